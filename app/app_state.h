@@ -1,0 +1,54 @@
+// Program-wide state, owned by one Application object.
+#pragma once
+
+#include <deque>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/bytes.h"
+#include "app/model_profile.h"
+#include "app/settings.h"
+#include "app/triton_image.h"
+
+namespace pel {
+
+struct Flags {
+  bool OfflineMode = true;            // nothing is sent while set
+  bool ApplyingReceivedData = false;  // control events send nothing while set
+  bool ExtremeFeatures = false;
+};
+
+// The current items being edited, as whole records.
+struct EditState {
+  Bytes CurrentProgram;
+  Bytes CurrentCombi;
+  int CurrentProgramBank = 0;
+  int CurrentProgramNumber = 0;
+  int CurrentCombiBank = 0;
+  int CurrentCombiNumber = 0;
+  int CurrentDrumKit = 0;
+  int CurrentPattern = 0;
+};
+
+// Received parameter changes waiting for the update road (41h, 53h, 6Dh).
+struct ChangeQueues {
+  std::deque<Bytes> ProgramChanges;
+  std::deque<Bytes> DrumKitChanges;
+  std::deque<Bytes> PatternChanges;
+};
+
+struct AppState {
+  std::filesystem::path WorkingFolder;  // settings file and working-image store
+  ModelProfile Profile;
+  int StartModelCode = 0;      // the model set up at start (the store belongs to it)
+  bool StartIsExtreme = false;
+  Settings Config;
+  std::vector<std::string> RecentFiles;
+  TritonImage EditorImage;
+  EditState Edit;
+  ChangeQueues Queues;
+  Flags Run;
+};
+
+}  // namespace pel

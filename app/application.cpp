@@ -1,0 +1,49 @@
+#include "app/application.h"
+
+namespace pel {
+
+Application::Application(std::filesystem::path workingFolder, TimerFactory timers)
+    : timers_(std::move(timers)) {
+  state_.WorkingFolder = std::move(workingFolder);
+}
+
+void Application::ReadSettingsAndRecentFiles() {
+  ReadSettings(state_.WorkingFolder, state_.Config);
+  state_.RecentFiles = ReadRecentFiles(state_.WorkingFolder);
+}
+
+int Application::ModelFromSettings(bool* isExtreme) const {
+  const Settings& s = state_.Config;
+  if (isExtreme) *isExtreme = false;
+  if (s.IsExtreme == 1) {
+    if (isExtreme) *isExtreme = true;
+    return kModelTritonStudio;
+  }
+  if (s.ModelCode == kModelTriton || s.ModelCode == kModelTritonRack || s.ModelCode == kModelTritonStudio)
+    return s.ModelCode;
+  return 0;
+}
+
+void Application::ChooseModel(int code, bool isExtreme) {
+  state_.Profile.IsExtreme = isExtreme && code == kModelTritonStudio;
+  SelectModel(state_.Profile, code, state_.Config.GlobalChannel, &hooks_);
+  state_.Config.ModelCode = state_.Profile.ModelCode;
+  state_.Config.IsExtreme = state_.Profile.IsExtreme ? 1 : 0;
+  state_.Run.ExtremeFeatures = state_.Profile.IsExtreme;
+  if (!modelChosen_) {
+    modelChosen_ = true;
+    state_.StartModelCode = state_.Profile.ModelCode;
+    state_.StartIsExtreme = state_.Profile.IsExtreme;
+  }
+}
+
+bool Application::WriteSettingsFile(std::string* error) const {
+  return WriteSettings(state_.WorkingFolder, state_.Config, error);
+}
+
+std::unique_ptr<Timer> Application::MakeTimer() const {
+  if (timers_) return timers_();
+  return std::make_unique<ManualTimer>();
+}
+
+}  // namespace pel

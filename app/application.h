@@ -1,0 +1,43 @@
+// The application object: owns the program-wide state. Tests build a fresh one.
+#pragma once
+
+#include <filesystem>
+
+#include "app/app_state.h"
+#include "app/timer.h"
+
+namespace pel {
+
+class Application {
+ public:
+  explicit Application(std::filesystem::path workingFolder, TimerFactory timers = {});
+
+  AppState& State() { return state_; }
+  const AppState& State() const { return state_; }
+  ModelProfile& Profile() { return state_.Profile; }
+  Settings& Config() { return state_.Config; }
+  TritonImage& Image() { return state_.EditorImage; }
+  Flags& RunFlags() { return state_.Run; }
+  const std::filesystem::path& WorkingFolder() const { return state_.WorkingFolder; }
+
+  // Reads the settings file and the recent-files list of the working folder.
+  void ReadSettingsAndRecentFiles();
+  // The model the settings name (80, 81, 82, or 81 with IsExtreme), or 0 when
+  // the model chooser must ask (no settings, the Triton LE, any other value).
+  int ModelFromSettings(bool* isExtreme) const;
+  // Applies a model to the profile with the settings' global channel, and
+  // records it in the settings. The first call also fixes the start model.
+  void ChooseModel(int code, bool isExtreme);
+  bool WriteSettingsFile(std::string* error = nullptr) const;
+
+  std::unique_ptr<Timer> MakeTimer() const;
+  ModelHooks& Hooks() { return hooks_; }
+
+ private:
+  AppState state_;
+  TimerFactory timers_;
+  ModelHooks hooks_;
+  bool modelChosen_ = false;
+};
+
+}  // namespace pel
