@@ -38,6 +38,13 @@ struct ChangeQueues {
   std::deque<Bytes> PatternChanges;
 };
 
+// The main window's three-field status line.
+struct StatusLine {
+  std::string StatA;  // keyboard, learned controller and SysEx bytes
+  std::string StatB;  // receive texts such as " SYSEX SIZE: "
+  std::string StatC;  // " ACK", " ERR"
+};
+
 struct AppState {
   std::filesystem::path WorkingFolder;  // settings file and working-image store
   ModelProfile Profile;
@@ -49,6 +56,7 @@ struct AppState {
   EditState Edit;
   ChangeQueues Queues;
   Flags Run;
+  StatusLine Status;
 };
 
 }  // namespace pel

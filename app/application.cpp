@@ -2,8 +2,8 @@
 
 namespace pel {
 
-Application::Application(std::filesystem::path workingFolder, TimerFactory timers)
-    : timers_(std::move(timers)) {
+Application::Application(std::filesystem::path workingFolder, TimerFactory timers, Prompts* prompts)
+    : timers_(std::move(timers)), prompts_(prompts ? prompts : &defaultPrompts_) {
   state_.WorkingFolder = std::move(workingFolder);
 }
 

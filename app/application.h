@@ -4,13 +4,19 @@
 #include <filesystem>
 
 #include "app/app_state.h"
+#include "app/prompts.h"
 #include "app/timer.h"
 
 namespace pel {
 
 class Application {
  public:
-  explicit Application(std::filesystem::path workingFolder, TimerFactory timers = {});
+  // prompts: the message windows; tests pass a RecordingPrompts (the default
+  // records and answers OK).
+  explicit Application(std::filesystem::path workingFolder, TimerFactory timers = {},
+                       Prompts* prompts = nullptr);
+
+  Prompts& Ui() { return *prompts_; }
 
   AppState& State() { return state_; }
   const AppState& State() const { return state_; }
@@ -36,6 +42,8 @@ class Application {
  private:
   AppState state_;
   TimerFactory timers_;
+  RecordingPrompts defaultPrompts_;
+  Prompts* prompts_;
   ModelHooks hooks_;
   bool modelChosen_ = false;
 };

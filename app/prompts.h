@@ -1,0 +1,42 @@
+// The program's own message and question windows, behind an interface so the
+// logic can show them and tests can script the answers.
+#pragma once
+
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace pel {
+
+class Prompts {
+ public:
+  virtual ~Prompts() = default;
+  // Modal message window with an OK button.
+  virtual void ShowMessage(const std::string& text) = 0;
+  // OK/Cancel question; true for OK. With offerDoNotShowAgain the window shows
+  // a "Do not show this again" box, whose state is returned in *doNotShowAgain.
+  virtual bool ShowConfirm(const std::string& text, bool offerDoNotShowAgain = false,
+                           bool* doNotShowAgain = nullptr) = 0;
+};
+
+// Records every prompt and answers questions from a script (OK when empty).
+class RecordingPrompts : public Prompts {
+ public:
+  void ShowMessage(const std::string& text) override { Messages.push_back(text); }
+  bool ShowConfirm(const std::string& text, bool offer, bool* doNotShowAgain) override {
+    Questions.push_back(text);
+    bool answer = true;
+    if (!Answers.empty()) {
+      answer = Answers.front();
+      Answers.pop_front();
+    }
+    if (doNotShowAgain) *doNotShowAgain = offer && TickDoNotShowAgain;
+    return answer;
+  }
+  std::vector<std::string> Messages;
+  std::vector<std::string> Questions;
+  std::deque<bool> Answers;
+  bool TickDoNotShowAgain = false;
+};
+
+}  // namespace pel
