@@ -8,6 +8,7 @@
 
 #include "app/bytes.h"
 #include "app/model_profile.h"
+#include "app/name_tables.h"
 #include "app/settings.h"
 #include "app/triton_image.h"
 
@@ -48,6 +49,7 @@ struct StatusLine {
 struct AppState {
   std::filesystem::path WorkingFolder;  // settings file and working-image store
   ModelProfile Profile;
+  NameTables Names;  // filled at start-up and with every model set-up
   int StartModelCode = 0;      // the model set up at start (the store belongs to it)
   bool StartIsExtreme = false;
   Settings Config;

@@ -1,10 +1,13 @@
 #include "app/application.h"
 
+#include "program/name_tables.h"
+
 namespace pel {
 
 Application::Application(std::filesystem::path workingFolder, TimerFactory timers, Prompts* prompts)
     : timers_(std::move(timers)), prompts_(prompts ? prompts : &defaultPrompts_) {
   state_.WorkingFolder = std::move(workingFolder);
+  InstallNameTables(*this);
 }
 
 void Application::ReadSettingsAndRecentFiles() {

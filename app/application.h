@@ -15,6 +15,8 @@ class Application {
   // records and answers OK).
   explicit Application(std::filesystem::path workingFolder, TimerFactory timers = {},
                        Prompts* prompts = nullptr);
+  Application(const Application&) = delete;  // hooks and prompts point into it
+  Application& operator=(const Application&) = delete;
 
   Prompts& Ui() { return *prompts_; }
 

@@ -1,0 +1,130 @@
+#include "program/name_tables.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
+#include "app/application.h"
+
+namespace pel {
+namespace {
+
+#include "program/data/effect_type_names.inc"
+#include "program/data/sample_names.inc"
+#include "program/data/value_names.inc"
+
+constexpr int kRamMultisampleLast = 999;
+constexpr int kRamDrumSampleLast = 3999;
+constexpr int kPianoBoardColumn = 9;
+
+template <std::size_t N>
+std::vector<std::string> ToVector(const char* const (&texts)[N]) {
+  return std::vector<std::string>(std::begin(texts), std::end(texts));
+}
+
+// The lines of a text file, without their line ends (CR LF, LF or CR); at
+// most maxLines. A file that cannot be opened gives no lines; a read that
+// fails part-way gives the lines read so far.
+std::vector<std::string> ReadLines(const std::filesystem::path& file, std::size_t maxLines) {
+  std::vector<std::string> lines;
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return lines;
+  std::string line;
+  bool pending = false;  // a line has begun and not yet been stored
+  char c = 0;
+  while (lines.size() < maxLines && in.get(c)) {
+    if (c == '\n' || c == '\r') {
+      lines.push_back(line);
+      line.clear();
+      pending = false;
+      if (c == '\r' && in.peek() == '\n') in.get(c);
+    } else {
+      line.push_back(c);
+      pending = true;
+    }
+  }
+  if (pending && lines.size() < maxLines) lines.push_back(line);
+  return lines;
+}
+
+void FillRamColumn(SampleNameTable& table, const std::filesystem::path& file, int last) {
+  const std::vector<std::string> lines = ReadLines(file, static_cast<std::size_t>(last) + 1);
+  table.ClearColumn(1);
+  for (int k = 0; k <= last; ++k) {
+    std::string text = SampleNumberText(k);
+    if (static_cast<std::size_t>(k) < lines.size()) text += " " + lines[static_cast<std::size_t>(k)];
+    table.Set(k, 1, std::move(text));
+  }
+}
+
+}  // namespace
+
+std::string SampleNumberText(int n) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%03d", n);
+  return buf;
+}
+
+void ReadMultisampleNames(NameTables& names, const std::filesystem::path& file) {
+  FillRamColumn(names.MultisampleNames, file, kRamMultisampleLast);
+}
+
+void ReadDrumSampleNames(NameTables& names, const std::filesystem::path& file) {
+  FillRamColumn(names.DrumSampleNames, file, kRamDrumSampleLast);
+}
+
+void LoadSampleNameTables(NameTables& names, ModelProfile& profile, const std::filesystem::path& folder) {
+  int n = 0;
+  for (const char* name : kRomMultisampleNames) {
+    names.MultisampleNames.Set(n, 0, SampleNumberText(n) + " " + name);
+    ++n;
+  }
+  n = 0;
+  for (const char* name : kPianoBoardMultisampleNames) names.MultisampleNames.Set(n++, kPianoBoardColumn, name);
+  profile.MultisampleLastIndex[kPianoBoardColumn] = 4;
+  ReadMultisampleNames(names, folder / kUserMultisampleListFile);
+  n = 0;
+  for (const char* name : kRomDrumSampleNames) {
+    names.DrumSampleNames.Set(n, 0, SampleNumberText(n) + " " + name);
+    ++n;
+  }
+  ReadDrumSampleNames(names, folder / kUserDrumSampleListFile);
+}
+
+void LoadValueNameTables(NameTables& names) {
+  names.LfoWaveNames = ToVector(kFixedLfoWaveNames);
+
+  names.ScaleTypeNames = ToVector(kFixedScaleTypeNames);
+  for (int n = 11; n <= 27; ++n) names.ScaleTypeNames.push_back("User Octave Scale " + std::to_string(n - 11));
+
+  names.SwAssignNames = ToVector(kFixedSwAssignNames);
+
+  names.KnobAssignNames = ToVector(kFixedKnobAssignNames);
+  for (int n = 29; n <= 124; ++n) names.KnobAssignNames.push_back("MIDI CC# " + std::to_string(n - 29));
+
+  names.DmodSourceNames = ToVector(kFixedDmodSourceNames);
+  names.AmsSourceNames = ToVector(kFixedAmsSourceNames);
+
+  names.ControlChannelNames.clear();
+  for (int n = 0; n <= 15; ++n) names.ControlChannelNames.push_back("Channel " + std::to_string(n + 1));
+  for (const char* name : kFixedControlChannelNames) names.ControlChannelNames.push_back(name);
+
+  LoadTimbreParameterNames(names);
+}
+
+void LoadTimbreParameterNames(NameTables& names) {
+  names.TimbreParamLongNames = ToVector(kTimbreParamLongNames);
+  names.TimbreParamShortNames = ToVector(kTimbreParamShortNames);
+}
+
+void LoadEffectTypeNames(NameTables& names) { names.EffectTypeNames = ToVector(kEffectTypeNames); }
+
+void InstallNameTables(Application& app) {
+  LoadValueNameTables(app.State().Names);
+  app.Hooks().LoadSampleNameTables = [&app](const ModelProfile&) {
+    LoadSampleNameTables(app.State().Names, app.State().Profile, app.WorkingFolder());
+  };
+  app.Hooks().LoadEffectTypeNames = [&app](const ModelProfile&) { LoadEffectTypeNames(app.State().Names); };
+}
+
+}  // namespace pel
