@@ -30,6 +30,7 @@ struct EditState {
   int CurrentCombiNumber = 0;
   int CurrentDrumKit = 0;
   int CurrentPattern = 0;
+  int CurrentMode = 0;  // editor mode (mode numbers of the profile)
 };
 
 // Received parameter changes waiting for the update road (41h, 53h, 6Dh).
@@ -44,6 +45,7 @@ struct StatusLine {
   std::string StatA;  // keyboard, learned controller and SysEx bytes
   std::string StatB;  // receive texts such as " SYSEX SIZE: "
   std::string StatC;  // " ACK", " ERR"
+  int Velocity = 0;   // progress bar: velocity of the last external-keyboard note (0-127)
 };
 
 struct AppState {
