@@ -3,7 +3,7 @@
 #include <array>
 #include <initializer_list>
 
-#include "app/value_formatters.h"
+#include "app/formatters.h"
 
 namespace pel {
 namespace {
