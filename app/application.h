@@ -4,8 +4,11 @@
 #include <filesystem>
 
 #include "app/app_state.h"
+#include "app/key_routing.h"
+#include "app/mode_switch.h"
 #include "app/prompts.h"
 #include "app/timer.h"
+#include "app/window_registry.h"
 
 namespace pel {
 
@@ -41,12 +44,20 @@ class Application {
   std::unique_ptr<Timer> MakeTimer() const;
   ModelHooks& Hooks() { return hooks_; }
 
+  // The windows by name with their open flags, mode switching, key routing.
+  WindowRegistry& Windows() { return windows_; }
+  ModeSwitcher& Modes() { return modes_; }
+  KeyRouter& Keys() { return keys_; }
+
  private:
   AppState state_;
   TimerFactory timers_;
   RecordingPrompts defaultPrompts_;
   Prompts* prompts_;
   ModelHooks hooks_;
+  WindowRegistry windows_;
+  ModeSwitcher modes_{state_, windows_};
+  KeyRouter keys_{windows_};
   bool modelChosen_ = false;
 };
 

@@ -1,0 +1,151 @@
+// The windows of the program, by name, with their open flags.
+//
+// Windows that are costly to build stay loaded and only hide while the user
+// works in another mode; their open flag tells mode switching and the refresh
+// members whether they are there. A window registers itself (or a factory that
+// builds it) under its id; an id with nothing registered does nothing when it
+// is shown, hidden or unloaded.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <string>
+
+namespace pel {
+
+enum class WindowId : int {
+  // Main window and the hidden windows.
+  Qmain,
+  MIDI_IO,  // MIDI set-up
+  MENUS,    // editor popup menus
+  // Bank and mode windows.
+  BANKS_Prg,
+  BANKS_Cmb,
+  BANKS_Seq,
+  BANKS_Drm,
+  BANKS_Arp,
+  // Program edit windows.
+  Prg_Common,
+  Prg_PitchEG,
+  Prg_Out,
+  A_Snd_Voice,  // multisample chooser
+  A_Drm_Voice,  // drum voice window
+  A_Cnt_EQ,
+  A_Cnt_Arp,
+  PROP_PRG,
+  Prg_Picker,  // program picker
+  // Effect editor windows of slots 0-6 (IFX1-5, MFX1-2) and the effect editor.
+  EffectWindow0,
+  EffectWindow1,
+  EffectWindow2,
+  EffectWindow3,
+  EffectWindow4,
+  EffectWindow5,
+  EffectWindow6,
+  TRI_MFX,
+  // Libraries and phantom banks.
+  Lib_PRG,
+  Lib_MOSS,
+  Lib_CMB,
+  Phan_PRG,
+  Phan_MOSS,
+  Phan_CMB,
+  PhanArp,
+  PhanDrm,
+  PhanFX,
+  // Combination and sequencer windows.
+  Cmb_Common,
+  Cmb_PrgSel,
+  Cmb_Flow,
+  Cmb_Mix,
+  Cmb_Sel,  // combination chooser
+  CmbArr,
+  CmbDefault,
+  PROP_CMB,
+  Seq_Flow,
+  Seq_Mix,
+  SeqKZ,
+  SeqVL,
+  Song_Sel,
+  CC_Cnt,  // controller mixer
+  ListPar,
+  // Global settings and their windows.
+  A_Cnt_Glb,
+  AudioInput,
+  ScaleWindow,
+  PatternToneMap,
+  RPQ,  // drum kit send and request
+  // Tools and managers.
+  Tri_Load,  // Bank Manager
+  Cnt_PCG,   // PCG Manager
+  PatchView,
+  CubDrmMap,
+  GENE,
+  SNAP,
+  jsk,     // joystick
+  CntCnt,  // continuous controls ("Triton CC")
+  WRITE_Edit,
+  M_REC,
+  M_TRN,
+  REC_SM,
+  kCount
+};
+
+inline constexpr int kWindowCount = static_cast<int>(WindowId::kCount);
+
+// What the program asks of a window. The windows implement it.
+class ManagedWindow {
+ public:
+  virtual ~ManagedWindow() = default;
+  // Shows the window in normal state and brings it to the front.
+  virtual void ShowWindow() = 0;
+  virtual void HideWindow() = 0;
+  // Closes the window for good; the window is gone afterwards.
+  virtual void UnloadWindow() = 0;
+  // Shows the window kept above the other windows.
+  virtual void ShowOnTop() { ShowWindow(); }
+  // The window's Ctrl shortcuts (key code of the letter).
+  virtual void MenuShort(int key) {}
+  // Bank windows: lays the window out for a mode and shows it.
+  virtual void MeShow(int mode) { ShowWindow(); }
+};
+
+class WindowRegistry {
+ public:
+  using Factory = std::function<ManagedWindow*()>;
+
+  // A window that exists: registered when it loads, dropped when it unloads.
+  void Register(WindowId id, ManagedWindow* window);
+  void Unregister(WindowId id, ManagedWindow* window);
+  // Builds the window the first time it is asked for.
+  void SetFactory(WindowId id, Factory factory);
+
+  // The loaded window, or null.
+  ManagedWindow* Loaded(WindowId id) const;
+  // The window, built by its factory when needed; null when it cannot be had.
+  ManagedWindow* Get(WindowId id);
+
+  bool IsOpen(WindowId id) const { return slot(id).open; }
+  void SetOpen(WindowId id, bool open) { slot(id).open = open; }
+  void ClearAllOpenFlags();
+
+  void Show(WindowId id);
+  void ShowOnTop(WindowId id);
+  void Hide(WindowId id);     // only a loaded window
+  void Unload(WindowId id);   // only a loaded window; clears its open flag
+  void MenuShort(WindowId id, int key);
+  // Me_show of a bank window. Without the window, `fallback` runs instead.
+  void MeShow(WindowId id, int mode, const std::function<void()>& fallback = {});
+
+ private:
+  struct Slot {
+    ManagedWindow* window = nullptr;
+    Factory factory;
+    bool open = false;
+  };
+  Slot& slot(WindowId id) { return slots_[static_cast<std::size_t>(id)]; }
+  const Slot& slot(WindowId id) const { return slots_[static_cast<std::size_t>(id)]; }
+  std::array<Slot, kWindowCount> slots_{};
+};
+
+}  // namespace pel

@@ -1,0 +1,184 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "app/application.h"
+#include "support/fake_windows.h"
+#include "support/test_paths.h"
+
+namespace pel {
+namespace {
+
+using test::FakeWindowSet;
+
+class ModeSwitchTest : public ::testing::Test {
+ protected:
+  ModeSwitchTest() : app(dir.path()) {
+    app.ChooseModel(kModelTritonStudio, false);
+    app.Modes().SendModeChange = [this](int mode) { sent.push_back(mode); };
+    app.Modes().ShowTools = [this](const ModeTools& t) { tools.push_back(t); };
+  }
+  const ModeNumbers& m() { return app.Profile().Modes; }
+  int& mode() { return app.State().Edit.CurrentMode; }
+  // Calls of the log that begin with the prefix.
+  static std::vector<std::string> With(const std::vector<std::string>& calls, const std::string& prefix) {
+    std::vector<std::string> out;
+    for (const auto& c : calls)
+      if (c.rfind(prefix, 0) == 0) out.push_back(c);
+    return out;
+  }
+  static bool Has(const std::vector<std::string>& calls, const std::string& c) {
+    return std::find(calls.begin(), calls.end(), c) != calls.end();
+  }
+
+  test::TempDir dir;
+  Application app;
+  std::vector<int> sent;
+  std::vector<ModeTools> tools;
+};
+
+TEST_F(ModeSwitchTest, ToolbarTipsAndMenuFollowTheMode) {
+  const auto prg = ToolsForMode(m(), m().Program);
+  ASSERT_TRUE(prg);
+  EXPECT_EQ(prg->PressedButton, "PRGmode");
+  EXPECT_EQ(prg->Tips[0], "Load Program Bank from Disk");
+  EXPECT_EQ(prg->Tips[3], "Transmit Program Bank");
+  EXPECT_EQ(prg->CheckedMenuEntry, 0);
+  const auto pe = ToolsForMode(m(), m().ProgramEdit);
+  EXPECT_EQ(pe->Tips[2], "Receive Current Program from EDIT BUFFER");
+  EXPECT_EQ(pe->Tips[3], "Dump Current Program to EDIT BUFFER");
+  const auto cmb = ToolsForMode(m(), m().Combi);
+  EXPECT_EQ(cmb->PressedButton, "CMBmode");
+  EXPECT_EQ(cmb->Tips[1], "Save Combi Bank to Disk");
+  EXPECT_EQ(cmb->CheckedMenuEntry, 1);
+  EXPECT_EQ(ToolsForMode(m(), m().CombiEdit)->Tips[0], "Load Combi from Disk");
+  const auto seq = ToolsForMode(m(), m().Sequencer);
+  EXPECT_EQ(seq->PressedButton, "SEQmode");
+  EXPECT_EQ(seq->Tips[3], "Dump Song Setup");
+  EXPECT_EQ(seq->CheckedMenuEntry, 2);
+  EXPECT_FALSE(ToolsForMode(m(), m().Global));
+  EXPECT_FALSE(ToolsForMode(m(), 5));
+}
+
+TEST_F(ModeSwitchTest, SetModeHidesTheOldModeSendsAndShows) {
+  FakeWindowSet windows(app.Windows(), true);
+  mode() = m().Program;
+  app.Modes().SetMode(m().Combi);
+  EXPECT_EQ(mode(), m().Combi);
+  EXPECT_EQ(sent, std::vector<int>{m().Combi});
+  const auto& calls = windows.Log.Calls;
+  // Program mode: the program edit windows, EQ and arpeggiator closed, then the banks.
+  EXPECT_TRUE(Has(calls, "Hide Prg_Common"));
+  EXPECT_TRUE(Has(calls, "Unload A_Cnt_EQ"));
+  EXPECT_TRUE(Has(calls, "Unload A_Cnt_Arp"));
+  EXPECT_TRUE(Has(calls, "Hide Fx6"));
+  EXPECT_TRUE(Has(calls, "Hide BANKS_Prg"));
+  EXPECT_TRUE(Has(calls, "Hide GENE"));
+  EXPECT_FALSE(Has(calls, "Hide BANKS_Cmb"));
+  EXPECT_EQ(calls.back(), "MeShow BANKS_Cmb " + std::to_string(m().Combi));
+  ASSERT_EQ(tools.size(), 1u);
+  EXPECT_EQ(tools[0].PressedButton, "CMBmode");
+}
+
+TEST_F(ModeSwitchTest, OnlyOpenWindowsAreHidden) {
+  FakeWindowSet windows(app.Windows(), false);
+  app.Windows().SetOpen(WindowId::Lib_PRG, true);
+  mode() = m().Program;
+  app.Modes().SetMode(m().Sequencer);
+  EXPECT_EQ(With(windows.Log.Calls, "Hide"), std::vector<std::string>{"Hide Lib_PRG"});
+  EXPECT_TRUE(With(windows.Log.Calls, "Unload").empty());
+  EXPECT_EQ(windows.Log.Calls.back(), "Show BANKS_Seq");
+}
+
+TEST_F(ModeSwitchTest, LeavingCombiEditForProgramHidesTheCombinationWindowsToo) {
+  FakeWindowSet windows(app.Windows(), true);
+  mode() = m().CombiEdit;
+  app.Modes().SetMode(m().Program);
+  const auto& calls = windows.Log.Calls;
+  EXPECT_TRUE(Has(calls, "Hide Cmb_Common"));
+  EXPECT_TRUE(Has(calls, "Hide ListPar"));
+  EXPECT_TRUE(Has(calls, "Hide BANKS_Cmb"));
+  EXPECT_TRUE(Has(calls, "Hide Lib_CMB"));
+  EXPECT_FALSE(Has(calls, "Hide BANKS_Prg"));
+  // Combination edit to combination keeps the bank window.
+  windows.Log.Calls.clear();
+  mode() = m().CombiEdit;
+  app.Modes().SetMode(m().Combi);
+  EXPECT_FALSE(Has(windows.Log.Calls, "Hide BANKS_Cmb"));
+}
+
+TEST_F(ModeSwitchTest, LeavingProgramEditForCombiHidesTheProgramWindowsToo) {
+  FakeWindowSet windows(app.Windows(), true);
+  mode() = m().ProgramEdit;
+  app.Modes().SetMode(m().Combi);
+  EXPECT_TRUE(Has(windows.Log.Calls, "Hide BANKS_Prg"));
+  EXPECT_TRUE(Has(windows.Log.Calls, "Hide Phan_MOSS"));
+}
+
+TEST_F(ModeSwitchTest, GlobalModeHidesButKeepsTheMode) {
+  FakeWindowSet windows(app.Windows(), true);
+  mode() = m().Combi;
+  app.Modes().SetMode(m().Global);
+  EXPECT_EQ(mode(), m().Combi);
+  EXPECT_TRUE(sent.empty());
+  EXPECT_TRUE(tools.empty());
+  EXPECT_TRUE(Has(windows.Log.Calls, "Hide BANKS_Cmb"));
+  EXPECT_TRUE(With(windows.Log.Calls, "MeShow").empty());
+}
+
+TEST_F(ModeSwitchTest, TheLeGlobalModeIsSix) {
+  app.ChooseModel(kModelTritonLE, false);
+  mode() = m().Program;
+  app.Modes().SetMode(6);
+  EXPECT_EQ(mode(), m().Program);
+  EXPECT_TRUE(sent.empty());
+}
+
+TEST_F(ModeSwitchTest, AChangeFromTheInstrumentIsNotSentBack) {
+  mode() = m().Program;
+  app.RunFlags().ApplyingReceivedData = true;
+  app.Modes().SetMode(m().Sequencer);
+  EXPECT_EQ(mode(), m().Sequencer);
+  EXPECT_TRUE(sent.empty());
+  EXPECT_EQ(tools.size(), 1u);
+}
+
+TEST_F(ModeSwitchTest, TheCurrentModeIsHiddenAndShownAgain) {
+  FakeWindowSet windows(app.Windows(), true);
+  mode() = m().Program;
+  app.Modes().SetMode(m().Program);
+  const auto& calls = windows.Log.Calls;
+  EXPECT_TRUE(Has(calls, "Hide BANKS_Prg"));
+  EXPECT_EQ(calls.back(), "MeShow BANKS_Prg " + std::to_string(m().Program));
+  EXPECT_EQ(sent, std::vector<int>{m().Program});
+}
+
+TEST_F(ModeSwitchTest, SelectModeGoesThroughTheBankWindows) {
+  FakeWindowSet windows(app.Windows(), false);
+  mode() = m().Program;
+  app.Modes().SelectMode(0);  // already in program mode
+  EXPECT_TRUE(windows.Log.Calls.empty());
+  app.Modes().SelectMode(1);
+  EXPECT_EQ(windows.Log.Calls, std::vector<std::string>{"MeShow BANKS_Cmb 0"});
+  mode() = m().Combi;
+  app.Modes().SelectMode(1);  // in every mode
+  EXPECT_EQ(windows.Log.Calls.size(), 2u);
+  app.Modes().SelectMode(2);
+  EXPECT_EQ(mode(), m().Sequencer);
+  EXPECT_EQ(sent, std::vector<int>{m().Sequencer});
+  app.Modes().SelectMode(2);
+  EXPECT_EQ(sent.size(), 1u);
+}
+
+TEST_F(ModeSwitchTest, WithoutBankWindowsSelectModeSetsTheModeItself) {
+  mode() = m().Sequencer;
+  app.Modes().SelectMode(0);
+  EXPECT_EQ(mode(), m().Program);
+  app.Modes().SelectMode(1);
+  EXPECT_EQ(mode(), m().Combi);
+  app.Modes().SelectMode(1);  // already there: nothing more
+  EXPECT_EQ(sent, (std::vector<int>{m().Program, m().Combi}));
+}
+
+}  // namespace
+}  // namespace pel
