@@ -7,10 +7,12 @@
 #include <vector>
 
 #include "app/bytes.h"
+#include "app/list_routines.h"
 #include "app/model_profile.h"
 #include "app/name_tables.h"
 #include "app/settings.h"
 #include "app/triton_image.h"
+#include "app/virtual_keyboard.h"
 
 namespace pel {
 
@@ -61,6 +63,9 @@ struct AppState {
   ChangeQueues Queues;
   Flags Run;
   StatusLine Status;
+  KeyboardState Keyboard;  // the virtual keyboard and piano panel
+  SnapshotList Snapshots;
+  TimbreGroupDrag TimbreDrag;
 };
 
 }  // namespace pel
