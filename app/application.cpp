@@ -8,6 +8,8 @@ Application::Application(std::filesystem::path workingFolder, TimerFactory timer
     : timers_(std::move(timers)), prompts_(prompts ? prompts : &defaultPrompts_) {
   state_.WorkingFolder = std::move(workingFolder);
   InstallNameTables(*this);
+  keys_.PcKeyDown = [this](int& key) { keyboard_.Keyboard().HandlePcKeyDown(key); };
+  keys_.PcKeyUp = [this](int key) { keyboard_.Keyboard().HandlePcKeyUp(key); };
 }
 
 void Application::ReadSettingsAndRecentFiles() {

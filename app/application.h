@@ -5,6 +5,7 @@
 
 #include "app/app_state.h"
 #include "app/key_routing.h"
+#include "app/keyboard_service.h"
 #include "app/mode_switch.h"
 #include "app/prompts.h"
 #include "app/timer.h"
@@ -48,6 +49,8 @@ class Application {
   WindowRegistry& Windows() { return windows_; }
   ModeSwitcher& Modes() { return modes_; }
   KeyRouter& Keys() { return keys_; }
+  // The virtual keyboard, its MIDI output and its piano panel.
+  KeyboardService& Keyboard() { return keyboard_; }
 
  private:
   AppState state_;
@@ -58,6 +61,7 @@ class Application {
   WindowRegistry windows_;
   ModeSwitcher modes_{state_, windows_};
   KeyRouter keys_{windows_};
+  KeyboardService keyboard_{state_, windows_, modes_};
   bool modelChosen_ = false;
 };
 

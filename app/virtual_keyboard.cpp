@@ -225,14 +225,6 @@ void VirtualKeyboard::HandleFunctionKey(int key) {
   }
 }
 
-void VirtualKeyboard::OpenJoystickKey(int key) {
-  if (key == vk::kF6) host_.OpenJoystick();
-}
-
-void VirtualKeyboard::OpenContinuousControlsKey(int key) {
-  if (key == vk::kF6) host_.OpenContinuousControls();
-}
-
 void VirtualKeyboard::SendAllNotesOff() {
   for (int ch = 0; ch < 16; ++ch) host_.SendShortMessage(0xB0 + ch, 123, 0);
 }

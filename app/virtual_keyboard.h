@@ -90,8 +90,6 @@ class KeyboardHost {
   virtual void TogglePianoPanel() {}
   virtual void AddSnapshot() {}
   virtual void ShowSnapshots() {}
-  virtual void OpenJoystick() {}
-  virtual void OpenContinuousControls() {}
 };
 
 // The playing model over the program-wide state; any window may make one.
@@ -104,9 +102,6 @@ class VirtualKeyboard {
   void HandlePcKeyDown(int& key);
   void HandlePcKeyUp(int key);
   void HandleFunctionKey(int key);
-  // Shift+F6 and Ctrl+F6.
-  void OpenJoystickKey(int key);
-  void OpenContinuousControlsKey(int key);
 
   void SendAllNotesOff();
   void SwitchArpeggiator();
