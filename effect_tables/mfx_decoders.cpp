@@ -1,5 +1,7 @@
 #include "effect_tables/mfx_decoders.h"
 
+#include "effects/effect_formatters.h"
+
 namespace pel {
 namespace {
 
@@ -34,6 +36,12 @@ constexpr std::string_view kHeaderTitles[7] = {"INSERT FX 1", "INSERT FX 2", "IN
 constexpr int kProgramHeaderRows[7] = {10, 12, 14, 16, 18, 4, 6};
 
 }  // namespace
+
+const MfxTextFormatters& EffectValueFormatters() {
+  static constexpr MfxTextFormatters kFormatters{&FormatMfxValue, &FormatMfxDryWet,
+                                                 &FormatMfxDryWetSigned, &FormatMfxModSource};
+  return kFormatters;
+}
 
 void ClearMfxParameterRows(MfxWindowModel& window) {
   for (MfxWindowRow& r : window.rows) {

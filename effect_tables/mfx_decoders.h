@@ -25,6 +25,9 @@ struct MfxTextFormatters {
   std::string (*modSource)(int value) = nullptr;     // control-source names
 };
 
+// The program's effect value formatters (effects/effect_formatters.h).
+const MfxTextFormatters& EffectValueFormatters();
+
 // --- The effect window ---------------------------------------------------
 
 // One of the 24 parameter rows: label, slider and value text.

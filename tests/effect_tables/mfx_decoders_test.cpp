@@ -5,6 +5,7 @@
 #include "app/bytes.h"
 #include "app/model_profile.h"
 #include "effect_tables/mfx_decoders.h"
+#include "effects/effect_formatters.h"
 #include "effects/mfx_default_blocks.h"
 #include "effects/mfx_packing.h"
 #include "param_lists/parameter_list.h"
@@ -262,6 +263,36 @@ TEST(MfxListDecoder, HeaderRowsGroupsAndModes) {
   ParameterList list;
   UpdateMfxParameterRows(list, ParameterListKind::Program, 1, Block(1), 7, 1, kFmt);
   for (int r = 0; r <= ParameterList::kLastRow; ++r) ASSERT_EQ(list.Row(r), nullptr) << r;
+}
+
+TEST(MfxDecoders, UseTheEffectValueFormatters) {
+  const MfxTextFormatters& fmt = EffectValueFormatters();
+  // Type 63 "Routing" carries a keyword the formatters do not know.
+  Bytes b = GetDefaultMfxBlock(63) + Bytes(4, '\0');
+  MfxWindowModel w;
+  FillMfxWindow(w, b, 63, fmt);
+  EXPECT_EQ(w.rows[10].label, "Routing");
+  EXPECT_EQ(w.rows[10].valueText, " ?");
+  ParameterList list;
+  UpdateMfxParameterRows(list, ParameterListKind::Program, 31, b, 0, 63, fmt);
+  bool sawRouting = false;
+  for (int r = 1000; r < 1000 + static_cast<int>(MfxDescriptorsOf(63).size()); ++r) {
+    const ParameterListRow& row = *list.Row(r);
+    if (row.Cell(0) == "Routing") {
+      sawRouting = true;
+      EXPECT_EQ(row.Cell(6), " ?");
+    }
+    if (row.Cell(0) == "Level") EXPECT_EQ(row.Cell(6), FormatMfxDryWet(ParameterListNumber(row.Cell(5))));
+    if (row.Cell(0) == "Control Source")
+      EXPECT_EQ(row.Cell(6), FormatMfxModSource(ParameterListNumber(row.Cell(5))));
+  }
+  EXPECT_TRUE(sawRouting);
+  // A signed wet/dry level uses the signed text.
+  Bytes b20 = GetDefaultMfxBlock(20) + Bytes(4, '\0');
+  MfxWindowModel w20;
+  FillMfxWindow(w20, b20, 20, fmt);
+  EXPECT_EQ(w20.wetDry.levelValue, -50);
+  EXPECT_EQ(w20.wetDry.levelText, FormatMfxDryWetSigned(-50));
 }
 
 TEST(ParameterListNumbers, HexAndDecimalCells) {
