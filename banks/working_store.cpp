@@ -322,47 +322,6 @@ bool SaveBanksAtExit(Application& app) {
 
 // --- Sample name lists ----------------------------------------------------------
 
-namespace {
-
-std::vector<std::string> ListLines(const fs::path& path) {
-  Bytes text;
-  if (!ReadFileText(path, text)) return {};
-  return SplitLines(text);
-}
-
-std::string Number(int k, int digits) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%0*d", digits, k);
-  return buf;
-}
-
-}  // namespace
-
-std::vector<std::string> ReadMultisampleNames(const fs::path& path) {
-  const std::vector<std::string> lines = ListLines(path);
-  std::vector<std::string> names(1000);
-  for (int k = 0; k < 1000; ++k)
-    names[static_cast<std::size_t>(k)] =
-        k < static_cast<int>(lines.size()) ? Number(k, 3) + " " + lines[static_cast<std::size_t>(k)] : Number(k, 3);
-  return names;
-}
-
-std::vector<std::string> ReadDrumSampleNames(const fs::path& path) {
-  const std::vector<std::string> lines = ListLines(path);
-  std::vector<std::string> names(4000);
-  for (int k = 0; k < 4000; ++k) {
-    const std::string number = Number(k, 3);
-    std::string& name = names[static_cast<std::size_t>(k)];
-    if (k >= static_cast<int>(lines.size()))
-      name = number;
-    else if (k < 1000)
-      name = number + " " + lines[static_cast<std::size_t>(k)];
-    else
-      name = number + lines[static_cast<std::size_t>(k)];
-  }
-  return names;
-}
-
 bool ImportSampleNameList(const fs::path& source, const fs::path& listFile, Prompts& prompts) {
   Bytes text;
   if (!ReadFileText(source, text)) {

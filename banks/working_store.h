@@ -21,8 +21,6 @@ class Prompts;
 
 inline constexpr const char* kRomDrumKitFileName = "romdrk.dat";
 inline constexpr const char* kGmBankFileName = "tritongm.dat";
-inline constexpr const char* kMultisampleListName = "mltsampl.txt";
-inline constexpr const char* kDrumSampleListName = "samples.txt";
 inline constexpr const char* kMissingGmFileMessage = "Missing tritongm.dat file - run full setup!";
 
 // --- File names ---------------------------------------------------------------
@@ -103,15 +101,9 @@ bool SaveBanksAtExit(Application& app);
 
 // --- Sample name lists ---------------------------------------------------------
 
-// The RAM board's multisample names (1000 entries): "000 " + line, then bare
-// numbers after the last line or when the file is missing.
-std::vector<std::string> ReadMultisampleNames(const std::filesystem::path& path);
-// The RAM board's drum sample names (4000 entries): three digits and a blank
-// below 100, the number and a blank to 999, the number and the line with no
-// blank from 1000; bare numbers where there is no line.
-std::vector<std::string> ReadDrumSampleNames(const std::filesystem::path& path);
-// Writes the content of a chosen text file over a list file of the working
-// folder; false (message shown) when either file fails.
+// Writes the content of a chosen text file over a sample name list of the
+// working folder ("mltsampl.txt", "samples.txt"), which the name tables then
+// read again; false (message shown) when either file fails.
 bool ImportSampleNameList(const std::filesystem::path& source, const std::filesystem::path& listFile,
                           Prompts& prompts);
 

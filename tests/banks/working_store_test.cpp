@@ -258,37 +258,20 @@ TEST(WorkingStore, ApplicationWritesUnderTheStartModelAndReportsFailures) {
   EXPECT_EQ(after, before);
 }
 
-TEST(WorkingStore, SampleNameLists) {
+TEST(WorkingStore, ImportedSampleNameListReplacesTheListFile) {
   test::TempDir dir;
-  const fs::path multi = dir.path() / kMultisampleListName;
-  ASSERT_TRUE(WriteWholeFile(multi, "Piano\r\nStrings\nPad\n"));
-  const auto names = ReadMultisampleNames(multi);
-  ASSERT_EQ(names.size(), 1000u);
-  EXPECT_EQ(names[0], "000 Piano");
-  EXPECT_EQ(names[2], "002 Pad");
-  EXPECT_EQ(names[3], "003");
-  EXPECT_EQ(names[999], "999");
-  EXPECT_EQ(ReadMultisampleNames(dir.path() / "missing.txt")[5], "005");
-
-  std::string list;
-  for (int k = 0; k < 1002; ++k) list += "s" + std::to_string(k) + "\n";
-  const fs::path drums = dir.path() / kDrumSampleListName;
-  ASSERT_TRUE(WriteWholeFile(drums, list));
-  const auto d = ReadDrumSampleNames(drums);
-  ASSERT_EQ(d.size(), 4000u);
-  EXPECT_EQ(d[7], "007 s7");
-  EXPECT_EQ(d[100], "100 s100");
-  EXPECT_EQ(d[1000], "1000s1000");
-  EXPECT_EQ(d[1002], "1002");
-  EXPECT_EQ(d[3999], "3999");
-  EXPECT_EQ(ReadDrumSampleNames(dir.path() / "none")[42], "042");
-
+  const fs::path multi = dir.path() / "mltsampl.txt";
+  ASSERT_TRUE(WriteWholeFile(multi, "Piano\n"));
   RecordingPrompts prompts;
   ASSERT_TRUE(WriteWholeFile(dir.path() / "new.txt", "Bell\n"));
   ASSERT_TRUE(ImportSampleNameList(dir.path() / "new.txt", multi, prompts));
-  EXPECT_EQ(ReadMultisampleNames(multi)[0], "000 Bell");
+  Bytes text;
+  ASSERT_TRUE(ReadWholeFile(multi, text));
+  EXPECT_EQ(text, "Bell\n");
   EXPECT_FALSE(ImportSampleNameList(dir.path() / "absent.txt", multi, prompts));
   EXPECT_EQ(prompts.Messages.size(), 1u);
+  ASSERT_TRUE(ReadWholeFile(multi, text));
+  EXPECT_EQ(text, "Bell\n");
 }
 
 }  // namespace
