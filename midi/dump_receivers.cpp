@@ -183,27 +183,31 @@ void DumpReceivers::ReceiveCombiBank(int bank, const Bytes& message) {
 
 // ---- single slots ----
 
+bool DumpReceivers::StoreSlot(bool programs, int imageBank, int number, const Bytes& message) {
+  if (imageBank < 0 || number < 0 || number > kLastSlot) return false;
+  const Bytes data = DecodeDumpData(message);
+  const int size = programs ? ProgramBankRecordSize(imageBank) : CombiBankRecordSize(imageBank);
+  if (data.size() != static_cast<std::size_t>(size)) return false;
+  if (programs) {
+    app_.Image().Program(imageBank, number) = data;
+    parts_.Windows().RefreshProgramGridRow(imageBank, number);
+  } else {
+    app_.Image().Combi(imageBank, number) = data;
+    parts_.Windows().RefreshCombiGridRow(imageBank, number);
+  }
+  return true;
+}
+
 void DumpReceivers::ReceiveProgramSlot(int bank, int number, const Bytes& message) {
   if (bank >= app_.Profile().ProgramBankCount) {
     ReceiveExbProgramSlot(bank, number, message);
     return;
   }
-  if (bank < 0 || number < 0 || number > kLastSlot) return;
-  const Bytes data = DecodeDumpData(message);
-  if (data.size() != static_cast<std::size_t>(ProgramBankRecordSize(bank))) return;
-  app_.Image().Program(bank, number) = data;
-  parts_.Windows().RefreshProgramGridRow(bank, number);
-  ProgramSlotRunStep(bank, number);
+  if (StoreSlot(true, ProgramImageBankOf(bank), number, message)) ProgramSlotRunStep(bank, number);
 }
 
 void DumpReceivers::ReceiveExbProgramSlot(int bank, int number, const Bytes& message) {
-  const int image = ProgramImageBankOf(bank);
-  if (image < 0 || number < 0 || number > kLastSlot) return;
-  const Bytes data = DecodeDumpData(message);
-  if (data.size() != static_cast<std::size_t>(ProgramBankRecordSize(image))) return;
-  app_.Image().Program(image, number) = data;
-  parts_.Windows().RefreshProgramGridRow(image, number);
-  ExbProgramSlotRunStep(bank, number);
+  if (StoreSlot(true, ProgramImageBankOf(bank), number, message)) ExbProgramSlotRunStep(bank, number);
 }
 
 void DumpReceivers::ReceiveCombiSlot(int bank, int number, const Bytes& message) {
@@ -211,22 +215,11 @@ void DumpReceivers::ReceiveCombiSlot(int bank, int number, const Bytes& message)
     ReceiveExbCombiSlot(bank, number, message);
     return;
   }
-  if (bank < 0 || number < 0 || number > kLastSlot) return;
-  const Bytes data = DecodeDumpData(message);
-  if (data.size() != static_cast<std::size_t>(CombiBankRecordSize(bank))) return;
-  app_.Image().Combi(bank, number) = data;
-  parts_.Windows().RefreshCombiGridRow(bank, number);
-  CombiSlotRunStep(bank, number, false);
+  if (StoreSlot(false, CombiImageBankOf(bank), number, message)) CombiSlotRunStep(bank, number, false);
 }
 
 void DumpReceivers::ReceiveExbCombiSlot(int bank, int number, const Bytes& message) {
-  const int image = CombiImageBankOf(bank);
-  if (image < 0 || number < 0 || number > kLastSlot) return;
-  const Bytes data = DecodeDumpData(message);
-  if (data.size() != static_cast<std::size_t>(CombiBankRecordSize(image))) return;
-  app_.Image().Combi(image, number) = data;
-  parts_.Windows().RefreshCombiGridRow(image, number);
-  CombiSlotRunStep(bank, number, true);
+  if (StoreSlot(false, CombiImageBankOf(bank), number, message)) CombiSlotRunStep(bank, number, true);
 }
 
 // ---- the one-by-one receive run ----

@@ -55,6 +55,8 @@ class DumpReceivers {
   int CombiImageBankOf(int sysexBank) const;
 
  private:
+  // Stores one slot dump in its cell when it holds one record of the bank's size.
+  bool StoreSlot(bool programs, int imageBank, int number, const Bytes& message);
   void ProgramSlotRunStep(int bank, int number);
   void ExbProgramSlotRunStep(int bank, int number);
   void CombiSlotRunStep(int bank, int number, bool exb);
