@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/status_line.h"
+#include "app/list_routines.h"
 #include "midi/codec.h"
 #include "midi/identity_reply.h"
 

@@ -1,6 +1,6 @@
 #include "midi/update_road.h"
 
-#include "app/status_line.h"
+#include "app/list_routines.h"
 
 namespace pel {
 namespace {

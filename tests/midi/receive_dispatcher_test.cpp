@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "app/status_line.h"
+#include "app/list_routines.h"
 #include "midi/codec.h"
 #include "support/receive_fakes.h"
 
@@ -112,7 +112,7 @@ TEST(ReceiveDispatcher, EachFunctionByteReachesItsReceiverAndRejectsWhatIsNotWho
     const StatusLine& st = f.App.State().Status;
     EXPECT_EQ(st.StatB, c.statB);
     EXPECT_EQ(st.StatC, c.statC);
-    EXPECT_EQ(st.StatA, c.hexShown ? SysExHexText(message) : "");
+    EXPECT_EQ(st.StatA, c.hexShown ? SysExStatusText(message) : "");
     EXPECT_FALSE(f.App.RunFlags().ApplyingReceivedData);
   }
 }

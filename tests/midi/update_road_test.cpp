@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "midi/receive_dispatcher.h"
-#include "app/status_line.h"
+#include "app/list_routines.h"
 #include "support/receive_fakes.h"
 
 namespace pel {
@@ -33,7 +33,7 @@ TEST(UpdateRoad, QueuedChangesAreAppliedInArrivalOrderWithinOneTick) {
   EXPECT_FALSE(f.App.RunFlags().ApplyingReceivedData);
   EXPECT_TRUE(f.App.State().Queues.ProgramChanges.empty());
   EXPECT_FALSE(rx.Road().ParTmr().IsActive());
-  EXPECT_EQ(f.App.State().Status.StatA, SysExHexText(Change(p, 4, 63, 3, 9)));
+  EXPECT_EQ(f.App.State().Status.StatA, SysExStatusText(Change(p, 4, 63, 3, 9)));
   EXPECT_FALSE(f.Timers[0].Tick());  // stopped until the next change arrives
 }
 
@@ -56,7 +56,7 @@ TEST(UpdateRoad, OnTheTritonLEChangesAreShownButUpdateNoPageWhileKitAndPatternCh
   rx.ReceiveSysEx(KorgMessage(p, {0x6D, 0, 1, 7, 3, 1, 0, 3, 0, 64}));
   f.Timers[0].Tick();
   EXPECT_TRUE(f.Log.Calls.empty());
-  EXPECT_EQ(f.App.State().Status.StatA, SysExHexText(change));
+  EXPECT_EQ(f.App.State().Status.StatA, SysExStatusText(change));
   f.Timers[1].Tick();  // DmParTmr
   f.Timers[2].Tick();  // ArParTmr
   EXPECT_EQ(f.Log.Calls, (Calls{"ApplyDrumKitParameterChange 02 24 00 04 00 09",
