@@ -33,6 +33,7 @@ struct EditState {
   int CurrentDrumKit = 0;
   int CurrentPattern = 0;
   int CurrentMode = 0;  // editor mode (mode numbers of the profile)
+  bool CurrentProgramIsMoss = false;  // the program being edited is a MOSS program (bank F)
 };
 
 // Received parameter changes waiting for the update road (41h, 53h, 6Dh).
