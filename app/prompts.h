@@ -8,6 +8,15 @@
 
 namespace pel {
 
+// The question window in full: without Cancel only OK shows (Esc still
+// answers Cancel); a modeless question returns at once, and its answer (false)
+// means nothing.
+struct QuestionOptions {
+  bool modal = true;
+  bool showCancel = true;
+  bool offerDoNotShowAgain = false;
+};
+
 class Prompts {
  public:
   virtual ~Prompts() = default;
@@ -17,6 +26,10 @@ class Prompts {
   // a "Do not show this again" box, whose state is returned in *doNotShowAgain.
   virtual bool ShowConfirm(const std::string& text, bool offerDoNotShowAgain = false,
                            bool* doNotShowAgain = nullptr) = 0;
+  virtual bool ShowQuestion(const std::string& text, const QuestionOptions& options,
+                            bool* doNotShowAgain = nullptr) {
+    return ShowConfirm(text, options.offerDoNotShowAgain, doNotShowAgain);
+  }
 };
 
 // Records every prompt and answers questions from a script (OK when empty).

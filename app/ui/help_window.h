@@ -1,0 +1,29 @@
+// The program's help window: the shipped topics, opened at a context number.
+#pragma once
+
+#include <QWidget>
+
+class QTextBrowser;
+class QListWidget;
+
+namespace pel {
+
+class HelpWindow : public QWidget {
+  Q_OBJECT
+ public:
+  explicit HelpWindow(QWidget* parent = nullptr);
+  void ShowTopic(int context);
+  int CurrentContext() const { return context_; }
+  QTextBrowser* Browser() const { return browser_; }
+
+ private:
+  QListWidget* list_;
+  QTextBrowser* browser_;
+  int context_ = 0;
+};
+
+// Opens the help window (one for the whole program) at the topic of a context
+// number; 0 opens the contents.
+HelpWindow* ShowHelpTopic(int context);
+
+}  // namespace pel

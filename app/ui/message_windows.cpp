@@ -1,0 +1,117 @@
+#include "app/ui/message_windows.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include "app/ui/text.h"
+
+namespace pel {
+namespace {
+
+QLabel* MessageLabel(const std::string& text, QWidget* parent) {
+  auto* l = new QLabel(ui::TextFromBytes(text), parent);
+  l->setTextFormat(Qt::PlainText);
+  l->setWordWrap(true);
+  l->setMinimumWidth(280);
+  l->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  return l;
+}
+
+}  // namespace
+
+Mesx::Mesx(const std::string& text, QWidget* owner) : QDialog(owner) {
+  setWindowTitle(kApplicationTitle);
+  setModal(true);
+  Label = MessageLabel(text, this);
+  cmdOK = new QPushButton("OK", this);
+  cmdOK->setDefault(true);
+  connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
+  auto* icon = new QLabel(this);
+  icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(32, 32));
+  auto* top = new QHBoxLayout;
+  top->addWidget(icon, 0, Qt::AlignTop);
+  top->addWidget(Label, 1);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(cmdOK);
+  buttons->addStretch();
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(top);
+  layout->addLayout(buttons);
+}
+
+void Mesx::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  QApplication::beep();
+}
+
+MsOK::MsOK(const std::string& text, const QuestionOptions& options, QWidget* owner) : QDialog(owner) {
+  setWindowTitle(kApplicationTitle);
+  label = MessageLabel(text, this);
+  DoNotSh = new QCheckBox("Do not show this again", this);
+  DoNotSh->setVisible(options.offerDoNotShowAgain);
+  cmdOK[1] = new QPushButton("OK", this);
+  cmdOK[0] = new QPushButton("Cancel", this);
+  cmdOK[1]->setDefault(true);
+  cmdOK[1]->setAutoDefault(true);
+  cmdOK[0]->setAutoDefault(false);
+  cmdOK[0]->setVisible(options.showCancel);
+  connect(cmdOK[1], &QPushButton::clicked, this, &QDialog::accept);
+  connect(cmdOK[0], &QPushButton::clicked, this, &QDialog::reject);
+  auto* icon = new QLabel(this);
+  icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxQuestion).pixmap(32, 32));
+  auto* top = new QHBoxLayout;
+  top->addWidget(icon, 0, Qt::AlignTop);
+  top->addWidget(label, 1);
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(DoNotSh);
+  buttons->addStretch();
+  buttons->addWidget(cmdOK[1]);
+  buttons->addWidget(cmdOK[0]);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(top);
+  layout->addLayout(buttons);
+}
+
+void MsOK::done(int r) {
+  answer_ = r == QDialog::Accepted ? -1 : 0;
+  doNotShowAgain_ = DoNotSh->isChecked();
+  QDialog::done(r);
+}
+
+void MsOK::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  QApplication::beep();
+}
+
+void QtPrompts::ShowMessage(const std::string& text) {
+  Mesx w(text, owner_);
+  w.exec();
+}
+
+bool QtPrompts::ShowConfirm(const std::string& text, bool offerDoNotShowAgain, bool* doNotShowAgain) {
+  QuestionOptions o;
+  o.offerDoNotShowAgain = offerDoNotShowAgain;
+  return ShowQuestion(text, o, doNotShowAgain);
+}
+
+bool QtPrompts::ShowQuestion(const std::string& text, const QuestionOptions& options, bool* doNotShowAgain) {
+  if (!options.modal) {
+    auto* w = new MsOK(text, options, owner_);
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    w->show();
+    return false;
+  }
+  MsOK w(text, options, owner_);
+  w.setModal(true);
+  w.exec();
+  if (doNotShowAgain) *doNotShowAgain = w.DoNotShowAgain();
+  return w.ConfirmAnswer() == -1;
+}
+
+}  // namespace pel
