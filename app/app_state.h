@@ -33,6 +33,7 @@ struct EditState {
   int CurrentDrumKit = 0;
   int CurrentPattern = 0;
   int CurrentMode = 0;  // editor mode (mode numbers of the profile)
+  bool CurrentProgramIsMoss = false;  // the program being edited is a MOSS program (bank F)
 };
 
 // Received parameter changes waiting for the update road (41h, 53h, 6Dh).
@@ -48,6 +49,48 @@ struct StatusLine {
   std::string StatB;  // receive texts such as " SYSEX SIZE: "
   std::string StatC;  // " ACK", " ERR"
   int Velocity = 0;   // progress bar: velocity of the last external-keyboard note (0-127)
+};
+
+// A bank slot to send as a slot dump on the next ACK (the second half of an
+// exchange of two slots in a bank window).
+struct PendingSlotSend {
+  bool Pending = false;
+  int Bank = 0;
+  int Number = 0;
+};
+
+// Transfers in progress: the receive run of the Receive window, what the next
+// current program or combination is for, and who waits for the next ACK.
+struct TransferState {
+  Bytes LastSysExReceived;  // the message the instrument input just handed on
+  Bytes LastSequencerDump;  // the last sequence data (48h), read by the song chooser
+
+  // Receive window run: kind 28 programs, 29 combinations, 269 drum kits,
+  // 308 patterns; RecBank is the bank being received, from 0.
+  int ReceiveKind = 0;
+  int RecBank = 0;
+  bool OneByOneReceive = false;
+  bool ReceiveEverything = false;
+  bool ReceiveAllBanksOfKind = false;
+
+  // What the next current program or combination is for: 0 nothing, 1 finish
+  // a write to the instrument, 2 add to the MOSS library, 3 the MOSS copy buffer.
+  int PendingReceiveAction = 0;
+
+  PendingSlotSend PendingProgramSlotSend;
+  PendingSlotSend PendingCombiSlotSend;
+  bool ElementAckPending = false;  // a combination-with-programs send waits for an ACK
+  int ElementSendIndex = 0;
+  bool SyncToTriton = false;     // a bulk transmission sends its next element on each ACK
+  bool ListTransmitSync = false;  // the parameter list sends its next row on each ACK
+
+  // Ends a receive run: what closing the Receive window clears.
+  void ClearReceiveRun() {
+    OneByOneReceive = false;
+    ReceiveKind = 0;
+    ReceiveEverything = false;
+    ReceiveAllBanksOfKind = false;
+  }
 };
 
 struct AppState {
@@ -66,6 +109,7 @@ struct AppState {
   KeyboardState Keyboard;  // the virtual keyboard and piano panel
   SnapshotList Snapshots;
   TimbreGroupDrag TimbreDrag;
+  TransferState Transfers;
 };
 
 }  // namespace pel

@@ -10,6 +10,8 @@ Application::Application(std::filesystem::path workingFolder, TimerFactory timer
   InstallNameTables(*this);
   keys_.PcKeyDown = [this](int& key) { keyboard_.Keyboard().HandlePcKeyDown(key); };
   keys_.PcKeyUp = [this](int key) { keyboard_.Keyboard().HandlePcKeyUp(key); };
+  modes_.SendModeChange = [this](int mode) { midi_.SendModeChange(mode); };
+  keyboard_.SendShort = [this](int status, int data1, int data2) { midi_.SendShortMessage(status, data1, data2); };
 }
 
 void Application::ReadSettingsAndRecentFiles() {

@@ -10,6 +10,7 @@
 #include "app/prompts.h"
 #include "app/timer.h"
 #include "app/window_registry.h"
+#include "midi/midi_sender.h"
 
 namespace pel {
 
@@ -42,6 +43,9 @@ class Application {
   void ChooseModel(int code, bool isExtreme);
   bool WriteSettingsFile(std::string* error = nullptr) const;
 
+  // Everything the program sends to the instrument.
+  MidiSender& Midi() { return midi_; }
+
   std::unique_ptr<Timer> MakeTimer() const;
   ModelHooks& Hooks() { return hooks_; }
 
@@ -62,6 +66,7 @@ class Application {
   ModeSwitcher modes_{state_, windows_};
   KeyRouter keys_{windows_};
   KeyboardService keyboard_{state_, windows_, modes_};
+  MidiSender midi_{state_};
   bool modelChosen_ = false;
 };
 

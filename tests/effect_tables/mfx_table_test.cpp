@@ -227,6 +227,61 @@ TEST(MfxTable, DecodingReadsPartsMostSignificantFirst) {
   EXPECT_EQ(DecodeMfxValue(Bytes(3, '\xFF'), *FindMfxDescriptor(44, 1)), 0);
 }
 
+// Known stored bytes and the values the instrument's tables read from them.
+TEST(MfxTable, WorkedDecodings) {
+  struct Byte {
+    int position, value;
+  };
+  const struct {
+    int type;
+    std::vector<Byte> bytes;
+    int param;
+    int expected;
+  } cases[] = {
+      {14, {{11, 1}, {12, 0xE0}}, 1, 480},
+      {20, {{13, 0x5D}}, 3, -18},
+      {20, {{13, 0x5D}}, 1, 1},
+      {26, {{15, 0x02}, {16, 0x60}}, 9, 19},
+      {28, {{6, 0x18}}, 2, -4},
+      {31, {{1, 0x9C}}, 9, -100},
+      {35, {{2, 0x06}}, 1, -2},
+      {35, {{2, 0x02}}, 1, 2},
+      {60, {{13, 0x9C}}, 18, -50},
+      {60, {{13, 0x9C}}, 14, 0},
+      {61, {{1, 0xB8}}, 3, -18},
+      {71, {{1, 0x05}, {2, 0x40}}, 4, -22},
+      {78, {{5, 0x09}, {6, 0xE0}}, 13, 2},
+      {78, {{5, 0x09}, {6, 0xE0}}, 12, 15},
+      {81, {{9, 0x94}, {10, 0x33}}, 8, 37},
+      {81, {{9, 0x94}, {10, 0x33}}, 7, 3},
+      {81, {{9, 0x94}, {10, 0x33}}, 6, 3},
+      {82, {{13, 0x01}, {14, 0x38}}, 19, -100},
+      {84, {{5, 0x03}, {6, 0xC0}}, 1, 480},
+      {85, {{5, 0x01}, {6, 0xE0}}, 1, 480},
+      {87, {{6, 0xF1}}, 16, -15},
+      {88, {{1, 17 << 3}}, 17, -15},
+      {88, {{1, 31 << 3}}, 17, -1},
+      {90, {{9, 0xFB}}, 8, -5},
+      {91, {{5, 0xD9}}, 7, -39},
+      {91, {{13, 0xC1}}, 9, -63},
+      {92, {{11, 0xB0}}, 3, -10},
+      {96, {{5, 0xC8}}, 15, 200},
+      {98, {{2, 0xAA}, {3, 0xA7}, {4, 0xFF}}, 2, 2730},
+      {98, {{2, 0xAA}, {3, 0xA7}, {4, 0xFF}}, 0, 2047},
+      {99, {{13, 0x03}, {14, 0x70}}, 1, 3520},
+      {99, {{15, 0x0D}, {16, 0xC0}}, 0, 3520},
+      {101, {{11, 0xFF}, {12, 0x80}}, 4, -1},
+      {101, {{11, 0x83}}, 4, -250},
+  };
+  for (const auto& c : cases) {
+    Bytes b(20, '\0');
+    for (const Byte& x : c.bytes) rec::Set(b, x.position, x.value);
+    const MfxParamDescriptor* d = FindMfxDescriptor(c.type, c.param);
+    ASSERT_NE(d, nullptr) << c.type << "/" << c.param;
+    EXPECT_EQ(DecodeMfxValue(b, *d), c.expected) << Where(c.type, *d);
+  }
+}
+
 TEST(MfxTable, RangeTexts) {
   const MfxParamDescriptor& signedHex = *FindMfxDescriptor(1, 3);  // -100..100
   EXPECT_EQ(MfxMinimumText(signedHex), "-100");

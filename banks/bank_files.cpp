@@ -1,0 +1,313 @@
+#include "banks/bank_files.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "app/file_io.h"
+#include "app/initial_records.h"
+#include "app/model_profile.h"
+#include "app/prompts.h"
+#include "app/triton_image.h"
+#include "midi/codec.h"
+
+namespace pel {
+
+namespace fs = std::filesystem;
+
+int SysExForm::FileLength() const { return DataStart - 1 + EncodedLength(RawLength) + 1; }
+
+bool DecodeSysExFile(std::string_view file, const ModelProfile& p, const SysExForm& form, Bytes& data) {
+  data.clear();
+  const int n = static_cast<int>(file.size());
+  if (form.RawLength <= 0 || n != form.FileLength()) return false;
+  if (rec::Get(file, 1) != 0xF0 || rec::Get(file, 2) != 0x42 || (rec::Get(file, 3) & 0xF0) != 0x30 ||
+      rec::Get(file, 4) != p.ModelId || rec::Get(file, 5) != form.Function || rec::Get(file, n) != 0xF7)
+    return false;
+  DecodeSysexData(file.substr(static_cast<std::size_t>(form.DataStart - 1),
+                              static_cast<std::size_t>(n - form.DataStart)),
+                  data);
+  if (static_cast<int>(data.size()) != form.RawLength) {
+    data.clear();
+    return false;
+  }
+  return true;
+}
+
+Bytes BuildSysExMessage(const ModelProfile& p, int function, std::string_view head, std::string_view data) {
+  Bytes m = p.SysExHeader;
+  m.push_back(static_cast<char>(function));
+  m += head;
+  m += EncodeSysexData(data);
+  m.push_back(static_cast<char>(0xF7));
+  return m;
+}
+
+bool IsSysExPath(const fs::path& path) {
+  std::string ext = path.extension().string();
+  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+  return ext == ".syx";
+}
+
+int DrumKitStoreSize(const ModelProfile& p) { return p.UserDrumKitCount() * kDrumKitSize; }
+
+std::vector<int> DrumKitBankRawSizes(const ModelProfile& p) {
+  std::vector<int> sizes{DrumKitStoreSize(p)};
+  if (p.DrumKitBankSize > 0 && p.DrumKitBankSize != sizes[0] && p.DrumKitBankSize % kDrumKitSize == 0)
+    sizes.push_back(p.DrumKitBankSize);
+  return sizes;
+}
+
+namespace {
+
+Bytes Piece(std::string_view data, int index, int size) {
+  return rec::Mid(data, 1 + index * size, size);
+}
+
+std::vector<Bytes> Cut(std::string_view data, int count, int size) {
+  std::vector<Bytes> out;
+  out.reserve(static_cast<std::size_t>(count));
+  for (int k = 0; k < count; ++k) out.push_back(Piece(data, k, size));
+  return out;
+}
+
+// Raw data of a file that is either raw (one of rawSizes) or a SysEx dump of
+// the function with data from byte 9 carrying one of rawSizes.
+bool RawOrSysExData(std::string_view file, const ModelProfile& p, int function, const std::vector<int>& rawSizes,
+                    Bytes& data) {
+  for (int size : rawSizes)
+    if (static_cast<int>(file.size()) == size) {
+      data.assign(file);
+      return true;
+    }
+  for (int size : rawSizes)
+    if (DecodeSysExFile(file, p, SysExForm{function, 9, size}, data)) return true;
+  data.clear();
+  return false;
+}
+
+// A single item: raw, current-item dump (data from byte 7) or slot dump (from byte 9).
+bool ParseSingleItem(std::string_view file, const ModelProfile& p, int currentFunction, int slotFunction,
+                     const std::vector<int>& sizes, Bytes& record) {
+  record.clear();
+  for (int size : sizes) {
+    if (static_cast<int>(file.size()) == size) {
+      record.assign(file);
+      return true;
+    }
+    if (DecodeSysExFile(file, p, SysExForm{currentFunction, 7, size}, record)) return true;
+    if (DecodeSysExFile(file, p, SysExForm{slotFunction, 9, size}, record)) return true;
+  }
+  return false;
+}
+
+Bytes InitialProgramOfBank(const ModelProfile& p, int bank) {
+  return IsMossBank(p, bank) ? MakeInitialMossProgram() : MakeInitialProgram(p.ModelCode);
+}
+
+}  // namespace
+
+bool ParseSingleProgramFile(std::string_view file, const ModelProfile& p, Bytes& record) {
+  std::vector<int> sizes{p.ProgramRecordLength()};
+  if (!p.IsLE()) sizes.push_back(kMossProgramSize);
+  return ParseSingleItem(file, p, kFnCurrentProgram, kFnProgramBank, sizes, record);
+}
+
+bool ParseSingleCombiFile(std::string_view file, const ModelProfile& p, Bytes& record) {
+  return ParseSingleItem(file, p, kFnCurrentCombi, kFnCombiBank, {p.CombiRecordLength()}, record);
+}
+
+bool ParseSingleDrumKitFile(std::string_view file, Bytes& record) {
+  record.clear();
+  if (file.size() != static_cast<std::size_t>(kDrumKitSize)) return false;
+  record.assign(file);
+  return true;
+}
+
+bool ParseProgramBankFile(std::string_view file, const ModelProfile& p, int bank, std::vector<Bytes>& records) {
+  records.clear();
+  const int size = ProgramBankRecordSize(p, bank);
+  if (size <= 0) return false;
+  Bytes data;
+  if (!RawOrSysExData(file, p, kFnProgramBank, {BankDataSize(size)}, data)) return false;
+  records = Cut(data, TritonImage::kSlots, size);
+  return true;
+}
+
+bool ParseCombiBankFile(std::string_view file, const ModelProfile& p, int bank, std::vector<Bytes>& records) {
+  records.clear();
+  const int size = CombiBankRecordSize(p, bank);
+  if (size <= 0) return false;
+  Bytes data;
+  if (!RawOrSysExData(file, p, kFnCombiBank, {BankDataSize(size)}, data)) return false;
+  records = Cut(data, TritonImage::kSlots, size);
+  return true;
+}
+
+bool ParseDrumKitBankFile(std::string_view file, const ModelProfile& p, std::vector<Bytes>& kits) {
+  kits.clear();
+  Bytes data;
+  if (!RawOrSysExData(file, p, kFnDrumKits, DrumKitBankRawSizes(p), data)) return false;
+  kits = Cut(data, p.UserDrumKitCount(), kDrumKitSize);
+  for (Bytes& kit : kits)
+    if (kit.size() != static_cast<std::size_t>(kDrumKitSize)) kit = MakeEmptyDrumKitData();
+  return true;
+}
+
+bool ParsePatternBankFile(std::string_view file, const ModelProfile& p, std::vector<Bytes>& patterns) {
+  patterns.clear();
+  Bytes data;
+  if (!RawOrSysExData(file, p, kFnPatterns, {p.UserPatternCount() * kPatternSize}, data)) return false;
+  patterns = Cut(data, p.UserPatternCount(), kPatternSize);
+  return true;
+}
+
+bool ParseGlobalFile(std::string_view file, const ModelProfile& p, Bytes& global) {
+  global.clear();
+  if (p.GlobalDataSize <= 0 || file.size() != static_cast<std::size_t>(p.GlobalDataSize)) return false;
+  global.assign(file);
+  return true;
+}
+
+bool ReadFileText(const fs::path& path, Bytes& text) { return ReadWholeFile(path, text); }
+
+// --- Writers ----------------------------------------------------------------
+
+Bytes ProgramBankData(const ModelProfile& p, const TritonImage& image, int bank) {
+  const int size = ProgramBankRecordSize(p, bank);
+  if (size <= 0) return {};
+  Bytes out;
+  out.reserve(static_cast<std::size_t>(BankDataSize(size)));
+  Bytes initial;
+  for (int k = 0; k < TritonImage::kSlots; ++k) {
+    const Bytes& r = image.Program(bank, k);
+    if (static_cast<int>(r.size()) == size) {
+      out += r;
+    } else {
+      if (initial.empty()) initial = InitialProgramOfBank(p, bank);
+      out += initial;
+    }
+  }
+  return out;
+}
+
+Bytes CombiBankData(const ModelProfile& p, const TritonImage& image, int bank) {
+  const int size = CombiBankRecordSize(p, bank);
+  if (size <= 0) return {};
+  Bytes out;
+  out.reserve(static_cast<std::size_t>(BankDataSize(size)));
+  Bytes initial;
+  for (int k = 0; k < TritonImage::kSlots; ++k) {
+    const Bytes& r = image.Combi(bank, k);
+    if (static_cast<int>(r.size()) == size) {
+      out += r;
+    } else {
+      if (initial.empty()) initial = MakeInitialCombi(p.ModelCode);
+      out += initial;
+    }
+  }
+  return out;
+}
+
+Bytes DrumKitBankData(const ModelProfile& p, const TritonImage& image) {
+  Bytes out;
+  out.reserve(static_cast<std::size_t>(DrumKitStoreSize(p)));
+  for (int k = 0; k < p.UserDrumKitCount(); ++k) {
+    const Bytes& kit = k < static_cast<int>(image.DrumKits.size()) ? image.DrumKits[static_cast<std::size_t>(k)] : Bytes();
+    out += kit.size() == static_cast<std::size_t>(kDrumKitSize) ? kit : MakeEmptyDrumKitData();
+  }
+  return out;
+}
+
+Bytes PatternBankData(const ModelProfile& p, const TritonImage& image) {
+  Bytes out;
+  out.reserve(static_cast<std::size_t>(p.UserPatternCount() * kPatternSize));
+  for (int n = 0; n < p.UserPatternCount(); ++n) {
+    const std::size_t at = static_cast<std::size_t>(p.FirstUserPattern + n);
+    const Bytes& pat = at < image.Patterns.size() ? image.Patterns[at] : Bytes();
+    out += pat.size() == static_cast<std::size_t>(kPatternSize) ? pat : MakeInitialPattern();
+  }
+  return out;
+}
+
+Bytes FitGlobalData(const ModelProfile& p, std::string_view global) {
+  Bytes out(global);
+  const std::size_t size = static_cast<std::size_t>(std::max(0, p.GlobalDataSize));
+  if (out.size() < size)
+    for (int i = 0; i < 4; ++i) out += rec::Of({0x7F, 0x7F, 0x00, 0x00, 0x0C});
+  if (out.size() < size) out.resize(size, '\0');
+  out.resize(size);
+  return out;
+}
+
+Bytes BuildSingleProgramFile(const ModelProfile& p, std::string_view record, bool sysex) {
+  const int n = static_cast<int>(record.size());
+  const bool moss = !p.IsLE() && n == kMossProgramSize;
+  if (n != p.ProgramRecordLength() && !moss) return {};
+  if (!sysex) return Bytes(record);
+  return BuildSysExMessage(p, kFnCurrentProgram, rec::Of({moss ? 1 : 0}), record);
+}
+
+Bytes BuildSingleCombiFile(const ModelProfile& p, std::string_view record, bool sysex) {
+  if (static_cast<int>(record.size()) != p.CombiRecordLength()) return {};
+  if (!sysex) return Bytes(record);
+  return BuildSysExMessage(p, kFnCurrentCombi, rec::Of({0}), record);
+}
+
+namespace {
+// The three bytes after the function byte of the bank files this program saves.
+Bytes BankFileHead() { return rec::Of({0x00, 0x01, 0x00}); }
+}  // namespace
+
+Bytes BuildProgramBankFile(const ModelProfile& p, const TritonImage& image, int bank, bool sysex) {
+  Bytes data = ProgramBankData(p, image, bank);
+  if (data.empty() || !sysex) return data;
+  return BuildSysExMessage(p, kFnProgramBank, BankFileHead(), data);
+}
+
+Bytes BuildCombiBankFile(const ModelProfile& p, const TritonImage& image, int bank, bool sysex) {
+  Bytes data = CombiBankData(p, image, bank);
+  if (data.empty() || !sysex) return data;
+  return BuildSysExMessage(p, kFnCombiBank, BankFileHead(), data);
+}
+
+Bytes BuildDrumKitBankFile(const ModelProfile& p, const TritonImage& image, bool sysex) {
+  Bytes data = DrumKitBankData(p, image);
+  if (!sysex) return data;
+  return BuildSysExMessage(p, kFnDrumKits, rec::Of({0, 0, 0}), data);
+}
+
+Bytes BuildPatternBankFile(const ModelProfile& p, const TritonImage& image, bool sysex) {
+  Bytes data = PatternBankData(p, image);
+  if (!sysex) return data;
+  const int kind = p.ModelCode == kModelTritonStudio ? 0x60 : p.ModelCode == kModelTritonRack ? 0x20 : 0x00;
+  return BuildSysExMessage(p, kFnPatterns, rec::Of({kind, 0, 0}), data);
+}
+
+bool SaveFileReporting(const fs::path& path, std::string_view data, Prompts& prompts) {
+  std::string error;
+  if (WriteWholeFile(path, data, &error)) return true;
+  prompts.ShowMessage(error.empty() ? "Cannot write " + path.string() : error);
+  return false;
+}
+
+bool StoreProgramRecords(const ModelProfile& p, TritonImage& image, int bank, const std::vector<Bytes>& records) {
+  const int size = ProgramBankRecordSize(p, bank);
+  if (size <= 0 || records.size() != static_cast<std::size_t>(TritonImage::kSlots)) return false;
+  for (const Bytes& r : records)
+    if (static_cast<int>(r.size()) != size) return false;
+  for (int k = 0; k < TritonImage::kSlots; ++k) image.Program(bank, k) = records[static_cast<std::size_t>(k)];
+  image.ProgramBankPresent[static_cast<std::size_t>(bank)] = true;
+  return true;
+}
+
+bool StoreCombiRecords(const ModelProfile& p, TritonImage& image, int bank, const std::vector<Bytes>& records) {
+  const int size = CombiBankRecordSize(p, bank);
+  if (size <= 0 || records.size() != static_cast<std::size_t>(TritonImage::kSlots)) return false;
+  for (const Bytes& r : records)
+    if (static_cast<int>(r.size()) != size) return false;
+  for (int k = 0; k < TritonImage::kSlots; ++k) image.Combi(bank, k) = records[static_cast<std::size_t>(k)];
+  image.CombiBankPresent[static_cast<std::size_t>(bank)] = true;
+  return true;
+}
+
+}  // namespace pel

@@ -1,0 +1,127 @@
+// Single-item and bank files: what each kind of file holds, how it is
+// recognised, read into records and built from them.
+//
+// A file is either the raw records (one record, or 128 records of a bank's
+// record size joined in slot order) or the SysEx dump the instrument sends for
+// that data. A SysEx file is recognised by its header (F0 42 3n and the model
+// id), its function byte and its closing F7, and then by its exact length;
+// a raw file by its exact length. Anything else is refused.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/bytes.h"
+
+namespace pel {
+
+struct ModelProfile;
+struct TritonImage;
+class Prompts;
+
+// SysEx function bytes of the dumps that files hold.
+enum SysExFunction : int {
+  kFnCurrentProgram = 0x40,
+  kFnCurrentCombi = 0x49,
+  kFnProgramBank = 0x4C,  // bank dumps and single slot dumps
+  kFnCombiBank = 0x4D,
+  kFnDrumKits = 0x52,
+  kFnPatterns = 0x69,
+};
+
+inline constexpr int kMossProgramSize = 604;
+inline constexpr int kDrumKitSize = 4112;
+inline constexpr int kPatternSize = 320;
+inline constexpr int kRomDrumKitCount = 9;
+inline constexpr int kRomDrumKitFileSize = kRomDrumKitCount * kDrumKitSize;  // 37008
+
+// One SysEx form of a file: the function byte, the 1-based position of the
+// first encoded data byte (7 for current-item dumps, 9 for slot and bank dumps)
+// and the length of the raw data it carries.
+struct SysExForm {
+  int Function = 0;
+  int DataStart = 9;
+  int RawLength = 0;
+  int FileLength() const;
+};
+
+// Decodes a SysEx file of the given form: header with the model's id, function
+// byte, closing F7 and exact length are checked first. False (data emptied)
+// when the file is not of that form.
+bool DecodeSysExFile(std::string_view file, const ModelProfile& p, const SysExForm& form, Bytes& data);
+
+// Builds a dump message: the model's header, the function byte, the bytes
+// between it and the data, the data in 7-bit form, F7.
+Bytes BuildSysExMessage(const ModelProfile& p, int function, std::string_view head, std::string_view data);
+
+// True when the path ends in ".syx" (any case): saves then write the SysEx form.
+bool IsSysExPath(const std::filesystem::path& path);
+
+// --- Record sizes of the files ---------------------------------------------
+
+// User drum kits the store holds (every user kit of the model) and its size.
+int DrumKitStoreSize(const ModelProfile& p);
+// The raw sizes a drum kit bank file may have: the store size and, where it
+// differs, the model's drum kit bank size (64 kits; the rest then read empty).
+std::vector<int> DrumKitBankRawSizes(const ModelProfile& p);
+
+// --- Readers: parse a whole file already read ------------------------------
+
+// A single program: a raw record (the model's program size, or a 604-byte MOSS
+// program on the five-IFX models), a current-program dump (40h) or a program
+// slot dump (4Ch) carrying such a record. The length decides, not the
+// dialog the file was chosen in.
+bool ParseSingleProgramFile(std::string_view file, const ModelProfile& p, Bytes& record);
+// A single combination: raw, current-combination dump (49h) or slot dump (4Dh).
+bool ParseSingleCombiFile(std::string_view file, const ModelProfile& p, Bytes& record);
+// A single drum kit: 4112 raw bytes.
+bool ParseSingleDrumKitFile(std::string_view file, Bytes& record);
+
+// A program bank for image bank `bank`: 128 raw records of the bank's record
+// size, or a program bank dump (4Ch) of that data. records gets 128 records.
+bool ParseProgramBankFile(std::string_view file, const ModelProfile& p, int bank, std::vector<Bytes>& records);
+bool ParseCombiBankFile(std::string_view file, const ModelProfile& p, int bank, std::vector<Bytes>& records);
+// Every user drum kit (raw or 52h dump); kits the file lacks are empty kits.
+bool ParseDrumKitBankFile(std::string_view file, const ModelProfile& p, std::vector<Bytes>& kits);
+// Every user pattern (raw or 69h dump).
+bool ParsePatternBankFile(std::string_view file, const ModelProfile& p, std::vector<Bytes>& patterns);
+// Global data: exactly the model's global size.
+bool ParseGlobalFile(std::string_view file, const ModelProfile& p, Bytes& global);
+
+// Reads a whole file (false when it cannot be read).
+bool ReadFileText(const std::filesystem::path& path, Bytes& text);
+
+// --- Writers: build the file contents ---------------------------------------
+
+// The records of a bank, each at the bank's record size (a record of another
+// size is replaced by the bank's initial record), joined in slot order.
+Bytes ProgramBankData(const ModelProfile& p, const TritonImage& image, int bank);
+Bytes CombiBankData(const ModelProfile& p, const TritonImage& image, int bank);
+// Every user drum kit / user pattern, each at its exact size.
+Bytes DrumKitBankData(const ModelProfile& p, const TritonImage& image);
+Bytes PatternBankData(const ModelProfile& p, const TritonImage& image);
+// Global data fitted to the model's global size.
+Bytes FitGlobalData(const ModelProfile& p, std::string_view global);
+
+// Single items: the raw record, or with sysex the current-item dump. Empty
+// when the record has no size the model takes.
+Bytes BuildSingleProgramFile(const ModelProfile& p, std::string_view record, bool sysex);
+Bytes BuildSingleCombiFile(const ModelProfile& p, std::string_view record, bool sysex);
+// Banks: the raw data, or with sysex the bank dump.
+Bytes BuildProgramBankFile(const ModelProfile& p, const TritonImage& image, int bank, bool sysex);
+Bytes BuildCombiBankFile(const ModelProfile& p, const TritonImage& image, int bank, bool sysex);
+Bytes BuildDrumKitBankFile(const ModelProfile& p, const TritonImage& image, bool sysex);
+Bytes BuildPatternBankFile(const ModelProfile& p, const TritonImage& image, bool sysex);
+
+// Writes a file whole (temporary file, then rename). On failure the old file
+// stays as it was and the message window says why.
+bool SaveFileReporting(const std::filesystem::path& path, std::string_view data, Prompts& prompts);
+
+// Stores 128 records into an image bank when every record has the bank's
+// record size; marks the bank present. False (bank unchanged) otherwise.
+bool StoreProgramRecords(const ModelProfile& p, TritonImage& image, int bank, const std::vector<Bytes>& records);
+bool StoreCombiRecords(const ModelProfile& p, TritonImage& image, int bank, const std::vector<Bytes>& records);
+
+}  // namespace pel

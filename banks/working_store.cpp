@@ -1,0 +1,334 @@
+#include "banks/working_store.h"
+
+#include <cstdio>
+
+#include "app/application.h"
+#include "app/file_io.h"
+#include "app/initial_records.h"
+#include "app/model_profile.h"
+#include "app/prompts.h"
+#include "app/triton_image.h"
+#include "banks/bank_files.h"
+#include "files/exb_banks.h"
+#include "files/gm_banks.h"
+
+namespace pel {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path TaggedPath(const fs::path& folder, const ModelProfile& p, const std::string& suffix) {
+  return folder / (p.ModelTag + suffix);
+}
+
+void AddError(std::string* error, const std::string& line) {
+  if (!error) return;
+  if (!error->empty()) *error += "\n";
+  *error += line;
+}
+
+bool WriteStoreFile(const fs::path& path, std::string_view data, std::string* error) {
+  std::string why;
+  if (WriteWholeFile(path, data, &why)) return true;
+  AddError(error, why.empty() ? "Cannot write " + path.string() : why);
+  return false;
+}
+
+}  // namespace
+
+fs::path ProgramBankStorePath(const fs::path& folder, const ModelProfile& p, int n) {
+  return TaggedPath(folder, p, "prg" + std::to_string(n) + ".dat");
+}
+fs::path CombiBankStorePath(const fs::path& folder, const ModelProfile& p, int n) {
+  return TaggedPath(folder, p, "cmb" + std::to_string(n) + ".dat");
+}
+fs::path DrumKitStorePath(const fs::path& folder, const ModelProfile& p) { return TaggedPath(folder, p, "drk.dat"); }
+fs::path PatternStorePath(const fs::path& folder, const ModelProfile& p) { return TaggedPath(folder, p, "arp.dat"); }
+fs::path GlobalStorePath(const fs::path& folder, const ModelProfile& p) { return TaggedPath(folder, p, "glb.dat"); }
+
+fs::path ExbProgramStorePath(const fs::path& folder, const ModelProfile& p, int i) {
+  char digits[8];
+  std::snprintf(digits, sizeof digits, "%02d", i);
+  return TaggedPath(folder, p, std::string("exp") + digits + ".dat");
+}
+fs::path ExbCombiStorePath(const fs::path& folder, const ModelProfile& p, int i) {
+  char digits[8];
+  std::snprintf(digits, sizeof digits, "%02d", i);
+  return TaggedPath(folder, p, std::string("exc") + digits + ".dat");
+}
+
+// --- Readers ----------------------------------------------------------------------
+
+bool LoadGlobalFile(const fs::path& path, ModelProfile& p, TritonImage& image) {
+  Bytes text, global;
+  if (!ReadFileText(path, text) || !ParseGlobalFile(text, p, global)) return false;
+  image.GlobalData = std::move(global);
+  ApplyGlobalCategoryNames(p, image.GlobalData);
+  return true;
+}
+
+bool LoadPatternBankFile(const fs::path& path, const ModelProfile& p, TritonImage& image) {
+  Bytes text;
+  std::vector<Bytes> patterns;
+  if (!ReadFileText(path, text) || !ParsePatternBankFile(text, p, patterns)) return false;
+  for (std::size_t n = 0; n < patterns.size(); ++n) {
+    const std::size_t at = static_cast<std::size_t>(p.FirstUserPattern) + n;
+    if (at < image.Patterns.size()) image.Patterns[at] = std::move(patterns[n]);
+  }
+  return true;
+}
+
+bool LoadDrumKitBankFile(const fs::path& path, const ModelProfile& p, TritonImage& image) {
+  Bytes text;
+  std::vector<Bytes> kits;
+  if (!ReadFileText(path, text) || !ParseDrumKitBankFile(text, p, kits)) return false;
+  for (std::size_t k = 0; k < kits.size() && k < image.DrumKits.size(); ++k) image.DrumKits[k] = std::move(kits[k]);
+  return true;
+}
+
+bool LoadRomDrumKits(const fs::path& path, const ModelProfile& p, TritonImage& image) {
+  Bytes text;
+  if (!ReadFileText(path, text) || text.size() != static_cast<std::size_t>(kRomDrumKitFileSize)) return false;
+  for (int g = 0; g < kRomDrumKitCount; ++g) {
+    const std::size_t at = static_cast<std::size_t>(p.LastUserDrumKit + 1 + g);
+    if (at < image.DrumKits.size()) image.DrumKits[at] = rec::Mid(text, 1 + g * kDrumKitSize, kDrumKitSize);
+  }
+  return true;
+}
+
+bool LoadProgramBankFile(const fs::path& path, const ModelProfile& p, TritonImage& image, int bank) {
+  Bytes text;
+  std::vector<Bytes> records;
+  return ReadFileText(path, text) && ParseProgramBankFile(text, p, bank, records) &&
+         StoreProgramRecords(p, image, bank, records);
+}
+
+bool LoadCombiBankFile(const fs::path& path, const ModelProfile& p, TritonImage& image, int bank) {
+  Bytes text;
+  std::vector<Bytes> records;
+  return ReadFileText(path, text) && ParseCombiBankFile(text, p, bank, records) &&
+         StoreCombiRecords(p, image, bank, records);
+}
+
+void FillInitialProgramBank(const ModelProfile& p, TritonImage& image, int bank) {
+  if (!TritonImage::ValidProgramCell(bank, 0)) return;
+  const Bytes initial = IsMossBank(p, bank) ? MakeInitialMossProgram() : MakeInitialProgram(p.ModelCode);
+  for (int k = 0; k < TritonImage::kSlots; ++k) image.Program(bank, k) = initial;
+}
+
+void FillInitialCombiBank(const ModelProfile& p, TritonImage& image, int bank) {
+  if (!TritonImage::ValidCombiCell(bank, 0)) return;
+  const Bytes initial = MakeInitialCombi(p.ModelCode);
+  for (int k = 0; k < TritonImage::kSlots; ++k) image.Combi(bank, k) = initial;
+}
+
+StoreLoadResult LoadWorkingStore(const fs::path& folder, ModelProfile& p, TritonImage& image, Prompts& prompts) {
+  StoreLoadResult r;
+  image.LastDrumKit = p.LastUserDrumKit;
+  image.LastPattern = p.LastUserPattern;
+  image.GlobalSize = p.GlobalDataSize;
+
+  r.Global = LoadGlobalFile(GlobalStorePath(folder, p), p, image);
+  if (!r.Global) {
+    image.GlobalData = FitGlobalData(p, MakeInitialGlobal(p.ModelCode));
+    ApplyGlobalCategoryNames(p, image.GlobalData);
+  }
+
+  r.Patterns = LoadPatternBankFile(PatternStorePath(folder, p), p, image);
+  if (!r.Patterns)
+    for (int n = 0; n < p.UserPatternCount(); ++n) {
+      const std::size_t at = static_cast<std::size_t>(p.FirstUserPattern + n);
+      if (at < image.Patterns.size()) image.Patterns[at] = MakeInitialPattern();
+    }
+
+  r.DrumKits = LoadDrumKitBankFile(DrumKitStorePath(folder, p), p, image);
+  if (!r.DrumKits)
+    for (int k = 0; k < p.UserDrumKitCount() && k < static_cast<int>(image.DrumKits.size()); ++k)
+      image.DrumKits[static_cast<std::size_t>(k)] = MakeEmptyDrumKitData();
+
+  r.RomDrumKits = LoadRomDrumKits(folder / kRomDrumKitFileName, p, image);
+
+  for (int n = 0; n < p.ProgramBankCount; ++n) {
+    const bool ok = LoadProgramBankFile(ProgramBankStorePath(folder, p, n), p, image, n);
+    if (!ok) FillInitialProgramBank(p, image, n);
+    r.ProgramBanks.push_back(ok);
+  }
+
+  const int gm = GmBankImageIndex(p);
+  if (p.IsLE()) {
+    r.GmBanks = LoadProgramBankFile(ProgramBankStorePath(folder, p, gm), p, image, gm);
+    image.ProgramBankPresent[static_cast<std::size_t>(gm)] = false;
+  } else {
+    r.GmBanks = LoadGmBanks(folder / kGmBankFileName, p, image);
+    if (!r.GmBanks) prompts.ShowMessage(kMissingGmFileMessage);
+  }
+  if (!r.GmBanks) FillInitialProgramBank(p, image, gm);
+
+  for (int n = 0; n < p.CombiBankCount; ++n) {
+    const bool ok = LoadCombiBankFile(CombiBankStorePath(folder, p, n), p, image, n);
+    if (!ok) FillInitialCombiBank(p, image, n);
+    r.CombiBanks.push_back(ok);
+  }
+
+  for (int n = 0; n < p.ProgramBankCount; ++n) image.ProgramBankPresent[static_cast<std::size_t>(n)] = true;
+  for (int n = 0; n < p.CombiBankCount; ++n) image.CombiBankPresent[static_cast<std::size_t>(n)] = true;
+  image.PatternsPresent = true;
+  image.DrumKitsPresent = true;
+  image.GlobalPresent = true;
+  return r;
+}
+
+StoreLoadResult LoadWorkingStore(Application& app) {
+  return LoadWorkingStore(app.WorkingFolder(), app.Profile(), app.Image(), app.Ui());
+}
+
+// --- Writers ----------------------------------------------------------------------
+
+bool SaveProgramBanksToStore(const fs::path& folder, const ModelProfile& p, const TritonImage& image,
+                             std::string* error) {
+  bool ok = true;
+  for (int n = 0; n < p.ProgramBankCount; ++n)
+    ok = WriteStoreFile(ProgramBankStorePath(folder, p, n), ProgramBankData(p, image, n), error) && ok;
+  return ok;
+}
+
+bool SaveCombiBanksToStore(const fs::path& folder, const ModelProfile& p, const TritonImage& image,
+                           std::string* error) {
+  bool ok = true;
+  for (int n = 0; n < p.CombiBankCount; ++n)
+    ok = WriteStoreFile(CombiBankStorePath(folder, p, n), CombiBankData(p, image, n), error) && ok;
+  return ok;
+}
+
+namespace {
+
+// The store file's records as they stand when the file has an accepted size,
+// otherwise the image's; then one record replaced.
+Bytes PatchedStoreData(const fs::path& path, const std::vector<int>& acceptedSizes, std::string_view imageData,
+                       int recordSize, int n, std::string_view record) {
+  Bytes data;
+  Bytes text;
+  bool taken = false;
+  if (ReadFileText(path, text))
+    for (int size : acceptedSizes)
+      if (static_cast<int>(text.size()) == size) taken = true;
+  if (taken) {
+    data = std::move(text);
+    // A shorter, older file keeps its records and takes the rest from the image.
+    if (data.size() < imageData.size()) data += imageData.substr(data.size());
+  } else {
+    data.assign(imageData);
+  }
+  rec::Put(data, 1 + n * recordSize, record);
+  return data;
+}
+
+}  // namespace
+
+bool SaveDrumKitToStore(const fs::path& folder, const ModelProfile& p, const TritonImage& image, int n,
+                        std::string* error) {
+  if (n < 0 || n >= p.UserDrumKitCount()) return false;
+  const Bytes all = DrumKitBankData(p, image);
+  const Bytes data = PatchedStoreData(DrumKitStorePath(folder, p), DrumKitBankRawSizes(p), all, kDrumKitSize, n,
+                                      rec::Mid(all, 1 + n * kDrumKitSize, kDrumKitSize));
+  return WriteStoreFile(DrumKitStorePath(folder, p), data, error);
+}
+
+bool SavePatternToStore(const fs::path& folder, const ModelProfile& p, const TritonImage& image, int n,
+                        std::string* error) {
+  if (n < 0 || n >= p.UserPatternCount()) return false;
+  const Bytes all = PatternBankData(p, image);
+  const Bytes data = PatchedStoreData(PatternStorePath(folder, p), {static_cast<int>(all.size())}, all, kPatternSize,
+                                      n, rec::Mid(all, 1 + n * kPatternSize, kPatternSize));
+  return WriteStoreFile(PatternStorePath(folder, p), data, error);
+}
+
+bool SaveAllDrumKitsToStore(const fs::path& folder, const ModelProfile& p, const TritonImage& image,
+                            std::string* error) {
+  return WriteStoreFile(DrumKitStorePath(folder, p), DrumKitBankData(p, image), error);
+}
+
+bool SaveAllPatternsToStore(const fs::path& folder, const ModelProfile& p, const TritonImage& image,
+                            std::string* error) {
+  return WriteStoreFile(PatternStorePath(folder, p), PatternBankData(p, image), error);
+}
+
+bool SaveGlobalToStore(const fs::path& folder, const ModelProfile& p, const TritonImage& image, std::string* error) {
+  return WriteStoreFile(GlobalStorePath(folder, p), FitGlobalData(p, image.GlobalData), error);
+}
+
+ModelProfile StoreModel(const Application& app) {
+  const AppState& s = app.State();
+  if (s.StartModelCode == 0 || (s.StartModelCode == s.Profile.ModelCode && s.StartIsExtreme == s.Profile.IsExtreme))
+    return s.Profile;
+  ModelProfile p;
+  p.IsExtreme = s.StartIsExtreme;
+  SelectModel(p, s.StartModelCode, s.Config.GlobalChannel);
+  return p;
+}
+
+namespace {
+
+template <typename Save>
+bool SaveReporting(Application& app, Save save) {
+  std::string error;
+  const bool ok = save(app.WorkingFolder(), StoreModel(app), app.Image(), &error);
+  if (!ok && !error.empty()) app.Ui().ShowMessage(error);
+  return ok;
+}
+
+}  // namespace
+
+bool SaveDrumKitToStore(Application& app, int n) {
+  return SaveReporting(app, [n](const fs::path& f, const ModelProfile& p, const TritonImage& i, std::string* e) {
+    return SaveDrumKitToStore(f, p, i, n, e);
+  });
+}
+
+bool SavePatternToStore(Application& app, int n) {
+  return SaveReporting(app, [n](const fs::path& f, const ModelProfile& p, const TritonImage& i, std::string* e) {
+    return SavePatternToStore(f, p, i, n, e);
+  });
+}
+
+bool SaveAllDrumKitsToStore(Application& app) {
+  return SaveReporting(app, [](const fs::path& f, const ModelProfile& p, const TritonImage& i, std::string* e) {
+    return SaveAllDrumKitsToStore(f, p, i, e);
+  });
+}
+
+bool SaveAllPatternsToStore(Application& app) {
+  return SaveReporting(app, [](const fs::path& f, const ModelProfile& p, const TritonImage& i, std::string* e) {
+    return SaveAllPatternsToStore(f, p, i, e);
+  });
+}
+
+bool SaveGlobalToStore(Application& app) {
+  return SaveReporting(app, [](const fs::path& f, const ModelProfile& p, const TritonImage& i, std::string* e) {
+    return SaveGlobalToStore(f, p, i, e);
+  });
+}
+
+bool SaveBanksAtExit(Application& app) {
+  return SaveReporting(app, [](const fs::path& f, const ModelProfile& p, const TritonImage& i, std::string* e) {
+    bool ok = SaveProgramBanksToStore(f, p, i, e);
+    ok = SaveCombiBanksToStore(f, p, i, e) && ok;
+    ok = SaveExbProgramBanksToStore(f, p, i, e) && ok;
+    ok = SaveExbCombiBanksToStore(f, p, i, e) && ok;
+    return ok;
+  });
+}
+
+// --- Sample name lists ----------------------------------------------------------
+
+bool ImportSampleNameList(const fs::path& source, const fs::path& listFile, Prompts& prompts) {
+  Bytes text;
+  if (!ReadFileText(source, text)) {
+    prompts.ShowMessage("Cannot read " + source.string());
+    return false;
+  }
+  return SaveFileReporting(listFile, text, prompts);
+}
+
+}  // namespace pel

@@ -1,0 +1,110 @@
+// The working-image store: the files in the working folder that keep the
+// editor's image between runs, one set per instrument model (named after its
+// ModelTag), and the sample name lists kept beside them.
+//
+// Every store file is written whole at its exact size; a file that is missing
+// or of a wrong size is never read, and initial records stand in for it.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/bytes.h"
+
+namespace pel {
+
+class Application;
+struct ModelProfile;
+struct TritonImage;
+class Prompts;
+
+inline constexpr const char* kRomDrumKitFileName = "romdrk.dat";
+inline constexpr const char* kGmBankFileName = "tritongm.dat";
+inline constexpr const char* kMissingGmFileMessage = "Missing tritongm.dat file - run full setup!";
+
+// --- File names ---------------------------------------------------------------
+
+std::filesystem::path ProgramBankStorePath(const std::filesystem::path& folder, const ModelProfile& p, int n);
+std::filesystem::path CombiBankStorePath(const std::filesystem::path& folder, const ModelProfile& p, int n);
+std::filesystem::path DrumKitStorePath(const std::filesystem::path& folder, const ModelProfile& p);
+std::filesystem::path PatternStorePath(const std::filesystem::path& folder, const ModelProfile& p);
+std::filesystem::path GlobalStorePath(const std::filesystem::path& folder, const ModelProfile& p);
+// EXB bank i: ModelTag + "exp" / "exc" + two digits + ".dat".
+std::filesystem::path ExbProgramStorePath(const std::filesystem::path& folder, const ModelProfile& p, int i);
+std::filesystem::path ExbCombiStorePath(const std::filesystem::path& folder, const ModelProfile& p, int i);
+
+// --- Readers (true when the file was taken; false leaves the image as it was) --
+
+bool LoadGlobalFile(const std::filesystem::path& path, ModelProfile& p, TritonImage& image);  // also the category names
+bool LoadPatternBankFile(const std::filesystem::path& path, const ModelProfile& p, TritonImage& image);
+bool LoadDrumKitBankFile(const std::filesystem::path& path, const ModelProfile& p, TritonImage& image);
+bool LoadRomDrumKits(const std::filesystem::path& path, const ModelProfile& p, TritonImage& image);
+bool LoadProgramBankFile(const std::filesystem::path& path, const ModelProfile& p, TritonImage& image, int bank);
+bool LoadCombiBankFile(const std::filesystem::path& path, const ModelProfile& p, TritonImage& image, int bank);
+
+// Fills a bank with its initial records (the MOSS bank with MOSS programs).
+void FillInitialProgramBank(const ModelProfile& p, TritonImage& image, int bank);
+void FillInitialCombiBank(const ModelProfile& p, TritonImage& image, int bank);
+
+// What the start-up load took from files (false: initial records stand in).
+struct StoreLoadResult {
+  bool Global = false, Patterns = false, DrumKits = false, RomDrumKits = false, GmBanks = false;
+  std::vector<bool> ProgramBanks, CombiBanks;
+};
+
+// The start-up load of the store, in order: global data, patterns, drum kits,
+// GM drum kits, program banks, the GM banks (the LE's own GM bank file, or
+// "tritongm.dat" with its message when missing), combination banks. Sets the
+// image's counts and present flags. The EXB banks load separately.
+StoreLoadResult LoadWorkingStore(const std::filesystem::path& folder, ModelProfile& p, TritonImage& image,
+                                 Prompts& prompts);
+// The same for the application: its working folder, profile, image and
+// message window.
+StoreLoadResult LoadWorkingStore(Application& app);
+
+// --- Writers ------------------------------------------------------------------
+// Each writes whole files and returns false when a file could not be written
+// (the old file is then left as it was); error gets one line per failure.
+
+bool SaveProgramBanksToStore(const std::filesystem::path& folder, const ModelProfile& p, const TritonImage& image,
+                             std::string* error = nullptr);
+bool SaveCombiBanksToStore(const std::filesystem::path& folder, const ModelProfile& p, const TritonImage& image,
+                           std::string* error = nullptr);
+// Writes user kit n as its record of the drum kit store; the other records
+// keep what the file holds (a missing or unreadable file gives empty kits).
+bool SaveDrumKitToStore(const std::filesystem::path& folder, const ModelProfile& p, const TritonImage& image, int n,
+                        std::string* error = nullptr);
+// Writes user pattern n (image entry FirstUserPattern + n) likewise.
+bool SavePatternToStore(const std::filesystem::path& folder, const ModelProfile& p, const TritonImage& image, int n,
+                        std::string* error = nullptr);
+// Rewrite the whole drum kit / pattern store from the image.
+bool SaveAllDrumKitsToStore(const std::filesystem::path& folder, const ModelProfile& p, const TritonImage& image,
+                            std::string* error = nullptr);
+bool SaveAllPatternsToStore(const std::filesystem::path& folder, const ModelProfile& p, const TritonImage& image,
+                            std::string* error = nullptr);
+bool SaveGlobalToStore(const std::filesystem::path& folder, const ModelProfile& p, const TritonImage& image,
+                       std::string* error = nullptr);
+
+// The application's store: the working folder and the model set up at start
+// (the store belongs to it even when the profile changed during the run).
+// Failures are shown in the message window.
+ModelProfile StoreModel(const Application& app);
+bool SaveDrumKitToStore(Application& app, int n);
+bool SavePatternToStore(Application& app, int n);
+bool SaveAllDrumKitsToStore(Application& app);
+bool SaveAllPatternsToStore(Application& app);
+bool SaveGlobalToStore(Application& app);
+// The exit write: internal program and combination banks, then the EXB banks
+// on the models that have them; one message lists every file not written.
+bool SaveBanksAtExit(Application& app);
+
+// --- Sample name lists ---------------------------------------------------------
+
+// Writes the content of a chosen text file over a sample name list of the
+// working folder ("mltsampl.txt", "samples.txt"), which the name tables then
+// read again; false (message shown) when either file fails.
+bool ImportSampleNameList(const std::filesystem::path& source, const std::filesystem::path& listFile,
+                          Prompts& prompts);
+
+}  // namespace pel

@@ -1,0 +1,175 @@
+#include "files/exb_banks.h"
+
+#include <cstdio>
+
+#include "app/file_io.h"
+#include "app/initial_records.h"
+#include "app/model_profile.h"
+#include "app/triton_image.h"
+#include "banks/bank_files.h"
+#include "banks/working_store.h"
+
+namespace pel {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string SlotName(const std::string& prefix, char letter, int k) {
+  char buf[40];
+  std::snprintf(buf, sizeof buf, "%s%c %03d", prefix.c_str(), letter, k);
+  std::string name = buf;
+  name.resize(16, ' ');
+  return name;
+}
+
+// Initial record with its first 16 bytes replaced by the name.
+Bytes Named(const std::string& name, const Bytes& initial) { return name + rec::MidToEnd(initial, 17); }
+
+bool WriteBank(const fs::path& path, std::string_view data, std::string* error) {
+  std::string why;
+  if (WriteWholeFile(path, data, &why)) return true;
+  if (error) *error += (error->empty() ? "" : "\n") + why;
+  return false;
+}
+
+}  // namespace
+
+std::string InitialExbProgramName(const ModelProfile& p, int i, int k) {
+  return p.IsExtreme ? SlotName("Bn-", static_cast<char>('H' + i), k) : SlotName("EXB-", static_cast<char>('A' + i), k);
+}
+
+std::string InitialExbCombiName(const ModelProfile& p, int i, int k) {
+  return SlotName(p.IsExtreme ? "Bn-" : "EXB-", static_cast<char>('A' + i), k);
+}
+
+void FillInitialExbProgramBank(const ModelProfile& p, TritonImage& image, int i) {
+  const int bank = ExbProgramImageBank(p, i);
+  if (bank < 0) return;
+  const Bytes initial = MakeInitialProgram(p.ModelCode);
+  for (int k = 0; k < TritonImage::kSlots; ++k) image.Program(bank, k) = Named(InitialExbProgramName(p, i, k), initial);
+}
+
+void FillInitialExbCombiBank(const ModelProfile& p, TritonImage& image, int i) {
+  const int bank = ExbCombiImageBank(p, i);
+  if (bank < 0) return;
+  const Bytes initial = MakeInitialCombi(p.ModelCode);
+  for (int k = 0; k < TritonImage::kSlots; ++k) image.Combi(bank, k) = Named(InitialExbCombiName(p, i, k), initial);
+}
+
+bool LoadExbProgramBankFromStore(const fs::path& folder, const ModelProfile& p, TritonImage& image, int i) {
+  const int bank = ExbProgramImageBank(p, i);
+  if (bank < 0) return false;
+  Bytes text;
+  std::vector<Bytes> records;
+  // Only the raw store form: the exact size of 128 records.
+  if (ReadFileText(ExbProgramStorePath(folder, p, i), text) &&
+      text.size() == static_cast<std::size_t>(BankDataSize(ProgramBankRecordSize(p, bank))) &&
+      ParseProgramBankFile(text, p, bank, records) && StoreProgramRecords(p, image, bank, records))
+    return true;
+  FillInitialExbProgramBank(p, image, i);
+  return false;
+}
+
+bool LoadExbCombiBankFromStore(const fs::path& folder, const ModelProfile& p, TritonImage& image, int i) {
+  const int bank = ExbCombiImageBank(p, i);
+  if (bank < 0) return false;
+  Bytes text;
+  std::vector<Bytes> records;
+  if (ReadFileText(ExbCombiStorePath(folder, p, i), text) &&
+      text.size() == static_cast<std::size_t>(BankDataSize(CombiBankRecordSize(p, bank))) &&
+      ParseCombiBankFile(text, p, bank, records) && StoreCombiRecords(p, image, bank, records))
+    return true;
+  FillInitialExbCombiBank(p, image, i);
+  return false;
+}
+
+void LoadExbBanksFromStore(const fs::path& folder, const ModelProfile& p, TritonImage& image) {
+  for (int i = 0; i < p.ExbBankCount; ++i) {
+    LoadExbProgramBankFromStore(folder, p, image, i);
+    LoadExbCombiBankFromStore(folder, p, image, i);
+    const int pb = ExbProgramImageBank(p, i), cb = ExbCombiImageBank(p, i);
+    if (pb >= 0) image.ProgramBankPresent[static_cast<std::size_t>(pb)] = true;
+    if (cb >= 0) image.CombiBankPresent[static_cast<std::size_t>(cb)] = true;
+  }
+}
+
+bool SaveExbProgramBanksToStore(const fs::path& folder, const ModelProfile& p, const TritonImage& image,
+                                std::string* error) {
+  bool ok = true;
+  for (int i = 0; i < p.ExbBankCount; ++i) {
+    const int bank = ExbProgramImageBank(p, i);
+    if (bank >= 0) ok = WriteBank(ExbProgramStorePath(folder, p, i), ProgramBankData(p, image, bank), error) && ok;
+  }
+  return ok;
+}
+
+bool SaveExbCombiBanksToStore(const fs::path& folder, const ModelProfile& p, const TritonImage& image,
+                              std::string* error) {
+  bool ok = true;
+  for (int i = 0; i < p.ExbBankCount; ++i) {
+    const int bank = ExbCombiImageBank(p, i);
+    if (bank >= 0) ok = WriteBank(ExbCombiStorePath(folder, p, i), CombiBankData(p, image, bank), error) && ok;
+  }
+  return ok;
+}
+
+// --- Bank select ---------------------------------------------------------------
+
+namespace {
+
+void MapSelect(std::vector<ShortMessage>& out, int map, int status, int value32) {
+  if (map != 0 && map != 1) return;
+  out.push_back({status, 0, map == 1 ? 0 : 63});
+  out.push_back({status, 32, value32});
+}
+
+}  // namespace
+
+std::vector<ShortMessage> ProgramBankSelectMessages(const ModelProfile& p, int map, int channel, int bank, int number,
+                                                    int gmVariation) {
+  std::vector<ShortMessage> out;
+  if (number < 0 || number > 127 || !TritonImage::ValidProgramCell(bank, 0)) return out;
+  const int cc = 0xB0 + (channel & 0x0F);
+  const int gm = GmBankNumberOfImageBank(p, bank);
+  const int exb = ExbNumberOfProgramImageBank(p, bank);
+  if (bank < p.ProgramBankCount) {
+    MapSelect(out, map, cc, bank);
+  } else if (gm >= 0) {
+    const int g = gm == 0 ? gmVariation : gm;  // the GM bank shows the chosen variation
+    if (g >= 0 && g < kGmDrumBank) {
+      out.push_back({cc, 0, 121});
+      out.push_back({cc, 32, g});
+    } else {
+      out.push_back({cc, 0, 120});
+      out.push_back({cc, 32, 0});
+    }
+  } else if (exb >= 0) {
+    MapSelect(out, map, cc, 8 + exb);
+  } else {
+    return out;  // a bank the model does not have
+  }
+  out.push_back({0xC0 + (channel & 0x0F), number, 0});
+  return out;
+}
+
+std::vector<ShortMessage> CombiBankSelectMessages(const ModelProfile& p, int map, int channel, int bank, int number) {
+  std::vector<ShortMessage> out;
+  if (number < 0 || number > 127 || bank < 0 || bank >= p.CombiBankCount) return out;
+  MapSelect(out, map, 0xB0 + (channel & 0x0F), bank);
+  out.push_back({0xC0 + (channel & 0x0F), number, 0});
+  return out;
+}
+
+void SendProgramBankSelect(ShortMessageSender& out, const ModelProfile& p, int map, int channel, int bank, int number,
+                           int gmVariation) {
+  for (const ShortMessage& m : ProgramBankSelectMessages(p, map, channel, bank, number, gmVariation))
+    out.SendShortMessage(m.Status, m.Data1, m.Data2);
+}
+
+void SendCombiBankSelect(ShortMessageSender& out, const ModelProfile& p, int map, int channel, int bank, int number) {
+  for (const ShortMessage& m : CombiBankSelectMessages(p, map, channel, bank, number))
+    out.SendShortMessage(m.Status, m.Data1, m.Data2);
+}
+
+}  // namespace pel

@@ -1,0 +1,73 @@
+// The EXB program and combination banks: their store files, their initial
+// records, and the bank-select messages that choose a program or combination
+// on the instrument.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/bytes.h"
+
+namespace pel {
+
+struct ModelProfile;
+struct TritonImage;
+
+// Name of slot k of EXB bank i: "EXB-A 000" on the Studio and Rack; on the
+// Extreme "Bn-H 000" for programs and "Bn-A 000" for combinations.
+std::string InitialExbProgramName(const ModelProfile& p, int i, int k);
+std::string InitialExbCombiName(const ModelProfile& p, int i, int k);
+
+// Fill the image bank of EXB bank i with its 128 initial records.
+void FillInitialExbProgramBank(const ModelProfile& p, TritonImage& image, int i);
+void FillInitialExbCombiBank(const ModelProfile& p, TritonImage& image, int i);
+
+// Fill the image bank of EXB bank i from its store file, or with initial
+// records when the file is missing or not exactly a bank. True when read.
+bool LoadExbProgramBankFromStore(const std::filesystem::path& folder, const ModelProfile& p, TritonImage& image,
+                                 int i);
+bool LoadExbCombiBankFromStore(const std::filesystem::path& folder, const ModelProfile& p, TritonImage& image, int i);
+// Every EXB bank of the model (none on the Triton LE and keyboard); the banks
+// are marked present.
+void LoadExbBanksFromStore(const std::filesystem::path& folder, const ModelProfile& p, TritonImage& image);
+
+// Write every EXB bank of the model whole; false when a file failed (error
+// gets one line per failure), the other banks are still written.
+bool SaveExbProgramBanksToStore(const std::filesystem::path& folder, const ModelProfile& p, const TritonImage& image,
+                                std::string* error = nullptr);
+bool SaveExbCombiBanksToStore(const std::filesystem::path& folder, const ModelProfile& p, const TritonImage& image,
+                              std::string* error = nullptr);
+
+// --- Bank select ---------------------------------------------------------------
+
+struct ShortMessage {
+  int Status = 0, Data1 = 0, Data2 = 0;
+  bool operator==(const ShortMessage&) const = default;
+};
+
+// The channel messages that select program `number` of image bank `bank`:
+// bank select by the map (1 Korg, 0 GM, other values: none) for internal and
+// EXB banks; 121/variation or 120/0 for the GM banks (gmVariation 0-10 when
+// the GM bank is given; a GM variation bank selects its own variation); then
+// the program change. Nothing for a number outside 0-127 or a bank outside
+// the image.
+std::vector<ShortMessage> ProgramBankSelectMessages(const ModelProfile& p, int bankSelectMap, int channel, int bank,
+                                                    int number, int gmVariation);
+// The same for an internal combination bank.
+std::vector<ShortMessage> CombiBankSelectMessages(const ModelProfile& p, int bankSelectMap, int channel, int bank,
+                                                  int number);
+
+// Where short messages go (the MIDI output, which sends nothing off-line).
+class ShortMessageSender {
+ public:
+  virtual ~ShortMessageSender() = default;
+  virtual void SendShortMessage(int status, int data1, int data2) = 0;
+};
+
+void SendProgramBankSelect(ShortMessageSender& out, const ModelProfile& p, int bankSelectMap, int channel, int bank,
+                           int number, int gmVariation);
+void SendCombiBankSelect(ShortMessageSender& out, const ModelProfile& p, int bankSelectMap, int channel, int bank,
+                         int number);
+
+}  // namespace pel

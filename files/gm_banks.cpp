@@ -1,0 +1,48 @@
+#include "files/gm_banks.h"
+
+#include <cstdio>
+#include <vector>
+
+#include "app/model_profile.h"
+#include "app/triton_image.h"
+#include "banks/bank_files.h"
+
+namespace pel {
+
+bool LoadGmBanks(const std::filesystem::path& path, const ModelProfile& p, TritonImage& image) {
+  if (p.IsLE()) return false;
+  Bytes text;
+  if (!ReadFileText(path, text) || text.size() != static_cast<std::size_t>(kGmBankFileSize)) return false;
+  constexpr int kBlock = 128 * 540;
+  for (int g = 0; g <= kGmDrumBank; ++g) {
+    const int bank = GmImageBank(p, g);
+    if (bank < 0 || ProgramBankRecordSize(p, bank) != 540) return false;
+    const std::size_t start = static_cast<std::size_t>(g * kBlock);
+    for (int k = 0; k < TritonImage::kSlots; ++k)
+      image.Program(bank, k) = text.substr(start + static_cast<std::size_t>(k) * 540, 540);
+  }
+  return true;
+}
+
+std::string GmMenuItemText(int g) {
+  if (g == 0) return "Bank g";
+  if (g >= kGmDrumBank) return "Bank g d";
+  return "Bank g " + std::to_string(g);
+}
+
+std::string GmPanelCaption(int g) {
+  if (g == 0) return " Bank GM g";
+  if (g >= kGmDrumBank) return " Bank GM d";
+  return " Bank GM g" + std::to_string(g);
+}
+
+std::string GmSelectorNumberText(int g, int k) {
+  std::string prefix = g == 0 ? "GM" : g >= kGmDrumBank ? "gd " : "g" + std::to_string(g) + " ";
+  char digits[16];
+  std::snprintf(digits, sizeof digits, "%03d", k + 1);
+  return prefix + digits;
+}
+
+int GmTimbreBankValue(const ModelProfile& p, int g) { return p.ProgramBankCount + g; }
+
+}  // namespace pel

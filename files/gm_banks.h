@@ -1,0 +1,33 @@
+// The GM banks: the GM bank, nine GM variation banks and the GM drum bank,
+// loaded once at start-up from "tritongm.dat" (never written back), and the
+// texts the GM bank menu, panel and program selector show.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace pel {
+
+struct ModelProfile;
+struct TritonImage;
+
+// 11 blocks of 128 programs of 540 bytes: the GM bank, variations 1-9, drums.
+inline constexpr int kGmBankFileSize = 11 * 128 * 540;  // 760320
+
+// Reads "tritongm.dat" into the GM bank and the ten GM variation banks. False
+// (no bank touched) when the file is missing or not exactly 760320 bytes, or
+// on the Triton LE, which has no GM variation banks.
+bool LoadGmBanks(const std::filesystem::path& path, const ModelProfile& p, TritonImage& image);
+
+// GM bank menu item g: "Bank g", "Bank g 1" .. "Bank g 9", "Bank g d".
+std::string GmMenuItemText(int g);
+// GM panel caption: " Bank GM g", " Bank GM g1" .. " Bank GM g9", " Bank GM d".
+std::string GmPanelCaption(int g);
+// Program selector number column of slot k (0-127) of GM bank g: "GM001",
+// "g3 001", "gd 001".
+std::string GmSelectorNumberText(int g, int k);
+// The bank value a combination timbre carries for GM bank g:
+// ProgramBankCount + g.
+int GmTimbreBankValue(const ModelProfile& p, int g);
+
+}  // namespace pel

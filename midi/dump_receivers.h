@@ -1,0 +1,71 @@
+// Received (or looped-back) program and combination dumps: the current item
+// goes into the edit buffer and its pages, a bank or a slot into EditorImage.
+// During a receive run the slot receivers also drive the run: they request
+// the next slot, start the next bank or kind of data, or close the window.
+#pragma once
+
+#include "app/application.h"
+#include "midi/receive_links.h"
+
+namespace pel {
+
+class DumpReceivers {
+ public:
+  DumpReceivers(Application& app, ReceiveParts& parts);
+
+  // Current items, already decoded. A record of a length the model does not
+  // use is ignored: 540 or 604 (MOSS) bytes for a program and 448 for a
+  // combination, 444 and 352 on the Triton LE.
+  void ReceiveCurrentProgram(const Bytes& program);
+  void ReceiveCurrentCombi(const Bytes& combi);
+
+  // Whole-bank dumps (4Ch/4Dh with bank nibble 1): bank is the SysEx bank
+  // number; the data start at byte 9 of the message.
+  void ReceiveProgramBank(int bank, const Bytes& message);
+  void ReceiveCombiBank(int bank, const Bytes& message);
+  // Stores 128 records of raw bank data into an image bank, each cut at the
+  // bank's record size; missing records become initial records. In the MOSS
+  // bank F only a whole MOSS bank (77312 bytes) is taken; anything else gives
+  // 128 initial MOSS programs.
+  void StoreProgramBank(int imageBank, const Bytes& data);
+  void StoreCombiBank(int imageBank, const Bytes& data);
+
+  // Slot dumps (bank nibble 2): bank is the SysEx bank number, number 0-127.
+  // A slot whose data are not one record of the bank's size is ignored.
+  void ReceiveProgramSlot(int bank, int number, const Bytes& message);
+  void ReceiveCombiSlot(int bank, int number, const Bytes& message);
+  void ReceiveExbProgramSlot(int bank, int number, const Bytes& message);
+  void ReceiveExbCombiSlot(int bank, int number, const Bytes& message);
+
+  // Builds the current record from its edit buffer, stores it in its image
+  // slot and sends it as the current-item dump (which loops back).
+  void SendCurrentProgram();
+  void SendCurrentCombi();
+
+  // True for the lengths a current program or combination may have.
+  bool IsCurrentProgramLength(std::size_t n) const;
+  bool IsCurrentCombiLength(std::size_t n) const;
+  // Record size of every slot of an image bank (0 outside the image).
+  int ProgramBankRecordSize(int imageBank) const;
+  int CombiBankRecordSize(int imageBank) const;
+  // Image bank of a SysEx bank number: internal banks as they are, EXB program
+  // banks one further on (the GM bank lies between); -1 for a bank the model
+  // does not have.
+  int ProgramImageBankOf(int sysexBank) const;
+  int CombiImageBankOf(int sysexBank) const;
+
+ private:
+  // Stores one slot dump in its cell when it holds one record of the bank's size.
+  bool StoreSlot(bool programs, int imageBank, int number, const Bytes& message);
+  void ProgramSlotRunStep(int bank, int number);
+  void ExbProgramSlotRunStep(int bank, int number);
+  void CombiSlotRunStep(int bank, int number, bool exb);
+  void ReceiveNextBank(int kind, int bank);
+  void CloseReceiveRun();
+  bool InBankRun() const;
+
+  Application& app_;
+  ReceiveParts& parts_;
+};
+
+}  // namespace pel

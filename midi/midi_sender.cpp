@@ -1,0 +1,278 @@
+#include "midi/midi_sender.h"
+
+#include "app/list_routines.h"
+#include "app/triton_image.h"
+#include "midi/sysex_messages.h"
+
+namespace pel {
+
+int MidiMessageLength(int status) {
+  if (status < 0x80) return 1;
+  if (status < 0xC0) return 3;  // note off/on, key pressure, control change
+  if (status < 0xE0) return 2;  // program change, channel pressure
+  if (status < 0xF0) return 3;  // pitch bend
+  if (status == 0xF1 || status == 0xF3) return 2;
+  if (status == 0xF2) return 3;
+  return 1;
+}
+
+Bytes ShortMessage(int status, int data1, int data2) {
+  const int n = MidiMessageLength(status & 0xFF);
+  Bytes m;
+  m.push_back(static_cast<char>(status & 0xFF));
+  if (n >= 2) m.push_back(static_cast<char>(data1 & 0x7F));
+  if (n >= 3) m.push_back(static_cast<char>(data2 & 0x7F));
+  return m;
+}
+
+void MidiSender::SendSysEx(const Bytes& message) {
+  if (state_.Run.OfflineMode || message.empty() || !output_) return;
+  output_->SendMessage(message);
+}
+
+void MidiSender::LoopBack(const Bytes& message) {
+  if (Hooks.LoopBack) Hooks.LoopBack(message);
+}
+
+void MidiSender::SendOrKeep(const Bytes& message) {
+  if (BulkQueueMode) BulkMessage = message;
+  else SendSysEx(message);
+}
+
+void MidiSender::SendCurrentProgramDump(const Bytes& program) {
+  const Bytes m = sysex::CurrentProgramDump(state_.Profile, program);
+  if (m.empty()) return;
+  SendSysEx(m);
+  LoopBack(m);
+}
+
+void MidiSender::SendCurrentCombiDump(const Bytes& combi) {
+  const Bytes m = sysex::CurrentCombiDump(state_.Profile, combi);
+  SendSysEx(m);
+  LoopBack(m);
+}
+
+void MidiSender::SendGlobalDump(const Bytes& global) {
+  const Bytes m = sysex::GlobalDump(state_.Profile, global);
+  SendSysEx(m);
+  LoopBack(m);
+}
+
+void MidiSender::SendProgramBankSlot(const Bytes& program, int bank, int number, bool loopback) {
+  const int gmBank = state_.Profile.ProgramBankCount;
+  constexpr int kFirstGmVariationBank = 14;
+  if (!TritonImage::ValidProgramCell(bank, number) || bank == gmBank || bank >= kFirstGmVariationBank) return;
+  const Bytes m = sysex::ProgramBankSlotDump(state_.Profile, program, bank, number);
+  SendOrKeep(m);
+  if (loopback) LoopBack(m);
+}
+
+void MidiSender::SendCombiBankSlot(const Bytes& combi, int bank, int number, bool loopback) {
+  if (!TritonImage::ValidCombiCell(bank, number)) return;
+  const Bytes m = sysex::CombiBankSlotDump(state_.Profile, combi, bank, number);
+  SendOrKeep(m);
+  if (loopback) LoopBack(m);
+}
+
+void MidiSender::SendDrumKitSlot(const Bytes& kit, int number, bool loopback) {
+  if (number < 0 || number >= TritonImage::kMaxDrumKits) return;
+  const Bytes m = sysex::DrumKitSlotDump(state_.Profile, kit, number);
+  SendOrKeep(m);
+  if (loopback) LoopBack(m);
+  else if (Hooks.SaveDrumKitToStore) Hooks.SaveDrumKitToStore(number);
+}
+
+void MidiSender::SendPatternSlot(const Bytes& pattern, int number, bool loopback) {
+  if (number < 0 || number >= TritonImage::kMaxPatterns) return;
+  const Bytes m = sysex::PatternSlotDump(state_.Profile, pattern, number);
+  SendOrKeep(m);
+  if (loopback) LoopBack(m);
+  else if (Hooks.SavePatternToStore) Hooks.SavePatternToStore(number);
+}
+
+void MidiSender::ShowRequest(const Bytes& message) { ShowSysExOnStatusLine(state_.Status, message); }
+
+void MidiSender::RequestDump(int kind, int a, int b) {
+  const Bytes m = sysex::DumpRequest(state_.Profile, kind, a, b);
+  if (m.empty()) return;
+  SendSysEx(m);
+  ShowRequest(m);
+}
+
+void MidiSender::RequestBank(int kind, int bank, int c) {
+  const Bytes m = sysex::BankRequest(state_.Profile, kind, bank, c);
+  if (m.empty()) return;
+  SendSysEx(m);
+  ShowRequest(m);
+}
+
+void MidiSender::SendModeChange(int mode) { SendSysEx(sysex::ModeChange(state_.Profile, mode)); }
+
+void MidiSender::SendWriteRequest(int bankByte, int number) {
+  SendSysEx(sysex::WriteRequest(state_.Profile, bankByte, number));
+}
+
+void MidiSender::SendParameterChange(int mode, int group, int parameter, int hi, int lo, bool send) {
+  const Bytes m = sysex::ParameterChange(state_.Profile, mode, group, parameter, hi, lo);
+  state_.Status.StatC.clear();
+  if (send) SendSysEx(m);
+  if (Hooks.UpdateFromParameterChange) Hooks.UpdateFromParameterChange(sysex::ChangeBody(m));
+  if (send) ShowSysExOnStatusLine(state_.Status, m);
+}
+
+void MidiSender::SendModeParameter(int mode, int group, int parameter, int value, bool send) {
+  int hi = 0, lo = 0;
+  sysex::SplitValue(value, hi, lo);
+  SendParameterChange(mode, group, parameter, hi, lo, send);
+}
+
+void MidiSender::SendProgramParameter(int mode, int group, int parameter, int value, bool send) {
+  SendModeParameter(mode, group, parameter, value, send);
+}
+
+void MidiSender::SendCombiParameter(int mode, int group, int parameter, int value, bool send) {
+  SendModeParameter(mode, group, parameter, value, send);
+}
+
+void MidiSender::SendSongParameter(int mode, int group, int parameter, int value, bool send) {
+  SendModeParameter(mode, group, parameter, value, send);
+}
+
+void MidiSender::SendDrumParameter(int kit, int key, int parameter, int value) {
+  const Bytes m = sysex::DrumParameterChange(state_.Profile, kit, key, parameter, value);
+  const bool addressable = kit >= 0 && kit <= 127;
+  if (addressable) SendSysEx(m);
+  if (Hooks.UpdateFromDrumParameterChange) {
+    Bytes body = sysex::ChangeBody(m);
+    if (!addressable) rec::Set(body, 1, kit & 0xFF);  // the local model still gets its own kit
+    Hooks.UpdateFromDrumParameterChange(body);
+  }
+  ShowSysExOnStatusLine(state_.Status, m);
+}
+
+void MidiSender::SendPatternParameter(int arpeggiator, int patternNumber, int b5, int step, int parameter,
+                                      int value) {
+  const Bytes m = sysex::PatternParameterChange(state_.Profile, arpeggiator, patternNumber, b5, step, parameter, value);
+  SendSysEx(m);
+  if (Hooks.UpdateFromPatternParameterChange) Hooks.UpdateFromPatternParameterChange(sysex::ChangeBody(m));
+  ShowSysExOnStatusLine(state_.Status, m);
+}
+
+void MidiSender::SendShortMessage(int status, int data1, int data2) {
+  if (data1 < 0 || state_.Run.OfflineMode || !output_) return;
+  output_->SendMessage(ShortMessage(status, data1, data2));
+}
+
+void MidiSender::SendCombiBankSelect(int channel, int bank, int number) {
+  const int ch = channel & 0x0F;
+  const int map = state_.Config.BankSelectMap;
+  if (map == 1 || map == 0) {
+    SendShortMessage(0xB0 + ch, 0, map == 1 ? 0 : 63);
+    SendShortMessage(0xB0 + ch, 32, bank);
+  }
+  SendShortMessage(0xC0 + ch, number, 0);
+}
+
+void MidiSender::SendCombiChange(int channel, int bank, int number) {
+  if (number < 0) return;
+  const int internalBanks = state_.Profile.CombiBankCount;
+  if (bank < internalBanks || bank > 20) {
+    SendCombiBankSelect(channel, bank, number);
+    return;
+  }
+  const int ch = channel & 0x0F;
+  const int map = state_.Config.BankSelectMap;
+  if (map == 1 || map == 0) {
+    SendShortMessage(0xB0 + ch, 0, map == 1 ? 0 : 63);
+    SendShortMessage(0xB0 + ch, 32, bank - internalBanks + 8);
+  }
+  SendShortMessage(0xC0 + ch, number, 0);
+}
+
+// ---- Effect, mixer and EQ senders by mode ----
+
+bool MidiSender::InMode(int mode) const { return state_.Edit.CurrentMode == mode; }
+
+void MidiSender::SendEffectType(int slot, int type) {
+  const ModeNumbers& m = state_.Profile.Modes;
+  const GroupNumbers& g = state_.Profile.Groups;
+  const int mode = state_.Edit.CurrentMode;
+  int group = -1, parameter = 0;
+  if (slot >= 0 && slot <= 4) {
+    parameter = slot;
+    if (InMode(m.ProgramEdit)) group = ProgramIsMoss() ? 77 : 30;
+    else if (InMode(m.CombiEdit)) group = 12;
+    else if (InMode(m.Sequencer)) group = g.SongIfxGroup;
+  } else if (slot == 5 || slot == 6) {
+    parameter = slot - 5;
+    if (InMode(m.ProgramEdit)) group = ProgramIsMoss() ? 78 : 36;
+    else if (InMode(m.CombiEdit)) group = 18;
+    else if (InMode(m.Sequencer)) group = g.SongMfxGroup;
+  }
+  if (group >= 0) SendModeParameter(mode, group, parameter, type);
+}
+
+void MidiSender::SendEffectSlotParameter(int slot, int parameter, int value) {
+  const ModeNumbers& m = state_.Profile.Modes;
+  const GroupNumbers& g = state_.Profile.Groups;
+  int group = -1;
+  if (slot >= 0 && slot <= 4) {
+    if (InMode(m.ProgramEdit)) group = 31 + slot;
+    else if (InMode(m.CombiEdit)) group = 13 + slot;
+    else if (InMode(m.Sequencer)) group = g.SongIfxParamGroups[0] + slot;
+  } else if (slot == 5 || slot == 6) {
+    if (InMode(m.ProgramEdit)) group = slot == 5 ? 37 : 38;
+    else if (InMode(m.CombiEdit)) group = slot == 5 ? 19 : 20;
+    else if (InMode(m.Sequencer)) group = g.SongMfxParamGroups[static_cast<std::size_t>(slot - 5)];
+  }
+  if (group >= 0) SendModeParameter(state_.Edit.CurrentMode, group, parameter, value);
+}
+
+void MidiSender::SendEffectSettingParameter(int slot, int kind, int value) {
+  if (slot < 0 || slot > 4) return;
+  const ModeNumbers& m = state_.Profile.Modes;
+  const bool programEdit = InMode(m.ProgramEdit);
+  int group = -1;
+  if (programEdit) group = ProgramIsMoss() ? 77 : 30;
+  else if (InMode(m.CombiEdit)) group = 12;
+  else if (InMode(m.Sequencer)) group = state_.Profile.Groups.SongIfxGroup;
+  if (group < 0) return;
+  int offset = -1;
+  switch (kind) {
+    case 0: offset = programEdit ? -1 : 34; break;  // control channel: none in a program
+    case 1: offset = 5; break;
+    case 2:                                          // chain from the mixers
+    case 3: offset = 30; break;
+    case 5: offset = 10; break;
+    case 6: offset = 15; break;
+    case 7: offset = 20; break;
+    case 8: offset = 25; break;
+    default: break;
+  }
+  if (offset >= 0) SendModeParameter(state_.Edit.CurrentMode, group, slot + offset, value);
+}
+
+void MidiSender::SendMfxSwitch(int slot, int kind, int value) {
+  if (slot != 5 && slot != 6) return;
+  const int parameter = slot == 5 ? 2 : 3;
+  SendMfxGroupParameter(parameter, value);
+}
+
+void MidiSender::SendMfxGroupParameter(int parameter, int value) {
+  const ModeNumbers& m = state_.Profile.Modes;
+  int group = -1;
+  if (InMode(m.ProgramEdit)) group = ProgramIsMoss() ? 78 : 36;
+  else if (InMode(m.CombiEdit)) group = 18;
+  else if (InMode(m.Sequencer)) group = state_.Profile.Groups.SongMfxGroup;
+  if (group >= 0) SendModeParameter(state_.Edit.CurrentMode, group, parameter, value);
+}
+
+void MidiSender::SendEqParameter(int parameter, int value) {
+  const ModeNumbers& m = state_.Profile.Modes;
+  const GroupNumbers& g = state_.Profile.Groups;
+  if (InMode(m.ProgramEdit)) SendProgramParameter(m.ProgramEdit, g.ProgramEqGroup, parameter, value);
+  else if (InMode(m.CombiEdit)) SendCombiParameter(m.CombiEdit, g.CombiEqGroup, parameter, value);
+  else if (InMode(m.Sequencer)) SendSongParameter(m.Sequencer, g.SongEqGroup, parameter, value);
+}
+
+}  // namespace pel

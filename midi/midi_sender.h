@@ -1,0 +1,135 @@
+// Everything the program sends to the instrument: SysEx dumps and requests,
+// parameter changes, and channel messages. Every SysEx message goes through
+// SendSysEx, which sends nothing while the program is off-line; the dumps
+// are also handed back to the program's own receive side (loop-back), and
+// every parameter change is applied to the program's own data at once, so
+// off-line editing runs the same road.
+#pragma once
+
+#include <functional>
+
+#include "app/app_state.h"
+#include "app/bytes.h"
+
+namespace pel {
+
+// Where whole messages go: the MIDI output port (or a test's recorder). A
+// SysEx message is passed whole, F0 to F7; a channel or system message with
+// the length its status byte implies.
+class MidiOutput {
+ public:
+  virtual ~MidiOutput() = default;
+  virtual void SendMessage(const Bytes& message) = 0;
+};
+
+// The other subsystems the sender hands its messages to. An empty hook does
+// nothing.
+struct MidiSenderHooks {
+  // The receive dispatcher: every looped-back dump, whole.
+  std::function<void(const Bytes& message)> LoopBack;
+  // The update road, with the body of a change (the bytes after the function
+  // byte, without F7): 41h, 53h and 6Dh changes.
+  std::function<void(const Bytes& body)> UpdateFromParameterChange;
+  std::function<void(const Bytes& body)> UpdateFromDrumParameterChange;
+  std::function<void(const Bytes& body)> UpdateFromPatternParameterChange;
+  // The working-image store: one drum kit or user pattern rewritten.
+  std::function<void(int kitNumber)> SaveDrumKitToStore;
+  std::function<void(int userPatternNumber)> SavePatternToStore;
+};
+
+class MidiSender {
+ public:
+  explicit MidiSender(AppState& state) : state_(state) {}
+
+  void SetOutput(MidiOutput* output) { output_ = output; }
+  MidiOutput* Output() const { return output_; }
+
+  MidiSenderHooks Hooks;
+
+  // While set, the slot, drum kit and pattern dumps are kept in BulkMessage
+  // (replacing what was there) instead of being sent.
+  bool BulkQueueMode = false;
+  Bytes BulkMessage;
+
+  // Hands a whole SysEx message to the output; nothing while off-line.
+  void SendSysEx(const Bytes& message);
+
+  // Current-item dumps: sent, then always looped back. A program of any
+  // other length than the model's record or a 604-byte MOSS program builds
+  // nothing.
+  void SendCurrentProgramDump(const Bytes& program);
+  void SendCurrentCombiDump(const Bytes& combi);
+  void SendGlobalDump(const Bytes& global);
+
+  // Slot dumps: sent (or kept in BulkMessage), then looped back when asked;
+  // a kit or pattern not looped back is saved to its store file instead.
+  // A program slot of the GM bank or a GM variation bank, or a bank or slot
+  // outside the image, is refused: nothing is built.
+  void SendProgramBankSlot(const Bytes& program, int bank, int number, bool loopback);
+  void SendCombiBankSlot(const Bytes& combi, int bank, int number, bool loopback);
+  void SendDrumKitSlot(const Bytes& kit, int number, bool loopback);
+  // number: the user pattern number (0 = the first user pattern).
+  void SendPatternSlot(const Bytes& pattern, int number, bool loopback);
+
+  // Requests (kinds in midi/sysex_messages.h), shown on the status line.
+  void RequestDump(int kind, int a, int b);
+  void RequestBank(int kind, int bank, int c);
+  void SendModeChange(int mode);
+  void SendWriteRequest(int bankByte, int number);
+
+  // 41h parameter change: clears the third status field, sends (when send is
+  // true), applies the body locally through the update road, then shows the
+  // message on the status line (when send is true).
+  void SendParameterChange(int mode, int group, int parameter, int hi, int lo, bool send = true);
+  // The same with a signed value split into hi and lo. The four are one
+  // sender under the names the program, combination, song set-up and
+  // mode-computing callers use.
+  void SendProgramParameter(int mode, int group, int parameter, int value, bool send = true);
+  void SendCombiParameter(int mode, int group, int parameter, int value, bool send = true);
+  void SendSongParameter(int mode, int group, int parameter, int value, bool send = true);
+  void SendModeParameter(int mode, int group, int parameter, int value, bool send = true);
+  // 53h drum kit change. A kit above 127 cannot be addressed in this message:
+  // its change is applied locally but not sent.
+  void SendDrumParameter(int kit, int key, int parameter, int value);
+  // 6Dh pattern change; patternNumber is the user pattern number.
+  void SendPatternParameter(int arpeggiator, int patternNumber, int b5, int step, int parameter, int value);
+
+  // A channel message (status, data1, data2) to the instrument; nothing when
+  // data1 is negative or off-line. It goes out with the length its status
+  // byte implies (a program change is two bytes).
+  void SendShortMessage(int status, int data1, int data2);
+  // Bank select and program change of a combination on a MIDI channel 0-15.
+  void SendCombiChange(int channel, int bank, int number);
+  // Bank select (by BankSelectMap) and program change for an internal bank.
+  void SendCombiBankSelect(int channel, int bank, int number);
+
+  // Effect, mixer and EQ senders: the parameter change of the current mode
+  // (program edit, combination edit or sequencer; nothing in other modes).
+  // slot: 0-4 insert effects, 5 and 6 the master effects.
+  void SendEffectType(int slot, int type);
+  void SendEffectSlotParameter(int slot, int parameter, int value);
+  // kind: 0 control channel, 1 on/off, 2 and 3 chain, 5 pan, 6 bus, 7 send 1,
+  // 8 send 2 (4, and 0 in program edit, send nothing).
+  void SendEffectSettingParameter(int slot, int kind, int value);
+  void SendMfxSwitch(int slot, int kind, int value);
+  void SendMfxGroupParameter(int parameter, int value);
+  void SendEqParameter(int parameter, int value);
+
+ private:
+  void SendOrKeep(const Bytes& message);
+  void LoopBack(const Bytes& message);
+  void ShowRequest(const Bytes& message);
+  bool InMode(int mode) const;
+  bool ProgramIsMoss() const { return state_.Edit.CurrentProgramIsMoss; }
+
+  AppState& state_;
+  MidiOutput* output_ = nullptr;
+};
+
+// Length of a MIDI message by its status byte (1 for bytes without data and
+// for data bytes; SysEx F0 counts as 1 here).
+int MidiMessageLength(int status);
+// A short message of that length from status and up to two data bytes.
+Bytes ShortMessage(int status, int data1, int data2);
+
+}  // namespace pel

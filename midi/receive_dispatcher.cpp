@@ -1,0 +1,230 @@
+#include "midi/receive_dispatcher.h"
+
+#include <string>
+
+#include "app/list_routines.h"
+#include "midi/codec.h"
+#include "midi/identity_reply.h"
+
+namespace pel {
+namespace {
+
+// Function bytes (byte 5).
+enum : int {
+  kIdentity = 0x02,
+  kAck = 0x23,
+  kErr = 0x24,
+  kCurrentProgram = 0x40,
+  kParameterChange = 0x41,
+  kModeData = 0x42,
+  kSequenceData = 0x48,
+  kCurrentCombi = 0x49,
+  kProgramBank = 0x4C,
+  kCombiBank = 0x4D,
+  kModeChange = 0x4E,
+  kGlobalData = 0x51,
+  kDrumKitData = 0x52,
+  kDrumKitChange = 0x53,
+  kPatternData = 0x69,
+  kPatternChange = 0x6D,
+};
+
+constexpr int kMinimumLength = 6;
+constexpr int kModeChangeLength = 7;
+
+// Whole-message length a function's layout needs: exact for the fixed-size
+// messages, a minimum for the others.
+struct Layout {
+  int length;
+  bool exact;
+};
+
+Layout LayoutOf(int function) {
+  switch (function) {
+    case kParameterChange: return {UpdateRoad::kProgramChangeLength, true};
+    case kDrumKitChange: return {UpdateRoad::kDrumKitChangeLength, true};
+    case kPatternChange: return {UpdateRoad::kPatternChangeLength, true};
+    case kModeChange: return {kModeChangeLength, true};
+    case kCurrentProgram:
+    case kCurrentCombi:
+    case kGlobalData: return {8, false};   // function, one byte, data, F7
+    case kProgramBank:
+    case kCombiBank:
+    case kDrumKitData:
+    case kPatternData: return {9, false};  // three address bytes before the data
+    default: return {kMinimumLength, false};
+  }
+}
+
+// The data of a current-item or global dump: from byte 7 up to the closing F7.
+Bytes DecodeItemData(const Bytes& message) {
+  return DecodeSysexData(std::string_view(message).substr(6, message.size() - 7));
+}
+
+}  // namespace
+
+ReceiveDispatcher::ReceiveDispatcher(Application& app, const ReceiveLinks& links)
+    : app_(app), parts_(links), road_(app, parts_), receivers_(app, parts_) {}
+
+bool ReceiveDispatcher::Accepts(const Bytes& m) const {
+  if (m.size() < static_cast<std::size_t>(kMinimumLength)) return false;
+  if (rec::Get(m, 1) != 0xF0 || rec::Get(m, static_cast<int>(m.size())) != 0xF7) return false;
+  if (IsIdentityReply(m)) return m.size() >= static_cast<std::size_t>(kIdentityReplyLength);
+  if (rec::Get(m, 2) != 0x42 || (rec::Get(m, 3) & 0xF0) != 0x30 || rec::Get(m, 4) != app_.Profile().ModelId)
+    return false;
+  const Layout layout = LayoutOf(rec::Get(m, 5));
+  const auto need = static_cast<std::size_t>(layout.length);
+  return layout.exact ? m.size() == need : m.size() >= need;
+}
+
+void ReceiveDispatcher::ReceiveSysEx(const Bytes& message) {
+  if (!Accepts(message)) return;
+  AppState& s = app_.State();
+  const ModelProfile& p = app_.Profile();
+  s.Run.ApplyingReceivedData = true;
+  s.Status.StatB = " SYSEX SIZE: " + std::to_string(message.size());
+
+  if (IsIdentityReply(message)) {
+    ParseIdentityReply(app_, parts_, message);
+  } else {
+    switch (rec::Get(message, 5)) {
+      case kAck:
+        Acknowledge();
+        return;
+      case kErr:
+        s.Run.ApplyingReceivedData = false;
+        s.Status.StatC = " ERR";
+        return;
+      case kCurrentProgram:
+        receivers_.ReceiveCurrentProgram(DecodeItemData(message));
+        break;
+      case kParameterChange:
+        ShowSysExOnStatusLine(s.Status, message);
+        road_.QueueProgramChange(message);
+        break;
+      case kModeData:
+        parts_.Windows().MarkMidiTestOk();
+        break;
+      case kSequenceData:
+        s.Transfers.LastSequencerDump = message;
+        parts_.Windows().CloseReceivingWindow();
+        parts_.Windows().ShowSongChooser();
+        break;
+      case kCurrentCombi:
+        receivers_.ReceiveCurrentCombi(DecodeItemData(message));
+        break;
+      case kProgramBank:
+      case kCombiBank: {
+        const bool programs = rec::Get(message, 5) == kProgramBank;
+        const int b = rec::Get(message, 7);
+        if (b / 16 == 1) {
+          if (programs)
+            receivers_.ReceiveProgramBank(b % 16, message);
+          else
+            receivers_.ReceiveCombiBank(b % 16, message);
+        } else if (b / 16 == 2) {
+          if (programs)
+            receivers_.ReceiveProgramSlot(b % 16, rec::Get(message, 8), message);
+          else
+            receivers_.ReceiveCombiSlot(b % 16, rec::Get(message, 8), message);
+        }
+        break;
+      }
+      case kModeChange:
+        parts_.Services().SetMode(rec::Get(message, 6));
+        break;
+      case kGlobalData:
+        ReceiveGlobalData(message);
+        break;
+      case kDrumKitData: {
+        const int what = rec::Get(message, 6);
+        if (what == 0) {
+          parts_.Pages().ReceiveAllDrumKitsDump(message);
+        } else if (what == 1) {
+          const int kit = rec::Get(message, 7) + 128 * rec::Get(message, 8);
+          if (kit <= p.LastUserDrumKit) parts_.Pages().ReceiveDrumKitDump(kit, message);
+        }
+        break;
+      }
+      case kDrumKitChange:
+        ShowSysExOnStatusLine(s.Status, message);
+        road_.QueueDrumKitChange(message);
+        break;
+      case kPatternData: {
+        const int what = rec::Get(message, 6);
+        if (what == 0x00 || what == 0x20 || what == 0x60) {
+          parts_.Pages().ReceiveAllPatternsDump(message);
+        } else if (what == 0x40) {
+          const int pattern = (rec::Get(message, 7) % 4) * 128 + rec::Get(message, 8);
+          if (pattern <= p.LastUserPattern) parts_.Pages().ReceivePatternDump(pattern, message);
+        }
+        break;
+      }
+      case kPatternChange:
+        ShowSysExOnStatusLine(s.Status, message);
+        road_.QueuePatternChange(message);
+        break;
+      default:
+        break;
+    }
+  }
+  s.Run.ApplyingReceivedData = false;
+  ShowSysExOnStatusLine(s.Status, message);
+}
+
+void ReceiveDispatcher::ReceiveGlobalData(const Bytes& message) {
+  AppState& s = app_.State();
+  s.Transfers.ReceiveEverything = false;
+  Bytes global = DecodeItemData(message);
+  if (global.size() != static_cast<std::size_t>(app_.Profile().GlobalDataSize)) return;
+  TritonImage& image = app_.Image();
+  image.GlobalData = std::move(global);
+  image.GlobalPresent = true;
+  image.GlobalSize = static_cast<int>(image.GlobalData.size());
+  road_.UpdateFromGlobalData(image.GlobalData);
+  parts_.Services().SaveGlobalToStore();
+}
+
+void ReceiveDispatcher::Acknowledge() {
+  AppState& s = app_.State();
+  TransferState& t = s.Transfers;
+  s.Status.StatC = " ACK";
+
+  if (t.ElementAckPending) {
+    t.ElementAckPending = false;
+    parts_.Windows().StopAckTimeout();
+    parts_.Services().SendCombiWithProgramsStep(t.ElementSendIndex);
+    s.Run.ApplyingReceivedData = false;
+    return;
+  }
+
+  if (t.SyncToTriton) parts_.Services().SendNextBulkElement();
+  if (t.PendingProgramSlotSend.Pending) {
+    const PendingSlotSend send = t.PendingProgramSlotSend;
+    t.PendingProgramSlotSend.Pending = false;
+    const Bytes program = app_.Image().Program(send.Bank, send.Number);
+    parts_.Sender().SendProgramBankSlot(program, send.Bank, send.Number, true);
+    parts_.Windows().FinishTransmittingWindow();
+  }
+  if (t.PendingCombiSlotSend.Pending) {
+    const PendingSlotSend send = t.PendingCombiSlotSend;
+    t.PendingCombiSlotSend.Pending = false;
+    const Bytes combi = app_.Image().Combi(send.Bank, send.Number);
+    parts_.Sender().SendCombiBankSlot(combi, send.Bank, send.Number, true);
+    parts_.Windows().FinishTransmittingWindow();
+  }
+  s.Run.ApplyingReceivedData = false;
+
+  if (t.ListTransmitSync) {
+    const int mode = app_.Config().CurrentMode;
+    const ModeNumbers& m = app_.Profile().Modes;
+    if (mode == m.ProgramEdit)
+      parts_.Services().SendNextProgramParameter();
+    else if (mode == m.CombiEdit)
+      parts_.Services().SendNextCombiParameter();
+    else if (mode == m.Sequencer)
+      parts_.Services().SendNextSeqParameter();
+  }
+}
+
+}  // namespace pel

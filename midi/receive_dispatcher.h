@@ -1,0 +1,47 @@
+// The single entry for system-exclusive messages: what the instrument input
+// hands on and every dump the program loops back. It checks that a message
+// comes from the instrument and is whole, switches on the function byte,
+// passes dumps to their receivers, queues parameter changes for the update
+// road, and answers the acknowledgement protocol.
+#pragma once
+
+#include "app/application.h"
+#include "midi/dump_receivers.h"
+#include "midi/receive_links.h"
+#include "midi/update_road.h"
+
+namespace pel {
+
+class ReceiveDispatcher {
+ public:
+  explicit ReceiveDispatcher(Application& app, const ReceiveLinks& links = {});
+  ReceiveDispatcher(const ReceiveDispatcher&) = delete;
+  ReceiveDispatcher& operator=(const ReceiveDispatcher&) = delete;
+
+  // Plugs in the parts of the program the receive side calls.
+  void Plug(const ReceiveLinks& links) { parts_.Plug(links); }
+
+  // Handles one message. A step may enter again through the loop-back of a
+  // dump it sends; the inner call is handled completely first.
+  void ReceiveSysEx(const Bytes& message);
+
+  // True for a message the dispatcher takes: F0 42 3n with the profile's model
+  // id, or a universal identity reply; whole (ends with F7) and long enough for
+  // every field its function byte says it carries.
+  bool Accepts(const Bytes& message) const;
+
+  UpdateRoad& Road() { return road_; }
+  DumpReceivers& Receivers() { return receivers_; }
+  ReceiveParts& Parts() { return parts_; }
+
+ private:
+  void Acknowledge();
+  void ReceiveGlobalData(const Bytes& message);
+
+  Application& app_;
+  ReceiveParts parts_;
+  UpdateRoad road_;
+  DumpReceivers receivers_;
+};
+
+}  // namespace pel

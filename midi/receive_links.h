@@ -1,0 +1,130 @@
+// What the receive side calls in the rest of the program. Each owner plugs in
+// its own part; until it does, the calls do nothing (the base classes below
+// are that "nothing"). Tests plug in recording fakes.
+#pragma once
+
+#include <string>
+
+#include "app/bytes.h"
+
+namespace pel {
+
+// The sending side: requests and the dumps that the receive side triggers.
+class ReceiveSender {
+ public:
+  virtual ~ReceiveSender() = default;
+  // kind 14 global data, 28 program b of bank a, 29 combination b of bank a,
+  // 269 drum kit, 308 pattern (the request kinds of the dump builders).
+  virtual void RequestDump(int kind, int a, int b) {}
+  virtual void SendProgramBankSlot(const Bytes& program, int bank, int number, bool loopback) {}
+  virtual void SendCombiBankSlot(const Bytes& combi, int bank, int number, bool loopback) {}
+  virtual void SendCurrentProgramDump(const Bytes& program) {}
+  virtual void SendCurrentCombiDump(const Bytes& combi) {}
+};
+
+// The owners of the edited data: the program, combination and song-setup
+// pages (their update members and loaders) and the drum kit and pattern models.
+class EditorPages {
+ public:
+  virtual ~EditorPages() = default;
+  // 41h bodies (7 bytes: mode, 0, group, 0, parameter, hi, lo) by mode.
+  virtual void UpdateProgram(const Bytes& body) {}
+  virtual void UpdateCombi(const Bytes& body) {}
+  virtual void UpdateSeq(const Bytes& body) {}
+  // 53h body (kit, key, 0, parameter, hi, lo) and 6Dh body (arpeggiator,
+  // pattern hi, lo, step, address, 0, parameter, hi, lo).
+  virtual void ApplyDrumKitParameterChange(const Bytes& body) {}
+  virtual void ApplyPatternParameterChange(const Bytes& body) {}
+  // Loads a whole record into the edit buffer and every view of it.
+  virtual void LoadProgramIntoEditor(const Bytes& program) {}
+  virtual void LoadCombiIntoEditor(const Bytes& combi) {}
+  // The record of the edit buffer; empty when the buffer holds no whole record.
+  virtual Bytes BuildCurrentProgram() { return {}; }
+  virtual Bytes BuildCurrentCombi() { return {}; }
+  // Drum kit and pattern dumps (52h, 69h), whole bank or one item; each
+  // stores and saves its data and drives its part of a receive run.
+  virtual void ReceiveAllDrumKitsDump(const Bytes& message) {}
+  virtual void ReceiveDrumKitDump(int kit, const Bytes& message) {}
+  virtual void ReceiveAllPatternsDump(const Bytes& message) {}
+  virtual void ReceivePatternDump(int pattern, const Bytes& message) {}
+};
+
+// The windows that show what arrives and the dialogs that wait for it.
+class ReceiveWindows {
+ public:
+  virtual ~ReceiveWindows() = default;
+  // Program and combination windows: the current-item panels, the bank grids
+  // (a window that is not loaded ignores these) and the property windows
+  // (refreshed only while open).
+  virtual void ShowCurrentProgramName(const std::string& name) {}
+  virtual void ShowCurrentCombiName(const std::string& name) {}
+  virtual void RefreshProgramBankGrid(int bank) {}
+  virtual void RefreshCombiBankGrid(int bank) {}
+  virtual void RefreshProgramGridRow(int bank, int number) {}
+  virtual void RefreshCombiGridRow(int bank, int number) {}
+  virtual void RefreshProgramProperty() {}
+  virtual void RefreshCombiProperty() {}
+  virtual void DisplayGlobals(const Bytes& global) {}  // the Global Settings window, when open
+  // The Receive window of a receive run (the run flags live in TransferState).
+  virtual void StartReceive(int kind) {}
+  virtual void SetReceiveStatus(const std::string& text) {}
+  virtual void SetReceiveProgress(int value) {}
+  virtual void CloseReceiveWindow() {}
+  // "Transmitting..." of a slot exchange: progress to 100, then closed.
+  virtual void FinishTransmittingWindow() {}
+  // "Receiving..." of the sequence data, and the song chooser.
+  virtual void CloseReceivingWindow() {}
+  virtual void ShowSongChooser() {}
+  // MIDI set-up window: caption, global channel label (1-16), the TEST
+  // answer and the ACK time-out of the combination-with-programs send.
+  virtual void SetMidiSetupCaption(const std::string& text) {}
+  virtual void SetGlobalChannelLabel(int channelFrom1) {}
+  virtual void MarkMidiTestOk() {}
+  virtual void StopAckTimeout() {}
+};
+
+// The steps of other transfers that an ACK or a received item releases.
+class ReceiveServices {
+ public:
+  virtual ~ReceiveServices() = default;
+  virtual void SetMode(int mode) {}
+  virtual void SendNextBulkElement() {}
+  virtual void SendCombiWithProgramsStep(int step) {}
+  virtual void SendNextProgramParameter() {}
+  virtual void SendNextCombiParameter() {}
+  virtual void SendNextSeqParameter() {}
+  virtual void WriteToTriton() {}                          // the Write dialog's pending write
+  virtual void AddToMossLibrary(const Bytes& program) {}   // Lib_MOSS.PasteAdd
+  virtual void PutIntoMossCopyBuffer(const Bytes& program) {}
+  virtual void SaveGlobalToStore() {}
+};
+
+// The four parts; a null pointer stands for the do-nothing part.
+struct ReceiveLinks {
+  ReceiveSender* Sender = nullptr;
+  EditorPages* Pages = nullptr;
+  ReceiveWindows* Windows = nullptr;
+  ReceiveServices* Services = nullptr;
+};
+
+// Holds the plugged parts and hands out the do-nothing part for a missing one.
+class ReceiveParts {
+ public:
+  explicit ReceiveParts(const ReceiveLinks& links = {}) : links_(links) {}
+  void Plug(const ReceiveLinks& links) { links_ = links; }
+  const ReceiveLinks& Links() const { return links_; }
+
+  ReceiveSender& Sender() { return links_.Sender ? *links_.Sender : noSender_; }
+  EditorPages& Pages() { return links_.Pages ? *links_.Pages : noPages_; }
+  ReceiveWindows& Windows() { return links_.Windows ? *links_.Windows : noWindows_; }
+  ReceiveServices& Services() { return links_.Services ? *links_.Services : noServices_; }
+
+ private:
+  ReceiveLinks links_;
+  ReceiveSender noSender_;
+  EditorPages noPages_;
+  ReceiveWindows noWindows_;
+  ReceiveServices noServices_;
+};
+
+}  // namespace pel

@@ -1,0 +1,320 @@
+#include <gtest/gtest.h>
+
+#include "app/file_io.h"
+#include "app/initial_records.h"
+#include "app/prompts.h"
+#include "app/triton_image.h"
+#include "banks/bank_files.h"
+#include "midi/codec.h"
+#include "support/model_profiles.h"
+#include "support/read_only_folder.h"
+#include "support/records.h"
+#include "support/test_paths.h"
+
+namespace pel {
+namespace {
+
+using test::PatternedRecord;
+using test::Profile;
+
+Bytes Dump(const ModelProfile& p, int fn, Bytes head, const Bytes& data) {
+  return BuildSysExMessage(p, fn, head, data);
+}
+
+TEST(BankFiles, BankSysExLengthsPerModel) {
+  struct Case {
+    int code;
+    bool extreme;
+    int program, combi, programItem, combiItem;
+  } cases[] = {
+      {kModelTritonLE, false, 64960, 51502, 515, 410},
+      {kModelTriton, false, 79004, 65545, 625, 519},
+      {kModelTritonRack, false, 79004, 65545, 625, 519},
+      {kModelTritonStudio, true, 79004, 65545, 625, 519},
+  };
+  for (const auto& c : cases) {
+    const ModelProfile p = Profile(c.code, c.extreme);
+    EXPECT_EQ(p.ProgramBankSysExLength, c.program) << p.ModelName;
+    EXPECT_EQ(p.CombiBankSysExLength, c.combi) << p.ModelName;
+    EXPECT_EQ(p.ProgramSysExLength, c.programItem) << p.ModelName;
+    EXPECT_EQ(p.CombiSysExLength, c.combiItem) << p.ModelName;
+    // What the program writes has exactly those lengths.
+    TritonImage image;
+    EXPECT_EQ(static_cast<int>(BuildProgramBankFile(p, image, 0, true).size()), c.program);
+    EXPECT_EQ(static_cast<int>(BuildCombiBankFile(p, image, 0, true).size()), c.combi);
+    EXPECT_EQ(static_cast<int>(BuildSingleProgramFile(p, MakeInitialProgram(p.ModelCode), true).size()),
+              c.programItem);
+    EXPECT_EQ(static_cast<int>(BuildSingleCombiFile(p, MakeInitialCombi(p.ModelCode), true).size()), c.combiItem);
+  }
+}
+
+// Single items: which files load on which model, and to what.
+TEST(BankFiles, SingleProgramFilesPerModel) {
+  const ModelProfile kbd = Profile(kModelTriton);
+  const ModelProfile le = Profile(kModelTritonLE);
+  const Bytes prog = PatternedRecord(540, 1), moss = PatternedRecord(604, 2), leProg = PatternedRecord(444, 3);
+  struct Case {
+    const char* name;
+    const ModelProfile* p;
+    Bytes file;
+    bool ok;
+    Bytes record;
+  } cases[] = {
+      {"raw 540", &kbd, prog, true, prog},
+      {"raw 604 MOSS", &kbd, moss, true, moss},
+      {"raw 539", &kbd, prog.substr(0, 539), false, {}},
+      {"raw 444 on KBD", &kbd, leProg, false, {}},
+      {"current dump 40h", &kbd, Dump(kbd, 0x40, rec::Of({0}), prog), true, prog},
+      {"current MOSS dump", &kbd, Dump(kbd, 0x40, rec::Of({1}), moss), true, moss},
+      {"slot dump 4Ch", &kbd, Dump(kbd, 0x4C, rec::Of({0, 0x20, 0}), prog), true, prog},
+      {"wrong function", &kbd, Dump(kbd, 0x49, rec::Of({0}), prog), false, {}},
+      {"LE model id on KBD", &kbd, Dump(le, 0x40, rec::Of({0}), prog), false, {}},
+      {"truncated dump", &kbd, Dump(kbd, 0x40, rec::Of({0}), prog).substr(0, 624), false, {}},
+      {"LE raw 444", &le, leProg, true, leProg},
+      {"LE raw 540", &le, prog, false, {}},
+      {"LE raw 604", &le, moss, false, {}},
+      {"LE current dump (515)", &le, Dump(le, 0x40, rec::Of({0}), leProg), true, leProg},
+  };
+  for (const auto& c : cases) {
+    Bytes record = "stale";
+    EXPECT_EQ(ParseSingleProgramFile(c.file, *c.p, record), c.ok) << c.name;
+    EXPECT_EQ(record, c.record) << c.name;
+  }
+  // A dump whose last byte is not F7 is not a dump.
+  Bytes bad = Dump(kbd, 0x40, rec::Of({0}), prog);
+  rec::Set(bad, static_cast<int>(bad.size()), 0x00);
+  Bytes record;
+  EXPECT_FALSE(ParseSingleProgramFile(bad, kbd, record));
+}
+
+TEST(BankFiles, SingleCombiAndDrumKitFiles) {
+  const ModelProfile studio = Profile(kModelTritonStudio);
+  const ModelProfile le = Profile(kModelTritonLE);
+  const Bytes combi = PatternedRecord(448, 4), leCombi = PatternedRecord(352, 5);
+  Bytes r;
+  EXPECT_TRUE(ParseSingleCombiFile(combi, studio, r));
+  EXPECT_EQ(r, combi);
+  EXPECT_TRUE(ParseSingleCombiFile(BuildSingleCombiFile(studio, combi, true), studio, r));
+  EXPECT_EQ(r, combi);
+  EXPECT_TRUE(ParseSingleCombiFile(Dump(studio, 0x4D, rec::Of({0, 0x20, 5}), combi), studio, r));
+  EXPECT_EQ(r, combi);
+  EXPECT_FALSE(ParseSingleCombiFile(leCombi, studio, r));
+  // The LE's combination dump is 410 bytes and carries 352.
+  const Bytes leFile = BuildSingleCombiFile(le, leCombi, true);
+  EXPECT_EQ(leFile.size(), 410u);
+  EXPECT_TRUE(ParseSingleCombiFile(leFile, le, r));
+  EXPECT_EQ(r, leCombi);
+  EXPECT_TRUE(BuildSingleCombiFile(le, combi, false).empty());
+
+  const Bytes kit = PatternedRecord(4112, 6);
+  EXPECT_TRUE(ParseSingleDrumKitFile(kit, r));
+  EXPECT_EQ(r, kit);
+  EXPECT_FALSE(ParseSingleDrumKitFile(kit + "x", r));
+  EXPECT_TRUE(r.empty());
+}
+
+TritonImage ImageWithRecords(const ModelProfile& p) {
+  TritonImage image;
+  for (int bank = 0; bank < TritonImage::kProgramBanks; ++bank)
+    for (int k = 0; k < TritonImage::kSlots; ++k)
+      image.Program(bank, k) = PatternedRecord(ProgramBankRecordSize(p, bank), bank * 128 + k);
+  for (int bank = 0; bank < TritonImage::kCombiBanks; ++bank)
+    for (int k = 0; k < TritonImage::kSlots; ++k)
+      image.Combi(bank, k) = PatternedRecord(CombiBankRecordSize(p, bank), 7 + bank * 128 + k);
+  for (int k = 0; k < p.UserDrumKitCount(); ++k) image.DrumKits[static_cast<std::size_t>(k)] = PatternedRecord(4112, k);
+  for (int n = 0; n < p.UserPatternCount(); ++n)
+    image.Patterns[static_cast<std::size_t>(p.FirstUserPattern + n)] = PatternedRecord(320, n + 3);
+  return image;
+}
+
+// Every bank kind, raw and SysEx, on every model: what is saved reloads to
+// the same records.
+TEST(BankFiles, SavedBanksReloadToTheSameRecords) {
+  for (const auto& m : test::AllModels()) {
+    const ModelProfile p = Profile(m.code, m.extreme);
+    const TritonImage image = ImageWithRecords(p);
+    for (bool sysex : {false, true}) {
+      const std::string what = m.name + (sysex ? " sysex" : " raw");
+      for (int bank : {0, p.ProgramBankCount - 1, GmBankImageIndex(p)}) {
+        std::vector<Bytes> records;
+        ASSERT_TRUE(ParseProgramBankFile(BuildProgramBankFile(p, image, bank, sysex), p, bank, records))
+            << what << " bank " << bank;
+        EXPECT_EQ(records, image.Programs[static_cast<std::size_t>(bank)]) << what << " bank " << bank;
+      }
+      std::vector<Bytes> records;
+      ASSERT_TRUE(ParseCombiBankFile(BuildCombiBankFile(p, image, 0, sysex), p, 0, records)) << what;
+      EXPECT_EQ(records, image.Combis[0]) << what;
+      std::vector<Bytes> kits;
+      ASSERT_TRUE(ParseDrumKitBankFile(BuildDrumKitBankFile(p, image, sysex), p, kits)) << what;
+      ASSERT_EQ(static_cast<int>(kits.size()), p.UserDrumKitCount());
+      EXPECT_TRUE(std::equal(kits.begin(), kits.end(), image.DrumKits.begin())) << what;
+      std::vector<Bytes> patterns;
+      ASSERT_TRUE(ParsePatternBankFile(BuildPatternBankFile(p, image, sysex), p, patterns)) << what;
+      ASSERT_EQ(static_cast<int>(patterns.size()), p.UserPatternCount());
+      EXPECT_TRUE(std::equal(patterns.begin(), patterns.end(), image.Patterns.begin() + p.FirstUserPattern)) << what;
+    }
+    if (!p.IsLE()) {
+      // The MOSS bank F keeps its 604-byte programs, raw and SysEx.
+      for (bool sysex : {false, true}) {
+        const Bytes file = BuildProgramBankFile(p, image, kMossBank, sysex);
+        if (!sysex) {
+          EXPECT_EQ(file.size(), 77312u);
+        }
+        std::vector<Bytes> records;
+        ASSERT_TRUE(ParseProgramBankFile(file, p, kMossBank, records));
+        EXPECT_EQ(records, image.Programs[kMossBank]);
+      }
+    }
+  }
+}
+
+TEST(BankFiles, BankFilesOfTheWrongKindOrSizeAreRefused) {
+  const ModelProfile kbd = Profile(kModelTriton);
+  const ModelProfile le = Profile(kModelTritonLE);
+  const TritonImage image = ImageWithRecords(kbd);
+  const Bytes bank0 = BuildProgramBankFile(kbd, image, 0, false);
+  const Bytes bank0Syx = BuildProgramBankFile(kbd, image, 0, true);
+  std::vector<Bytes> r;
+  EXPECT_FALSE(ParseProgramBankFile(bank0.substr(1), kbd, 0, r));
+  EXPECT_FALSE(ParseProgramBankFile(bank0 + "x", kbd, 0, r));
+  EXPECT_FALSE(ParseProgramBankFile(bank0, kbd, kMossBank, r)) << "540-byte programs never enter bank F";
+  EXPECT_FALSE(ParseProgramBankFile(BuildProgramBankFile(kbd, image, kMossBank, false), kbd, 0, r));
+  EXPECT_FALSE(ParseProgramBankFile(bank0, le, 0, r)) << "the LE takes 444-byte programs";
+  EXPECT_FALSE(ParseProgramBankFile(bank0, kbd, TritonImage::kProgramBanks, r));
+  EXPECT_TRUE(r.empty());
+  // A 79004-byte program bank dump is not a pattern bank on the LE, whose
+  // pattern bank dump has the same length.
+  EXPECT_EQ(le.PatternBankSysExLength, 79004);
+  std::vector<Bytes> patterns;
+  EXPECT_FALSE(ParsePatternBankFile(bank0Syx, le, patterns));
+  Bytes leSyx = bank0Syx;
+  rec::Set(leSyx, 4, le.ModelId);
+  EXPECT_FALSE(ParsePatternBankFile(leSyx, le, patterns));
+  EXPECT_TRUE(ParsePatternBankFile(BuildPatternBankFile(le, ImageWithRecords(le), true), le, patterns));
+  // A combination bank dump is not a program bank.
+  EXPECT_FALSE(ParseProgramBankFile(BuildCombiBankFile(kbd, image, 0, true), kbd, 0, r));
+}
+
+TEST(BankFiles, OlderDrumKitStoresOfSixtyFourKitsStillLoad) {
+  const ModelProfile studio = Profile(kModelTritonStudio);
+  EXPECT_EQ(DrumKitStoreSize(studio), 592128);
+  Bytes older;
+  for (int k = 0; k < 64; ++k) older += PatternedRecord(4112, k);
+  ASSERT_EQ(older.size(), 263168u);
+  for (bool sysex : {false, true}) {
+    const Bytes file = sysex ? BuildSysExMessage(studio, 0x52, rec::Of({0, 0, 0}), older) : older;
+    std::vector<Bytes> kits;
+    ASSERT_TRUE(ParseDrumKitBankFile(file, studio, kits)) << sysex;
+    ASSERT_EQ(kits.size(), 144u);
+    EXPECT_EQ(kits[63], PatternedRecord(4112, 63));
+    EXPECT_EQ(kits[64], MakeEmptyDrumKitData());
+    EXPECT_EQ(kits[143], MakeEmptyDrumKitData());
+  }
+  const ModelProfile le = Profile(kModelTritonLE);
+  std::vector<Bytes> kits;
+  EXPECT_FALSE(ParseDrumKitBankFile(older, le, kits));
+  EXPECT_TRUE(ParseDrumKitBankFile(older.substr(0, 24 * 4112), le, kits));
+  EXPECT_EQ(kits.size(), 24u);
+}
+
+TEST(BankFiles, GlobalDataIsFittedToTheModel) {
+  const ModelProfile studio = Profile(kModelTritonStudio);
+  const ModelProfile kbd = Profile(kModelTriton);
+  const Bytes g850 = MakeInitialGlobal(kModelTriton);
+  const Bytes fitted = FitGlobalData(studio, g850);
+  ASSERT_EQ(fitted.size(), 870u);
+  EXPECT_EQ(fitted.substr(0, 850), g850);
+  EXPECT_EQ(rec::Mid(fitted, 851, 5), rec::Of({0x7F, 0x7F, 0, 0, 0x0C}));
+  EXPECT_EQ(FitGlobalData(kbd, fitted), g850);
+  EXPECT_EQ(FitGlobalData(kbd, "").size(), 850u);
+  Bytes g;
+  EXPECT_TRUE(ParseGlobalFile(fitted, studio, g));
+  EXPECT_FALSE(ParseGlobalFile(fitted, kbd, g));
+}
+
+TEST(BankFiles, WrongSizedRecordsNeverReachAFile) {
+  const ModelProfile kbd = Profile(kModelTriton);
+  TritonImage image = ImageWithRecords(kbd);
+  image.Program(0, 3) = "short";
+  image.Program(kMossBank, 4) = PatternedRecord(540, 1);
+  image.Combi(0, 5).clear();
+  const Bytes bank0 = ProgramBankData(kbd, image, 0);
+  ASSERT_EQ(bank0.size(), 69120u);
+  EXPECT_EQ(rec::Mid(bank0, 1 + 3 * 540, 540), MakeInitialProgram(kModelTriton));
+  EXPECT_EQ(rec::Mid(bank0, 1 + 4 * 540, 540), image.Program(0, 4));
+  const Bytes moss = ProgramBankData(kbd, image, kMossBank);
+  ASSERT_EQ(moss.size(), 77312u);
+  EXPECT_EQ(rec::Mid(moss, 1 + 4 * 604, 604), MakeInitialMossProgram());
+  EXPECT_EQ(rec::Mid(CombiBankData(kbd, image, 0), 1 + 5 * 448, 448), MakeInitialCombi(kModelTriton));
+  // A store never takes a bank with a record of the wrong size.
+  std::vector<Bytes> records(128, PatternedRecord(540, 9));
+  records[100] = "x";
+  EXPECT_FALSE(StoreProgramRecords(kbd, image, 1, records));
+  EXPECT_EQ(image.Program(1, 0), PatternedRecord(540, 128));
+}
+
+TEST(BankFiles, SaveToAReadOnlyFolderKeepsTheOldFileAndSaysSo) {
+  test::TempDir dir;
+  const auto path = dir.path() / "bank.tpb";
+  ASSERT_TRUE(WriteWholeFile(path, "old"));
+  EXPECT_TRUE(test::RunWithReadOnlyFolder(dir.path(), [&] {
+    RecordingPrompts prompts;
+    const bool saved = SaveFileReporting(path, "new content", prompts);
+    return !saved && prompts.Messages.size() == 1 && prompts.Messages[0].find("bank.tpb") != std::string::npos;
+  }));
+  Bytes text;
+  ASSERT_TRUE(ReadWholeFile(path, text));
+  EXPECT_EQ(text, "old");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1) << "no temporary file left";
+}
+
+// The real instrument's captures.
+Bytes FactoryProgramA000() {
+  const auto pcg = test::InstrumentFile("Factory_Triton.PCG");
+  Bytes text;
+  if (pcg.empty() || !ReadWholeFile(pcg, text)) return {};
+  EXPECT_EQ(text.substr(32, 4), "PBK1");
+  return text.substr(32 + 20, 540);
+}
+
+TEST(BankFilesInstrument, ProgramSlotDumpGivesFactoryProgramA000) {
+  PEL_REQUIRE_INSTRUMENT_FILE(path, "bank1-patch1-korgtriton-noisystabber.syx");
+  const Bytes a000 = FactoryProgramA000();
+  if (a000.empty()) GTEST_SKIP() << "Factory_Triton.PCG is absent";
+  Bytes text, record;
+  ASSERT_TRUE(ReadWholeFile(path, text));
+  ASSERT_EQ(text.size(), 627u);
+  ASSERT_TRUE(ParseSingleProgramFile(text, Profile(kModelTriton), record));
+  EXPECT_EQ(record, a000);
+  EXPECT_EQ(record.substr(0, 16), "Noisy Stabber   ");
+}
+
+TEST(BankFilesInstrument, ProgramBankDumpGives128Programs) {
+  PEL_REQUIRE_INSTRUMENT_FILE(path, "bank1-korgtriton-midiox2.syx");
+  Bytes text;
+  ASSERT_TRUE(ReadWholeFile(path, text));
+  ASSERT_EQ(text.size(), 79004u);
+  const ModelProfile kbd = Profile(kModelTriton);
+  std::vector<Bytes> records;
+  ASSERT_TRUE(ParseProgramBankFile(text, kbd, 0, records));
+  ASSERT_EQ(records.size(), 128u);
+  for (const Bytes& r : records) EXPECT_EQ(r.size(), 540u);
+  const Bytes a000 = FactoryProgramA000();
+  if (!a000.empty()) {
+    EXPECT_EQ(records[0], a000);
+  }
+  // Saved again raw and as SysEx, the bank reloads the same.
+  TritonImage image;
+  ASSERT_TRUE(StoreProgramRecords(kbd, image, 0, records));
+  std::vector<Bytes> again;
+  ASSERT_TRUE(ParseProgramBankFile(BuildProgramBankFile(kbd, image, 0, true), kbd, 0, again));
+  EXPECT_EQ(again, records);
+  // Not a pattern bank, not a drum kit bank, not the MOSS bank.
+  std::vector<Bytes> other;
+  EXPECT_FALSE(ParsePatternBankFile(text, kbd, other));
+  EXPECT_FALSE(ParseDrumKitBankFile(text, kbd, other));
+  EXPECT_FALSE(ParseProgramBankFile(text, kbd, kMossBank, other));
+}
+
+}  // namespace
+}  // namespace pel

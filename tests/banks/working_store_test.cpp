@@ -1,0 +1,278 @@
+#include <gtest/gtest.h>
+
+#include "app/application.h"
+#include "app/file_io.h"
+#include "app/initial_records.h"
+#include "app/prompts.h"
+#include "app/triton_image.h"
+#include "banks/bank_files.h"
+#include "banks/working_store.h"
+#include "files/exb_banks.h"
+#include "files/gm_banks.h"
+#include "support/model_profiles.h"
+#include "support/read_only_folder.h"
+#include "support/records.h"
+#include "support/test_paths.h"
+
+namespace pel {
+namespace {
+
+namespace fs = std::filesystem;
+using test::PatternedRecord;
+using test::Profile;
+
+struct Loaded {
+  TritonImage image;
+  RecordingPrompts prompts;
+  StoreLoadResult result;
+};
+
+void LoadAll(const fs::path& folder, ModelProfile& p, Loaded& out) {
+  LoadExbBanksFromStore(folder, p, out.image);
+  out.result = LoadWorkingStore(folder, p, out.image, out.prompts);
+}
+
+TEST(WorkingStore, FileNamesFollowTheModelTag) {
+  const fs::path f = "/w";
+  EXPECT_EQ(ProgramBankStorePath(f, Profile(kModelTritonLE), 0), "/w/tleprg0.dat");
+  EXPECT_EQ(CombiBankStorePath(f, Profile(kModelTritonStudio), 4), "/w/tstcmb4.dat");
+  EXPECT_EQ(DrumKitStorePath(f, Profile(kModelTriton)), "/w/tkbdrk.dat");
+  EXPECT_EQ(PatternStorePath(f, Profile(kModelTritonRack)), "/w/trkarp.dat");
+  EXPECT_EQ(GlobalStorePath(f, Profile(kModelTritonStudio, true)), "/w/txmglb.dat");
+  EXPECT_EQ(ExbProgramStorePath(f, Profile(kModelTritonStudio), 0), "/w/tstexp00.dat");
+  EXPECT_EQ(ExbCombiStorePath(f, Profile(kModelTritonRack), 7), "/w/trkexc07.dat");
+}
+
+// An empty working folder gives initial records everywhere, per model.
+TEST(WorkingStore, EmptyFolderGivesInitialRecords) {
+  for (const auto& m : test::AllModels()) {
+    test::TempDir dir;
+    ModelProfile p = Profile(m.code, m.extreme);
+    Loaded l;
+    LoadAll(dir.path(), p, l);
+    const TritonImage& im = l.image;
+    SCOPED_TRACE(m.name);
+    EXPECT_EQ(im.Program(0, 0), MakeInitialProgram(p.ModelCode));
+    EXPECT_EQ(im.Program(p.ProgramBankCount - 1, 127).size(), static_cast<std::size_t>(ProgramBankRecordSize(p, p.ProgramBankCount - 1)));
+    if (!p.IsLE()) {
+      EXPECT_EQ(im.Program(kMossBank, 0), MakeInitialMossProgram());
+      EXPECT_EQ(im.Program(kMossBank, 127), MakeInitialMossProgram());
+    }
+    EXPECT_EQ(im.Program(GmBankImageIndex(p), 0), MakeInitialProgram(p.ModelCode));
+    EXPECT_EQ(im.Combi(p.CombiBankCount - 1, 127), MakeInitialCombi(p.ModelCode));
+    EXPECT_EQ(im.Patterns[static_cast<std::size_t>(p.FirstUserPattern)], MakeInitialPattern());
+    EXPECT_EQ(im.Patterns[static_cast<std::size_t>(p.FirstUserPattern + p.LastUserPattern)], MakeInitialPattern());
+    EXPECT_EQ(im.DrumKits[static_cast<std::size_t>(p.LastUserDrumKit)], MakeEmptyDrumKitData());
+    EXPECT_EQ(static_cast<int>(im.GlobalData.size()), p.GlobalDataSize);
+    EXPECT_EQ(p.ProgramCategoryNames[0], "Keyboard        ");
+    EXPECT_EQ(im.LastDrumKit, p.LastUserDrumKit);
+    EXPECT_EQ(im.LastPattern, p.LastUserPattern);
+    EXPECT_TRUE(im.ProgramBankPresent[0] && im.CombiBankPresent[0] && im.GlobalPresent && im.DrumKitsPresent &&
+                im.PatternsPresent);
+    if (p.IsLE()) {
+      EXPECT_TRUE(l.prompts.Messages.empty());
+    } else {
+      EXPECT_EQ(l.prompts.Messages, std::vector<std::string>{kMissingGmFileMessage});
+    }
+    for (int i = 0; i < p.ExbBankCount; ++i) {
+      const int pb = ExbProgramImageBank(p, i), cb = ExbCombiImageBank(p, i);
+      EXPECT_EQ(im.Program(pb, 0).size(), 540u);
+      EXPECT_EQ(rec::MidToEnd(im.Program(pb, 5), 17), rec::MidToEnd(MakeInitialProgram(p.ModelCode), 17));
+      EXPECT_EQ(im.Combi(cb, 0).size(), 448u);
+      EXPECT_TRUE(im.ProgramBankPresent[static_cast<std::size_t>(pb)]);
+    }
+    if (m.extreme) {
+      EXPECT_EQ(im.Program(7, 0).substr(0, 16), "Bn-H 000        ");
+      EXPECT_EQ(im.Program(13, 127).substr(0, 16), "Bn-N 127        ");
+      EXPECT_EQ(im.Combi(5, 0).substr(0, 16), "Bn-A 000        ");
+    } else if (p.ExbBankCount > 0) {
+      EXPECT_EQ(im.Program(7, 0).substr(0, 16), "EXB-A 000       ");
+      EXPECT_EQ(im.Combi(5, 3).substr(0, 16), "EXB-A 003       ");
+      EXPECT_EQ(im.Program(ExbProgramImageBank(p, p.ExbBankCount - 1), 127).substr(0, 16),
+                std::string(p.ExbBankCount == 8 ? "EXB-H 127" : "EXB-G 127") + "       ");
+    } else {
+      EXPECT_TRUE(im.Program(7, 0).empty());
+    }
+  }
+}
+
+void Scribble(const ModelProfile& p, TritonImage& im) {
+  for (int b = 0; b < TritonImage::kProgramBanks; ++b)
+    if (b < p.ProgramBankCount || ExbNumberOfProgramImageBank(p, b) >= 0)
+      for (int k = 0; k < 128; k += 9) im.Program(b, k) = PatternedRecord(ProgramBankRecordSize(p, b), b * 1000 + k);
+  for (int b = 0; b < TritonImage::kCombiBanks; ++b)
+    if (b < p.CombiBankCount || ExbNumberOfCombiImageBank(p, b) >= 0)
+      for (int k = 0; k < 128; k += 11) im.Combi(b, k) = PatternedRecord(448 - (p.IsLE() ? 96 : 0), b * 1000 + k + 1);
+  for (int k = 0; k <= p.LastUserDrumKit; k += 13) im.DrumKits[static_cast<std::size_t>(k)] = PatternedRecord(4112, k);
+  for (int n = 0; n <= p.LastUserPattern; n += 17)
+    im.Patterns[static_cast<std::size_t>(p.FirstUserPattern + n)] = PatternedRecord(320, n);
+  im.GlobalData = PatternedRecord(p.GlobalDataSize, 77);
+}
+
+// Writing the store and loading it again gives the same image, byte for byte.
+TEST(WorkingStore, WrittenStoreLoadsBackTheSameImage) {
+  for (const auto& m : test::AllModels()) {
+    SCOPED_TRACE(m.name);
+    test::TempDir dir;
+    ModelProfile p = Profile(m.code, m.extreme);
+    Loaded first;
+    LoadAll(dir.path(), p, first);
+    Scribble(p, first.image);
+    std::string error;
+    ASSERT_TRUE(SaveProgramBanksToStore(dir.path(), p, first.image, &error)) << error;
+    ASSERT_TRUE(SaveCombiBanksToStore(dir.path(), p, first.image, &error)) << error;
+    ASSERT_TRUE(SaveExbProgramBanksToStore(dir.path(), p, first.image, &error)) << error;
+    ASSERT_TRUE(SaveExbCombiBanksToStore(dir.path(), p, first.image, &error)) << error;
+    ASSERT_TRUE(SaveAllDrumKitsToStore(dir.path(), p, first.image, &error)) << error;
+    ASSERT_TRUE(SaveAllPatternsToStore(dir.path(), p, first.image, &error)) << error;
+    ASSERT_TRUE(SaveGlobalToStore(dir.path(), p, first.image, &error)) << error;
+    ModelProfile p2 = Profile(m.code, m.extreme);
+    Loaded second;
+    LoadAll(dir.path(), p2, second);
+    EXPECT_TRUE(second.result.Global && second.result.Patterns && second.result.DrumKits);
+    for (bool ok : second.result.ProgramBanks) EXPECT_TRUE(ok);
+    for (bool ok : second.result.CombiBanks) EXPECT_TRUE(ok);
+    EXPECT_TRUE(first.image.Programs == second.image.Programs);
+    EXPECT_TRUE(first.image.Combis == second.image.Combis);
+    EXPECT_TRUE(first.image.DrumKits == second.image.DrumKits);
+    EXPECT_TRUE(first.image.Patterns == second.image.Patterns);
+    EXPECT_EQ(first.image.GlobalData, second.image.GlobalData);
+    EXPECT_EQ(second.image.ProgramBankPresent, first.image.ProgramBankPresent);
+    // Every store file has the bank's exact size.
+    EXPECT_EQ(fs::file_size(ProgramBankStorePath(dir.path(), p, 0)),
+              static_cast<std::uintmax_t>(BankDataSize(p.ProgramRecordLength())));
+    EXPECT_EQ(fs::file_size(DrumKitStorePath(dir.path(), p)), static_cast<std::uintmax_t>(DrumKitStoreSize(p)));
+  }
+}
+
+TEST(WorkingStore, WrongSizedFilesAreReplacedByInitialRecords) {
+  test::TempDir dir;
+  ModelProfile p = Profile(kModelTriton);
+  ASSERT_TRUE(WriteWholeFile(ProgramBankStorePath(dir.path(), p, 0), Bytes(69119, 'a')));
+  ASSERT_TRUE(WriteWholeFile(ProgramBankStorePath(dir.path(), p, 1), Bytes(69121, 'a')));
+  // Bank F holding 540-byte programs is not taken: MOSS programs stand in.
+  ASSERT_TRUE(WriteWholeFile(ProgramBankStorePath(dir.path(), p, 5), Bytes(69120, 'a')));
+  ASSERT_TRUE(WriteWholeFile(CombiBankStorePath(dir.path(), p, 0), Bytes(57343, 'a')));
+  ASSERT_TRUE(WriteWholeFile(GlobalStorePath(dir.path(), p), Bytes(870, 'a')));
+  ASSERT_TRUE(WriteWholeFile(PatternStorePath(dir.path(), p), Bytes(100, 'a')));
+  ASSERT_TRUE(WriteWholeFile(dir.path() / kRomDrumKitFileName, Bytes(37007, 'a')));
+  ASSERT_TRUE(WriteWholeFile(dir.path() / kGmBankFileName, Bytes(kGmBankFileSize - 1, 'a')));
+  Loaded l;
+  LoadAll(dir.path(), p, l);
+  EXPECT_FALSE(l.result.ProgramBanks[0] || l.result.ProgramBanks[1] || l.result.ProgramBanks[5]);
+  EXPECT_FALSE(l.result.CombiBanks[0] || l.result.Global || l.result.Patterns || l.result.RomDrumKits ||
+               l.result.GmBanks);
+  EXPECT_EQ(l.image.Program(0, 0), MakeInitialProgram(kModelTriton));
+  EXPECT_EQ(l.image.Program(1, 0), MakeInitialProgram(kModelTriton));
+  EXPECT_EQ(l.image.Program(5, 0), MakeInitialMossProgram());
+  EXPECT_EQ(l.image.Combi(0, 0), MakeInitialCombi(kModelTriton));
+  EXPECT_EQ(l.image.GlobalData, MakeInitialGlobal(kModelTriton));
+  EXPECT_TRUE(l.image.DrumKits[64].empty()) << "the GM kit slots stay as they were";
+  EXPECT_TRUE(l.image.Program(GmImageBank(p, 1), 0).empty()) << "a refused GM file fills no bank";
+}
+
+TEST(WorkingStore, RomDrumKitsFollowTheUserKits) {
+  test::TempDir dir;
+  ModelProfile p = Profile(kModelTritonRack);
+  Bytes rom;
+  for (int g = 0; g < 9; ++g) rom += PatternedRecord(4112, 500 + g);
+  ASSERT_TRUE(WriteWholeFile(dir.path() / kRomDrumKitFileName, rom));
+  Loaded l;
+  LoadAll(dir.path(), p, l);
+  EXPECT_TRUE(l.result.RomDrumKits);
+  EXPECT_EQ(l.image.DrumKits[144], PatternedRecord(4112, 500));
+  EXPECT_EQ(l.image.DrumKits[152], PatternedRecord(4112, 508));
+  EXPECT_EQ(l.image.DrumKits[143], MakeEmptyDrumKitData());
+}
+
+TEST(WorkingStore, OneKitOrPatternIsWrittenIntoItsRecord) {
+  test::TempDir dir;
+  ModelProfile p = Profile(kModelTritonStudio);
+  Loaded l;
+  LoadAll(dir.path(), p, l);
+  // Into a missing file: the whole store is made from the image.
+  l.image.DrumKits[100] = PatternedRecord(4112, 100);
+  ASSERT_TRUE(SaveDrumKitToStore(dir.path(), p, l.image, 100));
+  Bytes text;
+  ASSERT_TRUE(ReadWholeFile(DrumKitStorePath(dir.path(), p), text));
+  ASSERT_EQ(text.size(), 592128u);
+  EXPECT_EQ(rec::Mid(text, 1 + 100 * 4112, 4112), PatternedRecord(4112, 100));
+  // Into an existing file: only that record changes.
+  l.image.DrumKits[3] = PatternedRecord(4112, 3);
+  l.image.DrumKits[4] = PatternedRecord(4112, 4);
+  ASSERT_TRUE(SaveDrumKitToStore(dir.path(), p, l.image, 3));
+  ASSERT_TRUE(ReadWholeFile(DrumKitStorePath(dir.path(), p), text));
+  EXPECT_EQ(rec::Mid(text, 1 + 3 * 4112, 4112), PatternedRecord(4112, 3));
+  EXPECT_EQ(rec::Mid(text, 1 + 4 * 4112, 4112), MakeEmptyDrumKitData());
+  // An older 64-kit file grows to every kit and keeps its records.
+  Bytes older;
+  for (int k = 0; k < 64; ++k) older += PatternedRecord(4112, 1000 + k);
+  ASSERT_TRUE(WriteWholeFile(DrumKitStorePath(dir.path(), p), older));
+  ASSERT_TRUE(SaveDrumKitToStore(dir.path(), p, l.image, 100));
+  ASSERT_TRUE(ReadWholeFile(DrumKitStorePath(dir.path(), p), text));
+  ASSERT_EQ(text.size(), 592128u);
+  EXPECT_EQ(rec::Mid(text, 1 + 63 * 4112, 4112), PatternedRecord(4112, 1063));
+  EXPECT_EQ(rec::Mid(text, 1 + 100 * 4112, 4112), PatternedRecord(4112, 100));
+  EXPECT_FALSE(SaveDrumKitToStore(dir.path(), p, l.image, 144));
+
+  const std::size_t at = static_cast<std::size_t>(p.FirstUserPattern + 7);
+  l.image.Patterns[at] = PatternedRecord(320, 7);
+  ASSERT_TRUE(SavePatternToStore(dir.path(), p, l.image, 7));
+  ASSERT_TRUE(ReadWholeFile(PatternStorePath(dir.path(), p), text));
+  ASSERT_EQ(static_cast<int>(text.size()), p.PatternBankSize);
+  EXPECT_EQ(rec::Mid(text, 1 + 7 * 320, 320), PatternedRecord(320, 7));
+  EXPECT_EQ(rec::Mid(text, 1 + 8 * 320, 320), MakeInitialPattern());
+}
+
+TEST(WorkingStore, ApplicationWritesUnderTheStartModelAndReportsFailures) {
+  test::TempDir dir;
+  RecordingPrompts prompts;
+  Application app(dir.path(), {}, &prompts);
+  app.ChooseModel(kModelTritonStudio, false);
+  LoadExbBanksFromStore(app.WorkingFolder(), app.Profile(), app.Image());
+  LoadWorkingStore(app);
+  prompts.Messages.clear();
+  // An identity reply from an LE later in the run does not move the store.
+  app.ChooseModel(kModelTritonLE, false);
+  ASSERT_TRUE(SaveBanksAtExit(app));
+  ASSERT_TRUE(SaveGlobalToStore(app));
+  EXPECT_TRUE(fs::exists(dir.path() / "tstprg5.dat"));
+  EXPECT_EQ(fs::file_size(dir.path() / "tstprg5.dat"), 77312u);
+  EXPECT_TRUE(fs::exists(dir.path() / "tstexp06.dat"));
+  EXPECT_EQ(fs::file_size(dir.path() / "tstglb.dat"), 870u);
+  EXPECT_FALSE(fs::exists(dir.path() / "tleprg0.dat"));
+  EXPECT_TRUE(prompts.Messages.empty());
+
+  // A folder that cannot be written: the old files stay, one message says so.
+  Bytes before;
+  ASSERT_TRUE(ReadWholeFile(dir.path() / "tstprg0.dat", before));
+  app.Image().Program(0, 0) = PatternedRecord(540, 1);
+  EXPECT_TRUE(test::RunWithReadOnlyFolder(dir.path(), [&] {
+    prompts.Messages.clear();
+    return !SaveBanksAtExit(app) && prompts.Messages.size() == 1 &&
+           prompts.Messages[0].find("tstprg0.dat") != std::string::npos &&
+           prompts.Messages[0].find("tstexc06.dat") != std::string::npos;
+  }));
+  Bytes after;
+  ASSERT_TRUE(ReadWholeFile(dir.path() / "tstprg0.dat", after));
+  EXPECT_EQ(after, before);
+}
+
+TEST(WorkingStore, ImportedSampleNameListReplacesTheListFile) {
+  test::TempDir dir;
+  const fs::path multi = dir.path() / "mltsampl.txt";
+  ASSERT_TRUE(WriteWholeFile(multi, "Piano\n"));
+  RecordingPrompts prompts;
+  ASSERT_TRUE(WriteWholeFile(dir.path() / "new.txt", "Bell\n"));
+  ASSERT_TRUE(ImportSampleNameList(dir.path() / "new.txt", multi, prompts));
+  Bytes text;
+  ASSERT_TRUE(ReadWholeFile(multi, text));
+  EXPECT_EQ(text, "Bell\n");
+  EXPECT_FALSE(ImportSampleNameList(dir.path() / "absent.txt", multi, prompts));
+  EXPECT_EQ(prompts.Messages.size(), 1u);
+  ASSERT_TRUE(ReadWholeFile(multi, text));
+  EXPECT_EQ(text, "Bell\n");
+}
+
+}  // namespace
+}  // namespace pel

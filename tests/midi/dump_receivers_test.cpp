@@ -1,0 +1,370 @@
+#include "midi/dump_receivers.h"
+
+#include <gtest/gtest.h>
+
+#include "app/initial_records.h"
+#include "midi/codec.h"
+#include "midi/receive_dispatcher.h"
+#include "support/receive_fakes.h"
+
+namespace pel {
+namespace {
+
+using test::BankDump;
+using test::Filled;
+using test::ReceiveFixture;
+using test::SlotDump;
+using Calls = std::vector<std::string>;
+
+// A fixture whose receivers are reached through the dispatcher.
+struct Rx : ReceiveFixture {
+  explicit Rx(int model = kModelTriton, bool extreme = false) : ReceiveFixture(model, extreme), rx(App, Links()) {}
+  DumpReceivers& R() { return rx.Receivers(); }
+  const ModelProfile& P() { return App.Profile(); }
+  TransferState& T() { return App.State().Transfers; }
+  ReceiveDispatcher rx;
+};
+
+TEST(DumpReceivers, CurrentItemsOfTheModelsLengthsOnly) {
+  const struct {
+    int model;
+    int length;
+    bool program;
+    bool loaded;
+  } cases[] = {
+      {kModelTriton, 540, true, true},     {kModelTriton, 604, true, true},    {kModelTriton, 600, true, false},
+      {kModelTriton, 444, true, false},    {kModelTritonLE, 444, true, true},  {kModelTritonLE, 540, true, false},
+      {kModelTriton, 0, true, false},      {kModelTriton, 448, false, true},   {kModelTriton, 352, false, false},
+      {kModelTritonLE, 352, false, true},  {kModelTritonLE, 448, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.model << " " << c.length << (c.program ? " program" : " combi"));
+    Rx f(c.model);
+    const Bytes record = Filled(c.length, 'R');
+    if (c.program)
+      f.R().ReceiveCurrentProgram(record);
+    else
+      f.R().ReceiveCurrentCombi(record);
+    const Bytes& loaded = c.program ? f.Pages.LoadedProgram : f.Pages.LoadedCombi;
+    const Bytes& current = c.program ? f.App.State().Edit.CurrentProgram : f.App.State().Edit.CurrentCombi;
+    EXPECT_EQ(loaded, c.loaded ? record : Bytes());
+    EXPECT_EQ(current, c.loaded ? record : Bytes());
+    EXPECT_EQ(f.Log.Calls.empty(), !c.loaded);
+  }
+}
+
+TEST(DumpReceivers, PendingReceiveActionRunsOnceAfterTheLoad) {
+  const struct {
+    int action;
+    Calls tail;
+  } cases[] = {
+      {1, {"WriteToTriton"}},
+      {2, {"BuildCurrentProgram", "AddToMossLibrary 604"}},
+      {3, {"BuildCurrentProgram", "PutIntoMossCopyBuffer 604"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.action);
+    Rx f;
+    f.Pages.BuiltProgram = Filled(604, 'M');
+    f.T().PendingReceiveAction = c.action;
+    f.R().ReceiveCurrentProgram(Filled(604, 'M'));
+    Calls expected = {"ShowCurrentProgramName MMMMMMMMMMMMMMMM", "LoadProgramIntoEditor 604", "RefreshProgramProperty"};
+    expected.insert(expected.end(), c.tail.begin(), c.tail.end());
+    EXPECT_EQ(f.Log.Calls, expected);
+    EXPECT_EQ(f.T().PendingReceiveAction, 0);
+    f.Log.Clear();
+    f.R().ReceiveCurrentProgram(Filled(604, 'M'));
+    EXPECT_EQ(f.Log.Calls.size(), 3u);
+  }
+  Rx f;
+  f.T().PendingReceiveAction = 1;
+  f.R().ReceiveCurrentCombi(Filled(448, 'C'));
+  EXPECT_EQ(f.Log.Calls, (Calls{"ShowCurrentCombiName CCCCCCCCCCCCCCCC", "LoadCombiIntoEditor 448",
+                                "RefreshCombiProperty", "WriteToTriton"}));
+  EXPECT_FALSE(f.App.RunFlags().ApplyingReceivedData);
+}
+
+TEST(DumpReceivers, LoadingRunsWithApplyingReceivedDataSet) {
+  Rx f;
+  f.R().ReceiveCurrentProgram(Filled(540, 'A'));
+  f.R().ReceiveCurrentCombi(Filled(448, 'C'));
+  EXPECT_EQ(f.Pages.ApplyingWhile, (std::vector<bool>{true, true}));
+  EXPECT_FALSE(f.App.RunFlags().ApplyingReceivedData);
+}
+
+// ---- banks ----
+
+Bytes NumberedRecords(int count, int size) {
+  Bytes data;
+  for (int a = 0; a < count; ++a) data += Filled(size, 'a' + a % 26);
+  return data;
+}
+
+TEST(DumpReceivers, StoreProgramBankCutsAtTheModelsRecordAndPadsWithInitialPrograms) {
+  Rx f;
+  f.R().StoreProgramBank(1, NumberedRecords(128, 540));
+  EXPECT_EQ(f.App.Image().Program(1, 0), Filled(540, 'a'));
+  EXPECT_EQ(f.App.Image().Program(1, 127), Filled(540, 'a' + 127 % 26));
+  EXPECT_EQ(f.Log.Calls, Calls{"RefreshProgramBankGrid 1"});
+
+  // 10 whole records and half of an 11th: the rest are initial programs.
+  f.R().StoreProgramBank(2, NumberedRecords(10, 540) + Filled(270, 'z'));
+  EXPECT_EQ(f.App.Image().Program(2, 9), Filled(540, 'j'));
+  EXPECT_EQ(f.App.Image().Program(2, 10), MakeInitialProgram(kModelTriton));
+  EXPECT_EQ(f.App.Image().Program(2, 127), MakeInitialProgram(kModelTriton));
+
+  Rx le(kModelTritonLE);
+  le.R().StoreProgramBank(3, NumberedRecords(128, 444));
+  EXPECT_EQ(le.App.Image().Program(3, 1), Filled(444, 'b'));
+  EXPECT_EQ(le.App.Image().Program(3, 127), Filled(444, 'a' + 127 % 26));
+  le.R().StoreProgramBank(0, {});
+  EXPECT_EQ(le.App.Image().Program(0, 5), MakeInitialProgram(kModelTritonLE));
+  EXPECT_EQ(le.App.Image().Program(0, 5).size(), 444u);
+}
+
+TEST(DumpReceivers, TheMossBankTakesOnlyAWholeMossBank) {
+  Rx f;
+  f.R().StoreProgramBank(5, NumberedRecords(128, 604));
+  EXPECT_EQ(f.App.Image().Program(5, 0), Filled(604, 'a'));
+  EXPECT_EQ(f.App.Image().Program(5, 127), Filled(604, 'a' + 127 % 26));
+  f.R().StoreProgramBank(5, NumberedRecords(128, 540));
+  for (int a : {0, 64, 127}) EXPECT_EQ(f.App.Image().Program(5, a), MakeInitialMossProgram());
+}
+
+TEST(DumpReceivers, StoreCombiBankCutsAtTheModelsRecord) {
+  Rx le(kModelTritonLE);
+  le.R().StoreCombiBank(2, NumberedRecords(100, 352));
+  EXPECT_EQ(le.App.Image().Combi(2, 99), Filled(352, 'a' + 99 % 26));
+  EXPECT_EQ(le.App.Image().Combi(2, 100), MakeInitialCombi(kModelTritonLE));
+  EXPECT_EQ(le.Log.Calls, Calls{"RefreshCombiBankGrid 2"});
+}
+
+TEST(DumpReceivers, BankDumpsGoToTheirImageBankAndDriveAReceiveEverythingRun) {
+  Rx f(kModelTritonStudio);
+  const Bytes bank = NumberedRecords(128, 540);
+  // Alone, a program bank closes the Receive window.
+  f.rx.ReceiveSysEx(BankDump(f.P(), 0x4C, 2, bank));
+  EXPECT_EQ(f.App.Image().Program(2, 3), Filled(540, 'd'));
+  EXPECT_EQ(f.Log.Calls, (Calls{"RefreshProgramBankGrid 2", "CloseReceiveWindow"}));
+
+  // The first EXB bank (SysEx bank 6) lies after the GM bank.
+  f.Log.Clear();
+  f.rx.ReceiveSysEx(BankDump(f.P(), 0x4C, 6, bank));
+  EXPECT_EQ(f.App.Image().Program(7, 3), Filled(540, 'd'));
+  EXPECT_TRUE(f.App.Image().Program(6, 3).empty());
+
+  f.T().ReceiveEverything = true;
+  f.Log.Clear();
+  f.rx.ReceiveSysEx(BankDump(f.P(), 0x4C, 0, bank));
+  EXPECT_EQ(f.Log.Calls, (Calls{"RefreshProgramBankGrid 0", "StartReceive 28"}));
+  EXPECT_EQ(f.T().RecBank, 1);
+  f.Log.Clear();
+  f.rx.ReceiveSysEx(BankDump(f.P(), 0x4C, 5, NumberedRecords(128, 604)));
+  EXPECT_EQ(f.Log.Calls, (Calls{"RefreshProgramBankGrid 5", "StartReceive 29"}));
+  EXPECT_EQ(f.T().RecBank, 0);
+
+  const Bytes combis = NumberedRecords(128, 448);
+  f.Log.Clear();
+  f.rx.ReceiveSysEx(BankDump(f.P(), 0x4D, 3, combis));
+  EXPECT_EQ(f.Log.Calls, (Calls{"RefreshCombiBankGrid 3", "StartReceive 29"}));
+  EXPECT_EQ(f.T().RecBank, 4);
+  f.Log.Clear();
+  f.rx.ReceiveSysEx(BankDump(f.P(), 0x4D, 4, combis));
+  EXPECT_EQ(f.Log.Calls, (Calls{"RefreshCombiBankGrid 4", "StartReceive 269"}));
+  EXPECT_EQ(f.T().RecBank, 0);
+
+  // Outside a receive-everything run a combination bank leaves the window open.
+  f.T().ReceiveEverything = false;
+  f.Log.Clear();
+  f.rx.ReceiveSysEx(BankDump(f.P(), 0x4D, 0, combis));
+  EXPECT_EQ(f.Log.Calls, Calls{"RefreshCombiBankGrid 0"});
+}
+
+TEST(DumpReceivers, BankDumpsOfBanksTheModelHasNotAreIgnored) {
+  Rx f(kModelTriton);  // no EXB banks
+  f.rx.ReceiveSysEx(BankDump(f.P(), 0x4C, 6, NumberedRecords(128, 540)));
+  f.rx.ReceiveSysEx(BankDump(f.P(), 0x4D, 4, NumberedRecords(128, 448)));
+  EXPECT_TRUE(f.Log.Calls.empty());
+  EXPECT_TRUE(f.App.Image().Program(6, 0).empty());
+  EXPECT_TRUE(f.App.Image().Program(7, 0).empty());
+  EXPECT_TRUE(f.App.Image().Combi(4, 0).empty());
+}
+
+// ---- slots ----
+
+TEST(DumpReceivers, SlotDumpsLandInTheirCell) {
+  const struct {
+    const char* name;
+    int model;
+    int function;
+    int sysexBank;
+    int size;
+    int imageBank;  // -1: ignored
+  } cases[] = {
+      {"internal program", kModelTriton, 0x4C, 2, 540, 2},
+      {"MOSS program", kModelTriton, 0x4C, 5, 604, 5},
+      {"plain program into the MOSS bank", kModelTriton, 0x4C, 5, 540, -1},
+      {"first EXB program bank", kModelTritonStudio, 0x4C, 6, 540, 7},
+      {"last EXB program bank of the Studio", kModelTritonStudio, 0x4C, 12, 540, 13},
+      {"beyond the Studio's EXB banks", kModelTritonStudio, 0x4C, 13, 540, -1},
+      {"EXB on a model without them", kModelTriton, 0x4C, 6, 540, -1},
+      {"LE program", kModelTritonLE, 0x4C, 3, 444, 3},
+      {"five-IFX program on the LE", kModelTritonLE, 0x4C, 3, 540, -1},
+      {"program one byte short", kModelTriton, 0x4C, 0, 539, -1},
+      {"internal combination", kModelTriton, 0x4D, 3, 448, 3},
+      {"EXB combination", kModelTritonRack, 0x4D, 12, 448, 12},
+      {"beyond the Rack's EXB combinations", kModelTritonRack, 0x4D, 13, 448, -1},
+      {"combination of a wrong size", kModelTriton, 0x4D, 0, 352, -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Rx f(c.model);
+    const Bytes record = Filled(c.size, 'S');
+    f.rx.ReceiveSysEx(SlotDump(f.P(), c.function, c.sysexBank, 42, record));
+    const bool programs = c.function == 0x4C;
+    if (c.imageBank < 0) {
+      EXPECT_TRUE(f.Log.Calls.empty());
+      for (int b = 0; b < (programs ? TritonImage::kProgramBanks : TritonImage::kCombiBanks); ++b)
+        EXPECT_TRUE((programs ? f.App.Image().Program(b, 42) : f.App.Image().Combi(b, 42)).empty()) << b;
+      continue;
+    }
+    EXPECT_EQ(programs ? f.App.Image().Program(c.imageBank, 42) : f.App.Image().Combi(c.imageBank, 42), record);
+    EXPECT_EQ(f.Log.Calls, Calls{std::string(programs ? "RefreshProgramGridRow " : "RefreshCombiGridRow ") +
+                                 std::to_string(c.imageBank) + " 42"});
+  }
+}
+
+// ---- the one-by-one run ----
+
+struct ChainCase {
+  const char* name;
+  int model;
+  bool extreme;
+  bool moss;
+  bool everything;
+  bool allBanks;
+  int function;
+  int sysexBank;
+  int number;
+  Calls calls;      // after the grid row refresh
+  int recBank;      // RecBank afterwards
+  bool runCleared;  // the run flags are cleared (Receive window closed)
+};
+
+TEST(DumpReceivers, OneByOneRunRequestsTheNextSlotOrBankAndStopsWhereItShould) {
+  const ChainCase cases[] = {
+      {"next slot", kModelTriton, false, false, false, true, 0x4C, 0, 126,
+       {"RequestDump 28 0 127", "SetReceiveStatus Program - Bn: A Pr: 127 received...", "SetReceiveProgress 127"}, 0,
+       false},
+      {"first slot of bank C", kModelTriton, false, false, false, false, 0x4C, 2, 0,
+       {"RequestDump 28 2 1", "SetReceiveStatus Program - Bn: C Pr: 1 received...", "SetReceiveProgress 1"}, 0,
+       false},
+      {"a single bank ends", kModelTriton, false, false, false, false, 0x4C, 1, 127, {"CloseReceiveWindow"}, 0, true},
+      {"next bank", kModelTriton, false, false, false, true, 0x4C, 1, 127, {"StartReceive 28"}, 2, false},
+      {"no MOSS, no EXB: all program banks stop after E, window open", kModelTriton, false, false, false, true, 0x4C,
+       4, 127, {}, 0, false},
+      {"no MOSS, no EXB: everything goes on with combinations", kModelTriton, false, false, true, false, 0x4C, 4, 127,
+       {"StartReceive 29"}, 0, false},
+      {"with MOSS: bank F follows", kModelTriton, false, true, false, true, 0x4C, 4, 127, {"StartReceive 28"}, 5,
+       false},
+      {"after the MOSS bank without EXB: all program banks stop", kModelTriton, false, true, false, true, 0x4C, 5,
+       127, {}, 0, false},
+      {"Studio without MOSS skips F to the first EXB bank", kModelTritonStudio, false, false, false, true, 0x4C, 4,
+       127, {"StartReceive 28"}, 6, false},
+      {"EXB slot", kModelTritonStudio, false, false, false, true, 0x4C, 7, 4,
+       {"RequestDump 28 7 5", "SetReceiveStatus Program - Bn: EXB-B Pr: 5 received...", "SetReceiveProgress 5"}, 0,
+       false},
+      {"Extreme EXB slot", kModelTritonStudio, true, false, false, true, 0x4C, 6, 4,
+       {"RequestDump 28 6 5", "SetReceiveStatus Program - Bn: H Pr: 5 received...", "SetReceiveProgress 5"}, 0,
+       false},
+      {"next EXB bank", kModelTritonStudio, false, false, false, true, 0x4C, 6, 127, {"StartReceive 28"}, 7, false},
+      {"last EXB bank ends all program banks", kModelTritonStudio, false, false, false, true, 0x4C, 12, 127,
+       {"CloseReceiveWindow"}, 0, true},
+      {"last EXB bank: everything goes on with combinations", kModelTritonStudio, false, false, true, false, 0x4C, 12,
+       127, {"StartReceive 29"}, 0, false},
+      {"LE: after bank D all program banks end", kModelTritonLE, false, false, false, true, 0x4C, 3, 127,
+       {"CloseReceiveWindow"}, 0, true},
+      {"LE: after bank D everything goes on", kModelTritonLE, false, false, true, false, 0x4C, 3, 127,
+       {"StartReceive 29"}, 0, false},
+      {"combination slot", kModelTriton, false, false, false, true, 0x4D, 1, 9,
+       {"RequestDump 29 1 10", "SetReceiveStatus Combi - Bn: B Cm: 10 received...", "SetReceiveProgress 10"}, 0,
+       false},
+      {"next combination bank", kModelTriton, false, false, false, true, 0x4D, 1, 127, {"StartReceive 29"}, 2, false},
+      {"last combination bank without EXB: everything goes on with drum kits", kModelTriton, false, false, true, false,
+       0x4D, 3, 127, {"StartReceive 269"}, 0, false},
+      {"last combination bank without EXB ends all combination banks", kModelTriton, false, false, false, true, 0x4D,
+       3, 127, {"CloseReceiveWindow"}, 0, true},
+      {"Rack: internal combinations lead to the EXB ones", kModelTritonRack, false, false, false, true, 0x4D, 4, 127,
+       {"StartReceive 29"}, 5, false},
+      {"EXB combination slot", kModelTritonRack, false, false, false, true, 0x4D, 6, 0,
+       {"RequestDump 29 6 1", "SetReceiveStatus Combi - Bn: EXB-B Cm: 1 received...", "SetReceiveProgress 1"}, 0,
+       false},
+      {"Extreme EXB combination slot", kModelTritonStudio, true, false, false, true, 0x4D, 5, 0,
+       {"RequestDump 29 5 1", "SetReceiveStatus Combi - Bn: H Cm: 1 received...", "SetReceiveProgress 1"}, 0,
+       false},
+      {"last EXB combination bank: everything goes on with drum kits", kModelTritonRack, false, false, true, false,
+       0x4D, 12, 127, {"StartReceive 269"}, 0, false},
+      {"a single EXB combination bank ends", kModelTritonRack, false, false, false, false, 0x4D, 6, 127,
+       {"CloseReceiveWindow"}, 0, true},
+  };
+  for (const ChainCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Rx f(c.model, c.extreme);
+    f.App.Config().MossBoardPresent = c.moss ? 1 : 0;
+    TransferState& t = f.T();
+    t.OneByOneReceive = true;
+    t.ReceiveEverything = c.everything;
+    t.ReceiveAllBanksOfKind = c.allBanks;
+    const bool programs = c.function == 0x4C;
+    const int size = !programs ? f.P().CombiRecordLength() : (c.sysexBank == 5 && !f.P().IsLE()) ? 604
+                                                                                             : f.P().ProgramRecordLength();
+    f.rx.ReceiveSysEx(SlotDump(f.P(), c.function, c.sysexBank, c.number, Filled(size, 'S')));
+    ASSERT_FALSE(f.Log.Calls.empty());
+    EXPECT_EQ(Calls(f.Log.Calls.begin() + 1, f.Log.Calls.end()), c.calls);
+    EXPECT_EQ(t.RecBank, c.recBank);
+    EXPECT_EQ(!t.OneByOneReceive && !t.ReceiveEverything && !t.ReceiveAllBanksOfKind, c.runCleared);
+  }
+}
+
+TEST(DumpReceivers, ASlotOutsideARunRequestsNothing) {
+  Rx f;
+  f.rx.ReceiveSysEx(SlotDump(f.P(), 0x4C, 0, 126, Filled(540, 'S')));
+  f.rx.ReceiveSysEx(SlotDump(f.P(), 0x4C, 0, 127, Filled(540, 'S')));
+  EXPECT_EQ(f.Log.Calls, (Calls{"RefreshProgramGridRow 0 126", "RefreshProgramGridRow 0 127"}));
+}
+
+// ---- sending the current items ----
+
+TEST(DumpReceivers, SendCurrentProgramStoresAndSendsOnlyAWholeRecord) {
+  Rx f;
+  EditState& e = f.App.State().Edit;
+  e.CurrentProgramBank = 3;
+  e.CurrentProgramNumber = 77;
+  f.R().SendCurrentProgram();  // nothing loaded: nothing to send
+  EXPECT_TRUE(f.Sender.Records.empty());
+  f.Pages.BuiltProgram = Filled(500, 'x');
+  f.R().SendCurrentProgram();
+  EXPECT_TRUE(f.Sender.Records.empty());
+  EXPECT_TRUE(f.App.Image().Program(3, 77).empty());
+
+  f.Pages.BuiltProgram = Filled(540, 'p');
+  f.R().SendCurrentProgram();
+  EXPECT_EQ(f.App.Image().Program(3, 77), Filled(540, 'p'));
+  EXPECT_EQ(f.Log.Starting("SendCurrentProgramDump"), Calls{"SendCurrentProgramDump 540"});
+
+  // A plain program is sent but never stored into the MOSS bank.
+  e.CurrentProgramBank = 5;
+  f.R().SendCurrentProgram();
+  EXPECT_TRUE(f.App.Image().Program(5, 77).empty());
+  EXPECT_EQ(f.Sender.Records.size(), 2u);
+
+  e.CurrentCombiBank = 2;
+  e.CurrentCombiNumber = 1;
+  f.Pages.BuiltCombi = Filled(448, 'c');
+  f.R().SendCurrentCombi();
+  EXPECT_EQ(f.App.Image().Combi(2, 1), Filled(448, 'c'));
+  EXPECT_EQ(f.Log.Starting("SendCurrentCombiDump"), Calls{"SendCurrentCombiDump 448"});
+}
+
+}  // namespace
+}  // namespace pel

@@ -1,0 +1,317 @@
+#include "midi/receive_dispatcher.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "app/list_routines.h"
+#include "midi/codec.h"
+#include "support/receive_fakes.h"
+
+namespace pel {
+namespace {
+
+using test::Filled;
+using test::ItemDump;
+using test::KorgMessage;
+using test::ReceiveFixture;
+
+struct DispatchCase {
+  const char* name;
+  std::function<Bytes(const ModelProfile&)> message;
+  std::vector<std::string> calls;  // every call into the rest of the program, in order
+  const char* statB;               // "" when the message is rejected
+  const char* statC;
+  bool hexShown;
+};
+
+const Bytes kProgram = Filled(540, 'A');
+const Bytes kCombi = Filled(448, 'C');
+
+std::vector<DispatchCase> Cases() {
+  return {
+      {"ack", [](auto& p) { return KorgMessage(p, {0x23}); }, {}, " SYSEX SIZE: 6", " ACK", false},
+      {"err", [](auto& p) { return KorgMessage(p, {0x24}); }, {}, " SYSEX SIZE: 6", " ERR", false},
+      {"current program",
+       [](auto& p) { return ItemDump(p, 0x40, kProgram); },
+       {"ShowCurrentProgramName AAAAAAAAAAAAAAAA", "LoadProgramIntoEditor 540", "RefreshProgramProperty"},
+       " SYSEX SIZE: 625", "", true},
+      {"current program of a wrong size is shown but not loaded",
+       [](auto& p) { return ItemDump(p, 0x40, Filled(600, 'A')); }, {}, " SYSEX SIZE: 693", "", true},
+      {"parameter change is queued, not applied",
+       [](auto& p) { return KorgMessage(p, {0x41, 3, 0, 39, 0, 2, 0x7F, 0x7F}); }, {}, " SYSEX SIZE: 13", "", true},
+      {"mode data answer the MIDI test", [](auto& p) { return KorgMessage(p, {0x42, 2, 0}); }, {"MarkMidiTestOk"},
+       " SYSEX SIZE: 8", "", true},
+      {"sequence data open the song chooser", [](auto& p) { return KorgMessage(p, {0x48, 0, 1, 2, 3}); },
+       {"CloseReceivingWindow", "ShowSongChooser"}, " SYSEX SIZE: 10", "", true},
+      {"current combination",
+       [](auto& p) { return ItemDump(p, 0x49, kCombi); },
+       {"ShowCurrentCombiName CCCCCCCCCCCCCCCC", "LoadCombiIntoEditor 448", "RefreshCombiProperty"},
+       " SYSEX SIZE: 519", "", true},
+      {"program slot", [](auto& p) { return test::SlotDump(p, 0x4C, 2, 9, kProgram); },
+       {"RefreshProgramGridRow 2 9"}, " SYSEX SIZE: 627", "", true},
+      {"combination bank",
+       [](auto& p) { return test::BankDump(p, 0x4D, 1, Filled(448 * 128, 'C')); },
+       {"RefreshCombiBankGrid 1"}, " SYSEX SIZE: 65545", "", true},
+      {"mode change", [](auto& p) { return KorgMessage(p, {0x4E, 3}); }, {"SetMode 3"}, " SYSEX SIZE: 7", "", true},
+      {"global data",
+       [](auto& p) { return ItemDump(p, 0x51, Filled(850, 'G')); },
+       {"DisplayGlobals 850", "SaveGlobalToStore"}, " SYSEX SIZE: 979", "", true},
+      {"global data of a wrong size are neither applied nor stored",
+       [](auto& p) { return ItemDump(p, 0x51, Filled(849, 'G')); }, {}, " SYSEX SIZE: 978", "", true},
+      {"all drum kits", [](auto& p) { return KorgMessage(p, {0x52, 0, 0, 0}, Filled(16, 1)); },
+       {"ReceiveAllDrumKitsDump 25"}, " SYSEX SIZE: 25", "", true},
+      {"one drum kit", [](auto& p) { return KorgMessage(p, {0x52, 1, 5, 0}, Filled(16, 1)); },
+       {"ReceiveDrumKitDump 5"}, " SYSEX SIZE: 25", "", true},
+      {"drum kit beyond the user kits", [](auto& p) { return KorgMessage(p, {0x52, 1, 0, 1}, Filled(16, 1)); }, {},
+       " SYSEX SIZE: 25", "", true},
+      {"drum kit change is queued",
+       [](auto& p) { return KorgMessage(p, {0x53, 2, 36, 0, 4, 0, 9}); }, {}, " SYSEX SIZE: 12", "", true},
+      {"all patterns", [](auto& p) { return KorgMessage(p, {0x69, 0x20, 0, 0}, Filled(8, 1)); },
+       {"ReceiveAllPatternsDump 17"}, " SYSEX SIZE: 17", "", true},
+      {"one pattern", [](auto& p) { return KorgMessage(p, {0x69, 0x40, 0x05, 5}, Filled(8, 1)); },
+       {"ReceivePatternDump 133"}, " SYSEX SIZE: 17", "", true},
+      {"pattern change is queued",
+       [](auto& p) { return KorgMessage(p, {0x6D, 0, 0, 7, 1, 0, 0, 3, 0, 64}); }, {}, " SYSEX SIZE: 15", "", true},
+      {"identity reply",
+       [](auto&) { return rec::Of({0xF0, 0x7E, 0x02, 0x06, 0x02, 0x42, 0x50, 0, 0x25, 0, 3, 0, 1, 0, 0xF7}); },
+       {"SetGlobalChannelLabel 3", "SetMidiSetupCaption KORG TRITON STUDIO 61  / System 01-3 / Version 01-1",
+        "RequestDump 14 0 0"},
+       " SYSEX SIZE: 15", "", true},
+      {"unknown function byte is only shown", [](auto& p) { return KorgMessage(p, {0x7A, 1, 2}); }, {},
+       " SYSEX SIZE: 8", "", true},
+      // Rejected: nothing at all happens.
+      {"truncated parameter change", [](auto& p) { return KorgMessage(p, {0x41, 3, 0, 39, 0, 2, 0x7F}); }, {}, "",
+       "", false},
+      {"program dump cut before its F7",
+       [](auto& p) {
+         Bytes m = ItemDump(p, 0x40, kProgram);
+         return m.substr(0, 300);
+       },
+       {}, "", "", false},
+      {"slot dump without its number", [](auto& p) { return KorgMessage(p, {0x4C, 0, 0x22}); }, {}, "", "", false},
+      {"mode change of 8 bytes", [](auto& p) { return KorgMessage(p, {0x4E, 3, 0}); }, {}, "", "", false},
+      {"another maker", [](auto&) { return rec::Of({0xF0, 0x41, 0x30, 0x50, 0x40, 0, 1, 2, 0xF7}); }, {}, "", "",
+       false},
+      {"another Korg model", [](auto&) { return rec::Of({0xF0, 0x42, 0x30, 0x63, 0x4E, 3, 0xF7}); }, {}, "", "",
+       false},
+      {"not SysEx", [](auto&) { return rec::Of({0x90, 0x42, 0x30, 0x50, 0x4E, 3, 0xF7}); }, {}, "", "", false},
+      {"truncated identity reply",
+       [](auto&) { return rec::Of({0xF0, 0x7E, 0x02, 0x06, 0x02, 0x42, 0x50, 0, 0x25, 0xF7}); }, {}, "", "", false},
+  };
+}
+
+TEST(ReceiveDispatcher, EachFunctionByteReachesItsReceiverAndRejectsWhatIsNotWhole) {
+  for (const DispatchCase& c : Cases()) {
+    SCOPED_TRACE(c.name);
+    ReceiveFixture f;
+    ReceiveDispatcher rx(f.App, f.Links());
+    const Bytes message = c.message(f.App.Profile());
+    rx.ReceiveSysEx(message);
+    EXPECT_EQ(f.Log.Calls, c.calls);
+    const StatusLine& st = f.App.State().Status;
+    EXPECT_EQ(st.StatB, c.statB);
+    EXPECT_EQ(st.StatC, c.statC);
+    EXPECT_EQ(st.StatA, c.hexShown ? SysExStatusText(message) : "");
+    EXPECT_FALSE(f.App.RunFlags().ApplyingReceivedData);
+  }
+}
+
+TEST(ReceiveDispatcher, ChangesWaitInTheirQueuesWithTheirTimersRunning) {
+  ReceiveFixture f;
+  ReceiveDispatcher rx(f.App, f.Links());
+  const ModelProfile& p = f.App.Profile();
+  const Bytes change = KorgMessage(p, {0x41, 3, 0, 39, 0, 2, 0x7F, 0x7F});
+  rx.ReceiveSysEx(change);
+  rx.ReceiveSysEx(KorgMessage(p, {0x53, 2, 36, 0, 4, 0, 9}));
+  rx.ReceiveSysEx(KorgMessage(p, {0x6D, 0, 0, 7, 1, 0, 0, 3, 0, 64}));
+  const ChangeQueues& q = f.App.State().Queues;
+  ASSERT_EQ(q.ProgramChanges.size(), 1u);
+  EXPECT_EQ(q.ProgramChanges.front(), change);
+  EXPECT_EQ(q.DrumKitChanges.size(), 1u);
+  EXPECT_EQ(q.PatternChanges.size(), 1u);
+  EXPECT_TRUE(rx.Road().ParTmr().IsActive());
+  EXPECT_TRUE(rx.Road().DmParTmr().IsActive());
+  EXPECT_TRUE(rx.Road().ArParTmr().IsActive());
+  EXPECT_EQ(rx.Road().ParTmr().Interval(), 1);
+  EXPECT_TRUE(f.Pages.Bodies.empty());
+}
+
+TEST(ReceiveDispatcher, ReceivedItemsLandInTheImageAndTheEditState) {
+  ReceiveFixture f;
+  ReceiveDispatcher rx(f.App, f.Links());
+  const ModelProfile& p = f.App.Profile();
+
+  rx.ReceiveSysEx(ItemDump(p, 0x40, kProgram));
+  EXPECT_EQ(f.App.State().Edit.CurrentProgram, kProgram);
+  EXPECT_EQ(f.Pages.LoadedProgram, kProgram);
+  EXPECT_EQ(f.Pages.ApplyingWhile.back(), true);
+
+  // A wrong-sized dump leaves the current program as it was.
+  rx.ReceiveSysEx(ItemDump(p, 0x40, Filled(600, 'Z')));
+  EXPECT_EQ(f.App.State().Edit.CurrentProgram, kProgram);
+
+  rx.ReceiveSysEx(ItemDump(p, 0x49, kCombi));
+  EXPECT_EQ(f.App.State().Edit.CurrentCombi, kCombi);
+
+  // 4Ch with byte 7 = 25h stores program (byte 8) of bank 5, the MOSS bank F.
+  const Bytes moss = Filled(604, 'M');
+  rx.ReceiveSysEx(KorgMessage(p, {0x4C, 1, 0x25, 17}, EncodeSysexData(moss)));
+  EXPECT_EQ(f.App.Image().Program(5, 17), moss);
+
+  Bytes global = Filled(850, ' ');
+  rec::Put(global, 329, "Keyboard        ");
+  rx.ReceiveSysEx(ItemDump(p, 0x51, global));
+  EXPECT_EQ(f.App.Image().GlobalData, global);
+  EXPECT_EQ(p.ProgramCategoryNames[0], "Keyboard        ");
+
+  rx.ReceiveSysEx(KorgMessage(p, {0x48, 0, 1, 2, 3}));
+  EXPECT_EQ(f.App.State().Transfers.LastSequencerDump, KorgMessage(p, {0x48, 0, 1, 2, 3}));
+}
+
+TEST(ReceiveDispatcher, GlobalDataEndAReceiveEverythingRunAndOnlyTheModelsSizeIsTaken) {
+  ReceiveFixture f(kModelTritonStudio);
+  ReceiveDispatcher rx(f.App, f.Links());
+  f.App.State().Transfers.ReceiveEverything = true;
+  rx.ReceiveSysEx(ItemDump(f.App.Profile(), 0x51, Filled(850, 'G')));  // the Studio's global data are 870 bytes
+  EXPECT_FALSE(f.App.State().Transfers.ReceiveEverything);
+  EXPECT_TRUE(f.App.Image().GlobalData.empty());
+  EXPECT_TRUE(f.Log.Starting("SaveGlobalToStore").empty());
+  rx.ReceiveSysEx(ItemDump(f.App.Profile(), 0x51, Filled(870, 'G')));
+  EXPECT_EQ(f.App.Image().GlobalData.size(), 870u);
+  EXPECT_EQ(f.Log.Starting("SaveGlobalToStore").size(), 1u);
+}
+
+TEST(ReceiveDispatcher, OnlyTheInstrumentOfTheProfileIsHeardOnAnyChannel) {
+  ReceiveFixture f(kModelTritonLE);
+  ReceiveDispatcher rx(f.App, f.Links());
+  rx.ReceiveSysEx(rec::Of({0xF0, 0x42, 0x3F, 0x63, 0x4E, 2, 0xF7}));
+  rx.ReceiveSysEx(rec::Of({0xF0, 0x42, 0x30, 0x50, 0x4E, 3, 0xF7}));  // a Triton's id on an LE
+  EXPECT_EQ(f.Log.Calls, std::vector<std::string>{"SetMode 2"});
+}
+
+// ---- ACK ----
+
+struct AckFixture : ReceiveFixture {
+  AckFixture() {
+    App.Image().Program(2, 7) = Filled(540, 'P');
+    App.Image().Combi(1, 4) = Filled(448, 'Q');
+  }
+};
+
+TEST(ReceiveDispatcher, AckWithNothingWaitingOnlyShowsAck) {
+  AckFixture f;
+  ReceiveDispatcher rx(f.App, f.Links());
+  f.App.RunFlags().ApplyingReceivedData = true;
+  rx.ReceiveSysEx(KorgMessage(f.App.Profile(), {0x23}));
+  EXPECT_TRUE(f.Log.Calls.empty());
+  EXPECT_EQ(f.App.State().Status.StatC, " ACK");
+  EXPECT_FALSE(f.App.RunFlags().ApplyingReceivedData);
+}
+
+TEST(ReceiveDispatcher, AckReleasesBulkElementThenProgramSlotThenCombiSlotThenListRow) {
+  AckFixture f;
+  ReceiveDispatcher rx(f.App, f.Links());
+  TransferState& t = f.App.State().Transfers;
+  t.SyncToTriton = true;
+  t.PendingProgramSlotSend = {true, 2, 7};
+  t.PendingCombiSlotSend = {true, 1, 4};
+  t.ListTransmitSync = true;
+  f.App.Config().CurrentMode = f.App.Profile().Modes.ProgramEdit;
+
+  rx.ReceiveSysEx(KorgMessage(f.App.Profile(), {0x23}));
+  EXPECT_EQ(f.Log.Calls, (std::vector<std::string>{"SendNextBulkElement", "SendProgramBankSlot 2 7 loopback",
+                                                    "FinishTransmittingWindow", "SendCombiBankSlot 1 4 loopback",
+                                                    "FinishTransmittingWindow", "SendNextProgramParameter"}));
+  ASSERT_EQ(f.Sender.Records.size(), 2u);
+  EXPECT_EQ(f.Sender.Records[0], Filled(540, 'P'));
+  EXPECT_EQ(f.Sender.Records[1], Filled(448, 'Q'));
+  EXPECT_FALSE(t.PendingProgramSlotSend.Pending);
+  EXPECT_FALSE(t.PendingCombiSlotSend.Pending);
+
+  // The slot sends are released once; the synchronised sends go on per ACK.
+  f.Log.Clear();
+  rx.ReceiveSysEx(KorgMessage(f.App.Profile(), {0x23}));
+  EXPECT_EQ(f.Log.Calls, (std::vector<std::string>{"SendNextBulkElement", "SendNextProgramParameter"}));
+}
+
+TEST(ReceiveDispatcher, AckSendsTheNextListRowOfTheCurrentMode) {
+  const struct {
+    int mode;
+    std::vector<std::string> calls;
+  } cases[] = {{1, {"SendNextCombiParameter"}}, {3, {"SendNextProgramParameter"}}, {4, {"SendNextSeqParameter"}},
+               {2, {}}, {0, {}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mode);
+    ReceiveFixture f;
+    ReceiveDispatcher rx(f.App, f.Links());
+    f.App.State().Transfers.ListTransmitSync = true;
+    f.App.Config().CurrentMode = c.mode;
+    rx.ReceiveSysEx(KorgMessage(f.App.Profile(), {0x23}));
+    EXPECT_EQ(f.Log.Calls, c.calls);
+  }
+}
+
+TEST(ReceiveDispatcher, AckOfACombinationWithProgramsSendTakesTheAckAlone) {
+  AckFixture f;
+  ReceiveDispatcher rx(f.App, f.Links());
+  TransferState& t = f.App.State().Transfers;
+  t.ElementAckPending = true;
+  t.ElementSendIndex = 3;
+  t.SyncToTriton = true;
+  t.PendingProgramSlotSend = {true, 2, 7};
+  rx.ReceiveSysEx(KorgMessage(f.App.Profile(), {0x23}));
+  EXPECT_EQ(f.Log.Calls, (std::vector<std::string>{"StopAckTimeout", "SendCombiWithProgramsStep 3"}));
+  EXPECT_FALSE(t.ElementAckPending);
+  EXPECT_TRUE(t.PendingProgramSlotSend.Pending);  // left for the next ACK
+  EXPECT_FALSE(f.App.RunFlags().ApplyingReceivedData);
+}
+
+TEST(ReceiveDispatcher, ErrCancelsNothingThatWaits) {
+  AckFixture f;
+  ReceiveDispatcher rx(f.App, f.Links());
+  TransferState& t = f.App.State().Transfers;
+  t.ElementAckPending = true;
+  t.PendingProgramSlotSend = {true, 2, 7};
+  rx.ReceiveSysEx(KorgMessage(f.App.Profile(), {0x24}));
+  EXPECT_TRUE(f.Log.Calls.empty());
+  EXPECT_TRUE(t.ElementAckPending);
+  EXPECT_TRUE(t.PendingProgramSlotSend.Pending);
+  EXPECT_EQ(f.App.State().Status.StatC, " ERR");
+}
+
+// A sender that loops its slot dumps back into the dispatcher, as the real
+// one does: the inner message is handled completely inside the outer ACK.
+class LoopingSender : public test::RecordingSender {
+ public:
+  LoopingSender(test::CallLog& log, ReceiveDispatcher*& rx, const ModelProfile& p)
+      : RecordingSender(log), rx_(rx), p_(p) {}
+  void SendProgramBankSlot(const Bytes& program, int bank, int number, bool loopback) override {
+    RecordingSender::SendProgramBankSlot(program, bank, number, loopback);
+    if (loopback) rx_->ReceiveSysEx(test::SlotDump(p_, 0x4C, bank, number, program));
+  }
+
+ private:
+  ReceiveDispatcher*& rx_;
+  const ModelProfile& p_;
+};
+
+TEST(ReceiveDispatcher, ALoopedBackSlotDumpIsHandledInsideTheAck) {
+  AckFixture f;
+  ReceiveDispatcher* self = nullptr;
+  LoopingSender sender(f.Log, self, f.App.Profile());
+  ReceiveLinks links = f.Links();
+  links.Sender = &sender;
+  ReceiveDispatcher rx(f.App, links);
+  self = &rx;
+  f.App.State().Transfers.PendingProgramSlotSend = {true, 2, 7};
+  rx.ReceiveSysEx(KorgMessage(f.App.Profile(), {0x23}));
+  EXPECT_EQ(f.Log.Calls, (std::vector<std::string>{"SendProgramBankSlot 2 7 loopback", "RefreshProgramGridRow 2 7",
+                                                    "FinishTransmittingWindow"}));
+  EXPECT_EQ(f.App.Image().Program(2, 7), Filled(540, 'P'));
+  EXPECT_EQ(f.App.State().Status.StatC, " ACK");
+  EXPECT_FALSE(f.App.RunFlags().ApplyingReceivedData);
+}
+
+}  // namespace
+}  // namespace pel

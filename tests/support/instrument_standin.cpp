@@ -1,0 +1,263 @@
+#include "instrument_standin.h"
+
+#include <cstdio>
+
+#include "midi/codec.h"
+
+namespace pel::test {
+namespace {
+
+constexpr int kRecordProgram = 540, kRecordMoss = 604, kKit = 4112, kPattern = 320;
+
+std::string Name(const char* format, int a, int b = 0) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, format, a, b);
+  return buf;
+}
+
+}  // namespace
+
+Bytes InstrumentStandIn::NamedRecord(const std::string& name, int length, int fill) {
+  Bytes r(static_cast<std::size_t>(length), '\0');
+  for (int i = 0; i < length; ++i) r[static_cast<std::size_t>(i)] = static_cast<char>((i * 7 + fill) & 0xFF);
+  Bytes n = name.substr(0, 16);
+  n.resize(16, ' ');
+  rec::Put(r, 1, n);
+  return r;
+}
+
+InstrumentStandIn::InstrumentStandIn(int modelCode, bool extreme, int globalChannel) {
+  Profile.IsExtreme = extreme;
+  SelectModel(Profile, modelCode, globalChannel);
+  const int programLength = Profile.ProgramRecordLength();
+  const int exb = Profile.ExbBankCount > 0 ? Profile.ExbBankCount : 0;
+  for (int bank = 0; bank < TritonImage::kProgramBanks; ++bank) {
+    const bool internal = bank < Profile.ProgramBankCount;
+    const bool isExb = bank > Profile.ProgramBankCount && bank <= Profile.ProgramBankCount + exb;
+    if (!internal && !isExb) continue;
+    const bool moss = internal && bank == 5 && !Profile.IsLE();
+    for (int slot = 0; slot < TritonImage::kSlots; ++slot)
+      Image.Program(bank, slot) =
+          NamedRecord(Name("P%02d-%03d", bank, slot), moss ? kRecordMoss : programLength, bank * 131 + slot);
+    Image.ProgramBankPresent[static_cast<std::size_t>(bank)] = true;
+  }
+  for (int bank = 0; bank < Profile.CombiBankCount + exb && bank < TritonImage::kCombiBanks; ++bank) {
+    for (int slot = 0; slot < TritonImage::kSlots; ++slot)
+      Image.Combi(bank, slot) =
+          NamedRecord(Name("C%02d-%03d", bank, slot), Profile.CombiRecordLength(), bank * 37 + slot + 5);
+    Image.CombiBankPresent[static_cast<std::size_t>(bank)] = true;
+  }
+  for (int k = 0; k < Profile.UserDrumKitCount() && k < TritonImage::kMaxDrumKits; ++k)
+    Image.DrumKits[static_cast<std::size_t>(k)] = NamedRecord(Name("K%03d", k), kKit, k);
+  for (int n = 0; n < Profile.UserPatternCount(); ++n) {
+    const std::size_t at = static_cast<std::size_t>(Profile.FirstUserPattern + n);
+    if (at < Image.Patterns.size()) Image.Patterns[at] = NamedRecord(Name("A%03d", n), kPattern, n + 3);
+  }
+  Image.GlobalData = NamedRecord("GLOBAL", Profile.GlobalDataSize, 11);
+  CurrentProgram = NamedRecord("CURRENT PROGRAM", kRecordProgram, 99);
+  if (Profile.IsLE()) CurrentProgram = NamedRecord("CURRENT PROGRAM", programLength, 99);
+  CurrentCombi = NamedRecord("CURRENT COMBI", Profile.CombiRecordLength(), 77);
+}
+
+int InstrumentStandIn::ParameterValue(int mode, int group, int parameter) const {
+  const auto it = Parameters.find(rec::Of({0x41, mode, 0, group, 0, parameter}));
+  return it == Parameters.end() ? -100000 : it->second;
+}
+
+int InstrumentStandIn::ProgramImageBank(int sysexBank) const {
+  return sysexBank >= Profile.ProgramBankCount ? sysexBank + 1 : sysexBank;
+}
+
+Bytes InstrumentStandIn::ProgramBankData(int imageBank) const {
+  Bytes all;
+  for (int slot = 0; slot < TritonImage::kSlots; ++slot) all += Image.Program(imageBank, slot);
+  return all;
+}
+
+Bytes InstrumentStandIn::CombiBankData(int imageBank) const {
+  Bytes all;
+  for (int slot = 0; slot < TritonImage::kSlots; ++slot) all += Image.Combi(imageBank, slot);
+  return all;
+}
+
+Bytes InstrumentStandIn::AllDrumKitData() const {
+  Bytes all;
+  for (int k = 0; k < Profile.UserDrumKitCount(); ++k) all += Image.DrumKits[static_cast<std::size_t>(k)];
+  all.resize(static_cast<std::size_t>(Profile.DrumKitBankSize), '\0');
+  return all;
+}
+
+Bytes InstrumentStandIn::AllPatternData() const {
+  Bytes all;
+  for (int n = 0; n < Profile.UserPatternCount(); ++n)
+    all += Image.Patterns[static_cast<std::size_t>(Profile.FirstUserPattern + n)];
+  return all;
+}
+
+Bytes InstrumentStandIn::Dump(int function, std::initializer_list<int> address, std::string_view data) const {
+  Bytes m = Header();
+  m.push_back(static_cast<char>(function));
+  for (int b : address) m.push_back(static_cast<char>(b & 0x7F));
+  m += EncodeSysexData(data);
+  m.push_back(static_cast<char>(0xF7));
+  return m;
+}
+
+void InstrumentStandIn::Reply(std::vector<Bytes>& out, Bytes reply) {
+  if (OnReply) OnReply(reply);
+  out.push_back(std::move(reply));
+}
+
+void InstrumentStandIn::Acknowledge(std::vector<Bytes>& out) {
+  if (AnswerWith == Answer::Silent) return;
+  Bytes m = Header();
+  m.push_back(static_cast<char>(AnswerWith == Answer::Ack ? 0x23 : 0x24));
+  m.push_back(static_cast<char>(0xF7));
+  Reply(out, m);
+}
+
+void InstrumentStandIn::StoreProgramBank(int sysexBank, const Bytes& data) {
+  const int bank = ProgramImageBank(sysexBank);
+  const int length = (bank == 5 && !Profile.IsLE() && data.size() == 128u * kRecordMoss)
+                         ? kRecordMoss
+                         : Profile.ProgramRecordLength();
+  for (int slot = 0; slot < TritonImage::kSlots; ++slot) Image.Program(bank, slot) = rec::Mid(data, slot * length + 1, length);
+}
+
+std::vector<Bytes> InstrumentStandIn::Feed(const Bytes& m) {
+  std::vector<Bytes> out;
+  Received.push_back(m);
+  const int n = static_cast<int>(m.size());
+  if (n < 6 || rec::Get(m, 1) != 0xF0 || rec::Get(m, n) != 0xF7) return out;
+
+  // Universal device inquiry: F0 7E <channel or 7F> 06 01 F7.
+  if (rec::Get(m, 2) == 0x7E && rec::Get(m, 4) == 0x06 && rec::Get(m, 5) == 0x01) {
+    const int channel = rec::Get(Header(), 3) & 0x0F;
+    const int member = Profile.ModelCode == kModelTritonStudio ? 0x25 : (Profile.IsLE() ? 0x01 : 0x00);
+    Reply(out, rec::Of({0xF0, 0x7E, channel, 0x06, 0x02, 0x42, Profile.ModelId, 0x00, member, 0x00, 0x03, 0x00,
+                        0x01, 0x00, 0xF7}));
+    return out;
+  }
+  if (m.compare(0, 4, Header()) != 0) return out;  // another channel, model or maker
+
+  const int f = rec::Get(m, 5);
+  const Bytes payload = rec::Mid(m, 1, n - 1);  // without F7
+  auto data = [&](int from) { return DecodeSysexData(rec::MidToEnd(payload, from)); };
+  const int b6 = rec::Get(m, 6), b7 = rec::Get(m, 7), b8 = rec::Get(m, 8);
+  const bool studio = Profile.ModelCode == kModelTritonStudio;
+
+  switch (f) {
+    // ---- requests ----
+    case 0x10:
+      Reply(out, Dump(0x40, {CurrentProgram.size() == static_cast<std::size_t>(kRecordMoss) ? 1 : 0}, CurrentProgram));
+      break;
+    case 0x19: Reply(out, Dump(0x49, {0}, CurrentCombi)); break;
+    case 0x0E: Reply(out, Dump(0x51, {0}, Image.GlobalData)); break;
+    case 0x12: Reply(out, Header() + rec::Of({0x42, Mode, 0xF7})); break;
+    case 0x18: Reply(out, Dump(0x48, {0}, Bytes("SEQUENCE DATA 01"))); break;
+    case 0x1C: {
+      const int sysexBank = b6 % 16;
+      const int bank = ProgramImageBank(sysexBank);
+      const bool moss = bank == 5 && !Profile.IsLE() && sysexBank < Profile.ProgramBankCount;
+      const int cc = bank > Profile.ProgramBankCount ? (studio ? 2 : 0) : (moss ? (studio ? 3 : 1) : 0);
+      if (b6 / 16 == 1) Reply(out, Dump(0x4C, {cc, 0x10 + sysexBank, 0}, ProgramBankData(bank)));
+      else if (b6 / 16 == 2) Reply(out, Dump(0x4C, {cc, 0x20 + sysexBank, b7}, Image.Program(bank, b7)));
+      break;
+    }
+    case 0x1D: {
+      const int bank = b6 % 16;
+      if (b6 / 16 == 1) Reply(out, Dump(0x4D, {0, 0x10 + bank, 0}, CombiBankData(bank)));
+      else if (b6 / 16 == 2) Reply(out, Dump(0x4D, {0, 0x20 + bank, b7}, Image.Combi(bank, b7)));
+      break;
+    }
+    case 0x0D:
+      if (b6 == 0) {
+        Reply(out, Dump(0x52, {0, 0, 0}, AllDrumKitData()));
+      } else {
+        const int kit = b7 + 128 * b8;
+        if (kit < Profile.UserDrumKitCount())
+          Reply(out, Dump(0x52, {1, kit % 128, kit / 128}, Image.DrumKits[static_cast<std::size_t>(kit)]));
+      }
+      break;
+    case 0x34:
+      if (b6 == 0x40) {
+        const int number = (b7 % 4) * 128 + b8;
+        if (number < Profile.UserPatternCount())
+          Reply(out, Dump(0x69, {0x40, number / 128, number % 128},
+                          Image.Patterns[static_cast<std::size_t>(Profile.FirstUserPattern + number)]));
+      } else {
+        Reply(out, Dump(0x69, {b6, 0, 0}, AllPatternData()));
+      }
+      break;
+
+    // ---- dumps ----
+    case 0x40: CurrentProgram = data(7); Acknowledge(out); break;
+    case 0x49: CurrentCombi = data(7); Acknowledge(out); break;
+    case 0x51: Image.GlobalData = data(7); Acknowledge(out); break;
+    case 0x4C: {
+      const int sysexBank = b7 % 16;
+      if (b7 / 16 == 1) StoreProgramBank(sysexBank, data(9));
+      else if (b7 / 16 == 2) Image.Program(ProgramImageBank(sysexBank), b8) = data(9);
+      Acknowledge(out);
+      break;
+    }
+    case 0x4D: {
+      const int bank = b7 % 16;
+      if (b7 / 16 == 1) {
+        const Bytes all = data(9);
+        const int length = Profile.CombiRecordLength();
+        for (int slot = 0; slot < TritonImage::kSlots; ++slot) Image.Combi(bank, slot) = rec::Mid(all, slot * length + 1, length);
+      } else if (b7 / 16 == 2) {
+        Image.Combi(bank, b8) = data(9);
+      }
+      Acknowledge(out);
+      break;
+    }
+    case 0x52: {
+      if (b6 == 1) {
+        const int kit = b7 + 128 * b8;
+        if (kit < TritonImage::kMaxDrumKits) Image.DrumKits[static_cast<std::size_t>(kit)] = data(9);
+      } else {
+        const Bytes all = data(9);
+        for (int k = 0; k < Profile.UserDrumKitCount(); ++k)
+          Image.DrumKits[static_cast<std::size_t>(k)] = rec::Mid(all, k * kKit + 1, kKit);
+      }
+      Acknowledge(out);
+      break;
+    }
+    case 0x69: {
+      if (b6 == 0x40) {
+        const int number = (b7 % 4) * 128 + b8;
+        const std::size_t at = static_cast<std::size_t>(Profile.FirstUserPattern + number);
+        if (at < Image.Patterns.size()) Image.Patterns[at] = data(9);
+      }
+      Acknowledge(out);
+      break;
+    }
+
+    // ---- parameter changes, mode change, write request ----
+    case 0x41:
+    case 0x53:
+    case 0x6D: {
+      const int valueAt = n - 2;  // hi, lo before F7
+      const int hi = rec::Get(m, valueAt), lo = rec::Get(m, valueAt + 1);
+      int value = hi * 128 + lo;
+      if (value >= 8192) value -= 16384;
+      Parameters[rec::Mid(m, 5, valueAt - 5)] = value;
+      Acknowledge(out);
+      break;
+    }
+    case 0x4E: Mode = b6; break;
+    case 0x11: Acknowledge(out); break;
+    default: break;
+  }
+  return out;
+}
+
+void StandInOutput::SendMessage(const Bytes& message) {
+  Sent.push_back(message);
+  for (const Bytes& reply : standIn_.Feed(message))
+    if (Receive) Receive(reply);
+}
+
+}  // namespace pel::test
