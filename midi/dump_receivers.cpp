@@ -9,7 +9,6 @@
 namespace pel {
 namespace {
 
-constexpr int kMossBank = 5;  // bank F on the five-IFX models
 constexpr int kMossProgramLength = 604;
 constexpr int kFiveIfxProgramLength = 540;
 constexpr int kLastSlot = 127;
@@ -43,32 +42,25 @@ bool DumpReceivers::IsCurrentCombiLength(std::size_t n) const {
 }
 
 int DumpReceivers::ProgramBankRecordSize(int imageBank) const {
-  const ModelProfile& p = app_.Profile();
-  if (imageBank < 0 || imageBank >= TritonImage::kProgramBanks) return 0;
-  if (!p.IsLE() && imageBank == kMossBank) return kMossProgramLength;
-  return p.ProgramRecordLength();
+  return pel::ProgramBankRecordSize(app_.Profile(), imageBank);
 }
 
 int DumpReceivers::CombiBankRecordSize(int imageBank) const {
-  if (imageBank < 0 || imageBank >= TritonImage::kCombiBanks) return 0;
-  return app_.Profile().CombiRecordLength();
+  return pel::CombiBankRecordSize(app_.Profile(), imageBank);
 }
 
 int DumpReceivers::ProgramImageBankOf(int sysexBank) const {
   const ModelProfile& p = app_.Profile();
   if (sysexBank < 0) return -1;
   if (sysexBank < p.ProgramBankCount) return sysexBank;
-  const int exb = sysexBank - p.ProgramBankCount;
-  if (exb >= p.ExbBankCount) return -1;
-  const int image = p.ProgramBankCount + 1 + exb;
-  return image < TritonImage::kProgramBanks ? image : -1;
+  return ExbProgramImageBank(p, sysexBank - p.ProgramBankCount);
 }
 
 int DumpReceivers::CombiImageBankOf(int sysexBank) const {
   const ModelProfile& p = app_.Profile();
   if (sysexBank < 0) return -1;
-  if (sysexBank >= p.CombiBankCount + std::max(0, p.ExbBankCount)) return -1;
-  return sysexBank < TritonImage::kCombiBanks ? sysexBank : -1;
+  if (sysexBank < p.CombiBankCount) return sysexBank;
+  return ExbCombiImageBank(p, sysexBank - p.CombiBankCount);
 }
 
 // ---- current items ----
