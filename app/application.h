@@ -11,6 +11,8 @@
 #include "app/timer.h"
 #include "app/window_registry.h"
 #include "midi/midi_sender.h"
+#include "midi/receive_dispatcher.h"
+#include "midi/receive_hookup.h"
 
 namespace pel {
 
@@ -45,6 +47,9 @@ class Application {
 
   // Everything the program sends to the instrument.
   MidiSender& Midi() { return midi_; }
+  // Everything it receives: the receive dispatcher with its dump receivers
+  // and the update road of parameter changes.
+  ReceiveDispatcher& Receive() { return receive_; }
 
   std::unique_ptr<Timer> MakeTimer() const;
   ModelHooks& Hooks() { return hooks_; }
@@ -67,6 +72,9 @@ class Application {
   KeyRouter keys_{windows_};
   KeyboardService keyboard_{state_, windows_, modes_};
   MidiSender midi_{state_};
+  MidiSenderLink senderLink_{midi_};
+  ModeSwitchServices receiveServices_{modes_};
+  ReceiveDispatcher receive_{*this, ReceiveLinks{&senderLink_, nullptr, nullptr, &receiveServices_}};
   bool modelChosen_ = false;
 };
 

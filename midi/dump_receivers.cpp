@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "app/application.h"
 #include "app/initial_records.h"
 #include "midi/codec.h"
 

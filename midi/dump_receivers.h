@@ -4,10 +4,12 @@
 // the next slot, start the next bank or kind of data, or close the window.
 #pragma once
 
-#include "app/application.h"
+#include "app/bytes.h"
 #include "midi/receive_links.h"
 
 namespace pel {
+
+class Application;
 
 class DumpReceivers {
  public:

@@ -1,5 +1,7 @@
 #include "midi/identity_reply.h"
 
+#include "app/application.h"
+
 namespace pel {
 namespace {
 

@@ -5,10 +5,12 @@
 
 #include <string>
 
-#include "app/application.h"
+#include "app/bytes.h"
 #include "midi/receive_links.h"
 
 namespace pel {
+
+class Application;
 
 // Length of a universal identity reply: F0 7E ch 06 02, maker, family (2),
 // member (2), version (4), F7.

@@ -16,7 +16,7 @@ int MidiMessageLength(int status) {
   return 1;
 }
 
-Bytes ShortMessage(int status, int data1, int data2) {
+Bytes ShortMessageBytes(int status, int data1, int data2) {
   const int n = MidiMessageLength(status & 0xFF);
   Bytes m;
   m.push_back(static_cast<char>(status & 0xFF));
@@ -160,7 +160,7 @@ void MidiSender::SendPatternParameter(int arpeggiator, int patternNumber, int b5
 
 void MidiSender::SendShortMessage(int status, int data1, int data2) {
   if (data1 < 0 || state_.Run.OfflineMode || !output_) return;
-  output_->SendMessage(ShortMessage(status, data1, data2));
+  output_->SendMessage(ShortMessageBytes(status, data1, data2));
 }
 
 void MidiSender::SendCombiBankSelect(int channel, int bank, int number) {

@@ -130,6 +130,6 @@ class MidiSender {
 // for data bytes; SysEx F0 counts as 1 here).
 int MidiMessageLength(int status);
 // A short message of that length from status and up to two data bytes.
-Bytes ShortMessage(int status, int data1, int data2);
+Bytes ShortMessageBytes(int status, int data1, int data2);
 
 }  // namespace pel

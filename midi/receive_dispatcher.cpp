@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/application.h"
 #include "app/list_routines.h"
 #include "midi/codec.h"
 #include "midi/identity_reply.h"

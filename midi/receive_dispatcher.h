@@ -5,12 +5,14 @@
 // road, and answers the acknowledgement protocol.
 #pragma once
 
-#include "app/application.h"
+#include "app/bytes.h"
 #include "midi/dump_receivers.h"
 #include "midi/receive_links.h"
 #include "midi/update_road.h"
 
 namespace pel {
+
+class Application;
 
 class ReceiveDispatcher {
  public:

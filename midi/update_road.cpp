@@ -1,5 +1,6 @@
 #include "midi/update_road.h"
 
+#include "app/application.h"
 #include "app/list_routines.h"
 
 namespace pel {

@@ -6,11 +6,13 @@
 
 #include <memory>
 
-#include "app/application.h"
+#include "app/bytes.h"
 #include "app/timer.h"
 #include "midi/receive_links.h"
 
 namespace pel {
+
+class Application;
 
 class UpdateRoad {
  public:

@@ -18,11 +18,11 @@ using Calls = std::vector<std::string>;
 
 // A fixture whose receivers are reached through the dispatcher.
 struct Rx : ReceiveFixture {
-  explicit Rx(int model = kModelTriton, bool extreme = false) : ReceiveFixture(model, extreme), rx(App, Links()) {}
+  explicit Rx(int model = kModelTriton, bool extreme = false) : ReceiveFixture(model, extreme), rx(App.Receive()) {}
   DumpReceivers& R() { return rx.Receivers(); }
   const ModelProfile& P() { return App.Profile(); }
   TransferState& T() { return App.State().Transfers; }
-  ReceiveDispatcher rx;
+  ReceiveDispatcher& rx;
 };
 
 TEST(DumpReceivers, CurrentItemsOfTheModelsLengthsOnly) {

@@ -46,7 +46,7 @@ TEST(IdentityReply, CaptionsProfileAndChannelByInstrument) {
     ReceiveFixture f(kModelTriton);
     f.App.Config().GlobalChannel = 4;
     SetHeaderChannel(f.App.Profile(), 4);
-    ReceiveDispatcher rx(f.App, f.Links());
+    ReceiveDispatcher& rx = f.App.Receive();
     rx.ReceiveSysEx(c.reply);
     EXPECT_EQ(f.Windows.MidiSetupCaption, c.caption);
     EXPECT_EQ(f.App.Profile().ModelCode, c.model);
@@ -62,7 +62,7 @@ TEST(IdentityReply, CaptionsProfileAndChannelByInstrument) {
 
 TEST(IdentityReply, TheProfileChosenAtStartStaysTheStoresModel) {
   ReceiveFixture f(kModelTritonStudio, true);
-  ReceiveDispatcher rx(f.App, f.Links());
+  ReceiveDispatcher& rx = f.App.Receive();
   rx.ReceiveSysEx(Reply(0, 0x42, 0x63, 10));
   EXPECT_EQ(f.App.Profile().ModelCode, kModelTritonLE);
   EXPECT_FALSE(f.App.Profile().IsExtreme);

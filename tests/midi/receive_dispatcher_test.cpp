@@ -6,6 +6,7 @@
 
 #include "app/list_routines.h"
 #include "midi/codec.h"
+#include "midi/receive_hookup.h"
 #include "support/receive_fakes.h"
 
 namespace pel {
@@ -105,7 +106,7 @@ TEST(ReceiveDispatcher, EachFunctionByteReachesItsReceiverAndRejectsWhatIsNotWho
   for (const DispatchCase& c : Cases()) {
     SCOPED_TRACE(c.name);
     ReceiveFixture f;
-    ReceiveDispatcher rx(f.App, f.Links());
+    ReceiveDispatcher& rx = f.App.Receive();
     const Bytes message = c.message(f.App.Profile());
     rx.ReceiveSysEx(message);
     EXPECT_EQ(f.Log.Calls, c.calls);
@@ -119,7 +120,7 @@ TEST(ReceiveDispatcher, EachFunctionByteReachesItsReceiverAndRejectsWhatIsNotWho
 
 TEST(ReceiveDispatcher, ChangesWaitInTheirQueuesWithTheirTimersRunning) {
   ReceiveFixture f;
-  ReceiveDispatcher rx(f.App, f.Links());
+  ReceiveDispatcher& rx = f.App.Receive();
   const ModelProfile& p = f.App.Profile();
   const Bytes change = KorgMessage(p, {0x41, 3, 0, 39, 0, 2, 0x7F, 0x7F});
   rx.ReceiveSysEx(change);
@@ -139,7 +140,7 @@ TEST(ReceiveDispatcher, ChangesWaitInTheirQueuesWithTheirTimersRunning) {
 
 TEST(ReceiveDispatcher, ReceivedItemsLandInTheImageAndTheEditState) {
   ReceiveFixture f;
-  ReceiveDispatcher rx(f.App, f.Links());
+  ReceiveDispatcher& rx = f.App.Receive();
   const ModelProfile& p = f.App.Profile();
 
   rx.ReceiveSysEx(ItemDump(p, 0x40, kProgram));
@@ -171,7 +172,7 @@ TEST(ReceiveDispatcher, ReceivedItemsLandInTheImageAndTheEditState) {
 
 TEST(ReceiveDispatcher, GlobalDataEndAReceiveEverythingRunAndOnlyTheModelsSizeIsTaken) {
   ReceiveFixture f(kModelTritonStudio);
-  ReceiveDispatcher rx(f.App, f.Links());
+  ReceiveDispatcher& rx = f.App.Receive();
   f.App.State().Transfers.ReceiveEverything = true;
   rx.ReceiveSysEx(ItemDump(f.App.Profile(), 0x51, Filled(850, 'G')));  // the Studio's global data are 870 bytes
   EXPECT_FALSE(f.App.State().Transfers.ReceiveEverything);
@@ -184,7 +185,7 @@ TEST(ReceiveDispatcher, GlobalDataEndAReceiveEverythingRunAndOnlyTheModelsSizeIs
 
 TEST(ReceiveDispatcher, OnlyTheInstrumentOfTheProfileIsHeardOnAnyChannel) {
   ReceiveFixture f(kModelTritonLE);
-  ReceiveDispatcher rx(f.App, f.Links());
+  ReceiveDispatcher& rx = f.App.Receive();
   rx.ReceiveSysEx(rec::Of({0xF0, 0x42, 0x3F, 0x63, 0x4E, 2, 0xF7}));
   rx.ReceiveSysEx(rec::Of({0xF0, 0x42, 0x30, 0x50, 0x4E, 3, 0xF7}));  // a Triton's id on an LE
   EXPECT_EQ(f.Log.Calls, std::vector<std::string>{"SetMode 2"});
@@ -201,7 +202,7 @@ struct AckFixture : ReceiveFixture {
 
 TEST(ReceiveDispatcher, AckWithNothingWaitingOnlyShowsAck) {
   AckFixture f;
-  ReceiveDispatcher rx(f.App, f.Links());
+  ReceiveDispatcher& rx = f.App.Receive();
   f.App.RunFlags().ApplyingReceivedData = true;
   rx.ReceiveSysEx(KorgMessage(f.App.Profile(), {0x23}));
   EXPECT_TRUE(f.Log.Calls.empty());
@@ -211,7 +212,7 @@ TEST(ReceiveDispatcher, AckWithNothingWaitingOnlyShowsAck) {
 
 TEST(ReceiveDispatcher, AckReleasesBulkElementThenProgramSlotThenCombiSlotThenListRow) {
   AckFixture f;
-  ReceiveDispatcher rx(f.App, f.Links());
+  ReceiveDispatcher& rx = f.App.Receive();
   TransferState& t = f.App.State().Transfers;
   t.SyncToTriton = true;
   t.PendingProgramSlotSend = {true, 2, 7};
@@ -244,7 +245,7 @@ TEST(ReceiveDispatcher, AckSendsTheNextListRowOfTheCurrentMode) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.mode);
     ReceiveFixture f;
-    ReceiveDispatcher rx(f.App, f.Links());
+    ReceiveDispatcher& rx = f.App.Receive();
     f.App.State().Transfers.ListTransmitSync = true;
     f.App.Config().CurrentMode = c.mode;
     rx.ReceiveSysEx(KorgMessage(f.App.Profile(), {0x23}));
@@ -254,7 +255,7 @@ TEST(ReceiveDispatcher, AckSendsTheNextListRowOfTheCurrentMode) {
 
 TEST(ReceiveDispatcher, AckOfACombinationWithProgramsSendTakesTheAckAlone) {
   AckFixture f;
-  ReceiveDispatcher rx(f.App, f.Links());
+  ReceiveDispatcher& rx = f.App.Receive();
   TransferState& t = f.App.State().Transfers;
   t.ElementAckPending = true;
   t.ElementSendIndex = 3;
@@ -269,7 +270,7 @@ TEST(ReceiveDispatcher, AckOfACombinationWithProgramsSendTakesTheAckAlone) {
 
 TEST(ReceiveDispatcher, ErrCancelsNothingThatWaits) {
   AckFixture f;
-  ReceiveDispatcher rx(f.App, f.Links());
+  ReceiveDispatcher& rx = f.App.Receive();
   TransferState& t = f.App.State().Transfers;
   t.ElementAckPending = true;
   t.PendingProgramSlotSend = {true, 2, 7};
@@ -280,36 +281,24 @@ TEST(ReceiveDispatcher, ErrCancelsNothingThatWaits) {
   EXPECT_EQ(f.App.State().Status.StatC, " ERR");
 }
 
-// A sender that loops its slot dumps back into the dispatcher, as the real
-// one does: the inner message is handled completely inside the outer ACK.
-class LoopingSender : public test::RecordingSender {
- public:
-  LoopingSender(test::CallLog& log, ReceiveDispatcher*& rx, const ModelProfile& p)
-      : RecordingSender(log), rx_(rx), p_(p) {}
-  void SendProgramBankSlot(const Bytes& program, int bank, int number, bool loopback) override {
-    RecordingSender::SendProgramBankSlot(program, bank, number, loopback);
-    if (loopback) rx_->ReceiveSysEx(test::SlotDump(p_, 0x4C, bank, number, program));
-  }
-
- private:
-  ReceiveDispatcher*& rx_;
-  const ModelProfile& p_;
-};
-
+// With the program's own sender, the slot dump that an ACK releases comes
+// back through the loop-back and is handled completely inside the ACK.
 TEST(ReceiveDispatcher, ALoopedBackSlotDumpIsHandledInsideTheAck) {
   AckFixture f;
-  ReceiveDispatcher* self = nullptr;
-  LoopingSender sender(f.Log, self, f.App.Profile());
+  MidiSenderLink sender(f.App.Midi());
   ReceiveLinks links = f.Links();
   links.Sender = &sender;
-  ReceiveDispatcher rx(f.App, links);
-  self = &rx;
+  ReceiveDispatcher& rx = f.App.Receive();
+  rx.Plug(links);
+  f.App.Image().Program(2, 7) = Filled(540, 'P');
   f.App.State().Transfers.PendingProgramSlotSend = {true, 2, 7};
+  f.App.Image().Program(2, 7)[20] = 'x';
+  const Bytes sent = f.App.Image().Program(2, 7);
   rx.ReceiveSysEx(KorgMessage(f.App.Profile(), {0x23}));
-  EXPECT_EQ(f.Log.Calls, (std::vector<std::string>{"SendProgramBankSlot 2 7 loopback", "RefreshProgramGridRow 2 7",
-                                                    "FinishTransmittingWindow"}));
-  EXPECT_EQ(f.App.Image().Program(2, 7), Filled(540, 'P'));
+  EXPECT_EQ(f.Log.Calls, (std::vector<std::string>{"RefreshProgramGridRow 2 7", "FinishTransmittingWindow"}));
+  EXPECT_EQ(f.App.Image().Program(2, 7), sent);
   EXPECT_EQ(f.App.State().Status.StatC, " ACK");
+  EXPECT_EQ(f.App.State().Status.StatB, " SYSEX SIZE: 627");  // the inner dump's
   EXPECT_FALSE(f.App.RunFlags().ApplyingReceivedData);
 }
 

@@ -19,7 +19,7 @@ Bytes Change(const ModelProfile& p, int mode, int group, int parameter, int valu
 
 TEST(UpdateRoad, QueuedChangesAreAppliedInArrivalOrderWithinOneTick) {
   ReceiveFixture f(kModelTritonStudio);
-  ReceiveDispatcher rx(f.App, f.Links());
+  ReceiveDispatcher& rx = f.App.Receive();
   const ModelProfile& p = f.App.Profile();
   rx.ReceiveSysEx(Change(p, 3, 7, 1, 5));
   rx.ReceiveSysEx(Change(p, 1, 12, 2, 300));
@@ -48,7 +48,7 @@ TEST(UpdateRoad, ChangesInPlayModesOrUnknownModesUpdateNothing) {
 
 TEST(UpdateRoad, OnTheTritonLEChangesAreShownButUpdateNoPageWhileKitAndPatternChangesApply) {
   ReceiveFixture f(kModelTritonLE);
-  ReceiveDispatcher rx(f.App, f.Links());
+  ReceiveDispatcher& rx = f.App.Receive();
   const ModelProfile& p = f.App.Profile();
   const Bytes change = Change(p, 3, 7, 1, 5);
   rx.ReceiveSysEx(change);
@@ -83,7 +83,8 @@ TEST(UpdateRoad, ChangesQueuedDuringATickAreDrainedByIt) {
   ChattyPages pages(f.Log, f.App.RunFlags());
   ReceiveLinks links = f.Links();
   links.Pages = &pages;
-  ReceiveDispatcher rx(f.App, links);
+  ReceiveDispatcher& rx = f.App.Receive();
+  rx.Plug(links);
   pages.rx = &rx;
   pages.next = Change(f.App.Profile(), 3, 8, 2, 2);
   rx.ReceiveSysEx(Change(f.App.Profile(), 3, 8, 1, 1));

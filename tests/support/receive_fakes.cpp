@@ -168,6 +168,7 @@ TimerFactory ManualTimers::Factory() {
 
 ReceiveFixture::ReceiveFixture(int model, bool extreme) : App("", Timers.Factory()) {
   App.ChooseModel(model, extreme);
+  App.Receive().Plug(Links());
 }
 
 // ---- messages ----

@@ -123,7 +123,8 @@ class ManualTimers {
   std::vector<ManualTimer*> timers_;
 };
 
-// An application on a model with a full set of recording fakes.
+// An application on a model whose receive side calls a full set of recording
+// fakes.
 struct ReceiveFixture {
   explicit ReceiveFixture(int model = kModelTriton, bool extreme = false);
   ManualTimers Timers;
