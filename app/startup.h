@@ -3,7 +3,6 @@
 // main window, MIDI ports, start button).
 #pragma once
 
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -28,24 +27,10 @@ ModelChoice ModelChoiceOfButton(int index);
 // the start values and marks the store's parts present in the image.
 void RunEntryProcedure(Application& app, const std::function<ModelChoice()>& chooser);
 
-// The readers of the working-image store. Each loads one file into the editor
-// image and says whether it did.
-struct WorkingStoreReaders {
-  std::function<bool(const std::filesystem::path&)> LoadGlobalFile;
-  std::function<bool(const std::filesystem::path&)> LoadPatternBankFile;
-  std::function<bool(const std::filesystem::path&)> LoadDrumKitBankFile;
-  std::function<bool(const std::filesystem::path&)> LoadRomDrumKits;
-  std::function<bool(const std::filesystem::path&, int bank)> LoadProgramBankFile;
-  std::function<bool(const std::filesystem::path&, int bank)> LoadCombiBankFile;
-  std::function<bool(const std::filesystem::path&, int gmBank)> LoadGmBanks;
-};
-
-inline constexpr const char* kMissingGmFileMessage = "Missing tritongm.dat file - run full setup!";
-
 // Loads the working-image store of the model set up into the editor image;
-// initial records stand in for every missing or wrongly sized file. A reader
-// left empty counts as failing.
-void LoadWorkingData(Application& app, const WorkingStoreReaders& readers);
+// initial records stand in for every missing or wrongly sized file, and a
+// missing GM bank file is reported.
+void LoadWorkingData(Application& app);
 
 // The start-up window's step timer: each 200 ms tick runs the step of the
 // counter's value, then counts on.

@@ -74,4 +74,27 @@ void WindowRegistry::MeShow(WindowId id, int mode, const std::function<void()>& 
   }
 }
 
+void WindowRegistry::CloseAllWindows() {
+  ClearAllOpenFlags();
+  static constexpr WindowId kOrder[] = {
+      WindowId::CmbArr,      WindowId::Cmb_Sel,        WindowId::CmbDefault,  WindowId::Seq_Mix,
+      WindowId::Cmb_Mix,     WindowId::A_Cnt_Arp,      WindowId::AudioInput,  WindowId::A_Cnt_EQ,
+      WindowId::A_Cnt_Glb,   WindowId::PatternToneMap, WindowId::ScaleWindow, WindowId::A_Snd_Voice,
+      WindowId::A_Drm_Voice, WindowId::BANKS_Arp,      WindowId::BANKS_Drm,   WindowId::BANKS_Prg,
+      WindowId::BANKS_Cmb,   WindowId::BANKS_Seq,      WindowId::Cmb_Common,  WindowId::Cmb_PrgSel,
+      WindowId::Prg_Picker,  WindowId::Cmb_Flow,       WindowId::Seq_Flow,    WindowId::SeqKZ,
+      WindowId::SeqVL,       WindowId::CntCnt,         WindowId::GENE,        WindowId::jsk,
+      WindowId::Lib_PRG,     WindowId::Lib_MOSS,       WindowId::Lib_CMB,     WindowId::PROP_CMB,
+      WindowId::RPQ,         WindowId::MENUS,          WindowId::PatchView,   WindowId::Cnt_PCG,
+      WindowId::Phan_CMB,    WindowId::Phan_PRG,       WindowId::Phan_MOSS,   WindowId::PhanArp,
+      WindowId::PhanDrm,     WindowId::PhanFX,         WindowId::Prg_Common,  WindowId::Prg_Out,
+      WindowId::Prg_PitchEG, WindowId::PROP_PRG,       WindowId::CC_Cnt,      WindowId::SNAP,
+      WindowId::EffectWindow0, WindowId::EffectWindow1, WindowId::EffectWindow2, WindowId::EffectWindow3,
+      WindowId::EffectWindow4, WindowId::EffectWindow5, WindowId::EffectWindow6, WindowId::TRI_MFX,
+      WindowId::Tri_Load,    WindowId::WRITE_Edit,     WindowId::ListPar,     WindowId::Song_Sel,
+      WindowId::CubDrmMap,   WindowId::M_REC,          WindowId::M_TRN,       WindowId::REC_SM,
+  };
+  for (WindowId id : kOrder) Unload(id);
+}
+
 }  // namespace pel

@@ -137,6 +137,11 @@ class WindowRegistry {
   // Me_show of a bank window. Without the window, `fallback` runs instead.
   void MeShow(WindowId id, int mode, const std::function<void()>& fallback = {});
 
+  // Clears every open flag, so that each window really unloads, then unloads
+  // every window but the main window, the MIDI set-up and the hidden MIDI
+  // window.
+  void CloseAllWindows();
+
  private:
   struct Slot {
     ManagedWindow* window = nullptr;

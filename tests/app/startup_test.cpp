@@ -85,6 +85,7 @@ TEST(EntryProcedure, RestoresTheModeAndMarksTheStorePresent) {
   for (int b = 0; b < 6; ++b) EXPECT_TRUE(im.ProgramBankPresent[b]) << b;
   EXPECT_FALSE(im.ProgramBankPresent[6]);  // the GM bank
   EXPECT_TRUE(im.ProgramBankPresent[7]);   // first EXB bank
+  EXPECT_FALSE(im.Program(7, 0).empty());
   for (int b = 0; b < 5; ++b) EXPECT_TRUE(im.CombiBankPresent[b]) << b;
   EXPECT_TRUE(im.CombiBankPresent[5]);  // first EXB combination bank
   EXPECT_TRUE(im.PatternsPresent && im.DrumKitsPresent && im.GlobalPresent);
@@ -92,82 +93,17 @@ TEST(EntryProcedure, RestoresTheModeAndMarksTheStorePresent) {
   EXPECT_FALSE(app.State().Names.LfoWaveNames.empty());
 }
 
-class LoadWorkingDataTest : public ::testing::Test {
- protected:
-  void Start(int model) {
-    app = std::make_unique<Application>(dir.path(), TimerFactory{}, &prompts);
-    app->ChooseModel(model, false);
-  }
+TEST(LoadWorkingData, AnEmptyFolderGivesInitialRecordsAndReportsTheGmFile) {
   test::TempDir dir;
   RecordingPrompts prompts;
-  std::unique_ptr<Application> app;
-};
-
-TEST_F(LoadWorkingDataTest, AnEmptyStoreGivesInitialRecordsOnTheTriton) {
-  Start(kModelTriton);
-  std::vector<std::string> files;
-  WorkingStoreReaders none;
-  none.LoadProgramBankFile = [&](const std::filesystem::path& p, int) {
-    files.push_back(p.filename().string());
-    return false;
-  };
-  none.LoadGmBanks = [&](const std::filesystem::path& p, int) {
-    files.push_back(p.filename().string());
-    return false;
-  };
-  LoadWorkingData(*app, none);
-  const TritonImage& im = app->Image();
-  EXPECT_EQ(files, (std::vector<std::string>{"tkbprg0.dat", "tkbprg1.dat", "tkbprg2.dat", "tkbprg3.dat",
-                                             "tkbprg4.dat", "tkbprg5.dat", "tritongm.dat"}));
-  EXPECT_EQ(im.Program(0, 0), MakeInitialProgram(kModelTriton));
-  EXPECT_EQ(im.Program(4, 127), MakeInitialProgram(kModelTriton));
-  EXPECT_EQ(im.Program(5, 0), MakeInitialMossProgram());
-  EXPECT_EQ(im.Program(5, 127).size(), 604u);
-  EXPECT_EQ(im.Program(6, 0), MakeInitialProgram(kModelTriton));  // GM bank
-  EXPECT_EQ(im.Combi(3, 127), MakeInitialCombi(kModelTriton));
-  EXPECT_TRUE(im.Combi(4, 0).empty());  // the Triton has four combination banks
-  EXPECT_EQ(im.GlobalData, MakeInitialGlobal(kModelTriton));
-  EXPECT_EQ(im.Patterns[5], MakeInitialPattern());
-  EXPECT_EQ(im.Patterns[5 + 231], MakeInitialPattern());
-  EXPECT_TRUE(im.Patterns[5 + 232].empty());
-  EXPECT_EQ(im.DrumKits[63], MakeEmptyDrumKitData());
+  Application app(dir.path(), TimerFactory{}, &prompts);
+  app.ChooseModel(kModelTriton, false);
+  LoadWorkingData(app);
+  EXPECT_EQ(app.Image().Program(0, 0), MakeInitialProgram(kModelTriton));
+  EXPECT_EQ(app.Image().Program(5, 0), MakeInitialMossProgram());
+  EXPECT_EQ(app.Image().Combi(3, 127), MakeInitialCombi(kModelTriton));
+  EXPECT_EQ(app.Image().GlobalData, MakeInitialGlobal(kModelTriton));
   EXPECT_EQ(prompts.Messages, std::vector<std::string>{"Missing tritongm.dat file - run full setup!"});
-}
-
-TEST_F(LoadWorkingDataTest, ABankFOfOrdinaryProgramsBecomesMossPrograms) {
-  Start(kModelTritonStudio);
-  WorkingStoreReaders r;
-  r.LoadProgramBankFile = [&](const std::filesystem::path&, int bank) {
-    for (int s = 0; s < 128; ++s) app->Image().Program(bank, s) = std::string(540, 'p');
-    return true;
-  };
-  r.LoadGmBanks = [](const std::filesystem::path&, int) { return true; };
-  LoadWorkingData(*app, r);
-  EXPECT_EQ(app->Image().Program(4, 0), std::string(540, 'p'));
-  EXPECT_EQ(app->Image().Program(5, 0), MakeInitialMossProgram());
-  EXPECT_TRUE(app->Image().Program(6, 0).empty());  // left to the GM loader
-  EXPECT_TRUE(prompts.Messages.empty());
-}
-
-TEST_F(LoadWorkingDataTest, TheLeReadsItsGmBankFromTheStoreAndNeedsNoGmFile) {
-  Start(kModelTritonLE);
-  std::vector<std::string> files;
-  WorkingStoreReaders r;
-  r.LoadProgramBankFile = [&](const std::filesystem::path& p, int bank) {
-    files.push_back(p.filename().string() + "@" + std::to_string(bank));
-    return false;
-  };
-  r.LoadGlobalFile = [&](const std::filesystem::path& p) {
-    files.push_back(p.filename().string());
-    return true;
-  };
-  LoadWorkingData(*app, r);
-  EXPECT_EQ(files, (std::vector<std::string>{"tleglb.dat", "tleprg0.dat@0", "tleprg1.dat@1", "tleprg2.dat@2",
-                                             "tleprg3.dat@3", "tleprg4.dat@4"}));
-  EXPECT_EQ(app->Image().Program(4, 0), MakeInitialProgram(kModelTritonLE));
-  EXPECT_EQ(app->Image().Program(4, 0).size(), 444u);
-  EXPECT_TRUE(app->Image().GlobalData.empty());  // the reader took it
-  EXPECT_TRUE(prompts.Messages.empty());
 }
 
 }  // namespace

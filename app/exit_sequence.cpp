@@ -1,0 +1,28 @@
+#include "app/exit_sequence.h"
+
+#include "app/application.h"
+#include "banks/working_store.h"
+
+namespace pel {
+
+ExitSteps CoreExitSteps(Application& app) {
+  ExitSteps steps;
+  steps.SendAllNotesOff = [&app] { app.Keyboard().Keyboard().SendAllNotesOff(); };
+  steps.SaveBanksToStore = [&app] { SaveBanksAtExit(app); };
+  return steps;
+}
+
+void RunExitSequence(Application& app, const ExitSteps& steps) {
+  if (steps.SendAllNotesOff) steps.SendAllNotesOff();
+  if (steps.RecordWindowPlacement) steps.RecordWindowPlacement();
+  app.Config().CurrentMode = app.State().Edit.CurrentMode;
+  std::string error;
+  if (!app.WriteSettingsFile(&error)) app.Ui().ShowMessage("The settings could not be written:\n" + error);
+  if (steps.BusyPointer) steps.BusyPointer(true);
+  if (steps.SaveBanksToStore) steps.SaveBanksToStore();
+  app.Windows().CloseAllWindows();
+  if (steps.CloseMidiSetupAndPorts) steps.CloseMidiSetupAndPorts();
+  if (steps.BusyPointer) steps.BusyPointer(false);
+}
+
+}  // namespace pel

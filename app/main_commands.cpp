@@ -1,0 +1,149 @@
+#include "app/main_commands.h"
+
+#include "app/application.h"
+#include "app/key_codes.h"
+
+#ifndef PELMORANTH_VERSION
+#define PELMORANTH_VERSION "0.0.0"
+#endif
+
+namespace pel {
+
+ModelChoice ModelChoiceOfMenuEntry(int index) {
+  switch (index) {
+    case 0: return {kModelTritonLE, false};
+    case 1: return {kModelTriton, false};
+    case 2: return {kModelTritonRack, false};
+    case 3: return {kModelTritonStudio, false};
+    case 4: return {kModelTritonStudio, true};
+    default: return {};
+  }
+}
+
+int ModelMenuEntryOf(int modelCode, bool isExtreme) {
+  if (isExtreme) return 4;
+  switch (modelCode) {
+    case kModelTritonLE: return 0;
+    case kModelTriton: return 1;
+    case kModelTritonRack: return 2;
+    case kModelTritonStudio: return 3;
+    default: return -1;
+  }
+}
+
+std::string VersionText() { return std::string("Version ") + PELMORANTH_VERSION; }
+
+void MainCommands::LoadAllData() {
+  if (Services.BankManagerAutoShow) Services.BankManagerAutoShow(0);
+}
+
+void MainCommands::SaveAllData() {
+  if (Services.SavePartToFile) Services.SavePartToFile(0, kFileKindAllDataSave);
+}
+
+void MainCommands::BanksManager() {
+  if (Services.BankManagerAutoShow) Services.BankManagerAutoShow(1);
+}
+
+void MainCommands::PcgManager() { app_.Windows().Show(WindowId::Cnt_PCG); }
+void MainCommands::PatchViewer() { app_.Windows().Show(WindowId::PatchView); }
+
+void MainCommands::Exit() {
+  if (Services.CloseMainWindow) Services.CloseMainWindow();
+}
+
+void MainCommands::MidiSetup() { app_.Windows().Show(WindowId::MIDI_IO); }
+void MainCommands::GlobalSettings() { app_.Windows().Show(WindowId::A_Cnt_Glb); }
+
+void MainCommands::ReceiveAllData() {
+  if (Services.ShowReceive) Services.ShowReceive(kTransferAllData);
+}
+
+void MainCommands::TransmitAllData() {
+  if (Services.ShowTransmit) Services.ShowTransmit(kTransferAllData);
+}
+
+void MainCommands::ToggleOffline() { app_.RunFlags().OfflineMode = !app_.RunFlags().OfflineMode; }
+
+void MainCommands::TritonCc() { app_.Keys().OpenContinuousControlsKey(vk::kF6); }
+void MainCommands::CcJoystick() { app_.Keys().OpenJoystickKey(vk::kF6); }
+
+bool MainCommands::ProgramModes() const {
+  const int m = app_.State().Edit.CurrentMode;
+  return m == app_.Profile().Modes.Program || m == app_.Profile().Modes.ProgramEdit;
+}
+
+bool MainCommands::CombiModes() const {
+  const int m = app_.State().Edit.CurrentMode;
+  return m == app_.Profile().Modes.Combi || m == app_.Profile().Modes.CombiEdit;
+}
+
+bool MainCommands::ToolbarButton(const std::string& key) {
+  const EditState& e = app_.State().Edit;
+  const bool seq = e.CurrentMode == app_.Profile().Modes.Sequencer;
+  if (key == "PRGmode") {
+    app_.Modes().SelectMode(0);
+  } else if (key == "CMBmode") {
+    app_.Modes().SelectMode(1);
+  } else if (key == "SEQmode") {
+    app_.Modes().SelectMode(2);
+  } else if (key == "Open") {
+    if (ProgramModes()) {
+      if (e.CurrentProgramBank == app_.Profile().ProgramBankCount) return true;  // the GM bank
+      const int bank = e.CurrentProgramBank;
+      if (Services.LoadPartFromFile && Services.LoadPartFromFile(bank, kFileKindProgramBankLoad, ProgramBankFilePath) &&
+          Services.RefreshProgramBankGrid)
+        Services.RefreshProgramBankGrid(bank);
+    } else if (CombiModes()) {
+      const int bank = e.CurrentCombiBank;
+      if (Services.LoadPartFromFile && Services.LoadPartFromFile(bank, kFileKindCombiBankLoad, CombiBankFilePath) &&
+          Services.RefreshCombiBankGrid)
+        Services.RefreshCombiBankGrid(bank);
+    }
+  } else if (key == "Save") {
+    if (!Services.SavePartToFile) return true;
+    if (ProgramModes()) Services.SavePartToFile(e.CurrentProgramBank, kFileKindProgramBankSave);
+    if (CombiModes()) Services.SavePartToFile(e.CurrentCombiBank, kFileKindCombiBankSave);
+  } else if (key == "GETdump") {
+    if (!Services.RequestDump) return true;
+    if (ProgramModes()) {
+      Services.RequestDump(kRequestCurrentProgramDump, e.CurrentProgramBank, e.CurrentProgramNumber);
+    } else if (CombiModes()) {
+      Services.RequestDump(kRequestCurrentCombiDump, e.CurrentCombiBank, e.CurrentCombiNumber);
+    } else if (seq) {
+      Services.RequestDump(kRequestSongSetupDump, 0, 0);
+      app_.Windows().Show(WindowId::REC_SM);
+    }
+  } else if (key == "SENDdump") {
+    if (ProgramModes() && Services.SendCurrentProgram) Services.SendCurrentProgram();
+    if (CombiModes() && Services.SendCurrentCombi) Services.SendCurrentCombi();
+  } else if (key == "Write") {
+    if (ProgramModes() || CombiModes()) app_.Windows().Show(WindowId::WRITE_Edit);
+  } else if (key == "globalPL") {
+    GlobalSettings();
+  } else if (key == "midisetPL") {
+    MidiSetup();
+  } else if (key == "joystick") {
+    CcJoystick();
+  } else {
+    return false;
+  }
+  return true;
+}
+
+void MainCommands::MenuShort(int key) {
+  switch (ShortcutCharacter(key)) {
+    case 'l': LoadAllData(); break;
+    case 's': SaveAllData(); break;
+    case 'b': BanksManager(); break;
+    case 'w': PcgManager(); break;
+    case 'q': Exit(); break;
+    default: break;
+  }
+}
+
+void MainCommands::FileDropped(const std::string& path) {
+  if (Services.OpenDroppedAllDataFile) Services.OpenDroppedAllDataFile(path, kFileKindAllDataDrop);
+}
+
+}  // namespace pel

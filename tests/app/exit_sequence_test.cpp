@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/application.h"
+#include "app/exit_sequence.h"
+#include "app/startup.h"
+#include "support/fake_windows.h"
+#include "support/test_paths.h"
+
+namespace pel {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(ExitSequence, NotesOffSettingsStoreWindowsPortsInThatOrder) {
+  test::TempDir dir;
+  Application app(dir.path());
+  app.ChooseModel(kModelTriton, false);
+  test::FakeWindowSet windows(app.Windows(), true);
+  auto& log = windows.Log.Calls;
+  app.Keyboard().SendShort = [&](int status, int d1, int d2) {
+    if (d1 == 123 && d2 == 0) log.push_back("NotesOff " + std::to_string(status & 15));
+  };
+  ExitSteps steps = CoreExitSteps(app);
+  steps.RecordWindowPlacement = [&] { log.push_back("Placement"); };
+  steps.BusyPointer = [&](bool busy) { log.push_back(busy ? "Busy" : "Idle"); };
+  const auto store = steps.SaveBanksToStore;
+  steps.SaveBanksToStore = [&] {
+    log.push_back(fs::exists(dir.path() / "pelmoranth.ini") ? "Store (settings written)" : "Store");
+    store();
+  };
+  steps.CloseMidiSetupAndPorts = [&] { log.push_back("Ports"); };
+  app.State().Edit.CurrentMode = 4;
+  RunExitSequence(app, steps);
+
+  std::vector<std::string> expected;
+  for (int ch = 0; ch < 16; ++ch) expected.push_back("NotesOff " + std::to_string(ch));
+  expected.insert(expected.end(), {"Placement", "Busy", "Store (settings written)"});
+  ASSERT_GE(log.size(), expected.size() + 3);
+  EXPECT_EQ(std::vector<std::string>(log.begin(), log.begin() + static_cast<long>(expected.size())), expected);
+  EXPECT_EQ(log[expected.size()], "Unload CmbArr");  // then every window
+  EXPECT_EQ(log[log.size() - 2], "Ports");
+  EXPECT_EQ(log.back(), "Idle");
+  for (int i = 0; i < kWindowCount; ++i) EXPECT_FALSE(app.Windows().IsOpen(static_cast<WindowId>(i)));
+  EXPECT_EQ(app.Windows().Loaded(WindowId::BANKS_Prg), nullptr);
+  EXPECT_NE(app.Windows().Loaded(WindowId::Qmain), nullptr);  // the main window closes itself
+
+  Settings back;
+  ASSERT_TRUE(ReadSettings(dir.path(), back));
+  EXPECT_EQ(back.CurrentMode, 4);
+  EXPECT_TRUE(fs::exists(dir.path() / "tkbprg5.dat"));
+  EXPECT_TRUE(fs::exists(dir.path() / "tkbcmb3.dat"));
+}
+
+TEST(ExitSequence, TheStoreBelongsToTheModelSetUpAtStart) {
+  test::TempDir dir;
+  RecordingPrompts prompts;
+  Application app(dir.path(), TimerFactory{}, &prompts);
+  RunEntryProcedure(app, [] { return ModelChoiceOfButton(2); });  // Triton Studio
+  LoadWorkingData(app);
+  // The model menu chooses the Triton LE for the next start.
+  app.ChooseModel(kModelTritonLE, false);
+  RunExitSequence(app, CoreExitSteps(app));
+  for (int n = 0; n < 6; ++n) EXPECT_TRUE(fs::exists(dir.path() / ("tstprg" + std::to_string(n) + ".dat"))) << n;
+  for (int n = 0; n < 5; ++n) EXPECT_TRUE(fs::exists(dir.path() / ("tstcmb" + std::to_string(n) + ".dat"))) << n;
+  EXPECT_EQ(fs::file_size(dir.path() / "tstprg0.dat"), 128u * 540u);
+  EXPECT_FALSE(fs::exists(dir.path() / "tleprg0.dat"));
+  // The next start comes up as the Triton LE: the chooser asks again.
+  Settings back;
+  ASSERT_TRUE(ReadSettings(dir.path(), back));
+  EXPECT_EQ(back.ModelCode, kModelTritonLE);
+  EXPECT_EQ(back.IsExtreme, 0);
+}
+
+}  // namespace
+}  // namespace pel

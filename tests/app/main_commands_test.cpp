@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include "app/application.h"
+#include "app/key_codes.h"
+#include "app/main_commands.h"
+#include "support/fake_windows.h"
+#include "support/test_paths.h"
+
+namespace pel {
+namespace {
+
+class MainCommandsTest : public ::testing::Test {
+ protected:
+  MainCommandsTest() : app(dir.path()), commands(app), windows(app.Windows(), false) {
+    app.ChooseModel(kModelTriton, false);
+    MainServices& s = commands.Services;
+    s.BankManagerAutoShow = [this](int n) { Log("AutoShow " + std::to_string(n)); };
+    s.SavePartToFile = [this](int bank, int kind) { Log("Save " + std::to_string(bank) + " " + std::to_string(kind)); };
+    s.LoadPartFromFile = [this](int bank, int kind, std::string& path) {
+      Log("Load " + std::to_string(bank) + " " + std::to_string(kind));
+      path = "bank.tpb";
+      return loads;
+    };
+    s.RefreshProgramBankGrid = [this](int bank) { Log("RefreshPrg " + std::to_string(bank)); };
+    s.RefreshCombiBankGrid = [this](int bank) { Log("RefreshCmb " + std::to_string(bank)); };
+    s.RequestDump = [this](int kind, int a, int b) {
+      Log("Request " + std::to_string(kind) + " " + std::to_string(a) + " " + std::to_string(b));
+    };
+    s.SendCurrentProgram = [this] { Log("SendPrg"); };
+    s.SendCurrentCombi = [this] { Log("SendCmb"); };
+    s.ShowReceive = [this](int kind) { Log("Receive " + std::to_string(kind)); };
+    s.ShowTransmit = [this](int kind) { Log("Transmit " + std::to_string(kind)); };
+    s.OpenDroppedAllDataFile = [this](const std::string& p, int kind) { Log("Drop " + p + " " + std::to_string(kind)); };
+    s.CloseMainWindow = [this] { Log("Close"); };
+  }
+  void Log(const std::string& s) { windows.Log.Calls.push_back(s); }
+  std::vector<std::string>& calls() { return windows.Log.Calls; }
+  void InMode(int mode) { app.State().Edit.CurrentMode = mode; }
+  const ModeNumbers& m() { return app.Profile().Modes; }
+
+  test::TempDir dir;
+  Application app;
+  MainCommands commands;
+  test::FakeWindowSet windows;
+  bool loads = true;
+};
+
+TEST_F(MainCommandsTest, OpenLoadsTheCurrentBankOfTheMode) {
+  app.State().Edit.CurrentProgramBank = 2;
+  app.State().Edit.CurrentCombiBank = 3;
+  InMode(m().ProgramEdit);
+  commands.ToolbarButton("Open");
+  EXPECT_EQ(commands.ProgramBankFilePath, "bank.tpb");
+  InMode(m().Combi);
+  commands.ToolbarButton("Open");
+  loads = false;
+  commands.ToolbarButton("Open");  // cancelled: no refresh
+  InMode(m().Sequencer);
+  commands.ToolbarButton("Open");
+  EXPECT_EQ(calls(), (std::vector<std::string>{"Load 2 5", "RefreshPrg 2", "Load 3 7", "RefreshCmb 3", "Load 3 7"}));
+}
+
+TEST_F(MainCommandsTest, OpenDoesNothingWithTheGmBankCurrent) {
+  app.State().Edit.CurrentProgramBank = app.Profile().ProgramBankCount;
+  InMode(m().Program);
+  EXPECT_TRUE(commands.ToolbarButton("Open"));
+  EXPECT_TRUE(calls().empty());
+}
+
+TEST_F(MainCommandsTest, DumpButtonsFollowTheMode) {
+  EditState& e = app.State().Edit;
+  e.CurrentProgramBank = 1;
+  e.CurrentProgramNumber = 7;
+  e.CurrentCombiBank = 2;
+  e.CurrentCombiNumber = 9;
+  InMode(m().Program);
+  commands.ToolbarButton("GETdump");
+  commands.ToolbarButton("SENDdump");
+  commands.ToolbarButton("Save");
+  InMode(m().CombiEdit);
+  commands.ToolbarButton("GETdump");
+  commands.ToolbarButton("SENDdump");
+  commands.ToolbarButton("Save");
+  InMode(m().Sequencer);
+  commands.ToolbarButton("GETdump");
+  commands.ToolbarButton("SENDdump");
+  commands.ToolbarButton("Save");
+  commands.ToolbarButton("Write");
+  InMode(m().Global);
+  commands.ToolbarButton("GETdump");
+  commands.ToolbarButton("Write");
+  EXPECT_EQ(calls(), (std::vector<std::string>{"Request 16 1 7", "SendPrg", "Save 1 6", "Request 25 2 9", "SendCmb",
+                                               "Save 2 8", "Request 24 0 0", "Show REC_SM"}));
+  InMode(m().Combi);
+  commands.ToolbarButton("Write");
+  EXPECT_EQ(calls().back(), "Show WRITE_Edit");
+}
+
+TEST_F(MainCommandsTest, MenuEntriesAndButtons) {
+  commands.LoadAllData();
+  commands.SaveAllData();
+  commands.BanksManager();
+  commands.PcgManager();
+  commands.PatchViewer();
+  commands.ReceiveAllData();
+  commands.TransmitAllData();
+  commands.TritonCc();
+  EXPECT_TRUE(commands.ToolbarButton("globalPL"));
+  EXPECT_TRUE(commands.ToolbarButton("midisetPL"));
+  EXPECT_TRUE(commands.ToolbarButton("joystick"));
+  EXPECT_FALSE(commands.ToolbarButton("nothing"));
+  commands.FileDropped("/tmp/all.tri");
+  EXPECT_EQ(calls(), (std::vector<std::string>{"AutoShow 0", "Save 0 30", "AutoShow 1", "Show Cnt_PCG",
+                                               "Show PatchView", "Receive 35", "Transmit 35", "ShowOnTop CntCnt",
+                                               "Show A_Cnt_Glb", "Show MIDI_IO", "Show jsk", "Drop /tmp/all.tri 29"}));
+}
+
+TEST_F(MainCommandsTest, OfflineEditingToggles) {
+  const bool before = app.RunFlags().OfflineMode;
+  commands.ToggleOffline();
+  EXPECT_NE(app.RunFlags().OfflineMode, before);
+  commands.ToggleOffline();
+  EXPECT_EQ(app.RunFlags().OfflineMode, before);
+}
+
+TEST_F(MainCommandsTest, CtrlShortcutsOfTheMainWindow) {
+  for (int key : {'L', 'S', 'B', 'W', 'Q', 'G', vk::kF2}) commands.MenuShort(key);
+  EXPECT_EQ(calls(), (std::vector<std::string>{"AutoShow 0", "Save 0 30", "AutoShow 1", "Show Cnt_PCG", "Close"}));
+}
+
+TEST(ModelMenu, EntriesAndCheckMarks) {
+  EXPECT_EQ(ModelChoiceOfMenuEntry(0).code, kModelTritonLE);
+  EXPECT_EQ(ModelChoiceOfMenuEntry(1).code, kModelTriton);
+  EXPECT_EQ(ModelChoiceOfMenuEntry(2).code, kModelTritonRack);
+  EXPECT_EQ(ModelChoiceOfMenuEntry(3).code, kModelTritonStudio);
+  EXPECT_FALSE(ModelChoiceOfMenuEntry(3).extreme);
+  EXPECT_TRUE(ModelChoiceOfMenuEntry(4).extreme);
+  EXPECT_EQ(ModelMenuEntryOf(kModelTritonLE, false), 0);
+  EXPECT_EQ(ModelMenuEntryOf(kModelTritonRack, false), 2);
+  EXPECT_EQ(ModelMenuEntryOf(kModelTritonStudio, false), 3);
+  EXPECT_EQ(ModelMenuEntryOf(kModelTritonStudio, true), 4);
+  EXPECT_EQ(ModelMenuEntryOf(12, false), -1);
+  EXPECT_EQ(VersionText().rfind("Version ", 0), 0u);
+  EXPECT_EQ(std::count(VersionText().begin(), VersionText().end(), '.'), 2);
+}
+
+}  // namespace
+}  // namespace pel
