@@ -124,7 +124,7 @@ TEST_F(MainCommandsTest, OfflineEditingToggles) {
 }
 
 TEST_F(MainCommandsTest, CtrlShortcutsOfTheMainWindow) {
-  for (int key : {'L', 'S', 'B', 'W', 'Q', 'G', vk::kF2}) commands.MenuShort(key);
+  for (int key : std::vector<int>{'L', 'S', 'B', 'W', 'Q', 'G', vk::kF2}) commands.MenuShort(key);
   EXPECT_EQ(calls(), (std::vector<std::string>{"AutoShow 0", "Save 0 30", "AutoShow 1", "Show Cnt_PCG", "Close"}));
 }
 
@@ -140,8 +140,9 @@ TEST(ModelMenu, EntriesAndCheckMarks) {
   EXPECT_EQ(ModelMenuEntryOf(kModelTritonStudio, false), 3);
   EXPECT_EQ(ModelMenuEntryOf(kModelTritonStudio, true), 4);
   EXPECT_EQ(ModelMenuEntryOf(12, false), -1);
-  EXPECT_EQ(VersionText().rfind("Version ", 0), 0u);
-  EXPECT_EQ(std::count(VersionText().begin(), VersionText().end(), '.'), 2);
+  const std::string version = VersionText();
+  EXPECT_EQ(version.rfind("Version ", 0), 0u);
+  EXPECT_EQ(std::count(version.begin(), version.end(), '.'), 2);
 }
 
 }  // namespace
