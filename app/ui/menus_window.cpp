@@ -7,8 +7,6 @@
 
 namespace pel {
 
-void AppPopupActions::SetPlayMode(int mode) { app_.Keyboard().Keyboard().SetPlayMode(mode); }
-
 MENUS::MENUS(Application& app) : app_(app), defaultActions_(app), model_(app.State(), defaultActions_) {
   setObjectName("MENUS");
   model_.Load(app.State().Names);

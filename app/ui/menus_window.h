@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <array>
 
+#include "app/popup_actions.h"
 #include "app/popup_menus.h"
 #include "app/window_registry.h"
 
@@ -16,17 +17,6 @@ class QMenu;
 namespace pel {
 
 class Application;
-
-// The choices' actions that the application itself can take: the piano's
-// play mode. The senders and editor windows plug in by overriding the rest.
-class AppPopupActions : public PopupActions {
- public:
-  explicit AppPopupActions(Application& app) : app_(app) {}
-  void SetPlayMode(int mode) override;
-
- private:
-  Application& app_;
-};
 
 class MENUS : public QWidget, public ManagedWindow {
   Q_OBJECT
@@ -38,7 +28,8 @@ class MENUS : public QWidget, public ManagedWindow {
   static MENUS* Of(Application& app);
 
   PopupMenus& Model() { return model_; }
-  // Replaces what the choices reach (the default takes the play mode only).
+  // Replaces what the choices reach (the default: the MIDI sender and the
+  // virtual keyboard).
   void SetActions(PopupActions& actions) { model_.SetActions(actions); }
 
   QMenu* Menu(PopupMenu menu) const { return menus_[static_cast<std::size_t>(menu)]; }

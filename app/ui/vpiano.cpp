@@ -11,6 +11,7 @@
 #include "app/application.h"
 #include "app/key_routing.h"
 #include "app/ui/key_translate.h"
+#include "app/ui/learn_target.h"
 #include "app/ui/menus_window.h"
 #include "app/ui/text.h"
 
@@ -182,6 +183,7 @@ VPiano::VPiano(Application& app, QWidget* parent) : QWidget(parent), app_(app) {
   for (int n = 0; n < 128; ++n) keys_->SetMarked(n, kb.KeyMarks[static_cast<std::size_t>(n)] > 0);
   Sync();
   app_.Keyboard().SetPianoView(this);
+  FollowFocusForLearnTarget(app_, this);
 }
 
 VPiano::~VPiano() {

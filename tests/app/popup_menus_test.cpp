@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "app/app_state.h"
+#include "app/application.h"
+#include "app/popup_actions.h"
 #include "program/name_tables.h"
+#include "support/test_paths.h"
 
 namespace pel {
 namespace {
@@ -144,6 +147,40 @@ TEST_F(Popups, MossValueAndOscillatorType) {
   EXPECT_EQ(ChooseIn(state.Profile.Modes.ProgramEdit, PopupMenu::MossMenu, 1),
             "parx 204 1; cap 1 Comb Filter; request 16 5 9");
   EXPECT_EQ(ChooseIn(state.Profile.Modes.ProgramEdit, PopupMenu::MossMenu, 3), "");
+}
+
+}  // namespace
+}  // namespace pel
+
+namespace pel {
+namespace {
+
+struct RecordingOutput : MidiOutput {
+  std::vector<Bytes> messages;
+  void SendMessage(const Bytes& m) override { messages.push_back(m); }
+};
+
+TEST(AppPopupActions, ChoicesGoOutAsParameterChanges) {
+  test::TempDir dir;
+  Application app(dir.path());
+  app.ChooseModel(kModelTriton, false);
+  RecordingOutput out;
+  app.Midi().SetOutput(&out);
+  app.RunFlags().OfflineMode = false;
+  AppPopupActions actions(app);
+  PopupMenus menus(app.State(), actions);
+  menus.Load(app.State().Names);
+  app.State().Edit.CurrentMode = app.Profile().Modes.ProgramEdit;
+  menus.Choose(PopupMenu::Scales, 5);
+  ASSERT_EQ(out.messages.size(), 1u);
+  EXPECT_EQ(out.messages[0], rec::Of({0xF0, 0x42, 0x30, 0x50, 0x41, 0x03, 0x00, 0x00, 0x00, 0x09, 0x00, 0x05, 0xF7}));
+  menus.Choose(PopupMenu::ShowPiano, 2);
+  EXPECT_EQ(app.State().Keyboard.PlayMode, 2);
+  EXPECT_EQ(app.State().Keyboard.PianoLabel, "Minor");
+  app.RunFlags().ApplyingReceivedData = true;
+  menus.Choose(PopupMenu::PMODE, 1);
+  EXPECT_EQ(out.messages.size(), 1u);
+  app.Midi().SetOutput(nullptr);
 }
 
 }  // namespace

@@ -159,3 +159,36 @@ TEST(GridRoutines, CategoryGridAndRenameBox) {
 
 }  // namespace
 }  // namespace pel
+
+namespace pel {
+namespace {
+
+TEST_F(PianoPanel, FocusedSliderIsMovedByTheLearnedController) {
+  QWidget page;
+  auto* cutoff = new QSlider(Qt::Horizontal, &page);
+  cutoff->setRange(0, 99);
+  cutoff->setToolTip("Cutoff");
+  cutoff->setProperty("parameterNumber", 12);
+  int changes = 0;
+  QObject::connect(cutoff, &QSlider::valueChanged, [&changes](int) { ++changes; });
+  page.show();
+  QApplication::setActiveWindow(&page);
+  cutoff->setFocus();
+  QApplication::processEvents();
+  if (QApplication::focusWidget() != cutoff) GTEST_SKIP() << "no focus on this platform";
+  app.Config().PlayChannel = 0;
+  app.Config().LearnControllerNumber = 20;
+  EXPECT_TRUE(app.Keyboard().Keyboard().RouteLearnedController(0xB0, 20, 64));
+  EXPECT_EQ(cutoff->value(), 50);  // 49.5 to even
+  EXPECT_EQ(app.State().Status.StatA, " Val: 50 Par: 12 - Cutoff");
+  cutoff->setValue(10);
+  changes = 0;
+  app.State().Keyboard.LearnLastValue = 0;
+  app.Keyboard().Keyboard().MoveLearnTarget(13);  // 10.05 -> 10: the slider's own value, still a change event
+  EXPECT_EQ(changes, 1);
+  delete cutoff;
+  app.Keyboard().Keyboard().MoveLearnTarget(100);  // the control is gone: nothing
+}
+
+}  // namespace
+}  // namespace pel

@@ -1,0 +1,29 @@
+// What a popup menu choice reaches in the running program: the MIDI sender
+// for the parameter changes and requests, the virtual keyboard for the play
+// mode. The mixer, GM and MOSS windows plug in by overriding their members.
+#pragma once
+
+#include "app/popup_menus.h"
+
+namespace pel {
+
+class Application;
+
+class AppPopupActions : public PopupActions {
+ public:
+  explicit AppPopupActions(Application& app) : app_(app) {}
+
+  void SendProgramParameter(int mode, int group, int parameter, int value) override;
+  void SendCombiParameter(int mode, int group, int parameter, int value) override;
+  void SendSongParameter(int mode, int group, int parameter, int value) override;
+  void SendEffectSlotParameter(int slot, int parameter, int value) override;
+  void SendEffectSettingParameter(int slot, int kind, int value) override;
+  void SendMfxGroupParameter(int parameter, int value) override;
+  void SetPlayMode(int mode) override;
+  void RequestDump(int function, int bank, int number) override;
+
+ protected:
+  Application& app_;
+};
+
+}  // namespace pel
