@@ -158,3 +158,28 @@ TEST(ListRoutines, TimbreGroupDrag) {
 
 }  // namespace
 }  // namespace pel
+
+#include "app/application.h"
+#include "app/startup.h"
+#include "support/test_paths.h"
+
+namespace pel {
+namespace {
+
+TEST(CategoryGridOfTheStore, EmptyStoreTritonKeyboardLists896Rows) {
+  test::TempDir dir;
+  Application app(dir.path());
+  RunEntryProcedure(app, [] { return ModelChoice{kModelTriton, false}; });
+  LoadWorkingData(app);
+  const int c = rec::Get(app.Image().Program(0, 0), app.Profile().Program.CategoryOffset) % 16;
+  const auto rows = ProgramCategoryRows(app.Image(), app.Profile(), c);
+  ASSERT_EQ(rows.size(), 896u);
+  EXPECT_EQ(rows.front().NumberText, "A000");
+  EXPECT_EQ(rows.front().Name, GetProgramName(app.Image().Program(0, 0)));
+  EXPECT_EQ(rows.front().CategoryName, app.Profile().ProgramCategoryNames[static_cast<std::size_t>(c)]);
+  EXPECT_EQ(rows.back().NumberText, "GM127");
+  EXPECT_EQ(rows.back().BankCode, app.Profile().ProgramBankCount);
+}
+
+}  // namespace
+}  // namespace pel
