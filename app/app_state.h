@@ -62,7 +62,6 @@ struct PendingSlotSend {
 // Transfers in progress: the receive run of the Receive window, what the next
 // current program or combination is for, and who waits for the next ACK.
 struct TransferState {
-  Bytes LastSysExReceived;  // the message the instrument input just handed on
   Bytes LastSequencerDump;  // the last sequence data (48h), read by the song chooser
 
   // Receive window run: kind 28 programs, 29 combinations, 269 drum kits,

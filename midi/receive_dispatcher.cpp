@@ -217,7 +217,7 @@ void ReceiveDispatcher::Acknowledge() {
   s.Run.ApplyingReceivedData = false;
 
   if (t.ListTransmitSync) {
-    const int mode = app_.Config().CurrentMode;
+    const int mode = app_.State().Edit.CurrentMode;
     const ModeNumbers& m = app_.Profile().Modes;
     if (mode == m.ProgramEdit)
       parts_.Services().SendNextProgramParameter();

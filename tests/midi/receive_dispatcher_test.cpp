@@ -218,7 +218,7 @@ TEST(ReceiveDispatcher, AckReleasesBulkElementThenProgramSlotThenCombiSlotThenLi
   t.PendingProgramSlotSend = {true, 2, 7};
   t.PendingCombiSlotSend = {true, 1, 4};
   t.ListTransmitSync = true;
-  f.App.Config().CurrentMode = f.App.Profile().Modes.ProgramEdit;
+  f.App.State().Edit.CurrentMode = f.App.Profile().Modes.ProgramEdit;
 
   rx.ReceiveSysEx(KorgMessage(f.App.Profile(), {0x23}));
   EXPECT_EQ(f.Log.Calls, (std::vector<std::string>{"SendNextBulkElement", "SendProgramBankSlot 2 7 loopback",
@@ -247,7 +247,7 @@ TEST(ReceiveDispatcher, AckSendsTheNextListRowOfTheCurrentMode) {
     ReceiveFixture f;
     ReceiveDispatcher& rx = f.App.Receive();
     f.App.State().Transfers.ListTransmitSync = true;
-    f.App.Config().CurrentMode = c.mode;
+    f.App.State().Edit.CurrentMode = c.mode;
     rx.ReceiveSysEx(KorgMessage(f.App.Profile(), {0x23}));
     EXPECT_EQ(f.Log.Calls, c.calls);
   }

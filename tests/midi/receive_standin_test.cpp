@@ -1,0 +1,195 @@
+// The receive side against the instrument stand-in: the program's own sender
+// asks, the stand-in answers, and the answers come back through the receive
+// dispatcher one at a time, as the input event hands them on.
+#include <gtest/gtest.h>
+
+#include <deque>
+
+#include "app/application.h"
+#include "midi/receive_hookup.h"
+#include "midi/sysex_messages.h"
+#include "support/instrument_standin.h"
+#include "support/receive_fakes.h"
+#include "support/test_paths.h"
+
+namespace pel {
+namespace {
+
+using test::InstrumentStandIn;
+
+// A Receive window that starts its runs with "Small Dumps" checked or not,
+// as the bank windows' receive menus do.
+class ReceiveWindowStandIn : public test::RecordingWindows {
+ public:
+  ReceiveWindowStandIn(test::CallLog& log, Application& app) : RecordingWindows(log), app_(app) {}
+  void StartReceive(int kind) override {
+    RecordingWindows::StartReceive(kind);
+    TransferState& t = app_.State().Transfers;
+    t.ReceiveKind = kind;
+    t.OneByOneReceive = SmallDumps;
+    if (kind != sysex::kRequestProgram && kind != sysex::kRequestCombi) return;
+    if (SmallDumps)
+      app_.Midi().RequestDump(kind, t.RecBank, 0);
+    else
+      app_.Midi().RequestBank(kind, t.RecBank, 0);
+  }
+  void CloseReceiveWindow() override {
+    RecordingWindows::CloseReceiveWindow();
+    Closed = true;
+  }
+  bool SmallDumps = true;
+  bool Closed = false;
+
+ private:
+  Application& app_;
+};
+
+class ReceiveStandInTest : public ::testing::Test {
+ protected:
+  explicit ReceiveStandInTest(int model = kModelTriton, bool extreme = false, int channel = 0)
+      : app(dir.path()), standIn(model, extreme, channel), output(standIn), windows(log, app), sender(app.Midi()) {
+    app.ChooseModel(model, extreme);
+    app.RunFlags().OfflineMode = false;
+    app.Midi().SetOutput(&output);
+    // Replies wait for the event loop, as they would on a real input.
+    output.Receive = [this](const Bytes& reply) { arrived.push_back(reply); };
+    app.Receive().Plug({&sender, &pages, &windows, &services});
+  }
+
+  // Hands every arrived message to the dispatcher, oldest first, until the
+  // stand-in has nothing more to say.
+  int Pump() {
+    int handled = 0;
+    while (!arrived.empty()) {
+      const Bytes m = arrived.front();
+      arrived.pop_front();
+      app.Receive().ReceiveSysEx(m);
+      ++handled;
+    }
+    return handled;
+  }
+
+  test::TempDir dir;
+  Application app;
+  InstrumentStandIn standIn;
+  test::StandInOutput output;
+  std::deque<Bytes> arrived;
+  test::CallLog log;
+  test::RecordingPages pages{log, app.RunFlags()};
+  ReceiveWindowStandIn windows;
+  test::RecordingServices services{log};
+  MidiSenderLink sender;
+};
+
+TEST_F(ReceiveStandInTest, TheCurrentProgramArrivesInTheEditBuffer) {
+  app.Midi().RequestDump(sysex::kRequestCurrentProgram, 0, 0);
+  EXPECT_EQ(Pump(), 1);
+  EXPECT_EQ(app.State().Edit.CurrentProgram, standIn.CurrentProgram);
+  EXPECT_EQ(pages.LoadedProgram, standIn.CurrentProgram);
+  EXPECT_EQ(log.Starting("ShowCurrentProgramName"), std::vector<std::string>{"ShowCurrentProgramName CURRENT PROGRAM "});
+
+  // Stored into its slot and sent back: the instrument and the image agree.
+  app.State().Edit.CurrentProgramBank = 2;
+  app.State().Edit.CurrentProgramNumber = 33;
+  pages.BuiltProgram = app.State().Edit.CurrentProgram;
+  app.Receive().Receivers().SendCurrentProgram();
+  EXPECT_EQ(app.Image().Program(2, 33), standIn.CurrentProgram);
+  EXPECT_EQ(Pump(), 1);  // the instrument's ACK
+  EXPECT_EQ(app.State().Status.StatC, " ACK");
+}
+
+TEST_F(ReceiveStandInTest, OneProgramSlotArrivesInItsCell) {
+  app.Midi().RequestDump(sysex::kRequestProgram, 3, 100);
+  Pump();
+  EXPECT_EQ(app.Image().Program(3, 100), standIn.Image.Program(3, 100));
+  EXPECT_EQ(rec::Mid(app.Image().Program(3, 100), 1, 7), "P03-100");
+}
+
+TEST_F(ReceiveStandInTest, AWholeProgramBankGives128Programs) {
+  windows.SmallDumps = false;
+  app.Midi().RequestBank(sysex::kRequestProgram, 1, 0);
+  EXPECT_EQ(Pump(), 1);
+  for (int slot = 0; slot < TritonImage::kSlots; ++slot)
+    ASSERT_EQ(app.Image().Program(1, slot), standIn.Image.Program(1, slot)) << slot;
+  EXPECT_EQ(rec::Mid(app.Image().Program(1, 127), 1, 7), "P01-127");
+  EXPECT_EQ(log.Starting("RefreshProgramBankGrid"), std::vector<std::string>{"RefreshProgramBankGrid 1"});
+}
+
+TEST_F(ReceiveStandInTest, ReceiveEverythingInWholeBanksGoesThroughProgramsAndCombinationsToTheDrumKits) {
+  windows.SmallDumps = false;
+  app.State().Transfers.ReceiveEverything = true;
+  app.State().Transfers.RecBank = 0;
+  windows.StartReceive(sysex::kRequestProgram);
+  Pump();
+  for (int bank = 0; bank < app.Profile().ProgramBankCount; ++bank)
+    EXPECT_EQ(app.Image().Program(bank, 64), standIn.Image.Program(bank, 64)) << bank;
+  for (int bank = 0; bank < app.Profile().CombiBankCount; ++bank)
+    EXPECT_EQ(app.Image().Combi(bank, 64), standIn.Image.Combi(bank, 64)) << bank;
+  EXPECT_EQ(log.Starting("StartReceive").back(), "StartReceive 269");
+}
+
+TEST_F(ReceiveStandInTest, AnExchangeSendsItsSecondSlotOnTheAckOfTheFirst) {
+  // The bank window has exchanged two slots in the image: the first goes out
+  // now, the second waits for the instrument's ACK.
+  TritonImage& image = app.Image();
+  image.Program(0, 1) = InstrumentStandIn::NamedRecord("FIRST", 540, 1);
+  image.Program(0, 2) = InstrumentStandIn::NamedRecord("SECOND", 540, 2);
+  app.State().Transfers.PendingProgramSlotSend = {true, 0, 2};
+  app.Midi().SendProgramBankSlot(image.Program(0, 1), 0, 1, true);
+  Pump();
+  EXPECT_EQ(standIn.Image.Program(0, 1), image.Program(0, 1));
+  EXPECT_EQ(standIn.Image.Program(0, 2), image.Program(0, 2));
+  EXPECT_FALSE(app.State().Transfers.PendingProgramSlotSend.Pending);
+  EXPECT_EQ(log.Starting("FinishTransmittingWindow").size(), 1u);
+}
+
+class StandInStudioTest : public ReceiveStandInTest {
+ protected:
+  StandInStudioTest() : ReceiveStandInTest(kModelTritonStudio, false, 15) {}
+};
+
+TEST_F(StandInStudioTest, OneByOneRunOfAllProgramBanksFillsTheInternalAndExbBanks) {
+  TransferState& t = app.State().Transfers;
+  t.ReceiveAllBanksOfKind = true;
+  t.RecBank = 0;
+  app.Config().GlobalChannel = 15;
+  SetHeaderChannel(app.Profile(), 15);
+  windows.StartReceive(sysex::kRequestProgram);
+  const int handled = Pump();
+  // A..E, then (no MOSS board) the seven EXB banks; bank F is skipped.
+  EXPECT_EQ(handled, 12 * 128);
+  for (int bank : {0, 4, 7, 13})
+    for (int slot : {0, 126, 127})
+      EXPECT_EQ(app.Image().Program(bank, slot), standIn.Image.Program(bank, slot)) << bank << " " << slot;
+  EXPECT_TRUE(app.Image().Program(5, 0).empty());
+  EXPECT_TRUE(app.Image().Program(6, 0).empty());  // the GM bank is not received
+  EXPECT_TRUE(windows.Closed);
+  EXPECT_FALSE(t.OneByOneReceive);
+  EXPECT_EQ(windows.ReceiveStatus, "Program - Bn: EXB-G Pr: 127 received...");
+}
+
+TEST_F(StandInStudioTest, IdentityNamesTheInstrumentAndFetchesItsGlobalData) {
+  app.Midi().SendSysEx(rec::Of({0xF0, 0x7E, 0x7F, 0x06, 0x01, 0xF7}));
+  EXPECT_EQ(Pump(), 2);  // the identity reply, then the global data it asked for
+  EXPECT_EQ(windows.MidiSetupCaption, "KORG TRITON STUDIO 61  / System 01-3 / Version 01-1");
+  EXPECT_EQ(app.Config().GlobalChannel, 15);
+  EXPECT_EQ(windows.GlobalChannelLabel, 16);
+  EXPECT_EQ(app.Image().GlobalData, standIn.Image.GlobalData);
+  EXPECT_EQ(app.Image().GlobalData.size(), 870u);
+  EXPECT_EQ(log.Starting("SaveGlobalToStore").size(), 1u);
+}
+
+class StandInLeTest : public ReceiveStandInTest {
+ protected:
+  StandInLeTest() : ReceiveStandInTest(kModelTritonLE) {}
+};
+
+TEST_F(StandInLeTest, ParameterChangesAreSentButUpdateNoPageWhileDrumKitChangesApply) {
+  app.Midi().SendProgramParameter(app.Profile().Modes.ProgramEdit, 7, 1, 5);
+  app.Midi().SendDrumParameter(3, 36, 4, 9);
+  EXPECT_EQ(standIn.ParameterValue(app.Profile().Modes.ProgramEdit, 7, 1), 5);
+  EXPECT_EQ(log.Calls, std::vector<std::string>{"ApplyDrumKitParameterChange 03 24 00 04 00 09"});
+}
+
+}  // namespace
+}  // namespace pel
