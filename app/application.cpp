@@ -20,6 +20,8 @@ Application::Application(std::filesystem::path workingFolder, TimerFactory timer
   midi_.Hooks.UpdateFromPatternParameterChange = [this](const Bytes& body) {
     receive_.Road().UpdateFromPatternParameterChange(body);
   };
+  ports_.MoveLearnTarget = [this](int value) { keyboard_.Keyboard().MoveLearnTarget(value); };
+  ports_.ReceiveSysEx = [this](const Bytes& message) { receive_.ReceiveSysEx(message); };
 }
 
 void Application::ReadSettingsAndRecentFiles() {

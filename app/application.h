@@ -10,6 +10,7 @@
 #include "app/prompts.h"
 #include "app/timer.h"
 #include "app/window_registry.h"
+#include "midi/midi_ports.h"
 #include "midi/midi_sender.h"
 #include "midi/receive_dispatcher.h"
 #include "midi/receive_hookup.h"
@@ -50,6 +51,8 @@ class Application {
   // Everything it receives: the receive dispatcher with its dump receivers
   // and the update road of parameter changes.
   ReceiveDispatcher& Receive() { return receive_; }
+  // The MIDI ports (attach a MidiSystem, then OpenMidiPorts).
+  MidiPorts& Ports() { return ports_; }
 
   std::unique_ptr<Timer> MakeTimer() const;
   ModelHooks& Hooks() { return hooks_; }
@@ -75,6 +78,7 @@ class Application {
   MidiSenderLink senderLink_{midi_};
   ModeSwitchServices receiveServices_{modes_};
   ReceiveDispatcher receive_{*this, ReceiveLinks{&senderLink_, nullptr, nullptr, &receiveServices_}};
+  MidiPorts ports_{state_, *prompts_, midi_};
   bool modelChosen_ = false;
 };
 

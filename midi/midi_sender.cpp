@@ -164,13 +164,7 @@ void MidiSender::SendShortMessage(int status, int data1, int data2) {
 }
 
 void MidiSender::SendCombiBankSelect(int channel, int bank, int number) {
-  const int ch = channel & 0x0F;
-  const int map = state_.Config.BankSelectMap;
-  if (map == 1 || map == 0) {
-    SendShortMessage(0xB0 + ch, 0, map == 1 ? 0 : 63);
-    SendShortMessage(0xB0 + ch, 32, bank);
-  }
-  SendShortMessage(0xC0 + ch, number, 0);
+  pel::SendCombiBankSelect(*this, state_.Profile, state_.Config.BankSelectMap, channel, bank, number);
 }
 
 void MidiSender::SendCombiChange(int channel, int bank, int number) {

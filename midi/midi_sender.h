@@ -10,6 +10,7 @@
 
 #include "app/app_state.h"
 #include "app/bytes.h"
+#include "files/exb_banks.h"
 
 namespace pel {
 
@@ -37,7 +38,7 @@ struct MidiSenderHooks {
   std::function<void(int userPatternNumber)> SavePatternToStore;
 };
 
-class MidiSender {
+class MidiSender : public ShortMessageSender {
  public:
   explicit MidiSender(AppState& state) : state_(state) {}
 
@@ -97,11 +98,9 @@ class MidiSender {
   // A channel message (status, data1, data2) to the instrument; nothing when
   // data1 is negative or off-line. It goes out with the length its status
   // byte implies (a program change is two bytes).
-  void SendShortMessage(int status, int data1, int data2);
+  void SendShortMessage(int status, int data1, int data2) override;
   // Bank select and program change of a combination on a MIDI channel 0-15.
   void SendCombiChange(int channel, int bank, int number);
-  // Bank select (by BankSelectMap) and program change for an internal bank.
-  void SendCombiBankSelect(int channel, int bank, int number);
 
   // Effect, mixer and EQ senders: the parameter change of the current mode
   // (program edit, combination edit or sequencer; nothing in other modes).
@@ -116,6 +115,7 @@ class MidiSender {
   void SendEqParameter(int parameter, int value);
 
  private:
+  void SendCombiBankSelect(int channel, int bank, int number);
   void SendOrKeep(const Bytes& message);
   void LoopBack(const Bytes& message);
   void ShowRequest(const Bytes& message);

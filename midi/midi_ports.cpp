@@ -1,0 +1,181 @@
+#include "midi/midi_ports.h"
+
+#include "app/formatters.h"
+
+namespace pel {
+
+std::string MidiInterfaceErrorText(int number, const std::string& description) {
+  // The number as the message has always shown it: a blank before a number
+  // that is not negative.
+  const std::string n = (number >= 0 ? " " : "") + std::to_string(number);
+  return "Midi Interface could not be set!\nError # " + n + "\n" + description +
+         "\nMidi Interface is not setup or available at this time";
+}
+
+std::string ExtKeyboardStatusText(int channel, int note) {
+  return "Ext. Kbd Playing Chn: " + std::to_string(channel) + " Note: " + FormatNoteName(note);
+}
+
+MidiPorts::MidiPorts(AppState& state, Prompts& prompts, MidiSender& sender)
+    : state_(state), prompts_(prompts), sender_(sender) {}
+
+MidiPorts::~MidiPorts() { Attach(nullptr); }
+
+void MidiPorts::Attach(MidiSystem* system) {
+  if (system_) {
+    system_->OnReceived = nullptr;
+    system_->OnError = nullptr;
+  }
+  system_ = system;
+  if (sender_.Output() == this || sender_.Output() == nullptr) sender_.SetOutput(system ? this : nullptr);
+  if (!system_) return;
+  system_->OnReceived = [this](MidiInput which, const Bytes& m) {
+    if (which == kInstrumentInput) OnInstrumentMessage(m);
+    else OnKeyboardMessage(m);
+  };
+  system_->OnError = [this](int port, const std::string& text) { OnPortError(port, text); };
+}
+
+void MidiPorts::Report(const char* tag, const std::string& text) { prompts_.ShowMessage(std::string(tag) + "\n" + text); }
+
+bool MidiPorts::OpenMidiPorts() {
+  state_.Run.OfflineMode = true;
+  Settings& cfg = state_.Config;
+  try {
+    if (!system_) throw MidiSystemUnavailable(-1, "No MIDI system is available.");
+    CloseMidiPorts();
+    const bool input = OpenMidiInput(kInstrumentInput, cfg.MidiInIndex);
+    if (cfg.ExtKeyboardActive() && cfg.ExtKeyboardInIndex != cfg.MidiInIndex)
+      OpenMidiInput(kKeyboardInput, cfg.ExtKeyboardInIndex);
+    else
+      cfg.SetExtKeyboardActive(false);
+    const bool output = OpenMidiOutput(cfg.MidiOutIndex);
+    // On-line only with both ends of the instrument's connection open.
+    if (input && output) state_.Run.OfflineMode = false;
+  } catch (const MidiError& e) {
+    prompts_.ShowMessage(MidiInterfaceErrorText(e.Number, e.Description));
+  }
+  return !state_.Run.OfflineMode;
+}
+
+void MidiPorts::CloseMidiPorts() {
+  CloseMidiInput(kInstrumentInput);
+  CloseMidiInput(kKeyboardInput);
+  CloseMidiOutput();
+}
+
+bool MidiPorts::OpenMidiInput(MidiInput which, int device) {
+  const char* tag = which == kInstrumentInput ? kInstrumentInputTag : kKeyboardInputTag;
+  if (!system_) throw MidiSystemUnavailable(-1, "No MIDI system is available.");
+  try {
+    system_->OpenInput(which, device);
+    return true;
+  } catch (const MidiPortError&) {
+    Report(tag, "Interface could not be set!");
+    return false;
+  }
+}
+
+void MidiPorts::CloseMidiInput(MidiInput which) {
+  if (!system_ || !system_->IsInputOpen(which)) return;
+  try {
+    system_->CloseInput(which);
+  } catch (const MidiPortError&) {
+    Report(which == kInstrumentInput ? kInstrumentInputTag : kKeyboardInputTag, "Interface could not be set!");
+  }
+}
+
+bool MidiPorts::OpenMidiOutput(int outIndex) {
+  if (!system_) throw MidiSystemUnavailable(-1, "No MIDI system is available.");
+  try {
+    system_->OpenOutput(outIndex - 1);
+    return true;
+  } catch (const MidiPortError&) {
+    Report(kOutputTag, "Interface could not be set!");
+    return false;
+  }
+}
+
+void MidiPorts::CloseMidiOutput() {
+  if (!system_ || !system_->IsOutputOpen()) return;
+  try {
+    system_->CloseOutput();
+  } catch (const MidiPortError&) {
+    Report(kOutputTag, "Interface could not be set!");
+  }
+}
+
+std::vector<std::string> MidiPorts::InputDeviceNames() {
+  if (!system_) return {};
+  try {
+    return system_->InputDevices();
+  } catch (const MidiError&) {
+    return {};
+  }
+}
+
+std::vector<std::string> MidiPorts::OutputDeviceNames() {
+  std::vector<std::string> names{"Default output"};
+  if (!system_) return names;
+  try {
+    for (std::string& n : system_->OutputDevices()) names.push_back(std::move(n));
+  } catch (const MidiError&) {
+  }
+  return names;
+}
+
+void MidiPorts::SendMessage(const Bytes& message) {
+  if (!system_ || !system_->IsOutputOpen() || message.empty()) return;
+  try {
+    system_->Send(message);
+  } catch (const MidiError& e) {
+    Report(kOutputTag, e.Description);
+  }
+}
+
+void MidiPorts::OnInstrumentMessage(const Bytes& m) {
+  if (m.empty()) return;
+  if (m.size() < 6) {
+    // A short message: echoed to the instrument when its own local control is
+    // off. A SysEx fragment is never echoed as a short message.
+    if (state_.Config.LocalEcho == 1 && rec::Get(m, 1) != 0xF0)
+      SendMessage(ShortMessageBytes(rec::Get(m, 1), rec::Get(m, 2), rec::Get(m, 3)));
+    return;
+  }
+  if (state_.Run.OfflineMode) return;
+  LastSysExReceived = m;
+  if (ReceiveSysEx) ReceiveSysEx(m);
+  LastSysExReceived.clear();
+}
+
+void MidiPorts::OnKeyboardMessage(const Bytes& m) {
+  if (m.empty()) return;
+  int status = rec::Get(m, 1);
+  const int data1 = rec::Get(m, 2), data2 = rec::Get(m, 3);
+  if (status == 0xF0) {
+    // SysEx is passed on whole, as any SysEx the program sends.
+    sender_.SendSysEx(m);
+    return;
+  }
+  const Settings& cfg = state_.Config;
+  if (cfg.LearnControllerNumber > 0 && status == 0xB0 + cfg.PlayChannel && data1 == cfg.LearnControllerNumber) {
+    if (MoveLearnTarget) MoveLearnTarget(data2);
+  } else {
+    const bool channelMessage = status >= 0x80 && status < 0xF0;
+    if (channelMessage && !ExtKeyboardChannelThru) status &= 0xF0;  // out on MIDI channel 1
+    if (channelMessage && ShowExtKeyboardNotes) {
+      state_.Status.StatA = ExtKeyboardStatusText((status & 0x0F) + 1, data1);
+      if (ShowExtKeyboardNote) ShowExtKeyboardNote((status & 0x0F) + 1, data1, data2);
+    }
+    SendMessage(ShortMessageBytes(status, data1, data2));  // also while off-line
+  }
+  if (ShowKeyboardLevel) ShowKeyboardLevel(data2);
+}
+
+void MidiPorts::OnPortError(int port, const std::string& text) {
+  if (port == kInstrumentInput) Report(kInstrumentInputTag, text);
+  else if (port == kKeyboardInput) Report(kKeyboardInputTag, text);
+  else Report(kOutputTag, text);
+}
+
+}  // namespace pel

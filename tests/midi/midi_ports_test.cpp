@@ -1,0 +1,215 @@
+#include <gtest/gtest.h>
+
+#include "app/application.h"
+#include "midi/sysex_messages.h"
+#include "support/hex_bytes.h"
+#include "support/instrument_standin.h"
+#include "support/standin_midi_system.h"
+#include "support/test_paths.h"
+
+namespace pel {
+namespace {
+
+using test::Hex;
+using test::ToHex;
+
+class PortsTest : public ::testing::Test {
+ protected:
+  PortsTest() : app(dir.path(), {}, &prompts), system(&standIn) {
+    app.ChooseModel(kModelTriton, false);
+    Settings& s = app.Config();
+    s.MidiInIndex = 0;
+    s.MidiOutIndex = 1;  // device 0
+    s.ExtKeyboardInIndex = 1;
+    s.SetExtKeyboardActive(true);
+    app.Ports().Attach(&system);
+    app.Ports().ReceiveSysEx = [this](const Bytes& m) {
+      received.push_back(m);
+      lastDuringDispatch = app.Ports().LastSysExReceived;
+    };
+  }
+  MidiPorts& ports() { return app.Ports(); }
+  bool offline() { return app.RunFlags().OfflineMode; }
+
+  test::TempDir dir;
+  RecordingPrompts prompts;
+  Application app;
+  test::InstrumentStandIn standIn;
+  test::StandInMidiSystem system;
+  std::vector<Bytes> received;
+  Bytes lastDuringDispatch;
+};
+
+TEST_F(PortsTest, OpeningAllPortsGoesOnLine) {
+  EXPECT_TRUE(offline());
+  EXPECT_TRUE(ports().OpenMidiPorts());
+  EXPECT_FALSE(offline());
+  EXPECT_EQ(system.OpenedInputDevice[kInstrumentInput], 0);
+  EXPECT_EQ(system.OpenedInputDevice[kKeyboardInput], 1);
+  EXPECT_EQ(system.OpenedOutputDevice, 0);
+  EXPECT_TRUE(prompts.Messages.empty());
+  // Output index 0 is the default output, device -1.
+  app.Config().MidiOutIndex = 0;
+  EXPECT_TRUE(ports().OpenMidiPorts());
+  EXPECT_EQ(system.OpenedOutputDevice, -1);
+  ports().CloseMidiPorts();
+  EXPECT_FALSE(system.IsInputOpen(kInstrumentInput));
+  EXPECT_FALSE(system.IsInputOpen(kKeyboardInput));
+  EXPECT_FALSE(system.IsOutputOpen());
+}
+
+TEST_F(PortsTest, TheKeyboardOnTheInstrumentsInputStaysClosedAndIsUnchecked) {
+  app.Config().ExtKeyboardInIndex = 0;
+  EXPECT_TRUE(ports().OpenMidiPorts());
+  EXPECT_FALSE(system.IsInputOpen(kKeyboardInput));
+  EXPECT_FALSE(app.Config().ExtKeyboardActive());
+}
+
+TEST_F(PortsTest, NoMidiSystemShowsTheInterfaceMessageAndStaysOffLine) {
+  system.Unavailable = true;
+  EXPECT_FALSE(ports().OpenMidiPorts());
+  EXPECT_TRUE(offline());
+  ASSERT_EQ(prompts.Messages.size(), 1u);
+  EXPECT_EQ(prompts.Messages[0],
+            "Midi Interface could not be set!\nError #  8\n"
+            "MidiInAlsa::initialize: error creating ALSA sequencer client object.\n"
+            "Midi Interface is not setup or available at this time");
+  EXPECT_EQ(ports().OutputDeviceNames(), std::vector<std::string>{"Default output"});
+  EXPECT_TRUE(ports().InputDeviceNames().empty());
+
+  // Nothing attached at all: the same road.
+  prompts.Messages.clear();
+  ports().Attach(nullptr);
+  EXPECT_FALSE(ports().OpenMidiPorts());
+  ASSERT_EQ(prompts.Messages.size(), 1u);
+  EXPECT_EQ(prompts.Messages[0].rfind("Midi Interface could not be set!\nError # -1\n", 0), 0u);
+  app.Midi().RequestDump(sysex::kRequestGlobal, 0, 0);  // nothing to send to, no harm
+}
+
+TEST_F(PortsTest, PortFailuresAreReportedWithTheirTag) {
+  struct Case {
+    int failingInput;  // -1 none
+    bool failingOutput;
+    bool online;
+    std::vector<std::string> messages;
+  } cases[] = {
+      {1, false, true, {"MIDI IN - Keyboard Controller\nInterface could not be set!"}},
+      {0, false, false, {"MIDI IN Sysex\nInterface could not be set!"}},
+      {-1, true, false, {"MIDI OUT Sysex\nInterface could not be set!"}},
+  };
+  for (const auto& c : cases) {
+    prompts.Messages.clear();
+    system.FailingInputDevices.clear();
+    if (c.failingInput >= 0) system.FailingInputDevices.insert(c.failingInput);
+    system.FailingOutput = c.failingOutput;
+    EXPECT_EQ(ports().OpenMidiPorts(), c.online) << c.failingInput;
+    EXPECT_EQ(offline(), !c.online);
+    EXPECT_EQ(prompts.Messages, c.messages);
+  }
+  // A device index outside the list fails the same way.
+  system.FailingInputDevices.clear();
+  system.FailingOutput = false;
+  prompts.Messages.clear();
+  app.Config().MidiOutIndex = 5;
+  EXPECT_FALSE(ports().OpenMidiPorts());
+  EXPECT_EQ(prompts.Messages, std::vector<std::string>{"MIDI OUT Sysex\nInterface could not be set!"});
+}
+
+TEST_F(PortsTest, ARequestIsAnsweredOnTheInstrumentInput) {
+  ASSERT_TRUE(ports().OpenMidiPorts());
+  app.Midi().RequestDump(sysex::kRequestCurrentProgram, 0, 0);
+  ASSERT_EQ(received.size(), 1u);
+  EXPECT_EQ(received[0].size(), 625u);
+  EXPECT_EQ(lastDuringDispatch, received[0]);
+  EXPECT_TRUE(ports().LastSysExReceived.empty());
+}
+
+TEST_F(PortsTest, InstrumentInputEchoAndOffLine) {
+  ASSERT_TRUE(ports().OpenMidiPorts());
+  system.Arrive(kInstrumentInput, Hex("90 3C 40"));
+  EXPECT_TRUE(system.Sent.empty());  // local echo off
+  app.Config().LocalEcho = 1;
+  system.Arrive(kInstrumentInput, Hex("90 3C 40"));
+  system.Arrive(kInstrumentInput, Hex("C1 05"));
+  system.Arrive(kInstrumentInput, Hex("F0 7E F7"));  // a short SysEx is no short message
+  ASSERT_EQ(system.Sent.size(), 2u);
+  EXPECT_EQ(ToHex(system.Sent[0]), "90 3C 40");
+  EXPECT_EQ(ToHex(system.Sent[1]), "C1 05");
+  EXPECT_TRUE(received.empty());
+
+  const Bytes ack = Hex("F0 42 30 50 23 F7");
+  system.Arrive(kInstrumentInput, ack);
+  EXPECT_EQ(received.size(), 1u);
+  app.RunFlags().OfflineMode = true;
+  system.Arrive(kInstrumentInput, ack);  // dropped silently
+  EXPECT_EQ(received.size(), 1u);
+}
+
+TEST_F(PortsTest, ExternalKeyboardPassThrough) {
+  ASSERT_TRUE(ports().OpenMidiPorts());
+  Settings& s = app.Config();
+  s.PlayChannel = 2;
+  s.LearnControllerNumber = 7;
+  std::vector<int> learned, levels;
+  ports().MoveLearnTarget = [&](int v) { learned.push_back(v); };
+  ports().ShowKeyboardLevel = [&](int v) { levels.push_back(v); };
+
+  struct Case {
+    const char* in;
+    const char* out;  // "" nothing passed on
+  } cases[] = {
+      {"94 3C 64", "90 3C 64"},  // note on channel 5 goes out on channel 1
+      {"B2 07 55", ""},          // the learned controller on the play channel
+      {"B3 07 55", "B0 07 55"},  // the same controller on another channel
+      {"C4 09", "C0 09"},        // a program change keeps its two bytes
+      {"F8", "F8"},              // system messages pass unchanged
+      {"F2 10 20", "F2 10 20"},
+  };
+  for (const auto& c : cases) {
+    system.Sent.clear();
+    system.Arrive(kKeyboardInput, Hex(c.in));
+    const std::string got = system.Sent.empty() ? "" : ToHex(system.Sent[0]);
+    EXPECT_EQ(got, c.out) << c.in;
+    EXPECT_LE(system.Sent.size(), 1u);
+  }
+  EXPECT_EQ(learned, std::vector<int>{0x55});
+  EXPECT_EQ(levels.size(), 6u);
+
+  // "Midi Channel Thru" keeps the channel; "Status" shows the note.
+  ports().ExtKeyboardChannelThru = true;
+  ports().ShowExtKeyboardNotes = true;
+  system.Sent.clear();
+  system.Arrive(kKeyboardInput, Hex("94 3C 64"));
+  EXPECT_EQ(ToHex(system.Sent.at(0)), "94 3C 64");
+  EXPECT_EQ(app.State().Status.StatA, "Ext. Kbd Playing Chn: 5 Note: C4");
+
+  // Passed through also while off-line; SysEx only whole, and not off-line.
+  app.RunFlags().OfflineMode = true;
+  system.Sent.clear();
+  system.Arrive(kKeyboardInput, Hex("80 3C 00"));
+  system.Arrive(kKeyboardInput, Hex("F0 42 30 50 12 F7"));
+  ASSERT_EQ(system.Sent.size(), 1u);
+  app.RunFlags().OfflineMode = false;
+  system.Arrive(kKeyboardInput, Hex("F0 42 30 50 12 F7"));
+  EXPECT_EQ(ToHex(system.Sent.back()), "F0 42 30 50 12 F7");
+}
+
+TEST_F(PortsTest, ErrorEventsShowThePortsTag) {
+  ports().OnPortError(kKeyboardInput, "device went away");
+  ports().OnPortError(-1, "write failed");
+  EXPECT_EQ(prompts.Messages,
+            (std::vector<std::string>{"MIDI IN - Keyboard Controller\ndevice went away", "MIDI OUT Sysex\nwrite failed"}));
+}
+
+TEST_F(PortsTest, OffLineNothingReachesTheInstrument) {
+  ASSERT_TRUE(ports().OpenMidiPorts());
+  app.RunFlags().OfflineMode = true;
+  app.Midi().SendCurrentProgramDump(Bytes(540, 'a'));
+  app.Midi().SendProgramParameter(3, 39, 1, 2);
+  app.Midi().SendShortMessage(0x90, 60, 1);
+  EXPECT_TRUE(system.Sent.empty());
+  EXPECT_TRUE(standIn.Received.empty());
+}
+
+}  // namespace
+}  // namespace pel
