@@ -13,6 +13,7 @@
 #include "app/settings.h"
 #include "app/triton_image.h"
 #include "app/virtual_keyboard.h"
+#include "effects/effect_windows.h"
 
 namespace pel {
 
@@ -109,6 +110,7 @@ struct AppState {
   SnapshotList Snapshots;
   TimbreGroupDrag TimbreDrag;
   TransferState Transfers;
+  EffectWindowSet EffectWindows;  // effect editor windows of the seven effect slots
 };
 
 }  // namespace pel

@@ -30,12 +30,15 @@ class Prompts {
                             bool* doNotShowAgain = nullptr) {
     return ShowConfirm(text, options.offerDoNotShowAgain, doNotShowAgain);
   }
+  // The system beep (a short alert sound).
+  virtual void Beep() {}
 };
 
 // Records every prompt and answers questions from a script (OK when empty).
 class RecordingPrompts : public Prompts {
  public:
   void ShowMessage(const std::string& text) override { Messages.push_back(text); }
+  void Beep() override { ++Beeps; }
   bool ShowConfirm(const std::string& text, bool offer, bool* doNotShowAgain) override {
     Questions.push_back(text);
     bool answer = true;
@@ -49,6 +52,7 @@ class RecordingPrompts : public Prompts {
   std::vector<std::string> Messages;
   std::vector<std::string> Questions;
   std::deque<bool> Answers;
+  int Beeps = 0;
   bool TickDoNotShowAgain = false;
 };
 
