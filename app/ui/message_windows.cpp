@@ -89,6 +89,8 @@ void MsOK::showEvent(QShowEvent* event) {
   QApplication::beep();
 }
 
+void QtPrompts::Beep() { QApplication::beep(); }
+
 void QtPrompts::ShowMessage(const std::string& text) {
   Mesx w(text, owner_);
   w.exec();

@@ -60,6 +60,7 @@ class QtPrompts : public Prompts {
   bool ShowConfirm(const std::string& text, bool offerDoNotShowAgain, bool* doNotShowAgain) override;
   bool ShowQuestion(const std::string& text, const QuestionOptions& options,
                     bool* doNotShowAgain = nullptr) override;
+  void Beep() override;
 
  private:
   QWidget* owner_;
