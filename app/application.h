@@ -14,6 +14,7 @@
 #include "midi/midi_sender.h"
 #include "midi/receive_dispatcher.h"
 #include "midi/receive_hookup.h"
+#include "banks/file_dialog.h"
 
 namespace pel {
 
@@ -63,6 +64,8 @@ class Application {
   KeyRouter& Keys() { return keys_; }
   // The virtual keyboard, its MIDI output and its piano panel.
   KeyboardService& Keyboard() { return keyboard_; }
+  // The file dialog by file kind, shared by every file command.
+  FileDialog& FileDialogs() { return fileDialog_; }
 
  private:
   AppState state_;
@@ -79,6 +82,7 @@ class Application {
   ModeSwitchServices receiveServices_{modes_};
   ReceiveDispatcher receive_{*this, ReceiveLinks{&senderLink_, nullptr, nullptr, &receiveServices_}};
   MidiPorts ports_{state_, *prompts_, midi_};
+  FileDialog fileDialog_{state_.Profile};
   bool modelChosen_ = false;
 };
 

@@ -1,0 +1,106 @@
+#include "banks/file_dialog.h"
+
+#include <algorithm>
+#include <cctype>
+#include <system_error>
+
+#include "app/model_profile.h"
+
+namespace pel {
+
+namespace {
+
+#include "banks/data/file_kinds.inc"
+
+const FileKindRow* FindRow(int kind, bool le) {
+  if (le)
+    for (const FileKindRow& r : kLeFileKinds)
+      if (r.Kind == kind) return &r;
+  for (const FileKindRow& r : kFileKinds)
+    if (r.Kind == kind) return &r;
+  return nullptr;
+}
+
+std::string Lower(std::string_view s) {
+  std::string out(s);
+  std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
+  return out;
+}
+
+}  // namespace
+
+bool GetFileKindSpec(int kind, const ModelProfile& p, FileKindSpec& out) {
+  const FileKindRow* r = FindRow(kind, p.IsLE());
+  if (!r) return false;
+  out.Extension = r->Extension;
+  out.Filter = r->Filter;
+  out.Title = r->Title;
+  out.TitleWithModel = r->TitleWithModel;
+  return true;
+}
+
+std::string FileDialogTitle(const FileKindSpec& spec, const ModelProfile& p) {
+  return spec.TitleWithModel ? spec.Title + p.ModelName + "]" : spec.Title;
+}
+
+std::vector<FileFilterEntry> SplitFileFilter(std::string_view filter) {
+  std::vector<std::string> items;
+  std::size_t start = 0;
+  while (start < filter.size()) {
+    std::size_t bar = filter.find('|', start);
+    if (bar == std::string_view::npos) bar = filter.size();
+    items.emplace_back(filter.substr(start, bar - start));
+    start = bar + 1;
+  }
+  std::vector<FileFilterEntry> entries;
+  for (std::size_t i = 0; i < items.size(); i += 2)
+    entries.push_back({items[i], i + 1 < items.size() ? items[i + 1] : std::string()});
+  return entries;
+}
+
+bool ScriptedFileChooser::Choose(const FileChooserRequest& request, std::string& path) {
+  Shown.push_back(request);
+  if (WhileOpen) WhileOpen();
+  if (Answers.empty()) return false;
+  const std::optional<std::string> answer = Answers.front();
+  Answers.pop_front();
+  if (!answer) return false;
+  path = *answer;
+  return true;
+}
+
+FileDialog::FileDialog(const ModelProfile& profile, FileChooser* chooser) : profile_(profile), chooser_(chooser) {
+  std::error_code ec;
+  LastFileFolder = std::filesystem::current_path(ec);
+}
+
+bool FileDialog::ShowFileDialog(int kind, std::string& fileName, std::string_view mode) {
+  FileKindSpec spec;
+  if (GetFileKindSpec(kind, profile_, spec)) {
+    settings_.DefaultExtension = spec.Extension;
+    settings_.Filter = spec.Filter;
+    settings_.Title = FileDialogTitle(spec, profile_);
+  }
+  settings_.FilterIndex = 0;
+
+  const std::string m = Lower(mode);
+  if (m != "open" && m != "save") return false;
+  if (!chooser_) return false;
+  settings_.Save = m == "save";
+  settings_.ProposedName = fileName;
+  settings_.InitialFolder = LastFileFolder;
+
+  if (SetMidiInputsEnabled) SetMidiInputsEnabled(false);
+  std::string chosen;
+  const bool ok = chooser_->Choose(settings_, chosen) && !chosen.empty();
+  if (SetMidiInputsEnabled) SetMidiInputsEnabled(true);
+  if (!ok) return false;
+
+  std::filesystem::path path(chosen);
+  if (path.is_relative()) path = LastFileFolder / path;
+  fileName = path.string();
+  if (path.has_parent_path()) LastFileFolder = path.parent_path();
+  return true;
+}
+
+}  // namespace pel

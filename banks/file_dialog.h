@@ -1,0 +1,104 @@
+// The file dialog by file kind. Every command that reads or writes a file asks
+// for its path here: the kind (1-47) fixes the default extension, the filter
+// list and the title; the caller says whether the dialog opens or saves.
+// While the chooser is open both MIDI inputs are switched off.
+#pragma once
+
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pel {
+
+struct ModelProfile;
+
+inline constexpr int kFirstFileKind = 1;
+inline constexpr int kLastFileKind = 47;
+
+// What a kind sets: default extension (no dot), filter text (description and
+// pattern pairs, each item followed by "|") and title text. With
+// TitleWithModel the dialog title is the text, the model's name and "]".
+struct FileKindSpec {
+  std::string Extension;
+  std::string Filter;
+  std::string Title;
+  bool TitleWithModel = true;
+};
+
+// The settings of a kind for the model; false for a kind outside 1-47.
+bool GetFileKindSpec(int kind, const ModelProfile& p, FileKindSpec& out);
+// The dialog title of a kind's settings.
+std::string FileDialogTitle(const FileKindSpec& spec, const ModelProfile& p);
+
+// One entry of a filter text.
+struct FileFilterEntry {
+  std::string Description;
+  std::string Pattern;  // may be empty (a description with no pattern)
+  bool operator==(const FileFilterEntry&) const = default;
+};
+std::vector<FileFilterEntry> SplitFileFilter(std::string_view filter);
+
+// What the chooser is asked to show.
+struct FileChooserRequest {
+  bool Save = false;  // open: the file must exist; save: confirm overwriting
+  std::string DefaultExtension;
+  std::string Filter;
+  std::string Title;
+  int FilterIndex = 0;  // the preselected filter entry
+  std::string ProposedName;
+  std::filesystem::path InitialFolder;
+};
+
+// The platform's file chooser (a Qt dialog in the program, a script in tests).
+class FileChooser {
+ public:
+  virtual ~FileChooser() = default;
+  // Shows the chooser modally; the chosen full path, or false on Cancel.
+  virtual bool Choose(const FileChooserRequest& request, std::string& path) = 0;
+};
+
+// Answers from a script: each answer is a path, or nullopt for Cancel; an
+// empty script cancels. Records every request it was shown.
+class ScriptedFileChooser : public FileChooser {
+ public:
+  bool Choose(const FileChooserRequest& request, std::string& path) override;
+  std::deque<std::optional<std::string>> Answers;
+  std::vector<FileChooserRequest> Shown;
+  // Called while the chooser is "open" (tests look at the world then).
+  std::function<void()> WhileOpen;
+};
+
+class FileDialog {
+ public:
+  // The profile gives the model name of the titles and the model-dependent
+  // kinds; it must outlive the dialog. Without a chooser every call cancels.
+  explicit FileDialog(const ModelProfile& profile, FileChooser* chooser = nullptr);
+
+  void SetChooser(FileChooser* chooser) { chooser_ = chooser; }
+
+  // Asks for a path. mode is "open" or "save" (any case). On success
+  // fileName becomes the chosen full path and LastFileFolder its folder.
+  // Cancel, or any other mode, returns false and leaves fileName as it was.
+  // A kind outside 1-47 keeps the settings of the kind shown last.
+  bool ShowFileDialog(int kind, std::string& fileName, std::string_view mode);
+
+  // The folder the chooser opens in: the current folder at start, then the
+  // folder of the last chosen file.
+  std::filesystem::path LastFileFolder;
+  // Switches both MIDI inputs off (false) and on again (true) around the
+  // chooser; the MIDI ports connect here.
+  std::function<void(bool)> SetMidiInputsEnabled;
+
+  const FileChooserRequest& Settings() const { return settings_; }
+
+ private:
+  const ModelProfile& profile_;
+  FileChooser* chooser_;
+  FileChooserRequest settings_;
+};
+
+}  // namespace pel

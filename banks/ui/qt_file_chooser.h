@@ -1,0 +1,28 @@
+// The file chooser of the program: a Qt file dialog set up from the file
+// kind's settings (title, filters with their real patterns, default
+// extension, initial folder, proposed name).
+#pragma once
+
+#include <QStringList>
+
+#include "banks/file_dialog.h"
+
+class QWidget;
+
+namespace pel {
+
+class QtFileChooser : public FileChooser {
+ public:
+  explicit QtFileChooser(QWidget* parent = nullptr) : parent_(parent) {}
+  bool Choose(const FileChooserRequest& request, std::string& path) override;
+
+  // The dialog's name filters for a filter text: each description shown with
+  // the pattern the entry really uses ("Triton Sequencer Setup (*.tsq)" for
+  // the entry that says "(*.tqs)" but matches "*.tsq").
+  static QStringList NameFilters(const std::string& filter);
+
+ private:
+  QWidget* parent_;
+};
+
+}  // namespace pel
