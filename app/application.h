@@ -79,7 +79,7 @@ class Application {
   KeyboardService keyboard_{state_, windows_, modes_};
   MidiSender midi_{state_};
   MidiSenderLink senderLink_{midi_};
-  ModeSwitchServices receiveServices_{modes_};
+  ApplicationReceiveServices receiveServices_{*this};
   ReceiveDispatcher receive_{*this, ReceiveLinks{&senderLink_, nullptr, nullptr, &receiveServices_}};
   MidiPorts ports_{state_, *prompts_, midi_};
   FileDialog fileDialog_{state_.Profile};

@@ -1,13 +1,15 @@
 // The receive side's links to the parts of the program that already exist:
 // requests and slot dumps go out through the MIDI sender, a received mode
-// change switches the editor's mode.
+// change switches the editor's mode, received global data are saved to the
+// working-image store.
 #pragma once
 
-#include "app/mode_switch.h"
 #include "midi/midi_sender.h"
 #include "midi/receive_links.h"
 
 namespace pel {
+
+class Application;
 
 class MidiSenderLink : public ReceiveSender {
  public:
@@ -28,13 +30,14 @@ class MidiSenderLink : public ReceiveSender {
 
 // The transfer steps and services that exist so far; the others do nothing
 // until their owners plug in a fuller set.
-class ModeSwitchServices : public ReceiveServices {
+class ApplicationReceiveServices : public ReceiveServices {
  public:
-  explicit ModeSwitchServices(ModeSwitcher& modes) : modes_(modes) {}
-  void SetMode(int mode) override { modes_.SetMode(mode); }
+  explicit ApplicationReceiveServices(Application& app) : app_(app) {}
+  void SetMode(int mode) override;
+  void SaveGlobalToStore() override;
 
  private:
-  ModeSwitcher& modes_;
+  Application& app_;
 };
 
 }  // namespace pel

@@ -6,6 +6,7 @@
 #include <deque>
 
 #include "app/application.h"
+#include "app/file_io.h"
 #include "midi/receive_hookup.h"
 #include "midi/sysex_messages.h"
 #include "support/instrument_standin.h"
@@ -189,6 +190,23 @@ TEST_F(StandInLeTest, ParameterChangesAreSentButUpdateNoPageWhileDrumKitChangesA
   app.Midi().SendDrumParameter(3, 36, 4, 9);
   EXPECT_EQ(standIn.ParameterValue(app.Profile().Modes.ProgramEdit, 7, 1), 5);
   EXPECT_EQ(log.Calls, std::vector<std::string>{"ApplyDrumKitParameterChange 03 24 00 04 00 09"});
+}
+
+// The application as it starts, with no fakes: a received mode change sets
+// the editor's mode and received global data are written to the store.
+TEST(ReceiveInTheApplication, ModeChangeAndGlobalDataReachTheModeSwitcherAndTheStore) {
+  test::TempDir dir;
+  Application app(dir.path());
+  app.ChooseModel(kModelTriton, false);
+  const ModelProfile& p = app.Profile();
+  app.Receive().ReceiveSysEx(test::KorgMessage(p, {0x4E, p.Modes.ProgramEdit}));
+  EXPECT_EQ(app.State().Edit.CurrentMode, p.Modes.ProgramEdit);
+
+  const Bytes global = InstrumentStandIn::NamedRecord("GLOBAL", 850, 4);
+  app.Receive().ReceiveSysEx(test::ItemDump(p, 0x51, global));
+  Bytes stored;
+  ASSERT_TRUE(ReadWholeFile(dir.path() / (p.ModelTag + "glb.dat"), stored));
+  EXPECT_EQ(stored, global);
 }
 
 }  // namespace
