@@ -1,6 +1,6 @@
 // The receive side against the instrument stand-in: the program's own sender
-// asks, the stand-in answers, and the answers come back through the receive
-// dispatcher one at a time, as the input event hands them on.
+// asks through its MIDI ports, the stand-in answers, and the answers come back
+// on the instrument input one at a time, as the event loop hands them on.
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -11,6 +11,7 @@
 #include "midi/sysex_messages.h"
 #include "support/instrument_standin.h"
 #include "support/receive_fakes.h"
+#include "support/standin_midi_system.h"
 #include "support/test_paths.h"
 
 namespace pel {
@@ -45,26 +46,41 @@ class ReceiveWindowStandIn : public test::RecordingWindows {
   Application& app_;
 };
 
+// The stand-in behind a MIDI system whose replies wait until the test lets
+// the event loop run (Pump), instead of arriving inside the send.
+class QueuedStandInSystem : public test::StandInMidiSystem {
+ public:
+  explicit QueuedStandInSystem(InstrumentStandIn& standIn) : standIn_(standIn) {}
+  void Send(const Bytes& message) override {
+    if (!IsOutputOpen()) throw MidiPortError(10, "no output open");
+    Sent.push_back(message);
+    for (const Bytes& reply : standIn_.Feed(message)) Pending.push_back(reply);
+  }
+  std::deque<Bytes> Pending;
+
+ private:
+  InstrumentStandIn& standIn_;
+};
+
 class ReceiveStandInTest : public ::testing::Test {
  protected:
   explicit ReceiveStandInTest(int model = kModelTriton, bool extreme = false, int channel = 0)
-      : app(dir.path()), standIn(model, extreme, channel), output(standIn), windows(log, app), sender(app.Midi()) {
+      : app(dir.path()), standIn(model, extreme, channel), system(standIn), windows(log, app), sender(app.Midi()) {
     app.ChooseModel(model, extreme);
-    app.RunFlags().OfflineMode = false;
-    app.Midi().SetOutput(&output);
-    // Replies wait for the event loop, as they would on a real input.
-    output.Receive = [this](const Bytes& reply) { arrived.push_back(reply); };
+    app.Ports().Attach(&system);
+    EXPECT_TRUE(app.Ports().OpenMidiPorts());
     app.Receive().Plug({&sender, &pages, &windows, &services});
   }
+  ~ReceiveStandInTest() override { app.Ports().Attach(nullptr); }
 
-  // Hands every arrived message to the dispatcher, oldest first, until the
-  // stand-in has nothing more to say.
+  // Lets every waiting reply arrive on the instrument input, oldest first,
+  // until the stand-in has nothing more to say.
   int Pump() {
     int handled = 0;
-    while (!arrived.empty()) {
-      const Bytes m = arrived.front();
-      arrived.pop_front();
-      app.Receive().ReceiveSysEx(m);
+    while (!system.Pending.empty()) {
+      const Bytes m = system.Pending.front();
+      system.Pending.pop_front();
+      system.Arrive(kInstrumentInput, m);
       ++handled;
     }
     return handled;
@@ -73,8 +89,7 @@ class ReceiveStandInTest : public ::testing::Test {
   test::TempDir dir;
   Application app;
   InstrumentStandIn standIn;
-  test::StandInOutput output;
-  std::deque<Bytes> arrived;
+  QueuedStandInSystem system;
   test::CallLog log;
   test::RecordingPages pages{log, app.RunFlags()};
   ReceiveWindowStandIn windows;
@@ -97,6 +112,14 @@ TEST_F(ReceiveStandInTest, TheCurrentProgramArrivesInTheEditBuffer) {
   EXPECT_EQ(app.Image().Program(2, 33), standIn.CurrentProgram);
   EXPECT_EQ(Pump(), 1);  // the instrument's ACK
   EXPECT_EQ(app.State().Status.StatC, " ACK");
+}
+
+TEST_F(ReceiveStandInTest, NothingIsTakenWhileOffLine) {
+  app.Midi().RequestDump(sysex::kRequestProgram, 3, 100);
+  app.RunFlags().OfflineMode = true;
+  EXPECT_EQ(Pump(), 1);
+  EXPECT_TRUE(app.Image().Program(3, 100).empty());
+  EXPECT_TRUE(log.Calls.empty());
 }
 
 TEST_F(ReceiveStandInTest, OneProgramSlotArrivesInItsCell) {
