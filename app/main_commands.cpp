@@ -1,5 +1,7 @@
 #include "app/main_commands.h"
 
+#include <cctype>
+
 #include "app/application.h"
 #include "app/key_codes.h"
 
@@ -31,7 +33,25 @@ int ModelMenuEntryOf(int modelCode, bool isExtreme) {
   }
 }
 
+const char* const kOnLineTutorialAddress = "https://pelmoranth.github.io/tutorials/";
+
+std::string TutorialAddress(const std::string& topic) {
+  std::string t = topic;
+  for (char& c : t) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (t == "prg_lib") return std::string(kOnLineTutorialAddress) + "program-library.html";
+  if (t == "prg_gen") return std::string(kOnLineTutorialAddress) + "genetics.html";
+  if (t == "cmb_lib") return std::string(kOnLineTutorialAddress) + "combination-library.html";
+  if (t == "cmb_arr") return std::string(kOnLineTutorialAddress) + "combination-arranger.html";
+  return {};
+}
+
 std::string VersionText() { return std::string("Version ") + PELMORANTH_VERSION; }
+
+MainCommands::MainCommands(Application& app) : app_(app) {
+  Services.RequestDump = [&app](int kind, int a, int b) { app.Midi().RequestDump(kind, a, b); };
+  Services.SendCurrentProgram = [&app] { app.Receive().Receivers().SendCurrentProgram(); };
+  Services.SendCurrentCombi = [&app] { app.Receive().Receivers().SendCurrentCombi(); };
+}
 
 void MainCommands::LoadAllData() {
   if (Services.BankManagerAutoShow) Services.BankManagerAutoShow(0);

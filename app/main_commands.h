@@ -58,9 +58,16 @@ int ModelMenuEntryOf(int modelCode, bool isExtreme);
 // "Version " and the program's version numbers joined with ".".
 std::string VersionText();
 
+// The web tutorial pages: the general one of "On-Line Tutorial", and the page
+// of a topic ("prg_lib", "prg_gen", "cmb_lib", "cmb_arr", in any case), or ""
+// for a topic without a page.
+extern const char* const kOnLineTutorialAddress;
+std::string TutorialAddress(const std::string& topic);
+
 class MainCommands {
  public:
-  explicit MainCommands(Application& app) : app_(app) {}
+  // The services that exist are plugged in here; the others stay empty.
+  explicit MainCommands(Application& app);
 
   MainServices Services;
 

@@ -1,41 +1,57 @@
 #include <QApplication>
-#include <QInputDialog>
-#include <QLabel>
-#include <QVBoxLayout>
-#include <QWidget>
+#include <memory>
 
 #include "app/application.h"
+#include "app/main_commands.h"
+#include "app/startup.h"
+#include "app/ui/key_event_router.h"
+#include "app/ui/message_windows.h"
+#include "app/ui/pictures.h"
+#include "app/ui/qmain.h"
 #include "app/ui/qt_timer.h"
+#include "app/ui/startup_windows.h"
+#include "app/ui/vpiano.h"
 #include "app/ui/working_folder.h"
 
 int main(int argc, char** argv) {
   QApplication qapp(argc, argv);
-  QApplication::setApplicationName("Pelmoranth");
-  pel::Application app(pel::ChooseWorkingFolder(), pel::QtTimerFactory());
-  app.ReadSettingsAndRecentFiles();
-  bool extreme = false;
-  int code = app.ModelFromSettings(&extreme);
-  if (code == 0) {
-    const QStringList names = {"Triton Keyboard", "Triton Rack", "Triton Studio", "Triton LE", "Triton Extreme"};
-    const int codes[] = {pel::kModelTriton, pel::kModelTritonRack, pel::kModelTritonStudio, pel::kModelTritonLE,
-                         pel::kModelTritonStudio};
-    bool ok = false;
-    QString pick;
-    while (!ok) pick = QInputDialog::getItem(nullptr, "Select Triton Model", "Model:", names, 0, false, &ok);
-    const int i = static_cast<int>(names.indexOf(pick));
-    code = codes[i];
-    extreme = i == 4;
-  }
-  app.ChooseModel(code, extreme);
-  app.WriteSettingsFile();
+  QApplication::setApplicationName(pel::kApplicationTitle);
+  pel::QtPrompts prompts;
+  pel::Application app(pel::ChooseWorkingFolder(), pel::QtTimerFactory(), &prompts);
+  pel::KeyEventRouter keys(app.Keys());
+  qapp.installEventFilter(&keys);
 
-  QWidget w;
-  w.setWindowTitle("Pelmoranth");
-  auto* layout = new QVBoxLayout(&w);
-  layout->addWidget(new QLabel(QString("Model: %1").arg(QString::fromStdString(app.Profile().ModelName))));
-  layout->addWidget(
-      new QLabel(QString("Working folder: %1").arg(QString::fromStdString(app.WorkingFolder().string()))));
-  w.resize(480, 120);
-  w.show();
-  return QApplication::exec();
+  bool asked = false;
+  pel::RunEntryProcedure(app, [&asked] {
+    asked = true;
+    pel::Model_sel chooser;
+    return chooser.Ask();
+  });
+  // The answer counts from now on, even if this run ends early.
+  if (asked) app.WriteSettingsFile();
+
+  pel::MainCommands commands(app);
+  pel::InterfacePictures pictures;
+  std::unique_ptr<pel::Qmain> mainWindow;
+
+  auto steps = std::make_unique<pel::StartupSteps>(app.MakeTimer());
+  steps->LoadWorkingData = [&app] { pel::LoadWorkingData(app); };
+  steps->LoadPicturesAndMainWindow = [&] {
+    pictures = pel::LoadInterfacePictures();
+    mainWindow = std::make_unique<pel::Qmain>(app, commands);
+    mainWindow->EndProgram = [] { QApplication::quit(); };
+    auto* piano = new pel::VPiano(app, mainWindow.get());
+    mainWindow->SetPianoPanel(piano, [piano] { piano->Sync(); });
+    prompts.SetOwner(mainWindow.get());
+  };
+  auto* start = new pel::intr(app, std::move(steps));
+  start->setAttribute(Qt::WA_DeleteOnClose);
+  start->OnStart = [&mainWindow] {
+    if (mainWindow) mainWindow->ShowWindow();
+  };
+  start->show();
+  const int rc = QApplication::exec();
+  prompts.SetOwner(nullptr);
+  mainWindow.reset();
+  return rc;
 }

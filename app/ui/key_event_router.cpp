@@ -1,0 +1,59 @@
+#include "app/ui/key_event_router.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QVariant>
+#include <QWidget>
+
+#include "app/key_codes.h"
+#include "app/key_routing.h"
+#include "app/ui/key_translate.h"
+
+namespace pel {
+namespace {
+
+constexpr const char* kWindowNumberProperty = "pelShortcutWindow";
+constexpr const char* kOwnsKeysProperty = "pelOwnsKeys";
+
+}  // namespace
+
+void SetShortcutWindowNumber(QWidget* window, int number) { window->setProperty(kWindowNumberProperty, number); }
+
+void SetOwnsKeys(QWidget* widget, bool owns) { widget->setProperty(kOwnsKeysProperty, owns); }
+
+int ShortcutWindowNumberOf(const QWidget* w) {
+  for (; w; w = w->parentWidget()) {
+    if (w->property(kOwnsKeysProperty).toBool()) return -1;
+    const QVariant n = w->property(kWindowNumberProperty);
+    if (n.isValid()) return n.toInt();
+    if (w->isWindow() && !w->parentWidget()) break;
+  }
+  return -1;
+}
+
+bool KeyEventRouter::eventFilter(QObject* watched, QEvent* event) {
+  const QEvent::Type type = event->type();
+  if (type != QEvent::KeyPress && type != QEvent::KeyRelease) return false;
+  auto* widget = qobject_cast<QWidget*>(watched);
+  if (!widget) return false;
+  // A key event that the focus widget ignores travels on to its parents; it
+  // is taken once, where Qt first delivers it.
+  if (QWidget* focus = QApplication::focusWidget(); focus && focus != widget) return false;
+  const int number = ShortcutWindowNumberOf(widget);
+  if (number < 0) return false;
+  auto* ke = static_cast<QKeyEvent*>(event);
+  const bool typed = !ke->text().isEmpty() && ke->text()[0].isPrint();
+  // One event per press: the repeats of a held key only lose their characters.
+  if (ke->isAutoRepeat()) return typed;
+  int key = WindowsKeyCode(*ke);
+  if (key == 0) return typed;
+  if (type == QEvent::KeyRelease) {
+    router_.KeyUp(key);
+    return typed;
+  }
+  const int shift = ShiftStateOf(ke->modifiers());
+  router_.KeyDown(number, key, shift);
+  return key == 0 || typed || (shift & kCtrlBit);
+}
+
+}  // namespace pel

@@ -1,0 +1,37 @@
+// Hands the key events of every window to the key router (app/key_routing.h):
+// installed once on the application, it turns Qt key events into key codes
+// and shift state, finds the shortcut window number of the window that got
+// the key, and keeps typed characters from reaching the window's controls.
+//
+// A window takes part by giving its top widget the window number:
+//   SetShortcutWindowNumber(widget, kShortcutLibPrg);
+// A widget that takes typed text itself (a rename box) opts out with
+// SetOwnsKeys(widget).
+#pragma once
+
+#include <QObject>
+
+class QWidget;
+
+namespace pel {
+
+class KeyRouter;
+
+void SetShortcutWindowNumber(QWidget* window, int number);
+void SetOwnsKeys(QWidget* widget, bool owns = true);
+// The number of the window a widget belongs to; -1 when it takes no part.
+int ShortcutWindowNumberOf(const QWidget* widget);
+
+class KeyEventRouter : public QObject {
+  Q_OBJECT
+ public:
+  explicit KeyEventRouter(KeyRouter& router, QObject* parent = nullptr) : QObject(parent), router_(router) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  KeyRouter& router_;
+};
+
+}  // namespace pel

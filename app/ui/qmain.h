@@ -1,0 +1,109 @@
+// Qmain: the program's multiple-document main window, with its menus,
+// toolbar, status line, help-tips panel and the virtual piano panel.
+#pragma once
+
+#include <QMainWindow>
+#include <array>
+#include <functional>
+#include <map>
+
+#include "app/exit_sequence.h"
+#include "app/main_commands.h"
+#include "app/mode_switch.h"
+#include "app/window_registry.h"
+
+class QAction;
+class QLabel;
+class QMdiArea;
+class QMenu;
+class QProgressBar;
+class QToolBar;
+class QVBoxLayout;
+class QDockWidget;
+class QTimer;
+
+namespace pel {
+
+class Application;
+
+class Qmain : public QMainWindow, public ManagedWindow {
+  Q_OBJECT
+ public:
+  Qmain(Application& app, MainCommands& commands, QWidget* parent = nullptr);
+  ~Qmain() override;
+
+  // ManagedWindow
+  void ShowWindow() override;
+  void HideWindow() override { hide(); }
+  void UnloadWindow() override { close(); }
+  void MenuShort(int key) override { commands_.MenuShort(key); }
+
+  QMdiArea* MdiArea() const { return mdi_; }
+  // Places the virtual piano panel under the window's documents; `sync` sets
+  // its sliders when the window is activated.
+  void SetPianoPanel(QWidget* panel, std::function<void()> sync);
+
+  // The window's activation: piano sliders, and the MIDI set-up at the very
+  // first run.
+  void Activate();
+  // "Synth Model" entry 0-4: the model for the next start, then the exit.
+  void ChooseModel(int index);
+  // Opens a web tutorial page by topic (nothing for an unknown topic).
+  void HelpOnLine(const std::string& topic);
+  void SetModeTools(const ModeTools& tools);
+  // Copies the status line of the application state into its fields.
+  void RefreshStatusLine();
+
+  // The steps of the exit sequence that need more than the application:
+  // closing the MIDI set-up and the ports.
+  std::function<void()> CloseMidiSetupAndPorts;
+  // Ends the program once the window has closed.
+  std::function<void()> EndProgram;
+
+  // Controls, by the names the program uses.
+  QLabel* StatA = nullptr;
+  QLabel* StatB = nullptr;
+  QLabel* StatC = nullptr;
+  QProgressBar* pbar = nullptr;
+  QDockWidget* FLY = nullptr;
+  QToolBar* Toolbar1 = nullptr;
+  QAction *mnuLoadA = nullptr, *mnuSaveA = nullptr, *mnuTBM = nullptr, *mnuPCG = nullptr, *mnuPW = nullptr,
+          *mnuEX = nullptr;
+  std::array<QAction*, 3> mnuModes{};
+  QAction *mnuMidi = nullptr, *mnuGS = nullptr, *mnuRecAll = nullptr, *mnuTrnAll = nullptr;
+  QAction* mnuOL = nullptr;
+  QAction *mnuPiano = nullptr, *mnutcnt = nullptr, *mnuJoy = nullptr;
+  std::array<QAction*, 5> mnuModel{};
+  QAction *mnuHC = nullptr, *mnuOT = nullptr, *mnuhkb = nullptr, *mnuFly = nullptr, *mnuver = nullptr;
+  QMenu *mnuFile = nullptr, *mnuMode = nullptr, *mnuMidiMenu = nullptr, *mnuOptions = nullptr, *mnuTools = nullptr,
+        *mnuModelMenu = nullptr, *mnuHelp = nullptr;
+  // Toolbar button by key ("PRGmode", "Open", ...), or null.
+  QAction* ToolbarButton(const QString& key) const;
+
+  bool ExitSequenceRan() const { return exited_; }
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+
+ private:
+  void BuildMenus();
+  void BuildToolbar();
+  void BuildStatusLine();
+  void BuildTipsPanel();
+  void TogglePiano();
+
+  Application& app_;
+  MainCommands& commands_;
+  QMdiArea* mdi_ = nullptr;
+  QVBoxLayout* centralLayout_ = nullptr;
+  QWidget* piano_ = nullptr;
+  std::function<void()> syncPiano_;
+  std::map<QString, QAction*> buttons_;
+  QTimer* statusTimer_ = nullptr;
+  bool exited_ = false;
+};
+
+}  // namespace pel

@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QDockWidget>
+#include <QToolBar>
+#include <filesystem>
+
+#include "app/application.h"
+#include "app/main_commands.h"
+#include "app/startup.h"
+#include "app/ui/key_event_router.h"
+#include "app/ui/qmain.h"
+#include "support/fake_windows.h"
+#include "support/test_paths.h"
+
+namespace pel {
+namespace {
+
+namespace fs = std::filesystem;
+
+QStringList Captions(QMenu* menu) {
+  QStringList out;
+  for (QAction* a : menu->actions())
+    if (!a->isSeparator()) out << a->text();
+  return out;
+}
+
+class QmainTest : public ::testing::Test {
+ protected:
+  QmainTest() : app(dir.path(), TimerFactory{}, &prompts), commands(app) {
+    RunEntryProcedure(app, [] { return ModelChoiceOfButton(2); });  // Triton Studio
+    LoadWorkingData(app);
+    window = std::make_unique<Qmain>(app, commands);
+  }
+  void Key(QWidget* w, int qtKey, Qt::KeyboardModifiers m) {
+    QKeyEvent press(QEvent::KeyPress, qtKey, m);
+    QApplication::sendEvent(w, &press);
+  }
+
+  test::TempDir dir;
+  RecordingPrompts prompts;
+  Application app;
+  MainCommands commands;
+  std::unique_ptr<Qmain> window;
+};
+
+TEST_F(QmainTest, MenusToolbarAndStatusLine) {
+  EXPECT_EQ(window->windowTitle(), "Pelmoranth");
+  QStringList menus;
+  for (QAction* a : window->menuBar()->actions()) menus << a->text();
+  EXPECT_EQ(menus, (QStringList{"&File", "&Mode", "M&idi", "&Options", "&Tools", "Synth Mo&del", "&Help"}));
+  EXPECT_EQ(Captions(window->mnuFile),
+            (QStringList{"&Load All Triton Data\tCtrl+L", "&Save All Triton Data\tCtrl+S",
+                         "&Triton Banks Manager\tCtrl+B", "&PCG Manager\tCtrl+W", "P&atch Viewer", "E&xit\tCtrl+Q"}));
+  EXPECT_EQ(Captions(window->mnuMode), (QStringList{"&PROGRAM\tF3", "&COMBINATION\tF4", "&SEQUENCER\tF5"}));
+  EXPECT_EQ(Captions(window->mnuMidiMenu), (QStringList{"&Midi Setup\tF2", "&Global Settings\tCtrl+G",
+                                                        "&Receive All Data", "&Transmit All Data"}));
+  EXPECT_EQ(Captions(window->mnuTools),
+            (QStringList{"&V-Piano\tF6", "&Triton CC\tCtrl+F6", "CC &Joystick\tShift+F6"}));
+  EXPECT_EQ(Captions(window->mnuModelMenu), (QStringList{"Triton LE", "Triton Keyboard", "Triton Rack",
+                                                         "Triton Studio", "Triton Extreme"}));
+  // The running model is checked.
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(window->mnuModel[static_cast<std::size_t>(i)]->isChecked(), i == 3);
+  EXPECT_EQ(window->ToolbarButton("PRGmode")->toolTip(), "Change to Program Mode");
+  EXPECT_EQ(window->ToolbarButton("Write")->toolTip(), "Write Sound To Triton");
+  EXPECT_EQ(window->ToolbarButton("joystick")->toolTip(), "Continuous Controllers  & PC Joystick");
+  EXPECT_EQ(window->ToolbarButton("piano")->toolTip(), "Virtual Mouse Piano");
+
+  app.State().Status.StatA = "Play Chn: 1 Key: C3 Vel: 100";
+  app.State().Status.StatB = " SYSEX SIZE: 625";
+  app.State().Status.StatC = " ACK";
+  app.State().Status.Velocity = 99;
+  window->RefreshStatusLine();
+  EXPECT_EQ(window->StatA->text(), "Play Chn: 1 Key: C3 Vel: 100");
+  EXPECT_EQ(window->StatB->text(), " SYSEX SIZE: 625");
+  EXPECT_EQ(window->StatC->text(), " ACK");
+  EXPECT_EQ(window->pbar->value(), 99);
+
+  // Help tips: twice toggled, hidden again.
+  window->show();
+  window->mnuFly->trigger();
+  EXPECT_TRUE(window->FLY->isVisible());
+  window->mnuFly->trigger();
+  EXPECT_FALSE(window->FLY->isVisible());
+  // The version entry takes its text when the menu opens.
+  emit window->mnuHelp->aboutToShow();
+  EXPECT_EQ(window->mnuver->text().toStdString(), VersionText());
+}
+
+TEST_F(QmainTest, TheToolbarAndModeMenuFollowTheMode) {
+  std::vector<int> sent;
+  app.Modes().SendModeChange = [&](int mode) { sent.push_back(mode); };
+  const ModeNumbers& m = app.Profile().Modes;
+  app.Modes().SetMode(m.CombiEdit);
+  EXPECT_TRUE(window->ToolbarButton("CMBmode")->isChecked());
+  EXPECT_FALSE(window->ToolbarButton("PRGmode")->isChecked());
+  EXPECT_EQ(window->ToolbarButton("Open")->toolTip(), "Load Combi from Disk");
+  EXPECT_EQ(window->ToolbarButton("SENDdump")->toolTip(), "Dump Current Combi to EDIT BUFFER");
+  EXPECT_TRUE(window->mnuModes[1]->isChecked());
+  window->mnuModes[2]->trigger();  // F5's entry
+  EXPECT_EQ(app.State().Edit.CurrentMode, m.Sequencer);
+  EXPECT_TRUE(window->ToolbarButton("SEQmode")->isChecked());
+  EXPECT_TRUE(window->mnuModes[2]->isChecked());
+  EXPECT_FALSE(window->mnuModes[1]->isChecked());
+  EXPECT_EQ(window->ToolbarButton("GETdump")->toolTip(), "Receive Song Setup");
+  window->ToolbarButton("PRGmode")->trigger();
+  EXPECT_EQ(app.State().Edit.CurrentMode, m.Program);
+  EXPECT_TRUE(window->ToolbarButton("PRGmode")->isChecked());
+  EXPECT_EQ(sent, (std::vector<int>{m.CombiEdit, m.Sequencer, m.Program}));
+}
+
+TEST_F(QmainTest, FirstActivationOpensTheMidiSetupOnce) {
+  test::FakeWindowSet windows(app.Windows(), false);
+  app.Windows().Register(WindowId::Qmain, window.get());
+  app.Config().FirstRunDone = 0;
+  window->Activate();
+  window->Activate();
+  EXPECT_EQ(windows.Log.Calls, std::vector<std::string>{"Show MIDI_IO"});
+  EXPECT_EQ(app.Config().FirstRunDone, 1);
+}
+
+TEST_F(QmainTest, CtrlKeysOfTheMainWindowThroughTheKeyRouter) {
+  KeyEventRouter router(app.Keys());
+  qApp->installEventFilter(&router);
+  test::FakeWindowSet windows(app.Windows(), false);
+  app.Windows().Register(WindowId::Qmain, window.get());
+  Key(window.get(), Qt::Key_G, Qt::ControlModifier);
+  Key(window.get(), Qt::Key_W, Qt::ControlModifier);
+  Key(window.get(), Qt::Key_F4, Qt::ControlModifier);  // no letter: no Save All
+  Key(window.get(), Qt::Key_F6, Qt::ShiftModifier);
+  EXPECT_EQ(windows.Log.Calls, (std::vector<std::string>{"Show A_Cnt_Glb", "Show Cnt_PCG", "Show jsk"}));
+  Key(window.get(), Qt::Key_Q, Qt::ControlModifier);  // Exit
+  EXPECT_TRUE(window->ExitSequenceRan());
+  qApp->removeEventFilter(&router);
+}
+
+TEST_F(QmainTest, ChoosingAnotherModelAsksForARestartAndKeepsTheStartStore) {
+  bool ended = false;
+  window->EndProgram = [&] { ended = true; };
+  window->mnuModel[0]->trigger();  // Triton LE
+  EXPECT_EQ(prompts.Messages.back(), "Please restart Pelmoranth!");
+  EXPECT_TRUE(window->ExitSequenceRan());
+  EXPECT_TRUE(ended);
+  EXPECT_TRUE(fs::exists(dir.path() / "tstprg0.dat"));
+  EXPECT_TRUE(fs::exists(dir.path() / "tstcmb4.dat"));
+  EXPECT_FALSE(fs::exists(dir.path() / "tleprg0.dat"));
+  Settings back;
+  ASSERT_TRUE(ReadSettings(dir.path(), back));
+  EXPECT_EQ(back.ModelCode, kModelTritonLE);
+  // The next start asks for the model again.
+  Application next(dir.path());
+  int asked = 0;
+  RunEntryProcedure(next, [&] {
+    ++asked;
+    return ModelChoiceOfButton(3);
+  });
+  EXPECT_EQ(asked, 1);
+}
+
+}  // namespace
+}  // namespace pel
