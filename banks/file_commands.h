@@ -18,7 +18,8 @@ struct TritonImage;
 // Asks for a single program file (kind 38 when isMoss, else kind 1) and reads
 // it; a file that is not a program of the model brings the dialog back, until
 // one is taken (true, record set) or the dialog is cancelled (false). The
-// length decides, not the dialog: a MOSS program loads from kind 1 too.
+// length decides, not the dialog: a MOSS program loads from kind 1 too. The
+// caller sends the record as the current program.
 bool LoadSingleProgramFile(FileDialog& dialog, const ModelProfile& p, bool isMoss, Bytes& record);
 // The same for a single combination (kind 3).
 bool LoadSingleCombiFile(FileDialog& dialog, const ModelProfile& p, Bytes& record);

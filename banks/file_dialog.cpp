@@ -58,17 +58,6 @@ std::vector<FileFilterEntry> SplitFileFilter(std::string_view filter) {
   return entries;
 }
 
-bool ScriptedFileChooser::Choose(const FileChooserRequest& request, std::string& path) {
-  Shown.push_back(request);
-  if (WhileOpen) WhileOpen();
-  if (Answers.empty()) return false;
-  const std::optional<std::string> answer = Answers.front();
-  Answers.pop_front();
-  if (!answer) return false;
-  path = *answer;
-  return true;
-}
-
 FileDialog::FileDialog(const ModelProfile& profile, FileChooser* chooser) : profile_(profile), chooser_(chooser) {
   std::error_code ec;
   LastFileFolder = std::filesystem::current_path(ec);

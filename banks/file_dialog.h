@@ -4,10 +4,8 @@
 // While the chooser is open both MIDI inputs are switched off.
 #pragma once
 
-#include <deque>
 #include <filesystem>
 #include <functional>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -59,17 +57,6 @@ class FileChooser {
   virtual ~FileChooser() = default;
   // Shows the chooser modally; the chosen full path, or false on Cancel.
   virtual bool Choose(const FileChooserRequest& request, std::string& path) = 0;
-};
-
-// Answers from a script: each answer is a path, or nullopt for Cancel; an
-// empty script cancels. Records every request it was shown.
-class ScriptedFileChooser : public FileChooser {
- public:
-  bool Choose(const FileChooserRequest& request, std::string& path) override;
-  std::deque<std::optional<std::string>> Answers;
-  std::vector<FileChooserRequest> Shown;
-  // Called while the chooser is "open" (tests look at the world then).
-  std::function<void()> WhileOpen;
 };
 
 class FileDialog {

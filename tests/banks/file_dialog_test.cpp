@@ -10,6 +10,7 @@
 #include "banks/file_dialog.h"
 #include "support/model_profiles.h"
 #include "support/records.h"
+#include "support/scripted_file_chooser.h"
 #include "support/test_paths.h"
 
 namespace pel {
