@@ -14,6 +14,7 @@
 #include "app/triton_image.h"
 #include "app/virtual_keyboard.h"
 #include "effects/effect_windows.h"
+#include "program/program_state.h"
 
 namespace pel {
 
@@ -103,6 +104,7 @@ struct AppState {
   std::vector<std::string> RecentFiles;
   TritonImage EditorImage;
   EditState Edit;
+  ProgramEditing Program;  // the program edit buffer and its display state
   ChangeQueues Queues;
   Flags Run;
   StatusLine Status;

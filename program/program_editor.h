@@ -1,0 +1,140 @@
+// The program editing engine: the edit buffer of the program being edited,
+// how a record is split into it and joined back, and the parameter-change
+// handlers that patch one field of one section and tell every open view.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "app/app_state.h"
+#include "program/program_state.h"
+#include "program/program_texts.h"
+#include "program/program_view.h"
+
+namespace pel {
+
+// What the engine needs of the effect and MOSS subsystems. The defaults do
+// nothing, so the engine runs before those subsystems are plugged in.
+class ProgramServices {
+ public:
+  virtual ~ProgramServices() = default;
+  // The default block of an effect type: 16 parameter bytes, the type, 80, 0
+  // (19 bytes); empty for a type without one.
+  virtual Bytes GetDefaultMfxBlock(int type) const { return {}; }
+  // Stores an effect parameter change (p, hi, lo) into a slot's block.
+  virtual void SetMfxParameter(Bytes& block, int slot, int p, int hi, int lo) {}
+  // A MOSS parameter change (groups 40-74).
+  virtual void UpdateMossPar(int group, int p, int hi, int lo) {}
+  // The text of the oscillator type of MOSS oscillator 0 or 1 of a MOSS program.
+  virtual std::string MossOscTypeText(std::string_view mossProgram, int osc) const { return {}; }
+};
+
+class ProgramEditor {
+ public:
+  ProgramEditor(AppState& state, const ProgramTexts& texts, ProgramServices* services = nullptr);
+  ProgramEditor(const ProgramEditor&) = delete;
+  ProgramEditor& operator=(const ProgramEditor&) = delete;
+
+  ProgramViews& Views() { return views_; }
+  ProgramEditing& Edit() { return state_.Program; }
+  const ProgramEditing& Edit() const { return state_.Program; }
+  ProgramSections& Buffer() { return state_.Program.ProgramEditBuffer; }
+  void SetServices(ProgramServices* services) { services_ = services ? services : &noServices_; }
+
+  // Splits a whole program record into the buffer and shows it: a record of
+  // the model's length (540, 444 on the Triton LE) or, on the other models, a
+  // 604-byte MOSS program. Any other record is refused (false) and changes
+  // nothing. ApplyingReceivedData is set during the load and cleared after.
+  bool LoadProgramIntoEditor(std::string_view record);
+  // The record joined from the buffer: the model's length, or 604 bytes for a
+  // MOSS program. Empty while the buffer holds no whole record.
+  Bytes BuildCurrentProgram() const;
+
+  // The sections known by their start in the record: common, pitch EG and the
+  // thirteen sections of each oscillator. Any other start gives "" / stores
+  // nothing; a text of another length than the section's is refused.
+  Bytes GetProgramSection(int start) const;
+  bool SetProgramSection(int start, std::string_view text);
+  // After a section was copied into SectionClipboard(start), offers the copy
+  // to the other oscillator and to the other LFOs or filters.
+  void MirrorSectionClipboard(int start);
+
+  // Page properties: each stores its section and shows its summary.
+  void PP_Name_Par(std::string_view s);
+  void PP_InsertFX_Par(int slot, std::string_view s);
+  void PP_MasterFX1_Par(std::string_view s);
+  void PP_MasterFX2_Par(std::string_view s);
+  void PP_MasterFXO_Par(std::string_view s);
+  void PP_ArpPar_Par(std::string_view s);
+  void PP_Arp_Par(std::string_view s);
+  void PP_Common_Par(std::string_view s);
+  void PP_PitchEG_Par(std::string_view s);
+  void PP_Osc_Par(int o, std::string_view s);
+  void PP_OscPitch_Par(int o, std::string_view s);
+  void PP_OscFilterEG_Par(int o, std::string_view s);
+  void PP_OscAMP_Par(int o, std::string_view s);
+  void PP_OscAMPEG_Par(int o, std::string_view s);
+  void PP_OscOUT_Par(int o, std::string_view s);
+  void PP_EndRes_Par(std::string_view s);
+  void PP_Moss_Par(std::string_view record);
+
+  // Display properties of the program page.
+  void oVoiceH(int o, int n);
+  void oVoiceL(int o, int n);
+  void oLevelH(int o, int v);
+  void oLevelL(int o, int v);
+  void oVolume(int o, int v);
+  void oPan(int o, int v);
+  void PROGRAMMODE(int m);
+  void ChangeOSC(int o);
+  void VoiceHCap(int o, const std::string& text);
+
+  // Parameter changes: the 7-byte body of a 41h message (mode, 0, group, 0,
+  // parameter, hi, lo). A shorter body is ignored.
+  void UpdateProgram(std::string_view body);
+
+  void SetProgramCommonParameter(int p, int lo);
+  void SetPitchEgParameter(int p, int hi, int lo);
+  void SetOscParameter(int o, int g, int p, int hi, int lo);
+  void SetLfoParameter(int o, int l, int g, int p, int hi, int lo);
+  void SetPitchParameter(int o, int g, int p, int hi, int lo);
+  void SetFilterParameter(int o, int g, int p, int hi, int lo);
+  void SetFilterAbParameter(int o, int f, int g, int p, int hi, int lo);
+  void SetFilterEgParameter(int o, int g, int p, int hi, int lo);
+  void SetFilterKeyTrackParameter(int o, int g, int p, int hi, int lo);
+  void SetAmpParameter(int o, int g, int p, int hi, int lo);
+  void SetAmpEgParameter(int o, int g, int p, int hi, int lo);
+  void SetAmpKeyTrackParameter(int o, int g, int p, int hi, int lo);
+  void SetOutputParameter(int o, int g, int p, int hi, int lo);
+
+  void UpdateArpPar(int g, int p, int hi, int lo);
+  void UpdateArp(int g, int p, int hi, int lo);
+  void UpdateIFX(int g, int p, int hi, int lo);
+  void UpdateMasterFXs(int g, int p, int hi, int lo);
+  void UpdateValve(int g, int p, int hi, int lo);
+  void UpdatePrgEQ(int g, int p, int hi, int lo);
+
+ private:
+  Bytes* SectionAt(int start);
+  const Bytes* SectionAt(int start) const;
+  // True when the record length is one the editor loads whole.
+  bool IsWholeRecordLength(std::size_t n) const;
+  std::string T(TextKind k, int v) const { return texts_.Text(k, v); }
+  std::string SampleCaption(int memory, int n) const;
+  bool ExceedsLastIndex(int memory, int n) const;
+  // The views that count as open.
+  bool OutputMixShown() const;
+  ProgramView* ArpWindow() const;
+  ProgramView* EqWindow() const;
+  // The oscillator page, when it shows oscillator o.
+  ProgramView* OscPageFor(int o) const;
+  void ChangeEffectType(int slot, int type);
+
+  AppState& state_;
+  const ProgramTexts& texts_;
+  ProgramServices noServices_;
+  ProgramServices* services_;
+  ProgramViews views_;
+};
+
+}  // namespace pel
