@@ -56,10 +56,12 @@ bool ProgramEditor::LoadProgramIntoEditor(std::string_view record) {
   PP_Arp_Par(rec::Mid(record, L.Arp.start, L.Arp.length));
 
   if (record.size() == static_cast<std::size_t>(kMossRecordLength)) {
-    E.CurrentProgramIsMoss = true;
+    E.BufferHoldsMoss = true;
+    state_.Edit.CurrentProgramIsMoss = true;
     PP_Moss_Par(record);
   } else {
-    E.CurrentProgramIsMoss = false;
+    E.BufferHoldsMoss = false;
+    state_.Edit.CurrentProgramIsMoss = false;
     ProgramSections& B = E.ProgramEditBuffer;
     // The common section first: the multisample captions depend on its mode.
     PP_Common_Par(rec::Mid(record, L.Common.start, L.Common.length));
@@ -102,7 +104,7 @@ Bytes ProgramEditor::BuildCurrentProgram() const {
   out += B.Eq;
   out += B.ArpSettings;
   out += B.Arp;
-  if (E.CurrentProgramIsMoss) {
+  if (E.BufferHoldsMoss) {
     out += B.MossVoice.empty() ? MakeInitialMossVoiceBlock() : B.MossVoice;
     return out.size() == static_cast<std::size_t>(kMossRecordLength) ? out : Bytes{};
   }
@@ -467,7 +469,7 @@ void ProgramEditor::ChangeOSC(int o) {
   if (o < 0 || o > 1) return;
   state_.Program.CurrentOscillator = o;
   if (ProgramView* page = views_.Page) {
-    page->SetText(Ctl::LMode, kNoIndex, state_.Program.CurrentProgramIsMoss ? "MOSS" : "OSC " + Decimal(o + 1));
+    page->SetText(Ctl::LMode, kNoIndex, state_.Edit.CurrentProgramIsMoss ? "MOSS" : "OSC " + Decimal(o + 1));
     page->SetVisible(Ctl::LMode, kNoIndex, true);
   }
 }

@@ -19,10 +19,11 @@ class ProgramServices {
  public:
   virtual ~ProgramServices() = default;
   // The default block of an effect type: 16 parameter bytes, the type, 80, 0
-  // (19 bytes); empty for a type without one.
+  // (at least 19 bytes); empty for a type without one.
   virtual Bytes GetDefaultMfxBlock(int type) const { return {}; }
-  // Stores an effect parameter change (p, hi, lo) into a slot's block.
-  virtual void SetMfxParameter(Bytes& block, int slot, int p, int hi, int lo) {}
+  // Stores an effect parameter change (p, hi, lo) into a slot's block and
+  // shows it on the slot's effect window when that is open (window not null).
+  virtual void SetMfxParameter(Bytes& block, int slot, int p, int hi, int lo, ProgramView* window) {}
   // A MOSS parameter change (groups 40-74).
   virtual void UpdateMossPar(int group, int p, int hi, int lo) {}
   // The text of the oscillator type of MOSS oscillator 0 or 1 of a MOSS program.

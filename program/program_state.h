@@ -47,8 +47,9 @@ struct ProgramEditing {
   // Set when the buffer was loaded from one whole record; until then nothing
   // is built from it.
   bool BufferLoaded = false;
-  // Whether the loaded record is a MOSS program.
-  bool CurrentProgramIsMoss = false;
+  // Whether the loaded record is a MOSS program: the buffer builds back the
+  // kind of record it was loaded from.
+  bool BufferHoldsMoss = false;
   Bytes CurrentMossProgram;
 
   // Display state.

@@ -154,8 +154,11 @@ void ProgramEditor::UpdateProgram(std::string_view body) {
   if (g == 30 || g == 77) return UpdateIFX(g, p, hi, lo);
   if (g == 36 || g == 78) return p >= 10 && p <= 19 ? UpdateValve(g, p, hi, lo) : UpdateMasterFXs(g, p, hi, lo);
   if (g == state_.Profile.Groups.ProgramEqGroup) return UpdatePrgEQ(g, p, hi, lo);
-  if (g >= 31 && g <= 35) return services_->SetMfxParameter(B.Effect[static_cast<std::size_t>(g - 31)], g - 31, p, hi, lo);
-  if (g == 37 || g == 38) return services_->SetMfxParameter(B.Effect[static_cast<std::size_t>(g - 32)], g - 32, p, hi, lo);
+  if ((g >= 31 && g <= 35) || g == 37 || g == 38) {
+    const int slot = g <= 35 ? g - 31 : g - 32;
+    const auto u = static_cast<std::size_t>(slot);
+    return services_->SetMfxParameter(B.Effect[u], slot, p, hi, lo, views_.Effect[u]);
+  }
   if (g >= 40 && g <= 74) return services_->UpdateMossPar(g, p, hi, lo);
 }
 

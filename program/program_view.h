@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "app/bytes.h"
+#include "effects/mfx_refresh.h"
 
 namespace pel {
 
@@ -67,6 +68,8 @@ class ProgramView {
   virtual void UpdateCon(int control, int value, const std::string& text) {}
   // Effect window: redraw for the slot's block and type.
   virtual void ShowMfxType(std::string_view block, int slot, int type) {}
+  // Effect window: one parameter change as it arrived.
+  virtual void ShowMfxParameterChange(const MfxRefreshUpdate& update) {}
   // Windows that the engine refreshes only while they are also visible.
   virtual bool IsVisible() const { return true; }
 };

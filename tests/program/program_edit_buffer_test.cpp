@@ -124,13 +124,14 @@ TEST_F(ProgramEditBufferTest, MossProgramKeepsTheOscillatorSectionsAndRemembersI
   ASSERT_TRUE(ed.LoadProgramIntoEditor(normal));
   Bytes moss = MakeInitialMossProgram();
   ASSERT_TRUE(ed.LoadProgramIntoEditor(moss));
-  EXPECT_TRUE(ed.Edit().CurrentProgramIsMoss);
+  EXPECT_TRUE(ed.Edit().BufferHoldsMoss);
+  EXPECT_TRUE(state.Edit.CurrentProgramIsMoss);
   EXPECT_EQ(ed.Edit().CurrentMossProgram, moss);
   EXPECT_EQ(ed.Buffer().MossVoice, rec::Mid(moss, 205, 400));
   EXPECT_EQ(ed.Buffer().Common, rec::Mid(normal, 205, 12));  // kept from the previous program
   EXPECT_EQ(ed.BuildCurrentProgram(), moss);
   ASSERT_TRUE(ed.LoadProgramIntoEditor(normal));
-  EXPECT_FALSE(ed.Edit().CurrentProgramIsMoss);
+  EXPECT_FALSE(ed.Edit().BufferHoldsMoss);
   EXPECT_EQ(ed.BuildCurrentProgram(), normal);
 }
 
@@ -265,7 +266,7 @@ TEST_F(ProgramEditBufferTest, ProgramModeSwitchesTheOscillatorControls) {
   EXPECT_TRUE(page.Has("GrpBMd(1).Colour=FFFF00"));
   EXPECT_TRUE(page.Has("DrumName.Visible=0"));
   page.Clear();
-  ed.Edit().CurrentProgramIsMoss = true;
+  state.Edit.CurrentProgramIsMoss = true;
   ed.ChangeOSC(1);
   EXPECT_TRUE(page.Has("LMode=MOSS"));
 }

@@ -62,10 +62,11 @@ Bytes RecordingProgramServices::GetDefaultMfxBlock(int type) const {
   b += '\0';
   return b;
 }
-void RecordingProgramServices::SetMfxParameter(Bytes& block, int slot, int p, int hi, int lo) {
+void RecordingProgramServices::SetMfxParameter(Bytes& block, int slot, int p, int hi, int lo, ProgramView* window) {
   Calls.push_back("SetMfxParameter(" + std::to_string(slot) + "," + std::to_string(p) + "," + std::to_string(hi) + "," +
                   std::to_string(lo) + ")");
   rec::Set(block, 1, lo);
+  if (window) window->Act(ViewAction::UpDateMe);
 }
 void RecordingProgramServices::UpdateMossPar(int group, int p, int hi, int lo) {
   Calls.push_back("UpdateMossPar(" + std::to_string(group) + "," + std::to_string(p) + "," + std::to_string(hi) +

@@ -45,7 +45,7 @@ class NamingProgramTexts : public ProgramTexts {
 class RecordingProgramServices : public ProgramServices {
  public:
   Bytes GetDefaultMfxBlock(int type) const override;
-  void SetMfxParameter(Bytes& block, int slot, int p, int hi, int lo) override;
+  void SetMfxParameter(Bytes& block, int slot, int p, int hi, int lo, ProgramView* window) override;
   void UpdateMossPar(int group, int p, int hi, int lo) override;
   std::vector<std::string> Calls;
 };

@@ -1,0 +1,44 @@
+#include "drums_arp_global/item_names.h"
+
+#include <array>
+#include <cstdio>
+
+#include "app/model_profile.h"
+#include "app/triton_image.h"
+
+namespace pel {
+namespace {
+
+std::string ThreeDigits(int n) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%03d", n);
+  return buf;
+}
+
+constexpr std::array<const char*, 5> kPresetPatterns = {"P00 UP", "P01 DOWN", "P02 ALT1", "P03 ALT2", "P04 RANDOM"};
+constexpr std::array<const char*, 9> kGmKits = {" (GM) STANDARD",   " (GM) ROOM",   " (GM) POWER",
+                                                " (GM) ELECTRONIC", " (GM) ANALOG", " (GM) JAZZ",
+                                                " (GM) BRUSH",      " (GM) ORCHESTRA", " (GM) SFX"};
+
+}  // namespace
+
+std::string GetPatternName(const TritonImage& image, int n) {
+  if (n >= 0 && n < static_cast<int>(kPresetPatterns.size())) return kPresetPatterns[static_cast<std::size_t>(n)];
+  if (n < 0 || static_cast<std::size_t>(n) >= image.Patterns.size()) return {};
+  return ThreeDigits(n - 5) + " " + rec::Mid(image.Patterns[static_cast<std::size_t>(n)], 1, 16);
+}
+
+std::string GetDrumKitName(const TritonImage& image, const ModelProfile& profile, int k) {
+  if (k < 0) return {};
+  if (k <= profile.LastUserDrumKit) {
+    const Bytes name = static_cast<std::size_t>(k) < image.DrumKits.size()
+                           ? rec::Mid(image.DrumKits[static_cast<std::size_t>(k)], 1, 16)
+                           : Bytes{};
+    return ThreeDigits(k) + " " + name;
+  }
+  const int g = k - profile.LastUserDrumKit - 1;
+  if (g < static_cast<int>(kGmKits.size())) return std::to_string(k) + kGmKits[static_cast<std::size_t>(g)];
+  return {};
+}
+
+}  // namespace pel

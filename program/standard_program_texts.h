@@ -1,0 +1,33 @@
+// The program engine's texts and neighbouring services as the program runs
+// them: the shared formatters, the name tables of the state, pattern and
+// drum kit names, and the effect subsystem's default blocks and parameter
+// setting.
+#pragma once
+
+#include "app/app_state.h"
+#include "program/program_editor.h"
+#include "program/program_texts.h"
+
+namespace pel {
+
+class StandardProgramTexts : public ProgramTexts {
+ public:
+  explicit StandardProgramTexts(const AppState& state) : state_(state) {}
+  std::string Text(TextKind kind, int value) const override;
+  std::string MultisampleName(int n, int memory) const override;
+
+ private:
+  const AppState& state_;
+};
+
+class StandardProgramServices : public ProgramServices {
+ public:
+  explicit StandardProgramServices(const AppState& state) : state_(state) {}
+  Bytes GetDefaultMfxBlock(int type) const override;
+  void SetMfxParameter(Bytes& block, int slot, int p, int hi, int lo, ProgramView* window) override;
+
+ private:
+  const AppState& state_;
+};
+
+}  // namespace pel

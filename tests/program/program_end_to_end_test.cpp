@@ -1,0 +1,105 @@
+// The program engine on the real roads: a current program requested from the
+// instrument stand-in lands in the edit buffer, a parameter change sent by
+// the program comes back through the update road into the buffer, and the
+// edited buffer is sent back whole.
+#include <gtest/gtest.h>
+
+#include "app/application.h"
+#include "app/file_io.h"
+#include "midi/codec.h"
+#include "midi/receive_dispatcher.h"
+#include "midi/sysex_messages.h"
+#include "program/program_pages.h"
+#include "program/standard_program_texts.h"
+#include "support/instrument_standin.h"
+#include "support/receive_fakes.h"
+#include "support/test_paths.h"
+
+namespace pel {
+namespace {
+
+using test::InstrumentStandIn;
+
+class SenderLink : public ReceiveSender {
+ public:
+  explicit SenderLink(MidiSender& midi) : midi_(midi) {}
+  void RequestDump(int kind, int a, int b) override { midi_.RequestDump(kind, a, b); }
+  void SendCurrentProgramDump(const Bytes& program) override { midi_.SendCurrentProgramDump(program); }
+
+ private:
+  MidiSender& midi_;
+};
+
+class ProgramEndToEnd : public ::testing::TestWithParam<int> {
+ protected:
+  ProgramEndToEnd() : app(dir.path()), standIn(GetParam()), link(standIn) {
+    app.ChooseModel(GetParam(), false);
+    app.RunFlags().OfflineMode = false;
+    app.Midi().SetOutput(&link);
+    rx.Plug({&sender, &pages, nullptr, nullptr});
+    link.Receive = [this](const Bytes& reply) { rx.ReceiveSysEx(reply); };
+    app.Midi().Hooks.LoopBack = [this](const Bytes& m) { rx.ReceiveSysEx(m); };
+    app.Midi().Hooks.UpdateFromParameterChange = [this](const Bytes& b) { rx.Road().UpdateFromParameterChange(b); };
+    app.State().Edit.CurrentMode = app.Profile().Modes.ProgramEdit;
+  }
+  const ProgramLayout& Layout() { return app.Profile().Program; }
+
+  test::TempDir dir;
+  Application app;
+  InstrumentStandIn standIn;
+  test::StandInOutput link;
+  ReceiveDispatcher rx{app};
+  StandardProgramTexts texts{app.State()};
+  StandardProgramServices services{app.State()};
+  ProgramEditor editor{app.State(), texts, &services};
+  ProgramPages pages{editor};
+  SenderLink sender{app.Midi()};
+};
+
+TEST_P(ProgramEndToEnd, ReceivedProgramLoadsAndChangesComeBackThroughTheRoad) {
+  app.Midi().RequestDump(sysex::kRequestCurrentProgram, 0, 0);
+  ASSERT_EQ(editor.BuildCurrentProgram(), standIn.CurrentProgram);
+  EXPECT_FALSE(app.RunFlags().ApplyingReceivedData);
+
+  // OSC 1 transpose -3, sent by the program.
+  const int mode = app.Profile().Modes.ProgramEdit;
+  app.Midi().SendProgramParameter(mode, 5, 1, -3);
+  EXPECT_EQ(standIn.ParameterValue(mode, 5, 1), -3);
+  Bytes expect = standIn.CurrentProgram;
+  const int transpose = Layout().Pitch[0].start + 1;
+  if (!app.Profile().IsLE()) rec::Set(expect, transpose, 253);  // the LE sends without applying
+  EXPECT_EQ(editor.BuildCurrentProgram(), expect);
+
+  // A change the instrument sends waits in the queue until the road's timer runs.
+  const Bytes& h = app.Profile().SysExHeader;
+  rx.ReceiveSysEx(h + rec::Of({0x41, mode, 0, 17, 0, 11, 0, 7, 0xF7}));  // OSC 2 LFO 2 sync base note
+  EXPECT_EQ(editor.BuildCurrentProgram(), expect);
+  rx.Road().ParTmr().OnTick();
+  if (!app.Profile().IsLE()) rec::SetBits(expect, Layout().Lfo2[1].start + 5, 4, 3, 7);
+  EXPECT_EQ(editor.BuildCurrentProgram(), expect);
+
+  // The edited buffer goes back to the instrument whole and into its image slot.
+  app.State().Edit.CurrentProgramBank = 1;
+  app.State().Edit.CurrentProgramNumber = 9;
+  rx.Receivers().SendCurrentProgram();
+  EXPECT_EQ(standIn.CurrentProgram, expect);
+  EXPECT_EQ(app.Image().Program(1, 9), expect);
+}
+
+TEST_P(ProgramEndToEnd, RealProgramFromTheInstrumentLoadsAndBuildsBack) {
+  if (app.Profile().IsLE()) GTEST_SKIP() << "a Triton keyboard program";
+  PEL_REQUIRE_INSTRUMENT_FILE(path, "bank1-patch1-korgtriton-noisystabber.syx");
+  Bytes file;
+  ASSERT_TRUE(ReadWholeFile(path, file));
+  const Bytes record = DecodeSysexData(std::string_view(file).substr(8, file.size() - 9));
+  standIn.CurrentProgram = record;
+  app.Midi().RequestDump(sysex::kRequestCurrentProgram, 0, 0);
+  EXPECT_EQ(app.State().Program.ProgramEditBuffer.Name, "Noisy Stabber   ");
+  EXPECT_EQ(editor.BuildCurrentProgram(), record);
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, ProgramEndToEnd, ::testing::Values(kModelTriton, kModelTritonStudio, kModelTritonLE),
+                         [](const auto& info) { return "Model" + std::to_string(info.param); });
+
+}  // namespace
+}  // namespace pel
