@@ -15,6 +15,8 @@
 #include "midi/receive_dispatcher.h"
 #include "midi/receive_hookup.h"
 #include "banks/file_dialog.h"
+#include "program/program_pages.h"
+#include "program/standard_program_texts.h"
 
 namespace pel {
 
@@ -54,6 +56,11 @@ class Application {
   ReceiveDispatcher& Receive() { return receive_; }
   // The MIDI ports (attach a MidiSystem, then OpenMidiPorts).
   MidiPorts& Ports() { return ports_; }
+  // The program being edited: its edit buffer, loader and parameter-change
+  // engine. Its pages object is the receive side's editor pages; the other
+  // editors plug in behind it (ProgramPages::SetOthers).
+  ProgramEditor& Program() { return program_; }
+  ProgramPages& Pages() { return programPages_; }
 
   std::unique_ptr<Timer> MakeTimer() const;
   ModelHooks& Hooks() { return hooks_; }
@@ -80,7 +87,11 @@ class Application {
   MidiSender midi_{state_};
   MidiSenderLink senderLink_{midi_};
   ApplicationReceiveServices receiveServices_{*this};
-  ReceiveDispatcher receive_{*this, ReceiveLinks{&senderLink_, nullptr, nullptr, &receiveServices_}};
+  StandardProgramTexts programTexts_{state_};
+  StandardProgramServices programServices_{state_};
+  ProgramEditor program_{state_, programTexts_, &programServices_};
+  ProgramPages programPages_{program_};
+  ReceiveDispatcher receive_{*this, ReceiveLinks{&senderLink_, &programPages_, nullptr, &receiveServices_}};
   MidiPorts ports_{state_, *prompts_, midi_};
   FileDialog fileDialog_{state_.Profile};
   bool modelChosen_ = false;

@@ -9,10 +9,7 @@
 #include "midi/codec.h"
 #include "midi/receive_dispatcher.h"
 #include "midi/sysex_messages.h"
-#include "program/program_pages.h"
-#include "program/standard_program_texts.h"
 #include "support/instrument_standin.h"
-#include "support/receive_fakes.h"
 #include "support/test_paths.h"
 
 namespace pel {
@@ -20,26 +17,13 @@ namespace {
 
 using test::InstrumentStandIn;
 
-class SenderLink : public ReceiveSender {
- public:
-  explicit SenderLink(MidiSender& midi) : midi_(midi) {}
-  void RequestDump(int kind, int a, int b) override { midi_.RequestDump(kind, a, b); }
-  void SendCurrentProgramDump(const Bytes& program) override { midi_.SendCurrentProgramDump(program); }
-
- private:
-  MidiSender& midi_;
-};
-
 class ProgramEndToEnd : public ::testing::TestWithParam<int> {
  protected:
   ProgramEndToEnd() : app(dir.path()), standIn(GetParam()), link(standIn) {
     app.ChooseModel(GetParam(), false);
     app.RunFlags().OfflineMode = false;
     app.Midi().SetOutput(&link);
-    rx.Plug({&sender, &pages, nullptr, nullptr});
-    link.Receive = [this](const Bytes& reply) { rx.ReceiveSysEx(reply); };
-    app.Midi().Hooks.LoopBack = [this](const Bytes& m) { rx.ReceiveSysEx(m); };
-    app.Midi().Hooks.UpdateFromParameterChange = [this](const Bytes& b) { rx.Road().UpdateFromParameterChange(b); };
+    link.Receive = [this](const Bytes& reply) { app.Receive().ReceiveSysEx(reply); };
     app.State().Edit.CurrentMode = app.Profile().Modes.ProgramEdit;
   }
   const ProgramLayout& Layout() { return app.Profile().Program; }
@@ -48,12 +32,8 @@ class ProgramEndToEnd : public ::testing::TestWithParam<int> {
   Application app;
   InstrumentStandIn standIn;
   test::StandInOutput link;
-  ReceiveDispatcher rx{app};
-  StandardProgramTexts texts{app.State()};
-  StandardProgramServices services{app.State()};
-  ProgramEditor editor{app.State(), texts, &services};
-  ProgramPages pages{editor};
-  SenderLink sender{app.Midi()};
+  ReceiveDispatcher& rx = app.Receive();
+  ProgramEditor& editor = app.Program();
 };
 
 TEST_P(ProgramEndToEnd, ReceivedProgramLoadsAndChangesComeBackThroughTheRoad) {
