@@ -1,19 +1,13 @@
 #include "drums_arp_global/item_names.h"
 
 #include <array>
-#include <cstdio>
 
 #include "app/model_profile.h"
 #include "app/triton_image.h"
+#include "program/program_texts.h"
 
 namespace pel {
 namespace {
-
-std::string ThreeDigits(int n) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%03d", n);
-  return buf;
-}
 
 constexpr std::array<const char*, 5> kPresetPatterns = {"P00 UP", "P01 DOWN", "P02 ALT1", "P03 ALT2", "P04 RANDOM"};
 constexpr std::array<const char*, 9> kGmKits = {" (GM) STANDARD",   " (GM) ROOM",   " (GM) POWER",

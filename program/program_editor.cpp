@@ -19,6 +19,11 @@ int GraphLevel(int b) { return b <= 99 ? b - 99 : b - 355; }
 std::string Decimal(int v) { return std::to_string(v); }
 std::string ValueText(int v) { return v >= 0 ? " " + std::to_string(v) : std::to_string(v); }
 
+int DrumKitOfSampleNumber(int modelCode, int n) {
+  if ((modelCode == kModelTritonStudio || modelCode == kModelTritonRack) && n > 63) return n <= 72 ? n + 80 : n - 9;
+  return n;
+}
+
 ProgramEditor::ProgramEditor(AppState& state, const ProgramTexts& texts, ProgramServices* services)
     : state_(state), texts_(texts), services_(services ? services : &noServices_) {}
 
@@ -423,9 +428,7 @@ void ProgramEditor::oVoiceH(int o, int n) {
   } else if (mode == 2) {
     if (page) page->SetText(Ctl::VoiceH, o, "");
     if (o == 0) {
-      int kit = n;
-      const int model = state_.Profile.ModelCode;
-      if ((model == kModelTritonStudio || model == kModelTritonRack) && n > 63) kit = n <= 72 ? n + 80 : n - 9;
+      const int kit = DrumKitOfSampleNumber(state_.Profile.ModelCode, n);
       state_.Edit.CurrentDrumKit = kit;
       if (page) page->SetText(Ctl::DrumName, kNoIndex, T(TextKind::DrumKitName, kit));
     }

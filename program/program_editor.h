@@ -30,6 +30,11 @@ class ProgramServices {
   virtual std::string MossOscTypeText(std::string_view mossProgram, int osc) const { return {}; }
 };
 
+// The drum kit a drum program's high multisample number names: on the Triton
+// Studio, Extreme and Rack 64-72 are the GM kits 144-152 and 73 and above
+// stand for n - 9; on the other models the number is the kit.
+int DrumKitOfSampleNumber(int modelCode, int n);
+
 class ProgramEditor {
  public:
   ProgramEditor(AppState& state, const ProgramTexts& texts, ProgramServices* services = nullptr);

@@ -1,6 +1,14 @@
 #include "program/program_texts.h"
 
+#include <cstdio>
+
 namespace pel {
+
+std::string ThreeDigits(int v) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%03d", v);
+  return buf;
+}
 
 std::string_view TextKindName(TextKind k) {
   switch (k) {

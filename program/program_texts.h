@@ -36,5 +36,7 @@ class ProgramTexts {
 std::string ValueText(int v);
 // The plain decimal text ("64", "-12").
 std::string Decimal(int v);
+// A number in at least three digits ("005", "127", "1000").
+std::string ThreeDigits(int v);
 
 }  // namespace pel

@@ -1,17 +1,10 @@
 #include "program/triton_prog_class.h"
 
-#include <cstdio>
-
 #include "app/bytes.h"
+#include "program/program_editor.h"
 
 namespace pel {
 namespace {
-
-std::string ThreeDigits(int n) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%03d", n);
-  return buf;
-}
 
 template <std::size_t N>
 int At(const std::array<int, N>& a, int i) {
@@ -64,10 +57,7 @@ void Triton_Prog_Class::Initialize(std::string_view DataX, int bn, int pat) {
       } else if (m == 2) {
         text.clear();
         if (j == 0) {
-          int kit = n;
-          const int model = profile_.ModelCode;
-          if ((model == kModelTritonStudio || model == kModelTritonRack) && n > 63) kit = n <= 72 ? n + 80 : n - 9;
-          text = texts_.Text(TextKind::DrumKitName, kit);
+          text = texts_.Text(TextKind::DrumKitName, DrumKitOfSampleNumber(profile_.ModelCode, n));
         }
       }
     }

@@ -29,12 +29,7 @@ class ProgramEditBufferTest : public ::testing::Test {
     ed.Views().Arp = &arp;
     for (std::size_t i = 0; i < 7; ++i) ed.Views().Effect[i] = &fx[i];
   }
-  // A record with every byte different from its neighbours.
-  static Bytes Patterned(int n) {
-    Bytes b(static_cast<std::size_t>(n), '\0');
-    for (int i = 0; i < n; ++i) b[static_cast<std::size_t>(i)] = static_cast<char>((i * 7 + 3) & 0xFF);
-    return b;
-  }
+  static Bytes Patterned(int n) { return test::PatternedRecord(n); }
 
   AppState state;
   NamingProgramTexts texts;

@@ -12,11 +12,7 @@ using test::NamingProgramTexts;
 using test::RecordingProgramServices;
 using test::RecordingProgramView;
 
-Bytes Patterned(int n) {
-  Bytes b(static_cast<std::size_t>(n), '\0');
-  for (int i = 0; i < n; ++i) b[static_cast<std::size_t>(i)] = static_cast<char>((i * 7 + 3) & 0xFF);
-  return b;
-}
+using test::PatternedRecord;
 
 Bytes Body(int group, int p, int hi, int lo, int mode = 3) { return rec::Of({mode, 0, group, 0, p, hi, lo}); }
 
@@ -40,7 +36,7 @@ class ProgramUpdatesTest : public ::testing::Test {
   NamingProgramTexts texts;
   RecordingProgramServices services;
   ProgramEditor ed{state, texts, &services};
-  const Bytes original = Patterned(540);
+  const Bytes original = PatternedRecord(540);
   RecordingProgramView page, osc, common, pitchEg, outputMix, arp, eq;
   std::array<RecordingProgramView, 7> fx;
 };

@@ -5,6 +5,12 @@
 
 namespace pel::test {
 
+Bytes PatternedRecord(int n) {
+  Bytes b(static_cast<std::size_t>(n), '\0');
+  for (int i = 0; i < n; ++i) b[static_cast<std::size_t>(i)] = static_cast<char>((i * 7 + 3) & 0xFF);
+  return b;
+}
+
 std::string ControlKey(Ctl c, int index) {
   std::string s(CtlName(c));
   if (index != kNoIndex) s += "(" + std::to_string(index) + ")";

@@ -50,6 +50,9 @@ class RecordingProgramServices : public ProgramServices {
   std::vector<std::string> Calls;
 };
 
+// A record of n bytes in which neighbouring bytes differ.
+Bytes PatternedRecord(int n);
+
 // "ParV(32)" or "PQ".
 std::string ControlKey(Ctl c, int index);
 
