@@ -9,6 +9,10 @@ ExitSteps CoreExitSteps(Application& app) {
   ExitSteps steps;
   steps.SendAllNotesOff = [&app] { app.Keyboard().Keyboard().SendAllNotesOff(); };
   steps.SaveBanksToStore = [&app] { SaveBanksAtExit(app); };
+  steps.CloseMidiSetupAndPorts = [&app] {
+    app.Windows().Unload(WindowId::MIDI_IO);
+    app.Ports().CloseMidiPorts();
+  };
   return steps;
 }
 

@@ -19,8 +19,9 @@ struct ExitSteps {
   std::function<void()> CloseMidiSetupAndPorts;
 };
 
-// The steps that need no window: all notes off through the virtual keyboard
-// and the store's banks written under the start model's tag and counts.
+// The steps that need no window: all notes off through the virtual keyboard,
+// the store's banks written under the start model's tag and counts, the MIDI
+// set-up window and the MIDI ports closed.
 ExitSteps CoreExitSteps(Application& app);
 
 // All notes off, the settings file, the store's banks, every window closed,

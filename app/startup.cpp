@@ -63,23 +63,22 @@ void StartupSteps::Start() {
 
 void StartupSteps::Tick() {
   const int c = counter_++;
+  std::function<void()>* step = nullptr;
   switch (c) {
-    case 1:
-      if (LoadWorkingData) LoadWorkingData();
-      break;
-    case 2:
-      if (LoadPicturesAndMainWindow) LoadPicturesAndMainWindow();
-      break;
-    case 5:
-      if (OpenMidiPorts) OpenMidiPorts();
-      break;
+    case 1: step = &LoadWorkingData; break;
+    case 2: step = &LoadPicturesAndMainWindow; break;
+    case 5: step = &OpenMidiPorts; break;
     case 7:
       timer_->Stop();
       if (EnableStartButton) EnableStartButton();
-      break;
-    default:
-      break;
+      return;
+    default: return;
   }
+  if (!*step) return;
+  // A step may show a message window; the next step waits until it is done.
+  timer_->Stop();
+  (*step)();
+  timer_->Start(kIntervalMs);
 }
 
 }  // namespace pel

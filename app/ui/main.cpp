@@ -44,6 +44,7 @@ int main(int argc, char** argv) {
     mainWindow->SetPianoPanel(piano, [piano] { piano->Sync(); });
     prompts.SetOwner(mainWindow.get());
   };
+  steps->OpenMidiPorts = [&app] { app.Ports().OpenMidiPorts(); };
   auto* start = new pel::intr(app, std::move(steps));
   start->setAttribute(Qt::WA_DeleteOnClose);
   start->OnStart = [&mainWindow] {

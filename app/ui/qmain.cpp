@@ -116,6 +116,10 @@ Qmain::Qmain(Application& app, MainCommands& commands, QWidget* parent)
 
   app_.Modes().ShowTools = [this](const ModeTools& t) { SetModeTools(t); };
   app_.Keyboard().StatusShown = [this] { RefreshStatusLine(); };
+  app_.Ports().ShowExtKeyboardNote = [this](int, int, int velocity) {
+    app_.State().Status.Velocity = velocity;
+    RefreshStatusLine();
+  };
   commands_.Services.CloseMainWindow = [this] { close(); };
   app_.Windows().Register(WindowId::Qmain, this);
 
@@ -129,6 +133,7 @@ Qmain::~Qmain() {
   if (app_.Keyboard().View() && piano_) app_.Keyboard().SetPianoView(nullptr);
   app_.Modes().ShowTools = nullptr;
   app_.Keyboard().StatusShown = nullptr;
+  app_.Ports().ShowExtKeyboardNote = nullptr;
   commands_.Services.CloseMainWindow = nullptr;
 }
 
@@ -410,7 +415,6 @@ void Qmain::closeEvent(QCloseEvent* event) {
       else
         QApplication::restoreOverrideCursor();
     };
-    steps.CloseMidiSetupAndPorts = CloseMidiSetupAndPorts;
     statusTimer_->stop();
     RunExitSequence(app_, steps);
   }

@@ -54,9 +54,6 @@ class Qmain : public QMainWindow, public ManagedWindow {
   // Copies the status line of the application state into its fields.
   void RefreshStatusLine();
 
-  // The steps of the exit sequence that need more than the application:
-  // closing the MIDI set-up and the ports.
-  std::function<void()> CloseMidiSetupAndPorts;
   // Ends the program once the window has closed.
   std::function<void()> EndProgram;
 

@@ -23,7 +23,10 @@ TEST(StartupSteps, OneStepPerTickThenTheStartButton) {
   StartupSteps steps(std::move(timer));
   std::vector<std::string> log;
   int tick = 0;
-  steps.LoadWorkingData = [&] { log.push_back("store@" + std::to_string(tick)); };
+  steps.LoadWorkingData = [&] {
+    log.push_back("store@" + std::to_string(tick));
+    EXPECT_FALSE(t->IsActive());  // no tick while a step runs
+  };
   steps.LoadPicturesAndMainWindow = [&] { log.push_back("main@" + std::to_string(tick)); };
   steps.OpenMidiPorts = [&] { log.push_back("ports@" + std::to_string(tick)); };
   steps.EnableStartButton = [&] { log.push_back("button@" + std::to_string(tick)); };
