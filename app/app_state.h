@@ -1,6 +1,7 @@
 // Program-wide state, owned by one Application object.
 #pragma once
 
+#include <array>
 #include <deque>
 #include <filesystem>
 #include <string>
@@ -61,6 +62,16 @@ struct PendingSlotSend {
   int Number = 0;
 };
 
+// Where a write to the instrument stores the item being edited (the Write
+// dialog's choice), kept while the item is on its way to the instrument's
+// edit buffer.
+struct WriteTarget {
+  bool Pending = false;
+  bool Programs = true;  // a program, else a combination
+  int Bank = 0;          // EditorImage bank index
+  int Number = 0;
+};
+
 // Transfers in progress: the receive run of the Receive window, what the next
 // current program or combination is for, and who waits for the next ACK.
 struct TransferState {
@@ -80,8 +91,11 @@ struct TransferState {
 
   PendingSlotSend PendingProgramSlotSend;
   PendingSlotSend PendingCombiSlotSend;
+  WriteTarget PendingWriteSlot;
   bool ElementAckPending = false;  // a combination-with-programs send waits for an ACK
   int ElementSendIndex = 0;
+  Bytes OutgoingCombi;  // the combination of that send
+  std::array<bool, 8> TimbreProgramWriteFlags{};  // timbres whose programs it sends
   bool SyncToTriton = false;     // a bulk transmission sends its next element on each ACK
   bool ListTransmitSync = false;  // the parameter list sends its next row on each ACK
 

@@ -1,5 +1,6 @@
 #include "app/application.h"
 
+#include "midi/transfers.h"
 #include "program/name_tables.h"
 
 namespace pel {
@@ -22,7 +23,10 @@ Application::Application(std::filesystem::path workingFolder, TimerFactory timer
   };
   ports_.MoveLearnTarget = [this](int value) { keyboard_.Keyboard().MoveLearnTarget(value); };
   ports_.ReceiveSysEx = [this](const Bytes& message) { receive_.ReceiveSysEx(message); };
+  transfers_ = std::make_unique<Transfers>(*this);
 }
+
+Application::~Application() = default;
 
 void Application::ReadSettingsAndRecentFiles() {
   ReadSettings(state_.WorkingFolder, state_.Config);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 
 #include "app/app_state.h"
 #include "app/key_routing.h"
@@ -20,6 +21,8 @@
 
 namespace pel {
 
+class Transfers;
+
 class Application {
  public:
   // prompts: the message windows; tests pass a RecordingPrompts (the default
@@ -28,6 +31,7 @@ class Application {
                        Prompts* prompts = nullptr);
   Application(const Application&) = delete;  // hooks and prompts point into it
   Application& operator=(const Application&) = delete;
+  ~Application();
 
   Prompts& Ui() { return *prompts_; }
 
@@ -61,6 +65,9 @@ class Application {
   // editors plug in behind it (ProgramPages::SetOthers).
   ProgramEditor& Program() { return program_; }
   ProgramPages& Pages() { return programPages_; }
+  // The MIDI set-up, the bulk receive and transmit engines and the write to
+  // the instrument, plugged into the receive side.
+  Transfers& Transfer() { return *transfers_; }
 
   std::unique_ptr<Timer> MakeTimer() const;
   ModelHooks& Hooks() { return hooks_; }
@@ -94,6 +101,7 @@ class Application {
   ReceiveDispatcher receive_{*this, ReceiveLinks{&senderLink_, &programPages_, nullptr, &receiveServices_}};
   MidiPorts ports_{state_, *prompts_, midi_};
   FileDialog fileDialog_{state_.Profile};
+  std::unique_ptr<Transfers> transfers_;  // made last: it plugs into receive_
   bool modelChosen_ = false;
 };
 

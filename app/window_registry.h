@@ -88,6 +88,8 @@ enum class WindowId : int {
   M_REC,
   M_TRN,
   REC_SM,
+  TRN_SMALL,  // parameter-list transmission
+  TRM_Z,      // "Transmitting..." of a slot exchange
   kCount
 };
 

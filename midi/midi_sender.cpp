@@ -59,9 +59,10 @@ void MidiSender::SendGlobalDump(const Bytes& global) {
 }
 
 void MidiSender::SendProgramBankSlot(const Bytes& program, int bank, int number, bool loopback) {
-  const int gmBank = state_.Profile.ProgramBankCount;
-  constexpr int kFirstGmVariationBank = 14;
-  if (!TritonImage::ValidProgramCell(bank, number) || bank == gmBank || bank >= kFirstGmVariationBank) return;
+  // Only internal and EXB banks can be written: never the GM banks.
+  const ModelProfile& p = state_.Profile;
+  const bool writable = (bank >= 0 && bank < p.ProgramBankCount) || ExbNumberOfProgramImageBank(p, bank) >= 0;
+  if (!writable || !TritonImage::ValidProgramCell(bank, number)) return;
   const Bytes m = sysex::ProgramBankSlotDump(state_.Profile, program, bank, number);
   SendOrKeep(m);
   if (loopback) LoopBack(m);

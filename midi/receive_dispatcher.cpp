@@ -95,6 +95,7 @@ void ReceiveDispatcher::ReceiveSysEx(const Bytes& message) {
       case kErr:
         s.Run.ApplyingReceivedData = false;
         s.Status.StatC = " ERR";
+        parts_.Services().InstrumentRefused();
         return;
       case kCurrentProgram:
         receivers_.ReceiveCurrentProgram(DecodeItemData(message));

@@ -89,6 +89,7 @@ class ReceiveServices {
   virtual ~ReceiveServices() = default;
   virtual void SetMode(int mode) {}
   virtual void SendNextBulkElement() {}
+  virtual void InstrumentRefused() {}  // an ERR (24h) arrived
   virtual void SendCombiWithProgramsStep(int step) {}
   virtual void SendNextProgramParameter() {}
   virtual void SendNextCombiParameter() {}

@@ -248,7 +248,19 @@ std::vector<Bytes> InstrumentStandIn::Feed(const Bytes& m) {
       break;
     }
     case 0x4E: Mode = b6; break;
-    case 0x11: Acknowledge(out); break;
+    case 0x11: {
+      // Write request: stores the edit buffer of the kind the bank byte names
+      // (bit 6 set: combination) at SysEx bank (bits 0-3) and number.
+      const int bank = b6 & 0x0F;
+      if (b7 < TritonImage::kSlots) {
+        if (b6 & 0x40)
+          Image.Combi(bank, b7) = CurrentCombi;
+        else
+          Image.Program(ProgramImageBank(bank), b7) = CurrentProgram;
+      }
+      Acknowledge(out);
+      break;
+    }
     default: break;
   }
   return out;

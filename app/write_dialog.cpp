@@ -1,0 +1,174 @@
+#include "app/write_dialog.h"
+
+#include <cstdio>
+
+#include "app/formatters.h"
+#include "app/triton_image.h"
+#include "files/combis_using_program.h"
+
+namespace pel {
+namespace {
+
+std::string Trimmed(const std::string& s) {
+  const auto first = s.find_first_not_of(" \t");
+  if (first == std::string::npos) return {};
+  const auto last = s.find_last_not_of(" \t");
+  return s.substr(first, last - first + 1);
+}
+
+}  // namespace
+
+const WriteBankPanel* WriteDialogModel::Panel(int bank) const {
+  for (const WriteBankPanel& p : Panels)
+    if (p.Bank == bank) return &p;
+  return nullptr;
+}
+
+void WriteDialogModel::BuildPanels() {
+  const ModelProfile& p = app_.Profile();
+  Panels.clear();
+  const int internal = ProgramModes ? p.ProgramBankCount : p.CombiBankCount;
+  int left = 0;
+  for (int b = 0; b < internal; ++b) {
+    Panels.push_back({b, std::string(1, char('A' + b)), true, left});
+    left += kWritePanelWidth + kWritePanelGap;
+  }
+  const int lastInternalLeft = Panels.empty() ? 0 : Panels.back().Left;
+  auto exbCaption = [&p](int i) {
+    return p.IsExtreme ? std::string(1, char('H' + i)) : std::string("x") + char('A' + i);
+  };
+  if (ProgramModes) {
+    // The GM bank's place is held by a hidden panel.
+    int placeholderLeft = lastInternalLeft + 120;
+    Panels.push_back({GmBankImageIndex(p), "GM", false, placeholderLeft});
+    left = placeholderLeft + kWritePanelWidth + kWritePanelGap;
+    for (int i = 0; i < p.ExbBankCount; ++i) {
+      const int bank = ExbProgramImageBank(p, i);
+      if (bank < 0) continue;
+      Panels.push_back({bank, exbCaption(i), true, left});
+      left += kWritePanelWidth + kWritePanelGap;
+    }
+  } else {
+    left = lastInternalLeft + kWritePanelWidth + 120;
+    for (int i = 0; i < p.ExbBankCount; ++i) {
+      const int bank = ExbCombiImageBank(p, i);
+      if (bank < 0) continue;
+      Panels.push_back({bank, exbCaption(i), true, left});
+      left += kWritePanelWidth + kWritePanelGap;
+    }
+  }
+}
+
+bool WriteDialogModel::Open() {
+  const ModelProfile& p = app_.Profile();
+  const EditState& e = app_.State().Edit;
+  const ModeNumbers& m = p.Modes;
+  UpdateCubaseScript = app_.Config().UpdateCubaseScript != 0;
+  if (e.CurrentMode == m.Program || e.CurrentMode == m.ProgramEdit) {
+    ProgramModes = true;
+    ShowCombiPanel = true;
+    BuildPanels();
+    const Bytes item = write_.CurrentItem(true);
+    ItemName = Trimmed(GetProgramName(item));
+    int bank = e.CurrentProgramBank;
+    if (GmBankNumberOfImageBank(p, bank) >= 0) bank = 0;
+    const bool moss = IsMossBank(p, bank) && e.CurrentProgramIsMoss;
+    for (WriteBankPanel& panel : Panels) {
+      panel.Visible = !moss && panel.Bank != GmBankImageIndex(p);
+      // Bank F holds MOSS programs only: its panel never shows.
+      if (IsMossBank(p, panel.Bank)) panel.Visible = false;
+    }
+    Caption = (moss ? "Write MOSS " : "Write ") + ItemName;
+    return ChooseBank(bank);
+  }
+  if (e.CurrentMode == m.Combi || e.CurrentMode == m.CombiEdit) {
+    ProgramModes = false;
+    ShowCombiPanel = false;
+    BuildPanels();
+    ItemName = Trimmed(GetCombiName(write_.CurrentItem(false)));
+    Caption = "Write " + ItemName;
+    return ChooseBank(e.CurrentCombiBank);
+  }
+  return false;
+}
+
+std::string WriteDialogModel::BankLabel(int bank) const {
+  const ModelProfile& p = app_.Profile();
+  const int internal = ProgramModes ? p.ProgramBankCount : p.CombiBankCount;
+  if (bank < internal) return std::string(1, char('A' + bank));
+  const int exb = ProgramModes ? ExbNumberOfProgramImageBank(p, bank) : ExbNumberOfCombiImageBank(p, bank);
+  return exb >= 0 ? p.ExbBankLetters[static_cast<std::size_t>(exb)] : std::string();
+}
+
+bool WriteDialogModel::ChooseBank(int bank) {
+  const ModeNumbers& m = app_.Profile().Modes;
+  const int mode = app_.State().Edit.CurrentMode;
+  const bool programs = mode == m.Program || mode == m.ProgramEdit;
+  const bool combis = mode == m.Combi || mode == m.CombiEdit;
+  if ((ProgramModes && !programs) || (!ProgramModes && !combis)) return false;
+  if (!Panel(bank)) return true;  // a bank the model does not have: nothing chosen
+  ChosenBank = bank;
+  ChosenNumber = -1;
+  LocationText.clear();
+  Rows.clear();
+  const std::string label = BankLabel(bank);
+  const TritonImage& image = app_.Image();
+  for (int n = 0; n < TritonImage::kSlots; ++n) {
+    char digits[8];
+    std::snprintf(digits, sizeof digits, "%03d", n);
+    const std::string name =
+        ProgramModes ? GetProgramName(image.Program(bank, n)) : GetCombiName(image.Combi(bank, n));
+    Rows.push_back(label + digits + " " + name);
+  }
+  return true;
+}
+
+void WriteDialogModel::ChooseLocation(int number) {
+  if (number < 0 || number >= static_cast<int>(Rows.size())) return;
+  ChosenNumber = number;
+  LocationText = Rows[static_cast<std::size_t>(number)] + "  >>> ";
+  if (ProgramModes) ListCombisUsingProgram();
+}
+
+void WriteDialogModel::ListCombisUsingProgram() {
+  if (!ProgramModes || ChosenBank < 0 || ChosenNumber < 0) return;
+  const ModelProfile& p = app_.Profile();
+  const std::vector<std::string> found = FindCombisUsingProgram(app_.Image(), p, ChosenBank, ChosenNumber);
+  CombiRows.clear();
+  for (const std::string& entry : found) {
+    const int h = std::stoi(entry.substr(0, 3));
+    std::string label;
+    if (h < p.CombiBankCount)
+      label = std::string(1, char('A' + h));
+    else if (h <= 20)
+      label = p.IsExtreme ? std::string(1, char('H' + h - p.CombiBankCount))
+                          : std::string("EXB-") + char('A' + h - p.CombiBankCount);
+    else
+      continue;
+    CombiRows.push_back(label + ":" + entry.substr(3));
+  }
+  CombiCount = static_cast<int>(found.size());
+}
+
+void WriteDialogModel::UpdateCubaseScriptClicked(bool checked) {
+  UpdateCubaseScript = checked;
+  app_.Config().UpdateCubaseScript = checked ? 1 : 0;
+}
+
+void WriteDialogModel::WriteClicked() {
+  if (ChosenBank < 0 || ChosenNumber < 0) return;
+  app_.State().Transfers.PendingReceiveAction = UseWriteCommand ? 1 : 0;
+  write_.WriteToTriton(ProgramModes, ChosenBank, ChosenNumber);
+  // The written item now shows in its row.
+  const int keep = ChosenNumber;
+  ChooseBank(ChosenBank);
+  ChooseLocation(keep);
+}
+
+void WriteDialogModel::Closed() {
+  TransferState& t = app_.State().Transfers;
+  t.PendingReceiveAction = 0;
+  t.PendingWriteSlot.Pending = false;
+}
+
+}  // namespace pel

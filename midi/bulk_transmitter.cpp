@@ -1,0 +1,329 @@
+#include "midi/bulk_transmitter.h"
+
+#include <cstdio>
+
+#include "app/formatters.h"
+#include "app/triton_image.h"
+#include "midi/sysex_messages.h"
+
+namespace pel {
+namespace {
+
+constexpr int kDrumKitLength = 4112;
+constexpr int kPatternLength = 320;
+
+std::string Digits3(int n) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%03d", n);
+  return buf;
+}
+
+}  // namespace
+
+int DefaultBulkInterval(int functionByte) {
+  switch (functionByte) {
+    case kBulkPrograms: return 200;
+    case kBulkCombis: return 150;
+    case kBulkDrumKits: return 1500;
+    case kBulkPatterns: return 300;
+    default: return 200;
+  }
+}
+
+BulkTransmitter::BulkTransmitter(AppState& state, MidiSender& sender, std::unique_ptr<Timer> timer, Prompts& prompts)
+    : state_(state), sender_(sender), timer_(std::move(timer)), prompts_(prompts) {
+  timer_->OnTick = [this] { SendNextBulkElement(); };
+}
+
+int BulkTransmitter::IntervalFor(int functionByte) const {
+  const int ms = state_.Config.BulkInterval(functionByte);
+  return ms > 0 ? ms : DefaultBulkInterval(functionByte);
+}
+
+void BulkTransmitter::Notify() {
+  if (Changed) Changed();
+}
+
+// ---- the parts of a transmission ----
+
+std::string BulkTransmitter::ProgramBankLabel(int bank) const {
+  const ModelProfile& p = state_.Profile;
+  if (bank < p.ProgramBankCount) return std::string(1, char('A' + bank));
+  const int exb = ExbNumberOfProgramImageBank(p, bank);
+  return exb >= 0 ? p.ExbBankLetters[static_cast<std::size_t>(exb)] : std::to_string(bank);
+}
+
+std::string BulkTransmitter::CombiBankLabel(int bank) const {
+  const ModelProfile& p = state_.Profile;
+  if (bank < p.CombiBankCount) return std::string(1, char('A' + bank));
+  const int exb = ExbNumberOfCombiImageBank(p, bank);
+  return exb >= 0 ? p.ExbBankLetters[static_cast<std::size_t>(exb)] : std::to_string(bank);
+}
+
+Bytes BulkTransmitter::Keep(const std::function<void()>& build) {
+  const bool was = sender_.BulkQueueMode;
+  sender_.BulkMessage.clear();
+  sender_.BulkQueueMode = true;
+  build();
+  sender_.BulkQueueMode = was;
+  Bytes m = std::move(sender_.BulkMessage);
+  sender_.BulkMessage.clear();
+  return m;
+}
+
+// A bank's slots whose records have the bank's size; GM banks are never sent.
+BulkTransmitter::Part BulkTransmitter::ProgramBankPart(int bank) {
+  Part part;
+  part.FunctionByte = kBulkPrograms;
+  const ModelProfile& p = state_.Profile;
+  const int size = ProgramBankRecordSize(p, bank);
+  if (size == 0 || GmBankNumberOfImageBank(p, bank) >= 0) return part;
+  for (int n = 0; n < TritonImage::kSlots; ++n)
+    if (state_.EditorImage.Program(bank, n).size() == static_cast<std::size_t>(size)) ++part.Count;
+  auto* self = this;
+  part.Build = [self, bank, size] {
+    std::vector<Element> out;
+    for (int n = 0; n < TritonImage::kSlots; ++n) {
+      const Bytes& program = self->state_.EditorImage.Program(bank, n);
+      if (program.size() != static_cast<std::size_t>(size)) continue;
+      Bytes m = self->Keep([&] { self->sender_.SendProgramBankSlot(program, bank, n, false); });
+      if (!m.empty())
+        out.push_back({std::move(m), "Program " + self->ProgramBankLabel(bank) + Digits3(n) + " " + GetProgramName(program)});
+    }
+    return out;
+  };
+  return part;
+}
+
+BulkTransmitter::Part BulkTransmitter::CombiBankPart(int bank) {
+  Part part;
+  part.FunctionByte = kBulkCombis;
+  const int size = CombiBankRecordSize(state_.Profile, bank);
+  if (size == 0) return part;
+  for (int n = 0; n < TritonImage::kSlots; ++n)
+    if (state_.EditorImage.Combi(bank, n).size() == static_cast<std::size_t>(size)) ++part.Count;
+  auto* self = this;
+  part.Build = [self, bank, size] {
+    std::vector<Element> out;
+    for (int n = 0; n < TritonImage::kSlots; ++n) {
+      const Bytes& combi = self->state_.EditorImage.Combi(bank, n);
+      if (combi.size() != static_cast<std::size_t>(size)) continue;
+      Bytes m = self->Keep([&] { self->sender_.SendCombiBankSlot(combi, bank, n, false); });
+      if (!m.empty())
+        out.push_back({std::move(m), "Combination " + self->CombiBankLabel(bank) + Digits3(n) + " " + GetCombiName(combi)});
+    }
+    return out;
+  };
+  return part;
+}
+
+BulkTransmitter::Part BulkTransmitter::DrumKitsPart() {
+  Part part;
+  part.FunctionByte = kBulkDrumKits;
+  const auto& kits = state_.EditorImage.DrumKits;
+  const int last = std::min(state_.Profile.LastUserDrumKit, static_cast<int>(kits.size()) - 1);
+  for (int k = 0; k <= last; ++k)
+    if (kits[static_cast<std::size_t>(k)].size() == kDrumKitLength) ++part.Count;
+  auto* self = this;
+  part.Build = [self, last] {
+    std::vector<Element> out;
+    for (int k = 0; k <= last; ++k) {
+      const Bytes& kit = self->state_.EditorImage.DrumKits[static_cast<std::size_t>(k)];
+      if (kit.size() != kDrumKitLength) continue;
+      Bytes m = self->Keep([&] { self->sender_.SendDrumKitSlot(kit, k, false); });
+      if (!m.empty()) out.push_back({std::move(m), "Drum Kit " + Digits3(k) + " " + GetProgramName(kit)});
+    }
+    return out;
+  };
+  return part;
+}
+
+BulkTransmitter::Part BulkTransmitter::PatternsPart() {
+  Part part;
+  part.FunctionByte = kBulkPatterns;
+  const ModelProfile& p = state_.Profile;
+  const auto& patterns = state_.EditorImage.Patterns;
+  auto at = [&p](int n) { return static_cast<std::size_t>(p.FirstUserPattern + n); };
+  int last = p.LastUserPattern;
+  while (last >= 0 && at(last) >= patterns.size()) --last;
+  for (int n = 0; n <= last; ++n)
+    if (patterns[at(n)].size() == kPatternLength) ++part.Count;
+  auto* self = this;
+  part.Build = [self, last, at] {
+    std::vector<Element> out;
+    for (int n = 0; n <= last; ++n) {
+      const Bytes& pattern = self->state_.EditorImage.Patterns[at(n)];
+      if (pattern.size() != kPatternLength) continue;
+      Bytes m = self->Keep([&] { self->sender_.SendPatternSlot(pattern, n, false); });
+      if (!m.empty()) out.push_back({std::move(m), "User Pattern " + Digits3(n) + " " + GetProgramName(pattern)});
+    }
+    return out;
+  };
+  return part;
+}
+
+BulkTransmitter::Part BulkTransmitter::GlobalPart() {
+  Part part;
+  part.FunctionByte = kBulkPatterns;
+  const Bytes& global = state_.EditorImage.GlobalData;
+  if (global.size() != static_cast<std::size_t>(state_.Profile.GlobalDataSize)) return part;
+  part.Count = 1;
+  auto* self = this;
+  part.Build = [self] {
+    std::vector<Element> out;
+    Bytes m = sysex::GlobalDump(self->state_.Profile, self->state_.EditorImage.GlobalData);
+    if (!m.empty()) out.push_back({std::move(m), "Global Data"});
+    return out;
+  };
+  return part;
+}
+
+std::vector<int> BulkTransmitter::AllProgramBanks() const {
+  const ModelProfile& p = state_.Profile;
+  std::vector<int> banks;
+  for (int b = 0; b < p.ProgramBankCount; ++b) {
+    // Bank F holds MOSS programs: sent only to an instrument with the board.
+    if (IsMossBank(p, b) && state_.Config.MossBoardPresent == 0) continue;
+    banks.push_back(b);
+  }
+  for (int i = 0; i < p.ExbBankCount; ++i)
+    if (const int b = ExbProgramImageBank(p, i); b >= 0) banks.push_back(b);
+  return banks;
+}
+
+std::vector<int> BulkTransmitter::AllCombiBanks() const {
+  const ModelProfile& p = state_.Profile;
+  std::vector<int> banks;
+  for (int b = 0; b < p.CombiBankCount; ++b) banks.push_back(b);
+  for (int i = 0; i < p.ExbBankCount; ++i)
+    if (const int b = ExbCombiImageBank(p, i); b >= 0) banks.push_back(b);
+  return banks;
+}
+
+std::vector<BulkTransmitter::Part> BulkTransmitter::PartsOf(int kind, int number) {
+  std::vector<Part> parts;
+  switch (kind) {
+    case kTransmitProgramBank: parts.push_back(ProgramBankPart(number)); break;
+    case kTransmitCombiBank: parts.push_back(CombiBankPart(number)); break;
+    case kTransmitDrumKits: parts.push_back(DrumKitsPart()); break;
+    case kTransmitPatterns: parts.push_back(PatternsPart()); break;
+    case kTransmitAllProgramBanks:
+      for (int b : AllProgramBanks()) parts.push_back(ProgramBankPart(b));
+      break;
+    case kTransmitAllCombiBanks:
+      for (int b : AllCombiBanks()) parts.push_back(CombiBankPart(b));
+      break;
+    case kTransmitAllData:
+      for (int b : AllProgramBanks()) parts.push_back(ProgramBankPart(b));
+      for (int b : AllCombiBanks()) parts.push_back(CombiBankPart(b));
+      parts.push_back(DrumKitsPart());
+      parts.push_back(PatternsPart());
+      parts.push_back(GlobalPart());
+      break;
+    default: break;
+  }
+  std::erase_if(parts, [](const Part& part) { return part.Count == 0 || !part.Build; });
+  return parts;
+}
+
+// ---- sending ----
+
+void BulkTransmitter::Start(bool syncToTriton) {
+  Status = "Preparing to send...";
+  Notify();
+  state_.Transfers.SyncToTriton = syncToTriton;
+  StartBulkTransmit(Number);
+}
+
+void BulkTransmitter::StartBulkTransmit(int number) {
+  timer_->Stop();
+  queue_.clear();
+  parts_ = PartsOf(TransmitKind, number);
+  nextPart_ = 0;
+  ProgressMax = 0;
+  for (const Part& part : parts_) ProgressMax += part.Count;
+  Progress = 0;
+  lastSent_.clear();
+  if (parts_.empty()) {
+    Status = "Nothing to send";
+    Notify();
+    return;
+  }
+  running_ = true;
+  Notify();
+  ContinueAllDataTransmit();
+}
+
+bool BulkTransmitter::QueueNextPart() {
+  while (nextPart_ < parts_.size()) {
+    const Part& part = parts_[nextPart_++];
+    std::vector<Element> elements = part.Build();
+    if (elements.empty()) continue;
+    partFunction_ = part.FunctionByte;
+    for (Element& e : elements) queue_.push_back(std::move(e));
+    return true;
+  }
+  return false;
+}
+
+void BulkTransmitter::ContinueAllDataTransmit() {
+  timer_->Stop();
+  if (!running_) return;
+  if (!QueueNextPart()) {
+    Finish();
+    return;
+  }
+  if (state_.Transfers.SyncToTriton)
+    SendNextBulkElement();
+  else
+    timer_->Start(IntervalFor(partFunction_));
+}
+
+void BulkTransmitter::SendNextBulkElement() {
+  if (!running_) return;
+  if (queue_.empty()) {
+    ContinueAllDataTransmit();
+    return;
+  }
+  Element e = std::move(queue_.front());
+  queue_.pop_front();
+  lastSent_ = e.Name;
+  Status = "Sending " + e.Name;
+  ++Progress;
+  Notify();
+  sender_.SendSysEx(e.Message);
+}
+
+void BulkTransmitter::InstrumentRefused() {
+  if (!running_ || !state_.Transfers.SyncToTriton) return;
+  const std::string element = lastSent_;
+  timer_->Stop();
+  queue_.clear();
+  parts_.clear();
+  running_ = false;
+  state_.Transfers.SyncToTriton = false;
+  Status = "Stopped: the Triton refused " + element;
+  Notify();
+  prompts_.ShowMessage("The Triton refused " + element + ".\nTransmission stopped.");
+}
+
+void BulkTransmitter::Finish() {
+  timer_->Stop();
+  running_ = false;
+  state_.Transfers.SyncToTriton = false;
+  Progress = ProgressMax;
+  Status = "Done";
+  Notify();
+  if (Finished) Finished();
+}
+
+void BulkTransmitter::Close() {
+  timer_->Stop();
+  queue_.clear();
+  parts_.clear();
+  running_ = false;
+  state_.Transfers.SyncToTriton = false;
+  sender_.BulkQueueMode = false;
+}
+
+}  // namespace pel

@@ -1,0 +1,122 @@
+// The Transmit window's engine: a bulk transmission of banks, drum kits,
+// patterns or all data as a queue of dumps, sent one element per timer tick
+// (the interval of the data kind) or, with "Sync to Triton", one element per
+// ACK. An ERR during a synchronised transmission stops it and names the
+// element the instrument refused.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/app_state.h"
+#include "app/prompts.h"
+#include "app/timer.h"
+#include "midi/midi_sender.h"
+
+namespace pel {
+
+// What the Transmit window sends (TransmitKind): a program bank, a
+// combination bank, the user drum kits, the user patterns (each kind named
+// by the function byte of its dumps), every program bank, every combination
+// bank, or all data.
+enum TransmitKindCode : int {
+  kTransmitProgramBank = 76,
+  kTransmitCombiBank = 77,
+  kTransmitDrumKits = 82,
+  kTransmitPatterns = 105,
+  kTransmitAllProgramBanks = 28,
+  kTransmitAllCombiBanks = 29,
+  kTransmitAllData = 35,
+};
+
+// The element interval in ms of a data kind (function byte 4Ch, 4Dh, 52h,
+// 69h) when the settings hold 0: 200, 150, 1500 and 300 ms.
+int DefaultBulkInterval(int functionByte);
+
+class BulkTransmitter {
+ public:
+  // One queued dump and the name the user knows it by ("Program A005").
+  struct Element {
+    Bytes Message;
+    std::string Name;
+  };
+
+  BulkTransmitter(AppState& state, MidiSender& sender, std::unique_ptr<Timer> timer, Prompts& prompts);
+
+  // What to send; set by the opener with the window's number (the bank of a
+  // one-bank transmission, an image bank index).
+  int TransmitKind = 0;
+  int Number = 0;
+
+  // The start button: status "Preparing to send...", SyncToTriton from the
+  // box, then StartBulkTransmit(Number).
+  void Start(bool syncToTriton);
+  // Queues the first part of TransmitKind and starts sending: the first
+  // element at once when synchronised, else the timer with the kind's interval.
+  void StartBulkTransmit(int number);
+  // Sends the oldest queued dump and drops it. With the queue empty it moves
+  // to the next part of an all-data transmission or finishes. Called by the
+  // timer and, while synchronised, by each ACK.
+  void SendNextBulkElement();
+  // Queues and starts the next part of an all-data transmission; finishes
+  // after the last part.
+  void ContinueAllDataTransmit();
+  // The instrument answered ERR: a synchronised transmission stops and the
+  // message window names the refused element.
+  void InstrumentRefused();
+  // Closing the window: stops everything, clears SyncToTriton and BulkQueueMode.
+  void Close();
+
+  // The interval a data kind is sent with: the settings' value, or its default.
+  int IntervalFor(int functionByte) const;
+
+  bool Running() const { return running_; }
+  const std::deque<Element>& Queue() const { return queue_; }
+  Timer& SendTimer() { return *timer_; }
+
+  // What the window shows.
+  std::string Status;
+  int ProgressMax = 0;
+  int Progress = 0;
+  std::function<void()> Changed;   // status or progress moved
+  std::function<void()> Finished;  // everything sent: the window closes
+
+ private:
+  // The parts of a transmission in sending order; each queued when reached.
+  struct Part {
+    int FunctionByte = 0;  // interval kind
+    std::function<std::vector<Element>()> Build;
+    int Count = 0;  // elements it will hold, for the progress range
+  };
+  std::vector<Part> PartsOf(int kind, int number);
+  Part ProgramBankPart(int bank);
+  Part CombiBankPart(int bank);
+  Part DrumKitsPart();
+  Part PatternsPart();
+  Part GlobalPart();
+  std::vector<int> AllProgramBanks() const;
+  std::vector<int> AllCombiBanks() const;
+  std::string ProgramBankLabel(int bank) const;
+  std::string CombiBankLabel(int bank) const;
+  // Runs one slot builder with BulkQueueMode set and takes what it kept.
+  Bytes Keep(const std::function<void()>& build);
+  bool QueueNextPart();
+  void Finish();
+  void Notify();
+
+  AppState& state_;
+  MidiSender& sender_;
+  std::unique_ptr<Timer> timer_;
+  Prompts& prompts_;
+  std::vector<Part> parts_;
+  std::size_t nextPart_ = 0;
+  int partFunction_ = 0;
+  std::deque<Element> queue_;
+  std::string lastSent_;
+  bool running_ = false;
+};
+
+}  // namespace pel

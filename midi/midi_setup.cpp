@@ -1,0 +1,233 @@
+#include "midi/midi_setup.h"
+
+#include <cstdio>
+
+#include "app/formatters.h"
+#include "app/triton_image.h"
+#include "midi/sysex_messages.h"
+
+namespace pel {
+namespace {
+
+bool Inside(const std::vector<std::string>& list, int index) {
+  return !list.empty() && index >= 0 && index < static_cast<int>(list.size());
+}
+
+std::string FirstEntry(const std::vector<std::string>& list) { return list.empty() ? std::string() : list.front(); }
+
+}  // namespace
+
+MidiSetupController::MidiSetupController(Application& app, MidiSetupPorts ports, MidiSetupHooks hooks)
+    : app_(app), ports_(std::move(ports)), hooks_(std::move(hooks)), testTimer_(app.MakeTimer()),
+      capTimer_(app.MakeTimer()) {
+  testTimer_->OnTick = [this] { TestTimerTick(); };
+  capTimer_->OnTick = [this] { AckTimeoutTick(); };
+}
+
+void MidiSetupController::Notify() {
+  if (Changed) Changed();
+}
+
+void MidiSetupController::Load() {
+  Settings& s = app_.Config();
+  Prompts& ui = app_.Ui();
+  LocalBox = s.LocalEcho != 0;
+  MossBox = s.MossBoardPresent != 0;
+  HintText = app_.Profile().IsLE()
+                 ? "IMPORTANT:\n Global Settings [Page: 2.1 MIDI] must be set to: PRG=v and  EXC=v"
+                 : "IMPORTANT:\n Global Settings [MIDI page] must be set to: PRG=ENA and  EXC=ENA";
+  GOX = 1;
+  ActivateBox = s.ExtKeyboardActive();
+  GOX = 0;
+
+  OutputList = ports_.OutputDevices ? ports_.OutputDevices() : std::vector<std::string>{};
+  InputList = ports_.InputDevices ? ports_.InputDevices() : std::vector<std::string>{};
+  KeyboardList = InputList;
+
+  if (Inside(InputList, s.MidiInIndex)) {
+    InputSelection = s.MidiInIndex;
+  } else {
+    ui.ShowMessage(std::string(kMidiInTag) + "\nMidi IN Interface not set! Default to " + FirstEntry(InputList));
+    InputSelection = InputList.empty() ? -1 : 0;
+    s.MidiInIndex = 0;
+  }
+  if (Inside(KeyboardList, s.ExtKeyboardInIndex)) {
+    KeyboardSelection = s.ExtKeyboardInIndex;
+  } else {
+    GOX = 1;
+    ActivateBox = false;
+    GOX = 0;
+  }
+  if (Inside(OutputList, s.MidiOutIndex)) {
+    OutputSelection = s.MidiOutIndex;
+  } else {
+    ui.ShowMessage(std::string(kMidiOutTag) + "\nMidi OUT Interface not set! Default to " + FirstEntry(OutputList));
+    OutputSelection = OutputList.empty() ? -1 : 0;
+    s.MidiOutIndex = 0;
+  }
+  Notify();
+}
+
+void MidiSetupController::Activated() {
+  PollClicked();
+  BankMapCaption = app_.Config().BankSelectMap == 0 ? "GM" : "Korg";
+  GlobalLabel = std::to_string(app_.Config().GlobalChannel + 1);
+  Notify();
+}
+
+void MidiSetupController::TakeSelections() {
+  Settings& s = app_.Config();
+  if (InputSelection >= 0) s.MidiInIndex = InputSelection;
+  if (OutputSelection >= 0) s.MidiOutIndex = OutputSelection;
+  if (KeyboardSelection >= 0) s.ExtKeyboardInIndex = KeyboardSelection;
+}
+
+void MidiSetupController::EnableClicked() {
+  TakeSelections();
+  EnableColour = Colour::Green;
+  DisableColour = Colour::Black;
+  app_.Config().SetExtKeyboardActive(ActivateBox);
+  Notify();
+  if (ports_.OpenMidiPorts) ports_.OpenMidiPorts();
+  // Opening may have unchecked "Activate" (keyboard input = instrument input).
+  app_.WriteSettingsFile();
+  PollClicked();
+}
+
+void MidiSetupController::DisableClicked() {
+  TakeSelections();
+  EnableColour = Colour::Black;
+  DisableColour = Colour::DarkRed;
+  Notify();
+  if (ports_.CloseMidiPorts) ports_.CloseMidiPorts();
+}
+
+void MidiSetupController::PollClicked() {
+  Caption = "Midi Setup";
+  Notify();
+  app_.Midi().SendSysEx(rec::Of({0xF0, 0x7E, 0x7F, 0x06, 0x01, 0xF7}));
+}
+
+void MidiSetupController::TestClicked() {
+  if (Caption.rfind("KORG TRI", 0) == 0) {
+    TestTag = "EF";
+    app_.Midi().SendSysEx(sysex::DumpRequest(app_.Profile(), sysex::kRequestModeData, 0, 0));
+    testTimer_->Start(kTestTimerMs);
+    return;
+  }
+  app_.Ui().ShowMessage(
+      "There is NO MIDI COMMUNICATION\n"
+      "1).Ckeck if you selected right Midi IN/OUT interface Triton is ON \n"
+      "2).Check cables.\n");
+}
+
+void MidiSetupController::TestTimerTick() {
+  testTimer_->Stop();
+  if (TestTag == "EF") {
+    app_.Ui().ShowMessage(
+        "Check: Exclusive Filter settings:\n"
+        "Press GLOBAL > MENU > F2 (MIDI) > F8 (OPEN)\n"
+        "Make sure Midi Filter EXCLUSIVE is checked!\n");
+    app_.Ui().ShowMessage(
+        "Use F8 (UTITITY) to WRITE GLOBAL SETTINGS.\n"
+        "Note: If you use PRELOAD PCG \n"
+        "Filter EXCLUSIVE setting may be reset to OFF.\n");
+  } else if (TestTag == "OK") {
+    app_.Ui().ShowMessage("MIDI COMMUNICATION AND GLOBAL SETTINGS OK!");
+  }
+  TestTag.clear();
+}
+
+void MidiSetupController::BankMapClicked() {
+  Settings& s = app_.Config();
+  if (s.BankSelectMap == 0) {
+    s.BankSelectMap = 1;
+    BankMapCaption = "Korg";
+  } else {
+    s.BankSelectMap = 0;
+    BankMapCaption = "GM";
+  }
+  Notify();
+  app_.WriteSettingsFile();
+}
+
+void MidiSetupController::ActivateClicked(bool checked) {
+  ActivateBox = checked;
+  if (GOX == 1) return;
+  if (hooks_.AllNotesOff) hooks_.AllNotesOff();
+  EnableClicked();
+}
+
+void MidiSetupController::ChannelThruClicked(bool checked) {
+  ChannelThruBox = checked;
+  if (ports_.SetChannelThru) ports_.SetChannelThru(checked);
+}
+
+void MidiSetupController::StatusClicked(bool checked) {
+  StatusBox = checked;
+  if (ports_.SetShowNotes) ports_.SetShowNotes(checked);
+}
+
+void MidiSetupController::LocalClicked(bool checked) {
+  LocalBox = checked;
+  app_.Config().LocalEcho = checked ? 1 : 0;
+}
+
+void MidiSetupController::MossClicked(bool checked) {
+  MossBox = checked;
+  app_.Config().MossBoardPresent = checked ? 1 : 0;
+}
+
+void MidiSetupController::CloseClicked() {
+  if (!app_.Profile().IsLE() && hooks_.EnableBankFGrid) hooks_.EnableBankFGrid(app_.Config().MossBoardPresent != 0);
+  if (HideRequested) HideRequested();
+}
+
+void MidiSetupController::SetCaption(const std::string& text) {
+  Caption = text;
+  Notify();
+}
+
+void MidiSetupController::SetGlobalChannelLabel(int channelFrom1) {
+  GlobalLabel = std::to_string(channelFrom1);
+  Notify();
+}
+
+// ---- the ACK time-out of the combination-with-programs send ----
+
+void MidiSetupController::AckTimeoutTick() {
+  TransferState& t = app_.State().Transfers;
+  t.ElementAckPending = false;
+  capTimer_->Stop();
+  int i = t.ElementSendIndex < 0 ? 0 : t.ElementSendIndex;
+  while (i <= 7 && !t.TimbreProgramWriteFlags[static_cast<std::size_t>(i)]) ++i;
+  if (i > 7) return;
+  t.ElementSendIndex = i;
+
+  std::string name = hooks_.ElementName ? hooks_.ElementName(i) : std::string();
+  if (name.empty()) {
+    // Timbre n and the bank and number of its program (timbre bytes 2 and 1).
+    const ModelProfile& p = app_.Profile();
+    const int at = p.Combi.TimbreStart(i + 1);
+    name = "Timbre " + std::to_string(i + 1);
+    if (static_cast<int>(t.OutgoingCombi.size()) >= at + 1) {
+      const int number = rec::Get(t.OutgoingCombi, at);
+      const int bank = rec::Get(t.OutgoingCombi, at + 1);
+      std::string label;
+      if (bank < p.ProgramBankCount)
+        label = std::string(1, char('A' + bank));
+      else if (GmBankNumberOfImageBank(p, bank) >= 0)
+        label = "GM";
+      else if (const int exb = ExbNumberOfProgramImageBank(p, bank); exb >= 0)
+        label = p.ExbBankLetters[static_cast<std::size_t>(exb)];
+      char digits[8];
+      std::snprintf(digits, sizeof digits, "%03d", number % 1000);
+      name += ": " + label + digits + " " + GetProgramName(app_.Image().Program(bank, number));
+    }
+  }
+  const bool ok = app_.Ui().ShowConfirm(
+      "ACK message not received from the Triton.\nSend another element (" + name + ") anyway?", false, nullptr);
+  if (ok && hooks_.SendCombiWithProgramsStep) hooks_.SendCombiWithProgramsStep(i);
+}
+
+}  // namespace pel

@@ -1,0 +1,108 @@
+// The MIDI set-up window's logic: the port lists and their saved indexes,
+// Enable and Disable, "Poll Triton" (device inquiry), the TEST of the
+// communication (mode request answered by mode data within 500 ms), the bank
+// map, the local echo and MOSS board boxes, and the 2-second ACK time-out of
+// the combination-with-programs send. The window shows what it holds.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/application.h"
+
+namespace pel {
+
+// The MIDI ports as the set-up window uses them.
+struct MidiSetupPorts {
+  std::function<std::vector<std::string>()> InputDevices;   // from device 0
+  std::function<std::vector<std::string>()> OutputDevices;  // entry i is output device i - 1
+  std::function<void()> OpenMidiPorts;   // reports its own failure
+  std::function<void()> CloseMidiPorts;
+  // The "Midi Channel Thru" and "Status" boxes of the external keyboard.
+  std::function<void(bool)> SetChannelThru;
+  std::function<void(bool)> SetShowNotes;
+};
+
+// Other parts of the program the window reaches; empty ones do nothing.
+struct MidiSetupHooks {
+  std::function<void()> AllNotesOff;                 // the space-bar action of the PC keyboard
+  std::function<void(bool enabled)> EnableBankFGrid;  // the program window's bank F grid, when loaded
+  std::function<void(int step)> SendCombiWithProgramsStep;
+  // The name of timbre i's program in the combination-with-programs send;
+  // empty gives the timbre's bank and number from the combination.
+  std::function<std::string(int timbre)> ElementName;
+};
+
+inline constexpr const char* kMidiInTag = "MIDI IN Sysex";
+inline constexpr const char* kMidiOutTag = "MIDI OUT Sysex";
+inline constexpr int kTestTimerMs = 500;
+inline constexpr int kAckTimeoutMs = 2000;
+
+class MidiSetupController {
+ public:
+  enum class Colour { Black, Green, DarkRed };
+
+  MidiSetupController(Application& app, MidiSetupPorts ports = {}, MidiSetupHooks hooks = {});
+  void SetPorts(MidiSetupPorts ports) { ports_ = std::move(ports); }
+  MidiSetupHooks& Hooks() { return hooks_; }
+
+  // ---- what the window shows ----
+  std::string Caption = " Midi Setup ";
+  std::vector<std::string> InputList, OutputList, KeyboardList;
+  int InputSelection = -1, OutputSelection = -1, KeyboardSelection = -1;
+  bool ActivateBox = false;     // "Activate" (external keyboard)
+  bool ChannelThruBox = false;  // "Midi Channel Thru"
+  bool StatusBox = false;       // "Status"
+  bool LocalBox = false;        // "Keyboard LOCAL ON-OFF"
+  bool MossBox = false;         // "MOSS BOARD present"
+  std::string HintText;         // Label4
+  std::string GlobalLabel;      // the global channel 1-16
+  std::string BankMapCaption = "Korg";
+  Colour EnableColour = Colour::Black, DisableColour = Colour::Black;
+  std::string TestTag;          // "EF" while a test waits, "OK" when answered
+  int GOX = 0;                  // 1: a change of "Activate" by the program is no click
+  std::function<void()> Changed;  // anything shown changed
+  std::function<void()> HideRequested;
+
+  // ---- events ----
+  void Load();
+  void Activated();
+  void EnableClicked();
+  void DisableClicked();
+  void PollClicked();
+  void TestClicked();
+  void BankMapClicked();
+  void ActivateClicked(bool checked);
+  void ChannelThruClicked(bool checked);
+  void StatusClicked(bool checked);
+  void LocalClicked(bool checked);
+  void MossClicked(bool checked);
+  void CloseClicked();
+
+  // ---- from the receive side ----
+  void SetCaption(const std::string& text);
+  void SetGlobalChannelLabel(int channelFrom1);
+  void MarkTestOk() { TestTag = "OK"; }
+  // The ACK time-out of the combination-with-programs send.
+  void StartAckTimeout() { capTimer_->Start(kAckTimeoutMs); }
+  void StopAckTimeout() { capTimer_->Stop(); }
+
+  Timer& TestTimer() { return *testTimer_; }
+  Timer& CAPTimer() { return *capTimer_; }
+
+ private:
+  void TestTimerTick();
+  void AckTimeoutTick();
+  void TakeSelections();
+  void Notify();
+
+  Application& app_;
+  MidiSetupPorts ports_;
+  MidiSetupHooks hooks_;
+  std::unique_ptr<Timer> testTimer_;
+  std::unique_ptr<Timer> capTimer_;
+};
+
+}  // namespace pel

@@ -1,0 +1,43 @@
+#include "midi/transfers.h"
+
+namespace pel {
+
+void TransferWindowLinks::StartReceive(int kind) { t_.Receive().Start_Receive(kind); }
+void TransferWindowLinks::SetReceiveStatus(const std::string& text) { t_.Receive().SetStatus(text); }
+void TransferWindowLinks::SetReceiveProgress(int value) { t_.Receive().SetProgress(value); }
+void TransferWindowLinks::CloseReceiveWindow() { t_.Receive().CloseWindow(); }
+void TransferWindowLinks::FinishTransmittingWindow() {
+  if (t_.FinishTransmittingWindow) t_.FinishTransmittingWindow();
+}
+void TransferWindowLinks::CloseReceivingWindow() {
+  if (t_.CloseReceivingWindow) t_.CloseReceivingWindow();
+}
+void TransferWindowLinks::SetMidiSetupCaption(const std::string& text) { t_.MidiSetup().SetCaption(text); }
+void TransferWindowLinks::SetGlobalChannelLabel(int channelFrom1) { t_.MidiSetup().SetGlobalChannelLabel(channelFrom1); }
+void TransferWindowLinks::MarkMidiTestOk() { t_.MidiSetup().MarkTestOk(); }
+void TransferWindowLinks::StopAckTimeout() { t_.MidiSetup().StopAckTimeout(); }
+
+void TransferServices::SendNextBulkElement() { t_.Transmit().SendNextBulkElement(); }
+void TransferServices::InstrumentRefused() { t_.Transmit().InstrumentRefused(); }
+void TransferServices::WriteToTriton() { t_.Write().FinishPendingWrite(); }
+
+Transfers::Transfers(Application& app)
+    : app_(app),
+      receive_(app.State(), app.Midi()),
+      transmit_(app.State(), app.Midi(), app.MakeTimer(), app.Ui()),
+      setup_(app),
+      write_(app),
+      services_(*this) {
+  // Plug in ahead of what was there; the calls that are not ours go on to it.
+  previous_ = app.Receive().Parts().Links();
+  windowLinks_.Next = previous_.Windows;
+  services_.Next = previous_.Services;
+  ReceiveLinks links = previous_;
+  links.Windows = &windowLinks_;
+  links.Services = &services_;
+  app.Receive().Plug(links);
+}
+
+Transfers::~Transfers() { app_.Receive().Plug(previous_); }
+
+}  // namespace pel

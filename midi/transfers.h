@@ -1,0 +1,109 @@
+// The MIDI set-up, the bulk receive and transmit engines and the write to the
+// instrument, together with their links to the receive side: the ACK and ERR
+// steps of a bulk transmission, the receive run's status, progress and close,
+// the identity reply's caption and channel, the TEST answer and the ACK
+// time-out, and the finishing of a pending write.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "app/application.h"
+#include "midi/bulk_transmitter.h"
+#include "midi/midi_setup.h"
+#include "midi/receive_hookup.h"
+#include "midi/receive_run.h"
+#include "midi/write_to_triton.h"
+
+namespace pel {
+
+class Transfers;
+
+// The transfer windows' part of the receive side's window calls; the other
+// calls go on to `Next` (the main window's part), when there is one.
+class TransferWindowLinks : public ReceiveWindows {
+ public:
+  explicit TransferWindowLinks(Transfers& t) : t_(t) {}
+  ReceiveWindows* Next = nullptr;
+
+  void ShowCurrentProgramName(const std::string& name) override { if (Next) Next->ShowCurrentProgramName(name); }
+  void ShowCurrentCombiName(const std::string& name) override { if (Next) Next->ShowCurrentCombiName(name); }
+  void RefreshProgramBankGrid(int bank) override { if (Next) Next->RefreshProgramBankGrid(bank); }
+  void RefreshCombiBankGrid(int bank) override { if (Next) Next->RefreshCombiBankGrid(bank); }
+  void RefreshProgramGridRow(int bank, int number) override { if (Next) Next->RefreshProgramGridRow(bank, number); }
+  void RefreshCombiGridRow(int bank, int number) override { if (Next) Next->RefreshCombiGridRow(bank, number); }
+  void RefreshProgramProperty() override { if (Next) Next->RefreshProgramProperty(); }
+  void RefreshCombiProperty() override { if (Next) Next->RefreshCombiProperty(); }
+  void DisplayGlobals(const Bytes& global) override { if (Next) Next->DisplayGlobals(global); }
+  void ShowSongChooser() override { if (Next) Next->ShowSongChooser(); }
+
+  void StartReceive(int kind) override;
+  void SetReceiveStatus(const std::string& text) override;
+  void SetReceiveProgress(int value) override;
+  void CloseReceiveWindow() override;
+  void FinishTransmittingWindow() override;
+  void CloseReceivingWindow() override;
+  void SetMidiSetupCaption(const std::string& text) override;
+  void SetGlobalChannelLabel(int channelFrom1) override;
+  void MarkMidiTestOk() override;
+  void StopAckTimeout() override;
+
+ private:
+  Transfers& t_;
+};
+
+// The transfer steps an ACK, an ERR or a received item releases; the other
+// services go on to `Next` (those owned elsewhere).
+class TransferServices : public ReceiveServices {
+ public:
+  explicit TransferServices(Transfers& t) : t_(t) {}
+  ReceiveServices* Next = nullptr;
+
+  void SetMode(int mode) override { if (Next) Next->SetMode(mode); }
+
+  void SendNextBulkElement() override;
+  void InstrumentRefused() override;
+  void WriteToTriton() override;
+  void SendCombiWithProgramsStep(int step) override { if (Next) Next->SendCombiWithProgramsStep(step); }
+  void SendNextProgramParameter() override { if (Next) Next->SendNextProgramParameter(); }
+  void SendNextCombiParameter() override { if (Next) Next->SendNextCombiParameter(); }
+  void SendNextSeqParameter() override { if (Next) Next->SendNextSeqParameter(); }
+  void AddToMossLibrary(const Bytes& program) override { if (Next) Next->AddToMossLibrary(program); }
+  void PutIntoMossCopyBuffer(const Bytes& program) override { if (Next) Next->PutIntoMossCopyBuffer(program); }
+  void SaveGlobalToStore() override { if (Next) Next->SaveGlobalToStore(); }
+
+ private:
+  Transfers& t_;
+};
+
+class Transfers {
+ public:
+  explicit Transfers(Application& app);
+  Transfers(const Transfers&) = delete;
+  Transfers& operator=(const Transfers&) = delete;
+  ~Transfers();
+
+  ReceiveRun& Receive() { return receive_; }
+  BulkTransmitter& Transmit() { return transmit_; }
+  MidiSetupController& MidiSetup() { return setup_; }
+  WriteOperation& Write() { return write_; }
+
+  // Windows that show or close on the receive side's word.
+  std::function<void()> CloseReceivingWindow;       // "Receiving..." (REC_SM)
+  std::function<void()> FinishTransmittingWindow;   // "Transmitting..." (TRM_Z)
+
+  TransferWindowLinks& WindowLinks() { return windowLinks_; }
+  TransferServices& Services() { return services_; }
+
+ private:
+  Application& app_;
+  ReceiveRun receive_;
+  BulkTransmitter transmit_;
+  MidiSetupController setup_;
+  WriteOperation write_;
+  TransferWindowLinks windowLinks_{*this};
+  TransferServices services_;
+  ReceiveLinks previous_;
+};
+
+}  // namespace pel

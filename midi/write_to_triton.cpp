@@ -1,0 +1,73 @@
+#include "midi/write_to_triton.h"
+
+#include "app/triton_image.h"
+
+namespace pel {
+
+int WriteRequestBankByte(const ModelProfile& p, bool programs, int imageBank) {
+  if (!programs) return 0x40 + (imageBank & 0x0F);
+  const int sysexBank = imageBank > p.ProgramBankCount ? imageBank - 1 : imageBank;
+  return sysexBank & 0x0F;
+}
+
+Bytes WriteOperation::CurrentItem(bool programs) {
+  EditorPages& pages = app_.Receive().Parts().Pages();
+  Bytes item = programs ? pages.BuildCurrentProgram() : pages.BuildCurrentCombi();
+  if (item.empty()) item = programs ? app_.State().Edit.CurrentProgram : app_.State().Edit.CurrentCombi;
+  return item;
+}
+
+void WriteOperation::WriteToTriton(bool programs, int bank, int number) {
+  AppState& s = app_.State();
+  const ModelProfile& p = app_.Profile();
+  const Bytes item = CurrentItem(programs);
+  const int size = programs ? ProgramBankRecordSize(p, bank) : CombiBankRecordSize(p, bank);
+  const bool writable = programs ? (bank < p.ProgramBankCount || ExbNumberOfProgramImageBank(p, bank) >= 0)
+                                 : (bank < p.CombiBankCount || ExbNumberOfCombiImageBank(p, bank) >= 0);
+  if (!writable || size == 0 || item.size() != static_cast<std::size_t>(size) || number < 0 ||
+      number >= TritonImage::kSlots) {
+    s.Transfers.PendingReceiveAction = 0;
+    return;
+  }
+  MidiSender& midi = app_.Midi();
+  if (s.Transfers.PendingReceiveAction == 1) {
+    s.Transfers.PendingWriteSlot = {true, programs, bank, number};
+    if (programs)
+      midi.SendCurrentProgramDump(item);
+    else
+      midi.SendCurrentCombiDump(item);
+    return;
+  }
+  if (programs)
+    midi.SendProgramBankSlot(item, bank, number, true);
+  else
+    midi.SendCombiBankSlot(item, bank, number, true);
+  Completed();
+}
+
+void WriteOperation::FinishPendingWrite() {
+  AppState& s = app_.State();
+  WriteTarget target = s.Transfers.PendingWriteSlot;
+  if (!target.Pending) return;
+  s.Transfers.PendingWriteSlot.Pending = false;
+  const Bytes item = CurrentItem(target.Programs);
+  const ModelProfile& p = app_.Profile();
+  const int size = target.Programs ? ProgramBankRecordSize(p, target.Bank) : CombiBankRecordSize(p, target.Bank);
+  if (item.size() != static_cast<std::size_t>(size)) return;
+  app_.Midi().SendWriteRequest(WriteRequestBankByte(p, target.Programs, target.Bank), target.Number);
+  ReceiveWindows& windows = app_.Receive().Parts().Windows();
+  if (target.Programs) {
+    app_.Image().Program(target.Bank, target.Number) = item;
+    windows.RefreshProgramGridRow(target.Bank, target.Number);
+  } else {
+    app_.Image().Combi(target.Bank, target.Number) = item;
+    windows.RefreshCombiGridRow(target.Bank, target.Number);
+  }
+  Completed();
+}
+
+void WriteOperation::Completed() {
+  if (app_.Config().UpdateCubaseScript != 0 && ExportCubaseScript) ExportCubaseScript();
+}
+
+}  // namespace pel

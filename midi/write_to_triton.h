@@ -1,0 +1,49 @@
+// Storing the item being edited (the current program or combination) into a
+// bank slot of the instrument, and of the image.
+//
+// With the instrument's own WRITE command the item first goes to the
+// instrument's edit buffer as a current-item dump; its loop-back brings the
+// program back here (the receivers call FinishPendingWrite), and the write
+// request 11h then stores the edit buffer at the chosen slot. Without it the
+// item is sent as a slot dump, whose loop-back stores it in the image. Either
+// way the operation passes through its own loop-back once.
+//
+// The write request's bank byte carries the kind and the bank: bits 0-3 the
+// SysEx bank number (the image bank, one less for an EXB program bank), bit 6
+// set for a combination.
+#pragma once
+
+#include <functional>
+
+#include "app/application.h"
+
+namespace pel {
+
+int WriteRequestBankByte(const ModelProfile& p, bool programs, int imageBank);
+
+class WriteOperation {
+ public:
+  explicit WriteOperation(Application& app) : app_(app) {}
+
+  // The item being edited: the record built from the edit buffer, or the
+  // last current item received when no editor page builds one.
+  Bytes CurrentItem(bool programs);
+
+  // Stores the current item at bank (image bank index) and number.
+  // PendingReceiveAction 1 ("Use WRITE command") goes through the
+  // instrument's edit buffer and the write request, 0 sends a slot dump. An
+  // item that does not fit the bank's record size is not written.
+  void WriteToTriton(bool programs, int bank, int number);
+  // The current item came back while a write waited for it: sends the write
+  // request and stores the item in the image.
+  void FinishPendingWrite();
+
+  // A completed write with "Update Cubase Script" set rewrites the script.
+  std::function<void()> ExportCubaseScript;
+
+ private:
+  void Completed();
+  Application& app_;
+};
+
+}  // namespace pel
