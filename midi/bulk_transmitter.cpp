@@ -18,6 +18,14 @@ std::string Digits3(int n) {
   return buf;
 }
 
+// A record's name without its padding blanks.
+std::string NameOf(const Bytes& record) {
+  std::string name = GetProgramName(record);
+  const auto end = name.find_last_not_of(' ');
+  name.erase(end == std::string::npos ? 0 : end + 1);
+  return name;
+}
+
 }  // namespace
 
 int DefaultBulkInterval(int functionByte) {
@@ -88,7 +96,7 @@ BulkTransmitter::Part BulkTransmitter::ProgramBankPart(int bank) {
       if (program.size() != static_cast<std::size_t>(size)) continue;
       Bytes m = self->Keep([&] { self->sender_.SendProgramBankSlot(program, bank, n, false); });
       if (!m.empty())
-        out.push_back({std::move(m), "Program " + self->ProgramBankLabel(bank) + Digits3(n) + " " + GetProgramName(program)});
+        out.push_back({std::move(m), "Program " + self->ProgramBankLabel(bank) + Digits3(n) + " " + NameOf(program)});
     }
     return out;
   };
@@ -110,7 +118,7 @@ BulkTransmitter::Part BulkTransmitter::CombiBankPart(int bank) {
       if (combi.size() != static_cast<std::size_t>(size)) continue;
       Bytes m = self->Keep([&] { self->sender_.SendCombiBankSlot(combi, bank, n, false); });
       if (!m.empty())
-        out.push_back({std::move(m), "Combination " + self->CombiBankLabel(bank) + Digits3(n) + " " + GetCombiName(combi)});
+        out.push_back({std::move(m), "Combination " + self->CombiBankLabel(bank) + Digits3(n) + " " + NameOf(combi)});
     }
     return out;
   };
@@ -131,7 +139,7 @@ BulkTransmitter::Part BulkTransmitter::DrumKitsPart() {
       const Bytes& kit = self->state_.EditorImage.DrumKits[static_cast<std::size_t>(k)];
       if (kit.size() != kDrumKitLength) continue;
       Bytes m = self->Keep([&] { self->sender_.SendDrumKitSlot(kit, k, false); });
-      if (!m.empty()) out.push_back({std::move(m), "Drum Kit " + Digits3(k) + " " + GetProgramName(kit)});
+      if (!m.empty()) out.push_back({std::move(m), "Drum Kit " + Digits3(k) + " " + NameOf(kit)});
     }
     return out;
   };
@@ -155,7 +163,7 @@ BulkTransmitter::Part BulkTransmitter::PatternsPart() {
       const Bytes& pattern = self->state_.EditorImage.Patterns[at(n)];
       if (pattern.size() != kPatternLength) continue;
       Bytes m = self->Keep([&] { self->sender_.SendPatternSlot(pattern, n, false); });
-      if (!m.empty()) out.push_back({std::move(m), "User Pattern " + Digits3(n) + " " + GetProgramName(pattern)});
+      if (!m.empty()) out.push_back({std::move(m), "User Pattern " + Digits3(n) + " " + NameOf(pattern)});
     }
     return out;
   };

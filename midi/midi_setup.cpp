@@ -222,7 +222,9 @@ void MidiSetupController::AckTimeoutTick() {
         label = p.ExbBankLetters[static_cast<std::size_t>(exb)];
       char digits[8];
       std::snprintf(digits, sizeof digits, "%03d", number % 1000);
-      name += ": " + label + digits + " " + GetProgramName(app_.Image().Program(bank, number));
+      std::string program = GetProgramName(app_.Image().Program(bank, number));
+      program.erase(program.find_last_not_of(' ') + 1);
+      name += ": " + label + digits + " " + program;
     }
   }
   const bool ok = app_.Ui().ShowConfirm(

@@ -1,0 +1,204 @@
+#include "midi/bulk_transmitter.h"
+
+#include <gtest/gtest.h>
+
+#include "midi/transfers.h"
+#include "support/instrument_standin.h"
+#include "support/standin_session.h"
+
+namespace pel {
+namespace {
+
+using test::InstrumentStandIn;
+using test::StandInSession;
+
+// Fills a bank of the editor image with records the stand-in does not hold.
+void FillProgramBank(Application& app, int bank, int length) {
+  for (int n = 0; n < TritonImage::kSlots; ++n)
+    app.Image().Program(bank, n) = InstrumentStandIn::NamedRecord("MINE " + std::to_string(n), length, n + 40);
+}
+
+class BulkTransmitTest : public ::testing::Test {
+ protected:
+  explicit BulkTransmitTest(int model = kModelTriton) : s(model) {}
+  BulkTransmitter& tx() { return s.app.Transfer().Transmit(); }
+  ManualTimer& timer() { return static_cast<ManualTimer&>(tx().SendTimer()); }
+  void Start(int kind, int number, bool sync) {
+    tx().TransmitKind = kind;
+    tx().Number = number;
+    tx().Start(sync);
+  }
+  StandInSession s;
+  int finished = 0;
+  void SetUp() override { tx().Finished = [this] { ++finished; }; }
+};
+
+TEST_F(BulkTransmitTest, EachDataKindTakesItsIntervalOrTheDefaultWhenTheSettingsHoldZero) {
+  struct Case {
+    int function;
+    int setting;
+    int expected;
+  };
+  for (const Case& c : {Case{kBulkPrograms, 0, 200}, Case{kBulkCombis, 0, 150}, Case{kBulkDrumKits, 0, 1500},
+                        Case{kBulkPatterns, 0, 300}, Case{kBulkPrograms, 450, 450}, Case{kBulkDrumKits, 50, 50}}) {
+    s.app.Config().SetBulkInterval(c.function, c.setting);
+    EXPECT_EQ(tx().IntervalFor(c.function), c.expected) << c.function;
+  }
+}
+
+TEST_F(BulkTransmitTest, ATimedBankTransmissionSendsOneElementPerTickAndLeavesTheInstrumentHoldingTheBank) {
+  FillProgramBank(s.app, 2, 540);
+  std::vector<int> progress;
+  tx().Changed = [&] { progress.push_back(tx().Progress); };
+  Start(kTransmitProgramBank, 2, false);
+  EXPECT_EQ(tx().Status, "Preparing to send...");
+  ASSERT_TRUE(timer().IsActive());
+  EXPECT_EQ(timer().Interval(), 200);
+  EXPECT_EQ(tx().ProgressMax, 128);
+  EXPECT_TRUE(s.link.Sent.empty());  // the first element waits for the first tick
+
+  for (int tick = 1; tick <= 128; ++tick) {
+    timer().Tick();
+    ASSERT_EQ(s.SentWith(0x4C).size(), static_cast<std::size_t>(tick));
+    EXPECT_EQ(tx().Progress, tick);
+    s.Pump();  // the ACKs change nothing while not synchronised
+  }
+  EXPECT_EQ(tx().Status, "Sending Program C127 MINE 127");
+  EXPECT_EQ(finished, 0);
+  timer().Tick();  // the queue is empty: the transmission ends
+  EXPECT_EQ(finished, 1);
+  EXPECT_FALSE(timer().IsActive());
+  EXPECT_EQ(s.SentWith(0x4C).size(), 128u);
+  for (int n = 0; n < 128; ++n) EXPECT_EQ(s.standIn.Image.Program(2, n), s.app.Image().Program(2, n)) << n;
+  EXPECT_EQ(progress.back(), 128);
+  EXPECT_FALSE(s.app.Midi().BulkQueueMode);
+}
+
+TEST_F(BulkTransmitTest, ASynchronisedTransmissionSendsTheNextElementOnEachAck) {
+  for (int n = 0; n < TritonImage::kSlots; ++n)
+    s.app.Image().Combi(1, n) = InstrumentStandIn::NamedRecord("MY COMBI", 448, n);
+  Start(kTransmitCombiBank, 1, true);
+  EXPECT_FALSE(timer().IsActive());
+  ASSERT_EQ(s.SentWith(0x4D).size(), 1u);  // the first element at once
+  for (int acked = 1; acked < 128; ++acked) {
+    ASSERT_EQ(s.replies.size(), 1u);
+    s.app.Receive().ReceiveSysEx(s.replies.front());  // one ACK
+    s.replies.pop_front();
+    ASSERT_EQ(s.SentWith(0x4D).size(), static_cast<std::size_t>(acked + 1));
+  }
+  EXPECT_EQ(finished, 0);
+  s.Pump();  // the last element's ACK ends it
+  EXPECT_EQ(finished, 1);
+  EXPECT_FALSE(s.app.State().Transfers.SyncToTriton);
+  for (int n = 0; n < 128; ++n) EXPECT_EQ(s.standIn.Image.Combi(1, n), s.app.Image().Combi(1, n));
+}
+
+TEST_F(BulkTransmitTest, AnErrStopsASynchronisedTransmissionAndNamesTheRefusedElement) {
+  FillProgramBank(s.app, 0, 540);
+  Start(kTransmitProgramBank, 0, true);
+  for (int i = 0; i < 2; ++i) {  // A000 and A001 acknowledged; A002 goes out
+    s.app.Receive().ReceiveSysEx(s.replies.front());
+    s.replies.pop_front();
+  }
+  s.standIn.AnswerWith = InstrumentStandIn::Answer::Err;
+  s.Pump();  // A002's ACK sends A003, which is refused
+  EXPECT_EQ(s.SentWith(0x4C).size(), 4u);
+  EXPECT_FALSE(tx().Running());
+  EXPECT_TRUE(tx().Queue().empty());
+  EXPECT_FALSE(s.app.State().Transfers.SyncToTriton);
+  ASSERT_EQ(s.prompts.Messages.size(), 1u);
+  EXPECT_EQ(s.prompts.Messages[0], "The Triton refused Program A003 MINE 3.\nTransmission stopped.");
+  EXPECT_EQ(tx().Status, "Stopped: the Triton refused Program A003 MINE 3");
+  // A later ACK sends nothing more.
+  s.standIn.AnswerWith = InstrumentStandIn::Answer::Ack;
+  s.app.Receive().ReceiveSysEx(s.standIn.Header() + rec::Of({0x23, 0xF7}));
+  EXPECT_EQ(s.SentWith(0x4C).size(), 4u);
+  EXPECT_EQ(finished, 0);
+}
+
+TEST_F(BulkTransmitTest, ClosingDuringATransmissionStopsItAndLaterSlotDumpsGoOutAtOnce) {
+  FillProgramBank(s.app, 0, 540);
+  Start(kTransmitProgramBank, 0, true);
+  tx().Close();
+  EXPECT_FALSE(s.app.State().Transfers.SyncToTriton);
+  EXPECT_FALSE(s.app.Midi().BulkQueueMode);
+  s.Pump();
+  EXPECT_EQ(s.SentWith(0x4C).size(), 1u);
+  s.app.Midi().SendProgramBankSlot(s.app.Image().Program(0, 9), 0, 9, false);
+  EXPECT_EQ(s.SentWith(0x4C).size(), 2u);
+}
+
+TEST_F(BulkTransmitTest, AllDataGoesOutPartByPartWithTheIntervalOfEachKind) {
+  s.app.Config().MossBoardPresent = 0;  // bank F stays at home
+  for (int b = 0; b < 6; ++b) FillProgramBank(s.app, b, b == 5 ? 604 : 540);
+  for (int b = 0; b < 4; ++b)
+    for (int n = 0; n < 128; ++n) s.app.Image().Combi(b, n) = InstrumentStandIn::NamedRecord("C", 448, b + n);
+  const ModelProfile& p = s.app.Profile();
+  for (int k = 0; k <= p.LastUserDrumKit; ++k) s.app.Image().DrumKits[k] = InstrumentStandIn::NamedRecord("KIT", 4112, k);
+  for (int n = 0; n <= p.LastUserPattern; ++n)
+    s.app.Image().Patterns[p.FirstUserPattern + n] = InstrumentStandIn::NamedRecord("PAT", 320, n);
+  s.app.Image().GlobalData = InstrumentStandIn::NamedRecord("MY GLOBAL", p.GlobalDataSize, 3);
+
+  Start(kTransmitAllData, 0, false);
+  const int total = 5 * 128 + 4 * 128 + (p.LastUserDrumKit + 1) + (p.LastUserPattern + 1) + 1;
+  EXPECT_EQ(tx().ProgressMax, total);
+  std::vector<std::pair<int, int>> intervals;  // (function byte sent, timer interval)
+  int ticks = 0;
+  while (timer().IsActive() && ticks < total + 20) {
+    timer().Tick();
+    ++ticks;
+    if (!s.link.Sent.empty()) intervals.emplace_back(rec::Get(s.link.Sent.back(), 5), timer().Interval());
+    s.Pump();
+  }
+  EXPECT_EQ(finished, 1);
+  EXPECT_EQ(static_cast<int>(s.link.Sent.size()), total);
+  EXPECT_EQ(s.SentWith(0x4C).size(), 5u * 128);
+  EXPECT_EQ(s.SentWith(0x52).size(), static_cast<std::size_t>(p.LastUserDrumKit + 1));
+  EXPECT_EQ(rec::Get(s.link.Sent.back(), 5), 0x51);  // the global data last
+  // Kits follow at the kits' pace.
+  EXPECT_NE(std::find(intervals.begin(), intervals.end(), std::make_pair(0x52, 1500)), intervals.end());
+  EXPECT_NE(std::find(intervals.begin(), intervals.end(), std::make_pair(0x4D, 150)), intervals.end());
+  EXPECT_EQ(s.standIn.Image.Program(4, 127), s.app.Image().Program(4, 127));
+  EXPECT_NE(s.standIn.Image.Program(5, 0), s.app.Image().Program(5, 0));  // no MOSS board: F not sent
+  EXPECT_EQ(s.standIn.Image.Combi(3, 5), s.app.Image().Combi(3, 5));
+  EXPECT_EQ(s.standIn.Image.DrumKits[7], s.app.Image().DrumKits[7]);
+  EXPECT_EQ(s.standIn.Image.GlobalData, s.app.Image().GlobalData);
+}
+
+TEST_F(BulkTransmitTest, RecordsOfTheWrongSizeAreLeftOutAndAnUnknownKindSendsNothing) {
+  FillProgramBank(s.app, 1, 540);
+  s.app.Image().Program(1, 7) = "short";
+  Start(kTransmitProgramBank, 1, true);
+  EXPECT_EQ(tx().ProgressMax, 127);
+  s.Pump();
+  EXPECT_EQ(s.SentWith(0x4C).size(), 127u);
+  EXPECT_EQ(finished, 1);
+
+  s.link.Sent.clear();
+  Start(12345, 0, true);
+  EXPECT_TRUE(s.link.Sent.empty());
+  EXPECT_FALSE(tx().Running());
+}
+
+class RackBulkTransmitTest : public BulkTransmitTest {
+ protected:
+  RackBulkTransmitTest() : BulkTransmitTest(kModelTritonRack) {}
+};
+
+TEST_F(RackBulkTransmitTest, TheLastExbBankIsSentAndNoGmBank) {
+  const int lastExb = ExbProgramImageBank(s.app.Profile(), 7);
+  ASSERT_EQ(lastExb, 14);
+  FillProgramBank(s.app, lastExb, 540);
+  Start(kTransmitProgramBank, lastExb, true);
+  s.Pump();
+  EXPECT_EQ(s.SentWith(0x4C).size(), 128u);
+  EXPECT_EQ(s.standIn.Image.Program(lastExb, 3), s.app.Image().Program(lastExb, 3));
+
+  s.link.Sent.clear();
+  FillProgramBank(s.app, GmBankImageIndex(s.app.Profile()), 540);
+  Start(kTransmitProgramBank, GmBankImageIndex(s.app.Profile()), true);
+  EXPECT_TRUE(s.link.Sent.empty());
+}
+
+}  // namespace
+}  // namespace pel

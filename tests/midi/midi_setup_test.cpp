@@ -1,0 +1,190 @@
+#include "midi/midi_setup.h"
+
+#include <gtest/gtest.h>
+
+#include "midi/transfers.h"
+#include "support/hex_bytes.h"
+#include "support/instrument_standin.h"
+#include "support/standin_session.h"
+
+namespace pel {
+namespace {
+
+using test::InstrumentStandIn;
+using test::StandInSession;
+using test::ToHex;
+
+class MidiSetupTest : public ::testing::Test {
+ protected:
+  MidiSetupTest() {
+    MidiSetupPorts ports;
+    ports.InputDevices = [this] { return inputs; };
+    ports.OutputDevices = [this] { return outputs; };
+    ports.OpenMidiPorts = [this] {
+      calls.push_back("open");
+      if (inputs.empty()) s.prompts.ShowMessage("Midi Interface could not be set!");
+    };
+    ports.CloseMidiPorts = [this] { calls.push_back("close"); };
+    setup().SetPorts(ports);
+    setup().Hooks().SendCombiWithProgramsStep = [this](int step) { calls.push_back("step " + std::to_string(step)); };
+    setup().Hooks().AllNotesOff = [this] { calls.push_back("notes off"); };
+  }
+  MidiSetupController& setup() { return s.app.Transfer().MidiSetup(); }
+  ManualTimer& timer(Timer& t) { return static_cast<ManualTimer&>(t); }
+
+  StandInSession s;
+  std::vector<std::string> inputs, outputs, calls;
+};
+
+TEST_F(MidiSetupTest, WithNoMidiSystemTheListsAreEmptyAndTheIndexesFallBackToZero) {
+  s.app.Config().MidiInIndex = 3;
+  s.app.Config().MidiOutIndex = 2;
+  s.app.Config().SetExtKeyboardActive(true);
+  setup().Load();
+  EXPECT_TRUE(setup().InputList.empty());
+  EXPECT_TRUE(setup().OutputList.empty());
+  EXPECT_EQ(s.app.Config().MidiInIndex, 0);
+  EXPECT_EQ(s.app.Config().MidiOutIndex, 0);
+  EXPECT_FALSE(setup().ActivateBox);
+  EXPECT_EQ(s.prompts.Messages, (std::vector<std::string>{
+                                    "MIDI IN Sysex\nMidi IN Interface not set! Default to ",
+                                    "MIDI OUT Sysex\nMidi OUT Interface not set! Default to "}));
+  s.prompts.Messages.clear();
+  setup().EnableClicked();  // the ports report the failure
+  EXPECT_EQ(calls, (std::vector<std::string>{"open"}));
+  EXPECT_EQ(s.prompts.Messages, (std::vector<std::string>{"Midi Interface could not be set!"}));
+}
+
+TEST_F(MidiSetupTest, SavedIndexesInsideTheListsAreSelectedAndOthersDefaultToTheFirstEntry) {
+  inputs = {"In A", "In B"};
+  outputs = {"Default output", "Out A"};
+  s.app.Config().MidiInIndex = 1;
+  s.app.Config().MidiOutIndex = 5;
+  s.app.Config().ExtKeyboardInIndex = 0;
+  s.app.Config().LocalEcho = 1;
+  setup().Load();
+  EXPECT_EQ(setup().InputSelection, 1);
+  EXPECT_EQ(setup().KeyboardSelection, 0);
+  EXPECT_EQ(setup().OutputSelection, 0);
+  EXPECT_EQ(s.app.Config().MidiOutIndex, 0);
+  EXPECT_TRUE(setup().LocalBox);
+  EXPECT_EQ(s.prompts.Messages,
+            (std::vector<std::string>{"MIDI OUT Sysex\nMidi OUT Interface not set! Default to Default output"}));
+  EXPECT_EQ(setup().HintText, "IMPORTANT:\n Global Settings [MIDI page] must be set to: PRG=ENA and  EXC=ENA");
+
+  // Enable takes the selections, colours its button, writes the settings and polls.
+  setup().OutputSelection = 1;
+  setup().EnableClicked();
+  EXPECT_EQ(s.app.Config().MidiOutIndex, 1);
+  EXPECT_EQ(setup().EnableColour, MidiSetupController::Colour::Green);
+  EXPECT_EQ(setup().DisableColour, MidiSetupController::Colour::Black);
+  Settings reread;
+  ASSERT_TRUE(ReadSettings(s.dir.path(), reread));
+  EXPECT_EQ(reread.MidiOutIndex, 1);
+  EXPECT_EQ(ToHex(s.link.Sent.back()), "F0 7E 7F 06 01 F7");
+  setup().DisableClicked();
+  EXPECT_EQ(calls.back(), "close");
+  EXPECT_EQ(setup().DisableColour, MidiSetupController::Colour::DarkRed);
+}
+
+TEST_F(MidiSetupTest, TestBeforeAnyIdentityReplyOnlyShowsTheNoCommunicationMessage) {
+  setup().TestClicked();
+  EXPECT_TRUE(s.link.Sent.empty());
+  EXPECT_FALSE(setup().TestTimer().IsActive());
+  ASSERT_EQ(s.prompts.Messages.size(), 1u);
+  EXPECT_EQ(s.prompts.Messages[0].rfind("There is NO MIDI COMMUNICATION\n", 0), 0u);
+}
+
+TEST_F(MidiSetupTest, PollNamesTheTritonAndTestReportsWhetherModeDataCameBack) {
+  setup().Activated();  // polls
+  s.Pump();             // identity reply, then the global data it asks for
+  EXPECT_EQ(setup().Caption.rfind("KORG TRITON ", 0), 0u);
+  EXPECT_EQ(setup().GlobalLabel, "1");
+
+  setup().TestClicked();
+  EXPECT_EQ(ToHex(s.link.Sent.back().substr(4)), "12 F7");
+  EXPECT_EQ(setup().TestTag, "EF");
+  s.Pump();  // mode data
+  EXPECT_EQ(setup().TestTag, "OK");
+  timer(setup().TestTimer()).Tick();
+  EXPECT_EQ(s.prompts.Messages, (std::vector<std::string>{"MIDI COMMUNICATION AND GLOBAL SETTINGS OK!"}));
+  EXPECT_EQ(setup().TestTag, "");
+  EXPECT_FALSE(setup().TestTimer().IsActive());
+
+  // The mode request goes unanswered: the filter advice, in two messages.
+  s.prompts.Messages.clear();
+  setup().TestClicked();
+  s.replies.clear();
+  timer(setup().TestTimer()).Tick();
+  ASSERT_EQ(s.prompts.Messages.size(), 2u);
+  EXPECT_EQ(s.prompts.Messages[0].rfind("Check: Exclusive Filter settings:\n", 0), 0u);
+  EXPECT_EQ(s.prompts.Messages[1].rfind("Use F8 (UTITITY) to WRITE GLOBAL SETTINGS.\n", 0), 0u);
+}
+
+TEST_F(MidiSetupTest, TheBankMapButtonTogglesAndWritesTheSettingsAtOnce) {
+  s.app.Config().BankSelectMap = 0;
+  setup().Activated();
+  EXPECT_EQ(setup().BankMapCaption, "GM");
+  setup().BankMapClicked();
+  EXPECT_EQ(setup().BankMapCaption, "Korg");
+  Settings reread;
+  ASSERT_TRUE(ReadSettings(s.dir.path(), reread));
+  EXPECT_EQ(reread.BankSelectMap, 1);
+  setup().BankMapClicked();
+  ASSERT_TRUE(ReadSettings(s.dir.path(), reread));
+  EXPECT_EQ(reread.BankSelectMap, 0);
+}
+
+TEST_F(MidiSetupTest, ActivateClickedByTheUserSilencesNotesAndEnablesButNotWhileTheProgramSetsIt) {
+  setup().GOX = 1;
+  setup().ActivateClicked(true);
+  EXPECT_TRUE(calls.empty());
+  setup().GOX = 0;
+  setup().ActivateClicked(true);
+  EXPECT_EQ(calls, (std::vector<std::string>{"notes off", "open"}));
+  EXPECT_TRUE(s.app.Config().ExtKeyboardActive());
+}
+
+TEST_F(MidiSetupTest, AckTimeOutAsksWhetherToSendTheNextTimbresProgram) {
+  TransferState& t = s.app.State().Transfers;
+  const ModelProfile& p = s.app.Profile();
+  t.OutgoingCombi = InstrumentStandIn::NamedRecord("COMBI", 448, 0);
+  rec::Set(t.OutgoingCombi, p.Combi.TimbreStart(3), 12);     // program 12
+  rec::Set(t.OutgoingCombi, p.Combi.TimbreStart(3) + 1, 1);  // of bank B
+  s.app.Image().Program(1, 12) = InstrumentStandIn::NamedRecord("Piano", 540, 0);
+  t.TimbreProgramWriteFlags = {false, false, true, false, false, true, false, false};
+  t.ElementSendIndex = 1;
+  t.ElementAckPending = true;
+
+  setup().StartAckTimeout();
+  EXPECT_EQ(setup().CAPTimer().Interval(), 2000);
+  s.prompts.Answers = {true};
+  timer(setup().CAPTimer()).Tick();
+  EXPECT_FALSE(t.ElementAckPending);
+  EXPECT_FALSE(setup().CAPTimer().IsActive());
+  ASSERT_EQ(s.prompts.Questions.size(), 1u);
+  EXPECT_EQ(s.prompts.Questions[0],
+            "ACK message not received from the Triton.\nSend another element (Timbre 3: B012 Piano) anyway?");
+  EXPECT_EQ(calls, (std::vector<std::string>{"step 2"}));
+
+  // Cancel sends nothing; with no timbre left nothing is asked.
+  t.ElementSendIndex = 3;
+  s.prompts.Answers = {false};
+  setup().StartAckTimeout();
+  timer(setup().CAPTimer()).Tick();
+  EXPECT_EQ(t.ElementSendIndex, 5);
+  EXPECT_EQ(calls.size(), 1u);
+  t.ElementSendIndex = 6;
+  setup().StartAckTimeout();
+  timer(setup().CAPTimer()).Tick();
+  EXPECT_EQ(s.prompts.Questions.size(), 2u);
+
+  // An ACK in time stops the time-out.
+  setup().StartAckTimeout();
+  t.ElementAckPending = true;
+  s.app.Receive().ReceiveSysEx(s.standIn.Header() + rec::Of({0x23, 0xF7}));
+  EXPECT_FALSE(setup().CAPTimer().IsActive());
+}
+
+}  // namespace
+}  // namespace pel

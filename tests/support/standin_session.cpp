@@ -1,0 +1,31 @@
+#include "support/standin_session.h"
+
+namespace pel::test {
+
+StandInSession::StandInSession(int model, bool extreme)
+    : app(dir.path(), {}, &prompts), standIn(model, extreme), link(standIn) {
+  app.ChooseModel(model, extreme);
+  app.RunFlags().OfflineMode = false;
+  app.Midi().SetOutput(&link);
+  link.Receive = [this](const Bytes& reply) { replies.push_back(reply); };
+}
+
+int StandInSession::Pump() {
+  int n = 0;
+  while (!replies.empty()) {
+    const Bytes m = replies.front();
+    replies.pop_front();
+    app.Receive().ReceiveSysEx(m);
+    ++n;
+  }
+  return n;
+}
+
+std::vector<Bytes> StandInSession::SentWith(int function) const {
+  std::vector<Bytes> out;
+  for (const Bytes& m : link.Sent)
+    if (m.size() > 5 && rec::Get(m, 5) == function) out.push_back(m);
+  return out;
+}
+
+}  // namespace pel::test

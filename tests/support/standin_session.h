@@ -1,0 +1,33 @@
+// An application on line to an in-process instrument stand-in. The stand-in's
+// replies wait in a queue until Pump() hands them to the receive side, as the
+// MIDI input would deliver them one event at a time.
+#pragma once
+
+#include <deque>
+
+#include "app/application.h"
+#include "app/prompts.h"
+#include "support/instrument_standin.h"
+#include "support/test_paths.h"
+
+namespace pel::test {
+
+class StandInSession {
+ public:
+  explicit StandInSession(int model = kModelTriton, bool extreme = false);
+
+  // Delivers the queued replies, and those they cause, until none is left.
+  // Returns how many were delivered.
+  int Pump();
+  // The messages the program sent with this function byte.
+  std::vector<Bytes> SentWith(int function) const;
+
+  TempDir dir;
+  RecordingPrompts prompts;
+  Application app;
+  InstrumentStandIn standIn;
+  StandInOutput link;
+  std::deque<Bytes> replies;
+};
+
+}  // namespace pel::test
