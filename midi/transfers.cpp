@@ -28,6 +28,16 @@ Transfers::Transfers(Application& app)
       setup_(app),
       write_(app),
       services_(*this) {
+  MidiSetupPorts ports;
+  ports.InputDevices = [&app] { return app.Ports().InputDeviceNames(); };
+  ports.OutputDevices = [&app] { return app.Ports().OutputDeviceNames(); };
+  ports.OpenMidiPorts = [&app] { app.Ports().OpenMidiPorts(); };
+  ports.CloseMidiPorts = [&app] { app.Ports().CloseMidiPorts(); };
+  ports.SetChannelThru = [&app](bool on) { app.Ports().ExtKeyboardChannelThru = on; };
+  ports.SetShowNotes = [&app](bool on) { app.Ports().ShowExtKeyboardNotes = on; };
+  setup_.SetPorts(std::move(ports));
+  setup_.Hooks().AllNotesOff = [&app] { app.Keyboard().Keyboard().SendAllNotesOff(); };
+
   // Plug in ahead of what was there; the calls that are not ours go on to it.
   previous_ = app.Receive().Parts().Links();
   windowLinks_.Next = previous_.Windows;

@@ -188,3 +188,25 @@ TEST_F(MidiSetupTest, AckTimeOutAsksWhetherToSendTheNextTimbresProgram) {
 
 }  // namespace
 }  // namespace pel
+
+namespace pel {
+namespace {
+
+TEST(MidiSetupWithoutMidi, TheListsAreEmptyTheWindowLoadsAndEnableReportsTheFailure) {
+  test::TempDir dir;
+  RecordingPrompts prompts;
+  Application app(dir.path(), {}, &prompts);
+  app.ChooseModel(kModelTriton, false);
+  MidiSetupController& setup = app.Transfer().MidiSetup();
+  setup.Load();
+  setup.Activated();
+  EXPECT_TRUE(setup.InputList.empty());
+  EXPECT_TRUE(setup.KeyboardList.empty());
+  const std::size_t afterLoad = prompts.Messages.size();
+  setup.EnableClicked();
+  EXPECT_GT(prompts.Messages.size(), afterLoad);
+  EXPECT_TRUE(app.RunFlags().OfflineMode);
+}
+
+}  // namespace
+}  // namespace pel
