@@ -26,7 +26,7 @@ int ShortcutWindowNumberOf(const QWidget* w) {
     if (w->property(kOwnsKeysProperty).toBool()) return -1;
     const QVariant n = w->property(kWindowNumberProperty);
     if (n.isValid()) return n.toInt();
-    if (w->isWindow() && !w->parentWidget()) break;
+    if (w->isWindow()) break;  // a window of its own (a dialog) takes part only with its own number
   }
   return -1;
 }

@@ -3,8 +3,11 @@
 // and shift state, finds the shortcut window number of the window that got
 // the key, and keeps typed characters from reaching the window's controls.
 //
-// A window takes part by giving its top widget the window number:
+// A window takes part by giving its top widget the window number (0 for a
+// window without Ctrl shortcuts of its own):
 //   SetShortcutWindowNumber(widget, kShortcutLibPrg);
+// Documents inside the main window belong to it until they give their own
+// number; a separate window (a dialog) takes part only with its own.
 // A widget that takes typed text itself (a rename box) opts out with
 // SetOwnsKeys(widget).
 #pragma once

@@ -49,7 +49,7 @@ class Qmain : public QMainWindow, public ManagedWindow {
   // "Synth Model" entry 0-4: the model for the next start, then the exit.
   void ChooseModel(int index);
   // Opens a web tutorial page by topic (nothing for an unknown topic).
-  void HelpOnLine(const std::string& topic);
+  static void HelpOnLine(const std::string& topic);
   void SetModeTools(const ModeTools& tools);
   // Copies the status line of the application state into its fields.
   void RefreshStatusLine();

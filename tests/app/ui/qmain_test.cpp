@@ -165,3 +165,56 @@ TEST_F(QmainTest, ChoosingAnotherModelAsksForARestartAndKeepsTheStartStore) {
 
 }  // namespace
 }  // namespace pel
+
+namespace pel {
+namespace {
+
+TEST(KeyEventRouter, WindowNumbersFollowTheWidgetTree) {
+  QWidget main;
+  SetShortcutWindowNumber(&main, kShortcutMain);
+  auto* child = new QWidget(&main);
+  auto* doc = new QWidget(&main);
+  SetShortcutWindowNumber(doc, kShortcutLibPrg);
+  auto* inDoc = new QWidget(doc);
+  auto* rename = new QWidget(doc);
+  SetOwnsKeys(rename);
+  auto* dialog = new QWidget(&main, Qt::Dialog);
+  auto* inDialog = new QWidget(dialog);
+  QWidget alone;
+  EXPECT_EQ(ShortcutWindowNumberOf(&main), kShortcutMain);
+  EXPECT_EQ(ShortcutWindowNumberOf(child), kShortcutMain);
+  EXPECT_EQ(ShortcutWindowNumberOf(inDoc), kShortcutLibPrg);
+  EXPECT_EQ(ShortcutWindowNumberOf(rename), -1);
+  EXPECT_EQ(ShortcutWindowNumberOf(inDialog), -1);  // a dialog of its own
+  EXPECT_EQ(ShortcutWindowNumberOf(&alone), -1);
+  SetShortcutWindowNumber(dialog, kNoShortcutWindow);
+  EXPECT_EQ(ShortcutWindowNumberOf(inDialog), 0);
+}
+
+TEST(KeyEventRouter, KeysOfAWindowReachTheKeyboardOncePerPress) {
+  test::TempDir dir;
+  Application app(dir.path());
+  app.ChooseModel(kModelTriton, false);
+  std::vector<int> down, up;
+  app.Keys().PcKeyDown = [&](int& key) { down.push_back(key); };
+  app.Keys().PcKeyUp = [&](int key) { up.push_back(key); };
+  KeyEventRouter router(app.Keys());
+  qApp->installEventFilter(&router);
+  QWidget w;
+  SetShortcutWindowNumber(&w, kShortcutMain);
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, "x");
+  QKeyEvent repeat(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, "x", true);
+  QKeyEvent release(QEvent::KeyRelease, Qt::Key_X, Qt::NoModifier, "x");
+  QApplication::sendEvent(&w, &press);
+  QApplication::sendEvent(&w, &repeat);
+  QApplication::sendEvent(&w, &repeat);
+  QApplication::sendEvent(&w, &release);
+  QKeyEvent star(QEvent::KeyPress, Qt::Key_Asterisk, Qt::KeypadModifier, "*");
+  QApplication::sendEvent(&w, &star);
+  EXPECT_EQ(down, (std::vector<int>{88, 106}));
+  EXPECT_EQ(up, std::vector<int>{88});
+  qApp->removeEventFilter(&router);
+}
+
+}  // namespace
+}  // namespace pel
