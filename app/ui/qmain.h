@@ -103,4 +103,8 @@ class Qmain : public QMainWindow, public ManagedWindow {
   bool exited_ = false;
 };
 
+// The main window of the program once it is loaded, or null: the owner of
+// the windows that are shown inside it (MdiArea) or over it.
+Qmain* MainWindowOf(Application& app);
+
 }  // namespace pel
