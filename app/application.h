@@ -95,7 +95,7 @@ class Application {
   MidiSenderLink senderLink_{midi_};
   ApplicationReceiveServices receiveServices_{*this};
   StandardProgramTexts programTexts_{state_};
-  StandardProgramServices programServices_{state_};
+  StandardProgramServices programServices_{*this};
   ProgramEditor program_{state_, programTexts_, &programServices_};
   ProgramPages programPages_{program_};
   ReceiveDispatcher receive_{*this, ReceiveLinks{&senderLink_, &programPages_, nullptr, &receiveServices_}};

@@ -243,10 +243,8 @@ void ProgramEditor::PP_InsertFX_Par(int slot, std::string_view s) {
       default: V.ValveSend1Level = b19; V.ValveSend2Level = b20; break;
     }
   }
-  if (ProgramView* w = views_.Effect[u]) {
-    w->SetPicture(Ctl::S_Ci, kNoIndex, Pictures::RedLed, on);
-    w->ShowMfxType(block, slot, type);
-  }
+  if (ProgramView* w = views_.Effect[u]) w->SetPicture(Ctl::S_Ci, kNoIndex, Pictures::RedLed, on);
+  services_->ShowMfxType(block, slot, type);
 }
 
 namespace {
@@ -258,7 +256,7 @@ constexpr MfxPlace kMfx2{6, 76, 77};
 }  // namespace
 
 static void ShowMasterBlock(ProgramEditing& E, ProgramViews& views, const ProgramTexts& texts,
-                            const MfxPlace& m, std::string_view s) {
+                            ProgramServices& services, const MfxPlace& m, std::string_view s) {
   const auto u = static_cast<std::size_t>(m.slot);
   Bytes& block = E.ProgramEditBuffer.Effect[u];
   block = Bytes(s);
@@ -269,14 +267,12 @@ static void ShowMasterBlock(ProgramEditing& E, ProgramViews& views, const Progra
     views.Page->SetText(Ctl::ParV, m.typeLabel, texts.Text(TextKind::EffectTypeName, type));
     views.Page->SetPicture(Ctl::ParS, m.switchPicture, Pictures::GreenLed, on);
   }
-  if (ProgramView* w = views.Effect[u]) {
-    w->SetPicture(Ctl::S_Ci, kNoIndex, Pictures::RedLed, on);
-    w->ShowMfxType(block, m.slot, type);
-  }
+  if (ProgramView* w = views.Effect[u]) w->SetPicture(Ctl::S_Ci, kNoIndex, Pictures::RedLed, on);
+  services.ShowMfxType(block, m.slot, type);
 }
 
-void ProgramEditor::PP_MasterFX1_Par(std::string_view s) { ShowMasterBlock(state_.Program, views_, texts_, kMfx1, s); }
-void ProgramEditor::PP_MasterFX2_Par(std::string_view s) { ShowMasterBlock(state_.Program, views_, texts_, kMfx2, s); }
+void ProgramEditor::PP_MasterFX1_Par(std::string_view s) { ShowMasterBlock(state_.Program, views_, texts_, *services_, kMfx1, s); }
+void ProgramEditor::PP_MasterFX2_Par(std::string_view s) { ShowMasterBlock(state_.Program, views_, texts_, *services_, kMfx2, s); }
 
 void ProgramEditor::PP_MasterFXO_Par(std::string_view s) {
   Bytes& r = Buffer().MfxRouting;
@@ -399,7 +395,8 @@ void ProgramEditor::PP_Moss_Par(std::string_view record) {
   E.CurrentMossProgram = Bytes(record);
   if (views_.Page)
     for (int o = 0; o < 2; ++o) views_.Page->SetText(Ctl::VoiceH, o, services_->MossOscTypeText(E.CurrentMossProgram, o));
-  if (views_.Moss) views_.Moss->Act(ViewAction::ShowMossPage);
+  if (views_.Moss && state_.Edit.CurrentMode == state_.Profile.Modes.ProgramEdit)
+    views_.Moss->Act(ViewAction::ShowMossPage);
 }
 
 // ---------------------------------------------------------------------------

@@ -22,8 +22,10 @@ class ProgramServices {
   // (at least 19 bytes); empty for a type without one.
   virtual Bytes GetDefaultMfxBlock(int type) const { return {}; }
   // Stores an effect parameter change (p, hi, lo) into a slot's block and
-  // shows it on the slot's effect window when that is open (window not null).
-  virtual void SetMfxParameter(Bytes& block, int slot, int p, int hi, int lo, ProgramView* window) {}
+  // shows it on the slot's effect window when that is open.
+  virtual void SetMfxParameter(Bytes& block, int slot, int p, int hi, int lo) {}
+  // Redraws the slot's effect window for the block and type, when it is open.
+  virtual void ShowMfxType(std::string_view block, int slot, int type) {}
   // A MOSS parameter change (groups 40-74).
   virtual void UpdateMossPar(int group, int p, int hi, int lo) {}
   // The text of the oscillator type of MOSS oscillator 0 or 1 of a MOSS program.

@@ -137,7 +137,7 @@ void ProgramEditor::UpdateIFX(int g, int p, int hi, int lo) {
       const int type = lo & 0x7F;
       ChangeEffectType(n, type);
       if (page) page->SetText(Ctl::ParV, 32 + n, T(TextKind::EffectTypeName, type));
-      if (w) w->ShowMfxType(block, n, type);
+      services_->ShowMfxType(block, n, type);
       break;
     }
     case 1: {  // switch
@@ -200,7 +200,7 @@ void ProgramEditor::UpdateMasterFXs(int g, int p, int hi, int lo) {
       const int type = lo & 0x7F;
       ChangeEffectType(slot, type);
       if (page) page->SetText(Ctl::ParV, p == 0 ? 56 : 76, T(TextKind::EffectTypeName, type));
-      if (ProgramView* w = views_.Effect[static_cast<std::size_t>(slot)]) w->ShowMfxType(B.Effect[static_cast<std::size_t>(slot)], slot, type);
+      services_->ShowMfxType(B.Effect[static_cast<std::size_t>(slot)], slot, type);
       break;
     }
     case 2: case 3: {

@@ -157,7 +157,7 @@ void ProgramEditor::UpdateProgram(std::string_view body) {
   if ((g >= 31 && g <= 35) || g == 37 || g == 38) {
     const int slot = g <= 35 ? g - 31 : g - 32;
     const auto u = static_cast<std::size_t>(slot);
-    return services_->SetMfxParameter(B.Effect[u], slot, p, hi, lo, views_.Effect[u]);
+    return services_->SetMfxParameter(B.Effect[u], slot, p, hi, lo);
   }
   if (g >= 40 && g <= 74) return services_->UpdateMossPar(g, p, hi, lo);
 }

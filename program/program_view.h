@@ -1,5 +1,6 @@
 // The windows and pages that show the program being edited, as the engine
-// sees them: each names its controls as the program page, the oscillator page
+// sees them (the parameter rows of the effect windows are drawn by the
+// effect slot road, effects/mfx_slot.h): each names its controls as the program page, the oscillator page
 // and the section, arpeggiator, EQ and effect windows call them, and the
 // engine writes texts, slider values, pictures and states into them. A view
 // registered with the engine counts as open; the windows come and go.
@@ -10,7 +11,6 @@
 #include <string_view>
 
 #include "app/bytes.h"
-#include "effects/mfx_refresh.h"
 
 namespace pel {
 
@@ -66,10 +66,6 @@ class ProgramView {
   virtual void Act(ViewAction a) {}
   // Oscillator page: control number (OscParamMap), value, value text.
   virtual void UpdateCon(int control, int value, const std::string& text) {}
-  // Effect window: redraw for the slot's block and type.
-  virtual void ShowMfxType(std::string_view block, int slot, int type) {}
-  // Effect window: one parameter change as it arrived.
-  virtual void ShowMfxParameterChange(const MfxRefreshUpdate& update) {}
   // Windows that the engine refreshes only while they are also visible.
   virtual bool IsVisible() const { return true; }
 };

@@ -5,7 +5,7 @@
 #include "drums_arp_global/item_names.h"
 #include "effects/effect_formatters.h"
 #include "effects/mfx_default_blocks.h"
-#include "effects/mfx_setting.h"
+#include "effects/mfx_slot.h"
 
 namespace pel {
 
@@ -54,10 +54,12 @@ std::string StandardProgramTexts::MultisampleName(int number, int memory) const 
 
 Bytes StandardProgramServices::GetDefaultMfxBlock(int type) const { return pel::GetDefaultMfxBlock(type); }
 
-void StandardProgramServices::SetMfxParameter(Bytes& block, int slot, int p, int hi, int lo, ProgramView* window) {
-  const MfxSetOutcome outcome =
-      pel::SetMfxParameter(block, p, hi, lo, window != nullptr, state_.Run.ApplyingReceivedData);
-  if (window && outcome.refresh) window->ShowMfxParameterChange(*outcome.refresh);
+void StandardProgramServices::SetMfxParameter(Bytes& block, int slot, int p, int hi, int lo) {
+  pel::SetMfxParameter(app_, block, slot, p, hi, lo);
+}
+
+void StandardProgramServices::ShowMfxType(std::string_view block, int slot, int type) {
+  pel::ShowMfxType(app_, block, slot, type);
 }
 
 }  // namespace pel

@@ -20,14 +20,18 @@ class StandardProgramTexts : public ProgramTexts {
   const AppState& state_;
 };
 
+class Application;
+
+// The effect slot road of the application (effects/mfx_slot.h).
 class StandardProgramServices : public ProgramServices {
  public:
-  explicit StandardProgramServices(const AppState& state) : state_(state) {}
+  explicit StandardProgramServices(Application& app) : app_(app) {}
   Bytes GetDefaultMfxBlock(int type) const override;
-  void SetMfxParameter(Bytes& block, int slot, int p, int hi, int lo, ProgramView* window) override;
+  void SetMfxParameter(Bytes& block, int slot, int p, int hi, int lo) override;
+  void ShowMfxType(std::string_view block, int slot, int type) override;
 
  private:
-  const AppState& state_;
+  Application& app_;
 };
 
 }  // namespace pel

@@ -33,7 +33,8 @@ class ProgramEditBufferTest : public ::testing::Test {
 
   AppState state;
   NamingProgramTexts texts;
-  ProgramEditor ed{state, texts};
+  test::RecordingProgramServices services;
+  ProgramEditor ed{state, texts, &services};
   RecordingProgramView page, osc, common, pitchEg, outputMix, arp;
   std::array<RecordingProgramView, 7> fx;
 };
@@ -160,7 +161,12 @@ TEST_F(ProgramEditBufferTest, PageShowsTheSummaryOfTheLoadedRecord) {
   EXPECT_TRUE(page.Has("ParV(76)=EffectTypeName(2)"));
   EXPECT_TRUE(page.Has("ParS(77)=GreenLed(0)"));
   EXPECT_TRUE(fx[0].Has("S_Ci=RedLed(1)"));
-  EXPECT_TRUE(fx[0].Has("ShowMfxType(0,5)"));
+  // Every slot's effect window is redrawn for its type (the initial insert
+  // blocks are type 8, the initial MFX1 type 16).
+  const std::vector<std::string> shown = {"ShowMfxType(0,5)", "ShowMfxType(1,8)", "ShowMfxType(2,8)",
+                                          "ShowMfxType(3,8)", "ShowMfxType(4,8)", "ShowMfxType(5,16)",
+                                          "ShowMfxType(6,2)"};
+  EXPECT_EQ(services.Calls, shown);
   EXPECT_TRUE(fx[5].Has("CHainON=MagentaLed(1)"));
   EXPECT_TRUE(fx[6].Has("ChainDir=MfxRouting(1)"));
   EXPECT_TRUE(fx[6].Has("CHainOutV=MfxChainOutput(1)"));

@@ -9,6 +9,8 @@
 #include "midi/codec.h"
 #include "midi/receive_dispatcher.h"
 #include "midi/sysex_messages.h"
+#include "effects/mfx_default_blocks.h"
+#include "effects/mfx_slot.h"
 #include "support/instrument_standin.h"
 #include "support/test_paths.h"
 
@@ -57,6 +59,22 @@ TEST_P(ProgramEndToEnd, ReceivedProgramLoadsAndChangesComeBackThroughTheRoad) {
   rx.Road().ParTmr().OnTick();
   if (!app.Profile().IsLE()) rec::SetBits(expect, Layout().Lfo2[1].start + 5, 4, 3, 7);
   EXPECT_EQ(editor.BuildCurrentProgram(), expect);
+
+  // Effect changes go through the effect slot road: a type change takes the
+  // type's default block, a parameter change is packed by the type's layout.
+  if (!app.Profile().IsLE()) {
+    const int ifx2 = Layout().IfxStarts[1];
+    app.Midi().SendProgramParameter(mode, 30, 1, 5);
+    Bytes block = rec::Mid(expect, ifx2, 24);
+    rec::Put(block, 1, GetDefaultMfxBlock(5).substr(0, 19));
+    EXPECT_EQ(app.State().Program.ProgramEditBuffer.Effect[1], block);
+    app.Midi().SendProgramParameter(mode, 32, 1, 30);
+    const Bytes before = block;
+    pel::SetMfxParameter(app, block, 1, 1, 0, 30);
+    EXPECT_NE(block, before);
+    EXPECT_EQ(app.State().Program.ProgramEditBuffer.Effect[1], block);
+    rec::Put(expect, ifx2, block);
+  }
 
   // The edited buffer goes back to the instrument whole and into its image slot.
   app.State().Edit.CurrentProgramBank = 1;

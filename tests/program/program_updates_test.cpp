@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "program/program_editor.h"
@@ -165,7 +166,7 @@ TEST_F(ProgramUpdatesTest, EachBodyPatchesExactlyItsBytes) {
     for (int pos = 1; pos <= 540; ++pos)
       EXPECT_EQ(rec::Get(got, pos), rec::Get(expect, pos)) << "byte " << pos;
   }
-  EXPECT_EQ(services.Calls.back(), "UpdateMossPar(40,3,0,9)");
+  EXPECT_NE(std::find(services.Calls.begin(), services.Calls.end(), "UpdateMossPar(40,3,0,9)"), services.Calls.end());
 }
 
 TEST_F(ProgramUpdatesTest, EffectTypeChangeTakesTheDefaultBlockAndKeepsPanBusAndSends) {
@@ -174,7 +175,7 @@ TEST_F(ProgramUpdatesTest, EffectTypeChangeTakesTheDefaultBlockAndKeepsPanBusAnd
   EXPECT_EQ(rec::Mid(b, 1, 19), services.GetDefaultMfxBlock(5));
   EXPECT_EQ(rec::Mid(b, 20, 5), rec::Mid(original, 41 + 19, 5));
   EXPECT_TRUE(page.Has("ParV(33)=EffectTypeName(5)"));
-  EXPECT_TRUE(fx[1].Has("ShowMfxType(1,5)"));
+  EXPECT_EQ(services.Calls.back(), "ShowMfxType(1,5)");
 
   // While a transmit-all runs only the type follows.
   state.Program.TransmitAllMode = 1;
@@ -184,7 +185,7 @@ TEST_F(ProgramUpdatesTest, EffectTypeChangeTakesTheDefaultBlockAndKeepsPanBusAnd
   rec::Set(expect, 17, 7);
   EXPECT_EQ(ed.Buffer().Effect[6], expect);
   EXPECT_TRUE(page.Has("ParV(76)=EffectTypeName(7)"));
-  EXPECT_TRUE(fx[6].Has("ShowMfxType(6,7)"));
+  EXPECT_EQ(services.Calls.back(), "ShowMfxType(6,7)");
 }
 
 TEST_F(ProgramUpdatesTest, OutOfRangeValuesStayInsideTheirSection) {

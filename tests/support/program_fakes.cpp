@@ -42,9 +42,6 @@ void RecordingProgramView::Act(ViewAction a) { Calls.emplace_back(ViewActionName
 void RecordingProgramView::UpdateCon(int control, int value, const std::string& text) {
   Calls.push_back("UpdateCon(" + std::to_string(control) + "," + std::to_string(value) + "," + text + ")");
 }
-void RecordingProgramView::ShowMfxType(std::string_view block, int slot, int type) {
-  Calls.push_back("ShowMfxType(" + std::to_string(slot) + "," + std::to_string(type) + ")");
-}
 bool RecordingProgramView::Has(const std::string& line) const {
   return std::find(Calls.begin(), Calls.end(), line) != Calls.end();
 }
@@ -68,11 +65,13 @@ Bytes RecordingProgramServices::GetDefaultMfxBlock(int type) const {
   b += '\0';
   return b;
 }
-void RecordingProgramServices::SetMfxParameter(Bytes& block, int slot, int p, int hi, int lo, ProgramView* window) {
+void RecordingProgramServices::ShowMfxType(std::string_view block, int slot, int type) {
+  Calls.push_back("ShowMfxType(" + std::to_string(slot) + "," + std::to_string(type) + ")");
+}
+void RecordingProgramServices::SetMfxParameter(Bytes& block, int slot, int p, int hi, int lo) {
   Calls.push_back("SetMfxParameter(" + std::to_string(slot) + "," + std::to_string(p) + "," + std::to_string(hi) + "," +
                   std::to_string(lo) + ")");
   rec::Set(block, 1, lo);
-  if (window) window->Act(ViewAction::UpDateMe);
 }
 void RecordingProgramServices::UpdateMossPar(int group, int p, int hi, int lo) {
   Calls.push_back("UpdateMossPar(" + std::to_string(group) + "," + std::to_string(p) + "," + std::to_string(hi) +

@@ -21,7 +21,6 @@ class RecordingProgramView : public ProgramView {
   void SetTextColour(Ctl c, int index, int bbggrr) override;
   void Act(ViewAction a) override;
   void UpdateCon(int control, int value, const std::string& text) override;
-  void ShowMfxType(std::string_view block, int slot, int type) override;
   bool IsVisible() const override { return Visible; }
 
   bool Has(const std::string& line) const;
@@ -45,7 +44,8 @@ class NamingProgramTexts : public ProgramTexts {
 class RecordingProgramServices : public ProgramServices {
  public:
   Bytes GetDefaultMfxBlock(int type) const override;
-  void SetMfxParameter(Bytes& block, int slot, int p, int hi, int lo, ProgramView* window) override;
+  void SetMfxParameter(Bytes& block, int slot, int p, int hi, int lo) override;
+  void ShowMfxType(std::string_view block, int slot, int type) override;
   void UpdateMossPar(int group, int p, int hi, int lo) override;
   std::vector<std::string> Calls;
 };
