@@ -222,7 +222,16 @@ TEST_F(ProgramUpdatesTest, OutOfRangeValuesStayInsideTheirSection) {
     for (int pos = 1; pos <= 540; ++pos)
       if (pos < L.Eq.start || pos > L.Eq.end()) ASSERT_EQ(rec::Get(got, pos), rec::Get(original, pos));
   }
+  // Every address with wild values keeps the record whole.
+  ASSERT_TRUE(ed.LoadProgramIntoEditor(original));
+  for (int g = 0; g < 128; ++g)
+    for (int p = 0; p < 128; ++p)
+      for (const auto& v : values) Send(g, p, v[0], v[1]);
+  EXPECT_EQ(ed.BuildCurrentProgram().size(), 540u);
+  for (const Bytes& b : ed.Buffer().Effect) EXPECT_TRUE(b.size() == 24 || b.size() == 20);
+
   // Short bodies are ignored.
+  ASSERT_TRUE(ed.LoadProgramIntoEditor(original));
   ed.UpdateProgram(rec::Of({3, 0, 0, 0, 1, 0}));
   EXPECT_EQ(ed.BuildCurrentProgram(), original);
 }
