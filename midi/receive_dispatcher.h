@@ -20,7 +20,8 @@ class ReceiveDispatcher {
   ReceiveDispatcher(const ReceiveDispatcher&) = delete;
   ReceiveDispatcher& operator=(const ReceiveDispatcher&) = delete;
 
-  // Plugs in the parts of the program the receive side calls.
+  // Plugs in the parts of the program the receive side calls: all four, or
+  // one at a time through Parts() (PlugPages, PlugWindows, ...).
   void Plug(const ReceiveLinks& links) { parts_.Plug(links); }
 
   // Handles one message. A step may enter again through the loop-back of a

@@ -28,8 +28,8 @@ class MidiSenderLink : public ReceiveSender {
   MidiSender& midi_;
 };
 
-// The transfer steps and services that exist so far; the others do nothing
-// until their owners plug in a fuller set.
+// The transfer steps and services of the application. Those whose owners are
+// not built yet do nothing; each owner adds its step here.
 class ApplicationReceiveServices : public ReceiveServices {
  public:
   explicit ApplicationReceiveServices(Application& app) : app_(app) {}

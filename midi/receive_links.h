@@ -113,6 +113,11 @@ class ReceiveParts {
  public:
   explicit ReceiveParts(const ReceiveLinks& links = {}) : links_(links) {}
   void Plug(const ReceiveLinks& links) { links_ = links; }
+  // One part at a time, leaving the others as they are (null: do nothing).
+  void PlugSender(ReceiveSender* sender) { links_.Sender = sender; }
+  void PlugPages(EditorPages* pages) { links_.Pages = pages; }
+  void PlugWindows(ReceiveWindows* windows) { links_.Windows = windows; }
+  void PlugServices(ReceiveServices* services) { links_.Services = services; }
   const ReceiveLinks& Links() const { return links_; }
 
   ReceiveSender& Sender() { return links_.Sender ? *links_.Sender : noSender_; }

@@ -183,6 +183,15 @@ TEST(ReceiveDispatcher, GlobalDataEndAReceiveEverythingRunAndOnlyTheModelsSizeIs
   EXPECT_EQ(f.Log.Starting("SaveGlobalToStore").size(), 1u);
 }
 
+TEST(ReceiveDispatcher, PartsArePluggedOneAtATime) {
+  ReceiveFixture f;
+  ReceiveDispatcher& rx = f.App.Receive();
+  rx.Parts().PlugWindows(nullptr);  // the windows do nothing; the services still answer
+  rx.ReceiveSysEx(KorgMessage(f.App.Profile(), {0x42, 2, 0}));
+  rx.ReceiveSysEx(KorgMessage(f.App.Profile(), {0x4E, 3}));
+  EXPECT_EQ(f.Log.Calls, std::vector<std::string>{"SetMode 3"});
+}
+
 TEST(ReceiveDispatcher, OnlyTheInstrumentOfTheProfileIsHeardOnAnyChannel) {
   ReceiveFixture f(kModelTritonLE);
   ReceiveDispatcher& rx = f.App.Receive();
