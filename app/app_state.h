@@ -37,6 +37,7 @@ struct EditState {
   int CurrentPattern = 0;
   int CurrentMode = 0;  // editor mode (mode numbers of the profile)
   bool CurrentProgramIsMoss = false;  // the program being edited is a MOSS program (bank F)
+  int CurrentGmVariation = 0;  // GM bank last shown in the GM panel: 0 GM, 1-9 variations, 10 drums
 };
 
 // Received parameter changes waiting for the update road (41h, 53h, 6Dh).

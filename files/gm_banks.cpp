@@ -45,4 +45,23 @@ std::string GmSelectorNumberText(int g, int k) {
 
 int GmTimbreBankValue(const ModelProfile& p, int g) { return p.ProgramBankCount + g; }
 
+std::array<std::string, 128> GmBankNames(const ModelProfile& p, const TritonImage& image, int g) {
+  std::array<std::string, 128> names;
+  const int bank = GmImageBank(p, g);
+  for (int k = 0; k < 128; ++k) names[static_cast<std::size_t>(k)] = rec::Mid(image.Program(bank, k), 1, 16);
+  return names;
+}
+
+GmSelectorRow MakeGmSelectorRow(const ModelProfile& p, const TritonImage& image, int g, int k) {
+  const Bytes& program = image.Program(GmImageBank(p, g), k);
+  GmSelectorRow row;
+  row.Number = GmSelectorNumberText(g, k);
+  row.Name = rec::Mid(program, 1, 16);
+  if (rec::Has(program, p.Program.CategoryOffset))
+    row.Category = p.ProgramCategoryNames[static_cast<std::size_t>(rec::Get(program, p.Program.CategoryOffset) % 16)];
+  row.BankValue = std::to_string(GmTimbreBankValue(p, g));
+  row.Slot = std::to_string(k);
+  return row;
+}
+
 }  // namespace pel

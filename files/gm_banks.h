@@ -3,6 +3,7 @@
 // texts the GM bank menu, panel and program selector show.
 #pragma once
 
+#include <array>
 #include <filesystem>
 #include <string>
 
@@ -29,5 +30,16 @@ std::string GmSelectorNumberText(int g, int k);
 // The bank value a combination timbre carries for GM bank g:
 // ProgramBankCount + g.
 int GmTimbreBankValue(const ModelProfile& p, int g);
+
+// The 128 program names (first 16 characters) of GM bank g, as the GM panel's
+// grid shows them.
+std::array<std::string, 128> GmBankNames(const ModelProfile& p, const TritonImage& image, int g);
+
+// One row of the program selector for slot k of GM bank g: number text, name,
+// category name, then the bank value and slot number the selector passes on.
+struct GmSelectorRow {
+  std::string Number, Name, Category, BankValue, Slot;
+};
+GmSelectorRow MakeGmSelectorRow(const ModelProfile& p, const TritonImage& image, int g, int k);
 
 }  // namespace pel

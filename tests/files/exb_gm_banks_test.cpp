@@ -2,6 +2,7 @@
 
 #include "app/file_io.h"
 #include "app/initial_records.h"
+#include "app/model_profile.h"
 #include "app/prompts.h"
 #include "app/triton_image.h"
 #include "banks/bank_files.h"
@@ -162,6 +163,26 @@ TEST(GmBanks, Texts) {
   EXPECT_EQ(GmSelectorNumberText(3, 127), "g3 128");
   EXPECT_EQ(GmSelectorNumberText(10, 0), "gd 001");
   EXPECT_EQ(GmTimbreBankValue(Profile(kModelTriton), 3), 9);
+}
+
+TEST(GmBanks, PanelNamesAndSelectorRowsComeFromTheirBank) {
+  ModelProfile p = Profile(kModelTriton);
+  ApplyGlobalCategoryNames(p, MakeInitialGlobal(kModelTriton));
+  TritonImage image;
+  Bytes prog = MakeInitialProgram(kModelTriton);
+  rec::Put(prog, 1, "Drum Kit 1      ");
+  rec::Set(prog, p.Program.CategoryOffset, 16 + 15);  // Drums, taken modulo 16
+  image.Program(GmImageBank(p, kGmDrumBank), 4) = prog;
+  EXPECT_EQ(GmBankNames(p, image, kGmDrumBank)[4], "Drum Kit 1      ");
+  EXPECT_EQ(GmBankNames(p, image, 0)[4], "");
+  const GmSelectorRow row = MakeGmSelectorRow(p, image, kGmDrumBank, 4);
+  EXPECT_EQ(row.Number, "gd 005");
+  EXPECT_EQ(row.Name, "Drum Kit 1      ");
+  EXPECT_EQ(row.Category, "Drums           ");
+  EXPECT_EQ(row.BankValue, "16");
+  EXPECT_EQ(row.Slot, "4");
+  EXPECT_EQ(MakeGmSelectorRow(p, image, 3, 0).Number, "g3 001");
+  EXPECT_EQ(MakeGmSelectorRow(p, image, 3, 0).BankValue, "9");
 }
 
 }  // namespace
