@@ -19,6 +19,21 @@ void TransferWindowLinks::StopAckTimeout() { t_.MidiSetup().StopAckTimeout(); }
 
 void TransferServices::SendNextBulkElement() { t_.Transmit().SendNextBulkElement(); }
 void TransferServices::InstrumentRefused() { t_.Transmit().InstrumentRefused(); }
+void TransferServices::SendNextProgramParameter() {
+  const auto& next = t_.ListTransmitWindow().Hooks.SendNextProgramParameter;
+  if (next) next();
+  else if (Next) Next->SendNextProgramParameter();
+}
+void TransferServices::SendNextCombiParameter() {
+  const auto& next = t_.ListTransmitWindow().Hooks.SendNextCombiParameter;
+  if (next) next();
+  else if (Next) Next->SendNextCombiParameter();
+}
+void TransferServices::SendNextSeqParameter() {
+  const auto& next = t_.ListTransmitWindow().Hooks.SendNextSeqParameter;
+  if (next) next();
+  else if (Next) Next->SendNextSeqParameter();
+}
 void TransferServices::WriteToTriton() { t_.Write().FinishPendingWrite(); }
 
 Transfers::Transfers(Application& app)
@@ -27,6 +42,8 @@ Transfers::Transfers(Application& app)
       transmit_(app.State(), app.Midi(), app.MakeTimer(), app.Ui()),
       setup_(app),
       write_(app),
+      list_(app),
+      drumKit_(app),
       services_(*this) {
   MidiSetupPorts ports;
   ports.InputDevices = [&app] { return app.Ports().InputDeviceNames(); };

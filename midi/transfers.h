@@ -13,6 +13,7 @@
 #include "midi/midi_setup.h"
 #include "midi/receive_hookup.h"
 #include "midi/receive_run.h"
+#include "midi/small_transfers.h"
 #include "midi/write_to_triton.h"
 
 namespace pel {
@@ -65,9 +66,10 @@ class TransferServices : public ReceiveServices {
   void InstrumentRefused() override;
   void WriteToTriton() override;
   void SendCombiWithProgramsStep(int step) override { if (Next) Next->SendCombiWithProgramsStep(step); }
-  void SendNextProgramParameter() override { if (Next) Next->SendNextProgramParameter(); }
-  void SendNextCombiParameter() override { if (Next) Next->SendNextCombiParameter(); }
-  void SendNextSeqParameter() override { if (Next) Next->SendNextSeqParameter(); }
+  // The parameter-list rows of a synchronised list transmission.
+  void SendNextProgramParameter() override;
+  void SendNextCombiParameter() override;
+  void SendNextSeqParameter() override;
   void AddToMossLibrary(const Bytes& program) override { if (Next) Next->AddToMossLibrary(program); }
   void PutIntoMossCopyBuffer(const Bytes& program) override { if (Next) Next->PutIntoMossCopyBuffer(program); }
   void SaveGlobalToStore() override { if (Next) Next->SaveGlobalToStore(); }
@@ -87,6 +89,8 @@ class Transfers {
   BulkTransmitter& Transmit() { return transmit_; }
   MidiSetupController& MidiSetup() { return setup_; }
   WriteOperation& Write() { return write_; }
+  ListTransmit& ListTransmitWindow() { return list_; }
+  DrumKitSendRequest& DrumKitWindow() { return drumKit_; }
 
   // Windows that show or close on the receive side's word.
   std::function<void()> CloseReceivingWindow;       // "Receiving..." (REC_SM)
@@ -101,6 +105,8 @@ class Transfers {
   BulkTransmitter transmit_;
   MidiSetupController setup_;
   WriteOperation write_;
+  ListTransmit list_;
+  DrumKitSendRequest drumKit_;
   TransferWindowLinks windowLinks_{*this};
   TransferServices services_;
   ReceiveLinks previous_;

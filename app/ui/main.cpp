@@ -10,6 +10,7 @@
 #include "app/ui/qmain.h"
 #include "app/ui/qt_timer.h"
 #include "app/ui/startup_windows.h"
+#include "app/ui/transfer_windows.h"
 #include "app/ui/vpiano.h"
 #include "app/ui/working_folder.h"
 
@@ -43,6 +44,9 @@ int main(int argc, char** argv) {
     auto* piano = new pel::VPiano(app, mainWindow.get());
     mainWindow->SetPianoPanel(piano, [piano] { piano->Sync(); });
     prompts.SetOwner(mainWindow.get());
+    pel::InstallTransferWindows(app, mainWindow.get());
+    commands.Services.ShowReceive = [&app](int kind) { pel::ShowReceiveWindow(app, kind); };
+    commands.Services.ShowTransmit = [&app](int kind) { pel::ShowTransmitWindow(app, kind, 0); };
   };
   steps->OpenMidiPorts = [&app] { app.Ports().OpenMidiPorts(); };
   auto* start = new pel::intr(app, std::move(steps));

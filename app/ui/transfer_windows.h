@@ -1,0 +1,222 @@
+// The MIDI set-up window, the bulk receive and transmit dialogs, the small
+// transfer windows and the Write dialog: thin Qt windows over the engines of
+// midi/transfers.h and app/write_dialog.h.
+#pragma once
+
+#include <QDialog>
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "app/window_registry.h"
+#include "app/write_dialog.h"
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QListWidget;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QScrollBar;
+
+namespace pel {
+
+class Application;
+class MidiSetupController;
+class ReceiveRun;
+class BulkTransmitter;
+class ListTransmit;
+class DrumKitSendRequest;
+
+// A dialog the window registry can show, hide and unload.
+class TransferDialog : public QDialog, public ManagedWindow {
+  Q_OBJECT
+ public:
+  TransferDialog(Application& app, WindowId id, QWidget* parent);
+  ~TransferDialog() override;
+  void ShowWindow() override;
+  void HideWindow() override { hide(); }
+  void UnloadWindow() override;
+
+ protected:
+  Application& app_;
+  WindowId id_;
+};
+
+class MIDI_IO : public TransferDialog {
+  Q_OBJECT
+ public:
+  MIDI_IO(Application& app, QWidget* parent);
+  ~MIDI_IO() override;
+  void Refresh();
+
+  QComboBox* cbi = nullptr;
+  QComboBox* cbo = nullptr;
+  QComboBox* cbk = nullptr;
+  QCheckBox* ChKbd = nullptr;
+  QCheckBox* Check1 = nullptr;
+  QCheckBox* Check2 = nullptr;
+  QCheckBox* LocalCheck = nullptr;
+  QCheckBox* Check3 = nullptr;
+  QPushButton* okwc = nullptr;
+  QPushButton* cex2 = nullptr;
+  QPushButton* Gtt = nullptr;
+  QPushButton* SSTest = nullptr;
+  QPushButton* BankM = nullptr;
+  QPushButton* welcl = nullptr;
+  QLabel* GLOBAL_LABEL = nullptr;
+  QLabel* Label4 = nullptr;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void reject() override;  // Esc: the Close button's action
+
+ private:
+  MidiSetupController& c_;
+  bool refreshing_ = false;
+};
+
+class M_REC : public TransferDialog {
+  Q_OBJECT
+ public:
+  M_REC(Application& app, QWidget* parent);
+  ~M_REC() override;
+  void Refresh();
+  QCheckBox* SmallDumps = nullptr;
+  QLabel* Status = nullptr;
+  QPushButton* StartButton = nullptr;
+  QProgressBar* Progress = nullptr;
+
+ protected:
+  void done(int r) override;
+
+ private:
+  ReceiveRun& run_;
+};
+
+class M_TRN : public TransferDialog {
+  Q_OBJECT
+ public:
+  M_TRN(Application& app, QWidget* parent);
+  ~M_TRN() override;
+  void Refresh();
+  QCheckBox* SyncBox = nullptr;
+  QLabel* Status = nullptr;
+  QPushButton* StartButton = nullptr;
+  QProgressBar* Progress = nullptr;
+  QPushButton* SetIntervals = nullptr;
+  std::array<QScrollBar*, 4> IntervalBars{};
+  std::array<QLabel*, 4> IntervalValues{};
+  std::array<QPushButton*, 4> IntervalDefaults{};
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void done(int r) override;
+
+ private:
+  void ShowIntervals(bool show);
+  QWidget* intervals_ = nullptr;
+  BulkTransmitter& tx_;
+};
+
+class TRN_SMALL : public TransferDialog {
+  Q_OBJECT
+ public:
+  TRN_SMALL(Application& app, QWidget* parent);
+  ~TRN_SMALL() override;
+  void Refresh();
+  QPushButton* OK = nullptr;
+  QPushButton* Cancel = nullptr;
+  QCheckBox* SyncBox = nullptr;
+  QProgressBar* Progress = nullptr;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void done(int r) override;
+
+ private:
+  ListTransmit& list_;
+};
+
+class RPQ : public TransferDialog {
+  Q_OBJECT
+ public:
+  RPQ(Application& app, QWidget* parent);
+  ~RPQ() override;
+  QLabel* Label = nullptr;
+  QProgressBar* Progress = nullptr;
+  QPushButton* CloseButton = nullptr;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  DrumKitSendRequest& kit_;
+};
+
+class REC_SM : public TransferDialog {
+  Q_OBJECT
+ public:
+  REC_SM(Application& app, QWidget* parent);
+  QLabel* Label = nullptr;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+};
+
+class TRM_Z : public TransferDialog {
+  Q_OBJECT
+ public:
+  TRM_Z(Application& app, QWidget* parent);
+  void Finish();  // progress 100, then closed
+  QProgressBar* Progress = nullptr;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+};
+
+class WRITE_Edit : public TransferDialog {
+  Q_OBJECT
+ public:
+  WRITE_Edit(Application& app, QWidget* parent);
+  void ShowWindow() override;  // modal; closes at once in other modes
+  void Refresh();
+
+  std::vector<QLabel*> SSbnk;
+  QComboBox* Combo1 = nullptr;
+  QLabel* Label1 = nullptr;
+  QLabel* Label2 = nullptr;
+  QLineEdit* scnam = nullptr;
+  QPushButton* SSComb = nullptr;
+  QListWidget* List1 = nullptr;
+  QLabel* InCmb = nullptr;
+  QCheckBox* WriteType = nullptr;
+  QCheckBox* UCSChek = nullptr;
+  QPushButton* Command2 = nullptr;
+  QPushButton* Command1 = nullptr;
+  WriteDialogModel& Model() { return model_; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void done(int r) override;
+
+ private:
+  void BuildPanels();
+  WriteDialogModel model_;
+  QWidget* panelRow_ = nullptr;
+  bool refreshing_ = false;
+};
+
+// Registers the windows with the application's window registry (MIDI_IO is
+// built and loaded at once, hidden), plugs their show and close calls into
+// the transfer engines, and returns the MIDI set-up window.
+MIDI_IO* InstallTransferWindows(Application& app, QWidget* owner);
+
+// The Receive window for a kind (ReceiveKind), and the Transmit window for a
+// kind and its number (the bank of a one-bank transmission).
+void ShowReceiveWindow(Application& app, int kind);
+void ShowTransmitWindow(Application& app, int kind, int number);
+
+}  // namespace pel

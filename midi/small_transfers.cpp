@@ -1,0 +1,89 @@
+#include "midi/small_transfers.h"
+
+#include <cstdio>
+
+#include "midi/sysex_messages.h"
+
+namespace pel {
+
+ListTransmit::ListTransmit(Application& app) : app_(app), timer_(app.MakeTimer()) {
+  timer_->OnTick = [this] { Tick(); };
+}
+
+void ListTransmit::ShowMe(int groupChoice, int groupIndex) {
+  TransmitAllMode = groupChoice;
+  ListTransmitGroup = groupIndex;
+  if (ShowRequested) ShowRequested();
+}
+
+void ListTransmit::OkClicked() {
+  app_.State().Transfers.ListTransmitSync = SyncBox;
+  const ModeNumbers& m = app_.Profile().Modes;
+  const int mode = app_.State().Edit.CurrentMode;
+  auto run = [](const std::function<void()>& f) {
+    if (f) f();
+  };
+  if (mode == m.ProgramEdit) {
+    run(Hooks.BuildProgramParameterList);
+    run(Hooks.StartProgramTransmitAll);
+  } else if (mode == m.CombiEdit) {
+    run(Hooks.BuildCombiParameterList);
+    run(Hooks.StartCombiTransmitAll);
+  } else if (mode == m.Sequencer) {
+    run(Hooks.StartSeqTransmitAll);
+  }
+}
+
+void ListTransmit::CancelClicked() {
+  app_.State().Transfers.ListTransmitSync = false;
+  if (CloseRequested) CloseRequested();
+}
+
+void ListTransmit::Closed() {
+  timer_->Stop();
+  app_.State().Transfers.ListTransmitSync = false;
+}
+
+void ListTransmit::Tick() {
+  const ModeNumbers& m = app_.Profile().Modes;
+  const int mode = app_.State().Edit.CurrentMode;
+  const std::function<void()>* next = nullptr;
+  if (mode == m.ProgramEdit) next = &Hooks.SendNextProgramParameter;
+  if (mode == m.CombiEdit) next = &Hooks.SendNextCombiParameter;
+  if (mode == m.Sequencer) next = &Hooks.SendNextSeqParameter;
+  if (next && *next) (*next)();
+}
+
+DrumKitSendRequest::DrumKitSendRequest(Application& app) : app_(app), timer_(app.MakeTimer()) {
+  timer_->OnTick = [this] { Tick(); };
+}
+
+void DrumKitSendRequest::SendDatas(const std::string& mode, int) {
+  mode_ = mode;
+  if (ShowRequested) ShowRequested();
+  timer_->Start(kDrumKitSendTimerMs);
+}
+
+void DrumKitSendRequest::Tick() {
+  timer_->Stop();
+  const int kit = app_.State().Edit.CurrentDrumKit;
+  if (mode_ == "RDRM") {
+    Label = "Requesting Drum kit...";
+    if (Changed) Changed();
+    app_.Midi().RequestDump(sysex::kRequestDrumKit, 0, kit);
+  } else if (mode_ == "SDRM") {
+    const auto& kits = app_.Image().DrumKits;
+    const Bytes record = kit >= 0 && kit < static_cast<int>(kits.size()) ? kits[static_cast<std::size_t>(kit)] : Bytes();
+    std::string name = DrumKitName ? DrumKitName(kit) : std::string();
+    if (name.empty()) {
+      char digits[8];
+      std::snprintf(digits, sizeof digits, "%03d", kit % 1000);
+      name = std::string(digits) + " " + record.substr(0, 16);
+    }
+    Label = "Sending " + name;
+    if (Changed) Changed();
+    if (!record.empty()) app_.Midi().SendDrumKitSlot(record, kit, true);
+  }
+}
+
+}  // namespace pel

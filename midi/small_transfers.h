@@ -1,0 +1,81 @@
+// The two small transfer windows' logic: the parameter-list transmission
+// window (TRN_SMALL) and the drum kit send and request window (RPQ).
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/application.h"
+
+namespace pel {
+
+// The parameter lists' side of a list transmission; empty ones do nothing.
+struct ListTransmitHooks {
+  std::function<void()> BuildProgramParameterList, BuildCombiParameterList;
+  // Each starts its mode's transmission (first row sent; the window's timer
+  // started unless synchronised).
+  std::function<void()> StartProgramTransmitAll, StartCombiTransmitAll, StartSeqTransmitAll;
+  std::function<void()> SendNextProgramParameter, SendNextCombiParameter, SendNextSeqParameter;
+};
+
+inline constexpr int kListTransmitTimerMs = 10;
+
+class ListTransmit {
+ public:
+  explicit ListTransmit(Application& app);
+  ListTransmitHooks Hooks;
+
+  // Stores the group choice and shows the window (modal).
+  void ShowMe(int groupChoice, int groupIndex);
+  void SyncClicked(bool checked) { SyncBox = checked; }
+  void OkClicked();
+  void CancelClicked();
+  void Closed();  // closing in any way
+
+  // The parameter lists drive the window: caption, progress, the 10 ms timer.
+  void StartTimer() { timer_->Start(kListTransmitTimerMs); }
+  void StopTimer() { timer_->Stop(); }
+  Timer& Timer1() { return *timer_; }
+
+  bool SyncBox = false;  // ListTransmitSyncBox: the box's remembered state
+  int TransmitAllMode = 0;
+  int ListTransmitGroup = 0;
+  std::string Caption = "Transmiting....";
+  int ProgressMax = 100;
+  int Progress = 0;
+  std::function<void()> Changed;
+  std::function<void()> ShowRequested;   // shows the window modally
+  std::function<void()> CloseRequested;
+
+ private:
+  void Tick();
+  Application& app_;
+  std::unique_ptr<Timer> timer_;
+};
+
+inline constexpr int kDrumKitSendTimerMs = 10;
+
+class DrumKitSendRequest {
+ public:
+  explicit DrumKitSendRequest(Application& app);
+  // The kit's display name; empty gives the kit number and name.
+  std::function<std::string(int kit)> DrumKitName;
+
+  // mode "SDRM" sends the current drum kit, "RDRM" requests it; anything
+  // else only shows the window. pass is not used.
+  void SendDatas(const std::string& mode, int pass);
+  Timer& SendTimer() { return *timer_; }
+
+  std::string Label;
+  std::function<void()> Changed;
+  std::function<void()> ShowRequested;
+
+ private:
+  void Tick();
+  Application& app_;
+  std::unique_ptr<Timer> timer_;
+  std::string mode_;
+};
+
+}  // namespace pel

@@ -1,0 +1,255 @@
+#include "app/ui/transfer_windows.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+
+#include "midi/transfers.h"
+#include "support/instrument_standin.h"
+#include "support/standin_session.h"
+
+namespace pel {
+namespace {
+
+using test::InstrumentStandIn;
+using test::StandInSession;
+
+class TransferWindowsTest : public ::testing::Test {
+ protected:
+  explicit TransferWindowsTest(int model = kModelTriton) : s(model) {
+    midi = InstallTransferWindows(s.app, nullptr);
+  }
+  ~TransferWindowsTest() override {
+    for (WindowId id : {WindowId::M_REC, WindowId::M_TRN, WindowId::TRN_SMALL, WindowId::RPQ, WindowId::REC_SM,
+                        WindowId::TRM_Z, WindowId::WRITE_Edit})
+      delete dynamic_cast<QWidget*>(s.app.Windows().Loaded(id));
+    delete midi;
+  }
+  template <typename W>
+  W* Window(WindowId id) {
+    return dynamic_cast<W*>(s.app.Windows().Get(id));
+  }
+  ManualTimer& Timer(Timer& t) { return static_cast<ManualTimer&>(t); }
+  void Click(QWidget* w) {
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(3, 3), QPointF(3, 3), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(3, 3), QPointF(3, 3), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(w, &press);
+    QApplication::sendEvent(w, &release);
+  }
+
+  StandInSession s;
+  MIDI_IO* midi = nullptr;
+};
+
+TEST_F(TransferWindowsTest, MidiSetupLoadsHiddenWithoutMidiAndShowsItsControls) {
+  EXPECT_FALSE(midi->isVisible());
+  EXPECT_EQ(midi->cbi->count(), 0);
+  EXPECT_EQ(midi->Label4->text(),
+            "IMPORTANT:\n Global Settings [MIDI page] must be set to: PRG=ENA and  EXC=ENA");
+  // Only the input is not set: the output list always starts with the default output.
+  EXPECT_EQ(s.prompts.Messages, (std::vector<std::string>{"MIDI IN Sysex\nMidi IN Interface not set! Default to "}));
+  EXPECT_EQ(midi->cbo->count(), 1);
+  EXPECT_EQ(midi->okwc->toolTip(), "Enable Pelmoranth to access the MIDI port");
+
+  s.app.Windows().Show(WindowId::MIDI_IO);  // activation polls the instrument
+  s.Pump();
+  EXPECT_TRUE(midi->windowTitle().startsWith("KORG TRITON "));
+  EXPECT_EQ(midi->GLOBAL_LABEL->text(), "1");
+  midi->SSTest->click();
+  s.Pump();
+  Timer(s.app.Transfer().MidiSetup().TestTimer()).Tick();
+  EXPECT_EQ(s.prompts.Messages.back(), "MIDI COMMUNICATION AND GLOBAL SETTINGS OK!");
+
+  const std::string before = s.app.Config().BankSelectMap == 0 ? "GM" : "Korg";
+  EXPECT_EQ(midi->BankM->text().toStdString(), before);
+  midi->BankM->click();
+  EXPECT_NE(midi->BankM->text().toStdString(), before);
+
+  midi->Check3->setChecked(true);
+  EXPECT_EQ(s.app.Config().MossBoardPresent, 1);
+  midi->welcl->click();
+  EXPECT_FALSE(midi->isVisible());
+}
+
+TEST_F(TransferWindowsTest, ReceiveWindowRunsOneBankSlotBySlotAndClosesAtTheEnd) {
+  s.app.State().Transfers.RecBank = 1;
+  ShowReceiveWindow(s.app, kReceiveProgramBanks);
+  auto* rec = Window<M_REC>(WindowId::M_REC);
+  ASSERT_TRUE(rec && rec->isVisible());
+  rec->SmallDumps->setChecked(true);
+  rec->StartButton->click();
+  EXPECT_EQ(rec->Status->text(), "Requesting Program Bank B");
+  // Half the bank, then a look at the bar.
+  for (int i = 0; i < 64; ++i) s.app.Receive().ReceiveSysEx(s.replies.front()), s.replies.pop_front();
+  EXPECT_EQ(rec->Progress->value(), 64);
+  EXPECT_EQ(rec->Status->text(), "Program - Bn: B Pr: 64 received...");
+  s.Pump();
+  EXPECT_FALSE(rec->isVisible());
+  EXPECT_EQ(s.app.Image().Program(1, 127), s.standIn.Image.Program(1, 127));
+  EXPECT_FALSE(s.app.State().Transfers.OneByOneReceive);
+}
+
+TEST_F(TransferWindowsTest, TransmitWindowOpensWithTheDefaultIntervalsAndSendsABank) {
+  for (int n = 0; n < 128; ++n) s.app.Image().Program(0, n) = InstrumentStandIn::NamedRecord("OUT", 540, n);
+  ShowTransmitWindow(s.app, kTransmitProgramBank, 0);
+  auto* trn = Window<M_TRN>(WindowId::M_TRN);
+  ASSERT_TRUE(trn && trn->isVisible());
+  EXPECT_EQ(trn->IntervalValues[0]->text(), "200 mS");
+  EXPECT_EQ(trn->IntervalValues[1]->text(), "150 mS");
+  EXPECT_EQ(trn->IntervalValues[2]->text(), "1500 mS");
+  EXPECT_EQ(trn->IntervalValues[3]->text(), "300 mS");
+  EXPECT_EQ(s.app.Config().BulkInterval(kBulkDrumKits), 1500);
+  trn->IntervalBars[0]->setValue(2);
+  EXPECT_EQ(trn->IntervalValues[0]->text(), "100 mS");
+  EXPECT_EQ(s.app.Config().BulkInterval(kBulkPrograms), 100);
+
+  trn->SyncBox->setChecked(true);
+  trn->StartButton->click();
+  EXPECT_FALSE(trn->SyncBox->isEnabled());
+  EXPECT_EQ(trn->Progress->maximum(), 128);
+  s.Pump();
+  EXPECT_FALSE(trn->isVisible());
+  EXPECT_EQ(s.standIn.Image.Program(0, 77), s.app.Image().Program(0, 77));
+  EXPECT_FALSE(s.app.State().Transfers.SyncToTriton);
+}
+
+TEST_F(TransferWindowsTest, SmallWindowsFollowTheirEngines) {
+  // The drum kit window requests the current kit after its 10 ms timer.
+  s.app.State().Edit.CurrentDrumKit = 3;
+  s.app.Transfer().DrumKitWindow().SendDatas("RDRM", 0);
+  auto* rpq = Window<RPQ>(WindowId::RPQ);
+  ASSERT_TRUE(rpq->isVisible());
+  Timer(s.app.Transfer().DrumKitWindow().SendTimer()).Tick();
+  EXPECT_EQ(rpq->Label->text(), "Requesting Drum kit...");
+  EXPECT_EQ(s.SentWith(0x0D).size(), 1u);
+  s.app.Transfer().DrumKitWindow().SendDatas("XXXX", 0);
+  Timer(s.app.Transfer().DrumKitWindow().SendTimer()).Tick();
+  EXPECT_EQ(s.SentWith(0x0D).size(), 1u);
+
+  // "Transmitting..." is finished by the ACK of a slot exchange.
+  s.app.Windows().Show(WindowId::TRM_Z);
+  auto* trm = Window<TRM_Z>(WindowId::TRM_Z);
+  ASSERT_TRUE(trm->isVisible());
+  s.app.State().Transfers.PendingProgramSlotSend = {true, 0, 4};
+  s.app.Receive().ReceiveSysEx(s.standIn.Header() + rec::Of({0x23, 0xF7}));
+  EXPECT_EQ(trm->Progress->value(), 100);
+  EXPECT_FALSE(trm->isVisible());
+
+  // "Receiving..." closes when the sequence data arrive.
+  s.app.Windows().Show(WindowId::REC_SM);
+  s.app.Midi().RequestDump(0x18, 0, 0);
+  s.Pump();
+  EXPECT_FALSE(Window<REC_SM>(WindowId::REC_SM)->isVisible());
+
+  // The list window remembers its box and clears the synchronisation on closing.
+  s.app.Transfer().ListTransmitWindow().ShowMe(1, 2);
+  auto* small = Window<TRN_SMALL>(WindowId::TRN_SMALL);
+  ASSERT_TRUE(small->isVisible());
+  small->SyncBox->click();
+  small->OK->click();
+  EXPECT_TRUE(s.app.State().Transfers.ListTransmitSync);
+  small->Cancel->click();
+  EXPECT_FALSE(s.app.State().Transfers.ListTransmitSync);
+  EXPECT_FALSE(small->isVisible());
+}
+
+class StudioTransferWindowsTest : public TransferWindowsTest {
+ protected:
+  StudioTransferWindowsTest() : TransferWindowsTest(kModelTritonStudio) {}
+};
+
+TEST_F(StudioTransferWindowsTest, WriteDialogChoosesABankPanelAndWritesThere) {
+  s.app.State().Edit.CurrentMode = s.app.Profile().Modes.Program;
+  const Bytes program = InstrumentStandIn::NamedRecord("Written Here", 540, 2);
+  s.app.State().Edit.CurrentProgram = program;
+  s.app.Image().Program(7, 0) = InstrumentStandIn::NamedRecord("Exb One", 540, 0);
+  s.app.Windows().Show(WindowId::WRITE_Edit);
+  auto* w = Window<WRITE_Edit>(WindowId::WRITE_Edit);
+  ASSERT_TRUE(w && w->isVisible());
+  EXPECT_EQ(w->windowTitle(), "Write Written Here");
+  QLabel* xa = nullptr;
+  for (QLabel* l : w->SSbnk)
+    if (l->text() == "xA") xa = l;
+  ASSERT_NE(xa, nullptr);
+  Click(xa);
+  EXPECT_EQ(w->Combo1->count(), 128);
+  EXPECT_EQ(w->Combo1->itemText(0), "x-A000 Exb One         ");
+  w->Combo1->setCurrentIndex(9);
+  EXPECT_EQ(w->Label2->text(), w->Combo1->itemText(9) + "  >>> ");
+  w->WriteType->setChecked(true);
+  w->Command2->click();
+  s.Pump();
+  EXPECT_EQ(s.standIn.Image.Program(7, 9), program);
+  EXPECT_EQ(w->Combo1->itemText(9), "x-A009 Written Here    ");
+  w->Command1->click();
+  EXPECT_FALSE(w->isVisible());
+  EXPECT_EQ(s.app.State().Transfers.PendingReceiveAction, 0);
+
+  // Opened in the sequencer mode the dialog closes at once.
+  s.app.State().Edit.CurrentMode = s.app.Profile().Modes.Sequencer;
+  s.app.Windows().Show(WindowId::WRITE_Edit);
+  EXPECT_FALSE(w->isVisible());
+}
+
+// Shows one window filled with data for a screenshot (PEL_SHOW_WINDOW names it).
+TEST_F(StudioTransferWindowsTest, ShowForScreenshot) {
+  const QByteArray which = qgetenv("PEL_SHOW_WINDOW");
+  if (which.isEmpty()) GTEST_SKIP() << "set PEL_SHOW_WINDOW to look at a window";
+  QWidget* shown = nullptr;
+  if (which == "MIDI_IO") {
+    s.app.Windows().Show(WindowId::MIDI_IO);
+    s.Pump();
+    shown = midi;
+  } else if (which == "M_REC") {
+    ShowReceiveWindow(s.app, kReceiveProgramBanks);
+    auto* rec = Window<M_REC>(WindowId::M_REC);
+    rec->SmallDumps->setChecked(true);
+    rec->StartButton->click();
+    for (int i = 0; i < 50; ++i) s.app.Receive().ReceiveSysEx(s.replies.front()), s.replies.pop_front();
+    shown = rec;
+  } else if (which == "M_TRN") {
+    for (int n = 0; n < 128; ++n) s.app.Image().Program(2, n) = InstrumentStandIn::NamedRecord("OUT", 540, n);
+    ShowTransmitWindow(s.app, kTransmitProgramBank, 2);
+    auto* trn = Window<M_TRN>(WindowId::M_TRN);
+    trn->SetIntervals->click();
+    trn->StartButton->click();
+    for (int i = 0; i < 40; ++i) Timer(s.app.Transfer().Transmit().SendTimer()).Tick();
+    shown = trn;
+  } else if (which == "TRN_SMALL") {
+    s.app.Transfer().ListTransmitWindow().ShowMe(0, 0);
+    shown = Window<TRN_SMALL>(WindowId::TRN_SMALL);
+  } else if (which == "RPQ") {
+    s.app.Transfer().DrumKitWindow().SendDatas("SDRM", 0);
+    Timer(s.app.Transfer().DrumKitWindow().SendTimer()).Tick();
+    shown = Window<RPQ>(WindowId::RPQ);
+  } else if (which == "REC_SM" || which == "TRM_Z") {
+    const WindowId id = which == "REC_SM" ? WindowId::REC_SM : WindowId::TRM_Z;
+    s.app.Windows().Show(id);
+    shown = dynamic_cast<QWidget*>(s.app.Windows().Loaded(id));
+  } else if (which == "WRITE_Edit") {
+    s.app.State().Edit.CurrentMode = s.app.Profile().Modes.Program;
+    s.app.State().Edit.CurrentProgram = InstrumentStandIn::NamedRecord("Grand Piano", 540, 2);
+    s.app.Image().Combi(1, 3) = s.app.Image().Combi(1, 3);
+    s.app.Windows().Show(WindowId::WRITE_Edit);
+    auto* w = Window<WRITE_Edit>(WindowId::WRITE_Edit);
+    w->Combo1->setCurrentIndex(12);
+    shown = w;
+  }
+  ASSERT_NE(shown, nullptr);
+  shown->move(40, 40);
+  QTest::qWait(qEnvironmentVariableIntValue("PEL_SHOW_MS") > 0 ? qEnvironmentVariableIntValue("PEL_SHOW_MS") : 4000);
+}
+
+}  // namespace
+}  // namespace pel
