@@ -13,12 +13,15 @@
 #include "app/ui/transfer_windows.h"
 #include "app/ui/vpiano.h"
 #include "app/ui/working_folder.h"
+#include "banks/ui/qt_file_chooser.h"
 
 int main(int argc, char** argv) {
   QApplication qapp(argc, argv);
   QApplication::setApplicationName(pel::kApplicationTitle);
   pel::QtPrompts prompts;
   pel::Application app(pel::ChooseWorkingFolder(), pel::QtTimerFactory(), &prompts);
+  pel::QtFileChooser fileChooser;
+  app.FileDialogs().SetChooser(&fileChooser);
   pel::KeyEventRouter keys(app.Keys());
   qapp.installEventFilter(&keys);
 
@@ -47,6 +50,7 @@ int main(int argc, char** argv) {
     pel::InstallTransferWindows(app, mainWindow.get());
     commands.Services.ShowReceive = [&app](int kind) { pel::ShowReceiveWindow(app, kind); };
     commands.Services.ShowTransmit = [&app](int kind) { pel::ShowTransmitWindow(app, kind, 0); };
+    fileChooser.SetParent(mainWindow.get());
   };
   steps->OpenMidiPorts = [&app] { app.Ports().OpenMidiPorts(); };
   auto* start = new pel::intr(app, std::move(steps));
@@ -57,6 +61,7 @@ int main(int argc, char** argv) {
   start->show();
   const int rc = QApplication::exec();
   prompts.SetOwner(nullptr);
+  fileChooser.SetParent(nullptr);
   mainWindow.reset();
   return rc;
 }

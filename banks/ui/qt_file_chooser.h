@@ -15,6 +15,8 @@ class QtFileChooser : public FileChooser {
  public:
   explicit QtFileChooser(QWidget* parent = nullptr) : parent_(parent) {}
   bool Choose(const FileChooserRequest& request, std::string& path) override;
+  // The window the dialog is shown over (the main window once it exists).
+  void SetParent(QWidget* parent) { parent_ = parent; }
 
   // The dialog's name filters for a filter text: each description shown with
   // the pattern the entry really uses ("Triton Sequencer Setup (*.tsq)" for
