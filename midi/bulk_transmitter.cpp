@@ -237,6 +237,12 @@ std::vector<BulkTransmitter::Part> BulkTransmitter::PartsOf(int kind, int number
 // ---- sending ----
 
 void BulkTransmitter::Start(bool syncToTriton) {
+  if (state_.Run.OfflineMode) {
+    // Nothing would reach the instrument: say so rather than run through the queue.
+    Status = "OFF-LINE: nothing sent";
+    Notify();
+    return;
+  }
   Status = "Preparing to send...";
   Notify();
   state_.Transfers.SyncToTriton = syncToTriton;

@@ -52,7 +52,7 @@ class BulkTransmitter {
   int Number = 0;
 
   // The start button: status "Preparing to send...", SyncToTriton from the
-  // box, then StartBulkTransmit(Number).
+  // box, then StartBulkTransmit(Number). Off-line nothing starts.
   void Start(bool syncToTriton);
   // Queues the first part of TransmitKind and starts sending: the first
   // element at once when synchronised, else the timer with the kind's interval.

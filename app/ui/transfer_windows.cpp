@@ -31,6 +31,7 @@ namespace {
 using ui::TextFromBytes;
 
 constexpr int kTwipsPerPixel = 15;
+constexpr int kMidiSetupHelpTopic = 5;
 
 QString Q(const std::string& s) { return TextFromBytes(s); }
 
@@ -220,6 +221,14 @@ void MIDI_IO::Refresh() {
 void MIDI_IO::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   c_.Activated();
+}
+
+void MIDI_IO::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_F1) {
+    ShowHelpTopic(kMidiSetupHelpTopic);
+    return;
+  }
+  QDialog::keyPressEvent(event);
 }
 
 void MIDI_IO::reject() { c_.CloseClicked(); }

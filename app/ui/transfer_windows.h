@@ -71,6 +71,7 @@ class MIDI_IO : public TransferDialog {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;  // F1: the window's help topic
   void reject() override;  // Esc: the Close button's action
 
  private:

@@ -180,6 +180,16 @@ TEST_F(BulkTransmitTest, RecordsOfTheWrongSizeAreLeftOutAndAnUnknownKindSendsNot
   EXPECT_FALSE(tx().Running());
 }
 
+TEST_F(BulkTransmitTest, OffLineNothingStartsAndTheStatusSaysSo) {
+  FillProgramBank(s.app, 0, 540);
+  s.app.RunFlags().OfflineMode = true;
+  Start(kTransmitProgramBank, 0, false);
+  EXPECT_FALSE(tx().Running());
+  EXPECT_FALSE(timer().IsActive());
+  EXPECT_EQ(tx().Status, "OFF-LINE: nothing sent");
+  EXPECT_EQ(finished, 0);
+}
+
 class RackBulkTransmitTest : public BulkTransmitTest {
  protected:
   RackBulkTransmitTest() : BulkTransmitTest(kModelTritonRack) {}
