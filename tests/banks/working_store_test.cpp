@@ -171,6 +171,27 @@ TEST(WorkingStore, WrongSizedFilesAreReplacedByInitialRecords) {
   EXPECT_TRUE(l.image.Program(GmImageBank(p, 1), 0).empty()) << "a refused GM file fills no bank";
 }
 
+TEST(WorkingStore, TheLeReadsItsGmBankFromItsOwnFile) {
+  test::TempDir dir;
+  ModelProfile p = Profile(kModelTritonLE);
+  Bytes gm;
+  for (int k = 0; k < 128; ++k) gm += PatternedRecord(444, 300 + k);
+  ASSERT_TRUE(WriteWholeFile(dir.path() / "tleprg4.dat", gm));
+  ASSERT_TRUE(WriteWholeFile(dir.path() / kGmBankFileName, Bytes(kGmBankFileSize, 'x')));
+  Loaded l;
+  LoadAll(dir.path(), p, l);
+  EXPECT_TRUE(l.result.GmBanks);
+  EXPECT_TRUE(l.prompts.Messages.empty());
+  EXPECT_EQ(l.image.Program(4, 0), PatternedRecord(444, 300));
+  EXPECT_FALSE(l.image.ProgramBankPresent[4]) << "the GM bank is not part of the store";
+  EXPECT_TRUE(l.image.Program(5, 0).empty()) << "tritongm.dat is not read on the LE";
+  // Written back at exit it is not.
+  std::string error;
+  ASSERT_TRUE(SaveProgramBanksToStore(dir.path(), p, l.image, &error));
+  EXPECT_FALSE(fs::exists(dir.path() / "tleprg5.dat"));
+  EXPECT_EQ(fs::file_size(dir.path() / "tleprg0.dat"), 56832u);
+}
+
 TEST(WorkingStore, RomDrumKitsFollowTheUserKits) {
   test::TempDir dir;
   ModelProfile p = Profile(kModelTritonRack);
