@@ -1,7 +1,6 @@
 #include "midi/small_transfers.h"
 
-#include <cstdio>
-
+#include "drums_arp_global/item_names.h"
 #include "midi/sysex_messages.h"
 
 namespace pel {
@@ -74,15 +73,11 @@ void DrumKitSendRequest::Tick() {
   } else if (mode_ == "SDRM") {
     const auto& kits = app_.Image().DrumKits;
     const Bytes record = kit >= 0 && kit < static_cast<int>(kits.size()) ? kits[static_cast<std::size_t>(kit)] : Bytes();
-    std::string name = DrumKitName ? DrumKitName(kit) : std::string();
-    if (name.empty()) {
-      char digits[8];
-      std::snprintf(digits, sizeof digits, "%03d", kit % 1000);
-      name = std::string(digits) + " " + record.substr(0, 16);
-    }
+    const std::string name = GetDrumKitName(app_.Image(), app_.Profile(), kit);
     Label = "Sending " + name;
     if (Changed) Changed();
-    if (!record.empty()) app_.Midi().SendDrumKitSlot(record, kit, true);
+    // Only user kits can be written; the GM kits after them are the instrument's own.
+    if (!record.empty() && kit <= app_.Profile().LastUserDrumKit) app_.Midi().SendDrumKitSlot(record, kit, true);
   }
 }
 

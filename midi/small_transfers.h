@@ -59,9 +59,6 @@ inline constexpr int kDrumKitSendTimerMs = 10;
 class DrumKitSendRequest {
  public:
   explicit DrumKitSendRequest(Application& app);
-  // The kit's display name; empty gives the kit number and name.
-  std::function<std::string(int kit)> DrumKitName;
-
   // mode "SDRM" sends the current drum kit, "RDRM" requests it; anything
   // else only shows the window. pass is not used.
   void SendDatas(const std::string& mode, int pass);

@@ -1,0 +1,100 @@
+#include "midi/small_transfers.h"
+
+#include <gtest/gtest.h>
+
+#include "midi/transfers.h"
+#include "support/hex_bytes.h"
+#include "support/instrument_standin.h"
+#include "support/standin_session.h"
+
+namespace pel {
+namespace {
+
+using test::InstrumentStandIn;
+using test::StandInSession;
+using test::ToHex;
+
+ManualTimer& Manual(Timer& t) { return static_cast<ManualTimer&>(t); }
+
+TEST(DrumKitSendRequest, SendsOrRequestsTheCurrentKitAfterItsTimerAndNothingForAnotherMode) {
+  StandInSession s;
+  DrumKitSendRequest& rpq = s.app.Transfer().DrumKitWindow();
+  int shown = 0;
+  rpq.ShowRequested = [&] { ++shown; };
+  s.app.State().Edit.CurrentDrumKit = 7;
+  s.app.Image().DrumKits[7] = InstrumentStandIn::NamedRecord("My Kit", 4112, 1);
+
+  rpq.SendDatas("SDRM", 0);
+  EXPECT_EQ(shown, 1);
+  EXPECT_TRUE(s.link.Sent.empty());  // waits for its 10 ms timer
+  EXPECT_EQ(rpq.SendTimer().Interval(), 10);
+  Manual(rpq.SendTimer()).Tick();
+  EXPECT_FALSE(rpq.SendTimer().IsActive());
+  EXPECT_EQ(rpq.Label, "Sending 007 My Kit          ");
+  EXPECT_EQ(s.standIn.Image.DrumKits[7], s.app.Image().DrumKits[7]);
+
+  rpq.SendDatas("RDRM", 0);
+  Manual(rpq.SendTimer()).Tick();
+  EXPECT_EQ(rpq.Label, "Requesting Drum kit...");
+  EXPECT_EQ(ToHex(s.link.Sent.back().substr(4)), "0D 01 07 00 F7");
+
+  const std::size_t sent = s.link.Sent.size();
+  rpq.SendDatas("OTHER", 0);
+  Manual(rpq.SendTimer()).Tick();
+  EXPECT_EQ(shown, 3);
+  EXPECT_EQ(s.link.Sent.size(), sent);
+
+  // A GM kit after the user kits is not written.
+  s.app.State().Edit.CurrentDrumKit = s.app.Profile().LastUserDrumKit + 1;
+  s.app.Image().DrumKits[s.app.Profile().LastUserDrumKit + 1] = Bytes(4112, 'g');
+  rpq.SendDatas("SDRM", 0);
+  Manual(rpq.SendTimer()).Tick();
+  EXPECT_EQ(s.link.Sent.size(), sent);
+}
+
+TEST(ListTransmit, OkStartsTheListOfTheCurrentModeAndEachAckOrTickSendsTheNextRow) {
+  StandInSession s;
+  ListTransmit& list = s.app.Transfer().ListTransmitWindow();
+  std::vector<std::string> calls;
+  auto note = [&calls](const char* what) { return [&calls, what] { calls.push_back(what); }; };
+  list.Hooks.BuildProgramParameterList = note("build program");
+  list.Hooks.StartProgramTransmitAll = note("start program");
+  list.Hooks.BuildCombiParameterList = note("build combi");
+  list.Hooks.StartCombiTransmitAll = note("start combi");
+  list.Hooks.StartSeqTransmitAll = note("start seq");
+  list.Hooks.SendNextProgramParameter = note("next program");
+  list.Hooks.SendNextSeqParameter = note("next seq");
+
+  list.ShowMe(2, 4);
+  EXPECT_EQ(list.TransmitAllMode, 2);
+  EXPECT_EQ(list.ListTransmitGroup, 4);
+  const ModeNumbers& m = s.app.Profile().Modes;
+  for (int mode : {m.ProgramEdit, m.CombiEdit, m.Sequencer, m.Program}) {
+    s.app.State().Edit.CurrentMode = mode;
+    list.OkClicked();
+  }
+  EXPECT_EQ(calls, (std::vector<std::string>{"build program", "start program", "build combi", "start combi",
+                                             "start seq"}));
+  calls.clear();
+
+  // Synchronised: the ACK sends the next row of the current mode.
+  list.SyncClicked(true);
+  s.app.State().Edit.CurrentMode = m.ProgramEdit;
+  list.OkClicked();
+  EXPECT_TRUE(s.app.State().Transfers.ListTransmitSync);
+  calls.clear();
+  s.app.Receive().ReceiveSysEx(s.standIn.Header() + rec::Of({0x23, 0xF7}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"next program"}));
+
+  // Timed: each 10 ms tick sends the next row; closing stops it.
+  s.app.State().Edit.CurrentMode = m.Sequencer;
+  list.StartTimer();
+  Manual(list.Timer1()).Tick();
+  EXPECT_EQ(calls.back(), "next seq");
+  list.Closed();
+  EXPECT_FALSE(list.Timer1().IsActive());
+  EXPECT_FALSE(s.app.State().Transfers.ListTransmitSync);
+}
+
+}  // namespace
+}  // namespace pel
