@@ -8,21 +8,28 @@ cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPELMORANTH_SANITIZE
 cmake --build build/test
 
 # A private JACK server with the dummy driver for the tests that use real MIDI
-# ports; those tests skip when it is not there.
+# ports; those tests skip when it is not there. A client that misses a cycle
+# loses that cycle's MIDI data, so the server runs its clients in real time
+# where the machine allows it (else not), with a long period (85 ms) that
+# gives a busy machine's clients time to finish each cycle.
 jack_pid=""
 cleanup() {
   if [ -n "$jack_pid" ]; then kill "$jack_pid" 2>/dev/null || true; wait "$jack_pid" 2>/dev/null || true; fi
 }
 trap cleanup EXIT
+start_jackd() {
+  jackd "$1" -n "$JACK_DEFAULT_SERVER" -d dummy -r 48000 -p 4096 >build/test/jackd.log 2>&1 &
+  jack_pid=$!
+  for _ in $(seq 1 50); do
+    if ! kill -0 "$jack_pid" 2>/dev/null; then jack_pid=""; return 1; fi
+    if grep -q "JACK server starting" build/test/jackd.log 2>/dev/null; then sleep 0.2; kill -0 "$jack_pid" 2>/dev/null && return 0; jack_pid=""; return 1; fi
+    sleep 0.1
+  done
+}
 if command -v jackd >/dev/null 2>&1; then
   export JACK_DEFAULT_SERVER="pelmoranth-test-$$"
   export JACK_NO_AUDIO_RESERVATION=1
-  jackd -r -n "$JACK_DEFAULT_SERVER" -d dummy -r 48000 -p 256 >build/test/jackd.log 2>&1 &
-  jack_pid=$!
-  for _ in $(seq 1 50); do
-    if [ -n "$(ls /dev/shm/jack* 2>/dev/null)" ] || grep -q "JACK server starting\|Started" build/test/jackd.log 2>/dev/null; then break; fi
-    sleep 0.1
-  done
+  start_jackd -R || start_jackd -r || true
 fi
 
 export QT_QPA_PLATFORM=offscreen

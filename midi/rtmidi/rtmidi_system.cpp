@@ -1,0 +1,245 @@
+#include "midi/rtmidi/rtmidi_system.h"
+
+#include <RtMidi.h>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+namespace pel {
+namespace {
+
+constexpr unsigned kInputQueue = 1000;
+constexpr const char* kPortNames[2] = {"MIDI In", "Keyboard In"};
+constexpr int kOutputPort = -1;
+
+// JACK passes a SysEx message of more than 16 KB on as nothing at all, and a
+// burst of pieces larger than its per-cycle buffer loses pieces: big messages
+// go out in pieces with a short gap after each. The ALSA sequencer takes
+// pieces through its encoder, which keeps the SysEx open between them.
+constexpr std::size_t kJackPiece = 4096;
+constexpr auto kJackGap = std::chrono::milliseconds(2);
+constexpr std::size_t kAlsaPiece = 256;
+
+void OnInput(double, std::vector<unsigned char>* message, void* user) {
+  auto* slot = static_cast<std::pair<RtMidiSystem*, int>*>(user);
+  if (message && !message->empty()) slot->first->Arrived(slot->second, message->data(), message->size());
+}
+
+void OnRtError(RtMidiError::Type type, const std::string& text, void* user) {
+  if (type == RtMidiError::WARNING || type == RtMidiError::DEBUG_WARNING) return;
+  auto* slot = static_cast<std::pair<RtMidiSystem*, int>*>(user);
+  slot->first->Failed(slot->second, text);
+}
+
+bool IsOwnPort(const std::string& name, const std::string& client) {
+  return name.rfind(client + ":", 0) == 0 || name.rfind(client + "-", 0) == 0;
+}
+
+// RtMidi port numbers of the ports that are not our own, with their names.
+std::vector<unsigned> OtherPorts(RtMidi& midi, const std::string& client, std::vector<std::string>* names = nullptr);
+
+}  // namespace
+
+RtMidiSystem::RtMidiSystem(std::string clientName) : clientName_(std::move(clientName)) {
+  for (int i = 0; i < 3; ++i) slots_[i] = {this, i < 2 ? i : kOutputPort};
+}
+
+RtMidiSystem::~RtMidiSystem() {
+  SetWake(nullptr);
+  in_[0].reset();
+  in_[1].reset();
+  out_.reset();
+}
+
+void RtMidiSystem::ChooseApi() {
+  if (chosen_) return;
+  int number = RtMidiError::DRIVER_ERROR;
+  std::string text = "No MIDI system found.";
+  try {
+    RtMidiIn probe(RtMidi::LINUX_ALSA, clientName_);
+    api_ = RtMidi::LINUX_ALSA;
+    chosen_ = true;
+    return;
+  } catch (const RtMidiError& e) {
+    number = e.getType();
+    text = e.getMessage();
+  }
+  try {
+    // A JACK client only connects once it makes a port.
+    RtMidiOut probe(RtMidi::UNIX_JACK, clientName_);
+    probe.openVirtualPort("probe");
+    probe.closePort();
+    api_ = RtMidi::UNIX_JACK;
+    chosen_ = true;
+    return;
+  } catch (const RtMidiError&) {
+  }
+  throw MidiSystemUnavailable(number, text);
+}
+
+std::string RtMidiSystem::ApiName() const {
+  if (!chosen_) return "";
+  return api_ == RtMidi::UNIX_JACK ? "JACK" : "ALSA";
+}
+
+namespace {
+std::vector<unsigned> OtherPorts(RtMidi& midi, const std::string& client, std::vector<std::string>* names) {
+  std::vector<unsigned> ports;
+  const unsigned n = midi.getPortCount();
+  for (unsigned i = 0; i < n; ++i) {
+    std::string name = midi.getPortName(i);
+    if (name.empty() || IsOwnPort(name, client)) continue;
+    ports.push_back(i);
+    if (names) names->push_back(std::move(name));
+  }
+  return ports;
+}
+}  // namespace
+
+std::vector<std::string> RtMidiSystem::DeviceNames(bool inputs) {
+  ChooseApi();
+  std::vector<std::string> names;
+  try {
+    if (inputs) {
+      RtMidiIn lister(static_cast<RtMidi::Api>(api_), clientName_);
+      OtherPorts(lister, clientName_, &names);
+    } else {
+      RtMidiOut lister(static_cast<RtMidi::Api>(api_), clientName_);
+      OtherPorts(lister, clientName_, &names);
+    }
+  } catch (const RtMidiError& e) {
+    throw MidiSystemUnavailable(e.getType(), e.getMessage());
+  }
+  return names;
+}
+
+std::vector<std::string> RtMidiSystem::InputDevices() { return DeviceNames(true); }
+
+std::vector<std::string> RtMidiSystem::OutputDevices() { return DeviceNames(false); }
+
+void RtMidiSystem::OpenInput(MidiInput which, int device) {
+  CloseInput(which);
+  ChooseApi();
+  std::unique_ptr<RtMidiIn> in;
+  try {
+    in = std::make_unique<RtMidiIn>(static_cast<RtMidi::Api>(api_), clientName_, kInputQueue);
+  } catch (const RtMidiError& e) {
+    throw MidiSystemUnavailable(e.getType(), e.getMessage());
+  }
+  try {
+    // The device list as this port sees it: the index counts the devices that
+    // are not our own ports.
+    const std::vector<unsigned> ports = OtherPorts(*in, clientName_);
+    if (device < 0 || device >= static_cast<int>(ports.size()))
+      throw MidiPortError(RtMidiError::INVALID_PARAMETER, "There is no MIDI input device " + std::to_string(device) + ".");
+    in->setCallback(&OnInput, &slots_[which]);
+    in->ignoreTypes(false, true, true);  // SysEx in; timing clock and active sensing out
+    in->openPort(ports[static_cast<std::size_t>(device)], kPortNames[which]);
+    in->setErrorCallback(&OnRtError, &slots_[which]);
+  } catch (const RtMidiError& e) {
+    throw MidiPortError(e.getType(), e.getMessage());
+  }
+  in_[which] = std::move(in);
+}
+
+void RtMidiSystem::CloseInput(MidiInput which) {
+  in_[which].reset();
+  std::lock_guard<std::mutex> lock(mutex_);
+  inbox_.erase(std::remove_if(inbox_.begin(), inbox_.end(), [which](const Event& e) { return e.port == which; }),
+               inbox_.end());
+}
+
+bool RtMidiSystem::IsInputOpen(MidiInput which) const { return in_[which] != nullptr; }
+
+void RtMidiSystem::OpenOutput(int device) {
+  CloseOutput();
+  ChooseApi();
+  std::unique_ptr<RtMidiOut> out;
+  try {
+    out = std::make_unique<RtMidiOut>(static_cast<RtMidi::Api>(api_), clientName_);
+  } catch (const RtMidiError& e) {
+    throw MidiSystemUnavailable(e.getType(), e.getMessage());
+  }
+  try {
+    const std::vector<unsigned> ports = OtherPorts(*out, clientName_);
+    const int index = device < 0 ? 0 : device;  // -1: the default output, the first device
+    if (index >= static_cast<int>(ports.size()))
+      throw MidiPortError(RtMidiError::INVALID_PARAMETER, "There is no MIDI output device " + std::to_string(device) + ".");
+    out->openPort(ports[static_cast<std::size_t>(index)], "MIDI Out");
+    out->setErrorCallback(&OnRtError, &slots_[2]);
+  } catch (const RtMidiError& e) {
+    throw MidiPortError(e.getType(), e.getMessage());
+  }
+  out_ = std::move(out);
+}
+
+void RtMidiSystem::CloseOutput() { out_.reset(); }
+
+bool RtMidiSystem::IsOutputOpen() const { return out_ != nullptr; }
+
+void SendWholeMessage(RtMidiOut& out, bool jack, const Bytes& message) {
+  if (message.empty()) return;
+  const auto* bytes = reinterpret_cast<const unsigned char*>(message.data());
+  const std::size_t piece = jack ? kJackPiece : kAlsaPiece;
+  if (bytes[0] != 0xF0 || message.size() <= piece) {
+    out.sendMessage(bytes, message.size());
+    return;
+  }
+  for (std::size_t at = 0; at < message.size(); at += piece) {
+    out.sendMessage(bytes + at, std::min(piece, message.size() - at));
+    if (jack) std::this_thread::sleep_for(kJackGap);
+  }
+}
+
+void RtMidiSystem::Send(const Bytes& message) {
+  if (!out_) throw MidiPortError(RtMidiError::INVALID_USE, "The MIDI output is not open.");
+  try {
+    SendWholeMessage(*out_, api_ == RtMidi::UNIX_JACK, message);
+  } catch (const RtMidiError& e) {
+    throw MidiPortError(e.getType(), e.getMessage());
+  }
+}
+
+void RtMidiSystem::SetWake(std::function<void()> wake) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  wake_ = std::move(wake);
+}
+
+void RtMidiSystem::Arrived(int port, const unsigned char* data, std::size_t size) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  inbox_.push_back({port, false, Bytes(reinterpret_cast<const char*>(data), size)});
+  arrived_.notify_all();
+  if (wake_) wake_();
+}
+
+void RtMidiSystem::Failed(int port, const std::string& text) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  inbox_.push_back({port, true, text});
+  arrived_.notify_all();
+  if (wake_) wake_();
+}
+
+void RtMidiSystem::DrainInbox() {
+  for (;;) {
+    Event e;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (inbox_.empty()) return;
+      e = std::move(inbox_.front());
+      inbox_.pop_front();
+    }
+    if (e.error) {
+      if (OnError) OnError(e.port, e.data);
+    } else if (OnReceived && (e.port == kInstrumentInput || e.port == kKeyboardInput)) {
+      OnReceived(static_cast<MidiInput>(e.port), e.data);
+    }
+  }
+}
+
+bool RtMidiSystem::WaitForInbox(int timeoutMs) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  return arrived_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this] { return !inbox_.empty(); });
+}
+
+}  // namespace pel

@@ -1,0 +1,92 @@
+// The MIDI system over RtMidi: ALSA when its sequencer is there, else JACK
+// when a JACK server runs; with neither, every call throws
+// MidiSystemUnavailable and the program stays off-line.
+//
+// RtMidi receives on its own thread. Each whole message is put in an inbox
+// and the Wake function is called (from that thread); the program's thread
+// then runs DrainInbox, which raises OnReceived and OnError there.
+#pragma once
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "midi/midi_ports.h"
+
+class RtMidiIn;
+class RtMidiOut;
+
+namespace pel {
+
+class RtMidiSystem : public MidiSystem {
+ public:
+  // clientName names the program's ports in the MIDI system; our own ports
+  // are left out of the device lists.
+  explicit RtMidiSystem(std::string clientName = "Pelmoranth");
+  ~RtMidiSystem() override;
+  RtMidiSystem(const RtMidiSystem&) = delete;
+  RtMidiSystem& operator=(const RtMidiSystem&) = delete;
+
+  std::vector<std::string> InputDevices() override;
+  std::vector<std::string> OutputDevices() override;
+  void OpenInput(MidiInput which, int device) override;
+  void CloseInput(MidiInput which) override;
+  bool IsInputOpen(MidiInput which) const override;
+  void OpenOutput(int device) override;
+  void CloseOutput() override;
+  bool IsOutputOpen() const override;
+  // A SysEx message longer than one piece goes out as consecutive pieces
+  // (the first starting with F0, the last ending with F7), paced so that
+  // none is dropped; the receiving side joins them into one message.
+  void Send(const Bytes& message) override;
+
+  // "ALSA" or "JACK" once the system was first used, else "".
+  std::string ApiName() const;
+
+  // Called on RtMidi's thread whenever the inbox gets something; it must
+  // only post DrainInbox to the program's thread. Set and cleared safely
+  // while messages arrive.
+  void SetWake(std::function<void()> wake);
+  // Raises OnReceived / OnError for everything in the inbox, in arrival order.
+  void DrainInbox();
+  // Waits until the inbox holds something or the time is up; for tests that
+  // run without an event loop.
+  bool WaitForInbox(int timeoutMs);
+
+  // Called on RtMidi's thread.
+  void Arrived(int port, const unsigned char* data, std::size_t size);
+  void Failed(int port, const std::string& text);
+
+ private:
+  struct Event {
+    int port;
+    bool error;
+    Bytes data;
+  };
+  void ChooseApi();
+  std::vector<std::string> DeviceNames(bool inputs);
+
+  std::string clientName_;
+  int api_ = 0;  // RtMidi::Api once chosen
+  bool chosen_ = false;
+  std::unique_ptr<RtMidiIn> in_[2];
+  std::unique_ptr<RtMidiOut> out_;
+  std::pair<RtMidiSystem*, int> slots_[3];  // callback contexts: two inputs, the output
+
+  mutable std::mutex mutex_;
+  std::condition_variable arrived_;
+  std::deque<Event> inbox_;
+  std::function<void()> wake_;
+};
+
+// Sends one whole message on an open RtMidi output: a SysEx message longer
+// than one piece goes out in consecutive pieces, paced on JACK. Throws
+// RtMidiError.
+void SendWholeMessage(RtMidiOut& out, bool jack, const Bytes& message);
+
+}  // namespace pel

@@ -1,0 +1,166 @@
+// The program's real port layer (RtMidi, the hand-over to the Qt thread, the
+// MIDI ports) against the instrument stand-in behind real ports, over the
+// private JACK server that test.sh starts.
+#include <QCoreApplication>
+#include <QTest>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "app/application.h"
+#include "midi/codec.h"
+#include "midi/rtmidi/rtmidi_system.h"
+#include "midi/sysex_messages.h"
+#include "midi/ui/qt_midi_pump.h"
+#include "support/hex_bytes.h"
+#include "support/instrument_standin.h"
+#include "support/rtmidi/standin_port.h"
+#include "support/test_paths.h"
+
+namespace pel {
+namespace {
+
+using test::InstrumentStandIn;
+
+int IndexOf(const std::vector<std::string>& names, const std::string& prefix) {
+  for (std::size_t i = 0; i < names.size(); ++i)
+    if (names[i].rfind(prefix, 0) == 0) return static_cast<int>(i);
+  return -1;
+}
+
+class RtMidiPortsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!std::getenv("JACK_DEFAULT_SERVER")) GTEST_SKIP() << "no private JACK server (run ./test.sh)";
+    try {
+      system.InputDevices();
+    } catch (const MidiError& e) {
+      GTEST_SKIP() << "no MIDI system: " << e.Description;
+    }
+    port = std::make_unique<test::StandInPort>(standIn, system.ApiName(), "Triton stand-in " + std::to_string(getpid()));
+    app.ChooseModel(kModelTriton, false);
+    app.Ports().Attach(&system);
+    app.Ports().ReceiveSysEx = [this](const Bytes& m) { received.push_back(m); };
+    Settings& s = app.Config();
+    const std::vector<std::string> inputs = app.Ports().InputDeviceNames();
+    const std::vector<std::string> outputs = app.Ports().OutputDeviceNames();
+    s.MidiInIndex = IndexOf(inputs, port->OutputPortName());
+    s.MidiOutIndex = IndexOf(outputs, port->InputPortName());  // the list starts with the default output
+    ASSERT_GE(s.MidiInIndex, 0);
+    ASSERT_GE(s.MidiOutIndex, 1);
+    s.SetExtKeyboardActive(false);
+    ASSERT_TRUE(app.Ports().OpenMidiPorts()) << (prompts.Messages.empty() ? "" : prompts.Messages[0]);
+  }
+  void TearDown() override { app.Ports().CloseMidiPorts(); }
+
+  void OffLineNothingReachesTheInstrument();
+  void ACurrentProgramRequestIsAnsweredWithTheWholeDump();
+  void A300KilobyteMessageArrivesWholeBothWays();
+
+  bool WaitForReceived(std::size_t n) {
+    return QTest::qWaitFor([&] { return received.size() >= n; }, 30000);
+  }
+
+  test::TempDir dir;
+  RecordingPrompts prompts;
+  Application app{dir.path(), {}, &prompts};
+  RtMidiSystem system{"Pelmoranth test " + std::to_string(getpid())};
+  QtMidiPump pump{system};
+  InstrumentStandIn standIn;
+  std::unique_ptr<test::StandInPort> port;
+  std::vector<Bytes> received;
+};
+
+// One test in one process: the device indexes hold only while no other test
+// makes or drops ports on the same server.
+TEST_F(RtMidiPortsTest, TheRealPortLayerAgainstTheStandIn) {
+  {
+    SCOPED_TRACE("off-line nothing reaches the instrument");
+    OffLineNothingReachesTheInstrument();
+  }
+  {
+    SCOPED_TRACE("a current-program request is answered with the whole dump");
+    ACurrentProgramRequestIsAnsweredWithTheWholeDump();
+  }
+  {
+    SCOPED_TRACE("a 300 KB message arrives whole both ways");
+    A300KilobyteMessageArrivesWholeBothWays();
+  }
+}
+
+void RtMidiPortsTest::ACurrentProgramRequestIsAnsweredWithTheWholeDump() {
+  received.clear();
+  app.Midi().RequestDump(sysex::kRequestCurrentProgram, 0, 0);
+  ASSERT_TRUE(WaitForReceived(1));
+  ASSERT_EQ(received[0].size(), 625u);
+  EXPECT_EQ(test::ToHex(received[0].substr(0, 6)), "F0 42 30 50 40 00");
+  EXPECT_TRUE(DecodeSysexData(received[0].substr(6, 618)) == standIn.CurrentProgram);
+}
+
+void RtMidiPortsTest::A300KilobyteMessageArrivesWholeBothWays() {
+  received.clear();
+  const std::size_t before = port->With([](InstrumentStandIn& s) { return s.Received.size(); });
+  // All drum kits: 263168 bytes of data, 300773 bytes of SysEx.
+  const Bytes kits = port->With([](InstrumentStandIn& s) {
+    Bytes all = s.AllDrumKitData();
+    for (std::size_t i = 0; i < all.size(); i += 4112) all[i] = 'Z';  // every kit renamed
+    return all;
+  });
+  Bytes dump = app.Profile().SysExHeader + test::Hex("52 00 00 00") + EncodeSysexData(kits) + test::Hex("F7");
+  ASSERT_EQ(dump.size(), 300773u);
+  app.Midi().SendSysEx(dump);
+  ASSERT_TRUE(port->WaitForReceived(before + 1, 30000));
+  port->With([&](InstrumentStandIn& s) {
+    EXPECT_EQ(s.Received.back().size(), dump.size());
+    EXPECT_TRUE(s.Received.back() == dump);
+    EXPECT_TRUE(s.AllDrumKitData() == kits);
+    return 0;
+  });
+  ASSERT_TRUE(WaitForReceived(1));
+  EXPECT_EQ(test::ToHex(received[0]), "F0 42 30 50 23 F7");  // ACK
+
+  app.Midi().RequestDump(sysex::kRequestAllDrumKits, 0, 0);
+  ASSERT_TRUE(WaitForReceived(2));
+  ASSERT_EQ(received[1].size(), 300773u);
+  EXPECT_TRUE(DecodeSysexData(received[1].substr(8, received[1].size() - 9)) == kits);
+}
+
+void RtMidiPortsTest::OffLineNothingReachesTheInstrument() {
+  received.clear();
+  app.RunFlags().OfflineMode = true;
+  app.Midi().RequestDump(sysex::kRequestCurrentProgram, 0, 0);
+  app.Midi().SendProgramParameter(3, 39, 2, 1);
+  app.RunFlags().OfflineMode = false;
+  app.Midi().RequestDump(sysex::kRequestCurrentCombi, 0, 0);  // the first message that may pass
+  ASSERT_TRUE(WaitForReceived(1));
+  port->With([](InstrumentStandIn& s) {
+    EXPECT_EQ(s.Received.size(), 1u);
+    EXPECT_EQ(test::ToHex(s.Received[0]), "F0 42 30 50 19 00 F7");
+    return 0;
+  });
+  EXPECT_EQ(test::ToHex(received[0].substr(0, 5)), "F0 42 30 50 49");
+}
+
+TEST(RtMidiSystemAlone, WithNoMidiSystemTheProgramStaysOffLineAndSaysSo) {
+  if (std::filesystem::exists("/dev/snd/seq")) GTEST_SKIP() << "an ALSA sequencer is there";
+  setenv("JACK_DEFAULT_SERVER", "pelmoranth-no-such-server", 1);
+  setenv("JACK_NO_START_SERVER", "1", 1);
+  test::TempDir dir;
+  RecordingPrompts prompts;
+  Application app(dir.path(), {}, &prompts);
+  app.ChooseModel(kModelTriton, false);
+  RtMidiSystem system("Pelmoranth test");
+  app.Ports().Attach(&system);
+  EXPECT_FALSE(app.Ports().OpenMidiPorts());
+  EXPECT_TRUE(app.RunFlags().OfflineMode);
+  ASSERT_EQ(prompts.Messages.size(), 1u);
+  EXPECT_EQ(prompts.Messages[0].rfind("Midi Interface could not be set!\nError #  8\n", 0), 0u) << prompts.Messages[0];
+  EXPECT_NE(prompts.Messages[0].find("Midi Interface is not setup or available at this time"), std::string::npos);
+  app.Midi().RequestDump(sysex::kRequestGlobal, 0, 0);  // off-line: nothing, no crash
+}
+
+}  // namespace
+}  // namespace pel

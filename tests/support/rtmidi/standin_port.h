@@ -1,0 +1,60 @@
+// An instrument stand-in behind real MIDI ports: two virtual RtMidi ports
+// ("<client> out:Triton Out" carries its replies, "<client> in:Triton In"
+// takes what the program sends). Give each test process its own client name
+// when tests share one MIDI system. A worker thread feeds each whole message to the
+// stand-in and sends its replies, so nothing heavy runs on RtMidi's thread.
+#pragma once
+
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "support/instrument_standin.h"
+
+class RtMidiIn;
+class RtMidiOut;
+
+namespace pel::test {
+
+class StandInPort {
+ public:
+  // api: "JACK" or "ALSA". Throws when the ports cannot be made.
+  StandInPort(InstrumentStandIn& standIn, const std::string& api, std::string clientName = "Triton stand-in");
+  ~StandInPort();
+
+  // Names of the two ports as the program's device lists show them (a
+  // prefix of the listed name).
+  std::string OutputPortName() const { return clientName_ + " out:Triton Out"; }
+  std::string InputPortName() const { return clientName_ + " in:Triton In"; }
+
+  // Waits until the stand-in has taken `count` messages in all.
+  bool WaitForReceived(std::size_t count, int timeoutMs);
+  // Runs f with the stand-in while the worker does not touch it.
+  template <typename F>
+  auto With(F f) {
+    std::lock_guard<std::mutex> lock(standInMutex_);
+    return f(standIn_);
+  }
+
+  void Arrived(const unsigned char* data, std::size_t size);
+
+ private:
+  void Work();
+
+  InstrumentStandIn& standIn_;
+  std::string clientName_;
+  bool jack_ = false;
+  std::unique_ptr<RtMidiIn> in_;
+  std::unique_ptr<RtMidiOut> out_;
+  std::mutex mutex_, standInMutex_;
+  std::condition_variable changed_;
+  std::deque<Bytes> queue_;
+  std::size_t taken_ = 0;
+  bool stop_ = false;
+  std::thread worker_;
+};
+
+}  // namespace pel::test
