@@ -14,14 +14,20 @@
 #include "app/ui/vpiano.h"
 #include "app/ui/working_folder.h"
 #include "banks/ui/qt_file_chooser.h"
+#include "midi/rtmidi/rtmidi_system.h"
+#include "midi/ui/qt_midi_pump.h"
 
 int main(int argc, char** argv) {
   QApplication qapp(argc, argv);
   QApplication::setApplicationName(pel::kApplicationTitle);
   pel::QtPrompts prompts;
+  // The MIDI system outlives the application, which lets go of it first.
+  pel::RtMidiSystem midiSystem;
+  pel::QtMidiPump midiPump(midiSystem);
   pel::Application app(pel::ChooseWorkingFolder(), pel::QtTimerFactory(), &prompts);
   pel::QtFileChooser fileChooser;
   app.FileDialogs().SetChooser(&fileChooser);
+  app.Ports().Attach(&midiSystem);
   pel::KeyEventRouter keys(app.Keys());
   qapp.installEventFilter(&keys);
 
