@@ -268,6 +268,13 @@ void M_REC::Refresh() {
   Progress->setValue(run_.Progress);
 }
 
+void M_REC::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  run_.Status.clear();
+  run_.Progress = 0;
+  Refresh();
+}
+
 void M_REC::done(int r) {
   run_.Closed();
   QDialog::done(r);

@@ -91,6 +91,7 @@ class M_REC : public TransferDialog {
   QProgressBar* Progress = nullptr;
 
  protected:
+  void showEvent(QShowEvent* event) override;
   void done(int r) override;
 
  private:

@@ -137,6 +137,24 @@ TEST_F(ExtremeWriteDialogTest, ExbBanksAreLetteredFromHAndCombinationsUsingThePr
   EXPECT_EQ(dialog.CombiRows[0], "H:004 Users            Chn . 2 . 7");
 }
 
+class LeWriteDialogTest : public WriteDialogTest {
+ protected:
+  LeWriteDialogTest() : WriteDialogTest(kModelTritonLE) {}
+};
+
+TEST_F(LeWriteDialogTest, FourProgramBanksWithThePlaceholderAtPanelFourAndNoBankF) {
+  Mode(modes().Program);
+  ASSERT_TRUE(dialog.Open());
+  EXPECT_EQ(VisiblePanels(), "A B C D");
+  ASSERT_NE(dialog.Panel(4), nullptr);
+  EXPECT_EQ(dialog.Panel(4)->Caption, "GM");
+  EXPECT_FALSE(dialog.Panel(4)->Visible);
+  EXPECT_EQ(dialog.Panel(5), nullptr);
+  Mode(modes().Combi);
+  ASSERT_TRUE(dialog.Open());
+  EXPECT_EQ(VisiblePanels(), "A B C");
+}
+
 // ---- writing to the instrument ----
 
 class WriteToTritonTest : public WriteDialogTest {
