@@ -215,6 +215,53 @@ TEST_F(StandInLeTest, ParameterChangesAreSentButUpdateNoPageWhileDrumKitChangesA
   EXPECT_EQ(log.Calls, std::vector<std::string>{"ApplyDrumKitParameterChange 03 24 00 04 00 09"});
 }
 
+// The whole application, with its own program editor, against the stand-in.
+class WholeApplicationTest : public ::testing::Test {
+ protected:
+  WholeApplicationTest() : app(dir.path()), standIn(kModelTriton), system(standIn) {
+    app.ChooseModel(kModelTriton, false);
+    app.Ports().Attach(&system);
+    EXPECT_TRUE(app.Ports().OpenMidiPorts());
+  }
+  ~WholeApplicationTest() override { app.Ports().Attach(nullptr); }
+  void Pump() {
+    while (!system.Pending.empty()) {
+      const Bytes m = system.Pending.front();
+      system.Pending.pop_front();
+      system.Arrive(kInstrumentInput, m);
+    }
+  }
+
+  test::TempDir dir;
+  Application app;
+  InstrumentStandIn standIn;
+  QueuedStandInSystem system;
+};
+
+TEST_F(WholeApplicationTest, TheCurrentProgramReachesTheEditBufferAndTheInstrumentsChangesFollow) {
+  app.Midi().RequestDump(sysex::kRequestCurrentProgram, 0, 0);
+  Pump();
+  EXPECT_EQ(app.Program().BuildCurrentProgram(), standIn.CurrentProgram);
+
+  // The instrument's scale type becomes 26: a program-edit change of the
+  // common section (group 0, parameter 9), byte 208 of the record.
+  const ModelProfile& p = app.Profile();
+  system.Pending.push_back(test::KorgMessage(p, {0x41, p.Modes.ProgramEdit, 0, 0, 0, 9, 0, 26}));
+  Pump();
+  EXPECT_EQ(app.Program().BuildCurrentProgram(), standIn.CurrentProgram);  // queued, not applied yet
+  ASSERT_TRUE(static_cast<ManualTimer&>(app.Receive().Road().ParTmr()).Tick());
+  Bytes expected = standIn.CurrentProgram;
+  rec::Set(expected, 208, 26);
+  EXPECT_EQ(app.Program().BuildCurrentProgram(), expected);
+}
+
+TEST_F(WholeApplicationTest, AWholeProgramBankGives128ProgramsInTheImage) {
+  app.Midi().RequestBank(sysex::kRequestProgram, 2, 0);
+  Pump();
+  for (int slot = 0; slot < TritonImage::kSlots; ++slot)
+    ASSERT_EQ(app.Image().Program(2, slot), standIn.Image.Program(2, slot)) << slot;
+}
+
 // The application as it starts, with no fakes: a received mode change sets
 // the editor's mode and received global data are written to the store.
 TEST(ReceiveInTheApplication, ModeChangeAndGlobalDataReachTheModeSwitcherAndTheStore) {
