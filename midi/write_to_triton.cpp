@@ -13,7 +13,11 @@ int WriteRequestBankByte(const ModelProfile& p, bool programs, int imageBank) {
 Bytes WriteOperation::CurrentItem(bool programs) {
   EditorPages& pages = app_.Receive().Parts().Pages();
   Bytes item = programs ? pages.BuildCurrentProgram() : pages.BuildCurrentCombi();
-  if (item.empty()) item = programs ? app_.State().Edit.CurrentProgram : app_.State().Edit.CurrentCombi;
+  const EditState& e = app_.State().Edit;
+  if (item.empty()) item = programs ? e.CurrentProgram : e.CurrentCombi;
+  if (item.empty())
+    item = programs ? app_.Image().Program(e.CurrentProgramBank, e.CurrentProgramNumber)
+                    : app_.Image().Combi(e.CurrentCombiBank, e.CurrentCombiNumber);
   return item;
 }
 

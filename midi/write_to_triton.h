@@ -26,7 +26,8 @@ class WriteOperation {
   explicit WriteOperation(Application& app) : app_(app) {}
 
   // The item being edited: the record built from the edit buffer, or the
-  // last current item received when no editor page builds one.
+  // last current item received when no editor page builds one, or else the
+  // image's record at the current location.
   Bytes CurrentItem(bool programs);
 
   // Stores the current item at bank (image bank index) and number.

@@ -87,6 +87,15 @@ TEST_F(WriteDialogTest, CombinationModeListsTheCombinationBanksAndHidesTheCombin
   EXPECT_FALSE(dialog.ChooseBank(0));
 }
 
+TEST_F(WriteDialogTest, WithNothingEditedYetTheItemIsTheRecordAtTheCurrentLocation) {
+  Mode(modes().CombiEdit);
+  s.app.State().Edit.CurrentCombiBank = 1;
+  s.app.State().Edit.CurrentCombiNumber = 7;
+  s.app.Image().Combi(1, 7) = InstrumentStandIn::NamedRecord("Stored Combi", 448, 0);
+  ASSERT_TRUE(dialog.Open());
+  EXPECT_EQ(dialog.Caption, "Write Stored Combi");
+}
+
 class StudioWriteDialogTest : public WriteDialogTest {
  protected:
   StudioWriteDialogTest() : WriteDialogTest(kModelTritonStudio) {}
