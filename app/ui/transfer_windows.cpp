@@ -333,6 +333,7 @@ M_TRN::M_TRN(Application& app, QWidget* parent)
   connect(StartButton, &QPushButton::clicked, this, [this] {
     SyncBox->setEnabled(false);
     tx_.Start(SyncBox->isChecked());
+    if (!tx_.Running()) SyncBox->setEnabled(true);  // nothing started (off-line, nothing to send) or all done
   });
   tx_.Changed = [this] { Refresh(); };
   tx_.Finished = [this] { close(); };
