@@ -1,5 +1,6 @@
 #include "app/application.h"
 
+#include "banks/working_store.h"
 #include "midi/transfers.h"
 #include "program/name_tables.h"
 
@@ -23,6 +24,11 @@ Application::Application(std::filesystem::path workingFolder, TimerFactory timer
   };
   ports_.MoveLearnTarget = [this](int value) { keyboard_.Keyboard().MoveLearnTarget(value); };
   ports_.ReceiveSysEx = [this](const Bytes& message) { receive_.ReceiveSysEx(message); };
+  // A kit or pattern sent without its loop-back is written to the store here
+  // (with the loop-back, the receive side writes it).
+  midi_.Hooks.SaveDrumKitToStore = [this](int kit) { SaveDrumKitToStore(*this, kit); };
+  midi_.Hooks.SavePatternToStore = [this](int pattern) { SavePatternToStore(*this, pattern); };
+  fileDialog_.SetMidiInputsEnabled = [this](bool on) { ports_.InputsEnabled = on; };
   transfers_ = std::make_unique<Transfers>(*this);
 }
 

@@ -134,7 +134,7 @@ void MidiPorts::SendMessage(const Bytes& message) {
 }
 
 void MidiPorts::OnInstrumentMessage(const Bytes& m) {
-  if (m.empty()) return;
+  if (m.empty() || !InputsEnabled) return;
   if (m.size() < 6) {
     // A short message: echoed to the instrument when its own local control is
     // off. A SysEx fragment is never echoed as a short message.
@@ -149,7 +149,7 @@ void MidiPorts::OnInstrumentMessage(const Bytes& m) {
 }
 
 void MidiPorts::OnKeyboardMessage(const Bytes& m) {
-  if (m.empty()) return;
+  if (m.empty() || !InputsEnabled) return;
   int status = rec::Get(m, 1);
   const int data1 = rec::Get(m, 2), data2 = rec::Get(m, 3);
   if (status == 0xF0) {

@@ -108,6 +108,9 @@ class MidiPorts : public MidiOutput {
   void OnKeyboardMessage(const Bytes& message);
   void OnPortError(int port, const std::string& text);
 
+  // Both inputs are disabled while a file dialog is open: what arrives
+  // meanwhile is dropped.
+  bool InputsEnabled = true;
   // The MIDI set-up's "Midi Channel Thru" and "Status" boxes.
   bool ExtKeyboardChannelThru = false;
   bool ShowExtKeyboardNotes = false;

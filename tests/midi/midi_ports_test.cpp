@@ -4,6 +4,7 @@
 #include "midi/sysex_messages.h"
 #include "support/hex_bytes.h"
 #include "support/instrument_standin.h"
+#include "support/scripted_file_chooser.h"
 #include "support/standin_midi_system.h"
 #include "support/test_paths.h"
 
@@ -209,6 +210,34 @@ TEST_F(PortsTest, OffLineNothingReachesTheInstrument) {
   app.Midi().SendShortMessage(0x90, 60, 1);
   EXPECT_TRUE(system.Sent.empty());
   EXPECT_TRUE(standIn.Received.empty());
+}
+
+}  // namespace
+}  // namespace pel
+
+namespace pel {
+namespace {
+
+TEST_F(PortsTest, BothInputsAreDeafWhileAFileDialogIsOpen) {
+  ASSERT_TRUE(ports().OpenMidiPorts());
+  ScriptedFileChooser chooser;
+  app.FileDialogs().SetChooser(&chooser);
+  chooser.Answers.push_back(std::nullopt);  // Cancel
+  chooser.WhileOpen = [&] {
+    system.Sent.clear();
+    system.Arrive(kInstrumentInput, Hex("F0 42 30 50 23 F7"));
+    system.Arrive(kKeyboardInput, Hex("90 3C 64"));
+    EXPECT_TRUE(received.empty());
+    EXPECT_TRUE(system.Sent.empty());
+  };
+  std::string name = "x";
+  EXPECT_FALSE(app.FileDialogs().ShowFileDialog(1, name, "open"));
+  ASSERT_EQ(chooser.Shown.size(), 1u);
+  // Closed again: both inputs take messages.
+  system.Arrive(kInstrumentInput, Hex("F0 42 30 50 23 F7"));
+  system.Arrive(kKeyboardInput, Hex("90 3C 64"));
+  EXPECT_EQ(received.size(), 1u);
+  EXPECT_EQ(system.Sent.size(), 1u);
 }
 
 }  // namespace
