@@ -54,6 +54,8 @@ Transfers::Transfers(Application& app)
   ports.SetShowNotes = [&app](bool on) { app.Ports().ShowExtKeyboardNotes = on; };
   setup_.SetPorts(std::move(ports));
   setup_.Hooks().AllNotesOff = [&app] { app.Keyboard().Keyboard().SendAllNotesOff(); };
+  // "Send anyway" after the ACK time-out takes the step an ACK would have.
+  setup_.Hooks().SendCombiWithProgramsStep = [this](int step) { services_.SendCombiWithProgramsStep(step); };
 
   // Plug in ahead of what was there; the calls that are not ours go on to it.
   previous_ = app.Receive().Parts().Links();
