@@ -1,5 +1,7 @@
 #include "midi/rtmidi/rtmidi_system.h"
 
+#include <jack/jack.h>
+
 #include <RtMidi.h>
 
 #include <algorithm>
@@ -18,7 +20,7 @@ constexpr int kOutputPort = -1;
 // go out in pieces with a short gap after each. The ALSA sequencer takes
 // pieces through its encoder, which keeps the SysEx open between them.
 constexpr std::size_t kJackPiece = 4096;
-constexpr auto kJackGap = std::chrono::milliseconds(2);
+constexpr auto kMinimumJackGap = std::chrono::microseconds(2000);
 constexpr std::size_t kAlsaPiece = 256;
 
 void OnInput(double, std::vector<unsigned char>* message, void* user) {
@@ -172,14 +174,28 @@ void RtMidiSystem::OpenOutput(int device) {
     throw MidiPortError(e.getType(), e.getMessage());
   }
   out_ = std::move(out);
+  jackGap_ = api_ == RtMidi::UNIX_JACK ? JackPieceGap() : std::chrono::microseconds(0);
 }
 
 void RtMidiSystem::CloseOutput() { out_.reset(); }
 
 bool RtMidiSystem::IsOutputOpen() const { return out_ != nullptr; }
 
-void SendWholeMessage(RtMidiOut& out, bool jack, const Bytes& message) {
+std::chrono::microseconds JackPieceGap() {
+  jack_status_t status{};
+  jack_client_t* client = jack_client_open("pelmoranth-period", JackNoStartServer, &status);
+  if (!client) return kMinimumJackGap;
+  const jack_nframes_t frames = jack_get_buffer_size(client);
+  const jack_nframes_t rate = jack_get_sample_rate(client);
+  jack_client_close(client);
+  if (rate == 0) return kMinimumJackGap;
+  const auto period = std::chrono::microseconds(static_cast<long long>(frames) * 1000000 / rate);
+  return std::max(kMinimumJackGap, period / 2 + std::chrono::microseconds(500));
+}
+
+void SendWholeMessage(RtMidiOut& out, std::chrono::microseconds jackGap, const Bytes& message) {
   if (message.empty()) return;
+  const bool jack = jackGap.count() > 0;
   const auto* bytes = reinterpret_cast<const unsigned char*>(message.data());
   const std::size_t piece = jack ? kJackPiece : kAlsaPiece;
   if (bytes[0] != 0xF0 || message.size() <= piece) {
@@ -188,14 +204,14 @@ void SendWholeMessage(RtMidiOut& out, bool jack, const Bytes& message) {
   }
   for (std::size_t at = 0; at < message.size(); at += piece) {
     out.sendMessage(bytes + at, std::min(piece, message.size() - at));
-    if (jack) std::this_thread::sleep_for(kJackGap);
+    if (jack) std::this_thread::sleep_for(jackGap);
   }
 }
 
 void RtMidiSystem::Send(const Bytes& message) {
   if (!out_) throw MidiPortError(RtMidiError::INVALID_USE, "The MIDI output is not open.");
   try {
-    SendWholeMessage(*out_, api_ == RtMidi::UNIX_JACK, message);
+    SendWholeMessage(*out_, jackGap_, message);
   } catch (const RtMidiError& e) {
     throw MidiPortError(e.getType(), e.getMessage());
   }

@@ -7,6 +7,8 @@
 // then runs DrainInbox, which raises OnReceived and OnError there.
 #pragma once
 
+#include <chrono>
+
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -73,6 +75,7 @@ class RtMidiSystem : public MidiSystem {
 
   std::string clientName_;
   int api_ = 0;  // RtMidi::Api once chosen
+  std::chrono::microseconds jackGap_{0};  // pause between pieces on JACK
   bool chosen_ = false;
   std::unique_ptr<RtMidiIn> in_[2];
   std::unique_ptr<RtMidiOut> out_;
@@ -84,9 +87,15 @@ class RtMidiSystem : public MidiSystem {
   std::function<void()> wake_;
 };
 
+// The pause after each piece of a long SysEx message on JACK: RtMidi hands
+// its JACK output a 16 KB buffer that the server empties once a period, and
+// drops what does not fit; at most two 4 KB pieces go out per period. Asks
+// the running server for its period (2 ms when it cannot be asked).
+std::chrono::microseconds JackPieceGap();
+
 // Sends one whole message on an open RtMidi output: a SysEx message longer
-// than one piece goes out in consecutive pieces, paced on JACK. Throws
-// RtMidiError.
-void SendWholeMessage(RtMidiOut& out, bool jack, const Bytes& message);
+// than one piece goes out in consecutive pieces, on JACK with jackGap after
+// each (jackGap 0: ALSA). Throws RtMidiError.
+void SendWholeMessage(RtMidiOut& out, std::chrono::microseconds jackGap, const Bytes& message);
 
 }  // namespace pel

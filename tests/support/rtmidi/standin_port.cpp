@@ -18,6 +18,7 @@ void OnStandInInput(double, std::vector<unsigned char>* message, void* user) {
 StandInPort::StandInPort(InstrumentStandIn& standIn, const std::string& api, std::string clientName)
     : standIn_(standIn), clientName_(std::move(clientName)), jack_(api == "JACK") {
   const RtMidi::Api rtApi = jack_ ? RtMidi::UNIX_JACK : RtMidi::LINUX_ALSA;
+  if (jack_) jackGap_ = JackPieceGap();
   in_ = std::make_unique<RtMidiIn>(rtApi, clientName_ + " in", 1000);
   in_->setCallback(&OnStandInInput, this);
   in_->ignoreTypes(false, true, true);
@@ -59,7 +60,7 @@ void StandInPort::Work() {
       std::lock_guard<std::mutex> lock(standInMutex_);
       replies = standIn_.Feed(message);
     }
-    for (const Bytes& reply : replies) SendWholeMessage(*out_, jack_, reply);
+    for (const Bytes& reply : replies) SendWholeMessage(*out_, jackGap_, reply);
     {
       std::lock_guard<std::mutex> lock(mutex_);
       ++taken_;

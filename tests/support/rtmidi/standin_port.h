@@ -47,6 +47,7 @@ class StandInPort {
   InstrumentStandIn& standIn_;
   std::string clientName_;
   bool jack_ = false;
+  std::chrono::microseconds jackGap_{0};
   std::unique_ptr<RtMidiIn> in_;
   std::unique_ptr<RtMidiOut> out_;
   std::mutex mutex_, standInMutex_;
