@@ -6,28 +6,30 @@
 #include "app/list_routines.h"
 #include "midi/codec.h"
 #include "midi/identity_reply.h"
+#include "midi/sysex_messages.h"
 
 namespace pel {
 namespace {
 
-// Function bytes (byte 5).
+// Function bytes (byte 5), named as the dispatcher reads them; the values are
+// those the builders send.
 enum : int {
-  kIdentity = 0x02,
-  kAck = 0x23,
-  kErr = 0x24,
-  kCurrentProgram = 0x40,
-  kParameterChange = 0x41,
-  kModeData = 0x42,
-  kSequenceData = 0x48,
-  kCurrentCombi = 0x49,
-  kProgramBank = 0x4C,
-  kCombiBank = 0x4D,
-  kModeChange = 0x4E,
-  kGlobalData = 0x51,
-  kDrumKitData = 0x52,
-  kDrumKitChange = 0x53,
-  kPatternData = 0x69,
-  kPatternChange = 0x6D,
+  kIdentity = 0x02,  // universal identity reply (sub-ID 2)
+  kAck = sysex::kAck,
+  kErr = sysex::kErr,
+  kCurrentProgram = sysex::kCurrentProgramDump,
+  kParameterChange = sysex::kParameterChange,
+  kModeData = sysex::kModeData,
+  kSequenceData = sysex::kSequenceData,
+  kCurrentCombi = sysex::kCurrentCombiDump,
+  kProgramBank = sysex::kProgramBankDump,
+  kCombiBank = sysex::kCombiBankDump,
+  kModeChange = sysex::kModeChange,
+  kGlobalData = sysex::kGlobalDump,
+  kDrumKitData = sysex::kDrumKitDump,
+  kDrumKitChange = sysex::kDrumParameterChange,
+  kPatternData = sysex::kPatternDump,
+  kPatternChange = sysex::kPatternParameterChange,
 };
 
 constexpr int kMinimumLength = 6;
