@@ -14,6 +14,7 @@ Application::Application(std::filesystem::path workingFolder, TimerFactory timer
   keys_.PcKeyUp = [this](int key) { keyboard_.Keyboard().HandlePcKeyUp(key); };
   modes_.SendModeChange = [this](int mode) { midi_.SendModeChange(mode); };
   keyboard_.SendShort = [this](int status, int data1, int data2) { midi_.SendShortMessage(status, data1, data2); };
+  keyboard_.BuildCurrentProgram = [this] { return program_.BuildCurrentProgram(); };
   midi_.Hooks.LoopBack = [this](const Bytes& message) { receive_.ReceiveSysEx(message); };
   midi_.Hooks.UpdateFromParameterChange = [this](const Bytes& body) { receive_.Road().UpdateFromParameterChange(body); };
   midi_.Hooks.UpdateFromDrumParameterChange = [this](const Bytes& body) {

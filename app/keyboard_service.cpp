@@ -37,7 +37,10 @@ void KeyboardService::TogglePianoPanel() {
 
 void KeyboardService::AddSnapshot() {
   if (!BuildCurrentProgram) return;
-  const bool dropped = pel::AddSnapshot(state_.Snapshots, BuildCurrentProgram());
+  // An edit buffer that holds no whole program gives nothing to keep.
+  Bytes program = BuildCurrentProgram();
+  if (program.empty()) return;
+  const bool dropped = pel::AddSnapshot(state_.Snapshots, std::move(program));
   if (SnapshotAdded) SnapshotAdded(dropped);
 }
 

@@ -6,6 +6,7 @@
 
 #include "app/application.h"
 #include "app/file_io.h"
+#include "app/key_codes.h"
 #include "midi/codec.h"
 #include "midi/receive_dispatcher.h"
 #include "midi/sysex_messages.h"
@@ -82,6 +83,22 @@ TEST_P(ProgramEndToEnd, ReceivedProgramLoadsAndChangesComeBackThroughTheRoad) {
   rx.Receivers().SendCurrentProgram();
   EXPECT_EQ(standIn.CurrentProgram, expect);
   EXPECT_EQ(app.Image().Program(1, 9), expect);
+}
+
+// F7 keeps the program being edited as a snapshot; an edit buffer that was
+// never loaded gives none.
+TEST_P(ProgramEndToEnd, SnapshotKeyKeepsTheEditBuffer) {
+  auto pressF7 = [&] {
+    int key = vk::kF7;
+    app.Keys().KeyDown(kShortcutMain, key, 0);
+  };
+  pressF7();
+  EXPECT_TRUE(app.State().Snapshots.Snapshots.empty());
+
+  app.Midi().RequestDump(sysex::kRequestCurrentProgram, 0, 0);
+  pressF7();
+  ASSERT_EQ(app.State().Snapshots.Snapshots.size(), 1u);
+  EXPECT_EQ(app.State().Snapshots.Snapshots.front(), standIn.CurrentProgram);
 }
 
 TEST_P(ProgramEndToEnd, RealProgramFromTheInstrumentLoadsAndBuildsBack) {
