@@ -68,10 +68,12 @@ bool WriteWholeFile(const fs::path& path, std::string_view data, std::string* er
     }
     done += static_cast<std::size_t>(n);
   }
-  if (::fsync(fd) != 0 || ::close(fd) != 0) {
-    const std::string why = std::strerror(errno);
+  // The descriptor is closed whether or not the flush succeeded.
+  int flushError = ::fsync(fd) == 0 ? 0 : errno;
+  if (::close(fd) != 0 && flushError == 0) flushError = errno;
+  if (flushError != 0) {
     ::unlink(tmp.c_str());
-    return fail("Cannot write " + path.string() + ": " + why);
+    return fail("Cannot write " + path.string() + ": " + std::strerror(flushError));
   }
   if (::rename(tmp.c_str(), path.c_str()) != 0) {
     const std::string why = std::strerror(errno);
