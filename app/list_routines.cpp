@@ -83,8 +83,10 @@ std::vector<CategoryGridRow> ProgramCategoryRows(const TritonImage& image, const
   };
   for (int b = 0; b < gm; ++b) scan(b, std::string(1, static_cast<char>('A' + b)), b);
   scan(gm, "GM", gm);
-  for (int b = gm + 1; b <= gm + profile.ExbBankCount; ++b)
-    scan(b, profile.ExbBankLetters[static_cast<std::size_t>(b - gm - 1) % 8], b + 10);
+  for (int i = 0; i < profile.ExbBankCount; ++i) {
+    const int b = ExbProgramImageBank(profile, i);
+    if (b >= 0) scan(b, profile.ExbBankLetters[static_cast<std::size_t>(i) % 8], b + 10);
+  }
   return rows;
 }
 
@@ -101,8 +103,10 @@ std::vector<CategoryGridRow> CombiCategoryRows(const TritonImage& image, const M
     }
   };
   for (int b = 0; b < count; ++b) scan(b, std::string(1, static_cast<char>('A' + b)));
-  for (int b = count; b < count + profile.ExbBankCount; ++b)
-    scan(b, profile.ExbBankLetters[static_cast<std::size_t>(b - count) % 8]);
+  for (int i = 0; i < profile.ExbBankCount; ++i) {
+    const int b = ExbCombiImageBank(profile, i);
+    if (b >= 0) scan(b, profile.ExbBankLetters[static_cast<std::size_t>(i) % 8]);
+  }
   return rows;
 }
 
