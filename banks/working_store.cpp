@@ -28,14 +28,14 @@ void AddError(std::string* error, const std::string& line) {
   *error += line;
 }
 
+}  // namespace
+
 bool WriteStoreFile(const fs::path& path, std::string_view data, std::string* error) {
   std::string why;
   if (WriteWholeFile(path, data, &why)) return true;
   AddError(error, why.empty() ? "Cannot write " + path.string() : why);
   return false;
 }
-
-}  // namespace
 
 fs::path ProgramBankStorePath(const fs::path& folder, const ModelProfile& p, int n) {
   return TaggedPath(folder, p, "prg" + std::to_string(n) + ".dat");

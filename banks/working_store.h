@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/bytes.h"
@@ -66,6 +67,9 @@ StoreLoadResult LoadWorkingStore(Application& app);
 // --- Writers ------------------------------------------------------------------
 // Each writes whole files and returns false when a file could not be written
 // (the old file is then left as it was); error gets one line per failure.
+
+// Writes one store file whole; on failure adds a line to error.
+bool WriteStoreFile(const std::filesystem::path& path, std::string_view data, std::string* error);
 
 bool SaveProgramBanksToStore(const std::filesystem::path& folder, const ModelProfile& p, const TritonImage& image,
                              std::string* error = nullptr);

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "app/file_io.h"
 #include "app/initial_records.h"
 #include "app/model_profile.h"
 #include "app/triton_image.h"
@@ -25,13 +24,6 @@ std::string SlotName(const std::string& prefix, char letter, int k) {
 
 // Initial record with its first 16 bytes replaced by the name.
 Bytes Named(const std::string& name, const Bytes& initial) { return name + rec::MidToEnd(initial, 17); }
-
-bool WriteBank(const fs::path& path, std::string_view data, std::string* error) {
-  std::string why;
-  if (WriteWholeFile(path, data, &why)) return true;
-  if (error) *error += (error->empty() ? "" : "\n") + why;
-  return false;
-}
 
 }  // namespace
 
@@ -99,7 +91,7 @@ bool SaveExbProgramBanksToStore(const fs::path& folder, const ModelProfile& p, c
   bool ok = true;
   for (int i = 0; i < p.ExbBankCount; ++i) {
     const int bank = ExbProgramImageBank(p, i);
-    if (bank >= 0) ok = WriteBank(ExbProgramStorePath(folder, p, i), ProgramBankData(p, image, bank), error) && ok;
+    if (bank >= 0) ok = WriteStoreFile(ExbProgramStorePath(folder, p, i), ProgramBankData(p, image, bank), error) && ok;
   }
   return ok;
 }
@@ -109,7 +101,7 @@ bool SaveExbCombiBanksToStore(const fs::path& folder, const ModelProfile& p, con
   bool ok = true;
   for (int i = 0; i < p.ExbBankCount; ++i) {
     const int bank = ExbCombiImageBank(p, i);
-    if (bank >= 0) ok = WriteBank(ExbCombiStorePath(folder, p, i), CombiBankData(p, image, bank), error) && ok;
+    if (bank >= 0) ok = WriteStoreFile(ExbCombiStorePath(folder, p, i), CombiBankData(p, image, bank), error) && ok;
   }
   return ok;
 }
