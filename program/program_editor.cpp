@@ -402,16 +402,8 @@ void ProgramEditor::PP_Moss_Par(std::string_view record) {
 // ---------------------------------------------------------------------------
 // Display properties
 
-bool ProgramEditor::ExceedsLastIndex(int memory, int n) const {
-  const auto& last = state_.Profile.MultisampleLastIndex;
-  if (memory < 0 || static_cast<std::size_t>(memory) >= last.size()) return true;  // unknown memory
-  return n > last[static_cast<std::size_t>(memory)];
-}
-
 std::string ProgramEditor::SampleCaption(int memory, int n) const {
-  const std::string prefix = T(TextKind::MemoryPrefix, memory);
-  if (ExceedsLastIndex(memory, n)) return prefix + Decimal(n);
-  return prefix + texts_.MultisampleName(n, memory);
+  return MultisampleCaption(texts_, state_.Profile.MultisampleLastIndex, memory, n);
 }
 
 void ProgramEditor::oVoiceH(int o, int n) {
@@ -440,7 +432,7 @@ void ProgramEditor::oVoiceL(int o, int n) {
   if (!page) return;
   const int memory = E.MultisampleMemory[1][o];
   const int mode = E.ProgramOscMode;
-  if (ExceedsLastIndex(memory, n))
+  if (BeyondLastMultisample(state_.Profile.MultisampleLastIndex, memory, n))
     page->SetText(Ctl::VoiceL, o, SampleCaption(memory, n));
   else if (mode == 0 || mode == 1)
     page->SetText(Ctl::VoiceL, o, SampleCaption(memory, n));

@@ -129,7 +129,6 @@ class ProgramEditor {
   bool IsWholeRecordLength(std::size_t n) const;
   std::string T(TextKind k, int v) const { return texts_.Text(k, v); }
   std::string SampleCaption(int memory, int n) const;
-  bool ExceedsLastIndex(int memory, int n) const;
   // The views that count as open.
   bool OutputMixShown() const;
   ProgramView* ArpWindow() const;

@@ -10,6 +10,17 @@ std::string ThreeDigits(int v) {
   return buf;
 }
 
+bool BeyondLastMultisample(std::span<const int> lastIndex, int memory, int n) {
+  if (memory < 0 || static_cast<std::size_t>(memory) >= lastIndex.size()) return true;
+  return n > lastIndex[static_cast<std::size_t>(memory)];
+}
+
+std::string MultisampleCaption(const ProgramTexts& texts, std::span<const int> lastIndex, int memory, int n) {
+  const std::string prefix = texts.Text(TextKind::MemoryPrefix, memory);
+  if (BeyondLastMultisample(lastIndex, memory, n)) return prefix + std::to_string(n);
+  return prefix + texts.MultisampleName(n, memory);
+}
+
 std::string_view TextKindName(TextKind k) {
   switch (k) {
     case TextKind::Pan: return "Pan";

@@ -3,6 +3,7 @@
 // interface so the engine's choice of text can be tested on its own.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -38,5 +39,12 @@ std::string ValueText(int v);
 std::string Decimal(int v);
 // A number in at least three digits ("005", "127", "1000").
 std::string ThreeDigits(int v);
+
+// Whether multisample n lies beyond the last index of memory code `memory`
+// (`lastIndex` by memory code); a memory code outside the table counts as beyond.
+bool BeyondLastMultisample(std::span<const int> lastIndex, int memory, int n);
+// The caption of multisample n of memory `memory`: the memory's prefix, then
+// the sample's name, or its number when it lies beyond the memory's last index.
+std::string MultisampleCaption(const ProgramTexts& texts, std::span<const int> lastIndex, int memory, int n);
 
 }  // namespace pel

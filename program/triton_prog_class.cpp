@@ -50,10 +50,8 @@ void Triton_Prog_Class::Initialize(std::string_view DataX, int bn, int pat) {
       const int n = (rec::Get(DataX, s) % 64) * 256 + rec::Get(DataX, s + 1);
       const int c = rec::Get(DataX, s + 2);
       std::string& text = voiceH_[static_cast<std::size_t>(j)];
-      if (Exceeds(c, n)) {
-        text = texts_.Text(TextKind::MemoryPrefix, c) + std::to_string(n);
-      } else if (m == 0 || m == 1) {
-        text = SampleText(n, c);
+      if (m == 0 || m == 1 || BeyondLastMultisample(profile_.MultisampleLastIndex, c, n)) {
+        text = MultisampleCaption(texts_, profile_.MultisampleLastIndex, c, n);
       } else if (m == 2) {
         text.clear();
         if (j == 0) {
@@ -65,24 +63,12 @@ void Triton_Prog_Class::Initialize(std::string_view DataX, int bn, int pat) {
       const int n = (rec::Get(DataX, s + 4) % 64) * 256 + rec::Get(DataX, s + 5);
       const int c = rec::Get(DataX, s + 6);
       std::string& text = voiceL_[static_cast<std::size_t>(j)];
-      if (Exceeds(c, n))
-        text = texts_.Text(TextKind::MemoryPrefix, c) + std::to_string(n);
-      else if (m == 0 || m == 1)
-        text = SampleText(n, c);
+      if (m == 0 || m == 1 || BeyondLastMultisample(profile_.MultisampleLastIndex, c, n))
+        text = MultisampleCaption(texts_, profile_.MultisampleLastIndex, c, n);
       else if (m == 2)
         text.clear();
     }
   }
-}
-
-bool Triton_Prog_Class::Exceeds(int memory, int number) const {
-  const auto& last = profile_.MultisampleLastIndex;
-  if (memory < 0 || static_cast<std::size_t>(memory) >= last.size()) return true;
-  return number > last[static_cast<std::size_t>(memory)];
-}
-
-std::string Triton_Prog_Class::SampleText(int number, int memory) const {
-  return texts_.Text(TextKind::MemoryPrefix, memory) + texts_.MultisampleName(number, memory);
 }
 
 std::string Triton_Prog_Class::ProgramNum() const {

@@ -42,9 +42,6 @@ class Triton_Prog_Class {
   std::string qVoiceL(int i) const;
 
  private:
-  std::string SampleText(int number, int memory) const;
-  bool Exceeds(int memory, int number) const;
-
   const ModelProfile& profile_;
   const ProgramTexts& texts_;
   std::array<int, 5> ifxType_{}, ifxOn_{};
