@@ -68,7 +68,9 @@ void ProgramEditor::UpdateArp(int g, int p, int hi, int lo) {
       }
       break;
     }
-    case 1: show(T(TextKind::NoteResolution, bits(2, 2, 2)), 0, false); break;
+    // Six resolutions (0-5) take bits 2-4: a 4T or 4 kept in two bits would
+    // come back as 16T or 16.
+    case 1: show(T(TextKind::NoteResolution, bits(2, 2, 3)), 0, false); break;
     case 2: {
       const int v = bits(2, 0, 2);
       show(Decimal(v + 1), v, true);

@@ -123,7 +123,8 @@ TEST_F(ProgramUpdatesTest, EachBodyPatchesExactlyItsBytes) {
       {"arp switch", 28, 1, 0, 1, {{194, 0x01, 0x01}}},
       {"arp pattern 300", 29, 0, 2, 44, {{195, 0xFF, 44}, {196, 0x20, 0x20}}},
       {"arp pattern 255", 29, 0, 1, 127, {{195, 0xFF, 255}, {196, 0x20, 0x00}}},
-      {"arp resolution", 29, 1, 0, 3, {{196, 0x0C, 0x0C}}},
+      {"arp resolution", 29, 1, 0, 3, {{196, 0x1C, 0x0C}}},
+      {"arp resolution 4", 29, 1, 0, 5, {{196, 0x1C, 0x14}}},
       {"arp octave", 29, 2, 0, 2, {{196, 0x03, 0x02}}},
       {"arp swing -20", 29, 5, 127, 108, {{199, 0xFF, 236}}},
       {"arp keyboard", 29, 9, 0, 1, {{200, 0x08, 0x08}}},
@@ -211,16 +212,19 @@ TEST_F(ProgramUpdatesTest, OutOfRangeValuesStayInsideTheirSection) {
         const Bytes got = ed.BuildCurrentProgram();
         ASSERT_EQ(got.size(), 540u) << g << "/" << p;
         const SectionRange r = sectionOf(g);
-        for (int pos = 1; pos <= 540; ++pos)
-          if (pos < r.start || pos > r.end())
-            ASSERT_EQ(rec::Get(got, pos), rec::Get(original, pos)) << "group " << g << " p " << p << " byte " << pos;
+        for (int pos = 1; pos <= 540; ++pos) {
+          if (pos >= r.start && pos <= r.end()) continue;
+          ASSERT_EQ(rec::Get(got, pos), rec::Get(original, pos)) << "group " << g << " p " << p << " byte " << pos;
+        }
       }
   for (int p = 0; p <= 40; ++p) {
     ASSERT_TRUE(ed.LoadProgramIntoEditor(original));
     Send(39, p, 255, 255);
     const Bytes got = ed.BuildCurrentProgram();
-    for (int pos = 1; pos <= 540; ++pos)
-      if (pos < L.Eq.start || pos > L.Eq.end()) ASSERT_EQ(rec::Get(got, pos), rec::Get(original, pos));
+    for (int pos = 1; pos <= 540; ++pos) {
+      if (pos >= L.Eq.start && pos <= L.Eq.end()) continue;
+      ASSERT_EQ(rec::Get(got, pos), rec::Get(original, pos));
+    }
   }
   // Every address with wild values keeps the record whole.
   ASSERT_TRUE(ed.LoadProgramIntoEditor(original));
@@ -414,6 +418,8 @@ TEST_F(ProgramUpdatesTest, ArpeggioChangesReachThePageAndTheArpeggiatorWindow) {
   EXPECT_TRUE(arp.Has("PtList:=300"));
   Send(29, 1, 0, 2);
   EXPECT_TRUE(arp.Has("ArpP(1)=NoteResolution(2)"));
+  Send(29, 1, 0, 5);
+  EXPECT_TRUE(arp.Has("ArpP(1)=NoteResolution(5)"));
   Send(29, 2, 0, 3);
   EXPECT_TRUE(arp.Has("ArpP(2)=4"));
   Send(29, 3, 0, 101);
