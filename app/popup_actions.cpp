@@ -23,6 +23,7 @@ void AppPopupActions::SendMfxGroupParameter(int parameter, int value) {
   app_.Midi().SendMfxGroupParameter(parameter, value);
 }
 void AppPopupActions::SetPlayMode(int mode) { app_.Keyboard().Keyboard().SetPlayMode(mode); }
+int AppPopupActions::CurrentOscillator() const { return app_.State().Program.CurrentOscillator; }
 void AppPopupActions::RequestDump(int function, int bank, int number) { app_.Midi().RequestDump(function, bank, number); }
 
 }  // namespace pel

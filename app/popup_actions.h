@@ -20,6 +20,7 @@ class AppPopupActions : public PopupActions {
   void SendEffectSettingParameter(int slot, int kind, int value) override;
   void SendMfxGroupParameter(int parameter, int value) override;
   void SetPlayMode(int mode) override;
+  int CurrentOscillator() const override;
   void RequestDump(int function, int bank, int number) override;
 
  protected:
