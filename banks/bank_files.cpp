@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <system_error>
 
 #include "app/file_io.h"
 #include "app/initial_records.h"
@@ -168,7 +169,13 @@ bool ParseGlobalFile(std::string_view file, const ModelProfile& p, Bytes& global
   return true;
 }
 
-bool ReadFileText(const fs::path& path, Bytes& text) { return ReadWholeFile(path, text); }
+bool ReadFileText(const fs::path& path, Bytes& text) {
+  text.clear();
+  std::error_code ec;
+  const std::uintmax_t size = fs::file_size(path, ec);
+  if (ec || size > kMaxDataFileSize) return false;
+  return ReadWholeFile(path, text);
+}
 
 // --- Writers ----------------------------------------------------------------
 

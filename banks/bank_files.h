@@ -8,6 +8,7 @@
 // a raw file by its exact length. Anything else is refused.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -90,7 +91,14 @@ bool ParsePatternBankFile(std::string_view file, const ModelProfile& p, std::vec
 // Global data: exactly the model's global size.
 bool ParseGlobalFile(std::string_view file, const ModelProfile& p, Bytes& global);
 
-// Reads a whole file (false when it cannot be read).
+// The largest file the readers look at. No instrument data file comes near
+// it (a Triton Extreme PCG file is about 2.3 MB); a larger file is refused
+// without being read, so a wrong file chosen by mistake (a video, a disk
+// image) cannot exhaust the memory.
+inline constexpr std::uintmax_t kMaxDataFileSize = 16u << 20;
+
+// Reads a whole file (false, text emptied, when it cannot be read or is
+// larger than kMaxDataFileSize).
 bool ReadFileText(const std::filesystem::path& path, Bytes& text);
 
 // --- Writers: build the file contents ---------------------------------------

@@ -268,6 +268,20 @@ TEST(BankFiles, SaveToAReadOnlyFolderKeepsTheOldFileAndSaysSo) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1) << "no temporary file left";
 }
 
+TEST(BankFiles, AFileLargerThanAnyDataFileIsNotRead) {
+  test::TempDir dir;
+  const auto path = dir.path() / "huge.t_p";
+  ASSERT_TRUE(WriteWholeFile(path, ""));
+  std::filesystem::resize_file(path, kMaxDataFileSize + 1);  // sparse: no disk space used
+  Bytes text = "left over";
+  EXPECT_FALSE(ReadFileText(path, text));
+  EXPECT_TRUE(text.empty());
+  std::filesystem::resize_file(path, 540);
+  ASSERT_TRUE(ReadFileText(path, text));
+  EXPECT_EQ(text.size(), 540u);
+  EXPECT_FALSE(ReadFileText(dir.path() / "absent.t_p", text));
+}
+
 // The real instrument's captures.
 Bytes FactoryProgramA000() {
   const auto pcg = test::InstrumentFile("Factory_Triton.PCG");
