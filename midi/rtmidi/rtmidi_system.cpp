@@ -225,14 +225,12 @@ void RtMidiSystem::SetWake(std::function<void()> wake) {
 void RtMidiSystem::Arrived(int port, const unsigned char* data, std::size_t size) {
   std::lock_guard<std::mutex> lock(mutex_);
   inbox_.push_back({port, false, Bytes(reinterpret_cast<const char*>(data), size)});
-  arrived_.notify_all();
   if (wake_) wake_();
 }
 
 void RtMidiSystem::Failed(int port, const std::string& text) {
   std::lock_guard<std::mutex> lock(mutex_);
   inbox_.push_back({port, true, text});
-  arrived_.notify_all();
   if (wake_) wake_();
 }
 
@@ -251,11 +249,6 @@ void RtMidiSystem::DrainInbox() {
       OnReceived(static_cast<MidiInput>(e.port), e.data);
     }
   }
-}
-
-bool RtMidiSystem::WaitForInbox(int timeoutMs) {
-  std::unique_lock<std::mutex> lock(mutex_);
-  return arrived_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this] { return !inbox_.empty(); });
 }
 
 }  // namespace pel

@@ -9,7 +9,6 @@
 
 #include <chrono>
 
-#include <condition_variable>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -56,9 +55,6 @@ class RtMidiSystem : public MidiSystem {
   void SetWake(std::function<void()> wake);
   // Raises OnReceived / OnError for everything in the inbox, in arrival order.
   void DrainInbox();
-  // Waits until the inbox holds something or the time is up; for tests that
-  // run without an event loop.
-  bool WaitForInbox(int timeoutMs);
 
   // Called on RtMidi's thread.
   void Arrived(int port, const unsigned char* data, std::size_t size);
@@ -82,7 +78,6 @@ class RtMidiSystem : public MidiSystem {
   std::pair<RtMidiSystem*, int> slots_[3];  // callback contexts: two inputs, the output
 
   mutable std::mutex mutex_;
-  std::condition_variable arrived_;
   std::deque<Event> inbox_;
   std::function<void()> wake_;
 };
