@@ -11,14 +11,16 @@ cmake --build build/test
 # ports; those tests skip when it is not there. A client that misses a cycle
 # loses that cycle's MIDI data, so the server runs its clients in real time
 # where the machine allows it (else not), with a long period (85 ms) that
-# gives a busy machine's clients time to finish each cycle.
+# gives a busy machine's clients time to finish each cycle, and in synchronous
+# mode: the dummy driver waits (up to 2 s) for a late client instead of
+# dropping what it had to pass on in that cycle.
 jack_pid=""
 cleanup() {
   if [ -n "$jack_pid" ]; then kill "$jack_pid" 2>/dev/null || true; wait "$jack_pid" 2>/dev/null || true; fi
 }
 trap cleanup EXIT
 start_jackd() {
-  jackd "$1" -n "$JACK_DEFAULT_SERVER" -d dummy -r 48000 -p 4096 >build/test/jackd.log 2>&1 &
+  jackd "$1" -S -t 2000 -n "$JACK_DEFAULT_SERVER" -d dummy -r 48000 -p 4096 >build/test/jackd.log 2>&1 &
   jack_pid=$!
   for _ in $(seq 1 50); do
     if ! kill -0 "$jack_pid" 2>/dev/null; then jack_pid=""; return 1; fi
