@@ -15,6 +15,9 @@ Application::Application(std::filesystem::path workingFolder, TimerFactory timer
   modes_.SendModeChange = [this](int mode) { midi_.SendModeChange(mode); };
   keyboard_.SendShort = [this](int status, int data1, int data2) { midi_.SendShortMessage(status, data1, data2); };
   keyboard_.BuildCurrentProgram = [this] { return program_.BuildCurrentProgram(); };
+  // A snapshot taken is acknowledged with a beep (the snapshots window, once
+  // built, adds its row here as well).
+  keyboard_.SnapshotAdded = [this](bool) { prompts_->Beep(); };
   midi_.Hooks.LoopBack = [this](const Bytes& message) { receive_.ReceiveSysEx(message); };
   midi_.Hooks.UpdateFromParameterChange = [this](const Bytes& body) { receive_.Road().UpdateFromParameterChange(body); };
   midi_.Hooks.UpdateFromDrumParameterChange = [this](const Bytes& body) {

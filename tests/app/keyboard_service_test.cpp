@@ -61,5 +61,21 @@ TEST(KeyboardService, F7TakesASnapshotInProgramModes) {
   EXPECT_EQ(added, 1);
 }
 
+TEST(KeyboardService, ASnapshotTakenBeeps) {
+  test::TempDir dir;
+  RecordingPrompts prompts;
+  Application app(dir.path(), TimerFactory{}, &prompts);
+  app.ChooseModel(kModelTriton, false);
+  app.Keyboard().BuildCurrentProgram = [] { return Bytes("Snapshot prog   "); };
+  app.State().Edit.CurrentMode = app.Profile().Modes.ProgramEdit;
+  int key = vk::kF7;
+  app.Keys().KeyDown(kShortcutMain, key, 0);
+  EXPECT_EQ(prompts.Beeps, 1);
+  app.State().Edit.CurrentMode = app.Profile().Modes.Combi;  // F7 takes no snapshot here
+  key = vk::kF7;
+  app.Keys().KeyDown(kShortcutMain, key, 0);
+  EXPECT_EQ(prompts.Beeps, 1);
+}
+
 }  // namespace
 }  // namespace pel
