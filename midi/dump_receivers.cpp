@@ -21,6 +21,12 @@ constexpr int kKindDrumKits = 269;
 
 std::string RecordName(const Bytes& record) { return rec::Mid(record, 1, 16); }
 
+// The Receive window's name of EXB bank exb: "EXB-A" and on, or "H" and on
+// on the Triton Extreme.
+std::string ExbLetter(const ModelProfile& p, int exb) {
+  return p.IsExtreme ? std::string(1, char('H' + exb)) : std::string("EXB-") + char('A' + exb);
+}
+
 // The data of a bank or slot dump: from byte 9 up to the closing F7.
 Bytes DecodeDumpData(const Bytes& message) {
   if (message.size() < 10) return {};
@@ -232,15 +238,19 @@ void DumpReceivers::ReceiveNextBank(int kind, int bank) {
   parts_.Windows().StartReceive(kind);
 }
 
+void DumpReceivers::RequestNextSlot(bool programs, int bank, int number, const std::string& letter) {
+  parts_.Sender().RequestDump(programs ? kKindPrograms : kKindCombis, bank, number + 1);
+  parts_.Windows().SetReceiveStatus(std::string(programs ? "Program - Bn: " : "Combi - Bn: ") + letter +
+                                    (programs ? " Pr: " : " Cm: ") + std::to_string(number + 1) + " received...");
+  parts_.Windows().SetReceiveProgress(number + 1);
+}
+
 void DumpReceivers::ProgramSlotRunStep(int bank, int number) {
   const TransferState& t = app_.State().Transfers;
   const ModelProfile& p = app_.Profile();
   if (!t.OneByOneReceive) return;
   if (number < kLastSlot) {
-    parts_.Sender().RequestDump(kKindPrograms, bank, number + 1);
-    parts_.Windows().SetReceiveStatus(std::string("Program - Bn: ") + char('A' + bank) + " Pr: " +
-                                      std::to_string(number + 1) + " received...");
-    parts_.Windows().SetReceiveProgress(number + 1);
+    RequestNextSlot(true, bank, number, std::string(1, char('A' + bank)));
     return;
   }
   if (!InBankRun()) {
@@ -281,12 +291,7 @@ void DumpReceivers::ExbProgramSlotRunStep(int bank, int number) {
   const ModelProfile& p = app_.Profile();
   if (!t.OneByOneReceive) return;
   if (number < kLastSlot) {
-    parts_.Sender().RequestDump(kKindPrograms, bank, number + 1);
-    const int exb = bank - p.ProgramBankCount;
-    const std::string letter = p.IsExtreme ? std::string(1, char('H' + exb)) : std::string("EXB-") + char('A' + exb);
-    parts_.Windows().SetReceiveStatus("Program - Bn: " + letter + " Pr: " + std::to_string(number + 1) +
-                                      " received...");
-    parts_.Windows().SetReceiveProgress(number + 1);
+    RequestNextSlot(true, bank, number, ExbLetter(p, bank - p.ProgramBankCount));
     return;
   }
   if (!InBankRun()) {
@@ -306,17 +311,8 @@ void DumpReceivers::CombiSlotRunStep(int bank, int number, bool exb) {
   const ModelProfile& p = app_.Profile();
   if (!t.OneByOneReceive) return;
   if (number < kLastSlot) {
-    parts_.Sender().RequestDump(kKindCombis, bank, number + 1);
-    std::string letter;
-    if (!exb)
-      letter = std::string(1, char('A' + bank));
-    else if (p.IsExtreme)
-      letter = std::string(1, char('H' + bank - p.CombiBankCount));
-    else
-      letter = std::string("EXB-") + char('A' + bank - p.CombiBankCount);
-    parts_.Windows().SetReceiveStatus("Combi - Bn: " + letter + " Cm: " + std::to_string(number + 1) +
-                                      " received...");
-    parts_.Windows().SetReceiveProgress(number + 1);
+    RequestNextSlot(false, bank, number,
+                    exb ? ExbLetter(p, bank - p.CombiBankCount) : std::string(1, char('A' + bank)));
     return;
   }
   if (!InBankRun()) {

@@ -4,6 +4,8 @@
 // the next slot, start the next bank or kind of data, or close the window.
 #pragma once
 
+#include <string>
+
 #include "app/bytes.h"
 #include "midi/receive_links.h"
 
@@ -59,6 +61,8 @@ class DumpReceivers {
  private:
   // Stores one slot dump in its cell when it holds one record of the bank's size.
   bool StoreSlot(bool programs, int imageBank, int number, const Bytes& message);
+  // Requests slot number + 1 of the bank and shows the run's status and progress.
+  void RequestNextSlot(bool programs, int bank, int number, const std::string& letter);
   void ProgramSlotRunStep(int bank, int number);
   void ExbProgramSlotRunStep(int bank, int number);
   void CombiSlotRunStep(int bank, int number, bool exb);
