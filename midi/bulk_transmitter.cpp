@@ -80,45 +80,30 @@ Bytes BulkTransmitter::Keep(const std::function<void()>& build) {
 }
 
 // A bank's slots whose records have the bank's size; GM banks are never sent.
-BulkTransmitter::Part BulkTransmitter::ProgramBankPart(int bank) {
+BulkTransmitter::Part BulkTransmitter::BankPart(bool programs, int bank) {
   Part part;
-  part.FunctionByte = kBulkPrograms;
+  part.FunctionByte = programs ? kBulkPrograms : kBulkCombis;
   const ModelProfile& p = state_.Profile;
-  const int size = ProgramBankRecordSize(p, bank);
-  if (size == 0 || GmBankNumberOfImageBank(p, bank) >= 0) return part;
-  for (int n = 0; n < TritonImage::kSlots; ++n)
-    if (state_.EditorImage.Program(bank, n).size() == static_cast<std::size_t>(size)) ++part.Count;
-  auto* self = this;
-  part.Build = [self, bank, size] {
-    std::vector<Element> out;
-    for (int n = 0; n < TritonImage::kSlots; ++n) {
-      const Bytes& program = self->state_.EditorImage.Program(bank, n);
-      if (program.size() != static_cast<std::size_t>(size)) continue;
-      Bytes m = self->Keep([&] { self->sender_.SendProgramBankSlot(program, bank, n, false); });
-      if (!m.empty())
-        out.push_back({std::move(m), "Program " + self->ProgramBankLabel(bank) + Digits3(n) + " " + NameOf(program)});
-    }
-    return out;
+  const int size = programs ? ProgramBankRecordSize(p, bank) : CombiBankRecordSize(p, bank);
+  if (size == 0 || (programs && GmBankNumberOfImageBank(p, bank) >= 0)) return part;
+  auto record = [this, programs, bank](int n) -> const Bytes& {
+    return programs ? state_.EditorImage.Program(bank, n) : state_.EditorImage.Combi(bank, n);
   };
-  return part;
-}
-
-BulkTransmitter::Part BulkTransmitter::CombiBankPart(int bank) {
-  Part part;
-  part.FunctionByte = kBulkCombis;
-  const int size = CombiBankRecordSize(state_.Profile, bank);
-  if (size == 0) return part;
   for (int n = 0; n < TritonImage::kSlots; ++n)
-    if (state_.EditorImage.Combi(bank, n).size() == static_cast<std::size_t>(size)) ++part.Count;
-  auto* self = this;
-  part.Build = [self, bank, size] {
+    if (record(n).size() == static_cast<std::size_t>(size)) ++part.Count;
+  part.Build = [this, programs, bank, size, record] {
+    const std::string kind = programs ? "Program " + ProgramBankLabel(bank) : "Combination " + CombiBankLabel(bank);
     std::vector<Element> out;
     for (int n = 0; n < TritonImage::kSlots; ++n) {
-      const Bytes& combi = self->state_.EditorImage.Combi(bank, n);
-      if (combi.size() != static_cast<std::size_t>(size)) continue;
-      Bytes m = self->Keep([&] { self->sender_.SendCombiBankSlot(combi, bank, n, false); });
-      if (!m.empty())
-        out.push_back({std::move(m), "Combination " + self->CombiBankLabel(bank) + Digits3(n) + " " + NameOf(combi)});
+      const Bytes& item = record(n);
+      if (item.size() != static_cast<std::size_t>(size)) continue;
+      Bytes m = Keep([&] {
+        if (programs)
+          sender_.SendProgramBankSlot(item, bank, n, false);
+        else
+          sender_.SendCombiBankSlot(item, bank, n, false);
+      });
+      if (!m.empty()) out.push_back({std::move(m), kind + Digits3(n) + " " + NameOf(item)});
     }
     return out;
   };
@@ -211,19 +196,19 @@ std::vector<int> BulkTransmitter::AllCombiBanks() const {
 std::vector<BulkTransmitter::Part> BulkTransmitter::PartsOf(int kind, int number) {
   std::vector<Part> parts;
   switch (kind) {
-    case kTransmitProgramBank: parts.push_back(ProgramBankPart(number)); break;
-    case kTransmitCombiBank: parts.push_back(CombiBankPart(number)); break;
+    case kTransmitProgramBank: parts.push_back(BankPart(true, number)); break;
+    case kTransmitCombiBank: parts.push_back(BankPart(false, number)); break;
     case kTransmitDrumKits: parts.push_back(DrumKitsPart()); break;
     case kTransmitPatterns: parts.push_back(PatternsPart()); break;
     case kTransmitAllProgramBanks:
-      for (int b : AllProgramBanks()) parts.push_back(ProgramBankPart(b));
+      for (int b : AllProgramBanks()) parts.push_back(BankPart(true, b));
       break;
     case kTransmitAllCombiBanks:
-      for (int b : AllCombiBanks()) parts.push_back(CombiBankPart(b));
+      for (int b : AllCombiBanks()) parts.push_back(BankPart(false, b));
       break;
     case kTransmitAllData:
-      for (int b : AllProgramBanks()) parts.push_back(ProgramBankPart(b));
-      for (int b : AllCombiBanks()) parts.push_back(CombiBankPart(b));
+      for (int b : AllProgramBanks()) parts.push_back(BankPart(true, b));
+      for (int b : AllCombiBanks()) parts.push_back(BankPart(false, b));
       parts.push_back(DrumKitsPart());
       parts.push_back(PatternsPart());
       parts.push_back(GlobalPart());

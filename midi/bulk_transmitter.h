@@ -92,8 +92,7 @@ class BulkTransmitter {
     int Count = 0;  // elements it will hold, for the progress range
   };
   std::vector<Part> PartsOf(int kind, int number);
-  Part ProgramBankPart(int bank);
-  Part CombiBankPart(int bank);
+  Part BankPart(bool programs, int bank);
   Part DrumKitsPart();
   Part PatternsPart();
   Part GlobalPart();
