@@ -30,64 +30,58 @@ void ReceiveRun::Start_Receive(int kind) {
   Status = "Check Midi Communication";
   t.OneByOneReceive = true;
   t.ReceiveKind = kind;
+  // The request of the first item alone ("Small Dumps"), and of everything at
+  // once: a whole bank, or all drum kits or patterns.
+  int first = kind, bank = t.RecBank;
+  int whole = kind;
+  bool wholeBank = true;
   switch (kind) {
     case kReceiveProgramBanks:
     case kReceiveCombiBanks:
       ProgressMax = 128;
-      Progress = 0;
       Status = kind == kReceiveProgramBanks ? "Requesting Program Bank " + ProgramBankLetter(t.RecBank)
                                             : "Requesting Combi Bank " + CombiBankLetter(t.RecBank);
-      Notify();
-      if (SmallDumps) {
-        sender_.RequestDump(kind, t.RecBank, 0);
-      } else {
-        t.OneByOneReceive = false;
-        sender_.RequestBank(kind, t.RecBank, 0);
-      }
-      return;
+      break;
     case kReceiveEverything:
       t.ReceiveEverything = true;
       t.ReceiveKind = kReceiveProgramBanks;
       t.RecBank = 0;
+      first = whole = sysex::kRequestProgram;
+      bank = 0;
       ProgressMax = 128;
-      Progress = 0;
       Status = "Requesting Program Bank A";
-      Notify();
-      if (SmallDumps) {
-        sender_.RequestDump(sysex::kRequestProgram, 0, 0);
-      } else {
-        t.OneByOneReceive = false;
-        sender_.RequestBank(sysex::kRequestProgram, 0, 0);
-      }
-      return;
+      break;
     case kReceiveDrumKits:
+      first = sysex::kRequestDrumKit;
+      whole = sysex::kRequestAllDrumKits;
+      wholeBank = false;
+      bank = 0;
       ProgressMax = p.LastUserDrumKit + 1;
-      Progress = 0;
       Status = "Requesting User Drum Kits... ";
-      Notify();
-      if (SmallDumps) {
-        sender_.RequestDump(sysex::kRequestDrumKit, 0, 0);
-      } else {
-        t.OneByOneReceive = false;
-        sender_.RequestDump(sysex::kRequestAllDrumKits, 0, 0);
-      }
-      return;
+      break;
     case kReceivePatterns:
+      first = sysex::kRequestPattern;
+      whole = sysex::kRequestAllPatterns;
+      wholeBank = false;
+      bank = 0;
       ProgressMax = p.LastUserPattern + 1;
-      Progress = 0;
       Status = "Requesting User Patterns... ";
-      Notify();
-      if (SmallDumps) {
-        sender_.RequestDump(sysex::kRequestPattern, 0, 0);
-      } else {
-        t.OneByOneReceive = false;
-        sender_.RequestDump(sysex::kRequestAllPatterns, 0, 0);
-      }
-      return;
+      break;
     default:
       Notify();
       return;
   }
+  Progress = 0;
+  Notify();
+  if (SmallDumps) {
+    sender_.RequestDump(first, bank, 0);
+    return;
+  }
+  t.OneByOneReceive = false;
+  if (wholeBank)
+    sender_.RequestBank(whole, bank, 0);
+  else
+    sender_.RequestDump(whole, 0, 0);
 }
 
 void ReceiveRun::SetStatus(const std::string& text) {
