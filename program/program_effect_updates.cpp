@@ -113,15 +113,17 @@ void ProgramEditor::UpdateArp(int g, int p, int hi, int lo) {
 }
 
 void ProgramEditor::ChangeEffectType(int slot, int type) {
-  // Bytes 1-19 take the type's default block; byte 20 (a valve setting on the
-  // Extreme) and the insert settings 21-24 stay. While a transmit-all runs
-  // only the type changes: every parameter follows it. A type without a
-  // default block changes nothing.
+  // Bytes 1-19 take the type's default block; byte 20 and the insert settings
+  // 21-24 stay. On the Extreme, bytes 19 and 20 of an insert effect hold its
+  // valve settings, which the valve window keeps: they stay too. While a
+  // transmit-all runs only the type changes: every parameter follows it. A
+  // type without a default block changes nothing.
   Bytes& block = Buffer().Effect[static_cast<std::size_t>(slot)];
   const Bytes def = services_->GetDefaultMfxBlock(type);
   if (def.size() < 19) return;
+  const bool keepValve = slot < 5 && state_.Run.ExtremeFeatures;
   if (state_.Program.TransmitAllMode == 0)
-    rec::Put(block, 1, std::string_view(def).substr(0, 19));
+    rec::Put(block, 1, std::string_view(def).substr(0, keepValve ? 18 : 19));
   else
     rec::Set(block, 17, type);
 }

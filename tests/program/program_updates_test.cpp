@@ -529,5 +529,32 @@ TEST_F(ProgramUpdatesTest, ValveWritesTheSettingsNotTheBodyValue) {
   EXPECT_EQ(v.ValvePlacement, 1);
 }
 
+// On the Extreme an insert effect's type change keeps its valve settings
+// (bytes 19 and 20); a master effect still takes bytes 1-19.
+TEST_F(ProgramUpdatesTest, EffectTypeChangeOnTheExtremeKeepsTheValveSettings) {
+  state.Run.ExtremeFeatures = true;
+  ValveSettings& v = state.Program.Valve;
+  v.ValveOn = 1;
+  v.ValveInputTrim = 44;
+  Send(36, 10, 0, 0);
+  Send(36, 12, 0, 0);
+  const Bytes ifx2 = ed.Buffer().Effect[1];
+  Send(30, 0, 0, 5);
+  Send(30, 1, 0, 5);
+  const Bytes& b1 = ed.Buffer().Effect[0];
+  EXPECT_EQ(rec::Mid(b1, 1, 18), services.GetDefaultMfxBlock(5).substr(0, 18));
+  EXPECT_EQ(rec::Get(b1, 19), 1);
+  const Bytes& b2 = ed.Buffer().Effect[1];
+  EXPECT_EQ(rec::Mid(b2, 19, 6), rec::Mid(ifx2, 19, 6));
+  EXPECT_EQ(rec::Get(b2, 19), 44);
+  // The valve window still shows what the block holds.
+  v = ValveSettings{};
+  ed.PP_InsertFX_Par(1, b2);
+  EXPECT_EQ(v.ValveInputTrim, 44);
+
+  Send(36, 0, 0, 7);
+  EXPECT_EQ(rec::Mid(ed.Buffer().Effect[5], 1, 19), services.GetDefaultMfxBlock(7));
+}
+
 }  // namespace
 }  // namespace pel
