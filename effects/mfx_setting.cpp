@@ -25,13 +25,13 @@ MfxSetOutcome SetMfxParameter(Bytes& block, int param, int hi, int lo, bool wind
   return out;
 }
 
-bool ChangeMfxType(Bytes& block, int type, bool transmitAllRunning) {
+bool ChangeMfxType(Bytes& block, int type, bool transmitAllRunning, bool keepValveBytes) {
   const Bytes defaults = GetDefaultMfxBlock(type);
   if (defaults.empty()) return false;
   if (transmitAllRunning)
     rec::Set(block, kTypePosition, type);
   else
-    rec::Put(block, 1, defaults);
+    rec::Put(block, 1, std::string_view(defaults).substr(0, keepValveBytes ? 18 : 20));
   return true;
 }
 

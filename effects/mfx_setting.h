@@ -34,10 +34,11 @@ MfxSetOutcome SetMfxParameter(Bytes& block, int param, int hi, int lo, bool wind
 
 // A change of a slot's effect type. The block takes the new type's default
 // bytes 1-20; bytes 21-24 of an insert-effect block (pan, bus, sends) stay.
-// While a parameter list is being transmitted in full (transmitAllRunning),
-// the block keeps its parameters and only its type byte changes, as the
-// transmission sends every parameter after the type. A type outside 0-102
-// changes nothing and gives false.
-bool ChangeMfxType(Bytes& block, int type, bool transmitAllRunning);
+// keepValveBytes keeps bytes 19 and 20 as well (the valve settings that an
+// insert effect carries on the Extreme). While a parameter list is being
+// transmitted in full (transmitAllRunning), the block keeps its parameters
+// and only its type byte changes, as the transmission sends every parameter
+// after the type. A type outside 0-102 changes nothing and gives false.
+bool ChangeMfxType(Bytes& block, int type, bool transmitAllRunning, bool keepValveBytes = false);
 
 }  // namespace pel

@@ -55,7 +55,8 @@ void ShowMfxType(Application& app, std::string_view block, int slot, int type) {
 
 void ApplyMfxTypeChange(Application& app, Bytes& block, int slot, int type,
                         bool transmitAllRunning) {
-  if (!ChangeMfxType(block, type, transmitAllRunning)) return;
+  const bool valve = slot >= 0 && slot < 5 && app.RunFlags().ExtremeFeatures;
+  if (!ChangeMfxType(block, type, transmitAllRunning, valve)) return;
   ShowMfxType(app, block, slot, MfxBlockType(block));
 }
 

@@ -30,9 +30,10 @@ void SetMfxParameter(Application& app, Bytes& block, int slot, int param, int hi
 void ShowMfxType(Application& app, std::string_view block, int slot, int type);
 
 // A change of the slot's effect type: the block takes the type's default
-// block (bytes 21-24 of an insert effect stay; only the type byte while a
-// parameter list is transmitted in full), and the open window shows it.
-// A type outside 0-102 changes nothing.
+// block (bytes 21-24 of an insert effect stay, and on the Extreme its valve
+// settings in bytes 19 and 20; only the type byte while a parameter list is
+// transmitted in full), and the open window shows it. A type outside 0-102
+// changes nothing.
 void ApplyMfxTypeChange(Application& app, Bytes& block, int slot, int type,
                         bool transmitAllRunning);
 

@@ -191,6 +191,23 @@ TEST_F(MfxSlotRoad, ATypeChangeTakesTheDefaultsAndFillsTheWindow) {
   for (const MfxWindowRow& r : Window(0)->Params.rows) EXPECT_FALSE(r.visible);
 }
 
+// On the Extreme the valve settings in bytes 19 and 20 of an insert effect
+// survive a type change; a master effect takes all 20 bytes.
+TEST_F(MfxSlotRoad, ATypeChangeOnTheExtremeKeepsAnInsertEffectsValveSettings) {
+  app.RunFlags().ExtremeFeatures = true;
+  Bytes block = InsertBlock(14);
+  rec::Set(block, 19, 3);
+  rec::Set(block, 20, 5);
+  ApplyMfxTypeChange(app, block, 0, 47, false);
+  EXPECT_EQ(rec::Mid(block, 1, 18), GetDefaultMfxBlock(47).substr(0, 18));
+  EXPECT_EQ(rec::Mid(block, 19, 6), rec::Of({3, 5, 64, 2, 90, 100}));
+
+  Bytes master = GetDefaultMfxBlock(14);
+  rec::Set(master, 19, 3);
+  ApplyMfxTypeChange(app, master, 5, 47, false);
+  EXPECT_EQ(master, GetDefaultMfxBlock(47));
+}
+
 TEST_F(MfxSlotRoad, TypesPastTheTableShowAnEmptyName) {
   Open(6);
   Bytes block = GetDefaultMfxBlock(14);
