@@ -180,6 +180,17 @@ TEST(AppPopupActions, ChoicesGoOutAsParameterChanges) {
   app.RunFlags().ApplyingReceivedData = true;
   menus.Choose(PopupMenu::PMODE, 1);
   EXPECT_EQ(out.messages.size(), 1u);
+  app.RunFlags().ApplyingReceivedData = false;
+
+  // The filter type goes to the oscillator being edited: OSC 2's filter is group 19.
+  const int mode = app.Profile().Modes.ProgramEdit;
+  app.Program().ChangeOSC(1);
+  menus.Choose(PopupMenu::FiltType, 1);
+  app.Program().ChangeOSC(0);
+  menus.Choose(PopupMenu::FiltType, 0);
+  ASSERT_EQ(out.messages.size(), 3u);
+  EXPECT_EQ(out.messages[1].substr(4, 8), rec::Of({0x41, mode, 0, 19, 0, 0, 0, 1}));
+  EXPECT_EQ(out.messages[2].substr(4, 8), rec::Of({0x41, mode, 0, 6, 0, 0, 0, 0}));
   app.Midi().SetOutput(nullptr);
 }
 
