@@ -39,8 +39,8 @@ bool GetFileKindSpec(int kind, const ModelProfile& p, FileKindSpec& out) {
   return true;
 }
 
-std::string FileDialogTitle(const FileKindSpec& spec, const ModelProfile& p) {
-  return spec.TitleWithModel ? spec.Title + p.ModelName + "]" : spec.Title;
+std::string FileDialogTitle(const FileKindSpec& entry, const ModelProfile& p) {
+  return entry.TitleWithModel ? entry.Title + p.ModelName + "]" : entry.Title;
 }
 
 std::vector<FileFilterEntry> SplitFileFilter(std::string_view filter) {
@@ -64,11 +64,11 @@ FileDialog::FileDialog(const ModelProfile& profile, FileChooser* chooser) : prof
 }
 
 bool FileDialog::ShowFileDialog(int kind, std::string& fileName, std::string_view mode) {
-  FileKindSpec spec;
-  if (GetFileKindSpec(kind, profile_, spec)) {
-    settings_.DefaultExtension = spec.Extension;
-    settings_.Filter = spec.Filter;
-    settings_.Title = FileDialogTitle(spec, profile_);
+  FileKindSpec entry;
+  if (GetFileKindSpec(kind, profile_, entry)) {
+    settings_.DefaultExtension = entry.Extension;
+    settings_.Filter = entry.Filter;
+    settings_.Title = FileDialogTitle(entry, profile_);
   }
   settings_.FilterIndex = 0;
 

@@ -30,7 +30,7 @@ struct FileKindSpec {
 // The settings of a kind for the model; false for a kind outside 1-47.
 bool GetFileKindSpec(int kind, const ModelProfile& p, FileKindSpec& out);
 // The dialog title of a kind's settings.
-std::string FileDialogTitle(const FileKindSpec& spec, const ModelProfile& p);
+std::string FileDialogTitle(const FileKindSpec& entry, const ModelProfile& p);
 
 // One entry of a filter text.
 struct FileFilterEntry {

@@ -19,7 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 using test::Profile;
 
-FileKindSpec Spec(int kind, const ModelProfile& p) {
+FileKindSpec KindEntry(int kind, const ModelProfile& p) {
   FileKindSpec s;
   EXPECT_TRUE(GetFileKindSpec(kind, p, s)) << kind;
   return s;
@@ -37,35 +37,35 @@ TEST(FileKinds, EveryKindOfTheTable) {
   EXPECT_FALSE(GetFileKindSpec(0, studio, s));
   EXPECT_FALSE(GetFileKindSpec(48, studio, s));
 
-  EXPECT_EQ(FileDialogTitle(Spec(5, studio), studio), "Load Program Bank [Triton Studio]");
-  EXPECT_EQ(FileDialogTitle(Spec(31, studio), studio), "Load PCG File - [Triton Studio]");
-  EXPECT_EQ(FileDialogTitle(Spec(33, studio), studio), "Load Text File");
-  EXPECT_EQ(FileDialogTitle(Spec(37, studio), studio), "Save Cakewalk Ins File");
-  EXPECT_EQ(FileDialogTitle(Spec(44, studio), studio), "Save Sequencer Setup [Triton Studio]");
-  EXPECT_EQ(Spec(1, studio).Filter, " Single Program (*.t_p)|*.t_p| Sysex (*.syx)|*.syx| All files (*.*)|*.*|");
-  EXPECT_EQ(Spec(13, studio).Filter, " Single MFX (*.mfx)|*mfx|");
-  EXPECT_EQ(Spec(42, studio).Filter, " Program Moss Library (*._ml)|*._ml| Program Bank (*.mb)|*._mb|");
-  EXPECT_EQ(Spec(44, studio).Filter, " Triton Sequencer Setup (*.tqs)|*.tsq|");
-  EXPECT_EQ(Spec(44, studio).Extension, "tqs");
+  EXPECT_EQ(FileDialogTitle(KindEntry(5, studio), studio), "Load Program Bank [Triton Studio]");
+  EXPECT_EQ(FileDialogTitle(KindEntry(31, studio), studio), "Load PCG File - [Triton Studio]");
+  EXPECT_EQ(FileDialogTitle(KindEntry(33, studio), studio), "Load Text File");
+  EXPECT_EQ(FileDialogTitle(KindEntry(37, studio), studio), "Save Cakewalk Ins File");
+  EXPECT_EQ(FileDialogTitle(KindEntry(44, studio), studio), "Save Sequencer Setup [Triton Studio]");
+  EXPECT_EQ(KindEntry(1, studio).Filter, " Single Program (*.t_p)|*.t_p| Sysex (*.syx)|*.syx| All files (*.*)|*.*|");
+  EXPECT_EQ(KindEntry(13, studio).Filter, " Single MFX (*.mfx)|*mfx|");
+  EXPECT_EQ(KindEntry(42, studio).Filter, " Program Moss Library (*._ml)|*._ml| Program Bank (*.mb)|*._mb|");
+  EXPECT_EQ(KindEntry(44, studio).Filter, " Triton Sequencer Setup (*.tqs)|*.tsq|");
+  EXPECT_EQ(KindEntry(44, studio).Extension, "tqs");
   for (auto [a, b] : {std::pair{35, 36}, std::pair{44, 45}}) {
-    EXPECT_EQ(Spec(a, studio).Filter, Spec(b, studio).Filter);
-    EXPECT_EQ(Spec(a, studio).Title, Spec(b, studio).Title);
-    EXPECT_EQ(Spec(a, studio).Extension, Spec(b, studio).Extension);
+    EXPECT_EQ(KindEntry(a, studio).Filter, KindEntry(b, studio).Filter);
+    EXPECT_EQ(KindEntry(a, studio).Title, KindEntry(b, studio).Title);
+    EXPECT_EQ(KindEntry(a, studio).Extension, KindEntry(b, studio).Extension);
   }
 }
 
 TEST(FileKinds, KindsThatDependOnTheModel) {
   const ModelProfile le = Profile(kModelTritonLE), kbd = Profile(kModelTriton);
-  EXPECT_EQ(Spec(27, le).Filter, " Drum Kit Bank (*.dkb)|*.dkb| Sysex (*.syx)|*.syx|All files (*.*)|*.*|");
-  EXPECT_EQ(Spec(28, le).Filter, Spec(27, le).Filter);
-  EXPECT_EQ(Spec(27, kbd).Filter, " Drum Kit Bank (*.dkb)|*.dkb|");
-  EXPECT_EQ(Spec(28, kbd).Filter, " Drum Kit Bank (*.dkb)|*.dkb|");
-  EXPECT_EQ(Spec(29, le).Extension, "tle");
-  EXPECT_EQ(Spec(30, kbd).Extension, "tri");
-  EXPECT_EQ(SplitFileFilter(Spec(29, le).Filter)[0].Description, " Triton LE (*.tle)");
-  EXPECT_EQ(SplitFileFilter(Spec(30, kbd).Filter)[0].Description, " Triton (*.tri)");
-  EXPECT_EQ(FileDialogTitle(Spec(29, le), le), "Load All Data [Triton LE]");
-  EXPECT_EQ(FileDialogTitle(Spec(1, Profile(kModelTritonStudio, true)), Profile(kModelTritonStudio, true)),
+  EXPECT_EQ(KindEntry(27, le).Filter, " Drum Kit Bank (*.dkb)|*.dkb| Sysex (*.syx)|*.syx|All files (*.*)|*.*|");
+  EXPECT_EQ(KindEntry(28, le).Filter, KindEntry(27, le).Filter);
+  EXPECT_EQ(KindEntry(27, kbd).Filter, " Drum Kit Bank (*.dkb)|*.dkb|");
+  EXPECT_EQ(KindEntry(28, kbd).Filter, " Drum Kit Bank (*.dkb)|*.dkb|");
+  EXPECT_EQ(KindEntry(29, le).Extension, "tle");
+  EXPECT_EQ(KindEntry(30, kbd).Extension, "tri");
+  EXPECT_EQ(SplitFileFilter(KindEntry(29, le).Filter)[0].Description, " Triton LE (*.tle)");
+  EXPECT_EQ(SplitFileFilter(KindEntry(30, kbd).Filter)[0].Description, " Triton (*.tri)");
+  EXPECT_EQ(FileDialogTitle(KindEntry(29, le), le), "Load All Data [Triton LE]");
+  EXPECT_EQ(FileDialogTitle(KindEntry(1, Profile(kModelTritonStudio, true)), Profile(kModelTritonStudio, true)),
             "Load Single Program [Triton Extreme]");
 }
 
