@@ -6,6 +6,7 @@
 #include "app/application.h"
 #include "app/initial_records.h"
 #include "midi/codec.h"
+#include "midi/sysex_messages.h"
 
 namespace pel {
 namespace {
@@ -15,9 +16,9 @@ constexpr int kFiveIfxProgramLength = 540;
 constexpr int kLastSlot = 127;
 
 // Request kinds that start the next part of a receive run.
-constexpr int kKindPrograms = 28;
-constexpr int kKindCombis = 29;
-constexpr int kKindDrumKits = 269;
+constexpr int kKindPrograms = sysex::kRequestProgram;
+constexpr int kKindCombis = sysex::kRequestCombi;
+constexpr int kKindDrumKits = sysex::kRequestDrumKit;
 
 std::string RecordName(const Bytes& record) { return rec::Mid(record, 1, 16); }
 

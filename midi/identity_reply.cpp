@@ -1,6 +1,7 @@
 #include "midi/identity_reply.h"
 
 #include "app/application.h"
+#include "midi/sysex_messages.h"
 
 namespace pel {
 namespace {
@@ -8,7 +9,6 @@ namespace {
 constexpr int kKorg = 0x42;
 constexpr int kFamilyTritonLE = 0x63;
 constexpr int kFamilyTriton = 0x50;
-constexpr int kRequestGlobalData = 14;
 
 std::string LeMemberText(int member) {
   if (member == 1) return " 61 ";
@@ -64,7 +64,7 @@ void ParseIdentityReply(Application& app, ReceiveParts& parts, const Bytes& repl
     }
   }
   parts.Windows().SetMidiSetupCaption(caption);
-  parts.Sender().RequestDump(kRequestGlobalData, 0, 0);
+  parts.Sender().RequestDump(sysex::kRequestGlobal, 0, 0);
 }
 
 }  // namespace pel
