@@ -202,54 +202,5 @@ TEST_F(StudioTransferWindowsTest, WriteDialogChoosesABankPanelAndWritesThere) {
   EXPECT_FALSE(w->isVisible());
 }
 
-// Shows one window filled with data for a screenshot (PEL_SHOW_WINDOW names it).
-TEST_F(StudioTransferWindowsTest, ShowForScreenshot) {
-  const QByteArray which = qgetenv("PEL_SHOW_WINDOW");
-  if (which.isEmpty()) GTEST_SKIP() << "set PEL_SHOW_WINDOW to look at a window";
-  QWidget* shown = nullptr;
-  if (which == "MIDI_IO") {
-    s.app.Windows().Show(WindowId::MIDI_IO);
-    s.Pump();
-    shown = midi;
-  } else if (which == "M_REC") {
-    ShowReceiveWindow(s.app, kReceiveProgramBanks);
-    auto* rec = Window<M_REC>(WindowId::M_REC);
-    rec->SmallDumps->setChecked(true);
-    rec->StartButton->click();
-    for (int i = 0; i < 50; ++i) s.app.Receive().ReceiveSysEx(s.replies.front()), s.replies.pop_front();
-    shown = rec;
-  } else if (which == "M_TRN") {
-    for (int n = 0; n < 128; ++n) s.app.Image().Program(2, n) = InstrumentStandIn::NamedRecord("OUT", 540, n);
-    ShowTransmitWindow(s.app, kTransmitProgramBank, 2);
-    auto* trn = Window<M_TRN>(WindowId::M_TRN);
-    trn->SetIntervals->click();
-    trn->StartButton->click();
-    for (int i = 0; i < 40; ++i) Timer(s.app.Transfer().Transmit().SendTimer()).Tick();
-    shown = trn;
-  } else if (which == "TRN_SMALL") {
-    s.app.Transfer().ListTransmitWindow().ShowMe(0, 0);
-    shown = Window<TRN_SMALL>(WindowId::TRN_SMALL);
-  } else if (which == "RPQ") {
-    s.app.Transfer().DrumKitWindow().SendDatas("SDRM", 0);
-    Timer(s.app.Transfer().DrumKitWindow().SendTimer()).Tick();
-    shown = Window<RPQ>(WindowId::RPQ);
-  } else if (which == "REC_SM" || which == "TRM_Z") {
-    const WindowId id = which == "REC_SM" ? WindowId::REC_SM : WindowId::TRM_Z;
-    s.app.Windows().Show(id);
-    shown = dynamic_cast<QWidget*>(s.app.Windows().Loaded(id));
-  } else if (which == "WRITE_Edit") {
-    s.app.State().Edit.CurrentMode = s.app.Profile().Modes.Program;
-    s.app.State().Edit.CurrentProgram = InstrumentStandIn::NamedRecord("Grand Piano", 540, 2);
-    s.app.Image().Combi(1, 3) = s.app.Image().Combi(1, 3);
-    s.app.Windows().Show(WindowId::WRITE_Edit);
-    auto* w = Window<WRITE_Edit>(WindowId::WRITE_Edit);
-    w->Combo1->setCurrentIndex(12);
-    shown = w;
-  }
-  ASSERT_NE(shown, nullptr);
-  shown->move(40, 40);
-  QTest::qWait(qEnvironmentVariableIntValue("PEL_SHOW_MS") > 0 ? qEnvironmentVariableIntValue("PEL_SHOW_MS") : 4000);
-}
-
 }  // namespace
 }  // namespace pel
