@@ -15,6 +15,7 @@
 #include "app/triton_image.h"
 #include "app/virtual_keyboard.h"
 #include "effects/effect_windows.h"
+#include "files/bank_manager_images.h"
 #include "program/program_state.h"
 
 namespace pel {
@@ -118,6 +119,7 @@ struct AppState {
   Settings Config;
   std::vector<std::string> RecentFiles;
   TritonImage EditorImage;
+  BankManagerImages BankManager;  // the Bank Manager's images beside the editor's
   EditState Edit;
   ProgramEditing Program;  // the program edit buffer and its display state
   ChangeQueues Queues;
