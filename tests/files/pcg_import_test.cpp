@@ -248,5 +248,49 @@ TEST(PcgImportFiles, GuitarBankOnlyFillsBankE) {
   EXPECT_FALSE(image.PatternsPresent);
 }
 
+TEST(CombisUsingProgram, TimbreBankBytesStandForImageBanks) {
+  const ModelProfile p = Profile(kModelTritonStudio, true);
+  TritonImage image;
+  Bytes combi = PatternedRecord(448, 1);
+  combi.replace(0, 16, "Two Users       ");
+  const int t1 = p.Combi.TimbreStart(1), t3 = p.Combi.TimbreStart(3), t8 = p.Combi.TimbreStart(8);
+  combi[t1 - 1] = 0, combi[t1] = 17;         // EXB-A 000: image bank 7
+  combi[t3 - 1] = 0, combi[t3] = 7;          // GM variation 1 000: image bank 15, not 7
+  combi[t8 - 1] = 0, combi[t8] = 17;
+  image.Combi(5, 2) = combi;
+  EXPECT_EQ(FindCombisUsingProgram(image, p, 7, 0),
+            std::vector<std::string>{"005002 Two Users        Chn . 1 . 8"});
+  EXPECT_EQ(FindCombisUsingProgram(image, p, GmImageBank(p, 1), 0),
+            std::vector<std::string>{"005002 Two Users        Chn . 3"});
+  // A full record in a Triton LE Bank Manager image has its timbres further on.
+  const ModelProfile le = Profile(kModelTritonLE);
+  TritonImage wide;
+  Bytes compact(352, '\x7F');
+  compact.replace(0, 16, "Compact         ");
+  compact[le.Combi.TimbreStart(2) - 1] = 5, compact[le.Combi.TimbreStart(2)] = 1;
+  wide.Combi(0, 0) = WidenCombiRecord(compact);
+  wide.Combi(0, 1) = compact;
+  EXPECT_EQ(FindCombisUsingProgram(wide, le, 1, 5),
+            (std::vector<std::string>{"000000 Compact          Chn . 2", "000001 Compact          Chn . 2"}));
+}
+
+TEST(PcgImportFiles, CombinationsUsingAnExbProgramOfTheExtreme) {
+  PEL_REQUIRE_INSTRUMENT_FILE(path, "Factory_TritonExtreme.PCG");
+  const ModelProfile p = Profile(kModelTritonStudio, true);
+  TritonImage image;
+  ASSERT_TRUE(ImportPcgFile(p, image, ReadInstrumentFile(path)));
+  EXPECT_EQ(FindCombisUsingProgram(image, p, 7, 0),
+            (std::vector<std::string>{"005117 Confirmation     Chn . 1", "009076 Awake All Night  Chn . 3",
+                                      "010067 Lookin'4 Trouble Chn . 3"}));
+}
+
+TEST(PcgImportFiles, CombinationsUsingAFactoryTritonProgram) {
+  PEL_REQUIRE_INSTRUMENT_FILE(path, "Factory_Triton.PCG");
+  const ModelProfile p = Profile(kModelTriton);
+  TritonImage image;
+  ASSERT_TRUE(ImportPcgFile(p, image, ReadInstrumentFile(path)));
+  EXPECT_EQ(FindCombisUsingProgram(image, p, 0, 99).size(), 23u);
+}
+
 }  // namespace
 }  // namespace pel
