@@ -103,6 +103,8 @@ bool ReadPartFile(Application& app, TritonImage& image, int bank, int kind, cons
   switch (kind) {
     case kKindGlobalLoad:
       SetImageGlobal(p, image, data);
+      // The editor's category names come from its global data.
+      if (&image == &app.Image()) ApplyGlobalCategoryNames(app.Profile(), image.GlobalData);
       break;
     case kKindPatternsLoad:
       SetImagePatterns(p, image, data, p.LastUserPattern);
