@@ -92,7 +92,8 @@ TEST(PcgImport, PlacesBanksByIdAndSkipsWhatTheModelLacks) {
       Chunk("PRG1", BankChunk("PBK1", 3, 540, Items(128, 540, 0)) + BankChunk("PBK1", 0x10000, 540, Items(128, 540, 9)) +
                         BankChunk("PBK1", 0x20000, 540, Items(128, 540, 7)) + BankChunk("MBK1", 0x8000, 604, Items(128, 604, 3))) +
       Chunk("CMB1", BankChunk("CBK1", 4, 448, Items(128, 448, 0)) + BankChunk("CBK1", 1, 352, Items(128, 352, 5))) +
-      Chunk("DKT1", BankChunk("DBK1", 0, 4112, Items(16, 4112, 0)) + BankChunk("DBK1", 0x10000, 4112, Items(9, 4112, 1))) +
+      Chunk("DKT1", BankChunk("DBK1", 0, 4112, Items(16, 4112, 0)) + BankChunk("DBK1", 0x10000, 4112, Items(9, 4112, 1)) +
+                        BankChunk("DBK1", 0x20000, 4112, Items(16, 4112, 2))) +
       Chunk("ARP1", BankChunk("ABK1", 0, 320, Items(200, 320, 0)));
   TritonImage image;
   image.Program(0, 0) = "kept";
@@ -108,7 +109,7 @@ TEST(PcgImport, PlacesBanksByIdAndSkipsWhatTheModelLacks) {
   EXPECT_FALSE(image.CombiBankPresent[4]) << "no combination bank E on the Triton";
   ASSERT_TRUE(image.CombiBankPresent[1]);
   EXPECT_EQ(image.Combi(1, 0), WidenCombiRecord(Items(128, 352, 5)[0]));
-  EXPECT_EQ(image.LastDrumKit, 15) << "the GM kit chunk is not taken";
+  EXPECT_EQ(image.LastDrumKit, 15) << "neither the GM nor the EXB kit chunk is taken";
   EXPECT_EQ(image.LastPattern, 199);
   EXPECT_FALSE(image.GlobalPresent);
 }
