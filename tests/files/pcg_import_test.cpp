@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "app/initial_records.h"
 #include "app/prompts.h"
 #include "app/triton_image.h"
@@ -179,6 +181,22 @@ TEST(PcgImport, OnlyTritonProductBytesAreRead) {
 }
 
 // --- The instrument's own files -------------------------------------------------
+
+TEST(PcgImportFiles, WalkOfTheExtremeFactoryFile) {
+  PEL_REQUIRE_INSTRUMENT_FILE(path, "Factory_TritonExtreme.PCG");
+  const Bytes text = ReadInstrumentFile(path);
+  std::map<std::string, int> counts;
+  int items = 0;
+  for (const PcgChunk& c : WalkPcgChunks(text)) {
+    ++counts[c.Id];
+    EXPECT_FALSE(c.Truncated) << c.Id << " at " << c.Position;
+    items += c.WholeItems();
+  }
+  EXPECT_EQ(counts, (std::map<std::string, int>{{"PCG1", 1}, {"DIV1", 1}, {"INI1", 1}, {"PRG1", 1}, {"PBK1", 12},
+                                                {"MBK1", 1}, {"CMB1", 1}, {"CBK1", 12}, {"DKT1", 1}, {"DBK1", 9},
+                                                {"ARP1", 1}, {"ABK1", 9}, {"GLB1", 1}}));
+  EXPECT_EQ(items, 13 * 128 + 12 * 128 + 9 * 16 + 200 + 7 * 16 + 195);
+}
 
 TEST(PcgImportFiles, FactoryTritonOnATriton) {
   PEL_REQUIRE_INSTRUMENT_FILE(path, "Factory_Triton.PCG");
