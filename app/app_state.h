@@ -17,6 +17,7 @@
 #include "banks/copy_buffers.h"
 #include "combi/combi_state.h"
 #include "effects/effect_windows.h"
+#include "files/bank_manager_images.h"
 #include "program/program_state.h"
 
 namespace pel {
@@ -120,6 +121,7 @@ struct AppState {
   Settings Config;
   std::vector<std::string> RecentFiles;
   TritonImage EditorImage;
+  BankManagerImages BankManager;  // the Bank Manager's images beside the editor's
   EditState Edit;
   ProgramEditing Program;  // the program edit buffer and its display state
   CombiEditing Combi;      // the combination and song-set-up edit buffers and their display state
