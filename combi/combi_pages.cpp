@@ -3,6 +3,7 @@
 #include "app/application.h"
 #include "effects/mfx_default_blocks.h"
 #include "effects/mfx_slot.h"
+#include "midi/transfers.h"
 
 namespace pel {
 
@@ -16,7 +17,13 @@ void StandardCombiServices::ShowMfxType(std::string_view block, int slot, int ty
   pel::ShowMfxType(app_, block, slot, type);
 }
 
-bool StandardCombiServices::TransmitAllRunning() const { return app_.State().Program.TransmitAllMode != 0; }
+bool StandardCombiServices::TransmitAllRunning() const {
+  if (app_.State().Program.TransmitAllMode != 0) return true;
+  // The parameter-list window's transmission: paced by its timer, or by the
+  // instrument's ACKs while "Sync to Triton" is on.
+  ListTransmit& list = app_.Transfer().ListTransmitWindow();
+  return list.TransmitAllMode != 0 && (list.Timer1().IsActive() || app_.State().Transfers.ListTransmitSync);
+}
 
 void StandardCombiServices::ShowMessage(const std::string& text) { app_.Ui().ShowMessage(text); }
 

@@ -12,6 +12,7 @@
 #include "effects/mfx_default_blocks.h"
 #include "midi/receive_dispatcher.h"
 #include "midi/sysex_messages.h"
+#include "midi/transfers.h"
 #include "support/hex_bytes.h"
 #include "support/instrument_standin.h"
 #include "support/records.h"
@@ -229,12 +230,23 @@ TEST_F(CombiEngineTest, EffectTypeChangeTakesTheDefaultBlockAndKeepsTheRest) {
   EXPECT_EQ(m2.substr(0, 19), GetDefaultMfxBlock(20).substr(0, 19));
   EXPECT_EQ(m2.substr(19), rec::Mid(combi, 157 + 19, 1));
 
-  // While a list transmission runs only the type changes.
-  app.State().Program.TransmitAllMode = 1;
-  ASSERT_TRUE(app.Combi().LoadCombiIntoEditor(combi));
-  Road(mode, 12, 0, 0, 7);
+  // While a list transmission runs only the type changes; a group chosen in
+  // the list window whose transmission does not run changes the block.
   Bytes expect = rec::Mid(combi, 17, 24);
   rec::Set(expect, 17, 7);
+  ListTransmit& list = app.Transfer().ListTransmitWindow();
+  list.TransmitAllMode = 1;
+  ASSERT_TRUE(app.Combi().LoadCombiIntoEditor(combi));
+  Road(mode, 12, 0, 0, 7);
+  EXPECT_EQ(app.State().Combi.CombiEditBuffer.Effects[0].substr(0, 19), GetDefaultMfxBlock(7).substr(0, 19));
+  list.StartTimer();
+  ASSERT_TRUE(app.Combi().LoadCombiIntoEditor(combi));
+  Road(mode, 12, 0, 0, 7);
+  EXPECT_EQ(app.State().Combi.CombiEditBuffer.Effects[0], expect);
+  list.StopTimer();
+  app.State().Transfers.ListTransmitSync = true;  // paced by ACKs
+  ASSERT_TRUE(app.Combi().LoadCombiIntoEditor(combi));
+  Road(mode, 12, 0, 0, 7);
   EXPECT_EQ(app.State().Combi.CombiEditBuffer.Effects[0], expect);
 }
 
