@@ -15,6 +15,7 @@
 #include "app/triton_image.h"
 #include "app/virtual_keyboard.h"
 #include "effects/effect_windows.h"
+#include "moss/moss_state.h"
 #include "program/program_state.h"
 
 namespace pel {
@@ -128,6 +129,7 @@ struct AppState {
   TimbreGroupDrag TimbreDrag;
   TransferState Transfers;
   EffectWindowSet EffectWindows;  // effect editor windows of the seven effect slots
+  MossEditing Moss;  // the MOSS parameter table and the MOSS page on show
 };
 
 }  // namespace pel
