@@ -1,5 +1,7 @@
 #include "moss/moss_editor.h"
 
+#include <vector>
+
 #include "app/app_state.h"
 #include "app/initial_records.h"
 #include "moss/moss_model.h"
@@ -62,7 +64,9 @@ void MossEditor::EnsureProgram() {
 }
 
 void MossEditor::Act(ViewAction a) {
-  if (a == ViewAction::ShowMossPage) ShowOscillatorPage(state_.Moss.Page.MossSelectedOsc);
+  if (a != ViewAction::ShowMossPage) return;
+  ShowOscillatorPage(state_.Moss.Page.MossSelectedOsc);
+  if (ProgramShown) ProgramShown();
 }
 
 }  // namespace pel

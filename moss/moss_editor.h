@@ -56,6 +56,9 @@ class MossEditor : public ProgramView {
 
   // ProgramView: the program engine asks for the selected oscillator's page.
   void Act(ViewAction a) override;
+  // Runs after a MOSS program was loaded in program edit mode and its page
+  // shown (the window that holds the control shows itself).
+  std::function<void()> ProgramShown;
 
  private:
   AppState& state_;

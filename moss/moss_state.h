@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "moss/moss_envelopes.h"
 #include "moss/moss_table.h"
 
 namespace pel {
@@ -16,6 +17,8 @@ struct MossEditing {
   int MossUpdatePage = -1;
   std::string MossLastValueText;
   std::string MossLastListText;
+  // The values at the mouse-down on an envelope group slider.
+  EnvelopeGroupDrag GroupDrag;
 };
 
 // What the model and the value texts call on the MOSS editor control (MossC).
