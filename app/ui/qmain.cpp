@@ -198,6 +198,7 @@ void Qmain::BuildMenus() {
   connect(mnutcnt, &QAction::triggered, this, [this] { commands_.TritonCc(); });
   connect(mnuJoy, &QAction::triggered, this, [this] { commands_.CcJoystick(); });
   mnuMoss = AddEntry(mnuTools, "&MOSS Editor");
+  mnuMoss->setVisible(!app_.Profile().IsLE());  // the LE takes no EXB-MOSS board
   connect(mnuMoss, &QAction::triggered, this, [this] { app_.Windows().Show(WindowId::MossEdit); });
 
   mnuModelMenu = bar->addMenu("Synth Mo&del");

@@ -27,6 +27,7 @@ MossEditorWindow::MossEditorWindow(Application& app, QWidget* parent) : QWidget(
   for (int o = 0; o < 2; ++o) {
     auto* b = new QPushButton(QString("OSC %1").arg(o + 1), this);
     b->setObjectName(QString("OSCIL%1").arg(o));
+    b->setCheckable(true);
     connect(b, &QPushButton::clicked, this, [this, o] { app_.Moss().ShowOscillatorPage(o); });
     oscil_[static_cast<std::size_t>(o)] = b;
     auto* label = new ValueLabel(this);
@@ -84,8 +85,12 @@ void MossEditorWindow::ShowSection(int page) {
 
 void MossEditorWindow::RefreshTypeLabels() {
   MossEditor& m = app_.Moss();
-  for (int o = 0; o < 2; ++o)
+  const MossPageState& p = app_.State().Moss.Page;
+  for (int o = 0; o < 2; ++o) {
     voiceH_[static_cast<std::size_t>(o)]->SetText(m.OscTypeText(app_.State().Program.CurrentMossProgram, o));
+    // The button of the oscillator whose type page is on show stays down.
+    oscil_[static_cast<std::size_t>(o)]->setChecked(p.MossShownPage >= 100 && p.MossSelectedOsc == o);
+  }
 }
 
 void MossEditorWindow::ShowWindow() {
