@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/application.h"
+#include "app/startup.h"
 #include "moss/moss_model.h"
 #include "support/test_paths.h"
 
@@ -275,6 +276,17 @@ TEST_F(MossModel, LoadingAMossProgramInProgramEditShowsTheSelectedOscillatorsPag
   EXPECT_EQ(S().Moss.Page.MossShownPage, 104);
   EXPECT_EQ(S().Moss.Table[400].Label, "4: Ring Modulation");
   EXPECT_EQ(S().Moss.Table[402].ByteOffset, 415);
+}
+
+TEST(MossStartUp, TheTableIsBuiltOnEveryModel) {
+  for (const ModelChoice choice : {ModelChoice{kModelTritonLE, false}, ModelChoice{kModelTritonStudio, true}}) {
+    test::TempDir dir;
+    Application app(dir.path());
+    RunEntryProcedure(app, [&] { return choice; });
+    EXPECT_EQ(app.State().Moss.Table[0].Label, "Common Parameters");
+    EXPECT_EQ(app.State().Moss.Table[392].Label, "Release Int");
+    EXPECT_TRUE(app.State().Moss.Table[400].Empty());
+  }
 }
 
 }  // namespace
