@@ -94,7 +94,8 @@ void MossEditorWindow::RefreshTypeLabels() {
 }
 
 void MossEditorWindow::ShowWindow() {
-  if (mossC_->Page().Controls().empty()) app_.Moss().ShowMossPage(app_.State().Moss.Page.MossShownPage);
+  // The page on show again, from the program as it is now.
+  app_.Moss().ShowMossPage(app_.State().Moss.Page.MossShownPage);
   RefreshTypeLabels();
   setWindowState(windowState() & ~Qt::WindowMinimized);
   show();
