@@ -18,6 +18,7 @@
 #include "combi/combi_state.h"
 #include "effects/effect_windows.h"
 #include "files/bank_manager_images.h"
+#include "moss/moss_state.h"
 #include "program/program_state.h"
 
 namespace pel {
@@ -134,6 +135,7 @@ struct AppState {
   TransferState Transfers;
   EffectWindowSet EffectWindows;  // effect editor windows of the seven effect slots
   CopyBuffers Copies;             // the clipboards of programs, combinations, kits, keys, patterns, effects
+  MossEditing Moss;  // the MOSS parameter table and the MOSS page on show
 };
 
 }  // namespace pel

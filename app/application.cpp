@@ -34,6 +34,7 @@ Application::Application(std::filesystem::path workingFolder, TimerFactory timer
   midi_.Hooks.SaveDrumKitToStore = [this](int kit) { SaveDrumKitToStore(*this, kit); };
   midi_.Hooks.SavePatternToStore = [this](int pattern) { SavePatternToStore(*this, pattern); };
   fileDialog_.SetMidiInputsEnabled = [this](bool on) { ports_.InputsEnabled = on; };
+  program_.Views().Moss = &moss_;
   transfers_ = std::make_unique<Transfers>(*this);
 }
 

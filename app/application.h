@@ -15,6 +15,7 @@
 #include "midi/midi_sender.h"
 #include "midi/receive_dispatcher.h"
 #include "midi/receive_hookup.h"
+#include "moss/moss_editor.h"
 #include "banks/file_dialog.h"
 #include "combi/combi_editor.h"
 #include "combi/combi_pages.h"
@@ -86,6 +87,8 @@ class Application {
   KeyRouter& Keys() { return keys_; }
   // The virtual keyboard, its MIDI output and its piano panel.
   KeyboardService& Keyboard() { return keyboard_; }
+  // The MOSS editor: parameter model, value texts and the editor control.
+  MossEditor& Moss() { return moss_; }
   // The file dialog by file kind, shared by every file command.
   FileDialog& FileDialogs() { return fileDialog_; }
 
@@ -101,6 +104,9 @@ class Application {
   KeyboardService keyboard_{state_, windows_, modes_};
   MidiSender midi_{state_};
   MidiSenderLink senderLink_{midi_};
+  MossEditor moss_{state_, [this](int mode, int group, int parameter, int value) {
+                      midi_.SendProgramParameter(mode, group, parameter, value);
+                    }};
   ApplicationReceiveServices receiveServices_{*this};
   StandardProgramTexts programTexts_{state_};
   StandardProgramServices programServices_{*this};

@@ -30,6 +30,7 @@
 #include "app/ui/key_event_router.h"
 #include "app/ui/message_windows.h"
 #include "app/ui/text.h"
+#include "moss/ui/moss_window.h"
 
 namespace pel {
 namespace {
@@ -196,6 +197,9 @@ void Qmain::BuildMenus() {
   connect(mnuPiano, &QAction::triggered, this, [this] { TogglePiano(); });
   connect(mnutcnt, &QAction::triggered, this, [this] { commands_.TritonCc(); });
   connect(mnuJoy, &QAction::triggered, this, [this] { commands_.CcJoystick(); });
+  mnuMoss = AddEntry(mnuTools, "&MOSS Editor");
+  mnuMoss->setVisible(!app_.Profile().IsLE());  // the LE takes no EXB-MOSS board
+  connect(mnuMoss, &QAction::triggered, this, [this] { app_.Windows().Show(WindowId::MossEdit); });
 
   mnuModelMenu = bar->addMenu("Synth Mo&del");
   const char* models[5] = {"Triton LE", "Triton Keyboard", "Triton Rack", "Triton Studio", "Triton Extreme"};
@@ -305,6 +309,7 @@ void Qmain::BuildStatusLine() {
   pbar->setTextVisible(false);
   pbar->setMaximumWidth(140);
   pbar->setToolTip("External keyboard velocity");
+  RebuildMossTableOnPress(app_, pbar);
   layout->addWidget(StatA, 3);
   layout->addWidget(StatB, 2);
   layout->addWidget(StatC, 1);
