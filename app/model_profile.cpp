@@ -88,8 +88,16 @@ void SetTritonLeLayout(ModelProfile& p) {
 
   p.Modes = ModeNumbers{0, 1, 2, 3, 4, 6};
 
-  // The LE sets only its two EQ groups; the others stay 0.
+  // The LE numbers its program groups from 30 on apart: one insert effect
+  // (30, its parameters 31), the master effects (32, their parameters 33 and
+  // 34) and the EQ (35). The other insert slots have no group (0).
   p.Groups = GroupNumbers{};
+  p.Groups.ProgramArpSettingsGroup = 28;
+  p.Groups.ProgramArpGroup = 29;
+  p.Groups.ProgramIfxGroup = 30;
+  p.Groups.ProgramIfxParamGroups = {31, 0, 0, 0, 0};
+  p.Groups.ProgramMfxGroup = 32;
+  p.Groups.ProgramMfxParamGroups = {33, 34};
   p.Groups.ProgramEqGroup = 35;
   p.Groups.CombiEqGroup = 17;
 }
