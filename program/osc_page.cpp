@@ -376,6 +376,14 @@ EnvelopeDrag DragEnvelopeHandle(bool filter, const EnvelopeShape& shape, int han
   return d;
 }
 
+// ---------------------------------------------------------------- program page
+
+int DrumKitForListEntry(int modelCode, int i) {
+  if (modelCode != kModelTritonStudio && modelCode != kModelTritonRack) return i;
+  if (i < 64) return i;
+  return i < 144 ? i + 9 : i - 80;
+}
+
 // ---------------------------------------------------------------- velocity zone
 
 double VelocityScale(int panelHeightTwips) { return (panelHeightTwips - 60) / 128.0; }

@@ -95,6 +95,13 @@ struct EnvelopeDrag {
 // filter: the filter EG (controls 101-109), else the amp EG (141-148).
 EnvelopeDrag DragEnvelopeHandle(bool filter, const EnvelopeShape& shape, int handle, double x, double y);
 
+// ---- program page ----
+
+// The drum kit number sent for entry i of the program page's drum kit list:
+// on the Triton Studio, Extreme and Rack entries 64-143 stand for i + 9 and
+// 144 on for the GM kits i - 80; elsewhere the entry is the kit.
+int DrumKitForListEntry(int modelCode, int i);
+
 // ---- velocity zone ----
 
 struct VelocityZone {

@@ -44,10 +44,12 @@ class ProgramEditor {
   ProgramEditor& operator=(const ProgramEditor&) = delete;
 
   ProgramViews& Views() { return views_; }
+  const ProgramTexts& Texts() const { return texts_; }
   ProgramEditing& Edit() { return state_.Program; }
   const ProgramEditing& Edit() const { return state_.Program; }
   ProgramSections& Buffer() { return state_.Program.ProgramEditBuffer; }
   void SetServices(ProgramServices* services) { services_ = services ? services : &noServices_; }
+  ProgramServices& Services() const { return *services_; }
 
   // Splits a whole program record into the buffer and shows it: a record of
   // the model's length (540, 444 on the Triton LE) or, on the other models, a

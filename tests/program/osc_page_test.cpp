@@ -222,6 +222,17 @@ TEST(EnvelopeGraphs, ShapesHandlesAndDrags) {
   }
 }
 
+TEST(ProgramPageDrumList, KitNumbersByModel) {
+  struct Case {
+    int model, entry, kit;
+  };
+  for (const Case& c : {Case{kModelTritonRack, 150, 70}, Case{kModelTritonRack, 100, 109}, Case{kModelTritonRack, 63, 63},
+                        Case{kModelTritonStudio, 64, 73}, Case{kModelTritonStudio, 144, 64}, Case{kModelTriton, 70, 70},
+                        Case{kModelTriton, 150, 150}}) {
+    EXPECT_EQ(DrumKitForListEntry(c.model, c.entry), c.kit) << c.model << " " << c.entry;
+  }
+}
+
 TEST(VelocityZone, MarksAndDrags) {
   VelocityZone z;
   z.VelScale = VelocityScale(1340);
