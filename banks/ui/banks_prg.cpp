@@ -65,8 +65,7 @@ void BANKS_Prg::PlaceBanks(int mode) {
 
 void BANKS_Prg::LayOutFor(int mode) {
   const bool edit = mode == app_.Profile().Modes.ProgramEdit;
-  const Bytes& program = app_.State().Edit.CurrentProgram;
-  curSndT_->setText(ui::TextFromBytes(program.substr(0, std::min<std::size_t>(16, program.size()))));
+  ShowCurrentName();
   sEdit_->setText(edit ? "Banks" : "Edit");
   pane_->setVisible(edit);
   pane_->ShowEditor(edit);
@@ -79,6 +78,13 @@ void BANKS_Prg::LayOutFor(int mode) {
   }
 }
 
+void BANKS_Prg::ShowCurrentName() {
+  // The name of the program being edited, else the current program's.
+  const ProgramEditing& e = app_.State().Program;
+  const Bytes& name = e.BufferLoaded ? e.ProgramEditBuffer.Name : app_.State().Edit.CurrentProgram;
+  curSndT_->setText(ui::TextFromBytes(name.substr(0, std::min<std::size_t>(16, name.size()))));
+}
+
 void BANKS_Prg::SEditClicked() {
   const ModeNumbers& m = app_.Profile().Modes;
   if (sEdit_->text().toLower() == "banks") {
@@ -88,6 +94,7 @@ void BANKS_Prg::SEditClicked() {
   PlaceBanks(m.ProgramEdit);
   pane_->Page()->ChangeBank(app_.State().Edit.CurrentProgramBank);
   app_.Midi().RequestDump(sysex::kRequestCurrentProgram, 0, 0);
+  ShowCurrentName();
 }
 
 void InstallProgramBankWindow(Application& app, QWidget* owner) {

@@ -39,6 +39,7 @@ class BANKS_Prg : public QWidget, public ManagedWindow {
 
  private:
   void LayOutFor(int mode);
+  void ShowCurrentName();
 
   Application& app_;
   QPushButton* sEdit_ = nullptr;

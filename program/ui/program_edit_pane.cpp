@@ -41,7 +41,7 @@ ProgramEditPane::ProgramEditPane(Application& app, QWidget* parent) : QWidget(pa
   page_->FrameTop = [this](int i) {
     return i >= 0 && i < 5 ? xpe_->OscPageFrameTops()[static_cast<std::size_t>(i)] : 0;
   };
-  setMinimumSize(page_->width() + scroll_->sizeHint().width(), 300);
+  setMinimumSize(std::max(page_->width(), xpe_->width()) + scroll_->sizeHint().width(), 300);
   LayOut();
 }
 

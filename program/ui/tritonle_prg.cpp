@@ -284,6 +284,11 @@ void TritonLE_Prg::Build() {
   setMinimumWidth(kPageWidth);
 }
 
+void TritonLE_Prg::paintEvent(QPaintEvent*) {
+  QPainter g(this);
+  g.drawPixmap(rect(), background_);  // stretched to the page
+}
+
 void TritonLE_Prg::Pressed(QWidget* control, bool down, bool big) {
   QLabel* frame = big ? framX_ : framY_;
   if (!down) {

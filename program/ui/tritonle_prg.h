@@ -76,6 +76,9 @@ class TritonLE_Prg : public QWidget, public ProgramView {
   ValueLabel* SSEdit() const { return ssEdit_; }
   QListWidget* BNList() const { return bnList_; }
 
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
  private:
   void Build();
   void PlaceOscillators();

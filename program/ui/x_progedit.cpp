@@ -13,7 +13,7 @@ namespace pel {
 namespace {
 
 constexpr int kTwips = 15;  // twips per pixel
-constexpr int kPageWidth = 1010;
+constexpr int kPageWidth = 960;
 constexpr int kBordHeight = 60 / kTwips;
 
 constexpr int kVerticalSliders[] = {4, 9, 101, 103, 105, 107, 109, 131, 141, 143, 145, 147, 173, 174};
@@ -161,7 +161,7 @@ int X_ProgEdit::PlaceBlock(int top, const std::vector<int>& controls, int left, 
     const OscParamDescriptor& d = rows[static_cast<std::size_t>(i)];
     int w = 0, h = 0;
     if (IsLamp(i)) { w = 62; h = 34; }
-    else if (IsSign(i)) { w = 28; h = 34; }
+    else if (IsSign(i)) { w = 34; h = 34; }
     else if (i == 12) { w = 96; h = 110; }
     else if (i == 13) continue;  // beside 12, on the velocity panel
     else if (IsVertical(i)) { w = 62; h = 110; }
