@@ -80,8 +80,12 @@ void BANKS_Prg::LayOutFor(int mode) {
 
 void BANKS_Prg::ShowCurrentName() {
   // The name of the program being edited, else the current program's.
-  const ProgramEditing& e = app_.State().Program;
-  const Bytes& name = e.BufferLoaded ? e.ProgramEditBuffer.Name : app_.State().Edit.CurrentProgram;
+  const AppState& s = app_.State();
+  const ProgramEditing& e = s.Program;
+  const Bytes& name = e.BufferLoaded              ? e.ProgramEditBuffer.Name
+                      : !s.Edit.CurrentProgram.empty() ? s.Edit.CurrentProgram
+                                                      : s.EditorImage.Program(s.Edit.CurrentProgramBank,
+                                                                              s.Edit.CurrentProgramNumber);
   curSndT_->setText(ui::TextFromBytes(name.substr(0, std::min<std::size_t>(16, name.size()))));
 }
 
