@@ -62,6 +62,10 @@ struct ProgramEditing {
   std::array<std::array<int, 9>, 2> FilterEgGraph{};
   std::array<std::array<int, 8>, 2> AmpEgGraph{};
   int DrumAuditionOctave = 0;
+  // What the multisample chooser sets: group 2 (OSC 1) or 15 (OSC 2),
+  // parameter 1 (high) or 6 (low).
+  int MultisampleTargetGroup = 2;
+  int MultisampleTargetParam = 1;
   int CurrentOscillator = 0;
   ValveSettings Valve;
 

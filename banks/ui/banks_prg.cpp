@@ -28,13 +28,19 @@ BANKS_Prg::BANKS_Prg(Application& app, QWidget* parent) : QWidget(parent), app_(
   curSndT_ = new QLabel(this);
   curSndT_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   curSndT_->setMinimumWidth(180);
+  cat_ = new QLabel(this);
+  cat_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  cat_->setMinimumWidth(140);
   bar->addWidget(sEdit_);
   bar->addWidget(curSndT_);
+  bar->addWidget(cat_);
   bar->addStretch(1);
   top->addLayout(bar);
   pane_ = new ProgramEditPane(app, this);
   top->addWidget(pane_, 1);
   connect(sEdit_, &QPushButton::clicked, this, &BANKS_Prg::SEditClicked);
+  pane_->Page()->ShowCategory = [this](const std::string& text) { cat_->setText(ui::TextFromBytes(text)); };
+  pane_->Page()->ShowDrumKitEditor = [this] { hide(); };
   app_.Windows().Register(WindowId::BANKS_Prg, this);
 }
 

@@ -36,6 +36,7 @@ class BANKS_Prg : public QWidget, public ManagedWindow {
   ProgramEditPane* Pane() const { return pane_; }
   QPushButton* SEdit() const { return sEdit_; }
   QLabel* CurSndT() const { return curSndT_; }
+  QLabel* Cat() const { return cat_; }
 
  private:
   void LayOutFor(int mode);
@@ -44,6 +45,7 @@ class BANKS_Prg : public QWidget, public ManagedWindow {
   Application& app_;
   QPushButton* sEdit_ = nullptr;
   QLabel* curSndT_ = nullptr;
+  QLabel* cat_ = nullptr;
   ProgramEditPane* pane_ = nullptr;
 };
 

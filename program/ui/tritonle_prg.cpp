@@ -7,6 +7,7 @@
 #include "app/ui/grid_routines.h"
 #include "app/ui/text.h"
 #include "effects/effect_windows.h"
+#include "midi/transfers.h"
 #include "program/osc_page.h"
 
 namespace pel {
@@ -84,7 +85,6 @@ void TritonLE_Prg::Build() {
     connect(b, &ValueLabel::MouseUp, this, [this, b] { Pressed(b, false, false); });
     connect(b, &ValueLabel::Clicked, this, [this, i] {
       const bool moss = app_.State().Edit.CurrentProgramIsMoss;
-      ProgramViews& v = app_.Program().Views();
       switch (i) {
         case 0: ToggleLayout(); break;
         case 1: app_.Windows().Show(WindowId::A_Cnt_EQ); break;
@@ -92,7 +92,7 @@ void TritonLE_Prg::Build() {
         case 3:
           if (moss) {
             if (SetScroll) SetScroll(0);
-            if (v.Moss) v.Moss->Act(ViewAction::ShowMossPage);
+            app_.Program().Services().ShowMossPage(i == 2 ? 0 : 4);
           } else {
             app_.Windows().Show(i == 2 ? WindowId::Prg_Common : WindowId::Prg_PitchEG);
           }
@@ -159,15 +159,18 @@ void TritonLE_Prg::Build() {
       });
     connect(voiceH_[u], &ValueLabel::Clicked, this, [this, o] {
       if (app_.State().Edit.CurrentProgramIsMoss) {
-        if (ProgramView* m = app_.Program().Views().Moss) m->Act(ViewAction::ShowMossPage);
+        app_.Program().Services().MossShowPopUp(o == 0 ? 188 : 204);
         return;
       }
-      app_.Windows().Show(WindowId::A_Snd_Voice);
-      (void)o;
+      ShowMultisampleChooser(o, 1);
     });
-    connect(voiceL_[u], &ValueLabel::Clicked, this, [this] {
-      if (app_.State().Program.ProgramOscMode == 2 || app_.State().Edit.CurrentProgramIsMoss) return;
-      app_.Windows().Show(WindowId::A_Snd_Voice);
+    connect(voiceL_[u], &ValueLabel::Clicked, this, [this, o] {
+      if (app_.State().Program.ProgramOscMode == 2) return;
+      if (app_.State().Edit.CurrentProgramIsMoss) {
+        app_.Program().Services().MossShowPopUp(o == 0 ? 188 : 204);
+        return;
+      }
+      ShowMultisampleChooser(o, 6);
     });
   }
 
@@ -195,12 +198,7 @@ void TritonLE_Prg::Build() {
   ssEdit_->setFrameStyle(QFrame::Panel | QFrame::Raised);
   connect(ssEdit_, &ValueLabel::MouseDown, this, [this] { ssEdit_->setFrameStyle(QFrame::Panel | QFrame::Sunken); });
   connect(ssEdit_, &ValueLabel::MouseUp, this, [this] { ssEdit_->setFrameStyle(QFrame::Panel | QFrame::Raised); });
-  connect(ssEdit_, &ValueLabel::Clicked, this, [this] {
-    if (ShowDrumKitEditor) ShowDrumKitEditor();
-    const ModelProfile& p = app_.Profile();
-    if (app_.State().Edit.CurrentDrumKit > p.LastUserDrumKit)
-      app_.Ui().ShowMessage("Current Drum Kit is ROM Drumkit!\nSelect User Drum Kit to edit.");
-  });
+  connect(ssEdit_, &ValueLabel::Clicked, this, [this] { EditDrumKit(); });
   drumName_->hide();
   ssEdit_->hide();
   bnList_ = new QListWidget(this);
@@ -331,6 +329,10 @@ QWidget* TritonLE_Prg::Widget(Ctl c, int index) const {
 }
 
 void TritonLE_Prg::SetText(Ctl c, int index, const std::string& text) {
+  if (c == Ctl::Cat) {
+    if (ShowCategory) ShowCategory(text);
+    return;
+  }
   if (auto* l = qobject_cast<QLabel*>(Widget(c, index))) l->setText(ui::TextFromBytes(text));
 }
 
@@ -433,11 +435,30 @@ void TritonLE_Prg::DrumListClicked() {
                                    true);
 }
 
+void TritonLE_Prg::ShowMultisampleChooser(int o, int parameter) {
+  ProgramEditing& e = app_.State().Program;
+  e.MultisampleTargetGroup = o == 0 ? 2 : 15;
+  e.MultisampleTargetParam = parameter;
+  app_.Windows().Show(WindowId::A_Snd_Voice);
+}
+
+void TritonLE_Prg::EditDrumKit() {
+  if (ShowDrumKitEditor) ShowDrumKitEditor();  // the drum kit window in place of the program window
+  app_.Windows().Show(WindowId::BANKS_Drm);
+  if (app_.State().Edit.CurrentDrumKit > app_.Profile().LastUserDrumKit) {
+    app_.Ui().ShowMessage("Current Drum Kit is ROM Drumkit!\nSelect User Drum Kit to edit.");
+    return;
+  }
+  app_.Transfer().DrumKitWindow().SendDatas("RDRM", 0);
+}
+
 void TritonLE_Prg::OscillatorClicked(int o) {
   bnList_->hide();
   ProgramViews& v = app_.Program().Views();
   if (app_.State().Edit.CurrentProgramIsMoss) {
-    if (v.Moss) v.Moss->Act(ViewAction::ShowMossPage);
+    ProgramServices& m = app_.Program().Services();
+    m.SetMossSelectedOsc(o);
+    m.ShowMossPage(100 + m.GetMossPar(o == 0 ? 188 : 204));
     return;
   }
   app_.Program().ChangeOSC(o);
@@ -447,7 +468,11 @@ void TritonLE_Prg::OscillatorClicked(int o) {
 void TritonLE_Prg::SectionButton(int i) {
   if (app_.State().Edit.CurrentProgramIsMoss) {
     if (SetScroll) SetScroll(0);
-    if (ProgramView* m = app_.Program().Views().Moss) m->Act(ViewAction::ShowMossPage);
+    ProgramServices& m = app_.Program().Services();
+    static constexpr int kPages[6] = {7, 1, 6, 5, 2, 3};
+    m.ShowMossPage(kPages[i]);
+    if (i == 0) m.MossAmpEnvelope();
+    if (i == 1) m.MossEgEnvelopes();
     return;
   }
   if (!SetScroll) return;

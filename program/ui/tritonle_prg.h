@@ -51,6 +51,7 @@ class TritonLE_Prg : public QWidget, public ProgramView {
   std::function<void(int value)> SetScroll;     // VScroll1 := value
   std::function<int(int i)> FrameTop;           // OscPageFrameTops(i) of the oscillator page
   std::function<void()> ShowDrumKitEditor;      // SSEdit: the drum kit window in place of the bank window
+  std::function<void(const std::string&)> ShowCategory;  // the current program's category (the window's Cat)
 
   // Controls, by the page's names (null for an index the page has not).
   ValueLabel* ParV(int i) const;
@@ -91,6 +92,8 @@ class TritonLE_Prg : public QWidget, public ProgramView {
   void DrumListClicked();
   void ShowDrumList();
   void OscillatorClicked(int o);
+  void ShowMultisampleChooser(int o, int parameter);
+  void EditDrumKit();
   void SectionButton(int i);
   void Pressed(QWidget* control, bool down, bool big);
 

@@ -255,6 +255,51 @@ TEST_F(ProgramPageTest, OscillatorPageControlsAndGraphs) {
   EXPECT_EQ(LastChange(n).substr(0, 29), "F0 42 30 50 41 03 00 02 00 0D");
 }
 
+// The MOSS editor as the page drives it.
+struct RecordingMoss : ProgramServices {
+  std::vector<std::string> Calls;
+  void ShowMossPage(int page) override { Calls.push_back("page " + std::to_string(page)); }
+  void MossShowPopUp(int entry) override { Calls.push_back("popup " + std::to_string(entry)); }
+  int GetMossPar(int entry) const override { return entry == 204 ? 3 : 1; }
+  void SetMossSelectedOsc(int o) override { Calls.push_back("osc " + std::to_string(o)); }
+  void MossAmpEnvelope() override { Calls.push_back("amp EG"); }
+  void MossEgEnvelopes() override { Calls.push_back("EG 1-4"); }
+};
+
+TEST_F(ProgramPageTest, OnAMossProgramTheButtonsOpenMossPages) {
+  EnterProgramEdit();
+  RecordingMoss moss;
+  app.Program().SetServices(&moss);
+  app.Program().PROGRAMMODE(0);
+  page->ChangeBank(5);
+  Click(page->GrpBp(1));
+  Click(page->GrpBp(0));
+  Click(page->OSCIL(1));
+  Click(page->VoiceH(0));
+  Click(page->GrpBM(3));
+  Click(page->VolV(0));  // opens nothing on a MOSS program
+  EXPECT_EQ(moss.Calls, (std::vector<std::string>{"page 1", "EG 1-4", "page 7", "amp EG", "osc 1", "page 103",
+                                                  "popup 188", "page 4"}));
+  EXPECT_EQ(window->Pane()->VScroll1()->value(), 0);
+  EXPECT_EQ(app.Windows().Loaded(WindowId::Prg_Out), nullptr);
+  app.Program().SetServices(nullptr);
+}
+
+TEST_F(ProgramPageTest, CategoryAndRomKitMessage) {
+  EnterProgramEdit();
+  window->Cat()->setText("?");
+  app.Program().PP_Common_Par(Bytes(12, '\0'));
+  EXPECT_EQ(window->Cat()->text().toStdString(), app.Program().Texts().Text(TextKind::ProgramCategoryName, 0));
+  app.State().Program.ProgramOscMode = 2;
+  page->SSEdit()->show();
+  app.State().Edit.CurrentDrumKit = app.Profile().LastUserDrumKit + 1;
+  auto& prompts = dynamic_cast<RecordingPrompts&>(app.Ui());
+  Click(page->SSEdit());
+  ASSERT_EQ(prompts.Messages.size(), 1u);
+  EXPECT_EQ(prompts.Messages[0], "Current Drum Kit is ROM Drumkit!\nSelect User Drum Kit to edit.");
+  EXPECT_FALSE(window->isVisible());
+}
+
 TEST_F(ProgramPageTest, DrumKitListSendsTheKitNumber) {
   EnterProgramEdit();
   app.State().Program.ProgramOscMode = 2;
