@@ -149,8 +149,9 @@ void TritonLE_Prg::Build() {
     Label(box, "PAN", QRect(62, 38, 22, 12));
     panV_[u] = Label(box, "", QRect(86, 38, 40, 12));
     for (ValueLabel* c : {box, oscTitle_[u]}) {
-      connect(c, &ValueLabel::MouseDown, this, [this, box] { Pressed(box, true, false); });
-      connect(c, &ValueLabel::MouseUp, this, [this, box] { Pressed(box, false, false); });
+      // A single border while pressed.
+      connect(c, &ValueLabel::MouseDown, this, [box] { box->setFrameStyle(QFrame::Box | QFrame::Plain); });
+      connect(c, &ValueLabel::MouseUp, this, [box] { box->setFrameStyle(QFrame::NoFrame); });
       connect(c, &ValueLabel::Clicked, this, [this, o] { OscillatorClicked(o); });
     }
     for (ValueLabel* c : {volV_[u], panV_[u]})

@@ -34,6 +34,13 @@ const char* SignCaption(int i) {
   return "";
 }
 
+// Group titles GrpL(0..10); a control list holds GrpL(k) as the marker -1 - k.
+const char* const kGroupTitles[11] = {" Alternate Modulation", " Amp Keyboard Track", " Alternate Modulation",
+                                      "Alternate Modulation",  "Portamento",          "Pitch By Control",
+                                      "Tunning",               " Alternate Modulation", " Alternate Modulation",
+                                      " Alternate Modulation", " Filter Keyboard Track"};
+constexpr int GrpL(int k) { return -1 - k; }
+
 std::vector<int> Range(int from, int to) {
   std::vector<int> v;
   for (int i = from; i <= to; ++i) v.push_back(i);
@@ -158,6 +165,18 @@ int X_ProgEdit::PlaceBlock(int top, const std::vector<int>& controls, int left, 
     y += 16;
   }
   for (int i : controls) {
+    if (i < 0) {
+      // A group title starts a row of its own.
+      if (x != left) {
+        y += rowHeight + 2;
+        x = left;
+        rowHeight = 0;
+      }
+      auto* t = Caption(this, kGroupTitles[-1 - i], left, y, 200);
+      t->setStyleSheet("color: rgb(150, 200, 255); font-style: italic;");
+      y += 12;
+      continue;
+    }
     const OscParamDescriptor& d = rows[static_cast<std::size_t>(i)];
     int w = 0, h = 0;
     if (IsLamp(i)) { w = 62; h = 34; }
@@ -296,7 +315,8 @@ void X_ProgEdit::Build() {
 
   const int right = 400;  // controls beside the graphs start here
   int y = 4;
-  y = PlaceBlock(y, Join({Range(131, 140), Range(166, 169)}), 6, kPageWidth - 12, "AMP");
+  y = PlaceBlock(y, Join({Range(131, 132), {GrpL(0)}, Range(133, 140), {GrpL(1)}, Range(166, 169)}), 6, kPageWidth - 12,
+                 "AMP");
   y = PlaceBlock(y, {4, 0, 1, 9, 5, 6, 10, 11, 12, 13}, 6, 640, "OSC");
   y = PlaceBlock(y, Range(170, 174), 6, kPageWidth - 12, "OSC OUTPUT");
   y = bar(0, y);
@@ -305,10 +325,12 @@ void X_ProgEdit::Build() {
   envA_ = graph(y + 16, false);
   hsAeg_ = groupSlider(SliderKind::Horizontal, QRect(6, y + 114, 360, 18), "All amp EG times");
   vsAeg_ = groupSlider(SliderKind::Vertical, QRect(370, y + 16, 20, 96), "All amp EG levels");
-  int bottom = PlaceBlock(y, Join({Range(141, 154), Range(155, 165)}), right, kPageWidth - right - 6, nullptr);
+  int bottom = PlaceBlock(y, Join({Range(141, 148), Range(155, 165), {GrpL(8)}, Range(149, 154)}), right,
+                          kPageWidth - right - 6, nullptr);
   y = bar(1, std::max(bottom, y + 136));
 
-  y = PlaceBlock(y, Join({Range(63, 70), Range(127, 130)}), 6, kPageWidth - 12, "FILTER");
+  y = PlaceBlock(y, Join({Range(63, 65), {GrpL(2)}, Range(66, 70), {GrpL(10)}, Range(127, 130)}), 6, kPageWidth - 12,
+                 "FILTER");
   const int filterTop = y;
   const int half = kPageWidth / 2;
   const int a = PlaceBlock(filterTop, Range(71, 85), 6, half - 12, "FILTER A");
@@ -319,14 +341,17 @@ void X_ProgEdit::Build() {
   envB_ = graph(y + 16, true);
   hsFeg_ = groupSlider(SliderKind::Horizontal, QRect(6, y + 168, 360, 18), "All filter EG times");
   vsFeg_ = groupSlider(SliderKind::Vertical, QRect(370, y + 16, 20, 150), "All filter EG levels");
-  bottom = PlaceBlock(y, Range(101, 126), right, kPageWidth - right - 6, nullptr);
+  bottom = PlaceBlock(y, Join({Range(101, 120), {GrpL(7)}, Range(121, 126)}), right, kPageWidth - right - 6, nullptr);
   y = bar(3, std::max(bottom, y + 190));
 
-  const int l1 = PlaceBlock(y, Range(14, 26), 6, half - 12, "LFO 1");
+  const int l1 = PlaceBlock(y, Join({Range(14, 22), {GrpL(9)}, Range(23, 26)}), 6, half - 12, "LFO 1");
   const int l2 = PlaceBlock(y, Range(27, 39), half, half - 6, "LFO 2");
   y = bar(4, std::max(l1, l2));
 
-  y = PlaceBlock(y, Range(40, 62), 6, kPageWidth - 12, "PITCH");
+  y = PlaceBlock(y,
+                 Join({{GrpL(6)}, Range(40, 42), {GrpL(3)}, Range(43, 50), {GrpL(4)}, Range(51, 53), {GrpL(5)},
+                       Range(54, 62)}),
+                 6, kPageWidth - 12, "PITCH");
   setFixedSize(kPageWidth, y + 6);
   DrawGrids();
   for (GraphControl* g : {envA_, envB_}) g->raise();

@@ -96,6 +96,12 @@ TEST_F(ProgramPageTest, RealProgramIsShownAndEditedOnBothPages) {
   std::size_t n = link.Sent.size();
   Click(page->GrpBMd(1));
   EXPECT_EQ(LastChange(n), "F0 42 30 50 41 03 00 00 00 01 00 01 F7");
+  n = link.Sent.size();
+  Click(page->GrpBMd(0));  // SINGLE: the colours follow the change that came back
+  EXPECT_EQ(LastChange(n), "F0 42 30 50 41 03 00 00 00 01 00 00 F7");
+  EXPECT_EQ(page->GrpBMdColour(0), 0xFFFF00);
+  EXPECT_EQ(page->GrpBMdColour(1), 0);
+  Click(page->GrpBMd(1));
 
   // Oscillator 2, transpose 5.
   Click(page->OSCIL(1));
