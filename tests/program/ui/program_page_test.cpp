@@ -230,6 +230,17 @@ TEST_F(ProgramPageTest, OscillatorPageControlsAndGraphs) {
   EXPECT_EQ(xpe->DRind(), 0);
   EXPECT_EQ(xpe->ParSV(141)->Value(), 69);
 
+  // With oscillator 2 shown the filter graph's sustain line is oscillator 2's.
+  app.State().Program.FilterEgGraph[0][6] = -10;
+  app.State().Program.FilterEgGraph[1][6] = -70;
+  app.State().Program.CurrentOscillator = 1;
+  app.RunFlags().ApplyingReceivedData = true;
+  xpe->UpdateCon(107, 29, " 29");
+  app.RunFlags().ApplyingReceivedData = false;
+  EXPECT_EQ(xpe->EnvB()->Line(3).p1().y(), 70);
+  EXPECT_EQ(xpe->EnvB()->Line(3).p2().y(), 70);
+  app.State().Program.CurrentOscillator = 0;
+
   // The filter EG level group slider: pressed, then moved 20 up.
   const int levels[] = {90, 0, -10, 50, -99};
   for (int k = 0; k < 5; ++k) xpe->ParSV(101 + 2 * k)->SetValueQuietly(levels[k]);
