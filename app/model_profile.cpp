@@ -88,13 +88,22 @@ void SetTritonLeLayout(ModelProfile& p) {
 
   p.Modes = ModeNumbers{0, 1, 2, 3, 4, 6};
 
-  // The LE's program groups other than the EQ stay 0. Its combinations number
-  // their sections 0 common, 1-8 timbres, 9-11 arpeggiators, 12 insert-effect
-  // settings, 13 insert-effect parameters, 14 master-effect settings, 15 and
-  // 16 master-effect parameters, 17 EQ. Its song set-up sections other than
-  // common and tracks have no known group (-1): nothing is sent for them.
+  // The LE numbers its program groups from 28 on: arpeggiator 28/29, one
+  // insert effect (30, its parameters 31), the master effects (32, their
+  // parameters 33 and 34) and the EQ (35); the other insert slots have no
+  // group (0). Its combinations number their sections 0 common, 1-8 timbres,
+  // 9-11 arpeggiators, 12 insert-effect settings, 13 insert-effect
+  // parameters, 14 master-effect settings, 15 and 16 master-effect
+  // parameters, 17 EQ. Its song set-up sections other than common and tracks
+  // have no known group (-1): nothing is sent for them.
   GroupNumbers& n = p.Groups;
   n = GroupNumbers{};
+  n.ProgramArpSettingsGroup = 28;
+  n.ProgramArpGroup = 29;
+  n.ProgramIfxGroup = 30;
+  n.ProgramIfxParamGroups = {31, 0, 0, 0, 0};
+  n.ProgramMfxGroup = 32;
+  n.ProgramMfxParamGroups = {33, 34};
   n.ProgramEqGroup = 35;
   n.CombiArpCommonGroup = 9;
   n.CombiArpAGroup = 10;

@@ -5,6 +5,9 @@
 #include "midi/sysex_messages.h"
 
 namespace pel {
+namespace {
+int NonZeroOr(int v, int none) { return v != 0 ? v : none; }
+}  // namespace
 
 int MidiMessageLength(int status) {
   if (status < 0x80) return 1;
@@ -189,6 +192,12 @@ void MidiSender::SendCombiChange(int channel, int bank, int number) {
 
 bool MidiSender::InMode(int mode) const { return state_.Edit.CurrentMode == mode; }
 
+int MidiSender::ProgramIfxGroupOf(int slot) const {
+  // The LE has one insert effect: its other slots have no group.
+  if (state_.Profile.IsLE() && slot != 0) return -1;
+  return state_.Profile.Groups.ProgramIfxGroup;
+}
+
 void MidiSender::SendEffectType(int slot, int type) {
   const ModeNumbers& m = state_.Profile.Modes;
   const GroupNumbers& g = state_.Profile.Groups;
@@ -196,12 +205,12 @@ void MidiSender::SendEffectType(int slot, int type) {
   int group = -1, parameter = 0;
   if (slot >= 0 && slot <= 4) {
     parameter = slot;
-    if (InMode(m.ProgramEdit)) group = ProgramIsMoss() ? 77 : 30;
+    if (InMode(m.ProgramEdit)) group = ProgramIsMoss() ? 77 : ProgramIfxGroupOf(slot);
     else if (InMode(m.CombiEdit)) group = g.CombiIfxGroup;
     else if (InMode(m.Sequencer)) group = g.SongIfxGroup;
   } else if (slot == 5 || slot == 6) {
     parameter = slot - 5;
-    if (InMode(m.ProgramEdit)) group = ProgramIsMoss() ? 78 : 36;
+    if (InMode(m.ProgramEdit)) group = ProgramIsMoss() ? 78 : g.ProgramMfxGroup;
     else if (InMode(m.CombiEdit)) group = g.CombiMfxGroup;
     else if (InMode(m.Sequencer)) group = g.SongMfxGroup;
   }
@@ -215,11 +224,11 @@ void MidiSender::SendEffectSlotParameter(int slot, int parameter, int value) {
   const GroupNumbers& g = state_.Profile.Groups;
   int group = -1;
   if (slot >= 0 && slot <= 4) {
-    if (InMode(m.ProgramEdit)) group = 31 + slot;
+    if (InMode(m.ProgramEdit)) group = NonZeroOr(g.ProgramIfxParamGroups[static_cast<std::size_t>(slot)], -1);
     else if (InMode(m.CombiEdit)) group = g.CombiIfxParamGroups[static_cast<std::size_t>(slot)];
     else if (InMode(m.Sequencer)) group = g.SongIfxParamGroups[static_cast<std::size_t>(slot)];
   } else if (slot == 5 || slot == 6) {
-    if (InMode(m.ProgramEdit)) group = slot == 5 ? 37 : 38;
+    if (InMode(m.ProgramEdit)) group = g.ProgramMfxParamGroups[static_cast<std::size_t>(slot - 5)];
     else if (InMode(m.CombiEdit)) group = g.CombiMfxParamGroups[static_cast<std::size_t>(slot - 5)];
     else if (InMode(m.Sequencer)) group = g.SongMfxParamGroups[static_cast<std::size_t>(slot - 5)];
   }
@@ -231,10 +240,25 @@ void MidiSender::SendEffectSettingParameter(int slot, int kind, int value) {
   const ModeNumbers& m = state_.Profile.Modes;
   const bool programEdit = InMode(m.ProgramEdit);
   int group = -1;
-  if (programEdit) group = ProgramIsMoss() ? 77 : 30;
+  if (programEdit) group = ProgramIsMoss() ? 77 : ProgramIfxGroupOf(slot);
   else if (InMode(m.CombiEdit)) group = state_.Profile.Groups.CombiIfxGroup;
   else if (InMode(m.Sequencer)) group = state_.Profile.Groups.SongIfxGroup;
   if (group < 0) return;
+  if (programEdit && state_.Profile.IsLE()) {
+    // The LE's one insert effect: 1 on/off, 2 pan, 3 bus, 4 send 1, 5 send 2;
+    // it has no chain and no control channel.
+    int p = -1;
+    switch (kind) {
+      case 1: p = 1; break;
+      case 5: p = 2; break;
+      case 6: p = 3; break;
+      case 7: p = 4; break;
+      case 8: p = 5; break;
+      default: break;
+    }
+    if (p >= 0) SendModeParameter(state_.Edit.CurrentMode, group, p, value);
+    return;
+  }
   int offset = -1;
   switch (kind) {
     case 0: offset = programEdit ? -1 : 34; break;  // control channel: none in a program
@@ -259,7 +283,7 @@ void MidiSender::SendMfxSwitch(int slot, int kind, int value) {
 void MidiSender::SendMfxGroupParameter(int parameter, int value) {
   const ModeNumbers& m = state_.Profile.Modes;
   int group = -1;
-  if (InMode(m.ProgramEdit)) group = ProgramIsMoss() ? 78 : 36;
+  if (InMode(m.ProgramEdit)) group = ProgramIsMoss() ? 78 : state_.Profile.Groups.ProgramMfxGroup;
   else if (InMode(m.CombiEdit)) group = state_.Profile.Groups.CombiMfxGroup;
   else if (InMode(m.Sequencer)) group = state_.Profile.Groups.SongMfxGroup;
   if (group >= 0) SendModeParameter(state_.Edit.CurrentMode, group, parameter, value);

@@ -121,6 +121,8 @@ class MidiSender : public ShortMessageSender {
   void LoopBack(const Bytes& message);
   void ShowRequest(const Bytes& message);
   bool InMode(int mode) const;
+  // The program edit group of an insert effect slot's settings, or -1.
+  int ProgramIfxGroupOf(int slot) const;
   bool ProgramIsMoss() const { return state_.Edit.CurrentProgramIsMoss; }
 
   AppState& state_;

@@ -30,6 +30,15 @@ class ProgramServices {
   virtual void UpdateMossPar(int group, int p, int hi, int lo) {}
   // The text of the oscillator type of MOSS oscillator 0 or 1 of a MOSS program.
   virtual std::string MossOscTypeText(std::string_view mossProgram, int osc) const { return {}; }
+  // The MOSS editor as the program page drives it: pages by number, the
+  // popup of one MOSS entry, a MOSS parameter's value, the oscillator chosen,
+  // and the envelope redraws of the amp EG and of EG 1-4.
+  virtual void ShowMossPage(int page) {}
+  virtual void MossShowPopUp(int entry) {}
+  virtual int GetMossPar(int entry) const { return 0; }
+  virtual void SetMossSelectedOsc(int o) {}
+  virtual void MossAmpEnvelope() {}
+  virtual void MossEgEnvelopes() {}
 };
 
 // The drum kit a drum program's high multisample number names: on the Triton
@@ -44,10 +53,12 @@ class ProgramEditor {
   ProgramEditor& operator=(const ProgramEditor&) = delete;
 
   ProgramViews& Views() { return views_; }
+  const ProgramTexts& Texts() const { return texts_; }
   ProgramEditing& Edit() { return state_.Program; }
   const ProgramEditing& Edit() const { return state_.Program; }
   ProgramSections& Buffer() { return state_.Program.ProgramEditBuffer; }
   void SetServices(ProgramServices* services) { services_ = services ? services : &noServices_; }
+  ProgramServices& Services() const { return *services_; }
 
   // Splits a whole program record into the buffer and shows it: a record of
   // the model's length (540, 444 on the Triton LE) or, on the other models, a

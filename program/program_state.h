@@ -63,6 +63,10 @@ struct ProgramEditing {
   std::array<std::array<int, 9>, 2> FilterEgGraph{};
   std::array<std::array<int, 8>, 2> AmpEgGraph{};
   int DrumAuditionOctave = 0;
+  // What the multisample chooser sets: group 2 (OSC 1) or 15 (OSC 2),
+  // parameter 1 (high) or 6 (low).
+  int MultisampleTargetGroup = 2;
+  int MultisampleTargetParam = 1;
   int CurrentOscillator = 0;
   ValveSettings Valve;
 
@@ -80,6 +84,21 @@ struct ProgramEditing {
 
   // Copied sections by their start in the record (the section Edit menu).
   std::map<int, Bytes> SectionClipboard;
+
+  // The section the section Edit menu acts on (1-based start in the record),
+  // and the compare store: per section start, the text as its refresher last
+  // showed it, the user's kept edited text and the compare flag.
+  int SelectedSectionStart = 0;
+  struct CompareEntry {
+    Bytes Stored;
+    Bytes Edited;
+    bool Flag = false;
+  };
+  std::map<int, CompareEntry> CompareStore;
+
+  // What a group slider recorded when it was taken hold of.
+  std::array<int, 5> EnvelopeGroupBase{};
+  int EnvelopeGroupStart = 0;
 
   // Non-zero while the parameter list sends every parameter of a group.
   int TransmitAllMode = 0;

@@ -13,6 +13,7 @@
 #include "app/ui/transfer_windows.h"
 #include "app/ui/vpiano.h"
 #include "app/ui/working_folder.h"
+#include "banks/ui/banks_prg.h"
 #include "banks/ui/qt_file_chooser.h"
 #include "midi/rtmidi/rtmidi_system.h"
 #include "midi/ui/qt_midi_pump.h"
@@ -56,6 +57,7 @@ int main(int argc, char** argv) {
     prompts.SetOwner(mainWindow.get());
     pel::InstallTransferWindows(app, mainWindow.get());
     pel::InstallMossWindows(app, mainWindow.get());
+    pel::InstallProgramBankWindow(app, mainWindow.get());
     commands.Services.ShowReceive = [&app](int kind) { pel::ShowReceiveWindow(app, kind); };
     commands.Services.ShowTransmit = [&app](int kind) { pel::ShowTransmitWindow(app, kind, 0); };
     fileChooser.SetParent(mainWindow.get());

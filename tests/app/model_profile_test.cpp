@@ -136,7 +136,10 @@ TEST(ModelProfile, GroupNumbers) {
   EXPECT_EQ(kbd.Groups.SongEqGroup, 63);
   EXPECT_EQ(le.Groups.ProgramEqGroup, 35);
   EXPECT_EQ(le.Groups.CombiEqGroup, 17);
-  EXPECT_EQ(le.Groups.ProgramIfxGroup, 0);
+  EXPECT_EQ(le.Groups.ProgramIfxGroup, 30);
+  EXPECT_EQ(le.Groups.ProgramIfxParamGroups, (std::array<int, 5>{31, 0, 0, 0, 0}));
+  EXPECT_EQ(le.Groups.ProgramMfxGroup, 32);
+  EXPECT_EQ(le.Groups.ProgramMfxParamGroups, (std::array<int, 2>{33, 34}));
   EXPECT_EQ(le.Groups.SongArpAGroup, -1);  // no known group
   EXPECT_EQ(le.Groups.CombiMfxGroup, 14);
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "app/application.h"
 #include "midi/codec.h"
 #include "midi/sysex_messages.h"
@@ -294,6 +296,47 @@ TEST_F(LeSenderTest, CombinationEffectsUseTheLeGroups) {
   EXPECT_EQ(ToHex(applied[4]), "01 00 10 00 04 00 05");
   EXPECT_EQ(ToHex(applied[5]), "01 00 11 00 01 00 07");
   EXPECT_EQ(ToHex(link.Sent[0].substr(0, 4)), "F0 42 30 63");
+}
+
+TEST_F(LeSenderTest, ProgramEditEffectsUseTheLesOwnGroups) {
+  SetMode(app.Profile().Modes.ProgramEdit);
+  struct Case {
+    std::function<void(MidiSender&)> send;
+    const char* change;  // "" for nothing sent
+  };
+  const Case cases[] = {
+      {[](MidiSender& s) { s.SendEffectType(0, 7); }, "03 00 1E 00 00 00 07"},
+      {[](MidiSender& s) { s.SendEffectSettingParameter(0, 1, 1); }, "03 00 1E 00 01 00 01"},
+      {[](MidiSender& s) { s.SendEffectSettingParameter(0, 5, 64); }, "03 00 1E 00 02 00 40"},
+      {[](MidiSender& s) { s.SendEffectSettingParameter(0, 6, 2); }, "03 00 1E 00 03 00 02"},
+      {[](MidiSender& s) { s.SendEffectSettingParameter(0, 7, 10); }, "03 00 1E 00 04 00 0A"},
+      {[](MidiSender& s) { s.SendEffectSettingParameter(0, 8, 11); }, "03 00 1E 00 05 00 0B"},
+      {[](MidiSender& s) { s.SendEffectSettingParameter(0, 2, 1); }, ""},  // chain
+      {[](MidiSender& s) { s.SendEffectSettingParameter(0, 0, 1); }, ""},  // control channel
+      {[](MidiSender& s) { s.SendEffectSettingParameter(1, 1, 1); }, ""},  // no IFX2
+      {[](MidiSender& s) { s.SendEffectType(2, 1); }, ""},
+      {[](MidiSender& s) { s.SendEffectSlotParameter(0, 3, 9); }, "03 00 1F 00 03 00 09"},
+      {[](MidiSender& s) { s.SendEffectSlotParameter(1, 3, 9); }, ""},
+      {[](MidiSender& s) { s.SendEffectSlotParameter(5, 3, 9); }, "03 00 21 00 03 00 09"},
+      {[](MidiSender& s) { s.SendEffectSlotParameter(6, 3, 9); }, "03 00 22 00 03 00 09"},
+      {[](MidiSender& s) { s.SendEffectType(6, 4); }, "03 00 20 00 01 00 04"},
+      {[](MidiSender& s) { s.SendMfxSwitch(5, 1, 1); }, "03 00 20 00 02 00 01"},
+      {[](MidiSender& s) { s.SendMfxGroupParameter(4, 99); }, "03 00 20 00 04 00 63"},
+      {[](MidiSender& s) { s.SendEqParameter(0, 1); }, "03 00 23 00 00 00 01"},
+  };
+  int i = 0;
+  for (const Case& c : cases) {
+    applied.clear();
+    c.send(midi());
+    if (*c.change == '\0') {
+      EXPECT_TRUE(applied.empty()) << "case " << i;
+    } else {
+      ASSERT_EQ(applied.size(), 1u) << "case " << i;
+      EXPECT_EQ(ToHex(applied[0]), c.change) << "case " << i;
+    }
+    ++i;
+  }
+  EXPECT_EQ(app.Profile().Groups.ProgramArpSettingsGroup, 28);
 }
 
 }  // namespace

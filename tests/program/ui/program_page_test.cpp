@@ -1,0 +1,370 @@
+// The program window in program edit mode, on line to the instrument stand-in
+// holding a real program: the program page and the oscillator page show it,
+// their controls send exact changes, and changes coming back move them.
+#include <QListWidget>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "app/application.h"
+#include "app/file_io.h"
+#include "banks/ui/banks_prg.h"
+#include "midi/receive_dispatcher.h"
+#include "program/param_descriptors.h"
+#include "program/ui/program_edit_pane.h"
+#include "program/ui/tritonle_prg.h"
+#include "program/ui/x_progedit.h"
+#include "support/hex_bytes.h"
+#include "support/instrument_standin.h"
+#include "support/test_paths.h"
+
+namespace pel {
+namespace {
+
+using test::InstrumentStandIn;
+using test::ToHex;
+
+class ProgramPageTest : public ::testing::Test {
+ protected:
+  explicit ProgramPageTest(int model = kModelTriton) : app(dir.path()), standIn(model), link(standIn) {
+    app.ChooseModel(model, false);
+    app.RunFlags().OfflineMode = false;
+    app.Midi().SetOutput(&link);
+    link.Receive = [this](const Bytes& reply) { app.Receive().ReceiveSysEx(reply); };
+    InstallProgramBankWindow(app, nullptr);
+  }
+  ~ProgramPageTest() override {
+    if (ManagedWindow* w = app.Windows().Loaded(WindowId::BANKS_Prg)) delete dynamic_cast<BANKS_Prg*>(w);
+  }
+
+  // Mode -> PROGRAM, then the window's Edit button.
+  void EnterProgramEdit() {
+    app.Modes().SelectMode(0);
+    window = dynamic_cast<BANKS_Prg*>(app.Windows().Loaded(WindowId::BANKS_Prg));
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->isVisible());
+    ASSERT_EQ(window->SEdit()->text(), "Edit");
+    QTest::mouseClick(window->SEdit(), Qt::LeftButton);
+    ASSERT_EQ(app.State().Edit.CurrentMode, app.Profile().Modes.ProgramEdit);
+    page = window->Pane()->Page();
+    xpe = window->Pane()->XPE();
+  }
+  // The last parameter change sent, as hex, or "" when none.
+  std::string LastChange(std::size_t before) const {
+    for (std::size_t i = link.Sent.size(); i > before; --i)
+      if (rec::Get(link.Sent[i - 1], 5) == 0x41) return ToHex(link.Sent[i - 1]);
+    return {};
+  }
+  void Click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(3, 3)); }
+
+  test::TempDir dir;
+  Application app;
+  InstrumentStandIn standIn;
+  test::StandInOutput link;
+  BANKS_Prg* window = nullptr;
+  TritonLE_Prg* page = nullptr;
+  X_ProgEdit* xpe = nullptr;
+};
+
+TEST_F(ProgramPageTest, RealProgramIsShownAndEditedOnBothPages) {
+  PEL_REQUIRE_INSTRUMENT_FILE(file, "bank1-patch1-korgtriton-noisystabber.syx");
+  Bytes dump;
+  ASSERT_TRUE(ReadWholeFile(file, dump));
+  standIn.Feed(dump);  // a slot dump of A000
+  standIn.CurrentProgram = standIn.Image.Program(0, 0);
+  ASSERT_EQ(standIn.CurrentProgram.substr(0, 13), "Noisy Stabber");
+
+  EnterProgramEdit();
+  ASSERT_TRUE(xpe->isVisible());
+  // IFX1-IFX3, MFX1 and MFX2 of the program.
+  for (auto [i, name] : {std::pair{32, "St. Graphic 7EQ"}, {33, "Stereo Phaser"}, {34, "Reverb SmoothHall"},
+                         {56, "Stereo Flanger"}, {76, "L/C/R BPM Delay"}})
+    EXPECT_EQ(page->ParV(i)->Text(), name) << i;
+  EXPECT_EQ(page->GrpBMdColour(1), 0xFFFF00);  // DOUBLE
+  EXPECT_EQ(page->VoiceH(0)->Text(), " ROM:211 Detuned-Super 2");
+  // The oscillator page shows oscillator 1 and its amp EG.
+  const ProgramEditing& e = app.State().Program;
+  EXPECT_EQ(e.CurrentOscillator, 0);
+  EXPECT_EQ(xpe->ParSV(141)->Value(), e.AmpEgGraph[0][0] + 99);
+  EXPECT_EQ(xpe->envA()->Line(0).p2(), QPointF(e.AmpEgGraph[0][1], -e.AmpEgGraph[0][2]));
+  EXPECT_EQ(xpe->ParLB(131)->Text().empty(), false);
+
+  // DOUBLE: exact bytes; the colours follow the change once it is back.
+  std::size_t n = link.Sent.size();
+  Click(page->GrpBMd(1));
+  EXPECT_EQ(LastChange(n), "F0 42 30 50 41 03 00 00 00 01 00 01 F7");
+  n = link.Sent.size();
+  Click(page->GrpBMd(0));  // SINGLE: the colours follow the change that came back
+  EXPECT_EQ(LastChange(n), "F0 42 30 50 41 03 00 00 00 01 00 00 F7");
+  EXPECT_EQ(page->GrpBMdColour(0), 0xFFFF00);
+  EXPECT_EQ(page->GrpBMdColour(1), 0);
+  Click(page->GrpBMd(1));
+
+  // Oscillator 2, transpose 5.
+  Click(page->OSCIL(1));
+  ASSERT_EQ(e.CurrentOscillator, 1);
+  n = link.Sent.size();
+  xpe->ParSH(41)->SetValue(5);
+  EXPECT_EQ(LastChange(n), "F0 42 30 50 41 03 00 12 00 01 00 05 F7");
+  EXPECT_EQ(xpe->ParSH(41)->Tag(), "5");
+  n = link.Sent.size();
+  emit xpe->ParSH(41)->Scrolled(5);  // at the tag's value
+  EXPECT_EQ(LastChange(n), "");
+
+  // Sign switch 110 at 1 steps to -1.
+  app.State().Program.FilterEgSignStates[15][1] = 1;
+  Click(xpe->ParSig(110));
+  EXPECT_EQ(LastChange(n), "F0 42 30 50 41 03 00 16 00 0F 7F 7F F7");
+
+  // Nothing while received data are applied.
+  app.RunFlags().ApplyingReceivedData = true;
+  n = link.Sent.size();
+  Click(page->GrpBMd(0));
+  xpe->ParSH(41)->SetValue(7);
+  page->InsertS(0)->SetValue(3);
+  EXPECT_EQ(link.Sent.size(), n);
+  app.RunFlags().ApplyingReceivedData = false;
+
+  // A change the instrument sends moves its control after the update tick.
+  const Bytes& h = app.Profile().SysExHeader;
+  app.Receive().ReceiveSysEx(h + rec::Of({0x41, 3, 0, 18, 0, 1, 0x7F, 0x7D, 0xF7}));  // OSC 2 transpose -3
+  EXPECT_EQ(xpe->ParSH(41)->Value(), 7);  // queued: nothing moves yet
+  app.Receive().Road().ParTmr().OnTick();
+  EXPECT_EQ(xpe->ParSH(41)->Value(), -3);
+  EXPECT_EQ(xpe->ParLB(41)->Text(), "-3");
+
+  // Effect sends and the return level.
+  n = link.Sent.size();
+  page->InsertS(3)->SetValue(40);
+  EXPECT_EQ(LastChange(n), "F0 42 30 50 41 03 00 1E 00 1A 00 28 F7");  // IFX2 send 2
+  page->TPs(81)->SetValue(100);
+  EXPECT_EQ(LastChange(n), "F0 42 30 50 41 03 00 24 00 05 00 64 F7");
+  EXPECT_EQ(page->ParV(81)->Text(), "100");
+}
+
+TEST_F(ProgramPageTest, LayoutsScrollingAndTheMossBank) {
+  EnterProgramEdit();
+  EXPECT_TRUE(page->FullLayout());
+  EXPECT_EQ(page->height() * 15, 3780);
+  Click(page->GrpBM(0));
+  EXPECT_FALSE(page->FullLayout());
+  EXPECT_FALSE(page->GrpPn(0)->isVisible());
+  EXPECT_EQ(page->OSCIL(0)->y(), 2);
+  EXPECT_EQ(page->OSCIL(1)->x(), page->OSCIL(0)->x() + page->OSCIL(0)->width() + 4);
+  Click(page->GrpBM(0));
+  EXPECT_TRUE(page->FullLayout());
+  EXPECT_TRUE(page->GrpPn(0)->isVisible());
+
+  // A section button scrolls the oscillator page to its block.
+  Click(page->GrpBp(3));  // filter EG: frame 2
+  QScrollBar* bar = window->Pane()->VScroll1();
+  EXPECT_EQ(bar->value(), xpe->OscPageFrameTops()[2] / 30);
+  EXPECT_EQ(xpe->y(), window->Pane()->LowerTop(bar->value()));
+  Click(page->GrpBp(0));
+  EXPECT_EQ(bar->value(), 0);
+  EXPECT_EQ(xpe->y(), page->height());
+
+  page->ChangeBank(5);
+  EXPECT_TRUE(app.State().Edit.CurrentProgramIsMoss);
+  EXPECT_FALSE(xpe->isVisible());
+  EXPECT_TRUE(window->Pane()->MossArea()->isVisible());
+  page->ChangeBank(0);
+  EXPECT_TRUE(xpe->isVisible());
+
+  // Banks: back to program mode, the oscillator page hidden.
+  QTest::mouseClick(window->SEdit(), Qt::LeftButton);
+  EXPECT_EQ(app.State().Edit.CurrentMode, app.Profile().Modes.Program);
+  EXPECT_FALSE(xpe->isVisible());
+  EXPECT_EQ(window->SEdit()->text(), "Edit");
+}
+
+TEST_F(ProgramPageTest, OscillatorPageControlsAndGraphs) {
+  EnterProgramEdit();
+  const auto rows = OscParamDescriptors();
+  int sh = 0, sv = 0, led = 0, sig = 0, lb = 0;
+  for (int i = 0; i < kOscControlCount; ++i) {
+    sh += xpe->ParSH(i) != nullptr;
+    sv += xpe->ParSV(i) != nullptr;
+    led += xpe->ParLed(i) != nullptr;
+    sig += xpe->ParSig(i) != nullptr;
+    lb += xpe->ParLB(i) != nullptr;
+    if (ValueSlider* s = xpe->ParSH(i)) {
+      EXPECT_EQ(s->Max(), rows[static_cast<std::size_t>(i)].Maximum) << i;
+    }
+  }
+  EXPECT_EQ(std::vector<int>({sh, sv, led, sig, lb}), std::vector<int>({94, 14, 10, 22, 139}));
+
+  // UpdateCon: a list value only sets its label; a vertical slider both.
+  app.RunFlags().ApplyingReceivedData = true;
+  xpe->UpdateCon(63, 1, "LPF+HPF");
+  xpe->UpdateCon(4, 100, " 100");
+  xpe->UpdateCon(51, 5, "");  // outside the lamp's set: off
+  app.RunFlags().ApplyingReceivedData = false;
+  EXPECT_EQ(xpe->ParLB(63)->Text(), "LPF+HPF");
+  EXPECT_EQ(xpe->ParSV(4)->Value(), 100);
+  EXPECT_EQ(xpe->ParLed(51)->PictureIndex(), 0);
+
+  // Lamp 51 of oscillator 1 at 0 sends 1; value label 173 cycles its slider.
+  app.State().Program.PitchSwitchStates[11][0] = 0;
+  std::size_t n = link.Sent.size();
+  Click(xpe->ParLed(51));
+  EXPECT_EQ(LastChange(n), "F0 42 30 50 41 03 00 05 00 0B 00 01 F7");
+  xpe->ParSV(173)->SetValueQuietly(0);
+  Click(xpe->ParLB(173));
+  EXPECT_EQ(xpe->ParSV(173)->Value(), 63);
+  n = link.Sent.size();
+  Click(xpe->ParLB(12));
+  EXPECT_EQ(link.Sent.size(), n);
+
+  // Dragging amp EG handle 0 to y 30 sets the start level to 69.
+  GraphControl* g = xpe->envA();
+  const QPoint at = g->ToPixels(g->Handle(0)).toPoint();
+  QTest::mousePress(g, Qt::LeftButton, {}, at);
+  const QPointF to = g->ToPixels(QPointF(5, 30));
+  QMouseEvent move(QEvent::MouseMove, to, g->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(g, &move);
+  QTest::mouseRelease(g, Qt::LeftButton, {}, to.toPoint());
+  EXPECT_EQ(xpe->DRind(), 0);
+  EXPECT_EQ(xpe->ParSV(141)->Value(), 69);
+
+  // With oscillator 2 shown the filter graph's sustain line is oscillator 2's.
+  app.State().Program.FilterEgGraph[0][6] = -10;
+  app.State().Program.FilterEgGraph[1][6] = -70;
+  app.State().Program.CurrentOscillator = 1;
+  app.RunFlags().ApplyingReceivedData = true;
+  xpe->UpdateCon(107, 29, " 29");
+  app.RunFlags().ApplyingReceivedData = false;
+  EXPECT_EQ(xpe->EnvB()->Line(3).p1().y(), 70);
+  EXPECT_EQ(xpe->EnvB()->Line(3).p2().y(), 70);
+  app.State().Program.CurrentOscillator = 0;
+
+  // The filter EG level group slider: pressed, then moved 20 up.
+  const int levels[] = {90, 0, -10, 50, -99};
+  for (int k = 0; k < 5; ++k) xpe->ParSV(101 + 2 * k)->SetValueQuietly(levels[k]);
+  ValueSlider* vs = xpe->VS_FEG();
+  QTest::mousePress(vs->Inner(), Qt::LeftButton, {}, QPoint(5, 5));
+  QTest::mouseRelease(vs->Inner(), Qt::LeftButton, {}, QPoint(5, 5));
+  const int start = app.State().Program.EnvelopeGroupStart;
+  vs->SetValue(start + 20);
+  const int want[] = {99, 20, 10, 70, -79};
+  for (int k = 0; k < 5; ++k) EXPECT_EQ(xpe->ParSV(101 + 2 * k)->Value(), want[k]) << k;
+  EXPECT_EQ(vs->Tag(), std::to_string(start + 20));
+
+  // The velocity zone: marks from UpdateCon, a drag of the top mark sends.
+  app.RunFlags().ApplyingReceivedData = true;
+  xpe->UpdateCon(12, 20, " 20");
+  xpe->UpdateCon(13, 100, " 100");
+  app.RunFlags().ApplyingReceivedData = false;
+  VelocityPanel* v = xpe->PanelV();
+  const int topY = static_cast<int>(v->Zone().MarkTops[1] / 15) + 1;
+  QTest::mousePress(v, Qt::LeftButton, {}, QPoint(10, topY));
+  EXPECT_TRUE(v->LineShown());
+  n = link.Sent.size();
+  const QPointF up(10, topY - 10);
+  QMouseEvent drag(QEvent::MouseMove, up, v->mapToGlobal(up), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(v, &drag);
+  QTest::mouseRelease(v, Qt::LeftButton, {}, up.toPoint());
+  EXPECT_FALSE(v->LineShown());
+  ASSERT_NE(LastChange(n), "");
+  EXPECT_EQ(LastChange(n).substr(0, 29), "F0 42 30 50 41 03 00 02 00 0D");
+}
+
+// The MOSS editor as the page drives it.
+struct RecordingMoss : ProgramServices {
+  std::vector<std::string> Calls;
+  void ShowMossPage(int page) override { Calls.push_back("page " + std::to_string(page)); }
+  void MossShowPopUp(int entry) override { Calls.push_back("popup " + std::to_string(entry)); }
+  int GetMossPar(int entry) const override { return entry == 204 ? 3 : 1; }
+  void SetMossSelectedOsc(int o) override { Calls.push_back("osc " + std::to_string(o)); }
+  void MossAmpEnvelope() override { Calls.push_back("amp EG"); }
+  void MossEgEnvelopes() override { Calls.push_back("EG 1-4"); }
+};
+
+TEST_F(ProgramPageTest, OnAMossProgramTheButtonsOpenMossPages) {
+  EnterProgramEdit();
+  RecordingMoss moss;
+  app.Program().SetServices(&moss);
+  app.Program().PROGRAMMODE(0);
+  page->ChangeBank(5);
+  Click(page->GrpBp(1));
+  Click(page->GrpBp(0));
+  Click(page->OSCIL(1));
+  Click(page->VoiceH(0));
+  Click(page->GrpBM(3));
+  Click(page->VolV(0));  // opens nothing on a MOSS program
+  EXPECT_EQ(moss.Calls, (std::vector<std::string>{"page 1", "EG 1-4", "page 7", "amp EG", "osc 1", "page 103",
+                                                  "popup 188", "page 4"}));
+  EXPECT_EQ(window->Pane()->VScroll1()->value(), 0);
+  EXPECT_EQ(app.Windows().Loaded(WindowId::Prg_Out), nullptr);
+  app.Program().SetServices(nullptr);
+}
+
+TEST_F(ProgramPageTest, CategoryAndRomKitMessage) {
+  EnterProgramEdit();
+  window->Cat()->setText("?");
+  app.Program().PP_Common_Par(Bytes(12, '\0'));
+  EXPECT_EQ(window->Cat()->text().toStdString(), app.Program().Texts().Text(TextKind::ProgramCategoryName, 0));
+  app.State().Program.ProgramOscMode = 2;
+  page->SSEdit()->show();
+  app.State().Edit.CurrentDrumKit = app.Profile().LastUserDrumKit + 1;
+  auto& prompts = dynamic_cast<RecordingPrompts&>(app.Ui());
+  Click(page->SSEdit());
+  ASSERT_EQ(prompts.Messages.size(), 1u);
+  EXPECT_EQ(prompts.Messages[0], "Current Drum Kit is ROM Drumkit!\nSelect User Drum Kit to edit.");
+  EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(ProgramPageTest, DrumKitListSendsTheKitNumber) {
+  EnterProgramEdit();
+  app.State().Program.ProgramOscMode = 2;
+  Click(page->DrumName());
+  QListWidget* list = page->BNList();
+  ASSERT_TRUE(list->isVisible());
+  ASSERT_GT(list->count(), 70);
+  std::size_t n = link.Sent.size();
+  list->setCurrentRow(70);
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(70)).center());
+  EXPECT_EQ(LastChange(n), "F0 42 30 50 41 03 00 02 00 01 00 46 F7");
+}
+
+class RackProgramPageTest : public ProgramPageTest {
+ protected:
+  RackProgramPageTest() : ProgramPageTest(kModelTritonRack) {}
+};
+
+TEST_F(RackProgramPageTest, DrumKitListMapsToTheRacksKits) {
+  EnterProgramEdit();
+  app.State().Program.ProgramOscMode = 2;
+  Click(page->DrumName());
+  QListWidget* list = page->BNList();
+  for (auto [entry, kit] : {std::pair{150, 70}, {100, 109}}) {
+    const std::size_t n = link.Sent.size();
+    list->scrollToItem(list->item(entry));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(entry)).center());
+    char want[64];
+    std::snprintf(want, sizeof want, "F0 42 30 50 41 03 00 02 00 01 00 %02X F7", kit);
+    EXPECT_EQ(LastChange(n), want) << entry;
+  }
+}
+
+class LeProgramPageTest : public ProgramPageTest {
+ protected:
+  LeProgramPageTest() : ProgramPageTest(kModelTritonLE) {}
+};
+
+TEST_F(LeProgramPageTest, OnlyIfx1AndItsSwitchSendsGroup30) {
+  EnterProgramEdit();
+  EXPECT_NE(page->GrpPn(0), nullptr);
+  for (int n = 1; n < 5; ++n) EXPECT_EQ(page->GrpPn(n), nullptr) << n;
+  EXPECT_NE(page->GrpPn(5), nullptr);
+  app.State().Program.ProgramEffectOn[0] = 0;
+  const std::size_t n = link.Sent.size();
+  Click(page->ParS(33));
+  EXPECT_EQ(LastChange(n), "F0 42 30 63 41 03 00 1E 00 01 00 01 F7");
+}
+
+}  // namespace
+}  // namespace pel
