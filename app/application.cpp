@@ -34,6 +34,7 @@ Application::Application(std::filesystem::path workingFolder, TimerFactory timer
   midi_.Hooks.SavePatternToStore = [this](int pattern) { SavePatternToStore(*this, pattern); };
   fileDialog_.SetMidiInputsEnabled = [this](bool on) { ports_.InputsEnabled = on; };
   transfers_ = std::make_unique<Transfers>(*this);
+  transfers_->Write().ExportCubaseScript = [this] { exports_.ExportCubaseScript(false); };
 }
 
 Application::~Application() = default;
