@@ -16,6 +16,7 @@
 #include "app/virtual_keyboard.h"
 #include "effects/effect_windows.h"
 #include "program/program_state.h"
+#include "tools/tool_state.h"
 
 namespace pel {
 
@@ -128,6 +129,7 @@ struct AppState {
   TimbreGroupDrag TimbreDrag;
   TransferState Transfers;
   EffectWindowSet EffectWindows;  // effect editor windows of the seven effect slots
+  ToolState Tools;                // the controller mixer's values, the joystick window's flag
 };
 
 }  // namespace pel
