@@ -16,6 +16,8 @@
 #include "banks/ui/qt_file_chooser.h"
 #include "midi/rtmidi/rtmidi_system.h"
 #include "midi/ui/qt_midi_pump.h"
+#include "tools/joystick.h"
+#include "tools/ui/tool_windows.h"
 
 int main(int argc, char** argv) {
   QApplication qapp(argc, argv);
@@ -54,6 +56,7 @@ int main(int argc, char** argv) {
     mainWindow->SetPianoPanel(piano, [piano] { piano->Sync(); });
     prompts.SetOwner(mainWindow.get());
     pel::InstallTransferWindows(app, mainWindow.get());
+    pel::InstallToolWindows(app, mainWindow.get(), [&app] { return pel::MakeLinuxJoystick(app.MakeTimer()); });
     commands.Services.ShowReceive = [&app](int kind) { pel::ShowReceiveWindow(app, kind); };
     commands.Services.ShowTransmit = [&app](int kind) { pel::ShowTransmitWindow(app, kind, 0); };
     fileChooser.SetParent(mainWindow.get());

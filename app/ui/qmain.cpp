@@ -196,6 +196,11 @@ void Qmain::BuildMenus() {
   connect(mnuPiano, &QAction::triggered, this, [this] { TogglePiano(); });
   connect(mnutcnt, &QAction::triggered, this, [this] { commands_.TritonCc(); });
   connect(mnuJoy, &QAction::triggered, this, [this] { commands_.CcJoystick(); });
+  mnuTools->addSeparator();
+  mnuCcMixer = mnuTools->addAction("Controller &Mixer", this, [this] { commands_.ControllerMixer(); });
+  mnuSnapshots = mnuTools->addAction("&Snapshots", this, [this] { commands_.ViewSnapshots(); });
+  mnuDrumMap = mnuTools->addAction("Cubase &Drum Map Editor", this, [this] { commands_.DrumMapEditor(); });
+  mnuCakeDrums = mnuTools->addAction("Make Cakewalk Drum Map", this, [this] { commands_.CakewalkDrumMap(); });
 
   mnuModelMenu = bar->addMenu("Synth Mo&del");
   const char* models[5] = {"Triton LE", "Triton Keyboard", "Triton Rack", "Triton Studio", "Triton Extreme"};
