@@ -77,6 +77,10 @@ CubDrmMap::CubDrmMap(Application& app, QWidget* owner) : ToolWindow(app, WindowI
   Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
   Grid->setSelectionMode(QAbstractItemView::SingleSelection);
   Grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  Grid->setTextElideMode(Qt::ElideNone);
+  QFont small = Grid->font();
+  small.setPointSizeF(small.pointSizeF() * 0.85);
+  Grid->setFont(small);
   for (int c = 0; c < kDrumMapColumnCount; ++c) {
     Grid->setHorizontalHeaderItem(c, new QTableWidgetItem(kTitles[c]));
     Grid->setColumnWidth(c, kWidths[c] / kTwips);
