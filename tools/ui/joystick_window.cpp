@@ -167,6 +167,9 @@ jsk::jsk(Application& app, QWidget* owner, DeviceFactory devices)
 
   con = new QComboBox(this);
   con->hide();
+  chan->installEventFilter(this);
+  Check1->installEventFilter(this);
+  coma->installEventFilter(this);
 
   // Load: the list from joycnt.ini, the channel, the assignments 7 and 10.
   suppressAssign_ = true;
@@ -306,6 +309,8 @@ bool jsk::event(QEvent* e) {
 bool jsk::eventFilter(QObject* watched, QEvent* e) {
   if ((watched == conh || watched == conv) && e->type() == QEvent::MouseButtonRelease)
     ShowController(static_cast<QLabel*>(watched));
+  if (watched == chan && e->type() == QEvent::MouseButtonPress) StatB->setText("Current Transmiting Channel Change");
+  if ((watched == Check1 || watched == coma) && e->type() == QEvent::MouseButtonRelease) StatB->clear();
   return ToolWindow::eventFilter(watched, e);
 }
 

@@ -76,7 +76,7 @@ SNAP::SNAP(Application& app, QWidget* owner) : ToolWindow(app, WindowId::SNAP, k
 
   StatusBar = new QStatusBar(this);
   layout->addWidget(StatusBar);
-  resize(2600 / kTwips + 40, 420);
+  resize(280, 420);
 }
 
 void SNAP::MenuShort(int key) {
