@@ -241,6 +241,68 @@ TEST_F(ToolWindowsTest, SnapshotsGridFollowsTheListAndAuditions) {
   delete w;
 }
 
+TEST_F(ToolWindowsTest, SnapshotsKeysDoubleClickAndClose) {
+  InstallToolWindows(s.app, nullptr);
+  Bytes program(540, '\0');
+  program.replace(0, 16, "Keys Program    ");
+  s.app.Keyboard().BuildCurrentProgram = [&program] { return program; };
+  for (int i = 0; i < 3; ++i) s.app.Keyboard().AddSnapshot();
+  s.app.Windows().Show(WindowId::SNAP);
+  auto* w = dynamic_cast<SNAP*>(s.app.Windows().Loaded(WindowId::SNAP));
+  ASSERT_NE(w, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+  ASSERT_EQ(w->SnGrid->rowCount(), 3);  // refilled on activation
+  EXPECT_EQ(w->SnGrid->item(2, 0)->text(), "2");
+
+  // A double click auditions, then opens the rename box.
+  const QPoint cell = w->SnGrid->visualRect(w->SnGrid->model()->index(1, 1)).center();
+  const auto before = s.SentWith(0x40).size();
+  QTest::mouseClick(w->SnGrid->viewport(), Qt::LeftButton, {}, cell);
+  QTest::mouseDClick(w->SnGrid->viewport(), Qt::LeftButton, {}, cell);
+  EXPECT_GE(s.SentWith(0x40).size(), before + 1);
+  ASSERT_TRUE(w->RenText->isVisible());
+  w->RenText->setText("A twenty character n");
+  QTest::keyClick(w->RenText, Qt::Key_Return);
+  EXPECT_EQ(s.app.State().Snapshots.Snapshots[1].substr(0, 16), "A twenty charact");
+  EXPECT_EQ(s.app.State().Snapshots.Snapshots[1].size(), 540u);
+
+  // Ctrl+N opens the box too; Auto Audition off: a click only selects.
+  Ctrl(w->SnGrid, Qt::Key_N);
+  EXPECT_TRUE(w->RenText->isVisible());
+  w->SnGrid->setFocus();
+  w->AutoAudition->setChecked(false);
+  const auto quiet = s.SentWith(0x40).size();
+  QTest::mouseClick(w->SnGrid->viewport(), Qt::LeftButton, {}, cell);
+  EXPECT_EQ(s.SentWith(0x40).size(), quiet);
+
+  // After the window was deactivated, Esc really closes it.
+  w->HideOnClose = false;
+  QTest::keyClick(w->SnGrid, Qt::Key_Escape);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(s.app.Windows().Loaded(WindowId::SNAP), nullptr);
+  // The list lives on; a new window shows it again.
+  EXPECT_EQ(s.app.State().Snapshots.Snapshots.size(), 3u);
+}
+
+TEST_F(ToolWindowsTest, DrumMapEditorWithoutAMapDoesNothing) {
+  auto* w = new CubDrmMap(s.app, nullptr);
+  w->show();
+  QTest::mouseClick(w->Grid->viewport(), Qt::LeftButton, {}, QPoint(10, 10));
+  w->VScroll->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+  Ctrl(w->Grid, Qt::Key_S);
+  EXPECT_EQ(w->Grid->rowCount(), 0);
+  EXPECT_TRUE(chooser.Shown.empty());
+  EXPECT_TRUE(ShortSent(s).empty());
+  // GM 88 shows notes 21 to 108 in rising order.
+  w->CreateItems[1]->trigger();
+  ASSERT_EQ(w->Grid->rowCount(), 88);
+  EXPECT_EQ(w->Grid->item(0, kDrumMapColIn)->text(), "A-1");
+  EXPECT_EQ(w->Grid->item(87, kDrumMapColIn)->text(), "C7");
+  EXPECT_TRUE(w->CreateItems[1]->isChecked());
+  EXPECT_FALSE(w->CreateItems[0]->isChecked());
+  delete w;
+}
+
 class FakeJoystick : public JoystickDevice {
  public:
   void SetEnabled(bool on) override { on_ = on; }
