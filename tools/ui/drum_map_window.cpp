@@ -123,7 +123,7 @@ void CubDrmMap::MenuShort(int key) {
   if (ShortcutCharacter(key) == 's') Save();
 }
 
-void CubDrmMap::FillRow(int r) {
+void CubDrmMap::ShowDrumMapRecord(int r) {
   for (int c = 0; c < kDrumMapColumnCount; ++c) {
     auto* item = new QTableWidgetItem(ui::TextFromBytes(editor_.CellText(r, c)));
     if (c == kDrumMapColSound) item->setTextAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -137,7 +137,7 @@ void CubDrmMap::Display_DrumM() {
   Grid->setUpdatesEnabled(false);
   Grid->setRowCount(0);
   Grid->setRowCount(editor_.RowCount());
-  for (int r = 0; r < editor_.RowCount(); ++r) FillRow(r);
+  for (int r = 0; r < editor_.RowCount(); ++r) ShowDrumMapRecord(r);
   Grid->setUpdatesEnabled(true);
   filling_ = false;
 }
@@ -229,7 +229,11 @@ void CubDrmMap::SetOutput(int port, bool toEnd) {
 }
 
 void CubDrmMap::Audition(int row, int column) {
-  if (auto a = editor_.AuditionAt(row, column)) app_.Midi().SendShortMessage(0x90 + a->Channel, a->Note, a->Velocity);
+  if (auto a = editor_.AuditionAt(row, column)) AuditionDrumMapNote(a->Channel, a->Note, a->Velocity);
+}
+
+void CubDrmMap::AuditionDrumMapNote(int channel, int note, int velocity) {
+  app_.Midi().SendShortMessage(0x90 + channel, note, velocity);
 }
 
 bool CubDrmMap::eventFilter(QObject* watched, QEvent* event) {

@@ -26,6 +26,8 @@ class CubDrmMap : public ToolWindow {
   void Display_DrumM();
   void Create(DrumMapKind kind);
   void Save();
+  // Plays a note on the instrument; no note-off follows.
+  void AuditionDrumMapNote(int channel, int note, int velocity);
 
   DrumMapEditor& Editor() { return editor_; }
 
@@ -46,7 +48,8 @@ class CubDrmMap : public ToolWindow {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void FillRow(int row);
+  // Fills grid row `row` from the record it shows.
+  void ShowDrumMapRecord(int row);
   void OpenEditor(int row, int column);
   void HideEditor();
   void EditorChanged(const QString& text);
