@@ -69,32 +69,53 @@ CubDrmMap::CubDrmMap(Application& app, QWidget* owner) : ToolWindow(app, WindowI
     mnuApl->addAction("Chn " + QString::number(i + 1), this, [this, i] { SetChannel(i + 1, true); });
 
   auto* row = new QHBoxLayout;
+  auto* grids = new QVBoxLayout;
+  grids->setSpacing(0);
+  row->addLayout(grids, 1);
   layout->addLayout(row);
+  GL = new QTableWidget(1, kDrumMapColumnCount, this);
+  GL->setObjectName("GL");
   Grid = new QTableWidget(0, kDrumMapColumnCount, this);
   Grid->setObjectName("Grid");
-  Grid->verticalHeader()->hide();
-  Grid->verticalHeader()->setDefaultSectionSize(18);
-  Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  Grid->setSelectionMode(QAbstractItemView::SingleSelection);
-  Grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  Grid->setTextElideMode(Qt::ElideNone);
   QFont small = Grid->font();
   small.setPointSizeF(small.pointSizeF() * 0.85);
-  Grid->setFont(small);
-  for (int c = 0; c < kDrumMapColumnCount; ++c) {
-    Grid->setHorizontalHeaderItem(c, new QTableWidgetItem(kTitles[c]));
-    Grid->setColumnWidth(c, kWidths[c] / kTwips);
-    if (kWidths[c] == 0) Grid->setColumnHidden(c, true);
+  for (QTableWidget* t : {GL, Grid}) {
+    t->horizontalHeader()->hide();
+    t->verticalHeader()->hide();
+    t->verticalHeader()->setDefaultSectionSize(18);
+    t->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    t->setTextElideMode(Qt::ElideNone);
+    t->setFont(small);
+    for (int c = 0; c < kDrumMapColumnCount; ++c) {
+      t->setColumnWidth(c, kWidths[c] / kTwips);
+      if (kWidths[c] == 0) t->setColumnHidden(c, true);
+    }
   }
-  Grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-  Grid->horizontalHeader()->setStretchLastSection(false);
+  for (int c = 0; c < kDrumMapColumnCount; ++c) {
+    auto* title = new QTableWidgetItem(kTitles[c]);
+    title->setTextAlignment(Qt::AlignCenter);
+    QFont bold = small;
+    bold.setBold(true);
+    title->setFont(bold);
+    title->setBackground(QColor(224, 224, 224));
+    GL->setItem(0, c, title);
+  }
+  GL->setSelectionMode(QAbstractItemView::NoSelection);
+  GL->setFocusPolicy(Qt::NoFocus);
+  GL->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  GL->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  GL->setFixedHeight(GL->rowHeight(0) + 2 * GL->frameWidth());
+  Grid->setSelectionMode(QAbstractItemView::SingleSelection);
+  Grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   Grid->viewport()->installEventFilter(this);
+  connect(Grid->horizontalScrollBar(), &QScrollBar::valueChanged, GL->horizontalScrollBar(), &QScrollBar::setValue);
+  grids->addWidget(GL);
   connect(Grid, &QTableWidget::cellClicked, this, [this](int r, int c) { GridClicked(r, c); });
   connect(Grid, &QTableWidget::cellDoubleClicked, this, [this](int r, int c) {
     if (editor_.HasRows() && IsLevelColumn(c)) OpenEditor(r, c);
   });
   connect(Grid->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { HideEditor(); });
-  row->addWidget(Grid, 1);
+  grids->addWidget(Grid, 1);
 
   VScroll = new QScrollBar(Qt::Vertical, this);
   VScroll->setObjectName("VScroll");

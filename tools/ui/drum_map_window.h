@@ -31,7 +31,8 @@ class CubDrmMap : public ToolWindow {
 
   DrumMapEditor& Editor() { return editor_; }
 
-  QTableWidget* Grid = nullptr;
+  QTableWidget* GL = nullptr;    // the column titles, one row
+  QTableWidget* Grid = nullptr;  // the map, one row per shown record
   QLineEdit* ReText = nullptr;
   QScrollBar* VScroll = nullptr;
   QMenu* mnuFile = nullptr;
