@@ -175,7 +175,9 @@ TEST(CubaseScript, CategoryLimitWarnsAndCutsAt384) {
     const std::size_t from = text.find("[g1] PCat03");
     const std::size_t to = text.find("[g1] PCat04");
     EXPECT_EQ(Lines(text.substr(from, to - from)), 1 + 384);
-    if (perBankInCategory3) EXPECT_EQ(text.find("D000  " + test::ExportProgramName(3, 0)), std::string::npos);
+    if (perBankInCategory3) {
+      EXPECT_EQ(text.find("D000  " + test::ExportProgramName(3, 0)), std::string::npos);
+    }
   }
 }
 
@@ -189,6 +191,30 @@ TEST(CubaseScript, EmptyCategoryKeepsItsGroupLineAndTheScriptEnds) {
   EXPECT_NE(text.find("[g1]        " + p.CombiCategoryNames[2] + "\r\n[g1]        " + p.CombiCategoryNames[3]),
             std::string::npos);
   EXPECT_EQ(text.substr(text.size() - 7), "[end]\r\n");
+}
+
+}  // namespace
+}  // namespace pel
+
+namespace pel {
+namespace {
+
+TEST(CubaseScript, ExtremeLettersItsExpansionBanksHToN) {
+  ModelProfile p;
+  p.IsExtreme = true;
+  SelectModel(p, kModelTritonStudio, 0);
+  TritonImage image;
+  test::FillExportImage(image, p);
+  const std::string banks = BuildCubaseScriptText(image, p, {1, 0, true, false});
+  EXPECT_NE(banks.find("[g1] Combinations H\r\n[g2]        H:001 - H:032\r\n[p3, 0, 0, 8] H000  " +
+                       test::ExportCombiName(5, 0)),
+            std::string::npos);
+  EXPECT_NE(banks.find("[g1] Programs N\r\n[g2]        N:001 - N:032\r\n[p3, 0, 0, 14] N000  " +
+                       test::ExportProgramName(13, 0)),
+            std::string::npos);
+  const std::string cats = BuildCubaseScriptText(image, p, {1, 1, true, false});
+  EXPECT_NE(cats.find("[p2, 0, 0, 8] H000  " + test::ExportProgramName(7, 0)), std::string::npos);
+  EXPECT_NE(cats.find("[p2, 0, 0, 8] xA000  " + test::ExportCombiName(5, 0)), std::string::npos);
 }
 
 }  // namespace

@@ -139,3 +139,50 @@ TEST(JoystickList, DefaultFileAndRenames) {
 
 }  // namespace
 }  // namespace pel
+
+#include <linux/joystick.h>
+
+namespace pel {
+namespace {
+
+TEST(LinuxJoystick, ReadsButtonsAndAxesFromTheDevice) {
+  test::TempDir dir;
+  const auto device = dir.path() / "js0";
+  std::string events;
+  auto add = [&events](std::uint8_t type, std::uint8_t number, std::int16_t value) {
+    js_event e{};
+    e.type = type;
+    e.number = number;
+    e.value = value;
+    events.append(reinterpret_cast<const char*>(&e), sizeof e);
+  };
+  add(JS_EVENT_BUTTON | JS_EVENT_INIT, 0, 0);  // the initial state: not reported
+  add(JS_EVENT_BUTTON, 0, 1);
+  add(JS_EVENT_AXIS, 0, 32767);
+  add(JS_EVENT_AXIS, 1, -32767);
+  add(JS_EVENT_AXIS, 2, 5);  // a third axis: not used
+  add(JS_EVENT_BUTTON, 1, 0);
+  ASSERT_TRUE(WriteWholeFile(device, events));
+
+  auto timer = std::make_unique<ManualTimer>();
+  ManualTimer* tick = timer.get();
+  auto js = MakeLinuxJoystick(std::move(timer), device.string());
+  std::vector<std::string> seen;
+  js->ButtonPressed = [&](int b) { seen.push_back("press " + std::to_string(b)); };
+  js->ButtonReleased = [&](int b) { seen.push_back("release " + std::to_string(b)); };
+  js->Moved = [&](int x, int y) { seen.push_back("move " + std::to_string(x) + " " + std::to_string(y)); };
+  EXPECT_FALSE(tick->Tick());  // nothing while disabled
+  js->SetEnabled(true);
+  EXPECT_EQ(js->Range().XMax, 65534);
+  EXPECT_TRUE(tick->Tick());
+  EXPECT_EQ(seen, (std::vector<std::string>{"press 1", "move 65534 32767", "move 65534 0", "release 2"}));
+  js->SetEnabled(false);
+  EXPECT_FALSE(tick->IsActive());
+  // A missing device reports nothing.
+  auto none = MakeLinuxJoystick(std::make_unique<ManualTimer>(), (dir.path() / "absent").string());
+  none->SetEnabled(true);
+  EXPECT_TRUE(none->Enabled());
+}
+
+}  // namespace
+}  // namespace pel
