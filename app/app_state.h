@@ -20,6 +20,7 @@
 #include "files/bank_manager_images.h"
 #include "moss/moss_state.h"
 #include "program/program_state.h"
+#include "tools/tool_state.h"
 
 namespace pel {
 
@@ -136,6 +137,7 @@ struct AppState {
   EffectWindowSet EffectWindows;  // effect editor windows of the seven effect slots
   CopyBuffers Copies;             // the clipboards of programs, combinations, kits, keys, patterns, effects
   MossEditing Moss;  // the MOSS parameter table and the MOSS page on show
+  ToolState Tools;                // the controller mixer's values, the joystick window's flag
 };
 
 }  // namespace pel

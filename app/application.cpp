@@ -36,6 +36,7 @@ Application::Application(std::filesystem::path workingFolder, TimerFactory timer
   fileDialog_.SetMidiInputsEnabled = [this](bool on) { ports_.InputsEnabled = on; };
   program_.Views().Moss = &moss_;
   transfers_ = std::make_unique<Transfers>(*this);
+  transfers_->Write().ExportCubaseScript = [this] { exports_.ExportCubaseScript(false); };
 }
 
 Application::~Application() = default;

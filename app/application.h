@@ -21,6 +21,7 @@
 #include "combi/combi_pages.h"
 #include "program/program_pages.h"
 #include "program/standard_program_texts.h"
+#include "tools/export_services.h"
 
 namespace pel {
 
@@ -91,6 +92,8 @@ class Application {
   MossEditor& Moss() { return moss_; }
   // The file dialog by file kind, shared by every file command.
   FileDialog& FileDialogs() { return fileDialog_; }
+  // The Cakewalk and Cubase exports other windows start.
+  ExportServices& Exports() { return exports_; }
 
  private:
   AppState state_;
@@ -119,6 +122,7 @@ class Application {
   ReceiveDispatcher receive_{*this, ReceiveLinks{&senderLink_, &programPages_, nullptr, &receiveServices_}};
   MidiPorts ports_{state_, *prompts_, midi_};
   FileDialog fileDialog_{state_.Profile};
+  ExportServices exports_{state_, *prompts_, fileDialog_};
   std::unique_ptr<Transfers> transfers_;  // made last: it plugs into receive_
   bool modelChosen_ = false;
 };

@@ -92,4 +92,20 @@ bool FileDialog::ShowFileDialog(int kind, std::string& fileName, std::string_vie
   return true;
 }
 
+bool FileDialog::ShowOwnFileDialog(FileChooserRequest request, std::string& fileName) {
+  if (!chooser_) return false;
+  request.ProposedName = fileName;
+  request.InitialFolder = LastFileFolder;
+  if (SetMidiInputsEnabled) SetMidiInputsEnabled(false);
+  std::string chosen;
+  const bool ok = chooser_->Choose(request, chosen) && !chosen.empty();
+  if (SetMidiInputsEnabled) SetMidiInputsEnabled(true);
+  if (!ok) return false;
+  std::filesystem::path path(chosen);
+  if (path.is_relative()) path = LastFileFolder / path;
+  fileName = path.string();
+  if (path.has_parent_path()) LastFileFolder = path.parent_path();
+  return true;
+}
+
 }  // namespace pel

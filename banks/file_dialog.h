@@ -72,6 +72,10 @@ class FileDialog {
   // Cancel, or any other mode, returns false and leaves fileName as it was.
   // A kind outside 1-47 keeps the settings of the kind shown last.
   bool ShowFileDialog(int kind, std::string& fileName, std::string_view mode);
+  // A dialog of a window's own (extension, filter, title and mode in
+  // `request`), run like the others: fileName proposed and, on success,
+  // replaced by the chosen path; MIDI inputs off meanwhile.
+  bool ShowOwnFileDialog(FileChooserRequest request, std::string& fileName);
 
   // The folder the chooser opens in: the current folder at start, then the
   // folder of the last chosen file.

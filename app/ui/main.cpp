@@ -18,6 +18,8 @@
 #include "midi/rtmidi/rtmidi_system.h"
 #include "midi/ui/qt_midi_pump.h"
 #include "moss/ui/moss_window.h"
+#include "tools/joystick.h"
+#include "tools/ui/tool_windows.h"
 
 int main(int argc, char** argv) {
   QApplication qapp(argc, argv);
@@ -58,6 +60,7 @@ int main(int argc, char** argv) {
     pel::InstallTransferWindows(app, mainWindow.get());
     pel::InstallMossWindows(app, mainWindow.get());
     pel::InstallProgramBankWindow(app, mainWindow.get());
+    pel::InstallToolWindows(app, mainWindow.get(), [&app] { return pel::MakeLinuxJoystick(app.MakeTimer()); });
     commands.Services.ShowReceive = [&app](int kind) { pel::ShowReceiveWindow(app, kind); };
     commands.Services.ShowTransmit = [&app](int kind) { pel::ShowTransmitWindow(app, kind, 0); };
     fileChooser.SetParent(mainWindow.get());

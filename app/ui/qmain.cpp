@@ -200,6 +200,11 @@ void Qmain::BuildMenus() {
   mnuMoss = AddEntry(mnuTools, "&MOSS Editor");
   mnuMoss->setVisible(!app_.Profile().IsLE());  // the LE takes no EXB-MOSS board
   connect(mnuMoss, &QAction::triggered, this, [this] { app_.Windows().Show(WindowId::MossEdit); });
+  mnuTools->addSeparator();
+  mnuCcMixer = mnuTools->addAction("Controller &Mixer", this, [this] { commands_.ControllerMixer(); });
+  mnuSnapshots = mnuTools->addAction("&Snapshots", this, [this] { commands_.ViewSnapshots(); });
+  mnuDrumMap = mnuTools->addAction("Cubase &Drum Map Editor", this, [this] { commands_.DrumMapEditor(); });
+  mnuCakeDrums = mnuTools->addAction("Make Cakewalk Drum Map", this, [this] { commands_.CakewalkDrumMap(); });
 
   mnuModelMenu = bar->addMenu("Synth Mo&del");
   const char* models[5] = {"Triton LE", "Triton Keyboard", "Triton Rack", "Triton Studio", "Triton Extreme"};

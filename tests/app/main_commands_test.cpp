@@ -45,6 +45,13 @@ class MainCommandsTest : public ::testing::Test {
   bool loads = true;
 };
 
+TEST_F(MainCommandsTest, ToolsMenuOpensTheToolWindows) {
+  commands.ControllerMixer();
+  commands.ViewSnapshots();
+  commands.DrumMapEditor();
+  EXPECT_EQ(calls(), (std::vector<std::string>{"Show CC_Cnt", "Show SNAP", "Show CubDrmMap"}));
+}
+
 TEST_F(MainCommandsTest, OpenLoadsTheCurrentBankOfTheMode) {
   app.State().Edit.CurrentProgramBank = 2;
   app.State().Edit.CurrentCombiBank = 3;

@@ -1,0 +1,65 @@
+// The Cubase drum map editor window: makes a drum map from the current drum
+// kit, shows it, edits names, levels, channels and outputs, auditions notes
+// and saves the map as a .drm file.
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "tools/drum_map_editor.h"
+#include "tools/ui/tool_window.h"
+
+class QAction;
+class QLineEdit;
+class QMenu;
+class QScrollBar;
+class QTableWidget;
+
+namespace pel {
+
+class CubDrmMap : public ToolWindow {
+  Q_OBJECT
+ public:
+  CubDrmMap(Application& app, QWidget* owner);
+
+  void MenuShort(int key) override;  // MENUSHORT: Ctrl+S saves
+  void Display_DrumM();
+  void Create(DrumMapKind kind);
+  void Save();
+  // Plays a note on the instrument; no note-off follows.
+  void AuditionDrumMapNote(int channel, int note, int velocity);
+
+  DrumMapEditor& Editor() { return editor_; }
+
+  QTableWidget* GL = nullptr;    // the column titles, one row
+  QTableWidget* Grid = nullptr;  // the map, one row per shown record
+  QLineEdit* ReText = nullptr;
+  QScrollBar* VScroll = nullptr;
+  QMenu* mnuFile = nullptr;
+  QMenu* mnuCreate = nullptr;
+  QMenu* mnuOut = nullptr;
+  QMenu* mnuCH = nullptr;
+  QMenu* mnuOutAll = nullptr;  // "Apply to All from "
+  QMenu* mnuApl = nullptr;     // "Apl"
+  std::array<QAction*, 3> CreateItems{};
+  QAction* SaveItem = nullptr;
+  int EditRow = 0, EditCol = 0;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  // Fills grid row `row` from the record it shows.
+  void ShowDrumMapRecord(int row);
+  void OpenEditor(int row, int column);
+  void HideEditor();
+  void EditorChanged(const QString& text);
+  void GridClicked(int row, int column);
+  void Audition(int row, int column);
+  void SetChannel(int channel, bool toEnd);
+  void SetOutput(int port, bool toEnd);
+  DrumMapEditor editor_;
+  bool filling_ = false;
+};
+
+}  // namespace pel
