@@ -21,6 +21,7 @@
 
 namespace pel {
 
+class DrumKits;
 class Transfers;
 
 class Application {
@@ -68,6 +69,9 @@ class Application {
   // The MIDI set-up, the bulk receive and transmit engines and the write to
   // the instrument, plugged into the receive side.
   Transfers& Transfer() { return *transfers_; }
+  // The drum kits and their windows' state; the drum part of the editor
+  // pages, plugged in behind the program's (the other editors behind it).
+  DrumKits& Drums() { return *drums_; }
 
   std::unique_ptr<Timer> MakeTimer() const;
   ModelHooks& Hooks() { return hooks_; }
@@ -102,6 +106,7 @@ class Application {
   MidiPorts ports_{state_, *prompts_, midi_};
   FileDialog fileDialog_{state_.Profile};
   std::unique_ptr<Transfers> transfers_;  // made last: it plugs into receive_
+  std::unique_ptr<DrumKits> drums_;
   bool modelChosen_ = false;
 };
 
