@@ -37,6 +37,7 @@ Application::Application(std::filesystem::path workingFolder, TimerFactory timer
   transfers_ = std::make_unique<Transfers>(*this);
   drums_ = std::make_unique<DrumKits>(*this);
   programPages_.SetOthers(drums_.get());
+  transfers_->Write().ExportCubaseScript = [this] { exports_.ExportCubaseScript(false); };
 }
 
 Application::~Application() = default;

@@ -18,6 +18,7 @@
 #include "banks/file_dialog.h"
 #include "program/program_pages.h"
 #include "program/standard_program_texts.h"
+#include "tools/export_services.h"
 
 namespace pel {
 
@@ -84,6 +85,8 @@ class Application {
   KeyboardService& Keyboard() { return keyboard_; }
   // The file dialog by file kind, shared by every file command.
   FileDialog& FileDialogs() { return fileDialog_; }
+  // The Cakewalk and Cubase exports other windows start.
+  ExportServices& Exports() { return exports_; }
 
  private:
   AppState state_;
@@ -105,6 +108,7 @@ class Application {
   ReceiveDispatcher receive_{*this, ReceiveLinks{&senderLink_, &programPages_, nullptr, &receiveServices_}};
   MidiPorts ports_{state_, *prompts_, midi_};
   FileDialog fileDialog_{state_.Profile};
+  ExportServices exports_{state_, *prompts_, fileDialog_};
   std::unique_ptr<Transfers> transfers_;  // made last: it plugs into receive_
   std::unique_ptr<DrumKits> drums_;
   bool modelChosen_ = false;

@@ -8,6 +8,7 @@
 #include "app/formatters.h"
 #include "app/initial_records.h"
 #include "app/virtual_keyboard.h"
+#include "banks/copy_buffers.h"
 #include "banks/file_commands.h"
 #include "banks/working_store.h"
 #include "drums_arp_global/drum_kit_records.h"
@@ -523,6 +524,21 @@ DrumMidiMenu DrumKits::PrepareMidiMenu() const {
   return m;
 }
 
+DrumEditMenu DrumKits::PrepareEditMenu() const {
+  DrumEditMenu m;
+  const bool user = CurrentIsUserKit();
+  const CopyBuffers& c = app_.State().Copies;
+  m.CopyFromRom = {"Copy From ROM Kit", user};
+  m.CopyKit = {"Copy <" + GetDrumKitName(app_.Image(), app_.Profile(), app_.State().Edit.CurrentDrumKit) + "> Drum &Kit",
+               user};
+  m.CopySound = {"Copy <" + GetKeySampleNames(CurrentKeyRecord()) + "> Drum Sound", true};
+  m.PasteSound = {c.DrumKeyFilled ? "&Paste <" + c.DrumKeyName + "> Drum Sound" : "&Paste Drum Sound",
+                  user && c.DrumKeyFilled};
+  m.PasteKit = {c.DrumKits.Filled ? "Paste <" + rec::Mid(c.DrumKits.Slot(0), 1, 16) + "> &Drum Kit" : "Paste Drum Kit",
+                user && c.DrumKits.Filled};
+  return m;
+}
+
 // ---------------------------------------------------------------- commands
 
 void DrumKits::SaveCurrentDrumKit() {
@@ -550,9 +566,9 @@ void DrumKits::LoadDrumKitBank() {
     ShowTransmit(kDrumKitTransmitKind);
 }
 
-void DrumKits::MakeCakewalkDrumMap() { (exports_ ? *exports_ : noExports_).ExportCakewalkDrumKit(); }
+void DrumKits::MakeCakewalkDrumMap() { app_.Exports().ExportCakewalkDrumKit(); }
 
-void DrumKits::CubaseDrumMapEditor() { (exports_ ? *exports_ : noExports_).ShowCubaseDrumMapEditor(); }
+void DrumKits::CubaseDrumMapEditor() { app_.Windows().Show(WindowId::CubDrmMap); }
 
 void DrumKits::ExitDrumKits() { app_.Windows().Hide(WindowId::BANKS_Drm); }
 
@@ -564,6 +580,33 @@ void DrumKits::AfterKitReplaced(bool) {
   const std::string name = GetDrumKitName(app_.Image(), app_.Profile(), app_.State().Edit.CurrentDrumKit);
   if (app_.Ui().ShowConfirm("Send Drum Kit " + name + " to " + app_.Profile().ModelName + "?"))
     app_.Transfer().DrumKitWindow().SendDatas("SDRM", 0);
+}
+
+void DrumKits::CopyDrumSound() {
+  const Bytes key = CurrentKeyRecord();
+  const std::string names = GetKeySampleNames(key);
+  CopyDrumKeyToBuffer(app_.State().Copies, MakeDrumLibraryRecord(key, names), names);
+}
+
+void DrumKits::PasteDrumSound() {
+  const CopyBuffers& c = app_.State().Copies;
+  if (!CurrentIsUserKit() || !c.DrumKeyFilled) return;
+  PasteDrumKey(rec::Mid(c.DrumKey, 1, kDrumKeyRecordSize));
+}
+
+void DrumKits::CopyDrumKit() {
+  if (!CurrentIsUserKit()) return;
+  if (const Bytes* kit = CurrentKit()) CopyDrumKitToBuffer(app_.State().Copies, *kit, 0);
+}
+
+void DrumKits::PasteDrumKit() {
+  const CopyBuffers& c = app_.State().Copies;
+  if (!CurrentIsUserKit() || !c.DrumKits.Filled) return;
+  const Bytes& copied = c.DrumKits.Slot(0);
+  Bytes* kit = CurrentKit();
+  if (!kit || copied.size() != static_cast<std::size_t>(kDrumKitRecordSize)) return;
+  *kit = copied;
+  AfterKitReplaced(false);
 }
 
 void DrumKits::CopyFromRomKit(int g) {

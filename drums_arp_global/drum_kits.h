@@ -22,14 +22,6 @@ namespace pel {
 class Application;
 class DrumKits;
 
-// The drum map exports of the tools; until they are plugged in, nothing.
-class DrumMapExports {
- public:
-  virtual ~DrumMapExports() = default;
-  virtual void ExportCakewalkDrumKit() {}
-  virtual void ShowCubaseDrumMapEditor() {}
-};
-
 // The drum kit file commands of the files subsystem; empty ones do nothing.
 struct DrumKitFileCommands {
   std::function<void()> SaveSingleDrumKit;
@@ -221,7 +213,6 @@ class DrumKits : public EditorPages {
   void ChooseCategory(int entry);
   void Audition();
 
-  void SetExports(DrumMapExports* exports) { exports_ = exports; }
   DrumKitFileCommands Files;
   // The receive and transmit windows (modal), by kind.
   std::function<void(int kind)> ShowReceive;
@@ -244,8 +235,6 @@ class DrumKits : public EditorPages {
   DrumKeyPage page_;
   DrumKitsWindowState window_;
   DrumVoiceState voice_;
-  DrumMapExports noExports_;
-  DrumMapExports* exports_ = nullptr;
   EditorPages* next_ = nullptr;
   EditorPages none_;
 };

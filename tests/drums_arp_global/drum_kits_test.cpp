@@ -408,3 +408,42 @@ TEST(DrumKitsWindow, ReceiveCurrentKitOnlyForAddressableUserKits) {
 
 }  // namespace
 }  // namespace pel
+
+namespace pel {
+namespace {
+
+TEST(DrumKitsWindow, EditMenuCopiesAndPastes) {
+  StandInSession s(kModelTriton);
+  DrumKits& d = s.app.Drums();
+  s.app.Image().DrumKits[1] = NamedKit("One");
+  s.app.Image().DrumKits[2] = NamedKit("Two");
+  s.app.State().Edit.CurrentDrumKit = 1;
+  DrumEditMenu m = d.PrepareEditMenu();
+  EXPECT_FALSE(m.PasteKit.Enabled);
+  EXPECT_FALSE(m.PasteSound.Enabled);
+  EXPECT_EQ(m.CopyKit.Caption, "Copy <001 One             > Drum &Kit");
+  d.CopyDrumKit();
+  d.CopyDrumSound();
+  s.app.State().Edit.CurrentDrumKit = 2;
+  m = d.PrepareEditMenu();
+  EXPECT_TRUE(m.PasteKit.Enabled);
+  EXPECT_EQ(m.PasteKit.Caption, "Paste <One             > &Drum Kit");
+  EXPECT_TRUE(m.PasteSound.Enabled);
+  s.prompts.Answers = {false};  // do not send it
+  d.PasteDrumKit();
+  EXPECT_TRUE(s.app.Image().DrumKits[2] == s.app.Image().DrumKits[1]);
+  EXPECT_EQ(s.prompts.Questions.back(), "Send Drum Kit 002 One              to Triton KBD?");
+  // A GM kit takes nothing.
+  s.app.State().Edit.CurrentDrumKit = 64;
+  m = d.PrepareEditMenu();
+  EXPECT_FALSE(m.PasteKit.Enabled);
+  EXPECT_FALSE(m.CopyKit.Enabled);
+  EXPECT_FALSE(m.CopyFromRom.Enabled);
+  const Bytes gm = s.app.Image().DrumKits[64];
+  d.PasteDrumKit();
+  d.CopyFromRomKit(0);
+  EXPECT_TRUE(s.app.Image().DrumKits[64] == gm);
+}
+
+}  // namespace
+}  // namespace pel
