@@ -2,6 +2,7 @@
 
 #include "banks/working_store.h"
 #include "drums_arp_global/drum_kits.h"
+#include "drums_arp_global/item_library.h"
 #include "midi/transfers.h"
 #include "program/name_tables.h"
 
@@ -37,6 +38,7 @@ Application::Application(std::filesystem::path workingFolder, TimerFactory timer
   transfers_ = std::make_unique<Transfers>(*this);
   drums_ = std::make_unique<DrumKits>(*this);
   programPages_.SetOthers(drums_.get());
+  libraries_ = std::make_unique<ItemLibraries>(*this);
   transfers_->Write().ExportCubaseScript = [this] { exports_.ExportCubaseScript(false); };
 }
 

@@ -23,6 +23,7 @@
 namespace pel {
 
 class DrumKits;
+struct ItemLibraries;
 class Transfers;
 
 class Application {
@@ -73,6 +74,8 @@ class Application {
   // The drum kits and their windows' state; the drum part of the editor
   // pages, plugged in behind the program's (the other editors behind it).
   DrumKits& Drums() { return *drums_; }
+  // The drum sound and pattern libraries.
+  ItemLibraries& Libraries() { return *libraries_; }
 
   std::unique_ptr<Timer> MakeTimer() const;
   ModelHooks& Hooks() { return hooks_; }
@@ -111,6 +114,7 @@ class Application {
   ExportServices exports_{state_, *prompts_, fileDialog_};
   std::unique_ptr<Transfers> transfers_;  // made last: it plugs into receive_
   std::unique_ptr<DrumKits> drums_;
+  std::unique_ptr<ItemLibraries> libraries_;
   bool modelChosen_ = false;
 };
 
