@@ -16,6 +16,7 @@
 #include "app/virtual_keyboard.h"
 #include "banks/copy_buffers.h"
 #include "effects/effect_windows.h"
+#include "files/bank_manager_images.h"
 #include "program/program_state.h"
 
 namespace pel {
@@ -119,6 +120,7 @@ struct AppState {
   Settings Config;
   std::vector<std::string> RecentFiles;
   TritonImage EditorImage;
+  BankManagerImages BankManager;  // the Bank Manager's images beside the editor's
   EditState Edit;
   ProgramEditing Program;  // the program edit buffer and its display state
   ChangeQueues Queues;
