@@ -14,6 +14,7 @@
 #include "drums_arp_global/drum_kit_records.h"
 #include "drums_arp_global/item_names.h"
 #include "files/exb_pcm_names.h"
+#include "files/part_files.h"
 #include "midi/codec.h"
 #include "midi/receive_run.h"
 #include "midi/small_transfers.h"
@@ -541,9 +542,7 @@ DrumEditMenu DrumKits::PrepareEditMenu() const {
 
 // ---------------------------------------------------------------- commands
 
-void DrumKits::SaveCurrentDrumKit() {
-  if (Files.SaveSingleDrumKit) Files.SaveSingleDrumKit();
-}
+void DrumKits::SaveCurrentDrumKit() { SaveSingleDrumKit(app_); }
 
 void DrumKits::LoadSingleDrumKit() {
   if (!CurrentKit()) return;
@@ -552,12 +551,11 @@ void DrumKits::LoadSingleDrumKit() {
   ShowDrumKit();
 }
 
-void DrumKits::SaveDrumKitBank() {
-  if (Files.SaveDrumKitBank) Files.SaveDrumKitBank();
-}
+void DrumKits::SaveDrumKitBank() { SavePartToFile(app_, app_.Image(), 0, kKindDrumKitsSave); }
 
 void DrumKits::LoadDrumKitBank() {
-  if (!Files.LoadDrumKitBank || !Files.LoadDrumKitBank()) return;
+  std::string title = app_.Image().DrumKitTitle;
+  if (!LoadPartFromFile(app_, app_.Image(), 0, kKindDrumKitsLoad, title)) return;
   {
     ApplyingScope applying(app_.RunFlags());
     ShowDrumKit();

@@ -22,14 +22,6 @@ namespace pel {
 class Application;
 class DrumKits;
 
-// The drum kit file commands of the files subsystem; empty ones do nothing.
-struct DrumKitFileCommands {
-  std::function<void()> SaveSingleDrumKit;
-  std::function<void()> SaveDrumKitBank;
-  // True when a bank was loaded into the image.
-  std::function<bool()> LoadDrumKitBank;
-};
-
 // TritonLE_Drm: the page of one drum key. Arrays are indexed by drum
 // parameter number.
 class DrumKeyPage {
@@ -213,7 +205,6 @@ class DrumKits : public EditorPages {
   void ChooseCategory(int entry);
   void Audition();
 
-  DrumKitFileCommands Files;
   // The receive and transmit windows (modal), by kind.
   std::function<void(int kind)> ShowReceive;
   std::function<void(int kind)> ShowTransmit;
