@@ -505,6 +505,15 @@ void DrumKits::OpenFromProgramEditor() {
   app_.Transfer().DrumKitWindow().SendDatas("RDRM", 0);
 }
 
+void DrumKits::OpenDrumKitsWindow() {
+  {
+    ApplyingScope applying(app_.RunFlags());
+    ShowDrumKit();
+  }
+  page_.SetEnabled(CurrentIsUserKit());
+  app_.Windows().Show(WindowId::BANKS_Drm);
+}
+
 std::vector<std::string> DrumKits::RomKitEntries() const {
   std::vector<std::string> entries;
   const ModelProfile& p = app_.Profile();

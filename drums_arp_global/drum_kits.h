@@ -172,6 +172,9 @@ class DrumKits : public EditorPages {
   // The program editor's drum kit button: shows the current kit with the page
   // enabled for a user kit; a GM kit gets the message.
   void OpenFromProgramEditor();
+  // The main window's entry: the current kit shown in the Drum Kits window,
+  // its page enabled for a user kit.
+  void OpenDrumKitsWindow();
 
   // Menu commands (A_Drm_Voice menus).
   void SaveCurrentDrumKit();
