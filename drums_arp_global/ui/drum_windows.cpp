@@ -1,6 +1,7 @@
 #include "drums_arp_global/ui/drum_windows.h"
 
 #include <QAction>
+#include <functional>
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -627,27 +628,27 @@ A_Drm_Voice::~A_Drm_Voice() {
 
 void A_Drm_Voice::BuildMenus(QMenuBar* bar) {
   mnuFile = bar->addMenu("File");
-  auto add = [this](QMenu* m, const char* caption, void (DrumKits::*member)()) {
+  auto add = [this](QMenu* m, const char* caption, std::function<void(DrumKits&)> command) {
     QAction* a = m->addAction(caption);
-    connect(a, &QAction::triggered, this, [this, member] { (drums_.*member)(); });
+    connect(a, &QAction::triggered, this, [this, command] { command(drums_); });
     return a;
   };
-  add(mnuFile, "Save &Current Drum Kit", &DrumKits::SaveCurrentDrumKit);
-  add(mnuFile, "Load &Single Drum Kit", &DrumKits::LoadSingleDrumKit);
-  add(mnuFile, "&Save Drum Kit Bank", &DrumKits::SaveDrumKitBank);
-  add(mnuFile, "&Load Drum Kit Bank", &DrumKits::LoadDrumKitBank);
+  add(mnuFile, "Save &Current Drum Kit", [](DrumKits& d) { d.SaveCurrentDrumKit(); });
+  add(mnuFile, "Load &Single Drum Kit", [](DrumKits& d) { d.LoadSingleDrumKit(); });
+  add(mnuFile, "&Save Drum Kit Bank", [](DrumKits& d) { d.SaveDrumKitBank(); });
+  add(mnuFile, "&Load Drum Kit Bank", [](DrumKits& d) { d.LoadDrumKitBank(); });
   mnuFile->addSeparator();
-  add(mnuFile, "Make Cakewalk Drum Map", &DrumKits::MakeCakewalkDrumMap);
-  add(mnuFile, "Cubase Drum Map Editor", &DrumKits::CubaseDrumMapEditor);
+  add(mnuFile, "Make Cakewalk Drum Map", [](DrumKits& d) { d.MakeCakewalkDrumMap(); });
+  add(mnuFile, "Cubase Drum Map Editor", [](DrumKits& d) { d.CubaseDrumMapEditor(); });
   mnuFile->addSeparator();
-  add(mnuFile, "&Exit", &DrumKits::ExitDrumKits);
+  add(mnuFile, "&Exit", [](DrumKits& d) { d.ExitDrumKits(); });
 
   mnuEdit = bar->addMenu("Edit");
-  mnuCopySound = add(mnuEdit, "&Copy Drum Sound", &DrumKits::CopyDrumSound);
-  mnuPasteSound = add(mnuEdit, "&Paste Drum Sound", &DrumKits::PasteDrumSound);
+  mnuCopySound = add(mnuEdit, "&Copy Drum Sound", [](DrumKits& d) { d.CopyDrumSound(); });
+  mnuPasteSound = add(mnuEdit, "&Paste Drum Sound", [](DrumKits& d) { d.PasteDrumSound(); });
   mnuEdit->addSeparator();
-  mnuCopyKit = add(mnuEdit, "Copy Drum Kit", &DrumKits::CopyDrumKit);
-  mnuPasteKit = add(mnuEdit, "Paste Drum Kit", &DrumKits::PasteDrumKit);
+  mnuCopyKit = add(mnuEdit, "Copy Drum Kit", [](DrumKits& d) { d.CopyDrumKit(); });
+  mnuPasteKit = add(mnuEdit, "Paste Drum Kit", [](DrumKits& d) { d.PasteDrumKit(); });
   mnuEdit->addSeparator();
   mnuRom = mnuEdit->addMenu("Copy From ROM Kit");
   const std::vector<std::string> roms = drums_.RomKitEntries();
@@ -658,16 +659,16 @@ void A_Drm_Voice::BuildMenus(QMenuBar* bar) {
   connect(mnuEdit, &QMenu::aboutToShow, this, [this] { EditMenu(); });
 
   mnuMidi = bar->addMenu("Midi");
-  mnuMidiItems[0] = add(mnuMidi, "R&eceive All RAM Drum Kits", &DrumKits::ReceiveAllRamDrumKits);
-  mnuMidiItems[1] = add(mnuMidi, "Tr&ansmit All RAM Drum Kits", &DrumKits::TransmitAllRamDrumKits);
+  mnuMidiItems[0] = add(mnuMidi, "R&eceive All RAM Drum Kits", [](DrumKits& d) { d.ReceiveAllRamDrumKits(); });
+  mnuMidiItems[1] = add(mnuMidi, "Tr&ansmit All RAM Drum Kits", [](DrumKits& d) { d.TransmitAllRamDrumKits(); });
   mnuMidi->addSeparator();
-  mnuMidiItems[2] = add(mnuMidi, "&Receive Current Drum Kit", &DrumKits::ReceiveCurrentDrumKit);
-  mnuMidiItems[3] = add(mnuMidi, "&Transmit Current Drum Kit", &DrumKits::TransmitCurrentDrumKit);
+  mnuMidiItems[2] = add(mnuMidi, "&Receive Current Drum Kit", [](DrumKits& d) { d.ReceiveCurrentDrumKit(); });
+  mnuMidiItems[3] = add(mnuMidi, "&Transmit Current Drum Kit", [](DrumKits& d) { d.TransmitCurrentDrumKit(); });
   connect(mnuMidi, &QMenu::aboutToShow, this, [this] { MidiMenu(); });
 
   mnuSort = bar->addMenu("Sort");
-  mnuSortN[0] = add(mnuSort, "Sort by Number", &DrumKits::FillByNumber);
-  mnuSortN[1] = add(mnuSort, "Sort A - Z", &DrumKits::FillAZ);
+  mnuSortN[0] = add(mnuSort, "Sort by Number", [](DrumKits& d) { d.FillByNumber(); });
+  mnuSortN[1] = add(mnuSort, "Sort A - Z", [](DrumKits& d) { d.FillAZ(); });
   for (QAction* a : mnuSortN) a->setCheckable(true);
 
   mnuIns = new QMenu("Ins", this);
