@@ -45,7 +45,12 @@ constexpr int kRamNamesFileKind = 33;
 
 int Px(int twips) { return twips / kTwipsPerPixel; }
 
-QString Q(const std::string& s) { return TextFromBytes(s); }
+// Record texts as the windows show them: an unset byte of a name is a blank.
+QString Q(std::string s) {
+  for (char& c : s)
+    if (c == '\0') c = ' ';
+  return TextFromBytes(s);
+}
 
 bool IsBlackKey(int key) {
   switch (key % 12) {
