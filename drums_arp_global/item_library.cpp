@@ -302,6 +302,10 @@ void ItemLibrary::SendItem(int row) {
     drums.PasteDrumKey(item.substr(0, kDrumKeyRecordSize));
     return;
   }
+  SendLibraryPattern(item);
+}
+
+void ItemLibrary::SendLibraryPattern(const Bytes& item) {
   if (item.size() != static_cast<std::size_t>(kPatternRecordSize)) return;
   const int pattern = app_.State().Edit.CurrentPattern;
   const ModelProfile& p = app_.Profile();

@@ -84,6 +84,8 @@ class ItemLibrary {
   void SwapRows(int a, int b);
   void Rename(int row, const std::string& text);
   void SendItem(int row);  // the send cell of a row
+  // The pattern window's send: the item replaces the current user pattern.
+  void SendLibraryPattern(const Bytes& item);
   void AddCurrent();       // mnpFile(1)
   void AddLibraryItem(const Bytes& item);
   LibraryEditMenu PrepareEditMenu() const;
