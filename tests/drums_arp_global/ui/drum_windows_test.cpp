@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
@@ -191,6 +192,40 @@ TEST_F(DrumWindowsTest, PatternLibrarySendsIntoTheCurrentUserPattern) {
   QTest::mouseClick(lib->GridX->viewport(), Qt::LeftButton, {}, send.center());
   ASSERT_EQ(s.SentWith(0x69).size(), 1u);
   EXPECT_EQ(rec::Mid(s.app.Image().Patterns[9], 1, 4), "Mine");
+}
+
+}  // namespace
+}  // namespace pel
+
+namespace pel {
+namespace {
+
+TEST(LibraryWindowRename, DoubleClickRenamesAndEnterEnds) {
+  StandInSession s(kModelTriton);
+  InstallDrumWindows(s.app, nullptr);
+  ItemLibrary& model = s.app.Libraries().Patterns;
+  Bytes a = MakeInitialPattern(), b = MakeInitialPattern();
+  rec::Put(a, 1, "First           ");
+  rec::Put(b, 1, "Second          ");
+  model.Items = {a, b};
+  auto* lib = dynamic_cast<PhanArp*>(s.app.Windows().Get(WindowId::PhanArp));
+  ASSERT_NE(lib, nullptr);
+  lib->show();
+  ASSERT_EQ(lib->GridX->rowCount(), 2);
+  const QRect cell = lib->GridX->visualItemRect(lib->GridX->item(1, 1));
+  // The first click of a double click presses the cell, the second opens the box.
+  QTest::mouseClick(lib->GridX->viewport(), Qt::LeftButton, {}, cell.center());
+  QTest::mouseDClick(lib->GridX->viewport(), Qt::LeftButton, {}, cell.center());
+  ASSERT_TRUE(lib->ReText->isVisible());
+  EXPECT_EQ(lib->ReText->text(), "Second          ");
+  lib->ReText->clear();
+  QTest::keyClicks(lib->ReText, "A very long pattern name");
+  QTest::keyClick(lib->ReText, Qt::Key_Return);
+  EXPECT_FALSE(lib->ReText->isVisible());
+  EXPECT_EQ(rec::Mid(model.Items[1], 1, 16), "A very long patt");
+  EXPECT_EQ(lib->GridX->item(1, 1)->text(), "A very long patt");
+  EXPECT_FALSE(model.Modified);
+  delete lib;
 }
 
 }  // namespace
