@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableWidget>
@@ -225,6 +226,36 @@ TEST(LibraryWindowRename, DoubleClickRenamesAndEnterEnds) {
   EXPECT_EQ(rec::Mid(model.Items[1], 1, 16), "A very long patt");
   EXPECT_EQ(lib->GridX->item(1, 1)->text(), "A very long patt");
   EXPECT_FALSE(model.Modified);
+  delete lib;
+}
+
+}  // namespace
+}  // namespace pel
+
+namespace pel {
+namespace {
+
+TEST(LibraryWindowDrag, DraggingInTheNumberColumnExchangesRows) {
+  StandInSession s(kModelTriton);
+  InstallDrumWindows(s.app, nullptr);
+  ItemLibrary& model = s.app.Libraries().Drums;
+  for (int i = 0; i < 5; ++i) model.Items.push_back(MakeDrumLibraryRecord(Bytes(32, char(i)), "item" + std::to_string(i)));
+  auto* lib = dynamic_cast<PhanDrm*>(s.app.Windows().Get(WindowId::PhanDrm));
+  ASSERT_NE(lib, nullptr);
+  lib->show();
+  QWidget* port = lib->GridX->viewport();
+  const QPoint from = lib->GridX->visualItemRect(lib->GridX->item(3, 0)).center();
+  const QPoint to = lib->GridX->visualItemRect(lib->GridX->item(0, 0)).center();
+  QTest::mousePress(port, Qt::LeftButton, {}, from);
+  QMouseEvent move(QEvent::MouseMove, QPointF(to), port->mapToGlobal(QPointF(to)), Qt::NoButton, Qt::LeftButton,
+                   Qt::NoModifier);
+  QApplication::sendEvent(port, &move);
+  EXPECT_EQ(lib->StatPanel->text(), " " + lib->GridX->item(3, 1)->text() + " <-> " + lib->GridX->item(0, 1)->text());
+  QTest::mouseRelease(port, Qt::LeftButton, {}, to);
+  EXPECT_EQ(rec::Get(model.Items[0], 1), 3);
+  EXPECT_EQ(rec::Get(model.Items[3], 1), 0);
+  EXPECT_TRUE(model.Modified);
+  EXPECT_TRUE(lib->GridX->item(0, 1)->text().startsWith("item3"));
   delete lib;
 }
 
