@@ -447,3 +447,32 @@ TEST(DrumKitsWindow, EditMenuCopiesAndPastes) {
 
 }  // namespace
 }  // namespace pel
+
+namespace pel {
+namespace {
+
+TEST(DrumKitsWindow, ProgramEditorButtonAsksForAUserKitAndRefusesGmKits) {
+  StandInSession s(kModelTritonStudio);
+  DrumKits& d = s.app.Drums();
+  s.app.State().Edit.CurrentDrumKit = 146;
+  d.OpenFromProgramEditor();
+  ASSERT_EQ(s.prompts.Messages.size(), 1u);
+  EXPECT_EQ(s.prompts.Messages[0], "Current Drum Kit is ROM Drumkit!\nSelect User Drum Kit to edit.");
+  EXPECT_FALSE(d.Page().Enabled);
+  EXPECT_EQ(d.Window().KitName, "146 (GM) POWER");
+
+  s.app.State().Edit.CurrentDrumKit = 12;
+  d.OpenFromProgramEditor();
+  EXPECT_TRUE(d.Page().Enabled);
+  auto& timer = static_cast<ManualTimer&>(s.app.Transfer().DrumKitWindow().SendTimer());
+  ASSERT_TRUE(timer.Tick());
+  ASSERT_EQ(s.SentWith(0x0D).size(), 1u);
+  EXPECT_EQ(rec::Get(s.SentWith(0x0D)[0], 7), 12);
+  s.Pump();  // the kit arrives and is shown
+  EXPECT_TRUE(s.app.Image().DrumKits[12] == s.standIn.Image.DrumKits[12]);
+  EXPECT_EQ(d.Window().KitName, GetDrumKitName(s.app.Image(), s.app.Profile(), 12));
+  EXPECT_TRUE(s.prompts.Messages.size() == 1u);
+}
+
+}  // namespace
+}  // namespace pel
