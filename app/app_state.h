@@ -15,8 +15,10 @@
 #include "app/triton_image.h"
 #include "app/virtual_keyboard.h"
 #include "banks/copy_buffers.h"
+#include "combi/combi_state.h"
 #include "effects/effect_windows.h"
 #include "files/bank_manager_images.h"
+#include "moss/moss_state.h"
 #include "program/program_state.h"
 
 namespace pel {
@@ -123,6 +125,7 @@ struct AppState {
   BankManagerImages BankManager;  // the Bank Manager's images beside the editor's
   EditState Edit;
   ProgramEditing Program;  // the program edit buffer and its display state
+  CombiEditing Combi;      // the combination and song-set-up edit buffers and their display state
   ChangeQueues Queues;
   Flags Run;
   StatusLine Status;
@@ -132,6 +135,7 @@ struct AppState {
   TransferState Transfers;
   EffectWindowSet EffectWindows;  // effect editor windows of the seven effect slots
   CopyBuffers Copies;             // the clipboards of programs, combinations, kits, keys, patterns, effects
+  MossEditing Moss;  // the MOSS parameter table and the MOSS page on show
 };
 
 }  // namespace pel

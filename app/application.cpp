@@ -1,6 +1,7 @@
 #include "app/application.h"
 
 #include "banks/working_store.h"
+#include "combi/song_setup_files.h"
 #include "drums_arp_global/drum_kits.h"
 #include "drums_arp_global/item_library.h"
 #include "midi/transfers.h"
@@ -35,9 +36,10 @@ Application::Application(std::filesystem::path workingFolder, TimerFactory timer
   midi_.Hooks.SaveDrumKitToStore = [this](int kit) { SaveDrumKitToStore(*this, kit); };
   midi_.Hooks.SavePatternToStore = [this](int pattern) { SavePatternToStore(*this, pattern); };
   fileDialog_.SetMidiInputsEnabled = [this](bool on) { ports_.InputsEnabled = on; };
+  program_.Views().Moss = &moss_;
   transfers_ = std::make_unique<Transfers>(*this);
   drums_ = std::make_unique<DrumKits>(*this);
-  programPages_.SetOthers(drums_.get());
+  combiPages_.SetOthers(drums_.get());
   libraries_ = std::make_unique<ItemLibraries>(*this);
   transfers_->Write().ExportCubaseScript = [this] { exports_.ExportCubaseScript(false); };
 }
@@ -67,6 +69,9 @@ void Application::ChooseModel(int code, bool isExtreme) {
   state_.Config.ModelCode = state_.Profile.ModelCode;
   state_.Config.IsExtreme = state_.Profile.IsExtreme ? 1 : 0;
   state_.Run.ExtremeFeatures = state_.Profile.IsExtreme;
+  // The sequencer side starts from the initial song set-up of the model, so
+  // its changes have a buffer to land in.
+  song_.SetSongSetup(BuildInitialSongSetup(state_.Profile));
   if (!modelChosen_) {
     modelChosen_ = true;
     state_.StartModelCode = state_.Profile.ModelCode;

@@ -15,7 +15,10 @@
 #include "midi/midi_sender.h"
 #include "midi/receive_dispatcher.h"
 #include "midi/receive_hookup.h"
+#include "moss/moss_editor.h"
 #include "banks/file_dialog.h"
+#include "combi/combi_editor.h"
+#include "combi/combi_pages.h"
 #include "program/program_pages.h"
 #include "program/standard_program_texts.h"
 #include "tools/export_services.h"
@@ -68,11 +71,18 @@ class Application {
   // editors plug in behind it (ProgramPages::SetOthers).
   ProgramEditor& Program() { return program_; }
   ProgramPages& Pages() { return programPages_; }
+  // The combination and song-set-up pages' engines; they sit behind the
+  // program pages (ProgramPages::SetOthers), and the drum kit and pattern
+  // models plug in behind them (CombiPages::SetOthers).
+  CombiEditor& Combi() { return combi_; }
+  CombiEditor& Song() { return song_; }
+  CombiPages& ComboPages() { return combiPages_; }
   // The MIDI set-up, the bulk receive and transmit engines and the write to
   // the instrument, plugged into the receive side.
   Transfers& Transfer() { return *transfers_; }
   // The drum kits and their windows' state; the drum part of the editor
-  // pages, plugged in behind the program's (the other editors behind it).
+  // pages, behind the combination pages (the pattern model behind it:
+  // DrumKits::SetNext).
   DrumKits& Drums() { return *drums_; }
   // The drum sound and pattern libraries.
   ItemLibraries& Libraries() { return *libraries_; }
@@ -86,6 +96,8 @@ class Application {
   KeyRouter& Keys() { return keys_; }
   // The virtual keyboard, its MIDI output and its piano panel.
   KeyboardService& Keyboard() { return keyboard_; }
+  // The MOSS editor: parameter model, value texts and the editor control.
+  MossEditor& Moss() { return moss_; }
   // The file dialog by file kind, shared by every file command.
   FileDialog& FileDialogs() { return fileDialog_; }
   // The Cakewalk and Cubase exports other windows start.
@@ -103,11 +115,18 @@ class Application {
   KeyboardService keyboard_{state_, windows_, modes_};
   MidiSender midi_{state_};
   MidiSenderLink senderLink_{midi_};
+  MossEditor moss_{state_, [this](int mode, int group, int parameter, int value) {
+                      midi_.SendProgramParameter(mode, group, parameter, value);
+                    }};
   ApplicationReceiveServices receiveServices_{*this};
   StandardProgramTexts programTexts_{state_};
   StandardProgramServices programServices_{*this};
   ProgramEditor program_{state_, programTexts_, &programServices_};
-  ProgramPages programPages_{program_};
+  StandardCombiServices combiServices_{*this};
+  CombiEditor combi_{CombiEditor::Kind::Combi, state_, programTexts_, &combiServices_};
+  CombiEditor song_{CombiEditor::Kind::Song, state_, programTexts_, &combiServices_};
+  CombiPages combiPages_{combi_, song_};
+  ProgramPages programPages_{program_, &combiPages_};
   ReceiveDispatcher receive_{*this, ReceiveLinks{&senderLink_, &programPages_, nullptr, &receiveServices_}};
   MidiPorts ports_{state_, *prompts_, midi_};
   FileDialog fileDialog_{state_.Profile};

@@ -26,4 +26,12 @@ void AppPopupActions::SetPlayMode(int mode) { app_.Keyboard().Keyboard().SetPlay
 int AppPopupActions::CurrentOscillator() const { return app_.State().Program.CurrentOscillator; }
 void AppPopupActions::RequestDump(int function, int bank, int number) { app_.Midi().RequestDump(function, bank, number); }
 
+void AppPopupActions::MossParXCHANGE(int entry, int value) { app_.Moss().ParXCHANGE(entry, value); }
+std::string AppPopupActions::MossEntryLabel(int entry) const { return app_.Moss().Entry(entry).Label; }
+int AppPopupActions::MossEntryIndex(int entry) const { return app_.Moss().Entry(entry).Index; }
+int AppPopupActions::MossPageFirstEntry() const { return app_.State().Moss.Page.MossPageFirstEntry; }
+void AppPopupActions::VoiceHCap(int index, const std::string& caption) { app_.Program().VoiceHCap(index, caption); }
+void AppPopupActions::ShowMossPage(int page) { app_.Moss().ShowMossPage(page); }
+void AppPopupActions::SetMossSelectedOsc(int osc) { app_.State().Moss.Page.MossSelectedOsc = osc; }
+
 }  // namespace pel

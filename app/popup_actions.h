@@ -22,6 +22,14 @@ class AppPopupActions : public PopupActions {
   void SetPlayMode(int mode) override;
   int CurrentOscillator() const override;
   void RequestDump(int function, int bank, int number) override;
+  // The MOSS editor.
+  void MossParXCHANGE(int entry, int value) override;
+  std::string MossEntryLabel(int entry) const override;
+  int MossEntryIndex(int entry) const override;
+  int MossPageFirstEntry() const override;
+  void VoiceHCap(int index, const std::string& caption) override;
+  void ShowMossPage(int page) override;
+  void SetMossSelectedOsc(int osc) override;
 
  protected:
   Application& app_;

@@ -161,7 +161,11 @@ void PopupMenus::ChooseMoss(int i) {
   a.MossParXCHANGE(entry, i);
   if (a.MossEntryLabel(entry) != "OSC Type") return;
   a.VoiceHCap(a.MossEntryIndex(entry), Entries(PopupMenu::MossMenu)[static_cast<std::size_t>(i)]);
-  if (a.MossPageFirstEntry() != kOscPageFirstEntry) a.ShowMossPage(100 + i);
+  if (a.MossPageFirstEntry() != kOscPageFirstEntry) {
+    // The type page shown is that of the oscillator whose type was chosen.
+    a.SetMossSelectedOsc(a.MossEntryIndex(entry));
+    a.ShowMossPage(100 + i);
+  }
   a.RequestDump(0x10, state_.Edit.CurrentProgramBank, state_.Edit.CurrentProgramNumber);
 }
 

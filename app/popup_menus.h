@@ -67,6 +67,8 @@ class PopupActions {
   virtual int MossPageFirstEntry() const { return 0; }
   virtual void VoiceHCap(int index, const std::string& caption) {}
   virtual void ShowMossPage(int page) {}
+  // The oscillator whose type page the next ShowMossPage shows (0 or 1).
+  virtual void SetMossSelectedOsc(int osc) {}
   virtual void RequestDump(int function, int bank, int number) {}
 };
 

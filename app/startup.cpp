@@ -33,6 +33,8 @@ void RunEntryProcedure(Application& app, const std::function<ModelChoice()>& cho
     extreme = false;
   }
   app.ChooseModel(code, extreme);
+  // The MOSS parameter table, on every model, board or not.
+  app.Moss().BuildMossParTable();
 
   AppState& s = app.State();
   s.Config.NoteVelocity = 100;

@@ -337,6 +337,7 @@ bool ImportPcgFile(const ModelProfile& p, TritonImage& image, std::string_view t
   bool globalTaken = false;
   for (const PcgChunk& c : chunks) {
     if (c.IsBank && IsGmId(c.BankId)) continue;  // the GM banks are the instrument's own
+    if (c.IsBank && c.BankId >= kExbBankId && p.ExbBankCount <= 0) continue;  // no EXB banks on this model
     if (c.Id == "PBK1" || c.Id == "MBK1") {
       ImportProgramChunk(p, work, text, c);
     } else if (c.Id == "CBK1") {

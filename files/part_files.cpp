@@ -103,6 +103,8 @@ bool ReadPartFile(Application& app, TritonImage& image, int bank, int kind, cons
   switch (kind) {
     case kKindGlobalLoad:
       SetImageGlobal(p, image, data);
+      // The editor's category names come from its global data.
+      if (&image == &app.Image()) ApplyGlobalCategoryNames(app.Profile(), image.GlobalData);
       break;
     case kKindPatternsLoad:
       SetImagePatterns(p, image, data, p.LastUserPattern);
@@ -112,7 +114,13 @@ bool ReadPartFile(Application& app, TritonImage& image, int bank, int kind, cons
       break;
     case kKindImageLoad: {
       if (data.empty()) return true;
-      if (!ReadImageFile(p, image, data, app.Ui())) return false;
+      // Windows shown while the image fills send nothing to the instrument.
+      bool& applying = app.RunFlags().ApplyingReceivedData;
+      const bool wasApplying = applying;
+      applying = true;
+      const bool taken = ReadImageFile(p, image, data, app.Ui());
+      applying = wasApplying;
+      if (!taken) return false;
       AddRecentFile(app, path);
       // An imported PCG file is saved as an all-data file of the same name.
       std::string title = path;

@@ -1,5 +1,6 @@
 #include "program/standard_program_texts.h"
 
+#include "app/application.h"
 #include "app/formatters.h"
 #include "app/name_tables.h"
 #include "drums_arp_global/item_names.h"
@@ -60,6 +61,14 @@ void StandardProgramServices::SetMfxParameter(Bytes& block, int slot, int p, int
 
 void StandardProgramServices::ShowMfxType(std::string_view block, int slot, int type) {
   pel::ShowMfxType(app_, block, slot, type);
+}
+
+void StandardProgramServices::UpdateMossPar(int group, int p, int hi, int lo) {
+  app_.Moss().UpdateMossPar(group, p, hi, lo);
+}
+
+std::string StandardProgramServices::MossOscTypeText(std::string_view mossProgram, int osc) const {
+  return app_.Moss().OscTypeText(mossProgram, osc);
 }
 
 }  // namespace pel

@@ -29,6 +29,8 @@ class StandardProgramServices : public ProgramServices {
   Bytes GetDefaultMfxBlock(int type) const override;
   void SetMfxParameter(Bytes& block, int slot, int p, int hi, int lo) override;
   void ShowMfxType(std::string_view block, int slot, int type) override;
+  void UpdateMossPar(int group, int p, int hi, int lo) override;
+  std::string MossOscTypeText(std::string_view mossProgram, int osc) const override;
 
  private:
   Application& app_;

@@ -17,6 +17,7 @@
 #include "drums_arp_global/ui/drum_windows.h"
 #include "midi/rtmidi/rtmidi_system.h"
 #include "midi/ui/qt_midi_pump.h"
+#include "moss/ui/moss_window.h"
 
 int main(int argc, char** argv) {
   QApplication qapp(argc, argv);
@@ -55,6 +56,7 @@ int main(int argc, char** argv) {
     mainWindow->SetPianoPanel(piano, [piano] { piano->Sync(); });
     prompts.SetOwner(mainWindow.get());
     pel::InstallTransferWindows(app, mainWindow.get());
+    pel::InstallMossWindows(app, mainWindow.get());
     pel::InstallDrumWindows(app, mainWindow.get());
     commands.Services.ShowReceive = [&app](int kind) { pel::ShowReceiveWindow(app, kind); };
     commands.Services.ShowTransmit = [&app](int kind) { pel::ShowTransmitWindow(app, kind, 0); };

@@ -31,6 +31,7 @@
 #include "app/ui/key_event_router.h"
 #include "app/ui/message_windows.h"
 #include "app/ui/text.h"
+#include "moss/ui/moss_window.h"
 
 namespace pel {
 namespace {
@@ -197,6 +198,9 @@ void Qmain::BuildMenus() {
   connect(mnuPiano, &QAction::triggered, this, [this] { TogglePiano(); });
   connect(mnutcnt, &QAction::triggered, this, [this] { commands_.TritonCc(); });
   connect(mnuJoy, &QAction::triggered, this, [this] { commands_.CcJoystick(); });
+  mnuMoss = AddEntry(mnuTools, "&MOSS Editor");
+  mnuMoss->setVisible(!app_.Profile().IsLE());  // the LE takes no EXB-MOSS board
+  connect(mnuMoss, &QAction::triggered, this, [this] { app_.Windows().Show(WindowId::MossEdit); });
   mnuTools->addSeparator();
   mnuDrm = AddEntry(mnuTools, "&Drum Kits");
   mnuDrmLib = AddEntry(mnuTools, "Drum &Sound Library");
@@ -313,6 +317,7 @@ void Qmain::BuildStatusLine() {
   pbar->setTextVisible(false);
   pbar->setMaximumWidth(140);
   pbar->setToolTip("External keyboard velocity");
+  RebuildMossTableOnPress(app_, pbar);
   layout->addWidget(StatA, 3);
   layout->addWidget(StatB, 2);
   layout->addWidget(StatC, 1);

@@ -69,7 +69,7 @@ class Qmain : public QMainWindow, public ManagedWindow {
   std::array<QAction*, 3> mnuModes{};
   QAction *mnuMidi = nullptr, *mnuGS = nullptr, *mnuRecAll = nullptr, *mnuTrnAll = nullptr;
   QAction* mnuOL = nullptr;
-  QAction *mnuPiano = nullptr, *mnutcnt = nullptr, *mnuJoy = nullptr;
+  QAction *mnuPiano = nullptr, *mnutcnt = nullptr, *mnuJoy = nullptr, *mnuMoss = nullptr;
   QAction *mnuDrm = nullptr, *mnuDrmLib = nullptr, *mnuArpLib = nullptr;
   std::array<QAction*, 5> mnuModel{};
   QAction *mnuHC = nullptr, *mnuOT = nullptr, *mnuhkb = nullptr, *mnuFly = nullptr, *mnuver = nullptr;

@@ -96,6 +96,11 @@ TEST_F(PartFiles, GlobalFilesOfEitherSize) {
   EXPECT_EQ(image.GlobalTitle, Path("s.gbl"));
   EXPECT_FALSE(ReadPartFile(app, image, 0, kKindGlobalLoad, Write("b.gbl", Bytes(851, 'x'))));
   EXPECT_FALSE(ReadPartFile(app, image, 0, kKindGlobalLoad, Path("missing.gbl")));
+  // Into the editor's image the category names follow.
+  Bytes global = MakeInitialGlobal(kModelTriton);
+  global.replace(328, 16, "My Keys         ");
+  ASSERT_TRUE(ReadPartFile(app, app.Image(), 0, kKindGlobalLoad, Write("e.gbl", global)));
+  EXPECT_EQ(app.Profile().ProgramCategoryNames[0], "My Keys         ");
 }
 
 TEST_F(PartFiles, ARefusedFileBringsTheDialogBack) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "app/initial_records.h"
 #include "app/prompts.h"
 #include "app/triton_image.h"
@@ -92,7 +94,8 @@ TEST(PcgImport, PlacesBanksByIdAndSkipsWhatTheModelLacks) {
       Chunk("PRG1", BankChunk("PBK1", 3, 540, Items(128, 540, 0)) + BankChunk("PBK1", 0x10000, 540, Items(128, 540, 9)) +
                         BankChunk("PBK1", 0x20000, 540, Items(128, 540, 7)) + BankChunk("MBK1", 0x8000, 604, Items(128, 604, 3))) +
       Chunk("CMB1", BankChunk("CBK1", 4, 448, Items(128, 448, 0)) + BankChunk("CBK1", 1, 352, Items(128, 352, 5))) +
-      Chunk("DKT1", BankChunk("DBK1", 0, 4112, Items(16, 4112, 0)) + BankChunk("DBK1", 0x10000, 4112, Items(9, 4112, 1))) +
+      Chunk("DKT1", BankChunk("DBK1", 0, 4112, Items(16, 4112, 0)) + BankChunk("DBK1", 0x10000, 4112, Items(9, 4112, 1)) +
+                        BankChunk("DBK1", 0x20000, 4112, Items(16, 4112, 2))) +
       Chunk("ARP1", BankChunk("ABK1", 0, 320, Items(200, 320, 0)));
   TritonImage image;
   image.Program(0, 0) = "kept";
@@ -108,7 +111,7 @@ TEST(PcgImport, PlacesBanksByIdAndSkipsWhatTheModelLacks) {
   EXPECT_FALSE(image.CombiBankPresent[4]) << "no combination bank E on the Triton";
   ASSERT_TRUE(image.CombiBankPresent[1]);
   EXPECT_EQ(image.Combi(1, 0), WidenCombiRecord(Items(128, 352, 5)[0]));
-  EXPECT_EQ(image.LastDrumKit, 15) << "the GM kit chunk is not taken";
+  EXPECT_EQ(image.LastDrumKit, 15) << "neither the GM nor the EXB kit chunk is taken";
   EXPECT_EQ(image.LastPattern, 199);
   EXPECT_FALSE(image.GlobalPresent);
 }
@@ -179,6 +182,22 @@ TEST(PcgImport, OnlyTritonProductBytesAreRead) {
 
 // --- The instrument's own files -------------------------------------------------
 
+TEST(PcgImportFiles, WalkOfTheExtremeFactoryFile) {
+  PEL_REQUIRE_INSTRUMENT_FILE(path, "Factory_TritonExtreme.PCG");
+  const Bytes text = ReadInstrumentFile(path);
+  std::map<std::string, int> counts;
+  int items = 0;
+  for (const PcgChunk& c : WalkPcgChunks(text)) {
+    ++counts[c.Id];
+    EXPECT_FALSE(c.Truncated) << c.Id << " at " << c.Position;
+    items += c.WholeItems();
+  }
+  EXPECT_EQ(counts, (std::map<std::string, int>{{"PCG1", 1}, {"DIV1", 1}, {"INI1", 1}, {"PRG1", 1}, {"PBK1", 12},
+                                                {"MBK1", 1}, {"CMB1", 1}, {"CBK1", 12}, {"DKT1", 1}, {"DBK1", 9},
+                                                {"ARP1", 1}, {"ABK1", 9}, {"GLB1", 1}}));
+  EXPECT_EQ(items, 13 * 128 + 12 * 128 + 9 * 16 + 200 + 7 * 16 + 195);
+}
+
 TEST(PcgImportFiles, FactoryTritonOnATriton) {
   PEL_REQUIRE_INSTRUMENT_FILE(path, "Factory_Triton.PCG");
   PEL_REQUIRE_INSTRUMENT_FILE(single, "bank1-patch1-korgtriton-noisystabber.syx");
@@ -246,6 +265,50 @@ TEST(PcgImportFiles, GuitarBankOnlyFillsBankE) {
   for (int b = 0; b < TritonImage::kCombiBanks; ++b) EXPECT_FALSE(image.CombiBankPresent[b]) << b;
   EXPECT_FALSE(image.DrumKitsPresent);
   EXPECT_FALSE(image.PatternsPresent);
+}
+
+TEST(CombisUsingProgram, TimbreBankBytesStandForImageBanks) {
+  const ModelProfile p = Profile(kModelTritonStudio, true);
+  TritonImage image;
+  Bytes combi = PatternedRecord(448, 1);
+  combi.replace(0, 16, "Two Users       ");
+  const int t1 = p.Combi.TimbreStart(1), t3 = p.Combi.TimbreStart(3), t8 = p.Combi.TimbreStart(8);
+  combi[t1 - 1] = 0, combi[t1] = 17;         // EXB-A 000: image bank 7
+  combi[t3 - 1] = 0, combi[t3] = 7;          // GM variation 1 000: image bank 15, not 7
+  combi[t8 - 1] = 0, combi[t8] = 17;
+  image.Combi(5, 2) = combi;
+  EXPECT_EQ(FindCombisUsingProgram(image, p, 7, 0),
+            std::vector<std::string>{"005002 Two Users        Chn . 1 . 8"});
+  EXPECT_EQ(FindCombisUsingProgram(image, p, GmImageBank(p, 1), 0),
+            std::vector<std::string>{"005002 Two Users        Chn . 3"});
+  // A full record in a Triton LE Bank Manager image has its timbres further on.
+  const ModelProfile le = Profile(kModelTritonLE);
+  TritonImage wide;
+  Bytes compact(352, '\x7F');
+  compact.replace(0, 16, "Compact         ");
+  compact[le.Combi.TimbreStart(2) - 1] = 5, compact[le.Combi.TimbreStart(2)] = 1;
+  wide.Combi(0, 0) = WidenCombiRecord(compact);
+  wide.Combi(0, 1) = compact;
+  EXPECT_EQ(FindCombisUsingProgram(wide, le, 1, 5),
+            (std::vector<std::string>{"000000 Compact          Chn . 2", "000001 Compact          Chn . 2"}));
+}
+
+TEST(PcgImportFiles, CombinationsUsingAnExbProgramOfTheExtreme) {
+  PEL_REQUIRE_INSTRUMENT_FILE(path, "Factory_TritonExtreme.PCG");
+  const ModelProfile p = Profile(kModelTritonStudio, true);
+  TritonImage image;
+  ASSERT_TRUE(ImportPcgFile(p, image, ReadInstrumentFile(path)));
+  EXPECT_EQ(FindCombisUsingProgram(image, p, 7, 0),
+            (std::vector<std::string>{"005117 Confirmation     Chn . 1", "009076 Awake All Night  Chn . 3",
+                                      "010067 Lookin'4 Trouble Chn . 3"}));
+}
+
+TEST(PcgImportFiles, CombinationsUsingAFactoryTritonProgram) {
+  PEL_REQUIRE_INSTRUMENT_FILE(path, "Factory_Triton.PCG");
+  const ModelProfile p = Profile(kModelTriton);
+  TritonImage image;
+  ASSERT_TRUE(ImportPcgFile(p, image, ReadInstrumentFile(path)));
+  EXPECT_EQ(FindCombisUsingProgram(image, p, 0, 99).size(), 23u);
 }
 
 }  // namespace

@@ -1,0 +1,142 @@
+#include "moss/ui/moss_window.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include "app/application.h"
+#include "app/ui/key_event_router.h"
+#include "app/ui/value_controls.h"
+#include "moss/moss_editor.h"
+#include "moss/ui/moss_cnt.h"
+
+namespace pel {
+
+MossEditorWindow::MossEditorWindow(Application& app, QWidget* parent) : QWidget(parent), app_(app) {
+  setObjectName("MossEdit");
+  setWindowTitle(QString::fromStdString("EXB-MOSS Editor [" + app.Profile().ModelName + "]"));
+  SetShortcutWindowNumber(this, 0);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(4, 4, 4, 4);
+  layout->setSpacing(4);
+
+  auto* oscRow = new QHBoxLayout;
+  for (int o = 0; o < 2; ++o) {
+    auto* b = new QPushButton(QString("OSC %1").arg(o + 1), this);
+    b->setObjectName(QString("OSCIL%1").arg(o));
+    b->setCheckable(true);
+    connect(b, &QPushButton::clicked, this, [this, o] { app_.Moss().ShowOscillatorPage(o); });
+    oscil_[static_cast<std::size_t>(o)] = b;
+    auto* label = new ValueLabel(this);
+    label->setObjectName(QString("VoiceH%1").arg(o));
+    label->setMinimumWidth(150);
+    label->setFrameShape(QFrame::Panel);
+    label->setFrameShadow(QFrame::Sunken);
+    label->setCursor(Qt::PointingHandCursor);
+    connect(label, &ValueLabel::Clicked, this, [this, o] { mossC_->ShowPopUp(o == 0 ? 188 : 204); });
+    voiceH_[static_cast<std::size_t>(o)] = label;
+    oscRow->addWidget(b);
+    oscRow->addWidget(label);
+  }
+  oscRow->addStretch(1);
+  layout->addLayout(oscRow);
+
+  // GrpBp(0)-(5) show pages 7, 1, 6, 5, 2, 3; GrpBM(2), (3) pages 0 and 4.
+  struct Button {
+    const char* caption;
+    int page;
+  };
+  const Button buttons[8] = {{"AMP", 7},   {"EG", 1},    {"FILTER", 6}, {"MIXER", 5},
+                             {"LFO", 2},   {"PITCH", 3}, {"COMMON", 0}, {"OSC", 4}};
+  auto* sectionRow = new QHBoxLayout;
+  for (int i = 0; i < 8; ++i) {
+    auto* b = new QPushButton(buttons[i].caption, this);
+    b->setObjectName(QString(i < 6 ? "GrpBp%1" : "GrpBM%1").arg(i < 6 ? i : i - 4));
+    const int page = buttons[i].page;
+    connect(b, &QPushButton::clicked, this, [this, page] { ShowSection(page); });
+    sections_[static_cast<std::size_t>(i)] = b;
+    sectionRow->addWidget(b);
+  }
+  sectionRow->addStretch(1);
+  layout->addLayout(sectionRow);
+
+  scroll_ = new QScrollArea(this);
+  scroll_->setWidgetResizable(false);
+  mossC_ = new MossCnt(app, scroll_);
+  scroll_->setWidget(mossC_);
+  layout->addWidget(scroll_, 1);
+  connect(mossC_, &MossCnt::Shown, this, [this] { RefreshTypeLabels(); });
+  resize(880, 720);
+  app_.Windows().Register(WindowId::MossEdit, this);
+}
+
+MossEditorWindow::~MossEditorWindow() { app_.Windows().Unregister(WindowId::MossEdit, this); }
+
+void MossEditorWindow::ShowSection(int page) {
+  scroll_->ensureVisible(0, 0);
+  app_.Moss().ShowMossPage(page);
+  if (page == 7) mossC_->AmpEenvel();
+  if (page == 1)
+    for (int n = 1; n <= 4; ++n) mossC_->EGenvel(n);
+}
+
+void MossEditorWindow::RefreshTypeLabels() {
+  MossEditor& m = app_.Moss();
+  const MossPageState& p = app_.State().Moss.Page;
+  for (int o = 0; o < 2; ++o) {
+    voiceH_[static_cast<std::size_t>(o)]->SetText(m.OscTypeText(app_.State().Program.CurrentMossProgram, o));
+    // The button of the oscillator whose type page is on show stays down.
+    oscil_[static_cast<std::size_t>(o)]->setChecked(p.MossShownPage >= 100 && p.MossSelectedOsc == o);
+  }
+}
+
+void MossEditorWindow::ShowWindow() {
+  // The page on show again, from the program as it is now.
+  app_.Moss().ShowMossPage(app_.State().Moss.Page.MossShownPage);
+  RefreshTypeLabels();
+  setWindowState(windowState() & ~Qt::WindowMinimized);
+  show();
+  raise();
+  activateWindow();
+}
+
+void MossEditorWindow::UnloadWindow() {
+  app_.Windows().Unregister(WindowId::MossEdit, this);
+  deleteLater();
+}
+
+void InstallMossWindows(Application& app, QWidget* owner) {
+  app.Windows().SetFactory(WindowId::MossEdit, [&app, owner]() -> ManagedWindow* {
+    auto* w = new MossEditorWindow(app, owner);
+    w->setWindowFlag(Qt::Window);
+    return w;
+  });
+  app.Moss().ProgramShown = [&app] { app.Windows().Show(WindowId::MossEdit); };
+}
+
+namespace {
+
+class PressFilter : public QObject {
+ public:
+  PressFilter(Application& app, QObject* parent) : QObject(parent), app_(app) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::MouseButtonPress) app_.Moss().BuildMossParTable();
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  Application& app_;
+};
+
+}  // namespace
+
+void RebuildMossTableOnPress(Application& app, QWidget* widget) {
+  if (widget) widget->installEventFilter(new PressFilter(app, widget));
+}
+
+}  // namespace pel
