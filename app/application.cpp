@@ -2,6 +2,8 @@
 
 #include "banks/working_store.h"
 #include "combi/song_setup_files.h"
+#include "drums_arp_global/drum_kits.h"
+#include "drums_arp_global/item_library.h"
 #include "midi/transfers.h"
 #include "program/name_tables.h"
 
@@ -36,6 +38,9 @@ Application::Application(std::filesystem::path workingFolder, TimerFactory timer
   fileDialog_.SetMidiInputsEnabled = [this](bool on) { ports_.InputsEnabled = on; };
   program_.Views().Moss = &moss_;
   transfers_ = std::make_unique<Transfers>(*this);
+  drums_ = std::make_unique<DrumKits>(*this);
+  combiPages_.SetOthers(drums_.get());
+  libraries_ = std::make_unique<ItemLibraries>(*this);
   transfers_->Write().ExportCubaseScript = [this] { exports_.ExportCubaseScript(false); };
 }
 

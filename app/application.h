@@ -25,6 +25,8 @@
 
 namespace pel {
 
+class DrumKits;
+struct ItemLibraries;
 class Transfers;
 
 class Application {
@@ -78,6 +80,12 @@ class Application {
   // The MIDI set-up, the bulk receive and transmit engines and the write to
   // the instrument, plugged into the receive side.
   Transfers& Transfer() { return *transfers_; }
+  // The drum kits and their windows' state; the drum part of the editor
+  // pages, behind the combination pages (the pattern model behind it:
+  // DrumKits::SetNext).
+  DrumKits& Drums() { return *drums_; }
+  // The drum sound and pattern libraries.
+  ItemLibraries& Libraries() { return *libraries_; }
 
   std::unique_ptr<Timer> MakeTimer() const;
   ModelHooks& Hooks() { return hooks_; }
@@ -124,6 +132,8 @@ class Application {
   FileDialog fileDialog_{state_.Profile};
   ExportServices exports_{state_, *prompts_, fileDialog_};
   std::unique_ptr<Transfers> transfers_;  // made last: it plugs into receive_
+  std::unique_ptr<DrumKits> drums_;
+  std::unique_ptr<ItemLibraries> libraries_;
   bool modelChosen_ = false;
 };
 

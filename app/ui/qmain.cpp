@@ -24,6 +24,7 @@
 #include <QVBoxLayout>
 
 #include "app/application.h"
+#include "drums_arp_global/drum_kits.h"
 #include "app/key_codes.h"
 #include "app/key_routing.h"
 #include "app/ui/help_window.h"
@@ -205,6 +206,12 @@ void Qmain::BuildMenus() {
   mnuSnapshots = mnuTools->addAction("&Snapshots", this, [this] { commands_.ViewSnapshots(); });
   mnuDrumMap = mnuTools->addAction("Cubase &Drum Map Editor", this, [this] { commands_.DrumMapEditor(); });
   mnuCakeDrums = mnuTools->addAction("Make Cakewalk Drum Map", this, [this] { commands_.CakewalkDrumMap(); });
+  mnuDrm = AddEntry(mnuTools, "&Drum Kits");
+  mnuDrmLib = AddEntry(mnuTools, "Drum &Sound Library");
+  mnuArpLib = AddEntry(mnuTools, "&Pattern Library");
+  connect(mnuDrm, &QAction::triggered, this, [this] { app_.Drums().OpenDrumKitsWindow(); });
+  connect(mnuDrmLib, &QAction::triggered, this, [this] { app_.Windows().Show(WindowId::PhanDrm); });
+  connect(mnuArpLib, &QAction::triggered, this, [this] { app_.Windows().Show(WindowId::PhanArp); });
 
   mnuModelMenu = bar->addMenu("Synth Mo&del");
   const char* models[5] = {"Triton LE", "Triton Keyboard", "Triton Rack", "Triton Studio", "Triton Extreme"};

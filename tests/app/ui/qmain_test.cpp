@@ -64,7 +64,8 @@ TEST_F(QmainTest, MenusToolbarAndStatusLine) {
                                                         "&Receive All Data", "&Transmit All Data"}));
   EXPECT_EQ(Captions(window->mnuTools),
             (QStringList{"&V-Piano\tF6", "&Triton CC\tCtrl+F6", "CC &Joystick\tShift+F6", "&MOSS Editor",
-                         "Controller &Mixer", "&Snapshots", "Cubase &Drum Map Editor", "Make Cakewalk Drum Map"}));
+                         "Controller &Mixer", "&Snapshots", "Cubase &Drum Map Editor", "Make Cakewalk Drum Map",
+                         "&Drum Kits", "Drum &Sound Library", "&Pattern Library"}));
   EXPECT_EQ(Captions(window->mnuModelMenu), (QStringList{"Triton LE", "Triton Keyboard", "Triton Rack",
                                                          "Triton Studio", "Triton Extreme"}));
   // The running model is checked.
