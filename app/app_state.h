@@ -14,6 +14,7 @@
 #include "app/settings.h"
 #include "app/triton_image.h"
 #include "app/virtual_keyboard.h"
+#include "drums_arp_global/arp_state.h"
 #include "effects/effect_windows.h"
 #include "program/program_state.h"
 
@@ -128,6 +129,7 @@ struct AppState {
   TimbreGroupDrag TimbreDrag;
   TransferState Transfers;
   EffectWindowSet EffectWindows;  // effect editor windows of the seven effect slots
+  ArpeggiatorState Arp;  // arpeggiator, pattern, EQ and valve windows
 };
 
 }  // namespace pel

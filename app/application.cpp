@@ -1,6 +1,7 @@
 #include "app/application.h"
 
 #include "banks/working_store.h"
+#include "drums_arp_global/pattern_model.h"
 #include "midi/transfers.h"
 #include "program/name_tables.h"
 
@@ -34,6 +35,8 @@ Application::Application(std::filesystem::path workingFolder, TimerFactory timer
   midi_.Hooks.SavePatternToStore = [this](int pattern) { SavePatternToStore(*this, pattern); };
   fileDialog_.SetMidiInputsEnabled = [this](bool on) { ports_.InputsEnabled = on; };
   transfers_ = std::make_unique<Transfers>(*this);
+  patterns_ = std::make_unique<PatternModel>(*this);
+  programPages_.SetOthers(patterns_.get());
 }
 
 Application::~Application() = default;

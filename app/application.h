@@ -22,6 +22,7 @@
 namespace pel {
 
 class Transfers;
+class PatternModel;
 
 class Application {
  public:
@@ -80,6 +81,9 @@ class Application {
   KeyboardService& Keyboard() { return keyboard_; }
   // The file dialog by file kind, shared by every file command.
   FileDialog& FileDialogs() { return fileDialog_; }
+  // The user arpeggio patterns and their step view; on the receive side it
+  // takes the pattern dumps and changes and hands the rest to the next pages.
+  PatternModel& Patterns() { return *patterns_; }
 
  private:
   AppState state_;
@@ -102,6 +106,7 @@ class Application {
   MidiPorts ports_{state_, *prompts_, midi_};
   FileDialog fileDialog_{state_.Profile};
   std::unique_ptr<Transfers> transfers_;  // made last: it plugs into receive_
+  std::unique_ptr<PatternModel> patterns_;
   bool modelChosen_ = false;
 };
 
