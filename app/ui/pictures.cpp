@@ -149,7 +149,7 @@ QPixmap PictureById(int id) {
     case 200: return Background();
     case 500: return Synth(true);
     case 600: return Synth(false);
-    default: return {};
+    default: return id >= 300 && id <= 330 ? PagePictureById(id) : QPixmap();
   }
 }
 

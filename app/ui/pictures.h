@@ -5,6 +5,12 @@
 //   119/120 red LED off/on        121/122 off/on switch
 //   130/131/132 three-state switch at -1/0/1
 //   200 start-up window background
+//   300-330 program page and oscillator page (app/ui/page_pictures.cpp):
+//     300 page background, 301-304 page buttons (layout, EQ, common, pitch EG),
+//     305-310 section buttons, 311/312 arpeggio panel and caption,
+//     313 effect panel, 314-318 IFX captions, 319/320 send captions,
+//     321 master effect panel, 322/323 MFX captions, 324 return caption,
+//     325 mode label plate, 326/327 press frames, 328-330 MOSS buttons
 //   500 Triton Extreme picture    600 Triton picture
 #pragma once
 
@@ -15,6 +21,8 @@ namespace pel {
 
 // The picture of an id; a null pixmap for an unknown id.
 QPixmap PictureById(int id);
+// Pictures 300-330 (PictureById serves them too).
+QPixmap PagePictureById(int id);
 
 // The picture sets the editor pages share, loaded once at start-up.
 struct InterfacePictures {
