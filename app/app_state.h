@@ -14,6 +14,7 @@
 #include "app/settings.h"
 #include "app/triton_image.h"
 #include "app/virtual_keyboard.h"
+#include "combi/combi_state.h"
 #include "drums_arp_global/arp_state.h"
 #include "effects/effect_windows.h"
 #include "program/program_state.h"
@@ -121,6 +122,7 @@ struct AppState {
   TritonImage EditorImage;
   EditState Edit;
   ProgramEditing Program;  // the program edit buffer and its display state
+  CombiEditing Combi;      // the combination and song-set-up edit buffers and their display state
   ChangeQueues Queues;
   Flags Run;
   StatusLine Status;

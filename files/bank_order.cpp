@@ -1,0 +1,28 @@
+#include "files/bank_order.h"
+
+#include "app/bytes.h"
+#include "app/model_profile.h"
+#include "app/triton_image.h"
+
+namespace pel {
+
+int BankOrder(const ModelProfile& p, int bankByte) {
+  const int gm = p.ProgramBankCount;
+  if (bankByte < 0) return -1;
+  if (bankByte < gm) return bankByte;
+  if (bankByte <= gm + kGmDrumBank) return GmImageBank(p, bankByte - gm);
+  return ExbProgramImageBank(p, bankByte - gm - kGmDrumBank - 1);
+}
+
+std::array<int, kBankOrderSize> InitBankOrder(const ModelProfile& p) {
+  std::array<int, kBankOrderSize> table{};
+  for (int b = 0; b < kBankOrderSize; ++b) table[static_cast<std::size_t>(b)] = BankOrder(p, b);
+  return table;
+}
+
+int GetProgramRecordSize(std::string_view text) {
+  if (!rec::Has(text, 205)) return -1;
+  return rec::Get(text, 205) % 4 == 3 ? 604 : 540;
+}
+
+}  // namespace pel
