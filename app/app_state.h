@@ -14,6 +14,7 @@
 #include "app/settings.h"
 #include "app/triton_image.h"
 #include "app/virtual_keyboard.h"
+#include "banks/copy_buffers.h"
 #include "combi/combi_state.h"
 #include "drums_arp_global/arp_state.h"
 #include "effects/effect_windows.h"
@@ -131,6 +132,7 @@ struct AppState {
   TimbreGroupDrag TimbreDrag;
   TransferState Transfers;
   EffectWindowSet EffectWindows;  // effect editor windows of the seven effect slots
+  CopyBuffers Copies;             // the clipboards of programs, combinations, kits, keys, patterns, effects
   ArpeggiatorState Arp;  // arpeggiator, pattern, EQ and valve windows
 };
 

@@ -1,6 +1,7 @@
 #include "midi/receive_hookup.h"
 
 #include "app/application.h"
+#include "banks/copy_buffers.h"
 #include "banks/working_store.h"
 
 namespace pel {
@@ -8,5 +9,9 @@ namespace pel {
 void ApplicationReceiveServices::SetMode(int mode) { app_.Modes().SetMode(mode); }
 
 void ApplicationReceiveServices::SaveGlobalToStore() { pel::SaveGlobalToStore(app_); }
+
+void ApplicationReceiveServices::PutIntoMossCopyBuffer(const Bytes& program) {
+  pel::PutIntoMossCopyBuffer(app_.State().Copies, program);
+}
 
 }  // namespace pel

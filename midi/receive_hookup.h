@@ -35,6 +35,7 @@ class ApplicationReceiveServices : public ReceiveServices {
   explicit ApplicationReceiveServices(Application& app) : app_(app) {}
   void SetMode(int mode) override;
   void SaveGlobalToStore() override;
+  void PutIntoMossCopyBuffer(const Bytes& program) override;
 
  private:
   Application& app_;

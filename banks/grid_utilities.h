@@ -1,0 +1,55 @@
+// The routines every library window shares: exchanging and removing rows of
+// a library grid together with the items of the collection behind it, the
+// small list files in which the windows keep their lists, and copying a range
+// of a collection.
+//
+// A library grid's row 0 holds no item (a header row) and its column 0 is the
+// row number; data row r (from 1) shows item r of the collection, which is
+// kept here as a vector with item r at index r - 1. None of these routines
+// reports an error: an index outside the grid or the collection is ignored.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace pel {
+
+// A library grid as these routines see it, in the grid's own numbering
+// (row 0 the header row, column 0 the row number).
+class LibraryGridRows {
+ public:
+  virtual ~LibraryGridRows() = default;
+  virtual int RowCount() const = 0;  // header row included
+  virtual int ColumnCount() const = 0;
+  virtual std::string Text(int row, int column) const = 0;
+  virtual void SetText(int row, int column, const std::string& text) = 0;
+  virtual void RemoveRow(int row) = 0;
+};
+
+// Exchanges data rows a and b (columns 1 and up) and the two matching items;
+// sets changed to 1 when it did. Nothing happens, and changed keeps its value,
+// when the grid has exactly two rows, a or b is 0 or past the last row, or a
+// equals b. A collection of exactly two items is simply reversed.
+void SwapGridRows(int a, int b, LibraryGridRows& grid, std::vector<std::string>& collection, int& changed);
+
+// Removes the rows from the smaller to the larger of a and b (either order),
+// and the same items.
+void RemoveGridRows(int a, int b, LibraryGridRows& grid, std::vector<std::string>& collection);
+
+// Empties the collection and appends each line of the text file (CR LF, LF or
+// CR line ends; a last line without one counts). A missing or unreadable file
+// leaves what was read until then.
+void LoadListFile(const std::filesystem::path& path, std::vector<std::string>& collection);
+
+// Replaces the file with the items, each followed by CR LF; the file is
+// written whole (an empty collection leaves an empty file). False when the
+// file could not be written.
+bool SaveListFile(const std::filesystem::path& path, const std::vector<std::string>& collection);
+
+// Empties the target, then appends source items from the smaller to the
+// larger of the 1-based indexes a and b, in order (indexes past the end are
+// left out).
+void CopyCollectionRange(int a, int b, const std::vector<std::string>& source, std::vector<std::string>& target);
+
+}  // namespace pel
