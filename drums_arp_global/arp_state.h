@@ -5,6 +5,7 @@
 #include <array>
 
 #include "app/bytes.h"
+#include "drums_arp_global/arp_eq_valve.h"
 
 namespace pel {
 
@@ -12,11 +13,8 @@ struct ArpeggiatorState {
   // 0 arpeggiator A, 1 B: set by the combination and song editors before they
   // open the arpeggiator window; carried in every pattern parameter change.
   int CurrentArpeggiator = 0;
-  // Run switches of the combination or song set-up: [1] run A, [2] run B.
-  std::array<int, 3> CombiArpSwitches{};
-  // Switch lamps 6-9 of the arpeggiator window by column: [p][1] A, [p][2] B
-  // (the program column lives with the program's own switch states).
-  std::array<std::array<int, 3>, 14> ArpSwitchStates{};
+  // (The run switches and the A/B switch lamps live with the combination's
+  // display state, the program column with the program's.)
 
   bool ArpWindowVisible = false;
   bool EqWindowVisible = false;
@@ -25,10 +23,9 @@ struct ArpeggiatorState {
   bool PatternToneMapVisible = false;
   bool GlobalSettingsWindowOpen = false;
 
-  // Copy buffers of the pattern commands and the valve window.
-  Bytes PatternCopyBuffer;
-  Bytes PatternCopyName;
-  bool PatternCopyBufferFilled = false;
+  // The category menus of the Global Settings window, lent to other windows.
+  CategoryMenus Categories;
+  // The valve window's copy of the eleven valve values.
   std::array<int, 11> ValveCopyBuffer{};
 };
 

@@ -40,6 +40,7 @@ struct ProgramSections {
 struct ValveSettings {
   int ValveOn = 0, ValvePlacement = 0, ValveInputTrim = 0, ValveUltraBoost = 0, ValveGain = 0,
       ValveOutputLevel = 0, ValveUltraPan = 0, ValveBusSelect = 0, ValveSend1Level = 0, ValveSend2Level = 0;
+  int ValveMidiChannel = 0;  // combinations and song set-ups: byte 20 of insert effect block 1
 };
 
 struct ProgramEditing {
