@@ -1,0 +1,9 @@
+#include "drums_arp_global/ui/arp_global_install.h"
+
+#include "drums_arp_global/ui/global_windows.h"
+
+namespace pel {
+
+void InstallArpGlobalWindows(Application& app, QWidget* owner) { InstallGlobalWindows(app, owner); }
+
+}  // namespace pel
