@@ -90,6 +90,7 @@ enum class WindowId : int {
   REC_SM,
   TRN_SMALL,  // parameter-list transmission
   TRM_Z,      // "Transmitting..." of a slot exchange
+  ValveSet,   // valve settings of the Triton Extreme
   kCount
 };
 
