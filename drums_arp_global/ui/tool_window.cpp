@@ -98,7 +98,7 @@ std::string Latin(const QString& s) {
 }
 
 CommandPanel::CommandPanel(const QString& text, QWidget* parent, std::function<void()> click)
-    : QLabel(text, parent), click_(std::move(click)) {
+    : QLabel(QString(text).remove('&'), parent), click_(std::move(click)) {
   setAlignment(Qt::AlignCenter);
   setMinimumHeight(24);
   Look(false);
