@@ -18,6 +18,7 @@
 #include "combi/combi_state.h"
 #include "drums_arp_global/arp_state.h"
 #include "effects/effect_windows.h"
+#include "files/bank_manager_images.h"
 #include "program/program_state.h"
 
 namespace pel {
@@ -121,6 +122,7 @@ struct AppState {
   Settings Config;
   std::vector<std::string> RecentFiles;
   TritonImage EditorImage;
+  BankManagerImages BankManager;  // the Bank Manager's images beside the editor's
   EditState Edit;
   ProgramEditing Program;  // the program edit buffer and its display state
   CombiEditing Combi;      // the combination and song-set-up edit buffers and their display state

@@ -4,6 +4,7 @@
 
 #include "app/application.h"
 #include "app/key_codes.h"
+#include "files/part_files.h"
 
 #ifndef PELMORANTH_VERSION
 #define PELMORANTH_VERSION "0.0.0"
@@ -51,6 +52,7 @@ MainCommands::MainCommands(Application& app) : app_(app) {
   Services.RequestDump = [&app](int kind, int a, int b) { app.Midi().RequestDump(kind, a, b); };
   Services.SendCurrentProgram = [&app] { app.Receive().Receivers().SendCurrentProgram(); };
   Services.SendCurrentCombi = [&app] { app.Receive().Receivers().SendCurrentCombi(); };
+  InstallImagePartServices(app, Services);
 }
 
 void MainCommands::LoadAllData() {

@@ -45,6 +45,8 @@ struct MainServices {
   std::function<void(int kind)> ShowTransmit;
   // A file dropped on the main window, opened as an all-data file.
   std::function<void(const std::string& path, int fileKind)> OpenDroppedAllDataFile;
+  // Opens a file of the kind (29: a whole image) in the Bank Manager.
+  std::function<void(int fileKind, const std::string& path)> BankManagerAutoLoad;
   // Closes the main window (which runs the exit sequence).
   std::function<void()> CloseMainWindow;
 };

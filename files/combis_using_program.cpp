@@ -5,8 +5,18 @@
 #include "app/bytes.h"
 #include "app/model_profile.h"
 #include "app/triton_image.h"
+#include "files/bank_order.h"
 
 namespace pel {
+
+namespace {
+
+// The four insert-effect blocks a compact (Triton LE) record lacks: a full
+// combination held on the LE (a Bank Manager image) has its timbres that much
+// further on.
+constexpr int kCompactShift = 4 * 24;
+
+}  // namespace
 
 std::vector<std::string> FindCombisUsingProgram(const TritonImage& image, const ModelProfile& profile, int bank,
                                                 int number) {
@@ -15,12 +25,16 @@ std::vector<std::string> FindCombisUsingProgram(const TritonImage& image, const 
   for (int h = 0; h < TritonImage::kCombiBanks; ++h) {
     for (int n = 0; n < TritonImage::kSlots; ++n) {
       const Bytes& combi = image.Combi(h, n);
-      if (static_cast<int>(combi.size()) < layout.CategoryOffset || combi.size() < 16) continue;
+      const int shift = profile.IsLE() && combi.size() == 448 ? kCompactShift : 0;
+      if (static_cast<int>(combi.size()) < layout.CategoryOffset + shift || combi.size() < 16) continue;
       std::string timbres;
       for (int t = 1; t <= 8; ++t) {
-        const int at = layout.TimbreStart(t);
+        const int at = layout.TimbreStart(t) + shift;
         if (static_cast<int>(combi.size()) < at + 1) break;
-        if (rec::Get(combi, at) == number && rec::Get(combi, at + 1) == bank) timbres += " . " + std::to_string(t);
+        // The timbre's bank byte numbers the banks its own way (GM variations
+        // before the EXB banks): compare the image bank it stands for.
+        if (rec::Get(combi, at) == number && BankOrder(profile, rec::Get(combi, at + 1)) == bank)
+          timbres += " . " + std::to_string(t);
       }
       if (timbres.empty()) continue;
       char head[16];

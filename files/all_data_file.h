@@ -1,0 +1,73 @@
+// Whole-instrument files: the all-data file (".tri", ".tle") this program
+// writes and reads, the raw image of a model's memory, and the import of a
+// Korg PCG file into an image.
+//
+// All-data file: a header of at least 50 characters ("Pelmoranth ", the
+// model character, the version, date and time), the global section ("GlobI"),
+// "ProgTriton", the program banks ("PrgBank I"/"PrgBank E" + bank character),
+// "CombTriton", the combination banks ("CmbBank I"/"CmbBank E"), the drum kits
+// ("DrmKitI"), the patterns ("ArpPatI") and the closing "EndDataI". Every tag
+// but the closing one is 10 characters; the sections hold raw full records.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "app/bytes.h"
+
+namespace pel {
+
+struct ModelProfile;
+struct TritonImage;
+class Prompts;
+
+inline constexpr const char* kAllDataProduct = "Pelmoranth ";
+inline constexpr const char* kAllDataEndTag = "EndDataI";
+inline constexpr int kAllDataHeaderLength = 50;
+inline constexpr const char* kInvalidAllDataModelMessage = "This is not valid Triton TRM File!";
+
+// The version, date and time written into a header.
+struct AllDataStamp {
+  std::string Version;  // "major.minor.revision"
+  std::string Date;     // cut or padded to 10 characters in the header
+  std::string Time;
+};
+// The program's version and the current date and time.
+AllDataStamp CurrentAllDataStamp();
+
+// The header: product word, model character (the character whose code is
+// the model code), version, date and time, padded to 50 characters.
+std::string AllDataHeader(const ModelProfile& p, const AllDataStamp& stamp);
+
+// The all-data file text of an image.
+Bytes BuildAllDataFile(const ModelProfile& p, const TritonImage& image, const AllDataStamp& stamp);
+
+// Identifies a whole file already read and reads it into the image: a raw
+// image (by its exact length), a Korg PCG file, or an all-data file (by its
+// header and closing tag). True when the file was taken; a file that is not
+// taken leaves the image as it was. An all-data file of an unknown model
+// shows its message and leaves the image reset and empty, but is taken.
+bool ReadImageFile(const ModelProfile& p, TritonImage& image, std::string_view text, Prompts& prompts);
+
+// The steps of ReadImageFile, each on the image it is given.
+void ReadAllDataFile(const ModelProfile& p, TritonImage& image, std::string_view text, Prompts& prompts);
+void ReadRawImage(const ModelProfile& p, TritonImage& image, std::string_view text, Prompts& prompts);
+// 80, 82, 99: GlobalSize 850; 81: 870; any other code shows the message and refuses.
+bool CheckAllDataModel(TritonImage& image, int code, Prompts& prompts);
+// The product byte of a PCG file (99 or 80) sets the global size the import
+// starts from; any other byte: not a PCG file.
+bool SetPcgImageSizes(TritonImage& image, int code);
+// Walks the chunk tree of a PCG file and takes its banks, kits, patterns and
+// global data into the image by bank id; parts the file lacks keep their
+// content. True when the file is a PCG file with bank chunks.
+bool ImportPcgFile(const ModelProfile& p, TritonImage& image, std::string_view text);
+
+// Where the kits and patterns of a PCG bank chunk start in an image: kit
+// chunk b at 16·b (EXB bank n, id 20000h + n, at 16 + 16n); pattern chunk 0 at
+// 0, b at 200 + 16(b - 1) (EXB bank n at 200 + 16n). -1 for a GM id
+// (10000h-1FFFFh) or any id outside those.
+int PcgDrumKitStart(std::uint32_t bankId);
+int PcgPatternStart(std::uint32_t bankId);
+
+}  // namespace pel

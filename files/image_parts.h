@@ -1,0 +1,138 @@
+// The parts of a whole-instrument image as byte strings, the size fitting
+// every bank or block goes through on its way into an image, and single items
+// in and out of an image.
+//
+// Record widths: the Bank Manager's images and the all-data files hold full
+// records on every model (540-byte programs, 604 in the MOSS bank F, 448-byte
+// combinations). The editor's image holds the served model's own records,
+// which on the Triton LE are the compact 444/352-byte forms. A compact record
+// is widened on its way into a full image (four initial insert-effect blocks
+// after byte 40) and narrowed on its way into the LE editor's image (bytes
+// 41-136 dropped): FitProgramRecord / FitCombiRecord are that one pair.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "app/bytes.h"
+
+namespace pel {
+
+struct ModelProfile;
+struct TritonImage;
+class Prompts;
+
+inline constexpr int kFullProgramSize = 540;
+inline constexpr int kFullCombiSize = 448;
+inline constexpr int kCompactProgramSize = 444;  // Triton LE
+inline constexpr int kCompactCombiSize = 352;    // Triton LE
+inline constexpr int kFullProgramBankSize = 128 * kFullProgramSize;        // 69120
+inline constexpr int kMossProgramBankSize = 128 * 604;                     // 77312
+inline constexpr int kCompactProgramBankSize = 128 * kCompactProgramSize;  // 56832
+inline constexpr int kFullCombiBankSize = 128 * kFullCombiSize;            // 57344
+inline constexpr int kCompactCombiBankSize = 128 * kCompactCombiSize;      // 45056
+
+inline constexpr const char* kInvalidProgramBankMessage = "Invalid Program bank data!";
+inline constexpr const char* kInvalidCombiBankMessage = "Invalid Combi bank data!";
+
+// How an image holds its records: Full for the Bank Manager's images (and
+// what the files hold), Model for the editor's image.
+enum class RecordWidth { Full, Model };
+
+// --- The fitting pair ---------------------------------------------------------
+
+// A compact record widened to its full size; any other record unchanged.
+Bytes WidenProgramRecord(std::string_view record);
+Bytes WidenCombiRecord(std::string_view record);
+// A full record narrowed to the compact size; any other record unchanged.
+Bytes NarrowProgramRecord(std::string_view record);
+Bytes NarrowCombiRecord(std::string_view record);
+// The record in the width an image of that kind holds on the model.
+Bytes FitProgramRecord(const ModelProfile& p, std::string_view record, RecordWidth width);
+Bytes FitCombiRecord(const ModelProfile& p, std::string_view record, RecordWidth width);
+
+// --- Part strings (always full records) ---------------------------------------
+
+// The 128 records of a program bank joined in slot order: 69120 bytes, or
+// 77312 when the MOSS bank holds MOSS programs. Compact records are widened;
+// an empty or odd-sized slot gives the initial record.
+Bytes ProgramBankPartData(const TritonImage& image, int bank);
+// The 128 combinations joined (57344 bytes).
+Bytes CombiBankPartData(const TritonImage& image, int bank);
+// Drum kits 0 .. LastDrumKit joined (empty kits for slots holding no kit).
+Bytes DrumKitPartData(const TritonImage& image);
+// User patterns 0 .. LastPattern (entries FirstUserPattern on) joined.
+Bytes PatternPartData(const ModelProfile& p, const TritonImage& image);
+Bytes GlobalPartData(const TritonImage& image);
+
+// --- Size fitting -------------------------------------------------------------
+
+// 69120 / 77312 bytes unchanged, 56832 (compact) widened record by record;
+// any other length shows "Invalid Program bank data!" and gives "".
+Bytes NormalizeProgramBank(std::string_view data, Prompts& prompts);
+// 57344 unchanged, 45056 widened; else "Invalid Combi bank data!" and "".
+Bytes NormalizeCombiBank(std::string_view data, Prompts& prompts);
+// Exactly the model's user kits (DrumKitStoreSize): cut, or extended by empty kits.
+Bytes FitDrumKitBank(const ModelProfile& p, std::string_view data);
+// Exactly PatternBankSize: cut, or extended by initial patterns.
+Bytes FitPatternBank(const ModelProfile& p, std::string_view data);
+
+// --- Storing into an image (each sets the part's flag when it stores) ---------
+
+// 128 records: 69120 bytes of 540-byte records, 77312 of 604-byte ones, any
+// other length of GetProgramRecordSize(data); 540-byte records go into any
+// bank of the image, 604-byte ones into bank F only. With
+// RecordWidth::Model the records are fitted to the served model. False (the
+// bank unchanged) otherwise.
+bool SetImageProgramBank(const ModelProfile& p, TritonImage& image, int bank, std::string_view data,
+                         RecordWidth width = RecordWidth::Full);
+// 128 records of 448 bytes.
+bool SetImageCombiBank(const ModelProfile& p, TritonImage& image, int bank, std::string_view data,
+                       RecordWidth width = RecordWidth::Full);
+// Kits 0 .. n from 4112-byte pieces of data (a piece the data do not hold
+// whole becomes an empty kit); LastDrumKit = n. n below 0 stores nothing.
+bool SetImageDrumKits(TritonImage& image, std::string_view data, int n);
+// User patterns 0 .. n from 320-byte pieces (missing ones initial); LastPattern = n.
+bool SetImagePatterns(const ModelProfile& p, TritonImage& image, std::string_view data, int n);
+// GlobalData = FitGlobalData(data).
+void SetImageGlobal(const ModelProfile& p, TritonImage& image, std::string_view data);
+
+// --- Single items ---------------------------------------------------------------
+
+// The program as a full record (a compact one widened; 604 bytes only in bank
+// F); "" for a slot holding no program.
+Bytes GetImageProgram(const TritonImage& image, int bank, int slot);
+// Stores a program fitted to the image's width; a record of no program size
+// (or a MOSS program outside bank F) is not stored.
+bool SetImageProgram(const ModelProfile& p, TritonImage& image, int bank, int slot, std::string_view record,
+                     RecordWidth width = RecordWidth::Full);
+Bytes GetImageCombi(const TritonImage& image, int bank, int slot);
+bool SetImageCombi(const ModelProfile& p, TritonImage& image, int bank, int slot, std::string_view record,
+                   RecordWidth width = RecordWidth::Full);
+// Drum kits and patterns, when the image holds them; patterns by absolute number.
+Bytes GetImageDrumKit(const TritonImage& image, int kit);
+bool SetImageDrumKit(TritonImage& image, int kit, std::string_view record);
+Bytes GetImagePattern(const TritonImage& image, int pattern);
+bool SetImagePattern(TritonImage& image, int pattern, std::string_view record);
+
+// --- Copies from the editor's image into a full image -------------------------
+
+void CopyEditorProgramBank(const TritonImage& from, TritonImage& to, int sourceBank, int targetBank);
+void CopyEditorCombiBank(const TritonImage& from, TritonImage& to, int sourceBank, int targetBank);
+// Kits 0 .. n / user patterns 0 .. n; sets the count and the flag.
+void CopyEditorDrumKits(const TritonImage& from, TritonImage& to, int n);
+void CopyEditorPatterns(const ModelProfile& p, const TritonImage& from, TritonImage& to, int n);
+void CopyEditorGlobal(const TritonImage& from, TritonImage& to);
+// The whole editor's image into `image`, every internal and EXB bank, the
+// kits, patterns and global data marked present.
+void MakeImageFromEditor(const ModelProfile& p, const TritonImage& editor, TritonImage& image);
+
+// --- Presence of the part a save or send needs ---------------------------------
+
+// True, after showing the part's message, when the image lacks the part a
+// save of that kind (6, 41, 8, 18, 22, 28) needs; any other kind: false.
+bool CheckPartPresent(const ModelProfile& p, const TritonImage& image, int kind, int index, Prompts& prompts);
+// The message CheckPartPresent shows, or "" when the part is there.
+std::string MissingPartMessage(const ModelProfile& p, const TritonImage& image, int kind, int index);
+
+}  // namespace pel

@@ -1,0 +1,214 @@
+#include "files/part_files.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "app/application.h"
+#include "app/file_io.h"
+#include "app/initial_records.h"
+#include "app/main_commands.h"
+#include "app/settings.h"
+#include "banks/bank_files.h"
+#include "banks/file_commands.h"
+#include "banks/file_dialog.h"
+#include "drums_arp_global/item_names.h"
+#include "midi/codec.h"
+
+namespace pel {
+
+namespace {
+
+// The SysEx forms of the kit and pattern bank files: the same length on every
+// model (the Triton LE's bank sizes).
+constexpr int kDrumKitBankSysExFileLength = 112796;
+constexpr int kPatternBankSysExFileLength = 79004;
+
+// Data bytes 9 .. one before the last of a SysEx bank file, decoded.
+bool BankFileSysExData(std::string_view file, Bytes& data) {
+  if (file.size() < 10 || rec::Get(file, 1) != 0xF0 || rec::Get(file, static_cast<int>(file.size())) != 0xF7)
+    return false;
+  DecodeBankData(file.substr(8, file.size() - 9), data);
+  return true;
+}
+
+// Whole records (also none) padded with `filler` or cut to `count` records.
+bool WholeRecords(std::string_view file, int size, int count, const Bytes& filler, Bytes& data) {
+  if (file.size() % static_cast<std::size_t>(size) != 0) return false;
+  data.assign(file.substr(0, static_cast<std::size_t>(count) * static_cast<std::size_t>(size)));
+  while (data.size() < static_cast<std::size_t>(count) * static_cast<std::size_t>(size)) data += filler;
+  return true;
+}
+
+bool EndsWithPcg(const std::string& path) {
+  if (path.size() < 3) return false;
+  std::string end = path.substr(path.size() - 3);
+  std::transform(end.begin(), end.end(), end.begin(), [](unsigned char c) { return std::tolower(c); });
+  return end == "pcg";
+}
+
+std::string* TitleField(TritonImage& image, int kind) {
+  switch (kind) {
+    case kKindGlobalLoad:
+    case kKindGlobalSave: return &image.GlobalTitle;
+    case kKindPatternsLoad:
+    case kKindPatternsSave: return &image.PatternTitle;
+    case kKindDrumKitsLoad:
+    case kKindDrumKitsSave: return &image.DrumKitTitle;
+    case kKindImageLoad:
+    case kKindImageSave: return &image.FileTitle;
+    case 5:
+    case 6:
+    case 40:
+    case 41: return &image.ProgramBankTitle;
+    case 7:
+    case 8: return &image.CombiBankTitle;
+    default: return nullptr;
+  }
+}
+
+}  // namespace
+
+RecordWidth ImageRecordWidth(Application& app, const TritonImage& image) {
+  return &image == &app.Image() ? RecordWidth::Model : RecordWidth::Full;
+}
+
+bool ParsePartFile(const ModelProfile& p, int kind, std::string_view file, Bytes& data) {
+  data.clear();
+  switch (kind) {
+    case kKindGlobalLoad:
+      if (file.size() != 850 && file.size() != 870) return false;
+      data.assign(file);
+      return true;
+    case kKindPatternsLoad:
+      if (WholeRecords(file, kPatternSize, p.UserPatternCount(), MakeInitialPattern(), data)) return true;
+      if (file.size() != static_cast<std::size_t>(kPatternBankSysExFileLength)) return false;
+      return BankFileSysExData(file, data);
+    case kKindDrumKitsLoad:
+      if (WholeRecords(file, kDrumKitSize, p.UserDrumKitCount(), MakeEmptyDrumKitData(), data)) return true;
+      if (file.size() != static_cast<std::size_t>(kDrumKitBankSysExFileLength)) return false;
+      return BankFileSysExData(file, data);
+    case kKindImageLoad:
+      data.assign(file);
+      return true;
+    default: return false;
+  }
+}
+
+bool ReadPartFile(Application& app, TritonImage& image, int bank, int kind, const std::string& path) {
+  (void)bank;  // the bank kinds store into it
+  const ModelProfile& p = app.Profile();
+  Bytes file, data;
+  if (!ReadFileText(path, file)) return false;
+  if (!ParsePartFile(p, kind, file, data)) return false;
+  switch (kind) {
+    case kKindGlobalLoad:
+      SetImageGlobal(p, image, data);
+      // The editor's category names come from its global data.
+      if (&image == &app.Image()) ApplyGlobalCategoryNames(app.Profile(), image.GlobalData);
+      break;
+    case kKindPatternsLoad:
+      SetImagePatterns(p, image, data, p.LastUserPattern);
+      break;
+    case kKindDrumKitsLoad:
+      SetImageDrumKits(image, FitDrumKitBank(p, data), p.LastUserDrumKit);
+      break;
+    case kKindImageLoad: {
+      if (data.empty()) return true;
+      // Windows shown while the image fills send nothing to the instrument.
+      bool& applying = app.RunFlags().ApplyingReceivedData;
+      const bool wasApplying = applying;
+      applying = true;
+      const bool taken = ReadImageFile(p, image, data, app.Ui());
+      applying = wasApplying;
+      if (!taken) return false;
+      AddRecentFile(app, path);
+      // An imported PCG file is saved as an all-data file of the same name.
+      std::string title = path;
+      if (EndsWithPcg(title)) title.replace(title.size() - 3, 3, "tri");
+      image.FileTitle = title;
+      return true;
+    }
+    default: return false;
+  }
+  if (std::string* title = TitleField(image, kind)) *title = path;
+  return true;
+}
+
+bool LoadPartFromFile(Application& app, TritonImage& image, int bank, int kind, std::string& title) {
+  for (;;) {
+    if (!app.FileDialogs().ShowFileDialog(kind, title, "open")) return false;
+    if (ReadPartFile(app, image, bank, kind, title)) return true;
+  }
+}
+
+bool SavePartToFile(Application& app, TritonImage& image, int index, int kind) {
+  return SavePartToFile(app, image, index, kind, CurrentAllDataStamp());
+}
+
+bool SavePartToFile(Application& app, TritonImage& image, int index, int kind, const AllDataStamp& stamp) {
+  const ModelProfile& p = app.Profile();
+  std::string* title = TitleField(image, kind);
+  if (!title) return false;
+  if (CheckPartPresent(p, image, kind, index, app.Ui())) return false;
+  Bytes data;
+  switch (kind) {
+    case kKindGlobalSave: data = GlobalPartData(image); break;
+    case kKindPatternsSave: data = PatternPartData(p, image); break;
+    case kKindDrumKitsSave: data = DrumKitPartData(image); break;
+    case kKindImageSave: data = BuildAllDataFile(p, image, stamp); break;
+    default: return false;
+  }
+  std::string path = *title;
+  if (!app.FileDialogs().ShowFileDialog(kind, path, "save")) return false;
+  if (IsSysExPath(path) && (kind == kKindPatternsSave || kind == kKindDrumKitsSave)) {
+    app.Ui().ShowMessage(kSyxNotSupportedMessage);
+    return false;
+  }
+  if (!SaveFileReporting(path, data, app.Ui())) return false;
+  *title = path;
+  if (kind == kKindImageSave) AddRecentFile(app, path);
+  return true;
+}
+
+bool SaveSingleDrumKit(Application& app) {
+  const TritonImage& image = app.Image();
+  const int kit = app.State().Edit.CurrentDrumKit;
+  if (kit < 0 || kit >= static_cast<int>(image.DrumKits.size())) return false;
+  const Bytes record = image.DrumKits[static_cast<std::size_t>(kit)];
+  if (record.size() != static_cast<std::size_t>(kDrumKitSize)) return false;
+  // The kit's number and name, as a file name (characters no file name holds replaced).
+  const std::string name = GetDrumKitName(image, app.Profile(), kit);
+  std::string path = RecordFileName(name.substr(0, 4)) + " " + RecordFileName(name.substr(4));
+  if (!app.FileDialogs().ShowFileDialog(kKindSingleDrumKitSave, path, "save")) return false;
+  return SaveFileReporting(path, record, app.Ui());
+}
+
+std::vector<std::string> WithRecentFile(const std::vector<std::string>& list, const std::string& path) {
+  std::vector<std::string> out{path};
+  for (const std::string& entry : list)
+    if (entry != path) out.push_back(entry);
+  if (out.size() > static_cast<std::size_t>(kMaxRecentFiles)) out.resize(kMaxRecentFiles);
+  return out;
+}
+
+void AddRecentFile(Application& app, const std::string& path) {
+  std::vector<std::string>& recent = app.State().RecentFiles;
+  recent = WithRecentFile(recent, path);
+  std::string text;
+  for (const std::string& entry : recent) text += entry + "\r\n";
+  WriteWholeFile(app.WorkingFolder() / kRecentFilesName, text);  // a failure leaves the list in memory
+}
+
+void OpenDroppedAllDataFile(const MainServices& services, const std::string& path, int kind) {
+  (void)kind;  // always opened as a whole image
+  if (services.BankManagerAutoLoad) services.BankManagerAutoLoad(kKindImageLoad, path);
+}
+
+void InstallImagePartServices(Application& app, MainServices& services) {
+  services.SavePartToFile = [&app](int bank, int kind) { SavePartToFile(app, app.Image(), bank, kind); };
+  services.OpenDroppedAllDataFile = [&services](const std::string& path, int kind) {
+    OpenDroppedAllDataFile(services, path, kind);
+  };
+}
+
+}  // namespace pel

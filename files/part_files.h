@@ -1,0 +1,88 @@
+// Loading and saving the parts of an image by file kind (global data, user
+// patterns, drum kits, whole images), single drum kits, the recent all-data
+// files list, and the drop of a file on the main window.
+//
+// Part kinds (load / save): global data 17 / 18, user patterns 21 / 22, drum
+// kits 27 / 28, whole image 29 (all-data, raw or PCG file) / 30 (all-data
+// file). The program and combination bank kinds (5, 40 / 6, 41 and 7 / 8)
+// join the same switch.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/bytes.h"
+#include "files/all_data_file.h"
+#include "files/image_parts.h"
+
+namespace pel {
+
+class Application;
+struct MainServices;
+struct ModelProfile;
+struct TritonImage;
+
+inline constexpr int kKindGlobalLoad = 17;
+inline constexpr int kKindGlobalSave = 18;
+inline constexpr int kKindPatternsLoad = 21;
+inline constexpr int kKindPatternsSave = 22;
+inline constexpr int kKindSingleDrumKitSave = 24;
+inline constexpr int kKindDrumKitsLoad = 27;
+inline constexpr int kKindDrumKitsSave = 28;
+inline constexpr int kKindImageLoad = 29;
+inline constexpr int kKindImageSave = 30;
+
+inline constexpr const char* kSyxNotSupportedMessage = "SYX format is not supported right now in DAR Odidere!";
+inline constexpr int kMaxRecentFiles = 10;
+
+// The width the records of an image have: the editor's own image holds the
+// model's records, every other image full ones.
+RecordWidth ImageRecordWidth(Application& app, const TritonImage& image);
+
+// The data of a part file of a load kind, as the file holds it: false when
+// the kind does not take a file of that size or form.
+//   17: exactly 850 or 870 bytes;
+//   21: a whole number of 320-byte patterns (none too), padded with initial
+//       patterns or cut to the model's user patterns; or the 79004-byte
+//       pattern bank in SysEx form;
+//   27: a whole number of 4112-byte kits, padded with empty kits or cut to
+//       the model's user kits; or the 112796-byte kit bank in SysEx form.
+bool ParsePartFile(const ModelProfile& p, int kind, std::string_view file, Bytes& data);
+
+// Reads a named file into the image's part (no dialog); true when taken.
+// Kind 29 takes an all-data file, a raw image or a PCG file (an empty file
+// counts as read and changes nothing) and puts the path on the recent list.
+bool ReadPartFile(Application& app, TritonImage& image, int bank, int kind, const std::string& path);
+
+// Asks for a file of the kind, starting at `title`, until one is taken
+// (true; title becomes its path) or the dialog is cancelled (false).
+bool LoadPartFromFile(Application& app, TritonImage& image, int bank, int kind, std::string& title);
+
+// Saves a part of an image through the save dialog (kinds 18, 22, 28, 30):
+// nothing when the image lacks the part (its message is shown), on Cancel,
+// or for patterns and kits to a ".syx" name (refused with its message).
+// True when the file was written.
+bool SavePartToFile(Application& app, TritonImage& image, int index, int kind);
+// The same with the stamp of the all-data header given.
+bool SavePartToFile(Application& app, TritonImage& image, int index, int kind, const AllDataStamp& stamp);
+
+// Saves the current drum kit of the editor's image (kind 24, named after the
+// kit); false on Cancel or when there is no whole kit to save.
+bool SaveSingleDrumKit(Application& app);
+
+// Puts a path first on the recent all-data files list (no path twice, at most
+// ten) and rewrites "files.log" in the working folder; a failed write leaves
+// the list in memory right.
+void AddRecentFile(Application& app, const std::string& path);
+// The list rule alone.
+std::vector<std::string> WithRecentFile(const std::vector<std::string>& list, const std::string& path);
+
+// A file dropped on the main window (or a file of no bank size dropped on a
+// bank window): opened in the Bank Manager, when it is there.
+void OpenDroppedAllDataFile(const MainServices& services, const std::string& path, int kind);
+
+// Plugs the part saves and the drop into the main window's services.
+void InstallImagePartServices(Application& app, MainServices& services);
+
+}  // namespace pel

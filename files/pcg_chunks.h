@@ -1,0 +1,57 @@
+// The chunk tree of a Korg PCG file.
+//
+// After a 16-byte file header the file is a run of chunks: a four-character
+// id, a 32-bit big-endian size, then that many bytes of data. The container
+// chunks ("PCG1", "PRG1", "CMB1", "DKT1", "ARP1") hold further chunks; every
+// other chunk is stepped over by its size. Bank chunks ("PBK1", "MBK1",
+// "CBK1", "DBK1", "ABK1") begin their data with three more big-endian numbers
+// (item count, item size, bank id) and then the items; the global chunk
+// ("GLB1") is its data.
+//
+// The walk never reads outside the text: a chunk that runs past the end of
+// the file is listed with the part the file holds (Truncated set).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pel {
+
+inline constexpr int kPcgHeaderSize = 16;
+inline constexpr int kPcgProductByte = 5;  // 1-based position of the product id
+
+struct PcgChunk {
+  std::string Id;           // four characters
+  int Position = 0;         // 1-based position of the id in the file
+  std::uint32_t Size = 0;   // the size field as written
+  int DataStart = 0;        // 1-based position of the first data byte (Position + 8)
+  int DataLength = 0;       // data bytes the file holds (Size, or less when truncated)
+  bool Truncated = false;   // the chunk runs past the end of the file (or of its container)
+  int Depth = 0;            // 0 for the file's top level
+
+  // Bank chunks only (zero otherwise).
+  bool IsBank = false;
+  std::uint32_t ItemCount = 0;
+  std::uint32_t ItemSize = 0;
+  std::uint32_t BankId = 0;
+  int ItemsStart = 0;  // 1-based position of the first item (Position + 20)
+  // Whole items the chunk holds within the file: the item count, cut to what
+  // its data (and the file) really hold.
+  int WholeItems() const;
+};
+
+// Big-endian 32-bit number at 1-based position pos (0 past the end).
+std::uint32_t ReadBigEndian32(std::string_view text, int pos);
+
+// True for the ids the walk descends into.
+bool IsPcgContainer(std::string_view id);
+// True for the bank chunk ids.
+bool IsPcgBankChunk(std::string_view id);
+
+// Every chunk of the file in file order, containers before what they hold.
+// Walking starts after the file header; a text shorter than that gives none.
+std::vector<PcgChunk> WalkPcgChunks(std::string_view text);
+
+}  // namespace pel

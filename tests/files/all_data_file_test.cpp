@@ -1,0 +1,256 @@
+#include <gtest/gtest.h>
+
+#include "app/initial_records.h"
+#include "app/prompts.h"
+#include "app/triton_image.h"
+#include "banks/bank_files.h"
+#include "banks/working_store.h"
+#include "files/all_data_file.h"
+#include "files/image_parts.h"
+#include "support/model_profiles.h"
+#include "support/records.h"
+#include "support/test_paths.h"
+
+namespace pel {
+namespace {
+
+using test::PatternedRecord;
+using test::Profile;
+
+const AllDataStamp kStamp{"1.2.3", "12/12/2026", "21:55:00"};
+
+// A fresh editor's image of the model, as the store's start-up load makes it
+// in an empty working folder (initial records everywhere, MOSS bank F).
+TritonImage FreshEditorImage(ModelProfile& p) {
+  test::TempDir dir;
+  TritonImage image;
+  RecordingPrompts prompts;
+  LoadWorkingStore(dir.path(), p, image, prompts);
+  return image;
+}
+
+// Every part of two full images agrees record for record.
+void ExpectSameParts(const ModelProfile& p, const TritonImage& a, const TritonImage& b) {
+  for (int bank = 0; bank < TritonImage::kProgramBanks; ++bank) {
+    ASSERT_EQ(a.ProgramBankPresent[bank], b.ProgramBankPresent[bank]) << "program bank " << bank;
+    if (!a.ProgramBankPresent[bank]) continue;
+    for (int k = 0; k < TritonImage::kSlots; ++k)
+      ASSERT_TRUE(GetImageProgram(a, bank, k) == GetImageProgram(b, bank, k)) << bank << ":" << k;
+  }
+  for (int bank = 0; bank < TritonImage::kCombiBanks; ++bank) {
+    ASSERT_EQ(a.CombiBankPresent[bank], b.CombiBankPresent[bank]) << "combination bank " << bank;
+    if (!a.CombiBankPresent[bank]) continue;
+    for (int k = 0; k < TritonImage::kSlots; ++k)
+      ASSERT_TRUE(GetImageCombi(a, bank, k) == GetImageCombi(b, bank, k)) << bank << ":" << k;
+  }
+  EXPECT_TRUE(DrumKitPartData(a) == DrumKitPartData(b));
+  EXPECT_TRUE(PatternPartData(p, a) == PatternPartData(p, b));
+  EXPECT_TRUE(a.GlobalData == b.GlobalData);
+}
+
+TEST(AllDataFile, EmptyImageHoldsOnlyHeaderAndFixedTags) {
+  const ModelProfile p = Profile(kModelTriton);
+  const Bytes file = BuildAllDataFile(p, TritonImage{}, kStamp);
+  ASSERT_EQ(file.size(), 78u);
+  EXPECT_EQ(file.substr(50), "ProgTritonCombTritonEndDataI");
+  EXPECT_EQ(file.substr(0, 26), "Pelmoranth P 1.2.3 12/12/2");
+  RecordingPrompts prompts;
+  TritonImage back;
+  back.ProgramBankPresent[0] = true;  // reset by the read
+  EXPECT_TRUE(ReadImageFile(p, back, file, prompts));
+  EXPECT_FALSE(back.ProgramBankPresent[0]);
+  EXPECT_FALSE(back.GlobalPresent);
+  EXPECT_TRUE(prompts.Messages.empty());
+}
+
+TEST(AllDataFile, HeaderCutsDateAndTimeAndGrowsOnlyForLongVersions) {
+  const ModelProfile p = Profile(kModelTritonLE);
+  const std::string h = AllDataHeader(p, {"1.2.3", "Saturday 12 December", "21:55:00.123456"});
+  ASSERT_EQ(h.size(), 50u);
+  EXPECT_EQ(h.substr(0, 19), "Pelmoranth c 1.2.3 ");
+  EXPECT_EQ(h.substr(19, 20), "Saturday 121:55:00.1");
+  const std::string longer = AllDataHeader(p, {"10.20.30-build.12345", "d", "t"});
+  EXPECT_GT(longer.size(), 50u);
+  // A longer header still reads back.
+  TritonImage image;
+  image.GlobalData = MakeInitialGlobal(kModelTritonLE);
+  image.GlobalPresent = true;
+  const Bytes file = BuildAllDataFile(p, image, {"10.20.30-build.12345", "d", "t"});
+  TritonImage back;
+  RecordingPrompts prompts;
+  ASSERT_TRUE(ReadImageFile(p, back, file, prompts));
+  EXPECT_EQ(back.GlobalData, image.GlobalData);
+}
+
+TEST(AllDataFile, WholeEditorImagesHaveTheirSizesAndReadBack) {
+  struct Case {
+    int code;
+    bool extreme;
+    std::size_t size;
+  } cases[] = {{kModelTriton, false, 990754}, {kModelTritonLE, false, 617348}};
+  for (const Case& c : cases) {
+    ModelProfile p = Profile(c.code, c.extreme);
+    TritonImage editor = FreshEditorImage(p);
+    editor.Program(1, 7) = PatternedRecord(p.ProgramRecordLength(), 7);
+    editor.Combi(2, 9) = PatternedRecord(p.CombiRecordLength(), 9);
+    TritonImage image;
+    MakeImageFromEditor(p, editor, image);
+    const Bytes file = BuildAllDataFile(p, image, kStamp);
+    EXPECT_EQ(file.size(), c.size) << p.ModelName;
+    TritonImage back;
+    RecordingPrompts prompts;
+    ASSERT_TRUE(ReadImageFile(p, back, file, prompts));
+    EXPECT_TRUE(prompts.Messages.empty());
+    ExpectSameParts(p, image, back);
+    EXPECT_EQ(GetImageProgram(back, 1, 7), WidenProgramRecord(editor.Program(1, 7)));
+    EXPECT_EQ(back.Program(1, 7).size(), 540u) << "full records on every model";
+  }
+}
+
+TEST(AllDataFile, MossBankAndExbBanksTravel) {
+  ModelProfile p = Profile(kModelTritonStudio, true);
+  TritonImage image;
+  for (int k = 0; k < 128; ++k) image.Program(kMossBank, k) = PatternedRecord(604, k);
+  image.Program(kMossBank, 0)[204] = 0x0B;  // a MOSS program
+  image.ProgramBankPresent[kMossBank] = true;
+  const int exbProgram = ExbProgramImageBank(p, 2), exbCombi = ExbCombiImageBank(p, 6);
+  for (int k = 0; k < 128; ++k) {
+    image.Program(exbProgram, k) = PatternedRecord(540, 300 + k);
+    image.Program(exbProgram, k)[204] = 0x0A;
+    image.Combi(exbCombi, k) = PatternedRecord(448, 500 + k);
+  }
+  image.ProgramBankPresent[exbProgram] = true;
+  image.CombiBankPresent[exbCombi] = true;
+  const Bytes file = BuildAllDataFile(p, image, kStamp);
+  EXPECT_NE(file.find(std::string("PrgBank E") + char(2)), std::string::npos);
+  EXPECT_NE(file.find(std::string("CmbBank E") + char(6)), std::string::npos);
+  TritonImage back;
+  RecordingPrompts prompts;
+  ASSERT_TRUE(ReadImageFile(p, back, file, prompts));
+  ExpectSameParts(p, image, back);
+  EXPECT_EQ(back.Program(kMossBank, 5).size(), 604u);
+}
+
+TEST(AllDataFile, UnknownModelIsTakenButLeftEmpty) {
+  const ModelProfile p = Profile(kModelTriton);
+  TritonImage image;
+  image.GlobalData = MakeInitialGlobal(kModelTriton);
+  image.GlobalPresent = true;
+  Bytes file = BuildAllDataFile(p, image, kStamp);
+  file[11] = 'X';
+  TritonImage target;
+  target.DrumKitsPresent = true;
+  RecordingPrompts prompts;
+  EXPECT_TRUE(ReadImageFile(p, target, file, prompts));
+  EXPECT_EQ(prompts.Messages, std::vector<std::string>{"This is not valid Triton TRM File!"});
+  EXPECT_FALSE(target.GlobalPresent);
+  EXPECT_FALSE(target.DrumKitsPresent);
+}
+
+TEST(AllDataFile, StudioGlobalIsFittedToTheServedModel) {
+  const ModelProfile studio = Profile(kModelTritonStudio);
+  const ModelProfile kbd = Profile(kModelTriton);
+  TritonImage image;
+  image.GlobalData = PatternedRecord(870, 1);
+  image.GlobalPresent = true;
+  const Bytes file = BuildAllDataFile(studio, image, kStamp);
+  EXPECT_EQ(file[11], 'Q');
+  EXPECT_EQ(file.substr(50, 10), "GlobI870  ");
+  TritonImage back;
+  RecordingPrompts prompts;
+  ASSERT_TRUE(ReadImageFile(kbd, back, file, prompts));
+  EXPECT_EQ(back.GlobalData, image.GlobalData.substr(0, 850));
+  EXPECT_EQ(back.GlobalSize, 850);
+}
+
+TEST(AllDataFile, KitsWithoutPatternsAndTagsAtTheirSizes) {
+  const ModelProfile p = Profile(kModelTritonRack);
+  TritonImage image;
+  for (int k = 0; k <= 143; ++k) image.DrumKits[k] = PatternedRecord(4112, k);
+  image.LastDrumKit = 143;
+  image.DrumKitsPresent = true;
+  const Bytes file = BuildAllDataFile(p, image, kStamp);
+  ASSERT_EQ(file.size(), 50u + 10 + 10 + 10 + 144 * 4112 + 8);
+  EXPECT_EQ(file.substr(70, 10), "DrmKitI143");
+  EXPECT_EQ(file.substr(file.size() - 8), "EndDataI");
+  TritonImage back;
+  RecordingPrompts prompts;
+  ASSERT_TRUE(ReadImageFile(p, back, file, prompts));
+  EXPECT_EQ(back.LastDrumKit, 143);
+  EXPECT_EQ(back.DrumKitSectionLength, 144 * 4112);
+  EXPECT_EQ(back.DrumKits[143], image.DrumKits[143]);
+  EXPECT_FALSE(back.PatternsPresent);
+}
+
+TEST(AllDataFile, BankTagOfABankTheModelLacksIsPassedOver) {
+  // A Triton file with bank E (index 4) opened on the LE, whose image bank 4
+  // is its GM bank: bank E is not stored there.
+  const ModelProfile kbd = Profile(kModelTriton), le = Profile(kModelTritonLE);
+  TritonImage image;
+  for (int k = 0; k < 128; ++k) image.Program(4, k) = PatternedRecord(540, k);
+  image.ProgramBankPresent[4] = true;
+  const Bytes file = BuildAllDataFile(kbd, image, kStamp);
+  TritonImage back;
+  RecordingPrompts prompts;
+  ASSERT_TRUE(ReadImageFile(le, back, file, prompts));
+  EXPECT_FALSE(back.ProgramBankPresent[4]);
+  EXPECT_TRUE(back.Program(4, 0).empty());
+}
+
+TEST(AllDataFile, ATruncatedBankIsRefusedWithItsMessage) {
+  const ModelProfile p = Profile(kModelTriton);
+  TritonImage image;
+  image.ProgramBankPresent[0] = true;  // initial records
+  Bytes file = BuildAllDataFile(p, image, kStamp);
+  file.erase(60 + 10 + 60000, 1000);  // cut into bank A
+  TritonImage back;
+  RecordingPrompts prompts;
+  ASSERT_TRUE(ReadImageFile(p, back, file, prompts));
+  EXPECT_EQ(prompts.Messages, std::vector<std::string>{"Invalid Program bank data!"});
+  EXPECT_FALSE(back.ProgramBankPresent[0]);
+}
+
+TEST(RawImage, TritonLeImageIsWidened) {
+  const ModelProfile p = Profile(kModelTritonLE);
+  ASSERT_EQ(p.AllDataFileSize, 531154);
+  Bytes raw(531154, '\0');
+  for (std::size_t i = 0; i < raw.size(); ++i) raw[i] = static_cast<char>((i * 7 + i / 251) & 0xFF);
+  TritonImage image;
+  image.Program(10, 0) = "old";
+  RecordingPrompts prompts;
+  ASSERT_TRUE(ReadImageFile(p, image, raw, prompts));
+  EXPECT_TRUE(image.Program(10, 0).empty()) << "the image is reset first";
+  for (int b = 0; b < 4; ++b) EXPECT_TRUE(image.ProgramBankPresent[b]);
+  for (int b = 0; b < 3; ++b) EXPECT_TRUE(image.CombiBankPresent[b]);
+  ASSERT_EQ(image.Program(1, 0).size(), 540u);
+  EXPECT_EQ(image.Program(1, 0)[136], raw[57723 - 1]);
+  EXPECT_EQ(image.Program(1, 0).substr(40, 24), MakeInitialIfxBlock());
+  EXPECT_EQ(image.Combi(2, 127).size(), 448u);
+  EXPECT_EQ(image.GlobalData, raw.substr(0, 850));
+  EXPECT_EQ(image.LastDrumKit, 23);
+  EXPECT_EQ(image.LastPattern, 215);
+}
+
+TEST(RawImage, RackKitsBeyondTheBankAreEmpty) {
+  const ModelProfile p = Profile(kModelTritonRack);
+  Bytes raw(static_cast<std::size_t>(p.AllDataFileSize), '\x11');
+  TritonImage image;
+  RecordingPrompts prompts;
+  ASSERT_TRUE(ReadImageFile(p, image, raw, prompts));
+  EXPECT_EQ(image.LastDrumKit, 143);
+  EXPECT_EQ(image.DrumKits[63], Bytes(4112, '\x11'));
+  EXPECT_EQ(image.DrumKits[64], MakeEmptyDrumKitData());
+}
+
+TEST(ImageFile, UnrecognisedTextLeavesTheImage) {
+  const ModelProfile p = Profile(kModelTriton);
+  TritonImage image;
+  image.GlobalPresent = true;
+  RecordingPrompts prompts;
+  EXPECT_FALSE(ReadImageFile(p, image, "Pelmoranth P but no closing tag", prompts));
+  EXPECT_FALSE(ReadImageFile(p, image, Bytes(1000, 'x'), prompts));
+  EXPECT_TRUE(image.GlobalPresent);
+}
+
+}  // namespace
+}  // namespace pel

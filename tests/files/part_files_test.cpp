@@ -1,0 +1,278 @@
+#include <gtest/gtest.h>
+
+#include "app/application.h"
+#include "app/file_io.h"
+#include "app/initial_records.h"
+#include "app/main_commands.h"
+#include "app/prompts.h"
+#include "app/settings.h"
+#include "banks/bank_files.h"
+#include "banks/working_store.h"
+#include "files/part_files.h"
+#include "support/model_profiles.h"
+#include "support/records.h"
+#include "support/scripted_file_chooser.h"
+#include "support/test_paths.h"
+
+namespace pel {
+namespace {
+
+namespace fs = std::filesystem;
+using test::PatternedRecord;
+
+class PartFiles : public ::testing::Test {
+ protected:
+  void Model(int code, bool extreme = false) {
+    app.ChooseModel(code, extreme);
+    app.FileDialogs().SetChooser(&chooser);
+  }
+  std::string Path(const std::string& name) const { return (dir.path() / name).string(); }
+  std::string Write(const std::string& name, const Bytes& data) {
+    EXPECT_TRUE(WriteWholeFile(dir.path() / name, data));
+    return Path(name);
+  }
+  Bytes Read(const std::string& name) const {
+    Bytes text;
+    ReadWholeFile(dir.path() / name, text);
+    return text;
+  }
+  Bytes Records(int count, int size) {
+    Bytes out;
+    for (int k = 0; k < count; ++k) out += PatternedRecord(size, k);
+    return out;
+  }
+
+  test::TempDir dir;
+  RecordingPrompts prompts;
+  Application app{dir.path(), {}, &prompts};
+  ScriptedFileChooser chooser;
+};
+
+TEST_F(PartFiles, DrumKitFilesArePaddedOrCutToTheUserKits) {
+  Model(kModelTriton);
+  TritonImage image;
+  ASSERT_TRUE(ReadPartFile(app, image, 0, kKindDrumKitsLoad, Write("none.dkb", "")));
+  EXPECT_EQ(image.LastDrumKit, 63);
+  EXPECT_EQ(image.DrumKits[63], MakeEmptyDrumKitData());
+  EXPECT_EQ(image.DrumKitTitle, Path("none.dkb"));
+  ASSERT_TRUE(ReadPartFile(app, image, 0, kKindDrumKitsLoad, Write("many.dkb", Records(70, 4112))));
+  EXPECT_EQ(image.LastDrumKit, 63);
+  EXPECT_EQ(image.DrumKits[63], PatternedRecord(4112, 63));
+  EXPECT_FALSE(ReadPartFile(app, image, 0, kKindDrumKitsLoad, Write("odd.dkb", Bytes(4113, 'x'))));
+}
+
+TEST_F(PartFiles, RackTakesAllItsKitsAndOldSixtyFourKitFiles) {
+  Model(kModelTritonRack);
+  TritonImage image;
+  ASSERT_TRUE(ReadPartFile(app, image, 0, kKindDrumKitsLoad, Write("old.dkb", Records(64, 4112))));
+  EXPECT_EQ(image.LastDrumKit, 143);
+  EXPECT_EQ(image.DrumKits[63], PatternedRecord(4112, 63));
+  EXPECT_EQ(image.DrumKits[64], MakeEmptyDrumKitData());
+  EXPECT_EQ(DrumKitPartData(image).size(), 144u * 4112);
+}
+
+TEST_F(PartFiles, KitAndPatternBanksInSysExForm) {
+  Model(kModelTriton);
+  const Bytes kits = Records(24, 4112), patterns = Records(216, 320);
+  const Bytes kitFile = BuildSysExMessage(app.Profile(), 0x52, rec::Of({0, 0, 0}), kits);
+  const Bytes patternFile = BuildSysExMessage(app.Profile(), 0x69, rec::Of({0, 0, 0}), patterns);
+  ASSERT_EQ(kitFile.size(), 112796u);
+  ASSERT_EQ(patternFile.size(), 79004u);
+  TritonImage image;
+  ASSERT_TRUE(ReadPartFile(app, image, 0, kKindDrumKitsLoad, Write("k.syx", kitFile)));
+  EXPECT_EQ(image.DrumKits[23], PatternedRecord(4112, 23));
+  EXPECT_EQ(image.DrumKits[24], MakeEmptyDrumKitData());
+  ASSERT_TRUE(ReadPartFile(app, image, 0, kKindPatternsLoad, Write("p.syx", patternFile)));
+  EXPECT_EQ(image.LastPattern, 231);
+  EXPECT_EQ(image.Patterns[5 + 215], PatternedRecord(320, 215));
+  EXPECT_EQ(image.Patterns[5 + 216], MakeInitialPattern());
+}
+
+TEST_F(PartFiles, GlobalFilesOfEitherSize) {
+  Model(kModelTriton);
+  TritonImage image;
+  ASSERT_TRUE(ReadPartFile(app, image, 0, kKindGlobalLoad, Write("s.gbl", PatternedRecord(870, 1))));
+  EXPECT_EQ(image.GlobalData, PatternedRecord(870, 1).substr(0, 850));
+  EXPECT_EQ(image.GlobalTitle, Path("s.gbl"));
+  EXPECT_FALSE(ReadPartFile(app, image, 0, kKindGlobalLoad, Write("b.gbl", Bytes(851, 'x'))));
+  EXPECT_FALSE(ReadPartFile(app, image, 0, kKindGlobalLoad, Path("missing.gbl")));
+  // Into the editor's image the category names follow.
+  Bytes global = MakeInitialGlobal(kModelTriton);
+  global.replace(328, 16, "My Keys         ");
+  ASSERT_TRUE(ReadPartFile(app, app.Image(), 0, kKindGlobalLoad, Write("e.gbl", global)));
+  EXPECT_EQ(app.Profile().ProgramCategoryNames[0], "My Keys         ");
+}
+
+TEST_F(PartFiles, ARefusedFileBringsTheDialogBack) {
+  Model(kModelTriton);
+  TritonImage image;
+  Write("bad.ptb", Bytes(321, 'x'));
+  Write("good.ptb", Records(3, 320));
+  chooser.Answers = {Path("bad.ptb"), Path("good.ptb")};
+  std::string title = image.PatternTitle;
+  ASSERT_TRUE(LoadPartFromFile(app, image, 0, kKindPatternsLoad, title));
+  EXPECT_EQ(chooser.Shown.size(), 2u);
+  EXPECT_EQ(title, Path("good.ptb"));
+  EXPECT_EQ(image.Patterns[7], PatternedRecord(320, 2));
+  chooser.Answers = {Path("bad.ptb"), std::nullopt};
+  EXPECT_FALSE(LoadPartFromFile(app, image, 0, kKindPatternsLoad, title));
+  EXPECT_EQ(title, Path("bad.ptb")) << "the last chosen path stays";
+}
+
+TEST_F(PartFiles, PatternsAndKitsAreNotSavedAsSysEx) {
+  Model(kModelTriton);
+  TritonImage& image = app.Image();
+  LoadWorkingStore(app);
+  for (int kind : {kKindPatternsSave, kKindDrumKitsSave}) {
+    prompts.Messages.clear();
+    chooser.Answers = {Path("x.SYX")};
+    EXPECT_FALSE(SavePartToFile(app, image, 0, kind));
+    EXPECT_EQ(prompts.Messages, std::vector<std::string>{kSyxNotSupportedMessage});
+    EXPECT_FALSE(fs::exists(dir.path() / "x.SYX"));
+  }
+  chooser.Answers = {Path("k.dkb"), Path("p.ptb"), Path("g.gbl")};
+  EXPECT_TRUE(SavePartToFile(app, image, 0, kKindDrumKitsSave));
+  EXPECT_TRUE(SavePartToFile(app, image, 0, kKindPatternsSave));
+  EXPECT_TRUE(SavePartToFile(app, image, 0, kKindGlobalSave));
+  EXPECT_EQ(Read("k.dkb").size(), 64u * 4112);
+  EXPECT_EQ(Read("p.ptb").size(), 232u * 320);
+  EXPECT_EQ(Read("g.gbl"), image.GlobalData);
+  EXPECT_EQ(image.DrumKitTitle, Path("k.dkb"));
+}
+
+TEST_F(PartFiles, MissingPartsAreNamed) {
+  Model(kModelTritonStudio);
+  TritonImage image;
+  const ModelProfile& p = app.Profile();
+  struct Case {
+    int kind, index;
+    std::string message;
+  } cases[] = {
+      {6, 0, "There is no Program Bank A Loaded!"},
+      {6, 6, "Cannot send to GM Bank"},
+      {6, 7, "There is no Program Bank EXP-A Loaded!"},
+      {6, 9, "There is no Program Bank EXP-C Loaded!"},
+      {41, 5, "There is no Moss F Program Bank Loaded!"},
+      {8, 2, "There is no Combination Bank C  Loaded!"},
+      {8, 5, "There is no Combination Bank EXP-A  Loaded!"},
+      {18, 0, "There is no -Globals- Data in current TRM!"},
+      {22, 0, "There is no Arp Data in current TRM!"},
+      {28, 0, "There is no Drumkit Data in current TRM!"},
+      {30, 0, ""},
+  };
+  for (const Case& c : cases) {
+    prompts.Messages.clear();
+    EXPECT_EQ(CheckPartPresent(p, image, c.kind, c.index, prompts), !c.message.empty()) << c.kind;
+    EXPECT_EQ(prompts.Messages, c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.message});
+  }
+  image.ProgramBankPresent[7] = image.CombiBankPresent[5] = image.GlobalPresent = true;
+  EXPECT_FALSE(CheckPartPresent(p, image, 6, 7, prompts));
+  EXPECT_FALSE(CheckPartPresent(p, image, 8, 5, prompts));
+  EXPECT_FALSE(CheckPartPresent(p, image, 18, 0, prompts));
+  // A save of a missing part shows the message and asks for no file.
+  prompts.Messages.clear();
+  EXPECT_FALSE(SavePartToFile(app, image, 0, kKindPatternsSave));
+  EXPECT_TRUE(chooser.Shown.empty());
+  EXPECT_EQ(prompts.Messages.size(), 1u);
+}
+
+TEST_F(PartFiles, RecentFilesKeepTenNewestFirst) {
+  Model(kModelTriton);
+  for (int i = 0; i < 11; ++i) AddRecentFile(app, "/data/f" + std::to_string(i) + ".tri");
+  std::vector<std::string>& recent = app.State().RecentFiles;
+  ASSERT_EQ(recent.size(), 10u);
+  EXPECT_EQ(recent.front(), "/data/f10.tri");
+  EXPECT_EQ(recent.back(), "/data/f1.tri");
+  AddRecentFile(app, "/data/f5.tri");
+  EXPECT_EQ(recent.front(), "/data/f5.tri");
+  EXPECT_EQ(std::count(recent.begin(), recent.end(), "/data/f5.tri"), 1);
+  EXPECT_EQ(recent.size(), 10u);
+  EXPECT_EQ(ReadRecentFiles(dir.path()), recent);
+}
+
+TEST_F(PartFiles, WholeImagesSaveAndLoadWithTheirTitles) {
+  Model(kModelTritonLE);
+  LoadWorkingStore(app);
+  app.Image().Program(2, 3) = PatternedRecord(444, 3);
+  TritonImage& image = *app.State().BankManager.Image(0);
+  MakeImageFromEditor(app.Profile(), app.Image(), image);
+  chooser.Answers = {Path("all.tle")};
+  ASSERT_TRUE(SavePartToFile(app, image, 0, kKindImageSave, AllDataStamp{"1.0.0", "d", "t"}));
+  EXPECT_EQ(Read("all.tle").size(), 617348u);
+  EXPECT_EQ(chooser.Shown.back().DefaultExtension, "tle");
+  EXPECT_EQ(image.FileTitle, Path("all.tle"));
+  EXPECT_EQ(app.State().RecentFiles.front(), Path("all.tle"));
+
+  TritonImage& other = *app.State().BankManager.Image(1);
+  chooser.Answers = {Path("all.tle")};
+  std::string title;
+  ASSERT_TRUE(LoadPartFromFile(app, other, 0, kKindImageLoad, title));
+  EXPECT_EQ(other.Program(2, 3), WidenProgramRecord(PatternedRecord(444, 3)));
+  EXPECT_EQ(other.FileTitle, Path("all.tle"));
+
+  // A file no reader takes leaves the list and the title; the dialog comes back.
+  Write("junk.tri", "not an image");
+  chooser.Answers = {Path("junk.tri"), std::nullopt};
+  EXPECT_FALSE(LoadPartFromFile(app, other, 0, kKindImageLoad, title));
+  EXPECT_EQ(chooser.Shown.size(), 4u);
+  EXPECT_EQ(other.FileTitle, Path("all.tle"));
+  EXPECT_EQ(app.State().RecentFiles.size(), 1u);
+  // An empty file counts as read and changes nothing.
+  EXPECT_TRUE(ReadPartFile(app, other, 0, kKindImageLoad, Write("empty.tri", "")));
+  EXPECT_EQ(other.FileTitle, Path("all.tle"));
+}
+
+TEST_F(PartFiles, ImportedPcgFilesAreTitledAsAllDataFiles) {
+  PEL_REQUIRE_INSTRUMENT_FILE(pcg, "GUITAR.PCG");
+  Model(kModelTriton);
+  TritonImage image;
+  ASSERT_TRUE(ReadPartFile(app, image, 0, kKindImageLoad, pcg.string()));
+  const std::string path = pcg.string();
+  EXPECT_EQ(image.FileTitle, path.substr(0, path.size() - 3) + "tri");
+  EXPECT_EQ(app.State().RecentFiles.front(), path);
+  EXPECT_TRUE(image.ProgramBankPresent[4]);
+}
+
+TEST_F(PartFiles, SingleDrumKitIsTheCurrentKitNamedAfterIt) {
+  Model(kModelTriton);
+  LoadWorkingStore(app);
+  Bytes kit = PatternedRecord(4112, 9);
+  kit.replace(0, 16, "Brush Kit     /1");
+  app.Image().DrumKits[5] = kit;
+  app.State().Edit.CurrentDrumKit = 5;
+  chooser.WhileOpen = [&] { EXPECT_EQ(chooser.Shown.back().ProposedName, "005 Brush Kit     _1"); };
+  chooser.Answers = {Path("kit.t_d")};
+  ASSERT_TRUE(SaveSingleDrumKit(app));
+  EXPECT_EQ(Read("kit.t_d"), kit);
+  chooser.Answers = {std::nullopt};
+  EXPECT_FALSE(SaveSingleDrumKit(app));
+}
+
+TEST_F(PartFiles, SaveAllTritonDataOfTheMainWindowWritesTheEditorsImage) {
+  Model(kModelTriton);
+  LoadWorkingStore(app);
+  MainCommands commands(app);
+  chooser.Answers = {Path("everything.tri")};
+  commands.SaveAllData();
+  TritonImage back;
+  ASSERT_TRUE(ReadImageFile(app.Profile(), back, Read("everything.tri"), prompts));
+  for (int b = 0; b < 6; ++b) EXPECT_TRUE(back.ProgramBankPresent[b]) << b;
+  EXPECT_EQ(back.Program(5, 0).size(), 604u);
+  EXPECT_EQ(back.LastDrumKit, 63);
+  EXPECT_EQ(app.Image().FileTitle, Path("everything.tri"));
+}
+
+TEST_F(PartFiles, ADropGoesToTheBankManagerWhenItIsThere) {
+  Model(kModelTriton);
+  MainCommands commands(app);
+  commands.FileDropped("/x/y.tri");  // nothing plugged yet: nothing happens
+  std::vector<std::string> calls;
+  commands.Services.BankManagerAutoLoad = [&](int kind, const std::string& path) {
+    calls.push_back(std::to_string(kind) + " " + path);
+  };
+  commands.FileDropped("/x/y.tri");
+  EXPECT_EQ(calls, std::vector<std::string>{"29 /x/y.tri"});
+}
+
+}  // namespace
+}  // namespace pel

@@ -1,0 +1,315 @@
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "app/initial_records.h"
+#include "app/prompts.h"
+#include "app/triton_image.h"
+#include "banks/bank_files.h"
+#include "files/all_data_file.h"
+#include "files/bank_order.h"
+#include "files/combis_using_program.h"
+#include "files/image_parts.h"
+#include "files/pcg_chunks.h"
+#include "midi/codec.h"
+#include "support/model_profiles.h"
+#include "support/records.h"
+#include "support/test_paths.h"
+
+namespace pel {
+namespace {
+
+using test::PatternedRecord;
+using test::Profile;
+
+std::string Be32(std::uint32_t v) {
+  return rec::Of({static_cast<int>(v >> 24), static_cast<int>(v >> 16), static_cast<int>(v >> 8), static_cast<int>(v)});
+}
+
+std::string Chunk(const std::string& id, const std::string& data) { return id + Be32(data.size()) + data; }
+
+std::string BankChunk(const std::string& id, std::uint32_t bankId, int itemSize, const std::vector<Bytes>& items) {
+  std::string data = Be32(items.size()) + Be32(itemSize) + Be32(bankId);
+  for (const Bytes& item : items) data += item;
+  return Chunk(id, data);
+}
+
+std::vector<Bytes> Items(int count, int size, int seed) {
+  std::vector<Bytes> out;
+  for (int k = 0; k < count; ++k) {
+    Bytes r = PatternedRecord(size, seed + k);
+    if (size == 540 || size == 444) r[204] = 0x21;  // an ordinary program
+    out.push_back(r);
+  }
+  return out;
+}
+
+// A PCG file: the 16-byte header (product byte 5) and the chunks in "PCG1".
+std::string Pcg(const std::string& body, int product = 0x50) {
+  std::string header = "KORG" + rec::Of({product, 0, 0, 1}) + std::string(8, '\0');
+  return header + Chunk("PCG1", body);
+}
+
+Bytes ReadInstrumentFile(const std::filesystem::path& path) {
+  Bytes text;
+  EXPECT_TRUE(ReadFileText(path, text));
+  return text;
+}
+
+TEST(PcgChunks, WalkDescendsIntoContainersAndStepsOverTheRest) {
+  const std::string names(100, 'n');  // an INI1 chunk whose text holds a chunk id
+  const std::string body = Chunk("INI1", "PBK1" + names) +
+                           Chunk("PRG1", BankChunk("PBK1", 2, 540, Items(2, 540, 0))) +
+                           Chunk("GLB1", std::string(850, 'g'));
+  const std::vector<PcgChunk> chunks = WalkPcgChunks(Pcg(body));
+  std::vector<std::string> ids;
+  for (const PcgChunk& c : chunks) ids.push_back(c.Id + std::to_string(c.Depth));
+  EXPECT_EQ(ids, (std::vector<std::string>{"PCG10", "INI11", "PRG11", "PBK12", "GLB11"}));
+  const PcgChunk& bank = chunks[3];
+  EXPECT_TRUE(bank.IsBank);
+  EXPECT_EQ(bank.BankId, 2u);
+  EXPECT_EQ(bank.WholeItems(), 2);
+  EXPECT_EQ(bank.ItemsStart, bank.Position + 20);
+}
+
+TEST(PcgChunks, TruncatedAndOversizedChunksStayInsideTheText) {
+  std::string file = Pcg(Chunk("PRG1", BankChunk("PBK1", 0, 540, Items(5, 540, 0))));
+  file.resize(file.size() - 300);  // the fifth program is cut
+  std::vector<PcgChunk> chunks = WalkPcgChunks(file);
+  ASSERT_EQ(chunks.size(), 3u);
+  EXPECT_TRUE(chunks[2].Truncated);
+  EXPECT_EQ(chunks[2].WholeItems(), 4);
+  // A size field far past the end, and texts too short for any chunk.
+  const std::string huge = std::string(16, 'h') + "PCG1" + Be32(0xFFFFFFF0u) + "ABK1";
+  chunks = WalkPcgChunks(huge);
+  ASSERT_EQ(chunks.size(), 1u);
+  EXPECT_TRUE(chunks[0].Truncated);
+  EXPECT_TRUE(WalkPcgChunks("KORG").empty());
+  EXPECT_TRUE(WalkPcgChunks(std::string(20, 'x')).empty());
+}
+
+TEST(PcgImport, PlacesBanksByIdAndSkipsWhatTheModelLacks) {
+  const ModelProfile kbd = Profile(kModelTriton);  // banks A-F, combinations A-D, no EXB
+  const std::string body =
+      Chunk("PRG1", BankChunk("PBK1", 3, 540, Items(128, 540, 0)) + BankChunk("PBK1", 0x10000, 540, Items(128, 540, 9)) +
+                        BankChunk("PBK1", 0x20000, 540, Items(128, 540, 7)) + BankChunk("MBK1", 0x8000, 604, Items(128, 604, 3))) +
+      Chunk("CMB1", BankChunk("CBK1", 4, 448, Items(128, 448, 0)) + BankChunk("CBK1", 1, 352, Items(128, 352, 5))) +
+      Chunk("DKT1", BankChunk("DBK1", 0, 4112, Items(16, 4112, 0)) + BankChunk("DBK1", 0x10000, 4112, Items(9, 4112, 1)) +
+                        BankChunk("DBK1", 0x20000, 4112, Items(16, 4112, 2))) +
+      Chunk("ARP1", BankChunk("ABK1", 0, 320, Items(200, 320, 0)));
+  TritonImage image;
+  image.Program(0, 0) = "kept";
+  RecordingPrompts prompts;
+  ASSERT_TRUE(ImportPcgFile(kbd, image, Pcg(body)));
+  EXPECT_EQ(image.Program(0, 0), "kept") << "parts the file lacks keep their content";
+  EXPECT_TRUE(image.ProgramBankPresent[3]);
+  EXPECT_EQ(image.Program(3, 127), Items(128, 540, 0)[127]);
+  EXPECT_TRUE(image.ProgramBankPresent[kMossBank]);
+  EXPECT_EQ(image.Program(kMossBank, 1).size(), 604u);
+  EXPECT_FALSE(image.ProgramBankPresent[kbd.ProgramBankCount]) << "GM ids are never taken";
+  EXPECT_FALSE(image.ProgramBankPresent[7]) << "no EXB banks on the Triton";
+  EXPECT_FALSE(image.CombiBankPresent[4]) << "no combination bank E on the Triton";
+  ASSERT_TRUE(image.CombiBankPresent[1]);
+  EXPECT_EQ(image.Combi(1, 0), WidenCombiRecord(Items(128, 352, 5)[0]));
+  EXPECT_EQ(image.LastDrumKit, 15) << "neither the GM nor the EXB kit chunk is taken";
+  EXPECT_EQ(image.LastPattern, 199);
+  EXPECT_FALSE(image.GlobalPresent);
+}
+
+TEST(PcgImport, KitAndPatternChunksGoToTheirNumbers) {
+  const ModelProfile studio = Profile(kModelTritonStudio);
+  struct Case {
+    std::uint32_t id;
+    int kitStart, patternStart;
+  } cases[] = {{0, 0, 0}, {1, 16, 200}, {3, 48, 232}, {0x20000, 16, 200}, {0x20004, 80, 264}, {0x10000, -1, -1}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(PcgDrumKitStart(c.id), c.kitStart) << c.id;
+    EXPECT_EQ(PcgPatternStart(c.id), c.patternStart) << c.id;
+  }
+  // A gap before the placed kits reads as empty kits; a kit chunk past the end
+  // keeps its whole kits only.
+  std::string file = Pcg(Chunk("DKT1", BankChunk("DBK1", 0x20001, 4112, Items(16, 4112, 0))));
+  file.resize(file.size() - 5000);
+  TritonImage image;
+  ASSERT_TRUE(ImportPcgFile(studio, image, file));
+  EXPECT_EQ(image.LastDrumKit, 32 + 14 - 1);
+  EXPECT_EQ(image.DrumKits[0], MakeEmptyDrumKitData());
+  EXPECT_EQ(image.DrumKits[32], Items(1, 4112, 0)[0]);
+  // One whole kit is a part; none leaves the part absent.
+  TritonImage one;
+  ASSERT_TRUE(ImportPcgFile(studio, one, Pcg(Chunk("DKT1", BankChunk("DBK1", 0, 4112, Items(1, 4112, 0))))));
+  EXPECT_TRUE(one.DrumKitsPresent);
+  EXPECT_EQ(one.LastDrumKit, 0);
+  TritonImage none;
+  ASSERT_TRUE(ImportPcgFile(studio, none, Pcg(Chunk("DKT1", BankChunk("DBK1", 0, 4112, {})))));
+  EXPECT_FALSE(none.DrumKitsPresent);
+}
+
+TEST(PcgImport, GlobalChunksOfEachSize) {
+  const ModelProfile kbd = Profile(kModelTriton), studio = Profile(kModelTritonStudio);
+  const Bytes g876 = PatternedRecord(876, 4);
+  const std::string prg = Chunk("PRG1", BankChunk("PBK1", 0, 540, Items(128, 540, 0)));
+  TritonImage image;
+  ASSERT_TRUE(ImportPcgFile(studio, image, Pcg(prg + Chunk("GLB1", g876))));
+  ASSERT_EQ(image.GlobalData.size(), 870u);
+  EXPECT_EQ(image.GlobalData, g876.substr(0, 840) + g876.substr(846));
+  ASSERT_TRUE(ImportPcgFile(kbd, image, Pcg(prg + Chunk("GLB1", g876))));
+  EXPECT_EQ(image.GlobalData, (g876.substr(0, 840) + g876.substr(846)).substr(0, 850));
+  const Bytes g850 = PatternedRecord(850, 5);
+  ASSERT_TRUE(ImportPcgFile(kbd, image, Pcg(prg + Chunk("GLB1", g850))));
+  EXPECT_EQ(image.GlobalData, g850);
+  EXPECT_EQ(image.GlobalSize, 850);
+  // Other sizes are no global; a global chunk alone makes no PCG file.
+  TritonImage other;
+  ASSERT_TRUE(ImportPcgFile(kbd, other, Pcg(prg + Chunk("GLB1", Bytes(851, 'x')))));
+  EXPECT_FALSE(other.GlobalPresent);
+  EXPECT_FALSE(ImportPcgFile(kbd, other, Pcg(Chunk("GLB1", g850))));
+}
+
+TEST(PcgImport, OnlyTritonProductBytesAreRead) {
+  const ModelProfile kbd = Profile(kModelTriton);
+  const std::string body = Chunk("PRG1", BankChunk("PBK1", 0, 540, Items(128, 540, 0)));
+  for (int product : {0x50, 99}) {
+    TritonImage image;
+    EXPECT_TRUE(ImportPcgFile(kbd, image, Pcg(body, product))) << product;
+  }
+  TritonImage image;
+  RecordingPrompts prompts;
+  EXPECT_FALSE(ImportPcgFile(kbd, image, Pcg(body, 0x51)));
+  EXPECT_FALSE(ReadImageFile(kbd, image, Pcg(body, 0x51), prompts));
+  EXPECT_FALSE(image.ProgramBankPresent[0]);
+}
+
+// --- The instrument's own files -------------------------------------------------
+
+TEST(PcgImportFiles, WalkOfTheExtremeFactoryFile) {
+  PEL_REQUIRE_INSTRUMENT_FILE(path, "Factory_TritonExtreme.PCG");
+  const Bytes text = ReadInstrumentFile(path);
+  std::map<std::string, int> counts;
+  int items = 0;
+  for (const PcgChunk& c : WalkPcgChunks(text)) {
+    ++counts[c.Id];
+    EXPECT_FALSE(c.Truncated) << c.Id << " at " << c.Position;
+    items += c.WholeItems();
+  }
+  EXPECT_EQ(counts, (std::map<std::string, int>{{"PCG1", 1}, {"DIV1", 1}, {"INI1", 1}, {"PRG1", 1}, {"PBK1", 12},
+                                                {"MBK1", 1}, {"CMB1", 1}, {"CBK1", 12}, {"DKT1", 1}, {"DBK1", 9},
+                                                {"ARP1", 1}, {"ABK1", 9}, {"GLB1", 1}}));
+  EXPECT_EQ(items, 13 * 128 + 12 * 128 + 9 * 16 + 200 + 7 * 16 + 195);
+}
+
+TEST(PcgImportFiles, FactoryTritonOnATriton) {
+  PEL_REQUIRE_INSTRUMENT_FILE(path, "Factory_Triton.PCG");
+  PEL_REQUIRE_INSTRUMENT_FILE(single, "bank1-patch1-korgtriton-noisystabber.syx");
+  const ModelProfile p = Profile(kModelTriton);
+  TritonImage image;
+  RecordingPrompts prompts;
+  ASSERT_TRUE(ReadImageFile(p, image, ReadInstrumentFile(path), prompts));
+  for (int b = 0; b < 5; ++b) EXPECT_TRUE(image.ProgramBankPresent[b]) << b;
+  EXPECT_FALSE(image.ProgramBankPresent[kMossBank]);
+  for (int b = 0; b < 4; ++b) EXPECT_TRUE(image.CombiBankPresent[b]) << b;
+  Bytes a000;
+  ASSERT_TRUE(ParseSingleProgramFile(ReadInstrumentFile(single), p, a000));
+  EXPECT_TRUE(image.Program(0, 0) == a000);
+  EXPECT_EQ(image.LastDrumKit, 15);
+  EXPECT_EQ(image.LastPattern, 199);
+  ASSERT_TRUE(image.GlobalPresent);
+  EXPECT_EQ(image.GlobalData.size(), 850u);
+  EXPECT_EQ(image.GlobalData.substr(840), rec::Of({0x7F, 0, 0, 0, 0x0C, 0x7F, 0x7F, 0, 0, 0x0C}));
+  EXPECT_TRUE(prompts.Messages.empty());
+}
+
+TEST(PcgImportFiles, FactoryTritonGlobalAgreesWithTheFullDump) {
+  PEL_REQUIRE_INSTRUMENT_FILE(path, "Factory_Triton.PCG");
+  PEL_REQUIRE_INSTRUMENT_FILE(dump, "full-korgtriton-midiox.syx");
+  const ModelProfile p = Profile(kModelTriton);
+  TritonImage image;
+  ASSERT_TRUE(ImportPcgFile(p, image, ReadInstrumentFile(path)));
+  // The capture is one all-data dump (50h) whose data, from byte 12, begin
+  // with the 850 global bytes as the instrument sends them.
+  const Bytes syx = ReadInstrumentFile(dump);
+  ASSERT_GT(syx.size(), 12u);
+  ASSERT_EQ(rec::Get(syx, 5), 0x50);
+  const Bytes global = DecodeSysexData(std::string_view(syx).substr(11, 8 * 122)).substr(0, 850);
+  EXPECT_TRUE(image.GlobalData == global);
+  EXPECT_EQ(image.GlobalData.substr(840), global.substr(840)) << "the audio inputs";
+}
+
+TEST(PcgImportFiles, FactoryExtremeOnAnExtreme) {
+  PEL_REQUIRE_INSTRUMENT_FILE(path, "Factory_TritonExtreme.PCG");
+  const ModelProfile p = Profile(kModelTritonStudio, true);
+  TritonImage image;
+  RecordingPrompts prompts;
+  ASSERT_TRUE(ReadImageFile(p, image, ReadInstrumentFile(path), prompts));
+  ASSERT_TRUE(image.ProgramBankPresent[kMossBank]);
+  EXPECT_EQ(image.Program(kMossBank, 0).size(), 604u);
+  ASSERT_TRUE(image.ProgramBankPresent[7]);
+  EXPECT_EQ(image.Program(7, 0).substr(0, 15), "Transonic Grand");
+  for (int n = 0; n < 7; ++n) {
+    EXPECT_TRUE(image.ProgramBankPresent[ExbProgramImageBank(p, n)]) << n;
+    EXPECT_TRUE(image.CombiBankPresent[ExbCombiImageBank(p, n)]) << n;
+  }
+  EXPECT_EQ(image.LastDrumKit, 143);
+  EXPECT_EQ(image.LastPattern, 506);
+  EXPECT_EQ(image.GlobalData.size(), 870u);
+  EXPECT_EQ(image.GlobalSize, 870);
+}
+
+TEST(PcgImportFiles, GuitarBankOnlyFillsBankE) {
+  PEL_REQUIRE_INSTRUMENT_FILE(path, "GUITAR.PCG");
+  const ModelProfile p = Profile(kModelTriton);
+  TritonImage image;
+  RecordingPrompts prompts;
+  ASSERT_TRUE(ReadImageFile(p, image, ReadInstrumentFile(path), prompts));
+  for (int b = 0; b < TritonImage::kProgramBanks; ++b) EXPECT_EQ(image.ProgramBankPresent[b], b == 4) << b;
+  for (int b = 0; b < TritonImage::kCombiBanks; ++b) EXPECT_FALSE(image.CombiBankPresent[b]) << b;
+  EXPECT_FALSE(image.DrumKitsPresent);
+  EXPECT_FALSE(image.PatternsPresent);
+}
+
+TEST(CombisUsingProgram, TimbreBankBytesStandForImageBanks) {
+  const ModelProfile p = Profile(kModelTritonStudio, true);
+  TritonImage image;
+  Bytes combi = PatternedRecord(448, 1);
+  combi.replace(0, 16, "Two Users       ");
+  const int t1 = p.Combi.TimbreStart(1), t3 = p.Combi.TimbreStart(3), t8 = p.Combi.TimbreStart(8);
+  combi[t1 - 1] = 0, combi[t1] = 17;         // EXB-A 000: image bank 7
+  combi[t3 - 1] = 0, combi[t3] = 7;          // GM variation 1 000: image bank 15, not 7
+  combi[t8 - 1] = 0, combi[t8] = 17;
+  image.Combi(5, 2) = combi;
+  EXPECT_EQ(FindCombisUsingProgram(image, p, 7, 0),
+            std::vector<std::string>{"005002 Two Users        Chn . 1 . 8"});
+  EXPECT_EQ(FindCombisUsingProgram(image, p, GmImageBank(p, 1), 0),
+            std::vector<std::string>{"005002 Two Users        Chn . 3"});
+  // A full record in a Triton LE Bank Manager image has its timbres further on.
+  const ModelProfile le = Profile(kModelTritonLE);
+  TritonImage wide;
+  Bytes compact(352, '\x7F');
+  compact.replace(0, 16, "Compact         ");
+  compact[le.Combi.TimbreStart(2) - 1] = 5, compact[le.Combi.TimbreStart(2)] = 1;
+  wide.Combi(0, 0) = WidenCombiRecord(compact);
+  wide.Combi(0, 1) = compact;
+  EXPECT_EQ(FindCombisUsingProgram(wide, le, 1, 5),
+            (std::vector<std::string>{"000000 Compact          Chn . 2", "000001 Compact          Chn . 2"}));
+}
+
+TEST(PcgImportFiles, CombinationsUsingAnExbProgramOfTheExtreme) {
+  PEL_REQUIRE_INSTRUMENT_FILE(path, "Factory_TritonExtreme.PCG");
+  const ModelProfile p = Profile(kModelTritonStudio, true);
+  TritonImage image;
+  ASSERT_TRUE(ImportPcgFile(p, image, ReadInstrumentFile(path)));
+  EXPECT_EQ(FindCombisUsingProgram(image, p, 7, 0),
+            (std::vector<std::string>{"005117 Confirmation     Chn . 1", "009076 Awake All Night  Chn . 3",
+                                      "010067 Lookin'4 Trouble Chn . 3"}));
+}
+
+TEST(PcgImportFiles, CombinationsUsingAFactoryTritonProgram) {
+  PEL_REQUIRE_INSTRUMENT_FILE(path, "Factory_Triton.PCG");
+  const ModelProfile p = Profile(kModelTriton);
+  TritonImage image;
+  ASSERT_TRUE(ImportPcgFile(p, image, ReadInstrumentFile(path)));
+  EXPECT_EQ(FindCombisUsingProgram(image, p, 0, 99).size(), 23u);
+}
+
+}  // namespace
+}  // namespace pel

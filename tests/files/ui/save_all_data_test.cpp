@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <filesystem>
+
+#include "app/application.h"
+#include "app/main_commands.h"
+#include "app/startup.h"
+#include "app/ui/key_event_router.h"
+#include "app/ui/qmain.h"
+#include "banks/bank_files.h"
+#include "files/all_data_file.h"
+#include "support/scripted_file_chooser.h"
+#include "support/test_paths.h"
+
+namespace pel {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The program as it runs: model chosen, store loaded, main window up, with a
+// scripted file chooser in place of the dialog.
+class SaveAllDataTest : public ::testing::Test {
+ protected:
+  SaveAllDataTest() : app(dir.path(), TimerFactory{}, &prompts), commands(app) {
+    RunEntryProcedure(app, [] { return ModelChoiceOfButton(2); });  // Triton Studio
+    LoadWorkingData(app);
+    app.FileDialogs().SetChooser(&chooser);
+    window = std::make_unique<Qmain>(app, commands);
+  }
+
+  void ExpectImageFile(const fs::path& path) {
+    Bytes text;
+    ASSERT_TRUE(ReadFileText(path, text));
+    TritonImage back;
+    ASSERT_TRUE(ReadImageFile(app.Profile(), back, text, prompts));
+    for (int b = 0; b < app.Profile().ProgramBankCount; ++b) EXPECT_TRUE(back.ProgramBankPresent[b]) << b;
+    EXPECT_EQ(back.Program(1, 0), app.Image().Program(1, 0));
+    EXPECT_EQ(back.GlobalData, app.Image().GlobalData);
+    EXPECT_EQ(back.LastDrumKit, app.Profile().LastUserDrumKit);
+  }
+
+  test::TempDir dir;
+  RecordingPrompts prompts;
+  Application app;
+  MainCommands commands;
+  ScriptedFileChooser chooser;
+  std::unique_ptr<Qmain> window;
+};
+
+TEST_F(SaveAllDataTest, TheFileMenuEntryWritesTheEditorsImage) {
+  const fs::path path = dir.path() / "studio.tri";
+  chooser.Answers = {path.string()};
+  window->mnuSaveA->trigger();
+  ASSERT_EQ(chooser.Shown.size(), 1u);
+  EXPECT_TRUE(chooser.Shown[0].Save);
+  EXPECT_EQ(chooser.Shown[0].DefaultExtension, "tri");
+  ExpectImageFile(path);
+  EXPECT_EQ(app.State().RecentFiles.front(), path.string());
+  // Cancel writes nothing.
+  fs::remove(path);
+  chooser.Answers = {std::nullopt};
+  window->mnuSaveA->trigger();
+  EXPECT_FALSE(fs::exists(path));
+}
+
+TEST_F(SaveAllDataTest, CtrlSOfTheMainWindow) {
+  KeyEventRouter router(app.Keys());
+  qApp->installEventFilter(&router);
+  app.Windows().Register(WindowId::Qmain, window.get());
+  const fs::path path = dir.path() / "by key.tri";
+  chooser.Answers = {path.string()};
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_S, Qt::ControlModifier);
+  QApplication::sendEvent(window.get(), &press);
+  qApp->removeEventFilter(&router);
+  ASSERT_EQ(chooser.Shown.size(), 1u);
+  ExpectImageFile(path);
+}
+
+}  // namespace
+}  // namespace pel
