@@ -21,6 +21,7 @@
 #include "drums_arp_global/item_names.h"
 #include "drums_arp_global/pattern_model.h"
 #include "drums_arp_global/ui/pattern_windows.h"
+#include "files/part_files.h"
 #include "midi/sysex_messages.h"
 
 namespace pel {
@@ -364,11 +365,13 @@ void A_Cnt_Arp::Act(ViewAction a) {
 // Pattern commands ----------------------------------------------------------
 
 void A_Cnt_Arp::LoadPatternBank() {
-  std::string path;
-  if (!app_.FileDialogs().ShowFileDialog(21, path, "open")) return;
   const ModelProfile& p = app_.Profile();
+  // The file goes into a copy first: the patterns reach the image, the
+  // store and the lists together through the model.
   TritonImage loaded = app_.Image();
-  if (!LoadPatternBankFile(path, p, loaded)) return;
+  std::string title = app_.Image().PatternTitle;
+  if (!LoadPartFromFile(app_, loaded, 0, kKindPatternsLoad, title)) return;
+  app_.Image().PatternTitle = title;
   app_.Patterns().StoreAllPatterns(PatternBankData(p, loaded));
   const int user = app_.Patterns().CurrentUserPattern();
   if (user >= 0) {
@@ -380,11 +383,7 @@ void A_Cnt_Arp::LoadPatternBank() {
 }
 
 void A_Cnt_Arp::SavePatternBank() {
-  std::string path;
-  if (!app_.FileDialogs().ShowFileDialog(22, path, "save")) return;
-  std::string error;
-  if (!WriteWholeFile(path, PatternBankData(app_.Profile(), app_.Image()), &error) && !error.empty())
-    app_.Ui().ShowMessage(error);
+  SavePartToFile(app_, app_.Image(), 0, kKindPatternsSave);
 }
 
 void A_Cnt_Arp::CopyPattern() {

@@ -24,6 +24,7 @@
 #include "banks/working_store.h"
 #include "drums_arp_global/global_data.h"
 #include "midi/sysex_messages.h"
+#include "files/part_files.h"
 #include "midi/transfers.h"
 
 namespace pel {
@@ -266,10 +267,7 @@ void A_Cnt_Glb::LoadGlobalSettings() {
 }
 
 void A_Cnt_Glb::SaveGlobalSettings() {
-  std::string path;
-  if (!app_.FileDialogs().ShowFileDialog(18, path, "save")) return;
-  std::string error;
-  if (!WriteWholeFile(path, app_.Image().GlobalData, &error) && !error.empty()) app_.Ui().ShowMessage(error);
+  SavePartToFile(app_, app_.Image(), 0, kKindGlobalSave);
 }
 
 void A_Cnt_Glb::InitializeGlobalSettings() {

@@ -17,6 +17,9 @@
 #include "drums_arp_global/ui/arp_windows.h"
 #include "drums_arp_global/ui/global_windows.h"
 #include "drums_arp_global/ui/pattern_windows.h"
+#include "app/file_io.h"
+#include "banks/bank_files.h"
+#include "support/scripted_file_chooser.h"
 #include "support/standin_session.h"
 
 namespace pel {
@@ -226,6 +229,45 @@ TEST_F(ArpGlobalWindowsTest, ToneMapKeySetsTheSelectedTone) {
   EXPECT_EQ(map->ToneN[3]->Text(), "C4");
   QTest::keyClick(map, Qt::Key_Escape);
   EXPECT_FALSE(map->isVisible());
+}
+
+TEST_F(ArpGlobalWindowsTest, LoadingGlobalDataAsksAgainUntilTheLengthFitsThenSends) {
+  ScriptedFileChooser chooser;
+  s.app.FileDialogs().SetChooser(&chooser);
+  const auto wrong = s.dir.path() / "wide.gbl";
+  const auto right = s.dir.path() / "mine.gbl";
+  Bytes mine = MakeInitialGlobal(kModelTriton);
+  rec::Set(mine, 2, 5);
+  ASSERT_TRUE(WriteWholeFile(wrong, MakeInitialGlobal(kModelTritonStudio)));
+  ASSERT_TRUE(WriteWholeFile(right, mine));
+  chooser.Answers = {wrong.string(), right.string()};
+  auto* g = Window<A_Cnt_Glb>(WindowId::A_Cnt_Glb);
+  s.link.Sent.clear();
+  g->LoadGlobalSettings();
+  EXPECT_EQ(chooser.Shown.size(), 2u);
+  EXPECT_EQ(s.app.Image().GlobalData, mine);
+  EXPECT_EQ(s.SentWith(0x51).size(), 1u);
+  EXPECT_EQ(g->TPv[0]->Text(), "5");
+  s.app.FileDialogs().SetChooser(nullptr);
+}
+
+TEST_F(ArpGlobalWindowsTest, LoadingAPatternBankStoresItAndAsksToSend) {
+  ScriptedFileChooser chooser;
+  s.app.FileDialogs().SetChooser(&chooser);
+  const ModelProfile& p = s.app.Profile();
+  TritonImage other = s.app.Image();
+  other.Patterns[5 + 7] = test::InstrumentStandIn::NamedRecord("Loaded Seven", 320, 4);
+  const auto file = s.dir.path() / "bank.ptb";
+  ASSERT_TRUE(WriteWholeFile(file, PatternBankData(p, other)));
+  chooser.Answers = {file.string()};
+  s.prompts.Answers = {false};
+  auto* w = Window<A_Cnt_Arp>(WindowId::A_Cnt_Arp);
+  w->LoadPatternBank();
+  EXPECT_EQ(rec::Mid(s.app.Patterns().UserPattern(7), 1, 12), "Loaded Seven");
+  EXPECT_EQ(w->PtList->item(12)->text(), "007 Loaded Seven    ");
+  ASSERT_EQ(s.prompts.Questions.size(), 1u);
+  EXPECT_EQ(s.prompts.Questions[0], "Send Loaded bank to " + p.ModelName + "?");
+  s.app.FileDialogs().SetChooser(nullptr);
 }
 
 TEST(SketchCntTest, ShowsTheModelPicture) {
