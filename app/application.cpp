@@ -1,6 +1,8 @@
 #include "app/application.h"
 
 #include "banks/working_store.h"
+#include "drums_arp_global/drum_kits.h"
+#include "drums_arp_global/item_library.h"
 #include "drums_arp_global/pattern_model.h"
 #include "midi/transfers.h"
 #include "program/name_tables.h"
@@ -35,8 +37,18 @@ Application::Application(std::filesystem::path workingFolder, TimerFactory timer
   midi_.Hooks.SavePatternToStore = [this](int pattern) { SavePatternToStore(*this, pattern); };
   fileDialog_.SetMidiInputsEnabled = [this](bool on) { ports_.InputsEnabled = on; };
   transfers_ = std::make_unique<Transfers>(*this);
+  drums_ = std::make_unique<DrumKits>(*this);
+  programPages_.SetOthers(drums_.get());
+  libraries_ = std::make_unique<ItemLibraries>(*this);
+  transfers_->Write().ExportCubaseScript = [this] { exports_.ExportCubaseScript(false); };
+  // The pattern model takes its part behind the drum kits.
   patterns_ = std::make_unique<PatternModel>(*this);
-  programPages_.SetOthers(patterns_.get());
+  drums_->SetNext(patterns_.get());
+  patterns_->KeySampleNames = [this](int kit, int key) {
+    const auto& kits = state_.EditorImage.DrumKits;
+    if (kit < 0 || static_cast<std::size_t>(kit) >= kits.size()) return std::string();
+    return drums_->GetKeySampleNames(rec::Mid(kits[static_cast<std::size_t>(kit)], 17 + 32 * key, 32));
+  };
 }
 
 Application::~Application() = default;

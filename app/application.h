@@ -18,9 +18,12 @@
 #include "banks/file_dialog.h"
 #include "program/program_pages.h"
 #include "program/standard_program_texts.h"
+#include "tools/export_services.h"
 
 namespace pel {
 
+class DrumKits;
+struct ItemLibraries;
 class Transfers;
 class PatternModel;
 
@@ -69,6 +72,11 @@ class Application {
   // The MIDI set-up, the bulk receive and transmit engines and the write to
   // the instrument, plugged into the receive side.
   Transfers& Transfer() { return *transfers_; }
+  // The drum kits and their windows' state; the drum part of the editor
+  // pages, plugged in behind the program's (the other editors behind it).
+  DrumKits& Drums() { return *drums_; }
+  // The drum sound and pattern libraries.
+  ItemLibraries& Libraries() { return *libraries_; }
 
   std::unique_ptr<Timer> MakeTimer() const;
   ModelHooks& Hooks() { return hooks_; }
@@ -81,6 +89,8 @@ class Application {
   KeyboardService& Keyboard() { return keyboard_; }
   // The file dialog by file kind, shared by every file command.
   FileDialog& FileDialogs() { return fileDialog_; }
+  // The Cakewalk and Cubase exports other windows start.
+  ExportServices& Exports() { return exports_; }
   // The user arpeggio patterns and their step view; on the receive side it
   // takes the pattern dumps and changes and hands the rest to the next pages.
   PatternModel& Patterns() { return *patterns_; }
@@ -105,7 +115,10 @@ class Application {
   ReceiveDispatcher receive_{*this, ReceiveLinks{&senderLink_, &programPages_, nullptr, &receiveServices_}};
   MidiPorts ports_{state_, *prompts_, midi_};
   FileDialog fileDialog_{state_.Profile};
+  ExportServices exports_{state_, *prompts_, fileDialog_};
   std::unique_ptr<Transfers> transfers_;  // made last: it plugs into receive_
+  std::unique_ptr<DrumKits> drums_;
+  std::unique_ptr<ItemLibraries> libraries_;
   std::unique_ptr<PatternModel> patterns_;
   bool modelChosen_ = false;
 };

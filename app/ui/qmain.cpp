@@ -24,6 +24,7 @@
 #include <QVBoxLayout>
 
 #include "app/application.h"
+#include "drums_arp_global/drum_kits.h"
 #include "app/key_codes.h"
 #include "app/key_routing.h"
 #include "app/ui/help_window.h"
@@ -196,6 +197,13 @@ void Qmain::BuildMenus() {
   connect(mnuPiano, &QAction::triggered, this, [this] { TogglePiano(); });
   connect(mnutcnt, &QAction::triggered, this, [this] { commands_.TritonCc(); });
   connect(mnuJoy, &QAction::triggered, this, [this] { commands_.CcJoystick(); });
+  mnuTools->addSeparator();
+  mnuDrm = AddEntry(mnuTools, "&Drum Kits");
+  mnuDrmLib = AddEntry(mnuTools, "Drum &Sound Library");
+  mnuArpLib = AddEntry(mnuTools, "&Pattern Library");
+  connect(mnuDrm, &QAction::triggered, this, [this] { app_.Drums().OpenDrumKitsWindow(); });
+  connect(mnuDrmLib, &QAction::triggered, this, [this] { app_.Windows().Show(WindowId::PhanDrm); });
+  connect(mnuArpLib, &QAction::triggered, this, [this] { app_.Windows().Show(WindowId::PhanArp); });
 
   mnuModelMenu = bar->addMenu("Synth Mo&del");
   const char* models[5] = {"Triton LE", "Triton Keyboard", "Triton Rack", "Triton Studio", "Triton Extreme"};

@@ -181,7 +181,10 @@ TEST(NameTablesInApplication, FilledByModelSetUp) {
     const NameTables& n = app.State().Names;
     EXPECT_EQ(n.MultisampleNames.Name(1, 0), "001 A.Piano-M1") << code;
     EXPECT_EQ(n.DrumSampleNames.Name(0, 1), "000 My Kick") << code;
-    EXPECT_EQ(app.Profile().MultisampleLastIndex[9], 4) << code;
+    // The piano board's bound of the ROM loader stays on the LE; the other
+    // models take the EXB-PCM boards' own bound after it.
+    EXPECT_EQ(app.Profile().MultisampleLastIndex[9], code == kModelTritonLE ? 4 : 3) << code;
+    EXPECT_EQ(n.MultisampleNames.Name(0, 2), code == kModelTritonLE ? "" : "000 EXB-PCM01 Piano/Classic Keyb") << code;
     const int highest = app.Profile().HighestEffectType;
     EXPECT_EQ(NameAt(n.EffectTypeNames, highest), code == kModelTritonLE ? "Reverb - Gate" : "Hold Delay");
   }

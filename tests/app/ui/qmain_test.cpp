@@ -63,7 +63,8 @@ TEST_F(QmainTest, MenusToolbarAndStatusLine) {
   EXPECT_EQ(Captions(window->mnuMidiMenu), (QStringList{"&Midi Setup\tF2", "&Global Settings\tCtrl+G",
                                                         "&Receive All Data", "&Transmit All Data"}));
   EXPECT_EQ(Captions(window->mnuTools),
-            (QStringList{"&V-Piano\tF6", "&Triton CC\tCtrl+F6", "CC &Joystick\tShift+F6"}));
+            (QStringList{"&V-Piano\tF6", "&Triton CC\tCtrl+F6", "CC &Joystick\tShift+F6", "&Drum Kits",
+                         "Drum &Sound Library", "&Pattern Library"}));
   EXPECT_EQ(Captions(window->mnuModelMenu), (QStringList{"Triton LE", "Triton Keyboard", "Triton Rack",
                                                          "Triton Studio", "Triton Extreme"}));
   // The running model is checked.

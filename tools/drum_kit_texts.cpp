@@ -1,0 +1,38 @@
+#include "tools/drum_kit_texts.h"
+
+#include "app/app_state.h"
+#include "app/formatters.h"
+#include "drums_arp_global/item_names.h"
+
+namespace pel {
+namespace {
+
+constexpr std::size_t kDrumKitLength = 4112;
+
+}  // namespace
+
+std::vector<std::string> DrumKitLayerTexts(const AppState& state, int kit, DrumLayer layer) {
+  const auto& kits = state.EditorImage.DrumKits;
+  Bytes record;
+  if (kit >= 0 && kit < static_cast<int>(kits.size())) record = kits[static_cast<std::size_t>(kit)];
+  if (record.size() != kDrumKitLength) record.assign(kDrumKitLength, '\0');
+  const std::size_t layerStart = layer == DrumLayer::High ? 0 : 12;
+  std::vector<std::string> texts;
+  for (int k = 0; k < 128; ++k) {
+    const std::size_t at = 16 + 32 * static_cast<std::size_t>(k) + layerStart;
+    const int code = static_cast<unsigned char>(record[at]);
+    const int sample = 256 * static_cast<unsigned char>(record[at + 2]) + static_cast<unsigned char>(record[at + 3]);
+    const auto& counts = state.Profile.DrumSampleCounts;
+    const int count = code < static_cast<int>(counts.size()) ? counts[static_cast<std::size_t>(code)] : 0;
+    std::string text = FormatMemoryPrefix(code);
+    text += sample < count ? state.Names.DrumSampleNames.Name(sample, code) : std::to_string(sample);
+    texts.push_back(std::move(text));
+  }
+  return texts;
+}
+
+std::string CurrentDrumKitCaption(const AppState& state) {
+  return GetDrumKitName(state.EditorImage, state.Profile, state.Edit.CurrentDrumKit);
+}
+
+}  // namespace pel
