@@ -214,6 +214,21 @@ TEST_F(ExtremeWindowsTest, AudioColumnsValveLampAndEq) {
   EXPECT_EQ(e->PGain[1]->Text(), "2.0 dB ");
 }
 
+class StudioWindowsTest : public ArpGlobalWindowsTest {
+ protected:
+  StudioWindowsTest() : ArpGlobalWindowsTest(kModelTritonStudio, false) {}
+};
+
+TEST_F(StudioWindowsTest, AudioShowsSixColumnsAndNoValveWindow) {
+  auto* audio = Window<A_Cnt_Audio>(WindowId::AudioInput);
+  EXPECT_EQ(audio->Columns(), 6);
+  audio->ShowWindow();
+  audio->Slider(870)->SetValue(3);  // bus of mLAN input 2
+  EXPECT_EQ(rec::Get(s.app.Image().GlobalData, 870), 3);
+  EXPECT_EQ(audio->Label(870)->Text(), "IFX3");
+  EXPECT_EQ(s.app.Windows().Get(WindowId::ValveSet), nullptr);  // the Extreme's only
+}
+
 TEST_F(ArpGlobalWindowsTest, ToneMapKeySetsTheSelectedTone) {
   s.app.State().Edit.CurrentPattern = 5;
   auto* map = Window<A_Cnt_PatMap>(WindowId::PatternToneMap);
