@@ -4,6 +4,7 @@
 #include "combi/song_setup_files.h"
 #include "drums_arp_global/drum_kits.h"
 #include "drums_arp_global/item_library.h"
+#include "drums_arp_global/pattern_model.h"
 #include "midi/transfers.h"
 #include "program/name_tables.h"
 
@@ -42,6 +43,14 @@ Application::Application(std::filesystem::path workingFolder, TimerFactory timer
   combiPages_.SetOthers(drums_.get());
   libraries_ = std::make_unique<ItemLibraries>(*this);
   transfers_->Write().ExportCubaseScript = [this] { exports_.ExportCubaseScript(false); };
+  // The pattern model takes its part behind the drum kits.
+  patterns_ = std::make_unique<PatternModel>(*this);
+  drums_->SetNext(patterns_.get());
+  patterns_->KeySampleNames = [this](int kit, int key) {
+    const auto& kits = state_.EditorImage.DrumKits;
+    if (kit < 0 || static_cast<std::size_t>(kit) >= kits.size()) return std::string();
+    return drums_->GetKeySampleNames(rec::Mid(kits[static_cast<std::size_t>(kit)], 17 + 32 * key, 32));
+  };
 }
 
 Application::~Application() = default;

@@ -28,6 +28,7 @@ namespace pel {
 class DrumKits;
 struct ItemLibraries;
 class Transfers;
+class PatternModel;
 
 class Application {
  public:
@@ -102,6 +103,9 @@ class Application {
   FileDialog& FileDialogs() { return fileDialog_; }
   // The Cakewalk and Cubase exports other windows start.
   ExportServices& Exports() { return exports_; }
+  // The user arpeggio patterns and their step view; on the receive side it
+  // takes the pattern dumps and changes and hands the rest to the next pages.
+  PatternModel& Patterns() { return *patterns_; }
 
  private:
   AppState state_;
@@ -134,6 +138,7 @@ class Application {
   std::unique_ptr<Transfers> transfers_;  // made last: it plugs into receive_
   std::unique_ptr<DrumKits> drums_;
   std::unique_ptr<ItemLibraries> libraries_;
+  std::unique_ptr<PatternModel> patterns_;
   bool modelChosen_ = false;
 };
 

@@ -93,6 +93,7 @@ void WindowRegistry::CloseAllWindows() {
       WindowId::EffectWindow4, WindowId::EffectWindow5, WindowId::EffectWindow6, WindowId::TRI_MFX,
       WindowId::Tri_Load,    WindowId::WRITE_Edit,     WindowId::ListPar,     WindowId::Song_Sel,
       WindowId::CubDrmMap,   WindowId::M_REC,          WindowId::M_TRN,       WindowId::REC_SM,
+      WindowId::ValveSet,
   };
   for (WindowId id : kOrder) Unload(id);
 }

@@ -91,6 +91,7 @@ enum class WindowId : int {
   TRN_SMALL,  // parameter-list transmission
   TRM_Z,      // "Transmitting..." of a slot exchange
   MossEdit,   // the MOSS editor control's window while no program window holds it
+  ValveSet,   // valve settings of the Triton Extreme
   kCount
 };
 

@@ -26,6 +26,8 @@ class TransferWindowLinks : public ReceiveWindows {
  public:
   explicit TransferWindowLinks(Transfers& t) : t_(t) {}
   ReceiveWindows* Next = nullptr;
+  // The Global Settings window, while it is loaded.
+  std::function<void(const Bytes& global)> ShowGlobals;
 
   void ShowCurrentProgramName(const std::string& name) override { if (Next) Next->ShowCurrentProgramName(name); }
   void ShowCurrentCombiName(const std::string& name) override { if (Next) Next->ShowCurrentCombiName(name); }
@@ -35,7 +37,10 @@ class TransferWindowLinks : public ReceiveWindows {
   void RefreshCombiGridRow(int bank, int number) override { if (Next) Next->RefreshCombiGridRow(bank, number); }
   void RefreshProgramProperty() override { if (Next) Next->RefreshProgramProperty(); }
   void RefreshCombiProperty() override { if (Next) Next->RefreshCombiProperty(); }
-  void DisplayGlobals(const Bytes& global) override { if (Next) Next->DisplayGlobals(global); }
+  void DisplayGlobals(const Bytes& global) override {
+    if (ShowGlobals) ShowGlobals(global);
+    if (Next) Next->DisplayGlobals(global);
+  }
   void ShowSongChooser() override { if (Next) Next->ShowSongChooser(); }
 
   void StartReceive(int kind) override;

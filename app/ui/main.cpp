@@ -15,6 +15,7 @@
 #include "app/ui/working_folder.h"
 #include "banks/ui/banks_prg.h"
 #include "banks/ui/qt_file_chooser.h"
+#include "drums_arp_global/ui/arp_global_install.h"
 #include "drums_arp_global/ui/drum_windows.h"
 #include "midi/rtmidi/rtmidi_system.h"
 #include "midi/ui/qt_midi_pump.h"
@@ -63,6 +64,7 @@ int main(int argc, char** argv) {
     pel::InstallProgramBankWindow(app, mainWindow.get());
     pel::InstallToolWindows(app, mainWindow.get(), [&app] { return pel::MakeLinuxJoystick(app.MakeTimer()); });
     pel::InstallDrumWindows(app, mainWindow.get());
+    pel::InstallArpGlobalWindows(app, mainWindow.get());
     commands.Services.ShowReceive = [&app](int kind) { pel::ShowReceiveWindow(app, kind); };
     commands.Services.ShowTransmit = [&app](int kind) { pel::ShowTransmitWindow(app, kind, 0); };
     fileChooser.SetParent(mainWindow.get());
