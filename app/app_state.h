@@ -128,6 +128,8 @@ struct AppState {
   TimbreGroupDrag TimbreDrag;
   TransferState Transfers;
   EffectWindowSet EffectWindows;  // effect editor windows of the seven effect slots
+  // Damaged store files found at start (kept as NAME.bad), named once.
+  std::vector<std::string> DamagedStoreFiles;
 };
 
 }  // namespace pel

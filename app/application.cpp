@@ -72,6 +72,13 @@ bool Application::WriteSettingsFile(std::string* error) const {
   return WriteSettings(state_.WorkingFolder, state_.Config, error);
 }
 
+bool Application::WriteSettingsFileReporting() {
+  std::string error;
+  if (WriteSettingsFile(&error)) return true;
+  prompts_->ShowMessage("The settings could not be written:\n" + error);
+  return false;
+}
+
 std::unique_ptr<Timer> Application::MakeTimer() const {
   if (timers_) return timers_();
   return std::make_unique<ManualTimer>();

@@ -90,7 +90,7 @@ void MidiSetupController::EnableClicked() {
   Notify();
   if (ports_.OpenMidiPorts) ports_.OpenMidiPorts();
   // Opening may have unchecked "Activate" (keyboard input = instrument input).
-  app_.WriteSettingsFile();
+  app_.WriteSettingsFileReporting();
   PollClicked();
 }
 
@@ -148,7 +148,7 @@ void MidiSetupController::BankMapClicked() {
     BankMapCaption = "GM";
   }
   Notify();
-  app_.WriteSettingsFile();
+  app_.WriteSettingsFileReporting();
 }
 
 void MidiSetupController::ActivateClicked(bool checked) {
