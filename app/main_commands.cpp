@@ -83,7 +83,14 @@ void MainCommands::TransmitAllData() {
   if (Services.ShowTransmit) Services.ShowTransmit(kTransferAllData);
 }
 
-void MainCommands::ToggleOffline() { app_.RunFlags().OfflineMode = !app_.RunFlags().OfflineMode; }
+void MainCommands::ToggleOffline() {
+  Flags& f = app_.RunFlags();
+  if (f.OfflineMode && !app_.Ports().InstrumentPortsOpen()) {
+    app_.Ui().ShowMessage(kCannotGoOnlineMessage);
+    return;
+  }
+  f.OfflineMode = !f.OfflineMode;
+}
 
 void MainCommands::TritonCc() { app_.Keys().OpenContinuousControlsKey(vk::kF6); }
 void MainCommands::CcJoystick() { app_.Keys().OpenJoystickKey(vk::kF6); }
@@ -126,6 +133,10 @@ bool MainCommands::ToolbarButton(const std::string& key) {
     if (CombiModes()) Services.SavePartToFile(e.CurrentCombiBank, kFileKindCombiBankSave);
   } else if (key == "GETdump") {
     if (!Services.RequestDump) return true;
+    if (app_.RunFlags().OfflineMode) {
+      app_.Ui().ShowMessage(kOfflineRequestMessage);
+      return true;
+    }
     if (ProgramModes()) {
       Services.RequestDump(kRequestCurrentProgramDump, e.CurrentProgramBank, e.CurrentProgramNumber);
     } else if (CombiModes()) {

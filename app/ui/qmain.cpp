@@ -299,6 +299,13 @@ void Qmain::BuildStatusLine() {
   StatA = field(360);
   StatB = field(180);
   StatC = field(60);
+  OfflineField = field(70);
+  OfflineField->setObjectName("OfflineField");
+  OfflineField->setText("OFF-LINE");
+  OfflineField->setAlignment(Qt::AlignCenter);
+  OfflineField->setStyleSheet("color: rgb(192, 0, 0); font-weight: bold;");
+  OfflineField->setToolTip("Nothing is sent to the Triton nor received from it (Options - OFF-LINE Editing)");
+  OfflineField->setVisible(app_.RunFlags().OfflineMode);
   pbar = new QProgressBar(panel);
   pbar->setRange(0, 127);
   pbar->setValue(0);
@@ -308,6 +315,7 @@ void Qmain::BuildStatusLine() {
   layout->addWidget(StatA, 3);
   layout->addWidget(StatB, 2);
   layout->addWidget(StatC, 1);
+  layout->addWidget(OfflineField, 0);
   layout->addWidget(pbar, 1);
   statusBar()->addWidget(panel, 1);
   statusBar()->setSizeGripEnabled(true);
@@ -393,6 +401,7 @@ void Qmain::RefreshStatusLine() {
   if (StatA->text() != a) StatA->setText(a);
   if (StatB->text() != b) StatB->setText(b);
   if (StatC->text() != c) StatC->setText(c);
+  if (OfflineField->isHidden() == app_.RunFlags().OfflineMode) OfflineField->setVisible(app_.RunFlags().OfflineMode);
   const int v = std::clamp(s.Velocity, 0, 127);
   if (pbar->value() != v) pbar->setValue(v);
 }

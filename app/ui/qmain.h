@@ -61,6 +61,7 @@ class Qmain : public QMainWindow, public ManagedWindow {
   QLabel* StatA = nullptr;
   QLabel* StatB = nullptr;
   QLabel* StatC = nullptr;
+  QLabel* OfflineField = nullptr;  // "OFF-LINE" while nothing is sent
   QProgressBar* pbar = nullptr;
   QDockWidget* FLY = nullptr;
   QToolBar* Toolbar1 = nullptr;

@@ -244,14 +244,26 @@ M_REC::M_REC(Application& app, QWidget* parent)
   Status = Panel("", this);
   Status->setMinimumWidth(300);
   StartButton = new QPushButton("Start", this);
+  StopButton = new QPushButton("Stop", this);
+  StopButton->setToolTip("Stops receiving");
   Progress = new QProgressBar(this);
   v->addWidget(SmallDumps);
   v->addWidget(Status);
   v->addWidget(Progress);
-  v->addWidget(StartButton);
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(StartButton);
+  buttons->addWidget(StopButton);
+  v->addLayout(buttons);
   SmallDumps->setChecked(run_.SmallDumps);
   connect(SmallDumps, &QCheckBox::toggled, this, [this](bool on) { run_.SmallDumps = on; });
-  connect(StartButton, &QPushButton::clicked, this, [this] { run_.StartButton(); });
+  connect(StartButton, &QPushButton::clicked, this, [this] {
+    run_.StartButton();
+    Refresh();
+  });
+  connect(StopButton, &QPushButton::clicked, this, [this] {
+    run_.StopButton();
+    Refresh();
+  });
   run_.Changed = [this] { Refresh(); };
   run_.CloseRequested = [this] { close(); };
   Refresh();
@@ -266,6 +278,10 @@ void M_REC::Refresh() {
   Status->setText(Q(run_.Status));
   Progress->setRange(0, run_.ProgressMax);
   Progress->setValue(run_.Progress);
+  const bool running = run_.Running();
+  StartButton->setEnabled(!running);
+  StopButton->setEnabled(running);
+  SmallDumps->setEnabled(!running);
 }
 
 void M_REC::showEvent(QShowEvent* event) {
@@ -291,6 +307,8 @@ M_TRN::M_TRN(Application& app, QWidget* parent)
   Status = Panel("", this);
   Status->setMinimumWidth(320);
   StartButton = new QPushButton("Start", this);
+  StopButton = new QPushButton("Stop", this);
+  StopButton->setToolTip("Stops transmitting");
   Progress = new QProgressBar(this);
   SetIntervals = new QPushButton("Set Intervals", this);
   v->addWidget(SyncBox);
@@ -298,6 +316,7 @@ M_TRN::M_TRN(Application& app, QWidget* parent)
   v->addWidget(Progress);
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(StartButton);
+  buttons->addWidget(StopButton);
   buttons->addWidget(SetIntervals);
   v->addLayout(buttons);
 
@@ -334,6 +353,12 @@ M_TRN::M_TRN(Application& app, QWidget* parent)
     SyncBox->setEnabled(false);
     tx_.Start(SyncBox->isChecked());
     if (!tx_.Running()) SyncBox->setEnabled(true);  // nothing started (off-line, nothing to send) or all done
+    Refresh();
+  });
+  connect(StopButton, &QPushButton::clicked, this, [this] {
+    tx_.Stop();
+    SyncBox->setEnabled(true);
+    Refresh();
   });
   tx_.Changed = [this] { Refresh(); };
   tx_.Finished = [this] { close(); };
@@ -371,6 +396,8 @@ void M_TRN::Refresh() {
   Status->setText(Q(tx_.Status));
   Progress->setRange(0, tx_.ProgressMax > 0 ? tx_.ProgressMax : 1);
   Progress->setValue(tx_.Progress);
+  StartButton->setEnabled(!tx_.Running());
+  StopButton->setEnabled(tx_.Running());
 }
 
 void M_TRN::done(int r) {
