@@ -33,6 +33,8 @@ Application::Application(std::filesystem::path workingFolder, TimerFactory timer
   midi_.Hooks.SaveDrumKitToStore = [this](int kit) { SaveDrumKitToStore(*this, kit); };
   midi_.Hooks.SavePatternToStore = [this](int pattern) { SavePatternToStore(*this, pattern); };
   fileDialog_.SetMidiInputsEnabled = [this](bool on) { ports_.InputsEnabled = on; };
+  // A key whose window is not there beeps rather than doing nothing.
+  windows_.Unavailable = [this](WindowId) { prompts_->Beep(); };
   transfers_ = std::make_unique<Transfers>(*this);
 }
 

@@ -53,16 +53,27 @@ MainCommands::MainCommands(Application& app) : app_(app) {
   Services.SendCurrentCombi = [&app] { app.Receive().Receivers().SendCurrentCombi(); };
 }
 
+// A command whose part of the program is not there beeps (its menu entry
+// shows disabled).
 void MainCommands::LoadAllData() {
-  if (Services.BankManagerAutoShow) Services.BankManagerAutoShow(0);
+  if (Services.BankManagerAutoShow)
+    Services.BankManagerAutoShow(0);
+  else
+    app_.Ui().Beep();
 }
 
 void MainCommands::SaveAllData() {
-  if (Services.SavePartToFile) Services.SavePartToFile(0, kFileKindAllDataSave);
+  if (Services.SavePartToFile)
+    Services.SavePartToFile(0, kFileKindAllDataSave);
+  else
+    app_.Ui().Beep();
 }
 
 void MainCommands::BanksManager() {
-  if (Services.BankManagerAutoShow) Services.BankManagerAutoShow(1);
+  if (Services.BankManagerAutoShow)
+    Services.BankManagerAutoShow(1);
+  else
+    app_.Ui().Beep();
 }
 
 void MainCommands::PcgManager() { app_.Windows().Show(WindowId::Cnt_PCG); }

@@ -123,12 +123,44 @@ Qmain::Qmain(Application& app, MainCommands& commands, QWidget* parent)
   commands_.Services.CloseMainWindow = [this] { close(); };
   app_.Windows().Register(WindowId::Qmain, this);
 
+  // What each entry and button needs: a window registered under its id (or
+  // a service plugged in). Windows that land later enable theirs by
+  // registering.
+  WindowRegistry& w = app_.Windows();
+  MainServices& sv = commands_.Services;
+  auto window = [&w](WindowId id) { return [&w, id] { return w.Available(id); }; };
+  availability_ = {
+      {mnuLoadA, [&sv] { return static_cast<bool>(sv.BankManagerAutoShow); }},
+      {mnuSaveA, [&sv] { return static_cast<bool>(sv.SavePartToFile); }},
+      {mnuTBM, [&sv] { return static_cast<bool>(sv.BankManagerAutoShow); }},
+      {mnuPCG, window(WindowId::Cnt_PCG)},
+      {mnuPW, window(WindowId::PatchView)},
+      {mnuMidi, window(WindowId::MIDI_IO)},
+      {mnuGS, window(WindowId::A_Cnt_Glb)},
+      {mnuRecAll, [&w, &sv] { return sv.ShowReceive && w.Available(WindowId::M_REC); }},
+      {mnuTrnAll, [&w, &sv] { return sv.ShowTransmit && w.Available(WindowId::M_TRN); }},
+      {mnutcnt, window(WindowId::CntCnt)},
+      {mnuJoy, window(WindowId::jsk)},
+      {buttons_["Open"], [&sv] { return static_cast<bool>(sv.LoadPartFromFile); }},
+      {buttons_["Save"], [&sv] { return static_cast<bool>(sv.SavePartToFile); }},
+      {buttons_["GETdump"], [&sv] { return static_cast<bool>(sv.RequestDump); }},
+      {buttons_["SENDdump"], [&sv] { return sv.SendCurrentProgram || sv.SendCurrentCombi; }},
+      {buttons_["Write"], window(WindowId::WRITE_Edit)},
+      {buttons_["globalPL"], window(WindowId::A_Cnt_Glb)},
+      {buttons_["midisetPL"], window(WindowId::MIDI_IO)},
+      {buttons_["joystick"], window(WindowId::jsk)},
+  };
+  registryListener_ = w.AddChangeListener([this] { UpdateAvailability(); });
+  for (QMenu* m : {mnuFile, mnuMidiMenu, mnuTools}) connect(m, &QMenu::aboutToShow, this, [this] { UpdateAvailability(); });
+  UpdateAvailability();
+
   statusTimer_ = new QTimer(this);
   connect(statusTimer_, &QTimer::timeout, this, &Qmain::RefreshStatusLine);
   statusTimer_->start(100);
 }
 
 Qmain::~Qmain() {
+  app_.Windows().RemoveChangeListener(registryListener_);
   app_.Windows().Unregister(WindowId::Qmain, this);
   if (app_.Keyboard().View() && piano_) app_.Keyboard().SetPianoView(nullptr);
   app_.Modes().ShowTools = nullptr;
@@ -362,7 +394,13 @@ void Qmain::TogglePiano() {
   }
 }
 
+void Qmain::UpdateAvailability() {
+  for (const auto& [action, available] : availability_)
+    if (action) action->setEnabled(available());
+}
+
 void Qmain::ShowWindow() {
+  UpdateAvailability();
   if (isMinimized()) showNormal();
   show();
   raise();

@@ -6,6 +6,8 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <utility>
+#include <vector>
 
 #include "app/exit_sequence.h"
 #include "app/main_commands.h"
@@ -79,6 +81,10 @@ class Qmain : public QMainWindow, public ManagedWindow {
   QAction* ToolbarButton(const QString& key) const;
 
   bool ExitSequenceRan() const { return exited_; }
+  // Enables the menu entries and buttons whose window or service is there,
+  // disables the others. Runs whenever the window registry changes and each
+  // time a menu opens.
+  void UpdateAvailability();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -102,6 +108,8 @@ class Qmain : public QMainWindow, public ManagedWindow {
   std::map<QString, QAction*> buttons_;
   QTimer* statusTimer_ = nullptr;
   bool exited_ = false;
+  std::vector<std::pair<QAction*, std::function<bool()>>> availability_;
+  int registryListener_ = 0;
 };
 
 // The main window of the program once it is loaded, or null: the owner of

@@ -83,6 +83,7 @@ void TransferDialog::UnloadWindow() { hide(); }
 MIDI_IO::MIDI_IO(Application& app, QWidget* parent)
     : TransferDialog(app, WindowId::MIDI_IO, parent), c_(app.Transfer().MidiSetup()) {
   setWindowTitle(" Midi Setup ");
+  SetWindowOwnKeys(this, {Qt::Key_F1});  // its help topic, not the contents
   auto* grid = new QGridLayout(this);
 
   auto* inBox = new QGroupBox("MIDI In   (Triton)", this);
@@ -624,26 +625,27 @@ void WRITE_Edit::ShowWindow() {
 
 void WRITE_Edit::Refresh() {
   refreshing_ = true;
-  setWindowTitle(Q(model_.Caption));
-  scnam->setText(Q(model_.ItemName));
+  setWindowTitle(ui::NameFromBytes(model_.Caption));
+  scnam->setText(ui::NameFromBytes(model_.ItemName));
   for (QLabel* l : SSbnk) {
     const bool chosen = l->property("bank").toInt() == model_.ChosenBank;
     l->setStyleSheet(chosen ? "color: rgb(255, 0, 0); font-weight: bold;" : "color: black;");
   }
   if (Combo1->count() != static_cast<int>(model_.Rows.size()) ||
-      (Combo1->count() > 0 && Combo1->itemText(0) != Q(model_.Rows[0]))) {
+      (Combo1->count() > 0 && Combo1->itemText(0) != ui::NameFromBytes(model_.Rows[0]))) {
     Combo1->clear();
-    for (const std::string& row : model_.Rows) Combo1->addItem(Q(row));
+    for (const std::string& row : model_.Rows) Combo1->addItem(ui::NameFromBytes(row));
   } else {
-    for (int i = 0; i < Combo1->count(); ++i) Combo1->setItemText(i, Q(model_.Rows[static_cast<std::size_t>(i)]));
+    for (int i = 0; i < Combo1->count(); ++i)
+      Combo1->setItemText(i, ui::NameFromBytes(model_.Rows[static_cast<std::size_t>(i)]));
   }
   Combo1->setCurrentIndex(model_.ChosenNumber);
-  Label2->setText(Q(model_.LocationText));
+  Label2->setText(ui::NameFromBytes(model_.LocationText));
   SSComb->setVisible(model_.ShowCombiPanel);
   List1->setVisible(model_.ShowCombiPanel);
   InCmb->setVisible(model_.ShowCombiPanel);
   List1->clear();
-  for (const std::string& row : model_.CombiRows) List1->addItem(Q(row));
+  for (const std::string& row : model_.CombiRows) List1->addItem(ui::NameFromBytes(row));
   InCmb->setText(QString::number(model_.CombiCount));
   refreshing_ = false;
 }
