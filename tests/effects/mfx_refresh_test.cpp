@@ -77,7 +77,9 @@ TEST(MfxRefreshRows, DerivedRowsEqualTheListedRowsOfEveryType) {
       // Every row keeps its listed keyword, those of the fields narrower than
       // their stored range (60/16-17, 61/16-17, 65/9 and 12, 68/6, 88/9) too.
       EXPECT_EQ(row->keyword, w.keyword) << "type " << type << " p" << w.param;
-      if (d && row->kind == K::Keyword) EXPECT_EQ(d->keyword, w.keyword) << "type " << type << " p" << w.param;
+      if (d && row->kind == K::Keyword) {
+        EXPECT_EQ(d->keyword, w.keyword) << "type " << type << " p" << w.param;
+      }
       // The kind of a wet/dry row implies its rule.
       if (row->kind != K::Keyword) continue;
       const bool byteRange = d && d->min >= 0 && d->max <= 127;
