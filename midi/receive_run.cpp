@@ -180,6 +180,7 @@ void ReceiveRun::Start_Receive(int kind) {
     Notify();
     sender_.RequestDump(first, bank, 0);
     Arm(slotTimeoutMs_);
+    if (timer_) Notify();  // the window shows the run going
     return;
   }
   // Whole dumps: the bar moves by step (per bank in a run of everything).
@@ -201,6 +202,7 @@ void ReceiveRun::Start_Receive(int kind) {
   else
     sender_.RequestDump(whole, 0, 0);
   Arm(StepTimeoutMs(timeoutKind, false));
+  if (timer_) Notify();  // the window shows the run going
 }
 
 void ReceiveRun::SetStatus(const std::string& text) {
@@ -210,9 +212,9 @@ void ReceiveRun::SetStatus(const std::string& text) {
 
 void ReceiveRun::SetProgress(int value) {
   Progress = value < 0 ? 0 : (value > ProgressMax ? ProgressMax : value);
-  Notify();
   // A slot of a one-by-one run arrived and the next is requested.
   if (state_.Transfers.OneByOneReceive && slotTimeoutMs_ > 0) Arm(slotTimeoutMs_);
+  Notify();
 }
 
 void ReceiveRun::CloseWindow() {

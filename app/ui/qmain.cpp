@@ -126,31 +126,31 @@ Qmain::Qmain(Application& app, MainCommands& commands, QWidget* parent)
   // What each entry and button needs: a window registered under its id (or
   // a service plugged in). Windows that land later enable theirs by
   // registering.
-  WindowRegistry& w = app_.Windows();
-  MainServices& sv = commands_.Services;
-  auto window = [&w](WindowId id) { return [&w, id] { return w.Available(id); }; };
+  auto windowThere = [this](WindowId id) { return [this, id] { return app_.Windows().Available(id); }; };
+  auto service = [this](auto member) { return [this, member] { return static_cast<bool>(commands_.Services.*member); }; };
   availability_ = {
-      {mnuLoadA, [&sv] { return static_cast<bool>(sv.BankManagerAutoShow); }},
-      {mnuSaveA, [&sv] { return static_cast<bool>(sv.SavePartToFile); }},
-      {mnuTBM, [&sv] { return static_cast<bool>(sv.BankManagerAutoShow); }},
-      {mnuPCG, window(WindowId::Cnt_PCG)},
-      {mnuPW, window(WindowId::PatchView)},
-      {mnuMidi, window(WindowId::MIDI_IO)},
-      {mnuGS, window(WindowId::A_Cnt_Glb)},
-      {mnuRecAll, [&w, &sv] { return sv.ShowReceive && w.Available(WindowId::M_REC); }},
-      {mnuTrnAll, [&w, &sv] { return sv.ShowTransmit && w.Available(WindowId::M_TRN); }},
-      {mnutcnt, window(WindowId::CntCnt)},
-      {mnuJoy, window(WindowId::jsk)},
-      {buttons_["Open"], [&sv] { return static_cast<bool>(sv.LoadPartFromFile); }},
-      {buttons_["Save"], [&sv] { return static_cast<bool>(sv.SavePartToFile); }},
-      {buttons_["GETdump"], [&sv] { return static_cast<bool>(sv.RequestDump); }},
-      {buttons_["SENDdump"], [&sv] { return sv.SendCurrentProgram || sv.SendCurrentCombi; }},
-      {buttons_["Write"], window(WindowId::WRITE_Edit)},
-      {buttons_["globalPL"], window(WindowId::A_Cnt_Glb)},
-      {buttons_["midisetPL"], window(WindowId::MIDI_IO)},
-      {buttons_["joystick"], window(WindowId::jsk)},
+      {mnuLoadA, service(&MainServices::BankManagerAutoShow)},
+      {mnuSaveA, service(&MainServices::SavePartToFile)},
+      {mnuTBM, service(&MainServices::BankManagerAutoShow)},
+      {mnuPCG, windowThere(WindowId::Cnt_PCG)},
+      {mnuPW, windowThere(WindowId::PatchView)},
+      {mnuMidi, windowThere(WindowId::MIDI_IO)},
+      {mnuGS, windowThere(WindowId::A_Cnt_Glb)},
+      {mnuRecAll, [this] { return commands_.Services.ShowReceive && app_.Windows().Available(WindowId::M_REC); }},
+      {mnuTrnAll, [this] { return commands_.Services.ShowTransmit && app_.Windows().Available(WindowId::M_TRN); }},
+      {mnutcnt, windowThere(WindowId::CntCnt)},
+      {mnuJoy, windowThere(WindowId::jsk)},
+      {buttons_["Open"], service(&MainServices::LoadPartFromFile)},
+      {buttons_["Save"], service(&MainServices::SavePartToFile)},
+      {buttons_["GETdump"], service(&MainServices::RequestDump)},
+      {buttons_["SENDdump"],
+       [this] { return commands_.Services.SendCurrentProgram || commands_.Services.SendCurrentCombi; }},
+      {buttons_["Write"], windowThere(WindowId::WRITE_Edit)},
+      {buttons_["globalPL"], windowThere(WindowId::A_Cnt_Glb)},
+      {buttons_["midisetPL"], windowThere(WindowId::MIDI_IO)},
+      {buttons_["joystick"], windowThere(WindowId::jsk)},
   };
-  registryListener_ = w.AddChangeListener([this] { UpdateAvailability(); });
+  registryListener_ = app_.Windows().AddChangeListener([this] { UpdateAvailability(); });
   for (QMenu* m : {mnuFile, mnuMidiMenu, mnuTools}) connect(m, &QMenu::aboutToShow, this, [this] { UpdateAvailability(); });
   UpdateAvailability();
 
