@@ -140,6 +140,8 @@ struct AppState {
   MossEditing Moss;  // the MOSS parameter table and the MOSS page on show
   ToolState Tools;                // the controller mixer's values, the joystick window's flag
   ArpeggiatorState Arp;  // arpeggiator, pattern, EQ and valve windows
+  // Damaged store files found at start (kept as NAME.bad), named once.
+  std::vector<std::string> DamagedStoreFiles;
 };
 
 }  // namespace pel

@@ -38,6 +38,8 @@ Application::Application(std::filesystem::path workingFolder, TimerFactory timer
   midi_.Hooks.SavePatternToStore = [this](int pattern) { SavePatternToStore(*this, pattern); };
   fileDialog_.SetMidiInputsEnabled = [this](bool on) { ports_.InputsEnabled = on; };
   program_.Views().Moss = &moss_;
+  // A key whose window is not there beeps rather than doing nothing.
+  windows_.Unavailable = [this](WindowId) { prompts_->Beep(); };
   transfers_ = std::make_unique<Transfers>(*this);
   drums_ = std::make_unique<DrumKits>(*this);
   combiPages_.SetOthers(drums_.get());
@@ -90,6 +92,13 @@ void Application::ChooseModel(int code, bool isExtreme) {
 
 bool Application::WriteSettingsFile(std::string* error) const {
   return WriteSettings(state_.WorkingFolder, state_.Config, error);
+}
+
+bool Application::WriteSettingsFileReporting() {
+  std::string error;
+  if (WriteSettingsFile(&error)) return true;
+  prompts_->ShowMessage("The settings could not be written:\n" + error);
+  return false;
 }
 
 std::unique_ptr<Timer> Application::MakeTimer() const {

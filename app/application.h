@@ -59,6 +59,8 @@ class Application {
   // records it in the settings. The first call also fixes the start model.
   void ChooseModel(int code, bool isExtreme);
   bool WriteSettingsFile(std::string* error = nullptr) const;
+  // The same, with a failure shown in the message window.
+  bool WriteSettingsFileReporting();
 
   // Everything the program sends to the instrument.
   MidiSender& Midi() { return midi_; }

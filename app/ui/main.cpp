@@ -27,10 +27,29 @@ int main(int argc, char** argv) {
   QApplication qapp(argc, argv);
   QApplication::setApplicationName(pel::kApplicationTitle);
   pel::QtPrompts prompts;
+  const pel::WorkingFolderPlan folder = pel::ChooseWorkingFolder(QApplication::arguments());
+  if (!folder.Error.empty()) {
+    prompts.ShowMessage(folder.Error);
+    return 2;
+  }
+  // One program per working folder: a second one would overwrite at its exit
+  // what the first received and wrote.
+  pel::WorkingFolderLock folderLock(folder.Folder);
+  if (!folderLock.TryLock()) {
+    prompts.ShowMessage(folderLock.FailureText());
+    return 1;
+  }
+  if (!folder.CopyFrom.empty()) {
+    std::string error;
+    const auto copied = pel::CopyWorkingSet(folder.CopyFrom, folder.Folder, &error);
+    if (!copied.empty() || !error.empty())
+      prompts.ShowMessage(pel::WorkingSetCopiedText(folder.CopyFrom, folder.Folder, copied.size()) +
+                          (error.empty() ? "" : "\n\n" + error));
+  }
   // The MIDI system outlives the application, which lets go of it first.
   pel::RtMidiSystem midiSystem;
   pel::QtMidiPump midiPump(midiSystem);
-  pel::Application app(pel::ChooseWorkingFolder(), pel::QtTimerFactory(), &prompts);
+  pel::Application app(folder.Folder, pel::QtTimerFactory(), &prompts);
   pel::QtFileChooser fileChooser;
   app.FileDialogs().SetChooser(&fileChooser);
   app.Ports().Attach(&midiSystem);
@@ -44,7 +63,7 @@ int main(int argc, char** argv) {
     return chooser.Ask();
   });
   // The answer counts from now on, even if this run ends early.
-  if (asked) app.WriteSettingsFile();
+  if (asked) app.WriteSettingsFileReporting();
 
   pel::MainCommands commands(app);
   pel::InterfacePictures pictures;
