@@ -18,6 +18,7 @@
 #include "combi/combi_state.h"
 #include "effects/effect_windows.h"
 #include "files/bank_manager_images.h"
+#include "param_lists/list_state.h"
 #include "program/program_state.h"
 
 namespace pel {
@@ -134,6 +135,7 @@ struct AppState {
   TransferState Transfers;
   EffectWindowSet EffectWindows;  // effect editor windows of the seven effect slots
   CopyBuffers Copies;             // the clipboards of programs, combinations, kits, keys, patterns, effects
+  ParameterListState Lists;       // the program, combination and song parameter lists
 };
 
 }  // namespace pel

@@ -3,6 +3,7 @@
 #include "banks/working_store.h"
 #include "combi/song_setup_files.h"
 #include "midi/transfers.h"
+#include "param_lists/parameter_lists.h"
 #include "program/name_tables.h"
 
 namespace pel {
@@ -35,6 +36,7 @@ Application::Application(std::filesystem::path workingFolder, TimerFactory timer
   midi_.Hooks.SavePatternToStore = [this](int pattern) { SavePatternToStore(*this, pattern); };
   fileDialog_.SetMidiInputsEnabled = [this](bool on) { ports_.InputsEnabled = on; };
   transfers_ = std::make_unique<Transfers>(*this);
+  lists_ = std::make_unique<ParameterLists>(*this);
 }
 
 Application::~Application() = default;

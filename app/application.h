@@ -24,6 +24,7 @@
 namespace pel {
 
 class Transfers;
+class ParameterLists;
 
 class Application {
  public:
@@ -76,6 +77,8 @@ class Application {
   // The MIDI set-up, the bulk receive and transmit engines and the write to
   // the instrument, plugged into the receive side.
   Transfers& Transfer() { return *transfers_; }
+  // The three parameter lists, their fillers and their paced transmission.
+  ParameterLists& Lists() { return *lists_; }
 
   std::unique_ptr<Timer> MakeTimer() const;
   ModelHooks& Hooks() { return hooks_; }
@@ -114,6 +117,7 @@ class Application {
   MidiPorts ports_{state_, *prompts_, midi_};
   FileDialog fileDialog_{state_.Profile};
   std::unique_ptr<Transfers> transfers_;  // made last: it plugs into receive_
+  std::unique_ptr<ParameterLists> lists_;  // plugs into transfers_
   bool modelChosen_ = false;
 };
 
