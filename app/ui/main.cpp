@@ -16,6 +16,7 @@
 #include "banks/ui/qt_file_chooser.h"
 #include "midi/rtmidi/rtmidi_system.h"
 #include "midi/ui/qt_midi_pump.h"
+#include "param_lists/ui/list_par.h"
 
 int main(int argc, char** argv) {
   QApplication qapp(argc, argv);
@@ -54,6 +55,8 @@ int main(int argc, char** argv) {
     mainWindow->SetPianoPanel(piano, [piano] { piano->Sync(); });
     prompts.SetOwner(mainWindow.get());
     pel::InstallTransferWindows(app, mainWindow.get());
+    pel::InstallParameterListWindows(app, mainWindow.get());
+    pel::AddParameterListMenus(app, mainWindow->mnuMidiMenu);
     commands.Services.ShowReceive = [&app](int kind) { pel::ShowReceiveWindow(app, kind); };
     commands.Services.ShowTransmit = [&app](int kind) { pel::ShowTransmitWindow(app, kind, 0); };
     fileChooser.SetParent(mainWindow.get());
