@@ -265,6 +265,13 @@ void EnterListMode(Application& app, ParameterListKind kind) {
                    : kind == ParameterListKind::Combi ? m.CombiEdit
                                                       : m.Sequencer;
   if (app.State().Edit.CurrentMode != mode) app.Modes().SetMode(mode);
+  // Until an editor page has loaded the selected item, the list starts from
+  // it as the image holds it.
+  AppState& s = app.State();
+  if (kind == ParameterListKind::Program && !s.Program.BufferLoaded)
+    app.Program().LoadProgramIntoEditor(app.Image().Program(s.Edit.CurrentProgramBank, s.Edit.CurrentProgramNumber));
+  if (kind == ParameterListKind::Combi && s.Combi.CombiEditBuffer.Common.empty())
+    app.Combi().LoadCombiIntoEditor(app.Image().Combi(s.Edit.CurrentCombiBank, s.Edit.CurrentCombiNumber));
 }
 
 void AddHeaderItems(Application& app, QMenu* menu, ParameterListKind kind, int count) {
