@@ -367,5 +367,38 @@ TEST(ListTransmission, AfterAnAllGroupsRunATypeChangeLoadsTheDefaultBlockAgain) 
   EXPECT_EQ(st.Combi.CombiEditBuffer.Effects[0].substr(0, 18), GetDefaultMfxBlock(7).substr(0, 18));
 }
 
+TEST(ListTransmission, MossProgramEffectsAndTheTritonLeSongList) {
+  {
+    StandInSession s;
+    ListRun run(s);
+    AppState& st = s.app.State();
+    st.Edit.CurrentMode = st.Profile.Modes.ProgramEdit;
+    ASSERT_TRUE(s.app.Program().LoadProgramIntoEditor(MakeInitialProgram(kModelTriton)));
+    st.Edit.CurrentProgramIsMoss = true;
+    for (int header : {9, 3}) {  // IFX 1 PARAMETERS, MASTER FX 1 PARAMETERS
+      s.link.Sent.clear();
+      run.w.ShowMe(0, header);
+      run.w.OkClicked();
+      run.TickToEnd();
+      const auto sent = s.SentWith(0x41);
+      ASSERT_FALSE(sent.empty());
+      for (const Bytes& m : sent) EXPECT_EQ(rec::Get(m, 8), header == 9 ? 77 : 78);
+    }
+  }
+  // The Triton LE's song list is sent only where it has a group: the common
+  // rows and the tracks.
+  StandInSession s(kModelTritonLE);
+  ListRun run(s);
+  s.app.State().Edit.CurrentMode = s.app.Profile().Modes.Sequencer;
+  run.w.ShowMe(-1, 0);
+  run.w.OkClicked();
+  run.TickToEnd(10000);
+  EXPECT_EQ(run.closed, 1);
+  const std::vector<int> groups = Groups(s.SentWith(0x41));
+  ASSERT_FALSE(groups.empty());
+  EXPECT_EQ(groups.front(), 0);
+  EXPECT_EQ(groups.size(), 17u);
+}
+
 }  // namespace
 }  // namespace pel
