@@ -16,6 +16,8 @@
 #include "midi/receive_dispatcher.h"
 #include "midi/receive_hookup.h"
 #include "banks/file_dialog.h"
+#include "combi/combi_editor.h"
+#include "combi/combi_pages.h"
 #include "program/program_pages.h"
 #include "program/standard_program_texts.h"
 
@@ -65,6 +67,12 @@ class Application {
   // editors plug in behind it (ProgramPages::SetOthers).
   ProgramEditor& Program() { return program_; }
   ProgramPages& Pages() { return programPages_; }
+  // The combination and song-set-up pages' engines; they sit behind the
+  // program pages (ProgramPages::SetOthers), and the drum kit and pattern
+  // models plug in behind them (CombiPages::SetOthers).
+  CombiEditor& Combi() { return combi_; }
+  CombiEditor& Song() { return song_; }
+  CombiPages& ComboPages() { return combiPages_; }
   // The MIDI set-up, the bulk receive and transmit engines and the write to
   // the instrument, plugged into the receive side.
   Transfers& Transfer() { return *transfers_; }
@@ -97,7 +105,11 @@ class Application {
   StandardProgramTexts programTexts_{state_};
   StandardProgramServices programServices_{*this};
   ProgramEditor program_{state_, programTexts_, &programServices_};
-  ProgramPages programPages_{program_};
+  StandardCombiServices combiServices_{*this};
+  CombiEditor combi_{CombiEditor::Kind::Combi, state_, programTexts_, &combiServices_};
+  CombiEditor song_{CombiEditor::Kind::Song, state_, programTexts_, &combiServices_};
+  CombiPages combiPages_{combi_, song_};
+  ProgramPages programPages_{program_, &combiPages_};
   ReceiveDispatcher receive_{*this, ReceiveLinks{&senderLink_, &programPages_, nullptr, &receiveServices_}};
   MidiPorts ports_{state_, *prompts_, midi_};
   FileDialog fileDialog_{state_.Profile};

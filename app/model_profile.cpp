@@ -88,10 +88,27 @@ void SetTritonLeLayout(ModelProfile& p) {
 
   p.Modes = ModeNumbers{0, 1, 2, 3, 4, 6};
 
-  // The LE sets only its two EQ groups; the others stay 0.
-  p.Groups = GroupNumbers{};
-  p.Groups.ProgramEqGroup = 35;
-  p.Groups.CombiEqGroup = 17;
+  // The LE's program groups other than the EQ stay 0. Its combinations number
+  // their sections 0 common, 1-8 timbres, 9-11 arpeggiators, 12 insert-effect
+  // settings, 13 insert-effect parameters, 14 master-effect settings, 15 and
+  // 16 master-effect parameters, 17 EQ. Its song set-up sections other than
+  // common and tracks have no known group (-1): nothing is sent for them.
+  GroupNumbers& n = p.Groups;
+  n = GroupNumbers{};
+  n.ProgramEqGroup = 35;
+  n.CombiArpCommonGroup = 9;
+  n.CombiArpAGroup = 10;
+  n.CombiArpBGroup = 11;
+  n.CombiIfxGroup = 12;
+  n.CombiIfxParamGroups = {13, -1, -1, -1, -1};
+  n.CombiMfxGroup = 14;
+  n.CombiMfxParamGroups = {15, 16};
+  n.CombiEqGroup = 17;
+  n.SongArpCommonGroup = n.SongArpAGroup = n.SongArpBGroup = n.SongIfxGroup = -1;
+  n.SongIfxParamGroups = {-1, -1, -1, -1, -1};
+  n.SongMfxGroup = -1;
+  n.SongMfxParamGroups = {-1, -1};
+  n.SongEqGroup = -1;
 }
 
 // The oscillator sections follow the pitch EG in a fixed pattern; OSC 2 lies

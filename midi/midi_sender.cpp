@@ -114,6 +114,7 @@ void MidiSender::SendWriteRequest(int bankByte, int number) {
 }
 
 void MidiSender::SendParameterChange(int mode, int group, int parameter, int hi, int lo, bool send) {
+  if (group < 0) return;  // a section the model addresses by no group
   const Bytes m = sysex::ParameterChange(state_.Profile, mode, group, parameter, hi, lo);
   state_.Status.StatC.clear();
   if (send) SendSysEx(m);
@@ -196,14 +197,16 @@ void MidiSender::SendEffectType(int slot, int type) {
   if (slot >= 0 && slot <= 4) {
     parameter = slot;
     if (InMode(m.ProgramEdit)) group = ProgramIsMoss() ? 77 : 30;
-    else if (InMode(m.CombiEdit)) group = 12;
+    else if (InMode(m.CombiEdit)) group = g.CombiIfxGroup;
     else if (InMode(m.Sequencer)) group = g.SongIfxGroup;
   } else if (slot == 5 || slot == 6) {
     parameter = slot - 5;
     if (InMode(m.ProgramEdit)) group = ProgramIsMoss() ? 78 : 36;
-    else if (InMode(m.CombiEdit)) group = 18;
+    else if (InMode(m.CombiEdit)) group = g.CombiMfxGroup;
     else if (InMode(m.Sequencer)) group = g.SongMfxGroup;
   }
+  // A group of -1 is a section the model addresses by no group (the Triton
+  // LE's song set-up effects): nothing is sent.
   if (group >= 0) SendModeParameter(mode, group, parameter, type);
 }
 
@@ -213,11 +216,11 @@ void MidiSender::SendEffectSlotParameter(int slot, int parameter, int value) {
   int group = -1;
   if (slot >= 0 && slot <= 4) {
     if (InMode(m.ProgramEdit)) group = 31 + slot;
-    else if (InMode(m.CombiEdit)) group = 13 + slot;
-    else if (InMode(m.Sequencer)) group = g.SongIfxParamGroups[0] + slot;
+    else if (InMode(m.CombiEdit)) group = g.CombiIfxParamGroups[static_cast<std::size_t>(slot)];
+    else if (InMode(m.Sequencer)) group = g.SongIfxParamGroups[static_cast<std::size_t>(slot)];
   } else if (slot == 5 || slot == 6) {
     if (InMode(m.ProgramEdit)) group = slot == 5 ? 37 : 38;
-    else if (InMode(m.CombiEdit)) group = slot == 5 ? 19 : 20;
+    else if (InMode(m.CombiEdit)) group = g.CombiMfxParamGroups[static_cast<std::size_t>(slot - 5)];
     else if (InMode(m.Sequencer)) group = g.SongMfxParamGroups[static_cast<std::size_t>(slot - 5)];
   }
   if (group >= 0) SendModeParameter(state_.Edit.CurrentMode, group, parameter, value);
@@ -229,7 +232,7 @@ void MidiSender::SendEffectSettingParameter(int slot, int kind, int value) {
   const bool programEdit = InMode(m.ProgramEdit);
   int group = -1;
   if (programEdit) group = ProgramIsMoss() ? 77 : 30;
-  else if (InMode(m.CombiEdit)) group = 12;
+  else if (InMode(m.CombiEdit)) group = state_.Profile.Groups.CombiIfxGroup;
   else if (InMode(m.Sequencer)) group = state_.Profile.Groups.SongIfxGroup;
   if (group < 0) return;
   int offset = -1;
@@ -257,7 +260,7 @@ void MidiSender::SendMfxGroupParameter(int parameter, int value) {
   const ModeNumbers& m = state_.Profile.Modes;
   int group = -1;
   if (InMode(m.ProgramEdit)) group = ProgramIsMoss() ? 78 : 36;
-  else if (InMode(m.CombiEdit)) group = 18;
+  else if (InMode(m.CombiEdit)) group = state_.Profile.Groups.CombiMfxGroup;
   else if (InMode(m.Sequencer)) group = state_.Profile.Groups.SongMfxGroup;
   if (group >= 0) SendModeParameter(state_.Edit.CurrentMode, group, parameter, value);
 }
@@ -266,8 +269,8 @@ void MidiSender::SendEqParameter(int parameter, int value) {
   const ModeNumbers& m = state_.Profile.Modes;
   const GroupNumbers& g = state_.Profile.Groups;
   if (InMode(m.ProgramEdit)) SendProgramParameter(m.ProgramEdit, g.ProgramEqGroup, parameter, value);
-  else if (InMode(m.CombiEdit)) SendCombiParameter(m.CombiEdit, g.CombiEqGroup, parameter, value);
-  else if (InMode(m.Sequencer)) SendSongParameter(m.Sequencer, g.SongEqGroup, parameter, value);
+  else if (InMode(m.CombiEdit) && g.CombiEqGroup >= 0) SendCombiParameter(m.CombiEdit, g.CombiEqGroup, parameter, value);
+  else if (InMode(m.Sequencer) && g.SongEqGroup >= 0) SendSongParameter(m.Sequencer, g.SongEqGroup, parameter, value);
 }
 
 }  // namespace pel

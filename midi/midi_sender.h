@@ -78,7 +78,8 @@ class MidiSender : public ShortMessageSender {
   void SendModeChange(int mode);
   void SendWriteRequest(int bankByte, int number);
 
-  // 41h parameter change: clears the third status field, sends (when send is
+  // 41h parameter change (nothing at all for a negative group, a section the
+  // model addresses by no group): clears the third status field, sends (when send is
   // true), applies the body locally through the update road, then shows the
   // message on the status line (when send is true).
   void SendParameterChange(int mode, int group, int parameter, int hi, int lo, bool send = true);

@@ -39,7 +39,8 @@ struct ProgramSections {
 // effect blocks).
 struct ValveSettings {
   int ValveOn = 0, ValvePlacement = 0, ValveInputTrim = 0, ValveUltraBoost = 0, ValveGain = 0,
-      ValveOutputLevel = 0, ValveUltraPan = 0, ValveBusSelect = 0, ValveSend1Level = 0, ValveSend2Level = 0;
+      ValveOutputLevel = 0, ValveUltraPan = 0, ValveBusSelect = 0, ValveSend1Level = 0, ValveSend2Level = 0,
+      ValveMidiChannel = 0;
 };
 
 struct ProgramEditing {

@@ -137,7 +137,8 @@ TEST(ModelProfile, GroupNumbers) {
   EXPECT_EQ(le.Groups.ProgramEqGroup, 35);
   EXPECT_EQ(le.Groups.CombiEqGroup, 17);
   EXPECT_EQ(le.Groups.ProgramIfxGroup, 0);
-  EXPECT_EQ(le.Groups.SongArpAGroup, 0);
+  EXPECT_EQ(le.Groups.SongArpAGroup, -1);  // no known group
+  EXPECT_EQ(le.Groups.CombiMfxGroup, 14);
 }
 
 TEST(ModelProfile, HooksRunAndHeaderChannel) {

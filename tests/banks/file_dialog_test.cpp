@@ -45,9 +45,13 @@ TEST(FileKinds, EveryKindOfTheTable) {
   EXPECT_EQ(KindEntry(1, studio).Filter, " Single Program (*.t_p)|*.t_p| Sysex (*.syx)|*.syx| All files (*.*)|*.*|");
   EXPECT_EQ(KindEntry(13, studio).Filter, " Single MFX (*.mfx)|*mfx|");
   EXPECT_EQ(KindEntry(42, studio).Filter, " Program Moss Library (*._ml)|*._ml| Program Bank (*.mb)|*._mb|");
-  EXPECT_EQ(KindEntry(44, studio).Filter, " Triton Sequencer Setup (*.tqs)|*.tsq|");
-  EXPECT_EQ(KindEntry(44, studio).Extension, "tqs");
-  for (auto [a, b] : {std::pair{35, 36}, std::pair{44, 45}}) {
+  // Song set-ups save as .tsq; loading lists .tsq and .tqs files.
+  EXPECT_EQ(KindEntry(44, studio).Filter, " Triton Sequencer Setup (*.tsq)|*.tsq;*.tqs|");
+  EXPECT_EQ(KindEntry(45, studio).Filter, " Triton Sequencer Setup (*.tsq)|*.tsq|");
+  EXPECT_EQ(KindEntry(44, studio).Extension, "tsq");
+  EXPECT_EQ(KindEntry(45, studio).Extension, "tsq");
+  EXPECT_EQ(KindEntry(44, studio).Title, KindEntry(45, studio).Title);
+  for (auto [a, b] : {std::pair{35, 36}}) {
     EXPECT_EQ(KindEntry(a, studio).Filter, KindEntry(b, studio).Filter);
     EXPECT_EQ(KindEntry(a, studio).Title, KindEntry(b, studio).Title);
     EXPECT_EQ(KindEntry(a, studio).Extension, KindEntry(b, studio).Extension);

@@ -262,13 +262,37 @@ class LeSenderTest : public SenderTest {
   LeSenderTest() : SenderTest(kModelTritonLE) {}
 };
 
-TEST_F(LeSenderTest, SequencerEffectsAddressGroupZeroPlusTheSlot) {
+TEST_F(LeSenderTest, SequencerEffectsHaveNoGroupAndSendNothing) {
   SetMode(app.Profile().Modes.Sequencer);
   midi().SendEffectType(0, 3);
   midi().SendEffectSlotParameter(0, 1, 2);
-  ASSERT_EQ(applied.size(), 2u);
-  EXPECT_EQ(ToHex(applied[0]), "04 00 00 00 00 00 03");
-  EXPECT_EQ(ToHex(applied[1]), "04 00 00 00 01 00 02");
+  midi().SendEffectSettingParameter(0, 5, 64);
+  midi().SendMfxGroupParameter(4, 100);
+  midi().SendEqParameter(0, 3);
+  EXPECT_TRUE(applied.empty());
+  EXPECT_TRUE(link.Sent.empty());
+  // The common section and the tracks keep their groups.
+  midi().SendSongParameter(app.Profile().Modes.Sequencer, 1, 2, 100);
+  ASSERT_EQ(applied.size(), 1u);
+  EXPECT_EQ(ToHex(applied[0]), "04 00 01 00 02 00 64");
+}
+
+TEST_F(LeSenderTest, CombinationEffectsUseTheLeGroups) {
+  SetMode(app.Profile().Modes.CombiEdit);
+  midi().SendEffectType(0, 3);             // insert-effect settings: 12
+  midi().SendEffectSlotParameter(0, 1, 2); // insert-effect parameters: 13
+  midi().SendEffectType(6, 9);             // master-effect settings: 14
+  midi().SendEffectSlotParameter(5, 4, 5); // master effect 1 parameters: 15
+  midi().SendEffectSlotParameter(6, 4, 5); // master effect 2 parameters: 16
+  midi().SendEqParameter(1, 7);            // EQ: 17
+  midi().SendEffectSlotParameter(1, 1, 2); // no second insert effect: nothing
+  ASSERT_EQ(applied.size(), 6u);
+  EXPECT_EQ(ToHex(applied[0]), "01 00 0C 00 00 00 03");
+  EXPECT_EQ(ToHex(applied[1]), "01 00 0D 00 01 00 02");
+  EXPECT_EQ(ToHex(applied[2]), "01 00 0E 00 01 00 09");
+  EXPECT_EQ(ToHex(applied[3]), "01 00 0F 00 04 00 05");
+  EXPECT_EQ(ToHex(applied[4]), "01 00 10 00 04 00 05");
+  EXPECT_EQ(ToHex(applied[5]), "01 00 11 00 01 00 07");
   EXPECT_EQ(ToHex(link.Sent[0].substr(0, 4)), "F0 42 30 63");
 }
 

@@ -144,8 +144,9 @@ TEST_F(ProgramUpdatesTest, EachBodyPatchesExactlyItsBytes) {
       {"MFX chain output", 78, 8, 0, 3, {{179, 0x03, 0x03}}},
       {"MFX chain level", 36, 9, 0, 100, {{180, 0xFF, 100}}},
       {"MFX p 20: nothing", 36, 20, 0, 1, {}},
-      {"valve on and placement", 36, 10, 0, 0, {{35, 0xFF, 3}}},
-      {"valve ultra boost", 78, 13, 0, 0, {{60, 0xFF, 77}}},
+      {"valve on", 36, 10, 0, 1, {{35, 0x01, 0x01}}},
+      {"valve placement, bit 1 alone", 36, 11, 0, 1, {{35, 0x02, 0x02}}},
+      {"valve ultra boost", 78, 13, 0, 77, {{60, 0xFF, 77}}},
       {"EQ mid frequency 150", 39, 5, 1, 22, {{186, 0xFF, 150}}},
       {"EQ low gain -10", 39, 0, 127, 118, {{181, 0xFF, 246}}},
       {"EQ p 10: nothing", 39, 10, 0, 1, {}},
@@ -509,18 +510,23 @@ TEST_F(ProgramUpdatesTest, EqChangesReachTheEqWindow) {
   EXPECT_TRUE(eq.Has("PMv(1)=DmodSourceName(3)"));
 }
 
-TEST_F(ProgramUpdatesTest, ValveWritesTheSettingsNotTheBodyValue) {
+TEST_F(ProgramUpdatesTest, ValveStoresTheBodyValueInTheBlockAndTheValveSettings) {
   ValveSettings& v = state.Program.Valve;
-  v.ValveOn = 1;
-  v.ValvePlacement = 1;
-  v.ValveGain = 42;
-  v.ValveSend2Level = 9;
-  Send(36, 11, 0, 0);
-  EXPECT_EQ(rec::Get(ed.Buffer().Effect[0], 19), 3);
-  Send(36, 14, 0, 0);
-  EXPECT_EQ(rec::Get(ed.Buffer().Effect[2], 19), 42);
-  Send(78, 19, 0, 0);
+  v.ValveGain = 42;  // the window's old value: replaced by the instrument's
+  rec::Set(ed.Buffer().Effect[0], 19, 0xF0);
+  Send(36, 11, 0, 1);
+  EXPECT_EQ(rec::Get(ed.Buffer().Effect[0], 19) & 3, 2);
+  EXPECT_EQ(v.ValvePlacement, 1);
+  EXPECT_EQ(v.ValveOn, 0);
+  Send(36, 10, 0, 1);
+  EXPECT_EQ(rec::Get(ed.Buffer().Effect[0], 19), 0xF3);  // the other bits kept
+  EXPECT_EQ(v.ValveOn, 1);
+  Send(36, 14, 0, 17);
+  EXPECT_EQ(rec::Get(ed.Buffer().Effect[2], 19), 17);
+  EXPECT_EQ(v.ValveGain, 17);
+  Send(78, 19, 0, 9);
   EXPECT_EQ(rec::Get(ed.Buffer().Effect[4], 20), 9);
+  EXPECT_EQ(v.ValveSend2Level, 9);
   // Read back by the block reader on the Extreme.
   state.Run.ExtremeFeatures = true;
   v = ValveSettings{};
@@ -534,16 +540,14 @@ TEST_F(ProgramUpdatesTest, ValveWritesTheSettingsNotTheBodyValue) {
 TEST_F(ProgramUpdatesTest, EffectTypeChangeOnTheExtremeKeepsTheValveSettings) {
   state.Run.ExtremeFeatures = true;
   ValveSettings& v = state.Program.Valve;
-  v.ValveOn = 1;
-  v.ValveInputTrim = 44;
-  Send(36, 10, 0, 0);
-  Send(36, 12, 0, 0);
+  Send(36, 10, 0, 1);
+  Send(36, 12, 0, 44);
   const Bytes ifx2 = ed.Buffer().Effect[1];
   Send(30, 0, 0, 5);
   Send(30, 1, 0, 5);
   const Bytes& b1 = ed.Buffer().Effect[0];
   EXPECT_EQ(rec::Mid(b1, 1, 18), services.GetDefaultMfxBlock(5).substr(0, 18));
-  EXPECT_EQ(rec::Get(b1, 19), 1);
+  EXPECT_EQ(rec::Get(b1, 19) & 1, 1);
   const Bytes& b2 = ed.Buffer().Effect[1];
   EXPECT_EQ(rec::Mid(b2, 19, 6), rec::Mid(ifx2, 19, 6));
   EXPECT_EQ(rec::Get(b2, 19), 44);

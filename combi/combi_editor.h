@@ -1,0 +1,147 @@
+// The combination and song-set-up editing engine: the loaders that cut a
+// whole record into the edit buffer and show it, and the update road members
+// that patch one field of one section and tell every open view of the mode.
+// One CombiEditor serves one page: the combination page (timbres) or the
+// song-set-up page (tracks).
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "app/app_state.h"
+#include "combi/combi_state.h"
+#include "combi/combi_view.h"
+#include "program/program_texts.h"
+
+namespace pel {
+
+// What the engine needs of the effect subsystem and the message windows. The
+// defaults do nothing, so the engine runs before those are plugged in.
+class CombiServices {
+ public:
+  virtual ~CombiServices() = default;
+  // The default block of an effect type (at least 19 bytes); empty for a
+  // type without one.
+  virtual Bytes GetDefaultMfxBlock(int type) const { return {}; }
+  virtual void SetMfxParameter(Bytes& block, int slot, int p, int hi, int lo) {}
+  virtual void ShowMfxType(std::string_view block, int slot, int type) {}
+  // True while a parameter list is being transmitted in full.
+  virtual bool TransmitAllRunning() const { return false; }
+  virtual void ShowMessage(const std::string& text) {}
+};
+
+// The texts of the Bn, Prg, Patch Name and Category cells of a timbre or
+// track that plays program `program` of timbre bank byte `bank`.
+struct TimbreProgramTexts {
+  std::string Bank, Number, Name, Category;
+};
+TimbreProgramTexts MakeTimbreProgramTexts(const AppState& state, int bank, int program);
+// The display name of a timbre bank byte: "A".., "GM", "g 1".."g 9", "g d",
+// the EXB letters; "" for a byte naming no bank of the model.
+std::string TimbreBankName(const ModelProfile& p, int bank);
+
+// The text of grid column 5-43 of a channel block ("" for other columns or
+// an empty block).
+std::string ChannelColumnText(std::string_view block, int column);
+
+// The value a parameter row (0-38) of the slider bank shows for a channel
+// block; 0 for an empty block or another row.
+int TimbreRowValue(std::string_view block, int row);
+
+// The timbre or track parameter number a parameter row (0-38) sends; no value
+// for any other row. The two pages use the same table.
+std::optional<int> CombiRowToParameter(int row);
+std::optional<int> SeqRowToParameter(int row);
+
+class CombiEditor {
+ public:
+  enum class Kind { Combi, Song };
+  CombiEditor(Kind kind, AppState& state, const ProgramTexts& texts, CombiServices* services = nullptr);
+  CombiEditor(const CombiEditor&) = delete;
+  CombiEditor& operator=(const CombiEditor&) = delete;
+
+  Kind PageKind() const { return kind_; }
+  bool IsSong() const { return kind_ == Kind::Song; }
+  CombiViews& Views() { return views_; }
+  CombiSections& Buffer();
+  const CombiSections& Buffer() const;
+  int ChannelCount() const { return IsSong() ? kSongTracks : kCombiTimbres; }
+  void SetServices(CombiServices* services) { services_ = services ? services : &noServices_; }
+
+  // Combination page: a record of the model's length (448, 352 on the Triton
+  // LE; a longer text gives its first record). A shorter one is refused
+  // (false) and changes nothing. ApplyingReceivedData is set during the load.
+  bool LoadCombiIntoEditor(std::string_view data);
+  // Song-set-up page: a song set-up of at least 672 bytes (576 on the LE);
+  // the rest is ignored. A shorter one is refused and changes nothing.
+  bool LoadSongSetupIntoEditor(std::string_view data);
+  // The song set-up chosen on the sequencer side: refused with "Invalid
+  // Data!" (false) when short; else it becomes CurrentSongSetup, its name
+  // shows on the host window and it is loaded.
+  bool SetSongSetup(std::string_view setup);
+  // The record joined from the buffer (448 / 352, or 672 / 576 on the song
+  // page); empty while the buffer holds no whole record.
+  Bytes BuildCurrentCombi() const;
+
+  // Page properties: each stores its section and shows it.
+  void CP_Name_Par(std::string_view s);
+  void CP_InsertFX_Par(int index, std::string_view s);
+  void CP_MasterFX1_Par(std::string_view s);
+  void CP_MasterFX2_Par(std::string_view s);
+  void CP_MasterFXO_Par(std::string_view s);
+  void CP_MasterEQ_Par(std::string_view s);
+  void CP_ArpPar_Par(std::string_view s);
+  void CP_ArpA_Par(std::string_view s);
+  void CP_ArpB_Par(std::string_view s);
+  void CP_Common_Par(std::string_view s);
+  void CP_Channel_Par(int index, std::string_view s);
+  // Writes the Bn, Prg, Patch Name and Category cells of grid row row + 1.
+  TimbreProgramTexts ShowTimbreProgram(int row, int bank, int program);
+
+  // Parameter changes: the 7-byte body of a 41h message (mode, 0, group, 0,
+  // parameter, hi, lo). A shorter body is ignored. UpdateCombi belongs to the
+  // combination page, UpdateSeq to the song-set-up page; each ignores a body
+  // sent to the other.
+  void UpdateCombi(std::string_view body);
+  void UpdateSeq(std::string_view body);
+
+  void SetCombiCommonParameter(int g, int p, int hi, int lo);
+  void SetSongCommonParameter(int g, int p, int hi, int lo);
+  void UpdateChnPar(int g, int p, int hi, int lo);
+  void UpdateArpPar(int g, int p, int hi, int lo);
+  void UpdateArpA(int g, int p, int hi, int lo);
+  void UpdateArpB(int g, int p, int hi, int lo);
+  void UpdateCmbEQ(int g, int p, int hi, int lo);
+  void UpdateIFX(int g, int p, int hi, int lo);
+  void UpdateMasterFXs(int g, int p, int hi, int lo);
+  void UpdateValve(int g, int p, int hi, int lo);
+
+  // The value of a parameter row (0-38) for channel `channel` of the buffer.
+  int GetTimbreRowValue(int row, int channel) const;
+
+ private:
+  void SetCommonParameter(int p, int lo);
+  void UpdateArpSection(Bytes& a, const char* tag, int pageLabel, int p, int hi, int lo);
+  void ChangeEffectType(int slot, int type);
+  void ReadValveSettings(int slot);
+  int& SelectedChannel();
+  bool ChannelSelected(int channel) const;
+  std::string T(TextKind k, int v) const { return texts_.Text(k, v); }
+  CombiView* ArpWindow(const char* tag) const;
+  CombiView* EqWindow() const;
+  // Calls f on the flow and the mixer window, those that are open.
+  template <class F> void FlowAndMixer(F f) const {
+    if (views_.Flow) f(*views_.Flow);
+    if (views_.Mixer) f(*views_.Mixer);
+  }
+
+  Kind kind_;
+  AppState& state_;
+  const ProgramTexts& texts_;
+  CombiServices noServices_;
+  CombiServices* services_;
+  CombiViews views_;
+};
+
+}  // namespace pel

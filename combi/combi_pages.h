@@ -1,0 +1,58 @@
+// The combination and song-set-up engines as the receive side and the update
+// road see them: the combination and sequencer part of the editor pages. The
+// calls for the other editors (drum kits, patterns) go to the page object
+// plugged in as `Others` (nothing when there is none).
+#pragma once
+
+#include "combi/combi_editor.h"
+#include "midi/receive_links.h"
+
+namespace pel {
+
+class CombiPages : public EditorPages {
+ public:
+  CombiPages(CombiEditor& combi, CombiEditor& song, EditorPages* others = nullptr)
+      : combi_(combi), song_(song), others_(others) {}
+  void SetOthers(EditorPages* others) { others_ = others; }
+
+  void UpdateCombi(const Bytes& body) override { combi_.UpdateCombi(body); }
+  void UpdateSeq(const Bytes& body) override { song_.UpdateSeq(body); }
+  void LoadCombiIntoEditor(const Bytes& combi) override { combi_.LoadCombiIntoEditor(combi); }
+  Bytes BuildCurrentCombi() override { return combi_.BuildCurrentCombi(); }
+
+  void UpdateProgram(const Bytes& body) override { Others().UpdateProgram(body); }
+  void LoadProgramIntoEditor(const Bytes& program) override { Others().LoadProgramIntoEditor(program); }
+  Bytes BuildCurrentProgram() override { return Others().BuildCurrentProgram(); }
+  void ApplyDrumKitParameterChange(const Bytes& body) override { Others().ApplyDrumKitParameterChange(body); }
+  void ApplyPatternParameterChange(const Bytes& body) override { Others().ApplyPatternParameterChange(body); }
+  void ReceiveAllDrumKitsDump(const Bytes& m) override { Others().ReceiveAllDrumKitsDump(m); }
+  void ReceiveDrumKitDump(int kit, const Bytes& m) override { Others().ReceiveDrumKitDump(kit, m); }
+  void ReceiveAllPatternsDump(const Bytes& m) override { Others().ReceiveAllPatternsDump(m); }
+  void ReceivePatternDump(int pattern, const Bytes& m) override { Others().ReceivePatternDump(pattern, m); }
+
+ private:
+  EditorPages& Others() { return others_ ? *others_ : none_; }
+
+  CombiEditor& combi_;
+  CombiEditor& song_;
+  EditorPages* others_;
+  EditorPages none_;
+};
+
+class Application;
+
+// The effect slot road and the message windows of the application.
+class StandardCombiServices : public CombiServices {
+ public:
+  explicit StandardCombiServices(Application& app) : app_(app) {}
+  Bytes GetDefaultMfxBlock(int type) const override;
+  void SetMfxParameter(Bytes& block, int slot, int p, int hi, int lo) override;
+  void ShowMfxType(std::string_view block, int slot, int type) override;
+  bool TransmitAllRunning() const override;
+  void ShowMessage(const std::string& text) override;
+
+ private:
+  Application& app_;
+};
+
+}  // namespace pel
