@@ -18,6 +18,7 @@
 #include "combi/combi_state.h"
 #include "effects/effect_windows.h"
 #include "files/bank_manager_images.h"
+#include "files/pcg_slot.h"
 #include "program/program_state.h"
 
 namespace pel {
@@ -122,6 +123,7 @@ struct AppState {
   std::vector<std::string> RecentFiles;
   TritonImage EditorImage;
   BankManagerImages BankManager;  // the Bank Manager's images beside the editor's
+  PcgSlot Pcg;                    // the PCG file open in the PCG Manager
   EditState Edit;
   ProgramEditing Program;  // the program edit buffer and its display state
   CombiEditing Combi;      // the combination and song-set-up edit buffers and their display state

@@ -18,6 +18,7 @@
 #include "banks/file_dialog.h"
 #include "combi/combi_editor.h"
 #include "combi/combi_pages.h"
+#include "files/editor_part_sends.h"
 #include "program/program_pages.h"
 #include "program/standard_program_texts.h"
 
@@ -88,6 +89,9 @@ class Application {
   KeyboardService& Keyboard() { return keyboard_; }
   // The file dialog by file kind, shared by every file command.
   FileDialog& FileDialogs() { return fileDialog_; }
+  // What the part sends of the Bank Manager and the PCG Manager need of
+  // windows and models built elsewhere.
+  PartSendHooks& SendHooks() { return sendHooks_; }
 
  private:
   AppState state_;
@@ -113,6 +117,7 @@ class Application {
   ReceiveDispatcher receive_{*this, ReceiveLinks{&senderLink_, &programPages_, nullptr, &receiveServices_}};
   MidiPorts ports_{state_, *prompts_, midi_};
   FileDialog fileDialog_{state_.Profile};
+  PartSendHooks sendHooks_;
   std::unique_ptr<Transfers> transfers_;  // made last: it plugs into receive_
   bool modelChosen_ = false;
 };
