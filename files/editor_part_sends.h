@@ -14,6 +14,7 @@
 namespace pel {
 
 class Application;
+struct TritonImage;
 
 // What the sends need of windows and models built elsewhere; each is plugged
 // in where that piece is built. An empty member does nothing (patterns:
@@ -26,6 +27,10 @@ struct PartSendHooks {
   // Stores a block of user patterns (320 bytes each from user pattern 0),
   // writes the store file and refreshes the pattern windows.
   std::function<void(const Bytes& block)> StoreAllPatterns;
+  // The property windows of a program or combination of an image (bank -1:
+  // the image's current item); kind 1 = the Bank Manager's shown image.
+  std::function<void(TritonImage& image, int bank, int number, int kind)> ShowProgramProperty;
+  std::function<void(TritonImage& image, int bank, int number, int kind)> ShowCombiProperty;
 };
 
 // 128 full programs (69120 bytes, or 77312 of MOSS programs for bank F) into
