@@ -34,6 +34,13 @@ namespace {
 QString Q(const std::string& s) { return ui::TextFromBytes(s); }
 constexpr int kTwip = 15;
 
+// A cell text: control characters (the zero bytes of an empty name) show as blanks.
+QString Cell(std::string s) {
+  for (char& c : s)
+    if (static_cast<unsigned char>(c) < 0x20) c = ' ';
+  return Q(s);
+}
+
 }  // namespace
 
 // ---- Contents window ----
@@ -134,14 +141,17 @@ Tri_Load::Tri_Load(Application& app, QWidget* parent)
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->setFont(QFont("Monospace", 9));
+    grid->setTextElideMode(Qt::ElideNone);
+    grid->setWordWrap(false);
     grid->verticalHeader()->setDefaultSectionSize(18);
     if (i == 4) {
       grid->setColumnHidden(0, true);
-      grid->setColumnWidth(1, 1600 / kTwip);
+      grid->setColumnWidth(1, 2100 / kTwip);
       grid->setColumnHidden(2, true);
     } else {
-      grid->setColumnWidth(0, 420 / kTwip);
-      grid->setColumnWidth(1, 1960 / kTwip);
+      grid->setColumnWidth(0, 600 / kTwip);
+      grid->setColumnWidth(1, 2100 / kTwip);
+      grid->setColumnWidth(2, 1700 / kTwip);
       grid->setColumnHidden(2, i >= 2);
     }
     (new QVBoxLayout(frame))->addWidget(grid);
@@ -196,7 +206,7 @@ Tri_Load::Tri_Load(Application& app, QWidget* parent)
   w.RefreshGrids = [this] { RefreshGrids(); };
   w.ShowContents = [this](bool modal) { ShowContents(modal); };
   w.SetCaption = [this](const std::string& c) { setWindowTitle(Q(c)); };
-  resize(12000 / kTwip, 7500 / kTwip);
+  resize(17000 / kTwip, 9000 / kTwip);
   manager_.New();
 }
 
@@ -356,7 +366,7 @@ void Tri_Load::RefreshGrids() {
     grid->setRowCount(static_cast<int>(rows.size()));
     for (int r = 0; r < static_cast<int>(rows.size()); ++r)
       for (int c = 0; c < 3; ++c) {
-        auto* item = new QTableWidgetItem(Q(rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]));
+        auto* item = new QTableWidgetItem(Cell(rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]));
         item->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         grid->setItem(r, c, item);
       }

@@ -38,7 +38,7 @@ PCG_Prop::PCG_Prop(PcgManager& manager, QWidget* parent) : QDialog(parent), mana
   for (QLabel** l : {&LabelP, &LabelC, &LabelD, &LabelA}) {
     *l = new QLabel("-", this);
     (*l)->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-    (*l)->setMinimumWidth(150);
+    (*l)->setMinimumWidth(180);
     h->addWidget(*l);
   }
   v->addLayout(h);
@@ -139,7 +139,7 @@ Cnt_PCG::Cnt_PCG(Application& app, QWidget* parent)
   Contents = new PCG_Prop(manager_, this);
   manager_.RefreshLists = [this] { RefreshLists(); };
   manager_.SetCaption = [this](const std::string& c) { setWindowTitle(Q(c)); };
-  resize(11000 / kTwip, 6000 / kTwip);
+  resize(11850 / kTwip, 7000 / kTwip);
 }
 
 Cnt_PCG::~Cnt_PCG() { app_.Windows().Unregister(WindowId::Cnt_PCG, this); }
@@ -222,7 +222,11 @@ void Cnt_PCG::RefreshLists() {
     QListWidget* list = PCGList[static_cast<std::size_t>(i)];
     list->hide();
     list->clear();
-    for (const std::string& item : manager_.ListItems(i)) list->addItem(Q(item));
+    for (std::string item : manager_.ListItems(i)) {
+      for (char& c : item)
+        if (static_cast<unsigned char>(c) < 0x20) c = ' ';
+      list->addItem(Q(item));
+    }
     list->setVisible(manager_.ListVisible(i));
   }
 }
