@@ -85,7 +85,7 @@ Tri_Load::Tri_Load(Application& app, QWidget* parent)
     : QDialog(parent, Qt::Window), app_(app), manager_(app) {
   setWindowTitle(kBankManagerCaption);
   setObjectName("Tri_Load");
-  SetShortcutWindowNumber(this, kNoShortcutWindow);
+  SetShortcutWindowNumber(this, kShortcutTriLoad);
   app_.Windows().Register(WindowId::Tri_Load, this);
 
   auto* v = new QVBoxLayout(this);
@@ -221,6 +221,11 @@ void Tri_Load::ShowWindow() {
 }
 
 void Tri_Load::HideWindow() { hide(); }
+
+void Tri_Load::MenuShort(int key) {
+  if (key == 'O') manager_.LoadFromFile();
+  if (key == 'S') manager_.SaveAs();
+}
 
 void Tri_Load::UnloadWindow() {
   BankManagerLoaded = false;

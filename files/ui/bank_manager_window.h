@@ -48,6 +48,7 @@ class Tri_Load : public QDialog, public ManagedWindow {
   void ShowWindow() override;
   void HideWindow() override;
   void UnloadWindow() override;
+  void MenuShort(int key) override;
 
   BankManager& Manager() { return manager_; }
 

@@ -67,7 +67,7 @@ Cnt_PCG::Cnt_PCG(Application& app, QWidget* parent)
     : QDialog(parent, Qt::Window), app_(app), manager_(app) {
   setWindowTitle("PCG Manager");
   setObjectName("Cnt_PCG");
-  SetShortcutWindowNumber(this, kNoShortcutWindow);
+  SetShortcutWindowNumber(this, kShortcutCntPcg);
   app_.Windows().Register(WindowId::Cnt_PCG, this);
 
   auto* v = new QVBoxLayout(this);

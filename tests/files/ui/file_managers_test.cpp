@@ -65,7 +65,10 @@ TEST_F(FileManagersTest, LoadAllTritonDataOpensModallyThenTheFileDialogAndCancel
     chooser.Answers = {std::nullopt};
     LoadTimer().Tick();  // the dialog opens a tick later; Cancel hides the window
   });
-  QTimer::singleShot(2000, [&] { bank->hide(); });  // never hang the test
+  QTimer guard;  // never hang the test
+  guard.setSingleShot(true);
+  QObject::connect(&guard, &QTimer::timeout, [&] { bank->hide(); });
+  guard.start(2000);
   commands.LoadAllData();  // "&Load All Triton Data"
   EXPECT_TRUE(modalWhileOpen);
   EXPECT_FALSE(dialogBeforeTick);
@@ -166,6 +169,39 @@ TEST_F(FileManagersTest, PcgManagerOpensAFileAndCopiesARangeOfRows) {
   pcg->Contents->Fill();
   EXPECT_EQ(pcg->Contents->LabelP->text().left(18), "Program Bank A (12");
   pcg->hide();
+}
+
+TEST_F(FileManagersTest, CtrlOOfThePcgManagerAsksForAPcgFile) {
+  app.Windows().Show(WindowId::Cnt_PCG);
+  auto* pcg = dynamic_cast<Cnt_PCG*>(app.Windows().Loaded(WindowId::Cnt_PCG));
+  ASSERT_NE(pcg, nullptr);
+  KeyEventRouter router(app.Keys());
+  qApp->installEventFilter(&router);
+  chooser.Answers = {std::nullopt};
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_O, Qt::ControlModifier);
+  QApplication::sendEvent(pcg, &press);
+  qApp->removeEventFilter(&router);
+  ASSERT_EQ(chooser.Shown.size(), 1u);
+  EXPECT_EQ(chooser.Shown[0].Title, "Load PCG File - [Triton Studio]");
+  pcg->hide();
+}
+
+TEST_F(FileManagersTest, AFileDroppedOnTheMainWindowOpensInTheBankManager) {
+  PEL_REQUIRE_INSTRUMENT_FILE(path, "Factory_Triton.PCG");
+  bool contentsFirst = false;
+  QTimer::singleShot(0, [&] {
+    contentsFirst = bank->Contents->isVisible() && bank->isHidden();
+    bank->Contents->accept();
+    QTimer::singleShot(0, [&] { bank->hide(); });
+  });
+  commands.FileDropped(path.string());
+  EXPECT_TRUE(contentsFirst);
+  EXPECT_EQ(bank->Manager().CurrentImage, 0);
+  const TritonImage* image = app.State().BankManager.Image(0);
+  ASSERT_NE(image, nullptr);
+  EXPECT_TRUE(image->ProgramBankPresent[0]);
+  EXPECT_EQ(bank->TRMGrid[0]->rowCount(), 128);
+  EXPECT_NE(bank->Contents->Label1->text().indexOf("Program Bank INT-A"), -1);
 }
 
 class RackFileManagersTest : public FileManagersTest {
