@@ -1,6 +1,7 @@
 #include "app/application.h"
 
 #include "banks/working_store.h"
+#include "combi/song_setup_files.h"
 #include "midi/transfers.h"
 #include "program/name_tables.h"
 
@@ -61,6 +62,9 @@ void Application::ChooseModel(int code, bool isExtreme) {
   state_.Config.ModelCode = state_.Profile.ModelCode;
   state_.Config.IsExtreme = state_.Profile.IsExtreme ? 1 : 0;
   state_.Run.ExtremeFeatures = state_.Profile.IsExtreme;
+  // The sequencer side starts from the initial song set-up of the model, so
+  // its changes have a buffer to land in.
+  song_.SetSongSetup(BuildInitialSongSetup(state_.Profile));
   if (!modelChosen_) {
     modelChosen_ = true;
     state_.StartModelCode = state_.Profile.ModelCode;

@@ -373,8 +373,12 @@ TEST_F(CombiEngineTest, LoadersRefuseShortDataAndSetSongSetupNamesIt) {
   EXPECT_FALSE(app.Combi().LoadCombiIntoEditor(combi.substr(0, 447)));
   EXPECT_EQ(app.Combi().BuildCurrentCombi(), combi);
 
+  // The sequencer side starts from the initial song set-up.
+  const Bytes initial = app.State().Combi.CurrentSongSetup;
+  EXPECT_EQ(initial.substr(0, 16), "INITIAL SEQUENCE");
+  EXPECT_EQ(app.Song().BuildCurrentCombi(), initial.substr(0, 672));
   EXPECT_FALSE(app.Song().SetSongSetup(song.substr(0, 671)));
-  EXPECT_TRUE(app.State().Combi.CurrentSongSetup.empty());
+  EXPECT_EQ(app.State().Combi.CurrentSongSetup, initial);
   EXPECT_TRUE(host.Lines.empty());
   EXPECT_TRUE(app.Song().SetSongSetup(song + "rest ignored"));
   EXPECT_EQ(app.State().Combi.CurrentSongSetup, song + "rest ignored");

@@ -31,7 +31,7 @@ TEST(SysExMessages, SplitValueTravelsAsFourteenBitTwosComplement) {
   struct Case {
     int value, hi, lo;
   } cases[] = {{0, 0, 0},         {-1, 127, 127},    {128, 1, 0},     {-128, 127, 0}, {200, 1, 72},
-               {127, 0, 127},     {-8192, 64, 0},    {16383, 127, 127},
+               {127, 0, 127},     {-129, 126, 127},  {-8192, 64, 0},    {16383, 127, 127},
                // outside -8192..16383: clamped, never a byte of 80h or more
                {20000, 127, 127}, {-9000, 64, 0},    {1 << 20, 127, 127}};
   for (const auto& c : cases) {

@@ -59,6 +59,7 @@ class RtMidiPortsTest : public ::testing::Test {
   void OffLineNothingReachesTheInstrument();
   void ACurrentProgramRequestIsAnsweredWithTheWholeDump();
   void A300KilobyteMessageArrivesWholeBothWays();
+  void ACombinationDumpLoadsTheBufferAndItsChangesReachTheInstrument();
 
   bool WaitForReceived(std::size_t n) {
     return QTest::qWaitFor([&] { return received.size() >= n; }, 30000);
@@ -89,6 +90,29 @@ TEST_F(RtMidiPortsTest, TheRealPortLayerAgainstTheStandIn) {
     SCOPED_TRACE("a 300 KB message arrives whole both ways");
     A300KilobyteMessageArrivesWholeBothWays();
   }
+  {
+    SCOPED_TRACE("a combination dump loads the buffer and its changes reach the instrument");
+    ACombinationDumpLoadsTheBufferAndItsChangesReachTheInstrument();
+  }
+}
+
+void RtMidiPortsTest::ACombinationDumpLoadsTheBufferAndItsChangesReachTheInstrument() {
+  received.clear();
+  const int mode = app.Profile().Modes.CombiEdit;
+  app.State().Edit.CurrentMode = mode;
+  app.Midi().RequestDump(sysex::kRequestCurrentCombi, 0, 0);
+  ASSERT_TRUE(WaitForReceived(1));
+  app.Receive().ReceiveSysEx(received[0]);  // what the port hands the receive side
+  const Bytes current = port->With([](InstrumentStandIn& s) { return s.CurrentCombi; });
+  ASSERT_TRUE(app.Combi().BuildCurrentCombi() == current);
+
+  app.Midi().SendCombiParameter(mode, 2, 2, 99);  // timbre 2 level
+  ASSERT_TRUE(WaitForReceived(2));                // its ACK
+  EXPECT_EQ(test::ToHex(received[1]), "F0 42 30 50 23 F7");
+  EXPECT_EQ(port->With([&](InstrumentStandIn& s) { return s.ParameterValue(mode, 2, 2); }), 99);
+  Bytes expect = current;
+  rec::Set(expect, 225 + 28 + 5, 99);
+  EXPECT_TRUE(app.Combi().BuildCurrentCombi() == expect);
 }
 
 void RtMidiPortsTest::ACurrentProgramRequestIsAnsweredWithTheWholeDump() {
