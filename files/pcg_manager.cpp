@@ -105,7 +105,9 @@ bool ReadPcgDrumKitFile(const ModelProfile& p, const std::string& path, Bytes& d
   Bytes file;
   data.clear();
   if (!ReadOfLength(path, file)) return false;
-  if (file.size() == static_cast<std::size_t>(p.DrumKitBankSize)) data = file;
+  if (file.size() == static_cast<std::size_t>(p.DrumKitBankSize) ||
+      file.size() == static_cast<std::size_t>(DrumKitStoreSize(p)))
+    data = file;
   else if (file.size() == static_cast<std::size_t>(p.DrumKitBankSysExLength)) SysExData(file, data);
   return !data.empty();
 }
@@ -400,7 +402,7 @@ bool PcgManager::ReadPcgPartFile(int kind, const std::string& path) {
     if (!ReadPcgCombiBankFile(p, path, data)) return true;
     data = NormalizeCombiBank(data, app_.Ui());
     if (!data.empty()) LoadPcgCombiBank(Slot(), data, 0, app_.Ui());
-  } else if (is(p.DrumKitBankSize) || is(p.DrumKitBankSysExLength)) {
+  } else if (is(p.DrumKitBankSize) || is(DrumKitStoreSize(p)) || is(p.DrumKitBankSysExLength)) {
     if (!ReadPcgDrumKitFile(p, path, data)) return true;
     LoadPcgDrumKits(Slot(), data, app_.Ui());
   } else if (is(p.PatternBankSize)) {

@@ -385,3 +385,32 @@ TEST(PcgParts, FittingHelpers) {
 
 }  // namespace
 }  // namespace pel
+
+namespace pel {
+namespace {
+
+TEST_F(PcgFiles, KitsAndPatternsReachTheEditorByNumber) {
+  PEL_REQUIRE_INSTRUMENT_FILE(extreme, "Factory_TritonExtreme.PCG");
+  PEL_REQUIRE_INSTRUMENT_FILE(triton, "Factory_Triton.PCG");
+  Model(kModelTritonStudio, true);
+  PcgManager manager(app);
+  ASSERT_TRUE(manager.OpenPcgFile(extreme.string()));
+  manager.SEND_Component(kPcgPartDrumKits, 0, 0);
+  manager.SEND_Component(kPcgPartPatterns, 0, 0);
+  const PcgSlot& s = app.State().Pcg;
+  EXPECT_EQ(app.Image().DrumKits[143], GetPcgDrumKit(s, 143));
+  EXPECT_EQ(app.Image().Patterns[static_cast<std::size_t>(app.Profile().FirstUserPattern + 506)], GetPcgPattern(s, 506));
+  Bytes store;
+  ASSERT_TRUE(ReadWholeFile(dir.path() / "txmdrk.dat", store));
+  EXPECT_EQ(store.size(), 144u * 4112);
+  // A file holding 16 kits replaces those 16 only.
+  const Bytes kit20 = app.Image().DrumKits[20];
+  ASSERT_TRUE(manager.OpenPcgFile(triton.string()));
+  manager.SEND_Component(kPcgPartDrumKits, 0, 0);
+  EXPECT_EQ(app.Image().DrumKits[3], GetPcgDrumKit(app.State().Pcg, 3));
+  EXPECT_EQ(app.Image().DrumKits[20], kit20);
+  EXPECT_EQ(prompts.Questions.back(), "Send bank to Triton Extreme?");
+}
+
+}  // namespace
+}  // namespace pel
