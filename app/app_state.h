@@ -21,6 +21,7 @@
 #include "files/bank_manager_images.h"
 #include "moss/moss_state.h"
 #include "param_lists/list_state.h"
+#include "files/pcg_slot.h"
 #include "program/program_state.h"
 #include "tools/tool_state.h"
 
@@ -126,6 +127,7 @@ struct AppState {
   std::vector<std::string> RecentFiles;
   TritonImage EditorImage;
   BankManagerImages BankManager;  // the Bank Manager's images beside the editor's
+  PcgSlot Pcg;                    // the PCG file open in the PCG Manager
   EditState Edit;
   ProgramEditing Program;  // the program edit buffer and its display state
   CombiEditing Combi;      // the combination and song-set-up edit buffers and their display state

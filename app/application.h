@@ -19,6 +19,7 @@
 #include "banks/file_dialog.h"
 #include "combi/combi_editor.h"
 #include "combi/combi_pages.h"
+#include "files/editor_part_sends.h"
 #include "program/program_pages.h"
 #include "program/standard_program_texts.h"
 #include "tools/export_services.h"
@@ -111,6 +112,9 @@ class Application {
   // The user arpeggio patterns and their step view; on the receive side it
   // takes the pattern dumps and changes and hands the rest to the next pages.
   PatternModel& Patterns() { return *patterns_; }
+  // What the part sends of the Bank Manager and the PCG Manager need of
+  // windows and models built elsewhere.
+  PartSendHooks& SendHooks() { return sendHooks_; }
 
  private:
   AppState state_;
@@ -140,6 +144,7 @@ class Application {
   MidiPorts ports_{state_, *prompts_, midi_};
   FileDialog fileDialog_{state_.Profile};
   ExportServices exports_{state_, *prompts_, fileDialog_};
+  PartSendHooks sendHooks_;
   std::unique_ptr<Transfers> transfers_;  // made last: it plugs into receive_
   std::unique_ptr<DrumKits> drums_;
   std::unique_ptr<ItemLibraries> libraries_;

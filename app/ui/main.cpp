@@ -17,6 +17,8 @@
 #include "banks/ui/qt_file_chooser.h"
 #include "drums_arp_global/ui/arp_global_install.h"
 #include "drums_arp_global/ui/drum_windows.h"
+#include "files/ui/bank_manager_window.h"
+#include "files/ui/pcg_manager_window.h"
 #include "midi/rtmidi/rtmidi_system.h"
 #include "midi/ui/qt_midi_pump.h"
 #include "moss/ui/moss_window.h"
@@ -89,6 +91,9 @@ int main(int argc, char** argv) {
     pel::AddParameterListMenus(app, mainWindow->mnuMidiMenu);
     commands.Services.ShowReceive = [&app](int kind) { pel::ShowReceiveWindow(app, kind); };
     commands.Services.ShowTransmit = [&app](int kind) { pel::ShowTransmitWindow(app, kind, 0); };
+    app.SendHooks().ShowTransmit = [&app](int kind, int tag) { pel::ShowTransmitWindow(app, kind, tag); };
+    pel::InstallPcgManagerWindow(app, mainWindow.get());
+    pel::InstallBankManagerWindow(app, mainWindow.get(), commands.Services);
     fileChooser.SetParent(mainWindow.get());
   };
   steps->OpenMidiPorts = [&app] { app.Ports().OpenMidiPorts(); };
