@@ -217,9 +217,11 @@ bool CombiEditor::SetSongSetup(std::string_view setup) {
     services_->ShowMessage("Invalid Data!");
     return false;
   }
-  state_.Combi.CurrentSongSetup = Bytes(setup);
-  if (views_.Host) views_.Host->SetText(CombiCtl::CurMltT, kNoIndex, GetCombiName(setup));
-  LoadSongSetupIntoEditor(setup);
+  // The set-up may be CurrentSongSetup itself: copy it before replacing that.
+  const Bytes copy(setup);
+  state_.Combi.CurrentSongSetup = copy;
+  if (views_.Host) views_.Host->SetText(CombiCtl::CurMltT, kNoIndex, GetCombiName(copy));
+  LoadSongSetupIntoEditor(copy);
   state_.Run.ApplyingReceivedData = false;
   return true;
 }

@@ -14,6 +14,7 @@
 #include "app/ui/vpiano.h"
 #include "app/ui/working_folder.h"
 #include "banks/ui/qt_file_chooser.h"
+#include "combi/ui/combi_windows.h"
 #include "midi/rtmidi/rtmidi_system.h"
 #include "midi/ui/qt_midi_pump.h"
 
@@ -43,6 +44,7 @@ int main(int argc, char** argv) {
   pel::MainCommands commands(app);
   pel::InterfacePictures pictures;
   std::unique_ptr<pel::Qmain> mainWindow;
+  std::unique_ptr<pel::ReceiveWindows> combiLinks;
 
   auto steps = std::make_unique<pel::StartupSteps>(app.MakeTimer());
   steps->LoadWorkingData = [&app] { pel::LoadWorkingData(app); };
@@ -54,6 +56,7 @@ int main(int argc, char** argv) {
     mainWindow->SetPianoPanel(piano, [piano] { piano->Sync(); });
     prompts.SetOwner(mainWindow.get());
     pel::InstallTransferWindows(app, mainWindow.get());
+    combiLinks = pel::InstallCombiWindows(app, mainWindow.get());
     commands.Services.ShowReceive = [&app](int kind) { pel::ShowReceiveWindow(app, kind); };
     commands.Services.ShowTransmit = [&app](int kind) { pel::ShowTransmitWindow(app, kind, 0); };
     fileChooser.SetParent(mainWindow.get());
@@ -69,5 +72,6 @@ int main(int argc, char** argv) {
   prompts.SetOwner(nullptr);
   fileChooser.SetParent(nullptr);
   mainWindow.reset();
+  combiLinks.reset();
   return rc;
 }
