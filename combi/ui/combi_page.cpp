@@ -108,7 +108,9 @@ void CombiPage::Build() {
     }
     prGrid_->item(r, 0)->setText(QString::fromStdString(ChannelRowLabel(song_, r)));
   }
-  const int gridHeight = (song_ ? 4380 : 2460) / kTwips;
+  // Tall enough for every row with the header and the horizontal scroll bar.
+  const int gridHeight = std::max((song_ ? 4380 : 2460) / kTwips,
+                                  kRowHeight + 4 + n * kRowHeight + prGrid_->horizontalScrollBar()->sizeHint().height() + 4);
   prGrid_->setGeometry(kGridLeft, 4, 1000, gridHeight);
   connect(prGrid_, &QTableWidget::cellClicked, this, [this](int row, int column) {
     SelectFromGrid(row + 1, column);
@@ -132,7 +134,7 @@ void CombiPage::Build() {
     s->SetIndex(i);
     s->SetPictures({pictures_.OnOff[0], pictures_.OnOff[1]});
     s->setToolTip("Channel Solo - Press and hold");
-    s->setGeometry(4, 4 + kRowHeight + 4 + i * (kRowHeight + 1), 16, kRowHeight);
+    s->setGeometry(4, 4 + 1 + kRowHeight + 4 + i * kRowHeight, 16, kRowHeight);
     connect(s, &SwitchImage::MouseDown, this, [this, i](Qt::MouseButton b, QPoint) {
       if (b == Qt::LeftButton) SoloPress(i);
     });
@@ -386,7 +388,9 @@ void CombiPage::Build() {
   channelMenu_->addAction("&Paste Channel")->setObjectName("mnuPasteCh");
   channelMenu_->addAction("&Initialize Channel")->setObjectName("mnuInitCh");
 
-  setMinimumSize(std::max(fxLeft + 520, 900), bottom);
+  int right = fxLeft + 580;
+  if (vels_) right = std::max(right, vels_->geometry().right() + 8);
+  setMinimumSize(std::max(right, 900), bottom);
   resize(minimumSize());
 }
 

@@ -19,6 +19,7 @@
 #include "app/ui/text.h"
 #include "combi/combi_page_model.h"
 #include "combi/song_setup_files.h"
+#include "combi/ui/cmb_common.h"
 #include "combi/ui/combi_page.h"
 #include "combi/ui/zone_strips.h"
 #include "midi/sysex_messages.h"
@@ -608,6 +609,13 @@ std::unique_ptr<ReceiveWindows> InstallCombiWindows(Application& app, QWidget* o
   });
   w.SetFactory(WindowId::SeqVL, [&app, owner]() -> ManagedWindow* {
     auto* win = new SeqVL(app, owner);
+    win->setWindowFlag(Qt::Window);
+    return win;
+  });
+  // The Common window's copy buffer and compare store outlive the window.
+  auto common = std::make_shared<CommonEditState>();
+  w.SetFactory(WindowId::Cmb_Common, [&app, owner, common]() -> ManagedWindow* {
+    auto* win = new Cmb_Common(app, *common, owner);
     win->setWindowFlag(Qt::Window);
     return win;
   });

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QAction>
 #include <QMenu>
 #include <QPushButton>
 #include <QTableWidget>
@@ -17,6 +18,7 @@
 
 #include "app/application.h"
 #include "combi/combi_page_model.h"
+#include "combi/ui/cmb_common.h"
 #include "combi/ui/combi_page.h"
 #include "combi/ui/combi_windows.h"
 #include "combi/ui/zone_strips.h"
@@ -290,6 +292,47 @@ TEST_F(CombiPageTest, SequencerWindowAndSongChooser) {
   chooser.Text1->setText("NEW SONG");
   chooser.Search();
   EXPECT_EQ(prompts.Messages.back(), "Invalid Data!");
+}
+
+TEST_F(CombiPageTest, CommonWindowShowsSendsCopiesAndCompares) {
+  EnterCombiEdit();
+  Bytes& common = app.State().Combi.CombiEditBuffer.Common;
+  ASSERT_EQ(common.size(), 10u);
+  common[3] = 0;                     // random intensity
+  common[4] = 0;                     // SW1 off
+  common[6] = static_cast<char>(128 + 3);
+  common[7] = static_cast<char>(128 + 4);
+  QTest::mouseClick(page->GrpP(0), Qt::LeftButton, {}, QPoint(3, 3));
+  auto* w = dynamic_cast<Cmb_Common*>(app.Windows().Loaded(WindowId::Cmb_Common));
+  ASSERT_NE(w, nullptr);
+  EXPECT_TRUE(w->isVisible());
+  EXPECT_EQ(w->ComP(3)->Text(), "NORM");
+  EXPECT_EQ(w->ComP(15)->Text(), "D");
+  EXPECT_EQ(w->ComP(10)->Text(), app.State().Names.KnobAssignNames[3]);
+  EXPECT_EQ(w->ComP(11)->Text(), app.State().Names.KnobAssignNames[4]);
+
+  // SW1: 1, then 0.
+  std::size_t before = link.Sent.size();
+  QTest::mouseClick(w->ComS(6), Qt::LeftButton, {}, QPoint(3, 3));
+  QTest::mouseClick(w->ComS(6), Qt::LeftButton, {}, QPoint(3, 3));
+  EXPECT_EQ(ChangesSince(before), (std::vector<Change>{{0, 6, 1}, {0, 6, 0}}));
+  // Realtime Controls sends parameter 14.
+  before = link.Sent.size();
+  w->ComV(15)->SetValue(2);
+  EXPECT_EQ(ChangesSince(before), (std::vector<Change>{{0, 14, 2}}));
+
+  // Paste before Copy does nothing.
+  before = link.Sent.size();
+  w->Paste();
+  EXPECT_EQ(link.Sent.size(), before);
+  // Compare twice restores the edited section.
+  const Bytes edited = common;
+  w->Compare();
+  w->Compare();
+  EXPECT_EQ(app.State().Combi.CombiEditBuffer.Common, edited);
+  w->Copy();
+  EXPECT_TRUE(w->MnuPaste()->isEnabled());
+  delete w;
 }
 
 }  // namespace
