@@ -87,6 +87,8 @@ void CombiPage::Build() {
   prGrid_ = new QTableWidget(n, kProgramGridColumns, this);
   prGrid_->setObjectName("PrGrid");
   prGrid_->verticalHeader()->hide();
+  prGrid_->verticalHeader()->setMinimumSectionSize(kRowHeight);
+  prGrid_->verticalHeader()->setDefaultSectionSize(kRowHeight);
   prGrid_->horizontalHeader()->setMinimumSectionSize(10);
   prGrid_->horizontalHeader()->setFixedHeight(kRowHeight + 4);
   prGrid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -109,8 +111,11 @@ void CombiPage::Build() {
     prGrid_->item(r, 0)->setText(QString::fromStdString(ChannelRowLabel(song_, r)));
   }
   // Tall enough for every row with the header and the horizontal scroll bar.
+  int rowsHeight = 0;
+  for (int r = 0; r < n; ++r) rowsHeight += prGrid_->rowHeight(r);
   const int gridHeight = std::max((song_ ? 4380 : 2460) / kTwips,
-                                  kRowHeight + 4 + n * kRowHeight + prGrid_->horizontalScrollBar()->sizeHint().height() + 4);
+                                  prGrid_->horizontalHeader()->height() + rowsHeight +
+                                      prGrid_->horizontalScrollBar()->sizeHint().height() + 2 * prGrid_->frameWidth() + 2);
   prGrid_->setGeometry(kGridLeft, 4, 1000, gridHeight);
   connect(prGrid_, &QTableWidget::cellClicked, this, [this](int row, int column) {
     SelectFromGrid(row + 1, column);
@@ -134,7 +139,8 @@ void CombiPage::Build() {
     s->SetIndex(i);
     s->SetPictures({pictures_.OnOff[0], pictures_.OnOff[1]});
     s->setToolTip("Channel Solo - Press and hold");
-    s->setGeometry(4, 4 + 1 + kRowHeight + 4 + i * kRowHeight, 16, kRowHeight);
+    s->setGeometry(4, 4 + prGrid_->frameWidth() + prGrid_->horizontalHeader()->height() + prGrid_->rowViewportPosition(i),
+                   16, prGrid_->rowHeight(i));
     connect(s, &SwitchImage::MouseDown, this, [this, i](Qt::MouseButton b, QPoint) {
       if (b == Qt::LeftButton) SoloPress(i);
     });
@@ -303,16 +309,16 @@ void CombiPage::Build() {
   };
   button(1, " Arpeggios", fxLeft, arpTop, 80, 0);
   arpS_[0] = lamp(0, pictures_.RedLed, "Arp ON/OFF", fxLeft + 84, arpTop + 2);
-  button(2, " Arp A", fxLeft + 110, arpTop, 50, 0);
-  arpS_[1] = lamp(1, pictures_.OnOff, "Arp A ON/OFF", fxLeft + 164, arpTop + 2);
+  button(2, " Arp A", fxLeft + 150, arpTop, 50, 0);
+  arpS_[1] = lamp(1, pictures_.OnOff, "Arp A ON/OFF", fxLeft + 204, arpTop + 2);
   auto* pa = MakeLabel(this, 98);
-  pa->setGeometry(fxLeft + 190, arpTop, 150, 20);
+  pa->setGeometry(fxLeft + 232, arpTop, 150, 20);
   connect(pa, &ValueLabel::Clicked, this, [this] { GroupButton(2); });
   parV_[98] = pa;
-  button(3, " Arp B", fxLeft + 110, arpTop + 24, 50, 0);
-  arpS_[2] = lamp(2, pictures_.OnOff, "Arp B ON/OFF", fxLeft + 164, arpTop + 26);
+  button(3, " Arp B", fxLeft + 150, arpTop + 24, 50, 0);
+  arpS_[2] = lamp(2, pictures_.OnOff, "Arp B ON/OFF", fxLeft + 204, arpTop + 26);
   auto* pb = MakeLabel(this, 108);
-  pb->setGeometry(fxLeft + 190, arpTop + 24, 150, 20);
+  pb->setGeometry(fxLeft + 232, arpTop + 24, 150, 20);
   connect(pb, &ValueLabel::Clicked, this, [this] { GroupButton(3); });
   parV_[108] = pb;
   for (int i = 0; i < 3; ++i) connect(arpS_[static_cast<std::size_t>(i)], &SwitchImage::Clicked, this, [this, i] {
@@ -333,8 +339,8 @@ void CombiPage::Build() {
   tv->setGeometry(fxLeft + 84, arpTop + 24, 60, 20);
   connect(tv, &ValueLabel::Clicked, this, [tempo] { CycleSliderValue(*tempo); });
   parV_[96] = tv;
-  button(0, "Common", fxLeft + 360, arpTop, 70, 303);
-  button(7, "M-EQ", fxLeft + 360, arpTop + 24, 70, 302);
+  button(0, "Common", fxLeft + 400, arpTop, 70, 303);
+  button(7, "M-EQ", fxLeft + 400, arpTop + 24, 70, 302);
 
   // Page buttons.
   auto pageButton = [&](const QString& caption, int x, int y, int w) {
@@ -358,7 +364,7 @@ void CombiPage::Build() {
   for (auto& [i, b] : zones_) connect(b, &QPushButton::clicked, this, [this, i = i] { PageButton(i); });
   connect(signal_, &QPushButton::clicked, this, [this] { ShowFlow(); });
 
-  int bottom = by + 26;
+  int bottom = std::max(by + 26, arpTop + 48);
   if (!song_) {
     keys_ = new KeyZoneStrips(n, this);
     keys_->setGeometry(4, bottom + 4, keys_->sizeHint().width(), keys_->sizeHint().height());
