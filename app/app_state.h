@@ -100,6 +100,8 @@ struct TransferState {
   bool ElementAckPending = false;  // a combination-with-programs send waits for an ACK
   int ElementSendIndex = 0;
   Bytes OutgoingCombi;  // the combination of that send
+  int OutgoingCombiBank = 0;    // where it goes when sent to a slot
+  int OutgoingCombiNumber = 0;
   std::array<bool, 8> TimbreProgramWriteFlags{};  // timbres whose programs it sends
   bool SyncToTriton = false;     // a bulk transmission sends its next element on each ACK
   bool ListTransmitSync = false;  // the parameter list sends its next row on each ACK
