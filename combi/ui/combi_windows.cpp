@@ -20,6 +20,7 @@
 #include "combi/combi_page_model.h"
 #include "combi/song_setup_files.h"
 #include "combi/ui/cmb_common.h"
+#include "combi/ui/combi_property.h"
 #include "combi/ui/combi_page.h"
 #include "combi/ui/zone_strips.h"
 #include "midi/sysex_messages.h"
@@ -63,6 +64,14 @@ BANKS_Cmb::BANKS_Cmb(Application& app, QWidget* parent) : QMainWindow(parent), a
   mnuFlow_->setShortcut(QKeySequence("Ctrl+F"));
   mnuMixer_ = display->addAction("Mixer");
   mnuMixer_->setShortcut(QKeySequence("Ctrl+M"));
+  display->addSeparator();
+  mnuProperty_ = display->addAction("C&ombination Property");
+  connect(mnuProperty_, &QAction::triggered, this, [this] {
+    // The combination being edited, else the current one.
+    const Bytes combi = app_.Combi().BuildCurrentCombi();
+    if (!combi.empty()) app_.State().Edit.CurrentCombi = combi;
+    ShowCombiProperty(app_, -1, 0);
+  });
   auto* central = new QWidget(this);
   auto* top = new QVBoxLayout(central);
   top->setContentsMargins(2, 2, 2, 2);
@@ -556,10 +565,10 @@ class CombiReceiveWindows : public ReceiveWindows {
     if (Next) Next->ShowSongChooser();
   }
   void RefreshCombiProperty() override {
-    if (RefreshProperty) RefreshProperty();
+    // An open property window follows the new current combination.
+    if (app_.Windows().Loaded(WindowId::PROP_CMB)) ShowCombiProperty(app_, -1, 0);
     if (Next) Next->RefreshCombiProperty();
   }
-  std::function<void()> RefreshProperty;
 
   void ShowCurrentProgramName(const std::string& n) override { if (Next) Next->ShowCurrentProgramName(n); }
   void ShowCurrentCombiName(const std::string& n) override {
@@ -612,6 +621,12 @@ std::unique_ptr<ReceiveWindows> InstallCombiWindows(Application& app, QWidget* o
     win->setWindowFlag(Qt::Window);
     return win;
   });
+  w.SetFactory(WindowId::PROP_CMB, [&app, owner]() -> ManagedWindow* {
+    auto* win = new PROP_CMB(app, owner);
+    win->setWindowFlag(Qt::Window);
+    return win;
+  });
+  w.SetFactory(WindowId::Cmb_Sel, [&app, owner]() -> ManagedWindow* { return new Cmb_Cmb_Sel(app, owner); });
   // The Common window's copy buffer and compare store outlive the window.
   auto common = std::make_shared<CommonEditState>();
   w.SetFactory(WindowId::Cmb_Common, [&app, owner, common]() -> ManagedWindow* {

@@ -60,6 +60,7 @@ class BANKS_Cmb : public QMainWindow, public ManagedWindow, public CombiView {
   QLabel* Cat() const { return cat_; }
   QAction* MnuFlow() const { return mnuFlow_; }
   QAction* MnuMixer() const { return mnuMixer_; }
+  QAction* MnuProperty() const { return mnuProperty_; }
 
  private:
   void LayOutFor(int mode);
@@ -70,6 +71,7 @@ class BANKS_Cmb : public QMainWindow, public ManagedWindow, public CombiView {
   QLabel* cat_ = nullptr;
   QAction* mnuFlow_ = nullptr;
   QAction* mnuMixer_ = nullptr;
+  QAction* mnuProperty_ = nullptr;
 };
 
 class BANKS_Seq : public QMainWindow, public ManagedWindow, public CombiView {

@@ -16,9 +16,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "app/application.h"
 #include "combi/combi_page_model.h"
 #include "combi/ui/cmb_common.h"
+#include "combi/ui/combi_property.h"
 #include "combi/ui/combi_page.h"
 #include "combi/ui/combi_windows.h"
 #include "combi/ui/zone_strips.h"
@@ -333,6 +336,49 @@ TEST_F(CombiPageTest, CommonWindowShowsSendsCopiesAndCompares) {
   w->Copy();
   EXPECT_TRUE(w->MnuPaste()->isEnabled());
   delete w;
+}
+
+TEST_F(CombiPageTest, PropertyWindowShowsARealCombination) {
+  PEL_REQUIRE_INSTRUMENT_FILE(path, "full-korgtriton-midiox.syx");
+  std::ifstream in(path, std::ios::binary);
+  const Bytes file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_GT(file.size(), 12u);
+  const Bytes data = DecodeSysexData(std::string_view(file).substr(11, file.size() - 12));
+  constexpr std::size_t kCombis = 338258, kPrograms = 567634;
+  for (int n = 0; n < 128 * 2 + 117; ++n)
+    app.Image().Program(n / 128, n % 128) = data.substr(kPrograms + static_cast<std::size_t>(n) * 540, 540);
+  app.Image().Combi(0, 0) = data.substr(kCombis, 448);
+  ShowCombiProperty(app, 0, 0);
+  auto* w = dynamic_cast<PROP_CMB*>(app.Windows().Loaded(WindowId::PROP_CMB));
+  ASSERT_NE(w, nullptr);
+  EXPECT_TRUE(w->isVisible());
+  EXPECT_EQ(w->Summary()->CmbPname->Text(), "Romance Layers  ");
+  bool piano = false;
+  for (ValueLabel* l : w->Summary()->CMBLab) piano = piano || l->Text() == " A:033  Romance Piano   ";
+  EXPECT_TRUE(piano);
+  EXPECT_TRUE(w->Summary()->ParV[4]->isVisibleTo(w));  // five insert effects on the Triton
+  // Esc closes it.
+  QTest::keyClick(w, Qt::Key_Escape);
+  QApplication::processEvents();
+  EXPECT_FALSE(app.Windows().IsOpen(WindowId::PROP_CMB));
+}
+
+TEST_F(CombiPageTest, PickerButtonsAndChoice) {
+  Cmb_Cmb_Sel picker(app, nullptr);
+  const ModelProfile& p = app.Profile();
+  ASSERT_EQ(static_cast<int>(picker.SSbnk.size()), p.CombiBankCount + std::max(1, p.ExbBankCount));
+  EXPECT_EQ(picker.SSbnk[1]->text(), "B");
+  EXPECT_EQ(picker.SSbnk[static_cast<std::size_t>(p.CombiBankCount)]->text(), "xA");
+  std::pair<int, int> chosen{-1, -1};
+  picker.ChangeCMB = [&](int b, int n) { chosen = {b, n}; };
+  picker.SelectBank(1);
+  picker.Combo1->setCurrentRow(5);
+  picker.SelectBank(2);  // the number stays
+  EXPECT_EQ(picker.Combo1->count(), 128);
+  EXPECT_EQ(picker.Bank(), 2);
+  EXPECT_EQ(picker.Number(), 5);
+  picker.OkClicked();
+  EXPECT_EQ(chosen, (std::pair<int, int>{2, 5}));
 }
 
 }  // namespace
