@@ -20,6 +20,7 @@
 #include "combi/combi_page_model.h"
 #include "combi/song_setup_files.h"
 #include "combi/ui/cmb_common.h"
+#include "combi/ui/cmb_default.h"
 #include "combi/ui/combi_property.h"
 #include "combi/ui/combi_page.h"
 #include "combi/ui/zone_strips.h"
@@ -71,6 +72,14 @@ BANKS_Cmb::BANKS_Cmb(Application& app, QWidget* parent) : QMainWindow(parent), a
     const Bytes combi = app_.Combi().BuildCurrentCombi();
     if (!combi.empty()) app_.State().Edit.CurrentCombi = combi;
     ShowCombiProperty(app_, -1, 0);
+  });
+  // Until the combination library opens it with a library combination: the
+  // audition of the combination being edited with its programs.
+  mnuDefault_ = display->addAction("Set Combi - Programs Default");
+  connect(mnuDefault_, &QAction::triggered, this, [this] {
+    Bytes combi = app_.Combi().BuildCurrentCombi();
+    if (combi.empty()) combi = app_.Image().Combi(app_.State().Edit.CurrentCombiBank, app_.State().Edit.CurrentCombiNumber);
+    if (auto* w = dynamic_cast<CmbDefault*>(app_.Windows().Get(WindowId::CmbDefault))) w->ShowMe(combi);
   });
   auto* central = new QWidget(this);
   auto* top = new QVBoxLayout(central);
@@ -623,6 +632,11 @@ std::unique_ptr<ReceiveWindows> InstallCombiWindows(Application& app, QWidget* o
   });
   w.SetFactory(WindowId::PROP_CMB, [&app, owner]() -> ManagedWindow* {
     auto* win = new PROP_CMB(app, owner);
+    win->setWindowFlag(Qt::Window);
+    return win;
+  });
+  w.SetFactory(WindowId::CmbDefault, [&app, owner]() -> ManagedWindow* {
+    auto* win = new CmbDefault(app, owner);
     win->setWindowFlag(Qt::Window);
     return win;
   });

@@ -61,6 +61,7 @@ class BANKS_Cmb : public QMainWindow, public ManagedWindow, public CombiView {
   QAction* MnuFlow() const { return mnuFlow_; }
   QAction* MnuMixer() const { return mnuMixer_; }
   QAction* MnuProperty() const { return mnuProperty_; }
+  QAction* MnuDefault() const { return mnuDefault_; }
 
  private:
   void LayOutFor(int mode);
@@ -72,6 +73,7 @@ class BANKS_Cmb : public QMainWindow, public ManagedWindow, public CombiView {
   QAction* mnuFlow_ = nullptr;
   QAction* mnuMixer_ = nullptr;
   QAction* mnuProperty_ = nullptr;
+  QAction* mnuDefault_ = nullptr;
 };
 
 class BANKS_Seq : public QMainWindow, public ManagedWindow, public CombiView {

@@ -8,7 +8,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QAction>
+#include <QCheckBox>
 #include <QMenu>
+#include <QScrollBar>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -21,6 +23,7 @@
 #include "app/application.h"
 #include "combi/combi_page_model.h"
 #include "combi/ui/cmb_common.h"
+#include "combi/ui/cmb_default.h"
 #include "combi/ui/combi_property.h"
 #include "combi/ui/combi_page.h"
 #include "combi/ui/combi_windows.h"
@@ -379,6 +382,31 @@ TEST_F(CombiPageTest, PickerButtonsAndChoice) {
   EXPECT_EQ(picker.Number(), 5);
   picker.OkClicked();
   EXPECT_EQ(chosen, (std::pair<int, int>{2, 5}));
+}
+
+TEST_F(CombiPageTest, DefaultProgramsWindowSendsToTheTestLocations) {
+  EnterCombiEdit();
+  window->MnuDefault()->trigger();
+  auto* w = dynamic_cast<CmbDefault*>(app.Windows().Loaded(WindowId::CmbDefault));
+  ASSERT_NE(w, nullptr);
+  EXPECT_TRUE(w->isVisible());
+  // First use: C:120 to C:127.
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(w->CMBLab[static_cast<std::size_t>(i)]->Text(), "  C:" + std::to_string(120 + i));
+  // The GM bank is refused and the location stays.
+  w->SetDefault(2, app.Profile().ProgramBankCount, 5);
+  EXPECT_EQ(prompts.Messages.back(), "GM Bank cannot be selected to Write Programs!");
+  EXPECT_EQ(w->CMBLab[2]->Text(), "  C:122");
+  w->VScroll1->setValue(100);
+  EXPECT_EQ(w->CMBLab[7]->Text(), "  C:107");
+  for (int i = 0; i < 8; ++i) w->Check1[static_cast<std::size_t>(i)]->setChecked(i == 1 || i == 4);
+  const std::size_t before = standIn.Received.size();
+  w->Send();
+  std::vector<int> functions;
+  for (std::size_t i = before; i < standIn.Received.size(); ++i) functions.push_back(rec::Get(standIn.Received[i], 5));
+  EXPECT_EQ(functions, (std::vector<int>{0x49, 0x4C, 0x4C}));
+  EXPECT_EQ(standIn.Image.Program(2, 101).substr(0, 16), app.Image().Program(2, 101).substr(0, 16));
+  EXPECT_FALSE(app.State().Transfers.ElementAckPending);
+  delete w;
 }
 
 }  // namespace
