@@ -469,7 +469,16 @@ SeqZoneWindow::SeqZoneWindow(Application& app, bool velocity, QWidget* parent)
     auto* list = new QListWidget(this);
     list->hide();
     scroller_ = list;
-    vels_->OpenValueList = [this, list](int channel, int which) {
+    // A choice sends the chosen velocity, as the combination page's list does.
+    auto choice = std::make_shared<std::pair<int, int>>(0, 0);
+    connect(list, &QListWidget::itemClicked, this, [this, choice](QListWidgetItem* item) {
+      if (app_.State().Run.ApplyingReceivedData) return;
+      bool ok = false;
+      const int v = item->text().toInt(&ok);
+      if (ok) vels_->ChooseVelocity(choice->first, choice->second, v);
+    });
+    vels_->OpenValueList = [this, list, choice](int channel, int which) {
+      *choice = {channel, which};
       bool& applying = app_.State().Run.ApplyingReceivedData;
       applying = true;
       list->clear();

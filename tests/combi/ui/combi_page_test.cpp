@@ -274,6 +274,18 @@ TEST_F(CombiPageTest, SequencerWindowAndSongChooser) {
   seq->MnuTAll()->trigger();
   EXPECT_EQ(list.TransmitAllMode, -1);
   EXPECT_EQ(list.ListTransmitGroup, 0);
+  // The velocity window's list sends the chosen velocity.
+  QTest::mouseClick(seq->Page()->Zones(1), Qt::LeftButton);
+  auto* vl = dynamic_cast<SeqVL*>(app.Windows().Loaded(WindowId::SeqVL));
+  ASSERT_NE(vl, nullptr);
+  EXPECT_EQ(vl->Vels()->Shown(0, 1), 127);
+  vl->Vels()->OpenValueList(0, 1);
+  auto* vlist = static_cast<QListWidget*>(vl->Scroller());
+  std::size_t sent = link.Sent.size();
+  const int topItem = vlist->count() - 27;  // velocity 101
+  vlist->scrollToItem(vlist->item(topItem));
+  QTest::mouseClick(vlist->viewport(), Qt::LeftButton, {}, vlist->visualItemRect(vlist->item(topItem)).center());
+  EXPECT_EQ(ChangesSince(sent), (std::vector<Change>{{1, 35, 101}}));
   // Selecting track 3 names it in the Edit menu.
   ClickCell(seq->Page()->PrGrid(), 2, 6);
   EXPECT_EQ(seq->MnuCopyC()->text(), "Copy Channel 3");
