@@ -43,6 +43,7 @@ struct EditState {
   int CurrentCombiNumber = 0;
   int CurrentDrumKit = 0;
   int CurrentPattern = 0;
+  int CurrentArpeggiator = 0;  // the arpeggiator window's: 0 A, 1 B
   int CurrentMode = 0;  // editor mode (mode numbers of the profile)
   bool CurrentProgramIsMoss = false;  // the program being edited is a MOSS program (bank F)
   int CurrentGmVariation = 0;  // GM bank last shown in the GM panel: 0 GM, 1-9 variations, 10 drums
@@ -104,6 +105,8 @@ struct TransferState {
   bool ElementAckPending = false;  // a combination-with-programs send waits for an ACK
   int ElementSendIndex = 0;
   Bytes OutgoingCombi;  // the combination of that send
+  int OutgoingCombiBank = 0;    // where it goes when sent to a slot
+  int OutgoingCombiNumber = 0;
   std::array<bool, 8> TimbreProgramWriteFlags{};  // timbres whose programs it sends
   bool SyncToTriton = false;     // a bulk transmission sends its next element on each ACK
   bool ListTransmitSync = false;  // the parameter list sends its next row on each ACK

@@ -19,6 +19,7 @@
 #include "drums_arp_global/ui/drum_windows.h"
 #include "files/ui/bank_manager_window.h"
 #include "files/ui/pcg_manager_window.h"
+#include "combi/ui/combi_windows.h"
 #include "midi/rtmidi/rtmidi_system.h"
 #include "midi/ui/qt_midi_pump.h"
 #include "moss/ui/moss_window.h"
@@ -71,6 +72,7 @@ int main(int argc, char** argv) {
   pel::MainCommands commands(app);
   pel::InterfacePictures pictures;
   std::unique_ptr<pel::Qmain> mainWindow;
+  std::unique_ptr<pel::ReceiveWindows> combiLinks;
 
   auto steps = std::make_unique<pel::StartupSteps>(app.MakeTimer());
   steps->LoadWorkingData = [&app] { pel::LoadWorkingData(app); };
@@ -89,6 +91,7 @@ int main(int argc, char** argv) {
     pel::InstallArpGlobalWindows(app, mainWindow.get());
     pel::InstallParameterListWindows(app, mainWindow.get());
     pel::AddParameterListMenus(app, mainWindow->mnuMidiMenu);
+    combiLinks = pel::InstallCombiWindows(app, mainWindow.get());
     commands.Services.ShowReceive = [&app](int kind) { pel::ShowReceiveWindow(app, kind); };
     commands.Services.ShowTransmit = [&app](int kind) { pel::ShowTransmitWindow(app, kind, 0); };
     app.SendHooks().ShowTransmit = [&app](int kind, int tag) { pel::ShowTransmitWindow(app, kind, tag); };
@@ -107,5 +110,6 @@ int main(int argc, char** argv) {
   prompts.SetOwner(nullptr);
   fileChooser.SetParent(nullptr);
   mainWindow.reset();
+  combiLinks.reset();
   return rc;
 }
