@@ -18,6 +18,7 @@
 #include "combi/combi_state.h"
 #include "effects/effect_windows.h"
 #include "program/program_state.h"
+#include "tools/genetics_model.h"
 
 namespace pel {
 
@@ -131,6 +132,9 @@ struct AppState {
   TimbreGroupDrag TimbreDrag;
   TransferState Transfers;
   EffectWindowSet EffectWindows;  // effect editor windows of the seven effect slots
+  std::vector<Bytes> DraggedPrograms;  // programs being dragged to a library or phantom bank
+  std::vector<Bytes> DraggedCombis;
+  GeneticsState Genetics;  // the kids, the Top Offspring and the random sequence of the run
   CopyBuffers Copies;             // the clipboards of programs, combinations, kits, keys, patterns, effects
 };
 

@@ -16,6 +16,7 @@
 #include "midi/receive_dispatcher.h"
 #include "midi/receive_hookup.h"
 #include "banks/file_dialog.h"
+#include "banks/library_links.h"
 #include "program/program_pages.h"
 #include "program/standard_program_texts.h"
 
@@ -80,6 +81,10 @@ class Application {
   KeyboardService& Keyboard() { return keyboard_; }
   // The file dialog by file kind, shared by every file command.
   FileDialog& FileDialogs() { return fileDialog_; }
+  // The category libraries as other windows reach them; the library window
+  // plugs itself in when it loads (null: the do-nothing libraries).
+  LibraryLinks& Libraries() { return libraries_ ? *libraries_ : noLibraries_; }
+  void PlugLibraries(LibraryLinks* libraries) { libraries_ = libraries; }
 
  private:
   AppState state_;
@@ -103,6 +108,8 @@ class Application {
   FileDialog fileDialog_{state_.Profile};
   std::unique_ptr<Transfers> transfers_;  // made last: it plugs into receive_
   bool modelChosen_ = false;
+  LibraryLinks noLibraries_;
+  LibraryLinks* libraries_ = nullptr;
 };
 
 }  // namespace pel
