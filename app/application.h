@@ -83,8 +83,8 @@ class Application {
   FileDialog& FileDialogs() { return fileDialog_; }
   // The category libraries as other windows reach them; the library window
   // plugs itself in when it loads (null: the do-nothing libraries).
-  LibraryLinks& Libraries() { return libraries_ ? *libraries_ : noLibraries_; }
-  void PlugLibraries(LibraryLinks* libraries) { libraries_ = libraries; }
+  LibraryLinks& CategoryLibraries() { return categoryLibraries_ ? *categoryLibraries_ : noCategoryLibraries_; }
+  void PlugCategoryLibraries(LibraryLinks* libraries) { categoryLibraries_ = libraries; }
 
  private:
   AppState state_;
@@ -108,8 +108,8 @@ class Application {
   FileDialog fileDialog_{state_.Profile};
   std::unique_ptr<Transfers> transfers_;  // made last: it plugs into receive_
   bool modelChosen_ = false;
-  LibraryLinks noLibraries_;
-  LibraryLinks* libraries_ = nullptr;
+  LibraryLinks noCategoryLibraries_;
+  LibraryLinks* categoryLibraries_ = nullptr;
 };
 
 }  // namespace pel

@@ -172,7 +172,7 @@ bool GeneticsModel::SendKidToLibrary(int kid) {
   if (!IsWholeKid(kid)) return false;
   AppState& s = app_.State();
   s.DraggedPrograms = {s.Genetics.KidPrograms[static_cast<std::size_t>(kid)]};
-  app_.Libraries().SortProgramsIntoLibrary(s.DraggedPrograms);
+  app_.CategoryLibraries().SortProgramsIntoLibrary(s.DraggedPrograms);
   s.DraggedPrograms.clear();
   return true;
 }
@@ -182,7 +182,7 @@ void GeneticsModel::SendAllKidsToLibrary() {
   s.DraggedPrograms.clear();
   for (const Bytes& kid : s.Genetics.KidPrograms)
     if (IsWhole(kid)) s.DraggedPrograms.push_back(kid);
-  app_.Libraries().SortProgramsIntoLibrary(s.DraggedPrograms);
+  app_.CategoryLibraries().SortProgramsIntoLibrary(s.DraggedPrograms);
   s.DraggedPrograms.clear();
 }
 

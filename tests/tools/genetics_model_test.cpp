@@ -54,7 +54,7 @@ TEST(GeneticsModel, PicksTakeOnlyWholePrograms) {
 TEST(GeneticsModel, KidsGoWhereTheUserSays) {
   test::StandInSession s;
   RecordingLibrary library;
-  s.app.PlugLibraries(&library);
+  s.app.PlugCategoryLibraries(&library);
   GeneticsModel m(s.app);
   m.SendAllKidsToLibrary();  // before any breeding: nothing to file
   ASSERT_EQ(library.filed.size(), 1u);
@@ -100,7 +100,7 @@ TEST(GeneticsModel, KidsGoWhereTheUserSays) {
 
   m.CopyMommyToKids();
   EXPECT_EQ(s.app.State().Genetics.KidPrograms[1], test::PatternedRecord(540, 1));
-  s.app.PlugLibraries(nullptr);
+  s.app.PlugCategoryLibraries(nullptr);
 }
 
 TEST(GeneticsModel, BankFStartsWithMossParentsWhoseKidsNoCommandTakes) {
