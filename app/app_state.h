@@ -24,6 +24,7 @@
 #include "files/pcg_slot.h"
 #include "program/program_state.h"
 #include "tools/tool_state.h"
+#include "tools/genetics_model.h"
 
 namespace pel {
 
@@ -142,6 +143,9 @@ struct AppState {
   TimbreGroupDrag TimbreDrag;
   TransferState Transfers;
   EffectWindowSet EffectWindows;  // effect editor windows of the seven effect slots
+  std::vector<Bytes> DraggedPrograms;  // programs being dragged to a library or phantom bank
+  std::vector<Bytes> DraggedCombis;
+  GeneticsState Genetics;  // the kids, the Top Offspring and the random sequence of the run
   CopyBuffers Copies;             // the clipboards of programs, combinations, kits, keys, patterns, effects
   MossEditing Moss;  // the MOSS parameter table and the MOSS page on show
   ToolState Tools;                // the controller mixer's values, the joystick window's flag

@@ -20,6 +20,7 @@
 #include "combi/combi_editor.h"
 #include "combi/combi_pages.h"
 #include "files/editor_part_sends.h"
+#include "banks/library_links.h"
 #include "program/program_pages.h"
 #include "program/standard_program_texts.h"
 #include "tools/export_services.h"
@@ -115,6 +116,10 @@ class Application {
   // What the part sends of the Bank Manager and the PCG Manager need of
   // windows and models built elsewhere.
   PartSendHooks& SendHooks() { return sendHooks_; }
+  // The category libraries as other windows reach them; the library window
+  // plugs itself in when it loads (null: the do-nothing libraries).
+  LibraryLinks& CategoryLibraries() { return categoryLibraries_ ? *categoryLibraries_ : noCategoryLibraries_; }
+  void PlugCategoryLibraries(LibraryLinks* libraries) { categoryLibraries_ = libraries; }
 
  private:
   AppState state_;
@@ -151,6 +156,8 @@ class Application {
   std::unique_ptr<PatternModel> patterns_;
   std::unique_ptr<ParameterLists> lists_;  // plugs into transfers_
   bool modelChosen_ = false;
+  LibraryLinks noCategoryLibraries_;
+  LibraryLinks* categoryLibraries_ = nullptr;
 };
 
 }  // namespace pel

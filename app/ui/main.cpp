@@ -11,6 +11,7 @@
 #include "app/ui/qt_timer.h"
 #include "app/ui/startup_windows.h"
 #include "app/ui/transfer_windows.h"
+#include "tools/ui/gene_window.h"
 #include "app/ui/vpiano.h"
 #include "app/ui/working_folder.h"
 #include "banks/ui/banks_prg.h"
@@ -92,6 +93,7 @@ int main(int argc, char** argv) {
     pel::InstallParameterListWindows(app, mainWindow.get());
     pel::AddParameterListMenus(app, mainWindow->mnuMidiMenu);
     combiLinks = pel::InstallCombiWindows(app, mainWindow.get());
+    pel::InstallGeneticsWindow(app, mainWindow.get());
     commands.Services.ShowReceive = [&app](int kind) { pel::ShowReceiveWindow(app, kind); };
     commands.Services.ShowTransmit = [&app](int kind) { pel::ShowTransmitWindow(app, kind, 0); };
     app.SendHooks().ShowTransmit = [&app](int kind, int tag) { pel::ShowTransmitWindow(app, kind, tag); };
