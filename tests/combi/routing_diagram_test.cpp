@@ -106,7 +106,9 @@ TEST(RoutingDiagram, SequencerTrackMarkersAreTheirOwn) {
     EXPECT_EQ(d.ShBus[31].top, d.LineIND[1].y1 - 60);
     EXPECT_EQ(d.ShBus[7].top, d.LineiBUS[0].y1 - 60);
     EXPECT_EQ(d.ShBus[23].top, d.LineiBUS[0].y1 - 60);
-    if (flow) EXPECT_EQ(d.LineLR[1].y1 - d.LineLR[0].y1, 345);
+    if (flow) {
+      EXPECT_EQ(d.LineLR[1].y1 - d.LineLR[0].y1, 345);
+    }
   }
   EXPECT_EQ(MakeFlowDiagram(16).LineLRBUS.x1, 10560);
   EXPECT_EQ(MakeFlowDiagram(16).LineiBUS[0].y1, 7065);
