@@ -8,6 +8,7 @@
 #include "files/image_parts.h"
 #include "midi/bulk_transmitter.h"
 #include "midi/dump_receivers.h"
+#include "midi/transfers.h"
 
 namespace pel {
 
@@ -116,7 +117,11 @@ void SendPatternsToEditor(Application& app, const std::map<int, Bytes>& patterns
 }
 
 void OfferTransmitAll(Application& app) {
-  if (AskToSend(app, "Dump all Data to " + app.Profile().ModelName + "?")) Transmit(app, kTransmitAllData, 0);
+  if (!AskToSend(app, "Dump all Data to " + app.Profile().ModelName + "?")) return;
+  // The user has just said yes to replacing everything: the transmit window
+  // does not ask the same again.
+  app.Transfer().Transmit().AllDataConfirmed = true;
+  Transmit(app, kTransmitAllData, 0);
 }
 
 }  // namespace pel

@@ -229,7 +229,9 @@ void BulkTransmitter::Start(bool syncToTriton) {
     return;
   }
   if (running_) return;
-  if (TransmitKind == kTransmitAllData && !prompts_.ShowConfirm(kTransmitAllDataQuestion)) {
+  const bool confirmed = AllDataConfirmed;
+  AllDataConfirmed = false;
+  if (TransmitKind == kTransmitAllData && !confirmed && !prompts_.ShowConfirm(kTransmitAllDataQuestion)) {
     Status = "Nothing sent";
     Notify();
     return;

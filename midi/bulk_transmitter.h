@@ -54,6 +54,9 @@ class BulkTransmitter {
   // one-bank transmission, an image bank index).
   int TransmitKind = 0;
   int Number = 0;
+  // Set when the user has already agreed to replace everything on the
+  // instrument (the Bank Manager's Transfer All): Start asks no more, once.
+  bool AllDataConfirmed = false;
 
   // The start button: status "Preparing to send...", SyncToTriton from the
   // box, then StartBulkTransmit(Number). Off-line nothing starts; all data

@@ -169,12 +169,13 @@ TEST_F(ReceiveRunTest, AllDataAtOnceFillsTheImageKindByKind) {
 }
 
 
-// A run of everything whose drum-kit step gets no answer (here no kit
-// receiver is plugged in) ends after the ACK time-out plus the kit dump's
+// A run of everything whose drum-kit step gets no answer (here the drum kit
+// and pattern receivers are unplugged) ends after the ACK time-out plus the kit dump's
 // wire time, with a message naming the step, instead of waiting for ever;
 // the bar moved bank by bank up to there.
 TEST(ReceiveRunTimeout, AStepThatGetsNoDumpEndsTheRunWithAMessage) {
   StandInSession s;
+  s.app.ComboPages().SetOthers(nullptr);
   ReceiveRun& run = s.app.Transfer().Receive();
   std::vector<int> progress;
   int closed = 0;
