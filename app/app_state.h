@@ -16,6 +16,7 @@
 #include "app/virtual_keyboard.h"
 #include "banks/copy_buffers.h"
 #include "combi/combi_state.h"
+#include "drums_arp_global/arp_state.h"
 #include "effects/effect_windows.h"
 #include "files/bank_manager_images.h"
 #include "moss/moss_state.h"
@@ -138,6 +139,9 @@ struct AppState {
   CopyBuffers Copies;             // the clipboards of programs, combinations, kits, keys, patterns, effects
   MossEditing Moss;  // the MOSS parameter table and the MOSS page on show
   ToolState Tools;                // the controller mixer's values, the joystick window's flag
+  ArpeggiatorState Arp;  // arpeggiator, pattern, EQ and valve windows
+  // Damaged store files found at start (kept as NAME.bad), named once.
+  std::vector<std::string> DamagedStoreFiles;
 };
 
 }  // namespace pel

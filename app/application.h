@@ -25,7 +25,10 @@
 
 namespace pel {
 
+class DrumKits;
+struct ItemLibraries;
 class Transfers;
+class PatternModel;
 
 class Application {
  public:
@@ -56,6 +59,8 @@ class Application {
   // records it in the settings. The first call also fixes the start model.
   void ChooseModel(int code, bool isExtreme);
   bool WriteSettingsFile(std::string* error = nullptr) const;
+  // The same, with a failure shown in the message window.
+  bool WriteSettingsFileReporting();
 
   // Everything the program sends to the instrument.
   MidiSender& Midi() { return midi_; }
@@ -78,6 +83,12 @@ class Application {
   // The MIDI set-up, the bulk receive and transmit engines and the write to
   // the instrument, plugged into the receive side.
   Transfers& Transfer() { return *transfers_; }
+  // The drum kits and their windows' state; the drum part of the editor
+  // pages, behind the combination pages (the pattern model behind it:
+  // DrumKits::SetNext).
+  DrumKits& Drums() { return *drums_; }
+  // The drum sound and pattern libraries.
+  ItemLibraries& Libraries() { return *libraries_; }
 
   std::unique_ptr<Timer> MakeTimer() const;
   ModelHooks& Hooks() { return hooks_; }
@@ -94,6 +105,9 @@ class Application {
   FileDialog& FileDialogs() { return fileDialog_; }
   // The Cakewalk and Cubase exports other windows start.
   ExportServices& Exports() { return exports_; }
+  // The user arpeggio patterns and their step view; on the receive side it
+  // takes the pattern dumps and changes and hands the rest to the next pages.
+  PatternModel& Patterns() { return *patterns_; }
 
  private:
   AppState state_;
@@ -124,6 +138,9 @@ class Application {
   FileDialog fileDialog_{state_.Profile};
   ExportServices exports_{state_, *prompts_, fileDialog_};
   std::unique_ptr<Transfers> transfers_;  // made last: it plugs into receive_
+  std::unique_ptr<DrumKits> drums_;
+  std::unique_ptr<ItemLibraries> libraries_;
+  std::unique_ptr<PatternModel> patterns_;
   bool modelChosen_ = false;
 };
 

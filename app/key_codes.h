@@ -66,10 +66,12 @@ inline constexpr int kCtrlBit = 2;
 inline constexpr int kAltBit = 4;
 
 // The character a Ctrl shortcut compares, lower case: 'a'-'z' for the letter
-// keys, 0 for every other key (a function or numeric-pad key held with Ctrl
-// is no letter shortcut).
+// keys, '.' for Delete (the character of its key code, the libraries' Delete
+// shortcut), 0 for every other key (a function or numeric-pad key held with
+// Ctrl is no shortcut).
 inline char ShortcutCharacter(int key) {
   if (key >= vk::kA && key <= vk::kZ) return static_cast<char>('a' + (key - vk::kA));
+  if (key == vk::kDelete) return '.';
   return 0;
 }
 

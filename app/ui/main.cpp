@@ -15,6 +15,8 @@
 #include "app/ui/working_folder.h"
 #include "banks/ui/banks_prg.h"
 #include "banks/ui/qt_file_chooser.h"
+#include "drums_arp_global/ui/arp_global_install.h"
+#include "drums_arp_global/ui/drum_windows.h"
 #include "midi/rtmidi/rtmidi_system.h"
 #include "midi/ui/qt_midi_pump.h"
 #include "moss/ui/moss_window.h"
@@ -25,10 +27,29 @@ int main(int argc, char** argv) {
   QApplication qapp(argc, argv);
   QApplication::setApplicationName(pel::kApplicationTitle);
   pel::QtPrompts prompts;
+  const pel::WorkingFolderPlan folder = pel::ChooseWorkingFolder(QApplication::arguments());
+  if (!folder.Error.empty()) {
+    prompts.ShowMessage(folder.Error);
+    return 2;
+  }
+  // One program per working folder: a second one would overwrite at its exit
+  // what the first received and wrote.
+  pel::WorkingFolderLock folderLock(folder.Folder);
+  if (!folderLock.TryLock()) {
+    prompts.ShowMessage(folderLock.FailureText());
+    return 1;
+  }
+  if (!folder.CopyFrom.empty()) {
+    std::string error;
+    const auto copied = pel::CopyWorkingSet(folder.CopyFrom, folder.Folder, &error);
+    if (!copied.empty() || !error.empty())
+      prompts.ShowMessage(pel::WorkingSetCopiedText(folder.CopyFrom, folder.Folder, copied.size()) +
+                          (error.empty() ? "" : "\n\n" + error));
+  }
   // The MIDI system outlives the application, which lets go of it first.
   pel::RtMidiSystem midiSystem;
   pel::QtMidiPump midiPump(midiSystem);
-  pel::Application app(pel::ChooseWorkingFolder(), pel::QtTimerFactory(), &prompts);
+  pel::Application app(folder.Folder, pel::QtTimerFactory(), &prompts);
   pel::QtFileChooser fileChooser;
   app.FileDialogs().SetChooser(&fileChooser);
   app.Ports().Attach(&midiSystem);
@@ -42,7 +63,7 @@ int main(int argc, char** argv) {
     return chooser.Ask();
   });
   // The answer counts from now on, even if this run ends early.
-  if (asked) app.WriteSettingsFile();
+  if (asked) app.WriteSettingsFileReporting();
 
   pel::MainCommands commands(app);
   pel::InterfacePictures pictures;
@@ -61,6 +82,8 @@ int main(int argc, char** argv) {
     pel::InstallMossWindows(app, mainWindow.get());
     pel::InstallProgramBankWindow(app, mainWindow.get());
     pel::InstallToolWindows(app, mainWindow.get(), [&app] { return pel::MakeLinuxJoystick(app.MakeTimer()); });
+    pel::InstallDrumWindows(app, mainWindow.get());
+    pel::InstallArpGlobalWindows(app, mainWindow.get());
     commands.Services.ShowReceive = [&app](int kind) { pel::ShowReceiveWindow(app, kind); };
     commands.Services.ShowTransmit = [&app](int kind) { pel::ShowTransmitWindow(app, kind, 0); };
     fileChooser.SetParent(mainWindow.get());

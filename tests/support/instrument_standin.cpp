@@ -83,7 +83,9 @@ Bytes InstrumentStandIn::CombiBankData(int imageBank) const {
 Bytes InstrumentStandIn::AllDrumKitData() const {
   Bytes all;
   for (int k = 0; k < Profile.UserDrumKitCount(); ++k) all += Image.DrumKits[static_cast<std::size_t>(k)];
-  all.resize(static_cast<std::size_t>(Profile.DrumKitBankSize), '\0');
+  // Every user kit: on the Rack, Studio and Extreme that is more than the
+  // 64 kits of DrumKitBankSize.
+  if (all.size() < static_cast<std::size_t>(Profile.DrumKitBankSize)) all.resize(static_cast<std::size_t>(Profile.DrumKitBankSize), '\0');
   return all;
 }
 

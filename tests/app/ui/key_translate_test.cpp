@@ -53,6 +53,8 @@ TEST(KeyTranslate, OnlyLettersAreCtrlShortcutCharacters) {
   EXPECT_EQ(ShortcutCharacter(vk::kF4), 0);
   EXPECT_EQ(ShortcutCharacter(vk::kNumpad0 + 7), 0);  // 103, "g"
   EXPECT_EQ(ShortcutCharacter(vk::k0 + 1), 0);
+  // Delete (46) is "." as a character: the libraries' Delete shortcut.
+  EXPECT_EQ(ShortcutCharacter(vk::kDelete), '.');
 }
 
 }  // namespace

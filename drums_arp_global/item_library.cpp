@@ -1,0 +1,367 @@
+#include "drums_arp_global/item_library.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "app/application.h"
+#include "app/file_io.h"
+#include "banks/copy_buffers.h"
+#include "banks/grid_utilities.h"
+#include "drums_arp_global/drum_kit_records.h"
+#include "drums_arp_global/drum_kits.h"
+#include "drums_arp_global/item_names.h"
+
+namespace pel {
+namespace {
+
+const LibraryKind kDrumKind = {
+    true,
+    kDrumLibraryRecordSize,
+    kDrumKeyRecordSize + 1,
+    kDrumLabelSize,
+    10,
+    "Triton Drum Library",
+    " Drum Sounds",
+    " Drum Sound Library - ",
+    " Drum Sound Library - ",
+    " Drum Sound Library",
+    "Save Drum Sound Library?",
+    "Save Drum Sound Library ? ",
+    25,
+    26,
+    "dtl",
+    "drm_lib.ini",
+    "&Add Current Drum Sound",
+    19,
+};
+
+constexpr int kPatternRecordSize = 320;
+
+const LibraryKind kPatternKind = {
+    false,
+    kPatternRecordSize,
+    1,
+    16,
+    16,
+    "Triton Pattern Library",
+    " Patterns",
+    " Pattern Library - ",
+    " Patern Library - ",
+    " Pattern Library",
+    "Save Pattern Library?",
+    "Save Pattern Library ? ",
+    19,
+    20,
+    "ptl",
+    "pat_lib.ini",
+    "&Add Current Pattern",
+    18,
+};
+
+// The grid as the shared row routines see it: its rows follow the items, so
+// the routines' changes to the items are all there is to do.
+class ItemRows : public LibraryGridRows {
+ public:
+  explicit ItemRows(const std::vector<Bytes>& items) : items_(items) {}
+  int RowCount() const override { return static_cast<int>(items_.size()) + 1; }
+  int ColumnCount() const override { return 3; }
+  std::string Text(int, int) const override { return {}; }
+  void SetText(int, int, const std::string&) override {}
+  void RemoveRow(int) override {}
+
+ private:
+  const std::vector<Bytes>& items_;
+};
+
+bool LessNoCase(const std::string& a, const std::string& b) {
+  return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+    return std::tolower(static_cast<unsigned char>(x)) < std::tolower(static_cast<unsigned char>(y));
+  });
+}
+
+std::string Lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+}  // namespace
+
+const LibraryKind& DrumLibraryKind() { return kDrumKind; }
+const LibraryKind& PatternLibraryKind() { return kPatternKind; }
+
+ItemLibrary::ItemLibrary(Application& app, const LibraryKind& kind) : app_(app), kind_(kind) {
+  Caption = kind.StartCaption;
+}
+
+void ItemLibrary::Notify() {
+  if (Changed) Changed();
+}
+
+std::string ItemLibrary::NameOf(const Bytes& item) const { return rec::Mid(item, kind_.NamePos, kind_.NameLength); }
+
+std::string ItemLibrary::HeaderText() const { return app_.Profile().ModelName + kind_.HeaderSuffix; }
+
+void ItemLibrary::Loaded() {
+  LoadedFlag = true;
+  AskBeforeReplace = -1;
+  LoadListFile(app_.WorkingFolder() / kind_.ListFile, IniLines);
+}
+
+void ItemLibrary::Unloaded() { SaveListFile(app_.WorkingFolder() / kind_.ListFile, IniLines); }
+
+bool ItemLibrary::Load_Lib_Files(const std::string& path) {
+  Bytes data;
+  if (!ReadWholeFile(path, data)) return false;
+  if (data.size() % static_cast<std::size_t>(kind_.ItemSize) != 0) return false;
+  Caption = app_.Profile().ModelName + kind_.LoadedCaption + path;
+  Items.clear();
+  for (std::size_t at = 0; at < data.size(); at += static_cast<std::size_t>(kind_.ItemSize))
+    Items.push_back(data.substr(at, static_cast<std::size_t>(kind_.ItemSize)));
+  Path = path;
+  CurrentRow = Items.empty() ? 0 : 1;
+  SelectionEnd = CurrentRow;
+  Notify();
+  return true;
+}
+
+void ItemLibrary::LoadLibrary() {
+  if (Modified && app_.Ui().ShowConfirm(std::string(kind_.LoadQuestion) + "\n" + Path)) Save();
+  std::string path = Path;
+  if (!app_.FileDialogs().ShowFileDialog(kind_.LoadKind, path, "open")) return;
+  Modified = false;
+  Load_Lib_Files(path);
+  Notify();
+}
+
+bool ItemLibrary::WriteLibrary() {
+  Bytes data;
+  for (const Bytes& item : Items) data += item;
+  std::string error;
+  if (!WriteWholeFile(Path, data, &error)) {
+    app_.Ui().ShowMessage("The library could not be written:\n" + error);
+    return false;
+  }
+  Caption = app_.Profile().ModelName + kind_.SavedCaption + Path;
+  Modified = false;
+  Notify();
+  return true;
+}
+
+void ItemLibrary::Save() {
+  const std::string lower = Lower(Path);
+  const std::string ext = kind_.Extension;
+  if (Path.size() < 5 || lower.compare(lower.size() - ext.size(), ext.size(), ext) != 0) {
+    SaveAs();
+    return;
+  }
+  WriteLibrary();
+}
+
+void ItemLibrary::SaveAs() {
+  std::string path = Path;
+  if (!app_.FileDialogs().ShowFileDialog(kind_.SaveKind, path, "save")) return;
+  Path = path;
+  WriteLibrary();
+}
+
+void ItemLibrary::New() {
+  if (Modified && app_.Ui().ShowConfirm(std::string(kind_.NewQuestion) + "\n" + Path)) Save();
+  Path.clear();
+  Modified = false;
+  Items.clear();
+  Caption = app_.Profile().ModelName + kind_.NewCaption;
+  CurrentRow = SelectionEnd = 0;
+  Notify();
+}
+
+bool ItemLibrary::SingleBufferUsable() const {
+  const CopyBuffers& c = app_.State().Copies;
+  return kind_.Drums ? c.DrumKey.size() > static_cast<std::size_t>(kDrumLibraryRecordSize - 1)
+                     : c.Pattern.size() == static_cast<std::size_t>(kPatternRecordSize);
+}
+
+Bytes ItemLibrary::SingleBufferItem() const {
+  const CopyBuffers& c = app_.State().Copies;
+  return kind_.Drums ? c.DrumKey.substr(0, kDrumLibraryRecordSize) : c.Pattern;
+}
+
+LibraryEditMenu ItemLibrary::PrepareEditMenu() const {
+  LibraryEditMenu m;
+  m.PasteAdd = SingleBufferUsable();
+  m.Copy = m.Cut = m.Delete = CurrentRow != 0;
+  return m;
+}
+
+void ItemLibrary::Copy() {
+  if (CurrentRow <= 0 || CurrentRow > static_cast<int>(Items.size())) return;
+  const Bytes& item = Items[static_cast<std::size_t>(CurrentRow - 1)];
+  CopyBuffers& c = app_.State().Copies;
+  if (kind_.Drums)
+    CopyDrumKeyToBuffer(c, item, app_.Drums().GetKeySampleNames(item.substr(0, kDrumKeyRecordSize)));
+  else
+    CopyPatternToBuffer(c, item);
+  RangeCopy.clear();
+  if (SelectionEnd == 0) SelectionEnd = 1;
+  if (SelectionEnd != CurrentRow) {
+    std::vector<std::string> range;
+    CopyCollectionRange(CurrentRow, SelectionEnd, Items, range);
+    RangeCopy.assign(range.begin(), range.end());
+  }
+  Notify();
+}
+
+void ItemLibrary::AddLibraryItem(const Bytes& item) {
+  const int pos = CurrentRow <= 0 ? 1 : CurrentRow;
+  if (Items.empty() || pos > static_cast<int>(Items.size())) {
+    // An empty library, or a current row past the end: the item goes last,
+    // and the next one after it.
+    Items.push_back(item);
+    CurrentRow = static_cast<int>(Items.size()) + 1;
+  } else {
+    Items.insert(Items.begin() + (pos - 1), item);
+    CurrentRow = pos + 1;
+  }
+  SelectionEnd = CurrentRow;
+}
+
+void ItemLibrary::PasteAdd() {
+  const bool range = RangeCopy.size() >= 2;
+  if (!range && !SingleBufferUsable()) return;
+  Modified = true;
+  if (!range) {
+    AddLibraryItem(SingleBufferItem());
+  } else {
+    const std::vector<Bytes> items = RangeCopy;
+    for (const Bytes& item : items) AddLibraryItem(item);
+  }
+  Notify();
+}
+
+void ItemLibrary::Delete() {
+  if (CurrentRow <= 0) return;
+  Modified = true;
+  ItemRows rows(Items);
+  std::vector<std::string>& items = Items;
+  RemoveGridRows(CurrentRow, SelectionEnd <= 0 ? CurrentRow : SelectionEnd, rows, items);
+  CurrentRow = std::min(CurrentRow, static_cast<int>(Items.size()));
+  SelectionEnd = CurrentRow;
+  Notify();
+}
+
+void ItemLibrary::Cut() {
+  if (CurrentRow <= 0) return;
+  Copy();
+  Delete();
+}
+
+void ItemLibrary::Sort() {
+  std::vector<std::string> texts;
+  for (std::size_t i = 0; i < Items.size(); ++i)
+    texts.push_back(rec::Mid(Items[i], kind_.NamePos, kind_.SortLength) + std::to_string(i));
+  std::stable_sort(texts.begin(), texts.end(), LessNoCase);
+  std::vector<Bytes> sorted;
+  for (const std::string& t : texts) {
+    // The key is a fixed width (a shorter item's key is all it holds).
+    std::size_t digits = t.size();
+    while (digits > 0 && std::isdigit(static_cast<unsigned char>(t[digits - 1]))) --digits;
+    const std::size_t i = static_cast<std::size_t>(std::stoul(t.substr(digits)));
+    if (i < Items.size()) sorted.push_back(Items[i]);
+  }
+  if (sorted.size() == Items.size()) Items = std::move(sorted);
+  Notify();
+}
+
+void ItemLibrary::SwapRows(int a, int b) {
+  ItemRows rows(Items);
+  int changed = Modified ? 1 : 0;
+  SwapGridRows(a, b, rows, Items, changed);
+  Modified = changed != 0;
+  Notify();
+}
+
+void ItemLibrary::Rename(int row, const std::string& text) {
+  if (row <= 0 || row > static_cast<int>(Items.size())) return;
+  Bytes& item = Items[static_cast<std::size_t>(row - 1)];
+  std::string name = text.substr(0, static_cast<std::size_t>(kind_.NameLength));
+  name.resize(static_cast<std::size_t>(kind_.NameLength), ' ');
+  if (item.size() < static_cast<std::size_t>(kind_.NamePos - 1 + kind_.NameLength))
+    item.resize(static_cast<std::size_t>(kind_.NamePos - 1 + kind_.NameLength), ' ');
+  rec::Put(item, kind_.NamePos, name);
+  Notify();
+}
+
+void ItemLibrary::SendItem(int row) {
+  if (row <= 0 || row > static_cast<int>(Items.size())) return;
+  const Bytes& item = Items[static_cast<std::size_t>(row - 1)];
+  if (kind_.Drums) {
+    DrumKits& drums = app_.Drums();
+    if (!drums.CurrentIsUserKit()) {
+      app_.Ui().ShowMessage("Current Drum Kit is ROM Drumkit!\nSelect User Drum Kit first.");
+      return;
+    }
+    drums.PasteDrumKey(item.substr(0, kDrumKeyRecordSize));
+    return;
+  }
+  SendLibraryPattern(item);
+}
+
+void ItemLibrary::SendLibraryPattern(const Bytes& item) {
+  if (item.size() != static_cast<std::size_t>(kPatternRecordSize)) return;
+  const int pattern = app_.State().Edit.CurrentPattern;
+  const ModelProfile& p = app_.Profile();
+  if (pattern < p.FirstUserPattern) {
+    app_.Ui().ShowMessage("Current pattern is not a User Pattern!\nSelect User Pattern first.");
+    return;
+  }
+  if (pattern >= static_cast<int>(app_.Image().Patterns.size())) return;
+  if (AskBeforeReplace == -1) {
+    bool doNotShowAgain = false;
+    if (!app_.Ui().ShowConfirm("User Pattern " + GetPatternName(app_.Image(), pattern) + " will be replaced!", true,
+                               &doNotShowAgain))
+      return;
+    AskBeforeReplace = doNotShowAgain ? 0 : -1;
+  }
+  app_.Midi().SendPatternSlot(item, pattern - p.FirstUserPattern, true);
+  app_.Image().Patterns[static_cast<std::size_t>(pattern)] = item;
+}
+
+void ItemLibrary::AddCurrent() {
+  Bytes item;
+  if (kind_.Drums) {
+    DrumKits& drums = app_.Drums();
+    if (!drums.CurrentIsUserKit()) {
+      app_.Ui().ShowMessage("Current Drum Kit is ROM Drumkit!\nSelect User Drum Kit first.");
+      return;
+    }
+    const Bytes key = drums.CurrentKeyRecord();
+    item = MakeDrumLibraryRecord(key, drums.GetKeySampleNames(key));
+  } else {
+    const int pattern = app_.State().Edit.CurrentPattern;
+    if (pattern < app_.Profile().FirstUserPattern) {
+      QuestionOptions o;
+      o.showCancel = false;
+      app_.Ui().ShowQuestion("Current pattern is not a User Pattern!", o);
+      return;
+    }
+    if (pattern >= static_cast<int>(app_.Image().Patterns.size())) return;
+    item = app_.Image().Patterns[static_cast<std::size_t>(pattern)];
+    item.resize(static_cast<std::size_t>(kPatternRecordSize), '\0');
+  }
+  Modified = true;
+  AddLibraryItem(item);
+  Notify();
+}
+
+void ItemLibrary::MENUSHORT(char key) {
+  switch (std::tolower(static_cast<unsigned char>(key))) {
+    case 'o': LoadLibrary(); break;
+    case 's': Save(); break;
+    case 'c': Copy(); break;
+    case 'x': Cut(); break;
+    case 'v': PasteAdd(); break;
+    case '.': Delete(); break;
+    default: break;
+  }
+}
+
+}  // namespace pel

@@ -1,0 +1,114 @@
+// The drum sound library (PhanDrm) and the pattern library (PhanArp): one
+// model for both, told apart by their kind (item size, where the name lies,
+// the sort key, captions, file kinds). A library is an ordered list of items
+// shown in a grid whose row r (from 1) is item r; row 0 is the header. It
+// lives for the whole run, whether its window is shown or not.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/bytes.h"
+
+namespace pel {
+
+class Application;
+
+struct LibraryKind {
+  bool Drums = true;
+  int ItemSize = 0;
+  int NamePos = 0;  // 1-based
+  int NameLength = 0;
+  int SortLength = 0;  // the sort key starts at NamePos
+  const char* StartCaption = "";
+  const char* HeaderSuffix = "";  // after ModelName
+  const char* LoadedCaption = "";  // after ModelName, before the path
+  const char* SavedCaption = "";
+  const char* NewCaption = "";
+  const char* NewQuestion = "";
+  const char* LoadQuestion = "";
+  int LoadKind = 0;
+  int SaveKind = 0;
+  const char* Extension = "";
+  const char* ListFile = "";
+  const char* AddCaption = "";
+  int ShortcutWindow = 0;
+};
+
+const LibraryKind& DrumLibraryKind();
+const LibraryKind& PatternLibraryKind();
+
+struct LibraryEditMenu {
+  bool Copy = false, PasteAdd = false, Cut = false, Delete = false, Sort = true;
+};
+
+class ItemLibrary {
+ public:
+  ItemLibrary(Application& app, const LibraryKind& kind);
+
+  const LibraryKind& Kind() const { return kind_; }
+
+  std::vector<Bytes> Items;  // DrumLibraryItems / PatternLibraryItems
+  std::string Path;          // the file last loaded or saved
+  bool Modified = false;
+  std::vector<Bytes> RangeCopy;  // CopyItemDrmSnd / CopyItemPat
+  std::string Caption;
+  int AskBeforeReplace = -1;  // the pattern window asks while this is -1
+  std::vector<std::string> IniLines;  // LibraryIniLines
+  bool LoadedFlag = false;
+
+  // The grid's current row and the other end of its selection (rows).
+  int CurrentRow = 0;
+  int SelectionEnd = 0;
+
+  int RowCount() const { return static_cast<int>(Items.size()) + 1; }
+  std::string NameOf(const Bytes& item) const;
+  std::string HeaderText() const;
+
+  // The window was built or is closed for good.
+  void Loaded();
+  void Unloaded();
+
+  bool Load_Lib_Files(const std::string& path);
+  void LoadLibrary();  // "&Load Library"
+  void DropFile(const std::string& path) { Load_Lib_Files(path); }
+  void Save();
+  void SaveAs();
+  void New();
+  void Copy();
+  void PasteAdd();
+  void Cut();
+  void Delete();
+  void Sort();
+  void SwapRows(int a, int b);
+  void Rename(int row, const std::string& text);
+  void SendItem(int row);  // the send cell of a row
+  // The pattern window's send: the item replaces the current user pattern.
+  void SendLibraryPattern(const Bytes& item);
+  void AddCurrent();       // mnpFile(1)
+  void AddLibraryItem(const Bytes& item);
+  LibraryEditMenu PrepareEditMenu() const;
+  // Ctrl shortcuts by the key's character.
+  void MENUSHORT(char key);
+
+  std::function<void()> Changed;
+
+ private:
+  void Notify();
+  bool WriteLibrary();
+  bool SingleBufferUsable() const;
+  Bytes SingleBufferItem() const;
+
+  Application& app_;
+  const LibraryKind& kind_;
+};
+
+// The two libraries of the program.
+struct ItemLibraries {
+  explicit ItemLibraries(Application& app) : Drums(app, DrumLibraryKind()), Patterns(app, PatternLibraryKind()) {}
+  ItemLibrary Drums;
+  ItemLibrary Patterns;
+};
+
+}  // namespace pel

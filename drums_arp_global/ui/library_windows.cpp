@@ -1,0 +1,366 @@
+#include "drums_arp_global/ui/library_windows.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTableWidget>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "app/application.h"
+#include "app/key_routing.h"
+#include "app/ui/key_event_router.h"
+#include "app/ui/text.h"
+#include "app/ui/value_controls.h"
+#include "banks/ui/library_grid.h"
+#include "drums_arp_global/item_library.h"
+
+namespace pel {
+namespace {
+
+using ui::BytesFromText;
+using ui::TextFromBytes;
+
+constexpr int kTwipsPerPixel = 15;
+int Px(int twips) { return twips / kTwipsPerPixel; }
+
+QString Q(const std::string& s) { return TextFromBytes(s); }
+
+// The send picture (Image2): a small arrow into a box.
+QPixmap SendPicture() {
+  QPixmap p(22, 14);
+  p.fill(Qt::transparent);
+  QPainter g(&p);
+  g.setRenderHint(QPainter::Antialiasing);
+  g.setPen(QPen(QColor(40, 40, 40), 1));
+  g.setBrush(QColor(230, 200, 60));
+  g.drawRect(13, 2, 7, 10);
+  g.setBrush(QColor(40, 120, 40));
+  const QPointF arrow[7] = {{1, 5}, {7, 5}, {7, 2}, {12, 7}, {7, 12}, {7, 9}, {1, 9}};
+  g.drawPolygon(arrow, 7);
+  return p;
+}
+
+}  // namespace
+
+LibraryWindow::LibraryWindow(Application& app, ItemLibrary& library, WindowId id, QWidget* parent)
+    : QWidget(parent), app_(app), lib_(library), id_(id) {
+  setObjectName(id == WindowId::PhanDrm ? "PhanDrm" : "PhanArp");
+  SetShortcutWindowNumber(this, lib_.Kind().ShortcutWindow);
+  auto* v = new QVBoxLayout(this);
+  v->setContentsMargins(4, 4, 4, 4);
+  auto* SSPan = new QWidget(this);
+  SSPan->setObjectName("SSPan");
+  auto* bl = new QHBoxLayout(SSPan);
+  bl->setContentsMargins(0, 0, 0, 0);
+  const QString captions[3] = {"&File", Q(lib_.Kind().AddCaption), "&Edit"};
+  for (int i = 0; i < 3; ++i) {
+    auto* b = new QPushButton(captions[i], SSPan);
+    b->setObjectName(QString("mnpFile%1").arg(i));
+    b->setFocusPolicy(Qt::NoFocus);
+    mnpFile[static_cast<std::size_t>(i)] = b;
+    bl->addWidget(b);
+  }
+  bl->addStretch();
+  v->addWidget(SSPan);
+
+  GridX = new QTableWidget(0, 3, this);
+  GridX->setObjectName("GridX");
+  GridX->verticalHeader()->hide();
+  GridX->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  GridX->setSelectionMode(QAbstractItemView::ContiguousSelection);
+  GridX->setSelectionBehavior(QAbstractItemView::SelectRows);
+  GridX->verticalHeader()->setDefaultSectionSize(18);
+  GridX->setAcceptDrops(true);
+  GridX->viewport()->setAcceptDrops(true);
+  GridX->viewport()->installEventFilter(this);
+  GridX->viewport()->setMouseTracking(true);
+  GridX->setContextMenuPolicy(Qt::CustomContextMenu);
+  v->addWidget(GridX, 1);
+
+  Stat = new QStatusBar(this);
+  Stat->setObjectName("Stat");
+  Stat->setSizeGripEnabled(false);
+  StatPanel = new QLabel(Stat);
+  Stat->addWidget(StatPanel, 1);
+  v->addWidget(Stat);
+
+  ReText = new QLineEdit(GridX->viewport());
+  ReText->setObjectName("ReText");
+  ReText->hide();
+  SetOwnsKeys(ReText);
+  ReText->installEventFilter(this);
+
+  mnuFile = new QMenu("&File", this);
+  // The Ctrl keys reach the window through MENUSHORT; the menus only show them.
+  auto fileItem = [this](const QString& caption, void (ItemLibrary::*member)()) {
+    QAction* a = mnuFile->addAction(caption);
+    connect(a, &QAction::triggered, this, [this, member] { Command(member); });
+  };
+  fileItem("&New", &ItemLibrary::New);
+  fileItem("&Load Library\tCtrl+O", &ItemLibrary::LoadLibrary);
+  fileItem("Save\tCtrl+S", &ItemLibrary::Save);
+  fileItem("&Save Library As...", &ItemLibrary::SaveAs);
+  mnuFile->addSeparator();
+  QAction* exit = mnuFile->addAction("&Exit");
+  connect(exit, &QAction::triggered, this, [this] { hide(); });
+
+  mnuEdit = new QMenu("&Edit", this);
+  const struct {
+    const char* caption;
+    const char* keys;
+    void (ItemLibrary::*member)();
+  } edits[5] = {{"&Copy", "Ctrl+C", &ItemLibrary::Copy},
+                {"&Paste Add", "Ctrl+V", &ItemLibrary::PasteAdd},
+                {"C&ut", "Ctrl+X", &ItemLibrary::Cut},
+                {"&Delete", "Del", &ItemLibrary::Delete},
+                {"Sort", "", &ItemLibrary::Sort}};
+  for (int i = 0; i < 5; ++i) {
+    QAction* a = mnuEdit->addAction(QString(edits[i].caption) + (edits[i].keys[0] ? QString("\t") + edits[i].keys : ""));
+    const auto member = edits[i].member;
+    const bool sort = i == 4;
+    connect(a, &QAction::triggered, this, [this, member, sort] {
+      if (sort) QApplication::setOverrideCursor(Qt::WaitCursor);
+      Command(member);
+      if (sort) QApplication::restoreOverrideCursor();
+    });
+    editItems_[static_cast<std::size_t>(i)] = a;
+  }
+
+  connect(mnpFile[0], &QPushButton::clicked, this,
+          [this] { mnuFile->popup(mnpFile[0]->mapToGlobal(QPoint(0, mnpFile[0]->height()))); });
+  connect(mnpFile[1], &QPushButton::clicked, this, [this] { Command(&ItemLibrary::AddCurrent); });
+  connect(mnpFile[2], &QPushButton::clicked, this,
+          [this] { PreparedEditMenu()->popup(mnpFile[2]->mapToGlobal(QPoint(0, mnpFile[2]->height()))); });
+  connect(GridX, &QTableWidget::customContextMenuRequested, this,
+          [this](const QPoint& at) { PreparedEditMenu()->popup(GridX->viewport()->mapToGlobal(at)); });
+  connect(GridX, &QTableWidget::cellClicked, this, [this](int row, int column) {
+    if (refreshing_ || column != 2) return;
+    lib_.SendItem(row + 1);
+  });
+  connect(GridX, &QTableWidget::cellDoubleClicked, this, [this](int row, int column) {
+    if (column != 1) return;
+    GridX->setCurrentCell(row, column);
+    ShowRenameOverCell(GridX, ReText);
+  });
+  connect(GridX, &QTableWidget::currentCellChanged, this, [this](int row, int column, int oldRow, int oldColumn) {
+    if (QTableWidgetItem* old = GridX->item(oldRow, oldColumn); old && oldColumn != 2)
+      old->setBackground(ColourFromBbggrr(0xC0C0C0));
+    if (QTableWidgetItem* now = GridX->item(row, column); now && column != 2)
+      now->setBackground(ColourFromBbggrr(0x808080));
+  });
+  connect(ReText, &QLineEdit::returnPressed, this, [this] { EndRename(); });
+
+  lib_.Changed = [this] { Refresh(); };
+  app_.Windows().Register(id_, this);
+  app_.Windows().SetOpen(id_, true);
+  lib_.Loaded();
+  resize(Px(390 + 4390 + 510 + 360) + 8, Px(6000));
+  Set_Bar();
+  Refresh();
+}
+
+LibraryWindow::~LibraryWindow() {
+  lib_.Changed = nullptr;
+  app_.Windows().Unregister(id_, this);
+}
+
+void LibraryWindow::ShowWindow() {
+  setWindowState(windowState() & ~Qt::WindowMinimized);
+  show();
+  raise();
+  activateWindow();
+}
+
+void LibraryWindow::UnloadWindow() {
+  app_.Windows().SetOpen(id_, false);
+  lib_.Unloaded();
+  deleteLater();
+}
+
+void LibraryWindow::closeEvent(QCloseEvent* e) {
+  if (app_.Windows().IsOpen(id_)) {
+    e->ignore();
+    hide();
+    return;
+  }
+  QWidget::closeEvent(e);
+}
+
+void LibraryWindow::keyPressEvent(QKeyEvent* e) {
+  if (e->key() == Qt::Key_Escape) {
+    close();
+    return;
+  }
+  QWidget::keyPressEvent(e);
+}
+
+void LibraryWindow::resizeEvent(QResizeEvent* e) {
+  QWidget::resizeEvent(e);
+  if (height() < Px(2000)) resize(width(), Px(2000));
+  GridX->setColumnWidth(1, std::max(Px(600), GridX->width() - Px(1260)));
+}
+
+void LibraryWindow::Set_Bar() {
+  GridX->setColumnWidth(0, Px(390));
+  GridX->setColumnWidth(1, Px(4390));
+  GridX->setColumnWidth(2, Px(510));
+  GridX->setHorizontalHeaderLabels({"", Q(lib_.HeaderText()), "Send"});
+  for (int c = 0; c < 3; ++c)
+    if (QTableWidgetItem* h = GridX->horizontalHeaderItem(c)) h->setForeground(ColourFromBbggrr(0xC00000));
+}
+
+void LibraryWindow::Refresh() {
+  refreshing_ = true;
+  setWindowTitle(Q(lib_.Caption));
+  const int rows = static_cast<int>(lib_.Items.size());
+  GridX->setRowCount(rows);
+  static const QPixmap send = SendPicture();
+  for (int r = 0; r < rows; ++r) {
+    auto cell = [this, r](int c) {
+      QTableWidgetItem* item = GridX->item(r, c);
+      if (!item) {
+        item = new QTableWidgetItem;
+        GridX->setItem(r, c, item);
+      }
+      return item;
+    };
+    QTableWidgetItem* number = cell(0);
+    number->setText(QString::number(r));
+    number->setTextAlignment(Qt::AlignCenter);
+    number->setForeground(ColourFromBbggrr(0xC00000));
+    cell(1)->setText(Q(lib_.NameOf(lib_.Items[static_cast<std::size_t>(r)])));
+    QTableWidgetItem* s = cell(2);
+    s->setData(Qt::DecorationRole, send);
+    s->setForeground(ColourFromBbggrr(0x808080));
+    s->setBackground(ColourFromBbggrr(0xC0C0C0));
+    s->setTextAlignment(Qt::AlignCenter);
+  }
+  const int current = std::clamp(lib_.CurrentRow, 0, rows);
+  if (current >= 1) {
+    GridX->setCurrentCell(current - 1, std::max(0, GridX->currentColumn()));
+  } else {
+    GridX->setCurrentCell(-1, -1);
+  }
+  refreshing_ = false;
+}
+
+void LibraryWindow::TakeSelection() {
+  lib_.CurrentRow = GridX->currentRow() + 1;
+  lib_.SelectionEnd = lib_.CurrentRow;
+  const QList<QTableWidgetSelectionRange> ranges = GridX->selectedRanges();
+  if (!ranges.isEmpty() && lib_.CurrentRow > 0) {
+    const int top = ranges.front().topRow() + 1, bottom = ranges.front().bottomRow() + 1;
+    lib_.SelectionEnd = lib_.CurrentRow == top ? bottom : top;
+  }
+}
+
+void LibraryWindow::Command(void (ItemLibrary::*member)()) {
+  if (ReText->isVisible()) return;
+  TakeSelection();
+  (lib_.*member)();
+}
+
+QMenu* LibraryWindow::PreparedEditMenu() {
+  TakeSelection();
+  const LibraryEditMenu m = lib_.PrepareEditMenu();
+  editItems_[0]->setEnabled(m.Copy);
+  editItems_[1]->setEnabled(m.PasteAdd);
+  editItems_[2]->setEnabled(m.Cut);
+  editItems_[3]->setEnabled(m.Delete);
+  editItems_[4]->setEnabled(m.Sort);
+  return mnuEdit;
+}
+
+void LibraryWindow::MenuShort(int key) {
+  const char c = static_cast<char>(std::tolower(key & 0x7F));
+  if (c != 'o' && c != 's' && ReText->isVisible()) return;
+  if (c == 'o' && ReText->isVisible()) return;
+  TakeSelection();
+  lib_.MENUSHORT(c);
+}
+
+void LibraryWindow::EndRename() {
+  if (!ReText->isVisible()) return;
+  ReText->hide();
+  const int row = ReText->property("tag").toString().toInt();
+  lib_.Rename(row, BytesFromText(ReText->text()));
+}
+
+bool LibraryWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == ReText && event->type() == QEvent::FocusOut && ReText->isVisible()) EndRename();
+  if (watched == GridX->viewport()) {
+    switch (event->type()) {
+      case QEvent::DragEnter: {
+        auto* e = static_cast<QDragEnterEvent*>(event);
+        if (e->mimeData()->hasUrls()) e->acceptProposedAction();
+        return true;
+      }
+      case QEvent::Drop: {
+        auto* e = static_cast<QDropEvent*>(event);
+        const QList<QUrl> urls = e->mimeData()->urls();
+        if (!urls.isEmpty() && urls.front().isLocalFile()) lib_.DropFile(BytesFromText(urls.front().toLocalFile()));
+        return true;
+      }
+      case QEvent::MouseButtonPress: {
+        auto* e = static_cast<QMouseEvent*>(event);
+        dragging_ = e->button() == Qt::LeftButton && e->pos().x() < Px(390);
+        if (dragging_) {
+          const int row = GridX->rowAt(e->pos().y());
+          dragFrom_ = row >= 0 ? row + 1 : 1;
+        }
+        break;
+      }
+      case QEvent::MouseMove: {
+        auto* e = static_cast<QMouseEvent*>(event);
+        if (dragging_ && (e->buttons() & Qt::LeftButton) && e->pos().x() < Px(390)) {
+          GridX->viewport()->setCursor(Qt::SizeVerCursor);
+          const int to = GridX->rowAt(e->pos().y());
+          auto nameAt = [this](int row) {
+            const QTableWidgetItem* item = GridX->item(row, 1);
+            return item ? item->text() : QString();
+          };
+          StatPanel->setText(" " + nameAt(dragFrom_ - 1) + " <-> " + nameAt(to));
+        } else {
+          GridX->viewport()->unsetCursor();
+          StatPanel->clear();
+        }
+        break;
+      }
+      case QEvent::MouseButtonRelease: {
+        auto* e = static_cast<QMouseEvent*>(event);
+        if (dragging_ && e->button() == Qt::LeftButton) {
+          dragging_ = false;
+          GridX->viewport()->unsetCursor();
+          StatPanel->clear();
+          const int to = GridX->rowAt(e->pos().y());
+          if (to >= 0 && to + 1 != dragFrom_) lib_.SwapRows(dragFrom_, to + 1);
+        }
+        break;
+      }
+      default: break;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+PhanDrm::PhanDrm(Application& app, QWidget* parent)
+    : LibraryWindow(app, app.Libraries().Drums, WindowId::PhanDrm, parent) {}
+
+PhanArp::PhanArp(Application& app, QWidget* parent)
+    : LibraryWindow(app, app.Libraries().Patterns, WindowId::PhanArp, parent) {}
+
+}  // namespace pel

@@ -1,0 +1,81 @@
+// The drum sound library window PhanDrm and the pattern library window
+// PhanArp: twins over one library model (drums_arp_global/item_library.h).
+#pragma once
+
+#include <QWidget>
+#include <array>
+
+#include "app/window_registry.h"
+
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QStatusBar;
+class QTableWidget;
+class QAction;
+
+namespace pel {
+
+class Application;
+class ItemLibrary;
+
+class LibraryWindow : public QWidget, public ManagedWindow {
+  Q_OBJECT
+ public:
+  LibraryWindow(Application& app, ItemLibrary& library, WindowId id, QWidget* parent = nullptr);
+  ~LibraryWindow() override;
+
+  void ShowWindow() override;
+  void HideWindow() override { hide(); }
+  void UnloadWindow() override;
+  void MenuShort(int key) override;
+
+  // Lays out the grid's columns, header and numbers.
+  void Set_Bar();
+  // The Edit menu as prepared for the current row.
+  QMenu* PreparedEditMenu();
+
+  QTableWidget* GridX = nullptr;
+  QLineEdit* ReText = nullptr;
+  std::array<QPushButton*, 3> mnpFile{};
+  QStatusBar* Stat = nullptr;
+  QLabel* StatPanel = nullptr;
+  QMenu* mnuFile = nullptr;
+  QMenu* mnuEdit = nullptr;
+
+ protected:
+  void closeEvent(QCloseEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void Refresh();
+  // The model's current row and selection end from the grid's.
+  void TakeSelection();
+  void EndRename();
+  void Command(void (ItemLibrary::*member)());
+
+  Application& app_;
+  ItemLibrary& lib_;
+  WindowId id_;
+  bool refreshing_ = false;
+  int dragFrom_ = 1;
+  bool dragging_ = false;
+  std::array<QAction*, 5> editItems_{};
+};
+
+class PhanDrm : public LibraryWindow {
+  Q_OBJECT
+ public:
+  PhanDrm(Application& app, QWidget* parent = nullptr);
+};
+
+class PhanArp : public LibraryWindow {
+  Q_OBJECT
+ public:
+  PhanArp(Application& app, QWidget* parent = nullptr);
+};
+
+}  // namespace pel

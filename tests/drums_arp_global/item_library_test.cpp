@@ -1,0 +1,235 @@
+#include "drums_arp_global/item_library.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "app/file_io.h"
+#include "app/initial_records.h"
+#include "banks/copy_buffers.h"
+#include "drums_arp_global/drum_kit_records.h"
+#include "drums_arp_global/drum_kits.h"
+#include "support/scripted_file_chooser.h"
+#include "support/standin_session.h"
+
+namespace pel {
+namespace {
+
+using test::StandInSession;
+
+// A drum library item whose label starts with the text.
+Bytes DrumItem(const std::string& label, int fill = 0) { return MakeDrumLibraryRecord(Bytes(32, char(fill)), label); }
+
+Bytes PatternItem(const std::string& name) {
+  Bytes p = MakeInitialPattern();
+  std::string n = name;
+  n.resize(16, ' ');
+  rec::Put(p, 1, n);
+  return p;
+}
+
+std::vector<std::string> Labels(const ItemLibrary& lib) {
+  std::vector<std::string> out;
+  for (const Bytes& item : lib.Items) {
+    std::string name = lib.NameOf(item);
+    while (!name.empty() && name.back() == ' ') name.pop_back();
+    out.push_back(name);
+  }
+  return out;
+}
+
+class LibraryTest : public ::testing::Test {
+ protected:
+  LibraryTest() : s(kModelTriton) { s.app.FileDialogs().SetChooser(&chooser); }
+  ItemLibrary& drums() { return s.app.Libraries().Drums; }
+  ItemLibrary& patterns() { return s.app.Libraries().Patterns; }
+  void Fill(ItemLibrary& lib, int n) {
+    lib.Items.clear();
+    for (int i = 1; i <= n; ++i) lib.Items.push_back(DrumItem("item" + std::to_string(i)));
+  }
+  std::string File(const std::string& name, std::size_t size) {
+    const auto path = s.dir.path() / name;
+    WriteWholeFile(path, Bytes(size, 'a'));
+    return path.string();
+  }
+  StandInSession s;
+  ScriptedFileChooser chooser;
+};
+
+TEST_F(LibraryTest, LoadTakesWholeItemsOnly) {
+  Fill(drums(), 2);
+  EXPECT_FALSE(drums().Load_Lib_Files(File("odd.dtl", 113)));
+  EXPECT_EQ(drums().Items.size(), 2u);
+  EXPECT_EQ(drums().Caption, "Triton Drum Library");
+  const std::string empty = File("empty.dtl", 0);
+  EXPECT_TRUE(drums().Load_Lib_Files(empty));
+  EXPECT_TRUE(drums().Items.empty());
+  EXPECT_EQ(drums().Caption, "Triton KBD Drum Sound Library - " + empty);
+  EXPECT_TRUE(drums().Load_Lib_Files(File("two.dtl", 224)));
+  EXPECT_EQ(drums().Items.size(), 2u);
+  EXPECT_TRUE(patterns().Load_Lib_Files(File("p.ptl", 640)));
+  EXPECT_EQ(patterns().Items.size(), 2u);
+  EXPECT_FALSE(patterns().Load_Lib_Files(File("q.ptl", 112)));
+}
+
+TEST_F(LibraryTest, RangePasteKeepsItsOrder) {
+  Fill(drums(), 6);
+  drums().CurrentRow = 3;
+  drums().SelectionEnd = 5;
+  drums().Copy();
+  drums().CurrentRow = 2;
+  drums().PasteAdd();
+  EXPECT_EQ(Labels(drums()), (std::vector<std::string>{"item1", "item3", "item4", "item5", "item2", "item3", "item4",
+                                                        "item5", "item6"}));
+  EXPECT_TRUE(drums().Modified);
+  // A one-row copy pastes only that row.
+  drums().CurrentRow = 1;
+  drums().SelectionEnd = 1;
+  drums().Copy();
+  EXPECT_TRUE(drums().RangeCopy.empty());
+  drums().CurrentRow = 1;
+  drums().PasteAdd();
+  EXPECT_EQ(drums().Items.size(), 10u);
+  EXPECT_EQ(Labels(drums())[0], "item1");
+  EXPECT_EQ(Labels(drums())[1], "item1");
+}
+
+TEST_F(LibraryTest, DeleteCutAndSwap) {
+  Fill(drums(), 5);
+  drums().CurrentRow = 4;
+  drums().SelectionEnd = 2;
+  drums().Delete();
+  EXPECT_EQ(Labels(drums()), (std::vector<std::string>{"item1", "item5"}));
+  Fill(drums(), 5);
+  drums().Modified = false;
+  drums().SwapRows(4, 1);
+  EXPECT_EQ(Labels(drums())[0], "item4");
+  EXPECT_EQ(Labels(drums())[3], "item1");
+  EXPECT_TRUE(drums().Modified);
+  const auto before = drums().Items;
+  drums().SwapRows(0, 2);  // the header exchanges nothing
+  EXPECT_TRUE(drums().Items == before);
+}
+
+TEST_F(LibraryTest, SortKeepsEqualKeysInNumberTextOrder) {
+  drums().Items.clear();
+  for (int i = 0; i < 12; ++i) drums().Items.push_back(DrumItem("same", i));
+  drums().Sort();
+  std::vector<int> order;
+  for (const Bytes& item : drums().Items) order.push_back(rec::Get(item, 1));
+  EXPECT_EQ(order, (std::vector<int>{0, 1, 10, 11, 2, 3, 4, 5, 6, 7, 8, 9}));
+  drums().Items = {DrumItem("b"), DrumItem("A"), DrumItem("c")};
+  drums().Sort();
+  EXPECT_EQ(Labels(drums()), (std::vector<std::string>{"A", "b", "c"}));
+}
+
+TEST_F(LibraryTest, SaveWithAShortPathAsksForOne) {
+  Fill(drums(), 2);
+  drums().Path = "a.dt";
+  const std::string target = (s.dir.path() / "lib.DTL").string();
+  chooser.Answers = {target};
+  drums().Save();
+  ASSERT_EQ(chooser.Shown.size(), 1u);
+  EXPECT_TRUE(chooser.Shown[0].Save);
+  Bytes written;
+  ASSERT_TRUE(ReadWholeFile(target, written));
+  EXPECT_EQ(written.size(), 224u);
+  EXPECT_FALSE(drums().Modified);
+  // A path in capitals is written without asking.
+  Fill(drums(), 3);
+  drums().Save();
+  EXPECT_EQ(chooser.Shown.size(), 1u);
+  ASSERT_TRUE(ReadWholeFile(target, written));
+  EXPECT_EQ(written.size(), 336u);
+  EXPECT_EQ(drums().Caption, "Triton KBD Drum Sound Library - " + target);
+  patterns().Path = (s.dir.path() / "x.ptl").string();
+  patterns().Items = {PatternItem("P")};
+  patterns().Save();
+  EXPECT_EQ(patterns().Caption, "Triton KBD Patern Library - " + patterns().Path);
+}
+
+TEST_F(LibraryTest, SendingRefusesGmKitsAndPresets) {
+  drums().Items = {DrumItem("x")};
+  s.app.State().Edit.CurrentDrumKit = 64;
+  drums().SendItem(1);
+  ASSERT_EQ(s.prompts.Messages.size(), 1u);
+  EXPECT_EQ(s.prompts.Messages[0], "Current Drum Kit is ROM Drumkit!\nSelect User Drum Kit first.");
+  patterns().Items = {PatternItem("Pat")};
+  s.app.State().Edit.CurrentPattern = 3;
+  patterns().SendItem(1);
+  ASSERT_EQ(s.prompts.Messages.size(), 2u);
+  EXPECT_EQ(s.prompts.Messages[1], "Current pattern is not a User Pattern!\nSelect User Pattern first.");
+  EXPECT_TRUE(s.SentWith(0x53).empty());
+  EXPECT_TRUE(s.SentWith(0x69).empty());
+}
+
+TEST_F(LibraryTest, SendingAPatternAsksUntilToldNotTo) {
+  patterns().Items = {PatternItem("Pat")};
+  s.app.State().Edit.CurrentPattern = 7;
+  s.prompts.Answers = {false};
+  patterns().SendItem(1);
+  EXPECT_TRUE(s.SentWith(0x69).empty());
+  s.prompts.TickDoNotShowAgain = true;
+  patterns().SendItem(1);
+  ASSERT_EQ(s.SentWith(0x69).size(), 1u);
+  EXPECT_EQ(rec::Get(s.SentWith(0x69)[0], 8), 2);  // user pattern 2
+  EXPECT_EQ(rec::Mid(s.app.Image().Patterns[7], 1, 3), "Pat");
+  patterns().SendItem(1);
+  EXPECT_EQ(s.prompts.Questions.size(), 2u);
+  EXPECT_EQ(s.SentWith(0x69).size(), 2u);
+}
+
+TEST_F(LibraryTest, SendingADrumSoundPastesTheKey) {
+  s.app.Image().DrumKits[3] = MakeEmptyDrumKitData();
+  s.app.State().Edit.CurrentDrumKit = 3;
+  s.app.Drums().CurrentDrumKey = 60;
+  Bytes key(32, '\0');
+  rec::Set(key, 4, 40);
+  drums().Items = {MakeDrumLibraryRecord(key, "snare")};
+  drums().SendItem(1);
+  EXPECT_EQ(DrumKeyRecordOf(s.app.Image().DrumKits[3], 60), key);
+  EXPECT_FALSE(s.SentWith(0x53).empty());
+}
+
+TEST_F(LibraryTest, AddCurrentAndRename) {
+  s.app.Image().DrumKits[3] = MakeEmptyDrumKitData();
+  s.app.State().Edit.CurrentDrumKit = 3;
+  drums().AddCurrent();
+  ASSERT_EQ(drums().Items.size(), 1u);
+  EXPECT_EQ(drums().Items[0].size(), 112u);
+  EXPECT_EQ(drums().NameOf(drums().Items[0]).substr(0, 9), " ROM:000 ");
+  drums().Rename(1, std::string(90, 'z'));
+  EXPECT_EQ(drums().NameOf(drums().Items[0]), std::string(80, 'z'));
+  patterns().Items = {PatternItem("Old")};
+  patterns().Rename(1, "New");
+  EXPECT_EQ(patterns().NameOf(patterns().Items[0]), "New             ");
+  s.app.State().Edit.CurrentPattern = 2;
+  patterns().AddCurrent();
+  EXPECT_EQ(patterns().Items.size(), 1u);
+  EXPECT_EQ(s.prompts.Questions.back(), "Current pattern is not a User Pattern!");
+}
+
+TEST_F(LibraryTest, EditMenuAndListFile) {
+  Fill(patterns(), 2);
+  patterns().CurrentRow = 0;
+  LibraryEditMenu m = patterns().PrepareEditMenu();
+  EXPECT_FALSE(m.Copy);
+  EXPECT_FALSE(m.PasteAdd);
+  patterns().Items = {PatternItem("A")};
+  patterns().CurrentRow = 1;
+  patterns().Copy();
+  m = patterns().PrepareEditMenu();
+  EXPECT_TRUE(m.Copy && m.Cut && m.Delete && m.PasteAdd);
+
+  WriteWholeFile(s.dir.path() / "drm_lib.ini", "one\r\ntwo\r\n");
+  drums().Loaded();
+  EXPECT_EQ(drums().IniLines, (std::vector<std::string>{"one", "two"}));
+  drums().IniLines.push_back("three");
+  drums().Unloaded();
+  Bytes text;
+  ReadWholeFile(s.dir.path() / "drm_lib.ini", text);
+  EXPECT_EQ(text, "one\r\ntwo\r\nthree\r\n");
+}
+
+}  // namespace
+}  // namespace pel

@@ -1,0 +1,263 @@
+#include "drums_arp_global/ui/drum_windows.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTableWidget>
+#include <QTest>
+
+#include "app/initial_records.h"
+#include "app/ui/key_event_router.h"
+#include "app/ui/value_controls.h"
+#include "drums_arp_global/drum_kit_records.h"
+#include "drums_arp_global/drum_kits.h"
+#include "drums_arp_global/item_library.h"
+#include "drums_arp_global/ui/library_windows.h"
+#include "support/standin_session.h"
+
+namespace pel {
+namespace {
+
+using test::StandInSession;
+
+class DrumWindowsTest : public ::testing::Test {
+ protected:
+  explicit DrumWindowsTest(int model = kModelTritonStudio) : s(model) { InstallDrumWindows(s.app, nullptr); }
+  ~DrumWindowsTest() override {
+    for (WindowId id : {WindowId::A_Drm_Voice, WindowId::PhanDrm, WindowId::PhanArp, WindowId::BANKS_Drm})
+      delete dynamic_cast<QWidget*>(s.app.Windows().Loaded(id));
+  }
+  template <typename W>
+  W* Window(WindowId id) {
+    return dynamic_cast<W*>(s.app.Windows().Get(id));
+  }
+  // (parameter, value) of the drum parameter changes sent.
+  std::vector<std::pair<int, int>> DrumChanges() const {
+    std::vector<std::pair<int, int>> out;
+    for (const Bytes& m : s.SentWith(0x53)) {
+      int v = rec::Get(m, 10) * 128 + rec::Get(m, 11);
+      if (v >= 8192) v -= 16384;
+      out.emplace_back(rec::Get(m, 9), v);
+    }
+    return out;
+  }
+  std::vector<int> ProgramKitValues() const {
+    std::vector<int> out;
+    for (const Bytes& m : s.SentWith(0x41))
+      if (rec::Get(m, 8) == 2 && rec::Get(m, 10) == 1) out.push_back(rec::Get(m, 11) * 128 + rec::Get(m, 12));
+    return out;
+  }
+  void ClickItem(QListWidget* list, int row) {
+    QListWidgetItem* item = list->item(row);
+    ASSERT_NE(item, nullptr);
+    list->scrollToItem(item);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
+  }
+  int RowEndingWith(QListWidget* list, const QString& tail) {
+    for (int i = 0; i < list->count(); ++i)
+      if (list->item(i)->text().endsWith(tail)) return i;
+    return -1;
+  }
+
+  StandInSession s;
+};
+
+TEST_F(DrumWindowsTest, ChoosingAKitSwitchesTheProgramsKitAndThePage) {
+  auto* w = Window<BANKS_Drm>(WindowId::BANKS_Drm);
+  ASSERT_NE(w, nullptr);
+  w->show();
+  QTest::mouseClick(w->PBnCom[0], Qt::LeftButton);
+  ASSERT_TRUE(w->BNList->isVisible());
+  ASSERT_EQ(w->BNList->count(), 144);
+  ClickItem(w->BNList, 100);
+  EXPECT_EQ(s.app.State().Edit.CurrentDrumKit, 100);
+  EXPECT_EQ(ProgramKitValues(), std::vector<int>{109});
+  EXPECT_TRUE(w->Page->isEnabled());
+  EXPECT_FALSE(w->BNList->isVisible());
+  EXPECT_EQ(w->Desc->text().left(4), "100 ");
+
+  QTest::mouseClick(w->PBnCom[1], Qt::LeftButton);
+  ASSERT_EQ(w->BNList->count(), 9);
+  EXPECT_EQ(w->BNList->item(0)->text(), "144 (GM) STANDARD");
+  ClickItem(w->BNList, 0);
+  EXPECT_EQ(s.app.State().Edit.CurrentDrumKit, 144);
+  EXPECT_EQ(ProgramKitValues(), (std::vector<int>{109, 64}));
+  EXPECT_FALSE(w->Page->isEnabled());
+  EXPECT_TRUE(s.SentWith(0x53).empty());
+}
+
+TEST_F(DrumWindowsTest, AzEntriesSendTheirSampleNumbers) {
+  s.app.State().Edit.CurrentDrumKit = 3;
+  s.app.Drums().CurrentDrumKey = 40;
+  auto* v = Window<A_Drm_Voice>(WindowId::A_Drm_Voice);
+  ASSERT_NE(v, nullptr);
+  v->show();
+  v->SortMenu()->actions()[1]->trigger();  // Sort A - Z
+  int row = RowEndingWith(v->oscList, "[040 ]");
+  ASSERT_GE(row, 0);
+  ClickItem(v->oscList, row);
+  EXPECT_EQ(DrumChanges(), (std::vector<std::pair<int, int>>{{0, 0}, {1, 40}}));
+  EXPECT_EQ(rec::GetWordBE(DrumKeyRecordOf(s.app.Image().DrumKits[3], 40), 3), 40);
+
+  QTest::mouseClick(v->SSRec[1], Qt::LeftButton);  // RAM
+  EXPECT_FALSE(v->SSRec[4]->isEnabled());
+  v->SortMenu()->actions()[1]->trigger();
+  row = RowEndingWith(v->oscList, "[1000]");
+  ASSERT_GE(row, 0);
+  ClickItem(v->oscList, row);
+  EXPECT_EQ(DrumChanges().back(), std::make_pair(1, 1000));
+  EXPECT_EQ(DrumChanges()[2], std::make_pair(0, 1));
+  EXPECT_EQ(v->Desc->text(), v->oscList->item(row)->text() + " ");
+}
+
+TEST_F(DrumWindowsTest, BoardListShowsTheTwelveBoards) {
+  auto* v = Window<A_Drm_Voice>(WindowId::A_Drm_Voice);
+  v->show();
+  QTest::mouseClick(v->SSRec[5], Qt::LeftButton);
+  EXPECT_TRUE(v->EXBList->isVisible());
+  ASSERT_EQ(v->EXBList->count(), 12);
+  EXPECT_EQ(v->EXBList->item(10)->text(), "EXB-PCM11 New 2");
+  ClickItem(v->EXBList, 8);
+  EXPECT_FALSE(v->EXBList->isVisible());
+  EXPECT_EQ(s.app.Drums().Voice().Memory, 10);
+  EXPECT_EQ(v->oscList->count(), 240);
+  EXPECT_EQ(v->oscList->item(138)->text(), "138 Conga02-Hs-EX9 2\"");
+}
+
+TEST_F(DrumWindowsTest, AReceivedChangeForAnotherKeyMovesGridAndPage) {
+  s.app.Image().DrumKits[2] = MakeEmptyDrumKitData();
+  s.app.State().Edit.CurrentDrumKit = 2;
+  s.app.Drums().OpenDrumKitsWindow();
+  auto* w = dynamic_cast<BANKS_Drm*>(s.app.Windows().Loaded(WindowId::BANKS_Drm));
+  ASSERT_NE(w, nullptr);
+  EXPECT_TRUE(w->isVisible());
+  s.link.Sent.clear();
+  s.app.Receive().ReceiveSysEx(s.app.Profile().SysExHeader + rec::Of({0x53, 2, 62, 0, 9, 0x7F, 0x6C, 0xF7}));
+  s.app.Receive().Road().DmParTmr().OnTick();
+  EXPECT_EQ(w->RKGrid->currentRow(), 62);
+  EXPECT_EQ(w->Page->KeyL->text(), "D4");
+  EXPECT_EQ(w->Page->KeyP->value(), 62);
+  EXPECT_EQ(w->Page->DrmSlider[9]->Value(), -20);
+  EXPECT_EQ(w->Page->DrmP[9]->text(), "-20");
+  EXPECT_TRUE(s.SentWith(0x53).empty());
+  // A user move of a slider sends its value.
+  w->Page->DrmSlider[24]->SetValue(99);
+  ASSERT_FALSE(DrumChanges().empty());
+  EXPECT_EQ(DrumChanges().back(), std::make_pair(24, 99));
+  EXPECT_EQ(w->Page->DrmP[24]->text(), "99");
+}
+
+TEST_F(DrumWindowsTest, LibraryWindowKeysAndAdd) {
+  KeyEventRouter keys(s.app.Keys());
+  qApp->installEventFilter(&keys);
+  s.app.Image().DrumKits[1] = MakeEmptyDrumKitData();
+  s.app.State().Edit.CurrentDrumKit = 1;
+  auto* lib = Window<PhanDrm>(WindowId::PhanDrm);
+  ASSERT_NE(lib, nullptr);
+  lib->show();
+  EXPECT_EQ(lib->windowTitle(), "Triton Drum Library");
+  QTest::mouseClick(lib->mnpFile[1], Qt::LeftButton);  // add the current drum sound
+  ASSERT_EQ(lib->GridX->rowCount(), 1);
+  EXPECT_TRUE(lib->GridX->item(0, 1)->text().startsWith(" ROM:000 "));
+  lib->GridX->setCurrentCell(0, 1);
+  QTest::keyClick(lib->GridX, Qt::Key_C, Qt::ControlModifier);
+  QTest::keyClick(lib->GridX, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(lib->GridX->rowCount(), 2);
+  lib->GridX->setCurrentCell(0, 1);
+  QTest::keyClick(lib->GridX, Qt::Key_Delete, Qt::ControlModifier);
+  EXPECT_EQ(lib->GridX->rowCount(), 1);
+  QTest::keyClick(lib, Qt::Key_Escape);
+  EXPECT_FALSE(lib->isVisible());
+  EXPECT_EQ(s.app.Windows().Loaded(WindowId::PhanDrm), lib);  // only hidden
+  qApp->removeEventFilter(&keys);
+}
+
+TEST_F(DrumWindowsTest, PatternLibrarySendsIntoTheCurrentUserPattern) {
+  auto* lib = Window<PhanArp>(WindowId::PhanArp);
+  ASSERT_NE(lib, nullptr);
+  lib->show();
+  s.app.State().Edit.CurrentPattern = 6;
+  QTest::mouseClick(lib->mnpFile[1], Qt::LeftButton);  // add the current pattern
+  ASSERT_EQ(lib->GridX->rowCount(), 1);
+  EXPECT_EQ(lib->GridX->horizontalHeaderItem(1)->text(), "Triton Studio Patterns");
+  s.app.Libraries().Patterns.Items[0].replace(0, 4, "Mine");
+  s.app.State().Edit.CurrentPattern = 9;
+  const QRect send = lib->GridX->visualItemRect(lib->GridX->item(0, 2));
+  QTest::mouseClick(lib->GridX->viewport(), Qt::LeftButton, {}, send.center());
+  ASSERT_EQ(s.SentWith(0x69).size(), 1u);
+  EXPECT_EQ(rec::Mid(s.app.Image().Patterns[9], 1, 4), "Mine");
+}
+
+}  // namespace
+}  // namespace pel
+
+namespace pel {
+namespace {
+
+TEST(LibraryWindowRename, DoubleClickRenamesAndEnterEnds) {
+  StandInSession s(kModelTriton);
+  InstallDrumWindows(s.app, nullptr);
+  ItemLibrary& model = s.app.Libraries().Patterns;
+  Bytes a = MakeInitialPattern(), b = MakeInitialPattern();
+  rec::Put(a, 1, "First           ");
+  rec::Put(b, 1, "Second          ");
+  model.Items = {a, b};
+  auto* lib = dynamic_cast<PhanArp*>(s.app.Windows().Get(WindowId::PhanArp));
+  ASSERT_NE(lib, nullptr);
+  lib->show();
+  ASSERT_EQ(lib->GridX->rowCount(), 2);
+  const QRect cell = lib->GridX->visualItemRect(lib->GridX->item(1, 1));
+  // The first click of a double click presses the cell, the second opens the box.
+  QTest::mouseClick(lib->GridX->viewport(), Qt::LeftButton, {}, cell.center());
+  QTest::mouseDClick(lib->GridX->viewport(), Qt::LeftButton, {}, cell.center());
+  ASSERT_TRUE(lib->ReText->isVisible());
+  EXPECT_EQ(lib->ReText->text(), "Second          ");
+  lib->ReText->clear();
+  QTest::keyClicks(lib->ReText, "A very long pattern name");
+  QTest::keyClick(lib->ReText, Qt::Key_Return);
+  EXPECT_FALSE(lib->ReText->isVisible());
+  EXPECT_EQ(rec::Mid(model.Items[1], 1, 16), "A very long patt");
+  EXPECT_EQ(lib->GridX->item(1, 1)->text(), "A very long patt");
+  EXPECT_FALSE(model.Modified);
+  delete lib;
+}
+
+}  // namespace
+}  // namespace pel
+
+namespace pel {
+namespace {
+
+TEST(LibraryWindowDrag, DraggingInTheNumberColumnExchangesRows) {
+  StandInSession s(kModelTriton);
+  InstallDrumWindows(s.app, nullptr);
+  ItemLibrary& model = s.app.Libraries().Drums;
+  for (int i = 0; i < 5; ++i) model.Items.push_back(MakeDrumLibraryRecord(Bytes(32, char(i)), "item" + std::to_string(i)));
+  auto* lib = dynamic_cast<PhanDrm*>(s.app.Windows().Get(WindowId::PhanDrm));
+  ASSERT_NE(lib, nullptr);
+  lib->show();
+  QWidget* port = lib->GridX->viewport();
+  const QPoint from = lib->GridX->visualItemRect(lib->GridX->item(3, 0)).center();
+  const QPoint to = lib->GridX->visualItemRect(lib->GridX->item(0, 0)).center();
+  QTest::mousePress(port, Qt::LeftButton, {}, from);
+  QMouseEvent move(QEvent::MouseMove, QPointF(to), port->mapToGlobal(QPointF(to)), Qt::NoButton, Qt::LeftButton,
+                   Qt::NoModifier);
+  QApplication::sendEvent(port, &move);
+  EXPECT_EQ(lib->StatPanel->text(), " " + lib->GridX->item(3, 1)->text() + " <-> " + lib->GridX->item(0, 1)->text());
+  QTest::mouseRelease(port, Qt::LeftButton, {}, to);
+  EXPECT_EQ(rec::Get(model.Items[0], 1), 3);
+  EXPECT_EQ(rec::Get(model.Items[3], 1), 0);
+  EXPECT_TRUE(model.Modified);
+  EXPECT_TRUE(lib->GridX->item(0, 1)->text().startsWith("item3"));
+  delete lib;
+}
+
+}  // namespace
+}  // namespace pel
