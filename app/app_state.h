@@ -20,6 +20,7 @@
 #include "effects/effect_windows.h"
 #include "files/bank_manager_images.h"
 #include "moss/moss_state.h"
+#include "param_lists/list_state.h"
 #include "program/program_state.h"
 #include "tools/tool_state.h"
 
@@ -142,6 +143,7 @@ struct AppState {
   ArpeggiatorState Arp;  // arpeggiator, pattern, EQ and valve windows
   // Damaged store files found at start (kept as NAME.bad), named once.
   std::vector<std::string> DamagedStoreFiles;
+  ParameterListState Lists;       // the program, combination and song parameter lists
 };
 
 }  // namespace pel

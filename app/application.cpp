@@ -6,6 +6,7 @@
 #include "drums_arp_global/item_library.h"
 #include "drums_arp_global/pattern_model.h"
 #include "midi/transfers.h"
+#include "param_lists/parameter_lists.h"
 #include "program/name_tables.h"
 
 namespace pel {
@@ -53,6 +54,7 @@ Application::Application(std::filesystem::path workingFolder, TimerFactory timer
     if (kit < 0 || static_cast<std::size_t>(kit) >= kits.size()) return std::string();
     return drums_->GetKeySampleNames(rec::Mid(kits[static_cast<std::size_t>(kit)], 17 + 32 * key, 32));
   };
+  lists_ = std::make_unique<ParameterLists>(*this);
 }
 
 Application::~Application() = default;

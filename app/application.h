@@ -29,6 +29,7 @@ class DrumKits;
 struct ItemLibraries;
 class Transfers;
 class PatternModel;
+class ParameterLists;
 
 class Application {
  public:
@@ -89,6 +90,8 @@ class Application {
   DrumKits& Drums() { return *drums_; }
   // The drum sound and pattern libraries.
   ItemLibraries& Libraries() { return *libraries_; }
+  // The three parameter lists, their fillers and their paced transmission.
+  ParameterLists& Lists() { return *lists_; }
 
   std::unique_ptr<Timer> MakeTimer() const;
   ModelHooks& Hooks() { return hooks_; }
@@ -141,6 +144,7 @@ class Application {
   std::unique_ptr<DrumKits> drums_;
   std::unique_ptr<ItemLibraries> libraries_;
   std::unique_ptr<PatternModel> patterns_;
+  std::unique_ptr<ParameterLists> lists_;  // plugs into transfers_
   bool modelChosen_ = false;
 };
 

@@ -22,6 +22,7 @@
 #include "moss/ui/moss_window.h"
 #include "tools/joystick.h"
 #include "tools/ui/tool_windows.h"
+#include "param_lists/ui/list_par.h"
 
 int main(int argc, char** argv) {
   QApplication qapp(argc, argv);
@@ -84,6 +85,8 @@ int main(int argc, char** argv) {
     pel::InstallToolWindows(app, mainWindow.get(), [&app] { return pel::MakeLinuxJoystick(app.MakeTimer()); });
     pel::InstallDrumWindows(app, mainWindow.get());
     pel::InstallArpGlobalWindows(app, mainWindow.get());
+    pel::InstallParameterListWindows(app, mainWindow.get());
+    pel::AddParameterListMenus(app, mainWindow->mnuMidiMenu);
     commands.Services.ShowReceive = [&app](int kind) { pel::ShowReceiveWindow(app, kind); };
     commands.Services.ShowTransmit = [&app](int kind) { pel::ShowTransmitWindow(app, kind, 0); };
     fileChooser.SetParent(mainWindow.get());

@@ -50,7 +50,7 @@ constexpr const char* kPresetMessage = "Current pattern is not a User Pattern!";
 // ---------------------------------------------------------------------------
 // Arpeggiator window
 
-A_Cnt_Arp::A_Cnt_Arp(Application& app, QWidget* owner) : ToolWindow(app, WindowId::A_Cnt_Arp, owner) {
+A_Cnt_Arp::A_Cnt_Arp(Application& app, QWidget* owner) : SubsystemWindow(app, WindowId::A_Cnt_Arp, owner) {
   setObjectName("toolwindow");
   setStyleSheet(kToolWindowStyle);
   setWindowTitle("Arpeggiator");
@@ -292,7 +292,7 @@ void A_Cnt_Arp::UpdateArpPar() {
 }
 
 void A_Cnt_Arp::showEvent(QShowEvent* event) {
-  ToolWindow::showEvent(event);
+  SubsystemWindow::showEvent(event);
   AppState& s = app_.State();
   const ModeNumbers& m = s.Profile.Modes;
   s.Arp.ArpWindowVisible = true;
@@ -306,7 +306,7 @@ void A_Cnt_Arp::showEvent(QShowEvent* event) {
 }
 
 void A_Cnt_Arp::hideEvent(QHideEvent* event) {
-  ToolWindow::hideEvent(event);
+  SubsystemWindow::hideEvent(event);
   app_.State().Arp.ArpWindowVisible = false;
 }
 
@@ -428,7 +428,7 @@ void A_Cnt_Arp::TransmitPattern() {
 // ---------------------------------------------------------------------------
 // Master EQ
 
-A_Cnt_EQ::A_Cnt_EQ(Application& app, QWidget* owner) : ToolWindow(app, WindowId::A_Cnt_EQ, owner) {
+A_Cnt_EQ::A_Cnt_EQ(Application& app, QWidget* owner) : SubsystemWindow(app, WindowId::A_Cnt_EQ, owner) {
   setObjectName("toolwindow");
   setStyleSheet(kToolWindowStyle);
   setWindowTitle("Master EQ");
@@ -499,7 +499,7 @@ A_Cnt_EQ::~A_Cnt_EQ() {
 }
 
 void A_Cnt_EQ::showEvent(QShowEvent* event) {
-  ToolWindow::showEvent(event);
+  SubsystemWindow::showEvent(event);
   AppState& s = app_.State();
   const ModeNumbers& m = s.Profile.Modes;
   s.Arp.EqWindowVisible = true;
@@ -514,7 +514,7 @@ void A_Cnt_EQ::showEvent(QShowEvent* event) {
 }
 
 void A_Cnt_EQ::hideEvent(QHideEvent* event) {
-  ToolWindow::hideEvent(event);
+  SubsystemWindow::hideEvent(event);
   app_.State().Arp.EqWindowVisible = false;
 }
 
@@ -555,7 +555,7 @@ void A_Cnt_EQ::SetValue(Ctl c, int index, int value) {
 // ---------------------------------------------------------------------------
 // Valve settings
 
-ValveSet::ValveSet(Application& app, QWidget* owner) : ToolWindow(app, WindowId::ValveSet, owner) {
+ValveSet::ValveSet(Application& app, QWidget* owner) : SubsystemWindow(app, WindowId::ValveSet, owner) {
   setObjectName("toolwindow");
   setStyleSheet(kToolWindowStyle);
   setWindowTitle("Valve Settings");
@@ -598,7 +598,7 @@ ValveSet::ValveSet(Application& app, QWidget* owner) : ToolWindow(app, WindowId:
 }
 
 void ValveSet::showEvent(QShowEvent* event) {
-  ToolWindow::showEvent(event);
+  SubsystemWindow::showEvent(event);
   const ModeNumbers& m = app_.Profile().Modes;
   const int mode = app_.State().Edit.CurrentMode;
   if (mode == m.ProgramEdit || mode == m.CombiEdit || mode == m.Sequencer) {

@@ -6,7 +6,7 @@
 
 #include <array>
 
-#include "drums_arp_global/ui/tool_window.h"
+#include "drums_arp_global/ui/subsystem_window.h"
 #include "program/program_view.h"
 
 class QListWidget;
@@ -19,7 +19,7 @@ class SwitchImage;
 class ValueLabel;
 class ValueSlider;
 
-class A_Cnt_Arp : public ToolWindow, public ProgramView {
+class A_Cnt_Arp : public SubsystemWindow, public ProgramView {
   Q_OBJECT
  public:
   A_Cnt_Arp(Application& app, QWidget* owner);
@@ -79,7 +79,7 @@ class A_Cnt_Arp : public ToolWindow, public ProgramView {
   int namesListener_ = 0;
 };
 
-class A_Cnt_EQ : public ToolWindow, public ProgramView {
+class A_Cnt_EQ : public SubsystemWindow, public ProgramView {
   Q_OBJECT
  public:
   A_Cnt_EQ(Application& app, QWidget* owner);
@@ -107,7 +107,7 @@ class A_Cnt_EQ : public ToolWindow, public ProgramView {
   void hideEvent(QHideEvent* event) override;
 };
 
-class ValveSet : public ToolWindow {
+class ValveSet : public SubsystemWindow {
   Q_OBJECT
  public:
   ValveSet(Application& app, QWidget* owner);

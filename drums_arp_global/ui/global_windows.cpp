@@ -55,7 +55,7 @@ QTableWidget* CategoryGrid(const QString& title, QWidget* parent) {
 // ---------------------------------------------------------------------------
 // Global Settings
 
-A_Cnt_Glb::A_Cnt_Glb(Application& app, QWidget* owner) : ToolWindow(app, WindowId::A_Cnt_Glb, owner) {
+A_Cnt_Glb::A_Cnt_Glb(Application& app, QWidget* owner) : SubsystemWindow(app, WindowId::A_Cnt_Glb, owner) {
   setObjectName("toolwindow");
   setStyleSheet(kToolWindowStyle);
   setWindowTitle("Global Settings");
@@ -299,7 +299,7 @@ void PopupCategoryMenu(Application& app, bool combi, const std::string& tag, QPo
 // ---------------------------------------------------------------------------
 // Audio inputs
 
-A_Cnt_Audio::A_Cnt_Audio(Application& app, QWidget* owner) : ToolWindow(app, WindowId::AudioInput, owner) {
+A_Cnt_Audio::A_Cnt_Audio(Application& app, QWidget* owner) : SubsystemWindow(app, WindowId::AudioInput, owner) {
   setObjectName("toolwindow");
   setStyleSheet(kToolWindowStyle);
   setWindowTitle("Audio Inputs");
@@ -342,7 +342,7 @@ ValueLabel* A_Cnt_Audio::Label(int pos) const {
 }
 
 void A_Cnt_Audio::showEvent(QShowEvent* event) {
-  ToolWindow::showEvent(event);
+  SubsystemWindow::showEvent(event);
   Refresh();
 }
 
@@ -369,7 +369,7 @@ void A_Cnt_Audio::Moved(int pos, int value) {
 // ---------------------------------------------------------------------------
 // User scales
 
-A_Cnt_Scale::A_Cnt_Scale(Application& app, QWidget* owner) : ToolWindow(app, WindowId::ScaleWindow, owner) {
+A_Cnt_Scale::A_Cnt_Scale(Application& app, QWidget* owner) : SubsystemWindow(app, WindowId::ScaleWindow, owner) {
   setObjectName("toolwindow");
   setStyleSheet(kToolWindowStyle);
   auto* top = new QVBoxLayout(this);

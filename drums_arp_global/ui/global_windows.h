@@ -8,7 +8,7 @@
 #include <string>
 
 #include "app/bytes.h"
-#include "drums_arp_global/ui/tool_window.h"
+#include "drums_arp_global/ui/subsystem_window.h"
 
 class QLineEdit;
 class QMenu;
@@ -21,7 +21,7 @@ class SwitchImage;
 class ValueLabel;
 class ValueSlider;
 
-class A_Cnt_Glb : public ToolWindow {
+class A_Cnt_Glb : public SubsystemWindow {
   Q_OBJECT
  public:
   A_Cnt_Glb(Application& app, QWidget* owner);
@@ -60,7 +60,7 @@ class A_Cnt_Glb : public ToolWindow {
   int renameKind_ = -1, renameRow_ = -1;
 };
 
-class A_Cnt_Audio : public ToolWindow {
+class A_Cnt_Audio : public SubsystemWindow {
   Q_OBJECT
  public:
   A_Cnt_Audio(Application& app, QWidget* owner);
@@ -81,7 +81,7 @@ class A_Cnt_Audio : public ToolWindow {
   bool updating_ = false;
 };
 
-class A_Cnt_Scale : public ToolWindow {
+class A_Cnt_Scale : public SubsystemWindow {
   Q_OBJECT
  public:
   A_Cnt_Scale(Application& app, QWidget* owner);

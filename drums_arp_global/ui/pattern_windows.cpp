@@ -204,7 +204,7 @@ void PatternCanvas::mouseDoubleClickEvent(QMouseEvent* event) {
 // ---------------------------------------------------------------------------
 // Pattern Edit
 
-BANKS_Arp::BANKS_Arp(Application& app, QWidget* owner) : ToolWindow(app, WindowId::BANKS_Arp, owner) {
+BANKS_Arp::BANKS_Arp(Application& app, QWidget* owner) : SubsystemWindow(app, WindowId::BANKS_Arp, owner) {
   setObjectName("toolwindow");
   setStyleSheet(kToolWindowStyle);
   setWindowTitle("Pattern Edit");
@@ -377,7 +377,7 @@ void BANKS_Arp::RefreshNames(int first, int last) {
 }
 
 void BANKS_Arp::showEvent(QShowEvent* event) {
-  ToolWindow::showEvent(event);
+  SubsystemWindow::showEvent(event);
   app_.State().Arp.PatternEditWindowVisible = true;
   Canvas->WideTone = -1;
   app_.State().Run.ApplyingReceivedData = true;
@@ -387,7 +387,7 @@ void BANKS_Arp::showEvent(QShowEvent* event) {
 }
 
 void BANKS_Arp::hideEvent(QHideEvent* event) {
-  ToolWindow::hideEvent(event);
+  SubsystemWindow::hideEvent(event);
   app_.State().Arp.PatternEditWindowVisible = false;
 }
 
@@ -577,7 +577,7 @@ class PianoKeys : public QWidget {
 
 }  // namespace
 
-A_Cnt_PatMap::A_Cnt_PatMap(Application& app, QWidget* owner) : ToolWindow(app, WindowId::PatternToneMap, owner) {
+A_Cnt_PatMap::A_Cnt_PatMap(Application& app, QWidget* owner) : SubsystemWindow(app, WindowId::PatternToneMap, owner) {
   setObjectName("toolwindow");
   setStyleSheet(kToolWindowStyle);
   setWindowTitle("Pattern Tone Map");
@@ -653,13 +653,13 @@ void A_Cnt_PatMap::Show_Me() {
 }
 
 void A_Cnt_PatMap::showEvent(QShowEvent* event) {
-  ToolWindow::showEvent(event);
+  SubsystemWindow::showEvent(event);
   app_.State().Arp.PatternToneMapVisible = true;
   Show_Me();
 }
 
 void A_Cnt_PatMap::hideEvent(QHideEvent* event) {
-  ToolWindow::hideEvent(event);
+  SubsystemWindow::hideEvent(event);
   app_.State().Arp.PatternToneMapVisible = false;
 }
 

@@ -9,7 +9,7 @@
 #include <map>
 
 #include "drums_arp_global/pattern_model.h"
-#include "drums_arp_global/ui/tool_window.h"
+#include "drums_arp_global/ui/subsystem_window.h"
 
 class QLineEdit;
 class QListWidget;
@@ -63,7 +63,7 @@ class PatternCanvas : public QWidget {
   bool lengthDragging_ = false;
 };
 
-class BANKS_Arp : public ToolWindow, public PatternEditView {
+class BANKS_Arp : public SubsystemWindow, public PatternEditView {
   Q_OBJECT
  public:
   BANKS_Arp(Application& app, QWidget* owner);
@@ -118,7 +118,7 @@ class BANKS_Arp : public ToolWindow, public PatternEditView {
   friend class PatternCanvas;
 };
 
-class A_Cnt_PatMap : public ToolWindow {
+class A_Cnt_PatMap : public SubsystemWindow {
   Q_OBJECT
  public:
   A_Cnt_PatMap(Application& app, QWidget* owner);

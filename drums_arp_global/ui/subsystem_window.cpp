@@ -1,4 +1,4 @@
-#include "drums_arp_global/ui/tool_window.h"
+#include "drums_arp_global/ui/subsystem_window.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -12,34 +12,34 @@
 
 namespace pel {
 
-ToolWindow::ToolWindow(Application& app, WindowId id, QWidget* owner) : QWidget(owner), app_(app), id_(id) {
+SubsystemWindow::SubsystemWindow(Application& app, WindowId id, QWidget* owner) : QWidget(owner), app_(app), id_(id) {
   setWindowFlag(Qt::Window);
   setAttribute(Qt::WA_DeleteOnClose, false);
   app_.Windows().Register(id_, this);
 }
 
-ToolWindow::~ToolWindow() { app_.Windows().Unregister(id_, this); }
+SubsystemWindow::~SubsystemWindow() { app_.Windows().Unregister(id_, this); }
 
-void ToolWindow::ShowWindow() {
+void SubsystemWindow::ShowWindow() {
   if (isMinimized()) showNormal();
   show();
   raise();
   activateWindow();
 }
 
-void ToolWindow::UnloadWindow() {
+void SubsystemWindow::UnloadWindow() {
   unloading_ = true;
   close();
   deleteLater();
 }
 
-void ToolWindow::closeEvent(QCloseEvent* event) {
+void SubsystemWindow::closeEvent(QCloseEvent* event) {
   // Closing only hides: the window keeps its state until the program exits.
   event->accept();
   hide();
 }
 
-void ToolWindow::keyPressEvent(QKeyEvent* event) {
+void SubsystemWindow::keyPressEvent(QKeyEvent* event) {
   if (event->isAutoRepeat()) return;
   int key = WindowsKeyCode(*event);
   const int shift = ShiftStateOf(event->modifiers());
@@ -52,7 +52,7 @@ void ToolWindow::keyPressEvent(QKeyEvent* event) {
   app_.Keys().KeyDown(kNoShortcutWindow, key, shift, this);
 }
 
-void ToolWindow::keyReleaseEvent(QKeyEvent* event) {
+void SubsystemWindow::keyReleaseEvent(QKeyEvent* event) {
   if (event->isAutoRepeat()) return;
   const int key = WindowsKeyCode(*event);
   if (key) app_.Keys().KeyUp(key);

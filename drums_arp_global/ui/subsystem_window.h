@@ -20,11 +20,11 @@ class Application;
 class ValueLabel;
 class ValueSlider;
 
-class ToolWindow : public QWidget, public ManagedWindow {
+class SubsystemWindow : public QWidget, public ManagedWindow {
   Q_OBJECT
  public:
-  ToolWindow(Application& app, WindowId id, QWidget* owner);
-  ~ToolWindow() override;
+  SubsystemWindow(Application& app, WindowId id, QWidget* owner);
+  ~SubsystemWindow() override;
 
   void ShowWindow() override;
   void HideWindow() override { hide(); }
