@@ -17,6 +17,7 @@
 #include "banks/copy_buffers.h"
 #include "combi/combi_state.h"
 #include "drums_arp_global/arp_state.h"
+#include "effects/effect_system.h"
 #include "effects/effect_windows.h"
 #include "files/bank_manager_images.h"
 #include "moss/moss_state.h"
@@ -137,6 +138,7 @@ struct AppState {
   TimbreGroupDrag TimbreDrag;
   TransferState Transfers;
   EffectWindowSet EffectWindows;  // effect editor windows of the seven effect slots
+  EffectLibraryState EffectLibrary;  // the effect library and its window's flags
   CopyBuffers Copies;             // the clipboards of programs, combinations, kits, keys, patterns, effects
   MossEditing Moss;  // the MOSS parameter table and the MOSS page on show
   ToolState Tools;                // the controller mixer's values, the joystick window's flag

@@ -5,6 +5,9 @@
 #include <cstdio>
 
 #include "app/application.h"
+#include "app/file_io.h"
+#include "app/prompts.h"
+#include "banks/file_dialog.h"
 #include "midi/receive_dispatcher.h"
 
 namespace pel {
@@ -70,6 +73,26 @@ std::string FitText(std::string_view text, std::size_t n) {
 
 Bytes SingleMfxRecord(std::string_view block, std::string_view caption) {
   return FitText(block.substr(0, std::min<std::size_t>(20, block.size())), 20) + FitText(caption, 80);
+}
+
+bool SaveSingleMfx(Application& app, std::string_view caption, int slot) {
+  if (slot < 0 || slot > 6) return false;
+  const std::optional<ModeEffectBuffer> b = ShownEffectBuffer(app);
+  if (!b) return false;
+  std::string name(caption);
+  name.erase(0, name.find_first_not_of(' '));
+  while (!name.empty() && name.back() == ' ') name.pop_back();
+  for (char& c : name)
+    if (c == '/' || c == '\\' || c == ':' || c == '*' || c == '?' || c == '"' || c == '<' || c == '>' || c == '|')
+      c = '_';
+  constexpr int kMfxSaveKind = 14;
+  if (!app.FileDialogs().ShowFileDialog(kMfxSaveKind, name, "save")) return false;
+  std::string error;
+  if (!WriteWholeFile(name, SingleMfxRecord((*b->Effects)[static_cast<std::size_t>(slot)], caption), &error)) {
+    app.Ui().ShowMessage("The effect could not be saved: " + error);
+    return false;
+  }
+  return true;
 }
 
 bool ApplyMfxBlock(Application& app, std::string_view record, int slot) {

@@ -43,6 +43,11 @@ inline constexpr std::size_t kSingleMfxRecordSize = 100;
 // blank-padded to 80 characters.
 Bytes SingleMfxRecord(std::string_view block, std::string_view caption);
 
+// Asks for a ".mfx" file to save (the caption, trimmed, as the proposed
+// name) and writes the slot's single effect record of the mode's edit buffer
+// to it whole. A failed write is shown. True when the file was written.
+bool SaveSingleMfx(Application& app, std::string_view caption, int slot);
+
 // Writes the first 20 characters of the record (fewer when it is shorter)
 // over the slot's block of the mode's edit buffer and sends the program or
 // combination. False (nothing changed, nothing sent) in the other modes or
@@ -95,6 +100,16 @@ enum class EffectSendResult { Sent, NotThisMode, SourceIncomplete, BadTarget };
 // sends the program or combination. A source that does not hold the whole of
 // what is sent changes nothing.
 EffectSendResult SendEffectSystem(Application& app, std::string_view system, int target);
+
+// The effect library, kept for the whole run: its records (grid order),
+// whether its window is loaded and visible, and the lines of "fx_lib.ini".
+struct EffectLibraryState {
+  std::vector<std::string> List;
+  bool Loaded = false;
+  bool Visible = false;
+  std::vector<std::string> IniLines;
+};
+inline constexpr const char* kEffectLibraryIniFile = "fx_lib.ini";
 
 // A library file: a whole number of 148-byte records; nothing for another length.
 std::optional<std::vector<Bytes>> ParseEffectLibrary(std::string_view content);

@@ -17,6 +17,7 @@
 #include "banks/ui/qt_file_chooser.h"
 #include "drums_arp_global/ui/arp_global_install.h"
 #include "drums_arp_global/ui/drum_windows.h"
+#include "effects/ui/tri_mfx.h"
 #include "midi/rtmidi/rtmidi_system.h"
 #include "midi/ui/qt_midi_pump.h"
 #include "moss/ui/moss_window.h"
@@ -87,6 +88,7 @@ int main(int argc, char** argv) {
     pel::InstallArpGlobalWindows(app, mainWindow.get());
     pel::InstallParameterListWindows(app, mainWindow.get());
     pel::AddParameterListMenus(app, mainWindow->mnuMidiMenu);
+    pel::InstallEffectWindows(app, mainWindow.get());
     commands.Services.ShowReceive = [&app](int kind) { pel::ShowReceiveWindow(app, kind); };
     commands.Services.ShowTransmit = [&app](int kind) { pel::ShowTransmitWindow(app, kind, 0); };
     fileChooser.SetParent(mainWindow.get());
