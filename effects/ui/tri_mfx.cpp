@@ -63,7 +63,10 @@ TRI_MFX::TRI_MFX(Application& app, int slot, QWidget* parent) : QWidget(parent),
   setWindowTitle(" ");
   SetShortcutWindowNumber(this, kShortcutEffect);
   SetWindowOwnKeys(this, {Qt::Key_Escape});
-  setStyleSheet("TRI_MFX { background: #2b3440; } QLabel { color: #e8e8e8; }");
+  setObjectName("TRI_MFX");
+  setAttribute(Qt::WA_StyledBackground);
+  setStyleSheet("#TRI_MFX { background: #2b3440; } QLabel { color: #e8e8e8; }");
+  resize(1000, 600);
   auto* top = new QVBoxLayout(this);
   top->setContentsMargins(4, 4, 4, 4);
 
@@ -87,7 +90,7 @@ TRI_MFX::TRI_MFX(Application& app, int slot, QWidget* parent) : QWidget(parent),
 
   auto* body = new QHBoxLayout;
   fxList_ = new QListWidget(this);
-  fxList_->setMinimumWidth(220);
+  fxList_->setFixedWidth(230);
   const auto& names = app_.State().Names.EffectTypeNames;
   const int highest = app_.Profile().HighestEffectType > 0 ? app_.Profile().HighestEffectType : kHighestMfxType;
   for (int t = 0; t <= highest; ++t) {
