@@ -17,6 +17,7 @@
 #include "banks/copy_buffers.h"
 #include "combi/combi_state.h"
 #include "drums_arp_global/arp_state.h"
+#include "effects/effect_system.h"
 #include "effects/effect_windows.h"
 #include "files/bank_manager_images.h"
 #include "moss/moss_state.h"
@@ -146,6 +147,7 @@ struct AppState {
   std::vector<Bytes> DraggedPrograms;  // programs being dragged to a library or phantom bank
   std::vector<Bytes> DraggedCombis;
   GeneticsState Genetics;  // the kids, the Top Offspring and the random sequence of the run
+  EffectLibraryState EffectLibrary;  // the effect library and its window's flags
   CopyBuffers Copies;             // the clipboards of programs, combinations, kits, keys, patterns, effects
   MossEditing Moss;  // the MOSS parameter table and the MOSS page on show
   ToolState Tools;                // the controller mixer's values, the joystick window's flag

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,6 +32,14 @@ struct EffectWindowSet {
   EffectWindowView* Existing(int slot);
   // The slot's window, built when first asked for; nullptr for a slot not 0-6.
   EffectWindowView* Get(int slot);
+
+  // Set by a slot's window while it is built: redraws it from its model
+  // after a refresh changed the model.
+  std::array<std::function<void()>, kEffectSlots> Redraw;
+  void Changed(int slot) const {
+    if (slot >= 0 && slot < kEffectSlots && Redraw[static_cast<std::size_t>(slot)])
+      Redraw[static_cast<std::size_t>(slot)]();
+  }
 };
 
 // The registry id of the effect window of slot 0-6.

@@ -42,7 +42,10 @@ void SetMfxParameter(Application& app, Bytes& block, int slot, int param, int hi
   const MfxSetOutcome out = SetMfxParameter(block, param, hi, lo, window != nullptr,
                                             app.RunFlags().ApplyingReceivedData);
   if (out.unknownType) app.Ui().Beep();
-  if (window && out.refresh) ApplyMfxRefresh(window->Params, *out.refresh);
+  if (window && out.refresh) {
+    ApplyMfxRefresh(window->Params, *out.refresh);
+    app.State().EffectWindows.Changed(slot);
+  }
 }
 
 void ShowMfxType(Application& app, std::string_view block, int slot, int type) {
@@ -51,6 +54,7 @@ void ShowMfxType(Application& app, std::string_view block, int slot, int type) {
   FillMfxWindow(window->Params, block, type, EffectValueFormatters());
   window->TypeCaption = MfxTypeCaption(app.State().Names.EffectTypeNames, type);
   window->EffectShown = type >= 1 && type <= kHighestMfxType;
+  app.State().EffectWindows.Changed(slot);
 }
 
 void ApplyMfxTypeChange(Application& app, Bytes& block, int slot, int type,

@@ -7,6 +7,7 @@
 
 #include "app/key_codes.h"
 #include "app/key_routing.h"
+#include "app/window_registry.h"
 #include "app/ui/key_translate.h"
 
 namespace pel {
@@ -80,7 +81,7 @@ bool KeyEventRouter::eventFilter(QObject* watched, QEvent* event) {
     return typed;
   }
   const int shift = ShiftStateOf(ke->modifiers());
-  router_.KeyDown(number, key, shift);
+  router_.KeyDown(number, key, shift, dynamic_cast<ManagedWindow*>(widget->window()));
   return key == 0 || typed || (shift & kCtrlBit);
 }
 

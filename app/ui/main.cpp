@@ -21,6 +21,7 @@
 #include "files/ui/bank_manager_window.h"
 #include "files/ui/pcg_manager_window.h"
 #include "combi/ui/combi_windows.h"
+#include "effects/ui/tri_mfx.h"
 #include "midi/rtmidi/rtmidi_system.h"
 #include "midi/ui/qt_midi_pump.h"
 #include "moss/ui/moss_window.h"
@@ -94,6 +95,7 @@ int main(int argc, char** argv) {
     pel::AddParameterListMenus(app, mainWindow->mnuMidiMenu);
     combiLinks = pel::InstallCombiWindows(app, mainWindow.get());
     pel::InstallGeneticsWindow(app, mainWindow.get());
+    pel::InstallEffectWindows(app, mainWindow.get());
     commands.Services.ShowReceive = [&app](int kind) { pel::ShowReceiveWindow(app, kind); };
     commands.Services.ShowTransmit = [&app](int kind) { pel::ShowTransmitWindow(app, kind, 0); };
     app.SendHooks().ShowTransmit = [&app](int kind, int tag) { pel::ShowTransmitWindow(app, kind, tag); };

@@ -1,5 +1,7 @@
 #include "program/ui/tritonle_prg.h"
 
+#include "effects/ui/tri_mfx.h"
+
 #include <QListWidget>
 #include <QPainter>
 
@@ -381,17 +383,7 @@ void TritonLE_Prg::Act(ViewAction a) {
 
 // ---------------------------------------------------------------- user side
 
-void TritonLE_Prg::OpenEffectWindow(int slot) {
-  ProgramEditing& e = app_.State().Program;
-  bool& applying = app_.State().Run.ApplyingReceivedData;
-  applying = true;
-  const Bytes& block = e.ProgramEditBuffer.Effect[static_cast<std::size_t>(slot)];
-  const WindowId id = EffectWindowId(slot);
-  app_.Windows().SetOpen(id, true);
-  app_.Program().Services().ShowMfxType(block, slot, rec::Get(block, 17) % 128);
-  app_.Windows().Show(id);
-  applying = false;
-}
+void TritonLE_Prg::OpenEffectWindow(int slot) { pel::OpenEffectWindow(app_, slot); }
 
 void TritonLE_Prg::EffectSwitchClicked(int slot) {
   if (Applying()) return;

@@ -1,0 +1,226 @@
+#include "effects/effect_system.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+
+#include "app/application.h"
+#include "app/file_io.h"
+#include "app/prompts.h"
+#include "banks/file_dialog.h"
+#include "midi/receive_dispatcher.h"
+
+namespace pel {
+namespace {
+
+std::string TypeDigits(int v) {
+  char buf[8];
+  std::snprintf(buf, sizeof buf, "%03d", v);
+  return buf;
+}
+
+std::string TypeName(const std::vector<std::string>& names, int type) {
+  if (type < 0 || static_cast<std::size_t>(type) >= names.size()) return {};
+  return names[static_cast<std::size_t>(type)];
+}
+
+std::string TwoDigitNumber(int n) { return n < 10 ? "0" + std::to_string(n) : std::to_string(n); }
+
+void SendBuffer(Application& app, ModeEffectBuffer::Kind kind) {
+  if (kind == ModeEffectBuffer::Kind::Program)
+    app.Receive().Receivers().SendCurrentProgram();
+  else
+    app.Receive().Receivers().SendCurrentCombi();
+}
+
+ModeEffectBuffer ProgramBuffer(Application& app) {
+  ProgramEditing& e = app.State().Program;
+  return {ModeEffectBuffer::Kind::Program, &e.ProgramEditBuffer.Effect, &e.ProgramEditBuffer.MfxRouting,
+          &e.ProgramEffectOn, &e.InsertChainFlags};
+}
+
+ModeEffectBuffer CombiBuffer(Application& app, bool song) {
+  CombiEditing& c = app.State().Combi;
+  CombiSections& s = song ? static_cast<CombiSections&>(c.SongSetupEditBuffer) : c.CombiEditBuffer;
+  return {song ? ModeEffectBuffer::Kind::Song : ModeEffectBuffer::Kind::Combi, &s.Effects, &s.MasterFxRouting,
+          &c.CombiEffectOnFlags, &c.InsertChainFlags};
+}
+
+}  // namespace
+
+std::optional<ModeEffectBuffer> ShownEffectBuffer(Application& app) {
+  const ModeNumbers& m = app.Profile().Modes;
+  const int mode = app.State().Edit.CurrentMode;
+  if (mode == m.ProgramEdit) return ProgramBuffer(app);
+  if (mode == m.CombiEdit) return CombiBuffer(app, false);
+  if (mode == m.Sequencer) return CombiBuffer(app, true);
+  return std::nullopt;
+}
+
+std::optional<ModeEffectBuffer> AppliedEffectBuffer(Application& app) {
+  const ModeNumbers& m = app.Profile().Modes;
+  const int mode = app.State().Edit.CurrentMode;
+  if (mode == m.ProgramEdit || mode == m.Program) return ProgramBuffer(app);
+  if (mode == m.CombiEdit || mode == m.Combi) return CombiBuffer(app, false);
+  return std::nullopt;
+}
+
+std::string FitText(std::string_view text, std::size_t n) {
+  std::string out(text.substr(0, std::min(n, text.size())));
+  out.resize(n, ' ');
+  return out;
+}
+
+Bytes SingleMfxRecord(std::string_view block, std::string_view caption) {
+  return FitText(block.substr(0, std::min<std::size_t>(20, block.size())), 20) + FitText(caption, 80);
+}
+
+bool SaveSingleMfx(Application& app, std::string_view caption, int slot) {
+  if (slot < 0 || slot > 6) return false;
+  const std::optional<ModeEffectBuffer> b = ShownEffectBuffer(app);
+  if (!b) return false;
+  std::string name(caption);
+  name.erase(0, name.find_first_not_of(' '));
+  while (!name.empty() && name.back() == ' ') name.pop_back();
+  for (char& c : name)
+    if (c == '/' || c == '\\' || c == ':' || c == '*' || c == '?' || c == '"' || c == '<' || c == '>' || c == '|')
+      c = '_';
+  constexpr int kMfxSaveKind = 14;
+  if (!app.FileDialogs().ShowFileDialog(kMfxSaveKind, name, "save")) return false;
+  std::string error;
+  if (!WriteWholeFile(name, SingleMfxRecord((*b->Effects)[static_cast<std::size_t>(slot)], caption), &error)) {
+    app.Ui().ShowMessage("The effect could not be saved: " + error);
+    return false;
+  }
+  return true;
+}
+
+bool ApplyMfxBlock(Application& app, std::string_view record, int slot) {
+  if (slot < 0 || slot > 6) return false;
+  const std::optional<ModeEffectBuffer> b = AppliedEffectBuffer(app);
+  if (!b) return false;
+  Bytes& block = (*b->Effects)[static_cast<std::size_t>(slot)];
+  rec::Put(block, 1, record.substr(0, std::min<std::size_t>(20, record.size())));
+  SendBuffer(app, b->kind);
+  return true;
+}
+
+std::string EffectSystemRowText(const std::vector<std::string>& names, std::string_view item) {
+  const char* tags[] = {" FXi:", " FX1:", " FX2:"};
+  const int pos[] = {33, 57, 77};
+  std::string out;
+  for (int i = 0; i < 3; ++i) {
+    const int t = rec::Get(item, pos[i]) % 128;
+    out += tags[i] + TypeDigits(t) + " " + TypeName(names, t);
+  }
+  return out;
+}
+
+Bytes EffectSystemOfRecord(std::string_view record, bool le) {
+  if (le) return FitText(rec::Mid(record, 17, 68), kEffectSystemSize);
+  // Five insert effects: insert effect 1 at 17, master effects at 137 and 157,
+  // routing at 177, laid out as the 68-byte system.
+  return FitText(rec::Mid(record, 17, 24), 24) + FitText(rec::Mid(record, 137, 20), 20) +
+         FitText(rec::Mid(record, 157, 20), 20) + FitText(rec::Mid(record, 177, 4), 4);
+}
+
+std::string BankSourceRowText(const std::vector<std::string>& names, std::string_view record, int number,
+                              bool combi) {
+  std::string text = combi ? "FXC: " : "FXP: ";
+  text += TwoDigitNumber(number);
+  text += (!combi && number >= 100) ? " " : "  ";
+  text += FitText(rec::Mid(record, 1, 16), 16);
+  return text;
+}
+
+Bytes BankSourceItem(const std::vector<std::string>& names, std::string_view record, int number, bool combi,
+                     bool le) {
+  const Bytes system = EffectSystemOfRecord(record, le);
+  // The types are read from the system at the places a record shows them.
+  const Bytes asRecord = std::string(16, ' ') + system;
+  const std::string text = BankSourceRowText(names, record, number, combi) + EffectSystemRowText(names, asRecord);
+  return FitText(text, kEffectLabelSize) + system;
+}
+
+std::optional<EffectFileItems> ParseEffectFile(const std::vector<std::string>& names, std::string_view content) {
+  const std::size_t n = content.size();
+  EffectFileItems out;
+  if (n == kAllDataEffectFileSize) {
+    auto add = [&](std::size_t start, std::size_t size, int first, bool combi) {
+      for (int i = 0; i < 100; ++i) {
+        const std::string_view item = content.substr(start + static_cast<std::size_t>(i) * size, size);
+        const int number = first + i;
+        std::string text = combi ? "FXC: " : "FXP: ";
+        text += TwoDigitNumber(number);
+        text += (!combi && number >= 100) ? " " : "  ";
+        text += std::string(item.substr(0, 10));
+        text += EffectSystemRowText(names, item);
+        const Bytes data = combi ? rec::Mid(item, 12, 29) : rec::Mid(item, 136, 29);
+        out.RowTexts.push_back(FitText(text, kEffectLabelSize));
+        out.Items.push_back(out.RowTexts.back() + data);
+      }
+    };
+    add(0, 164, 0, false);
+    add(16400, 164, 100, false);
+    add(32800, 136, 0, true);
+    add(46400, 136, 100, true);
+    return out;
+  }
+  if (n % kEffectFileRecordSize != 0) return std::nullopt;
+  for (std::size_t at = 0; at < n; at += kEffectFileRecordSize) {
+    const std::string_view item = content.substr(at, kEffectFileRecordSize);
+    out.RowTexts.push_back(FitText(EffectSystemRowText(names, item), kEffectLabelSize));
+    out.Items.emplace_back(item);
+  }
+  return out;
+}
+
+int EffectTargetSlot(int target) {
+  if (target < 1 || target > 9) return -1;
+  static constexpr int kSlots[] = {0, 5, 6};
+  return kSlots[(target - 1) % 3];
+}
+
+EffectSendResult SendEffectSystem(Application& app, std::string_view system, int target) {
+  if (target < 0 || target > 9) return EffectSendResult::BadTarget;
+  const std::optional<ModeEffectBuffer> b = AppliedEffectBuffer(app);
+  if (!b) return EffectSendResult::NotThisMode;
+  if (target == 0) {
+    if (system.size() < kEffectSystemSize) return EffectSendResult::SourceIncomplete;
+    std::array<Bytes, 7>& fx = *b->Effects;
+    rec::Put(fx[0], 1, system.substr(0, 24));
+    rec::Put(fx[5], 1, system.substr(24, 20));
+    rec::Put(fx[6], 1, system.substr(44, 20));
+    rec::Put(*b->Routing, 1, system.substr(64, 4));
+    SendBuffer(app, b->kind);
+    return EffectSendResult::Sent;
+  }
+  static constexpr std::size_t kStarts[] = {0, 24, 44};
+  const std::size_t start = kStarts[(target - 1) / 3];
+  if (system.size() < start + 20) return EffectSendResult::SourceIncomplete;
+  return ApplyMfxBlock(app, system.substr(start, 20), EffectTargetSlot(target)) ? EffectSendResult::Sent
+                                                                                 : EffectSendResult::NotThisMode;
+}
+
+std::optional<std::vector<Bytes>> ParseEffectLibrary(std::string_view content) {
+  if (content.size() % kEffectLibraryRecordSize != 0) return std::nullopt;
+  std::vector<Bytes> out;
+  for (std::size_t at = 0; at < content.size(); at += kEffectLibraryRecordSize)
+    out.emplace_back(content.substr(at, kEffectLibraryRecordSize));
+  return out;
+}
+
+std::vector<int> EffectLibrarySortOrder(const std::vector<Bytes>& records) {
+  std::vector<std::pair<std::string, int>> keys;
+  for (std::size_t k = 0; k < records.size(); ++k) {
+    std::string key = records[k].substr(0, std::min<std::size_t>(10, records[k].size())) + std::to_string(k);
+    for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    keys.emplace_back(std::move(key), static_cast<int>(k));
+  }
+  std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<int> order;
+  for (const auto& k : keys) order.push_back(k.second);
+  return order;
+}
+
+}  // namespace pel

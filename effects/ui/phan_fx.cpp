@@ -1,0 +1,664 @@
+#include "effects/ui/phan_fx.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "app/application.h"
+#include "app/file_io.h"
+#include "app/key_routing.h"
+#include "app/prompts.h"
+#include "app/ui/key_event_router.h"
+#include "app/ui/text.h"
+#include "banks/file_dialog.h"
+#include "banks/grid_utilities.h"
+#include "banks/ui/library_grid.h"
+#include "effects/effect_system.h"
+#include "effects/ui/tri_mfx.h"
+
+namespace pel {
+namespace {
+
+constexpr int kLibraryOpenKind = 15;
+constexpr int kLibrarySaveKind = 16;
+
+struct WaitCursor {
+  WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+QTableWidgetItem* Cell(const std::string& text, Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter) {
+  auto* item = new QTableWidgetItem(ui::TextFromBytes(text));
+  item->setTextAlignment(align);
+  item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled);
+  return item;
+}
+
+QTableWidgetItem* SendCell() {
+  auto* item = Cell(">", Qt::AlignCenter);
+  item->setForeground(QColor(0x80, 0x80, 0x80));
+  item->setBackground(QColor(0xC0, 0xC0, 0xC0));
+  item->setToolTip("Send");
+  return item;
+}
+
+std::string TypeText(const std::vector<std::string>& names, int type) {
+  char num[16];
+  std::snprintf(num, sizeof num, "%03d", type);
+  const std::string name = static_cast<std::size_t>(type) < names.size() ? names[static_cast<std::size_t>(type)] : "";
+  return std::string(" ") + num + " " + name;
+}
+
+}  // namespace
+
+PhanFX::PhanFX(Application& app, QWidget* parent) : QWidget(parent), app_(app) {
+  setWindowTitle("Triton MFX Library");
+  setAcceptDrops(false);
+  SetShortcutWindowNumber(this, kShortcutPhanFx);
+  SetWindowOwnKeys(this, {Qt::Key_Escape});
+  resize(1150, 620);
+  auto* top = new QVBoxLayout(this);
+  top->setContentsMargins(4, 4, 4, 4);
+
+  auto* bar = new QHBoxLayout;
+  const char* captions[] = {"&File", " MFX SYSTEM", "&Edit"};
+  for (int i = 0; i < 3; ++i) {
+    mnpFile_[i] = new QPushButton(captions[i], this);
+    mnpFile_[i]->setFocusPolicy(Qt::NoFocus);
+  }
+  bar->addWidget(new QLabel("Effect List:", this));
+  bar->addWidget(mnpFile_[0]);
+  bar->addWidget(mnpFile_[2]);
+  bar->addSpacing(16);
+  bar->addWidget(new QLabel("Send Destination:", this));
+  bar->addWidget(mnpFile_[1]);
+  bar->addSpacing(16);
+  // Source buttons: each internal program bank and the GM bank, each internal
+  // combination bank.
+  const ModelProfile& p = app_.Profile();
+  for (int b = 0; b <= p.ProgramBankCount; ++b) {
+    const bool gm = b == p.ProgramBankCount;
+    const std::string letter = gm ? "GM" : std::string(1, static_cast<char>('A' + b));
+    auto* btn = new QPushButton("P" + QString::fromStdString(letter), this);
+    btn->setToolTip(QString::fromStdString("Prog Bank " + letter));
+    btn->setFocusPolicy(Qt::NoFocus);
+    btn->setMaximumWidth(44);
+    connect(btn, &QPushButton::clicked, this, [this, b] { ListBank(b, false); });
+    bar->addWidget(btn);
+    sourceButtons_.push_back(btn);
+  }
+  for (int b = 0; b < p.CombiBankCount; ++b) {
+    const std::string letter(1, static_cast<char>('A' + b));
+    auto* btn = new QPushButton("C" + QString::fromStdString(letter), this);
+    btn->setToolTip(QString::fromStdString("Combi Bank " + letter));
+    btn->setFocusPolicy(Qt::NoFocus);
+    btn->setMaximumWidth(44);
+    connect(btn, &QPushButton::clicked, this, [this, b] { ListBank(b, true); });
+    bar->addWidget(btn);
+    sourceButtons_.push_back(btn);
+  }
+  auto* fileBtn = new QPushButton("File", this);
+  fileBtn->setToolTip("Insert FX from File");
+  fileBtn->setFocusPolicy(Qt::NoFocus);
+  bar->addWidget(fileBtn);
+  bar->addStretch(1);
+  top->addLayout(bar);
+
+  auto* types = new QHBoxLayout;
+  for (auto*& l : fxLab_) {
+    l = new QLabel(this);
+    l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    l->setMinimumWidth(220);
+    types->addWidget(l);
+  }
+  types->addStretch(1);
+  top->addLayout(types);
+
+  auto* grids = new QGridLayout;
+  gridX_ = new QTableWidget(0, 3, this);
+  gridY_ = new QTableWidget(0, 2, this);
+  label_ = new QLabel("Multi Effects:", this);
+  grids->addWidget(new QLabel("Library:", this), 0, 0);
+  grids->addWidget(label_, 0, 1);
+  grids->addWidget(gridX_, 1, 0);
+  grids->addWidget(gridY_, 1, 1);
+  grids->setColumnStretch(0, 1);
+  grids->setColumnStretch(1, 1);
+  top->addLayout(grids, 1);
+  SetBar();
+  SetBarBk();
+
+  auto* bottom = new QHBoxLayout;
+  playKeys_ = new QCheckBox("Play Computer Keyboard ", this);
+  auto* exitBtn = new QPushButton("Exit", this);
+  stat_ = new QLabel(this);
+  bottom->addWidget(playKeys_);
+  bottom->addWidget(stat_, 1);
+  bottom->addWidget(exitBtn);
+  top->addLayout(bottom);
+  connect(exitBtn, &QPushButton::clicked, this, [this] { hide(); });
+
+  reText_ = new QLineEdit(gridX_->viewport());
+  reText_->hide();
+  SetOwnsKeys(reText_);
+  connect(reText_, &QLineEdit::editingFinished, this, [this] {
+    if (!reText_->isVisible()) return;
+    reText_->hide();
+    Rename(reText_->property("tag").toInt(), ui::BytesFromText(reText_->text()));
+  });
+
+  fileMenu_ = new QMenu(this);
+  connect(fileMenu_->addAction("&New"), &QAction::triggered, this, &PhanFX::NewLibrary);
+  QAction* a = fileMenu_->addAction("&Load Library");
+  a->setShortcut(QKeySequence("Ctrl+O"));
+  connect(a, &QAction::triggered, this, &PhanFX::LoadLibrary);
+  a = fileMenu_->addAction("Save");
+  a->setShortcut(QKeySequence("Ctrl+S"));
+  connect(a, &QAction::triggered, this, [this] { Save(); });
+  connect(fileMenu_->addAction("&Save Library As..."), &QAction::triggered, this, [this] { SaveAs(); });
+  connect(fileMenu_->addAction("&Exit"), &QAction::triggered, this, [this] { hide(); });
+
+  editMenu_ = new QMenu(this);
+  copyAct_ = editMenu_->addAction("&Copy");
+  copyAct_->setShortcut(QKeySequence("Ctrl+C"));
+  pasteAct_ = editMenu_->addAction("&Paste Add");
+  pasteAct_->setShortcut(QKeySequence("Ctrl+V"));
+  cutAct_ = editMenu_->addAction("C&ut");
+  cutAct_->setShortcut(QKeySequence("Ctrl+X"));
+  deleteAct_ = editMenu_->addAction("&Delete");
+  deleteAct_->setShortcut(QKeySequence("Shift+Del"));
+  QAction* sortAct = editMenu_->addAction("Sort");
+  connect(copyAct_, &QAction::triggered, this, &PhanFX::Copy);
+  connect(pasteAct_, &QAction::triggered, this, &PhanFX::PasteAdd);
+  connect(cutAct_, &QAction::triggered, this, &PhanFX::Cut);
+  connect(deleteAct_, &QAction::triggered, this, &PhanFX::Delete);
+  connect(sortAct, &QAction::triggered, this, &PhanFX::Sort);
+
+  destMenu_ = new QMenu(this);
+  connect(destMenu_->addAction("MFX SYSTEM"), &QAction::triggered, this, [this] { SetSendTarget(0); });
+  const char* subs[] = {"MFX ins ->", "MFX 1 ->", "MFX 2 ->"};
+  for (int s = 0; s < 3; ++s) {
+    QMenu* sub = destMenu_->addMenu(subs[s]);
+    const char* items[] = {s == 0 ? "MFX Ins" : "MFX ins", "MFX 1", "MFX 2"};
+    for (int i = 0; i < 3; ++i)
+      connect(sub->addAction(items[i]), &QAction::triggered, this, [this, s, i] { SetSendTarget(1 + 3 * s + i); });
+  }
+  auto below = [](QPushButton* b) { return b->mapToGlobal(QPoint(0, b->height())); };
+  connect(mnpFile_[0], &QPushButton::clicked, this, [=, this] { fileMenu_->popup(below(mnpFile_[0])); });
+  connect(mnpFile_[1], &QPushButton::clicked, this, [=, this] { destMenu_->popup(below(mnpFile_[1])); });
+  connect(mnpFile_[2], &QPushButton::clicked, this, [=, this] {
+    const bool lib = activeGrid_ == 0;
+    const bool dataRow = ActiveTable()->currentRow() >= 0;
+    pasteAct_->setEnabled(lib && copyFx_.size() >= kEffectLibraryRecordSize);
+    copyAct_->setEnabled(dataRow);
+    cutAct_->setEnabled(lib && dataRow);
+    deleteAct_->setEnabled(lib && dataRow);
+    editMenu_->popup(below(mnpFile_[2]));
+  });
+
+  connect(gridX_, &QTableWidget::cellClicked, this, [this](int r, int c) { GridClicked(0, r, c); });
+  connect(gridY_, &QTableWidget::cellClicked, this, [this](int r, int c) { GridClicked(1, r, c); });
+  connect(gridX_, &QTableWidget::cellDoubleClicked, this, [this](int, int c) {
+    if (c == 1) ShowRenameOverCell(gridX_, reText_);
+  });
+  for (QTableWidget* t : {gridX_, gridY_}) {
+    t->installEventFilter(this);
+    t->viewport()->installEventFilter(this);
+    t->viewport()->setAcceptDrops(true);
+  }
+  label_->installEventFilter(this);
+
+  EffectLibraryState& lib = app_.State().EffectLibrary;
+  LoadListFile(app_.WorkingFolder() / kEffectLibraryIniFile, lib.IniLines);
+  lib.Loaded = true;
+  RebuildLibraryGrid();
+  setWindowTitle(QString::fromStdString(Model() + " Effect System Library"));
+  app_.Windows().Register(WindowId::PhanFX, this);
+}
+
+PhanFX::~PhanFX() { app_.Windows().Unregister(WindowId::PhanFX, this); }
+
+void PhanFX::ShowWindow() {
+  showNormal();
+  raise();
+  activateWindow();
+}
+
+void PhanFX::UnloadWindow() {
+  EffectLibraryState& lib = app_.State().EffectLibrary;
+  if (lib.Loaded) {
+    hide();
+    return;
+  }
+  SaveListFile(app_.WorkingFolder() / kEffectLibraryIniFile, lib.IniLines);
+  app_.Windows().Unregister(WindowId::PhanFX, this);
+  hide();
+  deleteLater();
+}
+
+void PhanFX::showEvent(QShowEvent* e) {
+  QWidget::showEvent(e);
+  app_.State().EffectLibrary.Visible = true;
+}
+
+void PhanFX::hideEvent(QHideEvent* e) {
+  QWidget::hideEvent(e);
+  app_.State().EffectLibrary.Visible = false;
+}
+
+std::string PhanFX::Model() const { return app_.Profile().ModelName; }
+
+QTableWidget* PhanFX::ActiveTable() const { return activeGrid_ == 0 ? gridX_ : gridY_; }
+
+void PhanFX::SetBar() {
+  gridX_->setHorizontalHeaderLabels({"", QString::fromStdString(Model() + " Effect System"), "Send"});
+  gridX_->verticalHeader()->hide();
+  gridX_->setColumnWidth(0, 390 / 15);
+  gridX_->setColumnWidth(1, 4390 / 15);
+  gridX_->setColumnWidth(2, 510 / 15);
+  gridX_->horizontalHeader()->setStretchLastSection(false);
+  gridX_->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+  gridX_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  gridX_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  gridX_->verticalHeader()->setDefaultSectionSize(18);
+}
+
+void PhanFX::SetBarBk() {
+  gridY_->setHorizontalHeaderLabels({QString::fromStdString(Model() + " Effect System"), "Send"});
+  gridY_->verticalHeader()->hide();
+  gridY_->setColumnWidth(0, 2200 / 15 * 3);
+  gridY_->setColumnWidth(1, 510 / 15);
+  gridY_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+  gridY_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  gridY_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  gridY_->verticalHeader()->setDefaultSectionSize(18);
+  gridY_->setDragEnabled(true);
+}
+
+void PhanFX::WriteLibraryRow(int row) {
+  const auto& list = app_.State().EffectLibrary.List;
+  const int t = row - 1;
+  if (t < 0 || static_cast<std::size_t>(t) >= list.size()) return;
+  auto* num = Cell(std::to_string(row - 1), Qt::AlignCenter);
+  num->setForeground(QColor(0x00, 0x00, 0xC0));
+  gridX_->setItem(t, 0, num);
+  gridX_->setItem(t, 1, Cell(list[static_cast<std::size_t>(t)].substr(0, kEffectLabelSize)));
+  gridX_->setItem(t, 2, SendCell());
+}
+
+void PhanFX::RebuildLibraryGrid() {
+  const auto& list = app_.State().EffectLibrary.List;
+  gridX_->setRowCount(static_cast<int>(list.size()));
+  for (int r = 1; r <= static_cast<int>(list.size()); ++r) WriteLibraryRow(r);
+}
+
+void PhanFX::Renumber() {
+  for (int t = 0; t < gridX_->rowCount(); ++t) {
+    if (QTableWidgetItem* item = gridX_->item(t, 0)) item->setText(QString::number(t));
+  }
+}
+
+bool PhanFX::Load_Lib_Files(const std::string& path) {
+  Bytes content;
+  if (!ReadWholeFile(path, content)) return false;
+  const std::optional<std::vector<Bytes>> records = ParseEffectLibrary(content);
+  if (!records) return false;
+  setWindowTitle(QString::fromStdString(Model() + " Effect System Library - " + path));
+  app_.State().EffectLibrary.List.assign(records->begin(), records->end());
+  RebuildLibraryGrid();
+  fileName_ = path;
+  return true;
+}
+
+bool PhanFX::AskSave() {
+  if (changed_ != 1) return true;
+  if (app_.Ui().ShowConfirm("Save Effect System Library? \n" + fileName_)) Save();
+  return true;
+}
+
+void PhanFX::LoadLibrary() {
+  if (reText_->isVisible()) return;
+  AskSave();
+  std::string path;
+  if (!app_.FileDialogs().ShowFileDialog(kLibraryOpenKind, path, "open")) return;
+  changed_ = 0;
+  fileName_ = path;
+  Load_Lib_Files(path);
+}
+
+void PhanFX::NewLibrary() {
+  AskSave();
+  fileName_.clear();
+  changed_ = 0;
+  app_.State().EffectLibrary.List.clear();
+  setWindowTitle(QString::fromStdString(Model() + " Effect System Library"));
+  gridX_->setRowCount(0);
+}
+
+bool PhanFX::Save() {
+  std::string ext = fileName_.size() >= 3 ? fileName_.substr(fileName_.size() - 3) : "";
+  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (fileName_.size() < 5 || ext != "lfx") return SaveAs();
+  std::string data;
+  for (const std::string& r : app_.State().EffectLibrary.List) data += r;
+  std::string error;
+  if (!WriteWholeFile(fileName_, data, &error)) {
+    // The library stays marked changed: nothing was saved.
+    app_.Ui().ShowMessage("The effect library could not be saved: " + error);
+    return false;
+  }
+  setWindowTitle(QString::fromStdString(Model() + " Effect System Library - " + fileName_));
+  changed_ = 0;
+  return true;
+}
+
+bool PhanFX::SaveAs() {
+  std::string path = fileName_;
+  if (!app_.FileDialogs().ShowFileDialog(kLibrarySaveKind, path, "save")) return false;
+  fileName_ = path;
+  std::string ext = path.size() >= 3 ? path.substr(path.size() - 3) : "";
+  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (path.size() < 5 || ext != "lfx") fileName_ = path + ".lfx";
+  return Save();
+}
+
+void PhanFX::AddRecord(const std::string& record) {
+  auto& list = app_.State().EffectLibrary.List;
+  changed_ = 1;
+  if (list.empty()) {
+    list.push_back(record);
+    gridX_->setRowCount(1);
+    WriteLibraryRow(1);
+    return;
+  }
+  const int p = gridX_->currentRow() < 0 ? 1 : gridX_->currentRow() + 1;
+  list.insert(list.begin() + (p - 1), record);
+  gridX_->insertRow(p - 1);
+  WriteLibraryRow(p);
+  gridX_->setCurrentCell(p, gridX_->currentColumn() < 0 ? 1 : gridX_->currentColumn());
+  Renumber();
+}
+
+void PhanFX::Copy() {
+  if (reText_->isVisible()) return;
+  QTableWidget* t = ActiveTable();
+  const int row = t->currentRow();
+  if (row < 0) return;
+  const std::vector<std::string>& lib = app_.State().EffectLibrary.List;
+  std::vector<std::string> src(sourceList_.begin(), sourceList_.end());
+  const std::vector<std::string>& items = activeGrid_ == 0 ? lib : src;
+  if (static_cast<std::size_t>(row) >= items.size()) return;
+  copyFx_ = items[static_cast<std::size_t>(row)];
+  // The selection's other end.
+  int end = row;
+  const QList<QTableWidgetSelectionRange> ranges = t->selectedRanges();
+  for (const auto& r : ranges) {
+    if (r.topRow() != row) end = r.topRow();
+    if (r.bottomRow() != row) end = r.bottomRow();
+  }
+  if (end != row)
+    CopyCollectionRange(row + 1, end + 1, items, copyItems_);
+  else
+    copyItems_.clear();
+}
+
+void PhanFX::PasteAdd() {
+  if (reText_->isVisible() || copyFx_.size() < kEffectLibraryRecordSize || activeGrid_ != 0) return;
+  if (copyItems_.size() < 2) {
+    AddRecord(copyFx_);
+    return;
+  }
+  for (const std::string& r : copyItems_) AddRecord(r);
+}
+
+void PhanFX::Cut() {
+  if (activeGrid_ != 0 || reText_->isVisible()) return;
+  Copy();
+  Delete();
+}
+
+void PhanFX::Delete() {
+  if (reText_->isVisible() || activeGrid_ != 0) return;
+  const int row = gridX_->currentRow();
+  if (row < 0) return;
+  int end = row;
+  for (const auto& r : gridX_->selectedRanges()) {
+    if (r.topRow() != row) end = r.topRow();
+    if (r.bottomRow() != row) end = r.bottomRow();
+  }
+  changed_ = 1;
+  TableGridRows rows(gridX_);
+  RemoveGridRows(row + 1, end + 1, rows, app_.State().EffectLibrary.List);
+  Renumber();
+}
+
+void PhanFX::Sort() {
+  WaitCursor wait;
+  auto& list = app_.State().EffectLibrary.List;
+  const std::vector<Bytes> records(list.begin(), list.end());
+  const std::vector<int> order = EffectLibrarySortOrder(records);
+  std::vector<std::string> sorted;
+  for (int k : order) sorted.push_back(records[static_cast<std::size_t>(k)]);
+  list = std::move(sorted);
+  gridX_->hide();
+  RebuildLibraryGrid();
+  gridX_->show();
+  // A new order is a change to keep.
+  changed_ = 1;
+}
+
+void PhanFX::Exchange(int a, int b) {
+  TableGridRows rows(gridX_);
+  SwapGridRows(a, b, rows, app_.State().EffectLibrary.List, changed_);
+  Renumber();
+}
+
+void PhanFX::Rename(int row, const std::string& text) {
+  auto& list = app_.State().EffectLibrary.List;
+  if (row < 1 || static_cast<std::size_t>(row) > list.size()) return;
+  const std::string label = FitText(text, kEffectLabelSize);
+  std::string& r = list[static_cast<std::size_t>(row - 1)];
+  r = label + (r.size() > kEffectLabelSize ? r.substr(kEffectLabelSize) : std::string());
+  if (QTableWidgetItem* item = gridX_->item(row - 1, 1)) item->setText(ui::TextFromBytes(label));
+  changed_ = 1;
+}
+
+void PhanFX::ShowTypes(const std::string& record) {
+  const auto& names = app_.State().Names.EffectTypeNames;
+  const int pos[] = {97, 121, 141};
+  for (int i = 0; i < 3; ++i)
+    fxLab_[i]->setText(ui::TextFromBytes(TypeText(names, rec::Get(record, pos[i]) % 128)));
+}
+
+void PhanFX::GridClicked(int grid, int row, int column) {
+  activeGrid_ = grid;
+  std::string record;
+  if (grid == 0) {
+    const auto& list = app_.State().EffectLibrary.List;
+    if (row < 0 || static_cast<std::size_t>(row) >= list.size()) return;
+    record = list[static_cast<std::size_t>(row)];
+  } else {
+    if (row < 0 || static_cast<std::size_t>(row) >= sourceList_.size()) return;
+    record = sourceList_[static_cast<std::size_t>(row)];
+  }
+  ShowTypes(record);
+  if ((grid == 0 && column == 2) || (grid == 1 && column == 1)) {
+    cpFxx_ = rec::Mid(record, 81, static_cast<int>(kEffectSystemSize));
+    SendEffectSystem(cpFxx_);
+  }
+}
+
+void PhanFX::SendEffectSystem(const std::string& system) {
+  switch (pel::SendEffectSystem(app_, system, target_)) {
+    case EffectSendResult::SourceIncomplete:
+      app_.Ui().ShowMessage("This entry does not hold that part of an effect system: nothing was sent.");
+      break;
+    default: break;
+  }
+}
+
+void PhanFX::SetSendTarget(int target) {
+  if (target < 0 || target > 9) return;
+  target_ = target;
+  if (target == 0) {
+    mnpFile_[1]->setText(" MFX SYSTEM");
+    return;
+  }
+  const char* subs[] = {"MFX ins ->", "MFX 1 ->", "MFX 2 ->"};
+  const char* items[] = {"MFX ins", "MFX 1", "MFX 2"};
+  const int s = (target - 1) / 3, i = (target - 1) % 3;
+  mnpFile_[1]->setText(QString(" ") + subs[s] + " " + (s == 0 && i == 0 ? "MFX Ins" : items[i]));
+}
+
+void PhanFX::FillSource(const std::vector<std::string>& texts, std::vector<Bytes> items) {
+  gridY_->hide();
+  sourceList_ = std::move(items);
+  gridY_->setRowCount(0);
+  gridY_->setRowCount(static_cast<int>(texts.size()));
+  for (int t = 0; t < static_cast<int>(texts.size()); ++t) {
+    gridY_->setItem(t, 0, Cell(texts[static_cast<std::size_t>(t)]));
+    gridY_->setItem(t, 1, SendCell());
+  }
+  gridY_->show();
+}
+
+void PhanFX::ListBank(int bank, bool combi) {
+  const auto& names = app_.State().Names.EffectTypeNames;
+  const bool le = app_.Profile().IsLE();
+  std::vector<std::string> texts;
+  std::vector<Bytes> items;
+  for (int i = 0; i < 128; ++i) {
+    const Bytes& record = combi ? app_.Image().Combi(bank, i) : app_.Image().Program(bank, i);
+    Bytes item = BankSourceItem(names, record, i, combi, le);
+    texts.push_back(item.substr(0, kEffectLabelSize));
+    items.push_back(std::move(item));
+  }
+  FillSource(texts, std::move(items));
+  const int n = combi ? app_.Profile().ProgramBankCount + 1 + bank : bank;
+  QString tip = n >= 0 && static_cast<std::size_t>(n) < sourceButtons_.size() ? sourceButtons_[static_cast<std::size_t>(n)]->toolTip()
+                                                                              : QString();
+  label_->setText("Effect " + tip + ":");
+}
+
+void PhanFX::Load_FX_Files(const std::string& path) {
+  WaitCursor wait;
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(path, ec);
+  // A file that cannot be an effect file is not read at all.
+  if (ec || (size != kAllDataEffectFileSize && size % kEffectFileRecordSize != 0) || size >= 3571658) {
+    app_.Ui().ShowMessage("No Effects Loaded!");
+    return;
+  }
+  Bytes content;
+  std::optional<EffectFileItems> items;
+  if (ReadWholeFile(path, content)) items = ParseEffectFile(app_.State().Names.EffectTypeNames, content);
+  if (!items) {
+    app_.Ui().ShowMessage("No Effects Loaded!");
+    return;
+  }
+  FillSource(items->RowTexts, std::move(items->Items));
+  label_->setText(QString::fromStdString(Model() + " System Effect From File:"));
+  label_->setToolTip(QString::fromStdString(path));
+}
+
+void PhanFX::MENUSHORT(int key) {
+  const int k = key & 0xFF;
+  if (k == 46) {
+    Delete();
+    return;
+  }
+  switch (std::tolower(k)) {
+    case 'o': LoadLibrary(); break;
+    case 's': Save(); break;
+    case 'c': Copy(); break;
+    case 'x': Cut(); break;
+    case 'v': PasteAdd(); break;
+    default: break;
+  }
+}
+
+void PhanFX::keyPressEvent(QKeyEvent* e) {
+  if (e->key() == Qt::Key_Escape) {
+    hide();
+    return;
+  }
+  QWidget::keyPressEvent(e);
+}
+
+bool PhanFX::eventFilter(QObject* watched, QEvent* event) {
+  const bool onX = watched == gridX_ || watched == gridX_->viewport();
+  const bool onY = watched == gridY_ || watched == gridY_->viewport();
+  if (event->type() == QEvent::FocusIn && (onX || onY)) activeGrid_ = onX ? 0 : 1;
+  if (event->type() == QEvent::MouseButtonPress && (onX || onY)) {
+    activeGrid_ = onX ? 0 : 1;
+    auto* me = static_cast<QMouseEvent*>(event);
+    if (onX) {
+      dragRow_ = gridX_->rowAt(me->position().toPoint().y());
+      if (me->button() == Qt::RightButton) {
+        mnpFile_[2]->click();
+        return true;
+      }
+    }
+  }
+  if (event->type() == QEvent::MouseButtonRelease && onX && watched == gridX_->viewport()) {
+    auto* me = static_cast<QMouseEvent*>(event);
+    const int col = gridX_->columnAt(me->position().toPoint().x());
+    const int row = gridX_->rowAt(me->position().toPoint().y());
+    if (me->button() == Qt::LeftButton && col == 0 && row >= 0 && dragRow_ >= 0 && row != dragRow_)
+      Exchange(dragRow_ + 1, row + 1);
+  }
+  if ((event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) && (onX || onY)) {
+    static_cast<QDropEvent*>(event)->acceptProposedAction();
+    return true;
+  }
+  if (event->type() == QEvent::Drop && (onX || onY)) {
+    auto* de = static_cast<QDropEvent*>(event);
+    const QMimeData* mime = de->mimeData();
+    if (mime->hasUrls() && !mime->urls().isEmpty()) {
+      const std::string path = mime->urls().first().toLocalFile().toStdString();
+      if (onY) {
+        Load_FX_Files(path);
+      } else {
+        if (changed_ == 1) AskSave();
+        if (Load_Lib_Files(path)) changed_ = 0;
+      }
+    } else if (onX && de->source() == gridY_) {
+      const int row = gridY_->currentRow();
+      if (row >= 0 && static_cast<std::size_t>(row) < sourceList_.size() &&
+          sourceList_[static_cast<std::size_t>(row)].size() >= kEffectLibraryRecordSize)
+        AddRecord(sourceList_[static_cast<std::size_t>(row)]);
+    }
+    de->acceptProposedAction();
+    return true;
+  }
+  if (watched == label_ && event->type() == QEvent::MouseButtonDblClick) {
+    // The whole source list goes into the library.
+    WaitCursor wait;
+    for (const Bytes& item : sourceList_)
+      if (item.size() >= kEffectLibraryRecordSize) AddRecord(item);
+    return true;
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void InstallEffectLibraryWindow(Application& app, QWidget* owner) {
+  app.Windows().SetFactory(WindowId::PhanFX, [&app, owner]() -> ManagedWindow* {
+    auto* w = new PhanFX(app, owner);
+    w->setWindowFlag(Qt::Window);
+    return w;
+  });
+}
+
+}  // namespace pel

@@ -1,0 +1,127 @@
+// The effect library window "Triton MFX Library": the library grid (records
+// of effect systems, loaded from and saved to ".lfx" files) beside a source
+// grid that lists the effect systems of a bank of the image or of a dropped
+// effect file; rows are sent to the program or combination being edited.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <QWidget>
+
+#include "app/bytes.h"
+#include "app/window_registry.h"
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QTableWidget;
+
+namespace pel {
+
+class Application;
+
+class PhanFX : public QWidget, public ManagedWindow {
+  Q_OBJECT
+
+ public:
+  explicit PhanFX(Application& app, QWidget* parent = nullptr);
+  ~PhanFX() override;
+
+  void ShowWindow() override;
+  void HideWindow() override { hide(); }
+  void UnloadWindow() override;
+  void MenuShort(int key) override { MENUSHORT(key); }
+  void MENUSHORT(int key);
+
+  // Loads a library file; a length that is not a whole number of records
+  // changes nothing.
+  bool Load_Lib_Files(const std::string& path);
+  // Reads an effect file into the source grid.
+  void Load_FX_Files(const std::string& path);
+  // Lists the programs (or combinations) of an image bank in the source grid.
+  void ListBank(int bank, bool combi);
+  // Sends a row's system to the target chosen in the "Dest" menu.
+  void SendEffectSystem(const std::string& system);
+  void SetSendTarget(int target);
+  int SendTarget() const { return target_; }
+
+  // Menu commands.
+  void NewLibrary();
+  void LoadLibrary();
+  bool Save();
+  bool SaveAs();
+  void Copy();
+  void PasteAdd();
+  void Cut();
+  void Delete();
+  void Sort();
+  // Exchanges library rows a and b (1-based).
+  void Exchange(int a, int b);
+  // Renames library row r (1-based).
+  void Rename(int row, const std::string& text);
+  // A click on a cell of the library (grid 0) or the source grid (1), table
+  // coordinates.
+  void GridClicked(int grid, int row, int column);
+
+  QTableWidget* GridX() const { return gridX_; }
+  QTableWidget* GridY() const { return gridY_; }
+  QLabel* FXLab(int i) const { return fxLab_[i]; }
+  QLabel* SourceLabel() const { return label_; }
+  QPushButton* DestButton() const { return mnpFile_[1]; }
+  bool LibraryChanged() const { return changed_ != 0; }
+  const std::string& LibraryFileName() const { return fileName_; }
+  const std::vector<Bytes>& SourceList() const { return sourceList_; }
+  void SetActiveGrid(int g) { activeGrid_ = g; }
+  std::vector<QPushButton*> SourceButtons() const { return sourceButtons_; }
+
+ protected:
+  void keyPressEvent(QKeyEvent* e) override;
+  void showEvent(QShowEvent* e) override;
+  void hideEvent(QHideEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void SetBar();
+  void SetBarBk();
+  void WriteLibraryRow(int row);
+  void RebuildLibraryGrid();
+  void Renumber();
+  void AddRecord(const std::string& record);
+  void ShowTypes(const std::string& record);
+  bool AskSave();
+  std::string Model() const;
+  QTableWidget* ActiveTable() const;
+  void FillSource(const std::vector<std::string>& texts, std::vector<Bytes> items);
+
+  Application& app_;
+  QTableWidget* gridX_ = nullptr;
+  QTableWidget* gridY_ = nullptr;
+  QLabel* fxLab_[3]{};
+  QLabel* label_ = nullptr;
+  QLabel* stat_ = nullptr;
+  QPushButton* mnpFile_[3]{};
+  QMenu* fileMenu_ = nullptr;
+  QMenu* editMenu_ = nullptr;
+  QMenu* destMenu_ = nullptr;
+  QAction* copyAct_ = nullptr;
+  QAction* pasteAct_ = nullptr;
+  QAction* cutAct_ = nullptr;
+  QAction* deleteAct_ = nullptr;
+  QLineEdit* reText_ = nullptr;
+  QCheckBox* playKeys_ = nullptr;
+  std::vector<QPushButton*> sourceButtons_;
+  std::vector<Bytes> sourceList_;
+  std::string fileName_;
+  int changed_ = 0;
+  int activeGrid_ = 0;
+  std::string copyFx_;
+  std::vector<std::string> copyItems_;
+  int target_ = 0;
+  std::string cpFxx_;
+  int dragRow_ = 0;
+};
+
+}  // namespace pel

@@ -1,0 +1,372 @@
+// The effect windows in program edit mode, on line to the instrument stand-in
+// holding a real program: the effect editor opened from the program page, its
+// slot controls, single effect files, copy, and the effect library.
+#include <QApplication>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+
+#include <filesystem>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "app/application.h"
+#include "app/file_io.h"
+#include "app/ui/key_event_router.h"
+#include "app/ui/text.h"
+#include "app/prompts.h"
+#include "app/ui/value_controls.h"
+#include "banks/ui/banks_prg.h"
+#include "effects/effect_system.h"
+#include "effects/effect_windows.h"
+#include "effects/ui/phan_fx.h"
+#include "effects/ui/tri_mfx.h"
+#include "midi/receive_dispatcher.h"
+#include "program/ui/program_edit_pane.h"
+#include "program/ui/tritonle_prg.h"
+#include "support/hex_bytes.h"
+#include "support/instrument_standin.h"
+#include "support/scripted_file_chooser.h"
+#include "support/test_paths.h"
+
+namespace pel {
+namespace {
+
+using test::InstrumentStandIn;
+using test::ToHex;
+
+class EffectWindowTest : public ::testing::Test {
+ protected:
+  explicit EffectWindowTest(int model = kModelTriton) : app(dir.path()), standIn(model), link(standIn) {
+    app.ChooseModel(model, false);
+    app.RunFlags().OfflineMode = false;
+    app.Midi().SetOutput(&link);
+    link.Receive = [this](const Bytes& reply) { app.Receive().ReceiveSysEx(reply); };
+    app.FileDialogs().SetChooser(&chooser);
+    InstallProgramBankWindow(app, nullptr);
+    InstallEffectWindows(app, nullptr);
+    qApp->installEventFilter(&keys);
+  }
+  ~EffectWindowTest() override {
+    qApp->removeEventFilter(&keys);
+    for (int s = 0; s < kEffectSlots; ++s)
+      if (ManagedWindow* w = app.Windows().Loaded(EffectWindowId(s))) delete dynamic_cast<TRI_MFX*>(w);
+    if (ManagedWindow* w = app.Windows().Loaded(WindowId::PhanFX)) {
+      app.State().EffectLibrary.Loaded = false;
+      delete dynamic_cast<PhanFX*>(w);
+    }
+    if (ManagedWindow* w = app.Windows().Loaded(WindowId::BANKS_Prg)) delete dynamic_cast<BANKS_Prg*>(w);
+  }
+
+  // The real program in bank A slot 0 of the stand-in and of the image, as
+  // the current program; then program edit mode.
+  bool LoadRealProgram() {
+    const std::filesystem::path file = test::InstrumentFile("bank1-patch1-korgtriton-noisystabber.syx");
+    Bytes dump;
+    if (file.empty() || !ReadWholeFile(file, dump)) return false;
+    standIn.Feed(dump);
+    standIn.CurrentProgram = standIn.Image.Program(0, 0);
+    app.Image().Program(0, 0) = standIn.Image.Program(0, 0);
+    return EnterProgramEdit();
+  }
+  bool EnterProgramEdit() {
+    app.Modes().SelectMode(0);
+    window = dynamic_cast<BANKS_Prg*>(app.Windows().Loaded(WindowId::BANKS_Prg));
+    if (!window) return false;
+    QTest::mouseClick(window->SEdit(), Qt::LeftButton);
+    page = window->Pane()->Page();
+    return app.State().Edit.CurrentMode == app.Profile().Modes.ProgramEdit;
+  }
+  TRI_MFX* Effect(int slot) { return dynamic_cast<TRI_MFX*>(app.Windows().Loaded(EffectWindowId(slot))); }
+  std::string LastChange(std::size_t before) const {
+    for (std::size_t i = link.Sent.size(); i > before; --i)
+      if (rec::Get(link.Sent[i - 1], 5) == 0x41) return ToHex(link.Sent[i - 1]);
+    return {};
+  }
+  int ProgramDumps(std::size_t before) const {
+    int n = 0;
+    for (std::size_t i = before; i < link.Sent.size(); ++i) n += rec::Get(link.Sent[i], 5) == 0x40;
+    return n;
+  }
+  void Click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(3, 3)); }
+  std::filesystem::path WriteFile(const std::string& name, const std::string& data) {
+    const std::filesystem::path p = dir.path() / name;
+    std::ofstream(p, std::ios::binary) << data;
+    return p;
+  }
+
+  test::TempDir dir;
+  Application app;
+  InstrumentStandIn standIn;
+  test::StandInOutput link;
+  ScriptedFileChooser chooser;
+  KeyEventRouter keys{app.Keys()};
+  BANKS_Prg* window = nullptr;
+  TritonLE_Prg* page = nullptr;
+};
+
+#define REQUIRE_REAL_PROGRAM()                                                         \
+  if (!LoadRealProgram()) GTEST_SKIP() << "the instrument's program file is not here"; \
+  static_assert(true)
+
+TEST_F(EffectWindowTest, PageOpensTheInsertEffectAndItsRowsSendAndFollow) {
+  REQUIRE_REAL_PROGRAM();
+  Click(page->ParV(34));
+  TRI_MFX* w = Effect(2);
+  ASSERT_NE(w, nullptr);
+  EXPECT_TRUE(w->isVisible());
+  EXPECT_EQ(w->windowTitle(), "MFX-Insert 3");
+  EXPECT_TRUE(w->MFXType()->text().contains("Reverb SmoothHall"));
+  EXPECT_TRUE(app.Windows().IsOpen(EffectWindowId(2)));
+  EXPECT_EQ(app.Program().Views().Effect[2], static_cast<ProgramView*>(w));
+  EXPECT_TRUE(w->MFXS(1)->isVisible());
+  EXPECT_FALSE(w->MidiCnt()->isVisible());  // program edit mode
+
+  // Opening sent nothing; moving row 1 sends group 33 parameter 1.
+  std::size_t n = link.Sent.size();
+  const int v = w->MFXS(1)->Value() == w->MFXS(1)->Min() ? w->MFXS(1)->Min() + 1 : w->MFXS(1)->Min();
+  w->MFXS(1)->SetValue(v);
+  const std::string sent = LastChange(n);
+  EXPECT_EQ(sent.substr(0, 23), "F0 42 30 50 41 03 00 21") << sent;
+  EXPECT_EQ(sent.substr(24, 5), "00 01") << sent;
+
+  // A change from the instrument moves the row.
+  const Bytes change = test::Hex("F0 42 30 50 41 03 00 21 00 01 00 05 F7");
+  app.Receive().ReceiveSysEx(change);
+  app.Receive().Road().ParTmr().OnTick();
+  EXPECT_EQ(w->MFXS(1)->Value(), 5);
+  EXPECT_FALSE(w->MFXV(1)->Text().empty());
+
+  // Type 0: the change is sent, and when it is back the rows and panels hide.
+  n = link.Sent.size();
+  QListWidgetItem* first = w->FXList()->item(0);
+  QTest::mouseClick(w->FXList()->viewport(), Qt::LeftButton, {}, w->FXList()->visualItemRect(first).center());
+  EXPECT_NE(LastChange(n), "");
+  EXPECT_FALSE(w->MFXS(0)->isVisible());
+  EXPECT_FALSE(w->InsPanel()->isVisible());
+
+  // Esc unloads the window and clears its open flag.
+  w->activateWindow();
+  w->setFocus();
+  QTest::keyClick(w, Qt::Key_Escape);
+  QApplication::processEvents();
+  EXPECT_FALSE(app.Windows().IsOpen(EffectWindowId(2)));
+  EXPECT_EQ(app.Program().Views().Effect[2], nullptr);
+}
+
+TEST_F(EffectWindowTest, ShowMeFillsTheSlotControls) {
+  REQUIRE_REAL_PROGRAM();
+  ProgramSections& b = app.State().Program.ProgramEditBuffer;
+  rec::Set(b.Effect[0], 18, 0xD1);
+  rec::Set(b.Effect[0], 21, 32);
+  rec::Set(b.Effect[0], 22, 5);
+  rec::Set(b.MfxRouting, 3, 0x09);
+  Click(page->ParV(32));
+  TRI_MFX* ifx = Effect(0);
+  ASSERT_NE(ifx, nullptr);
+  EXPECT_EQ(static_cast<ValueLabel*>(ifx->MidiCnt())->Text(), "All Routed");
+  EXPECT_EQ(ifx->InsChain()->State(), 1);
+  EXPECT_EQ(app.State().Program.InsertChainFlags[0], 1);
+  EXPECT_EQ(static_cast<ValueLabel*>(ifx->InsPanV())->Text(), "L32");
+  EXPECT_EQ(static_cast<ValueLabel*>(ifx->InsBusV())->Text(), "1/2");
+
+  Click(page->ParV(56));
+  TRI_MFX* mfx = Effect(5);
+  ASSERT_NE(mfx, nullptr);
+  EXPECT_EQ(mfx->windowTitle(), "MFX-1");
+  EXPECT_EQ(mfx->ChainDir()->text(), "MFX 1 -> MFX 2");
+  EXPECT_EQ(static_cast<ValueLabel*>(mfx->CHainOutV())->Text(), "L ONLY");
+  EXPECT_EQ(mfx->ChainOnTag(), "1");
+
+  // CHainON reading 1 sends 0.
+  const std::size_t n = link.Sent.size();
+  Click(mfx->CHainON());
+  EXPECT_EQ(mfx->ChainOnTag(), "0");
+  const std::string sent = LastChange(n);
+  ASSERT_FALSE(sent.empty());
+  EXPECT_EQ(sent, "F0 42 30 50 41 03 00 24 00 06 00 00 F7");
+}
+
+TEST_F(EffectWindowTest, ValuePickerListsEveryValueAndSendsTheChoice) {
+  REQUIRE_REAL_PROGRAM();
+  Click(page->ParV(34));
+  TRI_MFX* w = Effect(2);
+  ASSERT_NE(w, nullptr);
+  w->MFXS(0)->SetRange(-100, 100);
+  w->MFXS(0)->SetValueQuietly(0);
+  std::size_t n = link.Sent.size();
+  QTest::mouseRelease(w->MFXV(0), Qt::LeftButton, {}, QPoint(2, 2));
+  ASSERT_EQ(w->Scroller()->count(), 201);
+  EXPECT_EQ(w->Scroller()->currentRow(), 100);
+  EXPECT_EQ(LastChange(n), "");  // opening the picker sends nothing
+  QListWidgetItem* first = w->Scroller()->item(0);
+  w->Scroller()->setCurrentItem(first);
+  emit w->Scroller()->itemClicked(first);
+  const std::string sent = LastChange(n);
+  EXPECT_EQ(sent.substr(sent.size() - 8), "7F 1C F7") << sent;  // hi 127, lo 28
+}
+
+TEST_F(EffectWindowTest, SingleEffectFilesLoadOnlyAtOneHundredBytesAndSaveOneHundred) {
+  REQUIRE_REAL_PROGRAM();
+  Click(page->ParV(34));
+  TRI_MFX* w = Effect(2);
+  ASSERT_NE(w, nullptr);
+  std::string good(100, ' ');
+  for (int i = 0; i < 20; ++i) good[static_cast<std::size_t>(i)] = static_cast<char>(i + 1);
+  good[16] = 0x2A;  // type 42
+  const auto short99 = WriteFile("a.mfx", std::string(99, 'x'));
+  const auto long101 = WriteFile("b.mfx", std::string(101, 'x'));
+  const auto right = WriteFile("c.mfx", good);
+  chooser.Answers = {short99.string(), long101.string(), right.string()};
+  const std::size_t n = link.Sent.size();
+  w->fn('O');
+  EXPECT_EQ(chooser.Shown.size(), 3u);
+  EXPECT_EQ(app.State().Program.ProgramEditBuffer.Effect[2].substr(0, 20), good.substr(0, 20));
+  EXPECT_EQ(app.State().Program.ProgramEditBuffer.Effect[2].size(), 24u);
+  EXPECT_EQ(ProgramDumps(n), 1);
+  EXPECT_EQ(standIn.CurrentProgram.substr(64, 20), good.substr(0, 20));
+
+  // Save: exactly one record.
+  const auto saved = dir.path() / "saved.mfx";
+  chooser.Answers = {saved.string()};
+  w->fn('S');
+  EXPECT_EQ(std::filesystem::file_size(saved), 100u);
+
+  // Ctrl+C in the IFX3 window copies IFX3, whichever window opened last.
+  Click(page->ParV(32));
+  QApplication::setActiveWindow(w);
+  w->FXList()->setFocus();
+  QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : w->FXList();
+  ASSERT_EQ(target->window(), w);
+  QTest::keyClick(target, Qt::Key_C, Qt::ControlModifier);
+  ASSERT_TRUE(app.State().Copies.MfxFilled);
+  EXPECT_EQ(app.State().Copies.Mfx.substr(0, 20), app.State().Program.ProgramEditBuffer.Effect[2].substr(0, 20));
+  EXPECT_EQ(app.State().Copies.Mfx.size(), 100u);
+}
+
+class EffectLibraryTest : public EffectWindowTest {
+ protected:
+  PhanFX* Library() {
+    app.Windows().Show(WindowId::PhanFX);
+    return dynamic_cast<PhanFX*>(app.Windows().Loaded(WindowId::PhanFX));
+  }
+  static std::string Record(const std::string& label, int fill) {
+    return FitText(label, 80) + std::string(68, static_cast<char>(fill));
+  }
+};
+
+TEST_F(EffectLibraryTest, LibraryFilesRowsPasteSortAndAFailedSave) {
+  PhanFX* lib = Library();
+  ASSERT_NE(lib, nullptr);
+  EXPECT_TRUE(lib->Load_Lib_Files(WriteFile("two.lfx", Record("one", 1) + Record("two", 2)).string()));
+  ASSERT_EQ(lib->GridX()->rowCount(), 2);
+  EXPECT_EQ(lib->GridX()->item(0, 0)->text(), "0");
+  EXPECT_EQ(lib->GridX()->item(1, 0)->text(), "1");
+  EXPECT_FALSE(lib->Load_Lib_Files(WriteFile("bad.lfx", std::string(300, 'x')).string()));
+  EXPECT_EQ(lib->GridX()->rowCount(), 2);
+
+  // Paste Add with the header current inserts at row 1.
+  lib->GridX()->setCurrentCell(1, 1);
+  lib->Copy();
+  lib->GridX()->setCurrentCell(-1, -1);
+  lib->PasteAdd();
+  ASSERT_EQ(lib->GridX()->rowCount(), 3);
+  EXPECT_EQ(app.State().EffectLibrary.List[0].substr(0, 3), "two");
+  EXPECT_EQ(lib->GridX()->item(2, 0)->text(), "2");
+  EXPECT_TRUE(lib->LibraryChanged());
+
+  // Sort: text order ignoring case; equal keys by their numbers as text.
+  std::string data;
+  for (const char* l : {"Zeta", "Alpha", "alpha"}) data += Record(l, 3);
+  lib->Load_Lib_Files(WriteFile("s.lfx", data).string());
+  lib->Sort();
+  const auto& list = app.State().EffectLibrary.List;
+  EXPECT_EQ(list[0].substr(0, 5), "Alpha");
+  EXPECT_EQ(list[1].substr(0, 5), "alpha");
+  EXPECT_EQ(list[2].substr(0, 4), "Zeta");
+  std::vector<Bytes> same(12, Record("same", 0));
+  const std::vector<int> order = EffectLibrarySortOrder(same);
+  EXPECT_EQ((std::vector<int>(order.begin(), order.begin() + 4)), (std::vector<int>{0, 1, 10, 11}));
+  EXPECT_TRUE(lib->LibraryChanged());
+
+  // A save into a folder that cannot be written reports and stays changed.
+  // (a folder path that runs through a plain file: no user can write there)
+  const auto ro = WriteFile("plain", "x");
+  chooser.Answers = {(ro / "lib.lfx").string()};
+  auto& prompts = dynamic_cast<RecordingPrompts&>(app.Ui());
+  const std::size_t messages = prompts.Messages.size();
+  EXPECT_FALSE(lib->SaveAs());
+  EXPECT_TRUE(lib->LibraryChanged());
+  EXPECT_GT(prompts.Messages.size(), messages);
+}
+
+TEST_F(EffectLibraryTest, BankListingAndSendingABlock) {
+  REQUIRE_REAL_PROGRAM();
+  PhanFX* lib = Library();
+  ASSERT_NE(lib, nullptr);
+  Click(lib->SourceButtons()[0]);
+  ASSERT_EQ(lib->GridY()->rowCount(), 128);
+  EXPECT_EQ(ui::BytesFromText(lib->GridY()->item(0, 0)->text()),
+            "FXP: 00  Noisy Stabber    FXi:008 St. Graphic 7EQ FX1:020 Stereo Flanger FX2:049");
+  EXPECT_EQ(lib->GridY()->item(0, 0)->text().size(), 80);
+  EXPECT_EQ(lib->SourceLabel()->text(), "Effect Prog Bank A:");
+
+  // "MFX 1 -> MFX 2": the stand-in's program gets the MFX1 block in MFX2.
+  lib->SetSendTarget(6);
+  EXPECT_EQ(lib->DestButton()->text(), " MFX 1 -> MFX 2");
+  const Bytes mfx1 = app.State().Program.ProgramEditBuffer.Effect[5];
+  const std::size_t n = link.Sent.size();
+  lib->GridClicked(1, 0, 1);
+  EXPECT_EQ(ProgramDumps(n), 1);
+  EXPECT_EQ(standIn.CurrentProgram.substr(156, 20), mfx1.substr(0, 20));
+  EXPECT_EQ(lib->FXLab(1)->text(), " 020 Stereo Flanger");
+}
+
+TEST_F(EffectLibraryTest, EffectFilesFillTheSourceGridByTheirSize) {
+  PhanFX* lib = Library();
+  ASSERT_NE(lib, nullptr);
+  auto& prompts = dynamic_cast<RecordingPrompts&>(app.Ui());
+  lib->Load_FX_Files(WriteFile("all.fx", std::string(61708, '\0')).string());
+  ASSERT_EQ(lib->GridY()->rowCount(), 400);
+  EXPECT_TRUE(lib->GridY()->item(0, 0)->text().startsWith("FXP: 00  "));
+  EXPECT_TRUE(lib->GridY()->item(100, 0)->text().startsWith("FXP: 100 "));
+  EXPECT_TRUE(lib->GridY()->item(300, 0)->text().startsWith("FXC: 100  "));
+  lib->Load_FX_Files(WriteFile("two.fx", std::string(218, 'a')).string());
+  ASSERT_EQ(lib->GridY()->rowCount(), 2);
+  EXPECT_EQ(lib->SourceList()[1], std::string(109, 'a'));
+  lib->Load_FX_Files(WriteFile("odd.fx", std::string(108, 'a')).string());
+  EXPECT_EQ(lib->GridY()->rowCount(), 2);
+  EXPECT_EQ(prompts.Messages.back(), "No Effects Loaded!");
+  lib->Load_FX_Files(WriteFile("empty.fx", "").string());
+  EXPECT_EQ(lib->GridY()->rowCount(), 0);
+
+  // A 29-byte item cannot give a whole system.
+  app.State().Edit.CurrentMode = app.Profile().Modes.ProgramEdit;
+  const std::size_t messages = prompts.Messages.size();
+  lib->Load_FX_Files(WriteFile("all2.fx", std::string(61708, '\0')).string());
+  lib->GridClicked(1, 0, 1);
+  EXPECT_EQ(prompts.Messages.size(), messages + 1);
+}
+
+class LeEffectTest : public EffectWindowTest {
+ protected:
+  LeEffectTest() : EffectWindowTest(kModelTritonLE) {}
+};
+
+TEST_F(LeEffectTest, WholeSystemSendFillsBytes17To84) {
+  ASSERT_TRUE(EnterProgramEdit());
+  ASSERT_EQ(app.State().Program.ProgramEditBuffer.Effect[0].size(), 24u);
+  std::string system(68, '\0');
+  for (int i = 0; i < 68; ++i) system[static_cast<std::size_t>(i)] = static_cast<char>(i + 1);
+  system[16] = 1;
+  const std::size_t n = link.Sent.size();
+  EXPECT_EQ(SendEffectSystem(app, system, 0), EffectSendResult::Sent);
+  EXPECT_EQ(ProgramDumps(n), 1);
+  ASSERT_EQ(standIn.CurrentProgram.size(), 444u);
+  EXPECT_EQ(standIn.CurrentProgram.substr(16, 68), system);
+}
+
+}  // namespace
+}  // namespace pel
