@@ -893,6 +893,7 @@ A_Snd_Voice::~A_Snd_Voice() { app_.Windows().Unregister(WindowId::A_Snd_Voice, t
 
 void A_Snd_Voice::ShowWindow() {
   setWindowState(windowState() & ~Qt::WindowMinimized);
+  Activated();
   show();
   raise();
   activateWindow();
