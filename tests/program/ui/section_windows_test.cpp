@@ -19,6 +19,7 @@
 #include "program/ui/program_edit_pane.h"
 #include "program/ui/section_windows.h"
 #include "program/ui/tritonle_prg.h"
+#include "program/ui/x_progedit.h"
 #include "support/hex_bytes.h"
 #include "support/instrument_standin.h"
 #include "support/test_paths.h"
@@ -344,6 +345,28 @@ TEST_F(SectionWindowsTest, EditMenuCopyPasteInitializeCompare) {
   ASSERT_EQ(programs.size(), 1u);
   EXPECT_EQ(programs[0].substr(static_cast<std::size_t>(L.Lfo2[1].start - 1), lfo1.size()), lfo1);
   EXPECT_EQ(ed.GetProgramSection(L.Lfo2[1].start), lfo1);  // the looped-back dump reloaded the editor
+
+  // The oscillator page's titles pop the menu up for their section of the
+  // oscillator shown.
+  X_ProgEdit* xpe = window->Pane()->XPE();
+  Click(page->OSCIL(1));
+  ASSERT_EQ(app.State().Program.CurrentOscillator, 1);
+  QWidget* lfo2Title = nullptr;
+  QWidget* portamento = nullptr;
+  for (QLabel* l : xpe->findChildren<QLabel*>()) {
+    if (l->property("section").toString() == "LFO 2") lfo2Title = l;
+    if (l->text() == "Portamento") portamento = l;
+  }
+  ASSERT_NE(lfo2Title, nullptr);
+  ASSERT_NE(portamento, nullptr);
+  QTest::mouseClick(xpe, Qt::LeftButton, {}, lfo2Title->geometry().center());
+  EXPECT_EQ(app.State().Program.SelectedSectionStart, L.Lfo2[1].start);
+  EXPECT_TRUE(chooser->mnuPaste->isEnabled());
+  EXPECT_TRUE(chooser->mnuEdit->isVisible());
+  chooser->mnuEdit->close();
+  QTest::mouseClick(xpe, Qt::LeftButton, {}, portamento->geometry().center());
+  EXPECT_EQ(app.State().Program.SelectedSectionStart, L.Pitch[1].start);
+  chooser->mnuEdit->close();
 
   // Initialize puts the initial section in.
   n = link.Sent.size();
