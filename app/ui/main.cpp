@@ -16,6 +16,7 @@
 #include "banks/ui/banks_prg.h"
 #include "banks/ui/qt_file_chooser.h"
 #include "drums_arp_global/ui/drum_windows.h"
+#include "program/ui/cmb_prgsel.h"
 #include "program/ui/section_windows.h"
 #include "midi/rtmidi/rtmidi_system.h"
 #include "midi/ui/qt_midi_pump.h"
@@ -65,6 +66,7 @@ int main(int argc, char** argv) {
     pel::InstallToolWindows(app, mainWindow.get(), [&app] { return pel::MakeLinuxJoystick(app.MakeTimer()); });
     pel::InstallDrumWindows(app, mainWindow.get());
     pel::InstallProgramSectionWindows(app, mainWindow.get());
+    pel::InstallProgramPicker(app, mainWindow.get());
     commands.Services.ShowReceive = [&app](int kind) { pel::ShowReceiveWindow(app, kind); };
     commands.Services.ShowTransmit = [&app](int kind) { pel::ShowTransmitWindow(app, kind, 0); };
     fileChooser.SetParent(mainWindow.get());
