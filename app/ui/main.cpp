@@ -17,6 +17,7 @@
 #include "banks/ui/qt_file_chooser.h"
 #include "drums_arp_global/ui/drum_windows.h"
 #include "program/ui/cmb_prgsel.h"
+#include "program/ui/patch_view.h"
 #include "program/ui/section_windows.h"
 #include "midi/rtmidi/rtmidi_system.h"
 #include "midi/ui/qt_midi_pump.h"
@@ -67,6 +68,7 @@ int main(int argc, char** argv) {
     pel::InstallDrumWindows(app, mainWindow.get());
     pel::InstallProgramSectionWindows(app, mainWindow.get());
     pel::InstallProgramPicker(app, mainWindow.get());
+    pel::InstallPatchView(app, mainWindow.get());
     commands.Services.ShowReceive = [&app](int kind) { pel::ShowReceiveWindow(app, kind); };
     commands.Services.ShowTransmit = [&app](int kind) { pel::ShowTransmitWindow(app, kind, 0); };
     fileChooser.SetParent(mainWindow.get());
