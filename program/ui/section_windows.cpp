@@ -269,7 +269,7 @@ Prg_Common::Prg_Common(Application& app, QWidget* parent)
     }
     y += 22;
   }
-  resize(600, 420);
+  resize(600, 450);
 }
 
 ValueLabel* Prg_Common::ComP(int i) const {
