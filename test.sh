@@ -7,6 +7,11 @@ pel_install_deps
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPELMORANTH_SANITIZE=ON -DPELMORANTH_TESTS=ON >/dev/null
 cmake --build build/test
 
+# The optimised build, where GCC finds more to warn about, with every warning
+# an error: the program and its tests build without a warning.
+cmake -S . -B build/werror -G Ninja -DCMAKE_BUILD_TYPE=Release -DPELMORANTH_WERROR=ON -DPELMORANTH_TESTS=ON >/dev/null
+cmake --build build/werror
+
 # A private JACK server with the dummy driver for the tests that use real MIDI
 # ports; those tests skip when it is not there. A client that misses a cycle
 # loses that cycle's MIDI data, so the server runs its clients in real time

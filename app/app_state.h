@@ -16,11 +16,15 @@
 #include "app/virtual_keyboard.h"
 #include "banks/copy_buffers.h"
 #include "combi/combi_state.h"
+#include "drums_arp_global/arp_state.h"
 #include "effects/effect_windows.h"
 #include "files/bank_manager_images.h"
 #include "moss/moss_state.h"
+#include "param_lists/list_state.h"
+#include "files/pcg_slot.h"
 #include "program/program_state.h"
 #include "tools/tool_state.h"
+#include "tools/genetics_model.h"
 
 namespace pel {
 
@@ -40,6 +44,7 @@ struct EditState {
   int CurrentCombiNumber = 0;
   int CurrentDrumKit = 0;
   int CurrentPattern = 0;
+  int CurrentArpeggiator = 0;  // the arpeggiator window's: 0 A, 1 B
   int CurrentMode = 0;  // editor mode (mode numbers of the profile)
   bool CurrentProgramIsMoss = false;  // the program being edited is a MOSS program (bank F)
   int CurrentGmVariation = 0;  // GM bank last shown in the GM panel: 0 GM, 1-9 variations, 10 drums
@@ -101,6 +106,8 @@ struct TransferState {
   bool ElementAckPending = false;  // a combination-with-programs send waits for an ACK
   int ElementSendIndex = 0;
   Bytes OutgoingCombi;  // the combination of that send
+  int OutgoingCombiBank = 0;    // where it goes when sent to a slot
+  int OutgoingCombiNumber = 0;
   std::array<bool, 8> TimbreProgramWriteFlags{};  // timbres whose programs it sends
   bool SyncToTriton = false;     // a bulk transmission sends its next element on each ACK
   bool ListTransmitSync = false;  // the parameter list sends its next row on each ACK
@@ -124,6 +131,7 @@ struct AppState {
   std::vector<std::string> RecentFiles;
   TritonImage EditorImage;
   BankManagerImages BankManager;  // the Bank Manager's images beside the editor's
+  PcgSlot Pcg;                    // the PCG file open in the PCG Manager
   EditState Edit;
   ProgramEditing Program;  // the program edit buffer and its display state
   CombiEditing Combi;      // the combination and song-set-up edit buffers and their display state
@@ -135,9 +143,16 @@ struct AppState {
   TimbreGroupDrag TimbreDrag;
   TransferState Transfers;
   EffectWindowSet EffectWindows;  // effect editor windows of the seven effect slots
+  std::vector<Bytes> DraggedPrograms;  // programs being dragged to a library or phantom bank
+  std::vector<Bytes> DraggedCombis;
+  GeneticsState Genetics;  // the kids, the Top Offspring and the random sequence of the run
   CopyBuffers Copies;             // the clipboards of programs, combinations, kits, keys, patterns, effects
   MossEditing Moss;  // the MOSS parameter table and the MOSS page on show
   ToolState Tools;                // the controller mixer's values, the joystick window's flag
+  ArpeggiatorState Arp;  // arpeggiator, pattern, EQ and valve windows
+  // Damaged store files found at start (kept as NAME.bad), named once.
+  std::vector<std::string> DamagedStoreFiles;
+  ParameterListState Lists;       // the program, combination and song parameter lists
 };
 
 }  // namespace pel

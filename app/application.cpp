@@ -4,7 +4,9 @@
 #include "combi/song_setup_files.h"
 #include "drums_arp_global/drum_kits.h"
 #include "drums_arp_global/item_library.h"
+#include "drums_arp_global/pattern_model.h"
 #include "midi/transfers.h"
+#include "param_lists/parameter_lists.h"
 #include "program/name_tables.h"
 
 namespace pel {
@@ -37,11 +39,22 @@ Application::Application(std::filesystem::path workingFolder, TimerFactory timer
   midi_.Hooks.SavePatternToStore = [this](int pattern) { SavePatternToStore(*this, pattern); };
   fileDialog_.SetMidiInputsEnabled = [this](bool on) { ports_.InputsEnabled = on; };
   program_.Views().Moss = &moss_;
+  // A key whose window is not there beeps rather than doing nothing.
+  windows_.Unavailable = [this](WindowId) { prompts_->Beep(); };
   transfers_ = std::make_unique<Transfers>(*this);
   drums_ = std::make_unique<DrumKits>(*this);
   combiPages_.SetOthers(drums_.get());
   libraries_ = std::make_unique<ItemLibraries>(*this);
   transfers_->Write().ExportCubaseScript = [this] { exports_.ExportCubaseScript(false); };
+  // The pattern model takes its part behind the drum kits.
+  patterns_ = std::make_unique<PatternModel>(*this);
+  drums_->SetNext(patterns_.get());
+  patterns_->KeySampleNames = [this](int kit, int key) {
+    const auto& kits = state_.EditorImage.DrumKits;
+    if (kit < 0 || static_cast<std::size_t>(kit) >= kits.size()) return std::string();
+    return drums_->GetKeySampleNames(rec::Mid(kits[static_cast<std::size_t>(kit)], 17 + 32 * key, 32));
+  };
+  lists_ = std::make_unique<ParameterLists>(*this);
 }
 
 Application::~Application() = default;
@@ -81,6 +94,13 @@ void Application::ChooseModel(int code, bool isExtreme) {
 
 bool Application::WriteSettingsFile(std::string* error) const {
   return WriteSettings(state_.WorkingFolder, state_.Config, error);
+}
+
+bool Application::WriteSettingsFileReporting() {
+  std::string error;
+  if (WriteSettingsFile(&error)) return true;
+  prompts_->ShowMessage("The settings could not be written:\n" + error);
+  return false;
 }
 
 std::unique_ptr<Timer> Application::MakeTimer() const {

@@ -19,6 +19,8 @@
 #include "banks/file_dialog.h"
 #include "combi/combi_editor.h"
 #include "combi/combi_pages.h"
+#include "files/editor_part_sends.h"
+#include "banks/library_links.h"
 #include "program/program_pages.h"
 #include "program/standard_program_texts.h"
 #include "tools/export_services.h"
@@ -28,6 +30,8 @@ namespace pel {
 class DrumKits;
 struct ItemLibraries;
 class Transfers;
+class PatternModel;
+class ParameterLists;
 
 class Application {
  public:
@@ -58,6 +62,8 @@ class Application {
   // records it in the settings. The first call also fixes the start model.
   void ChooseModel(int code, bool isExtreme);
   bool WriteSettingsFile(std::string* error = nullptr) const;
+  // The same, with a failure shown in the message window.
+  bool WriteSettingsFileReporting();
 
   // Everything the program sends to the instrument.
   MidiSender& Midi() { return midi_; }
@@ -86,6 +92,8 @@ class Application {
   DrumKits& Drums() { return *drums_; }
   // The drum sound and pattern libraries.
   ItemLibraries& Libraries() { return *libraries_; }
+  // The three parameter lists, their fillers and their paced transmission.
+  ParameterLists& Lists() { return *lists_; }
 
   std::unique_ptr<Timer> MakeTimer() const;
   ModelHooks& Hooks() { return hooks_; }
@@ -102,6 +110,16 @@ class Application {
   FileDialog& FileDialogs() { return fileDialog_; }
   // The Cakewalk and Cubase exports other windows start.
   ExportServices& Exports() { return exports_; }
+  // The user arpeggio patterns and their step view; on the receive side it
+  // takes the pattern dumps and changes and hands the rest to the next pages.
+  PatternModel& Patterns() { return *patterns_; }
+  // What the part sends of the Bank Manager and the PCG Manager need of
+  // windows and models built elsewhere.
+  PartSendHooks& SendHooks() { return sendHooks_; }
+  // The category libraries as other windows reach them; the library window
+  // plugs itself in when it loads (null: the do-nothing libraries).
+  LibraryLinks& CategoryLibraries() { return categoryLibraries_ ? *categoryLibraries_ : noCategoryLibraries_; }
+  void PlugCategoryLibraries(LibraryLinks* libraries) { categoryLibraries_ = libraries; }
 
  private:
   AppState state_;
@@ -131,10 +149,15 @@ class Application {
   MidiPorts ports_{state_, *prompts_, midi_};
   FileDialog fileDialog_{state_.Profile};
   ExportServices exports_{state_, *prompts_, fileDialog_};
+  PartSendHooks sendHooks_;
   std::unique_ptr<Transfers> transfers_;  // made last: it plugs into receive_
   std::unique_ptr<DrumKits> drums_;
   std::unique_ptr<ItemLibraries> libraries_;
+  std::unique_ptr<PatternModel> patterns_;
+  std::unique_ptr<ParameterLists> lists_;  // plugs into transfers_
   bool modelChosen_ = false;
+  LibraryLinks noCategoryLibraries_;
+  LibraryLinks* categoryLibraries_ = nullptr;
 };
 
 }  // namespace pel

@@ -20,8 +20,7 @@ void RunExitSequence(Application& app, const ExitSteps& steps) {
   if (steps.SendAllNotesOff) steps.SendAllNotesOff();
   if (steps.RecordWindowPlacement) steps.RecordWindowPlacement();
   app.Config().CurrentMode = app.State().Edit.CurrentMode;
-  std::string error;
-  if (!app.WriteSettingsFile(&error)) app.Ui().ShowMessage("The settings could not be written:\n" + error);
+  app.WriteSettingsFileReporting();
   if (steps.BusyPointer) steps.BusyPointer(true);
   if (steps.SaveBanksToStore) steps.SaveBanksToStore();
   app.Windows().CloseAllWindows();

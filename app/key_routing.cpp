@@ -23,6 +23,8 @@ bool WindowOfShortcutNumber(int number, WindowId* id) {
     case kShortcutPhanDrm: w = WindowId::PhanDrm; break;
     case kShortcutPhanFx: w = WindowId::PhanFX; break;
     case kShortcutSnap: w = WindowId::SNAP; break;
+    case kShortcutTriLoad: w = WindowId::Tri_Load; break;
+    case kShortcutCntPcg: w = WindowId::Cnt_PCG; break;
     default: return false;
   }
   if (id) *id = w;

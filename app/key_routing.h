@@ -30,6 +30,8 @@ enum ShortcutWindow : int {
   kShortcutPhanFx = 20,
   kShortcutSnap = 21,
   kShortcutEffect = 22,  // the effect window that received the key
+  kShortcutTriLoad = 23,  // Bank Manager: Ctrl+O, Ctrl+S
+  kShortcutCntPcg = 24,   // PCG Manager: Ctrl+O, Ctrl+S
 };
 
 // The window of a shortcut window number; false for a number without one.

@@ -55,16 +55,27 @@ MainCommands::MainCommands(Application& app) : app_(app) {
   InstallImagePartServices(app, Services);
 }
 
+// A command whose part of the program is not there beeps (its menu entry
+// shows disabled).
 void MainCommands::LoadAllData() {
-  if (Services.BankManagerAutoShow) Services.BankManagerAutoShow(0);
+  if (Services.BankManagerAutoShow)
+    Services.BankManagerAutoShow(0);
+  else
+    app_.Ui().Beep();
 }
 
 void MainCommands::SaveAllData() {
-  if (Services.SavePartToFile) Services.SavePartToFile(0, kFileKindAllDataSave);
+  if (Services.SavePartToFile)
+    Services.SavePartToFile(0, kFileKindAllDataSave);
+  else
+    app_.Ui().Beep();
 }
 
 void MainCommands::BanksManager() {
-  if (Services.BankManagerAutoShow) Services.BankManagerAutoShow(1);
+  if (Services.BankManagerAutoShow)
+    Services.BankManagerAutoShow(1);
+  else
+    app_.Ui().Beep();
 }
 
 void MainCommands::PcgManager() { app_.Windows().Show(WindowId::Cnt_PCG); }
@@ -85,7 +96,14 @@ void MainCommands::TransmitAllData() {
   if (Services.ShowTransmit) Services.ShowTransmit(kTransferAllData);
 }
 
-void MainCommands::ToggleOffline() { app_.RunFlags().OfflineMode = !app_.RunFlags().OfflineMode; }
+void MainCommands::ToggleOffline() {
+  Flags& f = app_.RunFlags();
+  if (f.OfflineMode && !app_.Ports().InstrumentPortsOpen()) {
+    app_.Ui().ShowMessage(kCannotGoOnlineMessage);
+    return;
+  }
+  f.OfflineMode = !f.OfflineMode;
+}
 
 void MainCommands::TritonCc() { app_.Keys().OpenContinuousControlsKey(vk::kF6); }
 void MainCommands::CcJoystick() { app_.Keys().OpenJoystickKey(vk::kF6); }
@@ -132,6 +150,10 @@ bool MainCommands::ToolbarButton(const std::string& key) {
     if (CombiModes()) Services.SavePartToFile(e.CurrentCombiBank, kFileKindCombiBankSave);
   } else if (key == "GETdump") {
     if (!Services.RequestDump) return true;
+    if (app_.RunFlags().OfflineMode) {
+      app_.Ui().ShowMessage(kOfflineRequestMessage);
+      return true;
+    }
     if (ProgramModes()) {
       Services.RequestDump(kRequestCurrentProgramDump, e.CurrentProgramBank, e.CurrentProgramNumber);
     } else if (CombiModes()) {

@@ -18,6 +18,13 @@ inline constexpr int kFileKindCombiBankLoad = 7;
 inline constexpr int kFileKindCombiBankSave = 8;
 inline constexpr int kFileKindAllDataDrop = 29;
 inline constexpr int kFileKindAllDataSave = 30;
+// Why OFF-LINE stays on, and why nothing is requested while off-line.
+inline constexpr const char* kCannotGoOnlineMessage =
+    "OFF-LINE Editing stays on: the MIDI IN and MIDI OUT ports of the Triton are not both open.\n"
+    "Choose and enable them in Midi Setup (F2).";
+inline constexpr const char* kOfflineRequestMessage =
+    "OFF-LINE: nothing can be requested from the Triton.\n"
+    "Enable its MIDI ports in Midi Setup (F2), or clear Options - OFF-LINE Editing.";
 // Receive and transmit kind of "all data".
 inline constexpr int kTransferAllData = 35;
 // Dump requests of the GETdump button.
@@ -85,7 +92,8 @@ class MainCommands {
   void GlobalSettings();
   void ReceiveAllData();
   void TransmitAllData();
-  // Options menu.
+  // Options menu. Going on-line needs the instrument's input and output open;
+  // otherwise it is refused with the reason.
   void ToggleOffline();
   // Tools menu.
   void TritonCc();

@@ -21,6 +21,7 @@ void ProgramEditWindows(std::vector<ModeWindow>& out) {
   out.push_back({WindowId::A_Cnt_EQ, true});
   out.push_back({WindowId::A_Cnt_Arp, true});
   AddEffects(out);
+  Add(out, {WindowId::ListPar});
 }
 
 void CombiEditWindows(std::vector<ModeWindow>& out) {

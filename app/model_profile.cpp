@@ -261,7 +261,7 @@ void SelectModel(ModelProfile& p, int code, int globalChannel, const ModelHooks*
   if (hooks) {
     if (hooks->LoadSampleNameTables) hooks->LoadSampleNameTables(p);
     if (hooks->LoadEffectTypeNames) hooks->LoadEffectTypeNames(p);
-    if (!p.IsLE() && hooks->BuildSeqParameterList) hooks->BuildSeqParameterList(p);
+    if (hooks->BuildSeqParameterList) hooks->BuildSeqParameterList(p);
   }
 
   p.CombiBankNames.clear();

@@ -20,6 +20,14 @@ int InRange(int v, int lo, int hi, int fallback) { return v >= lo && v <= hi ? v
 
 bool IsModeNumber(int v) { return v >= 0 && v <= 7 && v != 5; }
 
+// A line that holds a control byte (a damaged file, a path with a line break)
+// would shift every later line of the file: it is written empty.
+std::string WithoutControlBytes(const std::string& line) {
+  for (unsigned char c : line)
+    if (c < 0x20 || c == 0x7F) return {};
+  return line;
+}
+
 }  // namespace
 
 int SettingsLineNumber(const std::string& line) {
@@ -148,6 +156,7 @@ std::vector<std::string> SettingsFileLines(const Settings& s) {
     out[static_cast<std::size_t>(54 + t)] = n(s.CombiDefaultBanks[static_cast<std::size_t>(t)]);
     out[static_cast<std::size_t>(62 + t)] = n(s.CombiDefaultPrograms[static_cast<std::size_t>(t)]);
   }
+  for (std::string& line : out) line = WithoutControlBytes(line);
   return out;
 }
 

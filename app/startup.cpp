@@ -44,7 +44,7 @@ void RunEntryProcedure(Application& app, const std::function<ModelChoice()>& cho
   const ModelProfile& p = s.Profile;
   TritonImage& image = s.EditorImage;
   // The EXB banks (every model but the LE); their loader marks them present.
-  if (!p.IsLE()) LoadExbBanksFromStore(s.WorkingFolder, p, image);
+  if (!p.IsLE()) LoadExbBanksFromStore(s.WorkingFolder, p, image, &s.DamagedStoreFiles);
   for (int b = 0; b < p.ProgramBankCount && b < TritonImage::kProgramBanks; ++b) image.ProgramBankPresent[b] = true;
   for (int b = 0; b < p.CombiBankCount && b < TritonImage::kCombiBanks; ++b) image.CombiBankPresent[b] = true;
   image.PatternsPresent = true;

@@ -2,23 +2,51 @@
 
 namespace pel {
 
+void WindowRegistry::Changed() {
+  // A listener may remove itself (a window going away): walk a copy.
+  const auto listeners = listeners_;
+  for (const auto& l : listeners)
+    if (l.second) l.second();
+}
+
+int WindowRegistry::AddChangeListener(std::function<void()> listener) {
+  listeners_.emplace_back(nextListener_, std::move(listener));
+  return nextListener_++;
+}
+
+void WindowRegistry::RemoveChangeListener(int handle) {
+  std::erase_if(listeners_, [handle](const auto& l) { return l.first == handle; });
+}
+
+bool WindowRegistry::Available(WindowId id) const {
+  if (id == WindowId::kCount) return false;
+  const Slot& s = slot(id);
+  return s.window != nullptr || static_cast<bool>(s.factory);
+}
+
 void WindowRegistry::Register(WindowId id, ManagedWindow* window) {
   if (id == WindowId::kCount) return;
+  const bool was = Available(id);
   slot(id).window = window;
+  if (was != Available(id)) Changed();
 }
 
 void WindowRegistry::Unregister(WindowId id, ManagedWindow* window) {
   if (id == WindowId::kCount) return;
   Slot& s = slot(id);
   if (s.window == window) {
+    const bool was = Available(id);
     s.window = nullptr;
     s.open = false;
+    if (was != Available(id)) Changed();
   }
 }
 
 void WindowRegistry::SetFactory(WindowId id, Factory factory) {
   if (id == WindowId::kCount) return;
+  const bool was = Available(id);
   slot(id).factory = std::move(factory);
+  if (was != Available(id)) Changed();
 }
 
 ManagedWindow* WindowRegistry::Loaded(WindowId id) const {
@@ -41,11 +69,17 @@ void WindowRegistry::ClearAllOpenFlags() {
 }
 
 void WindowRegistry::Show(WindowId id) {
-  if (ManagedWindow* w = Get(id)) w->ShowWindow();
+  if (ManagedWindow* w = Get(id))
+    w->ShowWindow();
+  else if (Unavailable)
+    Unavailable(id);
 }
 
 void WindowRegistry::ShowOnTop(WindowId id) {
-  if (ManagedWindow* w = Get(id)) w->ShowOnTop();
+  if (ManagedWindow* w = Get(id))
+    w->ShowOnTop();
+  else if (Unavailable)
+    Unavailable(id);
 }
 
 void WindowRegistry::Hide(WindowId id) {
@@ -93,6 +127,7 @@ void WindowRegistry::CloseAllWindows() {
       WindowId::EffectWindow4, WindowId::EffectWindow5, WindowId::EffectWindow6, WindowId::TRI_MFX,
       WindowId::Tri_Load,    WindowId::WRITE_Edit,     WindowId::ListPar,     WindowId::Song_Sel,
       WindowId::CubDrmMap,   WindowId::M_REC,          WindowId::M_TRN,       WindowId::REC_SM,
+      WindowId::ValveSet,
   };
   for (WindowId id : kOrder) Unload(id);
 }

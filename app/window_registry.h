@@ -10,6 +10,8 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace pel {
 
@@ -91,6 +93,7 @@ enum class WindowId : int {
   TRN_SMALL,  // parameter-list transmission
   TRM_Z,      // "Transmitting..." of a slot exchange
   MossEdit,   // the MOSS editor control's window while no program window holds it
+  ValveSet,   // valve settings of the Triton Extreme
   kCount
 };
 
@@ -125,6 +128,17 @@ class WindowRegistry {
 
   // The loaded window, or null.
   ManagedWindow* Loaded(WindowId id) const;
+  // A window is there or can be built: what shows it (a menu entry, a
+  // button, a key) can be used. An id with nothing registered is not.
+  bool Available(WindowId id) const;
+  // Called whenever a window or factory is registered or dropped, so that
+  // menus and buttons follow what is available. Returns a handle for
+  // RemoveChangeListener.
+  int AddChangeListener(std::function<void()> listener);
+  void RemoveChangeListener(int handle);
+  // Asked to show a window that is not available (a key with no window
+  // behind it): the program beeps instead of staying silent.
+  std::function<void(WindowId)> Unavailable;
   // The window, built by its factory when needed; null when it cannot be had.
   ManagedWindow* Get(WindowId id);
 
@@ -151,9 +165,12 @@ class WindowRegistry {
     Factory factory;
     bool open = false;
   };
+  void Changed();
   Slot& slot(WindowId id) { return slots_[static_cast<std::size_t>(id)]; }
   const Slot& slot(WindowId id) const { return slots_[static_cast<std::size_t>(id)]; }
   std::array<Slot, kWindowCount> slots_{};
+  std::vector<std::pair<int, std::function<void()>>> listeners_;
+  int nextListener_ = 1;
 };
 
 }  // namespace pel

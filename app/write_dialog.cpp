@@ -79,7 +79,11 @@ bool WriteDialogModel::Open() {
       if (IsMossBank(p, panel.Bank)) panel.Visible = false;
     }
     Caption = (moss ? "Write MOSS " : "Write ") + ItemName;
-    return ChooseBank(bank);
+    if (!ChooseBank(bank)) return false;
+    // The dialog opens on the item's own location (the GM bank's items have
+    // none here).
+    if (bank == e.CurrentProgramBank) ChooseLocation(e.CurrentProgramNumber);
+    return true;
   }
   if (e.CurrentMode == m.Combi || e.CurrentMode == m.CombiEdit) {
     ProgramModes = false;
@@ -87,7 +91,9 @@ bool WriteDialogModel::Open() {
     BuildPanels();
     ItemName = Trimmed(GetCombiName(write_.CurrentItem(false)));
     Caption = "Write " + ItemName;
-    return ChooseBank(e.CurrentCombiBank);
+    if (!ChooseBank(e.CurrentCombiBank)) return false;
+    if (ChosenBank == e.CurrentCombiBank) ChooseLocation(e.CurrentCombiNumber);
+    return true;
   }
   return false;
 }
@@ -156,7 +162,10 @@ void WriteDialogModel::UpdateCubaseScriptClicked(bool checked) {
 }
 
 void WriteDialogModel::WriteClicked() {
-  if (ChosenBank < 0 || ChosenNumber < 0) return;
+  if (ChosenBank < 0 || ChosenNumber < 0) {
+    app_.Ui().ShowMessage(kWriteNoLocationMessage);
+    return;
+  }
   app_.State().Transfers.PendingReceiveAction = UseWriteCommand ? 1 : 0;
   write_.WriteToTriton(ProgramModes, ChosenBank, ChosenNumber);
   // The written item now shows in its row.

@@ -16,6 +16,8 @@ namespace pel {
 inline constexpr int kWritePanelWidth = 540;
 inline constexpr int kWritePanelGap = 30;
 
+inline constexpr const char* kWriteNoLocationMessage = "Choose the location to write to first (a bank, then a row).";
+
 struct WriteBankPanel {
   int Bank = 0;  // EditorImage bank index
   std::string Caption;
@@ -27,7 +29,8 @@ class WriteDialogModel {
  public:
   WriteDialogModel(Application& app, WriteOperation& write) : app_(app), write_(write) {}
 
-  // Loads the panels for the model and mode and opens on the current bank.
+  // Loads the panels for the model and mode and opens on the current bank
+  // and location.
   // False in a mode other than program or combination (plain or edit): the
   // dialog closes at once.
   bool Open();
@@ -39,7 +42,7 @@ class WriteDialogModel {
   // the chosen location (program modes).
   void ListCombisUsingProgram();
   void UpdateCubaseScriptClicked(bool checked);
-  // The write button.
+  // The write button; without a chosen location it says so.
   void WriteClicked();
   // Closing the dialog in any way.
   void Closed();

@@ -123,19 +123,40 @@ void FillInitialCombiBank(const ModelProfile& p, TritonImage& image, int bank) {
   for (int k = 0; k < TritonImage::kSlots; ++k) image.Combi(bank, k) = initial;
 }
 
+void KeepDamagedStoreFile(const fs::path& path, std::vector<std::string>* damaged) {
+  std::error_code ec;
+  if (!fs::exists(path, ec)) return;
+  fs::path bad = path;
+  bad += ".bad";
+  fs::rename(path, bad, ec);
+  if (damaged) damaged->push_back(path.filename().string() + (ec ? " (could not be renamed: " + ec.message() + ")" : ""));
+}
+
+std::string DamagedStoreFilesText(const std::vector<std::string>& names) {
+  std::string text = "These files of the working folder were damaged and were replaced by initial data:\n";
+  for (const std::string& n : names) text += "\n" + n;
+  text += "\n\nEach damaged file is kept beside them as NAME.bad.";
+  return text;
+}
+
 StoreLoadResult LoadWorkingStore(const fs::path& folder, ModelProfile& p, TritonImage& image, Prompts& prompts) {
   StoreLoadResult r;
+  auto keep = [&r](const fs::path& path, bool ok) {
+    if (!ok) KeepDamagedStoreFile(path, &r.Damaged);
+  };
   image.LastDrumKit = p.LastUserDrumKit;
   image.LastPattern = p.LastUserPattern;
   image.GlobalSize = p.GlobalDataSize;
 
   r.Global = LoadGlobalFile(GlobalStorePath(folder, p), p, image);
+  keep(GlobalStorePath(folder, p), r.Global);
   if (!r.Global) {
     image.GlobalData = FitGlobalData(p, MakeInitialGlobal(p.ModelCode));
     ApplyGlobalCategoryNames(p, image.GlobalData);
   }
 
   r.Patterns = LoadPatternBankFile(PatternStorePath(folder, p), p, image);
+  keep(PatternStorePath(folder, p), r.Patterns);
   if (!r.Patterns)
     for (int n = 0; n < p.UserPatternCount(); ++n) {
       const std::size_t at = static_cast<std::size_t>(p.FirstUserPattern + n);
@@ -143,6 +164,7 @@ StoreLoadResult LoadWorkingStore(const fs::path& folder, ModelProfile& p, Triton
     }
 
   r.DrumKits = LoadDrumKitBankFile(DrumKitStorePath(folder, p), p, image);
+  keep(DrumKitStorePath(folder, p), r.DrumKits);
   if (!r.DrumKits)
     for (int k = 0; k < p.UserDrumKitCount() && k < static_cast<int>(image.DrumKits.size()); ++k)
       image.DrumKits[static_cast<std::size_t>(k)] = MakeEmptyDrumKitData();
@@ -151,6 +173,7 @@ StoreLoadResult LoadWorkingStore(const fs::path& folder, ModelProfile& p, Triton
 
   for (int n = 0; n < p.ProgramBankCount; ++n) {
     const bool ok = LoadProgramBankFile(ProgramBankStorePath(folder, p, n), p, image, n);
+    keep(ProgramBankStorePath(folder, p, n), ok);
     if (!ok) FillInitialProgramBank(p, image, n);
     r.ProgramBanks.push_back(ok);
   }
@@ -158,15 +181,18 @@ StoreLoadResult LoadWorkingStore(const fs::path& folder, ModelProfile& p, Triton
   const int gm = GmBankImageIndex(p);
   if (p.IsLE()) {
     r.GmBanks = LoadProgramBankFile(ProgramBankStorePath(folder, p, gm), p, image, gm);
+    keep(ProgramBankStorePath(folder, p, gm), r.GmBanks);
     image.ProgramBankPresent[static_cast<std::size_t>(gm)] = false;
   } else {
     r.GmBanks = LoadGmBanks(folder / kGmBankFileName, p, image);
-    if (!r.GmBanks) prompts.ShowMessage(kMissingGmFileMessage);
+    if (!r.GmBanks)
+      prompts.ShowMessage(std::string(kMissingGmFileMessage) + "\n\nPlace it in the working folder:\n" + folder.string());
   }
   if (!r.GmBanks) FillInitialProgramBank(p, image, gm);
 
   for (int n = 0; n < p.CombiBankCount; ++n) {
     const bool ok = LoadCombiBankFile(CombiBankStorePath(folder, p, n), p, image, n);
+    keep(CombiBankStorePath(folder, p, n), ok);
     if (!ok) FillInitialCombiBank(p, image, n);
     r.CombiBanks.push_back(ok);
   }
@@ -180,7 +206,11 @@ StoreLoadResult LoadWorkingStore(const fs::path& folder, ModelProfile& p, Triton
 }
 
 StoreLoadResult LoadWorkingStore(Application& app) {
-  return LoadWorkingStore(app.WorkingFolder(), app.Profile(), app.Image(), app.Ui());
+  StoreLoadResult r = LoadWorkingStore(app.WorkingFolder(), app.Profile(), app.Image(), app.Ui());
+  std::vector<std::string>& damaged = app.State().DamagedStoreFiles;
+  damaged.insert(damaged.begin(), r.Damaged.begin(), r.Damaged.end());
+  if (!damaged.empty()) app.Ui().ShowMessage(DamagedStoreFilesText(damaged));
+  return r;
 }
 
 // --- Writers ----------------------------------------------------------------------

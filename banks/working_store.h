@@ -52,7 +52,17 @@ void FillInitialCombiBank(const ModelProfile& p, TritonImage& image, int bank);
 struct StoreLoadResult {
   bool Global = false, Patterns = false, DrumKits = false, RomDrumKits = false, GmBanks = false;
   std::vector<bool> ProgramBanks, CombiBanks;
+  // Store files that were there but damaged (wrong size, empty): each is
+  // kept as NAME.bad before initial records take its place.
+  std::vector<std::string> Damaged;
 };
+
+// A store file that is there but could not be read is kept as NAME.bad (an
+// older NAME.bad gives way to it), so that writing the store never overwrites
+// it. Adds its name to `damaged`. Does nothing for a missing file.
+void KeepDamagedStoreFile(const std::filesystem::path& path, std::vector<std::string>* damaged);
+// The message naming the damaged store files that were replaced.
+std::string DamagedStoreFilesText(const std::vector<std::string>& names);
 
 // The start-up load of the store, in order: global data, patterns, drum kits,
 // GM drum kits, program banks, the GM banks (the LE's own GM bank file, or
@@ -61,7 +71,8 @@ struct StoreLoadResult {
 StoreLoadResult LoadWorkingStore(const std::filesystem::path& folder, ModelProfile& p, TritonImage& image,
                                  Prompts& prompts);
 // The same for the application: its working folder, profile, image and
-// message window.
+// message window. One message names every damaged file (those of the EXB
+// banks too, gathered before in AppState::DamagedStoreFiles).
 StoreLoadResult LoadWorkingStore(Application& app);
 
 // --- Writers ------------------------------------------------------------------

@@ -112,7 +112,7 @@ int TimbreRowValue(std::string_view b, int row) {
     case 15: return signedAbove24(g(7));
     case 16: return (g(20) / 16) % 4;
     case 17: return g(20) / 64;
-    case 18: return g(21);
+    case 18: return g(21) == 255 ? -1 : g(21);  // 255: the program's own ("PRG")
     case 19: return g(24) % 16;
     case 20: return g(24) / 16;
     case 21: return g(27) % 16;
@@ -217,9 +217,11 @@ bool CombiEditor::SetSongSetup(std::string_view setup) {
     services_->ShowMessage("Invalid Data!");
     return false;
   }
-  state_.Combi.CurrentSongSetup = Bytes(setup);
-  if (views_.Host) views_.Host->SetText(CombiCtl::CurMltT, kNoIndex, GetCombiName(setup));
-  LoadSongSetupIntoEditor(setup);
+  // The set-up may be CurrentSongSetup itself: copy it before replacing that.
+  const Bytes copy(setup);
+  state_.Combi.CurrentSongSetup = copy;
+  if (views_.Host) views_.Host->SetText(CombiCtl::CurMltT, kNoIndex, GetCombiName(copy));
+  LoadSongSetupIntoEditor(copy);
   state_.Run.ApplyingReceivedData = false;
   return true;
 }

@@ -18,7 +18,6 @@ void StandardCombiServices::ShowMfxType(std::string_view block, int slot, int ty
 }
 
 bool StandardCombiServices::TransmitAllRunning() const {
-  if (app_.State().Program.TransmitAllMode != 0) return true;
   // The parameter-list window's transmission: paced by its timer, or by the
   // instrument's ACKs while "Sync to Triton" is on.
   ListTransmit& list = app_.Transfer().ListTransmitWindow();

@@ -49,6 +49,8 @@ struct CombiEditing {
   // Selected timbre (0-7) and track (0-15) of the pages.
   int CurrentTimbre = 0;
   int CurrentTrack = 0;
+  // The copied timbre or track block; empty when nothing is copied.
+  Bytes TimbreCopyBuffer;
   // On/off of the seven effect slots, chain of the insert effects and the
   // arpeggiator switches (on, run A, run B) of the item being edited.
   std::array<int, 7> CombiEffectOnFlags{};

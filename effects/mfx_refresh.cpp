@@ -41,6 +41,12 @@ constexpr RowException kExceptions[] = {
     {50, 8, {}, MfxValueRule::NineBit},
     {101, 4, {}, MfxValueRule::SignedWide},
     {101, 8, {}, MfxValueRule::SignedWide},
+    // Rows whose value the instrument sends under another rule than the
+    // descriptor's range gives.
+    {15, 7, {}, MfxValueRule::Signed},
+    {33, 2, {}, MfxValueRule::Signed},
+    {58, 14, {}, MfxValueRule::Wide},
+    {71, 5, {}, MfxValueRule::Wide},
 };
 
 const RowException* FindException(int type, int param) {

@@ -49,7 +49,8 @@ void FillInitialExbCombiBank(const ModelProfile& p, TritonImage& image, int i) {
   for (int k = 0; k < TritonImage::kSlots; ++k) image.Combi(bank, k) = Named(InitialExbCombiName(p, i, k), initial);
 }
 
-bool LoadExbProgramBankFromStore(const fs::path& folder, const ModelProfile& p, TritonImage& image, int i) {
+bool LoadExbProgramBankFromStore(const fs::path& folder, const ModelProfile& p, TritonImage& image, int i,
+                                 std::vector<std::string>* damaged) {
   const int bank = ExbProgramImageBank(p, i);
   if (bank < 0) return false;
   Bytes text;
@@ -59,11 +60,13 @@ bool LoadExbProgramBankFromStore(const fs::path& folder, const ModelProfile& p, 
       text.size() == static_cast<std::size_t>(BankDataSize(ProgramBankRecordSize(p, bank))) &&
       ParseProgramBankFile(text, p, bank, records) && StoreProgramRecords(p, image, bank, records))
     return true;
+  KeepDamagedStoreFile(ExbProgramStorePath(folder, p, i), damaged);
   FillInitialExbProgramBank(p, image, i);
   return false;
 }
 
-bool LoadExbCombiBankFromStore(const fs::path& folder, const ModelProfile& p, TritonImage& image, int i) {
+bool LoadExbCombiBankFromStore(const fs::path& folder, const ModelProfile& p, TritonImage& image, int i,
+                               std::vector<std::string>* damaged) {
   const int bank = ExbCombiImageBank(p, i);
   if (bank < 0) return false;
   Bytes text;
@@ -72,14 +75,16 @@ bool LoadExbCombiBankFromStore(const fs::path& folder, const ModelProfile& p, Tr
       text.size() == static_cast<std::size_t>(BankDataSize(CombiBankRecordSize(p, bank))) &&
       ParseCombiBankFile(text, p, bank, records) && StoreCombiRecords(p, image, bank, records))
     return true;
+  KeepDamagedStoreFile(ExbCombiStorePath(folder, p, i), damaged);
   FillInitialExbCombiBank(p, image, i);
   return false;
 }
 
-void LoadExbBanksFromStore(const fs::path& folder, const ModelProfile& p, TritonImage& image) {
+void LoadExbBanksFromStore(const fs::path& folder, const ModelProfile& p, TritonImage& image,
+                           std::vector<std::string>* damaged) {
   for (int i = 0; i < p.ExbBankCount; ++i) {
-    LoadExbProgramBankFromStore(folder, p, image, i);
-    LoadExbCombiBankFromStore(folder, p, image, i);
+    LoadExbProgramBankFromStore(folder, p, image, i, damaged);
+    LoadExbCombiBankFromStore(folder, p, image, i, damaged);
     const int pb = ExbProgramImageBank(p, i), cb = ExbCombiImageBank(p, i);
     if (pb >= 0) image.ProgramBankPresent[static_cast<std::size_t>(pb)] = true;
     if (cb >= 0) image.CombiBankPresent[static_cast<std::size_t>(cb)] = true;

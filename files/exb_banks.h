@@ -25,12 +25,15 @@ void FillInitialExbCombiBank(const ModelProfile& p, TritonImage& image, int i);
 
 // Fill the image bank of EXB bank i from its store file, or with initial
 // records when the file is missing or not exactly a bank. True when read.
+// A file that is there but damaged is kept as NAME.bad and named in `damaged`.
 bool LoadExbProgramBankFromStore(const std::filesystem::path& folder, const ModelProfile& p, TritonImage& image,
-                                 int i);
-bool LoadExbCombiBankFromStore(const std::filesystem::path& folder, const ModelProfile& p, TritonImage& image, int i);
+                                 int i, std::vector<std::string>* damaged = nullptr);
+bool LoadExbCombiBankFromStore(const std::filesystem::path& folder, const ModelProfile& p, TritonImage& image, int i,
+                               std::vector<std::string>* damaged = nullptr);
 // Every EXB bank of the model (none on the Triton LE and keyboard); the banks
 // are marked present.
-void LoadExbBanksFromStore(const std::filesystem::path& folder, const ModelProfile& p, TritonImage& image);
+void LoadExbBanksFromStore(const std::filesystem::path& folder, const ModelProfile& p, TritonImage& image,
+                           std::vector<std::string>* damaged = nullptr);
 
 // Write every EXB bank of the model whole; false when a file failed (error
 // gets one line per failure), the other banks are still written.

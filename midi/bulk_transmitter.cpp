@@ -228,6 +228,12 @@ void BulkTransmitter::Start(bool syncToTriton) {
     Notify();
     return;
   }
+  if (running_) return;
+  if (TransmitKind == kTransmitAllData && !prompts_.ShowConfirm(kTransmitAllDataQuestion)) {
+    Status = "Nothing sent";
+    Notify();
+    return;
+  }
   Status = "Preparing to send...";
   Notify();
   state_.Transfers.SyncToTriton = syncToTriton;
@@ -314,6 +320,14 @@ void BulkTransmitter::Finish() {
   Status = "Done";
   Notify();
   if (Finished) Finished();
+}
+
+void BulkTransmitter::Stop() {
+  const bool was = running_;
+  Close();
+  if (!was) return;
+  Status = "Stopped after " + lastSent_;
+  Notify();
 }
 
 void BulkTransmitter::Close() {

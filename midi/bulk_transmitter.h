@@ -32,6 +32,10 @@ enum TransmitKindCode : int {
   kTransmitAllData = 35,
 };
 
+inline constexpr const char* kTransmitAllDataQuestion =
+    "Transmit All Data replaces the programs, combinations, drum kits, arpeggio patterns and global data "
+    "on the Triton with those of the editor.\n\nStart the transmission?";
+
 // The element interval in ms of a data kind (function byte 4Ch, 4Dh, 52h,
 // 69h) when the settings hold 0: 200, 150, 1500 and 300 ms.
 int DefaultBulkInterval(int functionByte);
@@ -52,7 +56,8 @@ class BulkTransmitter {
   int Number = 0;
 
   // The start button: status "Preparing to send...", SyncToTriton from the
-  // box, then StartBulkTransmit(Number). Off-line nothing starts.
+  // box, then StartBulkTransmit(Number). Off-line nothing starts; all data
+  // start only after the user confirms (they replace the instrument's).
   void Start(bool syncToTriton);
   // Queues the first part of TransmitKind and starts sending: the first
   // element at once when synchronised, else the timer with the kind's interval.
@@ -69,6 +74,8 @@ class BulkTransmitter {
   void InstrumentRefused();
   // Closing the window: stops everything, clears SyncToTriton and BulkQueueMode.
   void Close();
+  // The stop button: the same, and the window says so.
+  void Stop();
 
   // The interval a data kind is sent with: the settings' value, or its default.
   int IntervalFor(int functionByte) const;

@@ -58,6 +58,10 @@ bool MidiPorts::OpenMidiPorts() {
   return !state_.Run.OfflineMode;
 }
 
+bool MidiPorts::InstrumentPortsOpen() const {
+  return system_ && system_->IsInputOpen(kInstrumentInput) && system_->IsOutputOpen();
+}
+
 void MidiPorts::CloseMidiPorts() {
   CloseMidiInput(kInstrumentInput);
   CloseMidiInput(kKeyboardInput);

@@ -88,6 +88,9 @@ class MidiPorts : public MidiOutput {
   // whether the program is on-line.
   bool OpenMidiPorts();
   void CloseMidiPorts();
+  // Both ends of the instrument's connection (its input and the output) are
+  // open: the program may go on-line.
+  bool InstrumentPortsOpen() const;
   // The single-port steps: each reports its own failure with the port's tag
   // and returns whether the port is open.
   bool OpenMidiInput(MidiInput which, int device);

@@ -276,8 +276,10 @@ void MidiSender::SendEffectSettingParameter(int slot, int kind, int value) {
 
 void MidiSender::SendMfxSwitch(int slot, int kind, int value) {
   if (slot != 5 && slot != 6) return;
-  const int parameter = slot == 5 ? 2 : 3;
-  SendMfxGroupParameter(parameter, value);
+  int parameter = -1;
+  if (kind == 1) parameter = slot == 5 ? 2 : 3;        // on/off
+  else if (kind == 0) parameter = slot == 5 ? 10 : 11;  // control channel
+  if (parameter >= 0) SendMfxGroupParameter(parameter, value);
 }
 
 void MidiSender::SendMfxGroupParameter(int parameter, int value) {

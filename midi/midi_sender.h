@@ -111,6 +111,9 @@ class MidiSender : public ShortMessageSender {
   // kind: 0 control channel, 1 on/off, 2 and 3 chain, 5 pan, 6 bus, 7 send 1,
   // 8 send 2 (4, and 0 in program edit, send nothing).
   void SendEffectSettingParameter(int slot, int kind, int value);
+  // A master effect's switch (slot 5 or 6): kind 1 its on/off (parameter 2
+  // or 3), kind 0 its control channel (parameter 10 or 11); other kinds send
+  // nothing.
   void SendMfxSwitch(int slot, int kind, int value);
   void SendMfxGroupParameter(int parameter, int value);
   void SendEqParameter(int parameter, int value);

@@ -47,7 +47,9 @@ void MidiSetupController::Load() {
   if (Inside(InputList, s.MidiInIndex)) {
     InputSelection = s.MidiInIndex;
   } else {
-    ui.ShowMessage(std::string(kMidiInTag) + "\nMidi IN Interface not set! Default to " + FirstEntry(InputList));
+    // Named only when there is a port to fall back to.
+    if (!InputList.empty())
+      ui.ShowMessage(std::string(kMidiInTag) + "\nMidi IN Interface not set! Default to " + FirstEntry(InputList));
     InputSelection = InputList.empty() ? -1 : 0;
     s.MidiInIndex = 0;
   }
@@ -61,7 +63,8 @@ void MidiSetupController::Load() {
   if (Inside(OutputList, s.MidiOutIndex)) {
     OutputSelection = s.MidiOutIndex;
   } else {
-    ui.ShowMessage(std::string(kMidiOutTag) + "\nMidi OUT Interface not set! Default to " + FirstEntry(OutputList));
+    if (!OutputList.empty())
+      ui.ShowMessage(std::string(kMidiOutTag) + "\nMidi OUT Interface not set! Default to " + FirstEntry(OutputList));
     OutputSelection = OutputList.empty() ? -1 : 0;
     s.MidiOutIndex = 0;
   }
@@ -90,7 +93,7 @@ void MidiSetupController::EnableClicked() {
   Notify();
   if (ports_.OpenMidiPorts) ports_.OpenMidiPorts();
   // Opening may have unchecked "Activate" (keyboard input = instrument input).
-  app_.WriteSettingsFile();
+  app_.WriteSettingsFileReporting();
   PollClicked();
 }
 
@@ -148,7 +151,7 @@ void MidiSetupController::BankMapClicked() {
     BankMapCaption = "GM";
   }
   Notify();
-  app_.WriteSettingsFile();
+  app_.WriteSettingsFileReporting();
 }
 
 void MidiSetupController::ActivateClicked(bool checked) {

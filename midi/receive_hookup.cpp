@@ -3,6 +3,7 @@
 #include "app/application.h"
 #include "banks/copy_buffers.h"
 #include "banks/working_store.h"
+#include "files/combi_with_programs_send.h"
 
 namespace pel {
 
@@ -12,6 +13,10 @@ void ApplicationReceiveServices::SaveGlobalToStore() { pel::SaveGlobalToStore(ap
 
 void ApplicationReceiveServices::PutIntoMossCopyBuffer(const Bytes& program) {
   pel::PutIntoMossCopyBuffer(app_.State().Copies, program);
+}
+
+void ApplicationReceiveServices::SendCombiWithProgramsStep(int step) {
+  pel::SendCombiWithProgramsStep(app_, step, false);
 }
 
 }  // namespace pel

@@ -5,9 +5,12 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "app/app_state.h"
+#include "app/prompts.h"
+#include "app/timer.h"
 #include "midi/midi_sender.h"
 
 namespace pel {
@@ -21,18 +24,42 @@ enum ReceiveKindCode : int {
   kReceivePatterns = 308,
 };
 
+// MIDI carries 3,125 bytes a second.
+inline constexpr int kMidiBytesPerSecond = 3125;
+// What a step of a run may wait beyond its dump's wire time.
+inline constexpr int kReceiveAckTimeoutMs = 2000;
+inline constexpr const char* kOfflineReceiveStatus = "OFF-LINE: nothing requested";
+
 class ReceiveRun {
  public:
   ReceiveRun(AppState& state, MidiSender& sender) : state_(state), sender_(sender) {}
+
+  // The step timer (a step whose dump does not arrive in time ends the run)
+  // and the message window. Without them a run waits as long as it takes.
+  void Attach(std::unique_ptr<Timer> timer, Prompts* prompts);
 
   // The "Small Dumps" box: one slot at a time.
   bool SmallDumps = false;
 
   // Starts (or continues with) the kind: sets the run flags, the status and
-  // the progress range, and sends the first request.
+  // the progress range, and sends the first request. Off-line nothing is
+  // requested: the status and a message say so.
   void Start_Receive(int kind);
   // The start button.
   void StartButton() { Start_Receive(state_.Transfers.ReceiveKind); }
+  // The stop button: the run ends, the window stays.
+  void StopButton();
+  // A request is out and its dump awaited.
+  bool Running() const { return timer_ && timer_->IsActive(); }
+  // A dump of the run arrived: the step is done (the next one, if any, is
+  // started by the receivers).
+  void DataArrived();
+  // How long a step may take: the ACK time-out plus the wire time of the
+  // dump it waits for (kind as Start_Receive takes it; slot: one record).
+  int StepTimeoutMs(int kind, bool slot) const;
+  // The step timer ran out: the run ends with a message naming the step.
+  void StepTimedOut();
+  Timer* StepTimer() { return timer_.get(); }
 
   // Called by the receivers as the run goes on.
   void SetStatus(const std::string& text);
@@ -51,11 +78,16 @@ class ReceiveRun {
 
  private:
   void Notify();
+  void Arm(int ms);
   std::string ProgramBankLetter(int sysexBank) const;
   std::string CombiBankLetter(int sysexBank) const;
+  int EverythingSteps() const;
 
   AppState& state_;
   MidiSender& sender_;
+  std::unique_ptr<Timer> timer_;
+  Prompts* prompts_ = nullptr;
+  int slotTimeoutMs_ = 0;
 };
 
 }  // namespace pel

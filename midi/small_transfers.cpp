@@ -5,7 +5,8 @@
 
 namespace pel {
 
-ListTransmit::ListTransmit(Application& app) : app_(app), timer_(app.MakeTimer()) {
+ListTransmit::ListTransmit(Application& app)
+    : TransmitAllMode(app.State().Program.TransmitAllMode), app_(app), timer_(app.MakeTimer()) {
   timer_->OnTick = [this] { Tick(); };
 }
 
@@ -35,12 +36,14 @@ void ListTransmit::OkClicked() {
 
 void ListTransmit::CancelClicked() {
   app_.State().Transfers.ListTransmitSync = false;
+  TransmitAllMode = 0;
   if (CloseRequested) CloseRequested();
 }
 
 void ListTransmit::Closed() {
   timer_->Stop();
   app_.State().Transfers.ListTransmitSync = false;
+  TransmitAllMode = 0;
 }
 
 void ListTransmit::Tick() {

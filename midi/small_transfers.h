@@ -39,7 +39,9 @@ class ListTransmit {
   Timer& Timer1() { return *timer_; }
 
   bool SyncBox = false;  // ListTransmitSyncBox: the box's remembered state
-  int TransmitAllMode = 0;
+  // The group choice of the last ShowMe (0 one group, -1 all groups): the
+  // program-wide value the editors read; back to 0 when a run ends.
+  int& TransmitAllMode;
   int ListTransmitGroup = 0;
   std::string Caption = "Transmiting....";
   int ProgressMax = 100;

@@ -2,6 +2,27 @@
 
 namespace pel {
 
+void TransferWindowLinks::RefreshProgramBankGrid(int bank) {
+  t_.Receive().DataArrived();
+  if (Next) Next->RefreshProgramBankGrid(bank);
+}
+void TransferWindowLinks::RefreshCombiBankGrid(int bank) {
+  t_.Receive().DataArrived();
+  if (Next) Next->RefreshCombiBankGrid(bank);
+}
+void TransferWindowLinks::RefreshProgramGridRow(int bank, int number) {
+  t_.Receive().DataArrived();
+  if (Next) Next->RefreshProgramGridRow(bank, number);
+}
+void TransferWindowLinks::RefreshCombiGridRow(int bank, int number) {
+  t_.Receive().DataArrived();
+  if (Next) Next->RefreshCombiGridRow(bank, number);
+}
+void TransferWindowLinks::DisplayGlobals(const Bytes& global) {
+  t_.Receive().DataArrived();
+  if (ShowGlobals) ShowGlobals(global);
+  if (Next) Next->DisplayGlobals(global);
+}
 void TransferWindowLinks::StartReceive(int kind) { t_.Receive().Start_Receive(kind); }
 void TransferWindowLinks::SetReceiveStatus(const std::string& text) { t_.Receive().SetStatus(text); }
 void TransferWindowLinks::SetReceiveProgress(int value) { t_.Receive().SetProgress(value); }
@@ -53,6 +74,7 @@ Transfers::Transfers(Application& app)
   ports.SetChannelThru = [&app](bool on) { app.Ports().ExtKeyboardChannelThru = on; };
   ports.SetShowNotes = [&app](bool on) { app.Ports().ShowExtKeyboardNotes = on; };
   setup_.SetPorts(std::move(ports));
+  receive_.Attach(app.MakeTimer(), &app.Ui());
   setup_.Hooks().AllNotesOff = [&app] { app.Keyboard().Keyboard().SendAllNotesOff(); };
   // "Send anyway" after the ACK time-out takes the step an ACK would have.
   setup_.Hooks().SendCombiWithProgramsStep = [this](int step) { services_.SendCombiWithProgramsStep(step); };

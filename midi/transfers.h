@@ -26,16 +26,19 @@ class TransferWindowLinks : public ReceiveWindows {
  public:
   explicit TransferWindowLinks(Transfers& t) : t_(t) {}
   ReceiveWindows* Next = nullptr;
+  // The Global Settings window, while it is loaded.
+  std::function<void(const Bytes& global)> ShowGlobals;
 
   void ShowCurrentProgramName(const std::string& name) override { if (Next) Next->ShowCurrentProgramName(name); }
   void ShowCurrentCombiName(const std::string& name) override { if (Next) Next->ShowCurrentCombiName(name); }
-  void RefreshProgramBankGrid(int bank) override { if (Next) Next->RefreshProgramBankGrid(bank); }
-  void RefreshCombiBankGrid(int bank) override { if (Next) Next->RefreshCombiBankGrid(bank); }
-  void RefreshProgramGridRow(int bank, int number) override { if (Next) Next->RefreshProgramGridRow(bank, number); }
-  void RefreshCombiGridRow(int bank, int number) override { if (Next) Next->RefreshCombiGridRow(bank, number); }
+  // A bank, slot or the global data arrived: the receive run's step is done.
+  void RefreshProgramBankGrid(int bank) override;
+  void RefreshCombiBankGrid(int bank) override;
+  void RefreshProgramGridRow(int bank, int number) override;
+  void RefreshCombiGridRow(int bank, int number) override;
   void RefreshProgramProperty() override { if (Next) Next->RefreshProgramProperty(); }
   void RefreshCombiProperty() override { if (Next) Next->RefreshCombiProperty(); }
-  void DisplayGlobals(const Bytes& global) override { if (Next) Next->DisplayGlobals(global); }
+  void DisplayGlobals(const Bytes& global) override;
   void ShowSongChooser() override { if (Next) Next->ShowSongChooser(); }
 
   void StartReceive(int kind) override;

@@ -102,9 +102,6 @@ struct ProgramEditing {
   std::array<int, 5> EnvelopeGroupBase{};
   int EnvelopeGroupStart = 0;
 
-  // One timbre or track block copied by the program picker's EditCh menu.
-  Bytes TimbreCopyBuffer;
-
   // Non-zero while the parameter list sends every parameter of a group.
   int TransmitAllMode = 0;
 };

@@ -20,8 +20,8 @@ void FillGrid(QTableWidget* grid, const std::vector<CategoryGridRow>& rows, int 
   grid->setRowCount(static_cast<int>(rows.size()));
   for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
     const CategoryGridRow& row = rows[static_cast<std::size_t>(r)];
-    const QString cells[] = {ui::TextFromBytes(row.NumberText), ui::TextFromBytes(row.Name),
-                             ui::TextFromBytes(row.CategoryName), QString::number(row.BankCode),
+    const QString cells[] = {ui::TextFromBytes(row.NumberText), ui::NameFromBytes(row.Name),
+                             ui::NameFromBytes(row.CategoryName), QString::number(row.BankCode),
                              QString::number(row.ProgramNumber)};
     for (int c = 0; c < columns; ++c) grid->setItem(r, c, new QTableWidgetItem(cells[c]));
   }

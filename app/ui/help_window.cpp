@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QSplitter>
 #include <QTextBrowser>
@@ -43,6 +44,14 @@ void HelpWindow::ShowTopic(int context) {
   browser_->setHtml(QString::fromUtf8(t.html));
   for (int i = 0; i < list_->count(); ++i)
     if (list_->item(i)->data(Qt::UserRole).toInt() == t.context) list_->setCurrentRow(i);
+}
+
+void HelpWindow::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    close();
+    return;
+  }
+  QWidget::keyPressEvent(event);
 }
 
 HelpWindow* ShowHelpTopic(int context) {

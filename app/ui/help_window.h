@@ -16,6 +16,9 @@ class HelpWindow : public QWidget {
   int CurrentContext() const { return context_; }
   QTextBrowser* Browser() const { return browser_; }
 
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;  // Esc closes the window
+
  private:
   QListWidget* list_;
   QTextBrowser* browser_;

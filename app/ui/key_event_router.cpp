@@ -14,8 +14,24 @@ namespace {
 
 constexpr const char* kWindowNumberProperty = "pelShortcutWindow";
 constexpr const char* kOwnsKeysProperty = "pelOwnsKeys";
+constexpr const char* kOwnKeysProperty = "pelWindowOwnKeys";
 
 }  // namespace
+
+void SetWindowOwnKeys(QWidget* window, const QList<int>& qtKeys) {
+  QVariantList keys;
+  for (int k : qtKeys) keys << k;
+  window->setProperty(kOwnKeysProperty, keys);
+}
+
+bool IsWindowOwnKey(const QWidget* w, int qtKey) {
+  for (; w; w = w->parentWidget()) {
+    const QVariant keys = w->property(kOwnKeysProperty);
+    if (keys.isValid() && keys.toList().contains(QVariant(qtKey))) return true;
+    if (w->isWindow()) break;
+  }
+  return false;
+}
 
 void SetShortcutWindowNumber(QWidget* window, int number) { window->setProperty(kWindowNumberProperty, number); }
 
@@ -33,9 +49,21 @@ int ShortcutWindowNumberOf(const QWidget* w) {
 
 bool KeyEventRouter::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
+  if (type == QEvent::ShortcutOverride) {
+    // A window's own key is delivered to it as a key press instead of
+    // firing a shortcut of the main window.
+    auto* widget = qobject_cast<QWidget*>(watched);
+    auto* ke = static_cast<QKeyEvent*>(event);
+    if (widget && ke->modifiers() == Qt::NoModifier && IsWindowOwnKey(widget, ke->key())) {
+      event->accept();
+      return true;
+    }
+    return false;
+  }
   if (type != QEvent::KeyPress && type != QEvent::KeyRelease) return false;
   auto* widget = qobject_cast<QWidget*>(watched);
   if (!widget) return false;
+  if (IsWindowOwnKey(widget, static_cast<QKeyEvent*>(event)->key())) return false;
   // A key event that the focus widget ignores travels on to its parents; it
   // is taken once, where Qt first delivers it.
   if (QWidget* focus = QApplication::focusWidget(); focus && focus != widget) return false;

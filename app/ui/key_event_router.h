@@ -12,6 +12,7 @@
 // SetOwnsKeys(widget).
 #pragma once
 
+#include <QList>
 #include <QObject>
 
 class QWidget;
@@ -22,6 +23,13 @@ class KeyRouter;
 
 void SetShortcutWindowNumber(QWidget* window, int number);
 void SetOwnsKeys(QWidget* widget, bool owns = true);
+// Keys (Qt key codes, without modifiers) that a window handles itself: they
+// reach the window before any application-wide shortcut of the main window
+// (F1 opens the window's own help topic) and are not passed to the key
+// router.
+void SetWindowOwnKeys(QWidget* window, const QList<int>& qtKeys);
+// Whether a key belongs to the window of this widget.
+bool IsWindowOwnKey(const QWidget* widget, int qtKey);
 // The number of the window a widget belongs to; -1 when it takes no part.
 int ShortcutWindowNumberOf(const QWidget* widget);
 

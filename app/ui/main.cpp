@@ -11,28 +11,53 @@
 #include "app/ui/qt_timer.h"
 #include "app/ui/startup_windows.h"
 #include "app/ui/transfer_windows.h"
+#include "tools/ui/gene_window.h"
 #include "app/ui/vpiano.h"
 #include "app/ui/working_folder.h"
 #include "banks/ui/banks_prg.h"
 #include "banks/ui/qt_file_chooser.h"
+#include "drums_arp_global/ui/arp_global_install.h"
 #include "drums_arp_global/ui/drum_windows.h"
 #include "program/ui/cmb_prgsel.h"
 #include "program/ui/patch_view.h"
 #include "program/ui/section_windows.h"
+#include "files/ui/bank_manager_window.h"
+#include "files/ui/pcg_manager_window.h"
+#include "combi/ui/combi_windows.h"
 #include "midi/rtmidi/rtmidi_system.h"
 #include "midi/ui/qt_midi_pump.h"
 #include "moss/ui/moss_window.h"
 #include "tools/joystick.h"
 #include "tools/ui/tool_windows.h"
+#include "param_lists/ui/list_par.h"
 
 int main(int argc, char** argv) {
   QApplication qapp(argc, argv);
   QApplication::setApplicationName(pel::kApplicationTitle);
   pel::QtPrompts prompts;
+  const pel::WorkingFolderPlan folder = pel::ChooseWorkingFolder(QApplication::arguments());
+  if (!folder.Error.empty()) {
+    prompts.ShowMessage(folder.Error);
+    return 2;
+  }
+  // One program per working folder: a second one would overwrite at its exit
+  // what the first received and wrote.
+  pel::WorkingFolderLock folderLock(folder.Folder);
+  if (!folderLock.TryLock()) {
+    prompts.ShowMessage(folderLock.FailureText());
+    return 1;
+  }
+  if (!folder.CopyFrom.empty()) {
+    std::string error;
+    const auto copied = pel::CopyWorkingSet(folder.CopyFrom, folder.Folder, &error);
+    if (!copied.empty() || !error.empty())
+      prompts.ShowMessage(pel::WorkingSetCopiedText(folder.CopyFrom, folder.Folder, copied.size()) +
+                          (error.empty() ? "" : "\n\n" + error));
+  }
   // The MIDI system outlives the application, which lets go of it first.
   pel::RtMidiSystem midiSystem;
   pel::QtMidiPump midiPump(midiSystem);
-  pel::Application app(pel::ChooseWorkingFolder(), pel::QtTimerFactory(), &prompts);
+  pel::Application app(folder.Folder, pel::QtTimerFactory(), &prompts);
   pel::QtFileChooser fileChooser;
   app.FileDialogs().SetChooser(&fileChooser);
   app.Ports().Attach(&midiSystem);
@@ -46,11 +71,12 @@ int main(int argc, char** argv) {
     return chooser.Ask();
   });
   // The answer counts from now on, even if this run ends early.
-  if (asked) app.WriteSettingsFile();
+  if (asked) app.WriteSettingsFileReporting();
 
   pel::MainCommands commands(app);
   pel::InterfacePictures pictures;
   std::unique_ptr<pel::Qmain> mainWindow;
+  std::unique_ptr<pel::ReceiveWindows> combiLinks;
 
   auto steps = std::make_unique<pel::StartupSteps>(app.MakeTimer());
   steps->LoadWorkingData = [&app] { pel::LoadWorkingData(app); };
@@ -69,8 +95,16 @@ int main(int argc, char** argv) {
     pel::InstallProgramSectionWindows(app, mainWindow.get());
     pel::InstallProgramPicker(app, mainWindow.get());
     pel::InstallPatchView(app, mainWindow.get());
+    pel::InstallArpGlobalWindows(app, mainWindow.get());
+    pel::InstallParameterListWindows(app, mainWindow.get());
+    pel::AddParameterListMenus(app, mainWindow->mnuMidiMenu);
+    combiLinks = pel::InstallCombiWindows(app, mainWindow.get());
+    pel::InstallGeneticsWindow(app, mainWindow.get());
     commands.Services.ShowReceive = [&app](int kind) { pel::ShowReceiveWindow(app, kind); };
     commands.Services.ShowTransmit = [&app](int kind) { pel::ShowTransmitWindow(app, kind, 0); };
+    app.SendHooks().ShowTransmit = [&app](int kind, int tag) { pel::ShowTransmitWindow(app, kind, tag); };
+    pel::InstallPcgManagerWindow(app, mainWindow.get());
+    pel::InstallBankManagerWindow(app, mainWindow.get(), commands.Services);
     fileChooser.SetParent(mainWindow.get());
   };
   steps->OpenMidiPorts = [&app] { app.Ports().OpenMidiPorts(); };
@@ -84,5 +118,6 @@ int main(int argc, char** argv) {
   prompts.SetOwner(nullptr);
   fileChooser.SetParent(nullptr);
   mainWindow.reset();
+  combiLinks.reset();
   return rc;
 }

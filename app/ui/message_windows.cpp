@@ -1,10 +1,13 @@
 #include "app/ui/message_windows.h"
 
 #include <QApplication>
+
+#include <algorithm>
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -33,9 +36,20 @@ Mesx::Mesx(const std::string& text, QWidget* owner) : QDialog(owner) {
   connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
   auto* icon = new QLabel(this);
   icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(32, 32));
+  // A long message (a list of files) scrolls instead of being cut off.
+  Scroll = new QScrollArea(this);
+  Scroll->setWidget(Label);
+  Scroll->setWidgetResizable(true);
+  Scroll->setFrameShape(QFrame::NoFrame);
+  Scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  Label->setMinimumWidth(360);
+  const int wanted = Label->heightForWidth(360) + 4;
+  Scroll->setMinimumHeight(std::min(wanted, kMessageMaxHeight));
+  Scroll->setMaximumHeight(kMessageMaxHeight);
+  Scroll->setMinimumWidth(380);
   auto* top = new QHBoxLayout;
   top->addWidget(icon, 0, Qt::AlignTop);
-  top->addWidget(Label, 1);
+  top->addWidget(Scroll, 1);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
   buttons->addWidget(cmdOK);

@@ -11,16 +11,20 @@
 class QCheckBox;
 class QLabel;
 class QPushButton;
+class QScrollArea;
 
 namespace pel {
 
 inline constexpr const char* kApplicationTitle = "Pelmoranth";
+// The tallest a message window's text gets before it scrolls, in pixels.
+inline constexpr int kMessageMaxHeight = 420;
 
 class Mesx : public QDialog {
   Q_OBJECT
  public:
   explicit Mesx(const std::string& text, QWidget* owner = nullptr);
   QLabel* Label = nullptr;
+  QScrollArea* Scroll = nullptr;  // holds Label; scrolls a long message
   QPushButton* cmdOK = nullptr;
 
  protected:

@@ -125,12 +125,44 @@ Qmain::Qmain(Application& app, MainCommands& commands, QWidget* parent)
   commands_.Services.CloseMainWindow = [this] { close(); };
   app_.Windows().Register(WindowId::Qmain, this);
 
+  // What each entry and button needs: a window registered under its id (or
+  // a service plugged in). Windows that land later enable theirs by
+  // registering.
+  auto windowThere = [this](WindowId id) { return [this, id] { return app_.Windows().Available(id); }; };
+  auto service = [this](auto member) { return [this, member] { return static_cast<bool>(commands_.Services.*member); }; };
+  availability_ = {
+      {mnuLoadA, service(&MainServices::BankManagerAutoShow)},
+      {mnuSaveA, service(&MainServices::SavePartToFile)},
+      {mnuTBM, service(&MainServices::BankManagerAutoShow)},
+      {mnuPCG, windowThere(WindowId::Cnt_PCG)},
+      {mnuPW, windowThere(WindowId::PatchView)},
+      {mnuMidi, windowThere(WindowId::MIDI_IO)},
+      {mnuGS, windowThere(WindowId::A_Cnt_Glb)},
+      {mnuRecAll, [this] { return commands_.Services.ShowReceive && app_.Windows().Available(WindowId::M_REC); }},
+      {mnuTrnAll, [this] { return commands_.Services.ShowTransmit && app_.Windows().Available(WindowId::M_TRN); }},
+      {mnutcnt, windowThere(WindowId::CntCnt)},
+      {mnuJoy, windowThere(WindowId::jsk)},
+      {buttons_["Open"], service(&MainServices::LoadPartFromFile)},
+      {buttons_["Save"], service(&MainServices::SavePartToFile)},
+      {buttons_["GETdump"], service(&MainServices::RequestDump)},
+      {buttons_["SENDdump"],
+       [this] { return commands_.Services.SendCurrentProgram || commands_.Services.SendCurrentCombi; }},
+      {buttons_["Write"], windowThere(WindowId::WRITE_Edit)},
+      {buttons_["globalPL"], windowThere(WindowId::A_Cnt_Glb)},
+      {buttons_["midisetPL"], windowThere(WindowId::MIDI_IO)},
+      {buttons_["joystick"], windowThere(WindowId::jsk)},
+  };
+  registryListener_ = app_.Windows().AddChangeListener([this] { UpdateAvailability(); });
+  for (QMenu* m : {mnuFile, mnuMidiMenu, mnuTools}) connect(m, &QMenu::aboutToShow, this, [this] { UpdateAvailability(); });
+  UpdateAvailability();
+
   statusTimer_ = new QTimer(this);
   connect(statusTimer_, &QTimer::timeout, this, &Qmain::RefreshStatusLine);
   statusTimer_->start(100);
 }
 
 Qmain::~Qmain() {
+  app_.Windows().RemoveChangeListener(registryListener_);
   app_.Windows().Unregister(WindowId::Qmain, this);
   if (app_.Keyboard().View() && piano_) app_.Keyboard().SetPianoView(nullptr);
   app_.Modes().ShowTools = nullptr;
@@ -315,6 +347,13 @@ void Qmain::BuildStatusLine() {
   StatA = field(360);
   StatB = field(180);
   StatC = field(60);
+  OfflineField = field(70);
+  OfflineField->setObjectName("OfflineField");
+  OfflineField->setText("OFF-LINE");
+  OfflineField->setAlignment(Qt::AlignCenter);
+  OfflineField->setStyleSheet("color: rgb(192, 0, 0); font-weight: bold;");
+  OfflineField->setToolTip("Nothing is sent to the Triton nor received from it (Options - OFF-LINE Editing)");
+  OfflineField->setVisible(app_.RunFlags().OfflineMode);
   pbar = new QProgressBar(panel);
   pbar->setRange(0, 127);
   pbar->setValue(0);
@@ -325,6 +364,7 @@ void Qmain::BuildStatusLine() {
   layout->addWidget(StatA, 3);
   layout->addWidget(StatB, 2);
   layout->addWidget(StatC, 1);
+  layout->addWidget(OfflineField, 0);
   layout->addWidget(pbar, 1);
   statusBar()->addWidget(panel, 1);
   statusBar()->setSizeGripEnabled(true);
@@ -371,7 +411,13 @@ void Qmain::TogglePiano() {
   }
 }
 
+void Qmain::UpdateAvailability() {
+  for (const auto& [action, available] : availability_)
+    if (action) action->setEnabled(available());
+}
+
 void Qmain::ShowWindow() {
+  UpdateAvailability();
   if (isMinimized()) showNormal();
   show();
   raise();
@@ -410,6 +456,7 @@ void Qmain::RefreshStatusLine() {
   if (StatA->text() != a) StatA->setText(a);
   if (StatB->text() != b) StatB->setText(b);
   if (StatC->text() != c) StatC->setText(c);
+  if (OfflineField->isHidden() == app_.RunFlags().OfflineMode) OfflineField->setVisible(app_.RunFlags().OfflineMode);
   const int v = std::clamp(s.Velocity, 0, 127);
   if (pbar->value() != v) pbar->setValue(v);
 }

@@ -6,6 +6,8 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <utility>
+#include <vector>
 
 #include "app/exit_sequence.h"
 #include "app/main_commands.h"
@@ -61,6 +63,7 @@ class Qmain : public QMainWindow, public ManagedWindow {
   QLabel* StatA = nullptr;
   QLabel* StatB = nullptr;
   QLabel* StatC = nullptr;
+  QLabel* OfflineField = nullptr;  // "OFF-LINE" while nothing is sent
   QProgressBar* pbar = nullptr;
   QDockWidget* FLY = nullptr;
   QToolBar* Toolbar1 = nullptr;
@@ -80,6 +83,10 @@ class Qmain : public QMainWindow, public ManagedWindow {
   QAction* ToolbarButton(const QString& key) const;
 
   bool ExitSequenceRan() const { return exited_; }
+  // Enables the menu entries and buttons whose window or service is there,
+  // disables the others. Runs whenever the window registry changes and each
+  // time a menu opens.
+  void UpdateAvailability();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -103,6 +110,8 @@ class Qmain : public QMainWindow, public ManagedWindow {
   std::map<QString, QAction*> buttons_;
   QTimer* statusTimer_ = nullptr;
   bool exited_ = false;
+  std::vector<std::pair<QAction*, std::function<bool()>>> availability_;
+  int registryListener_ = 0;
 };
 
 // The main window of the program once it is loaded, or null: the owner of

@@ -15,6 +15,15 @@ inline QString TextFromBytes(std::string_view bytes) {
   return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
 
+// A name or list row for a list, grid or caption: control bytes (a damaged
+// bank holds them) show as blanks, one for each, so rows keep their columns.
+inline QString NameFromBytes(std::string_view bytes) {
+  QString s = TextFromBytes(bytes);
+  for (QChar& c : s)
+    if (c.unicode() < 0x20 || (c.unicode() >= 0x7F && c.unicode() < 0xA0)) c = QLatin1Char(' ');
+  return s;
+}
+
 // Characters outside Latin-1 become "?".
 inline std::string BytesFromText(const QString& text) { return text.toLatin1().toStdString(); }
 

@@ -83,6 +83,7 @@ void TransferDialog::UnloadWindow() { hide(); }
 MIDI_IO::MIDI_IO(Application& app, QWidget* parent)
     : TransferDialog(app, WindowId::MIDI_IO, parent), c_(app.Transfer().MidiSetup()) {
   setWindowTitle(" Midi Setup ");
+  SetWindowOwnKeys(this, {Qt::Key_F1});  // its help topic, not the contents
   auto* grid = new QGridLayout(this);
 
   auto* inBox = new QGroupBox("MIDI In   (Triton)", this);
@@ -244,14 +245,26 @@ M_REC::M_REC(Application& app, QWidget* parent)
   Status = Panel("", this);
   Status->setMinimumWidth(300);
   StartButton = new QPushButton("Start", this);
+  StopButton = new QPushButton("Stop", this);
+  StopButton->setToolTip("Stops receiving");
   Progress = new QProgressBar(this);
   v->addWidget(SmallDumps);
   v->addWidget(Status);
   v->addWidget(Progress);
-  v->addWidget(StartButton);
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(StartButton);
+  buttons->addWidget(StopButton);
+  v->addLayout(buttons);
   SmallDumps->setChecked(run_.SmallDumps);
   connect(SmallDumps, &QCheckBox::toggled, this, [this](bool on) { run_.SmallDumps = on; });
-  connect(StartButton, &QPushButton::clicked, this, [this] { run_.StartButton(); });
+  connect(StartButton, &QPushButton::clicked, this, [this] {
+    run_.StartButton();
+    Refresh();
+  });
+  connect(StopButton, &QPushButton::clicked, this, [this] {
+    run_.StopButton();
+    Refresh();
+  });
   run_.Changed = [this] { Refresh(); };
   run_.CloseRequested = [this] { close(); };
   Refresh();
@@ -266,6 +279,10 @@ void M_REC::Refresh() {
   Status->setText(Q(run_.Status));
   Progress->setRange(0, run_.ProgressMax);
   Progress->setValue(run_.Progress);
+  const bool running = run_.Running();
+  StartButton->setEnabled(!running);
+  StopButton->setEnabled(running);
+  SmallDumps->setEnabled(!running);
 }
 
 void M_REC::showEvent(QShowEvent* event) {
@@ -291,6 +308,8 @@ M_TRN::M_TRN(Application& app, QWidget* parent)
   Status = Panel("", this);
   Status->setMinimumWidth(320);
   StartButton = new QPushButton("Start", this);
+  StopButton = new QPushButton("Stop", this);
+  StopButton->setToolTip("Stops transmitting");
   Progress = new QProgressBar(this);
   SetIntervals = new QPushButton("Set Intervals", this);
   v->addWidget(SyncBox);
@@ -298,6 +317,7 @@ M_TRN::M_TRN(Application& app, QWidget* parent)
   v->addWidget(Progress);
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(StartButton);
+  buttons->addWidget(StopButton);
   buttons->addWidget(SetIntervals);
   v->addLayout(buttons);
 
@@ -334,6 +354,12 @@ M_TRN::M_TRN(Application& app, QWidget* parent)
     SyncBox->setEnabled(false);
     tx_.Start(SyncBox->isChecked());
     if (!tx_.Running()) SyncBox->setEnabled(true);  // nothing started (off-line, nothing to send) or all done
+    Refresh();
+  });
+  connect(StopButton, &QPushButton::clicked, this, [this] {
+    tx_.Stop();
+    SyncBox->setEnabled(true);
+    Refresh();
   });
   tx_.Changed = [this] { Refresh(); };
   tx_.Finished = [this] { close(); };
@@ -371,6 +397,8 @@ void M_TRN::Refresh() {
   Status->setText(Q(tx_.Status));
   Progress->setRange(0, tx_.ProgressMax > 0 ? tx_.ProgressMax : 1);
   Progress->setValue(tx_.Progress);
+  StartButton->setEnabled(!tx_.Running());
+  StopButton->setEnabled(tx_.Running());
 }
 
 void M_TRN::done(int r) {
@@ -597,26 +625,27 @@ void WRITE_Edit::ShowWindow() {
 
 void WRITE_Edit::Refresh() {
   refreshing_ = true;
-  setWindowTitle(Q(model_.Caption));
-  scnam->setText(Q(model_.ItemName));
+  setWindowTitle(ui::NameFromBytes(model_.Caption));
+  scnam->setText(ui::NameFromBytes(model_.ItemName));
   for (QLabel* l : SSbnk) {
     const bool chosen = l->property("bank").toInt() == model_.ChosenBank;
     l->setStyleSheet(chosen ? "color: rgb(255, 0, 0); font-weight: bold;" : "color: black;");
   }
   if (Combo1->count() != static_cast<int>(model_.Rows.size()) ||
-      (Combo1->count() > 0 && Combo1->itemText(0) != Q(model_.Rows[0]))) {
+      (Combo1->count() > 0 && Combo1->itemText(0) != ui::NameFromBytes(model_.Rows[0]))) {
     Combo1->clear();
-    for (const std::string& row : model_.Rows) Combo1->addItem(Q(row));
+    for (const std::string& row : model_.Rows) Combo1->addItem(ui::NameFromBytes(row));
   } else {
-    for (int i = 0; i < Combo1->count(); ++i) Combo1->setItemText(i, Q(model_.Rows[static_cast<std::size_t>(i)]));
+    for (int i = 0; i < Combo1->count(); ++i)
+      Combo1->setItemText(i, ui::NameFromBytes(model_.Rows[static_cast<std::size_t>(i)]));
   }
   Combo1->setCurrentIndex(model_.ChosenNumber);
-  Label2->setText(Q(model_.LocationText));
+  Label2->setText(ui::NameFromBytes(model_.LocationText));
   SSComb->setVisible(model_.ShowCombiPanel);
   List1->setVisible(model_.ShowCombiPanel);
   InCmb->setVisible(model_.ShowCombiPanel);
   List1->clear();
-  for (const std::string& row : model_.CombiRows) List1->addItem(Q(row));
+  for (const std::string& row : model_.CombiRows) List1->addItem(ui::NameFromBytes(row));
   InCmb->setText(QString::number(model_.CombiCount));
   refreshing_ = false;
 }

@@ -88,6 +88,7 @@ class M_REC : public TransferDialog {
   QCheckBox* SmallDumps = nullptr;
   QLabel* Status = nullptr;
   QPushButton* StartButton = nullptr;
+  QPushButton* StopButton = nullptr;  // ends the run
   QProgressBar* Progress = nullptr;
 
  protected:
@@ -106,7 +107,8 @@ class M_TRN : public TransferDialog {
   void Refresh();
   QCheckBox* SyncBox = nullptr;
   QLabel* Status = nullptr;
-  QPushButton* StartButton = nullptr;
+  QPushButton* StartButton = nullptr;  // disabled while a transmission runs
+  QPushButton* StopButton = nullptr;
   QProgressBar* Progress = nullptr;
   QPushButton* SetIntervals = nullptr;
   std::array<QScrollBar*, 4> IntervalBars{};

@@ -1,11 +1,43 @@
 #pragma once
 
+#include <QStringList>
 #include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/working_folder.h"
+
+class QLockFile;
 
 namespace pel {
 
-// The folder of the settings file and the working-image store: the folder of
-// the executable when it is writable, else the per-user data folder.
-std::filesystem::path ChooseWorkingFolder();
+// The working folder of this run, from the command line (QCoreApplication's
+// arguments, program name first), the executable's folder and the per-user
+// data folder (the platform's application data location).
+WorkingFolderPlan ChooseWorkingFolder(const QStringList& arguments);
+
+inline constexpr const char* kWorkingFolderLockName = "pelmoranth.lock";
+
+// One program per working folder: holds a lock file in the folder for as
+// long as it lives. A lock left by a program that is no longer running (a
+// crash) is taken over.
+class WorkingFolderLock {
+ public:
+  explicit WorkingFolderLock(const std::filesystem::path& folder);
+  ~WorkingFolderLock();
+  WorkingFolderLock(const WorkingFolderLock&) = delete;
+  WorkingFolderLock& operator=(const WorkingFolderLock&) = delete;
+
+  // True when this program now holds the folder.
+  bool TryLock();
+  bool Locked() const;
+  // Why TryLock failed.
+  std::string FailureText() const;
+
+ private:
+  std::filesystem::path folder_;
+  std::unique_ptr<QLockFile> lock_;
+  bool failedOther_ = false;
+};
 
 }  // namespace pel

@@ -1,5 +1,8 @@
 #include "banks/ui/banks_prg.h"
 
+#include <QMenu>
+#include <QMenuBar>
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -21,6 +24,11 @@ BANKS_Prg::BANKS_Prg(Application& app, QWidget* parent) : QWidget(parent), app_(
   SetShortcutWindowNumber(this, kShortcutBanksPrg);
   auto* top = new QVBoxLayout(this);
   top->setContentsMargins(2, 2, 2, 2);
+  auto* menus = new QMenuBar(this);
+  QMenu* options = menus->addMenu("&Options");
+  QAction* genetics = options->addAction("&PROGRAM GENETICS\tCtrl+E");
+  connect(genetics, &QAction::triggered, this, [this] { MenuShort('E'); });
+  top->setMenuBar(menus);
   auto* bar = new QHBoxLayout;
   sEdit_ = new QPushButton("Edit", this);
   sEdit_->setToolTip("Program edit / program banks");
@@ -45,6 +53,11 @@ BANKS_Prg::BANKS_Prg(Application& app, QWidget* parent) : QWidget(parent), app_(
 }
 
 BANKS_Prg::~BANKS_Prg() { app_.Windows().Unregister(WindowId::BANKS_Prg, this); }
+
+void BANKS_Prg::MenuShort(int key) {
+  // The genetics window, owned by the main window, in normal state.
+  if (key == 'E') app_.Windows().Show(WindowId::GENE);
+}
 
 void BANKS_Prg::ShowWindow() {
   showNormal();

@@ -26,6 +26,7 @@ class BANKS_Prg : public QWidget, public ManagedWindow {
   void HideWindow() override { hide(); }
   void UnloadWindow() override;
   void MeShow(int mode) override;
+  void MenuShort(int key) override;
 
   // Sets the editor's mode when it differs, then lays the window out for it.
   void PlaceBanks(int mode);

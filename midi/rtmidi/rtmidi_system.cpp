@@ -1,11 +1,14 @@
 #include "midi/rtmidi/rtmidi_system.h"
 
+#include <alsa/asoundlib.h>
 #include <jack/jack.h>
 
 #include <RtMidi.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdarg>
+#include <iostream>
 #include <thread>
 
 namespace pel {
@@ -34,6 +37,17 @@ void OnRtError(RtMidiError::Type type, const std::string& text, void* user) {
   slot->first->Failed(slot->second, text);
 }
 
+// Takes what the MIDI libraries print and drops it.
+class NullBuffer : public std::streambuf {
+ protected:
+  int overflow(int c) override { return traits_type::not_eof(c); }
+  std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
+};
+NullBuffer gNullBuffer;
+
+void SilentAlsa(const char*, int, const char*, int, const char*, ...) {}
+void SilentJack(const char*) {}
+
 bool IsOwnPort(const std::string& name, const std::string& client) {
   return name.rfind(client + ":", 0) == 0 || name.rfind(client + "-", 0) == 0;
 }
@@ -45,6 +59,10 @@ std::vector<unsigned> OtherPorts(RtMidi& midi, const std::string& client, std::v
 
 RtMidiSystem::RtMidiSystem(std::string clientName) : clientName_(std::move(clientName)) {
   for (int i = 0; i < 3; ++i) slots_[i] = {this, i < 2 ? i : kOutputPort};
+  snd_lib_error_set_handler(&SilentAlsa);
+  jack_set_error_function(&SilentJack);
+  jack_set_info_function(&SilentJack);
+  savedCerr_ = std::cerr.rdbuf(&gNullBuffer);
 }
 
 RtMidiSystem::~RtMidiSystem() {
@@ -52,6 +70,7 @@ RtMidiSystem::~RtMidiSystem() {
   in_[0].reset();
   in_[1].reset();
   out_.reset();
+  std::cerr.rdbuf(savedCerr_);
 }
 
 void RtMidiSystem::ChooseApi() {

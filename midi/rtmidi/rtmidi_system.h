@@ -7,6 +7,8 @@
 // then runs DrainInbox, which raises OnReceived and OnError there.
 #pragma once
 
+#include <streambuf>
+
 #include <chrono>
 
 #include <deque>
@@ -61,6 +63,10 @@ class RtMidiSystem : public MidiSystem {
   void Failed(int port, const std::string& text);
 
  private:
+  // RtMidi, the ALSA library and JACK print their errors on the terminal;
+  // the program reports a failure once, in its own message, so their
+  // printing is kept off while this system lives.
+  std::streambuf* savedCerr_ = nullptr;
   struct Event {
     int port;
     bool error;

@@ -300,7 +300,7 @@ Bytes* Cmb_PrgSel::ChannelBlock() {
 void Cmb_PrgSel::CopyChannel() {
   Bytes* b = ChannelBlock();
   if (!b || b->empty()) return;
-  app_.State().Program.TimbreCopyBuffer = *b;
+  app_.State().Combi.TimbreCopyBuffer = *b;
   mnuPasteCh->setEnabled(true);
   mnuPasteCh->setText("&Paste Channel " + mnuCopyCh->text().right(7));
 }
@@ -317,7 +317,7 @@ void Cmb_PrgSel::PasteBlock(const Bytes& block) {
   app_.Midi().SendCurrentCombiDump(combi);
 }
 
-void Cmb_PrgSel::PasteChannel() { PasteBlock(app_.State().Program.TimbreCopyBuffer); }
+void Cmb_PrgSel::PasteChannel() { PasteBlock(app_.State().Combi.TimbreCopyBuffer); }
 
 void Cmb_PrgSel::InitializeChannel() {
   const CombiLayout& L = app_.Profile().Combi;

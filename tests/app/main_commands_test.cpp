@@ -40,6 +40,7 @@ class MainCommandsTest : public ::testing::Test {
 
   test::TempDir dir;
   Application app;
+  RecordingPrompts& prompts = static_cast<RecordingPrompts&>(app.Ui());
   MainCommands commands;
   test::FakeWindowSet windows;
   bool loads = true;
@@ -75,6 +76,7 @@ TEST_F(MainCommandsTest, OpenDoesNothingWithTheGmBankCurrent) {
 }
 
 TEST_F(MainCommandsTest, DumpButtonsFollowTheMode) {
+  app.RunFlags().OfflineMode = false;
   EditState& e = app.State().Edit;
   e.CurrentProgramBank = 1;
   e.CurrentProgramNumber = 7;
@@ -122,12 +124,27 @@ TEST_F(MainCommandsTest, MenuEntriesAndButtons) {
                                                "Show A_Cnt_Glb", "Show MIDI_IO", "Show jsk", "Drop /tmp/all.tri 29"}));
 }
 
+// Going off-line is always possible; going on-line only with the
+// instrument's input and output open, else it is refused with the reason
+// (nothing would reach the instrument, yet transfers would "run").
 TEST_F(MainCommandsTest, OfflineEditingToggles) {
-  const bool before = app.RunFlags().OfflineMode;
+  app.RunFlags().OfflineMode = false;
   commands.ToggleOffline();
-  EXPECT_NE(app.RunFlags().OfflineMode, before);
+  EXPECT_TRUE(app.RunFlags().OfflineMode);
   commands.ToggleOffline();
-  EXPECT_EQ(app.RunFlags().OfflineMode, before);
+  EXPECT_TRUE(app.RunFlags().OfflineMode) << "no ports are open";
+  ASSERT_EQ(prompts.Messages.size(), 1u);
+  EXPECT_EQ(prompts.Messages[0], kCannotGoOnlineMessage);
+}
+
+// GET asks the instrument for a dump: off-line it says that nothing can come.
+TEST_F(MainCommandsTest, GetRefusesOffline) {
+  app.RunFlags().OfflineMode = true;
+  InMode(m().Program);
+  commands.ToolbarButton("GETdump");
+  EXPECT_TRUE(calls().empty());
+  ASSERT_EQ(prompts.Messages.size(), 1u);
+  EXPECT_EQ(prompts.Messages[0], kOfflineRequestMessage);
 }
 
 TEST_F(MainCommandsTest, CtrlShortcutsOfTheMainWindow) {

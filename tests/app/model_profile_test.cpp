@@ -154,10 +154,10 @@ TEST(ModelProfile, HooksRunAndHeaderChannel) {
   SelectModel(p, 99, 15, &hooks);
   EXPECT_EQ(samples, 1);
   EXPECT_EQ(fx, 89);
-  EXPECT_EQ(seq, 0);  // the LE builds no song-setup list
+  EXPECT_EQ(seq, 1);  // the LE builds its song-setup list too (for the Transmit captions)
   EXPECT_EQ(rec::Get(p.SysExHeader, 3), 0x3F);
   SelectModel(p, 80, 0, &hooks);
-  EXPECT_EQ(seq, 1);
+  EXPECT_EQ(seq, 2);
   SetHeaderChannel(p, 9);
   EXPECT_EQ(p.SysExHeader, rec::Of({0xF0, 0x42, 0x39, 0x50}));
 }

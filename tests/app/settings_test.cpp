@@ -171,5 +171,41 @@ TEST(FileIo, FailedWriteKeepsTheOldFile) {
   EXPECT_TRUE(back.empty());
 }
 
+
+// A kept line or path holding a control byte would shift every later line of
+// the file (a CR, an LF) or carry damage on: it is written empty, and the
+// other lines keep their places.
+TEST(SettingsFile, LinesWithControlBytesAreNotWrittenBack) {
+  test::TempDir dir;
+  Settings s;
+  s.SettingsLines.assign(70, "0");
+  s.SettingsLines[1] = std::string("bad\x01line");
+  s.SettingsLines[12] = "good line";
+  s.CubaseScriptPath = "/home/u/a\nb.txt";
+  s.CakewalkScriptPath = "/home/u/c\x7f.ins";
+  s.ModelCode = 81;
+  ASSERT_TRUE(WriteSettings(dir.path(), s));
+  Bytes text;
+  ASSERT_TRUE(ReadWholeFile(dir.path() / kSettingsFileName, text));
+  const auto lines = SplitLines(text);
+  ASSERT_GE(lines.size(), 70u);
+  EXPECT_EQ(lines[1], "");
+  EXPECT_EQ(lines[12], "good line");
+  EXPECT_EQ(lines[21], "81");
+  EXPECT_EQ(lines[36], "");
+  EXPECT_EQ(lines[43], "");
+}
+
+// A settings write that fails is reported in the message window, wherever it
+// is asked for.
+TEST(SettingsFile, FailedWriteIsReported) {
+  test::TempDir dir;
+  RecordingPrompts prompts;
+  Application app(dir.path() / "gone", {}, &prompts);
+  EXPECT_FALSE(app.WriteSettingsFileReporting());
+  ASSERT_EQ(prompts.Messages.size(), 1u);
+  EXPECT_NE(prompts.Messages[0].find("settings could not be written"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace pel

@@ -106,7 +106,9 @@ TEST(LoadWorkingData, AnEmptyFolderGivesInitialRecordsAndReportsTheGmFile) {
   EXPECT_EQ(app.Image().Program(5, 0), MakeInitialMossProgram());
   EXPECT_EQ(app.Image().Combi(3, 127), MakeInitialCombi(kModelTriton));
   EXPECT_EQ(app.Image().GlobalData, MakeInitialGlobal(kModelTriton));
-  EXPECT_EQ(prompts.Messages, std::vector<std::string>{"Missing tritongm.dat file - run full setup!"});
+  ASSERT_EQ(prompts.Messages.size(), 1u);
+  EXPECT_EQ(prompts.Messages[0],
+            "Missing tritongm.dat file - run full setup!\n\nPlace it in the working folder:\n" + dir.path().string());
 }
 
 }  // namespace

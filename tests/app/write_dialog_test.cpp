@@ -46,6 +46,34 @@ TEST_F(WriteDialogTest, TritonProgramModeShowsBanksAToEWithoutFOrGm) {
   EXPECT_EQ(dialog.Panel(1)->Left, dialog.Panel(0)->Left + kWritePanelWidth + 30);
 }
 
+// The dialog opens on the item's own location; once another bank is chosen
+// and no row, Write says what is missing and sends nothing.
+TEST_F(WriteDialogTest, OpensOnTheCurrentLocationAndWriteWithoutOneSaysSo) {
+  Mode(modes().Program);
+  s.app.State().Edit.CurrentProgramBank = 3;
+  s.app.State().Edit.CurrentProgramNumber = 42;
+  ASSERT_TRUE(dialog.Open());
+  EXPECT_EQ(dialog.ChosenBank, 3);
+  EXPECT_EQ(dialog.ChosenNumber, 42);
+  EXPECT_EQ(dialog.LocationText.rfind("D042", 0), 0u);
+
+  ASSERT_TRUE(dialog.ChooseBank(1));
+  EXPECT_EQ(dialog.ChosenNumber, -1);
+  s.link.Sent.clear();
+  s.prompts.Messages.clear();
+  dialog.WriteClicked();
+  EXPECT_TRUE(s.link.Sent.empty());
+  ASSERT_EQ(s.prompts.Messages.size(), 1u);
+  EXPECT_EQ(s.prompts.Messages[0], kWriteNoLocationMessage);
+
+  Mode(modes().Combi);
+  s.app.State().Edit.CurrentCombiBank = 2;
+  s.app.State().Edit.CurrentCombiNumber = 7;
+  ASSERT_TRUE(dialog.Open());
+  EXPECT_EQ(dialog.ChosenBank, 2);
+  EXPECT_EQ(dialog.ChosenNumber, 7);
+}
+
 TEST_F(WriteDialogTest, OtherModesCloseTheDialogAtOnce) {
   for (int mode : {modes().Sequencer, modes().Global}) {
     Mode(mode);

@@ -72,7 +72,10 @@ TEST(WorkingStore, EmptyFolderGivesInitialRecords) {
     if (p.IsLE()) {
       EXPECT_TRUE(l.prompts.Messages.empty());
     } else {
-      EXPECT_EQ(l.prompts.Messages, std::vector<std::string>{kMissingGmFileMessage});
+      ASSERT_EQ(l.prompts.Messages.size(), 1u);
+      // The message names the folder the file belongs in.
+      EXPECT_EQ(l.prompts.Messages[0].rfind(kMissingGmFileMessage, 0), 0u);
+      EXPECT_NE(l.prompts.Messages[0].find(dir.path().string()), std::string::npos);
     }
     for (int i = 0; i < p.ExbBankCount; ++i) {
       const int pb = ExbProgramImageBank(p, i), cb = ExbCombiImageBank(p, i);
@@ -293,6 +296,50 @@ TEST(WorkingStore, ImportedSampleNameListReplacesTheListFile) {
   EXPECT_EQ(prompts.Messages.size(), 1u);
   ASSERT_TRUE(ReadWholeFile(multi, text));
   EXPECT_EQ(text, "Bell\n");
+}
+
+
+// A damaged store file (truncated, empty) is kept as NAME.bad before initial
+// records take its place, so the exit write cannot overwrite it; one message
+// at start names every such file. A newer damaged file replaces an older .bad.
+TEST(WorkingStore, DamagedStoreFilesAreKeptAsBadAndNamedOnce) {
+  test::TempDir dir;
+  RecordingPrompts prompts;
+  Application app(dir.path(), {}, &prompts);
+  app.ChooseModel(kModelTritonStudio, false);
+  const ModelProfile& p = app.Profile();
+  const fs::path bank1 = ProgramBankStorePath(dir.path(), p, 1);
+  const fs::path combi0 = CombiBankStorePath(dir.path(), p, 0);
+  const fs::path exb0 = ExbProgramStorePath(dir.path(), p, 0);
+  const Bytes truncated(static_cast<std::size_t>(BankDataSize(ProgramBankRecordSize(p, 1))) - 100, '\x11');
+  ASSERT_TRUE(WriteWholeFile(bank1, truncated));
+  ASSERT_TRUE(WriteWholeFile(combi0, ""));
+  ASSERT_TRUE(WriteWholeFile(exb0, "short"));
+  ASSERT_TRUE(WriteWholeFile(dir.path() / (bank1.filename().string() + ".bad"), "older damage"));
+
+  LoadExbBanksFromStore(app.WorkingFolder(), app.Profile(), app.Image(), &app.State().DamagedStoreFiles);
+  const StoreLoadResult r = LoadWorkingStore(app);
+  EXPECT_FALSE(r.ProgramBanks[1]);
+  EXPECT_EQ(app.Image().Program(1, 0), MakeInitialProgram(p.ModelCode));
+
+  Bytes kept;
+  ASSERT_TRUE(ReadWholeFile(dir.path() / (bank1.filename().string() + ".bad"), kept));
+  EXPECT_EQ(kept, truncated) << "the newest damaged file is the one kept";
+  EXPECT_TRUE(fs::exists(dir.path() / (combi0.filename().string() + ".bad")));
+  EXPECT_TRUE(fs::exists(dir.path() / (exb0.filename().string() + ".bad")));
+  EXPECT_FALSE(fs::exists(dir.path() / (ProgramBankStorePath(dir.path(), p, 0).filename().string() + ".bad")));
+
+  std::vector<std::string> named;
+  for (const std::string& m : prompts.Messages)
+    if (m.find(".bad") != std::string::npos) named.push_back(m);
+  ASSERT_EQ(named.size(), 1u);
+  for (const fs::path& f : {bank1, combi0, exb0}) EXPECT_NE(named[0].find(f.filename().string()), std::string::npos);
+
+  // The exit write makes new files; the kept ones stay as they were.
+  ASSERT_TRUE(SaveBanksAtExit(app));
+  ASSERT_TRUE(ReadWholeFile(dir.path() / (bank1.filename().string() + ".bad"), kept));
+  EXPECT_EQ(kept, truncated);
+  EXPECT_EQ(fs::file_size(bank1), static_cast<std::uintmax_t>(static_cast<std::size_t>(BankDataSize(ProgramBankRecordSize(p, 1)))));
 }
 
 }  // namespace

@@ -282,9 +282,10 @@ TEST(MfxDecoders, UseTheEffectValueFormatters) {
       sawRouting = true;
       EXPECT_EQ(row.Cell(6), " ?");
     }
-    if (row.Cell(0) == "Level") EXPECT_EQ(row.Cell(6), FormatMfxDryWet(ParameterListNumber(row.Cell(5))));
-    if (row.Cell(0) == "Control Source")
+    if (row.Cell(0) == "Level") { EXPECT_EQ(row.Cell(6), FormatMfxDryWet(ParameterListNumber(row.Cell(5)))); }
+    if (row.Cell(0) == "Control Source") {
       EXPECT_EQ(row.Cell(6), FormatMfxModSource(ParameterListNumber(row.Cell(5))));
+    }
   }
   EXPECT_TRUE(sawRouting);
   // A signed wet/dry level uses the signed text.

@@ -94,12 +94,14 @@ TEST(MfxTable, DescriptorsNameThePackersBits) {
       EXPECT_EQ(d.Width(), f.Width()) << Where(t, d);
       // A parameter change carries at most 8191; two-part rows fit two hex digits.
       EXPECT_LE(d.max, 8191) << Where(t, d);
-      if (!d.ThreePart()) EXPECT_LE(d.Width(), 9) << Where(t, d);
+      if (!d.ThreePart()) { EXPECT_LE(d.Width(), 9) << Where(t, d); }
     }
-    for (int p = 0; p < 24; ++p)
-      if (MfxPackFieldOf(t, p).kind != MfxFieldKind::None)
+    for (int p = 0; p < 24; ++p) {
+      if (MfxPackFieldOf(t, p).kind != MfxFieldKind::None) {
         EXPECT_TRUE(described.count(p)) << "type " << t << " packs parameter " << p
                                         << " that no descriptor reads";
+      }
+    }
   }
   const struct { int type, param; std::vector<MfxFieldPart> parts; } mended[] = {
       {23, 6, {{14, 0, 0}}},               // not bit 0 of byte 13, the LFO waveform's
@@ -160,9 +162,10 @@ TEST(MfxTable, EveryDescriptorRoundTripsThroughThePacker) {
           ASSERT_EQ(b.size(), start.size());
           EXPECT_EQ(DecodeMfxValue(b, d), v) << Where(t, d) << " value " << v;
           for (std::size_t i = 0; i < list.size(); ++i)
-            if (list[i].param != d.param)
+            if (list[i].param != d.param) {
               EXPECT_EQ(DecodeMfxValue(b, list[i]), before[i])
                   << Where(t, list[i]) << " moved by " << Where(t, d);
+            }
           // Outside the field only the tempo flag may move.
           const auto field = BitsOf(d);
           const MfxTempoFlag flag = MfxTempoFlagOf(t);

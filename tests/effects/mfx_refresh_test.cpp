@@ -50,13 +50,9 @@ TEST(MfxRefreshRows, RuleValues) {
         << "rule " << int(c.rule) << " hi " << c.hi << " lo " << c.lo;
 }
 
-// Depths and feedbacks whose stored range is wider than their bit field: the
-// descriptor table keeps them inside the field (half the range, shown doubled;
-// a Q shown on the 16-step scale), and the refresh shows them with the
-// descriptor's keyword, so that a change reads the same as a freshly filled
-// window.
-const std::set<std::pair<int, int>> kFittedToTheirField = {
-    {60, 16}, {60, 17}, {61, 16}, {65, 9}, {65, 12}, {68, 6}, {88, 9}};
+// Rows whose listed rule differs from what their descriptor's range gives:
+// the refresh keeps the listed rule.
+const std::set<std::pair<int, int>> kListedRuleOverrides = {{15, 7}, {33, 2}, {58, 14}, {71, 5}};
 
 // The rows derived from the descriptor table equal the listed rows of every
 // type. Rows whose range lies within 0..127 restore the same value under
@@ -78,17 +74,16 @@ TEST(MfxRefreshRows, DerivedRowsEqualTheListedRowsOfEveryType) {
       if (!row) continue;
       EXPECT_EQ(row->kind, w.kind) << "type " << type << " p" << w.param;
       const MfxParamDescriptor* d = FindMfxDescriptor(type, w.param);
-      if (kFittedToTheirField.count({type, w.param})) {
-        ASSERT_TRUE(d);
-        EXPECT_NE(row->keyword, w.keyword) << "type " << type << " p" << w.param;
-        EXPECT_EQ(row->keyword, d->keyword) << "type " << type << " p" << w.param;
-      } else {
-        EXPECT_EQ(row->keyword, w.keyword) << "type " << type << " p" << w.param;
+      // Every row keeps its listed keyword, those of the fields narrower than
+      // their stored range (60/16-17, 61/16-17, 65/9 and 12, 68/6, 88/9) too.
+      EXPECT_EQ(row->keyword, w.keyword) << "type " << type << " p" << w.param;
+      if (d && row->kind == K::Keyword) {
+        EXPECT_EQ(d->keyword, w.keyword) << "type " << type << " p" << w.param;
       }
       // The kind of a wet/dry row implies its rule.
       if (row->kind != K::Keyword) continue;
       const bool byteRange = d && d->min >= 0 && d->max <= 127;
-      if (!byteRange) {
+      if (!byteRange || kListedRuleOverrides.count({type, w.param})) {
         EXPECT_EQ(row->rule, w.rule) << "type " << type << " p" << w.param;
       }
     }

@@ -180,6 +180,41 @@ TEST_F(BulkTransmitTest, RecordsOfTheWrongSizeAreLeftOutAndAnUnknownKindSendsNot
   EXPECT_FALSE(tx().Running());
 }
 
+// All data replace everything on the instrument: the run asks first, and
+// Cancel sends nothing.
+TEST_F(BulkTransmitTest, AllDataAskBeforeTheyStart) {
+  FillProgramBank(s.app, 0, 540);
+  s.prompts.Answers = {false};
+  Start(kTransmitAllData, 0, false);
+  ASSERT_EQ(s.prompts.Questions.size(), 1u);
+  EXPECT_EQ(s.prompts.Questions[0], kTransmitAllDataQuestion);
+  EXPECT_FALSE(tx().Running());
+  EXPECT_TRUE(s.link.Sent.empty());
+  Start(kTransmitAllData, 0, false);  // OK
+  EXPECT_TRUE(tx().Running());
+  // A bank alone asks nothing.
+  tx().Close();
+  s.prompts.Questions.clear();
+  Start(kTransmitProgramBank, 0, false);
+  EXPECT_TRUE(s.prompts.Questions.empty());
+}
+
+// The stop button ends a run; a second start while one runs does nothing.
+TEST_F(BulkTransmitTest, StopEndsTheRunAndStartWaitsForIt) {
+  FillProgramBank(s.app, 0, 540);
+  Start(kTransmitProgramBank, 0, false);
+  timer().Tick();
+  const std::size_t sent = s.link.Sent.size();
+  Start(kTransmitProgramBank, 0, false);
+  EXPECT_EQ(tx().Progress, 1) << "a running transmission is not restarted";
+  tx().Stop();
+  EXPECT_FALSE(tx().Running());
+  EXPECT_FALSE(timer().IsActive());
+  EXPECT_EQ(tx().Status.rfind("Stopped", 0), 0u);
+  timer().Tick();
+  EXPECT_EQ(s.link.Sent.size(), sent);
+}
+
 TEST_F(BulkTransmitTest, OffLineNothingStartsAndTheStatusSaysSo) {
   FillProgramBank(s.app, 0, 540);
   s.app.RunFlags().OfflineMode = true;

@@ -46,9 +46,8 @@ TEST_F(MidiSetupTest, WithNoMidiSystemTheListsAreEmptyAndTheIndexesFallBackToZer
   EXPECT_EQ(s.app.Config().MidiInIndex, 0);
   EXPECT_EQ(s.app.Config().MidiOutIndex, 0);
   EXPECT_FALSE(setup().ActivateBox);
-  EXPECT_EQ(s.prompts.Messages, (std::vector<std::string>{
-                                    "MIDI IN Sysex\nMidi IN Interface not set! Default to ",
-                                    "MIDI OUT Sysex\nMidi OUT Interface not set! Default to "}));
+  // With no port to fall back to, no "Default to" message names nothing.
+  EXPECT_TRUE(s.prompts.Messages.empty());
   s.prompts.Messages.clear();
   setup().EnableClicked();  // the ports report the failure
   EXPECT_EQ(calls, (std::vector<std::string>{"open"}));
@@ -58,18 +57,20 @@ TEST_F(MidiSetupTest, WithNoMidiSystemTheListsAreEmptyAndTheIndexesFallBackToZer
 TEST_F(MidiSetupTest, SavedIndexesInsideTheListsAreSelectedAndOthersDefaultToTheFirstEntry) {
   inputs = {"In A", "In B"};
   outputs = {"Default output", "Out A"};
-  s.app.Config().MidiInIndex = 1;
+  s.app.Config().MidiInIndex = 7;  // gone: falls back to the first input, named
   s.app.Config().MidiOutIndex = 5;
   s.app.Config().ExtKeyboardInIndex = 0;
   s.app.Config().LocalEcho = 1;
   setup().Load();
-  EXPECT_EQ(setup().InputSelection, 1);
+  EXPECT_EQ(setup().InputSelection, 0);
   EXPECT_EQ(setup().KeyboardSelection, 0);
   EXPECT_EQ(setup().OutputSelection, 0);
   EXPECT_EQ(s.app.Config().MidiOutIndex, 0);
   EXPECT_TRUE(setup().LocalBox);
   EXPECT_EQ(s.prompts.Messages,
-            (std::vector<std::string>{"MIDI OUT Sysex\nMidi OUT Interface not set! Default to Default output"}));
+            (std::vector<std::string>{"MIDI IN Sysex\nMidi IN Interface not set! Default to In A",
+                                      "MIDI OUT Sysex\nMidi OUT Interface not set! Default to Default output"}));
+  setup().InputSelection = 1;
   EXPECT_EQ(setup().HintText, "IMPORTANT:\n Global Settings [MIDI page] must be set to: PRG=ENA and  EXC=ENA");
 
   // Enable takes the selections, colours its button, writes the settings and polls.

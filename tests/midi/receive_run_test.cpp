@@ -79,7 +79,9 @@ TEST_F(ReceiveRunTest, EachKindSetsItsStatusRangeAndFirstRequest) {
       {kReceiveProgramBanks, false, "1C 12 00 00 F7", "Requesting Program Bank C", 128, false},
       {kReceiveCombiBanks, true, "1D 22 00 00 F7", "Requesting Combi Bank C", 128, true},
       {kReceiveEverything, true, "1C 20 00 00 F7", "Requesting Program Bank A", 128, true},
-      {kReceiveEverything, false, "1C 10 00 00 F7", "Requesting Program Bank A", 128, false},
+      // Whole banks: the bar counts the steps of the run, one per bank.
+      {kReceiveEverything, false, "1C 10 00 00 F7", "Requesting Program Bank A",
+       p.ProgramBankCount + p.CombiBankCount + 2, false},
       {kReceiveDrumKits, true, "0D 01 00 00 F7", "Requesting User Drum Kits... ", p.LastUserDrumKit + 1, true},
       {kReceiveDrumKits, false, "0D 00 00 00 F7", "Requesting User Drum Kits... ", p.LastUserDrumKit + 1, false},
       {kReceivePatterns, true, "34 40 00 00 F7", "Requesting User Patterns... ", p.LastUserPattern + 1, true},
@@ -164,6 +166,83 @@ TEST_F(ReceiveRunTest, AllDataAtOnceFillsTheImageKindByKind) {
   EXPECT_EQ(s.app.Image().GlobalData, s.standIn.Image.GlobalData);
   EXPECT_FALSE(t().ReceiveEverything);
   EXPECT_EQ(run().Status, "Requesting User Patterns... ");
+}
+
+
+// A run of everything whose drum-kit step gets no answer (here no kit
+// receiver is plugged in) ends after the ACK time-out plus the kit dump's
+// wire time, with a message naming the step, instead of waiting for ever;
+// the bar moved bank by bank up to there.
+TEST(ReceiveRunTimeout, AStepThatGetsNoDumpEndsTheRunWithAMessage) {
+  StandInSession s;
+  ReceiveRun& run = s.app.Transfer().Receive();
+  std::vector<int> progress;
+  int closed = 0;
+  run.Changed = [&] { progress.push_back(run.Progress); };
+  run.CloseRequested = [&] { ++closed; };
+  run.SmallDumps = false;
+  run.Start_Receive(kReceiveEverything);
+  s.Pump();
+  const ModelProfile& p = s.app.Profile();
+  EXPECT_EQ(run.Status, "Requesting User Drum Kits... ");
+  EXPECT_EQ(run.ProgressMax, p.ProgramBankCount + p.CombiBankCount + 2);
+  for (int step = 0; step <= p.ProgramBankCount + p.CombiBankCount; ++step)
+    EXPECT_NE(std::find(progress.begin(), progress.end(), step), progress.end()) << step;
+
+  auto* timer = dynamic_cast<ManualTimer*>(run.StepTimer());
+  ASSERT_NE(timer, nullptr);
+  ASSERT_TRUE(timer->IsActive());
+  // 2 s for the ACK plus the wire time of every user kit at 3,125 bytes/s.
+  const int kitBytes = p.UserDrumKitCount() * 4112;
+  EXPECT_NEAR(timer->Interval(), 2000 + kitBytes * 8 / 7 * 1000 / 3125, 50);
+  EXPECT_EQ(closed, 0);
+  s.prompts.Messages.clear();
+  timer->Tick();
+  EXPECT_EQ(closed, 1);
+  EXPECT_FALSE(timer->IsActive());
+  EXPECT_FALSE(s.app.State().Transfers.ReceiveEverything);
+  ASSERT_EQ(s.prompts.Messages.size(), 1u);
+  EXPECT_NE(s.prompts.Messages[0].find("Requesting User Drum Kits"), std::string::npos);
+}
+
+// A program bank's step may take the ACK time-out and about 25 s of wire.
+TEST(ReceiveRunTimeout, StepTimesFollowTheDumpLength) {
+  StandInSession s;
+  ReceiveRun& run = s.app.Transfer().Receive();
+  const int bank = run.StepTimeoutMs(kReceiveProgramBanks, false);
+  EXPECT_GT(bank, 2000 + 24000);
+  EXPECT_LT(bank, 2000 + 27000);
+  EXPECT_LT(run.StepTimeoutMs(kReceiveProgramBanks, true), 2000 + 1000);
+}
+
+// The stop button ends a run at once; a late dump requests nothing.
+TEST(ReceiveRunStop, StopEndsTheRun) {
+  StandInSession s;
+  ReceiveRun& run = s.app.Transfer().Receive();
+  run.SmallDumps = true;
+  run.Start_Receive(kReceiveEverything);
+  EXPECT_TRUE(run.Running());
+  run.StopButton();
+  EXPECT_FALSE(run.Running());
+  EXPECT_EQ(run.Status, "Stopped");
+  s.link.Sent.clear();
+  s.Pump();
+  EXPECT_TRUE(s.link.Sent.empty());
+}
+
+// Off-line nothing is requested: the window and a message say so.
+TEST(ReceiveRunOffline, RefusesToStart) {
+  StandInSession s;
+  s.app.RunFlags().OfflineMode = true;
+  ReceiveRun& run = s.app.Transfer().Receive();
+  s.link.Sent.clear();
+  s.prompts.Messages.clear();
+  run.Start_Receive(kReceiveEverything);
+  EXPECT_TRUE(s.link.Sent.empty());
+  EXPECT_FALSE(run.Running());
+  EXPECT_EQ(run.Status, kOfflineReceiveStatus);
+  EXPECT_EQ(s.prompts.Messages.size(), 1u);
+  EXPECT_FALSE(s.app.State().Transfers.ReceiveEverything);
 }
 
 }  // namespace

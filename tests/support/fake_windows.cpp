@@ -15,7 +15,8 @@ std::string WindowName(WindowId id) {
       "Seq_Flow",    "Seq_Mix",     "SeqKZ",       "SeqVL",       "Song_Sel",   "CC_Cnt",        "ListPar",
       "A_Cnt_Glb",   "AudioInput",  "ScaleWindow", "PatternToneMap", "RPQ",     "Tri_Load",      "Cnt_PCG",
       "PatchView",   "CubDrmMap",   "GENE",        "SNAP",        "jsk",        "CntCnt",        "WRITE_Edit",
-      "M_REC",       "M_TRN",       "REC_SM",      "TRN_SMALL",   "TRM_Z",      "MossEdit"};
+      "M_REC",       "M_TRN",       "REC_SM",      "TRN_SMALL",   "TRM_Z",      "MossEdit",
+      "ValveSet"};
   const int i = static_cast<int>(id);
   return i >= 0 && i < kWindowCount ? names[static_cast<std::size_t>(i)] : "?";
 }

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QScrollBar>
+
+#include <QScrollArea>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
@@ -119,6 +123,22 @@ TEST(HelpWindow, OpensAtTheContentsOrAtATopic) {
   w->Browser()->anchorClicked(QUrl("topic:0"));
   EXPECT_EQ(w->CurrentContext(), 0);
   w->close();
+}
+
+// A long message (say, the list of store files that could not be written)
+// scrolls inside a window that fits the screen instead of being clipped.
+TEST(Mesx, ALongMessageScrolls) {
+  std::string text = "These files could not be written:";
+  for (int i = 0; i < 80; ++i) text += "\n/home/user/.local/share/Pelmoranth/tkbprg" + std::to_string(i) + ".dat";
+  Mesx m(text);
+  m.show();
+  QApplication::processEvents();
+  EXPECT_LE(m.height(), kMessageMaxHeight + 200);
+  ASSERT_NE(m.Scroll, nullptr);
+  EXPECT_TRUE(m.Scroll->verticalScrollBar()->isVisible());
+  EXPECT_GT(m.Scroll->verticalScrollBar()->maximum(), 0);
+  m.Scroll->verticalScrollBar()->setValue(m.Scroll->verticalScrollBar()->maximum());
+  EXPECT_EQ(m.Label->text().right(10), QString("tkbprg79.dat").right(10));
 }
 
 }  // namespace

@@ -9,6 +9,10 @@
 #include <QProgressBar>
 #include <QDockWidget>
 #include <QToolBar>
+#include <QPointer>
+#include <QTextBrowser>
+#include <QPushButton>
+#include <QTest>
 #include <filesystem>
 
 #include "app/application.h"
@@ -16,6 +20,8 @@
 #include "app/startup.h"
 #include "app/ui/key_event_router.h"
 #include "app/ui/qmain.h"
+#include "app/ui/help_window.h"
+#include "app/ui/transfer_windows.h"
 #include "support/fake_windows.h"
 #include "support/test_paths.h"
 
@@ -171,6 +177,86 @@ TEST_F(QmainTest, ChoosingAnotherModelAsksForARestartAndKeepsTheStartStore) {
 
 namespace pel {
 namespace {
+
+// Entries, buttons and keys whose window has not landed are disabled, not
+// silent; a window registered later enables its entry by itself.
+TEST_F(QmainTest, EntriesOfWindowsNotThereAreDisabledUntilOneRegisters) {
+  EXPECT_FALSE(window->mnuPCG->isEnabled());
+  EXPECT_FALSE(window->mnuGS->isEnabled());
+  EXPECT_FALSE(window->ToolbarButton("globalPL")->isEnabled());
+  EXPECT_FALSE(window->mnuLoadA->isEnabled()) << "no Bank Manager service yet";
+  app.Windows().SetFactory(WindowId::A_Cnt_Glb, [] { return nullptr; });
+  EXPECT_TRUE(window->mnuGS->isEnabled());
+  EXPECT_TRUE(window->ToolbarButton("globalPL")->isEnabled());
+  app.Windows().SetFactory(WindowId::A_Cnt_Glb, nullptr);
+  EXPECT_FALSE(window->mnuGS->isEnabled());
+  commands.Services.BankManagerAutoShow = [](int) {};
+  emit window->mnuFile->aboutToShow();
+  EXPECT_TRUE(window->mnuLoadA->isEnabled());
+
+  // Ctrl+G with no global settings window beeps.
+  KeyEventRouter router(app.Keys());
+  qApp->installEventFilter(&router);
+  const int beeps = prompts.Beeps;
+  QTest::keyClick(window.get(), Qt::Key_G, Qt::ControlModifier);
+  EXPECT_EQ(prompts.Beeps, beeps + 1);
+  qApp->removeEventFilter(&router);
+}
+
+// A window's own keys come before the main window's application-wide
+// shortcuts: F1 in the MIDI set-up opens its topic, not the contents, and
+// Esc closes the help window. Real key events, through the shortcut map.
+TEST_F(QmainTest, F1InTheMidiSetupOpensItsOwnTopicAndEscClosesHelp) {
+  KeyEventRouter router(app.Keys());
+  qApp->installEventFilter(&router);
+  MIDI_IO* midi = InstallTransferWindows(app, window.get());
+  window->show();
+  app.Windows().Show(WindowId::MIDI_IO);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(midi));
+  midi->activateWindow();
+  QApplication::setActiveWindow(midi);
+  midi->welcl->setFocus();
+  QTest::keyClick(midi->welcl, Qt::Key_F1);
+  HelpWindow* help = nullptr;
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (auto* h = qobject_cast<HelpWindow*>(top); h && h->isVisible()) help = h;
+  ASSERT_NE(help, nullptr);
+  EXPECT_EQ(help->CurrentContext(), 5);
+
+  // In the main window F1 still opens the contents.
+  QApplication::setActiveWindow(window.get());
+  window->activateWindow();
+  window->setFocus();
+  QTest::keyClick(window.get(), Qt::Key_F1);
+  EXPECT_EQ(help->CurrentContext(), 0);
+
+  QPointer<HelpWindow> alive(help);
+  QApplication::setActiveWindow(help);
+  QTest::keyClick(help->Browser(), Qt::Key_Escape);
+  QApplication::processEvents();
+  EXPECT_TRUE(alive.isNull() || !alive->isVisible());
+  qApp->removeEventFilter(&router);
+  delete midi;
+  for (WindowId id : {WindowId::M_REC, WindowId::M_TRN, WindowId::TRN_SMALL, WindowId::RPQ, WindowId::REC_SM,
+                      WindowId::TRM_Z, WindowId::WRITE_Edit})
+    delete dynamic_cast<QWidget*>(app.Windows().Loaded(id));
+}
+
+// The status line shows OFF-LINE while the program is off-line; the menu
+// entry refuses to clear it without the instrument's ports.
+TEST_F(QmainTest, StatusLineShowsOffLine) {
+  window->show();
+  app.RunFlags().OfflineMode = true;
+  window->RefreshStatusLine();
+  EXPECT_TRUE(window->OfflineField->isVisible());
+  EXPECT_EQ(window->OfflineField->text(), "OFF-LINE");
+  window->mnuOL->trigger();
+  EXPECT_TRUE(app.RunFlags().OfflineMode);
+  EXPECT_EQ(prompts.Messages.back(), kCannotGoOnlineMessage);
+  app.RunFlags().OfflineMode = false;
+  window->RefreshStatusLine();
+  EXPECT_FALSE(window->OfflineField->isVisible());
+}
 
 TEST(KeyEventRouter, WindowNumbersFollowTheWidgetTree) {
   QWidget main;

@@ -20,5 +20,11 @@ TEST(QtText, EveryByteSurvivesTheRoundTrip) {
   EXPECT_EQ(BytesFromText(QString::fromUtf8("\u20AC")), "?");
 }
 
+// A name from a damaged bank shows its control bytes as blanks, one each.
+TEST(QtText, NamesShowControlBytesAsBlanks) {
+  EXPECT_EQ(NameFromBytes(std::string("Pia\x01no\x00X\x7F\x85\xBA", 11)), QString::fromUtf8("Pia no X  \u00BA"));
+  EXPECT_EQ(NameFromBytes("Plain Name"), "Plain Name");
+}
+
 }  // namespace
 }  // namespace pel::ui

@@ -13,6 +13,7 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include "app/main_commands.h"
 #include "midi/transfers.h"
 #include "support/instrument_standin.h"
 #include "support/standin_session.h"
@@ -58,7 +59,7 @@ TEST_F(TransferWindowsTest, MidiSetupLoadsHiddenWithoutMidiAndShowsItsControls) 
   EXPECT_EQ(midi->Label4->text(),
             "IMPORTANT:\n Global Settings [MIDI page] must be set to: PRG=ENA and  EXC=ENA");
   // Only the input is not set: the output list always starts with the default output.
-  EXPECT_EQ(s.prompts.Messages, (std::vector<std::string>{"MIDI IN Sysex\nMidi IN Interface not set! Default to "}));
+  EXPECT_TRUE(s.prompts.Messages.empty()) << "no input to fall back to, and the output is set";
   EXPECT_EQ(midi->cbo->count(), 1);
   EXPECT_EQ(midi->okwc->toolTip(), "Enable Pelmoranth to access the MIDI port");
 
@@ -122,6 +123,54 @@ TEST_F(TransferWindowsTest, TransmitWindowOpensWithTheDefaultIntervalsAndSendsAB
   EXPECT_FALSE(trn->isVisible());
   EXPECT_EQ(s.standIn.Image.Program(0, 77), s.app.Image().Program(0, 77));
   EXPECT_FALSE(s.app.State().Transfers.SyncToTriton);
+}
+
+// The Receive window's Stop ends a run; Start waits while one runs; off-line
+// Start refuses with a message instead of waiting for ever.
+TEST_F(TransferWindowsTest, ReceiveWindowStopsAndRefusesOffLine) {
+  ShowReceiveWindow(s.app, kTransferAllData);
+  auto* rec = Window<M_REC>(WindowId::M_REC);
+  ASSERT_TRUE(rec && rec->isVisible());
+  EXPECT_FALSE(rec->StopButton->isEnabled());
+  QTest::mouseClick(rec->StartButton, Qt::LeftButton);
+  EXPECT_FALSE(rec->StartButton->isEnabled());
+  ASSERT_TRUE(rec->StopButton->isEnabled());
+  QTest::mouseClick(rec->StopButton, Qt::LeftButton);
+  EXPECT_EQ(rec->Status->text(), "Stopped");
+  EXPECT_TRUE(rec->StartButton->isEnabled());
+  EXPECT_FALSE(s.app.State().Transfers.ReceiveEverything);
+  s.link.Sent.clear();
+  s.Pump();
+  EXPECT_TRUE(s.link.Sent.empty()) << "a late dump requests nothing more";
+
+  s.app.RunFlags().OfflineMode = true;
+  s.prompts.Messages.clear();
+  s.app.State().Transfers.ReceiveKind = kTransferAllData;
+  QTest::mouseClick(rec->StartButton, Qt::LeftButton);
+  EXPECT_EQ(rec->Status->text(), kOfflineReceiveStatus);
+  EXPECT_TRUE(rec->StartButton->isEnabled());
+  EXPECT_EQ(s.prompts.Messages.size(), 1u);
+  EXPECT_TRUE(s.link.Sent.empty());
+}
+
+// The Transmit window's Start is disabled while a transmission runs, and
+// its Stop ends it.
+TEST_F(TransferWindowsTest, TransmitWindowStops) {
+  for (int n = 0; n < 128; ++n) s.app.Image().Program(0, n) = InstrumentStandIn::NamedRecord("OUT", 540, n);
+  ShowTransmitWindow(s.app, kTransmitProgramBank, 0);
+  auto* trn = Window<M_TRN>(WindowId::M_TRN);
+  ASSERT_TRUE(trn && trn->isVisible());
+  EXPECT_FALSE(trn->StopButton->isEnabled());
+  QTest::mouseClick(trn->StartButton, Qt::LeftButton);
+  EXPECT_FALSE(trn->StartButton->isEnabled());
+  ASSERT_TRUE(trn->StopButton->isEnabled());
+  auto& timer = Timer(s.app.Transfer().Transmit().SendTimer());
+  timer.Tick();
+  QTest::mouseClick(trn->StopButton, Qt::LeftButton);
+  EXPECT_FALSE(timer.IsActive());
+  EXPECT_TRUE(trn->StartButton->isEnabled());
+  EXPECT_TRUE(trn->Status->text().startsWith("Stopped"));
+  EXPECT_TRUE(trn->isVisible());
 }
 
 TEST_F(TransferWindowsTest, SmallWindowsFollowTheirEngines) {

@@ -1,0 +1,42 @@
+// Where the program keeps its settings and working-image store: the per-user
+// data folder, unless the executable's folder holds a "portable" marker file
+// (then that folder) or the command line names one with --folder DIR.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace pel {
+
+inline constexpr const char* kPortableMarkerName = "portable";
+inline constexpr const char* kFolderOption = "--folder";
+
+struct WorkingFolderPlan {
+  std::filesystem::path Folder;
+  // A working set an earlier run left beside the executable, to be copied
+  // once into Folder (empty when there is nothing to copy).
+  std::filesystem::path CopyFrom;
+  // A command line that could not be followed ("--folder" without a folder).
+  std::string Error;
+};
+
+// args: the command line without the program name.
+WorkingFolderPlan PlanWorkingFolder(const std::filesystem::path& exeDir, const std::filesystem::path& userDataDir,
+                                    const std::vector<std::string>& args);
+
+// The files of a working set: the settings file, the recent-files list, the
+// store and data files (.dat), the windows' state files (.ini) and the sample
+// name lists (.txt).
+bool IsWorkingSetFile(const std::filesystem::path& name);
+
+// Copies the working-set files of `from` into `to`, never over a file `to`
+// already holds. Returns the names copied; `error` gets one line per failure.
+std::vector<std::string> CopyWorkingSet(const std::filesystem::path& from, const std::filesystem::path& to,
+                                        std::string* error = nullptr);
+
+// The message of a finished copy.
+std::string WorkingSetCopiedText(const std::filesystem::path& from, const std::filesystem::path& to,
+                                 std::size_t count);
+
+}  // namespace pel

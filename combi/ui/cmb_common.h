@@ -1,0 +1,75 @@
+// "Common": the common section of the combination (combination edit) or the
+// song set-up (sequencer) being edited: scale, random intensity, the two
+// switches, the four realtime knobs and the realtime control mode. Its Edit
+// menu copies, pastes, compares and initialises the combination's common
+// section.
+#pragma once
+
+#include <QWidget>
+#include <map>
+
+#include "app/list_routines.h"
+#include "app/ui/pictures.h"
+#include "app/ui/value_controls.h"
+#include "app/window_registry.h"
+#include "combi/combi_view.h"
+
+class QMenu;
+class QAction;
+
+namespace pel {
+
+class Application;
+
+// The copy buffer and compare store of the Common window; they outlive it.
+struct CommonEditState {
+  Bytes CommonCopyBuffer;
+  CompareRecord CommonCompareStore;
+};
+
+class Cmb_Common : public QWidget, public ManagedWindow, public CombiView {
+  Q_OBJECT
+ public:
+  Cmb_Common(Application& app, CommonEditState& edit, QWidget* parent = nullptr);
+  ~Cmb_Common() override;
+
+  void ShowWindow() override;
+  void HideWindow() override { hide(); }
+  void UnloadWindow() override;
+  void Act(CombiAction a) override;
+
+  // Shows the common section of the current mode's edit buffer.
+  void UpDateMe();
+  void ComPClicked(int i);
+  void SwitchClicked(int i);
+  void Copy();
+  void Paste();
+  void Compare();
+  void Initialize();
+
+  ValueLabel* ComP(int i) const;
+  ValueSlider* ComV(int i) const;
+  SwitchImage* ComS(int i) const;
+  ValueLabel* GrpL(int i) const;
+  QMenu* EditMenu() const { return edit_; }
+  QAction* MnuPaste() const { return mnuPaste_; }
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  void Send(int parameter, int value);
+  void RebuildAndSend();
+  Application& app_;
+  CommonEditState& state_;
+  InterfacePictures pictures_;
+  std::map<int, ValueLabel*> comP_, grpL_;
+  std::map<int, ValueSlider*> comV_;
+  std::map<int, SwitchImage*> comS_;
+  QMenu* edit_ = nullptr;
+  QAction* mnuPaste_ = nullptr;
+};
+
+}  // namespace pel

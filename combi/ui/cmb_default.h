@@ -1,0 +1,56 @@
+// "Set Combi - Programs Default": auditions a combination with its programs
+// on the instrument, each timbre's program written to a test location the
+// user does not otherwise use; the combination goes out as the current
+// combination pointing at those locations.
+#pragma once
+
+#include <QWidget>
+#include <array>
+
+#include "app/window_registry.h"
+#include "combi/triton_combi_class.h"
+
+class QCheckBox;
+class QLabel;
+class QPushButton;
+class QScrollBar;
+
+namespace pel {
+
+class Application;
+class ValueLabel;
+
+class CmbDefault : public QWidget, public ManagedWindow {
+  Q_OBJECT
+ public:
+  explicit CmbDefault(Application& app, QWidget* parent = nullptr);
+  ~CmbDefault() override;
+  void ShowWindow() override;
+  void HideWindow() override { hide(); }
+  void UnloadWindow() override;
+
+  // A combination of at least 448 bytes (with its programs); a shorter one
+  // closes the window.
+  void ShowMe(std::string_view data);
+  // Test location of timbre i; the GM family is refused.
+  void SetDefault(int i, int bank, int program);
+  void Send();
+
+  std::array<ValueLabel*, 9> CMBLab{};
+  std::array<QCheckBox*, 8> Check1{};
+  QLabel* CMBLabCMB = nullptr;
+  QScrollBar* VScroll1 = nullptr;
+  QPushButton* Cancel = nullptr;
+  QPushButton* SendButton = nullptr;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  void Scrolled(int v);
+  Application& app_;
+  Triton_Combi_Class combi_;
+};
+
+}  // namespace pel

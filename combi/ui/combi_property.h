@@ -1,0 +1,100 @@
+// The combination property window PROP_CMB and the combination picker
+// Cmb_Cmb_Sel ("Select new Combi location").
+#pragma once
+
+#include <QDialog>
+#include <QWidget>
+#include <array>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "app/ui/pictures.h"
+#include "app/ui/value_controls.h"
+#include "app/window_registry.h"
+#include "combi/triton_combi_class.h"
+
+class QComboBox;
+class QLabel;
+class QListWidget;
+class QPushButton;
+
+namespace pel {
+
+class Application;
+
+// The controls a combination summary fills: the eight timbre rows, name and
+// category, effects, arpeggiators and tempo. The property window and the
+// arranger each hold one.
+class CombiSummary : public QWidget {
+  Q_OBJECT
+ public:
+  CombiSummary(Application& app, QWidget* parent = nullptr);
+  std::array<ValueLabel*, 8> CMBLab{}, CHProgram{};
+  ValueLabel* CmbPname = nullptr;
+  ValueLabel* CmbPCat = nullptr;
+  ValueLabel* bpm = nullptr;
+  std::map<int, ValueLabel*> ParV;
+  std::map<int, SwitchImage*> ParS;
+  std::array<SwitchImage*, 3> ArpS{};
+
+ private:
+  InterfacePictures pictures_;
+};
+
+// FillCombiProperty: the object takes the data; the summary shows it.
+void FillCombiProperty(Application& app, CombiSummary& w, Triton_Combi_Class& object, std::string_view data);
+
+class PROP_CMB : public QWidget, public ManagedWindow {
+  Q_OBJECT
+ public:
+  explicit PROP_CMB(Application& app, QWidget* parent = nullptr);
+  ~PROP_CMB() override;
+  void ShowWindow() override;
+  void HideWindow() override { hide(); }
+  void UnloadWindow() override;
+  CombiSummary* Summary() const { return summary_; }
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  Application& app_;
+  CombiSummary* summary_ = nullptr;
+};
+
+// ShowCombiProperty: the image's combination (bank -1: the current one)
+// summarised in PROP_CMB, shown owned by the main window. Too short a
+// record shows nothing.
+void ShowCombiProperty(Application& app, int bank, int number);
+
+class Cmb_Cmb_Sel : public QDialog, public ManagedWindow {
+  Q_OBJECT
+ public:
+  explicit Cmb_Cmb_Sel(Application& app, QWidget* parent = nullptr);
+  ~Cmb_Cmb_Sel() override;
+  void ShowWindow() override;  // modal
+  void HideWindow() override { hide(); }
+  void UnloadWindow() override;
+
+  // Mode, bank, number; presses the bank's button and shows the window modally.
+  void ShowMe(int mode, int bank, int number);
+  void SelectBank(int i);
+  void OkClicked();
+
+  std::vector<QPushButton*> SSbnk;
+  QListWidget* Combo1 = nullptr;
+  QPushButton* Command1 = nullptr;
+  QPushButton* Command2 = nullptr;
+  int Bank() const { return bank_; }
+  int Number() const { return number_; }
+  // Where OK goes in mode 0 (the arranger's ChangeCMB).
+  std::function<void(int bank, int number)> ChangeCMB;
+
+ private:
+  Application& app_;
+  int mode_ = 0, bank_ = 0, number_ = 0;
+};
+
+}  // namespace pel

@@ -1,0 +1,663 @@
+#include "combi/ui/combi_windows.h"
+
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include "app/application.h"
+#include "app/formatters.h"
+#include "app/key_routing.h"
+#include "app/ui/help_window.h"
+#include "app/ui/key_event_router.h"
+#include "app/ui/text.h"
+#include "combi/combi_page_model.h"
+#include "combi/song_setup_files.h"
+#include "combi/ui/cmb_common.h"
+#include "combi/ui/cmb_default.h"
+#include "combi/ui/combi_property.h"
+#include "combi/ui/combi_page.h"
+#include "combi/ui/zone_strips.h"
+#include "midi/sysex_messages.h"
+#include "midi/transfers.h"
+
+namespace pel {
+namespace {
+
+QLabel* Panel(QWidget* parent, int width) {
+  auto* l = new QLabel(parent);
+  l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  l->setMinimumWidth(width);
+  return l;
+}
+
+QScrollArea* Scrolled(QWidget* page, QWidget* parent) {
+  auto* area = new QScrollArea(parent);
+  area->setWidget(page);
+  area->setWidgetResizable(false);
+  area->setFrameShape(QFrame::NoFrame);
+  return area;
+}
+
+// The captions of the song list's header rows 0-19 (the Transmit items).
+const char* const kSongListHeaders[20] = {
+    "ARPEGGIO SETTINGS", "ARPEGGIO A",        "ARPEGGIO B",       "COMMON PARAMETERS", "MASTER FX 1 PARAMETERS",
+    "MASTER FX 1",       "MASTER FX 2 PARAMETERS", "MASTER FX 2", "MFX ROUTING",       "MASTER EQ",
+    "IFX 1 PARAMETERS",  "INSERT FX 1",       "IFX 2 PARAMETERS", "INSERT FX 2",       "IFX 3 PARAMETERS",
+    "INSERT FX 3",       "IFX 4 PARAMETERS",  "INSERT FX 4",      "IFX 5 PARAMETERS",  "INSERT FX 5"};
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// BANKS_Cmb
+
+BANKS_Cmb::BANKS_Cmb(Application& app, QWidget* parent) : QMainWindow(parent), app_(app) {
+  setWindowTitle("Combinations");
+  SetShortcutWindowNumber(this, kShortcutBanksCmb);
+  auto* display = menuBar()->addMenu("&Display");
+  mnuFlow_ = display->addAction("Signal Flow");
+  mnuFlow_->setShortcut(QKeySequence("Ctrl+F"));
+  mnuMixer_ = display->addAction("Mixer");
+  mnuMixer_->setShortcut(QKeySequence("Ctrl+M"));
+  display->addSeparator();
+  mnuProperty_ = display->addAction("C&ombination Property");
+  connect(mnuProperty_, &QAction::triggered, this, [this] {
+    // The combination being edited, else the current one.
+    const Bytes combi = app_.Combi().BuildCurrentCombi();
+    if (!combi.empty()) app_.State().Edit.CurrentCombi = combi;
+    ShowCombiProperty(app_, -1, 0);
+  });
+  // Until the combination library opens it with a library combination: the
+  // audition of the combination being edited with its programs.
+  mnuDefault_ = display->addAction("Set Combi - Programs Default");
+  connect(mnuDefault_, &QAction::triggered, this, [this] {
+    Bytes combi = app_.Combi().BuildCurrentCombi();
+    if (combi.empty()) combi = app_.Image().Combi(app_.State().Edit.CurrentCombiBank, app_.State().Edit.CurrentCombiNumber);
+    if (auto* w = dynamic_cast<CmbDefault*>(app_.Windows().Get(WindowId::CmbDefault))) w->ShowMe(combi);
+  });
+  auto* central = new QWidget(this);
+  auto* top = new QVBoxLayout(central);
+  top->setContentsMargins(2, 2, 2, 2);
+  auto* bar = new QHBoxLayout;
+  sEdit_ = new QPushButton("Edit", central);
+  sEdit_->setToolTip("Combination edit / combination banks");
+  sEdit_->setFocusPolicy(Qt::NoFocus);
+  curMltT_ = Panel(central, 180);
+  cat_ = Panel(central, 140);
+  bar->addWidget(sEdit_);
+  bar->addWidget(curMltT_);
+  bar->addWidget(cat_);
+  bar->addStretch(1);
+  top->addLayout(bar);
+  page_ = new TritonLE_Cmb(app, central);
+  page_->setObjectName("TritonLE_EditCmb");
+  top->addWidget(Scrolled(page_, central), 1);
+  setCentralWidget(central);
+  connect(sEdit_, &QPushButton::clicked, this, &BANKS_Cmb::SEditClicked);
+  connect(mnuFlow_, &QAction::triggered, this, [this] { page_->ShowFlow(); });
+  connect(mnuMixer_, &QAction::triggered, this, [this] { page_->ShowMixer(); });
+  app_.Combi().Views().Host = this;
+  app_.Windows().Register(WindowId::BANKS_Cmb, this);
+}
+
+BANKS_Cmb::~BANKS_Cmb() {
+  if (app_.Combi().Views().Host == this) app_.Combi().Views().Host = nullptr;
+  app_.Windows().Unregister(WindowId::BANKS_Cmb, this);
+}
+
+void BANKS_Cmb::ShowWindow() {
+  showNormal();
+  raise();
+  activateWindow();
+}
+
+void BANKS_Cmb::UnloadWindow() {
+  app_.Windows().Unregister(WindowId::BANKS_Cmb, this);
+  hide();
+  deleteLater();
+}
+
+void BANKS_Cmb::MeShow(int mode) {
+  PlaceBanks(mode);
+  ShowWindow();
+}
+
+void BANKS_Cmb::MenuShort(int key) {
+  const char c = static_cast<char>(std::tolower(key));
+  if (c == 'f') page_->ShowFlow();
+  if (c == 'm') page_->ShowMixer();
+}
+
+void BANKS_Cmb::SetText(CombiCtl c, int, const std::string& text) {
+  if (c == CombiCtl::CurMltT) curMltT_->setText(ui::TextFromBytes(text));
+  if (c == CombiCtl::Cat) cat_->setText(ui::TextFromBytes(text));
+}
+
+void BANKS_Cmb::PlaceBanks(int mode) {
+  if (mode != app_.State().Edit.CurrentMode) app_.Modes().SetMode(mode);
+  LayOutFor(mode);
+}
+
+void BANKS_Cmb::LayOutFor(int mode) {
+  const bool edit = mode == app_.Profile().Modes.CombiEdit;
+  sEdit_->setText(edit ? "Banks" : "Edit");
+  ShowCurrentName();
+  centralWidget()->layout()->itemAt(1)->widget()->setVisible(edit);
+  if (edit)
+    resize(std::max(width(), std::min(page_->width() + 30, 1560)), std::max(height(), page_->height() + 80));
+  else
+    resize(420, 80);
+}
+
+void BANKS_Cmb::SEditClicked() {
+  const ModeNumbers& m = app_.Profile().Modes;
+  if (sEdit_->text().toLower() == "banks") {
+    PlaceBanks(m.Combi);
+    return;
+  }
+  PlaceBanks(m.CombiEdit);
+  app_.Midi().RequestDump(sysex::kRequestCurrentCombi, 0, 0);
+  ShowCurrentName();
+}
+
+void BANKS_Cmb::ShowCurrentName() {
+  // The name of the combination being edited, else the current combination's.
+  const Bytes& name = app_.State().Combi.CombiEditBuffer.Name;
+  const Bytes& current = app_.State().Edit.CurrentCombi;
+  curMltT_->setText(ui::TextFromBytes(!name.empty() ? name : current.substr(0, std::min<std::size_t>(16, current.size()))));
+}
+
+// ---------------------------------------------------------------------------
+// BANKS_Seq
+
+BANKS_Seq::BANKS_Seq(Application& app, QWidget* parent) : QMainWindow(parent), app_(app) {
+  setWindowTitle("Sequencer Setup");
+  SetShortcutWindowNumber(this, kShortcutBanksSeq);
+  QMenuBar* bar = menuBar();
+  auto* file = bar->addMenu("&File");
+  auto* load = file->addAction("&Load Sequence Setup");
+  load->setShortcut(QKeySequence("Ctrl+O"));
+  connect(load, &QAction::triggered, this, [this] { LoadSongSetup(); });
+  auto* save = file->addAction("&Save Sequence Setup As");
+  save->setShortcut(QKeySequence("Ctrl+S"));
+  connect(save, &QAction::triggered, this, [this] { SaveSongSetup(); });
+  file->addSeparator();
+  connect(file->addAction("&Exit"), &QAction::triggered, this, [this] { hide(); });
+
+  auto* edit = bar->addMenu("&Edit");
+  auto* copyS = edit->addAction("&Copy Sequence Setup");
+  copyS->setShortcut(QKeySequence("Ctrl+C"));
+  mnuPasteS_ = edit->addAction("&Paste Sequence Setup");
+  mnuPasteS_->setShortcut(QKeySequence("Ctrl+P"));
+  mnuPasteS_->setEnabled(false);
+  connect(copyS, &QAction::triggered, this, [this] { mnuPasteS_->setEnabled(true); });
+  edit->addSeparator();
+  mnuCopyC_ = edit->addAction("Copy C&hannel 1");
+  mnuPasteC_ = edit->addAction("Paste to Channel 1");
+  mnuPasteC_->setEnabled(false);
+  connect(mnuCopyC_, &QAction::triggered, this, [this] { mnuPasteC_->setEnabled(true); });
+  edit->addSeparator();
+  connect(edit->addAction("Parameter List"), &QAction::triggered, this,
+          [this] { app_.Windows().Show(WindowId::ListPar); });
+
+  auto* display = bar->addMenu("&Display");
+  auto* flow = display->addAction("Signal Flow");
+  flow->setShortcut(QKeySequence("Ctrl+F"));
+  auto* mixer = display->addAction("Mixer");
+  mixer->setShortcut(QKeySequence("Ctrl+M"));
+
+  auto* midi = bar->addMenu("&Midi");
+  connect(midi->addAction("&Receive Sequence Data"), &QAction::triggered, this, [this] {
+    app_.Midi().RequestDump(sysex::kRequestSequenceData, 0, 0);
+    app_.Windows().Show(WindowId::REC_SM);
+  });
+  auto* trn = midi->addMenu("&Transmit");
+  mnuTAll_ = trn->addAction("All Parameters");
+  connect(mnuTAll_, &QAction::triggered, this, [this] { Transmit(-1, 0); });
+  trn->addSeparator();
+  auto* chn = trn->addMenu("Channel");
+  mnuAch_ = chn->addAction("All Channels");
+  connect(mnuAch_, &QAction::triggered, this, [this] { Transmit(-1, 50); });
+  chn->addSeparator();
+  for (int i = 0; i < 16; ++i) {
+    QAction* a = chn->addAction(QString("Channel %1").arg(i + 1));
+    connect(a, &QAction::triggered, this, [this, i] { Transmit(0, 50 + i); });
+    mnuTCh_.push_back(a);
+  }
+  trn->addSeparator();
+  for (int i = 0; i < 20; ++i) {
+    QAction* a = trn->addAction(kSongListHeaders[i]);
+    connect(a, &QAction::triggered, this, [this, i] { Transmit(0, i); });
+    mnuTrn_.push_back(a);
+  }
+  midi->addSeparator();
+  auto* ms = midi->addAction("Midi Setup");
+  connect(ms, &QAction::triggered, this, [this] { app_.Windows().Show(WindowId::MIDI_IO); });
+
+  auto* tools = bar->addMenu("&Tools");
+  connect(tools->addAction("Mouse &Piano"), &QAction::triggered, this, [this] { app_.Keyboard().TogglePianoPanel(); });
+  tools->addAction("Trton CC");
+  connect(tools->addAction("CC Joystick"), &QAction::triggered, this, [this] { app_.Windows().Show(WindowId::jsk); });
+  if (app_.State().Run.ExtremeFeatures) {
+    tools->addSeparator();
+    connect(tools->addAction("Valve Settings"), &QAction::triggered, this, [this] {
+      app_.Windows().Show(WindowId::A_Cnt_Glb);
+    });
+  }
+  auto* help = bar->addMenu("&Help");
+  connect(help->addAction("Help - Sequencer"), &QAction::triggered, this, [] { ShowHelpTopic(37); });
+  connect(help->addAction("&Help Contents"), &QAction::triggered, this, [] { ShowHelpTopic(37); });
+
+  auto* central = new QWidget(this);
+  auto* top = new QVBoxLayout(central);
+  top->setContentsMargins(2, 2, 2, 2);
+  curMltT_ = Panel(central, 180);
+  top->addWidget(curMltT_, 0, Qt::AlignLeft);
+  page_ = new TritonLE_Seq(app, central);
+  page_->ChannelSelected = [this](int track) {
+    mnuCopyC_->setText(QString("Copy Channel %1").arg(track));
+    mnuPasteC_->setText(QString("Paste to Channel %1").arg(track));
+  };
+  top->addWidget(Scrolled(page_, central), 1);
+  setCentralWidget(central);
+  connect(flow, &QAction::triggered, this, [this] { page_->ShowFlow(); });
+  connect(mixer, &QAction::triggered, this, [this] { page_->ShowMixer(); });
+  app_.Song().Views().Host = this;
+  app_.Windows().Register(WindowId::BANKS_Seq, this);
+
+  // The sequencer side starts from the initial song set-up.
+  app_.State().Combi.CurrentSongSetup = BuildInitialSongSetup(app_.Profile());
+  app_.Song().SetSongSetup(app_.State().Combi.CurrentSongSetup);
+  resize(std::min(page_->width() + 30, 1560), std::min(page_->height() + 90, 980));
+}
+
+BANKS_Seq::~BANKS_Seq() {
+  if (app_.Song().Views().Host == this) app_.Song().Views().Host = nullptr;
+  app_.Windows().Unregister(WindowId::BANKS_Seq, this);
+}
+
+void BANKS_Seq::ShowWindow() {
+  app_.Windows().SetOpen(WindowId::BANKS_Seq, true);
+  showNormal();
+  raise();
+  activateWindow();
+}
+
+void BANKS_Seq::UnloadWindow() {
+  app_.Windows().Unregister(WindowId::BANKS_Seq, this);
+  hide();
+  deleteLater();
+}
+
+void BANKS_Seq::closeEvent(QCloseEvent* e) {
+  if (app_.Windows().IsOpen(WindowId::BANKS_Seq)) {
+    e->ignore();
+    hide();
+    app_.Windows().SetOpen(WindowId::BANKS_Seq, false);
+    return;
+  }
+  QMainWindow::closeEvent(e);
+}
+
+void BANKS_Seq::MenuShort(int key) {
+  switch (std::tolower(key)) {
+    case 'o': LoadSongSetup(); break;
+    case 's': SaveSongSetup(); break;
+    case 'f': page_->ShowFlow(); break;
+    case 'm': page_->ShowMixer(); break;
+    default: break;
+  }
+}
+
+void BANKS_Seq::SetText(CombiCtl c, int, const std::string& text) {
+  if (c == CombiCtl::CurMltT) curMltT_->setText(ui::TextFromBytes(text));
+}
+
+void BANKS_Seq::LoadSongSetup() { LoadSongSetupFile(app_.FileDialogs(), app_.Ui(), app_.Song()); }
+
+void BANKS_Seq::SaveSongSetup() {
+  SaveSongSetupFile(app_.FileDialogs(), app_.Ui(), app_.Profile(), app_.State().Combi.SongSetupEditBuffer);
+}
+
+void BANKS_Seq::Transmit(int allGroups, int group) {
+  app_.Transfer().ListTransmitWindow().ShowMe(allGroups, group);
+}
+
+// ---------------------------------------------------------------------------
+// Song_Sel
+
+Song_Sel::Song_Sel(Application& app, QWidget* parent) : QDialog(parent), app_(app) {
+  setWindowTitle("Select Song");
+  setModal(true);
+  SetShortcutWindowNumber(this, kNoShortcutWindow);
+  auto* top = new QVBoxLayout(this);
+  Label1 = new QLabel("Enter the exact name of the song you want to edit:", this);
+  Text1 = new QLineEdit(this);
+  Text1->setMaxLength(16);
+  SetOwnsKeys(Text1);
+  Label2 = new QLabel("Example:.\" NEW SONG\" - case sensitive and as it is displayed on Triton's LCD.", this);
+  Label2->installEventFilter(this);
+  Label2->setCursor(Qt::PointingHandCursor);
+  auto* buttons = new QHBoxLayout;
+  Command1 = new QPushButton("Search", this);
+  Command2 = new QPushButton("OK", this);
+  Command3 = new QPushButton("Cancel", this);
+  for (QPushButton* b : {Command1, Command2, Command3}) {
+    b->setAutoDefault(false);
+    buttons->addWidget(b);
+  }
+  top->addWidget(Label1);
+  top->addWidget(Text1);
+  top->addWidget(Label2);
+  top->addLayout(buttons);
+  connect(Command1, &QPushButton::clicked, this, &Song_Sel::Search);
+  connect(Command2, &QPushButton::clicked, this, &Song_Sel::OkClicked);
+  connect(Command3, &QPushButton::clicked, this, &Song_Sel::CancelClicked);
+  app_.Windows().Register(WindowId::Song_Sel, this);
+}
+
+Song_Sel::~Song_Sel() { app_.Windows().Unregister(WindowId::Song_Sel, this); }
+
+void Song_Sel::ShowWindow() {
+  if (isVisible()) return;
+  exec();
+}
+
+void Song_Sel::UnloadWindow() {
+  app_.Windows().Unregister(WindowId::Song_Sel, this);
+  hide();
+  deleteLater();
+}
+
+void Song_Sel::showEvent(QShowEvent* e) {
+  // The current song's name.
+  std::string name = GetCombiName(app_.State().Combi.CurrentSongSetup);
+  name.erase(name.find_last_not_of(' ') + 1);
+  name.erase(0, std::min(name.size(), name.find_first_not_of(' ')));
+  Text1->setText(ui::TextFromBytes(name));
+  QDialog::showEvent(e);
+}
+
+bool Song_Sel::eventFilter(QObject* watched, QEvent* e) {
+  if (watched == Label2 && e->type() == QEvent::MouseButtonRelease) Text1->setText("NEW SONG");
+  return QDialog::eventFilter(watched, e);
+}
+
+void Song_Sel::keyPressEvent(QKeyEvent* e) {
+  if (e->key() == Qt::Key_F1 && !e->isAutoRepeat()) {
+    ShowHelpTopic(38);
+    return;
+  }
+  if (e->key() == Qt::Key_Escape) {
+    CancelClicked();
+    return;
+  }
+  QDialog::keyPressEvent(e);
+}
+
+void Song_Sel::Search() {
+  found_.clear();
+  const std::string text = ui::BytesFromText(Text1->text());
+  TransferState& t = app_.State().Transfers;
+  if (text.size() == 1) {
+    app_.Ui().ShowMessage("Too Short!");
+    return;
+  }
+  if (text.size() >= 17) return;
+  if (t.LastSequencerDump.empty()) {
+    if (!app_.Ui().ShowConfirm("No Sequencer data loaded!\nRequest the Sequencer data?", false, nullptr)) return;
+    app_.Midi().RequestDump(sysex::kRequestSequenceData, 0, 0);
+    app_.Windows().Show(WindowId::REC_SM);
+  }
+  Label2->clear();
+  if (t.LastSequencerDump.empty()) return;
+  const SongSearchResult r = SearchSongSetup(app_.Profile(), t.LastSequencerDump, text);
+  switch (r.Result) {
+    case SongSearchResult::Found:
+      found_ = r.Setup;
+      if (!app_.Song().SetSongSetup(found_)) {
+        found_.clear();
+        return;
+      }
+      Label2->setText(ui::TextFromBytes("Found: " + found_.substr(0, 16)));
+      break;
+    case SongSearchResult::NotFound: {
+      std::string trimmed = text;
+      trimmed.erase(trimmed.find_last_not_of(' ') + 1);
+      trimmed.erase(0, std::min(trimmed.size(), trimmed.find_first_not_of(' ')));
+      app_.Ui().ShowMessage(trimmed + " not found!");
+      break;
+    }
+    case SongSearchResult::Invalid: app_.Ui().ShowMessage("Invalid Data!"); break;
+    default: break;
+  }
+}
+
+void Song_Sel::OkClicked() {
+  if (!found_.empty()) app_.State().Combi.CurrentSongSetup = found_;
+  CancelClicked();
+}
+
+void Song_Sel::CancelClicked() {
+  app_.Song().SetSongSetup(app_.State().Combi.CurrentSongSetup);
+  done(0);
+  UnloadWindow();
+}
+
+// ---------------------------------------------------------------------------
+// SeqKZ / SeqVL
+
+SeqZoneWindow::SeqZoneWindow(Application& app, bool velocity, QWidget* parent)
+    : QWidget(parent), app_(app), velocity_(velocity) {
+  setWindowTitle(velocity ? "Sequencer Velocity Zones" : "Sequencer Keyboard Zones");
+  SetShortcutWindowNumber(this, kNoShortcutWindow);
+  setStyleSheet("background: rgb(24,24,24); color: rgb(255,224,192);");
+  auto* top = new QVBoxLayout(this);
+  const ModeNumbers& m = app_.Profile().Modes;
+  if (velocity) {
+    vels_ = new VelZoneStrips(16, this);
+    vels_->setMinimumHeight(260);
+    vels_->SendEdge = [this, &m](int channel, int which, int v) {
+      app_.Midi().SendSongParameter(m.Sequencer, channel + 1, which == 1 ? 35 : 38, v, true);
+    };
+    auto* list = new QListWidget(this);
+    list->hide();
+    scroller_ = list;
+    // A choice sends the chosen velocity, as the combination page's list does.
+    auto choice = std::make_shared<std::pair<int, int>>(0, 0);
+    connect(list, &QListWidget::itemClicked, this, [this, choice](QListWidgetItem* item) {
+      if (app_.State().Run.ApplyingReceivedData) return;
+      bool ok = false;
+      const int v = item->text().toInt(&ok);
+      if (ok) vels_->ChooseVelocity(choice->first, choice->second, v);
+    });
+    vels_->OpenValueList = [this, list, choice](int channel, int which) {
+      *choice = {channel, which};
+      bool& applying = app_.State().Run.ApplyingReceivedData;
+      applying = true;
+      list->clear();
+      const int bottom = vels_->Shown(channel, 0), top = vels_->Shown(channel, 1);
+      const int from = which == 0 ? 1 : std::max(1, bottom), to = which == 0 ? top : 127;
+      for (int v = from; v <= to; ++v) list->addItem(QString::number(v));
+      list->setCurrentRow(which == 0 ? bottom - 1 : std::max(0, top - bottom));
+      list->show();
+      list->setFocus();
+      applying = false;
+    };
+    top->addWidget(vels_, 1);
+    top->addWidget(list);
+    app_.Song().Views().VelZone = this;
+    app_.Windows().SetOpen(WindowId::SeqVL, true);
+    app_.Windows().Register(WindowId::SeqVL, this);
+  } else {
+    keys_ = new KeyZoneStrips(16, this);
+    keys_->SendEdge = [this, &m](int channel, int which, int key) {
+      app_.Midi().SendSongParameter(m.Sequencer, channel + 1, which == 1 ? 31 : 34, key, true);
+    };
+    top->addWidget(keys_, 1);
+    app_.Song().Views().KeyZone = this;
+    app_.Windows().SetOpen(WindowId::SeqKZ, true);
+    app_.Windows().Register(WindowId::SeqKZ, this);
+  }
+  Fill();
+}
+
+SeqZoneWindow::~SeqZoneWindow() {
+  const WindowId id = velocity_ ? WindowId::SeqVL : WindowId::SeqKZ;
+  CombiView*& view = velocity_ ? app_.Song().Views().VelZone : app_.Song().Views().KeyZone;
+  if (view == this) view = nullptr;
+  app_.Windows().SetOpen(id, false);
+  app_.Windows().Unregister(id, this);
+}
+
+void SeqZoneWindow::Fill() {
+  // The zones of the song set-up being edited.
+  const auto& tracks = app_.State().Combi.SongSetupEditBuffer.Channels;
+  for (int i = 0; i < 16; ++i) {
+    const Bytes& c = tracks[static_cast<std::size_t>(i)];
+    if (c.size() < static_cast<std::size_t>(kChannelBlockLength)) continue;
+    if (keys_) {
+      keys_->SetZoneLines(0, i, rec::Get(c, 23));
+      keys_->SetZoneLines(1, i, rec::Get(c, 22));
+    }
+    if (vels_) {
+      vels_->SetVelLines(0, i, rec::Get(c, 26));
+      vels_->SetVelLines(1, i, rec::Get(c, 25));
+    }
+  }
+}
+
+void SeqZoneWindow::ShowWindow() {
+  showNormal();
+  raise();
+  activateWindow();
+}
+
+void SeqZoneWindow::UnloadWindow() {
+  hide();
+  deleteLater();
+}
+
+void SeqZoneWindow::SetZoneLines(int which, int channel, int value) {
+  if (keys_) keys_->SetZoneLines(which, channel, value);
+}
+
+void SeqZoneWindow::SetVelLines(int which, int channel, int value) {
+  if (vels_) vels_->SetVelLines(which, channel, value);
+}
+
+void SeqZoneWindow::keyPressEvent(QKeyEvent* e) {
+  if (e->key() == Qt::Key_Escape) {
+    close();
+    return;
+  }
+  QWidget::keyPressEvent(e);
+}
+
+// ---------------------------------------------------------------------------
+
+namespace {
+
+// The receive side's window calls these windows answer; the others go on.
+class CombiReceiveWindows : public ReceiveWindows {
+ public:
+  explicit CombiReceiveWindows(Application& app) : app_(app) {
+    TransferWindowLinks& t = app_.Transfer().WindowLinks();
+    Next = t.Next;
+    t.Next = this;
+  }
+  ~CombiReceiveWindows() override {
+    TransferWindowLinks& t = app_.Transfer().WindowLinks();
+    if (t.Next == this) t.Next = Next;
+  }
+  ReceiveWindows* Next = nullptr;
+
+  void ShowSongChooser() override {
+    app_.Windows().Show(WindowId::Song_Sel);
+    if (Next) Next->ShowSongChooser();
+  }
+  void RefreshCombiProperty() override {
+    // An open property window follows the new current combination.
+    if (app_.Windows().Loaded(WindowId::PROP_CMB)) ShowCombiProperty(app_, -1, 0);
+    if (Next) Next->RefreshCombiProperty();
+  }
+
+  void ShowCurrentProgramName(const std::string& n) override { if (Next) Next->ShowCurrentProgramName(n); }
+  void ShowCurrentCombiName(const std::string& n) override {
+    if (auto* w = dynamic_cast<BANKS_Cmb*>(app_.Windows().Loaded(WindowId::BANKS_Cmb))) w->ShowCurrentName();
+    if (Next) Next->ShowCurrentCombiName(n);
+  }
+  void RefreshProgramBankGrid(int b) override { if (Next) Next->RefreshProgramBankGrid(b); }
+  void RefreshCombiBankGrid(int b) override { if (Next) Next->RefreshCombiBankGrid(b); }
+  void RefreshProgramGridRow(int b, int n) override { if (Next) Next->RefreshProgramGridRow(b, n); }
+  void RefreshCombiGridRow(int b, int n) override { if (Next) Next->RefreshCombiGridRow(b, n); }
+  void RefreshProgramProperty() override { if (Next) Next->RefreshProgramProperty(); }
+  void DisplayGlobals(const Bytes& g) override { if (Next) Next->DisplayGlobals(g); }
+  void StartReceive(int k) override { if (Next) Next->StartReceive(k); }
+  void SetReceiveStatus(const std::string& t) override { if (Next) Next->SetReceiveStatus(t); }
+  void SetReceiveProgress(int v) override { if (Next) Next->SetReceiveProgress(v); }
+  void CloseReceiveWindow() override { if (Next) Next->CloseReceiveWindow(); }
+  void FinishTransmittingWindow() override { if (Next) Next->FinishTransmittingWindow(); }
+  void CloseReceivingWindow() override { if (Next) Next->CloseReceivingWindow(); }
+  void SetMidiSetupCaption(const std::string& t) override { if (Next) Next->SetMidiSetupCaption(t); }
+  void SetGlobalChannelLabel(int c) override { if (Next) Next->SetGlobalChannelLabel(c); }
+  void MarkMidiTestOk() override { if (Next) Next->MarkMidiTestOk(); }
+  void StopAckTimeout() override { if (Next) Next->StopAckTimeout(); }
+
+ private:
+  Application& app_;
+};
+
+}  // namespace
+
+std::unique_ptr<ReceiveWindows> InstallCombiWindows(Application& app, QWidget* owner) {
+  WindowRegistry& w = app.Windows();
+  w.SetFactory(WindowId::BANKS_Cmb, [&app, owner]() -> ManagedWindow* {
+    auto* win = new BANKS_Cmb(app, owner);
+    win->setWindowFlag(Qt::Window);
+    return win;
+  });
+  w.SetFactory(WindowId::BANKS_Seq, [&app, owner]() -> ManagedWindow* {
+    auto* win = new BANKS_Seq(app, owner);
+    win->setWindowFlag(Qt::Window);
+    return win;
+  });
+  w.SetFactory(WindowId::Song_Sel, [&app, owner]() -> ManagedWindow* { return new Song_Sel(app, owner); });
+  w.SetFactory(WindowId::SeqKZ, [&app, owner]() -> ManagedWindow* {
+    auto* win = new SeqKZ(app, owner);
+    win->setWindowFlag(Qt::Window);
+    return win;
+  });
+  w.SetFactory(WindowId::SeqVL, [&app, owner]() -> ManagedWindow* {
+    auto* win = new SeqVL(app, owner);
+    win->setWindowFlag(Qt::Window);
+    return win;
+  });
+  w.SetFactory(WindowId::PROP_CMB, [&app, owner]() -> ManagedWindow* {
+    auto* win = new PROP_CMB(app, owner);
+    win->setWindowFlag(Qt::Window);
+    return win;
+  });
+  w.SetFactory(WindowId::CmbDefault, [&app, owner]() -> ManagedWindow* {
+    auto* win = new CmbDefault(app, owner);
+    win->setWindowFlag(Qt::Window);
+    return win;
+  });
+  w.SetFactory(WindowId::Cmb_Sel, [&app, owner]() -> ManagedWindow* { return new Cmb_Cmb_Sel(app, owner); });
+  // The Common window's copy buffer and compare store outlive the window.
+  auto common = std::make_shared<CommonEditState>();
+  w.SetFactory(WindowId::Cmb_Common, [&app, owner, common]() -> ManagedWindow* {
+    auto* win = new Cmb_Common(app, *common, owner);
+    win->setWindowFlag(Qt::Window);
+    return win;
+  });
+  return std::make_unique<CombiReceiveWindows>(app);
+}
+
+}  // namespace pel

@@ -1,0 +1,409 @@
+#include "drums_arp_global/pattern_model.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "app/application.h"
+#include "app/formatters.h"
+#include "app/initial_records.h"
+#include "banks/working_store.h"
+#include "drums_arp_global/item_names.h"
+#include "midi/codec.h"
+#include "midi/sysex_messages.h"
+
+namespace pel {
+namespace {
+
+// Signed byte of a step as the displays read it: above 99 it stands for the
+// byte minus 256.
+int StepSigned(int byte) { return byte > 99 ? byte - 256 : byte; }
+
+// The encoded data of a 69h dump: byte 9 up to the byte before F7.
+Bytes DumpData(const Bytes& message) {
+  if (message.size() < 10) return {};
+  return rec::Mid(message, 9, static_cast<int>(message.size()) - 9);
+}
+
+}  // namespace
+
+PatternModel::PatternModel(Application& app) : app_(app) {}
+
+bool PatternModel::Applying() const { return app_.State().Run.ApplyingReceivedData; }
+
+Bytes& PatternModel::UserPattern(int n) {
+  const ModelProfile& p = app_.Profile();
+  auto& patterns = app_.Image().Patterns;
+  const int at = p.FirstUserPattern + n;
+  if (n < 0 || n > p.LastUserPattern || at >= static_cast<int>(patterns.size())) {
+    scratch_.clear();
+    return scratch_;
+  }
+  return patterns[static_cast<std::size_t>(at)];
+}
+
+std::string PatternModel::PatternName(int absolute) const { return GetPatternName(app_.Image(), absolute); }
+
+int PatternModel::CurrentUserPattern() const {
+  const int n = app_.State().Edit.CurrentPattern - app_.Profile().FirstUserPattern;
+  return n >= 0 && n <= app_.Profile().LastUserPattern ? n : -1;
+}
+
+int PatternModel::AddNamesListener(std::function<void(int, int)> listener) {
+  listeners_.emplace_back(nextListener_, std::move(listener));
+  return nextListener_++;
+}
+
+void PatternModel::RemoveNamesListener(int id) {
+  listeners_.erase(std::remove_if(listeners_.begin(), listeners_.end(), [id](const auto& l) { return l.first == id; }),
+                   listeners_.end());
+}
+
+void PatternModel::NamesChanged(int first, int last) {
+  const auto copy = listeners_;  // a listener may remove itself
+  for (const auto& l : copy) l.second(first, last);
+}
+
+std::string PatternModel::StepValueText(int bar, int value) const {
+  switch (bar) {
+    case kBarGate: return FormatGateLength(value);
+    case kBarVelocity: return FormatKeyOrNumber(value);
+    default: return NumberText(value);
+  }
+}
+
+void PatternModel::ShowStepValues(int step) {
+  if (!view_ || step < 0 || step >= kPatternSteps) return;
+  for (int bar = 0; bar < 4; ++bar)
+    view_->SetComTP(bar, StepValueText(bar, steps_.StepBars[static_cast<std::size_t>(bar)][static_cast<std::size_t>(step)]));
+}
+
+void PatternModel::DrawCells(int step) {
+  if (!view_) return;
+  const auto s = static_cast<std::size_t>(step);
+  const Pictures set = steps_.StepLegato[s] ? Pictures::OnOff : Pictures::GreenLed;
+  for (int t = 0; t < kPatternTones; ++t) view_->SetCell(t, step, set, steps_.StepTones[s][static_cast<std::size_t>(t)]);
+}
+
+// ---------------------------------------------------------------------------
+// Applying a parameter change
+
+void PatternModel::ApplyPatternParameterChange(const Bytes& body) {
+  if (body.size() < 9) return;
+  const int n = 128 * rec::Get(body, 2) + rec::Get(body, 3);
+  const int step = rec::Get(body, 4);
+  const int tone = rec::Get(body, 5);
+  const int p = rec::Get(body, 7);
+  const int hi = rec::Get(body, 8);
+  const int lo = rec::Get(body, 9);
+  // A change addressed outside the patterns, steps or tones changes nothing.
+  if (n > app_.Profile().LastUserPattern || step >= kPatternSteps || tone >= kPatternTones) return;
+  if (p <= kPatToneNote) {
+    SetPatternCommonParameter(n, p, tone, lo);
+  } else if (p == kPatPitch) {
+    SetStepPitch(n, step, hi, lo);
+  } else if (p == kPatGate) {
+    SetStepGate(n, step, hi, lo);
+  } else if (p == kPatVelocity) {
+    SetStepVelocity(n, step, hi, lo);
+  } else if (p == kPatFlam) {
+    SetStepFlam(n, step, hi, lo);
+  } else if (p <= kPatLastTone) {
+    SetStepTone(n, tone, step, hi, lo);
+  }
+}
+
+void PatternModel::SetPatternCommonParameter(int pattern, int parameter, int tone, int value) {
+  Bytes& r = UserPattern(pattern);
+  const bool shown = ShowsPattern(pattern);
+  switch (parameter) {
+    case kPatType:
+      rec::SetBits(r, kPatternCommonByte, 2, 2, value & 3);
+      if (shown) view_->SetComSP(0, FormatArpType(value & 3));
+      break;
+    case kPatOctaveMotion:
+      rec::SetBits(r, kPatternCommonByte, 0, 2, value & 3);
+      if (shown) view_->SetComSP(1, FormatArpDirection(value & 3));
+      break;
+    case kPatLength:
+      rec::Set(r, kPatternLengthByte, value);
+      if (shown) view_->SetPatternLeng(value & 0xFF);
+      break;
+    case kPatFixedNote:
+      rec::SetBits(r, kPatternCommonByte, 4, 1, value & 1);
+      if (shown) {
+        steps_.FixedNoteFlag = value & 1;
+        view_->SetFixedNote(value & 1);
+      }
+      break;
+    case kPatMode:
+      rec::SetBits(r, kPatternCommonByte, 5, 1, value & 1);
+      if (shown) view_->SetComSP(4, FormatKeySort(value & 1));
+      break;
+    case kPatToneNote:
+      if (tone < 0 || tone >= kPatternTones) return;
+      rec::Set(r, PatternToneNoteByte(tone), value);
+      if (shown) view_->SetToneName(tone, GetToneKeyName(value & 0xFF));
+      break;
+    default: break;
+  }
+}
+
+void PatternModel::SetStepPitch(int pattern, int step, int hi, int lo) {
+  if (step < 0 || step >= kPatternSteps) return;
+  rec::Set(UserPattern(pattern), PatternStepByte(step, 1), hi == 0 ? lo : lo + 128);
+  if (!ShowsPattern(pattern)) return;
+  if (step != steps_.CurrentStep) ShowStepValues(step);
+  view_->SetComTP(0, NumberText(hi == 0 ? lo : lo - 128));
+}
+
+void PatternModel::SetStepGate(int pattern, int step, int hi, int lo) {
+  if (step < 0 || step >= kPatternSteps) return;
+  rec::Set(UserPattern(pattern), PatternStepByte(step, 2), lo);
+  if (!ShowsPattern(pattern)) return;
+  const bool legato = lo == 101;
+  bool& flag = steps_.StepLegato[static_cast<std::size_t>(step)];
+  if (flag != legato) {
+    flag = legato;
+    DrawCells(step);
+  }
+  if (step != steps_.CurrentStep) ShowStepValues(step);
+  view_->SetComTP(1, FormatGateLength(lo));
+}
+
+void PatternModel::SetStepVelocity(int pattern, int step, int hi, int lo) {
+  if (step < 0 || step >= kPatternSteps) return;
+  const int v = (lo + 128 * hi) & 0xFF;
+  rec::Set(UserPattern(pattern), PatternStepByte(step, 3), v);
+  if (!ShowsPattern(pattern)) return;
+  if (step != steps_.CurrentStep) ShowStepValues(step);
+  view_->SetComTP(2, FormatKeyOrNumber(v));
+}
+
+void PatternModel::SetStepFlam(int pattern, int step, int hi, int lo) {
+  if (step < 0 || step >= kPatternSteps) return;
+  rec::Set(UserPattern(pattern), PatternStepByte(step, 4), hi == 0 ? lo : lo + 128);
+  if (!ShowsPattern(pattern)) return;
+  if (step != steps_.CurrentStep) ShowStepValues(step);
+  view_->SetComTP(3, NumberText(hi == 0 ? lo : lo - 128));
+}
+
+void PatternModel::SetStepTone(int pattern, int tone, int step, int hi, int lo) {
+  if (step < 0 || step >= kPatternSteps || tone < 0 || tone >= kPatternTones) return;
+  const int v = lo > 1 ? 1 : lo;
+  Bytes& r = UserPattern(pattern);
+  if (tone < 8)
+    rec::SetBits(r, PatternStepByte(step, 6), tone, 1, v);
+  else
+    rec::SetBits(r, PatternStepByte(step, 5), tone - 8, 1, v);
+  if (!ShowsPattern(pattern)) return;
+  const auto s = static_cast<std::size_t>(step);
+  steps_.StepTones[s][static_cast<std::size_t>(tone)] = v;
+  view_->SetCell(tone, step, steps_.StepLegato[s] ? Pictures::OnOff : Pictures::GreenLed, v);
+  if (step != steps_.CurrentStep) ShowStepValues(step);
+}
+
+// ---------------------------------------------------------------------------
+// Showing and editing
+
+void PatternModel::ShowPattern(const Bytes& record, int n) {
+  shown_ = n;
+  const int c = rec::Get(record, kPatternCommonByte);
+  steps_.FixedNoteFlag = (c >> 4) & 1;
+  if (view_) {
+    view_->SetDesc(PatternName(app_.Profile().FirstUserPattern + n));
+    view_->SetComTV(1, c & 3);
+    view_->SetComSP(1, FormatArpDirection(c & 3));
+    view_->SetComTV(0, (c >> 2) & 3);
+    view_->SetComSP(0, FormatArpType((c >> 2) & 3));
+    view_->SetComTV(4, (c >> 5) & 1);
+    view_->SetComSP(4, FormatKeySort((c >> 5) & 1));
+    view_->SetPatternLeng(rec::Get(record, kPatternLengthByte));
+    for (int t = 0; t < kPatternTones; ++t) view_->SetToneName(t, GetToneKeyName(rec::Get(record, PatternToneNoteByte(t))));
+    view_->SetFixedNote(steps_.FixedNoteFlag);
+  }
+  for (int s = 0; s < kPatternSteps; ++s) {
+    const auto si = static_cast<std::size_t>(s);
+    const int lowTones = rec::Get(record, PatternStepByte(s, 6));
+    const int highTones = rec::Get(record, PatternStepByte(s, 5));
+    for (int t = 0; t < kPatternTones; ++t)
+      steps_.StepTones[si][static_cast<std::size_t>(t)] = t < 8 ? (lowTones >> t) & 1 : (highTones >> (t - 8)) & 1;
+    steps_.StepLegato[si] = rec::Get(record, PatternStepByte(s, 2)) == 101;
+    DrawCells(s);
+    TP(kBarPitch, s, StepSigned(rec::Get(record, PatternStepByte(s, 1))));
+    TP(kBarGate, s, rec::Get(record, PatternStepByte(s, 2)));
+    TP(kBarVelocity, s, rec::Get(record, PatternStepByte(s, 3)));
+    TP(kBarFlam, s, StepSigned(rec::Get(record, PatternStepByte(s, 4))));
+  }
+}
+
+void PatternModel::TP(int bar, int step, int value) {
+  if (bar < 0 || bar > 3 || step < 0 || step >= kPatternSteps) return;
+  steps_.StepBars[static_cast<std::size_t>(bar)][static_cast<std::size_t>(step)] = value;
+  if (view_) view_->DrawBar(bar, step, value);
+  if (Applying()) return;
+  SetCurrentStep(step);
+  const int user = CurrentUserPattern();
+  if (user < 0) return;  // a preset has no steps to change
+  app_.Midi().SendPatternParameter(app_.State().Arp.CurrentArpeggiator, user, 0, step, kPatPitch + bar, value);
+}
+
+void PatternModel::SetCurrentStep(int step) {
+  steps_.CurrentStep = step;
+  if (view_) view_->SetStepNo(step + 1);
+}
+
+void PatternModel::ToggleStepTone(int tone, int step) {
+  if (tone < 0 || tone >= kPatternTones || step < 0 || step >= kPatternSteps) return;
+  SetCurrentStep(step);
+  int& cell = steps_.StepTones[static_cast<std::size_t>(step)][static_cast<std::size_t>(tone)];
+  cell = cell == 0 ? 1 : 0;
+  const int user = CurrentUserPattern();
+  if (user < 0) return;
+  app_.Midi().SendPatternParameter(app_.State().Arp.CurrentArpeggiator, user, tone, step, kPatFirstTone + tone, cell);
+}
+
+void PatternModel::RotateToneRow(int tone, int length) {
+  if (tone < 0 || tone >= kPatternTones || length < 1) return;
+  const int last = std::min(length, kPatternSteps) - 1;
+  const auto t = static_cast<std::size_t>(tone);
+  std::array<int, kPatternSteps> row{};
+  row[0] = steps_.StepTones[static_cast<std::size_t>(last)][t];
+  for (int i = 1; i <= last; ++i) row[static_cast<std::size_t>(i)] = steps_.StepTones[static_cast<std::size_t>(i - 1)][t];
+  for (int i = 0; i <= last; ++i)
+    if (row[static_cast<std::size_t>(i)] != steps_.StepTones[static_cast<std::size_t>(i)][t]) ToggleStepTone(tone, i);
+}
+
+std::string PatternModel::GetToneKeyName(int note) const {
+  const ModelProfile& p = app_.Profile();
+  const int k = app_.State().Config.PatternMapDrumKit;
+  if (k == 0) return FormatNoteName(note);
+  if (k >= 1 && k <= p.GmDrumKitCount + p.LastUserDrumKit + 1)
+    return FormatNoteName(note) + " : " + (KeySampleNames ? KeySampleNames(k - 1, note) : std::string());
+  return NumberText(note);
+}
+
+void PatternModel::InitializePattern(const std::string& what) {
+  if (what.empty()) return;
+  const char c = static_cast<char>(std::tolower(static_cast<unsigned char>(what[0])));
+  AppState& s = app_.State();
+  const int user = CurrentUserPattern();
+  if (c == 'a') {
+    if (user < 0) return;  // the initial pattern only goes to a user pattern
+    QuestionOptions ask;
+    if (!app_.Ui().ShowQuestion("User Pattern " + PatternName(s.Edit.CurrentPattern) + " will be replaced!", ask))
+      return;
+    app_.Midi().SendPatternSlot(MakeInitialPattern(), user, true);
+    return;
+  }
+  if (user < 0) return;
+  int bar = -1, target = 0;
+  switch (c) {
+    case 's': {
+      const int saved = steps_.CurrentStep;
+      for (int st = 0; st < kPatternSteps; ++st)
+        for (int t = 0; t < kPatternTones; ++t)
+          if (steps_.StepTones[static_cast<std::size_t>(st)][static_cast<std::size_t>(t)] == 1) ToggleStepTone(t, st);
+      SetCurrentStep(saved);
+      return;
+    }
+    case 'p': bar = kBarPitch; target = 0; break;
+    case 'v': bar = kBarVelocity; target = 128; break;
+    case 'g': bar = kBarGate; target = 50; break;
+    case 'f': bar = kBarFlam; target = 0; break;
+    default: return;
+  }
+  for (int st = 0; st < kPatternSteps; ++st)
+    if (steps_.StepBars[static_cast<std::size_t>(bar)][static_cast<std::size_t>(st)] != 0) TP(bar, st, target);
+}
+
+// ---------------------------------------------------------------------------
+// Whole patterns
+
+void PatternModel::StoreAllPatterns(const Bytes& block) {
+  const ModelProfile& p = app_.Profile();
+  TritonImage& image = app_.Image();
+  const std::size_t need = static_cast<std::size_t>(p.FirstUserPattern + p.LastUserPattern + 1);
+  if (image.Patterns.size() < need) image.Patterns.resize(need);
+  for (int c = 0; c <= p.LastUserPattern; ++c) {
+    Bytes one = rec::Mid(block, 1 + kPatternRecordLength * c, kPatternRecordLength);
+    // A pattern the block does not hold whole becomes the initial pattern.
+    if (one.size() != static_cast<std::size_t>(kPatternRecordLength)) one = MakeInitialPattern();
+    image.Patterns[static_cast<std::size_t>(p.FirstUserPattern + c)] = std::move(one);
+  }
+  image.PatternsPresent = true;
+  SaveAllPatternsToStore(app_);
+  NamesChanged(p.FirstUserPattern, p.FirstUserPattern + p.LastUserPattern);
+}
+
+void PatternModel::ReceiveAllPatternsDump(const Bytes& message) {
+  Bytes block;
+  DecodeBankData(DumpData(message), block);
+  StoreAllPatterns(block);
+  TransferState& t = app_.State().Transfers;
+  ReceiveParts& parts = app_.Receive().Parts();
+  if (t.OneByOneReceive && !t.ReceiveEverything) return;
+  if (t.OneByOneReceive) parts.Sender().RequestDump(sysex::kRequestGlobal, 0, 0);
+  parts.Windows().CloseReceiveWindow();
+  t.ClearReceiveRun();
+}
+
+void PatternModel::ReceivePatternDump(int n, const Bytes& message) {
+  const ModelProfile& p = app_.Profile();
+  if (n < 0 || n > p.LastUserPattern) return;
+  Bytes one = DecodeSysexData(DumpData(message));
+  // Only a whole pattern replaces the stored one.
+  if (one.size() == static_cast<std::size_t>(kPatternRecordLength)) {
+    UserPattern(n) = one;
+    NamesChanged(p.FirstUserPattern + n, p.FirstUserPattern + n);
+    SavePatternToStore(app_, n);
+  }
+  TransferState& t = app_.State().Transfers;
+  ReceiveParts& parts = app_.Receive().Parts();
+  if (!t.OneByOneReceive) {
+    ShowPattern(UserPattern(n), n);
+    return;
+  }
+  if (n < p.LastUserPattern) {
+    parts.Sender().RequestDump(sysex::kRequestPattern, (n + 1) / 128, (n + 1) % 128);
+    parts.Windows().SetReceiveStatus("Pattern - Int: " + std::to_string(n + 2) + " received...");
+    parts.Windows().SetReceiveProgress(n + 1);
+    return;
+  }
+  if (t.ReceiveEverything) parts.Sender().RequestDump(sysex::kRequestGlobal, 0, 0);
+  parts.Windows().CloseReceiveWindow();
+  t.ClearReceiveRun();
+}
+
+// ---------------------------------------------------------------------------
+// The Pattern Edit window's choices
+
+void PatternModel::ResetGlb() {
+  AppState& s = app_.State();
+  const ModeNumbers& m = app_.Profile().Modes;
+  const int mode = s.Edit.CurrentMode;
+  if (mode != m.Program && mode != m.ProgramEdit && mode != m.CombiEdit) return;
+  const int user = CurrentUserPattern();
+  if (user < 0) return;
+  app_.Midi().SendModeChange(m.Global);
+  app_.Midi().SendPatternParameter(s.Arp.CurrentArpeggiator, user, 0, 0, kPatFixedNote, steps_.FixedNoteFlag);
+  app_.Midi().SendModeChange(mode == m.CombiEdit ? m.CombiEdit : m.ProgramEdit);
+}
+
+void PatternModel::ChoosePattern(int n) {
+  AppState& s = app_.State();
+  const ModelProfile& p = app_.Profile();
+  if (s.Run.ApplyingReceivedData || n < 0 || n > p.LastUserPattern) return;
+  s.Edit.CurrentPattern = p.FirstUserPattern + n;
+  const ModeNumbers& m = p.Modes;
+  if (s.Edit.CurrentMode == m.ProgramEdit)
+    app_.Midi().SendProgramParameter(m.ProgramEdit, p.Groups.ProgramArpGroup, 0, s.Edit.CurrentPattern, true);
+  else if (s.Edit.CurrentMode == m.CombiEdit)
+    app_.Midi().SendCombiParameter(m.CombiEdit, 10 + s.Arp.CurrentArpeggiator, 0, s.Edit.CurrentPattern, true);
+  ResetGlb();
+  s.Run.ApplyingReceivedData = true;
+  ShowPattern(UserPattern(n), n);
+  s.Run.ApplyingReceivedData = false;
+  app_.Receive().Parts().Sender().RequestDump(sysex::kRequestPattern, n / 128, n % 128);
+}
+
+}  // namespace pel

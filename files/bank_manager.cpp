@@ -1,0 +1,707 @@
+#include "files/bank_manager.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+
+#include "app/application.h"
+#include "app/file_io.h"
+#include "app/main_commands.h"
+#include "app/settings.h"
+#include "app/triton_image.h"
+#include "banks/bank_files.h"
+#include "banks/copy_buffers.h"
+#include "files/editor_part_sends.h"
+#include "files/image_parts.h"
+#include "files/part_files.h"
+#include "files/pcg_manager.h"
+#include "midi/bulk_transmitter.h"
+#include "midi/codec.h"
+
+namespace pel {
+
+namespace {
+
+constexpr int kRows = 128;
+constexpr int kLoadTimerMs = 1000;
+
+std::string Letter(char first, int k) { return std::string(1, static_cast<char>(first + k)); }
+
+std::string Trim(const std::string& s) {
+  const auto b = s.find_first_not_of(' ');
+  if (b == std::string::npos) return {};
+  return s.substr(b, s.find_last_not_of(' ') - b + 1);
+}
+
+std::string Three(int n) {
+  std::string s = std::to_string(n);
+  while (s.size() < 3) s = "0" + s;
+  return s;
+}
+
+Bytes Name16(const std::string& text) {
+  Bytes name = text.substr(0, 16);
+  name.resize(16, ' ');
+  return name;
+}
+
+bool ExbModel(const ModelProfile& p) { return p.ModelCode == kModelTritonStudio || p.ModelCode == kModelTritonRack; }
+
+// Category bytes of the full records the Bank Manager's images hold.
+int ProgramCategoryByte(const ModelProfile& p) { return p.Program.CategoryOffset + (p.IsLE() ? 96 : 0); }
+int CombiCategoryByte(const ModelProfile& p) { return p.Combi.CategoryOffset + (p.IsLE() ? 96 : 0); }
+
+}  // namespace
+
+BankManager::BankManager(Application& app) : app_(app), timer_(app.MakeTimer()) {
+  timer_->OnTick = [this] { TimerTick(); };
+}
+
+BankManager::~BankManager() = default;
+
+TritonImage& BankManager::Image() {
+  TritonImage* image = app_.State().BankManager.Image(CurrentImage);
+  return image ? *image : app_.State().BankManager.Images[1];
+}
+
+void BankManager::Refresh() const {
+  if (Window.RefreshGrids) Window.RefreshGrids();
+}
+
+// --- Public members -------------------------------------------------------------
+
+void BankManager::AutoShow(int n) {
+  if (Window.Hide) Window.Hide();
+  CurrentImage = n == 0 ? 0 : 1;
+  if (n != 0) {
+    if (Window.ShowModeless) Window.ShowModeless();
+    SelectBankA();
+    return;
+  }
+  New();
+  timer_->Start(kLoadTimerMs);
+  if (Window.ShowModal) Window.ShowModal();
+}
+
+void BankManager::TimerTick() {
+  timer_->Stop();
+  LoadFromFile();
+}
+
+void BankManager::AutoLoad(int kind, const std::string& path) {
+  if (Window.Hide) Window.Hide();
+  if (kind != kKindImageLoad) return;
+  CurrentImage = 0;
+  if (!ReadPartFile(app_, Image(), 0, kKindImageLoad, path)) return;
+  SelectBankA();
+  if (Window.ShowContents) Window.ShowContents(true);
+  if (Window.ShowModal) Window.ShowModal();
+}
+
+void BankManager::OpenTRM() {
+  std::string path = defaultFile_;
+  if (!app_.FileDialogs().ShowFileDialog(kKindImageLoad, path, "open")) return;
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(path, ec);
+  if (ec) return;
+  if (size == 0) {
+    app_.Ui().ShowMessage("This File is Empty!\nNot loaded.");
+    return;
+  }
+  Bytes text;
+  if (!ReadFileOfSize(path, text, size)) return;
+  if (ReadImageFile(app_.Profile(), Image(), text, app_.Ui())) {
+    if (Window.SetCaption) Window.SetCaption(std::string(kBankManagerCaption) + " -" + path);
+  } else {
+    app_.Ui().ShowMessage("This File is not supported!\nNot loaded.");
+  }
+}
+
+Bytes BankManager::EnCodeKorgBankData(std::string_view data) const { return EncodeBankData(data); }
+
+std::vector<int> BankManager::BankButtons() const {
+  const ModelProfile& p = app_.Profile();
+  std::vector<int> out;
+  for (int b = 0; b < p.ProgramBankCount; ++b) out.push_back(b);
+  if (ExbModel(p))
+    for (int k = 0; k < p.ExbBankCount; ++k) out.push_back(p.ProgramBankCount + k);
+  return out;
+}
+
+std::string BankManager::BankButtonCaption(int value) const {
+  const ModelProfile& p = app_.Profile();
+  if (value < p.ProgramBankCount) return Letter('A', value);
+  const int k = value - p.ProgramBankCount;
+  if (p.IsExtreme) return Letter('H', k);
+  return k == 0 ? "x A" : "x " + Letter('A', k);
+}
+
+void BankManager::BnComClick(int bank) {
+  const ModelProfile& p = app_.Profile();
+  TritonImage& image = Image();
+  ChosenButton = bank;
+  const bool exb = bank >= p.ProgramBankCount;
+  const int k = bank - p.ProgramBankCount;
+  if (!exb) {
+    ProgramFrameCaption = "Program Bank " + Letter('A', bank);
+    image.ShownProgramBank = bank;
+  } else {
+    ProgramFrameCaption = p.IsExtreme ? "Program Bank " + Letter('H', k) : "Program Bank EXP-" + Letter('A', k);
+    image.ShownProgramBank = p.ProgramBankCount + 1 + k;
+  }
+  if (!exb && bank < p.CombiBankCount) {
+    CombiFrameCaption = "Combination Bank " + Letter('A', bank);
+    image.ShownCombiBank = bank;
+  } else if (exb) {
+    CombiFrameCaption = p.IsExtreme ? "Combination Bank " + Letter('H', k) : "Combination Bank EXP-" + Letter('A', k);
+    image.ShownCombiBank = p.CombiBankCount + k;
+  } else {
+    image.ShownCombiBank = -1;  // no combination bank of this number: the grid stays hidden
+  }
+  Refresh();
+}
+
+// --- Grids ----------------------------------------------------------------------
+
+bool BankManager::CombiGridShown() const {
+  const TritonImage* image = app_.State().BankManager.Image(CurrentImage);
+  if (!image || !TritonImage::ValidCombiCell(image->ShownCombiBank, 0)) return false;
+  return image->CombiBankPresent[static_cast<std::size_t>(image->ShownCombiBank)];
+}
+
+bool BankManager::GridShown(int grid) const {
+  const TritonImage* image = app_.State().BankManager.Image(CurrentImage);
+  if (!image) return false;
+  switch (grid) {
+    case 0:
+      return TritonImage::ValidProgramCell(image->ShownProgramBank, 0) &&
+             image->ProgramBankPresent[static_cast<std::size_t>(image->ShownProgramBank)];
+    case 1: return CombiGridShown();
+    case 2: return image->DrumKitsPresent;
+    case 3: return image->PatternsPresent;
+    case 4: return image->GlobalPresent;
+    default: return false;
+  }
+}
+
+std::vector<std::array<std::string, 3>> BankManager::GridRows(int grid) const {
+  const ModelProfile& p = app_.Profile();
+  std::vector<std::array<std::string, 3>> rows;
+  const TritonImage* image = app_.State().BankManager.Image(CurrentImage);
+  if (!image || !GridShown(grid)) return rows;
+  const Bytes& g = image->GlobalData;
+  switch (grid) {
+    case 0:
+    case 1:
+      for (int r = 0; r < kRows; ++r) {
+        const Bytes& record = grid == 0 ? image->Program(image->ShownProgramBank, r) : image->Combi(image->ShownCombiBank, r);
+        const int cat = rec::Get(record, grid == 0 ? ProgramCategoryByte(p) : CombiCategoryByte(p)) % 16;
+        rows.push_back({Three(r), rec::Mid(record, 1, 16), rec::Mid(g, (grid == 0 ? 329 : 585) + 16 * cat, 16)});
+      }
+      break;
+    case 2:
+      for (int r = 0; r <= image->LastDrumKit && r < static_cast<int>(image->DrumKits.size()); ++r)
+        rows.push_back({Three(r), rec::Mid(image->DrumKits[static_cast<std::size_t>(r)], 1, 16), ""});
+      break;
+    case 3:
+      for (int r = 0; r <= image->LastPattern; ++r) {
+        const auto at = static_cast<std::size_t>(p.FirstUserPattern + r);
+        rows.push_back({Three(r), at < image->Patterns.size() ? rec::Mid(image->Patterns[at], 1, 16) : std::string(), ""});
+      }
+      break;
+    case 4:
+      rows.push_back({"", "  Program Category", ""});
+      for (int k = 0; k < 16; ++k) rows.push_back({"", rec::Mid(g, 329 + 16 * k, 16), ""});
+      rows.push_back({"", "", ""});
+      rows.push_back({"", "  Combi Category", ""});
+      for (int k = 0; k < 16; ++k) rows.push_back({"", rec::Mid(g, 585 + 16 * k, 16), ""});
+      break;
+    default: break;
+  }
+  return rows;
+}
+
+bool BankManager::CanRename(int grid, int row) const {
+  if (!GridShown(grid) || row < 0) return false;
+  if (grid == 4) return (row >= 1 && row <= 16) || (row >= 19 && row <= 34);
+  return row < static_cast<int>(GridRows(grid).size());
+}
+
+void BankManager::CommitRename(int grid, int row, const std::string& text) {
+  if (!CanRename(grid, row)) return;
+  TritonImage& image = Image();
+  const ModelProfile& p = app_.Profile();
+  const Bytes name = Name16(text);
+  switch (grid) {
+    case 0: rec::Put(image.Program(image.ShownProgramBank, row), 1, name); break;
+    case 1: rec::Put(image.Combi(image.ShownCombiBank, row), 1, name); break;
+    case 2:
+      if (row < static_cast<int>(image.DrumKits.size())) rec::Put(image.DrumKits[static_cast<std::size_t>(row)], 1, name);
+      break;
+    case 3: {
+      const auto at = static_cast<std::size_t>(p.FirstUserPattern + row);
+      if (at < image.Patterns.size()) rec::Put(image.Patterns[at], 1, name);
+      break;
+    }
+    case 4:
+      rec::Put(image.GlobalData, row <= 16 ? 329 + 16 * (row - 1) : 585 + 16 * (row - 19), name);
+      break;
+    default: return;
+  }
+  Refresh();
+}
+
+// --- Copy and paste -------------------------------------------------------------
+
+std::string BankManager::CopyCaption(int grid, int row) const {
+  if (grid == 4) return "&Copy Global";
+  const auto rows = GridRows(grid);
+  if (row < 0 || row >= static_cast<int>(rows.size())) return "&Copy";
+  return "&Copy " + rows[static_cast<std::size_t>(row)][1];
+}
+
+std::string BankManager::PasteCaption(int grid) const {
+  const CopyBuffers& b = app_.State().Copies;
+  const TritonImage* image = app_.State().BankManager.Image(CurrentImage);
+  switch (grid) {
+    case 0:
+      return "&Paste " + Trim(image && image->ShownProgramBank == kMossBank ? GetMossCopyName(b, false)
+                                                                               : GetProgramCopyName(b, false));
+    case 1: return "&Paste " + Trim(GetCombiCopyName(b, false));
+    case 2: return "&Paste " + Trim(GetDrumKitCopyName(b, false));
+    case 3: return "&Paste " + Trim(b.PatternName);
+    default: return "&Paste Global";
+  }
+}
+
+bool BankManager::PasteEnabled(int grid) const {
+  const CopyBuffers& b = app_.State().Copies;
+  const TritonImage* image = app_.State().BankManager.Image(CurrentImage);
+  switch (grid) {
+    case 0: return image && image->ShownProgramBank == kMossBank ? b.Moss.Filled : b.Programs.Filled;
+    case 1: return b.Combis.Filled;
+    case 2: return b.DrumKits.Filled;
+    case 3: return b.PatternFilled;
+    default: return false;
+  }
+}
+
+void BankManager::Copy(int grid, int row) {
+  TritonImage& image = Image();
+  const ModelProfile& p = app_.Profile();
+  switch (grid) {
+    case 0: {
+      const Bytes program = GetImageProgram(image, image.ShownProgramBank, row);
+      if (!program.empty()) CopyProgramToBuffer(app_, program, 0);
+      break;
+    }
+    case 1: {
+      const Bytes combi = GetImageCombi(image, image.ShownCombiBank, row);
+      if (!combi.empty()) CopyCombiToBuffer(app_, combi, 0);
+      break;
+    }
+    case 2: CopyDrumKitToBuffer(app_.State().Copies, GetImageDrumKit(image, row), 0); break;
+    case 3: CopyPatternToBuffer(app_.State().Copies, GetImagePattern(image, p.FirstUserPattern + row)); break;
+    default: break;
+  }
+}
+
+void BankManager::Paste(int grid, int row) {
+  TritonImage& image = Image();
+  const ModelProfile& p = app_.Profile();
+  const CopyBuffers& b = app_.State().Copies;
+  if (!PasteEnabled(grid) || row < 0) return;
+  switch (grid) {
+    case 0: {
+      const SlottedCopyBuffer& buffer = image.ShownProgramBank == kMossBank ? b.Moss : b.Programs;
+      SetImageProgram(p, image, image.ShownProgramBank, row, buffer.Slot(0));
+      break;
+    }
+    case 1:
+      // A combination copied with its programs goes in as its record.
+      SetImageCombi(p, image, image.ShownCombiBank, row, std::string_view(b.Combis.Slot(0)).substr(0, kFullCombiSize));
+      break;
+    case 2: SetImageDrumKit(image, row, b.DrumKits.Slot(0)); break;
+    case 3: SetImagePattern(image, p.FirstUserPattern + row, b.Pattern); break;
+    default: return;
+  }
+  Refresh();
+}
+
+void BankManager::GridClick(int grid, int row, bool audition, bool showProperty) {
+  TritonImage& image = Image();
+  if (row < 0) return;
+  auto& hooks = app_.SendHooks();
+  if (grid == 0) {
+    if (audition) {
+      const Bytes program = GetImageProgram(image, image.ShownProgramBank, row);
+      if (!program.empty()) {
+        app_.State().Edit.CurrentProgram = program;
+        app_.Midi().SendCurrentProgramDump(program);
+      }
+    }
+    if (showProperty && hooks.ShowProgramProperty) hooks.ShowProgramProperty(image, image.ShownProgramBank, row, 1);
+  } else if (grid == 1 && showProperty && hooks.ShowCombiProperty) {
+    hooks.ShowCombiProperty(image, image.ShownCombiBank, row, 1);
+  }
+}
+
+// --- File menu ------------------------------------------------------------------
+
+void BankManager::New() {
+  app_.State().BankManager.Reset(CurrentImage);
+  Image().GlobalSize = app_.Profile().GlobalDataSize;
+  SelectBankA();
+}
+
+void BankManager::LoadAllUserBanks() {
+  MakeImageFromEditor(app_.Profile(), app_.Image(), Image());
+  SelectBankA();
+}
+
+void BankManager::SaveAs() { SavePartToFile(app_, Image(), 0, kKindImageSave); }
+
+void BankManager::ShowPropertyWindow() {
+  if (Window.ShowContents) Window.ShowContents(false);
+}
+
+void BankManager::LoadFromFile() {
+  TritonImage& image = Image();
+  if (LoadPartFromFile(app_, image, 0, kKindImageLoad, image.FileTitle)) {
+    SelectBankA();
+    if (Window.ShowContents) Window.ShowContents(true);
+  } else if (CurrentImage == 0 && Window.Hide) {
+    Window.Hide();
+  }
+}
+
+void BankManager::TransferAllToEditor() {
+  const ModelProfile& p = app_.Profile();
+  TritonImage& image = Image();
+  TransferAllFlag = true;
+  for (int n = 0; n < p.ProgramBankCount; ++n)
+    if (image.ProgramBankPresent[static_cast<std::size_t>(n)]) SendImagePart(6, n, n);
+  for (int k = 0; ExbModel(p) && k < p.ExbBankCount; ++k) {
+    const int bank = p.ProgramBankCount + 1 + k;
+    if (TritonImage::ValidProgramCell(bank, 0) && image.ProgramBankPresent[static_cast<std::size_t>(bank)])
+      SendImagePart(6, bank, bank);
+  }
+  for (int n = 0; n < p.CombiBankCount + (ExbModel(p) ? p.ExbBankCount : 0); ++n)
+    if (TritonImage::ValidCombiCell(n, 0) && image.CombiBankPresent[static_cast<std::size_t>(n)]) SendImagePart(8, n, n);
+  if (image.DrumKitsPresent) SendImagePart(28, 0, 0);
+  if (image.PatternsPresent) SendImagePart(22, 0, 0);
+  if (image.GlobalPresent) SendImagePart(18, 0, 0);
+  TransferAllFlag = false;
+  OfferTransmitAll(app_);
+}
+
+void BankManager::SendAllToTriton() {
+  if (app_.SendHooks().ShowTransmit) app_.SendHooks().ShowTransmit(kTransmitAllData, 0);
+}
+
+std::vector<std::string> BankManager::HistoryEntries() const {
+  std::vector<std::string> out;
+  const auto& recent = app_.State().RecentFiles;
+  for (std::size_t i = 0; i < 10; ++i) {
+    if (i >= recent.size() || recent[i].empty()) {
+      out.emplace_back();
+      continue;
+    }
+    const std::string& path = recent[i];
+    out.push_back(path.size() < 50 ? path : "..." + path.substr(path.size() - 50));
+  }
+  return out;
+}
+
+void BankManager::OpenHistory(int entry) {
+  auto& recent = app_.State().RecentFiles;
+  if (entry < 0 || entry >= static_cast<int>(recent.size())) return;
+  const std::string path = recent[static_cast<std::size_t>(entry)];
+  if (!ReadPartFile(app_, Image(), 0, kKindImageLoad, path)) {
+    app_.Ui().ShowMessage("Cannot find " + path + " file\nReference will be removed.");
+    recent.erase(std::remove(recent.begin(), recent.end(), path), recent.end());
+    std::string text;
+    for (const std::string& e : recent) text += e + "\r\n";
+    WriteWholeFile(app_.WorkingFolder() / kRecentFilesName, text);
+    return;
+  }
+  SelectBankA();
+  ShowPropertyWindow();
+}
+
+// --- Part menus -------------------------------------------------------------------
+
+std::vector<std::string> BankManager::ProgramBankEntries() const {
+  const ModelProfile& p = app_.Profile();
+  std::vector<std::string> out;
+  for (int n = 0; n < p.ProgramBankCount; ++n) out.push_back("Program Bank &" + Letter('A', n));
+  if (ExbModel(p)) {
+    out.emplace_back();  // the GM bank
+    for (int k = 0; k < p.ExbBankCount; ++k)
+      out.push_back(p.IsExtreme ? "Program Bank &" + Letter('H', k) : "Program Bank EXB-&" + Letter('A', k));
+  }
+  return out;
+}
+
+std::vector<std::string> BankManager::CombiBankEntries() const {
+  const ModelProfile& p = app_.Profile();
+  std::vector<std::string> out;
+  for (int n = 0; n < p.CombiBankCount; ++n) out.push_back("Combi Bank &" + Letter('A', n));
+  if (ExbModel(p))
+    for (int k = 0; k < p.ExbBankCount; ++k)
+      out.push_back(p.IsExtreme ? "Combi Bank " + Letter('H', k) : "Combi Bank EXB-&" + Letter('A', k));
+  return out;
+}
+
+bool BankManager::BankEntryEnabled(int n) const {
+  const TritonImage* image = app_.State().BankManager.Image(CurrentImage);
+  const bool shownF = image && image->ShownProgramBank == kMossBank && app_.Profile().ProgramBankCount > kMossBank;
+  return shownF ? n == kMossBank : n != kMossBank || app_.Profile().ProgramBankCount <= kMossBank;
+}
+
+bool BankManager::PartPresent(int menu) const {
+  const TritonImage* image = app_.State().BankManager.Image(CurrentImage);
+  if (!image) return false;
+  switch (menu) {
+    case 0: return GridShown(0);
+    case 1: return CombiGridShown();
+    case 2: return image->DrumKitsPresent;
+    case 3: return image->PatternsPresent;
+    case 4: return image->GlobalPresent;
+    default: return false;
+  }
+}
+
+void BankManager::LoadEditorBank(int menu, int editorBank) {
+  TritonImage& image = Image();
+  const ModelProfile& p = app_.Profile();
+  switch (menu) {
+    case 0: CopyEditorProgramBank(app_.Image(), image, editorBank, image.ShownProgramBank); break;
+    case 1:
+      if (!TritonImage::ValidCombiCell(image.ShownCombiBank, 0)) return;
+      CopyEditorCombiBank(app_.Image(), image, editorBank, image.ShownCombiBank);
+      break;
+    case 2: CopyEditorDrumKits(app_.Image(), image, p.LastUserDrumKit); break;
+    case 3: CopyEditorPatterns(p, app_.Image(), image, p.LastUserPattern); break;
+    default: return;
+  }
+  Refresh();
+}
+
+void BankManager::InsertCurrentGlobal() {
+  CopyEditorGlobal(app_.Image(), Image());
+  Refresh();
+}
+
+bool BankManager::LoadProgramBankFile(int bank, const std::string& path) {
+  const ModelProfile& p = app_.Profile();
+  Bytes file, data;
+  if (!ReadFileText(path, file)) return false;
+  if (file.size() == static_cast<std::size_t>(kFullProgramBankSize) ||
+      file.size() == static_cast<std::size_t>(kMossProgramBankSize) ||
+      file.size() == static_cast<std::size_t>(kCompactProgramBankSize)) {
+    data = file;
+  } else if (file.size() == static_cast<std::size_t>(p.ProgramBankSysExLength) || file.size() == 79004u) {
+    if (file.size() < 10) return false;
+    DecodeBankData(std::string_view(file).substr(8, file.size() - 9), data);
+  } else {
+    return false;
+  }
+  data = NormalizeProgramBank(data, app_.Ui());
+  if (data.empty() || !SetImageProgramBank(p, Image(), bank, data)) return false;
+  Image().ProgramBankTitle = path;
+  return true;
+}
+
+bool BankManager::LoadCombiBankFile(int bank, const std::string& path) {
+  const ModelProfile& p = app_.Profile();
+  Bytes file, data;
+  if (!ReadFileText(path, file)) return false;
+  if (file.size() == static_cast<std::size_t>(kFullCombiBankSize) ||
+      file.size() == static_cast<std::size_t>(kCompactCombiBankSize)) {
+    data = file;
+  } else if (file.size() == static_cast<std::size_t>(p.CombiBankSysExLength) || file.size() == 65545u) {
+    DecodeBankData(std::string_view(file).substr(8, file.size() - 9), data);
+  } else {
+    return false;
+  }
+  data = NormalizeCombiBank(data, app_.Ui());
+  if (data.empty() || !SetImageCombiBank(p, Image(), bank, data)) return false;
+  Image().CombiBankTitle = path;
+  return true;
+}
+
+bool BankManager::LoadBankFromDialog(bool programs, int bank, int kind) {
+  std::string path = programs ? Image().ProgramBankTitle : Image().CombiBankTitle;
+  for (;;) {
+    if (!app_.FileDialogs().ShowFileDialog(kind, path, "open")) return false;
+    if (programs ? LoadProgramBankFile(bank, path) : LoadCombiBankFile(bank, path)) return true;
+  }
+}
+
+void BankManager::LoadPartFile(int menu) {
+  TritonImage& image = Image();
+  bool taken = false;
+  switch (menu) {
+    case 0: taken = LoadBankFromDialog(true, image.ShownProgramBank, image.ShownProgramBank == kMossBank ? 40 : 5); break;
+    case 1:
+      if (!TritonImage::ValidCombiCell(image.ShownCombiBank, 0)) return;
+      taken = LoadBankFromDialog(false, image.ShownCombiBank, 7);
+      break;
+    case 2: taken = LoadPartFromFile(app_, image, 0, kKindDrumKitsLoad, image.DrumKitTitle); break;
+    case 3: taken = LoadPartFromFile(app_, image, 0, kKindPatternsLoad, image.PatternTitle); break;
+    case 4: taken = LoadPartFromFile(app_, image, 0, kKindGlobalLoad, image.GlobalTitle); break;
+    default: return;
+  }
+  if (taken) Refresh();
+}
+
+void BankManager::SavePart(int menu) {
+  TritonImage& image = Image();
+  const ModelProfile& p = app_.Profile();
+  switch (menu) {
+    case 0:
+    case 1: {
+      const bool programs = menu == 0;
+      const int bank = programs ? image.ShownProgramBank : image.ShownCombiBank;
+      const bool moss = programs && bank == kMossBank;
+      const int kind = programs ? (moss ? 41 : 6) : 8;
+      if (CheckPartPresent(p, image, kind, bank, app_.Ui())) return;
+      Bytes data = programs ? ProgramBankPartData(image, bank) : CombiBankPartData(image, bank);
+      std::string& title = programs ? image.ProgramBankTitle : image.CombiBankTitle;
+      std::string path = title;
+      if (!app_.FileDialogs().ShowFileDialog(kind, path, "save")) return;
+      if (IsSysExPath(path)) {
+        if (data.size() != static_cast<std::size_t>(programs ? kFullProgramBankSize : kFullCombiBankSize)) {
+          app_.Ui().ShowMessage(kPcgMossSyxMessage);
+          return;
+        }
+        data = PcgBankSysExFile(p.SysExHeader, programs ? 0x4C : 0x4D, data);
+      }
+      if (SaveFileReporting(path, data, app_.Ui())) title = path;
+      break;
+    }
+    case 2: SavePartToFile(app_, image, 0, kKindDrumKitsSave); break;
+    case 3: SavePartToFile(app_, image, 0, kKindPatternsSave); break;
+    case 4: SavePartToFile(app_, image, 0, kKindGlobalSave); break;
+    default: break;
+  }
+}
+
+void BankManager::SendPart(int menu, int target) {
+  const TritonImage& image = Image();
+  switch (menu) {
+    case 0: SendImagePart(6, image.ShownProgramBank, target); break;
+    case 1: SendImagePart(8, image.ShownCombiBank, target); break;
+    case 2: SendImagePart(28, 0, 0); break;
+    case 3: SendImagePart(22, 0, 0); break;
+    case 4: SendImagePart(18, 0, 0); break;
+    default: break;
+  }
+}
+
+void BankManager::RemovePart(int menu) {
+  TritonImage& image = Image();
+  switch (menu) {
+    case 0:
+      if (TritonImage::ValidProgramCell(image.ShownProgramBank, 0))
+        image.ProgramBankPresent[static_cast<std::size_t>(image.ShownProgramBank)] = false;
+      break;
+    case 1:
+      if (TritonImage::ValidCombiCell(image.ShownCombiBank, 0))
+        image.CombiBankPresent[static_cast<std::size_t>(image.ShownCombiBank)] = false;
+      break;
+    case 2: image.DrumKitsPresent = false; break;
+    case 3: image.PatternsPresent = false; break;
+    case 4: image.GlobalPresent = false; break;
+    default: return;
+  }
+  Refresh();
+}
+
+void BankManager::SendImagePart(int kind, int source, int target) {
+  const ModelProfile& p = app_.Profile();
+  TritonImage& image = Image();
+  if (CheckPartPresent(p, image, kind, source, app_.Ui())) return;
+  const bool ask = !TransferAllFlag;
+  switch (kind) {
+    case 6: SendProgramBankToEditor(app_, target, ProgramBankPartData(image, source), ask); break;
+    case 8: SendCombiBankToEditor(app_, target, CombiBankPartData(image, source), ask); break;
+    case 18: SendGlobalToEditor(app_, GlobalPartData(image), ask); break;
+    case 22: {
+      std::map<int, Bytes> patterns;
+      for (int n = 0; n <= image.LastPattern; ++n) patterns[n] = GetImagePattern(image, p.FirstUserPattern + n);
+      SendPatternsToEditor(app_, patterns, ask);
+      break;
+    }
+    case 28: {
+      std::map<int, Bytes> kits;
+      for (int n = 0; n <= image.LastDrumKit; ++n) kits[n] = GetImageDrumKit(image, n);
+      SendDrumKitsToEditor(app_, kits, ask);
+      break;
+    }
+    default: break;
+  }
+}
+
+void BankManager::LoadDroppedFile(const std::string& path, int index) {
+  TritonImage& image = Image();
+  if (ReadPartFile(app_, image, 0, kKindImageLoad, path)) {
+    SelectBankA();
+    return;
+  }
+  bool taken = false;
+  switch (index) {
+    case 0: taken = LoadProgramBankFile(image.ShownProgramBank, path); break;
+    case 1:
+      taken = TritonImage::ValidCombiCell(image.ShownCombiBank, 0) && LoadCombiBankFile(image.ShownCombiBank, path);
+      break;
+    case 2: taken = ReadPartFile(app_, image, 0, kKindDrumKitsLoad, path); break;
+    case 3: taken = ReadPartFile(app_, image, 0, kKindPatternsLoad, path); break;
+    case 4: {
+      std::string title = path;
+      taken = LoadPartFromFile(app_, image, 0, kKindGlobalLoad, title);
+      break;
+    }
+    default: break;
+  }
+  if (taken) Refresh();
+}
+
+std::array<std::string, 3> BankManager::ContentsTexts() const {
+  const ModelProfile& p = app_.Profile();
+  std::array<std::string, 3> out;
+  const TritonImage* image = app_.State().BankManager.Image(CurrentImage);
+  if (!image) return out;
+  std::string& a = out[0];
+  std::string& b = out[1];
+  for (int n = 0; n < p.ProgramBankCount; ++n)
+    if (image->ProgramBankPresent[static_cast<std::size_t>(n)]) a += "Program Bank INT-" + Letter('A', n) + "\n";
+  for (int k = 0; ExbModel(p) && k < p.ExbBankCount; ++k) {
+    const int bank = p.ProgramBankCount + 1 + k;
+    if (TritonImage::ValidProgramCell(bank, 0) && image->ProgramBankPresent[static_cast<std::size_t>(bank)])
+      a += p.IsExtreme ? "Program Bank INT-" + Letter('H', k) + "\n" : "Program Bank EXP-" + Letter('A', k) + "\n";
+  }
+  for (int n = 0; n < p.CombiBankCount; ++n)
+    if (image->CombiBankPresent[static_cast<std::size_t>(n)]) b += "Combi Bank INT-" + Letter('A', n) + "\n";
+  for (int k = 0; ExbModel(p) && k < p.ExbBankCount; ++k) {
+    const int bank = p.CombiBankCount + k;
+    if (TritonImage::ValidCombiCell(bank, 0) && image->CombiBankPresent[static_cast<std::size_t>(bank)])
+      b += p.IsExtreme ? "Combi Bank INT-" + Letter('H', k) + "\n" : "Combi Bank EXP-" + Letter('A', k) + "\n";
+  }
+  for (std::string* s : {&a, &b}) {
+    *s += "\n";
+    if (image->DrumKitsPresent) *s += "   Drum Kit Bank\n";
+    if (image->PatternsPresent) *s += "   Patterns Bank\n";
+    if (image->GlobalPresent) *s += "   Global Data\n";
+  }
+  out[2] = image->FileTitle;
+  return out;
+}
+
+void InstallBankManagerServices(BankManager& manager, MainServices& services) {
+  services.BankManagerAutoShow = [&manager](int n) { manager.AutoShow(n); };
+  services.BankManagerAutoLoad = [&manager](int kind, const std::string& path) { manager.AutoLoad(kind, path); };
+}
+
+}  // namespace pel

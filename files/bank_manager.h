@@ -1,0 +1,130 @@
+// The Bank Manager's commands over one of its whole-instrument images: which
+// image and banks are shown, the grid texts, renaming, copy and paste,
+// loading and saving parts, sending parts into the editor's image and the
+// instrument, Transfer All, dropped files, the recent-files entries and the
+// contents window's texts. The window (files/ui) shows the controls and
+// calls these; what must happen on screen comes back through the callbacks.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/bytes.h"
+
+namespace pel {
+
+class Application;
+class Timer;
+struct TritonImage;
+
+inline constexpr const char* kBankManagerCaption = "Triton Bank Manager";
+
+class BankManager {
+ public:
+  explicit BankManager(Application& app);
+  ~BankManager();
+
+  // What the window does for the commands.
+  struct View {
+    std::function<void()> ShowModal;      // returns when the window is hidden again
+    std::function<void()> ShowModeless;   // owned by the main window
+    std::function<void()> Hide;
+    std::function<void()> RefreshGrids;   // frames, captions, grids and bank buttons
+    std::function<void(bool modal)> ShowContents;
+    std::function<void(const std::string&)> SetCaption;
+  };
+  View Window;
+
+  int CurrentImage = 1;        // CurrentBankManagerImage
+  bool TransferAllFlag = false;
+
+  TritonImage& Image();
+
+  // Public members of the window.
+  void AutoShow(int n);
+  void AutoLoad(int kind, const std::string& path);
+  void OpenTRM();
+  void BnComClick(int bank);  // EXB button k passes ProgramBankCount + k
+  Bytes EnCodeKorgBankData(std::string_view data) const;
+  // The first tick of the timer AutoShow(0) starts.
+  void TimerTick();
+  Timer& LoadTimer() { return *timer_; }
+
+  // Buttons: internal banks, then the EXB buttons (value passed to BnComClick).
+  std::vector<int> BankButtons() const;
+  std::string BankButtonCaption(int value) const;
+  int ChosenButton = 0;
+
+  // Frames and grids.
+  std::string ProgramFrameCaption, CombiFrameCaption = "Combination Bank";
+  bool CombiGridShown() const;
+  bool GridShown(int grid) const;
+  // Rows: column 0, 1 and 2 (grid 4 has column 1 only).
+  std::vector<std::array<std::string, 3>> GridRows(int grid) const;
+
+  // Renaming: the row may take a name (grid 4: rows 1-16 and 19-34 only).
+  bool CanRename(int grid, int row) const;
+  void CommitRename(int grid, int row, const std::string& text);
+
+  // Popup.
+  std::string CopyCaption(int grid, int row) const;
+  std::string PasteCaption(int grid) const;
+  bool PasteEnabled(int grid) const;
+  void Copy(int grid, int row);
+  void Paste(int grid, int row);
+  // A click on a row: audition / property.
+  void GridClick(int grid, int row, bool audition, bool showProperty);
+
+  // File menu.
+  void New();
+  void LoadAllUserBanks();
+  void SaveAs();
+  void LoadFromFile();
+  void TransferAllToEditor();
+  void SendAllToTriton();
+  // Recent entries: the shown texts (empty: hidden) and the command.
+  std::vector<std::string> HistoryEntries() const;
+  void OpenHistory(int entry);
+
+  // Part menus: the kind menus of programs (0), combinations (1), kits (2),
+  // patterns (3) and global (4).
+  void LoadEditorBank(int menu, int editorBank);
+  void LoadPartFile(int menu);
+  void SavePart(int menu);
+  void SendPart(int menu, int target);
+  void RemovePart(int menu);
+  void InsertCurrentGlobal();
+  bool PartPresent(int menu) const;
+  // Bank entries of "&Load Bank" / "Send To" (empty caption: hidden).
+  std::vector<std::string> ProgramBankEntries() const;
+  std::vector<std::string> CombiBankEntries() const;
+  // The bank F rule: entry n enabled while the shown program bank is (not) F.
+  bool BankEntryEnabled(int n) const;
+
+  void SendImagePart(int kind, int source, int target);
+  void LoadDroppedFile(const std::string& path, int index);
+
+  // Contents window.
+  std::array<std::string, 3> ContentsTexts() const;
+
+ private:
+  void SelectBankA() { BnComClick(0); }
+  void Refresh() const;
+  bool LoadProgramBankFile(int bank, const std::string& path);
+  bool LoadCombiBankFile(int bank, const std::string& path);
+  bool LoadBankFromDialog(bool programs, int bank, int kind);
+  void ShowPropertyWindow();
+
+  Application& app_;
+  std::unique_ptr<Timer> timer_;
+  std::string defaultFile_;
+};
+
+// Plugs the Bank Manager into the main window's services (AutoShow, AutoLoad).
+struct MainServices;
+void InstallBankManagerServices(BankManager& manager, MainServices& services);
+
+}  // namespace pel

@@ -1,0 +1,101 @@
+#include "files/combi_with_programs_send.h"
+
+#include "app/application.h"
+#include "app/formatters.h"
+#include "combi/combi_editor.h"
+#include "combi/triton_combi_class.h"
+#include "files/bank_order.h"
+#include "midi/transfers.h"
+
+namespace pel {
+namespace {
+
+Triton_Combi_Class Outgoing(Application& app) {
+  Triton_Combi_Class c(app.State());
+  c.Initialize(app.State().Transfers.OutgoingCombi);
+  const TransferState& t = app.State().Transfers;
+  c.CombiBn = t.OutgoingCombiBank;
+  c.CombiPr = t.OutgoingCombiNumber;
+  return c;
+}
+
+}  // namespace
+
+bool TimbreProgramWritable(Application& app, const Triton_Combi_Class& combi, int i) {
+  const ModelProfile& p = app.Profile();
+  const int bn = combi.GetBn(i);
+  if (bn >= p.ProgramBankCount && bn <= p.ProgramBankCount + 10) return false;  // GM, g 1-g 9, g d
+  const int bank = BankOrder(p, bn);
+  const int number = combi.GetPr(i);
+  if (bank < 0 || !TritonImage::ValidProgramCell(bank, number)) return false;
+  const bool internal = bank < p.ProgramBankCount;
+  if (!internal && ExbNumberOfProgramImageBank(p, bank) < 0) return false;
+  const Bytes program = combi.Program_Data(i);
+  const int size = GetProgramRecordSize(program);
+  if (size < 0 || static_cast<int>(program.size()) != size) return false;
+  return size == 540 || IsMossBank(p, bank);
+}
+
+std::string OutgoingElementName(Application& app, int i) {
+  const Triton_Combi_Class c = Outgoing(app);
+  if (c.CData.empty()) return {};
+  std::string name = c.ProgramName(i);
+  name.erase(name.find_last_not_of(' ') + 1);
+  return "Timbre " + std::to_string(i + 1) + ": " + c.BankName(i) + c.ProgramNo(i) + " " + name;
+}
+
+void StartCombiWithProgramsSend(Application& app, const Triton_Combi_Class& combi,
+                                const std::array<bool, 8>& writeFlags, bool toSlot) {
+  TransferState& t = app.State().Transfers;
+  t.OutgoingCombi = combi.CData;
+  t.OutgoingCombiBank = combi.CombiBn;
+  t.OutgoingCombiNumber = combi.CombiPr;
+  t.TimbreProgramWriteFlags = writeFlags;
+  // The time-out's question names the timbre's program as the timbre does.
+  app.Transfer().MidiSetup().Hooks().ElementName = [&app](int i) { return OutgoingElementName(app, i); };
+  SendCombiWithProgramsStep(app, -1, toSlot);
+}
+
+void SendCombiWithProgramsStep(Application& app, int step, bool toSlot) {
+  TransferState& t = app.State().Transfers;
+  MidiSetupController& setup = app.Transfer().MidiSetup();
+  const bool offline = app.RunFlags().OfflineMode;
+  while (true) {
+    t.ElementSendIndex = step + 1;
+    t.ElementAckPending = true;
+    if (t.OutgoingCombi.empty()) {
+      t.ElementAckPending = false;  // nothing to send: no ACK is awaited
+      return;
+    }
+    const Triton_Combi_Class c = Outgoing(app);
+    if (step == -1) {
+      if (!offline) setup.StartAckTimeout();
+      const Bytes data = c.COMBI_DATA();
+      if (toSlot)
+        app.Midi().SendCombiBankSlot(data, c.CombiBn, c.CombiPr, true);
+      else
+        app.Midi().SendCurrentCombiDump(data);
+      if (!offline) return;
+      step = 0;
+      continue;
+    }
+    int i = step;
+    while (i >= 0 && i <= 7 &&
+           !(t.TimbreProgramWriteFlags[static_cast<std::size_t>(i)] && TimbreProgramWritable(app, c, i)))
+      ++i;
+    if (step >= 0 && i <= 7) {
+      t.ElementSendIndex = i + 1;
+      if (!offline) setup.StartAckTimeout();
+      app.Midi().SendProgramBankSlot(c.Program_Data(i), BankOrder(app.Profile(), c.GetBn(i)), c.GetPr(i), true);
+      if (!offline) return;
+      step = i + 1;
+      continue;
+    }
+    // No marked timbre left: the send is complete.
+    t.ElementAckPending = false;
+    setup.StopAckTimeout();
+    return;
+  }
+}
+
+}  // namespace pel

@@ -1,0 +1,32 @@
+// Sending a combination together with the programs of its marked timbres:
+// the combination first (to its bank slot, or as the current combination),
+// then, one per ACK from the instrument, each marked timbre's program to the
+// slot the timbre points at. Every step waits under the ACK time-out; the
+// time-out asks whether to send the next element anyway. Off-line, every
+// element is stored at once by loop-back.
+#pragma once
+
+#include <array>
+#include <string>
+
+namespace pel {
+
+class Application;
+class Triton_Combi_Class;
+
+// Starts a send of `combi` (its CData, and CombiBn/CombiPr when toSlot):
+// the flags mark the timbres whose programs follow.
+void StartCombiWithProgramsSend(Application& app, const Triton_Combi_Class& combi,
+                                const std::array<bool, 8>& writeFlags, bool toSlot);
+// Step -1 starts the send held in TransferState.OutgoingCombi; steps 0-7
+// continue it (the receive side calls it on each ACK with ElementSendIndex).
+void SendCombiWithProgramsStep(Application& app, int step, bool toSlot);
+// True when timbre i's program of the outgoing combination can be written:
+// its bank byte names an internal or EXB bank (never GM, g 1-g 9 or g d),
+// its number is a slot, and its program has the record size of that bank.
+bool TimbreProgramWritable(Application& app, const Triton_Combi_Class& combi, int i);
+// "Timbre n: <bank><number> <program name>" of the outgoing combination's
+// timbre i, the bank named as the timbre names it.
+std::string OutgoingElementName(Application& app, int i);
+
+}  // namespace pel

@@ -1,0 +1,122 @@
+#include "files/editor_part_sends.h"
+
+#include "app/application.h"
+#include "app/file_io.h"
+#include "app/initial_records.h"
+#include "banks/bank_files.h"
+#include "banks/working_store.h"
+#include "files/image_parts.h"
+#include "midi/bulk_transmitter.h"
+#include "midi/dump_receivers.h"
+
+namespace pel {
+
+namespace {
+
+// Asks the send question (modal, OK and Cancel, no "Do not show this again").
+bool AskToSend(Application& app, const std::string& text) {
+  QuestionOptions options;
+  options.modal = true;
+  options.showCancel = true;
+  options.offerDoNotShowAgain = false;
+  return app.Ui().ShowQuestion(text, options);
+}
+
+void Transmit(Application& app, int kind, int tag) {
+  if (app.SendHooks().ShowTransmit) app.SendHooks().ShowTransmit(kind, tag);
+}
+
+// Records of `size` bytes each, fitted to the width the editor's image holds.
+Bytes FitRecords(const ModelProfile& p, const Bytes& data, int size, bool programs) {
+  if (!p.IsLE()) return data;
+  Bytes out;
+  for (std::size_t at = 0; at + static_cast<std::size_t>(size) <= data.size(); at += static_cast<std::size_t>(size)) {
+    const std::string_view record = std::string_view(data).substr(at, static_cast<std::size_t>(size));
+    out += programs ? FitProgramRecord(p, record, RecordWidth::Model) : FitCombiRecord(p, record, RecordWidth::Model);
+  }
+  return out;
+}
+
+}  // namespace
+
+void SendProgramBankToEditor(Application& app, int target, const Bytes& data, bool ask) {
+  const ModelProfile& p = app.Profile();
+  const bool moss = data.size() == static_cast<std::size_t>(kMossProgramBankSize);
+  if (moss) target = kMossBank;
+  app.Receive().Receivers().StoreProgramBank(target, moss ? data : FitRecords(p, data, kFullProgramSize, true));
+  if (!ask) return;
+  if (AskToSend(app, std::string(moss ? "Send MOSS bank to " : "Send bank to ") + p.ModelName + "?"))
+    Transmit(app, kTransmitProgramBank, target);
+}
+
+void SendCombiBankToEditor(Application& app, int target, const Bytes& data, bool ask) {
+  const ModelProfile& p = app.Profile();
+  app.Receive().Receivers().StoreCombiBank(target, FitRecords(p, data, kFullCombiSize, false));
+  if (!ask) return;
+  if (AskToSend(app, "Send bank to " + p.ModelName + "?")) Transmit(app, kTransmitCombiBank, target);
+}
+
+void SendGlobalToEditor(Application& app, const Bytes& global, bool ask) {
+  ModelProfile& p = app.Profile();
+  app.Image().GlobalData = FitGlobalData(p, global);
+  app.Image().GlobalPresent = true;
+  ApplyGlobalCategoryNames(p, app.Image().GlobalData);
+  SaveGlobalToStore(app);
+  if (!ask) return;
+  if (AskToSend(app, "Send Global to " + p.ModelName + "?")) app.Midi().SendGlobalDump(app.Image().GlobalData);
+}
+
+void SendDrumKitsToEditor(Application& app, const std::map<int, Bytes>& kits, bool ask) {
+  const ModelProfile& p = app.Profile();
+  TritonImage& image = app.Image();
+  if (image.DrumKits.size() < static_cast<std::size_t>(p.UserDrumKitCount()))
+    image.DrumKits.resize(static_cast<std::size_t>(p.UserDrumKitCount()));
+  for (const auto& [number, kit] : kits)
+    if (number >= 0 && number < p.UserDrumKitCount() && kit.size() == static_cast<std::size_t>(kDrumKitSize))
+      image.DrumKits[static_cast<std::size_t>(number)] = kit;
+  {
+    bool& applying = app.RunFlags().ApplyingReceivedData;
+    const bool was = applying;
+    applying = true;
+    if (app.SendHooks().ShowDrumKit) app.SendHooks().ShowDrumKit();
+    applying = was;
+  }
+  Bytes store;
+  for (int k = 0; k < p.UserDrumKitCount(); ++k) {
+    const Bytes& kit = image.DrumKits[static_cast<std::size_t>(k)];
+    store += kit.size() == static_cast<std::size_t>(kDrumKitSize) ? kit : MakeEmptyDrumKitData();
+  }
+  WriteWholeFile(DrumKitStorePath(app.WorkingFolder(), p), store);
+  if (!ask) return;
+  if (AskToSend(app, "Send bank to " + p.ModelName + "?")) Transmit(app, kTransmitDrumKits, 0);
+}
+
+void SendPatternsToEditor(Application& app, const std::map<int, Bytes>& patterns, bool ask) {
+  const ModelProfile& p = app.Profile();
+  TritonImage& image = app.Image();
+  Bytes block;
+  for (int n = 0; n < p.UserPatternCount(); ++n) {
+    const auto it = patterns.find(n);
+    if (it != patterns.end() && it->second.size() == static_cast<std::size_t>(kPatternSize)) {
+      block += it->second;
+      continue;
+    }
+    const std::size_t at = static_cast<std::size_t>(p.FirstUserPattern + n);
+    const bool held = at < image.Patterns.size() && image.Patterns[at].size() == static_cast<std::size_t>(kPatternSize);
+    block += held ? image.Patterns[at] : MakeInitialPattern();
+  }
+  if (app.SendHooks().StoreAllPatterns) {
+    app.SendHooks().StoreAllPatterns(block);
+  } else {
+    SetImagePatterns(p, image, block, p.LastUserPattern);
+    SaveAllPatternsToStore(app);
+  }
+  if (!ask) return;
+  if (AskToSend(app, "Send bank to " + p.ModelName + "?")) Transmit(app, kTransmitPatterns, 0);
+}
+
+void OfferTransmitAll(Application& app) {
+  if (AskToSend(app, "Dump all Data to " + app.Profile().ModelName + "?")) Transmit(app, kTransmitAllData, 0);
+}
+
+}  // namespace pel

@@ -1,0 +1,49 @@
+// Whole parts brought into the editor's image and offered to the instrument:
+// the common road of the Bank Manager's and the PCG Manager's send commands.
+//
+// Each send stores the part into EditorImage first, then (unless `ask` is
+// false) asks whether to send it and, on OK, starts its transmission. Cancel
+// keeps the stored part and sends nothing.
+#pragma once
+
+#include <functional>
+#include <map>
+
+#include "app/bytes.h"
+
+namespace pel {
+
+class Application;
+struct TritonImage;
+
+// What the sends need of windows and models built elsewhere; each is plugged
+// in where that piece is built. An empty member does nothing (patterns:
+// stored into the editor's image and the store file without the windows).
+struct PartSendHooks {
+  // The transmit dialog, modal, for a data kind and its tag (a bank number).
+  std::function<void(int kind, int tag)> ShowTransmit;
+  // Shows the current drum kit again (called with ApplyingReceivedData set).
+  std::function<void()> ShowDrumKit;
+  // Stores a block of user patterns (320 bytes each from user pattern 0),
+  // writes the store file and refreshes the pattern windows.
+  std::function<void(const Bytes& block)> StoreAllPatterns;
+  // The property windows of a program or combination of an image (bank -1:
+  // the image's current item); kind 1 = the Bank Manager's shown image.
+  std::function<void(TritonImage& image, int bank, int number, int kind)> ShowProgramProperty;
+  std::function<void(TritonImage& image, int bank, int number, int kind)> ShowCombiProperty;
+};
+
+// 128 full programs (69120 bytes, or 77312 of MOSS programs for bank F) into
+// editor bank `target`, fitted to the model's records.
+void SendProgramBankToEditor(Application& app, int target, const Bytes& data, bool ask);
+void SendCombiBankToEditor(Application& app, int target, const Bytes& data, bool ask);
+// Global data (fitted to the model's size), with the category names.
+void SendGlobalToEditor(Application& app, const Bytes& global, bool ask);
+// Kits / user patterns by number: only the numbers given (below the model's
+// user count) are replaced.
+void SendDrumKitsToEditor(Application& app, const std::map<int, Bytes>& kits, bool ask);
+void SendPatternsToEditor(Application& app, const std::map<int, Bytes>& patterns, bool ask);
+// The question before a send of everything: "Dump all Data to ...?".
+void OfferTransmitAll(Application& app);
+
+}  // namespace pel

@@ -1,0 +1,550 @@
+#include "files/pcg_manager.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <map>
+
+#include "app/application.h"
+#include "app/file_io.h"
+#include "app/initial_records.h"
+#include "banks/bank_files.h"
+#include "banks/copy_buffers.h"
+#include "files/bank_order.h"
+#include "files/combi_from_pcg.h"
+#include "files/editor_part_sends.h"
+#include "files/image_parts.h"
+#include "midi/codec.h"
+
+namespace pel {
+
+namespace {
+
+constexpr int kProgramSize = 540;
+constexpr int kMossSize = 604;
+constexpr int kCombiSize = 448;
+
+std::string Trim(const std::string& s) {
+  const auto b = s.find_first_not_of(' ');
+  if (b == std::string::npos) return {};
+  return s.substr(b, s.find_last_not_of(' ') - b + 1);
+}
+
+std::string Letter(char first, int k) { return std::string(1, static_cast<char>(first + k)); }
+
+bool SysExData(std::string_view file, Bytes& data) {
+  if (file.size() < 10) return false;
+  DecodeBankData(file.substr(8, file.size() - 9), data);
+  return true;
+}
+
+bool ReadOfLength(const std::string& path, Bytes& file) {
+  file.clear();
+  return ReadFileText(path, file);
+}
+
+std::map<int, Bytes> KitsByNumber(const PcgSlot& slot) {
+  std::map<int, Bytes> out;
+  for (int r = 0; r < PcgDrumKitRows(slot); ++r) out.emplace(PcgDrumKitNumber(slot, r), GetPcgDrumKit(slot, r));
+  return out;
+}
+
+std::map<int, Bytes> PatternsByNumber(const PcgSlot& slot) {
+  std::map<int, Bytes> out;
+  for (int r = 0; r < PcgPatternRows(slot); ++r) out.emplace(PcgPatternNumber(slot, r), GetPcgPattern(slot, r));
+  return out;
+}
+
+}  // namespace
+
+// --- Free helpers -------------------------------------------------------------
+
+Bytes FitPcgProgramBank(std::string_view data, int expected) {
+  if (static_cast<int>(data.size()) == expected) return Bytes(data);
+  const int r = GetProgramRecordSize(data);
+  if (r < 0 || expected <= 0) return {};
+  Bytes out(data.substr(0, std::min<std::size_t>(data.size(), static_cast<std::size_t>(expected))));
+  out.resize(out.size() - out.size() % static_cast<std::size_t>(r));
+  const Bytes filler = r == kMossSize ? MakeInitialMossProgram() : MakeInitialProgram(kModelTriton);
+  while (static_cast<int>(out.size()) + r <= expected) out += filler;
+  return out;
+}
+
+Bytes TakeExactLength(std::string_view data, int length) {
+  return static_cast<int>(data.size()) == length ? Bytes(data) : Bytes();
+}
+
+Bytes PcgBankSysExFile(const Bytes& header, int function, std::string_view bank) {
+  Bytes out = header;
+  out += static_cast<char>(function);
+  out += rec::Of({0x00, 0x01, 0x00});
+  out += EncodeBankData(bank);
+  out += static_cast<char>(0xF7);
+  return out;
+}
+
+bool ReadPcgProgramBankFile(const ModelProfile& p, const std::string& path, Bytes& data) {
+  Bytes file;
+  data.clear();
+  if (!ReadOfLength(path, file)) return false;
+  if (file.size() == static_cast<std::size_t>(kFullProgramBankSize)) data = file;
+  else if (file.size() == static_cast<std::size_t>(p.ProgramBankSysExLength)) SysExData(file, data);
+  return !data.empty();
+}
+
+bool ReadPcgCombiBankFile(const ModelProfile& p, const std::string& path, Bytes& data) {
+  Bytes file;
+  data.clear();
+  if (!ReadOfLength(path, file)) return false;
+  if (file.size() == static_cast<std::size_t>(kFullCombiBankSize)) data = file;
+  else if (file.size() == static_cast<std::size_t>(p.CombiBankSysExLength)) SysExData(file, data);
+  return !data.empty();
+}
+
+bool ReadPcgDrumKitFile(const ModelProfile& p, const std::string& path, Bytes& data) {
+  Bytes file;
+  data.clear();
+  if (!ReadOfLength(path, file)) return false;
+  if (file.size() == static_cast<std::size_t>(p.DrumKitBankSize) ||
+      file.size() == static_cast<std::size_t>(DrumKitStoreSize(p)))
+    data = file;
+  else if (file.size() == static_cast<std::size_t>(p.DrumKitBankSysExLength)) SysExData(file, data);
+  return !data.empty();
+}
+
+bool ReadPcgPatternFile(const ModelProfile& p, const std::string& path, Bytes& data) {
+  Bytes file;
+  data.clear();
+  if (!ReadOfLength(path, file)) return false;
+  if (file.size() == static_cast<std::size_t>(p.PatternBankSize)) data = file;
+  else if (file.size() == static_cast<std::size_t>(p.PatternBankSysExLength)) SysExData(file, data);
+  return !data.empty();
+}
+
+bool ReadPcgGlobalFile(const ModelProfile& p, const std::string& path, Bytes& data) {
+  Bytes file;
+  data.clear();
+  if (!ReadOfLength(path, file)) return false;
+  if (file.size() == static_cast<std::size_t>(p.GlobalDataSize)) data = file;
+  return !data.empty();
+}
+
+// --- The manager ----------------------------------------------------------------
+
+PcgManager::PcgManager(Application& app) : app_(app) { app_.State().Pcg.Extreme = app_.Profile().IsExtreme; }
+
+PcgSlot& PcgManager::Slot() { return app_.State().Pcg; }
+const PcgSlot& PcgManager::Slot() const { return app_.State().Pcg; }
+
+void PcgManager::OpenPCG() {
+  std::string path;
+  if (!app_.FileDialogs().ShowFileDialog(kKindPcgOpen, path, "open")) return;
+  OpenPcgFile(path);
+}
+
+bool PcgManager::OpenPcgFile(const std::string& path) {
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(path, ec);
+  if (ec) return false;
+  if (size == 0) {
+    app_.Ui().ShowMessage(kPcgEmptyFileMessage);
+    return false;
+  }
+  Bytes text;
+  if (!ReadFileOfSize(path, text, size)) return false;
+  Slot().Extreme = app_.Profile().IsExtreme;
+  if (!LoadPcgText(Slot(), text, app_.Ui())) {
+    app_.Ui().ShowMessage(kPcgNotSupportedMessage);
+    return false;
+  }
+  FileTitle = path;
+  if (SetCaption) SetCaption("PCG Manager -" + path);
+  BnComClick(0);
+  return true;
+}
+
+void PcgManager::BnComClick(int index) {
+  if (!Slot().FileOpen()) {
+    app_.Ui().ShowMessage(kPcgNoFileMessage);
+    return;
+  }
+  Slot().SelectedBank = std::clamp(index, 0, kPcgBankIndexes - 1);
+  if (RefreshLists) RefreshLists();
+}
+
+std::vector<int> PcgManager::BankButtons() const {
+  const ModelProfile& p = app_.Profile();
+  std::vector<int> out;
+  for (int i = 0; i < p.ProgramBankCount && i < 6; ++i) out.push_back(i);
+  if (p.ModelCode == kModelTritonStudio || p.ModelCode == kModelTritonRack)
+    for (int j = 0; j < p.ExbBankCount; ++j) out.push_back(6 + j);
+  return out;
+}
+
+std::string PcgManager::BankButtonCaption(int index) const {
+  return PcgBankButtonCaption(index, app_.Profile().IsExtreme);
+}
+
+bool PcgManager::ListVisible(int list) const {
+  const PcgSlot& s = Slot();
+  const int i = s.SelectedBank;
+  switch (list) {
+    case 0: return s.Programs.Present[static_cast<std::size_t>(i)];
+    case 1: return s.Combis.Present[static_cast<std::size_t>(i)];
+    case 2:
+    case 3: return s.FileOpen();
+    case 4: return !s.GlobalChunk.empty();
+    default: return false;
+  }
+}
+
+std::vector<std::string> PcgManager::ListItems(int list) const {
+  const PcgSlot& s = Slot();
+  const auto i = static_cast<std::size_t>(s.SelectedBank);
+  std::vector<std::string> out;
+  switch (list) {
+    case 0:
+      if (s.Programs.Present[i])
+        for (std::size_t n = 0; n < s.Programs.Names[i].size(); ++n)
+          out.push_back(ThreeDigits(static_cast<int>(n)) + " " + s.Programs.Names[i][n]);
+      break;
+    case 1:
+      if (s.Combis.Present[i])
+        for (std::size_t n = 0; n < s.Combis.Names[i].size(); ++n)
+          out.push_back(ThreeDigits(static_cast<int>(n)) + " " + s.Combis.Names[i][n]);
+      break;
+    case 2:
+      for (int r = 0; r < PcgDrumKitRows(s); ++r) {
+        int b = 0, n = 0;
+        LocatePcgDrumKit(s, r, b, n);
+        const int number = PcgDrumKitNumber(s, r);
+        out.push_back((number < 10 ? "0" : "") + std::to_string(number) + " " +
+                      s.DrumKits.Names[static_cast<std::size_t>(b)][static_cast<std::size_t>(n)]);
+      }
+      break;
+    case 3:
+      for (int r = 0; r < PcgPatternRows(s); ++r) {
+        int b = 0, n = 0;
+        LocatePcgPattern(s, r, b, n);
+        out.push_back(ThreeDigits(PcgPatternNumber(s, r)) + " " +
+                      s.Patterns.Names[static_cast<std::size_t>(b)][static_cast<std::size_t>(n)]);
+      }
+      break;
+    case 4:
+      if (!s.GlobalChunk.empty()) {
+        out.push_back("  Program Category");
+        for (int k = 0; k < 16; ++k) out.push_back(rec::Mid(s.GlobalChunk, 329 + 16 * k, 16));
+        out.push_back("");
+        out.push_back("  Combi Category");
+        for (int k = 0; k < 16; ++k) out.push_back(rec::Mid(s.GlobalChunk, 585 + 16 * k, 16));
+      }
+      break;
+    default: break;
+  }
+  return out;
+}
+
+std::string PcgManager::CopyCaption(int list, const std::vector<int>& rows) const {
+  if (list == 4) return "&Copy Global";
+  if (rows.empty()) return "&Copy";
+  const std::vector<std::string> items = ListItems(list);
+  auto text = [&](int r) { return r >= 0 && r < static_cast<int>(items.size()) ? Trim(items[static_cast<std::size_t>(r)]) : std::string(); };
+  if (rows.size() == 1) return "&Copy " + text(rows.front());
+  return "&Copy " + text(rows.front()) + "..." + text(rows.back());
+}
+
+std::string PcgManager::PasteCaption(int list) const {
+  const CopyBuffers& b = app_.State().Copies;
+  switch (list) {
+    case 0: return "&Paste" + (Slot().SelectedBank == kPcgMossBankIndex ? GetMossCopyName(b, true) : GetProgramCopyName(b, true));
+    case 1: return "&Paste" + GetCombiCopyName(b, true);
+    case 2: return "&Paste" + GetDrumKitCopyName(b, true);
+    case 3: return "&Paste" + (b.PatternFilled ? " " + Trim(b.PatternName) : std::string());
+    default: return "&Paste Global";
+  }
+}
+
+bool PcgManager::PasteEnabled(int list) const {
+  const CopyBuffers& b = app_.State().Copies;
+  switch (list) {
+    case 0: return Slot().SelectedBank == kPcgMossBankIndex ? b.Moss.Filled : b.Programs.Filled;
+    case 1: return b.Combis.Filled;
+    case 2: return b.DrumKits.Filled;
+    case 3: return b.PatternFilled;
+    default: return false;
+  }
+}
+
+void PcgManager::Copy(int list, const std::vector<int>& rows, int currentRow) {
+  CopyBuffers& b = app_.State().Copies;
+  int k = 0;
+  switch (list) {
+    case 0:
+      for (int r : rows) {
+        const Bytes program = GetPcgProgram(Slot(), r);
+        if (!program.empty()) CopyProgramToBuffer(app_, program, k++);
+      }
+      break;
+    case 1:
+      for (int r : rows) {
+        const Bytes combi = GetPcgCombi(Slot(), r);
+        if (!combi.empty()) CopyCombiToBuffer(app_, BuildCombiWithProgramsFromPcg(app_.State(), combi), k++);
+      }
+      break;
+    case 2:
+      for (int r : rows) {
+        const Bytes kit = GetPcgDrumKit(Slot(), r);
+        if (!kit.empty()) CopyDrumKitToBuffer(b, kit, k++);
+      }
+      break;
+    case 3: {
+      const Bytes pattern = GetPcgPattern(Slot(), currentRow);
+      if (!pattern.empty()) CopyPatternToBuffer(b, pattern);
+      break;
+    }
+    default: break;
+  }
+}
+
+void PcgManager::Paste(int list, int row) {
+  PcgSlot& s = Slot();
+  const CopyBuffers& b = app_.State().Copies;
+  if (row < 0) return;
+  switch (list) {
+    case 0: {
+      const bool moss = s.SelectedBank == kPcgMossBankIndex;
+      const SlottedCopyBuffer& buffer = moss ? b.Moss : b.Programs;
+      if (!buffer.Filled) return;
+      const int r = GetProgramRecordSize(buffer.Slot(0));
+      if (r != (moss ? kMossSize : kProgramSize)) return;  // records of another size than the bank takes
+      for (int k = 0; k < buffer.Count && row + k < 128; ++k) PutPcgProgram(s, row + k, buffer.Slot(k));
+      FillPcgProgramNames(s, s.SelectedBank);
+      break;
+    }
+    case 1:
+      if (!b.Combis.Filled) return;
+      // A combination copied with its programs goes in as its record alone.
+      for (int k = 0; k < b.Combis.Count && row + k < 128; ++k)
+        PutPcgCombi(s, row + k, std::string_view(b.Combis.Slot(k)).substr(0, kCombiSize));
+      FillPcgCombiNames(s, s.SelectedBank);
+      break;
+    case 2:
+      if (!b.DrumKits.Filled) return;
+      PutPcgDrumKit(s, row, b.DrumKits.Slot(0));
+      for (int i = 0; i < kPcgBankIndexes; ++i) FillPcgDrumKitNames(s, i);
+      break;
+    case 3:
+      if (!b.PatternFilled) return;
+      PutPcgPattern(s, row, b.Pattern);
+      for (int i = 0; i < kPcgBankIndexes; ++i) FillPcgPatternNames(s, i);
+      break;
+    default: return;
+  }
+  if (RefreshLists) RefreshLists();
+}
+
+void PcgManager::AuditionProgram(int row) {
+  const Bytes program = GetPcgProgram(Slot(), row);
+  if (program.empty()) return;
+  app_.State().Edit.CurrentProgram = program;
+  app_.Midi().SendCurrentProgramDump(program);
+}
+
+void PcgManager::LoadEditorProgramBank(int editorBank) {
+  if (LoadPcgProgramBank(Slot(), ProgramBankPartData(app_.Image(), editorBank), 0, app_.Ui()) && RefreshLists)
+    RefreshLists();
+}
+
+void PcgManager::LoadEditorCombiBank(int editorBank) {
+  if (LoadPcgCombiBank(Slot(), CombiBankPartData(app_.Image(), editorBank), 0, app_.Ui()) && RefreshLists)
+    RefreshLists();
+}
+
+void PcgManager::LoadEditorDrumKits() {
+  if (LoadPcgDrumKits(Slot(), DrumKitPartData(app_.Image()), app_.Ui()) && RefreshLists) RefreshLists();
+}
+
+void PcgManager::LoadEditorPatterns() {
+  const ModelProfile& p = app_.Profile();
+  Bytes data;
+  for (int n = 0; n <= p.LastUserPattern; ++n) {
+    const auto at = static_cast<std::size_t>(p.FirstUserPattern + n);
+    const bool held = at < app_.Image().Patterns.size() && app_.Image().Patterns[at].size() == static_cast<std::size_t>(kPatternSize);
+    data += held ? app_.Image().Patterns[at] : MakeInitialPattern();
+  }
+  if (LoadPcgPatterns(Slot(), data, app_.Ui()) && RefreshLists) RefreshLists();
+}
+
+void PcgManager::InsertCurrentGlobal() {
+  std::string refusal;
+  if (InsertPcgGlobal(Slot(), app_.Image().GlobalData, &refusal)) {
+    if (RefreshLists) RefreshLists();
+  } else {
+    app_.State().Status.StatB = refusal;
+  }
+}
+
+bool PcgManager::ReadPcgPartFile(int kind, const std::string& path) {
+  const ModelProfile& p = app_.Profile();
+  std::error_code ec;
+  const auto length = static_cast<long long>(std::filesystem::file_size(path, ec));
+  if (ec) return false;
+  Bytes data;
+  auto is = [&](int n) { return n > 0 && length == n; };
+  // On the Triton LE a pattern file has the length of a program bank: the
+  // command tells them apart.
+  const bool lePatterns = p.IsLE() && kind == 21 && is(p.PatternBankSize);
+  if (!lePatterns && (is(kFullProgramBankSize) || is(p.ProgramBankSysExLength))) {
+    if (!ReadPcgProgramBankFile(p, path, data)) return true;
+    data = NormalizeProgramBank(data, app_.Ui());
+    if (!data.empty()) LoadPcgProgramBank(Slot(), data, 0, app_.Ui());
+  } else if (is(kFullCombiBankSize) || is(p.CombiBankSysExLength)) {
+    if (!ReadPcgCombiBankFile(p, path, data)) return true;
+    data = NormalizeCombiBank(data, app_.Ui());
+    if (!data.empty()) LoadPcgCombiBank(Slot(), data, 0, app_.Ui());
+  } else if (is(p.DrumKitBankSize) || is(DrumKitStoreSize(p)) || is(p.DrumKitBankSysExLength)) {
+    if (!ReadPcgDrumKitFile(p, path, data)) return true;
+    LoadPcgDrumKits(Slot(), data, app_.Ui());
+  } else if (is(p.PatternBankSize)) {
+    if (!ReadPcgPatternFile(p, path, data)) return true;
+    LoadPcgPatterns(Slot(), data, app_.Ui());
+  } else if (is(p.GlobalDataSize)) {
+    if (!ReadPcgGlobalFile(p, path, data)) return true;
+    std::string refusal;
+    if (!InsertPcgGlobal(Slot(), data, &refusal)) app_.State().Status.StatB = refusal;
+  } else {
+    return false;
+  }
+  if (RefreshLists) RefreshLists();
+  return true;
+}
+
+void PcgManager::LoadPcgPartFromFile(int kind) {
+  if (CheckPcgPart(Slot(), kPcgPartFile, app_.Ui())) return;
+  std::string path;
+  for (;;) {
+    if (!app_.FileDialogs().ShowFileDialog(kind, path, "open")) return;
+    if (ReadPcgPartFile(kind, path)) return;
+  }
+}
+
+bool PcgManager::SavePcgPart(int code) {
+  PcgSlot& s = Slot();
+  const ModelProfile& p = app_.Profile();
+  if (CheckPcgPart(s, kPcgPartFile, app_.Ui()) || CheckPcgPart(s, code, app_.Ui())) return false;
+  const auto i = static_cast<std::size_t>(s.SelectedBank);
+  Bytes data;
+  int r = 0;
+  switch (code) {
+    case kPcgPartProgramBank:
+      r = s.Programs.ItemSize[i];
+      data = FitPcgProgramBank(PcgProgramBankData(s, s.SelectedBank), r * 128);
+      break;
+    case kPcgPartCombiBank: data = TakeExactLength(PcgCombiBankData(s, s.SelectedBank), kFullCombiBankSize); break;
+    case kPcgPartGlobal: data = FitGlobalData(p, s.GlobalChunk); break;
+    case kPcgPartPatterns: data = FitPatternBank(p, JoinPcgPatterns(s)); break;
+    case kPcgPartDrumKits: data = FitDrumKitBank(p, JoinPcgDrumKits(s)); break;
+    case kPcgPartFile:
+      RecomputePcgChecksums(s.FileText);
+      data = s.FileText;
+      break;
+    default: return false;
+  }
+  if (data.empty()) return false;
+  std::string path = code == kPcgPartFile ? FileTitle : std::string();
+  if (!app_.FileDialogs().ShowFileDialog(code, path, "save")) return false;
+  if (IsSysExPath(path)) {
+    if (code == kPcgPartProgramBank && r == kMossSize) {
+      app_.Ui().ShowMessage(kPcgMossSyxMessage);
+      return false;
+    }
+    if (code == kPcgPartPatterns || code == kPcgPartDrumKits) {
+      app_.Ui().ShowMessage(kPcgSyxMessage);
+      return false;
+    }
+    if (code == kPcgPartProgramBank) data = PcgBankSysExFile(p.SysExHeader, 0x4C, data);
+    if (code == kPcgPartCombiBank) data = PcgBankSysExFile(p.SysExHeader, 0x4D, data);
+  }
+  if (!SaveFileReporting(path, data, app_.Ui())) return false;
+  if (code == kPcgPartFile) FileTitle = path;
+  return true;
+}
+
+void PcgManager::SEND_Component(int kind, int source, int target) {
+  PcgSlot& s = Slot();
+  const ModelProfile& p = app_.Profile();
+  if (CheckPcgPart(s, kPcgPartFile, app_.Ui()) || CheckPcgPart(s, kind, app_.Ui())) return;
+  switch (kind) {
+    case kPcgPartProgramBank: {
+      if (source < 0 || source >= kPcgBankIndexes) return;
+      const int r = s.Programs.ItemSize[static_cast<std::size_t>(source)];
+      if (r == kMossSize && p.ProgramBankCount <= kMossBank) return;  // no MOSS bank on this model
+      if (r != kProgramSize && r != kMossSize) return;
+      SendProgramBankToEditor(app_, target, FitPcgProgramBank(PcgProgramBankData(s, source), r * 128), true);
+      break;
+    }
+    case kPcgPartCombiBank: {
+      const Bytes data = TakeExactLength(PcgCombiBankData(s, source), kFullCombiBankSize);
+      if (data.empty()) return;
+      SendCombiBankToEditor(app_, target, data, true);
+      break;
+    }
+    case kPcgPartGlobal: SendGlobalToEditor(app_, s.GlobalChunk, true); break;
+    case kPcgPartPatterns: SendPatternsToEditor(app_, PatternsByNumber(s), true); break;
+    case kPcgPartDrumKits: SendDrumKitsToEditor(app_, KitsByNumber(s), true); break;
+    default: break;
+  }
+}
+
+Bytes PcgManager::EnCodeKorgBankData(std::string_view data) const { return EncodeBankData(data); }
+
+PcgManager::Contents PcgManager::PcgContents() const {
+  const PcgSlot& s = Slot();
+  Contents c;
+  const bool x = app_.Profile().IsExtreme;
+  for (int i = 0; i < kPcgBankIndexes; ++i) {
+    const auto u = static_cast<std::size_t>(i);
+    if (s.Programs.Present[u]) {
+      if (i == kPcgMossBankIndex) c.Programs += "Program MOSS Bank  (" + std::to_string(s.Programs.Count[u]) + ")\n";
+      else
+        c.Programs += "Program Bank " + PcgBankLetter(PcgBankIdToIndex(s.Programs.BankIdValue[u]), x) + " (" +
+                      std::to_string(s.Programs.Count[u]) + ")\n";
+    }
+    if (s.Combis.Present[u])
+      c.Combis += "Combi Bank " + PcgBankLetter(PcgBankIdToIndex(s.Combis.BankIdValue[u]), x) + " (" +
+                  std::to_string(s.Combis.Count[u]) + ")\n";
+    if (s.DrumKits.Present[u])
+      c.DrumKits += "Drum Kit Bank " + PcgBankLetter(PcgBankIdToIndex(s.DrumKits.BankIdValue[u]), x) + " (" +
+                    std::to_string(s.DrumKits.Count[u]) + ")\n";
+    if (s.Patterns.Present[u])
+      c.PatternsAndGlobal += "Pattern Bank " + PcgBankLetter(PcgBankIdToIndex(s.Patterns.BankIdValue[u]), x) + " (" +
+                             std::to_string(s.Patterns.Count[u]) + ")\n";
+  }
+  if (!c.PatternsAndGlobal.empty()) c.PatternsAndGlobal += "\n";
+  if (s.GlobalChunkPresent) c.PatternsAndGlobal += "Global Data";
+  return c;
+}
+
+std::vector<std::string> PcgManager::ProgramMenuItems() const {
+  const ModelProfile& p = app_.Profile();
+  std::vector<std::string> out;
+  for (int n = 0; n < p.ProgramBankCount; ++n) out.push_back("Program Bank &" + Letter('A', n));
+  if (p.ModelCode == kModelTritonStudio || p.ModelCode == kModelTritonRack) {
+    out.push_back("");  // the GM bank
+    for (int j = 0; j < p.ExbBankCount; ++j)
+      out.push_back(p.IsExtreme ? "Program Bank &" + Letter('H', j) : "Program Bank EXB-&" + Letter('A', j));
+  }
+  return out;
+}
+
+std::vector<std::string> PcgManager::CombiMenuItems() const {
+  const ModelProfile& p = app_.Profile();
+  std::vector<std::string> out;
+  for (int n = 0; n < p.CombiBankCount; ++n) out.push_back("Combi Bank &" + Letter('A', n));
+  if (p.ModelCode == kModelTritonStudio || p.ModelCode == kModelTritonRack)
+    for (int j = 0; j < p.ExbBankCount; ++j)
+      out.push_back(p.IsExtreme ? "Combi Bank &" + Letter('H', j) : "Combi Bank EXB-&" + Letter('A', j));
+  return out;
+}
+
+}  // namespace pel

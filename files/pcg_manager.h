@@ -1,0 +1,111 @@
+// The PCG Manager's commands over the open PCG file (AppState::Pcg): opening
+// a file, choosing a bank, the list texts, copy and paste through the copy
+// buffers, loading banks of the editor's image or of part files into the
+// file, saving the file or one of its parts, and sending parts into the
+// editor's image and the instrument. The window (files/ui) only shows the
+// controls and calls these.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/bytes.h"
+#include "files/pcg_slot.h"
+
+namespace pel {
+
+class Application;
+
+inline constexpr const char* kPcgEmptyFileMessage = "This PCG File is Empty!\nThis file cannot be loaded.";
+inline constexpr const char* kPcgNotSupportedMessage = "This PCG File is not supported!\nThis file cannot be loaded.";
+inline constexpr const char* kPcgMossSyxMessage = "Moss in SYX format is not supported right now in PCG Manager!";
+inline constexpr int kKindPcgOpen = 31;
+
+// The data when they have the expected length; a shorter or longer bank is
+// cut or completed with initial programs of the data's record size.
+Bytes FitPcgProgramBank(std::string_view data, int expectedLength);
+// The data when they have exactly that length, else empty text.
+Bytes TakeExactLength(std::string_view data, int length);
+// The .syx form of a program (4Ch) or combination (4Dh) bank.
+Bytes PcgBankSysExFile(const Bytes& header, int function, std::string_view bank);
+
+// The part file readers: (path) -> data; false (data empty) for a file error
+// or a length the reader does not take. SysEx forms are decoded.
+bool ReadPcgProgramBankFile(const ModelProfile& p, const std::string& path, Bytes& data);
+bool ReadPcgCombiBankFile(const ModelProfile& p, const std::string& path, Bytes& data);
+bool ReadPcgDrumKitFile(const ModelProfile& p, const std::string& path, Bytes& data);
+bool ReadPcgPatternFile(const ModelProfile& p, const std::string& path, Bytes& data);
+bool ReadPcgGlobalFile(const ModelProfile& p, const std::string& path, Bytes& data);
+
+// BuildCombiWithProgramsFromPcg lives in files/combi_from_pcg.h.
+
+class PcgManager {
+ public:
+  explicit PcgManager(Application& app);
+
+  PcgSlot& Slot();
+  const PcgSlot& Slot() const;
+
+  // Told when the lists must be filled again (after opening, bank choice,
+  // loads and pastes), and when the caption changes.
+  std::function<void()> RefreshLists;
+  std::function<void(const std::string&)> SetCaption;
+
+  // "&Load PCG File": the dialog, then the file.
+  void OpenPCG();
+  // A file read already (the dialog's path); true when taken.
+  bool OpenPcgFile(const std::string& path);
+  void BnComClick(int index);
+
+  // The bank indexes the window shows buttons for (model's internal banks,
+  // then its EXB banks) and their captions.
+  std::vector<int> BankButtons() const;
+  std::string BankButtonCaption(int index) const;
+
+  // List texts (0 programs, 1 combinations, 2 kits, 3 patterns, 4 global).
+  std::vector<std::string> ListItems(int list) const;
+  bool ListVisible(int list) const;
+
+  // Popup captions for the rows selected in a list (in order).
+  std::string CopyCaption(int list, const std::vector<int>& selectedRows) const;
+  std::string PasteCaption(int list) const;
+  bool PasteEnabled(int list) const;
+  void Copy(int list, const std::vector<int>& selectedRows, int currentRow);
+  void Paste(int list, int row);
+  // Auto audition of a program row.
+  void AuditionProgram(int row);
+
+  // Load commands: editor bank n into the selected bank, and the rest.
+  void LoadEditorProgramBank(int editorBank);
+  void LoadEditorCombiBank(int editorBank);
+  void LoadEditorDrumKits();
+  void LoadEditorPatterns();
+  void InsertCurrentGlobal();
+
+  // Part files and part saves and sends.
+  void LoadPcgPartFromFile(int fileKind);
+  // Reads a chosen file by its length; false when no row of the table takes it.
+  bool ReadPcgPartFile(int fileKind, const std::string& path);
+  bool SavePcgPart(int code);
+  void SEND_Component(int kind, int source, int target);
+  Bytes EnCodeKorgBankData(std::string_view data) const;
+
+  // Contents window texts: programs, combinations, kits, patterns and global.
+  struct Contents {
+    std::string Programs, Combis, DrumKits, PatternsAndGlobal;
+  };
+  Contents PcgContents() const;
+
+  // Editor-image menu items of the program and combination menus: caption
+  // by editor bank (empty: the hidden GM item).
+  std::vector<std::string> ProgramMenuItems() const;
+  std::vector<std::string> CombiMenuItems() const;
+
+  std::string FileTitle;  // path of the open file
+
+ private:
+  Application& app_;
+};
+
+}  // namespace pel

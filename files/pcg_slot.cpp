@@ -1,0 +1,503 @@
+#include "files/pcg_slot.h"
+
+#include <algorithm>
+#include <map>
+
+#include "app/initial_records.h"
+#include "app/prompts.h"
+#include "banks/bank_files.h"
+#include "files/all_data_file.h"
+#include "files/bank_order.h"
+#include "files/pcg_chunks.h"
+
+namespace pel {
+
+namespace {
+
+constexpr std::uint32_t kExbBankId = 0x20000;
+constexpr std::uint32_t kFirstGmBankId = 0x10000;
+constexpr int kProgramSize = 540;
+constexpr int kMossSize = 604;
+constexpr int kCombiSize = 448;
+constexpr int kNameLength = 16;
+
+bool ValidIndex(int i) { return i >= 0 && i < kPcgBankIndexes; }
+std::size_t At(int i) { return static_cast<std::size_t>(i); }
+
+// Overwrites up to `length` bytes of the text at pos with the start of part.
+void Overwrite(Bytes& text, int pos, int length, std::string_view part) {
+  const int n = std::min<int>(length, static_cast<int>(part.size()));
+  if (n <= 0) return;
+  rec::Put(text, pos, part.substr(0, static_cast<std::size_t>(n)));
+}
+
+void FillNames(const PcgSlot& slot, PcgBankTable& table, int i, int stride) {
+  std::vector<std::string>& names = table.Names[At(i)];
+  names.clear();
+  if (!table.Present[At(i)]) return;
+  for (int n = 0; n < table.Count[At(i)]; ++n) {
+    Bytes name = rec::Mid(slot.FileText, table.Offset[At(i)] + n * stride, kNameLength);
+    name.resize(kNameLength, ' ');
+    names.push_back(name);
+  }
+}
+
+bool Locate(const PcgBankTable& table, int row, int& bankIndex, int& number) {
+  if (row < 0) return false;
+  int before = 0;
+  for (int i = 0; i < kPcgBankIndexes; ++i) {
+    const int count = table.Present[At(i)] ? table.Count[At(i)] : 0;
+    if (row < before + count) {
+      bankIndex = i;
+      number = row - before;
+      return true;
+    }
+    before += count;
+  }
+  return false;
+}
+
+int Rows(const PcgBankTable& table) {
+  int n = 0;
+  for (int i = 0; i < kPcgBankIndexes; ++i)
+    if (table.Present[At(i)]) n += table.Count[At(i)];
+  return n;
+}
+
+// The instrument's number of the first item of an indexed kit or pattern bank.
+int FirstNumber(const PcgBankTable& table, int i, bool kits) {
+  const int start = kits ? PcgDrumKitStart(table.BankIdValue[At(i)]) : PcgPatternStart(table.BankIdValue[At(i)]);
+  return start;
+}
+
+int Number(const PcgBankTable& table, int row, bool kits) {
+  int i = 0, n = 0;
+  if (!Locate(table, row, i, n)) return -1;
+  const int first = FirstNumber(table, i, kits);
+  return first < 0 ? row : first + n;
+}
+
+Bytes Join(const PcgSlot& slot, const PcgBankTable& table, int size, bool kits, const Bytes& filler) {
+  std::map<int, Bytes> placed;
+  int row = 0;
+  for (int i = 0; i < kPcgBankIndexes; ++i) {
+    if (!table.Present[At(i)]) continue;
+    for (int e = 0; e < table.Count[At(i)]; ++e, ++row) {
+      const int first = FirstNumber(table, i, kits);
+      const int number = first < 0 ? row : first + e;
+      if (!placed.count(number)) placed[number] = rec::Mid(slot.FileText, table.Offset[At(i)] + e * size, size);
+    }
+  }
+  Bytes out;
+  if (placed.empty()) return out;
+  const int last = placed.rbegin()->first;
+  for (int k = 0; k <= last; ++k) {
+    const auto it = placed.find(k);
+    out += it == placed.end() ? filler : it->second;
+  }
+  return out;
+}
+
+bool LoadByNumber(PcgSlot& slot, PcgBankTable& table, std::string_view data, int size, bool kits) {
+  const int held = static_cast<int>(data.size()) / size;
+  int row = 0;
+  bool wrote = false;
+  for (int i = 0; i < kPcgBankIndexes; ++i) {
+    if (!table.Present[At(i)]) continue;
+    for (int e = 0; e < table.Count[At(i)]; ++e, ++row) {
+      const int first = FirstNumber(table, i, kits);
+      const int number = first < 0 ? row : first + e;
+      if (number < 0 || number >= held) continue;
+      Overwrite(slot.FileText, table.Offset[At(i)] + e * size, size,
+                data.substr(static_cast<std::size_t>(number) * static_cast<std::size_t>(size), static_cast<std::size_t>(size)));
+      wrote = true;
+    }
+    if (kits) FillPcgDrumKitNames(slot, i);
+    else FillPcgPatternNames(slot, i);
+  }
+  return wrote;
+}
+
+std::string BankLetterOfSelected(const PcgSlot& slot) {
+  return std::string(1, static_cast<char>('A' + std::clamp(slot.SelectedBank, 0, 25)));
+}
+
+}  // namespace
+
+// --- Opening ------------------------------------------------------------------
+
+bool AcceptPcgText(PcgSlot& slot, int productByte) {
+  if (productByte != kPcgProductTriton) return false;
+  slot.GlobalChunkSize = kPcgGlobalRecordSize;
+  return true;
+}
+
+void ClearPcgSlot(PcgSlot& slot) {
+  slot.FileText.clear();
+  for (PcgBankTable* t : {&slot.Programs, &slot.Combis, &slot.DrumKits, &slot.Patterns}) {
+    t->Offset.fill(0);
+    t->Present.fill(false);
+    t->Count.fill(0);
+    t->ItemSize.fill(0);
+  }
+  slot.GlobalChunkOffset = 0;
+  slot.GlobalChunkPresent = false;
+  slot.GlobalChunkDataSize = 0;
+}
+
+int PcgBankIndexOf(std::string_view id, std::uint32_t b) {
+  if (b >= kFirstGmBankId && b < kExbBankId) return -1;  // the GM banks
+  if (id == "MBK1") return kPcgMossBankIndex;
+  const bool kitsOrPatterns = id == "DBK1" || id == "ABK1";
+  if (id != "PBK1" && id != "CBK1" && !kitsOrPatterns) return -1;
+  const std::uint32_t internal = kitsOrPatterns ? 6 : 5;
+  if (b < internal) return static_cast<int>(b);
+  if (b >= kExbBankId && b - kExbBankId <= 16) return static_cast<int>(b - kExbBankId) + 6;
+  if (b < 0x100 && static_cast<int>(b & 0xFF) + 6 < kPcgBankIndexes) return static_cast<int>(b & 0xFF) + 6;
+  return -1;
+}
+
+void IndexPcgChunks(PcgSlot& slot, std::string_view text) {
+  ClearPcgSlot(slot);
+  slot.FileText.assign(text);
+  for (const PcgChunk& c : WalkPcgChunks(text)) {
+    if (c.IsBank) {
+      PcgBankTable* table = nullptr;
+      std::uint32_t size = 0;
+      if (c.Id == "PBK1") table = &slot.Programs, size = kProgramSize;
+      else if (c.Id == "MBK1") table = &slot.Programs, size = kMossSize;
+      else if (c.Id == "CBK1") table = &slot.Combis, size = kCombiSize;
+      else if (c.Id == "DBK1") table = &slot.DrumKits, size = kDrumKitSize;
+      else if (c.Id == "ABK1") table = &slot.Patterns, size = kPatternSize;
+      if (!table || c.ItemSize != size) continue;
+      const int i = PcgBankIndexOf(c.Id, c.BankId);
+      if (!ValidIndex(i)) continue;
+      // Program and combination banks hold at most 128 items.
+      int count = c.WholeItems();
+      if (table == &slot.Programs || table == &slot.Combis) count = std::min(count, 128);
+      table->Offset[At(i)] = c.ItemsStart;
+      table->Present[At(i)] = true;
+      table->BankId[At(i)] = std::to_string(c.BankId);
+      table->BankIdValue[At(i)] = c.BankId;
+      table->Count[At(i)] = count;
+      table->ItemSize[At(i)] = static_cast<int>(size);
+    } else if (c.Id == "GLB1" && !c.Truncated) {
+      switch (c.Size) {
+        case 850:
+        case 856:
+        case 870:
+        case 876:
+          slot.GlobalChunkOffset = c.DataStart;
+          slot.GlobalChunkPresent = true;
+          slot.GlobalChunkDataSize = static_cast<int>(c.Size);
+          slot.GlobalChunkSize = c.Size >= 870 ? 870 : kPcgGlobalRecordSize;
+          break;
+        default: break;
+      }
+    }
+  }
+}
+
+void SplitPcgBanks(PcgSlot& slot) {
+  for (int i = 0; i < kPcgBankIndexes; ++i) {
+    FillPcgProgramNames(slot, i);
+    FillPcgCombiNames(slot, i);
+    FillPcgDrumKitNames(slot, i);
+    FillPcgPatternNames(slot, i);
+  }
+  SetPcgGlobal(slot);
+}
+
+bool LoadPcgText(PcgSlot& slot, std::string_view text, Prompts& prompts) {
+  if (!AcceptPcgText(slot, rec::Get(text, kPcgProductByte))) {
+    prompts.ShowMessage(kPcgInvalidFileMessage);
+    return false;
+  }
+  IndexPcgChunks(slot, text);
+  SplitPcgBanks(slot);
+  slot.SelectedBank = 0;
+  return true;
+}
+
+// --- Names ----------------------------------------------------------------------
+
+void FillPcgProgramNames(PcgSlot& slot, int i) {
+  if (!ValidIndex(i)) return;
+  FillNames(slot, slot.Programs, i, std::max(slot.Programs.ItemSize[At(i)], kProgramSize));
+}
+void FillPcgCombiNames(PcgSlot& slot, int i) {
+  if (ValidIndex(i)) FillNames(slot, slot.Combis, i, kCombiSize);
+}
+void FillPcgDrumKitNames(PcgSlot& slot, int i) {
+  if (ValidIndex(i)) FillNames(slot, slot.DrumKits, i, kDrumKitSize);
+}
+void FillPcgPatternNames(PcgSlot& slot, int i) {
+  if (ValidIndex(i)) FillNames(slot, slot.Patterns, i, kPatternSize);
+}
+
+void SetPcgGlobal(PcgSlot& slot) {
+  slot.GlobalChunk.clear();
+  if (!slot.GlobalChunkPresent) return;
+  const Bytes data = rec::Mid(slot.FileText, slot.GlobalChunkOffset, slot.GlobalChunkDataSize);
+  // 856- and 876-byte chunks hold six further bytes after byte 840.
+  if (slot.GlobalChunkDataSize == 856 || slot.GlobalChunkDataSize == 876)
+    slot.GlobalChunk = rec::Mid(data, 1, 840) + rec::MidToEnd(data, 847);
+  else
+    slot.GlobalChunk = data;
+}
+
+// --- Reading ----------------------------------------------------------------------
+
+Bytes GetPcgProgramOfBank(const PcgSlot& slot, int i, int n) {
+  if (!ValidIndex(i) || !slot.Programs.Present[At(i)] || n < 0 || n >= slot.Programs.Count[At(i)]) return {};
+  const int size = slot.Programs.ItemSize[At(i)];
+  return rec::Mid(slot.FileText, slot.Programs.Offset[At(i)] + n * size, size);
+}
+
+Bytes GetPcgProgram(const PcgSlot& slot, int n) { return GetPcgProgramOfBank(slot, slot.SelectedBank, n); }
+
+Bytes GetPcgCombi(const PcgSlot& slot, int n) {
+  const int i = slot.SelectedBank;
+  if (!ValidIndex(i) || !slot.Combis.Present[At(i)] || n < 0 || n >= slot.Combis.Count[At(i)]) return {};
+  return rec::Mid(slot.FileText, slot.Combis.Offset[At(i)] + n * kCombiSize, kCombiSize);
+}
+
+bool LocatePcgDrumKit(const PcgSlot& slot, int row, int& i, int& n) { return Locate(slot.DrumKits, row, i, n); }
+bool LocatePcgPattern(const PcgSlot& slot, int row, int& i, int& n) { return Locate(slot.Patterns, row, i, n); }
+
+Bytes GetPcgDrumKit(const PcgSlot& slot, int row) {
+  int i = 0, n = 0;
+  if (!LocatePcgDrumKit(slot, row, i, n)) return {};
+  return rec::Mid(slot.FileText, slot.DrumKits.Offset[At(i)] + n * kDrumKitSize, kDrumKitSize);
+}
+
+Bytes GetPcgPattern(const PcgSlot& slot, int row) {
+  int i = 0, n = 0;
+  if (!LocatePcgPattern(slot, row, i, n)) return {};
+  return rec::Mid(slot.FileText, slot.Patterns.Offset[At(i)] + n * kPatternSize, kPatternSize);
+}
+
+int PcgDrumKitRows(const PcgSlot& slot) { return Rows(slot.DrumKits); }
+int PcgPatternRows(const PcgSlot& slot) { return Rows(slot.Patterns); }
+int PcgDrumKitNumber(const PcgSlot& slot, int row) { return Number(slot.DrumKits, row, true); }
+int PcgPatternNumber(const PcgSlot& slot, int row) { return Number(slot.Patterns, row, false); }
+
+Bytes JoinPcgDrumKits(const PcgSlot& slot) {
+  return Join(slot, slot.DrumKits, kDrumKitSize, true, MakeEmptyDrumKitData());
+}
+
+Bytes JoinPcgPatterns(const PcgSlot& slot) {
+  return Join(slot, slot.Patterns, kPatternSize, false, MakeInitialPattern());
+}
+
+Bytes PcgProgramBankData(const PcgSlot& slot, int i) {
+  if (!ValidIndex(i) || !slot.Programs.Present[At(i)]) return {};
+  return rec::Mid(slot.FileText, slot.Programs.Offset[At(i)], slot.Programs.Count[At(i)] * slot.Programs.ItemSize[At(i)]);
+}
+
+Bytes PcgCombiBankData(const PcgSlot& slot, int i) {
+  if (!ValidIndex(i) || !slot.Combis.Present[At(i)]) return {};
+  return rec::Mid(slot.FileText, slot.Combis.Offset[At(i)], slot.Combis.Count[At(i)] * kCombiSize);
+}
+
+// --- Writing in place -----------------------------------------------------------------
+
+bool PutPcgProgram(PcgSlot& slot, int n, std::string_view p) {
+  int i = slot.SelectedBank;
+  if (p.size() == static_cast<std::size_t>(kMossSize)) i = kPcgMossBankIndex;  // MOSS programs go to the MOSS bank
+  else if (p.size() != static_cast<std::size_t>(kProgramSize)) return false;
+  if (!ValidIndex(i) || !slot.Programs.Present[At(i)]) return false;
+  if (slot.Programs.ItemSize[At(i)] != static_cast<int>(p.size())) return false;
+  if (n < 0 || n >= slot.Programs.Count[At(i)]) return false;
+  Overwrite(slot.FileText, slot.Programs.Offset[At(i)] + n * static_cast<int>(p.size()), static_cast<int>(p.size()), p);
+  return true;
+}
+
+bool PutPcgCombi(PcgSlot& slot, int n, std::string_view c) {
+  const int i = slot.SelectedBank;
+  if (!ValidIndex(i) || !slot.Combis.Present[At(i)] || c.size() != static_cast<std::size_t>(kCombiSize)) return false;
+  if (n < 0 || n >= slot.Combis.Count[At(i)]) return false;
+  Overwrite(slot.FileText, slot.Combis.Offset[At(i)] + n * kCombiSize, kCombiSize, c);
+  return true;
+}
+
+bool PutPcgDrumKit(PcgSlot& slot, int row, std::string_view kit) {
+  int i = 0, n = 0;
+  if (kit.size() != static_cast<std::size_t>(kDrumKitSize) || !LocatePcgDrumKit(slot, row, i, n)) return false;
+  Overwrite(slot.FileText, slot.DrumKits.Offset[At(i)] + n * kDrumKitSize, kDrumKitSize, kit);
+  return true;
+}
+
+bool PutPcgPattern(PcgSlot& slot, int row, std::string_view pattern) {
+  int i = 0, n = 0;
+  if (pattern.size() != static_cast<std::size_t>(kPatternSize) || !LocatePcgPattern(slot, row, i, n)) return false;
+  Overwrite(slot.FileText, slot.Patterns.Offset[At(i)] + n * kPatternSize, kPatternSize, pattern);
+  return true;
+}
+
+bool LoadPcgProgramBank(PcgSlot& slot, std::string_view data, int first, Prompts& prompts) {
+  if (CheckPcgPart(slot, kPcgPartFile, prompts)) return false;
+  if (CheckPcgPart(slot, kPcgPartProgramBank, prompts)) return false;
+  const int i = slot.SelectedBank;
+  const int r = GetProgramRecordSize(data);
+  if (r != slot.Programs.ItemSize[At(i)]) {
+    prompts.ShowMessage("The data hold programs of another size than Program Bank " + BankLetterOfSelected(slot) +
+                        " of the PCG file!");
+    return false;
+  }
+  first = std::clamp(first, 0, 127);
+  const int room = (slot.Programs.Count[At(i)] - first) * r;
+  if (room <= 0) return false;
+  Overwrite(slot.FileText, slot.Programs.Offset[At(i)] + first * r, room, data);
+  FillPcgProgramNames(slot, i);
+  return true;
+}
+
+bool LoadPcgCombiBank(PcgSlot& slot, std::string_view data, int first, Prompts& prompts) {
+  if (CheckPcgPart(slot, kPcgPartFile, prompts)) return false;
+  if (CheckPcgPart(slot, kPcgPartCombiBank, prompts)) return false;
+  const int i = slot.SelectedBank;
+  if (data.size() % kCombiSize != 0) {
+    prompts.ShowMessage("The data hold combinations of another size than Combination Bank " +
+                        BankLetterOfSelected(slot) + " of the PCG file!");
+    return false;
+  }
+  first = std::clamp(first, 0, 127);
+  const int room = (slot.Combis.Count[At(i)] - first) * kCombiSize;
+  if (room <= 0) return false;
+  Overwrite(slot.FileText, slot.Combis.Offset[At(i)] + first * kCombiSize, room, data);
+  FillPcgCombiNames(slot, i);
+  return true;
+}
+
+bool LoadPcgDrumKits(PcgSlot& slot, std::string_view data, Prompts& prompts) {
+  if (CheckPcgPart(slot, kPcgPartFile, prompts) || CheckPcgPart(slot, kPcgPartDrumKits, prompts)) return false;
+  return LoadByNumber(slot, slot.DrumKits, data, kDrumKitSize, true);
+}
+
+bool LoadPcgPatterns(PcgSlot& slot, std::string_view data, Prompts& prompts) {
+  if (CheckPcgPart(slot, kPcgPartFile, prompts) || CheckPcgPart(slot, kPcgPartPatterns, prompts)) return false;
+  return LoadByNumber(slot, slot.Patterns, data, kPatternSize, false);
+}
+
+bool InsertPcgGlobal(PcgSlot& slot, std::string_view g, std::string* refusal) {
+  auto refuse = [&](const char* why) {
+    if (refusal) *refusal = why;
+    return false;
+  };
+  if (slot.SelectedBank != 0) return refuse("Global data go into the PCG file only while bank A is selected.");
+  if (!slot.GlobalChunkPresent) return refuse(kPcgNoGlobalMessage);
+  if (g.size() < static_cast<std::size_t>(kPcgGlobalRecordSize)) return refuse("Global data too short.");
+  const int length = std::min<int>(static_cast<int>(g.size()), slot.GlobalChunkSize);
+  const std::string_view record = g.substr(0, static_cast<std::size_t>(length));
+  if (slot.GlobalChunkDataSize == 856 || slot.GlobalChunkDataSize == 876) {
+    // The six bytes after byte 840 are the chunk's own and stay untouched.
+    Overwrite(slot.FileText, slot.GlobalChunkOffset, 840, record.substr(0, 840));
+    Overwrite(slot.FileText, slot.GlobalChunkOffset + 846, slot.GlobalChunkDataSize - 846, record.substr(840));
+  } else {
+    Overwrite(slot.FileText, slot.GlobalChunkOffset, slot.GlobalChunkDataSize, record);
+  }
+  SetPcgGlobal(slot);
+  return true;
+}
+
+// --- Parts --------------------------------------------------------------------------
+
+std::string PcgPartMissingMessage(const PcgSlot& slot, int code) {
+  const int i = slot.SelectedBank;
+  switch (code) {
+    case kPcgPartProgramBank:
+      if (ValidIndex(i) && slot.Programs.Offset[At(i)] != 0) return {};
+      return "There is no Program Bank " + BankLetterOfSelected(slot) + " in current PCG!";
+    case kPcgPartCombiBank:
+      if (ValidIndex(i) && slot.Combis.Offset[At(i)] != 0) return {};
+      return "There is no Combination Bank " + BankLetterOfSelected(slot) + " in  current PCG!";
+    case kPcgPartGlobal: return slot.GlobalChunkOffset != 0 ? std::string() : kPcgNoGlobalMessage;
+    case kPcgPartPatterns: return slot.Patterns.Offset[0] != 0 ? std::string() : kPcgNoPatternsMessage;
+    case kPcgPartDrumKits: return slot.DrumKits.Offset[0] != 0 ? std::string() : kPcgNoDrumKitsMessage;
+    case kPcgPartFile: return slot.FileText.empty() ? kPcgNoFileMessage : std::string();
+    default: return {};
+  }
+}
+
+bool PcgPartPresent(const PcgSlot& slot, int code) { return PcgPartMissingMessage(slot, code).empty(); }
+
+bool CheckPcgPart(const PcgSlot& slot, int code, Prompts& prompts) {
+  if (code == kPcgPartSyx) {
+    prompts.ShowMessage(kPcgSyxMessage);
+    return true;
+  }
+  const std::string message = PcgPartMissingMessage(slot, code);
+  if (message.empty()) return false;
+  prompts.ShowMessage(message);
+  return true;
+}
+
+// --- Names of banks for display -------------------------------------------------------
+
+int PcgBankIdToIndex(std::uint32_t b) {
+  if (b <= 4) return static_cast<int>(b);
+  if (b >= kExbBankId && b <= kExbBankId + 7) return static_cast<int>(b - kExbBankId) + 7;
+  return 0;
+}
+
+std::string PcgBankLetter(int x, bool extreme) {
+  if (x >= 0 && x <= 4) return std::string(1, static_cast<char>('A' + x));
+  if (x >= 7 && x <= 20) {
+    if (extreme) return std::string(1, static_cast<char>('H' + (x - 7)));
+    return std::string("x") + static_cast<char>('A' + (x - 7));
+  }
+  return {};
+}
+
+std::string PcgBankButtonCaption(int i, bool extreme) {
+  if (i >= 0 && i <= 5) return std::string(1, static_cast<char>('A' + i));
+  if (i >= 6 && i < kPcgBankIndexes) {
+    if (extreme) return std::string(1, static_cast<char>('H' + (i - 6)));
+    return std::string("x ") + static_cast<char>('A' + (i - 6));
+  }
+  return {};
+}
+
+// --- Checksums ----------------------------------------------------------------------------
+
+int PcgChecksumEntry(std::string_view id, std::uint32_t b) {
+  if (id == "PBK1") {
+    if (b <= 4) return static_cast<int>(b);
+    if (b >= 0x10000 && b <= 0x10002) return 6 + static_cast<int>(b - 0x10000);
+    return -1;
+  }
+  if (id == "MBK1") return 5;
+  if (id == "CBK1") return b <= 3 ? 9 + static_cast<int>(b) : -1;
+  if (id == "DBK1") {
+    if (b <= 3) return 13 + static_cast<int>(b);
+    return b == 0x10000 ? 17 : -1;
+  }
+  if (id == "ABK1") return b <= 2 ? 18 + static_cast<int>(b) : -1;
+  if (id == "GLB1") return 21;
+  return -1;
+}
+
+void RecomputePcgChecksums(Bytes& text) {
+  const std::vector<PcgChunk> chunks = WalkPcgChunks(text);
+  const auto csm = std::find_if(chunks.begin(), chunks.end(), [](const PcgChunk& c) { return c.Id == "CSM1"; });
+  if (csm == chunks.end()) return;
+  const int entries = csm->DataLength / 2;
+  for (const PcgChunk& c : chunks) {
+    if (!c.IsBank && c.Id != "GLB1") continue;
+    const int k = PcgChecksumEntry(c.Id, c.BankId);
+    if (k < 0 || k >= entries) continue;
+    int start = c.DataStart, length = c.DataLength;
+    if (c.IsBank) {
+      start = c.ItemsStart;
+      length = c.WholeItems() * static_cast<int>(c.ItemSize);
+    }
+    std::uint32_t sum = 0;
+    for (int pos = start; pos + 1 < start + length; pos += 2) sum += static_cast<std::uint32_t>(rec::GetWordBE(text, pos));
+    const int at = csm->DataStart + 2 * k;
+    rec::Set(text, at, static_cast<int>((sum >> 8) & 0xFF));
+    rec::Set(text, at + 1, static_cast<int>(sum & 0xFF));
+  }
+}
+
+}  // namespace pel

@@ -1,0 +1,163 @@
+// A Korg PCG file opened for editing in place: the whole file text, an index
+// of its bank and global chunks by bank index, the names of its items, and
+// the reads and writes the PCG Manager makes on it.
+//
+// Bank index: 0-4 the internal banks A-E, 5 the MOSS bank (F), 6 + n the
+// expansion bank n (bank id 20000h + n). Chunks are found by walking the
+// file's chunk tree; the GM banks and ids outside those are not indexed.
+//
+// Every write overwrites bytes of the text inside the chunk it belongs to:
+// the file keeps its length and every chunk header stays as it was read. A
+// bank is written only into a bank of the file that holds records of its
+// size. Saving recomputes the checksum chunk ("CSM1") when the file has one.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/bytes.h"
+
+namespace pel {
+
+struct ModelProfile;
+class Prompts;
+
+inline constexpr int kPcgBankIndexes = 23;
+inline constexpr int kPcgMossBankIndex = 5;
+inline constexpr int kPcgProductTriton = 0x50;
+inline constexpr int kPcgGlobalRecordSize = 850;
+
+// Part codes.
+inline constexpr int kPcgPartProgramBank = 6;
+inline constexpr int kPcgPartCombiBank = 8;
+inline constexpr int kPcgPartGlobal = 18;
+inline constexpr int kPcgPartPatterns = 22;
+inline constexpr int kPcgPartDrumKits = 28;
+inline constexpr int kPcgPartFile = 32;
+inline constexpr int kPcgPartSyx = 100;
+
+inline constexpr const char* kPcgInvalidFileMessage = "This is not valid Triton PCG File!";
+inline constexpr const char* kPcgNoFileMessage = "There is no PCG File Loaded!";
+inline constexpr const char* kPcgNoGlobalMessage = "There is no -Globals- Data in current PCG!";
+inline constexpr const char* kPcgNoPatternsMessage = "There is no Arp Data in current PCG!";
+inline constexpr const char* kPcgNoDrumKitsMessage = "There is no Drumkit Data in current PCG!";
+inline constexpr const char* kPcgSyxMessage = "SYX format is not supported right now in PCG Manager!";
+
+// One kind of bank chunk, by bank index.
+struct PcgBankTable {
+  std::array<int, kPcgBankIndexes> Offset{};     // 1-based position of the first item; 0 none
+  std::array<bool, kPcgBankIndexes> Present{};
+  std::array<std::string, kPcgBankIndexes> BankId{};  // decimal text of the chunk's bank id
+  std::array<std::uint32_t, kPcgBankIndexes> BankIdValue{};
+  std::array<int, kPcgBankIndexes> Count{};      // whole items the chunk holds
+  std::array<int, kPcgBankIndexes> ItemSize{};
+  std::array<std::vector<std::string>, kPcgBankIndexes> Names{};
+};
+
+struct PcgSlot {
+  Bytes FileText;
+  PcgBankTable Programs, Combis, DrumKits, Patterns;
+  Bytes GlobalChunk;           // the global record as taken from the file
+  int GlobalChunkSize = 0;     // 850, or 870 for an 870/876-byte chunk
+  int GlobalChunkOffset = 0;   // 1-based position of the chunk's data; 0 none
+  int GlobalChunkDataSize = 0; // the chunk's own size (850, 856, 870, 876)
+  bool GlobalChunkPresent = false;
+  int SelectedBank = 0;        // bank index chosen with the bank buttons
+  bool Extreme = false;        // the model served names EXB banks from H
+
+  bool FileOpen() const { return !FileText.empty(); }
+};
+
+// --- Opening ------------------------------------------------------------------
+
+bool AcceptPcgText(PcgSlot& slot, int productByte);
+void ClearPcgSlot(PcgSlot& slot);
+void IndexPcgChunks(PcgSlot& slot, std::string_view text);
+void SplitPcgBanks(PcgSlot& slot);
+// Opens a file text: a product byte other than 50h shows the refusal message
+// and leaves the slot as it was. Accepted: the slot holds the file, bank 0 is
+// selected.
+bool LoadPcgText(PcgSlot& slot, std::string_view text, Prompts& prompts);
+
+// The bank index of a bank chunk, or -1 when it is not indexed.
+int PcgBankIndexOf(std::string_view id, std::uint32_t bankId);
+
+// --- Names ----------------------------------------------------------------------
+
+void FillPcgProgramNames(PcgSlot& slot, int bankIndex);
+void FillPcgCombiNames(PcgSlot& slot, int bankIndex);
+void FillPcgDrumKitNames(PcgSlot& slot, int bankIndex);
+void FillPcgPatternNames(PcgSlot& slot, int bankIndex);
+void SetPcgGlobal(PcgSlot& slot);
+
+// --- Reading ----------------------------------------------------------------------
+
+Bytes GetPcgProgram(const PcgSlot& slot, int number);
+Bytes GetPcgCombi(const PcgSlot& slot, int number);
+// The program of bank index `bankIndex` (any bank, not only the selected one).
+Bytes GetPcgProgramOfBank(const PcgSlot& slot, int bankIndex, int number);
+// Rows of the drum kit and pattern lists run across the banks in bank index
+// order. False when the row lies past the last item.
+bool LocatePcgDrumKit(const PcgSlot& slot, int row, int& bankIndex, int& number);
+bool LocatePcgPattern(const PcgSlot& slot, int row, int& bankIndex, int& number);
+Bytes GetPcgDrumKit(const PcgSlot& slot, int row);
+Bytes GetPcgPattern(const PcgSlot& slot, int row);
+int PcgDrumKitRows(const PcgSlot& slot);
+int PcgPatternRows(const PcgSlot& slot);
+// The instrument's number of a list row (its bank's first number + its place).
+int PcgDrumKitNumber(const PcgSlot& slot, int row);
+int PcgPatternNumber(const PcgSlot& slot, int row);
+// Every kit / user pattern of the file placed at its own number (gaps filled
+// with empty kits / initial patterns), from number 0.
+Bytes JoinPcgDrumKits(const PcgSlot& slot);
+Bytes JoinPcgPatterns(const PcgSlot& slot);
+// Program and combination bank of the selected bank (count x record size).
+Bytes PcgProgramBankData(const PcgSlot& slot, int bankIndex);
+Bytes PcgCombiBankData(const PcgSlot& slot, int bankIndex);
+
+// --- Writing in place -----------------------------------------------------------------
+
+bool PutPcgProgram(PcgSlot& slot, int number, std::string_view program);
+bool PutPcgCombi(PcgSlot& slot, int number, std::string_view combi);
+bool PutPcgDrumKit(PcgSlot& slot, int row, std::string_view kit);
+bool PutPcgPattern(PcgSlot& slot, int row, std::string_view pattern);
+// Whole banks into the selected bank: refused with a message (nothing
+// written) when no file is open, the selected bank holds no bank of the kind,
+// or its records have another size than the data's.
+bool LoadPcgProgramBank(PcgSlot& slot, std::string_view data, int first, Prompts& prompts);
+bool LoadPcgCombiBank(PcgSlot& slot, std::string_view data, int first, Prompts& prompts);
+// Kits / user patterns placed by number (data from number 0): every kit of
+// the file whose number the data hold is replaced.
+bool LoadPcgDrumKits(PcgSlot& slot, std::string_view data, Prompts& prompts);
+bool LoadPcgPatterns(PcgSlot& slot, std::string_view data, Prompts& prompts);
+// Global data (at least 850 bytes) into the global chunk, only while bank A
+// is selected; otherwise `refusal` tells why.
+bool InsertPcgGlobal(PcgSlot& slot, std::string_view global, std::string* refusal = nullptr);
+
+// --- Parts --------------------------------------------------------------------------
+
+bool PcgPartPresent(const PcgSlot& slot, int code);
+// Shows the missing part's message; true when missing.
+bool CheckPcgPart(const PcgSlot& slot, int code, Prompts& prompts);
+std::string PcgPartMissingMessage(const PcgSlot& slot, int code);
+
+// --- Names of banks for display -------------------------------------------------------
+
+int PcgBankIdToIndex(std::uint32_t bankId);
+std::string PcgBankLetter(int displayIndex, bool extreme);
+// "A".."E", "F" for the MOSS bank, EXB banks "x A".. (Extreme "H"..): the
+// captions of the PCG Manager's bank buttons by bank index.
+std::string PcgBankButtonCaption(int bankIndex, bool extreme);
+
+// --- Checksums ----------------------------------------------------------------------------
+
+// The checksum entry a bank or global chunk has, or -1.
+int PcgChecksumEntry(std::string_view id, std::uint32_t bankId);
+// Rewrites the entries of the text's "CSM1" chunk for the chunks the file
+// holds; entries without a chunk keep their value. Nothing without a CSM1.
+void RecomputePcgChecksums(Bytes& text);
+
+}  // namespace pel

@@ -1,0 +1,94 @@
+// The Bank Manager window (Tri_Load) and its contents window (TRI_Prop): thin
+// Qt windows over the BankManager commands of files/bank_manager.h.
+#pragma once
+
+#include <QDialog>
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "app/window_registry.h"
+#include "files/bank_manager.h"
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QTableWidget;
+class QToolButton;
+
+namespace pel {
+
+class Application;
+struct MainServices;
+
+class TRI_Prop : public QDialog {
+  Q_OBJECT
+ public:
+  TRI_Prop(BankManager& manager, QWidget* parent);
+  void Fill();
+  QLabel* Label1 = nullptr;
+  QLabel* Label2 = nullptr;
+  QLabel* Label3 = nullptr;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  BankManager& manager_;
+};
+
+class Tri_Load : public QDialog, public ManagedWindow {
+  Q_OBJECT
+ public:
+  Tri_Load(Application& app, QWidget* parent);
+  ~Tri_Load() override;
+
+  void ShowWindow() override;
+  void HideWindow() override;
+  void UnloadWindow() override;
+  void MenuShort(int key) override;
+
+  BankManager& Manager() { return manager_; }
+
+  std::array<QToolButton*, 6> mnpFile{};
+  std::vector<QToolButton*> BnCom;  // internal bank buttons, then the EXB buttons
+  QCheckBox* AutoS = nullptr;
+  QCheckBox* AutoP = nullptr;
+  std::array<QGroupBox*, 5> TRMFrame{};
+  std::array<QTableWidget*, 5> TRMGrid{};
+  QLineEdit* RenText = nullptr;
+  QMenu* mnuPopup = nullptr;
+  TRI_Prop* Contents = nullptr;
+  bool BankManagerLoaded = true;
+
+  QMenu* PanelMenu(int panel);
+  void PreparePopup(int grid);
+  void RefreshGrids();
+  void StartRename(int grid, int row);
+  void CommitRename();
+  void HideRename();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void ShowModalLoop();
+  void ShowContents(bool modal);
+
+  Application& app_;
+  BankManager manager_;
+  int popupGrid_ = 0;
+  int renameGrid_ = -1, renameRow_ = -1;
+  std::unique_ptr<QMenu> panelMenu_;
+};
+
+// Builds the Bank Manager (hidden) and plugs it into the main window's
+// services: the "&Triton Banks Manager" and "&Load All Triton Data" items and
+// files dropped on the main window.
+Tri_Load* InstallBankManagerWindow(Application& app, QWidget* owner, MainServices& services);
+
+}  // namespace pel

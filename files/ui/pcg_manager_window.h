@@ -1,0 +1,88 @@
+// The PCG Manager window (Cnt_PCG) and its contents window (PCG_Prop): thin
+// Qt windows over the PcgManager commands of files/pcg_manager.h.
+#pragma once
+
+#include <QDialog>
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "app/window_registry.h"
+#include "files/pcg_manager.h"
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QListWidget;
+class QMenu;
+class QToolButton;
+
+namespace pel {
+
+class Application;
+
+class PCG_Prop : public QDialog {
+  Q_OBJECT
+ public:
+  PCG_Prop(PcgManager& manager, QWidget* parent);
+  void Fill();
+  QLabel* LabelP = nullptr;
+  QLabel* LabelC = nullptr;
+  QLabel* LabelD = nullptr;
+  QLabel* LabelA = nullptr;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  PcgManager& manager_;
+};
+
+class Cnt_PCG : public QDialog, public ManagedWindow {
+  Q_OBJECT
+ public:
+  Cnt_PCG(Application& app, QWidget* parent);
+  ~Cnt_PCG() override;
+
+  void ShowWindow() override;
+  void HideWindow() override { hide(); }
+  void UnloadWindow() override;
+  void MenuShort(int key) override;
+
+  PcgManager& Manager() { return manager_; }
+
+  // The window's controls, by their names.
+  QCheckBox* AutoP = nullptr;
+  std::array<QToolButton*, 6> mnpFile{};
+  std::vector<QToolButton*> BnCom;
+  std::array<QListWidget*, 5> PCGList{};
+  std::array<QGroupBox*, 5> Frames{};  // PRGFrame, CMBFrame, DRMFrame, ARPFrame, GLBFrame
+  QMenu* mnuPOP = nullptr;
+  PCG_Prop* Contents = nullptr;
+  bool PcgManagerLoaded = true;
+
+  // Builds the popup menu of a panel (0-5) as it opens, enabled by the file.
+  QMenu* PanelMenu(int panel);
+  // Prepares the popup for a list as a mouse press on it does.
+  void PreparePopup(int list);
+  void RefreshLists();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void MarkButton();
+  std::vector<int> SelectedRows(int list) const;
+
+  Application& app_;
+  PcgManager manager_;
+  int popupList_ = 0;
+  std::unique_ptr<QMenu> panelMenu_;
+};
+
+// Registers the PCG Manager with the window registry (built on first show).
+void InstallPcgManagerWindow(Application& app, QWidget* owner);
+
+}  // namespace pel

@@ -1,0 +1,223 @@
+#include "param_lists/parameter_lists.h"
+#include <algorithm>
+
+#include "app/application.h"
+#include "effect_tables/mfx_decoders.h"
+#include "midi/transfers.h"
+
+namespace pel {
+
+namespace {
+
+// The edit buffer sections a list is filled from.
+struct Sections {
+  const std::array<Bytes, 7>* Effects = nullptr;
+  const Bytes* Routing = nullptr;
+  const Bytes* Eq = nullptr;
+  const Bytes* ArpSettings = nullptr;
+  const Bytes* ArpA = nullptr;
+  const Bytes* ArpB = nullptr;
+  const Bytes* Common = nullptr;
+  const std::vector<Bytes>* Channels = nullptr;
+};
+
+Sections SectionsOf(const AppState& s, ParameterListKind kind) {
+  Sections x;
+  if (kind == ParameterListKind::Program) {
+    const ProgramSections& b = s.Program.ProgramEditBuffer;
+    x.Effects = &b.Effect;
+    x.Routing = &b.MfxRouting;
+    x.Eq = &b.Eq;
+    x.ArpSettings = &b.ArpSettings;
+    x.ArpA = &b.Arp;
+    x.Common = &b.Common;
+    return x;
+  }
+  const CombiSections& b =
+      kind == ParameterListKind::Combi ? s.Combi.CombiEditBuffer : static_cast<const CombiSections&>(s.Combi.SongSetupEditBuffer);
+  x.Effects = &b.Effects;
+  x.Routing = &b.MasterFxRouting;
+  x.Eq = &b.MasterEq;
+  x.ArpSettings = &b.ArpCommon;
+  x.ArpA = &b.ArpA;
+  x.ArpB = &b.ArpB;
+  x.Common = &b.Common;
+  x.Channels = &b.Channels;
+  return x;
+}
+
+}  // namespace
+
+ParameterLists::ParameterLists(Application& app) : app_(app) {
+  ListTransmitHooks& h = app.Transfer().ListTransmitWindow().Hooks;
+  h.BuildProgramParameterList = [this] { Build(ParameterListKind::Program); };
+  h.BuildCombiParameterList = [this] { Build(ParameterListKind::Combi); };
+  h.StartProgramTransmitAll = [this] { StartProgramTransmitAll(); };
+  h.StartCombiTransmitAll = [this] { StartCombiTransmitAll(); };
+  h.StartSeqTransmitAll = [this] { StartSeqTransmitAll(); };
+  h.SendNextProgramParameter = [this] { SendNextProgramParameter(); };
+  h.SendNextCombiParameter = [this] { SendNextCombiParameter(); };
+  h.SendNextSeqParameter = [this] { SendNextSeqParameter(); };
+  app.Hooks().BuildSeqParameterList = [this](const ModelProfile& p) {
+    BuildSeqParameterList(app_.State().Lists, p);
+  };
+}
+
+ParameterList& ParameterLists::List(ParameterListKind kind) { return app_.State().Lists.Of(kind); }
+
+std::optional<ParameterListKind> ParameterLists::CurrentKind() const {
+  return ParameterListKindOfMode(app_.State().Profile.Modes, app_.State().Edit.CurrentMode);
+}
+
+void ParameterLists::Build(ParameterListKind kind) {
+  AppState& s = app_.State();
+  if (kind == ParameterListKind::Program) BuildProgramParameterList(s.Lists, s.Profile);
+  if (kind == ParameterListKind::Combi) BuildCombiParameterList(s.Lists, s.Profile);
+}
+
+ParameterListFiller ParameterLists::Filler(ParameterListKind kind) {
+  ParameterListFiller f(app_.State(), kind);
+  if (kind == ParameterListKind::Song)
+    f.SetVelLines = [this](int which, int track, int value) {
+      if (CombiView* vel = app_.Song().Views().VelZone) vel->SetVelLines(which, track, value);
+    };
+  return f;
+}
+
+void ParameterLists::Fill(ParameterListKind kind) { Filler(kind).FillAll(); }
+
+bool ParameterLists::Sendable(ParameterListKind kind, int r) const {
+  const ParameterListRow* row = app_.State().Lists.Of(kind).Row(r);
+  if (!IsEntryRow(row)) return false;
+  if (ParameterListNumber(row->Cell(3)) < 0) return false;
+  if (row->Cell(0) == "MOSS BUS SELECT" && app_.State().Config.MossBoardPresent == 0) return false;
+  if (kind != ParameterListKind::Program && r == 201) return false;
+  return true;
+}
+
+void ParameterLists::Send(ParameterListKind kind, int group, int parameter, int value) {
+  AppState& s = app_.State();
+  // A MOSS program's effects are addressed by their own groups.
+  if (kind == ParameterListKind::Program && s.Edit.CurrentProgramIsMoss) {
+    if (group == 30) group = 77;
+    if (group == 36) group = 78;
+  }
+  app_.Midi().SendModeParameter(s.Edit.CurrentMode, group, parameter, value, true);
+}
+
+void ParameterLists::Start(ParameterListKind kind) {
+  AppState& s = app_.State();
+  ListTransmit& w = app_.Transfer().ListTransmitWindow();
+  ParameterListState& L = s.Lists;
+  Fill(kind);
+  const ParameterListRow* header = List(kind).Row(w.ListTransmitGroup);
+  int first = 1, last = 0;
+  std::string caption;
+  if (header) {
+    caption = std::string(header->Cell(0));
+    first = ParameterListNumber(header->Cell(1));
+    last = ParameterListNumber(header->Cell(2));
+  }
+  w.Caption = "Transmiting " + caption;
+  L.ListTransmitFirst = first;
+  L.ListTransmitLast = last;
+  L.ListTransmitNext = first;
+  w.ProgressMax = std::max(0, last - first + 1);
+  w.Progress = 0;
+  if (w.Changed) w.Changed();
+  running_ = true;
+  Step(kind);
+  if (running_ && !s.Transfers.ListTransmitSync) w.StartTimer();
+}
+
+void ParameterLists::EndRun() {
+  running_ = false;
+  ListTransmit& w = app_.Transfer().ListTransmitWindow();
+  app_.State().Transfers.ListTransmitSync = false;
+  w.StopTimer();
+  w.TransmitAllMode = 0;
+  if (w.CloseRequested) w.CloseRequested();
+}
+
+void ParameterLists::Step(ParameterListKind kind) {
+  ListTransmit& w = app_.Transfer().ListTransmitWindow();
+  ParameterListState& L = app_.State().Lists;
+  // Empty slots and rows that are never sent take no step of their own.
+  while (L.ListTransmitNext <= L.ListTransmitLast && !Sendable(kind, L.ListTransmitNext)) {
+    ++L.ListTransmitNext;
+    ++w.Progress;
+  }
+  if (L.ListTransmitNext > L.ListTransmitLast) {
+    if (w.TransmitAllMode == 0) return EndRun();
+    if (w.ListTransmitGroup == 19) {
+      w.ListTransmitGroup = 50;
+      return Start(kind);
+    }
+    if (w.ListTransmitGroup < LastTrackHeader(kind)) {
+      ++w.ListTransmitGroup;
+      return Start(kind);
+    }
+    return EndRun();
+  }
+  const ParameterList& list = List(kind);
+  const int r = L.ListTransmitNext;
+  const ParameterListRow* row = list.Row(r);
+  const int group = ParameterListNumber(row->Cell(3));
+  const int parameter = ParameterListNumber(row->Cell(4));
+  int value = ParameterListNumber(row->Cell(5));
+  if (row->Cell(0) == "Bank") {
+    // Bank and program travel as one change.
+    ++L.ListTransmitNext;
+    value = value * 128 + RowValue(list, r + 1);
+  } else if (row->Cell(0) == "Program") {
+    value = RowValue(list, r - 1) * 128 + value;
+  }
+  Send(kind, group, parameter, value);
+  ++w.Progress;
+  ++L.ListTransmitNext;
+  if (w.Changed) w.Changed();
+}
+
+void ParameterLists::SendListRow(ParameterListKind kind, int header, int j, int v) {
+  const ParameterList& list = List(kind);
+  const ParameterListRow* row = list.Row(j);
+  if (!IsEntryRow(row)) return;
+  const std::string name(row->Cell(0));
+  const int group = ParameterListNumber(row->Cell(3));
+  const int parameter = ParameterListNumber(row->Cell(4));
+  if (Sendable(kind, j)) {
+    int value = v;
+    if (name == "Bank") value = v * 128 + RowValue(list, j + 1);
+    if (name == "Program") value = RowValue(list, j - 1) * 128 + v;
+    Send(kind, group, parameter, value);
+  }
+  RefillGroup(kind, header);
+}
+
+void ParameterLists::RefillGroup(ParameterListKind kind, int i) {
+  const Sections x = SectionsOf(app_.State(), kind);
+  ParameterListFiller f = Filler(kind);
+  const int o = kind == ParameterListKind::Program ? 0 : 1;
+  const auto fx = [&](int slot) -> const Bytes& { return (*x.Effects)[static_cast<std::size_t>(slot)]; };
+  if (i == 0) return f.FillArpSettings(*x.ArpSettings);
+  if (i == 1) return f.FillArp(104, *x.ArpA);
+  if (o == 1 && i == 2) return f.FillArp(118, *x.ArpB);
+  if (i == 2 + o) return f.FillCommon(*x.Common);
+  if (i == 3 + o || i == 4 + o || i == 5 + o || i == 6 + o) {
+    f.FillRouting(*x.Routing);
+    const int slot = i <= 4 + o ? 5 : 6;
+    return f.FillMfx(slot, fx(slot));
+  }
+  if (i == 7 + o) return f.FillRouting(*x.Routing);
+  if (i == 8 + o) return f.FillEq(*x.Eq);
+  if (i >= 9 + o && i <= 18 + o) {
+    const int slot = (i - 9 - o) / 2;
+    if (app_.State().Profile.IsLE() && slot > 0) return;
+    return f.FillIfx(slot, fx(slot));
+  }
+  if (i == 19 + o) return f.FillValve();
+  if (x.Channels && i >= 50 && i < 50 + TrackCount(kind) && i - 50 < static_cast<int>(x.Channels->size()))
+    f.FillTrack(i - 50, (*x.Channels)[static_cast<std::size_t>(i - 50)]);
+}
+
+}  // namespace pel

@@ -1,0 +1,343 @@
+#include "param_lists/ui/list_par.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTableWidget>
+
+#include "app/application.h"
+#include "app/ui/key_event_router.h"
+#include "midi/transfers.h"
+#include "param_lists/parameter_lists.h"
+
+namespace pel {
+
+namespace {
+
+constexpr int kTwips = 15;
+
+QString Q(std::string_view s) { return QString::fromStdString(std::string(s)); }
+
+QTableWidgetItem* Item(const QString& text, Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter) {
+  auto* item = new QTableWidgetItem(text);
+  item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+  item->setTextAlignment(align);
+  return item;
+}
+
+void SetupGrid(QTableWidget* grid) {
+  grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  grid->setSelectionMode(QAbstractItemView::SingleSelection);
+  grid->verticalHeader()->hide();
+  grid->verticalHeader()->setDefaultSectionSize(18);
+  grid->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+  grid->horizontalHeader()->setHighlightSections(false);
+}
+
+const char* kModeCaptions[3] = {"Program ", "Combination ", "Sequence "};
+
+}  // namespace
+
+ListPar::ListPar(Application& app, QWidget* parent) : QWidget(parent), app_(app) {
+  setObjectName("ListPar");
+  setWindowFlag(Qt::Window);
+  SetShortcutWindowNumber(this, 0);
+  Command1 = new QPushButton("Refresh", this);
+  Command1->setObjectName("Command1");
+  MGrid = new QTableWidget(0, 2, this);
+  MGrid->setObjectName("MGrid");
+  PGrid = new QTableWidget(0, 7, this);
+  PGrid->setObjectName("PGrid");
+  SetupGrid(MGrid);
+  SetupGrid(PGrid);
+  ComboX = new QComboBox(PGrid->viewport());
+  ComboX->setObjectName("ComboX");
+  ComboX->hide();
+  connect(Command1, &QPushButton::clicked, this, [this] { Refresh(); });
+  connect(MGrid, &QTableWidget::cellClicked, this, [this](int line, int) { GroupClicked(line); });
+  connect(MGrid, &QTableWidget::currentCellChanged, this, [this](int line, int col, int oldLine, int oldCol) {
+    auto bold = [this](int l, int c, bool on) {
+      if (QTableWidgetItem* it = MGrid->item(l, c)) {
+        QFont f = it->font();
+        f.setBold(on);
+        it->setFont(f);
+      }
+    };
+    bold(oldLine, oldCol, false);
+    bold(line, col, true);
+  });
+  connect(PGrid, &QTableWidget::cellClicked, this, [this](int line, int col) { ParameterClicked(line, col); });
+  connect(PGrid->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { ComboX->hide(); });
+  connect(ComboX, &QComboBox::activated, this, [this](int index) { ValueChosen(index); });
+  resize(900, 600);
+  app_.Windows().Register(WindowId::ListPar, this);
+  app_.Windows().SetOpen(WindowId::ListPar, true);
+  Refresh();
+}
+
+ListPar::~ListPar() {
+  app_.Windows().SetOpen(WindowId::ListPar, false);
+  app_.Windows().Unregister(WindowId::ListPar, this);
+}
+
+void ListPar::ShowWindow() {
+  showNormal();
+  raise();
+  activateWindow();
+  SetCaption();
+}
+
+void ListPar::SetCaption() {
+  const std::optional<ParameterListKind> kind = app_.Lists().CurrentKind();
+  setWindowTitle(kind ? QString(kModeCaptions[static_cast<int>(*kind)]) + "Parameter List" : QString("Parameter List"));
+}
+
+void ListPar::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::ActivationChange && isActiveWindow()) SetCaption();
+}
+
+void ListPar::Refresh() {
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  const int top = PGrid->verticalScrollBar()->value();
+  ComboX->hide();
+  MGrid->clear();
+  MGrid->setRowCount(0);
+  PGrid->clear();
+  PGrid->setRowCount(0);
+  PGrid->hide();
+  MGrid->setHorizontalHeaderLabels({"GROUP", ""});
+  PGrid->setHorizontalHeaderLabels({"", "", "GROUP", "PARAMETER", "VAL", "SETTING", ""});
+  const int widths[7] = {0, 0, 2500, 2500, 500, 3500, 1000};
+  for (int c = 0; c < 7; ++c) {
+    PGrid->setColumnWidth(c, widths[c] / kTwips);
+    PGrid->setColumnHidden(c, widths[c] == 0);
+  }
+  MGrid->setColumnHidden(1, true);
+
+  ParameterLists& lists = app_.Lists();
+  shownKind_ = lists.CurrentKind();
+  if (shownKind_) {
+    const ParameterListKind kind = *shownKind_;
+    lists.Build(kind);
+    lists.Fill(kind);
+    const ParameterList& list = lists.List(kind);
+    for (int i : ListHeaderOrder(kind)) {
+      const ParameterListRow* header = list.Row(i);
+      if (!header) continue;
+      const int m = MGrid->rowCount();
+      MGrid->insertRow(m);
+      MGrid->setItem(m, 0, Item(Q(header->Cell(0))));
+      int line = PGrid->rowCount();
+      PGrid->insertRow(line);
+      PGrid->setItem(line, 0, Item(QString::number(i)));
+      PGrid->setItem(line, 2, Item(Q(header->Cell(0))));
+      MGrid->setItem(m, 1, Item(QString::number(PGrid->rowCount())));
+      const int first = ParameterListNumber(header->Cell(1)), last = ParameterListNumber(header->Cell(2));
+      for (int j = first; j <= last; ++j) {
+        const ParameterListRow* row = list.Row(j);
+        if (!IsEntryRow(row) || row->Cell(0).empty()) continue;  // slots nobody wrote
+        line = PGrid->rowCount();
+        PGrid->insertRow(line);
+        PGrid->setItem(line, 0, Item(QString::number(i)));
+        PGrid->setItem(line, 1, Item(QString::number(j)));
+        PGrid->setItem(line, 3, Item(Q(row->Cell(0))));
+        PGrid->setItem(line, 4, Item(Q(row->Cell(5)), Qt::AlignCenter));
+        PGrid->setItem(line, 5, Item(Q(row->Cell(6))));
+      }
+    }
+  }
+  Layout();
+  PGrid->verticalScrollBar()->setValue(top);
+  PGrid->show();
+  SetCaption();
+  QApplication::restoreOverrideCursor();
+}
+
+void ListPar::GroupClicked(int line) {
+  const QTableWidgetItem* it = MGrid->item(line, 1);
+  if (!it) return;
+  const int target = it->text().toInt() - 1;
+  PGrid->verticalScrollBar()->setValue(target);
+}
+
+void ListPar::ParameterClicked(int line, int column) {
+  ComboX->hide();
+  const QTableWidgetItem* rowItem = PGrid->item(line, 1);
+  if (!rowItem || !shownKind_) return;
+  const int j = rowItem->text().toInt();
+  const ParameterListRow* row = app_.Lists().List(*shownKind_).Row(j);
+  if (!IsEntryRow(row)) return;
+  if (column == 5) {
+    const QTableWidgetItem* cell = PGrid->item(line, 5);
+    if (!cell || cell->text().isEmpty()) return;
+    ComboX->clear();
+    const int min = ParameterListNumber(row->Cell(1)), max = ParameterListNumber(row->Cell(2));
+    for (int v = min; v <= max; ++v) ComboX->addItem(QString::number(v), v);
+    const QRect r = PGrid->visualItemRect(cell);
+    const int width = PGrid->columnWidth(6);
+    ComboX->setGeometry(r.right() - width + 1, r.top(), width, std::max(r.height(), ComboX->sizeHint().height()));
+    ComboX->setCurrentIndex(ComboX->findData(ParameterListNumber(row->Cell(5))));
+    ComboX->show();
+    ComboX->setFocus();
+  } else if (column == 6) {
+    const QTableWidgetItem* val = PGrid->item(line, 4);
+    if (!val || val->text().isEmpty()) return;
+    SendRow(val->text().toInt());
+  }
+}
+
+void ListPar::ValueChosen(int index) {
+  if (index < 0) return;
+  SendRow(ComboX->itemData(index).toInt());
+}
+
+void ListPar::SendRow(int v) {
+  const std::optional<ParameterListKind> kind = app_.Lists().CurrentKind();
+  const int line = PGrid->currentRow();
+  const QTableWidgetItem* rowItem = PGrid->item(line, 1);
+  const QTableWidgetItem* headerItem = PGrid->item(line, 0);
+  if (!kind || !rowItem || !headerItem) return;
+  const int j = rowItem->text().toInt();
+  app_.Lists().SendListRow(*kind, headerItem->text().toInt(), j, v);
+  const ParameterListRow* row = app_.Lists().List(*kind).Row(j);
+  if (!IsEntryRow(row)) return;
+  PGrid->setItem(line, 4, Item(Q(row->Cell(5)), Qt::AlignCenter));
+  PGrid->setItem(line, 5, Item(Q(row->Cell(6))));
+  const std::string_view name = row->Cell(0);
+  if (name.size() >= 11 && name.substr(name.size() - 11) == "Effect Type") {
+    ComboX->hide();
+    Refresh();
+  }
+}
+
+void ListPar::Layout() {
+  const int mWidth = 2800 / kTwips;
+  MGrid->setColumnWidth(0, mWidth - 4);
+  MGrid->setGeometry(0, 0, mWidth, std::max(0, height() - 600 / kTwips));
+  PGrid->setGeometry(mWidth, 0, std::max(0, width() - 120 / kTwips - mWidth), std::max(0, height() - 600 / kTwips));
+  Command1->setGeometry(8, height() - 600 / kTwips + 8, 100, 24);
+}
+
+void ListPar::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  Layout();
+}
+
+void ListPar::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape) {
+    close();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+void ListPar::closeEvent(QCloseEvent* event) {
+  event->accept();
+  deleteLater();
+  app_.Windows().SetOpen(WindowId::ListPar, false);
+  app_.Windows().Unregister(WindowId::ListPar, this);
+}
+
+// ---- opening ----
+
+void ShowParameterListWindow(Application& app) { app.Windows().Show(WindowId::ListPar); }
+
+void ShowListTransmit(Application& app, int groupChoice, int header) {
+  app.Transfer().ListTransmitWindow().ShowMe(groupChoice, header);
+}
+
+void InstallParameterListWindows(Application& app, QWidget* owner) {
+  app.Windows().SetFactory(WindowId::ListPar, [&app, owner]() -> ManagedWindow* { return new ListPar(app, owner); });
+}
+
+namespace {
+
+// Switches to a list's edit mode unless the editor is there already.
+void EnterListMode(Application& app, ParameterListKind kind) {
+  const ModeNumbers& m = app.Profile().Modes;
+  const int mode = kind == ParameterListKind::Program ? m.ProgramEdit
+                   : kind == ParameterListKind::Combi ? m.CombiEdit
+                                                      : m.Sequencer;
+  if (app.State().Edit.CurrentMode != mode) app.Modes().SetMode(mode);
+  // Until an editor page has loaded the selected item, the list starts from
+  // it as the image holds it.
+  AppState& s = app.State();
+  if (kind == ParameterListKind::Program && !s.Program.BufferLoaded)
+    app.Program().LoadProgramIntoEditor(app.Image().Program(s.Edit.CurrentProgramBank, s.Edit.CurrentProgramNumber));
+  if (kind == ParameterListKind::Combi && s.Combi.CombiEditBuffer.Common.empty())
+    app.Combi().LoadCombiIntoEditor(app.Image().Combi(s.Edit.CurrentCombiBank, s.Edit.CurrentCombiNumber));
+}
+
+void AddHeaderItems(Application& app, QMenu* menu, ParameterListKind kind, int count) {
+  const ParameterList& list = app.Lists().List(kind);
+  for (int i = 0; i < count; ++i) {
+    const ParameterListRow* header = list.Row(i);
+    if (!header) continue;
+    QAction* a = menu->addAction(Q(header->Cell(0)));
+    QObject::connect(a, &QAction::triggered, menu, [&app, kind, i] {
+      EnterListMode(app, kind);
+      ShowListTransmit(app, 0, i);
+    });
+  }
+}
+
+void AddChannelItems(Application& app, QMenu* menu, ParameterListKind kind) {
+  QMenu* ch = menu->addMenu("Channel");
+  for (int k = 0; k < TrackCount(kind); ++k) {
+    QAction* a = ch->addAction("Channel " + QString::number(k + 1));
+    QObject::connect(a, &QAction::triggered, ch, [&app, kind, k] {
+      EnterListMode(app, kind);
+      ShowListTransmit(app, 0, 50 + k);
+    });
+  }
+  QAction* all = ch->addAction("All Channels");
+  QObject::connect(all, &QAction::triggered, ch, [&app, kind] {
+    EnterListMode(app, kind);
+    ShowListTransmit(app, -1, 50);
+  });
+}
+
+}  // namespace
+
+void AddParameterListMenus(Application& app, QMenu* menu) {
+  if (!menu) return;
+  menu->addSeparator();
+  QMenu* lists = menu->addMenu("Parameter &List");
+  const ParameterListKind kinds[3] = {ParameterListKind::Program, ParameterListKind::Combi, ParameterListKind::Song};
+  const char* names[3] = {"&Program Parameter List", "&Combination Parameter List", "&Sequence Parameter List"};
+  for (int k = 0; k < 3; ++k) {
+    QAction* a = lists->addAction(names[k]);
+    const ParameterListKind kind = kinds[k];
+    QObject::connect(a, &QAction::triggered, lists, [&app, kind] {
+      EnterListMode(app, kind);
+      ShowParameterListWindow(app);
+      if (auto* w = dynamic_cast<ListPar*>(app.Windows().Loaded(WindowId::ListPar))) w->Refresh();
+    });
+  }
+
+  // The Transmit menus, captioned from the lists' headers 0-19.
+  app.Lists().Build(ParameterListKind::Program);
+  app.Lists().Build(ParameterListKind::Combi);
+  QMenu* transmit = menu->addMenu("Transmit &Parameters");
+  QMenu* program = transmit->addMenu("&Program");
+  AddHeaderItems(app, program, ParameterListKind::Program, 20);
+  QMenu* combi = transmit->addMenu("&Combination");
+  AddHeaderItems(app, combi, ParameterListKind::Combi, 20);
+  AddChannelItems(app, combi, ParameterListKind::Combi);
+  QMenu* seq = transmit->addMenu("&Sequence");
+  QAction* all = seq->addAction("All Parameters");
+  QObject::connect(all, &QAction::triggered, seq, [&app] {
+    EnterListMode(app, ParameterListKind::Song);
+    ShowListTransmit(app, -1, 0);
+  });
+  AddHeaderItems(app, seq, ParameterListKind::Song, 20);
+  AddChannelItems(app, seq, ParameterListKind::Song);
+}
+
+}  // namespace pel

@@ -1,0 +1,72 @@
+// The parameter list window: every parameter of the current program,
+// combination or song set-up, group by group, with its value and setting.
+// A value picked from the drop-down list over a SETTING cell is sent at once;
+// a click in the last column sends the row again.
+#pragma once
+
+#include <QWidget>
+#include <optional>
+
+#include "app/window_registry.h"
+#include "param_lists/parameter_list.h"
+
+class QComboBox;
+class QMenu;
+class QPushButton;
+class QTableWidget;
+
+namespace pel {
+
+class Application;
+
+class ListPar : public QWidget, public ManagedWindow {
+  Q_OBJECT
+ public:
+  ListPar(Application& app, QWidget* parent);
+  ~ListPar() override;
+
+  void ShowWindow() override;
+  void HideWindow() override { hide(); }
+  void UnloadWindow() override { close(); }
+
+  // Rebuilds the content from the list of the current mode.
+  void Refresh();
+  // The caption of the current mode.
+  void SetCaption();
+
+  QPushButton* Command1 = nullptr;
+  QTableWidget* MGrid = nullptr;
+  QTableWidget* PGrid = nullptr;
+  QComboBox* ComboX = nullptr;
+
+ protected:
+  void changeEvent(QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void GroupClicked(int line);
+  void ParameterClicked(int line, int column);
+  void ValueChosen(int index);
+  // Sends the current line's row with value v and shows the refilled row.
+  void SendRow(int v);
+  void Layout();
+  Application& app_;
+  std::optional<ParameterListKind> shownKind_;
+};
+
+// Shows the parameter list window (built on first use) owned by the main window.
+void ShowParameterListWindow(Application& app);
+// Opens the small transmit window for a group choice (0 one group, -1 all
+// groups) and a header row of the current mode's list.
+void ShowListTransmit(Application& app, int groupChoice, int header);
+
+// Registers the window's factory.
+void InstallParameterListWindows(Application& app, QWidget* owner);
+// The "Parameter List" and "Transmit Parameters" items of a menu: each
+// switches to the edit mode of its list when needed, then opens the window or
+// the transmission. The Transmit captions come from the lists' headers.
+void AddParameterListMenus(Application& app, QMenu* menu);
+
+}  // namespace pel

@@ -1,0 +1,54 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QSysInfo>
+#include <fstream>
+
+#include "app/ui/working_folder.h"
+#include "support/test_paths.h"
+
+namespace pel {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Two programs on one working folder: the second is refused while the first
+// holds it, and may take it once the first is gone.
+TEST(WorkingFolderLock, OneProgramPerFolder) {
+  test::TempDir dir;
+  auto first = std::make_unique<WorkingFolderLock>(dir.path());
+  ASSERT_TRUE(first->TryLock());
+  EXPECT_TRUE(fs::exists(dir.path() / kWorkingFolderLockName));
+
+  WorkingFolderLock second(dir.path());
+  EXPECT_FALSE(second.TryLock());
+  EXPECT_NE(second.FailureText().find("already running"), std::string::npos);
+  EXPECT_NE(second.FailureText().find(dir.path().string()), std::string::npos);
+
+  first.reset();
+  EXPECT_TRUE(second.TryLock());
+}
+
+// A lock left by a program that crashed (its process is gone) is taken over.
+TEST(WorkingFolderLock, LockOfACrashedProgramIsTakenOver) {
+  test::TempDir dir;
+  {
+    std::ofstream out(dir.path() / kWorkingFolderLockName);
+    out << "2147483646\n"
+        << QCoreApplication::applicationName().toStdString() << "\n"
+        << QSysInfo::machineHostName().toStdString() << "\n";
+  }
+  WorkingFolderLock lock(dir.path());
+  EXPECT_TRUE(lock.TryLock());
+}
+
+// A folder where no lock can be made gives its own reason.
+TEST(WorkingFolderLock, MissingFolderIsReported) {
+  test::TempDir dir;
+  WorkingFolderLock lock(dir.path() / "no" / "such");
+  EXPECT_FALSE(lock.TryLock());
+  EXPECT_NE(lock.FailureText().find("cannot"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace pel

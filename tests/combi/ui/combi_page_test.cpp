@@ -1,0 +1,425 @@
+// The combination and song-set-up pages on line to the instrument stand-in:
+// Mode -> COMBINATION and EDIT reach the page, which shows the stand-in's
+// combination; the grid, the slider bank, the value list, the switches, solo
+// and the group fader send exactly the changes they should. The sequencer
+// window starts from the initial song set-up, and its song chooser searches
+// sequence data.
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QAction>
+#include <QCheckBox>
+#include <QMenu>
+#include <QScrollBar>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "app/application.h"
+#include "combi/combi_page_model.h"
+#include "combi/ui/cmb_common.h"
+#include "combi/ui/cmb_default.h"
+#include "combi/ui/combi_property.h"
+#include "combi/ui/combi_page.h"
+#include "combi/ui/combi_windows.h"
+#include "combi/ui/zone_strips.h"
+#include "midi/codec.h"
+#include "midi/receive_dispatcher.h"
+#include "midi/small_transfers.h"
+#include "midi/transfers.h"
+#include "support/hex_bytes.h"
+#include "support/instrument_standin.h"
+#include "support/test_paths.h"
+
+namespace pel {
+namespace {
+
+using test::InstrumentStandIn;
+
+// A parameter change as (group, parameter, value).
+struct Change {
+  int Group, Parameter, Value;
+  bool operator==(const Change&) const = default;
+};
+
+class CombiPageTest : public ::testing::Test {
+ protected:
+  explicit CombiPageTest(int model = kModelTriton) : app(dir.path(), {}, &prompts), standIn(model), link(standIn) {
+    app.ChooseModel(model, false);
+    app.RunFlags().OfflineMode = false;
+    app.Midi().SetOutput(&link);
+    link.Receive = [this](const Bytes& reply) { app.Receive().ReceiveSysEx(reply); };
+    links = InstallCombiWindows(app, nullptr);
+  }
+  ~CombiPageTest() override {
+    for (WindowId id : {WindowId::BANKS_Cmb, WindowId::BANKS_Seq, WindowId::SeqKZ, WindowId::SeqVL, WindowId::Song_Sel})
+      if (ManagedWindow* w = app.Windows().Loaded(id)) delete dynamic_cast<QWidget*>(w);
+  }
+
+  void EnterCombiEdit() {
+    standIn.CurrentCombi = standIn.Image.Combi(0, 3);
+    app.Modes().SelectMode(1);
+    window = dynamic_cast<BANKS_Cmb*>(app.Windows().Loaded(WindowId::BANKS_Cmb));
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->isVisible());
+    QTest::mouseClick(window->SEdit(), Qt::LeftButton);
+    ASSERT_EQ(app.State().Edit.CurrentMode, app.Profile().Modes.CombiEdit);
+    page = window->Page();
+    ASSERT_EQ(app.State().Combi.CombiEditBuffer.Channels[0].size(), 28u);
+  }
+  // The parameter changes sent since `before`.
+  std::vector<Change> ChangesSince(std::size_t before) const {
+    std::vector<Change> out;
+    for (std::size_t i = before; i < link.Sent.size(); ++i) {
+      const Bytes& m = link.Sent[i];
+      if (rec::Get(m, 5) != 0x41) continue;
+      int v = rec::Get(m, 11) * 128 + rec::Get(m, 12);
+      if (v >= 8192) v -= 16384;
+      out.push_back({rec::Get(m, 8), rec::Get(m, 10), v});
+    }
+    return out;
+  }
+  void ClickCell(QTableWidget* grid, int row, int column) {
+    const QRect r = grid->visualRect(grid->model()->index(row, column));
+    grid->scrollTo(grid->model()->index(row, column));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(row, column)).center());
+    (void)r;
+  }
+
+  test::TempDir dir;
+  RecordingPrompts prompts;
+  Application app;
+  InstrumentStandIn standIn;
+  test::StandInOutput link;
+  std::unique_ptr<ReceiveWindows> links;
+  BANKS_Cmb* window = nullptr;
+  CombiPage* page = nullptr;
+};
+
+TEST_F(CombiPageTest, GridSelectsSliderBankSendsOneChange) {
+  EnterCombiEdit();
+  const std::string name = standIn.CurrentCombi.substr(0, 16);
+  EXPECT_EQ(window->CurMltT()->text().toStdString(), name);
+  EXPECT_EQ(page->PrGrid()->item(0, 0)->text(), "01");
+  EXPECT_EQ(page->PrGrid()->item(0, 6)->text().toInt(), rec::Get(app.State().Combi.CombiEditBuffer.Channels[0], 6));
+
+  // A click on a parameter cell selects timbre and row; filling the bank sends nothing.
+  std::size_t before = link.Sent.size();
+  ClickCell(page->PrGrid(), 2, 6);
+  EXPECT_EQ(app.State().Combi.CurrentTimbre, 2);
+  EXPECT_EQ(page->SelectedRow(), 1);
+  EXPECT_TRUE(ChangesSince(before).empty());
+  EXPECT_TRUE(page->PartLab(0)->isVisible());
+  EXPECT_EQ(page->PartLab(0)->Text(), " 03");
+  EXPECT_EQ(page->ScrollerTag(), "c");
+  EXPECT_EQ(page->Scroller()->count(), 128);
+  // Columns 1-4 move only the grid's selection.
+  ClickCell(page->PrGrid(), 5, 2);
+  EXPECT_EQ(app.State().Combi.CurrentTimbre, 2);
+  EXPECT_EQ(page->SelectedRow(), 1);
+
+  // Moving timbre 3's slider with row 1 shown: exactly one change.
+  before = link.Sent.size();
+  page->Slid(2)->SetValue(77);
+  EXPECT_EQ(ChangesSince(before), (std::vector<Change>{{3, *CombiRowToParameter(1), 77}}));
+  EXPECT_EQ(rec::Get(app.State().Combi.CombiEditBuffer.Channels[2], 6), 77);  // the echo
+  EXPECT_EQ(page->PrGrid()->item(2, 6)->text(), "77");
+  EXPECT_EQ(page->SndP(2)->Text(), "77");
+
+  // The value list of a choice outside the range does nothing; inside, it sends.
+  before = link.Sent.size();
+  page->ChooseFromValueList(50);
+  EXPECT_EQ(ChangesSince(before), (std::vector<Change>{{3, *CombiRowToParameter(1), 50}}));
+
+  // Detune: 2401 items.
+  ClickCell(page->PrGrid(), 0, 19);
+  EXPECT_EQ(page->SelectedRow(), 14);
+  EXPECT_EQ(page->Scroller()->count(), 2401);
+}
+
+TEST_F(CombiPageTest, SwitchesChangeOnlyByTheEcho) {
+  EnterCombiEdit();
+  SwitchImage* fx1 = page->ParS(57);
+  const int before = fx1->State();
+  const std::size_t sent = link.Sent.size();
+  QTest::mouseClick(fx1, Qt::LeftButton, {}, QPoint(3, 3));
+  ASSERT_EQ(ChangesSince(sent).size(), 1u);
+  EXPECT_EQ(ChangesSince(sent)[0].Value, before == 0 ? 1 : 0);
+  EXPECT_EQ(fx1->State(), before == 0 ? 1 : 0);  // the Triton's echo came back
+}
+
+TEST_F(CombiPageTest, SoloSilencesTheOthersAndGivesLevelsBack) {
+  EnterCombiEdit();
+  const auto& ch = app.State().Combi.CombiEditBuffer.Channels;
+  std::vector<int> levels;
+  for (int j = 0; j < 8; ++j) levels.push_back(rec::Get(ch[static_cast<std::size_t>(j)], 6));
+  const int level = *CombiRowToParameter(1);
+  std::size_t before = link.Sent.size();
+  QTest::mousePress(page->SoloS(2), Qt::LeftButton, {}, QPoint(3, 3));
+  std::vector<Change> silence;
+  for (int j : {0, 1, 3, 4, 5, 6, 7}) silence.push_back({j + 1, level, 0});
+  EXPECT_EQ(ChangesSince(before), silence);
+  EXPECT_EQ(page->SoloS(2)->State(), 1);
+  before = link.Sent.size();
+  QTest::mouseRelease(page->SoloS(2), Qt::LeftButton, {}, QPoint(3, 3));
+  std::vector<Change> back;
+  for (int j : {0, 1, 3, 4, 5, 6, 7}) back.push_back({j + 1, level, levels[static_cast<std::size_t>(j)]});
+  EXPECT_EQ(ChangesSince(before), back);
+  EXPECT_EQ(page->SoloS(2)->State(), 0);
+}
+
+TEST_F(CombiPageTest, SoloDoesNothingBeforeAnyCombination) {
+  app.Modes().SelectMode(1);
+  auto* w = dynamic_cast<BANKS_Cmb*>(app.Windows().Loaded(WindowId::BANKS_Cmb));
+  ASSERT_NE(w, nullptr);
+  const std::size_t before = link.Sent.size();
+  QTest::mousePress(w->Page()->SoloS(0), Qt::LeftButton, {}, QPoint(3, 3));
+  QTest::mouseRelease(w->Page()->SoloS(0), Qt::LeftButton, {}, QPoint(3, 3));
+  EXPECT_TRUE(ChangesSince(before).empty());
+}
+
+TEST_F(CombiPageTest, GroupFaderMovesEverySliderFromItsStart) {
+  EnterCombiEdit();
+  ClickCell(page->PrGrid(), 0, 6);  // Level
+  // Two timbres at the ends of the range.
+  page->Slid(0)->SetValue(120);
+  page->Slid(1)->SetValue(0);
+  ValueSlider* g = page->VS_Group();
+  g->SetValueQuietly(64);
+  g->SetTag("64");
+  page->GroupPress();
+  std::size_t before = link.Sent.size();
+  g->SetValue(74);
+  EXPECT_EQ(page->Slid(0)->Value(), 127);
+  EXPECT_EQ(page->Slid(1)->Value(), 10);
+  EXPECT_EQ(ChangesSince(before).size(), 8u);
+  g->SetValue(64);
+  EXPECT_EQ(page->Slid(0)->Value(), 120);
+  EXPECT_EQ(page->Slid(1)->Value(), 0);
+  // A change to the value already in the tag does nothing.
+  before = link.Sent.size();
+  g->SetValue(64);
+  EXPECT_TRUE(ChangesSince(before).empty());
+}
+
+TEST_F(CombiPageTest, ZoneDragsSendKeysAndVelocities) {
+  EnterCombiEdit();
+  KeyZoneStrips* keys = page->KeyStrips();
+  // Timbre 1 zone C2..C6, then drag its top handle.
+  keys->SetZoneLines(0, 0, 36);
+  keys->SetZoneLines(1, 0, 84);
+  QPoint top = keys->HandleRect(0, 1).center();
+  std::size_t before = link.Sent.size();
+  QTest::mousePress(keys, Qt::LeftButton, {}, top);
+  QMouseEvent move(QEvent::MouseMove, QPointF(keys->KeyLeft(90) + 1, top.y()), QPointF(), Qt::NoButton, Qt::LeftButton,
+                   Qt::NoModifier);
+  QApplication::sendEvent(keys, &move);
+  EXPECT_EQ(ChangesSince(before), (std::vector<Change>{{1, 31, 90}}));
+  // Below the bottom: refused.
+  before = link.Sent.size();
+  QMouseEvent left(QEvent::MouseMove, QPointF(keys->KeyLeft(10) + 1, top.y()), QPointF(), Qt::NoButton, Qt::LeftButton,
+                   Qt::NoModifier);
+  QApplication::sendEvent(keys, &left);
+  EXPECT_TRUE(ChangesSince(before).empty());
+  QTest::mouseRelease(keys, Qt::LeftButton, {}, top);
+
+  // Velocity: the value list's choice is sent as the top.
+  VelZoneStrips* vels = page->VelStrips();
+  vels->SetVelLines(0, 0, 10);
+  vels->SetVelLines(1, 0, 100);
+  before = link.Sent.size();
+  vels->ChooseVelocity(0, 1, 64);
+  EXPECT_EQ(ChangesSince(before), (std::vector<Change>{{1, 35, 64}}));
+  before = link.Sent.size();
+  vels->ChooseVelocity(0, 1, 5);  // below the bottom
+  EXPECT_TRUE(ChangesSince(before).empty());
+  // SetVelLines keeps the top at or above the bottom, showing what it was given.
+  vels->SetVelLines(0, 1, 40);
+  vels->SetVelLines(1, 1, 20);
+  EXPECT_EQ(vels->Zone(1, 1), 40);
+  EXPECT_EQ(vels->Shown(1, 1), 20);
+}
+
+Bytes SequenceDump(const Bytes& data) {
+  Bytes m = "\xF0\x42\x30\x50\x48";
+  m += Bytes(5, '\0');
+  m += EncodeSysexData(data);
+  m += '\xF7';
+  return m;
+}
+
+TEST_F(CombiPageTest, SequencerWindowAndSongChooser) {
+  app.Modes().SelectMode(2);
+  auto* seq = dynamic_cast<BANKS_Seq*>(app.Windows().Loaded(WindowId::BANKS_Seq));
+  ASSERT_NE(seq, nullptr);
+  EXPECT_TRUE(seq->isVisible());
+  EXPECT_EQ(seq->CurMltT()->text().toStdString(), "INITIAL SEQUENCE");
+  EXPECT_EQ(seq->Page()->PrGrid()->item(15, 0)->text(), "16");
+  EXPECT_FALSE(seq->Page()->PrGrid()->item(0, 1)->text().isEmpty());
+  EXPECT_FALSE(seq->Page()->PrGrid()->item(0, 6)->text().isEmpty());
+  // Transmit items: 20 group items, 16 channel items; the third channel opens
+  // the transmit window with group 52 in one-group mode.
+  ASSERT_EQ(seq->TrnCount(), 20);
+  EXPECT_EQ(seq->MnuTrn(3)->text(), "COMMON PARAMETERS");
+  EXPECT_EQ(seq->MnuTCh(15)->text(), "Channel 16");
+  ListTransmit& list = app.Transfer().ListTransmitWindow();
+  seq->MnuTCh(2)->trigger();
+  EXPECT_EQ(list.TransmitAllMode, 0);
+  EXPECT_EQ(list.ListTransmitGroup, 52);
+  seq->MnuTAll()->trigger();
+  EXPECT_EQ(list.TransmitAllMode, -1);
+  EXPECT_EQ(list.ListTransmitGroup, 0);
+  // The velocity window's list sends the chosen velocity.
+  QTest::mouseClick(seq->Page()->Zones(1), Qt::LeftButton);
+  auto* vl = dynamic_cast<SeqVL*>(app.Windows().Loaded(WindowId::SeqVL));
+  ASSERT_NE(vl, nullptr);
+  EXPECT_EQ(vl->Vels()->Shown(0, 1), 127);
+  vl->Vels()->OpenValueList(0, 1);
+  auto* vlist = static_cast<QListWidget*>(vl->Scroller());
+  std::size_t sent = link.Sent.size();
+  const int topItem = vlist->count() - 27;  // velocity 101
+  vlist->scrollToItem(vlist->item(topItem));
+  QTest::mouseClick(vlist->viewport(), Qt::LeftButton, {}, vlist->visualItemRect(vlist->item(topItem)).center());
+  EXPECT_EQ(ChangesSince(sent), (std::vector<Change>{{1, 35, 101}}));
+  // Selecting track 3 names it in the Edit menu.
+  ClickCell(seq->Page()->PrGrid(), 2, 6);
+  EXPECT_EQ(seq->MnuCopyC()->text(), "Copy Channel 3");
+
+  // The song chooser over sequence data holding "NEW SONG".
+  Bytes data(40, 'x');
+  data += "NEW SONG        ";
+  data += app.State().Combi.CurrentSongSetup.substr(16);
+  app.State().Transfers.LastSequencerDump = SequenceDump(data);
+  Song_Sel chooser(app, nullptr);
+  chooser.Text1->setText("NEW SONG");
+  chooser.Search();
+  EXPECT_EQ(chooser.Label2->text().toStdString(), "Found: NEW SONG        ");
+  EXPECT_EQ(seq->CurMltT()->text().toStdString(), "NEW SONG        ");
+  chooser.Text1->setText("X");
+  chooser.Search();
+  chooser.Text1->setText("OLD SONG");
+  chooser.Search();
+  EXPECT_EQ(prompts.Messages, (std::vector<std::string>{"Too Short!", "OLD SONG not found!"}));
+  // A dump too short to hold its header.
+  app.State().Transfers.LastSequencerDump = "\xF0\x42\x30";
+  chooser.Text1->setText("NEW SONG");
+  chooser.Search();
+  EXPECT_EQ(prompts.Messages.back(), "Invalid Data!");
+}
+
+TEST_F(CombiPageTest, CommonWindowShowsSendsCopiesAndCompares) {
+  EnterCombiEdit();
+  Bytes& common = app.State().Combi.CombiEditBuffer.Common;
+  ASSERT_EQ(common.size(), 10u);
+  common[3] = 0;                     // random intensity
+  common[4] = 0;                     // SW1 off
+  common[6] = static_cast<char>(128 + 3);
+  common[7] = static_cast<char>(128 + 4);
+  QTest::mouseClick(page->GrpP(0), Qt::LeftButton, {}, QPoint(3, 3));
+  auto* w = dynamic_cast<Cmb_Common*>(app.Windows().Loaded(WindowId::Cmb_Common));
+  ASSERT_NE(w, nullptr);
+  EXPECT_TRUE(w->isVisible());
+  EXPECT_EQ(w->ComP(3)->Text(), "NORM");
+  EXPECT_EQ(w->ComP(15)->Text(), "D");
+  EXPECT_EQ(w->ComP(10)->Text(), app.State().Names.KnobAssignNames[3]);
+  EXPECT_EQ(w->ComP(11)->Text(), app.State().Names.KnobAssignNames[4]);
+
+  // SW1: 1, then 0.
+  std::size_t before = link.Sent.size();
+  QTest::mouseClick(w->ComS(6), Qt::LeftButton, {}, QPoint(3, 3));
+  QTest::mouseClick(w->ComS(6), Qt::LeftButton, {}, QPoint(3, 3));
+  EXPECT_EQ(ChangesSince(before), (std::vector<Change>{{0, 6, 1}, {0, 6, 0}}));
+  // Realtime Controls sends parameter 14.
+  before = link.Sent.size();
+  w->ComV(15)->SetValue(2);
+  EXPECT_EQ(ChangesSince(before), (std::vector<Change>{{0, 14, 2}}));
+
+  // Paste before Copy does nothing.
+  before = link.Sent.size();
+  w->Paste();
+  EXPECT_EQ(link.Sent.size(), before);
+  // Compare twice restores the edited section.
+  const Bytes edited = common;
+  w->Compare();
+  w->Compare();
+  EXPECT_EQ(app.State().Combi.CombiEditBuffer.Common, edited);
+  w->Copy();
+  EXPECT_TRUE(w->MnuPaste()->isEnabled());
+  delete w;
+}
+
+TEST_F(CombiPageTest, PropertyWindowShowsARealCombination) {
+  PEL_REQUIRE_INSTRUMENT_FILE(path, "full-korgtriton-midiox.syx");
+  std::ifstream in(path, std::ios::binary);
+  const Bytes file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_GT(file.size(), 12u);
+  const Bytes data = DecodeSysexData(std::string_view(file).substr(11, file.size() - 12));
+  constexpr std::size_t kCombis = 338258, kPrograms = 567634;
+  for (int n = 0; n < 128 * 2 + 117; ++n)
+    app.Image().Program(n / 128, n % 128) = data.substr(kPrograms + static_cast<std::size_t>(n) * 540, 540);
+  app.Image().Combi(0, 0) = data.substr(kCombis, 448);
+  ShowCombiProperty(app, 0, 0);
+  auto* w = dynamic_cast<PROP_CMB*>(app.Windows().Loaded(WindowId::PROP_CMB));
+  ASSERT_NE(w, nullptr);
+  EXPECT_TRUE(w->isVisible());
+  EXPECT_EQ(w->Summary()->CmbPname->Text(), "Romance Layers  ");
+  bool piano = false;
+  for (ValueLabel* l : w->Summary()->CMBLab) piano = piano || l->Text() == " A:033  Romance Piano   ";
+  EXPECT_TRUE(piano);
+  EXPECT_TRUE(w->Summary()->ParV[4]->isVisibleTo(w));  // five insert effects on the Triton
+  // Esc closes it.
+  QTest::keyClick(w, Qt::Key_Escape);
+  QApplication::processEvents();
+  EXPECT_FALSE(app.Windows().IsOpen(WindowId::PROP_CMB));
+}
+
+TEST_F(CombiPageTest, PickerButtonsAndChoice) {
+  Cmb_Cmb_Sel picker(app, nullptr);
+  const ModelProfile& p = app.Profile();
+  ASSERT_EQ(static_cast<int>(picker.SSbnk.size()), p.CombiBankCount + std::max(1, p.ExbBankCount));
+  EXPECT_EQ(picker.SSbnk[1]->text(), "B");
+  EXPECT_EQ(picker.SSbnk[static_cast<std::size_t>(p.CombiBankCount)]->text(), "xA");
+  std::pair<int, int> chosen{-1, -1};
+  picker.ChangeCMB = [&](int b, int n) { chosen = {b, n}; };
+  picker.SelectBank(1);
+  picker.Combo1->setCurrentRow(5);
+  picker.SelectBank(2);  // the number stays
+  EXPECT_EQ(picker.Combo1->count(), 128);
+  EXPECT_EQ(picker.Bank(), 2);
+  EXPECT_EQ(picker.Number(), 5);
+  picker.OkClicked();
+  EXPECT_EQ(chosen, (std::pair<int, int>{2, 5}));
+}
+
+TEST_F(CombiPageTest, DefaultProgramsWindowSendsToTheTestLocations) {
+  EnterCombiEdit();
+  window->MnuDefault()->trigger();
+  auto* w = dynamic_cast<CmbDefault*>(app.Windows().Loaded(WindowId::CmbDefault));
+  ASSERT_NE(w, nullptr);
+  EXPECT_TRUE(w->isVisible());
+  // First use: C:120 to C:127.
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(w->CMBLab[static_cast<std::size_t>(i)]->Text(), "  C:" + std::to_string(120 + i));
+  // The GM bank is refused and the location stays.
+  w->SetDefault(2, app.Profile().ProgramBankCount, 5);
+  EXPECT_EQ(prompts.Messages.back(), "GM Bank cannot be selected to Write Programs!");
+  EXPECT_EQ(w->CMBLab[2]->Text(), "  C:122");
+  w->VScroll1->setValue(100);
+  EXPECT_EQ(w->CMBLab[7]->Text(), "  C:107");
+  for (int i = 0; i < 8; ++i) w->Check1[static_cast<std::size_t>(i)]->setChecked(i == 1 || i == 4);
+  const std::size_t before = standIn.Received.size();
+  w->Send();
+  std::vector<int> functions;
+  for (std::size_t i = before; i < standIn.Received.size(); ++i) functions.push_back(rec::Get(standIn.Received[i], 5));
+  EXPECT_EQ(functions, (std::vector<int>{0x49, 0x4C, 0x4C}));
+  EXPECT_EQ(standIn.Image.Program(2, 101).substr(0, 16), app.Image().Program(2, 101).substr(0, 16));
+  EXPECT_FALSE(app.State().Transfers.ElementAckPending);
+  delete w;
+}
+
+}  // namespace
+}  // namespace pel

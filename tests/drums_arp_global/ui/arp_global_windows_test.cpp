@@ -1,0 +1,294 @@
+// The arpeggiator, Global Settings, audio, scale, EQ, valve and pattern
+// windows on real data, offscreen.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QTableWidget>
+#include <QTest>
+
+#include "app/initial_records.h"
+#include "app/ui/value_controls.h"
+#include "drums_arp_global/global_data.h"
+#include "drums_arp_global/ui/arp_global_install.h"
+#include "drums_arp_global/ui/arp_windows.h"
+#include "drums_arp_global/ui/global_windows.h"
+#include "drums_arp_global/ui/pattern_windows.h"
+#include "app/file_io.h"
+#include "banks/bank_files.h"
+#include "support/scripted_file_chooser.h"
+#include "support/standin_session.h"
+
+namespace pel {
+namespace {
+
+using test::StandInSession;
+
+void Click(QWidget* w, QPoint at = QPoint(3, 3)) {
+  QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), w->mapToGlobal(QPointF(at)), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), w->mapToGlobal(QPointF(at)), Qt::LeftButton,
+                      Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(w, &press);
+  QApplication::sendEvent(w, &release);
+}
+
+class ArpGlobalWindowsTest : public ::testing::Test {
+ protected:
+  explicit ArpGlobalWindowsTest(int model = kModelTriton, bool extreme = false) : s(model, extreme) {
+    InstallArpGlobalWindows(s.app, nullptr);
+    s.app.Image().GlobalData = MakeInitialGlobal(s.app.Profile().ModelCode);
+    const ModelProfile& p = s.app.Profile();
+    s.app.Image().Patterns.resize(static_cast<std::size_t>(p.FirstUserPattern + p.LastUserPattern + 1));
+    for (int n = 0; n <= p.LastUserPattern; ++n) s.app.Patterns().UserPattern(n) = MakeInitialPattern();
+  }
+  ~ArpGlobalWindowsTest() override {
+    for (int i = 0; i < kWindowCount; ++i)
+      delete dynamic_cast<SubsystemWindow*>(s.app.Windows().Loaded(static_cast<WindowId>(i)));
+  }
+  template <typename W>
+  W* Window(WindowId id) {
+    return dynamic_cast<W*>(s.app.Windows().Get(id));
+  }
+  void Mode(int mode) { s.app.State().Edit.CurrentMode = mode; }
+  // (group, parameter, value) of the 41h changes sent.
+  std::vector<std::array<int, 3>> Changes() const {
+    std::vector<std::array<int, 3>> r;
+    for (const Bytes& m : s.SentWith(0x41)) r.push_back({rec::Get(m, 8), rec::Get(m, 10), rec::Get(m, 11) * 128 + rec::Get(m, 12)});
+    return r;
+  }
+  void LoadProgram(std::function<void(Bytes&)> edit) {
+    Bytes program = MakeInitialProgram(s.app.Profile().ModelCode);
+    edit(program);
+    s.app.Program().LoadProgramIntoEditor(program);
+  }
+
+  StandInSession s;
+};
+
+TEST_F(ArpGlobalWindowsTest, ArpeggiatorShowsTheProgramsSectionAndKeepsRangesOrdered) {
+  const ModeNumbers& m = s.app.Profile().Modes;
+  const int arp = s.app.Profile().Program.Arp.start;
+  LoadProgram([&](Bytes& p) {
+    rec::Set(p, arp + 1, 16);
+    rec::Set(p, arp + 4, 206);
+    rec::Set(p, arp + 8, 64);  // top velocity
+    rec::Set(p, arp + 9, 10);  // bottom velocity
+  });
+  Mode(m.ProgramEdit);
+  ShowArpeggiatorWindow(s.app);
+  auto* w = Window<A_Cnt_Arp>(WindowId::A_Cnt_Arp);
+  ASSERT_TRUE(w && w->isVisible());
+  EXPECT_TRUE(s.app.State().Arp.ArpWindowVisible);
+  EXPECT_EQ(w->ArpP[1]->Text(), "4T");
+  EXPECT_EQ(w->ArpP[2]->Text(), "1");
+  EXPECT_EQ(w->ArpP[5]->Text(), "-50");
+  EXPECT_EQ(w->ArpV[5]->Value(), -50);
+  s.link.Sent.clear();
+  w->ArpV[13]->SetValue(90);
+  EXPECT_EQ(Changes(), (std::vector<std::array<int, 3>>{{29, 12, 90}, {29, 13, 90}}));
+  EXPECT_EQ(w->ArpP[12]->Text(), "90");  // the update road followed
+  // In program play nothing is sent.
+  s.link.Sent.clear();
+  Mode(m.Program);
+  w->ArpV[3]->SetValue(20);
+  EXPECT_TRUE(Changes().empty());
+}
+
+TEST_F(ArpGlobalWindowsTest, EditOpensPatternEditForUserPatternsOnly) {
+  Mode(s.app.Profile().Modes.ProgramEdit);
+  ShowArpeggiatorWindow(s.app);
+  auto* w = Window<A_Cnt_Arp>(WindowId::A_Cnt_Arp);
+  s.app.State().Edit.CurrentPattern = 2;
+  QTest::keyClick(w, Qt::Key_E);
+  ASSERT_EQ(s.prompts.Questions.size(), 1u);
+  EXPECT_EQ(s.prompts.Questions[0], "Pattern P02 ALT1 Selected!\r\nSelect User Pattern to edit.");
+  EXPECT_EQ(s.app.Windows().Loaded(WindowId::BANKS_Arp), nullptr);
+  s.app.State().Edit.CurrentPattern = 8;
+  QTest::keyClick(w, Qt::Key_E);
+  auto* edit = dynamic_cast<BANKS_Arp*>(s.app.Windows().Loaded(WindowId::BANKS_Arp));
+  ASSERT_TRUE(edit && edit->isVisible());
+  EXPECT_EQ(edit->Desc->Text(), "003 Initial Pattern ");
+  // A click on the cell of tone 2 at step 0 switches it on through the model.
+  s.link.Sent.clear();
+  PatternCanvas* c = edit->Canvas;
+  Click(c, QPoint(PatternCanvas::ColumnLeft(0) + 3, PatternCanvas::RowTop(2) + 3));
+  EXPECT_EQ(rec::Get(s.app.Patterns().UserPattern(3), 38), 0x04);
+  EXPECT_EQ(c->Cells[2][0].second, 1);
+  ASSERT_EQ(s.SentWith(0x6D).size(), 1u);
+  // Esc closes (hides) the arpeggiator window.
+  QTest::keyClick(w, Qt::Key_Escape);
+  EXPECT_FALSE(w->isVisible());
+}
+
+TEST_F(ArpGlobalWindowsTest, GlobalSettingsShowTuneAndRenameCategories) {
+  rec::Set(s.app.Image().GlobalData, 1, 200);
+  rec::Set(s.app.Image().GlobalData, 7, 14);
+  s.app.Windows().Show(WindowId::A_Cnt_Glb);
+  auto* g = Window<A_Cnt_Glb>(WindowId::A_Cnt_Glb);
+  ASSERT_TRUE(g);
+  EXPECT_EQ(g->GlV0->Value(), -50);
+  EXPECT_EQ(g->GlP0->Text(), "427.47 Hz");
+  EXPECT_EQ(g->TPv[7]->Text(), "MFX SEND 2:CC#91");
+  g->StartRename(0, 4);
+  ASSERT_TRUE(g->ReText->isVisible());
+  g->ReText->setText("Voices");
+  QTest::keyClick(g->ReText, Qt::Key_Return);
+  EXPECT_FALSE(g->ReText->isVisible());
+  EXPECT_EQ(rec::Mid(s.app.Image().GlobalData, 329 + 64, 16), "Voices          ");
+  EXPECT_EQ(g->PrGrid->item(4, 1)->text(), "Voices          ");
+  EXPECT_EQ(s.app.Profile().ProgramCategoryNames[4], "Voices          ");
+  // SEND delivers the record as a global dump.
+  s.link.Sent.clear();
+  g->Send();
+  ASSERT_EQ(s.SentWith(0x51).size(), 1u);
+  EXPECT_EQ(s.standIn.Image.GlobalData, s.app.Image().GlobalData);
+  // The tune button writes the middle of the range.
+  g->GlV0->SetValue(g->GlV0->Min() + (g->GlV0->Max() - g->GlV0->Min()) / 2);
+  EXPECT_EQ(rec::Get(s.app.Image().GlobalData, 1), 0);
+}
+
+TEST_F(ArpGlobalWindowsTest, ScaleAndAudioWriteTheirBytes) {
+  auto* scale = Window<A_Cnt_Scale>(WindowId::ScaleWindow);
+  scale->DisplayScale(0);
+  scale->HS->SetValue(15);
+  scale->VS[11]->SetValue(-1);
+  EXPECT_EQ(rec::Get(s.app.Image().GlobalData, 200), 255);
+  EXPECT_EQ(scale->SSP[11]->Text(), "-1");
+  scale->DisplayScale(1);
+  scale->ChooseOctave(10);
+  scale->VS[7]->SetValue(5);  // note 127
+  EXPECT_EQ(rec::Get(s.app.Image().GlobalData, 328), 5);
+  EXPECT_FALSE(scale->VS[8]->isEnabled());  // no note 128
+  const Bytes before = s.app.Image().GlobalData;
+  scale->VS[8]->SetValue(9);
+  EXPECT_EQ(s.app.Image().GlobalData, before);
+
+  auto* audio = Window<A_Cnt_Audio>(WindowId::AudioInput);
+  audio->ShowWindow();
+  EXPECT_EQ(audio->Columns(), 2);
+  audio->Slider(842)->SetValue(0);
+  EXPECT_EQ(audio->Label(842)->Text(), "L63");
+  EXPECT_EQ(rec::Get(s.app.Image().GlobalData, 842), 0);
+  EXPECT_EQ(audio->Slider(851), nullptr);
+}
+
+class ExtremeWindowsTest : public ArpGlobalWindowsTest {
+ protected:
+  ExtremeWindowsTest() : ArpGlobalWindowsTest(kModelTritonStudio, true) {}
+};
+
+TEST_F(ExtremeWindowsTest, AudioColumnsValveLampAndEq) {
+  EXPECT_EQ(Window<A_Cnt_Audio>(WindowId::AudioInput)->Columns(), 4);
+  const ModeNumbers& m = s.app.Profile().Modes;
+  Mode(m.ProgramEdit);
+  s.app.Windows().Show(WindowId::ValveSet);
+  auto* v = Window<ValveSet>(WindowId::ValveSet);
+  ASSERT_TRUE(v);
+  s.link.Sent.clear();
+  Click(v->ValvON);
+  Click(v->ValvON);
+  EXPECT_EQ(Changes(), (std::vector<std::array<int, 3>>{{36, 10, 1}, {36, 10, 0}}));
+  s.link.Sent.clear();
+  Mode(m.Sequencer);
+  Click(v->ValvON);
+  v->TPs[4]->SetValue(90);
+  EXPECT_TRUE(Changes().empty());
+  EXPECT_EQ(s.app.State().Program.Valve.ValveGain, 90);
+
+  Mode(m.ProgramEdit);
+  const int eq = s.app.Profile().Program.Eq.start;
+  LoadProgram([&](Bytes& p) { rec::Set(p, eq, 250); });
+  s.app.Windows().Show(WindowId::A_Cnt_EQ);
+  auto* e = Window<A_Cnt_EQ>(WindowId::A_Cnt_EQ);
+  EXPECT_EQ(e->PGain[0]->Text(), "-3.0 dB ");
+  EXPECT_EQ(e->KGain[0]->Value(), -6);
+  s.link.Sent.clear();
+  e->CntCh->actions()[3]->trigger();
+  EXPECT_TRUE(Changes().empty());
+  e->KGain[1]->SetValue(4);
+  EXPECT_EQ(Changes(), (std::vector<std::array<int, 3>>{{39, 1, 4}}));
+  EXPECT_EQ(e->PGain[1]->Text(), "2.0 dB ");
+}
+
+class StudioWindowsTest : public ArpGlobalWindowsTest {
+ protected:
+  StudioWindowsTest() : ArpGlobalWindowsTest(kModelTritonStudio, false) {}
+};
+
+TEST_F(StudioWindowsTest, AudioShowsSixColumnsAndNoValveWindow) {
+  auto* audio = Window<A_Cnt_Audio>(WindowId::AudioInput);
+  EXPECT_EQ(audio->Columns(), 6);
+  audio->ShowWindow();
+  audio->Slider(870)->SetValue(3);  // bus of mLAN input 2
+  EXPECT_EQ(rec::Get(s.app.Image().GlobalData, 870), 3);
+  EXPECT_EQ(audio->Label(870)->Text(), "IFX3");
+  EXPECT_EQ(s.app.Windows().Get(WindowId::ValveSet), nullptr);  // the Extreme's only
+}
+
+TEST_F(ArpGlobalWindowsTest, ToneMapKeySetsTheSelectedTone) {
+  s.app.State().Edit.CurrentPattern = 5;
+  auto* map = Window<A_Cnt_PatMap>(WindowId::PatternToneMap);
+  map->ShowWindow();
+  map->SelectTone(3);
+  s.link.Sent.clear();
+  map->ClickKey(60);
+  const auto sent = s.SentWith(0x6D);
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(rec::Get(sent[0], 10), 3);
+  EXPECT_EQ(rec::Get(sent[0], 12), 5);
+  EXPECT_EQ(rec::Get(sent[0], 14), 60);
+  EXPECT_EQ(map->ToneN[3]->Text(), "C4");
+  QTest::keyClick(map, Qt::Key_Escape);
+  EXPECT_FALSE(map->isVisible());
+}
+
+TEST_F(ArpGlobalWindowsTest, LoadingGlobalDataAsksAgainUntilTheLengthFitsThenSends) {
+  ScriptedFileChooser chooser;
+  s.app.FileDialogs().SetChooser(&chooser);
+  const auto wrong = s.dir.path() / "wide.gbl";
+  const auto right = s.dir.path() / "mine.gbl";
+  Bytes mine = MakeInitialGlobal(kModelTriton);
+  rec::Set(mine, 2, 5);
+  ASSERT_TRUE(WriteWholeFile(wrong, MakeInitialGlobal(kModelTritonStudio)));
+  ASSERT_TRUE(WriteWholeFile(right, mine));
+  chooser.Answers = {wrong.string(), right.string()};
+  auto* g = Window<A_Cnt_Glb>(WindowId::A_Cnt_Glb);
+  s.link.Sent.clear();
+  g->LoadGlobalSettings();
+  EXPECT_EQ(chooser.Shown.size(), 2u);
+  EXPECT_EQ(s.app.Image().GlobalData, mine);
+  EXPECT_EQ(s.SentWith(0x51).size(), 1u);
+  EXPECT_EQ(g->TPv[0]->Text(), "5");
+  s.app.FileDialogs().SetChooser(nullptr);
+}
+
+TEST_F(ArpGlobalWindowsTest, LoadingAPatternBankStoresItAndAsksToSend) {
+  ScriptedFileChooser chooser;
+  s.app.FileDialogs().SetChooser(&chooser);
+  const ModelProfile& p = s.app.Profile();
+  TritonImage other = s.app.Image();
+  other.Patterns[5 + 7] = test::InstrumentStandIn::NamedRecord("Loaded Seven", 320, 4);
+  const auto file = s.dir.path() / "bank.ptb";
+  ASSERT_TRUE(WriteWholeFile(file, PatternBankData(p, other)));
+  chooser.Answers = {file.string()};
+  s.prompts.Answers = {false};
+  auto* w = Window<A_Cnt_Arp>(WindowId::A_Cnt_Arp);
+  w->LoadPatternBank();
+  EXPECT_EQ(rec::Mid(s.app.Patterns().UserPattern(7), 1, 12), "Loaded Seven");
+  EXPECT_EQ(w->PtList->item(12)->text(), "007 Loaded Seven    ");
+  ASSERT_EQ(s.prompts.Questions.size(), 1u);
+  EXPECT_EQ(s.prompts.Questions[0], "Send Loaded bank to " + p.ModelName + "?");
+  s.app.FileDialogs().SetChooser(nullptr);
+}
+
+TEST(SketchCntTest, ShowsTheModelPicture) {
+  EXPECT_EQ(SketchCnt(true).PictureId(), 500);
+  EXPECT_EQ(SketchCnt(false).PictureId(), 600);
+}
+
+}  // namespace
+}  // namespace pel

@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include "app/application.h"
+#include "app/file_io.h"
+#include "app/prompts.h"
+#include "files/bank_manager.h"
+#include "files/image_parts.h"
+#include "support/records.h"
+#include "support/scripted_file_chooser.h"
+#include "support/test_paths.h"
+
+namespace pel {
+namespace {
+
+class BankManagerTest : public ::testing::Test {
+ protected:
+  BankManagerTest() {
+    app.ChooseModel(kModelTritonStudio, false);
+    app.FileDialogs().SetChooser(&chooser);
+    manager.CurrentImage = 1;
+    manager.Window.RefreshGrids = [this] { ++refreshes; };
+    MakeImageFromEditor(app.Profile(), app.Image(), manager.Image());
+  }
+  test::TempDir dir;
+  RecordingPrompts prompts;
+  Application app{dir.path(), {}, &prompts};
+  ScriptedFileChooser chooser;
+  BankManager manager{app};
+  int refreshes = 0;
+};
+
+TEST_F(BankManagerTest, PatternRowZeroIsTheFirstUserPattern) {
+  const int first = app.Profile().FirstUserPattern;
+  manager.Image().Patterns[static_cast<std::size_t>(first)] = test::PatternedRecord(320, 4);
+  manager.Copy(3, 0);
+  EXPECT_EQ(app.State().Copies.Pattern, test::PatternedRecord(320, 4));
+  EXPECT_EQ(manager.GridRows(3)[0][1], test::PatternedRecord(320, 4).substr(0, 16));
+  manager.Paste(3, 2);
+  EXPECT_EQ(manager.Image().Patterns[static_cast<std::size_t>(first + 2)], test::PatternedRecord(320, 4));
+}
+
+TEST_F(BankManagerTest, AFileOfNoKindDroppedOnTheKitGridChangesNothingQuietly) {
+  const auto path = dir.path() / "odd.bin";
+  ASSERT_TRUE(WriteWholeFile(path, Bytes(1234, 'x')));
+  const TritonImage before = manager.Image();
+  manager.LoadDroppedFile(path.string(), 2);
+  EXPECT_EQ(manager.Image().DrumKits, before.DrumKits);
+  EXPECT_TRUE(prompts.Messages.empty());
+  EXPECT_EQ(refreshes, 0);
+}
+
+TEST_F(BankManagerTest, RenamingACombiCategoryRefillsTheCombinationGrid) {
+  manager.Image().GlobalData = Bytes(870, ' ');
+  manager.Image().GlobalPresent = true;
+  manager.BnComClick(2);
+  manager.CommitRename(4, 19, "My Combis");
+  EXPECT_EQ(rec::Mid(manager.Image().GlobalData, 585, 16), "My Combis       ");
+  EXPECT_EQ(manager.GridRows(4)[19][1], "My Combis       ");
+  const int cat = rec::Get(manager.Image().Combi(2, 0), app.Profile().Combi.CategoryOffset) % 16;
+  if (cat == 0) {
+    EXPECT_EQ(manager.GridRows(1)[0][2], "My Combis       ");
+  }
+  EXPECT_GT(refreshes, 0);
+}
+
+TEST_F(BankManagerTest, SendingAMissingPartShowsItsMessageOnly) {
+  manager.RemovePart(2);
+  manager.SendImagePart(28, 0, 0);
+  ASSERT_EQ(prompts.Messages.size(), 1u);
+  EXPECT_EQ(prompts.Messages[0], "There is no Drumkit Data in current TRM!");
+  EXPECT_TRUE(prompts.Questions.empty());
+}
+
+}  // namespace
+}  // namespace pel

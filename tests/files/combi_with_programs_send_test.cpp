@@ -1,0 +1,114 @@
+// A combination with the programs of its marked timbres, sent to the
+// instrument stand-in one element per ACK, and off-line by loop-back.
+#include <gtest/gtest.h>
+
+#include "app/application.h"
+#include "combi/triton_combi_class.h"
+#include "files/bank_order.h"
+#include "files/combi_with_programs_send.h"
+#include "midi/receive_dispatcher.h"
+#include "midi/transfers.h"
+#include "support/instrument_standin.h"
+#include "support/receive_fakes.h"
+#include "support/test_paths.h"
+
+namespace pel {
+namespace {
+
+class CombiWithProgramsSendTest : public ::testing::Test {
+ protected:
+  CombiWithProgramsSendTest() : app(dir.path(), timers.Factory(), &prompts), standIn(kModelTriton), link(standIn) {
+    app.ChooseModel(kModelTriton, false);
+    app.RunFlags().OfflineMode = false;
+    app.Midi().SetOutput(&link);
+    link.Receive = [this](const Bytes& reply) { app.Receive().ReceiveSysEx(reply); };
+  }
+
+  // Combination C00-003 with timbre 2 on A010, timbre 3 on the GM bank and
+  // timbre 5 on B020, each carrying a program of its own name.
+  Triton_Combi_Class Arrangement() {
+    const ModelProfile& p = app.Profile();
+    Bytes combi = standIn.Image.Combi(0, 3);
+    auto point = [&](int timbre, int bank, int number) {
+      const int at = p.Combi.TimbreStart(timbre + 1);
+      combi[static_cast<std::size_t>(at - 1)] = static_cast<char>(number);
+      combi[static_cast<std::size_t>(at)] = static_cast<char>(bank);
+    };
+    point(1, 0, 10);
+    point(2, p.ProgramBankCount, 0);
+    point(4, 1, 20);
+    Triton_Combi_Class c(app.State());
+    c.Initialize(combi);
+    c.RenameProgram(1, "Timbre Two");
+    c.RenameProgram(4, "Timbre Five");
+    c.CombiBn = 1;
+    c.CombiPr = 7;
+    return c;
+  }
+  std::vector<int> Functions(std::size_t from) const {
+    std::vector<int> out;
+    for (std::size_t i = from; i < standIn.Received.size(); ++i) out.push_back(rec::Get(standIn.Received[i], 5));
+    return out;
+  }
+
+  test::TempDir dir;
+  RecordingPrompts prompts;
+  test::ManualTimers timers;
+  Application app;
+  test::InstrumentStandIn standIn;
+  test::StandInOutput link;
+};
+
+TEST_F(CombiWithProgramsSendTest, OneElementPerAckAndNeverTheGmBank) {
+  const Triton_Combi_Class c = Arrangement();
+  std::array<bool, 8> flags{};
+  flags[1] = flags[2] = flags[4] = true;  // the GM timbre is ticked, and still not written
+  const std::size_t before = standIn.Received.size();
+  StartCombiWithProgramsSend(app, c, flags, true);
+  EXPECT_EQ(Functions(before), (std::vector<int>{0x4D, 0x4C, 0x4C}));
+  EXPECT_EQ(standIn.Image.Combi(1, 7), c.COMBI_DATA());
+  EXPECT_EQ(standIn.Image.Program(0, 10).substr(0, 10), "Timbre Two");
+  EXPECT_EQ(standIn.Image.Program(1, 20).substr(0, 11), "Timbre Five");
+  EXPECT_FALSE(app.State().Transfers.ElementAckPending);
+  // A later ACK belongs to nobody.
+  const std::size_t after = standIn.Received.size();
+  app.Receive().ReceiveSysEx(standIn.Header() + "\x23\xF7");
+  EXPECT_EQ(standIn.Received.size(), after);
+}
+
+TEST_F(CombiWithProgramsSendTest, UnansweredStepWaitsForTheTimeOut) {
+  standIn.AnswerWith = test::InstrumentStandIn::Answer::Silent;
+  const Triton_Combi_Class c = Arrangement();
+  std::array<bool, 8> flags{};
+  flags[1] = flags[4] = true;
+  const std::size_t before = standIn.Received.size();
+  StartCombiWithProgramsSend(app, c, flags, true);
+  EXPECT_EQ(Functions(before), (std::vector<int>{0x4D}));
+  EXPECT_TRUE(app.State().Transfers.ElementAckPending);
+  // The time-out asks, naming the timbre's program as the timbre does; OK sends it.
+  Timer& cap = app.Transfer().MidiSetup().CAPTimer();
+  EXPECT_TRUE(cap.IsActive());
+  prompts.Answers = {true};
+  static_cast<ManualTimer&>(cap).Tick();
+  ASSERT_FALSE(prompts.Questions.empty());
+  EXPECT_NE(prompts.Questions.back().find("Timbre 2: A010 Timbre Two"), std::string::npos) << prompts.Questions.back();
+  EXPECT_EQ(Functions(before), (std::vector<int>{0x4D, 0x4C}));
+  EXPECT_TRUE(app.State().Transfers.ElementAckPending);  // the program step waits too
+  EXPECT_TRUE(cap.IsActive());
+}
+
+TEST_F(CombiWithProgramsSendTest, OfflineStoresEveryElementAtOnce) {
+  app.RunFlags().OfflineMode = true;
+  const Triton_Combi_Class c = Arrangement();
+  std::array<bool, 8> flags{};
+  flags[1] = flags[4] = true;
+  StartCombiWithProgramsSend(app, c, flags, true);
+  EXPECT_TRUE(standIn.Received.empty());
+  EXPECT_FALSE(app.State().Transfers.ElementAckPending);
+  EXPECT_EQ(app.Image().Combi(1, 7), c.COMBI_DATA());
+  EXPECT_EQ(app.Image().Program(0, 10).substr(0, 10), "Timbre Two");
+  EXPECT_EQ(app.Image().Program(1, 20).substr(0, 11), "Timbre Five");
+}
+
+}  // namespace
+}  // namespace pel

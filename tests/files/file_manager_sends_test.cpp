@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include "app/application.h"
+#include "files/bank_manager.h"
+#include "files/editor_part_sends.h"
+#include "banks/bank_files.h"
+#include "files/all_data_file.h"
+#include "files/image_parts.h"
+#include "files/pcg_manager.h"
+#include "midi/bulk_transmitter.h"
+#include "midi/transfers.h"
+#include "support/standin_session.h"
+#include "support/test_paths.h"
+
+namespace pel {
+namespace {
+
+using test::StandInSession;
+
+// The transmit dialog's part: start the bulk transmission and run its timer
+// until it is done, the stand-in answering every element.
+void RunTransmit(StandInSession& s, int kind, int number) {
+  BulkTransmitter& tx = s.app.Transfer().Transmit();
+  tx.TransmitKind = kind;
+  tx.Number = number;
+  tx.Start(false);
+  auto& timer = static_cast<ManualTimer&>(tx.SendTimer());
+  for (int ticks = 0; timer.IsActive() && ticks < 5000; ++ticks) {
+    timer.Tick();
+    s.Pump();
+  }
+}
+
+TEST(FileManagerSends, GlobalOfTheFactoryFileReachesTheInstrumentWithItsAudioInputs) {
+  PEL_REQUIRE_INSTRUMENT_FILE(path, "Factory_Triton.PCG");
+  StandInSession s(kModelTriton);
+  PcgManager manager(s.app);
+  ASSERT_TRUE(manager.OpenPcgFile(path.string()));
+  manager.SEND_Component(kPcgPartGlobal, 0, 0);
+  s.Pump();
+  ASSERT_EQ(s.prompts.Questions.size(), 1u);
+  EXPECT_EQ(s.prompts.Questions[0], "Send Global to Triton KBD?");
+  ASSERT_EQ(s.SentWith(0x51).size(), 1u);
+  EXPECT_EQ(rec::Mid(s.standIn.Image.GlobalData, 841, 10), rec::Of({0x7F, 0, 0, 0, 0x0C, 0x7F, 0x7F, 0, 0, 0x0C}));
+  EXPECT_EQ(s.app.Image().GlobalData, s.standIn.Image.GlobalData);
+}
+
+TEST(FileManagerSends, ProgramBankSendStoresThenAsksAndCancelKeepsTheBank) {
+  PEL_REQUIRE_INSTRUMENT_FILE(path, "Factory_Triton.PCG");
+  StandInSession s(kModelTriton);
+  PcgManager manager(s.app);
+  ASSERT_TRUE(manager.OpenPcgFile(path.string()));
+  int shownKind = 0, shownTag = -1;
+  s.app.SendHooks().ShowTransmit = [&](int kind, int tag) { shownKind = kind, shownTag = tag; };
+  s.prompts.Answers = {false};
+  manager.BnComClick(1);
+  manager.SEND_Component(kPcgPartProgramBank, 1, 3);
+  EXPECT_EQ(s.app.Image().Program(3, 7), GetPcgProgramOfBank(s.app.State().Pcg, 1, 7));
+  EXPECT_EQ(shownKind, 0);  // cancelled: nothing sent
+  s.prompts.Answers = {true};
+  manager.SEND_Component(kPcgPartProgramBank, 1, 3);
+  EXPECT_EQ(shownKind, kTransmitProgramBank);
+  EXPECT_EQ(shownTag, 3);
+}
+
+TEST(FileManagerSends, TransferAllAsksOnceAndTheInstrumentThenHoldsTheImage) {
+  PEL_REQUIRE_INSTRUMENT_FILE(path, "Factory_Triton.PCG");
+  StandInSession s(kModelTriton);
+  s.app.Config().MossBoardPresent = 0;
+  BankManager manager(s.app);
+  manager.CurrentImage = 1;
+  ASSERT_TRUE(ReadImageFile(s.app.Profile(), manager.Image(), [&] {
+    Bytes text;
+    ReadFileText(path, text);
+    return text;
+  }(), s.prompts));
+  int shownKind = 0;
+  s.app.SendHooks().ShowTransmit = [&](int kind, int tag) {
+    shownKind = kind;
+    RunTransmit(s, kind, tag);
+  };
+  manager.TransferAllToEditor();
+  ASSERT_EQ(s.prompts.Questions.size(), 1u);
+  EXPECT_EQ(s.prompts.Questions[0], "Dump all Data to Triton KBD?");
+  EXPECT_EQ(shownKind, kTransmitAllData);
+  const TritonImage& image = manager.Image();
+  EXPECT_EQ(s.app.Image().Program(2, 9), image.Program(2, 9));
+  EXPECT_EQ(s.standIn.Image.Program(2, 9), image.Program(2, 9));
+  EXPECT_EQ(s.standIn.Image.Combi(3, 127), image.Combi(3, 127));
+  EXPECT_EQ(s.standIn.Image.DrumKits[5], image.DrumKits[5]);
+  EXPECT_EQ(s.standIn.Image.Patterns[s.app.Profile().FirstUserPattern + 10], image.Patterns[s.app.Profile().FirstUserPattern + 10]);
+  EXPECT_EQ(s.standIn.Image.GlobalData, s.app.Image().GlobalData);
+}
+
+}  // namespace
+}  // namespace pel

@@ -1,0 +1,416 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include "app/application.h"
+#include "app/file_io.h"
+#include "app/prompts.h"
+#include "banks/bank_files.h"
+#include "files/combi_from_pcg.h"
+#include "files/combi_with_programs.h"
+#include "files/pcg_chunks.h"
+#include "files/pcg_manager.h"
+#include "files/pcg_slot.h"
+#include "support/records.h"
+#include "support/scripted_file_chooser.h"
+#include "support/test_paths.h"
+
+namespace pel {
+namespace {
+
+using test::PatternedRecord;
+
+Bytes Be32(std::uint32_t v) {
+  return rec::Of({static_cast<int>(v >> 24), static_cast<int>(v >> 16 & 0xFF), static_cast<int>(v >> 8 & 0xFF),
+                  static_cast<int>(v & 0xFF)});
+}
+
+Bytes Chunk(const std::string& id, const Bytes& data) { return id + Be32(static_cast<std::uint32_t>(data.size())) + data; }
+
+Bytes BankChunk(const std::string& id, std::uint32_t count, std::uint32_t size, std::uint32_t bankId, const Bytes& items) {
+  return Chunk(id, Be32(count) + Be32(size) + Be32(bankId) + items);
+}
+
+Bytes PcgFile(const Bytes& chunks) {
+  Bytes header = "KORG" + rec::Of({0x50, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0});
+  return header + Chunk("PCG1", chunks);
+}
+
+// A record whose byte 205 says its size: programs 540, MOSS programs 604;
+// other sizes as they are.
+Bytes Item(int size, int seed) {
+  Bytes r = PatternedRecord(size, seed);
+  if (size == 540) rec::Set(r, 205, 0);
+  if (size == 604) rec::Set(r, 205, 3);
+  return r;
+}
+
+Bytes Programs(int count, int size, int seed = 0) {
+  Bytes out;
+  for (int k = 0; k < count; ++k) out += Item(size, seed + k);
+  return out;
+}
+
+// The checksum entries as a reader of the saved file computes them.
+std::vector<int> ChecksumsOf(const Bytes& text, std::vector<int>* stored) {
+  std::vector<int> sums(22, -1);
+  for (const PcgChunk& c : WalkPcgChunks(text)) {
+    if (c.Id == "CSM1") {
+      for (int k = 0; k < 22; ++k) stored->push_back(rec::GetWordBE(text, c.DataStart + 2 * k));
+      continue;
+    }
+    const int k = PcgChecksumEntry(c.Id, c.BankId);
+    if (k < 0 || (!c.IsBank && c.Id != "GLB1")) continue;
+    const int start = c.IsBank ? c.ItemsStart : c.DataStart;
+    const int length = c.IsBank ? static_cast<int>(c.ItemCount * c.ItemSize) : c.DataLength;
+    unsigned sum = 0;
+    for (int p = start; p + 1 < start + length; p += 2) sum += static_cast<unsigned>(rec::GetWordBE(text, p));
+    sums[static_cast<std::size_t>(k)] = static_cast<int>(sum & 0xFFFF);
+  }
+  return sums;
+}
+
+class PcgFiles : public ::testing::Test {
+ protected:
+  void Model(int code, bool extreme = false) {
+    app.ChooseModel(code, extreme);
+    app.FileDialogs().SetChooser(&chooser);
+  }
+  std::string Path(const std::string& name) const { return (dir.path() / name).string(); }
+  Bytes Read(const std::string& path) const {
+    Bytes text;
+    ReadWholeFile(path, text);
+    return text;
+  }
+
+  test::TempDir dir;
+  RecordingPrompts prompts;
+  Application app{dir.path(), {}, &prompts};
+  ScriptedFileChooser chooser;
+};
+
+TEST_F(PcgFiles, RealFilesOpenAndSaveUnchangedByteForByte) {
+  Model(kModelTritonStudio, true);
+  for (const char* name : {"Factory_Triton.PCG", "Factory_TritonExtreme.PCG", "GUITAR.PCG"}) {
+    const auto path = test::InstrumentFile(name);
+    if (path.empty()) GTEST_SKIP() << name << " is absent";
+    PcgManager manager(app);
+    ASSERT_TRUE(manager.OpenPcgFile(path.string())) << name;
+    manager.BnComClick(4);  // a bank every file holds
+    chooser.Answers.push_back(Path(std::string("saved-") + name));
+    ASSERT_TRUE(manager.SavePcgPart(kPcgPartFile)) << name;
+    EXPECT_EQ(Read(Path(std::string("saved-") + name)), Read(path.string())) << name;
+  }
+  EXPECT_TRUE(prompts.Messages.empty());
+}
+
+TEST_F(PcgFiles, PastingOneProgramChangesOnlyItsRecordAndItsChecksum) {
+  PEL_REQUIRE_INSTRUMENT_FILE(path, "Factory_Triton.PCG");
+  Model(kModelTriton);
+  PcgManager manager(app);
+  ASSERT_TRUE(manager.OpenPcgFile(path.string()));
+  manager.Copy(0, {1}, 1);
+  manager.Paste(0, 0);
+  chooser.Answers.push_back(Path("pasted.pcg"));
+  ASSERT_TRUE(manager.SavePcgPart(kPcgPartFile));
+  const Bytes before = Read(path.string()), after = Read(Path("pasted.pcg"));
+  ASSERT_EQ(before.size(), after.size());
+  const PcgSlot& s = app.State().Pcg;
+  const int a000 = s.Programs.Offset[0];
+  EXPECT_EQ(rec::Mid(after, a000, 540), rec::Mid(before, a000 + 540, 540));
+  std::vector<int> stored;
+  const std::vector<int> sums = ChecksumsOf(after, &stored);
+  ASSERT_EQ(stored.size(), 22u);
+  int csm = 0;
+  for (const PcgChunk& c : WalkPcgChunks(after))
+    if (c.Id == "CSM1") csm = c.DataStart;
+  for (std::size_t i = 0; i < before.size(); ++i) {
+    const int pos = static_cast<int>(i) + 1;
+    if (pos >= a000 && pos < a000 + 540) continue;
+    if (pos == csm || pos == csm + 1) continue;  // entry 0
+    ASSERT_EQ(before[i], after[i]) << "byte " << pos;
+  }
+  EXPECT_NE(rec::GetWordBE(after, csm), rec::GetWordBE(before, csm));
+  for (int k = 0; k < 22; ++k) {
+    if (sums[static_cast<std::size_t>(k)] >= 0) {
+      EXPECT_EQ(stored[static_cast<std::size_t>(k)], sums[static_cast<std::size_t>(k)]) << k;
+    }
+  }
+}
+
+TEST_F(PcgFiles, ExtremeFileListsMossAndExbBanksAllKitsAndPatterns) {
+  PEL_REQUIRE_INSTRUMENT_FILE(path, "Factory_TritonExtreme.PCG");
+  Model(kModelTritonStudio, true);
+  PcgManager manager(app);
+  ASSERT_TRUE(manager.OpenPcgFile(path.string()));
+  const PcgManager::Contents c = manager.PcgContents();
+  EXPECT_NE(c.Programs.find("Program MOSS Bank  (128)\n"), std::string::npos);
+  for (const char* bank : {"H", "I", "J", "K", "L", "M", "N"})
+    EXPECT_NE(c.Programs.find(std::string("Program Bank ") + bank + " (128)\n"), std::string::npos) << bank;
+  EXPECT_EQ(manager.ListItems(2).size(), 144u);
+  EXPECT_EQ(manager.ListItems(3).size(), 507u);
+  EXPECT_EQ(manager.ListItems(2)[16].substr(0, 3), "16 ");
+  EXPECT_EQ(manager.ListItems(3)[506].substr(0, 4), "506 ");
+  EXPECT_NE(c.PatternsAndGlobal.find("Global Data"), std::string::npos);
+  // The MOSS bank: 604-byte programs, never saved in SysEx form.
+  manager.BnComClick(kPcgMossBankIndex);
+  EXPECT_EQ(GetPcgProgram(app.State().Pcg, 0).size(), 604u);
+  chooser.Answers.push_back(Path("moss.syx"));
+  EXPECT_FALSE(manager.SavePcgPart(kPcgPartProgramBank));
+  EXPECT_EQ(prompts.Messages.back(), kPcgMossSyxMessage);
+  EXPECT_FALSE(std::filesystem::exists(Path("moss.syx")));
+}
+
+TEST_F(PcgFiles, GuitarFileHoldsBankEOnly) {
+  PEL_REQUIRE_INSTRUMENT_FILE(path, "GUITAR.PCG");
+  Model(kModelTriton);
+  PcgManager manager(app);
+  ASSERT_TRUE(manager.OpenPcgFile(path.string()));
+  const PcgSlot& s = app.State().Pcg;
+  for (int i = 0; i < kPcgBankIndexes; ++i) EXPECT_EQ(s.Programs.Present[static_cast<std::size_t>(i)], i == 4) << i;
+  EXPECT_FALSE(manager.ListVisible(0));
+  manager.SEND_Component(kPcgPartProgramBank, 0, 0);
+  ASSERT_FALSE(prompts.Messages.empty());
+  EXPECT_EQ(prompts.Messages.back(), "There is no Program Bank A in current PCG!");
+  EXPECT_TRUE(prompts.Questions.empty());
+  manager.BnComClick(4);
+  EXPECT_EQ(manager.ListItems(0).size(), 128u);
+}
+
+TEST(PcgSlotIndex, ChunksAreWalkedNotSearched) {
+  // An INI1 whose entry text names "PBK1" with a plausible item size, then
+  // the real bank inside PRG1.
+  const Bytes fake = "PBK1" + Be32(0) + Be32(1) + Be32(540) + Be32(0);
+  const Bytes file = PcgFile(Chunk("INI1", fake) +
+                             Chunk("PRG1", BankChunk("PBK1", 128, 540, 0x20002, Programs(128, 540))));
+  PcgSlot slot;
+  RecordingPrompts prompts;
+  ASSERT_TRUE(LoadPcgText(slot, file, prompts));
+  for (int i = 0; i < kPcgBankIndexes; ++i) EXPECT_EQ(slot.Programs.Present[static_cast<std::size_t>(i)], i == 8) << i;
+  EXPECT_EQ(slot.Programs.BankId[8], "131074");
+  EXPECT_EQ(PcgBankLetter(PcgBankIdToIndex(slot.Programs.BankIdValue[8]), false), "xC");
+  EXPECT_EQ(PcgBankLetter(PcgBankIdToIndex(slot.Programs.BankIdValue[8]), true), "J");
+  EXPECT_EQ(PcgBankButtonCaption(8, false), "x C");
+}
+
+TEST(PcgSlotIndex, GmBanksAreNotIndexedAndCountsAreCutToTheBytesPresent) {
+  Bytes items = Programs(40, 540);
+  const Bytes file = PcgFile(Chunk("PRG1", BankChunk("PBK1", 128, 540, 0x10000, Programs(128, 540)) +
+                                               BankChunk("PBK1", 128, 540, 1, items)));
+  PcgSlot slot;
+  RecordingPrompts prompts;
+  ASSERT_TRUE(LoadPcgText(slot, file.substr(0, file.size() - 100), prompts));
+  EXPECT_TRUE(slot.Programs.Present[1]);
+  EXPECT_EQ(slot.Programs.Count[1], 39);
+  for (int i = 6; i < kPcgBankIndexes; ++i) EXPECT_FALSE(slot.Programs.Present[static_cast<std::size_t>(i)]);
+  slot.SelectedBank = 1;
+  EXPECT_TRUE(GetPcgProgram(slot, 39).empty());
+  EXPECT_FALSE(PutPcgProgram(slot, 39, Item(540, 9)));
+  const Bytes before = slot.FileText;
+  // A whole bank into the shorter chunk stays inside it.
+  EXPECT_TRUE(LoadPcgProgramBank(slot, Programs(128, 540, 500), 0, prompts));
+  EXPECT_EQ(slot.FileText.size(), before.size());
+  EXPECT_EQ(GetPcgProgram(slot, 38), Item(540, 538));
+}
+
+TEST(PcgSlotIndex, BanksGoOnlyIntoBanksOfTheirRecordSize) {
+  const Bytes file = PcgFile(Chunk("PRG1", BankChunk("PBK1", 128, 540, 0, Programs(128, 540)) +
+                                               BankChunk("MBK1", 128, 604, 0x8000, Programs(128, 604))));
+  PcgSlot slot;
+  RecordingPrompts prompts;
+  ASSERT_TRUE(LoadPcgText(slot, file, prompts));
+  const Bytes before = slot.FileText;
+  EXPECT_FALSE(LoadPcgProgramBank(slot, Programs(128, 604), 0, prompts));  // MOSS into a PBK1 bank
+  ASSERT_EQ(prompts.Messages.size(), 1u);
+  EXPECT_NE(prompts.Messages[0].find("another size"), std::string::npos);
+  slot.SelectedBank = 5;
+  EXPECT_FALSE(LoadPcgProgramBank(slot, Programs(128, 540), 0, prompts));
+  slot.SelectedBank = 2;
+  EXPECT_FALSE(LoadPcgProgramBank(slot, Programs(128, 540), 0, prompts));  // absent bank
+  EXPECT_EQ(prompts.Messages.back(), "There is no Program Bank C in current PCG!");
+  EXPECT_EQ(slot.FileText, before);
+}
+
+TEST(PcgSlotIndex, GlobalOfA856ByteChunkKeepsItsOwnSixBytes) {
+  Bytes global = PatternedRecord(856, 3);
+  const Bytes file = PcgFile(Chunk("GLB1", global));
+  PcgSlot slot;
+  RecordingPrompts prompts;
+  ASSERT_TRUE(LoadPcgText(slot, file, prompts));
+  EXPECT_EQ(slot.GlobalChunk, rec::Mid(global, 1, 840) + rec::MidToEnd(global, 847));
+  EXPECT_EQ(slot.GlobalChunkSize, 850);
+  const Bytes g = PatternedRecord(850, 7);
+  slot.SelectedBank = 1;
+  std::string refusal;
+  EXPECT_FALSE(InsertPcgGlobal(slot, g, &refusal));
+  EXPECT_FALSE(refusal.empty());
+  slot.SelectedBank = 0;
+  ASSERT_TRUE(InsertPcgGlobal(slot, g));
+  const Bytes data = rec::Mid(slot.FileText, slot.GlobalChunkOffset, 856);
+  EXPECT_EQ(rec::Mid(data, 1, 840), rec::Mid(g, 1, 840));
+  EXPECT_EQ(rec::Mid(data, 841, 6), rec::Mid(global, 841, 6));
+  EXPECT_EQ(rec::MidToEnd(data, 847), rec::MidToEnd(g, 841));
+  EXPECT_EQ(slot.GlobalChunk, g);
+}
+
+TEST(PcgSlotIndex, Global870ChunksTakeTheWholeRecord) {
+  PcgSlot slot;
+  RecordingPrompts prompts;
+  ASSERT_TRUE(LoadPcgText(slot, PcgFile(Chunk("GLB1", PatternedRecord(876, 1))), prompts));
+  EXPECT_EQ(slot.GlobalChunkSize, 870);
+  EXPECT_EQ(slot.GlobalChunk.size(), 870u);
+  // A file without a global chunk leaves nothing of the earlier one.
+  ASSERT_TRUE(LoadPcgText(slot, PcgFile(Chunk("PRG1", "")), prompts));
+  EXPECT_TRUE(slot.GlobalChunk.empty());
+  EXPECT_FALSE(PcgPartPresent(slot, kPcgPartGlobal));
+}
+
+TEST(PcgSlotIndex, WrongProductIsRefusedAndTheOldFileStays) {
+  PcgSlot slot;
+  RecordingPrompts prompts;
+  const Bytes good = PcgFile(Chunk("PRG1", BankChunk("PBK1", 128, 540, 0, Programs(128, 540))));
+  ASSERT_TRUE(LoadPcgText(slot, good, prompts));
+  Bytes bad = good;
+  bad[4] = 0x63;
+  EXPECT_FALSE(LoadPcgText(slot, bad, prompts));
+  EXPECT_EQ(prompts.Messages.back(), kPcgInvalidFileMessage);
+  EXPECT_EQ(slot.FileText, good);
+  EXPECT_FALSE(LoadPcgText(slot, "", prompts));
+}
+
+TEST(PcgSlotIndex, KitsMoveByTheirNumbers) {
+  // Bank A (kits 0-15) and EXB-A (kits 16-31), then data for kits 0-19.
+  const Bytes file = PcgFile(Chunk("DKT1", BankChunk("DBK1", 16, 4112, 0, Programs(16, 4112)) +
+                                               BankChunk("DBK1", 16, 4112, 0x20000, Programs(16, 4112, 16))));
+  PcgSlot slot;
+  RecordingPrompts prompts;
+  ASSERT_TRUE(LoadPcgText(slot, file, prompts));
+  EXPECT_EQ(PcgDrumKitRows(slot), 32);
+  EXPECT_EQ(PcgDrumKitNumber(slot, 17), 17);
+  EXPECT_EQ(JoinPcgDrumKits(slot), Programs(32, 4112));
+  ASSERT_TRUE(LoadPcgDrumKits(slot, Programs(20, 4112, 100), prompts));
+  EXPECT_EQ(GetPcgDrumKit(slot, 19), Item(4112, 119));
+  EXPECT_EQ(GetPcgDrumKit(slot, 20), Item(4112, 20));
+  EXPECT_EQ(slot.DrumKits.Names[6][3], rec::Mid(Item(4112, 119), 1, 16));
+}
+
+TEST_F(PcgFiles, PastingThreeProgramsAtRow126WritesTwo) {
+  Model(kModelTriton);
+  const std::string path = Path("three.pcg");
+  ASSERT_TRUE(WriteWholeFile(path, PcgFile(Chunk("PRG1", BankChunk("PBK1", 128, 540, 0, Programs(128, 540))))));
+  PcgManager manager(app);
+  ASSERT_TRUE(manager.OpenPcgFile(path));
+  EXPECT_EQ(manager.CopyCaption(0, {0, 1, 2, 3, 4}),
+            "&Copy " + manager.ListItems(0)[0] + "..." + manager.ListItems(0)[4]);
+  manager.Copy(0, {10, 11, 12}, 10);
+  EXPECT_EQ(app.State().Copies.Programs.Count, 3);
+  const Bytes before = app.State().Pcg.FileText;
+  manager.Paste(0, 126);
+  const PcgSlot& s = app.State().Pcg;
+  EXPECT_EQ(GetPcgProgram(s, 126), Item(540, 10));
+  EXPECT_EQ(GetPcgProgram(s, 127), Item(540, 11));
+  EXPECT_EQ(s.FileText.size(), before.size());
+  EXPECT_EQ(s.FileText.substr(0, static_cast<std::size_t>(s.Programs.Offset[0] - 1 + 126 * 540)),
+            before.substr(0, static_cast<std::size_t>(s.Programs.Offset[0] - 1 + 126 * 540)));
+  EXPECT_EQ(manager.ListItems(0)[126], "126 " + rec::Mid(Item(540, 10), 1, 16));
+}
+
+TEST_F(PcgFiles, ProgramBankSavedAsSysExAndPartFilesReadByLength) {
+  Model(kModelTriton);
+  const std::string path = Path("bank.pcg");
+  ASSERT_TRUE(WriteWholeFile(path, PcgFile(Chunk("PRG1", BankChunk("PBK1", 128, 540, 0, Programs(128, 540))) +
+                                           Chunk("ARP1", BankChunk("ABK1", 200, 320, 0, Programs(200, 320))))));
+  PcgManager manager(app);
+  ASSERT_TRUE(manager.OpenPcgFile(path));
+  chooser.Answers.push_back(Path("bank.SYX"));
+  ASSERT_TRUE(manager.SavePcgPart(kPcgPartProgramBank));
+  const Bytes syx = Read(Path("bank.SYX"));
+  ASSERT_EQ(syx.size(), 79004u);
+  EXPECT_EQ(syx.substr(0, 4), app.Profile().SysExHeader);
+  EXPECT_EQ(syx.substr(4, 4), rec::Of({0x4C, 0, 1, 0}));
+  EXPECT_EQ(static_cast<unsigned char>(syx.back()), 0xF7);
+  chooser.Answers.push_back(Path("patterns.syx"));
+  EXPECT_FALSE(manager.SavePcgPart(kPcgPartPatterns));
+  EXPECT_EQ(prompts.Messages.back(), kPcgSyxMessage);
+  // A 69120-byte file chosen under the combination menu goes into the program bank.
+  ASSERT_TRUE(WriteWholeFile(Path("other.tpb"), Programs(128, 540, 300)));
+  chooser.Answers.push_back(Path("other.tpb"));
+  manager.LoadPcgPartFromFile(7);
+  EXPECT_EQ(GetPcgProgram(app.State().Pcg, 5), Item(540, 305));
+  // The SysEx file just saved reads back the same bank.
+  chooser.Answers.push_back(Path("bank.SYX"));
+  manager.LoadPcgPartFromFile(5);
+  EXPECT_EQ(GetPcgProgram(app.State().Pcg, 5), Item(540, 5));
+}
+
+TEST_F(PcgFiles, CombiWithItsProgramsFromTheFile) {
+  PEL_REQUIRE_INSTRUMENT_FILE(path, "Factory_Triton.PCG");
+  Model(kModelTriton);
+  PcgManager manager(app);
+  ASSERT_TRUE(manager.OpenPcgFile(path.string()));
+  PcgSlot& s = app.State().Pcg;
+  const Bytes a000 = GetPcgCombi(s, 0);
+  const Bytes built = BuildCombiWithProgramsFromPcg(app.State(), a000);
+  EXPECT_EQ(built.size(), 4928u);
+  EXPECT_EQ(built.substr(0, 448), a000);
+  EXPECT_EQ(GetEmbeddedProgram(built, 0), GetPcgProgramOfBank(s, 0, 33));
+  manager.BnComClick(2);
+  manager.Copy(1, {0, 1}, 0);
+  EXPECT_EQ(s.SelectedBank, 2);
+  EXPECT_EQ(app.State().Copies.Combis.Count, 2);
+  // Pasting them back writes each combination record only.
+  const Bytes before = s.FileText;
+  manager.Paste(1, 5);
+  EXPECT_EQ(GetPcgCombi(s, 5), GetPcgCombi(s, 0));
+  EXPECT_EQ(s.FileText.size(), before.size());
+}
+
+TEST(PcgTimbreBanks, BankBytesMapToFileBanks) {
+  EXPECT_EQ(PcgBankIndexOfTimbreBank(0), 0);
+  EXPECT_EQ(PcgBankIndexOfTimbreBank(5), 5);
+  EXPECT_EQ(PcgBankIndexOfTimbreBank(6), -1);   // GM
+  EXPECT_EQ(PcgBankIndexOfTimbreBank(16), -1);  // GM drums
+  EXPECT_EQ(PcgBankIndexOfTimbreBank(17), 6);
+  EXPECT_EQ(PcgBankIndexOfTimbreBank(19), 8);
+}
+
+TEST(PcgParts, FittingHelpers) {
+  EXPECT_EQ(TakeExactLength("abc", 3), "abc");
+  EXPECT_EQ(TakeExactLength("abc", 4), "");
+  EXPECT_EQ(FitPcgProgramBank(Programs(128, 540), 69120).size(), 69120u);
+  const Bytes fitted = FitPcgProgramBank(Programs(100, 540), 69120);
+  EXPECT_EQ(fitted.size(), 69120u);
+  EXPECT_EQ(fitted.substr(0, 54000), Programs(100, 540));
+}
+
+}  // namespace
+}  // namespace pel
+
+namespace pel {
+namespace {
+
+TEST_F(PcgFiles, KitsAndPatternsReachTheEditorByNumber) {
+  PEL_REQUIRE_INSTRUMENT_FILE(extreme, "Factory_TritonExtreme.PCG");
+  PEL_REQUIRE_INSTRUMENT_FILE(triton, "Factory_Triton.PCG");
+  Model(kModelTritonStudio, true);
+  PcgManager manager(app);
+  ASSERT_TRUE(manager.OpenPcgFile(extreme.string()));
+  manager.SEND_Component(kPcgPartDrumKits, 0, 0);
+  manager.SEND_Component(kPcgPartPatterns, 0, 0);
+  const PcgSlot& s = app.State().Pcg;
+  EXPECT_EQ(app.Image().DrumKits[143], GetPcgDrumKit(s, 143));
+  EXPECT_EQ(app.Image().Patterns[static_cast<std::size_t>(app.Profile().FirstUserPattern + 506)], GetPcgPattern(s, 506));
+  Bytes store;
+  ASSERT_TRUE(ReadWholeFile(dir.path() / "txmdrk.dat", store));
+  EXPECT_EQ(store.size(), 144u * 4112);
+  // A file holding 16 kits replaces those 16 only.
+  const Bytes kit20 = app.Image().DrumKits[20];
+  ASSERT_TRUE(manager.OpenPcgFile(triton.string()));
+  manager.SEND_Component(kPcgPartDrumKits, 0, 0);
+  EXPECT_EQ(app.Image().DrumKits[3], GetPcgDrumKit(app.State().Pcg, 3));
+  EXPECT_EQ(app.Image().DrumKits[20], kit20);
+  EXPECT_EQ(prompts.Questions.back(), "Send bank to Triton Extreme?");
+}
+
+}  // namespace
+}  // namespace pel

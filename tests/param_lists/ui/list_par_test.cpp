@@ -1,0 +1,140 @@
+#include "param_lists/ui/list_par.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTableWidget>
+#include <QTest>
+
+#include "app/initial_records.h"
+#include "param_lists/parameter_lists.h"
+#include "support/hex_bytes.h"
+#include "support/standin_session.h"
+
+namespace pel {
+namespace {
+
+using test::StandInSession;
+using test::ToHex;
+
+class ListParTest : public ::testing::Test {
+ protected:
+  ListParTest() { InstallParameterListWindows(s.app, nullptr); }
+  ~ListParTest() override { delete dynamic_cast<QWidget*>(s.app.Windows().Loaded(WindowId::ListPar)); }
+
+  ListPar* Open(int mode) {
+    s.app.State().Edit.CurrentMode = mode;
+    ShowParameterListWindow(s.app);
+    auto* w = dynamic_cast<ListPar*>(s.app.Windows().Loaded(WindowId::ListPar));
+    if (w) w->Refresh();
+    return w;
+  }
+  int LineOfRow(ListPar* w, int row) {
+    for (int line = 0; line < w->PGrid->rowCount(); ++line)
+      if (const QTableWidgetItem* it = w->PGrid->item(line, 1); it && it->text().toInt() == row) return line;
+    return -1;
+  }
+  void ClickCell(ListPar* w, int line, int column) {
+    QTableWidgetItem* it = w->PGrid->item(line, column);
+    if (!it) {
+      it = new QTableWidgetItem;
+      w->PGrid->setItem(line, column, it);
+    }
+    w->PGrid->scrollToItem(it);
+    QTest::mouseClick(w->PGrid->viewport(), Qt::LeftButton, {}, w->PGrid->visualItemRect(it).center());
+  }
+  // Clicks the SETTING cell of a row and picks value v from the drop-down list.
+  void Choose(ListPar* w, int row, int v) {
+    const int line = LineOfRow(w, row);
+    ASSERT_GE(line, 0) << row;
+    ClickCell(w, line, 5);
+    ASSERT_TRUE(w->ComboX->isVisible());
+    const int index = w->ComboX->findData(v);
+    ASSERT_GE(index, 0);
+    w->ComboX->setCurrentIndex(index);
+    emit w->ComboX->activated(index);
+  }
+
+  StandInSession s;
+};
+
+TEST_F(ListParTest, ShowsTheGroupsOfTheModesListUnderItsCaption) {
+  const ModeNumbers& m = s.app.Profile().Modes;
+  struct Case {
+    int mode;
+    int groups;
+    const char* caption;
+  };
+  for (const Case& c : {Case{m.ProgramEdit, 20, "Program Parameter List"}, Case{m.CombiEdit, 29, "Combination Parameter List"},
+                        Case{m.Sequencer, 37, "Sequence Parameter List"}, Case{m.Program, 0, "Parameter List"}}) {
+    ListPar* w = Open(c.mode);
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(s.app.Windows().IsOpen(WindowId::ListPar));
+    EXPECT_EQ(w->MGrid->rowCount(), c.groups);
+    EXPECT_EQ(w->windowTitle().toStdString(), c.caption);
+  }
+  ListPar* w = Open(m.Sequencer);
+  EXPECT_EQ(w->MGrid->item(0, 0)->text(), "ARPEGGIO SETTINGS");
+  EXPECT_EQ(w->MGrid->item(36, 0)->text(), "TRACK 16");
+
+  // A group click brings its caption line to the top.
+  w->show();
+  QTest::mouseClick(w->MGrid->viewport(), Qt::LeftButton, {}, w->MGrid->visualItemRect(w->MGrid->item(3, 0)).center());
+  const int captionLine = w->MGrid->item(3, 1)->text().toInt() - 1;
+  EXPECT_EQ(w->PGrid->verticalScrollBar()->value(), captionLine);
+  EXPECT_EQ(w->PGrid->item(captionLine, 2)->text(), "COMMON PARAMETERS");
+
+  // Esc closes it.
+  QTest::keyClick(w, Qt::Key_Escape);
+  QApplication::processEvents();
+  EXPECT_FALSE(s.app.Windows().IsOpen(WindowId::ListPar));
+}
+
+TEST_F(ListParTest, ChoosingABankJoinsItWithTheProgramAndOnlyAnEffectTypeRefreshesEverything) {
+  const ModeNumbers& m = s.app.Profile().Modes;
+  Bytes combi = MakeInitialCombi(kModelTriton);
+  const int t = s.app.Profile().Combi.TimbreStart(1);
+  rec::Set(combi, t, 10);    // program 10
+  rec::Set(combi, t + 1, 0);  // bank A
+  s.app.State().Edit.CurrentMode = m.CombiEdit;
+  ASSERT_TRUE(s.app.Combi().LoadCombiIntoEditor(combi));
+  ListPar* w = Open(m.CombiEdit);
+  w->show();
+  s.link.Sent.clear();
+  Choose(w, 2000, 3);
+  ASSERT_EQ(s.SentWith(0x41).size(), 1u);
+  EXPECT_EQ(ToHex(s.SentWith(0x41).front()), "F0 42 30 50 41 01 00 01 00 00 03 0A F7");  // 394
+  // The row shows the value the edit buffer now holds.
+  EXPECT_EQ(w->PGrid->item(LineOfRow(w, 2000), 4)->text(), "3");
+
+  // Any other row changes only its line.
+  w->PGrid->item(1, 5)->setText("marker");
+  Choose(w, 2003, 90);
+  EXPECT_EQ(w->PGrid->item(1, 5)->text(), "marker");
+  EXPECT_EQ(w->PGrid->item(LineOfRow(w, 2003), 4)->text(), "90");
+  // A new effect type rebuilds the window, the slot's effect rows included.
+  Choose(w, 170, 4);
+  EXPECT_NE(w->PGrid->item(1, 5)->text(), "marker");
+  EXPECT_EQ(rec::Get(s.app.State().Combi.CombiEditBuffer.Effects[0], 17), 4);
+  const ParameterListRow* header = s.app.Lists().List(ParameterListKind::Combi).Row(11);
+  const int last = ParameterListNumber(header->Cell(2));
+  EXPECT_GE(last, 1000);
+  EXPECT_GE(LineOfRow(w, last), 0);
+
+  // Without a MOSS board the MOSS bus row sends nothing.
+  s.link.Sent.clear();
+  Choose(w, 133, 2);
+  EXPECT_TRUE(s.SentWith(0x41).empty());
+
+  // Column 6 sends the row again with its value.
+  const int line = LineOfRow(w, 2003);
+  ClickCell(w, line, 6);
+  ASSERT_EQ(s.SentWith(0x41).size(), 1u);
+  EXPECT_EQ(ToHex(s.SentWith(0x41).front()), "F0 42 30 50 41 01 00 01 00 02 00 5A F7");
+}
+
+}  // namespace
+}  // namespace pel

@@ -1,0 +1,76 @@
+#include "tools/ui/gene_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+#include "app/triton_image.h"
+#include "app/ui/key_event_router.h"
+#include "support/records.h"
+#include "support/standin_session.h"
+
+namespace pel {
+namespace {
+
+class GeneWindowTest : public ::testing::Test {
+ protected:
+  GeneWindowTest() : router(s.app.Keys()) {
+    qApp->installEventFilter(&router);
+    s.app.Image().Program(0, 1) = test::PatternedRecord(540, 1);
+    s.app.Image().Program(0, 2) = test::PatternedRecord(540, 2);
+    InstallGeneticsWindow(s.app, nullptr);
+    s.app.Windows().Show(WindowId::GENE);
+    gene = dynamic_cast<GENE*>(s.app.Windows().Loaded(WindowId::GENE));
+  }
+  ~GeneWindowTest() override {
+    qApp->removeEventFilter(&router);
+    delete dynamic_cast<QWidget*>(s.app.Windows().Loaded(WindowId::GENE));
+  }
+  void ClickRow(QListWidget* list, int row) {
+    list->scrollToItem(list->item(row));
+    const QRect r = list->visualItemRect(list->item(row));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, r.center());
+  }
+
+  test::StandInSession s;
+  KeyEventRouter router;
+  GENE* gene = nullptr;
+};
+
+TEST_F(GeneWindowTest, BreedAuditionAndKeys) {
+  ASSERT_TRUE(gene);
+  EXPECT_TRUE(s.app.Windows().IsOpen(WindowId::GENE));
+  ASSERT_EQ(gene->PrList[0]->count(), 128);
+  EXPECT_EQ(gene->PrList[0]->item(1)->text().left(5), "A001 ");
+
+  ClickRow(gene->PrList[0], 1);
+  ClickRow(gene->PrList[1], 2);
+  EXPECT_EQ(s.SentWith(0x40).size(), 2u);
+
+  gene->EXCL[26]->setChecked(true);  // keep mommy's name
+  QTest::mouseClick(gene->GenR[1], Qt::LeftButton);  // Morph
+  ASSERT_EQ(gene->Kids->count(), 128);
+  EXPECT_EQ(s.app.State().Genetics.KidPrograms[0].substr(0, 16), test::PatternedRecord(540, 1).substr(0, 16));
+
+  ClickRow(gene->Kids, 5);
+  EXPECT_EQ(s.SentWith(0x40).size(), 3u);
+  QTest::mouseClick(gene->SSPanel3, Qt::LeftButton);
+  EXPECT_EQ(gene->TopList->count(), 1);
+
+  QTest::keyClick(gene->Kids, Qt::Key_C, Qt::ControlModifier);  // Copy
+  EXPECT_TRUE(s.app.State().Copies.Programs.Filled);
+  EXPECT_EQ(s.app.State().Copies.Programs.Slot(0), s.app.State().Genetics.KidPrograms[5]);
+
+  QTest::keyClick(gene->Kids, Qt::Key_M, Qt::ControlModifier);  // Copy Mommy to Kids
+  EXPECT_EQ(gene->Kids->item(2)->text().toLatin1().toStdString(), test::PatternedRecord(540, 2).substr(0, 16));
+
+  QTest::keyClick(gene->Kids, Qt::Key_Escape);
+  EXPECT_FALSE(s.app.Windows().IsOpen(WindowId::GENE));
+}
+
+}  // namespace
+}  // namespace pel
