@@ -89,6 +89,8 @@ struct ProgramEditing {
   // and the compare store: per section start, the text as its refresher last
   // showed it, the user's kept edited text and the compare flag.
   int SelectedSectionStart = 0;
+  // The section window shown last (0 Common, 1 Pitch EG, 10 Output Mix).
+  int LastSectionWindow = 0;
   struct CompareEntry {
     Bytes Stored;
     Bytes Edited;

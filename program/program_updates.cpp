@@ -194,13 +194,14 @@ void ProgramEditor::SetProgramCommonParameter(int p, int lo) {
     case 19: v = bits(10, 0, 7); break;
     case 20: rec::Set(c, 11, lo); break;
     case 21: rec::Set(c, 12, lo); break;
-    case 22:
+    case 22: v = bits(9, 7, 1); break;
+    case 25:
       // The Common window sends the realtime control set 0-3 (A-D) and reads
       // it back from bit 7 of bytes 9 and 10.
       rec::SetBits(c, 9, 7, 1, lo & 1);
       rec::SetBits(c, 10, 7, 1, (lo >> 1) & 1);
+      v = rec::GetBits(c, 9, 7, 1) + 2 * rec::GetBits(c, 10, 7, 1);
       break;
-    case 25: v = bits(10, 7, 1); break;
     default: break;
   }
   if (p == 1) PROGRAMMODE(v);
@@ -227,6 +228,12 @@ void ProgramEditor::SetProgramCommonParameter(int p, int lo) {
     case 14: case 15: sw(Pictures::GreenLed); break;
     case 16: case 17: text(T(TextKind::ToggleMoment, v)); slider(); break;
     case 18: case 19: case 20: case 21: text(T(TextKind::KnobAssignName, v)); break;
+    case 22: case 25: {
+      const int set = rec::GetBits(c, 9, 7, 1) + 2 * rec::GetBits(c, 10, 7, 1);
+      w->SetText(Ctl::ComP, 25, std::string(1, static_cast<char>('A' + set)));
+      w->SetValue(Ctl::ComV, 25, set);
+      break;
+    }
     default: break;
   }
 }

@@ -18,6 +18,9 @@
 #include "banks/ui/qt_file_chooser.h"
 #include "drums_arp_global/ui/arp_global_install.h"
 #include "drums_arp_global/ui/drum_windows.h"
+#include "program/ui/cmb_prgsel.h"
+#include "program/ui/patch_view.h"
+#include "program/ui/section_windows.h"
 #include "files/ui/bank_manager_window.h"
 #include "files/ui/pcg_manager_window.h"
 #include "combi/ui/combi_windows.h"
@@ -90,6 +93,9 @@ int main(int argc, char** argv) {
     pel::InstallProgramBankWindow(app, mainWindow.get());
     pel::InstallToolWindows(app, mainWindow.get(), [&app] { return pel::MakeLinuxJoystick(app.MakeTimer()); });
     pel::InstallDrumWindows(app, mainWindow.get());
+    pel::InstallProgramSectionWindows(app, mainWindow.get());
+    pel::InstallProgramPicker(app, mainWindow.get());
+    pel::InstallPatchView(app, mainWindow.get());
     pel::InstallArpGlobalWindows(app, mainWindow.get());
     pel::InstallParameterListWindows(app, mainWindow.get());
     pel::AddParameterListMenus(app, mainWindow->mnuMidiMenu);

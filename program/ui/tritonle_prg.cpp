@@ -11,6 +11,7 @@
 #include "effects/effect_windows.h"
 #include "midi/transfers.h"
 #include "program/osc_page.h"
+#include "program/section_windows.h"
 
 namespace pel {
 namespace {
@@ -96,7 +97,7 @@ void TritonLE_Prg::Build() {
             if (SetScroll) SetScroll(0);
             app_.Program().Services().ShowMossPage(i == 2 ? 0 : 4);
           } else {
-            app_.Windows().Show(i == 2 ? WindowId::Prg_Common : WindowId::Prg_PitchEG);
+            ShowProgramSectionWindow(app_.Windows(), app_.State().Program.LastSectionWindow, i == 2 ? 0 : 1);
           }
           break;
         default: break;
@@ -158,7 +159,8 @@ void TritonLE_Prg::Build() {
     }
     for (ValueLabel* c : {volV_[u], panV_[u]})
       connect(c, &ValueLabel::Clicked, this, [this] {
-        if (!app_.State().Edit.CurrentProgramIsMoss) app_.Windows().Show(WindowId::Prg_Out);
+        if (!app_.State().Edit.CurrentProgramIsMoss)
+          ShowProgramSectionWindow(app_.Windows(), app_.State().Program.LastSectionWindow, 10);
       });
     connect(voiceH_[u], &ValueLabel::Clicked, this, [this, o] {
       if (app_.State().Edit.CurrentProgramIsMoss) {

@@ -8,6 +8,7 @@
 #include "app/application.h"
 #include "app/ui/menus_window.h"
 #include "program/param_descriptors.h"
+#include "program/ui/section_windows.h"
 
 namespace pel {
 namespace {
@@ -161,7 +162,7 @@ int X_ProgEdit::PlaceBlock(int top, const std::vector<int>& controls, int left, 
   const auto rows = OscParamDescriptors();
   int x = left, y = top, rowHeight = 0;
   if (title) {
-    Caption(this, title, left, y, 200, true);
+    Caption(this, title, left, y, 200, true)->setProperty("section", QString(title));
     y += 16;
   }
   for (int i : controls) {
@@ -174,6 +175,7 @@ int X_ProgEdit::PlaceBlock(int top, const std::vector<int>& controls, int left, 
       }
       auto* t = Caption(this, kGroupTitles[-1 - i], left, y, 200);
       t->setStyleSheet("color: rgb(150, 200, 255); font-style: italic;");
+      t->setProperty("group", -1 - i);
       y += 12;
       continue;
     }
@@ -321,7 +323,7 @@ void X_ProgEdit::Build() {
   y = PlaceBlock(y, Range(170, 174), 6, kPageWidth - 12, "OSC OUTPUT");
   y = bar(0, y);
 
-  Caption(this, "AMP EG", 6, y, 200, true);
+  Caption(this, "AMP EG", 6, y, 200, true)->setProperty("section", QString("AMP EG"));
   envA_ = graph(y + 16, false);
   hsAeg_ = groupSlider(SliderKind::Horizontal, QRect(6, y + 114, 360, 18), "All amp EG times");
   vsAeg_ = groupSlider(SliderKind::Vertical, QRect(370, y + 16, 20, 96), "All amp EG levels");
@@ -337,7 +339,7 @@ void X_ProgEdit::Build() {
   const int b = PlaceBlock(filterTop, Range(86, 100), half, half - 6, "FILTER B");
   y = bar(2, std::max(a, b));
 
-  Caption(this, "FILTER EG", 6, y, 200, true);
+  Caption(this, "FILTER EG", 6, y, 200, true)->setProperty("section", QString("FILTER EG"));
   envB_ = graph(y + 16, true);
   hsFeg_ = groupSlider(SliderKind::Horizontal, QRect(6, y + 168, 360, 18), "All filter EG times");
   vsFeg_ = groupSlider(SliderKind::Vertical, QRect(370, y + 16, 20, 150), "All filter EG levels");
@@ -518,6 +520,51 @@ void X_ProgEdit::GroupSliderMoved(ValueSlider* s, bool scroll) {
       if (ValueSlider* t = ParSV(101 + 2 * n)) t->SetValue(OffsetEnvelopeLevel(e, v, n));
   }
   if (s == hsFeg_ || s == vsFeg_) s->SetTag(std::to_string(v));
+}
+
+// ---------------------------------------------------------------- section Edit menu
+
+int X_ProgEdit::SectionOfTitle(const QWidget* title) const {
+  if (!title) return 0;
+  const ProgramLayout& L = app_.Profile().Program;
+  const auto o = static_cast<std::size_t>(app_.State().Program.CurrentOscillator == 1 ? 1 : 0);
+  const QVariant section = title->property("section");
+  if (section.isValid()) {
+    const QString t = section.toString();
+    if (t == "AMP") return L.Amp[o].start;
+    if (t == "OSC") return L.Multisample[o].start;
+    if (t == "OSC OUTPUT") return L.Output[o].start;
+    if (t == "AMP EG") return L.AmpEg[o].start;
+    if (t == "FILTER") return L.Filter[o].start;
+    if (t == "FILTER A") return L.FilterA[o].start;
+    if (t == "FILTER B") return L.FilterB[o].start;
+    if (t == "FILTER EG") return L.FilterEg[o].start;
+    if (t == "LFO 1") return L.Lfo1[o].start;
+    if (t == "LFO 2") return L.Lfo2[o].start;
+    if (t == "PITCH") return L.Pitch[o].start;
+    return 0;
+  }
+  const QVariant group = title->property("group");
+  if (!group.isValid()) return 0;
+  switch (group.toInt()) {
+    case 0: return L.Amp[o].start;
+    case 1: return L.AmpKeyTrack[o].start;
+    case 8: return L.AmpEg[o].start;
+    case 2: return L.Filter[o].start;
+    case 10: return L.FilterKeyTrack[o].start;
+    case 7: return L.FilterEg[o].start;
+    case 9: return L.Lfo1[o].start;
+    default: return L.Pitch[o].start;  // 3-6: the pitch groups
+  }
+}
+
+void X_ProgEdit::mousePressEvent(QMouseEvent* event) {
+  const int start = SectionOfTitle(childAt(event->position().toPoint()));
+  if (start > 0 && (event->button() == Qt::LeftButton || event->button() == Qt::RightButton)) {
+    PopSectionEditMenu(app_, start, event->globalPosition().toPoint());
+    return;
+  }
+  QWidget::mousePressEvent(event);
 }
 
 }  // namespace pel

@@ -77,8 +77,13 @@ class X_ProgEdit : public QWidget, public ProgramView {
   // Tops of the five separator bars in twips.
   const std::array<int, 5>& OscPageFrameTops() const { return frameTops_; }
 
+  // The section a section or group title names for the oscillator shown; 0
+  // for anything else.
+  int SectionOfTitle(const QWidget* title) const;
+
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
 
  private:
   void Build();

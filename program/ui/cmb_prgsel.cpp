@@ -1,0 +1,366 @@
+#include "program/ui/cmb_prgsel.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <cstdio>
+
+#include "app/application.h"
+#include "app/initial_records.h"
+#include "combi/combi_state.h"
+#include "app/ui/grid_routines.h"
+#include "app/ui/key_event_router.h"
+#include "app/ui/menus_window.h"
+#include "app/ui/text.h"
+#include "files/gm_banks.h"
+
+namespace pel {
+
+namespace {
+
+constexpr int kTwip = 15;
+
+std::string Three(int n) {
+  char b[8];
+  std::snprintf(b, sizeof b, "%03d", n);
+  return b;
+}
+
+std::string Trimmed(const std::string& s) {
+  const auto a = s.find_first_not_of(' ');
+  if (a == std::string::npos) return {};
+  return s.substr(a, s.find_last_not_of(' ') - a + 1);
+}
+
+}  // namespace
+
+Cmb_PrgSel::Cmb_PrgSel(Application& app, QWidget* parent) : QWidget(parent), app_(app) {
+  setObjectName("Cmb_PrgSel");
+  setWindowTitle("Program Select");
+  SetShortcutWindowNumber(this, 0);
+  auto* v = new QVBoxLayout(this);
+  v->setContentsMargins(2, 2, 2, 2);
+  auto* tool = new QHBoxLayout;
+  PBnCom = new QPushButton("BANK A", this);
+  PBnCom->setObjectName("PBnCom");
+  PBnCom->setToolTip("Show Program Banks");
+  SSPanel1 = new QPushButton("Category", this);
+  SSPanel1->setObjectName("SSPanel1");
+  SSPanel1->setToolTip("Select by Category");
+  SSTool = new QLabel(this);
+  SSTool->setObjectName("SSTool");
+  SSTool->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  tool->addWidget(PBnCom);
+  tool->addWidget(SSPanel1);
+  tool->addWidget(SSTool, 1);
+  v->addLayout(tool);
+  CatGrid = new QTableWidget(128, 5, this);
+  CatGrid->setObjectName("CatGrid");
+  CatGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  CatGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+  CatGrid->setSelectionMode(QAbstractItemView::SingleSelection);
+  CatGrid->verticalHeader()->hide();
+  CatGrid->horizontalHeader()->hide();
+  CatGrid->setColumnWidth(0, 680 / kTwip);
+  CatGrid->setColumnWidth(1, 1900 / kTwip);
+  CatGrid->setColumnWidth(2, 1900 / kTwip);
+  CatGrid->setColumnHidden(3, true);
+  CatGrid->setColumnHidden(4, true);
+  v->addWidget(CatGrid, 1);
+
+  BNList = new QListWidget(this);
+  BNList->setObjectName("BNList");
+  BNList->hide();
+  BNList->installEventFilter(this);
+  CatlList = new QListWidget(this);
+  CatlList->setObjectName("CatlList");
+  CatlList->hide();
+  CatlList->installEventFilter(this);
+
+  const ModelProfile& p = app_.Profile();
+  for (const std::string& n : p.ProgramBankNames) BNList->addItem(ui::TextFromBytes(n));
+  if (p.ModelCode == kModelTritonRack || p.ModelCode == kModelTritonStudio)
+    for (int i = 1; i <= p.ExbBankCount; ++i)
+      BNList->addItem(p.IsExtreme ? QString("Bank %1").arg(QChar(71 + i)) : QString("EXB-%1").arg(QChar(64 + i)));
+
+  mnuEditCH = new QMenu("EditCh", this);
+  mnuCopyCh = mnuEditCH->addAction("&Copy Ch", this, [this] { CopyChannel(); });
+  mnuPasteCh = mnuEditCH->addAction("&Paste Channel", this, [this] { PasteChannel(); });
+  mnuInitCh = mnuEditCH->addAction("Initialize Ch", this, [this] { InitializeChannel(); });
+  mnuPasteCh->setEnabled(false);
+
+  connect(PBnCom, &QPushButton::clicked, this, [this] {
+    if (app_.Profile().ModelCode == kModelTritonRack || app_.Profile().ModelCode == kModelTritonStudio)
+      BNList->setFixedHeight(3000 / kTwip);
+    CatlList->hide();
+    BNList->setGeometry(CatGrid->x(), CatGrid->y(), 160, std::min(BNList->maximumHeight(), CatGrid->height()));
+    BNList->show();
+    BNList->raise();
+    BNList->setFocus();
+  });
+  connect(SSPanel1, &QPushButton::clicked, this, [this] {
+    BNList->hide();
+    CatlList->clear();
+    for (const std::string& n : app_.Profile().ProgramCategoryNames) CatlList->addItem(ui::TextFromBytes(n));
+    CatlList->setGeometry(CatGrid->x(), CatGrid->y(), 180, std::min(260, CatGrid->height()));
+    CatlList->show();
+    CatlList->raise();
+    CatlList->setFocus();
+  });
+  connect(BNList, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { ChooseBank(BNList->row(item)); });
+  connect(BNList, &QListWidget::itemDoubleClicked, this, [this] { BNList->hide(); });
+  connect(CatlList, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+    ChooseCategory(CatlList->row(item));
+  });
+  connect(CatlList, &QListWidget::itemDoubleClicked, this, [this] { CatlList->hide(); });
+  connect(CatGrid, &QTableWidget::currentCellChanged, this, [this](int row, int, int previous, int) {
+    if (previous >= 0 && previous == boldRow_)
+      for (int c = 0; c < 3; ++c)
+        if (QTableWidgetItem* it = CatGrid->item(previous, c)) {
+          QFont f = it->font();
+          f.setBold(false);
+          it->setFont(f);
+        }
+    ChooseRow(row);
+  });
+
+  app_.Windows().Register(WindowId::Cmb_PrgSel, this);
+  BNList->setCurrentRow(0);
+  ChooseBank(0);
+  resize(6200 / kTwip, 6000 / kTwip);
+}
+
+Cmb_PrgSel::~Cmb_PrgSel() { app_.Windows().Unregister(WindowId::Cmb_PrgSel, this); }
+
+void Cmb_PrgSel::ShowMe(int modX, QWidget* owner) {
+  target_ = modX;
+  if (owner && owner != parentWidget()) setParent(owner, Qt::Window);
+  SetCaptionForTarget();
+  ShowWindow();
+}
+
+void Cmb_PrgSel::SetCaptionForTarget() {
+  const int t = target_;
+  if (t < 1) {
+    const bool song = app_.State().Edit.CurrentMode == app_.Profile().Modes.Sequencer;
+    const int n = song ? app_.State().Combi.CurrentTrack : app_.State().Combi.CurrentTimbre;
+    SSTool->setText(QString(" Inst. %1").arg(n + 1));
+  } else if (t <= 8) {
+    SSTool->setText(QString(" Arranger Inst. %1").arg(t));
+  } else if (t >= 100 && t <= 107) {
+    SSTool->setText(QString(" Select default Chn. %1").arg(t - 100));
+  }
+}
+
+void Cmb_PrgSel::ShowWindow() {
+  app_.Windows().SetOpen(WindowId::Cmb_PrgSel, true);
+  setWindowState(windowState() & ~Qt::WindowMinimized);
+  show();
+  raise();
+  activateWindow();
+}
+
+void Cmb_PrgSel::UnloadWindow() {
+  app_.Windows().SetOpen(WindowId::Cmb_PrgSel, false);
+  hide();
+  deleteLater();
+}
+
+void Cmb_PrgSel::FillRow(int row, const std::string& number, const std::string& name, const std::string& category,
+                         int bank, int program) {
+  const std::string cells[5] = {number, name, category, std::to_string(bank), std::to_string(program)};
+  for (int c = 0; c < 5; ++c) {
+    auto* it = new QTableWidgetItem(ui::TextFromBytes(cells[c]));
+    it->setTextAlignment(c == 0 ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
+    CatGrid->setItem(row, c, it);
+  }
+}
+
+void Cmb_PrgSel::ChooseBank(int k) {
+  if (k < 0 || k >= BNList->count()) return;
+  const ModelProfile& p = app_.Profile();
+  const TritonImage& image = app_.Image();
+  PBnCom->setText(BNList->item(k)->text());
+  if (k == p.ProgramBankCount) {
+    MENUS* menus = MENUS::Of(app_);
+    if (!menus) return;
+    menus->Model().SetTag(PopupMenu::mnuGM, "Cmb");
+    QMenu* gm = menus->Menu(PopupMenu::mnuGM);
+    // The GM menu's choice fills this grid while it is tagged for it.
+    connect(gm, &QMenu::triggered, this, [this, gm](QAction* a) {
+      if (MENUS* m = MENUS::Of(app_); m && m->Model().Tag(PopupMenu::mnuGM) == "Cmb")
+        FillGmSelector(static_cast<int>(gm->actions().indexOf(a)));
+    }, Qt::SingleShotConnection);
+    menus->Popup(PopupMenu::mnuGM, BNList->mapToGlobal(QPoint(BNList->width(), 0)));
+    return;
+  }
+  const bool exb = k > p.ProgramBankCount;
+  if (exb && k > 20) return;
+  CatGrid->setUpdatesEnabled(false);
+  CatGrid->setRowCount(128);
+  boldRow_ = -1;
+  const int code = exb ? k + 10 : k;
+  const std::string label = exb ? p.ExbBankLetters[static_cast<std::size_t>(std::clamp(k - p.ProgramBankCount - 1, 0, 7))]
+                                : std::string(1, static_cast<char>('A' + k));
+  for (int i = 0; i < 128; ++i) {
+    const Bytes& r = image.Program(k, i);
+    const int category = r.size() >= static_cast<std::size_t>(p.Program.CategoryOffset)
+                             ? rec::Get(r, p.Program.CategoryOffset) % 16
+                             : 0;
+    FillRow(i, label + Three(i), r.substr(0, 16), Trimmed(p.ProgramCategoryNames[static_cast<std::size_t>(category)]),
+            code, i);
+  }
+  CatGrid->setUpdatesEnabled(true);
+}
+
+void Cmb_PrgSel::FillGmSelector(int g) {
+  if (g < 0 || g > 10) return;
+  BNList->hide();
+  CatGrid->setRowCount(128);
+  boldRow_ = -1;
+  for (int k = 0; k < 128; ++k) {
+    const GmSelectorRow r = MakeGmSelectorRow(app_.Profile(), app_.Image(), g, k);
+    FillRow(k, r.Number, r.Name, r.Category, std::atoi(r.BankValue.c_str()), std::atoi(r.Slot.c_str()));
+  }
+}
+
+void Cmb_PrgSel::ChooseCategory(int c) {
+  if (c < 0 || c > 15) return;
+  boldRow_ = -1;
+  FillProgramCategoryGrid(CatGrid, app_.Image(), app_.Profile(), c);
+  CatGrid->setColumnHidden(3, true);
+  CatGrid->setColumnHidden(4, true);
+}
+
+void Cmb_PrgSel::ChooseRow(int row) {
+  if (CatGrid->rowCount() == 0 || row < 0 || row >= CatGrid->rowCount()) return;
+  QTableWidgetItem* bankItem = CatGrid->item(row, 3);
+  QTableWidgetItem* numberItem = CatGrid->item(row, 4);
+  if (!bankItem || !numberItem) return;
+  const int bank = bankItem->text().toInt();
+  const int program = numberItem->text().toInt();
+  const int t = target_;
+  if (t < 1) {
+    const ModeNumbers& m = app_.Profile().Modes;
+    const int mode = app_.State().Edit.CurrentMode;
+    const CombiEditing& c = app_.State().Combi;
+    int n = -1;
+    if (mode == m.CombiEdit) {
+      n = c.CurrentTimbre;
+      app_.Midi().SendCombiParameter(mode, n + 1, 0, bank * 128 + program, true);
+    } else if (mode == m.Sequencer) {
+      n = c.CurrentTrack;
+      app_.Midi().SendSongParameter(mode, n + 1, 0, bank * 128 + program, true);
+    }
+    if (n >= 0) {
+      const QTableWidgetItem* num = CatGrid->item(row, 0);
+      const QTableWidgetItem* name = CatGrid->item(row, 1);
+      SSTool->setText(QString(" Inst. %1-%2: %3").arg(n + 1).arg(num ? num->text() : "").arg(name ? name->text() : ""));
+    }
+    for (int col = 0; col < 3; ++col)
+      if (QTableWidgetItem* it = CatGrid->item(row, col)) {
+        QFont f = it->font();
+        f.setBold(true);
+        it->setFont(f);
+      }
+    boldRow_ = row;
+  } else if (t <= 8) {
+    if (SetNewProgramDes) SetNewProgramDes(t - 1, bank, program);
+  } else if (t >= 100 && t <= 107) {
+    if (SetDefault) SetDefault(t - 100, bank, program);
+  }
+}
+
+// ---------------------------------------------------------------- EditCh
+
+Bytes* Cmb_PrgSel::ChannelBlock() {
+  const ModeNumbers& m = app_.Profile().Modes;
+  const int mode = app_.State().Edit.CurrentMode;
+  CombiEditing& c = app_.State().Combi;
+  if (mode == m.CombiEdit) {
+    auto& ch = c.CombiEditBuffer.Channels;
+    const auto t = static_cast<std::size_t>(c.CurrentTimbre);
+    return t < ch.size() ? &ch[t] : nullptr;
+  }
+  if (mode == m.Sequencer) {
+    auto& ch = c.SongSetupEditBuffer.Channels;
+    const auto t = static_cast<std::size_t>(c.CurrentTrack);
+    return t < ch.size() ? &ch[t] : nullptr;
+  }
+  return nullptr;
+}
+
+void Cmb_PrgSel::CopyChannel() {
+  Bytes* b = ChannelBlock();
+  if (!b || b->empty()) return;
+  app_.State().Combi.TimbreCopyBuffer = *b;
+  mnuPasteCh->setEnabled(true);
+  mnuPasteCh->setText("&Paste Channel " + mnuCopyCh->text().right(7));
+}
+
+void Cmb_PrgSel::PasteBlock(const Bytes& block) {
+  Bytes* b = ChannelBlock();
+  if (!b || block.empty()) return;
+  if (!b->empty() && b->size() != block.size()) return;
+  *b = block;
+  if (app_.State().Edit.CurrentMode != app_.Profile().Modes.CombiEdit) return;
+  Bytes combi = app_.Combi().BuildCurrentCombi();
+  if (combi.empty()) return;
+  app_.State().Edit.CurrentCombi = combi;
+  app_.Midi().SendCurrentCombiDump(combi);
+}
+
+void Cmb_PrgSel::PasteChannel() { PasteBlock(app_.State().Combi.TimbreCopyBuffer); }
+
+void Cmb_PrgSel::InitializeChannel() {
+  const CombiLayout& L = app_.Profile().Combi;
+  const Bytes initial = MakeInitialCombi(app_.Profile().ModelCode);
+  const auto from = static_cast<std::size_t>(L.Timbre.start - 1);
+  if (L.Timbre.start < 1 || from + kChannelBlockLength > initial.size()) return;
+  PasteBlock(initial.substr(from, kChannelBlockLength));
+}
+
+// ---------------------------------------------------------------- events
+
+void Cmb_PrgSel::closeEvent(QCloseEvent* e) {
+  e->ignore();
+  UnloadWindow();
+}
+
+void Cmb_PrgSel::keyPressEvent(QKeyEvent* e) {
+  if (e->key() == Qt::Key_Escape) {
+    UnloadWindow();
+    return;
+  }
+  QWidget::keyPressEvent(e);
+}
+
+void Cmb_PrgSel::resizeEvent(QResizeEvent* e) {
+  QWidget::resizeEvent(e);
+  const int w = width() * kTwip;
+  const int least = (CatlList->x() + CatlList->width()) * kTwip + 240;
+  if (w < least) resize(least / kTwip, height());
+  CatGrid->setColumnWidth(2, std::max(40, (w - 2315) / kTwip));
+}
+
+bool Cmb_PrgSel::eventFilter(QObject* watched, QEvent* event) {
+  if ((watched == BNList || watched == CatlList) && event->type() == QEvent::FocusOut) static_cast<QWidget*>(watched)->hide();
+  return QWidget::eventFilter(watched, event);
+}
+
+void InstallProgramPicker(Application& app, QWidget* owner) {
+  app.Windows().SetFactory(WindowId::Cmb_PrgSel, [&app, owner]() -> ManagedWindow* {
+    auto* w = new Cmb_PrgSel(app, owner);
+    w->setWindowFlag(Qt::Window);
+    return w;
+  });
+}
+
+}  // namespace pel

@@ -1,0 +1,89 @@
+// Cmb_PrgSel, "Program Select": chooses a program of the editor's image, bank
+// by bank or category by category, for the current timbre or track, an
+// arranger timbre or a default program location. It also owns the EditCh
+// menu (copy, paste, initialise one timbre or track) that the combination and
+// song-setup pages pop up.
+#pragma once
+
+#include <QWidget>
+#include <functional>
+
+#include "app/bytes.h"
+#include "app/window_registry.h"
+
+class QAction;
+class QLabel;
+class QListWidget;
+class QMenu;
+class QPushButton;
+class QTableWidget;
+
+namespace pel {
+
+class Application;
+
+class Cmb_PrgSel : public QWidget, public ManagedWindow {
+  Q_OBJECT
+ public:
+  explicit Cmb_PrgSel(Application& app, QWidget* parent = nullptr);
+  ~Cmb_PrgSel() override;
+
+  // Stores ModX as the target and shows the window (owned by `owner` when given).
+  void ShowMe(int modX, QWidget* owner = nullptr);
+  int PickerTarget() const { return target_; }
+
+  void ShowWindow() override;
+  void HideWindow() override { hide(); }
+  void UnloadWindow() override;
+
+  // What the combination arranger and the default-programs window do with a
+  // choice (targets 1-8 and 100-107); unset, such a choice does nothing.
+  std::function<void(int timbre, int bank, int program)> SetNewProgramDes;
+  std::function<void(int location, int bank, int program)> SetDefault;
+
+  // Lists bank list entry k (internal banks, the GM entry, the EXB banks).
+  void ChooseBank(int k);
+  // Lists the programs of one category.
+  void ChooseCategory(int c);
+  // Lists GM bank g (0 GM, 1-9 variations, 10 drums).
+  void FillGmSelector(int g);
+  // Applies the choice of a grid row.
+  void ChooseRow(int row);
+
+  // The EditCh menu, its captions set by the page that pops it up.
+  QMenu* mnuEditCH = nullptr;
+  QAction* mnuCopyCh = nullptr;
+  QAction* mnuPasteCh = nullptr;
+  QAction* mnuInitCh = nullptr;
+  void CopyChannel();
+  void PasteChannel();
+  void InitializeChannel();
+
+  QListWidget* BNList = nullptr;
+  QListWidget* CatlList = nullptr;
+  QTableWidget* CatGrid = nullptr;
+  QLabel* SSTool = nullptr;
+  QPushButton* PBnCom = nullptr;
+  QPushButton* SSPanel1 = nullptr;
+
+ protected:
+  void closeEvent(QCloseEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void SetCaptionForTarget();
+  void FillRow(int row, const std::string& number, const std::string& name, const std::string& category, int bank,
+               int program);
+  Bytes* ChannelBlock();
+  void PasteBlock(const Bytes& block);
+
+  Application& app_;
+  int target_ = 0;
+  int boldRow_ = -1;
+};
+
+void InstallProgramPicker(Application& app, QWidget* owner);
+
+}  // namespace pel

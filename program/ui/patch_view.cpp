@@ -1,0 +1,197 @@
+#include "program/ui/patch_view.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QFontDialog>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "app/application.h"
+#include "app/ui/key_event_router.h"
+#include "app/ui/text.h"
+#include "program/patch_list.h"
+#include "tools/export_services.h"
+
+namespace pel {
+
+PatchView::PatchView(Application& app, QWidget* parent) : QWidget(parent), app_(app) {
+  setObjectName("PatchView");
+  setWindowTitle("Patch View");
+  SetShortcutWindowNumber(this, 0);
+  const ModelProfile& p = app_.Profile();
+  const bool exbModel = p.ModelCode == kModelTritonRack || p.ModelCode == kModelTritonStudio;
+
+  auto* v = new QVBoxLayout(this);
+  v->setContentsMargins(4, 4, 4, 4);
+  Bar = new QMenuBar(this);
+  v->setMenuBar(Bar);
+  mnuFile = Bar->addMenu("&File");
+  mnuFile->addAction("Fo&nt", this, [this] {
+    bool ok = false;
+    const QFont f = QFontDialog::getFont(&ok, Text1->font(), this);
+    if (ok) Text1->setFont(f);
+  });
+  // No printer support in this build: the entries stay, greyed.
+  mnuFile->addAction("Print Setup")->setEnabled(false);
+  mnuFile->addAction("&Print")->setEnabled(false);
+  QAction* ccp = mnuFile->addAction("Create Cubase Patchname file");
+  QAction* wcc = mnuFile->addAction("Create Cakewalk Instrument file");
+  mnuFile->addAction("E&xit   ", this, [this] { UnloadWindow(); });
+
+  mnuPrograms = Bar->addMenu("&Programs");
+  auto addProgram = [this](const QString& caption, int b) {
+    mnuPrograms->addAction(caption, this, [this, b] { ListProgramBank(b); });
+  };
+  for (int b = 0; b < p.ProgramBankCount; ++b) addProgram(QString("Program Bank &%1").arg(QChar('A' + b)), b);
+  addProgram("Program Bank G&M", p.ProgramBankCount);
+  if (exbModel)
+    for (int i = 0; i < p.ExbBankCount; ++i)
+      addProgram(p.IsExtreme ? QString("Program Bank %1").arg(QChar('H' + i)) : QString("Program Bank EXB-%1").arg(QChar('A' + i)),
+                 p.ProgramBankCount + 1 + i);
+  mnuCombis = Bar->addMenu("&Combinations");
+  auto addCombi = [this](const QString& caption, int b) {
+    mnuCombis->addAction(caption, this, [this, b] { ListCombiBank(b); });
+  };
+  for (int b = 0; b < p.CombiBankCount; ++b) addCombi(QString("Combi Bank &%1").arg(QChar('A' + b)), b);
+  if (exbModel)
+    for (int i = 0; i < p.ExbBankCount; ++i)
+      addCombi(p.IsExtreme ? QString("Combi Bank %1").arg(QChar('H' + i)) : QString("Combi Bank EXB-%1").arg(QChar('A' + i)),
+               p.CombiBankCount + i);
+  mnuGMPopup = new QMenu("GM", this);
+  mnuGMPopup->addAction("GM", this, [this] { ListGmBank(0); });
+  for (int g = 1; g <= 9; ++g) mnuGMPopup->addAction(QString("Bank g %1").arg(g), this, [this, g] { ListGmBank(g); });
+  mnuGMPopup->addAction("Bank g d", this, [this] { ListGmBank(10); });
+
+  Text1 = new QPlainTextEdit(this);
+  Text1->setObjectName("Text1");
+  Text1->setFont(QFont("Monospace", 9));
+  Text1->setLineWrapMode(QPlainTextEdit::NoWrap);
+  v->addWidget(Text1, 1);
+  auto* row = new QHBoxLayout;
+  CatCheck = new QCheckBox("Display Categories", this);
+  row->addWidget(CatCheck);
+  auto* frame = new QGroupBox("Script Options", this);
+  auto* f = new QHBoxLayout(frame);
+  Check1 = new QCheckBox("Banks", frame);
+  Check2 = new QCheckBox("Categories", frame);
+  Check3 = new QCheckBox(p.IsExtreme ? "Include H...N Banks" : "Include EXP Banks", frame);
+  Check3->setVisible(exbModel);
+  Check4 = new QCheckBox("Include All GM Banks", frame);
+  Command1 = new QPushButton("Cubase", frame);
+  Command2 = new QPushButton("Cakewalk", frame);
+  LabelMP = new QLabel("()", frame);
+  for (QWidget* w : std::initializer_list<QWidget*>{Check1, Check2, Check3, Check4, Command1, Command2, LabelMP})
+    f->addWidget(w);
+  row->addWidget(frame, 1);
+  v->addLayout(row);
+
+  connect(Check1, &QCheckBox::clicked, this, [this](bool on) {
+    if (!on) return;
+    Check2->setChecked(false);
+    app_.Config().PatchScriptGrouping = 0;
+  });
+  connect(Check2, &QCheckBox::clicked, this, [this](bool on) {
+    if (!on) return;
+    Check1->setChecked(false);
+    app_.Config().PatchScriptGrouping = 1;
+  });
+  connect(Command1, &QPushButton::clicked, this, [this] { ExportCubase(); });
+  connect(Command2, &QPushButton::clicked, this, [this] { ExportCakewalk(); });
+  connect(ccp, &QAction::triggered, this, [this] { ExportCubase(); });
+  connect(wcc, &QAction::triggered, this, [this] { ExportCakewalk(); });
+
+  app_.Windows().Register(WindowId::PatchView, this);
+  resize(720, 560);
+}
+
+PatchView::~PatchView() { app_.Windows().Unregister(WindowId::PatchView, this); }
+
+void PatchView::ShowWindow() {
+  setWindowState(windowState() & ~Qt::WindowMinimized);
+  show();
+  raise();
+  activateWindow();
+}
+
+void PatchView::UnloadWindow() {
+  hide();
+  deleteLater();
+}
+
+void PatchView::showEvent(QShowEvent* e) {
+  QWidget::showEvent(e);
+  const Settings& s = app_.Config();
+  Check1->setChecked(s.PatchScriptGrouping == 0);
+  Check2->setChecked(s.PatchScriptGrouping == 1);
+  Command1->setToolTip(ui::TextFromBytes(s.CubaseScriptPath));
+  Command2->setToolTip(ui::TextFromBytes(s.CakewalkScriptPath));
+  LabelMP->setText(s.BankSelectMap == 1 ? "(Using KORG Bank Map)" : "(Using GM Bank Map)");
+}
+
+void PatchView::SetText(const std::string& text) {
+  Text1->clear();
+  Text1->setPlainText(ui::TextFromBytes(text));
+}
+
+void PatchView::ListProgramBank(int b) {
+  const QList<QAction*> items = mnuPrograms->actions();
+  const QString caption = b < items.size() ? items[b]->text() : QString();
+  const QChar letter = caption.isEmpty() ? QChar(' ') : caption.back();
+  setWindowTitle("Patch View - Program Bank " + QString(letter));
+  if (b == app_.Profile().ProgramBankCount) {
+    mnuGMPopup->popup(QCursor::pos());
+    return;
+  }
+  SetText(ProgramBankListing(app_.Image(), app_.Profile(), b, static_cast<char>(letter.toLatin1()), CatCheck->isChecked()));
+}
+
+void PatchView::ListCombiBank(int b) {
+  const QList<QAction*> items = mnuCombis->actions();
+  const QString caption = b < items.size() ? items[b]->text() : QString();
+  const QChar letter = caption.isEmpty() ? QChar(' ') : caption.back();
+  setWindowTitle("Patch View - Combi Bank " + QString(letter));
+  SetText(CombiBankListing(app_.Image(), app_.Profile(), b, static_cast<char>(letter.toLatin1()), CatCheck->isChecked()));
+}
+
+void PatchView::ListGmBank(int g) {
+  setWindowTitle("Patch View - " + ui::TextFromBytes(GmBankTitle(g)));
+  SetText(GmBankListing(app_.Image(), app_.Profile(), g, CatCheck->isChecked()));
+}
+
+void PatchView::ShowExport(const std::string& text) {
+  Text1->setEnabled(true);
+  SetText(ShownExportText(text));
+}
+
+void PatchView::ExportCubase() { ShowExport(app_.Exports().ExportCubaseScript(true)); }
+
+void PatchView::ExportCakewalk() { ShowExport(app_.Exports().ExportCakewalkInstruments()); }
+
+void PatchView::keyPressEvent(QKeyEvent* e) {
+  if (e->key() == Qt::Key_Escape) {
+    UnloadWindow();
+    return;
+  }
+  QWidget::keyPressEvent(e);
+}
+
+void PatchView::closeEvent(QCloseEvent* e) {
+  e->ignore();
+  UnloadWindow();
+}
+
+void InstallPatchView(Application& app, QWidget* owner) {
+  app.Windows().SetFactory(WindowId::PatchView, [&app, owner]() -> ManagedWindow* {
+    auto* w = new PatchView(app, owner);
+    w->setWindowFlag(Qt::Window);
+    return w;
+  });
+}
+
+}  // namespace pel

@@ -1,0 +1,129 @@
+// The program picker: its bank listings, the exact change a choice sends by
+// target and mode, and the EditCh menu.
+#include <QAction>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QMenu>
+#include <QTableWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "app/application.h"
+#include "program/ui/cmb_prgsel.h"
+#include "support/hex_bytes.h"
+#include "support/instrument_standin.h"
+#include "support/test_paths.h"
+
+namespace pel {
+namespace {
+
+class ProgramPickerTest : public ::testing::Test {
+ protected:
+  ProgramPickerTest() : app(dir.path()), standIn(kModelTritonStudio), link(standIn) {
+    app.ChooseModel(kModelTritonStudio, false);
+    app.RunFlags().OfflineMode = false;
+    app.Midi().SetOutput(&link);
+    InstallProgramPicker(app, nullptr);
+    picker = dynamic_cast<Cmb_PrgSel*>(app.Windows().Get(WindowId::Cmb_PrgSel));
+  }
+  ~ProgramPickerTest() override { delete picker; }
+  std::vector<std::string> SentSince(std::size_t n) const {
+    std::vector<std::string> out;
+    for (std::size_t i = n; i < link.Sent.size(); ++i) out.push_back(test::ToHex(link.Sent[i]));
+    return out;
+  }
+  int Row(const QString& number) const {
+    for (int r = 0; r < picker->CatGrid->rowCount(); ++r)
+      if (picker->CatGrid->item(r, 0) && picker->CatGrid->item(r, 0)->text() == number) return r;
+    return -1;
+  }
+
+  test::TempDir dir;
+  Application app;
+  test::InstrumentStandIn standIn;
+  test::StandInOutput link;
+  Cmb_PrgSel* picker = nullptr;
+};
+
+TEST_F(ProgramPickerTest, BankListAndRows) {
+  ASSERT_NE(picker, nullptr);
+  EXPECT_EQ(picker->BNList->item(0)->text(), "Bank A");
+  EXPECT_EQ(picker->BNList->item(app.Profile().ProgramBankCount + 1)->text(), "EXB-A");
+  EXPECT_EQ(picker->CatGrid->rowCount(), 128);
+  EXPECT_EQ(picker->CatGrid->item(0, 0)->text(), "A000");
+  EXPECT_EQ(picker->CatGrid->item(127, 0)->text(), "A127");
+  EXPECT_EQ(picker->PBnCom->text(), "Bank A");
+}
+
+TEST_F(ProgramPickerTest, ChoiceSendsByModeAndTarget) {
+  picker->ShowMe(0);
+  picker->ChooseBank(app.Profile().ProgramBankCount + 1);  // EXB-A
+  const int row = Row("x-A005");
+  ASSERT_EQ(row, 5);
+
+  // Program mode: nothing.
+  app.State().Edit.CurrentMode = app.Profile().Modes.Program;
+  std::size_t n = link.Sent.size();
+  picker->CatGrid->setCurrentCell(row, 0);
+  EXPECT_EQ(link.Sent.size(), n);
+
+  // Combination edit, timbre 1: bank 17, program 5.
+  app.State().Edit.CurrentMode = app.Profile().Modes.CombiEdit;
+  app.State().Combi.CurrentTimbre = 0;
+  picker->CatGrid->setCurrentCell(0, 0);
+  n = link.Sent.size();
+  picker->CatGrid->setCurrentCell(row, 0);
+  EXPECT_EQ(SentSince(n), (std::vector<std::string>{"F0 42 30 50 41 01 00 01 00 00 11 05 F7"}));
+  EXPECT_TRUE(picker->CatGrid->item(row, 1)->font().bold());
+  EXPECT_TRUE(picker->SSTool->text().startsWith(" Inst. 1-x-A005: "));
+
+  // Targets 9-99 choose nothing and keep the caption.
+  const QString caption = picker->SSTool->text();
+  picker->ShowMe(50);
+  EXPECT_EQ(picker->SSTool->text(), caption);
+  n = link.Sent.size();
+  picker->CatGrid->setCurrentCell(7, 0);
+  EXPECT_EQ(link.Sent.size(), n);
+
+  // Arranger and default targets go to their windows.
+  std::vector<int> got;
+  picker->SetNewProgramDes = [&](int t, int b, int p) { got.insert(got.end(), {t, b, p}); };
+  picker->SetDefault = [&](int t, int b, int p) { got.insert(got.end(), {100 + t, b, p}); };
+  picker->ShowMe(3);
+  EXPECT_EQ(picker->SSTool->text(), " Arranger Inst. 3");
+  picker->CatGrid->setCurrentCell(9, 0);
+  picker->ShowMe(102);
+  EXPECT_EQ(picker->SSTool->text(), " Select default Chn. 2");
+  picker->CatGrid->setCurrentCell(10, 0);
+  EXPECT_EQ(got, (std::vector<int>{2, 17, 9, 102, 17, 10}));
+  EXPECT_EQ(link.Sent.size(), n);
+
+  // Esc unloads and clears the open flag.
+  QTest::keyClick(picker, Qt::Key_Escape);
+  EXPECT_FALSE(app.Windows().IsOpen(WindowId::Cmb_PrgSel));
+}
+
+TEST_F(ProgramPickerTest, EditChannelMenu) {
+  CombiEditing& c = app.State().Combi;
+  app.State().Edit.CurrentMode = app.Profile().Modes.Sequencer;
+  for (auto& b : c.SongSetupEditBuffer.Channels) b = Bytes(28, '\0');
+  c.SongSetupEditBuffer.Channels[3] = Bytes(28, '\x33');
+  c.CurrentTrack = 3;
+  // Paste with nothing copied does nothing.
+  picker->PasteChannel();
+  EXPECT_EQ(c.SongSetupEditBuffer.Channels[3], Bytes(28, '\x33'));
+  picker->mnuCopyCh->setText("&Copy Track 04");
+  picker->mnuCopyCh->trigger();
+  EXPECT_TRUE(picker->mnuPasteCh->isEnabled());
+  EXPECT_EQ(picker->mnuPasteCh->text(), "&Paste Channel rack 04");
+  c.CurrentTrack = 5;
+  const std::size_t n = link.Sent.size();
+  picker->mnuPasteCh->trigger();
+  EXPECT_EQ(c.SongSetupEditBuffer.Channels[5], Bytes(28, '\x33'));
+  EXPECT_EQ(link.Sent.size(), n);  // the sequencer's buffer only
+}
+
+}  // namespace
+}  // namespace pel
