@@ -56,7 +56,7 @@ class MossPageModel {
   const MossControlSpec& Title() const { return title_; }
   // The controls of indexes 1 to the count, in index order.
   const std::vector<MossControlSpec>& Controls() const { return controls_; }
-  // The spec at control index i; null when nothing is loaded there.
+  // The control description at index i; null when nothing is loaded there.
   const MossControlSpec* At(int index) const;
   MossControlCode LoadedControlKind(int index) const;
   // 1 on the EG page, 7 on the Amp page, 0 elsewhere.
@@ -71,7 +71,7 @@ class MossPageModel {
   // popup's entry; empty (no popup) for any other kind.
   std::vector<std::string> ShowPopUp(int entry);
 
-  // A changed value to show; the index whose spec changed, 0 for none.
+  // A changed value to show; the index whose description changed, 0 for none.
   // ChangeMossMltPar also moves the slider while data are being applied
   // (SliderMoved then tells the window).
   int ChangeMossPar(int entry, int value);

@@ -79,7 +79,7 @@ class MossCnt : public QWidget, public MossEditorControl {
     SwitchImage* lamp = nullptr;
   };
   void ClearMossControls();
-  void BuildRow(const MossControlSpec& spec);
+  void BuildRow(const MossControlSpec& control);
   void SetUpEnvelopeArea();
   void ShowSpecText(int index);
   void GroupSliderDown(int n, bool times);
