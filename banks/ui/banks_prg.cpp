@@ -28,6 +28,11 @@ BANKS_Prg::BANKS_Prg(Application& app, QWidget* parent) : QWidget(parent), app_(
   QMenu* options = menus->addMenu("&Options");
   QAction* genetics = options->addAction("&PROGRAM GENETICS\tCtrl+E");
   connect(genetics, &QAction::triggered, this, [this] { MenuShort('E'); });
+  if (app_.State().Run.ExtremeFeatures) {
+    options->addSeparator();
+    connect(options->addAction("Valve Settings"), &QAction::triggered, this,
+            [this] { app_.Windows().Show(WindowId::ValveSet); });
+  }
   top->setMenuBar(menus);
   auto* bar = new QHBoxLayout;
   sEdit_ = new QPushButton("Edit", this);

@@ -247,7 +247,7 @@ BANKS_Seq::BANKS_Seq(Application& app, QWidget* parent) : QMainWindow(parent), a
   if (app_.State().Run.ExtremeFeatures) {
     tools->addSeparator();
     connect(tools->addAction("Valve Settings"), &QAction::triggered, this, [this] {
-      app_.Windows().Show(WindowId::A_Cnt_Glb);
+      app_.Windows().Show(WindowId::ValveSet);
     });
   }
   auto* help = bar->addMenu("&Help");
