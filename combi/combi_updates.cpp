@@ -1,6 +1,7 @@
 // The update road members of the combination and song-set-up pages.
 #include "app/formatters.h"
 #include "combi/combi_editor.h"
+#include "program/valve_store.h"
 
 namespace pel {
 namespace {
@@ -699,33 +700,7 @@ void CombiEditor::UpdateValve(int g, int p, int hi, int lo) {
   // The value the body carries goes into the block and into the one set of
   // valve values, so a change made on the instrument is kept as it came.
   if (p < 13 || p > 23) return;
-  ValveSettings& V = state_.Program.Valve;
-  auto& fx = Buffer().Effects;
-  auto store = [&](int slot, int byte, int& value) {
-    Bytes& b = fx[static_cast<std::size_t>(slot)];
-    if (!rec::Has(b, byte)) return;
-    rec::Set(b, byte, lo);
-    value = rec::Get(b, byte);
-  };
-  switch (p) {
-    case 13: case 14: {
-      Bytes& b = fx[0];
-      if (!rec::Has(b, 19)) return;
-      rec::SetBits(b, 19, p - 13, 1, lo);
-      V.ValveOn = rec::GetBits(b, 19, 0, 1);
-      V.ValvePlacement = rec::GetBits(b, 19, 1, 1);
-      break;
-    }
-    case 15: store(1, 19, V.ValveInputTrim); break;
-    case 16: store(1, 20, V.ValveUltraBoost); break;
-    case 17: store(2, 19, V.ValveGain); break;
-    case 18: store(2, 20, V.ValveOutputLevel); break;
-    case 19: store(3, 19, V.ValveUltraPan); break;
-    case 20: store(3, 20, V.ValveBusSelect); break;
-    case 21: store(4, 19, V.ValveSend1Level); break;
-    case 22: store(4, 20, V.ValveSend2Level); break;
-    default: store(0, 20, V.ValveMidiChannel); break;
-  }
+  StoreValveChange(Buffer().Effects, p - 13, lo, state_.Program.Valve);
 }
 
 }  // namespace pel

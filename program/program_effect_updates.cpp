@@ -1,5 +1,6 @@
 // The arpeggio, effect, EQ and valve update members of the program page.
 #include "program/program_editor.h"
+#include "program/valve_store.h"
 
 namespace pel {
 namespace {
@@ -262,33 +263,8 @@ void ProgramEditor::UpdateMasterFXs(int g, int p, int hi, int lo) {
 void ProgramEditor::UpdateValve(int g, int p, int hi, int lo) {
   // The value the body carries goes into the block and into the one set of
   // valve values, so a change made on the instrument is kept as it came.
-  ValveSettings& V = state_.Program.Valve;
-  auto& fx = Buffer().Effect;
-  auto store = [&](int slot, int byte, int& value) {
-    Bytes& b = fx[static_cast<std::size_t>(slot)];
-    if (!rec::Has(b, byte)) return;
-    rec::Set(b, byte, lo);
-    value = rec::Get(b, byte);
-  };
-  switch (p) {
-    case 10: case 11: {
-      Bytes& b = fx[0];
-      if (!rec::Has(b, 19)) return;
-      rec::SetBits(b, 19, p - 10, 1, lo);
-      V.ValveOn = rec::GetBits(b, 19, 0, 1);
-      V.ValvePlacement = rec::GetBits(b, 19, 1, 1);
-      break;
-    }
-    case 12: store(1, 19, V.ValveInputTrim); break;
-    case 13: store(1, 20, V.ValveUltraBoost); break;
-    case 14: store(2, 19, V.ValveGain); break;
-    case 15: store(2, 20, V.ValveOutputLevel); break;
-    case 16: store(3, 19, V.ValveUltraPan); break;
-    case 17: store(3, 20, V.ValveBusSelect); break;
-    case 18: store(4, 19, V.ValveSend1Level); break;
-    case 19: store(4, 20, V.ValveSend2Level); break;
-    default: break;
-  }
+  if (p < 10 || p > 19) return;
+  StoreValveChange(Buffer().Effect, p - 10, lo, state_.Program.Valve);
 }
 
 void ProgramEditor::UpdatePrgEQ(int g, int p, int hi, int lo) {
