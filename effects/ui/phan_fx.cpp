@@ -202,6 +202,7 @@ PhanFX::PhanFX(Application& app, QWidget* parent) : QWidget(parent), app_(app) {
   connect(playKeys_, &QCheckBox::toggled, this, [this](bool on) { SetKeyPreview(this, on); });
   auto* exitBtn = new QPushButton("Exit", this);
   stat_ = new QLabel(this);
+  stat_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   bottom->addWidget(playKeys_);
   bottom->addWidget(stat_, 1);
   bottom->addWidget(exitBtn);
@@ -669,6 +670,11 @@ void PhanFX::MENUSHORT(int key) {
 void PhanFX::keyPressEvent(QKeyEvent* e) {
   if (e->key() == Qt::Key_Escape) {
     hide();
+    return;
+  }
+  // The Edit menu's Delete key.
+  if (e->key() == Qt::Key_Delete && e->modifiers() == Qt::ShiftModifier && !e->isAutoRepeat()) {
+    Delete();
     return;
   }
   QWidget::keyPressEvent(e);

@@ -181,6 +181,11 @@ TEST_F(EffectWindowTest, ShowMeFillsTheSlotControls) {
   EXPECT_EQ(app.State().Program.InsertChainFlags[0], 1);
   EXPECT_EQ(static_cast<ValueLabel*>(ifx->InsPanV())->Text(), "L32");
   EXPECT_EQ(static_cast<ValueLabel*>(ifx->InsBusV())->Text(), "1/2");
+  // A click on the pan box steps the pan and sends it.
+  const std::size_t beforePan = link.Sent.size();
+  Click(ifx->InsPanV());
+  EXPECT_NE(LastChange(beforePan), "");
+  EXPECT_NE(static_cast<ValueLabel*>(ifx->InsPanV())->Text(), "L32");
 
   Click(page->ParV(56));
   TRI_MFX* mfx = Effect(5);
@@ -481,6 +486,11 @@ TEST_F(EffectLibraryTest, PlayComputerKeyboardBoxDecidesWhetherKeysPlay) {
   lib->GridX()->setCurrentCell(-1, -1);
   QTest::keyClick(target, Qt::Key_V, Qt::ControlModifier);
   EXPECT_EQ(app.State().EffectLibrary.List.size(), 2u);
+
+  // Shift+Del deletes the current library row.
+  lib->GridX()->setCurrentCell(0, 1);
+  QTest::keyClick(target, Qt::Key_Delete, Qt::ShiftModifier);
+  EXPECT_EQ(app.State().EffectLibrary.List.size(), 1u);
 
   // Checked: keys typed anywhere in the window play.
   QTest::mouseClick(lib->PlayKeys(), Qt::LeftButton, {}, QPoint(4, lib->PlayKeys()->height() / 2));
