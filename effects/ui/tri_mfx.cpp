@@ -124,6 +124,7 @@ TRI_MFX::TRI_MFX(Application& app, int slot, QWidget* parent) : QWidget(parent),
     connect(mfxV_[u], &ValueLabel::MouseUp, this, [this, i](Qt::MouseButton, QPoint) { OpenPicker(i); });
   }
   body->addLayout(rows, 1);
+  body->addStretch(0);  // keeps the type list at the left while no rows show
 
   // Wet/dry level, control source and amount, slot panels.
   auto* side = new QVBoxLayout;
