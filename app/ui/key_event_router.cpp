@@ -16,6 +16,7 @@ namespace {
 constexpr const char* kWindowNumberProperty = "pelShortcutWindow";
 constexpr const char* kOwnsKeysProperty = "pelOwnsKeys";
 constexpr const char* kOwnKeysProperty = "pelWindowOwnKeys";
+constexpr const char* kKeyPreviewProperty = "pelKeyPreview";
 
 }  // namespace
 
@@ -32,6 +33,17 @@ bool IsWindowOwnKey(const QWidget* w, int qtKey) {
     if (w->isWindow()) break;
   }
   return false;
+}
+
+void SetKeyPreview(QWidget* window, bool on) { window->setProperty(kKeyPreviewProperty, on); }
+
+bool KeyPreviewOf(const QWidget* w) {
+  for (; w; w = w->parentWidget()) {
+    const QVariant preview = w->property(kKeyPreviewProperty);
+    if (preview.isValid()) return preview.toBool();
+    if (w->isWindow()) break;
+  }
+  return true;
 }
 
 void SetShortcutWindowNumber(QWidget* window, int number) { window->setProperty(kWindowNumberProperty, number); }
@@ -71,6 +83,7 @@ bool KeyEventRouter::eventFilter(QObject* watched, QEvent* event) {
   const int number = ShortcutWindowNumberOf(widget);
   if (number < 0) return false;
   auto* ke = static_cast<QKeyEvent*>(event);
+  if (!(ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) && !KeyPreviewOf(widget)) return false;
   const bool typed = !ke->text().isEmpty() && ke->text()[0].isPrint();
   // One event per press: the repeats of a held key only lose their characters.
   if (ke->isAutoRepeat()) return typed;

@@ -28,6 +28,12 @@ void SetOwnsKeys(QWidget* widget, bool owns = true);
 // (F1 opens the window's own help topic) and are not passed to the key
 // router.
 void SetWindowOwnKeys(QWidget* window, const QList<int>& qtKeys);
+// A window's key preview: on (the default) every key typed in the window
+// goes to the key router; off, keys without Ctrl or Alt stay with the control
+// that has the focus (they play no notes), while Ctrl and Alt keys still reach
+// the window's shortcuts.
+void SetKeyPreview(QWidget* window, bool on);
+bool KeyPreviewOf(const QWidget* widget);
 // Whether a key belongs to the window of this widget.
 bool IsWindowOwnKey(const QWidget* widget, int qtKey);
 // The number of the window a widget belongs to; -1 when it takes no part.

@@ -19,6 +19,7 @@
 #include "combi/ui/zone_strips.h"
 #include "effects/effect_windows.h"
 #include "effects/mfx_slot.h"
+#include "effects/ui/tri_mfx.h"
 
 namespace pel {
 namespace {
@@ -651,17 +652,7 @@ void CombiPage::ArpSwitch(int i) {
   Send(ArpGroup(), i + 1, flag);
 }
 
-void CombiPage::OpenEffectWindow(int k) {
-  if (k < 0 || k > 6) return;
-  bool& applying = app_.State().Run.ApplyingReceivedData;
-  applying = true;
-  const Bytes& block = Editor().Buffer().Effects[static_cast<std::size_t>(k)];
-  const WindowId id = EffectWindowId(k);
-  app_.Windows().SetOpen(id, true);
-  ShowMfxType(app_, block, k, rec::Get(block, 17) % 128);
-  app_.Windows().Show(id);
-  applying = false;
-}
+void CombiPage::OpenEffectWindow(int k) { pel::OpenEffectWindow(app_, k); }
 
 void CombiPage::GroupButton(int i) {
   switch (i) {

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDrag>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QGridLayout>
@@ -12,7 +13,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QPainter>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -22,6 +25,7 @@
 #include "app/prompts.h"
 #include "app/ui/key_event_router.h"
 #include "app/ui/text.h"
+#include "app/ui/value_controls.h"
 #include "banks/file_dialog.h"
 #include "banks/grid_utilities.h"
 #include "banks/ui/library_grid.h"
@@ -46,13 +50,61 @@ QTableWidgetItem* Cell(const std::string& text, Qt::Alignment align = Qt::AlignL
   return item;
 }
 
+constexpr int kTwipsPerPixel = 15;
+constexpr int Px(int twips) { return twips / kTwipsPerPixel; }
+
+// The send picture: an arrow into a box.
+const QPixmap& SendPicture() {
+  static const QPixmap picture = [] {
+    QPixmap p(22, 14);
+    p.fill(Qt::transparent);
+    QPainter g(&p);
+    g.setRenderHint(QPainter::Antialiasing);
+    g.setPen(QPen(QColor(40, 40, 40), 1));
+    g.setBrush(QColor(230, 200, 60));
+    g.drawRect(13, 2, 7, 10);
+    g.setBrush(QColor(40, 120, 40));
+    const QPointF arrow[7] = {{1, 5}, {7, 5}, {7, 2}, {12, 7}, {7, 12}, {7, 9}, {1, 9}};
+    g.drawPolygon(arrow, 7);
+    return p;
+  }();
+  return picture;
+}
+
 QTableWidgetItem* SendCell() {
-  auto* item = Cell(">", Qt::AlignCenter);
-  item->setForeground(QColor(0x80, 0x80, 0x80));
-  item->setBackground(QColor(0xC0, 0xC0, 0xC0));
+  auto* item = Cell("", Qt::AlignCenter);
+  item->setData(Qt::DecorationRole, SendPicture());
+  item->setForeground(ColourFromBbggrr(0x808080));
+  item->setBackground(ColourFromBbggrr(0xC0C0C0));
   item->setToolTip("Send");
   return item;
 }
+
+// Draws the grids as the library grids look: the current cell in its own
+// colour rather than the selection's, and the send picture centred.
+class GridDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QStyleOptionViewItem opt(option);
+    const auto* view = qobject_cast<const QAbstractItemView*>(parent());
+    if (view && view->currentIndex() == index) opt.state &= ~QStyle::State_Selected;
+    const QVariant picture = index.data(Qt::DecorationRole);
+    if (!picture.canConvert<QPixmap>()) {
+      QStyledItemDelegate::paint(painter, opt, index);
+      return;
+    }
+    initStyleOption(&opt, index);
+    if (view && view->currentIndex() == index) opt.state &= ~QStyle::State_Selected;
+    opt.icon = QIcon();
+    opt.features &= ~QStyleOptionViewItem::HasDecoration;
+    const QWidget* w = opt.widget;
+    QStyle* style = w ? w->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, w);
+    const QPixmap pm = picture.value<QPixmap>();
+    painter->drawPixmap(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, pm.size(), option.rect), pm);
+  }
+};
 
 std::string TypeText(const std::vector<std::string>& names, int type) {
   char num[16];
@@ -69,6 +121,7 @@ PhanFX::PhanFX(Application& app, QWidget* parent) : QWidget(parent), app_(app) {
   SetShortcutWindowNumber(this, kShortcutPhanFx);
   SetWindowOwnKeys(this, {Qt::Key_Escape});
   resize(1150, 620);
+  setMinimumHeight(Px(2610));
   auto* top = new QVBoxLayout(this);
   top->setContentsMargins(4, 4, 4, 4);
 
@@ -142,8 +195,14 @@ PhanFX::PhanFX(Application& app, QWidget* parent) : QWidget(parent), app_(app) {
 
   auto* bottom = new QHBoxLayout;
   playKeys_ = new QCheckBox("Play Computer Keyboard ", this);
+  playKeys_->setFocusPolicy(Qt::NoFocus);
+  // Key preview: off, typed keys stay with the grids; on, they play notes
+  // wherever they are typed in the window.
+  SetKeyPreview(this, false);
+  connect(playKeys_, &QCheckBox::toggled, this, [this](bool on) { SetKeyPreview(this, on); });
   auto* exitBtn = new QPushButton("Exit", this);
   stat_ = new QLabel(this);
+  stat_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   bottom->addWidget(playKeys_);
   bottom->addWidget(stat_, 1);
   bottom->addWidget(exitBtn);
@@ -179,7 +238,8 @@ PhanFX::PhanFX(Application& app, QWidget* parent) : QWidget(parent), app_(app) {
   cutAct_->setShortcut(QKeySequence("Ctrl+X"));
   deleteAct_ = editMenu_->addAction("&Delete");
   deleteAct_->setShortcut(QKeySequence("Shift+Del"));
-  QAction* sortAct = editMenu_->addAction("Sort");
+  sortAct_ = editMenu_->addAction("Sort");
+  QAction* sortAct = sortAct_;
   connect(copyAct_, &QAction::triggered, this, &PhanFX::Copy);
   connect(pasteAct_, &QAction::triggered, this, &PhanFX::PasteAdd);
   connect(cutAct_, &QAction::triggered, this, &PhanFX::Cut);
@@ -205,6 +265,7 @@ PhanFX::PhanFX(Application& app, QWidget* parent) : QWidget(parent), app_(app) {
     copyAct_->setEnabled(dataRow);
     cutAct_->setEnabled(lib && dataRow);
     deleteAct_->setEnabled(lib && dataRow);
+    sortAct_->setEnabled(lib);
     editMenu_->popup(below(mnpFile_[2]));
   });
 
@@ -213,18 +274,23 @@ PhanFX::PhanFX(Application& app, QWidget* parent) : QWidget(parent), app_(app) {
   connect(gridX_, &QTableWidget::cellDoubleClicked, this, [this](int, int c) {
     if (c == 1) ShowRenameOverCell(gridX_, reText_);
   });
+  connect(gridX_, &QTableWidget::currentCellChanged, this,
+          [this](int r, int c, int pr, int pc) { CellEntered(0, r, c, pr, pc); });
+  connect(gridY_, &QTableWidget::currentCellChanged, this,
+          [this](int r, int c, int pr, int pc) { CellEntered(1, r, c, pr, pc); });
   for (QTableWidget* t : {gridX_, gridY_}) {
+    t->setItemDelegate(new GridDelegate(t));
     t->installEventFilter(this);
     t->viewport()->installEventFilter(this);
     t->viewport()->setAcceptDrops(true);
   }
   label_->installEventFilter(this);
+  GridFocused(0);
 
   EffectLibraryState& lib = app_.State().EffectLibrary;
   LoadListFile(app_.WorkingFolder() / kEffectLibraryIniFile, lib.IniLines);
   lib.Loaded = true;
   RebuildLibraryGrid();
-  setWindowTitle(QString::fromStdString(Model() + " Effect System Library"));
   app_.Windows().Register(WindowId::PhanFX, this);
 }
 
@@ -237,11 +303,10 @@ void PhanFX::ShowWindow() {
 }
 
 void PhanFX::UnloadWindow() {
+  // The main window's close-all: the window goes for good, the library list
+  // stays for the run.
   EffectLibraryState& lib = app_.State().EffectLibrary;
-  if (lib.Loaded) {
-    hide();
-    return;
-  }
+  lib.Loaded = false;
   SaveListFile(app_.WorkingFolder() / kEffectLibraryIniFile, lib.IniLines);
   app_.Windows().Unregister(WindowId::PhanFX, this);
   hide();
@@ -251,11 +316,13 @@ void PhanFX::UnloadWindow() {
 void PhanFX::showEvent(QShowEvent* e) {
   QWidget::showEvent(e);
   app_.State().EffectLibrary.Visible = true;
+  app_.Windows().SetOpen(WindowId::PhanFX, true);
 }
 
 void PhanFX::hideEvent(QHideEvent* e) {
   QWidget::hideEvent(e);
   app_.State().EffectLibrary.Visible = false;
+  app_.Windows().SetOpen(WindowId::PhanFX, false);
 }
 
 std::string PhanFX::Model() const { return app_.Profile().ModelName; }
@@ -284,7 +351,6 @@ void PhanFX::SetBarBk() {
   gridY_->setSelectionBehavior(QAbstractItemView::SelectRows);
   gridY_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   gridY_->verticalHeader()->setDefaultSectionSize(18);
-  gridY_->setDragEnabled(true);
 }
 
 void PhanFX::WriteLibraryRow(int row) {
@@ -391,6 +457,18 @@ void PhanFX::AddRecord(const std::string& record) {
   Renumber();
 }
 
+void PhanFX::AddRecords(const std::vector<std::string>& records) {
+  // Into an empty library the records are appended, so that they keep their
+  // order; otherwise each goes in before the current row, which moves on.
+  if (app_.State().EffectLibrary.List.empty()) {
+    changed_ = 1;
+    for (const std::string& r : records) app_.State().EffectLibrary.List.push_back(r);
+    RebuildLibraryGrid();
+    return;
+  }
+  for (const std::string& r : records) AddRecord(r);
+}
+
 void PhanFX::Copy() {
   if (reText_->isVisible()) return;
   QTableWidget* t = ActiveTable();
@@ -420,7 +498,7 @@ void PhanFX::PasteAdd() {
     AddRecord(copyFx_);
     return;
   }
-  for (const std::string& r : copyItems_) AddRecord(r);
+  AddRecords(copyItems_);
 }
 
 void PhanFX::Cut() {
@@ -483,7 +561,7 @@ void PhanFX::ShowTypes(const std::string& record) {
 }
 
 void PhanFX::GridClicked(int grid, int row, int column) {
-  activeGrid_ = grid;
+  GridFocused(grid);
   std::string record;
   if (grid == 0) {
     const auto& list = app_.State().EffectLibrary.List;
@@ -594,36 +672,153 @@ void PhanFX::keyPressEvent(QKeyEvent* e) {
     hide();
     return;
   }
+  // The Edit menu's Delete key.
+  if (e->key() == Qt::Key_Delete && e->modifiers() == Qt::ShiftModifier && !e->isAutoRepeat()) {
+    Delete();
+    return;
+  }
   QWidget::keyPressEvent(e);
+}
+
+void PhanFX::CellEntered(int grid, int row, int column, int oldRow, int oldColumn) {
+  QTableWidget* t = grid == 0 ? gridX_ : gridY_;
+  QTableWidget* other = grid == 0 ? gridY_ : gridX_;
+  if (QTableWidgetItem* old = t->item(oldRow, oldColumn)) old->setBackground(ColourFromBbggrr(0xC0C0C0));
+  if (QTableWidgetItem* now = t->item(row, column)) now->setBackground(ColourFromBbggrr(0x808080));
+  if (QTableWidgetItem* theirs = other->currentItem()) theirs->setBackground(ColourFromBbggrr(0xC0C0C0));
+}
+
+void PhanFX::GridFocused(int grid) {
+  activeGrid_ = grid;
+  gridX_->setFrameShape(grid == 0 ? QFrame::Box : QFrame::NoFrame);
+  gridY_->setFrameShape(grid == 1 ? QFrame::Box : QFrame::NoFrame);
+}
+
+bool PhanFX::LibraryMouse(QEvent* event) {
+  auto* me = static_cast<QMouseEvent*>(event);
+  const QPoint at = me->position().toPoint();
+  // The row-number strip at the grid's left edge.
+  const bool inStrip = gridX_->columnAt(at.x()) == 0 && at.x() < Px(390);
+  auto label = [this](int row) {
+    const QTableWidgetItem* item = row >= 1 ? gridX_->item(row - 1, 1) : nullptr;
+    return item ? item->text() : QString();
+  };
+  switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+      GridFocused(0);
+      const int row = gridX_->rowAt(at.y());
+      pressRow_ = row < 0 ? 1 : row + 1;
+      exchanging_ = me->button() == Qt::LeftButton;
+      if (me->button() == Qt::RightButton) {
+        if (row >= 0) gridX_->setCurrentCell(row, std::max(0, gridX_->columnAt(at.x())));
+        mnpFile_[2]->click();
+        return true;
+      }
+      return false;
+    }
+    case QEvent::MouseMove: {
+      if (exchanging_ && (me->buttons() & Qt::LeftButton) && inStrip) {
+        gridX_->viewport()->setCursor(Qt::SizeVerCursor);
+        stat_->setText(" " + label(pressRow_) + " <-> " + label(gridX_->rowAt(at.y()) + 1));
+      } else {
+        gridX_->viewport()->unsetCursor();
+        stat_->clear();
+      }
+      return false;
+    }
+    case QEvent::MouseButtonRelease: {
+      if (me->button() != Qt::LeftButton) return false;
+      const bool was = exchanging_;
+      exchanging_ = false;
+      gridX_->viewport()->unsetCursor();
+      if (!was || !inStrip) return false;
+      const int end = gridX_->rowAt(at.y());
+      if (end < 0) return false;  // the header row: nothing to exchange
+      const int rows = gridX_->rowCount();
+      const int from = pressRow_ > rows ? 1 : pressRow_;
+      if (from != end + 1) Exchange(from, end + 1);
+      return false;
+    }
+    default: return false;
+  }
+}
+
+void PhanFX::StartDrag(QWidget* from, const char* format, const QString& text) {
+  auto* drag = new QDrag(from);
+  auto* mime = new QMimeData;
+  mime->setData(format, text.toUtf8());
+  drag->setMimeData(mime);
+  drag->exec(Qt::CopyAction);
+}
+
+bool PhanFX::SourceMouse(QObject* watched, QEvent* event) {
+  auto* me = static_cast<QMouseEvent*>(event);
+  const QPoint at = me->position().toPoint();
+  if (event->type() == QEvent::MouseButtonPress) {
+    if (watched == label_) {
+      dragFrom_ = me->button() == Qt::LeftButton ? label_ : nullptr;
+    } else {
+      GridFocused(1);
+      // Rows are dragged from the strip at the grid's left edge.
+      dragFrom_ = me->button() == Qt::LeftButton && at.x() < Px(300) ? gridY_ : nullptr;
+    }
+    dragStart_ = at;
+    return false;
+  }
+  if (event->type() == QEvent::MouseButtonRelease) {
+    dragFrom_ = nullptr;
+    return false;
+  }
+  if (event->type() != QEvent::MouseMove || !dragFrom_ || !(me->buttons() & Qt::LeftButton)) return false;
+  if ((at - dragStart_).manhattanLength() < QApplication::startDragDistance()) return false;
+  QWidget* from = dragFrom_;
+  dragFrom_ = nullptr;
+  if (from == label_) {
+    StartDrag(label_, kLabelDragFormat, label_->text());
+  } else if (QTableWidgetItem* cell = gridY_->currentItem()) {
+    StartDrag(gridY_, kGridDragFormat, cell->text());
+  }
+  return true;
+}
+
+void PhanFX::DropOnLibrary(const QMimeData* mime) {
+  const int row = gridY_->currentRow();
+  const int column = gridY_->currentColumn();
+  if (row < 0 || static_cast<std::size_t>(row) >= sourceList_.size() || (column != 0 && column != 1)) return;
+  if (sourceList_[static_cast<std::size_t>(row)].size() < kEffectLibraryRecordSize) return;
+  if (mime->hasFormat(kGridDragFormat)) {
+    const QTableWidgetItem* cell = gridY_->currentItem();
+    if (cell && QString::fromUtf8(mime->data(kGridDragFormat)) == cell->text())
+      AddRecord(sourceList_[static_cast<std::size_t>(row)]);
+    return;
+  }
+  if (mime->hasFormat(kLabelDragFormat) && QString::fromUtf8(mime->data(kLabelDragFormat)) == label_->text()) {
+    WaitCursor wait;
+    gridX_->hide();
+    AddRecords(std::vector<std::string>(sourceList_.begin(), sourceList_.end()));
+    gridX_->show();
+  }
 }
 
 bool PhanFX::eventFilter(QObject* watched, QEvent* event) {
   const bool onX = watched == gridX_ || watched == gridX_->viewport();
   const bool onY = watched == gridY_ || watched == gridY_->viewport();
-  if (event->type() == QEvent::FocusIn && (onX || onY)) activeGrid_ = onX ? 0 : 1;
-  if (event->type() == QEvent::MouseButtonPress && (onX || onY)) {
-    activeGrid_ = onX ? 0 : 1;
-    auto* me = static_cast<QMouseEvent*>(event);
-    if (onX) {
-      dragRow_ = gridX_->rowAt(me->position().toPoint().y());
-      if (me->button() == Qt::RightButton) {
-        mnpFile_[2]->click();
-        return true;
-      }
-    }
-  }
-  if (event->type() == QEvent::MouseButtonRelease && onX && watched == gridX_->viewport()) {
-    auto* me = static_cast<QMouseEvent*>(event);
-    const int col = gridX_->columnAt(me->position().toPoint().x());
-    const int row = gridX_->rowAt(me->position().toPoint().y());
-    if (me->button() == Qt::LeftButton && col == 0 && row >= 0 && dragRow_ >= 0 && row != dragRow_)
-      Exchange(dragRow_ + 1, row + 1);
-  }
-  if ((event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) && (onX || onY)) {
-    static_cast<QDropEvent*>(event)->acceptProposedAction();
+  const QEvent::Type type = event->type();
+  if (type == QEvent::FocusIn && (onX || onY)) GridFocused(onX ? 0 : 1);
+  const bool mouse = type == QEvent::MouseButtonPress || type == QEvent::MouseMove || type == QEvent::MouseButtonRelease;
+  if (mouse && watched == gridX_->viewport() && LibraryMouse(event)) return true;
+  if (mouse && (watched == gridY_->viewport() || watched == label_) && SourceMouse(watched, event)) return true;
+  if ((type == QEvent::DragEnter || type == QEvent::DragMove) && (onX || onY)) {
+    auto* de = static_cast<QDropEvent*>(event);
+    const QMimeData* mime = de->mimeData();
+    const bool wanted = mime->hasUrls() || (onX && (mime->hasFormat(kGridDragFormat) || mime->hasFormat(kLabelDragFormat)));
+    if (wanted)
+      de->acceptProposedAction();
+    else
+      de->ignore();
     return true;
   }
-  if (event->type() == QEvent::Drop && (onX || onY)) {
+  if (type == QEvent::Drop && (onX || onY)) {
     auto* de = static_cast<QDropEvent*>(event);
     const QMimeData* mime = de->mimeData();
     if (mime->hasUrls() && !mime->urls().isEmpty()) {
@@ -631,23 +826,14 @@ bool PhanFX::eventFilter(QObject* watched, QEvent* event) {
       if (onY) {
         Load_FX_Files(path);
       } else {
+        // A library dropped over a changed one: the changes are offered a save first.
         if (changed_ == 1) AskSave();
         if (Load_Lib_Files(path)) changed_ = 0;
       }
-    } else if (onX && de->source() == gridY_) {
-      const int row = gridY_->currentRow();
-      if (row >= 0 && static_cast<std::size_t>(row) < sourceList_.size() &&
-          sourceList_[static_cast<std::size_t>(row)].size() >= kEffectLibraryRecordSize)
-        AddRecord(sourceList_[static_cast<std::size_t>(row)]);
+    } else if (onX) {
+      DropOnLibrary(mime);
     }
     de->acceptProposedAction();
-    return true;
-  }
-  if (watched == label_ && event->type() == QEvent::MouseButtonDblClick) {
-    // The whole source list goes into the library.
-    WaitCursor wait;
-    for (const Bytes& item : sourceList_)
-      if (item.size() >= kEffectLibraryRecordSize) AddRecord(item);
     return true;
   }
   return QWidget::eventFilter(watched, event);

@@ -16,6 +16,7 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QMimeData;
 class QPushButton;
 class QTableWidget;
 
@@ -71,6 +72,13 @@ class PhanFX : public QWidget, public ManagedWindow {
   QLabel* FXLab(int i) const { return fxLab_[i]; }
   QLabel* SourceLabel() const { return label_; }
   QPushButton* DestButton() const { return mnpFile_[1]; }
+  QLabel* Stat() const { return stat_; }
+  QCheckBox* PlayKeys() const { return playKeys_; }
+  int ActiveGrid() const { return activeGrid_; }
+  // What a drag from the source grid (its current cell's text) or from the
+  // "Multi Effects:" label (its caption) carries.
+  static constexpr const char* kGridDragFormat = "application/x-pelmoranth-effect-source-row";
+  static constexpr const char* kLabelDragFormat = "application/x-pelmoranth-effect-source-list";
   bool LibraryChanged() const { return changed_ != 0; }
   const std::string& LibraryFileName() const { return fileName_; }
   const std::vector<Bytes>& SourceList() const { return sourceList_; }
@@ -90,11 +98,18 @@ class PhanFX : public QWidget, public ManagedWindow {
   void RebuildLibraryGrid();
   void Renumber();
   void AddRecord(const std::string& record);
+  void AddRecords(const std::vector<std::string>& records);
   void ShowTypes(const std::string& record);
   bool AskSave();
   std::string Model() const;
   QTableWidget* ActiveTable() const;
   void FillSource(const std::vector<std::string>& texts, std::vector<Bytes> items);
+  void CellEntered(int grid, int row, int column, int oldRow, int oldColumn);
+  void GridFocused(int grid);
+  bool LibraryMouse(QEvent* event);
+  bool SourceMouse(QObject* watched, QEvent* event);
+  void DropOnLibrary(const QMimeData* mime);
+  void StartDrag(QWidget* from, const char* format, const QString& text);
 
   Application& app_;
   QTableWidget* gridX_ = nullptr;
@@ -110,6 +125,7 @@ class PhanFX : public QWidget, public ManagedWindow {
   QAction* pasteAct_ = nullptr;
   QAction* cutAct_ = nullptr;
   QAction* deleteAct_ = nullptr;
+  QAction* sortAct_ = nullptr;
   QLineEdit* reText_ = nullptr;
   QCheckBox* playKeys_ = nullptr;
   std::vector<QPushButton*> sourceButtons_;
@@ -121,7 +137,10 @@ class PhanFX : public QWidget, public ManagedWindow {
   std::vector<std::string> copyItems_;
   int target_ = 0;
   std::string cpFxx_;
-  int dragRow_ = 0;
+  int pressRow_ = 1;        // library row remembered by a mouse press (1-based)
+  bool exchanging_ = false;  // the left button went down on the library grid
+  QWidget* dragFrom_ = nullptr;
+  QPoint dragStart_;
 };
 
 }  // namespace pel

@@ -124,6 +124,7 @@ TRI_MFX::TRI_MFX(Application& app, int slot, QWidget* parent) : QWidget(parent),
     connect(mfxV_[u], &ValueLabel::MouseUp, this, [this, i](Qt::MouseButton, QPoint) { OpenPicker(i); });
   }
   body->addLayout(rows, 1);
+  body->addStretch(0);  // keeps the type list at the left while no rows show
 
   // Wet/dry level, control source and amount, slot panels.
   auto* side = new QVBoxLayout;
@@ -239,10 +240,18 @@ TRI_MFX::TRI_MFX(Application& app, int slot, QWidget* parent) : QWidget(parent),
   connect(chainLvS_, &ValueSlider::Changed, this, [this](int v) {
     if (!Applying()) app_.Midi().SendMfxGroupParameter(9, v);
   });
-  connect(insPanV_, &QLabel::linkActivated, this, [] {});
+  // A click on a value box steps its slider.
+  const std::pair<QLabel*, ValueSlider*> cycled[] = {
+      {insPanV_, insPanS_}, {insertV_[0], insertS_[0]}, {insertV_[1], insertS_[1]},
+      {chainOutV_, chainOutS_}, {chainLvV_, chainLvS_}};
+  for (const auto& [label, slider] : cycled) {
+    ValueSlider* s = slider;
+    connect(static_cast<ValueLabel*>(label), &ValueLabel::Clicked, this, [s] { CycleSliderValue(*s); });
+  }
 
   midiCnt_ = new ValueLabel(this);
   midiCnt_->setFrameStyle(QFrame::Panel | QFrame::Raised);
+  midiCnt_->setFixedWidth(140);
   side->addWidget(midiCnt_);
   connect(static_cast<ValueLabel*>(midiCnt_), &ValueLabel::Clicked, this, &TRI_MFX::MidiCntClicked);
   side->addStretch(1);

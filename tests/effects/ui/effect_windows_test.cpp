@@ -2,7 +2,10 @@
 // holding a real program: the effect editor opened from the program page, its
 // slot controls, single effect files, copy, and the effect library.
 #include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
 #include <QListWidget>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -18,7 +21,10 @@
 #include "app/ui/text.h"
 #include "app/prompts.h"
 #include "app/ui/value_controls.h"
+#include "banks/grid_utilities.h"
 #include "banks/ui/banks_prg.h"
+#include "combi/ui/combi_page.h"
+#include "combi/ui/combi_windows.h"
 #include "effects/effect_system.h"
 #include "effects/effect_windows.h"
 #include "effects/ui/phan_fx.h"
@@ -51,6 +57,8 @@ class EffectWindowTest : public ::testing::Test {
   }
   ~EffectWindowTest() override {
     qApp->removeEventFilter(&keys);
+    // Windows unloaded during the test go while the application is there.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     for (int s = 0; s < kEffectSlots; ++s)
       if (ManagedWindow* w = app.Windows().Loaded(EffectWindowId(s))) delete dynamic_cast<TRI_MFX*>(w);
     if (ManagedWindow* w = app.Windows().Loaded(WindowId::PhanFX)) {
@@ -113,7 +121,9 @@ class EffectWindowTest : public ::testing::Test {
 
 TEST_F(EffectWindowTest, PageOpensTheInsertEffectAndItsRowsSendAndFollow) {
   REQUIRE_REAL_PROGRAM();
+  const std::size_t beforeOpening = link.Sent.size();
   Click(page->ParV(34));
+  EXPECT_EQ(link.Sent.size(), beforeOpening);
   TRI_MFX* w = Effect(2);
   ASSERT_NE(w, nullptr);
   EXPECT_TRUE(w->isVisible());
@@ -171,6 +181,11 @@ TEST_F(EffectWindowTest, ShowMeFillsTheSlotControls) {
   EXPECT_EQ(app.State().Program.InsertChainFlags[0], 1);
   EXPECT_EQ(static_cast<ValueLabel*>(ifx->InsPanV())->Text(), "L32");
   EXPECT_EQ(static_cast<ValueLabel*>(ifx->InsBusV())->Text(), "1/2");
+  // A click on the pan box steps the pan and sends it.
+  const std::size_t beforePan = link.Sent.size();
+  Click(ifx->InsPanV());
+  EXPECT_NE(LastChange(beforePan), "");
+  EXPECT_NE(static_cast<ValueLabel*>(ifx->InsPanV())->Text(), "L32");
 
   Click(page->ParV(56));
   TRI_MFX* mfx = Effect(5);
@@ -366,6 +381,221 @@ TEST_F(LeEffectTest, WholeSystemSendFillsBytes17To84) {
   EXPECT_EQ(ProgramDumps(n), 1);
   ASSERT_EQ(standIn.CurrentProgram.size(), 444u);
   EXPECT_EQ(standIn.CurrentProgram.substr(16, 68), system);
+}
+
+TEST_F(EffectLibraryTest, OpensUnderItsOwnCaptionHidesWithItsModeAndGoesAtCloseAll) {
+  ASSERT_TRUE(EnterProgramEdit());
+  PhanFX* lib = Library();
+  ASSERT_NE(lib, nullptr);
+  EXPECT_EQ(lib->windowTitle(), "Triton MFX Library");
+  EXPECT_TRUE(app.State().EffectLibrary.Loaded);
+  EXPECT_TRUE(app.Windows().IsOpen(WindowId::PhanFX));
+
+  // Leaving program edit for the sequencer hides it; the library stays.
+  app.State().EffectLibrary.List = {Record("kept", 1)};
+  app.Modes().SelectMode(2);
+  EXPECT_FALSE(lib->isVisible());
+  EXPECT_FALSE(app.State().EffectLibrary.Visible);
+  EXPECT_EQ(app.Windows().Loaded(WindowId::PhanFX), lib);
+
+  // The main window's close-all clears the loaded flag, writes the state file
+  // and unloads the window.
+  app.State().EffectLibrary.IniLines = {"first", "second"};
+  app.Windows().CloseAllWindows();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(app.State().EffectLibrary.Loaded);
+  EXPECT_EQ(app.Windows().Loaded(WindowId::PhanFX), nullptr);
+  std::vector<std::string> lines;
+  LoadListFile(app.WorkingFolder() / kEffectLibraryIniFile, lines);
+  EXPECT_EQ(lines, (std::vector<std::string>{"first", "second"}));
+
+  // Loaded again, it shows the library it had.
+  lib = Library();
+  ASSERT_NE(lib, nullptr);
+  EXPECT_TRUE(app.State().EffectLibrary.Loaded);
+  ASSERT_EQ(lib->GridX()->rowCount(), 1);
+  EXPECT_EQ(lib->GridX()->item(0, 1)->text().trimmed(), "kept");
+}
+
+TEST_F(EffectLibraryTest, RowExchangeByTheNumberStripAndCellColours) {
+  PhanFX* lib = Library();
+  ASSERT_NE(lib, nullptr);
+  ASSERT_TRUE(lib->Load_Lib_Files(WriteFile("three.lfx", Record("one", 1) + Record("two", 2) + Record("three", 3)).string()));
+  QTableWidget* g = lib->GridX();
+  QWidget* vp = g->viewport();
+  auto at = [g](int row, int column) { return g->visualRect(g->model()->index(row, column)).center(); };
+  auto send = [vp](QEvent::Type type, QPoint p, Qt::MouseButton button, Qt::MouseButtons buttons) {
+    QMouseEvent e(type, QPointF(p), vp->mapToGlobal(QPointF(p)), button, buttons, Qt::NoModifier);
+    QApplication::sendEvent(vp, &e);
+  };
+  const QString one = g->item(0, 1)->text(), three = g->item(2, 1)->text();
+
+  // Dragging in the number strip from row 0 to row 2 shows the pair.
+  send(QEvent::MouseButtonPress, at(0, 0), Qt::LeftButton, Qt::LeftButton);
+  send(QEvent::MouseMove, at(2, 0), Qt::NoButton, Qt::LeftButton);
+  EXPECT_EQ(vp->cursor().shape(), Qt::SizeVerCursor);
+  EXPECT_EQ(lib->Stat()->text(), " " + one + " <-> " + three);
+  // Outside the strip: the normal pointer and an empty panel.
+  send(QEvent::MouseMove, at(2, 1), Qt::NoButton, Qt::LeftButton);
+  EXPECT_EQ(vp->cursor().shape(), Qt::ArrowCursor);
+  EXPECT_EQ(lib->Stat()->text(), "");
+  send(QEvent::MouseMove, at(2, 0), Qt::NoButton, Qt::LeftButton);
+  send(QEvent::MouseButtonRelease, at(2, 0), Qt::LeftButton, Qt::NoButton);
+  EXPECT_EQ(vp->cursor().shape(), Qt::ArrowCursor);
+  const auto& list = app.State().EffectLibrary.List;
+  EXPECT_EQ(list[0].substr(0, 5), "three");
+  EXPECT_EQ(list[2].substr(0, 3), "one");
+  EXPECT_EQ(g->item(0, 1)->text(), three);
+  EXPECT_EQ(g->item(0, 0)->text(), "0");
+  EXPECT_TRUE(lib->LibraryChanged());
+
+  // A release outside the strip exchanges nothing.
+  send(QEvent::MouseButtonPress, at(0, 0), Qt::LeftButton, Qt::LeftButton);
+  send(QEvent::MouseButtonRelease, at(1, 1), Qt::LeftButton, Qt::NoButton);
+  EXPECT_EQ(list[0].substr(0, 5), "three");
+
+  // Entering a cell colours it dark grey, the cell left and the other grid's
+  // current cell light grey.
+  Click(lib->SourceButtons()[0]);
+  lib->GridY()->setCurrentCell(4, 0);
+  g->setCurrentCell(1, 1);
+  EXPECT_EQ(g->item(1, 1)->background().color(), ColourFromBbggrr(0x808080));
+  EXPECT_EQ(lib->GridY()->item(4, 0)->background().color(), ColourFromBbggrr(0xC0C0C0));
+  g->setCurrentCell(2, 1);
+  EXPECT_EQ(g->item(1, 1)->background().color(), ColourFromBbggrr(0xC0C0C0));
+  EXPECT_EQ(g->item(2, 1)->background().color(), ColourFromBbggrr(0x808080));
+}
+
+TEST_F(EffectLibraryTest, PlayComputerKeyboardBoxDecidesWhetherKeysPlay) {
+  PhanFX* lib = Library();
+  ASSERT_NE(lib, nullptr);
+  std::vector<int> played;
+  app.Keys().PcKeyDown = [&](int& key) { played.push_back(key); };
+  ASSERT_TRUE(lib->Load_Lib_Files(WriteFile("one.lfx", Record("one", 1)).string()));
+  QApplication::setActiveWindow(lib);
+  lib->GridX()->setFocus();
+  lib->GridX()->setCurrentCell(0, 1);
+  QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : lib->GridX();
+  ASSERT_EQ(target->window(), lib);
+
+  // Unchecked: typed keys stay with the grid; Ctrl keys still reach the window.
+  EXPECT_FALSE(lib->PlayKeys()->isChecked());
+  QTest::keyClick(target, Qt::Key_Z);
+  EXPECT_TRUE(played.empty());
+  QTest::keyClick(target, Qt::Key_C, Qt::ControlModifier);
+  lib->GridX()->setCurrentCell(-1, -1);
+  QTest::keyClick(target, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(app.State().EffectLibrary.List.size(), 2u);
+
+  // Shift+Del deletes the current library row.
+  lib->GridX()->setCurrentCell(0, 1);
+  QTest::keyClick(target, Qt::Key_Delete, Qt::ShiftModifier);
+  EXPECT_EQ(app.State().EffectLibrary.List.size(), 1u);
+
+  // Checked: keys typed anywhere in the window play.
+  QTest::mouseClick(lib->PlayKeys(), Qt::LeftButton, {}, QPoint(4, lib->PlayKeys()->height() / 2));
+  ASSERT_TRUE(lib->PlayKeys()->isChecked());
+  QTest::keyClick(target, Qt::Key_Z);
+  EXPECT_EQ(played, std::vector<int>{'Z'});
+}
+
+TEST_F(EffectLibraryTest, DragsFromTheSourceGridAndItsLabelAddToTheLibrary) {
+  PhanFX* lib = Library();
+  ASSERT_NE(lib, nullptr);
+  Click(lib->SourceButtons()[0]);
+  ASSERT_EQ(lib->GridY()->rowCount(), 128);
+  QWidget* vp = lib->GridX()->viewport();
+  auto drop = [&](const char* format, const QString& text) {
+    QMimeData mime;
+    mime.setData(format, text.toUtf8());
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(vp, &enter);
+    QDropEvent e(QPointF(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(vp, &e);
+  };
+  const auto& list = app.State().EffectLibrary.List;
+
+  // Nothing while the source grid has no current row.
+  lib->GridY()->setCurrentCell(-1, -1);
+  drop(PhanFX::kLabelDragFormat, lib->SourceLabel()->text());
+  EXPECT_TRUE(list.empty());
+
+  // The whole listing, in its order, into the empty library.
+  lib->GridY()->setCurrentCell(3, 0);
+  drop(PhanFX::kLabelDragFormat, "another caption");
+  EXPECT_TRUE(list.empty());
+  drop(PhanFX::kLabelDragFormat, lib->SourceLabel()->text());
+  ASSERT_EQ(list.size(), 128u);
+  EXPECT_EQ(list[0], lib->SourceList()[0]);
+  EXPECT_EQ(list[127], lib->SourceList()[127]);
+  EXPECT_EQ(lib->GridX()->rowCount(), 128);
+  EXPECT_TRUE(lib->LibraryChanged());
+
+  // One row: the source grid's current row, before the library's current row.
+  lib->GridX()->setCurrentCell(1, 1);
+  drop(PhanFX::kGridDragFormat, lib->GridY()->currentItem()->text());
+  ASSERT_EQ(list.size(), 129u);
+  EXPECT_EQ(list[1], lib->SourceList()[3]);
+  EXPECT_EQ(lib->GridX()->item(128, 0)->text(), "128");
+}
+
+class CombiEffectTest : public EffectWindowTest {
+ protected:
+  CombiEffectTest() { links = InstallCombiWindows(app, nullptr); }
+  ~CombiEffectTest() override {
+    for (WindowId id : {WindowId::BANKS_Cmb, WindowId::BANKS_Seq})
+      if (ManagedWindow* w = app.Windows().Loaded(id)) delete dynamic_cast<QWidget*>(w);
+  }
+  std::unique_ptr<ReceiveWindows> links;
+};
+
+TEST_F(CombiEffectTest, CombinationAndSongPagesOpenTheWindowsOnTheirOwnBuffers) {
+  standIn.CurrentCombi = standIn.Image.Combi(0, 3);
+  app.Modes().SelectMode(1);
+  auto* banks = dynamic_cast<BANKS_Cmb*>(app.Windows().Loaded(WindowId::BANKS_Cmb));
+  ASSERT_NE(banks, nullptr);
+  QTest::mouseClick(banks->SEdit(), Qt::LeftButton);
+  ASSERT_EQ(app.State().Edit.CurrentMode, app.Profile().Modes.CombiEdit);
+  CombiSections& combi = app.State().Combi.CombiEditBuffer;
+  rec::Set(combi.Effects[0], 18, 0x45);  // on, channel 6
+  rec::Set(combi.Effects[0], 21, 1);
+
+  const std::size_t n = link.Sent.size();
+  Click(banks->Page()->ParV(32));
+  EXPECT_EQ(link.Sent.size(), n);
+  TRI_MFX* ifx1 = Effect(0);
+  ASSERT_NE(ifx1, nullptr);
+  EXPECT_TRUE(ifx1->isVisible());
+  EXPECT_EQ(ifx1->windowTitle(), "MFX-Insert 1");
+  EXPECT_EQ(app.Combi().Views().Effect[0], static_cast<CombiView*>(ifx1));
+  const int type = rec::Get(combi.Effects[0], 17) % 128;
+  EXPECT_EQ(ui::BytesFromText(ifx1->MFXType()->text()), MfxTypeCaption(app.State().Names.EffectTypeNames, type));
+  EXPECT_EQ(static_cast<ValueLabel*>(ifx1->InsPanV())->Text(), "L63");
+  EXPECT_EQ(static_cast<ValueLabel*>(ifx1->MidiCnt())->Text(), app.State().Names.ControlChannelNames[5]);
+  EXPECT_EQ(ifx1->MidiCnt()->isVisible(), type != 0);
+
+  // IFX2's window hides the control channel in combination edit mode.
+  Click(banks->Page()->ParV(33));
+  TRI_MFX* ifx2 = Effect(1);
+  ASSERT_NE(ifx2, nullptr);
+  EXPECT_FALSE(ifx2->MidiCnt()->isVisible());
+
+  // The sequencer hides them; the song page opens MFX1 on the song set-up.
+  app.Modes().SelectMode(2);
+  EXPECT_FALSE(ifx1->isVisible());
+  EXPECT_FALSE(app.Windows().IsOpen(EffectWindowId(0)));
+  auto* seq = dynamic_cast<BANKS_Seq*>(app.Windows().Loaded(WindowId::BANKS_Seq));
+  ASSERT_NE(seq, nullptr);
+  SongSetupSections& song = app.State().Combi.SongSetupEditBuffer;
+  rec::Set(song.MasterFxRouting, 3, 0x0E);
+  Click(seq->Page()->ParV(56));
+  TRI_MFX* mfx1 = Effect(5);
+  ASSERT_NE(mfx1, nullptr);
+  EXPECT_TRUE(mfx1->isVisible());
+  EXPECT_EQ(mfx1->windowTitle(), "MFX-1");
+  EXPECT_EQ(mfx1->ChainDir()->text(), "MFX 2 -> MFX 1");
+  EXPECT_EQ(static_cast<ValueLabel*>(mfx1->CHainOutV())->Text(), "R ONLY");
+  EXPECT_EQ(mfx1->ChainOnTag(), "1");
 }
 
 }  // namespace
