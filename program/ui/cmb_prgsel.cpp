@@ -15,6 +15,7 @@
 #include "app/application.h"
 #include "app/initial_records.h"
 #include "combi/combi_state.h"
+#include "combi/ui/cmb_default.h"
 #include "app/ui/grid_routines.h"
 #include "app/ui/key_event_router.h"
 #include "app/ui/menus_window.h"
@@ -41,7 +42,7 @@ std::string Trimmed(const std::string& s) {
 
 }  // namespace
 
-Cmb_PrgSel::Cmb_PrgSel(Application& app, QWidget* parent) : QWidget(parent), app_(app) {
+Cmb_PrgSel::Cmb_PrgSel(Application& app, QWidget* parent) : QWidget(parent), app_(app), homeOwner_(parent) {
   setObjectName("Cmb_PrgSel");
   setWindowTitle("Program Select");
   SetShortcutWindowNumber(this, 0);
@@ -143,7 +144,7 @@ void Cmb_PrgSel::ShowMe(int modX, QWidget* owner) {
   target_ = modX;
   if (owner && owner != parentWidget()) setParent(owner, Qt::Window);
   SetCaptionForTarget();
-  ShowWindow();
+  Present();
 }
 
 void Cmb_PrgSel::SetCaptionForTarget() {
@@ -160,6 +161,15 @@ void Cmb_PrgSel::SetCaptionForTarget() {
 }
 
 void Cmb_PrgSel::ShowWindow() {
+  // Shown by name (the pages, mixers and signal-flow windows): for the
+  // current timbre or track, owned by the main window again.
+  target_ = 0;
+  if (parentWidget() != homeOwner_) setParent(homeOwner_, Qt::Window);
+  SetCaptionForTarget();
+  Present();
+}
+
+void Cmb_PrgSel::Present() {
   app_.Windows().SetOpen(WindowId::Cmb_PrgSel, true);
   setWindowState(windowState() & ~Qt::WindowMinimized);
   show();
@@ -359,6 +369,11 @@ void InstallProgramPicker(Application& app, QWidget* owner) {
   app.Windows().SetFactory(WindowId::Cmb_PrgSel, [&app, owner]() -> ManagedWindow* {
     auto* w = new Cmb_PrgSel(app, owner);
     w->setWindowFlag(Qt::Window);
+    // A default program location goes to the default-programs window.
+    w->SetDefault = [&app](int location, int bank, int program) {
+      if (auto* d = dynamic_cast<CmbDefault*>(app.Windows().Loaded(WindowId::CmbDefault)))
+        d->SetDefault(location, bank, program);
+    };
     return w;
   });
 }
