@@ -15,6 +15,7 @@
 #include "app/application.h"
 #include "app/initial_records.h"
 #include "combi/combi_state.h"
+#include "combi/ui/cmb_arr.h"
 #include "combi/ui/cmb_default.h"
 #include "app/ui/grid_routines.h"
 #include "app/ui/key_event_router.h"
@@ -369,7 +370,11 @@ void InstallProgramPicker(Application& app, QWidget* owner) {
   app.Windows().SetFactory(WindowId::Cmb_PrgSel, [&app, owner]() -> ManagedWindow* {
     auto* w = new Cmb_PrgSel(app, owner);
     w->setWindowFlag(Qt::Window);
-    // A default program location goes to the default-programs window.
+    // An arranger timbre goes to the arranger, a default program location to
+    // the default-programs window (each may plug in its own on opening).
+    w->SetNewProgramDes = [&app](int timbre, int bank, int program) {
+      if (auto* a = dynamic_cast<CmbArr*>(app.Windows().Loaded(WindowId::CmbArr))) a->SetNewProgramDes(timbre, bank, program);
+    };
     w->SetDefault = [&app](int location, int bank, int program) {
       if (auto* d = dynamic_cast<CmbDefault*>(app.Windows().Loaded(WindowId::CmbDefault)))
         d->SetDefault(location, bank, program);
