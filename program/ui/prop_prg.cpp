@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cstdlib>
 
 #include "app/application.h"
@@ -132,7 +133,7 @@ PROP_PRG::PROP_PRG(Application& app, QWidget* parent)
   List1 = new QListWidget(this);
   List1->setObjectName("List1");
   List1->setFont(QFont("Monospace", 9));
-  List1->setMinimumHeight(120);
+  List1->setMinimumHeight(160);
   List1->hide();
   top->addWidget(List1, 1);
   connect(SSComb, &QPushButton::clicked, this, &PROP_PRG::ListCombinations);
@@ -179,6 +180,7 @@ void PROP_PRG::ListCombinations() {
   }
   InCmb->SetText(std::to_string(CombisUsingProgram.size()));
   List1->show();
+  adjustSize();
 }
 
 std::string CombiUseLine(const Application& app, const std::string& item) {
@@ -224,9 +226,14 @@ void FillProgramProperty(Application& app, PROP_PRG& w, std::string_view program
   w.ArpS[0]->SetState(o.ArpeggioOn());
   w.bpm->SetText(o.ArpBpm());
   w.ParV[10]->SetText(" " + o.OScMODE);
+  // A kit or sample name never received holds zero bytes: shown as blanks.
+  auto blanked = [](std::string t) {
+    std::replace(t.begin(), t.end(), '\0', ' ');
+    return t;
+  };
   for (std::size_t k = 0; k < 2; ++k) {
-    w.VoiceH[k]->SetText(" " + o.qVoiceH(static_cast<int>(k)));
-    w.VoiceL[k]->SetText(" " + o.qVoiceL(static_cast<int>(k)));
+    w.VoiceH[k]->SetText(" " + blanked(o.qVoiceH(static_cast<int>(k))));
+    w.VoiceL[k]->SetText(" " + blanked(o.qVoiceL(static_cast<int>(k))));
   }
   // The sample lines the oscillator mode uses; any other mode keeps them.
   switch (o.OscModeNumber()) {
