@@ -135,6 +135,18 @@ TEST_F(ProgramPropertyTest, SampleLinesFollowTheOscillatorModeNumber) {
   for (int i = 0; i < 5; ++i) EXPECT_FALSE(Window()->ParV[i]->isHidden()) << i;
 }
 
+TEST_F(ProgramPropertyTest, TritonLeShowsItsOneInsertEffect) {
+  Use(kModelTritonLE);
+  Bytes& r = Program(0, 1);
+  rec::Set(r, app->Profile().Program.IfxStarts[0] + 16, 4);
+  ShowProgramProperty(*app, app->Image(), 0, 1, 0);
+  PROP_PRG* w = Window();
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->ParV[0]->Text(), " " + app->Program().Texts().Text(TextKind::EffectTypeName, 4));
+  for (int i = 1; i < 5; ++i) EXPECT_TRUE(w->ParV[i]->isHidden()) << i;
+  EXPECT_EQ(w->ParV[1]->Text(), "");
+}
+
 TEST_F(ProgramPropertyTest, ExbLettersOfProgramsAndCombinations) {
   // The Studio letters its EXB combination banks EXB-A on.
   Use(kModelTritonStudio);
