@@ -17,6 +17,8 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
+#include <QScreen>
 #include <QUrl>
 #include <algorithm>
 #include <filesystem>
@@ -66,6 +68,16 @@ QString Q(std::string_view s) { return ui::TextFromBytes(s); }
 
 }  // namespace
 
+// The pixels of a column width in twips. A wide column shows a slot number
+// and a whole name in this font, however small the designed width.
+int ColumnPixels(const QWidget* w, int twips) {
+  if (twips != kWideColumn) return twips / kTwips;
+  const QFontMetrics fm = w->fontMetrics();
+  const int needed = fm.horizontalAdvance("A000") + 10 + fm.horizontalAdvance("INITIAL PROGRAM W") +
+                     w->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 6;
+  return std::max(twips / kTwips, needed);
+}
+
 // ---------------------------------------------------------------------------
 // BankPanel
 
@@ -95,8 +107,7 @@ BankGrid::BankGrid(BankWindow& window, int bank, QWidget* parent)
   horizontalHeader()->hide();
   verticalHeader()->hide();
   verticalHeader()->setDefaultSectionSize(16);
-  setColumnWidth(0, kGridNumberColumn / kTwips + 2);
-  setColumnWidth(1, kGridNameColumn / kTwips);
+  FitColumns();
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setSelectionMode(QAbstractItemView::SingleSelection);
   setSelectionBehavior(QAbstractItemView::SelectItems);
@@ -108,6 +119,19 @@ BankGrid::BankGrid(BankWindow& window, int bank, QWidget* parent)
   connect(this, &QTableWidget::currentCellChanged, this, [this](int row, int, int, int) {
     if (row >= 0) window_.GridEntered(bank_, row);
   });
+}
+
+void BankGrid::FitColumns() {
+  // The number column as designed, or wide enough for "A000"; the name
+  // column takes the rest of the grid.
+  const int number = std::max(kGridNumberColumn / kTwips, fontMetrics().horizontalAdvance("A000") + 10);
+  setColumnWidth(0, number);
+  setColumnWidth(1, std::max(kGridNameColumn / kTwips / 2, viewport()->width() - number));
+}
+
+void BankGrid::resizeEvent(QResizeEvent* event) {
+  QTableWidget::resizeEvent(event);
+  FitColumns();
 }
 
 void BankGrid::mousePressEvent(QMouseEvent* event) {
@@ -633,6 +657,7 @@ void BankWindow::closeEvent(QCloseEvent* event) {
 }
 
 void BankWindow::MeShow(int mode) {
+  if (mode == editMode_) FitEditSize();
   PlaceBanks(mode);
   ShowWindow();
 }
@@ -663,9 +688,9 @@ void BankWindow::LayOutFor(int mode) {
     MoreB->setGeometry(0, h - barHeight, w, barHeight);
     MoreB->show();
     int left = 0;
-    for (int i = 0; i < MoreB->value() && i < count; ++i) left -= columnWidths_[static_cast<std::size_t>(i)] / kTwips;
+    for (int i = 0; i < MoreB->value() && i < count; ++i) left -= ColumnPixels(this, columnWidths_[static_cast<std::size_t>(i)]);
     for (int i = 0; i < count; ++i) {
-      const int width = columnWidths_[static_cast<std::size_t>(i)] / kTwips;
+      const int width = ColumnPixels(this, columnWidths_[static_cast<std::size_t>(i)]);
       BnPanel(i)->setGeometry(left, tool, width, kPanelHeight);
       PrGrid(i)->setGeometry(left, tool + kPanelHeight, width, gridHeight);
       BnPanel(i)->show();
@@ -676,7 +701,7 @@ void BankWindow::LayOutFor(int mode) {
     sEdit_->setText("BANKS");
     if (mnuDisplay) mnuDisplay->menuAction()->setVisible(true);
     MoreB->hide();
-    const int gridWidth = kWideColumn / kTwips;
+    const int gridWidth = ColumnPixels(this, kWideColumn);
     const int gridHeight = std::max(0, h - tool);
     for (int i = 0; i < count; ++i) {
       BnPanel(i)->setGeometry(0, tool, gridWidth, kPanelHeight);
@@ -715,11 +740,24 @@ void BankWindow::CollapseColumn(int bank) {
   LayOutFor(playMode_);
 }
 
+void BankWindow::FitEditSize() {
+  // Room for the grid and the pages, within the screen.
+  QWidget* pages = EditPages();
+  if (!pages) return;
+  int pagesWidth = std::max(pages->minimumSize().width(), pages->minimumSizeHint().width());
+  if (auto* area = qobject_cast<QScrollArea*>(pages); area && area->widget()) pagesWidth = area->widget()->width() + 24;
+  QSize want(ColumnPixels(this, kWideColumn) + 4 + pagesWidth + 8,
+             SSTool->sizeHint().height() + menuBar()->sizeHint().height() + 720);
+  if (const QScreen* screen = this->screen()) want = want.boundedTo(screen->availableSize());
+  resize(size().expandedTo(want));
+}
+
 void BankWindow::SEditClicked() {
   if (sEdit_->text().toLower() == "banks") {
     PlaceBanks(playMode_);
     return;
   }
+  FitEditSize();
   PlaceBanks(editMode_);
   if (model_.Programs()) {
     ChangeBank(CurrentBank());

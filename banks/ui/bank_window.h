@@ -61,6 +61,7 @@ class BankGrid : public QTableWidget {
   int Bank() const { return bank_; }
 
  protected:
+  void resizeEvent(QResizeEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
@@ -70,6 +71,7 @@ class BankGrid : public QTableWidget {
   void dropEvent(QDropEvent* event) override;
 
  private:
+  void FitColumns();
   BankWindow& window_;
   int bank_;
   QPoint pressAt_;
@@ -239,6 +241,7 @@ class BankWindow : public QMainWindow, public ManagedWindow {
   void BuildColumns();
   void FillGrid(int bank);
   void LayOutFor(int mode);
+  void FitEditSize();
   void SetBold(int bank, int row);
   void ShowGmMenu(const QPoint& globalPos, const char* tag);
   void GmChosen(int g, bool editLayout);
