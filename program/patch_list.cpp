@@ -60,9 +60,9 @@ std::string GmBankTitle(int g) {
 }
 
 std::string GmBankListing(const TritonImage& image, const ModelProfile& p, int g, bool categories) {
-  const int bank = g == 0 ? p.ProgramBankCount : g + 13;
+  const int bank = GmImageBank(p, g);  // -1: a bank the model has not
   std::string text = GmBankTitle(g) + "\r\n\r\n";
-  for (int n = 0; n < 128; ++n) {
+  for (int n = 0; n < 128 && bank >= 0; ++n) {
     std::string line = Line(n + 1, image.Program(bank, n), p.Program.CategoryOffset, p.ProgramCategoryNames, categories);
     text += line;
   }

@@ -15,12 +15,15 @@ namespace pel {
 namespace {
 
 // Writes the text when the path is long enough, and tells whether a file
-// with content stands there afterwards.
-bool WriteExport(const std::string& path, const std::string& text) {
+// with content stands there afterwards. A relative path lies in the working
+// folder.
+bool WriteExport(const std::filesystem::path& folder, const std::string& path, const std::string& text) {
   if (path.size() < 10) return false;
-  if (!WriteWholeFile(path, text)) return false;
+  std::filesystem::path target(path);
+  if (target.is_relative() && !folder.empty()) target = folder / target;
+  if (!WriteWholeFile(target, text)) return false;
   std::error_code ec;
-  const auto size = std::filesystem::file_size(path, ec);
+  const auto size = std::filesystem::file_size(target, ec);
   return !ec && size > 0;
 }
 
@@ -29,7 +32,7 @@ bool WriteExport(const std::string& path, const std::string& text) {
 std::string ExportServices::ExportCakewalkInstruments() {
   const std::string text = BuildCakewalkInstrumentText(state_.EditorImage, state_.Profile);
   const std::string& path = state_.Config.CakewalkScriptPath;
-  if (WriteExport(path, text))
+  if (WriteExport(state_.WorkingFolder, path, text))
     prompts_.ShowMessage("Cakewalk Instrument File created in: \n" + path);
   else
     prompts_.ShowMessage("Invalid Path\nUse PatchView's File Menu to set new path to Cakewalk INS");
@@ -45,7 +48,7 @@ std::string ExportServices::ExportCubaseScript(bool report) {
   const std::string text = BuildCubaseScriptText(state_.EditorImage, state_.Profile, o,
                                                  [this](const std::string& m) { prompts_.ShowMessage(m); });
   const std::string& path = state_.Config.CubaseScriptPath;
-  if (WriteExport(path, text)) {
+  if (WriteExport(state_.WorkingFolder, path, text)) {
     if (report) prompts_.ShowMessage("Cubase script created in: \n" + path);
   } else {
     prompts_.ShowMessage("Invalid Path\nUse PatchView's File Menu to set new path to Cubase script");

@@ -14,20 +14,21 @@
 #include "tools/ui/gene_window.h"
 #include "app/ui/vpiano.h"
 #include "app/ui/working_folder.h"
-#include "banks/ui/banks_prg.h"
+#include "banks/ui/bank_window.h"
 #include "banks/ui/qt_file_chooser.h"
 #include "drums_arp_global/ui/arp_global_install.h"
 #include "drums_arp_global/ui/drum_windows.h"
 #include "program/ui/cmb_prgsel.h"
 #include "program/ui/patch_view.h"
+#include "program/ui/prop_prg.h"
 #include "program/ui/section_windows.h"
 #include "files/ui/bank_manager_window.h"
 #include "files/ui/pcg_manager_window.h"
+#include "combi/ui/cmb_arr.h"
 #include "combi/ui/combi_windows.h"
 #include "effects/ui/tri_mfx.h"
 #include "midi/rtmidi/rtmidi_system.h"
 #include "midi/ui/qt_midi_pump.h"
-#include "moss/ui/moss_window.h"
 #include "tools/joystick.h"
 #include "tools/ui/tool_windows.h"
 #include "param_lists/ui/list_par.h"
@@ -78,6 +79,7 @@ int main(int argc, char** argv) {
   pel::InterfacePictures pictures;
   std::unique_ptr<pel::Qmain> mainWindow;
   std::unique_ptr<pel::ReceiveWindows> combiLinks;
+  std::unique_ptr<pel::ReceiveWindows> bankLinks;
 
   auto steps = std::make_unique<pel::StartupSteps>(app.MakeTimer());
   steps->LoadWorkingData = [&app] { pel::LoadWorkingData(app); };
@@ -89,17 +91,17 @@ int main(int argc, char** argv) {
     mainWindow->SetPianoPanel(piano, [piano] { piano->Sync(); });
     prompts.SetOwner(mainWindow.get());
     pel::InstallTransferWindows(app, mainWindow.get());
-    pel::InstallMossWindows(app, mainWindow.get());
-    pel::InstallProgramBankWindow(app, mainWindow.get());
     pel::InstallToolWindows(app, mainWindow.get(), [&app] { return pel::MakeLinuxJoystick(app.MakeTimer()); });
     pel::InstallDrumWindows(app, mainWindow.get());
     pel::InstallProgramSectionWindows(app, mainWindow.get());
     pel::InstallProgramPicker(app, mainWindow.get());
     pel::InstallPatchView(app, mainWindow.get());
+    pel::InstallProgramProperty(app, mainWindow.get());
     pel::InstallArpGlobalWindows(app, mainWindow.get());
     pel::InstallParameterListWindows(app, mainWindow.get());
-    pel::AddParameterListMenus(app, mainWindow->mnuMidiMenu);
     combiLinks = pel::InstallCombiWindows(app, mainWindow.get());
+    pel::InstallCombiArranger(app, mainWindow.get());
+    bankLinks = pel::InstallBankWindows(app, mainWindow.get(), &commands);
     pel::InstallGeneticsWindow(app, mainWindow.get());
     pel::InstallEffectWindows(app, mainWindow.get());
     commands.Services.ShowReceive = [&app](int kind) { pel::ShowReceiveWindow(app, kind); };
@@ -120,6 +122,7 @@ int main(int argc, char** argv) {
   prompts.SetOwner(nullptr);
   fileChooser.SetParent(nullptr);
   mainWindow.reset();
+  bankLinks.reset();
   combiLinks.reset();
   return rc;
 }

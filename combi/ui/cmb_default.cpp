@@ -12,6 +12,7 @@
 #include "app/ui/value_controls.h"
 #include "files/bank_order.h"
 #include "files/combi_with_programs_send.h"
+#include "program/ui/cmb_prgsel.h"
 
 namespace pel {
 
@@ -29,7 +30,10 @@ CmbDefault::CmbDefault(Application& app, QWidget* parent) : QWidget(parent), app
     l->setMinimumWidth(90);
     l->setStyleSheet("background: black; color: rgb(0,255,255);");
     l->setCursor(Qt::PointingHandCursor);
-    connect(l, &ValueLabel::Clicked, this, [this] { app_.Windows().Show(WindowId::Cmb_PrgSel); });
+    // The picker chooses this location's program (target 100 + i).
+    connect(l, &ValueLabel::Clicked, this, [this, i] {
+      if (auto* picker = dynamic_cast<Cmb_PrgSel*>(app_.Windows().Get(WindowId::Cmb_PrgSel))) picker->ShowMe(100 + i, this);
+    });
     CMBLab[static_cast<std::size_t>(i)] = l;
     grid->addWidget(l, 1 + i, 1);
     auto* c = new QCheckBox("Enable Write", this);

@@ -15,6 +15,8 @@
 #include "app/application.h"
 #include "app/initial_records.h"
 #include "combi/combi_state.h"
+#include "combi/ui/cmb_arr.h"
+#include "combi/ui/cmb_default.h"
 #include "app/ui/grid_routines.h"
 #include "app/ui/key_event_router.h"
 #include "app/ui/menus_window.h"
@@ -41,7 +43,7 @@ std::string Trimmed(const std::string& s) {
 
 }  // namespace
 
-Cmb_PrgSel::Cmb_PrgSel(Application& app, QWidget* parent) : QWidget(parent), app_(app) {
+Cmb_PrgSel::Cmb_PrgSel(Application& app, QWidget* parent) : QWidget(parent), app_(app), homeOwner_(parent) {
   setObjectName("Cmb_PrgSel");
   setWindowTitle("Program Select");
   SetShortcutWindowNumber(this, 0);
@@ -143,7 +145,7 @@ void Cmb_PrgSel::ShowMe(int modX, QWidget* owner) {
   target_ = modX;
   if (owner && owner != parentWidget()) setParent(owner, Qt::Window);
   SetCaptionForTarget();
-  ShowWindow();
+  Present();
 }
 
 void Cmb_PrgSel::SetCaptionForTarget() {
@@ -160,6 +162,15 @@ void Cmb_PrgSel::SetCaptionForTarget() {
 }
 
 void Cmb_PrgSel::ShowWindow() {
+  // Shown by name (the pages, mixers and signal-flow windows): for the
+  // current timbre or track, owned by the main window again.
+  target_ = 0;
+  if (parentWidget() != homeOwner_) setParent(homeOwner_, Qt::Window);
+  SetCaptionForTarget();
+  Present();
+}
+
+void Cmb_PrgSel::Present() {
   app_.Windows().SetOpen(WindowId::Cmb_PrgSel, true);
   setWindowState(windowState() & ~Qt::WindowMinimized);
   show();
@@ -359,6 +370,15 @@ void InstallProgramPicker(Application& app, QWidget* owner) {
   app.Windows().SetFactory(WindowId::Cmb_PrgSel, [&app, owner]() -> ManagedWindow* {
     auto* w = new Cmb_PrgSel(app, owner);
     w->setWindowFlag(Qt::Window);
+    // An arranger timbre goes to the arranger, a default program location to
+    // the default-programs window (each may plug in its own on opening).
+    w->SetNewProgramDes = [&app](int timbre, int bank, int program) {
+      if (auto* a = dynamic_cast<CmbArr*>(app.Windows().Loaded(WindowId::CmbArr))) a->SetNewProgramDes(timbre, bank, program);
+    };
+    w->SetDefault = [&app](int location, int bank, int program) {
+      if (auto* d = dynamic_cast<CmbDefault*>(app.Windows().Loaded(WindowId::CmbDefault)))
+        d->SetDefault(location, bank, program);
+    };
     return w;
   });
 }

@@ -74,6 +74,7 @@ class Cmb_PrgSel : public QWidget, public ManagedWindow {
 
  private:
   void SetCaptionForTarget();
+  void Present();
   void FillRow(int row, const std::string& number, const std::string& name, const std::string& category, int bank,
                int program);
   Bytes* ChannelBlock();
@@ -82,6 +83,7 @@ class Cmb_PrgSel : public QWidget, public ManagedWindow {
   Application& app_;
   int target_ = 0;
   int boldRow_ = -1;
+  QWidget* homeOwner_ = nullptr;
 };
 
 void InstallProgramPicker(Application& app, QWidget* owner);

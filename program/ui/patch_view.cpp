@@ -1,6 +1,8 @@
 #include "program/ui/patch_view.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QColorDialog>
 #include <QCloseEvent>
 #include <QFontDialog>
 #include <QGroupBox>
@@ -9,12 +11,17 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
+#include <QTextDocument>
 #include <QVBoxLayout>
+#include <filesystem>
 
 #include "app/application.h"
 #include "app/ui/key_event_router.h"
 #include "app/ui/text.h"
+#include "banks/file_dialog.h"
 #include "program/patch_list.h"
 #include "tools/export_services.h"
 
@@ -32,17 +39,12 @@ PatchView::PatchView(Application& app, QWidget* parent) : QWidget(parent), app_(
   Bar = new QMenuBar(this);
   v->setMenuBar(Bar);
   mnuFile = Bar->addMenu("&File");
-  mnuFile->addAction("Fo&nt", this, [this] {
-    bool ok = false;
-    const QFont f = QFontDialog::getFont(&ok, Text1->font(), this);
-    if (ok) Text1->setFont(f);
-  });
-  // No printer support in this build: the entries stay, greyed.
-  mnuFile->addAction("Print Setup")->setEnabled(false);
-  mnuFile->addAction("&Print")->setEnabled(false);
-  QAction* ccp = mnuFile->addAction("Create Cubase Patchname file");
-  QAction* wcc = mnuFile->addAction("Create Cakewalk Instrument file");
-  mnuFile->addAction("E&xit   ", this, [this] { UnloadWindow(); });
+  mnuFnt = mnuFile->addAction("Fo&nt", this, [this] { ChooseFont(); });
+  mnuPS = mnuFile->addAction("Print Setup", this, [this] { PrintSetup(); });
+  mnuP = mnuFile->addAction("&Print", this, [this] { Print(); });
+  mnuCCP = mnuFile->addAction("Create Cubase Patchname file", this, [this] { CreateCubaseFile(); });
+  mnuWCC = mnuFile->addAction("Create Cakewalk Instrument file", this, [this] { CreateCakewalkFile(); });
+  mnuE = mnuFile->addAction("E&xit   ", this, [this] { UnloadWindow(); });
 
   mnuPrograms = Bar->addMenu("&Programs");
   auto addProgram = [this](const QString& caption, int b) {
@@ -103,8 +105,6 @@ PatchView::PatchView(Application& app, QWidget* parent) : QWidget(parent), app_(
   });
   connect(Command1, &QPushButton::clicked, this, [this] { ExportCubase(); });
   connect(Command2, &QPushButton::clicked, this, [this] { ExportCakewalk(); });
-  connect(ccp, &QAction::triggered, this, [this] { ExportCubase(); });
-  connect(wcc, &QAction::triggered, this, [this] { ExportCakewalk(); });
 
   app_.Windows().Register(WindowId::PatchView, this);
   resize(720, 560);
@@ -169,9 +169,114 @@ void PatchView::ShowExport(const std::string& text) {
   SetText(ShownExportText(text));
 }
 
-void PatchView::ExportCubase() { ShowExport(app_.Exports().ExportCubaseScript(true)); }
+void PatchView::TakeScriptOptions() {
+  app_.Exports().IncludeExpBanks = Check3->isVisibleTo(this) && Check3->isChecked();
+  app_.Exports().IncludeAllGmBanks = Check4->isChecked();
+}
 
-void PatchView::ExportCakewalk() { ShowExport(app_.Exports().ExportCakewalkInstruments()); }
+void PatchView::ExportCubase() {
+  if (app_.Config().CubaseScriptPath.empty()) {
+    CreateCubaseFile();
+    return;
+  }
+  TakeScriptOptions();
+  ShowExport(app_.Exports().ExportCubaseScript(true));
+}
+
+void PatchView::ExportCakewalk() {
+  if (app_.Config().CakewalkScriptPath.empty()) {
+    CreateCakewalkFile();
+    return;
+  }
+  ShowExport(app_.Exports().ExportCakewalkInstruments());
+}
+
+namespace {
+
+// The path the save dialog proposes: a relative script path lies in the
+// working folder.
+std::string ProposedScriptPath(const Application& app, const std::string& path) {
+  std::filesystem::path p(path);
+  if (p.is_relative()) p = app.WorkingFolder() / p;
+  return p.string();
+}
+
+}  // namespace
+
+void PatchView::CreateCubaseFile() {
+  std::string& path = app_.Config().CubaseScriptPath;
+  if (path.size() < 5) {
+    app_.Ui().ShowMessage("Cubase script should be created in \n...\\CubaseXX\\Scripts\\patchnames folder");
+    path = app_.Profile().ModelName + ".txt";
+  }
+  FileChooserRequest r;
+  r.Save = true;
+  r.Title = "Create Cubase Patchname File";
+  r.Filter = "Cubase Patchname File (*.txt)|*.txt|";
+  r.DefaultExtension = "txt";
+  std::string chosen = ProposedScriptPath(app_, path);
+  if (!app_.FileDialogs().ShowOwnFileDialog(r, chosen)) return;
+  path = chosen;
+  Command1->setToolTip(ui::TextFromBytes(path));
+  TakeScriptOptions();
+  ShowExport(app_.Exports().ExportCubaseScript(true));
+}
+
+void PatchView::CreateCakewalkFile() {
+  std::string& path = app_.Config().CakewalkScriptPath;
+  if (path.size() < 4) path = app_.Profile().ModelName + ".ins";
+  FileChooserRequest r;
+  r.Save = true;
+  r.Title = "Create Cakewalk Instrument file";
+  r.Filter = "Cakewalk Instrument File (*.ins)|*.ins|";
+  r.DefaultExtension = "ins";
+  std::string chosen = ProposedScriptPath(app_, path);
+  if (!app_.FileDialogs().ShowOwnFileDialog(r, chosen)) return;
+  path = chosen;
+  Command2->setToolTip(ui::TextFromBytes(path));
+  ShowExport(app_.Exports().ExportCakewalkInstruments());
+}
+
+void PatchView::ChooseFont() {
+  bool ok = false;
+  const QFont f = QFontDialog::getFont(&ok, Text1->font(), this, "Font");
+  if (!ok) return;
+  Text1->setFont(f);
+  // The colour of the text, as the font dialog of old offered with it.
+  const QColor now = Text1->palette().color(QPalette::Text);
+  const QColor c = QColorDialog::getColor(now, this, "Font Colour");
+  if (!c.isValid()) return;
+  QPalette pal = Text1->palette();
+  pal.setColor(QPalette::Text, c);
+  Text1->setPalette(pal);
+}
+
+QPrinter* PatchView::Printer() {
+  if (!printer_) printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+  return printer_.get();
+}
+
+bool PatchView::PrintSetup() {
+  QPrintDialog dialog(Printer(), this);
+  dialog.setWindowTitle("Print Setup");
+  return dialog.exec() == QDialog::Accepted;
+}
+
+void PatchView::Print() {
+  QPrinter* printer = Printer();
+  // No printer chosen and none on the system: ask for one (or a file).
+  if (printer->outputFileName().isEmpty() && (!printer->isValid() || printer->printerName().isEmpty()))
+    if (!PrintSetup()) return;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  QTextDocument doc;
+  QFont f(Text1->font().family());
+  f.setPointSizeF(Text1->font().pointSizeF());
+  f.setBold(Text1->font().bold());
+  doc.setDefaultFont(f);
+  doc.setPlainText(Text1->toPlainText());
+  doc.print(printer);
+  QApplication::restoreOverrideCursor();
+}
 
 void PatchView::keyPressEvent(QKeyEvent* e) {
   if (e->key() == Qt::Key_Escape) {

@@ -11,6 +11,9 @@
 #include <gtest/gtest.h>
 
 #include "app/application.h"
+#include "app/initial_records.h"
+#include "app/ui/value_controls.h"
+#include "combi/ui/cmb_default.h"
 #include "program/ui/cmb_prgsel.h"
 #include "support/hex_bytes.h"
 #include "support/instrument_standin.h"
@@ -103,6 +106,29 @@ TEST_F(ProgramPickerTest, ChoiceSendsByModeAndTarget) {
   // Esc unloads and clears the open flag.
   QTest::keyClick(picker, Qt::Key_Escape);
   EXPECT_FALSE(app.Windows().IsOpen(WindowId::Cmb_PrgSel));
+}
+
+TEST_F(ProgramPickerTest, DefaultProgramsWindowTakesTheChoiceOfItsLocation) {
+  auto* defaults = new CmbDefault(app);
+  defaults->ShowMe(MakeInitialCombi(kModelTritonStudio));
+  QTest::mouseClick(defaults->CMBLab[2], Qt::LeftButton);
+  EXPECT_EQ(picker->PickerTarget(), 102);
+  EXPECT_EQ(picker->parentWidget(), defaults);
+  EXPECT_EQ(picker->SSTool->text(), " Select default Chn. 2");
+  const std::size_t n = link.Sent.size();
+  picker->ChooseBank(0);
+  picker->CatGrid->setCurrentCell(9, 0);
+  EXPECT_EQ(defaults->CMBLab[2]->Text(), "  A:009");
+  EXPECT_EQ(app.Config().CombiDefaultPrograms[2], 9);
+  EXPECT_EQ(link.Sent.size(), n);
+
+  // Shown by name again (a page's program label): the current timbre, owned
+  // as before.
+  app.Windows().Show(WindowId::Cmb_PrgSel);
+  EXPECT_EQ(picker->PickerTarget(), 0);
+  EXPECT_EQ(picker->parentWidget(), nullptr);
+  EXPECT_EQ(picker->SSTool->text(), " Inst. 1");
+  delete defaults;
 }
 
 TEST_F(ProgramPickerTest, EditChannelMenu) {
