@@ -22,7 +22,7 @@ void Place(QWidget* w, int left, int top, int width, int height) {
   w->setGeometry(left / kTwips, top / kTwips, width / kTwips, height / kTwips);
 }
 
-const char* const kCaptionStyle = "color: rgb(224,224,224); background: transparent;";
+const char* const kCaptionStyle = "color: rgb(16,16,48); background: transparent; font-size: 10px;";
 const char* const kValueStyle = "color: rgb(0,255,255); background: black;";
 
 class FlowPicture : public QWidget {
@@ -138,9 +138,9 @@ void FlowWindow::Build() {
     caption(m == 0 ? "Return 1" : "Return 2", 8760 + dx, top + 15, 840);
   }
   const int chainTop = 3510 + mfxDy;
-  parCH_ = lamp(pictures_.MagentaLed, 6090 + dx, chainTop + 15, -1);
+  parCH_ = lamp(pictures_.MagentaLed, 6030 + dx, chainTop + 15, -1);
   connect(parCH_, &SwitchImage::Clicked, this, [this] { ClickChainLamp(app_.Midi(), parCHTag_); });
-  caption("Chain", 6270 + dx, chainTop, 360);
+  caption("Chain", 6240 + dx, chainTop, 375);
   iChainP_ = value(CombiCtl::iChainP, 0, 6615 + dx, chainTop, 480, 210);
   iChainP_->SetText("0");
   if (song_) {
@@ -152,8 +152,8 @@ void FlowWindow::Build() {
 
   // Insert effects.
   const int captionTop = 4125 + ifxDy;
-  caption("Chain", 6300 + dx, captionTop, 420);
-  caption("Pan", 6720 + dx, captionTop, 360);
+  caption("Chain", 6240 + dx, captionTop, 420);
+  caption("Pan", 6780 + dx, captionTop, 360);
   caption("Send 1 Send 2", 7185 + dx, captionTop, 1080);
   caption("i BUS", 8280 + dx, captionTop, 480);
   for (int k = 0; k < 5; ++k) {

@@ -244,12 +244,11 @@ void MixerWindow::Build() {
     MakePanel(fx);
     connect(fx, &ValueLabel::Clicked, this, [this, slot] { EffectClicked(slot); });
     iIFX_[static_cast<std::size_t>(slot)] = fx;
-    label(m == 0 ? "Return 1" : "Return 2", 9780 + dx, top + 60, 720, 225);
+    label(m == 0 ? "Return 1" : "Return 2", 9690 + dx, top + 60, 810, 225);
     iReturn_[static_cast<std::size_t>(m)] = value(10500 + dx, top + 45, 420, 255, m);
     iReturnKn_[static_cast<std::size_t>(m)] = knob(10980 + dx, top - 60, 127, m);
     Wire(iReturnKn_[static_cast<std::size_t>(m)], 204 + m, m);
   }
-  label("Level", 10440 + dx, 7260, 600, 225);
   parCH_ = lamp(pictures_.MagentaLed, 8160 + dx, 6990, -1);
   connect(parCH_, &SwitchImage::Clicked, this, [this] { ChainClicked(); });
   label("Chain", 8400 + dx, 6960, 540, 225);
@@ -268,8 +267,8 @@ void MixerWindow::Build() {
 
   // Insert effects.
   label(" Off/On", 6300 + dx, 8265, 720, 225);
-  label("Chain", 8040 + dx, 8265, 480, 225);
-  label("             Pan", 7980 + dx, 8265, 1440, 225)->setAlignment(Qt::AlignRight);
+  label("Chain", 7980 + dx, 8265, 540, 225);
+  label("             Pan", 7470 + dx, 8265, 1440, 225)->setAlignment(Qt::AlignRight);
   label("Send 1 Send 2", 9420 + dx, 8265, 1800, 225);
   label("i BUS", 11280 + dx, 8265, 600, 225);
   for (int k = 0; k < 5; ++k) {
@@ -322,7 +321,7 @@ void MixerWindow::Build() {
     connect(hScroll_, &QScrollBar::valueChanged, this,
             [this](int v) { apic_->move(-kScrollStep * v / kTwips, apic_->y()); });
   }
-  resize(song_ ? 1300 : std::min(width + 30, 930), 780);
+  resize(song_ ? 1300 : std::min(width + 30, 930), std::min(height + 40, 900));
 }
 
 void MixerWindow::resizeEvent(QResizeEvent* e) {
@@ -425,7 +424,9 @@ void MixerWindow::SetText(CombiCtl c, int i, const std::string& text) {
     case CombiCtl::PQ: l = pQ_; break;
     default: break;
   }
-  if (l) l->SetText(text);
+  if (!l) return;
+  l->SetText(text);
+  if (c == CombiCtl::iIFX) l->setToolTip(l->text());  // long type names are cut on the panel
 }
 
 void MixerWindow::SetValue(CombiCtl c, int i, int v) {

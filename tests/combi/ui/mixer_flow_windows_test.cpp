@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
@@ -243,9 +244,10 @@ TEST_F(MixerFlowTest, MixerOpensFromThePageAndFollowsTheInstrument) {
   EXPECT_GT(m->VScroll1()->maximum(), 0);
 
   // Esc unloads the window.
+  QPointer<MixerWindow> gone(m);
   QTest::keyClick(m, Qt::Key_Escape);
-  QApplication::processEvents();
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QCoreApplication::sendPostedEvents(m, QEvent::DeferredDelete);
+  EXPECT_TRUE(gone.isNull());
   EXPECT_EQ(app.Windows().Loaded(WindowId::Cmb_Mix), nullptr);
   EXPECT_FALSE(app.Windows().IsOpen(WindowId::Cmb_Mix));
   EXPECT_EQ(app.Combi().Views().Mixer, nullptr);
