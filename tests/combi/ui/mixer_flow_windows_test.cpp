@@ -17,6 +17,7 @@
 
 #include "app/application.h"
 #include "app/formatters.h"
+#include "app/ui/key_event_router.h"
 #include "app/ui/menus_window.h"
 #include "combi/combi_editor.h"
 #include "combi/routing_diagram.h"
@@ -320,6 +321,25 @@ TEST_F(MixerFlowTest, FlowSliderAndTextBox) {
   app.State().Combi.CurrentTimbre = 1;
   InstrumentSends(app.Profile().Modes.CombiEdit, 2, 0, 1 * 128 + 5);
   EXPECT_NE(f->Label(CombiCtl::iInst, 1)->Text().find(" B005  "), std::string::npos);
+}
+
+TEST_F(MixerFlowTest, NoteKeysTypeIntoTheTextBox) {
+  KeyEventRouter keys(app.Keys());
+  qApp->installEventFilter(&keys);
+  std::vector<int> notes;
+  app.Keys().PcKeyDown = [&](int& key) { notes.push_back(key); };
+  app.State().Edit.CurrentMode = app.Profile().Modes.CombiEdit;
+  app.Windows().Show(WindowId::Cmb_Flow);
+  FlowWindow* f = Flow();
+  ASSERT_NE(f, nullptr);
+  QTest::keyClick(f, Qt::Key_Z);
+  EXPECT_EQ(notes.size(), 1u);  // the window plays it
+  QTest::mouseDClick(f->Label(CombiCtl::iLev, 0), Qt::LeftButton);
+  ASSERT_TRUE(f->TextCnt()->isVisible());
+  QTest::keyClick(f->TextCnt(), Qt::Key_Z);
+  EXPECT_EQ(notes.size(), 1u);  // the box takes it
+  EXPECT_EQ(f->TextCnt()->text(), "z");
+  qApp->removeEventFilter(&keys);
 }
 
 TEST_F(MixerFlowTest, SequencerWindowsHaveSixteenTracks) {
