@@ -17,6 +17,7 @@
 //    anything else sends nothing.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>

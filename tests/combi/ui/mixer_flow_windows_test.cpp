@@ -199,6 +199,24 @@ TEST_F(MixerFlowTest, MixerOpensFromThePageAndFollowsTheInstrument) {
   EXPECT_EQ(ChangesSince(before), (std::vector<Change>{{5, 41, 77}}));
   EXPECT_EQ(m->iSend1(4)->Text(), "77");
 
+  // The EQ sliders send the EQ parameters, and the echo writes their texts.
+  before = link.Sent.size();
+  m->KGain(1)->SetValue(-6);
+  m->KFrq(2)->SetValue(100);
+  m->KQ()->SetValue(11);
+  const int eq = app.Profile().Groups.CombiEqGroup;
+  EXPECT_EQ(ChangesSince(before), (std::vector<Change>{{eq, 1, -6}, {eq, 5, 100}, {eq, 6, 11}}));
+  EXPECT_EQ(m->PGain(1)->Text(), "-3.0 dB ");
+  EXPECT_EQ(m->PFrq(2)->Text(), "10500 Hz ");
+  EXPECT_EQ(m->PQ()->Text(), "1.6");
+
+  // A lamp click sends the flipped state; the lamp follows by the echo.
+  const int lamp = m->ParS(2)->State();
+  before = link.Sent.size();
+  QTest::mouseClick(m->ParS(2), Qt::LeftButton, {}, QPoint(3, 3));
+  EXPECT_EQ(ChangesSince(before).size(), 1u);
+  EXPECT_EQ(m->ParS(2)->State(), lamp == 0 ? 1 : 0);
+
   // Chain signal and level send nothing while the chain is off.
   InstrumentSends(mode, app.Profile().Groups.CombiMfxGroup, 6, 0);
   before = link.Sent.size();
