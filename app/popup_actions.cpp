@@ -1,6 +1,7 @@
 #include "app/popup_actions.h"
 
 #include "app/application.h"
+#include "combi/mixer_flow.h"
 
 namespace pel {
 
@@ -21,6 +22,12 @@ void AppPopupActions::SendEffectSettingParameter(int slot, int kind, int value) 
 }
 void AppPopupActions::SendMfxGroupParameter(int parameter, int value) {
   app_.Midi().SendMfxGroupParameter(parameter, value);
+}
+void AppPopupActions::ChangeCombiMix(int kind, int row, int value) {
+  ChangeMix(app_.Midi(), app_.State(), false, kind, row, value);
+}
+void AppPopupActions::ChangeSongMix(int kind, int row, int value) {
+  ChangeMix(app_.Midi(), app_.State(), true, kind, row, value);
 }
 void AppPopupActions::SetPlayMode(int mode) { app_.Keyboard().Keyboard().SetPlayMode(mode); }
 int AppPopupActions::CurrentOscillator() const { return app_.State().Program.CurrentOscillator; }

@@ -19,6 +19,8 @@ class AppPopupActions : public PopupActions {
   void SendEffectSlotParameter(int slot, int parameter, int value) override;
   void SendEffectSettingParameter(int slot, int kind, int value) override;
   void SendMfxGroupParameter(int parameter, int value) override;
+  void ChangeCombiMix(int kind, int row, int value) override;
+  void ChangeSongMix(int kind, int row, int value) override;
   void SetPlayMode(int mode) override;
   int CurrentOscillator() const override;
   void RequestDump(int function, int bank, int number) override;

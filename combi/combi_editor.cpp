@@ -183,6 +183,7 @@ bool CombiEditor::LoadCombiIntoEditor(std::string_view data) {
   CP_Common_Par(mid(L.Common));
   for (int i = 0; i < kCombiTimbres; ++i) CP_Channel_Par(i, rec::Mid(data, ChannelStart(p, i), L.Timbre.length));
   if (views_.Flow) views_.Flow->Act(CombiAction::UpdateCMBFlow);
+  if (views_.Mixer) views_.Mixer->Act(CombiAction::UpdateMixer);
   state_.Run.ApplyingReceivedData = false;
   return true;
 }
@@ -207,6 +208,7 @@ bool CombiEditor::LoadSongSetupIntoEditor(std::string_view data) {
   CP_Common_Par(mid(L.Common));
   for (int i = 0; i < kSongTracks; ++i) CP_Channel_Par(i, rec::Mid(data, ChannelStart(p, i), L.Timbre.length));
   if (views_.Flow) views_.Flow->Act(CombiAction::UpdateCMBFlow);
+  if (views_.Mixer) views_.Mixer->Act(CombiAction::UpdateMixer);
   state_.Run.ApplyingReceivedData = false;
   return true;
 }

@@ -225,7 +225,7 @@ void CombiEditor::UpdateChnPar(int g, int p, int hi, int lo) {
       rec::SetBits(c, 3, 0, 5, lo);
       column(5);
       const int ch = rec::GetBits(c, 3, 0, 5);
-      if (views_.Mixer) views_.Mixer->SetText(CombiCtl::PartCh, channel, ch > 15 ? "GLB)" : "Ch." + Decimal(ch + 1));
+      if (views_.Mixer) views_.Mixer->SetText(CombiCtl::PartCh, channel, ch > 15 ? "GBL" : "Ch." + Decimal(ch + 1));
       break;
     }
     case 5: case 6:
@@ -525,6 +525,7 @@ void CombiEditor::UpdateIFX(int g, int p, int hi, int lo) {
       const int type = lo & 0x7F;
       ChangeEffectType(k, type);
       if (page) page->SetText(CombiCtl::ParV, 32 + k, T(TextKind::EffectTypeName, type));
+      FlowAndMixer([&](CombiView& v) { v.SetText(CombiCtl::iIFX, k, T(TextKind::EffectTypeName, type)); });
       services_->ShowMfxType(b, k, type);
       break;
     }
@@ -606,6 +607,7 @@ void CombiEditor::UpdateMasterFXs(int g, int p, int hi, int lo) {
       const int type = lo & 0x7F;
       ChangeEffectType(slot, type);
       if (page) page->SetText(CombiCtl::ParV, p == 0 ? 56 : 76, T(TextKind::EffectTypeName, type));
+      FlowAndMixer([&](CombiView& v) { v.SetText(CombiCtl::iIFX, slot, T(TextKind::EffectTypeName, type)); });
       services_->ShowMfxType(block, slot, type);
       break;
     }

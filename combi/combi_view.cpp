@@ -11,6 +11,7 @@ std::string_view CombiCtlName(CombiCtl c) {
       "CHainLvS", "iInst",  "PartBn",   "PartCat",   "PartCh",  "iPan",      "iPanKn",   "iLev",     "iLevVs",
       "iBus",   "iSend1",  "iSend2",   "iSend1Kn",  "iSend2Kn", "iPanIFX1", "iBusIFX",  "iSendI1",  "iSendI2",
       "ParChJ", "iReturn", "iReturnKn", "ParCH",    "iChainSig", "iChainLev", "iChainLevKn",
+      "iIFX",   "iPanIFX1Kn", "iSendI1Kn", "iSendI2Kn", "iChainP",
   };
   const auto i = static_cast<std::size_t>(c);
   return i < std::size(kNames) ? kNames[i] : std::string_view();

@@ -29,6 +29,8 @@ enum class CombiCtl {
   // Signal-flow and mixer windows (also ParS).
   iInst, PartBn, PartCat, PartCh, iPan, iPanKn, iLev, iLevVs, iBus, iSend1, iSend2, iSend1Kn, iSend2Kn, iPanIFX1,
   iBusIFX, iSendI1, iSendI2, ParChJ, iReturn, iReturnKn, ParCH, iChainSig, iChainLev, iChainLevKn,
+  // Effect type names of the flow and mixer windows, the mixer's effect knobs.
+  iIFX, iPanIFX1Kn, iSendI1Kn, iSendI2Kn, iChainP,
 };
 std::string_view CombiCtlName(CombiCtl c);
 
@@ -38,6 +40,7 @@ enum class CombiAction {
   UpdateEQ,       // EQ window: show the whole EQ section
   UpdateArpPar,   // arpeggiator window: the common section
   UpdateArp,      // arpeggiator window: its arpeggiator's section
+  UpdateMixer,    // mixer window: refresh from the buffer
 };
 
 class CombiView {

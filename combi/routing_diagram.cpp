@@ -87,7 +87,7 @@ RoutingDiagram MakeFlowDiagram(int rows) {
   const int busDy = seq ? 2655 : 0;
   const int outDy = seq ? 2625 : 0;
   const int mfxDy = seq ? 2580 : 0;
-  const int labelLeft = 4050 + dx;
+  const int labelLeft = 4020 + dx;
   for (int i = 0; i < rows; ++i) {
     const int y = 330 + rowPitch * i;
     d.LineLR.push_back(Horizontal(y, 690, labelLeft - 60));

@@ -25,6 +25,7 @@
 #include "files/ui/bank_manager_window.h"
 #include "files/ui/pcg_manager_window.h"
 #include "combi/ui/cmb_arr.h"
+#include "combi/ui/cmb_mix.h"
 #include "combi/ui/combi_windows.h"
 #include "effects/ui/tri_mfx.h"
 #include "midi/rtmidi/rtmidi_system.h"
@@ -102,6 +103,7 @@ int main(int argc, char** argv) {
     combiLinks = pel::InstallCombiWindows(app, mainWindow.get());
     pel::InstallCombiArranger(app, mainWindow.get());
     bankLinks = pel::InstallBankWindows(app, mainWindow.get(), &commands);
+    pel::InstallMixerWindows(app, mainWindow.get());
     pel::InstallGeneticsWindow(app, mainWindow.get());
     pel::InstallEffectWindows(app, mainWindow.get());
     commands.Services.ShowReceive = [&app](int kind) { pel::ShowReceiveWindow(app, kind); };

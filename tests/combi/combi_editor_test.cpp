@@ -328,7 +328,7 @@ TEST_F(CombiEngineTest, ViewsAreToldOnlyWhileOpen) {
 
   v.Mixer = &mixer;
   Road(mode, 3, 4, 0, 16);
-  EXPECT_TRUE(mixer.Has("PartCh(2)=GLB)"));
+  EXPECT_TRUE(mixer.Has("PartCh(2)=GBL"));
   Road(mode, 3, 4, 0, 3);
   EXPECT_TRUE(mixer.Has("PartCh(2)=Ch.4"));
   Road(mode, 12, 7, 0, 1);
