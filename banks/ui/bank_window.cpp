@@ -950,7 +950,6 @@ void BankWindow::PopupCopy() {
   if (!model_.ValidSlot(popupBank_, popupNumber_)) return;
   const Bytes& record = model_.Record(popupBank_, popupNumber_);
   if (model_.Programs()) {
-    if (CurrentRow(CurrentBank()) < 0 && CurrentRow(popupBank_) < 0) return;
     CopyProgramToBuffer(app_, record, 0);
   } else {
     CopyCombiToBuffer(app_, record, 0);
