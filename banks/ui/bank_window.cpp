@@ -272,6 +272,16 @@ void BankWindow::BuildWindow() {
     const int entry = bank;
     if (entry < BNList->count()) BankListClicked(entry);
   });
+  // The pages taking the focus put the instrument in the edit mode (the
+  // combination page only while the editor is in it); the mode of the
+  // editor stays as it is.
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+    QWidget* pages = EditPages();
+    if (!pages || !now || !pages->isAncestorOf(now) || (old && pages->isAncestorOf(old))) return;
+    if (app_.State().Run.ApplyingReceivedData) return;
+    if (!model_.Programs() && app_.State().Edit.CurrentMode != editMode_) return;
+    app_.Midi().SendModeChange(editMode_);
+  });
   resize(1000, 640);
 }
 
