@@ -1335,7 +1335,10 @@ QWidget* BANKS_Prg::EditPages() const { return pane_; }
 
 void BANKS_Prg::ChangeBank(int bank) {
   pane_->Page()->ChangeBank(bank);
-  pane_->ShowEditor(app_.State().Edit.CurrentMode == editMode_);
+  const bool edit = app_.State().Edit.CurrentMode == editMode_;
+  pane_->ShowEditor(edit);
+  // The MOSS area shows the MOSS program as it is now.
+  if (edit && app_.State().Edit.CurrentProgramIsMoss) moss_->Refresh();
 }
 
 void BANKS_Prg::LoadEnd() {
