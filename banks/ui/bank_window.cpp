@@ -62,7 +62,7 @@ constexpr int kNarrowColumn = 720;
 constexpr int kGridNumberColumn = 515;
 constexpr int kGridNameColumn = 1800;
 constexpr int kPanelHeight = 20;
-constexpr const char* kSlotMime = "application/x-pelmoranth-bank-slot";
+constexpr const char* kSlotMime = kBankSlotMimeType;
 
 QString Q(std::string_view s) { return ui::TextFromBytes(s); }
 
