@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
@@ -24,6 +25,7 @@
 #include "moss/ui/moss_window.h"
 #include "app/ui/value_controls.h"
 #include "program/ui/program_edit_pane.h"
+#include "program/ui/prop_prg.h"
 #include "program/ui/x_progedit.h"
 #include "support/fake_windows.h"
 #include "support/hex_bytes.h"
@@ -52,7 +54,7 @@ class BankWindowsTest : public ::testing::Test {
   }
   ~BankWindowsTest() override {
     for (WindowId id : {WindowId::BANKS_Prg, WindowId::BANKS_Cmb, WindowId::TRM_Z, WindowId::MENUS,
-                        WindowId::TRN_SMALL, WindowId::RPQ})
+                        WindowId::TRN_SMALL, WindowId::RPQ, WindowId::PROP_PRG})
       if (ManagedWindow* w = app.Windows().Loaded(id)) delete dynamic_cast<QWidget*>(w);
     delete midiSetup;
   }
@@ -445,6 +447,45 @@ TEST_F(BankWindowsTest, AMossProgramInTheEditLayoutShowsTheMossArea) {
   EXPECT_EQ(w->MossArea()->MossC()->ParT(0)->text(), "7: Organ Model");
   EXPECT_EQ(w->MossArea()->VoiceH(0)->Text(), " 07: Organ Model");
   EXPECT_GE(w->Pane()->MossArea()->height(), w->MossArea()->MossC()->height());
+}
+
+TEST_F(BankWindowsTest, GmVariationsRenameAndTheProgramProperty) {
+  BankWindow* w = Programs();
+  ASSERT_NE(w, nullptr);
+  app.RunFlags().OfflineMode = true;
+  // The GM panel's menu: variation 3 recaptions the panel and shows its bank.
+  const int g3 = GmImageBank(app.Profile(), 3);
+  app.Image().Program(g3, 4) = Bytes("Variation Three ") + Bytes(524, '\0');
+  QTest::mouseClick(w->GMPanel, Qt::LeftButton);
+  QMenu* gm = MENUS::Of(app)->Menu(PopupMenu::mnuGM);
+  ASSERT_GT(gm->actions().size(), 3);
+  gm->actions()[3]->trigger();
+  gm->hide();
+  EXPECT_EQ(app.State().Edit.CurrentGmVariation, 3);
+  EXPECT_EQ(w->BnPanel(6)->text(), " Bank GM g3");
+  EXPECT_EQ(w->PrGrid(6)->item(4, 1)->text(), "Variation Three ");
+
+  // Renaming the current program: name and edit buffer, nothing sent.
+  w->Change_Selection(0, 5);
+  QTest::mouseClick(w->CurSndT(), Qt::LeftButton);
+  ASSERT_TRUE(w->ReText->isVisible());
+  w->ReText->setText("My Piano");
+  const std::size_t before = link.Sent.size();
+  QTest::keyClick(w->ReText, Qt::Key_Return);
+  EXPECT_FALSE(w->ReText->isVisible());
+  EXPECT_EQ(app.State().Edit.CurrentProgram.substr(0, 16), "My Piano        ");
+  EXPECT_EQ(app.State().Program.ProgramEditBuffer.Name, "My Piano        ");
+  EXPECT_EQ(w->CurSndT()->text(), "My Piano        ");
+  EXPECT_TRUE(SentSince(before).empty());
+  EXPECT_NE(app.Image().Program(0, 5).substr(0, 8), "My Piano");  // no slot changes
+
+  // The slot popup's property item opens the program property window.
+  InstallProgramProperty(app, nullptr);
+  w->PreparePopup(1, 9);
+  w->mnuPROP->trigger();
+  auto* prop = dynamic_cast<QWidget*>(app.Windows().Loaded(WindowId::PROP_PRG));
+  ASSERT_NE(prop, nullptr);
+  EXPECT_TRUE(prop->isVisible());
 }
 
 }  // namespace
