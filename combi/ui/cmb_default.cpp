@@ -4,6 +4,7 @@
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 
@@ -12,6 +13,7 @@
 #include "app/ui/value_controls.h"
 #include "files/bank_order.h"
 #include "files/combi_with_programs_send.h"
+#include "program/ui/cmb_prgsel.h"
 
 namespace pel {
 
@@ -29,7 +31,7 @@ CmbDefault::CmbDefault(Application& app, QWidget* parent) : QWidget(parent), app
     l->setMinimumWidth(90);
     l->setStyleSheet("background: black; color: rgb(0,255,255);");
     l->setCursor(Qt::PointingHandCursor);
-    connect(l, &ValueLabel::Clicked, this, [this] { app_.Windows().Show(WindowId::Cmb_PrgSel); });
+    connect(l, &ValueLabel::Clicked, this, [this, i] { OpenProgramSelect(i); });
     CMBLab[static_cast<std::size_t>(i)] = l;
     grid->addWidget(l, 1 + i, 1);
     auto* c = new QCheckBox("Enable Write", this);
@@ -49,6 +51,8 @@ CmbDefault::CmbDefault(Application& app, QWidget* parent) : QWidget(parent), app
       "This option sets default locations for Programs associated with the Combi for a test or audition purpose. "
       "Select locations that you normally do not use - those Porgrams will be overwitten each time you audition "
       "Combinations using this feature. Suggested Locations are for example: D:120....D127");
+  note->setCursor(Qt::PointingHandCursor);
+  connect(note, &ValueLabel::Clicked, this, [this] { OpenProgramSelect(8); });
   CMBLab[8] = note;
   grid->addWidget(note, 9, 0, 1, 4);
   Cancel = new QPushButton("Cancel", this);
@@ -144,6 +148,17 @@ void CmbDefault::Send() {
     combi_.SetChProgram(i, s.CombiDefaultBanks[static_cast<std::size_t>(i)], s.CombiDefaultPrograms[static_cast<std::size_t>(i)]);
   }
   StartCombiWithProgramsSend(app_, combi_, flags, false);
+}
+
+void CmbDefault::OpenProgramSelect(int i) {
+  auto* picker = dynamic_cast<Cmb_PrgSel*>(app_.Windows().Get(WindowId::Cmb_PrgSel));
+  if (!picker) return;
+  QPointer<CmbDefault> self(this);
+  picker->SetDefault = [self](int t, int b, int p) {
+    if (self) self->SetDefault(t, b, p);
+  };
+  // The explanation label gives mode 108, which the picker takes for nothing.
+  picker->ShowMe(100 + i, this);
 }
 
 void CmbDefault::keyPressEvent(QKeyEvent* e) {

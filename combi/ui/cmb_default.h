@@ -49,6 +49,7 @@ class CmbDefault : public QWidget, public ManagedWindow {
 
  private:
   void Scrolled(int v);
+  void OpenProgramSelect(int i);
   Application& app_;
   Triton_Combi_Class combi_;
 };

@@ -28,7 +28,9 @@
 #include "combi/ui/combi_page.h"
 #include "combi/ui/combi_windows.h"
 #include "combi/ui/zone_strips.h"
+#include "app/initial_records.h"
 #include "midi/codec.h"
+#include "program/ui/cmb_prgsel.h"
 #include "midi/receive_dispatcher.h"
 #include "midi/small_transfers.h"
 #include "midi/transfers.h"
@@ -140,6 +142,53 @@ TEST_F(CombiPageTest, GridSelectsSliderBankSendsOneChange) {
   ClickCell(page->PrGrid(), 0, 19);
   EXPECT_EQ(page->SelectedRow(), 14);
   EXPECT_EQ(page->Scroller()->count(), 2401);
+}
+
+// The selected timbre's number label pops up Program Select's channel menu:
+// copy one timbre, paste it over another (the combination goes out whole),
+// initialise one; the other labels open Program Select for the timbre.
+TEST_F(CombiPageTest, ChannelMenuCopiesPastesAndInitialisesTimbres) {
+  InstallProgramPicker(app, nullptr);
+  EnterCombiEdit();
+  ClickCell(page->PrGrid(), 2, 6);
+  QTest::mouseClick(page->PartLab(0), Qt::LeftButton);
+  auto* picker = dynamic_cast<Cmb_PrgSel*>(app.Windows().Loaded(WindowId::Cmb_PrgSel));
+  ASSERT_NE(picker, nullptr);
+  EXPECT_TRUE(picker->mnuEditCH->isVisible());
+  EXPECT_FALSE(picker->isVisible());  // only its menu
+  EXPECT_EQ(picker->mnuCopyCh->text().toStdString(),
+            "&Copy Channel 3 " + page->PartLab(1)->Text() + ":" + page->PartLab(2)->Text());
+  EXPECT_EQ(picker->mnuInitCh->text(), "&Initialize Channel 3");
+  EXPECT_FALSE(picker->mnuPasteCh->isEnabled());  // nothing copied yet
+  picker->mnuEditCH->hide();
+
+  CombiSections& buffer = app.State().Combi.CombiEditBuffer;
+  const Bytes third = buffer.Channels[2];
+  picker->mnuCopyCh->trigger();
+  EXPECT_EQ(app.State().Combi.TimbreCopyBuffer, third);
+  ClickCell(page->PrGrid(), 5, 6);
+  ASSERT_EQ(app.State().Combi.CurrentTimbre, 5);
+  QTest::mouseClick(page->PartLab(0), Qt::LeftButton);
+  EXPECT_TRUE(picker->mnuPasteCh->isEnabled());
+  picker->mnuEditCH->hide();
+  const std::size_t before = standIn.Received.size();
+  picker->mnuPasteCh->trigger();
+  EXPECT_EQ(buffer.Channels[5], third);
+  ASSERT_EQ(standIn.Received.size(), before + 1);
+  EXPECT_EQ(rec::Get(standIn.Received.back(), 5), 0x49);  // the whole combination
+  EXPECT_EQ(standIn.CurrentCombi.substr(static_cast<std::size_t>(app.Profile().Combi.TimbreStart(6) - 1), 28), third);
+  EXPECT_EQ(page->PrGrid()->item(5, 6)->text(), page->PrGrid()->item(2, 6)->text());  // the page follows
+
+  picker->mnuInitCh->trigger();
+  const Bytes initial = MakeInitialCombi(app.Profile().ModelCode);
+  EXPECT_EQ(buffer.Channels[5], initial.substr(static_cast<std::size_t>(app.Profile().Combi.Timbre.start - 1), 28));
+
+  // The program name opens Program Select for the current timbre.
+  QTest::mouseClick(page->PartLab(3), Qt::LeftButton);
+  EXPECT_TRUE(picker->isVisible());
+  EXPECT_EQ(picker->PickerTarget(), 0);
+  EXPECT_EQ(picker->SSTool->text(), " Inst. 6");
+  delete picker;
 }
 
 TEST_F(CombiPageTest, SwitchesChangeOnlyByTheEcho) {
