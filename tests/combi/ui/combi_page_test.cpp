@@ -361,6 +361,41 @@ TEST_F(CombiPageTest, SequencerWindowAndSongChooser) {
   EXPECT_EQ(prompts.Messages.back(), "Invalid Data!");
 }
 
+// Sequence data requested from the instrument open the song chooser, which
+// finds a song set-up in them by its name and makes it the current one.
+TEST_F(CombiPageTest, SongChooserSearchesTheInstrumentsSequenceData) {
+  app.Modes().SelectMode(2);
+  auto* seq = dynamic_cast<BANKS_Seq*>(app.Windows().Loaded(WindowId::BANKS_Seq));
+  ASSERT_NE(seq, nullptr);
+  Bytes setup = app.State().Combi.CurrentSongSetup;
+  rec::Put(setup, 1, "NEW SONG        ");
+  const int at = app.Profile().Combi.TimbreStart(1);  // track 1 on program A077
+  rec::Set(setup, at, 77);
+  standIn.SequenceData = Bytes(333, 'x') + setup + Bytes(50, 'y');
+  bool shown = false;
+  std::string found;
+  QTimer::singleShot(0, [&] {
+    auto* chooser = dynamic_cast<Song_Sel*>(app.Windows().Loaded(WindowId::Song_Sel));
+    ASSERT_NE(chooser, nullptr);
+    shown = chooser->isVisible();
+    chooser->Text1->setText("OLD SONG");
+    QTest::mouseClick(chooser->Command1, Qt::LeftButton);
+    chooser->Text1->setText("NEW SONG");
+    QTest::mouseClick(chooser->Command1, Qt::LeftButton);
+    found = chooser->Label2->text().toStdString();
+    QTest::mouseClick(chooser->Command2, Qt::LeftButton);
+  });
+  app.Midi().RequestDump(0x18, 0, 0);
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(rec::Get(app.State().Transfers.LastSequencerDump, 5), 0x48);
+  EXPECT_EQ(prompts.Messages, std::vector<std::string>{"OLD SONG not found!"});
+  EXPECT_EQ(found, "Found: NEW SONG        ");
+  EXPECT_EQ(app.State().Combi.CurrentSongSetup, (setup + Bytes(50, 'y')).substr(0, 3992));  // 3992 bytes from the name
+  EXPECT_EQ(seq->CurMltT()->text().toStdString(), "NEW SONG        ");
+  EXPECT_EQ(rec::Get(app.State().Combi.SongSetupEditBuffer.Channels[0], 1), 77);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 TEST_F(CombiPageTest, CommonWindowShowsSendsCopiesAndCompares) {
   EnterCombiEdit();
   Bytes& common = app.State().Combi.CombiEditBuffer.Common;
@@ -443,6 +478,39 @@ TEST_F(CombiPageTest, PickerButtonsAndChoice) {
   EXPECT_EQ(picker.Number(), 5);
   picker.OkClicked();
   EXPECT_EQ(chosen, (std::pair<int, int>{2, 5}));
+}
+
+// The picker's bank buttons per model: the internal banks, then the EXB
+// banks, named H, I, .. on the Triton Extreme and xA, xB, .. elsewhere (one
+// "xA" even without EXB banks).
+TEST(CombiPickerModels, BankButtonsPerModel) {
+  struct Case {
+    int model;
+    bool extreme;
+    const char* firstExb;
+    const char* secondExb;
+  };
+  for (const Case& c : {Case{kModelTritonLE, false, "xA", "xB"}, Case{kModelTriton, false, "xA", "xB"},
+                        Case{kModelTritonRack, false, "xA", "xB"}, Case{kModelTritonStudio, false, "xA", "xB"},
+                        Case{kModelTritonStudio, true, "H", "I"}}) {
+    SCOPED_TRACE(std::to_string(c.model) + (c.extreme ? " Extreme" : ""));
+    test::TempDir dir;
+    Application app(dir.path());
+    app.ChooseModel(c.model, c.extreme);
+    const ModelProfile& p = app.Profile();
+    Cmb_Cmb_Sel picker(app, nullptr);
+    ASSERT_EQ(static_cast<int>(picker.SSbnk.size()), p.CombiBankCount + std::max(1, p.ExbBankCount));
+    for (int i = 0; i < p.CombiBankCount; ++i)
+      EXPECT_EQ(picker.SSbnk[static_cast<std::size_t>(i)]->text(), QString(QChar('A' + i)));
+    EXPECT_EQ(picker.SSbnk[static_cast<std::size_t>(p.CombiBankCount)]->text(), c.firstExb);
+    if (p.ExbBankCount > 1) {
+      EXPECT_EQ(picker.SSbnk[static_cast<std::size_t>(p.CombiBankCount + 1)]->text(), c.secondExb);
+    }
+    // A bank lists its 128 combinations under the bank's label.
+    picker.SelectBank(p.CombiBankCount - 1);
+    ASSERT_EQ(picker.Combo1->count(), 128);
+    EXPECT_TRUE(picker.Combo1->item(127)->text().startsWith(QString(QChar('A' + p.CombiBankCount - 1)) + "127 "));
+  }
 }
 
 TEST_F(CombiPageTest, DefaultProgramsWindowSendsToTheTestLocations) {
