@@ -29,6 +29,8 @@
 #include "combi/ui/combi_windows.h"
 #include "combi/ui/zone_strips.h"
 #include "app/initial_records.h"
+#include "app/ui/help_window.h"
+#include "app/ui/key_event_router.h"
 #include "midi/codec.h"
 #include "program/ui/cmb_prgsel.h"
 #include "midi/receive_dispatcher.h"
@@ -394,6 +396,29 @@ TEST_F(CombiPageTest, SongChooserSearchesTheInstrumentsSequenceData) {
   EXPECT_EQ(seq->CurMltT()->text().toStdString(), "NEW SONG        ");
   EXPECT_EQ(rec::Get(app.State().Combi.SongSetupEditBuffer.Channels[0], 1), 77);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// F1 in the song chooser opens its own help topic; the arrow keys edit the
+// search text (they play no notes).
+TEST_F(CombiPageTest, SongChooserHelpAndArrowKeys) {
+  KeyEventRouter router(app.Keys());
+  qApp->installEventFilter(&router);
+  Song_Sel chooser(app, nullptr);
+  chooser.show();
+  chooser.Text1->setFocus();
+  chooser.Text1->setText("NEW SONG");
+  chooser.Text1->setCursorPosition(8);
+  QTest::keyClick(chooser.Text1, Qt::Key_Left);
+  QTest::keyClick(chooser.Text1, Qt::Key_Backspace);
+  EXPECT_EQ(chooser.Text1->text(), "NEW SOG");
+  QTest::keyClick(chooser.Text1, Qt::Key_F1);
+  HelpWindow* help = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* h = dynamic_cast<HelpWindow*>(w); h && h->isVisible()) help = h;
+  ASSERT_NE(help, nullptr);
+  EXPECT_EQ(help->CurrentContext(), 38);
+  help->close();
+  qApp->removeEventFilter(&router);
 }
 
 TEST_F(CombiPageTest, CommonWindowShowsSendsCopiesAndCompares) {
