@@ -89,6 +89,9 @@ void CmbDefault::ShowWindow() {
 }
 
 void CmbDefault::UnloadWindow() {
+  // Program Select, owned by this window while it chooses a location, goes
+  // with it.
+  if (auto* picker = findChild<Cmb_PrgSel*>(QString(), Qt::FindDirectChildrenOnly)) picker->UnloadWindow();
   app_.Windows().Unregister(WindowId::CmbDefault, this);
   hide();
   deleteLater();

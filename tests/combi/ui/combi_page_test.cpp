@@ -552,6 +552,22 @@ TEST_F(CombiPageTest, DefaultProgramsWindowSendsToTheTestLocations) {
   EXPECT_EQ(w->CMBLab[2]->Text(), "  C:122");
   w->VScroll1->setValue(100);
   EXPECT_EQ(w->CMBLab[7]->Text(), "  C:107");
+  // A location label opens Program Select for that timbre; its choice is the
+  // new location. The explanation label's choice changes nothing.
+  InstallProgramPicker(app, nullptr);
+  QTest::mouseClick(w->CMBLab[2], Qt::LeftButton);
+  auto* picker = dynamic_cast<Cmb_PrgSel*>(app.Windows().Loaded(WindowId::Cmb_PrgSel));
+  ASSERT_NE(picker, nullptr);
+  EXPECT_TRUE(picker->isVisible());
+  EXPECT_EQ(picker->PickerTarget(), 102);
+  picker->ChooseBank(1);
+  picker->ChooseRow(7);
+  EXPECT_EQ(w->CMBLab[2]->Text(), "  B:007");
+  QTest::mouseClick(w->CMBLab[8], Qt::LeftButton);
+  EXPECT_EQ(picker->PickerTarget(), 108);
+  picker->ChooseRow(9);
+  for (int i = 0; i < 8; ++i)
+    EXPECT_EQ(w->CMBLab[static_cast<std::size_t>(i)]->Text(), i == 2 ? "  B:007" : "  C:" + std::to_string(100 + i));
   for (int i = 0; i < 8; ++i) w->Check1[static_cast<std::size_t>(i)]->setChecked(i == 1 || i == 4);
   const std::size_t before = standIn.Received.size();
   w->Send();
