@@ -172,4 +172,8 @@ void CmbDefault::keyPressEvent(QKeyEvent* e) {
   QWidget::keyPressEvent(e);
 }
 
+void ShowCombiDefaultPrograms(Application& app, std::string_view data) {
+  if (auto* w = dynamic_cast<CmbDefault*>(app.Windows().Get(WindowId::CmbDefault))) w->ShowMe(data);
+}
+
 }  // namespace pel

@@ -54,4 +54,8 @@ class CmbDefault : public QWidget, public ManagedWindow {
   Triton_Combi_Class combi_;
 };
 
+// Opens the window on a combination with its programs (the combination
+// library's audition command).
+void ShowCombiDefaultPrograms(Application& app, std::string_view data);
+
 }  // namespace pel

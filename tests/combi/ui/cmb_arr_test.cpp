@@ -3,7 +3,9 @@
 // locations through Program Select, renamed through the rename box (twins
 // too), the combination's location chosen in the combination picker, saved
 // to and loaded from an arrangement file, and written.
+#include <QAction>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -19,6 +21,7 @@
 #include "app/ui/key_event_router.h"
 #include "app/ui/transfer_windows.h"
 #include "combi/ui/cmb_arr.h"
+#include "combi/ui/cmb_default.h"
 #include "combi/ui/combi_property.h"
 #include "combi/ui/combi_windows.h"
 #include "files/combi_with_programs.h"
@@ -134,6 +137,16 @@ TEST_F(CmbArrTest, SourceDestinationAndNewProgramLocations) {
   ShowCombiArranger(app, other);
   EXPECT_EQ(w->CmbPname->Text(), "Another Combi   ");
   EXPECT_EQ(w->CMBLabN[2]->Text(), " B:005  Program 2       ");
+  // The file menu's "Set Default Program Test Locations " opens the
+  // default-programs window on the source.
+  QAction* setDefault = w->mnuF->findChild<QAction*>("mnuSetDef");
+  ASSERT_NE(setDefault, nullptr);
+  EXPECT_EQ(setDefault->text(), "Set Default Program Test Locations ");
+  setDefault->trigger();
+  auto* defaults = dynamic_cast<CmbDefault*>(app.Windows().Loaded(WindowId::CmbDefault));
+  ASSERT_NE(defaults, nullptr);
+  EXPECT_TRUE(defaults->isVisible());
+  EXPECT_EQ(defaults->CMBLabCMB->text(), "Another Combi   ");
   // Esc hides the window, which stays loaded.
   QTest::keyClick(w, Qt::Key_Escape);
   EXPECT_FALSE(w->isVisible());
