@@ -53,6 +53,9 @@ void StartCombiWithProgramsSend(Application& app, const Triton_Combi_Class& comb
   t.TimbreProgramWriteFlags = writeFlags;
   // The time-out's question names the timbre's program as the timbre does.
   app.Transfer().MidiSetup().Hooks().ElementName = [&app](int i) { return OutgoingElementName(app, i); };
+  app.Transfer().MidiSetup().Hooks().CombiSendEnded = [&app] {
+    if (app.Transfer().CloseTransmittingWindow) app.Transfer().CloseTransmittingWindow();
+  };
   SendCombiWithProgramsStep(app, -1, toSlot);
 }
 
@@ -60,6 +63,14 @@ void SendCombiWithProgramsStep(Application& app, int step, bool toSlot) {
   TransferState& t = app.State().Transfers;
   MidiSetupController& setup = app.Transfer().MidiSetup();
   const bool offline = app.RunFlags().OfflineMode;
+  // "Transmitting..." counts the eight timbres.
+  Transfers& windows = app.Transfer();
+  auto progress = [&windows](int value) {
+    if (windows.ShowTransmittingProgress) windows.ShowTransmittingProgress(8, value);
+  };
+  auto closeProgress = [&windows] {
+    if (windows.CloseTransmittingWindow) windows.CloseTransmittingWindow();
+  };
   while (true) {
     t.ElementSendIndex = step + 1;
     t.ElementAckPending = true;
@@ -71,10 +82,12 @@ void SendCombiWithProgramsStep(Application& app, int step, bool toSlot) {
     if (step == -1) {
       if (!offline) setup.StartAckTimeout();
       const Bytes data = c.COMBI_DATA();
+      progress(0);
       if (toSlot)
         app.Midi().SendCombiBankSlot(data, c.CombiBn, c.CombiPr, true);
       else
         app.Midi().SendCurrentCombiDump(data);
+      closeProgress();
       if (!offline) return;
       step = 0;
       continue;
@@ -84,6 +97,7 @@ void SendCombiWithProgramsStep(Application& app, int step, bool toSlot) {
            !(t.TimbreProgramWriteFlags[static_cast<std::size_t>(i)] && TimbreProgramWritable(app, c, i)))
       ++i;
     if (step >= 0 && i <= 7) {
+      progress(step + 1);
       t.ElementSendIndex = i + 1;
       if (!offline) setup.StartAckTimeout();
       app.Midi().SendProgramBankSlot(c.Program_Data(i), BankOrder(app.Profile(), c.GetBn(i)), c.GetPr(i), true);
@@ -94,6 +108,7 @@ void SendCombiWithProgramsStep(Application& app, int step, bool toSlot) {
     // No marked timbre left: the send is complete.
     t.ElementAckPending = false;
     setup.StopAckTimeout();
+    closeProgress();
     return;
   }
 }

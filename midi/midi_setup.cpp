@@ -204,7 +204,10 @@ void MidiSetupController::AckTimeoutTick() {
   capTimer_->Stop();
   int i = t.ElementSendIndex < 0 ? 0 : t.ElementSendIndex;
   while (i <= 7 && !t.TimbreProgramWriteFlags[static_cast<std::size_t>(i)]) ++i;
-  if (i > 7) return;
+  if (i > 7) {
+    if (hooks_.CombiSendEnded) hooks_.CombiSendEnded();
+    return;
+  }
   t.ElementSendIndex = i;
 
   std::string name = hooks_.ElementName ? hooks_.ElementName(i) : std::string();
@@ -232,7 +235,10 @@ void MidiSetupController::AckTimeoutTick() {
   }
   const bool ok = app_.Ui().ShowConfirm(
       "ACK message not received from the Triton.\nSend another element (" + name + ") anyway?", false, nullptr);
-  if (ok && hooks_.SendCombiWithProgramsStep) hooks_.SendCombiWithProgramsStep(i);
+  if (ok && hooks_.SendCombiWithProgramsStep)
+    hooks_.SendCombiWithProgramsStep(i);
+  else if (!ok && hooks_.CombiSendEnded)
+    hooks_.CombiSendEnded();
 }
 
 }  // namespace pel

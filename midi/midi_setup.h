@@ -33,6 +33,9 @@ struct MidiSetupHooks {
   // The name of timbre i's program in the combination-with-programs send;
   // empty gives the timbre's bank and number from the combination.
   std::function<std::string(int timbre)> ElementName;
+  // The time-out ended the combination-with-programs send (no marked timbre
+  // left, or the question was cancelled).
+  std::function<void()> CombiSendEnded;
 };
 
 inline constexpr const char* kMidiInTag = "MIDI IN Sysex";

@@ -104,6 +104,10 @@ class Transfers {
   // Windows that show or close on the receive side's word.
   std::function<void()> CloseReceivingWindow;       // "Receiving..." (REC_SM)
   std::function<void()> FinishTransmittingWindow;   // "Transmitting..." (TRM_Z)
+  // The same window as the progress of a stepwise send: shown modeless at
+  // value of maximum, and closed again.
+  std::function<void(int maximum, int value)> ShowTransmittingProgress;
+  std::function<void()> CloseTransmittingWindow;
 
   TransferWindowLinks& WindowLinks() { return windowLinks_; }
   TransferServices& Services() { return services_; }

@@ -1,5 +1,6 @@
 #include "app/ui/transfer_windows.h"
 
+#include <algorithm>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -524,6 +525,12 @@ void TRM_Z::Finish() {
   close();
 }
 
+void TRM_Z::ShowProgress(int maximum, int value) {
+  Progress->setRange(0, std::max(maximum, 1));
+  Progress->setValue(std::clamp(value, 0, std::max(maximum, 1)));
+  if (!isVisible()) show();
+}
+
 void TRM_Z::keyPressEvent(QKeyEvent* event) {
   if (IsEscOrEnter(event)) close();
 }
@@ -701,6 +708,12 @@ MIDI_IO* InstallTransferWindows(Application& app, QWidget* owner) {
   };
   t.FinishTransmittingWindow = [&w] {
     if (auto* trm = dynamic_cast<TRM_Z*>(w.Loaded(WindowId::TRM_Z))) trm->Finish();
+  };
+  t.ShowTransmittingProgress = [&w](int maximum, int value) {
+    if (auto* trm = dynamic_cast<TRM_Z*>(w.Get(WindowId::TRM_Z))) trm->ShowProgress(maximum, value);
+  };
+  t.CloseTransmittingWindow = [&w] {
+    if (ManagedWindow* trm = w.Loaded(WindowId::TRM_Z)) trm->HideWindow();
   };
   w.Get(WindowId::TRN_SMALL);  // its engine shows it (ShowMe)
   w.Get(WindowId::RPQ);

@@ -175,6 +175,8 @@ class TRM_Z : public TransferDialog {
  public:
   TRM_Z(Application& app, QWidget* parent);
   void Finish();  // progress 100, then closed
+  // Shown modeless at value of maximum.
+  void ShowProgress(int maximum, int value);
   QProgressBar* Progress = nullptr;
 
  protected:

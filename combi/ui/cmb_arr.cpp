@@ -82,9 +82,7 @@ CmbArr::CmbArr(Application& app, QWidget* parent)
   mnuF->addSeparator();
   // The default-programs window, for the combination on the source side.
   mnuF->addAction("Set Default Program Test Locations ", this, [this] {
-        if (arranger_.Combi_Type_Arr.CData.empty()) return;
-        if (auto* d = dynamic_cast<CmbDefault*>(app_.Windows().Get(WindowId::CmbDefault)))
-          d->ShowMe(arranger_.Combi_Type_Arr.CData);
+        if (!arranger_.Combi_Type_Arr.CData.empty()) ShowCombiDefaultPrograms(app_, arranger_.Combi_Type_Arr.CData);
       })->setObjectName("mnuSetDef");
   mnuF->addAction("&Exit", this, [this] { hide(); })->setObjectName("mnuEx");
   connect(mnpFile[0], &QPushButton::clicked, this,

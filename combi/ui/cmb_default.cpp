@@ -4,6 +4,7 @@
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 
@@ -30,10 +31,7 @@ CmbDefault::CmbDefault(Application& app, QWidget* parent) : QWidget(parent), app
     l->setMinimumWidth(90);
     l->setStyleSheet("background: black; color: rgb(0,255,255);");
     l->setCursor(Qt::PointingHandCursor);
-    // The picker chooses this location's program (target 100 + i).
-    connect(l, &ValueLabel::Clicked, this, [this, i] {
-      if (auto* picker = dynamic_cast<Cmb_PrgSel*>(app_.Windows().Get(WindowId::Cmb_PrgSel))) picker->ShowMe(100 + i, this);
-    });
+    connect(l, &ValueLabel::Clicked, this, [this, i] { OpenProgramSelect(i); });
     CMBLab[static_cast<std::size_t>(i)] = l;
     grid->addWidget(l, 1 + i, 1);
     auto* c = new QCheckBox("Enable Write", this);
@@ -53,6 +51,8 @@ CmbDefault::CmbDefault(Application& app, QWidget* parent) : QWidget(parent), app
       "This option sets default locations for Programs associated with the Combi for a test or audition purpose. "
       "Select locations that you normally do not use - those Porgrams will be overwitten each time you audition "
       "Combinations using this feature. Suggested Locations are for example: D:120....D127");
+  note->setCursor(Qt::PointingHandCursor);
+  connect(note, &ValueLabel::Clicked, this, [this] { OpenProgramSelect(8); });
   CMBLab[8] = note;
   grid->addWidget(note, 9, 0, 1, 4);
   Cancel = new QPushButton("Cancel", this);
@@ -89,6 +89,9 @@ void CmbDefault::ShowWindow() {
 }
 
 void CmbDefault::UnloadWindow() {
+  // Program Select, owned by this window while it chooses a location, goes
+  // with it.
+  if (auto* picker = findChild<Cmb_PrgSel*>(QString(), Qt::FindDirectChildrenOnly)) picker->UnloadWindow();
   app_.Windows().Unregister(WindowId::CmbDefault, this);
   hide();
   deleteLater();
@@ -150,12 +153,27 @@ void CmbDefault::Send() {
   StartCombiWithProgramsSend(app_, combi_, flags, false);
 }
 
+void CmbDefault::OpenProgramSelect(int i) {
+  auto* picker = dynamic_cast<Cmb_PrgSel*>(app_.Windows().Get(WindowId::Cmb_PrgSel));
+  if (!picker) return;
+  QPointer<CmbDefault> self(this);
+  picker->SetDefault = [self](int t, int b, int p) {
+    if (self) self->SetDefault(t, b, p);
+  };
+  // The explanation label gives mode 108, which the picker takes for nothing.
+  picker->ShowMe(100 + i, this);
+}
+
 void CmbDefault::keyPressEvent(QKeyEvent* e) {
   if (e->key() == Qt::Key_Escape || e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
     UnloadWindow();
     return;
   }
   QWidget::keyPressEvent(e);
+}
+
+void ShowCombiDefaultPrograms(Application& app, std::string_view data) {
+  if (auto* w = dynamic_cast<CmbDefault*>(app.Windows().Get(WindowId::CmbDefault))) w->ShowMe(data);
 }
 
 }  // namespace pel

@@ -49,8 +49,13 @@ class CmbDefault : public QWidget, public ManagedWindow {
 
  private:
   void Scrolled(int v);
+  void OpenProgramSelect(int i);
   Application& app_;
   Triton_Combi_Class combi_;
 };
+
+// Opens the window on a combination with its programs (the combination
+// library's audition command).
+void ShowCombiDefaultPrograms(Application& app, std::string_view data);
 
 }  // namespace pel

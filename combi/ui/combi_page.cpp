@@ -20,6 +20,7 @@
 #include "effects/effect_windows.h"
 #include "effects/mfx_slot.h"
 #include "effects/ui/tri_mfx.h"
+#include "program/ui/cmb_prgsel.h"
 
 namespace pel {
 namespace {
@@ -389,12 +390,6 @@ void CombiPage::Build() {
     ChooseFromValueList(scroller_->row(item));
   });
 
-  channelMenu_ = new QMenu(this);
-  channelMenu_->setObjectName("mnuEditCH");
-  channelMenu_->addAction("&Copy Channel")->setObjectName("mnuCopyCh");
-  channelMenu_->addAction("&Paste Channel")->setObjectName("mnuPasteCh");
-  channelMenu_->addAction("&Initialize Channel")->setObjectName("mnuInitCh");
-
   int right = fxLeft + 580;
   if (vels_) right = std::max(right, vels_->geometry().right() + 8);
   setMinimumSize(std::max(right, 900), bottom);
@@ -667,19 +662,22 @@ void CombiPage::GroupButton(int i) {
 }
 
 void CombiPage::PartLabClicked(int i) {
+  auto* picker = dynamic_cast<Cmb_PrgSel*>(app_.Windows().Get(WindowId::Cmb_PrgSel));
+  if (!picker) return;
   if (i >= 1 && i <= 4) {
-    app_.Windows().Show(WindowId::Cmb_PrgSel);
+    picker->ShowMe(0);
     return;
   }
   if (i != 0) return;
+  // The channel menu of Program Select, captioned for the selected timbre or
+  // track.
   const int n = Current() + 1;
-  const auto actions = channelMenu_->actions();
   auto caption = [](ValueLabel* l) { return ui::BytesFromText(l->text()); };
-  actions[0]->setText(ui::TextFromBytes("&Copy Channel " + std::to_string(n) + " " + caption(partLab_[1]) + ":" +
-                                        caption(partLab_[2])));
-  actions[2]->setText(QString("&Initialize Channel %1").arg(n));
-  if (app_.State().Combi.TimbreCopyBuffer.empty()) actions[1]->setEnabled(false);
-  channelMenu_->popup(QCursor::pos());
+  picker->mnuCopyCh->setText(ui::TextFromBytes("&Copy Channel " + std::to_string(n) + " " + caption(partLab_[1]) +
+                                               ":" + caption(partLab_[2])));
+  picker->mnuInitCh->setText(QString("&Initialize Channel %1").arg(n));
+  if (app_.State().Combi.TimbreCopyBuffer.empty()) picker->mnuPasteCh->setEnabled(false);
+  picker->mnuEditCH->popup(partLab_[0]->mapToGlobal(QPoint(0, partLab_[0]->height())));
 }
 
 void CombiPage::PageButton(int i) {

@@ -90,7 +90,6 @@ class CombiPage : public QWidget, public CombiView {
   KeyZoneStrips* KeyStrips() const { return keys_; }
   VelZoneStrips* VelStrips() const { return vels_; }
   int SelectedRow() const { return selectedRow_; }
-  QMenu* ChannelMenu() const { return channelMenu_; }
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -149,7 +148,6 @@ class CombiPage : public QWidget, public CombiView {
   QPushButton* help_ = nullptr;
   KeyZoneStrips* keys_ = nullptr;
   VelZoneStrips* vels_ = nullptr;
-  QMenu* channelMenu_ = nullptr;
 };
 
 // The two pages by their names.

@@ -95,6 +95,17 @@ TEST_F(CombiWithProgramsSendTest, UnansweredStepWaitsForTheTimeOut) {
   EXPECT_EQ(Functions(before), (std::vector<int>{0x4D, 0x4C}));
   EXPECT_TRUE(app.State().Transfers.ElementAckPending);  // the program step waits too
   EXPECT_TRUE(cap.IsActive());
+  // Cancel at the next time-out ends the send and closes "Transmitting...".
+  int closed = 0;
+  app.Transfer().CloseTransmittingWindow = [&] { ++closed; };
+  prompts.Answers = {false};
+  static_cast<ManualTimer&>(cap).Tick();
+  EXPECT_EQ(Functions(before), (std::vector<int>{0x4D, 0x4C}));
+  EXPECT_FALSE(app.State().Transfers.ElementAckPending);
+  EXPECT_EQ(closed, 1);
+  // A late ACK sends nothing more.
+  app.Receive().ReceiveSysEx(standIn.Header() + "\x23\xF7");
+  EXPECT_EQ(Functions(before), (std::vector<int>{0x4D, 0x4C}));
 }
 
 TEST_F(CombiWithProgramsSendTest, OfflineStoresEveryElementAtOnce) {

@@ -156,7 +156,7 @@ std::vector<Bytes> InstrumentStandIn::Feed(const Bytes& m) {
     case 0x19: Reply(out, Dump(0x49, {0}, CurrentCombi)); break;
     case 0x0E: Reply(out, Dump(0x51, {0}, Image.GlobalData)); break;
     case 0x12: Reply(out, Header() + rec::Of({0x42, Mode, 0xF7})); break;
-    case 0x18: Reply(out, Dump(0x48, {0}, Bytes("SEQUENCE DATA 01"))); break;
+    case 0x18: Reply(out, Dump(0x48, {0, 0, 0, 0, 0}, SequenceData)); break;
     case 0x1C: {
       const int sysexBank = b6 % 16;
       const int bank = ProgramImageBank(sysexBank);

@@ -37,6 +37,9 @@ class InstrumentStandIn {
   Bytes CurrentProgram;
   Bytes CurrentCombi;
   int Mode = 2;
+  // What a sequence-data request (18h) is answered with: a 48h dump of these
+  // bytes after the 10-byte message header.
+  Bytes SequenceData = "SEQUENCE DATA 01";
 
   std::vector<Bytes> Received;  // every message taken, whole
   // Values set by parameter changes, by their address bytes (function byte

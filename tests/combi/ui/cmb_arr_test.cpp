@@ -3,10 +3,13 @@
 // locations through Program Select, renamed through the rename box (twins
 // too), the combination's location chosen in the combination picker, saved
 // to and loaded from an arrangement file, and written.
+#include <QAction>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -16,7 +19,9 @@
 #include "app/application.h"
 #include "app/file_io.h"
 #include "app/ui/key_event_router.h"
+#include "app/ui/transfer_windows.h"
 #include "combi/ui/cmb_arr.h"
+#include "combi/ui/cmb_default.h"
 #include "combi/ui/combi_property.h"
 #include "combi/ui/combi_windows.h"
 #include "files/combi_with_programs.h"
@@ -132,6 +137,16 @@ TEST_F(CmbArrTest, SourceDestinationAndNewProgramLocations) {
   ShowCombiArranger(app, other);
   EXPECT_EQ(w->CmbPname->Text(), "Another Combi   ");
   EXPECT_EQ(w->CMBLabN[2]->Text(), " B:005  Program 2       ");
+  // The file menu's "Set Default Program Test Locations " opens the
+  // default-programs window on the source.
+  QAction* setDefault = w->mnuF->findChild<QAction*>("mnuSetDef");
+  ASSERT_NE(setDefault, nullptr);
+  EXPECT_EQ(setDefault->text(), "Set Default Program Test Locations ");
+  setDefault->trigger();
+  auto* defaults = dynamic_cast<CmbDefault*>(app.Windows().Loaded(WindowId::CmbDefault));
+  ASSERT_NE(defaults, nullptr);
+  EXPECT_TRUE(defaults->isVisible());
+  EXPECT_EQ(defaults->CMBLabCMB->text(), "Another Combi   ");
   // Esc hides the window, which stays loaded.
   QTest::keyClick(w, Qt::Key_Escape);
   EXPECT_FALSE(w->isVisible());
@@ -252,6 +267,45 @@ TEST_F(CmbArrTest, WriteSendsTheCombinationAndTheTickedPrograms) {
   EXPECT_EQ(standIn.Image.Program(1, 100), app.Image().Program(0, 11));
   EXPECT_EQ(standIn.Image.Program(1, 101), app.Image().Program(0, 11));
   EXPECT_FALSE(app.State().Transfers.ElementAckPending);
+}
+
+// "Transmitting..." counts the timbres while the programs wait for their
+// ACKs, and closes when the send is over.
+TEST_F(CmbArrTest, TransmittingWindowFollowsTheSend) {
+  MIDI_IO* midi = InstallTransferWindows(app, nullptr);
+  std::vector<Bytes> replies;
+  link.Receive = [&](const Bytes& reply) { replies.push_back(reply); };
+  auto answer = [&] {
+    ASSERT_FALSE(replies.empty());
+    const Bytes r = replies.front();
+    replies.erase(replies.begin());
+    app.Receive().ReceiveSysEx(r);
+  };
+  CmbArr* w = Open();
+  ASSERT_NE(w, nullptr);
+  QTest::mouseClick(w->SSCommand1, Qt::LeftButton);
+  w->SetNewProgramDes(1, 1, 100);
+  w->SetNewProgramDes(4, 1, 101);
+  for (int i = 0; i < 8; ++i) w->Check1[static_cast<std::size_t>(i)]->setChecked(i == 1 || i == 4);
+  QTest::mouseClick(w->mnpFile[1], Qt::LeftButton);
+  auto* trm = dynamic_cast<TRM_Z*>(app.Windows().Loaded(WindowId::TRM_Z));
+  ASSERT_NE(trm, nullptr);
+  EXPECT_FALSE(trm->isVisible());  // shown for the combination, closed again
+  answer();                        // its ACK: timbre 2's program
+  EXPECT_TRUE(trm->isVisible());
+  EXPECT_EQ(trm->Progress->maximum(), 8);
+  EXPECT_EQ(trm->Progress->value(), 1);
+  answer();  // timbre 5's program
+  EXPECT_TRUE(trm->isVisible());
+  EXPECT_EQ(trm->Progress->value(), 3);
+  answer();  // done
+  EXPECT_FALSE(trm->isVisible());
+  EXPECT_FALSE(app.State().Transfers.ElementAckPending);
+  EXPECT_EQ(standIn.Image.Program(1, 101), app.Image().Program(0, 11));
+  for (WindowId id : {WindowId::M_REC, WindowId::M_TRN, WindowId::TRN_SMALL, WindowId::RPQ, WindowId::REC_SM,
+                      WindowId::TRM_Z, WindowId::WRITE_Edit})
+    delete dynamic_cast<QWidget*>(app.Windows().Loaded(id));
+  delete midi;
 }
 
 }  // namespace

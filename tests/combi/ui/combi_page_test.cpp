@@ -28,7 +28,11 @@
 #include "combi/ui/combi_page.h"
 #include "combi/ui/combi_windows.h"
 #include "combi/ui/zone_strips.h"
+#include "app/initial_records.h"
+#include "app/ui/help_window.h"
+#include "app/ui/key_event_router.h"
 #include "midi/codec.h"
+#include "program/ui/cmb_prgsel.h"
 #include "midi/receive_dispatcher.h"
 #include "midi/small_transfers.h"
 #include "midi/transfers.h"
@@ -141,6 +145,53 @@ TEST_F(CombiPageTest, GridSelectsSliderBankSendsOneChange) {
   ClickCell(page->PrGrid(), 0, 19);
   EXPECT_EQ(page->SelectedRow(), 14);
   EXPECT_EQ(page->Scroller()->count(), 2401);
+}
+
+// The selected timbre's number label pops up Program Select's channel menu:
+// copy one timbre, paste it over another (the combination goes out whole),
+// initialise one; the other labels open Program Select for the timbre.
+TEST_F(CombiPageTest, ChannelMenuCopiesPastesAndInitialisesTimbres) {
+  InstallProgramPicker(app, nullptr);
+  EnterCombiEdit();
+  ClickCell(page->PrGrid(), 2, 6);
+  QTest::mouseClick(page->PartLab(0), Qt::LeftButton);
+  auto* picker = dynamic_cast<Cmb_PrgSel*>(app.Windows().Loaded(WindowId::Cmb_PrgSel));
+  ASSERT_NE(picker, nullptr);
+  EXPECT_TRUE(picker->mnuEditCH->isVisible());
+  EXPECT_FALSE(picker->isVisible());  // only its menu
+  EXPECT_EQ(picker->mnuCopyCh->text().toStdString(),
+            "&Copy Channel 3 " + page->PartLab(1)->Text() + ":" + page->PartLab(2)->Text());
+  EXPECT_EQ(picker->mnuInitCh->text(), "&Initialize Channel 3");
+  EXPECT_FALSE(picker->mnuPasteCh->isEnabled());  // nothing copied yet
+  picker->mnuEditCH->hide();
+
+  CombiSections& buffer = app.State().Combi.CombiEditBuffer;
+  const Bytes third = buffer.Channels[2];
+  picker->mnuCopyCh->trigger();
+  EXPECT_EQ(app.State().Combi.TimbreCopyBuffer, third);
+  ClickCell(page->PrGrid(), 5, 6);
+  ASSERT_EQ(app.State().Combi.CurrentTimbre, 5);
+  QTest::mouseClick(page->PartLab(0), Qt::LeftButton);
+  EXPECT_TRUE(picker->mnuPasteCh->isEnabled());
+  picker->mnuEditCH->hide();
+  const std::size_t before = standIn.Received.size();
+  picker->mnuPasteCh->trigger();
+  EXPECT_EQ(buffer.Channels[5], third);
+  ASSERT_EQ(standIn.Received.size(), before + 1);
+  EXPECT_EQ(rec::Get(standIn.Received.back(), 5), 0x49);  // the whole combination
+  EXPECT_EQ(standIn.CurrentCombi.substr(static_cast<std::size_t>(app.Profile().Combi.TimbreStart(6) - 1), 28), third);
+  EXPECT_EQ(page->PrGrid()->item(5, 6)->text(), page->PrGrid()->item(2, 6)->text());  // the page follows
+
+  picker->mnuInitCh->trigger();
+  const Bytes initial = MakeInitialCombi(app.Profile().ModelCode);
+  EXPECT_EQ(buffer.Channels[5], initial.substr(static_cast<std::size_t>(app.Profile().Combi.Timbre.start - 1), 28));
+
+  // The program name opens Program Select for the current timbre.
+  QTest::mouseClick(page->PartLab(3), Qt::LeftButton);
+  EXPECT_TRUE(picker->isVisible());
+  EXPECT_EQ(picker->PickerTarget(), 0);
+  EXPECT_EQ(picker->SSTool->text(), " Inst. 6");
+  delete picker;
 }
 
 TEST_F(CombiPageTest, SwitchesChangeOnlyByTheEcho) {
@@ -314,6 +365,64 @@ TEST_F(CombiPageTest, SequencerWindowAndSongChooser) {
   EXPECT_EQ(prompts.Messages.back(), "Invalid Data!");
 }
 
+// Sequence data requested from the instrument open the song chooser, which
+// finds a song set-up in them by its name and makes it the current one.
+TEST_F(CombiPageTest, SongChooserSearchesTheInstrumentsSequenceData) {
+  app.Modes().SelectMode(2);
+  auto* seq = dynamic_cast<BANKS_Seq*>(app.Windows().Loaded(WindowId::BANKS_Seq));
+  ASSERT_NE(seq, nullptr);
+  Bytes setup = app.State().Combi.CurrentSongSetup;
+  rec::Put(setup, 1, "NEW SONG        ");
+  const int at = app.Profile().Combi.TimbreStart(1);  // track 1 on program A077
+  rec::Set(setup, at, 77);
+  standIn.SequenceData = Bytes(333, 'x') + setup + Bytes(50, 'y');
+  bool shown = false;
+  std::string found;
+  QTimer::singleShot(0, [&] {
+    auto* chooser = dynamic_cast<Song_Sel*>(app.Windows().Loaded(WindowId::Song_Sel));
+    ASSERT_NE(chooser, nullptr);
+    shown = chooser->isVisible();
+    chooser->Text1->setText("OLD SONG");
+    QTest::mouseClick(chooser->Command1, Qt::LeftButton);
+    chooser->Text1->setText("NEW SONG");
+    QTest::mouseClick(chooser->Command1, Qt::LeftButton);
+    found = chooser->Label2->text().toStdString();
+    QTest::mouseClick(chooser->Command2, Qt::LeftButton);
+  });
+  app.Midi().RequestDump(0x18, 0, 0);
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(rec::Get(app.State().Transfers.LastSequencerDump, 5), 0x48);
+  EXPECT_EQ(prompts.Messages, std::vector<std::string>{"OLD SONG not found!"});
+  EXPECT_EQ(found, "Found: NEW SONG        ");
+  EXPECT_EQ(app.State().Combi.CurrentSongSetup, (setup + Bytes(50, 'y')).substr(0, 3992));  // 3992 bytes from the name
+  EXPECT_EQ(seq->CurMltT()->text().toStdString(), "NEW SONG        ");
+  EXPECT_EQ(rec::Get(app.State().Combi.SongSetupEditBuffer.Channels[0], 1), 77);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// F1 in the song chooser opens its own help topic; the arrow keys edit the
+// search text (they play no notes).
+TEST_F(CombiPageTest, SongChooserHelpAndArrowKeys) {
+  KeyEventRouter router(app.Keys());
+  qApp->installEventFilter(&router);
+  Song_Sel chooser(app, nullptr);
+  chooser.show();
+  chooser.Text1->setFocus();
+  chooser.Text1->setText("NEW SONG");
+  chooser.Text1->setCursorPosition(8);
+  QTest::keyClick(chooser.Text1, Qt::Key_Left);
+  QTest::keyClick(chooser.Text1, Qt::Key_Backspace);
+  EXPECT_EQ(chooser.Text1->text(), "NEW SOG");
+  QTest::keyClick(chooser.Text1, Qt::Key_F1);
+  HelpWindow* help = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* h = dynamic_cast<HelpWindow*>(w); h && h->isVisible()) help = h;
+  ASSERT_NE(help, nullptr);
+  EXPECT_EQ(help->CurrentContext(), 38);
+  help->close();
+  qApp->removeEventFilter(&router);
+}
+
 TEST_F(CombiPageTest, CommonWindowShowsSendsCopiesAndCompares) {
   EnterCombiEdit();
   Bytes& common = app.State().Combi.CombiEditBuffer.Common;
@@ -398,6 +507,39 @@ TEST_F(CombiPageTest, PickerButtonsAndChoice) {
   EXPECT_EQ(chosen, (std::pair<int, int>{2, 5}));
 }
 
+// The picker's bank buttons per model: the internal banks, then the EXB
+// banks, named H, I, .. on the Triton Extreme and xA, xB, .. elsewhere (one
+// "xA" even without EXB banks).
+TEST(CombiPickerModels, BankButtonsPerModel) {
+  struct Case {
+    int model;
+    bool extreme;
+    const char* firstExb;
+    const char* secondExb;
+  };
+  for (const Case& c : {Case{kModelTritonLE, false, "xA", "xB"}, Case{kModelTriton, false, "xA", "xB"},
+                        Case{kModelTritonRack, false, "xA", "xB"}, Case{kModelTritonStudio, false, "xA", "xB"},
+                        Case{kModelTritonStudio, true, "H", "I"}}) {
+    SCOPED_TRACE(std::to_string(c.model) + (c.extreme ? " Extreme" : ""));
+    test::TempDir dir;
+    Application app(dir.path());
+    app.ChooseModel(c.model, c.extreme);
+    const ModelProfile& p = app.Profile();
+    Cmb_Cmb_Sel picker(app, nullptr);
+    ASSERT_EQ(static_cast<int>(picker.SSbnk.size()), p.CombiBankCount + std::max(1, p.ExbBankCount));
+    for (int i = 0; i < p.CombiBankCount; ++i)
+      EXPECT_EQ(picker.SSbnk[static_cast<std::size_t>(i)]->text(), QString(QChar('A' + i)));
+    EXPECT_EQ(picker.SSbnk[static_cast<std::size_t>(p.CombiBankCount)]->text(), c.firstExb);
+    if (p.ExbBankCount > 1) {
+      EXPECT_EQ(picker.SSbnk[static_cast<std::size_t>(p.CombiBankCount + 1)]->text(), c.secondExb);
+    }
+    // A bank lists its 128 combinations under the bank's label.
+    picker.SelectBank(p.CombiBankCount - 1);
+    ASSERT_EQ(picker.Combo1->count(), 128);
+    EXPECT_TRUE(picker.Combo1->item(127)->text().startsWith(QString(QChar('A' + p.CombiBankCount - 1)) + "127 "));
+  }
+}
+
 TEST_F(CombiPageTest, DefaultProgramsWindowSendsToTheTestLocations) {
   EnterCombiEdit();
   // The combination library opens it with a library combination.
@@ -413,6 +555,22 @@ TEST_F(CombiPageTest, DefaultProgramsWindowSendsToTheTestLocations) {
   EXPECT_EQ(w->CMBLab[2]->Text(), "  C:122");
   w->VScroll1->setValue(100);
   EXPECT_EQ(w->CMBLab[7]->Text(), "  C:107");
+  // A location label opens Program Select for that timbre; its choice is the
+  // new location. The explanation label's choice changes nothing.
+  InstallProgramPicker(app, nullptr);
+  QTest::mouseClick(w->CMBLab[2], Qt::LeftButton);
+  auto* picker = dynamic_cast<Cmb_PrgSel*>(app.Windows().Loaded(WindowId::Cmb_PrgSel));
+  ASSERT_NE(picker, nullptr);
+  EXPECT_TRUE(picker->isVisible());
+  EXPECT_EQ(picker->PickerTarget(), 102);
+  picker->ChooseBank(1);
+  picker->ChooseRow(7);
+  EXPECT_EQ(w->CMBLab[2]->Text(), "  B:007");
+  QTest::mouseClick(w->CMBLab[8], Qt::LeftButton);
+  EXPECT_EQ(picker->PickerTarget(), 108);
+  picker->ChooseRow(9);
+  for (int i = 0; i < 8; ++i)
+    EXPECT_EQ(w->CMBLab[static_cast<std::size_t>(i)]->Text(), i == 2 ? "  B:007" : "  C:" + std::to_string(100 + i));
   for (int i = 0; i < 8; ++i) w->Check1[static_cast<std::size_t>(i)]->setChecked(i == 1 || i == 4);
   const std::size_t before = standIn.Received.size();
   w->Send();

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "app/application.h"
+#include "combi/combi_arranger.h"
 #include "midi/codec.h"
 #include "midi/rtmidi/rtmidi_system.h"
 #include "midi/sysex_messages.h"
@@ -60,6 +61,7 @@ class RtMidiPortsTest : public ::testing::Test {
   void ACurrentProgramRequestIsAnsweredWithTheWholeDump();
   void A300KilobyteMessageArrivesWholeBothWays();
   void ACombinationDumpLoadsTheBufferAndItsChangesReachTheInstrument();
+  void AnArrangedCombinationIsWrittenWithItsProgramsOneElementPerAck();
 
   bool WaitForReceived(std::size_t n) {
     return QTest::qWaitFor([&] { return received.size() >= n; }, 30000);
@@ -94,6 +96,48 @@ TEST_F(RtMidiPortsTest, TheRealPortLayerAgainstTheStandIn) {
     SCOPED_TRACE("a combination dump loads the buffer and its changes reach the instrument");
     ACombinationDumpLoadsTheBufferAndItsChangesReachTheInstrument();
   }
+  {
+    SCOPED_TRACE("an arranged combination is written with its programs, one element per ACK");
+    AnArrangedCombinationIsWrittenWithItsProgramsOneElementPerAck();
+  }
+}
+
+void RtMidiPortsTest::AnArrangedCombinationIsWrittenWithItsProgramsOneElementPerAck() {
+  received.clear();
+  // The ACKs reach the receive side, which sends the next element.
+  app.Ports().ReceiveSysEx = [this](const Bytes& m) {
+    received.push_back(m);
+    app.Receive().ReceiveSysEx(m);
+  };
+  const ModelProfile& p = app.Profile();
+  Bytes combi = port->With([](InstrumentStandIn& s) { return s.Image.Combi(0, 3); });
+  for (int t = 0; t < 8; ++t) {
+    rec::Set(combi, p.Combi.TimbreStart(t + 1), 10 + t);
+    rec::Set(combi, p.Combi.TimbreStart(t + 1) + 1, 0);
+  }
+  CombiArranger arranger(app);
+  ASSERT_TRUE(arranger.SetSource(combi));
+  arranger.ResetDestination();
+  ASSERT_TRUE(arranger.SetNewProgramDes(1, 1, 100));
+  ASSERT_TRUE(arranger.SetNewProgramDes(4, 1, 101));
+  arranger.RenameTimbre(1, "Written Two");
+  arranger.ChangeCMB(2, 9);
+  const std::size_t before = port->With([](InstrumentStandIn& s) { return s.Received.size(); });
+  std::array<bool, 8> ticks{};
+  ticks[1] = ticks[4] = true;
+  arranger.Write(ticks);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !app.State().Transfers.ElementAckPending; }, 30000));
+  EXPECT_EQ(received.size(), 3u);  // one ACK per element
+  port->With([&](InstrumentStandIn& s) {
+    std::vector<int> functions;
+    for (std::size_t i = before; i < s.Received.size(); ++i) functions.push_back(rec::Get(s.Received[i], 5));
+    EXPECT_EQ(functions, (std::vector<int>{0x4D, 0x4C, 0x4C}));
+    EXPECT_TRUE(s.Image.Combi(2, 9) == arranger.Combi_Type_New.COMBI_DATA());
+    EXPECT_EQ(s.Image.Program(1, 100).substr(0, 16), "Written Two     ");
+    EXPECT_TRUE(s.Image.Program(1, 101) == arranger.Combi_Type_New.Program_Data(4));
+    return 0;
+  });
+  app.Ports().ReceiveSysEx = [this](const Bytes& m) { received.push_back(m); };
 }
 
 void RtMidiPortsTest::ACombinationDumpLoadsTheBufferAndItsChangesReachTheInstrument() {
