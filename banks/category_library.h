@@ -177,7 +177,12 @@ class CategoryLibrary {
 class ProgramLibraryLinks : public LibraryLinks {
  public:
   explicit ProgramLibraryLinks(CategoryLibrary& library) : library_(library) {}
-  void SortProgramsIntoLibrary(const std::vector<Bytes>& programs) override { library_.SortItOut(programs); }
+  void SortProgramsIntoLibrary(const std::vector<Bytes>& programs) override {
+    if (BeforeFiling) BeforeFiling();
+    library_.SortItOut(programs);
+  }
+  // Loads the library window when one is installed.
+  std::function<void()> BeforeFiling;
 
  private:
   CategoryLibrary& library_;

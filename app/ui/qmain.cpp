@@ -244,6 +244,21 @@ void Qmain::BuildMenus() {
   connect(mnuDrm, &QAction::triggered, this, [this] { app_.Drums().OpenDrumKitsWindow(); });
   connect(mnuDrmLib, &QAction::triggered, this, [this] { app_.Windows().Show(WindowId::PhanDrm); });
   connect(mnuArpLib, &QAction::triggered, this, [this] { app_.Windows().Show(WindowId::PhanArp); });
+  mnuTools->addSeparator();
+  mnuPrgLib = AddEntry(mnuTools, "Program Li&brarian");
+  mnuCmbLib = AddEntry(mnuTools, "Combination &Librarian");
+  mnuPhS = AddEntry(mnuTools, "P&hantom Program Banks");
+  mnuPhC = AddEntry(mnuTools, "Phantom C&ombination Banks");
+  // While the current program bank is the MOSS bank, its own library and
+  // phantom banks take the program ones' place.
+  auto mossOr = [this](WindowId moss, WindowId other) {
+    const bool inMoss = IsMossBank(app_.Profile(), app_.State().Edit.CurrentProgramBank);
+    app_.Windows().Show(inMoss && app_.Windows().Available(moss) ? moss : other);
+  };
+  connect(mnuPrgLib, &QAction::triggered, this, [=] { mossOr(WindowId::Lib_MOSS, WindowId::Lib_PRG); });
+  connect(mnuPhS, &QAction::triggered, this, [=] { mossOr(WindowId::Phan_MOSS, WindowId::Phan_PRG); });
+  connect(mnuCmbLib, &QAction::triggered, this, [this] { app_.Windows().Show(WindowId::Lib_CMB); });
+  connect(mnuPhC, &QAction::triggered, this, [this] { app_.Windows().Show(WindowId::Phan_CMB); });
 
   mnuModelMenu = bar->addMenu("Synth Mo&del");
   const char* models[5] = {"Triton LE", "Triton Keyboard", "Triton Rack", "Triton Studio", "Triton Extreme"};
