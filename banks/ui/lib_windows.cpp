@@ -110,7 +110,7 @@ CategoryLibraryWindow::CategoryLibraryWindow(Application& app, bool combi, QWidg
   SetShortcutWindowNumber(this, combi ? kShortcutLibCmb : kShortcutLibPrg);
   SetWindowOwnKeys(this, {Qt::Key_Escape});
   setMinimumHeight(Px(6000));
-  resize(combi ? 1280 : 980, 640);
+  resize(combi ? 1500 : 1000, 640);
 
   auto* top = new QVBoxLayout(this);
   top->setContentsMargins(4, 4, 4, 4);
@@ -189,7 +189,7 @@ CategoryLibraryWindow::CategoryLibraryWindow(Application& app, bool combi, QWidg
   // The combination preview.
   if (combi) {
     preview_ = new CombiSummary(app_, this);
-    body->addWidget(preview_, 2);
+    body->addWidget(preview_, 1);
     for (int i = 0; i < 8; ++i) {
       ValueLabel* l = preview_->CMBLab[static_cast<std::size_t>(i)];
       if (!l) continue;

@@ -57,7 +57,7 @@ QTableWidgetItem* Cell(const std::string& text, Qt::Alignment align = Qt::AlignL
 }
 
 int Px(int twips) { return twips / 15; }
-constexpr int kNumberColumnWidth = 500 / 15;
+constexpr int kNumberColumnWidth = 500 / 15 + 16;
 
 }  // namespace
 
@@ -67,7 +67,7 @@ PhantomBankWindow::PhantomBankWindow(Application& app, bool combi, QWidget* pare
   SetShortcutWindowNumber(this, combi ? kShortcutPhanCmb : kShortcutPhanPrg);
   SetWindowOwnKeys(this, {Qt::Key_Escape});
   setMinimumWidth(Px(8460));
-  resize(Px(8460) + 120, 620);
+  resize(Px(8460) + 200, 640);
 
   auto* top = new QVBoxLayout(this);
   top->setContentsMargins(4, 4, 4, 4);
@@ -100,7 +100,7 @@ PhantomBankWindow::PhantomBankWindow(Application& app, bool combi, QWidget* pare
   grid_->setHorizontalHeaderLabels({"", combi ? "Combination" : "Program", "Category", "Send"});
   grid_->verticalHeader()->hide();
   grid_->verticalHeader()->setDefaultSectionSize(18);
-  grid_->setColumnWidth(0, Px(510));
+  grid_->setColumnWidth(0, Px(510) + 16);
   grid_->setColumnWidth(1, Px(2200));
   grid_->setColumnWidth(2, Px(2200));
   grid_->setColumnWidth(3, Px(510));
