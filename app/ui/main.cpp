@@ -14,7 +14,7 @@
 #include "tools/ui/gene_window.h"
 #include "app/ui/vpiano.h"
 #include "app/ui/working_folder.h"
-#include "banks/ui/banks_prg.h"
+#include "banks/ui/bank_window.h"
 #include "banks/ui/lib_windows.h"
 #include "banks/ui/phan_windows.h"
 #include "banks/ui/qt_file_chooser.h"
@@ -31,7 +31,6 @@
 #include "effects/ui/tri_mfx.h"
 #include "midi/rtmidi/rtmidi_system.h"
 #include "midi/ui/qt_midi_pump.h"
-#include "moss/ui/moss_window.h"
 #include "tools/joystick.h"
 #include "tools/ui/tool_windows.h"
 #include "param_lists/ui/list_par.h"
@@ -82,6 +81,7 @@ int main(int argc, char** argv) {
   pel::InterfacePictures pictures;
   std::unique_ptr<pel::Qmain> mainWindow;
   std::unique_ptr<pel::ReceiveWindows> combiLinks;
+  std::unique_ptr<pel::ReceiveWindows> bankLinks;
 
   auto steps = std::make_unique<pel::StartupSteps>(app.MakeTimer());
   steps->LoadWorkingData = [&app] { pel::LoadWorkingData(app); };
@@ -93,8 +93,6 @@ int main(int argc, char** argv) {
     mainWindow->SetPianoPanel(piano, [piano] { piano->Sync(); });
     prompts.SetOwner(mainWindow.get());
     pel::InstallTransferWindows(app, mainWindow.get());
-    pel::InstallMossWindows(app, mainWindow.get());
-    pel::InstallProgramBankWindow(app, mainWindow.get());
     pel::InstallToolWindows(app, mainWindow.get(), [&app] { return pel::MakeLinuxJoystick(app.MakeTimer()); });
     pel::InstallDrumWindows(app, mainWindow.get());
     pel::InstallProgramSectionWindows(app, mainWindow.get());
@@ -103,11 +101,11 @@ int main(int argc, char** argv) {
     pel::InstallProgramProperty(app, mainWindow.get());
     pel::InstallArpGlobalWindows(app, mainWindow.get());
     pel::InstallParameterListWindows(app, mainWindow.get());
-    pel::AddParameterListMenus(app, mainWindow->mnuMidiMenu);
     combiLinks = pel::InstallCombiWindows(app, mainWindow.get());
     pel::InstallCombiArranger(app, mainWindow.get());
     pel::InstallLibraryWindows(app, mainWindow.get());
     pel::InstallPhantomWindows(app, mainWindow.get());
+    bankLinks = pel::InstallBankWindows(app, mainWindow.get(), &commands);
     pel::InstallGeneticsWindow(app, mainWindow.get());
     pel::InstallEffectWindows(app, mainWindow.get());
     commands.Services.ShowReceive = [&app](int kind) { pel::ShowReceiveWindow(app, kind); };
@@ -128,6 +126,7 @@ int main(int argc, char** argv) {
   prompts.SetOwner(nullptr);
   fileChooser.SetParent(nullptr);
   mainWindow.reset();
+  bankLinks.reset();
   combiLinks.reset();
   return rc;
 }

@@ -230,35 +230,8 @@ void Qmain::BuildMenus() {
   connect(mnuPiano, &QAction::triggered, this, [this] { TogglePiano(); });
   connect(mnutcnt, &QAction::triggered, this, [this] { commands_.TritonCc(); });
   connect(mnuJoy, &QAction::triggered, this, [this] { commands_.CcJoystick(); });
-  mnuMoss = AddEntry(mnuTools, "&MOSS Editor");
-  mnuMoss->setVisible(!app_.Profile().IsLE());  // the LE takes no EXB-MOSS board
-  connect(mnuMoss, &QAction::triggered, this, [this] { app_.Windows().Show(WindowId::MossEdit); });
   mnuTools->addSeparator();
   mnuCcMixer = mnuTools->addAction("Controller &Mixer", this, [this] { commands_.ControllerMixer(); });
-  mnuSnapshots = mnuTools->addAction("&Snapshots", this, [this] { commands_.ViewSnapshots(); });
-  mnuDrumMap = mnuTools->addAction("Cubase &Drum Map Editor", this, [this] { commands_.DrumMapEditor(); });
-  mnuCakeDrums = mnuTools->addAction("Make Cakewalk Drum Map", this, [this] { commands_.CakewalkDrumMap(); });
-  mnuDrm = AddEntry(mnuTools, "&Drum Kits");
-  mnuDrmLib = AddEntry(mnuTools, "Drum &Sound Library");
-  mnuArpLib = AddEntry(mnuTools, "&Pattern Library");
-  connect(mnuDrm, &QAction::triggered, this, [this] { app_.Drums().OpenDrumKitsWindow(); });
-  connect(mnuDrmLib, &QAction::triggered, this, [this] { app_.Windows().Show(WindowId::PhanDrm); });
-  connect(mnuArpLib, &QAction::triggered, this, [this] { app_.Windows().Show(WindowId::PhanArp); });
-  mnuTools->addSeparator();
-  mnuPrgLib = AddEntry(mnuTools, "Program Li&brarian");
-  mnuCmbLib = AddEntry(mnuTools, "Combination &Librarian");
-  mnuPhS = AddEntry(mnuTools, "P&hantom Program Banks");
-  mnuPhC = AddEntry(mnuTools, "Phantom C&ombination Banks");
-  // While the current program bank is the MOSS bank, its own library and
-  // phantom banks take the program ones' place.
-  auto mossOr = [this](WindowId moss, WindowId other) {
-    const bool inMoss = IsMossBank(app_.Profile(), app_.State().Edit.CurrentProgramBank);
-    app_.Windows().Show(inMoss && app_.Windows().Available(moss) ? moss : other);
-  };
-  connect(mnuPrgLib, &QAction::triggered, this, [=] { mossOr(WindowId::Lib_MOSS, WindowId::Lib_PRG); });
-  connect(mnuPhS, &QAction::triggered, this, [=] { mossOr(WindowId::Phan_MOSS, WindowId::Phan_PRG); });
-  connect(mnuCmbLib, &QAction::triggered, this, [this] { app_.Windows().Show(WindowId::Lib_CMB); });
-  connect(mnuPhC, &QAction::triggered, this, [this] { app_.Windows().Show(WindowId::Phan_CMB); });
 
   mnuModelMenu = bar->addMenu("Synth Mo&del");
   const char* models[5] = {"Triton LE", "Triton Keyboard", "Triton Rack", "Triton Studio", "Triton Extreme"};
