@@ -3,6 +3,7 @@
 // without "Auto write", "All RAM Banks", the row exchange by a drag in the
 // number column, Esc; the phantom windows' bank commands and audition.
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -242,6 +243,27 @@ TEST_F(LibWindowsTest, PhantomWindowsCommands) {
   EXPECT_EQ(c->windowTitle(), "Combination Phantom Banks");
   EXPECT_EQ(c->Combo1()->item(0)->text(), "combi Bank 000");
   EXPECT_EQ(c->Grid()->item(127, 0)->text(), "C127");
+}
+
+TEST_F(LibWindowsTest, ExitAsksToSaveAChangedLibraryAndGeneticsLoadsTheWindow) {
+  // Filing from the genetics window loads the library window, hidden.
+  s.app.CategoryLibraries().SortProgramsIntoLibrary({Program(3, 3)});
+  auto* w = dynamic_cast<CategoryLibraryWindow*>(s.app.Windows().Loaded(WindowId::Lib_PRG));
+  ASSERT_NE(w, nullptr);
+  EXPECT_FALSE(w->isVisible());
+  EXPECT_EQ(s.app.ProgramLibrary().Count(3), 1);
+
+  // Closing while loaded only hides; the final unload asks, and Cancel keeps
+  // going without saving.
+  w->UnloadWindow();
+  EXPECT_EQ(s.app.Windows().Loaded(WindowId::Lib_PRG), w);
+  s.prompts.Questions.clear();
+  s.prompts.Answers = {false};
+  s.app.Windows().CloseAllWindows();
+  ASSERT_EQ(s.prompts.Questions.size(), 1u);
+  EXPECT_EQ(s.prompts.Questions[0], "Save Program Library? \r\n");
+  EXPECT_EQ(s.app.Windows().Loaded(WindowId::Lib_PRG), nullptr);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 }  // namespace
