@@ -15,6 +15,8 @@
 #include "app/ui/vpiano.h"
 #include "app/ui/working_folder.h"
 #include "banks/ui/bank_window.h"
+#include "banks/ui/lib_windows.h"
+#include "banks/ui/phan_windows.h"
 #include "banks/ui/qt_file_chooser.h"
 #include "drums_arp_global/ui/arp_global_install.h"
 #include "drums_arp_global/ui/drum_windows.h"
@@ -102,6 +104,8 @@ int main(int argc, char** argv) {
     pel::InstallParameterListWindows(app, mainWindow.get());
     combiLinks = pel::InstallCombiWindows(app, mainWindow.get());
     pel::InstallCombiArranger(app, mainWindow.get());
+    pel::InstallLibraryWindows(app, mainWindow.get());
+    pel::InstallPhantomWindows(app, mainWindow.get());
     bankLinks = pel::InstallBankWindows(app, mainWindow.get(), &commands);
     pel::InstallMixerWindows(app, mainWindow.get());
     pel::InstallGeneticsWindow(app, mainWindow.get());

@@ -1,0 +1,584 @@
+#include "banks/ui/phan_windows.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDrag>
+#include <QDropEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "app/application.h"
+#include "app/key_routing.h"
+#include "app/ui/key_event_router.h"
+#include "app/ui/text.h"
+#include "banks/copy_buffers.h"
+#include "banks/phantom_banks.h"
+#include "banks/ui/library_grid.h"
+#include "drums_arp_global/ui/global_windows.h"
+
+namespace pel {
+namespace {
+
+struct WaitCursor {
+  WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+std::string Digits3(int n) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%03d", n);
+  return buf;
+}
+
+std::string Trimmed(const std::string& s) {
+  const auto a = s.find_first_not_of(' ');
+  if (a == std::string::npos) return {};
+  return s.substr(a, s.find_last_not_of(' ') - a + 1);
+}
+
+QTableWidgetItem* Cell(const std::string& text, Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter) {
+  auto* item = new QTableWidgetItem(ui::TextFromBytes(text));
+  item->setTextAlignment(align);
+  item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+  return item;
+}
+
+int Px(int twips) { return twips / 15; }
+constexpr int kNumberColumnWidth = 500 / 15 + 16;
+
+}  // namespace
+
+PhantomBankWindow::PhantomBankWindow(Application& app, bool combi, QWidget* parent)
+    : QWidget(parent), app_(app), combi_(combi), banks_(combi ? app.CombiPhantoms() : app.ProgramPhantoms()) {
+  setWindowTitle(combi ? "Combination Phantom Banks" : "Program Phantom Banks");
+  SetShortcutWindowNumber(this, combi ? kShortcutPhanCmb : kShortcutPhanPrg);
+  SetWindowOwnKeys(this, {Qt::Key_Escape});
+  setMinimumWidth(Px(8460));
+  resize(Px(8460) + 200, 640);
+
+  auto* top = new QVBoxLayout(this);
+  top->setContentsMargins(4, 4, 4, 4);
+  auto* pan = new QHBoxLayout;
+  autoWrite_ = new QCheckBox("Auto write", this);
+  autoWrite_->setToolTip("Checking this allows you to write when you click send");
+  pan->addWidget(autoWrite_);
+  const char* captions[] = {"&File", combi ? " &Add Current Combi" : " &Add Current Program", "&Edit", "&Sort"};
+  for (int i = 0; i < 4; ++i) {
+    mnpFile_[static_cast<std::size_t>(i)] = new QPushButton(captions[i], this);
+    mnpFile_[static_cast<std::size_t>(i)]->setFocusPolicy(Qt::NoFocus);
+    pan->addWidget(mnpFile_[static_cast<std::size_t>(i)]);
+  }
+  pan->addStretch(1);
+  top->addLayout(pan);
+
+  auto* body = new QHBoxLayout;
+  combo1_ = new QListWidget(this);
+  combo1_->setFixedWidth(170);
+  for (int b = 0; b < kPhantomBankCount; ++b) combo1_->addItem(ui::TextFromBytes(banks_.ListEntry(b)));
+  body->addWidget(combo1_);
+  grid_ = new QTableWidget(kPhantomSlots, 4, this);
+  body->addWidget(grid_, 1);
+  top->addLayout(body, 1);
+  stat_ = new QLabel(this);
+  stat_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  stat_->setMinimumHeight(20);
+  top->addWidget(stat_);
+
+  grid_->setHorizontalHeaderLabels({"", combi ? "Combination" : "Program", "Category", "Send"});
+  grid_->verticalHeader()->hide();
+  grid_->verticalHeader()->setDefaultSectionSize(18);
+  grid_->setColumnWidth(0, Px(510) + 16);
+  grid_->setColumnWidth(1, Px(2200));
+  grid_->setColumnWidth(2, Px(2200));
+  grid_->setColumnWidth(3, Px(510));
+  grid_->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+  grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  for (int r = 0; r < kPhantomSlots; ++r) {
+    grid_->setItem(r, 0, Cell((combi ? "C" : "P") + Digits3(r), Qt::AlignCenter));
+    auto* send = Cell(">", Qt::AlignCenter);
+    send->setToolTip("Send");
+    grid_->setItem(r, 3, send);
+  }
+  grid_->viewport()->installEventFilter(this);
+  grid_->viewport()->setAcceptDrops(true);
+  connect(grid_, &QTableWidget::cellClicked, this, [this](int r, int c) { GridClicked(r, c); });
+  connect(grid_, &QTableWidget::cellDoubleClicked, this, [this](int, int c) {
+    if (c == 1) Rename();
+  });
+  connect(grid_, &QTableWidget::currentCellChanged, this, [this](int r, int c, int pr, int pc) {
+    if (QTableWidgetItem* old = grid_->item(pr, pc)) {
+      QFont f = old->font();
+      f.setBold(false);
+      old->setFont(f);
+    }
+    if (QTableWidgetItem* now = grid_->item(r, c)) {
+      QFont f = now->font();
+      f.setBold(true);
+      now->setFont(f);
+    }
+  });
+  connect(combo1_, &QListWidget::currentRowChanged, this, [this](int row) {
+    if (!refreshingGrid_ && row >= 0) ShowPhantomBank(row);
+  });
+
+  renText_ = new QLineEdit(grid_->viewport());
+  renText_->hide();
+  SetOwnsKeys(renText_);
+  connect(renText_, &QLineEdit::editingFinished, this, [this] { FinishRename(); });
+
+  BuildMenus();
+  auto below = [this](int i) {
+    QPushButton* b = mnpFile_[static_cast<std::size_t>(i)];
+    return b->mapToGlobal(QPoint(0, b->height()));
+  };
+  connect(mnpFile_[0], &QPushButton::clicked, this, [=, this] { fileMenu_->popup(below(0)); });
+  connect(mnpFile_[1], &QPushButton::clicked, this, [this] { AddCurrent(); });
+  connect(mnpFile_[2], &QPushButton::clicked, this, [=, this] {
+    RefreshEditMenu();
+    editMenu_->popup(below(2));
+  });
+  connect(mnpFile_[3], &QPushButton::clicked, this, [=, this] { sortMenu_->popup(below(3)); });
+
+  auto& targets = combi ? app_.State().Arp.Categories.CombiTargets : app_.State().Arp.Categories.ProgramTargets;
+  targets["p"] = [this](int n) { changecategory(n); };
+
+  banks_.Loaded = true;
+  app_.Windows().SetOpen(combi ? WindowId::Phan_CMB : WindowId::Phan_PRG, true);
+  combo1_->setCurrentRow(0);
+  ShowPhantomBank(0);
+  app_.Windows().Register(combi ? WindowId::Phan_CMB : WindowId::Phan_PRG, this);
+}
+
+PhantomBankWindow::~PhantomBankWindow() {
+  auto& targets = combi_ ? app_.State().Arp.Categories.CombiTargets : app_.State().Arp.Categories.ProgramTargets;
+  targets.erase("p");
+  app_.Windows().Unregister(combi_ ? WindowId::Phan_CMB : WindowId::Phan_PRG, this);
+}
+
+void PhantomBankWindow::BuildMenus() {
+  const ModelProfile& p = app_.Profile();
+  fileMenu_ = new QMenu("&File", this);
+  QAction* a = fileMenu_->addAction("&Load Bank Data");
+  a->setShortcut(QKeySequence("Ctrl+O"));
+  connect(a, &QAction::triggered, this, [this] { LoadBankData(); });
+  a = fileMenu_->addAction("&Save Bank Data As");
+  a->setShortcut(QKeySequence("Ctrl+S"));
+  connect(a, &QAction::triggered, this, [this] { SaveBankDataAs(); });
+  QMenu* loadFrom = fileMenu_->addMenu("Load &From");
+  QMenu* copyTo = fileMenu_->addMenu("&Copy To Bank");
+  const bool exb = p.ModelCode == kModelTritonRack || p.ModelCode == kModelTritonStudio;
+  auto addBoth = [&](const std::string& caption, int bank, bool visible) {
+    QAction* l = loadFrom->addAction(QString::fromStdString(caption));
+    QAction* c = copyTo->addAction(QString::fromStdString(caption));
+    for (QAction* x : {l, c}) {
+      x->setData(bank);
+      x->setVisible(visible);
+      if (!combi_ && IsMossBank(p, bank)) x->setEnabled(false);
+    }
+    connect(l, &QAction::triggered, this, [this, bank] { LoadFrom(bank); });
+    connect(c, &QAction::triggered, this, [this, bank] { CopyToBank(bank); });
+    loadItems_.push_back(l);
+    copyItems_.push_back(c);
+  };
+  const int internal = combi_ ? p.CombiBankCount : p.ProgramBankCount;
+  const std::string word = combi_ ? "Combi Bank " : "Program Bank ";
+  for (int b = 0; b < internal; ++b) addBoth(word + "&" + std::string(1, static_cast<char>('A' + b)), b, true);
+  if (exb) {
+    if (!combi_) addBoth("Program Bank GM", GmBankImageIndex(p), false);
+    for (int i = 0; i < p.ExbBankCount; ++i) {
+      const int bank = combi_ ? ExbCombiImageBank(p, i) : ExbProgramImageBank(p, i);
+      if (bank < 0) continue;
+      const std::string letter(1, static_cast<char>((p.IsExtreme ? 'H' : 'A') + i));
+      addBoth(word + (p.IsExtreme ? "&" + letter : "EXB-&" + letter), bank, true);
+    }
+  }
+  if (!combi_)
+    connect(fileMenu_->addAction("From Genetics Top Offspring"), &QAction::triggered, this, [this] { FromTopOffspring(); });
+
+  editMenu_ = new QMenu("&Edit", this);
+  copyAct_ = editMenu_->addAction("&Copy Program");
+  copyAct_->setShortcut(QKeySequence("Ctrl+C"));
+  pasteAct_ = editMenu_->addAction("&Paste Program");
+  pasteAct_->setShortcut(QKeySequence("Ctrl+V"));
+  renameAct_ = editMenu_->addAction("&Rename");
+  renameAct_->setShortcut(QKeySequence(combi_ ? "Ctrl+N" : "Ctrl+R"));
+  QAction* del = editMenu_->addAction("&Delete");
+  del->setShortcut(QKeySequence(Qt::Key_Delete));
+  editMenu_->addSeparator();
+  QAction* ins = editMenu_->addAction("Insert Initial Program");
+  QAction* clear = editMenu_->addAction("Clear Bank");
+  connect(copyAct_, &QAction::triggered, this, [this] { Copy(); });
+  connect(pasteAct_, &QAction::triggered, this, [this] { Paste(); });
+  connect(renameAct_, &QAction::triggered, this, [this] { Rename(); });
+  connect(del, &QAction::triggered, this, [this] { Delete(); });
+  connect(ins, &QAction::triggered, this, [this] { InsertInitial(); });
+  connect(clear, &QAction::triggered, this, [this] { ClearBank(); });
+
+  sortMenu_ = new QMenu("SortMe", this);
+  connect(sortMenu_->addAction("Sort A - Z"), &QAction::triggered, this, [this] { SortAZ(); });
+  connect(sortMenu_->addAction("Sort by Category"), &QAction::triggered, this, [this] { SortByte(0); });
+  if (!combi_) {
+    connect(sortMenu_->addAction("Sort by Ram/Rom"), &QAction::triggered, this, [this] { SortByte(1); });
+    connect(sortMenu_->addAction("Sort By Pattern No."), &QAction::triggered, this, [this] { SortByte(2); });
+  }
+}
+
+void PhantomBankWindow::ShowRow(int slot) {
+  const bool holds = banks_.Holds(bank_, slot);
+  const Bytes& record = banks_.Slot(bank_, slot);
+  grid_->setItem(slot, 1, Cell(holds ? record.substr(0, 16) : std::string()));
+  grid_->setItem(slot, 2,
+                 Cell(holds ? banks_.CategoryName(rec::Get(record, banks_.CategoryOffset())) : std::string()));
+}
+
+void PhantomBankWindow::SelectRow(int row) {
+  refreshingGrid_ = true;
+  grid_->setCurrentCell(row, std::max(grid_->currentColumn(), 0));
+  refreshingGrid_ = false;
+}
+
+int PhantomBankWindow::RowSel() const {
+  const int row = grid_->currentRow();
+  int end = row;
+  for (const auto& r : grid_->selectedRanges()) {
+    if (r.topRow() != row) end = r.topRow();
+    if (r.bottomRow() != row) end = r.bottomRow();
+  }
+  return end;
+}
+
+void PhantomBankWindow::ShowPhantomBank(int bank) {
+  if (bank < 0 || bank >= kPhantomBankCount) return;
+  WaitCursor wait;
+  bank_ = bank;
+  banks_.ClearInvalidSlots(bank);
+  grid_->hide();
+  for (int s = 0; s < kPhantomSlots; ++s) ShowRow(s);
+  SelectRow(0);
+  grid_->show();
+  stat_->setText(ui::TextFromBytes(" " + banks_.BankFileNames[static_cast<std::size_t>(bank)]));
+}
+
+void PhantomBankWindow::GridClicked(int row, int column) {
+  if (refreshingGrid_ || !banks_.Holds(bank_, row)) {
+    app_.Keyboard().Keyboard().SendAllNotesOff();
+    return;
+  }
+  const Bytes record = banks_.Slot(bank_, row);
+  if (column == 2) {
+    const QRect cell = grid_->visualItemRect(grid_->item(row, 2));
+    PopupCategoryMenu(app_, combi_, "p", grid_->viewport()->mapToGlobal(cell.bottomLeft()));
+  } else if (column == 3) {
+    std::string status;
+    const bool autoWrite = autoWrite_->isChecked() && autoWrite_->isEnabled();
+    const bool ok = combi_ ? AuditionCombi(app_, record, autoWrite, &status)
+                           : AuditionProgram(app_, record, autoWrite, &status);
+    if (!ok) stat_->setText(ui::TextFromBytes(status));
+  }
+  app_.Keyboard().Keyboard().SendAllNotesOff();
+}
+
+void PhantomBankWindow::DropOnRow(int row) {
+  auto& dragged = combi_ ? app_.State().DraggedCombis : app_.State().DraggedPrograms;
+  if (dragged.empty() || row < 0) {
+    dragged.clear();
+    return;
+  }
+  std::vector<Bytes> records = std::move(dragged);
+  dragged.clear();
+  const int last = banks_.Drop(bank_, row, records);
+  for (int s = row; s <= last; ++s) ShowRow(s);
+  if (last >= row) SelectRow(last);
+}
+
+void PhantomBankWindow::MoveRow(int from, int to) {
+  grid_->hide();
+  banks_.MovePhantomSlot(bank_, from, to);
+  for (int s = std::min(from, to); s <= std::max(from, to); ++s) ShowRow(s);
+  SelectRow(to);
+  grid_->show();
+}
+
+void PhantomBankWindow::LoadBankData() {
+  if (!banks_.LoadBankData(bank_)) return;
+  combo1_->item(bank_)->setText(ui::TextFromBytes(banks_.ListEntry(bank_)));
+  ShowPhantomBank(bank_);
+}
+
+void PhantomBankWindow::SaveBankDataAs() {
+  if (!banks_.SaveBankDataAs(bank_)) return;
+  combo1_->item(bank_)->setText(ui::TextFromBytes(banks_.ListEntry(bank_)));
+  stat_->setText(ui::TextFromBytes(" " + banks_.BankFileNames[static_cast<std::size_t>(bank_)]));
+}
+
+void PhantomBankWindow::Copy() {
+  const int row = grid_->currentRow();
+  if (row < 0) return;
+  banks_.Copy(bank_, row, RowSel());
+}
+
+void PhantomBankWindow::Paste() {
+  const int row = grid_->currentRow();
+  const CopyBuffers& copies = app_.State().Copies;
+  if (row < 0 || !(combi_ ? copies.Combis.Filled : copies.Programs.Filled)) return;
+  banks_.StatusText.clear();
+  banks_.Paste(bank_, row);
+  for (int s = row; s < kPhantomSlots; ++s) ShowRow(s);
+  if (!banks_.StatusText.empty()) stat_->setText(ui::TextFromBytes(banks_.StatusText));
+}
+
+void PhantomBankWindow::Rename() {
+  const int row = grid_->currentRow();
+  if (row < 0) return;
+  if (!combi_) grid_->setCurrentCell(row, 1);
+  if (!banks_.Holds(bank_, row)) return;
+  if (combi_ && grid_->currentColumn() != 1) grid_->setCurrentCell(row, 1);
+  ShowRenameOverCell(grid_, renText_);
+}
+
+void PhantomBankWindow::FinishRename() {
+  if (!renText_->isVisible()) return;
+  renText_->hide();
+  const int slot = renText_->property("tag").toInt() - 1;
+  banks_.Rename(bank_, slot, ui::BytesFromText(renText_->text()));
+  ShowRow(slot);
+  grid_->setFocus();
+}
+
+void PhantomBankWindow::Delete() {
+  const int row = grid_->currentRow();
+  if (row < 0) return;
+  banks_.Delete(bank_, row);
+  ShowRow(row);
+}
+
+void PhantomBankWindow::InsertInitial() {
+  banks_.InsertInitial(bank_);
+  for (int s = 0; s < kPhantomSlots; ++s) ShowRow(s);
+}
+
+void PhantomBankWindow::ClearBank() {
+  banks_.ClearBank(bank_);
+  for (int s = 0; s < kPhantomSlots; ++s) ShowRow(s);
+}
+
+void PhantomBankWindow::AddCurrent() {
+  const int row = grid_->currentRow();
+  if (row < 0) return;
+  if (banks_.AddCurrent(bank_, row)) ShowRow(row);
+}
+
+void PhantomBankWindow::SortAZ() {
+  if (!banks_.SortByName(bank_)) return;
+  for (int s = 0; s < kPhantomSlots; ++s) ShowRow(s);
+  SelectRow(0);
+}
+
+void PhantomBankWindow::SortByte(int which) {
+  WaitCursor wait;
+  const int positions[] = {banks_.CategoryOffset(), 137, 99};
+  banks_.SortByByte(bank_, positions[std::clamp(which, 0, 2)]);
+  for (int s = 0; s < kPhantomSlots; ++s) ShowRow(s);
+  SelectRow(0);
+}
+
+void PhantomBankWindow::LoadFrom(int imageBank) {
+  if (!banks_.LoadFromImageBank(bank_, imageBank)) return;
+  ShowPhantomBank(bank_);
+}
+
+void PhantomBankWindow::CopyToBank(int imageBank) {
+  if (!banks_.CopyToImageBank(bank_, imageBank)) return;
+  // The bank window shows the new names; nothing is sent.
+  if (combi_)
+    app_.Receive().Parts().Windows().RefreshCombiBankGrid(imageBank);
+  else
+    app_.Receive().Parts().Windows().RefreshProgramBankGrid(imageBank);
+}
+
+void PhantomBankWindow::FromTopOffspring() {
+  banks_.FromTopOffspring(bank_);
+  for (int s = 0; s < kPhantomSlots; ++s) ShowRow(s);
+}
+
+void PhantomBankWindow::changecategory(int NewCat) {
+  const int row = grid_->currentRow();
+  if (row < 0) return;
+  banks_.ChangeCategory(bank_, row, NewCat);
+  ShowRow(row);
+}
+
+void PhantomBankWindow::RefreshEditMenu() {
+  const int row = grid_->currentRow();
+  const CopyBuffers& copies = app_.State().Copies;
+  if (row < 0) {
+    copyAct_->setEnabled(false);
+    pasteAct_->setEnabled(false);
+    renameAct_->setEnabled(false);
+    return;
+  }
+  const bool holds = banks_.Holds(bank_, row);
+  copyAct_->setEnabled(holds);
+  renameAct_->setEnabled(holds);
+  const bool filled = combi_ ? copies.Combis.Filled : copies.Programs.Filled;
+  pasteAct_->setEnabled(filled);
+  if (filled)
+    pasteAct_->setText(ui::TextFromBytes("Paste" + (combi_ ? GetCombiCopyName(copies, true) : GetProgramCopyName(copies, true))));
+  const int sel = RowSel();
+  const std::string first = Trimmed(banks_.Slot(bank_, row).substr(0, 16));
+  copyAct_->setText(ui::TextFromBytes(sel == row ? "&Copy " + first
+                                                 : "&Copy " + first + "..." + Trimmed(banks_.Slot(bank_, sel).substr(0, 16))));
+}
+
+void PhantomBankWindow::MENUSHORT(int key) {
+  const int k = key & 0xFF;
+  if (k == 46) {
+    Delete();
+    return;
+  }
+  switch (std::toupper(k)) {
+    case 'O': LoadBankData(); break;
+    case 'S': SaveBankDataAs(); break;
+    case 'C': Copy(); break;
+    case 'V': Paste(); break;
+    case 'N': Rename(); break;
+    case 'R':
+      if (!combi_) Rename();
+      break;
+    default: break;
+  }
+}
+
+void PhantomBankWindow::Activated() {
+  const AutoWriteLabel label = combi_ ? CombiAutoWriteLabel(app_.State()) : ProgramAutoWriteLabel(app_.State());
+  if (label.HideWindow) {
+    hide();
+    return;
+  }
+  autoWrite_->setText(ui::TextFromBytes(label.Caption));
+  autoWrite_->setEnabled(label.Enabled);
+}
+
+void PhantomBankWindow::ShowWindow() {
+  showNormal();
+  raise();
+  activateWindow();
+  Activated();
+}
+
+void PhantomBankWindow::UnloadWindow() {
+  if (banks_.Loaded && app_.Windows().IsOpen(combi_ ? WindowId::Phan_CMB : WindowId::Phan_PRG)) {
+    hide();
+    return;
+  }
+  banks_.Loaded = false;
+  app_.Windows().Unregister(combi_ ? WindowId::Phan_CMB : WindowId::Phan_PRG, this);
+  hide();
+  deleteLater();
+}
+
+void PhantomBankWindow::changeEvent(QEvent* e) {
+  QWidget::changeEvent(e);
+  if (e->type() == QEvent::ActivationChange && isActiveWindow()) Activated();
+}
+
+void PhantomBankWindow::keyPressEvent(QKeyEvent* e) {
+  if (e->key() == Qt::Key_Escape) {
+    hide();
+    return;
+  }
+  QWidget::keyPressEvent(e);
+}
+
+bool PhantomBankWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != grid_->viewport()) return QWidget::eventFilter(watched, event);
+  switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+      auto* me = static_cast<QMouseEvent*>(event);
+      pressAt_ = me->position().toPoint();
+      if (me->button() == Qt::RightButton) {
+        const int r = grid_->rowAt(pressAt_.y());
+        if (r >= 0) SelectRow(r);
+        RefreshEditMenu();
+        editMenu_->popup(me->globalPosition().toPoint());
+        return true;
+      }
+      moveFrom_ = me->button() == Qt::LeftButton && pressAt_.x() < kNumberColumnWidth ? grid_->rowAt(pressAt_.y()) : -1;
+      break;
+    }
+    case QEvent::MouseMove: {
+      auto* me = static_cast<QMouseEvent*>(event);
+      if (!(me->buttons() & Qt::LeftButton)) break;
+      const QPoint pos = me->position().toPoint();
+      if (moveFrom_ >= 0) {
+        grid_->viewport()->setCursor(pos.x() < kNumberColumnWidth ? Qt::SizeVerCursor : Qt::ArrowCursor);
+        break;
+      }
+      const int row = grid_->currentRow();
+      if ((pos - pressAt_).manhattanLength() >= QApplication::startDragDistance() && pressAt_.x() >= kNumberColumnWidth &&
+          banks_.Holds(bank_, row)) {
+        auto& dragged = combi_ ? app_.State().DraggedCombis : app_.State().DraggedPrograms;
+        dragged = {banks_.Slot(bank_, row)};
+        auto* drag = new QDrag(grid_);
+        drag->setMimeData(new QMimeData);
+        drag->exec(Qt::CopyAction);
+        dragged.clear();
+        return true;
+      }
+      break;
+    }
+    case QEvent::MouseButtonRelease: {
+      auto* me = static_cast<QMouseEvent*>(event);
+      const QPoint pos = me->position().toPoint();
+      const int to = grid_->rowAt(pos.y());
+      if (moveFrom_ >= 0 && pos.x() >= 0 && pos.x() < kNumberColumnWidth && to >= 0 && to != moveFrom_)
+        MoveRow(moveFrom_, to);
+      moveFrom_ = -1;
+      grid_->viewport()->unsetCursor();
+      break;
+    }
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+      static_cast<QDropEvent*>(event)->acceptProposedAction();
+      return true;
+    case QEvent::Drop: {
+      auto* de = static_cast<QDropEvent*>(event);
+      const int row = grid_->rowAt(de->position().toPoint().y());
+      if (row >= 0) SelectRow(row);
+      DropOnRow(row);
+      de->acceptProposedAction();
+      return true;
+    }
+    default: break;
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void InstallPhantomWindows(Application& app, QWidget* owner) {
+  app.Windows().SetFactory(WindowId::Phan_PRG, [&app, owner]() -> ManagedWindow* {
+    auto* w = new Phan_PRG(app, owner);
+    w->setWindowFlag(Qt::Window);
+    return w;
+  });
+  app.Windows().SetFactory(WindowId::Phan_CMB, [&app, owner]() -> ManagedWindow* {
+    auto* w = new Phan_CMB(app, owner);
+    w->setWindowFlag(Qt::Window);
+    return w;
+  });
+}
+
+}  // namespace pel
