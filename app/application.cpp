@@ -6,6 +6,8 @@
 #include "drums_arp_global/item_library.h"
 #include "drums_arp_global/pattern_model.h"
 #include "midi/transfers.h"
+#include "moss/moss_library.h"
+#include "moss/moss_phantom.h"
 #include "param_lists/parameter_lists.h"
 #include "program/name_tables.h"
 
@@ -55,6 +57,8 @@ Application::Application(std::filesystem::path workingFolder, TimerFactory timer
     return drums_->GetKeySampleNames(rec::Mid(kits[static_cast<std::size_t>(kit)], 17 + 32 * key, 32));
   };
   lists_ = std::make_unique<ParameterLists>(*this);
+  mossLibrary_ = std::make_unique<MossLibrary>(*this);
+  mossPhantom_ = std::make_unique<MossPhantomBanks>(*this);
 }
 
 Application::~Application() = default;
