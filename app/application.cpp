@@ -1,5 +1,6 @@
 #include "app/application.h"
 
+#include "banks/category_library.h"
 #include "banks/working_store.h"
 #include "combi/song_setup_files.h"
 #include "drums_arp_global/drum_kits.h"
@@ -57,6 +58,11 @@ Application::Application(std::filesystem::path workingFolder, TimerFactory timer
     return drums_->GetKeySampleNames(rec::Mid(kits[static_cast<std::size_t>(kit)], 17 + 32 * key, 32));
   };
   lists_ = std::make_unique<ParameterLists>(*this);
+  programLibrary_ = std::make_unique<CategoryLibrary>(*this, CategoryLibraryKind::Programs);
+  combiLibrary_ = std::make_unique<CategoryLibrary>(*this, CategoryLibraryKind::Combis);
+  // Other windows (genetics) file programs straight into the library.
+  programLibraryLinks_ = std::make_unique<ProgramLibraryLinks>(*programLibrary_);
+  PlugCategoryLibraries(programLibraryLinks_.get());
   mossLibrary_ = std::make_unique<MossLibrary>(*this);
   mossPhantom_ = std::make_unique<MossPhantomBanks>(*this);
 }

@@ -27,6 +27,7 @@
 
 namespace pel {
 
+class CategoryLibrary;
 class DrumKits;
 struct ItemLibraries;
 class Transfers;
@@ -125,6 +126,10 @@ class Application {
   // plugs itself in when it loads (null: the do-nothing libraries).
   LibraryLinks& CategoryLibraries() { return categoryLibraries_ ? *categoryLibraries_ : noCategoryLibraries_; }
   void PlugCategoryLibraries(LibraryLinks* libraries) { categoryLibraries_ = libraries; }
+  // The program and combination category libraries themselves (the library
+  // windows show them; they live for the whole run).
+  CategoryLibrary& ProgramLibrary() { return *programLibrary_; }
+  CategoryLibrary& CombiLibrary() { return *combiLibrary_; }
 
  private:
   AppState state_;
@@ -165,6 +170,9 @@ class Application {
   bool modelChosen_ = false;
   LibraryLinks noCategoryLibraries_;
   LibraryLinks* categoryLibraries_ = nullptr;
+  std::unique_ptr<CategoryLibrary> programLibrary_;
+  std::unique_ptr<CategoryLibrary> combiLibrary_;
+  std::unique_ptr<LibraryLinks> programLibraryLinks_;
 };
 
 }  // namespace pel
