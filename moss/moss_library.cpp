@@ -16,24 +16,15 @@
 namespace pel {
 namespace {
 
-std::string Lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
-
 }  // namespace
 
-MossLibrary::MossLibrary(Application& app) : Caption("Triton Moss Program Library"), app_(app) {}
+MossLibrary::MossLibrary(Application& app) : Library(app, CategoryLibraryKind::Moss), app_(app) {
+  Library.Changed = [this] { Notify(); };
+}
 
 void MossLibrary::Notify() {
   if (batch_ == 0 && Changed) Changed();
 }
-
-std::string MossLibrary::CategoryName(int c) const {
-  return app_.Profile().ProgramCategoryNames[static_cast<std::size_t>(c & 15)];
-}
-
-int MossLibrary::CategoryOf(const Bytes& record) const { return rec::Get(record, app_.Profile().Program.CategoryOffset); }
 
 const Bytes* MossLibrary::RecordAt(int row) const {
   const auto& list = Shown();
@@ -41,53 +32,44 @@ const Bytes* MossLibrary::RecordAt(int row) const {
   return &list[static_cast<std::size_t>(row - 1)];
 }
 
-void MossLibrary::WindowLoaded() { LoadListFile(app_.WorkingFolder() / kMossLibraryIniFile, IniLines); }
-
-void MossLibrary::WindowUnloaded() { SaveListFile(app_.WorkingFolder() / kMossLibraryIniFile, IniLines); }
-
-bool MossLibrary::AskToSave() {
-  if (!LibraryChanged) return false;
-  if (app_.Ui().ShowConfirm("Save Program Library? \n" + LibraryFileName)) Save();
-  return true;
+void MossLibrary::WindowLoaded() {
+  Library.Loaded = true;
+  LoadListFile(app_.WorkingFolder() / kMossLibraryIniFile, Library.IniLines);
 }
 
-void MossLibrary::AskToSaveAtExit() { AskToSave(); }
+void MossLibrary::WindowUnloaded() {
+  Library.Loaded = false;
+  SaveListFile(app_.WorkingFolder() / kMossLibraryIniFile, Library.IniLines);
+}
+
+void MossLibrary::AskToSaveAtExit() { Library.AskToSave(); }
 
 bool MossLibrary::PasteAdd(const Bytes& record) {
-  // Only whole MOSS programs: anything else would make a file the reader
-  // refuses.
+  // Only whole MOSS programs, quietly: anything else would make a file the
+  // reader refuses.
   if (record.size() != static_cast<std::size_t>(kMossProgramSize)) return false;
-  LibraryChanged = true;
-  const int c = CategoryOf(record);
-  if (c > 15) return false;
-  auto& list = MossLibraryCategories[static_cast<std::size_t>(c)];
-  const std::string name = GetProgramName(record);
-  if (std::find(list.begin(), list.end(), record) != list.end()) {
-    StatusText = " Program: " + name + " exists already in " + CategoryName(c) + "!";
-    Notify();
-    return false;
-  }
-  StatusText = " Adding: " + name + " -> " + CategoryName(c);
-  list.push_back(record);
-  if (c == CurrentCategory) {
+  Bytes copy = record;
+  const FilingOutcome out = Library.AddToCategory(copy);
+  if (out.Result == FilingResult::Filed && out.Category == CurrentCategory()) {
     RowNumbers.emplace_back();  // an added row has no number until the category is shown again
     CurrentRow = SelectionEnd = static_cast<int>(RowNumbers.size());
   }
   Notify();
-  return true;
+  return out.Result == FilingResult::Filed;
 }
 
 void MossLibrary::SortItOut(const std::vector<Bytes>& records) {
   if (records.empty()) return;
-  LibraryChanged = true;
+  Library.LibraryChanged = 1;
   ++batch_;
   for (const Bytes& r : records) PasteAdd(r);
-  --batch_;
   const Bytes& last = records.back();
   if (last.size() == static_cast<std::size_t>(kMossProgramSize)) {
-    const int c = CategoryOf(last);
-    if (c <= 15 && c != CurrentCategory) ShowCategory(c);
+    const int c = Library.CategoryOf(last);
+    Library.HighLightCat(c);
+    if (c >= 0 && c <= 15 && c != CurrentCategory()) ShowCategory(c);
   }
+  --batch_;
   Notify();
 }
 
@@ -98,7 +80,9 @@ void MossLibrary::Renumber() {
 }
 
 void MossLibrary::ShowCategory(int c) {
-  CurrentCategory = std::clamp(c, 0, 15);
+  ++batch_;
+  Library.ShowCategoryNumber(std::clamp(c, 0, 15));
+  --batch_;
   Renumber();
   CurrentRow = SelectionEnd = RowNumbers.empty() ? 0 : 1;
   Notify();
@@ -110,49 +94,44 @@ bool MossLibrary::Load_Lib_Files(const std::filesystem::path& path) {
   // A whole number of MOSS programs (a MOSS bank file among them). A SysEx
   // bank dump holds ordinary programs, which this library does not keep.
   if (data.size() % static_cast<std::size_t>(kMossProgramSize) != 0) return false;
-  const std::string text = path.string();
-  Caption = app_.Profile().ModelName + " Program Library - " + text;
-  std::vector<Bytes> records;
-  for (std::size_t at = 0; at < data.size(); at += static_cast<std::size_t>(kMossProgramSize))
-    records.push_back(data.substr(at, static_cast<std::size_t>(kMossProgramSize)));
   ++batch_;
-  SortItOut(records);
+  const bool read = Library.Load_Lib_Files(path);
+  if (read && !data.empty()) {
+    const int c = Library.CategoryOf(data.substr(data.size() - static_cast<std::size_t>(kMossProgramSize)));
+    if (c >= 0 && c <= 15 && c != CurrentCategory()) ShowCategory(c);
+  }
   --batch_;
-  LibraryFileName = text;
   Renumber();
   Notify();
-  return true;
+  return read;
 }
 
 void MossLibrary::New() {
-  AskToSave();
-  LibraryFileName.clear();
-  LibraryChanged = false;
-  for (auto& list : MossLibraryCategories) list.clear();
-  Caption = app_.Profile().ModelName + " Program Library";
+  ++batch_;
+  Library.New();
+  --batch_;
   RowNumbers.clear();
   CurrentRow = SelectionEnd = 0;
   Notify();
 }
 
 void MossLibrary::LoadLibrary() {
-  AskToSave();
-  std::string path = LibraryFileName;
-  if (!app_.FileDialogs().ShowFileDialog(42, path, "open")) return;
+  Library.AskToSave();
+  std::string path = Library.LibraryFileName;
+  if (!app_.FileDialogs().ShowFileDialog(Library.Traits().OpenKind, path, "open")) return;
   ++batch_;
   New();  // asks again while the library is still changed
-  LibraryChanged = false;
-  LibraryFileName = path;
+  Library.LibraryFileName = path;
   Load_Lib_Files(path);
-  LibraryChanged = false;  // a library just loaded holds nothing to save
+  Library.LibraryChanged = 0;  // a library just loaded holds nothing to save
   --batch_;
   Notify();
 }
 
 void MossLibrary::ImportPrograms() {
   std::string path;
-  if (!app_.FileDialogs().ShowFileDialog(42, path, "open")) return;
-  LibraryChanged = true;
+  if (!app_.FileDialogs().ShowFileDialog(Library.Traits().OpenKind, path, "open")) return;
+  Library.LibraryChanged = 1;
   Load_Lib_Files(path);
   Notify();
 }
@@ -164,32 +143,9 @@ void MossLibrary::AddBankF() {
   Notify();
 }
 
-bool MossLibrary::WriteLibrary() {
-  Bytes data;
-  for (const auto& list : MossLibraryCategories)
-    for (const Bytes& r : list) data += r;
-  if (!SaveFileReporting(LibraryFileName, data, app_.Ui())) return false;
-  Caption = app_.Profile().ModelName + " Program Library - " + LibraryFileName;
-  LibraryChanged = false;
-  Notify();
-  return true;
-}
+void MossLibrary::Save() { Library.Save(); }
 
-void MossLibrary::Save() {
-  const std::string lower = Lower(LibraryFileName);
-  if (lower.size() < 5 || lower.compare(lower.size() - 3, 3, "_ml") != 0) {
-    SaveAs();
-    return;
-  }
-  WriteLibrary();
-}
-
-void MossLibrary::SaveAs() {
-  std::string path = LibraryFileName;
-  if (!app_.FileDialogs().ShowFileDialog(43, path, "save")) return;
-  LibraryFileName = path;
-  Save();
-}
+void MossLibrary::SaveAs() { Library.SaveAs(); }
 
 MossLibraryEditMenu MossLibrary::PrepareEditMenu() const {
   MossLibraryEditMenu m;
@@ -201,12 +157,7 @@ MossLibraryEditMenu MossLibrary::PrepareEditMenu() const {
 
 void MossLibrary::Copy() {
   if (CurrentRow <= 0) return;
-  const int end = SelectionEnd <= 0 ? CurrentRow : SelectionEnd;
-  const int a = std::min(CurrentRow, end), b = std::max(CurrentRow, end);
-  int slot = 0;
-  for (int row = a; row <= b; ++row)
-    if (const Bytes* r = RecordAt(row)) CopyProgramToBuffer(app_, *r, slot++);
-  Notify();
+  Library.CopyRows(CurrentRow, SelectionEnd <= 0 ? CurrentRow : SelectionEnd);
 }
 
 void MossLibrary::PasteAddFromBuffer() {
@@ -215,7 +166,7 @@ void MossLibrary::PasteAddFromBuffer() {
   ++batch_;
   for (int i = 0; i < buffer.Count; ++i) PasteAdd(buffer.Slot(i));
   --batch_;
-  LibraryChanged = true;
+  Library.LibraryChanged = 1;
   Notify();
 }
 
@@ -224,70 +175,50 @@ void MossLibrary::Cut() {
   Delete();
 }
 
-void MossLibrary::RemoveRows(int a, int b) {
-  auto& list = MossLibraryCategories[static_cast<std::size_t>(CurrentCategory)];
-  const int lo = std::max(1, std::min(a, b));
-  const int hi = std::min(static_cast<int>(list.size()), std::max(a, b));
-  if (lo > hi) return;
-  LibraryChanged = true;
-  list.erase(list.begin() + (lo - 1), list.begin() + hi);
+void MossLibrary::RowsRemoved() {
   Renumber();
-  CurrentRow = SelectionEnd = std::min(lo, static_cast<int>(list.size()));
+  CurrentRow = SelectionEnd = std::min(std::max(1, CurrentRow), static_cast<int>(Shown().size()));
 }
 
 void MossLibrary::Delete() {
   if (CurrentRow <= 0) return;
-  RemoveRows(CurrentRow, SelectionEnd <= 0 ? CurrentRow : SelectionEnd);
+  const int a = std::min(CurrentRow, SelectionEnd <= 0 ? CurrentRow : SelectionEnd);
+  ++batch_;
+  Library.DeleteRows(CurrentRow, SelectionEnd <= 0 ? CurrentRow : SelectionEnd);
+  --batch_;
+  CurrentRow = a;
+  RowsRemoved();
   Notify();
 }
 
 void MossLibrary::Sort() {
-  auto& list = MossLibraryCategories[static_cast<std::size_t>(CurrentCategory)];
-  // Key: the first ten characters without regard to case, then the old
-  // position as decimal text, so equal names follow 0, 1, 10, 11 .. 2.
-  // Every record keeps its place in the result, whatever its name holds.
-  std::vector<std::pair<std::string, std::size_t>> keys;
-  for (std::size_t k = 0; k < list.size(); ++k) keys.emplace_back(Lower(list[k].substr(0, 10)) + std::to_string(k), k);
-  std::sort(keys.begin(), keys.end());
-  std::vector<Bytes> sorted;
-  for (const auto& [key, k] : keys) sorted.push_back(list[k]);
-  list = std::move(sorted);
-  LibraryChanged = true;
-  ShowCategory(CurrentCategory);
+  // By the first ten characters; equal ones follow the text of their old
+  // places (0, 1, 10, 11 .. 2). Every record keeps a place.
+  ++batch_;
+  Library.SortShown();
+  --batch_;
+  ShowCategory(CurrentCategory());
 }
 
 void MossLibrary::SwapRows(int pressed, int released) {
-  auto& list = MossLibraryCategories[static_cast<std::size_t>(CurrentCategory)];
-  const int last = static_cast<int>(list.size());
+  const int last = static_cast<int>(Shown().size());
   if (pressed > last) pressed = 1;
   if (released == 0) released = 1;
-  if (list.size() < 2 || pressed == released || pressed < 1 || released < 1 || released > last) return;
-  std::swap(list[static_cast<std::size_t>(pressed - 1)], list[static_cast<std::size_t>(released - 1)]);
-  LibraryChanged = true;
-  Notify();
+  if (last < 2) return;
+  Library.SwapRows(pressed, released);
 }
 
-void MossLibrary::Rename(int row, const std::string& text) {
-  auto& list = MossLibraryCategories[static_cast<std::size_t>(CurrentCategory)];
-  if (row < 1 || row > static_cast<int>(list.size())) return;
-  std::string name = text.substr(0, 16);
-  name.resize(16, ' ');
-  rec::Put(list[static_cast<std::size_t>(row - 1)], 1, name);
-  LibraryChanged = true;
-  Notify();
-}
+void MossLibrary::Rename(int row, const std::string& text) { Library.RenameRow(row, text); }
 
 void MossLibrary::changecategory(int n) {
   if (n < 0 || n > 15) return;
   const Bytes* current = RecordAt(CurrentRow);
   if (!current || current->size() != static_cast<std::size_t>(kMossProgramSize)) return;
-  if (CategoryOf(*current) == n) return;
-  Bytes record = *current;
+  if (Library.CategoryOf(*current) == n) return;
   ++batch_;
-  RemoveRows(CurrentRow, CurrentRow);
-  rec::Set(record, app_.Profile().Program.CategoryOffset, n);
-  PasteAdd(record);
+  Library.ChangeCategory(CurrentRow, n);
   --batch_;
+  RowsRemoved();
   Notify();
 }
 

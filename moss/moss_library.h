@@ -1,10 +1,12 @@
 // The MOSS program library: MOSS programs (604 bytes) filed under the sixteen
 // program categories, kept for the whole run whether its window (Lib_MOSS) is
-// shown or not. The window is a thin view over this model: the program grid
-// shows the category CurrentCategory, row r (from 1) being record r of that
-// category, and the model keeps the texts of the rows' number cells (a
-// program added to the category on show gets a row without a number until
-// the category is shown again).
+// shown or not. The records, files and row commands are the category
+// library's (banks/category_library.h, kind Moss); this class adds what the
+// MOSS library does its own way and what its window shows: the program grid
+// shows the category on show, row r (from 1) being record r of it, and the
+// model keeps the texts of the rows' number cells (a program added to the
+// category on show gets a row without a number until the category is shown
+// again).
 //
 // A library file is the records one after the other, category 0 first, with
 // nothing around them; reading files every record under its own category
@@ -20,6 +22,7 @@
 
 #include "app/bytes.h"
 #include "banks/bank_files.h"
+#include "banks/category_library.h"
 
 namespace pel {
 
@@ -39,13 +42,12 @@ class MossLibrary {
   MossLibrary(const MossLibrary&) = delete;
   MossLibrary& operator=(const MossLibrary&) = delete;
 
-  std::array<std::vector<Bytes>, 16> MossLibraryCategories;
-  std::string LibraryFileName;
-  bool LibraryChanged = false;
-  int CurrentCategory = 0;
-  std::string Caption;
-  std::string StatusText;  // status panel 1
-  std::vector<std::string> IniLines;  // the lines of "tpm_libm.ini" while the window is loaded
+  // MossLibraryCategories, the file name, the changed flag, the category on
+  // show, the status text and the lines of "tpm_libm.ini".
+  CategoryLibrary Library;
+  const std::vector<Bytes>& Category(int c) const { return Library.Categories[static_cast<std::size_t>(c & 15)]; }
+  int CurrentCategory() const { return Library.ShownCategory; }
+  std::string Caption() const { return Library.Caption(); }
 
   // The program grid: number cell texts of the rows of CurrentCategory, and
   // the current row with the other end of its selection (rows from 1; 0 is
@@ -57,9 +59,7 @@ class MossLibrary {
   // Called after every change the window shows.
   std::function<void()> Changed;
 
-  std::string CategoryName(int c) const;
-  int CategoryOf(const Bytes& record) const;  // the category byte
-  const std::vector<Bytes>& Shown() const { return MossLibraryCategories[static_cast<std::size_t>(CurrentCategory)]; }
+  const std::vector<Bytes>& Shown() const { return Library.Shown(); }
   // The record at a program grid row, or null.
   const Bytes* RecordAt(int row) const;
 
@@ -121,9 +121,7 @@ class MossLibrary {
  private:
   void Notify();
   void Renumber();
-  void RemoveRows(int a, int b);
-  bool WriteLibrary();
-  bool AskToSave();
+  void RowsRemoved();
 
   Application& app_;
   int batch_ = 0;  // notifications held back while a list is filed

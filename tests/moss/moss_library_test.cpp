@@ -36,12 +36,12 @@ class MossLibraryTest : public ::testing::Test {
   }
   std::vector<std::string> Names(int c) const {
     std::vector<std::string> out;
-    for (const Bytes& r : lib.MossLibraryCategories[static_cast<std::size_t>(c)]) out.push_back(r.substr(0, 16));
+    for (const Bytes& r : lib.Category(c)) out.push_back(r.substr(0, 16));
     return out;
   }
   std::size_t Total() const {
     std::size_t n = 0;
-    for (const auto& list : lib.MossLibraryCategories) n += list.size();
+    for (int c = 0; c < 16; ++c) n += lib.Category(c).size();
     return n;
   }
 
@@ -61,25 +61,25 @@ TEST_F(MossLibraryTest, LibraryFilesByLength) {
   const auto bankPath = Write("bank._mb", bank);
   ASSERT_TRUE(lib.Load_Lib_Files(bankPath));
   EXPECT_EQ(Total(), 126u);  // the copy once, category 20 not at all
-  EXPECT_EQ(lib.MossLibraryCategories[3].front().substr(0, 2), "P3");
-  EXPECT_EQ(lib.LibraryFileName, bankPath.string());
-  EXPECT_EQ(lib.Caption, s.app.Profile().ModelName + " Program Library - " + bankPath.string());
+  EXPECT_EQ(lib.Category(3).front().substr(0, 2), "P3");
+  EXPECT_EQ(lib.Library.LibraryFileName, bankPath.string());
+  EXPECT_EQ(lib.Caption(), s.app.Profile().ModelName + " Program Library - " + bankPath.string());
 
   // Reading again adds nothing: every record is there already.
   lib.Load_Lib_Files(bankPath);
   EXPECT_EQ(Total(), 126u);
-  EXPECT_EQ(lib.StatusText.find(" Program: "), 0u);
+  EXPECT_EQ(lib.Library.StatusText.find(" Program: "), 0u);
 
   // An empty file only names the library; other lengths change nothing.
   const auto empty = Write("empty._ml", "");
   EXPECT_TRUE(lib.Load_Lib_Files(empty));
-  EXPECT_EQ(lib.LibraryFileName, empty.string());
+  EXPECT_EQ(lib.Library.LibraryFileName, empty.string());
   for (std::size_t size : {std::size_t{1000}, std::size_t{64960}}) {
-    const std::string caption = lib.Caption;
+    const std::string caption = lib.Caption();
     EXPECT_FALSE(lib.Load_Lib_Files(Write("odd.syx", Bytes(size, '\x11'))));
     EXPECT_EQ(Total(), 126u);
-    EXPECT_EQ(lib.LibraryFileName, empty.string());
-    EXPECT_EQ(lib.Caption, caption);
+    EXPECT_EQ(lib.Library.LibraryFileName, empty.string());
+    EXPECT_EQ(lib.Caption(), caption);
   }
   EXPECT_FALSE(lib.Load_Lib_Files(s.dir.path() / "missing._ml"));
 }
@@ -87,18 +87,18 @@ TEST_F(MossLibraryTest, LibraryFilesByLength) {
 TEST_F(MossLibraryTest, PasteAddTakesOnlyMossProgramsOnce) {
   lib.ShowCategory(2);
   EXPECT_TRUE(lib.PasteAdd(Moss("Bell", 2, 1)));
-  EXPECT_EQ(lib.StatusText, " Adding: Bell             -> Cat2");
+  EXPECT_EQ(lib.Library.StatusText, " Adding: Bell             -> Cat2");
   ASSERT_EQ(lib.RowNumbers.size(), 1u);
   EXPECT_EQ(lib.RowNumbers[0], "");  // an added row has no number yet
   EXPECT_EQ(lib.CurrentRow, 1);
 
   EXPECT_FALSE(lib.PasteAdd(Moss("Bell", 2, 1)));
-  EXPECT_EQ(lib.StatusText, " Program: Bell             exists already in Cat2!");
-  const std::string status = lib.StatusText;
+  EXPECT_EQ(lib.Library.StatusText, " Program: Bell             exists already in Cat2!");
+  const std::string status = lib.Library.StatusText;
   EXPECT_FALSE(lib.PasteAdd(Moss("Odd", 16, 2)));          // no such category, nothing shown
   EXPECT_FALSE(lib.PasteAdd(test::PatternedRecord(540, 3)));  // not a MOSS program
   EXPECT_FALSE(lib.PasteAdd(""));
-  EXPECT_EQ(lib.StatusText, status);
+  EXPECT_EQ(lib.Library.StatusText, status);
   EXPECT_EQ(Total(), 1u);
 
   // Dropped programs go through the same door, then the last one's category
@@ -106,7 +106,7 @@ TEST_F(MossLibraryTest, PasteAddTakesOnlyMossProgramsOnce) {
   s.app.State().DraggedPrograms = {test::PatternedRecord(540, 4), Moss("Pad", 5, 5)};
   lib.DropPrograms();
   EXPECT_TRUE(s.app.State().DraggedPrograms.empty());
-  EXPECT_EQ(lib.CurrentCategory, 5);
+  EXPECT_EQ(lib.CurrentCategory(), 5);
   EXPECT_EQ(lib.RowNumbers, std::vector<std::string>{"1"});
 }
 
@@ -115,10 +115,10 @@ TEST_F(MossLibraryTest, SaveWritesTheCategoriesInOrder) {
   lib.PasteAdd(Moss("Early", 0, 2));
   lib.PasteAdd(Moss("Next", 0, 3));
   const auto path = s.dir.path() / "lib._ML";  // the extension test ignores case
-  lib.LibraryFileName = path.string();
+  lib.Library.LibraryFileName = path.string();
   lib.Save();
   EXPECT_TRUE(chooser.Shown.empty());
-  EXPECT_FALSE(lib.LibraryChanged);
+  EXPECT_EQ(lib.Library.LibraryChanged, 0);
   Bytes data;
   ASSERT_TRUE(ReadWholeFile(path, data));
   ASSERT_EQ(data.size(), 3u * kMossProgramSize);
@@ -127,12 +127,12 @@ TEST_F(MossLibraryTest, SaveWritesTheCategoriesInOrder) {
   EXPECT_EQ(data.substr(2 * kMossProgramSize, 4), "Late");
 
   // A name of another kind goes through Save Library As.
-  lib.LibraryFileName = (s.dir.path() / "lib.tlp").string();
+  lib.Library.LibraryFileName = (s.dir.path() / "lib.tlp").string();
   const auto other = s.dir.path() / "other._ml";
   chooser.Answers = {other.string()};
   lib.Save();
   ASSERT_EQ(chooser.Shown.size(), 1u);
-  EXPECT_EQ(lib.LibraryFileName, other.string());
+  EXPECT_EQ(lib.Library.LibraryFileName, other.string());
   EXPECT_TRUE(std::filesystem::exists(other));
 
   // The saved library reads back whole.
@@ -149,24 +149,24 @@ TEST_F(MossLibraryTest, SortByTenCharactersKeepsEveryRecord) {
   records[4] = Moss(std::string("A\0b", 3), 1, 42);  // a zero byte in the name
   for (const Bytes& r : records) lib.PasteAdd(r);
   lib.ShowCategory(1);
-  lib.LibraryChanged = false;
+  lib.Library.LibraryChanged = 0;
   lib.Sort();
   const auto names = Names(1);
   ASSERT_EQ(names.size(), 11u);
   EXPECT_EQ(names[0].substr(0, 3), std::string("A\0b", 3));
   EXPECT_EQ(names[1].substr(0, 12), "samestart-10");
   EXPECT_EQ(names[2].substr(0, 11), "SameStart-2");
-  EXPECT_TRUE(lib.LibraryChanged);
+  EXPECT_EQ(lib.Library.LibraryChanged, 1);
   EXPECT_EQ(lib.RowNumbers.back(), "11");
 }
 
 TEST_F(MossLibraryTest, EditingARow) {
   for (int i = 0; i < 5; ++i) lib.PasteAdd(Moss("Row" + std::to_string(i + 1), 0, i));
   lib.ShowCategory(0);
-  lib.LibraryChanged = false;
+  lib.Library.LibraryChanged = 0;
   lib.Rename(2, "A much longer name than sixteen");
   EXPECT_EQ(Names(0)[1], "A much longer na");
-  EXPECT_TRUE(lib.LibraryChanged);
+  EXPECT_EQ(lib.Library.LibraryChanged, 1);
 
   lib.SwapRows(3, 5);
   EXPECT_EQ(Names(0)[2], "Row5            ");
@@ -178,7 +178,7 @@ TEST_F(MossLibraryTest, EditingARow) {
   lib.changecategory(7);
   EXPECT_EQ(Names(0).size(), 4u);
   EXPECT_EQ(Names(7), std::vector<std::string>{"Row1            "});
-  EXPECT_EQ(rec::Get(lib.MossLibraryCategories[7][0], s.app.Profile().Program.CategoryOffset), 7);
+  EXPECT_EQ(rec::Get(lib.Category(7)[0], s.app.Profile().Program.CategoryOffset), 7);
   EXPECT_EQ(lib.RowNumbers, (std::vector<std::string>{"1", "2", "3", "4"}));
 
   // Copy a range, delete it, paste it back.
@@ -201,10 +201,10 @@ TEST_F(MossLibraryTest, UnsavedChangesAreAskedFor) {
   chooser.Answers = {path.string()};
   lib.LoadLibrary();
   ASSERT_EQ(s.prompts.Questions.size(), 2u);
-  EXPECT_EQ(s.prompts.Questions[0], "Save Program Library? \n");
+  EXPECT_EQ(s.prompts.Questions[0], "Save Program Library? \r\n");
   EXPECT_EQ(Total(), 1u);
   EXPECT_EQ(Names(4).size(), 1u);
-  EXPECT_FALSE(lib.LibraryChanged);  // just loaded
+  EXPECT_EQ(lib.Library.LibraryChanged, 0);  // just loaded
 
   // Import adds to what is there and marks the library changed; at exit a
   // changed library asks again, and OK saves it to the imported file.
@@ -212,14 +212,14 @@ TEST_F(MossLibraryTest, UnsavedChangesAreAskedFor) {
   chooser.Answers = {more.string()};
   lib.ImportPrograms();
   EXPECT_EQ(Names(4).size(), 2u);
-  EXPECT_TRUE(lib.LibraryChanged);
+  EXPECT_EQ(lib.Library.LibraryChanged, 1);
   s.prompts.Answers = {true};
   lib.AskToSaveAtExit();
-  EXPECT_EQ(s.prompts.Questions.back(), "Save Program Library? \n" + more.string());
+  EXPECT_EQ(s.prompts.Questions.back(), "Save Program Library? \r\n" + more.string());
   Bytes data;
   ASSERT_TRUE(ReadWholeFile(more, data));
   EXPECT_EQ(data.size(), 2u * kMossProgramSize);
-  EXPECT_FALSE(lib.LibraryChanged);
+  EXPECT_EQ(lib.Library.LibraryChanged, 0);
   const auto asked = s.prompts.Questions.size();
   lib.AskToSaveAtExit();
   EXPECT_EQ(s.prompts.Questions.size(), asked);
@@ -242,7 +242,7 @@ TEST_F(MossLibraryTest, SendAuditionsOrWritesToBankF) {
   ASSERT_EQ(s.SentWith(0x4C).size(), 1u);
   EXPECT_EQ(rec::Get(s.SentWith(0x4C)[0], 7), 0x25);
   EXPECT_EQ(rec::Get(s.SentWith(0x4C)[0], 8), 9);
-  EXPECT_EQ(s.app.Image().Program(kMossBank, 9), lib.MossLibraryCategories[0][0]);
+  EXPECT_EQ(s.app.Image().Program(kMossBank, 9), lib.Category(0)[0]);
   EXPECT_FALSE(lib.Send(2, false));
 }
 
