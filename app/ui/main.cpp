@@ -27,6 +27,7 @@
 #include "effects/ui/tri_mfx.h"
 #include "midi/rtmidi/rtmidi_system.h"
 #include "midi/ui/qt_midi_pump.h"
+#include "moss/ui/lib_moss.h"
 #include "moss/ui/moss_window.h"
 #include "tools/joystick.h"
 #include "tools/ui/tool_windows.h"
@@ -101,6 +102,7 @@ int main(int argc, char** argv) {
     pel::AddParameterListMenus(app, mainWindow->mnuMidiMenu);
     combiLinks = pel::InstallCombiWindows(app, mainWindow.get());
     pel::InstallGeneticsWindow(app, mainWindow.get());
+    pel::InstallMossLibraryWindows(app, mainWindow.get());
     pel::InstallEffectWindows(app, mainWindow.get());
     commands.Services.ShowReceive = [&app](int kind) { pel::ShowReceiveWindow(app, kind); };
     commands.Services.ShowTransmit = [&app](int kind) { pel::ShowTransmitWindow(app, kind, 0); };
