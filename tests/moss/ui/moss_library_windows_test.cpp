@@ -35,6 +35,7 @@ class MossWindowsTest : public ::testing::Test {
   }
   ~MossWindowsTest() override {
     qApp->removeEventFilter(&router);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     for (WindowId id : {WindowId::Lib_MOSS, WindowId::Phan_MOSS}) delete dynamic_cast<QWidget*>(s.app.Windows().Loaded(id));
   }
 
