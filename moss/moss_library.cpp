@@ -269,12 +269,4 @@ void MossLibrary::MENUSHORT(char key) {
   }
 }
 
-void OpenProgramLibrarian(Application& app) {
-  app.Windows().Show(app.State().Edit.CurrentProgramBank == kMossBank ? WindowId::Lib_MOSS : WindowId::Lib_PRG);
-}
-
-void OpenProgramPhantomBanks(Application& app) {
-  app.Windows().Show(app.State().Edit.CurrentProgramBank == kMossBank ? WindowId::Phan_MOSS : WindowId::Phan_PRG);
-}
-
 }  // namespace pel

@@ -127,10 +127,4 @@ class MossLibrary {
   int batch_ = 0;  // notifications held back while a list is filed
 };
 
-// The program bank window's "Program Li&brarian" and "P&hantom Program
-// Banks": the MOSS windows while bank F is the current program bank, the
-// program library and phantom banks otherwise.
-void OpenProgramLibrarian(Application& app);
-void OpenProgramPhantomBanks(Application& app);
-
 }  // namespace pel

@@ -401,12 +401,12 @@ bool Lib_MOSS::eventFilter(QObject* watched, QEvent* event) {
       case QEvent::DragEnter:
       case QEvent::DragMove: {
         auto* e = static_cast<QDropEvent*>(event);
-        if (e->mimeData()->hasUrls() || e->mimeData()->hasFormat(kProgramDragMime)) e->acceptProposedAction();
+        if (e->mimeData()->hasUrls() || CarriesPrograms(e->mimeData())) e->acceptProposedAction();
         return true;
       }
       case QEvent::Drop: {
         auto* e = static_cast<QDropEvent*>(event);
-        if (e->mimeData()->hasFormat(kProgramDragMime)) {
+        if (CarriesPrograms(e->mimeData())) {
           lib_.DropPrograms();
         } else {
           const QList<QUrl> urls = e->mimeData()->urls();

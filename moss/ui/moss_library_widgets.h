@@ -3,6 +3,7 @@
 // and the drag format of programs dragged between windows.
 #pragma once
 
+#include <QMimeData>
 #include <QPixmap>
 #include <QPushButton>
 #include <QString>
@@ -12,6 +13,13 @@ namespace pel {
 // Programs dragged out of a window travel in DraggedPrograms; the drag itself
 // carries this format so drop targets know what it is.
 inline constexpr const char* kProgramDragMime = "application/x-pelmoranth-programs";
+// A slot dragged out of a bank window (its program is in DraggedPrograms).
+inline constexpr const char* kBankSlotDragMime = "application/x-pelmoranth-bank-slot";
+
+// A drag that carries programs in DraggedPrograms.
+inline bool CarriesPrograms(const QMimeData* mime) {
+  return mime->hasFormat(kProgramDragMime) || mime->hasFormat(kBankSlotDragMime);
+}
 
 constexpr int Px(int twips) { return twips / 15; }
 

@@ -376,12 +376,12 @@ bool Phan_MOSS::eventFilter(QObject* watched, QEvent* event) {
       case QEvent::DragEnter:
       case QEvent::DragMove: {
         auto* e = static_cast<QDropEvent*>(event);
-        if (e->mimeData()->hasFormat(kProgramDragMime)) e->acceptProposedAction();
+        if (CarriesPrograms(e->mimeData())) e->acceptProposedAction();
         return true;
       }
       case QEvent::Drop: {
         auto* e = static_cast<QDropEvent*>(event);
-        if (e->mimeData()->hasFormat(kProgramDragMime)) {
+        if (CarriesPrograms(e->mimeData())) {
           TakeSelection();
           ph_.DropPrograms();
           e->acceptProposedAction();
