@@ -72,6 +72,11 @@ RecordWidth ImageRecordWidth(Application& app, const TritonImage& image) {
   return &image == &app.Image() ? RecordWidth::Model : RecordWidth::Full;
 }
 
+bool IsRegularProgramBankFile(const ModelProfile& p, std::string_view file) {
+  std::vector<Bytes> records;
+  return ParseProgramBankFile(file, p, 0, records);
+}
+
 bool ParsePartFile(const ModelProfile& p, int kind, std::string_view file, Bytes& data) {
   data.clear();
   switch (kind) {
@@ -95,10 +100,25 @@ bool ParsePartFile(const ModelProfile& p, int kind, std::string_view file, Bytes
 }
 
 bool ReadPartFile(Application& app, TritonImage& image, int bank, int kind, const std::string& path) {
-  (void)bank;  // the bank kinds store into it
   const ModelProfile& p = app.Profile();
   Bytes file, data;
   if (!ReadFileText(path, file)) return false;
+  if (kind == kKindProgramBankLoad || kind == kKindMossBankLoad || kind == kKindCombiBankLoad) {
+    if (kind == kKindMossBankLoad && IsRegularProgramBankFile(p, file)) {
+      app.Ui().ShowMessage(kNotAMossBankMessage);
+      return false;
+    }
+    // The bank's own record size decides (604 in bank F): a bank of MOSS
+    // programs never lands in another bank, nor a regular bank in bank F.
+    std::vector<Bytes> records;
+    const bool programs = kind != kKindCombiBankLoad;
+    if (programs ? !ParseProgramBankFile(file, p, bank, records) : !ParseCombiBankFile(file, p, bank, records))
+      return false;
+    if (programs ? !StoreProgramRecords(p, image, bank, records) : !StoreCombiRecords(p, image, bank, records))
+      return false;
+    if (std::string* title = TitleField(image, kind)) *title = path;
+    return true;
+  }
   if (!ParsePartFile(p, kind, file, data)) return false;
   switch (kind) {
     case kKindGlobalLoad:
@@ -156,10 +176,16 @@ bool SavePartToFile(Application& app, TritonImage& image, int index, int kind, c
     case kKindPatternsSave: data = PatternPartData(p, image); break;
     case kKindDrumKitsSave: data = DrumKitPartData(image); break;
     case kKindImageSave: data = BuildAllDataFile(p, image, stamp); break;
+    case kKindProgramBankSave:
+    case kKindMossBankSave:
+    case kKindCombiBankSave: break;  // built below, raw or SysEx by the chosen name
     default: return false;
   }
   std::string path = *title;
   if (!app.FileDialogs().ShowFileDialog(kind, path, "save")) return false;
+  if (kind == kKindProgramBankSave || kind == kKindMossBankSave)
+    data = BuildProgramBankFile(p, image, index, IsSysExPath(path));
+  if (kind == kKindCombiBankSave) data = BuildCombiBankFile(p, image, index, IsSysExPath(path));
   if (IsSysExPath(path) && (kind == kKindPatternsSave || kind == kKindDrumKitsSave)) {
     app.Ui().ShowMessage(kSyxNotSupportedMessage);
     return false;
@@ -206,6 +232,11 @@ void OpenDroppedAllDataFile(const MainServices& services, const std::string& pat
 
 void InstallImagePartServices(Application& app, MainServices& services) {
   services.SavePartToFile = [&app](int bank, int kind) { SavePartToFile(app, app.Image(), bank, kind); };
+  services.LoadPartFromFile = [&app](int bank, int kind, std::string& path) {
+    // The toolbar's bank load into bank F takes MOSS bank files.
+    if (kind == kKindProgramBankLoad && IsMossBank(app.Profile(), bank)) kind = kKindMossBankLoad;
+    return LoadPartFromFile(app, app.Image(), bank, kind, path);
+  };
   services.OpenDroppedAllDataFile = [&services](const std::string& path, int kind) {
     OpenDroppedAllDataFile(services, path, kind);
   };

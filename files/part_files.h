@@ -32,6 +32,15 @@ inline constexpr int kKindDrumKitsLoad = 27;
 inline constexpr int kKindDrumKitsSave = 28;
 inline constexpr int kKindImageLoad = 29;
 inline constexpr int kKindImageSave = 30;
+inline constexpr int kKindProgramBankLoad = 5;
+inline constexpr int kKindProgramBankSave = 6;
+inline constexpr int kKindCombiBankLoad = 7;
+inline constexpr int kKindCombiBankSave = 8;
+inline constexpr int kKindMossBankLoad = 40;
+inline constexpr int kKindMossBankSave = 41;
+
+inline constexpr const char* kNotAMossBankMessage =
+    "This is not a MOSS bank File.\nIt is a regular Program bank file and it cannot be loaded here.";
 
 inline constexpr const char* kSyxNotSupportedMessage = "SYX format is not supported right now in DAR Odidere!";
 inline constexpr int kMaxRecentFiles = 10;
@@ -50,7 +59,14 @@ RecordWidth ImageRecordWidth(Application& app, const TritonImage& image);
 //       the model's user kits; or the 112796-byte kit bank in SysEx form.
 bool ParsePartFile(const ModelProfile& p, int kind, std::string_view file, Bytes& data);
 
+// A regular program bank file of the model (its raw or SysEx bank length
+// with an ordinary bank's records), which bank F refuses with its message.
+bool IsRegularProgramBankFile(const ModelProfile& p, std::string_view file);
+
 // Reads a named file into the image's part (no dialog); true when taken.
+// Kinds 5 and 40 take a program bank of the bank's record size (bank F:
+// MOSS programs; kind 40 refuses a regular bank file with its message), 7 a
+// combination bank.
 // Kind 29 takes an all-data file, a raw image or a PCG file (an empty file
 // counts as read and changes nothing) and puts the path on the recent list.
 bool ReadPartFile(Application& app, TritonImage& image, int bank, int kind, const std::string& path);

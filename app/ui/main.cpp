@@ -14,7 +14,7 @@
 #include "tools/ui/gene_window.h"
 #include "app/ui/vpiano.h"
 #include "app/ui/working_folder.h"
-#include "banks/ui/banks_prg.h"
+#include "banks/ui/bank_window.h"
 #include "banks/ui/qt_file_chooser.h"
 #include "drums_arp_global/ui/arp_global_install.h"
 #include "drums_arp_global/ui/drum_windows.h"
@@ -28,7 +28,6 @@
 #include "midi/rtmidi/rtmidi_system.h"
 #include "midi/ui/qt_midi_pump.h"
 #include "moss/ui/lib_moss.h"
-#include "moss/ui/moss_window.h"
 #include "tools/joystick.h"
 #include "tools/ui/tool_windows.h"
 #include "param_lists/ui/list_par.h"
@@ -79,6 +78,7 @@ int main(int argc, char** argv) {
   pel::InterfacePictures pictures;
   std::unique_ptr<pel::Qmain> mainWindow;
   std::unique_ptr<pel::ReceiveWindows> combiLinks;
+  std::unique_ptr<pel::ReceiveWindows> bankLinks;
 
   auto steps = std::make_unique<pel::StartupSteps>(app.MakeTimer());
   steps->LoadWorkingData = [&app] { pel::LoadWorkingData(app); };
@@ -90,8 +90,6 @@ int main(int argc, char** argv) {
     mainWindow->SetPianoPanel(piano, [piano] { piano->Sync(); });
     prompts.SetOwner(mainWindow.get());
     pel::InstallTransferWindows(app, mainWindow.get());
-    pel::InstallMossWindows(app, mainWindow.get());
-    pel::InstallProgramBankWindow(app, mainWindow.get());
     pel::InstallToolWindows(app, mainWindow.get(), [&app] { return pel::MakeLinuxJoystick(app.MakeTimer()); });
     pel::InstallDrumWindows(app, mainWindow.get());
     pel::InstallProgramSectionWindows(app, mainWindow.get());
@@ -99,8 +97,8 @@ int main(int argc, char** argv) {
     pel::InstallPatchView(app, mainWindow.get());
     pel::InstallArpGlobalWindows(app, mainWindow.get());
     pel::InstallParameterListWindows(app, mainWindow.get());
-    pel::AddParameterListMenus(app, mainWindow->mnuMidiMenu);
     combiLinks = pel::InstallCombiWindows(app, mainWindow.get());
+    bankLinks = pel::InstallBankWindows(app, mainWindow.get(), &commands);
     pel::InstallGeneticsWindow(app, mainWindow.get());
     pel::InstallMossLibraryWindows(app, mainWindow.get());
     pel::InstallEffectWindows(app, mainWindow.get());
@@ -122,6 +120,7 @@ int main(int argc, char** argv) {
   prompts.SetOwner(nullptr);
   fileChooser.SetParent(nullptr);
   mainWindow.reset();
+  bankLinks.reset();
   combiLinks.reset();
   return rc;
 }

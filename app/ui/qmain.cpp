@@ -230,20 +230,8 @@ void Qmain::BuildMenus() {
   connect(mnuPiano, &QAction::triggered, this, [this] { TogglePiano(); });
   connect(mnutcnt, &QAction::triggered, this, [this] { commands_.TritonCc(); });
   connect(mnuJoy, &QAction::triggered, this, [this] { commands_.CcJoystick(); });
-  mnuMoss = AddEntry(mnuTools, "&MOSS Editor");
-  mnuMoss->setVisible(!app_.Profile().IsLE());  // the LE takes no EXB-MOSS board
-  connect(mnuMoss, &QAction::triggered, this, [this] { app_.Windows().Show(WindowId::MossEdit); });
   mnuTools->addSeparator();
   mnuCcMixer = mnuTools->addAction("Controller &Mixer", this, [this] { commands_.ControllerMixer(); });
-  mnuSnapshots = mnuTools->addAction("&Snapshots", this, [this] { commands_.ViewSnapshots(); });
-  mnuDrumMap = mnuTools->addAction("Cubase &Drum Map Editor", this, [this] { commands_.DrumMapEditor(); });
-  mnuCakeDrums = mnuTools->addAction("Make Cakewalk Drum Map", this, [this] { commands_.CakewalkDrumMap(); });
-  mnuDrm = AddEntry(mnuTools, "&Drum Kits");
-  mnuDrmLib = AddEntry(mnuTools, "Drum &Sound Library");
-  mnuArpLib = AddEntry(mnuTools, "&Pattern Library");
-  connect(mnuDrm, &QAction::triggered, this, [this] { app_.Drums().OpenDrumKitsWindow(); });
-  connect(mnuDrmLib, &QAction::triggered, this, [this] { app_.Windows().Show(WindowId::PhanDrm); });
-  connect(mnuArpLib, &QAction::triggered, this, [this] { app_.Windows().Show(WindowId::PhanArp); });
 
   mnuModelMenu = bar->addMenu("Synth Mo&del");
   const char* models[5] = {"Triton LE", "Triton Keyboard", "Triton Rack", "Triton Studio", "Triton Extreme"};

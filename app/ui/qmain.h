@@ -72,9 +72,8 @@ class Qmain : public QMainWindow, public ManagedWindow {
   std::array<QAction*, 3> mnuModes{};
   QAction *mnuMidi = nullptr, *mnuGS = nullptr, *mnuRecAll = nullptr, *mnuTrnAll = nullptr;
   QAction* mnuOL = nullptr;
-  QAction *mnuPiano = nullptr, *mnutcnt = nullptr, *mnuJoy = nullptr, *mnuMoss = nullptr;
-  QAction *mnuCcMixer = nullptr, *mnuSnapshots = nullptr, *mnuDrumMap = nullptr, *mnuCakeDrums = nullptr;
-  QAction *mnuDrm = nullptr, *mnuDrmLib = nullptr, *mnuArpLib = nullptr;
+  QAction *mnuPiano = nullptr, *mnutcnt = nullptr, *mnuJoy = nullptr;
+  QAction* mnuCcMixer = nullptr;
   std::array<QAction*, 5> mnuModel{};
   QAction *mnuHC = nullptr, *mnuOT = nullptr, *mnuhkb = nullptr, *mnuFly = nullptr, *mnuver = nullptr;
   QMenu *mnuFile = nullptr, *mnuMode = nullptr, *mnuMidiMenu = nullptr, *mnuOptions = nullptr, *mnuTools = nullptr,

@@ -55,125 +55,6 @@ const char* const kSongListHeaders[20] = {
 }  // namespace
 
 // ---------------------------------------------------------------------------
-// BANKS_Cmb
-
-BANKS_Cmb::BANKS_Cmb(Application& app, QWidget* parent) : QMainWindow(parent), app_(app) {
-  setWindowTitle("Combinations");
-  SetShortcutWindowNumber(this, kShortcutBanksCmb);
-  auto* display = menuBar()->addMenu("&Display");
-  mnuFlow_ = display->addAction("Signal Flow");
-  mnuFlow_->setShortcut(QKeySequence("Ctrl+F"));
-  mnuMixer_ = display->addAction("Mixer");
-  mnuMixer_->setShortcut(QKeySequence("Ctrl+M"));
-  display->addSeparator();
-  mnuProperty_ = display->addAction("C&ombination Property");
-  connect(mnuProperty_, &QAction::triggered, this, [this] {
-    // The combination being edited, else the current one.
-    const Bytes combi = app_.Combi().BuildCurrentCombi();
-    if (!combi.empty()) app_.State().Edit.CurrentCombi = combi;
-    ShowCombiProperty(app_, -1, 0);
-  });
-  // Until the combination library opens it with a library combination: the
-  // audition of the combination being edited with its programs.
-  mnuDefault_ = display->addAction("Set Combi - Programs Default");
-  connect(mnuDefault_, &QAction::triggered, this, [this] {
-    Bytes combi = app_.Combi().BuildCurrentCombi();
-    if (combi.empty()) combi = app_.Image().Combi(app_.State().Edit.CurrentCombiBank, app_.State().Edit.CurrentCombiNumber);
-    if (auto* w = dynamic_cast<CmbDefault*>(app_.Windows().Get(WindowId::CmbDefault))) w->ShowMe(combi);
-  });
-  auto* central = new QWidget(this);
-  auto* top = new QVBoxLayout(central);
-  top->setContentsMargins(2, 2, 2, 2);
-  auto* bar = new QHBoxLayout;
-  sEdit_ = new QPushButton("Edit", central);
-  sEdit_->setToolTip("Combination edit / combination banks");
-  sEdit_->setFocusPolicy(Qt::NoFocus);
-  curMltT_ = Panel(central, 180);
-  cat_ = Panel(central, 140);
-  bar->addWidget(sEdit_);
-  bar->addWidget(curMltT_);
-  bar->addWidget(cat_);
-  bar->addStretch(1);
-  top->addLayout(bar);
-  page_ = new TritonLE_Cmb(app, central);
-  page_->setObjectName("TritonLE_EditCmb");
-  top->addWidget(Scrolled(page_, central), 1);
-  setCentralWidget(central);
-  connect(sEdit_, &QPushButton::clicked, this, &BANKS_Cmb::SEditClicked);
-  connect(mnuFlow_, &QAction::triggered, this, [this] { page_->ShowFlow(); });
-  connect(mnuMixer_, &QAction::triggered, this, [this] { page_->ShowMixer(); });
-  app_.Combi().Views().Host = this;
-  app_.Windows().Register(WindowId::BANKS_Cmb, this);
-}
-
-BANKS_Cmb::~BANKS_Cmb() {
-  if (app_.Combi().Views().Host == this) app_.Combi().Views().Host = nullptr;
-  app_.Windows().Unregister(WindowId::BANKS_Cmb, this);
-}
-
-void BANKS_Cmb::ShowWindow() {
-  showNormal();
-  raise();
-  activateWindow();
-}
-
-void BANKS_Cmb::UnloadWindow() {
-  app_.Windows().Unregister(WindowId::BANKS_Cmb, this);
-  hide();
-  deleteLater();
-}
-
-void BANKS_Cmb::MeShow(int mode) {
-  PlaceBanks(mode);
-  ShowWindow();
-}
-
-void BANKS_Cmb::MenuShort(int key) {
-  const char c = static_cast<char>(std::tolower(key));
-  if (c == 'f') page_->ShowFlow();
-  if (c == 'm') page_->ShowMixer();
-}
-
-void BANKS_Cmb::SetText(CombiCtl c, int, const std::string& text) {
-  if (c == CombiCtl::CurMltT) curMltT_->setText(ui::TextFromBytes(text));
-  if (c == CombiCtl::Cat) cat_->setText(ui::TextFromBytes(text));
-}
-
-void BANKS_Cmb::PlaceBanks(int mode) {
-  if (mode != app_.State().Edit.CurrentMode) app_.Modes().SetMode(mode);
-  LayOutFor(mode);
-}
-
-void BANKS_Cmb::LayOutFor(int mode) {
-  const bool edit = mode == app_.Profile().Modes.CombiEdit;
-  sEdit_->setText(edit ? "Banks" : "Edit");
-  ShowCurrentName();
-  centralWidget()->layout()->itemAt(1)->widget()->setVisible(edit);
-  if (edit)
-    resize(std::max(width(), std::min(page_->width() + 30, 1560)), std::max(height(), page_->height() + 80));
-  else
-    resize(420, 80);
-}
-
-void BANKS_Cmb::SEditClicked() {
-  const ModeNumbers& m = app_.Profile().Modes;
-  if (sEdit_->text().toLower() == "banks") {
-    PlaceBanks(m.Combi);
-    return;
-  }
-  PlaceBanks(m.CombiEdit);
-  app_.Midi().RequestDump(sysex::kRequestCurrentCombi, 0, 0);
-  ShowCurrentName();
-}
-
-void BANKS_Cmb::ShowCurrentName() {
-  // The name of the combination being edited, else the current combination's.
-  const Bytes& name = app_.State().Combi.CombiEditBuffer.Name;
-  const Bytes& current = app_.State().Edit.CurrentCombi;
-  curMltT_->setText(ui::TextFromBytes(!name.empty() ? name : current.substr(0, std::min<std::size_t>(16, current.size()))));
-}
-
-// ---------------------------------------------------------------------------
 // BANKS_Seq
 
 BANKS_Seq::BANKS_Seq(Application& app, QWidget* parent) : QMainWindow(parent), app_(app) {
@@ -619,7 +500,7 @@ class CombiReceiveWindows : public ReceiveWindows {
 std::unique_ptr<ReceiveWindows> InstallCombiWindows(Application& app, QWidget* owner) {
   WindowRegistry& w = app.Windows();
   w.SetFactory(WindowId::BANKS_Cmb, [&app, owner]() -> ManagedWindow* {
-    auto* win = new BANKS_Cmb(app, owner);
+    auto* win = new BANKS_Cmb(app, nullptr, owner);
     win->setWindowFlag(Qt::Window);
     return win;
   });

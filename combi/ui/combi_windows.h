@@ -1,7 +1,6 @@
 // The windows around the combination and song-set-up pages:
-//  * BANKS_Cmb: the combination window the mode switch shows; in combination
-//    edit it hosts the combination page, with its EDIT/BANKS button and the
-//    Display menu (Signal Flow, Mixer).
+//  * BANKS_Cmb (banks/ui/bank_window.h): its factory, for the combination
+//    page's own use without the main window.
 //  * BANKS_Seq: "Sequencer Setup", the sequencer mode's window with the song
 //    page, its menus and the initial song set-up.
 //  * Song_Sel: the song chooser over the last sequence data.
@@ -15,6 +14,7 @@
 #include <vector>
 
 #include "app/window_registry.h"
+#include "banks/ui/bank_window.h"
 #include "combi/combi_view.h"
 #include "midi/receive_links.h"
 
@@ -30,51 +30,6 @@ class Application;
 class CombiPage;
 class KeyZoneStrips;
 class VelZoneStrips;
-
-class BANKS_Cmb : public QMainWindow, public ManagedWindow, public CombiView {
-  Q_OBJECT
- public:
-  explicit BANKS_Cmb(Application& app, QWidget* parent = nullptr);
-  ~BANKS_Cmb() override;
-
-  void ShowWindow() override;
-  void HideWindow() override { hide(); }
-  void UnloadWindow() override;
-  void MeShow(int mode) override;
-  void MenuShort(int key) override;
-
-  // CombiView (the host's panels).
-  void SetText(CombiCtl c, int index, const std::string& text) override;
-
-  // Sets the editor's mode when it differs and lays the window out for it.
-  void PlaceBanks(int mode);
-  // EDIT/BANKS: "Banks" back to combination mode; "Edit" into combination
-  // edit with the current combination requested from the instrument.
-  void SEditClicked();
-  // CurMltT: the combination being edited, else the current combination.
-  void ShowCurrentName();
-
-  CombiPage* Page() const { return page_; }
-  QPushButton* SEdit() const { return sEdit_; }
-  QLabel* CurMltT() const { return curMltT_; }
-  QLabel* Cat() const { return cat_; }
-  QAction* MnuFlow() const { return mnuFlow_; }
-  QAction* MnuMixer() const { return mnuMixer_; }
-  QAction* MnuProperty() const { return mnuProperty_; }
-  QAction* MnuDefault() const { return mnuDefault_; }
-
- private:
-  void LayOutFor(int mode);
-  Application& app_;
-  CombiPage* page_ = nullptr;
-  QPushButton* sEdit_ = nullptr;
-  QLabel* curMltT_ = nullptr;
-  QLabel* cat_ = nullptr;
-  QAction* mnuFlow_ = nullptr;
-  QAction* mnuMixer_ = nullptr;
-  QAction* mnuProperty_ = nullptr;
-  QAction* mnuDefault_ = nullptr;
-};
 
 class BANKS_Seq : public QMainWindow, public ManagedWindow, public CombiView {
   Q_OBJECT

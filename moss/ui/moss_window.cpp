@@ -4,7 +4,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include "app/application.h"
@@ -15,10 +14,8 @@
 
 namespace pel {
 
-MossEditorWindow::MossEditorWindow(Application& app, QWidget* parent) : QWidget(parent), app_(app) {
-  setObjectName("MossEdit");
-  setWindowTitle(QString::fromStdString("EXB-MOSS Editor [" + app.Profile().ModelName + "]"));
-  SetShortcutWindowNumber(this, 0);
+MossPanel::MossPanel(Application& app, QWidget* parent) : QWidget(parent), app_(app) {
+  setObjectName("MossArea");
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(4, 4, 4, 4);
   layout->setSpacing(4);
@@ -63,27 +60,31 @@ MossEditorWindow::MossEditorWindow(Application& app, QWidget* parent) : QWidget(
   sectionRow->addStretch(1);
   layout->addLayout(sectionRow);
 
-  scroll_ = new QScrollArea(this);
-  scroll_->setWidgetResizable(false);
-  mossC_ = new MossCnt(app, scroll_);
-  scroll_->setWidget(mossC_);
-  layout->addWidget(scroll_, 1);
-  connect(mossC_, &MossCnt::Shown, this, [this] { RefreshTypeLabels(); });
-  resize(880, 720);
-  app_.Windows().Register(WindowId::MossEdit, this);
+  mossC_ = new MossCnt(app, this);
+  layout->addWidget(mossC_, 1, Qt::AlignLeft | Qt::AlignTop);
+  connect(mossC_, &MossCnt::Shown, this, [this] {
+    RefreshTypeLabels();
+    FitSize();
+  });
+  FitSize();
 }
 
-MossEditorWindow::~MossEditorWindow() { app_.Windows().Unregister(WindowId::MossEdit, this); }
+void MossPanel::FitSize() {
+  layout()->activate();
+  const QSize size = sizeHint();
+  if (size == this->size()) return;
+  resize(size);
+  if (SizeChanged) SizeChanged();
+}
 
-void MossEditorWindow::ShowSection(int page) {
-  scroll_->ensureVisible(0, 0);
+void MossPanel::ShowSection(int page) {
   app_.Moss().ShowMossPage(page);
   if (page == 7) mossC_->AmpEenvel();
   if (page == 1)
     for (int n = 1; n <= 4; ++n) mossC_->EGenvel(n);
 }
 
-void MossEditorWindow::RefreshTypeLabels() {
+void MossPanel::RefreshTypeLabels() {
   MossEditor& m = app_.Moss();
   const MossPageState& p = app_.State().Moss.Page;
   for (int o = 0; o < 2; ++o) {
@@ -93,28 +94,9 @@ void MossEditorWindow::RefreshTypeLabels() {
   }
 }
 
-void MossEditorWindow::ShowWindow() {
-  // The page on show again, from the program as it is now.
+void MossPanel::Refresh() {
   app_.Moss().ShowMossPage(app_.State().Moss.Page.MossShownPage);
   RefreshTypeLabels();
-  setWindowState(windowState() & ~Qt::WindowMinimized);
-  show();
-  raise();
-  activateWindow();
-}
-
-void MossEditorWindow::UnloadWindow() {
-  app_.Windows().Unregister(WindowId::MossEdit, this);
-  deleteLater();
-}
-
-void InstallMossWindows(Application& app, QWidget* owner) {
-  app.Windows().SetFactory(WindowId::MossEdit, [&app, owner]() -> ManagedWindow* {
-    auto* w = new MossEditorWindow(app, owner);
-    w->setWindowFlag(Qt::Window);
-    return w;
-  });
-  app.Moss().ProgramShown = [&app] { app.Windows().Show(WindowId::MossEdit); };
 }
 
 namespace {

@@ -1,16 +1,14 @@
-// The window that holds the MOSS editor control MossC while the current
-// program is a MOSS program: the oscillator buttons and type labels and the
-// section buttons of the program page's MOSS area above the control, which
-// scrolls below them.
+// The MOSS area of the program window's edit layout, shown in place of the
+// oscillator page while the current program is a MOSS program: the
+// oscillator buttons and type labels and the section buttons above the MOSS
+// editor control MossC.
 #pragma once
 
 #include <QWidget>
 #include <array>
-
-#include "app/window_registry.h"
+#include <functional>
 
 class QPushButton;
-class QScrollArea;
 
 namespace pel {
 
@@ -18,11 +16,10 @@ class Application;
 class MossCnt;
 class ValueLabel;
 
-class MossEditorWindow : public QWidget, public ManagedWindow {
+class MossPanel : public QWidget {
   Q_OBJECT
  public:
-  explicit MossEditorWindow(Application& app, QWidget* parent = nullptr);
-  ~MossEditorWindow() override;
+  explicit MossPanel(Application& app, QWidget* parent = nullptr);
 
   MossCnt* MossC() const { return mossC_; }
   // The oscillator buttons OSCIL(0), OSCIL(1): that oscillator's type page.
@@ -32,25 +29,23 @@ class MossEditorWindow : public QWidget, public ManagedWindow {
   // The oscillator type labels; a click opens the type's popup list.
   ValueLabel* VoiceH(int i) const { return voiceH_[static_cast<std::size_t>(i)]; }
 
-  void ShowWindow() override;
-  void HideWindow() override { hide(); }
-  void UnloadWindow() override;
+  // The page on show again, from the program as it is now.
+  void Refresh();
+  // Runs when the panel took another size (the control's page changed).
+  std::function<void()> SizeChanged;
 
  private:
   void ShowSection(int page);
   void RefreshTypeLabels();
+  void FitSize();
 
   Application& app_;
   MossCnt* mossC_ = nullptr;
-  QScrollArea* scroll_ = nullptr;
   std::array<QPushButton*, 2> oscil_{};
   std::array<QPushButton*, 8> sections_{};
   std::array<ValueLabel*, 2> voiceH_{};
 };
 
-// Installs the window's factory; a MOSS program loaded in program edit mode
-// shows it.
-void InstallMossWindows(Application& app, QWidget* owner);
 // A mouse press on the widget (the main window's progress bar) builds the
 // MOSS parameter table again.
 void RebuildMossTableOnPress(Application& app, QWidget* widget);

@@ -69,9 +69,7 @@ TEST_F(QmainTest, MenusToolbarAndStatusLine) {
   EXPECT_EQ(Captions(window->mnuMidiMenu), (QStringList{"&Midi Setup\tF2", "&Global Settings\tCtrl+G",
                                                         "&Receive All Data", "&Transmit All Data"}));
   EXPECT_EQ(Captions(window->mnuTools),
-            (QStringList{"&V-Piano\tF6", "&Triton CC\tCtrl+F6", "CC &Joystick\tShift+F6", "&MOSS Editor",
-                         "Controller &Mixer", "&Snapshots", "Cubase &Drum Map Editor", "Make Cakewalk Drum Map",
-                         "&Drum Kits", "Drum &Sound Library", "&Pattern Library"}));
+            (QStringList{"&V-Piano\tF6", "&Triton CC\tCtrl+F6", "CC &Joystick\tShift+F6", "Controller &Mixer"}));
   EXPECT_EQ(Captions(window->mnuModelMenu), (QStringList{"Triton LE", "Triton Keyboard", "Triton Rack",
                                                          "Triton Studio", "Triton Extreme"}));
   // The running model is checked.

@@ -67,6 +67,7 @@ class CombiPageTest : public ::testing::Test {
     window = dynamic_cast<BANKS_Cmb*>(app.Windows().Loaded(WindowId::BANKS_Cmb));
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(window->isVisible());
+    window->Change_Selection(0, 3);  // requests the instrument's current combination
     QTest::mouseClick(window->SEdit(), Qt::LeftButton);
     ASSERT_EQ(app.State().Edit.CurrentMode, app.Profile().Modes.CombiEdit);
     page = window->Page();
@@ -177,6 +178,7 @@ TEST_F(CombiPageTest, SoloDoesNothingBeforeAnyCombination) {
   app.Modes().SelectMode(1);
   auto* w = dynamic_cast<BANKS_Cmb*>(app.Windows().Loaded(WindowId::BANKS_Cmb));
   ASSERT_NE(w, nullptr);
+  app.State().Combi.CombiEditBuffer = CombiSections();  // no combination loaded yet
   const std::size_t before = link.Sent.size();
   QTest::mousePress(w->Page()->SoloS(0), Qt::LeftButton, {}, QPoint(3, 3));
   QTest::mouseRelease(w->Page()->SoloS(0), Qt::LeftButton, {}, QPoint(3, 3));
@@ -398,9 +400,10 @@ TEST_F(CombiPageTest, PickerButtonsAndChoice) {
 
 TEST_F(CombiPageTest, DefaultProgramsWindowSendsToTheTestLocations) {
   EnterCombiEdit();
-  window->MnuDefault()->trigger();
-  auto* w = dynamic_cast<CmbDefault*>(app.Windows().Loaded(WindowId::CmbDefault));
+  // The combination library opens it with a library combination.
+  auto* w = dynamic_cast<CmbDefault*>(app.Windows().Get(WindowId::CmbDefault));
   ASSERT_NE(w, nullptr);
+  w->ShowMe(app.Combi().BuildCurrentCombi());
   EXPECT_TRUE(w->isVisible());
   // First use: C:120 to C:127.
   for (int i = 0; i < 8; ++i) EXPECT_EQ(w->CMBLab[static_cast<std::size_t>(i)]->Text(), "  C:" + std::to_string(120 + i));

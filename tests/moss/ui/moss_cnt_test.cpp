@@ -38,7 +38,7 @@ class MossCntTest : public ::testing::Test {
   MossCntTest() {
     app.Moss().BuildMossParTable();
     app.State().Edit.CurrentMode = app.Profile().Modes.ProgramEdit;
-    window = new MossEditorWindow(app);
+    window = new MossPanel(app);
     mossC = window->MossC();
     EXPECT_TRUE(app.Program().LoadProgramIntoEditor(MossRecord()));
     s.link.Sent.clear();
@@ -69,7 +69,7 @@ class MossCntTest : public ::testing::Test {
 
   test::StandInSession s;
   Application& app = s.app;
-  MossEditorWindow* window = nullptr;
+  MossPanel* window = nullptr;
   MossCnt* mossC = nullptr;
 };
 
@@ -240,28 +240,16 @@ TEST_F(MossCntTest, AHandleDraggedOverAnotherEnvelopeEditsThatOne) {
   EXPECT_EQ(mossC->ParH(6)->Value(), 30);  // EG 1 keeps its slope
 }
 
-TEST(MossWindows, AMossProgramInProgramEditShowsTheEditorAndAPressRebuildsTheTable) {
+TEST(MossWindows, APressOnTheProgressBarRebuildsTheTable) {
   test::StandInSession s;
   Application& app = s.app;
   app.Moss().BuildMossParTable();
-  InstallMossWindows(app, nullptr);
-  app.State().Edit.CurrentMode = app.Profile().Modes.ProgramEdit;
-  Bytes record = MossRecord();
-  record[349] = 7;  // OSC 1: Organ Model
-  ASSERT_TRUE(app.Program().LoadProgramIntoEditor(record));
-  auto* window = dynamic_cast<MossEditorWindow*>(app.Windows().Loaded(WindowId::MossEdit));
-  ASSERT_NE(window, nullptr);
-  EXPECT_TRUE(window->isVisible());
-  EXPECT_EQ(window->MossC()->ParT(0)->text(), "7: Organ Model");
-  EXPECT_EQ(window->VoiceH(0)->Text(), " 07: Organ Model");
-
   QWidget bar;
   RebuildMossTableOnPress(app, &bar);
   const MossParamTable built = app.State().Moss.Table;
   app.State().Moss.Table[30].MaxValue = 5;
   QTest::mousePress(&bar, Qt::LeftButton);
   EXPECT_EQ(app.State().Moss.Table, built);
-  delete window;
 }
 
 }  // namespace

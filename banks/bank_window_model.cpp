@@ -1,0 +1,281 @@
+#include "banks/bank_window_model.h"
+
+#include <cctype>
+#include <cstdio>
+#include <utility>
+
+#include "app/application.h"
+#include "app/initial_records.h"
+#include "app/triton_image.h"
+#include "banks/copy_buffers.h"
+#include "midi/sysex_messages.h"
+
+namespace pel {
+namespace {
+
+const Bytes kNoRecord;
+
+std::string SlotDigits(int n) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%03d", n);
+  return text;
+}
+
+}  // namespace
+
+const ModelProfile& BankWindowModel::Profile() const { return app_.State().Profile; }
+
+int BankWindowModel::ColumnCount() const {
+  const ModelProfile& p = Profile();
+  const int exb = p.ExbBankCount > 0 ? p.ExbBankCount : 0;
+  return Programs() ? p.ProgramBankCount + 1 + exb : p.CombiBankCount + exb;
+}
+
+bool BankWindowModel::IsGm(int bank) const { return Programs() && bank == Profile().ProgramBankCount; }
+
+bool BankWindowModel::IsMoss(int bank) const { return Programs() && IsMossBank(Profile(), bank); }
+
+int BankWindowModel::ExbNumber(int bank) const {
+  return Programs() ? ExbNumberOfProgramImageBank(Profile(), bank) : ExbNumberOfCombiImageBank(Profile(), bank);
+}
+
+bool BankWindowModel::IsExb(int bank) const { return bank >= 0 && bank < ColumnCount() && ExbNumber(bank) >= 0; }
+
+char BankWindowModel::BankLetter(int bank) const {
+  const int k = ExbNumber(bank);
+  if (k >= 0) return static_cast<char>((Profile().IsExtreme ? 'H' : 'A') + k);
+  return static_cast<char>('A' + bank);
+}
+
+std::string BankWindowModel::PanelCaption(int bank) const {
+  const ModelProfile& p = Profile();
+  if (IsGm(bank)) return p.ProgramBankNames.empty() ? "Bank GM " : p.ProgramBankNames.back() + " ";
+  if (IsExb(bank)) return p.IsExtreme ? std::string("Bank ") + BankLetter(bank) : std::string("EXB-") + BankLetter(bank);
+  if (IsMoss(bank)) return "Bank F - MOSS";
+  const auto& names = Programs() ? p.ProgramBankNames : p.CombiBankNames;
+  if (bank >= 0 && bank < static_cast<int>(names.size())) return names[static_cast<std::size_t>(bank)];
+  return std::string("Bank ") + BankLetter(bank);
+}
+
+std::string BankWindowModel::SlotText(int bank, int number) const {
+  if (IsGm(bank)) return "g" + SlotDigits(number + 1);
+  return std::string(1, BankLetter(bank)) + SlotDigits(number);
+}
+
+std::string BankWindowModel::SlotName(int bank, int number, int gmVariation) const {
+  int imageBank = bank;
+  if (IsGm(bank)) {
+    imageBank = GmImageBank(Profile(), gmVariation);
+    if (imageBank < 0) imageBank = bank;
+  }
+  const Bytes& record = Programs() ? app_.Image().Program(imageBank, number) : app_.Image().Combi(imageBank, number);
+  return record.substr(0, 16);
+}
+
+std::string BankWindowModel::GmPanelCaption(int gmVariation) {
+  if (gmVariation == 0) return " Bank GM g";
+  if (gmVariation == kGmDrumBank) return " Bank GM d";
+  return " Bank GM g" + std::to_string(gmVariation);
+}
+
+std::vector<BankWindowModel::MenuItem> BankWindowModel::BankMenuItems() const {
+  const ModelProfile& p = Profile();
+  const std::string prefix = Programs() ? "Program Bank " : "Combi Bank ";
+  const int internal = Programs() ? p.ProgramBankCount : p.CombiBankCount;
+  std::vector<MenuItem> items;
+  for (int i = 0; i < internal; ++i) items.push_back({prefix + "&" + static_cast<char>('A' + i), true});
+  if (p.ExbBankCount > 0) {
+    if (Programs()) items.push_back({"GM", false});
+    for (int k = 0; k < p.ExbBankCount; ++k) {
+      const int bank = Programs() ? ExbProgramImageBank(p, k) : ExbCombiImageBank(p, k);
+      if (bank < 0) continue;
+      items.push_back({p.IsExtreme ? prefix + "&" + BankLetter(bank) : prefix + "EXB-" + BankLetter(bank), true});
+    }
+  }
+  return items;
+}
+
+std::vector<std::string> BankWindowModel::BankListEntries() const {
+  const ModelProfile& p = Profile();
+  std::vector<std::string> entries;
+  if (Programs())
+    entries = p.ProgramBankNames;
+  else
+    entries = p.CombiBankNames;
+  for (int k = 0; k < p.ExbBankCount; ++k) {
+    const int bank = Programs() ? ExbProgramImageBank(p, k) : ExbCombiImageBank(p, k);
+    if (bank < 0) continue;
+    entries.push_back(p.IsExtreme ? std::string("Bank ") + BankLetter(bank) : std::string("Bank EXB-") + BankLetter(bank));
+  }
+  entries.push_back("--------------");
+  const auto& categories = Programs() ? p.ProgramCategoryNames : p.CombiCategoryNames;
+  for (const std::string& c : categories) entries.push_back(c);
+  return entries;
+}
+
+BankWindowModel::ListEntry BankWindowModel::BankListEntry(int index) const {
+  const int count = static_cast<int>(BankListEntries().size());
+  if (index < 0 || index >= count) return {};
+  const int separator = count - 17;
+  if (index == separator) return {ListEntry::Separator, 0};
+  if (index > separator) return {ListEntry::Category, index - count + 16};
+  // Programs: internal banks, GM, then the EXB banks at their image index;
+  // combinations: internal banks then EXB banks, the entry index being the bank.
+  if (IsGm(index)) return {ListEntry::Gm, index};
+  return {ListEntry::Bank, index};
+}
+
+int BankWindowModel::SlotSize(int bank) const {
+  if (bank < 0 || bank >= ColumnCount()) return 0;
+  return Programs() ? ProgramBankRecordSize(Profile(), bank) : CombiBankRecordSize(Profile(), bank);
+}
+
+const Bytes& BankWindowModel::Record(int bank, int number) const {
+  if (bank < 0 || bank >= ColumnCount()) return kNoRecord;
+  return Programs() ? app_.Image().Program(bank, number) : app_.Image().Combi(bank, number);
+}
+
+bool BankWindowModel::ValidSlot(int bank, int number) const {
+  const int size = SlotSize(bank);
+  if (size <= 0 || (Programs() && size < 205)) return false;
+  return Record(bank, number).size() == static_cast<std::size_t>(size);
+}
+
+Bytes BankWindowModel::FitForSlot(int bank, const Bytes& record) const {
+  const auto size = static_cast<std::size_t>(SlotSize(bank));
+  if (size == 0) return {};
+  if (!Programs() && record.size() > size) return record.substr(0, size);  // a combination with its programs
+  return record.size() == size ? record : Bytes();
+}
+
+Bytes BankWindowModel::InitialRecord(int bank) const {
+  const ModelProfile& p = Profile();
+  if (!Programs()) return MakeInitialCombi(p.ModelCode);
+  if (IsMoss(bank)) return MakeInitialMossProgram();
+  return MakeInitialProgram(p.ModelCode, 0);
+}
+
+void BankWindowModel::SendSelection(int bank, int number) {
+  AppState& s = app_.State();
+  const int channel = s.Config.GlobalChannel;
+  if (Programs()) {
+    SendProgramBankSelect(app_.Midi(), Profile(), s.Config.BankSelectMap, channel, bank, number,
+                          s.Edit.CurrentGmVariation);
+    s.Edit.CurrentProgramBank = bank;
+    s.Edit.CurrentProgramNumber = number;
+    app_.Midi().RequestDump(sysex::kRequestCurrentProgram, bank, number);
+  } else {
+    app_.Midi().SendCombiChange(channel, bank, number);
+    s.Edit.CurrentCombiBank = bank;
+    s.Edit.CurrentCombiNumber = number;
+    app_.Midi().RequestDump(sysex::kRequestCurrentCombi, bank, number);
+  }
+}
+
+std::string BankWindowModel::DragStatusText(int sourceBank, int sourceNumber, int targetBank, int targetNumber) const {
+  if (Programs()) {
+    if (IsGm(targetBank)) return {};
+    if (IsMoss(targetBank) && !IsMoss(sourceBank)) return {};
+  }
+  return " Exchange: " + SlotText(sourceBank, sourceNumber) + " <-> " + SlotText(targetBank, targetNumber);
+}
+
+bool BankWindowModel::DropExchanges(bool dragDropEnabled, int sourceBank, int sourceNumber, int targetBank,
+                                    int targetNumber) const {
+  if (sourceBank == targetBank && sourceNumber == targetNumber) return false;
+  if (targetBank < 0 || targetBank >= ColumnCount() || sourceBank < 0 || sourceBank >= ColumnCount()) return false;
+  if (!Programs()) return true;
+  return dragDropEnabled && !IsGm(sourceBank) && !IsGm(targetBank);
+}
+
+void BankWindowModel::SendSlot(const Bytes& record, int bank, int number) {
+  if (Programs())
+    app_.Midi().SendProgramBankSlot(record, bank, number, true);
+  else
+    app_.Midi().SendCombiBankSlot(record, bank, number, true);
+}
+
+BankWindowModel::Exchange BankWindowModel::ExchangeSlots(int sourceBank, int sourceNumber, int targetBank,
+                                                         int targetNumber) {
+  // Only records of the banks' own sizes change places, so a MOSS program
+  // never lands in another bank nor a program in bank F.
+  if (!ValidSlot(sourceBank, sourceNumber) || !ValidSlot(targetBank, targetNumber)) return Exchange::Refused;
+  if (SlotSize(sourceBank) != SlotSize(targetBank)) return Exchange::Refused;
+  TritonImage& image = app_.Image();
+  Bytes& source = Programs() ? image.Program(sourceBank, sourceNumber) : image.Combi(sourceBank, sourceNumber);
+  Bytes& target = Programs() ? image.Program(targetBank, targetNumber) : image.Combi(targetBank, targetNumber);
+  std::swap(source, target);
+  AppState& s = app_.State();
+  if (s.Run.OfflineMode) {
+    SendSlot(Record(sourceBank, sourceNumber), sourceBank, sourceNumber);
+    SendSlot(Record(targetBank, targetNumber), targetBank, targetNumber);
+    return Exchange::Done;
+  }
+  PendingSlotSend& pending = Programs() ? s.Transfers.PendingProgramSlotSend : s.Transfers.PendingCombiSlotSend;
+  pending = {true, targetBank, targetNumber};
+  SendSlot(Record(sourceBank, sourceNumber), sourceBank, sourceNumber);
+  return Exchange::TargetPending;
+}
+
+BankWindowModel::Drop BankWindowModel::DropAction(int bank, std::uintmax_t fileSize) const {
+  const ModelProfile& p = Profile();
+  if (bank < 0 || bank >= ColumnCount()) return Drop::Nothing;
+  if (IsMoss(bank)) return Drop::Nothing;
+  const int record = Programs() ? p.ProgramRecordLength() : p.CombiRecordLength();
+  const auto raw = static_cast<std::uintmax_t>(BankDataSize(record));
+  const auto sysex = static_cast<std::uintmax_t>(Programs() ? p.ProgramBankSysExLength : p.CombiBankSysExLength);
+  if (fileSize == raw || fileSize == sysex) return IsGm(bank) ? Drop::Nothing : Drop::LoadBank;
+  return Drop::AllData;
+}
+
+Bytes BankWindowModel::PasteRecord(int bank) const {
+  const CopyBuffers& b = app_.State().Copies;
+  if (!Programs()) return b.Combis.Filled ? FitForSlot(bank, b.Combis.Slot(0)) : Bytes();
+  if (IsGm(bank)) return {};
+  const SlottedCopyBuffer& buffer = IsMoss(bank) ? b.Moss : b.Programs;
+  return buffer.Filled ? FitForSlot(bank, buffer.Slot(0)) : Bytes();
+}
+
+BankWindowModel::Popup BankWindowModel::PopupFor(int bank, int number) const {
+  const CopyBuffers& b = app_.State().Copies;
+  Popup m;
+  m.Valid = ValidSlot(bank, number);
+  const std::string name = Record(bank, number).substr(0, 16);
+  m.Copy = "&Copy: " + name;
+  m.Save = "&Save: " + name;
+  if (Programs()) {
+    m.Paste = "&Paste:" + (IsMoss(bank) ? GetMossCopyName(b, false) : GetProgramCopyName(b, false));
+    m.Load = "&Load Single Program";
+    m.Insert = "&Insert Initial";
+    m.Property = "Pr&ogram Property";
+    m.InsertEnabled = m.Valid && !IsGm(bank);
+  } else {
+    m.Paste = "&Paste:" + GetCombiCopyName(b, false);
+    m.Load = "&Load";
+    m.Insert = "&Insert INITIAL";
+    m.Property = "C&ombination Property";
+    m.InsertEnabled = m.Valid;
+  }
+  m.PasteEnabled = !PasteRecord(bank).empty();
+  return m;
+}
+
+BankWindowModel::Command BankWindowModel::ShortcutCommand(int key) const {
+  switch (std::tolower(key)) {
+    case 'l': return Command::LoadAll;
+    case 's': return Command::SaveAll;
+    case 'b': return Command::BanksManager;
+    case 'w': return Command::PcgManager;
+    case 'c': return Command::Copy;
+    case 'v': return Command::Paste;
+    case 'i': return Command::Initialize;
+    case 'p': return Command::Property;
+    case 'f':
+    case 'm':
+      if (Programs() || app_.State().Edit.CurrentMode != Profile().Modes.CombiEdit) return Command::None;
+      return std::tolower(key) == 'f' ? Command::SignalFlow : Command::Mixer;
+    default: return Command::None;
+  }
+}
+
+}  // namespace pel

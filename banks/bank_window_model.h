@@ -1,0 +1,137 @@
+// What the program and combination bank windows show and do, apart from Qt:
+// the columns of a model (one per bank of the editor's image, the column
+// index being the image bank index), their captions and slot texts, which
+// slots hold a record the bank takes, the exchange of two slots, what a file
+// dropped on a bank grid does, the slot popup's items and the Ctrl shortcuts.
+//
+// A bank slot only ever takes a record of its bank's size: 604 bytes in the
+// MOSS bank F, otherwise the model's program or combination size (444 / 352
+// on the Triton LE). Dragging, the popup, pasting, inserting, loading and
+// exchanging all keep to it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/bytes.h"
+
+namespace pel {
+
+class Application;
+struct ModelProfile;
+
+enum class BankKind { Programs, Combis };
+
+class BankWindowModel {
+ public:
+  BankWindowModel(Application& app, BankKind kind) : app_(app), kind_(kind) {}
+
+  BankKind Kind() const { return kind_; }
+  bool Programs() const { return kind_ == BankKind::Programs; }
+
+  // --- Columns -----------------------------------------------------------------
+  // Programs: internal banks, the GM bank, the EXB banks (Rack, Studio and
+  // Extreme); combinations: internal banks, the EXB banks.
+  int ColumnCount() const;
+  bool IsGm(int bank) const;
+  bool IsMoss(int bank) const;  // bank F of the five-IFX models (programs only)
+  bool IsExb(int bank) const;
+  int ExbNumber(int bank) const;  // k of EXB bank k, -1 for another bank
+  // The caption panel's text: "Bank A", "Bank F - MOSS", "Bank GM ", "EXB-A",
+  // or "Bank H".. on the Triton Extreme.
+  std::string PanelCaption(int bank) const;
+  // The letter of a bank's slot numbers (EXB banks from A, or H on the
+  // Extreme).
+  char BankLetter(int bank) const;
+  // Column 0 of a grid row: "A000".."A127"; the GM bank "g001".."g128".
+  std::string SlotText(int bank, int number) const;
+  // Column 1: the first 16 characters of the slot's record; a GM column
+  // shows the GM bank of the GM variation given (0 GM, 1-9, 10 drums).
+  std::string SlotName(int bank, int number, int gmVariation = 0) const;
+  // The GM panel's caption after a choice of the GM menu.
+  static std::string GmPanelCaption(int gmVariation);
+
+  // Bank sub-menu items (Initialize, Load, Save, Receive, Transmit): one per
+  // item index, which is the bank index; a hidden item stands at the GM
+  // bank's place where EXB items follow it.
+  struct MenuItem {
+    std::string Caption;
+    bool Visible = true;
+  };
+  std::vector<MenuItem> BankMenuItems() const;
+  // The edit layout's bank list: the banks, the separator, the 16 categories.
+  std::vector<std::string> BankListEntries() const;
+  // What an entry index of the bank list stands for.
+  struct ListEntry {
+    enum Kind { Bank, Gm, Separator, Category, None } What = None;
+    int Index = 0;  // the image bank, or the category 0-15
+  };
+  ListEntry BankListEntry(int index) const;
+
+  // --- Slots --------------------------------------------------------------------
+  // The record size every slot of the bank holds (0 outside the window).
+  int SlotSize(int bank) const;
+  const Bytes& Record(int bank, int number) const;
+  // The slot holds a record of its bank's size (a program long enough to
+  // carry byte 205).
+  bool ValidSlot(int bank, int number) const;
+  // A record fitted for a slot of the bank: a combination copied with its
+  // programs gives its bare record; empty when it has not the bank's size.
+  Bytes FitForSlot(int bank, const Bytes& record) const;
+  // The initial record of the bank's kind (the MOSS program in bank F).
+  Bytes InitialRecord(int bank) const;
+
+  // --- Selection ------------------------------------------------------------------
+  // Sends what selecting a slot sends to the instrument in the window's
+  // modes: bank select and program change, then the request of the current
+  // program (10h) or combination (19h); sets the current bank and number.
+  void SendSelection(int bank, int number);
+
+  // --- Exchange -------------------------------------------------------------------
+  // The status line while a dragged slot passes over a grid: " Exchange: "
+  // A000 " <-> " B005, or empty where a drop exchanges nothing.
+  std::string DragStatusText(int sourceBank, int sourceNumber, int targetBank, int targetNumber) const;
+  // A drop runs the exchange: another slot, neither in the GM bank, and for
+  // programs only while "Enable Drag-Drop between banks" is checked.
+  bool DropExchanges(bool dragDropEnabled, int sourceBank, int sourceNumber, int targetBank, int targetNumber) const;
+  enum class Exchange { Refused, Done, TargetPending };
+  // Exchanges two slots of the image: off-line both go out as looped-back
+  // slot dumps (nothing is sent, the grids follow); on-line the source slot
+  // is sent and the target waits for the instrument's ACK.
+  Exchange ExchangeSlots(int sourceBank, int sourceNumber, int targetBank, int targetNumber);
+  // Writes a record into a slot through the looped-back slot dump.
+  void SendSlot(const Bytes& record, int bank, int number);
+
+  // --- File drops ----------------------------------------------------------------
+  enum class Drop { Nothing, LoadBank, AllData };
+  // What a file of this size dropped on a bank's grid does: a bank file of
+  // the model's length loads into the bank (programs: never into the GM bank
+  // or bank F), any other file opens as an all-data file.
+  Drop DropAction(int bank, std::uintmax_t fileSize) const;
+
+  // --- Slot popup -----------------------------------------------------------------
+  struct Popup {
+    bool Valid = false;
+    std::string Copy, Paste, Save, Load, Insert, Property;
+    bool PasteEnabled = false, InsertEnabled = false;
+  };
+  Popup PopupFor(int bank, int number) const;
+  // The copy-buffer record a paste into the bank takes, fitted to the slot
+  // (empty when the buffer holds none the bank takes).
+  Bytes PasteRecord(int bank) const;
+
+  // --- Ctrl shortcuts -----------------------------------------------------------
+  enum class Command {
+    None, LoadAll, SaveAll, BanksManager, PcgManager, Copy, Paste, Initialize, Property, SignalFlow, Mixer
+  };
+  // MENUSHORT: the command of Ctrl + the key (any case).
+  Command ShortcutCommand(int key) const;
+
+ private:
+  const ModelProfile& Profile() const;
+  Application& app_;
+  BankKind kind_;
+};
+
+}  // namespace pel

@@ -1,0 +1,1493 @@
+#include "banks/ui/bank_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDrag>
+#include <QDragEnterEvent>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
+#include <QScreen>
+#include <QUrl>
+#include <algorithm>
+#include <filesystem>
+
+#include "app/application.h"
+#include "app/initial_records.h"
+#include "app/key_routing.h"
+#include "app/main_commands.h"
+#include "app/triton_image.h"
+#include "app/ui/grid_routines.h"
+#include "app/ui/help_window.h"
+#include "app/ui/key_event_router.h"
+#include "app/ui/menus_window.h"
+#include "app/ui/text.h"
+#include "app/ui/transfer_windows.h"
+#include "banks/bank_files.h"
+#include "banks/copy_buffers.h"
+#include "banks/file_commands.h"
+#include "banks/ui/library_grid.h"
+#include "banks/working_store.h"
+#include "combi/ui/combi_page.h"
+#include "combi/ui/combi_property.h"
+#include "drums_arp_global/ui/global_windows.h"
+#include "files/part_files.h"
+#include "midi/sysex_messages.h"
+#include "midi/transfers.h"
+#include "moss/moss_editor.h"
+#include "moss/ui/moss_window.h"
+#include "param_lists/parameter_lists.h"
+#include "param_lists/ui/list_par.h"
+#include "program/ui/program_edit_pane.h"
+#include "program/ui/tritonle_prg.h"
+#include "program/ui/x_progedit.h"
+
+namespace pel {
+namespace {
+
+constexpr int kTwips = 15;
+constexpr int kWideColumn = 2355;
+constexpr int kNarrowColumn = 720;
+constexpr int kGridNumberColumn = 515;
+constexpr int kGridNameColumn = 1800;
+constexpr int kPanelHeight = 20;
+constexpr const char* kSlotMime = "application/x-pelmoranth-bank-slot";
+
+QString Q(std::string_view s) { return ui::TextFromBytes(s); }
+
+}  // namespace
+
+// The pixels of a column width in twips. A wide column shows a slot number
+// and a whole name in this font, however small the designed width.
+int ColumnPixels(const QWidget* w, int twips) {
+  if (twips != kWideColumn) return twips / kTwips;
+  const QFontMetrics fm = w->fontMetrics();
+  const int needed = fm.horizontalAdvance("A000") + 10 + fm.horizontalAdvance("INITIAL PROGRAM W") +
+                     w->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 6;
+  return std::max(twips / kTwips, needed);
+}
+
+// ---------------------------------------------------------------------------
+// BankPanel
+
+BankPanel::BankPanel(QWidget* parent) : QLabel(parent) {
+  setFrameStyle(QFrame::Panel | QFrame::Raised);
+  setAlignment(Qt::AlignCenter);
+  setCursor(Qt::PointingHandCursor);
+}
+
+void BankPanel::mousePressEvent(QMouseEvent* event) {
+  setFrameShadow(QFrame::Sunken);
+  QLabel::mousePressEvent(event);
+}
+
+void BankPanel::mouseReleaseEvent(QMouseEvent* event) {
+  setFrameShadow(QFrame::Raised);
+  QLabel::mouseReleaseEvent(event);
+  if (rect().contains(event->position().toPoint())) emit Clicked();
+}
+
+// ---------------------------------------------------------------------------
+// BankGrid
+
+BankGrid::BankGrid(BankWindow& window, int bank, QWidget* parent)
+    : QTableWidget(128, 2, parent), window_(window), bank_(bank) {
+  setObjectName(QString("PrGrid%1").arg(bank));
+  horizontalHeader()->hide();
+  verticalHeader()->hide();
+  verticalHeader()->setDefaultSectionSize(16);
+  FitColumns();
+  setEditTriggers(QAbstractItemView::NoEditTriggers);
+  setSelectionMode(QAbstractItemView::SingleSelection);
+  setSelectionBehavior(QAbstractItemView::SelectItems);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setDragEnabled(false);
+  setAcceptDrops(true);
+  setDragDropMode(QAbstractItemView::DropOnly);
+  setShowGrid(true);
+  connect(this, &QTableWidget::currentCellChanged, this, [this](int row, int, int, int) {
+    if (row >= 0) window_.GridEntered(bank_, row);
+  });
+}
+
+void BankGrid::FitColumns() {
+  // The number column as designed, or wide enough for "A000"; the name
+  // column takes the rest of the grid.
+  const int number = std::max(kGridNumberColumn / kTwips, fontMetrics().horizontalAdvance("A000") + 10);
+  setColumnWidth(0, number);
+  setColumnWidth(1, std::max(kGridNameColumn / kTwips / 2, viewport()->width() - number));
+}
+
+void BankGrid::resizeEvent(QResizeEvent* event) {
+  QTableWidget::resizeEvent(event);
+  FitColumns();
+}
+
+void BankGrid::mousePressEvent(QMouseEvent* event) {
+  const QModelIndex index = indexAt(event->position().toPoint());
+  if (event->button() == Qt::RightButton) {
+    if (index.isValid()) {
+      setCurrentCell(index.row(), index.column());
+      window_.GridRightPressed(bank_, index.row(), event->globalPosition().toPoint());
+    }
+    event->accept();
+    return;
+  }
+  pressed_ = event->button() == Qt::LeftButton;
+  pressAt_ = event->position().toPoint();
+  QTableWidget::mousePressEvent(event);
+}
+
+void BankGrid::mouseMoveEvent(QMouseEvent* event) {
+  if (!pressed_ || !(event->buttons() & Qt::LeftButton) || currentRow() < 0) return;
+  if ((event->position().toPoint() - pressAt_).manhattanLength() < QApplication::startDragDistance()) return;
+  pressed_ = false;
+  if (!window_.StartSlotDrag(bank_, currentRow())) return;
+  auto* drag = new QDrag(this);
+  auto* mime = new QMimeData;
+  mime->setData(kSlotMime, QByteArray::number(bank_));
+  drag->setMimeData(mime);
+  drag->exec(Qt::MoveAction);
+  // A drop elsewhere (a library, outside the windows) ends the drag too.
+  window_.EndSlotDrag();
+}
+
+void BankGrid::mouseDoubleClickEvent(QMouseEvent* event) {
+  const QModelIndex index = indexAt(event->position().toPoint());
+  if (event->button() == Qt::LeftButton && index.isValid()) window_.GridDoubleClicked(bank_, index.row());
+}
+
+void BankGrid::focusInEvent(QFocusEvent* event) {
+  QTableWidget::focusInEvent(event);
+  window_.GridFocused(bank_);
+}
+
+void BankGrid::dragEnterEvent(QDragEnterEvent* event) {
+  if (event->mimeData()->hasUrls() || (event->mimeData()->hasFormat(kSlotMime) && window_.Dragging()))
+    event->acceptProposedAction();
+  else
+    event->ignore();
+}
+
+void BankGrid::dragMoveEvent(QDragMoveEvent* event) {
+  if (event->mimeData()->hasFormat(kSlotMime) && window_.Dragging()) {
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (index.isValid()) window_.DragOverSlot(bank_, index.row());
+    event->acceptProposedAction();
+    return;
+  }
+  if (event->mimeData()->hasUrls()) {
+    event->acceptProposedAction();
+    return;
+  }
+  event->ignore();
+}
+
+void BankGrid::dropEvent(QDropEvent* event) {
+  if (event->mimeData()->hasFormat(kSlotMime) && window_.Dragging()) {
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (index.isValid())
+      window_.DropOnSlot(bank_, index.row());
+    else
+      window_.EndSlotDrag();
+    event->acceptProposedAction();
+    return;
+  }
+  if (event->mimeData()->hasUrls()) {
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (!urls.isEmpty() && urls.first().isLocalFile())
+      window_.FileDropped(bank_, urls.first().toLocalFile().toStdString());
+    event->acceptProposedAction();
+    return;
+  }
+  event->ignore();
+}
+
+// ---------------------------------------------------------------------------
+// BankWindow
+
+BankWindow::BankWindow(Application& app, BankKind kind, MainCommands* commands, QWidget* parent)
+    : QMainWindow(parent), app_(app), model_(app, kind), commands_(commands) {
+  const ModeNumbers& m = app.Profile().Modes;
+  playMode_ = kind == BankKind::Programs ? m.Program : m.Combi;
+  editMode_ = kind == BankKind::Programs ? m.ProgramEdit : m.CombiEdit;
+}
+
+BankWindow::~BankWindow() = default;
+
+void BankWindow::BuildWindow() {
+  const bool programs = model_.Programs();
+  setWindowTitle(programs ? "Program" : "Combi Banks");
+  SetShortcutWindowNumber(this, programs ? kShortcutBanksPrg : kShortcutBanksCmb);
+  body_ = new QWidget(this);
+  setCentralWidget(body_);
+  BuildToolbar();
+  BuildColumns();
+  BuildMenus();
+  MoreB = new QScrollBar(Qt::Horizontal, body_);
+  MoreB->setObjectName("MoreB");
+  MoreB->setRange(0, std::max(0, ColumnCount() - 2));
+  MoreB->setPageStep(1);
+  connect(MoreB, &QScrollBar::valueChanged, this, [this] { PlaceBanks(playMode_); });
+  BNList = new QListWidget(body_);
+  BNList->setObjectName("BNList");
+  BNList->hide();
+  BNList->installEventFilter(this);
+  connect(BNList, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { BankListClicked(BNList->row(item)); });
+  CatGrid = new QTableWidget(0, 5, body_);
+  CatGrid->setObjectName("CatGrid");
+  CatGrid->horizontalHeader()->hide();
+  CatGrid->verticalHeader()->hide();
+  CatGrid->verticalHeader()->setDefaultSectionSize(16);
+  CatGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  CatGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+  CatGrid->hide();
+  connect(CatGrid, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { CatGridDoubleClicked(row); });
+  CatGrid->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(CatGrid, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+    const int row = CatGrid->rowAt(pos.y());
+    if (row < 0) return;
+    CatGrid->setCurrentCell(row, 0);
+    const int bank = [&] {
+      int b = CatGrid->item(row, 3) ? CatGrid->item(row, 3)->text().toInt() : 0;
+      if (model_.Programs() && b > app_.Profile().ProgramBankCount) b -= 10;
+      return b;
+    }();
+    const int number = CatGrid->item(row, 0) ? CatGrid->item(row, 0)->text().right(3).toInt() : 0;
+    if (bank < 0 || bank >= ColumnCount()) return;
+    ChangeBank(bank);
+    PrGrid(bank)->setCurrentCell(number, 1);
+    GridRightPressed(bank, number, CatGrid->viewport()->mapToGlobal(pos));
+    const int entry = bank;
+    if (entry < BNList->count()) BankListClicked(entry);
+  });
+  resize(1000, 640);
+}
+
+void BankWindow::BuildToolbar() {
+  SSTool = new QFrame(body_);
+  SSTool->setObjectName("SSTool");
+  static_cast<QFrame*>(SSTool)->setFrameStyle(QFrame::Panel | QFrame::Raised);
+  auto* bar = new QHBoxLayout(SSTool);
+  bar->setContentsMargins(4, 2, 4, 2);
+  bar->setSpacing(4);
+  auto button = [this, bar](const QString& caption, const char* name, const QString& tip) {
+    auto* b = new QPushButton(caption, SSTool);
+    b->setObjectName(name);
+    b->setToolTip(tip);
+    b->setFocusPolicy(Qt::NoFocus);
+    bar->addWidget(b);
+    return b;
+  };
+  const bool programs = model_.Programs();
+  RecMen = button("MIDI", "RecMen", "Midi menu");
+  PBnCom = new BankPanel(SSTool);
+  PBnCom->setObjectName("PBnCom");
+  PBnCom->setMinimumWidth(120);
+  PBnCom->setFrameShadow(QFrame::Sunken);
+  connect(static_cast<BankPanel*>(PBnCom), &BankPanel::Clicked, this, [this] { ShowBankList(); });
+  bar->addWidget(PBnCom);
+  CurSndN = new QLabel(programs ? "A001" : "A001", SSTool);
+  CurSndN->setObjectName("CurSndN");
+  CurSndN->setMinimumWidth(44);
+  CurSndN->setAlignment(Qt::AlignCenter);
+  bar->addWidget(CurSndN);
+  curSndT_ = new BankPanel(SSTool);
+  curSndT_->setObjectName(programs ? "CurSndT" : "CurMltT");
+  curSndT_->setFrameShadow(QFrame::Sunken);
+  curSndT_->setMinimumWidth(170);
+  curSndT_->setToolTip("Click to rename");
+  connect(curSndT_, &BankPanel::Clicked, this, [this] { StartRename(); });
+  bar->addWidget(curSndT_);
+  ReText = new QLineEdit(SSTool);
+  ReText->setObjectName("ReText");
+  ReText->setMaxLength(16);
+  ReText->hide();
+  SetOwnsKeys(ReText);
+  ReText->installEventFilter(this);
+  connect(ReText, &QLineEdit::returnPressed, this, [this] { EndRename(); });
+  sEdit_ = button(programs ? "Edit" : "EDIT", "SEdit", programs ? "Program edit / program banks" : "Combination edit / combination banks");
+  connect(sEdit_, &QPushButton::clicked, this, [this] { SEditClicked(); });
+  cat_ = button("", "Cat", "Category");
+  cat_->setMinimumWidth(130);
+  connect(cat_, &QPushButton::clicked, this, [this] {
+    PopupCategoryMenu(app_, !model_.Programs(), "", cat_->mapToGlobal(QPoint(0, cat_->height())));
+  });
+  if (programs) {
+    SSnap = button("SNAP", "SSnap", "Add Snap Shot");
+    connect(SSnap, &QPushButton::clicked, this, [this] { app_.Keyboard().AddSnapshot(); });
+  }
+  SSCommandmx = button("LIB", "SSCommandmx", programs ? "Program Librarian" : "Combination Librarian");
+  SSCommandPh = button("PHANTOM", "SSCommandPh", programs ? "Phantom Program Banks" : "Phantom Combination Banks");
+  SSHelp = button("?", "SSHelp", "Help");
+  connect(SSHelp, &QPushButton::clicked, this, [this] {
+    const int mode = app_.State().Edit.CurrentMode;
+    const bool programs = model_.Programs();
+    if (mode == playMode_) ShowHelpTopic(programs ? 20 : 29);
+    if (mode == editMode_) ShowHelpTopic(programs ? 26 : 32);
+  });
+  bar->addStretch(1);
+  connect(RecMen, &QPushButton::clicked, this, [this] {
+    UpdateMenus();
+    mnuMidi->popup(RecMen->mapToGlobal(QPoint(0, RecMen->height())));
+  });
+}
+
+void BankWindow::BuildColumns() {
+  const int count = model_.ColumnCount();
+  columnWidths_.assign(21, kWideColumn);
+  for (int i = 0; i < count; ++i) {
+    auto* panel = new BankPanel(body_);
+    panel->setObjectName(QString("BnPanel%1").arg(i));
+    panel->setText(Q(model_.PanelCaption(i)));
+    connect(panel, &BankPanel::Clicked, this, [this, i] { CollapseColumn(i); });
+    panels_.push_back(panel);
+    auto* grid = new BankGrid(*this, i, body_);
+    grids_.push_back(grid);
+    FillGrid(i);
+    // Bank F takes part only with an EXB-MOSS board.
+    if (model_.IsMoss(i)) grid->setEnabled(app_.Config().MossBoardPresent);
+  }
+  if (model_.Programs()) {
+    const int gm = app_.Profile().ProgramBankCount;
+    GMPanel = new QPushButton("g", panels_[static_cast<std::size_t>(gm)]);
+    GMPanel->setObjectName("GMPanel");
+    GMPanel->setToolTip("GM variation banks");
+    GMPanel->setFocusPolicy(Qt::NoFocus);
+    GMPanel->setGeometry(2, 2, 18, kPanelHeight - 4);
+    connect(GMPanel, &QPushButton::clicked, this, [this] {
+      ShowGmMenu(GMPanel->mapToGlobal(QPoint(0, GMPanel->height())), "Prg");
+    });
+  }
+}
+
+void BankWindow::FillGrid(int bank) {
+  BankGrid* grid = PrGrid(bank);
+  const bool wasVisible = grid->isVisible();
+  grid->setUpdatesEnabled(false);
+  selecting_ = true;
+  const int gm = model_.IsGm(bank) ? app_.State().Edit.CurrentGmVariation : 0;
+  for (int row = 0; row < 128; ++row) {
+    auto* number = new QTableWidgetItem(Q(model_.SlotText(bank, row)));
+    number->setTextAlignment(Qt::AlignCenter);
+    grid->setItem(row, 0, number);
+    auto* name = new QTableWidgetItem(Q(model_.SlotName(bank, row, gm)));
+    name->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    grid->setItem(row, 1, name);
+  }
+  selecting_ = false;
+  grid->setUpdatesEnabled(true);
+  if (bank == boldBank_) SetBold(boldBank_, boldRow_);
+  grid->setVisible(wasVisible || !isVisible());
+}
+
+void BankWindow::BuildMenus() {
+  QMenuBar* bar = menuBar();
+  const bool programs = model_.Programs();
+  const std::vector<BankWindowModel::MenuItem> items = model_.BankMenuItems();
+  auto bankMenu = [&](QMenu* menu, std::vector<QAction*>& actions, const std::function<void(int)>& run) {
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      QAction* a = menu->addAction(Q(items[i].Caption));
+      a->setVisible(items[i].Visible);
+      const int index = static_cast<int>(i);
+      connect(a, &QAction::triggered, this, [run, index] { run(index); });
+      actions.push_back(a);
+    }
+  };
+  const char* noun = programs ? "Program" : "Combination";
+  auto manager = [this](void (MainCommands::*command)(), WindowId fallback) {
+    if (commands_)
+      (commands_->*command)();
+    else
+      ShowWindowOfId(fallback);
+  };
+
+  // File
+  mnuFile = bar->addMenu("&File");
+  bankMenu(mnuFile->addMenu("&Initialize"), mnuiSB, [this](int b) { InitializeBank(b); });
+  bankMenu(mnuFile->addMenu(QString("Load %1 Bank To").arg(noun)), mnuloSB, [this](int b) { LoadBank(b); });
+  bankMenu(mnuFile->addMenu(QString("Save %1 Bank").arg(noun)), mnusvSB, [this](int b) { SaveBank(b); });
+  mnuFile->addSeparator();
+  connect(mnuFile->addAction(QString("Load Single %1").arg(noun)), &QAction::triggered, this, [this] { LoadSingle(); });
+  connect(mnuFile->addAction(QString("Save Single %1").arg(noun)), &QAction::triggered, this, [this] { SaveSingle(); });
+  mnuFile->addSeparator();
+  mnuPrgLib = mnuFile->addAction(programs ? "Program Li&brarian" : "Combination Li&brarian");
+  mnuPhS = mnuFile->addAction(programs ? "P&hantom Program Banks" : "P&hantom Combination Banks");
+  auto library = [this, programs] {
+    if (!programs) return ShowWindowOfId(WindowId::Lib_CMB);
+    ShowWindowOfId(model_.IsMoss(app_.State().Edit.CurrentProgramBank) ? WindowId::Lib_MOSS : WindowId::Lib_PRG);
+  };
+  auto phantom = [this, programs] {
+    if (!programs) return ShowWindowOfId(WindowId::Phan_CMB);
+    ShowWindowOfId(model_.IsMoss(app_.State().Edit.CurrentProgramBank) ? WindowId::Phan_MOSS : WindowId::Phan_PRG);
+  };
+  connect(mnuPrgLib, &QAction::triggered, this, library);
+  connect(mnuPhS, &QAction::triggered, this, phantom);
+  connect(SSCommandmx, &QPushButton::clicked, this, library);
+  connect(SSCommandPh, &QPushButton::clicked, this, phantom);
+  mnuFile->addSeparator();
+  connect(mnuFile->addAction("&Load All Triton Data\tCtrl+L"), &QAction::triggered, this,
+          [manager] { manager(&MainCommands::LoadAllData, WindowId::Tri_Load); });
+  connect(mnuFile->addAction("&Save All Triton Data\tCtrl+S"), &QAction::triggered, this, [this] {
+    if (commands_)
+      commands_->SaveAllData();
+    else
+      SavePartToFile(app_, app_.Image(), 0, kKindImageSave);
+  });
+  connect(mnuFile->addAction("&Triton Banks Manager\tCtrl+B"), &QAction::triggered, this,
+          [manager] { manager(&MainCommands::BanksManager, WindowId::Tri_Load); });
+  connect(mnuFile->addAction("&PCG Manager\tCtrl+W"), &QAction::triggered, this,
+          [manager] { manager(&MainCommands::PcgManager, WindowId::Cnt_PCG); });
+  if (programs)
+    connect(mnuFile->addAction("P&atch Viewer"), &QAction::triggered, this,
+            [manager] { manager(&MainCommands::PatchViewer, WindowId::PatchView); });
+  mnuFile->addSeparator();
+  connect(mnuFile->addAction(programs ? "&Exit" : "&Exit      Ecs"), &QAction::triggered, this, [this] { hide(); });
+
+  // Edit
+  mnuEdit = bar->addMenu("&Edit");
+  connect(mnuEdit->addAction(QString("&Copy %1\tCtrl+C").arg(noun)), &QAction::triggered, this, [this] { CopyCurrent(); });
+  mnuPaste = mnuEdit->addAction(programs ? "&Paste\tCtrl+V" : "&Paste Combination\tCtrl+V");
+  connect(mnuPaste, &QAction::triggered, this, [this] { PasteCurrent(); });
+  connect(mnuEdit->addAction(QString("Initialize %1\tCtrl+I").arg(noun)), &QAction::triggered, this,
+          [this] { InitializeCurrent(); });
+  mnuProperty = mnuEdit->addAction(programs ? "Pr&ogram Property\tCtrl+P" : "C&ombination Property\tCtrl+P");
+  connect(mnuProperty, &QAction::triggered, this, [this] { ShowProperty(); });
+  mnuEdit->addSeparator();
+  mnuPar = mnuEdit->addAction("Parameter List");
+  connect(mnuPar, &QAction::triggered, this, [this] {
+    ShowParameterListWindow(app_);
+    if (auto* w = dynamic_cast<ListPar*>(app_.Windows().Loaded(WindowId::ListPar))) w->Refresh();
+  });
+
+  // Display (combinations, edit mode only)
+  if (!programs) {
+    mnuDisplay = bar->addMenu("&Display");
+    mnuFlow = mnuDisplay->addAction("Signal Flow\tCtrl+F");
+    mnuMixer = mnuDisplay->addAction("Mixer\tCtrl+M");
+  }
+
+  // Mode
+  mnuMode = bar->addMenu("M&ode");
+  const char* modes[3] = {"&PROGRAM\tF3", programs ? "&COMBI\tF4" : "&COMBINATION\tF4", "&SEQUENCER\tF5"};
+  for (int i = 0; i < 3; ++i)
+    connect(mnuMode->addAction(modes[i]), &QAction::triggered, this, [this, i] { app_.Modes().SelectMode(i); });
+
+  // Midi
+  mnuMidi = bar->addMenu("&Midi");
+  QMenu* receive = mnuMidi->addMenu("&Receive Bank");
+  bankMenu(receive, mnuRB, [this](int b) { ReceiveBank(b); });
+  receive->addSeparator();
+  mnuRSA = receive->addAction(programs ? "All Program Banks" : "All Combination  Banks");
+  connect(mnuRSA, &QAction::triggered, this, [this] {
+    app_.State().Transfers.ReceiveAllBanksOfKind = true;
+    ReceiveBank(0);
+  });
+  QMenu* transmit = mnuMidi->addMenu("&Transmit Bank");
+  bankMenu(transmit, mnuTr, [this](int b) { TransmitBank(b); });
+  transmit->addSeparator();
+  mnuTRA = transmit->addAction(programs ? "All Program Banks" : "All Combination Banks");
+  connect(mnuTRA, &QAction::triggered, this, [this] { ShowTransmitWindow(app_, model_.Programs() ? 28 : 29, 0); });
+  mnuMidi->addSeparator();
+  connect(mnuMidi->addAction("Receive &All &Data"), &QAction::triggered, this, [this] { ShowReceiveWindow(app_, kTransferAllData); });
+  connect(mnuMidi->addAction("Transmit All &Data"), &QAction::triggered, this,
+          [this] { ShowTransmitWindow(app_, kTransferAllData, 0); });
+  if (!programs) {
+    // The combination list's transmission, captioned from its headers.
+    QMenu* trn = mnuMidi->addMenu("&Transmit");
+    QMenu* channels = trn->addMenu("Channel");
+    QAction* all = channels->addAction("All Channels");
+    connect(all, &QAction::triggered, this, [this] { app_.Transfer().ListTransmitWindow().ShowMe(-1, 50); });
+    mnuTransmit.push_back(all);
+    for (int i = 0; i < 8; ++i) {
+      QAction* a = channels->addAction(QString("Channel %1").arg(i + 1));
+      connect(a, &QAction::triggered, this, [this, i] { app_.Transfer().ListTransmitWindow().ShowMe(0, 50 + i); });
+      mnuTransmit.push_back(a);
+    }
+    app_.Lists().Build(ParameterListKind::Combi);
+    const ParameterList& list = app_.Lists().List(ParameterListKind::Combi);
+    for (int i = 0; i < 20; ++i) {
+      const ParameterListRow* header = list.Row(i);
+      QAction* a = trn->addAction(header ? Q(header->Cell(0)) : QString());
+      connect(a, &QAction::triggered, this, [this, i] { app_.Transfer().ListTransmitWindow().ShowMe(0, i); });
+      mnuTransmit.push_back(a);
+    }
+  }
+  mnuMidi->addSeparator();
+  connect(mnuMidi->addAction("&Midi Setup\tF2"), &QAction::triggered, this, [this] { ShowWindowOfId(WindowId::MIDI_IO); });
+
+  // Snapshots (programs)
+  if (programs) {
+    mnuSnap = bar->addMenu("&Snapshots");
+    connect(mnuSnap->addAction("Add Snap Shot\tF7"), &QAction::triggered, this, [this] { app_.Keyboard().AddSnapshot(); });
+    connect(mnuSnap->addAction("&View Snapshots\tF8"), &QAction::triggered, this,
+            [this] { app_.Keyboard().ShowSnapshots(); });
+  }
+
+  // Options
+  mnuOptions = bar->addMenu("&Options");
+  if (programs) {
+    QAction* genetics = mnuOptions->addAction("&PROGRAM GENETICS");
+    genetics->setShortcut(QKeySequence("Ctrl+E"));
+    connect(genetics, &QAction::triggered, this, [this] { ShowWindowOfId(WindowId::GENE); });
+    mnuDRAGP = mnuOptions->addAction("Enable Drag-Drop between banks");
+    mnuDRAGP->setCheckable(true);
+  }
+  mnuOL = mnuOptions->addAction("OFF-LINE");
+  mnuOL->setCheckable(true);
+  connect(mnuOL, &QAction::triggered, this, [this] {
+    if (commands_)
+      commands_->ToggleOffline();
+    else
+      app_.RunFlags().OfflineMode = !app_.RunFlags().OfflineMode;
+    mnuOL->setChecked(app_.RunFlags().OfflineMode);
+  });
+
+  // Tools
+  mnuTools = bar->addMenu("&Tools");
+  connect(mnuTools->addAction("&Mouse Piano\tF6"), &QAction::triggered, this, [this] { app_.Keyboard().TogglePianoPanel(); });
+  QAction* cc = mnuTools->addAction("Triton CC\tCtrl+F6");
+  if (!programs) connect(cc, &QAction::triggered, this, [this] { app_.Windows().ShowOnTop(WindowId::CntCnt); });
+  connect(mnuTools->addAction("&CC Joystick\tShift+F6"), &QAction::triggered, this, [this] { ShowWindowOfId(WindowId::jsk); });
+  QAction* separator = mnuTools->addSeparator();
+  mnuValve = mnuTools->addAction("Valve Settings");
+  connect(mnuValve, &QAction::triggered, this, [this] { ShowWindowOfId(WindowId::ValveSet); });
+  separator->setVisible(app_.RunFlags().ExtremeFeatures);
+  mnuValve->setVisible(app_.RunFlags().ExtremeFeatures);
+
+  // Help
+  mnuHelp = bar->addMenu("&Help");
+  connect(mnuHelp->addAction("&Help Contents\tF1"), &QAction::triggered, this, [] { ShowHelpTopic(0); });
+
+  for (QMenu* m : {mnuFile, mnuMidi, mnuEdit, mnuOptions})
+    connect(m, &QMenu::aboutToShow, this, [this] { UpdateMenus(); });
+
+  // The slot popup (not on the menu bar).
+  mnuPOP = new QMenu("Pop", this);
+  mnuCopyP = mnuPOP->addAction("&Copy");
+  mnuPasteP = mnuPOP->addAction(programs ? "&Paste" : "&Paste ");
+  mnuSaveP = mnuPOP->addAction("&Save");
+  mnuLoadP = mnuPOP->addAction(programs ? "&Load Single Program" : "&Load");
+  mnuIniP = mnuPOP->addAction(programs ? "&Insert Initial" : "&Insert INITIAL");
+  mnuPOP->addSeparator();
+  mnuPROP = mnuPOP->addAction(programs ? "Pr&ogram Property" : "C&ombination Property");
+  connect(mnuCopyP, &QAction::triggered, this, [this] { PopupCopy(); });
+  connect(mnuPasteP, &QAction::triggered, this, [this] { PopupPaste(); });
+  connect(mnuSaveP, &QAction::triggered, this, [this] { PopupSave(); });
+  connect(mnuLoadP, &QAction::triggered, this, [this] { PopupLoad(); });
+  connect(mnuIniP, &QAction::triggered, this, [this] { PopupInsertInitial(); });
+  connect(mnuPROP, &QAction::triggered, this, [this] { PopupProperty(); });
+}
+
+void BankWindow::UpdateMenus() {
+  const ModelProfile& p = app_.Profile();
+  if (model_.Programs() && !p.IsLE()) {
+    const bool moss = app_.Config().MossBoardPresent;
+    for (auto* list : {&mnuiSB, &mnuloSB, &mnusvSB, &mnuRB, &mnuTr})
+      if (static_cast<int>(list->size()) > kMossBank) (*list)[kMossBank]->setEnabled(moss);
+  }
+  if (model_.Programs()) {
+    mnuPaste->setEnabled(IsCopyBufferFilled(app_));
+    mnuPaste->setText(Q("&Paste" + GetProgramCopyName(app_.State().Copies, false)) + "\tCtrl+V");
+  } else {
+    mnuPaste->setEnabled(app_.State().Copies.Combis.Filled);
+    mnuPar->setVisible(app_.State().Edit.CurrentMode == editMode_);
+  }
+  mnuOL->setChecked(app_.RunFlags().OfflineMode);
+}
+
+void BankWindow::ShowWindowOfId(WindowId id) {
+  if (!app_.Windows().Available(id)) {
+    app_.Ui().Beep();
+    return;
+  }
+  app_.Windows().Show(id);
+}
+
+std::string& BankWindow::BankFilePath() {
+  if (!commands_) return ownBankFilePath_;
+  return model_.Programs() ? commands_->ProgramBankFilePath : commands_->CombiBankFilePath;
+}
+
+int BankWindow::CurrentBank() const {
+  const EditState& e = app_.State().Edit;
+  return model_.Programs() ? e.CurrentProgramBank : e.CurrentCombiBank;
+}
+
+int BankWindow::CurrentNumber() const {
+  const EditState& e = app_.State().Edit;
+  return model_.Programs() ? e.CurrentProgramNumber : e.CurrentCombiNumber;
+}
+
+int BankWindow::CurrentRow(int bank) const {
+  if (bank < 0 || bank >= ColumnCount()) return -1;
+  return PrGrid(bank)->currentRow();
+}
+
+// ---- Showing and layout ----
+
+void BankWindow::ShowWindow() {
+  setWindowState(windowState() & ~Qt::WindowMinimized);
+  show();
+  raise();
+  activateWindow();
+}
+
+void BankWindow::UnloadWindow() {
+  app_.Windows().Unregister(model_.Programs() ? WindowId::BANKS_Prg : WindowId::BANKS_Cmb, this);
+  hide();
+  deleteLater();
+}
+
+void BankWindow::closeEvent(QCloseEvent* event) {
+  // Loaded once and kept: closing only hides it.
+  event->ignore();
+  hide();
+}
+
+void BankWindow::MeShow(int mode) {
+  if (mode == editMode_) FitEditSize();
+  PlaceBanks(mode);
+  ShowWindow();
+}
+
+void BankWindow::PlaceBanks(int mode) {
+  if (mode != app_.State().Edit.CurrentMode) app_.Modes().SetMode(mode);
+  LayOutFor(mode);
+}
+
+void BankWindow::LayOutFor(int mode) {
+  if (!body_) return;
+  const int tool = SSTool->sizeHint().height();
+  const int w = body_->width(), h = body_->height();
+  SSTool->setGeometry(0, 0, w, tool);
+  const bool edit = mode == editMode_;
+  QWidget* pages = EditPages();
+  const int count = ColumnCount();
+  if (!edit) {
+    // Play mode: every column, scrolled by MoreB.
+    app_.Modes().HideModeWindows(editMode_);
+    CatGrid->hide();
+    BNList->hide();
+    sEdit_->setText(model_.Programs() ? "Edit" : "EDIT");
+    if (pages) pages->hide();
+    if (mnuDisplay) mnuDisplay->menuAction()->setVisible(false);
+    const int barHeight = MoreB->sizeHint().height();
+    const int gridHeight = std::max(0, h - tool - kPanelHeight - barHeight);
+    MoreB->setGeometry(0, h - barHeight, w, barHeight);
+    MoreB->show();
+    int left = 0;
+    for (int i = 0; i < MoreB->value() && i < count; ++i) left -= ColumnPixels(this, columnWidths_[static_cast<std::size_t>(i)]);
+    for (int i = 0; i < count; ++i) {
+      const int width = ColumnPixels(this, columnWidths_[static_cast<std::size_t>(i)]);
+      BnPanel(i)->setGeometry(left, tool, width, kPanelHeight);
+      PrGrid(i)->setGeometry(left, tool + kPanelHeight, width, gridHeight);
+      BnPanel(i)->show();
+      PrGrid(i)->show();
+      left += width;
+    }
+  } else {
+    sEdit_->setText("BANKS");
+    if (mnuDisplay) mnuDisplay->menuAction()->setVisible(true);
+    MoreB->hide();
+    const int gridWidth = ColumnPixels(this, kWideColumn);
+    const int gridHeight = std::max(0, h - tool);
+    for (int i = 0; i < count; ++i) {
+      BnPanel(i)->setGeometry(0, tool, gridWidth, kPanelHeight);
+      PrGrid(i)->setGeometry(0, tool, gridWidth, gridHeight);
+      BnPanel(i)->hide();
+      PrGrid(i)->hide();
+    }
+    const int bank = CurrentBank();
+    if (!CatGrid->isVisible() && bank >= 0 && bank < count) PrGrid(bank)->show();
+    CatGrid->setGeometry(0, tool, 4400 / kTwips, gridHeight);
+    if (pages) {
+      pages->setGeometry(gridWidth + 4, tool, std::max(0, w - gridWidth - 4), gridHeight);
+      pages->show();
+    }
+  }
+  if (PBnCom->text().isEmpty() && CurrentBank() < count) PBnCom->setText(BnPanel(CurrentBank())->text());
+}
+
+void BankWindow::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  const bool catShown = CatGrid && CatGrid->isVisible();
+  LayOutFor(app_.State().Edit.CurrentMode == editMode_ ? editMode_ : playMode_);
+  if (catShown) {
+    CatGrid->show();
+    CatGrid->raise();
+  }
+}
+
+void BankWindow::CollapseColumn(int bank) {
+  if (bank < 0 || bank >= ColumnCount()) return;
+  int& width = columnWidths_[static_cast<std::size_t>(bank)];
+  width = width == kWideColumn ? kNarrowColumn : kWideColumn;
+  // In the edit mode only the width is kept; the play layout shows it.
+  if (app_.State().Edit.CurrentMode == editMode_) return;
+  PlaceBanks(app_.State().Edit.CurrentMode == playMode_ ? playMode_ : app_.State().Edit.CurrentMode);
+  LayOutFor(playMode_);
+}
+
+void BankWindow::FitEditSize() {
+  // Room for the grid and the pages, within the screen.
+  QWidget* pages = EditPages();
+  if (!pages) return;
+  int pagesWidth = std::max(pages->minimumSize().width(), pages->minimumSizeHint().width());
+  if (auto* area = qobject_cast<QScrollArea*>(pages); area && area->widget()) pagesWidth = area->widget()->width() + 24;
+  QSize want(ColumnPixels(this, kWideColumn) + 4 + pagesWidth + 8,
+             SSTool->sizeHint().height() + menuBar()->sizeHint().height() + 720);
+  if (const QScreen* screen = this->screen()) want = want.boundedTo(screen->availableSize());
+  resize(size().expandedTo(want));
+}
+
+void BankWindow::SEditClicked() {
+  if (sEdit_->text().toLower() == "banks") {
+    PlaceBanks(playMode_);
+    return;
+  }
+  FitEditSize();
+  PlaceBanks(editMode_);
+  if (model_.Programs()) {
+    ChangeBank(CurrentBank());
+    app_.Midi().RequestDump(sysex::kRequestCurrentProgram, 0, 0);
+  }
+}
+
+// ---- Selection ----
+
+void BankWindow::SetBold(int bank, int row) {
+  if (boldBank_ >= 0 && boldBank_ < ColumnCount() && boldRow_ >= 0)
+    for (int c = 0; c < 2; ++c)
+      if (QTableWidgetItem* it = PrGrid(boldBank_)->item(boldRow_, c)) {
+        QFont f = it->font();
+        f.setBold(false);
+        it->setFont(f);
+      }
+  boldBank_ = bank;
+  boldRow_ = row;
+  if (bank < 0 || bank >= ColumnCount() || row < 0) return;
+  for (int c = 0; c < 2; ++c)
+    if (QTableWidgetItem* it = PrGrid(bank)->item(row, c)) {
+      QFont f = it->font();
+      f.setBold(true);
+      it->setFont(f);
+    }
+}
+
+void BankWindow::ResetPrGrid() { SetBold(-1, -1); }
+
+void BankWindow::Change_Selection(int bank, int number) {
+  if (bank < 0 || bank >= ColumnCount() || number < 0 || number > 127) return;
+  if (bank * 128 + number == CurrentBank() * 128 + CurrentNumber()) return;
+  SetBold(bank, number);
+  PBnCom->setText(BnPanel(bank)->text());
+  CurSndN->setText(PrGrid(bank)->item(number, 0) ? PrGrid(bank)->item(number, 0)->text() : QString());
+  if (model_.Programs()) {
+    if (app_.Windows().Loaded(WindowId::PROP_PRG) && app_.SendHooks().ShowProgramProperty)
+      app_.SendHooks().ShowProgramProperty(app_.Image(), bank, number, 0);
+  } else if (app_.Windows().Loaded(WindowId::PROP_CMB)) {
+    ShowCombiProperty(app_, bank, number);
+  }
+  const int mode = app_.State().Edit.CurrentMode;
+  if (mode != playMode_ && mode != editMode_) return;
+  model_.SendSelection(bank, number);
+  ChangeBank(bank);
+  if (!model_.Programs()) return;
+  // SendSelection set the number; the page's ChangeBank the bank.
+  app_.State().Edit.CurrentProgramNumber = number;
+}
+
+void BankWindow::GridEntered(int bank, int row) {
+  if (selecting_ || row < 0) return;
+  if (app_.State().Edit.CurrentMode == editMode_) return;
+  Change_Selection(bank, row);
+}
+
+void BankWindow::GridDoubleClicked(int bank, int row) {
+  if (row < 0) return;
+  if (app_.State().Edit.CurrentMode == editMode_) app_.Modes().HideModeWindows(editMode_);
+  Change_Selection(bank, row);
+}
+
+void BankWindow::GridFocused(int) {
+  // A grid taking the focus in the edit mode puts the instrument in its play mode.
+  if (app_.State().Edit.CurrentMode == editMode_ && !app_.State().Run.ApplyingReceivedData)
+    app_.Midi().SendModeChange(playMode_);
+}
+
+void BankWindow::GridRightPressed(int bank, int row, const QPoint& globalPos) {
+  if (row < 0) return;
+  PreparePopup(bank, row);
+  mnuPOP->popup(globalPos);
+}
+
+// ---- Names and grids from the receive side ----
+
+void BankWindow::RefreshBankGrid(int bank) {
+  if (bank < 0 || bank >= ColumnCount()) return;
+  FillGrid(bank);
+}
+
+void BankWindow::RefreshGridRow(int bank, int number) {
+  if (bank < 0 || bank >= ColumnCount() || number < 0 || number > 127) return;
+  const int gm = model_.IsGm(bank) ? app_.State().Edit.CurrentGmVariation : 0;
+  if (QTableWidgetItem* it = PrGrid(bank)->item(number, 1)) it->setText(Q(model_.SlotName(bank, number, gm)));
+}
+
+void BankWindow::ShowCurrentName(const std::string& name) { curSndT_->setText(Q(name.substr(0, 16))); }
+
+void BankWindow::ShowCurrentName() {
+  const AppState& s = app_.State();
+  Bytes name;
+  // The current item as it arrived (or was renamed), else the edit buffer's.
+  if (model_.Programs())
+    name = !s.Edit.CurrentProgram.empty() ? s.Edit.CurrentProgram.substr(0, 16) : s.Program.ProgramEditBuffer.Name;
+  else
+    name = !s.Edit.CurrentCombi.empty() ? s.Edit.CurrentCombi.substr(0, 16) : s.Combi.CombiEditBuffer.Name;
+  ShowCurrentName(name);
+}
+
+// ---- Slot drags and file drops ----
+
+bool BankWindow::StartSlotDrag(int bank, int row) {
+  if (!model_.ValidSlot(bank, row)) return false;
+  dragSourceBank_ = bank;
+  dragSourceNumber_ = row;
+  dragging_ = true;
+  auto& dragged = model_.Programs() ? app_.State().DraggedPrograms : app_.State().DraggedCombis;
+  dragged = {model_.Record(bank, row)};
+  return true;
+}
+
+void BankWindow::DragOverSlot(int bank, int row) {
+  if (!dragging_) return;
+  app_.State().Status.StatB = model_.DragStatusText(dragSourceBank_, dragSourceNumber_, bank, row);
+}
+
+void BankWindow::DropOnSlot(int bank, int row) {
+  if (!dragging_) return;
+  dragTargetBank_ = bank;
+  dragTargetNumber_ = row;
+  const bool enabled = mnuDRAGP && mnuDRAGP->isChecked();
+  const int sourceBank = dragSourceBank_, sourceNumber = dragSourceNumber_;
+  EndSlotDrag();
+  if (!model_.DropExchanges(enabled, sourceBank, sourceNumber, bank, row)) return;
+  QApplication::setOverrideCursor(Qt::DragMoveCursor);
+  const BankWindowModel::Exchange result = model_.ExchangeSlots(sourceBank, sourceNumber, bank, row);
+  if (result == BankWindowModel::Exchange::TargetPending) {
+    if (ManagedWindow* w = app_.Windows().Get(WindowId::TRM_Z)) {
+      if (auto* trm = dynamic_cast<TRM_Z*>(w)) {
+        trm->setWindowModality(Qt::ApplicationModal);
+        trm->Progress->setValue(50);
+      }
+      w->ShowWindow();
+    }
+  }
+  selecting_ = true;
+  PrGrid(bank)->setCurrentCell(row, 1);
+  selecting_ = false;
+  QApplication::restoreOverrideCursor();
+}
+
+void BankWindow::EndSlotDrag() {
+  dragging_ = false;
+  dragSourceBank_ = dragSourceNumber_ = dragTargetBank_ = dragTargetNumber_ = 0;
+  app_.State().Status.StatB.clear();
+  (model_.Programs() ? app_.State().DraggedPrograms : app_.State().DraggedCombis).clear();
+}
+
+void BankWindow::FileDropped(int bank, const std::string& path) {
+  std::error_code error;
+  const std::uintmax_t size = std::filesystem::file_size(path, error);
+  if (error) return;
+  switch (model_.DropAction(bank, size)) {
+    case BankWindowModel::Drop::Nothing: return;
+    case BankWindowModel::Drop::LoadBank: {
+      const bool loaded = model_.Programs() ? LoadProgramBankFile(path, app_.Profile(), app_.Image(), bank)
+                                            : LoadCombiBankFile(path, app_.Profile(), app_.Image(), bank);
+      if (loaded) RefreshBankGrid(bank);
+      return;
+    }
+    case BankWindowModel::Drop::AllData:
+      if (commands_ && commands_->Services.OpenDroppedAllDataFile)
+        commands_->Services.OpenDroppedAllDataFile(path, kKindImageLoad);
+      return;
+  }
+}
+
+// ---- Slot popup ----
+
+void BankWindow::PreparePopup(int bank, int row) {
+  popupBank_ = bank;
+  popupNumber_ = row;
+  const BankWindowModel::Popup p = model_.PopupFor(bank, row);
+  if (p.Valid) {
+    mnuCopyP->setText(Q(p.Copy));
+    mnuSaveP->setText(Q(p.Save));
+  }
+  mnuCopyP->setEnabled(p.Valid);
+  mnuSaveP->setEnabled(p.Valid);
+  mnuLoadP->setEnabled(p.Valid);
+  mnuPasteP->setText(Q(p.Paste));
+  mnuPasteP->setEnabled(p.PasteEnabled);
+  mnuIniP->setEnabled(p.InsertEnabled);
+  mnuPROP->setEnabled(true);
+}
+
+void BankWindow::PopupCopy() {
+  if (!model_.ValidSlot(popupBank_, popupNumber_)) return;
+  const Bytes& record = model_.Record(popupBank_, popupNumber_);
+  if (model_.Programs()) {
+    if (CurrentRow(CurrentBank()) < 0 && CurrentRow(popupBank_) < 0) return;
+    CopyProgramToBuffer(app_, record, 0);
+  } else {
+    CopyCombiToBuffer(app_, record, 0);
+  }
+}
+
+void BankWindow::PopupPaste() {
+  const Bytes record = model_.PasteRecord(popupBank_);
+  if (record.empty()) return;
+  model_.SendSlot(record, popupBank_, popupNumber_);
+}
+
+void BankWindow::PopupSave() {
+  if (!model_.ValidSlot(popupBank_, popupNumber_)) return;
+  const Bytes record = model_.Record(popupBank_, popupNumber_);
+  if (model_.Programs())
+    SaveSingleProgramFile(app_.FileDialogs(), app_.Ui(), app_.Profile(), record);
+  else
+    SaveSingleCombiFile(app_.FileDialogs(), app_.Ui(), app_.Profile(), record);
+}
+
+void BankWindow::PopupLoad() {
+  if (!model_.ValidSlot(popupBank_, popupNumber_)) return;
+  Bytes record;
+  if (model_.Programs()) {
+    if (!LoadSingleProgramFile(app_.FileDialogs(), app_.Profile(), model_.IsMoss(popupBank_), record)) return;
+    app_.Midi().SendCurrentProgramDump(record);
+  } else if (!LoadSingleCombiFile(app_.FileDialogs(), app_.Profile(), record)) {
+    return;
+  }
+  const Bytes fitted = model_.FitForSlot(popupBank_, record);
+  if (!fitted.empty()) model_.SendSlot(fitted, popupBank_, popupNumber_);
+}
+
+void BankWindow::PopupInsertInitial() {
+  if (!model_.ValidSlot(popupBank_, popupNumber_) || model_.IsGm(popupBank_)) return;
+  const Bytes record = model_.InitialRecord(popupBank_);
+  if (model_.Programs()) {
+    model_.SendSlot(record, popupBank_, popupNumber_);
+    return;
+  }
+  // The combination goes to the slot and, as the current combination, to
+  // the page; the grid row keeps its name.
+  const int row = CurrentRow(popupBank_) >= 0 ? CurrentRow(popupBank_) : popupNumber_;
+  app_.Image().Combi(popupBank_, row) = record;
+  app_.Midi().SendCurrentCombiDump(record);
+}
+
+void BankWindow::PopupProperty() {
+  const int row = CurrentRow(popupBank_) >= 0 ? CurrentRow(popupBank_) : popupNumber_;
+  if (!model_.Programs()) {
+    ShowCombiProperty(app_, popupBank_, row);
+    return;
+  }
+  if (model_.IsMoss(CurrentBank())) return;
+  if (app_.SendHooks().ShowProgramProperty) app_.SendHooks().ShowProgramProperty(app_.Image(), popupBank_, row, 0);
+}
+
+// ---- Menu bar commands ----
+
+void BankWindow::CopyCurrent() {
+  if (model_.Programs())
+    CopyProgramToBuffer(app_, {}, 0);
+  else
+    CopyCombiToBuffer(app_, {}, 0);
+}
+
+void BankWindow::PasteCurrent() {
+  AppState& s = app_.State();
+  const int bank = CurrentBank(), number = CurrentNumber();
+  Bytes result;
+  if (model_.Programs()) {
+    if (!IsCopyBufferFilled(app_)) return;
+    const SlottedCopyBuffer& buffer = model_.IsMoss(bank) ? s.Copies.Moss : s.Copies.Programs;
+    result = PasteProgramToEditBuffer(app_, buffer.Slot(0));
+  } else {
+    if (!s.Copies.Combis.Filled) return;
+    // A combination copied with its programs is pasted as its bare record.
+    result = PasteCombiToEditBuffer(app_, model_.FitForSlot(bank, s.Copies.Combis.Slot(0)));
+  }
+  // The slot takes the pasted record only when it has the bank's size; its
+  // grid row keeps the old name until the slot is written again.
+  const Bytes fitted = model_.FitForSlot(bank, result);
+  if (fitted.empty()) return;
+  (model_.Programs() ? app_.Image().Program(bank, number) : app_.Image().Combi(bank, number)) = fitted;
+}
+
+void BankWindow::InitializeCurrent() {
+  const int bank = CurrentBank(), number = CurrentNumber();
+  if (model_.IsGm(bank)) return;
+  const Bytes record = model_.InitialRecord(bank);
+  if (model_.Programs()) {
+    app_.Image().Program(bank, number) = record;
+    app_.Midi().SendCurrentProgramDump(record);
+  } else {
+    app_.Image().Combi(bank, number) = record;
+    app_.Midi().SendCurrentCombiDump(record);
+  }
+}
+
+void BankWindow::ShowProperty() {
+  if (!model_.Programs()) {
+    const Bytes combi = app_.Combi().BuildCurrentCombi();
+    if (!combi.empty()) app_.State().Edit.CurrentCombi = combi;
+    ShowCombiProperty(app_, -1, 0);
+    return;
+  }
+  if (model_.IsMoss(CurrentBank())) return;
+  const Bytes program = app_.Program().BuildCurrentProgram();
+  if (!program.empty()) app_.State().Edit.CurrentProgram = program;
+  if (app_.SendHooks().ShowProgramProperty) app_.SendHooks().ShowProgramProperty(app_.Image(), -1, 0, 0);
+}
+
+void BankWindow::InitializeBank(int bank) {
+  if (bank < 0 || bank >= ColumnCount() || model_.IsGm(bank)) return;
+  if (model_.Programs())
+    FillInitialProgramBank(app_.Profile(), app_.Image(), bank);
+  else
+    FillInitialCombiBank(app_.Profile(), app_.Image(), bank);
+  PrGrid(bank)->hide();
+  FillGrid(bank);
+  PrGrid(bank)->setVisible(app_.State().Edit.CurrentMode == playMode_ || bank == CurrentBank());
+}
+
+void BankWindow::LoadBank(int bank) {
+  if (bank < 0 || bank >= ColumnCount() || model_.IsGm(bank)) return;
+  const int kind = model_.Programs() ? (model_.IsMoss(bank) ? kKindMossBankLoad : kKindProgramBankLoad) : kKindCombiBankLoad;
+  if (LoadPartFromFile(app_, app_.Image(), bank, kind, BankFilePath())) RefreshBankGrid(bank);
+}
+
+void BankWindow::SaveBank(int bank) {
+  if (bank < 0 || bank >= ColumnCount()) return;
+  const int kind = model_.Programs() ? (model_.IsMoss(bank) ? kKindMossBankSave : kKindProgramBankSave) : kKindCombiBankSave;
+  SavePartToFile(app_, app_.Image(), bank, kind);
+}
+
+void BankWindow::ReceiveBank(int item) {
+  const ModelProfile& p = app_.Profile();
+  TransferState& t = app_.State().Transfers;
+  if (model_.Programs()) {
+    if (item == p.ProgramBankCount) return;  // the GM item
+    t.RecBank = item < p.ProgramBankCount ? item : item - 1;
+  } else {
+    t.RecBank = item;
+  }
+  ShowReceiveWindow(app_, model_.Programs() ? 28 : 29);
+}
+
+void BankWindow::TransmitBank(int item) {
+  const ModelProfile& p = app_.Profile();
+  int number = item;
+  if (model_.Programs()) {
+    if (item == p.ProgramBankCount) return;
+    number = item < p.ProgramBankCount ? item : item - 1;
+  }
+  ShowTransmitWindow(app_, model_.Programs() ? 76 : 77, number);
+}
+
+void BankWindow::LoadSingle() {
+  Bytes record;
+  if (model_.Programs()) {
+    if (LoadSingleProgramFile(app_.FileDialogs(), app_.Profile(), model_.IsMoss(CurrentBank()), record))
+      app_.Midi().SendCurrentProgramDump(record);
+  } else if (LoadSingleCombiFile(app_.FileDialogs(), app_.Profile(), record)) {
+    app_.Midi().SendCurrentCombiDump(record);
+  }
+}
+
+void BankWindow::SaveSingle() {
+  const Bytes record = model_.Record(CurrentBank(), CurrentNumber());
+  if (record.empty()) return;
+  if (model_.Programs())
+    SaveSingleProgramFile(app_.FileDialogs(), app_.Ui(), app_.Profile(), record);
+  else
+    SaveSingleCombiFile(app_.FileDialogs(), app_.Ui(), app_.Profile(), record);
+}
+
+void BankWindow::MenuShort(int key) {
+  using C = BankWindowModel::Command;
+  switch (model_.ShortcutCommand(key)) {
+    case C::LoadAll:
+      if (commands_) commands_->LoadAllData(); else ShowWindowOfId(WindowId::Tri_Load);
+      break;
+    case C::SaveAll:
+      if (commands_) commands_->SaveAllData(); else SavePartToFile(app_, app_.Image(), 0, kKindImageSave);
+      break;
+    case C::BanksManager:
+      if (commands_) commands_->BanksManager(); else ShowWindowOfId(WindowId::Tri_Load);
+      break;
+    case C::PcgManager: ShowWindowOfId(WindowId::Cnt_PCG); break;
+    case C::Copy: CopyCurrent(); break;
+    case C::Paste: PasteCurrent(); break;
+    case C::Initialize: InitializeCurrent(); break;
+    case C::Property: ShowProperty(); break;
+    case C::SignalFlow: if (mnuFlow) mnuFlow->trigger(); break;
+    case C::Mixer: if (mnuMixer) mnuMixer->trigger(); break;
+    case C::None: break;
+  }
+}
+
+// ---- Bank list, category grid, GM menu ----
+
+void BankWindow::ShowBankList() {
+  if (app_.State().Edit.CurrentMode != editMode_) return;
+  BNList->clear();
+  for (const std::string& entry : model_.BankListEntries()) BNList->addItem(Q(entry));
+  const QPoint at = PBnCom->mapTo(body_, QPoint(0, PBnCom->height()));
+  BNList->setGeometry(at.x(), at.y(), 200, std::min(body_->height() - at.y(), 420));
+  BNList->show();
+  BNList->raise();
+  BNList->setFocus();
+}
+
+void BankWindow::BankListClicked(int index) {
+  const BankWindowModel::ListEntry entry = model_.BankListEntry(index);
+  switch (entry.What) {
+    case BankWindowModel::ListEntry::Bank: {
+      ChangeBank(entry.Index);
+      CatGrid->hide();
+      for (int i = 0; i < ColumnCount(); ++i) PrGrid(i)->hide();
+      if (entry.Index < ColumnCount()) PrGrid(entry.Index)->show();
+      if (index < BNList->count()) PBnCom->setText(BNList->item(index)->text());
+      BNList->hide();
+      break;
+    }
+    case BankWindowModel::ListEntry::Gm: {
+      const QPoint at = BNList->mapToGlobal(QPoint(BNList->width(), 0));
+      BNList->hide();
+      ShowGmMenu(at, "PrgEdit");
+      break;
+    }
+    case BankWindowModel::ListEntry::Category: {
+      BNList->hide();
+      for (int i = 0; i < ColumnCount(); ++i) PrGrid(i)->hide();
+      PBnCom->setText("CATEGORY");
+      const int tool = SSTool->height();
+      CatGrid->setGeometry(0, tool, 4400 / kTwips, std::max(0, body_->height() - tool));
+      const ModelProfile& p = app_.Profile();
+      if (model_.Programs()) {
+        CatGrid->setColumnCount(5);
+        FillProgramCategoryGrid(CatGrid, app_.Image(), p, entry.Index);
+      } else {
+        CatGrid->setColumnCount(4);
+        FillCombiCategoryGrid(CatGrid, app_.Image(), p, entry.Index);
+      }
+      const int widths[5] = {680, 1900, 1780, 0, 0};
+      for (int c = 0; c < CatGrid->columnCount(); ++c) {
+        CatGrid->setColumnWidth(c, widths[c] / kTwips);
+        CatGrid->setColumnHidden(c, widths[c] == 0);
+      }
+      const auto& names = model_.Programs() ? p.ProgramCategoryNames : p.CombiCategoryNames;
+      CatGrid->setToolTip("Category: " + Q(names[static_cast<std::size_t>(entry.Index)]) + "  (DoubleClick)");
+      CatGrid->show();
+      CatGrid->raise();
+      break;
+    }
+    case BankWindowModel::ListEntry::Separator:
+    case BankWindowModel::ListEntry::None: break;
+  }
+}
+
+void BankWindow::CatGridDoubleClicked(int row) {
+  if (row < 0 || row >= CatGrid->rowCount() || !CatGrid->item(row, 0) || !CatGrid->item(row, 3)) return;
+  int bank = CatGrid->item(row, 3)->text().toInt();
+  if (model_.Programs() && bank > app_.Profile().ProgramBankCount) bank -= 10;
+  const int number = CatGrid->item(row, 0)->text().right(3).toInt();
+  if (bank < 0 || bank >= ColumnCount()) return;
+  ChangeBank(bank);
+  selecting_ = true;
+  PrGrid(bank)->setCurrentCell(number, 1);
+  selecting_ = false;
+  GridDoubleClicked(bank, number);
+}
+
+void BankWindow::ShowGmMenu(const QPoint& globalPos, const char* tag) {
+  MENUS* menus = MENUS::Of(app_);
+  if (!menus) return;
+  menus->Model().SetTag(PopupMenu::mnuGM, tag);
+  QMenu* gm = menus->Menu(PopupMenu::mnuGM);
+  const std::string expected = tag;
+  connect(gm, &QMenu::triggered, this, [this, gm, expected](QAction* a) {
+    if (MENUS* m = MENUS::Of(app_); m && m->Model().Tag(PopupMenu::mnuGM) == expected)
+      GmChosen(static_cast<int>(gm->actions().indexOf(a)), expected == "PrgEdit");
+  }, Qt::SingleShotConnection);
+  menus->Popup(PopupMenu::mnuGM, globalPos);
+}
+
+void BankWindow::GmChosen(int g, bool editLayout) {
+  if (g < 0 || g > kGmDrumBank || !model_.Programs()) return;
+  app_.State().Edit.CurrentGmVariation = g;
+  const int gm = app_.Profile().ProgramBankCount;
+  BnPanel(gm)->setText(Q(BankWindowModel::GmPanelCaption(g)));
+  RefreshBankGrid(gm);
+  if (!editLayout) return;
+  ChangeBank(gm);
+  CatGrid->hide();
+  for (int i = 0; i < ColumnCount(); ++i) PrGrid(i)->hide();
+  PrGrid(gm)->show();
+  PBnCom->setText(BnPanel(gm)->text());
+}
+
+// ---- Renaming ----
+
+void BankWindow::StartRename() {
+  const QRect r = curSndT_->geometry();
+  ShowRenameOverPanel(curSndT_, curSndT_->text(), ReText);
+  ReText->setGeometry(r);
+}
+
+void BankWindow::EndRename() {
+  if (!ReText->isVisible()) return;
+  std::string name = ui::BytesFromText(ReText->text());
+  name.resize(16, ' ');
+  ReText->hide();
+  AppState& s = app_.State();
+  if (model_.Programs()) {
+    if (s.Edit.CurrentProgram.size() >= 16) s.Edit.CurrentProgram.replace(0, 16, name);
+    s.Program.ProgramEditBuffer.Name = name;
+  } else {
+    if (s.Edit.CurrentCombi.size() >= 16) s.Edit.CurrentCombi.replace(0, 16, name);
+    s.Combi.CombiEditBuffer.Name = name;
+  }
+  ShowCurrentName(name);
+}
+
+bool BankWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == ReText && event->type() == QEvent::FocusOut) EndRename();
+  if (watched == BNList && event->type() == QEvent::FocusOut) BNList->hide();
+  return QMainWindow::eventFilter(watched, event);
+}
+
+// ---------------------------------------------------------------------------
+// BANKS_Prg
+
+BANKS_Prg::BANKS_Prg(Application& app, MainCommands* commands, QWidget* parent)
+    : BankWindow(app, BankKind::Programs, commands, parent) {
+  BuildWindow();
+  pane_ = new ProgramEditPane(app, centralWidget());
+  pane_->hide();
+  pane_->installEventFilter(this);
+  moss_ = new MossPanel(app, pane_->MossArea());
+  moss_->move(0, 0);
+  auto fitMoss = [this] {
+    pane_->MossArea()->resize(std::max(moss_->width(), pane_->XPE()->width()), moss_->height());
+    pane_->LayOut();
+  };
+  moss_->SizeChanged = fitMoss;
+  fitMoss();
+  pane_->Page()->ShowCategory = [this](const std::string& text) { Cat()->setText(ui::TextFromBytes(text)); };
+  pane_->Page()->ShowDrumKitEditor = [this] { hide(); };
+  // A MOSS program loaded in the edit mode shows the MOSS area.
+  app.Moss().ProgramShown = [this] {
+    if (app_.State().Edit.CurrentMode == editMode_) {
+      pane_->ShowEditor(true);
+      moss_->Refresh();
+    }
+  };
+  // Any focus on the pages puts the instrument in program edit.
+  for (QWidget* w : {static_cast<QWidget*>(pane_->Page()), static_cast<QWidget*>(pane_->XPE()), static_cast<QWidget*>(moss_)}) {
+    w->setFocusPolicy(Qt::ClickFocus);
+    w->installEventFilter(this);
+  }
+  app_.Windows().Register(WindowId::BANKS_Prg, this);
+  LoadEnd();
+}
+
+BANKS_Prg::~BANKS_Prg() {
+  app_.Moss().ProgramShown = nullptr;
+  app_.Windows().Unregister(WindowId::BANKS_Prg, this);
+}
+
+QWidget* BANKS_Prg::EditPages() const { return pane_; }
+
+void BANKS_Prg::ChangeBank(int bank) {
+  pane_->Page()->ChangeBank(bank);
+  pane_->ShowEditor(app_.State().Edit.CurrentMode == editMode_);
+}
+
+void BANKS_Prg::LoadEnd() {
+  AppState& s = app_.State();
+  s.Edit.CurrentProgram = MakeInitialProgram(app_.Profile().ModelCode, 0);
+  bool& applying = s.Run.ApplyingReceivedData;
+  const bool was = applying;
+  applying = true;
+  app_.Receive().Receivers().ReceiveCurrentProgram(s.Edit.CurrentProgram);
+  applying = was;
+  ShowCurrentName();
+}
+
+// ---------------------------------------------------------------------------
+// BANKS_Cmb
+
+BANKS_Cmb::BANKS_Cmb(Application& app, MainCommands* commands, QWidget* parent)
+    : BankWindow(app, BankKind::Combis, commands, parent) {
+  BuildWindow();
+  page_ = new TritonLE_Cmb(app, nullptr);
+  page_->setObjectName("TritonLE_EditCmb");
+  auto* area = new QScrollArea(centralWidget());
+  area->setWidget(page_);
+  area->setWidgetResizable(false);
+  area->setFrameShape(QFrame::NoFrame);
+  area->hide();
+  pageArea_ = area;
+  page_->installEventFilter(this);
+  connect(mnuFlow, &QAction::triggered, this, [this] { page_->ShowFlow(); });
+  connect(mnuMixer, &QAction::triggered, this, [this] { page_->ShowMixer(); });
+  app_.Combi().Views().Host = this;
+  app_.Windows().Register(WindowId::BANKS_Cmb, this);
+  LoadEnd();
+}
+
+BANKS_Cmb::~BANKS_Cmb() {
+  if (app_.Combi().Views().Host == this) app_.Combi().Views().Host = nullptr;
+  app_.Windows().Unregister(WindowId::BANKS_Cmb, this);
+}
+
+QWidget* BANKS_Cmb::EditPages() const { return pageArea_; }
+
+void BANKS_Cmb::ChangeBank(int bank) { app_.State().Edit.CurrentCombiBank = bank; }
+
+void BANKS_Cmb::LoadEnd() {
+  AppState& s = app_.State();
+  s.Edit.CurrentCombi = MakeInitialCombi(app_.Profile().ModelCode);
+  bool& applying = s.Run.ApplyingReceivedData;
+  const bool was = applying;
+  applying = true;
+  app_.Receive().Receivers().ReceiveCurrentCombi(s.Edit.CurrentCombi);
+  applying = was;
+  ShowCurrentName();
+}
+
+void BANKS_Cmb::SetText(CombiCtl c, int, const std::string& text) {
+  if (c == CombiCtl::CurMltT) CurSndT()->setText(ui::TextFromBytes(text));
+  if (c == CombiCtl::Cat) Cat()->setText(ui::TextFromBytes(text));
+}
+
+// ---------------------------------------------------------------------------
+// The receive side's calls of the two windows.
+
+namespace {
+
+class BankReceiveWindows : public ReceiveWindows {
+ public:
+  explicit BankReceiveWindows(Application& app) : app_(app) {
+    TransferWindowLinks& t = app_.Transfer().WindowLinks();
+    Next = t.Next;
+    t.Next = this;
+  }
+  ~BankReceiveWindows() override {
+    TransferWindowLinks& t = app_.Transfer().WindowLinks();
+    if (t.Next == this) t.Next = Next;
+  }
+  ReceiveWindows* Next = nullptr;
+
+  BankWindow* Window(bool programs) {
+    return dynamic_cast<BankWindow*>(app_.Windows().Loaded(programs ? WindowId::BANKS_Prg : WindowId::BANKS_Cmb));
+  }
+
+  void ShowCurrentProgramName(const std::string& n) override {
+    if (BankWindow* w = Window(true)) w->ShowCurrentName(n);
+    if (Next) Next->ShowCurrentProgramName(n);
+  }
+  void ShowCurrentCombiName(const std::string& n) override {
+    if (BankWindow* w = Window(false)) w->ShowCurrentName(n);
+    if (Next) Next->ShowCurrentCombiName(n);
+  }
+  void RefreshProgramBankGrid(int b) override {
+    if (BankWindow* w = Window(true)) w->RefreshBankGrid(b);
+    if (Next) Next->RefreshProgramBankGrid(b);
+  }
+  void RefreshCombiBankGrid(int b) override {
+    if (BankWindow* w = Window(false)) w->RefreshBankGrid(b);
+    if (Next) Next->RefreshCombiBankGrid(b);
+  }
+  void RefreshProgramGridRow(int b, int n) override {
+    if (BankWindow* w = Window(true)) w->RefreshGridRow(b, n);
+    if (Next) Next->RefreshProgramGridRow(b, n);
+  }
+  void RefreshCombiGridRow(int b, int n) override {
+    if (BankWindow* w = Window(false)) w->RefreshGridRow(b, n);
+    if (Next) Next->RefreshCombiGridRow(b, n);
+  }
+  void ShowSongChooser() override { if (Next) Next->ShowSongChooser(); }
+  void RefreshProgramProperty() override { if (Next) Next->RefreshProgramProperty(); }
+  void RefreshCombiProperty() override { if (Next) Next->RefreshCombiProperty(); }
+  void DisplayGlobals(const Bytes& g) override { if (Next) Next->DisplayGlobals(g); }
+  void StartReceive(int k) override { if (Next) Next->StartReceive(k); }
+  void SetReceiveStatus(const std::string& t) override { if (Next) Next->SetReceiveStatus(t); }
+  void SetReceiveProgress(int v) override { if (Next) Next->SetReceiveProgress(v); }
+  void CloseReceiveWindow() override { if (Next) Next->CloseReceiveWindow(); }
+  void FinishTransmittingWindow() override { if (Next) Next->FinishTransmittingWindow(); }
+  void CloseReceivingWindow() override { if (Next) Next->CloseReceivingWindow(); }
+  void SetMidiSetupCaption(const std::string& t) override { if (Next) Next->SetMidiSetupCaption(t); }
+  void SetGlobalChannelLabel(int c) override { if (Next) Next->SetGlobalChannelLabel(c); }
+  void MarkMidiTestOk() override { if (Next) Next->MarkMidiTestOk(); }
+  void StopAckTimeout() override { if (Next) Next->StopAckTimeout(); }
+
+ private:
+  Application& app_;
+};
+
+}  // namespace
+
+std::unique_ptr<ReceiveWindows> InstallBankWindows(Application& app, QWidget* owner, MainCommands* commands) {
+  app.Windows().SetFactory(WindowId::BANKS_Prg, [&app, owner, commands]() -> ManagedWindow* {
+    auto* w = new BANKS_Prg(app, commands, owner);
+    w->setWindowFlag(Qt::Window);
+    return w;
+  });
+  app.Windows().SetFactory(WindowId::BANKS_Cmb, [&app, owner, commands]() -> ManagedWindow* {
+    auto* w = new BANKS_Cmb(app, commands, owner);
+    w->setWindowFlag(Qt::Window);
+    return w;
+  });
+  if (commands) {
+    commands->Services.RefreshProgramBankGrid = [&app](int bank) {
+      if (auto* w = dynamic_cast<BankWindow*>(app.Windows().Loaded(WindowId::BANKS_Prg))) w->RefreshBankGrid(bank);
+    };
+    commands->Services.RefreshCombiBankGrid = [&app](int bank) {
+      if (auto* w = dynamic_cast<BankWindow*>(app.Windows().Loaded(WindowId::BANKS_Cmb))) w->RefreshBankGrid(bank);
+    };
+  }
+  return std::make_unique<BankReceiveWindows>(app);
+}
+
+}  // namespace pel
+
+#include "banks/ui/banks_prg.h"
+
+namespace pel {
+
+void InstallProgramBankWindow(Application& app, QWidget* owner) {
+  app.Windows().SetFactory(WindowId::BANKS_Prg, [&app, owner]() -> ManagedWindow* {
+    auto* w = new BANKS_Prg(app, nullptr, owner);
+    w->setWindowFlag(Qt::Window);
+    return w;
+  });
+}
+
+}  // namespace pel
