@@ -156,7 +156,7 @@ Lib_MOSS::Lib_MOSS(Application& app, QWidget* parent) : QWidget(parent), app_(ap
   lib_.WindowLoaded();
   Set_BarBk();
   Set_Bar();
-  resize(Px(510 + 2200 + 510 + 360) + Px(390 + 3000 + 360 + 510 + 360) + 30, Px(6000));
+  resize(780, 560);
   Refresh();
 }
 
@@ -225,7 +225,7 @@ void Lib_MOSS::Set_BarBk() {
 }
 
 void Lib_MOSS::Set_Bar() {
-  GridX->setColumnWidth(0, Px(390));
+  GridX->setColumnWidth(0, std::max(Px(390), GridX->fontMetrics().horizontalAdvance("000") + 12));
   GridX->setColumnWidth(1, Px(3000));
   GridX->setColumnWidth(2, Px(360));
   GridX->setColumnWidth(3, Px(510));
@@ -331,7 +331,8 @@ void Lib_MOSS::keyPressEvent(QKeyEvent* event) {
 void Lib_MOSS::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   if (height() < Px(6000)) resize(width(), Px(6000));
-  GridX->setColumnWidth(1, std::max(Px(600), GridX->width() - Px(390 + 360 + 510 + 360)));
+  const int fixed = GridX->columnWidth(0) + GridX->columnWidth(2) + GridX->columnWidth(3) + Px(360);
+  GridX->setColumnWidth(1, std::max(Px(1500), GridX->width() - fixed));
 }
 
 void Lib_MOSS::TakeSelection() {
@@ -418,14 +419,14 @@ bool Lib_MOSS::eventFilter(QObject* watched, QEvent* event) {
       }
       case QEvent::MouseButtonPress: {
         auto* e = static_cast<QMouseEvent*>(event);
-        dragging_ = e->button() == Qt::LeftButton && e->pos().x() > 0 && e->pos().x() < Px(kNumberBand);
+        dragging_ = e->button() == Qt::LeftButton && e->pos().x() > 0 && e->pos().x() < std::max(Px(kNumberBand), GridX->columnWidth(0));
         const int row = GridX->rowAt(e->pos().y());
         dragFrom_ = row >= 0 ? row + 1 : 1;
         break;
       }
       case QEvent::MouseMove: {
         auto* e = static_cast<QMouseEvent*>(event);
-        if (dragging_ && (e->buttons() & Qt::LeftButton) && e->pos().x() > 0 && e->pos().x() < Px(kNumberBand)) {
+        if (dragging_ && (e->buttons() & Qt::LeftButton) && e->pos().x() > 0 && e->pos().x() < std::max(Px(kNumberBand), GridX->columnWidth(0))) {
           GridX->viewport()->setCursor(Qt::SizeVerCursor);
           const int to = GridX->rowAt(e->pos().y());
           auto nameAt = [this](int row) {
@@ -445,7 +446,7 @@ bool Lib_MOSS::eventFilter(QObject* watched, QEvent* event) {
           dragging_ = false;
           GridX->viewport()->unsetCursor();
           StatPanel->clear();
-          if (e->pos().x() > 0 && e->pos().x() < Px(kNumberBand)) {
+          if (e->pos().x() > 0 && e->pos().x() < std::max(Px(kNumberBand), GridX->columnWidth(0))) {
             const int to = GridX->rowAt(e->pos().y());
             lib_.SwapRows(dragFrom_, to >= 0 ? to + 1 : 1);
           }

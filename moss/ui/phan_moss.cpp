@@ -94,7 +94,7 @@ Phan_MOSS::Phan_MOSS(Application& app, QWidget* parent) : QWidget(parent), app_(
   LPrGrid->viewport()->setAcceptDrops(true);
   LPrGrid->viewport()->installEventFilter(this);
   LPrGrid->setContextMenuPolicy(Qt::CustomContextMenu);
-  LPrGrid->setColumnWidth(0, Px(510));
+  LPrGrid->setColumnWidth(0, std::max(Px(510), LPrGrid->fontMetrics().horizontalAdvance("P000") + 12));
   LPrGrid->setColumnWidth(1, Px(2200));
   LPrGrid->setColumnWidth(2, Px(2200));
   LPrGrid->setColumnWidth(3, Px(510));
@@ -161,7 +161,7 @@ Phan_MOSS::Phan_MOSS(Application& app, QWidget* parent) : QWidget(parent), app_(
   app_.State().Arp.Categories.ProgramTargets["moss"] = [this](int n) { changecategory(n); };
   ph_.Changed = [this] { Refresh(); };
   app_.Windows().Register(WindowId::Phan_MOSS, this);
-  resize(Px(2400) + Px(510 + 2200 + 2200 + 510 + 360) + Px(60) + 24, Px(7000));
+  resize(780, 620);
   Combo1->setCurrentRow(0);  // the first bank, shown
   Refresh();
 }
@@ -291,7 +291,8 @@ void Phan_MOSS::keyPressEvent(QKeyEvent* event) {
 void Phan_MOSS::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   if (width() < Px(8460)) resize(Px(8460), height());
-  LPrGrid->setColumnWidth(1, std::max(Px(600), LPrGrid->width() - Px(510 + 2200 + 510 + 300)));
+  const int fixed = LPrGrid->columnWidth(0) + LPrGrid->columnWidth(2) + LPrGrid->columnWidth(3) + Px(300);
+  LPrGrid->setColumnWidth(1, std::max(Px(1500), LPrGrid->width() - fixed));
 }
 
 void Phan_MOSS::TakeSelection() {
@@ -390,7 +391,7 @@ bool Phan_MOSS::eventFilter(QObject* watched, QEvent* event) {
       }
       case QEvent::MouseButtonPress: {
         auto* e = static_cast<QMouseEvent*>(event);
-        if (e->button() == Qt::LeftButton && e->pos().x() < Px(kNumberBand)) {
+        if (e->button() == Qt::LeftButton && e->pos().x() < std::max(Px(kNumberBand), LPrGrid->columnWidth(0))) {
           SlotDragging = true;
           DragFromSlot = LPrGrid->rowAt(e->pos().y());
         }
@@ -398,7 +399,7 @@ bool Phan_MOSS::eventFilter(QObject* watched, QEvent* event) {
       }
       case QEvent::MouseMove: {
         auto* e = static_cast<QMouseEvent*>(event);
-        if (SlotDragging && (e->buttons() & Qt::LeftButton) && e->pos().x() < Px(kNumberBand))
+        if (SlotDragging && (e->buttons() & Qt::LeftButton) && e->pos().x() < std::max(Px(kNumberBand), LPrGrid->columnWidth(0)))
           LPrGrid->viewport()->setCursor(Qt::SizeVerCursor);
         else
           LPrGrid->viewport()->unsetCursor();
@@ -408,7 +409,7 @@ bool Phan_MOSS::eventFilter(QObject* watched, QEvent* event) {
         auto* e = static_cast<QMouseEvent*>(event);
         const int to = LPrGrid->rowAt(e->pos().y());
         if (SlotDragging && to >= 0 && DragFromSlot >= 0 && to != DragFromSlot && e->pos().x() > 0 &&
-            e->pos().x() < Px(kNumberBand)) {
+            e->pos().x() < std::max(Px(kNumberBand), LPrGrid->columnWidth(0))) {
           ph_.MovePhantomSlot(DragFromSlot, to);
         }
         SlotDragging = false;
