@@ -1,6 +1,7 @@
 #include "app/application.h"
 
 #include "banks/category_library.h"
+#include "banks/phantom_banks.h"
 #include "banks/working_store.h"
 #include "combi/song_setup_files.h"
 #include "drums_arp_global/drum_kits.h"
@@ -63,6 +64,8 @@ Application::Application(std::filesystem::path workingFolder, TimerFactory timer
   // Other windows (genetics) file programs straight into the library.
   programLibraryLinks_ = std::make_unique<ProgramLibraryLinks>(*programLibrary_);
   PlugCategoryLibraries(programLibraryLinks_.get());
+  programPhantoms_ = std::make_unique<PhantomBanks>(*this, PhantomKind::Programs);
+  combiPhantoms_ = std::make_unique<PhantomBanks>(*this, PhantomKind::Combis);
   mossLibrary_ = std::make_unique<MossLibrary>(*this);
   mossPhantom_ = std::make_unique<MossPhantomBanks>(*this);
 }

@@ -28,6 +28,7 @@
 namespace pel {
 
 class CategoryLibrary;
+class PhantomBanks;
 class DrumKits;
 struct ItemLibraries;
 class Transfers;
@@ -130,6 +131,9 @@ class Application {
   // windows show them; they live for the whole run).
   CategoryLibrary& ProgramLibrary() { return *programLibrary_; }
   CategoryLibrary& CombiLibrary() { return *combiLibrary_; }
+  // The program and combination phantom banks (memory only, for the run).
+  PhantomBanks& ProgramPhantoms() { return *programPhantoms_; }
+  PhantomBanks& CombiPhantoms() { return *combiPhantoms_; }
 
  private:
   AppState state_;
@@ -173,6 +177,8 @@ class Application {
   std::unique_ptr<CategoryLibrary> programLibrary_;
   std::unique_ptr<CategoryLibrary> combiLibrary_;
   std::unique_ptr<LibraryLinks> programLibraryLinks_;
+  std::unique_ptr<PhantomBanks> programPhantoms_;
+  std::unique_ptr<PhantomBanks> combiPhantoms_;
 };
 
 }  // namespace pel
