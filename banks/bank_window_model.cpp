@@ -16,7 +16,7 @@ namespace {
 const Bytes kNoRecord;
 
 std::string SlotDigits(int n) {
-  char text[8];
+  char text[16];
   std::snprintf(text, sizeof text, "%03d", n);
   return text;
 }

@@ -28,6 +28,9 @@ class TransferWindowLinks : public ReceiveWindows {
   ReceiveWindows* Next = nullptr;
   // The Global Settings window, while it is loaded.
   std::function<void(const Bytes& global)> ShowGlobals;
+  // The program property window, while it is open: shows the new current
+  // program.
+  std::function<void()> ProgramProperty;
 
   void ShowCurrentProgramName(const std::string& name) override { if (Next) Next->ShowCurrentProgramName(name); }
   void ShowCurrentCombiName(const std::string& name) override { if (Next) Next->ShowCurrentCombiName(name); }
@@ -36,7 +39,10 @@ class TransferWindowLinks : public ReceiveWindows {
   void RefreshCombiBankGrid(int bank) override;
   void RefreshProgramGridRow(int bank, int number) override;
   void RefreshCombiGridRow(int bank, int number) override;
-  void RefreshProgramProperty() override { if (Next) Next->RefreshProgramProperty(); }
+  void RefreshProgramProperty() override {
+    if (ProgramProperty) ProgramProperty();
+    if (Next) Next->RefreshProgramProperty();
+  }
   void RefreshCombiProperty() override { if (Next) Next->RefreshCombiProperty(); }
   void DisplayGlobals(const Bytes& global) override;
   void ShowSongChooser() override { if (Next) Next->ShowSongChooser(); }

@@ -43,6 +43,7 @@ void Triton_Prog_Class::Initialize(std::string_view DataX, int bn, int pat) {
   if (!has(L.Common.start)) return;
   const int m = rec::Get(DataX, L.Common.start) % 4;
   OScMODE = texts_.Text(TextKind::ProgramMode, m);
+  oscMode_ = m;
 
   for (int j = 0; j < 2; ++j) {
     const int s = L.Multisample[static_cast<std::size_t>(j)].start;

@@ -26,6 +26,9 @@ class Triton_Prog_Class {
   int Cat = 0;
   int bpm = 0;
   std::string OScMODE;
+  // The oscillator mode number behind OScMODE (0 single, 1 double, 2 drums,
+  // 3 MOSS); -1 until a record with a common section was parsed.
+  int OscModeNumber() const { return oscMode_; }
 
   std::string ProgramNum() const;  // "A:000", "GM:001", "H:127"
   std::string BankName() const { return std::to_string(BankNo); }
@@ -48,6 +51,7 @@ class Triton_Prog_Class {
   std::array<int, 2> mfxType_{}, mfxOn_{};
   int pattern_ = 0;
   int arpOn_ = 0;
+  int oscMode_ = -1;
   std::array<std::string, 2> voiceH_, voiceL_;
 };
 

@@ -20,6 +20,7 @@
 #include "drums_arp_global/ui/drum_windows.h"
 #include "program/ui/cmb_prgsel.h"
 #include "program/ui/patch_view.h"
+#include "program/ui/prop_prg.h"
 #include "program/ui/section_windows.h"
 #include "files/ui/bank_manager_window.h"
 #include "files/ui/pcg_manager_window.h"
@@ -95,6 +96,7 @@ int main(int argc, char** argv) {
     pel::InstallProgramSectionWindows(app, mainWindow.get());
     pel::InstallProgramPicker(app, mainWindow.get());
     pel::InstallPatchView(app, mainWindow.get());
+    pel::InstallProgramProperty(app, mainWindow.get());
     pel::InstallArpGlobalWindows(app, mainWindow.get());
     pel::InstallParameterListWindows(app, mainWindow.get());
     combiLinks = pel::InstallCombiWindows(app, mainWindow.get());

@@ -62,7 +62,7 @@ constexpr int kNarrowColumn = 720;
 constexpr int kGridNumberColumn = 515;
 constexpr int kGridNameColumn = 1800;
 constexpr int kPanelHeight = 20;
-constexpr const char* kSlotMime = "application/x-pelmoranth-bank-slot";
+constexpr const char* kSlotMime = kBankSlotMimeType;
 
 QString Q(std::string_view s) { return ui::TextFromBytes(s); }
 
@@ -271,6 +271,16 @@ void BankWindow::BuildWindow() {
     GridRightPressed(bank, number, CatGrid->viewport()->mapToGlobal(pos));
     const int entry = bank;
     if (entry < BNList->count()) BankListClicked(entry);
+  });
+  // The pages taking the focus put the instrument in the edit mode (the
+  // combination page only while the editor is in it); the mode of the
+  // editor stays as it is.
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+    QWidget* pages = EditPages();
+    if (!pages || !now || !pages->isAncestorOf(now) || (old && pages->isAncestorOf(old))) return;
+    if (app_.State().Run.ApplyingReceivedData) return;
+    if (!model_.Programs() && app_.State().Edit.CurrentMode != editMode_) return;
+    app_.Midi().SendModeChange(editMode_);
   });
   resize(1000, 640);
 }
@@ -950,7 +960,6 @@ void BankWindow::PopupCopy() {
   if (!model_.ValidSlot(popupBank_, popupNumber_)) return;
   const Bytes& record = model_.Record(popupBank_, popupNumber_);
   if (model_.Programs()) {
-    if (CurrentRow(CurrentBank()) < 0 && CurrentRow(popupBank_) < 0) return;
     CopyProgramToBuffer(app_, record, 0);
   } else {
     CopyCombiToBuffer(app_, record, 0);
@@ -1326,7 +1335,10 @@ QWidget* BANKS_Prg::EditPages() const { return pane_; }
 
 void BANKS_Prg::ChangeBank(int bank) {
   pane_->Page()->ChangeBank(bank);
-  pane_->ShowEditor(app_.State().Edit.CurrentMode == editMode_);
+  const bool edit = app_.State().Edit.CurrentMode == editMode_;
+  pane_->ShowEditor(edit);
+  // The MOSS area shows the MOSS program as it is now.
+  if (edit && app_.State().Edit.CurrentProgramIsMoss) moss_->Refresh();
 }
 
 void BANKS_Prg::LoadEnd() {

@@ -33,6 +33,11 @@ class QScrollBar;
 
 namespace pel {
 
+// The MIME format of a slot dragged from a bank grid. A window that takes
+// the drop (a library, a phantom bank) accepts it and files the records of
+// AppState::DraggedPrograms / DraggedCombis.
+inline constexpr const char* kBankSlotMimeType = "application/x-pelmoranth-bank-slot";
+
 class Application;
 class BankWindow;
 class CombiPage;

@@ -11,6 +11,8 @@
 #include "app/application.h"
 #include "app/formatters.h"
 #include "app/ui/key_event_router.h"
+#include "app/triton_image.h"
+#include "files/image_parts.h"
 
 namespace pel {
 namespace {
@@ -176,6 +178,30 @@ void ShowCombiProperty(Application& app, int bank, int number) {
   Triton_Combi_Class object(app.State());
   FillCombiProperty(app, *w->Summary(), object, data);
   w->setWindowTitle(QString::fromLatin1(data.substr(0, 16).c_str()) + "   Combination Property");
+  w->ShowWindow();
+}
+
+void ShowCombiProperty(Application& app, TritonImage& image, int bank, int number, int kind) {
+  if (&image == &app.Image() && bank == -1) {
+    ShowCombiProperty(app, bank, number);
+    return;
+  }
+  if (!TritonImage::ValidCombiCell(bank, number)) return;
+  Bytes data = image.Combi(bank, number);
+  if (&image != &app.Image()) data = FitCombiRecord(app.Profile(), data, RecordWidth::Model);
+  if (static_cast<int>(data.size()) < app.Profile().Combi.CategoryOffset) return;
+  auto* w = dynamic_cast<PROP_CMB*>(app.Windows().Get(WindowId::PROP_CMB));
+  if (!w) return;
+  Triton_Combi_Class object(app.State());
+  FillCombiProperty(app, *w->Summary(), object, data);
+  w->setWindowTitle(QString::fromLatin1(data.substr(0, 16).c_str()) + "   Combination Property");
+  if (kind == 1)
+    if (auto* manager = dynamic_cast<QWidget*>(app.Windows().Loaded(WindowId::Tri_Load));
+        manager && w->parentWidget() != manager) {
+      // Above the Bank Manager, which may hold the input.
+      w->hide();
+      w->setParent(manager, Qt::Window);
+    }
   w->ShowWindow();
 }
 

@@ -23,6 +23,7 @@ class QPushButton;
 namespace pel {
 
 class Application;
+struct TritonImage;
 
 // The controls a combination summary fills: the eight timbre rows, name and
 // category, effects, arpeggiators and tempo. The property window and the
@@ -68,6 +69,9 @@ class PROP_CMB : public QWidget, public ManagedWindow {
 // summarised in PROP_CMB, shown owned by the main window. Too short a
 // record shows nothing.
 void ShowCombiProperty(Application& app, int bank, int number);
+// The same for a combination of any image (the Bank Manager's hold full
+// records); kind 1 shows it owned by the Bank Manager.
+void ShowCombiProperty(Application& app, TritonImage& image, int bank, int number, int kind);
 
 class Cmb_Cmb_Sel : public QDialog, public ManagedWindow {
   Q_OBJECT

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "app/application.h"
 #include "app/ui/key_event_router.h"
@@ -16,8 +17,11 @@ namespace pel {
 
 MossPanel::MossPanel(Application& app, QWidget* parent) : QWidget(parent), app_(app) {
   setObjectName("MossArea");
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(4, 4, 4, 4);
+  // The buttons stand in a header; the control below it takes the height
+  // of the page it shows.
+  header_ = new QWidget(this);
+  auto* layout = new QVBoxLayout(header_);
+  layout->setContentsMargins(4, 4, 4, 0);
   layout->setSpacing(4);
 
   auto* oscRow = new QHBoxLayout;
@@ -61,7 +65,7 @@ MossPanel::MossPanel(Application& app, QWidget* parent) : QWidget(parent), app_(
   layout->addLayout(sectionRow);
 
   mossC_ = new MossCnt(app, this);
-  layout->addWidget(mossC_, 1, Qt::AlignLeft | Qt::AlignTop);
+  mossC_->installEventFilter(this);
   connect(mossC_, &MossCnt::Shown, this, [this] {
     RefreshTypeLabels();
     FitSize();
@@ -70,11 +74,20 @@ MossPanel::MossPanel(Application& app, QWidget* parent) : QWidget(parent), app_(
 }
 
 void MossPanel::FitSize() {
-  layout()->activate();
-  const QSize size = sizeHint();
+  header_->adjustSize();
+  mossC_->move(4, header_->height() + 4);
+  const QSize size(std::max(header_->width(), mossC_->width() + 8),
+                   header_->height() + 8 + (mossC_->isVisibleTo(this) ? mossC_->height() : 0));
   if (size == this->size()) return;
   resize(size);
   if (SizeChanged) SizeChanged();
+}
+
+bool MossPanel::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == mossC_ && (event->type() == QEvent::Resize || event->type() == QEvent::Show ||
+                            event->type() == QEvent::Hide))
+    FitSize();
+  return QWidget::eventFilter(watched, event);
 }
 
 void MossPanel::ShowSection(int page) {

@@ -38,8 +38,10 @@ class MossPanel : public QWidget {
   void ShowSection(int page);
   void RefreshTypeLabels();
   void FitSize();
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
   Application& app_;
+  QWidget* header_ = nullptr;
   MossCnt* mossC_ = nullptr;
   std::array<QPushButton*, 2> oscil_{};
   std::array<QPushButton*, 8> sections_{};

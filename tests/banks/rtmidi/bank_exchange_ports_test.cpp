@@ -1,0 +1,115 @@
+// A slot exchange of the combination window over the program's real port
+// layer, against the instrument stand-in behind real ports on the private
+// JACK server that test.sh starts.
+#include <QApplication>
+#include <QProgressBar>
+#include <QTest>
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "app/application.h"
+#include "app/main_commands.h"
+#include "app/ui/transfer_windows.h"
+#include "banks/ui/bank_window.h"
+#include "midi/rtmidi/rtmidi_system.h"
+#include "midi/ui/qt_midi_pump.h"
+#include "support/instrument_standin.h"
+#include "support/rtmidi/standin_port.h"
+#include "support/test_paths.h"
+
+namespace pel {
+namespace {
+
+using test::InstrumentStandIn;
+
+int IndexOf(const std::vector<std::string>& names, const std::string& prefix) {
+  for (std::size_t i = 0; i < names.size(); ++i)
+    if (names[i].rfind(prefix, 0) == 0) return static_cast<int>(i);
+  return -1;
+}
+
+class BankExchangePortsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!std::getenv("JACK_DEFAULT_SERVER")) GTEST_SKIP() << "no private JACK server (run ./test.sh)";
+    try {
+      system.InputDevices();
+    } catch (const MidiError& e) {
+      GTEST_SKIP() << "no MIDI system: " << e.Description;
+    }
+    port = std::make_unique<test::StandInPort>(standIn, system.ApiName(), "Triton stand-in " + std::to_string(getpid()));
+    app.ChooseModel(kModelTriton, false);
+    app.Image() = standIn.Image;
+    app.Ports().Attach(&system);
+    Settings& s = app.Config();
+    s.MidiInIndex = IndexOf(app.Ports().InputDeviceNames(), port->OutputPortName());
+    s.MidiOutIndex = IndexOf(app.Ports().OutputDeviceNames(), port->InputPortName());
+    ASSERT_GE(s.MidiInIndex, 0);
+    ASSERT_GE(s.MidiOutIndex, 1);
+    s.SetExtKeyboardActive(false);
+    ASSERT_TRUE(app.Ports().OpenMidiPorts()) << (prompts.Messages.empty() ? "" : prompts.Messages[0]);
+    app.RunFlags().OfflineMode = false;
+    midiSetup = InstallTransferWindows(app, nullptr);
+    links = InstallBankWindows(app, nullptr, &commands);
+  }
+  void TearDown() override {
+    for (WindowId id : {WindowId::BANKS_Cmb, WindowId::TRM_Z, WindowId::TRN_SMALL, WindowId::RPQ})
+      if (ManagedWindow* w = app.Windows().Loaded(id)) delete dynamic_cast<QWidget*>(w);
+    delete midiSetup;
+    app.Ports().CloseMidiPorts();
+  }
+
+  test::TempDir dir;
+  RecordingPrompts prompts;
+  Application app{dir.path(), {}, &prompts};
+  RtMidiSystem system{"Pelmoranth test " + std::to_string(getpid())};
+  QtMidiPump pump{system};
+  InstrumentStandIn standIn;
+  std::unique_ptr<test::StandInPort> port;
+  MainCommands commands{app};
+  std::unique_ptr<ReceiveWindows> links;
+  QWidget* midiSetup = nullptr;
+};
+
+TEST_F(BankExchangePortsTest, OneSlotGoesOutAndTheAckSendsTheOther) {
+  app.Modes().SelectMode(1);
+  auto* w = dynamic_cast<BankWindow*>(app.Windows().Loaded(WindowId::BANKS_Cmb));
+  ASSERT_NE(w, nullptr);
+  const Bytes a = app.Image().Combi(0, 1), b = app.Image().Combi(2, 6);
+  const std::size_t before = port->With([](InstrumentStandIn& s) { return s.Received.size(); });
+  ASSERT_TRUE(w->StartSlotDrag(0, 1));
+  w->DropOnSlot(2, 6);
+  auto* trm = dynamic_cast<TRM_Z*>(app.Windows().Loaded(WindowId::TRM_Z));
+  ASSERT_NE(trm, nullptr);
+  // Before the ACK: one slot on its way, the bar at half.
+  EXPECT_TRUE(trm->isVisible());
+  EXPECT_EQ(trm->Progress->value(), 50);
+  ASSERT_TRUE(port->WaitForReceived(before + 1, 10000));
+  // The ACK arrives through the port and sends the second slot.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !app.State().Transfers.PendingCombiSlotSend.Pending; }, 10000));
+  ASSERT_TRUE(port->WaitForReceived(before + 2, 10000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !trm->isVisible(); }, 5000));
+  EXPECT_EQ(port->With([](InstrumentStandIn& s) { return s.Image.Combi(0, 1); }), b);
+  EXPECT_EQ(port->With([](InstrumentStandIn& s) { return s.Image.Combi(2, 6); }), a);
+  EXPECT_EQ(w->PrGrid(2)->item(6, 1)->text().toStdString(), a.substr(0, 16));
+
+  // Esc before the ACK leaves the target pending. (The ACK of the second
+  // slot comes first: any ACK sends a pending slot.)
+  QTest::qWait(500);
+  port->With([](InstrumentStandIn& s) {
+    s.AnswerWith = InstrumentStandIn::Answer::Silent;
+    return 0;
+  });
+  ASSERT_TRUE(w->StartSlotDrag(1, 0));
+  w->DropOnSlot(1, 1);
+  QTest::keyClick(trm, Qt::Key_Escape);
+  EXPECT_FALSE(trm->isVisible());
+  QTest::qWait(200);
+  EXPECT_TRUE(app.State().Transfers.PendingCombiSlotSend.Pending);
+}
+
+}  // namespace
+}  // namespace pel

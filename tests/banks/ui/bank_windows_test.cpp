@@ -1,0 +1,451 @@
+// The program and combination bank windows on the instrument stand-in.
+#include "banks/ui/bank_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "app/application.h"
+#include "app/initial_records.h"
+#include "app/main_commands.h"
+#include "app/triton_image.h"
+#include "app/ui/key_event_router.h"
+#include "app/ui/menus_window.h"
+#include "app/ui/transfer_windows.h"
+#include "banks/copy_buffers.h"
+#include "moss/moss_editor.h"
+#include "moss/ui/moss_cnt.h"
+#include "moss/ui/moss_window.h"
+#include "app/ui/value_controls.h"
+#include "program/ui/program_edit_pane.h"
+#include "program/ui/x_progedit.h"
+#include "support/fake_windows.h"
+#include "support/hex_bytes.h"
+#include "support/instrument_standin.h"
+#include "support/test_paths.h"
+
+namespace pel {
+namespace {
+
+using test::InstrumentStandIn;
+
+class BankWindowsTest : public ::testing::Test {
+ protected:
+  explicit BankWindowsTest(int model = kModelTriton, bool extreme = false)
+      : app(dir.path(), {}, &prompts), standIn(model, extreme), link(standIn) {
+    app.ChooseModel(model, extreme);
+    app.Image() = standIn.Image;
+    app.RunFlags().OfflineMode = false;
+    app.Midi().SetOutput(&link);
+    link.Receive = [this](const Bytes& reply) { app.Receive().ReceiveSysEx(reply); };
+    commands.Services.OpenDroppedAllDataFile = [this](const std::string& path, int kind) {
+      dropped.push_back(path + " " + std::to_string(kind));
+    };
+    links = InstallBankWindows(app, nullptr, &commands);
+    midiSetup = InstallTransferWindows(app, nullptr);
+  }
+  ~BankWindowsTest() override {
+    for (WindowId id : {WindowId::BANKS_Prg, WindowId::BANKS_Cmb, WindowId::TRM_Z, WindowId::MENUS,
+                        WindowId::TRN_SMALL, WindowId::RPQ})
+      if (ManagedWindow* w = app.Windows().Loaded(id)) delete dynamic_cast<QWidget*>(w);
+    delete midiSetup;
+  }
+
+  BankWindow* Programs() {
+    app.Modes().SelectMode(0);
+    return dynamic_cast<BankWindow*>(app.Windows().Loaded(WindowId::BANKS_Prg));
+  }
+  BankWindow* Combis() {
+    app.Modes().SelectMode(1);
+    return dynamic_cast<BankWindow*>(app.Windows().Loaded(WindowId::BANKS_Cmb));
+  }
+  static std::vector<std::string> ColumnTexts(BankWindow* w, int bank) {
+    std::vector<std::string> out;
+    for (int r = 0; r < 128; ++r) out.push_back(w->PrGrid(bank)->item(r, 0)->text().toStdString());
+    return out;
+  }
+  // Messages sent since `before`, as hex.
+  std::vector<std::string> SentSince(std::size_t before) const {
+    std::vector<std::string> out;
+    for (std::size_t i = before; i < link.Sent.size(); ++i) out.push_back(test::ToHex(link.Sent[i]));
+    return out;
+  }
+
+  test::TempDir dir;
+  RecordingPrompts prompts;
+  Application app;
+  InstrumentStandIn standIn;
+  test::StandInOutput link;
+  MainCommands commands{app};
+  std::unique_ptr<ReceiveWindows> links;
+  std::vector<std::string> dropped;
+  QWidget* midiSetup = nullptr;
+};
+
+class StudioBankWindowsTest : public BankWindowsTest {
+ protected:
+  StudioBankWindowsTest() : BankWindowsTest(kModelTritonStudio) {}
+};
+
+class LeBankWindowsTest : public BankWindowsTest {
+ protected:
+  LeBankWindowsTest() : BankWindowsTest(kModelTritonLE) {}
+};
+
+class ExtremeBankWindowsTest : public BankWindowsTest {
+ protected:
+  ExtremeBankWindowsTest() : BankWindowsTest(kModelTritonStudio, true) {}
+};
+
+TEST_F(LeBankWindowsTest, ColumnsOfTheLe) {
+  BankWindow* w = Programs();
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->windowTitle(), "Program");
+  ASSERT_EQ(w->ColumnCount(), 5);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(w->BnPanel(i)->text().toStdString(), std::string("Bank ") + char('A' + i));
+  EXPECT_EQ(w->BnPanel(4)->text(), "Bank GM ");
+  EXPECT_EQ(w->PrGrid(3)->item(127, 0)->text(), "D127");
+  EXPECT_EQ(w->PrGrid(4)->item(0, 0)->text(), "g001");
+  // The GM column carries the variation button.
+  ASSERT_NE(w->GMPanel, nullptr);
+  EXPECT_EQ(w->GMPanel->parentWidget(), w->BnPanel(4));
+  BankWindow* c = Combis();
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(c->windowTitle(), "Combi Banks");
+  EXPECT_EQ(c->ColumnCount(), 3);
+  EXPECT_EQ(c->PrGrid(2)->item(5, 1)->text().toStdString(), app.Image().Combi(2, 5).substr(0, 16));
+}
+
+TEST_F(StudioBankWindowsTest, ColumnsCaptionsAndCollapseThroughTheEditLayout) {
+  BankWindow* w = Programs();
+  ASSERT_NE(w, nullptr);
+  ASSERT_EQ(w->ColumnCount(), 14);
+  EXPECT_EQ(w->BnPanel(5)->text(), "Bank F - MOSS");
+  EXPECT_EQ(w->BnPanel(6)->text(), "Bank GM ");
+  for (int k = 0; k < 7; ++k) EXPECT_EQ(w->BnPanel(7 + k)->text().toStdString(), std::string("EXB-") + char('A' + k));
+  const std::vector<std::string> gm = ColumnTexts(w, 6);
+  EXPECT_EQ(gm.front(), "g001");
+  EXPECT_EQ(gm.back(), "g128");
+  EXPECT_EQ(ColumnTexts(w, 1)[17], "B017");
+  EXPECT_EQ(ColumnTexts(w, 7)[127], "A127");
+  EXPECT_EQ(w->PrGrid(1)->item(17, 1)->text().toStdString(), app.Image().Program(1, 17).substr(0, 16));
+  EXPECT_EQ(w->MoreB->maximum(), 12);
+  // Bank F takes part only with an EXB-MOSS board.
+  EXPECT_FALSE(w->PrGrid(5)->isEnabled());
+
+  // Collapsing column B, then into the edit layout and back: the narrow
+  // width survives.
+  const int wide = w->PrGrid(1)->width();
+  QTest::mouseClick(w->BnPanel(1), Qt::LeftButton);
+  const int narrow = w->PrGrid(1)->width();
+  EXPECT_EQ(narrow, 720 / 15);
+  EXPECT_LT(narrow, wide);
+  QTest::mouseClick(w->SEdit(), Qt::LeftButton);
+  ASSERT_EQ(app.State().Edit.CurrentMode, app.Profile().Modes.ProgramEdit);
+  EXPECT_EQ(w->SEdit()->text(), "BANKS");
+  EXPECT_FALSE(w->PrGrid(1)->isVisible());
+  QTest::mouseClick(w->BnPanel(2), Qt::LeftButton);  // only the width changes in the edit mode
+  QTest::mouseClick(w->SEdit(), Qt::LeftButton);
+  EXPECT_EQ(w->SEdit()->text(), "Edit");
+  EXPECT_EQ(w->PrGrid(1)->width(), narrow);
+  EXPECT_EQ(w->PrGrid(2)->width(), narrow);
+  EXPECT_EQ(w->BnPanel(2)->width(), narrow);
+}
+
+TEST_F(ExtremeBankWindowsTest, ExpansionBanksTakeTheLettersFromH) {
+  BankWindow* w = Programs();
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->BnPanel(7)->text(), "Bank H");
+  EXPECT_EQ(w->BnPanel(13)->text(), "Bank N");
+  EXPECT_EQ(w->PrGrid(7)->item(0, 0)->text(), "H000");
+  EXPECT_TRUE(w->mnuValve->isVisible());
+  EXPECT_EQ(w->mnuRB[7]->text(), "Program Bank &H");
+  EXPECT_FALSE(w->mnuRB[6]->isVisible());
+  BankWindow* c = Combis();
+  EXPECT_EQ(c->BnPanel(5)->text(), "Bank H");
+}
+
+TEST_F(StudioBankWindowsTest, SelectionSendsBankSelectProgramChangeAndTheRequestOnce) {
+  BankWindow* w = Programs();
+  ASSERT_NE(w, nullptr);
+  std::size_t before = link.Sent.size();
+  w->Change_Selection(2, 9);
+  // Bank select (Korg map by default: the settings give map 0, GM: 63), program change, 10h request.
+  const std::vector<std::string> sent = SentSince(before);
+  ASSERT_GE(sent.size(), 4u);
+  EXPECT_EQ(sent[0], "B0 00 3F");
+  EXPECT_EQ(sent[1], "B0 20 02");
+  EXPECT_EQ(sent[2], "C0 09");
+  EXPECT_EQ(sent[3], "F0 42 30 50 10 00 F7");
+  EXPECT_EQ(app.State().Edit.CurrentProgramBank, 2);
+  EXPECT_EQ(app.State().Edit.CurrentProgramNumber, 9);
+  EXPECT_EQ(w->CurSndN->text(), "C009");
+  EXPECT_EQ(w->PBnCom->text(), "Bank C");
+  EXPECT_TRUE(w->PrGrid(2)->item(9, 1)->font().bold());
+  // The dump that answered is loaded.
+  EXPECT_EQ(app.Program().BuildCurrentProgram(), standIn.CurrentProgram);
+  before = link.Sent.size();
+  w->Change_Selection(2, 9);
+  EXPECT_TRUE(SentSince(before).empty());
+
+  // An EXB slot: controller 32 counts the EXB banks from 7.
+  before = link.Sent.size();
+  w->Change_Selection(7, 0);
+  const std::vector<std::string> exb = SentSince(before);
+  ASSERT_GE(exb.size(), 3u);
+  EXPECT_EQ(exb[1], "B0 20 08");
+  EXPECT_FALSE(w->PrGrid(2)->item(9, 1)->font().bold());
+
+  // Combinations: SendCombiChange, then the 19h request.
+  BankWindow* c = Combis();
+  before = link.Sent.size();
+  c->Change_Selection(1, 4);
+  const std::vector<std::string> combi = SentSince(before);
+  ASSERT_GE(combi.size(), 4u);
+  EXPECT_EQ(combi[1], "B0 20 01");
+  EXPECT_EQ(combi[2], "C0 04");
+  EXPECT_EQ(combi[3], "F0 42 30 50 19 00 F7");
+  EXPECT_EQ(app.State().Edit.CurrentCombiBank, 1);
+  EXPECT_EQ(app.State().Edit.CurrentCombiNumber, 4);
+}
+
+TEST_F(StudioBankWindowsTest, OffLineSelectionOnlyMovesTheLabelsAndTheCurrentPlace) {
+  BankWindow* w = Programs();
+  ASSERT_NE(w, nullptr);
+  app.RunFlags().OfflineMode = true;
+  const Bytes buffer = app.Program().BuildCurrentProgram();
+  const std::size_t before = link.Sent.size();
+  QTest::mouseClick(w->PrGrid(3)->viewport(), Qt::LeftButton, {},
+                    w->PrGrid(3)->visualRect(w->PrGrid(3)->model()->index(4, 1)).center());
+  EXPECT_TRUE(SentSince(before).empty());
+  EXPECT_EQ(app.State().Edit.CurrentProgramBank, 3);
+  EXPECT_EQ(app.State().Edit.CurrentProgramNumber, 4);
+  EXPECT_EQ(w->CurSndN->text(), "D004");
+  EXPECT_TRUE(w->PrGrid(3)->item(4, 0)->font().bold());
+  EXPECT_EQ(app.Program().BuildCurrentProgram(), buffer);
+}
+
+TEST_F(BankWindowsTest, OffLineExchangeRewritesBothRowsAndSendsNothing) {
+  BankWindow* w = Programs();
+  ASSERT_NE(w, nullptr);
+  app.RunFlags().OfflineMode = true;
+  const QString a = w->PrGrid(0)->item(1, 1)->text(), b = w->PrGrid(2)->item(7, 1)->text();
+  const std::size_t before = link.Sent.size();
+  ASSERT_TRUE(w->StartSlotDrag(0, 1));
+  ASSERT_EQ(app.State().DraggedPrograms.size(), 1u);
+  EXPECT_EQ(app.State().DraggedPrograms[0], app.Image().Program(0, 1));
+  w->DragOverSlot(2, 7);
+  EXPECT_EQ(app.State().Status.StatB, " Exchange: A001 <-> C007");
+  // Without "Enable Drag-Drop between banks" nothing changes.
+  w->DropOnSlot(2, 7);
+  EXPECT_EQ(w->PrGrid(0)->item(1, 1)->text(), a);
+  EXPECT_TRUE(app.State().DraggedPrograms.empty());
+  EXPECT_EQ(app.State().Status.StatB, "");
+  w->mnuDRAGP->setChecked(true);
+  ASSERT_TRUE(w->StartSlotDrag(0, 1));
+  w->DropOnSlot(2, 7);
+  EXPECT_EQ(w->PrGrid(0)->item(1, 1)->text(), b);
+  EXPECT_EQ(w->PrGrid(2)->item(7, 1)->text(), a);
+  EXPECT_TRUE(SentSince(before).empty());
+  EXPECT_FALSE(w->Dragging());
+  // A slot of the wrong size does not start a drag.
+  app.Image().Program(0, 3) = "short";
+  EXPECT_FALSE(w->StartSlotDrag(0, 3));
+}
+
+TEST_F(BankWindowsTest, OnLineExchangeShowsTransmittingAndTheAckSendsTheTarget) {
+  BankWindow* c = Combis();
+  ASSERT_NE(c, nullptr);
+  // The stand-in keeps its ACK until the test lets it through.
+  std::vector<Bytes> held;
+  link.Receive = [&held](const Bytes& reply) { held.push_back(reply); };
+  const Bytes a = app.Image().Combi(0, 1), b = app.Image().Combi(1, 2);
+  ASSERT_TRUE(c->StartSlotDrag(0, 1));
+  c->DropOnSlot(1, 2);
+  auto* trm = dynamic_cast<QWidget*>(app.Windows().Loaded(WindowId::TRM_Z));
+  ASSERT_NE(trm, nullptr);
+  EXPECT_TRUE(trm->isVisible());
+  EXPECT_EQ(c->PrGrid(0)->item(1, 1)->text().toStdString(), b.substr(0, 16));  // the source, looped back
+  EXPECT_EQ(c->PrGrid(1)->item(2, 1)->text().toStdString(), b.substr(0, 16));  // waits for the ACK
+  // Esc closes the window; the target stays pending.
+  QTest::keyClick(trm, Qt::Key_Escape);
+  EXPECT_FALSE(trm->isVisible());
+  EXPECT_TRUE(app.State().Transfers.PendingCombiSlotSend.Pending);
+  ASSERT_EQ(held.size(), 1u);
+  app.Receive().ReceiveSysEx(held[0]);  // the ACK
+  EXPECT_FALSE(app.State().Transfers.PendingCombiSlotSend.Pending);
+  EXPECT_EQ(c->PrGrid(1)->item(2, 1)->text().toStdString(), a.substr(0, 16));
+  EXPECT_EQ(standIn.Image.Combi(0, 1), b);
+  EXPECT_EQ(standIn.Image.Combi(1, 2), a);
+}
+
+TEST_F(BankWindowsTest, BankFileDropsOnTheGrids) {
+  PEL_REQUIRE_INSTRUMENT_FILE(path, "bank1-korgtriton-midiox2.syx");
+  BankWindow* w = Programs();
+  ASSERT_NE(w, nullptr);
+  const Bytes before = app.Image().Program(6, 0);
+  w->FileDropped(6, path.string());          // the GM bank
+  w->FileDropped(kMossBank, path.string());  // bank F
+  EXPECT_EQ(app.Image().Program(6, 0), before);
+  EXPECT_TRUE(dropped.empty());
+  w->FileDropped(1, path.string());
+  EXPECT_EQ(app.Image().Program(1, 0).substr(0, 16), "Noisy Stabber   ");
+  EXPECT_EQ(w->PrGrid(1)->item(0, 1)->text(), "Noisy Stabber   ");
+  for (int n = 0; n < 128; ++n) EXPECT_EQ(app.Image().Program(1, n).size(), 540u);
+  // Any other file goes to the all-data opener.
+  PEL_REQUIRE_INSTRUMENT_FILE(other, "bank1-patch1-korgtriton-noisystabber.syx");
+  w->FileDropped(2, other.string());
+  ASSERT_EQ(dropped.size(), 1u);
+  EXPECT_EQ(dropped[0], other.string() + " 29");
+}
+
+TEST_F(BankWindowsTest, PopupItemsFollowTheSlotAndTheBuffers) {
+  BankWindow* w = Programs();
+  ASSERT_NE(w, nullptr);
+  app.RunFlags().OfflineMode = true;
+  w->PreparePopup(1, 4);
+  const QString name = QString::fromStdString(app.Image().Program(1, 4).substr(0, 16));
+  EXPECT_EQ(w->mnuCopyP->text(), "&Copy: " + name);
+  EXPECT_EQ(w->mnuSaveP->text(), "&Save: " + name);
+  EXPECT_FALSE(w->mnuPasteP->isEnabled());
+  EXPECT_TRUE(w->mnuIniP->isEnabled());
+  EXPECT_TRUE(w->mnuPROP->isEnabled());
+  w->mnuCopyP->trigger();
+  EXPECT_EQ(app.State().Copies.Programs.Slot(0), app.Image().Program(1, 4));
+  w->PreparePopup(2, 0);
+  EXPECT_TRUE(w->mnuPasteP->isEnabled());
+  EXPECT_EQ(w->mnuPasteP->text(), "&Paste:" + QString::fromStdString(GetProgramCopyName(app.State().Copies, false)));
+  w->mnuPasteP->trigger();
+  EXPECT_EQ(app.Image().Program(2, 0), app.Image().Program(1, 4));
+  EXPECT_EQ(w->PrGrid(2)->item(0, 1)->text(), name);
+  // The GM bank takes no paste and no initial program.
+  w->PreparePopup(6, 0);
+  EXPECT_FALSE(w->mnuPasteP->isEnabled());
+  EXPECT_FALSE(w->mnuIniP->isEnabled());
+  // Insert Initial in bank F writes the MOSS initial program, whatever the current bank.
+  app.Image().Program(kMossBank, 3) = MakeInitialMossProgram();
+  app.Image().Program(kMossBank, 3)[0] = 'X';
+  w->PreparePopup(kMossBank, 3);
+  EXPECT_FALSE(w->mnuPasteP->isEnabled());  // the MOSS buffer is empty
+  w->mnuIniP->trigger();
+  EXPECT_EQ(app.Image().Program(kMossBank, 3), MakeInitialMossProgram());
+  EXPECT_EQ(w->PrGrid(kMossBank)->item(3, 1)->text(), "INITIAL MOSS PRG");
+  // A slot of the wrong size keeps the captions and offers nothing.
+  app.Image().Program(0, 0) = "short";
+  w->PreparePopup(0, 0);
+  EXPECT_EQ(w->mnuCopyP->text(), "&Copy: XNITIAL MOSS PRG");
+  EXPECT_FALSE(w->mnuCopyP->isEnabled());
+  EXPECT_FALSE(w->mnuIniP->isEnabled());
+}
+
+TEST_F(BankWindowsTest, CombinationInsertInitialSendsTheCurrentCombination) {
+  BankWindow* c = Combis();
+  ASSERT_NE(c, nullptr);
+  const QString old = c->PrGrid(2)->item(5, 1)->text();
+  const std::size_t before = link.Sent.size();
+  c->PreparePopup(2, 5);
+  EXPECT_EQ(c->mnuIniP->text(), "&Insert INITIAL");
+  EXPECT_EQ(c->mnuPROP->text(), "C&ombination Property");
+  c->mnuIniP->trigger();
+  const std::vector<std::string> sent = SentSince(before);
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].substr(0, 17), "F0 42 30 50 49 00");
+  EXPECT_EQ(app.Image().Combi(2, 5), MakeInitialCombi(kModelTriton));
+  EXPECT_EQ(app.Combi().BuildCurrentCombi(), MakeInitialCombi(kModelTriton));
+  EXPECT_EQ(c->PrGrid(2)->item(5, 1)->text(), old);  // the row keeps its name
+}
+
+TEST_F(BankWindowsTest, CtrlKeysReachTheWindowsShortcuts) {
+  KeyEventRouter keys{app.Keys()};
+  qApp->installEventFilter(&keys);
+  BankWindow* w = Programs();
+  ASSERT_NE(w, nullptr);
+  app.RunFlags().OfflineMode = true;
+  w->Change_Selection(1, 2);
+  QTest::keyClick(w, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_TRUE(app.State().Copies.Programs.Filled);
+  EXPECT_EQ(app.State().Copies.Programs.Slot(0), app.Program().BuildCurrentProgram());
+  // Ctrl+I: the initial program into the slot and the editor; the row keeps its name.
+  const QString row = w->PrGrid(1)->item(2, 1)->text();
+  QTest::keyClick(w, Qt::Key_I, Qt::ControlModifier);
+  EXPECT_EQ(app.Image().Program(1, 2), MakeInitialProgram(kModelTriton));
+  EXPECT_EQ(w->PrGrid(1)->item(2, 1)->text(), row);
+  // Ctrl+V pastes the copy as the current program and into the slot.
+  QTest::keyClick(w, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(app.Image().Program(1, 2), app.State().Copies.Programs.Slot(0));
+  // Ctrl+W opens the PCG Manager through the registry.
+  test::WindowLog log;
+  test::FakeWindow pcg(app.Windows(), WindowId::Cnt_PCG, "Cnt_PCG", log);
+  app.Windows().Register(WindowId::Cnt_PCG, &pcg);
+  QTest::keyClick(w, Qt::Key_W, Qt::ControlModifier);
+  QTest::keyClick(w, Qt::Key_E, Qt::ControlModifier);  // the genetics item's own shortcut
+  EXPECT_EQ(log.Calls, std::vector<std::string>{"Show Cnt_PCG"});
+  app.Windows().Unregister(WindowId::Cnt_PCG, &pcg);
+  qApp->removeEventFilter(&keys);
+}
+
+TEST_F(BankWindowsTest, MenusOpenTheLibrariesAndPhantomBanksOfTheCurrentBank) {
+  struct {
+    test::WindowLog Log;
+  } fakes;
+  std::vector<std::unique_ptr<test::FakeWindow>> windows;
+  for (WindowId id : {WindowId::Lib_PRG, WindowId::Lib_MOSS, WindowId::Lib_CMB, WindowId::Phan_PRG,
+                      WindowId::Phan_MOSS, WindowId::Phan_CMB}) {
+    windows.push_back(std::make_unique<test::FakeWindow>(app.Windows(), id, test::WindowName(id), fakes.Log));
+    app.Windows().Register(id, windows.back().get());
+  }
+  BankWindow* w = Programs();
+  ASSERT_NE(w, nullptr);
+  fakes.Log.Calls.clear();
+  w->mnuPrgLib->trigger();
+  w->mnuPhS->trigger();
+  app.State().Edit.CurrentProgramBank = kMossBank;
+  w->SSCommandmx->click();
+  w->SSCommandPh->click();
+  EXPECT_EQ(fakes.Log.Calls,
+            (std::vector<std::string>{"Show Lib_PRG", "Show Phan_PRG", "Show Lib_MOSS", "Show Phan_MOSS"}));
+  BankWindow* c = Combis();
+  fakes.Log.Calls.clear();
+  c->mnuPrgLib->trigger();
+  c->mnuPhS->trigger();
+  EXPECT_EQ(fakes.Log.Calls, (std::vector<std::string>{"Show Lib_CMB", "Show Phan_CMB"}));
+  // The combination window's Transmit items, captioned from its list.
+  ASSERT_EQ(c->mnuTransmit.size(), 29u);
+  EXPECT_EQ(c->mnuTransmit[0]->text(), "All Channels");
+  EXPECT_EQ(c->mnuTransmit[8]->text(), "Channel 8");
+  EXPECT_EQ(c->mnuTransmit[9]->text(), "ARPEGGIO SETTINGS");
+  EXPECT_EQ(c->mnuTransmit[28]->text(), "INSERT FX 5");
+  for (WindowId id : {WindowId::Lib_PRG, WindowId::Lib_MOSS, WindowId::Lib_CMB, WindowId::Phan_PRG,
+                      WindowId::Phan_MOSS, WindowId::Phan_CMB})
+    app.Windows().Unregister(id, app.Windows().Loaded(id));
+}
+
+TEST_F(BankWindowsTest, AMossProgramInTheEditLayoutShowsTheMossArea) {
+  app.Moss().BuildMossParTable();
+  app.Config().MossBoardPresent = 1;
+  auto* w = dynamic_cast<BANKS_Prg*>(Programs());
+  ASSERT_NE(w, nullptr);
+  app.RunFlags().OfflineMode = true;
+  w->Change_Selection(kMossBank, 0);
+  QTest::mouseClick(w->SEdit(), Qt::LeftButton);
+  ASSERT_EQ(app.State().Edit.CurrentMode, app.Profile().Modes.ProgramEdit);
+  Bytes record = MakeInitialMossProgram();
+  record[204] = 3;
+  record[349] = 7;  // OSC 1: Organ Model
+  ASSERT_TRUE(app.Program().LoadProgramIntoEditor(record));
+  EXPECT_TRUE(w->Pane()->MossArea()->isVisible());
+  EXPECT_FALSE(w->Pane()->XPE()->isVisible());
+  EXPECT_TRUE(w->MossArea()->isVisibleTo(w));
+  EXPECT_EQ(w->MossArea()->MossC()->ParT(0)->text(), "7: Organ Model");
+  EXPECT_EQ(w->MossArea()->VoiceH(0)->Text(), " 07: Organ Model");
+  EXPECT_GE(w->Pane()->MossArea()->height(), w->MossArea()->MossC()->height());
+}
+
+}  // namespace
+}  // namespace pel
