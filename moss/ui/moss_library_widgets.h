@@ -8,17 +8,17 @@
 #include <QPushButton>
 #include <QString>
 
+#include "banks/ui/bank_window.h"
+
 namespace pel {
 
 // Programs dragged out of a window travel in DraggedPrograms; the drag itself
 // carries this format so drop targets know what it is.
 inline constexpr const char* kProgramDragMime = "application/x-pelmoranth-programs";
-// A slot dragged out of a bank window (its program is in DraggedPrograms).
-inline constexpr const char* kBankSlotDragMime = "application/x-pelmoranth-bank-slot";
-
-// A drag that carries programs in DraggedPrograms.
+// A drag that carries programs in DraggedPrograms: out of the genetics
+// window, or a slot out of a bank window.
 inline bool CarriesPrograms(const QMimeData* mime) {
-  return mime->hasFormat(kProgramDragMime) || mime->hasFormat(kBankSlotDragMime);
+  return mime->hasFormat(kProgramDragMime) || mime->hasFormat(kBankSlotMimeType);
 }
 
 constexpr int Px(int twips) { return twips / 15; }

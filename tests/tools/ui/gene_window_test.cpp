@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 
@@ -105,6 +106,37 @@ TEST_F(GeneWindowTest, AReopenedWindowListsTheKidsAndTopOffspring) {
   const auto before = s.SentWith(0x40).size();
   ClickRow(gene->TopList, 0);
   ASSERT_EQ(s.SentWith(0x40).size(), before + 1);
+}
+
+// The bank menus of "&Parent" follow the model.
+TEST(GeneWindowMenus, BankEntriesByModel) {
+  struct Case {
+    int model;
+    bool extreme;
+    int entries;
+  };
+  for (const Case c : {Case{kModelTritonLE, false, 4}, Case{kModelTriton, false, 6}, Case{kModelTritonStudio, false, 0},
+                       Case{kModelTritonStudio, true, 0}}) {
+    test::StandInSession s(c.model, c.extreme);
+    InstallGeneticsWindow(s.app, nullptr);
+    s.app.Windows().Show(WindowId::GENE);
+    auto* gene = dynamic_cast<GENE*>(s.app.Windows().Loaded(WindowId::GENE));
+    ASSERT_TRUE(gene);
+    const QList<QAction*> menus = gene->Par->actions();
+    ASSERT_EQ(menus.size(), 2);
+    const QList<QAction*> mommy = menus[0]->menu()->actions();
+    if (c.entries) {
+      EXPECT_EQ(mommy.size(), c.entries);
+    }
+    if (c.model != kModelTritonLE) {
+      EXPECT_FALSE(mommy[5]->isEnabled());  // bank F
+    }
+    if (c.model == kModelTritonStudio) {
+      ASSERT_GT(mommy.size(), 6);
+      EXPECT_EQ(mommy[6]->text(), c.extreme ? "Program Bank &H" : "Program Bank EXB-A");
+    }
+    delete gene;
+  }
 }
 
 }  // namespace
