@@ -8,6 +8,8 @@
 #include "drums_arp_global/item_library.h"
 #include "drums_arp_global/pattern_model.h"
 #include "midi/transfers.h"
+#include "moss/moss_library.h"
+#include "moss/moss_phantom.h"
 #include "param_lists/parameter_lists.h"
 #include "program/name_tables.h"
 
@@ -64,6 +66,8 @@ Application::Application(std::filesystem::path workingFolder, TimerFactory timer
   PlugCategoryLibraries(programLibraryLinks_.get());
   programPhantoms_ = std::make_unique<PhantomBanks>(*this, PhantomKind::Programs);
   combiPhantoms_ = std::make_unique<PhantomBanks>(*this, PhantomKind::Combis);
+  mossLibrary_ = std::make_unique<MossLibrary>(*this);
+  mossPhantom_ = std::make_unique<MossPhantomBanks>(*this);
 }
 
 Application::~Application() = default;

@@ -34,6 +34,8 @@ struct ItemLibraries;
 class Transfers;
 class PatternModel;
 class ParameterLists;
+class MossLibrary;
+class MossPhantomBanks;
 
 class Application {
  public:
@@ -96,6 +98,9 @@ class Application {
   ItemLibraries& Libraries() { return *libraries_; }
   // The three parameter lists, their fillers and their paced transmission.
   ParameterLists& Lists() { return *lists_; }
+  // The MOSS program library and the MOSS phantom banks (kept for the run).
+  MossLibrary& MossLib() { return *mossLibrary_; }
+  MossPhantomBanks& MossPhantom() { return *mossPhantom_; }
 
   std::unique_ptr<Timer> MakeTimer() const;
   ModelHooks& Hooks() { return hooks_; }
@@ -164,6 +169,8 @@ class Application {
   std::unique_ptr<ItemLibraries> libraries_;
   std::unique_ptr<PatternModel> patterns_;
   std::unique_ptr<ParameterLists> lists_;  // plugs into transfers_
+  std::unique_ptr<MossLibrary> mossLibrary_;
+  std::unique_ptr<MossPhantomBanks> mossPhantom_;
   bool modelChosen_ = false;
   LibraryLinks noCategoryLibraries_;
   LibraryLinks* categoryLibraries_ = nullptr;

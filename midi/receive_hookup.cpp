@@ -4,6 +4,7 @@
 #include "banks/copy_buffers.h"
 #include "banks/working_store.h"
 #include "files/combi_with_programs_send.h"
+#include "moss/moss_library.h"
 
 namespace pel {
 
@@ -14,6 +15,8 @@ void ApplicationReceiveServices::SaveGlobalToStore() { pel::SaveGlobalToStore(ap
 void ApplicationReceiveServices::PutIntoMossCopyBuffer(const Bytes& program) {
   pel::PutIntoMossCopyBuffer(app_.State().Copies, program);
 }
+
+void ApplicationReceiveServices::AddToMossLibrary(const Bytes& program) { app_.MossLib().PasteAdd(program); }
 
 void ApplicationReceiveServices::SendCombiWithProgramsStep(int step) {
   pel::SendCombiWithProgramsStep(app_, step, false);

@@ -36,6 +36,7 @@ class ApplicationReceiveServices : public ReceiveServices {
   void SetMode(int mode) override;
   void SaveGlobalToStore() override;
   void PutIntoMossCopyBuffer(const Bytes& program) override;
+  void AddToMossLibrary(const Bytes& program) override;
   void SendCombiWithProgramsStep(int step) override;
 
  private:

@@ -32,6 +32,7 @@
 #include "effects/ui/tri_mfx.h"
 #include "midi/rtmidi/rtmidi_system.h"
 #include "midi/ui/qt_midi_pump.h"
+#include "moss/ui/lib_moss.h"
 #include "tools/joystick.h"
 #include "tools/ui/tool_windows.h"
 #include "param_lists/ui/list_par.h"
@@ -109,6 +110,7 @@ int main(int argc, char** argv) {
     bankLinks = pel::InstallBankWindows(app, mainWindow.get(), &commands);
     pel::InstallMixerWindows(app, mainWindow.get());
     pel::InstallGeneticsWindow(app, mainWindow.get());
+    pel::InstallMossLibraryWindows(app, mainWindow.get());
     pel::InstallEffectWindows(app, mainWindow.get());
     commands.Services.ShowReceive = [&app](int kind) { pel::ShowReceiveWindow(app, kind); };
     commands.Services.ShowTransmit = [&app](int kind) { pel::ShowTransmitWindow(app, kind, 0); };

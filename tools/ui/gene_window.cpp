@@ -1,6 +1,7 @@
 #include "tools/ui/gene_window.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QCheckBox>
 #include <QDrag>
 #include <QDragEnterEvent>
@@ -201,6 +202,11 @@ GENE::GENE(Application& app, QWidget* parent) : QWidget(parent), app_(app), mode
 
   ListBank(0, 0);
   ListBank(1, 0);
+  // The kids and the Top Offspring outlive the window: a window opened again
+  // lists them, so a click auditions the row it shows.
+  const auto& kids = app_.State().Genetics.KidPrograms;
+  if (std::any_of(kids.begin(), kids.end(), [](const Bytes& k) { return !k.empty(); })) RefreshKidList();
+  RefreshTopList();
 }
 
 GENE::~GENE() {

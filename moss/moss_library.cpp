@@ -1,0 +1,272 @@
+#include "moss/moss_library.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "app/application.h"
+#include "app/file_io.h"
+#include "app/formatters.h"
+#include "app/triton_image.h"
+#include "program/program_texts.h"
+#include "banks/bank_files.h"
+#include "banks/copy_buffers.h"
+#include "banks/grid_utilities.h"
+#include "midi/sysex_messages.h"
+
+namespace pel {
+namespace {
+
+}  // namespace
+
+MossLibrary::MossLibrary(Application& app) : Library(app, CategoryLibraryKind::Moss), app_(app) {
+  Library.Changed = [this] { Notify(); };
+}
+
+void MossLibrary::Notify() {
+  if (batch_ == 0 && Changed) Changed();
+}
+
+const Bytes* MossLibrary::RecordAt(int row) const {
+  const auto& list = Shown();
+  if (row < 1 || row > static_cast<int>(list.size())) return nullptr;
+  return &list[static_cast<std::size_t>(row - 1)];
+}
+
+void MossLibrary::WindowLoaded() {
+  Library.Loaded = true;
+  LoadListFile(app_.WorkingFolder() / kMossLibraryIniFile, Library.IniLines);
+}
+
+void MossLibrary::WindowUnloaded() {
+  Library.Loaded = false;
+  SaveListFile(app_.WorkingFolder() / kMossLibraryIniFile, Library.IniLines);
+}
+
+void MossLibrary::AskToSaveAtExit() { Library.AskToSave(); }
+
+bool MossLibrary::PasteAdd(const Bytes& record) {
+  // Only whole MOSS programs, quietly: anything else would make a file the
+  // reader refuses.
+  if (record.size() != static_cast<std::size_t>(kMossProgramSize)) return false;
+  Bytes copy = record;
+  const FilingOutcome out = Library.AddToCategory(copy);
+  if (out.Result == FilingResult::Filed && out.Category == CurrentCategory()) {
+    RowNumbers.emplace_back();  // an added row has no number until the category is shown again
+    CurrentRow = SelectionEnd = static_cast<int>(RowNumbers.size());
+  }
+  Notify();
+  return out.Result == FilingResult::Filed;
+}
+
+void MossLibrary::SortItOut(const std::vector<Bytes>& records) {
+  if (records.empty()) return;
+  Library.LibraryChanged = 1;
+  ++batch_;
+  for (const Bytes& r : records) PasteAdd(r);
+  const Bytes& last = records.back();
+  if (last.size() == static_cast<std::size_t>(kMossProgramSize)) {
+    const int c = Library.CategoryOf(last);
+    Library.HighLightCat(c);
+    if (c >= 0 && c <= 15 && c != CurrentCategory()) ShowCategory(c);
+  }
+  --batch_;
+  Notify();
+}
+
+void MossLibrary::Renumber() {
+  const std::size_t n = Shown().size();
+  RowNumbers.resize(n);
+  for (std::size_t i = 0; i < n; ++i) RowNumbers[i] = std::to_string(i + 1);
+}
+
+void MossLibrary::ShowCategory(int c) {
+  ++batch_;
+  Library.ShowCategoryNumber(std::clamp(c, 0, 15));
+  --batch_;
+  Renumber();
+  CurrentRow = SelectionEnd = RowNumbers.empty() ? 0 : 1;
+  Notify();
+}
+
+bool MossLibrary::Load_Lib_Files(const std::filesystem::path& path) {
+  Bytes data;
+  if (!ReadWholeFile(path, data)) return false;
+  // A whole number of MOSS programs (a MOSS bank file among them). A SysEx
+  // bank dump holds ordinary programs, which this library does not keep.
+  if (data.size() % static_cast<std::size_t>(kMossProgramSize) != 0) return false;
+  ++batch_;
+  const bool read = Library.Load_Lib_Files(path);
+  if (read && !data.empty()) {
+    const int c = Library.CategoryOf(data.substr(data.size() - static_cast<std::size_t>(kMossProgramSize)));
+    if (c >= 0 && c <= 15 && c != CurrentCategory()) ShowCategory(c);
+  }
+  --batch_;
+  Renumber();
+  Notify();
+  return read;
+}
+
+void MossLibrary::New() {
+  ++batch_;
+  Library.New();
+  --batch_;
+  RowNumbers.clear();
+  CurrentRow = SelectionEnd = 0;
+  Notify();
+}
+
+void MossLibrary::LoadLibrary() {
+  Library.AskToSave();
+  std::string path = Library.LibraryFileName;
+  if (!app_.FileDialogs().ShowFileDialog(Library.Traits().OpenKind, path, "open")) return;
+  ++batch_;
+  New();  // asks again while the library is still changed
+  Library.LibraryFileName = path;
+  Load_Lib_Files(path);
+  Library.LibraryChanged = 0;  // a library just loaded holds nothing to save
+  --batch_;
+  Notify();
+}
+
+void MossLibrary::ImportPrograms() {
+  std::string path;
+  if (!app_.FileDialogs().ShowFileDialog(Library.Traits().OpenKind, path, "open")) return;
+  Library.LibraryChanged = 1;
+  Load_Lib_Files(path);
+  Notify();
+}
+
+void MossLibrary::AddBankF() {
+  ++batch_;
+  for (int i = 0; i < 128; ++i) PasteAdd(app_.Image().Program(kMossBank, i));
+  --batch_;
+  Notify();
+}
+
+void MossLibrary::Save() { Library.Save(); }
+
+void MossLibrary::SaveAs() { Library.SaveAs(); }
+
+MossLibraryEditMenu MossLibrary::PrepareEditMenu() const {
+  MossLibraryEditMenu m;
+  const CopyBuffers& c = app_.State().Copies;
+  m.PasteAdd = c.Moss.Filled;
+  m.PasteCaption = "&Paste" + GetMossCopyName(c, true);
+  return m;
+}
+
+void MossLibrary::Copy() {
+  if (CurrentRow <= 0) return;
+  Library.CopyRows(CurrentRow, SelectionEnd <= 0 ? CurrentRow : SelectionEnd);
+}
+
+void MossLibrary::PasteAddFromBuffer() {
+  const SlottedCopyBuffer& buffer = app_.State().Copies.Moss;
+  if (!buffer.Filled) return;
+  ++batch_;
+  for (int i = 0; i < buffer.Count; ++i) PasteAdd(buffer.Slot(i));
+  --batch_;
+  Library.LibraryChanged = 1;
+  Notify();
+}
+
+void MossLibrary::Cut() {
+  Copy();
+  Delete();
+}
+
+void MossLibrary::RowsRemoved() {
+  Renumber();
+  CurrentRow = SelectionEnd = std::min(std::max(1, CurrentRow), static_cast<int>(Shown().size()));
+}
+
+void MossLibrary::Delete() {
+  if (CurrentRow <= 0) return;
+  const int a = std::min(CurrentRow, SelectionEnd <= 0 ? CurrentRow : SelectionEnd);
+  ++batch_;
+  Library.DeleteRows(CurrentRow, SelectionEnd <= 0 ? CurrentRow : SelectionEnd);
+  --batch_;
+  CurrentRow = a;
+  RowsRemoved();
+  Notify();
+}
+
+void MossLibrary::Sort() {
+  // By the first ten characters; equal ones follow the text of their old
+  // places (0, 1, 10, 11 .. 2). Every record keeps a place.
+  ++batch_;
+  Library.SortShown();
+  --batch_;
+  ShowCategory(CurrentCategory());
+}
+
+void MossLibrary::SwapRows(int pressed, int released) {
+  const int last = static_cast<int>(Shown().size());
+  if (pressed > last) pressed = 1;
+  if (released == 0) released = 1;
+  if (last < 2) return;
+  Library.SwapRows(pressed, released);
+}
+
+void MossLibrary::Rename(int row, const std::string& text) { Library.RenameRow(row, text); }
+
+void MossLibrary::changecategory(int n) {
+  if (n < 0 || n > 15) return;
+  const Bytes* current = RecordAt(CurrentRow);
+  if (!current || current->size() != static_cast<std::size_t>(kMossProgramSize)) return;
+  if (Library.CategoryOf(*current) == n) return;
+  ++batch_;
+  Library.ChangeCategory(CurrentRow, n);
+  --batch_;
+  RowsRemoved();
+  Notify();
+}
+
+bool MossLibrary::AutoWriteAllowed() const { return app_.State().Edit.CurrentProgramBank == kMossBank; }
+
+std::string MossLibrary::AutoWriteCaption() const {
+  return "Auto write to Moss Bank  Pr: " + ThreeDigits(app_.State().Edit.CurrentProgramNumber);
+}
+
+bool MossLibrary::Send(int row, bool autoWrite) {
+  const Bytes* found = RecordAt(row);
+  if (!found || found->size() != static_cast<std::size_t>(kMossProgramSize)) return false;
+  const Bytes record = *found;
+  AppState& s = app_.State();
+  if (autoWrite && AutoWriteAllowed()) {
+    const int number = s.Edit.CurrentProgramNumber;
+    app_.Image().Program(kMossBank, number) = record;
+    app_.Midi().SendProgramBankSlot(record, kMossBank, number, true);
+  } else {
+    s.Edit.CurrentProgram = record;
+    app_.Midi().SendCurrentProgramDump(record);
+  }
+  return true;
+}
+
+void MossLibrary::AddCurrentProgram() {
+  app_.State().Transfers.PendingReceiveAction = 2;
+  app_.Midi().RequestDump(sysex::kRequestCurrentProgram, 0, 0);
+}
+
+void MossLibrary::DropPrograms() {
+  std::vector<Bytes> dropped;
+  dropped.swap(app_.State().DraggedPrograms);
+  SortItOut(dropped);
+}
+
+void MossLibrary::DropFile(const std::filesystem::path& path) { Load_Lib_Files(path); }
+
+void MossLibrary::MENUSHORT(char key) {
+  switch (std::tolower(static_cast<unsigned char>(key))) {
+    case 'o': LoadLibrary(); break;
+    case 'i': ImportPrograms(); break;
+    case 's': Save(); break;
+    case 'c': Copy(); break;
+    case 'v': PasteAddFromBuffer(); break;
+    case 'x': Cut(); break;
+    default: break;
+  }
+}
+
+}  // namespace pel

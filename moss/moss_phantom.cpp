@@ -1,0 +1,334 @@
+#include "moss/moss_phantom.h"
+
+#include <algorithm>
+
+#include "app/application.h"
+#include "app/file_io.h"
+#include "app/formatters.h"
+#include "app/initial_records.h"
+#include "app/list_routines.h"
+#include "app/triton_image.h"
+#include "program/program_texts.h"
+#include "banks/bank_files.h"
+#include "banks/copy_buffers.h"
+#include "moss/moss_library.h"
+
+namespace pel {
+namespace {
+
+const Bytes kNoProgram;
+
+std::string Trimmed(const std::string& name) {
+  const auto first = name.find_first_not_of(' ');
+  if (first == std::string::npos) return {};
+  return name.substr(first, name.find_last_not_of(' ') - first + 1);
+}
+
+bool Whole(const Bytes& r) { return r.size() == static_cast<std::size_t>(kMossProgramSize); }
+
+}  // namespace
+
+MossPhantomBanks::MossPhantomBanks(Application& app) : Banks(kMossPhantomBanks), app_(app) {
+  for (int b = 0; b < kMossPhantomBanks; ++b) BankEntries[static_cast<std::size_t>(b)] = "Program Bank " + ThreeDigits(b);
+}
+
+void MossPhantomBanks::Notify() {
+  if (Changed) Changed();
+}
+
+bool MossPhantomBanks::IsFilled(int slot) const {
+  return slot >= 0 && slot < kMossPhantomSlots && Whole(Bank()[static_cast<std::size_t>(slot)]);
+}
+
+const Bytes& MossPhantomBanks::Slot(int slot) const {
+  return slot >= 0 && slot < kMossPhantomSlots ? Bank()[static_cast<std::size_t>(slot)] : kNoProgram;
+}
+
+std::string MossPhantomBanks::NameCell(int slot) const {
+  const Bytes& r = Slot(slot);
+  return r.empty() ? std::string() : GetProgramName(r);
+}
+
+std::string MossPhantomBanks::CategoryCell(int slot) const {
+  const Bytes& r = Slot(slot);
+  if (r.empty()) return {};
+  // A category byte above 15 has no name of its own: it shows the name of
+  // the byte mod 16 and is kept as it is.
+  const int c = rec::Get(r, app_.Profile().Program.CategoryOffset);
+  return app_.Profile().ProgramCategoryNames[static_cast<std::size_t>(c % 16)];
+}
+
+void MossPhantomBanks::StorePhantomSlot(int slot, Bytes record) {
+  if (slot < 0 || slot >= kMossPhantomSlots) return;
+  Bank()[static_cast<std::size_t>(slot)] = std::move(record);
+}
+
+void MossPhantomBanks::ShowPhantomBank(int bank) {
+  if (bank < 0 || bank >= kMossPhantomBanks) return;
+  SelectedBank = bank;
+  for (Bytes& r : Bank())
+    if (!Whole(r)) r.clear();
+  CurrentRow = SelectionEnd = 0;
+  StatusText = " " + BankFileNames[static_cast<std::size_t>(bank)];
+  Notify();
+}
+
+bool MossPhantomBanks::Load_Phantom_Bank(const std::filesystem::path& path, int bank) {
+  if (bank < 0 || bank >= kMossPhantomBanks) return false;
+  Bytes data;
+  if (!ReadFileOfSize(path, data, static_cast<std::uintmax_t>(kMossBankFileSize))) return false;
+  auto& slots = Banks[static_cast<std::size_t>(bank)];
+  for (int i = 0; i < kMossPhantomSlots; ++i)
+    slots[static_cast<std::size_t>(i)] = data.substr(static_cast<std::size_t>(i * kMossProgramSize),
+                                                     static_cast<std::size_t>(kMossProgramSize));
+  return true;
+}
+
+Bytes MossPhantomBanks::BankFileData(int bank) const {
+  // Empty slots are written as the initial MOSS program, so every file is
+  // 77312 bytes long, whichever program bank is current.
+  const Bytes init = MakeInitialMossProgram();
+  Bytes data;
+  data.reserve(static_cast<std::size_t>(kMossBankFileSize));
+  for (const Bytes& r : Banks[static_cast<std::size_t>(bank)]) data += Whole(r) ? r : init;
+  return data;
+}
+
+void MossPhantomBanks::SetEntryFromPath(int bank, const std::string& path) {
+  BankFileNames[static_cast<std::size_t>(bank)] = path;
+  const auto cut = path.find_last_of("/\\");
+  std::string name = cut == std::string::npos ? path : path.substr(cut + 1);
+  name = name.size() > 4 ? name.substr(0, name.size() - 4) : std::string();
+  BankEntries[static_cast<std::size_t>(bank)] = ThreeDigits(bank) + " " + name;
+}
+
+void MossPhantomBanks::LoadBankData() {
+  // Asked again until a bank file has been read or the dialog is cancelled.
+  for (;;) {
+    std::string path;
+    if (!app_.FileDialogs().ShowFileDialog(40, path, "open")) return;
+    std::error_code ec;
+    if (std::filesystem::file_size(path, ec) != static_cast<std::uintmax_t>(kMossBankFileSize) || ec) continue;
+    if (!Load_Phantom_Bank(path, SelectedBank)) continue;
+    SetEntryFromPath(SelectedBank, path);
+    StatusText = " " + path;
+    Notify();
+    return;
+  }
+}
+
+void MossPhantomBanks::SaveBankDataAs() {
+  std::string path = BankFileNames[static_cast<std::size_t>(SelectedBank)];
+  if (!app_.FileDialogs().ShowFileDialog(41, path, "save")) return;
+  const Bytes data = BankFileData(SelectedBank);
+  SetEntryFromPath(SelectedBank, path);
+  StatusText = " " + path;
+  SaveFileReporting(path, data, app_.Ui());
+  Notify();
+}
+
+void MossPhantomBanks::LoadFromBankF() {
+  for (int i = 0; i < kMossPhantomSlots; ++i) StorePhantomSlot(i, app_.Image().Program(kMossBank, i));
+  Notify();
+}
+
+void MossPhantomBanks::CopyToBankF() {
+  for (int i = 0; i < kMossPhantomSlots; ++i)
+    if (IsFilled(i)) app_.Image().Program(kMossBank, i) = Slot(i);
+  app_.Receive().Parts().Windows().RefreshProgramBankGrid(kMossBank);
+}
+
+void MossPhantomBanks::FromTopOffspring() {
+  // Only MOSS programs can live here; the other slots stay as they are.
+  std::vector<Bytes> moss;
+  for (const Bytes& r : app_.State().Genetics.TopOffspring)
+    if (Whole(r)) moss.push_back(r);
+  if (moss.empty()) {
+    app_.Ui().ShowMessage("Top Offspring holds no MOSS programs");
+    return;
+  }
+  for (std::size_t i = 0; i < moss.size() && i < static_cast<std::size_t>(kMossPhantomSlots); ++i)
+    StorePhantomSlot(static_cast<int>(i), moss[i]);
+  Notify();
+}
+
+MossPhantomEditMenu MossPhantomBanks::PrepareEditMenu() const {
+  MossPhantomEditMenu m;
+  if (CurrentRow < 0) return m;
+  m.Copy = m.Rename = IsFilled(CurrentRow);
+  const CopyBuffers& c = app_.State().Copies;
+  m.PasteCaption = "Paste" + GetMossCopyName(c, true);
+  m.Paste = c.Moss.Filled;
+  m.CopyCaption = "&Copy " + Trimmed(NameCell(CurrentRow));
+  if (SelectionEnd >= 0 && SelectionEnd != CurrentRow) m.CopyCaption += "..." + Trimmed(NameCell(SelectionEnd));
+  return m;
+}
+
+void MossPhantomBanks::CopyProgram() {
+  if (CurrentRow < 0) return;
+  const int end = SelectionEnd < 0 ? CurrentRow : SelectionEnd;
+  if (end == CurrentRow) {
+    if (IsFilled(CurrentRow)) CopyProgramToBuffer(app_, Slot(CurrentRow), 0);
+    return;
+  }
+  const int a = std::min(CurrentRow, end), b = std::max(CurrentRow, end);
+  bool any = false;
+  for (int row = a; row <= b; ++row) any = any || IsFilled(row);
+  if (!any) return;
+  // Empty rows of the range keep their positions as empty ones, which a
+  // paste then passes over.
+  SlottedCopyBuffer& moss = app_.State().Copies.Moss;
+  for (int row = a, pos = 0; row <= b; ++row, ++pos) {
+    if (IsFilled(row))
+      CopyProgramToBuffer(app_, Slot(row), pos);
+    else
+      moss.Put(pos, Bytes());
+  }
+  if (moss.Filled) moss.Count = b - a + 1;
+}
+
+void MossPhantomBanks::PasteProgram() {
+  const SlottedCopyBuffer& moss = app_.State().Copies.Moss;
+  if (CurrentRow < 0 || !moss.Filled) return;
+  for (int i = 0; i < moss.Count; ++i) {
+    const int slot = CurrentRow + i;
+    if (slot > kMossPhantomSlots - 1) break;
+    const Bytes& r = moss.Slot(i);
+    if (Whole(r)) StorePhantomSlot(slot, r);
+  }
+  Notify();
+}
+
+void MossPhantomBanks::Rename(int slot, const std::string& text) {
+  if (!IsFilled(slot)) return;
+  std::string name = text.substr(0, 16);
+  name.resize(16, ' ');
+  rec::Put(Bank()[static_cast<std::size_t>(slot)], 1, name);
+  Notify();
+}
+
+void MossPhantomBanks::Delete() {
+  if (CurrentRow < 0) return;
+  StorePhantomSlot(CurrentRow, Bytes());
+  Notify();
+}
+
+void MossPhantomBanks::InsertInitialPrograms() {
+  const Bytes init = MakeInitialMossProgram();
+  for (int i = 0; i < kMossPhantomSlots; ++i)
+    if (!IsFilled(i)) StorePhantomSlot(i, init);
+  Notify();
+}
+
+void MossPhantomBanks::ClearBank() {
+  for (Bytes& r : Bank()) r.clear();
+  Notify();
+}
+
+std::vector<Bytes> MossPhantomBanks::FilledSlots() const {
+  std::vector<Bytes> list;
+  for (const Bytes& r : Bank())
+    if (Whole(r)) list.push_back(r);
+  return list;
+}
+
+void MossPhantomBanks::Refill(const std::vector<Bytes>& programs) {
+  auto& bank = Bank();
+  for (std::size_t i = 0; i < bank.size(); ++i) bank[i] = i < programs.size() ? programs[i] : Bytes();
+  CurrentRow = SelectionEnd = 0;
+  Notify();
+}
+
+void MossPhantomBanks::SortByName() {
+  std::vector<Bytes> sorted;
+  bool failed = false;
+  SortCollectionByName(FilledSlots(), sorted, "S", failed);
+  if (failed) {
+    app_.Ui().ShowMessage("Invalid character in one of names.\nCannot sort this bank");
+    return;
+  }
+  Refill(sorted);
+}
+
+void MossPhantomBanks::SortByByte(int k) {
+  static constexpr int kPositions[3] = {0, 137, 99};
+  if (k < 0 || k > 2) return;
+  const int p = k == 0 ? app_.Profile().Program.CategoryOffset : kPositions[k];
+  // Text order of the byte's decimal value: 0, 1, 10 .. 15, 2 .. 9.
+  std::vector<Bytes> sorted;
+  SortCollectionByByte(FilledSlots(), sorted, p);
+  Refill(sorted);
+}
+
+void MossPhantomBanks::MovePhantomSlot(int from, int to) {
+  if (from < 0 || to < 0 || from >= kMossPhantomSlots || to >= kMossPhantomSlots || from == to) return;
+  auto& bank = Bank();
+  Bytes held = std::move(bank[static_cast<std::size_t>(from)]);
+  if (from < to) {
+    for (int i = from; i < to; ++i) bank[static_cast<std::size_t>(i)] = std::move(bank[static_cast<std::size_t>(i + 1)]);
+  } else {
+    for (int i = from; i > to; --i) bank[static_cast<std::size_t>(i)] = std::move(bank[static_cast<std::size_t>(i - 1)]);
+  }
+  bank[static_cast<std::size_t>(to)] = std::move(held);
+  CurrentRow = SelectionEnd = to;
+  Notify();
+}
+
+void MossPhantomBanks::DropPrograms() {
+  std::vector<Bytes> dropped;
+  dropped.swap(app_.State().DraggedPrograms);
+  if (dropped.empty() || CurrentRow < 0) return;
+  for (const Bytes& r : dropped) {
+    if (!Whole(r)) break;
+    StorePhantomSlot(CurrentRow, r);
+    if (CurrentRow < kMossPhantomSlots - 1 && !IsFilled(CurrentRow + 1)) {
+      SelectionEnd = ++CurrentRow;
+    } else {
+      break;
+    }
+  }
+  Notify();
+}
+
+void MossPhantomBanks::AddCurrentProgram() {
+  if (CurrentRow < 0) return;
+  Bytes program = app_.Program().BuildCurrentProgram();
+  if (!Whole(program)) return;
+  StorePhantomSlot(CurrentRow, std::move(program));
+  Notify();
+}
+
+void MossPhantomBanks::changecategory(int n) {
+  if (n < 0 || n > 15 || !IsFilled(CurrentRow)) return;
+  Bytes record = Slot(CurrentRow);
+  const int at = app_.Profile().Program.CategoryOffset;
+  if (rec::Get(record, at) == n) return;
+  rec::Set(record, at, n);
+  StorePhantomSlot(CurrentRow, std::move(record));
+  Notify();
+}
+
+bool MossPhantomBanks::AutoWriteAllowed() const { return app_.State().Edit.CurrentProgramBank == kMossBank; }
+
+std::string MossPhantomBanks::AutoWriteCaption() const {
+  return "Auto write to MOSS Bank Pr: " + ThreeDigits(app_.State().Edit.CurrentProgramNumber);
+}
+
+bool MossPhantomBanks::Send(int slot, bool autoWrite) {
+  if (!IsFilled(slot)) return false;
+  const Bytes record = Slot(slot);
+  AppState& s = app_.State();
+  if (autoWrite && AutoWriteAllowed()) {
+    const int number = s.Edit.CurrentProgramNumber;
+    app_.Image().Program(kMossBank, number) = record;
+    app_.Midi().SendProgramBankSlot(record, kMossBank, number, true);
+  } else {
+    s.Edit.CurrentProgram = record;
+    app_.Midi().SendCurrentProgramDump(record);
+  }
+  return true;
+}
+
+void MossPhantomBanks::SendAllNotesOff() { app_.Keyboard().Keyboard().SendAllNotesOff(); }
+
+}  // namespace pel

@@ -1,0 +1,110 @@
+// The MOSS phantom banks: 128 banks of 128 MOSS programs (604 bytes) held in
+// memory beside the instrument's own banks for the whole run, one of them on
+// show in the Phan_MOSS window at a time. A slot holds a MOSS program or is
+// empty; a slot of any other length counts as empty (showing its bank empties
+// it, a save writes the initial MOSS program in its place).
+//
+// A MOSS bank file is the 128 slots of one bank, slot 0 first, with nothing
+// around them: always exactly 77312 bytes.
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/bytes.h"
+
+namespace pel {
+
+class Application;
+
+inline constexpr int kMossPhantomBanks = 128;
+inline constexpr int kMossPhantomSlots = 128;
+
+struct MossPhantomEditMenu {
+  bool Copy = false, Paste = false, Rename = false;
+  std::string CopyCaption = "&Copy Program";
+  std::string PasteCaption = "&Paste Program";
+};
+
+class MossPhantomBanks {
+ public:
+  explicit MossPhantomBanks(Application& app);
+
+  // [bank][slot]
+  std::vector<std::array<Bytes, kMossPhantomSlots>> Banks;
+  std::array<std::string, kMossPhantomBanks> BankFileNames;
+  std::array<std::string, kMossPhantomBanks> BankEntries;  // the bank list's texts
+
+  int SelectedBank = 0;
+  // The grid's current row (slot) and the row where the selection ends; -1
+  // for none.
+  int CurrentRow = -1;
+  int SelectionEnd = -1;
+  std::string StatusText;
+
+  std::function<void()> Changed;
+
+  bool IsFilled(int slot) const;  // holds a whole MOSS program
+  const Bytes& Slot(int slot) const;
+  // The cells of a row: name and category name (empty for an empty slot).
+  std::string NameCell(int slot) const;
+  std::string CategoryCell(int slot) const;
+
+  // Selecting a bank in the list shows it (slots that are not whole MOSS
+  // programs are emptied).
+  void ShowPhantomBank(int bank);
+  void StorePhantomSlot(int slot, Bytes record);
+
+  // Reads a MOSS bank file of exactly 77312 bytes into a bank; false (the
+  // bank unchanged) otherwise.
+  bool Load_Phantom_Bank(const std::filesystem::path& path, int bank);
+  // The bank's file data: empty slots as the initial MOSS program.
+  Bytes BankFileData(int bank) const;
+
+  // File menu.
+  void LoadBankData();
+  void SaveBankDataAs();
+  void LoadFromBankF();
+  void CopyToBankF();
+  void FromTopOffspring();
+  // Edit menu.
+  MossPhantomEditMenu PrepareEditMenu() const;
+  void CopyProgram();
+  void PasteProgram();
+  void Rename(int slot, const std::string& text);
+  void Delete();
+  void InsertInitialPrograms();
+  void ClearBank();
+  // Sort menu: by name, and by one byte (k 0 category, 1 RAM/ROM, 2 pattern).
+  void SortByName();
+  void SortByByte(int k);
+
+  void MovePhantomSlot(int from, int to);
+  // Programs dropped on the grid (DraggedPrograms), from the current row on.
+  void DropPrograms();
+  // " &Add Current Program": the program being edited into the current slot.
+  void AddCurrentProgram();
+  void changecategory(int n);
+  // The Send cell: writes the slot to bank F (Auto write while bank F is
+  // current) or sends it as the current program. False when nothing was sent.
+  bool Send(int slot, bool autoWrite);
+  void SendAllNotesOff();
+
+  bool AutoWriteAllowed() const;
+  std::string AutoWriteCaption() const;
+
+ private:
+  void Notify();
+  std::array<Bytes, kMossPhantomSlots>& Bank() { return Banks[static_cast<std::size_t>(SelectedBank)]; }
+  const std::array<Bytes, kMossPhantomSlots>& Bank() const { return Banks[static_cast<std::size_t>(SelectedBank)]; }
+  void Refill(const std::vector<Bytes>& programs);
+  std::vector<Bytes> FilledSlots() const;
+  void SetEntryFromPath(int bank, const std::string& path);
+
+  Application& app_;
+};
+
+}  // namespace pel

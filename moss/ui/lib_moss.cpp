@@ -1,0 +1,467 @@
+#include "moss/ui/lib_moss.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTableWidget>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "app/application.h"
+#include "app/key_routing.h"
+#include "app/ui/key_event_router.h"
+#include "app/ui/text.h"
+#include "app/ui/value_controls.h"
+#include "banks/ui/library_grid.h"
+#include "drums_arp_global/ui/global_windows.h"
+#include "moss/moss_library.h"
+#include "moss/ui/moss_library_widgets.h"
+#include "moss/ui/phan_moss.h"
+
+namespace pel {
+namespace {
+
+using ui::BytesFromText;
+using ui::NameFromBytes;
+using ui::TextFromBytes;
+
+constexpr int kNumberBand = 390;  // twips: the number column, where a drag exchanges rows
+
+QTableWidgetItem* Cell(QTableWidget* grid, int row, int column) {
+  QTableWidgetItem* item = grid->item(row, column);
+  if (!item) {
+    item = new QTableWidgetItem;
+    grid->setItem(row, column, item);
+  }
+  return item;
+}
+
+}  // namespace
+
+Lib_MOSS::Lib_MOSS(Application& app, QWidget* parent) : QWidget(parent), app_(app), lib_(app.MossLib()) {
+  setWindowFlag(Qt::Window);
+  setObjectName("Lib_MOSS");
+  SetShortcutWindowNumber(this, kShortcutLibMoss);
+
+  auto* v = new QVBoxLayout(this);
+  v->setContentsMargins(4, 4, 4, 4);
+  auto* SSPan = new QWidget(this);
+  SSPan->setObjectName("SSPan");
+  auto* bl = new QHBoxLayout(SSPan);
+  bl->setContentsMargins(0, 0, 0, 0);
+  AutoWrite = new QCheckBox("Auto write", SSPan);
+  AutoWrite->setToolTip("Checking this allows you to write when you click send");
+  AutoWrite->setFocusPolicy(Qt::NoFocus);
+  bl->addWidget(AutoWrite);
+  const char* captions[3] = {"&File", " &Add Current Program", "&Edit"};
+  for (int i = 0; i < 3; ++i) {
+    auto* b = MakePanelButton(captions[i], SSPan);
+    b->setObjectName(QString("mnpFile%1").arg(i));
+    mnpFile[static_cast<std::size_t>(i)] = b;
+    bl->addWidget(b);
+  }
+  bl->addStretch();
+  v->addWidget(SSPan);
+
+  auto* grids = new QHBoxLayout;
+  grids->setSpacing(Px(60));
+  CatGrid = new QTableWidget(16, 3, this);
+  CatGrid->setObjectName("CatGrid");
+  CatGrid->verticalHeader()->hide();
+  CatGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  CatGrid->setSelectionMode(QAbstractItemView::SingleSelection);
+  CatGrid->verticalHeader()->setDefaultSectionSize(18);
+  CatGrid->setAcceptDrops(true);  // a file dropped here does nothing
+  grids->addWidget(CatGrid);
+
+  GridX = new QTableWidget(0, 4, this);
+  GridX->setObjectName("GridX");
+  GridX->verticalHeader()->hide();
+  GridX->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  GridX->setSelectionMode(QAbstractItemView::ContiguousSelection);
+  GridX->setSelectionBehavior(QAbstractItemView::SelectRows);
+  GridX->verticalHeader()->setDefaultSectionSize(18);
+  GridX->setAcceptDrops(true);
+  GridX->viewport()->setAcceptDrops(true);
+  GridX->viewport()->installEventFilter(this);
+  GridX->viewport()->setMouseTracking(true);
+  GridX->setContextMenuPolicy(Qt::CustomContextMenu);
+  grids->addWidget(GridX, 1);
+  v->addLayout(grids, 1);
+
+  Stat = new QStatusBar(this);
+  Stat->setObjectName("Stat");
+  Stat->setSizeGripEnabled(false);
+  StatPanel = new QLabel(Stat);
+  Stat->addWidget(StatPanel, 1);
+  v->addWidget(Stat);
+
+  ReText = new QLineEdit(GridX->viewport());
+  ReText->setObjectName("ReText");
+  ReText->hide();
+  SetOwnsKeys(ReText);
+  ReText->installEventFilter(this);
+
+  BuildMenus();
+
+  connect(mnpFile[0], &QPushButton::clicked, this,
+          [this] { mnuFile->popup(mnpFile[0]->mapToGlobal(QPoint(0, mnpFile[0]->height()))); });
+  connect(mnpFile[1], &QPushButton::clicked, this, [this] { lib_.AddCurrentProgram(); });
+  connect(mnpFile[2], &QPushButton::clicked, this,
+          [this] { PreparedEditMenu()->popup(mnpFile[2]->mapToGlobal(QPoint(0, mnpFile[2]->height()))); });
+  connect(GridX, &QTableWidget::customContextMenuRequested, this,
+          [this](const QPoint& at) { PreparedEditMenu()->popup(GridX->viewport()->mapToGlobal(at)); });
+  connect(GridX, &QTableWidget::cellClicked, this, [this](int row, int column) { CellClicked(row, column); });
+  connect(GridX, &QTableWidget::cellDoubleClicked, this, [this](int row, int column) {
+    if (column != 1) return;
+    GridX->setCurrentCell(row, column);
+    ShowRenameOverCell(GridX, ReText);
+  });
+  connect(GridX, &QTableWidget::currentCellChanged, this, [this](int row, int column, int oldRow, int oldColumn) {
+    if (QTableWidgetItem* old = GridX->item(oldRow, oldColumn); old && oldColumn != 3)
+      old->setBackground(ColourFromBbggrr(0xC0C0C0));
+    if (QTableWidgetItem* now = GridX->item(row, column); now && column != 3)
+      now->setBackground(ColourFromBbggrr(0x808080));
+  });
+  connect(CatGrid, &QTableWidget::currentCellChanged, this, [this](int row, int, int oldRow, int) {
+    if (filling_ || row < 0) return;
+    for (int c = 0; c < 3; ++c) {
+      if (QTableWidgetItem* old = CatGrid->item(oldRow, c)) {
+        QFont f = old->font();
+        f.setBold(false);
+        old->setFont(f);
+      }
+    }
+    lib_.ShowCategory(row);
+  });
+  connect(ReText, &QLineEdit::returnPressed, this, [this] { EndRename(); });
+
+  app_.State().Arp.Categories.ProgramTargets["m"] = [this](int n) { changecategory(n); };
+  lib_.Changed = [this] { Refresh(); };
+  app_.Windows().Register(WindowId::Lib_MOSS, this);
+  app_.Windows().SetOpen(WindowId::Lib_MOSS, true);  // MossLibraryLoaded
+  lib_.WindowLoaded();
+  Set_BarBk();
+  Set_Bar();
+  resize(780, 560);
+  Refresh();
+}
+
+Lib_MOSS::~Lib_MOSS() {
+  lib_.Changed = nullptr;
+  app_.State().Arp.Categories.ProgramTargets.erase("m");
+  app_.Windows().Unregister(WindowId::Lib_MOSS, this);
+}
+
+void Lib_MOSS::BuildMenus() {
+  mnuFile = new QMenu("&File", this);
+  auto item = [this](QMenu* menu, const QString& caption, void (MossLibrary::*member)()) {
+    QAction* a = menu->addAction(caption);
+    connect(a, &QAction::triggered, this, [this, member] { Command(member); });
+    return a;
+  };
+  item(mnuFile, "&New", &MossLibrary::New);
+  item(mnuFile, "&Load Library\tCtrl+O", &MossLibrary::LoadLibrary);
+  item(mnuFile, "Import Programs\tCtrl+I", &MossLibrary::ImportPrograms);
+  QMenu* from = mnuFile->addMenu("Load Programs &From");
+  mnuLSB0 = item(from, "Program Moss Bank &F", &MossLibrary::AddBankF);
+  item(mnuFile, "Save\tCtrl+S", &MossLibrary::Save);
+  item(mnuFile, "&Save Library As...", &MossLibrary::SaveAs);
+  mnuFile->addSeparator();
+  connect(mnuFile->addAction("&Exit"), &QAction::triggered, this, [this] { close(); });
+
+  mnuEdit = new QMenu("&Edit", this);
+  mnuC = item(mnuEdit, "&Copy\tCtrl+C", &MossLibrary::Copy);
+  mnuPA = item(mnuEdit, "&Paste Add\tCtrl+V", &MossLibrary::PasteAddFromBuffer);
+  mnuCut = item(mnuEdit, "C&ut\tCtrl+X", &MossLibrary::Cut);
+  mnuDel = item(mnuEdit, "&Delete\tShift+Del", &MossLibrary::Delete);
+  mnuSort = mnuEdit->addAction("Sort");
+  connect(mnuSort, &QAction::triggered, this, [this] {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    Command(&MossLibrary::Sort);
+    QApplication::restoreOverrideCursor();
+  });
+}
+
+void Lib_MOSS::Set_BarBk() {
+  filling_ = true;
+  CatGrid->setColumnWidth(0, Px(510));
+  CatGrid->setColumnWidth(1, Px(2200));
+  CatGrid->setColumnWidth(2, Px(510));
+  CatGrid->setFixedWidth(Px(510 + 2200 + 510 + 360));
+  CatGrid->setHorizontalHeaderLabels({"", " Program Category:", ""});
+  for (int c = 0; c < 3; ++c) {
+    QTableWidgetItem* h = CatGrid->horizontalHeaderItem(c);
+    if (!h) {
+      h = new QTableWidgetItem;
+      CatGrid->setHorizontalHeaderItem(c, h);
+    }
+    h->setForeground(ColourFromBbggrr(0xC00000));
+    h->setBackground(ColourFromBbggrr(0xC0C0C0));
+  }
+  for (int r = 0; r < 16; ++r) {
+    QTableWidgetItem* n = Cell(CatGrid, r, 0);
+    n->setText(QString("%1").arg(r + 1, 2, 10, QChar('0')));
+    n->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    Cell(CatGrid, r, 1)->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    QTableWidgetItem* count = Cell(CatGrid, r, 2);
+    count->setTextAlignment(Qt::AlignCenter);
+    count->setForeground(Qt::black);
+  }
+  filling_ = false;
+}
+
+void Lib_MOSS::Set_Bar() {
+  GridX->setColumnWidth(0, std::max(Px(390), GridX->fontMetrics().horizontalAdvance("000") + 12));
+  GridX->setColumnWidth(1, Px(3000));
+  GridX->setColumnWidth(2, Px(360));
+  GridX->setColumnWidth(3, Px(510));
+  GridX->setHorizontalHeaderLabels({"", TextFromBytes(app_.Profile().ModelName + " Programs"), "Cat", "Send"});
+  GridX->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+  for (int c = 0; c < 4; ++c)
+    if (QTableWidgetItem* h = GridX->horizontalHeaderItem(c)) h->setForeground(ColourFromBbggrr(0xC00000));
+}
+
+void Lib_MOSS::Refresh() {
+  filling_ = true;
+  setWindowTitle(TextFromBytes(lib_.Caption()));
+  StatPanel->setText(TextFromBytes(lib_.Library.StatusText));
+  const int shown = lib_.CurrentCategory();
+  const int bold = lib_.Library.HighlightedCategory;
+  for (int r = 0; r < 16; ++r) {
+    Cell(CatGrid, r, 1)->setText(NameFromBytes(lib_.Library.CategoryName(r)));
+    Cell(CatGrid, r, 2)->setText(QString::number(lib_.Library.Count(r)));
+    for (int c = 0; c < 3; ++c) {
+      QTableWidgetItem* item = Cell(CatGrid, r, c);
+      QFont f = item->font();
+      f.setBold(r == shown || r == bold);
+      item->setFont(f);
+    }
+  }
+  if (CatGrid->currentRow() != shown) CatGrid->setCurrentCell(shown, 1);
+
+  const auto& records = lib_.Shown();
+  const int rows = static_cast<int>(records.size());
+  GridX->setUpdatesEnabled(false);
+  GridX->setRowCount(rows);
+  static const QPixmap send = SendCellPicture();
+  for (int r = 0; r < rows; ++r) {
+    QTableWidgetItem* number = Cell(GridX, r, 0);
+    const std::size_t i = static_cast<std::size_t>(r);
+    number->setText(i < lib_.RowNumbers.size() ? TextFromBytes(lib_.RowNumbers[i]) : QString());
+    number->setTextAlignment(Qt::AlignCenter);
+    number->setForeground(ColourFromBbggrr(0xC00000));
+    Cell(GridX, r, 1)->setText(NameFromBytes(records[i].substr(0, 16)));
+    Cell(GridX, r, 2)->setTextAlignment(Qt::AlignCenter);
+    QTableWidgetItem* s = Cell(GridX, r, 3);
+    s->setData(Qt::DecorationRole, send);
+    s->setForeground(ColourFromBbggrr(0x808080));
+    s->setBackground(ColourFromBbggrr(0xC0C0C0));
+  }
+  if (lib_.CurrentRow >= 1 && lib_.CurrentRow <= rows) {
+    const int row = lib_.CurrentRow - 1;
+    if (GridX->currentRow() != row) GridX->setCurrentCell(row, std::max(0, GridX->currentColumn()));
+  }
+  GridX->setUpdatesEnabled(true);
+  filling_ = false;
+}
+
+void Lib_MOSS::ShowWindow() {
+  setWindowState(windowState() & ~Qt::WindowMinimized);
+  show();
+  raise();
+  activateWindow();
+  Activate();
+}
+
+void Lib_MOSS::UnloadWindow() {
+  // At exit: a changed library is offered for saving, as New offers it.
+  lib_.AskToSaveAtExit();
+  app_.Windows().SetOpen(WindowId::Lib_MOSS, false);
+  lib_.WindowUnloaded();
+  hide();
+  deleteLater();
+}
+
+void Lib_MOSS::Activate() {
+  if (!lib_.AutoWriteAllowed()) {
+    hide();
+    return;
+  }
+  AutoWrite->setText(TextFromBytes(lib_.AutoWriteCaption()));
+  AutoWrite->setEnabled(true);
+  Refresh();  // the category names follow the global data
+}
+
+void Lib_MOSS::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::ActivationChange && isActiveWindow()) Activate();
+  QWidget::changeEvent(event);
+}
+
+void Lib_MOSS::closeEvent(QCloseEvent* event) {
+  if (app_.Windows().IsOpen(WindowId::Lib_MOSS)) {
+    event->ignore();
+    hide();
+    return;
+  }
+  QWidget::closeEvent(event);
+}
+
+void Lib_MOSS::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape) {
+    close();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+void Lib_MOSS::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  if (height() < Px(6000)) resize(width(), Px(6000));
+  const int fixed = GridX->columnWidth(0) + GridX->columnWidth(2) + GridX->columnWidth(3) + Px(360);
+  GridX->setColumnWidth(1, std::max(Px(1500), GridX->width() - fixed));
+}
+
+void Lib_MOSS::TakeSelection() {
+  lib_.CurrentRow = GridX->currentRow() + 1;
+  lib_.SelectionEnd = lib_.CurrentRow;
+  const QList<QTableWidgetSelectionRange> ranges = GridX->selectedRanges();
+  if (!ranges.isEmpty() && lib_.CurrentRow > 0) {
+    const int top = ranges.front().topRow() + 1, bottom = ranges.front().bottomRow() + 1;
+    lib_.SelectionEnd = lib_.CurrentRow == top ? bottom : top;
+  }
+}
+
+void Lib_MOSS::Command(void (MossLibrary::*member)()) {
+  if (ReText->isVisible()) return;
+  TakeSelection();
+  (lib_.*member)();
+}
+
+QMenu* Lib_MOSS::PreparedEditMenu() {
+  TakeSelection();
+  const MossLibraryEditMenu m = lib_.PrepareEditMenu();
+  mnuC->setEnabled(m.Copy);
+  mnuPA->setEnabled(m.PasteAdd);
+  mnuPA->setText(TextFromBytes(m.PasteCaption) + "\tCtrl+V");
+  mnuCut->setEnabled(m.Cut);
+  mnuDel->setEnabled(m.Delete);
+  mnuSort->setEnabled(m.Sort);
+  return mnuEdit;
+}
+
+void Lib_MOSS::MenuShort(int key) {
+  if (ReText->isVisible()) return;
+  TakeSelection();
+  lib_.MENUSHORT(static_cast<char>(std::tolower(key & 0x7F)));
+}
+
+void Lib_MOSS::changecategory(int n) {
+  TakeSelection();
+  lib_.changecategory(n);
+}
+
+void Lib_MOSS::CellClicked(int row, int column) {
+  if (filling_ || row < 0) return;
+  TakeSelection();
+  const Bytes* record = lib_.RecordAt(row + 1);
+  if (!record || record->size() != static_cast<std::size_t>(kMossProgramSize)) return;
+  if (column == 2) {
+    lib_.CurrentRow = lib_.SelectionEnd = row + 1;
+    const QRect cell = GridX->visualItemRect(GridX->item(row, column));
+    PopupCategoryMenu(app_, false, "m", GridX->viewport()->mapToGlobal(cell.bottomLeft()));
+  } else if (column == 3) {
+    lib_.Send(row + 1, AutoWrite->isChecked());
+  }
+}
+
+void Lib_MOSS::EndRename() {
+  if (!ReText->isVisible()) return;
+  ReText->hide();
+  const int row = ReText->property("tag").toString().toInt();
+  lib_.Rename(row, BytesFromText(ReText->text()));
+}
+
+bool Lib_MOSS::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == ReText && event->type() == QEvent::FocusOut && ReText->isVisible()) EndRename();
+  if (watched == GridX->viewport()) {
+    switch (event->type()) {
+      case QEvent::DragEnter:
+      case QEvent::DragMove: {
+        auto* e = static_cast<QDropEvent*>(event);
+        if (e->mimeData()->hasUrls() || CarriesPrograms(e->mimeData())) e->acceptProposedAction();
+        return true;
+      }
+      case QEvent::Drop: {
+        auto* e = static_cast<QDropEvent*>(event);
+        if (CarriesPrograms(e->mimeData())) {
+          lib_.DropPrograms();
+        } else {
+          const QList<QUrl> urls = e->mimeData()->urls();
+          if (!urls.isEmpty() && urls.front().isLocalFile())
+            lib_.DropFile(std::filesystem::path(urls.front().toLocalFile().toStdString()));
+        }
+        e->acceptProposedAction();
+        return true;
+      }
+      case QEvent::MouseButtonPress: {
+        auto* e = static_cast<QMouseEvent*>(event);
+        dragging_ = e->button() == Qt::LeftButton && e->pos().x() > 0 && e->pos().x() < std::max(Px(kNumberBand), GridX->columnWidth(0));
+        const int row = GridX->rowAt(e->pos().y());
+        dragFrom_ = row >= 0 ? row + 1 : 1;
+        break;
+      }
+      case QEvent::MouseMove: {
+        auto* e = static_cast<QMouseEvent*>(event);
+        if (dragging_ && (e->buttons() & Qt::LeftButton) && e->pos().x() > 0 && e->pos().x() < std::max(Px(kNumberBand), GridX->columnWidth(0))) {
+          GridX->viewport()->setCursor(Qt::SizeVerCursor);
+          const int to = GridX->rowAt(e->pos().y());
+          auto nameAt = [this](int row) {
+            const QTableWidgetItem* item = GridX->item(row, 1);
+            return item ? item->text() : QString();
+          };
+          StatPanel->setText(" " + nameAt(dragFrom_ - 1) + " <-> " + nameAt(to));
+        } else if (dragging_) {
+          GridX->viewport()->unsetCursor();
+          StatPanel->clear();
+        }
+        break;
+      }
+      case QEvent::MouseButtonRelease: {
+        auto* e = static_cast<QMouseEvent*>(event);
+        if (dragging_ && e->button() == Qt::LeftButton) {
+          dragging_ = false;
+          GridX->viewport()->unsetCursor();
+          StatPanel->clear();
+          if (e->pos().x() > 0 && e->pos().x() < std::max(Px(kNumberBand), GridX->columnWidth(0))) {
+            const int to = GridX->rowAt(e->pos().y());
+            lib_.SwapRows(dragFrom_, to >= 0 ? to + 1 : 1);
+          }
+        }
+        break;
+      }
+      default: break;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void InstallMossLibraryWindows(Application& app, QWidget* owner) {
+  app.Windows().SetFactory(WindowId::Lib_MOSS, [&app, owner]() -> ManagedWindow* { return new Lib_MOSS(app, owner); });
+  app.Windows().SetFactory(WindowId::Phan_MOSS, [&app, owner]() -> ManagedWindow* { return new Phan_MOSS(app, owner); });
+}
+
+}  // namespace pel

@@ -1,0 +1,87 @@
+// The MOSS program library window: the sixteen categories on the left, the
+// programs of the category on show on the right, the File and Edit menus
+// under panel buttons, and "Auto write" for sending into bank F. A thin
+// window over MossLibrary (moss/moss_library.h); the library outlives it.
+#pragma once
+
+#include <QWidget>
+#include <array>
+
+#include "app/window_registry.h"
+
+class QAction;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QStatusBar;
+class QTableWidget;
+
+namespace pel {
+
+class Application;
+class MossLibrary;
+
+class Lib_MOSS : public QWidget, public ManagedWindow {
+  Q_OBJECT
+
+ public:
+  Lib_MOSS(Application& app, QWidget* parent);
+  ~Lib_MOSS() override;
+
+  void ShowWindow() override;
+  void HideWindow() override { hide(); }
+  void UnloadWindow() override;
+  void MenuShort(int key) override;
+
+  // The category popup's choice ("m").
+  void changecategory(int n);
+  void Refresh();
+
+  QTableWidget* CatGrid = nullptr;
+  QTableWidget* GridX = nullptr;
+  QLineEdit* ReText = nullptr;
+  QStatusBar* Stat = nullptr;
+  QLabel* StatPanel = nullptr;
+  QCheckBox* AutoWrite = nullptr;
+  std::array<QPushButton*, 3> mnpFile{};
+  QMenu* mnuFile = nullptr;
+  QMenu* mnuEdit = nullptr;
+  QAction* mnuLSB0 = nullptr;  // "Program Moss Bank &F"
+  QAction* mnuC = nullptr;
+  QAction* mnuPA = nullptr;
+  QAction* mnuCut = nullptr;
+  QAction* mnuDel = nullptr;
+  QAction* mnuSort = nullptr;
+
+ protected:
+  void changeEvent(QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void Set_BarBk();
+  void Set_Bar();
+  void BuildMenus();
+  void Activate();
+  void TakeSelection();
+  void Command(void (MossLibrary::*member)());
+  QMenu* PreparedEditMenu();
+  void EndRename();
+  void CellClicked(int row, int column);
+
+  Application& app_;
+  MossLibrary& lib_;
+  bool filling_ = false;
+  bool dragging_ = false;
+  int dragFrom_ = 1;
+};
+
+// Registers the window's factory: the program bank window's "Program
+// Li&brarian" opens it while bank F is the current program bank.
+void InstallMossLibraryWindows(Application& app, QWidget* owner);
+
+}  // namespace pel

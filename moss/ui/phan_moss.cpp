@@ -1,0 +1,426 @@
+#include "moss/ui/phan_moss.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "app/application.h"
+#include "app/key_routing.h"
+#include "app/ui/key_event_router.h"
+#include "app/ui/text.h"
+#include "app/ui/value_controls.h"
+#include "banks/ui/library_grid.h"
+#include "drums_arp_global/ui/global_windows.h"
+#include "moss/moss_library.h"
+#include "moss/moss_phantom.h"
+#include "moss/ui/moss_library_widgets.h"
+
+namespace pel {
+namespace {
+
+using ui::BytesFromText;
+using ui::NameFromBytes;
+using ui::TextFromBytes;
+
+constexpr int kNumberBand = 500;  // twips: the slot label column, where a drag moves a slot
+
+QTableWidgetItem* Cell(QTableWidget* grid, int row, int column) {
+  QTableWidgetItem* item = grid->item(row, column);
+  if (!item) {
+    item = new QTableWidgetItem;
+    grid->setItem(row, column, item);
+  }
+  return item;
+}
+
+}  // namespace
+
+Phan_MOSS::Phan_MOSS(Application& app, QWidget* parent) : QWidget(parent), app_(app), ph_(app.MossPhantom()) {
+  setWindowFlag(Qt::Window);
+  setObjectName("Phan_MOSS");
+  setWindowTitle("Program Phantom MOSS  Banks");
+  SetShortcutWindowNumber(this, kShortcutPhanMoss);
+
+  auto* v = new QVBoxLayout(this);
+  v->setContentsMargins(4, 4, 4, 4);
+  auto* SSPan = new QWidget(this);
+  SSPan->setObjectName("SSPan");
+  auto* bl = new QHBoxLayout(SSPan);
+  bl->setContentsMargins(0, 0, 0, 0);
+  AutoWrite = new QCheckBox("Auto write", SSPan);
+  AutoWrite->setToolTip("Checking this allows you to write when you click send");
+  AutoWrite->setFocusPolicy(Qt::NoFocus);
+  bl->addWidget(AutoWrite);
+  const char* captions[4] = {"&File", " &Add Current Program", "&Edit", "&Sort"};
+  for (int i = 0; i < 4; ++i) {
+    auto* b = MakePanelButton(captions[i], SSPan);
+    b->setObjectName(QString("mnpFile%1").arg(i));
+    mnpFile[static_cast<std::size_t>(i)] = b;
+    bl->addWidget(b);
+  }
+  bl->addStretch();
+  v->addWidget(SSPan);
+
+  auto* body = new QHBoxLayout;
+  Combo1 = new QListWidget(this);
+  Combo1->setObjectName("Combo1");
+  Combo1->setFixedWidth(Px(2400));
+  body->addWidget(Combo1);
+
+  LPrGrid = new QTableWidget(128, 4, this);
+  LPrGrid->setObjectName("LPrGrid");
+  LPrGrid->verticalHeader()->hide();
+  LPrGrid->horizontalHeader()->hide();
+  LPrGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  LPrGrid->setSelectionMode(QAbstractItemView::ContiguousSelection);
+  LPrGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+  LPrGrid->verticalHeader()->setDefaultSectionSize(18);
+  LPrGrid->setAcceptDrops(true);
+  LPrGrid->viewport()->setAcceptDrops(true);
+  LPrGrid->viewport()->installEventFilter(this);
+  LPrGrid->setContextMenuPolicy(Qt::CustomContextMenu);
+  LPrGrid->setColumnWidth(0, std::max(Px(510), LPrGrid->fontMetrics().horizontalAdvance("P000") + 12));
+  LPrGrid->setColumnWidth(1, Px(2200));
+  LPrGrid->setColumnWidth(2, Px(2200));
+  LPrGrid->setColumnWidth(3, Px(510));
+  static const QPixmap send = SendCellPicture();
+  for (int r = 0; r < 128; ++r) {
+    QTableWidgetItem* label = Cell(LPrGrid, r, 0);
+    label->setText(QString("P%1").arg(r, 3, 10, QChar('0')));
+    label->setTextAlignment(Qt::AlignCenter);
+    label->setForeground(ColourFromBbggrr(0xC00000));
+    Cell(LPrGrid, r, 1)->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    QTableWidgetItem* s = Cell(LPrGrid, r, 3);
+    s->setData(Qt::DecorationRole, send);
+    s->setBackground(ColourFromBbggrr(0xC0C0C0));
+  }
+  body->addWidget(LPrGrid, 1);
+  v->addLayout(body, 1);
+
+  StatBar = new QStatusBar(this);
+  StatBar->setObjectName("StatBar");
+  StatBar->setSizeGripEnabled(false);
+  v->addWidget(StatBar);
+
+  RenText = new QLineEdit(LPrGrid->viewport());
+  RenText->setObjectName("RenText");
+  RenText->hide();
+  SetOwnsKeys(RenText);
+  RenText->installEventFilter(this);
+
+  BuildMenus();
+
+  connect(mnpFile[0], &QPushButton::clicked, this,
+          [this] { mnuFile->popup(mnpFile[0]->mapToGlobal(QPoint(0, mnpFile[0]->height()))); });
+  connect(mnpFile[1], &QPushButton::clicked, this, [this] { Command(&MossPhantomBanks::AddCurrentProgram); });
+  connect(mnpFile[2], &QPushButton::clicked, this,
+          [this] { PreparedEditMenu()->popup(mnpFile[2]->mapToGlobal(QPoint(0, mnpFile[2]->height()))); });
+  connect(mnpFile[3], &QPushButton::clicked, this,
+          [this] { SortMe->popup(mnpFile[3]->mapToGlobal(QPoint(0, mnpFile[3]->height()))); });
+  connect(LPrGrid, &QTableWidget::customContextMenuRequested, this,
+          [this](const QPoint& at) { PreparedEditMenu()->popup(LPrGrid->viewport()->mapToGlobal(at)); });
+  connect(LPrGrid, &QTableWidget::cellClicked, this, [this](int row, int column) { CellClicked(row, column); });
+  connect(LPrGrid, &QTableWidget::cellDoubleClicked, this, [this](int row, int column) {
+    if (column != 1) return;
+    LPrGrid->setCurrentCell(row, column);
+    Rename();
+  });
+  connect(LPrGrid, &QTableWidget::currentCellChanged, this, [this](int row, int column, int oldRow, int oldColumn) {
+    if (QTableWidgetItem* old = LPrGrid->item(oldRow, oldColumn)) {
+      QFont f = old->font();
+      f.setBold(false);
+      old->setFont(f);
+    }
+    if (QTableWidgetItem* now = LPrGrid->item(row, column)) {
+      QFont f = now->font();
+      f.setBold(true);
+      now->setFont(f);
+    }
+  });
+  connect(Combo1, &QListWidget::currentRowChanged, this, [this](int row) {
+    if (SuppressRowClick || row < 0) return;
+    ph_.ShowPhantomBank(row);
+  });
+  connect(RenText, &QLineEdit::returnPressed, this, [this] { EndRename(); });
+
+  app_.State().Arp.Categories.ProgramTargets["moss"] = [this](int n) { changecategory(n); };
+  ph_.Changed = [this] { Refresh(); };
+  app_.Windows().Register(WindowId::Phan_MOSS, this);
+  resize(780, 620);
+  Combo1->setCurrentRow(0);  // the first bank, shown
+  Refresh();
+}
+
+Phan_MOSS::~Phan_MOSS() {
+  ph_.Changed = nullptr;
+  app_.State().Arp.Categories.ProgramTargets.erase("moss");
+  app_.Windows().SetOpen(WindowId::Phan_MOSS, false);
+  app_.Windows().Unregister(WindowId::Phan_MOSS, this);
+}
+
+void Phan_MOSS::BuildMenus() {
+  auto item = [this](QMenu* menu, const QString& caption, void (MossPhantomBanks::*member)()) {
+    QAction* a = menu->addAction(caption);
+    connect(a, &QAction::triggered, this, [this, member] { Command(member); });
+    return a;
+  };
+  mnuFile = new QMenu("&File", this);
+  item(mnuFile, "&Load Bank Data\tCtrl+O", &MossPhantomBanks::LoadBankData);
+  item(mnuFile, "&Save Bank Data As\tCtrl+S", &MossPhantomBanks::SaveBankDataAs);
+  item(mnuFile, "Load from Program Bank F", &MossPhantomBanks::LoadFromBankF);
+  item(mnuFile, "&Copy To Program Bank F", &MossPhantomBanks::CopyToBankF);
+  item(mnuFile, "From Genetics Top Offspring", &MossPhantomBanks::FromTopOffspring);
+
+  mnuEdit = new QMenu("&Edit", this);
+  mnuCopy = item(mnuEdit, "&Copy Program\tCtrl+C", &MossPhantomBanks::CopyProgram);
+  mnuPaste = item(mnuEdit, "&Paste Program\tCtrl+V", &MossPhantomBanks::PasteProgram);
+  mnuRen = mnuEdit->addAction("&Rename\tCtrl+R");
+  connect(mnuRen, &QAction::triggered, this, [this] { Rename(); });
+  item(mnuEdit, "&Delete\tDel", &MossPhantomBanks::Delete);
+  mnuEdit->addSeparator();
+  item(mnuEdit, "Insert Initial Program", &MossPhantomBanks::InsertInitialPrograms);
+  item(mnuEdit, "Clear Bank", &MossPhantomBanks::ClearBank);
+
+  SortMe = new QMenu("SortMe", this);
+  item(SortMe, "Sort A - Z", &MossPhantomBanks::SortByName);
+  const char* bytes[3] = {"Sort by Category", "Sort by Ram/Rom", "Sort By Pattern No."};
+  for (int k = 0; k < 3; ++k) {
+    connect(SortMe->addAction(bytes[k]), &QAction::triggered, this, [this, k] {
+      QApplication::setOverrideCursor(Qt::WaitCursor);
+      TakeSelection();
+      ph_.SortByByte(k);
+      QApplication::restoreOverrideCursor();
+    });
+  }
+}
+
+void Phan_MOSS::Refresh() {
+  SuppressRowClick = true;
+  for (int b = 0; b < 128; ++b) {
+    const QString text = TextFromBytes(ph_.BankEntries[static_cast<std::size_t>(b)]);
+    if (b < Combo1->count()) {
+      if (Combo1->item(b)->text() != text) Combo1->item(b)->setText(text);
+    } else {
+      Combo1->addItem(text);
+    }
+  }
+  if (Combo1->currentRow() != ph_.SelectedBank) Combo1->setCurrentRow(ph_.SelectedBank);
+  LPrGrid->setUpdatesEnabled(false);
+  for (int r = 0; r < 128; ++r) {
+    Cell(LPrGrid, r, 1)->setText(NameFromBytes(ph_.NameCell(r)));
+    Cell(LPrGrid, r, 2)->setText(NameFromBytes(ph_.CategoryCell(r)));
+  }
+  if (ph_.CurrentRow >= 0 && ph_.CurrentRow < 128 && LPrGrid->currentRow() != ph_.CurrentRow)
+    LPrGrid->setCurrentCell(ph_.CurrentRow, std::max(0, LPrGrid->currentColumn()));
+  LPrGrid->setUpdatesEnabled(true);
+  StatBar->showMessage(TextFromBytes(ph_.StatusText));
+  SuppressRowClick = false;
+}
+
+void Phan_MOSS::ShowWindow() {
+  setWindowState(windowState() & ~Qt::WindowMinimized);
+  show();
+  raise();
+  activateWindow();
+  Activate();
+}
+
+void Phan_MOSS::UnloadWindow() {
+  loaded_ = false;
+  app_.Windows().SetOpen(WindowId::Phan_MOSS, false);
+  hide();
+  deleteLater();
+}
+
+void Phan_MOSS::Activate() {
+  app_.Windows().SetOpen(WindowId::Phan_MOSS, true);  // MossPhantomVisible
+  if (!ph_.AutoWriteAllowed()) {
+    // Another program bank is current: its phantom banks take this place.
+    hide();
+    app_.Windows().SetOpen(WindowId::Phan_MOSS, false);
+    app_.Windows().Show(WindowId::Phan_PRG);
+    return;
+  }
+  AutoWrite->setText(TextFromBytes(ph_.AutoWriteCaption()));
+  AutoWrite->setEnabled(true);
+}
+
+void Phan_MOSS::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::ActivationChange) {
+    if (isActiveWindow())
+      Activate();
+    else
+      app_.Windows().SetOpen(WindowId::Phan_MOSS, isVisible());
+  }
+  QWidget::changeEvent(event);
+}
+
+void Phan_MOSS::closeEvent(QCloseEvent* event) {
+  if (loaded_) {
+    event->ignore();
+    hide();
+    app_.Windows().SetOpen(WindowId::Phan_MOSS, false);
+    return;
+  }
+  QWidget::closeEvent(event);
+}
+
+void Phan_MOSS::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape) {
+    close();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+void Phan_MOSS::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  if (width() < Px(8460)) resize(Px(8460), height());
+  const int fixed = LPrGrid->columnWidth(0) + LPrGrid->columnWidth(2) + LPrGrid->columnWidth(3) + Px(300);
+  LPrGrid->setColumnWidth(1, std::max(Px(1500), LPrGrid->width() - fixed));
+}
+
+void Phan_MOSS::TakeSelection() {
+  ph_.CurrentRow = LPrGrid->currentRow();
+  ph_.SelectionEnd = ph_.CurrentRow;
+  const QList<QTableWidgetSelectionRange> ranges = LPrGrid->selectedRanges();
+  if (!ranges.isEmpty() && ph_.CurrentRow >= 0) {
+    const int top = ranges.front().topRow(), bottom = ranges.front().bottomRow();
+    ph_.SelectionEnd = ph_.CurrentRow == top ? bottom : top;
+  }
+}
+
+void Phan_MOSS::Command(void (MossPhantomBanks::*member)()) {
+  if (RenText->isVisible()) return;
+  TakeSelection();
+  (ph_.*member)();
+}
+
+QMenu* Phan_MOSS::PreparedEditMenu() {
+  TakeSelection();
+  const MossPhantomEditMenu m = ph_.PrepareEditMenu();
+  mnuCopy->setEnabled(m.Copy);
+  mnuCopy->setText(TextFromBytes(m.CopyCaption) + "\tCtrl+C");
+  mnuPaste->setEnabled(m.Paste);
+  mnuPaste->setText(TextFromBytes(m.PasteCaption) + "\tCtrl+V");
+  mnuRen->setEnabled(m.Rename);
+  return mnuEdit;
+}
+
+void Phan_MOSS::MenuShort(int key) {
+  if (RenText->isVisible()) return;
+  switch (std::tolower(key & 0x7F)) {
+    case 'o': Command(&MossPhantomBanks::LoadBankData); break;
+    case 's': Command(&MossPhantomBanks::SaveBankDataAs); break;
+    case 'c': Command(&MossPhantomBanks::CopyProgram); break;
+    case 'v': Command(&MossPhantomBanks::PasteProgram); break;
+    case 'n': Rename(); break;
+    case '.': Command(&MossPhantomBanks::Delete); break;
+    default: break;
+  }
+}
+
+void Phan_MOSS::changecategory(int n) {
+  TakeSelection();
+  ph_.changecategory(n);
+}
+
+void Phan_MOSS::Rename() {
+  if (RenText->isVisible()) return;
+  TakeSelection();
+  if (!ph_.IsFilled(ph_.CurrentRow)) return;
+  LPrGrid->setCurrentCell(ph_.CurrentRow, 1);
+  ShowRenameOverCell(LPrGrid, RenText);
+}
+
+void Phan_MOSS::EndRename() {
+  if (!RenText->isVisible()) return;
+  RenText->hide();
+  // The box's tag holds the grid row in the library numbering (from 1).
+  const int slot = RenText->property("tag").toString().toInt() - 1;
+  ph_.Rename(slot, BytesFromText(RenText->text()));
+}
+
+void Phan_MOSS::CellClicked(int row, int column) {
+  if (SuppressRowClick || row < 0) return;
+  TakeSelection();
+  if (!ph_.IsFilled(row)) return;
+  if (column == 2) {
+    ph_.CurrentRow = ph_.SelectionEnd = row;
+    const QRect cell = LPrGrid->visualItemRect(LPrGrid->item(row, column));
+    PopupCategoryMenu(app_, false, "moss", LPrGrid->viewport()->mapToGlobal(cell.bottomLeft()));
+  } else if (column == 3) {
+    ph_.Send(row, AutoWrite->isChecked());
+  }
+  ph_.SendAllNotesOff();
+}
+
+bool Phan_MOSS::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == RenText && event->type() == QEvent::FocusOut && RenText->isVisible()) EndRename();
+  if (watched == LPrGrid->viewport()) {
+    switch (event->type()) {
+      case QEvent::DragEnter:
+      case QEvent::DragMove: {
+        auto* e = static_cast<QDropEvent*>(event);
+        if (CarriesPrograms(e->mimeData())) e->acceptProposedAction();
+        return true;
+      }
+      case QEvent::Drop: {
+        auto* e = static_cast<QDropEvent*>(event);
+        if (CarriesPrograms(e->mimeData())) {
+          TakeSelection();
+          ph_.DropPrograms();
+          e->acceptProposedAction();
+        }
+        return true;
+      }
+      case QEvent::MouseButtonPress: {
+        auto* e = static_cast<QMouseEvent*>(event);
+        if (e->button() == Qt::LeftButton && e->pos().x() < std::max(Px(kNumberBand), LPrGrid->columnWidth(0))) {
+          SlotDragging = true;
+          DragFromSlot = LPrGrid->rowAt(e->pos().y());
+        }
+        break;
+      }
+      case QEvent::MouseMove: {
+        auto* e = static_cast<QMouseEvent*>(event);
+        if (SlotDragging && (e->buttons() & Qt::LeftButton) && e->pos().x() < std::max(Px(kNumberBand), LPrGrid->columnWidth(0)))
+          LPrGrid->viewport()->setCursor(Qt::SizeVerCursor);
+        else
+          LPrGrid->viewport()->unsetCursor();
+        break;
+      }
+      case QEvent::MouseButtonRelease: {
+        auto* e = static_cast<QMouseEvent*>(event);
+        const int to = LPrGrid->rowAt(e->pos().y());
+        if (SlotDragging && to >= 0 && DragFromSlot >= 0 && to != DragFromSlot && e->pos().x() > 0 &&
+            e->pos().x() < std::max(Px(kNumberBand), LPrGrid->columnWidth(0))) {
+          ph_.MovePhantomSlot(DragFromSlot, to);
+        }
+        SlotDragging = false;
+        DragFromSlot = 0;
+        LPrGrid->viewport()->unsetCursor();
+        break;
+      }
+      default: break;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace pel

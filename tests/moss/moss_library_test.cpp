@@ -1,0 +1,266 @@
+#include "moss/moss_library.h"
+
+#include <gtest/gtest.h>
+
+#include "app/file_io.h"
+#include "app/triton_image.h"
+#include "banks/copy_buffers.h"
+#include "support/records.h"
+#include "support/scripted_file_chooser.h"
+#include "support/standin_session.h"
+
+namespace pel {
+namespace {
+
+class MossLibraryTest : public ::testing::Test {
+ protected:
+  MossLibraryTest() : s(kModelTritonStudio), lib(s.app.MossLib()) {
+    s.app.FileDialogs().SetChooser(&chooser);
+    for (int c = 0; c < 16; ++c) s.app.Profile().ProgramCategoryNames[static_cast<std::size_t>(c)] = "Cat" + std::to_string(c);
+  }
+
+  // A MOSS program with a name and a category byte.
+  Bytes Moss(const std::string& name, int category, int seed) {
+    Bytes r = test::PatternedRecord(kMossProgramSize, seed);
+    std::string n = name;
+    n.resize(16, ' ');
+    rec::Put(r, 1, n);
+    rec::Set(r, s.app.Profile().Program.CategoryOffset, category);
+    rec::Set(r, 205, 3);
+    return r;
+  }
+  std::filesystem::path Write(const std::string& name, const Bytes& data) {
+    const auto path = s.dir.path() / name;
+    EXPECT_TRUE(WriteWholeFile(path, data));
+    return path;
+  }
+  std::vector<std::string> Names(int c) const {
+    std::vector<std::string> out;
+    for (const Bytes& r : lib.Category(c)) out.push_back(r.substr(0, 16));
+    return out;
+  }
+  std::size_t Total() const {
+    std::size_t n = 0;
+    for (int c = 0; c < 16; ++c) n += lib.Category(c).size();
+    return n;
+  }
+
+  test::StandInSession s;
+  ScriptedFileChooser chooser;
+  MossLibrary& lib;
+};
+
+TEST_F(MossLibraryTest, LibraryFilesByLength) {
+  // A MOSS bank file: 128 programs over the categories, two of them the
+  // same, one with a category byte no category has.
+  Bytes bank;
+  for (int i = 0; i < 128; ++i) bank += Moss("P" + std::to_string(i), i % 16, i);
+  bank.replace(5 * kMossProgramSize, kMossProgramSize, Moss("P3", 3, 3));
+  bank.replace(7 * kMossProgramSize, kMossProgramSize, Moss("High", 20, 7));
+  ASSERT_EQ(bank.size(), 77312u);
+  const auto bankPath = Write("bank._mb", bank);
+  ASSERT_TRUE(lib.Load_Lib_Files(bankPath));
+  EXPECT_EQ(Total(), 126u);  // the copy once, category 20 not at all
+  EXPECT_EQ(lib.Category(3).front().substr(0, 2), "P3");
+  EXPECT_EQ(lib.Library.LibraryFileName, bankPath.string());
+  EXPECT_EQ(lib.Caption(), s.app.Profile().ModelName + " Program Library - " + bankPath.string());
+
+  // Reading again adds nothing: every record is there already.
+  lib.Load_Lib_Files(bankPath);
+  EXPECT_EQ(Total(), 126u);
+  EXPECT_EQ(lib.Library.StatusText.find(" Program: "), 0u);
+
+  // An empty file only names the library; other lengths change nothing.
+  const auto empty = Write("empty._ml", "");
+  EXPECT_TRUE(lib.Load_Lib_Files(empty));
+  EXPECT_EQ(lib.Library.LibraryFileName, empty.string());
+  for (std::size_t size : {std::size_t{1000}, std::size_t{64960}}) {
+    const std::string caption = lib.Caption();
+    EXPECT_FALSE(lib.Load_Lib_Files(Write("odd.syx", Bytes(size, '\x11'))));
+    EXPECT_EQ(Total(), 126u);
+    EXPECT_EQ(lib.Library.LibraryFileName, empty.string());
+    EXPECT_EQ(lib.Caption(), caption);
+  }
+  EXPECT_FALSE(lib.Load_Lib_Files(s.dir.path() / "missing._ml"));
+}
+
+TEST_F(MossLibraryTest, PasteAddTakesOnlyMossProgramsOnce) {
+  lib.ShowCategory(2);
+  EXPECT_TRUE(lib.PasteAdd(Moss("Bell", 2, 1)));
+  EXPECT_EQ(lib.Library.StatusText, " Adding: Bell             -> Cat2");
+  ASSERT_EQ(lib.RowNumbers.size(), 1u);
+  EXPECT_EQ(lib.RowNumbers[0], "");  // an added row has no number yet
+  EXPECT_EQ(lib.CurrentRow, 1);
+
+  EXPECT_FALSE(lib.PasteAdd(Moss("Bell", 2, 1)));
+  EXPECT_EQ(lib.Library.StatusText, " Program: Bell             exists already in Cat2!");
+  const std::string status = lib.Library.StatusText;
+  EXPECT_FALSE(lib.PasteAdd(Moss("Odd", 16, 2)));          // no such category, nothing shown
+  EXPECT_FALSE(lib.PasteAdd(test::PatternedRecord(540, 3)));  // not a MOSS program
+  EXPECT_FALSE(lib.PasteAdd(""));
+  EXPECT_EQ(lib.Library.StatusText, status);
+  EXPECT_EQ(Total(), 1u);
+
+  // Dropped programs go through the same door, then the last one's category
+  // is shown.
+  s.app.State().DraggedPrograms = {test::PatternedRecord(540, 4), Moss("Pad", 5, 5)};
+  lib.DropPrograms();
+  EXPECT_TRUE(s.app.State().DraggedPrograms.empty());
+  EXPECT_EQ(lib.CurrentCategory(), 5);
+  EXPECT_EQ(lib.RowNumbers, std::vector<std::string>{"1"});
+}
+
+TEST_F(MossLibraryTest, SaveWritesTheCategoriesInOrder) {
+  lib.PasteAdd(Moss("Late", 9, 1));
+  lib.PasteAdd(Moss("Early", 0, 2));
+  lib.PasteAdd(Moss("Next", 0, 3));
+  const auto path = s.dir.path() / "lib._ML";  // the extension test ignores case
+  lib.Library.LibraryFileName = path.string();
+  lib.Save();
+  EXPECT_TRUE(chooser.Shown.empty());
+  EXPECT_EQ(lib.Library.LibraryChanged, 0);
+  Bytes data;
+  ASSERT_TRUE(ReadWholeFile(path, data));
+  ASSERT_EQ(data.size(), 3u * kMossProgramSize);
+  EXPECT_EQ(data.substr(0, 5), "Early");
+  EXPECT_EQ(data.substr(kMossProgramSize, 4), "Next");
+  EXPECT_EQ(data.substr(2 * kMossProgramSize, 4), "Late");
+
+  // A name of another kind goes through Save Library As.
+  lib.Library.LibraryFileName = (s.dir.path() / "lib.tlp").string();
+  const auto other = s.dir.path() / "other._ml";
+  chooser.Answers = {other.string()};
+  lib.Save();
+  ASSERT_EQ(chooser.Shown.size(), 1u);
+  EXPECT_EQ(lib.Library.LibraryFileName, other.string());
+  EXPECT_TRUE(std::filesystem::exists(other));
+
+  // The saved library reads back whole.
+  lib.New();
+  ASSERT_TRUE(lib.Load_Lib_Files(other));
+  EXPECT_EQ(Total(), 3u);
+}
+
+TEST_F(MossLibraryTest, SortByTenCharactersKeepsEveryRecord) {
+  std::vector<Bytes> records;
+  for (int i = 0; i < 11; ++i) records.push_back(Moss("Z" + std::to_string(i), 1, i));
+  records[2] = Moss("SameStart-2", 1, 40);
+  records[10] = Moss("samestart-10", 1, 41);
+  records[4] = Moss(std::string("A\0b", 3), 1, 42);  // a zero byte in the name
+  for (const Bytes& r : records) lib.PasteAdd(r);
+  lib.ShowCategory(1);
+  lib.Library.LibraryChanged = 0;
+  lib.Sort();
+  const auto names = Names(1);
+  ASSERT_EQ(names.size(), 11u);
+  EXPECT_EQ(names[0].substr(0, 3), std::string("A\0b", 3));
+  EXPECT_EQ(names[1].substr(0, 12), "samestart-10");
+  EXPECT_EQ(names[2].substr(0, 11), "SameStart-2");
+  EXPECT_EQ(lib.Library.LibraryChanged, 1);
+  EXPECT_EQ(lib.RowNumbers.back(), "11");
+}
+
+TEST_F(MossLibraryTest, EditingARow) {
+  for (int i = 0; i < 5; ++i) lib.PasteAdd(Moss("Row" + std::to_string(i + 1), 0, i));
+  lib.ShowCategory(0);
+  lib.Library.LibraryChanged = 0;
+  lib.Rename(2, "A much longer name than sixteen");
+  EXPECT_EQ(Names(0)[1], "A much longer na");
+  EXPECT_EQ(lib.Library.LibraryChanged, 1);
+
+  lib.SwapRows(3, 5);
+  EXPECT_EQ(Names(0)[2], "Row5            ");
+  EXPECT_EQ(Names(0)[4], "Row3            ");
+  EXPECT_EQ(lib.RowNumbers[2], "3");
+
+  // Another category: the row leaves this one and is filed under the other.
+  lib.CurrentRow = lib.SelectionEnd = 1;
+  lib.changecategory(7);
+  EXPECT_EQ(Names(0).size(), 4u);
+  EXPECT_EQ(Names(7), std::vector<std::string>{"Row1            "});
+  EXPECT_EQ(rec::Get(lib.Category(7)[0], s.app.Profile().Program.CategoryOffset), 7);
+  EXPECT_EQ(lib.RowNumbers, (std::vector<std::string>{"1", "2", "3", "4"}));
+
+  // Copy a range, delete it, paste it back.
+  lib.CurrentRow = 2;
+  lib.SelectionEnd = 3;
+  lib.Cut();
+  EXPECT_EQ(s.app.State().Copies.Moss.Count, 2);
+  EXPECT_EQ(Names(0).size(), 2u);
+  EXPECT_EQ(lib.PrepareEditMenu().PasteCaption, "&Paste Row5...Row4");
+  lib.PasteAddFromBuffer();
+  EXPECT_EQ(Names(0).size(), 4u);
+  EXPECT_EQ(lib.RowNumbers[3], "");
+}
+
+TEST_F(MossLibraryTest, UnsavedChangesAreAskedFor) {
+  lib.PasteAdd(Moss("Keep", 0, 1));
+  const auto path = Write("in._ml", Moss("Loaded", 4, 2));
+  // Load Library answered Cancel: the question comes again before loading.
+  s.prompts.Answers = {false, false};
+  chooser.Answers = {path.string()};
+  lib.LoadLibrary();
+  ASSERT_EQ(s.prompts.Questions.size(), 2u);
+  EXPECT_EQ(s.prompts.Questions[0], "Save Program Library? \r\n");
+  EXPECT_EQ(Total(), 1u);
+  EXPECT_EQ(Names(4).size(), 1u);
+  EXPECT_EQ(lib.Library.LibraryChanged, 0);  // just loaded
+
+  // Import adds to what is there and marks the library changed; at exit a
+  // changed library asks again, and OK saves it to the imported file.
+  const auto more = Write("more._ml", Moss("More", 4, 3));
+  chooser.Answers = {more.string()};
+  lib.ImportPrograms();
+  EXPECT_EQ(Names(4).size(), 2u);
+  EXPECT_EQ(lib.Library.LibraryChanged, 1);
+  s.prompts.Answers = {true};
+  lib.AskToSaveAtExit();
+  EXPECT_EQ(s.prompts.Questions.back(), "Save Program Library? \r\n" + more.string());
+  Bytes data;
+  ASSERT_TRUE(ReadWholeFile(more, data));
+  EXPECT_EQ(data.size(), 2u * kMossProgramSize);
+  EXPECT_EQ(lib.Library.LibraryChanged, 0);
+  const auto asked = s.prompts.Questions.size();
+  lib.AskToSaveAtExit();
+  EXPECT_EQ(s.prompts.Questions.size(), asked);
+}
+
+TEST_F(MossLibraryTest, SendAuditionsOrWritesToBankF) {
+  lib.PasteAdd(Moss("Lead", 0, 1));
+  lib.ShowCategory(0);
+  EXPECT_TRUE(lib.Send(1, false));
+  ASSERT_EQ(s.SentWith(0x40).size(), 1u);
+  EXPECT_EQ(rec::Get(s.SentWith(0x40)[0], 6), 0x01);
+
+  // Auto write counts only while bank F is current.
+  EXPECT_TRUE(lib.Send(1, true));
+  EXPECT_TRUE(s.SentWith(0x4C).empty());
+  s.app.State().Edit.CurrentProgramBank = kMossBank;
+  s.app.State().Edit.CurrentProgramNumber = 9;
+  EXPECT_EQ(lib.AutoWriteCaption(), "Auto write to Moss Bank  Pr: 009");
+  EXPECT_TRUE(lib.Send(1, true));
+  ASSERT_EQ(s.SentWith(0x4C).size(), 1u);
+  EXPECT_EQ(rec::Get(s.SentWith(0x4C)[0], 7), 0x25);
+  EXPECT_EQ(rec::Get(s.SentWith(0x4C)[0], 8), 9);
+  EXPECT_EQ(s.app.Image().Program(kMossBank, 9), lib.Category(0)[0]);
+  EXPECT_FALSE(lib.Send(2, false));
+}
+
+TEST_F(MossLibraryTest, AddCurrentProgramFilesTheInstrumentsProgram) {
+  s.standIn.CurrentProgram = Moss("On Board", 6, 9);
+  lib.AddCurrentProgram();
+  EXPECT_EQ(s.SentWith(0x10).size(), 1u);
+  s.Pump();
+  ASSERT_EQ(Names(6).size(), 1u);
+  EXPECT_EQ(Names(6)[0], "On Board        ");
+  EXPECT_EQ(s.app.State().Transfers.PendingReceiveAction, 0);
+
+  // Bank F of the image, added whole: each program once.
+  for (int i = 0; i < 128; ++i) s.app.Image().Program(kMossBank, i) = i < 3 ? Moss("F" + std::to_string(i), 6, 20 + i) : Bytes();
+  lib.AddBankF();
+  lib.AddBankF();
+  EXPECT_EQ(Names(6).size(), 4u);
+}
+
+}  // namespace
+}  // namespace pel

@@ -1,0 +1,204 @@
+#include "moss/moss_phantom.h"
+
+#include <gtest/gtest.h>
+
+#include "app/file_io.h"
+#include "app/initial_records.h"
+#include "app/triton_image.h"
+#include "banks/copy_buffers.h"
+#include "moss/moss_library.h"
+#include "support/records.h"
+#include "support/scripted_file_chooser.h"
+#include "support/standin_session.h"
+
+namespace pel {
+namespace {
+
+class MossPhantomTest : public ::testing::Test {
+ protected:
+  MossPhantomTest() : s(kModelTritonStudio), ph(s.app.MossPhantom()) {
+    s.app.FileDialogs().SetChooser(&chooser);
+    for (int c = 0; c < 16; ++c) s.app.Profile().ProgramCategoryNames[static_cast<std::size_t>(c)] = "Cat" + std::to_string(c);
+  }
+
+  Bytes Moss(const std::string& name, int category, int seed) {
+    Bytes r = test::PatternedRecord(kMossProgramSize, seed);
+    std::string n = name;
+    n.resize(16, ' ');
+    rec::Put(r, 1, n);
+    rec::Set(r, s.app.Profile().Program.CategoryOffset, category);
+    rec::Set(r, 205, 3);
+    return r;
+  }
+  std::string Name(int slot) const { return ph.Slot(slot).substr(0, 4); }
+  void Fill(std::initializer_list<int> slots) {
+    for (int i : slots) ph.StorePhantomSlot(i, Moss("S" + std::to_string(i), i % 16, i));
+  }
+
+  test::StandInSession s;
+  ScriptedFileChooser chooser;
+  MossPhantomBanks& ph;
+};
+
+TEST_F(MossPhantomTest, BankFilesAreAlways77312Bytes) {
+  EXPECT_EQ(ph.BankEntries[7], "Program Bank 007");
+  const auto path = s.dir.path() / "first._mb";
+  chooser.Answers = {path.string()};
+  ph.SaveBankDataAs();  // an empty bank: 128 initial MOSS programs
+  Bytes data;
+  ASSERT_TRUE(ReadWholeFile(path, data));
+  ASSERT_EQ(data.size(), 77312u);
+  EXPECT_EQ(data.substr(127 * kMossProgramSize, kMossProgramSize), MakeInitialMossProgram());
+  EXPECT_EQ(ph.BankEntries[0], "000 first");
+
+  // Slots that are no MOSS program are saved as the initial one too.
+  ph.StorePhantomSlot(2, Moss("Keep", 3, 1));
+  ph.StorePhantomSlot(3, test::PatternedRecord(540, 2));
+  EXPECT_EQ(ph.BankFileData(0).substr(2 * kMossProgramSize, kMossProgramSize), Moss("Keep", 3, 1));
+  EXPECT_EQ(ph.BankFileData(0).substr(3 * kMossProgramSize, kMossProgramSize), MakeInitialMossProgram());
+
+  // Loading asks again for a file of another length, then reads the right one.
+  const auto bankFile = s.dir.path() / "prg.tpb";
+  ASSERT_TRUE(WriteWholeFile(bankFile, Bytes(69120, 'x')));
+  ph.ShowPhantomBank(4);
+  chooser.Answers = {bankFile.string(), path.string()};
+  chooser.Shown.clear();
+  ph.LoadBankData();
+  EXPECT_EQ(chooser.Shown.size(), 2u);
+  EXPECT_EQ(ph.BankEntries[4], "004 first");
+  EXPECT_EQ(ph.BankFileNames[4], path.string());
+  EXPECT_EQ(ph.NameCell(9), "INITIAL MOSS PRG");
+  EXPECT_FALSE(ph.Load_Phantom_Bank(bankFile, 4));
+  chooser.Answers = {std::nullopt};
+  ph.LoadBankData();  // Cancel leaves it
+}
+
+TEST_F(MossPhantomTest, MovePasteAndDrop) {
+  Fill({2, 3, 4, 5});
+  ph.MovePhantomSlot(2, 5);
+  EXPECT_EQ(Name(2), "S3  ");
+  EXPECT_EQ(Name(4), "S5  ");
+  EXPECT_EQ(Name(5), "S2  ");
+  EXPECT_EQ(ph.CurrentRow, 5);
+  ph.MovePhantomSlot(5, 2);
+  for (int i : {2, 3, 4, 5}) EXPECT_EQ(Name(i), "S" + std::to_string(i) + "  ");
+
+  // Five copied, pasted at 125: 125-127 take the first three.
+  Fill({10, 11, 12, 13, 14});
+  ph.CurrentRow = 10;
+  ph.SelectionEnd = 14;
+  EXPECT_EQ(ph.PrepareEditMenu().CopyCaption, "&Copy S10...S14");
+  ph.CopyProgram();
+  EXPECT_EQ(s.app.State().Copies.Moss.Count, 5);
+  ph.CurrentRow = 125;
+  ph.PasteProgram();
+  EXPECT_EQ(Name(125), "S10 ");
+  EXPECT_EQ(Name(127), "S12 ");
+
+  // An empty row of a copied range keeps its place; its target is left alone.
+  ph.StorePhantomSlot(12, Bytes());
+  ph.CurrentRow = 11;
+  ph.SelectionEnd = 13;
+  ph.CopyProgram();
+  Fill({40, 41, 42});
+  ph.CurrentRow = 40;
+  ph.PasteProgram();
+  EXPECT_EQ(Name(40), "S11 ");
+  EXPECT_EQ(Name(41), "S41 ");
+  EXPECT_EQ(Name(42), "S13 ");
+
+  // A drop fills from the current row while the next slot is empty.
+  ph.ClearBank();
+  Fill({12});
+  ph.CurrentRow = 10;
+  s.app.State().DraggedPrograms = {Moss("D1", 0, 1), Moss("D2", 0, 2), Moss("D3", 0, 3)};
+  ph.DropPrograms();
+  EXPECT_EQ(Name(10), "D1  ");
+  EXPECT_EQ(Name(11), "D2  ");
+  EXPECT_EQ(Name(12), "S12 ");
+  EXPECT_EQ(ph.CurrentRow, 11);
+  EXPECT_TRUE(s.app.State().DraggedPrograms.empty());
+}
+
+TEST_F(MossPhantomTest, SortsLeaveNoGaps) {
+  const int categories[] = {2, 10, 0, 15, 1, 9};
+  const int slots[] = {5, 9, 20, 30, 44, 60};
+  for (int i = 0; i < 6; ++i) ph.StorePhantomSlot(slots[i], Moss("N" + std::to_string(9 - i), categories[i], i));
+  ph.SortByByte(0);
+  std::vector<int> order;
+  for (int i = 0; i < 6; ++i) order.push_back(rec::Get(ph.Slot(i), s.app.Profile().Program.CategoryOffset));
+  EXPECT_EQ(order, (std::vector<int>{0, 1, 10, 15, 2, 9}));
+  EXPECT_FALSE(ph.IsFilled(6));
+
+  ph.SortByName();
+  EXPECT_EQ(Name(0), "N4  ");
+  EXPECT_EQ(Name(5), "N9  ");
+  EXPECT_EQ(ph.CurrentRow, 0);
+  for (int i = 6; i < 128; ++i) ASSERT_TRUE(ph.Slot(i).empty());
+}
+
+TEST_F(MossPhantomTest, BankFAndTopOffspring) {
+  for (int i = 0; i < 128; ++i) s.app.Image().Program(kMossBank, i) = Moss("F" + std::to_string(i), 0, i);
+  ph.LoadFromBankF();
+  EXPECT_EQ(ph.NameCell(7).substr(0, 2), "F7");
+
+  // Copy to bank F: empty slots leave bank F's programs, nothing is sent.
+  ph.StorePhantomSlot(3, Bytes());
+  ph.StorePhantomSlot(4, Moss("New4", 1, 77));
+  const Bytes old3 = s.app.Image().Program(kMossBank, 3);
+  const auto sent = s.link.Sent.size();
+  ph.CopyToBankF();
+  EXPECT_EQ(s.app.Image().Program(kMossBank, 3), old3);
+  EXPECT_EQ(s.app.Image().Program(kMossBank, 4).substr(0, 4), "New4");
+  EXPECT_EQ(s.link.Sent.size(), sent);
+
+  // Top Offspring of ordinary programs: nothing stored, a message says why.
+  s.app.State().Genetics.TopOffspring = {test::PatternedRecord(540, 1)};
+  ph.FromTopOffspring();
+  EXPECT_EQ(s.prompts.Messages.back(), "Top Offspring holds no MOSS programs");
+  EXPECT_EQ(Name(0), "F0  ");
+  s.app.State().Genetics.TopOffspring = {test::PatternedRecord(540, 1), Moss("Kid", 2, 5)};
+  ph.FromTopOffspring();
+  EXPECT_EQ(Name(0), "Kid ");
+  EXPECT_EQ(Name(1), "F1  ");
+}
+
+TEST_F(MossPhantomTest, SlotsSendRenameAndCategories) {
+  ph.StorePhantomSlot(0, Moss("Odd", 21, 1));
+  EXPECT_EQ(ph.CategoryCell(0), "Cat5");  // above 15: the name of byte mod 16, kept
+  ph.CurrentRow = 0;
+  ph.changecategory(4);
+  EXPECT_EQ(rec::Get(ph.Slot(0), s.app.Profile().Program.CategoryOffset), 4);
+  ph.Rename(0, "Renamed");
+  EXPECT_EQ(ph.NameCell(0), "Renamed         ");
+
+  EXPECT_FALSE(ph.Send(1, false));  // an empty slot sends nothing
+  EXPECT_TRUE(ph.Send(0, false));
+  ASSERT_EQ(s.SentWith(0x40).size(), 1u);
+  EXPECT_EQ(rec::Get(s.SentWith(0x40)[0], 6), 0x01);
+  s.app.State().Edit.CurrentProgramBank = kMossBank;
+  s.app.State().Edit.CurrentProgramNumber = 12;
+  EXPECT_EQ(ph.AutoWriteCaption(), "Auto write to MOSS Bank Pr: 012");
+  EXPECT_TRUE(ph.Send(0, true));
+  ASSERT_EQ(s.SentWith(0x4C).size(), 1u);
+  EXPECT_EQ(rec::Get(s.SentWith(0x4C)[0], 7), 0x25);
+  EXPECT_EQ(s.app.Image().Program(kMossBank, 12), ph.Slot(0));
+
+  // The edited program (the one just sent) into the current slot; nothing
+  // is asked of the instrument.
+  const auto requests = s.SentWith(0x10).size();
+  ph.CurrentRow = 6;
+  ph.AddCurrentProgram();
+  EXPECT_EQ(ph.NameCell(6), "Renamed         ");
+  EXPECT_EQ(s.SentWith(0x10).size(), requests);
+
+  // Showing a bank empties what is no MOSS program.
+  ph.StorePhantomSlot(8, test::PatternedRecord(540, 3));
+  EXPECT_FALSE(ph.NameCell(8).empty());
+  ph.ShowPhantomBank(0);
+  EXPECT_TRUE(ph.NameCell(8).empty());
+  EXPECT_TRUE(ph.IsFilled(0));
+}
+
+}  // namespace
+}  // namespace pel

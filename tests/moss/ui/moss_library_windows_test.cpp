@@ -1,0 +1,195 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+
+#include "app/file_io.h"
+#include "app/triton_image.h"
+#include "app/ui/key_event_router.h"
+#include "moss/moss_library.h"
+#include "moss/moss_phantom.h"
+#include "moss/ui/lib_moss.h"
+#include "moss/ui/phan_moss.h"
+#include "support/fake_windows.h"
+#include "support/records.h"
+#include "support/standin_session.h"
+
+namespace pel {
+namespace {
+
+class MossWindowsTest : public ::testing::Test {
+ protected:
+  MossWindowsTest() : s(kModelTritonStudio), router(s.app.Keys()) {
+    qApp->installEventFilter(&router);
+    for (int c = 0; c < 16; ++c) s.app.Profile().ProgramCategoryNames[static_cast<std::size_t>(c)] = "Cat" + std::to_string(c);
+    s.app.State().Edit.CurrentProgramBank = kMossBank;
+    s.app.State().Edit.CurrentProgramNumber = 3;
+    InstallMossLibraryWindows(s.app, nullptr);
+  }
+  ~MossWindowsTest() override {
+    qApp->removeEventFilter(&router);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (WindowId id : {WindowId::Lib_MOSS, WindowId::Phan_MOSS}) delete dynamic_cast<QWidget*>(s.app.Windows().Loaded(id));
+  }
+
+  Bytes Moss(const std::string& name, int category, int seed) {
+    Bytes r = test::PatternedRecord(kMossProgramSize, seed);
+    std::string n = name;
+    n.resize(16, ' ');
+    rec::Put(r, 1, n);
+    rec::Set(r, s.app.Profile().Program.CategoryOffset, category);
+    rec::Set(r, 205, 3);
+    return r;
+  }
+  static void ClickCell(QTableWidget* grid, int row, int column) {
+    grid->scrollToItem(grid->item(row, column));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(row, column)).center());
+  }
+  // Chooses entry n of the category popup as soon as it shows.
+  static void ChooseFromPopup(int n) {
+    QTimer::singleShot(0, [n] {
+      if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+        menu->actions()[n]->trigger();
+        menu->close();
+      }
+    });
+  }
+  int NotesOff() const {
+    int n = 0;
+    for (const Bytes& m : s.link.Sent)
+      if (m.size() == 3 && (rec::Get(m, 1) & 0xF0) == 0xB0 && rec::Get(m, 2) == 123) ++n;
+    return n;
+  }
+
+  test::StandInSession s;
+  KeyEventRouter router;
+};
+
+TEST_F(MossWindowsTest, LibraryWindowSendsFilesAndHides) {
+  MossLibrary& lib = s.app.MossLib();
+  lib.PasteAdd(Moss("Lead", 0, 1));
+  lib.PasteAdd(Moss("Bass", 0, 2));
+  s.app.Windows().Show(WindowId::Lib_MOSS);
+  auto* w = dynamic_cast<Lib_MOSS*>(s.app.Windows().Loaded(WindowId::Lib_MOSS));
+  ASSERT_TRUE(w);
+  EXPECT_TRUE(w->isVisible());
+  EXPECT_TRUE(s.app.Windows().IsOpen(WindowId::Lib_MOSS));
+  EXPECT_EQ(w->AutoWrite->text(), "Auto write to Moss Bank  Pr: 003");
+  ASSERT_EQ(w->GridX->rowCount(), 2);
+  EXPECT_EQ(w->GridX->item(1, 1)->text().trimmed(), "Bass");
+  EXPECT_EQ(w->CatGrid->item(0, 2)->text(), "2");
+
+  // Send: the current program (40h 01h), or under Auto write bank F's slot.
+  ClickCell(w->GridX, 0, 3);
+  ASSERT_EQ(s.SentWith(0x40).size(), 1u);
+  EXPECT_EQ(rec::Get(s.SentWith(0x40)[0], 6), 0x01);
+  w->AutoWrite->setChecked(true);
+  ClickCell(w->GridX, 1, 3);
+  ASSERT_EQ(s.SentWith(0x4C).size(), 1u);
+  EXPECT_EQ(rec::Get(s.SentWith(0x4C)[0], 7), 0x25);
+  EXPECT_EQ(s.app.Image().Program(kMossBank, 3).substr(0, 4), "Bass");
+
+  // " &Add Current Program" files what the instrument holds.
+  s.standIn.CurrentProgram = Moss("Board", 4, 9);
+  QTest::mouseClick(w->mnpFile[1], Qt::LeftButton);
+  s.Pump();
+  ASSERT_EQ(lib.Category(4).size(), 1u);
+  EXPECT_EQ(lib.Category(4)[0].substr(0, 5), "Board");
+
+  // The category cell's popup moves the row to the category chosen.
+  lib.ShowCategory(0);
+  ChooseFromPopup(9);
+  ClickCell(w->GridX, 0, 2);
+  EXPECT_EQ(lib.Category(9).size(), 1u);
+  EXPECT_EQ(lib.Category(0).size(), 1u);
+
+  // Ctrl keys reach MENUSHORT: Ctrl+C copies the current row.
+  ClickCell(w->GridX, 0, 1);
+  QTest::keyClick(w->GridX, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_TRUE(s.app.State().Copies.Moss.Filled);
+
+  // Esc only hides it; the library stays.
+  QTest::keyClick(w->GridX, Qt::Key_Escape);
+  EXPECT_FALSE(w->isVisible());
+  EXPECT_TRUE(s.app.Windows().Loaded(WindowId::Lib_MOSS));
+
+  // Another program bank current: showing it hides it again.
+  s.app.State().Edit.CurrentProgramBank = 0;
+  s.app.Windows().Show(WindowId::Lib_MOSS);
+  EXPECT_FALSE(w->isVisible());
+
+  // Unloaded for good: the state file is written.
+  s.app.Windows().Unload(WindowId::Lib_MOSS);
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(std::filesystem::exists(s.dir.path() / kMossLibraryIniFile));
+}
+
+TEST_F(MossWindowsTest, PhantomWindowClicksKeysAndActivation) {
+  MossPhantomBanks& ph = s.app.MossPhantom();
+  ph.StorePhantomSlot(2, Moss("Slot2", 0, 2));
+  ph.StorePhantomSlot(3, Moss("Slot3", 1, 3));
+  s.app.Windows().Show(WindowId::Phan_MOSS);
+  auto* w = dynamic_cast<Phan_MOSS*>(s.app.Windows().Loaded(WindowId::Phan_MOSS));
+  ASSERT_TRUE(w);
+  EXPECT_TRUE(w->isVisible());
+  EXPECT_EQ(w->windowTitle(), "Program Phantom MOSS  Banks");
+  EXPECT_EQ(w->Combo1->count(), 128);
+  EXPECT_EQ(w->LPrGrid->item(2, 1)->text().trimmed(), "Slot2");
+  EXPECT_EQ(w->LPrGrid->item(3, 2)->text(), "Cat1");
+  EXPECT_EQ(w->LPrGrid->item(5, 0)->text(), "P005");
+
+  // A click on a filled slot's name: all notes off only; on an empty slot
+  // nothing; on the Send cell the program and all notes off.
+  const auto sent = s.link.Sent.size();
+  ClickCell(w->LPrGrid, 7, 1);
+  EXPECT_EQ(s.link.Sent.size(), sent);
+  ClickCell(w->LPrGrid, 2, 1);
+  EXPECT_EQ(NotesOff(), 16);
+  EXPECT_TRUE(s.SentWith(0x40).empty());
+  ClickCell(w->LPrGrid, 2, 3);
+  ASSERT_EQ(s.SentWith(0x40).size(), 1u);
+  EXPECT_EQ(rec::Get(s.SentWith(0x40)[0], 6), 0x01);
+  EXPECT_EQ(NotesOff(), 32);
+  w->AutoWrite->setChecked(true);
+  ClickCell(w->LPrGrid, 3, 3);
+  ASSERT_EQ(s.SentWith(0x4C).size(), 1u);
+  EXPECT_EQ(rec::Get(s.SentWith(0x4C)[0], 7), 0x25);
+
+  // Ctrl+N renames the current slot; Ctrl+Delete empties it.
+  ClickCell(w->LPrGrid, 3, 1);
+  QTest::keyClick(w->LPrGrid, Qt::Key_N, Qt::ControlModifier);
+  ASSERT_TRUE(w->RenText->isVisible());
+  w->RenText->setText("Renamed");
+  QTest::keyClick(w->RenText, Qt::Key_Return);
+  EXPECT_EQ(ph.NameCell(3), "Renamed         ");
+  EXPECT_EQ(w->LPrGrid->item(3, 1)->text().trimmed(), "Renamed");
+  QTest::keyClick(w->LPrGrid, Qt::Key_Delete, Qt::ControlModifier);
+  EXPECT_FALSE(ph.IsFilled(3));
+  EXPECT_TRUE(w->LPrGrid->item(3, 1)->text().isEmpty());
+
+  // Choosing another bank in the list shows it.
+  w->Combo1->setCurrentRow(5);
+  EXPECT_EQ(ph.SelectedBank, 5);
+  EXPECT_TRUE(w->LPrGrid->item(2, 1)->text().isEmpty());
+
+  // Shown while another program bank is current: it gives way to the
+  // program phantom banks.
+  test::WindowLog log;
+  test::FakeWindow phanPrg(s.app.Windows(), WindowId::Phan_PRG, "Phan_PRG", log);
+  s.app.Windows().Register(WindowId::Phan_PRG, &phanPrg);
+  s.app.State().Edit.CurrentProgramBank = 1;
+  s.app.Windows().Show(WindowId::Phan_MOSS);
+  EXPECT_FALSE(w->isVisible());
+  EXPECT_EQ(log.Calls, std::vector<std::string>{"Show Phan_PRG"});
+  s.app.Windows().Unregister(WindowId::Phan_PRG, &phanPrg);
+}
+
+}  // namespace
+}  // namespace pel
