@@ -39,7 +39,13 @@ namespace {
 
 struct Scratch {
   Scratch() {
-    path = std::filesystem::temp_directory_path() / ("pelmoranth-fuzz-" + std::to_string(::getpid()));
+    // In memory where the system has such a folder: the readers' files are
+    // written whole and synced, which on a disk would set the pace.
+    std::error_code ec;
+    const std::filesystem::path shm = "/dev/shm";
+    const std::filesystem::path base =
+        std::filesystem::is_directory(shm, ec) ? shm : std::filesystem::temp_directory_path();
+    path = base / ("pelmoranth-fuzz-" + std::to_string(::getpid()));
     std::filesystem::create_directories(path);
   }
   ~Scratch() {

@@ -55,7 +55,7 @@ bool IsExtremeOf(int which);
 // A profile filled for one of the five models (built once per model).
 const ModelProfile& Profile(int which);
 
-// A folder of this process's own under the system's temporary folder,
+// A folder of this process's own (in memory, /dev/shm, where there is one),
 // created on first use and removed at exit.
 const std::filesystem::path& ScratchFolder();
 // Writes a file whole (aborts when it cannot: the scratch folder must work).

@@ -36,8 +36,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     case 1: {
       fuzz::WriteFile(folder / kRecentFilesName, text);
-      for (const std::string& line : ReadRecentFiles(folder))
-        PEL_FUZZ_CHECK(line.find_first_of("\r\n") == std::string::npos);
+      // Written again as the Bank Manager writes it, the list reads back the same.
+      const std::vector<std::string> recent = ReadRecentFiles(folder);
+      std::string again;
+      for (const std::string& e : recent) again += e + "\r\n";
+      fuzz::WriteFile(folder / kRecentFilesName, again);
+      PEL_FUZZ_CHECK(ReadRecentFiles(folder) == recent);
       break;
     }
     case 2: {
