@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang and libFuzzer and runs every target for
 # SECONDS (default 60) side by side, one per core (FUZZ_JOBS to use fewer).
-# Each target starts from its kept corpus (fuzz/corpus/NAME) and the
-# instrument's own files (../shared/testdata/instrument, when there); what it
+# Each target starts from its kept corpus (fuzz/corpus/NAME), seeds written
+# by the program's own writers and the instrument's own files
+# (../shared/testdata/instrument, when there); what it
 # finds goes to build/fuzz/findings/NAME. Exits non-zero when a target found
 # a crash, a sanitizer report or a broken property.
 #
@@ -53,23 +54,30 @@ run_target() {
     if [ -f "$seeds/$f" ]; then ln -sf "$(realpath "$seeds/$f")" "$seeddir/$f"; fi
   done
   dirs+=("$seeddir")
+  # The slow targets try whole lengths at once (libFuzzer would grow them
+  # from a few bytes, too slowly at a few runs a second).
+  local rc=0 lengths=()
+  case "$name" in receive|item_files|pcg|all_data|store) lengths=(-len_control=0) ;; esac
   "build/fuzz/fuzz/pelmoranth_fuzz_$name" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=4096 \
-    -max_len="$(max_len "$name")" -print_final_stats=1 -artifact_prefix="$findings/" "${dirs[@]}" \
-    >"build/fuzz/$name.log" 2>&1
+    -max_len="$(max_len "$name")" "${lengths[@]}" -print_final_stats=1 -artifact_prefix="$findings/" "${dirs[@]}" \
+    >"build/fuzz/$name.log" 2>&1 || rc=$?
+  echo "$rc" >"build/fuzz/$name.rc"
 }
 
 mkdir -p build/fuzz
-declare -A pids=()
+rm -rf build/fuzz/seeds
+build/fuzz/fuzz/pelmoranth_fuzz_seeds build/fuzz/seeds >/dev/null
 for name in "${targets[@]}"; do
   while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do wait -n || true; done
   echo "fuzzing $name for ${seconds}s"
+  rm -f "build/fuzz/$name.rc"
   run_target "$name" &
-  pids[$name]=$!
 done
+wait
 
 failed=0
 for name in "${targets[@]}"; do
-  if wait "${pids[$name]}"; then
+  if [ "$(cat "build/fuzz/$name.rc" 2>/dev/null)" = "0" ]; then
     echo "$name: $(grep -m1 -o 'stat::number_of_executed_units: *[0-9]*' "build/fuzz/$name.log" | grep -o '[0-9]*$') runs, no finding"
   else
     failed=1

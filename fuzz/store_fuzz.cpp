@@ -4,6 +4,7 @@
 //
 // Input: model, file choice, fit flag, then the file's content.
 #include <algorithm>
+#include <array>
 #include <vector>
 
 #include "app/triton_image.h"
@@ -52,15 +53,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::CountingPrompts prompts;
 
   // The files the store writes for the model, at their lengths, and the two
-  // it only reads.
-  ModelProfile p = fuzz::Profile(model);
-  SaveEverything(folder, p, LoadEverything(folder, p, prompts));
-  std::vector<std::pair<fs::path, std::uintmax_t>> files;
-  for (const auto& entry : fs::directory_iterator(folder)) files.emplace_back(entry.path(), entry.file_size());
-  std::sort(files.begin(), files.end());
-  files.emplace_back(folder / kRomDrumKitFileName, kRomDrumKitFileSize);
-  files.emplace_back(folder / kGmBankFileName, kGmBankFileSize);
-  const auto& [path, length] = files[static_cast<std::size_t>(choice) % files.size()];
+  // it only reads (found once per model).
+  static std::array<std::vector<std::pair<std::string, std::uintmax_t>>, fuzz::kModels> known;
+  auto& files = known[static_cast<std::size_t>(model % fuzz::kModels)];
+  if (files.empty()) {
+    ModelProfile p = fuzz::Profile(model);
+    SaveEverything(folder, p, LoadEverything(folder, p, prompts));
+    for (const auto& entry : fs::directory_iterator(folder))
+      files.emplace_back(entry.path().filename().string(), entry.file_size());
+    std::sort(files.begin(), files.end());
+    files.emplace_back(kRomDrumKitFileName, kRomDrumKitFileSize);
+    files.emplace_back(kGmBankFileName, kGmBankFileSize);
+    fuzz::ClearScratchFolder();
+    fs::create_directories(folder);
+    fs::create_directories(again);
+  }
+  const auto& [name, length] = files[static_cast<std::size_t>(choice) % files.size()];
+  const fs::path path = folder / name;
 
   Bytes text(content);
   if (fit) text.resize(length, '\0');
