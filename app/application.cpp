@@ -1,5 +1,7 @@
 #include "app/application.h"
 
+#include "banks/category_library.h"
+#include "banks/phantom_banks.h"
 #include "banks/working_store.h"
 #include "combi/song_setup_files.h"
 #include "drums_arp_global/drum_kits.h"
@@ -55,6 +57,13 @@ Application::Application(std::filesystem::path workingFolder, TimerFactory timer
     return drums_->GetKeySampleNames(rec::Mid(kits[static_cast<std::size_t>(kit)], 17 + 32 * key, 32));
   };
   lists_ = std::make_unique<ParameterLists>(*this);
+  programLibrary_ = std::make_unique<CategoryLibrary>(*this, CategoryLibraryKind::Programs);
+  combiLibrary_ = std::make_unique<CategoryLibrary>(*this, CategoryLibraryKind::Combis);
+  // Other windows (genetics) file programs straight into the library.
+  programLibraryLinks_ = std::make_unique<ProgramLibraryLinks>(*programLibrary_);
+  PlugCategoryLibraries(programLibraryLinks_.get());
+  programPhantoms_ = std::make_unique<PhantomBanks>(*this, PhantomKind::Programs);
+  combiPhantoms_ = std::make_unique<PhantomBanks>(*this, PhantomKind::Combis);
 }
 
 Application::~Application() = default;

@@ -27,6 +27,8 @@
 
 namespace pel {
 
+class CategoryLibrary;
+class PhantomBanks;
 class DrumKits;
 struct ItemLibraries;
 class Transfers;
@@ -120,6 +122,13 @@ class Application {
   // plugs itself in when it loads (null: the do-nothing libraries).
   LibraryLinks& CategoryLibraries() { return categoryLibraries_ ? *categoryLibraries_ : noCategoryLibraries_; }
   void PlugCategoryLibraries(LibraryLinks* libraries) { categoryLibraries_ = libraries; }
+  // The program and combination category libraries themselves (the library
+  // windows show them; they live for the whole run).
+  CategoryLibrary& ProgramLibrary() { return *programLibrary_; }
+  CategoryLibrary& CombiLibrary() { return *combiLibrary_; }
+  // The program and combination phantom banks (memory only, for the run).
+  PhantomBanks& ProgramPhantoms() { return *programPhantoms_; }
+  PhantomBanks& CombiPhantoms() { return *combiPhantoms_; }
 
  private:
   AppState state_;
@@ -158,6 +167,11 @@ class Application {
   bool modelChosen_ = false;
   LibraryLinks noCategoryLibraries_;
   LibraryLinks* categoryLibraries_ = nullptr;
+  std::unique_ptr<CategoryLibrary> programLibrary_;
+  std::unique_ptr<CategoryLibrary> combiLibrary_;
+  std::unique_ptr<LibraryLinks> programLibraryLinks_;
+  std::unique_ptr<PhantomBanks> programPhantoms_;
+  std::unique_ptr<PhantomBanks> combiPhantoms_;
 };
 
 }  // namespace pel

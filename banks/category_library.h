@@ -1,0 +1,186 @@
+// The category libraries: programs (or combinations) sorted into the
+// instrument's sixteen categories, kept in memory for the run, filled from
+// library and bank files, the image's banks, the copy buffer, dragged records
+// and the item being edited, and saved as one library file.
+//
+// A record's category is the byte at the model's category position; only the
+// values 0-15 are filed. A combination is filed with the programs of its
+// eight timbres (files/combi_with_programs.h), so that it carries them
+// wherever it goes. One model serves both library windows (and the MOSS
+// library, which files 604-byte programs): LibraryTraits say what differs.
+//
+// Rows are counted from 1 within the category shown, as the library grid
+// shows them.
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/bytes.h"
+#include "banks/library_links.h"
+
+namespace pel {
+
+class Application;
+
+inline constexpr int kLibraryCategories = 16;
+
+enum class CategoryLibraryKind { Programs, Combis, Moss };
+
+// What tells one library from another.
+struct LibraryTraits {
+  CategoryLibraryKind Kind = CategoryLibraryKind::Programs;
+  int CategoryOffset = 0;       // 1-based position of the category byte
+  int RecordSize = 0;           // programs: the one size filed; combinations: the bare record
+  std::string ItemWord;         // " Program: " / " Combination: " in status texts
+  std::string SaveQuestion;     // "Save Program Library? "
+  std::string TitleWord;        // " Program Library" / " Combination Library"
+  std::string LoadedTitleWord;  // caption after a load: " Program Library - " / " combi Library - "
+  std::string Extension;        // "tlp", "tlc"
+  int OpenKind = 0;             // file dialog kinds
+  int SaveKind = 0;
+  std::string IniFile;          // the window's state file
+};
+
+// The traits of the model served (record sizes and category positions are
+// the model's: 444/352 bytes on the Triton LE).
+LibraryTraits ProgramLibraryTraits(const Application& app);
+LibraryTraits CombiLibraryTraits(const Application& app);
+LibraryTraits MossLibraryTraits(const Application& app);
+
+// What filing one record did.
+enum class FilingResult {
+  Filed,
+  Refused,    // category above 15: nothing shown
+  Duplicate,  // the same record is filed in that category already
+  WrongSize,  // not a record this library keeps (a MOSS program offered to the program library)
+};
+
+struct FilingOutcome {
+  FilingResult Result = FilingResult::Refused;
+  int Category = -1;  // the category byte value (-1 when the record cannot hold one)
+};
+
+// Cuts a combination library text into its blocks: from each ">c_arr" that
+// comes before the next "<c_arr", the text between the ten characters of the
+// opening tag and the closing tag. A closing tag without an opening tag before
+// it, and an opening tag without a closing tag after it, give nothing.
+std::vector<Bytes> SplitCombiLibrary(std::string_view text);
+
+class CategoryLibrary {
+ public:
+  CategoryLibrary(Application& app, CategoryLibraryKind kind);
+
+  // The traits of the model now served.
+  LibraryTraits Traits() const;
+  CategoryLibraryKind Kind() const { return kind_; }
+  bool IsCombi() const { return kind_ == CategoryLibraryKind::Combis; }
+
+  // The records of each category, in their shown order.
+  std::array<std::vector<Bytes>, kLibraryCategories> Categories;
+  const std::vector<Bytes>& Shown() const { return Categories[static_cast<std::size_t>(ShownCategory)]; }
+  int Count(int category) const;
+  int TotalCount() const;
+
+  std::string LibraryFileName;
+  int LibraryChanged = 0;
+  int ShownCategory = 0;       // 0-15
+  int LastAddedCategory = 0;   // byte value of the last record offered
+  int ArrowCategory = 0;
+  int HighlightedCategory = 0; // the category label in bold (HighLightCat)
+  bool AutoSorting = true;     // the "Auto Sorting" box
+  std::string StatusText;      // first panel of the window's status bar
+  // The window caption: the model name and what was loaded or saved last.
+  std::string Caption() const;
+  // The window's state file lines (each library window keeps its own).
+  std::vector<std::string> IniLines;
+  bool Loaded = false;  // the window is loaded: closing only hides it
+
+  // Called after every change a window must show.
+  std::function<void()> Changed;
+
+  // The category byte value of a record, -1 when it is too short to hold one.
+  int CategoryOf(std::string_view record) const;
+  // Entry (value mod 16) of the category names.
+  std::string CategoryName(int value) const;
+  std::string ItemName(std::string_view record) const;
+
+  // Files one record (AddToCategory). Without "Auto Sorting" the caller's
+  // record gets the shown category in its category byte first.
+  FilingOutcome AddToCategory(Bytes& record);
+  // Files copies of the records in order (SortItOut / SortCombisOut); an
+  // empty list changes nothing. The last record's category byte is
+  // highlighted when it is 0-15.
+  void SortItOut(const std::vector<Bytes>& records);
+  // HighLightCat: values above 15 are ignored.
+  void HighLightCat(int category);
+  // Shows a category (a click on its label).
+  void ShowCategoryNumber(int category);
+
+  // Row commands on the shown category; rows a..b in either order.
+  void DeleteRows(int a, int b);
+  void CopyRows(int a, int b);
+  void CutRows(int a, int b);
+  void PasteAdd();
+  void RenameRow(int row, std::string_view text);
+  void SortShown();
+  // Moves the record of a row to another category whatever "Auto Sorting" says.
+  void ChangeCategory(int row, int newCategory);
+  // Moves rows a..b to the category at the arrow.
+  void MoveRowsToArrow(int a, int b);
+  // Exchanges two rows of the shown category.
+  void SwapRows(int a, int b);
+
+  // Files every record of an image bank (programs 0-127 of bank n).
+  void FileBank(int bank);
+  // The banks "All RAM Banks" files: the enabled, visible items of the
+  // "Load ... From" menu (internal banks but the MOSS bank F, the EXB banks).
+  std::vector<int> RamBanks() const;
+  void FileAllRamBanks();
+  // Files the item being edited ("Add Current").
+  void AddCurrent();
+
+  // --- Files --------------------------------------------------------------
+  // Reads a library, bank or bank SysEx file and files its records; false
+  // (nothing changed) for a file of another form.
+  bool Load_Lib_Files(const std::filesystem::path& path);
+  // The library file's contents as Save writes them.
+  Bytes LibraryFileData() const;
+  // Save: the file name must end in the library's extension, else Save
+  // Library As runs. A failed write is reported and the library stays changed.
+  bool Save();
+  bool SaveAs();
+  // Asks whether to save a changed library (New, Load Library, exit); OK
+  // saves. Cancel keeps going.
+  void AskToSave();
+  void New();
+  void LoadLibrary();
+  void Import();
+
+ private:
+  void Notify();
+  std::string ModelName() const;
+  Bytes FiledForm(const Bytes& record) const;
+  bool KeepsRecord(const Bytes& record) const;
+
+  Application& app_;
+  CategoryLibraryKind kind_;
+  std::string captionTail_;  // after the model name; empty: the plain title
+};
+
+// What other windows ask of the program library: the list goes through its
+// batch filing.
+class ProgramLibraryLinks : public LibraryLinks {
+ public:
+  explicit ProgramLibraryLinks(CategoryLibrary& library) : library_(library) {}
+  void SortProgramsIntoLibrary(const std::vector<Bytes>& programs) override { library_.SortItOut(programs); }
+
+ private:
+  CategoryLibrary& library_;
+};
+
+}  // namespace pel

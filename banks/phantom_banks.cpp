@@ -1,0 +1,391 @@
+#include "banks/phantom_banks.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <utility>
+
+#include "app/application.h"
+#include "app/initial_records.h"
+#include "banks/bank_files.h"
+#include "banks/copy_buffers.h"
+#include "banks/text_order.h"
+#include "midi/codec.h"
+
+namespace pel {
+namespace {
+
+const Bytes kNoRecord;
+
+std::string Digits3(int n) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%03d", n);
+  return buf;
+}
+
+std::string Letter(int code) { return std::string(1, static_cast<char>(code)); }
+
+bool ValidBank(int bank) { return bank >= 0 && bank < kPhantomBankCount; }
+bool ValidSlot(int slot) { return slot >= 0 && slot < kPhantomSlots; }
+
+}  // namespace
+
+AutoWriteLabel ProgramAutoWriteLabel(const AppState& s) {
+  const ModelProfile& p = s.Profile;
+  const int bank = s.Edit.CurrentProgramBank;
+  const std::string number = " Pr: " + Digits3(s.Edit.CurrentProgramNumber);
+  AutoWriteLabel label;
+  if (IsMossBank(p, bank)) {
+    label.HideWindow = true;
+    return label;
+  }
+  if (bank >= 0 && bank < p.ProgramBankCount) {
+    label.Caption = "Auto write to Bn: " + Letter('A' + bank) + number;
+  } else if (bank == GmBankImageIndex(p)) {
+    label.Caption = "Auto write to Bn: GM" + number;
+    label.Enabled = false;
+  } else {
+    const int i = ExbNumberOfProgramImageBank(p, bank);
+    label.Caption = p.IsExtreme ? "Auto write to Bn: " + Letter('H' + i) + number
+                                : "Auto write to Bn: EXB-" + Letter('A' + i) + number;
+  }
+  return label;
+}
+
+AutoWriteLabel CombiAutoWriteLabel(const AppState& s) {
+  const ModelProfile& p = s.Profile;
+  const int bank = s.Edit.CurrentCombiBank;
+  const std::string number = " Cb: " + Digits3(s.Edit.CurrentCombiNumber);
+  AutoWriteLabel label;
+  if (bank >= 0 && bank < p.CombiBankCount) {
+    label.Caption = "Auto write to Bn: " + Letter('A' + bank) + number;
+  } else {
+    const int i = ExbNumberOfCombiImageBank(p, bank);
+    label.Caption = p.IsExtreme ? "Auto write to Bn: " + Letter('H' + i) + number
+                                : "Auto write to Bn: EXB-" + Letter('A' + i) + number;
+  }
+  return label;
+}
+
+bool AuditionProgram(Application& app, const Bytes& record, bool autoWrite, std::string* status) {
+  AppState& s = app.State();
+  const int bank = s.Edit.CurrentProgramBank, number = s.Edit.CurrentProgramNumber;
+  if (autoWrite && bank != GmBankImageIndex(s.Profile)) {
+    // A slot takes only a record of its own size.
+    if (static_cast<int>(record.size()) != ProgramBankRecordSize(s.Profile, bank)) {
+      if (status) *status = " " + record.substr(0, 16) + " does not fit this bank: not written";
+      return false;
+    }
+    s.EditorImage.Program(bank, number) = record;
+    app.Midi().SendProgramBankSlot(record, bank, number, true);
+    return true;
+  }
+  s.Edit.CurrentProgram = record;
+  app.Midi().SendCurrentProgramDump(record);
+  return true;
+}
+
+bool AuditionCombi(Application& app, const Bytes& record, bool autoWrite, std::string* status) {
+  AppState& s = app.State();
+  const int size = s.Profile.CombiRecordLength();
+  if (static_cast<int>(record.size()) < size) {
+    if (status) *status = " " + record.substr(0, 16) + " is not a whole combination: not sent";
+    return false;
+  }
+  const Bytes bare = record.substr(0, static_cast<std::size_t>(size));
+  if (autoWrite) {
+    const int bank = s.Edit.CurrentCombiBank, number = s.Edit.CurrentCombiNumber;
+    s.EditorImage.Combi(bank, number) = bare;
+    app.Midi().SendCombiBankSlot(bare, bank, number, true);
+    return true;
+  }
+  s.Edit.CurrentCombi = bare;
+  app.Midi().SendCurrentCombiDump(bare);
+  return true;
+}
+
+PhantomBanks::PhantomBanks(Application& app, PhantomKind kind)
+    : Banks(kPhantomBankCount, std::vector<Bytes>(kPhantomSlots)), app_(app), kind_(kind) {}
+
+int PhantomBanks::RecordSize() const {
+  const ModelProfile& p = app_.State().Profile;
+  return IsCombi() ? p.CombiRecordLength() : p.ProgramRecordLength();
+}
+
+int PhantomBanks::CategoryOffset() const {
+  const ModelProfile& p = app_.State().Profile;
+  return IsCombi() ? p.Combi.CategoryOffset : p.Program.CategoryOffset;
+}
+
+std::string PhantomBanks::CategoryName(int value) const {
+  const ModelProfile& p = app_.State().Profile;
+  const auto& names = IsCombi() ? p.CombiCategoryNames : p.ProgramCategoryNames;
+  return names[static_cast<std::size_t>(((value % 16) + 16) % 16)];
+}
+
+std::string PhantomBanks::ListEntry(int bank) const {
+  if (!ValidBank(bank)) return {};
+  const std::string& named = entries_[static_cast<std::size_t>(bank)];
+  if (!named.empty()) return named;
+  return (IsCombi() ? "combi Bank " : "Program Bank ") + Digits3(bank);
+}
+
+void PhantomBanks::NameBankAfterFile(int bank, const std::filesystem::path& path) {
+  BankFileNames[static_cast<std::size_t>(bank)] = path.string();
+  // The file's name without its folder, and without its extension when it has one.
+  const std::filesystem::path name = path.filename();
+  entries_[static_cast<std::size_t>(bank)] = Digits3(bank) + " " + (name.has_extension() ? name.stem() : name).string();
+}
+
+bool PhantomBanks::Holds(int bank, int slot) const {
+  return static_cast<int>(Slot(bank, slot).size()) == RecordSize();
+}
+
+const Bytes& PhantomBanks::Slot(int bank, int slot) const {
+  if (!ValidBank(bank) || !ValidSlot(slot)) return kNoRecord;
+  return Banks[static_cast<std::size_t>(bank)][static_cast<std::size_t>(slot)];
+}
+
+void PhantomBanks::SetPhantomSlot(int bank, int slot, Bytes record) {
+  if (!ValidBank(bank) || !ValidSlot(slot)) return;
+  Banks[static_cast<std::size_t>(bank)][static_cast<std::size_t>(slot)] = std::move(record);
+}
+
+void PhantomBanks::ClearInvalidSlots(int bank) {
+  if (!ValidBank(bank)) return;
+  for (int s = 0; s < kPhantomSlots; ++s)
+    if (!Holds(bank, s)) SetPhantomSlot(bank, s, {});
+}
+
+void PhantomBanks::MovePhantomSlot(int bank, int from, int to) {
+  if (!ValidBank(bank) || !ValidSlot(from) || !ValidSlot(to) || from == to) return;
+  auto& slots = Banks[static_cast<std::size_t>(bank)];
+  const auto f = slots.begin() + from, t = slots.begin() + to;
+  if (from < to)
+    std::rotate(f, f + 1, t + 1);
+  else
+    std::rotate(t, f, f + 1);
+}
+
+int PhantomBanks::Drop(int bank, int row, std::vector<Bytes>& dragged) {
+  int last = row - 1;
+  if (ValidBank(bank) && ValidSlot(row)) {
+    for (const Bytes& record : dragged) {
+      if (!IsCombi() && static_cast<int>(record.size()) != RecordSize()) break;
+      SetPhantomSlot(bank, row, record);
+      last = row;
+      if (row >= kPhantomSlots - 1 || Holds(bank, row + 1)) break;
+      ++row;
+    }
+  }
+  dragged.clear();
+  return last;
+}
+
+bool PhantomBanks::LoadFromImageBank(int bank, int imageBank) {
+  const ModelProfile& p = app_.State().Profile;
+  if (!ValidBank(bank) || (!IsCombi() && IsMossBank(p, imageBank))) return false;
+  const TritonImage& image = app_.State().EditorImage;
+  for (int s = 0; s < kPhantomSlots; ++s)
+    SetPhantomSlot(bank, s, IsCombi() ? image.Combi(imageBank, s) : image.Program(imageBank, s));
+  return true;
+}
+
+bool PhantomBanks::CopyToImageBank(int bank, int imageBank) {
+  const ModelProfile& p = app_.State().Profile;
+  if (!ValidBank(bank) || (!IsCombi() && IsMossBank(p, imageBank))) return false;
+  TritonImage& image = app_.State().EditorImage;
+  const int size = IsCombi() ? CombiBankRecordSize(p, imageBank) : ProgramBankRecordSize(p, imageBank);
+  if (size != RecordSize()) return false;
+  for (int s = 0; s < kPhantomSlots; ++s) {
+    if (!Holds(bank, s)) continue;
+    (IsCombi() ? image.Combi(imageBank, s) : image.Program(imageBank, s)) = Slot(bank, s);
+  }
+  return true;
+}
+
+void PhantomBanks::FromTopOffspring(int bank) {
+  if (IsCombi()) return;
+  const auto& top = app_.State().Genetics.TopOffspring;
+  for (int s = 0; s < kPhantomSlots && s < static_cast<int>(top.size()); ++s)
+    SetPhantomSlot(bank, s, top[static_cast<std::size_t>(s)]);
+}
+
+void PhantomBanks::Copy(int bank, int row, int rowSel) {
+  if (!ValidBank(bank) || !ValidSlot(row) || !ValidSlot(rowSel)) return;
+  CopyBuffers& copies = app_.State().Copies;
+  SlottedCopyBuffer& buffer = IsCombi() ? copies.Combis : copies.Programs;
+  if (row == rowSel) {
+    if (!Holds(bank, row)) return;
+    if (IsCombi())
+      CopyCombiToBuffer(app_, Slot(bank, row), 0);
+    else
+      CopyProgramToBuffer(app_, Slot(bank, row), 0);
+    return;
+  }
+  const int lo = std::min(row, rowSel), hi = std::max(row, rowSel);
+  for (int r = lo; r <= hi; ++r) {
+    if (Holds(bank, r)) {
+      if (IsCombi())
+        CopyCombiToBuffer(app_, Slot(bank, r), r - lo);
+      else
+        CopyProgramToBuffer(app_, Slot(bank, r), r - lo);
+    } else {
+      // An empty row keeps its place in the copy, as an empty position.
+      buffer.Put(r - lo, {});
+    }
+  }
+  buffer.Count = hi - lo + 1;
+  buffer.Filled = true;
+}
+
+int PhantomBanks::Paste(int bank, int row) {
+  if (!ValidBank(bank) || !ValidSlot(row)) return 0;
+  const SlottedCopyBuffer& buffer = IsCombi() ? app_.State().Copies.Combis : app_.State().Copies.Programs;
+  if (!buffer.Filled) return 0;
+  int written = 0, skipped = 0;
+  for (int n = 0; n < buffer.Count && row + n < kPhantomSlots; ++n) {
+    const Bytes& record = buffer.Slot(n);
+    if (record.empty()) continue;
+    if (static_cast<int>(record.size()) != RecordSize()) {
+      ++skipped;
+      continue;
+    }
+    SetPhantomSlot(bank, row + n, record);
+    ++written;
+  }
+  if (skipped > 0)
+    StatusText = " " + std::to_string(skipped) + (skipped == 1 ? " record does" : " records do") +
+                 " not fit a slot of this bank: not pasted";
+  return written;
+}
+
+void PhantomBanks::Delete(int bank, int row) { SetPhantomSlot(bank, row, {}); }
+
+Bytes PhantomBanks::InitialRecord() const {
+  const int model = app_.State().Profile.ModelCode;
+  return IsCombi() ? MakeInitialCombi(model) : MakeInitialProgram(model);
+}
+
+void PhantomBanks::InsertInitial(int bank) {
+  if (!ValidBank(bank)) return;
+  const Bytes initial = InitialRecord();
+  for (int s = 0; s < kPhantomSlots; ++s)
+    if (!Holds(bank, s)) SetPhantomSlot(bank, s, initial);
+}
+
+void PhantomBanks::ClearBank(int bank) {
+  if (!ValidBank(bank)) return;
+  for (int s = 0; s < kPhantomSlots; ++s) SetPhantomSlot(bank, s, {});
+}
+
+void PhantomBanks::Rename(int bank, int row, const std::string& text) {
+  if (!Holds(bank, row)) return;
+  std::string name = text.substr(0, 16);
+  name.resize(16, ' ');
+  rec::Put(Banks[static_cast<std::size_t>(bank)][static_cast<std::size_t>(row)], 1, name);
+}
+
+void PhantomBanks::ChangeCategory(int bank, int row, int newCategory) {
+  if (!Holds(bank, row) || newCategory < 0 || newCategory > 15) return;
+  Bytes record = Slot(bank, row);
+  if (rec::Get(record, CategoryOffset()) == newCategory) return;
+  rec::Set(record, CategoryOffset(), newCategory);
+  SetPhantomSlot(bank, row, std::move(record));
+}
+
+bool PhantomBanks::AddCurrent(int bank, int row) {
+  if (!ValidBank(bank) || !ValidSlot(row)) return false;
+  Bytes record = IsCombi() ? app_.Pages().BuildCurrentCombi() : app_.Pages().BuildCurrentProgram();
+  if (static_cast<int>(record.size()) != RecordSize()) return false;
+  SetPhantomSlot(bank, row, std::move(record));
+  return true;
+}
+
+bool PhantomBanks::SortByName(int bank) {
+  if (!ValidBank(bank)) return false;
+  std::vector<Bytes> records;
+  for (int s = 0; s < kPhantomSlots; ++s)
+    if (Holds(bank, s)) records.push_back(Slot(bank, s));
+  for (const Bytes& r : records) {
+    if (r.substr(0, 16).find('\0') != std::string::npos) {
+      app_.Ui().ShowMessage("Invalid character in one of names.\r\nCannot sort this bank");
+      return false;
+    }
+  }
+  // The name, then the place (from 1) as text: equal names keep 1, 10, 2.
+  std::vector<std::pair<std::string, std::size_t>> keys;
+  for (std::size_t i = 0; i < records.size(); ++i) keys.emplace_back(records[i].substr(0, 16) + std::to_string(i + 1), i);
+  std::stable_sort(keys.begin(), keys.end(),
+                   [](const auto& a, const auto& b) { return TextLessIgnoringCase(a.first, b.first); });
+  ClearBank(bank);
+  for (std::size_t k = 0; k < keys.size(); ++k)
+    SetPhantomSlot(bank, static_cast<int>(k), std::move(records[keys[k].second]));
+  return true;
+}
+
+void PhantomBanks::SortByByte(int bank, int position) {
+  if (!ValidBank(bank)) return;
+  std::vector<Bytes> records;
+  for (int s = 0; s < kPhantomSlots; ++s)
+    if (Holds(bank, s)) records.push_back(Slot(bank, s));
+  std::stable_sort(records.begin(), records.end(),
+                   [position](const Bytes& a, const Bytes& b) { return rec::Get(a, position) < rec::Get(b, position); });
+  ClearBank(bank);
+  for (std::size_t k = 0; k < records.size(); ++k) SetPhantomSlot(bank, static_cast<int>(k), std::move(records[k]));
+}
+
+bool PhantomBanks::Load_Phantom_Bank(const std::filesystem::path& path, int bank) {
+  if (!ValidBank(bank)) return false;
+  Bytes file;
+  if (!ReadFileText(path, file)) return false;
+  const ModelProfile& p = app_.State().Profile;
+  const std::size_t size = static_cast<std::size_t>(RecordSize());
+  const std::size_t sysexLength =
+      static_cast<std::size_t>(IsCombi() ? p.CombiBankSysExLength : p.ProgramBankSysExLength);
+  Bytes data;
+  if (file.size() == size * kPhantomSlots) {
+    data = std::move(file);
+  } else if (file.size() == sysexLength && file.size() > 9) {
+    DecodeBankData(std::string_view(file).substr(8, file.size() - 9), data);
+  } else {
+    return false;
+  }
+  for (std::size_t s = 0; s < static_cast<std::size_t>(kPhantomSlots); ++s) {
+    // A slot the data do not fill whole is left empty.
+    const bool whole = (s + 1) * size <= data.size();
+    SetPhantomSlot(bank, static_cast<int>(s), whole ? data.substr(s * size, size) : Bytes());
+  }
+  return true;
+}
+
+Bytes PhantomBanks::BankFileData(int bank, bool sysex) const {
+  Bytes data;
+  const Bytes initial = InitialRecord();
+  for (int s = 0; s < kPhantomSlots; ++s) data += Holds(bank, s) ? Slot(bank, s) : initial;
+  if (!sysex) return data;
+  return BuildSysExMessage(app_.State().Profile, IsCombi() ? kFnCombiBank : kFnProgramBank, rec::Of({0, 1, 0}), data);
+}
+
+bool PhantomBanks::LoadBankData(int bank) {
+  if (!ValidBank(bank)) return false;
+  for (;;) {
+    std::string path;
+    if (!app_.FileDialogs().ShowFileDialog(IsCombi() ? 7 : 5, path, "open")) return false;
+    // A file of another form is passed over: the dialog comes back.
+    if (!Load_Phantom_Bank(path, bank)) continue;
+    NameBankAfterFile(bank, path);
+    return true;
+  }
+}
+
+bool PhantomBanks::SaveBankDataAs(int bank) {
+  if (!ValidBank(bank)) return false;
+  std::string path = BankFileNames[static_cast<std::size_t>(bank)];
+  if (!app_.FileDialogs().ShowFileDialog(IsCombi() ? 8 : 6, path, "save")) return false;
+  const Bytes data = BankFileData(bank, IsSysExPath(path));
+  if (!SaveFileReporting(path, data, app_.Ui())) return false;
+  NameBankAfterFile(bank, path);
+  return true;
+}
+
+}  // namespace pel

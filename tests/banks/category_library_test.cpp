@@ -1,0 +1,413 @@
+#include "banks/category_library.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/application.h"
+#include "app/file_io.h"
+#include "app/initial_records.h"
+#include "banks/copy_buffers.h"
+#include "files/combi_with_programs.h"
+#include "midi/codec.h"
+#include "support/read_only_folder.h"
+#include "support/records.h"
+#include "support/scripted_file_chooser.h"
+#include "support/test_paths.h"
+
+namespace pel {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct LibraryFixture {
+  explicit LibraryFixture(int model = kModelTriton) : app(dir.path(), {}, &prompts) {
+    app.ChooseModel(model, false);
+    app.FileDialogs().SetChooser(&chooser);
+    for (int c = 0; c < 16; ++c) {
+      app.Profile().ProgramCategoryNames[static_cast<std::size_t>(c)] = "PrgCat" + std::to_string(c);
+      app.Profile().CombiCategoryNames[static_cast<std::size_t>(c)] = "CmbCat" + std::to_string(c);
+    }
+  }
+  // A program of the model with a name and a category byte.
+  Bytes Program(int seed, int category, const std::string& name = "") {
+    Bytes r = test::PatternedRecord(app.Profile().ProgramRecordLength(), seed);
+    std::string n = name.empty() ? "Prog " + std::to_string(seed) : name;
+    n.resize(16, ' ');
+    rec::Put(r, 1, n);
+    rec::Set(r, app.Profile().Program.CategoryOffset, category);
+    return r;
+  }
+  Bytes Combi(int seed, int category) {
+    Bytes r = test::PatternedRecord(app.Profile().CombiRecordLength(), seed);
+    std::string n = "Combi " + std::to_string(seed);
+    n.resize(16, ' ');
+    rec::Put(r, 1, n);
+    rec::Set(r, app.Profile().Combi.CategoryOffset, category);
+    return r;
+  }
+  test::TempDir dir;
+  RecordingPrompts prompts;
+  ScriptedFileChooser chooser;
+  Application app;
+  CategoryLibrary& programs() { return app.ProgramLibrary(); }
+  CategoryLibrary& combis() { return app.CombiLibrary(); }
+};
+
+std::string Name16(const Bytes& r) { return r.substr(0, 16); }
+
+TEST(CategoryLibrary, FilingRules) {
+  LibraryFixture f;
+  CategoryLibrary& lib = f.programs();
+  const int at = f.app.Profile().Program.CategoryOffset;
+
+  // Auto Sorting on: the record's own category, whatever is shown.
+  lib.ShownCategory = 7;
+  Bytes a = f.Program(1, 3, "Alpha");
+  EXPECT_EQ(lib.AddToCategory(a).Result, FilingResult::Filed);
+  EXPECT_EQ(lib.Count(3), 1);
+  EXPECT_EQ(lib.StatusText, " Adding: Alpha            -> PrgCat3");
+  EXPECT_EQ(lib.LibraryChanged, 1);
+
+  // Off: filed under the shown category, the caller's record rewritten.
+  lib.AutoSorting = false;
+  Bytes b = f.Program(2, 3, "Beta");
+  EXPECT_EQ(lib.AddToCategory(b).Category, 7);
+  EXPECT_EQ(rec::Get(b, at), 7);
+  EXPECT_EQ(lib.Count(7), 1);
+  lib.AutoSorting = true;
+
+  // The same record again: refused with the exact text; with another
+  // category byte it goes to that category.
+  Bytes again = f.Program(1, 3, "Alpha");
+  EXPECT_EQ(lib.AddToCategory(again).Result, FilingResult::Duplicate);
+  EXPECT_EQ(lib.StatusText, " Program: Alpha            exists already in PrgCat3!");
+  EXPECT_EQ(lib.Count(3), 1);
+  rec::Set(again, at, 4);
+  EXPECT_EQ(lib.AddToCategory(again).Result, FilingResult::Filed);
+  EXPECT_EQ(lib.Count(4), 1);
+
+  // A category above 15 is refused silently, and remembered.
+  lib.StatusText = "before";
+  Bytes high = f.Program(3, 16);
+  EXPECT_EQ(lib.AddToCategory(high).Result, FilingResult::Refused);
+  EXPECT_EQ(lib.StatusText, "before");
+  EXPECT_EQ(lib.LastAddedCategory, 16);
+  EXPECT_EQ(lib.TotalCount(), 3);
+
+  // A MOSS program, or any record of another size, is not filed: the
+  // library files only what its files can hold.
+  Bytes moss = MakeInitialMossProgram();
+  rec::Set(moss, at, 2);
+  EXPECT_EQ(lib.AddToCategory(moss).Result, FilingResult::WrongSize);
+  EXPECT_NE(lib.StatusText.find("MOSS"), std::string::npos);
+  Bytes shortOne = f.Program(4, 2).substr(0, static_cast<std::size_t>(at - 1));
+  EXPECT_EQ(lib.AddToCategory(shortOne).Result, FilingResult::WrongSize);
+  EXPECT_EQ(lib.TotalCount(), 3);
+}
+
+TEST(CategoryLibrary, CombinationsAreFiledWithTheirPrograms) {
+  LibraryFixture f;
+  CategoryLibrary& lib = f.combis();
+  Bytes bank = f.Combi(1, 5);
+  // Timbre 1 points at program A 003 of the image.
+  const int t1 = f.app.Profile().Combi.TimbreStart(1);
+  rec::Set(bank, t1, 3);
+  rec::Set(bank, t1 + 1, 0);
+  f.app.Image().Program(0, 3) = f.Program(9, 1, "Timbre One");
+  EXPECT_EQ(lib.AddToCategory(bank).Result, FilingResult::Filed);
+  ASSERT_EQ(lib.Count(5), 1);
+  const Bytes& filed = lib.Categories[5][0];
+  EXPECT_EQ(filed.size(), 4928u);
+  EXPECT_EQ(filed.substr(0, 448), bank);
+  EXPECT_EQ(GetEmbeddedProgram(filed, 0), f.Program(9, 1, "Timbre One"));
+  EXPECT_EQ(lib.StatusText, " Adding: Combi 1          -> CmbCat5");
+
+  // Its library copy carries its programs and is the same record.
+  Bytes copy = filed;
+  EXPECT_EQ(lib.AddToCategory(copy).Result, FilingResult::Duplicate);
+  EXPECT_EQ(lib.StatusText, " Combination: Combi 1          exists already in CmbCat5!");
+  EXPECT_EQ(lib.Count(5), 1);
+}
+
+TEST(CategoryLibrary, BatchFilingAndHighlight) {
+  LibraryFixture f;
+  CategoryLibrary& lib = f.programs();
+  lib.SortItOut({});
+  EXPECT_EQ(lib.LibraryChanged, 0);
+
+  int changes = 0;
+  lib.Changed = [&] { ++changes; };
+  std::vector<Bytes> list{f.Program(1, 2), f.Program(2, 9)};
+  lib.AutoSorting = false;  // works on copies: the list keeps its bytes
+  lib.ShownCategory = 4;
+  lib.SortItOut(list);
+  EXPECT_EQ(lib.Count(4), 2);
+  EXPECT_EQ(rec::Get(list[1], f.app.Profile().Program.CategoryOffset), 9);
+  EXPECT_EQ(lib.HighlightedCategory, 9);
+  EXPECT_EQ(lib.ShownCategory, 4);
+  EXPECT_GT(changes, 0);
+
+  // A last record above 15 leaves the highlight as it was.
+  lib.AutoSorting = true;
+  lib.SortItOut({f.Program(3, 40)});
+  EXPECT_EQ(lib.HighlightedCategory, 9);
+
+  // Genetics files through the application's link.
+  f.app.CategoryLibraries().SortProgramsIntoLibrary({f.Program(5, 11)});
+  EXPECT_EQ(lib.Count(11), 1);
+}
+
+TEST(CategoryLibrary, RowCommands) {
+  LibraryFixture f;
+  CategoryLibrary& lib = f.programs();
+  const int at = f.app.Profile().Program.CategoryOffset;
+  std::vector<Bytes> list;
+  for (int i = 0; i < 12; ++i) list.push_back(f.Program(i, 0, i == 1 || i == 2 || i == 10 ? "SameTenChrX" + std::to_string(i) : ""));
+  lib.SortItOut(list);
+  ASSERT_EQ(lib.Count(0), 12);
+
+  // Sort: positions 1, 2 and 10 share their first ten characters: 1, 10, 2.
+  lib.SortShown();
+  std::vector<std::string> names;
+  for (const Bytes& r : lib.Shown()) names.push_back(Name16(r).substr(0, 13));
+  const auto first = std::find(names.begin(), names.end(), "SameTenChrX1 ");
+  ASSERT_NE(first, names.end());
+  EXPECT_EQ(*(first + 1), "SameTenChrX10");
+  EXPECT_EQ(*(first + 2), "SameTenChrX2 ");
+  EXPECT_EQ(lib.LibraryChanged, 1);
+
+  // Rename: padded or cut to 16 characters, marks the library changed.
+  lib.LibraryChanged = 0;
+  lib.RenameRow(1, "Abc");
+  EXPECT_EQ(Name16(lib.Shown()[0]), "Abc             ");
+  lib.RenameRow(1, "Twenty characters!!!");
+  EXPECT_EQ(Name16(lib.Shown()[0]), "Twenty character");
+  EXPECT_EQ(lib.LibraryChanged, 1);
+
+  // Swap two rows only.
+  const Bytes r3 = lib.Shown()[2], r7 = lib.Shown()[6], r5 = lib.Shown()[4];
+  lib.SwapRows(3, 7);
+  EXPECT_EQ(lib.Shown()[2], r7);
+  EXPECT_EQ(lib.Shown()[6], r3);
+  EXPECT_EQ(lib.Shown()[4], r5);
+
+  // changecategory: the same category changes nothing; another one moves the
+  // record even with Auto Sorting off.
+  lib.ChangeCategory(1, 0);
+  EXPECT_EQ(lib.Count(0), 12);
+  lib.AutoSorting = false;
+  const Bytes moved = lib.Shown()[0];
+  lib.ChangeCategory(1, 6);
+  EXPECT_EQ(lib.Count(0), 11);
+  ASSERT_EQ(lib.Count(6), 1);
+  EXPECT_EQ(rec::Get(lib.Categories[6][0], at), 6);
+  EXPECT_EQ(lib.Categories[6][0].substr(16, 100), moved.substr(16, 100));
+  EXPECT_FALSE(lib.AutoSorting);
+
+  // Move rows 2 to 4 to the arrow's category: they end there, last.
+  lib.AutoSorting = true;
+  lib.ArrowCategory = 6;
+  Bytes two = lib.Shown()[1], four = lib.Shown()[3];
+  rec::Set(two, at, 6);
+  rec::Set(four, at, 6);
+  lib.MoveRowsToArrow(4, 2);
+  EXPECT_TRUE(lib.AutoSorting);
+  EXPECT_EQ(lib.ShownCategory, 6);
+  ASSERT_EQ(lib.Count(6), 4);
+  EXPECT_TRUE(lib.Categories[6][1] == two);
+  EXPECT_TRUE(lib.Categories[6][3] == four);
+  EXPECT_EQ(lib.Count(0), 8);
+  EXPECT_EQ(f.app.State().Copies.Programs.Count, 3);
+
+  // Paste Add with Auto Sorting off rewrites the buffer's records.
+  lib.ShownCategory = 9;
+  lib.AutoSorting = false;
+  lib.PasteAdd();
+  EXPECT_EQ(lib.Count(9), 3);
+  EXPECT_EQ(rec::Get(f.app.State().Copies.Programs.Slot(0), at), 9);
+
+  // Delete a range, either order.
+  lib.DeleteRows(3, 2);
+  EXPECT_EQ(lib.Count(9), 1);
+  lib.DeleteRows(0, 1);
+  EXPECT_EQ(lib.Count(9), 1);
+}
+
+TEST(CategoryLibrary, ImportsBankSysExFilesOfTheModel) {
+  PEL_REQUIRE_INSTRUMENT_FILE(syx, "bank1-korgtriton-midiox2.syx");
+  LibraryFixture f;
+  CategoryLibrary& lib = f.programs();
+  f.chooser.Answers = {syx.string()};
+  lib.Import();
+  EXPECT_EQ(lib.TotalCount(), 128);
+  EXPECT_EQ(lib.LibraryFileName, syx.string());
+  EXPECT_EQ(lib.Caption(), f.app.Profile().ModelName + " Program Library - " + syx.string());
+  for (int c = 0; c < 16; ++c)
+    for (const Bytes& r : lib.Categories[static_cast<std::size_t>(c)]) EXPECT_EQ(rec::Get(r, 207), c);
+  f.chooser.Answers = {syx.string()};
+  lib.Import();
+  EXPECT_EQ(lib.TotalCount(), 128);
+
+  // A bank dump of LE length: nothing on the keyboard, 128 programs on the LE.
+  auto leDump = [](const ModelProfile& p) {
+    Bytes data;
+    for (int i = 0; i < 128; ++i) {
+      Bytes r = test::PatternedRecord(444, i);
+      rec::Set(r, 111, i % 16);
+      data += r;
+    }
+    return rec::Of({0xF0, 0x42, 0x30, 0x63, 0x4C, 0, 1, 0}) + EncodeBankData(data) + rec::Of({0xF7});
+  };
+  const fs::path le = f.dir.path() / "le.syx";
+  ASSERT_TRUE(WriteWholeFile(le, leDump(f.app.Profile())));
+  ASSERT_EQ(fs::file_size(le), 64960u);
+  EXPECT_FALSE(lib.Load_Lib_Files(le));
+  EXPECT_EQ(lib.TotalCount(), 128);
+
+  LibraryFixture l(kModelTritonLE);
+  EXPECT_TRUE(l.programs().Load_Lib_Files(le));
+  EXPECT_EQ(l.programs().TotalCount(), 128);
+}
+
+TEST(CategoryLibrary, FilesOfOtherLengthsAndEmptyFiles) {
+  LibraryFixture f;
+  CategoryLibrary& lib = f.programs();
+  const fs::path odd = f.dir.path() / "odd.tlp";
+  ASSERT_TRUE(WriteWholeFile(odd, Bytes(541, 'x')));
+  EXPECT_FALSE(lib.Load_Lib_Files(odd));
+  EXPECT_EQ(lib.LibraryFileName, "");
+  EXPECT_EQ(lib.Caption(), f.app.Profile().ModelName + " Program Library");
+
+  const fs::path empty = f.dir.path() / "empty.tlp";
+  ASSERT_TRUE(WriteWholeFile(empty, ""));
+  EXPECT_TRUE(lib.Load_Lib_Files(empty));
+  EXPECT_EQ(lib.LibraryFileName, empty.string());
+  EXPECT_EQ(lib.LibraryChanged, 0);
+
+  // A bank file of 128 records reads as a library.
+  Bytes bank;
+  for (int i = 0; i < 128; ++i) bank += f.Program(i, i % 16);
+  const fs::path tpb = f.dir.path() / "bank.tpb";
+  ASSERT_TRUE(WriteWholeFile(tpb, bank));
+  EXPECT_TRUE(lib.Load_Lib_Files(tpb));
+  EXPECT_EQ(lib.TotalCount(), 128);
+
+  // The combination reader takes 128 raw combinations.
+  Bytes cbank;
+  for (int i = 0; i < 128; ++i) cbank += f.Combi(i, i % 16);
+  const fs::path tcb = f.dir.path() / "bank.tcb";
+  ASSERT_TRUE(WriteWholeFile(tcb, cbank));
+  EXPECT_TRUE(f.combis().Load_Lib_Files(tcb));
+  EXPECT_EQ(f.combis().TotalCount(), 128);
+  EXPECT_EQ(f.combis().Caption(), f.app.Profile().ModelName + " combi Library - " + tcb.string());
+}
+
+TEST(CategoryLibrary, SplitCombiLibraryCases) {
+  struct Case {
+    std::string text;
+    std::vector<std::string> records;
+  };
+  const Case cases[] = {
+      {">c_arr0007first<c_arr0007>c_arr0003second<c_arr0003", {"first", "second"}},
+      {"junk>c_arr0000one<c_arr0000 more junk", {"one"}},
+      {"<c_arr0000>c_arr0001two<c_arr0001", {"two"}},  // a closing tag alone gives nothing
+      {">c_arr0000no end", {}},                          // an opening tag without its end is ignored
+      {">c_arr0000a<c_arr0000>c_arr0001dangling", {"a"}},
+      {"", {}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> got;
+    for (const Bytes& r : SplitCombiLibrary(c.text)) got.push_back(r);
+    EXPECT_EQ(got, c.records) << c.text;
+  }
+}
+
+TEST(CategoryLibrary, SaveNewAndLoadGiveBackTheLibrary) {
+  LibraryFixture f;
+  for (CategoryLibrary* lib : {&f.programs(), &f.combis()}) {
+    const bool combi = lib->IsCombi();
+    std::vector<Bytes> list;
+    for (int i = 0; i < 6; ++i) list.push_back(combi ? f.Combi(i, i % 2 ? 5 : 0) : f.Program(i, i % 2 ? 5 : 0));
+    lib->SortItOut(list);
+    lib->SwapRows(1, 3);
+    const auto before = lib->Categories;
+    const fs::path path = f.dir.path() / (combi ? "lib.tlc" : "lib.tlp");
+    f.chooser.Answers = {path.string()};
+    EXPECT_TRUE(lib->Save());
+    EXPECT_EQ(lib->LibraryChanged, 0);
+    EXPECT_EQ(lib->Caption(),
+              f.app.Profile().ModelName + (combi ? " Combination Library - " : " Program Library - ") + path.string());
+    Bytes file;
+    ASSERT_TRUE(ReadWholeFile(path, file));
+    if (combi) {
+      // Blocks 0000 to 0005 across the categories, category 5 last.
+      EXPECT_EQ(file.substr(0, 10), ">c_arr0000");
+      EXPECT_EQ(GetArrangementBlock(3, file), before[5][0]);
+      EXPECT_EQ(file.substr(file.size() - 10), "<c_arr0005");
+    } else {
+      EXPECT_EQ(file.size(), 6u * 540u);
+    }
+
+    f.prompts.Questions.clear();
+    lib->New();
+    EXPECT_TRUE(f.prompts.Questions.empty());
+    EXPECT_EQ(lib->TotalCount(), 0);
+    EXPECT_EQ(lib->LibraryFileName, "");
+
+    f.chooser.Answers = {path.string()};
+    lib->LoadLibrary();
+    EXPECT_EQ(lib->Categories, before);
+    // Its records were filed: a New now asks.
+    EXPECT_EQ(lib->LibraryChanged, 1);
+    f.prompts.Answers = {false};
+    lib->New();
+    ASSERT_EQ(f.prompts.Questions.size(), 1u);
+    EXPECT_EQ(f.prompts.Questions[0],
+              (combi ? "Save Combination Library? \r\n" : "Save Program Library? \r\n") + path.string());
+  }
+}
+
+TEST(CategoryLibrary, SaveChecksTheExtensionAndReportsFailures) {
+  LibraryFixture f;
+  CategoryLibrary& lib = f.programs();
+  lib.SortItOut({f.Program(1, 1)});
+  lib.LibraryFileName = (f.dir.path() / "UPPER.TLP").string();
+  EXPECT_TRUE(lib.Save());
+  EXPECT_TRUE(f.chooser.Shown.empty());
+  EXPECT_TRUE(fs::exists(f.dir.path() / "UPPER.TLP"));
+
+  // Another extension brings the dialog back until a library name comes.
+  lib.LibraryFileName = (f.dir.path() / "bank.tpb").string();
+  f.chooser.Answers = {(f.dir.path() / "still.tpb").string(), (f.dir.path() / "good.tlp").string()};
+  EXPECT_TRUE(lib.Save());
+  EXPECT_EQ(f.chooser.Shown.size(), 2u);
+  EXPECT_TRUE(fs::exists(f.dir.path() / "good.tlp"));
+  EXPECT_FALSE(fs::exists(f.dir.path() / "still.tpb"));
+
+  // A failed write says so and keeps the library changed.
+  lib.SortItOut({f.Program(2, 1)});
+  lib.LibraryFileName = (f.dir.path() / "good.tlp").string();
+  EXPECT_TRUE(test::RunWithReadOnlyFolder(f.dir.path(), [&] {
+    f.prompts.Messages.clear();
+    return !lib.Save() && lib.LibraryChanged == 1 && f.prompts.Messages.size() == 1;
+  }));
+}
+
+TEST(CategoryLibrary, BanksAndAllRamBanks) {
+  LibraryFixture f(kModelTritonStudio);
+  CategoryLibrary& lib = f.programs();
+  const ModelProfile& p = f.app.Profile();
+  const std::vector<int> banks = lib.RamBanks();
+  EXPECT_EQ(std::count(banks.begin(), banks.end(), kMossBank), 0);
+  EXPECT_EQ(std::count(banks.begin(), banks.end(), p.ProgramBankCount), 0);  // GM
+  EXPECT_EQ(banks.size(), static_cast<std::size_t>(p.ProgramBankCount - 1 + p.ExbBankCount));
+  EXPECT_EQ(f.combis().RamBanks().size(), static_cast<std::size_t>(p.CombiBankCount));
+
+  for (int n = 0; n < 128; ++n) f.app.Image().Program(2, n) = f.Program(n + 1000, n % 16);
+  lib.FileBank(2);
+  EXPECT_EQ(lib.TotalCount(), 128);
+}
+
+}  // namespace
+}  // namespace pel

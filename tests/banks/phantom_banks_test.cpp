@@ -1,0 +1,287 @@
+#include "banks/phantom_banks.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/application.h"
+#include "app/file_io.h"
+#include "app/initial_records.h"
+#include "banks/copy_buffers.h"
+#include "midi/codec.h"
+#include "support/model_profiles.h"
+#include "support/records.h"
+#include "support/scripted_file_chooser.h"
+#include "support/standin_session.h"
+#include "support/test_paths.h"
+
+namespace pel {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct PhantomFixture {
+  explicit PhantomFixture(int model = kModelTriton, bool extreme = false) : app(dir.path(), {}, &prompts) {
+    app.ChooseModel(model, extreme);
+    app.FileDialogs().SetChooser(&chooser);
+  }
+  Bytes Program(int seed, const std::string& name = "", int category = 0) {
+    Bytes r = test::PatternedRecord(app.Profile().ProgramRecordLength(), seed);
+    std::string n = name.empty() ? "Prog " + std::to_string(seed) : name;
+    n.resize(16, ' ');
+    rec::Put(r, 1, n);
+    rec::Set(r, app.Profile().Program.CategoryOffset, category);
+    return r;
+  }
+  Bytes Combi(int seed) {
+    Bytes r = test::PatternedRecord(app.Profile().CombiRecordLength(), seed);
+    rec::Put(r, 1, "Combi " + std::to_string(seed) + "         ");
+    return r;
+  }
+  test::TempDir dir;
+  RecordingPrompts prompts;
+  ScriptedFileChooser chooser;
+  Application app;
+  PhantomBanks& prg() { return app.ProgramPhantoms(); }
+  PhantomBanks& cmb() { return app.CombiPhantoms(); }
+};
+
+TEST(PhantomBanks, DropFillsEmptySlotsUntilAnOccupiedOne) {
+  PhantomFixture f;
+  PhantomBanks& b = f.prg();
+  b.SetPhantomSlot(0, 11, f.Program(99));
+  std::vector<Bytes> dragged{f.Program(1), f.Program(2), f.Program(3)};
+  EXPECT_EQ(b.Drop(0, 10, dragged), 10);
+  EXPECT_TRUE(dragged.empty());
+  EXPECT_EQ(b.Slot(0, 10), f.Program(1));
+  EXPECT_EQ(b.Slot(0, 11), f.Program(99));
+
+  dragged = {f.Program(1), f.Program(2), f.Program(3)};
+  EXPECT_EQ(b.Drop(0, 20, dragged), 22);
+  EXPECT_EQ(b.Slot(0, 22), f.Program(3));
+  dragged = {f.Program(4), f.Program(5)};
+  EXPECT_EQ(b.Drop(0, 127, dragged), 127);
+  EXPECT_EQ(b.Slot(0, 127), f.Program(4));
+
+  // A record of another size stops the program drop.
+  dragged = {f.Program(6), MakeInitialMossProgram(), f.Program(7)};
+  EXPECT_EQ(b.Drop(1, 0, dragged), 0);
+  EXPECT_FALSE(b.Holds(1, 1));
+  EXPECT_FALSE(b.Holds(1, 2));
+}
+
+TEST(PhantomBanks, MoveCopyPasteAndBankCommands) {
+  PhantomFixture f;
+  PhantomBanks& b = f.prg();
+  for (int s = 0; s < 6; ++s) b.SetPhantomSlot(0, s, f.Program(s));
+  b.MovePhantomSlot(0, 5, 2);
+  EXPECT_EQ(b.Slot(0, 2), f.Program(5));
+  EXPECT_EQ(b.Slot(0, 3), f.Program(2));
+  EXPECT_EQ(b.Slot(0, 5), f.Program(4));
+  b.MovePhantomSlot(0, 2, 5);
+  for (int s = 0; s < 6; ++s) EXPECT_EQ(b.Slot(0, s), f.Program(s));
+
+  // A range copy keeps empty rows empty, and Paste leaves their targets.
+  b.Delete(0, 2);
+  b.Copy(0, 4, 1);
+  const SlottedCopyBuffer& buffer = f.app.State().Copies.Programs;
+  EXPECT_EQ(buffer.Count, 4);
+  EXPECT_TRUE(buffer.Slot(1).empty());
+  for (int s = 0; s < 128; ++s) b.SetPhantomSlot(1, s, f.Program(200));
+  EXPECT_EQ(b.Paste(1, 10), 3);
+  EXPECT_EQ(b.Slot(1, 10), f.Program(1));
+  EXPECT_EQ(b.Slot(1, 11), f.Program(200));
+  EXPECT_EQ(b.Slot(1, 13), f.Program(4));
+
+  // Paste at row 126 fills slots 126 and 127 only.
+  b.ClearBank(1);
+  EXPECT_EQ(b.Paste(1, 126), 1);  // positions 0 and 1; position 1 is empty
+  EXPECT_EQ(b.Slot(1, 126), f.Program(1));
+  EXPECT_FALSE(b.Holds(1, 127));
+  for (int s = 0; s < 5; ++s) CopyProgramToBuffer(f.app, f.Program(s + 50), s);
+  EXPECT_EQ(b.Paste(1, 126), 2);
+  EXPECT_EQ(b.Slot(1, 127), f.Program(51));
+
+  // A buffer record of another size is skipped and said.
+  CopyProgramToBuffer(f.app, MakeInitialMossProgram(), 0);
+  CopyProgramToBuffer(f.app, f.Program(60), 0);
+  f.app.State().Copies.Programs.Put(1, Bytes(300, 'x'));
+  f.app.State().Copies.Programs.Count = 2;
+  EXPECT_EQ(b.Paste(2, 0), 1);
+  EXPECT_FALSE(b.Holds(2, 1));
+  EXPECT_NE(b.StatusText.find("not pasted"), std::string::npos);
+
+  // Insert Initial fills the empty slots only; Clear empties every slot.
+  b.InsertInitial(2);
+  EXPECT_EQ(b.Slot(2, 0), f.Program(60));
+  EXPECT_EQ(b.Slot(2, 1), MakeInitialProgram(f.app.Profile().ModelCode));
+  b.ClearBank(2);
+  for (int s = 0; s < 128; ++s) EXPECT_FALSE(b.Holds(2, s));
+
+  // Rename and category.
+  b.Rename(0, 0, "Abc");
+  EXPECT_EQ(b.Slot(0, 0).substr(0, 16), "Abc             ");
+  b.ChangeCategory(0, 0, 9);
+  EXPECT_EQ(rec::Get(b.Slot(0, 0), f.app.Profile().Program.CategoryOffset), 9);
+
+  // A text of another length counts as empty and goes when shown.
+  b.SetPhantomSlot(3, 0, "short");
+  EXPECT_FALSE(b.Holds(3, 0));
+  b.ClearInvalidSlots(3);
+  EXPECT_TRUE(b.Slot(3, 0).empty());
+}
+
+TEST(PhantomBanks, Sorts) {
+  PhantomFixture f;
+  PhantomBanks& b = f.prg();
+  const int cat = f.app.Profile().Program.CategoryOffset;
+  // Equal names keep "1, 10, 2" of their place from 1; case is ignored.
+  for (int s = 0; s < 11; ++s) b.SetPhantomSlot(0, s + 5, f.Program(s, s == 0 || s == 1 || s == 9 ? "same" : "zz" + std::to_string(s)));
+  b.SetPhantomSlot(0, 20, f.Program(30, "ZZ0"));
+  ASSERT_TRUE(b.SortByName(0));
+  EXPECT_EQ(b.Slot(0, 0), f.Program(0, "same"));
+  EXPECT_EQ(b.Slot(0, 1), f.Program(9, "same"));
+  EXPECT_EQ(b.Slot(0, 2), f.Program(1, "same"));
+  EXPECT_EQ(b.Slot(0, 3), f.Program(30, "ZZ0"));
+  EXPECT_FALSE(b.Holds(0, 12));
+
+  // By byte: by number, ties by place.
+  b.ClearBank(0);
+  const int values[] = {10, 2, 1, 2, 15};
+  for (int s = 0; s < 5; ++s) b.SetPhantomSlot(0, s * 3, f.Program(s, "", values[s]));
+  b.SortByByte(0, cat);
+  const int order[] = {2, 1, 3, 0, 4};
+  for (int s = 0; s < 5; ++s) EXPECT_EQ(b.Slot(0, s), f.Program(order[s], "", values[order[s]])) << s;
+
+  // A zero character in a name: the message, and the bank as it was.
+  Bytes bad = f.Program(40);
+  bad[3] = '\0';
+  b.SetPhantomSlot(0, 7, bad);
+  const Bytes before0 = b.Slot(0, 0);
+  EXPECT_FALSE(b.SortByName(0));
+  ASSERT_EQ(f.prompts.Messages.size(), 1u);
+  EXPECT_EQ(f.prompts.Messages[0], "Invalid character in one of names.\r\nCannot sort this bank");
+  EXPECT_EQ(b.Slot(0, 7), bad);
+  EXPECT_EQ(b.Slot(0, 0), before0);
+}
+
+TEST(PhantomBanks, BankFilesRoundTripPerModel) {
+  for (const auto& m : test::AllModels()) {
+    SCOPED_TRACE(m.name);
+    PhantomFixture f(m.code, m.extreme);
+    for (PhantomBanks* b : {&f.prg(), &f.cmb()}) {
+      const bool combi = b->IsCombi();
+      for (int s = 0; s < 128; s += 3) b->SetPhantomSlot(3, s, combi ? f.Combi(s) : f.Program(s));
+      for (const char* ext : {".tpb", ".syx"}) {
+        const fs::path path = f.dir.path() / (std::string("MyBank") + ext);
+        f.chooser.Answers = {path.string()};
+        ASSERT_TRUE(b->SaveBankDataAs(3));
+        EXPECT_EQ(b->ListEntry(3), "003 MyBank");
+        const auto size = fs::file_size(path);
+        const int raw = 128 * b->RecordSize();
+        EXPECT_EQ(size, static_cast<std::uintmax_t>(std::string(ext) == ".syx" ? 8 + EncodedLength(raw) + 1 : raw));
+        f.chooser.Answers = {path.string()};
+        ASSERT_TRUE(b->LoadBankData(9));
+        EXPECT_EQ(b->ListEntry(9), "009 MyBank");
+        EXPECT_EQ(b->BankFileNames[9], path.string());
+        for (int s = 0; s < 128; ++s) {
+          const Bytes expected = s % 3 == 0 ? (combi ? f.Combi(s) : f.Program(s))
+                                            : (combi ? MakeInitialCombi(m.code) : MakeInitialProgram(m.code));
+          ASSERT_EQ(b->Slot(9, s), expected) << ext << " slot " << s;
+        }
+      }
+      EXPECT_EQ(b->ListEntry(4), combi ? "combi Bank 004" : "Program Bank 004");
+    }
+  }
+}
+
+TEST(PhantomBanks, LoadRefusesOtherFilesAndAsksAgain) {
+  PhantomFixture f;
+  const fs::path wrong = f.dir.path() / "wrong.tcb";
+  ASSERT_TRUE(WriteWholeFile(wrong, Bytes(1000, 'x')));
+  f.cmb().SetPhantomSlot(0, 0, f.Combi(1));
+  f.chooser.Answers = {wrong.string(), std::nullopt};
+  EXPECT_FALSE(f.cmb().LoadBankData(0));
+  EXPECT_EQ(f.chooser.Shown.size(), 2u);
+  // The bank keeps its name and content.
+  EXPECT_EQ(f.cmb().ListEntry(0), "combi Bank 000");
+  EXPECT_EQ(f.cmb().BankFileNames[0], "");
+  EXPECT_EQ(f.cmb().Slot(0, 0), f.Combi(1));
+
+  // An LE-length program bank dump decodes short on the LE's own model only.
+  PhantomFixture le(kModelTritonLE);
+  Bytes data;
+  for (int i = 0; i < 128; ++i) data += le.Program(i);
+  const fs::path syx = le.dir.path() / "le.syx";
+  ASSERT_TRUE(WriteWholeFile(syx, rec::Of({0xF0, 0x42, 0x30, 0x63, 0x4C, 0, 1, 0}) + EncodeBankData(data) + rec::Of({0xF7})));
+  EXPECT_EQ(fs::file_size(syx), 64960u);
+  EXPECT_TRUE(le.prg().Load_Phantom_Bank(syx, 0));
+  EXPECT_EQ(le.prg().Slot(0, 127), le.Program(127));
+  EXPECT_FALSE(f.prg().Load_Phantom_Bank(syx, 0));
+}
+
+TEST(PhantomBanks, CopyToBankWritesTheImageAndSendsNothing) {
+  test::StandInSession s(kModelTriton);
+  PhantomBanks& b = s.app.ProgramPhantoms();
+  const Bytes before1 = s.app.Image().Program(1, 1);
+  b.SetPhantomSlot(0, 0, test::PatternedRecord(540, 5));
+  EXPECT_TRUE(b.CopyToImageBank(0, 1));
+  EXPECT_EQ(s.app.Image().Program(1, 0), test::PatternedRecord(540, 5));
+  EXPECT_EQ(s.app.Image().Program(1, 1), before1);
+  EXPECT_TRUE(s.SentWith(0x4C).empty());
+  EXPECT_FALSE(b.CopyToImageBank(0, kMossBank));
+  EXPECT_FALSE(b.LoadFromImageBank(0, kMossBank));
+  EXPECT_TRUE(b.LoadFromImageBank(1, 1));
+  EXPECT_EQ(b.Slot(1, 0), test::PatternedRecord(540, 5));
+}
+
+TEST(PhantomBanks, AuditionPlaysOrWrites) {
+  test::StandInSession s(kModelTriton);
+  const Bytes program = test::PatternedRecord(540, 8);
+  s.app.State().Edit.CurrentProgramBank = 2;
+  s.app.State().Edit.CurrentProgramNumber = 7;
+  EXPECT_TRUE(AuditionProgram(s.app, program, false));
+  EXPECT_EQ(s.SentWith(0x40).size(), 1u);
+  EXPECT_EQ(s.app.State().Edit.CurrentProgram, program);
+  EXPECT_TRUE(AuditionProgram(s.app, program, true));
+  EXPECT_EQ(s.SentWith(0x4C).size(), 1u);
+  EXPECT_EQ(s.app.Image().Program(2, 7), program);
+
+  // On the GM bank auto write plays instead.
+  s.app.State().Edit.CurrentProgramBank = GmBankImageIndex(s.app.Profile());
+  EXPECT_TRUE(AuditionProgram(s.app, program, true));
+  EXPECT_EQ(s.SentWith(0x40).size(), 2u);
+  const AutoWriteLabel gm = ProgramAutoWriteLabel(s.app.State());
+  EXPECT_EQ(gm.Caption, "Auto write to Bn: GM Pr: 007");
+  EXPECT_FALSE(gm.Enabled);
+
+  // A combination goes as its bare record.
+  const Bytes combi = test::PatternedRecord(448, 3) + "p_r_o_g_";
+  s.app.State().Edit.CurrentCombiBank = 1;
+  s.app.State().Edit.CurrentCombiNumber = 4;
+  EXPECT_TRUE(AuditionCombi(s.app, combi, true));
+  EXPECT_EQ(s.app.Image().Combi(1, 4), combi.substr(0, 448));
+  EXPECT_EQ(CombiAutoWriteLabel(s.app.State()).Caption, "Auto write to Bn: B Cb: 004");
+}
+
+TEST(PhantomBanks, AutoWriteLabels) {
+  struct Case {
+    int model;
+    bool extreme;
+    int bank;
+    std::string caption;
+  };
+  PhantomFixture rack(kModelTritonRack);
+  const int firstExb = ExbProgramImageBank(rack.app.Profile(), 0);
+  PhantomFixture ex(kModelTritonStudio, true);
+  const int exExb = ExbProgramImageBank(ex.app.Profile(), 1);
+  rack.app.State().Edit.CurrentProgramBank = firstExb;
+  EXPECT_EQ(ProgramAutoWriteLabel(rack.app.State()).Caption, "Auto write to Bn: EXB-A Pr: 000");
+  ex.app.State().Edit.CurrentProgramBank = exExb;
+  EXPECT_EQ(ProgramAutoWriteLabel(ex.app.State()).Caption, "Auto write to Bn: I Pr: 000");
+  ex.app.State().Edit.CurrentProgramBank = kMossBank;
+  EXPECT_TRUE(ProgramAutoWriteLabel(ex.app.State()).HideWindow);
+}
+
+}  // namespace
+}  // namespace pel
