@@ -23,6 +23,7 @@
 #include "program/ui/section_windows.h"
 #include "files/ui/bank_manager_window.h"
 #include "files/ui/pcg_manager_window.h"
+#include "combi/ui/cmb_arr.h"
 #include "combi/ui/combi_windows.h"
 #include "effects/ui/tri_mfx.h"
 #include "midi/rtmidi/rtmidi_system.h"
@@ -100,6 +101,7 @@ int main(int argc, char** argv) {
     pel::InstallParameterListWindows(app, mainWindow.get());
     pel::AddParameterListMenus(app, mainWindow->mnuMidiMenu);
     combiLinks = pel::InstallCombiWindows(app, mainWindow.get());
+    pel::InstallCombiArranger(app, mainWindow.get());
     pel::InstallGeneticsWindow(app, mainWindow.get());
     pel::InstallEffectWindows(app, mainWindow.get());
     commands.Services.ShowReceive = [&app](int kind) { pel::ShowReceiveWindow(app, kind); };

@@ -44,57 +44,62 @@ CombiSummary::CombiSummary(Application& app, QWidget* parent) : QWidget(parent),
     grid->addWidget(CHProgram[static_cast<std::size_t>(i)], 1 + i, 1);
   }
   int row = 9;
+  AddCombiEffectControls(app, this, grid, row, pictures_, *this);
+}
+
+void AddCombiEffectControls(Application& app, QWidget* parent, QGridLayout* grid, int& row,
+                            const InterfacePictures& pictures, CombiPanelControls& c) {
   auto lamp = [&](const std::array<QPixmap, 2>& set, const char* tip) {
-    auto* s = new SwitchImage(SwitchKind::Lamp, this);
+    auto* s = new SwitchImage(SwitchKind::Lamp, parent);
     s->SetPictures({set[0], set[1]});
     s->setToolTip(tip);
     return s;
   };
   auto effectRow = [&](int v, int sIndex, const std::array<QPixmap, 2>& set, const char* tip) {
     auto* box = new QHBoxLayout;
-    ParS[sIndex] = lamp(set, tip);
-    ParV[v] = Label(this, 220);
-    box->addWidget(ParS[sIndex]);
-    box->addWidget(ParV[v], 1);
+    c.ParS[sIndex] = lamp(set, tip);
+    c.ParV[v] = Label(parent, 220);
+    box->addWidget(c.ParS[sIndex]);
+    box->addWidget(c.ParV[v], 1);
     grid->addLayout(box, row++, 0, 1, 2);
   };
   auto caption = [&](const char* text) {
-    auto* l = new QLabel(text, this);
+    auto* l = new QLabel(text, parent);
     l->setStyleSheet("font-weight: bold;");
     grid->addWidget(l, row++, 0, 1, 2);
   };
   caption("Inserts");
   const bool le = app.Profile().IsLE();
   for (int i = 0; i < 5; ++i) {
-    effectRow(i, i, pictures_.MagentaLed, "Insert FX ON/OFF");
+    effectRow(i, i, pictures.MagentaLed, "Insert FX ON/OFF");
     if (le && i > 0) {
-      ParS[i]->hide();
-      ParV[i]->hide();
+      c.ParS[i]->hide();
+      c.ParV[i]->hide();
     }
   }
   caption("Multi FX");
-  effectRow(5, 5, pictures_.GreenLed, "FX 1 ON/OFF");
-  effectRow(6, 6, pictures_.GreenLed, "FX 2 ON/OFF");
+  effectRow(5, 5, pictures.GreenLed, "FX 1 ON/OFF");
+  effectRow(6, 6, pictures.GreenLed, "FX 2 ON/OFF");
   caption("Arpeggios");
   auto* arp = new QHBoxLayout;
-  ArpS[0] = lamp(pictures_.RedLed, "Arp ON/OFF");
-  bpm = Label(this, 60);
-  bpm->setToolTip("Tempo");
-  arp->addWidget(ArpS[0]);
-  arp->addWidget(bpm);
+  c.ArpS[0] = lamp(pictures.RedLed, "Arp ON/OFF");
+  c.bpm = Label(parent, 60);
+  c.bpm->setToolTip("Tempo");
+  arp->addWidget(c.ArpS[0]);
+  arp->addWidget(c.bpm);
   arp->addStretch(1);
   grid->addLayout(arp, row++, 0, 1, 2);
   for (int k = 0; k < 2; ++k) {
     auto* box = new QHBoxLayout;
-    ArpS[static_cast<std::size_t>(1 + k)] = lamp(pictures_.OnOff, k == 0 ? "Arp A ON/OFF" : "Arp B ON/OFF");
-    ParV[98 + 10 * k] = Label(this, 200);
-    box->addWidget(ArpS[static_cast<std::size_t>(1 + k)]);
-    box->addWidget(ParV[98 + 10 * k], 1);
+    c.ArpS[static_cast<std::size_t>(1 + k)] = lamp(pictures.OnOff, k == 0 ? "Arp A ON/OFF" : "Arp B ON/OFF");
+    c.ParV[98 + 10 * k] = Label(parent, 200);
+    box->addWidget(c.ArpS[static_cast<std::size_t>(1 + k)]);
+    box->addWidget(c.ParV[98 + 10 * k], 1);
     grid->addLayout(box, row++, 0, 1, 2);
   }
 }
 
-void FillCombiProperty(Application& app, CombiSummary& w, Triton_Combi_Class& o, std::string_view data) {
+void FillCombiProperty(Application& app, CombiPanelControls& w, Triton_Combi_Class& o, std::string_view data) {
   o.Initialize(data);
   for (int i = 0; i < 8; ++i) {
     ValueLabel* lab = w.CMBLab[static_cast<std::size_t>(i)];
@@ -111,6 +116,10 @@ void FillCombiProperty(Application& app, CombiSummary& w, Triton_Combi_Class& o,
   }
   w.CmbPname->SetText(o.Name);
   w.CmbPCat->SetText(o.Category());
+  ShowCombiEffects(app, w, o);
+}
+
+void ShowCombiEffects(Application& app, CombiPanelControls& w, const Triton_Combi_Class& o) {
   for (int m = 0; m < 2; ++m) {
     w.ParV[5 + m]->SetText(" " + o.MultiFX(m));
     w.ParS[5 + m]->SetState(o.MultiFXOn(m));

@@ -16,6 +16,7 @@
 #include "combi/triton_combi_class.h"
 
 class QComboBox;
+class QGridLayout;
 class QLabel;
 class QListWidget;
 class QPushButton;
@@ -25,12 +26,9 @@ namespace pel {
 class Application;
 
 // The controls a combination summary fills: the eight timbre rows, name and
-// category, effects, arpeggiators and tempo. The property window and the
-// arranger each hold one.
-class CombiSummary : public QWidget {
-  Q_OBJECT
- public:
-  CombiSummary(Application& app, QWidget* parent = nullptr);
+// category, effects, arpeggiators and tempo. The property window's summary,
+// the arranger and the combination library's preview each have one set.
+struct CombiPanelControls {
   std::array<ValueLabel*, 8> CMBLab{}, CHProgram{};
   ValueLabel* CmbPname = nullptr;
   ValueLabel* CmbPCat = nullptr;
@@ -38,13 +36,27 @@ class CombiSummary : public QWidget {
   std::map<int, ValueLabel*> ParV;
   std::map<int, SwitchImage*> ParS;
   std::array<SwitchImage*, 3> ArpS{};
+};
+
+// Builds the effect and arpeggiator controls of a panel into `grid` from
+// `row` on (which moves past them): "Inserts" (one row on the Triton LE,
+// five elsewhere), "Multi FX", "Arpeggios".
+void AddCombiEffectControls(Application& app, QWidget* parent, QGridLayout* grid, int& row,
+                            const InterfacePictures& pictures, CombiPanelControls& c);
+
+class CombiSummary : public QWidget, public CombiPanelControls {
+  Q_OBJECT
+ public:
+  CombiSummary(Application& app, QWidget* parent = nullptr);
 
  private:
   InterfacePictures pictures_;
 };
 
-// FillCombiProperty: the object takes the data; the summary shows it.
-void FillCombiProperty(Application& app, CombiSummary& w, Triton_Combi_Class& object, std::string_view data);
+// FillCombiProperty: the object takes the data; the controls show it.
+void FillCombiProperty(Application& app, CombiPanelControls& w, Triton_Combi_Class& object, std::string_view data);
+// The effect and arpeggiator controls of a panel show an object as it stands.
+void ShowCombiEffects(Application& app, CombiPanelControls& w, const Triton_Combi_Class& object);
 
 class PROP_CMB : public QWidget, public ManagedWindow {
   Q_OBJECT

@@ -1,0 +1,139 @@
+#include "combi/combi_arranger.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "app/application.h"
+#include "app/file_io.h"
+#include "app/model_profile.h"
+#include "files/bank_order.h"
+#include "files/combi_with_programs.h"
+#include "files/combi_with_programs_send.h"
+#include "files/combis_using_program.h"
+
+namespace pel {
+
+namespace {
+
+constexpr int kProgramSize = 540;
+constexpr int kMossSize = 604;
+
+}  // namespace
+
+Bytes ArrangementOfText(std::string_view text, const ModelProfile& p) {
+  const Bytes block = GetArrangementBlock(0, text);
+  const std::size_t head = static_cast<std::size_t>(p.CombiRecordLength());
+  if (block.size() < head) return {};
+  // After the record: whole program blocks of timbres 0-7, in order, and
+  // nothing else. A block's size comes from its own program data.
+  std::size_t at = head;
+  int next = 0;
+  while (at < block.size()) {
+    int t = next;
+    while (t < 8 && block.compare(at, 10, EmbeddedProgramOpenTag(t)) != 0) ++t;
+    if (t == 8) return {};
+    const std::string_view program = std::string_view(block).substr(at + 10);
+    const int size = GetProgramRecordSize(program);
+    if (size != kProgramSize && (size != kMossSize || p.IsLE())) return {};
+    const std::size_t close = at + 10 + static_cast<std::size_t>(size);
+    if (block.size() < close + 10 || block.compare(close, 10, EmbeddedProgramCloseTag(t)) != 0) return {};
+    at = close + 10;
+    next = t + 1;
+  }
+  return block;
+}
+
+Bytes Load_Arr_Files(const std::filesystem::path& FileXName, const ModelProfile& p) {
+  Bytes text;
+  if (!ReadWholeFile(FileXName, text)) return {};
+  return ArrangementOfText(text, p);
+}
+
+Bytes ArrangementFileText(std::string_view data) { return WrapArrangementBlock(0, data); }
+
+std::string CombiLocationBankLabel(const ModelProfile& p, bool extreme, int bank) {
+  const int c = p.CombiBankCount;
+  if (bank < c) return std::string(1, static_cast<char>('A' + std::max(bank, 0)));
+  if (extreme) return std::string(1, static_cast<char>(72 + bank - c));
+  return "x" + std::string(1, static_cast<char>('A' + bank - c));
+}
+
+std::string UsedInBankLabel(const ModelProfile& p, bool extreme, int bank) {
+  const int c = p.CombiBankCount;
+  if (bank < c) return std::string(1, static_cast<char>('A' + std::max(bank, 0)));
+  if (extreme) return std::string(1, static_cast<char>(72 + bank - c));
+  return "EXB-" + std::string(1, static_cast<char>('A' + bank - c));
+}
+
+CombiArranger::CombiArranger(Application& app)
+    : Combi_Type_Arr(app.State()), Combi_Type_New(app.State()), app_(app) {}
+
+bool CombiArranger::SetSource(std::string_view data) {
+  if (data.size() < static_cast<std::size_t>(app_.Profile().CombiRecordLength())) return false;
+  Combi_Type_Arr.Initialize(data);
+  return true;
+}
+
+void CombiArranger::ResetDestination() {
+  if (Combi_Type_Arr.CData.empty()) return;
+  Combi_Type_New.Initialize(Combi_Type_Arr.CData);
+}
+
+void CombiArranger::RefreshDestination() {
+  if (HasDestination()) Combi_Type_New.Initialize(Combi_Type_New.CData);
+}
+
+void CombiArranger::ChangeCMB(int bn, int pr) {
+  Combi_Type_New.CombiBn = bn;
+  Combi_Type_New.CombiPr = pr;
+}
+
+bool CombiArranger::SetNewProgramDes(int i, int bn, int pr) {
+  const int gm = app_.Profile().ProgramBankCount;
+  if (bn >= gm && bn <= gm + 10) {
+    app_.Ui().ShowMessage("GM Bank cannot be selected to Write Programs!");
+    return false;
+  }
+  if (!HasDestination() || i < 0 || i > 7) return false;
+  Combi_Type_New.SetChProgram(i, bn, pr);
+  RefreshDestination();
+  return true;
+}
+
+std::string CombiArranger::LocationText(int i) const {
+  return Combi_Type_New.BankName(i) + ":" + Combi_Type_New.ProgramNo(i);
+}
+
+void CombiArranger::RenameTimbre(int i, std::string_view name) {
+  if (!HasDestination() || i < 0 || i > 7) return;
+  const std::string where = LocationText(i);
+  Combi_Type_New.RenameProgram(i, name);
+  for (int j = 0; j < 8; ++j)
+    if (j != i && LocationText(j) == where) Combi_Type_New.RenameProgram(j, name);
+  RefreshDestination();
+}
+
+void CombiArranger::RenameCombi(std::string_view name) {
+  if (HasDestination()) Combi_Type_New.Rename(name);
+}
+
+std::vector<std::string> CombiArranger::CombisUsing(int i) const {
+  std::vector<std::string> lines;
+  if (!HasDestination() || i < 0 || i > 7) return lines;
+  const ModelProfile& p = app_.Profile();
+  const int bank = BankOrder(p, Combi_Type_New.GetBn(i));
+  if (bank < 0) return lines;
+  const bool extreme = app_.State().Run.ExtremeFeatures;
+  for (const std::string& item : FindCombisUsingProgram(app_.Image(), p, bank, Combi_Type_New.GetPr(i))) {
+    const int h = std::atoi(item.substr(0, 3).c_str());
+    lines.push_back(UsedInBankLabel(p, extreme, h) + ":" + item.substr(3));
+  }
+  return lines;
+}
+
+void CombiArranger::Write(const std::array<bool, 8>& ticks) {
+  if (!HasDestination()) return;
+  StartCombiWithProgramsSend(app_, Combi_Type_New, ticks, true);
+}
+
+}  // namespace pel

@@ -1,0 +1,258 @@
+// The combination arranger on line to the instrument stand-in: opened on a
+// combination with its programs, its destination reset, timbres given new
+// locations through Program Select, renamed through the rename box (twins
+// too), the combination's location chosen in the combination picker, saved
+// to and loaded from an arrangement file, and written.
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include "app/application.h"
+#include "app/file_io.h"
+#include "app/ui/key_event_router.h"
+#include "combi/ui/cmb_arr.h"
+#include "combi/ui/combi_property.h"
+#include "combi/ui/combi_windows.h"
+#include "files/combi_with_programs.h"
+#include "midi/receive_dispatcher.h"
+#include "program/ui/cmb_prgsel.h"
+#include "support/instrument_standin.h"
+#include "support/records.h"
+#include "support/scripted_file_chooser.h"
+#include "support/test_paths.h"
+
+namespace pel {
+namespace {
+
+using test::PatternedRecord;
+
+class CmbArrTest : public ::testing::Test {
+ protected:
+  CmbArrTest() : app(dir.path(), {}, &prompts), standIn(kModelTriton), link(standIn) {
+    app.ChooseModel(kModelTriton, false);
+    app.RunFlags().OfflineMode = false;
+    app.Midi().SetOutput(&link);
+    link.Receive = [this](const Bytes& reply) { app.Receive().ReceiveSysEx(reply); };
+    app.FileDialogs().SetChooser(&chooser);
+    links = InstallCombiWindows(app, nullptr);
+    InstallProgramPicker(app, nullptr);
+    InstallCombiArranger(app, nullptr);
+    for (int k = 0; k < 8; ++k) {
+      Bytes program = PatternedRecord(540, 40 + k);
+      rec::Set(program, 205, 0);
+      rec::Put(program, 1, "Program " + std::to_string(k) + "        ");
+      app.Image().Program(0, 10 + k) = program;
+    }
+  }
+  ~CmbArrTest() override {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // the unloaded picker
+    app.Windows().SetOpen(WindowId::CmbArr, false);
+    for (WindowId id : {WindowId::Cmb_PrgSel, WindowId::CmbArr, WindowId::CmbDefault})
+      if (ManagedWindow* w = app.Windows().Loaded(id)) delete dynamic_cast<QWidget*>(w);
+  }
+  // Timbre t plays A(10 + t); timbre 5 shares timbre 2's program; timbre 7
+  // is off.
+  Bytes Source() {
+    const ModelProfile& p = app.Profile();
+    Bytes c = PatternedRecord(p.CombiRecordLength(), 7);
+    rec::Put(c, 1, "Arranged Combi  ");
+    for (int t = 0; t < 8; ++t) {
+      const int at = p.Combi.TimbreStart(t + 1);
+      rec::Set(c, at, t == 4 ? 11 : 10 + t);
+      rec::Set(c, at + 1, 0);
+      rec::Set(c, at + 2, t == 6 ? 64 : 0);
+    }
+    Triton_Combi_Class withPrograms(app.State());
+    withPrograms.Initialize(c);
+    return withPrograms.CData;
+  }
+  CmbArr* Open() {
+    ShowCombiArranger(app, Source());
+    return dynamic_cast<CmbArr*>(app.Windows().Loaded(WindowId::CmbArr));
+  }
+  static void DoubleClick(QWidget* w) { QTest::mouseDClick(w, Qt::LeftButton); }
+
+  test::TempDir dir;
+  RecordingPrompts prompts;
+  Application app;
+  test::InstrumentStandIn standIn;
+  test::StandInOutput link;
+  ScriptedFileChooser chooser;
+  KeyEventRouter keys{app.Keys()};
+  std::unique_ptr<ReceiveWindows> links;
+};
+
+TEST_F(CmbArrTest, SourceDestinationAndNewProgramLocations) {
+  CmbArr* w = Open();
+  ASSERT_NE(w, nullptr);
+  EXPECT_TRUE(w->isVisible());
+  EXPECT_EQ(w->windowTitle(), "Combination Arranger");
+  EXPECT_EQ(w->CmbPname->Text(), "Arranged Combi  ");
+  EXPECT_EQ(w->CMBLab[2]->Text(), " A:012  Program 2       ");
+  EXPECT_EQ(w->CNbn->Text(), "A");
+  EXPECT_EQ(w->CNpr->Text(), "000");
+  // No destination yet: the arrows open nothing.
+  QTest::mouseClick(w->ConArr[2], Qt::LeftButton);
+  EXPECT_EQ(app.Windows().Loaded(WindowId::Cmb_PrgSel), nullptr);
+  EXPECT_TRUE(w->CMBLabN[2]->Text().empty());
+
+  QTest::mouseClick(w->SSCommand1, Qt::LeftButton);
+  EXPECT_EQ(w->CmbPnameN->Text(), "Arranged Combi");
+  EXPECT_EQ(w->CMBLabN[2]->Text(), " A:012  Program 2       ");
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(w->Check1[static_cast<std::size_t>(i)]->isChecked(), i != 6);
+
+  // The arrow opens Program Select for "Arranger Inst. 3"; a choice in bank B
+  // points the timbre there.
+  QTest::mouseClick(w->ConArr[2], Qt::LeftButton);
+  auto* picker = dynamic_cast<Cmb_PrgSel*>(app.Windows().Loaded(WindowId::Cmb_PrgSel));
+  ASSERT_NE(picker, nullptr);
+  EXPECT_TRUE(picker->isVisible());
+  EXPECT_EQ(picker->PickerTarget(), 3);
+  EXPECT_EQ(picker->SSTool->text(), " Arranger Inst. 3");
+  picker->ChooseBank(1);
+  picker->ChooseRow(5);
+  EXPECT_EQ(w->CMBLabN[2]->Text(), " B:005  Program 2       ");
+  EXPECT_EQ(w->CMBLab[2]->Text(), " A:012  Program 2       ");  // the source stays
+  // The GM bank is refused.
+  w->Check1[3]->setChecked(false);
+  w->SetNewProgramDes(3, app.Profile().ProgramBankCount, 0);
+  EXPECT_EQ(prompts.Messages.back(), "GM Bank cannot be selected to Write Programs!");
+  EXPECT_EQ(w->CMBLabN[3]->Text(), " A:013  Program 3       ");
+  EXPECT_FALSE(w->Check1[3]->isChecked());  // nothing redrawn
+
+  // Opened again on another combination: the destination stays.
+  Bytes other = Source();
+  rec::Put(other, 1, "Another Combi   ");
+  ShowCombiArranger(app, other);
+  EXPECT_EQ(w->CmbPname->Text(), "Another Combi   ");
+  EXPECT_EQ(w->CMBLabN[2]->Text(), " B:005  Program 2       ");
+  // Esc hides the window, which stays loaded.
+  QTest::keyClick(w, Qt::Key_Escape);
+  EXPECT_FALSE(w->isVisible());
+  EXPECT_EQ(app.Windows().Loaded(WindowId::CmbArr), w);
+  w->close();
+  EXPECT_EQ(app.Windows().Loaded(WindowId::CmbArr), w);
+}
+
+TEST_F(CmbArrTest, RenameBoxRenamesTimbreTwinsAndTheCombination) {
+  CmbArr* w = Open();
+  ASSERT_NE(w, nullptr);
+  DoubleClick(w->CMBLabN[1]);  // nothing to rename yet
+  EXPECT_TRUE(w->ReText->isHidden());
+  QTest::mouseClick(w->SSCommand1, Qt::LeftButton);
+
+  DoubleClick(w->CMBLabN[1]);
+  ASSERT_TRUE(w->ReText->isVisible());
+  EXPECT_EQ(w->ReText->text(), "Program 1       ");
+  w->ReText->selectAll();
+  QTest::keyClicks(w->ReText, "Twin Pad");
+  QTest::keyClick(w->ReText, Qt::Key_Return);
+  EXPECT_TRUE(w->ReText->isHidden());
+  EXPECT_EQ(w->CMBLabN[1]->Text(), " A:011  Twin Pad        ");
+  EXPECT_EQ(w->CMBLabN[4]->Text(), " A:011  Twin Pad        ");
+  EXPECT_EQ(w->CMBLabN[2]->Text(), " A:012  Program 2       ");
+  EXPECT_TRUE(w->isVisible());  // Enter in the box does not close the window
+
+  DoubleClick(w->CmbPnameN);
+  ASSERT_TRUE(w->ReText->isVisible());
+  w->ReText->selectAll();
+  QTest::keyClicks(w->ReText, "New Name");
+  QTest::keyClick(w->ReText, Qt::Key_Enter);
+  EXPECT_EQ(w->Model().Combi_Type_New.Name, "New Name        ");
+  EXPECT_EQ(w->CmbPname->Text(), "Arranged Combi  ");
+
+  // A click on a destination label lists the combinations using its program.
+  Bytes user = Source().substr(0, 448);
+  rec::Put(user, 1, "User Of Eleven  ");
+  app.Image().Combi(1, 7) = user;
+  QTest::mouseClick(w->CMBLabN[1], Qt::LeftButton);
+  EXPECT_EQ(w->SSComb->text(), "A:011\nUsed in Combinations:");
+  EXPECT_EQ(w->List1->findItems("B:007 User Of Eleven   Chn . 2 . 5", Qt::MatchExactly).size(), 1);
+  EXPECT_EQ(w->InCmb->text(), QString::number(w->List1->count()));
+}
+
+TEST_F(CmbArrTest, CombinationPickerSetsTheDestinationLocation) {
+  CmbArr* w = Open();
+  ASSERT_NE(w, nullptr);
+  QTest::mouseClick(w->SSCommand1, Qt::LeftButton);
+  bool shown = false;
+  QTimer::singleShot(0, [&] {
+    auto* picker = dynamic_cast<Cmb_Cmb_Sel*>(app.Windows().Loaded(WindowId::Cmb_Sel));
+    ASSERT_NE(picker, nullptr);
+    shown = picker->isVisible();
+    EXPECT_EQ(picker->Bank(), 0);
+    picker->SelectBank(1);
+    picker->Combo1->setCurrentRow(5);
+    QTest::mouseClick(picker->Command2, Qt::LeftButton);
+  });
+  QTest::mouseClick(w->CNpr, Qt::LeftButton);
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(w->CNbn->Text(), "B");
+  EXPECT_EQ(w->CNpr->Text(), "005");
+  EXPECT_EQ(w->Model().Combi_Type_New.CombiBn, 1);
+  EXPECT_EQ(w->Model().Combi_Type_New.CombiPr, 5);
+  // The next opening keeps the number and goes back to bank A.
+  ShowCombiArranger(app, Source());
+  EXPECT_EQ(w->CNbn->Text(), "A");
+  EXPECT_EQ(w->CNpr->Text(), "005");
+}
+
+TEST_F(CmbArrTest, ArrangementFileSavedFromTheDestinationLoadsAsTheSource) {
+  CmbArr* w = Open();
+  ASSERT_NE(w, nullptr);
+  w->SaveDestination();  // no destination: no dialog
+  EXPECT_TRUE(chooser.Shown.empty());
+  QTest::mouseClick(w->SSCommand1, Qt::LeftButton);
+  w->SetNewProgramDes(3, 1, 9);
+  DoubleClick(w->CmbPnameN);
+  w->ReText->setText("Saved Arrangement");
+  QTest::keyClick(w->ReText, Qt::Key_Return);
+  const auto path = (dir.path() / "saved.tcpr").string();
+  chooser.Answers = {path};
+  w->SaveDestination();
+  ASSERT_EQ(chooser.Shown.size(), 1u);
+  EXPECT_EQ(chooser.Shown[0].ProposedName, "Saved Arrangemen");
+  EXPECT_EQ(chooser.Shown[0].DefaultExtension, "tcpr");
+  EXPECT_TRUE(chooser.Shown[0].Save);
+
+  chooser.Answers = {path};
+  w->Load();
+  EXPECT_EQ(w->LastLoadedFile(), path);
+  EXPECT_EQ(w->CmbPname->Text(), "Saved Arrangemen");
+  EXPECT_EQ(w->CMBLab[3]->Text(), " B:009  Program 3       ");
+  EXPECT_EQ(w->Model().Combi_Type_Arr.CData, w->Model().Combi_Type_New.CData);
+  // A file without an arrangement loads nothing.
+  const auto junk = dir.path() / "junk.tcpr";
+  ASSERT_TRUE(WriteWholeFile(junk, "no arrangement here"));
+  chooser.Answers = {junk.string()};
+  w->Load();
+  EXPECT_EQ(w->CmbPname->Text(), "Saved Arrangemen");
+}
+
+TEST_F(CmbArrTest, WriteSendsTheCombinationAndTheTickedPrograms) {
+  CmbArr* w = Open();
+  ASSERT_NE(w, nullptr);
+  QTest::mouseClick(w->SSCommand1, Qt::LeftButton);
+  w->SetNewProgramDes(1, 1, 100);
+  w->SetNewProgramDes(4, 1, 101);
+  w->ChangeCMB(2, 9);
+  for (int i = 0; i < 8; ++i) w->Check1[static_cast<std::size_t>(i)]->setChecked(i == 1 || i == 4);
+  const std::size_t before = standIn.Received.size();
+  QTest::mouseClick(w->mnpFile[1], Qt::LeftButton);
+  std::vector<int> functions;
+  for (std::size_t i = before; i < standIn.Received.size(); ++i) functions.push_back(rec::Get(standIn.Received[i], 5));
+  EXPECT_EQ(functions, (std::vector<int>{0x4D, 0x4C, 0x4C}));
+  EXPECT_EQ(standIn.Image.Combi(2, 9), w->Model().Combi_Type_New.COMBI_DATA());
+  EXPECT_EQ(standIn.Image.Program(1, 100), app.Image().Program(0, 11));
+  EXPECT_EQ(standIn.Image.Program(1, 101), app.Image().Program(0, 11));
+  EXPECT_FALSE(app.State().Transfers.ElementAckPending);
+}
+
+}  // namespace
+}  // namespace pel
