@@ -42,6 +42,7 @@ max_len() {
     receive|item_files|pcg|all_data) echo 0 ;;  # as long as the seeds
     store) echo 800000 ;;                       # the GM bank file
     libraries) echo 70000 ;;                    # an all-data effect file
+    category_libraries) echo 80000 ;;           # a phantom bank of MOSS programs
     *) echo 8192 ;;
   esac
 }

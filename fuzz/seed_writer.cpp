@@ -7,11 +7,15 @@
 #include <filesystem>
 #include <string>
 
+#include "app/application.h"
 #include "app/file_io.h"
 #include "app/initial_records.h"
 #include "app/settings.h"
 #include "app/triton_image.h"
 #include "banks/bank_files.h"
+#include "banks/category_library.h"
+#include "banks/phantom_banks.h"
+#include "combi/combi_arranger.h"
 #include "banks/working_store.h"
 #include "combi/song_setup_files.h"
 #include "files/all_data_file.h"
@@ -79,6 +83,26 @@ int main(int argc, char** argv) {
   for (int k = 0; k < 3; ++k) {
     DrumMapState s;
     Put(out / "drum_map", "map-" + std::to_string(k), BuildDrumMap(s, static_cast<DrumMapKind>(k)));
+  }
+  // Category libraries, phantom banks and an arrangement on the Triton, after
+  // their model, kind and fit bytes.
+  {
+    fuzz::CountingPrompts prompts;
+    Application app(fuzz::ScratchFolder() / "app", {}, &prompts);
+    app.ChooseModel(kModelTriton, false);
+    TritonImage& image = app.Image();
+    LoadWorkingStore(fuzz::ScratchFolder() / "app", app.Profile(), image, prompts);
+    const fs::path libraries = out / "category_libraries";
+    CategoryLibrary programs(app, CategoryLibraryKind::Programs);
+    programs.SortItOut({image.Program(0, 0), image.Program(0, 1)});
+    Put(libraries, "programs", Choice(1) + Choice(0) + Choice(0) + programs.LibraryFileData());
+    CategoryLibrary combis(app, CategoryLibraryKind::Combis);
+    combis.SortItOut({image.Combi(0, 0)});
+    Put(libraries, "combis", Choice(1) + Choice(1) + Choice(0) + combis.LibraryFileData());
+    PhantomBanks phantoms(app, PhantomKind::Programs);
+    Put(libraries, "phantom-bank", Choice(1) + Choice(3) + Choice(0) + phantoms.BankFileData(0, true));
+    Put(libraries, "arrangement",
+        Choice(1) + Choice(5) + Choice(0) + ArrangementFileText(image.Combi(0, 0) + image.Program(0, 0)));
   }
   std::printf("seeds written to %s\n", out.string().c_str());
   return 0;
