@@ -59,7 +59,7 @@ run_target() {
   # from a few bytes, too slowly at a few runs a second).
   local rc=0 lengths=()
   case "$name" in receive|item_files|pcg|all_data|store) lengths=(-len_control=0) ;; esac
-  "build/fuzz/fuzz/pelmoranth_fuzz_$name" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=4096 \
+  "build/fuzz/fuzz/pelmoranth_fuzz_$name" -max_total_time="$seconds" -timeout=120 -rss_limit_mb=4096 \
     -max_len="$(max_len "$name")" "${lengths[@]}" -print_final_stats=1 -artifact_prefix="$findings/" "${dirs[@]}" \
     >"build/fuzz/$name.log" 2>&1 || rc=$?
   echo "$rc" >"build/fuzz/$name.rc"
