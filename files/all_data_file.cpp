@@ -64,13 +64,34 @@ int ProgramSectionRecordSize(std::string_view text, int pos) {
   return GetProgramRecordSize(rec::Mid(text, pos, kFullProgramBankSize));
 }
 
-// Every hit of a bank tag, in file order, with the bank character's code.
+// Every hit of a bank tag from `from` on, in file order, with the bank
+// character's code. `each` gives the length of the section's data (the next
+// tag is looked for after it: records may hold any text, a tag's too), and
+// whether to go on. Returns the position after the last section read (from,
+// when there was none).
 template <typename Each>
-void ForEachBankTag(std::string_view text, std::string_view tag, Each each) {
-  for (int pos = Find(text, tag, 1); pos > 0; pos = Find(text, tag, pos + 1)) {
+int ForEachBankTag(std::string_view text, std::string_view tag, int from, Each each) {
+  int after = from;
+  for (int pos = Find(text, tag, from); pos > 0; pos = Find(text, tag, after)) {
     const int n = rec::Get(text, pos + 9);
-    if (!each(pos, n)) return;
+    int length = 0;
+    const bool more = each(pos, n, length);
+    after = pos + kTagLength + std::max(length, 0);
+    if (!more) break;
   }
+  return after;
+}
+
+// The number at the end of a tag ("DrmKitI143" gives 143), or -1.
+int TagNumber(std::string_view text, int pos, int prefixLength) {
+  const Bytes digits = rec::Mid(text, pos + prefixLength, kTagLength - prefixLength);
+  int n = 0, count = 0;
+  for (const char c : digits) {
+    if (c == ' ') break;
+    if (c < '0' || c > '9' || ++count > 4) return -1;
+    n = n * 10 + (c - '0');
+  }
+  return count > 0 ? n : -1;
 }
 
 // --- PCG import pieces -----------------------------------------------------
@@ -235,29 +256,42 @@ bool CheckAllDataModel(TritonImage& image, int code, Prompts& prompts) {
 }
 
 void ReadAllDataFile(const ModelProfile& p, TritonImage& image, std::string_view text, Prompts& prompts) {
+  // The parts follow each other in the order the file is written; each tag is
+  // looked for after the sections before it, so that a record holding a
+  // tag's text (a program named "DrmKitI", say) is never taken for one.
+  // The global section comes first, before the program part.
+  const int programPart = Find(text, "ProgTriton", 1);
+  int global = Find(text, "GlobI", 1);
+  if (programPart > 0 && global > programPart) global = 0;
+  const int globalSize = image.GlobalSize;
   // Internal program banks; a bank the served model lacks is passed over.
-  ForEachBankTag(text, "PrgBank I", [&](int pos, int n) {
-    if (n >= p.ProgramBankCount) return true;
+  int from = ForEachBankTag(text, "PrgBank I", global > 0 ? global + kTagLength + std::max(globalSize, 0) : 1,
+                            [&](int pos, int n, int& length) {
     const int size = ProgramSectionRecordSize(text, pos + kTagLength);
-    const Bytes bank = NormalizeProgramBank(rec::Mid(text, pos + 10, std::max(size, 0) * TritonImage::kSlots), prompts);
+    length = std::max(size, 0) * TritonImage::kSlots;
+    if (n >= p.ProgramBankCount) return true;
+    const Bytes bank = NormalizeProgramBank(rec::Mid(text, pos + 10, length), prompts);
     if (!bank.empty()) SetImageProgramBank(p, image, n, bank);
     return n + 1 != p.ProgramBankCount;
   });
-  ForEachBankTag(text, "PrgBank E", [&](int pos, int n) {
+  from = ForEachBankTag(text, "PrgBank E", from, [&](int pos, int n, int& length) {
+    const int size = ProgramSectionRecordSize(text, pos + kTagLength);
+    length = std::max(size, 0) * TritonImage::kSlots;
     const int target = ExbProgramImageBank(p, n);
     if (target < 0) return true;
-    const int size = ProgramSectionRecordSize(text, pos + kTagLength);
-    const Bytes bank = NormalizeProgramBank(rec::Mid(text, pos + 10, std::max(size, 0) * TritonImage::kSlots), prompts);
+    const Bytes bank = NormalizeProgramBank(rec::Mid(text, pos + 10, length), prompts);
     if (!bank.empty()) SetImageProgramBank(p, image, target, bank);
     return true;
   });
-  ForEachBankTag(text, "CmbBank I", [&](int pos, int n) {
+  from = ForEachBankTag(text, "CmbBank I", from, [&](int pos, int n, int& length) {
+    length = kFullCombiBankSize;
     if (n >= p.CombiBankCount) return true;
     const Bytes bank = NormalizeCombiBank(rec::Mid(text, pos + 10, kFullCombiBankSize), prompts);
     if (!bank.empty()) SetImageCombiBank(p, image, n, bank);
     return n + 1 != p.CombiBankCount;
   });
-  ForEachBankTag(text, "CmbBank E", [&](int pos, int n) {
+  from = ForEachBankTag(text, "CmbBank E", from, [&](int pos, int n, int& length) {
+    length = kFullCombiBankSize;
     const int target = ExbCombiImageBank(p, n);
     if (target < 0) return true;
     const Bytes bank = NormalizeCombiBank(rec::Mid(text, pos + 10, kFullCombiBankSize), prompts);
@@ -265,10 +299,13 @@ void ReadAllDataFile(const ModelProfile& p, TritonImage& image, std::string_view
     return true;
   });
 
-  // The closing tag ends the last section (the file ends with it).
+  // The closing tag ends the last section (the file ends with it). The kit
+  // tag names the last kit: the patterns are looked for after that many kits.
   const int end = static_cast<int>(text.size()) - static_cast<int>(std::string_view(kAllDataEndTag).size()) + 1;
-  const int kits = Find(text, "DrmKitI", 1);
-  const int patterns = Find(text, "ArpPatI", kits > 0 ? kits + kTagLength : 1);
+  const int kits = Find(text, "DrmKitI", from);
+  const int lastKit = kits > 0 ? TagNumber(text, kits, 7) : -1;
+  const int afterKits = kits > 0 ? kits + kTagLength + std::max(lastKit + 1, 0) * kDrumKitSize : from;
+  const int patterns = Find(text, "ArpPatI", afterKits <= end ? afterKits : (kits > 0 ? kits + kTagLength : from));
   if (kits > 0 && kits + kTagLength <= end) {
     const int stop = patterns > 0 ? patterns : end;
     const Bytes section = rec::Mid(text, kits + kTagLength, stop - kits - kTagLength);
@@ -280,9 +317,8 @@ void ReadAllDataFile(const ModelProfile& p, TritonImage& image, std::string_view
     image.PatternSectionLength = static_cast<int>(section.size());
     SetImagePatterns(p, image, section, static_cast<int>(section.size()) / kPatternSize - 1);
   }
-  const int global = Find(text, "GlobI", 1);
   if (global > 0) {
-    SetImageGlobal(p, image, rec::Mid(text, global + kTagLength, image.GlobalSize));
+    SetImageGlobal(p, image, rec::Mid(text, global + kTagLength, globalSize));
     image.GlobalSize = p.GlobalDataSize;
   }
 }

@@ -107,6 +107,32 @@ TEST(AllDataFile, WholeEditorImagesHaveTheirSizesAndReadBack) {
   }
 }
 
+TEST(AllDataFile, RecordsHoldingTagTextsReadBackAsTheyWere) {
+  // Names are the user's: a program, combination or kit may carry any tag's
+  // text, and the sections after it still read as written.
+  ModelProfile p = Profile(kModelTriton);
+  TritonImage editor = FreshEditorImage(p);
+  const char* tags[] = {"DrmKitI63", "ArpPatI", "PrgBank I\x02", "CmbBank I\x01", "GlobI850", "EndDataI"};
+  int k = 0;
+  for (const char* tag : tags) {
+    rec::Put(editor.Program(0, k), 1, tag);
+    rec::Put(editor.Combi(1, k), 1, tag);
+    ++k;
+  }
+  Bytes kit = editor.DrumKits[3];
+  rec::Put(kit, 1, "ArpPatI");
+  editor.DrumKits[3] = kit;
+  TritonImage image;
+  MakeImageFromEditor(p, editor, image);
+  const Bytes file = BuildAllDataFile(p, image, kStamp);
+  TritonImage back;
+  RecordingPrompts prompts;
+  ASSERT_TRUE(ReadImageFile(p, back, file, prompts));
+  ExpectSameParts(p, image, back);
+  EXPECT_EQ(back.LastDrumKit, image.LastDrumKit);
+  EXPECT_TRUE(BuildAllDataFile(p, back, kStamp) == file);
+}
+
 TEST(AllDataFile, MossBankAndExbBanksTravel) {
   ModelProfile p = Profile(kModelTritonStudio, true);
   TritonImage image;

@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Builds the benchmarks (Release) and prints Pelmoranth's figures: the receive
+# side and the edit round trip against the MIDI wire, the PCG Manager, the
+# store and a bank grid in absolute times, and the start-up and resident
+# memory of the program against a bare Qt window. Figures hold on a quiet
+# machine. Extra arguments go to Google Benchmark (e.g.
+# --benchmark_filter=Pcg).
+set -euo pipefail
+cd "$(dirname "$0")"
+. scripts/deps.sh
+pel_install_deps libbenchmark-dev
+export CMAKE_BUILD_PARALLEL_LEVEL="${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
+cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DPELMORANTH_BENCH=ON -DPELMORANTH_TESTS=OFF >/dev/null
+cmake --build build/bench --target pelmoranth pelmoranth_bench bench_probe bench_bare_window
+
+bin=build/bench/bench
+echo
+echo "== In-process figures (wire% = time as a percentage of the same bytes' time on the MIDI wire, 3,125 bytes/s)"
+"$bin/pelmoranth_bench" "$@"
+
+# The start-up and the resident memory: the program on a working folder
+# holding settings naming the Triton, a whole store and the GM bank file, the
+# start button pressed as soon as it is enabled, 5 s after the start; and a
+# shown 800 x 600 QMainWindow the same way.
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+"$bin/pelmoranth_bench" --prepare-folder "$work/folder"
+probe="$(realpath "$bin/libbench_probe.so")"
+QT_QPA_PLATFORM=offscreen PEL_PROBE_OUT="$work/bare" LD_PRELOAD="$probe" "$bin/bench_bare_window" >/dev/null 2>&1 || true
+QT_QPA_PLATFORM=offscreen PEL_PROBE_OUT="$work/program" LD_PRELOAD="$probe" \
+  build/bench/bin/pelmoranth --folder "$work/folder" >/dev/null 2>&1 || true
+figure() { awk -v k="$2" '$1 == k { print $2 }' "$work/$1" 2>/dev/null; }
+bare_ms="$(figure bare shown_ms)"; bare_kb="$(figure bare rss_kb)"
+prog_ms="$(figure program shown_ms)"; prog_kb="$(figure program rss_kb)"
+echo
+echo "== The running program (offscreen) against a bare 800x600 QMainWindow"
+if [ -z "$prog_kb" ] || [ -z "$bare_kb" ] || [ "${prog_ms:--1}" -lt 0 ]; then
+  echo "the probe gave no figures (program: ${prog_ms:-?} ms, ${prog_kb:-?} kB; bare: ${bare_ms:-?} ms, ${bare_kb:-?} kB)"
+  exit 1
+fi
+awk -v pm="$prog_ms" -v bm="$bare_ms" -v pk="$prog_kb" -v bk="$bare_kb" 'BEGIN {
+  printf "start-up to the main window: %d ms, bare window shown: %d ms, ratio %.1f (the start-up window paces its steps at 200 ms)\n", pm, bm, pm / (bm > 0 ? bm : 1)
+  printf "resident memory 5 s after start: %.1f MB, bare window %.1f MB, ratio %.2f\n", pk / 1024, bk / 1024, pk / bk
+}'

@@ -1,0 +1,297 @@
+// Pelmoranth's benchmarks. Figures against the MIDI wire are printed as
+// "wire%": the time measured as a percentage of the time the same bytes take
+// on a MIDI cable (3,125 bytes/s). The PCG Manager, store and grid figures are
+// absolute times. Run through ./bench.sh.
+//
+//   pelmoranth_bench [benchmark options]       the benchmarks
+//   pelmoranth_bench --prepare-folder DIR      writes a working folder for the
+//                                              start-up probe: settings naming
+//                                              the Triton, a whole store and a
+//                                              GM bank file
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QTableWidget>
+
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/application.h"
+#include "app/file_io.h"
+#include "app/settings.h"
+#include "app/startup.h"
+#include "app/triton_image.h"
+#include "app/window_registry.h"
+#include "banks/bank_files.h"
+#include "banks/ui/banks_prg.h"
+#include "banks/working_store.h"
+#include "files/gm_banks.h"
+#include "files/ui/pcg_manager_window.h"
+#include "midi/codec.h"
+#include "program/ui/program_edit_pane.h"
+#include "program/ui/x_progedit.h"
+#include "app/initial_records.h"
+#include "app/ui/value_controls.h"
+
+namespace {
+
+using namespace pel;
+namespace fs = std::filesystem;
+
+constexpr double kWireBytesPerSecond = 3125.0;
+
+// The bytes whose wire time a benchmark is measured against (the summary
+// prints the ratio).
+benchmark::Counter WirePercent(double bytes) { return benchmark::Counter(bytes); }
+
+fs::path InstrumentFile(const char* name) { return fs::path(PELMORANTH_TESTDATA_DIR) / "instrument" / name; }
+
+Bytes ReadInstrumentFile(const char* name) {
+  Bytes text;
+  ReadWholeFile(InstrumentFile(name), text);
+  return text;
+}
+
+class NullOutput : public MidiOutput {
+ public:
+  void SendMessage(const Bytes&) override { ++Sent; }
+  long Sent = 0;
+};
+
+// A fresh folder under the temporary folder, removed with the object.
+struct Scratch {
+  Scratch() {
+    static int n = 0;
+    path = fs::temp_directory_path() / ("pelmoranth-bench-" + std::to_string(::getpid()) + "-" + std::to_string(n++));
+    fs::create_directories(path);
+  }
+  ~Scratch() {
+    std::error_code ec;
+    fs::remove_all(path, ec);
+  }
+  fs::path path;
+};
+
+// An application on line on a Triton keyboard, its image loaded from an
+// empty store (initial records), sending into nothing.
+struct OnLineApp {
+  explicit OnLineApp(int model = kModelTriton, bool extreme = false) : app(folder.path, {}, &prompts) {
+    app.ChooseModel(model, extreme);
+    LoadWorkingData(app);
+    app.RunFlags().OfflineMode = false;
+    app.Midi().SetOutput(&output);
+  }
+  Scratch folder;
+  RecordingPrompts prompts;
+  Application app;
+  NullOutput output;
+};
+
+// --- The receive side against the wire ----------------------------------------------
+
+void BM_ProgramBankReceived(benchmark::State& state) {
+  const Bytes dump = ReadInstrumentFile("bank1-korgtriton-midiox2.syx");
+  if (dump.empty()) return state.SkipWithError("bank1-korgtriton-midiox2.syx is absent");
+  OnLineApp s;
+  s.app.Image().Program(0, 0).assign(540, '\0');
+  s.app.Ports().LastSysExReceived.clear();
+  s.app.Receive().ReceiveSysEx(dump);
+  if (s.app.Image().Program(0, 0).substr(0, 13) != "Noisy Stabber") return state.SkipWithError("bank not applied");
+  for (auto _ : state) s.app.Receive().ReceiveSysEx(dump);
+  state.counters["wire_bytes"] = WirePercent(static_cast<double>(dump.size()));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * dump.size()));
+}
+BENCHMARK(BM_ProgramBankReceived)->Unit(benchmark::kMicrosecond);
+
+// The whole image of the all-data capture as the instrument sends it to this
+// program, one dump per part: the global data, the four combination banks and
+// the five program banks the capture holds.
+std::vector<Bytes> WholeImageDumps(const ModelProfile& p) {
+  const Bytes capture = ReadInstrumentFile("full-korgtriton-midiox.syx");
+  if (capture.size() < 12) return {};
+  const Bytes data = DecodeSysexData(std::string_view(capture).substr(11, capture.size() - 12));
+  constexpr std::size_t kGlobal = 0, kCombis = 338258, kPrograms = 567634;
+  std::vector<Bytes> dumps;
+  dumps.push_back(BuildSysExMessage(p, 0x51, rec::Of({0}), data.substr(kGlobal, 850)));
+  for (int b = 0; b < 4; ++b)
+    dumps.push_back(BuildSysExMessage(p, 0x4D, rec::Of({0, 0x10 + b, 0}),
+                                      data.substr(kCombis + static_cast<std::size_t>(b) * 128 * 448, 128 * 448)));
+  for (int b = 0; b < 5; ++b)
+    dumps.push_back(BuildSysExMessage(p, 0x4C, rec::Of({0, 0x10 + b, 0}),
+                                      data.substr(kPrograms + static_cast<std::size_t>(b) * 128 * 540, 128 * 540)));
+  return dumps;
+}
+
+void BM_WholeImageReceived(benchmark::State& state) {
+  OnLineApp s;
+  const std::vector<Bytes> dumps = WholeImageDumps(s.app.Profile());
+  if (dumps.empty()) return state.SkipWithError("full-korgtriton-midiox.syx is absent");
+  std::size_t bytes = 0;
+  for (const Bytes& d : dumps) bytes += d.size();
+  for (auto _ : state)
+    for (const Bytes& d : dumps) s.app.Receive().ReceiveSysEx(d);
+  state.counters["wire_bytes"] = WirePercent(static_cast<double>(bytes));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+}
+BENCHMARK(BM_WholeImageReceived)->Unit(benchmark::kMillisecond);
+
+// --- The edit round trip --------------------------------------------------------------
+
+// A slider of the program edit page moved: the parameter change is built and
+// sent, applied to the edit buffer through the update road, and every open
+// view of the program is told.
+void BM_EditRoundTrip(benchmark::State& state) {
+  OnLineApp s;
+  InstallProgramBankWindow(s.app, nullptr);
+  s.app.Modes().SelectMode(0);
+  auto* window = dynamic_cast<BANKS_Prg*>(s.app.Windows().Loaded(WindowId::BANKS_Prg));
+  if (!window) return state.SkipWithError("no program window");
+  window->SEditClicked();
+  ValueSlider* slider = window->Pane()->XPE()->ParSH(41);
+  if (!slider) return state.SkipWithError("no slider");
+  const long before = s.output.Sent;
+  int v = 0;
+  for (auto _ : state) slider->SetValue(v++ & 7);
+  if (s.output.Sent - before < static_cast<long>(state.iterations())) state.SkipWithError("changes not sent");
+  state.counters["wire_bytes"] = WirePercent(13);  // F0 42 3n 50 41 + 7 bytes + F7
+  delete window;
+}
+BENCHMARK(BM_EditRoundTrip)->Unit(benchmark::kMicrosecond);
+
+// --- Files -------------------------------------------------------------------------------
+
+// A PCG file opened in the PCG Manager and its lists filled.
+void BM_PcgManagerOpen(benchmark::State& state, const char* name, int model, bool extreme) {
+  const fs::path path = InstrumentFile(name);
+  if (!fs::exists(path)) return state.SkipWithError("instrument file absent");
+  OnLineApp s(model, extreme);
+  Cnt_PCG window(s.app, nullptr);
+  for (auto _ : state)
+    if (!window.Manager().OpenPcgFile(path.string())) return state.SkipWithError("not opened");
+}
+BENCHMARK_CAPTURE(BM_PcgManagerOpen, GUITAR, "GUITAR.PCG", kModelTriton, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PcgManagerOpen, Factory_Triton, "Factory_Triton.PCG", kModelTriton, false)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PcgManagerOpen, Factory_TritonExtreme, "Factory_TritonExtreme.PCG", kModelTritonStudio, true)
+    ->Unit(benchmark::kMillisecond);
+
+// The GM bank file the program reads at start (not supplied with it): initial
+// programs stand in for the instrument's.
+void WriteGmBankFile(const fs::path& folder) {
+  Bytes data;
+  const Bytes program = MakeInitialProgram(kModelTriton);
+  for (int k = 0; k < 11 * 128; ++k) data += program;
+  WriteWholeFile(folder / kGmBankFileName, data);
+}
+
+// A working folder as a Triton user has it: settings naming the Triton, every
+// store file and the GM bank file.
+void PrepareFolder(const fs::path& folder) {
+  fs::create_directories(folder);
+  RecordingPrompts prompts;
+  Application app(folder, {}, &prompts);
+  app.ChooseModel(kModelTriton, false);
+  LoadWorkingData(app);
+  app.WriteSettingsFile();
+  SaveBanksAtExit(app);
+  SaveAllDrumKitsToStore(app);
+  SaveAllPatternsToStore(app);
+  SaveGlobalToStore(app);
+  WriteGmBankFile(folder);
+}
+
+void BM_StoreLoadedAtStart(benchmark::State& state) {
+  Scratch folder;
+  PrepareFolder(folder.path);
+  RecordingPrompts prompts;
+  Application app(folder.path, {}, &prompts);
+  app.ChooseModel(kModelTriton, false);
+  for (auto _ : state) LoadWorkingData(app);
+  if (!prompts.Messages.empty()) state.SkipWithError(prompts.Messages.front().c_str());
+}
+BENCHMARK(BM_StoreLoadedAtStart)->Unit(benchmark::kMillisecond);
+
+void BM_StoreWrittenAtExit(benchmark::State& state) {
+  Scratch folder;
+  PrepareFolder(folder.path);
+  RecordingPrompts prompts;
+  Application app(folder.path, {}, &prompts);
+  app.ChooseModel(kModelTriton, false);
+  LoadWorkingData(app);
+  for (auto _ : state)
+    if (!SaveBanksAtExit(app)) return state.SkipWithError("store not written");
+}
+BENCHMARK(BM_StoreWrittenAtExit)->Unit(benchmark::kMillisecond);
+
+// A 128-row bank grid filled: number, name and category of every program of
+// bank A.
+void BM_BankGridFilled(benchmark::State& state) {
+  OnLineApp s;
+  QTableWidget grid(128, 3);
+  for (auto _ : state) {
+    for (int k = 0; k < 128; ++k) {
+      const Bytes& program = s.app.Image().Program(0, k);
+      const QString number = QString("A%1").arg(k, 3, 10, QChar('0'));
+      grid.setItem(k, 0, new QTableWidgetItem(number));
+      grid.setItem(k, 1, new QTableWidgetItem(QString::fromLatin1(program.data(), 16)));
+      grid.setItem(k, 2, new QTableWidgetItem(QString::number(rec::Get(program, 529))));
+    }
+    QCoreApplication::processEvents();
+  }
+}
+BENCHMARK(BM_BankGridFilled)->Unit(benchmark::kMillisecond);
+
+// The console report, then a summary of the figures: each time against its
+// goal, as a percentage of the wire time where it has one.
+class SummaryReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& r : runs)
+      if (!r.error_occurred) runs_.push_back(r);
+  }
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    std::printf("\n%-42s %14s %16s\n", "figure", "time", "of wire time");
+    for (const Run& r : runs_) {
+      const double seconds = r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
+      const auto wire = r.counters.find("wire_bytes");
+      char time[32], ratio[32] = "-";
+      if (seconds < 1e-3) std::snprintf(time, sizeof time, "%.2f us", seconds * 1e6);
+      else std::snprintf(time, sizeof time, "%.2f ms", seconds * 1e3);
+      if (wire != r.counters.end() && wire->second.value > 0)
+        std::snprintf(ratio, sizeof ratio, "%.5f %%", 100.0 * seconds / (wire->second.value / kWireBytesPerSecond));
+      std::printf("%-42s %14s %16s\n", r.benchmark_name().c_str(), time, ratio);
+    }
+  }
+
+ private:
+  std::vector<Run> runs_;
+};
+
+void QuietQt(QtMsgType type, const QMessageLogContext&, const QString& text) {
+  if (type >= QtCriticalMsg) std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 3 && std::strcmp(argv[1], "--prepare-folder") == 0) {
+    PrepareFolder(argv[2]);
+    return 0;
+  }
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication qapp(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  qInstallMessageHandler(QuietQt);
+  SummaryReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,61 @@
+// Whole-image files: all-data files, raw images and PCG imports, for every
+// model. Whatever the file, the image keeps its shape, and an image read from
+// a file gives the same all-data file when written, read and written again.
+//
+// Input: model, then the file.
+#include <array>
+#include <memory>
+
+#include "app/triton_image.h"
+#include "banks/working_store.h"
+#include "files/all_data_file.h"
+#include "fuzz_support.h"
+
+namespace {
+
+using namespace pel;
+
+// The image a fresh start holds for each model (initial records).
+const TritonImage& InitialImage(int model) {
+  static std::array<std::unique_ptr<TritonImage>, fuzz::kModels> images;
+  auto& image = images[static_cast<std::size_t>(model)];
+  if (!image) {
+    image = std::make_unique<TritonImage>();
+    fuzz::CountingPrompts prompts;
+    ModelProfile p = fuzz::Profile(model);
+    const std::filesystem::path empty = fuzz::ScratchFolder() / "empty-store";
+    std::filesystem::create_directories(empty);
+    LoadWorkingStore(empty, p, *image, prompts);
+  }
+  return *image;
+}
+
+}  // namespace
+
+namespace {
+
+void Check(int model, std::string_view text) {
+  const ModelProfile& p = fuzz::Profile(model);
+  fuzz::CountingPrompts prompts;
+  const AllDataStamp stamp{"1.0.0", "2026-01-01", "12:00:00"};
+  TritonImage image = InitialImage(model);
+  if (!ReadImageFile(p, image, text, prompts)) return;
+  const Bytes once = BuildAllDataFile(p, image, stamp);
+  TritonImage again = InitialImage(model);
+  PEL_FUZZ_CHECK(ReadImageFile(p, again, once, prompts));
+  PEL_FUZZ_CHECK(BuildAllDataFile(p, again, stamp) == once);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  // The file as it stands on the Triton and the Extreme (the seeds are the
+  // instrument's own files), then with its first byte choosing the model.
+  const std::string_view whole(reinterpret_cast<const char*>(data), size);
+  Check(1, whole);
+  Check(4, whole);
+  fuzz::Input in(data, size);
+  const int model = in.Byte() % fuzz::kModels;
+  Check(model, in.Rest());
+  return 0;
+}

@@ -1,0 +1,90 @@
+// Category libraries (programs, combinations, MOSS programs), phantom bank
+// files and combination arrangement files, for every model. A library file
+// read and written reads back to the same library; a phantom bank file read
+// and written reads back to the same bank, raw and as SysEx; an arrangement
+// read and written reads back the same.
+//
+// Input: model, kind (modulo 6), a fit flag (phantom banks: fitted to a raw
+// bank's length), then the file.
+#include "app/application.h"
+#include "banks/category_library.h"
+#include "banks/phantom_banks.h"
+#include "combi/combi_arranger.h"
+#include "fuzz_support.h"
+
+namespace {
+
+using namespace pel;
+namespace fs = std::filesystem;
+
+Application& App() {
+  static fuzz::CountingPrompts prompts;
+  static Application app(fuzz::ScratchFolder() / "app", {}, &prompts);
+  return app;
+}
+
+void CheckLibrary(CategoryLibraryKind kind, const fs::path& path) {
+  CategoryLibrary library(App(), kind);
+  if (!library.Load_Lib_Files(path)) return;
+  const Bytes written = library.LibraryFileData();
+  const int count = library.TotalCount();
+  const fs::path again = fuzz::ScratchFolder() / ("again" + path.extension().string());
+  fuzz::WriteFile(again, written);
+  CategoryLibrary back(App(), kind);
+  PEL_FUZZ_CHECK(back.Load_Lib_Files(again));
+  PEL_FUZZ_CHECK(back.TotalCount() == count);
+  PEL_FUZZ_CHECK(back.LibraryFileData() == written);
+}
+
+void CheckPhantomBank(PhantomKind kind, const fs::path& path) {
+  PhantomBanks banks(App(), kind);
+  if (!banks.Load_Phantom_Bank(path, 0)) return;
+  const Bytes raw = banks.BankFileData(0, false);
+  for (const bool sysex : {false, true}) {
+    const fs::path again = fuzz::ScratchFolder() / (sysex ? "again.syx" : "again.bnk");
+    fuzz::WriteFile(again, banks.BankFileData(0, sysex));
+    PEL_FUZZ_CHECK(banks.Load_Phantom_Bank(again, 1));
+    PEL_FUZZ_CHECK(banks.BankFileData(1, false) == raw);
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  fuzz::Input in(data, size);
+  const int model = in.Byte() % fuzz::kModels;
+  const int kind = in.Below(6);
+  const bool fit = in.Byte() & 1;
+  Bytes text(in.Rest());
+  fuzz::ClearScratchFolder();
+  Application& app = App();
+  app.ChooseModel(fuzz::ModelCodeOf(model), fuzz::IsExtremeOf(model));
+  const ModelProfile& p = app.Profile();
+
+  switch (kind) {
+    case 0:
+    case 1:
+    case 2: {
+      static const char* kExtensions[] = {".tlp", ".tlc", "._ml"};
+      const fs::path path = fuzz::ScratchFolder() / (std::string("library") + kExtensions[kind]);
+      fuzz::WriteFile(path, text);
+      CheckLibrary(static_cast<CategoryLibraryKind>(kind), path);
+      break;
+    }
+    case 3:
+    case 4: {
+      const bool combis = kind == 4;
+      if (fit) text.resize(static_cast<std::size_t>(128 * (combis ? p.CombiRecordLength() : p.ProgramRecordLength())), '\0');
+      const fs::path path = fuzz::ScratchFolder() / "bank.bnk";
+      fuzz::WriteFile(path, text);
+      CheckPhantomBank(combis ? PhantomKind::Combis : PhantomKind::Programs, path);
+      break;
+    }
+    default: {
+      const Bytes arrangement = ArrangementOfText(text, p);
+      if (!arrangement.empty()) PEL_FUZZ_CHECK(ArrangementOfText(ArrangementFileText(arrangement), p) == arrangement);
+      break;
+    }
+  }
+  return 0;
+}

@@ -1,0 +1,105 @@
+// Single-item and bank files (programs, combinations, drum kits, patterns,
+// global data; raw records or SysEx dumps) for every model. A file taken
+// gives records of the sizes the model keeps; written again it gives the same
+// raw data, and its SysEx form reads back to the same records.
+//
+// The input is read as a file as it stands and, fitted, at one of the exact
+// lengths the readers take (the first byte chooses which; zeros fill up).
+#include <set>
+#include <vector>
+
+#include "app/triton_image.h"
+#include "banks/bank_files.h"
+#include "fuzz_support.h"
+
+namespace {
+
+using namespace pel;
+
+void CheckSingles(const ModelProfile& p, std::string_view file) {
+  Bytes record;
+  if (ParseSingleProgramFile(file, p, record)) {
+    const int n = static_cast<int>(record.size());
+    PEL_FUZZ_CHECK(n == p.ProgramRecordLength() || (!p.IsLE() && n == kMossProgramSize));
+    PEL_FUZZ_CHECK(BuildSingleProgramFile(p, record, false) == record);
+    Bytes again;
+    PEL_FUZZ_CHECK(ParseSingleProgramFile(BuildSingleProgramFile(p, record, true), p, again) && again == record);
+  }
+  if (ParseSingleCombiFile(file, p, record)) {
+    PEL_FUZZ_CHECK(static_cast<int>(record.size()) == p.CombiRecordLength());
+    PEL_FUZZ_CHECK(BuildSingleCombiFile(p, record, false) == record);
+    Bytes again;
+    PEL_FUZZ_CHECK(ParseSingleCombiFile(BuildSingleCombiFile(p, record, true), p, again) && again == record);
+  }
+  if (ParseSingleDrumKitFile(file, record)) PEL_FUZZ_CHECK(record == file);
+  if (ParseGlobalFile(file, p, record)) PEL_FUZZ_CHECK(FitGlobalData(p, record) == record);
+}
+
+void CheckBanks(const ModelProfile& p, std::string_view file) {
+  TritonImage image;
+  std::vector<Bytes> records;
+  for (int bank = 0; bank < TritonImage::kProgramBanks; ++bank) {
+    if (!ParseProgramBankFile(file, p, bank, records)) continue;
+    PEL_FUZZ_CHECK(records.size() == static_cast<std::size_t>(TritonImage::kSlots));
+    PEL_FUZZ_CHECK(StoreProgramRecords(p, image, bank, records));
+    const Bytes raw = BuildProgramBankFile(p, image, bank, false);
+    std::vector<Bytes> again;
+    PEL_FUZZ_CHECK(ParseProgramBankFile(raw, p, bank, again) && again == records);
+    PEL_FUZZ_CHECK(ParseProgramBankFile(BuildProgramBankFile(p, image, bank, true), p, bank, again) &&
+                   again == records);
+  }
+  for (int bank = 0; bank < TritonImage::kCombiBanks; ++bank) {
+    if (!ParseCombiBankFile(file, p, bank, records)) continue;
+    PEL_FUZZ_CHECK(StoreCombiRecords(p, image, bank, records));
+    std::vector<Bytes> again;
+    PEL_FUZZ_CHECK(ParseCombiBankFile(BuildCombiBankFile(p, image, bank, false), p, bank, again) && again == records);
+    PEL_FUZZ_CHECK(ParseCombiBankFile(BuildCombiBankFile(p, image, bank, true), p, bank, again) && again == records);
+  }
+  if (ParseDrumKitBankFile(file, p, records)) {
+    PEL_FUZZ_CHECK(records.size() == static_cast<std::size_t>(p.UserDrumKitCount()));
+    for (const Bytes& kit : records) PEL_FUZZ_CHECK(kit.size() == static_cast<std::size_t>(kDrumKitSize));
+  }
+  if (ParsePatternBankFile(file, p, records)) {
+    PEL_FUZZ_CHECK(records.size() == static_cast<std::size_t>(p.UserPatternCount()));
+    for (const Bytes& pattern : records) PEL_FUZZ_CHECK(pattern.size() == static_cast<std::size_t>(kPatternSize));
+  }
+}
+
+// Every length one of the readers takes for the model.
+std::vector<int> AcceptedLengths(const ModelProfile& p) {
+  std::set<int> raw{p.ProgramRecordLength(), p.CombiRecordLength(), kDrumKitSize, p.GlobalDataSize,
+                    p.UserPatternCount() * kPatternSize};
+  if (!p.IsLE()) raw.insert(kMossProgramSize);
+  for (int size : DrumKitBankRawSizes(p)) raw.insert(size);
+  for (int bank = 0; bank < TritonImage::kProgramBanks; ++bank)
+    if (ProgramBankRecordSize(p, bank) > 0) raw.insert(BankDataSize(ProgramBankRecordSize(p, bank)));
+  for (int bank = 0; bank < TritonImage::kCombiBanks; ++bank)
+    if (CombiBankRecordSize(p, bank) > 0) raw.insert(BankDataSize(CombiBankRecordSize(p, bank)));
+  std::set<int> all;
+  for (int n : raw) {
+    if (n <= 0) continue;
+    all.insert(n);
+    all.insert(SysExForm{0, 7, n}.FileLength());
+    all.insert(SysExForm{0, 9, n}.FileLength());
+  }
+  return {all.begin(), all.end()};
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  for (int m = 0; m < fuzz::kModels; ++m) {
+    const ModelProfile& p = fuzz::Profile(m);
+    CheckSingles(p, text);
+    CheckBanks(p, text);
+  }
+  if (size < 2) return 0;
+  const ModelProfile& p = fuzz::Profile(data[0]);
+  const std::vector<int> lengths = AcceptedLengths(p);
+  Bytes fitted(text.substr(2));
+  fitted.resize(static_cast<std::size_t>(lengths[data[1] % lengths.size()]), '\0');
+  CheckSingles(p, fitted);
+  CheckBanks(p, fitted);
+  return 0;
+}

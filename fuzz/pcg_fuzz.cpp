@@ -1,0 +1,104 @@
+// Korg PCG files in the PCG Manager: opening, choosing every bank and filling
+// every list, taking items out and putting them back, saving. Whatever the
+// file holds: items put back where they came from leave the file as it was;
+// a file saved unchanged differs from what was read only in its "CSM1"
+// entries; and the saved "CSM1" agrees with the chunks it sums.
+//
+// Input: the file as it stands (the instrument's files are seeds).
+#include <memory>
+#include <vector>
+
+#include "app/application.h"
+#include "files/pcg_chunks.h"
+#include "files/pcg_manager.h"
+#include "files/pcg_slot.h"
+#include "fuzz_support.h"
+
+namespace {
+
+using namespace pel;
+
+Application& App() {
+  static fuzz::CountingPrompts prompts;
+  static Application app(fuzz::ScratchFolder() / "app", {}, &prompts);
+  return app;
+}
+
+// Every checksum entry of the text's CSM1 chunk that has a chunk agrees with
+// the 16-bit sum of that chunk's big-endian words (whole items of a bank).
+void CheckChecksums(const Bytes& text) {
+  const std::vector<PcgChunk> chunks = WalkPcgChunks(text);
+  const PcgChunk* csm = nullptr;
+  for (const PcgChunk& c : chunks)
+    if (c.Id == "CSM1") csm = &c;
+  if (!csm) return;
+  for (const PcgChunk& c : chunks) {
+    const int k = PcgChecksumEntry(c.Id, c.BankId);
+    if ((!c.IsBank && c.Id != "GLB1") || k < 0 || 2 * k + 1 >= csm->DataLength) continue;
+    const int start = c.IsBank ? c.ItemsStart : c.DataStart;
+    const int length = c.IsBank ? c.WholeItems() * static_cast<int>(c.ItemSize) : c.DataLength;
+    unsigned sum = 0;
+    for (int pos = start; pos + 1 < start + length; pos += 2) sum += rec::Get(text, pos) * 256u + rec::Get(text, pos + 1);
+    const unsigned entry = rec::Get(text, csm->DataStart + 2 * k) * 256u + rec::Get(text, csm->DataStart + 2 * k + 1);
+    PEL_FUZZ_CHECK(entry == (sum & 0xFFFF));
+  }
+}
+
+// True when a and b differ only inside the data of a's CSM1 chunk.
+bool DifferOnlyInChecksums(const Bytes& a, const Bytes& b) {
+  if (a.size() != b.size()) return false;
+  int from = 0, to = 0;
+  for (const PcgChunk& c : WalkPcgChunks(a))
+    if (c.Id == "CSM1") from = c.DataStart, to = c.DataStart + c.DataLength;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    const int pos = static_cast<int>(i) + 1;
+    if (a[i] != b[i] && (pos < from || pos >= to)) return false;
+  }
+  return true;
+}
+
+void PutBack(PcgSlot& slot) {
+  const Bytes before = slot.FileText;
+  const auto i = static_cast<std::size_t>(slot.SelectedBank);
+  if (slot.Programs.Present[i] && (slot.Programs.ItemSize[i] != 604 || slot.SelectedBank == kPcgMossBankIndex))
+    for (int n = 0; n < slot.Programs.Count[i]; ++n) PutPcgProgram(slot, n, GetPcgProgram(slot, n));
+  if (slot.Combis.Present[i])
+    for (int n = 0; n < slot.Combis.Count[i]; ++n) PutPcgCombi(slot, n, GetPcgCombi(slot, n));
+  PEL_FUZZ_CHECK(slot.FileText == before);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  Application& app = App();
+  fuzz::ClearScratchFolder();
+  const std::filesystem::path path = fuzz::ScratchFolder() / "file.pcg";
+  fuzz::WriteFile(path, text);
+
+  for (const int model : {1, 4}) {
+    app.ChooseModel(fuzz::ModelCodeOf(model), fuzz::IsExtremeOf(model));
+    PcgManager manager(app);
+    if (!manager.OpenPcgFile(path.string())) continue;
+    PcgSlot& slot = manager.Slot();
+    PEL_FUZZ_CHECK(slot.FileText == text);
+    for (const int bank : manager.BankButtons()) {
+      manager.BnComClick(bank);
+      for (int list = 0; list <= 4; ++list)
+        if (manager.ListVisible(list)) manager.ListItems(list);
+      PutBack(slot);
+    }
+    for (int row = 0; row < PcgDrumKitRows(slot); ++row) PutPcgDrumKit(slot, row, GetPcgDrumKit(slot, row));
+    for (int row = 0; row < PcgPatternRows(slot); ++row) PutPcgPattern(slot, row, GetPcgPattern(slot, row));
+    PEL_FUZZ_CHECK(slot.FileText == text);
+    manager.PcgContents();
+    JoinPcgDrumKits(slot);
+    JoinPcgPatterns(slot);
+
+    Bytes saved = slot.FileText;
+    RecomputePcgChecksums(saved);
+    PEL_FUZZ_CHECK(DifferOnlyInChecksums(Bytes(text), saved));
+    CheckChecksums(saved);
+  }
+  return 0;
+}

@@ -1,0 +1,110 @@
+// The receive side with whole SysEx streams: what arrives on the instrument's
+// input (dumps, requests, parameter changes, answers) and on the external
+// keyboard's input, for every model. Whatever arrives, every SysEx message
+// the program sends in answer is whole and carries no data byte with bit 7
+// set.
+//
+// Input: a stream as a MIDI file of SysEx holds it (F0 ... F7, then the next
+// message), taken as the Triton's or the Triton LE's by its first message's
+// model id; or, when the first byte is not F0, that byte chooses the model
+// (modulo 5) and the inputs (instrument, keyboard, or both in turn) and the
+// rest is the stream.
+#include <memory>
+#include <vector>
+
+#include "app/application.h"
+#include "fuzz_support.h"
+
+namespace {
+
+using namespace pel;
+
+class CapturingSystem : public MidiSystem {
+ public:
+  std::vector<std::string> InputDevices() override { return {"In", "Keyboard"}; }
+  std::vector<std::string> OutputDevices() override { return {"Out"}; }
+  void OpenInput(MidiInput which, int) override { open_[which] = true; }
+  void CloseInput(MidiInput which) override { open_[which] = false; }
+  bool IsInputOpen(MidiInput which) const override { return open_[which]; }
+  void OpenOutput(int) override { outputOpen_ = true; }
+  void CloseOutput() override { outputOpen_ = false; }
+  bool IsOutputOpen() const override { return outputOpen_; }
+  void Send(const Bytes& message) override {
+    if (!message.empty() && static_cast<unsigned char>(message[0]) == 0xF0 && !PassingThrough)
+      PEL_FUZZ_CHECK(fuzz::IsCleanSysEx(message));
+    ++Sent;
+  }
+  // The keyboard's own SysEx is passed on as it came: not the program's answer.
+  bool PassingThrough = false;
+  int Sent = 0;
+
+ private:
+  bool open_[2] = {true, true};
+  bool outputOpen_ = true;
+};
+
+// Splits a byte stream into messages as a MIDI input delivers them: F0 up to
+// and including F7 (or the end), or a status byte with the data bytes after it.
+std::vector<Bytes> SplitStream(std::string_view s) {
+  std::vector<Bytes> out;
+  std::size_t i = 0;
+  while (i < s.size()) {
+    std::size_t j = i + 1;
+    if (static_cast<unsigned char>(s[i]) == 0xF0) {
+      while (j < s.size() && static_cast<unsigned char>(s[j - 1]) != 0xF7) ++j;
+    } else {
+      while (j < s.size() && static_cast<unsigned char>(s[j]) < 0x80 && j - i < 3) ++j;
+    }
+    out.emplace_back(s.substr(i, j - i));
+    i = j;
+  }
+  return out;
+}
+
+void DrainRoad(Application& app) {
+  for (Timer* t : {&app.Receive().Road().ParTmr(), &app.Receive().Road().DmParTmr(),
+                   &app.Receive().Road().ArParTmr()}) {
+    auto* manual = dynamic_cast<ManualTimer*>(t);
+    for (int n = 0; manual && n < 64 && manual->Tick();) ++n;
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  fuzz::Input in(data, size);
+  int model = 1, inputs = 0;
+  std::string_view stream;
+  if (size > 0 && data[0] == 0xF0) {
+    model = size > 3 && data[3] == 0x63 ? 0 : 1;
+    stream = in.Rest();
+  } else {
+    const int choice = in.Byte();
+    model = choice % fuzz::kModels;
+    inputs = choice / fuzz::kModels % 3;
+    stream = in.Rest();
+  }
+
+  fuzz::ClearScratchFolder();
+  fuzz::CountingPrompts prompts;
+  Application app(fuzz::ScratchFolder(), [] { return std::make_unique<ManualTimer>(); }, &prompts);
+  app.ChooseModel(fuzz::ModelCodeOf(model), fuzz::IsExtremeOf(model));
+  CapturingSystem system;
+  app.Ports().Attach(&system);
+  app.RunFlags().OfflineMode = false;
+
+  int k = 0;
+  for (const Bytes& m : SplitStream(stream)) {
+    const bool keyboard = inputs == 1 || (inputs == 2 && k++ % 2 == 1);
+    if (keyboard) {
+      system.PassingThrough = true;
+      app.Ports().OnKeyboardMessage(m);
+      system.PassingThrough = false;
+    } else {
+      app.Ports().OnInstrumentMessage(m);
+    }
+    DrainRoad(app);
+  }
+  app.Ports().Attach(nullptr);
+  return 0;
+}

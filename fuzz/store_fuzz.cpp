@@ -1,0 +1,89 @@
+// The working-image store: whichever store file holds the input (at its own
+// length or fitted to the length the store writes), the start-up load never
+// fails, and a file it took is written back byte for byte.
+//
+// Input: model, file choice, fit flag, then the file's content.
+#include <algorithm>
+#include <array>
+#include <vector>
+
+#include "app/triton_image.h"
+#include "banks/bank_files.h"
+#include "banks/working_store.h"
+#include "files/exb_banks.h"
+#include "files/gm_banks.h"
+#include "fuzz_support.h"
+
+namespace {
+
+using namespace pel;
+namespace fs = std::filesystem;
+
+void SaveEverything(const fs::path& folder, const ModelProfile& p, const TritonImage& image) {
+  SaveProgramBanksToStore(folder, p, image);
+  SaveCombiBanksToStore(folder, p, image);
+  SaveAllDrumKitsToStore(folder, p, image);
+  SaveAllPatternsToStore(folder, p, image);
+  SaveGlobalToStore(folder, p, image);
+  SaveExbProgramBanksToStore(folder, p, image);
+  SaveExbCombiBanksToStore(folder, p, image);
+}
+
+TritonImage LoadEverything(const fs::path& folder, ModelProfile& p, fuzz::CountingPrompts& prompts) {
+  TritonImage image;
+  LoadWorkingStore(folder, p, image, prompts);
+  LoadExbBanksFromStore(folder, p, image);
+  return image;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  fuzz::Input in(data, size);
+  const int model = in.Byte();
+  const int choice = in.Byte();
+  const bool fit = in.Byte() & 1;
+  const std::string_view content = in.Rest();
+
+  fuzz::ClearScratchFolder();
+  const fs::path folder = fuzz::ScratchFolder() / "store";
+  const fs::path again = fuzz::ScratchFolder() / "again";
+  fs::create_directories(folder);
+  fs::create_directories(again);
+  fuzz::CountingPrompts prompts;
+
+  // The files the store writes for the model, at their lengths, and the two
+  // it only reads (found once per model).
+  static std::array<std::vector<std::pair<std::string, std::uintmax_t>>, fuzz::kModels> known;
+  auto& files = known[static_cast<std::size_t>(model % fuzz::kModels)];
+  if (files.empty()) {
+    ModelProfile p = fuzz::Profile(model);
+    SaveEverything(folder, p, LoadEverything(folder, p, prompts));
+    for (const auto& entry : fs::directory_iterator(folder))
+      files.emplace_back(entry.path().filename().string(), entry.file_size());
+    std::sort(files.begin(), files.end());
+    files.emplace_back(kRomDrumKitFileName, kRomDrumKitFileSize);
+    files.emplace_back(kGmBankFileName, kGmBankFileSize);
+    fuzz::ClearScratchFolder();
+    fs::create_directories(folder);
+    fs::create_directories(again);
+  }
+  const auto& [name, length] = files[static_cast<std::size_t>(choice) % files.size()];
+  const fs::path path = folder / name;
+
+  Bytes text(content);
+  if (fit) text.resize(length, '\0');
+  fuzz::WriteFile(path, text);
+
+  ModelProfile loaded = fuzz::Profile(model);
+  const TritonImage image = LoadEverything(folder, loaded, prompts);
+  SaveEverything(again, loaded, image);
+  const fs::path written = again / path.filename();
+  std::error_code ec;
+  if (text.size() == length && fs::exists(written, ec)) {
+    Bytes out;
+    PEL_FUZZ_CHECK(ReadFileText(written, out));
+    PEL_FUZZ_CHECK(out == text);
+  }
+  return 0;
+}
