@@ -73,7 +73,37 @@ LibraryTraits MossLibraryTraits(const Application& app) {
   return t;
 }
 
-std::vector<Bytes> SplitCombiLibrary(std::string_view text) {
+namespace {
+
+bool HasAt(std::string_view text, std::size_t pos, std::string_view what) {
+  return pos <= text.size() && text.substr(pos).starts_with(what);
+}
+
+// Where the closing tag of a block whose record starts at `start` lies when
+// the record is a whole combination followed by whole timbre program blocks
+// ("p_r_o_g_" n ">" program "<p_r_o_g_" n); npos when it is not.
+std::size_t SizedBlockEnd(std::string_view text, std::size_t start, std::size_t combiSize,
+                          const std::vector<std::size_t>& programSizes) {
+  if (combiSize == 0) return std::string_view::npos;
+  std::size_t pos = start + combiSize;
+  while (HasAt(text, pos, "p_r_o_g_") && HasAt(text, pos + 9, ">")) {
+    const char timbre = text[pos + 8];
+    std::size_t next = std::string_view::npos;
+    for (const std::size_t length : programSizes) {
+      const std::size_t close = pos + 10 + length;
+      if (HasAt(text, close, "<p_r_o_g_") && HasAt(text, close + 9, std::string_view(&timbre, 1))) {
+        next = close + 10;
+        break;
+      }
+    }
+    if (next == std::string_view::npos) return std::string_view::npos;
+    pos = next;
+  }
+  return HasAt(text, pos, kCloseTag) ? pos : std::string_view::npos;
+}
+
+std::vector<Bytes> SplitBlocks(std::string_view text, std::size_t combiSize,
+                               const std::vector<std::size_t>& programSizes) {
   std::vector<Bytes> records;
   std::size_t p = 0;
   while (p < text.size()) {
@@ -81,11 +111,28 @@ std::vector<Bytes> SplitCombiLibrary(std::string_view text) {
     const std::size_t b = text.find(kCloseTag, p);
     // No closing tag: an opening tag alone ends nothing, so nothing follows.
     if (b == std::string_view::npos) break;
+    if (a != std::string_view::npos && a < b) {
+      const std::size_t end = SizedBlockEnd(text, a + kTagLength, combiSize, programSizes);
+      if (end != std::string_view::npos) {
+        records.emplace_back(text.substr(a + kTagLength, end - a - kTagLength));
+        p = end + 2;
+        continue;
+      }
+    }
     if (a != std::string_view::npos && a < b && b >= a + kTagLength)
       records.emplace_back(text.substr(a + kTagLength, b - a - kTagLength));
     p = b + 2;
   }
   return records;
+}
+
+}  // namespace
+
+std::vector<Bytes> SplitCombiLibrary(std::string_view text) { return SplitBlocks(text, 0, {}); }
+
+std::vector<Bytes> SplitCombiLibrary(std::string_view text, std::size_t combiSize,
+                                     const std::vector<std::size_t>& programSizes) {
+  return SplitBlocks(text, combiSize, programSizes);
 }
 
 CategoryLibrary::CategoryLibrary(Application& app, CategoryLibraryKind kind) : app_(app), kind_(kind) {}
@@ -356,7 +403,8 @@ bool CategoryLibrary::Load_Lib_Files(const std::filesystem::path& path) {
       records.push_back(i * size < data.size() ? Bytes(data.substr(i * size, size)) : Bytes());
   };
   if (IsCombi() && file.compare(0, 6, kOpenTag) == 0) {
-    records = SplitCombiLibrary(file);
+    records = SplitCombiLibrary(file, size,
+                                {static_cast<std::size_t>(p.ProgramRecordLength()), static_cast<std::size_t>(kMossProgramSize)});
   } else if (size > 0 && file.size() % size == 0) {
     cut(file, file.size() / size);
   } else if (file.size() == sysexLength && file.size() > 9) {

@@ -323,6 +323,30 @@ TEST(CategoryLibrary, SplitCombiLibraryCases) {
   }
 }
 
+TEST(CategoryLibrary, NamesSpellingATagSurviveSaveAndLoad) {
+  // A combination named like a closing tag, and one whose timbre program is,
+  // come back whole: the blocks are cut by their lengths, not at the first tag.
+  LibraryFixture f;
+  CategoryLibrary& lib = f.combis();
+  Bytes plain = f.Combi(1, 2);
+  rec::Put(plain, 1, std::string("<c_arr0000 x    "));
+  Bytes withProgram = f.Combi(2, 3);
+  const int t1 = f.app.Profile().Combi.TimbreStart(1);
+  rec::Set(withProgram, t1, 4);
+  rec::Set(withProgram, t1 + 1, 0);
+  f.app.Image().Program(0, 4) = f.Program(9, 1, "<c_arr>c_arr<p_r");
+  ASSERT_EQ(lib.AddToCategory(plain).Result, FilingResult::Filed);
+  ASSERT_EQ(lib.AddToCategory(withProgram).Result, FilingResult::Filed);
+  const std::vector<Bytes> before = {lib.Categories[2][0], lib.Categories[3][0]};
+  const fs::path path = f.dir.path() / "tags.tlc";
+  ASSERT_TRUE(WriteWholeFile(path, lib.LibraryFileData()));
+  CategoryLibrary back(f.app, CategoryLibraryKind::Combis);
+  ASSERT_TRUE(back.Load_Lib_Files(path));
+  ASSERT_EQ(back.TotalCount(), 2);
+  EXPECT_EQ(back.Categories[2][0], before[0]);
+  EXPECT_EQ(back.Categories[3][0], before[1]);
+}
+
 TEST(CategoryLibrary, SaveNewAndLoadGiveBackTheLibrary) {
   LibraryFixture f;
   for (CategoryLibrary* lib : {&f.programs(), &f.combis()}) {
