@@ -61,6 +61,9 @@ DrumKitSendRequest::DrumKitSendRequest(Application& app) : app_(app), timer_(app
 }
 
 void DrumKitSendRequest::SendDatas(const std::string& mode, int) {
+  // Off-line nothing reaches the instrument and no kit comes back to close
+  // the window, so it is not shown at all.
+  if (app_.State().Run.OfflineMode) return;
   mode_ = mode;
   if (ShowRequested) ShowRequested();
   timer_->Start(kDrumKitSendTimerMs);

@@ -50,6 +50,13 @@ TEST(DrumKitSendRequest, SendsOrRequestsTheCurrentKitAfterItsTimerAndNothingForA
   rpq.SendDatas("SDRM", 0);
   Manual(rpq.SendTimer()).Tick();
   EXPECT_EQ(s.link.Sent.size(), sent);
+
+  // Off-line the window neither shows nor waits for a kit that cannot come.
+  s.app.State().Run.OfflineMode = true;
+  const int shownBefore = shown;
+  rpq.SendDatas("RDRM", 0);
+  EXPECT_EQ(shown, shownBefore);
+  EXPECT_FALSE(rpq.SendTimer().IsActive());
 }
 
 TEST(ListTransmit, OkStartsTheListOfTheCurrentModeAndEachAckOrTickSendsTheNextRow) {
