@@ -4,12 +4,15 @@
 // and written reads back to the same bank, raw and as SysEx; an arrangement
 // read and written reads back the same.
 //
-// Input: model, kind (modulo 6), a fit flag (phantom banks: fitted to a raw
-// bank's length), then the file.
+// Input: model, kind (modulo 6), a flags byte (bit 0: phantom banks fitted to
+// a raw bank's length; bit 1: the MOSS library window's reader for kind 2 and
+// the MOSS phantom banks for kind 3), then the file.
 #include "app/application.h"
 #include "banks/category_library.h"
 #include "banks/phantom_banks.h"
 #include "combi/combi_arranger.h"
+#include "moss/moss_library.h"
+#include "moss/moss_phantom.h"
 #include "fuzz_support.h"
 
 namespace {
@@ -48,13 +51,38 @@ void CheckPhantomBank(PhantomKind kind, const fs::path& path) {
   }
 }
 
+void CheckMossLibrary(const fs::path& path) {
+  MossLibrary library(App());
+  if (!library.Load_Lib_Files(path)) return;
+  const Bytes written = library.Library.LibraryFileData();
+  const int count = library.Library.TotalCount();
+  const fs::path again = fuzz::ScratchFolder() / "again._ml";
+  fuzz::WriteFile(again, written);
+  MossLibrary back(App());
+  PEL_FUZZ_CHECK(back.Load_Lib_Files(again));
+  PEL_FUZZ_CHECK(back.Library.TotalCount() == count);
+  PEL_FUZZ_CHECK(back.Library.LibraryFileData() == written);
+}
+
+void CheckMossPhantomBank(const fs::path& path) {
+  MossPhantomBanks banks(App());
+  if (!banks.Load_Phantom_Bank(path, 0)) return;
+  const Bytes data = banks.BankFileData(0);
+  const fs::path again = fuzz::ScratchFolder() / "again.mbk";
+  fuzz::WriteFile(again, data);
+  PEL_FUZZ_CHECK(banks.Load_Phantom_Bank(again, 1));
+  PEL_FUZZ_CHECK(banks.BankFileData(1) == data);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzz::Input in(data, size);
   const int model = in.Byte() % fuzz::kModels;
   const int kind = in.Below(6);
-  const bool fit = in.Byte() & 1;
+  const int flags = in.Byte();
+  const bool fit = flags & 1;
+  const bool moss = flags & 2;
   Bytes text(in.Rest());
   fuzz::ClearScratchFolder();
   Application& app = App();
@@ -68,12 +96,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       static const char* kExtensions[] = {".tlp", ".tlc", "._ml"};
       const fs::path path = fuzz::ScratchFolder() / (std::string("library") + kExtensions[kind]);
       fuzz::WriteFile(path, text);
-      CheckLibrary(static_cast<CategoryLibraryKind>(kind), path);
+      if (kind == 2 && moss)
+        CheckMossLibrary(path);
+      else
+        CheckLibrary(static_cast<CategoryLibraryKind>(kind), path);
       break;
     }
     case 3:
     case 4: {
       const bool combis = kind == 4;
+      if (moss && !combis) {
+        if (fit) text.resize(static_cast<std::size_t>(128 * kMossProgramSize), '\0');
+        const fs::path path = fuzz::ScratchFolder() / "bank.mbk";
+        fuzz::WriteFile(path, text);
+        CheckMossPhantomBank(path);
+        break;
+      }
       if (fit) text.resize(static_cast<std::size_t>(128 * (combis ? p.CombiRecordLength() : p.ProgramRecordLength())), '\0');
       const fs::path path = fuzz::ScratchFolder() / "bank.bnk";
       fuzz::WriteFile(path, text);
