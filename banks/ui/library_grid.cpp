@@ -1,5 +1,6 @@
 #include "banks/ui/library_grid.h"
 
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QTableWidget>
 
@@ -49,6 +50,21 @@ void ShowRenameOverPanel(QWidget* panel, const QString& caption, QLineEdit* box)
   box->raise();
   box->show();
   box->setFocus();
+}
+
+QTableWidget* MakeLibraryItemGrid(QWidget* parent, int columns) {
+  auto* grid = new QTableWidget(0, columns, parent);
+  grid->setObjectName("GridX");
+  grid->verticalHeader()->hide();
+  grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  grid->setSelectionMode(QAbstractItemView::ContiguousSelection);
+  grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+  grid->verticalHeader()->setDefaultSectionSize(18);
+  grid->setAcceptDrops(true);
+  grid->viewport()->setAcceptDrops(true);
+  grid->viewport()->setMouseTracking(true);
+  grid->setContextMenuPolicy(Qt::CustomContextMenu);
+  return grid;
 }
 
 }  // namespace pel

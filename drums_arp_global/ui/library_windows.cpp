@@ -77,18 +77,8 @@ LibraryWindow::LibraryWindow(Application& app, ItemLibrary& library, WindowId id
   bl->addStretch();
   v->addWidget(SSPan);
 
-  GridX = new QTableWidget(0, 3, this);
-  GridX->setObjectName("GridX");
-  GridX->verticalHeader()->hide();
-  GridX->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  GridX->setSelectionMode(QAbstractItemView::ContiguousSelection);
-  GridX->setSelectionBehavior(QAbstractItemView::SelectRows);
-  GridX->verticalHeader()->setDefaultSectionSize(18);
-  GridX->setAcceptDrops(true);
-  GridX->viewport()->setAcceptDrops(true);
+  GridX = MakeLibraryItemGrid(this, 3);
   GridX->viewport()->installEventFilter(this);
-  GridX->viewport()->setMouseTracking(true);
-  GridX->setContextMenuPolicy(Qt::CustomContextMenu);
   v->addWidget(GridX, 1);
 
   Stat = new QStatusBar(this);

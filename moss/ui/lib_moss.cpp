@@ -87,18 +87,8 @@ Lib_MOSS::Lib_MOSS(Application& app, QWidget* parent) : QWidget(parent), app_(ap
   CatGrid->setAcceptDrops(true);  // a file dropped here does nothing
   grids->addWidget(CatGrid);
 
-  GridX = new QTableWidget(0, 4, this);
-  GridX->setObjectName("GridX");
-  GridX->verticalHeader()->hide();
-  GridX->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  GridX->setSelectionMode(QAbstractItemView::ContiguousSelection);
-  GridX->setSelectionBehavior(QAbstractItemView::SelectRows);
-  GridX->verticalHeader()->setDefaultSectionSize(18);
-  GridX->setAcceptDrops(true);
-  GridX->viewport()->setAcceptDrops(true);
+  GridX = MakeLibraryItemGrid(this, 4);
   GridX->viewport()->installEventFilter(this);
-  GridX->viewport()->setMouseTracking(true);
-  GridX->setContextMenuPolicy(Qt::CustomContextMenu);
   grids->addWidget(GridX, 1);
   v->addLayout(grids, 1);
 
