@@ -1,16 +1,18 @@
 #!/usr/bin/env bash
-# Builds the tests with AddressSanitizer and UndefinedBehaviorSanitizer and runs them.
+# Builds the program and its tests once (sanitizers, optimised, warnings as
+# errors) and runs the tests.
 set -euo pipefail
 cd "$(dirname "$0")"
 . scripts/deps.sh
 pel_install_deps
-cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPELMORANTH_SANITIZE=ON -DPELMORANTH_TESTS=ON >/dev/null
+# One build serves both checks: AddressSanitizer and UndefinedBehaviorSanitizer
+# for the test run, and the optimiser (-O2), where GCC finds more to warn
+# about, with every warning an error. ccache keys on paths relative to the
+# checkout, so a fresh clone reuses what an earlier build compiled.
+export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1 CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-10G}"
+cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1" \
+  -DPELMORANTH_SANITIZE=ON -DPELMORANTH_WERROR=ON -DPELMORANTH_TESTS=ON >/dev/null
 cmake --build build/test
-
-# The optimised build, where GCC finds more to warn about, with every warning
-# an error: the program and its tests build without a warning.
-cmake -S . -B build/werror -G Ninja -DCMAKE_BUILD_TYPE=Release -DPELMORANTH_WERROR=ON -DPELMORANTH_TESTS=ON >/dev/null
-cmake --build build/werror
 
 # A private JACK server with the dummy driver for the tests that use real MIDI
 # ports; those tests skip when it is not there. A client that misses a cycle

@@ -17,7 +17,7 @@ std::string Trimmed(const std::string& s) {
 
 std::string Line(int n, const Bytes& record, int categoryOffset, const std::array<std::string, 16>& names,
                  bool categories) {
-  char num[8];
+  char num[12];
   std::snprintf(num, sizeof num, "%03d", n);
   std::string name = record.substr(0, 16);
   name.resize(16, ' ');

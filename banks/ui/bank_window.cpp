@@ -416,9 +416,9 @@ void BankWindow::BuildMenus() {
     }
   };
   const char* noun = programs ? "Program" : "Combination";
-  auto manager = [this](void (MainCommands::*command)(), WindowId fallback) {
+  auto manager = [this](const std::function<void(MainCommands&)>& command, WindowId fallback) {
     if (commands_)
-      (commands_->*command)();
+      command(*commands_);
     else
       ShowWindowOfId(fallback);
   };
