@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+
 #include "app/application.h"
 #include "app/file_io.h"
 #include "app/initial_records.h"
@@ -340,6 +345,53 @@ TEST(WorkingStore, DamagedStoreFilesAreKeptAsBadAndNamedOnce) {
   ASSERT_TRUE(ReadWholeFile(dir.path() / (bank1.filename().string() + ".bad"), kept));
   EXPECT_EQ(kept, truncated);
   EXPECT_EQ(fs::file_size(bank1), static_cast<std::uintmax_t>(static_cast<std::size_t>(BankDataSize(ProgramBankRecordSize(p, 1)))));
+}
+
+std::vector<std::string> Temporaries(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder))
+    if (IsWriteTemporaryName(entry.path().filename().string())) names.push_back(entry.path().filename().string());
+  return names;
+}
+
+// A file-size limit (ulimit -f) met by the exit write is a write error like
+// a full disk: the program goes on, names the files, and the old files stay
+// whole. Run in a child process, which alone gets the limit.
+TEST(WorkingStore, AFileSizeLimitIsReportedLikeAFullDisk) {
+  test::TempDir dir;
+  Bytes before;
+  {
+    Application app(dir.path());
+    app.ChooseModel(kModelTriton, false);
+    LoadWorkingStore(app);
+    ASSERT_TRUE(SaveBanksAtExit(app));
+    ASSERT_TRUE(ReadWholeFile(dir.path() / "tkbprg0.dat", before));
+  }
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const rlimit limit{4096, 4096};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    RecordingPrompts prompts;
+    Application app(dir.path(), {}, &prompts);
+    app.ChooseModel(kModelTriton, false);
+    LoadWorkingStore(app);
+    prompts.Messages.clear();
+    app.Image().Program(0, 0) = PatternedRecord(540, 1);
+    int rc = 0;
+    if (SaveBanksAtExit(app)) rc |= 1;
+    if (prompts.Messages.size() != 1 || prompts.Messages[0].find("tkbprg0.dat: File too large") == std::string::npos)
+      rc |= 2;
+    ::_exit(rc);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the write reported success, 2: the message";
+  Bytes after;
+  ASSERT_TRUE(ReadWholeFile(dir.path() / "tkbprg0.dat", after));
+  EXPECT_EQ(after, before);
+  EXPECT_TRUE(Temporaries(dir.path()).empty());
 }
 
 }  // namespace

@@ -178,6 +178,45 @@ TEST_F(PcgFiles, GuitarFileHoldsBankEOnly) {
   EXPECT_EQ(manager.ListItems(0).size(), 128u);
 }
 
+// Saving over a file keeps the user's layout: a symbolic link stays a link
+// and its target gets the new contents; a read-only file stays read-only.
+TEST_F(PcgFiles, SavingOverALinkOrAReadOnlyFileKeepsThem) {
+  namespace fs = std::filesystem;
+  Model(kModelTriton);
+  const std::string path = Path("bank.pcg");
+  ASSERT_TRUE(WriteWholeFile(path, PcgFile(Chunk("PRG1", BankChunk("PBK1", 128, 540, 0, Programs(128, 540))))));
+  PcgManager manager(app);
+  ASSERT_TRUE(manager.OpenPcgFile(path));
+  ASSERT_TRUE(PutPcgProgram(app.State().Pcg, 3, Item(540, 77)));
+  Bytes expected = app.State().Pcg.FileText;
+  RecomputePcgChecksums(expected);
+
+  fs::create_directories(dir.path() / "kept");
+  const fs::path target = dir.path() / "kept" / "songs.pcg";
+  ASSERT_TRUE(WriteWholeFile(target, "old contents"));
+  fs::create_symlink(fs::path("kept") / "songs.pcg", dir.path() / "link.pcg");
+  fs::create_symlink("link.pcg", dir.path() / "link-to-link.pcg");
+  const fs::path readOnly = dir.path() / "read-only.pcg";
+  ASSERT_TRUE(WriteWholeFile(readOnly, "old contents"));
+  fs::permissions(readOnly, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+
+  for (const fs::path& saved : {dir.path() / "link-to-link.pcg", readOnly}) {
+    SCOPED_TRACE(saved.filename().string());
+    chooser.Answers.push_back(saved.string());
+    ASSERT_TRUE(manager.SavePcgPart(kPcgPartFile));
+    EXPECT_EQ(Read(saved.string()), expected);
+  }
+  EXPECT_TRUE(fs::is_symlink(dir.path() / "link-to-link.pcg"));
+  EXPECT_TRUE(fs::is_symlink(dir.path() / "link.pcg"));
+  EXPECT_EQ(Read(target.string()), expected);
+  EXPECT_EQ(fs::status(readOnly).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  for (const fs::path& folder : {dir.path(), dir.path() / "kept"})
+    for (const auto& entry : fs::directory_iterator(folder))
+      EXPECT_FALSE(IsWriteTemporaryName(entry.path().filename().string())) << entry.path();
+  EXPECT_TRUE(prompts.Messages.empty());
+}
+
 TEST(PcgSlotIndex, ChunksAreWalkedNotSearched) {
   // An INI1 whose entry text names "PBK1" with a plausible item size, then
   // the real bank inside PRG1.
