@@ -1,5 +1,6 @@
 #include "app/application.h"
 
+#include "app/file_io.h"
 #include "banks/category_library.h"
 #include "banks/phantom_banks.h"
 #include "banks/working_store.h"
@@ -18,6 +19,9 @@ namespace pel {
 Application::Application(std::filesystem::path workingFolder, TimerFactory timers, Prompts* prompts)
     : timers_(std::move(timers)), prompts_(prompts ? prompts : &defaultPrompts_) {
   state_.WorkingFolder = std::move(workingFolder);
+  // A file-size limit met while writing is reported as a failed write; by
+  // default the system would end the program there, mid-write.
+  IgnoreFileSizeLimitSignal();
   InstallNameTables(*this);
   keys_.PcKeyDown = [this](int& key) { keyboard_.Keyboard().HandlePcKeyDown(key); };
   keys_.PcKeyUp = [this](int key) { keyboard_.Keyboard().HandlePcKeyUp(key); };

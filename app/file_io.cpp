@@ -1,6 +1,8 @@
 #include "app/file_io.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -8,6 +10,7 @@
 #include <system_error>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace pel {
@@ -46,42 +49,124 @@ bool ReadFileOfSize(const fs::path& path, Bytes& out, std::uintmax_t expected) {
   return true;
 }
 
-bool WriteWholeFile(const fs::path& path, std::string_view data, std::string* error) {
-  auto fail = [&](const std::string& what) {
-    if (error) *error = what;
+fs::path FollowLinks(const fs::path& path) {
+  fs::path at = path;
+  // A loop of links ends after as many steps as the system itself takes.
+  for (int step = 0; step < 40; ++step) {
+    std::error_code ec;
+    if (!fs::is_symlink(fs::symlink_status(at, ec))) break;
+    const fs::path to = fs::read_symlink(at, ec);
+    if (ec) break;
+    at = to.is_absolute() ? to : (at.has_parent_path() ? at.parent_path() : fs::path(".")) / to;
+  }
+  return at;
+}
+
+bool IsWriteTemporaryName(const std::string& name) {
+  const std::size_t tmp = name.rfind(".tmp");
+  if (name.size() < 2 || name[0] != '.' || tmp == std::string::npos || tmp < 2 || tmp + 4 >= name.size())
     return false;
-  };
-  const fs::path dir = path.has_parent_path() ? path.parent_path() : fs::path(".");
-  std::random_device rd;
-  const fs::path tmp = dir / ("." + path.filename().string() + ".tmp" + std::to_string(rd() % 1000000));
-  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-  if (fd < 0) return fail("Cannot write " + path.string() + ": " + std::strerror(errno));
+  for (std::size_t i = tmp + 4; i < name.size(); ++i)
+    if (name[i] < '0' || name[i] > '9') return false;
+  return true;
+}
+
+void IgnoreFileSizeLimitSignal() { std::signal(SIGXFSZ, SIG_IGN); }
+
+namespace {
+
+fs::path FolderOf(const fs::path& path) { return path.has_parent_path() ? path.parent_path() : fs::path("."); }
+
+// One file on its way: the temporary beside the file it replaces.
+struct PendingFile {
+  fs::path Target;  // the file written, links followed
+  fs::path Temporary;
+  bool Ready = false;
+};
+
+// Writes the data to a new temporary beside the target, with the target's
+// permission bits, and syncs it. False (temporary removed) on failure.
+bool WriteTemporary(PendingFile& f, std::string_view data, std::string& why) {
+  std::random_device numbers;
+  struct stat old {};
+  const bool replacing = ::stat(f.Target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+  int fd = -1;
+  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+    f.Temporary = FolderOf(f.Target) / ("." + f.Target.filename().string() + ".tmp" + std::to_string(numbers() % 1000000));
+    fd = ::open(f.Temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0 && errno != EEXIST) break;
+  }
+  if (fd < 0) {
+    why = std::strerror(errno);
+    return false;
+  }
+  int failure = 0;
+  if (replacing && ::fchmod(fd, old.st_mode & 07777) != 0) failure = errno;
   std::size_t done = 0;
-  while (done < data.size()) {
+  while (failure == 0 && done < data.size()) {
     const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
     if (n < 0) {
-      if (errno == EINTR) continue;
-      const std::string why = std::strerror(errno);
-      ::close(fd);
-      ::unlink(tmp.c_str());
-      return fail("Cannot write " + path.string() + ": " + why);
+      if (errno != EINTR) failure = errno;
+      continue;
     }
     done += static_cast<std::size_t>(n);
   }
   // The descriptor is closed whether or not the flush succeeded.
-  int flushError = ::fsync(fd) == 0 ? 0 : errno;
-  if (::close(fd) != 0 && flushError == 0) flushError = errno;
-  if (flushError != 0) {
-    ::unlink(tmp.c_str());
-    return fail("Cannot write " + path.string() + ": " + std::strerror(flushError));
+  if (failure == 0 && ::fsync(fd) != 0) failure = errno;
+  if (::close(fd) != 0 && failure == 0) failure = errno;
+  if (failure != 0) {
+    ::unlink(f.Temporary.c_str());
+    why = std::strerror(failure);
+    return false;
   }
-  if (::rename(tmp.c_str(), path.c_str()) != 0) {
-    const std::string why = std::strerror(errno);
-    ::unlink(tmp.c_str());
-    return fail("Cannot write " + path.string() + ": " + why);
-  }
-  if (error) error->clear();
   return true;
+}
+
+void SyncFolder(const fs::path& folder) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+}  // namespace
+
+std::vector<bool> WriteWholeFiles(const std::vector<WholeFile>& files, std::string* error) {
+  std::vector<bool> written(files.size(), false);
+  std::vector<PendingFile> pending(files.size());
+  auto fail = [&](std::size_t i, const std::string& why) {
+    if (!error) return;
+    if (!error->empty()) *error += "\n";
+    *error += "Cannot write " + files[i].Path.string() + ": " + why;
+  };
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    pending[i].Target = FollowLinks(files[i].Path);
+    std::string why;
+    pending[i].Ready = WriteTemporary(pending[i], files[i].Data, why);
+    if (!pending[i].Ready) fail(i, why);
+  }
+  std::vector<fs::path> folders;
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    if (!pending[i].Ready) continue;
+    if (::rename(pending[i].Temporary.c_str(), pending[i].Target.c_str()) != 0) {
+      fail(i, std::strerror(errno));
+      ::unlink(pending[i].Temporary.c_str());
+      continue;
+    }
+    written[i] = true;
+    const fs::path folder = FolderOf(pending[i].Target);
+    if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
+  }
+  // The renames last through a power loss only once their folder is synced.
+  for (const fs::path& folder : folders) SyncFolder(folder);
+  return written;
+}
+
+bool WriteWholeFile(const fs::path& path, std::string_view data, std::string* error) {
+  std::string why;
+  const bool ok = WriteWholeFiles({WholeFile{path, data}}, &why)[0];
+  if (error) *error = ok ? std::string() : why;
+  return ok;
 }
 
 std::vector<std::string> SplitLines(std::string_view text) {

@@ -17,10 +17,35 @@ bool ReadWholeFile(const std::filesystem::path& path, Bytes& out);
 // Reads the file only when its length is exactly `expected` bytes.
 bool ReadFileOfSize(const std::filesystem::path& path, Bytes& out, std::uintmax_t expected);
 
-// Writes data to path through a temporary file and a rename. On failure the old
-// file is untouched, the temporary file is removed, and `error` (when given)
-// says what went wrong.
+// Writes data to path through a temporary file beside it and a rename; the
+// folder is synced after the rename. A path that is a symbolic link is
+// written through to the file it points to, and a file replaced keeps its
+// permission bits. On failure the old file is untouched, the temporary file
+// is removed, and `error` (when given) says what went wrong. A file-size
+// limit is a write error like a full disk (see IgnoreFileSizeLimitSignal).
 bool WriteWholeFile(const std::filesystem::path& path, std::string_view data, std::string* error = nullptr);
+
+struct WholeFile {
+  std::filesystem::path Path;
+  std::string_view Data;
+};
+// Writes several files whole at once: every temporary is written and synced
+// first, then each replaces its file, then the folders are synced. A file
+// that fails keeps its old contents and adds one line to `error`; the others
+// are written all the same. Returns, per file, whether it was written.
+std::vector<bool> WriteWholeFiles(const std::vector<WholeFile>& files, std::string* error = nullptr);
+
+// The file a path names once its symbolic links are followed (the path
+// itself when it is no link, or a link that cannot be read).
+std::filesystem::path FollowLinks(const std::filesystem::path& path);
+
+// True for a name the write routine gives its temporaries: a dot, the file's
+// name, ".tmp" and digits.
+bool IsWriteTemporaryName(const std::string& name);
+
+// Makes a file-size limit (ulimit -f, a quota) end a write with an error
+// (EFBIG) instead of ending the program: the signal it raises is ignored.
+void IgnoreFileSizeLimitSignal();
 
 // Splits text into lines (LF or CR LF); a last line without an end counts.
 std::vector<std::string> SplitLines(std::string_view text);

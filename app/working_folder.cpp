@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include "app/file_io.h"
 #include "app/settings.h"
 
 namespace pel {
@@ -85,6 +86,20 @@ std::vector<std::string> CopyWorkingSet(const fs::path& from, const fs::path& to
     }
   }
   return copied;
+}
+
+std::vector<std::string> RemoveWriteTemporaries(const fs::path& folder) {
+  std::vector<std::string> removed;
+  std::error_code ec;
+  fs::directory_iterator it(folder, ec);
+  if (ec) return removed;
+  for (const fs::directory_entry& entry : it) {
+    std::error_code fileEc;
+    const std::string name = entry.path().filename().string();
+    if (!IsWriteTemporaryName(name) || !entry.is_regular_file(fileEc) || entry.is_symlink(fileEc)) continue;
+    if (fs::remove(entry.path(), fileEc)) removed.push_back(name);
+  }
+  return removed;
 }
 
 std::string WorkingSetCopiedText(const fs::path& from, const fs::path& to, std::size_t count) {

@@ -35,6 +35,11 @@ bool IsWorkingSetFile(const std::filesystem::path& name);
 std::vector<std::string> CopyWorkingSet(const std::filesystem::path& from, const std::filesystem::path& to,
                                         std::string* error = nullptr);
 
+// Removes from the folder the temporaries that writes cut short left behind
+// (names of the write routine's form only, regular files only). Returns the
+// names removed.
+std::vector<std::string> RemoveWriteTemporaries(const std::filesystem::path& folder);
+
 // The message of a finished copy.
 std::string WorkingSetCopiedText(const std::filesystem::path& from, const std::filesystem::path& to,
                                  std::size_t count);

@@ -1,6 +1,8 @@
 #include "banks/working_store.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "app/application.h"
 #include "app/file_io.h"
@@ -340,13 +342,50 @@ bool SaveGlobalToStore(Application& app) {
   });
 }
 
+namespace {
+
+// The bank files of the store with what the image holds for them: program
+// and combination banks, then the EXB banks on the models that have them.
+std::vector<std::pair<fs::path, Bytes>> BankStoreFiles(const fs::path& folder, const ModelProfile& p,
+                                                       const TritonImage& image) {
+  std::vector<std::pair<fs::path, Bytes>> files;
+  for (int n = 0; n < p.ProgramBankCount; ++n)
+    files.emplace_back(ProgramBankStorePath(folder, p, n), ProgramBankData(p, image, n));
+  for (int n = 0; n < p.CombiBankCount; ++n)
+    files.emplace_back(CombiBankStorePath(folder, p, n), CombiBankData(p, image, n));
+  for (int i = 0; i < p.ExbBankCount; ++i) {
+    const int bank = ExbProgramImageBank(p, i);
+    if (bank >= 0) files.emplace_back(ExbProgramStorePath(folder, p, i), ProgramBankData(p, image, bank));
+  }
+  for (int i = 0; i < p.ExbBankCount; ++i) {
+    const int bank = ExbCombiImageBank(p, i);
+    if (bank >= 0) files.emplace_back(ExbCombiStorePath(folder, p, i), CombiBankData(p, image, bank));
+  }
+  return files;
+}
+
+}  // namespace
+
+bool SaveChangedBanksToStore(const fs::path& folder, const ModelProfile& p, const TritonImage& image,
+                             std::string* error) {
+  const auto files = BankStoreFiles(folder, p, image);
+  std::vector<WholeFile> changed;
+  for (const auto& [path, data] : files) {
+    // The folder is this program's alone while it runs: a file that already
+    // holds the data is the one loaded or last written.
+    Bytes now;
+    if (ReadFileOfSize(path, now, data.size()) && now == data) continue;
+    changed.push_back(WholeFile{path, data});
+  }
+  std::string why;
+  const std::vector<bool> written = WriteWholeFiles(changed, &why);
+  if (!why.empty()) AddError(error, why);
+  return std::find(written.begin(), written.end(), false) == written.end();
+}
+
 bool SaveBanksAtExit(Application& app) {
   return SaveReporting(app, [](const fs::path& f, const ModelProfile& p, const TritonImage& i, std::string* e) {
-    bool ok = SaveProgramBanksToStore(f, p, i, e);
-    ok = SaveCombiBanksToStore(f, p, i, e) && ok;
-    ok = SaveExbProgramBanksToStore(f, p, i, e) && ok;
-    ok = SaveExbCombiBanksToStore(f, p, i, e) && ok;
-    return ok;
+    return SaveChangedBanksToStore(f, p, i, e);
   });
 }
 

@@ -110,8 +110,15 @@ bool SavePatternToStore(Application& app, int n);
 bool SaveAllDrumKitsToStore(Application& app);
 bool SaveAllPatternsToStore(Application& app);
 bool SaveGlobalToStore(Application& app);
-// The exit write: internal program and combination banks, then the EXB banks
-// on the models that have them; one message lists every file not written.
+// The bank files of the store (program and combination banks, then the EXB
+// banks on the models that have them) whose contents differ from the image:
+// only those are written, all together (WriteWholeFiles). A bank that came
+// from initial records at start has no file of its contents yet, so the
+// first exit writes it.
+bool SaveChangedBanksToStore(const std::filesystem::path& folder, const ModelProfile& p, const TritonImage& image,
+                             std::string* error = nullptr);
+// The exit write: SaveChangedBanksToStore for the store of the model set up
+// at start; one message lists every file not written.
 bool SaveBanksAtExit(Application& app);
 
 // --- Sample name lists ---------------------------------------------------------

@@ -59,14 +59,12 @@ std::map<int, Bytes> PatternsByNumber(const PcgSlot& slot) {
 
 // --- Free helpers -------------------------------------------------------------
 
-Bytes FitPcgProgramBank(std::string_view data, int expected) {
-  if (static_cast<int>(data.size()) == expected) return Bytes(data);
-  const int r = GetProgramRecordSize(data);
-  if (r < 0 || expected <= 0) return {};
+Bytes FitPcgProgramBank(std::string_view data, int r, int expected) {
+  if ((r != kProgramSize && r != kMossSize) || expected <= 0 || expected % r != 0) return {};
+  if (data.empty() || data.size() % static_cast<std::size_t>(r) != 0) return {};
   Bytes out(data.substr(0, std::min<std::size_t>(data.size(), static_cast<std::size_t>(expected))));
-  out.resize(out.size() - out.size() % static_cast<std::size_t>(r));
   const Bytes filler = r == kMossSize ? MakeInitialMossProgram() : MakeInitialProgram(kModelTriton);
-  while (static_cast<int>(out.size()) + r <= expected) out += filler;
+  while (static_cast<int>(out.size()) < expected) out += filler;
   return out;
 }
 
@@ -438,7 +436,11 @@ bool PcgManager::SavePcgPart(int code) {
   switch (code) {
     case kPcgPartProgramBank:
       r = s.Programs.ItemSize[i];
-      data = FitPcgProgramBank(PcgProgramBankData(s, s.SelectedBank), r * 128);
+      data = FitPcgProgramBank(PcgProgramBankData(s, s.SelectedBank), r, r * 128);
+      if (data.empty()) {
+        app_.Ui().ShowMessage(kPcgBankNotWholeMessage);
+        return false;
+      }
       break;
     case kPcgPartCombiBank: data = TakeExactLength(PcgCombiBankData(s, s.SelectedBank), kFullCombiBankSize); break;
     case kPcgPartGlobal: data = FitGlobalData(p, s.GlobalChunk); break;
@@ -480,7 +482,12 @@ void PcgManager::SEND_Component(int kind, int source, int target) {
       const int r = s.Programs.ItemSize[static_cast<std::size_t>(source)];
       if (r == kMossSize && p.ProgramBankCount <= kMossBank) return;  // no MOSS bank on this model
       if (r != kProgramSize && r != kMossSize) return;
-      SendProgramBankToEditor(app_, target, FitPcgProgramBank(PcgProgramBankData(s, source), r * 128), true);
+      const Bytes data = FitPcgProgramBank(PcgProgramBankData(s, source), r, r * 128);
+      if (data.empty()) {
+        app_.Ui().ShowMessage(kPcgBankNotWholeMessage);
+        return;
+      }
+      SendProgramBankToEditor(app_, target, data, true);
       break;
     }
     case kPcgPartCombiBank: {

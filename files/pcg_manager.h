@@ -22,9 +22,14 @@ inline constexpr const char* kPcgNotSupportedMessage = "This PCG File is not sup
 inline constexpr const char* kPcgMossSyxMessage = "Moss in SYX format is not supported right now in PCG Manager!";
 inline constexpr int kKindPcgOpen = 31;
 
-// The data when they have the expected length; a shorter or longer bank is
-// cut or completed with initial programs of the data's record size.
-Bytes FitPcgProgramBank(std::string_view data, int expectedLength);
+inline constexpr const char* kPcgBankNotWholeMessage =
+    "This PCG bank does not hold whole programs!\nIt cannot be saved or sent.";
+
+// A bank of programs of recordSize bytes (the size its chunk gives, 540 or
+// 604) brought to expectedLength: a shorter bank is completed with initial
+// programs of that size, a longer one cut. Empty when the data are empty or
+// do not make whole records of that size.
+Bytes FitPcgProgramBank(std::string_view data, int recordSize, int expectedLength);
 // The data when they have exactly that length, else empty text.
 Bytes TakeExactLength(std::string_view data, int length);
 // The .syx form of a program (4Ch) or combination (4Dh) bank.

@@ -339,8 +339,11 @@ bool LoadPcgProgramBank(PcgSlot& slot, std::string_view data, int first, Prompts
   if (CheckPcgPart(slot, kPcgPartFile, prompts)) return false;
   if (CheckPcgPart(slot, kPcgPartProgramBank, prompts)) return false;
   const int i = slot.SelectedBank;
-  const int r = GetProgramRecordSize(data);
-  if (r != slot.Programs.ItemSize[At(i)]) {
+  // The bank's records have the size its chunk gives; data of up to a bank
+  // of programs make whole records of only one of the two sizes.
+  const int r = slot.Programs.ItemSize[At(i)];
+  if (r <= 0 || data.empty() || data.size() % static_cast<std::size_t>(r) != 0 ||
+      data.size() / static_cast<std::size_t>(r) > 128) {
     prompts.ShowMessage("The data hold programs of another size than Program Bank " + BankLetterOfSelected(slot) +
                         " of the PCG file!");
     return false;

@@ -2,7 +2,8 @@
 // every list, taking items out and putting them back, saving. Whatever the
 // file holds: items put back where they came from leave the file as it was;
 // a file saved unchanged differs from what was read only in its "CSM1"
-// entries; and the saved "CSM1" agrees with the chunks it sums.
+// entries; the saved "CSM1" agrees with the chunks it sums; and a program
+// bank saved or sent is a whole bank of its chunk's record size.
 //
 // Input: the file as it stands (the instrument's files are seeds).
 #include <memory>
@@ -57,6 +58,19 @@ bool DifferOnlyInChecksums(const Bytes& a, const Bytes& b) {
   return true;
 }
 
+// The selected program bank as saved or sent: nothing, or a whole bank of
+// the chunk's record size that starts with the chunk's programs.
+void CheckFittedProgramBank(const PcgSlot& slot) {
+  const auto i = static_cast<std::size_t>(slot.SelectedBank);
+  if (!slot.Programs.Present[i]) return;
+  const int r = slot.Programs.ItemSize[i];
+  const Bytes bank = PcgProgramBankData(slot, slot.SelectedBank);
+  const Bytes fitted = FitPcgProgramBank(bank, r, r * 128);
+  if (fitted.empty()) return;
+  PEL_FUZZ_CHECK(fitted.size() == static_cast<std::size_t>(r) * 128u);
+  PEL_FUZZ_CHECK(fitted.compare(0, bank.size(), bank) == 0);
+}
+
 void PutBack(PcgSlot& slot) {
   const Bytes before = slot.FileText;
   const auto i = static_cast<std::size_t>(slot.SelectedBank);
@@ -86,6 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       manager.BnComClick(bank);
       for (int list = 0; list <= 4; ++list)
         if (manager.ListVisible(list)) manager.ListItems(list);
+      CheckFittedProgramBank(slot);
       PutBack(slot);
     }
     for (int row = 0; row < PcgDrumKitRows(slot); ++row) PutPcgDrumKit(slot, row, GetPcgDrumKit(slot, row));

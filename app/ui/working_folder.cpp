@@ -34,7 +34,12 @@ WorkingFolderLock::~WorkingFolderLock() = default;
 bool WorkingFolderLock::TryLock() {
   if (lock_->isLocked()) return true;
   failedOther_ = false;
-  if (lock_->tryLock(200)) return true;
+  if (lock_->tryLock(200)) {
+    // No other program writes here now: a temporary left is one of an
+    // interrupted write.
+    RemoveWriteTemporaries(folder_);
+    return true;
+  }
   failedOther_ = lock_->error() == QLockFile::LockFailedError;
   return false;
 }

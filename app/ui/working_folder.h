@@ -20,7 +20,8 @@ inline constexpr const char* kWorkingFolderLockName = "pelmoranth.lock";
 
 // One program per working folder: holds a lock file in the folder for as
 // long as it lives. A lock left by a program that is no longer running (a
-// crash) is taken over.
+// crash) is taken over. Once the folder is held, the temporaries of writes
+// that were cut short are removed from it.
 class WorkingFolderLock {
  public:
   explicit WorkingFolderLock(const std::filesystem::path& folder);

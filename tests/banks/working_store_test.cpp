@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+
 #include "app/application.h"
 #include "app/file_io.h"
 #include "app/initial_records.h"
@@ -9,6 +15,7 @@
 #include "banks/working_store.h"
 #include "files/exb_banks.h"
 #include "files/gm_banks.h"
+#include "midi/dump_receivers.h"
 #include "support/model_profiles.h"
 #include "support/read_only_folder.h"
 #include "support/records.h"
@@ -271,6 +278,7 @@ TEST(WorkingStore, ApplicationWritesUnderTheStartModelAndReportsFailures) {
   Bytes before;
   ASSERT_TRUE(ReadWholeFile(dir.path() / "tstprg0.dat", before));
   app.Image().Program(0, 0) = PatternedRecord(540, 1);
+  app.Image().Combi(ExbCombiImageBank(StoreModel(app), 6), 0) = PatternedRecord(448, 1);
   EXPECT_TRUE(test::RunWithReadOnlyFolder(dir.path(), [&] {
     prompts.Messages.clear();
     return !SaveBanksAtExit(app) && prompts.Messages.size() == 1 &&
@@ -340,6 +348,96 @@ TEST(WorkingStore, DamagedStoreFilesAreKeptAsBadAndNamedOnce) {
   ASSERT_TRUE(ReadWholeFile(dir.path() / (bank1.filename().string() + ".bad"), kept));
   EXPECT_EQ(kept, truncated);
   EXPECT_EQ(fs::file_size(bank1), static_cast<std::uintmax_t>(static_cast<std::size_t>(BankDataSize(ProgramBankRecordSize(p, 1)))));
+}
+
+std::vector<std::string> Temporaries(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder))
+    if (IsWriteTemporaryName(entry.path().filename().string())) names.push_back(entry.path().filename().string());
+  return names;
+}
+
+// The exit write writes only the bank files whose contents changed: a bank
+// received in the run, and a bank that came from initial records because its
+// file was damaged. The others keep their files and modification times.
+TEST(WorkingStore, TheExitWriteWritesOnlyTheBanksThatChanged) {
+  test::TempDir dir;
+  std::vector<fs::path> files;
+  {
+    Application app(dir.path());
+    app.ChooseModel(kModelTriton, false);
+    LoadWorkingStore(app);
+    ASSERT_TRUE(SaveBanksAtExit(app));  // the first exit writes the whole store
+    const ModelProfile& p = app.Profile();
+    for (int n = 0; n < p.ProgramBankCount; ++n) files.push_back(ProgramBankStorePath(dir.path(), p, n));
+    for (int n = 0; n < p.CombiBankCount; ++n) files.push_back(CombiBankStorePath(dir.path(), p, n));
+  }
+  for (const fs::path& f : files) ASSERT_TRUE(fs::exists(f)) << f;
+  const fs::path received = dir.path() / "tkbprg2.dat", damaged = dir.path() / "tkbcmb1.dat";
+  ASSERT_TRUE(WriteWholeFile(damaged, "cut short"));
+  const auto old = fs::file_time_type::clock::now() - std::chrono::hours(1);
+  for (const fs::path& f : files) fs::last_write_time(f, old);
+
+  RecordingPrompts prompts;
+  Application app(dir.path(), {}, &prompts);
+  app.ChooseModel(kModelTriton, false);
+  LoadWorkingStore(app);
+  Bytes bank;
+  for (int k = 0; k < 128; ++k) bank += PatternedRecord(540, k);
+  app.Receive().Receivers().StoreProgramBank(2, bank);
+  ASSERT_TRUE(SaveBanksAtExit(app));
+  for (const fs::path& f : files)
+    EXPECT_EQ(fs::last_write_time(f) != old, f == received || f == damaged) << f.filename();
+  Bytes text;
+  ASSERT_TRUE(ReadWholeFile(received, text));
+  EXPECT_EQ(text, bank);
+  EXPECT_EQ(fs::file_size(damaged), fs::file_size(dir.path() / "tkbcmb0.dat"));
+  EXPECT_TRUE(Temporaries(dir.path()).empty());
+
+  // Nothing changed since: nothing is written.
+  for (const fs::path& f : files) fs::last_write_time(f, old);
+  ASSERT_TRUE(SaveBanksAtExit(app));
+  for (const fs::path& f : files) EXPECT_EQ(fs::last_write_time(f), old) << f.filename();
+}
+
+// A file-size limit (ulimit -f) met by the exit write is a write error like
+// a full disk: the program goes on, names the files, and the old files stay
+// whole. Run in a child process, which alone gets the limit.
+TEST(WorkingStore, AFileSizeLimitIsReportedLikeAFullDisk) {
+  test::TempDir dir;
+  Bytes before;
+  {
+    Application app(dir.path());
+    app.ChooseModel(kModelTriton, false);
+    LoadWorkingStore(app);
+    ASSERT_TRUE(SaveBanksAtExit(app));
+    ASSERT_TRUE(ReadWholeFile(dir.path() / "tkbprg0.dat", before));
+  }
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const rlimit limit{4096, 4096};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    RecordingPrompts prompts;
+    Application app(dir.path(), {}, &prompts);
+    app.ChooseModel(kModelTriton, false);
+    LoadWorkingStore(app);
+    prompts.Messages.clear();
+    app.Image().Program(0, 0) = PatternedRecord(540, 1);
+    int rc = 0;
+    if (SaveBanksAtExit(app)) rc |= 1;
+    if (prompts.Messages.size() != 1 || prompts.Messages[0].find("tkbprg0.dat: File too large") == std::string::npos)
+      rc |= 2;
+    ::_exit(rc);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the write reported success, 2: the message";
+  Bytes after;
+  ASSERT_TRUE(ReadWholeFile(dir.path() / "tkbprg0.dat", after));
+  EXPECT_EQ(after, before);
+  EXPECT_TRUE(Temporaries(dir.path()).empty());
 }
 
 }  // namespace

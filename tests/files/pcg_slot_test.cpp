@@ -4,6 +4,7 @@
 
 #include "app/application.h"
 #include "app/file_io.h"
+#include "app/initial_records.h"
 #include "app/prompts.h"
 #include "banks/bank_files.h"
 #include "files/combi_from_pcg.h"
@@ -175,6 +176,45 @@ TEST_F(PcgFiles, GuitarFileHoldsBankEOnly) {
   EXPECT_TRUE(prompts.Questions.empty());
   manager.BnComClick(4);
   EXPECT_EQ(manager.ListItems(0).size(), 128u);
+}
+
+// Saving over a file keeps the user's layout: a symbolic link stays a link
+// and its target gets the new contents; a read-only file stays read-only.
+TEST_F(PcgFiles, SavingOverALinkOrAReadOnlyFileKeepsThem) {
+  namespace fs = std::filesystem;
+  Model(kModelTriton);
+  const std::string path = Path("bank.pcg");
+  ASSERT_TRUE(WriteWholeFile(path, PcgFile(Chunk("PRG1", BankChunk("PBK1", 128, 540, 0, Programs(128, 540))))));
+  PcgManager manager(app);
+  ASSERT_TRUE(manager.OpenPcgFile(path));
+  ASSERT_TRUE(PutPcgProgram(app.State().Pcg, 3, Item(540, 77)));
+  Bytes expected = app.State().Pcg.FileText;
+  RecomputePcgChecksums(expected);
+
+  fs::create_directories(dir.path() / "kept");
+  const fs::path target = dir.path() / "kept" / "songs.pcg";
+  ASSERT_TRUE(WriteWholeFile(target, "old contents"));
+  fs::create_symlink(fs::path("kept") / "songs.pcg", dir.path() / "link.pcg");
+  fs::create_symlink("link.pcg", dir.path() / "link-to-link.pcg");
+  const fs::path readOnly = dir.path() / "read-only.pcg";
+  ASSERT_TRUE(WriteWholeFile(readOnly, "old contents"));
+  fs::permissions(readOnly, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+
+  for (const fs::path& saved : {dir.path() / "link-to-link.pcg", readOnly}) {
+    SCOPED_TRACE(saved.filename().string());
+    chooser.Answers.push_back(saved.string());
+    ASSERT_TRUE(manager.SavePcgPart(kPcgPartFile));
+    EXPECT_EQ(Read(saved.string()), expected);
+  }
+  EXPECT_TRUE(fs::is_symlink(dir.path() / "link-to-link.pcg"));
+  EXPECT_TRUE(fs::is_symlink(dir.path() / "link.pcg"));
+  EXPECT_EQ(Read(target.string()), expected);
+  EXPECT_EQ(fs::status(readOnly).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  for (const fs::path& folder : {dir.path(), dir.path() / "kept"})
+    for (const auto& entry : fs::directory_iterator(folder))
+      EXPECT_FALSE(IsWriteTemporaryName(entry.path().filename().string())) << entry.path();
+  EXPECT_TRUE(prompts.Messages.empty());
 }
 
 TEST(PcgSlotIndex, ChunksAreWalkedNotSearched) {
@@ -377,10 +417,70 @@ TEST(PcgTimbreBanks, BankBytesMapToFileBanks) {
 TEST(PcgParts, FittingHelpers) {
   EXPECT_EQ(TakeExactLength("abc", 3), "abc");
   EXPECT_EQ(TakeExactLength("abc", 4), "");
-  EXPECT_EQ(FitPcgProgramBank(Programs(128, 540), 69120).size(), 69120u);
-  const Bytes fitted = FitPcgProgramBank(Programs(100, 540), 69120);
+  EXPECT_EQ(FitPcgProgramBank(Programs(128, 540), 540, 69120).size(), 69120u);
+  const Bytes fitted = FitPcgProgramBank(Programs(100, 540), 540, 69120);
   EXPECT_EQ(fitted.size(), 69120u);
   EXPECT_EQ(fitted.substr(0, 54000), Programs(100, 540));
+  // The record size is the one given, whatever the first program's bytes say.
+  const Bytes mossLike = Programs(20, 604).substr(0, 20 * 540);
+  EXPECT_EQ(FitPcgProgramBank(mossLike, 540, 69120).substr(0, 20 * 540), mossLike);
+  EXPECT_EQ(FitPcgProgramBank(mossLike, 540, 69120).size(), 69120u);
+  // Bytes that make no whole records are refused.
+  for (const auto& [data, size] : std::vector<std::pair<Bytes, int>>{
+           {Programs(20, 540) + "x", 540}, {Programs(20, 540), 604}, {Bytes(), 540}, {Programs(2, 540), 448}})
+    EXPECT_TRUE(FitPcgProgramBank(data, size, size * 128).empty()) << data.size() << " by " << size;
+}
+
+// A program bank chunk of fewer than 128 programs is cut by the chunk's own
+// item size, whatever its first program's bytes look like, and completed
+// with initial programs of that size: saved as a bank file, read back, and
+// sent into the editor's image.
+TEST_F(PcgFiles, ShortProgramBanksAreCutByTheirChunksItemSize) {
+  struct Case {
+    const char* id;
+    int size, count, bankIndex, firstByte205;
+  };
+  for (const Case& c : {Case{"PBK1", 540, 20, 0, 0x0B}, Case{"MBK1", 604, 7, kPcgMossBankIndex, 0x00}}) {
+    SCOPED_TRACE(c.id);
+    Model(kModelTriton);
+    prompts.Messages.clear();
+    Bytes items = Programs(c.count, c.size, 40);
+    rec::Set(items, 205, c.firstByte205);  // looks like a program of the other size
+    const std::uint32_t bankId = c.size == 604 ? 0x8000 : 0;
+    const std::string path = Path(std::string("short-") + c.id + ".pcg");
+    ASSERT_TRUE(WriteWholeFile(path, PcgFile(Chunk("PRG1", BankChunk(c.id, static_cast<std::uint32_t>(c.count),
+                                                                          static_cast<std::uint32_t>(c.size), bankId,
+                                                                          items)))));
+    PcgManager manager(app);
+    ASSERT_TRUE(manager.OpenPcgFile(path));
+    manager.BnComClick(c.bankIndex);
+    const Bytes initial = c.size == 604 ? MakeInitialMossProgram() : MakeInitialProgram(kModelTriton);
+    ASSERT_EQ(initial.size(), static_cast<std::size_t>(c.size));
+
+    chooser.Answers.push_back(Path(std::string("bank-") + c.id + ".tpb"));
+    ASSERT_TRUE(manager.SavePcgPart(kPcgPartProgramBank));
+    const Bytes saved = Read(Path(std::string("bank-") + c.id + ".tpb"));
+    ASSERT_EQ(saved.size(), static_cast<std::size_t>(c.size) * 128u);
+    EXPECT_EQ(saved.substr(0, items.size()), items);
+    for (int k = c.count; k < 128; ++k)
+      EXPECT_EQ(rec::Mid(saved, 1 + k * c.size, c.size), initial) << k;
+
+    prompts.Answers.push_back(false);  // stored in the image, not sent on
+    manager.SEND_Component(kPcgPartProgramBank, c.bankIndex, 1);
+    const int target = c.size == 604 ? kMossBank : 1;
+    for (int k = 0; k < 128; ++k)
+      EXPECT_EQ(app.Image().Program(target, k), k < c.count ? rec::Mid(items, 1 + k * c.size, c.size) : initial) << k;
+    EXPECT_TRUE(prompts.Messages.empty());
+  }
+  // The saved bank file of ordinary programs reads back into the short bank.
+  PcgManager manager(app);
+  ASSERT_TRUE(manager.OpenPcgFile(Path("short-PBK1.pcg")));
+  const Bytes before = GetPcgProgram(app.State().Pcg, 19);
+  ASSERT_TRUE(PutPcgProgram(app.State().Pcg, 19, Item(540, 99)));
+  chooser.Answers.push_back(Path("bank-PBK1.tpb"));
+  manager.LoadPcgPartFromFile(5);
+  EXPECT_EQ(GetPcgProgram(app.State().Pcg, 19), before);
+  EXPECT_TRUE(prompts.Messages.empty());
 }
 
 }  // namespace

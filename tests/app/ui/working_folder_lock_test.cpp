@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QSysInfo>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "app/ui/working_folder.h"
 #include "support/test_paths.h"
@@ -40,6 +42,35 @@ TEST(WorkingFolderLock, LockOfACrashedProgramIsTakenOver) {
   }
   WorkingFolderLock lock(dir.path());
   EXPECT_TRUE(lock.TryLock());
+}
+
+// Holding the folder, the program removes the temporaries that interrupted
+// writes left there, and nothing else; a program refused the folder removes
+// nothing.
+TEST(WorkingFolderLock, TemporariesOfInterruptedWritesAreRemoved) {
+  test::TempDir dir;
+  const std::vector<std::string> left = {".tkbprg0.dat.tmp123456", ".pelmoranth.ini.tmp7", ".a.tmp.tmp0"};
+  const std::vector<std::string> kept = {"tkbprg0.dat", ".tmp123",      "tkbprg0.dat.tmp123", ".x.tmp12a",
+                                         ".x.tmp",      ".x.tmp123.bak", "notes.tmp5"};
+  auto plant = [&dir](const std::string& name) {
+    std::ofstream out(dir.path() / name);
+    out << "partial";
+  };
+  for (const auto& name : left) plant(name);
+  for (const auto& name : kept) plant(name);
+  fs::create_directory(dir.path() / ".folder.tmp1");
+
+  auto first = std::make_unique<WorkingFolderLock>(dir.path());
+  ASSERT_TRUE(first->TryLock());
+  for (const auto& name : left) EXPECT_FALSE(fs::exists(dir.path() / name)) << name;
+  for (const auto& name : kept) EXPECT_TRUE(fs::exists(dir.path() / name)) << name;
+  EXPECT_TRUE(fs::is_directory(dir.path() / ".folder.tmp1"));
+
+  // A temporary of the program that holds the folder stays while it runs.
+  plant(left[0]);
+  WorkingFolderLock second(dir.path());
+  EXPECT_FALSE(second.TryLock());
+  EXPECT_TRUE(fs::exists(dir.path() / left[0]));
 }
 
 // A folder where no lock can be made gives its own reason.

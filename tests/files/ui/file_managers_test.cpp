@@ -14,11 +14,13 @@
 
 #include "app/application.h"
 #include "app/file_io.h"
+#include "app/initial_records.h"
 #include "app/main_commands.h"
 #include "app/settings.h"
 #include "app/startup.h"
 #include "app/ui/key_event_router.h"
 #include "app/ui/qmain.h"
+#include "banks/working_store.h"
 #include "files/image_parts.h"
 #include "files/ui/bank_manager_window.h"
 #include "files/ui/pcg_manager_window.h"
@@ -168,6 +170,68 @@ TEST_F(FileManagersTest, PcgManagerOpensAFileAndCopiesARangeOfRows) {
   EXPECT_FALSE(pcg->PCGList[4]->isHidden());
   pcg->Contents->Fill();
   EXPECT_EQ(pcg->Contents->LabelP->text().left(18), "Program Bank A (12");
+  pcg->hide();
+}
+
+// A PCG bank of 20 programs whose first program has bytes like a MOSS
+// program's: "Send To" a bank of the editor and "Save PCG Bank A As..." take
+// the chunk's 540-byte records, fill up with initial programs, and the exit
+// write keeps that bank.
+TEST_F(FileManagersTest, AShortProgramBankIsSentAndSavedByItsOwnRecordSize) {
+  auto be32 = [](std::uint32_t v) {
+    return Bytes{static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8), static_cast<char>(v)};
+  };
+  auto chunk = [&](const std::string& id, const Bytes& data) {
+    return id + be32(static_cast<std::uint32_t>(data.size())) + data;
+  };
+  Bytes programs;
+  for (int k = 0; k < 20; ++k) programs += Bytes(16, static_cast<char>('a' + k)) + Bytes(524, static_cast<char>(k));
+  programs[204] = 0x0B;
+  const Bytes file = "KORG" + Bytes{0x50, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0} +
+                     chunk("PRG1", chunk("PBK1", be32(20) + be32(540) + be32(0) + programs));
+  ASSERT_TRUE(WriteWholeFile(dir.path() / "short.pcg", file));
+  app.Windows().Show(WindowId::Cnt_PCG);
+  auto* pcg = dynamic_cast<Cnt_PCG*>(app.Windows().Loaded(WindowId::Cnt_PCG));
+  ASSERT_NE(pcg, nullptr);
+  KeyEventRouter router(app.Keys());
+  qApp->installEventFilter(&router);
+  chooser.Answers = {(dir.path() / "short.pcg").string()};
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_O, Qt::ControlModifier);
+  QApplication::sendEvent(pcg, &press);
+  qApp->removeEventFilter(&router);
+  ASSERT_EQ(pcg->PCGList[0]->count(), 20);
+
+  auto action = [](QMenu* menu, const QString& text) -> QAction* {
+    for (QAction* a : menu->actions())
+      if (a->text() == text) return a;
+    return nullptr;
+  };
+  QAction* send = action(pcg->PanelMenu(1), "Send To");
+  ASSERT_NE(send, nullptr);
+  QAction* toB = action(send->menu(), "Program Bank &B");
+  ASSERT_NE(toB, nullptr);
+  prompts.Answers = {false};  // into the editor only
+  toB->trigger();
+  const Bytes initial = MakeInitialProgram(kModelTriton);
+  for (int k = 0; k < 128; ++k)
+    ASSERT_EQ(app.Image().Program(1, k), k < 20 ? programs.substr(static_cast<std::size_t>(k) * 540, 540) : initial)
+        << k;
+
+  chooser.Answers = {(dir.path() / "bank-a.tpb").string()};
+  QAction* save = action(pcg->PanelMenu(1), "&Save PCG Bank A As...");
+  ASSERT_NE(save, nullptr);
+  save->trigger();
+  Bytes saved;
+  ASSERT_TRUE(ReadWholeFile(dir.path() / "bank-a.tpb", saved));
+  ASSERT_EQ(saved.size(), 69120u);
+  EXPECT_EQ(saved.substr(0, programs.size()), programs);
+
+  ASSERT_TRUE(SaveBanksAtExit(app));
+  Bytes stored;
+  ASSERT_TRUE(ReadWholeFile(dir.path() / "tstprg1.dat", stored));
+  EXPECT_EQ(stored.substr(0, programs.size()), programs);
+  EXPECT_EQ(stored.substr(20 * 540, 540), initial);
+  for (const std::string& m : prompts.Messages) EXPECT_EQ(m.find("PCG"), std::string::npos) << m;
   pcg->hide();
 }
 
