@@ -229,6 +229,7 @@ TEST_F(WindowsFollowTest, CommonWindowFollowsEveryRoadInBothModes) {
 TEST_F(WindowsFollowTest, EffectWindowSlotControlsFollowEveryRoadInEveryMode) {
   struct Case {
     Mode mode;
+    int slot;
     const char* road;
     std::function<void(WindowsFollowTest&, TRI_MFX&)> change;
     std::function<void(WindowsFollowTest&, TRI_MFX&)> check;
@@ -255,14 +256,14 @@ TEST_F(WindowsFollowTest, EffectWindowSlotControlsFollowEveryRoadInEveryMode) {
     }
   };
   const Case cases[] = {
-      {Mode::Seq, "IFX lamp on the page",
+      {Mode::Seq, 0, "IFX lamp on the page",
        [](WindowsFollowTest& t, TRI_MFX&) {
          const int before = t.app.State().Combi.CombiEffectOnFlags[0];
          Click(t.page->ParS(33));
          ASSERT_NE(t.app.State().Combi.CombiEffectOnFlags[0], before);
        },
        [](WindowsFollowTest& t, TRI_MFX& w) { EXPECT_EQ(w.S_Ci()->State(), t.app.State().Combi.CombiEffectOnFlags[0]); }},
-      {Mode::Seq, "own pan box",
+      {Mode::Seq, 0, "own pan box",
        [](WindowsFollowTest& t, TRI_MFX& w) {
          const int before = rec::Get(t.app.State().Combi.SongSetupEditBuffer.Effects[0], 21);
          Click(w.InsPanV());
@@ -271,39 +272,49 @@ TEST_F(WindowsFollowTest, EffectWindowSlotControlsFollowEveryRoadInEveryMode) {
        [](WindowsFollowTest& t, TRI_MFX& w) {
          EXPECT_EQ(Text(w.InsPanV()), FormatPan(rec::Get(t.app.State().Combi.SongSetupEditBuffer.Effects[0], 21)));
        }},
-      {Mode::Seq, "own chain switch",
+      {Mode::Seq, 0, "own chain switch",
        [](WindowsFollowTest& t, TRI_MFX& w) {
          ASSERT_EQ(w.InsChain()->State(), 0);
          Click(w.InsChain());
          ASSERT_EQ(rec::GetBits(t.app.State().Combi.SongSetupEditBuffer.Effects[0], 18, 7, 1), 1);
        },
        [](WindowsFollowTest&, TRI_MFX& w) { EXPECT_EQ(w.InsChain()->State(), 1); }},
-      {Mode::Seq, "received insert pan",
+      {Mode::Seq, 0, "received insert pan",
        [](WindowsFollowTest& t, TRI_MFX&) { t.Receive41(Mode::Seq, t.P().Groups.SongIfxGroup, 10, 20); },
        [](WindowsFollowTest&, TRI_MFX& w) { EXPECT_EQ(Text(w.InsPanV()), FormatPan(20)); }},
-      {Mode::Combi, "received insert pan",
+      {Mode::Combi, 0, "received insert pan",
        [](WindowsFollowTest& t, TRI_MFX&) { t.Receive41(Mode::Combi, t.P().Groups.CombiIfxGroup, 10, 20); },
        [](WindowsFollowTest&, TRI_MFX& w) { EXPECT_EQ(Text(w.InsPanV()), FormatPan(20)); }},
-      {Mode::Program, "whole program dump",
+      {Mode::Program, 0, "whole program dump",
        [=](WindowsFollowTest& t, TRI_MFX&) { slotRecord(t, Mode::Program); },
        [=](WindowsFollowTest& t, TRI_MFX& w) { slotShown(t, w, false); }},
-      {Mode::Combi, "whole combination dump",
+      {Mode::Combi, 0, "whole combination dump",
        [=](WindowsFollowTest& t, TRI_MFX&) { slotRecord(t, Mode::Combi); },
        [=](WindowsFollowTest& t, TRI_MFX& w) { slotShown(t, w, true); }},
-      {Mode::Seq, "song set-up file",
+      {Mode::Seq, 0, "song set-up file",
        [=](WindowsFollowTest& t, TRI_MFX&) { slotRecord(t, Mode::Seq); },
        [=](WindowsFollowTest& t, TRI_MFX& w) { slotShown(t, w, true); }},
+      {Mode::Seq, 5, "own master effect chain switch",
+       [](WindowsFollowTest& t, TRI_MFX& w) {
+         const int before = w.CHainON()->State();
+         Click(w.CHainON());
+         ASSERT_NE(rec::GetBits(t.app.State().Combi.SongSetupEditBuffer.MasterFxRouting, 3, 3, 1), before);
+       },
+       [](WindowsFollowTest& t, TRI_MFX& w) {
+         EXPECT_EQ(w.CHainON()->State(), rec::GetBits(t.app.State().Combi.SongSetupEditBuffer.MasterFxRouting, 3, 3, 1));
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(ModeName(c.mode)) + ": " + c.road);
     Enter(c.mode);
-    Click(c.mode == Mode::Program ? static_cast<QWidget*>(programPage->ParV(32)) : page->ParV(32));
-    auto* w = dynamic_cast<TRI_MFX*>(app.Windows().Loaded(EffectWindowId(0)));
+    const int label = c.slot == 0 ? 32 : 56;
+    Click(c.mode == Mode::Program ? static_cast<QWidget*>(programPage->ParV(label)) : page->ParV(label));
+    auto* w = dynamic_cast<TRI_MFX*>(app.Windows().Loaded(EffectWindowId(c.slot)));
     ASSERT_NE(w, nullptr);
     ASSERT_TRUE(w->isVisible());
     c.change(*this, *w);
     c.check(*this, *w);
-    app.Windows().Unload(EffectWindowId(0));
+    app.Windows().Unload(EffectWindowId(c.slot));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
 }
