@@ -79,8 +79,8 @@ class A_Cnt_Arp : public SubsystemWindow, public ProgramView {
   void SliderMoved(int p, int value);
   void PatternChosen(int row);
   void RefreshPatternNames(int first, int last);
-  // The window as the combination and song engines see it (the window's
-  // own Tag field names its arpeggiator).
+  // The window as the combination and song engines see it: a view of its
+  // own, since the window's Tag field would hide the view's Tag member.
   class CombiSide;
   std::unique_ptr<CombiSide> combiSide_;
   QWidget* controlsGroup_ = nullptr;
