@@ -176,6 +176,7 @@ bool CombiEditor::LoadCombiIntoEditor(std::string_view data) {
   CP_MasterFX1_Par(rec::Mid(data, L.MfxStarts[0], kMfxLength));
   CP_MasterFX2_Par(rec::Mid(data, L.MfxStarts[1], kMfxLength));
   CP_MasterFXO_Par(mid(L.MfxRouting));
+  ShowEffectSlots();
   CP_MasterEQ_Par(mid(L.Eq));
   CP_ArpPar_Par(mid(L.ArpCommon));
   CP_ArpA_Par(mid(L.ArpA));
@@ -201,6 +202,7 @@ bool CombiEditor::LoadSongSetupIntoEditor(std::string_view data) {
   CP_MasterFX1_Par(rec::Mid(data, L.MfxStarts[0], kMfxLength));
   CP_MasterFX2_Par(rec::Mid(data, L.MfxStarts[1], kMfxLength));
   CP_MasterFXO_Par(mid(L.MfxRouting));
+  ShowEffectSlots();
   CP_MasterEQ_Par(mid(L.Eq));
   CP_ArpPar_Par(mid(L.ArpCommon));
   CP_ArpA_Par(mid(L.ArpA));
@@ -226,6 +228,12 @@ bool CombiEditor::SetSongSetup(std::string_view setup) {
   LoadSongSetupIntoEditor(copy);
   state_.Run.ApplyingReceivedData = false;
   return true;
+}
+
+void CombiEditor::ShowEffectSlots() {
+  for (CombiView* w : views_.Effect)
+    if (w) w->Act(CombiAction::ShowMe);
+  if (state_.Run.ExtremeFeatures && views_.Valve) views_.Valve->Act(CombiAction::ShowValve);
 }
 
 Bytes CombiEditor::BuildCurrentCombi() const { return JoinSections(state_.Profile, Buffer()); }
@@ -399,7 +407,7 @@ void CombiEditor::CP_Channel_Par(int index, std::string_view s) {
   Bytes& c = Buffer().Channels[static_cast<std::size_t>(index)];
   c = Bytes(s);
   if (!rec::Has(c, kChannelBlockLength)) return;
-  const TimbreProgramTexts t = ShowTimbreProgram(index, rec::Get(c, 2), rec::Get(c, 1));
+  ShowChannelProgram(index);
   CombiView* page = views_.Page;
   if (page)
     for (int col = 5; col <= 43; ++col) page->SetGridText(index + 1, col, ChannelColumnText(c, col));
@@ -413,10 +421,22 @@ void CombiEditor::CP_Channel_Par(int index, std::string_view s) {
     vel->SetVelLines(0, index, rec::Get(c, 26));
     vel->SetVelLines(1, index, rec::Get(c, 25));
   }
+}
+
+void CombiEditor::ShowChannelProgram(int index) {
+  if (index < 0 || index >= ChannelCount()) return;
+  const Bytes& c = Buffer().Channels[static_cast<std::size_t>(index)];
+  if (!rec::Has(c, kChannelBlockLength)) return;
+  const TimbreProgramTexts t = ShowTimbreProgram(index, rec::Get(c, 2), rec::Get(c, 1));
+  CombiView* page = views_.Page;
   if (page && ChannelSelected(index)) {
     const std::string cells[5] = {RowLabel(IsSong(), index), t.Bank, t.Number, t.Name, t.Category};
     for (int i = 0; i < 5; ++i) page->SetText(CombiCtl::PartLab, i, " " + cells[i]);
   }
+}
+
+void CombiEditor::ShowTimbrePrograms() {
+  for (int i = 0; i < ChannelCount(); ++i) ShowChannelProgram(i);
 }
 
 }  // namespace pel

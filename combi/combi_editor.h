@@ -98,6 +98,10 @@ class CombiEditor {
   void CP_Channel_Par(int index, std::string_view s);
   // Writes the Bn, Prg, Patch Name and Category cells of grid row row + 1.
   TimbreProgramTexts ShowTimbreProgram(int row, int bank, int program);
+  // Shows those cells again for every loaded channel (and the selected
+  // channel's labels), from the image's programs: after programs of the
+  // image were replaced.
+  void ShowTimbrePrograms();
 
   // Parameter changes: the 7-byte body of a 41h message (mode, 0, group, 0,
   // parameter, hi, lo). A shorter body is ignored. UpdateCombi belongs to the
@@ -125,6 +129,10 @@ class CombiEditor {
   void UpdateArpSection(Bytes& a, const char* tag, int pageLabel, int p, int hi, int lo);
   void ChangeEffectType(int slot, int type);
   void ReadValveSettings(int slot);
+  // The loaders: the open effect windows take their slot controls, the
+  // valve window its values.
+  void ShowEffectSlots();
+  void ShowChannelProgram(int index);
   int& SelectedChannel();
   bool ChannelSelected(int channel) const;
   std::string T(TextKind k, int v) const { return texts_.Text(k, v); }

@@ -703,6 +703,7 @@ void CombiEditor::UpdateValve(int g, int p, int hi, int lo) {
   // valve values, so a change made on the instrument is kept as it came.
   if (p < 13 || p > 23) return;
   StoreValveChange(Buffer().Effects, p - 13, lo, state_.Program.Valve);
+  if (views_.Valve) views_.Valve->Act(CombiAction::ShowValve);
 }
 
 }  // namespace pel

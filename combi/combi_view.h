@@ -41,6 +41,8 @@ enum class CombiAction {
   UpdateArpPar,   // arpeggiator window: the common section
   UpdateArp,      // arpeggiator window: its arpeggiator's section
   UpdateMixer,    // mixer window: refresh from the buffer
+  ShowMe,         // effect windows: the slot controls from the buffer
+  ShowValve,      // valve window: the valve values
 };
 
 class CombiView {
@@ -78,6 +80,7 @@ struct CombiViews {
   CombiView* VelZone = nullptr;  // song velocity-zone window SeqVL
   CombiView* Arp = nullptr;      // arpeggiator window (counted only while visible)
   CombiView* Eq = nullptr;       // master EQ window (counted only while visible)
+  CombiView* Valve = nullptr;    // ValveSet (the Extreme's valve window)
   std::array<CombiView*, 7> Effect{};  // effect windows by slot
 };
 

@@ -333,6 +333,15 @@ void PatternModel::StoreAllPatterns(const Bytes& block) {
   image.PatternsPresent = true;
   SaveAllPatternsToStore(app_);
   NamesChanged(p.FirstUserPattern, p.FirstUserPattern + p.LastUserPattern);
+  // The Pattern Edit window shows the new record of its pattern.
+  if (view_ && shown_ >= 0 && shown_ <= p.LastUserPattern) {
+    bool& applying = app_.State().Run.ApplyingReceivedData;
+    const bool was = applying;
+    applying = true;
+    const Bytes record = UserPattern(shown_);
+    ShowPattern(record, shown_);
+    applying = was;
+  }
 }
 
 void PatternModel::ReceiveAllPatternsDump(const Bytes& message) {

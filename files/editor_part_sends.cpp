@@ -63,6 +63,7 @@ void SendGlobalToEditor(Application& app, const Bytes& global, bool ask) {
   app.Image().GlobalPresent = true;
   ApplyGlobalCategoryNames(p, app.Image().GlobalData);
   SaveGlobalToStore(app);
+  if (const auto& show = app.Transfer().WindowLinks().ShowGlobals) show(app.Image().GlobalData);
   if (!ask) return;
   if (AskToSend(app, "Send Global to " + p.ModelName + "?")) app.Midi().SendGlobalDump(app.Image().GlobalData);
 }

@@ -4,18 +4,22 @@ namespace pel {
 
 void TransferWindowLinks::RefreshProgramBankGrid(int bank) {
   t_.Receive().DataArrived();
+  if (ImageBankChanged) ImageBankChanged(false, bank);
   if (Next) Next->RefreshProgramBankGrid(bank);
 }
 void TransferWindowLinks::RefreshCombiBankGrid(int bank) {
   t_.Receive().DataArrived();
+  if (ImageBankChanged) ImageBankChanged(true, bank);
   if (Next) Next->RefreshCombiBankGrid(bank);
 }
 void TransferWindowLinks::RefreshProgramGridRow(int bank, int number) {
   t_.Receive().DataArrived();
+  if (ImageBankChanged) ImageBankChanged(false, bank);
   if (Next) Next->RefreshProgramGridRow(bank, number);
 }
 void TransferWindowLinks::RefreshCombiGridRow(int bank, int number) {
   t_.Receive().DataArrived();
+  if (ImageBankChanged) ImageBankChanged(true, bank);
   if (Next) Next->RefreshCombiGridRow(bank, number);
 }
 void TransferWindowLinks::DisplayGlobals(const Bytes& global) {

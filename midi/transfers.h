@@ -31,6 +31,9 @@ class TransferWindowLinks : public ReceiveWindows {
   // The program property window, while it is open: shows the new current
   // program.
   std::function<void()> ProgramProperty;
+  // The effect library window, while it is loaded: programs (combi false)
+  // or combinations of an image bank were replaced.
+  std::function<void(bool combi, int bank)> ImageBankChanged;
 
   void ShowCurrentProgramName(const std::string& name) override { if (Next) Next->ShowCurrentProgramName(name); }
   void ShowCurrentCombiName(const std::string& name) override { if (Next) Next->ShowCurrentCombiName(name); }

@@ -56,7 +56,11 @@ bool ProgramEditor::LoadProgramIntoEditor(std::string_view record) {
   PP_MasterFX1_Par(rec::Mid(record, L.MfxStarts[0], 20));
   PP_MasterFX2_Par(rec::Mid(record, L.MfxStarts[1], 20));
   PP_MasterFXO_Par(rec::Mid(record, L.MfxRouting.start, L.MfxRouting.length));
+  for (ProgramView* w : views_.Effect)
+    if (w) w->Act(ViewAction::ShowMe);
+  if (state_.Run.ExtremeFeatures && views_.Valve) views_.Valve->Act(ViewAction::ShowValve);
   E.ProgramEditBuffer.Eq = rec::Mid(record, L.Eq.start, L.Eq.length);
+  if (ProgramView* w = EqWindow()) w->Act(ViewAction::UpdateEQ);
   PP_ArpPar_Par(rec::Mid(record, L.ArpSettings.start, L.ArpSettings.length));
   PP_Arp_Par(rec::Mid(record, L.Arp.start, L.Arp.length));
 

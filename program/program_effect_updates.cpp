@@ -265,6 +265,7 @@ void ProgramEditor::UpdateValve(int g, int p, int hi, int lo) {
   // valve values, so a change made on the instrument is kept as it came.
   if (p < 10 || p > 19) return;
   StoreValveChange(Buffer().Effect, p - 10, lo, state_.Program.Valve);
+  if (views_.Valve) views_.Valve->Act(ViewAction::ShowValve);
 }
 
 void ProgramEditor::UpdatePrgEQ(int g, int p, int hi, int lo) {

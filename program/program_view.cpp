@@ -89,6 +89,9 @@ std::string_view ViewActionName(ViewAction a) {
     case ViewAction::RefreshOscillatorPage: return "RefreshOscillatorPage";
     case ViewAction::HideMultisampleChooser: return "HideMultisampleChooser";
     case ViewAction::ShowMossPage: return "ShowMossPage";
+    case ViewAction::ShowMe: return "ShowMe";
+    case ViewAction::UpdateEQ: return "UpdateEQ";
+    case ViewAction::ShowValve: return "ShowValve";
   }
   return "?";
 }

@@ -48,6 +48,9 @@ enum class ViewAction {
   RefreshOscillatorPage,  // oscillator page: redraw from the buffer
   HideMultisampleChooser, // program page: hide the chooser when it is loaded
   ShowMossPage,           // MOSS editor: the type page of the selected oscillator
+  ShowMe,                 // effect windows: the slot controls from the buffer
+  UpdateEQ,               // EQ window: the whole EQ section
+  ShowValve,              // valve window: the valve values
 };
 std::string_view ViewActionName(ViewAction a);
 
@@ -80,6 +83,7 @@ struct ProgramViews {
   ProgramView* Arp = nullptr;        // A_Cnt_Arp (counted only while visible)
   ProgramView* Eq = nullptr;         // A_Cnt_EQ (counted only while visible)
   ProgramView* Moss = nullptr;       // MOSS editor
+  ProgramView* Valve = nullptr;      // ValveSet (the Extreme's valve window)
   std::array<ProgramView*, 7> Effect{};  // effect windows by slot
 };
 

@@ -150,6 +150,27 @@ void Cmb_Common::Act(CombiAction a) {
   if (a == CombiAction::UpDateMe) UpDateMe();
 }
 
+int Cmb_Common::ControlOf(int parameter) {
+  if (parameter == 14) return 15;
+  if (parameter == 0 || parameter == 15) return -1;
+  return parameter;
+}
+
+void Cmb_Common::SetText(CombiCtl c, int index, const std::string& text) {
+  if (c != CombiCtl::ComP) return;
+  if (ValueLabel* l = ComP(ControlOf(index))) l->SetText(text);
+}
+
+void Cmb_Common::SetValue(CombiCtl c, int index, int value) {
+  if (c != CombiCtl::ComV) return;
+  if (ValueSlider* s = ComV(ControlOf(index))) s->SetValue(value);
+}
+
+void Cmb_Common::SetPicture(CombiCtl c, int index, Pictures, int state) {
+  if (c != CombiCtl::ComS) return;
+  if (SwitchImage* s = ComS(ControlOf(index))) s->SetState(state);
+}
+
 void Cmb_Common::UpDateMe() {
   const ModeNumbers& m = app_.Profile().Modes;
   const int mode = app_.State().Edit.CurrentMode;

@@ -37,6 +37,12 @@ class Cmb_Common : public QWidget, public ManagedWindow, public CombiView {
   void HideWindow() override { hide(); }
   void UnloadWindow() override;
   void Act(CombiAction a) override;
+  // What the update road writes: the engine's parameter 14 (realtime
+  // controls) lands on control 15; its parameter 15 (the MOSS bus select)
+  // and the category have no control here.
+  void SetText(CombiCtl c, int index, const std::string& text) override;
+  void SetValue(CombiCtl c, int index, int value) override;
+  void SetPicture(CombiCtl c, int index, Pictures set, int state) override;
 
   // Shows the common section of the current mode's edit buffer.
   void UpDateMe();
@@ -60,6 +66,7 @@ class Cmb_Common : public QWidget, public ManagedWindow, public CombiView {
   void paintEvent(QPaintEvent* event) override;
 
  private:
+  static int ControlOf(int parameter);
   void Send(int parameter, int value);
   void RebuildAndSend();
   Application& app_;

@@ -474,9 +474,16 @@ class CombiReceiveWindows : public ReceiveWindows {
     if (auto* w = dynamic_cast<BANKS_Cmb*>(app_.Windows().Loaded(WindowId::BANKS_Cmb))) w->ShowCurrentName();
     if (Next) Next->ShowCurrentCombiName(n);
   }
-  void RefreshProgramBankGrid(int b) override { if (Next) Next->RefreshProgramBankGrid(b); }
+  // New programs in the image: the pages' timbre and track names follow.
+  void RefreshProgramBankGrid(int b) override {
+    ShowTimbrePrograms();
+    if (Next) Next->RefreshProgramBankGrid(b);
+  }
   void RefreshCombiBankGrid(int b) override { if (Next) Next->RefreshCombiBankGrid(b); }
-  void RefreshProgramGridRow(int b, int n) override { if (Next) Next->RefreshProgramGridRow(b, n); }
+  void RefreshProgramGridRow(int b, int n) override {
+    ShowTimbrePrograms();
+    if (Next) Next->RefreshProgramGridRow(b, n);
+  }
   void RefreshCombiGridRow(int b, int n) override { if (Next) Next->RefreshCombiGridRow(b, n); }
   void RefreshProgramProperty() override { if (Next) Next->RefreshProgramProperty(); }
   void DisplayGlobals(const Bytes& g) override { if (Next) Next->DisplayGlobals(g); }
@@ -492,6 +499,10 @@ class CombiReceiveWindows : public ReceiveWindows {
   void StopAckTimeout() override { if (Next) Next->StopAckTimeout(); }
 
  private:
+  void ShowTimbrePrograms() {
+    for (CombiEditor* e : {&app_.Combi(), &app_.Song()})
+      if (e->Views().Page) e->ShowTimbrePrograms();
+  }
   Application& app_;
 };
 

@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QVBoxLayout>
 #include <filesystem>
+#include <optional>
 
 #include "app/application.h"
 #include "app/file_io.h"
@@ -17,6 +18,7 @@
 #include "banks/bank_files.h"
 #include "banks/copy_buffers.h"
 #include "banks/working_store.h"
+#include "combi/combi_editor.h"
 #include "drums_arp_global/arp_eq_valve.h"
 #include "drums_arp_global/item_names.h"
 #include "drums_arp_global/pattern_model.h"
@@ -49,6 +51,48 @@ constexpr const char* kPresetMessage = "Current pattern is not a User Pattern!";
 
 // ---------------------------------------------------------------------------
 // Arpeggiator window
+
+// The combination and song engines write the same controls as the program
+// engine, by their own names.
+class A_Cnt_Arp::CombiSide : public CombiView {
+ public:
+  explicit CombiSide(A_Cnt_Arp& w) : w_(w) {}
+  void SetText(CombiCtl c, int index, const std::string& text) override {
+    if (const std::optional<Ctl> ctl = Of(c)) w_.SetText(*ctl, index, text);
+  }
+  void SetValue(CombiCtl c, int index, int value) override {
+    if (const std::optional<Ctl> ctl = Of(c)) w_.SetValue(*ctl, index, value);
+  }
+  void SetPicture(CombiCtl c, int index, Pictures set, int state) override {
+    if (const std::optional<Ctl> ctl = Of(c)) w_.SetPicture(*ctl, index, set, state);
+  }
+  void Act(CombiAction a) override {
+    if (a == CombiAction::UpdateArp) w_.UpdateArp();
+    else if (a == CombiAction::UpdateArpPar) w_.UpdateArpPar();
+  }
+  bool IsVisible() const override { return w_.isVisible(); }
+  // The arpeggiator whose section the window shows.
+  std::string Tag() const override {
+    const int column = ArpCaptionOf(w_.app_).Column;
+    return column == 1 ? "A" : column == 2 ? "B" : w_.Tag;
+  }
+
+ private:
+  static std::optional<Ctl> Of(CombiCtl c) {
+    switch (c) {
+      case CombiCtl::ParV: return Ctl::ParV;
+      case CombiCtl::TPs: return Ctl::TPs;
+      case CombiCtl::ArpSS: return Ctl::ArpSS;
+      case CombiCtl::ArpS: return Ctl::ArpS;
+      case CombiCtl::ArpP: return Ctl::ArpP;
+      case CombiCtl::ArpV: return Ctl::ArpV;
+      case CombiCtl::PtName: return Ctl::PtName;
+      case CombiCtl::PtList: return Ctl::PtList;
+      default: return std::nullopt;
+    }
+  }
+  A_Cnt_Arp& w_;
+};
 
 A_Cnt_Arp::A_Cnt_Arp(Application& app, QWidget* owner) : SubsystemWindow(app, WindowId::A_Cnt_Arp, owner) {
   setObjectName("toolwindow");
@@ -187,10 +231,15 @@ A_Cnt_Arp::A_Cnt_Arp(Application& app, QWidget* owner) : SubsystemWindow(app, Wi
     return false;
   };
   app_.Program().Views().Arp = this;
+  combiSide_ = std::make_unique<CombiSide>(*this);
+  app_.Combi().Views().Arp = combiSide_.get();
+  app_.Song().Views().Arp = combiSide_.get();
 }
 
 A_Cnt_Arp::~A_Cnt_Arp() {
   if (app_.Program().Views().Arp == this) app_.Program().Views().Arp = nullptr;
+  for (CombiEditor* e : {&app_.Combi(), &app_.Song()})
+    if (e->Views().Arp == combiSide_.get()) e->Views().Arp = nullptr;
   app_.Patterns().RemoveNamesListener(namesListener_);
 }
 
@@ -492,10 +541,14 @@ A_Cnt_EQ::A_Cnt_EQ(Application& app, QWidget* owner) : SubsystemWindow(app, Wind
   }
   grid->addLayout(bottom, r, 0, 1, 3);
   app_.Program().Views().Eq = this;
+  app_.Combi().Views().Eq = this;
+  app_.Song().Views().Eq = this;
 }
 
 A_Cnt_EQ::~A_Cnt_EQ() {
   if (app_.Program().Views().Eq == this) app_.Program().Views().Eq = nullptr;
+  for (CombiEditor* e : {&app_.Combi(), &app_.Song()})
+    if (e->Views().Eq == this) e->Views().Eq = nullptr;
 }
 
 void A_Cnt_EQ::showEvent(QShowEvent* event) {
@@ -552,6 +605,33 @@ void A_Cnt_EQ::SetValue(Ctl c, int index, int value) {
   else if (c == Ctl::KQ) KQ->SetValue(value);
 }
 
+void A_Cnt_EQ::Act(ViewAction a) {
+  if (a == ViewAction::UpdateEQ) UpdateEQ();
+}
+
+void A_Cnt_EQ::SetText(CombiCtl c, int index, const std::string& text) {
+  switch (c) {
+    case CombiCtl::PGain: SetText(Ctl::PGain, index, text); break;
+    case CombiCtl::PFrq: SetText(Ctl::PFrq, index, text); break;
+    case CombiCtl::PQ: SetText(Ctl::PQ, index, text); break;
+    case CombiCtl::PMv: SetText(Ctl::PMv, index, text); break;
+    default: break;
+  }
+}
+
+void A_Cnt_EQ::SetValue(CombiCtl c, int index, int value) {
+  switch (c) {
+    case CombiCtl::KGain: SetValue(Ctl::KGain, index, value); break;
+    case CombiCtl::KFrq: SetValue(Ctl::KFrq, index, value); break;
+    case CombiCtl::KQ: SetValue(Ctl::KQ, index, value); break;
+    default: break;
+  }
+}
+
+void A_Cnt_EQ::Act(CombiAction a) {
+  if (a == CombiAction::UpdateEQ) UpdateEQ();
+}
+
 // ---------------------------------------------------------------------------
 // Valve settings
 
@@ -595,6 +675,23 @@ ValveSet::ValveSet(Application& app, QWidget* owner) : SubsystemWindow(app, Wind
     });
     CycleOnClick(TPv[at], TPs[at]);
   }
+  app_.Program().Views().Valve = this;
+  app_.Combi().Views().Valve = this;
+  app_.Song().Views().Valve = this;
+}
+
+ValveSet::~ValveSet() {
+  if (app_.Program().Views().Valve == this) app_.Program().Views().Valve = nullptr;
+  for (CombiEditor* e : {&app_.Combi(), &app_.Song()})
+    if (e->Views().Valve == this) e->Views().Valve = nullptr;
+}
+
+void ValveSet::Act(ViewAction a) {
+  if (a == ViewAction::ShowValve) Show_Valve();
+}
+
+void ValveSet::Act(CombiAction a) {
+  if (a == CombiAction::ShowValve) Show_Valve();
 }
 
 void ValveSet::showEvent(QShowEvent* event) {

@@ -1,12 +1,16 @@
 // The arpeggiator window (A_Cnt_Arp) with the pattern command menus, the
 // "Master EQ" window (A_Cnt_EQ) and the "Valve Settings" window (ValveSet).
 // The arpeggiator and EQ windows are the editor pages' views of those
-// sections: the program engine refreshes them through ProgramView.
+// sections: the program engine refreshes them through ProgramView, the
+// combination and song engines through CombiView. The valve window is told
+// by all three when the valve values change.
 #pragma once
 
 #include <array>
+#include <memory>
 
 #include "drums_arp_global/ui/subsystem_window.h"
+#include "combi/combi_view.h"
 #include "program/program_view.h"
 
 class QListWidget;
@@ -75,11 +79,15 @@ class A_Cnt_Arp : public SubsystemWindow, public ProgramView {
   void SliderMoved(int p, int value);
   void PatternChosen(int row);
   void RefreshPatternNames(int first, int last);
+  // The window as the combination and song engines see it: a view of its
+  // own, since the window's Tag field would hide the view's Tag member.
+  class CombiSide;
+  std::unique_ptr<CombiSide> combiSide_;
   QWidget* controlsGroup_ = nullptr;
   int namesListener_ = 0;
 };
 
-class A_Cnt_EQ : public SubsystemWindow, public ProgramView {
+class A_Cnt_EQ : public SubsystemWindow, public ProgramView, public CombiView {
   Q_OBJECT
  public:
   A_Cnt_EQ(Application& app, QWidget* owner);
@@ -88,6 +96,10 @@ class A_Cnt_EQ : public SubsystemWindow, public ProgramView {
 
   void SetText(Ctl c, int index, const std::string& text) override;
   void SetValue(Ctl c, int index, int value) override;
+  void Act(ViewAction a) override;
+  void SetText(CombiCtl c, int index, const std::string& text) override;
+  void SetValue(CombiCtl c, int index, int value) override;
+  void Act(CombiAction a) override;
   bool IsVisible() const override { return isVisible(); }
 
   std::array<ValueSlider*, 3> KGain{};
@@ -107,10 +119,13 @@ class A_Cnt_EQ : public SubsystemWindow, public ProgramView {
   void hideEvent(QHideEvent* event) override;
 };
 
-class ValveSet : public SubsystemWindow {
+class ValveSet : public SubsystemWindow, public ProgramView, public CombiView {
   Q_OBJECT
  public:
   ValveSet(Application& app, QWidget* owner);
+  ~ValveSet() override;
+  void Act(ViewAction a) override;
+  void Act(CombiAction a) override;
   void Show_Valve();
   void CopyValveSettings();
   void PasteValveSettings();

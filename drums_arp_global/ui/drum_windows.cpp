@@ -808,6 +808,8 @@ void InstallDrumWindows(Application& app, QWidget* owner) {
   DrumKits& d = app.Drums();
   d.ShowReceive = [&app](int kind) { ShowReceiveWindow(app, kind); };
   d.ShowTransmit = [&app](int kind) { ShowTransmitWindow(app, kind, 0); };
+  // Kits sent in from the Bank Manager or the PCG Manager show at once.
+  app.SendHooks().ShowDrumKit = [&app] { app.Drums().ShowDrumKit(); };
 }
 
 }  // namespace pel

@@ -684,6 +684,9 @@ void InstallPatternWindows(Application& app, QWidget* owner) {
   WindowRegistry& w = app.Windows();
   w.SetFactory(WindowId::BANKS_Arp, [&app, owner]() -> ManagedWindow* { return new BANKS_Arp(app, owner); });
   w.SetFactory(WindowId::PatternToneMap, [&app, owner]() -> ManagedWindow* { return new A_Cnt_PatMap(app, owner); });
+  // Patterns sent in from the Bank Manager or the PCG Manager go through the
+  // model, so the pattern lists and the Pattern Edit window follow.
+  app.SendHooks().StoreAllPatterns = [&app](const Bytes& block) { app.Patterns().StoreAllPatterns(block); };
 }
 
 }  // namespace pel

@@ -31,6 +31,7 @@
 #include "banks/ui/library_grid.h"
 #include "effects/effect_system.h"
 #include "effects/ui/tri_mfx.h"
+#include "midi/transfers.h"
 
 namespace pel {
 namespace {
@@ -292,9 +293,16 @@ PhanFX::PhanFX(Application& app, QWidget* parent) : QWidget(parent), app_(app) {
   lib.Loaded = true;
   RebuildLibraryGrid();
   app_.Windows().Register(WindowId::PhanFX, this);
+  // The source grid follows the image bank it lists.
+  app_.Transfer().WindowLinks().ImageBankChanged = [this](bool combi, int bank) {
+    if (bank == listedBank_ && combi == listedCombi_) ListBank(bank, combi);
+  };
 }
 
-PhanFX::~PhanFX() { app_.Windows().Unregister(WindowId::PhanFX, this); }
+PhanFX::~PhanFX() {
+  app_.Transfer().WindowLinks().ImageBankChanged = nullptr;
+  app_.Windows().Unregister(WindowId::PhanFX, this);
+}
 
 void PhanFX::ShowWindow() {
   showNormal();
@@ -624,6 +632,8 @@ void PhanFX::ListBank(int bank, bool combi) {
     items.push_back(std::move(item));
   }
   FillSource(texts, std::move(items));
+  listedBank_ = bank;
+  listedCombi_ = combi;
   const int n = combi ? app_.Profile().ProgramBankCount + 1 + bank : bank;
   QString tip = n >= 0 && static_cast<std::size_t>(n) < sourceButtons_.size() ? sourceButtons_[static_cast<std::size_t>(n)]->toolTip()
                                                                               : QString();
@@ -647,6 +657,7 @@ void PhanFX::Load_FX_Files(const std::string& path) {
     return;
   }
   FillSource(items->RowTexts, std::move(items->Items));
+  listedBank_ = -1;
   label_->setText(QString::fromStdString(Model() + " System Effect From File:"));
   label_->setToolTip(QString::fromStdString(path));
 }

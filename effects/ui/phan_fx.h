@@ -130,6 +130,9 @@ class PhanFX : public QWidget, public ManagedWindow {
   QCheckBox* playKeys_ = nullptr;
   std::vector<QPushButton*> sourceButtons_;
   std::vector<Bytes> sourceList_;
+  // The image bank the source grid lists (-1: a file or nothing).
+  int listedBank_ = -1;
+  bool listedCombi_ = false;
   std::string fileName_;
   int changed_ = 0;
   int activeGrid_ = 0;

@@ -312,13 +312,12 @@ bool TRI_MFX::Applying() const { return app_.State().Run.ApplyingReceivedData; }
 void TRI_MFX::Attach(bool on) {
   const auto u = static_cast<std::size_t>(slot_);
   ProgramView*& pv = app_.Program().Views().Effect[u];
-  CombiView*& cv = app_.Combi().Views().Effect[u];
-  if (on) {
-    pv = this;
-    cv = this;
-  } else {
-    if (pv == this) pv = nullptr;
-    if (cv == this) cv = nullptr;
+  if (on) pv = this;
+  else if (pv == this) pv = nullptr;
+  for (CombiEditor* e : {&app_.Combi(), &app_.Song()}) {
+    CombiView*& cv = e->Views().Effect[u];
+    if (on) cv = this;
+    else if (cv == this) cv = nullptr;
   }
 }
 
@@ -605,6 +604,14 @@ void TRI_MFX::SetPicture(Ctl c, int, Pictures, int state) {
   if (c == Ctl::S_Ci) sCi_->SetState(state);
   if (c == Ctl::InsChain) insChain_->SetState(state);
   if (c == Ctl::CHainON) chainOn_->SetState(state);
+}
+
+void TRI_MFX::Act(ViewAction a) {
+  if (a == ViewAction::ShowMe) ShowMe();
+}
+
+void TRI_MFX::Act(CombiAction a) {
+  if (a == CombiAction::ShowMe) ShowMe();
 }
 
 void TRI_MFX::SetText(CombiCtl c, int index, const std::string& text) {

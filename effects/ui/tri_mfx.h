@@ -50,10 +50,12 @@ class TRI_MFX : public QWidget, public ManagedWindow, public ProgramView, public
   void SetText(Ctl c, int index, const std::string& text) override;
   void SetValue(Ctl c, int index, int value) override;
   void SetPicture(Ctl c, int index, Pictures set, int state) override;
+  void Act(ViewAction a) override;
   // CombiView
   void SetText(CombiCtl c, int index, const std::string& text) override;
   void SetValue(CombiCtl c, int index, int value) override;
   void SetPicture(CombiCtl c, int index, Pictures set, int state) override;
+  void Act(CombiAction a) override;
 
   // Commands of the menus.
   void LoadMfx();
@@ -73,6 +75,7 @@ class TRI_MFX : public QWidget, public ManagedWindow, public ProgramView, public
   QWidget* InsPanel() const { return insPanel_; }
   QWidget* MxChP() const { return mxChP_; }
   QLabel* MidiCnt() const { return midiCnt_; }
+  SwitchImage* S_Ci() const { return sCi_; }
   SwitchImage* CHainON() const { return chainOn_; }
   SwitchImage* InsChain() const { return insChain_; }
   QPushButton* ChainDir() const { return chainDir_; }
