@@ -64,6 +64,9 @@ class CombiPageTest : public ::testing::Test {
     links = InstallCombiWindows(app, nullptr);
   }
   ~CombiPageTest() override {
+    // Windows that unloaded themselves (the property window's Esc) go while
+    // the application they speak to is still there.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     for (WindowId id : {WindowId::BANKS_Cmb, WindowId::BANKS_Seq, WindowId::SeqKZ, WindowId::SeqVL, WindowId::Song_Sel})
       if (ManagedWindow* w = app.Windows().Loaded(id)) delete dynamic_cast<QWidget*>(w);
   }
