@@ -45,7 +45,6 @@ struct EditState {
   int CurrentCombiNumber = 0;
   int CurrentDrumKit = 0;
   int CurrentPattern = 0;
-  int CurrentArpeggiator = 0;  // the arpeggiator window's: 0 A, 1 B
   int CurrentMode = 0;  // editor mode (mode numbers of the profile)
   bool CurrentProgramIsMoss = false;  // the program being edited is a MOSS program (bank F)
   int CurrentGmVariation = 0;  // GM bank last shown in the GM panel: 0 GM, 1-9 variations, 10 drums

@@ -34,6 +34,8 @@ class MossEditorControl {
   // Redraw the graph of EG n (1-4) or of the Amp EG.
   virtual void EGenvel(int n) {}
   virtual void AmpEenvel() {}
+  // The value popup of a list entry (the oscillator type labels open it).
+  virtual void ShowPopUp(int entry) {}
 };
 
 }  // namespace pel

@@ -71,4 +71,23 @@ std::string StandardProgramServices::MossOscTypeText(std::string_view mossProgra
   return app_.Moss().OscTypeText(mossProgram, osc);
 }
 
+void StandardProgramServices::ShowMossPage(int page) { app_.Moss().ShowMossPage(page); }
+
+void StandardProgramServices::MossShowPopUp(int entry) {
+  if (MossEditorControl* c = app_.Moss().Control()) c->ShowPopUp(entry);
+}
+
+int StandardProgramServices::GetMossPar(int entry) const { return app_.Moss().GetMossPar(entry); }
+
+void StandardProgramServices::SetMossSelectedOsc(int o) { app_.State().Moss.Page.MossSelectedOsc = o; }
+
+void StandardProgramServices::MossAmpEnvelope() {
+  if (MossEditorControl* c = app_.Moss().Control()) c->AmpEenvel();
+}
+
+void StandardProgramServices::MossEgEnvelopes() {
+  if (MossEditorControl* c = app_.Moss().Control())
+    for (int n = 1; n <= 4; ++n) c->EGenvel(n);
+}
+
 }  // namespace pel

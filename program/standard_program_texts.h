@@ -22,7 +22,8 @@ class StandardProgramTexts : public ProgramTexts {
 
 class Application;
 
-// The effect slot road of the application (effects/mfx_slot.h).
+// The effect slot road of the application (effects/mfx_slot.h) and its MOSS
+// editor.
 class StandardProgramServices : public ProgramServices {
  public:
   explicit StandardProgramServices(Application& app) : app_(app) {}
@@ -31,6 +32,13 @@ class StandardProgramServices : public ProgramServices {
   void ShowMfxType(std::string_view block, int slot, int type) override;
   void UpdateMossPar(int group, int p, int hi, int lo) override;
   std::string MossOscTypeText(std::string_view mossProgram, int osc) const override;
+  // The program page drives the same MOSS pages as the MOSS panel's buttons.
+  void ShowMossPage(int page) override;
+  void MossShowPopUp(int entry) override;
+  int GetMossPar(int entry) const override;
+  void SetMossSelectedOsc(int o) override;
+  void MossAmpEnvelope() override;
+  void MossEgEnvelopes() override;
 
  private:
   Application& app_;

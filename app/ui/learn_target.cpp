@@ -18,8 +18,8 @@ void SliderControl::SetValue(int v) {
 
 std::string SliderControl::ToolTip() const { return slider_ ? ui::BytesFromText(slider_->toolTip()) : std::string(); }
 
-void FollowFocusForLearnTarget(Application& app, QObject* context) {
-  QObject::connect(qApp, &QApplication::focusChanged, context, [&app](QWidget*, QWidget* now) {
+QMetaObject::Connection FollowFocusForLearnTarget(Application& app, QObject* context) {
+  return QObject::connect(qApp, &QApplication::focusChanged, context, [&app](QWidget*, QWidget* now) {
     auto* slider = qobject_cast<QAbstractSlider*>(now);
     if (!slider) return;
     app.Keyboard().Keyboard().SetLearnTarget(std::make_shared<SliderControl>(slider),

@@ -29,7 +29,8 @@ class SliderControl : public RangedControl {
 };
 
 // From now on, each slider or dial that takes the focus becomes the learn
-// target. `context` ends the watching when it goes.
-void FollowFocusForLearnTarget(Application& app, QObject* context);
+// target. `context` ends the watching when it goes; a window ends it earlier,
+// before its parts go, by disconnecting the connection returned.
+QMetaObject::Connection FollowFocusForLearnTarget(Application& app, QObject* context);
 
 }  // namespace pel

@@ -183,10 +183,11 @@ VPiano::VPiano(Application& app, QWidget* parent) : QWidget(parent), app_(app) {
   for (int n = 0; n < 128; ++n) keys_->SetMarked(n, kb.KeyMarks[static_cast<std::size_t>(n)] > 0);
   Sync();
   app_.Keyboard().SetPianoView(this);
-  FollowFocusForLearnTarget(app_, this);
+  focusWatch_ = FollowFocusForLearnTarget(app_, this);
 }
 
 VPiano::~VPiano() {
+  QObject::disconnect(focusWatch_);
   if (app_.Keyboard().View() == this) app_.Keyboard().SetPianoView(nullptr);
 }
 

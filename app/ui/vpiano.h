@@ -82,6 +82,7 @@ class VPiano : public QWidget, public PianoView {
   QLabel* volP_;
   QSlider* midS_;
   QLabel* midP_;
+  QMetaObject::Connection focusWatch_;
 };
 
 }  // namespace pel

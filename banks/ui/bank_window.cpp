@@ -224,7 +224,9 @@ BankWindow::BankWindow(Application& app, BankKind kind, MainCommands* commands, 
   editMode_ = kind == BankKind::Programs ? m.ProgramEdit : m.CombiEdit;
 }
 
-BankWindow::~BankWindow() = default;
+BankWindow::~BankWindow() { StopFollowingFocus(); }
+
+void BankWindow::StopFollowingFocus() { QObject::disconnect(focusWatch_); }
 
 void BankWindow::BuildWindow() {
   const bool programs = model_.Programs();
@@ -275,7 +277,7 @@ void BankWindow::BuildWindow() {
   // The pages taking the focus put the instrument in the edit mode (the
   // combination page only while the editor is in it); the mode of the
   // editor stays as it is.
-  connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+  focusWatch_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
     QWidget* pages = EditPages();
     if (!pages || !now || !pages->isAncestorOf(now) || (old && pages->isAncestorOf(old))) return;
     if (app_.State().Run.ApplyingReceivedData) return;
@@ -476,10 +478,7 @@ void BankWindow::BuildMenus() {
   connect(mnuProperty, &QAction::triggered, this, [this] { ShowProperty(); });
   mnuEdit->addSeparator();
   mnuPar = mnuEdit->addAction("Parameter List");
-  connect(mnuPar, &QAction::triggered, this, [this] {
-    ShowParameterListWindow(app_);
-    if (auto* w = dynamic_cast<ListPar*>(app_.Windows().Loaded(WindowId::ListPar))) w->Refresh();
-  });
+  connect(mnuPar, &QAction::triggered, this, [this] { ShowParameterListWindow(app_); });
 
   // Display (combinations, edit mode only)
   if (!programs) {
@@ -1310,6 +1309,15 @@ BANKS_Prg::BANKS_Prg(Application& app, MainCommands* commands, QWidget* parent)
   fitMoss();
   pane_->Page()->ShowCategory = [this](const std::string& text) { Cat()->setText(ui::TextFromBytes(text)); };
   pane_->Page()->ShowDrumKitEditor = [this] { hide(); };
+  // The MIDI set-up's "MOSS BOARD present" box enables the bank F grid.
+  app.Transfer().MidiSetup().Hooks().EnableBankFGrid = [this](bool enabled) {
+    for (int i = 0; i < ColumnCount(); ++i)
+      if (model_.IsMoss(i)) PrGrid(i)->setEnabled(enabled);
+  };
+  // A category chosen from the category panel's menu is shown at once.
+  app.State().Arp.Categories.ShowProgramCategory = [this](int n) {
+    Cat()->setText(ui::TextFromBytes(app_.Program().Texts().Text(TextKind::ProgramCategoryName, n)));
+  };
   // A MOSS program loaded in the edit mode shows the MOSS area.
   app.Moss().ProgramShown = [this] {
     if (app_.State().Edit.CurrentMode == editMode_) {
@@ -1327,7 +1335,10 @@ BANKS_Prg::BANKS_Prg(Application& app, MainCommands* commands, QWidget* parent)
 }
 
 BANKS_Prg::~BANKS_Prg() {
+  StopFollowingFocus();
   app_.Moss().ProgramShown = nullptr;
+  app_.State().Arp.Categories.ShowProgramCategory = nullptr;
+  app_.Transfer().MidiSetup().Hooks().EnableBankFGrid = nullptr;
   app_.Windows().Unregister(WindowId::BANKS_Prg, this);
 }
 
@@ -1370,11 +1381,19 @@ BANKS_Cmb::BANKS_Cmb(Application& app, MainCommands* commands, QWidget* parent)
   connect(mnuFlow, &QAction::triggered, this, [this] { page_->ShowFlow(); });
   connect(mnuMixer, &QAction::triggered, this, [this] { page_->ShowMixer(); });
   app_.Combi().Views().Host = this;
+  // A category chosen from the category panel's menu is shown at once.
+  app.State().Arp.Categories.ShowCombiCategory = [this](int n) {
+    const auto& names = app_.Profile().CombiCategoryNames;
+    if (n >= 0 && static_cast<std::size_t>(n) < names.size())
+      Cat()->setText(ui::TextFromBytes(names[static_cast<std::size_t>(n)]));
+  };
   app_.Windows().Register(WindowId::BANKS_Cmb, this);
   LoadEnd();
 }
 
 BANKS_Cmb::~BANKS_Cmb() {
+  StopFollowingFocus();
+  app_.State().Arp.Categories.ShowCombiCategory = nullptr;
   if (app_.Combi().Views().Host == this) app_.Combi().Views().Host = nullptr;
   app_.Windows().Unregister(WindowId::BANKS_Cmb, this);
 }

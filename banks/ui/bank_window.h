@@ -239,8 +239,12 @@ class BankWindow : public QMainWindow, public ManagedWindow {
   int playMode_ = 0, editMode_ = 0;
 
   void BuildWindow();
+  // Ends the watching of the application's focus changes: a window's own
+  // destructor calls it first, before any of its pages can go.
+  void StopFollowingFocus();
 
  private:
+  QMetaObject::Connection focusWatch_;
   void BuildMenus();
   void BuildToolbar();
   void BuildColumns();

@@ -35,6 +35,7 @@
 #include "combi/ui/cmb_default.h"
 #include "combi/ui/combi_property.h"
 #include "drums_arp_global/ui/global_windows.h"
+#include "drums_arp_global/ui/pattern_windows.h"
 #include "program/ui/prop_prg.h"
 
 namespace pel {
@@ -180,6 +181,13 @@ CategoryLibraryWindow::CategoryLibraryWindow(Application& app, bool combi, QWidg
   auto* catBox = new QVBoxLayout;
   catBox->addLayout(cats);
   catBox->addStretch(1);
+  // The program library shows the model picture under its categories.
+  if (!combi) {
+    sketch_ = new SketchCnt(app_.Profile().IsExtreme, this);
+    sketch_->setObjectName("SketchCnt1");
+    sketch_->setFixedSize(200, 60);
+    catBox->addWidget(sketch_);
+  }
   body->addLayout(catBox);
 
   // The library grid.

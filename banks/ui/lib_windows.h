@@ -32,6 +32,7 @@ class Application;
 class CategoryLibrary;
 class CombiSummary;
 class ArrowStrip;
+class SketchCnt;
 
 class CategoryLibraryWindow : public QWidget, public ManagedWindow {
   Q_OBJECT
@@ -84,6 +85,8 @@ class CategoryLibraryWindow : public QWidget, public ManagedWindow {
   QMenu* FileMenu() const { return fileMenu_; }
   QPushButton* Panel(int i) const { return mnpFile_[static_cast<std::size_t>(i)]; }
   CombiSummary* Preview() const { return preview_; }
+  // The model picture (SketchCnt1; the program library only).
+  SketchCnt* SketchCnt1() const { return sketch_; }
   const std::vector<QAction*>& BankItems() const { return bankItems_; }
   bool ViewShowsBank() const { return viewBank_ >= 0; }
   int ViewBank() const { return viewBank_; }
@@ -142,6 +145,7 @@ class CategoryLibraryWindow : public QWidget, public ManagedWindow {
   QMenu* timbreMenu_ = nullptr;
   QAction* timbreCopyAct_ = nullptr;
   CombiSummary* preview_ = nullptr;
+  SketchCnt* sketch_ = nullptr;
   Triton_Combi_Class combiLib_;  // Combi_Type_LIB
   int timbre_ = 0;
   // What each bank-list entry shows: a bank (>= 0), category -(c + 1), or

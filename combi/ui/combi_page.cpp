@@ -17,9 +17,11 @@
 #include "app/virtual_keyboard.h"
 #include "combi/combi_page_model.h"
 #include "combi/ui/zone_strips.h"
+#include "drums_arp_global/ui/arp_windows.h"
 #include "effects/effect_windows.h"
 #include "effects/mfx_slot.h"
 #include "effects/ui/tri_mfx.h"
+#include "param_lists/ui/list_par.h"
 #include "program/ui/cmb_prgsel.h"
 
 namespace pel {
@@ -652,10 +654,7 @@ void CombiPage::OpenEffectWindow(int k) { pel::OpenEffectWindow(app_, k); }
 void CombiPage::GroupButton(int i) {
   switch (i) {
     case 0: app_.Windows().Show(WindowId::Cmb_Common); break;
-    case 2: case 3:
-      app_.State().Edit.CurrentArpeggiator = i - 2;
-      app_.Windows().Show(WindowId::A_Cnt_Arp);
-      break;
+    case 2: case 3: ShowArpeggiatorWindow(app_, i - 2); break;
     case 7: app_.Windows().Show(WindowId::A_Cnt_EQ); break;
     default: break;
   }
@@ -692,7 +691,7 @@ void CombiPage::PageButton(int i) {
     return;
   }
   if (i == 0) ShowMixer();
-  if (i == 3) app_.Windows().Show(WindowId::ListPar);
+  if (i == 3) ShowParameterListWindow(app_);
 }
 
 void CombiPage::ShowMixer() { app_.Windows().Show(song_ ? WindowId::Seq_Mix : WindowId::Cmb_Mix); }

@@ -26,6 +26,7 @@
 #include "combi/ui/zone_strips.h"
 #include "midi/sysex_messages.h"
 #include "midi/transfers.h"
+#include "param_lists/ui/list_par.h"
 
 namespace pel {
 namespace {
@@ -84,8 +85,7 @@ BANKS_Seq::BANKS_Seq(Application& app, QWidget* parent) : QMainWindow(parent), a
   mnuPasteC_->setEnabled(false);
   connect(mnuCopyC_, &QAction::triggered, this, [this] { mnuPasteC_->setEnabled(true); });
   edit->addSeparator();
-  connect(edit->addAction("Parameter List"), &QAction::triggered, this,
-          [this] { app_.Windows().Show(WindowId::ListPar); });
+  connect(edit->addAction("Parameter List"), &QAction::triggered, this, [this] { ShowParameterListWindow(app_); });
 
   auto* display = bar->addMenu("&Display");
   auto* flow = display->addAction("Signal Flow");

@@ -144,9 +144,18 @@ Cnt_PCG::Cnt_PCG(Application& app, QWidget* parent)
 
 Cnt_PCG::~Cnt_PCG() { app_.Windows().Unregister(WindowId::Cnt_PCG, this); }
 
-void Cnt_PCG::ShowWindow() {
+void Cnt_PCG::EnableAutoAudition() {
   const int mode = app_.State().Edit.CurrentMode;
   AutoP->setEnabled(mode == app_.Profile().Modes.Program || mode == app_.Profile().Modes.ProgramEdit);
+}
+
+void Cnt_PCG::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::ActivationChange && isActiveWindow()) EnableAutoAudition();
+  QDialog::changeEvent(event);
+}
+
+void Cnt_PCG::ShowWindow() {
+  EnableAutoAudition();
   setWindowState(windowState() & ~Qt::WindowMinimized);
   show();
   raise();

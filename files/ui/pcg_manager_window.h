@@ -70,10 +70,14 @@ class Cnt_PCG : public QDialog, public ManagedWindow {
  protected:
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void changeEvent(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void MarkButton();
+  // Auto audition only in program and program edit mode: checked each time
+  // the window is shown or becomes active again.
+  void EnableAutoAudition();
   std::vector<int> SelectedRows(int list) const;
 
   Application& app_;

@@ -40,7 +40,7 @@ class MossCnt : public QWidget, public MossEditorControl {
 
   // Fills the MOSS popup menu with a popup-list entry's values and pops it up
   // at the mouse (nothing for another kind).
-  void ShowPopUp(int entry);
+  void ShowPopUp(int entry) override;
   // Sends a value chosen in the popup list.
   void ParXCHANGE(int entry, int value);
 

@@ -30,6 +30,15 @@ QTableWidgetItem* Item(const QString& text, Qt::Alignment align = Qt::AlignLeft 
   return item;
 }
 
+// The list the window shows: that of the current mode, and in program play
+// mode (where the program window opens it too) the current program's list,
+// shown but never sent from.
+std::optional<ParameterListKind> ShownListKind(Application& app) {
+  if (std::optional<ParameterListKind> kind = app.Lists().CurrentKind()) return kind;
+  if (app.State().Edit.CurrentMode == app.Profile().Modes.Program) return ParameterListKind::Program;
+  return std::nullopt;
+}
+
 void SetupGrid(QTableWidget* grid) {
   grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
   grid->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -121,7 +130,7 @@ void ListPar::Refresh() {
   MGrid->setColumnHidden(1, true);
 
   ParameterLists& lists = app_.Lists();
-  shownKind_ = lists.CurrentKind();
+  shownKind_ = ShownListKind(app_);
   if (shownKind_) {
     const ParameterListKind kind = *shownKind_;
     lists.Build(kind);
@@ -246,7 +255,18 @@ void ListPar::closeEvent(QCloseEvent* event) {
 
 // ---- opening ----
 
-void ShowParameterListWindow(Application& app) { app.Windows().Show(WindowId::ListPar); }
+void ShowParameterListWindow(Application& app) {
+  // Until an editor page has loaded the selected item, the list starts from
+  // it as the image holds it.
+  AppState& s = app.State();
+  const std::optional<ParameterListKind> kind = ShownListKind(app);
+  if (kind == ParameterListKind::Program && !s.Program.BufferLoaded)
+    app.Program().LoadProgramIntoEditor(app.Image().Program(s.Edit.CurrentProgramBank, s.Edit.CurrentProgramNumber));
+  if (kind == ParameterListKind::Combi && s.Combi.CombiEditBuffer.Common.empty())
+    app.Combi().LoadCombiIntoEditor(app.Image().Combi(s.Edit.CurrentCombiBank, s.Edit.CurrentCombiNumber));
+  app.Windows().Show(WindowId::ListPar);
+  if (auto* w = dynamic_cast<ListPar*>(app.Windows().Loaded(WindowId::ListPar))) w->Refresh();
+}
 
 void ShowListTransmit(Application& app, int groupChoice, int header) {
   app.Transfer().ListTransmitWindow().ShowMe(groupChoice, header);
@@ -265,13 +285,6 @@ void EnterListMode(Application& app, ParameterListKind kind) {
                    : kind == ParameterListKind::Combi ? m.CombiEdit
                                                       : m.Sequencer;
   if (app.State().Edit.CurrentMode != mode) app.Modes().SetMode(mode);
-  // Until an editor page has loaded the selected item, the list starts from
-  // it as the image holds it.
-  AppState& s = app.State();
-  if (kind == ParameterListKind::Program && !s.Program.BufferLoaded)
-    app.Program().LoadProgramIntoEditor(app.Image().Program(s.Edit.CurrentProgramBank, s.Edit.CurrentProgramNumber));
-  if (kind == ParameterListKind::Combi && s.Combi.CombiEditBuffer.Common.empty())
-    app.Combi().LoadCombiIntoEditor(app.Image().Combi(s.Edit.CurrentCombiBank, s.Edit.CurrentCombiNumber));
 }
 
 void AddHeaderItems(Application& app, QMenu* menu, ParameterListKind kind, int count) {
@@ -317,7 +330,6 @@ void AddParameterListMenus(Application& app, QMenu* menu) {
     QObject::connect(a, &QAction::triggered, lists, [&app, kind] {
       EnterListMode(app, kind);
       ShowParameterListWindow(app);
-      if (auto* w = dynamic_cast<ListPar*>(app.Windows().Loaded(WindowId::ListPar))) w->Refresh();
     });
   }
 

@@ -29,7 +29,8 @@ class ListPar : public QWidget, public ManagedWindow {
   void HideWindow() override { hide(); }
   void UnloadWindow() override { close(); }
 
-  // Rebuilds the content from the list of the current mode.
+  // Rebuilds the content from the list of the current mode (in program play
+  // mode the program's list).
   void Refresh();
   // The caption of the current mode.
   void SetCaption();
@@ -56,7 +57,9 @@ class ListPar : public QWidget, public ManagedWindow {
   std::optional<ParameterListKind> shownKind_;
 };
 
-// Shows the parameter list window (built on first use) owned by the main window.
+// Shows the parameter list window (built on first use) owned by the main
+// window, filled from the edit buffer; before any editor page has loaded an
+// item, the selected program or combination is loaded first.
 void ShowParameterListWindow(Application& app);
 // Opens the small transmit window for a group choice (0 one group, -1 all
 // groups) and a header row of the current mode's list.

@@ -8,8 +8,8 @@
 #include "app/application.h"
 #include "app/ui/grid_routines.h"
 #include "app/ui/text.h"
+#include "drums_arp_global/drum_kits.h"
 #include "effects/effect_windows.h"
-#include "midi/transfers.h"
 #include "program/osc_page.h"
 #include "program/section_windows.h"
 
@@ -439,12 +439,8 @@ void TritonLE_Prg::ShowMultisampleChooser(int o, int parameter) {
 
 void TritonLE_Prg::EditDrumKit() {
   if (ShowDrumKitEditor) ShowDrumKitEditor();  // the drum kit window in place of the program window
-  app_.Windows().Show(WindowId::BANKS_Drm);
-  if (app_.State().Edit.CurrentDrumKit > app_.Profile().LastUserDrumKit) {
-    app_.Ui().ShowMessage("Current Drum Kit is ROM Drumkit!\nSelect User Drum Kit to edit.");
-    return;
-  }
-  app_.Transfer().DrumKitWindow().SendDatas("RDRM", 0);
+  // The program's kit on show; a user kit is asked for and can be edited.
+  app_.Drums().OpenFromProgramEditor();
 }
 
 void TritonLE_Prg::OscillatorClicked(int o) {

@@ -3,12 +3,15 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -20,12 +23,16 @@
 #include "app/ui/menus_window.h"
 #include "app/ui/transfer_windows.h"
 #include "banks/copy_buffers.h"
+#include "banks/ui/banks_prg.h"
+#include "combi/ui/combi_page.h"
 #include "moss/moss_editor.h"
 #include "moss/ui/moss_cnt.h"
 #include "moss/ui/moss_window.h"
+#include "param_lists/ui/list_par.h"
 #include "app/ui/value_controls.h"
 #include "program/ui/program_edit_pane.h"
 #include "program/ui/prop_prg.h"
+#include "program/ui/tritonle_prg.h"
 #include "program/ui/x_progedit.h"
 #include "support/fake_windows.h"
 #include "support/hex_bytes.h"
@@ -231,6 +238,116 @@ TEST_F(StudioBankWindowsTest, OffLineSelectionOnlyMovesTheLabelsAndTheCurrentPla
   EXPECT_EQ(w->CurSndN->text(), "D004");
   EXPECT_TRUE(w->PrGrid(3)->item(4, 0)->font().bold());
   EXPECT_EQ(app.Program().BuildCurrentProgram(), buffer);
+}
+
+// A category chosen from the Cat panel's menu is stored in the edit buffer and
+// shown on the panel at once, in both bank windows.
+TEST_F(BankWindowsTest, ACategoryChosenFromTheCatPanelIsShownAtOnce) {
+  struct Case {
+    bool combi;
+    int category;
+  };
+  for (const Case c : {Case{false, 5}, Case{true, 7}, Case{false, 11}}) {
+    SCOPED_TRACE(std::to_string(c.combi) + "/" + std::to_string(c.category));
+    BankWindow* w = c.combi ? Combis() : Programs();
+    ASSERT_NE(w, nullptr);
+    auto& names = c.combi ? app.Profile().CombiCategoryNames : app.Profile().ProgramCategoryNames;
+    for (int n = 0; n < 16; ++n) names[static_cast<std::size_t>(n)] = (c.combi ? "Combi Cat " : "Cat ") + std::to_string(n);
+    const std::string name = names[static_cast<std::size_t>(c.category)];
+    ASSERT_NE(w->Cat()->text().toStdString(), name);
+    bool chosen = false;
+    QTimer::singleShot(0, [&] {
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      if (!menu) return;
+      chosen = true;
+      menu->actions()[c.category]->trigger();
+      menu->close();
+    });
+    QTest::mouseClick(w->Cat(), Qt::LeftButton);
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(w->Cat()->text().toStdString(), name);
+    if (c.combi) EXPECT_EQ(rec::Get(app.State().Combi.CombiEditBuffer.Common, 1), c.category);
+    else EXPECT_EQ(rec::GetBits(app.State().Program.ProgramEditBuffer.Common, 3, 0, 4), c.category);
+  }
+}
+
+// "MOSS BOARD present" in the MIDI set-up enables or disables the program
+// window's bank F grid when the set-up closes (Close or Esc), with no new
+// program window.
+TEST_F(BankWindowsTest, TheMossBoardBoxEnablesTheBankFGrid) {
+  BankWindow* w = Programs();
+  ASSERT_NE(w, nullptr);
+  auto* setup = dynamic_cast<MIDI_IO*>(midiSetup);
+  ASSERT_NE(setup, nullptr);
+  int f = -1;
+  for (int i = 0; i < w->ColumnCount(); ++i)
+    if (w->Model().IsMoss(i)) f = i;
+  ASSERT_GE(f, 0);
+  ASSERT_FALSE(w->PrGrid(f)->isEnabled());
+  struct Step {
+    bool tick;
+    bool esc;
+  };
+  for (const Step step : {Step{true, false}, Step{false, true}, Step{true, true}, Step{false, false}}) {
+    setup->show();
+    if (setup->Check3->isChecked() != step.tick) QTest::mouseClick(setup->Check3, Qt::LeftButton, {}, QPoint(4, 4));
+    ASSERT_EQ(setup->Check3->isChecked(), step.tick);
+    if (step.esc) QTest::keyClick(setup, Qt::Key_Escape);
+    else QTest::mouseClick(setup->welcl, Qt::LeftButton);
+    EXPECT_EQ(w->PrGrid(f)->isEnabled(), step.tick) << step.tick << step.esc;
+    EXPECT_EQ(app.Config().MossBoardPresent, step.tick ? 1 : 0);
+    EXPECT_EQ(dynamic_cast<BankWindow*>(app.Windows().Loaded(WindowId::BANKS_Prg)), w);
+  }
+}
+
+// Edit > Parameter List of the program window lists the current program in
+// the play layout as in the edit layout.
+TEST_F(BankWindowsTest, TheProgramWindowsParameterListShowsTheCurrentProgramInBothLayouts) {
+  InstallParameterListWindows(app, nullptr);
+  BankWindow* w = Programs();
+  ASSERT_NE(w, nullptr);
+  for (bool edit : {false, true}) {
+    SCOPED_TRACE(edit);
+    if (edit) QTest::mouseClick(w->SEdit(), Qt::LeftButton);
+    const int tempo = rec::Get(app.State().Program.ProgramEditBuffer.ArpSettings, 3);
+    ASSERT_GT(tempo, 0);
+    ASSERT_EQ(app.State().Edit.CurrentMode, edit ? app.Profile().Modes.ProgramEdit : app.Profile().Modes.Program);
+    w->mnuPar->trigger();
+    auto* list = dynamic_cast<ListPar*>(app.Windows().Loaded(WindowId::ListPar));
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(list->isVisible());
+    EXPECT_EQ(list->MGrid->rowCount(), 20);
+    bool shown = false;
+    for (int line = 0; line < list->PGrid->rowCount(); ++line)
+      if (const QTableWidgetItem* it = list->PGrid->item(line, 1); it && it->text() == "100")
+        shown = list->PGrid->item(line, 4)->text().toInt() == tempo;
+    EXPECT_TRUE(shown);
+  }
+  delete dynamic_cast<QWidget*>(app.Windows().Loaded(WindowId::ListPar));
+}
+
+// A bank window deleted while it is shown, in the edit layout, with the focus
+// on its edit pages ends cleanly: it stops following the focus before its
+// pages go.
+TEST_F(BankWindowsTest, ABankWindowDeletedWhileShownAndFocusedEndsCleanly) {
+  for (bool combi : {false, true}) {
+    SCOPED_TRACE(combi);
+    BankWindow* w = combi ? Combis() : Programs();
+    ASSERT_NE(w, nullptr);
+    QTest::mouseClick(w->SEdit(), Qt::LeftButton);
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    QWidget* pages = combi ? static_cast<QWidget*>(dynamic_cast<BANKS_Cmb*>(w)->Page())
+                           : static_cast<QWidget*>(dynamic_cast<BANKS_Prg*>(w)->Pane()->Page());
+    ASSERT_NE(pages, nullptr);
+    pages->setFocusPolicy(Qt::ClickFocus);
+    pages->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(pages->hasFocus());
+    delete w;
+    QApplication::processEvents();
+    EXPECT_EQ(app.Windows().Loaded(combi ? WindowId::BANKS_Cmb : WindowId::BANKS_Prg), nullptr);
+  }
 }
 
 TEST_F(BankWindowsTest, OffLineExchangeRewritesBothRowsAndSendsNothing) {

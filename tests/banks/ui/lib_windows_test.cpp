@@ -15,10 +15,12 @@
 
 #include "app/application.h"
 #include "app/ui/key_event_router.h"
+#include "app/ui/pictures.h"
 #include "banks/category_library.h"
 #include "banks/phantom_banks.h"
 #include "banks/ui/lib_windows.h"
 #include "banks/ui/phan_windows.h"
+#include "drums_arp_global/ui/pattern_windows.h"
 #include "support/records.h"
 #include "support/scripted_file_chooser.h"
 #include "support/standin_session.h"
@@ -62,6 +64,37 @@ class LibWindowsTest : public ::testing::Test {
   ScriptedFileChooser chooser;
   KeyEventRouter keys{s.app.Keys()};
 };
+
+// The program library window shows the picture of the model (the Extreme's
+// or the Triton's); the combination library has none.
+TEST(LibraryModelPicture, TheProgramLibraryShowsThePictureOfTheModel) {
+  struct Case {
+    int model;
+    bool extreme;
+    int picture;
+  };
+  for (const Case c : {Case{kModelTriton, false, 600}, Case{kModelTritonStudio, false, 600},
+                       Case{kModelTritonStudio, true, 500}}) {
+    SCOPED_TRACE(std::to_string(c.model) + (c.extreme ? " Extreme" : ""));
+    test::StandInSession s(c.model, c.extreme);
+    InstallLibraryWindows(s.app, nullptr);
+    for (WindowId id : {WindowId::Lib_PRG, WindowId::Lib_CMB}) {
+      s.app.Windows().Show(id);
+      auto* w = dynamic_cast<CategoryLibraryWindow*>(s.app.Windows().Loaded(id));
+      ASSERT_NE(w, nullptr);
+      if (id == WindowId::Lib_CMB) {
+        EXPECT_EQ(w->SketchCnt1(), nullptr);
+      } else {
+        ASSERT_NE(w->SketchCnt1(), nullptr);
+        EXPECT_TRUE(w->SketchCnt1()->isVisible());
+        EXPECT_EQ(w->SketchCnt1()->PictureId(), c.picture);
+        EXPECT_FALSE(PictureById(c.picture).isNull());
+      }
+      s.app.Windows().SetOpen(id, false);
+      delete dynamic_cast<QWidget*>(w);
+    }
+  }
+}
 
 TEST_F(LibWindowsTest, WriteSelectionAsksAndWritesUpToSlot127) {
   auto* w = Open<CategoryLibraryWindow>(WindowId::Lib_PRG);

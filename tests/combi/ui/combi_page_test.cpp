@@ -28,9 +28,12 @@
 #include "combi/ui/combi_page.h"
 #include "combi/ui/combi_windows.h"
 #include "combi/ui/zone_strips.h"
+#include "drums_arp_global/ui/arp_global_install.h"
+#include "drums_arp_global/ui/arp_windows.h"
 #include "app/initial_records.h"
 #include "app/ui/help_window.h"
 #include "app/ui/key_event_router.h"
+#include "app/ui/value_controls.h"
 #include "midi/codec.h"
 #include "program/ui/cmb_prgsel.h"
 #include "midi/receive_dispatcher.h"
@@ -61,6 +64,9 @@ class CombiPageTest : public ::testing::Test {
     links = InstallCombiWindows(app, nullptr);
   }
   ~CombiPageTest() override {
+    // Windows that unloaded themselves (the property window's Esc) go while
+    // the application they speak to is still there.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     for (WindowId id : {WindowId::BANKS_Cmb, WindowId::BANKS_Seq, WindowId::SeqKZ, WindowId::SeqVL, WindowId::Song_Sel})
       if (ManagedWindow* w = app.Windows().Loaded(id)) delete dynamic_cast<QWidget*>(w);
   }
@@ -363,6 +369,51 @@ TEST_F(CombiPageTest, SequencerWindowAndSongChooser) {
   chooser.Text1->setText("NEW SONG");
   chooser.Search();
   EXPECT_EQ(prompts.Messages.back(), "Invalid Data!");
+}
+
+// "Arp A" and "Arp B" on the combination and song pages open the arpeggiator
+// window on that arpeggiator: it shows its section, and its edits go to that
+// arpeggiator's group and come back into that section only.
+TEST_F(CombiPageTest, ArpButtonsOpenTheArpeggiatorTheyName) {
+  InstallArpGlobalWindows(app, nullptr);
+  struct Case {
+    bool song;
+    int button;  // 2 Arp A, 3 Arp B
+    int group;
+    const char* caption;
+  };
+  const Case cases[] = {{false, 3, 11, "Arpeggiator B"}, {false, 2, 10, "Arpeggiator A"},
+                        {true, 3, 53, "Arpeggiator B"},  {true, 2, 52, "Arpeggiator A"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.song) + "/" + std::to_string(c.button));
+    CombiPage* p = nullptr;
+    if (c.song) {
+      app.Modes().SelectMode(2);
+      auto* seq = dynamic_cast<BANKS_Seq*>(app.Windows().Loaded(WindowId::BANKS_Seq));
+      ASSERT_NE(seq, nullptr);
+      p = seq->Page();
+    } else {
+      EnterCombiEdit();
+      p = page;
+    }
+    CombiSections& sections = c.song ? app.State().Combi.SongSetupEditBuffer : app.State().Combi.CombiEditBuffer;
+    ASSERT_GE(sections.ArpA.size(), 4u);
+    ASSERT_GE(sections.ArpB.size(), 4u);
+    const Bytes other = c.button == 3 ? sections.ArpA : sections.ArpB;
+    QTest::mouseClick(p->GrpP(c.button), Qt::LeftButton);
+    auto* arp = dynamic_cast<A_Cnt_Arp*>(app.Windows().Loaded(WindowId::A_Cnt_Arp));
+    ASSERT_NE(arp, nullptr);
+    ASSERT_TRUE(arp->isVisible());
+    EXPECT_EQ(arp->windowTitle().toStdString(), c.caption);
+    const int gate = rec::Get(c.button == 3 ? sections.ArpB : sections.ArpA, 3) == 77 ? 78 : 77;
+    const std::size_t sent = link.Sent.size();
+    arp->ArpV[3]->SetValue(gate);
+    EXPECT_EQ(ChangesSince(sent), (std::vector<Change>{{c.group, 3, gate}}));
+    EXPECT_EQ(rec::Get(c.button == 3 ? sections.ArpB : sections.ArpA, 3), gate);
+    EXPECT_TRUE((c.button == 3 ? sections.ArpA : sections.ArpB) == other);
+    arp->hide();
+  }
+  delete dynamic_cast<QWidget*>(app.Windows().Loaded(WindowId::A_Cnt_Arp));
 }
 
 // Sequence data requested from the instrument open the song chooser, which

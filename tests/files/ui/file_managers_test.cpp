@@ -2,12 +2,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QTableWidget>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <filesystem>
@@ -22,6 +24,7 @@
 #include "app/ui/qmain.h"
 #include "banks/working_store.h"
 #include "files/image_parts.h"
+#include "banks/ui/bank_window.h"
 #include "files/ui/bank_manager_window.h"
 #include "files/ui/pcg_manager_window.h"
 #include "support/scripted_file_chooser.h"
@@ -147,6 +150,41 @@ TEST_F(FileManagersTest, CtrlWOpensThePcgManager) {
   pcg->BnCom[2]->click();
   EXPECT_EQ(prompts.Messages.back(), "There is no PCG File Loaded!");
   pcg->hide();
+}
+
+// "Auto Program Audition" follows the mode each time the PCG Manager becomes
+// the active window again, not only when it is shown.
+TEST_F(FileManagersTest, AutoAuditionFollowsTheModeWhenThePcgManagerIsActivatedAgain) {
+  std::unique_ptr<ReceiveWindows> banks = InstallBankWindows(app, window.get(), &commands);
+  auto activate = [](QWidget* w) {
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([w] { return QApplication::activeWindow() == w; }));
+  };
+  window->show();
+  window->mnuModes[0]->trigger();  // PROGRAM
+  KeyEventRouter router(app.Keys());
+  qApp->installEventFilter(&router);
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_W, Qt::ControlModifier);
+  QApplication::sendEvent(window.get(), &press);
+  qApp->removeEventFilter(&router);
+  auto* pcg = dynamic_cast<Cnt_PCG*>(app.Windows().Loaded(WindowId::Cnt_PCG));
+  ASSERT_NE(pcg, nullptr);
+  ASSERT_TRUE(pcg->isVisible());
+  activate(pcg);
+  EXPECT_TRUE(pcg->AutoP->isEnabled());
+  struct Step {
+    int mode;  // the Mode menu's entry
+    bool enabled;
+  };
+  for (const Step step : {Step{1, false}, Step{0, true}, Step{2, false}, Step{0, true}}) {
+    activate(window.get());  // the user back on the main window
+    window->mnuModes[static_cast<std::size_t>(step.mode)]->trigger();
+    ASSERT_TRUE(pcg->isVisible());
+    activate(pcg);
+    EXPECT_EQ(pcg->AutoP->isEnabled(), step.enabled) << step.mode;
+  }
+  pcg->hide();
+  window->hide();
 }
 
 TEST_F(FileManagersTest, PcgManagerOpensAFileAndCopiesARangeOfRows) {

@@ -69,7 +69,8 @@ TEST_F(ListParTest, ShowsTheGroupsOfTheModesListUnderItsCaption) {
     const char* caption;
   };
   for (const Case& c : {Case{m.ProgramEdit, 20, "Program Parameter List"}, Case{m.CombiEdit, 29, "Combination Parameter List"},
-                        Case{m.Sequencer, 37, "Sequence Parameter List"}, Case{m.Program, 0, "Parameter List"}}) {
+                        Case{m.Sequencer, 37, "Sequence Parameter List"}, Case{m.Program, 20, "Parameter List"},
+                        Case{m.Combi, 0, "Parameter List"}}) {
     ListPar* w = Open(c.mode);
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(s.app.Windows().IsOpen(WindowId::ListPar));
@@ -91,6 +92,43 @@ TEST_F(ListParTest, ShowsTheGroupsOfTheModesListUnderItsCaption) {
   QTest::keyClick(w, Qt::Key_Escape);
   QApplication::processEvents();
   EXPECT_FALSE(s.app.Windows().IsOpen(WindowId::ListPar));
+}
+
+// Opened before any editor page has loaded an item, the list starts from the
+// selected program or combination as the image holds it; in program play mode
+// it shows the current program, and a value chosen there is not sent.
+TEST_F(ListParTest, TheListStartsFromTheSelectedItemAndProgramPlayOnlyShows) {
+  const ModeNumbers& m = s.app.Profile().Modes;
+  const ModelProfile& p = s.app.Profile();
+  Bytes program = MakeInitialProgram(p.ModelCode);
+  rec::Set(program, p.Program.ArpSettings.start + 2, 177);  // tempo, the section's byte 3
+  s.app.Image().Program(1, 5) = program;
+  s.app.State().Edit.CurrentProgramBank = 1;
+  s.app.State().Edit.CurrentProgramNumber = 5;
+  Bytes combi = MakeInitialCombi(p.ModelCode);
+  rec::Set(combi, p.Combi.ArpCommon.start, 166);  // tempo, the section's byte 1
+  s.app.Image().Combi(2, 9) = combi;
+  s.app.State().Edit.CurrentCombiBank = 2;
+  s.app.State().Edit.CurrentCombiNumber = 9;
+  ASSERT_FALSE(s.app.State().Program.BufferLoaded);
+
+  struct Case {
+    int mode;
+    const char* tempo;
+    bool sends;
+  };
+  for (const Case& c : {Case{m.Program, "177", false}, Case{m.ProgramEdit, "177", true}, Case{m.CombiEdit, "166", true}}) {
+    SCOPED_TRACE(c.mode);
+    ListPar* w = Open(c.mode);
+    ASSERT_NE(w, nullptr);
+    const int line = LineOfRow(w, 100);
+    ASSERT_GE(line, 0);
+    EXPECT_EQ(w->PGrid->item(line, 4)->text().toStdString(), c.tempo);
+    w->show();
+    s.link.Sent.clear();
+    Choose(w, 100, 120);
+    EXPECT_EQ(s.SentWith(0x41).size(), c.sends ? 1u : 0u);
+  }
 }
 
 TEST_F(ListParTest, ChoosingABankJoinsItWithTheProgramAndOnlyAnEffectTypeRefreshesEverything) {

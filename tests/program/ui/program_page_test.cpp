@@ -2,6 +2,7 @@
 // holding a real program: the program page and the oscillator page show it,
 // their controls send exact changes, and changes coming back move them.
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -11,8 +12,17 @@
 
 #include "app/application.h"
 #include "app/file_io.h"
+#include "app/timer.h"
+#include "app/ui/text.h"
+#include "app/ui/menus_window.h"
+#include "app/ui/value_controls.h"
 #include "banks/ui/banks_prg.h"
+#include "drums_arp_global/item_names.h"
+#include "drums_arp_global/ui/drum_windows.h"
 #include "midi/receive_dispatcher.h"
+#include "midi/transfers.h"
+#include "moss/ui/moss_cnt.h"
+#include "moss/ui/moss_window.h"
 #include "program/param_descriptors.h"
 #include "program/ui/program_edit_pane.h"
 #include "program/ui/tritonle_prg.h"
@@ -302,6 +312,69 @@ TEST_F(ProgramPageTest, OnAMossProgramTheButtonsOpenMossPages) {
   app.Program().SetServices(nullptr);
 }
 
+// The program's own MOSS road: the page's buttons and type labels open the
+// same pages and popups as the MOSS panel's own buttons.
+TEST_F(ProgramPageTest, OnAMossProgramThePageButtonsReachTheMossPanelsPages) {
+  app.Moss().BuildMossParTable();  // as at start-up
+  EnterProgramEdit();
+  Click(page->GrpBMd(1));  // DOUBLE before the MOSS program: both type labels take clicks
+  ASSERT_EQ(app.State().Program.ProgramOscMode, 1);
+  Bytes moss(604, '\0');
+  moss.replace(0, 16, "MOSS PAGE TEST  ");
+  moss[204] = 3;  // OSC 2 type
+  ASSERT_TRUE(app.Program().LoadProgramIntoEditor(moss));
+  page->ChangeBank(5);
+  ASSERT_TRUE(app.State().Edit.CurrentProgramIsMoss);
+  MossPanel* panel = window->MossArea();
+  MossCnt* mossC = panel->MossC();
+  const MossPageState& shown = app.State().Moss.Page;
+  // What a button leaves on show: the page, its oscillator, its title.
+  auto onShow = [&] {
+    return std::to_string(shown.MossShownPage) + "/" + std::to_string(shown.MossSelectedOsc) + "/" +
+           (mossC->ParT(0) ? mossC->ParT(0)->text().toStdString() : std::string());
+  };
+  struct Pair {
+    QWidget* onPage;
+    QWidget* onPanel;
+  };
+  const std::vector<Pair> buttons = {
+      {page->GrpBp(0), panel->Section(0)}, {page->GrpBp(1), panel->Section(1)}, {page->GrpBp(2), panel->Section(2)},
+      {page->GrpBp(3), panel->Section(3)}, {page->GrpBp(4), panel->Section(4)}, {page->GrpBp(5), panel->Section(5)},
+      {page->GrpBM(2), panel->Section(6)}, {page->GrpBM(3), panel->Section(7)}, {page->OSCIL(0), panel->OSCIL(0)},
+      {page->OSCIL(1), panel->OSCIL(1)}};
+  for (std::size_t i = 0; i < buttons.size(); ++i) {
+    Click(buttons[i].onPanel);
+    const std::string expected = onShow();
+    const QLineF egLine = mossC->EGEV(0)->LineCount() > 0 ? mossC->EGEV(0)->Line(0) : QLineF();
+    Click(buttons[(i + 1) % buttons.size()].onPanel);  // another page in between
+    ASSERT_NE(onShow(), expected) << i;
+    Click(buttons[i].onPage);
+    EXPECT_EQ(onShow(), expected) << i;
+    if (mossC->EGEV(0)->LineCount() > 0) {
+      EXPECT_EQ(mossC->EGEV(0)->Line(0), egLine) << i;
+    }
+  }
+  EXPECT_EQ(window->Pane()->VScroll1()->value(), 0);
+
+  // The type labels open the oscillator type popup of the same entry.
+  MENUS* menus = MENUS::Of(app);
+  ASSERT_NE(menus, nullptr);
+  for (int o = 0; o < 2; ++o) {
+    menus->Model().MossPopupEntry = 0;
+    Click(page->VoiceH(o));
+    EXPECT_EQ(menus->Model().MossPopupEntry, o == 0 ? 188 : 204) << o;
+    const std::size_t count = menus->Model().Entries(PopupMenu::MossMenu).size();
+    EXPECT_GT(count, 1u) << o;
+    menus->Menu(PopupMenu::MossMenu)->hide();
+    menus->Model().MossPopupEntry = 0;
+    QTest::mouseClick(panel->VoiceH(o), Qt::LeftButton);
+    EXPECT_EQ(menus->Model().MossPopupEntry, o == 0 ? 188 : 204) << o;
+    EXPECT_EQ(menus->Model().Entries(PopupMenu::MossMenu).size(), count) << o;
+    menus->Menu(PopupMenu::MossMenu)->hide();
+  }
+  delete menus;
+}
+
 TEST_F(ProgramPageTest, CategoryAndRomKitMessage) {
   EnterProgramEdit();
   window->Cat()->setText("?");
@@ -328,6 +401,65 @@ TEST_F(ProgramPageTest, DrumKitListSendsTheKitNumber) {
   list->setCurrentRow(70);
   QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(70)).center());
   EXPECT_EQ(LastChange(n), "F0 42 30 50 41 03 00 02 00 01 00 46 F7");
+}
+
+// EDIT KIT on a drum program: the Drum Kits window takes the program's place
+// with the program's kit on show; a user kit's key page is enabled (and the
+// kit asked for on line), a GM kit gets the ROM kit message and a disabled page.
+TEST_F(ProgramPageTest, EditKitShowsTheProgramsKitInTheDrumKitsWindow) {
+  InstallDrumWindows(app, nullptr);
+  EnterProgramEdit();
+  Click(page->GrpBMd(2));  // DRUM, back from the stand-in
+  ASSERT_EQ(app.State().Program.ProgramOscMode, 2);
+  struct Case {
+    bool gmKit;
+    bool offline;
+  };
+  for (const Case c : {Case{false, false}, Case{false, true}, Case{true, false}}) {
+    SCOPED_TRACE(std::to_string(c.gmKit) + "/" + std::to_string(c.offline));
+    app.RunFlags().OfflineMode = false;
+    window->show();
+    Click(page->DrumName());
+    QListWidget* list = page->BNList();
+    ASSERT_TRUE(list->isVisible());
+    const int row = c.gmKit ? list->count() - 1 : 12;
+    list->setCurrentRow(row);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+    list->hide();
+    const int kit = app.State().Edit.CurrentDrumKit;
+    ASSERT_EQ(kit > app.Profile().LastUserDrumKit, c.gmKit);
+    ASSERT_NE(kit, 0);
+    app.RunFlags().OfflineMode = c.offline;
+    auto& prompts = dynamic_cast<RecordingPrompts&>(app.Ui());
+    prompts.Messages.clear();
+    const std::size_t sent = link.Sent.size();
+    page->SSEdit()->show();
+    Click(page->SSEdit());
+
+    auto* drums = dynamic_cast<BANKS_Drm*>(app.Windows().Loaded(WindowId::BANKS_Drm));
+    ASSERT_NE(drums, nullptr);
+    EXPECT_TRUE(drums->isVisible());
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(drums->Desc->text().trimmed(),
+              ui::TextFromBytes(GetDrumKitName(app.Image(), app.Profile(), kit)).replace(QChar(0), ' ').trimmed());
+    EXPECT_EQ(drums->Page->isEnabled(), !c.gmKit);
+    if (c.gmKit) {
+      ASSERT_EQ(prompts.Messages.size(), 1u);
+      EXPECT_EQ(prompts.Messages[0], "Current Drum Kit is ROM Drumkit!\nSelect User Drum Kit to edit.");
+    } else {
+      EXPECT_TRUE(prompts.Messages.empty());
+    }
+    // On line a user kit is asked for; off line nothing is sent.
+    auto& timer = static_cast<ManualTimer&>(app.Transfer().DrumKitWindow().SendTimer());
+    timer.Tick();
+    bool asked = false;
+    for (std::size_t i = sent; i < link.Sent.size(); ++i)
+      if (rec::Get(link.Sent[i], 5) == 0x0D && rec::Get(link.Sent[i], 7) == kit) asked = true;
+    EXPECT_EQ(asked, !c.gmKit && !c.offline);
+    drums->hide();
+  }
+  app.RunFlags().OfflineMode = false;
+  delete dynamic_cast<BANKS_Drm*>(app.Windows().Loaded(WindowId::BANKS_Drm));
 }
 
 class RackProgramPageTest : public ProgramPageTest {
