@@ -20,25 +20,37 @@ echo "== In-process figures (wire% = time as a percentage of the same bytes' tim
 
 # The start-up and the resident memory: the program on a working folder
 # holding settings naming the Triton, a whole store and the GM bank file, the
-# start button pressed as soon as it is enabled, 5 s after the start; and a
-# shown 800 x 600 QMainWindow the same way.
+# start button pressed as soon as it is enabled, 5 s after the start: a first
+# start (the MIDI set-up window shows beside the main window and stays open)
+# and a later one (only the main window); and a shown 800 x 600 QMainWindow the
+# same way.
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-"$bin/pelmoranth_bench" --prepare-folder "$work/folder"
+"$bin/pelmoranth_bench" --prepare-folder "$work/first"
+"$bin/pelmoranth_bench" --prepare-folder "$work/later" --later
 probe="$(realpath "$bin/libbench_probe.so")"
 QT_QPA_PLATFORM=offscreen PEL_PROBE_OUT="$work/bare" LD_PRELOAD="$probe" "$bin/bench_bare_window" >/dev/null 2>&1 || true
-QT_QPA_PLATFORM=offscreen PEL_PROBE_OUT="$work/program" LD_PRELOAD="$probe" \
-  build/bench/bin/pelmoranth --folder "$work/folder" >/dev/null 2>&1 || true
+for run in first later; do
+  QT_QPA_PLATFORM=offscreen PEL_PROBE_OUT="$work/$run.out" LD_PRELOAD="$probe" \
+    build/bench/bin/pelmoranth --folder "$work/$run" >/dev/null 2>&1 || true
+done
 figure() { awk -v k="$2" '$1 == k { print $2 }' "$work/$1" 2>/dev/null; }
 bare_ms="$(figure bare shown_ms)"; bare_kb="$(figure bare rss_kb)"
-prog_ms="$(figure program shown_ms)"; prog_kb="$(figure program rss_kb)"
 echo
-echo "== The running program (offscreen) against a bare 800x600 QMainWindow"
-if [ -z "$prog_kb" ] || [ -z "$bare_kb" ] || [ "${prog_ms:--1}" -lt 0 ]; then
-  echo "the probe gave no figures (program: ${prog_ms:-?} ms, ${prog_kb:-?} kB; bare: ${bare_ms:-?} ms, ${bare_kb:-?} kB)"
-  exit 1
-fi
-awk -v pm="$prog_ms" -v bm="$bare_ms" -v pk="$prog_kb" -v bk="$bare_kb" 'BEGIN {
-  printf "start-up to the main window: %d ms, bare window shown: %d ms, ratio %.1f (the start-up window paces its steps at 200 ms)\n", pm, bm, pm / (bm > 0 ? bm : 1)
-  printf "resident memory 5 s after start: %.1f MB, bare window %.1f MB, ratio %.2f\n", pk / 1024, bk / 1024, pk / bk
-}'
+echo "== The running program (offscreen) against a bare 800x600 QMainWindow (shown in ${bare_ms:-?} ms, ${bare_kb:-?} kB)"
+for run in first later; do
+  prog_ms="$(figure $run.out shown_ms)"; prog_kb="$(figure $run.out rss_kb)"; prog_work="$(figure $run.out work_ms)"
+  windows="$(awk '$1 == "window" { printf "%s%s", sep, $2; sep = ", " }' "$work/$run.out" 2>/dev/null)"
+  if [ -z "$prog_kb" ] || [ -z "$bare_kb" ] || [ "${prog_ms:--1}" -lt 0 ] || [ -z "$prog_work" ]; then
+    echo "the probe gave no figures ($run start: ${prog_ms:-?} ms, ${prog_kb:-?} kB; bare: ${bare_ms:-?} ms, ${bare_kb:-?} kB)"
+    exit 1
+  fi
+  echo "-- $run start (windows shown: ${windows:-none})"
+  awk -v pm="$prog_ms" -v bm="$bare_ms" -v pw="$prog_work" -v pk="$prog_kb" -v bk="$bare_kb" 'BEGIN {
+    pacing = 1600  # eight ticks of the start-up window timer, 200 ms each
+    printf "start-up to the main window: %d ms, %d ms more than the start-up window'"'"'s %d ms of pacing\n", pm, pm - pacing, pacing
+    printf "start-up work (busy, not waiting): %d ms, ratio %.3f of the pacing, %.1f times the bare window'"'"'s show time\n", pw, pw / pacing, pw / (bm > 0 ? bm : 1)
+    printf "resident memory 5 s after start: %.1f MB, ratio %.2f to the bare window\n", pk / 1024, pk / bk
+  }'
+done
+echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"

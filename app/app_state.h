@@ -59,7 +59,7 @@ struct ChangeQueues {
 
 // The main window's three-field status line.
 struct StatusLine {
-  std::string StatA;  // keyboard, learned controller and SysEx bytes
+  StatusText StatA;  // keyboard, learned controller and SysEx bytes
   std::string StatB;  // receive texts such as " SYSEX SIZE: "
   std::string StatC;  // " ACK", " ERR"
   int Velocity = 0;   // progress bar: velocity of the last external-keyboard note (0-127)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ostream>
 
 #include "app/app_state.h"
 #include "app/formatters.h"
@@ -120,19 +121,47 @@ void ToggleCompareText(CompareRecord& record, std::string& text) {
   record.Comparing = !record.Comparing;
 }
 
+namespace {
+void AppendHex(std::string& out, unsigned char b) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  if (b >= 0x10) out += kDigits[b >> 4];
+  out += kDigits[b & 0x0F];
+}
+}  // namespace
+
 std::string SysExStatusText(std::string_view message) {
   std::string out;
   const std::size_t n = std::min<std::size_t>(message.size(), 15);
+  out.reserve(n * 3);
   for (std::size_t i = 0; i < n; ++i) {
-    char buf[8];
-    std::snprintf(buf, sizeof buf, "%X", static_cast<unsigned char>(message[i]));
     if (i) out += ',';
-    out += buf;
+    AppendHex(out, static_cast<unsigned char>(message[i]));
   }
   return out;
 }
 
-void ShowSysExOnStatusLine(StatusLine& status, std::string_view message) { status.StatA = SysExStatusText(message); }
+void StatusText::SetSysEx(std::string_view message) {
+  const std::size_t n = std::min(message.size(), kShownBytes);
+  std::copy_n(reinterpret_cast<const unsigned char*>(message.data()), n, bytes_.begin());
+  pending_ = n;
+  if (n == 0) text_.clear();
+}
+
+const std::string& StatusText::Text() const {
+  if (pending_ > 0) {
+    text_.clear();
+    for (std::size_t i = 0; i < pending_; ++i) {
+      if (i) text_ += ',';
+      AppendHex(text_, bytes_[i]);
+    }
+    pending_ = 0;
+  }
+  return text_;
+}
+
+std::ostream& operator<<(std::ostream& out, const StatusText& text) { return out << text.Text(); }
+
+void ShowSysExOnStatusLine(StatusLine& status, std::string_view message) { status.StatA.SetSysEx(message); }
 
 bool AddSnapshot(SnapshotList& list, Bytes program) {
   list.Snapshots.push_front(std::move(program));

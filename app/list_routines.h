@@ -7,6 +7,7 @@
 
 #include <array>
 #include <deque>
+#include <iosfwd>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -61,6 +62,34 @@ void ToggleCompareText(CompareRecord& record, std::string& text);
 // The first 15 bytes of a message in upper-case hex without leading zeros,
 // joined by "," ("F0,42,30,50,41,3,0,27").
 std::string SysExStatusText(std::string_view message);
+
+// The text of a status field. A SysEx message put on it keeps only the bytes
+// it shows, and their hex text is made when the field is read (the status
+// line reads it on its refresh), not for every message sent meanwhile.
+class StatusText {
+ public:
+  StatusText() = default;
+  StatusText(std::string text) : text_(std::move(text)) {}
+  StatusText& operator=(std::string text) {
+    text_ = std::move(text);
+    pending_ = 0;
+    return *this;
+  }
+  void SetSysEx(std::string_view message);
+  const std::string& Text() const;
+  operator std::string_view() const { return Text(); }
+  bool empty() const { return pending_ == 0 && text_.empty(); }
+  void clear() { *this = std::string(); }
+  friend bool operator==(const StatusText& a, std::string_view b) { return a.Text() == b; }
+
+ private:
+  static constexpr std::size_t kShownBytes = 15;
+  mutable std::string text_;
+  mutable std::size_t pending_ = 0;  // bytes of a SysEx message not yet written as text
+  std::array<unsigned char, kShownBytes> bytes_{};
+};
+std::ostream& operator<<(std::ostream& out, const StatusText& text);
+
 void ShowSysExOnStatusLine(StatusLine& status, std::string_view message);
 
 inline constexpr int kMaxSnapshots = 127;

@@ -64,6 +64,10 @@ void StartupSteps::Start() {
 }
 
 void StartupSteps::Tick() {
+  if (inStep_) {
+    held_ = true;
+    return;
+  }
   const int c = counter_++;
   std::function<void()>* step = nullptr;
   switch (c) {
@@ -77,10 +81,12 @@ void StartupSteps::Tick() {
     default: return;
   }
   if (!*step) return;
-  // A step may show a message window; the next step waits until it is done.
-  timer_->Stop();
+  inStep_ = true;
+  held_ = false;
   (*step)();
-  timer_->Start(kIntervalMs);
+  inStep_ = false;
+  // A message window of the step held the ticks until it was answered.
+  if (held_) timer_->Start(kIntervalMs);
 }
 
 }  // namespace pel

@@ -33,7 +33,11 @@ void RunEntryProcedure(Application& app, const std::function<ModelChoice()>& cho
 void LoadWorkingData(Application& app);
 
 // The start-up window's step timer: each 200 ms tick runs the step of the
-// counter's value, then counts on.
+// counter's value, then counts on. The timer keeps running while a step
+// works, so each tick counts from the start of the step before it and the
+// step's work is part of the 200 ms; a tick that comes while a step is still
+// running (a message window of the step is open) is held, and the next step
+// comes a whole interval after the step ends.
 class StartupSteps {
  public:
   static constexpr int kIntervalMs = 200;
@@ -55,6 +59,8 @@ class StartupSteps {
   void Tick();
   std::unique_ptr<Timer> timer_;
   int counter_ = 0;
+  bool inStep_ = false;
+  bool held_ = false;
 };
 
 }  // namespace pel

@@ -104,7 +104,7 @@ bool AuditionCombi(Application& app, const Bytes& record, bool autoWrite, std::s
 }
 
 PhantomBanks::PhantomBanks(Application& app, PhantomKind kind)
-    : Banks(kPhantomBankCount, std::vector<Bytes>(kPhantomSlots)), app_(app), kind_(kind) {}
+    : Banks(kPhantomBankCount), app_(app), kind_(kind) {}
 
 int PhantomBanks::RecordSize() const {
   const ModelProfile& p = app_.State().Profile;
@@ -142,12 +142,18 @@ bool PhantomBanks::Holds(int bank, int slot) const {
 
 const Bytes& PhantomBanks::Slot(int bank, int slot) const {
   if (!ValidBank(bank) || !ValidSlot(slot)) return kNoRecord;
-  return Banks[static_cast<std::size_t>(bank)][static_cast<std::size_t>(slot)];
+  const auto& slots = Banks[static_cast<std::size_t>(bank)];
+  return slots.empty() ? kNoRecord : slots[static_cast<std::size_t>(slot)];
 }
 
 void PhantomBanks::SetPhantomSlot(int bank, int slot, Bytes record) {
   if (!ValidBank(bank) || !ValidSlot(slot)) return;
-  Banks[static_cast<std::size_t>(bank)][static_cast<std::size_t>(slot)] = std::move(record);
+  auto& slots = Banks[static_cast<std::size_t>(bank)];
+  if (slots.empty()) {
+    if (record.empty()) return;
+    slots.resize(kPhantomSlots);
+  }
+  slots[static_cast<std::size_t>(slot)] = std::move(record);
 }
 
 void PhantomBanks::ClearInvalidSlots(int bank) {
@@ -159,6 +165,7 @@ void PhantomBanks::ClearInvalidSlots(int bank) {
 void PhantomBanks::MovePhantomSlot(int bank, int from, int to) {
   if (!ValidBank(bank) || !ValidSlot(from) || !ValidSlot(to) || from == to) return;
   auto& slots = Banks[static_cast<std::size_t>(bank)];
+  if (slots.empty()) return;  // nothing to move
   const auto f = slots.begin() + from, t = slots.begin() + to;
   if (from < to)
     std::rotate(f, f + 1, t + 1);

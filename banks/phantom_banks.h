@@ -58,7 +58,8 @@ class PhantomBanks {
   int CategoryOffset() const;
   std::string CategoryName(int value) const;  // entry value mod 16
 
-  // Slots [bank][slot].
+  // Slots [bank][slot]; a bank nothing was put in has no slots yet (it
+  // holds kPhantomSlots from its first record on).
   std::vector<std::vector<Bytes>> Banks;
   std::array<std::string, kPhantomBankCount> BankFileNames;
   bool Loaded = false;

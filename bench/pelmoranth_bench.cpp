@@ -4,10 +4,13 @@
 // absolute times. Run through ./bench.sh.
 //
 //   pelmoranth_bench [benchmark options]       the benchmarks
-//   pelmoranth_bench --prepare-folder DIR      writes a working folder for the
+//   pelmoranth_bench --prepare-folder DIR [--later]
+//                                              writes a working folder for the
 //                                              start-up probe: settings naming
 //                                              the Triton, a whole store and a
-//                                              GM bank file
+//                                              GM bank file; a first start
+//                                              (the MIDI set-up window shows)
+//                                              or with --later a later one
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -191,12 +194,13 @@ void WriteGmBankFile(const fs::path& folder) {
 
 // A working folder as a Triton user has it: settings naming the Triton, every
 // store file and the GM bank file.
-void PrepareFolder(const fs::path& folder) {
+void PrepareFolder(const fs::path& folder, bool later = false) {
   fs::create_directories(folder);
   RecordingPrompts prompts;
   Application app(folder, {}, &prompts);
   app.ChooseModel(kModelTriton, false);
   LoadWorkingData(app);
+  app.Config().FirstRunDone = later ? 1 : 0;
   app.WriteSettingsFile();
   SaveBanksAtExit(app);
   SaveAllDrumKitsToStore(app);
@@ -257,16 +261,19 @@ class SummaryReporter : public benchmark::ConsoleReporter {
   }
   void Finalize() override {
     ConsoleReporter::Finalize();
-    std::printf("\n%-42s %14s %16s\n", "figure", "time", "of wire time");
+    std::printf("\n%-42s %14s %16s %12s\n", "figure", "time", "of wire time", "thousandths");
     for (const Run& r : runs_) {
       const double seconds = r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
       const auto wire = r.counters.find("wire_bytes");
-      char time[32], ratio[32] = "-";
+      char time[32], ratio[32] = "-", permille[32] = "-";
       if (seconds < 1e-3) std::snprintf(time, sizeof time, "%.2f us", seconds * 1e6);
       else std::snprintf(time, sizeof time, "%.2f ms", seconds * 1e3);
-      if (wire != r.counters.end() && wire->second.value > 0)
-        std::snprintf(ratio, sizeof ratio, "%.5f %%", 100.0 * seconds / (wire->second.value / kWireBytesPerSecond));
-      std::printf("%-42s %14s %16s\n", r.benchmark_name().c_str(), time, ratio);
+      if (wire != r.counters.end() && wire->second.value > 0) {
+        const double share = seconds / (wire->second.value / kWireBytesPerSecond);
+        std::snprintf(ratio, sizeof ratio, "%.5f %%", 100.0 * share);
+        std::snprintf(permille, sizeof permille, "%.3f", 1000.0 * share);
+      }
+      std::printf("%-42s %14s %16s %12s\n", r.benchmark_name().c_str(), time, ratio, permille);
     }
   }
 
@@ -281,8 +288,8 @@ void QuietQt(QtMsgType type, const QMessageLogContext&, const QString& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 3 && std::strcmp(argv[1], "--prepare-folder") == 0) {
-    PrepareFolder(argv[2]);
+  if ((argc == 3 || argc == 4) && std::strcmp(argv[1], "--prepare-folder") == 0) {
+    PrepareFolder(argv[2], argc == 4 && std::strcmp(argv[3], "--later") == 0);
     return 0;
   }
   qputenv("QT_QPA_PLATFORM", "offscreen");

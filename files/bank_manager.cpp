@@ -61,7 +61,7 @@ BankManager::~BankManager() = default;
 
 TritonImage& BankManager::Image() {
   TritonImage* image = app_.State().BankManager.Image(CurrentImage);
-  return image ? *image : app_.State().BankManager.Images[1];
+  return image ? *image : *app_.State().BankManager.Image(1);
 }
 
 void BankManager::Refresh() const {

@@ -1,27 +1,39 @@
 // The Bank Manager's whole-instrument images: two working images beside the
-// editor's own, and the blank image that resets them.
+// editor's own, each made empty when first asked for.
 #pragma once
 
 #include <array>
+#include <memory>
 
 #include "app/triton_image.h"
 
 namespace pel {
 
 struct BankManagerImages {
-  // Every flag false, every string empty, every number 0: never shown or
-  // written; an image is reset by copying it.
-  const TritonImage BlankImage{};
-  std::array<TritonImage, 2> Images{};
-
-  // Working image 0 or 1; nullptr for any other number.
-  TritonImage* Image(int n) { return n == 0 || n == 1 ? &Images[static_cast<std::size_t>(n)] : nullptr; }
-  const TritonImage* Image(int n) const {
-    return n == 0 || n == 1 ? &Images[static_cast<std::size_t>(n)] : nullptr;
+  // Working image 0 or 1 (every flag false, every string empty, every number
+  // 0 until something is put in it); nullptr for any other number.
+  TritonImage* Image(int n) { return Made(n); }
+  const TritonImage* Image(int n) const { return Made(n); }
+  // Whether image is one of the working images made so far.
+  bool IsWorkingImage(const TritonImage* image) const {
+    for (const auto& i : images_)
+      if (i && i.get() == image) return true;
+    return false;
   }
+  // Empties working image n.
   void Reset(int n) {
-    if (TritonImage* image = Image(n)) *image = BlankImage;
+    if (TritonImage* image = Image(n)) *image = TritonImage{};
   }
+
+ private:
+  TritonImage* Made(int n) const {
+    if (n != 0 && n != 1) return nullptr;
+    auto& image = images_[static_cast<std::size_t>(n)];
+    if (!image) image = std::make_unique<TritonImage>();
+    return image.get();
+  }
+  // Made on first use: nothing the user has not opened costs memory.
+  mutable std::array<std::unique_ptr<TritonImage>, 2> images_;
 };
 
 }  // namespace pel

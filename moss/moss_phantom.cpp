@@ -32,16 +32,23 @@ MossPhantomBanks::MossPhantomBanks(Application& app) : Banks(kMossPhantomBanks),
   for (int b = 0; b < kMossPhantomBanks; ++b) BankEntries[static_cast<std::size_t>(b)] = "Program Bank " + ThreeDigits(b);
 }
 
+std::vector<Bytes>& MossPhantomBanks::Bank() {
+  auto& bank = Banks[static_cast<std::size_t>(SelectedBank)];
+  if (bank.empty()) bank.resize(kMossPhantomSlots);
+  return bank;
+}
+
 void MossPhantomBanks::Notify() {
   if (Changed) Changed();
 }
 
 bool MossPhantomBanks::IsFilled(int slot) const {
-  return slot >= 0 && slot < kMossPhantomSlots && Whole(Bank()[static_cast<std::size_t>(slot)]);
+  return Whole(Slot(slot));
 }
 
 const Bytes& MossPhantomBanks::Slot(int slot) const {
-  return slot >= 0 && slot < kMossPhantomSlots ? Bank()[static_cast<std::size_t>(slot)] : kNoProgram;
+  const std::vector<Bytes>& bank = Bank();
+  return slot >= 0 && static_cast<std::size_t>(slot) < bank.size() ? bank[static_cast<std::size_t>(slot)] : kNoProgram;
 }
 
 std::string MossPhantomBanks::NameCell(int slot) const {
@@ -66,7 +73,7 @@ void MossPhantomBanks::StorePhantomSlot(int slot, Bytes record) {
 void MossPhantomBanks::ShowPhantomBank(int bank) {
   if (bank < 0 || bank >= kMossPhantomBanks) return;
   SelectedBank = bank;
-  for (Bytes& r : Bank())
+  for (Bytes& r : Banks[static_cast<std::size_t>(bank)])
     if (!Whole(r)) r.clear();
   CurrentRow = SelectionEnd = 0;
   StatusText = " " + BankFileNames[static_cast<std::size_t>(bank)];
@@ -78,6 +85,7 @@ bool MossPhantomBanks::Load_Phantom_Bank(const std::filesystem::path& path, int 
   Bytes data;
   if (!ReadFileOfSize(path, data, static_cast<std::uintmax_t>(kMossBankFileSize))) return false;
   auto& slots = Banks[static_cast<std::size_t>(bank)];
+  slots.resize(kMossPhantomSlots);
   for (int i = 0; i < kMossPhantomSlots; ++i)
     slots[static_cast<std::size_t>(i)] = data.substr(static_cast<std::size_t>(i * kMossProgramSize),
                                                      static_cast<std::size_t>(kMossProgramSize));
@@ -90,7 +98,9 @@ Bytes MossPhantomBanks::BankFileData(int bank) const {
   const Bytes init = MakeInitialMossProgram();
   Bytes data;
   data.reserve(static_cast<std::size_t>(kMossBankFileSize));
-  for (const Bytes& r : Banks[static_cast<std::size_t>(bank)]) data += Whole(r) ? r : init;
+  const std::vector<Bytes>& slots = Banks[static_cast<std::size_t>(bank)];
+  for (std::size_t i = 0; i < static_cast<std::size_t>(kMossPhantomSlots); ++i)
+    data += i < slots.size() && Whole(slots[i]) ? slots[i] : init;
   return data;
 }
 
@@ -221,7 +231,7 @@ void MossPhantomBanks::InsertInitialPrograms() {
 }
 
 void MossPhantomBanks::ClearBank() {
-  for (Bytes& r : Bank()) r.clear();
+  for (Bytes& r : Banks[static_cast<std::size_t>(SelectedBank)]) r.clear();
   Notify();
 }
 

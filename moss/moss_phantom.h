@@ -33,8 +33,9 @@ class MossPhantomBanks {
  public:
   explicit MossPhantomBanks(Application& app);
 
-  // [bank][slot]
-  std::vector<std::array<Bytes, kMossPhantomSlots>> Banks;
+  // [bank][slot]; a bank nothing was put in has no slots yet (it holds
+  // kMossPhantomSlots from its first use on).
+  std::vector<std::vector<Bytes>> Banks;
   std::array<std::string, kMossPhantomBanks> BankFileNames;
   std::array<std::string, kMossPhantomBanks> BankEntries;  // the bank list's texts
 
@@ -98,8 +99,9 @@ class MossPhantomBanks {
 
  private:
   void Notify();
-  std::array<Bytes, kMossPhantomSlots>& Bank() { return Banks[static_cast<std::size_t>(SelectedBank)]; }
-  const std::array<Bytes, kMossPhantomSlots>& Bank() const { return Banks[static_cast<std::size_t>(SelectedBank)]; }
+  // The selected bank's slots: made when changed, maybe none when read.
+  std::vector<Bytes>& Bank();
+  const std::vector<Bytes>& Bank() const { return Banks[static_cast<std::size_t>(SelectedBank)]; }
   void Refill(const std::vector<Bytes>& programs);
   std::vector<Bytes> FilledSlots() const;
   void SetEntryFromPath(int bank, const std::string& path);

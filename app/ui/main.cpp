@@ -6,7 +6,6 @@
 #include "app/startup.h"
 #include "app/ui/key_event_router.h"
 #include "app/ui/message_windows.h"
-#include "app/ui/pictures.h"
 #include "app/ui/qmain.h"
 #include "app/ui/qt_timer.h"
 #include "app/ui/startup_windows.h"
@@ -80,7 +79,6 @@ int main(int argc, char** argv) {
   if (asked) app.WriteSettingsFileReporting();
 
   pel::MainCommands commands(app);
-  pel::InterfacePictures pictures;
   std::unique_ptr<pel::Qmain> mainWindow;
   std::unique_ptr<pel::ReceiveWindows> combiLinks;
   std::unique_ptr<pel::ReceiveWindows> bankLinks;
@@ -88,7 +86,6 @@ int main(int argc, char** argv) {
   auto steps = std::make_unique<pel::StartupSteps>(app.MakeTimer());
   steps->LoadWorkingData = [&app] { pel::LoadWorkingData(app); };
   steps->LoadPicturesAndMainWindow = [&] {
-    pictures = pel::LoadInterfacePictures();
     mainWindow = std::make_unique<pel::Qmain>(app, commands);
     mainWindow->EndProgram = [] { QApplication::quit(); };
     auto* piano = new pel::VPiano(app, mainWindow.get());

@@ -157,7 +157,11 @@ Qmain::Qmain(Application& app, MainCommands& commands, QWidget* parent)
   UpdateAvailability();
 
   statusTimer_ = new QTimer(this);
-  connect(statusTimer_, &QTimer::timeout, this, &Qmain::RefreshStatusLine);
+  // The status line is read once per refresh, and only while it is shown:
+  // the SysEx bytes sent meanwhile are made into text only here.
+  connect(statusTimer_, &QTimer::timeout, this, [this] {
+    if (StatA->isVisible()) RefreshStatusLine();
+  });
   statusTimer_->start(100);
 }
 

@@ -202,7 +202,13 @@ void SwitchImage::mouseReleaseEvent(QMouseEvent* event) {
 
 ValueLabel::ValueLabel(QWidget* parent) : QLabel(parent) {}
 
-void ValueLabel::SetText(const std::string& text) { setText(ui::TextFromBytes(text)); }
+void ValueLabel::SetText(const std::string& text) {
+  // Unchanged since the last SetText (and not set another way meanwhile).
+  if (text == setBytes_ && !setText_.isNull() && QLabel::text() == setText_) return;
+  setText_ = ui::TextFromBytes(text);
+  setBytes_ = text;
+  setText(setText_);
+}
 
 std::string ValueLabel::Text() const { return ui::BytesFromText(text()); }
 

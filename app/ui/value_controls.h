@@ -193,7 +193,8 @@ class ValueLabel : public QLabel {
   explicit ValueLabel(QWidget* parent = nullptr);
   void SetIndex(int index) { index_ = index; }
   int Index() const { return index_; }
-  // Text as the program's bytes (Latin-1).
+  // Text as the program's bytes (Latin-1). The label is only set when the
+  // text differs from what it shows.
   void SetText(const std::string& text);
   std::string Text() const;
 
@@ -210,6 +211,8 @@ class ValueLabel : public QLabel {
 
  private:
   int index_ = -1;
+  std::string setBytes_;  // the bytes of the last SetText and the text they gave
+  QString setText_;
 };
 
 class GraphControl : public QWidget {

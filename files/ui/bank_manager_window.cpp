@@ -462,10 +462,18 @@ QMenu* Tri_Load::PanelMenu(int panel) {
   return m;
 }
 
-Tri_Load* InstallBankManagerWindow(Application& app, QWidget* owner, MainServices& services) {
-  auto* window = new Tri_Load(app, owner);
-  InstallBankManagerServices(window->Manager(), services);
-  return window;
+void InstallBankManagerWindow(Application& app, QWidget* owner, MainServices& services) {
+  app.Windows().SetFactory(WindowId::Tri_Load, [&app, owner]() -> ManagedWindow* { return new Tri_Load(app, owner); });
+  auto manager = [&app]() -> BankManager* {
+    auto* window = dynamic_cast<Tri_Load*>(app.Windows().Get(WindowId::Tri_Load));
+    return window ? &window->Manager() : nullptr;
+  };
+  services.BankManagerAutoShow = [manager](int n) {
+    if (BankManager* m = manager()) m->AutoShow(n);
+  };
+  services.BankManagerAutoLoad = [manager](int kind, const std::string& path) {
+    if (BankManager* m = manager()) m->AutoLoad(kind, path);
+  };
 }
 
 }  // namespace pel

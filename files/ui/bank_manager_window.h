@@ -86,9 +86,10 @@ class Tri_Load : public QDialog, public ManagedWindow {
   std::unique_ptr<QMenu> panelMenu_;
 };
 
-// Builds the Bank Manager (hidden) and plugs it into the main window's
-// services: the "&Triton Banks Manager" and "&Load All Triton Data" items and
-// files dropped on the main window.
-Tri_Load* InstallBankManagerWindow(Application& app, QWidget* owner, MainServices& services);
+// Plugs the Bank Manager into the main window's services: the "&Triton
+// Banks Manager" and "&Load All Triton Data" items and files dropped on the
+// main window. The window (with its working images) is built the first time
+// one of them needs it.
+void InstallBankManagerWindow(Application& app, QWidget* owner, MainServices& services);
 
 }  // namespace pel

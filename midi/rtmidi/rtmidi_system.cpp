@@ -75,6 +75,7 @@ RtMidiSystem::~RtMidiSystem() {
 
 void RtMidiSystem::ChooseApi() {
   if (chosen_) return;
+  if (tried_) throw MidiSystemUnavailable(failureNumber_, failureText_);
   int number = RtMidiError::DRIVER_ERROR;
   std::string text = "No MIDI system found.";
   try {
@@ -96,6 +97,9 @@ void RtMidiSystem::ChooseApi() {
     return;
   } catch (const RtMidiError&) {
   }
+  tried_ = true;
+  failureNumber_ = number;
+  failureText_ = text;
   throw MidiSystemUnavailable(number, text);
 }
 

@@ -72,6 +72,8 @@ class RtMidiSystem : public MidiSystem {
     bool error;
     Bytes data;
   };
+  // Tries ALSA, then JACK, once for the whole run: a later call repeats the
+  // first answer (the back-end, or the failure) without asking again.
   void ChooseApi();
   std::vector<std::string> DeviceNames(bool inputs);
 
@@ -79,6 +81,9 @@ class RtMidiSystem : public MidiSystem {
   int api_ = 0;  // RtMidi::Api once chosen
   std::chrono::microseconds jackGap_{0};  // pause between pieces on JACK
   bool chosen_ = false;
+  bool tried_ = false;     // both back-ends asked and neither answered
+  int failureNumber_ = 0;  // then the ALSA failure, reported again
+  std::string failureText_;
   std::unique_ptr<RtMidiIn> in_[2];
   std::unique_ptr<RtMidiOut> out_;
   std::pair<RtMidiSystem*, int> slots_[3];  // callback contexts: two inputs, the output

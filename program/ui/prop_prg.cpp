@@ -48,10 +48,7 @@ QLabel* Caption(QWidget* parent, const char* text) {
 // look through.
 bool KnownImage(Application& app, const TritonImage* image) {
   if (!image) return false;
-  if (image == &app.Image()) return true;
-  for (const TritonImage& i : app.State().BankManager.Images)
-    if (image == &i) return true;
-  return false;
+  return image == &app.Image() || app.State().BankManager.IsWorkingImage(image);
 }
 
 }  // namespace

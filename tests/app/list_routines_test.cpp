@@ -139,6 +139,26 @@ TEST(ListRoutines, SysExOnTheStatusLine) {
   EXPECT_EQ(SysExStatusText(""), "");
 }
 
+// The field keeps the last thing put on it, a text or a message, whichever
+// came last, however many came before it was read.
+TEST(ListRoutines, TheStatusFieldShowsWhatCameLast) {
+  StatusLine s;
+  for (int i = 0; i < 3; ++i) ShowSysExOnStatusLine(s, rec::Of({0xF0, 0x42, 0x30, 0x50, 0x41, i, 0xF7}));
+  s.StatA = " Key: D4";
+  EXPECT_EQ(s.StatA, " Key: D4");
+  ShowSysExOnStatusLine(s, Bytes(16, '\x0A'));
+  ShowSysExOnStatusLine(s, rec::Of({0xF0, 0x42, 0x30, 0x50, 0x10, 0x00, 0xF7}));
+  EXPECT_EQ(s.StatA, "F0,42,30,50,10,0,F7");
+  EXPECT_EQ(s.StatA, "F0,42,30,50,10,0,F7");  // read again: the same text
+  ShowSysExOnStatusLine(s, Bytes(16, '\x0A'));
+  EXPECT_EQ(s.StatA, "A,A,A,A,A,A,A,A,A,A,A,A,A,A,A");
+  ShowSysExOnStatusLine(s, "");
+  EXPECT_TRUE(s.StatA.empty());
+  s.StatA = "before";
+  s.StatA.clear();
+  EXPECT_EQ(s.StatA, "");
+}
+
 TEST(ListRoutines, SnapshotsKeep127) {
   SnapshotList list;
   for (int i = 0; i < 127; ++i) EXPECT_FALSE(AddSnapshot(list, Bytes(1, static_cast<char>(i))));

@@ -25,7 +25,7 @@ TEST(StartupSteps, OneStepPerTickThenTheStartButton) {
   int tick = 0;
   steps.LoadWorkingData = [&] {
     log.push_back("store@" + std::to_string(tick));
-    EXPECT_FALSE(t->IsActive());  // no tick while a step runs
+    EXPECT_TRUE(t->IsActive());  // the next tick counts from the step's start
   };
   steps.LoadPicturesAndMainWindow = [&] { log.push_back("main@" + std::to_string(tick)); };
   steps.OpenMidiPorts = [&] { log.push_back("ports@" + std::to_string(tick)); };
@@ -37,6 +37,60 @@ TEST(StartupSteps, OneStepPerTickThenTheStartButton) {
   // Ticks 2, 3, 6 and 8: about 400 ms, 600 ms, 1.2 s and 1.6 s after the start.
   EXPECT_EQ(log, (std::vector<std::string>{"store@2", "main@3", "ports@6", "button@8"}));
   EXPECT_FALSE(steps.Running());
+}
+
+// Counts the timer's starts: a restart would put the step's work in front of
+// the next tick.
+class CountingTimer : public ManualTimer {
+ public:
+  void Start(int intervalMs) override {
+    ++Starts;
+    ManualTimer::Start(intervalMs);
+  }
+  int Starts = 0;
+};
+
+TEST(StartupSteps, TheTimerRunsOnThroughAStep) {
+  auto timer = std::make_unique<CountingTimer>();
+  CountingTimer* t = timer.get();
+  StartupSteps steps(std::move(timer));
+  int ran = 0;
+  steps.LoadWorkingData = [&] { ++ran; };
+  steps.LoadPicturesAndMainWindow = [&] { ++ran; };
+  steps.OpenMidiPorts = [&] { ++ran; };
+  steps.Start();
+  for (int i = 0; i < 7; ++i) t->Tick();
+  EXPECT_EQ(ran, 3);
+  EXPECT_EQ(t->Starts, 1);
+  EXPECT_TRUE(t->IsActive());
+}
+
+// A message window open in a step turns the event loop: the ticks that come
+// meanwhile are held, and the next step comes a whole interval after the
+// message is answered.
+TEST(StartupSteps, AMessageInAStepHoldsTheNextStep) {
+  auto timer = std::make_unique<CountingTimer>();
+  CountingTimer* t = timer.get();
+  StartupSteps steps(std::move(timer));
+  std::vector<std::string> log;
+  steps.LoadWorkingData = [&] {
+    log.push_back("store");
+    for (int i = 0; i < 5; ++i) EXPECT_TRUE(t->Tick());  // the message is open
+    log.push_back("answered");
+  };
+  steps.LoadPicturesAndMainWindow = [&] { log.push_back("main"); };
+  steps.OpenMidiPorts = [&] { log.push_back("ports"); };
+  steps.Start();
+  t->Tick();
+  t->Tick();
+  EXPECT_EQ(log, (std::vector<std::string>{"store", "answered"}));
+  EXPECT_EQ(steps.Counter(), 2);
+  EXPECT_EQ(t->Starts, 2);
+  EXPECT_EQ(t->Interval(), StartupSteps::kIntervalMs);
+  t->Tick();
+  EXPECT_EQ(log, (std::vector<std::string>{"store", "answered", "main"}));
+  for (int i = 0; i < 3; ++i) t->Tick();
+  EXPECT_EQ(log.back(), "ports");
 }
 
 TEST(ModelChooser, ButtonsGiveTheModels) {

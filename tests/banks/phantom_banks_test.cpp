@@ -46,6 +46,28 @@ struct PhantomFixture {
   PhantomBanks& cmb() { return app.CombiPhantoms(); }
 };
 
+// A bank gets its slots with its first record: until then it costs nothing
+// and reads as empty everywhere.
+TEST(PhantomBanks, ABankHasSlotsOnlyOnceSomethingIsPutInIt) {
+  PhantomFixture f;
+  for (PhantomBanks* b : {&f.prg(), &f.cmb()}) {
+    for (const auto& bank : b->Banks) EXPECT_TRUE(bank.empty());
+    EXPECT_TRUE(b->Slot(3, 5).empty());
+    EXPECT_FALSE(b->Holds(3, 5));
+    b->SetPhantomSlot(3, 5, {});  // clearing an empty bank
+    b->MovePhantomSlot(3, 5, 9);
+    b->ClearInvalidSlots(3);
+    EXPECT_TRUE(b->Banks[3].empty());
+  }
+  PhantomBanks& b = f.prg();
+  b.SetPhantomSlot(3, 5, f.Program(5));
+  EXPECT_EQ(b.Banks[3].size(), static_cast<std::size_t>(kPhantomSlots));
+  EXPECT_EQ(b.Slot(3, 5), f.Program(5));
+  b.MovePhantomSlot(3, 5, 9);
+  EXPECT_EQ(b.Slot(3, 9), f.Program(5));
+  EXPECT_TRUE(b.Banks[4].empty());
+}
+
 TEST(PhantomBanks, DropFillsEmptySlotsUntilAnOccupiedOne) {
   PhantomFixture f;
   PhantomBanks& b = f.prg();

@@ -179,7 +179,13 @@ TEST(ImageParts, CopiesFromTheEditorWidenAndMarkPresent) {
 
 TEST(BankManagerImages, BlankResetsAndOnlyTwoWorkingImages) {
   BankManagerImages images;
+  TritonImage editor;
+  EXPECT_FALSE(images.IsWorkingImage(&editor));
   ASSERT_NE(images.Image(1), nullptr);
+  EXPECT_TRUE(images.IsWorkingImage(images.Image(1)));
+  EXPECT_EQ(images.Image(1), images.Image(1));
+  EXPECT_NE(images.Image(0), images.Image(1));
+  EXPECT_FALSE(images.IsWorkingImage(&editor));
   EXPECT_EQ(images.Image(-1), nullptr);
   EXPECT_EQ(images.Image(2), nullptr);
   images.Image(1)->GlobalPresent = true;

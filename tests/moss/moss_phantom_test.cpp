@@ -40,6 +40,22 @@ class MossPhantomTest : public ::testing::Test {
   MossPhantomBanks& ph;
 };
 
+// A bank gets its slots when first changed; an empty one shows and saves as
+// empty slots all the same.
+TEST_F(MossPhantomTest, ABankHasSlotsOnlyOnceChanged) {
+  for (const auto& bank : ph.Banks) EXPECT_TRUE(bank.empty());
+  ph.ShowPhantomBank(6);
+  EXPECT_EQ(ph.NameCell(4), "");
+  EXPECT_FALSE(ph.IsFilled(4));
+  EXPECT_EQ(ph.BankFileData(6).size(), 77312u);
+  ph.ClearBank();
+  EXPECT_TRUE(ph.Banks[6].empty());
+  Fill({4});
+  EXPECT_EQ(ph.Banks[6].size(), static_cast<std::size_t>(kMossPhantomSlots));
+  EXPECT_EQ(Name(4), "S4  ");
+  EXPECT_TRUE(ph.Banks[5].empty());
+}
+
 TEST_F(MossPhantomTest, BankFilesAreAlways77312Bytes) {
   EXPECT_EQ(ph.BankEntries[7], "Program Bank 007");
   const auto path = s.dir.path() / "first._mb";

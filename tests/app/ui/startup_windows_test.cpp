@@ -1,13 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <QDialog>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
 #include "app/application.h"
+#include "app/ui/qt_timer.h"
 #include "app/ui/startup_windows.h"
 #include "support/test_paths.h"
+
+#include <thread>
 
 namespace pel {
 namespace {
@@ -69,6 +74,42 @@ TEST(Intr, StepsThroughLoadingAndOffersTheStartButton) {
   EXPECT_TRUE(started);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(alive.isNull());
+}
+
+// On the program's own timer: a message window in a step holds the next step
+// until it is answered, and a step's work is part of the 200 ms before the
+// next tick (the ports come three ticks after the start of a 600 ms step, not
+// three ticks after its end).
+TEST(Intr, StepsArePacedFromTheirStartAndWaitForAMessage) {
+  test::TempDir dir;
+  Application app(dir.path());
+  app.ChooseModel(kModelTriton, false);
+  auto steps = std::make_unique<StartupSteps>(QtTimerFactory()());
+  QElapsedTimer clock;
+  clock.start();
+  qint64 answered = -1, mainAt = -1, portsAt = -1;
+  steps->LoadWorkingData = [&] {
+    QDialog message;
+    QTimer::singleShot(700, &message, [&] {
+      answered = clock.elapsed();
+      message.accept();
+    });
+    message.exec();
+  };
+  steps->LoadPicturesAndMainWindow = [&] {
+    mainAt = clock.elapsed();
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+  };
+  steps->OpenMidiPorts = [&] { portsAt = clock.elapsed(); };
+  auto* w = new intr(app, std::move(steps));
+  w->setAttribute(Qt::WA_DeleteOnClose);
+  w->show();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return w->StartButton->isEnabled(); }, 10000));
+  ASSERT_GE(answered, 0);
+  EXPECT_GE(mainAt, answered);
+  EXPECT_GE(portsAt - mainAt, 3 * StartupSteps::kIntervalMs - 100);  // coarse timers may come early
+  EXPECT_LT(portsAt - mainAt, 3 * StartupSteps::kIntervalMs + 450);  // not after the 600 ms
+  w->close();
 }
 
 }  // namespace

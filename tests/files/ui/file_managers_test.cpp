@@ -44,14 +44,14 @@ class FileManagersTest : public ::testing::Test {
     window = std::make_unique<Qmain>(app, commands);
     app.Windows().Register(WindowId::Qmain, window.get());
     InstallPcgManagerWindow(app, window.get());
-    bank = InstallBankManagerWindow(app, window.get(), commands.Services);
+    InstallBankManagerWindow(app, window.get(), commands.Services);
   }
   ~FileManagersTest() override {
     delete dynamic_cast<QWidget*>(app.Windows().Loaded(WindowId::Cnt_PCG));
-    delete bank;
+    delete dynamic_cast<QWidget*>(app.Windows().Loaded(WindowId::Tri_Load));
     app.Windows().Unregister(WindowId::Qmain, window.get());
   }
-  ManualTimer& LoadTimer() { return static_cast<ManualTimer&>(bank->Manager().LoadTimer()); }
+  ManualTimer& LoadTimer() { return static_cast<ManualTimer&>(Bank()->Manager().LoadTimer()); }
 
   test::TempDir dir;
   RecordingPrompts prompts;
@@ -59,81 +59,101 @@ class FileManagersTest : public ::testing::Test {
   MainCommands commands;
   ScriptedFileChooser chooser;
   std::unique_ptr<Qmain> window;
-  Tri_Load* bank = nullptr;
+  // The Bank Manager, built when first asked for.
+  Tri_Load* Bank() { return dynamic_cast<Tri_Load*>(app.Windows().Get(WindowId::Tri_Load)); }
 };
+
+// The Bank Manager and its working images are built by the main window's
+// "&Triton Banks Manager" entry, not before.
+TEST_F(FileManagersTest, TheBankManagerIsBuiltWhenFirstOpened) {
+  EXPECT_EQ(app.Windows().Loaded(WindowId::Tri_Load), nullptr);
+  EXPECT_FALSE(app.State().BankManager.IsWorkingImage(&app.Image()));
+  window->UpdateAvailability();
+  ASSERT_TRUE(window->mnuTBM->isEnabled());
+  window->mnuTBM->trigger();
+  auto* shown = dynamic_cast<Tri_Load*>(app.Windows().Loaded(WindowId::Tri_Load));
+  ASSERT_NE(shown, nullptr);
+  EXPECT_TRUE(shown->isVisible());
+  EXPECT_TRUE(app.State().BankManager.IsWorkingImage(&shown->Manager().Image()));
+  shown->hide();
+  window->mnuTBM->trigger();
+  EXPECT_EQ(app.Windows().Loaded(WindowId::Tri_Load), shown);  // the same window again
+  EXPECT_TRUE(shown->isVisible());
+  shown->hide();
+}
 
 TEST_F(FileManagersTest, LoadAllTritonDataOpensModallyThenTheFileDialogAndCancelHides) {
   bool modalWhileOpen = false, dialogBeforeTick = true;
   QTimer::singleShot(0, [&] {
-    modalWhileOpen = bank->isVisible() && bank->isModal();
+    modalWhileOpen = Bank()->isVisible() && Bank()->isModal();
     dialogBeforeTick = !chooser.Shown.empty();
     chooser.Answers = {std::nullopt};
     LoadTimer().Tick();  // the dialog opens a tick later; Cancel hides the window
   });
   QTimer guard;  // never hang the test
   guard.setSingleShot(true);
-  QObject::connect(&guard, &QTimer::timeout, [&] { bank->hide(); });
+  QObject::connect(&guard, &QTimer::timeout, [&] { Bank()->hide(); });
   guard.start(2000);
   commands.LoadAllData();  // "&Load All Triton Data"
   EXPECT_TRUE(modalWhileOpen);
   EXPECT_FALSE(dialogBeforeTick);
   ASSERT_EQ(chooser.Shown.size(), 1u);
   EXPECT_FALSE(chooser.Shown[0].Save);
-  EXPECT_FALSE(bank->isVisible());
-  EXPECT_EQ(bank->Manager().CurrentImage, 0);
+  EXPECT_FALSE(Bank()->isVisible());
+  EXPECT_EQ(Bank()->Manager().CurrentImage, 0);
   EXPECT_FALSE(LoadTimer().IsActive());
 }
 
 TEST_F(FileManagersTest, BankFOnAStudioHidesTheCombinationGrid) {
   commands.BanksManager();  // "&Triton Banks Manager": image 1, modeless
-  ASSERT_TRUE(bank->isVisible());
-  EXPECT_FALSE(bank->isModal());
-  bank->Manager().LoadAllUserBanks();
-  EXPECT_FALSE(bank->TRMGrid[1]->isHidden());
-  EXPECT_EQ(bank->TRMGrid[0]->rowCount(), 128);
-  bank->Manager().BnComClick(5);
-  EXPECT_FALSE(bank->TRMGrid[0]->isHidden());
-  EXPECT_TRUE(bank->TRMGrid[1]->isHidden());
-  EXPECT_EQ(bank->TRMFrame[0]->title(), "Program Bank F");
-  EXPECT_EQ(bank->PanelMenu(2), nullptr);  // the Combi panel opens nothing
-  ASSERT_NE(bank->PanelMenu(1), nullptr);
+  ASSERT_TRUE(Bank()->isVisible());
+  EXPECT_FALSE(Bank()->isModal());
+  Bank()->Manager().LoadAllUserBanks();
+  EXPECT_FALSE(Bank()->TRMGrid[1]->isHidden());
+  EXPECT_EQ(Bank()->TRMGrid[0]->rowCount(), 128);
+  Bank()->Manager().BnComClick(5);
+  EXPECT_FALSE(Bank()->TRMGrid[0]->isHidden());
+  EXPECT_TRUE(Bank()->TRMGrid[1]->isHidden());
+  EXPECT_EQ(Bank()->TRMFrame[0]->title(), "Program Bank F");
+  EXPECT_EQ(Bank()->PanelMenu(2), nullptr);  // the Combi panel opens nothing
+  ASSERT_NE(Bank()->PanelMenu(1), nullptr);
   // EXB buttons of the Studio.
-  EXPECT_EQ(bank->BnCom[6]->text(), "x A");
-  bank->Manager().BnComClick(6);
-  EXPECT_EQ(bank->TRMFrame[0]->title(), "Program Bank EXP-A");
-  EXPECT_EQ(bank->Manager().Image().ShownProgramBank, 7);
-  bank->hide();
+  EXPECT_EQ(Bank()->BnCom[6]->text(), "x A");
+  Bank()->Manager().BnComClick(6);
+  EXPECT_EQ(Bank()->TRMFrame[0]->title(), "Program Bank EXP-A");
+  EXPECT_EQ(Bank()->Manager().Image().ShownProgramBank, 7);
+  Bank()->hide();
 }
 
 TEST_F(FileManagersTest, AMissingHistoryFileIsReportedAndLeavesTheList) {
   const std::string gone = (dir.path() / "gone.tri").string();
   app.State().RecentFiles = {gone, "/elsewhere/kept.tri"};
-  bank->Manager().OpenHistory(0);
+  Bank()->Manager().OpenHistory(0);
   ASSERT_FALSE(prompts.Messages.empty());
   EXPECT_EQ(prompts.Messages.back(), "Cannot find " + gone + " file\nReference will be removed.");
   EXPECT_EQ(app.State().RecentFiles, std::vector<std::string>{"/elsewhere/kept.tri"});
 }
 
 TEST_F(FileManagersTest, RenamingCutsOrPadsToSixteenCharacters) {
-  bank->Manager().AutoShow(1);
-  bank->Manager().LoadAllUserBanks();
-  bank->Manager().CommitRename(0, 3, "A name much longer than sixteen");
-  EXPECT_EQ(bank->Manager().Image().Program(0, 3).substr(0, 16), "A name much long");
-  bank->Manager().CommitRename(0, 4, "Short");
-  EXPECT_EQ(bank->Manager().Image().Program(0, 4).substr(0, 16), "Short           ");
-  EXPECT_EQ(bank->TRMGrid[0]->item(4, 1)->text(), "Short           ");
-  bank->hide();
+  Bank()->Manager().AutoShow(1);
+  Bank()->Manager().LoadAllUserBanks();
+  Bank()->Manager().CommitRename(0, 3, "A name much longer than sixteen");
+  EXPECT_EQ(Bank()->Manager().Image().Program(0, 3).substr(0, 16), "A name much long");
+  Bank()->Manager().CommitRename(0, 4, "Short");
+  EXPECT_EQ(Bank()->Manager().Image().Program(0, 4).substr(0, 16), "Short           ");
+  EXPECT_EQ(Bank()->TRMGrid[0]->item(4, 1)->text(), "Short           ");
+  Bank()->hide();
 }
 
 TEST_F(FileManagersTest, TransferAllAsksOneQuestionAtTheEnd) {
-  bank->Manager().AutoShow(1);
-  bank->Manager().LoadAllUserBanks();
+  Bank()->Manager().AutoShow(1);
+  Bank()->Manager().LoadAllUserBanks();
   prompts.Questions.clear();
   prompts.Answers = {false};
-  bank->Manager().TransferAllToEditor();
+  Bank()->Manager().TransferAllToEditor();
   ASSERT_EQ(prompts.Questions.size(), 1u);
   EXPECT_EQ(prompts.Questions[0], "Dump all Data to Triton Studio?");
-  bank->hide();
+  Bank()->hide();
 }
 
 TEST_F(FileManagersTest, CtrlWOpensThePcgManager) {
@@ -292,18 +312,18 @@ TEST_F(FileManagersTest, AFileDroppedOnTheMainWindowOpensInTheBankManager) {
   PEL_REQUIRE_INSTRUMENT_FILE(path, "Factory_Triton.PCG");
   bool contentsFirst = false;
   QTimer::singleShot(0, [&] {
-    contentsFirst = bank->Contents->isVisible() && bank->isHidden();
-    bank->Contents->accept();
-    QTimer::singleShot(0, [&] { bank->hide(); });
+    contentsFirst = Bank()->Contents->isVisible() && Bank()->isHidden();
+    Bank()->Contents->accept();
+    QTimer::singleShot(0, [&] { Bank()->hide(); });
   });
   commands.FileDropped(path.string());
   EXPECT_TRUE(contentsFirst);
-  EXPECT_EQ(bank->Manager().CurrentImage, 0);
+  EXPECT_EQ(Bank()->Manager().CurrentImage, 0);
   const TritonImage* image = app.State().BankManager.Image(0);
   ASSERT_NE(image, nullptr);
   EXPECT_TRUE(image->ProgramBankPresent[0]);
-  EXPECT_EQ(bank->TRMGrid[0]->rowCount(), 128);
-  EXPECT_NE(bank->Contents->Label1->text().indexOf("Program Bank INT-A"), -1);
+  EXPECT_EQ(Bank()->TRMGrid[0]->rowCount(), 128);
+  EXPECT_NE(Bank()->Contents->Label1->text().indexOf("Program Bank INT-A"), -1);
 }
 
 class RackFileManagersTest : public FileManagersTest {

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "app/application.h"
 #include "app/file_io.h"
 #include "app/timer.h"
@@ -153,6 +155,40 @@ TEST_F(ProgramPageTest, RealProgramIsShownAndEditedOnBothPages) {
   page->TPs(81)->SetValue(100);
   EXPECT_EQ(LastChange(n), "F0 42 30 50 41 03 00 24 00 05 00 64 F7");
   EXPECT_EQ(page->ParV(81)->Text(), "100");
+}
+
+// A value label follows every change that reaches it: the same text again
+// leaves it as it is, and a label showing something else meanwhile is set
+// again. The status line's first field shows the last change sent.
+TEST_F(ProgramPageTest, ValueLabelsFollowTheChangesThatReachThem) {
+  EnterProgramEdit();
+  ValueSlider* slider = xpe->ParSH(41);
+  ValueLabel* label = xpe->ParLB(41);
+  ASSERT_NE(slider, nullptr);
+  ASSERT_NE(label, nullptr);
+  struct Case {
+    int value;
+    const char* shown;
+  };
+  std::map<int, Bytes> sent;
+  for (const Case& c : {Case{4, " 4"}, Case{4, " 4"}, Case{-3, "-3"}, Case{-3, "-3"}, Case{2, " 2"}, Case{0, " 0"}}) {
+    slider->SetValue(c.value);
+    EXPECT_EQ(label->Text(), c.shown) << c.value;
+    EXPECT_EQ(app.State().Status.StatA, SysExStatusText(link.Sent.back())) << c.value;
+    sent[c.value] = link.Sent.back();
+  }
+  label->setText("elsewhere");
+  slider->SetValue(0);
+  EXPECT_EQ(label->Text(), " 0");
+  // The same changes coming back from the instrument.
+  label->setText("elsewhere");
+  app.Receive().ReceiveSysEx(sent[0]);
+  app.Receive().Road().ParTmr().OnTick();
+  EXPECT_EQ(label->Text(), " 0");
+  app.Receive().ReceiveSysEx(sent[2]);
+  app.Receive().Road().ParTmr().OnTick();
+  EXPECT_EQ(slider->Value(), 2);
+  EXPECT_EQ(label->Text(), " 2");
 }
 
 TEST_F(ProgramPageTest, LayoutsScrollingAndTheMossBank) {
