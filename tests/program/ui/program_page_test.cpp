@@ -366,5 +366,35 @@ TEST_F(LeProgramPageTest, OnlyIfx1AndItsSwitchSendsGroup30) {
   EXPECT_EQ(LastChange(n), "F0 42 30 63 41 03 00 1E 00 01 00 01 F7");
 }
 
+// The LE sends no change back: what the editor sends goes into its own edit
+// buffer and pages, on line and off line alike.
+TEST_F(LeProgramPageTest, ChangesTheEditorSendsAreAppliedToItsOwnPages) {
+  for (bool offline : {false, true}) {
+    app.RunFlags().OfflineMode = offline;
+    EnterProgramEdit();
+    const ProgramEditing& e = app.State().Program;
+    Click(page->GrpBMd(2));  // DRUM
+    EXPECT_EQ(page->GrpBMdColour(2), 0xFFFF00) << offline;
+    EXPECT_TRUE(page->SSEdit()->isVisible()) << offline;
+    Click(page->GrpBMd(0));  // SINGLE
+    EXPECT_EQ(page->GrpBMdColour(0), 0xFFFF00) << offline;
+    EXPECT_FALSE(page->SSEdit()->isVisible()) << offline;
+
+    const Bytes before = app.Program().BuildCurrentProgram();
+    xpe->ParSH(41)->SetValue(offline ? 4 : -2);
+    EXPECT_EQ(xpe->ParLB(41)->Text(), offline ? " 4" : "-2") << offline;
+    EXPECT_NE(app.Program().BuildCurrentProgram(), before) << offline;
+
+    // The insert effect's switch (its own numbering) and a master effect's
+    // switch (group 32) each reach their own slot.
+    const std::array<int, 7> on = e.ProgramEffectOn;
+    Click(page->ParS(33));
+    EXPECT_EQ(e.ProgramEffectOn[0], on[0] ? 0 : 1) << offline;
+    Click(page->ParS(57));
+    EXPECT_EQ(e.ProgramEffectOn[5], on[5] ? 0 : 1) << offline;
+    for (int slot : {1, 2, 3, 4, 6}) EXPECT_EQ(e.ProgramEffectOn[static_cast<std::size_t>(slot)], on[slot]) << slot;
+  }
+}
+
 }  // namespace
 }  // namespace pel
