@@ -17,6 +17,7 @@
 #include "program/ui/program_edit_pane.h"
 #include "program/ui/tritonle_prg.h"
 #include "program/ui/x_progedit.h"
+#include "app/ui/value_controls.h"
 #include "support/hex_bytes.h"
 #include "support/instrument_standin.h"
 #include "support/test_paths.h"
@@ -328,6 +329,24 @@ TEST_F(ProgramPageTest, DrumKitListSendsTheKitNumber) {
   list->setCurrentRow(70);
   QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(70)).center());
   EXPECT_EQ(LastChange(n), "F0 42 30 50 41 03 00 02 00 01 00 46 F7");
+}
+
+// Off line the program is loaded while the oscillator page is hidden: shown
+// by the Edit button, the page's read-outs all show the edit buffer's values.
+TEST_F(ProgramPageTest, OffLineTheOscillatorPageShowsEveryValueWhenItIsShown) {
+  app.RunFlags().OfflineMode = true;
+  EnterProgramEdit();
+  ASSERT_TRUE(xpe->isVisible());
+  int shown = 0;
+  for (int i = 0; i < kOscControlCount; ++i) {
+    ValueLabel* l = xpe->ParLB(i);
+    if (!l || !l->isVisibleTo(xpe)) continue;
+    EXPECT_FALSE(l->Text().empty()) << i << " " << OscParamDescriptors()[static_cast<std::size_t>(i)].Label;
+    ++shown;
+  }
+  EXPECT_GT(shown, 0);
+  // AMP level, its A.M. source, the amp keyboard track and the OSC levels.
+  for (int i : {131, 133, 166, 167, 168, 169}) EXPECT_FALSE(xpe->ParLB(i)->Text().empty()) << i;
 }
 
 class RackProgramPageTest : public ProgramPageTest {
