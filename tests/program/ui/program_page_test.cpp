@@ -11,6 +11,7 @@
 
 #include "app/application.h"
 #include "app/file_io.h"
+#include "app/initial_records.h"
 #include "banks/ui/banks_prg.h"
 #include "midi/receive_dispatcher.h"
 #include "program/param_descriptors.h"
@@ -333,20 +334,27 @@ TEST_F(ProgramPageTest, DrumKitListSendsTheKitNumber) {
 
 // Off line the program is loaded while the oscillator page is hidden: shown
 // by the Edit button, the page's read-outs all show the edit buffer's values.
-TEST_F(ProgramPageTest, OffLineTheOscillatorPageShowsEveryValueWhenItIsShown) {
-  app.RunFlags().OfflineMode = true;
-  EnterProgramEdit();
-  ASSERT_TRUE(xpe->isVisible());
-  int shown = 0;
-  for (int i = 0; i < kOscControlCount; ++i) {
-    ValueLabel* l = xpe->ParLB(i);
-    if (!l || !l->isVisibleTo(xpe)) continue;
-    EXPECT_FALSE(l->Text().empty()) << i << " " << OscParamDescriptors()[static_cast<std::size_t>(i)].Label;
-    ++shown;
+// On line the program that answers fills them the same.
+TEST_F(ProgramPageTest, TheOscillatorPageShowsEveryValueWhenItIsShown) {
+  // A program whose list values all lie within their tables.
+  standIn.CurrentProgram = MakeInitialProgram(kModelTriton, 0);
+  rec::Put(standIn.CurrentProgram, 1, std::string_view("Answered        "));
+  for (bool offline : {true, false}) {
+    app.RunFlags().OfflineMode = offline;
+    EnterProgramEdit();
+    ASSERT_TRUE(xpe->isVisible());
+    int shown = 0;
+    for (int i = 0; i < kOscControlCount; ++i) {
+      ValueLabel* l = xpe->ParLB(i);
+      if (!l || !l->isVisibleTo(xpe)) continue;
+      EXPECT_FALSE(l->Text().empty()) << offline << " " << i << " " << OscParamDescriptors()[static_cast<std::size_t>(i)].Label;
+      ++shown;
+    }
+    EXPECT_GT(shown, 0);
+    // AMP level, its A.M. source and the amp keyboard track.
+    for (int i : {131, 133, 166, 167, 168, 169}) EXPECT_FALSE(xpe->ParLB(i)->Text().empty()) << offline << " " << i;
+    EXPECT_EQ(app.State().Edit.CurrentProgram.substr(0, 8), offline ? "INITIAL " : "Answered");
   }
-  EXPECT_GT(shown, 0);
-  // AMP level, its A.M. source, the amp keyboard track and the OSC levels.
-  for (int i : {131, 133, 166, 167, 168, 169}) EXPECT_FALSE(xpe->ParLB(i)->Text().empty()) << i;
 }
 
 class RackProgramPageTest : public ProgramPageTest {
