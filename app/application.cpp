@@ -32,7 +32,9 @@ Application::Application(std::filesystem::path workingFolder, TimerFactory timer
   // built, adds its row here as well).
   keyboard_.SnapshotAdded = [this](bool) { prompts_->Beep(); };
   midi_.Hooks.LoopBack = [this](const Bytes& message) { receive_.ReceiveSysEx(message); };
-  midi_.Hooks.UpdateFromParameterChange = [this](const Bytes& body) { receive_.Road().UpdateFromParameterChange(body); };
+  midi_.Hooks.UpdateFromParameterChange = [this](const Bytes& body) {
+    receive_.Road().UpdateFromSentParameterChange(body);
+  };
   midi_.Hooks.UpdateFromDrumParameterChange = [this](const Bytes& body) {
     receive_.Road().UpdateFromDrumParameterChange(body);
   };

@@ -121,17 +121,32 @@ void ModeSwitcher::ShowBankWindow(WindowId id, int mode) {
   });
 }
 
+void ModeSwitcher::ShowCurrentModeWindow(WindowId id) {
+  // Already in the mode: the window only comes back to the front.
+  if (windows_.Available(id)) windows_.Show(id);
+}
+
 void ModeSwitcher::SelectMode(int choice) {
   const ModeNumbers& m = modes();
+  const int current = state_.Edit.CurrentMode;
   switch (choice) {
     case 0:
-      if (state_.Edit.CurrentMode != m.Program) ShowBankWindow(WindowId::BANKS_Prg, m.Program);
+      if (current == m.Program)
+        ShowCurrentModeWindow(WindowId::BANKS_Prg);
+      else
+        ShowBankWindow(WindowId::BANKS_Prg, m.Program);
       break;
     case 1:
-      ShowBankWindow(WindowId::BANKS_Cmb, m.Combi);
+      if (current == m.Combi)
+        ShowCurrentModeWindow(WindowId::BANKS_Cmb);
+      else
+        ShowBankWindow(WindowId::BANKS_Cmb, m.Combi);
       break;
     case 2:
-      if (state_.Edit.CurrentMode != m.Sequencer) SetMode(m.Sequencer);
+      if (current == m.Sequencer)
+        ShowCurrentModeWindow(WindowId::BANKS_Seq);
+      else
+        SetMode(m.Sequencer);
       break;
     default:
       break;

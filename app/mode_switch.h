@@ -45,13 +45,16 @@ class ModeSwitcher {
   void SetMode(int mode);
   // Hides (or closes) the open windows of one mode; other values hide nothing.
   void HideModeWindows(int mode);
-  // The Mode menu and F3-F5: 0 program, 1 combination, 2 sequencer.
+  // The Mode menu, the mode buttons and F3-F5: 0 program, 1 combination,
+  // 2 sequencer. A choice of the mode already current only shows the mode's
+  // window and brings it to the front.
   void SelectMode(int choice);
 
  private:
   const ModeNumbers& modes() const { return state_.Profile.Modes; }
   // Me_show of a bank window; without the window, the mode is set directly.
   void ShowBankWindow(WindowId id, int mode);
+  void ShowCurrentModeWindow(WindowId id);
 
   AppState& state_;
   WindowRegistry& windows_;

@@ -172,6 +172,15 @@ void BankWindowModel::SendSelection(int bank, int number) {
   }
 }
 
+void BankWindowModel::LoadSelectionWhenOffline(int bank, int number) {
+  if (!app_.State().Run.OfflineMode || !ValidSlot(bank, number)) return;
+  const Bytes record = Record(bank, number);
+  if (Programs())
+    app_.Receive().Receivers().ReceiveCurrentProgram(record);
+  else
+    app_.Receive().Receivers().ReceiveCurrentCombi(record);
+}
+
 std::string BankWindowModel::DragStatusText(int sourceBank, int sourceNumber, int targetBank, int targetNumber) const {
   if (Programs()) {
     if (IsGm(targetBank)) return {};

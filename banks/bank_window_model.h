@@ -87,6 +87,10 @@ class BankWindowModel {
   // modes: bank select and program change, then the request of the current
   // program (10h) or combination (19h); sets the current bank and number.
   void SendSelection(int bank, int number);
+  // Off-line no dump answers the request: the slot's record from the image
+  // goes into the edit buffer and the pages by the road the answer takes.
+  // On-line nothing happens here.
+  void LoadSelectionWhenOffline(int bank, int number);
 
   // --- Exchange -------------------------------------------------------------------
   // The status line while a dragged slot passes over a grid: " Exchange: "

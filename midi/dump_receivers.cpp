@@ -334,8 +334,10 @@ void DumpReceivers::SendCurrentProgram() {
   const Bytes program = parts_.Pages().BuildCurrentProgram();
   if (!IsCurrentProgramLength(program.size())) return;
   const EditState& e = app_.State().Edit;
-  if (program.size() == static_cast<std::size_t>(ProgramBankRecordSize(e.CurrentProgramBank)))
+  if (program.size() == static_cast<std::size_t>(ProgramBankRecordSize(e.CurrentProgramBank))) {
     app_.Image().Program(e.CurrentProgramBank, e.CurrentProgramNumber) = program;
+    parts_.Windows().RefreshProgramGridRow(e.CurrentProgramBank, e.CurrentProgramNumber);
+  }
   parts_.Sender().SendCurrentProgramDump(program);
 }
 
@@ -344,6 +346,7 @@ void DumpReceivers::SendCurrentCombi() {
   if (!IsCurrentCombiLength(combi.size())) return;
   const EditState& e = app_.State().Edit;
   app_.Image().Combi(e.CurrentCombiBank, e.CurrentCombiNumber) = combi;
+  parts_.Windows().RefreshCombiGridRow(e.CurrentCombiBank, e.CurrentCombiNumber);
   parts_.Sender().SendCurrentCombiDump(combi);
 }
 

@@ -70,6 +70,12 @@ void UpdateRoad::UpdateFromParameterChange(const Bytes& body) {
   app_.RunFlags().ApplyingReceivedData = false;
 }
 
+void UpdateRoad::UpdateFromSentParameterChange(const Bytes& body) {
+  app_.RunFlags().ApplyingReceivedData = true;
+  RouteParameterChange(body);
+  app_.RunFlags().ApplyingReceivedData = false;
+}
+
 void UpdateRoad::UpdateFromDrumParameterChange(const Bytes& body) {
   app_.RunFlags().ApplyingReceivedData = true;
   parts_.Pages().ApplyDrumKitParameterChange(body);

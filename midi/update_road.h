@@ -29,6 +29,10 @@ class UpdateRoad {
   // also when it was set before).
   // 41h body: on every model but the Triton LE, to the page of its mode.
   void UpdateFromParameterChange(const Bytes& body);
+  // A 41h change the editor sent itself: to the page of its mode on every
+  // model. The Triton LE does not send its changes back, so this is the only
+  // way its edit buffer and views follow the user's edits.
+  void UpdateFromSentParameterChange(const Bytes& body);
   // 53h and 6Dh bodies: to the drum kit and pattern models, on every model.
   void UpdateFromDrumParameterChange(const Bytes& body);
   void UpdateFromPatternParameterChange(const Bytes& body);

@@ -6,6 +6,11 @@
 namespace pel {
 namespace {
 
+// The Triton LE's one insert effect numbers its settings 0 type, 1 on/off,
+// 2 pan, 3 bus, 4 send 1, 5 send 2; the five-effect models number the same
+// settings of slot n as n, 5 + n, 10 + n, 15 + n, 20 + n, 25 + n.
+int LeInsertEffectParameter(int p) { return p >= 0 && p <= 5 ? p * 5 : -1; }
+
 // How a field takes the value of a change.
 enum class Rule {
   U,  // lo
@@ -149,15 +154,21 @@ void ProgramEditor::UpdateProgram(std::string_view body) {
       default: return;
     }
   }
-  if (g == 28) return UpdateArpPar(g, p, hi, lo);
-  if (g == 29) return UpdateArp(g, p, hi, lo);
-  if (g == 30 || g == 77) return UpdateIFX(g, p, hi, lo);
-  if (g == 36 || g == 78) return p >= 10 && p <= 19 ? UpdateValve(g, p, hi, lo) : UpdateMasterFXs(g, p, hi, lo);
-  if (g == state_.Profile.Groups.ProgramEqGroup) return UpdatePrgEQ(g, p, hi, lo);
-  if ((g >= 31 && g <= 35) || g == 37 || g == 38) {
-    const int slot = g <= 35 ? g - 31 : g - 32;
+  // The effect, arpeggiator and EQ sections lie at the model's own group
+  // numbers (the Triton LE's master effects at 32-34, its EQ at 35); a MOSS
+  // program's effects at 77 and 78.
+  const GroupNumbers& G = state_.Profile.Groups;
+  if (g == G.ProgramArpSettingsGroup) return UpdateArpPar(g, p, hi, lo);
+  if (g == G.ProgramArpGroup) return UpdateArp(g, p, hi, lo);
+  if (g == 77) return UpdateIFX(g, p, hi, lo);
+  if (g == G.ProgramIfxGroup) return UpdateIFX(g, state_.Profile.IsLE() ? LeInsertEffectParameter(p) : p, hi, lo);
+  if (g == G.ProgramMfxGroup || g == 78)
+    return p >= 10 && p <= 19 ? UpdateValve(g, p, hi, lo) : UpdateMasterFXs(g, p, hi, lo);
+  if (g == G.ProgramEqGroup) return UpdatePrgEQ(g, p, hi, lo);
+  for (int slot = 0; slot < 7; ++slot) {
     const auto u = static_cast<std::size_t>(slot);
-    return services_->SetMfxParameter(B.Effect[u], slot, p, hi, lo);
+    const int group = slot < 5 ? G.ProgramIfxParamGroups[u] : G.ProgramMfxParamGroups[u - 5];
+    if (group > 0 && g == group) return services_->SetMfxParameter(B.Effect[u], slot, p, hi, lo);
   }
   if (g >= 40 && g <= 74) return services_->UpdateMossPar(g, p, hi, lo);
 }

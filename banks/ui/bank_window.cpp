@@ -813,9 +813,9 @@ void BankWindow::Change_Selection(int bank, int number) {
   if (mode != playMode_ && mode != editMode_) return;
   model_.SendSelection(bank, number);
   ChangeBank(bank);
-  if (!model_.Programs()) return;
   // SendSelection set the number; the page's ChangeBank the bank.
-  app_.State().Edit.CurrentProgramNumber = number;
+  if (model_.Programs()) app_.State().Edit.CurrentProgramNumber = number;
+  model_.LoadSelectionWhenOffline(bank, number);
 }
 
 void BankWindow::GridEntered(int bank, int row) {
@@ -1001,9 +1001,10 @@ void BankWindow::PopupInsertInitial() {
     return;
   }
   // The combination goes to the slot and, as the current combination, to
-  // the page; the grid row keeps its name.
+  // the page.
   const int row = CurrentRow(popupBank_) >= 0 ? CurrentRow(popupBank_) : popupNumber_;
   app_.Image().Combi(popupBank_, row) = record;
+  RefreshGridRow(popupBank_, row);
   app_.Midi().SendCurrentCombiDump(record);
 }
 
@@ -1039,11 +1040,11 @@ void BankWindow::PasteCurrent() {
     // A combination copied with its programs is pasted as its bare record.
     result = PasteCombiToEditBuffer(app_, model_.FitForSlot(bank, s.Copies.Combis.Slot(0)));
   }
-  // The slot takes the pasted record only when it has the bank's size; its
-  // grid row keeps the old name until the slot is written again.
+  // The slot takes the pasted record only when it has the bank's size.
   const Bytes fitted = model_.FitForSlot(bank, result);
   if (fitted.empty()) return;
   (model_.Programs() ? app_.Image().Program(bank, number) : app_.Image().Combi(bank, number)) = fitted;
+  RefreshGridRow(bank, number);
 }
 
 void BankWindow::InitializeCurrent() {
@@ -1052,9 +1053,11 @@ void BankWindow::InitializeCurrent() {
   const Bytes record = model_.InitialRecord(bank);
   if (model_.Programs()) {
     app_.Image().Program(bank, number) = record;
+    RefreshGridRow(bank, number);
     app_.Midi().SendCurrentProgramDump(record);
   } else {
     app_.Image().Combi(bank, number) = record;
+    RefreshGridRow(bank, number);
     app_.Midi().SendCurrentCombiDump(record);
   }
 }

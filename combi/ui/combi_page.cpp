@@ -125,8 +125,13 @@ void CombiPage::Build() {
     SelectFromGrid(row + 1, column);
     OpenValueList();
   });
-  connect(prGrid_->horizontalScrollBar(), &QAbstractSlider::valueChanged, this, [this] { HideRowLabels(); });
-  connect(prGrid_->verticalScrollBar(), &QAbstractSlider::valueChanged, this, [this] { HideRowLabels(); });
+  // The row labels float over the grid: they follow its scrolling.
+  connect(prGrid_->horizontalScrollBar(), &QAbstractSlider::valueChanged, this, [this] {
+    if (rowLabelsPlaced_) PlaceRowLabels();
+  });
+  connect(prGrid_->verticalScrollBar(), &QAbstractSlider::valueChanged, this, [this] {
+    if (rowLabelsPlaced_) PlaceRowLabels();
+  });
 
   for (int i = 0; i < 5; ++i) {
     auto* l = MakeLabel(this, i);
@@ -385,6 +390,7 @@ void CombiPage::Build() {
   scroller_->hide();
   scroller_->setStyleSheet("QListWidget { background: black; color: rgb(255,224,192); }");
   scroller_->installEventFilter(this);
+  prGrid_->viewport()->installEventFilter(this);
   connect(scroller_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
     ChooseFromValueList(scroller_->row(item));
   });
@@ -400,6 +406,7 @@ void CombiPage::Build() {
 
 bool CombiPage::eventFilter(QObject* watched, QEvent* event) {
   if (watched == scroller_ && event->type() == QEvent::FocusOut) scroller_->hide();
+  if (watched == prGrid_->viewport() && event->type() == QEvent::Resize && rowLabelsPlaced_) PlaceRowLabels();
   return QWidget::eventFilter(watched, event);
 }
 
@@ -408,7 +415,7 @@ void CombiPage::resizeEvent(QResizeEvent*) {
   if (!song_ && w > 15360 / kTwips) w = 15360 / kTwips;
   const int gw = w - (song_ ? 210 : 60) / kTwips - kGridLeft;
   if (gw > 50) prGrid_->resize(gw, prGrid_->height());
-  if (partLab_[0]->isVisible()) PlaceRowLabels();
+  if (rowLabelsPlaced_) PlaceRowLabels();
 }
 
 void CombiPage::paintEvent(QPaintEvent*) {
@@ -463,7 +470,11 @@ void CombiPage::SetText(CombiCtl c, int index, const std::string& text) {
       if (index >= 0 && index < 10) l = insertV_[static_cast<std::size_t>(index)];
       break;
     case CombiCtl::PartLab:
-      if (index >= 0 && index < 5) l = partLab_[static_cast<std::size_t>(index)];
+      if (index < 0 || index >= 5) break;
+      l = partLab_[static_cast<std::size_t>(index)];
+      // The selected row's labels stand over it from the first fill on, so
+      // its number, bank, program, name and category can be clicked.
+      if (!rowLabelsPlaced_) PlaceRowLabels();
       break;
     default: break;
   }
@@ -553,6 +564,7 @@ void CombiPage::SliderChanged(int i) {
 void CombiPage::PlaceRowLabels() {
   const int row = Current();
   if (row < 0 || row >= Channels()) return;
+  rowLabelsPlaced_ = true;
   const QRect cell = prGrid_->visualRect(prGrid_->model()->index(row, 0));
   const int top = prGrid_->y() + prGrid_->viewport()->y() + cell.top();
   for (int i = 0; i < 5; ++i) {
@@ -560,13 +572,10 @@ void CombiPage::PlaceRowLabels() {
     ValueLabel* l = partLab_[static_cast<std::size_t>(i)];
     l->setGeometry(prGrid_->x() + prGrid_->viewport()->x() + c.left(), top, std::max(1, c.width() - 1), 225 / kTwips);
     l->SetText(" " + GridText(row + 1, i));
-    l->show();
+    // A cell scrolled out of the grid's view takes its label with it.
+    l->setVisible(prGrid_->viewport()->rect().contains(c.center()));
     l->raise();
   }
-}
-
-void CombiPage::HideRowLabels() {
-  for (ValueLabel* l : partLab_) l->hide();
 }
 
 // ---------------------------------------------------------------------------

@@ -58,8 +58,8 @@ class CombiPage : public QWidget, public CombiView {
   void ChooseFromValueList(int item);                // Scroller click
   void ShowMixer();
   void ShowFlow();
+  // Lays the row labels over the first five cells of the selected row.
   void PlaceRowLabels();
-  void HideRowLabels();
   void SoloPress(int i);
   void SoloRelease(int i);
   void GroupPress();
@@ -119,6 +119,7 @@ class CombiPage : public QWidget, public CombiView {
   InterfacePictures pictures_;
   bool rowUpdating_ = false;
   int selectedRow_ = -1;
+  bool rowLabelsPlaced_ = false;
   std::vector<int> savedLevels_;
   int soloActive_ = -1;  // the solo switch whose press silenced the others
   TimbreGroupDrag timbreDrag_;

@@ -3,6 +3,7 @@
 #include <QFrame>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QShowEvent>
 #include <algorithm>
 
 #include "app/application.h"
@@ -414,6 +415,17 @@ void X_ProgEdit::UpdateCon(int index, int value, const std::string& text) {
 
 void X_ProgEdit::Act(ViewAction a) {
   if (a == ViewAction::RefreshOscillatorPage) RefreshOscillatorPage();
+}
+
+void X_ProgEdit::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  // A program loaded while the page was hidden did not reach it: the page
+  // shows the edit buffer as it is now.
+  if (event->spontaneous()) return;
+  bool& applying = app_.State().Run.ApplyingReceivedData;
+  const bool was = applying;
+  RefreshOscillatorPage();
+  applying = was;
 }
 
 void X_ProgEdit::RefreshOscillatorPage() {

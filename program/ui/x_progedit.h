@@ -84,6 +84,7 @@ class X_ProgEdit : public QWidget, public ProgramView {
  protected:
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   void Build();

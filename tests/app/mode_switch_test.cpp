@@ -155,19 +155,36 @@ TEST_F(ModeSwitchTest, TheCurrentModeIsHiddenAndShownAgain) {
 
 TEST_F(ModeSwitchTest, SelectModeGoesThroughTheBankWindows) {
   FakeWindowSet windows(app.Windows(), false);
-  mode() = m().Program;
-  app.Modes().SelectMode(0);  // already in program mode
-  EXPECT_TRUE(windows.Log.Calls.empty());
+  mode() = m().Sequencer;
   app.Modes().SelectMode(1);
   EXPECT_EQ(windows.Log.Calls, std::vector<std::string>{"MeShow BANKS_Cmb 0"});
+  mode() = m().CombiEdit;
+  app.Modes().SelectMode(1);  // combination edit back to combination play
+  EXPECT_EQ(windows.Log.Calls.back(), "MeShow BANKS_Cmb 0");
+  mode() = m().ProgramEdit;
+  app.Modes().SelectMode(0);
+  EXPECT_EQ(windows.Log.Calls.back(), "MeShow BANKS_Prg 2");
   mode() = m().Combi;
-  app.Modes().SelectMode(1);  // in every mode
-  EXPECT_EQ(windows.Log.Calls.size(), 2u);
   app.Modes().SelectMode(2);
   EXPECT_EQ(mode(), m().Sequencer);
   EXPECT_EQ(sent, std::vector<int>{m().Sequencer});
-  app.Modes().SelectMode(2);
-  EXPECT_EQ(sent.size(), 1u);
+}
+
+TEST_F(ModeSwitchTest, SelectingTheCurrentModeOnlyShowsItsWindow) {
+  FakeWindowSet windows(app.Windows(), true);
+  const struct {
+    int mode, choice;
+    const char* shown;
+  } cases[] = {{m().Program, 0, "Show BANKS_Prg"}, {m().Combi, 1, "Show BANKS_Cmb"}, {m().Sequencer, 2, "Show BANKS_Seq"}};
+  for (const auto& c : cases) {
+    mode() = c.mode;
+    windows.Log.Calls.clear();
+    app.Modes().SelectMode(c.choice);
+    // Nothing hidden, no mode set, nothing sent: only the window shown.
+    EXPECT_EQ(windows.Log.Calls, std::vector<std::string>{c.shown}) << c.shown;
+    EXPECT_EQ(mode(), c.mode);
+    EXPECT_TRUE(sent.empty());
+  }
 }
 
 TEST_F(ModeSwitchTest, WithoutBankWindowsSelectModeSetsTheModeItself) {

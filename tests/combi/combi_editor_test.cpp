@@ -404,17 +404,21 @@ class LeCombiEngineTest : public CombiEngineTest {
   LeCombiEngineTest() : CombiEngineTest(kModelTritonLE, false) {}
 };
 
-TEST_F(LeCombiEngineTest, TheLeAppliesNoChangeAndLoadsOneInsertEffect) {
+TEST_F(LeCombiEngineTest, TheLeAppliesOnlyItsOwnChangesAndLoadsOneInsertEffect) {
   ASSERT_TRUE(app.Combi().LoadCombiIntoEditor(combi));
   ASSERT_TRUE(app.Song().LoadSongSetupIntoEditor(song));
   for (int g = 0; g <= 17; ++g) {
     Road(app.Profile().Modes.CombiEdit, g, 1, 0, 9);
     Road(app.Profile().Modes.Sequencer, g, 1, 0, 9);
   }
-  app.Midi().SendCombiParameter(app.Profile().Modes.CombiEdit, 1, 2, 3);
   EXPECT_EQ(app.Combi().BuildCurrentCombi(), combi);
   EXPECT_EQ(app.Song().BuildCurrentCombi(), song);
   EXPECT_EQ(app.State().Combi.CombiEditBuffer.Channels[0], rec::Mid(combi, 129, 28));
+  // A change the editor sends itself is applied: timbre 1 only.
+  app.Midi().SendCombiParameter(app.Profile().Modes.CombiEdit, 1, 2, 3);
+  EXPECT_NE(app.State().Combi.CombiEditBuffer.Channels[0], rec::Mid(combi, 129, 28));
+  EXPECT_EQ(app.State().Combi.CombiEditBuffer.Channels[1], rec::Mid(combi, 157, 28));
+  EXPECT_EQ(app.Song().BuildCurrentCombi(), song);
   // The song page's five slots all read the single insert effect.
   for (std::size_t k = 0; k < 5; ++k)
     EXPECT_EQ(app.State().Combi.SongSetupEditBuffer.Effects[k], rec::Mid(song, 17, 24)) << k;

@@ -208,11 +208,14 @@ class StandInLeTest : public ReceiveStandInTest {
   StandInLeTest() : ReceiveStandInTest(kModelTritonLE) {}
 };
 
-TEST_F(StandInLeTest, ParameterChangesAreSentButUpdateNoPageWhileDrumKitChangesApply) {
+// The LE sends nothing back: the editor's own changes reach its pages as
+// they are sent.
+TEST_F(StandInLeTest, ParameterChangesAreSentAndAppliedToTheEditorsOwnPages) {
   app.Midi().SendProgramParameter(app.Profile().Modes.ProgramEdit, 7, 1, 5);
   app.Midi().SendDrumParameter(3, 36, 4, 9);
   EXPECT_EQ(standIn.ParameterValue(app.Profile().Modes.ProgramEdit, 7, 1), 5);
-  EXPECT_EQ(log.Calls, std::vector<std::string>{"ApplyDrumKitParameterChange 03 24 00 04 00 09"});
+  EXPECT_EQ(log.Calls, (std::vector<std::string>{"UpdateProgram 03 00 07 00 01 00 05",
+                                                 "ApplyDrumKitParameterChange 03 24 00 04 00 09"}));
 }
 
 // The whole application, with its own program editor, against the stand-in.

@@ -65,6 +65,20 @@ TEST(UpdateRoad, OnTheTritonLEChangesAreShownButUpdateNoPageWhileKitAndPatternCh
   EXPECT_FALSE(f.App.RunFlags().ApplyingReceivedData);
 }
 
+// The LE does not send the editor's changes back: what the editor sends
+// reaches the page of its mode at once, as a received change does elsewhere.
+TEST(UpdateRoad, OnTheTritonLEChangesTheEditorSendsReachTheirPages) {
+  ReceiveFixture f(kModelTritonLE);
+  const ModeNumbers& m = f.App.Profile().Modes;
+  f.App.Midi().SendProgramParameter(m.ProgramEdit, 7, 1, 5);
+  f.App.Midi().SendCombiParameter(m.CombiEdit, 3, 6, 77);
+  f.App.Midi().SendSongParameter(m.Sequencer, 2, 4, 9);
+  EXPECT_EQ(f.Log.Calls, (Calls{"UpdateProgram 03 00 07 00 01 00 05", "UpdateCombi 01 00 03 00 06 00 4D",
+                                "UpdateSeq 04 00 02 00 04 00 09"}));
+  EXPECT_EQ(f.Pages.ApplyingWhile, (std::vector<bool>{true, true, true}));
+  EXPECT_FALSE(f.App.RunFlags().ApplyingReceivedData);
+}
+
 // A page that receives a change while the road applies one: the second
 // arrives through the dispatcher and must be drained by the same tick.
 class ChattyPages : public test::RecordingPages {

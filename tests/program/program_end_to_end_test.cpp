@@ -50,7 +50,7 @@ TEST_P(ProgramEndToEnd, ReceivedProgramLoadsAndChangesComeBackThroughTheRoad) {
   EXPECT_EQ(standIn.ParameterValue(mode, 5, 1), -3);
   Bytes expect = standIn.CurrentProgram;
   const int transpose = Layout().Pitch[0].start + 1;
-  if (!app.Profile().IsLE()) rec::Set(expect, transpose, 253);  // the LE sends without applying
+  rec::Set(expect, transpose, 253);  // applied as sent, on the LE too
   EXPECT_EQ(editor.BuildCurrentProgram(), expect);
 
   // A change the instrument sends waits in the queue until the road's timer runs.
@@ -58,7 +58,7 @@ TEST_P(ProgramEndToEnd, ReceivedProgramLoadsAndChangesComeBackThroughTheRoad) {
   rx.ReceiveSysEx(h + rec::Of({0x41, mode, 0, 17, 0, 11, 0, 7, 0xF7}));  // OSC 2 LFO 2 sync base note
   EXPECT_EQ(editor.BuildCurrentProgram(), expect);
   rx.Road().ParTmr().OnTick();
-  if (!app.Profile().IsLE()) rec::SetBits(expect, Layout().Lfo2[1].start + 5, 4, 3, 7);
+  if (!app.Profile().IsLE()) rec::SetBits(expect, Layout().Lfo2[1].start + 5, 4, 3, 7);  // the LE's are not
   EXPECT_EQ(editor.BuildCurrentProgram(), expect);
 
   // Effect changes go through the effect slot road: a type change takes the

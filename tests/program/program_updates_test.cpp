@@ -511,6 +511,45 @@ TEST_F(ProgramUpdatesTest, EqChangesReachTheEqWindow) {
   EXPECT_TRUE(eq.Has("PMv(1)=DmodSourceName(3)"));
 }
 
+// The Triton LE files its sections under its own group numbers: master
+// effects at 32-34, EQ at 35; its one insert effect numbers its settings
+// 0 type, 1 on/off, 2 pan, 3 bus, 4 and 5 the sends.
+TEST(LeProgramUpdates, EffectsAndEqFollowTheLesOwnGroupNumbers) {
+  AppState state;
+  SelectModel(state.Profile, kModelTritonLE, 0);
+  NamingProgramTexts texts;
+  RecordingProgramServices services;
+  ProgramEditor ed{state, texts, &services};
+  ASSERT_TRUE(ed.LoadProgramIntoEditor(PatternedRecord(444)));
+  RecordingProgramView page, eq;
+  std::array<RecordingProgramView, 7> fx;
+  ed.Views().Page = &page;
+  ed.Views().Eq = &eq;
+  for (std::size_t i = 0; i < 7; ++i) ed.Views().Effect[i] = &fx[i];
+  auto send = [&ed](int group, int p, int hi, int lo) { ed.UpdateProgram(Body(group, p, hi, lo)); };
+
+  send(32, 2, 0, 1);  // MFX 1 on
+  EXPECT_TRUE(page.Has("ParS(57)=GreenLed(1)"));
+  EXPECT_TRUE(fx[5].Has("S_Ci=RedLed(1)"));
+  EXPECT_FALSE(fx[1].Has("S_Ci=RedLed(1)"));
+  send(33, 4, 0, 5);
+  EXPECT_EQ(services.Calls.back(), "SetMfxParameter(5,4,0,5)");
+  send(34, 4, 0, 6);
+  EXPECT_EQ(services.Calls.back(), "SetMfxParameter(6,4,0,6)");
+  send(31, 4, 0, 7);
+  EXPECT_EQ(services.Calls.back(), "SetMfxParameter(0,4,0,7)");
+  send(35, 3, 0, 10);
+  EXPECT_TRUE(eq.Has("PFrq(0)=220 Hz "));
+
+  send(30, 1, 0, 1);  // IFX 1 on
+  EXPECT_EQ(state.Program.ProgramEffectOn[0], 1);
+  EXPECT_TRUE(page.Has("ParS(33)=MagentaLed(1)"));
+  send(30, 4, 0, 70);  // IFX 1 send 1
+  EXPECT_TRUE(page.Has("InsertV(0)=70"));
+  send(30, 5, 0, 71);  // IFX 1 send 2
+  EXPECT_TRUE(page.Has("InsertV(1)=71"));
+}
+
 TEST_F(ProgramUpdatesTest, ValveStoresTheBodyValueInTheBlockAndTheValveSettings) {
   ValveSettings& v = state.Program.Valve;
   v.ValveGain = 42;  // the window's old value: replaced by the instrument's

@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -12,6 +13,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -21,6 +23,7 @@
 #include "app/triton_image.h"
 #include "app/ui/key_event_router.h"
 #include "app/ui/menus_window.h"
+#include "app/ui/qmain.h"
 #include "app/ui/transfer_windows.h"
 #include "banks/copy_buffers.h"
 #include "banks/ui/banks_prg.h"
@@ -61,7 +64,7 @@ class BankWindowsTest : public ::testing::Test {
   }
   ~BankWindowsTest() override {
     for (WindowId id : {WindowId::BANKS_Prg, WindowId::BANKS_Cmb, WindowId::TRM_Z, WindowId::MENUS,
-                        WindowId::TRN_SMALL, WindowId::RPQ, WindowId::PROP_PRG})
+                        WindowId::TRN_SMALL, WindowId::RPQ, WindowId::PROP_PRG, WindowId::WRITE_Edit})
       if (ManagedWindow* w = app.Windows().Loaded(id)) delete dynamic_cast<QWidget*>(w);
     delete midiSetup;
   }
@@ -224,11 +227,10 @@ TEST_F(StudioBankWindowsTest, SelectionSendsBankSelectProgramChangeAndTheRequest
   EXPECT_EQ(app.State().Edit.CurrentCombiNumber, 4);
 }
 
-TEST_F(StudioBankWindowsTest, OffLineSelectionOnlyMovesTheLabelsAndTheCurrentPlace) {
+TEST_F(StudioBankWindowsTest, OffLineSelectionLoadsTheSlotIntoTheEditorAndSendsNothing) {
   BankWindow* w = Programs();
   ASSERT_NE(w, nullptr);
   app.RunFlags().OfflineMode = true;
-  const Bytes buffer = app.Program().BuildCurrentProgram();
   const std::size_t before = link.Sent.size();
   QTest::mouseClick(w->PrGrid(3)->viewport(), Qt::LeftButton, {},
                     w->PrGrid(3)->visualRect(w->PrGrid(3)->model()->index(4, 1)).center());
@@ -237,7 +239,124 @@ TEST_F(StudioBankWindowsTest, OffLineSelectionOnlyMovesTheLabelsAndTheCurrentPla
   EXPECT_EQ(app.State().Edit.CurrentProgramNumber, 4);
   EXPECT_EQ(w->CurSndN->text(), "D004");
   EXPECT_TRUE(w->PrGrid(3)->item(4, 0)->font().bold());
-  EXPECT_EQ(app.Program().BuildCurrentProgram(), buffer);
+  // No dump can answer: the slot's record is the edit buffer, and the name
+  // panel names it.
+  EXPECT_EQ(app.Program().BuildCurrentProgram(), app.Image().Program(3, 4));
+  EXPECT_EQ(w->CurSndT()->text(), w->PrGrid(3)->item(4, 1)->text());
+
+  // The combination window the same way.
+  BankWindow* c = Combis();
+  ASSERT_NE(c, nullptr);
+  QTest::mouseClick(c->PrGrid(1)->viewport(), Qt::LeftButton, {},
+                    c->PrGrid(1)->visualRect(c->PrGrid(1)->model()->index(6, 1)).center());
+  EXPECT_TRUE(SentSince(before).empty());
+  EXPECT_EQ(app.Combi().BuildCurrentCombi(), app.Image().Combi(1, 6));
+  EXPECT_EQ(c->CurSndT()->text(), c->PrGrid(1)->item(6, 1)->text());
+}
+
+// Off-line: select A001, rename it over the name panel and WRITE it back.
+// The slot keeps its sound and only takes the new name.
+TEST_F(BankWindowsTest, OffLineRenameAndWriteOfASelectedSlotKeepsItsSound) {
+  BankWindow* w = Programs();
+  ASSERT_NE(w, nullptr);
+  app.RunFlags().OfflineMode = true;
+  const Bytes a001 = app.Image().Program(0, 1);
+  ASSERT_NE(a001, app.Program().BuildCurrentProgram());
+  QTest::mouseClick(w->PrGrid(0)->viewport(), Qt::LeftButton, {},
+                    w->PrGrid(0)->visualRect(w->PrGrid(0)->model()->index(1, 1)).center());
+  QTest::mouseClick(w->CurSndT(), Qt::LeftButton);
+  ASSERT_TRUE(w->ReText->isVisible());
+  w->ReText->selectAll();
+  QTest::keyClicks(w->ReText, "Tour Rename 01");
+  QTest::keyClick(w->ReText, Qt::Key_Return);
+  EXPECT_EQ(w->CurSndT()->text(), "Tour Rename 01  ");
+
+  ASSERT_TRUE(commands.ToolbarButton("Write"));
+  auto* write = dynamic_cast<WRITE_Edit*>(app.Windows().Loaded(WindowId::WRITE_Edit));
+  ASSERT_TRUE(write && write->isVisible());
+  EXPECT_EQ(write->Combo1->currentIndex(), 1);
+  write->Command2->click();
+  write->Command1->click();
+  Bytes expected = a001;
+  expected.replace(0, 16, "Tour Rename 01  ");
+  EXPECT_EQ(app.Image().Program(0, 1), expected);
+  EXPECT_EQ(w->PrGrid(0)->item(1, 1)->text(), "Tour Rename 01  ");
+}
+
+// SEND on the tool bar stores the edit buffer in the current slot: the
+// slot's grid row names what the slot now holds.
+TEST_F(BankWindowsTest, ToolbarSendRewritesTheCurrentSlotsRow) {
+  app.RunFlags().OfflineMode = true;
+  for (bool programs : {true, false}) {
+    BankWindow* w = programs ? Programs() : Combis();
+    ASSERT_NE(w, nullptr);
+    QTest::mouseClick(w->PrGrid(2)->viewport(), Qt::LeftButton, {},
+                      w->PrGrid(2)->visualRect(w->PrGrid(2)->model()->index(3, 1)).center());
+    QTest::mouseClick(w->CurSndT(), Qt::LeftButton);
+    ASSERT_TRUE(w->ReText->isVisible());
+    w->ReText->selectAll();
+    QTest::keyClicks(w->ReText, "Sent Along");
+    QTest::keyClick(w->ReText, Qt::Key_Return);
+    ASSERT_TRUE(commands.ToolbarButton("SENDdump"));
+    const Bytes slot = programs ? app.Image().Program(2, 3) : app.Image().Combi(2, 3);
+    EXPECT_EQ(slot.substr(0, 16), "Sent Along      ") << programs;
+    EXPECT_EQ(w->PrGrid(2)->item(3, 1)->text(), "Sent Along      ") << programs;
+  }
+}
+
+// F3, F4, F5, their Mode menu entries and the tool bar's mode buttons bring
+// the current mode's window back without switching the mode again.
+TEST_F(BankWindowsTest, ModeKeysMenuAndButtonsBringTheCurrentModesWindowBack) {
+  Qmain main(app, commands);
+  KeyEventRouter keys{app.Keys()};
+  qApp->installEventFilter(&keys);
+  const ModeNumbers& m = app.Profile().Modes;
+  app.State().Edit.CurrentMode = m.Program;
+  // A window of the program mode that is open stays open.
+  test::WindowLog log;
+  test::FakeWindow lib(app.Windows(), WindowId::Lib_PRG, "Lib_PRG", log);
+  app.Windows().Register(WindowId::Lib_PRG, &lib);
+  app.Windows().SetOpen(WindowId::Lib_PRG, true);
+  auto shown = [this](WindowId id) {
+    auto* w = dynamic_cast<QWidget*>(app.Windows().Loaded(id));
+    return w && w->isVisible();
+  };
+  auto close = [this](WindowId id) {
+    if (auto* w = dynamic_cast<QWidget*>(app.Windows().Loaded(id))) w->close();
+  };
+  const struct {
+    const char* road;
+    int mode;
+    WindowId window;
+    std::function<void()> press;
+  } roads[] = {
+      {"F3", m.Program, WindowId::BANKS_Prg, [&] { QTest::keyClick(&main, Qt::Key_F3); }},
+      {"Mode > PROGRAM", m.Program, WindowId::BANKS_Prg, [&] { main.mnuModes[0]->trigger(); }},
+      {"PRGmode", m.Program, WindowId::BANKS_Prg, [&] { main.ToolbarButton("PRGmode")->trigger(); }},
+      {"F4", m.Combi, WindowId::BANKS_Cmb, [&] { QTest::keyClick(&main, Qt::Key_F4); }},
+      {"Mode > COMBINATION", m.Combi, WindowId::BANKS_Cmb, [&] { main.mnuModes[1]->trigger(); }},
+      {"CMBmode", m.Combi, WindowId::BANKS_Cmb, [&] { main.ToolbarButton("CMBmode")->trigger(); }},
+  };
+  for (const auto& r : roads) {
+    app.State().Edit.CurrentMode = r.mode;
+    // Twice: with the window never shown or shown, then closed by the user.
+    for (int round = 0; round < 2; ++round) {
+      close(r.window);
+      const std::size_t before = link.Sent.size();
+      r.press();
+      EXPECT_TRUE(shown(r.window)) << r.road;
+      EXPECT_EQ(app.State().Edit.CurrentMode, r.mode) << r.road;
+      EXPECT_TRUE(SentSince(before).empty()) << r.road;  // no mode change (4Eh)
+    }
+  }
+  EXPECT_TRUE(log.Calls.empty());  // nothing hidden
+  // From program mode F4 still switches to the combination mode.
+  app.State().Edit.CurrentMode = m.Program;
+  QTest::keyClick(&main, Qt::Key_F4);
+  EXPECT_EQ(app.State().Edit.CurrentMode, m.Combi);
+  EXPECT_TRUE(shown(WindowId::BANKS_Cmb));
+  app.Windows().Unregister(WindowId::Lib_PRG, &lib);
+  qApp->removeEventFilter(&keys);
 }
 
 // A category chosen from the Cat panel's menu is stored in the edit buffer and
@@ -477,7 +596,9 @@ TEST_F(BankWindowsTest, CombinationInsertInitialSendsTheCurrentCombination) {
   EXPECT_EQ(sent[0].substr(0, 17), "F0 42 30 50 49 00");
   EXPECT_EQ(app.Image().Combi(2, 5), MakeInitialCombi(kModelTriton));
   EXPECT_EQ(app.Combi().BuildCurrentCombi(), MakeInitialCombi(kModelTriton));
-  EXPECT_EQ(c->PrGrid(2)->item(5, 1)->text(), old);  // the row keeps its name
+  // The row follows the slot.
+  EXPECT_NE(c->PrGrid(2)->item(5, 1)->text(), old);
+  EXPECT_EQ(c->PrGrid(2)->item(5, 1)->text(), QString::fromStdString(c->Model().SlotName(2, 5)));
 }
 
 TEST_F(BankWindowsTest, CtrlKeysReachTheWindowsShortcuts) {
@@ -490,14 +611,17 @@ TEST_F(BankWindowsTest, CtrlKeysReachTheWindowsShortcuts) {
   QTest::keyClick(w, Qt::Key_C, Qt::ControlModifier);
   EXPECT_TRUE(app.State().Copies.Programs.Filled);
   EXPECT_EQ(app.State().Copies.Programs.Slot(0), app.Program().BuildCurrentProgram());
-  // Ctrl+I: the initial program into the slot and the editor; the row keeps its name.
+  // Ctrl+I: the initial program into the slot and the editor; the row follows.
   const QString row = w->PrGrid(1)->item(2, 1)->text();
   QTest::keyClick(w, Qt::Key_I, Qt::ControlModifier);
   EXPECT_EQ(app.Image().Program(1, 2), MakeInitialProgram(kModelTriton));
-  EXPECT_EQ(w->PrGrid(1)->item(2, 1)->text(), row);
-  // Ctrl+V pastes the copy as the current program and into the slot.
+  EXPECT_NE(w->PrGrid(1)->item(2, 1)->text(), row);
+  EXPECT_EQ(w->PrGrid(1)->item(2, 1)->text(), QString::fromStdString(w->Model().SlotName(1, 2)));
+  // Ctrl+V pastes the copy as the current program and into the slot; the
+  // row follows again.
   QTest::keyClick(w, Qt::Key_V, Qt::ControlModifier);
   EXPECT_EQ(app.Image().Program(1, 2), app.State().Copies.Programs.Slot(0));
+  EXPECT_EQ(w->PrGrid(1)->item(2, 1)->text(), row);
   // Ctrl+W opens the PCG Manager through the registry.
   test::WindowLog log;
   test::FakeWindow pcg(app.Windows(), WindowId::Cnt_PCG, "Cnt_PCG", log);

@@ -200,6 +200,33 @@ TEST_F(CombiPageTest, ChannelMenuCopiesPastesAndInitialisesTimbres) {
   delete picker;
 }
 
+// The selected part row's labels stand over it as soon as the page is
+// filled: its bank, program, name and category open Program Select for that
+// timbre, before and after another timbre is chosen.
+TEST_F(CombiPageTest, PartRowLabelsOpenProgramSelectForTheirTimbre) {
+  InstallProgramPicker(app, nullptr);
+  EnterCombiEdit();
+  for (int i = 0; i < 5; ++i) {
+    ASSERT_TRUE(page->PartLab(i)->isVisible()) << i;
+    EXPECT_EQ(page->PartLab(i)->Text(), " " + page->PrGrid()->item(0, i)->text().toStdString()) << i;
+  }
+  for (int timbre : {0, 4}) {
+    if (timbre) ClickCell(page->PrGrid(), timbre, 6);
+    ASSERT_EQ(app.State().Combi.CurrentTimbre, timbre);
+    for (int i = 1; i <= 4; ++i) {
+      const QRect cell = page->PrGrid()->visualRect(page->PrGrid()->model()->index(timbre, i));
+      EXPECT_EQ(page->PartLab(i)->x(), page->PrGrid()->x() + page->PrGrid()->viewport()->x() + cell.left()) << i;
+      QTest::mouseClick(page->PartLab(i), Qt::LeftButton);
+      auto* picker = dynamic_cast<Cmb_PrgSel*>(app.Windows().Loaded(WindowId::Cmb_PrgSel));
+      ASSERT_NE(picker, nullptr);
+      EXPECT_TRUE(picker->isVisible()) << i;
+      EXPECT_EQ(picker->SSTool->text(), QString(" Inst. %1").arg(timbre + 1)) << i;
+      picker->hide();
+    }
+  }
+  delete dynamic_cast<QWidget*>(app.Windows().Loaded(WindowId::Cmb_PrgSel));
+}
+
 TEST_F(CombiPageTest, SwitchesChangeOnlyByTheEcho) {
   EnterCombiEdit();
   SwitchImage* fx1 = page->ParS(57);

@@ -18,6 +18,7 @@
 #include "app/ui/text.h"
 #include "app/ui/menus_window.h"
 #include "app/ui/value_controls.h"
+#include "app/initial_records.h"
 #include "banks/ui/banks_prg.h"
 #include "drums_arp_global/item_names.h"
 #include "drums_arp_global/ui/drum_windows.h"
@@ -29,6 +30,7 @@
 #include "program/ui/program_edit_pane.h"
 #include "program/ui/tritonle_prg.h"
 #include "program/ui/x_progedit.h"
+#include "app/ui/value_controls.h"
 #include "support/hex_bytes.h"
 #include "support/instrument_standin.h"
 #include "support/test_paths.h"
@@ -496,6 +498,29 @@ TEST_F(ProgramPageTest, EditKitShowsTheProgramsKitInTheDrumKitsWindow) {
   }
   app.RunFlags().OfflineMode = false;
   delete dynamic_cast<BANKS_Drm*>(app.Windows().Loaded(WindowId::BANKS_Drm));
+// Off line the program is loaded while the oscillator page is hidden: shown
+// by the Edit button, the page's read-outs all show the edit buffer's values.
+// On line the program that answers fills them the same.
+TEST_F(ProgramPageTest, TheOscillatorPageShowsEveryValueWhenItIsShown) {
+  // A program whose list values all lie within their tables.
+  standIn.CurrentProgram = MakeInitialProgram(kModelTriton, 0);
+  rec::Put(standIn.CurrentProgram, 1, std::string_view("Answered        "));
+  for (bool offline : {true, false}) {
+    app.RunFlags().OfflineMode = offline;
+    EnterProgramEdit();
+    ASSERT_TRUE(xpe->isVisible());
+    int shown = 0;
+    for (int i = 0; i < kOscControlCount; ++i) {
+      ValueLabel* l = xpe->ParLB(i);
+      if (!l || !l->isVisibleTo(xpe)) continue;
+      EXPECT_FALSE(l->Text().empty()) << offline << " " << i << " " << OscParamDescriptors()[static_cast<std::size_t>(i)].Label;
+      ++shown;
+    }
+    EXPECT_GT(shown, 0);
+    // AMP level, its A.M. source and the amp keyboard track.
+    for (int i : {131, 133, 166, 167, 168, 169}) EXPECT_FALSE(xpe->ParLB(i)->Text().empty()) << offline << " " << i;
+    EXPECT_EQ(app.State().Edit.CurrentProgram.substr(0, 8), offline ? "INITIAL " : "Answered");
+  }
 }
 
 class RackProgramPageTest : public ProgramPageTest {
@@ -532,6 +557,36 @@ TEST_F(LeProgramPageTest, OnlyIfx1AndItsSwitchSendsGroup30) {
   const std::size_t n = link.Sent.size();
   Click(page->ParS(33));
   EXPECT_EQ(LastChange(n), "F0 42 30 63 41 03 00 1E 00 01 00 01 F7");
+}
+
+// The LE sends no change back: what the editor sends goes into its own edit
+// buffer and pages, on line and off line alike.
+TEST_F(LeProgramPageTest, ChangesTheEditorSendsAreAppliedToItsOwnPages) {
+  for (bool offline : {false, true}) {
+    app.RunFlags().OfflineMode = offline;
+    EnterProgramEdit();
+    const ProgramEditing& e = app.State().Program;
+    Click(page->GrpBMd(2));  // DRUM
+    EXPECT_EQ(page->GrpBMdColour(2), 0xFFFF00) << offline;
+    EXPECT_TRUE(page->SSEdit()->isVisible()) << offline;
+    Click(page->GrpBMd(0));  // SINGLE
+    EXPECT_EQ(page->GrpBMdColour(0), 0xFFFF00) << offline;
+    EXPECT_FALSE(page->SSEdit()->isVisible()) << offline;
+
+    const Bytes before = app.Program().BuildCurrentProgram();
+    xpe->ParSH(41)->SetValue(offline ? 4 : -2);
+    EXPECT_EQ(xpe->ParLB(41)->Text(), offline ? " 4" : "-2") << offline;
+    EXPECT_NE(app.Program().BuildCurrentProgram(), before) << offline;
+
+    // The insert effect's switch (its own numbering) and a master effect's
+    // switch (group 32) each reach their own slot.
+    const std::array<int, 7> on = e.ProgramEffectOn;
+    Click(page->ParS(33));
+    EXPECT_EQ(e.ProgramEffectOn[0], on[0] ? 0 : 1) << offline;
+    Click(page->ParS(57));
+    EXPECT_EQ(e.ProgramEffectOn[5], on[5] ? 0 : 1) << offline;
+    for (int slot : {1, 2, 3, 4, 6}) EXPECT_EQ(e.ProgramEffectOn[static_cast<std::size_t>(slot)], on[slot]) << slot;
+  }
 }
 
 }  // namespace
