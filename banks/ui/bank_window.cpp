@@ -6,6 +6,7 @@
 #include <QDrag>
 #include <QDragEnterEvent>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -65,6 +66,8 @@ constexpr int kPanelHeight = 20;
 constexpr const char* kSlotMime = kBankSlotMimeType;
 
 QString Q(std::string_view s) { return ui::TextFromBytes(s); }
+// Names and categories: bytes outside printable text show as blanks.
+QString N(std::string_view s) { return ui::NameFromBytes(s); }
 
 }  // namespace
 
@@ -122,9 +125,12 @@ BankGrid::BankGrid(BankWindow& window, int bank, QWidget* parent)
 }
 
 void BankGrid::FitColumns() {
-  // The number column as designed, or wide enough for "A000"; the name
-  // column takes the rest of the grid.
-  const int number = std::max(kGridNumberColumn / kTwips, fontMetrics().horizontalAdvance("A000") + 10);
+  // The number column as designed, or wide enough for "A000" in the bold of
+  // the current slot, with the cell's margins; the name column takes the
+  // rest of the grid.
+  QFont bold = font();
+  bold.setBold(true);
+  const int number = std::max(kGridNumberColumn / kTwips, QFontMetrics(bold).horizontalAdvance("A000") + 16);
   setColumnWidth(0, number);
   setColumnWidth(1, std::max(kGridNameColumn / kTwips / 2, viewport()->width() - number));
 }
@@ -392,7 +398,7 @@ void BankWindow::FillGrid(int bank) {
     auto* number = new QTableWidgetItem(Q(model_.SlotText(bank, row)));
     number->setTextAlignment(Qt::AlignCenter);
     grid->setItem(row, 0, number);
-    auto* name = new QTableWidgetItem(Q(model_.SlotName(bank, row, gm)));
+    auto* name = new QTableWidgetItem(N(model_.SlotName(bank, row, gm)));
     name->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     grid->setItem(row, 1, name);
   }
@@ -609,7 +615,7 @@ void BankWindow::UpdateMenus() {
   }
   if (model_.Programs()) {
     mnuPaste->setEnabled(IsCopyBufferFilled(app_));
-    mnuPaste->setText(Q("&Paste" + GetProgramCopyName(app_.State().Copies, false)) + "\tCtrl+V");
+    mnuPaste->setText(N("&Paste" + GetProgramCopyName(app_.State().Copies, false)) + "\tCtrl+V");
   } else {
     mnuPaste->setEnabled(app_.State().Copies.Combis.Filled);
     mnuPar->setVisible(app_.State().Edit.CurrentMode == editMode_);
@@ -853,10 +859,10 @@ void BankWindow::RefreshBankGrid(int bank) {
 void BankWindow::RefreshGridRow(int bank, int number) {
   if (bank < 0 || bank >= ColumnCount() || number < 0 || number > 127) return;
   const int gm = model_.IsGm(bank) ? app_.State().Edit.CurrentGmVariation : 0;
-  if (QTableWidgetItem* it = PrGrid(bank)->item(number, 1)) it->setText(Q(model_.SlotName(bank, number, gm)));
+  if (QTableWidgetItem* it = PrGrid(bank)->item(number, 1)) it->setText(N(model_.SlotName(bank, number, gm)));
 }
 
-void BankWindow::ShowCurrentName(const std::string& name) { curSndT_->setText(Q(name.substr(0, 16))); }
+void BankWindow::ShowCurrentName(const std::string& name) { curSndT_->setText(N(name.substr(0, 16))); }
 
 void BankWindow::ShowCurrentName() {
   const AppState& s = app_.State();
@@ -944,13 +950,13 @@ void BankWindow::PreparePopup(int bank, int row) {
   popupNumber_ = row;
   const BankWindowModel::Popup p = model_.PopupFor(bank, row);
   if (p.Valid) {
-    mnuCopyP->setText(Q(p.Copy));
-    mnuSaveP->setText(Q(p.Save));
+    mnuCopyP->setText(N(p.Copy));
+    mnuSaveP->setText(N(p.Save));
   }
   mnuCopyP->setEnabled(p.Valid);
   mnuSaveP->setEnabled(p.Valid);
   mnuLoadP->setEnabled(p.Valid);
-  mnuPasteP->setText(Q(p.Paste));
+  mnuPasteP->setText(N(p.Paste));
   mnuPasteP->setEnabled(p.PasteEnabled);
   mnuIniP->setEnabled(p.InsertEnabled);
   mnuPROP->setEnabled(true);
@@ -1211,7 +1217,7 @@ void BankWindow::BankListClicked(int index) {
         CatGrid->setColumnHidden(c, widths[c] == 0);
       }
       const auto& names = model_.Programs() ? p.ProgramCategoryNames : p.CombiCategoryNames;
-      CatGrid->setToolTip("Category: " + Q(names[static_cast<std::size_t>(entry.Index)]) + "  (DoubleClick)");
+      CatGrid->setToolTip("Category: " + N(names[static_cast<std::size_t>(entry.Index)]) + "  (DoubleClick)");
       CatGrid->show();
       CatGrid->raise();
       break;
@@ -1308,7 +1314,7 @@ BANKS_Prg::BANKS_Prg(Application& app, MainCommands* commands, QWidget* parent)
   };
   moss_->SizeChanged = fitMoss;
   fitMoss();
-  pane_->Page()->ShowCategory = [this](const std::string& text) { Cat()->setText(ui::TextFromBytes(text)); };
+  pane_->Page()->ShowCategory = [this](const std::string& text) { Cat()->setText(N(text)); };
   pane_->Page()->ShowDrumKitEditor = [this] { hide(); };
   // A MOSS program loaded in the edit mode shows the MOSS area.
   app.Moss().ProgramShown = [this] {
@@ -1395,8 +1401,8 @@ void BANKS_Cmb::LoadEnd() {
 }
 
 void BANKS_Cmb::SetText(CombiCtl c, int, const std::string& text) {
-  if (c == CombiCtl::CurMltT) CurSndT()->setText(ui::TextFromBytes(text));
-  if (c == CombiCtl::Cat) Cat()->setText(ui::TextFromBytes(text));
+  if (c == CombiCtl::CurMltT) CurSndT()->setText(N(text));
+  if (c == CombiCtl::Cat) Cat()->setText(N(text));
 }
 
 // ---------------------------------------------------------------------------
