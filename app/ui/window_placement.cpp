@@ -38,6 +38,12 @@ QPoint PositionInside(const QRect& frame, const QRect& area) {
   return {x, y};
 }
 
+void MakeOwnedWindow(QWidget* window) {
+  // A tool window is kept above its parent by the window manager; a plain
+  // window with a parent is not.
+  window->setWindowFlags((window->windowFlags() & ~Qt::WindowType_Mask) | (window->parentWidget() ? Qt::Tool : Qt::Window));
+}
+
 WindowPlacer::WindowPlacer(QWidget* main) : QObject(main), main_(main) { qApp->installEventFilter(this); }
 
 int WindowPlacer::BelowToolBar() const {

@@ -18,6 +18,11 @@ namespace pel {
 // left edges (a frame larger than the area keeps its top left corner in it).
 QPoint PositionInside(const QRect& frame, const QRect& area);
 
+// Makes `window` a window owned by its parent (when it has one): it stays
+// above its owner and goes with it (minimised, closed) instead of being
+// covered by every click on the owner.
+void MakeOwnedWindow(QWidget* window);
+
 class WindowPlacer : public QObject {
   Q_OBJECT
  public:

@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "app/ui/window_placement.h"
 #include "app/application.h"
 #include "app/initial_records.h"
 #include "app/key_routing.h"
@@ -75,8 +76,12 @@ QString N(std::string_view s) { return ui::NameFromBytes(s); }
 // and a whole name in this font, however small the designed width.
 int ColumnPixels(const QWidget* w, int twips) {
   if (twips != kWideColumn) return twips / kTwips;
-  const QFontMetrics fm = w->fontMetrics();
-  const int needed = fm.horizontalAdvance("A000") + 10 + fm.horizontalAdvance("INITIAL PROGRAM W") +
+  // Wide enough for the current slot's number and name in bold, with the
+  // cells' margins.
+  QFont bold = w->font();
+  bold.setBold(true);
+  const QFontMetrics fm(bold);
+  const int needed = fm.horizontalAdvance("A000") + 16 + fm.horizontalAdvance("INITIAL PROGRAM W") + 8 +
                      w->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 6;
   return std::max(twips / kTwips, needed);
 }
@@ -1475,12 +1480,12 @@ class BankReceiveWindows : public ReceiveWindows {
 std::unique_ptr<ReceiveWindows> InstallBankWindows(Application& app, QWidget* owner, MainCommands* commands) {
   app.Windows().SetFactory(WindowId::BANKS_Prg, [&app, owner, commands]() -> ManagedWindow* {
     auto* w = new BANKS_Prg(app, commands, owner);
-    w->setWindowFlag(Qt::Window);
+    MakeOwnedWindow(w);
     return w;
   });
   app.Windows().SetFactory(WindowId::BANKS_Cmb, [&app, owner, commands]() -> ManagedWindow* {
     auto* w = new BANKS_Cmb(app, commands, owner);
-    w->setWindowFlag(Qt::Window);
+    MakeOwnedWindow(w);
     return w;
   });
   if (commands) {
@@ -1503,7 +1508,7 @@ namespace pel {
 void InstallProgramBankWindow(Application& app, QWidget* owner) {
   app.Windows().SetFactory(WindowId::BANKS_Prg, [&app, owner]() -> ManagedWindow* {
     auto* w = new BANKS_Prg(app, nullptr, owner);
-    w->setWindowFlag(Qt::Window);
+    MakeOwnedWindow(w);
     return w;
   });
 }

@@ -76,6 +76,7 @@ TEST_F(WindowPlacementTest, TheCombiWindowOpensOwnedBelowTheToolBar) {
   ASSERT_TRUE(combi->isVisible());
   EXPECT_TRUE(combi->isWindow());
   EXPECT_EQ(combi->parentWidget(), window.get());  // owned: stays above the main window and goes with it
+  EXPECT_EQ(combi->windowType(), Qt::Tool);
   const int below = window->Placer().BelowToolBar();
   EXPECT_GT(below, window->geometry().top());
   EXPECT_GE(combi->frameGeometry().top(), below);
@@ -91,6 +92,8 @@ TEST_F(WindowPlacementTest, PatternEditOpensOnTheScreen) {
   QTest::keyClick(arp, Qt::Key_E);
   auto* edit = dynamic_cast<QWidget*>(app.Windows().Loaded(WindowId::BANKS_Arp));
   ASSERT_TRUE(edit && edit->isVisible());
+  EXPECT_EQ(edit->windowType(), Qt::Tool);
+  EXPECT_EQ(arp->windowType(), Qt::Tool);
   // Its title bar on the screen; all of it wherever it can shrink to fit.
   const QRect frame = edit->frameGeometry();
   EXPECT_GE(frame.top(), Screen().top());
