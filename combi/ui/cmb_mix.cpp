@@ -442,15 +442,19 @@ void MixerWindow::ShowNameFitted(ValueLabel* l, const std::string& text, bool el
   // needs one, down to 7 pixels, and (categories) cut with an ellipsis
   // beyond that, never shown by its middle.
   const QString shown = ui::NameFromBytes(text);
-  const int room = std::max(1, l->width() - 2);
+  const int room = std::max(1, l->contentsRect().width() - 2);
   QFont f = apic_->font();
   int size = QFontInfo(f).pixelSize();
   f.setPixelSize(size);
   while (size > 7 && QFontMetrics(f).horizontalAdvance(shown.trimmed()) > room) f.setPixelSize(--size);
   l->setFont(f);
   const QFontMetrics fm(f);
-  l->setText(elide && fm.horizontalAdvance(shown.trimmed()) > room ? fm.elidedText(shown.trimmed(), Qt::ElideRight, room)
-                                                                   : shown);
+  // A centred category is shown without its padding blanks, which would
+  // push its start out of the panel.
+  if (elide)
+    l->setText(fm.elidedText(shown.trimmed(), Qt::ElideRight, room));
+  else
+    l->setText(shown);
   l->setToolTip(shown.trimmed());
 }
 

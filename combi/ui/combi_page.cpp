@@ -104,13 +104,19 @@ void CombiPage::Build() {
   for (int c = 0; c < kProgramGridColumns; ++c) headers << QString::fromStdString(ProgramGridHeader(c));
   prGrid_->setHorizontalHeaderLabels(headers);
   // The name and category columns are wide enough for 16 characters of the
-  // grid's 8-point text ("INITIAL PROGRAM" whole).
+  // grid's 8-point text ("INITIAL PROGRAM" whole), the number columns for
+  // three digits.
   QFont gridFont = prGrid_->font();
   gridFont.setPointSize(8);
-  const int sixteen = QFontMetrics(gridFont).horizontalAdvance("ABCDEFGHIJKLMNOP") + 10;
-  for (int c = 0; c < kProgramGridColumns; ++c)
-    prGrid_->setColumnWidth(c, (c == 3 || c == 4) ? std::max(ProgramGridColumnWidth(c) / kTwips, sixteen)
-                                                  : ProgramGridColumnWidth(c) / kTwips);
+  const QFontMetrics gridMetrics(gridFont);
+  const int sixteen = gridMetrics.horizontalAdvance("ABCDEFGHIJKLMNOP") + 10;
+  const int digits = gridMetrics.horizontalAdvance("000") + 10;
+  for (int c = 0; c < kProgramGridColumns; ++c) {
+    const int designed = ProgramGridColumnWidth(c) / kTwips;
+    prGrid_->setColumnWidth(c, (c == 3 || c == 4) ? std::max(designed, sixteen)
+                               : c < 3            ? std::max(designed, digits)
+                                                  : designed);
+  }
   for (int r = 0; r < n; ++r) {
     prGrid_->setRowHeight(r, kRowHeight);
     for (int c = 0; c < kProgramGridColumns; ++c) {
