@@ -16,6 +16,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QUrl>
@@ -154,6 +155,11 @@ Tri_Load::Tri_Load(Application& app, QWidget* parent)
       grid->setColumnWidth(2, std::max(1700 / kTwip, sixteen));
       grid->setColumnHidden(2, i >= 2);
     }
+    // The grid is wide enough to show its columns whole, without a horizontal scroll bar.
+    int columns = 0;
+    for (int c = 0; c < 3; ++c)
+      if (!grid->isColumnHidden(c)) columns += grid->columnWidth(c);
+    grid->setMinimumWidth(columns + grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 2 * grid->frameWidth() + 4);
     (new QVBoxLayout(frame))->addWidget(grid);
     TRMFrame[static_cast<std::size_t>(i)] = frame;
     TRMGrid[static_cast<std::size_t>(i)] = grid;

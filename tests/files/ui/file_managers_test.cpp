@@ -152,6 +152,30 @@ TEST_F(FileManagersTest, TransferAllAsksOneQuestionAtTheEnd) {
   bank->hide();
 }
 
+// Names and categories show whole: every cell's text fits its column, and
+// the columns fit the grid.
+TEST_F(FileManagersTest, BankManagerColumnsShowNamesAndCategoriesWhole) {
+  commands.BanksManager();
+  ChooseFileItem("Load &All User Banks Data");
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(bank));
+  for (int g : {0, 1, 4}) {
+    QTableWidget* grid = bank->TRMGrid[static_cast<std::size_t>(g)];
+    int columns = 0;
+    for (int c = 0; c < 3; ++c) {
+      if (grid->isColumnHidden(c)) continue;
+      columns += grid->columnWidth(c);
+      for (int r = 0; r < grid->rowCount(); ++r) {
+        if (QTableWidgetItem* item = grid->item(r, c)) {
+          EXPECT_LE(grid->fontMetrics().horizontalAdvance(item->text().trimmed()) + 6, grid->columnWidth(c))
+              << g << " " << r << " " << c << " " << item->text().toStdString();
+        }
+      }
+    }
+    EXPECT_LE(columns, grid->viewport()->width()) << g;
+  }
+  bank->hide();
+}
+
 // Off-line nothing can be sent: Transfer All fills the editor and asks nothing.
 TEST_F(FileManagersTest, OffLineTransferAllAsksNothing) {
   ASSERT_TRUE(app.RunFlags().OfflineMode);
