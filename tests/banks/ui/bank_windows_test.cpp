@@ -324,6 +324,15 @@ TEST_F(BankWindowsTest, NamesWithControlBytesShowBlanks) {
                     w->PrGrid(2)->visualRect(w->PrGrid(2)->model()->index(5, 1)).center());
   ASSERT_EQ(app.Program().BuildCurrentProgram(), program);
   EXPECT_EQ(w->CurSndT()->text(), clean);
+  // The copy and paste captions name it the same way.
+  app.RunFlags().OfflineMode = true;
+  w->PreparePopup(2, 5);
+  EXPECT_EQ(w->mnuCopyP->text(), "&Copy: " + clean);
+  w->mnuCopyP->trigger();
+  w->PreparePopup(2, 6);
+  const QString paste = w->mnuPasteP->text();
+  EXPECT_TRUE(paste.contains("Bad Na me")) << paste.toStdString();
+  for (QChar c : paste) EXPECT_TRUE(c.unicode() >= 0x20 && !(c.unicode() >= 0x7F && c.unicode() < 0xA0)) << int(c.unicode());
 }
 
 TEST_F(BankWindowsTest, PopupItemsFollowTheSlotAndTheBuffers) {
