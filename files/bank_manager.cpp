@@ -93,6 +93,7 @@ void BankManager::AutoLoad(int kind, const std::string& path) {
   if (kind != kKindImageLoad) return;
   CurrentImage = 0;
   if (!ReadPartFile(app_, Image(), 0, kKindImageLoad, path)) return;
+  NoteOpened(path);
   SelectBankA();
   if (Window.ShowContents) Window.ShowContents(true);
   if (Window.ShowModal) Window.ShowModal();
@@ -367,7 +368,13 @@ void BankManager::ShowPropertyWindow() {
 
 void BankManager::LoadFromFile() {
   TritonImage& image = Image();
-  if (LoadPartFromFile(app_, image, 0, kKindImageLoad, image.FileTitle)) {
+  // The dialog starts at the image's title; the chosen path becomes the
+  // title (a PCG's as its .tri name once read).
+  std::string chosen = image.FileTitle;
+  const bool taken = LoadPartFromFile(app_, image, 0, kKindImageLoad, chosen);
+  if (!taken) image.FileTitle = chosen;
+  if (taken) {
+    NoteOpened(chosen);
     SelectBankA();
     if (Window.ShowContents) Window.ShowContents(true);
   } else if (CurrentImage == 0 && Window.Hide) {
@@ -425,8 +432,17 @@ void BankManager::OpenHistory(int entry) {
     WriteWholeFile(app_.WorkingFolder() / kRecentFilesName, text);
     return;
   }
+  NoteOpened(path);
   SelectBankA();
   ShowPropertyWindow();
+}
+
+void BankManager::NoteOpened(const std::string& path) {
+  const std::string& title = Image().FileTitle;
+  // Only a read that named the image: the path itself, or a PCG's path with "tri" for its last three letters.
+  const bool named = title.size() == path.size() && title.size() >= 3 &&
+                     title.compare(0, title.size() - 3, path, 0, path.size() - 3) == 0;
+  if (named) opened_[static_cast<std::size_t>(CurrentImage == 0 ? 0 : 1)] = {title, path};
 }
 
 // --- Part menus -------------------------------------------------------------------
@@ -647,6 +663,7 @@ void BankManager::SendImagePart(int kind, int source, int target) {
 void BankManager::LoadDroppedFile(const std::string& path, int index) {
   TritonImage& image = Image();
   if (ReadPartFile(app_, image, 0, kKindImageLoad, path)) {
+    NoteOpened(path);
     SelectBankA();
     return;
   }
@@ -695,7 +712,10 @@ std::array<std::string, 3> BankManager::ContentsTexts() const {
     if (image->PatternsPresent) *s += "   Patterns Bank\n";
     if (image->GlobalPresent) *s += "   Global Data\n";
   }
-  out[2] = image->FileTitle;
+  // The file the user opened (a PCG by its own name), not the name it would be
+  // saved as; once the title changes (a save, a new image) the title itself.
+  const OpenedFile& opened = opened_[static_cast<std::size_t>(CurrentImage == 0 ? 0 : 1)];
+  out[2] = !opened.Path.empty() && opened.Title == image->FileTitle ? opened.Path : image->FileTitle;
   return out;
 }
 

@@ -117,10 +117,18 @@ class BankManager {
   bool LoadCombiBankFile(int bank, const std::string& path);
   bool LoadBankFromDialog(bool programs, int bank, int kind);
   void ShowPropertyWindow();
+  // Remembers the whole-image file just read into the shown image, as chosen.
+  void NoteOpened(const std::string& path);
 
   Application& app_;
   std::unique_ptr<Timer> timer_;
   std::string defaultFile_;
+  // Per image: the file last opened into it (a PCG by its own name) and the
+  // FileTitle that reading gave it (the .tri name it would be saved as).
+  struct OpenedFile {
+    std::string Title, Path;
+  };
+  std::array<OpenedFile, 2> opened_;
 };
 
 // Plugs the Bank Manager into the main window's services (AutoShow, AutoLoad).

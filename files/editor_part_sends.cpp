@@ -118,6 +118,8 @@ void SendPatternsToEditor(Application& app, const std::map<int, Bytes>& patterns
 }
 
 void OfferTransmitAll(Application& app) {
+  // Off-line nothing can be sent: no question, as the transmit window sends nothing then.
+  if (app.State().Run.OfflineMode) return;
   if (!AskToSend(app, "Dump all Data to " + app.Profile().ModelName + "?")) return;
   // The user has just said yes to replacing everything: the transmit window
   // does not ask the same again.

@@ -43,7 +43,8 @@ void SendGlobalToEditor(Application& app, const Bytes& global, bool ask);
 // user count) are replaced.
 void SendDrumKitsToEditor(Application& app, const std::map<int, Bytes>& kits, bool ask);
 void SendPatternsToEditor(Application& app, const std::map<int, Bytes>& patterns, bool ask);
-// The question before a send of everything: "Dump all Data to ...?".
+// The question before a send of everything: "Dump all Data to ...?"; none
+// off-line, where nothing can be sent.
 void OfferTransmitAll(Application& app);
 
 }  // namespace pel

@@ -31,6 +31,7 @@
 #include "app/ui/key_event_router.h"
 #include "app/ui/message_windows.h"
 #include "app/ui/text.h"
+#include "app/ui/window_placement.h"
 #include "moss/ui/moss_window.h"
 
 namespace pel {
@@ -106,6 +107,8 @@ Qmain::Qmain(Application& app, MainCommands& commands, QWidget* parent)
   mdi_->setBackground(QColor(0x80, 0x80, 0x80));
   centralLayout_->addWidget(mdi_, 1);
   setCentralWidget(central);
+  // The windows it owns open below its tool bar; every window stays on the screen.
+  placer_ = new WindowPlacer(this);
 
   BuildMenus();
   BuildToolbar();

@@ -26,6 +26,7 @@ class QTimer;
 
 namespace pel {
 
+class WindowPlacer;
 class Application;
 
 class Qmain : public QMainWindow, public ManagedWindow {
@@ -33,6 +34,9 @@ class Qmain : public QMainWindow, public ManagedWindow {
  public:
   Qmain(Application& app, MainCommands& commands, QWidget* parent = nullptr);
   ~Qmain() override;
+
+  // Places the windows it owns (below its tool bar) and keeps every window on the screen.
+  WindowPlacer& Placer() const { return *placer_; }
 
   // ManagedWindow
   void ShowWindow() override;
@@ -111,6 +115,7 @@ class Qmain : public QMainWindow, public ManagedWindow {
   bool exited_ = false;
   std::vector<std::pair<QAction*, std::function<bool()>>> availability_;
   int registryListener_ = 0;
+  WindowPlacer* placer_ = nullptr;
 };
 
 // The main window of the program once it is loaded, or null: the owner of

@@ -115,6 +115,8 @@ MIDI_IO::MIDI_IO(Application& app, QWidget* parent)
       "If Triton- Global setting LOCAL is OFF use the editor to route the notes and controllers From Midi IN "
       "(Triton) to Midi OUT (Triton) ");
   Check3 = new QCheckBox("MOSS BOARD present", this);
+  // The Triton LE takes no EXB-MOSS board.
+  if (app.Profile().IsLE()) Check3->hide();
 
   okwc = new QPushButton("Enable ", this);
   okwc->setToolTip("Enable Pelmoranth to access the MIDI port");

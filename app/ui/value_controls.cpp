@@ -5,6 +5,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QSlider>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -124,12 +126,50 @@ bool ValueSlider::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
       auto* me = static_cast<QMouseEvent*>(event);
       emit MouseDown(me->button(), me->position().toPoint());
+      if (me->button() == Qt::LeftButton && StepTowardClick(me->position().toPoint())) return true;
     } else if (event->type() == QEvent::MouseButtonRelease) {
       auto* me = static_cast<QMouseEvent*>(event);
       emit MouseUp(me->button(), me->position().toPoint());
     }
   }
   return QWidget::eventFilter(watched, event);
+}
+
+bool ValueSlider::StepTowardClick(QPoint pos) {
+  auto* slider = qobject_cast<QSlider*>(inner_);
+  if (slider == nullptr) return false;
+  QStyleOptionSlider opt;
+  opt.initFrom(slider);
+  opt.subControls = QStyle::SC_None;
+  opt.activeSubControls = QStyle::SC_None;
+  opt.orientation = slider->orientation();
+  opt.maximum = slider->maximum();
+  opt.minimum = slider->minimum();
+  opt.tickPosition = slider->tickPosition();
+  opt.tickInterval = slider->tickInterval();
+  opt.upsideDown = slider->orientation() == Qt::Horizontal
+                       ? (slider->invertedAppearance() != (slider->layoutDirection() == Qt::RightToLeft))
+                       : !slider->invertedAppearance();
+  opt.direction = slider->layoutDirection();
+  opt.sliderPosition = slider->sliderPosition();
+  opt.sliderValue = slider->value();
+  opt.singleStep = slider->singleStep();
+  opt.pageStep = slider->pageStep();
+  if (slider->orientation() == Qt::Horizontal) opt.state |= QStyle::State_Horizontal;
+  const QRect handle = slider->style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderHandle, slider);
+  if (handle.contains(pos)) return false;  // on the thumb: Qt's own drag
+  // Beside the thumb: one page step toward the click, once (no repeat while
+  // the button is held, whatever the style would do).
+  const bool horizontal = slider->orientation() == Qt::Horizontal;
+  const int at = horizontal ? pos.x() : pos.y();
+  const int lo = horizontal ? handle.left() : handle.top();
+  const int hi = horizontal ? handle.right() : handle.bottom();
+  if (at >= lo && at <= hi) return false;
+  const bool pixelsUp = at > hi;
+  const bool towardMax = pixelsUp != opt.upsideDown;
+  const int target = std::clamp(Value() + (towardMax ? slider->pageStep() : -slider->pageStep()), Min(), Max());
+  slider->setValue(target);
+  return true;
 }
 
 // ---------------------------------------------------------------- switches

@@ -9,7 +9,9 @@
 //    held at the nearer end. A user move raises Changed too (click on the
 //    track, keys, wheel, a learned controller), except while the thumb is
 //    dragged: each new position of a drag raises Scrolled instead, once.
-//    MouseDown fires for either button before the control reacts.
+//    MouseDown fires for either button before the control reacts. A left
+//    click on a straight slider's track beside the thumb moves the value
+//    one page step toward the click, once however long the button is held.
 //    Tag holds a text (by convention the value last sent; TagDiffers()
 //    compares its number with the value, the usual scroll-event test).
 //
@@ -126,6 +128,10 @@ class ValueSlider : public QWidget, public RangedControl {
  private:
   void OnInnerValueChanged(int v);
   void ApplyMarks();
+  // A left click on the track beside the thumb of a straight slider: moves
+  // the value one page step toward the click. False when the click is on
+  // the thumb (or the control is a knob), so Qt handles it.
+  bool StepTowardClick(QPoint pos);
 
   SliderKind kind_;
   int index_ = -1;

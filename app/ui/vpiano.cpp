@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "app/application.h"
+#include "app/key_codes.h"
 #include "app/key_routing.h"
 #include "app/ui/key_translate.h"
 #include "app/ui/learn_target.h"
@@ -219,8 +220,11 @@ bool VPiano::eventFilter(QObject* watched, QEvent* event) {
       auto* e = static_cast<QKeyEvent*>(event);
       int key = WindowsKeyCode(*e);
       if (key == 0) return false;
-      app_.Keys().KeyDown(kShortcutMain, key, ShiftStateOf(e->modifiers()));
-      return key == 0;  // a key that played a note goes no further
+      const int shift = ShiftStateOf(e->modifiers());
+      app_.Keys().KeyDown(kShortcutMain, key, shift);
+      // A key that played a note, or a Ctrl key whose command just ran here,
+      // goes no further: the parents would run the command a second time.
+      return key == 0 || (shift & kCtrlBit) != 0;
     }
     case QEvent::KeyRelease: {
       auto* e = static_cast<QKeyEvent*>(event);

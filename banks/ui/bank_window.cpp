@@ -6,6 +6,7 @@
 #include <QDrag>
 #include <QDragEnterEvent>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -23,6 +24,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "app/ui/window_placement.h"
 #include "app/application.h"
 #include "app/initial_records.h"
 #include "app/key_routing.h"
@@ -65,6 +67,8 @@ constexpr int kPanelHeight = 20;
 constexpr const char* kSlotMime = kBankSlotMimeType;
 
 QString Q(std::string_view s) { return ui::TextFromBytes(s); }
+// Names and categories: bytes outside printable text show as blanks.
+QString N(std::string_view s) { return ui::NameFromBytes(s); }
 
 }  // namespace
 
@@ -72,8 +76,12 @@ QString Q(std::string_view s) { return ui::TextFromBytes(s); }
 // and a whole name in this font, however small the designed width.
 int ColumnPixels(const QWidget* w, int twips) {
   if (twips != kWideColumn) return twips / kTwips;
-  const QFontMetrics fm = w->fontMetrics();
-  const int needed = fm.horizontalAdvance("A000") + 10 + fm.horizontalAdvance("INITIAL PROGRAM W") +
+  // Wide enough for the current slot's number and name in bold, with the
+  // cells' margins.
+  QFont bold = w->font();
+  bold.setBold(true);
+  const QFontMetrics fm(bold);
+  const int needed = fm.horizontalAdvance("A000") + 16 + fm.horizontalAdvance("INITIAL PROGRAM W") + 8 +
                      w->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 6;
   return std::max(twips / kTwips, needed);
 }
@@ -122,9 +130,12 @@ BankGrid::BankGrid(BankWindow& window, int bank, QWidget* parent)
 }
 
 void BankGrid::FitColumns() {
-  // The number column as designed, or wide enough for "A000"; the name
-  // column takes the rest of the grid.
-  const int number = std::max(kGridNumberColumn / kTwips, fontMetrics().horizontalAdvance("A000") + 10);
+  // The number column as designed, or wide enough for "A000" in the bold of
+  // the current slot, with the cell's margins; the name column takes the
+  // rest of the grid.
+  QFont bold = font();
+  bold.setBold(true);
+  const int number = std::max(kGridNumberColumn / kTwips, QFontMetrics(bold).horizontalAdvance("A000") + 16);
   setColumnWidth(0, number);
   setColumnWidth(1, std::max(kGridNameColumn / kTwips / 2, viewport()->width() - number));
 }
@@ -394,7 +405,7 @@ void BankWindow::FillGrid(int bank) {
     auto* number = new QTableWidgetItem(Q(model_.SlotText(bank, row)));
     number->setTextAlignment(Qt::AlignCenter);
     grid->setItem(row, 0, number);
-    auto* name = new QTableWidgetItem(Q(model_.SlotName(bank, row, gm)));
+    auto* name = new QTableWidgetItem(N(model_.SlotName(bank, row, gm)));
     name->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     grid->setItem(row, 1, name);
   }
@@ -608,7 +619,7 @@ void BankWindow::UpdateMenus() {
   }
   if (model_.Programs()) {
     mnuPaste->setEnabled(IsCopyBufferFilled(app_));
-    mnuPaste->setText(Q("&Paste" + GetProgramCopyName(app_.State().Copies, false)) + "\tCtrl+V");
+    mnuPaste->setText(N("&Paste" + GetProgramCopyName(app_.State().Copies, false)) + "\tCtrl+V");
   } else {
     mnuPaste->setEnabled(app_.State().Copies.Combis.Filled);
     mnuPar->setVisible(app_.State().Edit.CurrentMode == editMode_);
@@ -852,10 +863,10 @@ void BankWindow::RefreshBankGrid(int bank) {
 void BankWindow::RefreshGridRow(int bank, int number) {
   if (bank < 0 || bank >= ColumnCount() || number < 0 || number > 127) return;
   const int gm = model_.IsGm(bank) ? app_.State().Edit.CurrentGmVariation : 0;
-  if (QTableWidgetItem* it = PrGrid(bank)->item(number, 1)) it->setText(Q(model_.SlotName(bank, number, gm)));
+  if (QTableWidgetItem* it = PrGrid(bank)->item(number, 1)) it->setText(N(model_.SlotName(bank, number, gm)));
 }
 
-void BankWindow::ShowCurrentName(const std::string& name) { curSndT_->setText(Q(name.substr(0, 16))); }
+void BankWindow::ShowCurrentName(const std::string& name) { curSndT_->setText(N(name.substr(0, 16))); }
 
 void BankWindow::ShowCurrentName() {
   const AppState& s = app_.State();
@@ -943,13 +954,13 @@ void BankWindow::PreparePopup(int bank, int row) {
   popupNumber_ = row;
   const BankWindowModel::Popup p = model_.PopupFor(bank, row);
   if (p.Valid) {
-    mnuCopyP->setText(Q(p.Copy));
-    mnuSaveP->setText(Q(p.Save));
+    mnuCopyP->setText(N(p.Copy));
+    mnuSaveP->setText(N(p.Save));
   }
   mnuCopyP->setEnabled(p.Valid);
   mnuSaveP->setEnabled(p.Valid);
   mnuLoadP->setEnabled(p.Valid);
-  mnuPasteP->setText(Q(p.Paste));
+  mnuPasteP->setText(N(p.Paste));
   mnuPasteP->setEnabled(p.PasteEnabled);
   mnuIniP->setEnabled(p.InsertEnabled);
   mnuPROP->setEnabled(true);
@@ -1213,7 +1224,7 @@ void BankWindow::BankListClicked(int index) {
         CatGrid->setColumnHidden(c, widths[c] == 0);
       }
       const auto& names = model_.Programs() ? p.ProgramCategoryNames : p.CombiCategoryNames;
-      CatGrid->setToolTip("Category: " + Q(names[static_cast<std::size_t>(entry.Index)]) + "  (DoubleClick)");
+      CatGrid->setToolTip("Category: " + N(names[static_cast<std::size_t>(entry.Index)]) + "  (DoubleClick)");
       CatGrid->show();
       CatGrid->raise();
       break;
@@ -1310,7 +1321,7 @@ BANKS_Prg::BANKS_Prg(Application& app, MainCommands* commands, QWidget* parent)
   };
   moss_->SizeChanged = fitMoss;
   fitMoss();
-  pane_->Page()->ShowCategory = [this](const std::string& text) { Cat()->setText(ui::TextFromBytes(text)); };
+  pane_->Page()->ShowCategory = [this](const std::string& text) { Cat()->setText(N(text)); };
   pane_->Page()->ShowDrumKitEditor = [this] { hide(); };
   // The MIDI set-up's "MOSS BOARD present" box enables the bank F grid.
   app.Transfer().MidiSetup().Hooks().EnableBankFGrid = [this](bool enabled) {
@@ -1417,8 +1428,8 @@ void BANKS_Cmb::LoadEnd() {
 }
 
 void BANKS_Cmb::SetText(CombiCtl c, int, const std::string& text) {
-  if (c == CombiCtl::CurMltT) CurSndT()->setText(ui::TextFromBytes(text));
-  if (c == CombiCtl::Cat) Cat()->setText(ui::TextFromBytes(text));
+  if (c == CombiCtl::CurMltT) CurSndT()->setText(N(text));
+  if (c == CombiCtl::Cat) Cat()->setText(N(text));
 }
 
 // ---------------------------------------------------------------------------
@@ -1491,12 +1502,12 @@ class BankReceiveWindows : public ReceiveWindows {
 std::unique_ptr<ReceiveWindows> InstallBankWindows(Application& app, QWidget* owner, MainCommands* commands) {
   app.Windows().SetFactory(WindowId::BANKS_Prg, [&app, owner, commands]() -> ManagedWindow* {
     auto* w = new BANKS_Prg(app, commands, owner);
-    w->setWindowFlag(Qt::Window);
+    MakeOwnedWindow(w);
     return w;
   });
   app.Windows().SetFactory(WindowId::BANKS_Cmb, [&app, owner, commands]() -> ManagedWindow* {
     auto* w = new BANKS_Cmb(app, commands, owner);
-    w->setWindowFlag(Qt::Window);
+    MakeOwnedWindow(w);
     return w;
   });
   if (commands) {
@@ -1519,7 +1530,7 @@ namespace pel {
 void InstallProgramBankWindow(Application& app, QWidget* owner) {
   app.Windows().SetFactory(WindowId::BANKS_Prg, [&app, owner]() -> ManagedWindow* {
     auto* w = new BANKS_Prg(app, nullptr, owner);
-    w->setWindowFlag(Qt::Window);
+    MakeOwnedWindow(w);
     return w;
   });
 }

@@ -87,7 +87,7 @@ std::string Upper(std::string s) {
 }
 
 QTableWidgetItem* Cell(const std::string& text, Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter) {
-  auto* item = new QTableWidgetItem(ui::TextFromBytes(text));
+  auto* item = new QTableWidgetItem(ui::NameFromBytes(text));
   item->setTextAlignment(align);
   item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
   return item;
@@ -445,7 +445,7 @@ void CategoryLibraryWindow::RefreshEditMenu() {
   const CopyBuffers& copies = app_.State().Copies;
   const bool filled = combi_ ? copies.Combis.Filled : copies.Programs.Filled;
   pasteAct_->setEnabled(filled);
-  pasteAct_->setText(ui::TextFromBytes("&Paste" + (combi_ ? GetCombiCopyName(copies, true) : GetProgramCopyName(copies, true))));
+  pasteAct_->setText(ui::NameFromBytes("&Paste" + (combi_ ? GetCombiCopyName(copies, true) : GetProgramCopyName(copies, true))));
   const bool rows = combi_ || (gridX_->rowCount() > 0 && gridX_->currentRow() >= 0);
   copyAct_->setEnabled(rows);
   cutAct_->setEnabled(rows);
@@ -497,7 +497,7 @@ void CategoryLibraryWindow::RefreshCounts() {
     f.setBold(c == lib_.HighlightedCategory);
     catN_[static_cast<std::size_t>(c)]->setFont(f);
   }
-  catLabel_->setText(ui::TextFromBytes(Upper(lib_.CategoryName(lib_.HighlightedCategory))));
+  catLabel_->setText(ui::NameFromBytes(Upper(lib_.CategoryName(lib_.HighlightedCategory))));
 }
 
 void CategoryLibraryWindow::RefreshFromLibrary() {
@@ -584,7 +584,7 @@ void CategoryLibraryWindow::TimbreClicked(int i) {
   ValueLabel* l = preview_ ? preview_->CMBLab[static_cast<std::size_t>(i)] : nullptr;
   if (!l || Trimmed(l->Text()).empty()) return;
   timbre_ = i;
-  timbreCopyAct_->setText(ui::TextFromBytes("Copy " + Trimmed(combiLib_.ProgramName(i))));
+  timbreCopyAct_->setText(ui::NameFromBytes("Copy " + Trimmed(combiLib_.ProgramName(i))));
   timbreMenu_->popup(QCursor::pos());
 }
 
@@ -829,7 +829,7 @@ void CategoryLibraryWindow::Activated() {
   autoWrite_->setEnabled(label.Enabled);
   const ModelProfile& p = app_.Profile();
   const auto& names = combi_ ? p.CombiCategoryNames : p.ProgramCategoryNames;
-  for (int c = 0; c < 16; ++c) catN_[static_cast<std::size_t>(c)]->setText(ui::TextFromBytes(names[static_cast<std::size_t>(c)]));
+  for (int c = 0; c < 16; ++c) catN_[static_cast<std::size_t>(c)]->setText(ui::NameFromBytes(names[static_cast<std::size_t>(c)]));
   RefreshCounts();
 }
 
@@ -917,7 +917,7 @@ bool CategoryLibraryWindow::eventFilter(QObject* watched, QEvent* event) {
           gridX_->viewport()->setCursor(Qt::SizeVerCursor);
           const Bytes* a = RecordAtRow(dragFrom_ + 1);
           const Bytes* b = RecordAtRow(gridX_->rowAt(pos.y()) + 1);
-          if (a && b) stat_->setText(ui::TextFromBytes(" " + a->substr(0, 16) + " <-> " + b->substr(0, 16)));
+          if (a && b) stat_->setText(ui::NameFromBytes(" " + a->substr(0, 16) + " <-> " + b->substr(0, 16)));
         } else if (me->buttons() & Qt::LeftButton) {
           gridX_->viewport()->unsetCursor();
         }

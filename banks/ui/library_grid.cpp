@@ -25,7 +25,7 @@ void TableGridRows::SetText(int row, int column, const std::string& text) {
     item = new QTableWidgetItem;
     table_->setItem(row - 1, column, item);
   }
-  item->setText(ui::TextFromBytes(text));
+  item->setText(ui::NameFromBytes(text));
 }
 
 void TableGridRows::RemoveRow(int row) {

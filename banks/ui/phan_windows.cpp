@@ -50,7 +50,7 @@ std::string Trimmed(const std::string& s) {
 }
 
 QTableWidgetItem* Cell(const std::string& text, Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter) {
-  auto* item = new QTableWidgetItem(ui::TextFromBytes(text));
+  auto* item = new QTableWidgetItem(ui::NameFromBytes(text));
   item->setTextAlignment(align);
   item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
   return item;
@@ -437,10 +437,10 @@ void PhantomBankWindow::RefreshEditMenu() {
   const bool filled = combi_ ? copies.Combis.Filled : copies.Programs.Filled;
   pasteAct_->setEnabled(filled);
   if (filled)
-    pasteAct_->setText(ui::TextFromBytes("Paste" + (combi_ ? GetCombiCopyName(copies, true) : GetProgramCopyName(copies, true))));
+    pasteAct_->setText(ui::NameFromBytes("Paste" + (combi_ ? GetCombiCopyName(copies, true) : GetProgramCopyName(copies, true))));
   const int sel = RowSel();
   const std::string first = Trimmed(banks_.Slot(bank_, row).substr(0, 16));
-  copyAct_->setText(ui::TextFromBytes(sel == row ? "&Copy " + first
+  copyAct_->setText(ui::NameFromBytes(sel == row ? "&Copy " + first
                                                  : "&Copy " + first + "..." + Trimmed(banks_.Slot(bank_, sel).substr(0, 16))));
 }
 

@@ -246,8 +246,8 @@ void CmbArr::ShowDestination() {
   const Triton_Combi_Class& d = arranger_.Combi_Type_New;
   for (int i = 0; i < 8; ++i) {
     const auto u = static_cast<std::size_t>(i);
-    CMBLabN[u]->SetText(" " + d.BankName(i) + ":" + d.ProgramNo(i) + "  " + d.ProgramName(i));
-    CHProgramN[u]->SetText(" " + d.ProgramCat(i));
+    CMBLabN[u]->setText(ui::NameFromBytes(" " + d.BankName(i) + ":" + d.ProgramNo(i) + "  " + d.ProgramName(i)));
+    CHProgramN[u]->setText(ui::NameFromBytes(" " + d.ProgramCat(i)));
     const bool on = arranger_.DefaultWriteTick(i);
     const QString style = QString("background: black; color: %1; padding: 1px;")
                               .arg(on ? "rgb(0,255,255)" : "rgb(0,128,128)");
@@ -255,8 +255,8 @@ void CmbArr::ShowDestination() {
     CHProgramN[u]->setStyleSheet(style);
     Check1[u]->setChecked(on);
   }
-  CmbPnameN->SetText(Trimmed(d.Name));
-  CmbPCatN->SetText(d.Category());
+  CmbPnameN->setText(ui::NameFromBytes(Trimmed(d.Name)));
+  CmbPCatN->setText(ui::NameFromBytes(d.Category()));
   ShowCombiEffects(app_, *this, d);
 }
 
@@ -269,7 +269,7 @@ void CmbArr::StartRename(int tag) {
   ReText->setGeometry(r.x(), r.y() - 2, r.width(), std::max(r.height(), ReText->sizeHint().height()));
   ReText->setProperty("tag", tag);
   ReText->setText(tag == kCombiNameTag ? over->text()
-                                       : ui::TextFromBytes(arranger_.Combi_Type_New.ProgramName(tag)));
+                                       : ui::NameFromBytes(arranger_.Combi_Type_New.ProgramName(tag)));
   ReText->show();
   ReText->raise();
   ReText->setFocus();
@@ -283,7 +283,7 @@ void CmbArr::FinishRename() {
   ReText->hide();  // before the redraw: hiding moves the focus, which finishes again
   if (tag == kCombiNameTag) {
     arranger_.RenameCombi(text);
-    CmbPnameN->SetText(arranger_.Combi_Type_New.Name);
+    CmbPnameN->setText(ui::NameFromBytes(arranger_.Combi_Type_New.Name));
   } else if (tag >= 0 && tag < 8) {
     arranger_.RenameTimbre(tag, text);
     ShowDestination();
@@ -295,9 +295,9 @@ void CmbArr::ShowCombisUsing(int i) {
   List1->hide();
   List1->clear();
   const Triton_Combi_Class& d = arranger_.Combi_Type_New;
-  SSComb->setText(ui::TextFromBytes(d.BankName(i) + ":" + d.ProgramNo(i)) + "\nUsed in Combinations:");
+  SSComb->setText(ui::NameFromBytes(d.BankName(i) + ":" + d.ProgramNo(i)) + "\nUsed in Combinations:");
   const std::vector<std::string> lines = arranger_.CombisUsing(i);
-  for (const std::string& line : lines) List1->addItem(ui::TextFromBytes(line));
+  for (const std::string& line : lines) List1->addItem(ui::NameFromBytes(line));
   InCmb->setText(QString::number(lines.size()));
   List1->show();
 }

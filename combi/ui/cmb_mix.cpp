@@ -3,15 +3,19 @@
 #include <QAction>
 #include <QCursor>
 #include <QEvent>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <algorithm>
 
 #include "app/application.h"
 #include "app/key_routing.h"
 #include "app/ui/key_event_router.h"
 #include "app/ui/menus_window.h"
+#include "app/ui/text.h"
 #include "combi/mixer_flow.h"
 #include "combi/ui/cmb_flow.h"
 #include "combi/ui/combi_windows.h"
@@ -425,8 +429,33 @@ void MixerWindow::SetText(CombiCtl c, int i, const std::string& text) {
     default: break;
   }
   if (!l) return;
+  if (c == CombiCtl::iInst || c == CombiCtl::PartCat) {
+    ShowNameFitted(l, text, c == CombiCtl::PartCat);
+    return;
+  }
   l->SetText(text);
   if (c == CombiCtl::iIFX) l->setToolTip(l->text());  // long type names are cut on the panel
+}
+
+void MixerWindow::ShowNameFitted(ValueLabel* l, const std::string& text, bool elide) {
+  // A name or category stays inside its strip: a smaller type where it
+  // needs one, down to 7 pixels, and (categories) cut with an ellipsis
+  // beyond that, never shown by its middle.
+  const QString shown = ui::NameFromBytes(text);
+  const int room = std::max(1, l->contentsRect().width() - 2);
+  QFont f = apic_->font();
+  int size = QFontInfo(f).pixelSize();
+  f.setPixelSize(size);
+  while (size > 7 && QFontMetrics(f).horizontalAdvance(shown.trimmed()) > room) f.setPixelSize(--size);
+  l->setFont(f);
+  const QFontMetrics fm(f);
+  // A centred category is shown without its padding blanks, which would
+  // push its start out of the panel.
+  if (elide)
+    l->setText(fm.elidedText(shown.trimmed(), Qt::ElideRight, room));
+  else
+    l->setText(shown);
+  l->setToolTip(shown.trimmed());
 }
 
 void MixerWindow::SetValue(CombiCtl c, int i, int v) {

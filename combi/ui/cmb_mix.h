@@ -128,6 +128,8 @@ class MixerWindow : public QWidget, public ManagedWindow, public CombiView {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // A program name or category in its strip's label, fitted to the label.
+  void ShowNameFitted(ValueLabel* l, const std::string& text, bool elide);
   template <class T>
   static T* at(const std::vector<T*>& v, int i) {
     return i >= 0 && i < static_cast<int>(v.size()) ? v[static_cast<std::size_t>(i)] : nullptr;

@@ -1,6 +1,7 @@
 #include "combi/ui/combi_page.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -104,7 +105,20 @@ void CombiPage::Build() {
   QStringList headers;
   for (int c = 0; c < kProgramGridColumns; ++c) headers << QString::fromStdString(ProgramGridHeader(c));
   prGrid_->setHorizontalHeaderLabels(headers);
-  for (int c = 0; c < kProgramGridColumns; ++c) prGrid_->setColumnWidth(c, ProgramGridColumnWidth(c) / kTwips);
+  // The name and category columns are wide enough for 16 characters of the
+  // grid's 8-point text ("INITIAL PROGRAM" whole), the number columns for
+  // three digits.
+  QFont gridFont = prGrid_->font();
+  gridFont.setPointSize(8);
+  const QFontMetrics gridMetrics(gridFont);
+  const int sixteen = gridMetrics.horizontalAdvance("ABCDEFGHIJKLMNOP") + 10;
+  const int digits = gridMetrics.horizontalAdvance("000") + 10;
+  for (int c = 0; c < kProgramGridColumns; ++c) {
+    const int designed = ProgramGridColumnWidth(c) / kTwips;
+    prGrid_->setColumnWidth(c, (c == 3 || c == 4) ? std::max(designed, sixteen)
+                               : c < 3            ? std::max(designed, digits)
+                                                  : designed);
+  }
   for (int r = 0; r < n; ++r) {
     prGrid_->setRowHeight(r, kRowHeight);
     for (int c = 0; c < kProgramGridColumns; ++c) {
@@ -245,9 +259,11 @@ void CombiPage::Build() {
     v->setCursor(Qt::PointingHandCursor);
     connect(v, &ValueLabel::Clicked, this, [this, k] { OpenEffectWindow(k); });
     parV_[32 + k] = v;
+    std::array<QWidget*, 2> caps{};
     for (int j = 0; j < 2; ++j) {
       const int i = 2 * k + j;
       auto* cap = MakeLabel(this, -1, j == 0 ? "Send 1" : "Send 2");
+      caps[static_cast<std::size_t>(j)] = cap;
       cap->setGeometry(fxLeft + 260 + j * 150, y, 40, 20);
       auto* s = new ValueSlider(Qt::Horizontal, this);
       s->SetIndex(i);
@@ -267,7 +283,7 @@ void CombiPage::Build() {
     for (QWidget* w : {static_cast<QWidget*>(grpF_[static_cast<std::size_t>(k)]), static_cast<QWidget*>(sw),
                        static_cast<QWidget*>(v), static_cast<QWidget*>(insertS_[2 * k]),
                        static_cast<QWidget*>(insertS_[2 * k + 1]), static_cast<QWidget*>(insertV_[2 * k]),
-                       static_cast<QWidget*>(insertV_[2 * k + 1])})
+                       static_cast<QWidget*>(insertV_[2 * k + 1]), caps[0], caps[1]})
       w->setVisible(shown);
   }
   for (int m = 0; m < 2; ++m) {
@@ -478,7 +494,10 @@ void CombiPage::SetText(CombiCtl c, int index, const std::string& text) {
       break;
     default: break;
   }
-  if (l) l->SetText(text);
+  if (!l) return;
+  // The part labels show names and categories: bytes outside printable text as blanks.
+  if (c == CombiCtl::PartLab) l->setText(ui::NameFromBytes(text));
+  else l->SetText(text);
 }
 
 void CombiPage::SetValue(CombiCtl c, int index, int value) {
@@ -502,7 +521,7 @@ void CombiPage::SetToolTip(CombiCtl c, int index, const std::string& text) {
 
 void CombiPage::SetGridText(int row, int column, const std::string& text) {
   if (row < 1 || row > Channels() || column < 0 || column >= kProgramGridColumns) return;
-  prGrid_->item(row - 1, column)->setText(ui::TextFromBytes(text));
+  prGrid_->item(row - 1, column)->setText(ui::NameFromBytes(text));
   // The slider bank's value text follows its column.
   if (selectedRow_ >= 0 && column == selectedRow_ + 5) sndP_[static_cast<std::size_t>(row - 1)]->SetText(text);
 }
@@ -681,7 +700,7 @@ void CombiPage::PartLabClicked(int i) {
   // track.
   const int n = Current() + 1;
   auto caption = [](ValueLabel* l) { return ui::BytesFromText(l->text()); };
-  picker->mnuCopyCh->setText(ui::TextFromBytes("&Copy Channel " + std::to_string(n) + " " + caption(partLab_[1]) +
+  picker->mnuCopyCh->setText(ui::NameFromBytes("&Copy Channel " + std::to_string(n) + " " + caption(partLab_[1]) +
                                                ":" + caption(partLab_[2])));
   picker->mnuInitCh->setText(QString("&Initialize Channel %1").arg(n));
   if (app_.State().Combi.TimbreCopyBuffer.empty()) picker->mnuPasteCh->setEnabled(false);

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/ui/text.h"
 #include "app/application.h"
 #include "app/formatters.h"
 #include "app/ui/key_event_router.h"
@@ -106,8 +107,8 @@ void FillCombiProperty(Application& app, CombiPanelControls& w, Triton_Combi_Cla
   for (int i = 0; i < 8; ++i) {
     ValueLabel* lab = w.CMBLab[static_cast<std::size_t>(i)];
     ValueLabel* cat = w.CHProgram[static_cast<std::size_t>(i)];
-    lab->SetText(" " + o.BankName(i) + ":" + o.ProgramNo(i) + "  " + o.ProgramName(i));
-    cat->SetText(" " + o.ProgramCat(i));
+    lab->setText(ui::NameFromBytes(" " + o.BankName(i) + ":" + o.ProgramNo(i) + "  " + o.ProgramName(i)));
+    cat->setText(ui::NameFromBytes(" " + o.ProgramCat(i)));
     if (o.StatusOn(i) != 0) {
       SetColour(lab, 0, 128, 0);
       SetColour(cat, 0, 128, 0);
@@ -116,8 +117,8 @@ void FillCombiProperty(Application& app, CombiPanelControls& w, Triton_Combi_Cla
       SetColour(cat, 0, 192, 0);
     }
   }
-  w.CmbPname->SetText(o.Name);
-  w.CmbPCat->SetText(o.Category());
+  w.CmbPname->setText(ui::NameFromBytes(o.Name));
+  w.CmbPCat->setText(ui::NameFromBytes(o.Category()));
   ShowCombiEffects(app, w, o);
 }
 
@@ -186,7 +187,7 @@ void ShowCombiProperty(Application& app, int bank, int number) {
   if (!w) return;
   Triton_Combi_Class object(app.State());
   FillCombiProperty(app, *w->Summary(), object, data);
-  w->setWindowTitle(QString::fromLatin1(data.substr(0, 16).c_str()) + "   Combination Property");
+  w->setWindowTitle(ui::NameFromBytes(data.substr(0, 16)) + "   Combination Property");
   w->ShowWindow();
 }
 
@@ -203,7 +204,7 @@ void ShowCombiProperty(Application& app, TritonImage& image, int bank, int numbe
   if (!w) return;
   Triton_Combi_Class object(app.State());
   FillCombiProperty(app, *w->Summary(), object, data);
-  w->setWindowTitle(QString::fromLatin1(data.substr(0, 16).c_str()) + "   Combination Property");
+  w->setWindowTitle(ui::NameFromBytes(data.substr(0, 16)) + "   Combination Property");
   if (kind == 1)
     if (auto* manager = dynamic_cast<QWidget*>(app.Windows().Loaded(WindowId::Tri_Load));
         manager && w->parentWidget() != manager) {
@@ -293,7 +294,7 @@ void Cmb_Cmb_Sel::SelectBank(int i) {
   for (int n = 0; n < 128; ++n) {
     char digits[8];
     std::snprintf(digits, sizeof digits, "%03d", n);
-    Combo1->addItem(QString::fromLatin1((label + digits + " " + GetCombiName(app_.Image().Combi(i, n))).c_str()));
+    Combo1->addItem(ui::NameFromBytes(label + digits + " " + GetCombiName(app_.Image().Combi(i, n))));
   }
   Combo1->blockSignals(false);
   number_ = keep;

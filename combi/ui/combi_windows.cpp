@@ -197,7 +197,7 @@ void BANKS_Seq::MenuShort(int key) {
 }
 
 void BANKS_Seq::SetText(CombiCtl c, int, const std::string& text) {
-  if (c == CombiCtl::CurMltT) curMltT_->setText(ui::TextFromBytes(text));
+  if (c == CombiCtl::CurMltT) curMltT_->setText(ui::NameFromBytes(text));
 }
 
 void BANKS_Seq::LoadSongSetup() { LoadSongSetupFile(app_.FileDialogs(), app_.Ui(), app_.Song()); }
@@ -261,7 +261,7 @@ void Song_Sel::showEvent(QShowEvent* e) {
   std::string name = GetCombiName(app_.State().Combi.CurrentSongSetup);
   name.erase(name.find_last_not_of(' ') + 1);
   name.erase(0, std::min(name.size(), name.find_first_not_of(' ')));
-  Text1->setText(ui::TextFromBytes(name));
+  Text1->setText(ui::NameFromBytes(name));
   QDialog::showEvent(e);
 }
 
@@ -306,7 +306,7 @@ void Song_Sel::Search() {
         found_.clear();
         return;
       }
-      Label2->setText(ui::TextFromBytes("Found: " + found_.substr(0, 16)));
+      Label2->setText(ui::NameFromBytes("Found: " + found_.substr(0, 16)));
       break;
     case SongSearchResult::NotFound: {
       std::string trimmed = text;

@@ -52,6 +52,9 @@ QString Q(std::string s) {
   return TextFromBytes(s);
 }
 
+// Kit names: every byte outside printable text is a blank.
+QString N(std::string_view s) { return ui::NameFromBytes(s); }
+
 bool IsBlackKey(int key) {
   switch (key % 12) {
     case 1:
@@ -477,7 +480,7 @@ void BANKS_Drm::keyPressEvent(QKeyEvent* e) {
 bool BANKS_Drm::eventFilter(QObject* watched, QEvent* event) {
   if (watched == Desc && event->type() == QEvent::MouseButtonRelease) {
     ShowRenameOverPanel(Desc, Desc->text(), ReText);
-    ReText->setText(Q(drums_.RenameText()));
+    ReText->setText(N(drums_.RenameText()));
     return true;
   }
   if (watched == ReText && event->type() == QEvent::FocusOut && ReText->isVisible()) EndRename();
@@ -506,7 +509,7 @@ void BANKS_Drm::RefreshRows(int row) {
   for (int r = from; r <= to && r < 128; ++r)
     for (int c = 0; c < 4; ++c) {
       QTableWidgetItem* item = RKGrid->item(r, c);
-      item->setText(Q(grid[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]));
+      item->setText(N(grid[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]));
       const bool current = r == lastRow_ && c == lastColumn_;
       PaintCell(r, c, current);
     }
@@ -517,7 +520,7 @@ void BANKS_Drm::RefreshRows(int row) {
 void BANKS_Drm::RefreshWindow() {
   refreshing_ = true;
   const DrumKitsWindowState& w = drums_.Window();
-  Desc->setText(Q(w.KitName));
+  Desc->setText(N(w.KitName));
   if (w.GridRow != RKGrid->currentRow()) {
     if (lastRow_ >= 0) PaintCell(lastRow_, lastColumn_, false);
     RKGrid->setCurrentCell(w.GridRow, w.GridColumn);
@@ -528,7 +531,7 @@ void BANKS_Drm::RefreshWindow() {
   if (QTableWidgetItem* top = RKGrid->item(std::clamp(w.GridTopRow, 0, 127), 0))
     RKGrid->scrollToItem(top, QAbstractItemView::PositionAtTop);
   BNList->clear();
-  for (const std::string& name : w.KitList) BNList->addItem(Q(name));
+  for (const std::string& name : w.KitList) BNList->addItem(N(name));
   if (w.KitListVisible) {
     const QWidget* anchor = PBnCom[std::clamp(w.KitListTag, 0, 1)];
     const QPoint at = anchor->mapTo(this, QPoint(0, anchor->height()));

@@ -2,6 +2,7 @@
 
 #include <QCursor>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -12,6 +13,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <filesystem>
 
 #include "app/application.h"
@@ -20,6 +22,7 @@
 #include "app/initial_records.h"
 #include "app/ui/key_event_router.h"
 #include "app/ui/pictures.h"
+#include "app/ui/text.h"
 #include "app/ui/value_controls.h"
 #include "banks/working_store.h"
 #include "drums_arp_global/global_data.h"
@@ -34,11 +37,15 @@ QTableWidget* CategoryGrid(const QString& title, QWidget* parent) {
   auto* g = new QTableWidget(16, 2, parent);
   g->setHorizontalHeaderLabels({"", title});
   g->verticalHeader()->hide();
+  // The names' column shows its header and a 16-character name whole.
+  const QFontMetrics header(g->horizontalHeader()->font());
+  const int names = std::max({1800 / 15, header.horizontalAdvance(title) + 16,
+                              g->fontMetrics().horizontalAdvance("ABCDEFGHIJKLMNOP") + 12});
   g->setColumnWidth(0, 515 / 15);
-  g->setColumnWidth(1, 1800 / 15);
+  g->setColumnWidth(1, names);
   g->setEditTriggers(QAbstractItemView::NoEditTriggers);
   g->setSelectionMode(QAbstractItemView::SingleSelection);
-  g->setMinimumWidth(2400 / 15 + 20);
+  g->setMinimumWidth(515 / 15 + names + 24);
   g->setMinimumHeight(16 * 20 + 26);
   for (int i = 0; i < 16; ++i) {
     auto* n = new QTableWidgetItem(QString("%1").arg(i + 1, 3, 10, QChar('0')));
@@ -200,8 +207,8 @@ void A_Cnt_Glb::SetAssignLabels(int foot, int pedal) {
 void A_Cnt_Glb::Display_Globals(const Bytes& record) {
   const ModelProfile& p = app_.Profile();
   for (int i = 0; i < 16; ++i) {
-    PrGrid->item(i, 1)->setText(QLatin(p.ProgramCategoryNames[static_cast<std::size_t>(i)]));
-    CmGrid->item(i, 1)->setText(QLatin(p.CombiCategoryNames[static_cast<std::size_t>(i)]));
+    PrGrid->item(i, 1)->setText(ui::NameFromBytes(p.ProgramCategoryNames[static_cast<std::size_t>(i)]));
+    CmGrid->item(i, 1)->setText(ui::NameFromBytes(p.CombiCategoryNames[static_cast<std::size_t>(i)]));
   }
   Bytes copy = record;
   GlobalDataAccess g(copy);
@@ -247,7 +254,7 @@ void A_Cnt_Glb::CommitRename() {
   renameKind_ = renameRow_ = -1;
   const QByteArray text = ReText->text().toLatin1();
   const std::string name = RenameCategory(app_, kind, row, std::string(text.constData(), static_cast<std::size_t>(text.size())));
-  (kind == 0 ? PrGrid : CmGrid)->item(row, 1)->setText(QLatin(name));
+  (kind == 0 ? PrGrid : CmGrid)->item(row, 1)->setText(ui::NameFromBytes(name));
   ReText->hide();
 }
 

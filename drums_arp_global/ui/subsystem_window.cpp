@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 
+#include "app/ui/window_placement.h"
 #include "app/application.h"
 #include "app/key_codes.h"
 #include "app/ui/key_translate.h"
@@ -13,7 +14,7 @@
 namespace pel {
 
 SubsystemWindow::SubsystemWindow(Application& app, WindowId id, QWidget* owner) : QWidget(owner), app_(app), id_(id) {
-  setWindowFlag(Qt::Window);
+  MakeOwnedWindow(this);
   setAttribute(Qt::WA_DeleteOnClose, false);
   app_.Windows().Register(id_, this);
 }

@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -15,10 +16,12 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "app/application.h"
 #include "app/key_routing.h"
@@ -35,11 +38,7 @@ QString Q(const std::string& s) { return ui::TextFromBytes(s); }
 constexpr int kTwip = 15;
 
 // A cell text: control characters (the zero bytes of an empty name) show as blanks.
-QString Cell(std::string s) {
-  for (char& c : s)
-    if (static_cast<unsigned char>(c) < 0x20) c = ' ';
-  return Q(s);
-}
+QString Cell(const std::string& s) { return ui::NameFromBytes(s); }
 
 }  // namespace
 
@@ -144,16 +143,23 @@ Tri_Load::Tri_Load(Application& app, QWidget* parent)
     grid->setTextElideMode(Qt::ElideNone);
     grid->setWordWrap(false);
     grid->verticalHeader()->setDefaultSectionSize(18);
+    // Names and categories are 16 characters: their columns show them whole.
+    const int sixteen = QFontMetrics(grid->font()).horizontalAdvance(QString(16, QLatin1Char('W'))) + 12;
     if (i == 4) {
       grid->setColumnHidden(0, true);
-      grid->setColumnWidth(1, 2100 / kTwip);
+      grid->setColumnWidth(1, std::max(2100 / kTwip, sixteen));
       grid->setColumnHidden(2, true);
     } else {
       grid->setColumnWidth(0, 600 / kTwip);
-      grid->setColumnWidth(1, 2100 / kTwip);
-      grid->setColumnWidth(2, 1700 / kTwip);
+      grid->setColumnWidth(1, std::max(2100 / kTwip, sixteen));
+      grid->setColumnWidth(2, std::max(1700 / kTwip, sixteen));
       grid->setColumnHidden(2, i >= 2);
     }
+    // The grid is wide enough to show its columns whole, without a horizontal scroll bar.
+    int columns = 0;
+    for (int c = 0; c < 3; ++c)
+      if (!grid->isColumnHidden(c)) columns += grid->columnWidth(c);
+    grid->setMinimumWidth(columns + grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 2 * grid->frameWidth() + 4);
     (new QVBoxLayout(frame))->addWidget(grid);
     TRMFrame[static_cast<std::size_t>(i)] = frame;
     TRMGrid[static_cast<std::size_t>(i)] = grid;
@@ -301,8 +307,8 @@ void Tri_Load::CommitRename() {
 void Tri_Load::PreparePopup(int grid) {
   QList<QAction*> a = mnuPopup->actions();
   const int row = TRMGrid[static_cast<std::size_t>(grid)]->currentRow();
-  a[0]->setText(Q(manager_.CopyCaption(grid, row)));
-  a[1]->setText(Q(manager_.PasteCaption(grid)));
+  a[0]->setText(Cell(manager_.CopyCaption(grid, row)));
+  a[1]->setText(Cell(manager_.PasteCaption(grid)));
   a[1]->setEnabled(manager_.PasteEnabled(grid));
   popupGrid_ = grid;
 }

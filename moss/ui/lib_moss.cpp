@@ -346,7 +346,7 @@ QMenu* Lib_MOSS::PreparedEditMenu() {
   const MossLibraryEditMenu m = lib_.PrepareEditMenu();
   mnuC->setEnabled(m.Copy);
   mnuPA->setEnabled(m.PasteAdd);
-  mnuPA->setText(TextFromBytes(m.PasteCaption) + "\tCtrl+V");
+  mnuPA->setText(ui::NameFromBytes(m.PasteCaption) + "\tCtrl+V");
   mnuCut->setEnabled(m.Cut);
   mnuDel->setEnabled(m.Delete);
   mnuSort->setEnabled(m.Sort);

@@ -315,9 +315,9 @@ QMenu* Phan_MOSS::PreparedEditMenu() {
   TakeSelection();
   const MossPhantomEditMenu m = ph_.PrepareEditMenu();
   mnuCopy->setEnabled(m.Copy);
-  mnuCopy->setText(TextFromBytes(m.CopyCaption) + "\tCtrl+C");
+  mnuCopy->setText(ui::NameFromBytes(m.CopyCaption) + "\tCtrl+C");
   mnuPaste->setEnabled(m.Paste);
-  mnuPaste->setText(TextFromBytes(m.PasteCaption) + "\tCtrl+V");
+  mnuPaste->setText(ui::NameFromBytes(m.PasteCaption) + "\tCtrl+V");
   mnuRen->setEnabled(m.Rename);
   return mnuEdit;
 }

@@ -110,7 +110,7 @@ Cmb_PrgSel::Cmb_PrgSel(Application& app, QWidget* parent) : QWidget(parent), app
   connect(SSPanel1, &QPushButton::clicked, this, [this] {
     BNList->hide();
     CatlList->clear();
-    for (const std::string& n : app_.Profile().ProgramCategoryNames) CatlList->addItem(ui::TextFromBytes(n));
+    for (const std::string& n : app_.Profile().ProgramCategoryNames) CatlList->addItem(ui::NameFromBytes(n));
     CatlList->setGeometry(CatGrid->x(), CatGrid->y(), 180, std::min(260, CatGrid->height()));
     CatlList->show();
     CatlList->raise();
@@ -188,7 +188,7 @@ void Cmb_PrgSel::FillRow(int row, const std::string& number, const std::string& 
                          int bank, int program) {
   const std::string cells[5] = {number, name, category, std::to_string(bank), std::to_string(program)};
   for (int c = 0; c < 5; ++c) {
-    auto* it = new QTableWidgetItem(ui::TextFromBytes(cells[c]));
+    auto* it = new QTableWidgetItem(ui::NameFromBytes(cells[c]));
     it->setTextAlignment(c == 0 ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
     CatGrid->setItem(row, c, it);
   }

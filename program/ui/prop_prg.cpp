@@ -206,8 +206,8 @@ void FillProgramProperty(Application& app, PROP_PRG& w, std::string_view program
   o.Initialize(program, bank, number);
   w.PrgPNo->SetText(o.ProgramNum());
   w.SSComb->setText(ui::TextFromBytes(o.ProgramNum() + " - used in Combinations"));
-  w.PrgPname->SetText(o.Name);
-  w.PrgPCat->SetText(o.Category());
+  w.PrgPname->setText(ui::NameFromBytes(o.Name));
+  w.PrgPCat->setText(ui::NameFromBytes(o.Category()));
   w.ProP_Bn = o.BankNo;
   w.ProP_Pn = o.ProgNo;
   for (int i = 0; i < 2; ++i) {
@@ -277,7 +277,7 @@ void ShowProgramProperty(Application& app, TritonImage& image, int bank, int num
   w->ProP_Bn = bank;
   w->ProP_Pn = number;
   FillProgramProperty(app, *w, program, bank, number);
-  w->setWindowTitle(ui::TextFromBytes(program.substr(0, 16) + "   " + image.FileTitle));
+  w->setWindowTitle(ui::NameFromBytes(program.substr(0, 16)) + "   " + ui::TextFromBytes(image.FileTitle));
   w->List1->hide();
   w->InCmb->SetText("");
   w->ProP_TYPE = kind;

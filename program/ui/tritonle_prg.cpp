@@ -480,6 +480,10 @@ void TritonLE_Prg::PlaceOscillators() {
       box->move(o == 0 ? 4100 / kTwips : 4100 / kTwips + kOscWidth + 4, 2);
   }
   if (ValueLabel* ifx1 = GrpPn(0)) ifx1->setVisible(full);
+  // The compact page shows only the insert effects it holds whole: no panel
+  // cut off at its bottom edge.
+  for (int n = 1; n < 5; ++n)
+    if (ValueLabel* ifx = GrpPn(n)) ifx->setVisible(full || ifx->geometry().bottom() < height());
 }
 
 void TritonLE_Prg::ToggleLayout() {
@@ -526,6 +530,7 @@ void TritonLE_Prg::ChangeBank(int bank) {
                        static_cast<QWidget*>(levHV_[1])})
       w->setVisible(!moss);
   }
+  PlaceOscillators();
   if (HeightChanged) HeightChanged();
   app_.Program().ChangeOSC(s.Program.CurrentOscillator);
 }

@@ -1,5 +1,6 @@
 #include "program/ui/x_progedit.h"
 
+#include <QFontMetrics>
 #include <QFrame>
 #include <QMouseEvent>
 #include <QPainter>
@@ -54,11 +55,21 @@ std::vector<int> Join(std::initializer_list<std::vector<int>> parts) {
   return v;
 }
 
-QLabel* Caption(QWidget* parent, const QString& text, int x, int y, int w, bool bold = false) {
-  auto* l = new QLabel(text, parent);
-  QFont f = l->font();
+QFont CaptionFont(const QFont& base, bool bold) {
+  QFont f = base;
   f.setPixelSize(bold ? 11 : 9);
   f.setBold(bold);
+  return f;
+}
+
+// The width a caption needs to show whole.
+int CaptionWidth(const QWidget* parent, const QString& text, bool bold = false) {
+  return QFontMetrics(CaptionFont(parent->font(), bold)).horizontalAdvance(text) + 2;
+}
+
+QLabel* Caption(QWidget* parent, const QString& text, int x, int y, int w, bool bold = false) {
+  auto* l = new QLabel(text, parent);
+  const QFont f = CaptionFont(l->font(), bold);
   l->setFont(f);
   l->setStyleSheet(bold ? "color: rgb(255, 210, 120);" : "color: rgb(200, 205, 215);");
   l->setGeometry(x, y, w, bold ? 14 : 11);
@@ -190,6 +201,11 @@ int X_ProgEdit::PlaceBlock(int top, const std::vector<int>& controls, int left, 
     else if (IsListLabel(i)) { w = 126; h = 34; }
     else if (d.Kind == OscControlKind::HorizontalSlider) { w = 104; h = 48; }
     else continue;  // multisample numbers: not on this page
+    {
+      // A cell is as wide as its caption, so no caption is cut ("LOW START OFFSET").
+      const QString text = IsSign(i) ? SignCaption(i) : QString::fromLatin1(d.Label.data(), static_cast<int>(d.Label.size()));
+      w = std::max(w, CaptionWidth(this, text) + 2);
+    }
     if (x + w > left + width) {
       x = left;
       y += rowHeight + 2;

@@ -112,6 +112,10 @@ void CntCnt::paintEvent(QPaintEvent*) {
 
 // ---- controller mixer ----
 
+namespace {
+constexpr const char* kControllerMixerTitle = "Controller Mixer";
+}  // namespace
+
 CC_Cnt::CC_Cnt(Application& app, QWidget* owner)
     : ToolWindow(app, WindowId::CC_Cnt, kNoShortcutWindow, owner),
       mixer_(app.State().Tools.MixerValues, [&app](int s, int a, int b) { app.Midi().SendShortMessage(s, a, b); },
@@ -119,11 +123,14 @@ CC_Cnt::CC_Cnt(Application& app, QWidget* owner)
                app.State().Status.StatA = text;
                app.Keyboard().StatusChanged();
              }) {
-  setWindowTitle("");
+  // Until a controller is chosen the window is named by its menu entry and
+  // the list asks for one (an empty caption would show the program's name).
+  setWindowTitle(kControllerMixerTitle);
   auto* grid = new QGridLayout(this);
   grid->setContentsMargins(10, 8, 10, 8);
   Combo1 = new QComboBox(this);
   for (const MixerController& c : MixerControllers()) Combo1->addItem(c.Entry);
+  Combo1->setPlaceholderText("Choose a controller");
   Combo1->setCurrentIndex(-1);
   grid->addWidget(Combo1, 0, 0, 1, 5);
   SSCommand1 = new QPushButton("Reset", this);
@@ -196,7 +203,7 @@ void CC_Cnt::Refresh() {
   }
   syncing_ = false;
   if (Combo1->currentIndex() != mixer_.Chosen) Combo1->setCurrentIndex(mixer_.Chosen);
-  setWindowTitle(QString::fromStdString(mixer_.Caption));
+  setWindowTitle(mixer_.Caption.empty() ? QString(kControllerMixerTitle) : QString::fromStdString(mixer_.Caption));
   SSCommand1->setText(QString::fromStdString(mixer_.ResetCaption));
 }
 

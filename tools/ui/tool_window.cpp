@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPixmap>
 
+#include "app/ui/window_placement.h"
 #include "app/application.h"
 #include "app/ui/key_event_router.h"
 
@@ -12,6 +13,7 @@ namespace pel {
 
 ToolWindow::ToolWindow(Application& app, WindowId id, int shortcutNumber, QWidget* owner)
     : QWidget(owner, Qt::Window), app_(app), id_(id) {
+  MakeOwnedWindow(this);
   setAttribute(Qt::WA_DeleteOnClose);
   SetShortcutWindowNumber(this, shortcutNumber);
   app_.Windows().Register(id_, this);

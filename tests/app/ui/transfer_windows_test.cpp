@@ -251,5 +251,29 @@ TEST_F(StudioTransferWindowsTest, WriteDialogChoosesABankPanelAndWritesThere) {
   EXPECT_FALSE(w->isVisible());
 }
 
+class LeTransferWindowsTest : public TransferWindowsTest {
+ protected:
+  LeTransferWindowsTest() : TransferWindowsTest(kModelTritonLE) {}
+};
+
+// The LE takes no MOSS board: its MIDI set-up does not offer one; the other
+// models do.
+TEST_F(LeTransferWindowsTest, MidiSetupOffersNoMossBoard) {
+  s.app.Windows().Show(WindowId::MIDI_IO);
+  s.Pump();
+  ASSERT_TRUE(midi->isVisible());
+  EXPECT_FALSE(midi->Check3->isVisible());
+  EXPECT_TRUE(midi->LocalCheck->isVisible());
+  midi->welcl->click();
+}
+
+TEST_F(StudioTransferWindowsTest, MidiSetupOffersTheMossBoard) {
+  s.app.Windows().Show(WindowId::MIDI_IO);
+  s.Pump();
+  ASSERT_TRUE(midi->isVisible());
+  EXPECT_TRUE(midi->Check3->isVisible());
+  midi->welcl->click();
+}
+
 }  // namespace
 }  // namespace pel

@@ -96,6 +96,43 @@ TEST(ValueSlider, MouseDownForEitherButtonAndTagNumbers) {
   }
 }
 
+// A click on the track beside the thumb: one page step toward the click,
+// also when the button is held past the auto-repeat delay, for signed ranges.
+TEST(ValueSlider, TrackClickMovesOnePageStepTowardTheClick) {
+  for (SliderKind kind : {SliderKind::Horizontal, SliderKind::Vertical}) {
+    ValueSlider s(kind);
+    const bool horizontal = kind == SliderKind::Horizontal;
+    s.resize(horizontal ? QSize(240, 24) : QSize(24, 240));
+    s.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&s));
+    s.SetRange(-99, 99);
+    s.SetValue(-32);
+    QSignalSpy changed(&s, &ValueSlider::Changed);
+    // The maximum end: right of a horizontal slider, top of a vertical one.
+    const QPoint nearMax = horizontal ? QPoint(230, 12) : QPoint(12, 10);
+    const QPoint nearMin = horizontal ? QPoint(10, 12) : QPoint(12, 230);
+    QTest::mousePress(s.Inner(), Qt::LeftButton, {}, nearMax);
+    QTest::qWait(800);  // longer than the repeat delay
+    QTest::mouseRelease(s.Inner(), Qt::LeftButton, {}, nearMax);
+    EXPECT_EQ(s.Value(), -22) << int(kind);
+    QTest::mouseClick(s.Inner(), Qt::LeftButton, {}, nearMax);
+    EXPECT_EQ(s.Value(), -12) << int(kind);
+    QTest::mouseClick(s.Inner(), Qt::LeftButton, {}, nearMin);
+    EXPECT_EQ(s.Value(), -22) << int(kind);
+    EXPECT_EQ(Ints(changed), (std::vector<int>{-22, -12, -22})) << int(kind);
+    // Near an end the step stops at the end.
+    s.SetRange(0, 15);
+    s.SetValue(3);
+    QTest::mouseClick(s.Inner(), Qt::LeftButton, {}, nearMax);
+    EXPECT_EQ(s.Value(), 13) << int(kind);
+    QTest::mouseClick(s.Inner(), Qt::LeftButton, {}, nearMax);
+    EXPECT_EQ(s.Value(), 15) << int(kind);
+    s.SetValue(7);
+    QTest::mouseClick(s.Inner(), Qt::LeftButton, {}, nearMin);
+    EXPECT_EQ(s.Value(), 0) << int(kind);
+  }
+}
+
 TEST(ValueSlider, MarkCountAndCycling) {
   ValueKnob k;
   k.SetRange(0, 127);

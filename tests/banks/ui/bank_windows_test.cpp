@@ -543,6 +543,34 @@ TEST_F(BankWindowsTest, BankFileDropsOnTheGrids) {
   EXPECT_EQ(dropped[0], other.string() + " 29");
 }
 
+// Bytes outside printable text in a name (a damaged file, control bytes
+// from the instrument) show as blanks: in the grid, in the name panel of the
+// program the instrument sends back.
+TEST_F(BankWindowsTest, NamesWithControlBytesShowBlanks) {
+  const Bytes damaged = "Bad\x01Na\nme\x7F\x9B" "Cat  ";
+  app.Image().Program(2, 5).replace(0, 16, damaged);
+  Bytes program = standIn.CurrentProgram;
+  program.replace(0, 16, damaged);
+  standIn.CurrentProgram = program;
+  BankWindow* w = Programs();
+  ASSERT_NE(w, nullptr);
+  const QString clean = "Bad Na me  Cat  ";
+  EXPECT_EQ(w->PrGrid(2)->item(5, 1)->text(), clean);
+  QTest::mouseClick(w->PrGrid(2)->viewport(), Qt::LeftButton, {},
+                    w->PrGrid(2)->visualRect(w->PrGrid(2)->model()->index(5, 1)).center());
+  ASSERT_EQ(app.Program().BuildCurrentProgram(), program);
+  EXPECT_EQ(w->CurSndT()->text(), clean);
+  // The copy and paste captions name it the same way.
+  app.RunFlags().OfflineMode = true;
+  w->PreparePopup(2, 5);
+  EXPECT_EQ(w->mnuCopyP->text(), "&Copy: " + clean);
+  w->mnuCopyP->trigger();
+  w->PreparePopup(2, 6);
+  const QString paste = w->mnuPasteP->text();
+  EXPECT_TRUE(paste.contains("Bad Na me")) << paste.toStdString();
+  for (QChar c : paste) EXPECT_TRUE(c.unicode() >= 0x20 && !(c.unicode() >= 0x7F && c.unicode() < 0xA0)) << int(c.unicode());
+}
+
 TEST_F(BankWindowsTest, PopupItemsFollowTheSlotAndTheBuffers) {
   BankWindow* w = Programs();
   ASSERT_NE(w, nullptr);

@@ -93,6 +93,16 @@ class CmbArrTest : public ::testing::Test {
   std::unique_ptr<ReceiveWindows> links;
 };
 
+// A program name with control bytes shows blanks on both sides of the arranger.
+TEST_F(CmbArrTest, NamesWithControlBytesShowBlanks) {
+  rec::Put(app.Image().Program(0, 13), 1, "Pro\x01gram\n3      ");
+  CmbArr* w = Open();
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->CMBLab[3]->Text(), " A:013  Pro gram 3      ");
+  QTest::mouseClick(w->SSCommand1, Qt::LeftButton);
+  EXPECT_EQ(w->CMBLabN[3]->Text(), " A:013  Pro gram 3      ");
+}
+
 TEST_F(CmbArrTest, SourceDestinationAndNewProgramLocations) {
   CmbArr* w = Open();
   ASSERT_NE(w, nullptr);

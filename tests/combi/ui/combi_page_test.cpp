@@ -156,6 +156,38 @@ TEST_F(CombiPageTest, GridSelectsSliderBankSendsOneChange) {
 // The selected timbre's number label pops up Program Select's channel menu:
 // copy one timbre, paste it over another (the combination goes out whole),
 // initialise one; the other labels open Program Select for the timbre.
+// The visible "Send 1" / "Send 2" captions of the insert-effect rows.
+int VisibleSendCaptions(QWidget* page) {
+  int n = 0;
+  for (QLabel* l : page->findChildren<QLabel*>())
+    if ((l->text() == "Send 1" || l->text() == "Send 2") && l->isVisibleTo(page)) ++n;
+  return n;
+}
+
+class LeCombiPageTest : public CombiPageTest {
+ protected:
+  LeCombiPageTest() : CombiPageTest(kModelTritonLE) {}
+};
+
+// The LE has one insert effect: combination edit and the sequencer show its
+// Send row only, with no captions where the others would be.
+TEST_F(LeCombiPageTest, OnlyTheFirstInsertEffectHasSendRows) {
+  EnterCombiEdit();
+  EXPECT_EQ(VisibleSendCaptions(page), 2);
+  EXPECT_TRUE(page->InsertS(0)->isVisibleTo(page));
+  EXPECT_FALSE(page->InsertS(2)->isVisibleTo(page));
+  app.Modes().SelectMode(2);
+  auto* seq = dynamic_cast<BANKS_Seq*>(app.Windows().Loaded(WindowId::BANKS_Seq));
+  ASSERT_NE(seq, nullptr);
+  ASSERT_TRUE(seq->isVisible());
+  EXPECT_EQ(VisibleSendCaptions(seq->Page()), 2);
+}
+
+TEST_F(CombiPageTest, EveryInsertEffectHasItsSendRow) {
+  EnterCombiEdit();
+  EXPECT_EQ(VisibleSendCaptions(page), 10);
+}
+
 TEST_F(CombiPageTest, ChannelMenuCopiesPastesAndInitialisesTimbres) {
   InstallProgramPicker(app, nullptr);
   EnterCombiEdit();

@@ -127,6 +127,15 @@ TEST_F(MixerFlowTest, MixerShowsTheRealCombination) {
   for (int i = 0; i < 8; ++i) EXPECT_EQ(m->PartCh(i)->Text(), i == 7 ? "Ch.3" : "GBL") << i;
   EXPECT_EQ(m->iInst(0)->Text(), "Romance Piano   ");
   EXPECT_EQ(m->PartBn(0)->Text(), "A033");
+  // Each category shows from its start in its panel (cut with an ellipsis
+  // where it is longer), its whole text in the tip.
+  for (int i = 0; i < 8; ++i) {
+    ValueLabel* cat = m->PartCat(i);
+    const QString whole = cat->toolTip();
+    EXPECT_TRUE(whole.startsWith(cat->text().remove(QChar(0x2026)))) << i;
+    EXPECT_FALSE(cat->text().startsWith(' ')) << i;
+    EXPECT_LE(cat->fontMetrics().horizontalAdvance(cat->text()), cat->contentsRect().width()) << i;
+  }
   // Buses: IFX1, IFX3, L/R (five times), IFX4.
   const int buses[8] = {2, 4, 1, 1, 1, 1, 1, 5};
   RoutingDiagram expected = MakeMixerDiagram(8);

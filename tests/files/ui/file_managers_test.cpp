@@ -23,6 +23,7 @@
 #include "app/ui/key_event_router.h"
 #include "app/ui/qmain.h"
 #include "banks/working_store.h"
+#include "app/ui/vpiano.h"
 #include "files/image_parts.h"
 #include "banks/ui/bank_window.h"
 #include "files/ui/bank_manager_window.h"
@@ -52,6 +53,19 @@ class FileManagersTest : public ::testing::Test {
     app.Windows().Unregister(WindowId::Qmain, window.get());
   }
   ManualTimer& LoadTimer() { return static_cast<ManualTimer&>(Bank()->Manager().LoadTimer()); }
+  // A File panel item of the Bank Manager, chosen as the user does: a click
+  // on the panel, then the item of the menu that pops up.
+  void ChooseFileItem(const QString& text) {
+    QTest::mouseClick(Bank()->mnpFile[0], Qt::LeftButton);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    QAction* item = nullptr;
+    for (QAction* a : menu->actions())
+      if (a->text() == text) item = a;
+    menu->hide();
+    ASSERT_NE(item, nullptr) << text.toStdString();
+    item->trigger();
+  }
 
   test::TempDir dir;
   RecordingPrompts prompts;
@@ -61,6 +75,11 @@ class FileManagersTest : public ::testing::Test {
   std::unique_ptr<Qmain> window;
   // The Bank Manager, built when first asked for.
   Tri_Load* Bank() { return dynamic_cast<Tri_Load*>(app.Windows().Get(WindowId::Tri_Load)); }
+  // Where a key typed on the main window goes: its focus widget, if any.
+  QWidget* KeyTarget() const {
+    QWidget* focus = QApplication::focusWidget();
+    return focus && focus->window() == window.get() ? focus : window.get();
+  }
 };
 
 // The Bank Manager and its working images are built by the main window's
@@ -146,6 +165,7 @@ TEST_F(FileManagersTest, RenamingCutsOrPadsToSixteenCharacters) {
 }
 
 TEST_F(FileManagersTest, TransferAllAsksOneQuestionAtTheEnd) {
+  app.RunFlags().OfflineMode = false;
   Bank()->Manager().AutoShow(1);
   Bank()->Manager().LoadAllUserBanks();
   prompts.Questions.clear();
@@ -154,6 +174,105 @@ TEST_F(FileManagersTest, TransferAllAsksOneQuestionAtTheEnd) {
   ASSERT_EQ(prompts.Questions.size(), 1u);
   EXPECT_EQ(prompts.Questions[0], "Dump all Data to Triton Studio?");
   Bank()->hide();
+}
+
+// Names and categories show whole: every cell's text fits its column, and
+// the columns fit the grid.
+TEST_F(FileManagersTest, BankManagerColumnsShowNamesAndCategoriesWhole) {
+  commands.BanksManager();
+  ChooseFileItem("Load &All User Banks Data");
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(Bank()));
+  for (int g : {0, 1, 4}) {
+    QTableWidget* grid = Bank()->TRMGrid[static_cast<std::size_t>(g)];
+    int columns = 0;
+    for (int c = 0; c < 3; ++c) {
+      if (grid->isColumnHidden(c)) continue;
+      columns += grid->columnWidth(c);
+      for (int r = 0; r < grid->rowCount(); ++r) {
+        if (QTableWidgetItem* item = grid->item(r, c)) {
+          EXPECT_LE(grid->fontMetrics().horizontalAdvance(item->text().trimmed()) + 6, grid->columnWidth(c))
+              << g << " " << r << " " << c << " " << item->text().toStdString();
+        }
+      }
+    }
+    EXPECT_LE(columns, grid->viewport()->width()) << g;
+  }
+  Bank()->hide();
+}
+
+// Off-line nothing can be sent: Transfer All fills the editor and asks nothing.
+TEST_F(FileManagersTest, OffLineTransferAllAsksNothing) {
+  ASSERT_TRUE(app.RunFlags().OfflineMode);
+  window->show();
+  KeyEventRouter router(app.Keys());
+  qApp->installEventFilter(&router);
+  QTest::keyClick(KeyTarget(), Qt::Key_B, Qt::ControlModifier);  // "&Triton Banks Manager"
+  qApp->removeEventFilter(&router);
+  ASSERT_TRUE(Bank()->isVisible());
+  ChooseFileItem("Load &All User Banks Data");
+  Bank()->Manager().Image().Program(0, 7).replace(0, 16, "Carried Across  ");
+  prompts.Questions.clear();
+  ChooseFileItem("Transfer All to &Editor");
+  EXPECT_TRUE(prompts.Questions.empty());
+  EXPECT_EQ(app.Image().Program(0, 7).substr(0, 16), "Carried Across  ");
+  Bank()->hide();
+}
+
+// The contents name the file that was opened (a PCG by its own name); the
+// image keeps the all-data name it would be saved as. Esc then closes the
+// Bank Manager, with no second file chooser.
+TEST_F(FileManagersTest, CtrlLContentsNameThePcgAndEscClosesTheBankManager) {
+  PEL_REQUIRE_INSTRUMENT_FILE(path, "Factory_Triton.PCG");
+  // Typed with the piano keys focused, as at start; the modal windows take
+  // the focus away while they are up.
+  auto* piano = new VPiano(app, window.get());
+  window->SetPianoPanel(piano, [piano] { piano->Sync(); });
+  window->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  piano->Keys()->setFocus();
+  chooser.WhileOpen = [] {
+    if (QWidget* focus = QApplication::focusWidget()) focus->clearFocus();
+  };
+  KeyEventRouter router(app.Keys());
+  qApp->installEventFilter(&router);
+  QString contents;
+  bool escClosed = false;
+  QTimer guard;  // never hang the test
+  guard.setSingleShot(true);
+  QObject::connect(&guard, &QTimer::timeout, [&] {
+    Bank()->Contents->hide();
+    Bank()->hide();
+  });
+  guard.start(10000);
+  QTimer::singleShot(0, [&] {
+    chooser.Answers = {path.string()};
+    QTimer::singleShot(0, [&] {  // runs while the contents window is up
+      contents = Bank()->Contents->Label3->text();
+      QTest::keyClick(Bank()->Contents, Qt::Key_Escape);
+      QTimer::singleShot(0, [&] {  // the Bank Manager again
+        QTest::keyClick(Bank(), Qt::Key_Escape);
+        escClosed = Bank()->isHidden();
+        if (QWidget* focus = QApplication::focusWidget()) focus->clearFocus();
+      });
+    });
+    LoadTimer().Tick();
+  });
+  QTest::keyClick(piano->Keys(), Qt::Key_L, Qt::ControlModifier);  // "&Load All Triton Data"
+  qApp->removeEventFilter(&router);
+  EXPECT_EQ(contents.toStdString(), path.string());
+  const TritonImage* image = app.State().BankManager.Image(0);
+  ASSERT_NE(image, nullptr);
+  const std::string title = path.string().substr(0, path.string().size() - 3) + "tri";
+  EXPECT_EQ(image->FileTitle, title);
+  EXPECT_TRUE(escClosed);
+  EXPECT_TRUE(Bank()->isHidden());
+  EXPECT_EQ(chooser.Shown.size(), 1u);
+  EXPECT_FALSE(LoadTimer().IsActive());  // no second "Load All Data" on its way
+  // A later Save As proposes the all-data name, never the PCG.
+  chooser.Answers = {std::nullopt};
+  Bank()->Manager().SaveAs();
+  ASSERT_EQ(chooser.Shown.size(), 2u);
+  EXPECT_EQ(chooser.Shown[1].ProposedName.find(".PCG"), std::string::npos);
 }
 
 TEST_F(FileManagersTest, CtrlWOpensThePcgManager) {

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QTest>
 #include <filesystem>
 
 #include "app/application.h"
@@ -10,6 +11,7 @@
 #include "app/startup.h"
 #include "app/ui/key_event_router.h"
 #include "app/ui/qmain.h"
+#include "app/ui/vpiano.h"
 #include "banks/bank_files.h"
 #include "files/all_data_file.h"
 #include "support/scripted_file_chooser.h"
@@ -77,6 +79,31 @@ TEST_F(SaveAllDataTest, CtrlSOfTheMainWindow) {
   qApp->removeEventFilter(&router);
   ASSERT_EQ(chooser.Shown.size(), 1u);
   ExpectImageFile(path);
+}
+
+// Ctrl+S typed on the main window with the piano keys focused (where its
+// keys go at start): one chooser, one file, also when the chooser takes the
+// focus away while it is open.
+TEST_F(SaveAllDataTest, CtrlSOnThePianoKeysSavesOnce) {
+  KeyEventRouter router(app.Keys());
+  qApp->installEventFilter(&router);
+  app.Windows().Register(WindowId::Qmain, window.get());
+  auto* piano = new VPiano(app, window.get());
+  window->SetPianoPanel(piano, [piano] { piano->Sync(); });
+  window->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  piano->Keys()->setFocus();
+  const fs::path path = dir.path() / "once.tri";
+  chooser.Answers = {path.string(), path.string()};
+  chooser.WhileOpen = [] {
+    if (QWidget* focus = QApplication::focusWidget()) focus->clearFocus();
+  };
+  QTest::keyClick(piano->Keys(), Qt::Key_S, Qt::ControlModifier);
+  QTest::qWait(50);
+  qApp->removeEventFilter(&router);
+  EXPECT_EQ(chooser.Shown.size(), 1u);
+  ExpectImageFile(path);
+  app.Windows().Unregister(WindowId::Qmain, window.get());
 }
 
 }  // namespace

@@ -200,11 +200,18 @@ TEST_F(ProgramPageTest, LayoutsScrollingAndTheMossBank) {
   Click(page->GrpBM(0));
   EXPECT_FALSE(page->FullLayout());
   EXPECT_FALSE(page->GrpPn(0)->isVisible());
+  // No effect panel is shown cut off by the compact page's bottom edge.
+  for (int n = 1; n < 5; ++n) {
+    if (page->GrpPn(n)->isVisible()) {
+      EXPECT_LT(page->GrpPn(n)->geometry().bottom(), page->height()) << n;
+    }
+  }
+  EXPECT_TRUE(page->GrpPn(1)->isVisible());
   EXPECT_EQ(page->OSCIL(0)->y(), 2);
   EXPECT_EQ(page->OSCIL(1)->x(), page->OSCIL(0)->x() + page->OSCIL(0)->width() + 4);
   Click(page->GrpBM(0));
   EXPECT_TRUE(page->FullLayout());
-  EXPECT_TRUE(page->GrpPn(0)->isVisible());
+  for (int n = 0; n < 5; ++n) EXPECT_TRUE(page->GrpPn(n)->isVisible()) << n;
 
   // A section button scrolls the oscillator page to its block.
   Click(page->GrpBp(3));  // filter EG: frame 2
@@ -498,6 +505,8 @@ TEST_F(ProgramPageTest, EditKitShowsTheProgramsKitInTheDrumKitsWindow) {
   }
   app.RunFlags().OfflineMode = false;
   delete dynamic_cast<BANKS_Drm*>(app.Windows().Loaded(WindowId::BANKS_Drm));
+}
+
 // Off line the program is loaded while the oscillator page is hidden: shown
 // by the Edit button, the page's read-outs all show the edit buffer's values.
 // On line the program that answers fills them the same.

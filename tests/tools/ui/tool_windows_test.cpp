@@ -120,6 +120,22 @@ TEST_F(ToolWindowsTest, ControllerMixerStripsResetAndResetAll) {
   delete again;
 }
 
+// Before a controller is chosen the window is named by its menu entry (not
+// the program's name) and its list asks for a controller.
+TEST_F(ToolWindowsTest, ControllerMixerIsNamedBeforeAControllerIsChosen) {
+  auto* w = new CC_Cnt(s.app, nullptr);
+  w->show();
+  w->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+  EXPECT_EQ(w->windowTitle(), "Controller Mixer");
+  EXPECT_EQ(w->Combo1->currentIndex(), -1);
+  EXPECT_EQ(w->Combo1->placeholderText(), "Choose a controller");
+  w->Combo1->setCurrentIndex(0);
+  emit w->Combo1->activated(0);
+  EXPECT_EQ(w->windowTitle(), "Level");
+  delete w;
+}
+
 TEST_F(ToolWindowsTest, DrumMapEditorEditsScrollsSavesAndAuditions) {
   auto* w = new CubDrmMap(s.app, nullptr);
   w->show();

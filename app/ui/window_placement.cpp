@@ -1,0 +1,102 @@
+#include "app/ui/window_placement.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QScreen>
+#include <QToolBar>
+#include <QWidget>
+#include <algorithm>
+
+namespace pel {
+
+namespace {
+
+constexpr const char* kPlacedProperty = "pelPlaced";
+
+// Windows the placer leaves alone: menus, tips and the like place themselves.
+bool PlacedByItself(const QWidget* w) {
+  switch (w->windowType()) {
+    case Qt::Popup:
+    case Qt::ToolTip:
+    case Qt::SplashScreen:
+    case Qt::Desktop:
+    case Qt::SubWindow: return true;
+    default: return false;
+  }
+}
+
+}  // namespace
+
+QPoint PositionInside(const QRect& frame, const QRect& area) {
+  int x = frame.x(), y = frame.y();
+  if (x + frame.width() > area.x() + area.width()) x = area.x() + area.width() - frame.width();
+  if (y + frame.height() > area.y() + area.height()) y = area.y() + area.height() - frame.height();
+  x = std::max(x, area.x());
+  y = std::max(y, area.y());
+  return {x, y};
+}
+
+void MakeOwnedWindow(QWidget* window) {
+  // A tool window is kept above its parent by the window manager; a plain
+  // window with a parent is not.
+  window->setWindowFlags((window->windowFlags() & ~Qt::WindowType_Mask) | (window->parentWidget() ? Qt::Tool : Qt::Window));
+}
+
+WindowPlacer::WindowPlacer(QWidget* main) : QObject(main), main_(main) { qApp->installEventFilter(this); }
+
+int WindowPlacer::BelowToolBar() const {
+  if (!main_) return 0;
+  int bottom = main_->mapToGlobal(QPoint(0, 0)).y();
+  if (auto* mw = qobject_cast<QMainWindow*>(main_.data())) {
+    if (QMenuBar* bar = mw->menuBar(); bar && bar->isVisible())
+      bottom = std::max(bottom, bar->mapToGlobal(QPoint(0, bar->height())).y());
+    for (QToolBar* t : mw->findChildren<QToolBar*>())
+      if (t->isVisible() && t->window() == mw) bottom = std::max(bottom, t->mapToGlobal(QPoint(0, t->height())).y());
+  }
+  return bottom;
+}
+
+bool WindowPlacer::OwnedByMain(const QWidget* window) const {
+  if (!main_ || window == main_) return false;
+  for (const QWidget* p = window->parentWidget(); p; p = p->parentWidget())
+    if (p == main_) return true;
+  return false;
+}
+
+void WindowPlacer::Place(QWidget* window) {
+  const bool first = !window->property(kPlacedProperty).toBool();
+  window->setProperty(kPlacedProperty, true);
+  QRect frame = window->frameGeometry();
+  if (first && OwnedByMain(window) && main_->isVisible()) {
+    // Never over the main window's menu and tool bar.
+    const int below = BelowToolBar();
+    if (frame.top() < below) frame.moveTop(below);
+  }
+  QScreen* screen = window->screen();
+  if (!screen && main_) screen = main_->screen();
+  if (!screen) screen = QGuiApplication::primaryScreen();
+  if (!screen) return;
+  const QRect area = screen->availableGeometry();
+  // A window larger than the area is made to fit it (as far as it can shrink).
+  const QSize decoration = frame.size() - window->geometry().size();
+  if (frame.width() > area.width() || frame.height() > area.height()) {
+    const QSize inner(std::min(window->width(), area.width() - decoration.width()),
+                      std::min(window->height(), area.height() - decoration.height()));
+    window->resize(inner.expandedTo(window->minimumSize()));
+    frame.setSize(window->size() + decoration);
+  }
+  const QPoint at = PositionInside(frame, area);
+  if (at != window->frameGeometry().topLeft()) window->move(at);
+}
+
+bool WindowPlacer::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Show && watched->isWidgetType()) {
+    auto* w = static_cast<QWidget*>(watched);
+    if (w->isWindow() && !PlacedByItself(w)) Place(w);
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+}  // namespace pel

@@ -1,0 +1,45 @@
+// Where the program's windows open. The main window owns the others: a
+// window it owns opens, the first time, below the main window's tool bar
+// (never over its menu and tool bar), and every window, whenever it is
+// shown, lies inside the available area of its screen (a window taller or
+// wider than that area is made to fit).
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QRect>
+
+class QWidget;
+
+namespace pel {
+
+// The top left a frame takes to lie inside `area`: moved left and up as far
+// as it passes the right and bottom edges, then right and down to the top
+// left edges (a frame larger than the area keeps its top left corner in it).
+QPoint PositionInside(const QRect& frame, const QRect& area);
+
+// Makes `window` a window owned by its parent (when it has one): it stays
+// above its owner and goes with it (minimised, closed) instead of being
+// covered by every click on the owner.
+void MakeOwnedWindow(QWidget* window);
+
+class WindowPlacer : public QObject {
+  Q_OBJECT
+ public:
+  // `main` is the main window; the placer watches every window shown.
+  explicit WindowPlacer(QWidget* main);
+
+  // The first screen row below the main window's menu and tool bar.
+  int BelowToolBar() const;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void Place(QWidget* window);
+  bool OwnedByMain(const QWidget* window) const;
+
+  QPointer<QWidget> main_;
+};
+
+}  // namespace pel
