@@ -7,9 +7,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <cstdarg>
 #include <iostream>
 #include <thread>
+
+#include <unistd.h>
 
 namespace pel {
 namespace {
@@ -55,6 +59,24 @@ bool IsOwnPort(const std::string& name, const std::string& client) {
 // RtMidi port numbers of the ports that are not our own, with their names.
 std::vector<unsigned> OtherPorts(RtMidi& midi, const std::string& client, std::vector<std::string>* names = nullptr);
 
+// Whether a JACK server may be running: its socket is there. Opening a JACK
+// client without a server still loads and opens the JACK library's metadata
+// database (1.5 MB kept for the whole run), so the client is only tried when
+// a server can answer.
+bool JackServerSocketExists() {
+  const char* env = std::getenv("JACK_DEFAULT_SERVER");
+  const std::string server = env && *env ? env : "default";
+  const std::string uid = std::to_string(getuid());
+  std::error_code error;
+  // JACK 2 puts the socket in /dev/shm; JACK 1 in a folder per user and server.
+  for (const std::filesystem::path& socket :
+       {std::filesystem::path("/dev/shm/jack_" + server + "_" + uid + "_0"),
+        std::filesystem::path("/dev/shm/jack-" + uid + "/" + server + "/jack_0"),
+        std::filesystem::path("/tmp/jack-" + uid + "/" + server + "/jack_0")})
+    if (std::filesystem::exists(socket, error)) return true;
+  return false;
+}
+
 }  // namespace
 
 RtMidiSystem::RtMidiSystem(std::string clientName) : clientName_(std::move(clientName)) {
@@ -87,15 +109,17 @@ void RtMidiSystem::ChooseApi() {
     number = e.getType();
     text = e.getMessage();
   }
-  try {
-    // A JACK client only connects once it makes a port.
-    RtMidiOut probe(RtMidi::UNIX_JACK, clientName_);
-    probe.openVirtualPort("probe");
-    probe.closePort();
-    api_ = RtMidi::UNIX_JACK;
-    chosen_ = true;
-    return;
-  } catch (const RtMidiError&) {
+  if (JackServerSocketExists()) {
+    try {
+      // A JACK client only connects once it makes a port.
+      RtMidiOut probe(RtMidi::UNIX_JACK, clientName_);
+      probe.openVirtualPort("probe");
+      probe.closePort();
+      api_ = RtMidi::UNIX_JACK;
+      chosen_ = true;
+      return;
+    } catch (const RtMidiError&) {
+    }
   }
   tried_ = true;
   failureNumber_ = number;
