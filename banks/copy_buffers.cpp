@@ -43,7 +43,8 @@ bool SlottedCopyBuffer::Put(int n, Bytes record) {
 
 const Bytes& CopyBuffers::CombiProgram(int slot, int t) const {
   if (slot < 0 || slot >= kCombiCopySlots || t < 0 || t > 7) return kEmpty;
-  return CombiPrograms[static_cast<std::size_t>(slot + t * kCombiCopySlots)];
+  const auto i = static_cast<std::size_t>(slot + t * kCombiCopySlots);
+  return i < CombiPrograms.size() ? CombiPrograms[i] : kEmpty;
 }
 
 void CopyProgramToBuffer(Application& app, const Bytes& record, int slot) {
@@ -80,7 +81,8 @@ void PutIntoMossCopyBuffer(CopyBuffers& buffers, const Bytes& program) {
 void CopyCombiToBuffer(Application& app, const Bytes& record, int slot) {
   CopyBuffers& b = app.State().Copies;
   if (slot < 0 || slot > kLastCombiCopySlot) return;
-  for (int t = 0; t < 8; ++t) b.CombiPrograms[static_cast<std::size_t>(slot + t * kCombiCopySlots)].clear();
+  if (!b.CombiPrograms.empty())
+    for (int t = 0; t < 8; ++t) b.CombiPrograms[static_cast<std::size_t>(slot + t * kCombiCopySlots)].clear();
   const auto length = static_cast<std::size_t>(app.Profile().CombiRecordLength());
   if (record.size() == length) {
     b.Combis.Put(slot, record);
@@ -88,6 +90,7 @@ void CopyCombiToBuffer(Application& app, const Bytes& record, int slot) {
     b.Combis.Put(slot, app.Pages().BuildCurrentCombi());
   } else {
     b.Combis.Put(slot, record);
+    if (b.CombiPrograms.empty()) b.CombiPrograms.resize(static_cast<std::size_t>(kCombiCopySlots) * 8);
     for (int t = 0; t < 8; ++t)
       b.CombiPrograms[static_cast<std::size_t>(slot + t * kCombiCopySlots)] = GetEmbeddedProgram(record, t);
   }

@@ -38,8 +38,9 @@ struct CopyBuffers {
   SlottedCopyBuffer Moss{{}, 0, false, kLastProgramCopySlot};
   SlottedCopyBuffer Combis{{}, 0, false, kLastCombiCopySlot};
   SlottedCopyBuffer DrumKits{{}, 0, false, kLastProgramCopySlot};
-  // The programs carried by copied combinations: cell slot + timbre * 601.
-  std::vector<Bytes> CombiPrograms = std::vector<Bytes>(kCombiCopySlots * 8);
+  // The programs carried by copied combinations: cell slot + timbre * 601;
+  // empty until a copy carries programs.
+  std::vector<Bytes> CombiPrograms;
 
   Bytes DrumKey;  // a 32-byte key record followed by an 80-character label
   std::string DrumKeyName;

@@ -95,6 +95,21 @@ TEST(CopyBuffers, CombinationsWithTheirPrograms) {
   EXPECT_EQ(GetCombiCopyName(b, true), " Layers");
 }
 
+TEST(CopyBuffers, TheCarriedProgramsTakeMemoryOnlyOnceACopyCarriesThem) {
+  test::StandInSession s;
+  const Bytes combi = MakeInitialCombi(kModelTriton);
+  const CopyBuffers& b = s.app.State().Copies;
+  CopyCombiToBuffer(s.app, combi, kLastCombiCopySlot);
+  EXPECT_TRUE(b.CombiPrograms.empty());
+  EXPECT_TRUE(b.CombiProgram(kLastCombiCopySlot, 7).empty());
+
+  const Bytes program = test::PatternedRecord(540, 9);
+  CopyCombiToBuffer(s.app, SetEmbeddedProgram(combi, program, 7, 448), kLastCombiCopySlot);
+  EXPECT_EQ(b.CombiProgram(kLastCombiCopySlot, 7), program);
+  EXPECT_TRUE(b.CombiProgram(0, 7).empty());
+  EXPECT_TRUE(b.CombiProgram(kLastCombiCopySlot + 1, 0).empty());
+}
+
 TEST(CopyBuffers, OnlyWholeDrumKitsAreCopied) {
   CopyBuffers b;
   CopyDrumKitToBuffer(b, Bytes(4111, 'k'), 0);
