@@ -77,7 +77,6 @@ class Qmain : public QMainWindow, public ManagedWindow {
   QAction *mnuMidi = nullptr, *mnuGS = nullptr, *mnuRecAll = nullptr, *mnuTrnAll = nullptr;
   QAction* mnuOL = nullptr;
   QAction *mnuPiano = nullptr, *mnutcnt = nullptr, *mnuJoy = nullptr;
-  QAction* mnuCcMixer = nullptr;
   std::array<QAction*, 5> mnuModel{};
   QAction *mnuHC = nullptr, *mnuOT = nullptr, *mnuhkb = nullptr, *mnuFly = nullptr, *mnuver = nullptr;
   QMenu *mnuFile = nullptr, *mnuMode = nullptr, *mnuMidiMenu = nullptr, *mnuOptions = nullptr, *mnuTools = nullptr,
