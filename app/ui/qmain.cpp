@@ -497,6 +497,4 @@ void Qmain::dropEvent(QDropEvent* event) {
   commands_.FileDropped(urls.first().toLocalFile().toStdString());
 }
 
-Qmain* MainWindowOf(Application& app) { return dynamic_cast<Qmain*>(app.Windows().Loaded(WindowId::Qmain)); }
-
 }  // namespace pel

@@ -117,8 +117,4 @@ class Qmain : public QMainWindow, public ManagedWindow {
   WindowPlacer* placer_ = nullptr;
 };
 
-// The main window of the program once it is loaded, or null: the owner of
-// the windows that are shown inside it (MdiArea) or over it.
-Qmain* MainWindowOf(Application& app);
-
 }  // namespace pel
