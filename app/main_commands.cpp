@@ -108,9 +108,6 @@ void MainCommands::ToggleOffline() {
 void MainCommands::TritonCc() { app_.Keys().OpenContinuousControlsKey(vk::kF6); }
 void MainCommands::CcJoystick() { app_.Keys().OpenJoystickKey(vk::kF6); }
 void MainCommands::ControllerMixer() { app_.Windows().Show(WindowId::CC_Cnt); }
-void MainCommands::ViewSnapshots() { app_.Keyboard().ShowSnapshots(); }
-void MainCommands::DrumMapEditor() { app_.Windows().Show(WindowId::CubDrmMap); }
-void MainCommands::CakewalkDrumMap() { app_.Exports().ExportCakewalkDrumKit(); }
 
 bool MainCommands::ProgramModes() const {
   const int m = app_.State().Edit.CurrentMode;

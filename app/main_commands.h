@@ -99,9 +99,6 @@ class MainCommands {
   void TritonCc();
   void CcJoystick();
   void ControllerMixer();  // the controller mixer of the sequencer's channels
-  void ViewSnapshots();
-  void DrumMapEditor();    // the Cubase drum map editor of the current drum kit
-  void CakewalkDrumMap();  // the Cakewalk note names of the current drum kit
 
   // Toolbar buttons by key ("Open", "GETdump", ...); the mode, global, MIDI
   // and joystick buttons as their menu entries. The piano button is the

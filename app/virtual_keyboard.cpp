@@ -325,12 +325,4 @@ void VirtualKeyboard::MoveLearnTarget(int v) {
   target->SetValue(value);
 }
 
-bool VirtualKeyboard::RouteLearnedController(int status, int data1, int data2) {
-  const int number = state_.Config.LearnControllerNumber;
-  if (number <= 0) return false;
-  if ((status & 0xF0) != 0xB0 || (status & 0x0F) != PlayChannel() || data1 != number) return false;
-  MoveLearnTarget(std::clamp(data2, 0, 127));
-  return true;
-}
-
 }  // namespace pel

@@ -122,9 +122,6 @@ class VirtualKeyboard {
 
   // The learned controller of the external keyboard moves LearnTarget.
   void MoveLearnTarget(int value);
-  // A channel message of the external keyboard: true when it was the learned
-  // controller on the play channel (and moved the target).
-  bool RouteLearnedController(int status, int data1, int data2);
   void SetLearnTarget(std::shared_ptr<RangedControl> target, int parameterNumber);
 
   int PlayChannel() const;

@@ -116,7 +116,7 @@ void WindowRegistry::CloseAllWindows() {
       WindowId::A_Cnt_Glb,   WindowId::PatternToneMap, WindowId::ScaleWindow, WindowId::A_Snd_Voice,
       WindowId::A_Drm_Voice, WindowId::BANKS_Arp,      WindowId::BANKS_Drm,   WindowId::BANKS_Prg,
       WindowId::BANKS_Cmb,   WindowId::BANKS_Seq,      WindowId::Cmb_Common,  WindowId::Cmb_PrgSel,
-      WindowId::Prg_Picker,  WindowId::Cmb_Flow,       WindowId::Seq_Flow,    WindowId::SeqKZ,
+      WindowId::Cmb_Flow,    WindowId::Seq_Flow,       WindowId::SeqKZ,
       WindowId::SeqVL,       WindowId::CntCnt,         WindowId::GENE,        WindowId::jsk,
       WindowId::Lib_PRG,     WindowId::Lib_MOSS,       WindowId::Lib_CMB,     WindowId::PROP_CMB,
       WindowId::RPQ,         WindowId::MENUS,          WindowId::PatchView,   WindowId::Cnt_PCG,

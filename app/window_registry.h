@@ -35,7 +35,6 @@ enum class WindowId : int {
   A_Cnt_EQ,
   A_Cnt_Arp,
   PROP_PRG,
-  Prg_Picker,  // program picker
   // Effect editor windows of slots 0-6 (IFX1-5, MFX1-2) and the effect editor.
   EffectWindow0,
   EffectWindow1,
@@ -92,7 +91,6 @@ enum class WindowId : int {
   REC_SM,
   TRN_SMALL,  // parameter-list transmission
   TRM_Z,      // "Transmitting..." of a slot exchange
-  MossEdit,   // the MOSS editor control's window while no program window holds it
   ValveSet,   // valve settings of the Triton Extreme
   kCount
 };

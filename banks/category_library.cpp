@@ -380,10 +380,6 @@ std::vector<int> CategoryLibrary::RamBanks() const {
   return banks;
 }
 
-void CategoryLibrary::FileAllRamBanks() {
-  for (int b : RamBanks()) FileBank(b);
-}
-
 void CategoryLibrary::AddCurrent() {
   Bytes record = IsCombi() ? app_.Pages().BuildCurrentCombi() : app_.Pages().BuildCurrentProgram();
   AddToCategory(record);

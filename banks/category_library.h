@@ -148,7 +148,6 @@ class CategoryLibrary {
   // The banks "All RAM Banks" files: the enabled, visible items of the
   // "Load ... From" menu (internal banks but the MOSS bank F, the EXB banks).
   std::vector<int> RamBanks() const;
-  void FileAllRamBanks();
   // Files the item being edited ("Add Current").
   void AddCurrent();
 

@@ -117,7 +117,6 @@ void CopyPatternToBuffer(CopyBuffers& buffers, const Bytes& record) {
 
 void CopyMfxToBuffer(CopyBuffers& buffers, const Bytes& record) {
   buffers.Mfx = record;
-  buffers.MfxName = record.size() > 20 ? record.substr(20) : std::string();
   buffers.MfxFilled = true;
 }
 

@@ -51,7 +51,6 @@ struct CopyBuffers {
   bool PatternFilled = false;
 
   Bytes Mfx;
-  std::string MfxName;
   bool MfxFilled = false;
 
   // The program a combination copied in `slot` carries for timbre t (0-7),

@@ -147,7 +147,6 @@ const CombiSections& CombiEditor::Buffer() const {
                   : state_.Combi.CombiEditBuffer;
 }
 
-int& CombiEditor::SelectedChannel() { return IsSong() ? state_.Combi.CurrentTrack : state_.Combi.CurrentTimbre; }
 bool CombiEditor::ChannelSelected(int channel) const {
   return channel == (IsSong() ? state_.Combi.CurrentTrack : state_.Combi.CurrentTimbre);
 }

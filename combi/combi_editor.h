@@ -133,7 +133,6 @@ class CombiEditor {
   // valve window its values.
   void ShowEffectSlots();
   void ShowChannelProgram(int index);
-  int& SelectedChannel();
   bool ChannelSelected(int channel) const;
   std::string T(TextKind k, int v) const { return texts_.Text(k, v); }
   CombiView* ArpWindow(const char* tag) const;

@@ -102,7 +102,6 @@ std::string ItemLibrary::NameOf(const Bytes& item) const { return rec::Mid(item,
 std::string ItemLibrary::HeaderText() const { return app_.Profile().ModelName + kind_.HeaderSuffix; }
 
 void ItemLibrary::Loaded() {
-  LoadedFlag = true;
   AskBeforeReplace = -1;
   LoadListFile(app_.WorkingFolder() / kind_.ListFile, IniLines);
 }

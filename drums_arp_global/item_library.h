@@ -56,7 +56,6 @@ class ItemLibrary {
   std::string Caption;
   int AskBeforeReplace = -1;  // the pattern window asks while this is -1
   std::vector<std::string> IniLines;  // LibraryIniLines
-  bool LoadedFlag = false;
 
   // The grid's current row and the other end of its selection (rows).
   int CurrentRow = 0;

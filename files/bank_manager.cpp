@@ -6,7 +6,6 @@
 
 #include "app/application.h"
 #include "app/file_io.h"
-#include "app/main_commands.h"
 #include "app/settings.h"
 #include "app/triton_image.h"
 #include "banks/bank_files.h"
@@ -717,11 +716,6 @@ std::array<std::string, 3> BankManager::ContentsTexts() const {
   const OpenedFile& opened = opened_[static_cast<std::size_t>(CurrentImage == 0 ? 0 : 1)];
   out[2] = !opened.Path.empty() && opened.Title == image->FileTitle ? opened.Path : image->FileTitle;
   return out;
-}
-
-void InstallBankManagerServices(BankManager& manager, MainServices& services) {
-  services.BankManagerAutoShow = [&manager](int n) { manager.AutoShow(n); };
-  services.BankManagerAutoLoad = [&manager](int kind, const std::string& path) { manager.AutoLoad(kind, path); };
 }
 
 }  // namespace pel

@@ -131,8 +131,4 @@ class BankManager {
   std::array<OpenedFile, 2> opened_;
 };
 
-// Plugs the Bank Manager into the main window's services (AutoShow, AutoLoad).
-struct MainServices;
-void InstallBankManagerServices(BankManager& manager, MainServices& services);
-
 }  // namespace pel

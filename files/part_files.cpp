@@ -68,10 +68,6 @@ std::string* TitleField(TritonImage& image, int kind) {
 
 }  // namespace
 
-RecordWidth ImageRecordWidth(Application& app, const TritonImage& image) {
-  return &image == &app.Image() ? RecordWidth::Model : RecordWidth::Full;
-}
-
 bool IsRegularProgramBankFile(const ModelProfile& p, std::string_view file) {
   std::vector<Bytes> records;
   return ParseProgramBankFile(file, p, 0, records);

@@ -45,10 +45,6 @@ inline constexpr const char* kNotAMossBankMessage =
 inline constexpr const char* kSyxNotSupportedMessage = "SYX format is not supported right now in DAR Odidere!";
 inline constexpr int kMaxRecentFiles = 10;
 
-// The width the records of an image have: the editor's own image holds the
-// model's records, every other image full ones.
-RecordWidth ImageRecordWidth(Application& app, const TritonImage& image);
-
 // The data of a part file of a load kind, as the file holds it: false when
 // the kind does not take a file of that size or form.
 //   17: exactly 850 or 870 bytes;

@@ -84,11 +84,6 @@ int FillType(MossParamTable& table, int type, int selectedOsc) {
 
 }  // namespace
 
-const MossTypeFigures& MossTypePageFigures(int type) {
-  static const MossTypeFigures none{};
-  return type >= 0 && type < kMossTypeCount ? kTypeFigures[type] : none;
-}
-
 void BuildMossParTable(MossParamTable& table) {
   FillFixed(table, 0, 186);
   BuildMossOscTable(table);

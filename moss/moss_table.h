@@ -62,7 +62,6 @@ struct MossTypeFigures {
   int PageHeight = 0;      // pixels
   int Osc2IndexOffset = 0; // n of types 0-8; 0 for the physical models
 };
-const MossTypeFigures& MossTypePageFigures(int type);  // type 0-12
 
 // The page-building state the type builders write (a part of MossEditing).
 struct MossPageState {

@@ -20,7 +20,6 @@ enum class TextKind {
   // Names of other items.
   PatternName, DrumKitName,
 };
-std::string_view TextKindName(TextKind k);
 
 class ProgramTexts {
  public:

@@ -86,7 +86,6 @@ struct BreedingRun {
   std::array<bool, kBreedingSteps> Excluded{};  // EXCL(n) checked
   bool UseRamSamples = false;
   int MultisampleLast = 424;
-  int ProgramLength = 540;  // the model's program length (444 on the Triton LE)
 };
 
 // Modes 0-3: all 128 kids bred from the parents (each at least as long as the

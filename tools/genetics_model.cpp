@@ -99,7 +99,6 @@ void GeneticsModel::Breed(int mode, const std::array<bool, kBreedingSteps>& excl
   run.Excluded = excluded;
   run.UseRamSamples = g.UseRamSamples;
   run.MultisampleLast = s.Profile.MultisampleLastIndex[g.UseRamSamples ? 1 : 0];
-  run.ProgramLength = s.Profile.ProgramRecordLength();
   BreedKids(parents_[0], parents_[1], s.Profile.Program, run, g.Random, g.KidPrograms, progress);
 }
 

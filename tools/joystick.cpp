@@ -184,7 +184,6 @@ void JoystickControls::DeviceMoved(int x, int y, const JoystickRange& r) {
 void JoystickControls::DeviceButtonReleased() {
   JoystickButtonHeld = 0;
   if (!AutoResetOn) return;
-  SliderX = SliderY = 0;
   StatA = "0/0";
   HorizontalEnd.reset();
   VerticalEnd.reset();
@@ -193,23 +192,19 @@ void JoystickControls::DeviceButtonReleased() {
 }
 
 void JoystickControls::SliderXChanged(int v) {
-  SliderX = v;
   SendX(v);
 }
 
 void JoystickControls::SliderYChanged(int v) {
-  SliderY = v;
   SendY(v);
 }
 
 void JoystickControls::ClearX() {
   SendX(0);
-  SliderX = 0;
 }
 
 void JoystickControls::ClearY() {
   SendY(0);
-  SliderY = 0;
 }
 
 void JoystickControls::AfterTouchChanged(int v) {

@@ -82,7 +82,7 @@ class JoystickControls {
   // Cross-hair ends in pad units; nullopt = at rest.
   std::optional<std::pair<double, double>> HorizontalEnd, VerticalEnd;
   // Slider positions the window shows.
-  int SliderX = 0, SliderY = 0, AfterTouch = 0, PitchBend = 64;
+  int AfterTouch = 0, PitchBend = 64;
 
   std::string XCaption() const;  // " RM: " and the entry of the X controller
   std::string YCaption() const;  // " LM: " ..

@@ -11,8 +11,6 @@ struct ToolState {
   // The joystick window is loaded (hidden or shown): the external keyboard's
   // level goes to its meter.
   bool JoystickWindowOpen = false;
-  // The controller mixer is open (a mode change hides it).
-  bool ControllerMixerOpen = false;
 };
 
 }  // namespace pel

@@ -160,7 +160,6 @@ InterfacePictures LoadInterfacePictures() {
   p.RedLed = {PictureById(119), PictureById(120)};
   p.OnOff = {PictureById(121), PictureById(122)};
   p.TriState = {PictureById(130), PictureById(131), PictureById(132)};
-  p.BeatButton = PictureById(101);
   return p;
 }
 

@@ -28,7 +28,6 @@ QPixmap PagePictureById(int id);
 struct InterfacePictures {
   std::array<QPixmap, 2> GreenLed, MagentaLed, RedLed, OnOff;  // [0] off, [1] on
   std::array<QPixmap, 3> TriState;                               // [0] -1, [1] 0, [2] 1
-  QPixmap BeatButton;
 };
 InterfacePictures LoadInterfacePictures();
 

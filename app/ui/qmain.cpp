@@ -238,7 +238,7 @@ void Qmain::BuildMenus() {
   connect(mnutcnt, &QAction::triggered, this, [this] { commands_.TritonCc(); });
   connect(mnuJoy, &QAction::triggered, this, [this] { commands_.CcJoystick(); });
   mnuTools->addSeparator();
-  mnuCcMixer = mnuTools->addAction("Controller &Mixer", this, [this] { commands_.ControllerMixer(); });
+  mnuTools->addAction("Controller &Mixer", this, [this] { commands_.ControllerMixer(); });
 
   mnuModelMenu = bar->addMenu("Synth Mo&del");
   const char* models[5] = {"Triton LE", "Triton Keyboard", "Triton Rack", "Triton Studio", "Triton Extreme"};
@@ -496,7 +496,5 @@ void Qmain::dropEvent(QDropEvent* event) {
   event->acceptProposedAction();
   commands_.FileDropped(urls.first().toLocalFile().toStdString());
 }
-
-Qmain* MainWindowOf(Application& app) { return dynamic_cast<Qmain*>(app.Windows().Loaded(WindowId::Qmain)); }
 
 }  // namespace pel

@@ -77,7 +77,6 @@ class Qmain : public QMainWindow, public ManagedWindow {
   QAction *mnuMidi = nullptr, *mnuGS = nullptr, *mnuRecAll = nullptr, *mnuTrnAll = nullptr;
   QAction* mnuOL = nullptr;
   QAction *mnuPiano = nullptr, *mnutcnt = nullptr, *mnuJoy = nullptr;
-  QAction* mnuCcMixer = nullptr;
   std::array<QAction*, 5> mnuModel{};
   QAction *mnuHC = nullptr, *mnuOT = nullptr, *mnuhkb = nullptr, *mnuFly = nullptr, *mnuver = nullptr;
   QMenu *mnuFile = nullptr, *mnuMode = nullptr, *mnuMidiMenu = nullptr, *mnuOptions = nullptr, *mnuTools = nullptr,
@@ -117,9 +116,5 @@ class Qmain : public QMainWindow, public ManagedWindow {
   int registryListener_ = 0;
   WindowPlacer* placer_ = nullptr;
 };
-
-// The main window of the program once it is loaded, or null: the owner of
-// the windows that are shown inside it (MdiArea) or over it.
-Qmain* MainWindowOf(Application& app);
 
 }  // namespace pel

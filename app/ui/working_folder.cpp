@@ -44,7 +44,6 @@ bool WorkingFolderLock::TryLock() {
   return false;
 }
 
-bool WorkingFolderLock::Locked() const { return lock_->isLocked(); }
 
 std::string WorkingFolderLock::FailureText() const {
   if (failedOther_) {

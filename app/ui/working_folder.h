@@ -31,7 +31,6 @@ class WorkingFolderLock {
 
   // True when this program now holds the folder.
   bool TryLock();
-  bool Locked() const;
   // Why TryLock failed.
   std::string FailureText() const;
 

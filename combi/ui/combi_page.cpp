@@ -214,7 +214,6 @@ void CombiPage::Build() {
     connect(p, &ValueLabel::Clicked, this, [s] { CycleSliderValue(*s); });
     slid_[static_cast<std::size_t>(i)] = s;
     sndP_[static_cast<std::size_t>(i)] = p;
-    sndL_[static_cast<std::size_t>(i)] = l;
   }
   vsGroup_ = new ValueSlider(Qt::Vertical, this);
   vsGroup_->setObjectName("VS_Group");
@@ -622,7 +621,6 @@ void CombiPage::OpenVelocityList(int channel, int which) {
   bool& applying = app_.State().Run.ApplyingReceivedData;
   applying = true;
   velListChannel_ = channel;
-  velListWhich_ = which;
   scroller_->clear();
   const int bottom = vels_->Shown(channel, 0), top = vels_->Shown(channel, 1);
   if (which == 0) {

@@ -126,12 +126,11 @@ class CombiPage : public QWidget, public CombiView {
   TrackGroupDrag trackDrag_;
   std::string scrollerTag_;
   int velListChannel_ = 0;
-  int velListWhich_ = 0;
 
   QTableWidget* prGrid_ = nullptr;
   QTableWidget* mxGrid_ = nullptr;
   std::array<ValueSlider*, 16> slid_{};
-  std::array<ValueLabel*, 16> sndL_{}, sndP_{};
+  std::array<ValueLabel*, 16> sndP_{};
   std::array<SwitchImage*, 16> soloS_{};
   ValueSlider* vsGroup_ = nullptr;
   QListWidget* scroller_ = nullptr;

@@ -83,7 +83,6 @@ class A_Cnt_Arp : public SubsystemWindow, public ProgramView {
   // own, since the window's Tag field would hide the view's Tag member.
   class CombiSide;
   std::unique_ptr<CombiSide> combiSide_;
-  QWidget* controlsGroup_ = nullptr;
   int namesListener_ = 0;
 };
 

@@ -67,7 +67,6 @@ A_Cnt_Glb::A_Cnt_Glb(Application& app, QWidget* owner) : SubsystemWindow(app, Wi
   setStyleSheet(kToolWindowStyle);
   setWindowTitle("Global Settings");
   app_.State().Arp.GlobalSettingsWindowOpen = true;
-  KeepLoaded = true;
 
   auto* top = new QVBoxLayout(this);
   auto* bar = new QHBoxLayout;

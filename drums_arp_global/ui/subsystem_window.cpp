@@ -29,7 +29,6 @@ void SubsystemWindow::ShowWindow() {
 }
 
 void SubsystemWindow::UnloadWindow() {
-  unloading_ = true;
   close();
   deleteLater();
 }

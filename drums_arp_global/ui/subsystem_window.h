@@ -38,16 +38,11 @@ class SubsystemWindow : public QWidget, public ManagedWindow {
   void keyPressEvent(QKeyEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
-  // Windows that stay loaded hide on close until the program exits.
-  bool KeepLoaded = false;
   // A key the window takes itself (true: handled).
   std::function<bool(int key, int shift)> OwnKey;
 
   Application& app_;
   WindowId id_;
-
- private:
-  bool unloading_ = false;
 };
 
 // A value label and its slider: a click on the label cycles the slider.

@@ -167,7 +167,7 @@ void Lib_MOSS::BuildMenus() {
   item(mnuFile, "&Load Library\tCtrl+O", &MossLibrary::LoadLibrary);
   item(mnuFile, "Import Programs\tCtrl+I", &MossLibrary::ImportPrograms);
   QMenu* from = mnuFile->addMenu("Load Programs &From");
-  mnuLSB0 = item(from, "Program Moss Bank &F", &MossLibrary::AddBankF);
+  item(from, "Program Moss Bank &F", &MossLibrary::AddBankF);
   item(mnuFile, "Save\tCtrl+S", &MossLibrary::Save);
   item(mnuFile, "&Save Library As...", &MossLibrary::SaveAs);
   mnuFile->addSeparator();

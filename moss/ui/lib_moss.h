@@ -48,7 +48,6 @@ class Lib_MOSS : public QWidget, public ManagedWindow {
   std::array<QPushButton*, 3> mnpFile{};
   QMenu* mnuFile = nullptr;
   QMenu* mnuEdit = nullptr;
-  QAction* mnuLSB0 = nullptr;  // "Program Moss Bank &F"
   QAction* mnuC = nullptr;
   QAction* mnuPA = nullptr;
   QAction* mnuCut = nullptr;

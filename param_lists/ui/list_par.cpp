@@ -5,14 +5,12 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableWidget>
 
 #include "app/application.h"
 #include "app/ui/key_event_router.h"
-#include "midi/transfers.h"
 #include "param_lists/parameter_lists.h"
 
 namespace pel {
@@ -268,88 +266,8 @@ void ShowParameterListWindow(Application& app) {
   if (auto* w = dynamic_cast<ListPar*>(app.Windows().Loaded(WindowId::ListPar))) w->Refresh();
 }
 
-void ShowListTransmit(Application& app, int groupChoice, int header) {
-  app.Transfer().ListTransmitWindow().ShowMe(groupChoice, header);
-}
-
 void InstallParameterListWindows(Application& app, QWidget* owner) {
   app.Windows().SetFactory(WindowId::ListPar, [&app, owner]() -> ManagedWindow* { return new ListPar(app, owner); });
-}
-
-namespace {
-
-// Switches to a list's edit mode unless the editor is there already.
-void EnterListMode(Application& app, ParameterListKind kind) {
-  const ModeNumbers& m = app.Profile().Modes;
-  const int mode = kind == ParameterListKind::Program ? m.ProgramEdit
-                   : kind == ParameterListKind::Combi ? m.CombiEdit
-                                                      : m.Sequencer;
-  if (app.State().Edit.CurrentMode != mode) app.Modes().SetMode(mode);
-}
-
-void AddHeaderItems(Application& app, QMenu* menu, ParameterListKind kind, int count) {
-  const ParameterList& list = app.Lists().List(kind);
-  for (int i = 0; i < count; ++i) {
-    const ParameterListRow* header = list.Row(i);
-    if (!header) continue;
-    QAction* a = menu->addAction(Q(header->Cell(0)));
-    QObject::connect(a, &QAction::triggered, menu, [&app, kind, i] {
-      EnterListMode(app, kind);
-      ShowListTransmit(app, 0, i);
-    });
-  }
-}
-
-void AddChannelItems(Application& app, QMenu* menu, ParameterListKind kind) {
-  QMenu* ch = menu->addMenu("Channel");
-  for (int k = 0; k < TrackCount(kind); ++k) {
-    QAction* a = ch->addAction("Channel " + QString::number(k + 1));
-    QObject::connect(a, &QAction::triggered, ch, [&app, kind, k] {
-      EnterListMode(app, kind);
-      ShowListTransmit(app, 0, 50 + k);
-    });
-  }
-  QAction* all = ch->addAction("All Channels");
-  QObject::connect(all, &QAction::triggered, ch, [&app, kind] {
-    EnterListMode(app, kind);
-    ShowListTransmit(app, -1, 50);
-  });
-}
-
-}  // namespace
-
-void AddParameterListMenus(Application& app, QMenu* menu) {
-  if (!menu) return;
-  menu->addSeparator();
-  QMenu* lists = menu->addMenu("Parameter &List");
-  const ParameterListKind kinds[3] = {ParameterListKind::Program, ParameterListKind::Combi, ParameterListKind::Song};
-  const char* names[3] = {"&Program Parameter List", "&Combination Parameter List", "&Sequence Parameter List"};
-  for (int k = 0; k < 3; ++k) {
-    QAction* a = lists->addAction(names[k]);
-    const ParameterListKind kind = kinds[k];
-    QObject::connect(a, &QAction::triggered, lists, [&app, kind] {
-      EnterListMode(app, kind);
-      ShowParameterListWindow(app);
-    });
-  }
-
-  // The Transmit menus, captioned from the lists' headers 0-19.
-  app.Lists().Build(ParameterListKind::Program);
-  app.Lists().Build(ParameterListKind::Combi);
-  QMenu* transmit = menu->addMenu("Transmit &Parameters");
-  QMenu* program = transmit->addMenu("&Program");
-  AddHeaderItems(app, program, ParameterListKind::Program, 20);
-  QMenu* combi = transmit->addMenu("&Combination");
-  AddHeaderItems(app, combi, ParameterListKind::Combi, 20);
-  AddChannelItems(app, combi, ParameterListKind::Combi);
-  QMenu* seq = transmit->addMenu("&Sequence");
-  QAction* all = seq->addAction("All Parameters");
-  QObject::connect(all, &QAction::triggered, seq, [&app] {
-    EnterListMode(app, ParameterListKind::Song);
-    ShowListTransmit(app, -1, 0);
-  });
-  AddHeaderItems(app, seq, ParameterListKind::Song, 20);
-  AddChannelItems(app, seq, ParameterListKind::Song);
 }
 
 }  // namespace pel

@@ -11,7 +11,6 @@
 #include "param_lists/parameter_list.h"
 
 class QComboBox;
-class QMenu;
 class QPushButton;
 class QTableWidget;
 
@@ -61,15 +60,8 @@ class ListPar : public QWidget, public ManagedWindow {
 // window, filled from the edit buffer; before any editor page has loaded an
 // item, the selected program or combination is loaded first.
 void ShowParameterListWindow(Application& app);
-// Opens the small transmit window for a group choice (0 one group, -1 all
-// groups) and a header row of the current mode's list.
-void ShowListTransmit(Application& app, int groupChoice, int header);
 
 // Registers the window's factory.
 void InstallParameterListWindows(Application& app, QWidget* owner);
-// The "Parameter List" and "Transmit Parameters" items of a menu: each
-// switches to the edit mode of its list when needed, then opens the window or
-// the transmission. The Transmit captions come from the lists' headers.
-void AddParameterListMenus(Application& app, QMenu* menu);
 
 }  // namespace pel

@@ -237,7 +237,6 @@ Prg_Common::Prg_Common(Application& app, QWidget* parent)
       s->SetPictures({pics[0], pics[1]});
       s->move(x + 130, y);
       comS_[i] = s;
-      comSPictures_[i] = r.pictures;
       connect(s, &SwitchImage::Clicked, this, [this, i] {
         int& st = app_.State().Program.CommonSwitchStates[static_cast<std::size_t>(i)];
         st = st == 0 ? 1 : 0;

@@ -94,7 +94,6 @@ class Prg_Common : public ProgramSectionWindow {
   std::map<int, ValueLabel*> comP_;
   std::map<int, ValueSlider*> comV_;
   std::map<int, SwitchImage*> comS_;
-  std::map<int, Pictures> comSPictures_;
   std::vector<ValueLabel*> grpL_;
 };
 

@@ -48,9 +48,7 @@ class MainCommandsTest : public ::testing::Test {
 
 TEST_F(MainCommandsTest, ToolsMenuOpensTheToolWindows) {
   commands.ControllerMixer();
-  commands.ViewSnapshots();
-  commands.DrumMapEditor();
-  EXPECT_EQ(calls(), (std::vector<std::string>{"Show CC_Cnt", "Show SNAP", "Show CubDrmMap"}));
+  EXPECT_EQ(calls(), (std::vector<std::string>{"Show CC_Cnt"}));
 }
 
 TEST_F(MainCommandsTest, OpenLoadsTheCurrentBankOfTheMode) {

@@ -272,19 +272,5 @@ TEST_F(KeyboardTest, MoveLearnTargetRoundsHalfToEven) {
   EXPECT_EQ(c->sets, sets + 1);
 }
 
-TEST_F(KeyboardTest, LearnedControllerOnThePlayChannelOnly) {
-  auto c = std::make_shared<FakeControl>();
-  kb.SetLearnTarget(c, 1);
-  state.Config.PlayChannel = 3;
-  state.Config.LearnControllerNumber = 0;
-  EXPECT_FALSE(kb.RouteLearnedController(0xB3, 0, 100));
-  state.Config.LearnControllerNumber = 74;
-  EXPECT_FALSE(kb.RouteLearnedController(0xB2, 74, 100));
-  EXPECT_FALSE(kb.RouteLearnedController(0xB3, 75, 100));
-  EXPECT_FALSE(kb.RouteLearnedController(0x93, 74, 100));
-  EXPECT_TRUE(kb.RouteLearnedController(0xB3, 74, 100));
-  EXPECT_EQ(c->value, 99);
-}
-
 }  // namespace
 }  // namespace pel

@@ -119,8 +119,6 @@ TEST(CopyBuffers, OnlyWholeDrumKitsAreCopied) {
   EXPECT_EQ(b.DrumKits.Count, 1);
   CopyPatternToBuffer(b, "Guitar Strum 1  and the rest");
   EXPECT_EQ(b.PatternName, "Guitar Strum 1  ");
-  CopyMfxToBuffer(b, Bytes(20, 'x') + "047 St. Dynamic Delay");
-  EXPECT_EQ(b.MfxName, "047 St. Dynamic Delay");
   EXPECT_FALSE(b.Programs.Put(kLastProgramCopySlot + 1, "x"));
 }
 

@@ -8,14 +8,14 @@ std::string WindowName(WindowId id) {
   static const std::array<const char*, kWindowCount> names = {
       "Qmain",       "MIDI_IO",     "MENUS",       "BANKS_Prg",   "BANKS_Cmb",  "BANKS_Seq",     "BANKS_Drm",
       "BANKS_Arp",   "Prg_Common",  "Prg_PitchEG", "Prg_Out",     "A_Snd_Voice", "A_Drm_Voice", "A_Cnt_EQ",
-      "A_Cnt_Arp",   "PROP_PRG",    "Prg_Picker",  "Fx0",         "Fx1",        "Fx2",           "Fx3",
+      "A_Cnt_Arp",   "PROP_PRG",    "Fx0",         "Fx1",        "Fx2",           "Fx3",
       "Fx4",         "Fx5",         "Fx6",         "TRI_MFX",     "Lib_PRG",    "Lib_MOSS",      "Lib_CMB",
       "Phan_PRG",    "Phan_MOSS",   "Phan_CMB",    "PhanArp",     "PhanDrm",    "PhanFX",        "Cmb_Common",
       "Cmb_PrgSel",  "Cmb_Flow",    "Cmb_Mix",     "Cmb_Sel",     "CmbArr",     "CmbDefault",    "PROP_CMB",
       "Seq_Flow",    "Seq_Mix",     "SeqKZ",       "SeqVL",       "Song_Sel",   "CC_Cnt",        "ListPar",
       "A_Cnt_Glb",   "AudioInput",  "ScaleWindow", "PatternToneMap", "RPQ",     "Tri_Load",      "Cnt_PCG",
       "PatchView",   "CubDrmMap",   "GENE",        "SNAP",        "jsk",        "CntCnt",        "WRITE_Edit",
-      "M_REC",       "M_TRN",       "REC_SM",      "TRN_SMALL",   "TRM_Z",      "MossEdit",
+      "M_REC",       "M_TRN",       "REC_SM",      "TRN_SMALL",   "TRM_Z",
       "ValveSet"};
   const int i = static_cast<int>(id);
   return i >= 0 && i < kWindowCount ? names[static_cast<std::size_t>(i)] : "?";

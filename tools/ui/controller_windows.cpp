@@ -185,7 +185,6 @@ CC_Cnt::CC_Cnt(Application& app, QWidget* owner)
 }
 
 CC_Cnt::~CC_Cnt() {
-  app_.State().Tools.ControllerMixerOpen = false;
   app_.Windows().SetOpen(WindowId::CC_Cnt, false);
 }
 
@@ -209,7 +208,6 @@ void CC_Cnt::Refresh() {
 
 bool CC_Cnt::event(QEvent* e) {
   if (e->type() == QEvent::WindowActivate) {
-    app_.State().Tools.ControllerMixerOpen = true;
     app_.Windows().SetOpen(WindowId::CC_Cnt, true);
     mixer_.Activate();
     Refresh();

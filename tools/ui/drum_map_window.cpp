@@ -41,7 +41,7 @@ CubDrmMap::CubDrmMap(Application& app, QWidget* owner) : ToolWindow(app, WindowI
   layout->setMenuBar(bar);
 
   mnuFile = bar->addMenu("&File");
-  SaveItem = mnuFile->addAction("&Save Cubase Drum Map As...\tCtrl+S", this, [this] { Save(); });
+  mnuFile->addAction("&Save Cubase Drum Map As...\tCtrl+S", this, [this] { Save(); });
   mnuFile->addAction("&Exit      Esc", this, [this] { close(); });
   connect(mnuFile, &QMenu::aboutToShow, this, [this] { HideEditor(); });
 

@@ -42,7 +42,6 @@ class CubDrmMap : public ToolWindow {
   QMenu* mnuOutAll = nullptr;  // "Apply to All from "
   QMenu* mnuApl = nullptr;     // "Apl"
   std::array<QAction*, 3> CreateItems{};
-  QAction* SaveItem = nullptr;
   int EditRow = 0, EditCol = 0;
 
  protected:

@@ -58,7 +58,6 @@ class QmainTest : public ::testing::Test {
 
 TEST_F(QmainTest, MenusToolbarAndStatusLine) {
   EXPECT_EQ(window->windowTitle(), "Pelmoranth");
-  EXPECT_EQ(MainWindowOf(app), window.get());
   QStringList menus;
   for (QAction* a : window->menuBar()->actions()) menus << a->text();
   EXPECT_EQ(menus, (QStringList{"&File", "&Mode", "M&idi", "&Options", "&Tools", "Synth Mo&del", "&Help"}));

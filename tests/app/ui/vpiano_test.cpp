@@ -178,7 +178,7 @@ TEST_F(PianoPanel, FocusedSliderIsMovedByTheLearnedController) {
   if (QApplication::focusWidget() != cutoff) GTEST_SKIP() << "no focus on this platform";
   app.Config().PlayChannel = 0;
   app.Config().LearnControllerNumber = 20;
-  EXPECT_TRUE(app.Keyboard().Keyboard().RouteLearnedController(0xB0, 20, 64));
+  app.Ports().OnKeyboardMessage(Bytes{static_cast<char>(0xB0), 20, 64});  // from the external keyboard
   EXPECT_EQ(cutoff->value(), 50);  // 49.5 to even
   EXPECT_EQ(app.State().Status.StatA, " Val: 50 Par: 12 - Cutoff");
   cutoff->setValue(10);
