@@ -1374,6 +1374,8 @@ void BANKS_Prg::LoadEnd() {
   applying = true;
   app_.Receive().Receivers().ReceiveCurrentProgram(s.Edit.CurrentProgram);
   applying = was;
+  // Off-line no answer will come: the current slot's record takes its place.
+  model_.LoadSelectionWhenOffline(s.Edit.CurrentProgramBank, s.Edit.CurrentProgramNumber);
   ShowCurrentName();
 }
 
@@ -1424,6 +1426,7 @@ void BANKS_Cmb::LoadEnd() {
   applying = true;
   app_.Receive().Receivers().ReceiveCurrentCombi(s.Edit.CurrentCombi);
   applying = was;
+  model_.LoadSelectionWhenOffline(s.Edit.CurrentCombiBank, s.Edit.CurrentCombiNumber);
   ShowCurrentName();
 }
 
