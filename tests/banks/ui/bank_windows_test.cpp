@@ -504,6 +504,7 @@ TEST(OffLineStartTest, EditBuffersHoldTheCurrentSlotsAndWriteKeepsThem) {
     ASSERT_NE(slot, programs ? MakeInitialProgram(kModelTriton, 0) : MakeInitialCombi(kModelTriton));
     EXPECT_EQ(programs ? app.Program().BuildCurrentProgram() : app.Combi().BuildCurrentCombi(), slot);
     EXPECT_EQ(w->CurSndT()->text().toStdString(), slot.substr(0, 16));
+    EXPECT_EQ(w->CurSndN->text(), "A000");  // the slot WRITE proposes
 
     ASSERT_EQ(app.State().Edit.CurrentMode, programs ? m.Program : m.Combi);
     ASSERT_TRUE(commands.ToolbarButton("Write"));
