@@ -4,6 +4,7 @@
 
 #include "app/application.h"
 #include "app/key_codes.h"
+#include "banks/bank_window_model.h"
 #include "files/part_files.h"
 
 #ifndef PELMORANTH_VERSION
@@ -103,6 +104,9 @@ void MainCommands::ToggleOffline() {
     return;
   }
   f.OfflineMode = !f.OfflineMode;
+  // Going off-line, an edit buffer nothing reached yet takes the current
+  // slot; one received or edited is kept.
+  LoadCurrentSlotsWhenOffline(app_);
 }
 
 void MainCommands::TritonCc() { app_.Keys().OpenContinuousControlsKey(vk::kF6); }

@@ -181,6 +181,17 @@ void BankWindowModel::LoadSelectionWhenOffline(int bank, int number) {
     app_.Receive().Receivers().ReceiveCurrentCombi(record);
 }
 
+void LoadCurrentSlotsWhenOffline(Application& app) {
+  const AppState& s = app.State();
+  if (!s.Run.OfflineMode) return;
+  const int model = s.Profile.ModelCode;
+  if (app.Program().BuildCurrentProgram() == MakeInitialProgram(model, 0))
+    BankWindowModel(app, BankKind::Programs)
+        .LoadSelectionWhenOffline(s.Edit.CurrentProgramBank, s.Edit.CurrentProgramNumber);
+  if (app.Combi().BuildCurrentCombi() == MakeInitialCombi(model))
+    BankWindowModel(app, BankKind::Combis).LoadSelectionWhenOffline(s.Edit.CurrentCombiBank, s.Edit.CurrentCombiNumber);
+}
+
 std::string BankWindowModel::DragStatusText(int sourceBank, int sourceNumber, int targetBank, int targetNumber) const {
   if (Programs()) {
     if (IsGm(targetBank)) return {};

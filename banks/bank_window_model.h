@@ -138,4 +138,11 @@ class BankWindowModel {
   BankKind kind_;
 };
 
+// Off-line, an edit buffer that still holds the untouched initial record
+// (nothing came from the instrument, nothing was edited) takes the current
+// slot's record from the image, as a selection of that slot does; a buffer
+// holding an answer of the instrument or an edit is kept. Program and
+// combination alike; on-line nothing happens.
+void LoadCurrentSlotsWhenOffline(Application& app);
+
 }  // namespace pel

@@ -868,6 +868,12 @@ void BankWindow::RefreshGridRow(int bank, int number) {
 
 void BankWindow::ShowCurrentName(const std::string& name) { curSndT_->setText(N(name.substr(0, 16))); }
 
+void BankWindow::ShowCurrentSlot() {
+  const int bank = CurrentBank(), number = CurrentNumber();
+  if (bank < 0 || bank >= ColumnCount() || number < 0 || number > 127) return;
+  if (QTableWidgetItem* it = PrGrid(bank)->item(number, 0)) CurSndN->setText(it->text());
+}
+
 void BankWindow::ShowCurrentName() {
   const AppState& s = app_.State();
   Bytes name;
@@ -1374,6 +1380,9 @@ void BANKS_Prg::LoadEnd() {
   applying = true;
   app_.Receive().Receivers().ReceiveCurrentProgram(s.Edit.CurrentProgram);
   applying = was;
+  // Off-line no answer will come: the current slot's record takes its place.
+  model_.LoadSelectionWhenOffline(s.Edit.CurrentProgramBank, s.Edit.CurrentProgramNumber);
+  ShowCurrentSlot();
   ShowCurrentName();
 }
 
@@ -1424,6 +1433,8 @@ void BANKS_Cmb::LoadEnd() {
   applying = true;
   app_.Receive().Receivers().ReceiveCurrentCombi(s.Edit.CurrentCombi);
   applying = was;
+  model_.LoadSelectionWhenOffline(s.Edit.CurrentCombiBank, s.Edit.CurrentCombiNumber);
+  ShowCurrentSlot();
   ShowCurrentName();
 }
 

@@ -114,6 +114,8 @@ class BankWindow : public QMainWindow, public ManagedWindow {
   // The current item's name panel (CurSndT / CurMltT).
   void ShowCurrentName(const std::string& name);
   void ShowCurrentName();
+  // The slot label names the current slot.
+  void ShowCurrentSlot();
   // Clears the bold font of the current cell of every grid.
   void ResetPrGrid();
 

@@ -20,12 +20,14 @@
 #include "app/application.h"
 #include "app/initial_records.h"
 #include "app/main_commands.h"
+#include "app/startup.h"
 #include "app/triton_image.h"
 #include "app/ui/key_event_router.h"
 #include "app/ui/menus_window.h"
 #include "app/ui/qmain.h"
 #include "app/ui/transfer_windows.h"
 #include "banks/copy_buffers.h"
+#include "banks/working_store.h"
 #include "banks/ui/banks_prg.h"
 #include "combi/ui/combi_page.h"
 #include "moss/moss_editor.h"
@@ -467,6 +469,84 @@ TEST_F(BankWindowsTest, ABankWindowDeletedWhileShownAndFocusedEndsCleanly) {
     QApplication::processEvents();
     EXPECT_EQ(app.Windows().Loaded(combi ? WindowId::BANKS_Cmb : WindowId::BANKS_Prg), nullptr);
   }
+}
+
+// Started as the program starts, with no MIDI ports: off-line the edit
+// buffers hold the current program's and combination's records from the
+// store, the name panels name them, and WRITE keeps each slot's sound.
+TEST(OffLineStartTest, EditBuffersHoldTheCurrentSlotsAndWriteKeepsThem) {
+  test::TempDir dir;
+  {
+    // The store an earlier run left: real programs and combinations.
+    const InstrumentStandIn earlier(kModelTriton, false);
+    Application before(dir.path());
+    before.ChooseModel(kModelTriton, false);
+    ASSERT_TRUE(SaveProgramBanksToStore(dir.path(), before.Profile(), earlier.Image));
+    ASSERT_TRUE(SaveCombiBanksToStore(dir.path(), before.Profile(), earlier.Image));
+  }
+  RecordingPrompts prompts;
+  Application app(dir.path(), {}, &prompts);
+  RunEntryProcedure(app, [] { return ModelChoiceOfButton(0); });
+  LoadWorkingData(app);
+  MainCommands commands(app);
+  auto links = InstallBankWindows(app, nullptr, &commands);
+  std::unique_ptr<QWidget> transfers(InstallTransferWindows(app, nullptr));
+  EXPECT_FALSE(app.Ports().OpenMidiPorts());  // no MIDI system: off-line
+  ASSERT_TRUE(app.RunFlags().OfflineMode);
+
+  const ModeNumbers& m = app.Profile().Modes;
+  for (bool programs : {true, false}) {
+    SCOPED_TRACE(programs ? "programs" : "combinations");
+    const Bytes slot = programs ? app.Image().Program(0, 0) : app.Image().Combi(0, 0);
+    ASSERT_TRUE(commands.ToolbarButton(programs ? "PRGmode" : "CMBmode"));
+    auto* w = dynamic_cast<BankWindow*>(app.Windows().Loaded(programs ? WindowId::BANKS_Prg : WindowId::BANKS_Cmb));
+    ASSERT_TRUE(w && w->isVisible());
+    ASSERT_NE(slot, programs ? MakeInitialProgram(kModelTriton, 0) : MakeInitialCombi(kModelTriton));
+    EXPECT_EQ(programs ? app.Program().BuildCurrentProgram() : app.Combi().BuildCurrentCombi(), slot);
+    EXPECT_EQ(w->CurSndT()->text().toStdString(), slot.substr(0, 16));
+    EXPECT_EQ(w->CurSndN->text(), "A000");  // the slot WRITE proposes
+
+    ASSERT_EQ(app.State().Edit.CurrentMode, programs ? m.Program : m.Combi);
+    ASSERT_TRUE(commands.ToolbarButton("Write"));
+    auto* write = dynamic_cast<WRITE_Edit*>(app.Windows().Loaded(WindowId::WRITE_Edit));
+    ASSERT_TRUE(write && write->isVisible());
+    EXPECT_EQ(write->Combo1->currentIndex(), 0);
+    write->Command2->click();
+    write->Command1->click();
+    EXPECT_EQ(programs ? app.Image().Program(0, 0) : app.Image().Combi(0, 0), slot);
+  }
+  for (WindowId id : {WindowId::BANKS_Prg, WindowId::BANKS_Cmb, WindowId::WRITE_Edit})
+    if (ManagedWindow* w = app.Windows().Loaded(id)) delete dynamic_cast<QWidget*>(w);
+}
+
+// Going off-line from the Options menu: an edit buffer nothing reached yet
+// takes the current slot from the image; one holding the instrument's
+// answer and the user's edit is kept.
+TEST_F(BankWindowsTest, GoingOffLineFillsOnlyAnUntouchedEditBuffer) {
+  BankWindow* w = Programs();
+  ASSERT_NE(w, nullptr);
+  ASSERT_EQ(app.Program().BuildCurrentProgram(), MakeInitialProgram(kModelTriton, 0));
+  w->mnuOL->trigger();
+  ASSERT_TRUE(app.RunFlags().OfflineMode);
+  EXPECT_EQ(app.Program().BuildCurrentProgram(), app.Image().Program(0, 0));
+  EXPECT_EQ(w->CurSndT()->text().toStdString(), app.Image().Program(0, 0).substr(0, 16));
+  app.RunFlags().OfflineMode = false;  // the stand-in's link is no port to reopen
+
+  // On-line: D004 answers, and the user renames it.
+  QTest::mouseClick(w->PrGrid(3)->viewport(), Qt::LeftButton, {},
+                    w->PrGrid(3)->visualRect(w->PrGrid(3)->model()->index(4, 1)).center());
+  ASSERT_NE(app.Program().BuildCurrentProgram(), app.Image().Program(0, 0));
+  QTest::mouseClick(w->CurSndT(), Qt::LeftButton);
+  ASSERT_TRUE(w->ReText->isVisible());
+  w->ReText->selectAll();
+  QTest::keyClicks(w->ReText, "Kept Off-line");
+  QTest::keyClick(w->ReText, Qt::Key_Return);
+  const Bytes edited = app.Program().BuildCurrentProgram();
+  ASSERT_EQ(edited.substr(0, 16), "Kept Off-line   ");
+  w->mnuOL->trigger();
+  ASSERT_TRUE(app.RunFlags().OfflineMode);
+  EXPECT_EQ(app.Program().BuildCurrentProgram(), edited);
+  EXPECT_EQ(w->CurSndT()->text(), "Kept Off-line   ");
 }
 
 TEST_F(BankWindowsTest, OffLineExchangeRewritesBothRowsAndSendsNothing) {
