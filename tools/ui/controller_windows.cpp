@@ -36,7 +36,10 @@ QLabel* ValueText(const QString& text, QWidget* parent) {
 
 // ---- continuous controls ----
 
-CntCnt::CntCnt(Application& app, QWidget* owner) : ToolWindow(app, WindowId::CntCnt, kNoShortcutWindow, owner) {
+CntCnt::CntCnt(Application& app, QWidget* owner)
+    : QWidget(owner, Qt::Window),
+      FrameWindow(this, app.Windows(), ToolFrame(WindowId::CntCnt, kNoShortcutWindow)),
+      app_(app) {
   setWindowTitle("Triton Continuous Controls");
   auto* grid = new QGridLayout(this);
   grid->setContentsMargins(10, 8, 10, 8);
@@ -97,11 +100,11 @@ void CntCnt::Changed(int controller, int v) {
 
 bool CntCnt::event(QEvent* e) {
   if (e->type() == QEvent::WindowActivate) chan->setCurrentIndex(app_.Config().PlayChannel);
-  return ToolWindow::event(e);
+  return QWidget::event(e);
 }
 
 void CntCnt::keyPressEvent(QKeyEvent* e) {
-  ToolWindow::keyPressEvent(e);
+  QWidget::keyPressEvent(e);
   chan->setCurrentIndex(app_.Config().PlayChannel);
 }
 
@@ -117,12 +120,15 @@ constexpr const char* kControllerMixerTitle = "Controller Mixer";
 }  // namespace
 
 CC_Cnt::CC_Cnt(Application& app, QWidget* owner)
-    : ToolWindow(app, WindowId::CC_Cnt, kNoShortcutWindow, owner),
-      mixer_(app.State().Tools.MixerValues, [&app](int s, int a, int b) { app.Midi().SendShortMessage(s, a, b); },
-             [&app](const std::string& text) {
-               app.State().Status.StatA = text;
-               app.Keyboard().StatusChanged();
-             }) {
+    : QWidget(owner, Qt::Window),
+      FrameWindow(this, app.Windows(), ToolFrame(WindowId::CC_Cnt, kNoShortcutWindow)),
+      app_(app),
+      mixer_(
+          app.State().Tools.MixerValues, [&app](int s, int a, int b) { app.Midi().SendShortMessage(s, a, b); },
+          [&app](const std::string& text) {
+            app.State().Status.StatA = text;
+            app.Keyboard().StatusChanged();
+          }) {
   // Until a controller is chosen the window is named by its menu entry and
   // the list asks for one (an empty caption would show the program's name).
   setWindowTitle(kControllerMixerTitle);
@@ -212,7 +218,7 @@ bool CC_Cnt::event(QEvent* e) {
     mixer_.Activate();
     Refresh();
   }
-  return ToolWindow::event(e);
+  return QWidget::event(e);
 }
 
 void CC_Cnt::paintEvent(QPaintEvent*) {

@@ -7,7 +7,7 @@
 #include <map>
 
 #include "tools/controller_panels.h"
-#include "tools/ui/tool_window.h"
+#include "tools/ui/tool_frame.h"
 
 class QComboBox;
 class QLabel;
@@ -15,11 +15,15 @@ class QPushButton;
 
 namespace pel {
 
+class Application;
+
 class ValueSlider;
 class ValueLabel;
 
-class CntCnt : public ToolWindow {
+class CntCnt : public QWidget, public FrameWindow {
   Q_OBJECT
+  Application& app_;
+
  public:
   CntCnt(Application& app, QWidget* owner);
 
@@ -40,8 +44,10 @@ class CntCnt : public ToolWindow {
   void Changed(int controller, int v);
 };
 
-class CC_Cnt : public ToolWindow {
+class CC_Cnt : public QWidget, public FrameWindow {
   Q_OBJECT
+  Application& app_;
+
  public:
   CC_Cnt(Application& app, QWidget* owner);
   ~CC_Cnt() override;

@@ -33,7 +33,10 @@ bool IsLevelColumn(int c) { return c >= kDrumMapColLev1 && c <= kDrumMapColLev4;
 
 }  // namespace
 
-CubDrmMap::CubDrmMap(Application& app, QWidget* owner) : ToolWindow(app, WindowId::CubDrmMap, kShortcutCubDrmMap, owner) {
+CubDrmMap::CubDrmMap(Application& app, QWidget* owner)
+    : QWidget(owner, Qt::Window),
+      FrameWindow(this, app.Windows(), ToolFrame(WindowId::CubDrmMap, kShortcutCubDrmMap)),
+      app_(app) {
   setWindowTitle("Cubase Drum Map Editor");
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(4, 4, 4, 4);
@@ -267,7 +270,7 @@ bool CubDrmMap::eventFilter(QObject* watched, QEvent* event) {
     HideEditor();
     return true;
   }
-  return ToolWindow::eventFilter(watched, event);
+  return QWidget::eventFilter(watched, event);
 }
 
 }  // namespace pel

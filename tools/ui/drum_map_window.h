@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "tools/drum_map_editor.h"
-#include "tools/ui/tool_window.h"
+#include "tools/ui/tool_frame.h"
 
 class QAction;
 class QLineEdit;
@@ -17,8 +17,12 @@ class QTableWidget;
 
 namespace pel {
 
-class CubDrmMap : public ToolWindow {
+class Application;
+
+class CubDrmMap : public QWidget, public FrameWindow {
   Q_OBJECT
+  Application& app_;
+
  public:
   CubDrmMap(Application& app, QWidget* owner);
 

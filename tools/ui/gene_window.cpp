@@ -56,12 +56,17 @@ constexpr ExclusionRow kExclusionRows[] = {
 
 }  // namespace
 
-GENE::GENE(Application& app, QWidget* parent) : QWidget(parent), app_(app), model_(app) {
+GENE::GENE(Application& app, QWidget* parent)
+    : QWidget(parent),
+      FrameWindow(
+          this, app.Windows(),
+          {.Id = WindowId::GENE, .Esc = EscAction::Unload, .Show = ShowState::Normal, .ShortcutNumber = kShortcutGene}),
+      app_(app),
+      model_(app) {
   setWindowFlag(Qt::Window);
   setWindowTitle("Genetics");
   setAttribute(Qt::WA_DeleteOnClose, false);
-  SetShortcutWindowNumber(this, kShortcutGene);
-  app_.Windows().Register(WindowId::GENE, this);
+  Showing = [this] { app_.Windows().SetOpen(WindowId::GENE, true); };
 
   auto* top = new QGridLayout(this);
   auto* parents = new QVBoxLayout;
@@ -209,10 +214,7 @@ GENE::GENE(Application& app, QWidget* parent) : QWidget(parent), app_(app), mode
   RefreshTopList();
 }
 
-GENE::~GENE() {
-  app_.Windows().SetOpen(WindowId::GENE, false);
-  app_.Windows().Unregister(WindowId::GENE, this);
-}
+GENE::~GENE() { app_.Windows().SetOpen(WindowId::GENE, false); }
 
 void GENE::BuildMenus() {
   Par = new QMenu(this);
@@ -303,19 +305,6 @@ void GENE::MenuShort(int key) {
   }
 }
 
-void GENE::ShowWindow() {
-  showNormal();
-  raise();
-  activateWindow();
-  app_.Windows().SetOpen(WindowId::GENE, true);
-}
-
-void GENE::UnloadWindow() {
-  app_.Windows().SetOpen(WindowId::GENE, false);
-  hide();
-  deleteLater();
-}
-
 void GENE::Activate() {
   app_.Windows().SetOpen(WindowId::GENE, true);
   EXCLRR->setChecked(app_.State().Genetics.UseRamSamples);
@@ -342,14 +331,6 @@ void GENE::showEvent(QShowEvent* event) {
 void GENE::hideEvent(QHideEvent* event) {
   app_.Windows().SetOpen(WindowId::GENE, false);
   QWidget::hideEvent(event);
-}
-
-void GENE::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Escape) {
-    app_.Windows().Unload(WindowId::GENE);
-    return;
-  }
-  QWidget::keyPressEvent(event);
 }
 
 void GENE::resizeEvent(QResizeEvent* event) { QWidget::resizeEvent(event); }

@@ -7,7 +7,7 @@
 #include <array>
 #include <memory>
 
-#include "app/window_registry.h"
+#include "app/ui/frame_window.h"
 #include "tools/genetics_model.h"
 
 class QCheckBox;
@@ -21,16 +21,13 @@ namespace pel {
 
 class Application;
 
-class GENE : public QWidget, public ManagedWindow {
+class GENE : public QWidget, public FrameWindow {
   Q_OBJECT
 
  public:
   GENE(Application& app, QWidget* parent);
   ~GENE() override;
 
-  void ShowWindow() override;
-  void HideWindow() override { hide(); }
-  void UnloadWindow() override;
   void MenuShort(int key) override;
 
   GeneticsModel& Model() { return model_; }
@@ -69,7 +66,6 @@ class GENE : public QWidget, public ManagedWindow {
   void changeEvent(QEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void hideEvent(QHideEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -96,7 +96,9 @@ void JoystickPad::paintEvent(QPaintEvent*) {
 }
 
 jsk::jsk(Application& app, QWidget* owner, DeviceFactory devices)
-    : ToolWindow(app, WindowId::jsk, kNoShortcutWindow, owner),
+    : QWidget(owner, Qt::Window),
+      FrameWindow(this, app.Windows(), ToolFrame(WindowId::jsk, kNoShortcutWindow)),
+      app_(app),
       c_(app.State(), [this](int s, int a, int b) { Send(s, a, b); }) {
   setWindowTitle("Joystick Controls");
   setWindowFlag(Qt::WindowStaysOnTopHint, true);
@@ -303,7 +305,7 @@ void jsk::ShowController(QLabel* panel) {
 
 bool jsk::event(QEvent* e) {
   if (e->type() == QEvent::WindowActivate) chan->setCurrentIndex(app_.Config().PlayChannel);
-  return ToolWindow::event(e);
+  return QWidget::event(e);
 }
 
 bool jsk::eventFilter(QObject* watched, QEvent* e) {
@@ -311,11 +313,11 @@ bool jsk::eventFilter(QObject* watched, QEvent* e) {
     ShowController(static_cast<QLabel*>(watched));
   if (watched == chan && e->type() == QEvent::MouseButtonPress) StatB->setText("Current Transmiting Channel Change");
   if ((watched == Check1 || watched == coma) && e->type() == QEvent::MouseButtonRelease) StatB->clear();
-  return ToolWindow::eventFilter(watched, e);
+  return QWidget::eventFilter(watched, e);
 }
 
 void jsk::keyPressEvent(QKeyEvent* e) {
-  ToolWindow::keyPressEvent(e);
+  QWidget::keyPressEvent(e);
   chan->setCurrentIndex(app_.Config().PlayChannel);
 }
 

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "tools/joystick.h"
-#include "tools/ui/tool_window.h"
+#include "tools/ui/tool_frame.h"
 
 class QCheckBox;
 class QComboBox;
@@ -16,6 +16,8 @@ class QProgressBar;
 class QPushButton;
 
 namespace pel {
+
+class Application;
 
 class ValueSlider;
 class ValueLabel;
@@ -42,8 +44,10 @@ class JoystickPad : public QWidget {
   JoystickControls& c_;
 };
 
-class jsk : public ToolWindow {
+class jsk : public QWidget, public FrameWindow {
   Q_OBJECT
+  Application& app_;
+
  public:
   using DeviceFactory = std::function<std::unique_ptr<JoystickDevice>()>;
   jsk(Application& app, QWidget* owner, DeviceFactory devices = {});

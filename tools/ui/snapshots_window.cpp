@@ -26,8 +26,18 @@ constexpr int kTwips = 15;
 
 }  // namespace
 
-SNAP::SNAP(Application& app, QWidget* owner) : ToolWindow(app, WindowId::SNAP, kShortcutSnap, owner) {
+SNAP::SNAP(Application& app, QWidget* owner)
+    : QWidget(owner, Qt::Window),
+      FrameWindow(this, app.Windows(), ToolFrame(WindowId::SNAP, kShortcutSnap)),
+      app_(app) {
   setWindowTitle("Snapshots");
+  // The first close after the window was activated only hides it.
+  Closing = [this] {
+    if (!HideOnClose) return true;
+    HideOnClose = false;
+    hide();
+    return false;
+  };
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(4, 4, 4, 0);
   auto* bar = new QMenuBar(this);
@@ -174,17 +184,7 @@ void SNAP::CommitRename() {
 bool SNAP::event(QEvent* e) {
   if (e->type() == QEvent::WindowActivate) Refill();
   if (e->type() == QEvent::WindowDeactivate) HideOnClose = false;
-  return ToolWindow::event(e);
-}
-
-void SNAP::closeEvent(QCloseEvent* e) {
-  if (HideOnClose) {
-    e->ignore();
-    HideOnClose = false;
-    hide();
-    return;
-  }
-  ToolWindow::closeEvent(e);
+  return QWidget::event(e);
 }
 
 bool SNAP::eventFilter(QObject* watched, QEvent* e) {
@@ -196,11 +196,11 @@ bool SNAP::eventFilter(QObject* watched, QEvent* e) {
       CommitRename();
     }
   }
-  return ToolWindow::eventFilter(watched, e);
+  return QWidget::eventFilter(watched, e);
 }
 
 void SNAP::resizeEvent(QResizeEvent* e) {
-  ToolWindow::resizeEvent(e);
+  QWidget::resizeEvent(e);
   const int w = SnGrid->width();
   SnGrid->setColumnWidth(1, std::max(40, w - SnGrid->columnWidth(0) - 300 / kTwips));
 }

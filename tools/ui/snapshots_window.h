@@ -3,7 +3,7 @@
 #pragma once
 
 #include "app/bytes.h"
-#include "tools/ui/tool_window.h"
+#include "tools/ui/tool_frame.h"
 
 class QAction;
 class QLineEdit;
@@ -13,8 +13,12 @@ class QTableWidget;
 
 namespace pel {
 
-class SNAP : public ToolWindow {
+class Application;
+
+class SNAP : public QWidget, public FrameWindow {
   Q_OBJECT
+  Application& app_;
+
  public:
   SNAP(Application& app, QWidget* owner);
 
@@ -43,7 +47,6 @@ class SNAP : public ToolWindow {
 
  protected:
   bool event(QEvent* event) override;
-  void closeEvent(QCloseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
