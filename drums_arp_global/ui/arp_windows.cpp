@@ -94,7 +94,10 @@ class A_Cnt_Arp::CombiSide : public CombiView {
   A_Cnt_Arp& w_;
 };
 
-A_Cnt_Arp::A_Cnt_Arp(Application& app, QWidget* owner) : SubsystemWindow(app, WindowId::A_Cnt_Arp, owner) {
+A_Cnt_Arp::A_Cnt_Arp(Application& app, QWidget* owner)
+    : QWidget(owner),
+      FrameWindow(this, app.Windows(), {.Id = WindowId::A_Cnt_Arp, .Owned = true}, &app.Keys()),
+      app_(app) {
   setObjectName("toolwindow");
   setStyleSheet(kToolWindowStyle);
   setWindowTitle("Arpeggiator");
@@ -341,7 +344,7 @@ void A_Cnt_Arp::UpdateArpPar() {
 }
 
 void A_Cnt_Arp::showEvent(QShowEvent* event) {
-  SubsystemWindow::showEvent(event);
+  QWidget::showEvent(event);
   AppState& s = app_.State();
   const ModeNumbers& m = s.Profile.Modes;
   s.Arp.ArpWindowVisible = true;
@@ -355,7 +358,7 @@ void A_Cnt_Arp::showEvent(QShowEvent* event) {
 }
 
 void A_Cnt_Arp::hideEvent(QHideEvent* event) {
-  SubsystemWindow::hideEvent(event);
+  QWidget::hideEvent(event);
   app_.State().Arp.ArpWindowVisible = false;
 }
 
@@ -477,7 +480,10 @@ void A_Cnt_Arp::TransmitPattern() {
 // ---------------------------------------------------------------------------
 // Master EQ
 
-A_Cnt_EQ::A_Cnt_EQ(Application& app, QWidget* owner) : SubsystemWindow(app, WindowId::A_Cnt_EQ, owner) {
+A_Cnt_EQ::A_Cnt_EQ(Application& app, QWidget* owner)
+    : QWidget(owner),
+      FrameWindow(this, app.Windows(), {.Id = WindowId::A_Cnt_EQ, .Owned = true}, &app.Keys()),
+      app_(app) {
   setObjectName("toolwindow");
   setStyleSheet(kToolWindowStyle);
   setWindowTitle("Master EQ");
@@ -552,7 +558,7 @@ A_Cnt_EQ::~A_Cnt_EQ() {
 }
 
 void A_Cnt_EQ::showEvent(QShowEvent* event) {
-  SubsystemWindow::showEvent(event);
+  QWidget::showEvent(event);
   AppState& s = app_.State();
   const ModeNumbers& m = s.Profile.Modes;
   s.Arp.EqWindowVisible = true;
@@ -567,7 +573,7 @@ void A_Cnt_EQ::showEvent(QShowEvent* event) {
 }
 
 void A_Cnt_EQ::hideEvent(QHideEvent* event) {
-  SubsystemWindow::hideEvent(event);
+  QWidget::hideEvent(event);
   app_.State().Arp.EqWindowVisible = false;
 }
 
@@ -635,7 +641,10 @@ void A_Cnt_EQ::Act(CombiAction a) {
 // ---------------------------------------------------------------------------
 // Valve settings
 
-ValveSet::ValveSet(Application& app, QWidget* owner) : SubsystemWindow(app, WindowId::ValveSet, owner) {
+ValveSet::ValveSet(Application& app, QWidget* owner)
+    : QWidget(owner),
+      FrameWindow(this, app.Windows(), {.Id = WindowId::ValveSet, .Owned = true}, &app.Keys()),
+      app_(app) {
   setObjectName("toolwindow");
   setStyleSheet(kToolWindowStyle);
   setWindowTitle("Valve Settings");
@@ -695,7 +704,7 @@ void ValveSet::Act(CombiAction a) {
 }
 
 void ValveSet::showEvent(QShowEvent* event) {
-  SubsystemWindow::showEvent(event);
+  QWidget::showEvent(event);
   const ModeNumbers& m = app_.Profile().Modes;
   const int mode = app_.State().Edit.CurrentMode;
   if (mode == m.ProgramEdit || mode == m.CombiEdit || mode == m.Sequencer) {

@@ -9,8 +9,9 @@
 #include <array>
 #include <memory>
 
-#include "drums_arp_global/ui/subsystem_window.h"
+#include "app/ui/frame_window.h"
 #include "combi/combi_view.h"
+#include "drums_arp_global/ui/subsystem_controls.h"
 #include "program/program_view.h"
 
 class QListWidget;
@@ -19,12 +20,16 @@ class QAction;
 
 namespace pel {
 
+class Application;
+
 class SwitchImage;
 class ValueLabel;
 class ValueSlider;
 
-class A_Cnt_Arp : public SubsystemWindow, public ProgramView {
+class A_Cnt_Arp : public QWidget, public FrameWindow, public ProgramView {
   Q_OBJECT
+  Application& app_;
+
  public:
   A_Cnt_Arp(Application& app, QWidget* owner);
   ~A_Cnt_Arp() override;
@@ -86,8 +91,10 @@ class A_Cnt_Arp : public SubsystemWindow, public ProgramView {
   int namesListener_ = 0;
 };
 
-class A_Cnt_EQ : public SubsystemWindow, public ProgramView, public CombiView {
+class A_Cnt_EQ : public QWidget, public FrameWindow, public ProgramView, public CombiView {
   Q_OBJECT
+  Application& app_;
+
  public:
   A_Cnt_EQ(Application& app, QWidget* owner);
   ~A_Cnt_EQ() override;
@@ -118,8 +125,10 @@ class A_Cnt_EQ : public SubsystemWindow, public ProgramView, public CombiView {
   void hideEvent(QHideEvent* event) override;
 };
 
-class ValveSet : public SubsystemWindow, public ProgramView, public CombiView {
+class ValveSet : public QWidget, public FrameWindow, public ProgramView, public CombiView {
   Q_OBJECT
+  Application& app_;
+
  public:
   ValveSet(Application& app, QWidget* owner);
   ~ValveSet() override;

@@ -329,7 +329,10 @@ void TritonLE_Drm::Refresh() {
 // ---------------------------------------------------------------- BANKS_Drm
 
 BANKS_Drm::BANKS_Drm(Application& app, QWidget* parent)
-    : QWidget(parent), app_(app), drums_(app.Drums()) {
+    : QWidget(parent),
+      FrameWindow(this, app.Windows(), {.Id = WindowId::BANKS_Drm, .Show = ShowState::AsIs}),
+      app_(app),
+      drums_(app.Drums()) {
   setObjectName("BANKS_Drm");
   setWindowTitle("Drum Kits");
   SetShortcutWindowNumber(this, kNoShortcutWindow);
@@ -429,7 +432,6 @@ BANKS_Drm::BANKS_Drm(Application& app, QWidget* parent)
 
   drums_.WindowChanged = [this] { RefreshWindow(); };
   drums_.GridRowChanged = [this](int row) { RefreshRows(row); };
-  app_.Windows().Register(WindowId::BANKS_Drm, this);
   app_.Windows().SetOpen(WindowId::BANKS_Drm, true);
   resize(RKGrid->width() + Page->sizeHint().width() + 30, 620);
   RefreshRows(-1);
@@ -439,27 +441,6 @@ BANKS_Drm::BANKS_Drm(Application& app, QWidget* parent)
 BANKS_Drm::~BANKS_Drm() {
   drums_.WindowChanged = nullptr;
   drums_.GridRowChanged = nullptr;
-  app_.Windows().Unregister(WindowId::BANKS_Drm, this);
-}
-
-void BANKS_Drm::ShowWindow() {
-  show();
-  raise();
-  activateWindow();
-}
-
-void BANKS_Drm::UnloadWindow() {
-  app_.Windows().SetOpen(WindowId::BANKS_Drm, false);
-  deleteLater();
-}
-
-void BANKS_Drm::closeEvent(QCloseEvent* e) {
-  if (app_.Windows().IsOpen(WindowId::BANKS_Drm)) {
-    e->ignore();
-    hide();
-    return;
-  }
-  QWidget::closeEvent(e);
 }
 
 void BANKS_Drm::changeEvent(QEvent* e) {
@@ -467,14 +448,6 @@ void BANKS_Drm::changeEvent(QEvent* e) {
     if (!app_.RunFlags().ApplyingReceivedData) app_.Midi().SendModeChange(app_.Profile().Modes.Global);
   }
   QWidget::changeEvent(e);
-}
-
-void BANKS_Drm::keyPressEvent(QKeyEvent* e) {
-  if (e->key() == Qt::Key_Escape) {
-    close();
-    return;
-  }
-  QWidget::keyPressEvent(e);
 }
 
 bool BANKS_Drm::eventFilter(QObject* watched, QEvent* event) {
@@ -558,7 +531,10 @@ QMenu* BANKS_Drm::VoiceMenu(int which) {
 // ---------------------------------------------------------------- A_Drm_Voice
 
 A_Drm_Voice::A_Drm_Voice(Application& app, QWidget* parent)
-    : QWidget(parent), app_(app), drums_(app.Drums()) {
+    : QWidget(parent),
+      FrameWindow(this, app.Windows(), {.Id = WindowId::A_Drm_Voice, .Esc = EscAction::Hide, .ReturnAsEsc = true}),
+      app_(app),
+      drums_(app.Drums()) {
   setObjectName("A_Drm_Voice");
   SetShortcutWindowNumber(this, kNoShortcutWindow);
   auto* v = new QVBoxLayout(this);
@@ -622,17 +598,13 @@ A_Drm_Voice::A_Drm_Voice(Application& app, QWidget* parent)
   connect(BeatMe, &QPushButton::pressed, this, [this] { drums_.Audition(); });
 
   drums_.VoiceChanged = [this] { Refresh(); };
-  app_.Windows().Register(WindowId::A_Drm_Voice, this);
   app_.Windows().SetOpen(WindowId::A_Drm_Voice, true);
   drums_.VoiceLoaded();
   resize(Px(5200), Px(7000));
   Refresh();
 }
 
-A_Drm_Voice::~A_Drm_Voice() {
-  drums_.VoiceChanged = nullptr;
-  app_.Windows().Unregister(WindowId::A_Drm_Voice, this);
-}
+A_Drm_Voice::~A_Drm_Voice() { drums_.VoiceChanged = nullptr; }
 
 void A_Drm_Voice::BuildMenus(QMenuBar* bar) {
   mnuFile = bar->addMenu("File");
@@ -746,27 +718,6 @@ void A_Drm_Voice::Refresh() {
   refreshing_ = false;
 }
 
-void A_Drm_Voice::ShowWindow() {
-  setWindowState(windowState() & ~Qt::WindowMinimized);
-  show();
-  raise();
-  activateWindow();
-}
-
-void A_Drm_Voice::UnloadWindow() {
-  app_.Windows().SetOpen(WindowId::A_Drm_Voice, false);
-  deleteLater();
-}
-
-void A_Drm_Voice::closeEvent(QCloseEvent* e) {
-  if (app_.Windows().IsOpen(WindowId::A_Drm_Voice)) {
-    e->ignore();
-    hide();
-    return;
-  }
-  QWidget::closeEvent(e);
-}
-
 void A_Drm_Voice::changeEvent(QEvent* e) {
   if (e->type() == QEvent::ActivationChange && isActiveWindow()) {
     setWindowTitle(Q(drums_.VoiceCaption()));
@@ -777,14 +728,6 @@ void A_Drm_Voice::changeEvent(QEvent* e) {
     if (!drums_.VoiceMayShow() && !(kitsWidget && kitsWidget->isVisible())) hide();
   }
   QWidget::changeEvent(e);
-}
-
-void A_Drm_Voice::keyPressEvent(QKeyEvent* e) {
-  if (e->key() == Qt::Key_Escape || e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-    hide();
-    return;
-  }
-  QWidget::keyPressEvent(e);
 }
 
 bool A_Drm_Voice::eventFilter(QObject* watched, QEvent* event) {

@@ -8,7 +8,7 @@
 #include <QWidget>
 #include <array>
 
-#include "app/window_registry.h"
+#include "app/ui/frame_window.h"
 
 class QLabel;
 class QLineEdit;
@@ -84,15 +84,11 @@ class TritonLE_Drm : public QWidget {
   bool refreshing_ = false;
 };
 
-class BANKS_Drm : public QWidget, public ManagedWindow {
+class BANKS_Drm : public QWidget, public FrameWindow {
   Q_OBJECT
  public:
   BANKS_Drm(Application& app, QWidget* parent = nullptr);
   ~BANKS_Drm() override;
-
-  void ShowWindow() override;
-  void HideWindow() override { hide(); }
-  void UnloadWindow() override;
 
   void Select_Drum(int key);
 
@@ -108,9 +104,7 @@ class BANKS_Drm : public QWidget, public ManagedWindow {
   QPushButton* RecMen = nullptr;
 
  protected:
-  void closeEvent(QCloseEvent* e) override;
   void changeEvent(QEvent* e) override;
-  void keyPressEvent(QKeyEvent* e) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
@@ -126,15 +120,11 @@ class BANKS_Drm : public QWidget, public ManagedWindow {
   int lastRow_ = -1, lastColumn_ = -1;
 };
 
-class A_Drm_Voice : public QWidget, public ManagedWindow {
+class A_Drm_Voice : public QWidget, public FrameWindow {
   Q_OBJECT
  public:
   A_Drm_Voice(Application& app, QWidget* parent = nullptr);
   ~A_Drm_Voice() override;
-
-  void ShowWindow() override;
-  void HideWindow() override { hide(); }
-  void UnloadWindow() override;
 
   // The menus, prepared for the current kit (the Drum Kits window pops them up).
   QMenu* FileMenu() const { return mnuFile; }
@@ -151,9 +141,7 @@ class A_Drm_Voice : public QWidget, public ManagedWindow {
   QPushButton* BeatMe = nullptr;
 
  protected:
-  void closeEvent(QCloseEvent* e) override;
   void changeEvent(QEvent* e) override;
-  void keyPressEvent(QKeyEvent* e) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:

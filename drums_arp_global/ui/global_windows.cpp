@@ -62,7 +62,10 @@ QTableWidget* CategoryGrid(const QString& title, QWidget* parent) {
 // ---------------------------------------------------------------------------
 // Global Settings
 
-A_Cnt_Glb::A_Cnt_Glb(Application& app, QWidget* owner) : SubsystemWindow(app, WindowId::A_Cnt_Glb, owner) {
+A_Cnt_Glb::A_Cnt_Glb(Application& app, QWidget* owner)
+    : QWidget(owner),
+      FrameWindow(this, app.Windows(), {.Id = WindowId::A_Cnt_Glb, .Owned = true}, &app.Keys()),
+      app_(app) {
   setObjectName("toolwindow");
   setStyleSheet(kToolWindowStyle);
   setWindowTitle("Global Settings");
@@ -305,7 +308,10 @@ void PopupCategoryMenu(Application& app, bool combi, const std::string& tag, QPo
 // ---------------------------------------------------------------------------
 // Audio inputs
 
-A_Cnt_Audio::A_Cnt_Audio(Application& app, QWidget* owner) : SubsystemWindow(app, WindowId::AudioInput, owner) {
+A_Cnt_Audio::A_Cnt_Audio(Application& app, QWidget* owner)
+    : QWidget(owner),
+      FrameWindow(this, app.Windows(), {.Id = WindowId::AudioInput, .Owned = true}, &app.Keys()),
+      app_(app) {
   setObjectName("toolwindow");
   setStyleSheet(kToolWindowStyle);
   setWindowTitle("Audio Inputs");
@@ -348,7 +354,7 @@ ValueLabel* A_Cnt_Audio::Label(int pos) const {
 }
 
 void A_Cnt_Audio::showEvent(QShowEvent* event) {
-  SubsystemWindow::showEvent(event);
+  QWidget::showEvent(event);
   Refresh();
 }
 
@@ -375,7 +381,10 @@ void A_Cnt_Audio::Moved(int pos, int value) {
 // ---------------------------------------------------------------------------
 // User scales
 
-A_Cnt_Scale::A_Cnt_Scale(Application& app, QWidget* owner) : SubsystemWindow(app, WindowId::ScaleWindow, owner) {
+A_Cnt_Scale::A_Cnt_Scale(Application& app, QWidget* owner)
+    : QWidget(owner),
+      FrameWindow(this, app.Windows(), {.Id = WindowId::ScaleWindow, .Owned = true}, &app.Keys()),
+      app_(app) {
   setObjectName("toolwindow");
   setStyleSheet(kToolWindowStyle);
   auto* top = new QVBoxLayout(this);

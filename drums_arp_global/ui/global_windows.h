@@ -8,7 +8,8 @@
 #include <string>
 
 #include "app/bytes.h"
-#include "drums_arp_global/ui/subsystem_window.h"
+#include "app/ui/frame_window.h"
+#include "drums_arp_global/ui/subsystem_controls.h"
 
 class QLineEdit;
 class QMenu;
@@ -17,12 +18,16 @@ class QAction;
 
 namespace pel {
 
+class Application;
+
 class SwitchImage;
 class ValueLabel;
 class ValueSlider;
 
-class A_Cnt_Glb : public SubsystemWindow {
+class A_Cnt_Glb : public QWidget, public FrameWindow {
   Q_OBJECT
+  Application& app_;
+
  public:
   A_Cnt_Glb(Application& app, QWidget* owner);
   ~A_Cnt_Glb() override;
@@ -60,8 +65,10 @@ class A_Cnt_Glb : public SubsystemWindow {
   int renameKind_ = -1, renameRow_ = -1;
 };
 
-class A_Cnt_Audio : public SubsystemWindow {
+class A_Cnt_Audio : public QWidget, public FrameWindow {
   Q_OBJECT
+  Application& app_;
+
  public:
   A_Cnt_Audio(Application& app, QWidget* owner);
   void Refresh();
@@ -81,8 +88,10 @@ class A_Cnt_Audio : public SubsystemWindow {
   bool updating_ = false;
 };
 
-class A_Cnt_Scale : public SubsystemWindow {
+class A_Cnt_Scale : public QWidget, public FrameWindow {
   Q_OBJECT
+  Application& app_;
+
  public:
   A_Cnt_Scale(Application& app, QWidget* owner);
   // Mode 0 the sixteen user octave scales, 1 the all-note scale.

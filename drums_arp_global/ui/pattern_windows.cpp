@@ -204,7 +204,10 @@ void PatternCanvas::mouseDoubleClickEvent(QMouseEvent* event) {
 // ---------------------------------------------------------------------------
 // Pattern Edit
 
-BANKS_Arp::BANKS_Arp(Application& app, QWidget* owner) : SubsystemWindow(app, WindowId::BANKS_Arp, owner) {
+BANKS_Arp::BANKS_Arp(Application& app, QWidget* owner)
+    : QWidget(owner),
+      FrameWindow(this, app.Windows(), {.Id = WindowId::BANKS_Arp, .Owned = true}, &app.Keys()),
+      app_(app) {
   setObjectName("toolwindow");
   setStyleSheet(kToolWindowStyle);
   setWindowTitle("Pattern Edit");
@@ -377,7 +380,7 @@ void BANKS_Arp::RefreshNames(int first, int last) {
 }
 
 void BANKS_Arp::showEvent(QShowEvent* event) {
-  SubsystemWindow::showEvent(event);
+  QWidget::showEvent(event);
   app_.State().Arp.PatternEditWindowVisible = true;
   Canvas->WideTone = -1;
   app_.State().Run.ApplyingReceivedData = true;
@@ -387,7 +390,7 @@ void BANKS_Arp::showEvent(QShowEvent* event) {
 }
 
 void BANKS_Arp::hideEvent(QHideEvent* event) {
-  SubsystemWindow::hideEvent(event);
+  QWidget::hideEvent(event);
   app_.State().Arp.PatternEditWindowVisible = false;
 }
 
@@ -577,7 +580,10 @@ class PianoKeys : public QWidget {
 
 }  // namespace
 
-A_Cnt_PatMap::A_Cnt_PatMap(Application& app, QWidget* owner) : SubsystemWindow(app, WindowId::PatternToneMap, owner) {
+A_Cnt_PatMap::A_Cnt_PatMap(Application& app, QWidget* owner)
+    : QWidget(owner),
+      FrameWindow(this, app.Windows(), {.Id = WindowId::PatternToneMap, .Owned = true}, &app.Keys()),
+      app_(app) {
   setObjectName("toolwindow");
   setStyleSheet(kToolWindowStyle);
   setWindowTitle("Pattern Tone Map");
@@ -653,13 +659,13 @@ void A_Cnt_PatMap::Show_Me() {
 }
 
 void A_Cnt_PatMap::showEvent(QShowEvent* event) {
-  SubsystemWindow::showEvent(event);
+  QWidget::showEvent(event);
   app_.State().Arp.PatternToneMapVisible = true;
   Show_Me();
 }
 
 void A_Cnt_PatMap::hideEvent(QHideEvent* event) {
-  SubsystemWindow::hideEvent(event);
+  QWidget::hideEvent(event);
   app_.State().Arp.PatternToneMapVisible = false;
 }
 

@@ -8,14 +8,17 @@
 #include <array>
 #include <map>
 
+#include "app/ui/frame_window.h"
 #include "drums_arp_global/pattern_model.h"
-#include "drums_arp_global/ui/subsystem_window.h"
+#include "drums_arp_global/ui/subsystem_controls.h"
 
 class QLineEdit;
 class QListWidget;
 class QMenu;
 
 namespace pel {
+
+class Application;
 
 class SwitchImage;
 class ValueLabel;
@@ -63,11 +66,14 @@ class PatternCanvas : public QWidget {
   bool lengthDragging_ = false;
 };
 
-class BANKS_Arp : public SubsystemWindow, public PatternEditView {
+class BANKS_Arp : public QWidget, public FrameWindow, public PatternEditView {
   Q_OBJECT
+  Application& app_;
+
  public:
   BANKS_Arp(Application& app, QWidget* owner);
   ~BANKS_Arp() override;
+  Application& App() { return app_; }
 
   // The Pattern Edit window's list choice (as a click on PatList).
   void SelectPattern(int n);
@@ -118,8 +124,10 @@ class BANKS_Arp : public SubsystemWindow, public PatternEditView {
   friend class PatternCanvas;
 };
 
-class A_Cnt_PatMap : public SubsystemWindow {
+class A_Cnt_PatMap : public QWidget, public FrameWindow {
   Q_OBJECT
+  Application& app_;
+
  public:
   A_Cnt_PatMap(Application& app, QWidget* owner);
   void Show_Me();

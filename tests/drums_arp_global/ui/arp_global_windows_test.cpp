@@ -47,7 +47,7 @@ class ArpGlobalWindowsTest : public ::testing::Test {
   }
   ~ArpGlobalWindowsTest() override {
     for (int i = 0; i < kWindowCount; ++i)
-      delete dynamic_cast<SubsystemWindow*>(s.app.Windows().Loaded(static_cast<WindowId>(i)));
+      delete dynamic_cast<FrameWindow*>(s.app.Windows().Loaded(static_cast<WindowId>(i)));
   }
   template <typename W>
   W* Window(WindowId id) {

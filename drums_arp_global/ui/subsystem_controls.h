@@ -1,49 +1,19 @@
-// The small tool windows of the drum kit, pattern and global subsystem: a
-// top-level window owned by the main window, known to the window registry,
-// closed by Esc, passing its other keys to the shared key handling.
+// The controls the drum kit, pattern and global windows are built from:
+// captions, sliders with their value labels, lamps, command panels, and the
+// windows' background style.
 #pragma once
 
 #include <QLabel>
 #include <QPixmap>
-#include <QWidget>
+#include <QString>
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "app/window_registry.h"
-
-class QLabel;
-
 namespace pel {
 
-class Application;
 class ValueLabel;
 class ValueSlider;
-
-class SubsystemWindow : public QWidget, public ManagedWindow {
-  Q_OBJECT
- public:
-  SubsystemWindow(Application& app, WindowId id, QWidget* owner);
-  ~SubsystemWindow() override;
-
-  void ShowWindow() override;
-  void HideWindow() override { hide(); }
-  void UnloadWindow() override;
-
-  Application& App() { return app_; }
-
- protected:
-  // Esc closes; every other key goes to the shared key handling (notes, and
-  // HandleGlobalShortcut with window number 0 for keys with a modifier).
-  void keyPressEvent(QKeyEvent* event) override;
-  void keyReleaseEvent(QKeyEvent* event) override;
-  void closeEvent(QCloseEvent* event) override;
-  // A key the window takes itself (true: handled).
-  std::function<bool(int key, int shift)> OwnKey;
-
-  Application& app_;
-  WindowId id_;
-};
 
 // A value label and its slider: a click on the label cycles the slider.
 void CycleOnClick(ValueLabel* label, ValueSlider* slider);

@@ -1,62 +1,11 @@
-#include "drums_arp_global/ui/subsystem_window.h"
+#include "drums_arp_global/ui/subsystem_controls.h"
 
-#include <QCloseEvent>
-#include <QKeyEvent>
 #include <QLabel>
 
-#include "app/ui/window_placement.h"
-#include "app/application.h"
-#include "app/key_codes.h"
-#include "app/ui/key_translate.h"
 #include "app/ui/pictures.h"
 #include "app/ui/value_controls.h"
 
 namespace pel {
-
-SubsystemWindow::SubsystemWindow(Application& app, WindowId id, QWidget* owner) : QWidget(owner), app_(app), id_(id) {
-  MakeOwnedWindow(this);
-  setAttribute(Qt::WA_DeleteOnClose, false);
-  app_.Windows().Register(id_, this);
-}
-
-SubsystemWindow::~SubsystemWindow() { app_.Windows().Unregister(id_, this); }
-
-void SubsystemWindow::ShowWindow() {
-  if (isMinimized()) showNormal();
-  show();
-  raise();
-  activateWindow();
-}
-
-void SubsystemWindow::UnloadWindow() {
-  close();
-  deleteLater();
-}
-
-void SubsystemWindow::closeEvent(QCloseEvent* event) {
-  // Closing only hides: the window keeps its state until the program exits.
-  event->accept();
-  hide();
-}
-
-void SubsystemWindow::keyPressEvent(QKeyEvent* event) {
-  if (event->isAutoRepeat()) return;
-  int key = WindowsKeyCode(*event);
-  const int shift = ShiftStateOf(event->modifiers());
-  if (key == 0) return;
-  if (key == vk::kEscape && shift == 0) {
-    close();
-    return;
-  }
-  if (OwnKey && OwnKey(key, shift)) return;
-  app_.Keys().KeyDown(kNoShortcutWindow, key, shift, this);
-}
-
-void SubsystemWindow::keyReleaseEvent(QKeyEvent* event) {
-  if (event->isAutoRepeat()) return;
-  const int key = WindowsKeyCode(*event);
-  if (key) app_.Keys().KeyUp(key);
-}
 
 void CycleOnClick(ValueLabel* label, ValueSlider* slider) {
   QObject::connect(label, &ValueLabel::Clicked, slider, [slider] { CycleSliderValue(*slider); });
@@ -68,15 +17,16 @@ QLabel* Caption(const QString& text, QWidget* parent) {
   return l;
 }
 
-const char* const kToolWindowStyle =
-    "QWidget#toolwindow { background: #23303d; } QLabel { color: #e0e0e0; }";
+const char* const kToolWindowStyle = "QWidget#toolwindow { background: #23303d; } QLabel { color: #e0e0e0; }";
 
 ValueSlider* MakeSlider(Qt::Orientation o, int min, int max, QWidget* parent, int index) {
   auto* s = new ValueSlider(o, parent);
   s->SetRange(min, max);
   s->SetIndex(index);
-  if (o == Qt::Horizontal) s->setMinimumWidth(140);
-  else s->setMinimumHeight(110);
+  if (o == Qt::Horizontal)
+    s->setMinimumWidth(140);
+  else
+    s->setMinimumHeight(110);
   return s;
 }
 
