@@ -52,7 +52,14 @@ std::string Trimmed(const std::string& s) {
 }  // namespace
 
 CmbArr::CmbArr(Application& app, QWidget* parent)
-    : QWidget(parent), app_(app), pictures_(LoadInterfacePictures()), arranger_(app) {
+    : QWidget(parent),
+      // Stays loaded while its flag is set; the exit clears the flag first.
+      FrameWindow(
+          this, app.Windows(),
+          {.Id = WindowId::CmbArr, .Close = ClosePolicy::HideWhileOpen, .Esc = EscAction::Hide, .ReturnAsEsc = true}),
+      app_(app),
+      pictures_(LoadInterfacePictures()),
+      arranger_(app) {
   setObjectName("CmbArr");
   setWindowTitle("Combination Arranger");
   SetShortcutWindowNumber(this, kNoShortcutWindow);
@@ -188,36 +195,9 @@ CmbArr::CmbArr(Application& app, QWidget* parent)
 
   ChangeCMB(0, 0);
   app_.Windows().SetOpen(WindowId::CmbArr, true);  // CombiArrangerLoaded
-  app_.Windows().Register(WindowId::CmbArr, this);
 }
 
-CmbArr::~CmbArr() {
-  app_.Windows().SetOpen(WindowId::CmbArr, false);
-  app_.Windows().Unregister(WindowId::CmbArr, this);
-}
-
-void CmbArr::ShowWindow() {
-  setWindowState(windowState() & ~Qt::WindowMinimized);
-  show();
-  raise();
-  activateWindow();
-}
-
-void CmbArr::UnloadWindow() {
-  // Stays loaded while its flag is set; the exit clears the flag first.
-  if (app_.Windows().IsOpen(WindowId::CmbArr)) {
-    hide();
-    return;
-  }
-  app_.Windows().Unregister(WindowId::CmbArr, this);
-  hide();
-  deleteLater();
-}
-
-void CmbArr::closeEvent(QCloseEvent* e) {
-  e->ignore();
-  UnloadWindow();
-}
+CmbArr::~CmbArr() { app_.Windows().SetOpen(WindowId::CmbArr, false); }
 
 void CmbArr::ShowMe(std::string_view c) {
   if (!arranger_.SetSource(c)) return;
@@ -345,14 +325,6 @@ void CmbArr::OpenCombiPicker() {
     if (self) self->ChangeCMB(bn, pr);
   };
   picker->ShowMe(0, 0, 0);
-}
-
-void CmbArr::keyPressEvent(QKeyEvent* e) {
-  if (e->key() == Qt::Key_Escape || e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-    hide();
-    return;
-  }
-  QWidget::keyPressEvent(e);
 }
 
 bool CmbArr::eventFilter(QObject* watched, QEvent* event) {

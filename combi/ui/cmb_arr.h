@@ -10,8 +10,8 @@
 #include <filesystem>
 #include <string_view>
 
+#include "app/ui/frame_window.h"
 #include "app/ui/pictures.h"
-#include "app/window_registry.h"
 #include "combi/combi_arranger.h"
 #include "combi/ui/combi_property.h"
 
@@ -27,15 +27,11 @@ namespace pel {
 class Application;
 class ValueLabel;
 
-class CmbArr : public QWidget, public ManagedWindow, public CombiPanelControls {
+class CmbArr : public QWidget, public FrameWindow, public CombiPanelControls {
   Q_OBJECT
  public:
   explicit CmbArr(Application& app, QWidget* parent = nullptr);
   ~CmbArr() override;
-
-  void ShowWindow() override;
-  void HideWindow() override { hide(); }
-  void UnloadWindow() override;
 
   // Opens the arranger on a combination (at least a record, normally with its
   // programs): the source side shows it, the destination location goes to
@@ -75,8 +71,6 @@ class CmbArr : public QWidget, public ManagedWindow, public CombiPanelControls {
   QMenu* mnuF = nullptr;
 
  protected:
-  void closeEvent(QCloseEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:

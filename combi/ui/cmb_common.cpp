@@ -17,7 +17,12 @@
 namespace pel {
 
 Cmb_Common::Cmb_Common(Application& app, CommonEditState& edit, QWidget* parent)
-    : QWidget(parent), app_(app), state_(edit), pictures_(LoadInterfacePictures()) {
+    : QWidget(parent),
+      FrameWindow(this, app.Windows(),
+                  {.Id = WindowId::Cmb_Common, .Esc = EscAction::Unload, .Show = ShowState::Normal}),
+      app_(app),
+      state_(edit),
+      pictures_(LoadInterfacePictures()) {
   setWindowTitle("Common");
   SetShortcutWindowNumber(this, kNoShortcutWindow);
   setStyleSheet("QLabel { color: rgb(255,224,192); }");
@@ -95,7 +100,6 @@ Cmb_Common::Cmb_Common(Application& app, CommonEditState& edit, QWidget* parent)
   edit_->addSeparator();
   connect(edit_->addAction("Initialize Common"), &QAction::triggered, this, [this] { Initialize(); });
 
-  app_.Windows().Register(WindowId::Cmb_Common, this);
   app_.Combi().Views().Common = this;
   app_.Song().Views().Common = this;
   app_.Windows().SetOpen(WindowId::Cmb_Common, true);
@@ -105,24 +109,12 @@ Cmb_Common::~Cmb_Common() {
   for (CombiEditor* e : {&app_.Combi(), &app_.Song()})
     if (e->Views().Common == this) e->Views().Common = nullptr;
   app_.Windows().SetOpen(WindowId::Cmb_Common, false);
-  app_.Windows().Unregister(WindowId::Cmb_Common, this);
 }
 
 ValueLabel* Cmb_Common::ComP(int i) const { auto it = comP_.find(i); return it == comP_.end() ? nullptr : it->second; }
 ValueSlider* Cmb_Common::ComV(int i) const { auto it = comV_.find(i); return it == comV_.end() ? nullptr : it->second; }
 SwitchImage* Cmb_Common::ComS(int i) const { auto it = comS_.find(i); return it == comS_.end() ? nullptr : it->second; }
 ValueLabel* Cmb_Common::GrpL(int i) const { auto it = grpL_.find(i); return it == grpL_.end() ? nullptr : it->second; }
-
-void Cmb_Common::ShowWindow() {
-  showNormal();
-  raise();
-  activateWindow();
-}
-
-void Cmb_Common::UnloadWindow() {
-  hide();
-  deleteLater();
-}
 
 void Cmb_Common::showEvent(QShowEvent* e) {
   // The compare store's stored text: the current combination's common section.
@@ -258,15 +250,6 @@ void Cmb_Common::RebuildAndSend() {
   if (combi.empty()) return;
   app_.State().Edit.CurrentCombi = combi;
   app_.Midi().SendCurrentCombiDump(combi);
-}
-
-void Cmb_Common::keyPressEvent(QKeyEvent* e) {
-  if (e->key() == Qt::Key_Escape) {
-    close();
-    deleteLater();
-    return;
-  }
-  QWidget::keyPressEvent(e);
 }
 
 }  // namespace pel

@@ -9,9 +9,9 @@
 #include <map>
 
 #include "app/list_routines.h"
+#include "app/ui/frame_window.h"
 #include "app/ui/pictures.h"
 #include "app/ui/value_controls.h"
-#include "app/window_registry.h"
 #include "combi/combi_view.h"
 
 class QMenu;
@@ -27,15 +27,12 @@ struct CommonEditState {
   CompareRecord CommonCompareStore;
 };
 
-class Cmb_Common : public QWidget, public ManagedWindow, public CombiView {
+class Cmb_Common : public QWidget, public FrameWindow, public CombiView {
   Q_OBJECT
  public:
   Cmb_Common(Application& app, CommonEditState& edit, QWidget* parent = nullptr);
   ~Cmb_Common() override;
 
-  void ShowWindow() override;
-  void HideWindow() override { hide(); }
-  void UnloadWindow() override;
   void Act(CombiAction a) override;
   // What the update road writes: the engine's parameter 14 (realtime
   // controls) lands on control 15; its parameter 15 (the MOSS bus select)
@@ -61,7 +58,6 @@ class Cmb_Common : public QWidget, public ManagedWindow, public CombiView {
   QAction* MnuPaste() const { return mnuPaste_; }
 
  protected:
-  void keyPressEvent(QKeyEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
 

@@ -17,7 +17,18 @@
 
 namespace pel {
 
-CmbDefault::CmbDefault(Application& app, QWidget* parent) : QWidget(parent), app_(app), combi_(app.State()) {
+CmbDefault::CmbDefault(Application& app, QWidget* parent)
+    : QWidget(parent),
+      FrameWindow(
+          this, app.Windows(),
+          {.Id = WindowId::CmbDefault, .Esc = EscAction::Unload, .Show = ShowState::Normal, .ReturnAsEsc = true}),
+      app_(app),
+      combi_(app.State()) {
+  // Program Select, owned by this window while it chooses a location, goes
+  // with it.
+  Unloading = [this] {
+    if (auto* picker = findChild<Cmb_PrgSel*>(QString(), Qt::FindDirectChildrenOnly)) picker->UnloadWindow();
+  };
   setWindowTitle("Set Combi - Programs Default");
   SetShortcutWindowNumber(this, kNoShortcutWindow);
   auto* grid = new QGridLayout(this);
@@ -74,28 +85,9 @@ CmbDefault::CmbDefault(Application& app, QWidget* parent) : QWidget(parent), app
     VScroll1->setValue(120);
   }
   app_.Windows().SetOpen(WindowId::CmbDefault, true);
-  app_.Windows().Register(WindowId::CmbDefault, this);
 }
 
-CmbDefault::~CmbDefault() {
-  app_.Windows().SetOpen(WindowId::CmbDefault, false);
-  app_.Windows().Unregister(WindowId::CmbDefault, this);
-}
-
-void CmbDefault::ShowWindow() {
-  showNormal();
-  raise();
-  activateWindow();
-}
-
-void CmbDefault::UnloadWindow() {
-  // Program Select, owned by this window while it chooses a location, goes
-  // with it.
-  if (auto* picker = findChild<Cmb_PrgSel*>(QString(), Qt::FindDirectChildrenOnly)) picker->UnloadWindow();
-  app_.Windows().Unregister(WindowId::CmbDefault, this);
-  hide();
-  deleteLater();
-}
+CmbDefault::~CmbDefault() { app_.Windows().SetOpen(WindowId::CmbDefault, false); }
 
 void CmbDefault::ShowMe(std::string_view data) {
   if (data.size() < 448) {
@@ -162,14 +154,6 @@ void CmbDefault::OpenProgramSelect(int i) {
   };
   // The explanation label gives mode 108, which the picker takes for nothing.
   picker->ShowMe(100 + i, this);
-}
-
-void CmbDefault::keyPressEvent(QKeyEvent* e) {
-  if (e->key() == Qt::Key_Escape || e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-    UnloadWindow();
-    return;
-  }
-  QWidget::keyPressEvent(e);
 }
 
 void ShowCombiDefaultPrograms(Application& app, std::string_view data) {

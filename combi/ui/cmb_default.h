@@ -7,7 +7,7 @@
 #include <QWidget>
 #include <array>
 
-#include "app/window_registry.h"
+#include "app/ui/frame_window.h"
 #include "combi/triton_combi_class.h"
 
 class QCheckBox;
@@ -20,14 +20,11 @@ namespace pel {
 class Application;
 class ValueLabel;
 
-class CmbDefault : public QWidget, public ManagedWindow {
+class CmbDefault : public QWidget, public FrameWindow {
   Q_OBJECT
  public:
   explicit CmbDefault(Application& app, QWidget* parent = nullptr);
   ~CmbDefault() override;
-  void ShowWindow() override;
-  void HideWindow() override { hide(); }
-  void UnloadWindow() override;
 
   // A combination of at least 448 bytes (with its programs); a shorter one
   // closes the window.
@@ -45,7 +42,6 @@ class CmbDefault : public QWidget, public ManagedWindow {
 
  protected:
   void showEvent(QShowEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void Scrolled(int v);

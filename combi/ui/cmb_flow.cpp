@@ -42,21 +42,31 @@ class FlowPicture : public QWidget {
 }  // namespace
 
 FlowWindow::FlowWindow(Application& app, bool song, QWidget* parent)
-    : QWidget(parent), app_(app), song_(song), pictures_(LoadInterfacePictures()) {
+    : QWidget(parent),
+      FrameWindow(
+          this, app.Windows(),
+          {.Id = song ? WindowId::Seq_Flow : WindowId::Cmb_Flow, .Esc = EscAction::Unload, .Show = ShowState::Normal}),
+      app_(app),
+      song_(song),
+      pictures_(LoadInterfacePictures()) {
+  Showing = [this] { UpdateFlow(); };
+  Unloading = [this] {
+    app_.Windows().SetOpen(Id(), false);
+    CombiEditor& e = song_ ? app_.Song() : app_.Combi();
+    if (e.Views().Flow == this) e.Views().Flow = nullptr;
+  };
   setWindowTitle(song ? "Sequencer Signal Flow" : "Combination Signal Flow");
   SetShortcutWindowNumber(this, kNoShortcutWindow);
   diagram_ = MakeFlowDiagram(Rows());
   Build();
   CombiEditor& e = song_ ? app_.Song() : app_.Combi();
   e.Views().Flow = this;
-  app_.Windows().Register(Id(), this);
   app_.Windows().SetOpen(Id(), true);
 }
 
 FlowWindow::~FlowWindow() {
   CombiEditor& e = song_ ? app_.Song() : app_.Combi();
   if (e.Views().Flow == this) e.Views().Flow = nullptr;
-  app_.Windows().Unregister(Id(), this);
 }
 
 WindowId FlowWindow::Id() const { return song_ ? WindowId::Seq_Flow : WindowId::Cmb_Flow; }
@@ -203,21 +213,6 @@ void FlowWindow::Build() {
 // ---------------------------------------------------------------------------
 // Showing, activation, keys
 
-void FlowWindow::ShowWindow() {
-  UpdateFlow();
-  showNormal();
-  raise();
-  activateWindow();
-}
-
-void FlowWindow::UnloadWindow() {
-  hide();
-  app_.Windows().SetOpen(Id(), false);
-  CombiEditor& e = song_ ? app_.Song() : app_.Combi();
-  if (e.Views().Flow == this) e.Views().Flow = nullptr;
-  deleteLater();
-}
-
 void FlowWindow::Activated() {
   app_.Windows().SetOpen(Id(), true);
   CombiEditor& e = song_ ? app_.Song() : app_.Combi();
@@ -232,14 +227,6 @@ void FlowWindow::showEvent(QShowEvent* e) {
 void FlowWindow::changeEvent(QEvent* e) {
   QWidget::changeEvent(e);
   if (e->type() == QEvent::ActivationChange && isActiveWindow()) Activated();
-}
-
-void FlowWindow::keyPressEvent(QKeyEvent* e) {
-  if (e->key() == Qt::Key_Escape) {
-    UnloadWindow();
-    return;
-  }
-  QWidget::keyPressEvent(e);
 }
 
 bool FlowWindow::eventFilter(QObject* watched, QEvent* event) {

@@ -16,9 +16,9 @@
 #include <optional>
 #include <vector>
 
+#include "app/ui/frame_window.h"
 #include "app/ui/pictures.h"
 #include "app/ui/value_controls.h"
-#include "app/window_registry.h"
 #include "combi/combi_view.h"
 #include "combi/mixer_flow.h"
 #include "combi/routing_diagram.h"
@@ -30,7 +30,7 @@ namespace pel {
 class Application;
 class RoutingView;
 
-class FlowWindow : public QWidget, public ManagedWindow, public CombiView {
+class FlowWindow : public QWidget, public FrameWindow, public CombiView {
   Q_OBJECT
  public:
   FlowWindow(Application& app, bool song, QWidget* parent = nullptr);
@@ -38,10 +38,6 @@ class FlowWindow : public QWidget, public ManagedWindow, public CombiView {
 
   bool IsSong() const { return song_; }
   int Rows() const { return song_ ? 16 : 8; }
-
-  void ShowWindow() override;
-  void HideWindow() override { hide(); }
-  void UnloadWindow() override;
 
   // CombiView.
   void SetText(CombiCtl c, int index, const std::string& text) override;
@@ -83,7 +79,6 @@ class FlowWindow : public QWidget, public ManagedWindow, public CombiView {
   const RoutingDiagram& Diagram() const { return diagram_; }
 
  protected:
-  void keyPressEvent(QKeyEvent* event) override;
   void changeEvent(QEvent* event) override;
   void showEvent(QShowEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;

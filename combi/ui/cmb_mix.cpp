@@ -73,21 +73,31 @@ class MixerPicture : public QWidget {
 }  // namespace
 
 MixerWindow::MixerWindow(Application& app, bool song, QWidget* parent)
-    : QWidget(parent), app_(app), song_(song), pictures_(LoadInterfacePictures()) {
+    : QWidget(parent),
+      FrameWindow(
+          this, app.Windows(),
+          {.Id = song ? WindowId::Seq_Mix : WindowId::Cmb_Mix, .Esc = EscAction::Unload, .Show = ShowState::Normal}),
+      app_(app),
+      song_(song),
+      pictures_(LoadInterfacePictures()) {
+  Showing = [this] { UpdateMixer(); };
+  Unloading = [this] {
+    app_.Windows().SetOpen(Id(), false);
+    CombiEditor& e = song_ ? app_.Song() : app_.Combi();
+    if (e.Views().Mixer == this) e.Views().Mixer = nullptr;
+  };
   setWindowTitle(song ? "Sequencer Mixer" : "Combination Mixer");
   SetShortcutWindowNumber(this, kNoShortcutWindow);
   diagram_ = MakeMixerDiagram(Strips());
   Build();
   CombiEditor& e = song_ ? app_.Song() : app_.Combi();
   e.Views().Mixer = this;
-  app_.Windows().Register(Id(), this);
   app_.Windows().SetOpen(Id(), true);
 }
 
 MixerWindow::~MixerWindow() {
   CombiEditor& e = song_ ? app_.Song() : app_.Combi();
   if (e.Views().Mixer == this) e.Views().Mixer = nullptr;
-  app_.Windows().Unregister(Id(), this);
 }
 
 WindowId MixerWindow::Id() const { return song_ ? WindowId::Seq_Mix : WindowId::Cmb_Mix; }
@@ -350,21 +360,6 @@ void MixerWindow::resizeEvent(QResizeEvent* e) {
 // ---------------------------------------------------------------------------
 // Showing, activation, keys
 
-void MixerWindow::ShowWindow() {
-  UpdateMixer();
-  showNormal();
-  raise();
-  activateWindow();
-}
-
-void MixerWindow::UnloadWindow() {
-  hide();
-  app_.Windows().SetOpen(Id(), false);
-  CombiEditor& e = song_ ? app_.Song() : app_.Combi();
-  if (e.Views().Mixer == this) e.Views().Mixer = nullptr;
-  deleteLater();
-}
-
 void MixerWindow::Activated() {
   app_.Windows().SetOpen(Id(), true);
   CombiEditor& e = song_ ? app_.Song() : app_.Combi();
@@ -384,14 +379,6 @@ void MixerWindow::showEvent(QShowEvent* e) {
 void MixerWindow::changeEvent(QEvent* e) {
   QWidget::changeEvent(e);
   if (e->type() == QEvent::ActivationChange && isActiveWindow()) Activated();
-}
-
-void MixerWindow::keyPressEvent(QKeyEvent* e) {
-  if (e->key() == Qt::Key_Escape) {
-    UnloadWindow();
-    return;
-  }
-  QWidget::keyPressEvent(e);
 }
 
 bool MixerWindow::eventFilter(QObject* watched, QEvent* event) { return QWidget::eventFilter(watched, event); }

@@ -16,9 +16,9 @@
 #include <array>
 #include <vector>
 
+#include "app/ui/frame_window.h"
 #include "app/ui/pictures.h"
 #include "app/ui/value_controls.h"
-#include "app/window_registry.h"
 #include "combi/combi_view.h"
 #include "combi/routing_diagram.h"
 
@@ -29,7 +29,7 @@ namespace pel {
 class Application;
 class RoutingView;
 
-class MixerWindow : public QWidget, public ManagedWindow, public CombiView {
+class MixerWindow : public QWidget, public FrameWindow, public CombiView {
   Q_OBJECT
  public:
   MixerWindow(Application& app, bool song, QWidget* parent = nullptr);
@@ -39,9 +39,6 @@ class MixerWindow : public QWidget, public ManagedWindow, public CombiView {
   int Strips() const { return song_ ? 16 : 8; }
 
   // ManagedWindow: showing runs the full refresh first.
-  void ShowWindow() override;
-  void HideWindow() override { hide(); }
-  void UnloadWindow() override;
 
   // CombiView: what the update road writes.
   void SetText(CombiCtl c, int index, const std::string& text) override;
@@ -122,7 +119,6 @@ class MixerWindow : public QWidget, public ManagedWindow, public CombiView {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
   void changeEvent(QEvent* event) override;
   void showEvent(QShowEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;

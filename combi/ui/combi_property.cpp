@@ -142,39 +142,20 @@ void ShowCombiEffects(Application& app, CombiPanelControls& w, const Triton_Comb
 
 // ---------------------------------------------------------------------------
 
-PROP_CMB::PROP_CMB(Application& app, QWidget* parent) : QWidget(parent), app_(app) {
+PROP_CMB::PROP_CMB(Application& app, QWidget* parent)
+    : QWidget(parent),
+      FrameWindow(this, app.Windows(),
+                  {.Id = WindowId::PROP_CMB, .Esc = EscAction::Unload, .Show = ShowState::Normal, .ReturnAsEsc = true}),
+      app_(app) {
   setWindowTitle("Combination Property");
   SetShortcutWindowNumber(this, kNoShortcutWindow);
   auto* top = new QVBoxLayout(this);
   summary_ = new CombiSummary(app, this);
   top->addWidget(summary_);
   app_.Windows().SetOpen(WindowId::PROP_CMB, true);  // CombiPropertiesOpen
-  app_.Windows().Register(WindowId::PROP_CMB, this);
 }
 
-PROP_CMB::~PROP_CMB() {
-  app_.Windows().SetOpen(WindowId::PROP_CMB, false);
-  app_.Windows().Unregister(WindowId::PROP_CMB, this);
-}
-
-void PROP_CMB::ShowWindow() {
-  showNormal();
-  raise();
-  activateWindow();
-}
-
-void PROP_CMB::UnloadWindow() {
-  hide();
-  deleteLater();
-}
-
-void PROP_CMB::keyPressEvent(QKeyEvent* e) {
-  if (e->key() == Qt::Key_Escape || e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-    app_.Windows().Unload(WindowId::PROP_CMB);
-    return;
-  }
-  QWidget::keyPressEvent(e);
-}
+PROP_CMB::~PROP_CMB() { app_.Windows().SetOpen(WindowId::PROP_CMB, false); }
 
 void ShowCombiProperty(Application& app, int bank, int number) {
   // Bank -1: the current combination, as received, else as the image holds it.
@@ -217,7 +198,8 @@ void ShowCombiProperty(Application& app, TritonImage& image, int bank, int numbe
 
 // ---------------------------------------------------------------------------
 
-Cmb_Cmb_Sel::Cmb_Cmb_Sel(Application& app, QWidget* parent) : QDialog(parent), app_(app) {
+Cmb_Cmb_Sel::Cmb_Cmb_Sel(Application& app, QWidget* parent)
+    : QDialog(parent), FrameWindow(this, app.Windows(), {.Id = WindowId::Cmb_Sel, .Esc = EscAction::None}), app_(app) {
   setWindowTitle("Select new Combi location");
   setModal(true);
   SetShortcutWindowNumber(this, kNoShortcutWindow);
@@ -255,19 +237,10 @@ Cmb_Cmb_Sel::Cmb_Cmb_Sel(Application& app, QWidget* parent) : QDialog(parent), a
   top->addLayout(buttons);
   connect(Command1, &QPushButton::clicked, this, [this] { done(0); UnloadWindow(); });
   connect(Command2, &QPushButton::clicked, this, &Cmb_Cmb_Sel::OkClicked);
-  app_.Windows().Register(WindowId::Cmb_Sel, this);
 }
-
-Cmb_Cmb_Sel::~Cmb_Cmb_Sel() { app_.Windows().Unregister(WindowId::Cmb_Sel, this); }
 
 void Cmb_Cmb_Sel::ShowWindow() {
   if (!isVisible()) exec();
-}
-
-void Cmb_Cmb_Sel::UnloadWindow() {
-  app_.Windows().Unregister(WindowId::Cmb_Sel, this);
-  hide();
-  deleteLater();
 }
 
 void Cmb_Cmb_Sel::ShowMe(int mode, int bank, int number) {

@@ -10,9 +10,9 @@
 #include <memory>
 #include <vector>
 
+#include "app/ui/frame_window.h"
 #include "app/ui/pictures.h"
 #include "app/ui/value_controls.h"
-#include "app/window_registry.h"
 #include "combi/triton_combi_class.h"
 
 class QComboBox;
@@ -59,18 +59,12 @@ void FillCombiProperty(Application& app, CombiPanelControls& w, Triton_Combi_Cla
 // The effect and arpeggiator controls of a panel show an object as it stands.
 void ShowCombiEffects(Application& app, CombiPanelControls& w, const Triton_Combi_Class& object);
 
-class PROP_CMB : public QWidget, public ManagedWindow {
+class PROP_CMB : public QWidget, public FrameWindow {
   Q_OBJECT
  public:
   explicit PROP_CMB(Application& app, QWidget* parent = nullptr);
   ~PROP_CMB() override;
-  void ShowWindow() override;
-  void HideWindow() override { hide(); }
-  void UnloadWindow() override;
   CombiSummary* Summary() const { return summary_; }
-
- protected:
-  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   Application& app_;
@@ -85,14 +79,11 @@ void ShowCombiProperty(Application& app, int bank, int number);
 // records); kind 1 shows it owned by the Bank Manager.
 void ShowCombiProperty(Application& app, TritonImage& image, int bank, int number, int kind);
 
-class Cmb_Cmb_Sel : public QDialog, public ManagedWindow {
+class Cmb_Cmb_Sel : public QDialog, public FrameWindow {
   Q_OBJECT
  public:
   explicit Cmb_Cmb_Sel(Application& app, QWidget* parent = nullptr);
-  ~Cmb_Cmb_Sel() override;
   void ShowWindow() override;  // modal
-  void HideWindow() override { hide(); }
-  void UnloadWindow() override;
 
   // Mode, bank, number; presses the bank's button and shows the window modally.
   void ShowMe(int mode, int bank, int number);

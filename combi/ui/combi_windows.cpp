@@ -58,7 +58,11 @@ const char* const kSongListHeaders[20] = {
 // ---------------------------------------------------------------------------
 // BANKS_Seq
 
-BANKS_Seq::BANKS_Seq(Application& app, QWidget* parent) : QMainWindow(parent), app_(app) {
+BANKS_Seq::BANKS_Seq(Application& app, QWidget* parent)
+    : QMainWindow(parent),
+      FrameWindow(this, app.Windows(), {.Id = WindowId::BANKS_Seq, .Esc = EscAction::None, .Show = ShowState::Normal}),
+      app_(app) {
+  Showing = [this] { app_.Windows().SetOpen(WindowId::BANKS_Seq, true); };
   setWindowTitle("Sequencer Setup");
   SetShortcutWindowNumber(this, kShortcutBanksSeq);
   QMenuBar* bar = menuBar();
@@ -150,7 +154,6 @@ BANKS_Seq::BANKS_Seq(Application& app, QWidget* parent) : QMainWindow(parent), a
   connect(flow, &QAction::triggered, this, [this] { page_->ShowFlow(); });
   connect(mixer, &QAction::triggered, this, [this] { page_->ShowMixer(); });
   app_.Song().Views().Host = this;
-  app_.Windows().Register(WindowId::BANKS_Seq, this);
 
   // The sequencer side starts from the initial song set-up.
   app_.State().Combi.CurrentSongSetup = BuildInitialSongSetup(app_.Profile());
@@ -160,20 +163,6 @@ BANKS_Seq::BANKS_Seq(Application& app, QWidget* parent) : QMainWindow(parent), a
 
 BANKS_Seq::~BANKS_Seq() {
   if (app_.Song().Views().Host == this) app_.Song().Views().Host = nullptr;
-  app_.Windows().Unregister(WindowId::BANKS_Seq, this);
-}
-
-void BANKS_Seq::ShowWindow() {
-  app_.Windows().SetOpen(WindowId::BANKS_Seq, true);
-  showNormal();
-  raise();
-  activateWindow();
-}
-
-void BANKS_Seq::UnloadWindow() {
-  app_.Windows().Unregister(WindowId::BANKS_Seq, this);
-  hide();
-  deleteLater();
 }
 
 void BANKS_Seq::closeEvent(QCloseEvent* e) {
@@ -213,7 +202,8 @@ void BANKS_Seq::Transmit(int allGroups, int group) {
 // ---------------------------------------------------------------------------
 // Song_Sel
 
-Song_Sel::Song_Sel(Application& app, QWidget* parent) : QDialog(parent), app_(app) {
+Song_Sel::Song_Sel(Application& app, QWidget* parent)
+    : QDialog(parent), FrameWindow(this, app.Windows(), {.Id = WindowId::Song_Sel, .Esc = EscAction::None}), app_(app) {
   setWindowTitle("Select Song");
   setModal(true);
   SetShortcutWindowNumber(this, kNoShortcutWindow);
@@ -240,20 +230,11 @@ Song_Sel::Song_Sel(Application& app, QWidget* parent) : QDialog(parent), app_(ap
   connect(Command1, &QPushButton::clicked, this, &Song_Sel::Search);
   connect(Command2, &QPushButton::clicked, this, &Song_Sel::OkClicked);
   connect(Command3, &QPushButton::clicked, this, &Song_Sel::CancelClicked);
-  app_.Windows().Register(WindowId::Song_Sel, this);
 }
-
-Song_Sel::~Song_Sel() { app_.Windows().Unregister(WindowId::Song_Sel, this); }
 
 void Song_Sel::ShowWindow() {
   if (isVisible()) return;
   exec();
-}
-
-void Song_Sel::UnloadWindow() {
-  app_.Windows().Unregister(WindowId::Song_Sel, this);
-  hide();
-  deleteLater();
 }
 
 void Song_Sel::showEvent(QShowEvent* e) {
@@ -335,7 +316,10 @@ void Song_Sel::CancelClicked() {
 // SeqKZ / SeqVL
 
 SeqZoneWindow::SeqZoneWindow(Application& app, bool velocity, QWidget* parent)
-    : QWidget(parent), app_(app), velocity_(velocity) {
+    : QWidget(parent),
+      FrameWindow(this, app.Windows(), {.Id = velocity ? WindowId::SeqVL : WindowId::SeqKZ, .Show = ShowState::Normal}),
+      app_(app),
+      velocity_(velocity) {
   setWindowTitle(velocity ? "Sequencer Velocity Zones" : "Sequencer Keyboard Zones");
   SetShortcutWindowNumber(this, kNoShortcutWindow);
   setStyleSheet("background: rgb(24,24,24); color: rgb(255,224,192);");
@@ -375,7 +359,6 @@ SeqZoneWindow::SeqZoneWindow(Application& app, bool velocity, QWidget* parent)
     top->addWidget(list);
     app_.Song().Views().VelZone = this;
     app_.Windows().SetOpen(WindowId::SeqVL, true);
-    app_.Windows().Register(WindowId::SeqVL, this);
   } else {
     keys_ = new KeyZoneStrips(16, this);
     keys_->SendEdge = [this, &m](int channel, int which, int key) {
@@ -384,7 +367,6 @@ SeqZoneWindow::SeqZoneWindow(Application& app, bool velocity, QWidget* parent)
     top->addWidget(keys_, 1);
     app_.Song().Views().KeyZone = this;
     app_.Windows().SetOpen(WindowId::SeqKZ, true);
-    app_.Windows().Register(WindowId::SeqKZ, this);
   }
   Fill();
 }
@@ -394,7 +376,6 @@ SeqZoneWindow::~SeqZoneWindow() {
   CombiView*& view = velocity_ ? app_.Song().Views().VelZone : app_.Song().Views().KeyZone;
   if (view == this) view = nullptr;
   app_.Windows().SetOpen(id, false);
-  app_.Windows().Unregister(id, this);
 }
 
 void SeqZoneWindow::Fill() {
@@ -414,31 +395,12 @@ void SeqZoneWindow::Fill() {
   }
 }
 
-void SeqZoneWindow::ShowWindow() {
-  showNormal();
-  raise();
-  activateWindow();
-}
-
-void SeqZoneWindow::UnloadWindow() {
-  hide();
-  deleteLater();
-}
-
 void SeqZoneWindow::SetZoneLines(int which, int channel, int value) {
   if (keys_) keys_->SetZoneLines(which, channel, value);
 }
 
 void SeqZoneWindow::SetVelLines(int which, int channel, int value) {
   if (vels_) vels_->SetVelLines(which, channel, value);
-}
-
-void SeqZoneWindow::keyPressEvent(QKeyEvent* e) {
-  if (e->key() == Qt::Key_Escape) {
-    close();
-    return;
-  }
-  QWidget::keyPressEvent(e);
 }
 
 // ---------------------------------------------------------------------------

@@ -13,7 +13,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/window_registry.h"
+#include "app/ui/frame_window.h"
 #include "banks/ui/bank_window.h"
 #include "combi/combi_view.h"
 #include "midi/receive_links.h"
@@ -31,15 +31,12 @@ class CombiPage;
 class KeyZoneStrips;
 class VelZoneStrips;
 
-class BANKS_Seq : public QMainWindow, public ManagedWindow, public CombiView {
+class BANKS_Seq : public QMainWindow, public FrameWindow, public CombiView {
   Q_OBJECT
  public:
   explicit BANKS_Seq(Application& app, QWidget* parent = nullptr);
   ~BANKS_Seq() override;
 
-  void ShowWindow() override;
-  void HideWindow() override { hide(); }
-  void UnloadWindow() override;
   void MenuShort(int key) override;
 
   void SetText(CombiCtl c, int index, const std::string& text) override;
@@ -73,15 +70,12 @@ class BANKS_Seq : public QMainWindow, public ManagedWindow, public CombiView {
   std::vector<QAction*> mnuTCh_, mnuTrn_;
 };
 
-class Song_Sel : public QDialog, public ManagedWindow {
+class Song_Sel : public QDialog, public FrameWindow {
   Q_OBJECT
  public:
   explicit Song_Sel(Application& app, QWidget* parent = nullptr);
-  ~Song_Sel() override;
 
   void ShowWindow() override;  // modal
-  void HideWindow() override { hide(); }
-  void UnloadWindow() override;
 
   void Search();       // Command1
   void OkClicked();    // Command2
@@ -106,15 +100,11 @@ class Song_Sel : public QDialog, public ManagedWindow {
 
 // The sequencer's zone windows. They are the song engine's KeyZone/VelZone
 // views while loaded.
-class SeqZoneWindow : public QWidget, public ManagedWindow, public CombiView {
+class SeqZoneWindow : public QWidget, public FrameWindow, public CombiView {
   Q_OBJECT
  public:
   SeqZoneWindow(Application& app, bool velocity, QWidget* parent = nullptr);
   ~SeqZoneWindow() override;
-
-  void ShowWindow() override;
-  void HideWindow() override { hide(); }
-  void UnloadWindow() override;
 
   void SetZoneLines(int which, int channel, int value) override;
   void SetVelLines(int which, int channel, int value) override;
@@ -123,9 +113,6 @@ class SeqZoneWindow : public QWidget, public ManagedWindow, public CombiView {
   VelZoneStrips* Vels() const { return vels_; }
   // The velocity value list (the window has no handling for a choice).
   QWidget* Scroller() const { return scroller_; }
-
- protected:
-  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void Fill();
