@@ -43,7 +43,13 @@ std::string Trimmed(const std::string& s) {
 
 }  // namespace
 
-Cmb_PrgSel::Cmb_PrgSel(Application& app, QWidget* parent) : QWidget(parent), app_(app), homeOwner_(parent) {
+Cmb_PrgSel::Cmb_PrgSel(Application& app, QWidget* parent)
+    : QWidget(parent),
+      FrameWindow(this, app.Windows(), {.Id = WindowId::Cmb_PrgSel, .Close = ClosePolicy::DeleteOnClose}),
+      app_(app),
+      homeOwner_(parent) {
+  Showing = [this] { app_.Windows().SetOpen(WindowId::Cmb_PrgSel, true); };
+  Unloading = [this] { app_.Windows().SetOpen(WindowId::Cmb_PrgSel, false); };
   setObjectName("Cmb_PrgSel");
   setWindowTitle("Program Select");
   SetShortcutWindowNumber(this, 0);
@@ -133,13 +139,10 @@ Cmb_PrgSel::Cmb_PrgSel(Application& app, QWidget* parent) : QWidget(parent), app
     ChooseRow(row);
   });
 
-  app_.Windows().Register(WindowId::Cmb_PrgSel, this);
   BNList->setCurrentRow(0);
   ChooseBank(0);
   resize(6200 / kTwip, 6000 / kTwip);
 }
-
-Cmb_PrgSel::~Cmb_PrgSel() { app_.Windows().Unregister(WindowId::Cmb_PrgSel, this); }
 
 void Cmb_PrgSel::ShowMe(int modX, QWidget* owner) {
   target_ = modX;
@@ -170,19 +173,7 @@ void Cmb_PrgSel::ShowWindow() {
   Present();
 }
 
-void Cmb_PrgSel::Present() {
-  app_.Windows().SetOpen(WindowId::Cmb_PrgSel, true);
-  setWindowState(windowState() & ~Qt::WindowMinimized);
-  show();
-  raise();
-  activateWindow();
-}
-
-void Cmb_PrgSel::UnloadWindow() {
-  app_.Windows().SetOpen(WindowId::Cmb_PrgSel, false);
-  hide();
-  deleteLater();
-}
+void Cmb_PrgSel::Present() { FrameWindow::ShowWindow(); }
 
 void Cmb_PrgSel::FillRow(int row, const std::string& number, const std::string& name, const std::string& category,
                          int bank, int program) {
@@ -339,19 +330,6 @@ void Cmb_PrgSel::InitializeChannel() {
 }
 
 // ---------------------------------------------------------------- events
-
-void Cmb_PrgSel::closeEvent(QCloseEvent* e) {
-  e->ignore();
-  UnloadWindow();
-}
-
-void Cmb_PrgSel::keyPressEvent(QKeyEvent* e) {
-  if (e->key() == Qt::Key_Escape) {
-    UnloadWindow();
-    return;
-  }
-  QWidget::keyPressEvent(e);
-}
 
 void Cmb_PrgSel::resizeEvent(QResizeEvent* e) {
   QWidget::resizeEvent(e);

@@ -9,7 +9,7 @@
 #include <functional>
 
 #include "app/bytes.h"
-#include "app/window_registry.h"
+#include "app/ui/frame_window.h"
 
 class QAction;
 class QLabel;
@@ -22,19 +22,16 @@ namespace pel {
 
 class Application;
 
-class Cmb_PrgSel : public QWidget, public ManagedWindow {
+class Cmb_PrgSel : public QWidget, public FrameWindow {
   Q_OBJECT
  public:
   explicit Cmb_PrgSel(Application& app, QWidget* parent = nullptr);
-  ~Cmb_PrgSel() override;
 
   // Stores ModX as the target and shows the window (owned by `owner` when given).
   void ShowMe(int modX, QWidget* owner = nullptr);
   int PickerTarget() const { return target_; }
 
   void ShowWindow() override;
-  void HideWindow() override { hide(); }
-  void UnloadWindow() override;
 
   // What the combination arranger and the default-programs window do with a
   // choice (targets 1-8 and 100-107); unset, such a choice does nothing.
@@ -67,8 +64,6 @@ class Cmb_PrgSel : public QWidget, public ManagedWindow {
   QPushButton* SSPanel1 = nullptr;
 
  protected:
-  void closeEvent(QCloseEvent* e) override;
-  void keyPressEvent(QKeyEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -27,7 +27,10 @@
 
 namespace pel {
 
-PatchView::PatchView(Application& app, QWidget* parent) : QWidget(parent), app_(app) {
+PatchView::PatchView(Application& app, QWidget* parent)
+    : QWidget(parent),
+      FrameWindow(this, app.Windows(), {.Id = WindowId::PatchView, .Close = ClosePolicy::DeleteOnClose}),
+      app_(app) {
   setObjectName("PatchView");
   setWindowTitle("Patch View");
   SetShortcutWindowNumber(this, 0);
@@ -106,23 +109,10 @@ PatchView::PatchView(Application& app, QWidget* parent) : QWidget(parent), app_(
   connect(Command1, &QPushButton::clicked, this, [this] { ExportCubase(); });
   connect(Command2, &QPushButton::clicked, this, [this] { ExportCakewalk(); });
 
-  app_.Windows().Register(WindowId::PatchView, this);
   resize(720, 560);
 }
 
-PatchView::~PatchView() { app_.Windows().Unregister(WindowId::PatchView, this); }
-
-void PatchView::ShowWindow() {
-  setWindowState(windowState() & ~Qt::WindowMinimized);
-  show();
-  raise();
-  activateWindow();
-}
-
-void PatchView::UnloadWindow() {
-  hide();
-  deleteLater();
-}
+PatchView::~PatchView() = default;
 
 void PatchView::showEvent(QShowEvent* e) {
   QWidget::showEvent(e);
@@ -276,19 +266,6 @@ void PatchView::Print() {
   doc.setPlainText(Text1->toPlainText());
   doc.print(printer);
   QApplication::restoreOverrideCursor();
-}
-
-void PatchView::keyPressEvent(QKeyEvent* e) {
-  if (e->key() == Qt::Key_Escape) {
-    UnloadWindow();
-    return;
-  }
-  QWidget::keyPressEvent(e);
-}
-
-void PatchView::closeEvent(QCloseEvent* e) {
-  e->ignore();
-  UnloadWindow();
 }
 
 void InstallPatchView(Application& app, QWidget* owner) {

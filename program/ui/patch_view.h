@@ -5,7 +5,7 @@
 #include <QWidget>
 #include <memory>
 
-#include "app/window_registry.h"
+#include "app/ui/frame_window.h"
 
 class QAction;
 class QCheckBox;
@@ -20,15 +20,11 @@ namespace pel {
 
 class Application;
 
-class PatchView : public QWidget, public ManagedWindow {
+class PatchView : public QWidget, public FrameWindow {
   Q_OBJECT
  public:
   explicit PatchView(Application& app, QWidget* parent = nullptr);
   ~PatchView() override;  // out of line: the printer
-
-  void ShowWindow() override;
-  void HideWindow() override { hide(); }
-  void UnloadWindow() override;
 
   void ListProgramBank(int b);
   void ListCombiBank(int b);
@@ -71,8 +67,6 @@ class PatchView : public QWidget, public ManagedWindow {
 
  protected:
   void showEvent(QShowEvent* e) override;
-  void keyPressEvent(QKeyEvent* e) override;
-  void closeEvent(QCloseEvent* e) override;
 
  private:
   void SetText(const std::string& text);

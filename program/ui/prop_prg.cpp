@@ -54,7 +54,19 @@ bool KnownImage(Application& app, const TritonImage* image) {
 }  // namespace
 
 PROP_PRG::PROP_PRG(Application& app, QWidget* parent)
-    : QWidget(parent), app_(app), pictures_(LoadInterfacePictures()), homeOwner_(parent) {
+    : QWidget(parent),
+      FrameWindow(this, app.Windows(),
+                  {.Id = WindowId::PROP_PRG,
+                   .Close = ClosePolicy::DeleteOnClose,
+                   .Show = ShowState::Normal,
+                   .ReturnAsEsc = true}),
+      app_(app),
+      pictures_(LoadInterfacePictures()),
+      homeOwner_(parent) {
+  Unloading = [this] {
+    app_.Windows().SetOpen(WindowId::PROP_PRG, false);
+    app_.Transfer().WindowLinks().ProgramProperty = nullptr;
+  };
   setObjectName("PROP_PRG");
   setWindowTitle("Program Property");
   SetShortcutWindowNumber(this, 0);
@@ -136,7 +148,6 @@ PROP_PRG::PROP_PRG(Application& app, QWidget* parent)
   connect(SSComb, &QPushButton::clicked, this, &PROP_PRG::ListCombinations);
 
   app_.Windows().SetOpen(WindowId::PROP_PRG, true);  // ProgramPropertiesOpen
-  app_.Windows().Register(WindowId::PROP_PRG, this);
   app_.Transfer().WindowLinks().ProgramProperty = [this] {
     if (app_.Windows().IsOpen(WindowId::PROP_PRG)) ShowProgramProperty(app_, app_.Image(), -1, 0, 0);
   };
@@ -145,21 +156,6 @@ PROP_PRG::PROP_PRG(Application& app, QWidget* parent)
 PROP_PRG::~PROP_PRG() {
   app_.Transfer().WindowLinks().ProgramProperty = nullptr;
   app_.Windows().SetOpen(WindowId::PROP_PRG, false);
-  app_.Windows().Unregister(WindowId::PROP_PRG, this);
-}
-
-void PROP_PRG::ShowWindow() {
-  showNormal();
-  raise();
-  activateWindow();
-}
-
-void PROP_PRG::UnloadWindow() {
-  app_.Windows().SetOpen(WindowId::PROP_PRG, false);
-  app_.Transfer().WindowLinks().ProgramProperty = nullptr;
-  app_.Windows().Unregister(WindowId::PROP_PRG, this);
-  hide();
-  deleteLater();
 }
 
 void PROP_PRG::ListCombinations() {
@@ -309,19 +305,6 @@ void ShowProgramProperty(Application& app, TritonImage& image, int bank, int num
     w->setWindowModality(modality);
   }
   w->ShowWindow();
-}
-
-void PROP_PRG::keyPressEvent(QKeyEvent* e) {
-  if (e->key() == Qt::Key_Escape || e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-    UnloadWindow();
-    return;
-  }
-  QWidget::keyPressEvent(e);
-}
-
-void PROP_PRG::closeEvent(QCloseEvent* e) {
-  e->ignore();
-  UnloadWindow();
 }
 
 void InstallProgramProperty(Application& app, QWidget* owner) {

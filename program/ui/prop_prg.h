@@ -15,8 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "app/ui/frame_window.h"
 #include "app/ui/pictures.h"
-#include "app/window_registry.h"
 
 class QLabel;
 class QListWidget;
@@ -29,15 +29,11 @@ class SwitchImage;
 class ValueLabel;
 struct TritonImage;
 
-class PROP_PRG : public QWidget, public ManagedWindow {
+class PROP_PRG : public QWidget, public FrameWindow {
   Q_OBJECT
  public:
   explicit PROP_PRG(Application& app, QWidget* parent = nullptr);
   ~PROP_PRG() override;
-
-  void ShowWindow() override;
-  void HideWindow() override { hide(); }
-  void UnloadWindow() override;
 
   // Where the program lies: 0 the editor's image, 1 the Bank Manager's shown
   // image; its bank and number.
@@ -66,10 +62,6 @@ class PROP_PRG : public QWidget, public ManagedWindow {
   QListWidget* List1 = nullptr;
   // The last search's items ("bbbnnn name Chn . t ...").
   std::vector<std::string> CombisUsingProgram;
-
- protected:
-  void keyPressEvent(QKeyEvent* e) override;
-  void closeEvent(QCloseEvent* e) override;
 
  private:
   Application& app_;

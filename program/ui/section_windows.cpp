@@ -72,31 +72,23 @@ void PopUnder(QMenu* menu, QWidget* button) { menu->popup(button->mapToGlobal(QP
 
 ProgramSectionWindow::ProgramSectionWindow(Application& app, WindowId id, ProgramView* ProgramViews::*slot,
                                            QWidget* parent)
-    : QWidget(parent), app_(app), id_(id), slot_(slot) {
+    : QWidget(parent),
+      FrameWindow(this, app.Windows(), {.Id = id, .Close = ClosePolicy::DeleteOnClose}),
+      app_(app),
+      id_(id),
+      slot_(slot) {
+  Unloading = [this] {
+    app_.Windows().SetOpen(id_, false);
+    if (app_.Program().Views().*slot_ == this) app_.Program().Views().*slot_ = nullptr;
+  };
   pictures_ = LoadInterfacePictures();
   background_ = PictureById(300);
   SetShortcutWindowNumber(this, 0);
   setFocusPolicy(Qt::StrongFocus);
-  app_.Windows().Register(id_, this);
 }
 
 ProgramSectionWindow::~ProgramSectionWindow() {
   if (app_.Program().Views().*slot_ == this) app_.Program().Views().*slot_ = nullptr;
-  app_.Windows().Unregister(id_, this);
-}
-
-void ProgramSectionWindow::ShowWindow() {
-  setWindowState(windowState() & ~Qt::WindowMinimized);
-  show();
-  raise();
-  activateWindow();
-}
-
-void ProgramSectionWindow::UnloadWindow() {
-  app_.Windows().SetOpen(id_, false);
-  if (app_.Program().Views().*slot_ == this) app_.Program().Views().*slot_ = nullptr;
-  hide();
-  deleteLater();
 }
 
 void ProgramSectionWindow::Act(ViewAction a) {
@@ -132,22 +124,9 @@ void ProgramSectionWindow::hideEvent(QHideEvent* e) {
   QWidget::hideEvent(e);
 }
 
-void ProgramSectionWindow::closeEvent(QCloseEvent* e) {
-  e->ignore();
-  UnloadWindow();
-}
-
 void ProgramSectionWindow::changeEvent(QEvent* e) {
   if (e->type() == QEvent::ActivationChange && isActiveWindow() && isVisible()) Activate();
   QWidget::changeEvent(e);
-}
-
-void ProgramSectionWindow::keyPressEvent(QKeyEvent* e) {
-  if (e->key() == Qt::Key_Escape) {
-    UnloadWindow();
-    return;
-  }
-  QWidget::keyPressEvent(e);
 }
 
 void ProgramSectionWindow::mousePressEvent(QMouseEvent* e) {
@@ -791,7 +770,11 @@ void Prg_PitchEG::PointDragged(int handle, QPointF u) {
 // ================================================================ multisample chooser
 
 A_Snd_Voice::A_Snd_Voice(Application& app, QWidget* parent)
-    : QWidget(parent), app_(app), edit_(app.State(), app.Program(), app.Midi()) {
+    : QWidget(parent),
+      FrameWindow(this, app.Windows(), {.Id = WindowId::A_Snd_Voice, .Esc = EscAction::Hide, .ReturnAsEsc = true}),
+      app_(app),
+      edit_(app.State(), app.Program(), app.Midi()) {
+  Showing = [this] { Activated(); };
   setObjectName("A_Snd_Voice");
   SetShortcutWindowNumber(this, 0);
   auto* v = new QVBoxLayout(this);
@@ -881,27 +864,10 @@ A_Snd_Voice::A_Snd_Voice(Application& app, QWidget* parent)
   connect(EXBList, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { ChooseExbBoard(EXBList->row(item)); });
   connect(SSPanel1, &QPushButton::clicked, this, [this] { hide(); });
 
-  app_.Windows().Register(WindowId::A_Snd_Voice, this);
   app_.Windows().SetOpen(WindowId::A_Snd_Voice, true);
   SSRec[0]->setChecked(true);
   SortBy(0);
   resize(360, 480);
-}
-
-A_Snd_Voice::~A_Snd_Voice() { app_.Windows().Unregister(WindowId::A_Snd_Voice, this); }
-
-void A_Snd_Voice::ShowWindow() {
-  setWindowState(windowState() & ~Qt::WindowMinimized);
-  Activated();
-  show();
-  raise();
-  activateWindow();
-}
-
-void A_Snd_Voice::UnloadWindow() {
-  app_.Windows().SetOpen(WindowId::A_Snd_Voice, false);
-  hide();
-  deleteLater();
 }
 
 void A_Snd_Voice::SortBy(int order) {
@@ -975,26 +941,9 @@ void A_Snd_Voice::showEvent(QShowEvent* e) {
   Activated();
 }
 
-void A_Snd_Voice::closeEvent(QCloseEvent* e) {
-  if (app_.Windows().IsOpen(WindowId::A_Snd_Voice)) {
-    e->ignore();
-    hide();
-    return;
-  }
-  QWidget::closeEvent(e);
-}
-
 void A_Snd_Voice::changeEvent(QEvent* e) {
   if (e->type() == QEvent::ActivationChange && isActiveWindow()) Activated();
   QWidget::changeEvent(e);
-}
-
-void A_Snd_Voice::keyPressEvent(QKeyEvent* e) {
-  if (e->key() == Qt::Key_Escape || e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-    hide();
-    return;
-  }
-  QWidget::keyPressEvent(e);
 }
 
 bool A_Snd_Voice::eventFilter(QObject* watched, QEvent* event) {

@@ -11,9 +11,9 @@
 #include <map>
 #include <memory>
 
+#include "app/ui/frame_window.h"
 #include "app/ui/pictures.h"
 #include "app/ui/value_controls.h"
-#include "app/window_registry.h"
 #include "program/program_view.h"
 #include "program/section_windows.h"
 
@@ -30,15 +30,12 @@ class Application;
 
 // What every section window shares: registration, the open flag and the
 // engine's view slot, activation, keys and the Edit menu on the background.
-class ProgramSectionWindow : public QWidget, public ManagedWindow, public ProgramView {
+class ProgramSectionWindow : public QWidget, public FrameWindow, public ProgramView {
   Q_OBJECT
  public:
   ProgramSectionWindow(Application& app, WindowId id, ProgramView* ProgramViews::*slot, QWidget* parent);
   ~ProgramSectionWindow() override;
 
-  void ShowWindow() override;
-  void HideWindow() override { hide(); }
-  void UnloadWindow() override;
   bool IsVisible() const override { return isVisible(); }
 
   // Refresh from the edit buffer (UpDateMe).
@@ -56,9 +53,7 @@ class ProgramSectionWindow : public QWidget, public ManagedWindow, public Progra
 
   void showEvent(QShowEvent* e) override;
   void hideEvent(QHideEvent* e) override;
-  void closeEvent(QCloseEvent* e) override;
   void changeEvent(QEvent* e) override;
-  void keyPressEvent(QKeyEvent* e) override;
   void mousePressEvent(QMouseEvent* e) override;
   void paintEvent(QPaintEvent* e) override;
 
@@ -177,15 +172,10 @@ class Prg_PitchEG : public ProgramSectionWindow {
   std::array<QPointF, 4> ends_{};
 };
 
-class A_Snd_Voice : public QWidget, public ManagedWindow {
+class A_Snd_Voice : public QWidget, public FrameWindow {
   Q_OBJECT
  public:
   explicit A_Snd_Voice(Application& app, QWidget* parent = nullptr);
-  ~A_Snd_Voice() override;
-
-  void ShowWindow() override;
-  void HideWindow() override { hide(); }
-  void UnloadWindow() override;
 
   // Lists the current board by number (0) or A to Z (1).
   void SortBy(int order);
@@ -217,10 +207,8 @@ class A_Snd_Voice : public QWidget, public ManagedWindow {
   std::array<QAction*, 2> mnuSortN{};
 
  protected:
-  void closeEvent(QCloseEvent* e) override;
   void changeEvent(QEvent* e) override;
   void showEvent(QShowEvent* e) override;
-  void keyPressEvent(QKeyEvent* e) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
