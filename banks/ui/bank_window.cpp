@@ -229,7 +229,14 @@ void BankGrid::dropEvent(QDropEvent* event) {
 // BankWindow
 
 BankWindow::BankWindow(Application& app, BankKind kind, MainCommands* commands, QWidget* parent)
-    : QMainWindow(parent), app_(app), model_(app, kind), commands_(commands) {
+    : QMainWindow(parent),
+      // Loaded once and kept: closing only hides it.
+      FrameWindow(
+          this, app.Windows(),
+          {.Id = kind == BankKind::Programs ? WindowId::BANKS_Prg : WindowId::BANKS_Cmb, .Esc = EscAction::None}),
+      app_(app),
+      model_(app, kind),
+      commands_(commands) {
   const ModeNumbers& m = app.Profile().Modes;
   playMode_ = kind == BankKind::Programs ? m.Program : m.Combi;
   editMode_ = kind == BankKind::Programs ? m.ProgramEdit : m.CombiEdit;
@@ -656,25 +663,6 @@ int BankWindow::CurrentRow(int bank) const {
 }
 
 // ---- Showing and layout ----
-
-void BankWindow::ShowWindow() {
-  setWindowState(windowState() & ~Qt::WindowMinimized);
-  show();
-  raise();
-  activateWindow();
-}
-
-void BankWindow::UnloadWindow() {
-  app_.Windows().Unregister(model_.Programs() ? WindowId::BANKS_Prg : WindowId::BANKS_Cmb, this);
-  hide();
-  deleteLater();
-}
-
-void BankWindow::closeEvent(QCloseEvent* event) {
-  // Loaded once and kept: closing only hides it.
-  event->ignore();
-  hide();
-}
 
 void BankWindow::MeShow(int mode) {
   if (mode == editMode_) FitEditSize();
@@ -1350,7 +1338,6 @@ BANKS_Prg::BANKS_Prg(Application& app, MainCommands* commands, QWidget* parent)
     w->setFocusPolicy(Qt::ClickFocus);
     w->installEventFilter(this);
   }
-  app_.Windows().Register(WindowId::BANKS_Prg, this);
   LoadEnd();
 }
 
@@ -1359,7 +1346,6 @@ BANKS_Prg::~BANKS_Prg() {
   app_.Moss().ProgramShown = nullptr;
   app_.State().Arp.Categories.ShowProgramCategory = nullptr;
   app_.Transfer().MidiSetup().Hooks().EnableBankFGrid = nullptr;
-  app_.Windows().Unregister(WindowId::BANKS_Prg, this);
 }
 
 QWidget* BANKS_Prg::EditPages() const { return pane_; }
@@ -1410,7 +1396,6 @@ BANKS_Cmb::BANKS_Cmb(Application& app, MainCommands* commands, QWidget* parent)
     if (n >= 0 && static_cast<std::size_t>(n) < names.size())
       Cat()->setText(ui::TextFromBytes(names[static_cast<std::size_t>(n)]));
   };
-  app_.Windows().Register(WindowId::BANKS_Cmb, this);
   LoadEnd();
 }
 
@@ -1418,7 +1403,6 @@ BANKS_Cmb::~BANKS_Cmb() {
   StopFollowingFocus();
   app_.State().Arp.Categories.ShowCombiCategory = nullptr;
   if (app_.Combi().Views().Host == this) app_.Combi().Views().Host = nullptr;
-  app_.Windows().Unregister(WindowId::BANKS_Cmb, this);
 }
 
 QWidget* BANKS_Cmb::EditPages() const { return pageArea_; }

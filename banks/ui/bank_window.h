@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "app/window_registry.h"
+#include "app/ui/frame_window.h"
 #include "banks/bank_window_model.h"
 #include "combi/combi_view.h"
 #include "midi/receive_links.h"
@@ -83,7 +83,7 @@ class BankGrid : public QTableWidget {
   bool pressed_ = false;
 };
 
-class BankWindow : public QMainWindow, public ManagedWindow {
+class BankWindow : public QMainWindow, public FrameWindow {
   Q_OBJECT
  public:
   BankWindow(Application& app, BankKind kind, MainCommands* commands, QWidget* parent);
@@ -91,10 +91,7 @@ class BankWindow : public QMainWindow, public ManagedWindow {
 
   BankWindowModel& Model() { return model_; }
 
-  // ManagedWindow.
-  void ShowWindow() override;
-  void HideWindow() override { hide(); }
-  void UnloadWindow() override;
+  // ManagedWindow (beside the frame).
   void MeShow(int mode) override;
   void MenuShort(int key) override;
 
@@ -224,7 +221,6 @@ class BankWindow : public QMainWindow, public ManagedWindow {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
-  void closeEvent(QCloseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   // The editor pages beside the grid in the edit mode.
   virtual QWidget* EditPages() const = 0;

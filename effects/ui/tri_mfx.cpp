@@ -59,7 +59,16 @@ QLabel* ValueBox(QWidget* parent, int width = 70) {
 
 }  // namespace
 
-TRI_MFX::TRI_MFX(Application& app, int slot, QWidget* parent) : QWidget(parent), app_(app), slot_(slot) {
+TRI_MFX::TRI_MFX(Application& app, int slot, QWidget* parent)
+    : QWidget(parent),
+      FrameWindow(this, app.Windows(),
+                  {.Id = EffectWindowId(slot), .Esc = EscAction::Unload, .Show = ShowState::Normal}),
+      app_(app),
+      slot_(slot) {
+  Unloading = [this] {
+    app_.Windows().SetOpen(EffectWindowId(slot_), false);
+    Attach(false);
+  };
   setWindowTitle(" ");
   SetShortcutWindowNumber(this, kShortcutEffect);
   SetWindowOwnKeys(this, {Qt::Key_Escape});
@@ -297,14 +306,12 @@ TRI_MFX::TRI_MFX(Application& app, int slot, QWidget* parent) : QWidget(parent),
   });
 
   app_.State().EffectWindows.Redraw[static_cast<std::size_t>(slot_)] = [this] { DrawRows(); };
-  app_.Windows().Register(EffectWindowId(slot_), this);
   DrawRows();
 }
 
 TRI_MFX::~TRI_MFX() {
   Attach(false);
   app_.State().EffectWindows.Redraw[static_cast<std::size_t>(slot_)] = nullptr;
-  app_.Windows().Unregister(EffectWindowId(slot_), this);
 }
 
 bool TRI_MFX::Applying() const { return app_.State().Run.ApplyingReceivedData; }
@@ -319,22 +326,6 @@ void TRI_MFX::Attach(bool on) {
     if (on) cv = this;
     else if (cv == this) cv = nullptr;
   }
-}
-
-void TRI_MFX::ShowWindow() {
-  showNormal();
-  raise();
-  activateWindow();
-}
-
-void TRI_MFX::HideWindow() { hide(); }
-
-void TRI_MFX::UnloadWindow() {
-  app_.Windows().SetOpen(EffectWindowId(slot_), false);
-  Attach(false);
-  app_.Windows().Unregister(EffectWindowId(slot_), this);
-  hide();
-  deleteLater();
 }
 
 void TRI_MFX::showEvent(QShowEvent* e) {
@@ -552,14 +543,6 @@ void TRI_MFX::CopyMfx() {
 void TRI_MFX::PasteMfx() {
   if (!app_.State().Copies.MfxFilled) return;
   ApplyMfxBlock(app_, app_.State().Copies.Mfx, slot_);
-}
-
-void TRI_MFX::keyPressEvent(QKeyEvent* e) {
-  if (e->key() == Qt::Key_Escape) {
-    app_.Windows().Unload(EffectWindowId(slot_));
-    return;
-  }
-  QWidget::keyPressEvent(e);
 }
 
 void TRI_MFX::mouseDoubleClickEvent(QMouseEvent*) {

@@ -2,12 +2,11 @@
 // 6 the master effects), and the routine every page calls to open it.
 #pragma once
 
+#include <QWidget>
 #include <array>
 #include <string>
 
-#include <QWidget>
-
-#include "app/window_registry.h"
+#include "app/ui/frame_window.h"
 #include "combi/combi_view.h"
 #include "program/program_view.h"
 
@@ -23,7 +22,7 @@ class SwitchImage;
 class ValueLabel;
 class ValueSlider;
 
-class TRI_MFX : public QWidget, public ManagedWindow, public ProgramView, public CombiView {
+class TRI_MFX : public QWidget, public FrameWindow, public ProgramView, public CombiView {
   Q_OBJECT
 
  public:
@@ -33,9 +32,6 @@ class TRI_MFX : public QWidget, public ManagedWindow, public ProgramView, public
   int Slot() const { return slot_; }
 
   // ManagedWindow
-  void ShowWindow() override;
-  void HideWindow() override;
-  void UnloadWindow() override;
   void MenuShort(int key) override { fn(key); }
 
   // Fills the on/off lamp, control channel and routing or chain controls
@@ -87,7 +83,6 @@ class TRI_MFX : public QWidget, public ManagedWindow, public ProgramView, public
  protected:
   void showEvent(QShowEvent* e) override;
   void hideEvent(QHideEvent* e) override;
-  void keyPressEvent(QKeyEvent* e) override;
   void mouseDoubleClickEvent(QMouseEvent* e) override;
 
  private:

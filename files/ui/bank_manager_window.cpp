@@ -81,11 +81,20 @@ void TRI_Prop::showEvent(QShowEvent* event) {
 // ---- Bank Manager ----
 
 Tri_Load::Tri_Load(Application& app, QWidget* parent)
-    : QDialog(parent, Qt::Window), app_(app), manager_(app) {
+    : QDialog(parent, Qt::Window),
+      FrameWindow(this, app.Windows(),
+                  {.Id = WindowId::Tri_Load,
+                   .Esc = EscAction::Hide,
+                   .Show = ShowState::AsIs,
+                   .ShortcutNumber = kShortcutTriLoad}),
+      app_(app),
+      manager_(app) {
+  Showing = [this] {
+    const int mode = app_.State().Edit.CurrentMode;
+    AutoP->setEnabled(mode == app_.Profile().Modes.Program || mode == app_.Profile().Modes.ProgramEdit);
+  };
   setWindowTitle(kBankManagerCaption);
   setObjectName("Tri_Load");
-  SetShortcutWindowNumber(this, kShortcutTriLoad);
-  app_.Windows().Register(WindowId::Tri_Load, this);
 
   auto* v = new QVBoxLayout(this);
   auto* bar = new QHBoxLayout;
@@ -216,17 +225,7 @@ Tri_Load::Tri_Load(Application& app, QWidget* parent)
   manager_.New();
 }
 
-Tri_Load::~Tri_Load() { app_.Windows().Unregister(WindowId::Tri_Load, this); }
-
-void Tri_Load::ShowWindow() {
-  const int mode = app_.State().Edit.CurrentMode;
-  AutoP->setEnabled(mode == app_.Profile().Modes.Program || mode == app_.Profile().Modes.ProgramEdit);
-  show();
-  raise();
-  activateWindow();
-}
-
-void Tri_Load::HideWindow() { hide(); }
+Tri_Load::~Tri_Load() = default;
 
 void Tri_Load::MenuShort(int key) {
   if (key == 'O') manager_.LoadFromFile();
@@ -266,11 +265,7 @@ void Tri_Load::closeEvent(QCloseEvent* event) {
 }
 
 void Tri_Load::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Escape) {
-    hide();
-    return;
-  }
-  event->accept();  // every other key went to the shared key handlers
+  event->accept();  // every key but Esc went to the shared key handlers
 }
 
 void Tri_Load::HideRename() {

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/window_registry.h"
+#include "app/ui/frame_window.h"
 #include "files/bank_manager.h"
 
 class QCheckBox;
@@ -39,14 +39,12 @@ class TRI_Prop : public QDialog {
   BankManager& manager_;
 };
 
-class Tri_Load : public QDialog, public ManagedWindow {
+class Tri_Load : public QDialog, public FrameWindow {
   Q_OBJECT
  public:
   Tri_Load(Application& app, QWidget* parent);
-  ~Tri_Load() override;
+  ~Tri_Load() override;  // out of line: the panel menu
 
-  void ShowWindow() override;
-  void HideWindow() override;
   void UnloadWindow() override;
   void MenuShort(int key) override;
 

@@ -64,11 +64,14 @@ void PCG_Prop::showEvent(QShowEvent* event) {
 // ---- PCG Manager ----
 
 Cnt_PCG::Cnt_PCG(Application& app, QWidget* parent)
-    : QDialog(parent, Qt::Window), app_(app), manager_(app) {
+    : QDialog(parent, Qt::Window),
+      FrameWindow(this, app.Windows(),
+                  {.Id = WindowId::Cnt_PCG, .Esc = EscAction::None, .ShortcutNumber = kShortcutCntPcg}),
+      app_(app),
+      manager_(app) {
+  Showing = [this] { EnableAutoAudition(); };
   setWindowTitle("PCG Manager");
   setObjectName("Cnt_PCG");
-  SetShortcutWindowNumber(this, kShortcutCntPcg);
-  app_.Windows().Register(WindowId::Cnt_PCG, this);
 
   auto* v = new QVBoxLayout(this);
   auto* tools = new QHBoxLayout;
@@ -142,7 +145,7 @@ Cnt_PCG::Cnt_PCG(Application& app, QWidget* parent)
   resize(11850 / kTwip, 7000 / kTwip);
 }
 
-Cnt_PCG::~Cnt_PCG() { app_.Windows().Unregister(WindowId::Cnt_PCG, this); }
+Cnt_PCG::~Cnt_PCG() = default;
 
 void Cnt_PCG::EnableAutoAudition() {
   const int mode = app_.State().Edit.CurrentMode;
@@ -152,14 +155,6 @@ void Cnt_PCG::EnableAutoAudition() {
 void Cnt_PCG::changeEvent(QEvent* event) {
   if (event->type() == QEvent::ActivationChange && isActiveWindow()) EnableAutoAudition();
   QDialog::changeEvent(event);
-}
-
-void Cnt_PCG::ShowWindow() {
-  EnableAutoAudition();
-  setWindowState(windowState() & ~Qt::WindowMinimized);
-  show();
-  raise();
-  activateWindow();
 }
 
 void Cnt_PCG::UnloadWindow() {

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/window_registry.h"
+#include "app/ui/frame_window.h"
 #include "files/pcg_manager.h"
 
 class QCheckBox;
@@ -38,14 +38,12 @@ class PCG_Prop : public QDialog {
   PcgManager& manager_;
 };
 
-class Cnt_PCG : public QDialog, public ManagedWindow {
+class Cnt_PCG : public QDialog, public FrameWindow {
   Q_OBJECT
  public:
   Cnt_PCG(Application& app, QWidget* parent);
-  ~Cnt_PCG() override;
+  ~Cnt_PCG() override;  // out of line: the panel menu
 
-  void ShowWindow() override;
-  void HideWindow() override { hide(); }
   void UnloadWindow() override;
   void MenuShort(int key) override;
 

@@ -50,7 +50,13 @@ const char* kModeCaptions[3] = {"Program ", "Combination ", "Sequence "};
 
 }  // namespace
 
-ListPar::ListPar(Application& app, QWidget* parent) : QWidget(parent), app_(app) {
+ListPar::ListPar(Application& app, QWidget* parent)
+    : QWidget(parent),
+      FrameWindow(this, app.Windows(),
+                  {.Id = WindowId::ListPar, .Close = ClosePolicy::DeleteOnClose, .Show = ShowState::Normal}),
+      app_(app) {
+  Showing = [this] { SetCaption(); };
+  Unloading = [this] { app_.Windows().SetOpen(WindowId::ListPar, false); };
   setObjectName("ListPar");
   setWindowFlag(Qt::Window);
   SetShortcutWindowNumber(this, 0);
@@ -82,22 +88,11 @@ ListPar::ListPar(Application& app, QWidget* parent) : QWidget(parent), app_(app)
   connect(PGrid->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { ComboX->hide(); });
   connect(ComboX, &QComboBox::activated, this, [this](int index) { ValueChosen(index); });
   resize(900, 600);
-  app_.Windows().Register(WindowId::ListPar, this);
   app_.Windows().SetOpen(WindowId::ListPar, true);
   Refresh();
 }
 
-ListPar::~ListPar() {
-  app_.Windows().SetOpen(WindowId::ListPar, false);
-  app_.Windows().Unregister(WindowId::ListPar, this);
-}
-
-void ListPar::ShowWindow() {
-  showNormal();
-  raise();
-  activateWindow();
-  SetCaption();
-}
+ListPar::~ListPar() { app_.Windows().SetOpen(WindowId::ListPar, false); }
 
 void ListPar::SetCaption() {
   const std::optional<ParameterListKind> kind = app_.Lists().CurrentKind();
@@ -234,21 +229,6 @@ void ListPar::Layout() {
 void ListPar::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   Layout();
-}
-
-void ListPar::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Escape) {
-    close();
-    return;
-  }
-  QWidget::keyPressEvent(event);
-}
-
-void ListPar::closeEvent(QCloseEvent* event) {
-  event->accept();
-  deleteLater();
-  app_.Windows().SetOpen(WindowId::ListPar, false);
-  app_.Windows().Unregister(WindowId::ListPar, this);
 }
 
 // ---- opening ----

@@ -7,7 +7,7 @@
 #include <QWidget>
 #include <optional>
 
-#include "app/window_registry.h"
+#include "app/ui/frame_window.h"
 #include "param_lists/parameter_list.h"
 
 class QComboBox;
@@ -18,15 +18,11 @@ namespace pel {
 
 class Application;
 
-class ListPar : public QWidget, public ManagedWindow {
+class ListPar : public QWidget, public FrameWindow {
   Q_OBJECT
  public:
   ListPar(Application& app, QWidget* parent);
   ~ListPar() override;
-
-  void ShowWindow() override;
-  void HideWindow() override { hide(); }
-  void UnloadWindow() override { close(); }
 
   // Rebuilds the content from the list of the current mode (in program play
   // mode the program's list).
@@ -42,8 +38,6 @@ class ListPar : public QWidget, public ManagedWindow {
  protected:
   void changeEvent(QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
-  void closeEvent(QCloseEvent* event) override;
 
  private:
   void GroupClicked(int line);
