@@ -24,13 +24,15 @@
 #include "app/application.h"
 #include "app/key_routing.h"
 #include "app/prompts.h"
+#include "app/text_helpers.h"
 #include "app/ui/key_event_router.h"
+#include "app/ui/library_grid.h"
 #include "app/ui/qmain.h"
 #include "app/ui/text.h"
+#include "app/ui/ui_helpers.h"
 #include "banks/category_library.h"
 #include "banks/copy_buffers.h"
 #include "banks/phantom_banks.h"
-#include "banks/ui/library_grid.h"
 #include "combi/ui/cmb_arr.h"
 #include "combi/ui/cmb_default.h"
 #include "combi/ui/combi_property.h"
@@ -64,40 +66,14 @@ class ArrowStrip : public QWidget {
 
 namespace {
 
-struct WaitCursor {
-  WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
-
-std::string Digits3(int n) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%03d", n);
-  return buf;
-}
-
-std::string Trimmed(const std::string& s) {
-  const auto a = s.find_first_not_of(' ');
-  if (a == std::string::npos) return {};
-  return s.substr(a, s.find_last_not_of(' ') - a + 1);
-}
-
 std::string Upper(std::string s) {
   for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return s;
 }
 
-QTableWidgetItem* Cell(const std::string& text, Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter) {
-  auto* item = new QTableWidgetItem(ui::NameFromBytes(text));
-  item->setTextAlignment(align);
-  item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-  return item;
-}
-
 constexpr int kLibRowHeight = 18;
 const QColor kLight(0xC0, 0xC0, 0xC0);
 const QColor kGrey(0x80, 0x80, 0x80);
-
-int Px(int twips) { return twips / 15; }
 
 }  // namespace
 

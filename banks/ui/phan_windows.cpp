@@ -22,41 +22,18 @@
 
 #include "app/application.h"
 #include "app/key_routing.h"
+#include "app/text_helpers.h"
 #include "app/ui/key_event_router.h"
+#include "app/ui/library_grid.h"
 #include "app/ui/text.h"
+#include "app/ui/ui_helpers.h"
 #include "banks/copy_buffers.h"
 #include "banks/phantom_banks.h"
-#include "banks/ui/library_grid.h"
 #include "drums_arp_global/ui/global_windows.h"
 
 namespace pel {
 namespace {
 
-struct WaitCursor {
-  WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
-
-std::string Digits3(int n) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%03d", n);
-  return buf;
-}
-
-std::string Trimmed(const std::string& s) {
-  const auto a = s.find_first_not_of(' ');
-  if (a == std::string::npos) return {};
-  return s.substr(a, s.find_last_not_of(' ') - a + 1);
-}
-
-QTableWidgetItem* Cell(const std::string& text, Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter) {
-  auto* item = new QTableWidgetItem(ui::NameFromBytes(text));
-  item->setTextAlignment(align);
-  item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-  return item;
-}
-
-int Px(int twips) { return twips / 15; }
 constexpr int kNumberColumnWidth = 500 / 15 + 16;
 
 }  // namespace

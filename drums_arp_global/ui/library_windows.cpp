@@ -23,9 +23,10 @@
 #include "app/application.h"
 #include "app/key_routing.h"
 #include "app/ui/key_event_router.h"
+#include "app/ui/library_grid.h"
 #include "app/ui/text.h"
+#include "app/ui/ui_helpers.h"
 #include "app/ui/value_controls.h"
-#include "banks/ui/library_grid.h"
 #include "drums_arp_global/item_library.h"
 
 namespace pel {
@@ -33,9 +34,6 @@ namespace {
 
 using ui::BytesFromText;
 using ui::TextFromBytes;
-
-constexpr int kTwipsPerPixel = 15;
-int Px(int twips) { return twips / kTwipsPerPixel; }
 
 QString Q(const std::string& s) { return TextFromBytes(s); }
 

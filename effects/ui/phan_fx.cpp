@@ -24,11 +24,12 @@
 #include "app/key_routing.h"
 #include "app/prompts.h"
 #include "app/ui/key_event_router.h"
+#include "app/ui/library_grid.h"
 #include "app/ui/text.h"
+#include "app/ui/ui_helpers.h"
 #include "app/ui/value_controls.h"
 #include "banks/file_dialog.h"
 #include "banks/grid_utilities.h"
-#include "banks/ui/library_grid.h"
 #include "effects/effect_system.h"
 #include "effects/ui/tri_mfx.h"
 #include "midi/transfers.h"
@@ -38,21 +39,6 @@ namespace {
 
 constexpr int kLibraryOpenKind = 15;
 constexpr int kLibrarySaveKind = 16;
-
-struct WaitCursor {
-  WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
-
-QTableWidgetItem* Cell(const std::string& text, Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter) {
-  auto* item = new QTableWidgetItem(ui::TextFromBytes(text));
-  item->setTextAlignment(align);
-  item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled);
-  return item;
-}
-
-constexpr int kTwipsPerPixel = 15;
-constexpr int Px(int twips) { return twips / kTwipsPerPixel; }
 
 // The send picture: an arrow into a box.
 const QPixmap& SendPicture() {
@@ -73,7 +59,7 @@ const QPixmap& SendPicture() {
 }
 
 QTableWidgetItem* SendCell() {
-  auto* item = Cell("", Qt::AlignCenter);
+  auto* item = DraggableCell("", Qt::AlignCenter);
   item->setData(Qt::DecorationRole, SendPicture());
   item->setForeground(ColourFromBbggrr(0x808080));
   item->setBackground(ColourFromBbggrr(0xC0C0C0));
@@ -365,10 +351,10 @@ void PhanFX::WriteLibraryRow(int row) {
   const auto& list = app_.State().EffectLibrary.List;
   const int t = row - 1;
   if (t < 0 || static_cast<std::size_t>(t) >= list.size()) return;
-  auto* num = Cell(std::to_string(row - 1), Qt::AlignCenter);
+  auto* num = DraggableCell(std::to_string(row - 1), Qt::AlignCenter);
   num->setForeground(QColor(0x00, 0x00, 0xC0));
   gridX_->setItem(t, 0, num);
-  gridX_->setItem(t, 1, Cell(list[static_cast<std::size_t>(t)].substr(0, kEffectLabelSize)));
+  gridX_->setItem(t, 1, DraggableCell(list[static_cast<std::size_t>(t)].substr(0, kEffectLabelSize)));
   gridX_->setItem(t, 2, SendCell());
 }
 
@@ -614,7 +600,7 @@ void PhanFX::FillSource(const std::vector<std::string>& texts, std::vector<Bytes
   gridY_->setRowCount(0);
   gridY_->setRowCount(static_cast<int>(texts.size()));
   for (int t = 0; t < static_cast<int>(texts.size()); ++t) {
-    gridY_->setItem(t, 0, Cell(texts[static_cast<std::size_t>(t)]));
+    gridY_->setItem(t, 0, DraggableCell(texts[static_cast<std::size_t>(t)]));
     gridY_->setItem(t, 1, SendCell());
   }
   gridY_->show();

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QString>
 
+#include "app/ui/ui_helpers.h"
 #include "banks/ui/bank_window.h"
 
 namespace pel {
@@ -20,8 +21,6 @@ inline constexpr const char* kProgramDragMime = "application/x-pelmoranth-progra
 inline bool CarriesPrograms(const QMimeData* mime) {
   return mime->hasFormat(kProgramDragMime) || mime->hasFormat(kBankSlotMimeType);
 }
-
-constexpr int Px(int twips) { return twips / 15; }
 
 // A panel button: flat, sunken while the mouse button is held on it.
 QPushButton* MakePanelButton(const QString& caption, QWidget* parent);

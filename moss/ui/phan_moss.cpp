@@ -22,9 +22,10 @@
 #include "app/application.h"
 #include "app/key_routing.h"
 #include "app/ui/key_event_router.h"
+#include "app/ui/library_grid.h"
 #include "app/ui/text.h"
+#include "app/ui/ui_helpers.h"
 #include "app/ui/value_controls.h"
-#include "banks/ui/library_grid.h"
 #include "drums_arp_global/ui/global_windows.h"
 #include "moss/moss_library.h"
 #include "moss/moss_phantom.h"
@@ -38,15 +39,6 @@ using ui::NameFromBytes;
 using ui::TextFromBytes;
 
 constexpr int kNumberBand = 500;  // twips: the slot label column, where a drag moves a slot
-
-QTableWidgetItem* Cell(QTableWidget* grid, int row, int column) {
-  QTableWidgetItem* item = grid->item(row, column);
-  if (!item) {
-    item = new QTableWidgetItem;
-    grid->setItem(row, column, item);
-  }
-  return item;
-}
 
 }  // namespace
 
