@@ -26,6 +26,7 @@
 #include "app/prompts.h"
 #include "app/text_helpers.h"
 #include "app/ui/key_event_router.h"
+#include "app/ui/library_frame.h"
 #include "app/ui/library_grid.h"
 #include "app/ui/qmain.h"
 #include "app/ui/text.h"
@@ -89,37 +90,29 @@ CategoryLibraryWindow::CategoryLibraryWindow(Application& app, bool combi, QWidg
   setMinimumHeight(Px(6000));
   resize(combi ? 1500 : 1000, 640);
 
-  auto* top = new QVBoxLayout(this);
-  top->setContentsMargins(4, 4, 4, 4);
-
-  // Toolbar panels.
-  auto* bar = new QHBoxLayout;
-  const char* captions[] = {"&File", combi ? " &Add Current Combi" : " &Add Current Program", "&Edit",
-                            "! Audit Combination with  Programs", "?"};
-  const int panels = combi ? 5 : 3;
-  for (int i = 0; i < panels; ++i) {
-    mnpFile_[static_cast<std::size_t>(i)] = new QPushButton(captions[i], this);
-    mnpFile_[static_cast<std::size_t>(i)]->setFocusPolicy(Qt::NoFocus);
-    bar->addWidget(mnpFile_[static_cast<std::size_t>(i)]);
-  }
+  LibraryFrameDescription d;
+  d.Panels = {"&File", combi ? " &Add Current Combi" : " &Add Current Program", "&Edit"};
+  if (combi) d.Panels.insert(d.Panels.end(), {"! Audit Combination with  Programs", "?"});
+  d.Checks = {{"Auto Sorting", combi ? "Checking this allows you to sort Combies automaticaly by category when copied from the bank"
+                                     : "Checking this allows you to sort Programs automaticaly by category when copied from the bank"},
+              {"Auto write", "Checking this allows you to write when you click send"}};
+  d.ChecksFirst = false;
+  d.GridColumns = combi ? 5 : 4;
+  d.GridStretch = 3;
+  d.RenameToolTip = "Press ENTER to finish";
+  LibraryFrame f = BeginLibraryFrame(this, d);
+  std::copy(f.Panels.begin(), f.Panels.end(), mnpFile_.begin());
   if (combi) {
     mnpFile_[3]->setToolTip("Send Combi and associated Programs to test locations");
     mnpFile_[4]->setToolTip("On-line tutorial");
   }
-  sortC_ = new QCheckBox("Auto Sorting", this);
+  sortC_ = f.Checks[0];
   sortC_->setChecked(lib_.AutoSorting);
-  sortC_->setToolTip(combi ? "Checking this allows you to sort Combies automaticaly by category when copied from the bank"
-                           : "Checking this allows you to sort Programs automaticaly by category when copied from the bank");
-  autoWrite_ = new QCheckBox("Auto write", this);
-  autoWrite_->setToolTip("Checking this allows you to write when you click send");
-  bar->addSpacing(12);
-  bar->addWidget(sortC_);
-  bar->addWidget(autoWrite_);
-  bar->addStretch(1);
-  top->addLayout(bar);
+  autoWrite_ = f.Checks[1];
+  gridX_ = f.Grid;
+  QHBoxLayout* body = f.Body;
 
-  auto* body = new QHBoxLayout;
-  // Categories with the arrow strip.
+  // Categories with the arrow strip, before the library grid.
   auto* cats = new QGridLayout;
   cats->setVerticalSpacing(1);
   catLabel_ = new QLabel(this);
@@ -164,11 +157,7 @@ CategoryLibraryWindow::CategoryLibraryWindow(Application& app, bool combi, QWidg
     sketch_->setFixedSize(200, 60);
     catBox->addWidget(sketch_);
   }
-  body->addLayout(catBox);
-
-  // The library grid.
-  gridX_ = new QTableWidget(0, combi ? 5 : 4, this);
-  body->addWidget(gridX_, 3);
+  body->insertLayout(0, catBox);
 
   // The combination preview.
   if (combi) {
@@ -215,12 +204,6 @@ CategoryLibraryWindow::CategoryLibraryWindow(Application& app, bool combi, QWidg
   prGrid_ = new QTableWidget(128, 6, this);
   right->addWidget(prGrid_, 1);
   body->addLayout(right, 3);
-  top->addLayout(body, 1);
-
-  stat_ = new QLabel(this);
-  stat_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-  stat_->setMinimumHeight(20);
-  top->addWidget(stat_);
 
   bnList_ = new QListWidget(this);
   bnList_->hide();
@@ -231,11 +214,9 @@ CategoryLibraryWindow::CategoryLibraryWindow(Application& app, bool combi, QWidg
     Lib_BNList_Click(i);
   });
 
-  reText_ = new QLineEdit(gridX_->viewport());
-  reText_->hide();
-  reText_->setToolTip("Press ENTER to finish");
-  SetOwnsKeys(reText_);
-  connect(reText_, &QLineEdit::editingFinished, this, [this] { FinishRename(); });
+  EndLibraryFrame(this, d, f, [this] { FinishRename(); });
+  stat_ = f.StatusLabel;
+  reText_ = f.RenameBox;
 
   BuildMenus();
 
@@ -274,12 +255,11 @@ CategoryLibraryWindow::CategoryLibraryWindow(Application& app, bool combi, QWidg
   connect(prGrid_, &QTableWidget::cellClicked, this, [this](int r, int c) { BankGridClicked(r, c); });
 
   // Buttons.
-  auto below = [](QPushButton* b) { return b->mapToGlobal(QPoint(0, b->height())); };
-  connect(mnpFile_[0], &QPushButton::clicked, this, [=, this] { fileMenu_->popup(below(mnpFile_[0])); });
+  connect(mnpFile_[0], &QPushButton::clicked, this, [this] { PopupBelow(fileMenu_, mnpFile_[0]); });
   connect(mnpFile_[1], &QPushButton::clicked, this, [this] { lib_.AddCurrent(); });
-  connect(mnpFile_[2], &QPushButton::clicked, this, [=, this] {
+  connect(mnpFile_[2], &QPushButton::clicked, this, [this] {
     RefreshEditMenu();
-    editMenu_->popup(below(mnpFile_[2]));
+    PopupBelow(editMenu_, mnpFile_[2]);
   });
   if (combi) {
     connect(mnpFile_[3], &QPushButton::clicked, this, [this] {
@@ -852,11 +832,7 @@ void CategoryLibraryWindow::resizeEvent(QResizeEvent* e) {
 }
 
 void CategoryLibraryWindow::keyPressEvent(QKeyEvent* e) {
-  if (e->key() == Qt::Key_Escape) {
-    hide();
-    return;
-  }
-  QWidget::keyPressEvent(e);
+  if (!LeaveOnEscape(this, e, EscapeLeaves::Hide)) QWidget::keyPressEvent(e);
 }
 
 bool CategoryLibraryWindow::eventFilter(QObject* watched, QEvent* event) {

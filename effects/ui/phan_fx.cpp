@@ -24,6 +24,7 @@
 #include "app/key_routing.h"
 #include "app/prompts.h"
 #include "app/ui/key_event_router.h"
+#include "app/ui/library_frame.h"
 #include "app/ui/library_grid.h"
 #include "app/ui/text.h"
 #include "app/ui/ui_helpers.h"
@@ -40,21 +41,8 @@ namespace {
 constexpr int kLibraryOpenKind = 15;
 constexpr int kLibrarySaveKind = 16;
 
-// The send picture: an arrow into a box.
 const QPixmap& SendPicture() {
-  static const QPixmap picture = [] {
-    QPixmap p(22, 14);
-    p.fill(Qt::transparent);
-    QPainter g(&p);
-    g.setRenderHint(QPainter::Antialiasing);
-    g.setPen(QPen(QColor(40, 40, 40), 1));
-    g.setBrush(QColor(230, 200, 60));
-    g.drawRect(13, 2, 7, 10);
-    g.setBrush(QColor(40, 120, 40));
-    const QPointF arrow[7] = {{1, 5}, {7, 5}, {7, 2}, {12, 7}, {7, 12}, {7, 9}, {1, 9}};
-    g.drawPolygon(arrow, 7);
-    return p;
-  }();
+  static const QPixmap picture = SendCellPicture();
   return picture;
 }
 
@@ -196,10 +184,7 @@ PhanFX::PhanFX(Application& app, QWidget* parent) : QWidget(parent), app_(app) {
   top->addLayout(bottom);
   connect(exitBtn, &QPushButton::clicked, this, [this] { hide(); });
 
-  reText_ = new QLineEdit(gridX_->viewport());
-  reText_->hide();
-  SetOwnsKeys(reText_);
-  connect(reText_, &QLineEdit::editingFinished, this, [this] {
+  reText_ = MakeRenameBox(this, gridX_, {}, [this] {
     if (!reText_->isVisible()) return;
     reText_->hide();
     Rename(reText_->property("tag").toInt(), ui::BytesFromText(reText_->text()));
@@ -242,10 +227,9 @@ PhanFX::PhanFX(Application& app, QWidget* parent) : QWidget(parent), app_(app) {
     for (int i = 0; i < 3; ++i)
       connect(sub->addAction(items[i]), &QAction::triggered, this, [this, s, i] { SetSendTarget(1 + 3 * s + i); });
   }
-  auto below = [](QPushButton* b) { return b->mapToGlobal(QPoint(0, b->height())); };
-  connect(mnpFile_[0], &QPushButton::clicked, this, [=, this] { fileMenu_->popup(below(mnpFile_[0])); });
-  connect(mnpFile_[1], &QPushButton::clicked, this, [=, this] { destMenu_->popup(below(mnpFile_[1])); });
-  connect(mnpFile_[2], &QPushButton::clicked, this, [=, this] {
+  connect(mnpFile_[0], &QPushButton::clicked, this, [this] { PopupBelow(fileMenu_, mnpFile_[0]); });
+  connect(mnpFile_[1], &QPushButton::clicked, this, [this] { PopupBelow(destMenu_, mnpFile_[1]); });
+  connect(mnpFile_[2], &QPushButton::clicked, this, [this] {
     const bool lib = activeGrid_ == 0;
     const bool dataRow = ActiveTable()->currentRow() >= 0;
     pasteAct_->setEnabled(lib && copyFx_.size() >= kEffectLibraryRecordSize);
@@ -253,7 +237,7 @@ PhanFX::PhanFX(Application& app, QWidget* parent) : QWidget(parent), app_(app) {
     cutAct_->setEnabled(lib && dataRow);
     deleteAct_->setEnabled(lib && dataRow);
     sortAct_->setEnabled(lib);
-    editMenu_->popup(below(mnpFile_[2]));
+    PopupBelow(editMenu_, mnpFile_[2]);
   });
 
   connect(gridX_, &QTableWidget::cellClicked, this, [this](int r, int c) { GridClicked(0, r, c); });
@@ -665,10 +649,7 @@ void PhanFX::MENUSHORT(int key) {
 }
 
 void PhanFX::keyPressEvent(QKeyEvent* e) {
-  if (e->key() == Qt::Key_Escape) {
-    hide();
-    return;
-  }
+  if (LeaveOnEscape(this, e, EscapeLeaves::Hide)) return;
   // The Edit menu's Delete key.
   if (e->key() == Qt::Key_Delete && e->modifiers() == Qt::ShiftModifier && !e->isAutoRepeat()) {
     Delete();

@@ -1,14 +1,9 @@
-// Pieces the MOSS library and phantom windows share: sizes in twips, the
-// panel buttons that look pressed while held, the picture of the Send column
-// and the drag format of programs dragged between windows.
+// The drag format of programs dragged between the MOSS library and phantom
+// windows and the windows they come from.
 #pragma once
 
 #include <QMimeData>
-#include <QPixmap>
-#include <QPushButton>
-#include <QString>
 
-#include "app/ui/ui_helpers.h"
 #include "banks/ui/bank_window.h"
 
 namespace pel {
@@ -21,11 +16,5 @@ inline constexpr const char* kProgramDragMime = "application/x-pelmoranth-progra
 inline bool CarriesPrograms(const QMimeData* mime) {
   return mime->hasFormat(kProgramDragMime) || mime->hasFormat(kBankSlotMimeType);
 }
-
-// A panel button: flat, sunken while the mouse button is held on it.
-QPushButton* MakePanelButton(const QString& caption, QWidget* parent);
-
-// The picture of a Send cell: an arrow into a box.
-QPixmap SendCellPicture();
 
 }  // namespace pel
