@@ -1,0 +1,162 @@
+#include "app/ui/frame_window.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QObject>
+#include <QWidget>
+
+#include "app/key_codes.h"
+#include "app/key_routing.h"
+#include "app/ui/key_event_router.h"
+#include "app/ui/key_translate.h"
+#include "app/ui/window_placement.h"
+
+namespace pel {
+
+// Hands the window's events to the frame before the window sees them.
+class FrameWindow::Watcher : public QObject {
+ public:
+  explicit Watcher(FrameWindow& frame) : frame_(frame) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched != frame_.window_) return false;
+    return frame_.Event(event);
+  }
+
+ private:
+  FrameWindow& frame_;
+};
+
+FrameWindow::FrameWindow(QWidget* window, WindowRegistry& windows, const FrameSpec& spec, KeyRouter* keys)
+    : window_(window), windows_(windows), spec_(spec), keys_(keys), watcher_(new Watcher(*this)) {
+  if (spec_.Owned) MakeOwnedWindow(window_);
+  if (spec_.ShortcutNumber >= 0) SetShortcutWindowNumber(window_, spec_.ShortcutNumber);
+  window_->installEventFilter(watcher_);
+  windows_.Register(spec_.Id, this);
+}
+
+FrameWindow::~FrameWindow() {
+  // The widget outlives this part of the window: it must not reach the frame
+  // any more.
+  window_->removeEventFilter(watcher_);
+  delete watcher_;
+  windows_.Unregister(spec_.Id, this);
+}
+
+void FrameWindow::ShowWindow() {
+  if (Showing) Showing();
+  switch (spec_.Show) {
+    case ShowState::Restore:
+      if (window_->isMinimized()) window_->setWindowState(window_->windowState() & ~Qt::WindowMinimized);
+      window_->show();
+      break;
+    case ShowState::Normal:
+      window_->showNormal();
+      break;
+    case ShowState::AsIs:
+      window_->show();
+      break;
+  }
+  window_->raise();
+  window_->activateWindow();
+}
+
+void FrameWindow::HideWindow() { window_->hide(); }
+
+void FrameWindow::UnloadWindow() {
+  if (spec_.Close == ClosePolicy::HideWhileOpen && windows_.IsOpen(spec_.Id)) {
+    window_->hide();
+    return;
+  }
+  if (spec_.Close == ClosePolicy::DeleteOnClose) {
+    window_->close();
+    return;
+  }
+  Dispose();
+}
+
+void FrameWindow::Dispose() {
+  if (disposed_) return;
+  disposed_ = true;
+  if (Unloading) Unloading();
+  windows_.Unregister(spec_.Id, this);
+  window_->hide();
+  window_->deleteLater();
+}
+
+void FrameWindow::ShowOnTop() {
+  if (spec_.OnTopWhenAsked) {
+    window_->hide();
+    window_->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+  }
+  ShowWindow();
+}
+
+void FrameWindow::Escape() {
+  switch (spec_.Esc) {
+    case EscAction::Close:
+      window_->close();
+      break;
+    case EscAction::Unload:
+      UnloadWindow();
+      break;
+    case EscAction::Hide:
+      window_->hide();
+      break;
+    case EscAction::None:
+      break;
+  }
+}
+
+bool FrameWindow::Event(QEvent* event) {
+  switch (event->type()) {
+    case QEvent::Close:
+      if (Closing && !Closing()) {
+        event->ignore();
+        return true;
+      }
+      if (spec_.Close == ClosePolicy::HideOnClose) return false;
+      event->ignore();
+      if (spec_.Close == ClosePolicy::HideWhileOpen && windows_.IsOpen(spec_.Id))
+        window_->hide();
+      else
+        Dispose();
+      return true;
+    case QEvent::KeyPress: {
+      auto* e = static_cast<QKeyEvent*>(event);
+      if (keys_) {
+        // Every key stays with the frame: Esc, the window's own keys, then
+        // the key router.
+        if (e->isAutoRepeat()) return true;
+        int key = WindowsKeyCode(*e);
+        const int shift = ShiftStateOf(e->modifiers());
+        if (key == 0) return true;
+        if (key == vk::kEscape && shift == 0 && spec_.Esc != EscAction::None) {
+          Escape();
+          return true;
+        }
+        if (OwnKey && OwnKey(key, shift)) return true;
+        keys_->KeyDown(kNoShortcutWindow, key, shift, this);
+        return true;
+      }
+      const bool esc = e->key() == Qt::Key_Escape ||
+                       (spec_.ReturnAsEsc && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter));
+      if (!esc || spec_.Esc == EscAction::None) return false;
+      Escape();
+      return true;
+    }
+    case QEvent::KeyRelease: {
+      if (!keys_) return false;
+      auto* e = static_cast<QKeyEvent*>(event);
+      if (e->isAutoRepeat()) return true;
+      const int key = WindowsKeyCode(*e);
+      if (key) keys_->KeyUp(key);
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+}  // namespace pel

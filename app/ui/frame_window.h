@@ -1,0 +1,115 @@
+// The frame every window of the program shares: it registers the window under
+// its id with the window registry, shows it (raised and active, after an
+// optional refresh), hides and unloads it, closes it on Esc and, for the
+// windows that play notes, passes their keys to the key router.
+//
+// Windows differ on purpose in what closing does, so the close policy is a
+// value each window names:
+//   class MyWindow : public QWidget, public FrameWindow {
+//     MyWindow(Application& app, QWidget* owner)
+//         : QWidget(owner), FrameWindow(this, app.Windows(), {WindowId::X, ClosePolicy::HideOnClose}) {}
+//   };
+// The frame watches the window's key and close events itself; a window keeps
+// its own keyPressEvent for the keys the frame leaves alone.
+#pragma once
+
+#include <functional>
+
+#include "app/window_registry.h"
+
+class QEvent;
+class QObject;
+class QWidget;
+
+namespace pel {
+
+class KeyRouter;
+
+// What closing the window (the title bar's close button, close(), or Esc
+// where Esc closes) does.
+enum class ClosePolicy {
+  DeleteOnClose,  // closing unloads the window: it is gone afterwards
+  HideOnClose,    // closing only hides; the window keeps its state until it unloads
+  HideWhileOpen,  // closing and unloading only hide while the window's open flag is set, otherwise unload
+};
+
+// What Esc does in the window.
+enum class EscAction {
+  Close,   // as the close button (the close policy decides)
+  Unload,  // unloads the window whatever the close policy
+  Hide,    // hides the window whatever the close policy
+  None,    // nothing: the window handles Esc itself, if at all
+};
+
+// How showing treats a minimized or maximized window.
+enum class ShowState {
+  Restore,  // a minimized window comes back; a maximized one stays maximized
+  Normal,   // always in normal state
+  AsIs,     // the state stays as it is
+};
+
+struct FrameSpec {
+  WindowId Id = WindowId::kCount;
+  ClosePolicy Close = ClosePolicy::HideOnClose;
+  EscAction Esc = EscAction::Close;
+  ShowState Show = ShowState::Restore;
+  // Return and Enter do what Esc does.
+  bool ReturnAsEsc = false;
+  // ShowOnTop keeps the window above the other windows.
+  bool OnTopWhenAsked = false;
+  // The shortcut window number the window's keys go under
+  // (SetShortcutWindowNumber); -1 leaves it to the window.
+  int ShortcutNumber = -1;
+  // A window owned by its parent window (MakeOwnedWindow).
+  bool Owned = false;
+};
+
+class FrameWindow : public ManagedWindow {
+ public:
+  // `window` is the window's own widget. With `keys`, every key typed in the
+  // window goes to the key router (key downs under window number 0, key ups)
+  // after Esc and the window's own keys (OwnKey).
+  FrameWindow(QWidget* window, WindowRegistry& windows, const FrameSpec& spec, KeyRouter* keys = nullptr);
+  ~FrameWindow() override;
+  FrameWindow(const FrameWindow&) = delete;
+  FrameWindow& operator=(const FrameWindow&) = delete;
+
+  // Showing first, then shown, raised and activated.
+  void ShowWindow() override;
+  void HideWindow() override;
+  // Gone for good: Unloading runs, then the window leaves the registry, hides
+  // and is deleted. With DeleteOnClose it closes (Closing may keep it); with
+  // HideWhileOpen it only hides while its open flag is set.
+  void UnloadWindow() override;
+  void ShowOnTop() override;
+
+  WindowId FrameId() const { return spec_.Id; }
+  const FrameSpec& Spec() const { return spec_; }
+
+  // Runs before each show: what the window brings up to date when it appears.
+  std::function<void()> Showing;
+  // Runs when the window unloads, before it hides: what it lets go of.
+  std::function<void()> Unloading;
+  // Runs when the window is asked to close, before the close policy: false
+  // keeps the window as the hook left it.
+  std::function<bool()> Closing;
+  // A key the window takes itself before the key router (true: handled);
+  // only with a key router. Key code and shift state as the router has them.
+  std::function<bool(int key, int shift)> OwnKey;
+
+ private:
+  class Watcher;
+  // The window's events: true when the frame took the event.
+  bool Event(QEvent* event);
+  void Escape();
+  void Dispose();
+
+  QWidget* window_;
+  WindowRegistry& windows_;
+  FrameSpec spec_;
+  KeyRouter* keys_;
+  Watcher* watcher_;
+  bool disposed_ = false;
+};
+
+}  // namespace pel

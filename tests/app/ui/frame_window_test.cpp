@@ -1,0 +1,184 @@
+#include "app/ui/frame_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QPointer>
+#include <QTest>
+#include <QWidget>
+#include <string>
+#include <vector>
+
+#include "app/key_codes.h"
+#include "app/key_routing.h"
+
+namespace pel {
+namespace {
+
+class TestWindow : public QWidget, public FrameWindow {
+ public:
+  TestWindow(WindowRegistry& windows, const FrameSpec& spec, KeyRouter* keys = nullptr)
+      : QWidget(nullptr), FrameWindow(this, windows, spec, keys) {}
+};
+
+// Deletes what deleteLater left behind.
+void Settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+class FrameWindowTest : public ::testing::Test {
+ protected:
+  FrameWindowTest() : keys(windows) {
+    keys.PcKeyDown = [this](int& key) { Log.push_back("down " + std::to_string(key)); };
+    keys.PcKeyUp = [this](int key) { Log.push_back("up " + std::to_string(key)); };
+  }
+  WindowRegistry windows;
+  KeyRouter keys;
+  std::vector<std::string> Log;
+};
+
+TEST_F(FrameWindowTest, RegistersUnderItsIdAndShowsAfterItsShowingHook) {
+  QPointer<TestWindow> w = new TestWindow(windows, {WindowId::GENE});
+  int refreshed = 0;
+  w->Showing = [&] {
+    ++refreshed;
+    EXPECT_FALSE(w->isVisible());  // before it appears
+  };
+  EXPECT_EQ(windows.Loaded(WindowId::GENE), w.data());
+  windows.Show(WindowId::GENE);
+  EXPECT_TRUE(w->isVisible());
+  EXPECT_EQ(refreshed, 1);
+  windows.Hide(WindowId::GENE);
+  EXPECT_FALSE(w->isVisible());
+  delete w;
+  EXPECT_EQ(windows.Loaded(WindowId::GENE), nullptr);
+}
+
+// What the close button and unloading do under each policy, with the open
+// flag set or not.
+TEST_F(FrameWindowTest, ClosePolicies) {
+  struct Case {
+    ClosePolicy policy;
+    bool open;
+    bool closeKeeps;   // the window is still there after closing
+    bool unloadKeeps;  // ... after unloading
+  };
+  const Case cases[] = {
+      {ClosePolicy::DeleteOnClose, false, false, false}, {ClosePolicy::DeleteOnClose, true, false, false},
+      {ClosePolicy::HideOnClose, false, true, false},    {ClosePolicy::HideOnClose, true, true, false},
+      {ClosePolicy::HideWhileOpen, false, false, false}, {ClosePolicy::HideWhileOpen, true, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.policy) * 2 + c.open);
+    for (bool unload : {false, true}) {
+      int unloading = 0;
+      QPointer<TestWindow> w = new TestWindow(windows, {WindowId::CmbArr, c.policy});
+      w->Unloading = [&] { ++unloading; };
+      windows.SetOpen(WindowId::CmbArr, c.open);
+      w->ShowWindow();
+      if (unload)
+        w->UnloadWindow();
+      else
+        w->close();
+      Settle();
+      const bool keeps = unload ? c.unloadKeeps : c.closeKeeps;
+      EXPECT_EQ(!w.isNull(), keeps);
+      if (w) {
+        EXPECT_FALSE(w->isVisible());
+        EXPECT_EQ(windows.Loaded(WindowId::CmbArr), w.data());
+        EXPECT_EQ(unloading, 0);
+      } else {
+        EXPECT_EQ(windows.Loaded(WindowId::CmbArr), nullptr);
+        EXPECT_EQ(unloading, 1);
+      }
+      delete w;
+      windows.SetOpen(WindowId::CmbArr, false);
+    }
+  }
+}
+
+TEST_F(FrameWindowTest, TheClosingHookCanKeepTheWindow) {
+  QPointer<TestWindow> w = new TestWindow(windows, {WindowId::SNAP, ClosePolicy::DeleteOnClose});
+  bool keep = true;
+  w->Closing = [&] { return !keep; };
+  w->ShowWindow();
+  EXPECT_FALSE(w->close());
+  Settle();
+  ASSERT_FALSE(w.isNull());
+  EXPECT_TRUE(w->isVisible());
+  w->UnloadWindow();  // unloading closes it: the hook still decides
+  Settle();
+  ASSERT_FALSE(w.isNull());
+  keep = false;
+  w->close();
+  Settle();
+  EXPECT_TRUE(w.isNull());
+}
+
+TEST_F(FrameWindowTest, EscAndReturnDoWhatTheWindowSays) {
+  struct Case {
+    EscAction esc;
+    ClosePolicy policy;
+    bool returnAsEsc;
+    Qt::Key key;
+    bool visible;
+    bool keeps;
+  };
+  const Case cases[] = {
+      {EscAction::Close, ClosePolicy::HideOnClose, false, Qt::Key_Escape, false, true},
+      {EscAction::Close, ClosePolicy::DeleteOnClose, false, Qt::Key_Escape, false, false},
+      {EscAction::Unload, ClosePolicy::HideOnClose, false, Qt::Key_Escape, false, false},
+      {EscAction::Hide, ClosePolicy::DeleteOnClose, false, Qt::Key_Escape, false, true},
+      {EscAction::None, ClosePolicy::DeleteOnClose, false, Qt::Key_Escape, true, true},
+      {EscAction::Hide, ClosePolicy::HideOnClose, true, Qt::Key_Return, false, true},
+      {EscAction::Hide, ClosePolicy::HideOnClose, true, Qt::Key_Enter, false, true},
+      {EscAction::Hide, ClosePolicy::HideOnClose, false, Qt::Key_Return, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(&c - cases));
+    FrameSpec spec{WindowId::PROP_CMB, c.policy, c.esc};
+    spec.ReturnAsEsc = c.returnAsEsc;
+    QPointer<TestWindow> w = new TestWindow(windows, spec);
+    w->ShowWindow();
+    QTest::keyClick(w.data(), c.key);
+    Settle();
+    EXPECT_EQ(!w.isNull(), c.keeps);
+    if (w) {
+      EXPECT_EQ(w->isVisible(), c.visible);
+    }
+    delete w;
+  }
+}
+
+TEST_F(FrameWindowTest, ForwardsKeysToTheRouterAfterItsOwnKeys) {
+  auto* w = new TestWindow(windows, {WindowId::A_Cnt_Glb}, &keys);
+  w->OwnKey = [this](int key, int shift) {
+    if (key != 'Q') return false;
+    Log.push_back("own " + std::to_string(shift));
+    return true;
+  };
+  w->ShowWindow();
+  QTest::keyPress(w, Qt::Key_A);
+  QTest::keyRelease(w, Qt::Key_A);
+  QTest::keyClick(w, Qt::Key_Q);
+  EXPECT_EQ(Log, (std::vector<std::string>{"down 65", "up 65", "own 0", "up 81"}));
+  // Esc still closes; the window only hides.
+  QTest::keyClick(w, Qt::Key_Escape);
+  EXPECT_FALSE(w->isVisible());
+  EXPECT_EQ(windows.Loaded(WindowId::A_Cnt_Glb), w);
+  delete w;
+}
+
+TEST_F(FrameWindowTest, ShowOnTopKeepsTheWindowAboveOnlyWhenItSaysSo) {
+  for (bool onTop : {false, true}) {
+    FrameSpec spec{WindowId::jsk};
+    spec.OnTopWhenAsked = onTop;
+    auto* w = new TestWindow(windows, spec);
+    windows.ShowOnTop(WindowId::jsk);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->windowFlags().testFlag(Qt::WindowStaysOnTopHint), onTop);
+    delete w;
+  }
+}
+
+}  // namespace
+}  // namespace pel
