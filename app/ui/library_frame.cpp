@@ -7,7 +7,6 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -210,15 +209,6 @@ QPixmap SendCellPicture() {
 QPoint BelowPanel(const QWidget* panel) { return panel->mapToGlobal(QPoint(0, panel->height())); }
 
 void PopupBelow(QMenu* menu, const QWidget* panel) { menu->popup(BelowPanel(panel)); }
-
-bool LeaveOnEscape(QWidget* window, QKeyEvent* e, EscapeLeaves how) {
-  if (e->key() != Qt::Key_Escape) return false;
-  if (how == EscapeLeaves::Hide)
-    window->hide();
-  else
-    window->close();
-  return true;
-}
 
 void KeepLeastSize(QWidget* window, QSize least) {
   if (window->width() < least.width() || window->height() < least.height())

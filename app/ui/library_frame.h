@@ -1,7 +1,8 @@
 // The frame the library and phantom-bank windows share: a toolbar of panel
 // buttons with the "Auto write" style check boxes, an optional left pane (the
 // category grid or the list of banks), the item grid, the status line and the
-// rename box over the grid. A window describes its frame, builds it in two
+// rename box over the grid (the window frame itself, with Esc, is
+// FrameWindow's). A window describes its frame, builds it in two
 // steps (toolbar, left pane and grid; then status line and rename box) so it
 // can put its own panes between them, and keeps everything else: its model,
 // menus, cell painting, drag-and-drop rules and what a rename commits.
@@ -17,7 +18,6 @@
 
 class QCheckBox;
 class QHBoxLayout;
-class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -126,11 +126,6 @@ QPixmap SendCellPicture();
 // Where a panel's menu opens: under the panel's left edge.
 QPoint BelowPanel(const QWidget* panel);
 void PopupBelow(QMenu* menu, const QWidget* panel);
-
-// Esc leaves the window: it hides, or closes (so that the window's close
-// policy decides). True when the key was Esc and is taken.
-enum class EscapeLeaves { Hide, Close };
-bool LeaveOnEscape(QWidget* window, QKeyEvent* e, EscapeLeaves how);
 
 // After a resize: the window grows back to its least size, and the name
 // column (column 1) takes the grid's width but the other columns' share.

@@ -80,6 +80,9 @@ const QColor kGrey(0x80, 0x80, 0x80);
 
 CategoryLibraryWindow::CategoryLibraryWindow(Application& app, bool combi, QWidget* parent)
     : QWidget(parent),
+      FrameWindow(this, app.Windows(),
+                  {combi ? WindowId::Lib_CMB : WindowId::Lib_PRG, ClosePolicy::HideOnClose, EscAction::Hide,
+                   ShowState::Normal}),
       app_(app),
       combi_(combi),
       lib_(combi ? app.CombiLibrary() : app.ProgramLibrary()),
@@ -295,14 +298,19 @@ CategoryLibraryWindow::CategoryLibraryWindow(Application& app, bool combi, QWidg
   Lib_BNList_Click(0);
   SetArrowCategory(lib_.ArrowCategory);
   ShowCategory(lib_.ShownCategory);
-  app_.Windows().Register(combi ? WindowId::Lib_CMB : WindowId::Lib_PRG, this);
+  // The final unload at exit: a changed library may still be saved.
+  Unloading = [this] {
+    lib_.AskToSave();
+    SaveListFile(app_.WorkingFolder() / lib_.Traits().IniFile, lib_.IniLines);
+    lib_.Loaded = false;
+    lib_.Changed = nullptr;
+  };
 }
 
 CategoryLibraryWindow::~CategoryLibraryWindow() {
   lib_.Changed = nullptr;
   auto& targets = combi_ ? app_.State().Arp.Categories.CombiTargets : app_.State().Arp.Categories.ProgramTargets;
   targets.erase("l");
-  app_.Windows().Unregister(combi_ ? WindowId::Lib_CMB : WindowId::Lib_PRG, this);
 }
 
 std::string CategoryLibraryWindow::Model() const { return app_.Profile().ModelName; }
@@ -790,25 +798,17 @@ void CategoryLibraryWindow::Activated() {
 }
 
 void CategoryLibraryWindow::ShowWindow() {
-  showNormal();
-  raise();
-  activateWindow();
+  FrameWindow::ShowWindow();
   Activated();
 }
 
 void CategoryLibraryWindow::UnloadWindow() {
-  if (lib_.Loaded && app_.Windows().IsOpen(combi_ ? WindowId::Lib_CMB : WindowId::Lib_PRG)) {
+  // While the window's open flag is set it only hides.
+  if (lib_.Loaded && app_.Windows().IsOpen(FrameId())) {
     hide();
     return;
   }
-  // The final unload at exit: a changed library may still be saved.
-  lib_.AskToSave();
-  SaveListFile(app_.WorkingFolder() / lib_.Traits().IniFile, lib_.IniLines);
-  lib_.Loaded = false;
-  lib_.Changed = nullptr;
-  app_.Windows().Unregister(combi_ ? WindowId::Lib_CMB : WindowId::Lib_PRG, this);
-  hide();
-  deleteLater();
+  FrameWindow::UnloadWindow();
 }
 
 void CategoryLibraryWindow::showEvent(QShowEvent* e) {
@@ -829,10 +829,6 @@ void CategoryLibraryWindow::changeEvent(QEvent* e) {
 void CategoryLibraryWindow::resizeEvent(QResizeEvent* e) {
   QWidget::resizeEvent(e);
   SetArrowCategory(lib_.ArrowCategory);
-}
-
-void CategoryLibraryWindow::keyPressEvent(QKeyEvent* e) {
-  if (!LeaveOnEscape(this, e, EscapeLeaves::Hide)) QWidget::keyPressEvent(e);
 }
 
 bool CategoryLibraryWindow::eventFilter(QObject* watched, QEvent* event) {

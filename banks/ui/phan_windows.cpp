@@ -40,7 +40,13 @@ constexpr int kNumberColumnWidth = 500 / 15 + 16;
 }  // namespace
 
 PhantomBankWindow::PhantomBankWindow(Application& app, bool combi, QWidget* parent)
-    : QWidget(parent), app_(app), combi_(combi), banks_(combi ? app.CombiPhantoms() : app.ProgramPhantoms()) {
+    : QWidget(parent),
+      FrameWindow(this, app.Windows(),
+                  {combi ? WindowId::Phan_CMB : WindowId::Phan_PRG, ClosePolicy::HideOnClose, EscAction::Hide,
+                   ShowState::Normal}),
+      app_(app),
+      combi_(combi),
+      banks_(combi ? app.CombiPhantoms() : app.ProgramPhantoms()) {
   setWindowTitle(combi ? "Combination Phantom Banks" : "Program Phantom Banks");
   SetShortcutWindowNumber(this, combi ? kShortcutPhanCmb : kShortcutPhanPrg);
   SetWindowOwnKeys(this, {Qt::Key_Escape});
@@ -118,13 +124,12 @@ PhantomBankWindow::PhantomBankWindow(Application& app, bool combi, QWidget* pare
   app_.Windows().SetOpen(combi ? WindowId::Phan_CMB : WindowId::Phan_PRG, true);
   combo1_->setCurrentRow(0);
   ShowPhantomBank(0);
-  app_.Windows().Register(combi ? WindowId::Phan_CMB : WindowId::Phan_PRG, this);
+  Unloading = [this] { banks_.Loaded = false; };
 }
 
 PhantomBankWindow::~PhantomBankWindow() {
   auto& targets = combi_ ? app_.State().Arp.Categories.CombiTargets : app_.State().Arp.Categories.ProgramTargets;
   targets.erase("p");
-  app_.Windows().Unregister(combi_ ? WindowId::Phan_CMB : WindowId::Phan_PRG, this);
 }
 
 void PhantomBankWindow::BuildMenus() {
@@ -432,30 +437,22 @@ void PhantomBankWindow::Activated() {
 }
 
 void PhantomBankWindow::ShowWindow() {
-  showNormal();
-  raise();
-  activateWindow();
+  FrameWindow::ShowWindow();
   Activated();
 }
 
 void PhantomBankWindow::UnloadWindow() {
-  if (banks_.Loaded && app_.Windows().IsOpen(combi_ ? WindowId::Phan_CMB : WindowId::Phan_PRG)) {
+  // While the window's open flag is set it only hides; at exit it goes.
+  if (banks_.Loaded && app_.Windows().IsOpen(FrameId())) {
     hide();
     return;
   }
-  banks_.Loaded = false;
-  app_.Windows().Unregister(combi_ ? WindowId::Phan_CMB : WindowId::Phan_PRG, this);
-  hide();
-  deleteLater();
+  FrameWindow::UnloadWindow();
 }
 
 void PhantomBankWindow::changeEvent(QEvent* e) {
   QWidget::changeEvent(e);
   if (e->type() == QEvent::ActivationChange && isActiveWindow()) Activated();
-}
-
-void PhantomBankWindow::keyPressEvent(QKeyEvent* e) {
-  if (!LeaveOnEscape(this, e, EscapeLeaves::Hide)) QWidget::keyPressEvent(e);
 }
 
 bool PhantomBankWindow::eventFilter(QObject* watched, QEvent* event) {

@@ -43,7 +43,8 @@ QString Q(const std::string& s) { return TextFromBytes(s); }
 }  // namespace
 
 LibraryWindow::LibraryWindow(Application& app, ItemLibrary& library, WindowId id, QWidget* parent)
-    : QWidget(parent), app_(app), lib_(library), id_(id) {
+    : QWidget(parent), FrameWindow(this, app.Windows(), {id, ClosePolicy::HideOnClose, EscAction::Close}),
+      app_(app), lib_(library), id_(id) {
   setObjectName(id == WindowId::PhanDrm ? "PhanDrm" : "PhanArp");
   SetShortcutWindowNumber(this, lib_.Kind().ShortcutWindow);
   LibraryFrameDescription d;
@@ -123,7 +124,10 @@ LibraryWindow::LibraryWindow(Application& app, ItemLibrary& library, WindowId id
   });
 
   lib_.Changed = [this] { Refresh(); };
-  app_.Windows().Register(id_, this);
+  Unloading = [this] {
+    app_.Windows().SetOpen(id_, false);
+    lib_.Unloaded();
+  };
   app_.Windows().SetOpen(id_, true);
   lib_.Loaded();
   resize(Px(390 + 4390 + 510 + 360) + 8, Px(6000));
@@ -133,20 +137,6 @@ LibraryWindow::LibraryWindow(Application& app, ItemLibrary& library, WindowId id
 
 LibraryWindow::~LibraryWindow() {
   lib_.Changed = nullptr;
-  app_.Windows().Unregister(id_, this);
-}
-
-void LibraryWindow::ShowWindow() {
-  setWindowState(windowState() & ~Qt::WindowMinimized);
-  show();
-  raise();
-  activateWindow();
-}
-
-void LibraryWindow::UnloadWindow() {
-  app_.Windows().SetOpen(id_, false);
-  lib_.Unloaded();
-  deleteLater();
 }
 
 void LibraryWindow::closeEvent(QCloseEvent* e) {
@@ -156,10 +146,6 @@ void LibraryWindow::closeEvent(QCloseEvent* e) {
     return;
   }
   QWidget::closeEvent(e);
-}
-
-void LibraryWindow::keyPressEvent(QKeyEvent* e) {
-  if (!LeaveOnEscape(this, e, EscapeLeaves::Close)) QWidget::keyPressEvent(e);
 }
 
 void LibraryWindow::resizeEvent(QResizeEvent* e) {

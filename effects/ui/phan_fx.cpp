@@ -90,7 +90,10 @@ std::string TypeText(const std::vector<std::string>& names, int type) {
 
 }  // namespace
 
-PhanFX::PhanFX(Application& app, QWidget* parent) : QWidget(parent), app_(app) {
+PhanFX::PhanFX(Application& app, QWidget* parent)
+    : QWidget(parent),
+      FrameWindow(this, app.Windows(), {WindowId::PhanFX, ClosePolicy::HideOnClose, EscAction::Hide, ShowState::Normal}),
+      app_(app) {
   setWindowTitle("Triton MFX Library");
   setAcceptDrops(false);
   SetShortcutWindowNumber(this, kShortcutPhanFx);
@@ -262,7 +265,13 @@ PhanFX::PhanFX(Application& app, QWidget* parent) : QWidget(parent), app_(app) {
   LoadListFile(app_.WorkingFolder() / kEffectLibraryIniFile, lib.IniLines);
   lib.Loaded = true;
   RebuildLibraryGrid();
-  app_.Windows().Register(WindowId::PhanFX, this);
+  // The main window's close-all: the window goes for good, the library list
+  // stays for the run.
+  Unloading = [this] {
+    EffectLibraryState& lib = app_.State().EffectLibrary;
+    lib.Loaded = false;
+    SaveListFile(app_.WorkingFolder() / kEffectLibraryIniFile, lib.IniLines);
+  };
   // The source grid follows the image bank it lists.
   app_.Transfer().WindowLinks().ImageBankChanged = [this](bool combi, int bank) {
     if (bank == listedBank_ && combi == listedCombi_) ListBank(bank, combi);
@@ -271,24 +280,6 @@ PhanFX::PhanFX(Application& app, QWidget* parent) : QWidget(parent), app_(app) {
 
 PhanFX::~PhanFX() {
   app_.Transfer().WindowLinks().ImageBankChanged = nullptr;
-  app_.Windows().Unregister(WindowId::PhanFX, this);
-}
-
-void PhanFX::ShowWindow() {
-  showNormal();
-  raise();
-  activateWindow();
-}
-
-void PhanFX::UnloadWindow() {
-  // The main window's close-all: the window goes for good, the library list
-  // stays for the run.
-  EffectLibraryState& lib = app_.State().EffectLibrary;
-  lib.Loaded = false;
-  SaveListFile(app_.WorkingFolder() / kEffectLibraryIniFile, lib.IniLines);
-  app_.Windows().Unregister(WindowId::PhanFX, this);
-  hide();
-  deleteLater();
 }
 
 void PhanFX::showEvent(QShowEvent* e) {
@@ -649,7 +640,6 @@ void PhanFX::MENUSHORT(int key) {
 }
 
 void PhanFX::keyPressEvent(QKeyEvent* e) {
-  if (LeaveOnEscape(this, e, EscapeLeaves::Hide)) return;
   // The Edit menu's Delete key.
   if (e->key() == Qt::Key_Delete && e->modifiers() == Qt::ShiftModifier && !e->isAutoRepeat()) {
     Delete();

@@ -46,7 +46,11 @@ constexpr int kNumberBand = 390;  // twips: the number column, where a drag exch
 
 }  // namespace
 
-Lib_MOSS::Lib_MOSS(Application& app, QWidget* parent) : QWidget(parent), app_(app), lib_(app.MossLib()) {
+Lib_MOSS::Lib_MOSS(Application& app, QWidget* parent)
+    : QWidget(parent),
+      FrameWindow(this, app.Windows(), {WindowId::Lib_MOSS, ClosePolicy::HideOnClose, EscAction::Close}),
+      app_(app),
+      lib_(app.MossLib()) {
   setWindowFlag(Qt::Window);
   setObjectName("Lib_MOSS");
   SetShortcutWindowNumber(this, kShortcutLibMoss);
@@ -109,7 +113,12 @@ Lib_MOSS::Lib_MOSS(Application& app, QWidget* parent) : QWidget(parent), app_(ap
 
   app_.State().Arp.Categories.ProgramTargets["m"] = [this](int n) { changecategory(n); };
   lib_.Changed = [this] { Refresh(); };
-  app_.Windows().Register(WindowId::Lib_MOSS, this);
+  // At exit: a changed library is offered for saving, as New offers it.
+  Unloading = [this] {
+    lib_.AskToSaveAtExit();
+    app_.Windows().SetOpen(WindowId::Lib_MOSS, false);
+    lib_.WindowUnloaded();
+  };
   app_.Windows().SetOpen(WindowId::Lib_MOSS, true);  // MossLibraryLoaded
   lib_.WindowLoaded();
   Set_BarBk();
@@ -121,7 +130,6 @@ Lib_MOSS::Lib_MOSS(Application& app, QWidget* parent) : QWidget(parent), app_(ap
 Lib_MOSS::~Lib_MOSS() {
   lib_.Changed = nullptr;
   app_.State().Arp.Categories.ProgramTargets.erase("m");
-  app_.Windows().Unregister(WindowId::Lib_MOSS, this);
 }
 
 void Lib_MOSS::BuildMenus() {
@@ -238,20 +246,8 @@ void Lib_MOSS::Refresh() {
 }
 
 void Lib_MOSS::ShowWindow() {
-  setWindowState(windowState() & ~Qt::WindowMinimized);
-  show();
-  raise();
-  activateWindow();
+  FrameWindow::ShowWindow();
   Activate();
-}
-
-void Lib_MOSS::UnloadWindow() {
-  // At exit: a changed library is offered for saving, as New offers it.
-  lib_.AskToSaveAtExit();
-  app_.Windows().SetOpen(WindowId::Lib_MOSS, false);
-  lib_.WindowUnloaded();
-  hide();
-  deleteLater();
 }
 
 void Lib_MOSS::Activate() {
@@ -276,10 +272,6 @@ void Lib_MOSS::closeEvent(QCloseEvent* event) {
     return;
   }
   QWidget::closeEvent(event);
-}
-
-void Lib_MOSS::keyPressEvent(QKeyEvent* event) {
-  if (!LeaveOnEscape(this, event, EscapeLeaves::Close)) QWidget::keyPressEvent(event);
 }
 
 void Lib_MOSS::resizeEvent(QResizeEvent* event) {

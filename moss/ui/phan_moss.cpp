@@ -45,7 +45,11 @@ constexpr int kNumberBand = 500;  // twips: the slot label column, where a drag 
 
 }  // namespace
 
-Phan_MOSS::Phan_MOSS(Application& app, QWidget* parent) : QWidget(parent), app_(app), ph_(app.MossPhantom()) {
+Phan_MOSS::Phan_MOSS(Application& app, QWidget* parent)
+    : QWidget(parent),
+      FrameWindow(this, app.Windows(), {WindowId::Phan_MOSS, ClosePolicy::HideOnClose, EscAction::Close}),
+      app_(app),
+      ph_(app.MossPhantom()) {
   setWindowFlag(Qt::Window);
   setObjectName("Phan_MOSS");
   setWindowTitle("Program Phantom MOSS  Banks");
@@ -127,7 +131,10 @@ Phan_MOSS::Phan_MOSS(Application& app, QWidget* parent) : QWidget(parent), app_(
 
   app_.State().Arp.Categories.ProgramTargets["moss"] = [this](int n) { changecategory(n); };
   ph_.Changed = [this] { Refresh(); };
-  app_.Windows().Register(WindowId::Phan_MOSS, this);
+  Unloading = [this] {
+    loaded_ = false;
+    app_.Windows().SetOpen(WindowId::Phan_MOSS, false);
+  };
   resize(780, 620);
   Combo1->setCurrentRow(0);  // the first bank, shown
   Refresh();
@@ -137,7 +144,6 @@ Phan_MOSS::~Phan_MOSS() {
   ph_.Changed = nullptr;
   app_.State().Arp.Categories.ProgramTargets.erase("moss");
   app_.Windows().SetOpen(WindowId::Phan_MOSS, false);
-  app_.Windows().Unregister(WindowId::Phan_MOSS, this);
 }
 
 void Phan_MOSS::BuildMenus() {
@@ -200,18 +206,8 @@ void Phan_MOSS::Refresh() {
 }
 
 void Phan_MOSS::ShowWindow() {
-  setWindowState(windowState() & ~Qt::WindowMinimized);
-  show();
-  raise();
-  activateWindow();
+  FrameWindow::ShowWindow();
   Activate();
-}
-
-void Phan_MOSS::UnloadWindow() {
-  loaded_ = false;
-  app_.Windows().SetOpen(WindowId::Phan_MOSS, false);
-  hide();
-  deleteLater();
 }
 
 void Phan_MOSS::Activate() {
@@ -245,10 +241,6 @@ void Phan_MOSS::closeEvent(QCloseEvent* event) {
     return;
   }
   QWidget::closeEvent(event);
-}
-
-void Phan_MOSS::keyPressEvent(QKeyEvent* event) {
-  if (!LeaveOnEscape(this, event, EscapeLeaves::Close)) QWidget::keyPressEvent(event);
 }
 
 void Phan_MOSS::resizeEvent(QResizeEvent* event) {
