@@ -3,21 +3,11 @@
 #include <cstdio>
 
 #include "app/formatters.h"
+#include "app/text_helpers.h"
 #include "app/triton_image.h"
 #include "files/combis_using_program.h"
 
 namespace pel {
-namespace {
-
-std::string Trimmed(const std::string& s) {
-  const auto first = s.find_first_not_of(" \t");
-  if (first == std::string::npos) return {};
-  const auto last = s.find_last_not_of(" \t");
-  return s.substr(first, last - first + 1);
-}
-
-}  // namespace
-
 const WriteBankPanel* WriteDialogModel::Panel(int bank) const {
   for (const WriteBankPanel& p : Panels)
     if (p.Bank == bank) return &p;
@@ -69,7 +59,7 @@ bool WriteDialogModel::Open() {
     ShowCombiPanel = true;
     BuildPanels();
     const Bytes item = write_.CurrentItem(true);
-    ItemName = Trimmed(GetProgramName(item));
+    ItemName = TrimmedBlanksAndTabs(GetProgramName(item));
     int bank = e.CurrentProgramBank;
     if (GmBankNumberOfImageBank(p, bank) >= 0) bank = 0;
     const bool moss = IsMossBank(p, bank) && e.CurrentProgramIsMoss;
@@ -89,7 +79,7 @@ bool WriteDialogModel::Open() {
     ProgramModes = false;
     ShowCombiPanel = false;
     BuildPanels();
-    ItemName = Trimmed(GetCombiName(write_.CurrentItem(false)));
+    ItemName = TrimmedBlanksAndTabs(GetCombiName(write_.CurrentItem(false)));
     Caption = "Write " + ItemName;
     if (!ChooseBank(e.CurrentCombiBank)) return false;
     if (ChosenBank == e.CurrentCombiBank) ChooseLocation(e.CurrentCombiNumber);

@@ -6,6 +6,7 @@
 
 #include "app/application.h"
 #include "app/initial_records.h"
+#include "app/text_helpers.h"
 #include "banks/bank_files.h"
 #include "banks/copy_buffers.h"
 #include "banks/text_order.h"
@@ -15,12 +16,6 @@ namespace pel {
 namespace {
 
 const Bytes kNoRecord;
-
-std::string Digits3(int n) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%03d", n);
-  return buf;
-}
 
 std::string Letter(int code) { return std::string(1, static_cast<char>(code)); }
 

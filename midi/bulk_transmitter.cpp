@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/formatters.h"
+#include "app/text_helpers.h"
 #include "app/triton_image.h"
 #include "midi/sysex_messages.h"
 
@@ -11,12 +12,6 @@ namespace {
 
 constexpr int kDrumKitLength = 4112;
 constexpr int kPatternLength = 320;
-
-std::string Digits3(int n) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%03d", n);
-  return buf;
-}
 
 // A record's name without its padding blanks.
 std::string NameOf(const Bytes& record) {

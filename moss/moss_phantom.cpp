@@ -7,6 +7,7 @@
 #include "app/formatters.h"
 #include "app/initial_records.h"
 #include "app/list_routines.h"
+#include "app/text_helpers.h"
 #include "app/triton_image.h"
 #include "program/program_texts.h"
 #include "banks/bank_files.h"
@@ -17,12 +18,6 @@ namespace pel {
 namespace {
 
 const Bytes kNoProgram;
-
-std::string Trimmed(const std::string& name) {
-  const auto first = name.find_first_not_of(' ');
-  if (first == std::string::npos) return {};
-  return name.substr(first, name.find_last_not_of(' ') - first + 1);
-}
 
 bool Whole(const Bytes& r) { return r.size() == static_cast<std::size_t>(kMossProgramSize); }
 

@@ -4,16 +4,11 @@
 #include <cstdio>
 
 #include "app/bytes.h"
+#include "app/text_helpers.h"
 
 namespace pel {
 
 namespace {
-
-std::string Trimmed(const std::string& s) {
-  const auto a = s.find_first_not_of(' ');
-  if (a == std::string::npos) return {};
-  return s.substr(a, s.find_last_not_of(' ') - a + 1);
-}
 
 std::string Line(int n, const Bytes& record, int categoryOffset, const std::array<std::string, 16>& names,
                  bool categories) {

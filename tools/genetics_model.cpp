@@ -5,18 +5,13 @@
 #include "app/application.h"
 #include "app/formatters.h"
 #include "app/initial_records.h"
+#include "app/text_helpers.h"
 #include "app/triton_image.h"
 #include "banks/copy_buffers.h"
 #include "banks/library_links.h"
 
 namespace pel {
 namespace {
-
-std::string Digits3(int n) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%03d", n);
-  return text;
-}
 
 std::string First16(const Bytes& program) { return program.substr(0, 16); }
 

@@ -24,13 +24,16 @@
 #include "app/application.h"
 #include "app/key_routing.h"
 #include "app/prompts.h"
+#include "app/text_helpers.h"
 #include "app/ui/key_event_router.h"
+#include "app/ui/library_frame.h"
+#include "app/ui/library_grid.h"
 #include "app/ui/qmain.h"
 #include "app/ui/text.h"
+#include "app/ui/ui_helpers.h"
 #include "banks/category_library.h"
 #include "banks/copy_buffers.h"
 #include "banks/phantom_banks.h"
-#include "banks/ui/library_grid.h"
 #include "combi/ui/cmb_arr.h"
 #include "combi/ui/cmb_default.h"
 #include "combi/ui/combi_property.h"
@@ -64,45 +67,22 @@ class ArrowStrip : public QWidget {
 
 namespace {
 
-struct WaitCursor {
-  WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
-
-std::string Digits3(int n) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%03d", n);
-  return buf;
-}
-
-std::string Trimmed(const std::string& s) {
-  const auto a = s.find_first_not_of(' ');
-  if (a == std::string::npos) return {};
-  return s.substr(a, s.find_last_not_of(' ') - a + 1);
-}
-
 std::string Upper(std::string s) {
   for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return s;
-}
-
-QTableWidgetItem* Cell(const std::string& text, Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter) {
-  auto* item = new QTableWidgetItem(ui::NameFromBytes(text));
-  item->setTextAlignment(align);
-  item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-  return item;
 }
 
 constexpr int kLibRowHeight = 18;
 const QColor kLight(0xC0, 0xC0, 0xC0);
 const QColor kGrey(0x80, 0x80, 0x80);
 
-int Px(int twips) { return twips / 15; }
-
 }  // namespace
 
 CategoryLibraryWindow::CategoryLibraryWindow(Application& app, bool combi, QWidget* parent)
     : QWidget(parent),
+      FrameWindow(this, app.Windows(),
+                  {combi ? WindowId::Lib_CMB : WindowId::Lib_PRG, ClosePolicy::HideOnClose, EscAction::Hide,
+                   ShowState::Normal}),
       app_(app),
       combi_(combi),
       lib_(combi ? app.CombiLibrary() : app.ProgramLibrary()),
@@ -113,37 +93,29 @@ CategoryLibraryWindow::CategoryLibraryWindow(Application& app, bool combi, QWidg
   setMinimumHeight(Px(6000));
   resize(combi ? 1500 : 1000, 640);
 
-  auto* top = new QVBoxLayout(this);
-  top->setContentsMargins(4, 4, 4, 4);
-
-  // Toolbar panels.
-  auto* bar = new QHBoxLayout;
-  const char* captions[] = {"&File", combi ? " &Add Current Combi" : " &Add Current Program", "&Edit",
-                            "! Audit Combination with  Programs", "?"};
-  const int panels = combi ? 5 : 3;
-  for (int i = 0; i < panels; ++i) {
-    mnpFile_[static_cast<std::size_t>(i)] = new QPushButton(captions[i], this);
-    mnpFile_[static_cast<std::size_t>(i)]->setFocusPolicy(Qt::NoFocus);
-    bar->addWidget(mnpFile_[static_cast<std::size_t>(i)]);
-  }
+  LibraryFrameDescription d;
+  d.Panels = {"&File", combi ? " &Add Current Combi" : " &Add Current Program", "&Edit"};
+  if (combi) d.Panels.insert(d.Panels.end(), {"! Audit Combination with  Programs", "?"});
+  d.Checks = {{"Auto Sorting", combi ? "Checking this allows you to sort Combies automaticaly by category when copied from the bank"
+                                     : "Checking this allows you to sort Programs automaticaly by category when copied from the bank"},
+              {"Auto write", "Checking this allows you to write when you click send"}};
+  d.ChecksFirst = false;
+  d.GridColumns = combi ? 5 : 4;
+  d.GridStretch = 3;
+  d.RenameToolTip = "Press ENTER to finish";
+  LibraryFrame f = BeginLibraryFrame(this, d);
+  std::copy(f.Panels.begin(), f.Panels.end(), mnpFile_.begin());
   if (combi) {
     mnpFile_[3]->setToolTip("Send Combi and associated Programs to test locations");
     mnpFile_[4]->setToolTip("On-line tutorial");
   }
-  sortC_ = new QCheckBox("Auto Sorting", this);
+  sortC_ = f.Checks[0];
   sortC_->setChecked(lib_.AutoSorting);
-  sortC_->setToolTip(combi ? "Checking this allows you to sort Combies automaticaly by category when copied from the bank"
-                           : "Checking this allows you to sort Programs automaticaly by category when copied from the bank");
-  autoWrite_ = new QCheckBox("Auto write", this);
-  autoWrite_->setToolTip("Checking this allows you to write when you click send");
-  bar->addSpacing(12);
-  bar->addWidget(sortC_);
-  bar->addWidget(autoWrite_);
-  bar->addStretch(1);
-  top->addLayout(bar);
+  autoWrite_ = f.Checks[1];
+  gridX_ = f.Grid;
+  QHBoxLayout* body = f.Body;
 
-  auto* body = new QHBoxLayout;
-  // Categories with the arrow strip.
+  // Categories with the arrow strip, before the library grid.
   auto* cats = new QGridLayout;
   cats->setVerticalSpacing(1);
   catLabel_ = new QLabel(this);
@@ -188,11 +160,7 @@ CategoryLibraryWindow::CategoryLibraryWindow(Application& app, bool combi, QWidg
     sketch_->setFixedSize(200, 60);
     catBox->addWidget(sketch_);
   }
-  body->addLayout(catBox);
-
-  // The library grid.
-  gridX_ = new QTableWidget(0, combi ? 5 : 4, this);
-  body->addWidget(gridX_, 3);
+  body->insertLayout(0, catBox);
 
   // The combination preview.
   if (combi) {
@@ -239,12 +207,6 @@ CategoryLibraryWindow::CategoryLibraryWindow(Application& app, bool combi, QWidg
   prGrid_ = new QTableWidget(128, 6, this);
   right->addWidget(prGrid_, 1);
   body->addLayout(right, 3);
-  top->addLayout(body, 1);
-
-  stat_ = new QLabel(this);
-  stat_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-  stat_->setMinimumHeight(20);
-  top->addWidget(stat_);
 
   bnList_ = new QListWidget(this);
   bnList_->hide();
@@ -255,11 +217,9 @@ CategoryLibraryWindow::CategoryLibraryWindow(Application& app, bool combi, QWidg
     Lib_BNList_Click(i);
   });
 
-  reText_ = new QLineEdit(gridX_->viewport());
-  reText_->hide();
-  reText_->setToolTip("Press ENTER to finish");
-  SetOwnsKeys(reText_);
-  connect(reText_, &QLineEdit::editingFinished, this, [this] { FinishRename(); });
+  EndLibraryFrame(this, d, f, [this] { FinishRename(); });
+  stat_ = f.StatusLabel;
+  reText_ = f.RenameBox;
 
   BuildMenus();
 
@@ -298,12 +258,11 @@ CategoryLibraryWindow::CategoryLibraryWindow(Application& app, bool combi, QWidg
   connect(prGrid_, &QTableWidget::cellClicked, this, [this](int r, int c) { BankGridClicked(r, c); });
 
   // Buttons.
-  auto below = [](QPushButton* b) { return b->mapToGlobal(QPoint(0, b->height())); };
-  connect(mnpFile_[0], &QPushButton::clicked, this, [=, this] { fileMenu_->popup(below(mnpFile_[0])); });
+  connect(mnpFile_[0], &QPushButton::clicked, this, [this] { PopupBelow(fileMenu_, mnpFile_[0]); });
   connect(mnpFile_[1], &QPushButton::clicked, this, [this] { lib_.AddCurrent(); });
-  connect(mnpFile_[2], &QPushButton::clicked, this, [=, this] {
+  connect(mnpFile_[2], &QPushButton::clicked, this, [this] {
     RefreshEditMenu();
-    editMenu_->popup(below(mnpFile_[2]));
+    PopupBelow(editMenu_, mnpFile_[2]);
   });
   if (combi) {
     connect(mnpFile_[3], &QPushButton::clicked, this, [this] {
@@ -339,14 +298,19 @@ CategoryLibraryWindow::CategoryLibraryWindow(Application& app, bool combi, QWidg
   Lib_BNList_Click(0);
   SetArrowCategory(lib_.ArrowCategory);
   ShowCategory(lib_.ShownCategory);
-  app_.Windows().Register(combi ? WindowId::Lib_CMB : WindowId::Lib_PRG, this);
+  // The final unload at exit: a changed library may still be saved.
+  Unloading = [this] {
+    lib_.AskToSave();
+    SaveListFile(app_.WorkingFolder() / lib_.Traits().IniFile, lib_.IniLines);
+    lib_.Loaded = false;
+    lib_.Changed = nullptr;
+  };
 }
 
 CategoryLibraryWindow::~CategoryLibraryWindow() {
   lib_.Changed = nullptr;
   auto& targets = combi_ ? app_.State().Arp.Categories.CombiTargets : app_.State().Arp.Categories.ProgramTargets;
   targets.erase("l");
-  app_.Windows().Unregister(combi_ ? WindowId::Lib_CMB : WindowId::Lib_PRG, this);
 }
 
 std::string CategoryLibraryWindow::Model() const { return app_.Profile().ModelName; }
@@ -834,25 +798,17 @@ void CategoryLibraryWindow::Activated() {
 }
 
 void CategoryLibraryWindow::ShowWindow() {
-  showNormal();
-  raise();
-  activateWindow();
+  FrameWindow::ShowWindow();
   Activated();
 }
 
 void CategoryLibraryWindow::UnloadWindow() {
-  if (lib_.Loaded && app_.Windows().IsOpen(combi_ ? WindowId::Lib_CMB : WindowId::Lib_PRG)) {
+  // While the window's open flag is set it only hides.
+  if (lib_.Loaded && app_.Windows().IsOpen(FrameId())) {
     hide();
     return;
   }
-  // The final unload at exit: a changed library may still be saved.
-  lib_.AskToSave();
-  SaveListFile(app_.WorkingFolder() / lib_.Traits().IniFile, lib_.IniLines);
-  lib_.Loaded = false;
-  lib_.Changed = nullptr;
-  app_.Windows().Unregister(combi_ ? WindowId::Lib_CMB : WindowId::Lib_PRG, this);
-  hide();
-  deleteLater();
+  FrameWindow::UnloadWindow();
 }
 
 void CategoryLibraryWindow::showEvent(QShowEvent* e) {
@@ -873,14 +829,6 @@ void CategoryLibraryWindow::changeEvent(QEvent* e) {
 void CategoryLibraryWindow::resizeEvent(QResizeEvent* e) {
   QWidget::resizeEvent(e);
   SetArrowCategory(lib_.ArrowCategory);
-}
-
-void CategoryLibraryWindow::keyPressEvent(QKeyEvent* e) {
-  if (e->key() == Qt::Key_Escape) {
-    hide();
-    return;
-  }
-  QWidget::keyPressEvent(e);
 }
 
 bool CategoryLibraryWindow::eventFilter(QObject* watched, QEvent* event) {

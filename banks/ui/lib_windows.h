@@ -15,6 +15,7 @@
 #include <QWidget>
 
 #include "app/bytes.h"
+#include "app/ui/frame_window.h"
 #include "app/window_registry.h"
 #include "combi/triton_combi_class.h"
 
@@ -34,7 +35,7 @@ class CombiSummary;
 class ArrowStrip;
 class SketchCnt;
 
-class CategoryLibraryWindow : public QWidget, public ManagedWindow {
+class CategoryLibraryWindow : public QWidget, public FrameWindow {
   Q_OBJECT
 
  public:
@@ -42,7 +43,6 @@ class CategoryLibraryWindow : public QWidget, public ManagedWindow {
   ~CategoryLibraryWindow() override;
 
   void ShowWindow() override;
-  void HideWindow() override { hide(); }
   void UnloadWindow() override;
   void MenuShort(int key) override { MENUSHORT(key); }
 
@@ -92,7 +92,6 @@ class CategoryLibraryWindow : public QWidget, public ManagedWindow {
   int ViewBank() const { return viewBank_; }
 
  protected:
-  void keyPressEvent(QKeyEvent* e) override;
   void showEvent(QShowEvent* e) override;
   void hideEvent(QHideEvent* e) override;
   void changeEvent(QEvent* e) override;

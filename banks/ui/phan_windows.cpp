@@ -22,80 +22,53 @@
 
 #include "app/application.h"
 #include "app/key_routing.h"
+#include "app/text_helpers.h"
 #include "app/ui/key_event_router.h"
+#include "app/ui/library_frame.h"
+#include "app/ui/library_grid.h"
 #include "app/ui/text.h"
+#include "app/ui/ui_helpers.h"
 #include "banks/copy_buffers.h"
 #include "banks/phantom_banks.h"
-#include "banks/ui/library_grid.h"
 #include "drums_arp_global/ui/global_windows.h"
 
 namespace pel {
 namespace {
 
-struct WaitCursor {
-  WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
-
-std::string Digits3(int n) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%03d", n);
-  return buf;
-}
-
-std::string Trimmed(const std::string& s) {
-  const auto a = s.find_first_not_of(' ');
-  if (a == std::string::npos) return {};
-  return s.substr(a, s.find_last_not_of(' ') - a + 1);
-}
-
-QTableWidgetItem* Cell(const std::string& text, Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter) {
-  auto* item = new QTableWidgetItem(ui::NameFromBytes(text));
-  item->setTextAlignment(align);
-  item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-  return item;
-}
-
-int Px(int twips) { return twips / 15; }
 constexpr int kNumberColumnWidth = 500 / 15 + 16;
 
 }  // namespace
 
 PhantomBankWindow::PhantomBankWindow(Application& app, bool combi, QWidget* parent)
-    : QWidget(parent), app_(app), combi_(combi), banks_(combi ? app.CombiPhantoms() : app.ProgramPhantoms()) {
+    : QWidget(parent),
+      FrameWindow(this, app.Windows(),
+                  {combi ? WindowId::Phan_CMB : WindowId::Phan_PRG, ClosePolicy::HideOnClose, EscAction::Hide,
+                   ShowState::Normal}),
+      app_(app),
+      combi_(combi),
+      banks_(combi ? app.CombiPhantoms() : app.ProgramPhantoms()) {
   setWindowTitle(combi ? "Combination Phantom Banks" : "Program Phantom Banks");
   SetShortcutWindowNumber(this, combi ? kShortcutPhanCmb : kShortcutPhanPrg);
   SetWindowOwnKeys(this, {Qt::Key_Escape});
   setMinimumWidth(Px(8460));
   resize(Px(8460) + 200, 640);
 
-  auto* top = new QVBoxLayout(this);
-  top->setContentsMargins(4, 4, 4, 4);
-  auto* pan = new QHBoxLayout;
-  autoWrite_ = new QCheckBox("Auto write", this);
-  autoWrite_->setToolTip("Checking this allows you to write when you click send");
-  pan->addWidget(autoWrite_);
-  const char* captions[] = {"&File", combi ? " &Add Current Combi" : " &Add Current Program", "&Edit", "&Sort"};
-  for (int i = 0; i < 4; ++i) {
-    mnpFile_[static_cast<std::size_t>(i)] = new QPushButton(captions[i], this);
-    mnpFile_[static_cast<std::size_t>(i)]->setFocusPolicy(Qt::NoFocus);
-    pan->addWidget(mnpFile_[static_cast<std::size_t>(i)]);
-  }
-  pan->addStretch(1);
-  top->addLayout(pan);
-
-  auto* body = new QHBoxLayout;
-  combo1_ = new QListWidget(this);
-  combo1_->setFixedWidth(170);
+  LibraryFrameDescription d;
+  d.Panels = {"&File", combi ? " &Add Current Combi" : " &Add Current Program", "&Edit", "&Sort"};
+  d.Checks = {{"Auto write", "Checking this allows you to write when you click send"}};
+  d.Left = LibraryFrameDescription::LeftPane::BankList;
+  d.LeftWidth = 170;
+  d.GridRows = kPhantomSlots;
+  d.GridColumns = 4;
+  LibraryFrame f = BeginLibraryFrame(this, d);
+  EndLibraryFrame(this, d, f, [this] { FinishRename(); });
+  autoWrite_ = f.Checks[0];
+  std::copy(f.Panels.begin(), f.Panels.end(), mnpFile_.begin());
+  combo1_ = f.BankList;
   for (int b = 0; b < kPhantomBankCount; ++b) combo1_->addItem(ui::TextFromBytes(banks_.ListEntry(b)));
-  body->addWidget(combo1_);
-  grid_ = new QTableWidget(kPhantomSlots, 4, this);
-  body->addWidget(grid_, 1);
-  top->addLayout(body, 1);
-  stat_ = new QLabel(this);
-  stat_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-  stat_->setMinimumHeight(20);
-  top->addWidget(stat_);
+  grid_ = f.Grid;
+  stat_ = f.StatusLabel;
+  renText_ = f.RenameBox;
 
   grid_->setHorizontalHeaderLabels({"", combi ? "Combination" : "Program", "Category", "Send"});
   grid_->verticalHeader()->hide();
@@ -135,23 +108,14 @@ PhantomBankWindow::PhantomBankWindow(Application& app, bool combi, QWidget* pare
     if (!refreshingGrid_ && row >= 0) ShowPhantomBank(row);
   });
 
-  renText_ = new QLineEdit(grid_->viewport());
-  renText_->hide();
-  SetOwnsKeys(renText_);
-  connect(renText_, &QLineEdit::editingFinished, this, [this] { FinishRename(); });
-
   BuildMenus();
-  auto below = [this](int i) {
-    QPushButton* b = mnpFile_[static_cast<std::size_t>(i)];
-    return b->mapToGlobal(QPoint(0, b->height()));
-  };
-  connect(mnpFile_[0], &QPushButton::clicked, this, [=, this] { fileMenu_->popup(below(0)); });
+  connect(mnpFile_[0], &QPushButton::clicked, this, [this] { PopupBelow(fileMenu_, mnpFile_[0]); });
   connect(mnpFile_[1], &QPushButton::clicked, this, [this] { AddCurrent(); });
-  connect(mnpFile_[2], &QPushButton::clicked, this, [=, this] {
+  connect(mnpFile_[2], &QPushButton::clicked, this, [this] {
     RefreshEditMenu();
-    editMenu_->popup(below(2));
+    PopupBelow(editMenu_, mnpFile_[2]);
   });
-  connect(mnpFile_[3], &QPushButton::clicked, this, [=, this] { sortMenu_->popup(below(3)); });
+  connect(mnpFile_[3], &QPushButton::clicked, this, [this] { PopupBelow(sortMenu_, mnpFile_[3]); });
 
   auto& targets = combi ? app_.State().Arp.Categories.CombiTargets : app_.State().Arp.Categories.ProgramTargets;
   targets["p"] = [this](int n) { changecategory(n); };
@@ -160,13 +124,12 @@ PhantomBankWindow::PhantomBankWindow(Application& app, bool combi, QWidget* pare
   app_.Windows().SetOpen(combi ? WindowId::Phan_CMB : WindowId::Phan_PRG, true);
   combo1_->setCurrentRow(0);
   ShowPhantomBank(0);
-  app_.Windows().Register(combi ? WindowId::Phan_CMB : WindowId::Phan_PRG, this);
+  Unloading = [this] { banks_.Loaded = false; };
 }
 
 PhantomBankWindow::~PhantomBankWindow() {
   auto& targets = combi_ ? app_.State().Arp.Categories.CombiTargets : app_.State().Arp.Categories.ProgramTargets;
   targets.erase("p");
-  app_.Windows().Unregister(combi_ ? WindowId::Phan_CMB : WindowId::Phan_PRG, this);
 }
 
 void PhantomBankWindow::BuildMenus() {
@@ -474,34 +437,22 @@ void PhantomBankWindow::Activated() {
 }
 
 void PhantomBankWindow::ShowWindow() {
-  showNormal();
-  raise();
-  activateWindow();
+  FrameWindow::ShowWindow();
   Activated();
 }
 
 void PhantomBankWindow::UnloadWindow() {
-  if (banks_.Loaded && app_.Windows().IsOpen(combi_ ? WindowId::Phan_CMB : WindowId::Phan_PRG)) {
+  // While the window's open flag is set it only hides; at exit it goes.
+  if (banks_.Loaded && app_.Windows().IsOpen(FrameId())) {
     hide();
     return;
   }
-  banks_.Loaded = false;
-  app_.Windows().Unregister(combi_ ? WindowId::Phan_CMB : WindowId::Phan_PRG, this);
-  hide();
-  deleteLater();
+  FrameWindow::UnloadWindow();
 }
 
 void PhantomBankWindow::changeEvent(QEvent* e) {
   QWidget::changeEvent(e);
   if (e->type() == QEvent::ActivationChange && isActiveWindow()) Activated();
-}
-
-void PhantomBankWindow::keyPressEvent(QKeyEvent* e) {
-  if (e->key() == Qt::Key_Escape) {
-    hide();
-    return;
-  }
-  QWidget::keyPressEvent(e);
 }
 
 bool PhantomBankWindow::eventFilter(QObject* watched, QEvent* event) {

@@ -11,6 +11,7 @@
 
 #include <QWidget>
 
+#include "app/ui/frame_window.h"
 #include "app/window_registry.h"
 
 class QCheckBox;
@@ -26,7 +27,7 @@ namespace pel {
 class Application;
 class PhantomBanks;
 
-class PhantomBankWindow : public QWidget, public ManagedWindow {
+class PhantomBankWindow : public QWidget, public FrameWindow {
   Q_OBJECT
 
  public:
@@ -34,7 +35,6 @@ class PhantomBankWindow : public QWidget, public ManagedWindow {
   ~PhantomBankWindow() override;
 
   void ShowWindow() override;
-  void HideWindow() override { hide(); }
   void UnloadWindow() override;
   void MenuShort(int key) override { MENUSHORT(key); }
 
@@ -80,7 +80,6 @@ class PhantomBankWindow : public QWidget, public ManagedWindow {
   const std::vector<QAction*>& CopyToItems() const { return copyItems_; }
 
  protected:
-  void keyPressEvent(QKeyEvent* e) override;
   void changeEvent(QEvent* e) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 

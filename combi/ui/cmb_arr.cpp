@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "app/application.h"
+#include "app/text_helpers.h"
 #include "app/ui/key_event_router.h"
 #include "app/ui/qmain.h"
 #include "app/ui/text.h"
@@ -41,12 +42,6 @@ std::string Three(int n) {
   char b[16];
   std::snprintf(b, sizeof b, "%03d", n);
   return b;
-}
-
-std::string Trimmed(const std::string& s) {
-  const auto a = s.find_first_not_of(' ');
-  if (a == std::string::npos) return {};
-  return s.substr(a, s.find_last_not_of(' ') - a + 1);
 }
 
 }  // namespace

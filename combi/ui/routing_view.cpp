@@ -2,6 +2,7 @@
 
 #include <QPainter>
 
+#include "app/ui/ui_helpers.h"
 #include "app/ui/value_controls.h"
 
 namespace pel {
@@ -9,15 +10,13 @@ namespace {
 
 constexpr double kTwipsPerPixel = 15.0;
 
-QPointF Px(int x, int y) { return {x / kTwipsPerPixel, y / kTwipsPerPixel}; }
-
 void Draw(QPainter& p, const DiagramLine& l) {
-  if (l.visible) p.drawLine(Px(l.x1, l.y1), Px(l.x2, l.y2));
+  if (l.visible) p.drawLine(PxPoint(l.x1, l.y1), PxPoint(l.x2, l.y2));
 }
 
 void Draw(QPainter& p, const DiagramMarker& m, const QColor& colour) {
   if (!m.visible) return;
-  p.fillRect(QRectF(Px(m.left, m.top), QSizeF(kMarkerWidth / kTwipsPerPixel, kMarkerHeight / kTwipsPerPixel)), colour);
+  p.fillRect(QRectF(PxPoint(m.left, m.top), QSizeF(kMarkerWidth / kTwipsPerPixel, kMarkerHeight / kTwipsPerPixel)), colour);
 }
 
 }  // namespace

@@ -23,12 +23,13 @@
 #include "app/key_routing.h"
 #include "app/ui/help_window.h"
 #include "app/ui/key_event_router.h"
+#include "app/ui/library_grid.h"
 #include "app/ui/pictures.h"
 #include "app/ui/text.h"
 #include "app/ui/transfer_windows.h"
+#include "app/ui/ui_helpers.h"
 #include "app/ui/value_controls.h"
 #include "banks/file_dialog.h"
-#include "banks/ui/library_grid.h"
 #include "drums_arp_global/drum_kit_records.h"
 #include "drums_arp_global/drum_kits.h"
 #include "drums_arp_global/ui/library_windows.h"
@@ -39,11 +40,8 @@ namespace {
 using ui::BytesFromText;
 using ui::TextFromBytes;
 
-constexpr int kTwipsPerPixel = 15;
 constexpr int kDrumKitsHelpTopic = 40;
 constexpr int kRamNamesFileKind = 33;
-
-int Px(int twips) { return twips / kTwipsPerPixel; }
 
 // Record texts as the windows show them: an unset byte of a name is a blank.
 QString Q(std::string s) {

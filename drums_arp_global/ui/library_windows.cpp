@@ -1,5 +1,7 @@
 #include "drums_arp_global/ui/library_windows.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -23,9 +25,11 @@
 #include "app/application.h"
 #include "app/key_routing.h"
 #include "app/ui/key_event_router.h"
+#include "app/ui/library_frame.h"
+#include "app/ui/library_grid.h"
 #include "app/ui/text.h"
+#include "app/ui/ui_helpers.h"
 #include "app/ui/value_controls.h"
-#include "banks/ui/library_grid.h"
 #include "drums_arp_global/item_library.h"
 
 namespace pel {
@@ -34,65 +38,33 @@ namespace {
 using ui::BytesFromText;
 using ui::TextFromBytes;
 
-constexpr int kTwipsPerPixel = 15;
-int Px(int twips) { return twips / kTwipsPerPixel; }
-
 QString Q(const std::string& s) { return TextFromBytes(s); }
-
-// The send picture (Image2): a small arrow into a box.
-QPixmap SendPicture() {
-  QPixmap p(22, 14);
-  p.fill(Qt::transparent);
-  QPainter g(&p);
-  g.setRenderHint(QPainter::Antialiasing);
-  g.setPen(QPen(QColor(40, 40, 40), 1));
-  g.setBrush(QColor(230, 200, 60));
-  g.drawRect(13, 2, 7, 10);
-  g.setBrush(QColor(40, 120, 40));
-  const QPointF arrow[7] = {{1, 5}, {7, 5}, {7, 2}, {12, 7}, {7, 12}, {7, 9}, {1, 9}};
-  g.drawPolygon(arrow, 7);
-  return p;
-}
 
 }  // namespace
 
 LibraryWindow::LibraryWindow(Application& app, ItemLibrary& library, WindowId id, QWidget* parent)
-    : QWidget(parent), app_(app), lib_(library), id_(id) {
+    : QWidget(parent), FrameWindow(this, app.Windows(), {id, ClosePolicy::HideOnClose, EscAction::Close}),
+      app_(app), lib_(library), id_(id) {
   setObjectName(id == WindowId::PhanDrm ? "PhanDrm" : "PhanArp");
   SetShortcutWindowNumber(this, lib_.Kind().ShortcutWindow);
-  auto* v = new QVBoxLayout(this);
-  v->setContentsMargins(4, 4, 4, 4);
-  auto* SSPan = new QWidget(this);
-  SSPan->setObjectName("SSPan");
-  auto* bl = new QHBoxLayout(SSPan);
-  bl->setContentsMargins(0, 0, 0, 0);
-  const QString captions[3] = {"&File", Q(lib_.Kind().AddCaption), "&Edit"};
-  for (int i = 0; i < 3; ++i) {
-    auto* b = new QPushButton(captions[i], SSPan);
-    b->setObjectName(QString("mnpFile%1").arg(i));
-    b->setFocusPolicy(Qt::NoFocus);
-    mnpFile[static_cast<std::size_t>(i)] = b;
-    bl->addWidget(b);
-  }
-  bl->addStretch();
-  v->addWidget(SSPan);
-
-  GridX = MakeLibraryItemGrid(this, 3);
+  LibraryFrameDescription d;
+  d.Panels = {"&File", Q(lib_.Kind().AddCaption), "&Edit"};
+  d.Strip = true;
+  d.GridInBody = false;
+  d.Kind = LibraryFrameDescription::GridKind::Library;
+  d.GridColumns = 3;
+  d.StatusKind = LibraryFrameDescription::Status::StatusBarLabel;
+  d.StatusName = "Stat";
+  d.Rename = LibraryFrameDescription::RenameEnds::ReturnOrFocusOut;
+  d.RenameName = "ReText";
+  LibraryFrame f = BeginLibraryFrame(this, d);
+  std::copy(f.Panels.begin(), f.Panels.end(), mnpFile.begin());
+  GridX = f.Grid;
   GridX->viewport()->installEventFilter(this);
-  v->addWidget(GridX, 1);
-
-  Stat = new QStatusBar(this);
-  Stat->setObjectName("Stat");
-  Stat->setSizeGripEnabled(false);
-  StatPanel = new QLabel(Stat);
-  Stat->addWidget(StatPanel, 1);
-  v->addWidget(Stat);
-
-  ReText = new QLineEdit(GridX->viewport());
-  ReText->setObjectName("ReText");
-  ReText->hide();
-  SetOwnsKeys(ReText);
-  ReText->installEventFilter(this);
+  EndLibraryFrame(this, d, f, [this] { EndRename(); });
+  Stat = f.StatusBar;
+  StatPanel = f.StatusLabel;
+  ReText = f.RenameBox;
 
   mnuFile = new QMenu("&File", this);
   // The Ctrl keys reach the window through MENUSHORT; the menus only show them.
@@ -130,11 +102,9 @@ LibraryWindow::LibraryWindow(Application& app, ItemLibrary& library, WindowId id
     editItems_[static_cast<std::size_t>(i)] = a;
   }
 
-  connect(mnpFile[0], &QPushButton::clicked, this,
-          [this] { mnuFile->popup(mnpFile[0]->mapToGlobal(QPoint(0, mnpFile[0]->height()))); });
+  connect(mnpFile[0], &QPushButton::clicked, this, [this] { PopupBelow(mnuFile, mnpFile[0]); });
   connect(mnpFile[1], &QPushButton::clicked, this, [this] { Command(&ItemLibrary::AddCurrent); });
-  connect(mnpFile[2], &QPushButton::clicked, this,
-          [this] { PreparedEditMenu()->popup(mnpFile[2]->mapToGlobal(QPoint(0, mnpFile[2]->height()))); });
+  connect(mnpFile[2], &QPushButton::clicked, this, [this] { PopupBelow(PreparedEditMenu(), mnpFile[2]); });
   connect(GridX, &QTableWidget::customContextMenuRequested, this,
           [this](const QPoint& at) { PreparedEditMenu()->popup(GridX->viewport()->mapToGlobal(at)); });
   connect(GridX, &QTableWidget::cellClicked, this, [this](int row, int column) {
@@ -152,10 +122,12 @@ LibraryWindow::LibraryWindow(Application& app, ItemLibrary& library, WindowId id
     if (QTableWidgetItem* now = GridX->item(row, column); now && column != 2)
       now->setBackground(ColourFromBbggrr(0x808080));
   });
-  connect(ReText, &QLineEdit::returnPressed, this, [this] { EndRename(); });
 
   lib_.Changed = [this] { Refresh(); };
-  app_.Windows().Register(id_, this);
+  Unloading = [this] {
+    app_.Windows().SetOpen(id_, false);
+    lib_.Unloaded();
+  };
   app_.Windows().SetOpen(id_, true);
   lib_.Loaded();
   resize(Px(390 + 4390 + 510 + 360) + 8, Px(6000));
@@ -165,20 +137,6 @@ LibraryWindow::LibraryWindow(Application& app, ItemLibrary& library, WindowId id
 
 LibraryWindow::~LibraryWindow() {
   lib_.Changed = nullptr;
-  app_.Windows().Unregister(id_, this);
-}
-
-void LibraryWindow::ShowWindow() {
-  setWindowState(windowState() & ~Qt::WindowMinimized);
-  show();
-  raise();
-  activateWindow();
-}
-
-void LibraryWindow::UnloadWindow() {
-  app_.Windows().SetOpen(id_, false);
-  lib_.Unloaded();
-  deleteLater();
 }
 
 void LibraryWindow::closeEvent(QCloseEvent* e) {
@@ -190,18 +148,10 @@ void LibraryWindow::closeEvent(QCloseEvent* e) {
   QWidget::closeEvent(e);
 }
 
-void LibraryWindow::keyPressEvent(QKeyEvent* e) {
-  if (e->key() == Qt::Key_Escape) {
-    close();
-    return;
-  }
-  QWidget::keyPressEvent(e);
-}
-
 void LibraryWindow::resizeEvent(QResizeEvent* e) {
   QWidget::resizeEvent(e);
-  if (height() < Px(2000)) resize(width(), Px(2000));
-  GridX->setColumnWidth(1, std::max(Px(600), GridX->width() - Px(1260)));
+  KeepLeastSize(this, {0, Px(2000)});
+  FitNameColumn(GridX, Px(1260), Px(600));
 }
 
 void LibraryWindow::Set_Bar() {
@@ -218,16 +168,9 @@ void LibraryWindow::Refresh() {
   setWindowTitle(Q(lib_.Caption));
   const int rows = static_cast<int>(lib_.Items.size());
   GridX->setRowCount(rows);
-  static const QPixmap send = SendPicture();
+  static const QPixmap send = SendCellPicture();
   for (int r = 0; r < rows; ++r) {
-    auto cell = [this, r](int c) {
-      QTableWidgetItem* item = GridX->item(r, c);
-      if (!item) {
-        item = new QTableWidgetItem;
-        GridX->setItem(r, c, item);
-      }
-      return item;
-    };
+    auto cell = [this, r](int c) { return Cell(GridX, r, c); };
     QTableWidgetItem* number = cell(0);
     number->setText(QString::number(r));
     number->setTextAlignment(Qt::AlignCenter);
@@ -291,7 +234,6 @@ void LibraryWindow::EndRename() {
 }
 
 bool LibraryWindow::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == ReText && event->type() == QEvent::FocusOut && ReText->isVisible()) EndRename();
   if (watched == GridX->viewport()) {
     switch (event->type()) {
       case QEvent::DragEnter: {

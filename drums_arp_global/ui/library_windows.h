@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <array>
 
+#include "app/ui/frame_window.h"
 #include "app/window_registry.h"
 
 class QLabel;
@@ -20,15 +21,12 @@ namespace pel {
 class Application;
 class ItemLibrary;
 
-class LibraryWindow : public QWidget, public ManagedWindow {
+class LibraryWindow : public QWidget, public FrameWindow {
   Q_OBJECT
  public:
   LibraryWindow(Application& app, ItemLibrary& library, WindowId id, QWidget* parent = nullptr);
   ~LibraryWindow() override;
 
-  void ShowWindow() override;
-  void HideWindow() override { hide(); }
-  void UnloadWindow() override;
   void MenuShort(int key) override;
 
   // Lays out the grid's columns, header and numbers.
@@ -46,7 +44,6 @@ class LibraryWindow : public QWidget, public ManagedWindow {
 
  protected:
   void closeEvent(QCloseEvent* e) override;
-  void keyPressEvent(QKeyEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -24,11 +24,13 @@
 #include "app/key_routing.h"
 #include "app/prompts.h"
 #include "app/ui/key_event_router.h"
+#include "app/ui/library_frame.h"
+#include "app/ui/library_grid.h"
 #include "app/ui/text.h"
+#include "app/ui/ui_helpers.h"
 #include "app/ui/value_controls.h"
 #include "banks/file_dialog.h"
 #include "banks/grid_utilities.h"
-#include "banks/ui/library_grid.h"
 #include "effects/effect_system.h"
 #include "effects/ui/tri_mfx.h"
 #include "midi/transfers.h"
@@ -39,41 +41,13 @@ namespace {
 constexpr int kLibraryOpenKind = 15;
 constexpr int kLibrarySaveKind = 16;
 
-struct WaitCursor {
-  WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
-
-QTableWidgetItem* Cell(const std::string& text, Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter) {
-  auto* item = new QTableWidgetItem(ui::TextFromBytes(text));
-  item->setTextAlignment(align);
-  item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled);
-  return item;
-}
-
-constexpr int kTwipsPerPixel = 15;
-constexpr int Px(int twips) { return twips / kTwipsPerPixel; }
-
-// The send picture: an arrow into a box.
 const QPixmap& SendPicture() {
-  static const QPixmap picture = [] {
-    QPixmap p(22, 14);
-    p.fill(Qt::transparent);
-    QPainter g(&p);
-    g.setRenderHint(QPainter::Antialiasing);
-    g.setPen(QPen(QColor(40, 40, 40), 1));
-    g.setBrush(QColor(230, 200, 60));
-    g.drawRect(13, 2, 7, 10);
-    g.setBrush(QColor(40, 120, 40));
-    const QPointF arrow[7] = {{1, 5}, {7, 5}, {7, 2}, {12, 7}, {7, 12}, {7, 9}, {1, 9}};
-    g.drawPolygon(arrow, 7);
-    return p;
-  }();
+  static const QPixmap picture = SendCellPicture();
   return picture;
 }
 
 QTableWidgetItem* SendCell() {
-  auto* item = Cell("", Qt::AlignCenter);
+  auto* item = DraggableCell("", Qt::AlignCenter);
   item->setData(Qt::DecorationRole, SendPicture());
   item->setForeground(ColourFromBbggrr(0x808080));
   item->setBackground(ColourFromBbggrr(0xC0C0C0));
@@ -116,7 +90,10 @@ std::string TypeText(const std::vector<std::string>& names, int type) {
 
 }  // namespace
 
-PhanFX::PhanFX(Application& app, QWidget* parent) : QWidget(parent), app_(app) {
+PhanFX::PhanFX(Application& app, QWidget* parent)
+    : QWidget(parent),
+      FrameWindow(this, app.Windows(), {WindowId::PhanFX, ClosePolicy::HideOnClose, EscAction::Hide, ShowState::Normal}),
+      app_(app) {
   setWindowTitle("Triton MFX Library");
   setAcceptDrops(false);
   SetShortcutWindowNumber(this, kShortcutPhanFx);
@@ -210,10 +187,7 @@ PhanFX::PhanFX(Application& app, QWidget* parent) : QWidget(parent), app_(app) {
   top->addLayout(bottom);
   connect(exitBtn, &QPushButton::clicked, this, [this] { hide(); });
 
-  reText_ = new QLineEdit(gridX_->viewport());
-  reText_->hide();
-  SetOwnsKeys(reText_);
-  connect(reText_, &QLineEdit::editingFinished, this, [this] {
+  reText_ = MakeRenameBox(this, gridX_, {}, [this] {
     if (!reText_->isVisible()) return;
     reText_->hide();
     Rename(reText_->property("tag").toInt(), ui::BytesFromText(reText_->text()));
@@ -256,10 +230,9 @@ PhanFX::PhanFX(Application& app, QWidget* parent) : QWidget(parent), app_(app) {
     for (int i = 0; i < 3; ++i)
       connect(sub->addAction(items[i]), &QAction::triggered, this, [this, s, i] { SetSendTarget(1 + 3 * s + i); });
   }
-  auto below = [](QPushButton* b) { return b->mapToGlobal(QPoint(0, b->height())); };
-  connect(mnpFile_[0], &QPushButton::clicked, this, [=, this] { fileMenu_->popup(below(mnpFile_[0])); });
-  connect(mnpFile_[1], &QPushButton::clicked, this, [=, this] { destMenu_->popup(below(mnpFile_[1])); });
-  connect(mnpFile_[2], &QPushButton::clicked, this, [=, this] {
+  connect(mnpFile_[0], &QPushButton::clicked, this, [this] { PopupBelow(fileMenu_, mnpFile_[0]); });
+  connect(mnpFile_[1], &QPushButton::clicked, this, [this] { PopupBelow(destMenu_, mnpFile_[1]); });
+  connect(mnpFile_[2], &QPushButton::clicked, this, [this] {
     const bool lib = activeGrid_ == 0;
     const bool dataRow = ActiveTable()->currentRow() >= 0;
     pasteAct_->setEnabled(lib && copyFx_.size() >= kEffectLibraryRecordSize);
@@ -267,7 +240,7 @@ PhanFX::PhanFX(Application& app, QWidget* parent) : QWidget(parent), app_(app) {
     cutAct_->setEnabled(lib && dataRow);
     deleteAct_->setEnabled(lib && dataRow);
     sortAct_->setEnabled(lib);
-    editMenu_->popup(below(mnpFile_[2]));
+    PopupBelow(editMenu_, mnpFile_[2]);
   });
 
   connect(gridX_, &QTableWidget::cellClicked, this, [this](int r, int c) { GridClicked(0, r, c); });
@@ -292,7 +265,13 @@ PhanFX::PhanFX(Application& app, QWidget* parent) : QWidget(parent), app_(app) {
   LoadListFile(app_.WorkingFolder() / kEffectLibraryIniFile, lib.IniLines);
   lib.Loaded = true;
   RebuildLibraryGrid();
-  app_.Windows().Register(WindowId::PhanFX, this);
+  // The main window's close-all: the window goes for good, the library list
+  // stays for the run.
+  Unloading = [this] {
+    EffectLibraryState& lib = app_.State().EffectLibrary;
+    lib.Loaded = false;
+    SaveListFile(app_.WorkingFolder() / kEffectLibraryIniFile, lib.IniLines);
+  };
   // The source grid follows the image bank it lists.
   app_.Transfer().WindowLinks().ImageBankChanged = [this](bool combi, int bank) {
     if (bank == listedBank_ && combi == listedCombi_) ListBank(bank, combi);
@@ -301,24 +280,6 @@ PhanFX::PhanFX(Application& app, QWidget* parent) : QWidget(parent), app_(app) {
 
 PhanFX::~PhanFX() {
   app_.Transfer().WindowLinks().ImageBankChanged = nullptr;
-  app_.Windows().Unregister(WindowId::PhanFX, this);
-}
-
-void PhanFX::ShowWindow() {
-  showNormal();
-  raise();
-  activateWindow();
-}
-
-void PhanFX::UnloadWindow() {
-  // The main window's close-all: the window goes for good, the library list
-  // stays for the run.
-  EffectLibraryState& lib = app_.State().EffectLibrary;
-  lib.Loaded = false;
-  SaveListFile(app_.WorkingFolder() / kEffectLibraryIniFile, lib.IniLines);
-  app_.Windows().Unregister(WindowId::PhanFX, this);
-  hide();
-  deleteLater();
 }
 
 void PhanFX::showEvent(QShowEvent* e) {
@@ -365,10 +326,10 @@ void PhanFX::WriteLibraryRow(int row) {
   const auto& list = app_.State().EffectLibrary.List;
   const int t = row - 1;
   if (t < 0 || static_cast<std::size_t>(t) >= list.size()) return;
-  auto* num = Cell(std::to_string(row - 1), Qt::AlignCenter);
+  auto* num = DraggableCell(std::to_string(row - 1), Qt::AlignCenter);
   num->setForeground(QColor(0x00, 0x00, 0xC0));
   gridX_->setItem(t, 0, num);
-  gridX_->setItem(t, 1, Cell(list[static_cast<std::size_t>(t)].substr(0, kEffectLabelSize)));
+  gridX_->setItem(t, 1, DraggableCell(list[static_cast<std::size_t>(t)].substr(0, kEffectLabelSize)));
   gridX_->setItem(t, 2, SendCell());
 }
 
@@ -614,7 +575,7 @@ void PhanFX::FillSource(const std::vector<std::string>& texts, std::vector<Bytes
   gridY_->setRowCount(0);
   gridY_->setRowCount(static_cast<int>(texts.size()));
   for (int t = 0; t < static_cast<int>(texts.size()); ++t) {
-    gridY_->setItem(t, 0, Cell(texts[static_cast<std::size_t>(t)]));
+    gridY_->setItem(t, 0, DraggableCell(texts[static_cast<std::size_t>(t)]));
     gridY_->setItem(t, 1, SendCell());
   }
   gridY_->show();
@@ -679,10 +640,6 @@ void PhanFX::MENUSHORT(int key) {
 }
 
 void PhanFX::keyPressEvent(QKeyEvent* e) {
-  if (e->key() == Qt::Key_Escape) {
-    hide();
-    return;
-  }
   // The Edit menu's Delete key.
   if (e->key() == Qt::Key_Delete && e->modifiers() == Qt::ShiftModifier && !e->isAutoRepeat()) {
     Delete();

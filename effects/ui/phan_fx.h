@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include "app/bytes.h"
+#include "app/ui/frame_window.h"
 #include "app/window_registry.h"
 
 class QCheckBox;
@@ -24,16 +25,13 @@ namespace pel {
 
 class Application;
 
-class PhanFX : public QWidget, public ManagedWindow {
+class PhanFX : public QWidget, public FrameWindow {
   Q_OBJECT
 
  public:
   explicit PhanFX(Application& app, QWidget* parent = nullptr);
   ~PhanFX() override;
 
-  void ShowWindow() override;
-  void HideWindow() override { hide(); }
-  void UnloadWindow() override;
   void MenuShort(int key) override { MENUSHORT(key); }
   void MENUSHORT(int key);
 

@@ -1,5 +1,7 @@
 #include "moss/ui/lib_moss.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -23,9 +25,11 @@
 #include "app/application.h"
 #include "app/key_routing.h"
 #include "app/ui/key_event_router.h"
+#include "app/ui/library_frame.h"
+#include "app/ui/library_grid.h"
 #include "app/ui/text.h"
+#include "app/ui/ui_helpers.h"
 #include "app/ui/value_controls.h"
-#include "banks/ui/library_grid.h"
 #include "drums_arp_global/ui/global_windows.h"
 #include "moss/moss_library.h"
 #include "moss/ui/moss_library_widgets.h"
@@ -40,78 +44,47 @@ using ui::TextFromBytes;
 
 constexpr int kNumberBand = 390;  // twips: the number column, where a drag exchanges rows
 
-QTableWidgetItem* Cell(QTableWidget* grid, int row, int column) {
-  QTableWidgetItem* item = grid->item(row, column);
-  if (!item) {
-    item = new QTableWidgetItem;
-    grid->setItem(row, column, item);
-  }
-  return item;
-}
-
 }  // namespace
 
-Lib_MOSS::Lib_MOSS(Application& app, QWidget* parent) : QWidget(parent), app_(app), lib_(app.MossLib()) {
+Lib_MOSS::Lib_MOSS(Application& app, QWidget* parent)
+    : QWidget(parent),
+      FrameWindow(this, app.Windows(), {WindowId::Lib_MOSS, ClosePolicy::HideOnClose, EscAction::Close}),
+      app_(app),
+      lib_(app.MossLib()) {
   setWindowFlag(Qt::Window);
   setObjectName("Lib_MOSS");
   SetShortcutWindowNumber(this, kShortcutLibMoss);
 
-  auto* v = new QVBoxLayout(this);
-  v->setContentsMargins(4, 4, 4, 4);
-  auto* SSPan = new QWidget(this);
-  SSPan->setObjectName("SSPan");
-  auto* bl = new QHBoxLayout(SSPan);
-  bl->setContentsMargins(0, 0, 0, 0);
-  AutoWrite = new QCheckBox("Auto write", SSPan);
-  AutoWrite->setToolTip("Checking this allows you to write when you click send");
-  AutoWrite->setFocusPolicy(Qt::NoFocus);
-  bl->addWidget(AutoWrite);
-  const char* captions[3] = {"&File", " &Add Current Program", "&Edit"};
-  for (int i = 0; i < 3; ++i) {
-    auto* b = MakePanelButton(captions[i], SSPan);
-    b->setObjectName(QString("mnpFile%1").arg(i));
-    mnpFile[static_cast<std::size_t>(i)] = b;
-    bl->addWidget(b);
-  }
-  bl->addStretch();
-  v->addWidget(SSPan);
-
-  auto* grids = new QHBoxLayout;
-  grids->setSpacing(Px(60));
-  CatGrid = new QTableWidget(16, 3, this);
-  CatGrid->setObjectName("CatGrid");
-  CatGrid->verticalHeader()->hide();
-  CatGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  CatGrid->setSelectionMode(QAbstractItemView::SingleSelection);
-  CatGrid->verticalHeader()->setDefaultSectionSize(18);
-  CatGrid->setAcceptDrops(true);  // a file dropped here does nothing
-  grids->addWidget(CatGrid);
-
-  GridX = MakeLibraryItemGrid(this, 4);
+  LibraryFrameDescription d;
+  d.Panels = {"&File", " &Add Current Program", "&Edit"};
+  d.Look = LibraryFrameDescription::PanelLook::Raised;
+  d.Strip = true;
+  d.Checks = {{"Auto write", "Checking this allows you to write when you click send", false}};
+  d.Left = LibraryFrameDescription::LeftPane::Categories;
+  d.LeftName = "CatGrid";
+  d.BodySpacing = Px(60);
+  d.Kind = LibraryFrameDescription::GridKind::Library;
+  d.GridColumns = 4;
+  d.StatusKind = LibraryFrameDescription::Status::StatusBarLabel;
+  d.StatusName = "Stat";
+  d.Rename = LibraryFrameDescription::RenameEnds::ReturnOrFocusOut;
+  d.RenameName = "ReText";
+  LibraryFrame f = BeginLibraryFrame(this, d);
+  AutoWrite = f.Checks[0];
+  std::copy(f.Panels.begin(), f.Panels.end(), mnpFile.begin());
+  CatGrid = f.Categories;
+  GridX = f.Grid;
   GridX->viewport()->installEventFilter(this);
-  grids->addWidget(GridX, 1);
-  v->addLayout(grids, 1);
-
-  Stat = new QStatusBar(this);
-  Stat->setObjectName("Stat");
-  Stat->setSizeGripEnabled(false);
-  StatPanel = new QLabel(Stat);
-  Stat->addWidget(StatPanel, 1);
-  v->addWidget(Stat);
-
-  ReText = new QLineEdit(GridX->viewport());
-  ReText->setObjectName("ReText");
-  ReText->hide();
-  SetOwnsKeys(ReText);
-  ReText->installEventFilter(this);
+  EndLibraryFrame(this, d, f, [this] { EndRename(); });
+  Stat = f.StatusBar;
+  StatPanel = f.StatusLabel;
+  ReText = f.RenameBox;
 
   BuildMenus();
 
-  connect(mnpFile[0], &QPushButton::clicked, this,
-          [this] { mnuFile->popup(mnpFile[0]->mapToGlobal(QPoint(0, mnpFile[0]->height()))); });
+  connect(mnpFile[0], &QPushButton::clicked, this, [this] { PopupBelow(mnuFile, mnpFile[0]); });
   connect(mnpFile[1], &QPushButton::clicked, this, [this] { lib_.AddCurrentProgram(); });
-  connect(mnpFile[2], &QPushButton::clicked, this,
-          [this] { PreparedEditMenu()->popup(mnpFile[2]->mapToGlobal(QPoint(0, mnpFile[2]->height()))); });
+  connect(mnpFile[2], &QPushButton::clicked, this, [this] { PopupBelow(PreparedEditMenu(), mnpFile[2]); });
   connect(GridX, &QTableWidget::customContextMenuRequested, this,
           [this](const QPoint& at) { PreparedEditMenu()->popup(GridX->viewport()->mapToGlobal(at)); });
   connect(GridX, &QTableWidget::cellClicked, this, [this](int row, int column) { CellClicked(row, column); });
@@ -137,11 +110,15 @@ Lib_MOSS::Lib_MOSS(Application& app, QWidget* parent) : QWidget(parent), app_(ap
     }
     lib_.ShowCategory(row);
   });
-  connect(ReText, &QLineEdit::returnPressed, this, [this] { EndRename(); });
 
   app_.State().Arp.Categories.ProgramTargets["m"] = [this](int n) { changecategory(n); };
   lib_.Changed = [this] { Refresh(); };
-  app_.Windows().Register(WindowId::Lib_MOSS, this);
+  // At exit: a changed library is offered for saving, as New offers it.
+  Unloading = [this] {
+    lib_.AskToSaveAtExit();
+    app_.Windows().SetOpen(WindowId::Lib_MOSS, false);
+    lib_.WindowUnloaded();
+  };
   app_.Windows().SetOpen(WindowId::Lib_MOSS, true);  // MossLibraryLoaded
   lib_.WindowLoaded();
   Set_BarBk();
@@ -153,7 +130,6 @@ Lib_MOSS::Lib_MOSS(Application& app, QWidget* parent) : QWidget(parent), app_(ap
 Lib_MOSS::~Lib_MOSS() {
   lib_.Changed = nullptr;
   app_.State().Arp.Categories.ProgramTargets.erase("m");
-  app_.Windows().Unregister(WindowId::Lib_MOSS, this);
 }
 
 void Lib_MOSS::BuildMenus() {
@@ -270,20 +246,8 @@ void Lib_MOSS::Refresh() {
 }
 
 void Lib_MOSS::ShowWindow() {
-  setWindowState(windowState() & ~Qt::WindowMinimized);
-  show();
-  raise();
-  activateWindow();
+  FrameWindow::ShowWindow();
   Activate();
-}
-
-void Lib_MOSS::UnloadWindow() {
-  // At exit: a changed library is offered for saving, as New offers it.
-  lib_.AskToSaveAtExit();
-  app_.Windows().SetOpen(WindowId::Lib_MOSS, false);
-  lib_.WindowUnloaded();
-  hide();
-  deleteLater();
 }
 
 void Lib_MOSS::Activate() {
@@ -310,19 +274,10 @@ void Lib_MOSS::closeEvent(QCloseEvent* event) {
   QWidget::closeEvent(event);
 }
 
-void Lib_MOSS::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Escape) {
-    close();
-    return;
-  }
-  QWidget::keyPressEvent(event);
-}
-
 void Lib_MOSS::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  if (height() < Px(6000)) resize(width(), Px(6000));
-  const int fixed = GridX->columnWidth(0) + GridX->columnWidth(2) + GridX->columnWidth(3) + Px(360);
-  GridX->setColumnWidth(1, std::max(Px(1500), GridX->width() - fixed));
+  KeepLeastSize(this, {0, Px(6000)});
+  FitNameColumn(GridX, GridX->columnWidth(0) + GridX->columnWidth(2) + GridX->columnWidth(3) + Px(360), Px(1500));
 }
 
 void Lib_MOSS::TakeSelection() {
@@ -386,7 +341,6 @@ void Lib_MOSS::EndRename() {
 }
 
 bool Lib_MOSS::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == ReText && event->type() == QEvent::FocusOut && ReText->isVisible()) EndRename();
   if (watched == GridX->viewport()) {
     switch (event->type()) {
       case QEvent::DragEnter:

@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <array>
 
+#include "app/ui/frame_window.h"
 #include "app/window_registry.h"
 
 class QAction;
@@ -23,7 +24,7 @@ namespace pel {
 class Application;
 class MossLibrary;
 
-class Lib_MOSS : public QWidget, public ManagedWindow {
+class Lib_MOSS : public QWidget, public FrameWindow {
   Q_OBJECT
 
  public:
@@ -31,8 +32,6 @@ class Lib_MOSS : public QWidget, public ManagedWindow {
   ~Lib_MOSS() override;
 
   void ShowWindow() override;
-  void HideWindow() override { hide(); }
-  void UnloadWindow() override;
   void MenuShort(int key) override;
 
   // The category popup's choice ("m").
@@ -57,7 +56,6 @@ class Lib_MOSS : public QWidget, public ManagedWindow {
  protected:
   void changeEvent(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 

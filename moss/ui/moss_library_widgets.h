@@ -1,12 +1,8 @@
-// Pieces the MOSS library and phantom windows share: sizes in twips, the
-// panel buttons that look pressed while held, the picture of the Send column
-// and the drag format of programs dragged between windows.
+// The drag format of programs dragged between the MOSS library and phantom
+// windows and the windows they come from.
 #pragma once
 
 #include <QMimeData>
-#include <QPixmap>
-#include <QPushButton>
-#include <QString>
 
 #include "banks/ui/bank_window.h"
 
@@ -20,13 +16,5 @@ inline constexpr const char* kProgramDragMime = "application/x-pelmoranth-progra
 inline bool CarriesPrograms(const QMimeData* mime) {
   return mime->hasFormat(kProgramDragMime) || mime->hasFormat(kBankSlotMimeType);
 }
-
-constexpr int Px(int twips) { return twips / 15; }
-
-// A panel button: flat, sunken while the mouse button is held on it.
-QPushButton* MakePanelButton(const QString& caption, QWidget* parent);
-
-// The picture of a Send cell: an arrow into a box.
-QPixmap SendCellPicture();
 
 }  // namespace pel

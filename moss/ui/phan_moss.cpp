@@ -1,5 +1,7 @@
 #include "moss/ui/phan_moss.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -22,9 +24,11 @@
 #include "app/application.h"
 #include "app/key_routing.h"
 #include "app/ui/key_event_router.h"
+#include "app/ui/library_frame.h"
+#include "app/ui/library_grid.h"
 #include "app/ui/text.h"
+#include "app/ui/ui_helpers.h"
 #include "app/ui/value_controls.h"
-#include "banks/ui/library_grid.h"
 #include "drums_arp_global/ui/global_windows.h"
 #include "moss/moss_library.h"
 #include "moss/moss_phantom.h"
@@ -39,61 +43,42 @@ using ui::TextFromBytes;
 
 constexpr int kNumberBand = 500;  // twips: the slot label column, where a drag moves a slot
 
-QTableWidgetItem* Cell(QTableWidget* grid, int row, int column) {
-  QTableWidgetItem* item = grid->item(row, column);
-  if (!item) {
-    item = new QTableWidgetItem;
-    grid->setItem(row, column, item);
-  }
-  return item;
-}
-
 }  // namespace
 
-Phan_MOSS::Phan_MOSS(Application& app, QWidget* parent) : QWidget(parent), app_(app), ph_(app.MossPhantom()) {
+Phan_MOSS::Phan_MOSS(Application& app, QWidget* parent)
+    : QWidget(parent),
+      FrameWindow(this, app.Windows(), {WindowId::Phan_MOSS, ClosePolicy::HideOnClose, EscAction::Close}),
+      app_(app),
+      ph_(app.MossPhantom()) {
   setWindowFlag(Qt::Window);
   setObjectName("Phan_MOSS");
   setWindowTitle("Program Phantom MOSS  Banks");
   SetShortcutWindowNumber(this, kShortcutPhanMoss);
 
-  auto* v = new QVBoxLayout(this);
-  v->setContentsMargins(4, 4, 4, 4);
-  auto* SSPan = new QWidget(this);
-  SSPan->setObjectName("SSPan");
-  auto* bl = new QHBoxLayout(SSPan);
-  bl->setContentsMargins(0, 0, 0, 0);
-  AutoWrite = new QCheckBox("Auto write", SSPan);
-  AutoWrite->setToolTip("Checking this allows you to write when you click send");
-  AutoWrite->setFocusPolicy(Qt::NoFocus);
-  bl->addWidget(AutoWrite);
-  const char* captions[4] = {"&File", " &Add Current Program", "&Edit", "&Sort"};
-  for (int i = 0; i < 4; ++i) {
-    auto* b = MakePanelButton(captions[i], SSPan);
-    b->setObjectName(QString("mnpFile%1").arg(i));
-    mnpFile[static_cast<std::size_t>(i)] = b;
-    bl->addWidget(b);
-  }
-  bl->addStretch();
-  v->addWidget(SSPan);
-
-  auto* body = new QHBoxLayout;
-  Combo1 = new QListWidget(this);
-  Combo1->setObjectName("Combo1");
-  Combo1->setFixedWidth(Px(2400));
-  body->addWidget(Combo1);
-
-  LPrGrid = new QTableWidget(128, 4, this);
-  LPrGrid->setObjectName("LPrGrid");
-  LPrGrid->verticalHeader()->hide();
+  LibraryFrameDescription d;
+  d.Panels = {"&File", " &Add Current Program", "&Edit", "&Sort"};
+  d.Look = LibraryFrameDescription::PanelLook::Raised;
+  d.Strip = true;
+  d.Checks = {{"Auto write", "Checking this allows you to write when you click send", false}};
+  d.Left = LibraryFrameDescription::LeftPane::BankList;
+  d.LeftName = "Combo1";
+  d.LeftWidth = Px(2400);
+  d.Kind = LibraryFrameDescription::GridKind::Library;
+  d.GridRows = 128;
+  d.GridColumns = 4;
+  d.GridName = "LPrGrid";
+  d.GridTracksMouse = false;
+  d.StatusKind = LibraryFrameDescription::Status::StatusBar;
+  d.StatusName = "StatBar";
+  d.Rename = LibraryFrameDescription::RenameEnds::ReturnOrFocusOut;
+  d.RenameName = "RenText";
+  LibraryFrame f = BeginLibraryFrame(this, d);
+  AutoWrite = f.Checks[0];
+  std::copy(f.Panels.begin(), f.Panels.end(), mnpFile.begin());
+  Combo1 = f.BankList;
+  LPrGrid = f.Grid;
   LPrGrid->horizontalHeader()->hide();
-  LPrGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  LPrGrid->setSelectionMode(QAbstractItemView::ContiguousSelection);
-  LPrGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
-  LPrGrid->verticalHeader()->setDefaultSectionSize(18);
-  LPrGrid->setAcceptDrops(true);
-  LPrGrid->viewport()->setAcceptDrops(true);
   LPrGrid->viewport()->installEventFilter(this);
-  LPrGrid->setContextMenuPolicy(Qt::CustomContextMenu);
   LPrGrid->setColumnWidth(0, std::max(Px(510), LPrGrid->fontMetrics().horizontalAdvance("P000") + 12));
   LPrGrid->setColumnWidth(1, Px(2200));
   LPrGrid->setColumnWidth(2, Px(2200));
@@ -109,29 +94,16 @@ Phan_MOSS::Phan_MOSS(Application& app, QWidget* parent) : QWidget(parent), app_(
     s->setData(Qt::DecorationRole, send);
     s->setBackground(ColourFromBbggrr(0xC0C0C0));
   }
-  body->addWidget(LPrGrid, 1);
-  v->addLayout(body, 1);
-
-  StatBar = new QStatusBar(this);
-  StatBar->setObjectName("StatBar");
-  StatBar->setSizeGripEnabled(false);
-  v->addWidget(StatBar);
-
-  RenText = new QLineEdit(LPrGrid->viewport());
-  RenText->setObjectName("RenText");
-  RenText->hide();
-  SetOwnsKeys(RenText);
-  RenText->installEventFilter(this);
+  EndLibraryFrame(this, d, f, [this] { EndRename(); });
+  StatBar = f.StatusBar;
+  RenText = f.RenameBox;
 
   BuildMenus();
 
-  connect(mnpFile[0], &QPushButton::clicked, this,
-          [this] { mnuFile->popup(mnpFile[0]->mapToGlobal(QPoint(0, mnpFile[0]->height()))); });
+  connect(mnpFile[0], &QPushButton::clicked, this, [this] { PopupBelow(mnuFile, mnpFile[0]); });
   connect(mnpFile[1], &QPushButton::clicked, this, [this] { Command(&MossPhantomBanks::AddCurrentProgram); });
-  connect(mnpFile[2], &QPushButton::clicked, this,
-          [this] { PreparedEditMenu()->popup(mnpFile[2]->mapToGlobal(QPoint(0, mnpFile[2]->height()))); });
-  connect(mnpFile[3], &QPushButton::clicked, this,
-          [this] { SortMe->popup(mnpFile[3]->mapToGlobal(QPoint(0, mnpFile[3]->height()))); });
+  connect(mnpFile[2], &QPushButton::clicked, this, [this] { PopupBelow(PreparedEditMenu(), mnpFile[2]); });
+  connect(mnpFile[3], &QPushButton::clicked, this, [this] { PopupBelow(SortMe, mnpFile[3]); });
   connect(LPrGrid, &QTableWidget::customContextMenuRequested, this,
           [this](const QPoint& at) { PreparedEditMenu()->popup(LPrGrid->viewport()->mapToGlobal(at)); });
   connect(LPrGrid, &QTableWidget::cellClicked, this, [this](int row, int column) { CellClicked(row, column); });
@@ -156,11 +128,13 @@ Phan_MOSS::Phan_MOSS(Application& app, QWidget* parent) : QWidget(parent), app_(
     if (SuppressRowClick || row < 0) return;
     ph_.ShowPhantomBank(row);
   });
-  connect(RenText, &QLineEdit::returnPressed, this, [this] { EndRename(); });
 
   app_.State().Arp.Categories.ProgramTargets["moss"] = [this](int n) { changecategory(n); };
   ph_.Changed = [this] { Refresh(); };
-  app_.Windows().Register(WindowId::Phan_MOSS, this);
+  Unloading = [this] {
+    loaded_ = false;
+    app_.Windows().SetOpen(WindowId::Phan_MOSS, false);
+  };
   resize(780, 620);
   Combo1->setCurrentRow(0);  // the first bank, shown
   Refresh();
@@ -170,7 +144,6 @@ Phan_MOSS::~Phan_MOSS() {
   ph_.Changed = nullptr;
   app_.State().Arp.Categories.ProgramTargets.erase("moss");
   app_.Windows().SetOpen(WindowId::Phan_MOSS, false);
-  app_.Windows().Unregister(WindowId::Phan_MOSS, this);
 }
 
 void Phan_MOSS::BuildMenus() {
@@ -233,18 +206,8 @@ void Phan_MOSS::Refresh() {
 }
 
 void Phan_MOSS::ShowWindow() {
-  setWindowState(windowState() & ~Qt::WindowMinimized);
-  show();
-  raise();
-  activateWindow();
+  FrameWindow::ShowWindow();
   Activate();
-}
-
-void Phan_MOSS::UnloadWindow() {
-  loaded_ = false;
-  app_.Windows().SetOpen(WindowId::Phan_MOSS, false);
-  hide();
-  deleteLater();
 }
 
 void Phan_MOSS::Activate() {
@@ -280,19 +243,10 @@ void Phan_MOSS::closeEvent(QCloseEvent* event) {
   QWidget::closeEvent(event);
 }
 
-void Phan_MOSS::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Escape) {
-    close();
-    return;
-  }
-  QWidget::keyPressEvent(event);
-}
-
 void Phan_MOSS::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  if (width() < Px(8460)) resize(Px(8460), height());
-  const int fixed = LPrGrid->columnWidth(0) + LPrGrid->columnWidth(2) + LPrGrid->columnWidth(3) + Px(300);
-  LPrGrid->setColumnWidth(1, std::max(Px(1500), LPrGrid->width() - fixed));
+  KeepLeastSize(this, {Px(8460), 0});
+  FitNameColumn(LPrGrid, LPrGrid->columnWidth(0) + LPrGrid->columnWidth(2) + LPrGrid->columnWidth(3) + Px(300), Px(1500));
 }
 
 void Phan_MOSS::TakeSelection() {
@@ -371,7 +325,6 @@ void Phan_MOSS::CellClicked(int row, int column) {
 }
 
 bool Phan_MOSS::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == RenText && event->type() == QEvent::FocusOut && RenText->isVisible()) EndRename();
   if (watched == LPrGrid->viewport()) {
     switch (event->type()) {
       case QEvent::DragEnter:

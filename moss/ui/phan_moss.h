@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <array>
 
+#include "app/ui/frame_window.h"
 #include "app/window_registry.h"
 
 class QAction;
@@ -24,7 +25,7 @@ namespace pel {
 class Application;
 class MossPhantomBanks;
 
-class Phan_MOSS : public QWidget, public ManagedWindow {
+class Phan_MOSS : public QWidget, public FrameWindow {
   Q_OBJECT
 
  public:
@@ -32,8 +33,6 @@ class Phan_MOSS : public QWidget, public ManagedWindow {
   ~Phan_MOSS() override;
 
   void ShowWindow() override;
-  void HideWindow() override { hide(); }
-  void UnloadWindow() override;
   void MenuShort(int key) override;
 
   // The category popup's choice ("moss").
@@ -57,7 +56,6 @@ class Phan_MOSS : public QWidget, public ManagedWindow {
  protected:
   void changeEvent(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -14,6 +14,7 @@
 
 #include "app/application.h"
 #include "app/initial_records.h"
+#include "app/text_helpers.h"
 #include "combi/combi_state.h"
 #include "combi/ui/cmb_arr.h"
 #include "combi/ui/cmb_default.h"
@@ -33,12 +34,6 @@ std::string Three(int n) {
   char b[8];
   std::snprintf(b, sizeof b, "%03d", n);
   return b;
-}
-
-std::string Trimmed(const std::string& s) {
-  const auto a = s.find_first_not_of(' ');
-  if (a == std::string::npos) return {};
-  return s.substr(a, s.find_last_not_of(' ') - a + 1);
 }
 
 }  // namespace

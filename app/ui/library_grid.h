@@ -38,10 +38,10 @@ void ShowRenameOverCell(QTableWidget* grid, QLineEdit* box);
 // caption (all of a shorter one), comes to the front and takes the focus.
 void ShowRenameOverPanel(QWidget* panel, const QString& caption, QLineEdit* box);
 
-// A library window's item grid: no row header, read only, contiguous row
-// selection, 18-pixel rows, drops taken, mouse moves tracked and a custom
-// context menu. The owner installs its viewport event filter once it holds
-// the grid, since the filter may see events at once.
-QTableWidget* MakeLibraryItemGrid(QWidget* parent, int columns);
+// A library window's item grid of `rows` rows: no row header, read only,
+// contiguous row selection, 18-pixel rows, drops taken, mouse moves tracked
+// and a custom context menu. The owner installs its viewport event filter
+// once it holds the grid, since the filter may see events at once.
+QTableWidget* MakeLibraryItemGrid(QWidget* parent, int columns, int rows = 0);
 
 }  // namespace pel

@@ -1,4 +1,4 @@
-#include "banks/ui/library_grid.h"
+#include "app/ui/library_grid.h"
 
 #include <QHeaderView>
 #include <QLineEdit>
@@ -52,8 +52,8 @@ void ShowRenameOverPanel(QWidget* panel, const QString& caption, QLineEdit* box)
   box->setFocus();
 }
 
-QTableWidget* MakeLibraryItemGrid(QWidget* parent, int columns) {
-  auto* grid = new QTableWidget(0, columns, parent);
+QTableWidget* MakeLibraryItemGrid(QWidget* parent, int columns, int rows) {
+  auto* grid = new QTableWidget(rows, columns, parent);
   grid->setObjectName("GridX");
   grid->verticalHeader()->hide();
   grid->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -1,4 +1,4 @@
-#include "banks/ui/library_grid.h"
+#include "app/ui/library_grid.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,0 +1,222 @@
+#include "app/ui/library_frame.h"
+
+#include <algorithm>
+#include <utility>
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPainter>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "app/ui/key_event_router.h"
+#include "app/ui/library_grid.h"
+
+namespace pel {
+namespace {
+
+using D = LibraryFrameDescription;
+
+// Ends the rename when the focus leaves the box while it is shown.
+class FocusOutFilter : public QObject {
+ public:
+  FocusOutFilter(QLineEdit* box, std::function<void()> finish) : QObject(box), box_(box), finish_(std::move(finish)) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == box_ && event->type() == QEvent::FocusOut && box_->isVisible() && finish_) finish_();
+    return false;
+  }
+
+ private:
+  QLineEdit* box_;
+  std::function<void()> finish_;
+};
+
+QCheckBox* MakeCheck(const LibraryCheckBox& c, QWidget* parent) {
+  auto* box = new QCheckBox(c.Caption, parent);
+  box->setToolTip(c.ToolTip);
+  if (!c.TakesFocus) box->setFocusPolicy(Qt::NoFocus);
+  return box;
+}
+
+QPushButton* MakePanel(const D& d, const QString& caption, QWidget* parent) {
+  QPushButton* b = d.Look == D::PanelLook::Raised ? MakePanelButton(caption, parent) : new QPushButton(caption, parent);
+  if (d.Look == D::PanelLook::Plain) b->setFocusPolicy(Qt::NoFocus);
+  return b;
+}
+
+void BuildToolbar(QWidget* window, const D& d, LibraryFrame& f) {
+  QWidget* parent = window;
+  if (d.Strip) {
+    auto* strip = new QWidget(window);
+    strip->setObjectName("SSPan");
+    f.Bar = new QHBoxLayout(strip);
+    f.Bar->setContentsMargins(0, 0, 0, 0);
+    parent = strip;
+  } else {
+    f.Bar = new QHBoxLayout;
+  }
+  auto addChecks = [&] {
+    for (const LibraryCheckBox& c : d.Checks) {
+      f.Checks.push_back(MakeCheck(c, parent));
+      f.Bar->addWidget(f.Checks.back());
+    }
+  };
+  if (d.ChecksFirst) addChecks();
+  for (std::size_t i = 0; i < d.Panels.size(); ++i) {
+    QPushButton* b = MakePanel(d, d.Panels[i], parent);
+    if (d.Strip) b->setObjectName(QString("mnpFile%1").arg(i));
+    f.Panels.push_back(b);
+    f.Bar->addWidget(b);
+  }
+  if (!d.ChecksFirst && !d.Checks.empty()) {
+    f.Bar->addSpacing(12);
+    addChecks();
+  }
+  if (d.Strip) {
+    f.Bar->addStretch();
+    f.Top->addWidget(parent);
+  } else {
+    f.Bar->addStretch(1);
+    f.Top->addLayout(f.Bar);
+  }
+}
+
+void BuildLeftPane(QWidget* window, const D& d, LibraryFrame& f) {
+  switch (d.Left) {
+    case D::LeftPane::None: return;
+    case D::LeftPane::Categories: {
+      QTableWidget* cats = new QTableWidget(16, 3, window);
+      if (!d.LeftName.isEmpty()) cats->setObjectName(d.LeftName);
+      cats->verticalHeader()->hide();
+      cats->setEditTriggers(QAbstractItemView::NoEditTriggers);
+      cats->setSelectionMode(QAbstractItemView::SingleSelection);
+      cats->verticalHeader()->setDefaultSectionSize(18);
+      cats->setAcceptDrops(true);  // a file dropped here does nothing
+      f.Categories = cats;
+      f.Body->addWidget(cats);
+      return;
+    }
+    case D::LeftPane::BankList: {
+      auto* list = new QListWidget(window);
+      if (!d.LeftName.isEmpty()) list->setObjectName(d.LeftName);
+      if (d.LeftWidth > 0) list->setFixedWidth(d.LeftWidth);
+      f.BankList = list;
+      f.Body->addWidget(list);
+      return;
+    }
+  }
+}
+
+}  // namespace
+
+LibraryFrame BeginLibraryFrame(QWidget* window, const LibraryFrameDescription& d) {
+  LibraryFrame f;
+  f.Top = new QVBoxLayout(window);
+  f.Top->setContentsMargins(4, 4, 4, 4);
+  BuildToolbar(window, d, f);
+
+  if (d.GridInBody) {
+    f.Body = new QHBoxLayout;
+    if (d.BodySpacing >= 0) f.Body->setSpacing(d.BodySpacing);
+    BuildLeftPane(window, d, f);
+  }
+  if (d.Kind == D::GridKind::Library) {
+    f.Grid = MakeLibraryItemGrid(window, d.GridColumns, d.GridRows);
+    if (!d.GridTracksMouse) f.Grid->viewport()->setMouseTracking(false);
+  } else {
+    f.Grid = new QTableWidget(d.GridRows, d.GridColumns, window);
+  }
+  if (!d.GridName.isEmpty()) f.Grid->setObjectName(d.GridName);
+  if (f.Body) {
+    f.Body->addWidget(f.Grid, d.GridStretch);
+    f.Top->addLayout(f.Body, 1);
+  } else {
+    f.Top->addWidget(f.Grid, d.GridStretch);
+  }
+  return f;
+}
+
+void EndLibraryFrame(QWidget* window, const LibraryFrameDescription& d, LibraryFrame& f,
+                     std::function<void()> finish) {
+  if (d.StatusKind == D::Status::SunkenLabel) {
+    f.StatusLabel = new QLabel(window);
+    f.StatusLabel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    f.StatusLabel->setMinimumHeight(20);
+    f.Top->addWidget(f.StatusLabel);
+  } else {
+    f.StatusBar = new QStatusBar(window);
+    if (!d.StatusName.isEmpty()) f.StatusBar->setObjectName(d.StatusName);
+    f.StatusBar->setSizeGripEnabled(false);
+    if (d.StatusKind == D::Status::StatusBarLabel) {
+      f.StatusLabel = new QLabel(f.StatusBar);
+      f.StatusBar->addWidget(f.StatusLabel, 1);
+    }
+    f.Top->addWidget(f.StatusBar);
+  }
+
+  f.RenameBox = MakeRenameBox(window, f.Grid, d, std::move(finish));
+}
+
+QLineEdit* MakeRenameBox(QWidget* window, QTableWidget* grid, const LibraryFrameDescription& d,
+                         std::function<void()> finish) {
+  auto* box = new QLineEdit(grid->viewport());
+  if (!d.RenameName.isEmpty()) box->setObjectName(d.RenameName);
+  box->hide();
+  if (!d.RenameToolTip.isEmpty()) box->setToolTip(d.RenameToolTip);
+  SetOwnsKeys(box);
+  if (d.Rename == D::RenameEnds::EditingFinished) {
+    QObject::connect(box, &QLineEdit::editingFinished, window, finish);
+  } else {
+    box->installEventFilter(new FocusOutFilter(box, finish));
+    QObject::connect(box, &QLineEdit::returnPressed, window, finish);
+  }
+  return box;
+}
+
+QPushButton* MakePanelButton(const QString& caption, QWidget* parent) {
+  auto* b = new QPushButton(caption, parent);
+  b->setFocusPolicy(Qt::NoFocus);
+  b->setStyleSheet(
+      "QPushButton { border: 2px outset #c0c0c0; background: #c0c0c0; padding: 2px 8px; }"
+      "QPushButton:pressed { border: 2px inset #c0c0c0; }");
+  return b;
+}
+
+QPixmap SendCellPicture() {
+  QPixmap p(22, 14);
+  p.fill(Qt::transparent);
+  QPainter g(&p);
+  g.setRenderHint(QPainter::Antialiasing);
+  g.setPen(QPen(QColor(40, 40, 40), 1));
+  g.setBrush(QColor(230, 200, 60));
+  g.drawRect(13, 2, 7, 10);
+  g.setBrush(QColor(40, 120, 40));
+  const QPointF arrow[7] = {{1, 5}, {7, 5}, {7, 2}, {12, 7}, {7, 12}, {7, 9}, {1, 9}};
+  g.drawPolygon(arrow, 7);
+  return p;
+}
+
+QPoint BelowPanel(const QWidget* panel) { return panel->mapToGlobal(QPoint(0, panel->height())); }
+
+void PopupBelow(QMenu* menu, const QWidget* panel) { menu->popup(BelowPanel(panel)); }
+
+void KeepLeastSize(QWidget* window, QSize least) {
+  if (window->width() < least.width() || window->height() < least.height())
+    window->resize(std::max(window->width(), least.width()), std::max(window->height(), least.height()));
+}
+
+void FitNameColumn(QTableWidget* grid, int others, int least) {
+  grid->setColumnWidth(1, std::max(least, grid->width() - others));
+}
+
+}  // namespace pel

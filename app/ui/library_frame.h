@@ -1,0 +1,135 @@
+// The frame the library and phantom-bank windows share: a toolbar of panel
+// buttons with the "Auto write" style check boxes, an optional left pane (the
+// category grid or the list of banks), the item grid, the status line and the
+// rename box over the grid (the window frame itself, with Esc, is
+// FrameWindow's). A window describes its frame, builds it in two
+// steps (toolbar, left pane and grid; then status line and rename box) so it
+// can put its own panes between them, and keeps everything else: its model,
+// menus, cell painting, drag-and-drop rules and what a rename commits.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include <QPixmap>
+#include <QPoint>
+#include <QSize>
+#include <QString>
+
+class QCheckBox;
+class QHBoxLayout;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QPushButton;
+class QStatusBar;
+class QTableWidget;
+class QVBoxLayout;
+class QWidget;
+
+namespace pel {
+
+struct LibraryCheckBox {
+  QString Caption;
+  QString ToolTip;
+  bool TakesFocus = true;
+};
+
+struct LibraryFrameDescription {
+  enum class PanelLook {
+    Plain,   // push buttons that take no focus
+    Raised,  // flat panels, sunken while held (MakePanelButton)
+  };
+  enum class LeftPane {
+    None,
+    Categories,  // a 16 x 3 grid: number, category name, count
+    BankList,    // a list of banks
+  };
+  enum class GridKind {
+    Plain,    // a table the window configures itself
+    Library,  // MakeLibraryItemGrid's grid
+  };
+  enum class Status {
+    SunkenLabel,     // a label in a sunken panel, at least 20 pixels high
+    StatusBar,       // a status bar without a size grip
+    StatusBarLabel,  // that status bar with a label filling it
+  };
+  enum class RenameEnds {
+    EditingFinished,      // Enter or the focus leaving the box
+    ReturnOrFocusOut,     // Enter, or the focus leaving the box while shown
+  };
+
+  // The toolbar: the panels, and the check boxes before them (ChecksFirst) or
+  // after them behind a 12-pixel space. With Strip the toolbar is a widget
+  // "SSPan" and the panels are named "mnpFile0", "mnpFile1" and so on.
+  std::vector<QString> Panels;
+  PanelLook Look = PanelLook::Plain;
+  bool Strip = false;
+  std::vector<LibraryCheckBox> Checks;
+  bool ChecksFirst = true;
+
+  LeftPane Left = LeftPane::None;
+  QString LeftName;     // object name of the left pane, if any
+  int LeftWidth = 0;    // fixed width in pixels of the bank list; 0: free
+  int BodySpacing = -1;  // between the panes; -1: the layout's own
+  bool GridInBody = true;  // without a left pane the grid may sit straight under the toolbar
+
+  GridKind Kind = GridKind::Plain;
+  int GridRows = 0;
+  int GridColumns = 0;
+  int GridStretch = 1;
+  QString GridName;          // object name of the grid (the library grid's is "GridX")
+  bool GridTracksMouse = true;  // the library grid's viewport tracks mouse moves
+
+  Status StatusKind = Status::SunkenLabel;
+  QString StatusName;
+
+  RenameEnds Rename = RenameEnds::EditingFinished;
+  QString RenameName;
+  QString RenameToolTip;
+};
+
+struct LibraryFrame {
+  QVBoxLayout* Top = nullptr;   // the window's layout
+  QHBoxLayout* Bar = nullptr;   // the toolbar's layout
+  QHBoxLayout* Body = nullptr;  // left pane, grid and whatever the window adds (none if !GridInBody)
+  std::vector<QPushButton*> Panels;
+  std::vector<QCheckBox*> Checks;
+  QTableWidget* Categories = nullptr;
+  QListWidget* BankList = nullptr;
+  QTableWidget* Grid = nullptr;
+  QLabel* StatusLabel = nullptr;  // the sunken label, or the status bar's label
+  QStatusBar* StatusBar = nullptr;
+  QLineEdit* RenameBox = nullptr;
+};
+
+// The toolbar, the left pane and the item grid, laid out in the window.
+LibraryFrame BeginLibraryFrame(QWidget* window, const LibraryFrameDescription& d);
+
+// The status line under the body and the rename box over the grid's cells
+// (hidden; it keeps its keys). finish runs when the rename ends as the
+// description says.
+void EndLibraryFrame(QWidget* window, const LibraryFrameDescription& d, LibraryFrame& f,
+                     std::function<void()> finish);
+
+// The rename box alone, for a window that lays out its own frame.
+QLineEdit* MakeRenameBox(QWidget* window, QTableWidget* grid, const LibraryFrameDescription& d,
+                         std::function<void()> finish);
+
+// A panel button: flat, sunken while the mouse button is held on it.
+QPushButton* MakePanelButton(const QString& caption, QWidget* parent);
+
+// The picture of a Send cell: an arrow into a box.
+QPixmap SendCellPicture();
+
+// Where a panel's menu opens: under the panel's left edge.
+QPoint BelowPanel(const QWidget* panel);
+void PopupBelow(QMenu* menu, const QWidget* panel);
+
+// After a resize: the window grows back to its least size, and the name
+// column (column 1) takes the grid's width but the other columns' share.
+void KeepLeastSize(QWidget* window, QSize least);
+void FitNameColumn(QTableWidget* grid, int others, int least);
+
+}  // namespace pel
