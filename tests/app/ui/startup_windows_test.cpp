@@ -87,7 +87,7 @@ TEST(Intr, StepsArePacedFromTheirStartAndWaitForAMessage) {
   auto steps = std::make_unique<StartupSteps>(QtTimerFactory()());
   QElapsedTimer clock;
   clock.start();
-  qint64 answered = -1, mainAt = -1, portsAt = -1;
+  qint64 answered = -1, mainAt = -1, mainDone = -1, portsAt = -1;
   steps->LoadWorkingData = [&] {
     QDialog message;
     QTimer::singleShot(700, &message, [&] {
@@ -99,6 +99,7 @@ TEST(Intr, StepsArePacedFromTheirStartAndWaitForAMessage) {
   steps->LoadPicturesAndMainWindow = [&] {
     mainAt = clock.elapsed();
     std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    mainDone = clock.elapsed();
   };
   steps->OpenMidiPorts = [&] { portsAt = clock.elapsed(); };
   auto* w = new intr(app, std::move(steps));
@@ -108,7 +109,10 @@ TEST(Intr, StepsArePacedFromTheirStartAndWaitForAMessage) {
   ASSERT_GE(answered, 0);
   EXPECT_GE(mainAt, answered);
   EXPECT_GE(portsAt - mainAt, 3 * StartupSteps::kIntervalMs - 100);  // coarse timers may come early
-  EXPECT_LT(portsAt - mainAt, 3 * StartupSteps::kIntervalMs + 450);  // not after the 600 ms
+  // Counted from the step's end the ports would come three ticks after it;
+  // anything sooner shows the count started with the step (a busy machine's
+  // late timers get all the room short of that).
+  EXPECT_LT(portsAt - mainDone, 3 * StartupSteps::kIntervalMs - 50);
   w->close();
 }
 
