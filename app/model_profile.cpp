@@ -35,29 +35,29 @@ void SetFiveIfxLayout(ModelProfile& p) {
 
   GroupNumbers& n = p.Groups;
   n = GroupNumbers{};
-  n.ProgramArpSettingsGroup = 28;
-  n.ProgramArpGroup = 29;
-  n.ProgramIfxGroup = 30;
-  n.ProgramIfxParamGroups = {31, 32, 33, 34, 35};
-  n.ProgramMfxGroup = 36;
-  n.ProgramMfxParamGroups = {37, 38};
-  n.ProgramEqGroup = 39;
-  n.CombiArpCommonGroup = 9;
-  n.CombiArpAGroup = 10;
-  n.CombiArpBGroup = 11;
-  n.CombiIfxGroup = 12;
-  n.CombiIfxParamGroups = {13, 14, 15, 16, 17};
-  n.CombiMfxGroup = 18;
-  n.CombiMfxParamGroups = {19, 20};
-  n.CombiEqGroup = 21;
-  n.SongArpCommonGroup = 51;
-  n.SongArpAGroup = 52;
-  n.SongArpBGroup = 53;
-  n.SongIfxGroup = 54;
-  n.SongIfxParamGroups = {55, 56, 57, 58, 59};
-  n.SongMfxGroup = 60;
-  n.SongMfxParamGroups = {61, 62};
-  n.SongEqGroup = 63;
+  n.Program.ArpSettings = 28;
+  n.Program.Arp = 29;
+  n.Program.Ifx = 30;
+  n.Program.IfxParams = {31, 32, 33, 34, 35};
+  n.Program.Mfx = 36;
+  n.Program.MfxParams = {37, 38};
+  n.Program.Eq = 39;
+  n.Combi.ArpSettings = 9;
+  n.Combi.Arp = 10;
+  n.Combi.ArpB = 11;
+  n.Combi.Ifx = 12;
+  n.Combi.IfxParams = {13, 14, 15, 16, 17};
+  n.Combi.Mfx = 18;
+  n.Combi.MfxParams = {19, 20};
+  n.Combi.Eq = 21;
+  n.Song.ArpSettings = 51;
+  n.Song.Arp = 52;
+  n.Song.ArpB = 53;
+  n.Song.Ifx = 54;
+  n.Song.IfxParams = {55, 56, 57, 58, 59};
+  n.Song.Mfx = 60;
+  n.Song.MfxParams = {61, 62};
+  n.Song.Eq = 63;
 }
 
 void SetTritonLeLayout(ModelProfile& p) {
@@ -98,26 +98,26 @@ void SetTritonLeLayout(ModelProfile& p) {
   // have no known group (-1): nothing is sent for them.
   GroupNumbers& n = p.Groups;
   n = GroupNumbers{};
-  n.ProgramArpSettingsGroup = 28;
-  n.ProgramArpGroup = 29;
-  n.ProgramIfxGroup = 30;
-  n.ProgramIfxParamGroups = {31, 0, 0, 0, 0};
-  n.ProgramMfxGroup = 32;
-  n.ProgramMfxParamGroups = {33, 34};
-  n.ProgramEqGroup = 35;
-  n.CombiArpCommonGroup = 9;
-  n.CombiArpAGroup = 10;
-  n.CombiArpBGroup = 11;
-  n.CombiIfxGroup = 12;
-  n.CombiIfxParamGroups = {13, -1, -1, -1, -1};
-  n.CombiMfxGroup = 14;
-  n.CombiMfxParamGroups = {15, 16};
-  n.CombiEqGroup = 17;
-  n.SongArpCommonGroup = n.SongArpAGroup = n.SongArpBGroup = n.SongIfxGroup = -1;
-  n.SongIfxParamGroups = {-1, -1, -1, -1, -1};
-  n.SongMfxGroup = -1;
-  n.SongMfxParamGroups = {-1, -1};
-  n.SongEqGroup = -1;
+  n.Program.ArpSettings = 28;
+  n.Program.Arp = 29;
+  n.Program.Ifx = 30;
+  n.Program.IfxParams = {31, 0, 0, 0, 0};
+  n.Program.Mfx = 32;
+  n.Program.MfxParams = {33, 34};
+  n.Program.Eq = 35;
+  n.Combi.ArpSettings = 9;
+  n.Combi.Arp = 10;
+  n.Combi.ArpB = 11;
+  n.Combi.Ifx = 12;
+  n.Combi.IfxParams = {13, -1, -1, -1, -1};
+  n.Combi.Mfx = 14;
+  n.Combi.MfxParams = {15, 16};
+  n.Combi.Eq = 17;
+  n.Song.ArpSettings = n.Song.Arp = n.Song.ArpB = n.Song.Ifx = -1;
+  n.Song.IfxParams = {-1, -1, -1, -1, -1};
+  n.Song.Mfx = -1;
+  n.Song.MfxParams = {-1, -1};
+  n.Song.Eq = -1;
 }
 
 // The oscillator sections follow the pitch EG in a fixed pattern; OSC 2 lies

@@ -58,23 +58,21 @@ struct ModeNumbers {
   int Combi = 0, CombiEdit = 1, Program = 2, ProgramEdit = 3, Sequencer = 4, Global = 7;
 };
 
-// Parameter-change group numbers (third address byte of a 41h change).
+// The parameter-change groups (third address byte of a 41h change) of one
+// mode's arpeggiator, effect and EQ sections: ArpSettings the arpeggiator
+// settings (the common section of a combination or song set-up), Arp the
+// program's arpeggiator or arpeggiator A, ArpB arpeggiator B. -1 marks a
+// section the model addresses by no group (a program has no ArpB).
+struct SectionGroups {
+  int ArpSettings = -1, Arp = -1, ArpB = -1, Ifx = -1;
+  std::array<int, 5> IfxParams{-1, -1, -1, -1, -1};
+  int Mfx = -1;
+  std::array<int, 2> MfxParams{-1, -1};
+  int Eq = -1;
+};
+
 struct GroupNumbers {
-  int ProgramArpSettingsGroup = 0, ProgramArpGroup = 0, ProgramIfxGroup = 0;
-  std::array<int, 5> ProgramIfxParamGroups{};
-  int ProgramMfxGroup = 0;
-  std::array<int, 2> ProgramMfxParamGroups{};
-  int ProgramEqGroup = 0;
-  int CombiArpCommonGroup = 0, CombiArpAGroup = 0, CombiArpBGroup = 0, CombiIfxGroup = 0;
-  std::array<int, 5> CombiIfxParamGroups{};
-  int CombiMfxGroup = 0;
-  std::array<int, 2> CombiMfxParamGroups{};
-  int CombiEqGroup = 0;
-  int SongArpCommonGroup = 0, SongArpAGroup = 0, SongArpBGroup = 0, SongIfxGroup = 0;
-  std::array<int, 5> SongIfxParamGroups{};
-  int SongMfxGroup = 0;
-  std::array<int, 2> SongMfxParamGroups{};
-  int SongEqGroup = 0;
+  SectionGroups Program, Combi, Song;
 };
 
 struct ModelProfile {

@@ -163,41 +163,29 @@ CombiView* CombiEditor::EqWindow() const { return views_.Eq && views_.Eq->IsVisi
 bool CombiEditor::LoadCombiIntoEditor(std::string_view data) {
   if (IsSong()) return LoadSongSetupIntoEditor(data);
   const ModelProfile& p = state_.Profile;
-  const CombiLayout& L = p.Combi;
-  if (L.RecordLength <= 0 || data.size() < static_cast<std::size_t>(L.RecordLength)) return false;
-  data = data.substr(0, static_cast<std::size_t>(L.RecordLength));
-  state_.Run.ApplyingReceivedData = true;
-  auto mid = [&](const SectionRange& r) { return rec::Mid(data, r.start, r.length); };
-  CP_Name_Par(rec::Mid(data, 1, kNameLength));
+  const int length = p.Combi.RecordLength;
+  if (length <= 0 || data.size() < static_cast<std::size_t>(length)) return false;
   // The Triton LE has one insert effect: slots 1-4 keep what they held.
-  const int slots = p.IsLE() ? 1 : 5;
-  for (int k = 0; k < slots; ++k) CP_InsertFX_Par(k, rec::Mid(data, L.IfxStarts[static_cast<std::size_t>(k)], kIfxLength));
-  CP_MasterFX1_Par(rec::Mid(data, L.MfxStarts[0], kMfxLength));
-  CP_MasterFX2_Par(rec::Mid(data, L.MfxStarts[1], kMfxLength));
-  CP_MasterFXO_Par(mid(L.MfxRouting));
-  ShowEffectSlots();
-  CP_MasterEQ_Par(mid(L.Eq));
-  CP_ArpPar_Par(mid(L.ArpCommon));
-  CP_ArpA_Par(mid(L.ArpA));
-  CP_ArpB_Par(mid(L.ArpB));
-  CP_Common_Par(mid(L.Common));
-  for (int i = 0; i < kCombiTimbres; ++i) CP_Channel_Par(i, rec::Mid(data, ChannelStart(p, i), L.Timbre.length));
-  if (views_.Flow) views_.Flow->Act(CombiAction::UpdateCMBFlow);
-  if (views_.Mixer) views_.Mixer->Act(CombiAction::UpdateMixer);
-  state_.Run.ApplyingReceivedData = false;
+  LoadSections(data.substr(0, static_cast<std::size_t>(length)), p.IsLE() ? 1 : 5);
   return true;
 }
 
 bool CombiEditor::LoadSongSetupIntoEditor(std::string_view data) {
   const ModelProfile& p = state_.Profile;
+  if (!IsSong() || p.Combi.RecordLength <= 0 || data.size() < static_cast<std::size_t>(SongSetupLength(p))) return false;
+  // Every slot, also on the Triton LE, where all five read the single insert effect.
+  LoadSections(data, 5);
+  return true;
+}
+
+void CombiEditor::LoadSections(std::string_view data, int insertSlots) {
+  const ModelProfile& p = state_.Profile;
   const CombiLayout& L = p.Combi;
-  const int length = SongSetupLength(p);
-  if (!IsSong() || L.RecordLength <= 0 || data.size() < static_cast<std::size_t>(length)) return false;
   state_.Run.ApplyingReceivedData = true;
   auto mid = [&](const SectionRange& r) { return rec::Mid(data, r.start, r.length); };
   CP_Name_Par(rec::Mid(data, 1, kNameLength));
-  // Every slot, also on the Triton LE, where all five read the single insert effect.
-  for (int k = 0; k < 5; ++k) CP_InsertFX_Par(k, rec::Mid(data, L.IfxStarts[static_cast<std::size_t>(k)], kIfxLength));
+  for (int k = 0; k < insertSlots; ++k)
+    CP_InsertFX_Par(k, rec::Mid(data, L.IfxStarts[static_cast<std::size_t>(k)], kIfxLength));
   CP_MasterFX1_Par(rec::Mid(data, L.MfxStarts[0], kMfxLength));
   CP_MasterFX2_Par(rec::Mid(data, L.MfxStarts[1], kMfxLength));
   CP_MasterFXO_Par(mid(L.MfxRouting));
@@ -207,11 +195,10 @@ bool CombiEditor::LoadSongSetupIntoEditor(std::string_view data) {
   CP_ArpA_Par(mid(L.ArpA));
   CP_ArpB_Par(mid(L.ArpB));
   CP_Common_Par(mid(L.Common));
-  for (int i = 0; i < kSongTracks; ++i) CP_Channel_Par(i, rec::Mid(data, ChannelStart(p, i), L.Timbre.length));
+  for (int i = 0; i < ChannelCount(); ++i) CP_Channel_Par(i, rec::Mid(data, ChannelStart(p, i), L.Timbre.length));
   if (views_.Flow) views_.Flow->Act(CombiAction::UpdateCMBFlow);
   if (views_.Mixer) views_.Mixer->Act(CombiAction::UpdateMixer);
   state_.Run.ApplyingReceivedData = false;
-  return true;
 }
 
 bool CombiEditor::SetSongSetup(std::string_view setup) {

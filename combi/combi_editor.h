@@ -125,6 +125,9 @@ class CombiEditor {
   int GetTimbreRowValue(int row, int channel) const;
 
  private:
+  // Cuts a record (a combination or song set-up) into the buffer and shows
+  // it: insert effects 1 to insertSlots and every channel of the page.
+  void LoadSections(std::string_view data, int insertSlots);
   void SetCommonParameter(int p, int lo);
   void UpdateArpSection(Bytes& a, const char* tag, int pageLabel, int p, int hi, int lo);
   void ChangeEffectType(int slot, int type);

@@ -1,24 +1,11 @@
 // The update road members of the combination and song-set-up pages.
 #include "app/formatters.h"
 #include "combi/combi_editor.h"
+#include "program/arp_fx_rules.h"
 #include "program/valve_store.h"
 
 namespace pel {
 namespace {
-
-int SignedByte(int hi, int lo) { return hi < 1 ? lo : lo + 128; }
-
-std::string OneDecimal(int tenths) {
-  const int a = tenths < 0 ? -tenths : tenths;
-  return (tenths < 0 ? "-" : "") + std::to_string(a / 10) + "." + std::to_string(a % 10);
-}
-
-std::string TenthsNumber(int tenths) {
-  const int a = tenths < 0 ? -tenths : tenths;
-  std::string s = (tenths < 0 ? "-" : "") + std::to_string(a / 10);
-  if (a % 10) s += "." + std::to_string(a % 10);
-  return s;
-}
 
 constexpr int kBodyLength = 7;
 
@@ -33,18 +20,18 @@ void CombiEditor::UpdateCombi(std::string_view body) {
   const GroupNumbers& G = state_.Profile.Groups;
   if (g == 0) return SetCombiCommonParameter(g, p, hi, lo);
   if (g >= 1 && g <= kCombiTimbres) return UpdateChnPar(g, p, hi, lo);
-  if (g == G.CombiIfxGroup) return UpdateIFX(g, p, hi, lo);
+  if (g == G.Combi.Ifx) return UpdateIFX(g, p, hi, lo);
   for (int k = 0; k < 5; ++k)
-    if (g == G.CombiIfxParamGroups[static_cast<std::size_t>(k)])
+    if (g == G.Combi.IfxParams[static_cast<std::size_t>(k)])
       return services_->SetMfxParameter(Buffer().Effects[static_cast<std::size_t>(k)], k, p, hi, lo);
-  if (g == G.CombiArpCommonGroup) return UpdateArpPar(g, p, hi, lo);
-  if (g == G.CombiArpAGroup) return UpdateArpA(g, p, hi, lo);
-  if (g == G.CombiArpBGroup) return UpdateArpB(g, p, hi, lo);
-  if (g == G.CombiMfxGroup) return p >= 13 && p <= 23 ? UpdateValve(g, p, hi, lo) : UpdateMasterFXs(g, p, hi, lo);
+  if (g == G.Combi.ArpSettings) return UpdateArpPar(g, p, hi, lo);
+  if (g == G.Combi.Arp) return UpdateArpA(g, p, hi, lo);
+  if (g == G.Combi.ArpB) return UpdateArpB(g, p, hi, lo);
+  if (g == G.Combi.Mfx) return p >= 13 && p <= 23 ? UpdateValve(g, p, hi, lo) : UpdateMasterFXs(g, p, hi, lo);
   for (int m = 0; m < 2; ++m)
-    if (g == G.CombiMfxParamGroups[static_cast<std::size_t>(m)])
+    if (g == G.Combi.MfxParams[static_cast<std::size_t>(m)])
       return services_->SetMfxParameter(Buffer().Effects[static_cast<std::size_t>(5 + m)], 5 + m, p, hi, lo);
-  if (g == G.CombiEqGroup) return UpdateCmbEQ(g, p, hi, lo);
+  if (g == G.Combi.Eq) return UpdateCmbEQ(g, p, hi, lo);
 }
 
 void CombiEditor::UpdateSeq(std::string_view body) {
@@ -53,18 +40,18 @@ void CombiEditor::UpdateSeq(std::string_view body) {
   const GroupNumbers& G = state_.Profile.Groups;
   if (g == 0) return SetSongCommonParameter(g, p, hi, lo);
   if (g >= 1 && g <= kSongTracks) return UpdateChnPar(g, p, hi, lo);
-  if (g == G.SongIfxGroup) return UpdateIFX(g, p, hi, lo);
+  if (g == G.Song.Ifx) return UpdateIFX(g, p, hi, lo);
   for (int k = 0; k < 5; ++k)
-    if (g == G.SongIfxParamGroups[static_cast<std::size_t>(k)])
+    if (g == G.Song.IfxParams[static_cast<std::size_t>(k)])
       return services_->SetMfxParameter(Buffer().Effects[static_cast<std::size_t>(k)], k, p, hi, lo);
-  if (g == G.SongMfxGroup) return UpdateMasterFXs(g, p, hi, lo);
+  if (g == G.Song.Mfx) return UpdateMasterFXs(g, p, hi, lo);
   for (int m = 0; m < 2; ++m)
-    if (g == G.SongMfxParamGroups[static_cast<std::size_t>(m)])
+    if (g == G.Song.MfxParams[static_cast<std::size_t>(m)])
       return services_->SetMfxParameter(Buffer().Effects[static_cast<std::size_t>(5 + m)], 5 + m, p, hi, lo);
-  if (g == G.SongArpCommonGroup) return UpdateArpPar(g, p, hi, lo);
-  if (g == G.SongArpAGroup) return UpdateArpA(g, p, hi, lo);
-  if (g == G.SongArpBGroup) return UpdateArpB(g, p, hi, lo);
-  if (g == G.SongEqGroup) return UpdateCmbEQ(g, p, hi, lo);
+  if (g == G.Song.ArpSettings) return UpdateArpPar(g, p, hi, lo);
+  if (g == G.Song.Arp) return UpdateArpA(g, p, hi, lo);
+  if (g == G.Song.ArpB) return UpdateArpB(g, p, hi, lo);
+  if (g == G.Song.Eq) return UpdateCmbEQ(g, p, hi, lo);
 }
 
 // ---------------------------------------------------------------------------
@@ -344,9 +331,8 @@ void CombiEditor::UpdateArpPar(int g, int p, int hi, int lo) {
   CombiView* page = views_.Page;
   auto& sw = state_.Combi.CombiArpSwitches;
   if (p == 0) {
-    const int t = (hi * 128 + lo) & 0xFF;
-    rec::Set(a, 1, t);
-    const std::string text = Decimal(t) + " bmp";
+    const int t = StoreArpTempo(a, 1, hi, lo);
+    const std::string text = ArpTempoText(t);
     if (page) {
       page->SetText(CombiCtl::ParV, 96, text);
       page->SetValue(CombiCtl::TPs, 96, t);
@@ -373,69 +359,28 @@ void CombiEditor::UpdateArpSection(Bytes& a, const char* tag, int pageLabel, int
   if (!rec::Has(a, 10)) return;
   CombiView* w = ArpWindow(tag);
   const int column = tag[0] == 'A' ? 1 : 2;
-  auto show = [&](const std::string& text, int value, bool slider) {
-    if (!w) return;
-    w->SetText(CombiCtl::ArpP, p, text);
-    if (slider) w->SetValue(CombiCtl::ArpV, p, value);
-  };
-  switch (p) {
-    case 0: {
-      const int n = (hi * 128 + lo) & 0x1FF;
-      rec::Set(a, 1, n % 256);
-      rec::SetBits(a, 2, 5, 1, n >= 256 ? 1 : 0);
-      const std::string name = T(TextKind::PatternName, n);
-      if (views_.Page) views_.Page->SetText(CombiCtl::ParV, pageLabel, name);
-      state_.Edit.CurrentPattern = n;
+  const ArpChange c = StoreArpChange(a, p, hi, lo, texts_);
+  switch (c.Kind) {
+    case ArpChange::What::Pattern:
+      if (views_.Page) views_.Page->SetText(CombiCtl::ParV, pageLabel, c.Text);
+      state_.Edit.CurrentPattern = c.Value;
       if (w) {
-        w->SetText(CombiCtl::PtName, kNoIndex, name);
-        w->SetValue(CombiCtl::PtList, kNoIndex, n);
+        w->SetText(CombiCtl::PtName, kNoIndex, c.Text);
+        w->SetValue(CombiCtl::PtList, kNoIndex, c.Value);
       }
       break;
-    }
-    case 1:  // resolution: bits 2-4 hold the six resolutions
-      rec::SetBits(a, 2, 2, 3, lo);
-      show(T(TextKind::NoteResolution, rec::GetBits(a, 2, 2, 3)), 0, false);
+    case ArpChange::What::Field:
+      if (!w) break;
+      w->SetText(CombiCtl::ArpP, p, c.Text);
+      if (c.Slider) w->SetValue(CombiCtl::ArpV, p, c.Value);
       break;
-    case 2: {
-      rec::SetBits(a, 2, 0, 2, lo);
-      const int v = rec::GetBits(a, 2, 0, 2);
-      show(Decimal(v + 1), v, true);
-      break;
-    }
-    case 3:
-      rec::Set(a, 3, lo);
-      show(lo == 101 ? "STEP" : Decimal(lo) + "%", lo, true);
-      break;
-    case 4: {
-      const int v = (hi * 128 + lo) & 0xFF;
-      rec::Set(a, 4, v);
-      show(T(TextKind::KeyStep, v), v, true);
-      break;
-    }
-    case 5: {
-      rec::Set(a, 5, SignedByte(hi, lo));
-      const int s = hi > 100 ? lo - 128 : lo;
-      show(Decimal(s), s, true);
-      break;
-    }
-    case 6: case 7: case 8: case 9: {
-      rec::SetBits(a, 6, p - 6, 1, lo);
-      const int on = rec::GetBits(a, 6, p - 6, 1);
+    case ArpChange::What::Switch:
       if (w) {
-        state_.Combi.ArpSwitchStates[static_cast<std::size_t>(p)][static_cast<std::size_t>(column)] = on;
-        w->SetPicture(CombiCtl::ArpS, p, Pictures::MagentaLed, on);
+        state_.Combi.ArpSwitchStates[static_cast<std::size_t>(p)][static_cast<std::size_t>(column)] = c.Value;
+        w->SetPicture(CombiCtl::ArpS, p, Pictures::MagentaLed, c.Value);
       }
       break;
-    }
-    case 10: case 11:
-      rec::Set(a, p - 3, lo);
-      show(T(TextKind::NoteName, lo), lo, true);
-      break;
-    case 12: case 13:
-      rec::Set(a, p - 3, lo);
-      show(Decimal(lo), lo, true);
-      break;
-    default: break;
+    case ArpChange::What::None: break;
   }
 }
 
@@ -443,45 +388,36 @@ void CombiEditor::UpdateArpSection(Bytes& a, const char* tag, int pageLabel, int
 // Master EQ
 
 void CombiEditor::UpdateCmbEQ(int g, int p, int hi, int lo) {
-  Bytes& e = Buffer().MasterEq;
-  if (p < 0 || p > 9 || !rec::Has(e, p + 1)) return;
-  rec::Set(e, p + 1, SignedByte(hi, lo));
+  const EqChange c = StoreEqChange(Buffer().MasterEq, p, hi, lo, texts_, true);
   CombiView* eq = EqWindow();
   CombiView* mixer = views_.Mixer;
   auto both = [&](auto f) {
     if (eq) f(*eq);
     if (mixer) f(*mixer);
   };
-  switch (p) {
-    case 0: case 1: case 2: {
-      const int v = hi > 0 ? lo - 128 : lo;
-      const std::string text = OneDecimal(v * 5) + " dB ";
+  switch (c.Kind) {
+    case EqChange::What::Gain:
       both([&](CombiView& w) {
-        w.SetText(CombiCtl::PGain, p, text);
-        w.SetValue(CombiCtl::KGain, p, v);
+        w.SetText(CombiCtl::PGain, c.Index, c.Text);
+        w.SetValue(CombiCtl::KGain, c.Index, c.Value);
       });
       break;
-    }
-    case 3: case 4: case 5: {
-      const int v = p == 5 ? hi * 128 + lo : lo;
-      const int hz = p == 3 ? 20 + 20 * v : p == 4 ? 300 + 100 * v : 500 + 100 * v;
-      const std::string text = Decimal(hz) + " Hz ";
+    case EqChange::What::Frequency:
       both([&](CombiView& w) {
-        w.SetText(CombiCtl::PFrq, p - 3, text);
-        w.SetValue(CombiCtl::KFrq, p - 3, v);
+        w.SetText(CombiCtl::PFrq, c.Index, c.Text);
+        w.SetValue(CombiCtl::KFrq, c.Index, c.Value);
       });
       break;
-    }
-    case 6:
+    case EqChange::What::Q:
       both([&](CombiView& w) {
-        w.SetText(CombiCtl::PQ, kNoIndex, TenthsNumber(5 + lo));
-        w.SetValue(CombiCtl::KQ, kNoIndex, lo);
+        w.SetText(CombiCtl::PQ, kNoIndex, c.Text);
+        w.SetValue(CombiCtl::KQ, kNoIndex, c.Value);
       });
       break;
-    case 7: case 8:
-      if (eq) eq->SetText(CombiCtl::PMv, p - 7, T(TextKind::DmodSourceName, lo));
+    case EqChange::What::Modulation:
+      if (eq) eq->SetText(CombiCtl::PMv, c.Index, c.Text);
       break;
-    default: break;
+    case EqChange::What::None: case EqChange::What::Stored: break;
   }
 }
 
@@ -611,75 +547,6 @@ void CombiEditor::UpdateMasterFXs(int g, int p, int hi, int lo) {
       services_->ShowMfxType(block, slot, type);
       break;
     }
-    case 2: case 3: {
-      const auto slot = static_cast<std::size_t>(3 + p);
-      Bytes& block = B.Effects[slot];
-      if (!rec::Has(block, 18)) return;
-      rec::SetBits(block, 18, 6, 1, lo);
-      const int on = rec::GetBits(block, 18, 6, 1);
-      state_.Combi.CombiEffectOnFlags[slot] = on;
-      if (page) page->SetPicture(CombiCtl::ParS, p == 2 ? 57 : 77, Pictures::GreenLed, on);
-      FlowAndMixer([&](CombiView& v) { v.SetPicture(CombiCtl::ParS, static_cast<int>(slot), Pictures::GreenLed, on); });
-      if (CombiView* w = views_.Effect[slot]) w->SetPicture(CombiCtl::S_Ci, kNoIndex, Pictures::RedLed, on);
-      break;
-    }
-    case 4: case 5:
-      if (!rec::Has(r, p - 3)) return;
-      rec::Set(r, p - 3, lo);
-      if (page) {
-        page->SetText(CombiCtl::ParV, 76 + p, Decimal(lo));
-        page->SetValue(CombiCtl::TPs, 76 + p, lo);
-      }
-      FlowAndMixer([&](CombiView& v) { v.SetText(CombiCtl::iReturn, p - 4, Decimal(lo)); });
-      if (views_.Mixer) views_.Mixer->SetValue(CombiCtl::iReturnKn, p - 4, lo);
-      break;
-    case 6: {
-      if (!rec::Has(r, 3)) return;
-      rec::SetBits(r, 3, 3, 1, lo);
-      const int on = rec::GetBits(r, 3, 3, 1);
-      auto chain = [&](CombiView& v) {
-        v.SetPicture(CombiCtl::ParCH, kNoIndex, Pictures::MagentaLed, on);
-        v.SetValue(CombiCtl::ParCH, kNoIndex, on);
-        v.DrawChain(on != 0);
-      };
-      FlowAndMixer(chain);
-      eachWindow([&](CombiView& w) {
-        w.SetValue(CombiCtl::CHainON, kNoIndex, on);
-        w.SetPicture(CombiCtl::CHainON, kNoIndex, Pictures::MagentaLed, on);
-      });
-      break;
-    }
-    case 7: {
-      if (!rec::Has(r, 3)) return;
-      rec::SetBits(r, 3, 2, 1, lo);
-      const int d = rec::GetBits(r, 3, 2, 1);
-      const std::string text = FormatMfxRouting(d);
-      FlowAndMixer([&](CombiView& v) { v.DrawChainDirection(d); });
-      eachWindow([&](CombiView& w) { w.SetText(CombiCtl::ChainDir, kNoIndex, text); });
-      break;
-    }
-    case 8: {
-      if (!rec::Has(r, 3)) return;
-      rec::SetBits(r, 3, 0, 2, lo);
-      const int v = rec::GetBits(r, 3, 0, 2);
-      const std::string text = T(TextKind::MfxChainOutput, v);
-      FlowAndMixer([&](CombiView& w) { w.SetText(CombiCtl::iChainSig, kNoIndex, text); });
-      eachWindow([&](CombiView& w) {
-        w.SetText(CombiCtl::CHainOutV, kNoIndex, text);
-        w.SetValue(CombiCtl::CHainOutS, kNoIndex, v);
-      });
-      break;
-    }
-    case 9:
-      if (!rec::Has(r, 4)) return;
-      rec::Set(r, 4, lo);
-      FlowAndMixer([&](CombiView& w) { w.SetText(CombiCtl::iChainLev, kNoIndex, Decimal(lo)); });
-      if (views_.Mixer) views_.Mixer->SetValue(CombiCtl::iChainLevKn, kNoIndex, lo);
-      eachWindow([&](CombiView& w) {
-        w.SetText(CombiCtl::CHainLvV, kNoIndex, Decimal(lo));
-        w.SetValue(CombiCtl::CHainLvS, kNoIndex, lo);
-      });
-      break;
     case 10: case 11: {
       const auto slot = static_cast<std::size_t>(p - 5);
       Bytes& block = B.Effects[slot];
@@ -694,7 +561,62 @@ void CombiEditor::UpdateMasterFXs(int g, int p, int hi, int lo) {
       rec::Set(B.MasterEq, 10, lo);
       if (CombiView* eq = EqWindow()) eq->SetText(CombiCtl::PMv, 2, FormatChannel(lo));
       break;
-    default: break;
+    default: {
+      const MfxSettingChange c = StoreMfxSetting(B.Effects, r, p, lo, texts_, true);
+      using W = MfxSettingChange::What;
+      switch (c.Kind) {
+        case W::Switch: {
+          const auto slot = static_cast<std::size_t>(c.Index);
+          state_.Combi.CombiEffectOnFlags[slot] = c.Value;
+          if (page) page->SetPicture(CombiCtl::ParS, slot == 5 ? 57 : 77, Pictures::GreenLed, c.Value);
+          FlowAndMixer([&](CombiView& v) { v.SetPicture(CombiCtl::ParS, c.Index, Pictures::GreenLed, c.Value); });
+          if (CombiView* w = views_.Effect[slot]) w->SetPicture(CombiCtl::S_Ci, kNoIndex, Pictures::RedLed, c.Value);
+          break;
+        }
+        case W::Return:
+          if (page) {
+            page->SetText(CombiCtl::ParV, 80 + c.Index, c.Text);
+            page->SetValue(CombiCtl::TPs, 80 + c.Index, c.Value);
+          }
+          FlowAndMixer([&](CombiView& v) { v.SetText(CombiCtl::iReturn, c.Index, c.Text); });
+          if (views_.Mixer) views_.Mixer->SetValue(CombiCtl::iReturnKn, c.Index, c.Value);
+          break;
+        case W::ChainOn: {
+          const int on = c.Value;
+          FlowAndMixer([&](CombiView& v) {
+            v.SetPicture(CombiCtl::ParCH, kNoIndex, Pictures::MagentaLed, on);
+            v.SetValue(CombiCtl::ParCH, kNoIndex, on);
+            v.DrawChain(on != 0);
+          });
+          eachWindow([&](CombiView& w) {
+            w.SetValue(CombiCtl::CHainON, kNoIndex, on);
+            w.SetPicture(CombiCtl::CHainON, kNoIndex, Pictures::MagentaLed, on);
+          });
+          break;
+        }
+        case W::ChainDirection:
+          FlowAndMixer([&](CombiView& v) { v.DrawChainDirection(c.Value); });
+          eachWindow([&](CombiView& w) { w.SetText(CombiCtl::ChainDir, kNoIndex, c.Text); });
+          break;
+        case W::ChainOutput:
+          FlowAndMixer([&](CombiView& w) { w.SetText(CombiCtl::iChainSig, kNoIndex, c.Text); });
+          eachWindow([&](CombiView& w) {
+            w.SetText(CombiCtl::CHainOutV, kNoIndex, c.Text);
+            w.SetValue(CombiCtl::CHainOutS, kNoIndex, c.Value);
+          });
+          break;
+        case W::ChainLevel:
+          FlowAndMixer([&](CombiView& w) { w.SetText(CombiCtl::iChainLev, kNoIndex, c.Text); });
+          if (views_.Mixer) views_.Mixer->SetValue(CombiCtl::iChainLevKn, kNoIndex, c.Value);
+          eachWindow([&](CombiView& w) {
+            w.SetText(CombiCtl::CHainLvV, kNoIndex, c.Text);
+            w.SetValue(CombiCtl::CHainLvS, kNoIndex, c.Value);
+          });
+          break;
+        case W::None: break;
+      }
+      break;
+    }
   }
 }
 

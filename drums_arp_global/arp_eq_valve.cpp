@@ -115,22 +115,22 @@ void SendArpParameter(Application& app, int p, int value) {
   const GroupNumbers& g = app.Profile().Groups;
   const int ab = app.State().Arp.CurrentArpeggiator == 1 ? 1 : 0;
   if (InMode(app, m.ProgramEdit))
-    app.Midi().SendProgramParameter(m.ProgramEdit, g.ProgramArpGroup, p, value);
+    app.Midi().SendProgramParameter(m.ProgramEdit, g.Program.Arp, p, value);
   else if (InMode(app, m.CombiEdit))
-    app.Midi().SendCombiParameter(m.CombiEdit, ab ? g.CombiArpBGroup : g.CombiArpAGroup, p, value);
+    app.Midi().SendCombiParameter(m.CombiEdit, ab ? g.Combi.ArpB : g.Combi.Arp, p, value);
   else if (InMode(app, m.Sequencer))
-    app.Midi().SendSongParameter(m.Sequencer, ab ? g.SongArpBGroup : g.SongArpAGroup, p, value);
+    app.Midi().SendSongParameter(m.Sequencer, ab ? g.Song.ArpB : g.Song.Arp, p, value);
 }
 
 void SendArpSettingsParameter(Application& app, int p, int value) {
   const ModeNumbers& m = app.Profile().Modes;
   const GroupNumbers& g = app.Profile().Groups;
   if (InMode(app, m.ProgramEdit))
-    app.Midi().SendProgramParameter(m.ProgramEdit, g.ProgramArpSettingsGroup, p, value);
+    app.Midi().SendProgramParameter(m.ProgramEdit, g.Program.ArpSettings, p, value);
   else if (InMode(app, m.CombiEdit))
-    app.Midi().SendCombiParameter(m.CombiEdit, g.CombiArpCommonGroup, p, value);
+    app.Midi().SendCombiParameter(m.CombiEdit, g.Combi.ArpSettings, p, value);
   else if (InMode(app, m.Sequencer))
-    app.Midi().SendSongParameter(m.Sequencer, g.SongArpCommonGroup, p, value);
+    app.Midi().SendSongParameter(m.Sequencer, g.Song.ArpSettings, p, value);
 }
 
 int* ArpSwitchState(Application& app, int p) {

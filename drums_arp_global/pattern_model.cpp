@@ -405,7 +405,7 @@ void PatternModel::ChoosePattern(int n) {
   s.Edit.CurrentPattern = p.FirstUserPattern + n;
   const ModeNumbers& m = p.Modes;
   if (s.Edit.CurrentMode == m.ProgramEdit)
-    app_.Midi().SendProgramParameter(m.ProgramEdit, p.Groups.ProgramArpGroup, 0, s.Edit.CurrentPattern, true);
+    app_.Midi().SendProgramParameter(m.ProgramEdit, p.Groups.Program.Arp, 0, s.Edit.CurrentPattern, true);
   else if (s.Edit.CurrentMode == m.CombiEdit)
     app_.Midi().SendCombiParameter(m.CombiEdit, 10 + s.Arp.CurrentArpeggiator, 0, s.Edit.CurrentPattern, true);
   ResetGlb();

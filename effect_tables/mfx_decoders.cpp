@@ -117,11 +117,11 @@ int MfxSlotGroup(const GroupNumbers& g, ParameterListKind kind, int slot) {
   const auto s = static_cast<std::size_t>(slot);
   switch (kind) {
     case ParameterListKind::Program:
-      return slot < 5 ? g.ProgramIfxParamGroups[s] : g.ProgramMfxParamGroups[s - 5];
+      return slot < 5 ? g.Program.IfxParams[s] : g.Program.MfxParams[s - 5];
     case ParameterListKind::Combi:
-      return slot < 5 ? g.CombiIfxParamGroups[s] : g.CombiMfxParamGroups[s - 5];
+      return slot < 5 ? g.Combi.IfxParams[s] : g.Combi.MfxParams[s - 5];
     case ParameterListKind::Song:
-      return slot < 5 ? g.SongIfxParamGroups[s] : g.SongMfxParamGroups[s - 5];
+      return slot < 5 ? g.Song.IfxParams[s] : g.Song.MfxParams[s - 5];
   }
   return 0;
 }

@@ -24,18 +24,6 @@ bool LoadGmBanks(const std::filesystem::path& path, const ModelProfile& p, Trito
   return true;
 }
 
-std::string GmMenuItemText(int g) {
-  if (g == 0) return "Bank g";
-  if (g >= kGmDrumBank) return "Bank g d";
-  return "Bank g " + std::to_string(g);
-}
-
-std::string GmPanelCaption(int g) {
-  if (g == 0) return " Bank GM g";
-  if (g >= kGmDrumBank) return " Bank GM d";
-  return " Bank GM g" + std::to_string(g);
-}
-
 std::string GmSelectorNumberText(int g, int k) {
   std::string prefix = g == 0 ? "GM" : g >= kGmDrumBank ? "gd " : "g" + std::to_string(g) + " ";
   char digits[16];
@@ -44,13 +32,6 @@ std::string GmSelectorNumberText(int g, int k) {
 }
 
 int GmTimbreBankValue(const ModelProfile& p, int g) { return p.ProgramBankCount + g; }
-
-std::array<std::string, 128> GmBankNames(const ModelProfile& p, const TritonImage& image, int g) {
-  std::array<std::string, 128> names;
-  const int bank = GmImageBank(p, g);
-  for (int k = 0; k < 128; ++k) names[static_cast<std::size_t>(k)] = rec::Mid(image.Program(bank, k), 1, 16);
-  return names;
-}
 
 GmSelectorRow MakeGmSelectorRow(const ModelProfile& p, const TritonImage& image, int g, int k) {
   const Bytes& program = image.Program(GmImageBank(p, g), k);

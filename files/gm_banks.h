@@ -1,9 +1,8 @@
 // The GM banks: the GM bank, nine GM variation banks and the GM drum bank,
 // loaded once at start-up from "tritongm.dat" (never written back), and the
-// texts the GM bank menu, panel and program selector show.
+// texts the program selector shows.
 #pragma once
 
-#include <array>
 #include <filesystem>
 #include <string>
 
@@ -20,20 +19,12 @@ inline constexpr int kGmBankFileSize = 11 * 128 * 540;  // 760320
 // on the Triton LE, which has no GM variation banks.
 bool LoadGmBanks(const std::filesystem::path& path, const ModelProfile& p, TritonImage& image);
 
-// GM bank menu item g: "Bank g", "Bank g 1" .. "Bank g 9", "Bank g d".
-std::string GmMenuItemText(int g);
-// GM panel caption: " Bank GM g", " Bank GM g1" .. " Bank GM g9", " Bank GM d".
-std::string GmPanelCaption(int g);
 // Program selector number column of slot k (0-127) of GM bank g: "GM001",
 // "g3 001", "gd 001".
 std::string GmSelectorNumberText(int g, int k);
 // The bank value a combination timbre carries for GM bank g:
 // ProgramBankCount + g.
 int GmTimbreBankValue(const ModelProfile& p, int g);
-
-// The 128 program names (first 16 characters) of GM bank g, as the GM panel's
-// grid shows them.
-std::array<std::string, 128> GmBankNames(const ModelProfile& p, const TritonImage& image, int g);
 
 // One row of the program selector for slot k of GM bank g: number text, name,
 // category name, then the bank value and slot number the selector passes on.

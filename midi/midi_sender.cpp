@@ -195,7 +195,7 @@ bool MidiSender::InMode(int mode) const { return state_.Edit.CurrentMode == mode
 int MidiSender::ProgramIfxGroupOf(int slot) const {
   // The LE has one insert effect: its other slots have no group.
   if (state_.Profile.IsLE() && slot != 0) return -1;
-  return state_.Profile.Groups.ProgramIfxGroup;
+  return state_.Profile.Groups.Program.Ifx;
 }
 
 void MidiSender::SendEffectType(int slot, int type) {
@@ -206,13 +206,13 @@ void MidiSender::SendEffectType(int slot, int type) {
   if (slot >= 0 && slot <= 4) {
     parameter = slot;
     if (InMode(m.ProgramEdit)) group = ProgramIsMoss() ? 77 : ProgramIfxGroupOf(slot);
-    else if (InMode(m.CombiEdit)) group = g.CombiIfxGroup;
-    else if (InMode(m.Sequencer)) group = g.SongIfxGroup;
+    else if (InMode(m.CombiEdit)) group = g.Combi.Ifx;
+    else if (InMode(m.Sequencer)) group = g.Song.Ifx;
   } else if (slot == 5 || slot == 6) {
     parameter = slot - 5;
-    if (InMode(m.ProgramEdit)) group = ProgramIsMoss() ? 78 : g.ProgramMfxGroup;
-    else if (InMode(m.CombiEdit)) group = g.CombiMfxGroup;
-    else if (InMode(m.Sequencer)) group = g.SongMfxGroup;
+    if (InMode(m.ProgramEdit)) group = ProgramIsMoss() ? 78 : g.Program.Mfx;
+    else if (InMode(m.CombiEdit)) group = g.Combi.Mfx;
+    else if (InMode(m.Sequencer)) group = g.Song.Mfx;
   }
   // A group of -1 is a section the model addresses by no group (the Triton
   // LE's song set-up effects): nothing is sent.
@@ -224,13 +224,13 @@ void MidiSender::SendEffectSlotParameter(int slot, int parameter, int value) {
   const GroupNumbers& g = state_.Profile.Groups;
   int group = -1;
   if (slot >= 0 && slot <= 4) {
-    if (InMode(m.ProgramEdit)) group = NonZeroOr(g.ProgramIfxParamGroups[static_cast<std::size_t>(slot)], -1);
-    else if (InMode(m.CombiEdit)) group = g.CombiIfxParamGroups[static_cast<std::size_t>(slot)];
-    else if (InMode(m.Sequencer)) group = g.SongIfxParamGroups[static_cast<std::size_t>(slot)];
+    if (InMode(m.ProgramEdit)) group = NonZeroOr(g.Program.IfxParams[static_cast<std::size_t>(slot)], -1);
+    else if (InMode(m.CombiEdit)) group = g.Combi.IfxParams[static_cast<std::size_t>(slot)];
+    else if (InMode(m.Sequencer)) group = g.Song.IfxParams[static_cast<std::size_t>(slot)];
   } else if (slot == 5 || slot == 6) {
-    if (InMode(m.ProgramEdit)) group = g.ProgramMfxParamGroups[static_cast<std::size_t>(slot - 5)];
-    else if (InMode(m.CombiEdit)) group = g.CombiMfxParamGroups[static_cast<std::size_t>(slot - 5)];
-    else if (InMode(m.Sequencer)) group = g.SongMfxParamGroups[static_cast<std::size_t>(slot - 5)];
+    if (InMode(m.ProgramEdit)) group = g.Program.MfxParams[static_cast<std::size_t>(slot - 5)];
+    else if (InMode(m.CombiEdit)) group = g.Combi.MfxParams[static_cast<std::size_t>(slot - 5)];
+    else if (InMode(m.Sequencer)) group = g.Song.MfxParams[static_cast<std::size_t>(slot - 5)];
   }
   if (group >= 0) SendModeParameter(state_.Edit.CurrentMode, group, parameter, value);
 }
@@ -241,8 +241,8 @@ void MidiSender::SendEffectSettingParameter(int slot, int kind, int value) {
   const bool programEdit = InMode(m.ProgramEdit);
   int group = -1;
   if (programEdit) group = ProgramIsMoss() ? 77 : ProgramIfxGroupOf(slot);
-  else if (InMode(m.CombiEdit)) group = state_.Profile.Groups.CombiIfxGroup;
-  else if (InMode(m.Sequencer)) group = state_.Profile.Groups.SongIfxGroup;
+  else if (InMode(m.CombiEdit)) group = state_.Profile.Groups.Combi.Ifx;
+  else if (InMode(m.Sequencer)) group = state_.Profile.Groups.Song.Ifx;
   if (group < 0) return;
   if (programEdit && state_.Profile.IsLE()) {
     // The LE's one insert effect: 1 on/off, 2 pan, 3 bus, 4 send 1, 5 send 2;
@@ -285,18 +285,18 @@ void MidiSender::SendMfxSwitch(int slot, int kind, int value) {
 void MidiSender::SendMfxGroupParameter(int parameter, int value) {
   const ModeNumbers& m = state_.Profile.Modes;
   int group = -1;
-  if (InMode(m.ProgramEdit)) group = ProgramIsMoss() ? 78 : state_.Profile.Groups.ProgramMfxGroup;
-  else if (InMode(m.CombiEdit)) group = state_.Profile.Groups.CombiMfxGroup;
-  else if (InMode(m.Sequencer)) group = state_.Profile.Groups.SongMfxGroup;
+  if (InMode(m.ProgramEdit)) group = ProgramIsMoss() ? 78 : state_.Profile.Groups.Program.Mfx;
+  else if (InMode(m.CombiEdit)) group = state_.Profile.Groups.Combi.Mfx;
+  else if (InMode(m.Sequencer)) group = state_.Profile.Groups.Song.Mfx;
   if (group >= 0) SendModeParameter(state_.Edit.CurrentMode, group, parameter, value);
 }
 
 void MidiSender::SendEqParameter(int parameter, int value) {
   const ModeNumbers& m = state_.Profile.Modes;
   const GroupNumbers& g = state_.Profile.Groups;
-  if (InMode(m.ProgramEdit)) SendProgramParameter(m.ProgramEdit, g.ProgramEqGroup, parameter, value);
-  else if (InMode(m.CombiEdit) && g.CombiEqGroup >= 0) SendCombiParameter(m.CombiEdit, g.CombiEqGroup, parameter, value);
-  else if (InMode(m.Sequencer) && g.SongEqGroup >= 0) SendSongParameter(m.Sequencer, g.SongEqGroup, parameter, value);
+  if (InMode(m.ProgramEdit)) SendProgramParameter(m.ProgramEdit, g.Program.Eq, parameter, value);
+  else if (InMode(m.CombiEdit) && g.Combi.Eq >= 0) SendCombiParameter(m.CombiEdit, g.Combi.Eq, parameter, value);
+  else if (InMode(m.Sequencer) && g.Song.Eq >= 0) SendSongParameter(m.Sequencer, g.Song.Eq, parameter, value);
 }
 
 }  // namespace pel

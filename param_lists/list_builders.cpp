@@ -168,7 +168,7 @@ constexpr TrackDef kTrackRows[49] = {
     {"Other Control Filter", 0, 1, 30},
 };
 
-int GroupOf(const ListGroups& g, Sec sec) {
+int GroupOf(const SectionGroups& g, Sec sec) {
   switch (sec) {
     case Sec::ArpSettings: return g.ArpSettings;
     case Sec::Arp: return g.Arp;
@@ -199,7 +199,7 @@ void WriteTrackBlocks(ParameterList& list, int count) {
 
 // Rows 170-205 of the insert effects. The Triton LE has insert effect 1
 // alone, addressed by its own parameter numbers and without a chain.
-void WriteIfxRows(ParameterList& list, const ListGroups& g, bool le, bool controlChannel) {
+void WriteIfxRows(ParameterList& list, const SectionGroups& g, bool le, bool controlChannel) {
   if (le) {
     const RowDef rows[6] = {{170, "Effect Type", 0, 89, Sec::Ifx, 0}, {172, "ON/OFF", 0, 1, Sec::Ifx, 1},
                             {174, "PAN", 0, 127, Sec::Ifx, 2},        {175, "BUS Select", 0, 7, Sec::Ifx, 3},
@@ -246,13 +246,12 @@ int RowValue(const ParameterList& list, int r) {
   return row ? ParameterListNumber(row->Cell(5)) : 0;
 }
 
-ListGroups ListGroupsFor(const ModelProfile& p, ParameterListKind kind) {
-  const GroupNumbers& n = p.Groups;
-  ListGroups g;
+SectionGroups ListGroupsFor(const ModelProfile& p, ParameterListKind kind) {
   switch (kind) {
     case ParameterListKind::Program:
       if (p.IsLE()) {
         // The program page's own numbers on the Triton LE.
+        SectionGroups g;
         g.ArpSettings = 28;
         g.Arp = 29;
         g.Ifx = 30;
@@ -260,38 +259,13 @@ ListGroups ListGroupsFor(const ModelProfile& p, ParameterListKind kind) {
         g.Mfx = 32;
         g.MfxParams = {33, 34};
         g.Eq = 35;
-      } else {
-        g.ArpSettings = n.ProgramArpSettingsGroup;
-        g.Arp = n.ProgramArpGroup;
-        g.Ifx = n.ProgramIfxGroup;
-        g.IfxParams = n.ProgramIfxParamGroups;
-        g.Mfx = n.ProgramMfxGroup;
-        g.MfxParams = n.ProgramMfxParamGroups;
-        g.Eq = n.ProgramEqGroup;
+        return g;
       }
-      break;
-    case ParameterListKind::Combi:
-      g.ArpSettings = n.CombiArpCommonGroup;
-      g.Arp = n.CombiArpAGroup;
-      g.ArpB = n.CombiArpBGroup;
-      g.Ifx = n.CombiIfxGroup;
-      g.IfxParams = n.CombiIfxParamGroups;
-      g.Mfx = n.CombiMfxGroup;
-      g.MfxParams = n.CombiMfxParamGroups;
-      g.Eq = n.CombiEqGroup;
-      break;
-    case ParameterListKind::Song:
-      g.ArpSettings = n.SongArpCommonGroup;
-      g.Arp = n.SongArpAGroup;
-      g.ArpB = n.SongArpBGroup;
-      g.Ifx = n.SongIfxGroup;
-      g.IfxParams = n.SongIfxParamGroups;
-      g.Mfx = n.SongMfxGroup;
-      g.MfxParams = n.SongMfxParamGroups;
-      g.Eq = n.SongEqGroup;
-      break;
+      return p.Groups.Program;
+    case ParameterListKind::Combi: return p.Groups.Combi;
+    case ParameterListKind::Song: return p.Groups.Song;
   }
-  return g;
+  return {};
 }
 
 std::vector<int> ListHeaderOrder(ParameterListKind kind) {
@@ -310,7 +284,7 @@ void BuildProgramParameterList(ParameterListState& s, const ModelProfile& p) {
   if (s.ProgramParameterListBuilt) return;
   s.ProgramParameterListBuilt = true;
   ParameterList& list = s.ProgramParameterList;
-  const ListGroups g = ListGroupsFor(p, ParameterListKind::Program);
+  const SectionGroups g = ListGroupsFor(p, ParameterListKind::Program);
   const bool le = p.IsLE();
   const HeaderDef headers[20] = {
       {"ARPEGGIO SETTINGS", 100, 101}, {"ARPEGGIO", 104, 117},          {"COMMON PARAMETERS", 134, 147},
@@ -351,7 +325,7 @@ void BuildProgramParameterList(ParameterListState& s, const ModelProfile& p) {
 namespace {
 
 void BuildCombiOrSong(ParameterList& list, const ModelProfile& p, ParameterListKind kind) {
-  const ListGroups g = ListGroupsFor(p, kind);
+  const SectionGroups g = ListGroupsFor(p, kind);
   const bool le = p.IsLE();
   const HeaderDef headers[21] = {
       {"ARPEGGIO SETTINGS", 100, 103}, {"ARPEGGIO A", 104, 117},         {"ARPEGGIO B", 118, 131},

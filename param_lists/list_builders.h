@@ -11,14 +11,10 @@
 
 namespace pel {
 
-// The groups a list's rows are sent under; -1 marks a section the model
-// addresses by no group (its rows are never sent).
-struct ListGroups {
-  int ArpSettings = -1, Arp = -1, ArpB = -1, Mfx = -1, Eq = -1, Ifx = -1;
-  std::array<int, 5> IfxParams{-1, -1, -1, -1, -1};
-  std::array<int, 2> MfxParams{-1, -1};
-};
-ListGroups ListGroupsFor(const ModelProfile& p, ParameterListKind kind);
+// The groups a list's rows are sent under: the model's groups of the list's
+// mode, except on the Triton LE's program list (its own numbers, no group for
+// insert slots 2-5).
+SectionGroups ListGroupsFor(const ModelProfile& p, ParameterListKind kind);
 
 // Header rows shown and sent, in order: 0-19 for programs; 0-20 then the
 // track headers for combinations (50-57) and song set-ups (50-65).

@@ -53,7 +53,7 @@ void ParameterListFiller::Set(int row, int value, const std::string& text) { Set
 void ParameterListFiller::FillIfx(int slot, std::string_view b) {
   if (slot < 0 || slot > 4) return;
   const int type = rec::Get(b, 17) % 128;
-  const ListGroups g = ListGroupsFor(state_.Profile, kind_);
+  const SectionGroups g = ListGroupsFor(state_.Profile, kind_);
   const int group = g.IfxParams[static_cast<std::size_t>(slot)];
   UpdateMfxParameterRows(List(), kind_, group, b, slot, type, EffectValueFormatters());
   const auto& names = state_.Names;
@@ -76,7 +76,7 @@ void ParameterListFiller::FillIfx(int slot, std::string_view b) {
 void ParameterListFiller::FillMfx(int slot, std::string_view b) {
   if (slot != 5 && slot != 6) return;
   const int type = rec::Get(b, 17) % 128;
-  const ListGroups g = ListGroupsFor(state_.Profile, kind_);
+  const SectionGroups g = ListGroupsFor(state_.Profile, kind_);
   UpdateMfxParameterRows(List(), kind_, g.MfxParams[static_cast<std::size_t>(slot - 5)], b, slot, type,
                          EffectValueFormatters());
   const int base = slot == 5 ? 148 : 152;

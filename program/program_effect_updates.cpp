@@ -1,37 +1,16 @@
 // The arpeggio, effect, EQ and valve update members of the program page.
+#include "program/arp_fx_rules.h"
 #include "program/program_editor.h"
 #include "program/valve_store.h"
 
 namespace pel {
-namespace {
-
-int SignedValue(int hi, int lo) { return hi > 0 ? lo - 128 : lo; }
-int SignedByte(int hi, int lo) { return hi < 1 ? lo : lo + 128; }
-
-// Tenths as a decimal number without trailing zero ("0.5", "1", "-2.5").
-std::string TenthsNumber(int tenths) {
-  const int a = tenths < 0 ? -tenths : tenths;
-  std::string s = (tenths < 0 ? "-" : "") + std::to_string(a / 10);
-  if (a % 10) s += "." + std::to_string(a % 10);
-  return s;
-}
-
-// Tenths with exactly one decimal ("0.0", "-2.5").
-std::string OneDecimal(int tenths) {
-  const int a = tenths < 0 ? -tenths : tenths;
-  return (tenths < 0 ? "-" : "") + std::to_string(a / 10) + "." + std::to_string(a % 10);
-}
-
-}  // namespace
-
 void ProgramEditor::UpdateArpPar(int g, int p, int hi, int lo) {
   Bytes& a = Buffer().ArpSettings;
   ProgramView* w = ArpWindow();
   if (p == 0) {
-    const int tempo = (hi * 128 + lo) & 0xFF;
-    rec::Set(a, 3, tempo);
+    const int tempo = StoreArpTempo(a, 3, hi, lo);
     if (w) {
-      w->SetText(Ctl::ParV, 96, Decimal(tempo) + " bmp");
+      w->SetText(Ctl::ParV, 96, ArpTempoText(tempo));
       w->SetValue(Ctl::TPs, 96, tempo);
     }
   } else if (p == 1) {
@@ -44,72 +23,29 @@ void ProgramEditor::UpdateArpPar(int g, int p, int hi, int lo) {
 }
 
 void ProgramEditor::UpdateArp(int g, int p, int hi, int lo) {
-  Bytes& a = Buffer().Arp;
+  const ArpChange c = StoreArpChange(Buffer().Arp, p, hi, lo, texts_);
   ProgramView* w = ArpWindow();
-  auto bits = [&](int byte, int low, int width) {
-    rec::SetBits(a, byte, low, width, lo);
-    return rec::GetBits(a, byte, low, width);
-  };
-  auto show = [&](const std::string& text, int value, bool slider) {
-    if (!w) return;
-    w->SetText(Ctl::ArpP, p, text);
-    if (slider) w->SetValue(Ctl::ArpV, p, value);
-  };
-  switch (p) {
-    case 0: {
-      const int v = (hi * 128 + lo) & 0x1FF;  // pattern numbers reach 506
-      rec::Set(a, 1, v % 256);
-      rec::SetBits(a, 2, 5, 1, v >= 256 ? 1 : 0);
-      const std::string name = T(TextKind::PatternName, v);
-      if (views_.Page) views_.Page->SetText(Ctl::ParV, 98, name);
-      state_.Edit.CurrentPattern = v;
+  switch (c.Kind) {
+    case ArpChange::What::Pattern:
+      if (views_.Page) views_.Page->SetText(Ctl::ParV, 98, c.Text);
+      state_.Edit.CurrentPattern = c.Value;
       if (w) {
-        w->SetText(Ctl::PtName, kNoIndex, name);
-        w->SetValue(Ctl::PtList, kNoIndex, v);
+        w->SetText(Ctl::PtName, kNoIndex, c.Text);
+        w->SetValue(Ctl::PtList, kNoIndex, c.Value);
       }
       break;
-    }
-    // Six resolutions (0-5) take bits 2-4: a 4T or 4 kept in two bits would
-    // come back as 16T or 16.
-    case 1: show(T(TextKind::NoteResolution, bits(2, 2, 3)), 0, false); break;
-    case 2: {
-      const int v = bits(2, 0, 2);
-      show(Decimal(v + 1), v, true);
+    case ArpChange::What::Field:
+      if (!w) break;
+      w->SetText(Ctl::ArpP, p, c.Text);
+      if (c.Slider) w->SetValue(Ctl::ArpV, p, c.Value);
       break;
-    }
-    case 3:
-      rec::Set(a, 3, lo);
-      show(lo == 101 ? "STEP" : Decimal(lo) + "%", lo, true);
-      break;
-    case 4: {
-      const int v = (hi * 128 + lo) & 0xFF;
-      rec::Set(a, 4, v);
-      show(T(TextKind::KeyStep, v), v, true);
-      break;
-    }
-    case 5: {
-      rec::Set(a, 5, SignedByte(hi, lo));
-      const int v = hi > 100 ? lo - 128 : lo;
-      show(Decimal(v), v, true);
-      break;
-    }
-    case 6: case 7: case 8: case 9: {
-      const int v = bits(6, p - 6, 1);
+    case ArpChange::What::Switch:
       if (w) {
-        state_.Program.ArpSwitchStates[static_cast<std::size_t>(p)] = v;
-        w->SetPicture(Ctl::ArpS, p, Pictures::MagentaLed, v);
+        state_.Program.ArpSwitchStates[static_cast<std::size_t>(p)] = c.Value;
+        w->SetPicture(Ctl::ArpS, p, Pictures::MagentaLed, c.Value);
       }
       break;
-    }
-    case 10: case 11:
-      rec::Set(a, p - 3, lo);
-      show(T(TextKind::NoteName, lo), lo, true);
-      break;
-    case 12: case 13:
-      rec::Set(a, p - 3, lo);
-      show(Decimal(lo), lo, true);
-      break;
-    default: break;
+    case ArpChange::What::None: break;
   }
 }
 
@@ -208,55 +144,49 @@ void ProgramEditor::UpdateMasterFXs(int g, int p, int hi, int lo) {
       services_->ShowMfxType(B.Effect[static_cast<std::size_t>(slot)], slot, type);
       break;
     }
-    case 2: case 3: {
-      const auto slot = static_cast<std::size_t>(3 + p);
-      rec::SetBits(B.Effect[slot], 18, 6, 1, lo);
-      const int on = rec::GetBits(B.Effect[slot], 18, 6, 1);
-      E.ProgramEffectOn[slot] = on;
-      if (page) page->SetPicture(Ctl::ParS, p == 2 ? 57 : 77, Pictures::GreenLed, on);
-      if (ProgramView* w = views_.Effect[slot]) w->SetPicture(Ctl::S_Ci, kNoIndex, Pictures::RedLed, on);
-      break;
-    }
-    case 4: case 5:
-      rec::Set(r, p - 3, lo);
-      if (page) {
-        page->SetText(Ctl::ParV, 76 + p, Decimal(lo));
-        page->SetValue(Ctl::TPs, 76 + p, lo);
+    default: {
+      const MfxSettingChange c = StoreMfxSetting(B.Effect, r, p, lo, texts_, false);
+      using W = MfxSettingChange::What;
+      switch (c.Kind) {
+        case W::Switch: {
+          const auto slot = static_cast<std::size_t>(c.Index);
+          E.ProgramEffectOn[slot] = c.Value;
+          if (page) page->SetPicture(Ctl::ParS, slot == 5 ? 57 : 77, Pictures::GreenLed, c.Value);
+          if (ProgramView* w = views_.Effect[slot]) w->SetPicture(Ctl::S_Ci, kNoIndex, Pictures::RedLed, c.Value);
+          break;
+        }
+        case W::Return:
+          if (page) {
+            page->SetText(Ctl::ParV, 80 + c.Index, c.Text);
+            page->SetValue(Ctl::TPs, 80 + c.Index, c.Value);
+          }
+          break;
+        case W::ChainOn:
+          eachWindow([&](ProgramView& w) {
+            w.SetValue(Ctl::CHainON, kNoIndex, c.Value);
+            w.SetPicture(Ctl::CHainON, kNoIndex, Pictures::MagentaLed, c.Value);
+          });
+          break;
+        case W::ChainDirection:
+          if (page) page->SetText(Ctl::EditValueText, kNoIndex, c.Text);
+          eachWindow([&](ProgramView& w) { w.SetText(Ctl::ChainDir, kNoIndex, c.Text); });
+          break;
+        case W::ChainOutput:
+          eachWindow([&](ProgramView& w) {
+            w.SetText(Ctl::CHainOutV, kNoIndex, c.Text);
+            w.SetValue(Ctl::CHainOutS, kNoIndex, c.Value);
+          });
+          break;
+        case W::ChainLevel:
+          eachWindow([&](ProgramView& w) {
+            w.SetText(Ctl::CHainLvV, kNoIndex, c.Text);
+            w.SetValue(Ctl::CHainLvS, kNoIndex, c.Value);
+          });
+          break;
+        case W::None: break;
       }
       break;
-    case 6: {
-      rec::SetBits(r, 3, 3, 1, lo);
-      const int on = rec::GetBits(r, 3, 3, 1);
-      eachWindow([&](ProgramView& w) {
-        w.SetValue(Ctl::CHainON, kNoIndex, on);
-        w.SetPicture(Ctl::CHainON, kNoIndex, Pictures::MagentaLed, on);
-      });
-      break;
     }
-    case 7: {
-      rec::SetBits(r, 3, 2, 1, lo);
-      const std::string text = T(TextKind::MfxRouting, rec::GetBits(r, 3, 2, 1));
-      if (page) page->SetText(Ctl::EditValueText, kNoIndex, text);
-      eachWindow([&](ProgramView& w) { w.SetText(Ctl::ChainDir, kNoIndex, text); });
-      break;
-    }
-    case 8: {
-      rec::SetBits(r, 3, 0, 2, lo);
-      const int v = rec::GetBits(r, 3, 0, 2);
-      eachWindow([&](ProgramView& w) {
-        w.SetText(Ctl::CHainOutV, kNoIndex, T(TextKind::MfxChainOutput, v));
-        w.SetValue(Ctl::CHainOutS, kNoIndex, v);
-      });
-      break;
-    }
-    case 9:
-      rec::Set(r, 4, lo);
-      eachWindow([&](ProgramView& w) {
-        w.SetText(Ctl::CHainLvV, kNoIndex, Decimal(lo));
-        w.SetValue(Ctl::CHainLvS, kNoIndex, lo);
-      });
-      break;
-    default: break;
   }
 }
 
@@ -269,37 +199,24 @@ void ProgramEditor::UpdateValve(int g, int p, int hi, int lo) {
 }
 
 void ProgramEditor::UpdatePrgEQ(int g, int p, int hi, int lo) {
-  if (p < 0 || p > 9) return;
-  rec::Set(Buffer().Eq, p + 1, SignedByte(hi, lo));
+  const EqChange c = StoreEqChange(Buffer().Eq, p, hi, lo, texts_, false);
   ProgramView* w = EqWindow();
   if (!w) return;
-  switch (p) {
-    case 0: case 1: case 2: {
-      const int v = SignedValue(hi, lo);
-      w->SetText(Ctl::PGain, p, OneDecimal(v * 5) + " dB ");
-      w->SetValue(Ctl::KGain, p, v);
+  switch (c.Kind) {
+    case EqChange::What::Gain:
+      w->SetText(Ctl::PGain, c.Index, c.Text);
+      w->SetValue(Ctl::KGain, c.Index, c.Value);
       break;
-    }
-    case 3:
-      w->SetText(Ctl::PFrq, 0, Decimal(lo * 20 + 20) + " Hz ");
-      w->SetValue(Ctl::KFrq, 0, lo);
+    case EqChange::What::Frequency:
+      w->SetText(Ctl::PFrq, c.Index, c.Text);
+      w->SetValue(Ctl::KFrq, c.Index, c.Value);
       break;
-    case 4:
-      w->SetText(Ctl::PFrq, 1, Decimal(lo * 100 + 300) + " Hz ");
-      w->SetValue(Ctl::KFrq, 1, lo);
+    case EqChange::What::Q:
+      w->SetText(Ctl::PQ, kNoIndex, c.Text);
+      w->SetValue(Ctl::KQ, kNoIndex, c.Value);
       break;
-    case 5: {
-      const int v = hi * 128 + lo;
-      w->SetText(Ctl::PFrq, 2, Decimal(v * 100 + 500) + " Hz ");
-      w->SetValue(Ctl::KFrq, 2, v);
-      break;
-    }
-    case 6:
-      w->SetText(Ctl::PQ, kNoIndex, TenthsNumber(5 + lo));
-      w->SetValue(Ctl::KQ, kNoIndex, lo);
-      break;
-    case 7: case 8: w->SetText(Ctl::PMv, p - 7, T(TextKind::DmodSourceName, lo)); break;
-    default: break;
+    case EqChange::What::Modulation: w->SetText(Ctl::PMv, c.Index, c.Text); break;
+    case EqChange::What::None: case EqChange::What::Stored: break;
   }
 }
 

@@ -158,16 +158,16 @@ void ProgramEditor::UpdateProgram(std::string_view body) {
   // numbers (the Triton LE's master effects at 32-34, its EQ at 35); a MOSS
   // program's effects at 77 and 78.
   const GroupNumbers& G = state_.Profile.Groups;
-  if (g == G.ProgramArpSettingsGroup) return UpdateArpPar(g, p, hi, lo);
-  if (g == G.ProgramArpGroup) return UpdateArp(g, p, hi, lo);
+  if (g == G.Program.ArpSettings) return UpdateArpPar(g, p, hi, lo);
+  if (g == G.Program.Arp) return UpdateArp(g, p, hi, lo);
   if (g == 77) return UpdateIFX(g, p, hi, lo);
-  if (g == G.ProgramIfxGroup) return UpdateIFX(g, state_.Profile.IsLE() ? LeInsertEffectParameter(p) : p, hi, lo);
-  if (g == G.ProgramMfxGroup || g == 78)
+  if (g == G.Program.Ifx) return UpdateIFX(g, state_.Profile.IsLE() ? LeInsertEffectParameter(p) : p, hi, lo);
+  if (g == G.Program.Mfx || g == 78)
     return p >= 10 && p <= 19 ? UpdateValve(g, p, hi, lo) : UpdateMasterFXs(g, p, hi, lo);
-  if (g == G.ProgramEqGroup) return UpdatePrgEQ(g, p, hi, lo);
+  if (g == G.Program.Eq) return UpdatePrgEQ(g, p, hi, lo);
   for (int slot = 0; slot < 7; ++slot) {
     const auto u = static_cast<std::size_t>(slot);
-    const int group = slot < 5 ? G.ProgramIfxParamGroups[u] : G.ProgramMfxParamGroups[u - 5];
+    const int group = slot < 5 ? G.Program.IfxParams[u] : G.Program.MfxParams[u - 5];
     if (group > 0 && g == group) return services_->SetMfxParameter(B.Effect[u], slot, p, hi, lo);
   }
   if (g >= 40 && g <= 74) return services_->UpdateMossPar(g, p, hi, lo);

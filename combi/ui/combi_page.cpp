@@ -77,7 +77,7 @@ void CombiPage::Send(int group, int parameter, int value) {
     app_.Midi().SendCombiParameter(m.CombiEdit, group, parameter, value, true);
 }
 
-int CombiPage::ArpGroup() const { return song_ ? app_.Profile().Groups.SongArpCommonGroup : 9; }
+int CombiPage::ArpGroup() const { return song_ ? app_.Profile().Groups.Song.ArpSettings : 9; }
 
 // ---------------------------------------------------------------------------
 // Building

@@ -121,7 +121,7 @@ void TritonLE_Prg::Build() {
     if (Applying()) return;
     int& on = app_.State().Program.ProgramArpOn;
     on = on == 0 ? 1 : 0;
-    app_.Midi().SendProgramParameter(app_.Profile().Modes.ProgramEdit, app_.Profile().Groups.ProgramArpSettingsGroup, 1,
+    app_.Midi().SendProgramParameter(app_.Profile().Modes.ProgramEdit, app_.Profile().Groups.Program.ArpSettings, 1,
                                      on, true);
   });
   auto* pattern = Label(arp, "", QRect(108, 1, 156, 14), kValueStyle);

@@ -130,18 +130,18 @@ TEST(ModelProfile, LayoutsAndModes) {
 
 TEST(ModelProfile, GroupNumbers) {
   const ModelProfile kbd = Profile(82), le = Profile(99);
-  EXPECT_EQ(kbd.Groups.ProgramIfxParamGroups, (std::array<int, 5>{31, 32, 33, 34, 35}));
-  EXPECT_EQ(kbd.Groups.ProgramEqGroup, 39);
-  EXPECT_EQ(kbd.Groups.CombiMfxParamGroups, (std::array<int, 2>{19, 20}));
-  EXPECT_EQ(kbd.Groups.SongEqGroup, 63);
-  EXPECT_EQ(le.Groups.ProgramEqGroup, 35);
-  EXPECT_EQ(le.Groups.CombiEqGroup, 17);
-  EXPECT_EQ(le.Groups.ProgramIfxGroup, 30);
-  EXPECT_EQ(le.Groups.ProgramIfxParamGroups, (std::array<int, 5>{31, 0, 0, 0, 0}));
-  EXPECT_EQ(le.Groups.ProgramMfxGroup, 32);
-  EXPECT_EQ(le.Groups.ProgramMfxParamGroups, (std::array<int, 2>{33, 34}));
-  EXPECT_EQ(le.Groups.SongArpAGroup, -1);  // no known group
-  EXPECT_EQ(le.Groups.CombiMfxGroup, 14);
+  EXPECT_EQ(kbd.Groups.Program.IfxParams, (std::array<int, 5>{31, 32, 33, 34, 35}));
+  EXPECT_EQ(kbd.Groups.Program.Eq, 39);
+  EXPECT_EQ(kbd.Groups.Combi.MfxParams, (std::array<int, 2>{19, 20}));
+  EXPECT_EQ(kbd.Groups.Song.Eq, 63);
+  EXPECT_EQ(le.Groups.Program.Eq, 35);
+  EXPECT_EQ(le.Groups.Combi.Eq, 17);
+  EXPECT_EQ(le.Groups.Program.Ifx, 30);
+  EXPECT_EQ(le.Groups.Program.IfxParams, (std::array<int, 5>{31, 0, 0, 0, 0}));
+  EXPECT_EQ(le.Groups.Program.Mfx, 32);
+  EXPECT_EQ(le.Groups.Program.MfxParams, (std::array<int, 2>{33, 34}));
+  EXPECT_EQ(le.Groups.Song.Arp, -1);  // no known group
+  EXPECT_EQ(le.Groups.Combi.Mfx, 14);
 }
 
 TEST(ModelProfile, HooksRunAndHeaderChannel) {

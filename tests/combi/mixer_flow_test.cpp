@@ -56,8 +56,8 @@ TEST_F(MixChangeTest, EveryCodeReachesItsParameter) {
     SCOPED_TRACE(song ? "sequencer" : "combination edit");
     const int mode = song ? M.Sequencer : M.CombiEdit;
     app.State().Edit.CurrentMode = mode;
-    const int ifxGroup = song ? G.SongIfxGroup : G.CombiIfxGroup;
-    const int mfxGroup = song ? G.SongMfxGroup : G.CombiMfxGroup;
+    const int ifxGroup = song ? G.Song.Ifx : G.Combi.Ifx;
+    const int mfxGroup = song ? G.Song.Mfx : G.Combi.Mfx;
     for (int row = 0; row < 12; ++row) {
       const int section = song ? 15 : 6;
       EXPECT_EQ(Sent(song, row, section, 9), std::vector<Bytes>{Expected(mode, section + 1, rowParameter[row], 9)})
@@ -124,26 +124,26 @@ TEST_F(MixChangeTest, LampsFlipTheirFlagsAndSendIt) {
   on[6] = 1;
   app.State().Combi.InsertChainFlags[1] = 0;
   ClickEffectLamp(app.Midi(), app.State(), 3);
-  EXPECT_EQ(last(), Expected(mode, G.CombiIfxGroup, 8, 1));
+  EXPECT_EQ(last(), Expected(mode, G.Combi.Ifx, 8, 1));
   ClickEffectLamp(app.Midi(), app.State(), 6);
-  EXPECT_EQ(last(), Expected(mode, G.CombiMfxGroup, 3, 0));
+  EXPECT_EQ(last(), Expected(mode, G.Combi.Mfx, 3, 0));
   ClickInsertChainLamp(app.Midi(), app.State(), 1);
-  EXPECT_EQ(last(), Expected(mode, G.CombiIfxGroup, 31, 1));
+  EXPECT_EQ(last(), Expected(mode, G.Combi.Ifx, 31, 1));
   std::string tag = "1";
   ClickChainLamp(app.Midi(), tag);
   EXPECT_EQ(tag, "0");
-  EXPECT_EQ(last(), Expected(mode, G.CombiMfxGroup, 6, 0));
+  EXPECT_EQ(last(), Expected(mode, G.Combi.Mfx, 6, 0));
   tag = "7";
   ClickChainLamp(app.Midi(), tag);
   EXPECT_EQ(tag, "1");
-  EXPECT_EQ(last(), Expected(mode, G.CombiMfxGroup, 6, 1));
+  EXPECT_EQ(last(), Expected(mode, G.Combi.Mfx, 6, 1));
   std::string direction = "0";
   const std::size_t before = standIn.Received.size();
   ClickChainDirection(app.Midi(), direction, false);  // chain off: refused
   EXPECT_EQ(standIn.Received.size(), before);
   EXPECT_EQ(direction, "0");
   ClickChainDirection(app.Midi(), direction, true);
-  EXPECT_EQ(last(), Expected(mode, G.CombiMfxGroup, 7, 1));
+  EXPECT_EQ(last(), Expected(mode, G.Combi.Mfx, 7, 1));
 }
 
 TEST(MixerFlowLe, LampsOfInsertEffectsTwoToFiveRefused) {

@@ -243,12 +243,12 @@ TEST(MfxListDecoder, HeaderRowsGroupsAndModes) {
   }
   EXPECT_EQ(MfxHeaderRow(ParameterListKind::Program, 7), -1);
   GroupNumbers g;
-  g.ProgramIfxParamGroups = {31, 32, 33, 34, 35};
-  g.ProgramMfxParamGroups = {37, 38};
-  g.CombiIfxParamGroups = {13, 14, 15, 16, 17};
-  g.CombiMfxParamGroups = {19, 20};
-  g.SongIfxParamGroups = {55, 56, 57, 58, 59};
-  g.SongMfxParamGroups = {61, 62};
+  g.Program.IfxParams = {31, 32, 33, 34, 35};
+  g.Program.MfxParams = {37, 38};
+  g.Combi.IfxParams = {13, 14, 15, 16, 17};
+  g.Combi.MfxParams = {19, 20};
+  g.Song.IfxParams = {55, 56, 57, 58, 59};
+  g.Song.MfxParams = {61, 62};
   EXPECT_EQ(MfxSlotGroup(g, ParameterListKind::Program, 5), 37);
   EXPECT_EQ(MfxSlotGroup(g, ParameterListKind::Program, 6), 38);
   EXPECT_EQ(MfxSlotGroup(g, ParameterListKind::Combi, 4), 17);

@@ -153,19 +153,13 @@ TEST(BankSelect, MessagesPerBankKindAndMap) {
 }
 
 TEST(GmBanks, Texts) {
-  EXPECT_EQ(GmMenuItemText(0), "Bank g");
-  EXPECT_EQ(GmMenuItemText(3), "Bank g 3");
-  EXPECT_EQ(GmMenuItemText(10), "Bank g d");
-  EXPECT_EQ(GmPanelCaption(0), " Bank GM g");
-  EXPECT_EQ(GmPanelCaption(9), " Bank GM g9");
-  EXPECT_EQ(GmPanelCaption(10), " Bank GM d");
   EXPECT_EQ(GmSelectorNumberText(0, 0), "GM001");
   EXPECT_EQ(GmSelectorNumberText(3, 127), "g3 128");
   EXPECT_EQ(GmSelectorNumberText(10, 0), "gd 001");
   EXPECT_EQ(GmTimbreBankValue(Profile(kModelTriton), 3), 9);
 }
 
-TEST(GmBanks, PanelNamesAndSelectorRowsComeFromTheirBank) {
+TEST(GmBanks, SelectorRowsComeFromTheirBank) {
   ModelProfile p = Profile(kModelTriton);
   ApplyGlobalCategoryNames(p, MakeInitialGlobal(kModelTriton));
   TritonImage image;
@@ -173,8 +167,6 @@ TEST(GmBanks, PanelNamesAndSelectorRowsComeFromTheirBank) {
   rec::Put(prog, 1, "Drum Kit 1      ");
   rec::Set(prog, p.Program.CategoryOffset, 16 + 15);  // Drums, taken modulo 16
   image.Program(GmImageBank(p, kGmDrumBank), 4) = prog;
-  EXPECT_EQ(GmBankNames(p, image, kGmDrumBank)[4], "Drum Kit 1      ");
-  EXPECT_EQ(GmBankNames(p, image, 0)[4], "");
   const GmSelectorRow row = MakeGmSelectorRow(p, image, kGmDrumBank, 4);
   EXPECT_EQ(row.Number, "gd 005");
   EXPECT_EQ(row.Name, "Drum Kit 1      ");

@@ -340,7 +340,7 @@ TEST_F(LeSenderTest, ProgramEditEffectsUseTheLesOwnGroups) {
     }
     ++i;
   }
-  EXPECT_EQ(app.Profile().Groups.ProgramArpSettingsGroup, 28);
+  EXPECT_EQ(app.Profile().Groups.Program.ArpSettings, 28);
 }
 
 }  // namespace

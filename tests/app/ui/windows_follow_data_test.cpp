@@ -280,10 +280,10 @@ TEST_F(WindowsFollowTest, EffectWindowSlotControlsFollowEveryRoadInEveryMode) {
        },
        [](WindowsFollowTest&, TRI_MFX& w) { EXPECT_EQ(w.InsChain()->State(), 1); }},
       {Mode::Seq, 0, "received insert pan",
-       [](WindowsFollowTest& t, TRI_MFX&) { t.Receive41(Mode::Seq, t.P().Groups.SongIfxGroup, 10, 20); },
+       [](WindowsFollowTest& t, TRI_MFX&) { t.Receive41(Mode::Seq, t.P().Groups.Song.Ifx, 10, 20); },
        [](WindowsFollowTest&, TRI_MFX& w) { EXPECT_EQ(Text(w.InsPanV()), FormatPan(20)); }},
       {Mode::Combi, 0, "received insert pan",
-       [](WindowsFollowTest& t, TRI_MFX&) { t.Receive41(Mode::Combi, t.P().Groups.CombiIfxGroup, 10, 20); },
+       [](WindowsFollowTest& t, TRI_MFX&) { t.Receive41(Mode::Combi, t.P().Groups.Combi.Ifx, 10, 20); },
        [](WindowsFollowTest&, TRI_MFX& w) { EXPECT_EQ(Text(w.InsPanV()), FormatPan(20)); }},
       {Mode::Program, 0, "whole program dump",
        [=](WindowsFollowTest& t, TRI_MFX&) { slotRecord(t, Mode::Program); },
@@ -341,10 +341,10 @@ TEST_F(WindowsFollowTest, ArpeggiatorAndEqWindowsFollowEveryRoadInEveryMode) {
   auto gate = [=](WindowsFollowTest& t) { return arp(t)->ArpP[3]->Text(); };
   auto lowGain = [=](WindowsFollowTest& t) { return eq(t)->PGain[0]->Text(); };
   auto receivedGate = [](WindowsFollowTest& t, Mode m) {
-    t.Receive41(m, m == Mode::Combi ? t.P().Groups.CombiArpAGroup : t.P().Groups.SongArpAGroup, 3, 77);
+    t.Receive41(m, m == Mode::Combi ? t.P().Groups.Combi.Arp : t.P().Groups.Song.Arp, 3, 77);
   };
   auto receivedGain = [](WindowsFollowTest& t, Mode m) {
-    t.Receive41(m, m == Mode::Combi ? t.P().Groups.CombiEqGroup : t.P().Groups.SongEqGroup, 0, -6);
+    t.Receive41(m, m == Mode::Combi ? t.P().Groups.Combi.Eq : t.P().Groups.Song.Eq, 0, -6);
   };
   auto ownGate = [=](WindowsFollowTest& t, Mode) { arp(t)->ArpV[3]->SetValue(60); };
   auto ownGain = [=](WindowsFollowTest& t, Mode) { eq(t)->KGain[0]->SetValue(4); };
@@ -394,9 +394,9 @@ TEST_F(WindowsFollowTest, ValveWindowIsRedrawnWheneverItsValuesChange) {
     int inputTrim;
   };
   const Case cases[] = {
-      {Mode::Program, "received input trim", [](WindowsFollowTest& t) { t.Receive41(Mode::Program, t.P().Groups.ProgramMfxGroup, 12, 90); }, 90},
+      {Mode::Program, "received input trim", [](WindowsFollowTest& t) { t.Receive41(Mode::Program, t.P().Groups.Program.Mfx, 12, 90); }, 90},
       {Mode::Combi, "received input trim",
-       [](WindowsFollowTest& t) { t.Receive41(Mode::Combi, t.P().Groups.CombiMfxGroup, 15, 91); }, 91},
+       [](WindowsFollowTest& t) { t.Receive41(Mode::Combi, t.P().Groups.Combi.Mfx, 15, 91); }, 91},
       {Mode::Program, "whole program dump",
        [](WindowsFollowTest& t) { t.WholeRecord(Mode::Program, [&](Bytes& r) { rec::Set(r, t.Ifx(Mode::Program, 1) + 18, 92); }); },
        92},

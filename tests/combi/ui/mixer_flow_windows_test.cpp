@@ -213,7 +213,7 @@ TEST_F(MixerFlowTest, MixerOpensFromThePageAndFollowsTheInstrument) {
   m->KGain(1)->SetValue(-6);
   m->KFrq(2)->SetValue(100);
   m->KQ()->SetValue(11);
-  const int eq = app.Profile().Groups.CombiEqGroup;
+  const int eq = app.Profile().Groups.Combi.Eq;
   EXPECT_EQ(ChangesSince(before), (std::vector<Change>{{eq, 1, -6}, {eq, 5, 100}, {eq, 6, 11}}));
   EXPECT_EQ(m->PGain(1)->Text(), "-3.0 dB ");
   EXPECT_EQ(m->PFrq(2)->Text(), "10500 Hz ");
@@ -227,19 +227,19 @@ TEST_F(MixerFlowTest, MixerOpensFromThePageAndFollowsTheInstrument) {
   EXPECT_EQ(m->ParS(2)->State(), lamp == 0 ? 1 : 0);
 
   // Chain signal and level send nothing while the chain is off.
-  InstrumentSends(mode, app.Profile().Groups.CombiMfxGroup, 6, 0);
+  InstrumentSends(mode, app.Profile().Groups.Combi.Mfx, 6, 0);
   before = link.Sent.size();
   m->iChainLevKn()->SetValue(50);
   m->iChainSigSv()->SetValue(2);
   QTest::mouseClick(m->iChainP(), Qt::LeftButton);
   EXPECT_TRUE(ChangesSince(before).empty());
-  InstrumentSends(mode, app.Profile().Groups.CombiMfxGroup, 6, 1);
+  InstrumentSends(mode, app.Profile().Groups.Combi.Mfx, 6, 1);
   EXPECT_TRUE(m->Diagram().LineChain[0].visible);
   EXPECT_EQ(m->ParCH()->State(), 1);
   before = link.Sent.size();
   m->iChainLevKn()->SetValue(50);
   m->iChainSigSv()->SetValue(2);
-  const int mfx = app.Profile().Groups.CombiMfxGroup;
+  const int mfx = app.Profile().Groups.Combi.Mfx;
   EXPECT_EQ(ChangesSince(before), (std::vector<Change>{{mfx, 9, 50}, {mfx, 8, 2}}));
   // The direction click flips and the echo redraws the legs.
   InstrumentSends(mode, mfx, 7, 0);
@@ -332,12 +332,12 @@ TEST_F(MixerFlowTest, FlowSliderAndTextBox) {
   EXPECT_EQ(f->Slid()->y(), std::max(0, send->y() + send->height() / 2 - f->Slid()->height() / 2));
   before = link.Sent.size();
   f->Slid()->SetValue(40);
-  EXPECT_EQ(ChangesSince(before), (std::vector<Change>{{app.Profile().Groups.CombiIfxGroup, 26, 40}}));
+  EXPECT_EQ(ChangesSince(before), (std::vector<Change>{{app.Profile().Groups.Combi.Ifx, 26, 40}}));
   EXPECT_EQ(send->Text(), "40");
 
   // The chain labels are refused while the chain is off: no slider, and a
   // double-click shows no text box either.
-  InstrumentSends(app.Profile().Modes.CombiEdit, app.Profile().Groups.CombiMfxGroup, 6, 0);
+  InstrumentSends(app.Profile().Modes.CombiEdit, app.Profile().Groups.Combi.Mfx, 6, 0);
   QTest::mouseClick(f->Background(), Qt::LeftButton, {}, QPoint(2, 2));
   QTest::mouseClick(f->Label(CombiCtl::iChainLev, 0), Qt::LeftButton);
   EXPECT_FALSE(f->Slid()->isVisible());
