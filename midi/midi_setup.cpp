@@ -33,6 +33,7 @@ void MidiSetupController::Load() {
   Prompts& ui = app_.Ui();
   LocalBox = s.LocalEcho != 0;
   MossBox = s.MossBoardPresent != 0;
+  MossBoxOffered = !app_.Profile().IsLE();
   HintText = app_.Profile().IsLE()
                  ? "IMPORTANT:\n Global Settings [Page: 2.1 MIDI] must be set to: PRG=v and  EXC=v"
                  : "IMPORTANT:\n Global Settings [MIDI page] must be set to: PRG=ENA and  EXC=ENA";

@@ -60,6 +60,7 @@ class MidiSetupController {
   bool StatusBox = false;       // "Status"
   bool LocalBox = false;        // "Keyboard LOCAL ON-OFF"
   bool MossBox = false;         // "MOSS BOARD present"
+  bool MossBoxOffered = true;   // the model loaded takes a MOSS board (not the Triton LE)
   std::string HintText;         // Label4
   std::string GlobalLabel;      // the global channel 1-16
   std::string BankMapCaption = "Korg";

@@ -324,9 +324,7 @@ void BuildProgramParameterList(ParameterListState& s, const ModelProfile& p) {
 
 namespace {
 
-void BuildCombiOrSong(ParameterList& list, const ModelProfile& p, ParameterListKind kind) {
-  const SectionGroups g = ListGroupsFor(p, kind);
-  const bool le = p.IsLE();
+void BuildCombiOrSong(ParameterList& list, const SectionGroups& g, bool le, ParameterListKind kind) {
   const HeaderDef headers[21] = {
       {"ARPEGGIO SETTINGS", 100, 103}, {"ARPEGGIO A", 104, 117},         {"ARPEGGIO B", 118, 131},
       {"COMMON PARAMETERS", 132, 147}, {"MASTER FX 1 PARAMETERS", 148, 151}, {"MASTER FX 1", 1500, 0},
@@ -348,11 +346,15 @@ void BuildCombiOrSong(ParameterList& list, const ModelProfile& p, ParameterListK
 void BuildCombiParameterList(ParameterListState& s, const ModelProfile& p) {
   if (s.CombiParameterListBuilt) return;
   s.CombiParameterListBuilt = true;
-  BuildCombiOrSong(s.CombiParameterList, p, ParameterListKind::Combi);
+  BuildCombiOrSong(s.CombiParameterList, ListGroupsFor(p, ParameterListKind::Combi), p.IsLE(),
+                   ParameterListKind::Combi);
 }
 
 void BuildSeqParameterList(ParameterListState& s, const ModelProfile& p) {
-  BuildCombiOrSong(s.SongParameterList, p, ParameterListKind::Song);
+  const bool le = p.IsLE();
+  s.QueueSongListBuild(le, [g = ListGroupsFor(p, ParameterListKind::Song), le](ParameterList& list) {
+    BuildCombiOrSong(list, g, le, ParameterListKind::Song);
+  });
 }
 
 }  // namespace pel

@@ -26,7 +26,8 @@ int TrackCount(ParameterListKind kind);       // 8 or 16
 void BuildProgramParameterList(ParameterListState& s, const ModelProfile& p);
 // Builds the combination list once in the run.
 void BuildCombiParameterList(ParameterListState& s, const ModelProfile& p);
-// Writes every row of the song list (effect rows 1000-1699 are kept).
+// Writes every row of the song list (effect rows 1000-1699 are kept), when
+// the list is next read.
 void BuildSeqParameterList(ParameterListState& s, const ModelProfile& p);
 
 // Cell helpers.

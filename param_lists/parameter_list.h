@@ -28,20 +28,21 @@ class ParameterList {
  public:
   static constexpr int kLastRow = 5000;
 
-  ParameterList() : rows_(kLastRow + 1) {}
-
   // The row at number r, or nullptr for a slot nobody wrote or one outside 0-5000.
   const ParameterListRow* Row(int r) const {
-    if (r < 0 || r > kLastRow || !rows_[static_cast<std::size_t>(r)]) return nullptr;
+    if (r < 0 || static_cast<std::size_t>(r) >= rows_.size() || !rows_[static_cast<std::size_t>(r)]) return nullptr;
     return &*rows_[static_cast<std::size_t>(r)];
   }
   // Replaces row r; a number outside 0-5000 is ignored.
   void Set(int r, ParameterListRow row) {
     if (r < 0 || r > kLastRow) return;
+    if (rows_.empty()) rows_.resize(kLastRow + 1);
     rows_[static_cast<std::size_t>(r)] = std::move(row);
   }
 
  private:
+  // The slots 0-5000, made with the first row written: a list nobody built
+  // costs no table.
   std::vector<std::optional<ParameterListRow>> rows_;
 };
 

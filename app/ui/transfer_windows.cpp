@@ -116,7 +116,7 @@ MIDI_IO::MIDI_IO(Application& app, QWidget* parent)
       "(Triton) to Midi OUT (Triton) ");
   Check3 = new QCheckBox("MOSS BOARD present", this);
   // The Triton LE takes no EXB-MOSS board.
-  if (app.Profile().IsLE()) Check3->hide();
+  if (!c_.MossBoxOffered) Check3->hide();
 
   okwc = new QPushButton("Enable ", this);
   okwc->setToolTip("Enable Pelmoranth to access the MIDI port");
@@ -185,9 +185,10 @@ MIDI_IO::MIDI_IO(Application& app, QWidget* parent)
     if (!refreshing_) c_.MossClicked(on);
   });
 
+  // The controller loaded the ports and settings at start; the window shows
+  // what it holds from then on.
   c_.Changed = [this] { Refresh(); };
   c_.HideRequested = [this] { hide(); };
-  c_.Load();
   Refresh();
 }
 
@@ -432,13 +433,11 @@ TRN_SMALL::TRN_SMALL(Application& app, QWidget* parent)
   connect(Cancel, &QPushButton::clicked, this, [this] { list_.CancelClicked(); });
   list_.Changed = [this] { Refresh(); };
   list_.CloseRequested = [this] { close(); };
-  list_.ShowRequested = [this] { ShowWindow(); };
 }
 
 TRN_SMALL::~TRN_SMALL() {
   list_.Changed = nullptr;
   list_.CloseRequested = nullptr;
-  list_.ShowRequested = nullptr;
 }
 
 void TRN_SMALL::showEvent(QShowEvent* event) {
@@ -477,16 +476,9 @@ RPQ::RPQ(Application& app, QWidget* parent)
   v->addWidget(Progress);
   connect(CloseButton, &QPushButton::clicked, this, [this] { hide(); });
   kit_.Changed = [this] { Label->setText(Q(kit_.Label)); };
-  kit_.ShowRequested = [this] {
-    Label->clear();
-    ShowWindow();
-  };
 }
 
-RPQ::~RPQ() {
-  kit_.Changed = nullptr;
-  kit_.ShowRequested = nullptr;
-}
+RPQ::~RPQ() { kit_.Changed = nullptr; }
 
 void RPQ::keyPressEvent(QKeyEvent* event) {
   if (IsEscOrEnter(event)) close();
@@ -685,10 +677,11 @@ void WRITE_Edit::done(int r) {
 
 // ---- installing ----
 
-MIDI_IO* InstallTransferWindows(Application& app, QWidget* owner) {
+void InstallTransferWindows(Application& app, QWidget* owner) {
   WindowRegistry& w = app.Windows();
-  auto* midi = new MIDI_IO(app, owner);
-  midi->setWindowFlag(Qt::Window);
+  // The ports and settings are read now (a port missing from the settings is
+  // named at once); the window is built when it is first shown.
+  app.Transfer().MidiSetup().Load();
   auto make = [&app, owner]<typename W>(W*) -> WindowRegistry::Factory {
     return [&app, owner]() -> ManagedWindow* {
       auto* window = new W(app, owner);
@@ -696,6 +689,7 @@ MIDI_IO* InstallTransferWindows(Application& app, QWidget* owner) {
       return window;
     };
   };
+  w.SetFactory(WindowId::MIDI_IO, make(static_cast<MIDI_IO*>(nullptr)));
   w.SetFactory(WindowId::M_REC, make(static_cast<M_REC*>(nullptr)));
   w.SetFactory(WindowId::M_TRN, make(static_cast<M_TRN*>(nullptr)));
   w.SetFactory(WindowId::TRN_SMALL, make(static_cast<TRN_SMALL*>(nullptr)));
@@ -717,9 +711,14 @@ MIDI_IO* InstallTransferWindows(Application& app, QWidget* owner) {
   t.CloseTransmittingWindow = [&w] {
     if (ManagedWindow* trm = w.Loaded(WindowId::TRM_Z)) trm->HideWindow();
   };
-  w.Get(WindowId::TRN_SMALL);  // its engine shows it (ShowMe)
-  w.Get(WindowId::RPQ);
-  return midi;
+  // Their engines show them (ShowMe, SendDatas).
+  t.ListTransmitWindow().ShowRequested = [&w] { w.Show(WindowId::TRN_SMALL); };
+  t.DrumKitWindow().ShowRequested = [&w] {
+    if (auto* rpq = dynamic_cast<RPQ*>(w.Get(WindowId::RPQ))) {
+      rpq->Label->clear();
+      rpq->ShowWindow();
+    }
+  };
 }
 
 void ShowReceiveWindow(Application& app, int kind) {

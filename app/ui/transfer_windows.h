@@ -215,10 +215,10 @@ class WRITE_Edit : public TransferDialog {
   bool refreshing_ = false;
 };
 
-// Registers the windows with the application's window registry (MIDI_IO is
-// built and loaded at once, hidden), plugs their show and close calls into
-// the transfer engines, and returns the MIDI set-up window.
-MIDI_IO* InstallTransferWindows(Application& app, QWidget* owner);
+// Loads the MIDI set-up (ports and settings), registers the windows with the
+// application's window registry (each built when first shown) and plugs their
+// show and close calls into the transfer engines.
+void InstallTransferWindows(Application& app, QWidget* owner);
 
 // The Receive window for a kind (ReceiveKind), and the Transmit window for a
 // kind and its number (the bank of a one-bank transmission).

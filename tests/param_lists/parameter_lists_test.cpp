@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/initial_records.h"
 #include "combi/song_setup_files.h"
 #include "effects/mfx_default_blocks.h"
@@ -27,6 +29,22 @@ int CountRows(const ParameterList& list) {
   int n = 0;
   for (int r = 0; r <= ParameterList::kLastRow; ++r) n += list.Row(r) != nullptr;
   return n;
+}
+
+// A list nobody wrote has no rows; its slots come with the first row written,
+// and numbers outside 0-5000 are neither read nor written.
+TEST(ParameterListRows, SlotsComeWithTheFirstRowWritten) {
+  ParameterList list;
+  for (int r : {-1, 0, 1, 2500, ParameterList::kLastRow, ParameterList::kLastRow + 1}) EXPECT_EQ(list.Row(r), nullptr) << r;
+  list.Set(-1, ParameterListRow{{"below"}});
+  list.Set(ParameterList::kLastRow + 1, ParameterListRow{{"above"}});
+  EXPECT_EQ(CountRows(list), 0);
+  list.Set(ParameterList::kLastRow, ParameterListRow{{"last"}});
+  list.Set(0, ParameterListRow{{"first"}});
+  EXPECT_EQ(CountRows(list), 2);
+  EXPECT_EQ(Cells(list, 0), (V{"first"}));
+  EXPECT_EQ(Cells(list, ParameterList::kLastRow), (V{"last"}));
+  for (int r : {-1, 1, ParameterList::kLastRow - 1, ParameterList::kLastRow + 1}) EXPECT_EQ(list.Row(r), nullptr) << r;
 }
 
 TEST(ParameterListBuilders, ProgramListUsesTheProgramsOwnNumbersAndLeavesRowsWithoutAParameterEmpty) {
@@ -67,7 +85,7 @@ TEST(ParameterListBuilders, CombinationAndSongListsHaveBothArpeggiatorsAndTheirO
   StandInSession s;
   s.app.Lists().Build(ParameterListKind::Combi);
   const ParameterList& c = s.app.State().Lists.CombiParameterList;
-  const ParameterList& g = s.app.State().Lists.SongParameterList;  // built by the model set-up
+  const ParameterList& g = s.app.State().Lists.Of(ParameterListKind::Song);  // built by the model set-up
   EXPECT_EQ(CountRows(c), 538);
   EXPECT_EQ(CountRows(g), 938);
   for (const ParameterList* l : {&c, &g}) {
@@ -94,21 +112,46 @@ TEST(ParameterListBuilders, CombinationAndSongListsHaveBothArpeggiatorsAndTheirO
 
   // The song list is rebuilt with each model set-up: rows go back to their
   // built state, the effect rows stay.
-  ParameterList& song = s.app.State().Lists.SongParameterList;
+  ParameterList& song = s.app.State().Lists.Of(ParameterListKind::Song);
   SetRowValue(song, 100, 120, "120 bmp");
   song.Set(1000, EntryRow("X", 0, 1, 55, 0));
   song.Set(11, HeaderRow("INSERT FX 1", 1000, 1000));
   BuildSeqParameterList(s.app.State().Lists, s.app.Profile());
+  EXPECT_EQ(&s.app.State().Lists.Of(ParameterListKind::Song), &song);  // read: rebuilt
   EXPECT_EQ(Cells(song, 100)[5], "0");
   EXPECT_EQ(Cells(song, 11), (V{"INSERT FX 1", "1000", "0", "0", ""}));
   EXPECT_EQ(Cells(song, 1000)[0], "X");
+}
+
+// The song list's rebuilds wait for its first read and then leave the rows
+// that rebuilding it at each model set-up leaves: a Triton LE set-up after
+// another model's keeps that model's valve rows.
+TEST(ParameterListBuilders, SongListRebuildsWaitForTheFirstRead) {
+  ModelProfile studio, le;
+  SelectModel(studio, kModelTritonStudio, 0, nullptr);
+  SelectModel(le, kModelTritonLE, 0, nullptr);
+  const std::vector<std::vector<const ModelProfile*>> cases = {
+      {&studio}, {&le}, {&studio, &le}, {&le, &studio}, {&studio, &le, &studio}, {&le, &studio, &le}, {&le, &le}};
+  for (const auto& setUps : cases) {
+    ParameterListState eager, waiting;
+    for (const ModelProfile* p : setUps) {
+      BuildSeqParameterList(eager, *p);
+      eager.Of(ParameterListKind::Song);
+      BuildSeqParameterList(waiting, *p);
+    }
+    const ParameterList& a = eager.Of(ParameterListKind::Song);
+    const ParameterList& b = waiting.Of(ParameterListKind::Song);
+    for (int r = 0; r <= ParameterList::kLastRow; ++r) ASSERT_EQ(Cells(a, r), Cells(b, r)) << setUps.size() << " " << r;
+    const bool onlyLe = std::all_of(setUps.begin(), setUps.end(), [&](const ModelProfile* p) { return p == &le; });
+    EXPECT_EQ(Cells(b, 206).empty(), onlyLe) << setUps.size();  // the valve
+  }
 }
 
 TEST(ParameterListBuilders, TritonLeListsTakeTheLeGroups) {
   StandInSession s(kModelTritonLE);
   s.app.Lists().Build(ParameterListKind::Program);
   s.app.Lists().Build(ParameterListKind::Combi);
-  const ParameterListState& L = s.app.State().Lists;
+  ParameterListState& L = s.app.State().Lists;
   EXPECT_EQ(Cells(L.ProgramParameterList, 170), (V{"Effect Type", "0", "89", "30", "0", "0", ""}));
   EXPECT_EQ(Cells(L.ProgramParameterList, 177), (V{"Send 2 Level", "0", "127", "30", "5", "0", ""}));
   EXPECT_EQ(L.ProgramParameterList.Row(173), nullptr);  // no chain
@@ -120,9 +163,9 @@ TEST(ParameterListBuilders, TritonLeListsTakeTheLeGroups) {
   EXPECT_EQ(Cells(L.CombiParameterList, 161)[3], "17");
   // The song list exists for the captions; only its common rows and tracks
   // carry a group.
-  EXPECT_EQ(Cells(L.SongParameterList, 4)[0], "MASTER FX 1 PARAMETERS");
-  EXPECT_EQ(Cells(L.SongParameterList, 148)[3], "-1");
-  EXPECT_EQ(Cells(L.SongParameterList, 134)[3], "0");
+  EXPECT_EQ(Cells(L.Of(ParameterListKind::Song), 4)[0], "MASTER FX 1 PARAMETERS");
+  EXPECT_EQ(Cells(L.Of(ParameterListKind::Song), 148)[3], "-1");
+  EXPECT_EQ(Cells(L.Of(ParameterListKind::Song), 134)[3], "0");
 }
 
 // ---- fillers ----

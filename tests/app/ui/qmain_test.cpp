@@ -2,6 +2,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -22,6 +24,7 @@
 #include "app/ui/qmain.h"
 #include "app/ui/help_window.h"
 #include "app/ui/transfer_windows.h"
+#include "midi/transfers.h"
 #include "support/fake_windows.h"
 #include "support/test_paths.h"
 
@@ -206,9 +209,11 @@ TEST_F(QmainTest, EntriesOfWindowsNotThereAreDisabledUntilOneRegisters) {
 TEST_F(QmainTest, F1InTheMidiSetupOpensItsOwnTopicAndEscClosesHelp) {
   KeyEventRouter router(app.Keys());
   qApp->installEventFilter(&router);
-  MIDI_IO* midi = InstallTransferWindows(app, window.get());
+  InstallTransferWindows(app, window.get());
   window->show();
   app.Windows().Show(WindowId::MIDI_IO);
+  auto* midi = dynamic_cast<MIDI_IO*>(app.Windows().Loaded(WindowId::MIDI_IO));
+  ASSERT_NE(midi, nullptr);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(midi));
   midi->activateWindow();
   QApplication::setActiveWindow(midi);
@@ -241,6 +246,39 @@ TEST_F(QmainTest, F1InTheMidiSetupOpensItsOwnTopicAndEscClosesHelp) {
 
 // The status line shows OFF-LINE while the program is off-line; the menu
 // entry refuses to clear it without the instrument's ports.
+// The MIDI set-up window is built when it is first opened; what reached the
+// set-up before (the global channel of the instrument's identity reply, the
+// MOSS board box) shows in it, and the ports are not read again.
+TEST_F(QmainTest, TheMidiSetupOpenedFromTheMenuShowsWhatCameBeforeIt) {
+  app.Config().MossBoardPresent = 0;
+  InstallTransferWindows(app, window.get());
+  const std::size_t messages = prompts.Messages.size();
+  EXPECT_EQ(app.Windows().Loaded(WindowId::MIDI_IO), nullptr);
+  EXPECT_TRUE(window->mnuMidi->isEnabled());
+
+  app.Receive().ReceiveSysEx(rec::Of({0xF0, 0x7E, 0x02, 0x06, 0x02, 0x42, 0x50, 0, 0x25, 0, 3, 0, 1, 0, 0xF7}));
+  app.Transfer().MidiSetup().MossClicked(true);
+  window->show();
+  window->mnuMidi->trigger();
+  auto* midi = dynamic_cast<MIDI_IO*>(app.Windows().Loaded(WindowId::MIDI_IO));
+  ASSERT_NE(midi, nullptr);
+  EXPECT_TRUE(midi->isVisible());
+  EXPECT_EQ(midi->windowTitle(), "Midi Setup");  // opening polls the instrument again
+  EXPECT_EQ(midi->GLOBAL_LABEL->text(), "3");
+  EXPECT_TRUE(midi->Check3->isVisible());
+  EXPECT_TRUE(midi->Check3->isChecked());
+  EXPECT_EQ(midi->cbo->count(), 1);
+  EXPECT_EQ(prompts.Messages.size(), messages);
+
+  // Closed and opened again: the same window.
+  midi->welcl->click();
+  EXPECT_FALSE(midi->isVisible());
+  window->mnuMidi->trigger();
+  EXPECT_EQ(app.Windows().Loaded(WindowId::MIDI_IO), midi);
+  EXPECT_TRUE(midi->isVisible());
+  delete midi;
+}
+
 TEST_F(QmainTest, StatusLineShowsOffLine) {
   window->show();
   app.RunFlags().OfflineMode = true;

@@ -27,7 +27,8 @@ using test::StandInSession;
 class TransferWindowsTest : public ::testing::Test {
  protected:
   explicit TransferWindowsTest(int model = kModelTriton) : s(model) {
-    midi = InstallTransferWindows(s.app, nullptr);
+    InstallTransferWindows(s.app, nullptr);
+    midi = Window<MIDI_IO>(WindowId::MIDI_IO);
   }
   ~TransferWindowsTest() override {
     for (WindowId id : {WindowId::M_REC, WindowId::M_TRN, WindowId::TRN_SMALL, WindowId::RPQ, WindowId::REC_SM,
@@ -176,6 +177,7 @@ TEST_F(TransferWindowsTest, TransmitWindowStops) {
 TEST_F(TransferWindowsTest, SmallWindowsFollowTheirEngines) {
   // The drum kit window requests the current kit after its 10 ms timer.
   s.app.State().Edit.CurrentDrumKit = 3;
+  EXPECT_EQ(s.app.Windows().Loaded(WindowId::RPQ), nullptr) << "built when its engine first shows it";
   s.app.Transfer().DrumKitWindow().SendDatas("RDRM", 0);
   auto* rpq = Window<RPQ>(WindowId::RPQ);
   ASSERT_TRUE(rpq->isVisible());
@@ -202,6 +204,7 @@ TEST_F(TransferWindowsTest, SmallWindowsFollowTheirEngines) {
   EXPECT_FALSE(Window<REC_SM>(WindowId::REC_SM)->isVisible());
 
   // The list window remembers its box and clears the synchronisation on closing.
+  EXPECT_EQ(s.app.Windows().Loaded(WindowId::TRN_SMALL), nullptr);
   s.app.Transfer().ListTransmitWindow().ShowMe(1, 2);
   auto* small = Window<TRN_SMALL>(WindowId::TRN_SMALL);
   ASSERT_TRUE(small->isVisible());

@@ -52,7 +52,8 @@ class BankExchangePortsTest : public ::testing::Test {
     s.SetExtKeyboardActive(false);
     ASSERT_TRUE(app.Ports().OpenMidiPorts()) << (prompts.Messages.empty() ? "" : prompts.Messages[0]);
     app.RunFlags().OfflineMode = false;
-    midiSetup = InstallTransferWindows(app, nullptr);
+    InstallTransferWindows(app, nullptr);
+    midiSetup = dynamic_cast<QWidget*>(app.Windows().Get(WindowId::MIDI_IO));
     links = InstallBankWindows(app, nullptr, &commands);
   }
   void TearDown() override {

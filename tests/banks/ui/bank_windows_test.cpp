@@ -62,7 +62,8 @@ class BankWindowsTest : public ::testing::Test {
       dropped.push_back(path + " " + std::to_string(kind));
     };
     links = InstallBankWindows(app, nullptr, &commands);
-    midiSetup = InstallTransferWindows(app, nullptr);
+    InstallTransferWindows(app, nullptr);
+    midiSetup = dynamic_cast<QWidget*>(app.Windows().Get(WindowId::MIDI_IO));
   }
   ~BankWindowsTest() override {
     for (WindowId id : {WindowId::BANKS_Prg, WindowId::BANKS_Cmb, WindowId::TRM_Z, WindowId::MENUS,
@@ -490,7 +491,7 @@ TEST(OffLineStartTest, EditBuffersHoldTheCurrentSlotsAndWriteKeepsThem) {
   LoadWorkingData(app);
   MainCommands commands(app);
   auto links = InstallBankWindows(app, nullptr, &commands);
-  std::unique_ptr<QWidget> transfers(InstallTransferWindows(app, nullptr));
+  InstallTransferWindows(app, nullptr);
   EXPECT_FALSE(app.Ports().OpenMidiPorts());  // no MIDI system: off-line
   ASSERT_TRUE(app.RunFlags().OfflineMode);
 

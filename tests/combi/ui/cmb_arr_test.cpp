@@ -282,7 +282,7 @@ TEST_F(CmbArrTest, WriteSendsTheCombinationAndTheTickedPrograms) {
 // "Transmitting..." counts the timbres while the programs wait for their
 // ACKs, and closes when the send is over.
 TEST_F(CmbArrTest, TransmittingWindowFollowsTheSend) {
-  MIDI_IO* midi = InstallTransferWindows(app, nullptr);
+  InstallTransferWindows(app, nullptr);
   std::vector<Bytes> replies;
   link.Receive = [&](const Bytes& reply) { replies.push_back(reply); };
   auto answer = [&] {
@@ -312,10 +312,9 @@ TEST_F(CmbArrTest, TransmittingWindowFollowsTheSend) {
   EXPECT_FALSE(trm->isVisible());
   EXPECT_FALSE(app.State().Transfers.ElementAckPending);
   EXPECT_EQ(standIn.Image.Program(1, 101), app.Image().Program(0, 11));
-  for (WindowId id : {WindowId::M_REC, WindowId::M_TRN, WindowId::TRN_SMALL, WindowId::RPQ, WindowId::REC_SM,
-                      WindowId::TRM_Z, WindowId::WRITE_Edit})
+  for (WindowId id : {WindowId::MIDI_IO, WindowId::M_REC, WindowId::M_TRN, WindowId::TRN_SMALL, WindowId::RPQ,
+                      WindowId::REC_SM, WindowId::TRM_Z, WindowId::WRITE_Edit})
     delete dynamic_cast<QWidget*>(app.Windows().Loaded(id));
-  delete midi;
 }
 
 }  // namespace
