@@ -9,7 +9,7 @@
 #include "app/ui/qmain.h"
 #include "app/ui/qt_timer.h"
 #include "app/ui/startup_windows.h"
-#include "app/ui/transfer_windows.h"
+#include "midi/ui/transfer_windows.h"
 #include "tools/ui/gene_window.h"
 #include "app/ui/vpiano.h"
 #include "app/ui/working_folder.h"

@@ -35,7 +35,7 @@
 #include "app/ui/key_event_router.h"
 #include "app/ui/menus_window.h"
 #include "app/ui/text.h"
-#include "app/ui/transfer_windows.h"
+#include "midi/ui/transfer_windows.h"
 #include "banks/bank_files.h"
 #include "banks/copy_buffers.h"
 #include "banks/file_commands.h"

@@ -17,7 +17,6 @@
 #include "app/ui/menus_window.h"
 #include "app/ui/text.h"
 #include "combi/mixer_flow.h"
-#include "combi/ui/cmb_flow.h"
 #include "combi/ui/combi_windows.h"
 #include "combi/ui/routing_view.h"
 #include "effects/ui/tri_mfx.h"
@@ -604,16 +603,6 @@ void InstallMixerWindows(Application& app, QWidget* owner) {
   });
   w.SetFactory(WindowId::Seq_Mix, [&app, owner]() -> ManagedWindow* {
     auto* win = new Seq_Mix(app, owner);
-    win->setWindowFlag(Qt::Window);
-    return win;
-  });
-  w.SetFactory(WindowId::Cmb_Flow, [&app, owner]() -> ManagedWindow* {
-    auto* win = new Cmb_Flow(app, owner);
-    win->setWindowFlag(Qt::Window);
-    return win;
-  });
-  w.SetFactory(WindowId::Seq_Flow, [&app, owner]() -> ManagedWindow* {
-    auto* win = new Seq_Flow(app, owner);
     win->setWindowFlag(Qt::Window);
     return win;
   });

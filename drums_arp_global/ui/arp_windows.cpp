@@ -13,7 +13,7 @@
 #include "app/file_io.h"
 #include "app/formatters.h"
 #include "app/ui/pictures.h"
-#include "app/ui/transfer_windows.h"
+#include "midi/ui/transfer_windows.h"
 #include "app/ui/value_controls.h"
 #include "banks/bank_files.h"
 #include "banks/copy_buffers.h"

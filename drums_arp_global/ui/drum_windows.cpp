@@ -25,7 +25,7 @@
 #include "app/ui/key_event_router.h"
 #include "app/ui/pictures.h"
 #include "app/ui/text.h"
-#include "app/ui/transfer_windows.h"
+#include "midi/ui/transfer_windows.h"
 #include "app/ui/value_controls.h"
 #include "banks/file_dialog.h"
 #include "banks/ui/library_grid.h"

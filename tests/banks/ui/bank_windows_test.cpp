@@ -25,7 +25,7 @@
 #include "app/ui/key_event_router.h"
 #include "app/ui/menus_window.h"
 #include "app/ui/qmain.h"
-#include "app/ui/transfer_windows.h"
+#include "midi/ui/transfer_windows.h"
 #include "banks/copy_buffers.h"
 #include "banks/working_store.h"
 #include "banks/ui/banks_prg.h"
