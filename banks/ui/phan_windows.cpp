@@ -27,7 +27,9 @@
 #include "banks/copy_buffers.h"
 #include "banks/phantom_banks.h"
 #include "banks/ui/library_grid.h"
+#include "drums_arp_global/arp_state.h"
 #include "drums_arp_global/ui/global_windows.h"
+#include "midi/receive_dispatcher.h"
 
 namespace pel {
 namespace {

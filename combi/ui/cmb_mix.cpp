@@ -16,10 +16,13 @@
 #include "app/ui/key_event_router.h"
 #include "app/ui/menus_window.h"
 #include "app/ui/text.h"
+#include "combi/combi_editor.h"
+#include "combi/combi_state.h"
 #include "combi/mixer_flow.h"
 #include "combi/ui/combi_windows.h"
 #include "combi/ui/routing_view.h"
 #include "effects/ui/tri_mfx.h"
+#include "midi/midi_sender.h"
 #include "program/ui/cmb_prgsel.h"
 
 namespace pel {

@@ -17,6 +17,7 @@
 #include "app/ui/help_window.h"
 #include "app/ui/key_event_router.h"
 #include "app/ui/text.h"
+#include "combi/combi_editor.h"
 #include "combi/combi_page_model.h"
 #include "combi/song_setup_files.h"
 #include "combi/ui/cmb_common.h"

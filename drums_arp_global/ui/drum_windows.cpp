@@ -25,6 +25,8 @@
 #include "app/ui/key_event_router.h"
 #include "app/ui/pictures.h"
 #include "app/ui/text.h"
+#include "files/editor_part_sends.h"
+#include "midi/midi_sender.h"
 #include "midi/ui/transfer_windows.h"
 #include "app/ui/value_controls.h"
 #include "banks/file_dialog.h"
@@ -32,6 +34,7 @@
 #include "drums_arp_global/drum_kit_records.h"
 #include "drums_arp_global/drum_kits.h"
 #include "drums_arp_global/ui/library_windows.h"
+#include "program/program_state.h"
 
 namespace pel {
 namespace {

@@ -25,6 +25,7 @@
 #include "app/ui/text.h"
 #include "app/ui/value_controls.h"
 #include "banks/ui/library_grid.h"
+#include "drums_arp_global/arp_state.h"
 #include "drums_arp_global/ui/global_windows.h"
 #include "moss/moss_library.h"
 #include "moss/moss_phantom.h"

@@ -14,6 +14,7 @@
 
 #include "app/application.h"
 #include "app/initial_records.h"
+#include "combi/combi_editor.h"
 #include "combi/combi_state.h"
 #include "combi/ui/cmb_arr.h"
 #include "combi/ui/cmb_default.h"
@@ -22,6 +23,7 @@
 #include "app/ui/menus_window.h"
 #include "app/ui/text.h"
 #include "files/gm_banks.h"
+#include "midi/midi_sender.h"
 
 namespace pel {
 

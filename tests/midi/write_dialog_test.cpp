@@ -1,3 +1,4 @@
+#include "midi/receive_dispatcher.h"
 #include "midi/write_dialog.h"
 
 #include <gtest/gtest.h>

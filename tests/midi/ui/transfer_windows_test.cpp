@@ -1,3 +1,4 @@
+#include "midi/receive_dispatcher.h"
 #include "midi/ui/transfer_windows.h"
 
 #include <gtest/gtest.h>
