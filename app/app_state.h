@@ -1,9 +1,12 @@
-// Program-wide state, owned by one Application object.
+// Program-wide state, owned by one Application object. The records of the
+// subsystems are reached through references: the shell keeps them
+// (shell/app_state.cpp), each in its subsystem's own header.
 #pragma once
 
 #include <array>
 #include <deque>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,20 +17,22 @@
 #include "app/settings.h"
 #include "app/triton_image.h"
 #include "app/virtual_keyboard.h"
-#include "banks/copy_buffers.h"
-#include "combi/combi_state.h"
-#include "drums_arp_global/arp_state.h"
-#include "effects/effect_system.h"
-#include "effects/effect_windows.h"
-#include "files/bank_manager_images.h"
-#include "moss/moss_state.h"
-#include "param_lists/list_state.h"
-#include "files/pcg_slot.h"
-#include "program/program_state.h"
-#include "tools/tool_state.h"
-#include "tools/genetics_model.h"
 
 namespace pel {
+
+struct BankManagerImages;
+struct PcgSlot;
+struct ProgramEditing;
+struct CombiEditing;
+struct EffectWindowSet;
+struct GeneticsState;
+struct EffectLibraryState;
+struct CopyBuffers;
+struct MossEditing;
+struct ToolState;
+struct ArpeggiatorState;
+struct ParameterListState;
+struct SubsystemRecords;
 
 struct Flags {
   bool OfflineMode = true;            // nothing is sent while set
@@ -122,6 +127,15 @@ struct TransferState {
 };
 
 struct AppState {
+  AppState();
+  AppState(const AppState&) = delete;  // the references point into its own records
+  AppState& operator=(const AppState&) = delete;
+  ~AppState();
+
+ private:
+  std::unique_ptr<SubsystemRecords> records_;
+
+ public:
   std::filesystem::path WorkingFolder;  // settings file and working-image store
   ModelProfile Profile;
   NameTables Names;  // filled at start-up and with every model set-up
@@ -130,11 +144,11 @@ struct AppState {
   Settings Config;
   std::vector<std::string> RecentFiles;
   TritonImage EditorImage;
-  BankManagerImages BankManager;  // the Bank Manager's images beside the editor's
-  PcgSlot Pcg;                    // the PCG file open in the PCG Manager
+  BankManagerImages& BankManager;  // the Bank Manager's images beside the editor's
+  PcgSlot& Pcg;  // the PCG file open in the PCG Manager
   EditState Edit;
-  ProgramEditing Program;  // the program edit buffer and its display state
-  CombiEditing Combi;      // the combination and song-set-up edit buffers and their display state
+  ProgramEditing& Program;  // the program edit buffer and its display state
+  CombiEditing& Combi;  // the combination and song-set-up edit buffers and their display state
   ChangeQueues Queues;
   Flags Run;
   StatusLine Status;
@@ -142,18 +156,18 @@ struct AppState {
   SnapshotList Snapshots;
   TimbreGroupDrag TimbreDrag;
   TransferState Transfers;
-  EffectWindowSet EffectWindows;  // effect editor windows of the seven effect slots
+  EffectWindowSet& EffectWindows;  // effect editor windows of the seven effect slots
   std::vector<Bytes> DraggedPrograms;  // programs being dragged to a library or phantom bank
   std::vector<Bytes> DraggedCombis;
-  GeneticsState Genetics;  // the kids, the Top Offspring and the random sequence of the run
-  EffectLibraryState EffectLibrary;  // the effect library and its window's flags
-  CopyBuffers Copies;             // the clipboards of programs, combinations, kits, keys, patterns, effects
-  MossEditing Moss;  // the MOSS parameter table and the MOSS page on show
-  ToolState Tools;                // the controller mixer's values, the joystick window's flag
-  ArpeggiatorState Arp;  // arpeggiator, pattern, EQ and valve windows
+  GeneticsState& Genetics;  // the kids, the Top Offspring and the random sequence of the run
+  EffectLibraryState& EffectLibrary;  // the effect library and its window's flags
+  CopyBuffers& Copies;  // the clipboards of programs, combinations, kits, keys, patterns, effects
+  MossEditing& Moss;  // the MOSS parameter table and the MOSS page on show
+  ToolState& Tools;  // the controller mixer's values, the joystick window's flag
+  ArpeggiatorState& Arp;  // arpeggiator, pattern, EQ and valve windows
   // Damaged store files found at start (kept as NAME.bad), named once.
   std::vector<std::string> DamagedStoreFiles;
-  ParameterListState Lists;       // the program, combination and song parameter lists
+  ParameterListState& Lists;  // the program, combination and song parameter lists
 };
 
 }  // namespace pel

@@ -1,4 +1,7 @@
-// The application object: owns the program-wide state. Tests build a fresh one.
+// The application object: the program-wide state and the engines that work
+// on it, reached through accessors. The engines are built and hooked together
+// by the shell (shell/application.cpp); this header only names them. Tests
+// build a fresh one.
 #pragma once
 
 #include <filesystem>
@@ -11,22 +14,26 @@
 #include "app/prompts.h"
 #include "app/timer.h"
 #include "app/window_registry.h"
-#include "midi/midi_ports.h"
-#include "midi/midi_sender.h"
-#include "midi/receive_dispatcher.h"
-#include "midi/receive_hookup.h"
-#include "moss/moss_editor.h"
-#include "banks/file_dialog.h"
-#include "combi/combi_editor.h"
-#include "combi/combi_pages.h"
-#include "files/editor_part_sends.h"
-#include "banks/library_links.h"
-#include "program/program_pages.h"
-#include "program/standard_program_texts.h"
-#include "tools/export_services.h"
 
 namespace pel {
 
+class MidiSender;
+class MidiSenderLink;
+class MossEditor;
+class ApplicationReceiveServices;
+class StandardProgramTexts;
+class StandardProgramServices;
+class ProgramEditor;
+class StandardCombiServices;
+class CombiEditor;
+class CombiPages;
+class ProgramPages;
+class ReceiveDispatcher;
+class MidiPorts;
+class FileDialog;
+class ExportServices;
+struct PartSendHooks;
+class LibraryLinks;
 class CategoryLibrary;
 class PhantomBanks;
 class DrumKits;
@@ -70,23 +77,23 @@ class Application {
   bool WriteSettingsFileReporting();
 
   // Everything the program sends to the instrument.
-  MidiSender& Midi() { return midi_; }
+  MidiSender& Midi() { return *midi_; }
   // Everything it receives: the receive dispatcher with its dump receivers
   // and the update road of parameter changes.
-  ReceiveDispatcher& Receive() { return receive_; }
+  ReceiveDispatcher& Receive() { return *receive_; }
   // The MIDI ports (attach a MidiSystem, then OpenMidiPorts).
-  MidiPorts& Ports() { return ports_; }
+  MidiPorts& Ports() { return *ports_; }
   // The program being edited: its edit buffer, loader and parameter-change
   // engine. Its pages object is the receive side's editor pages; the other
   // editors plug in behind it (ProgramPages::SetOthers).
-  ProgramEditor& Program() { return program_; }
-  ProgramPages& Pages() { return programPages_; }
+  ProgramEditor& Program() { return *program_; }
+  ProgramPages& Pages() { return *programPages_; }
   // The combination and song-set-up pages' engines; they sit behind the
   // program pages (ProgramPages::SetOthers), and the drum kit and pattern
   // models plug in behind them (CombiPages::SetOthers).
-  CombiEditor& Combi() { return combi_; }
-  CombiEditor& Song() { return song_; }
-  CombiPages& ComboPages() { return combiPages_; }
+  CombiEditor& Combi() { return *combi_; }
+  CombiEditor& Song() { return *song_; }
+  CombiPages& ComboPages() { return *combiPages_; }
   // The MIDI set-up, the bulk receive and transmit engines and the write to
   // the instrument, plugged into the receive side.
   Transfers& Transfer() { return *transfers_; }
@@ -112,20 +119,20 @@ class Application {
   // The virtual keyboard, its MIDI output and its piano panel.
   KeyboardService& Keyboard() { return keyboard_; }
   // The MOSS editor: parameter model, value texts and the editor control.
-  MossEditor& Moss() { return moss_; }
+  MossEditor& Moss() { return *moss_; }
   // The file dialog by file kind, shared by every file command.
-  FileDialog& FileDialogs() { return fileDialog_; }
+  FileDialog& FileDialogs() { return *fileDialog_; }
   // The Cakewalk and Cubase exports other windows start.
-  ExportServices& Exports() { return exports_; }
+  ExportServices& Exports() { return *exports_; }
   // The user arpeggio patterns and their step view; on the receive side it
   // takes the pattern dumps and changes and hands the rest to the next pages.
   PatternModel& Patterns() { return *patterns_; }
   // What the part sends of the Bank Manager and the PCG Manager need of
   // windows and models built elsewhere.
-  PartSendHooks& SendHooks() { return sendHooks_; }
+  PartSendHooks& SendHooks() { return *sendHooks_; }
   // The category libraries as other windows reach them; the library window
   // plugs itself in when it loads (null: the do-nothing libraries).
-  LibraryLinks& CategoryLibraries() { return categoryLibraries_ ? *categoryLibraries_ : noCategoryLibraries_; }
+  LibraryLinks& CategoryLibraries() { return categoryLibraries_ ? *categoryLibraries_ : *noCategoryLibraries_; }
   void PlugCategoryLibraries(LibraryLinks* libraries) { categoryLibraries_ = libraries; }
   // The program and combination category libraries themselves (the library
   // windows show them; they live for the whole run).
@@ -145,25 +152,23 @@ class Application {
   ModeSwitcher modes_{state_, windows_};
   KeyRouter keys_{windows_};
   KeyboardService keyboard_{state_, windows_, modes_};
-  MidiSender midi_{state_};
-  MidiSenderLink senderLink_{midi_};
-  MossEditor moss_{state_, [this](int mode, int group, int parameter, int value) {
-                      midi_.SendProgramParameter(mode, group, parameter, value);
-                    }};
-  ApplicationReceiveServices receiveServices_{*this};
-  StandardProgramTexts programTexts_{state_};
-  StandardProgramServices programServices_{*this};
-  ProgramEditor program_{state_, programTexts_, &programServices_};
-  StandardCombiServices combiServices_{*this};
-  CombiEditor combi_{CombiEditor::Kind::Combi, state_, programTexts_, &combiServices_};
-  CombiEditor song_{CombiEditor::Kind::Song, state_, programTexts_, &combiServices_};
-  CombiPages combiPages_{combi_, song_};
-  ProgramPages programPages_{program_, &combiPages_};
-  ReceiveDispatcher receive_{*this, ReceiveLinks{&senderLink_, &programPages_, nullptr, &receiveServices_}};
-  MidiPorts ports_{state_, *prompts_, midi_};
-  FileDialog fileDialog_{state_.Profile};
-  ExportServices exports_{state_, *prompts_, fileDialog_};
-  PartSendHooks sendHooks_;
+  std::unique_ptr<MidiSender> midi_;
+  std::unique_ptr<MidiSenderLink> senderLink_;
+  std::unique_ptr<MossEditor> moss_;
+  std::unique_ptr<ApplicationReceiveServices> receiveServices_;
+  std::unique_ptr<StandardProgramTexts> programTexts_;
+  std::unique_ptr<StandardProgramServices> programServices_;
+  std::unique_ptr<ProgramEditor> program_;
+  std::unique_ptr<StandardCombiServices> combiServices_;
+  std::unique_ptr<CombiEditor> combi_;
+  std::unique_ptr<CombiEditor> song_;
+  std::unique_ptr<CombiPages> combiPages_;
+  std::unique_ptr<ProgramPages> programPages_;
+  std::unique_ptr<ReceiveDispatcher> receive_;
+  std::unique_ptr<MidiPorts> ports_;
+  std::unique_ptr<FileDialog> fileDialog_;
+  std::unique_ptr<ExportServices> exports_;
+  std::unique_ptr<PartSendHooks> sendHooks_;
   std::unique_ptr<Transfers> transfers_;  // made last: it plugs into receive_
   std::unique_ptr<DrumKits> drums_;
   std::unique_ptr<ItemLibraries> libraries_;
@@ -172,7 +177,7 @@ class Application {
   std::unique_ptr<MossLibrary> mossLibrary_;
   std::unique_ptr<MossPhantomBanks> mossPhantom_;
   bool modelChosen_ = false;
-  LibraryLinks noCategoryLibraries_;
+  std::unique_ptr<LibraryLinks> noCategoryLibraries_;
   LibraryLinks* categoryLibraries_ = nullptr;
   std::unique_ptr<CategoryLibrary> programLibrary_;
   std::unique_ptr<CategoryLibrary> combiLibrary_;

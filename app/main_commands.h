@@ -1,5 +1,6 @@
 // What the main window's menus, toolbar and Ctrl shortcuts do. The window
-// itself (app/ui/qmain.h) only shows the controls and calls these.
+// itself (shell/ui/qmain.h) only shows the controls and calls these; the
+// shell carries them out (shell/main_commands.cpp).
 #pragma once
 
 #include <functional>

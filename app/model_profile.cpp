@@ -1,6 +1,6 @@
 #include "app/model_profile.h"
 
-#include "midi/codec.h"
+#include "app/sysex_length.h"
 
 namespace pel {
 namespace {

@@ -1,6 +1,7 @@
 // What a popup menu choice reaches in the running program: the MIDI sender
 // for the parameter changes and requests, the virtual keyboard for the play
 // mode. The mixer, GM and MOSS windows plug in by overriding their members.
+// The shell carries them out (shell/popup_actions.cpp).
 #pragma once
 
 #include "app/popup_menus.h"

@@ -8,7 +8,12 @@
 #include "app/initial_records.h"
 #include "app/triton_image.h"
 #include "banks/copy_buffers.h"
+#include "combi/combi_editor.h"
+#include "files/exb_banks.h"
+#include "midi/midi_sender.h"
+#include "midi/receive_dispatcher.h"
 #include "midi/sysex_messages.h"
+#include "program/program_editor.h"
 
 namespace pel {
 namespace {

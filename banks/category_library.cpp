@@ -5,12 +5,14 @@
 
 #include "app/application.h"
 #include "app/file_io.h"
+#include "banks/file_dialog.h"
 #include "banks/text_order.h"
 #include "banks/bank_files.h"
 #include "banks/copy_buffers.h"
 #include "combi/triton_combi_class.h"
 #include "files/combi_with_programs.h"
 #include "midi/codec.h"
+#include "program/program_pages.h"
 
 namespace pel {
 namespace {

@@ -6,7 +6,10 @@
 #include "app/triton_image.h"
 #include "files/bank_order.h"
 #include "files/combi_with_programs.h"
+#include "midi/midi_sender.h"
 #include "midi/sysex_messages.h"
+#include "program/program_editor.h"
+#include "program/program_pages.h"
 
 namespace pel {
 namespace {

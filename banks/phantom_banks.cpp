@@ -9,8 +9,12 @@
 #include "app/text_helpers.h"
 #include "banks/bank_files.h"
 #include "banks/copy_buffers.h"
+#include "banks/file_dialog.h"
 #include "banks/text_order.h"
 #include "midi/codec.h"
+#include "midi/midi_sender.h"
+#include "program/program_pages.h"
+#include "tools/genetics_model.h"
 
 namespace pel {
 namespace {

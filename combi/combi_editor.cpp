@@ -3,6 +3,7 @@
 #include "app/formatters.h"
 #include "combi/combi_sections.h"
 #include "files/bank_order.h"
+#include "program/program_state.h"
 
 namespace pel {
 namespace {

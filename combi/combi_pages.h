@@ -39,20 +39,4 @@ class CombiPages : public EditorPages {
   EditorPages none_;
 };
 
-class Application;
-
-// The effect slot road and the message windows of the application.
-class StandardCombiServices : public CombiServices {
- public:
-  explicit StandardCombiServices(Application& app) : app_(app) {}
-  Bytes GetDefaultMfxBlock(int type) const override;
-  void SetMfxParameter(Bytes& block, int slot, int p, int hi, int lo) override;
-  void ShowMfxType(std::string_view block, int slot, int type) override;
-  bool TransmitAllRunning() const override;
-  void ShowMessage(const std::string& text) override;
-
- private:
-  Application& app_;
-};
-
 }  // namespace pel

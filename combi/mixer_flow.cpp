@@ -7,6 +7,7 @@
 #include "combi/combi_editor.h"
 #include "effects/effect_formatters.h"
 #include "midi/midi_sender.h"
+#include "program/program_state.h"
 #include "program/program_texts.h"
 
 namespace pel {

@@ -1,6 +1,7 @@
 #include "combi/song_parameter_fill.h"
 
 #include "app/app_state.h"
+#include "combi/combi_state.h"
 
 namespace pel {
 

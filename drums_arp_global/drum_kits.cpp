@@ -16,10 +16,13 @@
 #include "files/exb_pcm_names.h"
 #include "files/part_files.h"
 #include "midi/codec.h"
+#include "midi/receive_dispatcher.h"
 #include "midi/receive_run.h"
 #include "midi/small_transfers.h"
 #include "midi/transfers.h"
 #include "program/name_tables.h"
+#include "program/program_state.h"
+#include "tools/export_services.h"
 
 namespace pel {
 

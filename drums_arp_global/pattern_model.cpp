@@ -7,8 +7,11 @@
 #include "app/formatters.h"
 #include "app/initial_records.h"
 #include "banks/working_store.h"
+#include "drums_arp_global/arp_state.h"
 #include "drums_arp_global/item_names.h"
 #include "midi/codec.h"
+#include "midi/midi_sender.h"
+#include "midi/receive_dispatcher.h"
 #include "midi/sysex_messages.h"
 
 namespace pel {

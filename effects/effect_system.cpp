@@ -8,7 +8,9 @@
 #include "app/file_io.h"
 #include "app/prompts.h"
 #include "banks/file_dialog.h"
+#include "combi/combi_state.h"
 #include "midi/receive_dispatcher.h"
+#include "program/program_state.h"
 
 namespace pel {
 namespace {

@@ -10,6 +10,8 @@
 #include "app/triton_image.h"
 #include "banks/bank_files.h"
 #include "banks/copy_buffers.h"
+#include "banks/file_dialog.h"
+#include "files/bank_manager_images.h"
 #include "files/editor_part_sends.h"
 #include "files/image_parts.h"
 #include "files/part_files.h"

@@ -8,6 +8,7 @@
 #include "files/image_parts.h"
 #include "midi/bulk_transmitter.h"
 #include "midi/dump_receivers.h"
+#include "midi/receive_dispatcher.h"
 #include "midi/transfers.h"
 
 namespace pel {

@@ -14,6 +14,8 @@
 
 #include "app/application.h"
 #include "fuzz_support.h"
+#include "midi/midi_ports.h"
+#include "midi/receive_dispatcher.h"
 
 namespace {
 

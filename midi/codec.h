@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/bytes.h"
+#include "app/sysex_length.h"
 
 namespace pel {
 
@@ -15,10 +16,5 @@ Bytes DecodeSysexData(std::string_view encoded);
 // own name for the bank callers. Both run in linear time for any length.
 Bytes EncodeBankData(std::string_view data);
 void DecodeBankData(std::string_view encoded, Bytes& out);
-
-// Length of the 7-bit form of n data bytes.
-constexpr int EncodedLength(int n) { return n / 7 * 8 + (n % 7 ? n % 7 + 1 : 0); }
-// Number of data bytes an encoded string of n bytes decodes to.
-constexpr int DecodedLength(int n) { return n / 8 * 7 + (n % 8 ? n % 8 - 1 : 0); }
 
 }  // namespace pel

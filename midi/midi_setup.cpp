@@ -4,6 +4,7 @@
 
 #include "app/formatters.h"
 #include "app/triton_image.h"
+#include "midi/midi_sender.h"
 #include "midi/sysex_messages.h"
 
 namespace pel {

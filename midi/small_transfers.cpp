@@ -1,7 +1,9 @@
 #include "midi/small_transfers.h"
 
 #include "drums_arp_global/item_names.h"
+#include "midi/midi_sender.h"
 #include "midi/sysex_messages.h"
+#include "program/program_state.h"
 
 namespace pel {
 

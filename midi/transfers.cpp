@@ -1,4 +1,6 @@
 #include "midi/transfers.h"
+#include "midi/midi_ports.h"
+#include "midi/receive_dispatcher.h"
 
 namespace pel {
 

@@ -11,7 +11,7 @@
 #include "app/application.h"
 #include "midi/bulk_transmitter.h"
 #include "midi/midi_setup.h"
-#include "midi/receive_hookup.h"
+#include "midi/receive_links.h"
 #include "midi/receive_run.h"
 #include "midi/small_transfers.h"
 #include "midi/write_to_triton.h"

@@ -1,6 +1,9 @@
 #include "midi/write_to_triton.h"
 
 #include "app/triton_image.h"
+#include "midi/midi_sender.h"
+#include "midi/receive_dispatcher.h"
+#include "midi/receive_links.h"
 
 namespace pel {
 

@@ -6,6 +6,7 @@
 #include "app/initial_records.h"
 #include "moss/moss_model.h"
 #include "moss/moss_texts.h"
+#include "program/program_state.h"
 
 namespace pel {
 

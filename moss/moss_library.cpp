@@ -7,6 +7,8 @@
 #include "app/file_io.h"
 #include "app/formatters.h"
 #include "app/triton_image.h"
+#include "banks/file_dialog.h"
+#include "midi/midi_sender.h"
 #include "program/program_texts.h"
 #include "banks/bank_files.h"
 #include "banks/copy_buffers.h"

@@ -1,6 +1,7 @@
 #include "moss/moss_model.h"
 
 #include "app/app_state.h"
+#include "program/program_state.h"
 
 namespace pel {
 namespace {

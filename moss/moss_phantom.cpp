@@ -9,10 +9,15 @@
 #include "app/list_routines.h"
 #include "app/text_helpers.h"
 #include "app/triton_image.h"
+#include "banks/file_dialog.h"
+#include "midi/midi_sender.h"
+#include "midi/receive_dispatcher.h"
+#include "program/program_editor.h"
 #include "program/program_texts.h"
 #include "banks/bank_files.h"
 #include "banks/copy_buffers.h"
 #include "moss/moss_library.h"
+#include "tools/genetics_model.h"
 
 namespace pel {
 namespace {

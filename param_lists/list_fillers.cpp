@@ -6,11 +6,13 @@
 #include "app/app_state.h"
 #include "app/bytes.h"
 #include "app/formatters.h"
+#include "combi/combi_state.h"
 #include "drums_arp_global/item_names.h"
 #include "effect_tables/mfx_decoders.h"
 #include "effects/effect_formatters.h"
 #include "files/bank_order.h"
 #include "param_lists/list_builders.h"
+#include "program/program_state.h"
 
 namespace pel {
 

@@ -2,8 +2,12 @@
 #include <algorithm>
 
 #include "app/application.h"
+#include "combi/combi_editor.h"
+#include "combi/combi_state.h"
+#include "combi/combi_view.h"
 #include "effect_tables/mfx_decoders.h"
 #include "midi/transfers.h"
+#include "program/program_state.h"
 
 namespace pel {
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "program/param_descriptors.h"
+#include "program/program_state.h"
 
 namespace pel {
 namespace {

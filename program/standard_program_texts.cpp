@@ -1,12 +1,9 @@
 #include "program/standard_program_texts.h"
 
-#include "app/application.h"
 #include "app/formatters.h"
 #include "app/name_tables.h"
 #include "drums_arp_global/item_names.h"
 #include "effects/effect_formatters.h"
-#include "effects/mfx_default_blocks.h"
-#include "effects/mfx_slot.h"
 
 namespace pel {
 
@@ -51,43 +48,6 @@ std::string StandardProgramTexts::Text(TextKind kind, int v) const {
 
 std::string StandardProgramTexts::MultisampleName(int number, int memory) const {
   return state_.Names.MultisampleNames.Name(number, memory);
-}
-
-Bytes StandardProgramServices::GetDefaultMfxBlock(int type) const { return pel::GetDefaultMfxBlock(type); }
-
-void StandardProgramServices::SetMfxParameter(Bytes& block, int slot, int p, int hi, int lo) {
-  pel::SetMfxParameter(app_, block, slot, p, hi, lo);
-}
-
-void StandardProgramServices::ShowMfxType(std::string_view block, int slot, int type) {
-  pel::ShowMfxType(app_, block, slot, type);
-}
-
-void StandardProgramServices::UpdateMossPar(int group, int p, int hi, int lo) {
-  app_.Moss().UpdateMossPar(group, p, hi, lo);
-}
-
-std::string StandardProgramServices::MossOscTypeText(std::string_view mossProgram, int osc) const {
-  return app_.Moss().OscTypeText(mossProgram, osc);
-}
-
-void StandardProgramServices::ShowMossPage(int page) { app_.Moss().ShowMossPage(page); }
-
-void StandardProgramServices::MossShowPopUp(int entry) {
-  if (MossEditorControl* c = app_.Moss().Control()) c->ShowPopUp(entry);
-}
-
-int StandardProgramServices::GetMossPar(int entry) const { return app_.Moss().GetMossPar(entry); }
-
-void StandardProgramServices::SetMossSelectedOsc(int o) { app_.State().Moss.Page.MossSelectedOsc = o; }
-
-void StandardProgramServices::MossAmpEnvelope() {
-  if (MossEditorControl* c = app_.Moss().Control()) c->AmpEenvel();
-}
-
-void StandardProgramServices::MossEgEnvelopes() {
-  if (MossEditorControl* c = app_.Moss().Control())
-    for (int n = 1; n <= 4; ++n) c->EGenvel(n);
 }
 
 }  // namespace pel

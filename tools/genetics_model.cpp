@@ -9,6 +9,7 @@
 #include "app/triton_image.h"
 #include "banks/copy_buffers.h"
 #include "banks/library_links.h"
+#include "midi/midi_sender.h"
 
 namespace pel {
 namespace {

@@ -1,6 +1,7 @@
 #include "app/ui/help_window.h"
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QListWidget>
@@ -9,6 +10,7 @@
 #include <QUrl>
 
 #include "app/help_topics.h"
+#include "app/main_commands.h"
 
 namespace pel {
 
@@ -64,6 +66,11 @@ HelpWindow* ShowHelpTopic(int context) {
   w->raise();
   w->activateWindow();
   return w;
+}
+
+void HelpOnLine(const std::string& topic) {
+  const std::string address = TutorialAddress(topic);
+  if (!address.empty()) QDesktopServices::openUrl(QUrl(QString::fromStdString(address)));
 }
 
 }  // namespace pel

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QWidget>
+#include <string>
 
 class QTextBrowser;
 class QListWidget;
@@ -28,5 +29,7 @@ class HelpWindow : public QWidget {
 // Opens the help window (one for the whole program) at the topic of a context
 // number; 0 opens the contents.
 HelpWindow* ShowHelpTopic(int context);
+// Opens a web tutorial page by topic (nothing for an unknown topic).
+void HelpOnLine(const std::string& topic);
 
 }  // namespace pel

@@ -28,7 +28,7 @@
 #include "app/ui/key_event_router.h"
 #include "app/ui/library_frame.h"
 #include "app/ui/library_grid.h"
-#include "app/ui/qmain.h"
+#include "app/ui/help_window.h"
 #include "app/ui/text.h"
 #include "app/ui/ui_helpers.h"
 #include "banks/category_library.h"
@@ -37,8 +37,10 @@
 #include "combi/ui/cmb_arr.h"
 #include "combi/ui/cmb_default.h"
 #include "combi/ui/combi_property.h"
+#include "drums_arp_global/arp_state.h"
 #include "drums_arp_global/ui/global_windows.h"
 #include "drums_arp_global/ui/pattern_windows.h"
+#include "midi/midi_sender.h"
 #include "program/ui/prop_prg.h"
 
 namespace pel {
@@ -271,7 +273,7 @@ CategoryLibraryWindow::CategoryLibraryWindow(Application& app, bool combi, QWidg
       if (!record) record = &lib_.Shown().front();
       if (auto* w = dynamic_cast<CmbDefault*>(app_.Windows().Get(WindowId::CmbDefault))) w->ShowMe(*record);
     });
-    connect(mnpFile_[4], &QPushButton::clicked, this, [] { Qmain::HelpOnLine("CMB_lib"); });
+    connect(mnpFile_[4], &QPushButton::clicked, this, [] { HelpOnLine("CMB_lib"); });
   }
   connect(sortC_, &QCheckBox::toggled, this, [this](bool on) { lib_.AutoSorting = on; });
   connect(ssArr_, &QPushButton::clicked, this, [this] { MoveToArrow(); });

@@ -30,7 +30,9 @@
 #include "app/ui/ui_helpers.h"
 #include "banks/copy_buffers.h"
 #include "banks/phantom_banks.h"
+#include "drums_arp_global/arp_state.h"
 #include "drums_arp_global/ui/global_windows.h"
+#include "midi/receive_dispatcher.h"
 
 namespace pel {
 namespace {

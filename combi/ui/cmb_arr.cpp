@@ -16,7 +16,7 @@
 #include "app/application.h"
 #include "app/text_helpers.h"
 #include "app/ui/key_event_router.h"
-#include "app/ui/qmain.h"
+#include "app/ui/help_window.h"
 #include "app/ui/text.h"
 #include "app/ui/value_controls.h"
 #include "banks/bank_files.h"
@@ -90,7 +90,7 @@ CmbArr::CmbArr(Application& app, QWidget* parent)
   connect(mnpFile[0], &QPushButton::clicked, this,
           [this] { mnuF->popup(mnpFile[0]->mapToGlobal(QPoint(0, mnpFile[0]->height()))); });
   connect(mnpFile[1], &QPushButton::clicked, this, [this] { Write(); });
-  connect(SSHelp, &QPushButton::clicked, this, [] { Qmain::HelpOnLine("cmb_arr"); });
+  connect(SSHelp, &QPushButton::clicked, this, [] { HelpOnLine("cmb_arr"); });
 
   auto* grid = new QGridLayout;
   grid->setHorizontalSpacing(4);

@@ -12,7 +12,9 @@
 #include "app/ui/key_event_router.h"
 #include "app/ui/menus_window.h"
 #include "app/virtual_keyboard.h"
+#include "combi/combi_editor.h"
 #include "combi/combi_sections.h"
+#include "midi/midi_sender.h"
 
 namespace pel {
 

@@ -10,6 +10,7 @@
 #include "app/application.h"
 #include "app/key_routing.h"
 #include "app/ui/key_event_router.h"
+#include "combi/combi_editor.h"
 #include "combi/ui/cmb_mix.h"
 #include "combi/ui/routing_view.h"
 

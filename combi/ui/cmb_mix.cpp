@@ -16,11 +16,13 @@
 #include "app/ui/key_event_router.h"
 #include "app/ui/menus_window.h"
 #include "app/ui/text.h"
+#include "combi/combi_editor.h"
+#include "combi/combi_state.h"
 #include "combi/mixer_flow.h"
-#include "combi/ui/cmb_flow.h"
 #include "combi/ui/combi_windows.h"
 #include "combi/ui/routing_view.h"
 #include "effects/ui/tri_mfx.h"
+#include "midi/midi_sender.h"
 #include "program/ui/cmb_prgsel.h"
 
 namespace pel {
@@ -591,16 +593,6 @@ void InstallMixerWindows(Application& app, QWidget* owner) {
   });
   w.SetFactory(WindowId::Seq_Mix, [&app, owner]() -> ManagedWindow* {
     auto* win = new Seq_Mix(app, owner);
-    win->setWindowFlag(Qt::Window);
-    return win;
-  });
-  w.SetFactory(WindowId::Cmb_Flow, [&app, owner]() -> ManagedWindow* {
-    auto* win = new Cmb_Flow(app, owner);
-    win->setWindowFlag(Qt::Window);
-    return win;
-  });
-  w.SetFactory(WindowId::Seq_Flow, [&app, owner]() -> ManagedWindow* {
-    auto* win = new Seq_Flow(app, owner);
     win->setWindowFlag(Qt::Window);
     return win;
   });

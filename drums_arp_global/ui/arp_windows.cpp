@@ -13,7 +13,9 @@
 #include "app/file_io.h"
 #include "app/formatters.h"
 #include "app/ui/pictures.h"
-#include "app/ui/transfer_windows.h"
+#include "drums_arp_global/arp_state.h"
+#include "midi/midi_sender.h"
+#include "midi/ui/transfer_windows.h"
 #include "app/ui/value_controls.h"
 #include "banks/bank_files.h"
 #include "banks/copy_buffers.h"
@@ -25,6 +27,8 @@
 #include "drums_arp_global/ui/pattern_windows.h"
 #include "files/part_files.h"
 #include "midi/sysex_messages.h"
+#include "program/program_editor.h"
+#include "program/program_state.h"
 
 namespace pel {
 namespace {

@@ -26,13 +26,16 @@
 #include "app/ui/library_grid.h"
 #include "app/ui/pictures.h"
 #include "app/ui/text.h"
-#include "app/ui/transfer_windows.h"
 #include "app/ui/ui_helpers.h"
+#include "files/editor_part_sends.h"
+#include "midi/midi_sender.h"
+#include "midi/ui/transfer_windows.h"
 #include "app/ui/value_controls.h"
 #include "banks/file_dialog.h"
 #include "drums_arp_global/drum_kit_records.h"
 #include "drums_arp_global/drum_kits.h"
 #include "drums_arp_global/ui/library_windows.h"
+#include "program/program_state.h"
 
 namespace pel {
 namespace {

@@ -15,9 +15,13 @@
 #include "app/ui/key_event_router.h"
 #include "app/ui/pictures.h"
 #include "app/ui/value_controls.h"
+#include "banks/copy_buffers.h"
+#include "drums_arp_global/arp_state.h"
 #include "drums_arp_global/item_names.h"
 #include "drums_arp_global/pattern_edit_geometry.h"
 #include "drums_arp_global/ui/arp_windows.h"
+#include "files/editor_part_sends.h"
+#include "midi/midi_sender.h"
 
 namespace pel {
 namespace {

@@ -28,6 +28,7 @@
 #include "effects/effect_system.h"
 #include "effects/effect_windows.h"
 #include "effects/mfx_slot.h"
+#include "midi/midi_sender.h"
 #include "program/program_editor.h"
 
 namespace pel {

@@ -30,6 +30,7 @@
 #include "app/ui/text.h"
 #include "app/ui/ui_helpers.h"
 #include "app/ui/value_controls.h"
+#include "drums_arp_global/arp_state.h"
 #include "drums_arp_global/ui/global_windows.h"
 #include "moss/moss_library.h"
 #include "moss/ui/moss_library_widgets.h"

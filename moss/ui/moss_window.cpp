@@ -12,6 +12,7 @@
 #include "app/ui/value_controls.h"
 #include "moss/moss_editor.h"
 #include "moss/ui/moss_cnt.h"
+#include "program/program_state.h"
 
 namespace pel {
 

@@ -11,7 +11,11 @@
 
 #include "app/application.h"
 #include "app/ui/key_event_router.h"
+#include "combi/combi_editor.h"
+#include "combi/combi_state.h"
 #include "param_lists/parameter_lists.h"
+#include "program/program_editor.h"
+#include "program/program_state.h"
 
 namespace pel {
 

@@ -15,6 +15,7 @@
 #include "app/application.h"
 #include "app/initial_records.h"
 #include "app/text_helpers.h"
+#include "combi/combi_editor.h"
 #include "combi/combi_state.h"
 #include "combi/ui/cmb_arr.h"
 #include "combi/ui/cmb_default.h"
@@ -23,6 +24,7 @@
 #include "app/ui/menus_window.h"
 #include "app/ui/text.h"
 #include "files/gm_banks.h"
+#include "midi/midi_sender.h"
 
 namespace pel {
 

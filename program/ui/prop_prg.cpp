@@ -19,10 +19,13 @@
 #include "app/ui/value_controls.h"
 #include "combi/ui/combi_property.h"
 #include "files/bank_manager.h"
+#include "files/bank_manager_images.h"
 #include "files/combis_using_program.h"
+#include "files/editor_part_sends.h"
 #include "files/image_parts.h"
 #include "files/ui/bank_manager_window.h"
 #include "midi/transfers.h"
+#include "program/program_editor.h"
 #include "program/triton_prog_class.h"
 
 namespace pel {

@@ -10,7 +10,10 @@
 #include "app/ui/text.h"
 #include "drums_arp_global/drum_kits.h"
 #include "effects/effect_windows.h"
+#include "midi/midi_sender.h"
 #include "program/osc_page.h"
+#include "program/program_editor.h"
+#include "program/program_state.h"
 #include "program/section_windows.h"
 
 namespace pel {

@@ -9,7 +9,10 @@
 
 #include "app/application.h"
 #include "app/ui/menus_window.h"
+#include "midi/midi_sender.h"
 #include "program/param_descriptors.h"
+#include "program/program_editor.h"
+#include "program/program_state.h"
 #include "program/ui/section_windows.h"
 
 namespace pel {

@@ -5,7 +5,9 @@
 #include "app/app_state.h"
 #include "app/application.h"
 #include "app/popup_actions.h"
+#include "midi/midi_sender.h"
 #include "program/name_tables.h"
+#include "program/program_editor.h"
 #include "support/test_paths.h"
 
 namespace pel {

@@ -16,6 +16,7 @@
 #include "files/exb_banks.h"
 #include "files/gm_banks.h"
 #include "midi/dump_receivers.h"
+#include "midi/receive_dispatcher.h"
 #include "support/model_profiles.h"
 #include "support/read_only_folder.h"
 #include "support/records.h"

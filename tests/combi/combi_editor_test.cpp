@@ -13,6 +13,7 @@
 #include "midi/receive_dispatcher.h"
 #include "midi/sysex_messages.h"
 #include "midi/transfers.h"
+#include "program/program_state.h"
 #include "support/hex_bytes.h"
 #include "support/instrument_standin.h"
 #include "support/records.h"

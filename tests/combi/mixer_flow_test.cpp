@@ -2,6 +2,7 @@
 // instrument stand-in receives it, in combination edit and in the
 // sequencer; the full refresh as a window sees it; the EQ texts; the flow
 // window's slider by label; the scroll range and the lamp clicks.
+#include "combi/combi_state.h"
 #include "combi/mixer_flow.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include "app/application.h"
 #include "app/popup_menus.h"
 #include "app/popup_actions.h"
+#include "program/program_state.h"
 #include "support/instrument_standin.h"
 #include "support/records.h"
 #include "support/test_paths.h"

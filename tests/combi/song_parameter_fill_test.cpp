@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/application.h"
+#include "combi/combi_editor.h"
 #include "combi/combi_sections.h"
 #include "combi/song_parameter_fill.h"
 #include "support/records.h"

@@ -3,6 +3,7 @@
 #include "app/application.h"
 #include "app/file_io.h"
 #include "app/initial_records.h"
+#include "combi/combi_editor.h"
 #include "combi/combi_sections.h"
 #include "combi/song_setup_files.h"
 #include "support/model_profiles.h"

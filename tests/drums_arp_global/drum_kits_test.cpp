@@ -8,6 +8,7 @@
 #include "drums_arp_global/drum_kit_records.h"
 #include "drums_arp_global/item_names.h"
 #include "midi/codec.h"
+#include "midi/receive_dispatcher.h"
 #include "midi/receive_run.h"
 #include "midi/transfers.h"
 #include "support/hex_bytes.h"

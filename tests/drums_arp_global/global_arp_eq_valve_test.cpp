@@ -4,8 +4,12 @@
 
 #include "app/application.h"
 #include "app/initial_records.h"
+#include "combi/combi_state.h"
 #include "drums_arp_global/arp_eq_valve.h"
+#include "drums_arp_global/arp_state.h"
 #include "drums_arp_global/global_data.h"
+#include "midi/midi_sender.h"
+#include "program/program_state.h"
 #include "support/test_paths.h"
 
 namespace pel {

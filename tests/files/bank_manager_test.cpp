@@ -3,6 +3,7 @@
 #include "app/application.h"
 #include "app/file_io.h"
 #include "app/prompts.h"
+#include "banks/copy_buffers.h"
 #include "files/bank_manager.h"
 #include "files/image_parts.h"
 #include "support/records.h"

@@ -8,6 +8,7 @@
 #include "app/settings.h"
 #include "banks/bank_files.h"
 #include "banks/working_store.h"
+#include "files/bank_manager_images.h"
 #include "files/part_files.h"
 #include "support/model_profiles.h"
 #include "support/records.h"

@@ -7,6 +7,7 @@
 #include "app/initial_records.h"
 #include "app/prompts.h"
 #include "banks/bank_files.h"
+#include "banks/copy_buffers.h"
 #include "files/combi_from_pcg.h"
 #include "files/combi_with_programs.h"
 #include "files/pcg_chunks.h"

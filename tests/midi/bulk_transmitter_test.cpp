@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "midi/receive_dispatcher.h"
 #include "midi/transfers.h"
 #include "support/instrument_standin.h"
 #include "support/standin_session.h"

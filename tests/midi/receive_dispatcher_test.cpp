@@ -6,7 +6,7 @@
 
 #include "app/list_routines.h"
 #include "midi/codec.h"
-#include "midi/receive_hookup.h"
+#include "shell/receive_hookup.h"
 #include "support/receive_fakes.h"
 
 namespace pel {

@@ -1,3 +1,5 @@
+#include "combi/combi_pages.h"
+#include "midi/receive_dispatcher.h"
 #include "midi/receive_run.h"
 
 #include <gtest/gtest.h>

@@ -7,7 +7,9 @@
 
 #include "app/application.h"
 #include "app/file_io.h"
-#include "midi/receive_hookup.h"
+#include "midi/receive_dispatcher.h"
+#include "program/program_editor.h"
+#include "shell/receive_hookup.h"
 #include "midi/sysex_messages.h"
 #include "support/instrument_standin.h"
 #include "support/receive_fakes.h"

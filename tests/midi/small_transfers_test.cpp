@@ -1,3 +1,4 @@
+#include "midi/receive_dispatcher.h"
 #include "midi/small_transfers.h"
 
 #include <gtest/gtest.h>

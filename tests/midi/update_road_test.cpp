@@ -1,3 +1,4 @@
+#include "midi/midi_sender.h"
 #include "midi/update_road.h"
 
 #include <gtest/gtest.h>

@@ -7,7 +7,10 @@
 
 #include "app/application.h"
 #include "app/startup.h"
+#include "moss/moss_editor.h"
 #include "moss/moss_model.h"
+#include "program/program_editor.h"
+#include "program/program_state.h"
 #include "support/test_paths.h"
 
 namespace pel {

@@ -10,6 +10,7 @@
 #include "support/records.h"
 #include "support/scripted_file_chooser.h"
 #include "support/standin_session.h"
+#include "tools/genetics_model.h"
 
 namespace pel {
 namespace {

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "app/app_state.h"
+#include "moss/moss_state.h"
+#include "moss/moss_table.h"
 #include "moss/moss_texts.h"
 
 namespace pel {

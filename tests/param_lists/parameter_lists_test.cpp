@@ -1,3 +1,5 @@
+#include "combi/combi_editor.h"
+#include "midi/receive_dispatcher.h"
 #include "param_lists/parameter_lists.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +10,8 @@
 #include "combi/song_setup_files.h"
 #include "effects/mfx_default_blocks.h"
 #include "midi/transfers.h"
+#include "program/program_editor.h"
+#include "program/program_state.h"
 #include "support/hex_bytes.h"
 #include "support/standin_session.h"
 

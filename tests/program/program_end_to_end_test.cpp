@@ -12,6 +12,8 @@
 #include "midi/sysex_messages.h"
 #include "effects/mfx_default_blocks.h"
 #include "effects/mfx_slot.h"
+#include "program/program_editor.h"
+#include "program/program_state.h"
 #include "support/instrument_standin.h"
 #include "support/test_paths.h"
 

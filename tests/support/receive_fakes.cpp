@@ -1,3 +1,4 @@
+#include "midi/receive_dispatcher.h"
 #include "receive_fakes.h"
 
 #include "midi/codec.h"

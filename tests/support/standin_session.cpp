@@ -1,3 +1,4 @@
+#include "midi/receive_dispatcher.h"
 #include "support/standin_session.h"
 
 namespace pel::test {

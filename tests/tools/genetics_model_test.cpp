@@ -1,3 +1,5 @@
+#include "banks/copy_buffers.h"
+#include "banks/library_links.h"
 #include "tools/genetics_model.h"
 
 #include <gtest/gtest.h>

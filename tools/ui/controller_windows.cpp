@@ -12,6 +12,8 @@
 #include "app/application.h"
 #include "app/key_routing.h"
 #include "app/ui/value_controls.h"
+#include "midi/midi_sender.h"
+#include "tools/tool_state.h"
 
 namespace pel {
 namespace {

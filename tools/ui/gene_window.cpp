@@ -25,6 +25,7 @@
 #include "app/ui/key_event_router.h"
 #include "app/ui/text.h"
 #include "banks/bank_files.h"
+#include "banks/file_dialog.h"
 
 namespace pel {
 namespace {

@@ -14,6 +14,9 @@
 #include "app/key_routing.h"
 #include "app/ui/text.h"
 #include "app/ui/value_controls.h"
+#include "midi/midi_ports.h"
+#include "midi/midi_sender.h"
+#include "tools/tool_state.h"
 
 namespace pel {
 namespace {

@@ -17,6 +17,7 @@
 #include "app/ui/key_event_router.h"
 #include "app/ui/text.h"
 #include "banks/copy_buffers.h"
+#include "midi/midi_sender.h"
 #include "tools/snapshots.h"
 
 namespace pel {

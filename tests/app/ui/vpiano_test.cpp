@@ -13,6 +13,7 @@
 #include "app/initial_records.h"
 #include "app/ui/grid_routines.h"
 #include "app/ui/menus_window.h"
+#include "midi/midi_ports.h"
 #include "support/test_paths.h"
 
 namespace pel {

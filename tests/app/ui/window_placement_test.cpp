@@ -12,7 +12,7 @@
 #include "app/main_commands.h"
 #include "app/startup.h"
 #include "app/ui/key_event_router.h"
-#include "app/ui/qmain.h"
+#include "shell/ui/qmain.h"
 #include "app/ui/window_placement.h"
 #include "banks/ui/bank_window.h"
 #include "drums_arp_global/ui/arp_global_install.h"

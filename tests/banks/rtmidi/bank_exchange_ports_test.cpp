@@ -12,7 +12,7 @@
 
 #include "app/application.h"
 #include "app/main_commands.h"
-#include "app/ui/transfer_windows.h"
+#include "midi/ui/transfer_windows.h"
 #include "banks/ui/bank_window.h"
 #include "midi/rtmidi/rtmidi_system.h"
 #include "midi/ui/qt_midi_pump.h"

@@ -19,7 +19,7 @@
 #include "app/application.h"
 #include "app/file_io.h"
 #include "app/ui/key_event_router.h"
-#include "app/ui/transfer_windows.h"
+#include "midi/ui/transfer_windows.h"
 #include "combi/ui/cmb_arr.h"
 #include "combi/ui/cmb_default.h"
 #include "combi/ui/combi_property.h"

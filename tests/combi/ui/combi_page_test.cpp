@@ -21,7 +21,9 @@
 #include <fstream>
 
 #include "app/application.h"
+#include "combi/combi_editor.h"
 #include "combi/combi_page_model.h"
+#include "combi/combi_state.h"
 #include "combi/ui/cmb_common.h"
 #include "combi/ui/cmb_default.h"
 #include "combi/ui/combi_property.h"

@@ -12,6 +12,7 @@
 
 #include "app/initial_records.h"
 #include "app/ui/value_controls.h"
+#include "drums_arp_global/arp_state.h"
 #include "drums_arp_global/global_data.h"
 #include "drums_arp_global/ui/arp_global_install.h"
 #include "drums_arp_global/ui/arp_windows.h"
@@ -19,6 +20,8 @@
 #include "drums_arp_global/ui/pattern_windows.h"
 #include "app/file_io.h"
 #include "banks/bank_files.h"
+#include "program/program_editor.h"
+#include "program/program_state.h"
 #include "support/scripted_file_chooser.h"
 #include "support/standin_session.h"
 

@@ -20,6 +20,7 @@
 #include "drums_arp_global/drum_kits.h"
 #include "drums_arp_global/item_library.h"
 #include "drums_arp_global/ui/library_windows.h"
+#include "midi/receive_dispatcher.h"
 #include "support/standin_session.h"
 
 namespace pel {

@@ -10,7 +10,7 @@
 #include "app/main_commands.h"
 #include "app/startup.h"
 #include "app/ui/key_event_router.h"
-#include "app/ui/qmain.h"
+#include "shell/ui/qmain.h"
 #include "app/ui/vpiano.h"
 #include "banks/bank_files.h"
 #include "files/all_data_file.h"

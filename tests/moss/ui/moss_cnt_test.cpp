@@ -2,6 +2,7 @@
 // from the table, edits sent from its sliders, lamps and popup lists, changes
 // shown when they come back, and the envelope graphs' group sliders and
 // handles.
+#include "midi/receive_dispatcher.h"
 #include "moss/ui/moss_cnt.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,8 @@
 #include "moss/moss_editor.h"
 #include "moss/moss_model.h"
 #include "moss/ui/moss_window.h"
+#include "program/program_editor.h"
+#include "program/program_state.h"
 #include "support/standin_session.h"
 
 namespace pel {

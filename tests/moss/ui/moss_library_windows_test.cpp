@@ -13,6 +13,7 @@
 #include "app/file_io.h"
 #include "app/triton_image.h"
 #include "app/ui/key_event_router.h"
+#include "banks/copy_buffers.h"
 #include "moss/moss_library.h"
 #include "moss/moss_phantom.h"
 #include "moss/ui/lib_moss.h"

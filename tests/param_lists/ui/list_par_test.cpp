@@ -1,3 +1,5 @@
+#include "combi/combi_editor.h"
+#include "combi/combi_state.h"
 #include "param_lists/ui/list_par.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +13,7 @@
 
 #include "app/initial_records.h"
 #include "param_lists/parameter_lists.h"
+#include "program/program_state.h"
 #include "support/hex_bytes.h"
 #include "support/standin_session.h"
 

@@ -13,6 +13,7 @@
 #include "app/application.h"
 #include "app/initial_records.h"
 #include "app/ui/value_controls.h"
+#include "combi/combi_state.h"
 #include "combi/ui/cmb_default.h"
 #include "program/ui/cmb_prgsel.h"
 #include "support/hex_bytes.h"

@@ -15,10 +15,12 @@
 #include "app/bytes.h"
 #include "app/file_io.h"
 #include "app/ui/text.h"
+#include "midi/midi_ports.h"
 #include "support/scripted_file_chooser.h"
 #include "program/patch_list.h"
 #include "program/ui/patch_view.h"
 #include "support/test_paths.h"
+#include "tools/export_services.h"
 
 namespace pel {
 namespace {

@@ -1,3 +1,4 @@
+#include "banks/copy_buffers.h"
 #include "tools/ui/gene_window.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "app/ui/startup_windows.h"
+#include "shell/ui/startup_windows.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -9,7 +9,7 @@
 
 #include "app/application.h"
 #include "app/main_commands.h"
-#include "app/ui/message_windows.h"
+#include "shell/ui/message_windows.h"
 #include "app/ui/pictures.h"
 #include "app/ui/text.h"
 

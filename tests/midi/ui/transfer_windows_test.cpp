@@ -1,4 +1,5 @@
-#include "app/ui/transfer_windows.h"
+#include "midi/receive_dispatcher.h"
+#include "midi/ui/transfer_windows.h"
 
 #include <gtest/gtest.h>
 

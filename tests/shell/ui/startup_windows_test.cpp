@@ -9,7 +9,7 @@
 
 #include "app/application.h"
 #include "app/ui/qt_timer.h"
-#include "app/ui/startup_windows.h"
+#include "shell/ui/startup_windows.h"
 #include "support/test_paths.h"
 
 #include <thread>

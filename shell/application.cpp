@@ -1,23 +1,63 @@
+// The program put together: the engines of every subsystem are built here in
+// a fixed order, and every hook between them is filled here.
 #include "app/application.h"
 
 #include "app/file_io.h"
 #include "banks/category_library.h"
+#include "banks/file_dialog.h"
+#include "banks/library_links.h"
 #include "banks/phantom_banks.h"
 #include "banks/working_store.h"
+#include "combi/combi_editor.h"
+#include "combi/combi_pages.h"
 #include "combi/song_setup_files.h"
 #include "drums_arp_global/drum_kits.h"
 #include "drums_arp_global/item_library.h"
 #include "drums_arp_global/pattern_model.h"
+#include "files/editor_part_sends.h"
+#include "midi/midi_ports.h"
+#include "midi/midi_sender.h"
+#include "midi/receive_dispatcher.h"
 #include "midi/transfers.h"
+#include "moss/moss_editor.h"
 #include "moss/moss_library.h"
 #include "moss/moss_phantom.h"
 #include "param_lists/parameter_lists.h"
 #include "program/name_tables.h"
+#include "program/program_editor.h"
+#include "program/program_pages.h"
+#include "program/standard_program_texts.h"
+#include "shell/receive_hookup.h"
+#include "shell/standard_services.h"
+#include "tools/export_services.h"
 
 namespace pel {
 
 Application::Application(std::filesystem::path workingFolder, TimerFactory timers, Prompts* prompts)
-    : timers_(std::move(timers)), prompts_(prompts ? prompts : &defaultPrompts_) {
+    : timers_(std::move(timers)),
+      prompts_(prompts ? prompts : &defaultPrompts_),
+      midi_(std::make_unique<MidiSender>(state_)),
+      senderLink_(std::make_unique<MidiSenderLink>(*midi_)),
+      moss_(std::make_unique<MossEditor>(state_,
+                                         [this](int mode, int group, int parameter, int value) {
+                                           midi_->SendProgramParameter(mode, group, parameter, value);
+                                         })),
+      receiveServices_(std::make_unique<ApplicationReceiveServices>(*this)),
+      programTexts_(std::make_unique<StandardProgramTexts>(state_)),
+      programServices_(std::make_unique<StandardProgramServices>(*this)),
+      program_(std::make_unique<ProgramEditor>(state_, *programTexts_, programServices_.get())),
+      combiServices_(std::make_unique<StandardCombiServices>(*this)),
+      combi_(std::make_unique<CombiEditor>(CombiEditor::Kind::Combi, state_, *programTexts_, combiServices_.get())),
+      song_(std::make_unique<CombiEditor>(CombiEditor::Kind::Song, state_, *programTexts_, combiServices_.get())),
+      combiPages_(std::make_unique<CombiPages>(*combi_, *song_)),
+      programPages_(std::make_unique<ProgramPages>(*program_, combiPages_.get())),
+      receive_(std::make_unique<ReceiveDispatcher>(
+          *this, ReceiveLinks{senderLink_.get(), programPages_.get(), nullptr, receiveServices_.get()})),
+      ports_(std::make_unique<MidiPorts>(state_, *prompts_, *midi_)),
+      fileDialog_(std::make_unique<FileDialog>(state_.Profile)),
+      exports_(std::make_unique<ExportServices>(state_, *prompts_, *fileDialog_)),
+      sendHooks_(std::make_unique<PartSendHooks>()),
+      noCategoryLibraries_(std::make_unique<LibraryLinks>()) {
   state_.WorkingFolder = std::move(workingFolder);
   // A file-size limit met while writing is reported as a failed write; by
   // default the system would end the program there, mid-write.
@@ -25,37 +65,37 @@ Application::Application(std::filesystem::path workingFolder, TimerFactory timer
   InstallNameTables(*this);
   keys_.PcKeyDown = [this](int& key) { keyboard_.Keyboard().HandlePcKeyDown(key); };
   keys_.PcKeyUp = [this](int key) { keyboard_.Keyboard().HandlePcKeyUp(key); };
-  modes_.SendModeChange = [this](int mode) { midi_.SendModeChange(mode); };
-  keyboard_.SendShort = [this](int status, int data1, int data2) { midi_.SendShortMessage(status, data1, data2); };
-  keyboard_.BuildCurrentProgram = [this] { return program_.BuildCurrentProgram(); };
+  modes_.SendModeChange = [this](int mode) { midi_->SendModeChange(mode); };
+  keyboard_.SendShort = [this](int status, int data1, int data2) { midi_->SendShortMessage(status, data1, data2); };
+  keyboard_.BuildCurrentProgram = [this] { return program_->BuildCurrentProgram(); };
   // A snapshot taken is acknowledged with a beep (the snapshots window, once
   // built, adds its row here as well).
   keyboard_.SnapshotAdded = [this](bool) { prompts_->Beep(); };
-  midi_.Hooks.LoopBack = [this](const Bytes& message) { receive_.ReceiveSysEx(message); };
-  midi_.Hooks.UpdateFromParameterChange = [this](const Bytes& body) {
-    receive_.Road().UpdateFromSentParameterChange(body);
+  midi_->Hooks.LoopBack = [this](const Bytes& message) { receive_->ReceiveSysEx(message); };
+  midi_->Hooks.UpdateFromParameterChange = [this](const Bytes& body) {
+    receive_->Road().UpdateFromSentParameterChange(body);
   };
-  midi_.Hooks.UpdateFromDrumParameterChange = [this](const Bytes& body) {
-    receive_.Road().UpdateFromDrumParameterChange(body);
+  midi_->Hooks.UpdateFromDrumParameterChange = [this](const Bytes& body) {
+    receive_->Road().UpdateFromDrumParameterChange(body);
   };
-  midi_.Hooks.UpdateFromPatternParameterChange = [this](const Bytes& body) {
-    receive_.Road().UpdateFromPatternParameterChange(body);
+  midi_->Hooks.UpdateFromPatternParameterChange = [this](const Bytes& body) {
+    receive_->Road().UpdateFromPatternParameterChange(body);
   };
-  ports_.MoveLearnTarget = [this](int value) { keyboard_.Keyboard().MoveLearnTarget(value); };
-  ports_.ReceiveSysEx = [this](const Bytes& message) { receive_.ReceiveSysEx(message); };
+  ports_->MoveLearnTarget = [this](int value) { keyboard_.Keyboard().MoveLearnTarget(value); };
+  ports_->ReceiveSysEx = [this](const Bytes& message) { receive_->ReceiveSysEx(message); };
   // A kit or pattern sent without its loop-back is written to the store here
   // (with the loop-back, the receive side writes it).
-  midi_.Hooks.SaveDrumKitToStore = [this](int kit) { SaveDrumKitToStore(*this, kit); };
-  midi_.Hooks.SavePatternToStore = [this](int pattern) { SavePatternToStore(*this, pattern); };
-  fileDialog_.SetMidiInputsEnabled = [this](bool on) { ports_.InputsEnabled = on; };
-  program_.Views().Moss = &moss_;
+  midi_->Hooks.SaveDrumKitToStore = [this](int kit) { SaveDrumKitToStore(*this, kit); };
+  midi_->Hooks.SavePatternToStore = [this](int pattern) { SavePatternToStore(*this, pattern); };
+  fileDialog_->SetMidiInputsEnabled = [this](bool on) { ports_->InputsEnabled = on; };
+  program_->Views().Moss = moss_.get();
   // A key whose window is not there beeps rather than doing nothing.
   windows_.Unavailable = [this](WindowId) { prompts_->Beep(); };
   transfers_ = std::make_unique<Transfers>(*this);
   drums_ = std::make_unique<DrumKits>(*this);
-  combiPages_.SetOthers(drums_.get());
+  combiPages_->SetOthers(drums_.get());
   libraries_ = std::make_unique<ItemLibraries>(*this);
-  transfers_->Write().ExportCubaseScript = [this] { exports_.ExportCubaseScript(false); };
+  transfers_->Write().ExportCubaseScript = [this] { exports_->ExportCubaseScript(false); };
   // The pattern model takes its part behind the drum kits.
   patterns_ = std::make_unique<PatternModel>(*this);
   drums_->SetNext(patterns_.get());
@@ -103,7 +143,7 @@ void Application::ChooseModel(int code, bool isExtreme) {
   state_.Run.ExtremeFeatures = state_.Profile.IsExtreme;
   // The sequencer side starts from the initial song set-up of the model, so
   // its changes have a buffer to land in.
-  song_.SetSongSetup(BuildInitialSongSetup(state_.Profile));
+  song_->SetSongSetup(BuildInitialSongSetup(state_.Profile));
   if (!modelChosen_) {
     modelChosen_ = true;
     state_.StartModelCode = state_.Profile.ModelCode;

@@ -1,6 +1,6 @@
 // The MIDI set-up window, the bulk receive and transmit dialogs, the small
 // transfer windows and the Write dialog: thin Qt windows over the engines of
-// midi/transfers.h and app/write_dialog.h.
+// midi/transfers.h and midi/write_dialog.h.
 #pragma once
 
 #include <QDialog>
@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/window_registry.h"
-#include "app/write_dialog.h"
+#include "midi/write_dialog.h"
 
 class QCheckBox;
 class QComboBox;

@@ -1,4 +1,5 @@
-#include "app/write_dialog.h"
+#include "midi/receive_dispatcher.h"
+#include "midi/write_dialog.h"
 
 #include <gtest/gtest.h>
 

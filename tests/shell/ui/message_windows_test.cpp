@@ -14,7 +14,7 @@
 
 #include "app/help_topics.h"
 #include "app/ui/help_window.h"
-#include "app/ui/message_windows.h"
+#include "shell/ui/message_windows.h"
 
 namespace pel {
 namespace {

@@ -1,4 +1,4 @@
-#include "midi/receive_hookup.h"
+#include "shell/receive_hookup.h"
 
 #include "app/application.h"
 #include "banks/copy_buffers.h"

@@ -21,10 +21,10 @@
 #include "app/main_commands.h"
 #include "app/startup.h"
 #include "app/ui/key_event_router.h"
-#include "app/ui/qmain.h"
+#include "shell/ui/qmain.h"
 #include "app/ui/help_window.h"
-#include "app/ui/transfer_windows.h"
 #include "midi/transfers.h"
+#include "midi/ui/transfer_windows.h"
 #include "support/fake_windows.h"
 #include "support/test_paths.h"
 

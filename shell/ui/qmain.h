@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/exit_sequence.h"
+#include "shell/exit_sequence.h"
 #include "app/main_commands.h"
 #include "app/mode_switch.h"
 #include "app/window_registry.h"
@@ -54,8 +54,6 @@ class Qmain : public QMainWindow, public ManagedWindow {
   void Activate();
   // "Synth Model" entry 0-4: the model for the next start, then the exit.
   void ChooseModel(int index);
-  // Opens a web tutorial page by topic (nothing for an unknown topic).
-  static void HelpOnLine(const std::string& topic);
   void SetModeTools(const ModeTools& tools);
   // Copies the status line of the application state into its fields.
   void RefreshStatusLine();

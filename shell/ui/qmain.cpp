@@ -1,4 +1,4 @@
-#include "app/ui/qmain.h"
+#include "shell/ui/qmain.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -29,9 +29,10 @@
 #include "app/key_routing.h"
 #include "app/ui/help_window.h"
 #include "app/ui/key_event_router.h"
-#include "app/ui/message_windows.h"
+#include "shell/ui/message_windows.h"
 #include "app/ui/text.h"
 #include "app/ui/window_placement.h"
+#include "midi/midi_ports.h"
 #include "moss/ui/moss_window.h"
 
 namespace pel {
@@ -431,11 +432,6 @@ void Qmain::ChooseModel(int index) {
   app_.ChooseModel(c.code, c.extreme);
   app_.Ui().ShowMessage("Please restart Pelmoranth!");
   close();
-}
-
-void Qmain::HelpOnLine(const std::string& topic) {
-  const std::string address = TutorialAddress(topic);
-  if (!address.empty()) QDesktopServices::openUrl(QUrl(QString::fromStdString(address)));
 }
 
 void Qmain::SetModeTools(const ModeTools& t) {

@@ -6,6 +6,9 @@
 #include "app/key_codes.h"
 #include "banks/bank_window_model.h"
 #include "files/part_files.h"
+#include "midi/midi_ports.h"
+#include "midi/midi_sender.h"
+#include "midi/receive_dispatcher.h"
 
 #ifndef PELMORANTH_VERSION
 #define PELMORANTH_VERSION "0.0.0"

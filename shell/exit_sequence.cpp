@@ -1,7 +1,8 @@
-#include "app/exit_sequence.h"
+#include "shell/exit_sequence.h"
 
 #include "app/application.h"
 #include "banks/working_store.h"
+#include "midi/midi_ports.h"
 
 namespace pel {
 

@@ -4,6 +4,7 @@
 #include "app/model_profile.h"
 #include "banks/working_store.h"
 #include "files/exb_banks.h"
+#include "moss/moss_editor.h"
 
 namespace pel {
 

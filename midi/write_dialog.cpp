@@ -1,4 +1,4 @@
-#include "app/write_dialog.h"
+#include "midi/write_dialog.h"
 
 #include <cstdio>
 

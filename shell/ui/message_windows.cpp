@@ -1,4 +1,4 @@
-#include "app/ui/message_windows.h"
+#include "shell/ui/message_windows.h"
 
 #include <QApplication>
 

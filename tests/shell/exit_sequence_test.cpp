@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "app/application.h"
-#include "app/exit_sequence.h"
+#include "shell/exit_sequence.h"
 #include "app/startup.h"
 #include "support/fake_windows.h"
 #include "support/test_paths.h"

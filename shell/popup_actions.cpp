@@ -2,6 +2,11 @@
 
 #include "app/application.h"
 #include "combi/mixer_flow.h"
+#include "midi/midi_sender.h"
+#include "moss/moss_editor.h"
+#include "moss/moss_state.h"
+#include "program/program_editor.h"
+#include "program/program_state.h"
 
 namespace pel {
 

@@ -1,4 +1,4 @@
-#include "app/ui/transfer_windows.h"
+#include "midi/ui/transfer_windows.h"
 
 #include <algorithm>
 #include <QCheckBox>
