@@ -7,7 +7,7 @@
 #include "app/file_io.h"
 #include "banks/copy_buffers.h"
 #include "banks/file_dialog.h"
-#include "banks/grid_utilities.h"
+#include "app/grid_utilities.h"
 #include "drums_arp_global/drum_kit_records.h"
 #include "drums_arp_global/drum_kits.h"
 #include "drums_arp_global/item_names.h"

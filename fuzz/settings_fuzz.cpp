@@ -8,7 +8,7 @@
 
 #include "app/name_tables.h"
 #include "app/settings.h"
-#include "banks/grid_utilities.h"
+#include "app/grid_utilities.h"
 #include "fuzz_support.h"
 #include "program/name_tables.h"
 #include "tools/joystick.h"

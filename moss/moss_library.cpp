@@ -12,7 +12,7 @@
 #include "program/program_texts.h"
 #include "banks/bank_files.h"
 #include "banks/copy_buffers.h"
-#include "banks/grid_utilities.h"
+#include "app/grid_utilities.h"
 #include "midi/sysex_messages.h"
 
 namespace pel {

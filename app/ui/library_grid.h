@@ -8,7 +8,7 @@
 
 #include <QString>
 
-#include "banks/grid_utilities.h"
+#include "app/grid_utilities.h"
 
 class QLineEdit;
 class QTableWidget;

@@ -22,7 +22,7 @@
 #include "app/prompts.h"
 #include "app/ui/value_controls.h"
 #include "banks/copy_buffers.h"
-#include "banks/grid_utilities.h"
+#include "app/grid_utilities.h"
 #include "banks/ui/banks_prg.h"
 #include "combi/combi_editor.h"
 #include "combi/combi_state.h"

@@ -1,4 +1,4 @@
-#include "banks/grid_utilities.h"
+#include "app/grid_utilities.h"
 
 #include <algorithm>
 #include <fstream>
