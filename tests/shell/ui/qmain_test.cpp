@@ -23,6 +23,7 @@
 #include "app/ui/key_event_router.h"
 #include "shell/ui/qmain.h"
 #include "app/ui/help_window.h"
+#include "midi/receive_dispatcher.h"
 #include "midi/transfers.h"
 #include "midi/ui/transfer_windows.h"
 #include "support/fake_windows.h"
