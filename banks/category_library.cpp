@@ -366,22 +366,6 @@ void CategoryLibrary::FileBank(int bank) {
   Notify();
 }
 
-std::vector<int> CategoryLibrary::RamBanks() const {
-  const ModelProfile& p = app_.State().Profile;
-  std::vector<int> banks;
-  const bool exb = p.ModelCode == kModelTritonRack || p.ModelCode == kModelTritonStudio;
-  if (IsCombi()) {
-    for (int b = 0; b < p.CombiBankCount; ++b) banks.push_back(b);
-    return banks;
-  }
-  for (int b = 0; b < p.ProgramBankCount; ++b)
-    if (!IsMossBank(p, b)) banks.push_back(b);
-  if (exb)
-    for (int i = 0; i < p.ExbBankCount; ++i)
-      if (ExbProgramImageBank(p, i) >= 0) banks.push_back(ExbProgramImageBank(p, i));
-  return banks;
-}
-
 void CategoryLibrary::AddCurrent() {
   Bytes record = IsCombi() ? app_.Pages().BuildCurrentCombi() : app_.Pages().BuildCurrentProgram();
   AddToCategory(record);

@@ -145,9 +145,6 @@ class CategoryLibrary {
 
   // Files every record of an image bank (programs 0-127 of bank n).
   void FileBank(int bank);
-  // The banks "All RAM Banks" files: the enabled, visible items of the
-  // "Load ... From" menu (internal banks but the MOSS bank F, the EXB banks).
-  std::vector<int> RamBanks() const;
   // Files the item being edited ("Add Current").
   void AddCurrent();
 

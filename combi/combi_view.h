@@ -32,7 +32,6 @@ enum class CombiCtl {
   // Effect type names of the flow and mixer windows, the mixer's effect knobs.
   iIFX, iPanIFX1Kn, iSendI1Kn, iSendI2Kn, iChainP,
 };
-std::string_view CombiCtlName(CombiCtl c);
 
 enum class CombiAction {
   UpDateMe,       // Common window: refresh from the buffer

@@ -94,9 +94,6 @@ std::string Triton_Combi_Class::ProgramName(int i) const {
 std::string Triton_Combi_Class::BankName(int i) const {
   return Timbre(i) ? chBankName_[static_cast<std::size_t>(i)] : std::string();
 }
-std::string Triton_Combi_Class::BankNo(int i) const {
-  return Timbre(i) ? std::to_string(chBn_[static_cast<std::size_t>(i)]) : std::string();
-}
 std::string Triton_Combi_Class::Category() const {
   return state_->Profile.CombiCategoryNames[static_cast<std::size_t>(catNo_)];
 }

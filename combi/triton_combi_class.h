@@ -37,7 +37,6 @@ class Triton_Combi_Class {
   std::string ProgramNo(int i) const;
   std::string ProgramName(int i) const;
   std::string BankName(int i) const;
-  std::string BankNo(int i) const;
   std::string Category() const;
   std::string InsertFX(int i) const;
   int InsertFXOn(int i) const;

@@ -112,20 +112,6 @@ std::string_view MfxHeaderTitle(int slot) {
   return kHeaderTitles[slot];
 }
 
-int MfxSlotGroup(const GroupNumbers& g, ParameterListKind kind, int slot) {
-  if (slot < 0 || slot > 6) return 0;
-  const auto s = static_cast<std::size_t>(slot);
-  switch (kind) {
-    case ParameterListKind::Program:
-      return slot < 5 ? g.Program.IfxParams[s] : g.Program.MfxParams[s - 5];
-    case ParameterListKind::Combi:
-      return slot < 5 ? g.Combi.IfxParams[s] : g.Combi.MfxParams[s - 5];
-    case ParameterListKind::Song:
-      return slot < 5 ? g.Song.IfxParams[s] : g.Song.MfxParams[s - 5];
-  }
-  return 0;
-}
-
 std::optional<ParameterListKind> ParameterListKindOfMode(const ModeNumbers& modes, int mode) {
   if (mode == modes.ProgramEdit) return ParameterListKind::Program;
   if (mode == modes.CombiEdit) return ParameterListKind::Combi;

@@ -89,9 +89,6 @@ inline constexpr int MfxFirstListRow(int slot) { return 1000 + 100 * slot; }
 int MfxHeaderRow(ParameterListKind kind, int slot);
 std::string_view MfxHeaderTitle(int slot);
 
-// The parameter-change group of an effect slot in the list of that kind.
-int MfxSlotGroup(const GroupNumbers& groups, ParameterListKind kind, int slot);
-
 // The list that a mode writes: program edit the program list, combination
 // edit the combination list, the sequencer the song list; none in other modes.
 std::optional<ParameterListKind> ParameterListKindOfMode(const ModeNumbers& modes, int mode);

@@ -14,12 +14,6 @@ int BankOrder(const ModelProfile& p, int bankByte) {
   return ExbProgramImageBank(p, bankByte - gm - kGmDrumBank - 1);
 }
 
-std::array<int, kBankOrderSize> InitBankOrder(const ModelProfile& p) {
-  std::array<int, kBankOrderSize> table{};
-  for (int b = 0; b < kBankOrderSize; ++b) table[static_cast<std::size_t>(b)] = BankOrder(p, b);
-  return table;
-}
-
 int GetProgramRecordSize(std::string_view text) {
   if (!rec::Has(text, 205)) return -1;
   return rec::Get(text, 205) % 4 == 3 ? 604 : 540;

@@ -21,10 +21,6 @@ inline constexpr int kBankOrderSize = 25;
 // of range); callers then use the initial program.
 int BankOrder(const ModelProfile& p, int bankByte);
 
-// The whole table, entry b = BankOrder(p, b); filled once when the model is
-// known.
-std::array<int, kBankOrderSize> InitBankOrder(const ModelProfile& p);
-
 // 604 for a MOSS program (byte 205 mod 4 is 3), 540 for any other program
 // data, -1 for a text too short to hold byte 205 (empty text included).
 // Reads byte 205 only: for a whole bank it tells the first record's size.

@@ -10,8 +10,6 @@
 
 namespace pel {
 
-MossEditing& MossEditor::Moss() { return state_.Moss; }
-
 const MossParamDescriptor& MossEditor::Entry(int entry) const {
   static const MossParamDescriptor none{};
   return entry >= 0 && entry < kMossTableSize ? state_.Moss.Table[static_cast<std::size_t>(entry)] : none;

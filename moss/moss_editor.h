@@ -24,7 +24,6 @@ class MossEditor : public ProgramView {
   MossEditor(AppState& state, Sender send) : state_(state), send_(std::move(send)) {}
 
   AppState& State() { return state_; }
-  MossEditing& Moss();
   const MossParamDescriptor& Entry(int entry) const;
 
   // The editor control MossC; null when none is open.

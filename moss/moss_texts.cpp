@@ -229,7 +229,6 @@ std::string MossRampText(int v) { return Fixed(v * 0.2, 1); }
 std::string MossDecibelText(int v) { return Num(v) + " dB"; }
 std::string MossLfoNumberText(int v) { return "LFO " + Num(v + 1); }
 
-std::string MossOscTypeText(AppState& s, int value) { return MossOscTypeText(value, s.Moss.MossLastListText); }
 
 namespace {
 

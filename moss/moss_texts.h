@@ -12,8 +12,6 @@ class MossEditorControl;
 // The text of an entry's value; redraws the envelope graph of an EG level or
 // time through the control (which may be null).
 std::string GetMossParText(AppState& s, MossEditorControl* control, int entry, int value);
-// The text of an oscillator type as the program page shows it (" 00: Standard").
-std::string MossOscTypeText(AppState& s, int value);
 
 // The name lists: each returns the text of the value (upper-cased unless the
 // list keeps its texts as held) and keeps it in last; a value the list does

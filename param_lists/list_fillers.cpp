@@ -330,7 +330,6 @@ ParameterListFiller Prg(AppState& s) { return ParameterListFiller(s, ParameterLi
 ParameterListFiller Cmb(AppState& s) { return ParameterListFiller(s, ParameterListKind::Combi); }
 }  // namespace
 
-void FillProgramParameterList(AppState& s) { Prg(s).FillAll(); }
 void FillIfxParameterRows(AppState& s, int slot, std::string_view b) { Prg(s).FillIfx(slot, b); }
 void FillMfx1ParameterRows(AppState& s, std::string_view b) { Prg(s).FillMfx(5, b); }
 void FillMfx2ParameterRows(AppState& s, std::string_view b) { Prg(s).FillMfx(6, b); }
@@ -340,7 +339,6 @@ void FillArpSettingsParameterRows(AppState& s, std::string_view x) { Prg(s).Fill
 void FillArpParameterRows(AppState& s, std::string_view x) { Prg(s).FillArp(104, x); }
 void FillProgramCommonParameterRows(AppState& s, std::string_view x) { Prg(s).FillCommon(x); }
 
-void FillCombiParameterList(AppState& s) { Cmb(s).FillAll(); }
 void FillCombiIfxParameterRows(AppState& s, int slot, std::string_view b) { Cmb(s).FillIfx(slot, b); }
 void FillCombiMfx1ParameterRows(AppState& s, std::string_view b) { Cmb(s).FillMfx(5, b); }
 void FillCombiMfx2ParameterRows(AppState& s, std::string_view b) { Cmb(s).FillMfx(6, b); }
@@ -351,7 +349,6 @@ void FillCombiArpAParameterRows(AppState& s, std::string_view x) { Cmb(s).FillAr
 void FillCombiArpBParameterRows(AppState& s, std::string_view x) { Cmb(s).FillArp(118, x); }
 void FillCombiCommonParameterRows(AppState& s, std::string_view x) { Cmb(s).FillCommon(x); }
 void FillCombiTimbreParameterRows(AppState& s, int n, std::string_view b) { Cmb(s).FillTrack(n, b); }
-void FillCombiTimbreProgramRows(AppState& s, int n, int bank, int program) { Cmb(s).FillTrackProgram(n, bank, program); }
 
 void SongListRows::FillSeqIfxParameterRows(int n, std::string_view block) {
   // Every model's song set-up has five insert effect blocks; the Triton LE's

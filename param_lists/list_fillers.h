@@ -42,7 +42,6 @@ class ParameterListFiller {
 };
 
 // The program family.
-void FillProgramParameterList(AppState& s);
 void FillIfxParameterRows(AppState& s, int slot, std::string_view block);
 void FillMfx1ParameterRows(AppState& s, std::string_view block);
 void FillMfx2ParameterRows(AppState& s, std::string_view block);
@@ -53,7 +52,6 @@ void FillArpParameterRows(AppState& s, std::string_view section);
 void FillProgramCommonParameterRows(AppState& s, std::string_view section);
 
 // The combination family.
-void FillCombiParameterList(AppState& s);
 void FillCombiIfxParameterRows(AppState& s, int slot, std::string_view block);
 void FillCombiMfx1ParameterRows(AppState& s, std::string_view block);
 void FillCombiMfx2ParameterRows(AppState& s, std::string_view block);
@@ -64,7 +62,6 @@ void FillCombiArpAParameterRows(AppState& s, std::string_view section);
 void FillCombiArpBParameterRows(AppState& s, std::string_view section);
 void FillCombiCommonParameterRows(AppState& s, std::string_view section);
 void FillCombiTimbreParameterRows(AppState& s, int n, std::string_view block);
-void FillCombiTimbreProgramRows(AppState& s, int n, int bank, int program);
 
 // The song family, behind the song-set-up side's FillSongParameterList.
 class SongListRows : public SongParameterRows {

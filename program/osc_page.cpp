@@ -345,12 +345,6 @@ EnvelopeShape Shape(const std::array<int, N>& g, int releaseY) {
 EnvelopeShape AmpEnvelopeShape(const std::array<int, 8>& g) { return Shape(g, 100); }
 EnvelopeShape FilterEnvelopeShape(const std::array<int, 9>& g) { return Shape(g, -g[8]); }
 
-GraphPoint HandleCorner(const EnvelopeShape& s, int handle) {
-  if (handle < 0 || handle > 4) return {};
-  const GraphPoint p = s.handles[static_cast<std::size_t>(handle)];
-  return {handle == 0 ? -1 : p.x - 4, p.y - 4};
-}
-
 EnvelopeDrag DragEnvelopeHandle(bool filter, const EnvelopeShape& shape, int handle, double x, double y) {
   EnvelopeDrag d;
   if (handle < 0 || handle > 4) return d;

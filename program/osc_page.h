@@ -79,9 +79,6 @@ struct EnvelopeShape {
 EnvelopeShape AmpEnvelopeShape(const std::array<int, 8>& g);
 // g = FilterEgGraph(o): the release ends at the release level.
 EnvelopeShape FilterEnvelopeShape(const std::array<int, 9>& g);
-// The top-left corner of a handle in graph units: 4 units left of and above
-// its point (handle 0's left edge at -1).
-GraphPoint HandleCorner(const EnvelopeShape& s, int handle);
 
 // A drag of handle DRind to (x, y) in graph units: which slider each
 // coordinate feeds and with what value. A coordinate that feeds nothing, or

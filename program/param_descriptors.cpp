@@ -27,16 +27,6 @@ constexpr std::array<OscParamDescriptor, kOscControlCount> MakeOscRows() {
 
 constexpr std::array<OscParamDescriptor, kOscControlCount> kOscRows = MakeOscRows();
 
-constexpr std::array<ParameterDescriptor, 16> kArpRows = {{
-#include "program/data/arp_param_descriptors.inc"
-}};
-constexpr std::array<ParameterDescriptor, 23> kCommonRows = {{
-#include "program/data/common_param_descriptors.inc"
-}};
-constexpr std::array<ParameterDescriptor, 18> kPitchEgRows = {{
-#include "program/data/pitch_eg_param_descriptors.inc"
-}};
-
 using OscMap = std::array<std::array<std::int16_t, kOscMapGroups>, kOscMapParameters>;
 
 constexpr OscMap MakeOscMap() {
@@ -55,9 +45,6 @@ constexpr OscMap kOscMap = MakeOscMap();
 }  // namespace
 
 std::span<const OscParamDescriptor, kOscControlCount> OscParamDescriptors() { return kOscRows; }
-std::span<const ParameterDescriptor, 16> ArpParamDescriptors() { return kArpRows; }
-std::span<const ParameterDescriptor, 23> CommonParamDescriptors() { return kCommonRows; }
-std::span<const ParameterDescriptor, 18> PitchEgParamDescriptors() { return kPitchEgRows; }
 
 int OscParamMap(int parameter, int group) {
   if (parameter < 0 || parameter >= kOscMapParameters || group < 0 || group >= kOscMapGroups) return 0;

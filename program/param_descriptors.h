@@ -1,6 +1,5 @@
-// The editor's parameter descriptor tables: every control of the oscillator
-// page with its label, range and parameter-change address, and the rows of
-// the arpeggio, program common and pitch EG parameters. The tables are
+// The editor's parameter descriptor table: every control of the oscillator
+// page with its label, range and parameter-change address. The table is
 // constant data; OscParamMap answers the reverse lookup.
 #pragma once
 
@@ -41,9 +40,6 @@ inline constexpr int kOsc2GroupOffset = 13;   // oscillator 2's groups follow os
 
 // Rows 0-174, indexed by oscillator page control number.
 std::span<const OscParamDescriptor, kOscControlCount> OscParamDescriptors();
-std::span<const ParameterDescriptor, 16> ArpParamDescriptors();
-std::span<const ParameterDescriptor, 23> CommonParamDescriptors();
-std::span<const ParameterDescriptor, 18> PitchEgParamDescriptors();
 
 // Control number that shows (parameter, group), for the groups of either
 // oscillator (2-14 or 15-27). A pair that no row names, or one outside the

@@ -31,12 +31,9 @@ enum class Ctl {
   CHainLvS,
 };
 
-// Name of a control as the windows know it ("ParV").
-std::string_view CtlName(Ctl c);
 
 // Two- and three-state switch pictures shared by the pages.
 enum class Pictures { RedLed, GreenLed, MagentaLed, OnOff, TriState };
-std::string_view PicturesName(Pictures p);
 
 // Whole-window refreshes and page-level actions.
 enum class ViewAction {
@@ -52,7 +49,6 @@ enum class ViewAction {
   UpdateEQ,               // EQ window: the whole EQ section
   ShowValve,              // valve window: the valve values
 };
-std::string_view ViewActionName(ViewAction a);
 
 inline constexpr int kNoIndex = -1;  // a control that is not part of an array
 

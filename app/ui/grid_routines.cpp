@@ -54,18 +54,4 @@ void ShowRenameBox(QLineEdit* box, QTableWidget* grid, const QString& text) {
   box->setFocus();
 }
 
-void OverlayFrame(QWidget* control, QWidget* frame) {
-  frame->setGeometry(control->geometry());
-  frame->show();
-}
-
-void KeepOnTop(QWidget* window) {
-  const QRect place = window->geometry();
-  window->hide();
-  window->setWindowFlag(Qt::WindowStaysOnTopHint, true);
-  window->setAttribute(Qt::WA_ShowWithoutActivating, true);
-  window->setGeometry(place);
-  window->show();
-}
-
 }  // namespace pel

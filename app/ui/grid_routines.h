@@ -23,11 +23,4 @@ void FillCombiCategoryGrid(QTableWidget* grid, const TritonImage& image, const M
 // the current row ("tag" property) and gives it the focus.
 void ShowRenameBox(QLineEdit* box, QTableWidget* grid, const QString& text);
 
-// Gives the frame the control's geometry and shows it.
-void OverlayFrame(QWidget* control, QWidget* frame);
-
-// Shows the window above the other windows, at its place and size, without
-// taking the focus.
-void KeepOnTop(QWidget* window);
-
 }  // namespace pel

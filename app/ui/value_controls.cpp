@@ -19,12 +19,6 @@ QColor ColourFromBbggrr(int bbggrr) {
   return QColor(bbggrr & 0xFF, (bbggrr >> 8) & 0xFF, (bbggrr >> 16) & 0xFF);
 }
 
-int RoundHalfEven(double v) {
-  if (!std::isfinite(v)) return 0;
-  v = std::clamp(v, -2.0e9, 2.0e9);
-  return static_cast<int>(std::nearbyint(v));  // default rounding mode: halves to even
-}
-
 // ---------------------------------------------------------------- sliders
 
 ValueSlider::ValueSlider(SliderKind kind, QWidget* parent) : QWidget(parent), kind_(kind) {
@@ -69,8 +63,6 @@ void ValueSlider::SetValue(int v) {
   --assigning_;
   emit Changed(inner_->value());
 }
-
-void ValueSlider::SetValue(double v) { SetValue(RoundHalfEven(v)); }
 
 void ValueSlider::SetValueQuietly(int v) {
   ++assigning_;

@@ -4,9 +4,8 @@
 // They behave as the editor's windows expect, not as Qt's own widgets do:
 //
 //  * ValueSlider / ValueKnob: assigning a value (SetValue) ALWAYS raises
-//    Changed, also when the value does not change. A fractional value is
-//    rounded (halves to the even neighbour), a value outside the range is
-//    held at the nearer end. A user move raises Changed too (click on the
+//    Changed, also when the value does not change. A value outside the
+//    range is held at the nearer end. A user move raises Changed too (click on the
 //    track, keys, wheel, a learned controller), except while the thumb is
 //    dragged: each new position of a drag raises Scrolled instead, once.
 //    MouseDown fires for either button before the control reacts. A left
@@ -66,10 +65,6 @@ namespace pel {
 // A colour given as a BBGGRR number.
 QColor ColourFromBbggrr(int bbggrr);
 
-// Value rounding of the controls: to the nearest whole number, halves to the
-// even neighbour.
-int RoundHalfEven(double v);
-
 enum class SliderKind { Horizontal, Vertical, Knob };
 
 class ValueSlider : public QWidget, public RangedControl {
@@ -92,7 +87,6 @@ class ValueSlider : public QWidget, public RangedControl {
   int Value() const override;
   // Assigns the value (rounded, held in range) and raises Changed always.
   void SetValue(int v) override;
-  void SetValue(double v);
   // Moves the thumb without any event (for windows that fill themselves
   // without sending; the editor's pages use SetValue).
   void SetValueQuietly(int v);

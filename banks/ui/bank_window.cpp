@@ -801,8 +801,6 @@ void BankWindow::SetBold(int bank, int row) {
     }
 }
 
-void BankWindow::ResetPrGrid() { SetBold(-1, -1); }
-
 void BankWindow::Change_Selection(int bank, int number) {
   if (bank < 0 || bank >= ColumnCount() || number < 0 || number > 127) return;
   if (bank * 128 + number == CurrentBank() * 128 + CurrentNumber()) return;

@@ -113,8 +113,6 @@ class BankWindow : public QMainWindow, public FrameWindow {
   void ShowCurrentName();
   // The slot label names the current slot.
   void ShowCurrentSlot();
-  // Clears the bold font of the current cell of every grid.
-  void ResetPrGrid();
 
   // Grid events (rows from 0).
   void GridEntered(int bank, int row);

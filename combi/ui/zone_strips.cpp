@@ -157,7 +157,6 @@ VelZoneStrips::VelZoneStrips(int channels, QWidget* parent)
 
 QSize VelZoneStrips::sizeHint() const { return {channels_ * 34 + 8, 200}; }
 
-double VelZoneStrips::VelocityScale() const { return ScaleHeight() * 15.0 / 128.0; }
 
 int VelZoneStrips::YOf(int v) const { return ScaleTop() + static_cast<int>(ScaleHeight() * (127 - v) / 128.0); }
 

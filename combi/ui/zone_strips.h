@@ -64,8 +64,6 @@ class VelZoneStrips : public QWidget {
   int Zone(int channel, int which) const;
   // The numbers the value panels show (TVLv / TVUv): the values as given.
   int Shown(int channel, int which) const;
-  // Twips per velocity step (VelocityScale) and its pixel form.
-  double VelocityScale() const;
   QRect StripRect(int channel) const;
   QRect HandleRect(int channel, int which) const;
   int HeldHandle() const { return handle_; }

@@ -468,8 +468,6 @@ void BANKS_Drm::EndRename() {
   drums_.RenameDone(BytesFromText(ReText->text()));
 }
 
-void BANKS_Drm::Select_Drum(int key) { drums_.Select_Drum(key); }
-
 void BANKS_Drm::PaintCell(int row, int column, bool current) {
   QTableWidgetItem* item = RKGrid->item(row, column);
   if (!item) return;

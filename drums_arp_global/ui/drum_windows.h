@@ -90,8 +90,6 @@ class BANKS_Drm : public QWidget, public FrameWindow {
   BANKS_Drm(Application& app, QWidget* parent = nullptr);
   ~BANKS_Drm() override;
 
-  void Select_Drum(int key);
-
   TritonLE_Drm* Page = nullptr;
   QTableWidget* RKGrid = nullptr;
   QListWidget* BNList = nullptr;

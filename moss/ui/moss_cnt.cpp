@@ -277,8 +277,6 @@ void MossCnt::ShowPopUp(int entry) {
   menus->Popup(PopupMenu::MossMenu, QCursor::pos());
 }
 
-void MossCnt::ParXCHANGE(int entry, int value) { app_.Moss().ParXCHANGE(entry, value); }
-
 void MossCnt::WriteSliders(const std::vector<std::pair<int, int>>& writes) {
   for (const auto& [index, value] : writes) {
     const Row* row = RowAt(index);

@@ -41,8 +41,6 @@ class MossCnt : public QWidget, public MossEditorControl {
   // Fills the MOSS popup menu with a popup-list entry's values and pops it up
   // at the mouse (nothing for another kind).
   void ShowPopUp(int entry) override;
-  // Sends a value chosen in the popup list.
-  void ParXCHANGE(int entry, int value);
 
   const MossPageModel& Page() const { return model_; }
   // The controls of index i (null where none is loaded).

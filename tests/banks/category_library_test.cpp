@@ -418,16 +418,9 @@ TEST(CategoryLibrary, SaveChecksTheExtensionAndReportsFailures) {
   }));
 }
 
-TEST(CategoryLibrary, BanksAndAllRamBanks) {
+TEST(CategoryLibrary, FilingABankFilesItsRecords) {
   LibraryFixture f(kModelTritonStudio);
   CategoryLibrary& lib = f.programs();
-  const ModelProfile& p = f.app.Profile();
-  const std::vector<int> banks = lib.RamBanks();
-  EXPECT_EQ(std::count(banks.begin(), banks.end(), kMossBank), 0);
-  EXPECT_EQ(std::count(banks.begin(), banks.end(), p.ProgramBankCount), 0);  // GM
-  EXPECT_EQ(banks.size(), static_cast<std::size_t>(p.ProgramBankCount - 1 + p.ExbBankCount));
-  EXPECT_EQ(f.combis().RamBanks().size(), static_cast<std::size_t>(p.CombiBankCount));
-
   for (int n = 0; n < 128; ++n) f.app.Image().Program(2, n) = f.Program(n + 1000, n % 16);
   lib.FileBank(2);
   EXPECT_EQ(lib.TotalCount(), 128);

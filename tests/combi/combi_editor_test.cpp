@@ -18,10 +18,12 @@
 #include "support/instrument_standin.h"
 #include "support/records.h"
 #include "support/test_paths.h"
+#include "support/view_names.h"
 
 namespace pel {
 namespace {
 
+using test::CombiCtlName;
 using test::PatternedRecord;
 
 // Records what the engine tells a window, as "Ctl(index)=text" lines.

@@ -14,10 +14,12 @@
 #include "support/instrument_standin.h"
 #include "support/records.h"
 #include "support/test_paths.h"
+#include "support/view_names.h"
 
 namespace pel {
 namespace {
 
+using test::CombiCtlName;
 using test::InstrumentStandIn;
 
 class MixChangeTest : public ::testing::Test {

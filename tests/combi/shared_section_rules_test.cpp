@@ -10,10 +10,13 @@
 #include "combi/combi_editor.h"
 #include "program/program_editor.h"
 #include "support/program_fakes.h"
+#include "support/view_names.h"
 
 namespace pel {
 namespace {
 
+using test::CombiCtlName;
+using test::PicturesName;
 using test::NamingProgramTexts;
 using test::PatternedRecord;
 using test::RecordingProgramView;

@@ -73,7 +73,7 @@ TEST_F(CombiClassTest, BankNamesNumbersAndOtherFields) {
   EXPECT_EQ(o.BankName(2), "g 3");
   EXPECT_EQ(o.ProgramNo(2), "008");
   EXPECT_EQ(o.BankName(3), "g d");
-  EXPECT_EQ(o.BankNo(3), std::to_string(gm + 10));
+  EXPECT_EQ(o.GetBn(3), gm + 10);
   EXPECT_EQ(o.BankName(4), "F");
   EXPECT_EQ(o.BankName(5), "");  // a byte naming no bank: the initial program
   EXPECT_EQ(o.Program_Data(5), MakeInitialProgram(app.Profile().ModelCode));

@@ -242,17 +242,6 @@ TEST(MfxListDecoder, HeaderRowsGroupsAndModes) {
     EXPECT_EQ(MfxHeaderRow(ParameterListKind::Song, s), program[s] + 1);
   }
   EXPECT_EQ(MfxHeaderRow(ParameterListKind::Program, 7), -1);
-  GroupNumbers g;
-  g.Program.IfxParams = {31, 32, 33, 34, 35};
-  g.Program.MfxParams = {37, 38};
-  g.Combi.IfxParams = {13, 14, 15, 16, 17};
-  g.Combi.MfxParams = {19, 20};
-  g.Song.IfxParams = {55, 56, 57, 58, 59};
-  g.Song.MfxParams = {61, 62};
-  EXPECT_EQ(MfxSlotGroup(g, ParameterListKind::Program, 5), 37);
-  EXPECT_EQ(MfxSlotGroup(g, ParameterListKind::Program, 6), 38);
-  EXPECT_EQ(MfxSlotGroup(g, ParameterListKind::Combi, 4), 17);
-  EXPECT_EQ(MfxSlotGroup(g, ParameterListKind::Song, 6), 62);
   const ModeNumbers m;
   EXPECT_EQ(ParameterListKindOfMode(m, m.ProgramEdit), ParameterListKind::Program);
   EXPECT_EQ(ParameterListKindOfMode(m, m.CombiEdit), ParameterListKind::Combi);

@@ -39,13 +39,11 @@ TEST(BankOrder, MapsTimbreBankBytesToImageBanks) {
   for (int b = 5; b < kBankOrderSize; ++b) EXPECT_EQ(BankOrder(le, b), -1) << b;  // no variations
 }
 
-TEST(BankOrder, TableMatchesTheFunctionOnEveryModel) {
+TEST(BankOrder, EveryBankItNamesIsAProgramBankOfTheImageOnEveryModel) {
   for (const auto& m : test::AllModels()) {
     const ModelProfile p = Profile(m.code, m.extreme);
-    const auto table = InitBankOrder(p);
     for (int b = 0; b < kBankOrderSize; ++b) {
-      EXPECT_EQ(table[static_cast<std::size_t>(b)], BankOrder(p, b)) << m.name << " " << b;
-      const int bank = table[static_cast<std::size_t>(b)];
+      const int bank = BankOrder(p, b);
       if (bank >= 0) {
         EXPECT_TRUE(TritonImage::ValidProgramCell(bank, 0)) << m.name << " " << b;
       }

@@ -182,15 +182,22 @@ TEST(ParameterListFillers, TimbreRowsBankProgramAndSignedValues) {
     Bytes named = MakeInitialProgram(kModelTritonStudio);
     named.replace(0, 16, "Exb Piano       ");
     st.EditorImage.Program(7, 5) = named;
-    FillCombiTimbreProgramRows(st, 0, 17, 5);
+    // A timbre block names its program in byte 1 and its bank in byte 2.
+    auto timbre = [&](int n, int bank, int program) {
+      Bytes b(28, '\0');
+      rec::Set(b, 1, program);
+      rec::Set(b, 2, bank);
+      FillCombiTimbreParameterRows(st, n, b);
+    };
+    timbre(0, 17, 5);
     const ParameterList& c = st.Lists.CombiParameterList;
     EXPECT_EQ(Cells(c, 2000)[6], extreme ? "H" : "x-A");
     EXPECT_EQ(Cells(c, 2001)[6], "005 Exb Piano       ");
     const int gm = s.app.Profile().ProgramBankCount;
-    FillCombiTimbreProgramRows(st, 1, gm, 0);
+    timbre(1, gm, 0);
     EXPECT_EQ(Cells(c, 2100)[6], "GM");
     EXPECT_EQ(Cells(c, 2101)[6].substr(0, 4), "001 ");
-    FillCombiTimbreProgramRows(st, 2, 0, 0);
+    timbre(2, 0, 0);
     EXPECT_EQ(Cells(c, 2200)[6], "A");
     EXPECT_EQ(Cells(c, 2201)[6].substr(0, 4), "000 ");
   }
@@ -278,7 +285,7 @@ TEST(ParameterListFillers, ValveRowsComeFromTheInsertEffectBlocks) {
   rec::Set(combi, L.IfxStarts[0] + 19, 16);  // global channel
   rec::Set(combi, L.IfxStarts[3] + 19, 4);   // bus IFX 4
   ASSERT_TRUE(s.app.Combi().LoadCombiIntoEditor(combi));
-  FillCombiParameterList(st);
+  s.app.Lists().Fill(ParameterListKind::Combi);
   const ParameterList& c = st.Lists.CombiParameterList;
   EXPECT_EQ(Cells(c, 206)[5], "1");
   EXPECT_EQ(Cells(c, 207)[6], "Final");

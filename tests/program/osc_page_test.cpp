@@ -183,9 +183,6 @@ TEST(EnvelopeGraphs, ShapesHandlesAndDrags) {
   const EnvelopeShape amp = AmpEnvelopeShape({-99, 10, 0, 20, -40, 30, -60, 40});
   const std::array<GraphPoint, 6> want{{{0, 99}, {10, 0}, {30, 40}, {60, 60}, {160, 60}, {200, 100}}};
   EXPECT_EQ(amp.points, want);
-  EXPECT_EQ(HandleCorner(amp, 0), (GraphPoint{-1, 95}));
-  EXPECT_EQ(HandleCorner(amp, 3), (GraphPoint{156, 56}));
-  EXPECT_EQ(HandleCorner(amp, 4), (GraphPoint{196, 96}));
   const EnvelopeShape filter = FilterEnvelopeShape({0, 40, 10, 5, 0, 5, -20, 10, 30});
   EXPECT_EQ(filter.points[5], (GraphPoint{filter.points[4].x + 10, -30}));
 

@@ -93,28 +93,5 @@ TEST(OscParamMap, ControlAddressAddsThirteenForOscillatorTwo) {
   EXPECT_EQ(OscControlAddress(175, 0).Group, 0);
 }
 
-TEST(ParamDescriptorTables, ArpCommonAndPitchEgRows) {
-  const auto arp = ArpParamDescriptors();
-  EXPECT_EQ(arp[0].Label, "TEMPO");
-  EXPECT_EQ(arp[0].Minimum, 40);
-  EXPECT_EQ(arp[0].Maximum, 240);
-  EXPECT_EQ(arp[7].Label, "SWING");
-  EXPECT_EQ(arp[7].Minimum, -100);
-  EXPECT_EQ(arp[15].Label, "BOTTOM VELOCITY");
-  EXPECT_EQ(arp[15].Parameter, 13);
-  const auto common = CommonParamDescriptors();
-  EXPECT_EQ(common[8].Label, "CATEGORY");
-  EXPECT_EQ(common[8].Parameter, 0);
-  EXPECT_EQ(common[19].Label, "REALTIME CONTROLS");
-  EXPECT_EQ(common[19].Parameter, 22);
-  EXPECT_EQ(common[22].Label, "KNOB 4 ASSIGN");
-  const auto peg = PitchEgParamDescriptors();
-  EXPECT_EQ(peg[6].Label, "A.M.SOURCE (LEVEL1)");
-  EXPECT_EQ(peg[6].Parameter, 8);
-  EXPECT_EQ(peg[17].Label, "DECAY (A.M.TIME)");
-  EXPECT_EQ(peg[17].Minimum, -1);
-  EXPECT_EQ(peg[17].Parameter, 13);
-}
-
 }  // namespace
 }  // namespace pel

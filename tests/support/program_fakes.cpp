@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "support/view_names.h"
+
 namespace pel::test {
 
 Bytes PatternedRecord(int n) {

@@ -151,11 +151,6 @@ TEST(GridRoutines, CategoryGridAndRenameBox) {
   const QRect cell = grid->visualRect(grid->model()->index(1, 1));
   EXPECT_EQ(box->geometry().size(), cell.size());
   EXPECT_EQ(box->geometry().topLeft(), grid->viewport()->mapTo(&host, cell.topLeft()));
-
-  auto* frame = new QWidget(&host);
-  OverlayFrame(grid, frame);
-  EXPECT_EQ(frame->geometry(), grid->geometry());
-  EXPECT_TRUE(frame->isVisible());
 }
 
 }  // namespace
