@@ -697,28 +697,6 @@ void InstallTransferWindows(Application& app, QWidget* owner) {
   w.SetFactory(WindowId::REC_SM, make(static_cast<REC_SM*>(nullptr)));
   w.SetFactory(WindowId::TRM_Z, make(static_cast<TRM_Z*>(nullptr)));
   w.SetFactory(WindowId::WRITE_Edit, make(static_cast<WRITE_Edit*>(nullptr)));
-  // The engines reach their windows through the registry (built on first use).
-  Transfers& t = app.Transfer();
-  t.CloseReceivingWindow = [&w] {
-    if (ManagedWindow* rec = w.Loaded(WindowId::REC_SM)) rec->HideWindow();
-  };
-  t.FinishTransmittingWindow = [&w] {
-    if (auto* trm = dynamic_cast<TRM_Z*>(w.Loaded(WindowId::TRM_Z))) trm->Finish();
-  };
-  t.ShowTransmittingProgress = [&w](int maximum, int value) {
-    if (auto* trm = dynamic_cast<TRM_Z*>(w.Get(WindowId::TRM_Z))) trm->ShowProgress(maximum, value);
-  };
-  t.CloseTransmittingWindow = [&w] {
-    if (ManagedWindow* trm = w.Loaded(WindowId::TRM_Z)) trm->HideWindow();
-  };
-  // Their engines show them (ShowMe, SendDatas).
-  t.ListTransmitWindow().ShowRequested = [&w] { w.Show(WindowId::TRN_SMALL); };
-  t.DrumKitWindow().ShowRequested = [&w] {
-    if (auto* rpq = dynamic_cast<RPQ*>(w.Get(WindowId::RPQ))) {
-      rpq->Label->clear();
-      rpq->ShowWindow();
-    }
-  };
 }
 
 void ShowReceiveWindow(Application& app, int kind) {

@@ -215,9 +215,8 @@ class WRITE_Edit : public TransferDialog {
   bool refreshing_ = false;
 };
 
-// Loads the MIDI set-up (ports and settings), registers the windows with the
-// application's window registry (each built when first shown) and plugs their
-// show and close calls into the transfer engines.
+// Loads the MIDI set-up (ports and settings) and registers the windows with the
+// application's window registry (each built when first shown).
 void InstallTransferWindows(Application& app, QWidget* owner);
 
 // The Receive window for a kind (ReceiveKind), and the Transmit window for a

@@ -9,6 +9,7 @@
 #include "shell/ui/qmain.h"
 #include "app/ui/qt_timer.h"
 #include "shell/ui/startup_windows.h"
+#include "shell/ui/window_hooks.h"
 #include "files/editor_part_sends.h"
 #include "midi/ui/transfer_windows.h"
 #include "tools/ui/gene_window.h"
@@ -93,6 +94,7 @@ int main(int argc, char** argv) {
     mainWindow->SetPianoPanel(piano, [piano] { piano->Sync(); });
     prompts.SetOwner(mainWindow.get());
     pel::InstallTransferWindows(app, mainWindow.get());
+    pel::HookTransferWindows(app, app.Windows());
     pel::InstallToolWindows(app, mainWindow.get(), [&app] { return pel::MakeLinuxJoystick(app.MakeTimer()); });
     pel::InstallDrumWindows(app, mainWindow.get());
     pel::InstallProgramSectionWindows(app, mainWindow.get());

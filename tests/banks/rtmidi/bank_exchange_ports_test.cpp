@@ -19,6 +19,7 @@
 #include "support/instrument_standin.h"
 #include "support/rtmidi/standin_port.h"
 #include "support/test_paths.h"
+#include "shell/ui/window_hooks.h"
 
 namespace pel {
 namespace {
@@ -53,6 +54,7 @@ class BankExchangePortsTest : public ::testing::Test {
     ASSERT_TRUE(app.Ports().OpenMidiPorts()) << (prompts.Messages.empty() ? "" : prompts.Messages[0]);
     app.RunFlags().OfflineMode = false;
     InstallTransferWindows(app, nullptr);
+    HookTransferWindows(app, app.Windows());
     midiSetup = dynamic_cast<QWidget*>(app.Windows().Get(WindowId::MIDI_IO));
     links = InstallBankWindows(app, nullptr, &commands);
   }

@@ -49,6 +49,7 @@
 #include "support/hex_bytes.h"
 #include "support/instrument_standin.h"
 #include "support/test_paths.h"
+#include "shell/ui/window_hooks.h"
 
 namespace pel {
 namespace {
@@ -69,6 +70,7 @@ class BankWindowsTest : public ::testing::Test {
     };
     links = InstallBankWindows(app, nullptr, &commands);
     InstallTransferWindows(app, nullptr);
+    HookTransferWindows(app, app.Windows());
     midiSetup = dynamic_cast<QWidget*>(app.Windows().Get(WindowId::MIDI_IO));
   }
   ~BankWindowsTest() override {
@@ -498,6 +500,7 @@ TEST(OffLineStartTest, EditBuffersHoldTheCurrentSlotsAndWriteKeepsThem) {
   MainCommands commands(app);
   auto links = InstallBankWindows(app, nullptr, &commands);
   InstallTransferWindows(app, nullptr);
+  HookTransferWindows(app, app.Windows());
   EXPECT_FALSE(app.Ports().OpenMidiPorts());  // no MIDI system: off-line
   ASSERT_TRUE(app.RunFlags().OfflineMode);
 

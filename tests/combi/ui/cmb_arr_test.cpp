@@ -31,6 +31,7 @@
 #include "support/records.h"
 #include "support/scripted_file_chooser.h"
 #include "support/test_paths.h"
+#include "shell/ui/window_hooks.h"
 
 namespace pel {
 namespace {
@@ -283,6 +284,7 @@ TEST_F(CmbArrTest, WriteSendsTheCombinationAndTheTickedPrograms) {
 // ACKs, and closes when the send is over.
 TEST_F(CmbArrTest, TransmittingWindowFollowsTheSend) {
   InstallTransferWindows(app, nullptr);
+  HookTransferWindows(app, app.Windows());
   std::vector<Bytes> replies;
   link.Receive = [&](const Bytes& reply) { replies.push_back(reply); };
   auto answer = [&] {

@@ -18,6 +18,7 @@
 #include "midi/transfers.h"
 #include "support/instrument_standin.h"
 #include "support/standin_session.h"
+#include "shell/ui/window_hooks.h"
 
 namespace pel {
 namespace {
@@ -29,6 +30,7 @@ class TransferWindowsTest : public ::testing::Test {
  protected:
   explicit TransferWindowsTest(int model = kModelTriton) : s(model) {
     InstallTransferWindows(s.app, nullptr);
+    HookTransferWindows(s.app, s.app.Windows());
     midi = Window<MIDI_IO>(WindowId::MIDI_IO);
   }
   ~TransferWindowsTest() override {

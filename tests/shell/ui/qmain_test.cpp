@@ -28,6 +28,7 @@
 #include "midi/ui/transfer_windows.h"
 #include "support/fake_windows.h"
 #include "support/test_paths.h"
+#include "shell/ui/window_hooks.h"
 
 namespace pel {
 namespace {
@@ -211,6 +212,7 @@ TEST_F(QmainTest, F1InTheMidiSetupOpensItsOwnTopicAndEscClosesHelp) {
   KeyEventRouter router(app.Keys());
   qApp->installEventFilter(&router);
   InstallTransferWindows(app, window.get());
+  HookTransferWindows(app, app.Windows());
   window->show();
   app.Windows().Show(WindowId::MIDI_IO);
   auto* midi = dynamic_cast<MIDI_IO*>(app.Windows().Loaded(WindowId::MIDI_IO));
@@ -253,6 +255,7 @@ TEST_F(QmainTest, F1InTheMidiSetupOpensItsOwnTopicAndEscClosesHelp) {
 TEST_F(QmainTest, TheMidiSetupOpenedFromTheMenuShowsWhatCameBeforeIt) {
   app.Config().MossBoardPresent = 0;
   InstallTransferWindows(app, window.get());
+  HookTransferWindows(app, app.Windows());
   const std::size_t messages = prompts.Messages.size();
   EXPECT_EQ(app.Windows().Loaded(WindowId::MIDI_IO), nullptr);
   EXPECT_TRUE(window->mnuMidi->isEnabled());

@@ -1,0 +1,37 @@
+#include "shell/ui/window_hooks.h"
+
+#include <QLabel>
+
+#include "app/application.h"
+#include "app/window_registry.h"
+#include "midi/transfers.h"
+#include "midi/ui/transfer_windows.h"
+
+namespace pel {
+
+void HookTransferWindows(Application& app, WindowRegistry& w) {
+  // The engines reach their windows through the registry (built on first use).
+  Transfers& t = app.Transfer();
+  t.CloseReceivingWindow = [&w] {
+    if (ManagedWindow* rec = w.Loaded(WindowId::REC_SM)) rec->HideWindow();
+  };
+  t.FinishTransmittingWindow = [&w] {
+    if (auto* trm = dynamic_cast<TRM_Z*>(w.Loaded(WindowId::TRM_Z))) trm->Finish();
+  };
+  t.ShowTransmittingProgress = [&w](int maximum, int value) {
+    if (auto* trm = dynamic_cast<TRM_Z*>(w.Get(WindowId::TRM_Z))) trm->ShowProgress(maximum, value);
+  };
+  t.CloseTransmittingWindow = [&w] {
+    if (ManagedWindow* trm = w.Loaded(WindowId::TRM_Z)) trm->HideWindow();
+  };
+  // Their engines show them (ShowMe, SendDatas).
+  t.ListTransmitWindow().ShowRequested = [&w] { w.Show(WindowId::TRN_SMALL); };
+  t.DrumKitWindow().ShowRequested = [&w] {
+    if (auto* rpq = dynamic_cast<RPQ*>(w.Get(WindowId::RPQ))) {
+      rpq->Label->clear();
+      rpq->ShowWindow();
+    }
+  };
+}
+
+}  // namespace pel

@@ -1,0 +1,15 @@
+// The hooks through which the engines and the main services reach their
+// windows. Each is filled right after the installer that registers the windows
+// it reaches.
+#pragma once
+
+namespace pel {
+
+class Application;
+class WindowRegistry;
+
+// The transfer engines close, finish and show their small windows (receiving,
+// transmitting, list transmit, drum kit request).
+void HookTransferWindows(Application& app, WindowRegistry& w);
+
+}  // namespace pel
