@@ -27,9 +27,7 @@
 #include "app/ui/pictures.h"
 #include "app/ui/text.h"
 #include "app/ui/ui_helpers.h"
-#include "files/editor_part_sends.h"
 #include "midi/midi_sender.h"
-#include "midi/ui/transfer_windows.h"
 #include "app/ui/value_controls.h"
 #include "banks/file_dialog.h"
 #include "drums_arp_global/drum_kit_records.h"
@@ -750,11 +748,6 @@ void InstallDrumWindows(Application& app, QWidget* owner) {
   w.SetFactory(WindowId::A_Drm_Voice, make(static_cast<A_Drm_Voice*>(nullptr)));
   w.SetFactory(WindowId::PhanDrm, make(static_cast<PhanDrm*>(nullptr)));
   w.SetFactory(WindowId::PhanArp, make(static_cast<PhanArp*>(nullptr)));
-  DrumKits& d = app.Drums();
-  d.ShowReceive = [&app](int kind) { ShowReceiveWindow(app, kind); };
-  d.ShowTransmit = [&app](int kind) { ShowTransmitWindow(app, kind, 0); };
-  // Kits sent in from the Bank Manager or the PCG Manager show at once.
-  app.SendHooks().ShowDrumKit = [&app] { app.Drums().ShowDrumKit(); };
 }
 
 }  // namespace pel

@@ -163,8 +163,7 @@ class A_Drm_Voice : public QWidget, public FrameWindow {
   std::array<QAction*, 2> mnuSortN{};
 };
 
-// Installs the factories of the drum kit windows and the library windows,
-// and the drum kit model's receive and transmit windows.
+// Installs the factories of the drum kit windows and the library windows.
 void InstallDrumWindows(Application& app, QWidget* owner);
 
 }  // namespace pel

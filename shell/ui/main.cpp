@@ -97,6 +97,7 @@ int main(int argc, char** argv) {
     pel::HookTransferWindows(app, app.Windows());
     pel::InstallToolWindows(app, mainWindow.get(), [&app] { return pel::MakeLinuxJoystick(app.MakeTimer()); });
     pel::InstallDrumWindows(app, mainWindow.get());
+    pel::HookDrumWindows(app);
     pel::InstallProgramSectionWindows(app, mainWindow.get());
     pel::InstallProgramPicker(app, mainWindow.get());
     pel::InstallPatchView(app, mainWindow.get());

@@ -4,6 +4,8 @@
 
 #include "app/application.h"
 #include "app/window_registry.h"
+#include "drums_arp_global/drum_kits.h"
+#include "files/editor_part_sends.h"
 #include "midi/transfers.h"
 #include "midi/ui/transfer_windows.h"
 
@@ -32,6 +34,14 @@ void HookTransferWindows(Application& app, WindowRegistry& w) {
       rpq->ShowWindow();
     }
   };
+}
+
+void HookDrumWindows(Application& app) {
+  DrumKits& d = app.Drums();
+  d.ShowReceive = [&app](int kind) { ShowReceiveWindow(app, kind); };
+  d.ShowTransmit = [&app](int kind) { ShowTransmitWindow(app, kind, 0); };
+  // Kits sent in from the Bank Manager or the PCG Manager show at once.
+  app.SendHooks().ShowDrumKit = [&app] { app.Drums().ShowDrumKit(); };
 }
 
 }  // namespace pel

@@ -12,4 +12,8 @@ class WindowRegistry;
 // transmitting, list transmit, drum kit request).
 void HookTransferWindows(Application& app, WindowRegistry& w);
 
+// The drum kit model's receive and transmit windows, and kits sent in from the
+// file managers shown at once.
+void HookDrumWindows(Application& app);
+
 }  // namespace pel

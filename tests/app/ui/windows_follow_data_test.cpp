@@ -46,6 +46,7 @@
 #include "support/instrument_standin.h"
 #include "support/scripted_file_chooser.h"
 #include "support/test_paths.h"
+#include "shell/ui/window_hooks.h"
 
 namespace pel {
 namespace {
@@ -66,6 +67,7 @@ class WindowsFollowTest : public ::testing::Test {
     InstallEffectWindows(app, nullptr);
     InstallArpGlobalWindows(app, nullptr);
     InstallDrumWindows(app, nullptr);
+    HookDrumWindows(app);
     links = InstallCombiWindows(app, nullptr);
     qApp->installEventFilter(&keys);
     standIn.CurrentProgram = MakeInitialProgram(app.Profile().ModelCode);

@@ -22,6 +22,7 @@
 #include "drums_arp_global/ui/library_windows.h"
 #include "midi/receive_dispatcher.h"
 #include "support/standin_session.h"
+#include "shell/ui/window_hooks.h"
 
 namespace pel {
 namespace {
@@ -30,7 +31,10 @@ using test::StandInSession;
 
 class DrumWindowsTest : public ::testing::Test {
  protected:
-  explicit DrumWindowsTest(int model = kModelTritonStudio) : s(model) { InstallDrumWindows(s.app, nullptr); }
+  explicit DrumWindowsTest(int model = kModelTritonStudio) : s(model) {
+    InstallDrumWindows(s.app, nullptr);
+    HookDrumWindows(s.app);
+  }
   ~DrumWindowsTest() override {
     for (WindowId id : {WindowId::A_Drm_Voice, WindowId::PhanDrm, WindowId::PhanArp, WindowId::BANKS_Drm})
       delete dynamic_cast<QWidget*>(s.app.Windows().Loaded(id));
@@ -205,6 +209,7 @@ namespace {
 TEST(LibraryWindowRename, DoubleClickRenamesAndEnterEnds) {
   StandInSession s(kModelTriton);
   InstallDrumWindows(s.app, nullptr);
+  HookDrumWindows(s.app);
   ItemLibrary& model = s.app.Libraries().Patterns;
   Bytes a = MakeInitialPattern(), b = MakeInitialPattern();
   rec::Put(a, 1, "First           ");
@@ -239,6 +244,7 @@ namespace {
 TEST(LibraryWindowDrag, DraggingInTheNumberColumnExchangesRows) {
   StandInSession s(kModelTriton);
   InstallDrumWindows(s.app, nullptr);
+  HookDrumWindows(s.app);
   ItemLibrary& model = s.app.Libraries().Drums;
   for (int i = 0; i < 5; ++i) model.Items.push_back(MakeDrumLibraryRecord(Bytes(32, char(i)), "item" + std::to_string(i)));
   auto* lib = dynamic_cast<PhanDrm*>(s.app.Windows().Get(WindowId::PhanDrm));

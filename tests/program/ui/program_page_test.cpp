@@ -37,6 +37,7 @@
 #include "support/hex_bytes.h"
 #include "support/instrument_standin.h"
 #include "support/test_paths.h"
+#include "shell/ui/window_hooks.h"
 
 namespace pel {
 namespace {
@@ -456,6 +457,7 @@ TEST_F(ProgramPageTest, DrumKitListSendsTheKitNumber) {
 // kit asked for on line), a GM kit gets the ROM kit message and a disabled page.
 TEST_F(ProgramPageTest, EditKitShowsTheProgramsKitInTheDrumKitsWindow) {
   InstallDrumWindows(app, nullptr);
+  HookDrumWindows(app);
   EnterProgramEdit();
   Click(page->GrpBMd(2));  // DRUM, back from the stand-in
   ASSERT_EQ(app.State().Program.ProgramOscMode, 2);
