@@ -25,7 +25,6 @@
 
 #include "app/application.h"
 #include "app/key_routing.h"
-#include "app/main_commands.h"
 #include "app/triton_image.h"
 #include "app/ui/key_event_router.h"
 #include "app/ui/text.h"
@@ -463,18 +462,8 @@ QMenu* Tri_Load::PanelMenu(int panel) {
   return m;
 }
 
-void InstallBankManagerWindow(Application& app, QWidget* owner, MainServices& services) {
+void InstallBankManagerWindow(Application& app, QWidget* owner) {
   app.Windows().SetFactory(WindowId::Tri_Load, [&app, owner]() -> ManagedWindow* { return new Tri_Load(app, owner); });
-  auto manager = [&app]() -> BankManager* {
-    auto* window = dynamic_cast<Tri_Load*>(app.Windows().Get(WindowId::Tri_Load));
-    return window ? &window->Manager() : nullptr;
-  };
-  services.BankManagerAutoShow = [manager](int n) {
-    if (BankManager* m = manager()) m->AutoShow(n);
-  };
-  services.BankManagerAutoLoad = [manager](int kind, const std::string& path) {
-    if (BankManager* m = manager()) m->AutoLoad(kind, path);
-  };
 }
 
 }  // namespace pel

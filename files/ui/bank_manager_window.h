@@ -21,7 +21,6 @@ class QToolButton;
 namespace pel {
 
 class Application;
-struct MainServices;
 
 class TRI_Prop : public QDialog {
   Q_OBJECT
@@ -84,10 +83,8 @@ class Tri_Load : public QDialog, public FrameWindow {
   std::unique_ptr<QMenu> panelMenu_;
 };
 
-// Plugs the Bank Manager into the main window's services: the "&Triton
-// Banks Manager" and "&Load All Triton Data" items and files dropped on the
-// main window. The window (with its working images) is built the first time
-// one of them needs it.
-void InstallBankManagerWindow(Application& app, QWidget* owner, MainServices& services);
+// Registers the Bank Manager window; it is built (with its working images) the
+// first time it is needed.
+void InstallBankManagerWindow(Application& app, QWidget* owner);
 
 }  // namespace pel

@@ -117,7 +117,8 @@ int main(int argc, char** argv) {
     commands.Services.ShowTransmit = [&app](int kind) { pel::ShowTransmitWindow(app, kind, 0); };
     app.SendHooks().ShowTransmit = [&app](int kind, int tag) { pel::ShowTransmitWindow(app, kind, tag); };
     pel::InstallPcgManagerWindow(app, mainWindow.get());
-    pel::InstallBankManagerWindow(app, mainWindow.get(), commands.Services);
+    pel::InstallBankManagerWindow(app, mainWindow.get());
+    pel::HookBankManagerWindow(app, commands.Services);
     fileChooser.SetParent(mainWindow.get());
   };
   steps->OpenMidiPorts = [&app] { app.Ports().OpenMidiPorts(); };

@@ -3,9 +3,11 @@
 #include <QLabel>
 
 #include "app/application.h"
+#include "app/main_commands.h"
 #include "app/window_registry.h"
 #include "drums_arp_global/drum_kits.h"
 #include "files/editor_part_sends.h"
+#include "files/ui/bank_manager_window.h"
 #include "midi/transfers.h"
 #include "midi/ui/transfer_windows.h"
 
@@ -42,6 +44,19 @@ void HookDrumWindows(Application& app) {
   d.ShowTransmit = [&app](int kind) { ShowTransmitWindow(app, kind, 0); };
   // Kits sent in from the Bank Manager or the PCG Manager show at once.
   app.SendHooks().ShowDrumKit = [&app] { app.Drums().ShowDrumKit(); };
+}
+
+void HookBankManagerWindow(Application& app, MainServices& services) {
+  auto manager = [&app]() -> BankManager* {
+    auto* window = dynamic_cast<Tri_Load*>(app.Windows().Get(WindowId::Tri_Load));
+    return window ? &window->Manager() : nullptr;
+  };
+  services.BankManagerAutoShow = [manager](int n) {
+    if (BankManager* m = manager()) m->AutoShow(n);
+  };
+  services.BankManagerAutoLoad = [manager](int kind, const std::string& path) {
+    if (BankManager* m = manager()) m->AutoLoad(kind, path);
+  };
 }
 
 }  // namespace pel

@@ -6,6 +6,7 @@
 namespace pel {
 
 class Application;
+struct MainServices;
 class WindowRegistry;
 
 // The transfer engines close, finish and show their small windows (receiving,
@@ -15,5 +16,10 @@ void HookTransferWindows(Application& app, WindowRegistry& w);
 // The drum kit model's receive and transmit windows, and kits sent in from the
 // file managers shown at once.
 void HookDrumWindows(Application& app);
+
+// The Bank Manager behind the main window's services: the "&Triton Banks
+// Manager" and "&Load All Triton Data" items and files dropped on the main
+// window. The window is built the first time one of them needs it.
+void HookBankManagerWindow(Application& app, MainServices& services);
 
 }  // namespace pel

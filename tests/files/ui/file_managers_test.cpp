@@ -32,6 +32,7 @@
 #include "files/ui/pcg_manager_window.h"
 #include "support/scripted_file_chooser.h"
 #include "support/test_paths.h"
+#include "shell/ui/window_hooks.h"
 
 namespace pel {
 namespace {
@@ -47,7 +48,8 @@ class FileManagersTest : public ::testing::Test {
     window = std::make_unique<Qmain>(app, commands);
     app.Windows().Register(WindowId::Qmain, window.get());
     InstallPcgManagerWindow(app, window.get());
-    InstallBankManagerWindow(app, window.get(), commands.Services);
+    InstallBankManagerWindow(app, window.get());
+    HookBankManagerWindow(app, commands.Services);
   }
   ~FileManagersTest() override {
     delete dynamic_cast<QWidget*>(app.Windows().Loaded(WindowId::Cnt_PCG));
