@@ -1510,14 +1510,6 @@ std::unique_ptr<ReceiveWindows> InstallBankWindows(Application& app, QWidget* ow
     MakeOwnedWindow(w);
     return w;
   });
-  if (commands) {
-    commands->Services.RefreshProgramBankGrid = [&app](int bank) {
-      if (auto* w = dynamic_cast<BankWindow*>(app.Windows().Loaded(WindowId::BANKS_Prg))) w->RefreshBankGrid(bank);
-    };
-    commands->Services.RefreshCombiBankGrid = [&app](int bank) {
-      if (auto* w = dynamic_cast<BankWindow*>(app.Windows().Loaded(WindowId::BANKS_Cmb))) w->RefreshBankGrid(bank);
-    };
-  }
   return std::make_unique<BankReceiveWindows>(app);
 }
 

@@ -109,6 +109,7 @@ int main(int argc, char** argv) {
     pel::InstallLibraryWindows(app, mainWindow.get());
     pel::InstallPhantomWindows(app, mainWindow.get());
     bankLinks = pel::InstallBankWindows(app, mainWindow.get(), &commands);
+    pel::HookBankWindows(app, commands.Services);
     pel::InstallMixerWindows(app, mainWindow.get());
     pel::InstallGeneticsWindow(app, mainWindow.get());
     pel::InstallMossLibraryWindows(app, mainWindow.get());

@@ -5,6 +5,7 @@
 #include "app/application.h"
 #include "app/main_commands.h"
 #include "app/window_registry.h"
+#include "banks/ui/bank_window.h"
 #include "drums_arp_global/drum_kits.h"
 #include "files/editor_part_sends.h"
 #include "files/ui/bank_manager_window.h"
@@ -56,6 +57,15 @@ void HookBankManagerWindow(Application& app, MainServices& services) {
   };
   services.BankManagerAutoLoad = [manager](int kind, const std::string& path) {
     if (BankManager* m = manager()) m->AutoLoad(kind, path);
+  };
+}
+
+void HookBankWindows(Application& app, MainServices& services) {
+  services.RefreshProgramBankGrid = [&app](int bank) {
+    if (auto* w = dynamic_cast<BankWindow*>(app.Windows().Loaded(WindowId::BANKS_Prg))) w->RefreshBankGrid(bank);
+  };
+  services.RefreshCombiBankGrid = [&app](int bank) {
+    if (auto* w = dynamic_cast<BankWindow*>(app.Windows().Loaded(WindowId::BANKS_Cmb))) w->RefreshBankGrid(bank);
   };
 }
 

@@ -22,4 +22,8 @@ void HookDrumWindows(Application& app);
 // window. The window is built the first time one of them needs it.
 void HookBankManagerWindow(Application& app, MainServices& services);
 
+// The main services refresh a bank grid of the program or combination bank
+// window when that window exists.
+void HookBankWindows(Application& app, MainServices& services);
+
 }  // namespace pel

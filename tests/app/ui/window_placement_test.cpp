@@ -19,6 +19,7 @@
 #include "drums_arp_global/ui/arp_windows.h"
 #include "drums_arp_global/ui/pattern_windows.h"
 #include "support/test_paths.h"
+#include "shell/ui/window_hooks.h"
 
 namespace pel {
 namespace {
@@ -46,6 +47,7 @@ class WindowPlacementTest : public ::testing::Test {
     window = std::make_unique<Qmain>(app, commands);
     app.Windows().Register(WindowId::Qmain, window.get());
     links = InstallBankWindows(app, window.get(), &commands);
+    HookBankWindows(app, commands.Services);
     InstallArpGlobalWindows(app, window.get());
     window->move(0, 0);
     window->show();

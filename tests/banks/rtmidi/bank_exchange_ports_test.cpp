@@ -57,6 +57,7 @@ class BankExchangePortsTest : public ::testing::Test {
     HookTransferWindows(app, app.Windows());
     midiSetup = dynamic_cast<QWidget*>(app.Windows().Get(WindowId::MIDI_IO));
     links = InstallBankWindows(app, nullptr, &commands);
+    HookBankWindows(app, commands.Services);
   }
   void TearDown() override {
     for (WindowId id : {WindowId::BANKS_Cmb, WindowId::TRM_Z, WindowId::TRN_SMALL, WindowId::RPQ})

@@ -69,6 +69,7 @@ class BankWindowsTest : public ::testing::Test {
       dropped.push_back(path + " " + std::to_string(kind));
     };
     links = InstallBankWindows(app, nullptr, &commands);
+    HookBankWindows(app, commands.Services);
     InstallTransferWindows(app, nullptr);
     HookTransferWindows(app, app.Windows());
     midiSetup = dynamic_cast<QWidget*>(app.Windows().Get(WindowId::MIDI_IO));
@@ -499,6 +500,7 @@ TEST(OffLineStartTest, EditBuffersHoldTheCurrentSlotsAndWriteKeepsThem) {
   LoadWorkingData(app);
   MainCommands commands(app);
   auto links = InstallBankWindows(app, nullptr, &commands);
+  HookBankWindows(app, commands.Services);
   InstallTransferWindows(app, nullptr);
   HookTransferWindows(app, app.Windows());
   EXPECT_FALSE(app.Ports().OpenMidiPorts());  // no MIDI system: off-line

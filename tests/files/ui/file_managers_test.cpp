@@ -299,6 +299,7 @@ TEST_F(FileManagersTest, CtrlWOpensThePcgManager) {
 // the active window again, not only when it is shown.
 TEST_F(FileManagersTest, AutoAuditionFollowsTheModeWhenThePcgManagerIsActivatedAgain) {
   std::unique_ptr<ReceiveWindows> banks = InstallBankWindows(app, window.get(), &commands);
+  HookBankWindows(app, commands.Services);
   auto activate = [](QWidget* w) {
     w->activateWindow();
     ASSERT_TRUE(QTest::qWaitFor([w] { return QApplication::activeWindow() == w; }));
