@@ -17,11 +17,9 @@
 #include "app/ui/key_event_router.h"
 #include "app/ui/text.h"
 #include "app/ui/value_controls.h"
-#include "combi/ui/combi_property.h"
 #include "files/bank_manager.h"
 #include "files/bank_manager_images.h"
 #include "files/combis_using_program.h"
-#include "files/editor_part_sends.h"
 #include "files/image_parts.h"
 #include "files/ui/bank_manager_window.h"
 #include "midi/transfers.h"
@@ -316,14 +314,6 @@ void InstallProgramProperty(Application& app, QWidget* owner) {
     w->setWindowFlag(Qt::Window);
     return w;
   });
-  PartSendHooks& hooks = app.SendHooks();
-  hooks.ShowProgramProperty = [&app](TritonImage& image, int bank, int number, int kind) {
-    ShowProgramProperty(app, image, bank, number, kind);
-  };
-  if (!hooks.ShowCombiProperty)
-    hooks.ShowCombiProperty = [&app](TritonImage& image, int bank, int number, int kind) {
-      ShowCombiProperty(app, image, bank, number, kind);
-    };
 }
 
 }  // namespace pel

@@ -4,8 +4,7 @@
 //
 // ShowProgramProperty fills and shows it for a program of an image (the
 // editor's or one of the Bank Manager's); while it is open a received current
-// program refreshes it. InstallProgramProperty registers the window and plugs
-// the property shows into the Bank Manager's hooks.
+// program refreshes it. InstallProgramProperty registers the window.
 #pragma once
 
 #include <QWidget>

@@ -102,6 +102,7 @@ int main(int argc, char** argv) {
     pel::InstallProgramPicker(app, mainWindow.get());
     pel::InstallPatchView(app, mainWindow.get());
     pel::InstallProgramProperty(app, mainWindow.get());
+    pel::HookProgramProperty(app);
     pel::InstallArpGlobalWindows(app, mainWindow.get());
     pel::InstallParameterListWindows(app, mainWindow.get());
     combiLinks = pel::InstallCombiWindows(app, mainWindow.get());

@@ -6,11 +6,13 @@
 #include "app/main_commands.h"
 #include "app/window_registry.h"
 #include "banks/ui/bank_window.h"
+#include "combi/ui/combi_property.h"
 #include "drums_arp_global/drum_kits.h"
 #include "files/editor_part_sends.h"
 #include "files/ui/bank_manager_window.h"
 #include "midi/transfers.h"
 #include "midi/ui/transfer_windows.h"
+#include "program/ui/prop_prg.h"
 
 namespace pel {
 
@@ -67,6 +69,17 @@ void HookBankWindows(Application& app, MainServices& services) {
   services.RefreshCombiBankGrid = [&app](int bank) {
     if (auto* w = dynamic_cast<BankWindow*>(app.Windows().Loaded(WindowId::BANKS_Cmb))) w->RefreshBankGrid(bank);
   };
+}
+
+void HookProgramProperty(Application& app) {
+  PartSendHooks& hooks = app.SendHooks();
+  hooks.ShowProgramProperty = [&app](TritonImage& image, int bank, int number, int kind) {
+    ShowProgramProperty(app, image, bank, number, kind);
+  };
+  if (!hooks.ShowCombiProperty)
+    hooks.ShowCombiProperty = [&app](TritonImage& image, int bank, int number, int kind) {
+      ShowCombiProperty(app, image, bank, number, kind);
+    };
 }
 
 }  // namespace pel

@@ -26,4 +26,8 @@ void HookBankManagerWindow(Application& app, MainServices& services);
 // window when that window exists.
 void HookBankWindows(Application& app, MainServices& services);
 
+// The program and combination property shows behind the file managers' hooks
+// (a combination show already plugged in is kept).
+void HookProgramProperty(Application& app);
+
 }  // namespace pel

@@ -842,6 +842,7 @@ TEST_F(BankWindowsTest, GmVariationsRenameAndTheProgramProperty) {
 
   // The slot popup's property item opens the program property window.
   InstallProgramProperty(app, nullptr);
+  HookProgramProperty(app);
   w->PreparePopup(1, 9);
   w->mnuPROP->trigger();
   auto* prop = dynamic_cast<QWidget*>(app.Windows().Loaded(WindowId::PROP_PRG));

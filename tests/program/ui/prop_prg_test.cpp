@@ -21,6 +21,7 @@
 #include "support/instrument_standin.h"
 #include "support/test_paths.h"
 #include "app/ui/value_controls.h"
+#include "shell/ui/window_hooks.h"
 
 namespace pel {
 namespace {
@@ -31,6 +32,7 @@ class ProgramPropertyTest : public ::testing::Test {
     app = std::make_unique<Application>(dir.path());
     app->ChooseModel(model, extreme);
     InstallProgramProperty(*app, nullptr);
+    HookProgramProperty(*app);
   }
   ~ProgramPropertyTest() override {
     if (app) {
