@@ -912,10 +912,6 @@ bool CategoryLibraryWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void InstallLibraryWindows(Application& app, QWidget* owner) {
-  // Filing from another window loads the program library window (hidden),
-  // so that its exit question covers what was filed.
-  if (auto* links = dynamic_cast<ProgramLibraryLinks*>(&app.CategoryLibraries()))
-    links->BeforeFiling = [&app] { app.Windows().Get(WindowId::Lib_PRG); };
   app.Windows().SetFactory(WindowId::Lib_PRG, [&app, owner]() -> ManagedWindow* {
     auto* w = new Lib_PRG(app, owner);
     w->setWindowFlag(Qt::Window);

@@ -20,7 +20,6 @@
 #include "drums_arp_global/item_names.h"
 #include "drums_arp_global/pattern_edit_geometry.h"
 #include "drums_arp_global/ui/arp_windows.h"
-#include "files/editor_part_sends.h"
 #include "midi/midi_sender.h"
 
 namespace pel {
@@ -694,9 +693,6 @@ void InstallPatternWindows(Application& app, QWidget* owner) {
   WindowRegistry& w = app.Windows();
   w.SetFactory(WindowId::BANKS_Arp, [&app, owner]() -> ManagedWindow* { return new BANKS_Arp(app, owner); });
   w.SetFactory(WindowId::PatternToneMap, [&app, owner]() -> ManagedWindow* { return new A_Cnt_PatMap(app, owner); });
-  // Patterns sent in from the Bank Manager or the PCG Manager go through the
-  // model, so the pattern lists and the Pattern Edit window follow.
-  app.SendHooks().StoreAllPatterns = [&app](const Bytes& block) { app.Patterns().StoreAllPatterns(block); };
 }
 
 }  // namespace pel

@@ -96,6 +96,7 @@ int main(int argc, char** argv) {
     pel::InstallTransferWindows(app, mainWindow.get());
     pel::HookTransferWindows(app, app.Windows());
     pel::InstallToolWindows(app, mainWindow.get(), [&app] { return pel::MakeLinuxJoystick(app.MakeTimer()); });
+    pel::HookToolWindows(app);
     pel::InstallDrumWindows(app, mainWindow.get());
     pel::HookDrumWindows(app);
     pel::InstallProgramSectionWindows(app, mainWindow.get());
@@ -104,10 +105,12 @@ int main(int argc, char** argv) {
     pel::InstallProgramProperty(app, mainWindow.get());
     pel::HookProgramProperty(app);
     pel::InstallArpGlobalWindows(app, mainWindow.get());
+    pel::HookPatternWindows(app);
     pel::InstallParameterListWindows(app, mainWindow.get());
     combiLinks = pel::InstallCombiWindows(app, mainWindow.get());
     pel::InstallCombiArranger(app, mainWindow.get());
     pel::InstallLibraryWindows(app, mainWindow.get());
+    pel::HookLibraryWindows(app);
     pel::InstallPhantomWindows(app, mainWindow.get());
     bankLinks = pel::InstallBankWindows(app, mainWindow.get(), &commands);
     pel::HookBankWindows(app, commands.Services);

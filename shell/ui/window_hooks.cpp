@@ -3,16 +3,20 @@
 #include <QLabel>
 
 #include "app/application.h"
+#include "app/keyboard_service.h"
 #include "app/main_commands.h"
 #include "app/window_registry.h"
+#include "banks/category_library.h"
 #include "banks/ui/bank_window.h"
 #include "combi/ui/combi_property.h"
 #include "drums_arp_global/drum_kits.h"
+#include "drums_arp_global/pattern_model.h"
 #include "files/editor_part_sends.h"
 #include "files/ui/bank_manager_window.h"
 #include "midi/transfers.h"
 #include "midi/ui/transfer_windows.h"
 #include "program/ui/prop_prg.h"
+#include "tools/ui/snapshots_window.h"
 
 namespace pel {
 
@@ -80,6 +84,28 @@ void HookProgramProperty(Application& app) {
     hooks.ShowCombiProperty = [&app](TritonImage& image, int bank, int number, int kind) {
       ShowCombiProperty(app, image, bank, number, kind);
     };
+}
+
+void HookToolWindows(Application& app) {
+  // A snapshot taken shows in the grid only while the window exists.
+  auto previous = app.Keyboard().SnapshotAdded;
+  app.Keyboard().SnapshotAdded = [&app, previous](bool dropped) {
+    if (auto* snap = dynamic_cast<SNAP*>(app.Windows().Loaded(WindowId::SNAP))) snap->SnapshotAdded(dropped);
+    if (previous) previous(dropped);
+  };
+}
+
+void HookPatternWindows(Application& app) {
+  // Patterns sent in from the Bank Manager or the PCG Manager go through the
+  // model, so the pattern lists and the Pattern Edit window follow.
+  app.SendHooks().StoreAllPatterns = [&app](const Bytes& block) { app.Patterns().StoreAllPatterns(block); };
+}
+
+void HookLibraryWindows(Application& app) {
+  // Filing from another window loads the program library window (hidden),
+  // so that its exit question covers what was filed.
+  if (auto* links = dynamic_cast<ProgramLibraryLinks*>(&app.CategoryLibraries()))
+    links->BeforeFiling = [&app] { app.Windows().Get(WindowId::Lib_PRG); };
 }
 
 }  // namespace pel

@@ -30,4 +30,14 @@ void HookBankWindows(Application& app, MainServices& services);
 // (a combination show already plugged in is kept).
 void HookProgramProperty(Application& app);
 
+// A snapshot taken shows in the Snapshots window's grid while it exists (after
+// whatever the hook did before).
+void HookToolWindows(Application& app);
+
+// Patterns sent in from the file managers go through the pattern model.
+void HookPatternWindows(Application& app);
+
+// Filing into the program library from another window loads its window first.
+void HookLibraryWindows(Application& app);
+
 }  // namespace pel

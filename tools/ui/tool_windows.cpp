@@ -15,12 +15,6 @@ void InstallToolWindows(Application& app, QWidget* owner, std::function<std::uni
   w.SetFactory(WindowId::jsk, [&app, owner, joysticks]() -> ManagedWindow* { return new jsk(app, owner, joysticks); });
   w.SetFactory(WindowId::CntCnt, [&app, owner]() -> ManagedWindow* { return new CntCnt(app, owner); });
   w.SetFactory(WindowId::CC_Cnt, [&app, owner]() -> ManagedWindow* { return new CC_Cnt(app, owner); });
-  // A snapshot taken shows in the grid only while the window exists.
-  auto previous = app.Keyboard().SnapshotAdded;
-  app.Keyboard().SnapshotAdded = [&app, previous](bool dropped) {
-    if (auto* snap = dynamic_cast<SNAP*>(app.Windows().Loaded(WindowId::SNAP))) snap->SnapshotAdded(dropped);
-    if (previous) previous(dropped);
-  };
 }
 
 }  // namespace pel

@@ -1,6 +1,6 @@
 // Installs the tool windows in the window registry: the Cubase drum map
 // editor, the Snapshots window, the joystick window, the continuous controls
-// and the controller mixer, and hooks the snapshots window to AddSnapshot.
+// and the controller mixer.
 #pragma once
 
 #include <functional>

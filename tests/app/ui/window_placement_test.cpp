@@ -49,6 +49,7 @@ class WindowPlacementTest : public ::testing::Test {
     links = InstallBankWindows(app, window.get(), &commands);
     HookBankWindows(app, commands.Services);
     InstallArpGlobalWindows(app, window.get());
+    HookPatternWindows(app);
     window->move(0, 0);
     window->show();
   }

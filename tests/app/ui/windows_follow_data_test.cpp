@@ -66,6 +66,7 @@ class WindowsFollowTest : public ::testing::Test {
     InstallProgramBankWindow(app, nullptr);
     InstallEffectWindows(app, nullptr);
     InstallArpGlobalWindows(app, nullptr);
+    HookPatternWindows(app);
     InstallDrumWindows(app, nullptr);
     HookDrumWindows(app);
     links = InstallCombiWindows(app, nullptr);

@@ -24,6 +24,7 @@
 #include "support/records.h"
 #include "support/scripted_file_chooser.h"
 #include "support/standin_session.h"
+#include "shell/ui/window_hooks.h"
 
 namespace pel {
 namespace {
@@ -33,6 +34,7 @@ class LibWindowsTest : public ::testing::Test {
   explicit LibWindowsTest(int model = kModelTriton) : s(model) {
     s.app.FileDialogs().SetChooser(&chooser);
     InstallLibraryWindows(s.app, nullptr);
+    HookLibraryWindows(s.app);
     InstallPhantomWindows(s.app, nullptr);
     for (int b = 0; b < 6; ++b)
       for (int n = 0; n < 128; ++n) s.app.Image().Program(b, n) = Program(b * 1000 + n, n % 16);
@@ -78,6 +80,7 @@ TEST(LibraryModelPicture, TheProgramLibraryShowsThePictureOfTheModel) {
     SCOPED_TRACE(std::to_string(c.model) + (c.extreme ? " Extreme" : ""));
     test::StandInSession s(c.model, c.extreme);
     InstallLibraryWindows(s.app, nullptr);
+    HookLibraryWindows(s.app);
     for (WindowId id : {WindowId::Lib_PRG, WindowId::Lib_CMB}) {
       s.app.Windows().Show(id);
       auto* w = dynamic_cast<CategoryLibraryWindow*>(s.app.Windows().Loaded(id));

@@ -44,6 +44,7 @@
 #include "support/hex_bytes.h"
 #include "support/instrument_standin.h"
 #include "support/test_paths.h"
+#include "shell/ui/window_hooks.h"
 
 namespace pel {
 namespace {
@@ -437,6 +438,7 @@ TEST_F(CombiPageTest, SequencerWindowAndSongChooser) {
 // arpeggiator's group and come back into that section only.
 TEST_F(CombiPageTest, ArpButtonsOpenTheArpeggiatorTheyName) {
   InstallArpGlobalWindows(app, nullptr);
+  HookPatternWindows(app);
   struct Case {
     bool song;
     int button;  // 2 Arp A, 3 Arp B

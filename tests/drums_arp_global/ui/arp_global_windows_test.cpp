@@ -24,6 +24,7 @@
 #include "program/program_state.h"
 #include "support/scripted_file_chooser.h"
 #include "support/standin_session.h"
+#include "shell/ui/window_hooks.h"
 
 namespace pel {
 namespace {
@@ -43,6 +44,7 @@ class ArpGlobalWindowsTest : public ::testing::Test {
  protected:
   explicit ArpGlobalWindowsTest(int model = kModelTriton, bool extreme = false) : s(model, extreme) {
     InstallArpGlobalWindows(s.app, nullptr);
+    HookPatternWindows(s.app);
     s.app.Image().GlobalData = MakeInitialGlobal(s.app.Profile().ModelCode);
     const ModelProfile& p = s.app.Profile();
     s.app.Image().Patterns.resize(static_cast<std::size_t>(p.FirstUserPattern + p.LastUserPattern + 1));

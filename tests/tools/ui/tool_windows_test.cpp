@@ -26,6 +26,7 @@
 #include "tools/ui/joystick_window.h"
 #include "tools/ui/snapshots_window.h"
 #include "tools/ui/tool_windows.h"
+#include "shell/ui/window_hooks.h"
 
 namespace pel {
 namespace {
@@ -205,6 +206,7 @@ TEST_F(ToolWindowsTest, DrumMapEditorEditsScrollsSavesAndAuditions) {
 
 TEST_F(ToolWindowsTest, SnapshotsGridFollowsTheListAndAuditions) {
   InstallToolWindows(s.app, nullptr);
+  HookToolWindows(s.app);
   Bytes program(540, '\0');
   program.replace(0, 16, "Snap Program    ");
   s.app.Keyboard().BuildCurrentProgram = [&program] { return program; };
@@ -262,6 +264,7 @@ TEST_F(ToolWindowsTest, SnapshotsGridFollowsTheListAndAuditions) {
 
 TEST_F(ToolWindowsTest, SnapshotsKeysDoubleClickAndClose) {
   InstallToolWindows(s.app, nullptr);
+  HookToolWindows(s.app);
   Bytes program(540, '\0');
   program.replace(0, 16, "Keys Program    ");
   s.app.Keyboard().BuildCurrentProgram = [&program] { return program; };
