@@ -29,7 +29,7 @@ std::string Lower(std::string_view s) {
 
 }  // namespace
 
-bool GetFileKindSpec(int kind, const ModelProfile& p, FileKindSpec& out) {
+bool GetFileKindInfo(int kind, const ModelProfile& p, FileKindInfo& out) {
   const FileKindRow* r = FindRow(kind, p.IsLE());
   if (!r) return false;
   out.Extension = r->Extension;
@@ -39,7 +39,7 @@ bool GetFileKindSpec(int kind, const ModelProfile& p, FileKindSpec& out) {
   return true;
 }
 
-std::string FileDialogTitle(const FileKindSpec& entry, const ModelProfile& p) {
+std::string FileDialogTitle(const FileKindInfo& entry, const ModelProfile& p) {
   return entry.TitleWithModel ? entry.Title + p.ModelName + "]" : entry.Title;
 }
 
@@ -64,8 +64,8 @@ FileDialog::FileDialog(const ModelProfile& profile, FileChooser* chooser) : prof
 }
 
 bool FileDialog::ShowFileDialog(int kind, std::string& fileName, std::string_view mode) {
-  FileKindSpec entry;
-  if (GetFileKindSpec(kind, profile_, entry)) {
+  FileKindInfo entry;
+  if (GetFileKindInfo(kind, profile_, entry)) {
     settings_.DefaultExtension = entry.Extension;
     settings_.Filter = entry.Filter;
     settings_.Title = FileDialogTitle(entry, profile_);

@@ -20,7 +20,7 @@ inline constexpr int kLastFileKind = 47;
 // What a kind sets: default extension (no dot), filter text (description and
 // pattern pairs, each item followed by "|") and title text. With
 // TitleWithModel the dialog title is the text, the model's name and "]".
-struct FileKindSpec {
+struct FileKindInfo {
   std::string Extension;
   std::string Filter;
   std::string Title;
@@ -28,9 +28,9 @@ struct FileKindSpec {
 };
 
 // The settings of a kind for the model; false for a kind outside 1-47.
-bool GetFileKindSpec(int kind, const ModelProfile& p, FileKindSpec& out);
+bool GetFileKindInfo(int kind, const ModelProfile& p, FileKindInfo& out);
 // The dialog title of a kind's settings.
-std::string FileDialogTitle(const FileKindSpec& entry, const ModelProfile& p);
+std::string FileDialogTitle(const FileKindInfo& entry, const ModelProfile& p);
 
 // One entry of a filter text.
 struct FileFilterEntry {

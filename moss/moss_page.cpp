@@ -29,7 +29,7 @@ void MossPageModel::Build(int first) {
     const int e = first + i;
     if (e >= kMossTableSize) break;
     const MossParamDescriptor& d = editor_.Entry(e);
-    MossControlSpec c;
+    MossControlDesc c;
     c.Index = i;
     c.Entry = e;
     c.Label = d.Label;
@@ -95,26 +95,26 @@ void MossPageModel::Build(int first) {
   envelopeArea_ = shown == 1 || shown == 7 ? shown : 0;
 }
 
-const MossControlSpec* MossPageModel::At(int index) const {
-  for (const MossControlSpec& c : controls_)
+const MossControlDesc* MossPageModel::At(int index) const {
+  for (const MossControlDesc& c : controls_)
     if (c.Index == index) return &c;
   return nullptr;
 }
 
-MossControlSpec* MossPageModel::Find(int index) {
-  for (MossControlSpec& c : controls_)
+MossControlDesc* MossPageModel::Find(int index) {
+  for (MossControlDesc& c : controls_)
     if (c.Index == index) return &c;
   return nullptr;
 }
 
 MossControlCode MossPageModel::LoadedControlKind(int index) const {
-  const MossControlSpec* c = At(index);
+  const MossControlDesc* c = At(index);
   return c ? c->Code : MossControlCode::None;
 }
 
 void MossPageModel::SliderChanged(int index, int value) {
   AppState& s = editor_.State();
-  if (MossControlSpec* c = Find(index)) c->Value = value;
+  if (MossControlDesc* c = Find(index)) c->Value = value;
   if (s.Run.ApplyingReceivedData) return;
   const MossParamDescriptor& d = editor_.Entry(first_ + index);
   if (!d.IsParameter()) return;
@@ -123,7 +123,7 @@ void MossPageModel::SliderChanged(int index, int value) {
 }
 
 void MossPageModel::LampClicked(int index) {
-  const MossControlSpec* c = At(index);
+  const MossControlDesc* c = At(index);
   if (!c || c->Code != MossControlCode::Switch) return;
   const MossParamDescriptor& d = editor_.Entry(first_ + index);
   const MossPageState& p = editor_.State().Moss.Page;
@@ -133,7 +133,7 @@ void MossPageModel::LampClicked(int index) {
 std::vector<std::string> MossPageModel::ShowPopUp(int entry) { return editor_.PopupTexts(entry); }
 
 int MossPageModel::ChangeMossPar(int entry, int value) {
-  MossControlSpec* c = Find(entry - first_);
+  MossControlDesc* c = Find(entry - first_);
   if (!c || c->Entry != entry) return 0;
   if (c->Code == MossControlCode::Switch) {
     c->LampState = value;
@@ -148,7 +148,7 @@ int MossPageModel::ChangeMossPar(int entry, int value) {
 int MossPageModel::ChangeMossMltPar(int entry, int /*osc*/, int value, bool* sliderMoved) {
   if (sliderMoved) *sliderMoved = false;
   const int index = ChangeMossPar(entry, value);
-  MossControlSpec* c = index ? Find(index) : nullptr;
+  MossControlDesc* c = index ? Find(index) : nullptr;
   if (c && (c->Code == MossControlCode::HSlider || c->Code == MossControlCode::VSlider) &&
       editor_.State().Run.ApplyingReceivedData) {
     c->Value = value;
@@ -157,23 +157,23 @@ int MossPageModel::ChangeMossMltPar(int entry, int /*osc*/, int value, bool* sli
   return index;
 }
 
-int MossPageModel::SpecValue(int index) const {
-  const MossControlSpec* c = At(index);
+int MossPageModel::DescribedValue(int index) const {
+  const MossControlDesc* c = At(index);
   return c ? c->Value : 0;
 }
 
 void MossPageModel::SetSliderValue(int index, int value) {
-  if (MossControlSpec* c = Find(index)) c->Value = value;
+  if (MossControlDesc* c = Find(index)) c->Value = value;
 }
 
 ModEgValues MossPageModel::ModEg(int n) const {
   const int b = 20 * (n - 1);
-  return {SpecValue(b + 1), SpecValue(b + 2), SpecValue(b + 3), SpecValue(b + 4), SpecValue(b + 5),
-          SpecValue(b + 6), SpecValue(b + 7), SpecValue(b + 8), SpecValue(b + 9)};
+  return {DescribedValue(b + 1), DescribedValue(b + 2), DescribedValue(b + 3), DescribedValue(b + 4), DescribedValue(b + 5),
+          DescribedValue(b + 6), DescribedValue(b + 7), DescribedValue(b + 8), DescribedValue(b + 9)};
 }
 
 AmpEgValues MossPageModel::AmpEg() const {
-  return {SpecValue(22), SpecValue(21), SpecValue(24), SpecValue(23), SpecValue(26), SpecValue(25), SpecValue(27)};
+  return {DescribedValue(22), DescribedValue(21), DescribedValue(24), DescribedValue(23), DescribedValue(26), DescribedValue(25), DescribedValue(27)};
 }
 
 std::vector<std::pair<int, int>> MossPageModel::ModEgWrites(int n, const ModEgValues& v) const {

@@ -1,7 +1,7 @@
 // The page model of the MOSS editor control (MossCnt): what a page's entries
-// turn into (control specs with kind, geometry, range, scale marks, style,
+// turn into (control descriptions with kind, geometry, range, scale marks, style,
 // text and lamp) and the rules by which the value controls send. The window
-// makes and deletes its children from these specs; everything it does on a
+// makes and deletes its children from these descriptions; everything it does on a
 // user's action goes through the members below.
 #pragma once
 
@@ -18,7 +18,7 @@ class MossEditor;
 // The kind codes of the controls loaded at one index.
 enum class MossControlCode { None = 0, Title = 1, Caption = 2, Popup = 3, HSlider = 4, VSlider = 5, Switch = 6 };
 
-struct MossControlSpec {
+struct MossControlDesc {
   int Index = 0;
   int Entry = 0;
   MossControlCode Code = MossControlCode::None;
@@ -46,18 +46,18 @@ class MossPageModel {
  public:
   explicit MossPageModel(MossEditor& editor) : editor_(editor) {}
 
-  // Builds the specs of the page from entry first and the
+  // Builds the descriptions of the page from entry first and the
   // MossPageControlCount entries after it (DispControls).
   void Build(int first);
   // Drops every control of the page (ClearMossControls).
   void Clear();
 
   int First() const { return first_; }
-  const MossControlSpec& Title() const { return title_; }
+  const MossControlDesc& Title() const { return title_; }
   // The controls of indexes 1 to the count, in index order.
-  const std::vector<MossControlSpec>& Controls() const { return controls_; }
+  const std::vector<MossControlDesc>& Controls() const { return controls_; }
   // The control description at index i; null when nothing is loaded there.
-  const MossControlSpec* At(int index) const;
+  const MossControlDesc* At(int index) const;
   MossControlCode LoadedControlKind(int index) const;
   // 1 on the EG page, 7 on the Amp page, 0 elsewhere.
   int EnvelopeArea() const { return envelopeArea_; }
@@ -88,14 +88,14 @@ class MossPageModel {
   void SetSliderValue(int index, int value);
 
  private:
-  MossControlSpec* Find(int index);
-  int SpecValue(int index) const;
+  MossControlDesc* Find(int index);
+  int DescribedValue(int index) const;
 
   MossEditor& editor_;
   int first_ = 0;
   int envelopeArea_ = 0;
-  MossControlSpec title_;
-  std::vector<MossControlSpec> controls_;
+  MossControlDesc title_;
+  std::vector<MossControlDesc> controls_;
 };
 
 }  // namespace pel

@@ -28,12 +28,12 @@ class FrameWindow::Watcher : public QObject {
   FrameWindow& frame_;
 };
 
-FrameWindow::FrameWindow(QWidget* window, WindowRegistry& windows, const FrameSpec& spec, KeyRouter* keys)
-    : window_(window), windows_(windows), spec_(spec), keys_(keys), watcher_(new Watcher(*this)) {
-  if (spec_.Owned) MakeOwnedWindow(window_);
-  if (spec_.ShortcutNumber >= 0) SetShortcutWindowNumber(window_, spec_.ShortcutNumber);
+FrameWindow::FrameWindow(QWidget* window, WindowRegistry& windows, const FrameOptions& options, KeyRouter* keys)
+    : window_(window), windows_(windows), options_(options), keys_(keys), watcher_(new Watcher(*this)) {
+  if (options_.Owned) MakeOwnedWindow(window_);
+  if (options_.ShortcutNumber >= 0) SetShortcutWindowNumber(window_, options_.ShortcutNumber);
   window_->installEventFilter(watcher_);
-  windows_.Register(spec_.Id, this);
+  windows_.Register(options_.Id, this);
 }
 
 FrameWindow::~FrameWindow() {
@@ -41,12 +41,12 @@ FrameWindow::~FrameWindow() {
   // any more.
   window_->removeEventFilter(watcher_);
   delete watcher_;
-  windows_.Unregister(spec_.Id, this);
+  windows_.Unregister(options_.Id, this);
 }
 
 void FrameWindow::ShowWindow() {
   if (Showing) Showing();
-  switch (spec_.Show) {
+  switch (options_.Show) {
     case ShowState::Restore:
       if (window_->isMinimized()) window_->setWindowState(window_->windowState() & ~Qt::WindowMinimized);
       window_->show();
@@ -65,11 +65,11 @@ void FrameWindow::ShowWindow() {
 void FrameWindow::HideWindow() { window_->hide(); }
 
 void FrameWindow::UnloadWindow() {
-  if (spec_.Close == ClosePolicy::HideWhileOpen && windows_.IsOpen(spec_.Id)) {
+  if (options_.Close == ClosePolicy::HideWhileOpen && windows_.IsOpen(options_.Id)) {
     window_->hide();
     return;
   }
-  if (spec_.Close == ClosePolicy::DeleteOnClose) {
+  if (options_.Close == ClosePolicy::DeleteOnClose) {
     window_->close();
     return;
   }
@@ -80,13 +80,13 @@ void FrameWindow::Dispose() {
   if (disposed_) return;
   disposed_ = true;
   if (Unloading) Unloading();
-  windows_.Unregister(spec_.Id, this);
+  windows_.Unregister(options_.Id, this);
   window_->hide();
   window_->deleteLater();
 }
 
 void FrameWindow::ShowOnTop() {
-  if (spec_.OnTopWhenAsked) {
+  if (options_.OnTopWhenAsked) {
     window_->hide();
     window_->setWindowFlag(Qt::WindowStaysOnTopHint, true);
   }
@@ -94,7 +94,7 @@ void FrameWindow::ShowOnTop() {
 }
 
 void FrameWindow::Escape() {
-  switch (spec_.Esc) {
+  switch (options_.Esc) {
     case EscAction::Close:
       window_->close();
       break;
@@ -116,9 +116,9 @@ bool FrameWindow::Event(QEvent* event) {
         event->ignore();
         return true;
       }
-      if (spec_.Close == ClosePolicy::HideOnClose) return false;
+      if (options_.Close == ClosePolicy::HideOnClose) return false;
       event->ignore();
-      if (spec_.Close == ClosePolicy::HideWhileOpen && windows_.IsOpen(spec_.Id))
+      if (options_.Close == ClosePolicy::HideWhileOpen && windows_.IsOpen(options_.Id))
         window_->hide();
       else
         Dispose();
@@ -132,7 +132,7 @@ bool FrameWindow::Event(QEvent* event) {
         int key = WindowsKeyCode(*e);
         const int shift = ShiftStateOf(e->modifiers());
         if (key == 0) return true;
-        if (key == vk::kEscape && shift == 0 && spec_.Esc != EscAction::None) {
+        if (key == vk::kEscape && shift == 0 && options_.Esc != EscAction::None) {
           Escape();
           return true;
         }
@@ -141,8 +141,8 @@ bool FrameWindow::Event(QEvent* event) {
         return true;
       }
       const bool esc = e->key() == Qt::Key_Escape ||
-                       (spec_.ReturnAsEsc && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter));
-      if (!esc || spec_.Esc == EscAction::None) return false;
+                       (options_.ReturnAsEsc && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter));
+      if (!esc || options_.Esc == EscAction::None) return false;
       Escape();
       return true;
     }

@@ -48,7 +48,7 @@ enum class ShowState {
   AsIs,     // the state stays as it is
 };
 
-struct FrameSpec {
+struct FrameOptions {
   WindowId Id = WindowId::kCount;
   ClosePolicy Close = ClosePolicy::HideOnClose;
   EscAction Esc = EscAction::Close;
@@ -69,7 +69,7 @@ class FrameWindow : public ManagedWindow {
   // `window` is the window's own widget. With `keys`, every key typed in the
   // window goes to the key router (key downs under window number 0, key ups)
   // after Esc and the window's own keys (OwnKey).
-  FrameWindow(QWidget* window, WindowRegistry& windows, const FrameSpec& spec, KeyRouter* keys = nullptr);
+  FrameWindow(QWidget* window, WindowRegistry& windows, const FrameOptions& options, KeyRouter* keys = nullptr);
   ~FrameWindow() override;
   FrameWindow(const FrameWindow&) = delete;
   FrameWindow& operator=(const FrameWindow&) = delete;
@@ -83,8 +83,8 @@ class FrameWindow : public ManagedWindow {
   void UnloadWindow() override;
   void ShowOnTop() override;
 
-  WindowId FrameId() const { return spec_.Id; }
-  const FrameSpec& Spec() const { return spec_; }
+  WindowId FrameId() const { return options_.Id; }
+  const FrameOptions& Options() const { return options_; }
 
   // Runs before each show: what the window brings up to date when it appears.
   std::function<void()> Showing;
@@ -106,7 +106,7 @@ class FrameWindow : public ManagedWindow {
 
   QWidget* window_;
   WindowRegistry& windows_;
-  FrameSpec spec_;
+  FrameOptions options_;
   KeyRouter* keys_;
   Watcher* watcher_;
   bool disposed_ = false;

@@ -112,7 +112,7 @@ void MossCnt::ClearMossControls() {
   rows_.clear();
 }
 
-void MossCnt::BuildRow(const MossControlSpec& c) {
+void MossCnt::BuildRow(const MossControlDesc& c) {
   Row row;
   const int i = c.Index;
   auto label = [&](const std::string& text, int left, int top, int width, QColor colour, bool bold) {
@@ -187,11 +187,11 @@ void MossCnt::BuildRow(const MossControlSpec& c) {
 void MossCnt::DispControls(int first) {
   ClearMossControls();
   model_.Build(first);
-  const MossControlSpec& t = model_.Title();
+  const MossControlDesc& t = model_.Title();
   title_->setText(QString::fromLatin1(t.Label.data(), static_cast<int>(t.Label.size())));
   Place(title_, t.LabelLeft, t.LabelTop, std::max(t.LabelWidth, 150), 15);
   title_->show();
-  for (const MossControlSpec& c : model_.Controls()) BuildRow(c);
+  for (const MossControlDesc& c : model_.Controls()) BuildRow(c);
   SetUpEnvelopeArea();
   update();
   emit Shown();
@@ -241,8 +241,8 @@ void MossCnt::AmpEenvel() {
   Show(egev_[0], DrawAmpEg(model_.AmpEg()));
 }
 
-void MossCnt::ShowSpecText(int index) {
-  const MossControlSpec* c = model_.At(index);
+void MossCnt::ShowControlText(int index) {
+  const MossControlDesc* c = model_.At(index);
   const Row* row = RowAt(index);
   if (!c || !row) return;
   if (row->lamp) row->lamp->SetState(c->LampState);
@@ -252,7 +252,7 @@ void MossCnt::ShowSpecText(int index) {
 void MossCnt::ChangeMossPar(int entry, int value) {
   const int index = model_.ChangeMossPar(entry, value);
   if (index == 0) return;
-  ShowSpecText(index);
+  ShowControlText(index);
   emit Shown();
 }
 
@@ -260,7 +260,7 @@ void MossCnt::ChangeMossMltPar(int entry, int osc, int value) {
   bool moved = false;
   const int index = model_.ChangeMossMltPar(entry, osc, value, &moved);
   if (index == 0) return;
-  ShowSpecText(index);
+  ShowControlText(index);
   if (moved) {
     if (const Row* row = RowAt(index); row && row->slider) row->slider->SetValue(value);
   }

@@ -1,5 +1,5 @@
 // MossCnt (instance MossC): the MOSS editor control. It shows one MOSS page
-// at a time, made from the page model's control specs: titles, captions,
+// at a time, made from the page model's control descriptions: titles, captions,
 // names, value texts, sliders and lamps, and on the EG and Amp pages the
 // envelope graphs with their group sliders. Every edit is sent as a parameter
 // change; what it shows changes when the change comes back.
@@ -77,9 +77,9 @@ class MossCnt : public QWidget, public MossEditorControl {
     SwitchImage* lamp = nullptr;
   };
   void ClearMossControls();
-  void BuildRow(const MossControlSpec& control);
+  void BuildRow(const MossControlDesc& control);
   void SetUpEnvelopeArea();
-  void ShowSpecText(int index);
+  void ShowControlText(int index);
   void GroupSliderDown(int n, bool times);
   void GroupSliderMoved(int n, bool times, int value);
   void WriteSliders(const std::vector<std::pair<int, int>>& writes);

@@ -19,23 +19,23 @@ namespace {
 namespace fs = std::filesystem;
 using test::Profile;
 
-FileKindSpec KindEntry(int kind, const ModelProfile& p) {
-  FileKindSpec s;
-  EXPECT_TRUE(GetFileKindSpec(kind, p, s)) << kind;
+FileKindInfo KindEntry(int kind, const ModelProfile& p) {
+  FileKindInfo s;
+  EXPECT_TRUE(GetFileKindInfo(kind, p, s)) << kind;
   return s;
 }
 
 TEST(FileKinds, EveryKindOfTheTable) {
   const ModelProfile studio = Profile(kModelTritonStudio);
-  FileKindSpec s;
+  FileKindInfo s;
   for (int kind = kFirstFileKind; kind <= kLastFileKind; ++kind) {
-    ASSERT_TRUE(GetFileKindSpec(kind, studio, s)) << kind;
+    ASSERT_TRUE(GetFileKindInfo(kind, studio, s)) << kind;
     EXPECT_FALSE(s.Extension.empty());
     EXPECT_EQ(s.Filter.back(), '|') << kind;
     EXPECT_EQ(s.TitleWithModel, kind != 33 && kind != 34 && kind != 37) << kind;
   }
-  EXPECT_FALSE(GetFileKindSpec(0, studio, s));
-  EXPECT_FALSE(GetFileKindSpec(48, studio, s));
+  EXPECT_FALSE(GetFileKindInfo(0, studio, s));
+  EXPECT_FALSE(GetFileKindInfo(48, studio, s));
 
   EXPECT_EQ(FileDialogTitle(KindEntry(5, studio), studio), "Load Program Bank [Triton Studio]");
   EXPECT_EQ(FileDialogTitle(KindEntry(31, studio), studio), "Load PCG File - [Triton Studio]");

@@ -5,14 +5,14 @@
 
 namespace pel {
 
-FrameSpec ToolFrame(WindowId id, int shortcutNumber) {
-  FrameSpec spec;
-  spec.Id = id;
-  spec.Close = ClosePolicy::DeleteOnClose;
-  spec.OnTopWhenAsked = true;
-  spec.ShortcutNumber = shortcutNumber;
-  spec.Owned = true;
-  return spec;
+FrameOptions ToolFrame(WindowId id, int shortcutNumber) {
+  FrameOptions options;
+  options.Id = id;
+  options.Close = ClosePolicy::DeleteOnClose;
+  options.OnTopWhenAsked = true;
+  options.ShortcutNumber = shortcutNumber;
+  options.Owned = true;
+  return options;
 }
 
 QPixmap ToolBackground(int id, QSize size) {

@@ -18,8 +18,8 @@ namespace {
 
 class TestWindow : public QWidget, public FrameWindow {
  public:
-  TestWindow(WindowRegistry& windows, const FrameSpec& spec, KeyRouter* keys = nullptr)
-      : QWidget(nullptr), FrameWindow(this, windows, spec, keys) {}
+  TestWindow(WindowRegistry& windows, const FrameOptions& options, KeyRouter* keys = nullptr)
+      : QWidget(nullptr), FrameWindow(this, windows, options, keys) {}
 };
 
 // Deletes what deleteLater left behind.
@@ -135,9 +135,9 @@ TEST_F(FrameWindowTest, EscAndReturnDoWhatTheWindowSays) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(&c - cases));
-    FrameSpec spec{WindowId::PROP_CMB, c.policy, c.esc};
-    spec.ReturnAsEsc = c.returnAsEsc;
-    QPointer<TestWindow> w = new TestWindow(windows, spec);
+    FrameOptions options{WindowId::PROP_CMB, c.policy, c.esc};
+    options.ReturnAsEsc = c.returnAsEsc;
+    QPointer<TestWindow> w = new TestWindow(windows, options);
     w->ShowWindow();
     QTest::keyClick(w.data(), c.key);
     Settle();
@@ -170,9 +170,9 @@ TEST_F(FrameWindowTest, ForwardsKeysToTheRouterAfterItsOwnKeys) {
 
 TEST_F(FrameWindowTest, ShowOnTopKeepsTheWindowAboveOnlyWhenItSaysSo) {
   for (bool onTop : {false, true}) {
-    FrameSpec spec{WindowId::jsk};
-    spec.OnTopWhenAsked = onTop;
-    auto* w = new TestWindow(windows, spec);
+    FrameOptions options{WindowId::jsk};
+    options.OnTopWhenAsked = onTop;
+    auto* w = new TestWindow(windows, options);
     windows.ShowOnTop(WindowId::jsk);
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(w->windowFlags().testFlag(Qt::WindowStaysOnTopHint), onTop);

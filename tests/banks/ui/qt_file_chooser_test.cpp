@@ -16,8 +16,8 @@ namespace {
 TEST(QtFileChooser, NameFiltersShowTheRealPatterns) {
   const ModelProfile p = test::Profile(kModelTritonStudio);
   auto filters = [&](int kind) {
-    FileKindSpec s;
-    GetFileKindSpec(kind, p, s);
+    FileKindInfo s;
+    GetFileKindInfo(kind, p, s);
     return QtFileChooser::NameFilters(s.Filter);
   };
   EXPECT_EQ(filters(1), (QStringList{"Single Program (*.t_p)", "Sysex (*.syx)", "All files (*.*)"}));
