@@ -77,6 +77,17 @@ bool JackServerSocketExists() {
   return false;
 }
 
+// Whether the ALSA sequencer can be there: its device, or the one that loads
+// it on demand. Without either, opening a sequencer client can only fail, and
+// trying still reads and keeps the whole ALSA configuration.
+bool AlsaSequencerDeviceExists() {
+  std::error_code error;
+  return std::filesystem::exists("/dev/snd/seq", error) || std::filesystem::exists("/dev/aloadSEQ", error);
+}
+
+// What RtMidi says when the sequencer client cannot be made.
+constexpr const char* kNoAlsaSequencer = "MidiInAlsa::initialize: error creating ALSA sequencer client object.";
+
 }  // namespace
 
 RtMidiSystem::RtMidiSystem(std::string clientName) : clientName_(std::move(clientName)) {
@@ -99,15 +110,17 @@ void RtMidiSystem::ChooseApi() {
   if (chosen_) return;
   if (tried_) throw MidiSystemUnavailable(failureNumber_, failureText_);
   int number = RtMidiError::DRIVER_ERROR;
-  std::string text = "No MIDI system found.";
-  try {
-    RtMidiIn probe(RtMidi::LINUX_ALSA, clientName_);
-    api_ = RtMidi::LINUX_ALSA;
-    chosen_ = true;
-    return;
-  } catch (const RtMidiError& e) {
-    number = e.getType();
-    text = e.getMessage();
+  std::string text = kNoAlsaSequencer;
+  if (AlsaSequencerDeviceExists()) {
+    try {
+      RtMidiIn probe(RtMidi::LINUX_ALSA, clientName_);
+      api_ = RtMidi::LINUX_ALSA;
+      chosen_ = true;
+      return;
+    } catch (const RtMidiError& e) {
+      number = e.getType();
+      text = e.getMessage();
+    }
   }
   if (JackServerSocketExists()) {
     try {

@@ -36,12 +36,16 @@ TEST(RtMidiQuiet, FailuresPrintNothingOnTheTerminal) {
   dup2(fd, 2);
   close(fd);
   bool failed = false;
+  int number = 0;
+  std::string text;
   {
     RtMidiSystem system("pelmoranth-quiet-test");
     try {
       system.InputDevices();
-    } catch (const MidiError&) {
+    } catch (const MidiError& e) {
       failed = true;
+      number = e.Number;
+      text = e.Description;
     }
   }
   std::fflush(stderr);
@@ -59,6 +63,10 @@ TEST(RtMidiQuiet, FailuresPrintNothingOnTheTerminal) {
   printed << in.rdbuf();
   if (!failed) GTEST_SKIP() << "this machine has a MIDI system";
   EXPECT_EQ(printed.str(), "");
+  // The message names the sequencer's failure as RtMidi words it, whether the
+  // sequencer was tried or its device is missing and it was not.
+  EXPECT_EQ(number, 8);  // RtMidi's driver error
+  EXPECT_EQ(text, "MidiInAlsa::initialize: error creating ALSA sequencer client object.");
   // std::cerr works again for the rest of the program.
   EXPECT_NE(std::cerr.rdbuf(), nullptr);
 }
