@@ -160,6 +160,9 @@ void BM_EditRoundTrip(benchmark::State& state) {
   window->SEditClicked();
   ValueSlider* slider = window->Pane()->XPE()->ParSH(41);
   if (!slider) return state.SkipWithError("no slider");
+  // The user moves the slider on a page whose opening the event loop has
+  // already handled.
+  QCoreApplication::processEvents();
   const long before = s.output.Sent;
   int v = 0;
   for (auto _ : state) slider->SetValue(v++ & 7);
