@@ -13,20 +13,42 @@
 
 #include <gtest/gtest.h>
 
+#include <RtMidi.h>
+
 #include "midi/rtmidi/rtmidi_system.h"
 #include "support/test_paths.h"
 
 namespace pel {
 namespace {
 
+// No JACK server by this name, and none started, while it lives.
+class NoJackServer {
+ public:
+  NoJackServer() {
+    const char* saved = std::getenv("JACK_DEFAULT_SERVER");
+    had_ = saved != nullptr;
+    if (had_) saved_ = saved;
+    setenv("JACK_DEFAULT_SERVER", "pelmoranth-no-such-server", 1);
+    setenv("JACK_NO_START_SERVER", "1", 1);
+  }
+  ~NoJackServer() {
+    if (had_)
+      setenv("JACK_DEFAULT_SERVER", saved_.c_str(), 1);
+    else
+      unsetenv("JACK_DEFAULT_SERVER");
+    unsetenv("JACK_NO_START_SERVER");
+  }
+
+ private:
+  bool had_ = false;
+  std::string saved_;
+};
+
 TEST(RtMidiQuiet, FailuresPrintNothingOnTheTerminal) {
   test::TempDir dir;
   const std::string file = (dir.path() / "stderr.txt").string();
-  // No JACK server by this name; no ALSA sequencer on a machine without one.
-  const char* saved = std::getenv("JACK_DEFAULT_SERVER");
-  const std::string savedServer = saved ? saved : "";
-  setenv("JACK_DEFAULT_SERVER", "pelmoranth-no-such-server", 1);
-  setenv("JACK_NO_START_SERVER", "1", 1);
+  // No ALSA sequencer on a machine without one.
+  NoJackServer noJack;
 
   std::fflush(stderr);
   std::cerr.flush();
@@ -36,39 +58,49 @@ TEST(RtMidiQuiet, FailuresPrintNothingOnTheTerminal) {
   dup2(fd, 2);
   close(fd);
   bool failed = false;
-  int number = 0;
-  std::string text;
   {
     RtMidiSystem system("pelmoranth-quiet-test");
     try {
       system.InputDevices();
-    } catch (const MidiError& e) {
+    } catch (const MidiError&) {
       failed = true;
-      number = e.Number;
-      text = e.Description;
     }
   }
   std::fflush(stderr);
   std::cerr.flush();
   dup2(savedFd, 2);
   close(savedFd);
-  if (saved)
-    setenv("JACK_DEFAULT_SERVER", savedServer.c_str(), 1);
-  else
-    unsetenv("JACK_DEFAULT_SERVER");
-  unsetenv("JACK_NO_START_SERVER");
 
   std::ifstream in(file);
   std::stringstream printed;
   printed << in.rdbuf();
   if (!failed) GTEST_SKIP() << "this machine has a MIDI system";
   EXPECT_EQ(printed.str(), "");
-  // The message names the sequencer's failure as RtMidi words it, whether the
-  // sequencer was tried or its device is missing and it was not.
-  EXPECT_EQ(number, 8);  // RtMidi's driver error
-  EXPECT_EQ(text, "MidiInAlsa::initialize: error creating ALSA sequencer client object.");
   // std::cerr works again for the rest of the program.
   EXPECT_NE(std::cerr.rdbuf(), nullptr);
+}
+
+// Without a sequencer device the program does not try one, yet the failure the
+// user is told of is word for word what RtMidi says when made to try.
+TEST(RtMidiQuiet, AMissingSequencerIsReportedInRtMidisOwnWords) {
+  NoJackServer noJack;
+  RtMidiSystem system("pelmoranth-quiet-test");  // keeps the libraries quiet
+  int rtmidiNumber = -1;
+  std::string rtmidiText;
+  try {
+    RtMidiIn tried(RtMidi::LINUX_ALSA, "pelmoranth-quiet-test");
+  } catch (const RtMidiError& e) {
+    rtmidiNumber = e.getType();
+    rtmidiText = e.getMessage();
+  }
+  if (rtmidiNumber < 0) GTEST_SKIP() << "this machine has an ALSA sequencer";
+  try {
+    system.InputDevices();
+    FAIL() << "a MIDI system answered";
+  } catch (const MidiError& e) {
+    EXPECT_EQ(e.Number, rtmidiNumber);
+    EXPECT_EQ(e.Description, rtmidiText);
+  }
 }
 
 }  // namespace
