@@ -8,6 +8,7 @@
 #include "app/prompts.h"
 #include "banks/bank_files.h"
 #include "banks/copy_buffers.h"
+#include "files/bank_order.h"
 #include "files/combi_from_pcg.h"
 #include "files/combi_with_programs.h"
 #include "files/pcg_chunks.h"
@@ -374,10 +375,12 @@ TEST_F(PcgFiles, PastingThreeProgramsAtRow126WritesTwo) {
 TEST_F(PcgFiles, ProgramsArePastedByTheirLengthIntoTheSelectedBankOnly) {
   PEL_REQUIRE_INSTRUMENT_FILE(factory, "Factory_TritonExtreme.PCG");
   Bytes text = Read(factory.string());
-  const std::size_t mbk = text.find("MBK1");
-  ASSERT_NE(mbk, std::string::npos);
-  text.replace(mbk + 20, 604, MakeInitialMossProgram());
-  ASSERT_NE(rec::Get(MakeInitialMossProgram(), 205) % 4, 3);
+  int firstF = 0;
+  for (const PcgChunk& c : WalkPcgChunks(text))
+    if (c.Id == "MBK1" && c.ItemSize == 604) firstF = c.ItemsStart;
+  ASSERT_GT(firstF, 0);
+  text.replace(static_cast<std::size_t>(firstF - 1), 604, MakeInitialMossProgram());
+  ASSERT_EQ(GetProgramRecordSize(MakeInitialMossProgram()), 540);  // no MOSS mark
   const std::string path = Path("unmarked-f.pcg");
   ASSERT_TRUE(WriteWholeFile(path, text));
 
@@ -394,7 +397,8 @@ TEST_F(PcgFiles, ProgramsArePastedByTheirLengthIntoTheSelectedBankOnly) {
     manager.Copy(0, {0, 1, 2}, 0);
     const SlottedCopyBuffer& held = model == kModelTritonLE ? app.State().Copies.Programs : app.State().Copies.Moss;
     ASSERT_EQ(held.Count, 3);
-    EXPECT_EQ(held.Slot(0), f0);
+    ASSERT_EQ(held.Slot(0), f0);
+    ASSERT_EQ(f0, MakeInitialMossProgram());
 
     manager.BnComClick(0);
     const Bytes before = s.FileText;

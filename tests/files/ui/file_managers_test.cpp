@@ -29,6 +29,7 @@
 #include "files/image_parts.h"
 #include "banks/ui/bank_window.h"
 #include "files/ui/bank_manager_window.h"
+#include "files/pcg_chunks.h"
 #include "files/pcg_manager.h"
 #include "files/pcg_slot.h"
 #include "files/ui/pcg_manager_window.h"
@@ -465,9 +466,11 @@ class PcgPasteTest : public FileManagersTest {
   Cnt_PCG* OpenUnmarkedCopyOf(const std::filesystem::path& factory) {
     Bytes text;
     if (!ReadWholeFile(factory, text)) return nullptr;
-    const std::size_t mbk = text.find("MBK1");
-    if (mbk == std::string::npos) return nullptr;
-    text.replace(mbk + 20, 604, MakeInitialMossProgram());
+    int firstF = 0;
+    for (const PcgChunk& c : WalkPcgChunks(text))
+      if (c.Id == "MBK1" && c.ItemSize == 604) firstF = c.ItemsStart;
+    if (firstF == 0) return nullptr;
+    text.replace(static_cast<std::size_t>(firstF - 1), 604, MakeInitialMossProgram());
     if (!WriteWholeFile(dir.path() / "unmarked-f.pcg", text)) return nullptr;
     prompts.Messages.clear();  // the start-up's
     KeyEventRouter router(app.Keys());
@@ -552,6 +555,7 @@ TEST_F(KeyboardPcgPasteTest, BankFProgramsPasteIntoBankFWhateverTheirByte205) {
   const PcgSlot& s = app.State().Pcg;
   std::vector<Bytes> copied;
   for (int r = 0; r < 3; ++r) copied.push_back(GetPcgProgram(s, r));
+  ASSERT_EQ(copied[0], MakeInitialMossProgram());
   ClickRow(list, 0);
   ClickRow(list, 2, Qt::ShiftModifier);
   PopupItem(list, 2, "mnuCopyI", true);
@@ -593,7 +597,7 @@ TEST_F(LePcgPasteTest, MossProgramsInTheProgramBufferNeverReachBankF) {
   ASSERT_EQ(bankF.size(), 128u * 604u);
   for (int k = 0; k < 3; ++k) CopyProgramToBuffer(app, bankF.substr(static_cast<std::size_t>(k) * 604, 604), k);
   ASSERT_EQ(app.State().Copies.Programs.Count, 3);
-  ASSERT_EQ(app.State().Copies.Programs.Slot(0).size(), 604u);
+  ASSERT_EQ(app.State().Copies.Programs.Slot(0), MakeInitialMossProgram());
 
   QTest::mouseClick(BankButton(pcg, 0), Qt::LeftButton);
   QListWidget* list = pcg->PCGList[0];
