@@ -22,7 +22,12 @@ class Prompts;
 
 inline constexpr const char* kRomDrumKitFileName = "romdrk.dat";
 inline constexpr const char* kGmBankFileName = "tritongm.dat";
-inline constexpr const char* kMissingGmFileMessage = "Missing tritongm.dat file - run full setup!";
+// Shown at start-up (followed by the working folder) when "tritongm.dat"
+// cannot be taken.
+inline constexpr const char* kMissingGmFileMessage =
+    "The GM program file \"tritongm.dat\" (760,320 bytes) is missing or has another length.\n"
+    "Without it the GM bank holds initial programs, and the GM variation banks (g1-g9) and the GM drum bank (gd) "
+    "stay empty.";
 
 // --- File names ---------------------------------------------------------------
 

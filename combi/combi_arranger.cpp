@@ -6,6 +6,7 @@
 #include "app/application.h"
 #include "app/file_io.h"
 #include "app/model_profile.h"
+#include "app/triton_image.h"
 #include "files/bank_order.h"
 #include "files/combi_with_programs.h"
 #include "files/combi_with_programs_send.h"
@@ -65,6 +66,17 @@ std::string UsedInBankLabel(const ModelProfile& p, bool extreme, int bank) {
   return "EXB-" + std::string(1, static_cast<char>('A' + bank - c));
 }
 
+bool ModelHasCombiBank(const ModelProfile& p, int bank) {
+  return (bank >= 0 && bank < p.CombiBankCount) || ExbNumberOfCombiImageBank(p, bank) >= 0;
+}
+
+std::string MissingCombiBankMessage(const ModelProfile& p, bool extreme, int bank) {
+  std::string text = "The " + p.ModelName + " has no Combination Bank " + CombiLocationBankLabel(p, extreme, bank) +
+                     "!\nChoose one of its banks A to " + std::string(1, static_cast<char>('A' + p.CombiBankCount - 1));
+  if (p.ExbBankCount > 0) text += " or its EXB banks";
+  return text + ".";
+}
+
 CombiArranger::CombiArranger(Application& app)
     : Combi_Type_Arr(app.State()), Combi_Type_New(app.State()), app_(app) {}
 
@@ -83,9 +95,14 @@ void CombiArranger::RefreshDestination() {
   if (HasDestination()) Combi_Type_New.Initialize(Combi_Type_New.CData);
 }
 
-void CombiArranger::ChangeCMB(int bn, int pr) {
+bool CombiArranger::ChangeCMB(int bn, int pr) {
+  if (!ModelHasCombiBank(app_.Profile(), bn)) {
+    app_.Ui().ShowMessage(MissingCombiBankMessage(app_.Profile(), app_.State().Run.ExtremeFeatures, bn));
+    return false;
+  }
   Combi_Type_New.CombiBn = bn;
   Combi_Type_New.CombiPr = pr;
+  return true;
 }
 
 bool CombiArranger::SetNewProgramDes(int i, int bn, int pr) {
@@ -131,9 +148,15 @@ std::vector<std::string> CombiArranger::CombisUsing(int i) const {
   return lines;
 }
 
-void CombiArranger::Write(const std::array<bool, 8>& ticks) {
-  if (!HasDestination()) return;
+bool CombiArranger::Write(const std::array<bool, 8>& ticks) {
+  if (!HasDestination()) return false;
+  if (!ModelHasCombiBank(app_.Profile(), Combi_Type_New.CombiBn)) {
+    app_.Ui().ShowMessage(
+        MissingCombiBankMessage(app_.Profile(), app_.State().Run.ExtremeFeatures, Combi_Type_New.CombiBn));
+    return false;
+  }
   StartCombiWithProgramsSend(app_, Combi_Type_New, ticks, true);
+  return true;
 }
 
 }  // namespace pel

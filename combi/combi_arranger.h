@@ -38,6 +38,12 @@ std::string CombiLocationBankLabel(const ModelProfile& p, bool extreme, int bank
 // Triton Extreme and EXB-A, EXB-B, .. elsewhere.
 std::string UsedInBankLabel(const ModelProfile& p, bool extreme, int bank);
 
+// The model has combination bank `bank` of EditorImage: an internal bank or
+// one of its EXB banks.
+bool ModelHasCombiBank(const ModelProfile& p, int bank);
+// The refusal of a combination location in a bank the model does not have.
+std::string MissingCombiBankMessage(const ModelProfile& p, bool extreme, int bank);
+
 class CombiArranger {
  public:
   explicit CombiArranger(Application& app);
@@ -54,8 +60,9 @@ class CombiArranger {
   void ResetDestination();
   // Redraws the destination from its own data (after a change).
   void RefreshDestination();
-  // The destination combination's location.
-  void ChangeCMB(int bn, int pr);
+  // The destination combination's location; a bank the model does not have
+  // is refused with the message (false) and the location stays.
+  bool ChangeCMB(int bn, int pr);
   // Points destination timbre i at bank byte bn, number pr; the GM bank, its
   // variations and g d are refused with the message (false).
   bool SetNewProgramDes(int i, int bn, int pr);
@@ -72,8 +79,10 @@ class CombiArranger {
   // number, name and the timbres that use the program.
   std::vector<std::string> CombisUsing(int i) const;
   // Writes the destination to its combination location and the ticked
-  // timbres' programs to their locations, one element per ACK.
-  void Write(const std::array<bool, 8>& ticks);
+  // timbres' programs to their locations, one element per ACK. A location in
+  // a bank the model does not have is refused with the message: nothing is
+  // written or sent (false).
+  bool Write(const std::array<bool, 8>& ticks);
 
  private:
   Application& app_;

@@ -71,6 +71,16 @@ Bytes FitPcgProgramBank(std::string_view data, int r, int expected) {
   return out;
 }
 
+std::string PcgProgramPasteRefusal(const std::string& bankCaption, int bankSize, int copiedSize) {
+  auto kind = [](int size) {
+    if (size == kMossSize) return std::string("MOSS programs of 604 bytes");
+    if (size == kProgramSize) return std::string("programs of 540 bytes");
+    return "records of " + std::to_string(size) + " bytes";
+  };
+  return "Nothing was pasted!\nProgram Bank " + bankCaption + " of this PCG File takes " + kind(bankSize) +
+         ",\nthe copied programs are " + kind(copiedSize) + ".";
+}
+
 Bytes TakeExactLength(std::string_view data, int length) {
   return static_cast<int>(data.size()) == length ? Bytes(data) : Bytes();
 }
@@ -316,9 +326,22 @@ void PcgManager::Paste(int list, int row) {
       const bool moss = s.SelectedBank == kPcgMossBankIndex;
       const SlottedCopyBuffer& buffer = moss ? b.Moss : b.Programs;
       if (!buffer.Filled) return;
-      const int r = GetProgramRecordSize(buffer.Slot(0));
-      if (r != (moss ? kMossSize : kProgramSize)) return;  // records of another size than the bank takes
-      for (int k = 0; k < buffer.Count && row + k < 128; ++k) PutPcgProgram(s, row + k, buffer.Slot(k));
+      // A record's length says what it is (byte 205 does not: an initial
+      // MOSS program has it clear). On the Triton LE the program buffer may
+      // hold 604-byte programs; none of them goes into a 540-byte bank.
+      const int size = s.Programs.ItemSize[static_cast<std::size_t>(s.SelectedBank)];
+      bool fits = false;
+      for (int k = 0; k < buffer.Count && row + k < 128; ++k) {
+        const Bytes& record = buffer.Slot(k);
+        if (static_cast<int>(record.size()) != size) continue;
+        fits = true;
+        PutPcgProgram(s, row + k, record);
+      }
+      if (!fits) {
+        app_.Ui().ShowMessage(PcgProgramPasteRefusal(BankButtonCaption(s.SelectedBank), size,
+                                                     static_cast<int>(buffer.Slot(0).size())));
+        return;
+      }
       FillPcgProgramNames(s, s.SelectedBank);
       break;
     }

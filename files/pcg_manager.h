@@ -25,6 +25,10 @@ inline constexpr int kKindPcgOpen = 31;
 inline constexpr const char* kPcgBankNotWholeMessage =
     "This PCG bank does not hold whole programs!\nIt cannot be saved or sent.";
 
+// Why a program paste wrote nothing: the selected bank (its button caption)
+// takes records of bankSize bytes, the copy holds records of copiedSize.
+std::string PcgProgramPasteRefusal(const std::string& bankCaption, int bankSize, int copiedSize);
+
 // A bank of programs of recordSize bytes (the size its chunk gives, 540 or
 // 604) brought to expectedLength: a shorter bank is completed with initial
 // programs of that size, a longer one cut. Empty when the data are empty or
@@ -77,6 +81,9 @@ class PcgManager {
   std::string PasteCaption(int list) const;
   bool PasteEnabled(int list) const;
   void Copy(int list, const std::vector<int>& selectedRows, int currentRow);
+  // Programs go into the selected bank only, each copied record by its own
+  // length: those of the bank's item size are written, the others skipped;
+  // when none fits, a message says why.
   void Paste(int list, int row);
   // Auto audition of a program row.
   void AuditionProgram(int row);

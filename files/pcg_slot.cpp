@@ -303,9 +303,10 @@ Bytes PcgCombiBankData(const PcgSlot& slot, int i) {
 // --- Writing in place -----------------------------------------------------------------
 
 bool PutPcgProgram(PcgSlot& slot, int n, std::string_view p) {
-  int i = slot.SelectedBank;
-  if (p.size() == static_cast<std::size_t>(kMossSize)) i = kPcgMossBankIndex;  // MOSS programs go to the MOSS bank
-  else if (p.size() != static_cast<std::size_t>(kProgramSize)) return false;
+  // A record of another size never lands in another bank: a 604-byte program
+  // pasted with bank A selected would overwrite bank F unseen.
+  const int i = slot.SelectedBank;
+  if (p.size() != static_cast<std::size_t>(kProgramSize) && p.size() != static_cast<std::size_t>(kMossSize)) return false;
   if (!ValidIndex(i) || !slot.Programs.Present[At(i)]) return false;
   if (slot.Programs.ItemSize[At(i)] != static_cast<int>(p.size())) return false;
   if (n < 0 || n >= slot.Programs.Count[At(i)]) return false;

@@ -120,6 +120,8 @@ Bytes PcgCombiBankData(const PcgSlot& slot, int bankIndex);
 
 // --- Writing in place -----------------------------------------------------------------
 
+// Writes a program into the selected bank only, and only when its length is
+// that bank's item size (540, or 604 for the MOSS bank F); false otherwise.
 bool PutPcgProgram(PcgSlot& slot, int number, std::string_view program);
 bool PutPcgCombi(PcgSlot& slot, int number, std::string_view combi);
 bool PutPcgDrumKit(PcgSlot& slot, int row, std::string_view kit);

@@ -202,7 +202,7 @@ void CmbArr::ShowMe(std::string_view c) {
 }
 
 void CmbArr::ChangeCMB(int bn, int pr) {
-  arranger_.ChangeCMB(bn, pr);
+  if (!arranger_.ChangeCMB(bn, pr)) return;
   CNpr->SetText(Three(pr));
   CNbn->SetText(CombiLocationBankLabel(app_.Profile(), app_.State().Run.ExtremeFeatures, bn));
 }

@@ -13,6 +13,7 @@
 #include "app/formatters.h"
 #include "app/ui/key_event_router.h"
 #include "app/triton_image.h"
+#include "combi/combi_arranger.h"
 #include "files/image_parts.h"
 
 namespace pel {
@@ -253,6 +254,12 @@ void Cmb_Cmb_Sel::ShowMe(int mode, int bank, int number) {
 
 void Cmb_Cmb_Sel::SelectBank(int i) {
   if (i < 0 || i >= static_cast<int>(SSbnk.size())) return;
+  // The "xA" button stands on every model; a model without EXB banks has
+  // no such bank to write to.
+  if (!ModelHasCombiBank(app_.Profile(), i)) {
+    app_.Ui().ShowMessage(MissingCombiBankMessage(app_.Profile(), app_.State().Run.ExtremeFeatures, i));
+    return;
+  }
   for (std::size_t k = 0; k < SSbnk.size(); ++k)
     SSbnk[k]->setStyleSheet(static_cast<int>(k) == i ? "color: rgb(255,0,0); font-weight: bold;" : "color: black;");
   bank_ = i;

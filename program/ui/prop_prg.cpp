@@ -258,8 +258,14 @@ void ShowProgramProperty(Application& app, TritonImage& image, int bank, int num
   if (!w) return;
   const ModelProfile& p = app.Profile();
   Bytes program;
+  // The current program is shown under the slot it was chosen from.
+  int shownBank = bank, shownNumber = number;
   if (bank == -1) {
-    if (&image == &app.Image()) program = app.State().Edit.CurrentProgram;
+    if (&image == &app.Image()) {
+      program = app.State().Edit.CurrentProgram;
+      shownBank = app.State().Edit.CurrentProgramBank;
+      shownNumber = app.State().Edit.CurrentProgramNumber;
+    }
     w->SSComb->hide();
   } else {
     if (TritonImage::ValidProgramCell(bank, number)) {
@@ -271,9 +277,7 @@ void ShowProgramProperty(Application& app, TritonImage& image, int bank, int num
     w->SSComb->show();
   }
   if (static_cast<int>(program.size()) < p.Program.CategoryOffset) return;
-  w->ProP_Bn = bank;
-  w->ProP_Pn = number;
-  FillProgramProperty(app, *w, program, bank, number);
+  FillProgramProperty(app, *w, program, shownBank, shownNumber);
   w->setWindowTitle(ui::NameFromBytes(program.substr(0, 16)) + "   " + ui::TextFromBytes(image.FileTitle));
   w->List1->hide();
   w->InCmb->SetText("");

@@ -201,5 +201,52 @@ TEST_F(CombiArrangerTest, WriteLeavesTheCombinationAndTheTickedProgramsAtTheInst
   EXPECT_EQ(app.Image().Program(1, 100).substr(0, 16), "Written Two     ");
 }
 
+// Combination banks by model: the internal banks, then the EXB banks where
+// the model has them. A location in any other bank is refused when chosen
+// and at the write, which then sends and writes nothing.
+TEST_F(CombiArrangerTest, ADestinationBankTheModelLacksIsRefused) {
+  struct Case {
+    int model;
+    bool extreme;
+    int bank;
+    bool has;
+  };
+  for (const Case c : {Case{kModelTriton, false, 3, true}, Case{kModelTriton, false, 4, false},
+                       Case{kModelTritonLE, false, 2, true}, Case{kModelTritonLE, false, 3, false},
+                       Case{kModelTritonStudio, false, 5, true}, Case{kModelTritonStudio, false, 11, true},
+                       Case{kModelTritonStudio, false, 12, false}, Case{kModelTritonRack, false, 12, true},
+                       Case{kModelTritonRack, false, 13, false}, Case{kModelTriton, false, -1, false}}) {
+    ModelProfile p;
+    SelectModel(p, c.model, 0, nullptr);
+    EXPECT_EQ(ModelHasCombiBank(p, c.bank), c.has) << c.model << " " << c.bank;
+  }
+  EXPECT_EQ(MissingCombiBankMessage(app.Profile(), false, 4),
+            "The Triton KBD has no Combination Bank xA!\nChoose one of its banks A to D.");
+
+  app.RunFlags().OfflineMode = false;
+  app.Midi().SetOutput(&link);
+  link.Receive = [this](const Bytes& reply) { app.Receive().ReceiveSysEx(reply); };
+  ASSERT_TRUE(arranger.SetSource(Source()));
+  arranger.ResetDestination();
+  ASSERT_TRUE(arranger.ChangeCMB(1, 5));
+  EXPECT_FALSE(arranger.ChangeCMB(4, 5));  // "xA" on a keyboard without EXB banks
+  EXPECT_EQ(arranger.Combi_Type_New.CombiBn, 1);
+  ASSERT_EQ(prompts.Messages.size(), 1u);
+  EXPECT_EQ(prompts.Messages[0], MissingCombiBankMessage(app.Profile(), false, 4));
+
+  // A destination that holds such a bank all the same is not written.
+  arranger.Combi_Type_New.CombiBn = 4;
+  const std::size_t before = standIn.Received.size();
+  const Bytes image = app.Image().Combi(4, 5);
+  std::array<bool, 8> ticks{};
+  ticks.fill(true);
+  EXPECT_FALSE(arranger.Write(ticks));
+  EXPECT_EQ(standIn.Received.size(), before);
+  EXPECT_EQ(app.Image().Combi(4, 5), image);
+  EXPECT_FALSE(app.State().Transfers.ElementAckPending);
+  ASSERT_EQ(prompts.Messages.size(), 2u);
+  EXPECT_EQ(prompts.Messages[1], MissingCombiBankMessage(app.Profile(), false, 4));
+}
+
 }  // namespace
 }  // namespace pel

@@ -8,6 +8,7 @@
 #include "app/prompts.h"
 #include "banks/bank_files.h"
 #include "banks/copy_buffers.h"
+#include "files/bank_order.h"
 #include "files/combi_from_pcg.h"
 #include "files/combi_with_programs.h"
 #include "files/pcg_chunks.h"
@@ -270,6 +271,16 @@ TEST(PcgSlotIndex, BanksGoOnlyIntoBanksOfTheirRecordSize) {
   EXPECT_FALSE(LoadPcgProgramBank(slot, Programs(128, 540), 0, prompts));  // absent bank
   EXPECT_EQ(prompts.Messages.back(), "There is no Program Bank C in current PCG!");
   EXPECT_EQ(slot.FileText, before);
+  // Single programs too: each into the selected bank only, by its length.
+  slot.SelectedBank = 0;
+  EXPECT_FALSE(PutPcgProgram(slot, 3, Item(604, 7)));  // never on into bank F
+  slot.SelectedBank = 5;
+  EXPECT_FALSE(PutPcgProgram(slot, 3, Item(540, 7)));
+  EXPECT_EQ(slot.FileText, before);
+  Bytes unmarked = Item(604, 7);
+  rec::Set(unmarked, 205, 0);
+  EXPECT_TRUE(PutPcgProgram(slot, 3, unmarked));
+  EXPECT_EQ(GetPcgProgram(slot, 3), unmarked);
 }
 
 TEST(PcgSlotIndex, GlobalOfA856ByteChunkKeepsItsOwnSixBytes) {
@@ -354,6 +365,70 @@ TEST_F(PcgFiles, PastingThreeProgramsAtRow126WritesTwo) {
   EXPECT_EQ(s.FileText.substr(0, static_cast<std::size_t>(s.Programs.Offset[0] - 1 + 126 * 540)),
             before.substr(0, static_cast<std::size_t>(s.Programs.Offset[0] - 1 + 126 * 540)));
   EXPECT_EQ(manager.ListItems(0)[126], "126 " + rec::Mid(Item(540, 10), 1, 16));
+}
+
+// Bank F of the Extreme's factory file, its first program an initial MOSS
+// program (byte 205 clear, as the filler of a short bank), copied and pasted
+// on the Triton LE, whose program buffer takes the 604-byte programs, and on
+// the keyboard, whose MOSS buffer does. A paste writes only records of the
+// selected bank's item size, only into that bank.
+TEST_F(PcgFiles, ProgramsArePastedByTheirLengthIntoTheSelectedBankOnly) {
+  PEL_REQUIRE_INSTRUMENT_FILE(factory, "Factory_TritonExtreme.PCG");
+  Bytes text = Read(factory.string());
+  int firstF = 0;
+  for (const PcgChunk& c : WalkPcgChunks(text))
+    if (c.Id == "MBK1" && c.ItemSize == 604) firstF = c.ItemsStart;
+  ASSERT_GT(firstF, 0);
+  text.replace(static_cast<std::size_t>(firstF - 1), 604, MakeInitialMossProgram());
+  ASSERT_EQ(GetProgramRecordSize(MakeInitialMossProgram()), 540);  // no MOSS mark
+  const std::string path = Path("unmarked-f.pcg");
+  ASSERT_TRUE(WriteWholeFile(path, text));
+
+  for (const int model : {kModelTritonLE, kModelTriton}) {
+    SCOPED_TRACE(model);
+    Model(model);
+    app.State().Copies = CopyBuffers{};
+    prompts.Messages.clear();
+    PcgManager manager(app);
+    ASSERT_TRUE(manager.OpenPcgFile(path));
+    PcgSlot& s = app.State().Pcg;
+    manager.BnComClick(kPcgMossBankIndex);
+    const Bytes f0 = GetPcgProgram(s, 0), f1 = GetPcgProgram(s, 1), f2 = GetPcgProgram(s, 2);
+    manager.Copy(0, {0, 1, 2}, 0);
+    const SlottedCopyBuffer& held = model == kModelTritonLE ? app.State().Copies.Programs : app.State().Copies.Moss;
+    ASSERT_EQ(held.Count, 3);
+    ASSERT_EQ(held.Slot(0), f0);
+    ASSERT_EQ(f0, MakeInitialMossProgram());
+
+    manager.BnComClick(0);
+    const Bytes before = s.FileText;
+    const std::vector<std::string> names = manager.ListItems(0);
+    manager.Paste(0, 10);
+    EXPECT_EQ(s.FileText, before);  // neither bank A nor bank F changed
+    EXPECT_EQ(manager.ListItems(0), names);
+    if (model == kModelTritonLE) {
+      ASSERT_EQ(prompts.Messages.size(), 1u);
+      EXPECT_EQ(prompts.Messages[0], PcgProgramPasteRefusal("A", 540, 604));
+      EXPECT_EQ(prompts.Messages[0],
+                "Nothing was pasted!\nProgram Bank A of this PCG File takes programs of 540 bytes,\n"
+                "the copied programs are MOSS programs of 604 bytes.");
+    } else {
+      EXPECT_FALSE(manager.PasteEnabled(0));  // bank A reads the empty program buffer
+      EXPECT_TRUE(prompts.Messages.empty());
+    }
+
+    manager.BnComClick(kPcgMossBankIndex);
+    manager.Paste(0, 20);
+    if (model == kModelTritonLE) {
+      EXPECT_EQ(s.FileText, before);  // the LE's MOSS buffer is never filled
+    } else {
+      EXPECT_EQ(GetPcgProgram(s, 20), f0);  // the unmarked one too
+      EXPECT_EQ(GetPcgProgram(s, 21), f1);
+      EXPECT_EQ(GetPcgProgram(s, 22), f2);
+      EXPECT_EQ(manager.ListItems(0)[20], "020 " + rec::Mid(f0, 1, 16));
+      EXPECT_TRUE(prompts.Messages.empty());
+    }
+  }
 }
 
 TEST_F(PcgFiles, ProgramBankSavedAsSysExAndPartFilesReadByLength) {

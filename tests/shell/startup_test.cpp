@@ -3,6 +3,7 @@
 #include "app/application.h"
 #include "app/initial_records.h"
 #include "app/startup.h"
+#include "app/triton_image.h"
 #include "support/test_paths.h"
 
 namespace pel {
@@ -160,9 +161,18 @@ TEST(LoadWorkingData, AnEmptyFolderGivesInitialRecordsAndReportsTheGmFile) {
   EXPECT_EQ(app.Image().Program(5, 0), MakeInitialMossProgram());
   EXPECT_EQ(app.Image().Combi(3, 127), MakeInitialCombi(kModelTriton));
   EXPECT_EQ(app.Image().GlobalData, MakeInitialGlobal(kModelTriton));
+  // What the message says is lost: the GM bank holds initial programs, the
+  // variation banks and the GM drum bank stay empty.
+  const ModelProfile& p = app.Profile();
+  EXPECT_EQ(app.Image().Program(GmBankImageIndex(p), 0), MakeInitialProgram(kModelTriton));
+  EXPECT_EQ(app.Image().Program(GmBankImageIndex(p), 127), MakeInitialProgram(kModelTriton));
+  for (int g = 1; g <= kGmDrumBank; ++g) EXPECT_TRUE(app.Image().Program(GmImageBank(p, g), 0).empty()) << g;
   ASSERT_EQ(prompts.Messages.size(), 1u);
   EXPECT_EQ(prompts.Messages[0],
-            "Missing tritongm.dat file - run full setup!\n\nPlace it in the working folder:\n" + dir.path().string());
+            "The GM program file \"tritongm.dat\" (760,320 bytes) is missing or has another length.\n"
+            "Without it the GM bank holds initial programs, and the GM variation banks (g1-g9) and the GM drum "
+            "bank (gd) stay empty.\n\nPlace it in the working folder:\n" +
+                dir.path().string());
 }
 
 }  // namespace

@@ -810,6 +810,44 @@ TEST_F(BankWindowsTest, AMossProgramInTheEditLayoutShowsTheMossArea) {
   EXPECT_GE(w->Pane()->MossArea()->height(), w->MossArea()->MossC()->height());
 }
 
+// The property window of the current program names the slot it was chosen
+// from: Ctrl+P in the bank layout, Edit > Program Property in the edit one.
+TEST_F(BankWindowsTest, TheCurrentProgramsPropertyNamesItsSlot) {
+  InstallProgramProperty(app, nullptr);
+  HookProgramProperty(app);
+  KeyEventRouter keys{app.Keys()};
+  qApp->installEventFilter(&keys);
+  BankWindow* w = Programs();
+  ASSERT_NE(w, nullptr);
+  struct Case {
+    int bank, row;
+    bool editLayout;
+    const char* number;
+  };
+  for (const Case c : {Case{2, 17, false, "C:017"}, Case{4, 100, true, "E:100"}, Case{0, 0, false, "A:000"}}) {
+    SCOPED_TRACE(c.number);
+    QTableWidget* grid = w->PrGrid(c.bank);
+    grid->scrollToItem(grid->item(c.row, 1));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(c.row, 1)).center());
+    ASSERT_EQ(app.State().Edit.CurrentProgramBank, c.bank);
+    ASSERT_EQ(app.State().Edit.CurrentProgramNumber, c.row);
+    if (c.editLayout) {
+      QTest::mouseClick(w->SEdit(), Qt::LeftButton);
+      ASSERT_EQ(app.State().Edit.CurrentMode, app.Profile().Modes.ProgramEdit);
+      w->mnuProperty->trigger();
+      QTest::mouseClick(w->SEdit(), Qt::LeftButton);  // back to the banks
+    } else {
+      QTest::keyClick(w, Qt::Key_P, Qt::ControlModifier);
+    }
+    auto* prop = dynamic_cast<PROP_PRG*>(app.Windows().Loaded(WindowId::PROP_PRG));
+    ASSERT_NE(prop, nullptr);
+    EXPECT_TRUE(prop->isVisible());
+    EXPECT_EQ(prop->PrgPNo->Text(), c.number);
+    EXPECT_EQ(prop->PrgPname->Text(), app.State().Edit.CurrentProgram.substr(0, 16));
+  }
+  qApp->removeEventFilter(&keys);
+}
+
 TEST_F(BankWindowsTest, GmVariationsRenameAndTheProgramProperty) {
   BankWindow* w = Programs();
   ASSERT_NE(w, nullptr);

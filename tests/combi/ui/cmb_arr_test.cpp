@@ -229,6 +229,55 @@ TEST_F(CmbArrTest, CombinationPickerSetsTheDestinationLocation) {
   EXPECT_EQ(w->CNpr->Text(), "005");
 }
 
+// The keyboard has no EXB banks: the picker's "xA" button is there, but
+// choosing it is refused with a message and leaves bank A chosen; a location
+// in that bank never reaches the arranger, and the write goes to A005.
+TEST_F(CmbArrTest, TheXaButtonOfAModelWithoutExbBanksIsRefused) {
+  CmbArr* w = Open();
+  ASSERT_NE(w, nullptr);
+  QTest::mouseClick(w->SSCommand1, Qt::LeftButton);
+  bool shown = false;
+  QString xa, firstLine;
+  int bankAfter = -1;
+  QTimer::singleShot(0, [&] {
+    auto* picker = dynamic_cast<Cmb_Cmb_Sel*>(app.Windows().Loaded(WindowId::Cmb_Sel));
+    ASSERT_NE(picker, nullptr);
+    shown = picker->isVisible();
+    ASSERT_EQ(picker->SSbnk.size(), 5u);
+    xa = picker->SSbnk[4]->text();
+    QTest::mouseClick(picker->SSbnk[4], Qt::LeftButton);
+    bankAfter = picker->Bank();
+    firstLine = picker->Combo1->item(0)->text();
+    QListWidget* list = picker->Combo1;
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(5)).center());
+    QTest::mouseClick(picker->Command2, Qt::LeftButton);
+  });
+  QTest::mouseClick(w->CNpr, Qt::LeftButton);
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(xa, "xA");
+  EXPECT_EQ(bankAfter, 0);
+  EXPECT_TRUE(firstLine.startsWith("A000 "));
+  ASSERT_EQ(prompts.Messages.size(), 1u);
+  EXPECT_EQ(prompts.Messages[0], "The Triton KBD has no Combination Bank xA!\nChoose one of its banks A to D.");
+  EXPECT_EQ(w->CNbn->Text(), "A");
+  EXPECT_EQ(w->CNpr->Text(), "005");
+  // Any other road to that bank is refused as well.
+  w->ChangeCMB(4, 9);
+  EXPECT_EQ(prompts.Messages.size(), 2u);
+  EXPECT_EQ(w->CNbn->Text(), "A");
+  EXPECT_EQ(w->CNpr->Text(), "005");
+  EXPECT_EQ(w->Model().Combi_Type_New.CombiBn, 0);
+
+  const Bytes bank4 = standIn.Image.Combi(4, 5);
+  for (int i = 0; i < 8; ++i) w->Check1[static_cast<std::size_t>(i)]->setChecked(false);
+  const std::size_t before = standIn.Received.size();
+  QTest::mouseClick(w->mnpFile[1], Qt::LeftButton);
+  ASSERT_EQ(standIn.Received.size(), before + 1);
+  EXPECT_EQ(rec::Get(standIn.Received[before], 5), 0x4D);
+  EXPECT_EQ(standIn.Image.Combi(0, 5), w->Model().Combi_Type_New.COMBI_DATA());
+  EXPECT_EQ(standIn.Image.Combi(4, 5), bank4);
+}
+
 TEST_F(CmbArrTest, ArrangementFileSavedFromTheDestinationLoadsAsTheSource) {
   CmbArr* w = Open();
   ASSERT_NE(w, nullptr);

@@ -29,6 +29,9 @@
 #include "files/image_parts.h"
 #include "banks/ui/bank_window.h"
 #include "files/ui/bank_manager_window.h"
+#include "files/pcg_chunks.h"
+#include "files/pcg_manager.h"
+#include "files/pcg_slot.h"
 #include "files/ui/pcg_manager_window.h"
 #include "support/scripted_file_chooser.h"
 #include "support/test_paths.h"
@@ -448,6 +451,173 @@ TEST_F(FileManagersTest, AFileDroppedOnTheMainWindowOpensInTheBankManager) {
   EXPECT_TRUE(image->ProgramBankPresent[0]);
   EXPECT_EQ(Bank()->TRMGrid[0]->rowCount(), 128);
   EXPECT_NE(Bank()->Contents->Label1->text().indexOf("Program Bank INT-A"), -1);
+}
+
+// The PCG Manager's program paste the user's way: Ctrl+W opens the manager,
+// Ctrl+O the file, clicks choose bank buttons and rows, a right click pops
+// up the Copy / Paste menu, Ctrl+S saves. The file is the Extreme's factory
+// file whose bank F starts with an initial MOSS program (byte 205 clear, as
+// the filler of a short bank).
+class PcgPasteTest : public FileManagersTest {
+ protected:
+  explicit PcgPasteTest(int button) : FileManagersTest(button) {}
+
+  // The file, written beside the test, opened; null when it cannot be.
+  Cnt_PCG* OpenUnmarkedCopyOf(const std::filesystem::path& factory) {
+    Bytes text;
+    if (!ReadWholeFile(factory, text)) return nullptr;
+    int firstF = 0;
+    for (const PcgChunk& c : WalkPcgChunks(text))
+      if (c.Id == "MBK1" && c.ItemSize == 604) firstF = c.ItemsStart;
+    if (firstF == 0) return nullptr;
+    text.replace(static_cast<std::size_t>(firstF - 1), 604, MakeInitialMossProgram());
+    if (!WriteWholeFile(dir.path() / "unmarked-f.pcg", text)) return nullptr;
+    prompts.Messages.clear();  // the start-up's
+    KeyEventRouter router(app.Keys());
+    qApp->installEventFilter(&router);
+    window->show();
+    QKeyEvent ctrlW(QEvent::KeyPress, Qt::Key_W, Qt::ControlModifier);
+    QApplication::sendEvent(window.get(), &ctrlW);
+    auto* pcg = dynamic_cast<Cnt_PCG*>(app.Windows().Loaded(WindowId::Cnt_PCG));
+    if (pcg) {
+      chooser.Answers = {(dir.path() / "unmarked-f.pcg").string()};
+      QKeyEvent ctrlO(QEvent::KeyPress, Qt::Key_O, Qt::ControlModifier);
+      QApplication::sendEvent(pcg, &ctrlO);
+    }
+    qApp->removeEventFilter(&router);
+    return pcg;
+  }
+  void SaveFile(Cnt_PCG* pcg, const std::string& name) {
+    KeyEventRouter router(app.Keys());
+    qApp->installEventFilter(&router);
+    chooser.Answers = {(dir.path() / name).string()};
+    QKeyEvent ctrlS(QEvent::KeyPress, Qt::Key_S, Qt::ControlModifier);
+    QApplication::sendEvent(pcg, &ctrlS);
+    qApp->removeEventFilter(&router);
+  }
+  static QPoint RowPoint(QListWidget* list, int row) { return list->visualItemRect(list->item(row)).center(); }
+  static void ClickRow(QListWidget* list, int row, Qt::KeyboardModifiers mods = {}) {
+    list->scrollToItem(list->item(row));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, mods, RowPoint(list, row));
+  }
+  // A right click on a row, then the popup's item of that object name: its
+  // text and enabled state; triggered when `choose`.
+  std::pair<QString, bool> PopupItem(QListWidget* list, int row, const char* name, bool choose) {
+    list->scrollToItem(list->item(row));
+    QTest::mouseClick(list->viewport(), Qt::RightButton, {}, RowPoint(list, row));
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu) return {};
+    QAction* item = nullptr;
+    for (QAction* a : menu->actions())
+      if (a->objectName() == name) item = a;
+    menu->hide();
+    if (!item) return {};
+    const std::pair<QString, bool> seen{item->text(), item->isEnabled()};
+    if (choose && item->isEnabled()) item->trigger();
+    return seen;
+  }
+  QToolButton* BankButton(Cnt_PCG* pcg, int bankIndex) {
+    for (QToolButton* b : pcg->BnCom)
+      if (b->property("bank").toInt() == bankIndex) return b;
+    return nullptr;
+  }
+  std::vector<QString> Rows(QListWidget* list) {
+    std::vector<QString> out;
+    for (int r = 0; r < list->count(); ++r) out.push_back(list->item(r)->text());
+    return out;
+  }
+};
+
+class KeyboardPcgPasteTest : public PcgPasteTest {
+ protected:
+  KeyboardPcgPasteTest() : PcgPasteTest(0) {}
+};
+
+class LePcgPasteTest : public PcgPasteTest {
+ protected:
+  LePcgPasteTest() : PcgPasteTest(3) {}
+};
+
+// The keyboard keeps copied 604-byte programs in the MOSS buffer, which feeds
+// bank F: the three copied rows, the unmarked one first, land at rows 20-22
+// and the saved file holds them; bank A reads the (empty) program buffer.
+TEST_F(KeyboardPcgPasteTest, BankFProgramsPasteIntoBankFWhateverTheirByte205) {
+  PEL_REQUIRE_INSTRUMENT_FILE(factory, "Factory_TritonExtreme.PCG");
+  ASSERT_EQ(app.Profile().ModelCode, kModelTriton);
+  Cnt_PCG* pcg = OpenUnmarkedCopyOf(factory);
+  ASSERT_NE(pcg, nullptr);
+  ASSERT_TRUE(pcg->isVisible());
+  QToolButton* bankF = BankButton(pcg, kPcgMossBankIndex);
+  ASSERT_NE(bankF, nullptr);
+  QTest::mouseClick(bankF, Qt::LeftButton);
+  QListWidget* list = pcg->PCGList[0];
+  ASSERT_EQ(list->count(), 128);
+  const PcgSlot& s = app.State().Pcg;
+  std::vector<Bytes> copied;
+  for (int r = 0; r < 3; ++r) copied.push_back(GetPcgProgram(s, r));
+  ASSERT_EQ(copied[0], MakeInitialMossProgram());
+  ClickRow(list, 0);
+  ClickRow(list, 2, Qt::ShiftModifier);
+  PopupItem(list, 2, "mnuCopyI", true);
+  EXPECT_EQ(app.State().Copies.Moss.Count, 3);
+  EXPECT_FALSE(app.State().Copies.Programs.Filled);
+
+  ClickRow(list, 20);
+  const auto paste = PopupItem(list, 20, "mnuPasteI", true);
+  EXPECT_TRUE(paste.second);
+  for (int k = 0; k < 3; ++k) EXPECT_EQ(GetPcgProgram(s, 20 + k), copied[static_cast<std::size_t>(k)]) << k;
+  EXPECT_EQ(list->item(20)->text().toStdString(), "020 " + rec::Mid(copied[0], 1, 16));
+  EXPECT_EQ(list->currentRow(), 20);
+  EXPECT_TRUE(prompts.Messages.empty());
+  SaveFile(pcg, "saved.pcg");
+  Bytes saved;
+  ASSERT_TRUE(ReadWholeFile(dir.path() / "saved.pcg", saved));
+  const int f = s.Programs.Offset[kPcgMossBankIndex];
+  for (int k = 0; k < 3; ++k) EXPECT_EQ(rec::Mid(saved, f + (20 + k) * 604, 604), copied[static_cast<std::size_t>(k)]);
+
+  QTest::mouseClick(BankButton(pcg, 0), Qt::LeftButton);
+  EXPECT_FALSE(PopupItem(pcg->PCGList[0], 3, "mnuPasteI", false).second);
+  pcg->hide();
+  window->hide();
+}
+
+// The Triton LE has no bank F button and keeps 604-byte programs in its
+// program buffer, which feeds banks A-D: pasting them into bank A writes
+// nothing, neither there nor into the file's bank F, and says why.
+TEST_F(LePcgPasteTest, MossProgramsInTheProgramBufferNeverReachBankF) {
+  PEL_REQUIRE_INSTRUMENT_FILE(factory, "Factory_TritonExtreme.PCG");
+  ASSERT_EQ(app.Profile().ModelCode, kModelTritonLE);
+  Cnt_PCG* pcg = OpenUnmarkedCopyOf(factory);
+  ASSERT_NE(pcg, nullptr);
+  EXPECT_EQ(BankButton(pcg, kPcgMossBankIndex), nullptr);
+  const PcgSlot& s = app.State().Pcg;
+  // No LE window shows the file's bank F: its programs reach the buffer
+  // through the copy every road uses.
+  const Bytes bankF = PcgProgramBankData(s, kPcgMossBankIndex);
+  ASSERT_EQ(bankF.size(), 128u * 604u);
+  for (int k = 0; k < 3; ++k) CopyProgramToBuffer(app, bankF.substr(static_cast<std::size_t>(k) * 604, 604), k);
+  ASSERT_EQ(app.State().Copies.Programs.Count, 3);
+  ASSERT_EQ(app.State().Copies.Programs.Slot(0), MakeInitialMossProgram());
+
+  QTest::mouseClick(BankButton(pcg, 0), Qt::LeftButton);
+  QListWidget* list = pcg->PCGList[0];
+  ASSERT_EQ(list->count(), 128);
+  const Bytes before = s.FileText;
+  const std::vector<QString> rows = Rows(list);
+  ClickRow(list, 10);
+  const auto paste = PopupItem(list, 10, "mnuPasteI", true);
+  EXPECT_TRUE(paste.second);
+  EXPECT_EQ(s.FileText, before);
+  EXPECT_EQ(Rows(list), rows);
+  ASSERT_EQ(prompts.Messages.size(), 1u);
+  EXPECT_EQ(prompts.Messages[0], PcgProgramPasteRefusal("A", 540, 604));
+  SaveFile(pcg, "saved.pcg");
+  Bytes saved;
+  ASSERT_TRUE(ReadWholeFile(dir.path() / "saved.pcg", saved));
+  EXPECT_EQ(rec::Mid(saved, s.Programs.Offset[kPcgMossBankIndex], 128 * 604), bankF);
+  EXPECT_EQ(rec::Mid(saved, s.Programs.Offset[0], 128 * 540), rec::Mid(before, s.Programs.Offset[0], 128 * 540));
+  pcg->hide();
+  window->hide();
 }
 
 class RackFileManagersTest : public FileManagersTest {
