@@ -221,6 +221,16 @@ TEST_F(ModeWindowsTest, ModeChangesFromTheInstrumentHideTheWindowsOfTheModeLeft)
   }
   EXPECT_EQ(Window(WindowId::A_Cnt_EQ), nullptr);
   EXPECT_EQ(Window(WindowId::A_Cnt_Arp), nullptr);
+
+  // The instrument's global mode hides the mode's windows and keeps the
+  // mode; F3 brings the program window back.
+  const std::size_t before = link.Sent.size();
+  InstrumentSwitchesTo(m().Global);
+  EXPECT_EQ(Mode(), m().Program);
+  EXPECT_FALSE(Shown(WindowId::BANKS_Prg));
+  Key(Qt::Key_F3);
+  EXPECT_TRUE(Shown(WindowId::BANKS_Prg));
+  EXPECT_TRUE(ModeChangesSince(before).empty());
 }
 
 // The Edit button lays the program window out for program edit through a
