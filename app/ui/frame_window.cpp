@@ -34,6 +34,7 @@ FrameWindow::FrameWindow(QWidget* window, WindowRegistry& windows, const FrameOp
   if (options_.ShortcutNumber >= 0) SetShortcutWindowNumber(window_, options_.ShortcutNumber);
   window_->installEventFilter(watcher_);
   windows_.Register(options_.Id, this);
+  if (options_.Open == OpenFlag::Loaded) windows_.SetOpen(options_.Id, true);
 }
 
 FrameWindow::~FrameWindow() {
@@ -93,6 +94,13 @@ void FrameWindow::ShowOnTop() {
   ShowWindow();
 }
 
+void FrameWindow::FollowVisibility() {
+  // Only the window registered under the id speaks for it; unloading has
+  // cleared the flag already. isVisible() stays set while minimized.
+  if (options_.Open != OpenFlag::Visible || windows_.Loaded(options_.Id) != this) return;
+  windows_.SetOpen(options_.Id, window_->isVisible());
+}
+
 void FrameWindow::Escape() {
   switch (options_.Esc) {
     case EscAction::Close:
@@ -111,6 +119,10 @@ void FrameWindow::Escape() {
 
 bool FrameWindow::Event(QEvent* event) {
   switch (event->type()) {
+    case QEvent::Show:
+    case QEvent::Hide:
+      FollowVisibility();
+      return false;
     case QEvent::Close:
       if (Closing && !Closing()) {
         event->ignore();

@@ -41,6 +41,15 @@ enum class EscAction {
   None,    // nothing: the window handles Esc itself, if at all
 };
 
+// What the window's open flag in the registry says, for the windows whose
+// flag the frame keeps. Mode changes hide (or close) only the windows of the
+// mode left whose flag is set; closing policies and refreshes read it too.
+enum class OpenFlag {
+  Own,      // the window keeps its flag itself (or has none)
+  Loaded,   // set from the window's load until it unloads, shown or hidden
+  Visible,  // set while the window is shown (a minimized window counts)
+};
+
 // How showing treats a minimized or maximized window.
 enum class ShowState {
   Restore,  // a minimized window comes back; a maximized one stays maximized
@@ -53,6 +62,7 @@ struct FrameOptions {
   ClosePolicy Close = ClosePolicy::HideOnClose;
   EscAction Esc = EscAction::Close;
   ShowState Show = ShowState::Restore;
+  OpenFlag Open = OpenFlag::Own;
   // Return and Enter do what Esc does.
   bool ReturnAsEsc = false;
   // ShowOnTop keeps the window above the other windows.
@@ -103,6 +113,8 @@ class FrameWindow : public ManagedWindow {
   bool Event(QEvent* event);
   void Escape();
   void Dispose();
+  // A visible-flag window shown or hidden.
+  void FollowVisibility();
 
   QWidget* window_;
   WindowRegistry& windows_;

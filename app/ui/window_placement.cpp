@@ -8,12 +8,20 @@
 #include <QToolBar>
 #include <QWidget>
 #include <algorithm>
+#include <limits>
 
 namespace pel {
 
 namespace {
 
 constexpr const char* kPlacedProperty = "pelPlaced";
+
+// The margins of a window's frame around its client area, as far as the
+// window system has told them (none before a window manager decorates it).
+QMargins FrameMargins(const QWidget* w) {
+  const QRect f = w->frameGeometry(), g = w->geometry();
+  return {g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom()};
+}
 
 // Windows the placer leaves alone: menus, tips and the like place themselves.
 bool PlacedByItself(const QWidget* w) {
@@ -36,6 +44,12 @@ QPoint PositionInside(const QRect& frame, const QRect& area) {
   x = std::max(x, area.x());
   y = std::max(y, area.y());
   return {x, y};
+}
+
+QPoint ClientBelow(const QRect& client, const QMargins& known, const QMargins& main, int below) {
+  const QMargins frame = known.isNull() ? main : known;
+  const int top = std::max(client.top() - frame.top(), below);
+  return {client.left(), top + frame.top()};
 }
 
 void MakeOwnedWindow(QWidget* window) {
@@ -68,26 +82,40 @@ bool WindowPlacer::OwnedByMain(const QWidget* window) const {
 void WindowPlacer::Place(QWidget* window) {
   const bool first = !window->property(kPlacedProperty).toBool();
   window->setProperty(kPlacedProperty, true);
-  QRect frame = window->frameGeometry();
+  const QMargins known = FrameMargins(window);
+  QMargins margins = known;
+  QRect client = window->geometry();
+  int below = std::numeric_limits<int>::min();
   if (first && OwnedByMain(window) && main_->isVisible()) {
-    // Never over the main window's menu and tool bar.
-    const int below = BelowToolBar();
-    if (frame.top() < below) frame.moveTop(below);
+    // Never over the main window's menu and tool bar, title bar included.
+    const QMargins main = FrameMargins(main_);
+    if (known.isNull()) margins = main;
+    below = BelowToolBar();
+    client.moveTopLeft(ClientBelow(client, known, main, below));
   }
+  QRect frame = client.marginsAdded(margins);
   QScreen* screen = window->screen();
   if (!screen && main_) screen = main_->screen();
   if (!screen) screen = QGuiApplication::primaryScreen();
   if (!screen) return;
-  const QRect area = screen->availableGeometry();
-  // A window larger than the area is made to fit it (as far as it can shrink).
+  QRect area = screen->availableGeometry();
   const QSize decoration = frame.size() - window->geometry().size();
+  // A window opening below the tool bar keeps below it wherever it can
+  // shrink to the room there.
+  if (below > area.top() && below <= area.bottom()) {
+    QRect room = area;
+    room.setTop(below);
+    if (window->minimumHeight() + decoration.height() <= room.height()) area = room;
+  }
+  // A window larger than the area is made to fit it (as far as it can shrink).
   if (frame.width() > area.width() || frame.height() > area.height()) {
     const QSize inner(std::min(window->width(), area.width() - decoration.width()),
                       std::min(window->height(), area.height() - decoration.height()));
     window->resize(inner.expandedTo(window->minimumSize()));
     frame.setSize(window->size() + decoration);
   }
-  const QPoint at = PositionInside(frame, area);
+  // move() takes the frame's top left as far as the frame is known.
+  const QPoint at = PositionInside(frame, area) + QPoint(margins.left() - known.left(), margins.top() - known.top());
   if (at != window->frameGeometry().topLeft()) window->move(at);
 }
 

@@ -18,6 +18,16 @@ namespace pel {
 // left edges (a frame larger than the area keeps its top left corner in it).
 QPoint PositionInside(const QRect& frame, const QRect& area);
 
+// Where a window opening for the first time below `below` puts its client
+// area (the point move() takes while the window system knows no frame for
+// it), given its client geometry `client`, the frame margins known for it so
+// far and the main window's. A window not yet decorated (no margins known)
+// gets its decoration from the window manager only after it is placed, and
+// the window manager keeps the client where it is and puts the title bar
+// above it: the main window's decoration stands in for the one to come.
+// The frame (title bar included) then starts at or below `below`.
+QPoint ClientBelow(const QRect& client, const QMargins& known, const QMargins& main, int below);
+
 // Makes `window` a window owned by its parent (when it has one): it stays
 // above its owner and goes with it (minimised, closed) instead of being
 // covered by every click on the owner.

@@ -237,10 +237,12 @@ void BankGrid::dropEvent(QDropEvent* event) {
 
 BankWindow::BankWindow(Application& app, BankKind kind, MainCommands* commands, QWidget* parent)
     : QMainWindow(parent),
-      // Loaded once and kept: closing only hides it.
-      FrameWindow(
-          this, app.Windows(),
-          {.Id = kind == BankKind::Programs ? WindowId::BANKS_Prg : WindowId::BANKS_Cmb, .Esc = EscAction::None}),
+      // Loaded once and kept: closing only hides it, and a mode change hides
+      // it whenever the mode left is its own.
+      FrameWindow(this, app.Windows(),
+                  {.Id = kind == BankKind::Programs ? WindowId::BANKS_Prg : WindowId::BANKS_Cmb,
+                   .Esc = EscAction::None,
+                   .Open = OpenFlag::Loaded}),
       app_(app),
       model_(app, kind),
       commands_(commands) {

@@ -51,6 +51,16 @@ void MakePanel(ValueLabel* l) {
   QObject::connect(l, &ValueLabel::MouseUp, l, [l](Qt::MouseButton, QPoint) { l->setStyleSheet(kPanelRaised); });
 }
 
+// `base` made smaller where `text` needs it to fit `room` pixels, down to 7
+// pixels.
+QFont FittedFont(const QFont& base, const QString& text, int room) {
+  QFont f = base;
+  int size = QFontInfo(f).pixelSize();
+  f.setPixelSize(size);
+  while (size > 7 && QFontMetrics(f).horizontalAdvance(text) > room) f.setPixelSize(--size);
+  return f;
+}
+
 // The mixer's scroll-free background: dark, with the EQ area framed.
 class MixerPicture : public QWidget {
  public:
@@ -214,6 +224,12 @@ void MixerWindow::Build() {
     iBus_.push_back(bus);
     iBushs_.push_back(hslider(L + 30, 8115, 660, 0, 13, i));
     Wire(iBushs_.back(), 11, i);
+  }
+  // Every strip caption in the type the longest one ("Track 16") fits in.
+  if (!partTr_.empty()) {
+    const ValueLabel* longest = partTr_.back();
+    const QFont f = FittedFont(apic_->font(), longest->text(), longest->contentsRect().width());
+    for (ValueLabel* caption : partTr_) caption->setFont(f);
   }
 
   // Master EQ.
@@ -432,10 +448,7 @@ void MixerWindow::ShowNameFitted(ValueLabel* l, const std::string& text, bool el
   // beyond that, never shown by its middle.
   const QString shown = ui::NameFromBytes(text);
   const int room = std::max(1, l->contentsRect().width() - 2);
-  QFont f = apic_->font();
-  int size = QFontInfo(f).pixelSize();
-  f.setPixelSize(size);
-  while (size > 7 && QFontMetrics(f).horizontalAdvance(shown.trimmed()) > room) f.setPixelSize(--size);
+  const QFont f = FittedFont(apic_->font(), shown.trimmed(), room);
   l->setFont(f);
   const QFontMetrics fm(f);
   // A centred category is shown without its padding blanks, which would

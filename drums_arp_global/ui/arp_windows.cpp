@@ -100,7 +100,8 @@ class A_Cnt_Arp::CombiSide : public CombiView {
 
 A_Cnt_Arp::A_Cnt_Arp(Application& app, QWidget* owner)
     : QWidget(owner),
-      FrameWindow(this, app.Windows(), {.Id = WindowId::A_Cnt_Arp, .Owned = true}, &app.Keys()),
+      FrameWindow(this, app.Windows(), {.Id = WindowId::A_Cnt_Arp, .Open = OpenFlag::Visible, .Owned = true},
+                  &app.Keys()),
       app_(app) {
   setObjectName("toolwindow");
   setStyleSheet(kToolWindowStyle);
@@ -486,7 +487,8 @@ void A_Cnt_Arp::TransmitPattern() {
 
 A_Cnt_EQ::A_Cnt_EQ(Application& app, QWidget* owner)
     : QWidget(owner),
-      FrameWindow(this, app.Windows(), {.Id = WindowId::A_Cnt_EQ, .Owned = true}, &app.Keys()),
+      FrameWindow(this, app.Windows(), {.Id = WindowId::A_Cnt_EQ, .Open = OpenFlag::Visible, .Owned = true},
+                  &app.Keys()),
       app_(app) {
   setObjectName("toolwindow");
   setStyleSheet(kToolWindowStyle);

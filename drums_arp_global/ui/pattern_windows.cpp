@@ -209,7 +209,8 @@ void PatternCanvas::mouseDoubleClickEvent(QMouseEvent* event) {
 
 BANKS_Arp::BANKS_Arp(Application& app, QWidget* owner)
     : QWidget(owner),
-      FrameWindow(this, app.Windows(), {.Id = WindowId::BANKS_Arp, .Owned = true}, &app.Keys()),
+      FrameWindow(this, app.Windows(), {.Id = WindowId::BANKS_Arp, .Open = OpenFlag::Visible, .Owned = true},
+                  &app.Keys()),
       app_(app) {
   setObjectName("toolwindow");
   setStyleSheet(kToolWindowStyle);

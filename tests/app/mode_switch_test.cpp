@@ -11,6 +11,10 @@ namespace {
 
 using test::FakeWindowSet;
 
+// The mode table on fake windows whose open flags the tests set. That the
+// real windows set their flags, and so go when their mode is left, is shown
+// on the real windows in tests/shell/ui/mode_windows_test.cpp.
+
 class ModeSwitchTest : public ::testing::Test {
  protected:
   ModeSwitchTest() : app(dir.path()) {

@@ -180,5 +180,50 @@ TEST_F(FrameWindowTest, ShowOnTopKeepsTheWindowAboveOnlyWhenItSaysSo) {
   }
 }
 
+// The open flag the frame keeps: a loaded window's from its load to its
+// unload whether shown or not, a visible window's while it is shown
+// (however it is hidden); a window that keeps its own is left alone.
+TEST_F(FrameWindowTest, TheOpenFlagTheFrameKeeps) {
+  struct Case {
+    OpenFlag flag;
+    bool loaded, shown, hidden, closed, minimized;  // the flag after each step
+  };
+  const Case cases[] = {
+      {OpenFlag::Own, false, false, false, false, false},
+      {OpenFlag::Loaded, true, true, true, true, true},
+      {OpenFlag::Visible, false, true, false, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.flag));
+    QPointer<TestWindow> w = new TestWindow(windows, {.Id = WindowId::A_Cnt_EQ, .Open = c.flag});
+    EXPECT_EQ(windows.IsOpen(WindowId::A_Cnt_EQ), c.loaded);
+    windows.Show(WindowId::A_Cnt_EQ);
+    EXPECT_EQ(windows.IsOpen(WindowId::A_Cnt_EQ), c.shown);
+    windows.Hide(WindowId::A_Cnt_EQ);
+    EXPECT_EQ(windows.IsOpen(WindowId::A_Cnt_EQ), c.hidden);
+    windows.Show(WindowId::A_Cnt_EQ);
+    w->close();  // the title bar's close button: hidden
+    ASSERT_TRUE(w);
+    EXPECT_EQ(windows.IsOpen(WindowId::A_Cnt_EQ), c.closed);
+    windows.Show(WindowId::A_Cnt_EQ);
+    w->showMinimized();
+    EXPECT_EQ(windows.IsOpen(WindowId::A_Cnt_EQ), c.minimized);
+    windows.Unload(WindowId::A_Cnt_EQ);
+    Settle();
+    EXPECT_FALSE(w);
+    EXPECT_FALSE(windows.IsOpen(WindowId::A_Cnt_EQ));
+  }
+  // Another window under the id keeps its flag when the one gone hides.
+  auto* gone = new TestWindow(windows, {.Id = WindowId::A_Cnt_EQ, .Open = OpenFlag::Visible});
+  gone->show();
+  windows.Unregister(WindowId::A_Cnt_EQ, gone);
+  auto* now = new TestWindow(windows, {.Id = WindowId::A_Cnt_EQ, .Open = OpenFlag::Visible});
+  now->show();
+  gone->hide();
+  EXPECT_TRUE(windows.IsOpen(WindowId::A_Cnt_EQ));
+  delete gone;
+  delete now;
+}
+
 }  // namespace
 }  // namespace pel

@@ -39,6 +39,27 @@ TEST(PositionInside, FramesAreMovedOntoTheArea) {
   }
 }
 
+// The first place below the tool bar holds the title bar too: a window
+// not yet decorated counts on a title bar like the main window's.
+TEST(ClientBelow, TheFrameStartsBelowTheToolBar) {
+  const QMargins none, title(1, 24, 1, 1), smallTitle(2, 18, 2, 2);
+  struct Case {
+    QRect client;
+    QMargins known, main;
+    QPoint at;
+  };
+  const int below = 60;
+  for (const Case& c : {Case{QRect(10, 30, 200, 100), none, title, QPoint(10, 84)},        // not decorated yet
+                        Case{QRect(10, 30, 200, 100), smallTitle, title, QPoint(10, 78)},  // its own frame known
+                        Case{QRect(10, 30, 200, 100), none, none, QPoint(10, 60)},         // no window manager
+                        Case{QRect(10, 200, 200, 100), none, title, QPoint(10, 200)},      // already below
+                        Case{QRect(10, 70, 200, 100), smallTitle, title, QPoint(10, 78)}}) {
+    const QPoint at = ClientBelow(c.client, c.known, c.main, below);
+    EXPECT_EQ(at, c.at) << c.client.y() << " " << c.known.top() << " " << c.main.top();
+    EXPECT_GE(at.y() - (c.known.isNull() ? c.main.top() : c.known.top()), below);
+  }
+}
+
 class WindowPlacementTest : public ::testing::Test {
  protected:
   WindowPlacementTest() : app(dir.path(), TimerFactory{}, &prompts), commands(app) {
@@ -84,6 +105,28 @@ TEST_F(WindowPlacementTest, TheCombiWindowOpensOwnedBelowTheToolBar) {
   EXPECT_GT(below, window->geometry().top());
   EXPECT_GE(combi->frameGeometry().top(), below);
   EXPECT_TRUE(Screen().contains(combi->frameGeometry().topLeft()));
+}
+
+// A window taller than the room below the tool bar shrinks to that room
+// rather than covering the tool bar.
+TEST_F(WindowPlacementTest, ATallOwnedWindowShrinksBelowTheToolBar) {
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  const int below = window->Placer().BelowToolBar();
+  auto* tall = new QWidget(window.get());
+  MakeOwnedWindow(tall);
+  tall->resize(300, Screen().height() + 200);
+  tall->show();
+  EXPECT_GE(tall->frameGeometry().top(), below);
+  EXPECT_LE(tall->frameGeometry().bottom(), Screen().bottom());
+  // One that cannot shrink that far stays on the screen, its top left in it.
+  auto* stiff = new QWidget(window.get());
+  MakeOwnedWindow(stiff);
+  stiff->setMinimumHeight(Screen().height() - below + 10);
+  stiff->show();
+  EXPECT_GE(stiff->frameGeometry().top(), Screen().top());
+  EXPECT_LT(stiff->frameGeometry().top(), below);
+  delete tall;
+  delete stiff;
 }
 
 TEST_F(WindowPlacementTest, PatternEditOpensOnTheScreen) {

@@ -4,6 +4,7 @@
 // instrument sends, and refuse what the Triton LE does not have.
 #include <QAbstractSlider>
 #include <QApplication>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
@@ -389,6 +390,27 @@ TEST_F(MixerFlowTest, SequencerWindowsHaveSixteenTracks) {
   const std::size_t before = link.Sent.size();
   m->iPanKn(15)->SetValue(20);
   EXPECT_EQ(ChangesSince(before), (std::vector<Change>{{16, 1, 20}}));
+}
+
+// The strip captions read whole, "Track 10" to "Track 16" too, all in one
+// type, in the mixer opened from the song page's Mixer button.
+TEST_F(MixerFlowTest, TrackCaptionsFitTheirStrips) {
+  app.Modes().SelectMode(2);
+  auto* song = dynamic_cast<BANKS_Seq*>(app.Windows().Loaded(WindowId::BANKS_Seq));
+  ASSERT_TRUE(song && song->isVisible());
+  QTest::mouseClick(song->Page()->Zones(3), Qt::LeftButton);
+  MixerWindow* m = Mixer(WindowId::Seq_Mix);
+  ASSERT_TRUE(m && m->isVisible());
+  for (int i = 0; i < 16; ++i) {
+    const ValueLabel* caption = m->PartTr(i);
+    EXPECT_EQ(caption->text(), "Track " + QString::number(i + 1));
+    EXPECT_LE(QFontMetrics(caption->font()).horizontalAdvance(caption->text()), caption->contentsRect().width()) << i;
+    EXPECT_LE(caption->geometry().right(), m->PartTr(i)->parentWidget()->width()) << i;
+    EXPECT_EQ(caption->font(), m->PartTr(0)->font()) << i;
+    if (i > 0) {
+      EXPECT_LT(m->PartTr(i - 1)->geometry().right(), caption->geometry().left()) << i;
+    }
+  }
 }
 
 class MixerFlowLeTest : public MixerFlowTest {
