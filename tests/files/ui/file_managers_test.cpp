@@ -417,6 +417,68 @@ TEST_F(FileManagersTest, AShortProgramBankIsSentAndSavedByItsOwnRecordSize) {
   pcg->hide();
 }
 
+// A PCG combination bank of 20 combinations: "Send To" a bank of the editor
+// and "Save PCG Bank A As..." complete it with initial combinations, and the
+// exit write keeps that bank.
+TEST_F(FileManagersTest, AShortCombiBankIsSentAndSavedWithInitialCombinations) {
+  auto be32 = [](std::uint32_t v) {
+    return Bytes{static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8), static_cast<char>(v)};
+  };
+  auto chunk = [&](const std::string& id, const Bytes& data) {
+    return id + be32(static_cast<std::uint32_t>(data.size())) + data;
+  };
+  Bytes combis;
+  for (int k = 0; k < 20; ++k) combis += Bytes(16, static_cast<char>('a' + k)) + Bytes(432, static_cast<char>(k));
+  const Bytes file = "KORG" + Bytes{0x50, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0} +
+                     chunk("CMB1", chunk("CBK1", be32(20) + be32(448) + be32(0) + combis));
+  ASSERT_TRUE(WriteWholeFile(dir.path() / "short.pcg", file));
+  app.Windows().Show(WindowId::Cnt_PCG);
+  auto* pcg = dynamic_cast<Cnt_PCG*>(app.Windows().Loaded(WindowId::Cnt_PCG));
+  ASSERT_NE(pcg, nullptr);
+  KeyEventRouter router(app.Keys());
+  qApp->installEventFilter(&router);
+  chooser.Answers = {(dir.path() / "short.pcg").string()};
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_O, Qt::ControlModifier);
+  QApplication::sendEvent(pcg, &press);
+  qApp->removeEventFilter(&router);
+  ASSERT_EQ(pcg->PCGList[1]->count(), 20);
+
+  auto action = [](QMenu* menu, const QString& text) -> QAction* {
+    for (QAction* a : menu->actions())
+      if (a->text() == text) return a;
+    return nullptr;
+  };
+  QAction* send = action(pcg->PanelMenu(2), "Send To");
+  ASSERT_NE(send, nullptr);
+  ASSERT_TRUE(send->isEnabled());
+  QAction* toB = action(send->menu(), "Combi Bank &B");
+  ASSERT_NE(toB, nullptr);
+  prompts.Answers = {false};  // into the editor only
+  toB->trigger();
+  ASSERT_EQ(prompts.Questions.size(), 1u);
+  const Bytes initial = MakeInitialCombi(app.Profile().ModelCode);
+  for (int k = 0; k < 128; ++k)
+    ASSERT_EQ(app.Image().Combi(1, k), k < 20 ? combis.substr(static_cast<std::size_t>(k) * 448, 448) : initial) << k;
+
+  chooser.Answers = {(dir.path() / "bank-a.tcb").string()};
+  QAction* save = action(pcg->PanelMenu(2), "&Save PCG Bank A As...");
+  ASSERT_NE(save, nullptr);
+  save->trigger();
+  Bytes saved;
+  ASSERT_TRUE(ReadWholeFile(dir.path() / "bank-a.tcb", saved));
+  ASSERT_EQ(saved.size(), 57344u);
+  EXPECT_EQ(saved.substr(0, combis.size()), combis);
+  EXPECT_EQ(saved.substr(127 * 448), initial);
+
+  ASSERT_TRUE(SaveBanksAtExit(app));
+  Bytes stored;
+  ASSERT_TRUE(ReadWholeFile(dir.path() / "tstcmb1.dat", stored));
+  EXPECT_EQ(stored.substr(0, combis.size()), combis);
+  EXPECT_EQ(stored.substr(20 * 448, 448), initial);
+  for (const std::string& m : prompts.Messages) EXPECT_EQ(m.find("PCG"), std::string::npos) << m;
+  pcg->hide();
+}
+
 TEST_F(FileManagersTest, CtrlOOfThePcgManagerAsksForAPcgFile) {
   app.Windows().Show(WindowId::Cnt_PCG);
   auto* pcg = dynamic_cast<Cnt_PCG*>(app.Windows().Loaded(WindowId::Cnt_PCG));
