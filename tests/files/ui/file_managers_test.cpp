@@ -71,6 +71,42 @@ class FileManagersTest : public ::testing::Test {
     item->trigger();
   }
 
+  // A PCG file of one bank chunk (id, items of `size` bytes, bank 0) in its
+  // container chunk, written to the test folder.
+  fs::path ShortBankPcg(const std::string& container, const std::string& id, int size, const Bytes& items) {
+    auto be32 = [](std::uint32_t v) {
+      return Bytes{static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),
+                   static_cast<char>(v)};
+    };
+    auto chunk = [&](const std::string& name, const Bytes& data) {
+      return name + be32(static_cast<std::uint32_t>(data.size())) + data;
+    };
+    const auto count = static_cast<std::uint32_t>(items.size() / static_cast<std::size_t>(size));
+    const Bytes file = "KORG" + Bytes{0x50, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0} +
+                       chunk(container, chunk(id, be32(count) + be32(static_cast<std::uint32_t>(size)) + be32(0) + items));
+    const fs::path path = dir.path() / "short.pcg";
+    EXPECT_TRUE(WriteWholeFile(path, file));
+    return path;
+  }
+  // The PCG Manager, shown, with the file opened by Ctrl+O.
+  Cnt_PCG* OpenPcgWithCtrlO(const fs::path& file) {
+    app.Windows().Show(WindowId::Cnt_PCG);
+    auto* pcg = dynamic_cast<Cnt_PCG*>(app.Windows().Loaded(WindowId::Cnt_PCG));
+    if (!pcg) return nullptr;
+    KeyEventRouter router(app.Keys());
+    qApp->installEventFilter(&router);
+    chooser.Answers = {file.string()};
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_O, Qt::ControlModifier);
+    QApplication::sendEvent(pcg, &press);
+    qApp->removeEventFilter(&router);
+    return pcg;
+  }
+  static QAction* ActionNamed(QMenu* menu, const QString& text) {
+    for (QAction* a : menu->actions())
+      if (a->text() == text) return a;
+    return nullptr;
+  }
+
   test::TempDir dir;
   RecordingPrompts prompts;
   Application app;
@@ -360,34 +396,14 @@ TEST_F(FileManagersTest, PcgManagerOpensAFileAndCopiesARangeOfRows) {
 // the chunk's 540-byte records, fill up with initial programs, and the exit
 // write keeps that bank.
 TEST_F(FileManagersTest, AShortProgramBankIsSentAndSavedByItsOwnRecordSize) {
-  auto be32 = [](std::uint32_t v) {
-    return Bytes{static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8), static_cast<char>(v)};
-  };
-  auto chunk = [&](const std::string& id, const Bytes& data) {
-    return id + be32(static_cast<std::uint32_t>(data.size())) + data;
-  };
   Bytes programs;
   for (int k = 0; k < 20; ++k) programs += Bytes(16, static_cast<char>('a' + k)) + Bytes(524, static_cast<char>(k));
   programs[204] = 0x0B;
-  const Bytes file = "KORG" + Bytes{0x50, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0} +
-                     chunk("PRG1", chunk("PBK1", be32(20) + be32(540) + be32(0) + programs));
-  ASSERT_TRUE(WriteWholeFile(dir.path() / "short.pcg", file));
-  app.Windows().Show(WindowId::Cnt_PCG);
-  auto* pcg = dynamic_cast<Cnt_PCG*>(app.Windows().Loaded(WindowId::Cnt_PCG));
+  Cnt_PCG* pcg = OpenPcgWithCtrlO(ShortBankPcg("PRG1", "PBK1", 540, programs));
   ASSERT_NE(pcg, nullptr);
-  KeyEventRouter router(app.Keys());
-  qApp->installEventFilter(&router);
-  chooser.Answers = {(dir.path() / "short.pcg").string()};
-  QKeyEvent press(QEvent::KeyPress, Qt::Key_O, Qt::ControlModifier);
-  QApplication::sendEvent(pcg, &press);
-  qApp->removeEventFilter(&router);
   ASSERT_EQ(pcg->PCGList[0]->count(), 20);
 
-  auto action = [](QMenu* menu, const QString& text) -> QAction* {
-    for (QAction* a : menu->actions())
-      if (a->text() == text) return a;
-    return nullptr;
-  };
+  auto action = &FileManagersTest::ActionNamed;
   QAction* send = action(pcg->PanelMenu(1), "Send To");
   ASSERT_NE(send, nullptr);
   QAction* toB = action(send->menu(), "Program Bank &B");
@@ -421,33 +437,13 @@ TEST_F(FileManagersTest, AShortProgramBankIsSentAndSavedByItsOwnRecordSize) {
 // and "Save PCG Bank A As..." complete it with initial combinations, and the
 // exit write keeps that bank.
 TEST_F(FileManagersTest, AShortCombiBankIsSentAndSavedWithInitialCombinations) {
-  auto be32 = [](std::uint32_t v) {
-    return Bytes{static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8), static_cast<char>(v)};
-  };
-  auto chunk = [&](const std::string& id, const Bytes& data) {
-    return id + be32(static_cast<std::uint32_t>(data.size())) + data;
-  };
   Bytes combis;
   for (int k = 0; k < 20; ++k) combis += Bytes(16, static_cast<char>('a' + k)) + Bytes(432, static_cast<char>(k));
-  const Bytes file = "KORG" + Bytes{0x50, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0} +
-                     chunk("CMB1", chunk("CBK1", be32(20) + be32(448) + be32(0) + combis));
-  ASSERT_TRUE(WriteWholeFile(dir.path() / "short.pcg", file));
-  app.Windows().Show(WindowId::Cnt_PCG);
-  auto* pcg = dynamic_cast<Cnt_PCG*>(app.Windows().Loaded(WindowId::Cnt_PCG));
+  Cnt_PCG* pcg = OpenPcgWithCtrlO(ShortBankPcg("CMB1", "CBK1", 448, combis));
   ASSERT_NE(pcg, nullptr);
-  KeyEventRouter router(app.Keys());
-  qApp->installEventFilter(&router);
-  chooser.Answers = {(dir.path() / "short.pcg").string()};
-  QKeyEvent press(QEvent::KeyPress, Qt::Key_O, Qt::ControlModifier);
-  QApplication::sendEvent(pcg, &press);
-  qApp->removeEventFilter(&router);
   ASSERT_EQ(pcg->PCGList[1]->count(), 20);
 
-  auto action = [](QMenu* menu, const QString& text) -> QAction* {
-    for (QAction* a : menu->actions())
-      if (a->text() == text) return a;
-    return nullptr;
-  };
+  auto action = &FileManagersTest::ActionNamed;
   QAction* send = action(pcg->PanelMenu(2), "Send To");
   ASSERT_NE(send, nullptr);
   ASSERT_TRUE(send->isEnabled());
