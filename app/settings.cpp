@@ -166,6 +166,13 @@ bool WriteSettings(const std::filesystem::path& folder, const Settings& s, std::
     text += line;
     text += "\r\n";
   }
+  // A file that holds these lines already is left alone: an exit or an OK
+  // that changed nothing writes (and syncs) nothing.
+  Bytes old;
+  if (ReadWholeFile(folder / kSettingsFileName, old) && old == text) {
+    if (error) error->clear();
+    return true;
+  }
   return WriteWholeFile(folder / kSettingsFileName, text, error);
 }
 

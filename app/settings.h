@@ -70,7 +70,8 @@ bool ReadSettings(const std::filesystem::path& folder, Settings& s);
 // The 70 lines WriteSettings writes.
 std::vector<std::string> SettingsFileLines(const Settings& s);
 
-// Rewrites folder/"pelmoranth.ini" whole. False (old file intact) on failure.
+// Rewrites folder/"pelmoranth.ini" whole, unless it holds these lines
+// already (then nothing is written). False (old file intact) on failure.
 bool WriteSettings(const std::filesystem::path& folder, const Settings& s, std::string* error = nullptr);
 
 // Reads folder/"files.log" (one path a line); missing file gives an empty list.

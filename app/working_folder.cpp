@@ -66,25 +66,52 @@ bool IsWorkingSetFile(const fs::path& name) {
 }
 
 std::vector<std::string> CopyWorkingSet(const fs::path& from, const fs::path& to, std::string* error) {
+  // A file-size limit met by a copy fails that copy; by default the system
+  // would end the program there, mid-copy.
+  IgnoreFileSizeLimitSignal();
   std::vector<std::string> copied;
+  auto fail = [error](const std::string& line) {
+    if (error) *error += line + "\n";
+  };
   std::error_code ec;
   fs::create_directories(to, ec);
   fs::directory_iterator it(from, ec);
   if (ec) {
-    if (error) *error += "Cannot read " + from.string() + ": " + ec.message() + "\n";
+    fail("Cannot read " + from.string() + ": " + ec.message());
     return copied;
   }
+  std::vector<fs::path> files;
+  bool settings = false;
   for (const fs::directory_entry& entry : it) {
     std::error_code fileEc;
     if (!entry.is_regular_file(fileEc) || !IsWorkingSetFile(entry.path().filename())) continue;
-    const fs::path target = to / entry.path().filename();
-    if (fs::exists(target, fileEc)) continue;
-    if (fs::copy_file(entry.path(), target, fs::copy_options::skip_existing, fileEc)) {
-      copied.push_back(entry.path().filename().string());
-    } else if (fileEc && error) {
-      *error += "Cannot copy " + entry.path().string() + ": " + fileEc.message() + "\n";
-    }
+    if (entry.path().filename() == kSettingsFileName)
+      settings = true;
+    else
+      files.push_back(entry.path().filename());
   }
+  // The settings file in `to` marks the copy done, so it comes last, and only
+  // once every other file is there: until then each start takes the copy up
+  // again, and what an earlier try copied (whole) stays as it is.
+  bool failed = false;
+  auto copy = [&](const fs::path& name) {
+    const fs::path source = from / name, target = to / name;
+    std::error_code fileEc;
+    if (fs::exists(target, fileEc)) return;
+    Bytes data;
+    std::string why;
+    if (!ReadWholeFile(source, data)) {
+      fail("Cannot read " + source.string());
+      failed = true;
+    } else if (!WriteWholeFile(target, data, &why)) {
+      fail(why.empty() ? "Cannot write " + target.string() : why);
+      failed = true;
+    } else {
+      copied.push_back(name.string());
+    }
+  };
+  for (const fs::path& name : files) copy(name);
+  if (settings && !failed) copy(kSettingsFileName);
   return copied;
 }
 
@@ -105,6 +132,12 @@ std::vector<std::string> RemoveWriteTemporaries(const fs::path& folder) {
 std::string WorkingSetCopiedText(const fs::path& from, const fs::path& to, std::size_t count) {
   return "Pelmoranth now keeps its settings and banks in\n" + to.string() + "\n\nThe " + std::to_string(count) +
          " files an earlier run kept in\n" + from.string() + "\nwere copied there once; the old ones stay as they are.";
+}
+
+std::string WorkingSetCopyFailedText(const fs::path& from, const fs::path& to, const std::string& error) {
+  return "Pelmoranth now keeps its settings and banks in\n" + to.string() + "\n\nThe files an earlier run kept in\n" +
+         from.string() + "\ncould not all be copied there:\n\n" + error +
+         "\nThe old files stay as they are, and the next start takes the copy up again. Pelmoranth quits now.";
 }
 
 }  // namespace pel

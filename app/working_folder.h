@@ -31,7 +31,11 @@ WorkingFolderPlan PlanWorkingFolder(const std::filesystem::path& exeDir, const s
 bool IsWorkingSetFile(const std::filesystem::path& name);
 
 // Copies the working-set files of `from` into `to`, never over a file `to`
-// already holds. Returns the names copied; `error` gets one line per failure.
+// already holds, each one written whole, the settings file last and only when
+// every other file is there (it marks the copy done; until then the next
+// start takes the copy up again). A file-size limit fails a copy instead of
+// ending the program. Returns the names copied; `error` gets one line per
+// failure.
 std::vector<std::string> CopyWorkingSet(const std::filesystem::path& from, const std::filesystem::path& to,
                                         std::string* error = nullptr);
 
@@ -43,5 +47,9 @@ std::vector<std::string> RemoveWriteTemporaries(const std::filesystem::path& fol
 // The message of a finished copy.
 std::string WorkingSetCopiedText(const std::filesystem::path& from, const std::filesystem::path& to,
                                  std::size_t count);
+// The message of a copy that failed (error: CopyWorkingSet's lines); the
+// program quits after it, so that the next start takes the copy up again.
+std::string WorkingSetCopyFailedText(const std::filesystem::path& from, const std::filesystem::path& to,
+                                     const std::string& error);
 
 }  // namespace pel

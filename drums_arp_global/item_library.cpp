@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <utility>
 
 #include "app/application.h"
 #include "app/file_io.h"
@@ -256,19 +257,20 @@ void ItemLibrary::Cut() {
 }
 
 void ItemLibrary::Sort() {
-  std::vector<std::string> texts;
+  // Each item is filed under its key (fixed width) followed by its place in
+  // decimal, as a sorted list orders those texts: by key without regard to
+  // case, equal keys by the text of their places (10 before 2). The items
+  // are taken by the places kept beside the texts, never read back from them.
+  std::vector<std::pair<std::string, std::size_t>> entries;
+  entries.reserve(Items.size());
   for (std::size_t i = 0; i < Items.size(); ++i)
-    texts.push_back(rec::Mid(Items[i], kind_.NamePos, kind_.SortLength) + std::to_string(i));
-  std::stable_sort(texts.begin(), texts.end(), LessNoCase);
+    entries.emplace_back(rec::Mid(Items[i], kind_.NamePos, kind_.SortLength) + std::to_string(i), i);
+  std::stable_sort(entries.begin(), entries.end(),
+                   [](const auto& a, const auto& b) { return LessNoCase(a.first, b.first); });
   std::vector<Bytes> sorted;
-  for (const std::string& t : texts) {
-    // The key is a fixed width (a shorter item's key is all it holds).
-    std::size_t digits = t.size();
-    while (digits > 0 && std::isdigit(static_cast<unsigned char>(t[digits - 1]))) --digits;
-    const std::size_t i = static_cast<std::size_t>(std::stoul(t.substr(digits)));
-    if (i < Items.size()) sorted.push_back(Items[i]);
-  }
-  if (sorted.size() == Items.size()) Items = std::move(sorted);
+  sorted.reserve(Items.size());
+  for (const auto& e : entries) sorted.push_back(std::move(Items[e.second]));
+  Items = std::move(sorted);
   Notify();
 }
 

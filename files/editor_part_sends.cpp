@@ -1,7 +1,6 @@
 #include "files/editor_part_sends.h"
 
 #include "app/application.h"
-#include "app/file_io.h"
 #include "app/initial_records.h"
 #include "banks/bank_files.h"
 #include "banks/working_store.h"
@@ -84,12 +83,9 @@ void SendDrumKitsToEditor(Application& app, const std::map<int, Bytes>& kits, bo
     if (app.SendHooks().ShowDrumKit) app.SendHooks().ShowDrumKit();
     applying = was;
   }
-  Bytes store;
-  for (int k = 0; k < p.UserDrumKitCount(); ++k) {
-    const Bytes& kit = image.DrumKits[static_cast<std::size_t>(k)];
-    store += kit.size() == static_cast<std::size_t>(kDrumKitSize) ? kit : MakeEmptyDrumKitData();
-  }
-  WriteWholeFile(DrumKitStorePath(app.WorkingFolder(), p), store);
+  // The exit write leaves the drum kits out: the store is written now, and
+  // a failure is shown.
+  SaveAllDrumKitsToStore(app);
   if (!ask) return;
   if (AskToSend(app, "Send bank to " + p.ModelName + "?")) Transmit(app, kTransmitDrumKits, 0);
 }

@@ -62,13 +62,28 @@ std::map<int, Bytes> PatternsByNumber(const PcgSlot& slot) {
 
 // --- Free helpers -------------------------------------------------------------
 
-Bytes FitPcgProgramBank(std::string_view data, int r, int expected) {
-  if ((r != kProgramSize && r != kMossSize) || expected <= 0 || expected % r != 0) return {};
+namespace {
+
+// Records of r bytes brought to `expected` bytes: cut, or completed with the
+// filler (a record of r bytes). Empty when the data make no whole records.
+Bytes FitPcgBank(std::string_view data, int r, int expected, const Bytes& filler) {
+  if (r <= 0 || expected <= 0 || expected % r != 0 || filler.size() != static_cast<std::size_t>(r)) return {};
   if (data.empty() || data.size() % static_cast<std::size_t>(r) != 0) return {};
   Bytes out(data.substr(0, std::min<std::size_t>(data.size(), static_cast<std::size_t>(expected))));
-  const Bytes filler = r == kMossSize ? MakeInitialMossProgram() : MakeInitialProgram(kModelTriton);
   while (static_cast<int>(out.size()) < expected) out += filler;
   return out;
+}
+
+}  // namespace
+
+Bytes FitPcgProgramBank(std::string_view data, int r, int expected) {
+  if (r != kProgramSize && r != kMossSize) return {};
+  return FitPcgBank(data, r, expected, r == kMossSize ? MakeInitialMossProgram() : MakeInitialProgram(kModelTriton));
+}
+
+Bytes FitPcgCombiBank(std::string_view data, int r, int expected) {
+  if (r != kCombiSize) return {};
+  return FitPcgBank(data, r, expected, MakeInitialCombi(kModelTriton));
 }
 
 std::string PcgProgramPasteRefusal(const std::string& bankCaption, int bankSize, int copiedSize) {
@@ -468,7 +483,14 @@ bool PcgManager::SavePcgPart(int code) {
         return false;
       }
       break;
-    case kPcgPartCombiBank: data = TakeExactLength(PcgCombiBankData(s, s.SelectedBank), kFullCombiBankSize); break;
+    case kPcgPartCombiBank:
+      r = s.Combis.ItemSize[i];
+      data = FitPcgCombiBank(PcgCombiBankData(s, s.SelectedBank), r, r * 128);
+      if (data.empty()) {
+        app_.Ui().ShowMessage(kPcgCombiBankNotWholeMessage);
+        return false;
+      }
+      break;
     case kPcgPartGlobal: data = FitGlobalData(p, s.GlobalChunk); break;
     case kPcgPartPatterns: data = FitPatternBank(p, JoinPcgPatterns(s)); break;
     case kPcgPartDrumKits: data = FitDrumKitBank(p, JoinPcgDrumKits(s)); break;
@@ -517,8 +539,13 @@ void PcgManager::SEND_Component(int kind, int source, int target) {
       break;
     }
     case kPcgPartCombiBank: {
-      const Bytes data = TakeExactLength(PcgCombiBankData(s, source), kFullCombiBankSize);
-      if (data.empty()) return;
+      if (source < 0 || source >= kPcgBankIndexes) return;
+      const int r = s.Combis.ItemSize[static_cast<std::size_t>(source)];
+      const Bytes data = FitPcgCombiBank(PcgCombiBankData(s, source), r, r * 128);
+      if (data.empty()) {
+        app_.Ui().ShowMessage(kPcgCombiBankNotWholeMessage);
+        return;
+      }
       SendCombiBankToEditor(app_, target, data, true);
       break;
     }

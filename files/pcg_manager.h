@@ -24,6 +24,8 @@ inline constexpr int kKindPcgOpen = 31;
 
 inline constexpr const char* kPcgBankNotWholeMessage =
     "This PCG bank does not hold whole programs!\nIt cannot be saved or sent.";
+inline constexpr const char* kPcgCombiBankNotWholeMessage =
+    "This PCG bank does not hold whole combinations!\nIt cannot be saved or sent.";
 
 // Why a program paste wrote nothing: the selected bank (its button caption)
 // takes records of bankSize bytes, the copy holds records of copiedSize.
@@ -34,6 +36,9 @@ std::string PcgProgramPasteRefusal(const std::string& bankCaption, int bankSize,
 // programs of that size, a longer one cut. Empty when the data are empty or
 // do not make whole records of that size.
 Bytes FitPcgProgramBank(std::string_view data, int recordSize, int expectedLength);
+// The same for a bank of combinations (recordSize 448, the size its chunk
+// gives), completed with initial combinations.
+Bytes FitPcgCombiBank(std::string_view data, int recordSize, int expectedLength);
 // The data when they have exactly that length, else empty text.
 Bytes TakeExactLength(std::string_view data, int length);
 // The .syx form of a program (4Ch) or combination (4Dh) bank.

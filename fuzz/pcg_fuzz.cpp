@@ -3,7 +3,8 @@
 // file holds: items put back where they came from leave the file as it was;
 // a file saved unchanged differs from what was read only in its "CSM1"
 // entries; the saved "CSM1" agrees with the chunks it sums; and a program
-// bank saved or sent is a whole bank of its chunk's record size.
+// or combination bank saved or sent is a whole bank of its chunk's record
+// size.
 //
 // Input: the file as it stands (the instrument's files are seeds).
 #include <memory>
@@ -58,17 +59,22 @@ bool DifferOnlyInChecksums(const Bytes& a, const Bytes& b) {
   return true;
 }
 
-// The selected program bank as saved or sent: nothing, or a whole bank of
-// the chunk's record size that starts with the chunk's programs.
-void CheckFittedProgramBank(const PcgSlot& slot) {
-  const auto i = static_cast<std::size_t>(slot.SelectedBank);
-  if (!slot.Programs.Present[i]) return;
-  const int r = slot.Programs.ItemSize[i];
-  const Bytes bank = PcgProgramBankData(slot, slot.SelectedBank);
-  const Bytes fitted = FitPcgProgramBank(bank, r, r * 128);
+// A bank as saved or sent: nothing, or a whole bank of the chunk's record
+// size r that starts with the chunk's items.
+void CheckFittedBank(const Bytes& bank, int r, Bytes (*fit)(std::string_view, int, int)) {
+  const Bytes fitted = fit(bank, r, r * 128);
   if (fitted.empty()) return;
   PEL_FUZZ_CHECK(fitted.size() == static_cast<std::size_t>(r) * 128u);
   PEL_FUZZ_CHECK(fitted.compare(0, bank.size(), bank) == 0);
+}
+
+// The selected program and combination banks.
+void CheckFittedBanks(const PcgSlot& slot) {
+  const auto i = static_cast<std::size_t>(slot.SelectedBank);
+  if (slot.Programs.Present[i])
+    CheckFittedBank(PcgProgramBankData(slot, slot.SelectedBank), slot.Programs.ItemSize[i], FitPcgProgramBank);
+  if (slot.Combis.Present[i])
+    CheckFittedBank(PcgCombiBankData(slot, slot.SelectedBank), slot.Combis.ItemSize[i], FitPcgCombiBank);
 }
 
 void PutBack(PcgSlot& slot) {
@@ -100,7 +106,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       manager.BnComClick(bank);
       for (int list = 0; list <= 4; ++list)
         if (manager.ListVisible(list)) manager.ListItems(list);
-      CheckFittedProgramBank(slot);
+      CheckFittedBanks(slot);
       PutBack(slot);
     }
     for (int row = 0; row < PcgDrumKitRows(slot); ++row) PutPcgDrumKit(slot, row, GetPcgDrumKit(slot, row));

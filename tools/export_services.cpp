@@ -6,6 +6,7 @@
 #include "app/app_state.h"
 #include "app/file_io.h"
 #include "app/prompts.h"
+#include "banks/bank_files.h"
 #include "banks/file_dialog.h"
 #include "tools/cakewalk_export.h"
 #include "tools/cubase_script.h"
@@ -61,7 +62,7 @@ void ExportServices::ExportCakewalkDrumKit() {
   std::string path = DrumKitFileNameOfCaption(caption);
   if (!files_.ShowFileDialog(kFileKindCakewalkIns, path, "save")) return;
   const auto low = DrumKitLayerTexts(state_, state_.Edit.CurrentDrumKit, DrumLayer::Low);
-  WriteWholeFile(path, BuildCakewalkDrumKitText(caption, low));
+  SaveFileReporting(path, BuildCakewalkDrumKitText(caption, low), prompts_);
 }
 
 }  // namespace pel

@@ -57,9 +57,14 @@ int main(int argc, char** argv) {
   if (!folder.CopyFrom.empty()) {
     std::string error;
     const auto copied = pel::CopyWorkingSet(folder.CopyFrom, folder.Folder, &error);
-    if (!copied.empty() || !error.empty())
-      prompts.ShowMessage(pel::WorkingSetCopiedText(folder.CopyFrom, folder.Folder, copied.size()) +
-                          (error.empty() ? "" : "\n\n" + error));
+    // Started without the settings and banks it was to take over, the run
+    // would show initial banks and write them at its exit: it stops here, and
+    // the next start takes the copy up again.
+    if (!error.empty()) {
+      prompts.ShowMessage(pel::WorkingSetCopyFailedText(folder.CopyFrom, folder.Folder, error));
+      return 1;
+    }
+    if (!copied.empty()) prompts.ShowMessage(pel::WorkingSetCopiedText(folder.CopyFrom, folder.Folder, copied.size()));
   }
   // The MIDI system outlives the application, which lets go of it first.
   pel::RtMidiSystem midiSystem;

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "app/file_io.h"
 #include "app/working_folder.h"
@@ -64,6 +69,62 @@ TEST(WorkingFolder, OldWorkingSetIsCopiedOnce) {
   // Once the per-user folder has its settings, there is nothing more to copy.
   EXPECT_TRUE(PlanWorkingFolder(f.exe, f.data, {}).CopyFrom.empty());
   EXPECT_NE(WorkingSetCopiedText(f.exe, f.data, 3).find(f.data.string()), std::string::npos);
+}
+
+// A copy that meets a file-size limit (ulimit -f) goes on as far as it can:
+// the program is not ended, the bank too large for the limit is named, the
+// settings file (which marks the copy done) is not copied, and nothing half
+// written is left. The next start takes the copy up again and finishes it
+// without copying twice. The limit is set in a child process, which starts
+// as a fresh program does, with the signal's default action.
+TEST(WorkingFolder, ACopyCutShortByAFileSizeLimitIsReportedAndTakenUpAgain) {
+  Folders f;
+  Bytes bank;
+  for (int i = 0; i < 69120; ++i) bank += static_cast<char>(i % 251);
+  ASSERT_TRUE(WriteWholeFile(f.exe / "pelmoranth.ini", "[Pelmoranth]\r\n"));
+  ASSERT_TRUE(WriteWholeFile(f.exe / "tkbprg0.dat", bank));
+  ASSERT_TRUE(WriteWholeFile(f.exe / "tkbglb.dat", Bytes(850, 'g')));
+  ASSERT_TRUE(WriteWholeFile(f.exe / "files.log", "/a.tri\n"));
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    std::signal(SIGXFSZ, SIG_DFL);
+    const rlimit limit{4096, 4096};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    std::string error;
+    std::vector<std::string> copied = CopyWorkingSet(f.exe, f.data, &error);
+    std::sort(copied.begin(), copied.end());
+    int rc = 0;
+    if (copied != std::vector<std::string>{"files.log", "tkbglb.dat"}) rc |= 1;
+    if (error.find("tkbprg0.dat: File too large") == std::string::npos || error.find("pelmoranth.ini") != std::string::npos)
+      rc |= 2;
+    if (WorkingSetCopyFailedText(f.exe, f.data, error).find(error) == std::string::npos) rc |= 4;
+    ::_exit(rc);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the files copied, 2: the error lines, 4: the message";
+  EXPECT_FALSE(fs::exists(f.data / "pelmoranth.ini"));
+  EXPECT_FALSE(fs::exists(f.data / "tkbprg0.dat"));
+  EXPECT_TRUE(RemoveWriteTemporaries(f.data).empty());
+  Bytes text;
+  ASSERT_TRUE(ReadWholeFile(f.data / "tkbglb.dat", text));
+  EXPECT_EQ(text, Bytes(850, 'g'));
+
+  // The next start, without the limit, copies what is missing, settings last.
+  const WorkingFolderPlan again = PlanWorkingFolder(f.exe, f.data, {});
+  ASSERT_EQ(again.CopyFrom, f.exe);
+  ASSERT_TRUE(WriteWholeFile(f.data / "files.log", "/b.tri\n"));  // written meanwhile: kept
+  std::string error;
+  EXPECT_EQ(CopyWorkingSet(again.CopyFrom, again.Folder, &error),
+            (std::vector<std::string>{"tkbprg0.dat", "pelmoranth.ini"}));
+  EXPECT_TRUE(error.empty()) << error;
+  ASSERT_TRUE(ReadWholeFile(f.data / "tkbprg0.dat", text));
+  EXPECT_TRUE(text == bank);
+  ASSERT_TRUE(ReadWholeFile(f.data / "files.log", text));
+  EXPECT_EQ(text, "/b.tri\n");
+  EXPECT_TRUE(PlanWorkingFolder(f.exe, f.data, {}).CopyFrom.empty());
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "app/file_io.h"
@@ -121,6 +122,68 @@ TEST_F(LibraryTest, SortKeepsEqualKeysInNumberTextOrder) {
   drums().Items = {DrumItem("b"), DrumItem("A"), DrumItem("c")};
   drums().Sort();
   EXPECT_EQ(Labels(drums()), (std::vector<std::string>{"A", "b", "c"}));
+}
+
+// Keys that end in digits (a 16-character pattern name, a drum label whose
+// tenth character is a digit, keys of digits only) sort like any other: each
+// item stays, once, in key order, equal keys by the text of their places.
+TEST_F(LibraryTest, SortKeepsEveryItemWhenKeysEndInDigits) {
+  struct Case {
+    const char* what;
+    bool drums;
+    std::vector<std::string> names;
+    std::vector<int> order;  // old places in their new order
+  };
+  std::vector<std::string> groove{"Groove Pattern 1"};
+  for (int i = 1; i <= 11; ++i) groove.push_back("Fill " + std::to_string(100 + i));
+  std::vector<int> grooveOrder;
+  for (int i = 1; i <= 11; ++i) grooveOrder.push_back(i);
+  grooveOrder.push_back(0);
+  const Case cases[] = {
+      {"a first pattern name ending in 1, 12 items", false, groove, grooveOrder},
+      {"pattern names of digits", false,
+       {"9999999999999999", "0000000000000001", "9999999999999999", "1234567890123456"}, {1, 3, 0, 2}},
+      {"drum labels with a digit in the tenth place", true,
+       {"Kick 12345 deep", "Kick 1234", "Snare 0001", "kick 12345", "Kick 12345"}, {1, 0, 3, 4, 2}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ItemLibrary& lib = c.drums ? drums() : patterns();
+    lib.Items.clear();
+    for (std::size_t i = 0; i < c.names.size(); ++i) {
+      Bytes item = c.drums ? DrumItem(c.names[i], static_cast<int>(i)) : PatternItem(c.names[i]);
+      if (!c.drums) rec::Set(item, 320, static_cast<int>(i));  // tells equal names apart
+      lib.Items.push_back(item);
+    }
+    const std::vector<Bytes> before = lib.Items;
+    lib.Sort();
+    ASSERT_EQ(lib.Items.size(), before.size());
+    std::vector<int> order;
+    for (const Bytes& item : lib.Items) order.push_back(rec::Get(item, c.drums ? 1 : 320));
+    EXPECT_EQ(order, c.order);
+    for (std::size_t i = 0; i < order.size(); ++i) EXPECT_EQ(lib.Items[i], before[static_cast<std::size_t>(order[i])]);
+  }
+}
+
+// A library larger than a thousand items whose keys are all digits: every
+// item stays (the places follow the keys without being read back from them).
+TEST_F(LibraryTest, SortOfALargeLibraryOfDigitKeys) {
+  patterns().Items.clear();
+  for (int i = 0; i < 1001; ++i) {
+    Bytes item = PatternItem(i % 2 ? "1111111111111111" : "9999999999999999");
+    rec::Set(item, 319, i / 256);
+    rec::Set(item, 320, i % 256);
+    patterns().Items.push_back(item);
+  }
+  std::vector<Bytes> before = patterns().Items;
+  patterns().Sort();
+  ASSERT_EQ(patterns().Items.size(), 1001u);
+  std::vector<Bytes> after = patterns().Items;
+  EXPECT_EQ(rec::Mid(after[499], 1, 16), "1111111111111111");
+  EXPECT_EQ(rec::Mid(after[500], 1, 16), "9999999999999999");
+  std::sort(before.begin(), before.end());
+  std::sort(after.begin(), after.end());
+  EXPECT_TRUE(after == before);
 }
 
 TEST_F(LibraryTest, SaveWithAShortPathAsksForOne) {

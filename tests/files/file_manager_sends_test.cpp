@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
+
 #include "app/application.h"
+#include "app/file_io.h"
 #include "files/bank_manager.h"
 #include "files/editor_part_sends.h"
 #include "banks/bank_files.h"
@@ -9,6 +13,8 @@
 #include "files/pcg_manager.h"
 #include "midi/bulk_transmitter.h"
 #include "midi/transfers.h"
+#include "banks/working_store.h"
+#include "support/records.h"
 #include "support/standin_session.h"
 #include "support/test_paths.h"
 
@@ -90,6 +96,49 @@ TEST(FileManagerSends, TransferAllAsksOnceAndTheInstrumentThenHoldsTheImage) {
   EXPECT_EQ(s.standIn.Image.DrumKits[5], image.DrumKits[5]);
   EXPECT_EQ(s.standIn.Image.Patterns[s.app.Profile().FirstUserPattern + 10], image.Patterns[s.app.Profile().FirstUserPattern + 10]);
   EXPECT_EQ(s.standIn.Image.GlobalData, s.app.Image().GlobalData);
+}
+
+// Drum kits and patterns sent into the editor are written to their stores at
+// once (the exit write leaves them out). A store that cannot be written (its
+// name taken by a folder) is named in a message; the image keeps what was
+// sent, and a later send that can write it stores it.
+TEST(FileManagerSends, DrumKitAndPatternSendsReportAStoreThatCannotBeWritten) {
+  namespace fs = std::filesystem;
+  StandInSession s(kModelTriton);
+  const fs::path kits = DrumKitStorePath(s.app.WorkingFolder(), s.app.Profile());
+  const fs::path patterns = PatternStorePath(s.app.WorkingFolder(), s.app.Profile());
+  fs::create_directories(kits / "inside");
+  fs::create_directories(patterns / "inside");
+  const Bytes kit = test::PatternedRecord(kDrumKitSize, 3);
+  const Bytes pattern = test::PatternedRecord(kPatternSize, 4);
+  struct Case {
+    const char* what;
+    std::function<void()> send;
+    fs::path store;
+  };
+  const Case cases[] = {
+      {"drum kits", [&] { SendDrumKitsToEditor(s.app, {{2, kit}}, false); }, kits},
+      {"patterns", [&] { SendPatternsToEditor(s.app, {{1, pattern}}, false); }, patterns},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    s.prompts.Messages.clear();
+    c.send();
+    ASSERT_EQ(s.prompts.Messages.size(), 1u);
+    EXPECT_EQ(s.prompts.Messages[0].rfind("Cannot write " + c.store.string(), 0), 0u) << s.prompts.Messages[0];
+    EXPECT_TRUE(fs::exists(c.store / "inside"));
+  }
+  EXPECT_EQ(s.app.Image().DrumKits[2], kit);
+  EXPECT_EQ(s.app.Image().Patterns[static_cast<std::size_t>(s.app.Profile().FirstUserPattern + 1)], pattern);
+
+  fs::remove_all(kits);
+  s.prompts.Messages.clear();
+  SendDrumKitsToEditor(s.app, {{2, kit}}, false);
+  EXPECT_TRUE(s.prompts.Messages.empty());
+  Bytes store;
+  ASSERT_TRUE(ReadWholeFile(kits, store));
+  ASSERT_EQ(store.size(), static_cast<std::size_t>(DrumKitStoreSize(s.app.Profile())));
+  EXPECT_EQ(rec::Mid(store, 1 + 2 * kDrumKitSize, kDrumKitSize), kit);
 }
 
 }  // namespace

@@ -505,6 +505,15 @@ TEST(PcgParts, FittingHelpers) {
   for (const auto& [data, size] : std::vector<std::pair<Bytes, int>>{
            {Programs(20, 540) + "x", 540}, {Programs(20, 540), 604}, {Bytes(), 540}, {Programs(2, 540), 448}})
     EXPECT_TRUE(FitPcgProgramBank(data, size, size * 128).empty()) << data.size() << " by " << size;
+  // Combinations likewise, completed with initial combinations.
+  const Bytes combis = FitPcgCombiBank(Programs(20, 448), 448, 57344);
+  ASSERT_EQ(combis.size(), 57344u);
+  EXPECT_EQ(combis.substr(0, 20 * 448), Programs(20, 448));
+  EXPECT_EQ(combis.substr(127 * 448), MakeInitialCombi(kModelTriton));
+  EXPECT_EQ(FitPcgCombiBank(Programs(130, 448), 448, 57344), Programs(128, 448));
+  for (const auto& [data, size] : std::vector<std::pair<Bytes, int>>{
+           {Programs(20, 448) + "x", 448}, {Programs(20, 540), 540}, {Bytes(), 448}})
+    EXPECT_TRUE(FitPcgCombiBank(data, size, size * 128).empty()) << data.size() << " by " << size;
 }
 
 // A program bank chunk of fewer than 128 programs is cut by the chunk's own
@@ -557,6 +566,62 @@ TEST_F(PcgFiles, ShortProgramBanksAreCutByTheirChunksItemSize) {
   manager.LoadPcgPartFromFile(5);
   EXPECT_EQ(GetPcgProgram(app.State().Pcg, 19), before);
   EXPECT_TRUE(prompts.Messages.empty());
+}
+
+// A combination bank chunk of fewer than 128 combinations is completed with
+// initial combinations of the chunk's item size: saved as a bank file, read
+// back into the short bank, and sent into the editor's image. A chunk of no
+// combinations is refused with a message.
+TEST_F(PcgFiles, ShortCombiBanksAreCompletedWithInitialCombinations) {
+  Model(kModelTriton);
+  const int count = 20;
+  const Bytes items = Programs(count, 448, 60);
+  const std::string path = Path("short-CBK1.pcg");
+  ASSERT_TRUE(WriteWholeFile(path, PcgFile(Chunk("CMB1", BankChunk("CBK1", count, 448, 1, items)))));
+  PcgManager manager(app);
+  ASSERT_TRUE(manager.OpenPcgFile(path));
+  manager.BnComClick(1);
+  PcgSlot& slot = app.State().Pcg;
+  ASSERT_EQ(slot.Combis.Count[1], count);
+  const Bytes initial = MakeInitialCombi(kModelTriton);
+  ASSERT_EQ(initial.size(), 448u);
+
+  chooser.Answers.push_back(Path("bank-CBK1.tcb"));
+  ASSERT_TRUE(manager.SavePcgPart(kPcgPartCombiBank));
+  const Bytes saved = Read(Path("bank-CBK1.tcb"));
+  ASSERT_EQ(saved.size(), 57344u);
+  EXPECT_EQ(saved.substr(0, items.size()), items);
+  for (int k = count; k < 128; ++k) EXPECT_EQ(rec::Mid(saved, 1 + k * 448, 448), initial) << k;
+  // Its SysEx form too.
+  chooser.Answers.push_back(Path("bank-CBK1.syx"));
+  ASSERT_TRUE(manager.SavePcgPart(kPcgPartCombiBank));
+  EXPECT_EQ(Read(Path("bank-CBK1.syx")).size(), static_cast<std::size_t>(app.Profile().CombiBankSysExLength));
+
+  prompts.Answers.push_back(false);  // stored in the image, not sent on
+  manager.SEND_Component(kPcgPartCombiBank, 1, 2);
+  for (int k = 0; k < 128; ++k)
+    EXPECT_EQ(app.Image().Combi(2, k), k < count ? rec::Mid(items, 1 + k * 448, 448) : initial) << k;
+  EXPECT_TRUE(prompts.Messages.empty());
+
+  // The saved bank file reads back into the short bank, and the file keeps its length.
+  const Bytes before = GetPcgCombi(slot, 19);
+  ASSERT_TRUE(PutPcgCombi(slot, 19, Item(448, 99)));
+  chooser.Answers.push_back(Path("bank-CBK1.tcb"));
+  manager.LoadPcgPartFromFile(7);
+  EXPECT_EQ(GetPcgCombi(slot, 19), before);
+  EXPECT_EQ(slot.FileText, Read(path));
+  EXPECT_TRUE(prompts.Messages.empty());
+
+  // No combinations at all: a message, nothing saved or sent.
+  ASSERT_TRUE(WriteWholeFile(Path("empty-CBK1.pcg"), PcgFile(Chunk("CMB1", BankChunk("CBK1", 0, 448, 1, {})))));
+  ASSERT_TRUE(manager.OpenPcgFile(Path("empty-CBK1.pcg")));
+  manager.BnComClick(1);
+  const std::size_t shown = chooser.Shown.size();
+  EXPECT_FALSE(manager.SavePcgPart(kPcgPartCombiBank));
+  manager.SEND_Component(kPcgPartCombiBank, 1, 0);
+  EXPECT_EQ(chooser.Shown.size(), shown);
+  EXPECT_EQ(prompts.Messages, (std::vector<std::string>{kPcgCombiBankNotWholeMessage, kPcgCombiBankNotWholeMessage}));
+  EXPECT_TRUE(prompts.Questions.size() == 1u) << "no send question for the empty bank";
 }
 
 }  // namespace

@@ -1,8 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
+
+#include <sys/stat.h>
 
 #include "app/application.h"
+#include "app/file_io.h"
+#include "app/settings.h"
+#include "app/working_folder.h"
 #include "shell/exit_sequence.h"
 #include "app/startup.h"
 #include "support/fake_windows.h"
@@ -71,6 +78,44 @@ TEST(ExitSequence, TheStoreBelongsToTheModelSetUpAtStart) {
   ASSERT_TRUE(ReadSettings(dir.path(), back));
   EXPECT_EQ(back.ModelCode, kModelTritonLE);
   EXPECT_EQ(back.IsExtreme, 0);
+}
+
+// A run that changed no setting leaves the settings file as it found it at
+// its exit (not replaced, so not synced either); a run that changed one
+// writes it.
+TEST(ExitSequence, AnExitThatChangedNothingLeavesTheSettingsFileAlone) {
+  test::TempDir dir;
+  const fs::path file = dir.path() / kSettingsFileName;
+  auto run = [&](const std::function<void(Application&)>& during) {
+    RecordingPrompts prompts;
+    Application app(dir.path(), TimerFactory{}, &prompts);
+    RunEntryProcedure(app, [] { return ModelChoiceOfButton(2); });
+    LoadWorkingData(app);
+    if (during) during(app);
+    RunExitSequence(app, CoreExitSteps(app));
+    for (const std::string& m : prompts.Messages) EXPECT_EQ(m.find("settings"), std::string::npos) << m;
+  };
+  auto inode = [&] {
+    struct stat st {};
+    return ::stat(file.c_str(), &st) == 0 ? st.st_ino : 0;
+  };
+  run(nullptr);
+  Bytes first;
+  ASSERT_TRUE(ReadWholeFile(file, first));
+  const auto old = fs::last_write_time(file) - std::chrono::hours(24);
+  fs::last_write_time(file, old);
+  const auto before = inode();
+
+  run(nullptr);
+  EXPECT_EQ(fs::last_write_time(file), old);
+  EXPECT_EQ(inode(), before);
+  EXPECT_TRUE(RemoveWriteTemporaries(dir.path()).empty());
+
+  run([](Application& app) { app.Config().PlayChannel = 5; });
+  EXPECT_NE(fs::last_write_time(file), old);
+  Settings back;
+  ASSERT_TRUE(ReadSettings(dir.path(), back));
+  EXPECT_EQ(back.PlayChannel, 5);
 }
 
 }  // namespace

@@ -110,6 +110,19 @@ TEST_F(ExportServicesTest, DrumKitExportAsksForAPathAndWritesTheLowLayerNames) {
   EXPECT_NE(text.find("\r\n[Triton 003 My/Kit Drums]\r\n0="), std::string::npos);
   EXPECT_NE(text.find("\r\n36=Kick 2\r\n"), std::string::npos);
   EXPECT_TRUE(prompts.Messages.empty());
+
+  // A file that cannot be written (no such folder; a folder of that name) is
+  // named in a message.
+  const std::string blocked = (dir.path() / "blocked.ins").string();
+  std::filesystem::create_directories(dir.path() / "blocked.ins" / "inside");
+  for (const std::string& bad : {(dir.path() / "missing" / "kit.ins").string(), blocked}) {
+    prompts.Messages.clear();
+    chooser.Answers.push_back(bad);
+    app.Exports().ExportCakewalkDrumKit();
+    ASSERT_EQ(prompts.Messages.size(), 1u) << bad;
+    EXPECT_EQ(prompts.Messages[0].rfind("Cannot write " + bad, 0), 0u) << prompts.Messages[0];
+  }
+  EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "blocked.ins" / "inside"));
 }
 
 TEST(DrumKitTexts, LayerTextsOfAKit) {

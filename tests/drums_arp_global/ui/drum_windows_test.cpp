@@ -10,9 +10,11 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QAction>
 #include <QTableWidget>
 #include <QTest>
 
+#include "app/file_io.h"
 #include "app/initial_records.h"
 #include "app/ui/key_event_router.h"
 #include "app/ui/value_controls.h"
@@ -21,6 +23,7 @@
 #include "drums_arp_global/item_library.h"
 #include "drums_arp_global/ui/library_windows.h"
 #include "midi/receive_dispatcher.h"
+#include "support/scripted_file_chooser.h"
 #include "support/standin_session.h"
 #include "shell/ui/window_hooks.h"
 
@@ -263,6 +266,65 @@ TEST(LibraryWindowDrag, DraggingInTheNumberColumnExchangesRows) {
   EXPECT_EQ(rec::Get(model.Items[3], 1), 0);
   EXPECT_TRUE(model.Modified);
   EXPECT_TRUE(lib->GridX->item(0, 1)->text().startsWith("item3"));
+  delete lib;
+}
+
+}  // namespace
+}  // namespace pel
+
+namespace pel {
+namespace {
+
+// A pattern library whose first name ends in a digit, loaded with Ctrl+O,
+// sorted from the Edit button's menu and saved with Ctrl+S: the grid and the
+// file hold every pattern, once, in name order.
+TEST(LibraryWindowSort, EditSortThenSaveKeepsEveryPattern) {
+  StandInSession s(kModelTriton);
+  ScriptedFileChooser chooser;
+  s.app.FileDialogs().SetChooser(&chooser);
+  InstallDrumWindows(s.app, nullptr);
+  HookDrumWindows(s.app);
+  KeyEventRouter keys(s.app.Keys());
+  qApp->installEventFilter(&keys);
+  auto pattern = [](const std::string& name) {
+    Bytes p = MakeInitialPattern();
+    rec::Put(p, 1, name + std::string(16 - name.size(), ' '));
+    return p;
+  };
+  std::vector<Bytes> items{pattern("Groove Pattern 1")};
+  for (int i = 1; i <= 11; ++i) items.push_back(pattern("Fill " + std::to_string(100 + i)));
+  Bytes file;
+  for (const Bytes& item : items) file += item;
+  const std::string path = (s.dir.path() / "grooves.ptl").string();
+  ASSERT_TRUE(WriteWholeFile(path, file));
+
+  auto* lib = dynamic_cast<PhanArp*>(s.app.Windows().Get(WindowId::PhanArp));
+  ASSERT_NE(lib, nullptr);
+  lib->show();
+  chooser.Answers = {path};
+  QTest::keyClick(lib->GridX, Qt::Key_O, Qt::ControlModifier);
+  ASSERT_EQ(lib->GridX->rowCount(), 12);
+  EXPECT_EQ(lib->GridX->item(0, 1)->text().trimmed(), "Groove Pattern 1");
+
+  QTest::mouseClick(lib->mnpFile[2], Qt::LeftButton);  // the Edit menu
+  ASSERT_TRUE(lib->mnuEdit->isVisible());
+  QAction* sort = lib->mnuEdit->actions()[4];
+  ASSERT_EQ(sort->text(), "Sort");
+  QTest::mouseClick(lib->mnuEdit, Qt::LeftButton, {}, lib->mnuEdit->actionGeometry(sort).center());
+  ASSERT_EQ(lib->GridX->rowCount(), 12);
+  for (int r = 0; r < 11; ++r) EXPECT_EQ(lib->GridX->item(r, 1)->text().trimmed(), "Fill " + QString::number(101 + r)) << r;
+  EXPECT_EQ(lib->GridX->item(11, 1)->text().trimmed(), "Groove Pattern 1");
+
+  QTest::keyClick(lib->GridX, Qt::Key_S, Qt::ControlModifier);
+  Bytes saved;
+  ASSERT_TRUE(ReadWholeFile(path, saved));
+  Bytes expected;
+  for (int i = 1; i <= 11; ++i) expected += items[static_cast<std::size_t>(i)];
+  expected += items[0];
+  EXPECT_TRUE(saved == expected);
+  EXPECT_TRUE(chooser.Answers.empty());
+  EXPECT_TRUE(chooser.Shown.size() == 1u) << "Save writes the file loaded without asking";
+  qApp->removeEventFilter(&keys);
   delete lib;
 }
 

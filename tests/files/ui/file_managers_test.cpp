@@ -74,6 +74,42 @@ class FileManagersTest : public ::testing::Test {
     item->trigger();
   }
 
+  // A PCG file of one bank chunk (id, items of `size` bytes, bank 0) in its
+  // container chunk, written to the test folder.
+  fs::path ShortBankPcg(const std::string& container, const std::string& id, int size, const Bytes& items) {
+    auto be32 = [](std::uint32_t v) {
+      return Bytes{static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),
+                   static_cast<char>(v)};
+    };
+    auto chunk = [&](const std::string& name, const Bytes& data) {
+      return name + be32(static_cast<std::uint32_t>(data.size())) + data;
+    };
+    const auto count = static_cast<std::uint32_t>(items.size() / static_cast<std::size_t>(size));
+    const Bytes file = "KORG" + Bytes{0x50, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0} +
+                       chunk(container, chunk(id, be32(count) + be32(static_cast<std::uint32_t>(size)) + be32(0) + items));
+    const fs::path path = dir.path() / "short.pcg";
+    EXPECT_TRUE(WriteWholeFile(path, file));
+    return path;
+  }
+  // The PCG Manager, shown, with the file opened by Ctrl+O.
+  Cnt_PCG* OpenPcgWithCtrlO(const fs::path& file) {
+    app.Windows().Show(WindowId::Cnt_PCG);
+    auto* pcg = dynamic_cast<Cnt_PCG*>(app.Windows().Loaded(WindowId::Cnt_PCG));
+    if (!pcg) return nullptr;
+    KeyEventRouter router(app.Keys());
+    qApp->installEventFilter(&router);
+    chooser.Answers = {file.string()};
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_O, Qt::ControlModifier);
+    QApplication::sendEvent(pcg, &press);
+    qApp->removeEventFilter(&router);
+    return pcg;
+  }
+  static QAction* ActionNamed(QMenu* menu, const QString& text) {
+    for (QAction* a : menu->actions())
+      if (a->text() == text) return a;
+    return nullptr;
+  }
+
   test::TempDir dir;
   RecordingPrompts prompts;
   Application app;
@@ -363,34 +399,14 @@ TEST_F(FileManagersTest, PcgManagerOpensAFileAndCopiesARangeOfRows) {
 // the chunk's 540-byte records, fill up with initial programs, and the exit
 // write keeps that bank.
 TEST_F(FileManagersTest, AShortProgramBankIsSentAndSavedByItsOwnRecordSize) {
-  auto be32 = [](std::uint32_t v) {
-    return Bytes{static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8), static_cast<char>(v)};
-  };
-  auto chunk = [&](const std::string& id, const Bytes& data) {
-    return id + be32(static_cast<std::uint32_t>(data.size())) + data;
-  };
   Bytes programs;
   for (int k = 0; k < 20; ++k) programs += Bytes(16, static_cast<char>('a' + k)) + Bytes(524, static_cast<char>(k));
   programs[204] = 0x0B;
-  const Bytes file = "KORG" + Bytes{0x50, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0} +
-                     chunk("PRG1", chunk("PBK1", be32(20) + be32(540) + be32(0) + programs));
-  ASSERT_TRUE(WriteWholeFile(dir.path() / "short.pcg", file));
-  app.Windows().Show(WindowId::Cnt_PCG);
-  auto* pcg = dynamic_cast<Cnt_PCG*>(app.Windows().Loaded(WindowId::Cnt_PCG));
+  Cnt_PCG* pcg = OpenPcgWithCtrlO(ShortBankPcg("PRG1", "PBK1", 540, programs));
   ASSERT_NE(pcg, nullptr);
-  KeyEventRouter router(app.Keys());
-  qApp->installEventFilter(&router);
-  chooser.Answers = {(dir.path() / "short.pcg").string()};
-  QKeyEvent press(QEvent::KeyPress, Qt::Key_O, Qt::ControlModifier);
-  QApplication::sendEvent(pcg, &press);
-  qApp->removeEventFilter(&router);
   ASSERT_EQ(pcg->PCGList[0]->count(), 20);
 
-  auto action = [](QMenu* menu, const QString& text) -> QAction* {
-    for (QAction* a : menu->actions())
-      if (a->text() == text) return a;
-    return nullptr;
-  };
+  auto action = &FileManagersTest::ActionNamed;
   QAction* send = action(pcg->PanelMenu(1), "Send To");
   ASSERT_NE(send, nullptr);
   QAction* toB = action(send->menu(), "Program Bank &B");
@@ -416,6 +432,48 @@ TEST_F(FileManagersTest, AShortProgramBankIsSentAndSavedByItsOwnRecordSize) {
   ASSERT_TRUE(ReadWholeFile(dir.path() / "tstprg1.dat", stored));
   EXPECT_EQ(stored.substr(0, programs.size()), programs);
   EXPECT_EQ(stored.substr(20 * 540, 540), initial);
+  for (const std::string& m : prompts.Messages) EXPECT_EQ(m.find("PCG"), std::string::npos) << m;
+  pcg->hide();
+}
+
+// A PCG combination bank of 20 combinations: "Send To" a bank of the editor
+// and "Save PCG Bank A As..." complete it with initial combinations, and the
+// exit write keeps that bank.
+TEST_F(FileManagersTest, AShortCombiBankIsSentAndSavedWithInitialCombinations) {
+  Bytes combis;
+  for (int k = 0; k < 20; ++k) combis += Bytes(16, static_cast<char>('a' + k)) + Bytes(432, static_cast<char>(k));
+  Cnt_PCG* pcg = OpenPcgWithCtrlO(ShortBankPcg("CMB1", "CBK1", 448, combis));
+  ASSERT_NE(pcg, nullptr);
+  ASSERT_EQ(pcg->PCGList[1]->count(), 20);
+
+  auto action = &FileManagersTest::ActionNamed;
+  QAction* send = action(pcg->PanelMenu(2), "Send To");
+  ASSERT_NE(send, nullptr);
+  ASSERT_TRUE(send->isEnabled());
+  QAction* toB = action(send->menu(), "Combi Bank &B");
+  ASSERT_NE(toB, nullptr);
+  prompts.Answers = {false};  // into the editor only
+  toB->trigger();
+  ASSERT_EQ(prompts.Questions.size(), 1u);
+  const Bytes initial = MakeInitialCombi(app.Profile().ModelCode);
+  for (int k = 0; k < 128; ++k)
+    ASSERT_EQ(app.Image().Combi(1, k), k < 20 ? combis.substr(static_cast<std::size_t>(k) * 448, 448) : initial) << k;
+
+  chooser.Answers = {(dir.path() / "bank-a.tcb").string()};
+  QAction* save = action(pcg->PanelMenu(2), "&Save PCG Bank A As...");
+  ASSERT_NE(save, nullptr);
+  save->trigger();
+  Bytes saved;
+  ASSERT_TRUE(ReadWholeFile(dir.path() / "bank-a.tcb", saved));
+  ASSERT_EQ(saved.size(), 57344u);
+  EXPECT_EQ(saved.substr(0, combis.size()), combis);
+  EXPECT_EQ(saved.substr(127 * 448), initial);
+
+  ASSERT_TRUE(SaveBanksAtExit(app));
+  Bytes stored;
+  ASSERT_TRUE(ReadWholeFile(dir.path() / "tstcmb1.dat", stored));
+  EXPECT_EQ(stored.substr(0, combis.size()), combis);
+  EXPECT_EQ(stored.substr(20 * 448, 448), initial);
   for (const std::string& m : prompts.Messages) EXPECT_EQ(m.find("PCG"), std::string::npos) << m;
   pcg->hide();
 }
