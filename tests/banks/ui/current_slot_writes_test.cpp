@@ -28,6 +28,7 @@
 #include "app/triton_image.h"
 #include "app/ui/key_event_router.h"
 #include "app/ui/text.h"
+#include "banks/bank_files.h"
 #include "banks/category_library.h"
 #include "banks/phantom_banks.h"
 #include "banks/ui/bank_window.h"
@@ -43,6 +44,7 @@
 #include "files/bank_manager.h"
 #include "files/part_files.h"
 #include "files/ui/bank_manager_window.h"
+#include "files/ui/pcg_manager_window.h"
 #include "midi/receive_dispatcher.h"
 #include "midi/ui/transfer_windows.h"
 #include "moss/moss_library.h"
@@ -60,6 +62,14 @@ namespace pel {
 namespace {
 
 using test::InstrumentStandIn;
+
+// A road of the user's that replaces slot A009 while it is current; it
+// returns the record the slot holds afterwards.
+struct Road {
+  const char* name;
+  bool programs, combis;
+  std::function<Bytes(BankWindow* w, bool combi)> run;
+};
 
 class CurrentSlotWritesTest : public ::testing::Test {
  protected:
@@ -224,6 +234,36 @@ class CurrentSlotWritesTest : public ::testing::Test {
     return w;
   }
 
+  // Runs a road on slot A009, current, and checks that the editor holds the
+  // record the slot now holds, and that a rename and WRITE keep its sound.
+  void Check(const Road& road, bool combi, bool offline) {
+    SCOPED_TRACE(std::string(combi ? "combination, " : "program, ") + road.name + (offline ? ", off-line" : ", on-line"));
+    BankWindow* w = Start(combi, offline);
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(Current(combi), Slot(combi, 0, 9));
+    const Bytes expected = road.run(w, combi);
+    ASSERT_EQ(expected.size(), static_cast<std::size_t>(Size(combi)));
+    ASSERT_NE(expected, combi ? original.Combi(0, 9) : original.Program(0, 9));
+    EXPECT_EQ(Slot(combi, 0, 9), expected);
+    // The editor holds the new record and the name panel names it; the
+    // current slot stays A009.
+    EXPECT_EQ(Current(combi), expected);
+    EXPECT_EQ(w->CurSndT()->text(), ui::NameFromBytes(expected.substr(0, 16)));
+    const EditState& e = app.State().Edit;
+    EXPECT_EQ(combi ? e.CurrentCombiBank : e.CurrentProgramBank, 0);
+    EXPECT_EQ(combi ? e.CurrentCombiNumber : e.CurrentProgramNumber, 9);
+    EXPECT_EQ(w->CurSndN->text(), "A009");
+    EXPECT_EQ(w->PrGrid(0)->item(9, 1)->text(), ui::NameFromBytes(expected.substr(0, 16)));
+    // Renamed and written back, the slot keeps the new record's sound.
+    RenameAndWrite(w, "Paste Check");
+    Bytes written = expected;
+    written.replace(0, 16, "Paste Check     ");
+    EXPECT_EQ(Slot(combi, 0, 9), written);
+    if (!offline) {
+      EXPECT_EQ(combi ? standIn.Image.Combi(0, 9) : standIn.Image.Program(0, 9), written);
+    }
+  }
+
   test::TempDir dir;
   RecordingPrompts prompts;
   Application app;
@@ -234,14 +274,6 @@ class CurrentSlotWritesTest : public ::testing::Test {
   ScriptedFileChooser chooser;
   std::unique_ptr<ReceiveWindows> bankLinks, combiLinks;
   KeyEventRouter keys{app.Keys()};
-};
-
-// A road of the user's that replaces slot A009 while it is current; it
-// returns the record the slot holds afterwards.
-struct Road {
-  const char* name;
-  bool programs, combis;
-  std::function<Bytes(BankWindow* w, bool combi)> run;
 };
 
 TEST_F(CurrentSlotWritesTest, EveryRoadThatReplacesTheCurrentSlotPutsItsRecordIntoTheEditor) {
@@ -361,34 +393,165 @@ TEST_F(CurrentSlotWritesTest, EveryRoadThatReplacesTheCurrentSlotPutsItsRecordIn
        }},
   };
   for (const bool combi : {false, true})
-    for (const Road& road : roads) {
-      if (combi ? !road.combis : !road.programs) continue;
-      for (const bool offline : {true, false}) {
-        SCOPED_TRACE(std::string(combi ? "combination, " : "program, ") + road.name + (offline ? ", off-line" : ", on-line"));
-        BankWindow* w = Start(combi, offline);
-        ASSERT_NE(w, nullptr);
-        ASSERT_EQ(Current(combi), Slot(combi, 0, 9));
-        const Bytes expected = road.run(w, combi);
-        ASSERT_EQ(expected.size(), static_cast<std::size_t>(Size(combi)));
-        ASSERT_NE(expected, combi ? original.Combi(0, 9) : original.Program(0, 9));
-        EXPECT_EQ(Slot(combi, 0, 9), expected);
-        // The editor holds the new record and the name panel names it; the
-        // current slot stays A009.
-        EXPECT_EQ(Current(combi), expected);
-        EXPECT_EQ(w->CurSndT()->text(), ui::NameFromBytes(expected.substr(0, 16)));
-        const EditState& e = app.State().Edit;
-        EXPECT_EQ(combi ? e.CurrentCombiBank : e.CurrentProgramBank, 0);
-        EXPECT_EQ(combi ? e.CurrentCombiNumber : e.CurrentProgramNumber, 9);
-        EXPECT_EQ(w->CurSndN->text(), "A009");
-        EXPECT_EQ(w->PrGrid(0)->item(9, 1)->text(), ui::NameFromBytes(expected.substr(0, 16)));
-        // Renamed and written back, the slot keeps the new record's sound.
-        RenameAndWrite(w, "Paste Check");
-        Bytes written = expected;
-        written.replace(0, 16, "Paste Check     ");
-        EXPECT_EQ(Slot(combi, 0, 9), written);
-        if (!offline) {
-          EXPECT_EQ(combi ? standIn.Image.Combi(0, 9) : standIn.Image.Program(0, 9), written);
-        }
+    for (const Road& road : roads)
+      if (combi ? road.combis : road.programs)
+        for (const bool offline : {true, false}) Check(road, combi, offline);
+}
+
+// A bank of a Korg PCG file sent into the editor from the PCG Manager's
+// "Send To" menu, over the bank of the current slot.
+TEST_F(CurrentSlotWritesTest, APcgManagerBankSentOverTheCurrentSlotPutsItsRecordIntoTheEditor) {
+  PEL_REQUIRE_INSTRUMENT_FILE(path, "Factory_Triton.PCG");
+  InstallPcgManagerWindow(app, nullptr);
+  app.Windows().Show(WindowId::Cnt_PCG);
+  auto* pcg = dynamic_cast<Cnt_PCG*>(app.Windows().Loaded(WindowId::Cnt_PCG));
+  ASSERT_NE(pcg, nullptr);
+  // A panel of the tool bar, then an item of its menu or of a sub-menu.
+  auto choose = [&](int panel, const QString& item, const QString& sub = {}) {
+    QTest::mouseClick(pcg->mnpFile[static_cast<std::size_t>(panel)], Qt::LeftButton);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    QAction* found = nullptr;
+    for (QAction* a : menu->actions())
+      if (a->text() == item) found = a;
+    if (found && !sub.isEmpty() && found->menu()) {
+      QAction* inner = nullptr;
+      for (QAction* a : found->menu()->actions())
+        if (a->text() == sub) inner = a;
+      found = inner;
+    }
+    menu->hide();
+    ASSERT_NE(found, nullptr) << item.toStdString() << " " << sub.toStdString();
+    ASSERT_TRUE(found->isEnabled());
+    found->trigger();
+  };
+  chooser.Answers = {path.string()};
+  choose(0, "&Load PCG File\tCtrl+O");
+  pcg->hide();
+  const Road road{"PCG Manager Send To bank A", true, true, [&](BankWindow*, bool combi) {
+                    prompts.Answers = {false};  // into the editor only
+                    pcg->show();
+                    choose(combi ? 2 : 1, "Send To", combi ? "Combi Bank &A" : "Program Bank &A");
+                    pcg->hide();
+                    const Bytes now = Slot(combi, 0, 9);
+                    EXPECT_NE(now.substr(0, 16), (combi ? original.Combi(0, 9) : original.Program(0, 9)).substr(0, 16));
+                    return now;
+                  }};
+  for (const bool combi : {false, true})
+    for (const bool offline : {true, false}) Check(road, combi, offline);
+  delete pcg;
+}
+
+// The same for the MOSS bank F: slot F003 current, the popup Paste of a
+// copied MOSS program, Initialize of bank F, and the MOSS library's and MOSS
+// phantom banks' Auto write and Copy To Program Bank F.
+TEST_F(CurrentSlotWritesTest, EveryRoadThatReplacesTheCurrentMossSlotPutsItsRecordIntoTheEditor) {
+  const ModelProfile& p = app.Profile();
+  auto moss = [&](const std::string& name, int fill) {
+    Bytes r = InstrumentStandIn::NamedRecord(name, kMossProgramSize, fill);
+    rec::Set(r, 205, 3);
+    rec::Set(r, p.Program.CategoryOffset, 0);
+    return r;
+  };
+  auto menuItem = [](QMenu* menu, const QString& text) -> QAction* {
+    for (QAction* a : menu->actions())
+      if (a->text() == text) return a;
+    return nullptr;
+  };
+  int fill = 60;
+  // The MOSS phantom banks window, shown with a record in a slot.
+  auto phantomWith = [&](int slot, const Bytes& r) {
+    app.MossPhantom().StorePhantomSlot(slot, r);
+    app.Windows().Show(WindowId::Phan_MOSS);
+    auto* ph = dynamic_cast<Phan_MOSS*>(app.Windows().Loaded(WindowId::Phan_MOSS));
+    EXPECT_NE(ph, nullptr);
+    return ph;
+  };
+  const std::vector<Road> roads = {
+      {"popup Paste", true, false,
+       [&](BankWindow* w, bool) {
+         Popup(w, kMossBank, 1, &BankWindow::mnuCopyP);
+         Popup(w, kMossBank, 3, &BankWindow::mnuPasteP);
+         return w->Model().Record(kMossBank, 1);
+       }},
+      {"File > Initialize > bank F", true, false,
+       [&](BankWindow* w, bool) {
+         w->mnuiSB[kMossBank]->trigger();
+         return w->Model().InitialRecord(kMossBank);
+       }},
+      {"MOSS library Auto write", true, false,
+       [&](BankWindow*, bool) {
+         const Bytes r = moss("Moss Lib " + std::to_string(fill), fill);
+         ++fill;
+         app.MossLib().PasteAdd(r);
+         app.Windows().Show(WindowId::Lib_MOSS);
+         auto* lib = dynamic_cast<Lib_MOSS*>(app.Windows().Loaded(WindowId::Lib_MOSS));
+         EXPECT_NE(lib, nullptr);
+         if (!lib) return Bytes();
+         int row = -1;
+         for (int i = 0; i < lib->GridX->rowCount(); ++i)
+           if (lib->GridX->item(i, 1) && ui::BytesFromText(lib->GridX->item(i, 1)->text()) == r.substr(0, 16)) row = i;
+         EXPECT_GE(row, 0);
+         if (row < 0) return Bytes();
+         lib->AutoWrite->setChecked(true);
+         ClickCell(lib->GridX, row, 3);
+         lib->AutoWrite->setChecked(false);
+         lib->hide();
+         return r;
+       }},
+      {"MOSS phantom banks Auto write", true, false,
+       [&](BankWindow*, bool) {
+         const Bytes r = moss("Moss Ph " + std::to_string(fill), fill);
+         ++fill;
+         Phan_MOSS* ph = phantomWith(0, r);
+         if (!ph) return Bytes();
+         ph->AutoWrite->setChecked(true);
+         ClickCell(ph->LPrGrid, 0, 3);
+         ph->AutoWrite->setChecked(false);
+         ph->hide();
+         return r;
+       }},
+      {"MOSS phantom banks Copy To Program Bank F", true, false,
+       [&](BankWindow*, bool) {
+         const Bytes r = moss("Moss Copy " + std::to_string(fill), fill);
+         ++fill;
+         Phan_MOSS* ph = phantomWith(3, r);
+         if (!ph) return Bytes();
+         QAction* copy = menuItem(ph->mnuFile, "&Copy To Program Bank F");
+         EXPECT_NE(copy, nullptr);
+         if (copy) copy->trigger();
+         ph->hide();
+         return r;
+       }},
+  };
+  for (const Road& road : roads)
+    for (const bool offline : {true, false}) {
+      SCOPED_TRACE(std::string(road.name) + (offline ? ", off-line" : ", on-line"));
+      app.RunFlags().OfflineMode = offline;
+      app.Image() = original;
+      standIn.Image = original;
+      standIn.CurrentProgram = original.Program(kMossBank, 3);
+      BankWindow* w = Window(false);
+      ASSERT_NE(w, nullptr);
+      w->RefreshBankGrid(kMossBank);
+      ASSERT_TRUE(w->PrGrid(kMossBank)->isEnabled());
+      ClickCell(w->PrGrid(kMossBank), 4, 1);
+      ClickCell(w->PrGrid(kMossBank), 3, 1);
+      ASSERT_EQ(app.Program().BuildCurrentProgram(), original.Program(kMossBank, 3));
+      const Bytes expected = road.run(w, false);
+      ASSERT_EQ(expected.size(), static_cast<std::size_t>(kMossProgramSize));
+      ASSERT_NE(expected, original.Program(kMossBank, 3));
+      EXPECT_EQ(app.Image().Program(kMossBank, 3), expected);
+      EXPECT_EQ(app.Program().BuildCurrentProgram(), expected);
+      EXPECT_TRUE(app.State().Edit.CurrentProgramIsMoss);
+      EXPECT_EQ(w->CurSndT()->text(), ui::NameFromBytes(expected.substr(0, 16)));
+      EXPECT_EQ(w->CurSndN->text(), "F003");
+      RenameAndWrite(w, "Moss Check");
+      Bytes written = expected;
+      written.replace(0, 16, "Moss Check      ");
+      EXPECT_EQ(app.Image().Program(kMossBank, 3), written);
+      if (!offline) {
+        EXPECT_EQ(standIn.Image.Program(kMossBank, 3), written);
       }
     }
 }
