@@ -134,6 +134,13 @@ class CurrentSlotWritesTest : public ::testing::Test {
   static void ClickCell(QTableWidget* grid, int row, int column) {
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, CellCenter(grid, row, column));
   }
+  // The row of a library grid that names the record.
+  static int LibraryRow(QTableWidget* grid, const Bytes& record) {
+    for (int i = 0; i < grid->rowCount(); ++i)
+      if (grid->item(i, 1) && ui::BytesFromText(grid->item(i, 1)->text()).substr(0, 16) == record.substr(0, 16)) return i;
+    ADD_FAILURE() << "no library row names " << record.substr(0, 16);
+    return 0;
+  }
   static void ClickRow(QListWidget* list, int row) {
     list->scrollToItem(list->item(row));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
@@ -357,8 +364,31 @@ TEST_F(CurrentSlotWritesTest, EveryRoadThatReplacesTheCurrentSlotPutsItsRecordIn
          lib->ShowCategory(0);
          lib->AutoWrite()->setChecked(true);
          EXPECT_TRUE(lib->AutoWrite()->isEnabled());
-         ClickCell(lib->GridX(), 0, 3);
+         ClickCell(lib->GridX(), LibraryRow(lib->GridX(), r), 3);
          lib->AutoWrite()->setChecked(false);
+         lib->hide();
+         return r;
+       }},
+      {"library Write into bank A at A009", true, true,
+       [&](BankWindow*, bool combi) {
+         Bytes r = Record(combi, "Written Nine", 26);
+         rec::Set(r, combi ? app.Profile().Combi.CategoryOffset : app.Profile().Program.CategoryOffset, 0);
+         (combi ? app.CombiLibrary() : app.ProgramLibrary()).SortItOut({r});
+         app.Windows().Show(combi ? WindowId::Lib_CMB : WindowId::Lib_PRG);
+         auto* lib = dynamic_cast<CategoryLibraryWindow*>(app.Windows().Loaded(combi ? WindowId::Lib_CMB : WindowId::Lib_PRG));
+         EXPECT_NE(lib, nullptr);
+         if (!lib) return Bytes();
+         lib->ShowCategory(0);
+         QPushButton* write = nullptr;
+         for (QPushButton* b : lib->findChildren<QPushButton*>())
+           if (b->text().startsWith("Write")) write = b;
+         EXPECT_NE(write, nullptr);
+         if (!write) return Bytes();
+         EXPECT_EQ(lib->PrGrid()->item(9, 0)->text(), "A009");  // the bank view shows bank A
+         ClickCell(lib->PrGrid(), 9, 1);
+         ClickCell(lib->GridX(), LibraryRow(lib->GridX(), r), 1);
+         prompts.Answers = {true};  // "Replace : A009 ... ?"
+         QTest::mouseClick(write, Qt::LeftButton);
          lib->hide();
          return r;
        }},
@@ -488,11 +518,7 @@ TEST_F(CurrentSlotWritesTest, EveryRoadThatReplacesTheCurrentMossSlotPutsItsReco
          auto* lib = dynamic_cast<Lib_MOSS*>(app.Windows().Loaded(WindowId::Lib_MOSS));
          EXPECT_NE(lib, nullptr);
          if (!lib) return Bytes();
-         int row = -1;
-         for (int i = 0; i < lib->GridX->rowCount(); ++i)
-           if (lib->GridX->item(i, 1) && ui::BytesFromText(lib->GridX->item(i, 1)->text()) == r.substr(0, 16)) row = i;
-         EXPECT_GE(row, 0);
-         if (row < 0) return Bytes();
+         const int row = LibraryRow(lib->GridX, r);
          lib->AutoWrite->setChecked(true);
          ClickCell(lib->GridX, row, 3);
          lib->AutoWrite->setChecked(false);
