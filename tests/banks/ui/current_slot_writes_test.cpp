@@ -134,6 +134,16 @@ class CurrentSlotWritesTest : public ::testing::Test {
   static void ClickCell(QTableWidget* grid, int row, int column) {
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, CellCenter(grid, row, column));
   }
+  // The program or combination library window, shown on category 0 with the
+  // record (of category 0) filed.
+  CategoryLibraryWindow* LibraryWith(bool combi, const Bytes& record) {
+    (combi ? app.CombiLibrary() : app.ProgramLibrary()).SortItOut({record});
+    app.Windows().Show(combi ? WindowId::Lib_CMB : WindowId::Lib_PRG);
+    auto* lib = dynamic_cast<CategoryLibraryWindow*>(app.Windows().Loaded(combi ? WindowId::Lib_CMB : WindowId::Lib_PRG));
+    EXPECT_NE(lib, nullptr);
+    if (lib) lib->ShowCategory(0);
+    return lib;
+  }
   // The row of a library grid that names the record.
   static int LibraryRow(QTableWidget* grid, const Bytes& record) {
     for (int i = 0; i < grid->rowCount(); ++i)
@@ -210,8 +220,12 @@ class CurrentSlotWritesTest : public ::testing::Test {
   // ---- records and files ----
 
   int Size(bool combi) const { return combi ? app.State().Profile.CombiRecordLength() : 540; }
+  // A record of category 0 whose byte 205 never marks a MOSS program.
   Bytes Record(bool combi, const std::string& name, int fill) const {
-    return InstrumentStandIn::NamedRecord(name, Size(combi), fill * 4);  // byte 205 never marks MOSS
+    Bytes r = InstrumentStandIn::NamedRecord(name, Size(combi), fill * 4);
+    const ModelProfile& p = app.State().Profile;
+    rec::Set(r, combi ? p.Combi.CategoryOffset : p.Program.CategoryOffset, 0);
+    return r;
   }
   Bytes& Slot(bool combi, int bank, int number) {
     return combi ? app.Image().Combi(bank, number) : app.Image().Program(bank, number);
@@ -354,14 +368,9 @@ TEST_F(CurrentSlotWritesTest, EveryRoadThatReplacesTheCurrentSlotPutsItsRecordIn
        }},
       {"library Auto write", true, true,
        [&](BankWindow*, bool combi) {
-         Bytes r = Record(combi, "Library Nine", 25);
-         rec::Set(r, combi ? app.Profile().Combi.CategoryOffset : app.Profile().Program.CategoryOffset, 0);
-         (combi ? app.CombiLibrary() : app.ProgramLibrary()).SortItOut({r});
-         app.Windows().Show(combi ? WindowId::Lib_CMB : WindowId::Lib_PRG);
-         auto* lib = dynamic_cast<CategoryLibraryWindow*>(app.Windows().Loaded(combi ? WindowId::Lib_CMB : WindowId::Lib_PRG));
-         EXPECT_NE(lib, nullptr);
+         const Bytes r = Record(combi, "Library Nine", 25);
+         CategoryLibraryWindow* lib = LibraryWith(combi, r);
          if (!lib) return Bytes();
-         lib->ShowCategory(0);
          lib->AutoWrite()->setChecked(true);
          EXPECT_TRUE(lib->AutoWrite()->isEnabled());
          ClickCell(lib->GridX(), LibraryRow(lib->GridX(), r), 3);
@@ -371,14 +380,9 @@ TEST_F(CurrentSlotWritesTest, EveryRoadThatReplacesTheCurrentSlotPutsItsRecordIn
        }},
       {"library Write into bank A at A009", true, true,
        [&](BankWindow*, bool combi) {
-         Bytes r = Record(combi, "Written Nine", 26);
-         rec::Set(r, combi ? app.Profile().Combi.CategoryOffset : app.Profile().Program.CategoryOffset, 0);
-         (combi ? app.CombiLibrary() : app.ProgramLibrary()).SortItOut({r});
-         app.Windows().Show(combi ? WindowId::Lib_CMB : WindowId::Lib_PRG);
-         auto* lib = dynamic_cast<CategoryLibraryWindow*>(app.Windows().Loaded(combi ? WindowId::Lib_CMB : WindowId::Lib_PRG));
-         EXPECT_NE(lib, nullptr);
+         const Bytes r = Record(combi, "Written Nine", 26);
+         CategoryLibraryWindow* lib = LibraryWith(combi, r);
          if (!lib) return Bytes();
-         lib->ShowCategory(0);
          QPushButton* write = nullptr;
          for (QPushButton* b : lib->findChildren<QPushButton*>())
            if (b->text().startsWith("Write")) write = b;
