@@ -9,6 +9,7 @@
 #include "app/text_helpers.h"
 #include "banks/bank_files.h"
 #include "banks/copy_buffers.h"
+#include "banks/slot_writes.h"
 #include "banks/file_dialog.h"
 #include "banks/text_order.h"
 #include "midi/codec.h"
@@ -76,6 +77,7 @@ bool AuditionProgram(Application& app, const Bytes& record, bool autoWrite, std:
     }
     s.EditorImage.Program(bank, number) = record;
     app.Midi().SendProgramBankSlot(record, bank, number, true);
+    CurrentSlotReplaced(app, BankKind::Programs, bank, number);
     return true;
   }
   s.Edit.CurrentProgram = record;
@@ -95,6 +97,7 @@ bool AuditionCombi(Application& app, const Bytes& record, bool autoWrite, std::s
     const int bank = s.Edit.CurrentCombiBank, number = s.Edit.CurrentCombiNumber;
     s.EditorImage.Combi(bank, number) = bare;
     app.Midi().SendCombiBankSlot(bare, bank, number, true);
+    CurrentSlotReplaced(app, BankKind::Combis, bank, number);
     return true;
   }
   s.Edit.CurrentCombi = bare;

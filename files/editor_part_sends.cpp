@@ -3,6 +3,7 @@
 #include "app/application.h"
 #include "app/initial_records.h"
 #include "banks/bank_files.h"
+#include "banks/slot_writes.h"
 #include "banks/working_store.h"
 #include "files/image_parts.h"
 #include "midi/bulk_transmitter.h"
@@ -45,6 +46,7 @@ void SendProgramBankToEditor(Application& app, int target, const Bytes& data, bo
   const bool moss = data.size() == static_cast<std::size_t>(kMossProgramBankSize);
   if (moss) target = kMossBank;
   app.Receive().Receivers().StoreProgramBank(target, moss ? data : FitRecords(p, data, kFullProgramSize, true));
+  CurrentBankReplaced(app, BankKind::Programs, target);
   if (!ask) return;
   if (AskToSend(app, std::string(moss ? "Send MOSS bank to " : "Send bank to ") + p.ModelName + "?"))
     Transmit(app, kTransmitProgramBank, target);
@@ -53,6 +55,7 @@ void SendProgramBankToEditor(Application& app, int target, const Bytes& data, bo
 void SendCombiBankToEditor(Application& app, int target, const Bytes& data, bool ask) {
   const ModelProfile& p = app.Profile();
   app.Receive().Receivers().StoreCombiBank(target, FitRecords(p, data, kFullCombiSize, false));
+  CurrentBankReplaced(app, BankKind::Combis, target);
   if (!ask) return;
   if (AskToSend(app, "Send bank to " + p.ModelName + "?")) Transmit(app, kTransmitCombiBank, target);
 }

@@ -12,6 +12,7 @@
 #include "program/program_texts.h"
 #include "banks/bank_files.h"
 #include "banks/copy_buffers.h"
+#include "banks/slot_writes.h"
 #include "app/grid_utilities.h"
 #include "midi/sysex_messages.h"
 
@@ -239,6 +240,7 @@ bool MossLibrary::Send(int row, bool autoWrite) {
     const int number = s.Edit.CurrentProgramNumber;
     app_.Image().Program(kMossBank, number) = record;
     app_.Midi().SendProgramBankSlot(record, kMossBank, number, true);
+    CurrentSlotReplaced(app_, BankKind::Programs, kMossBank, number);
   } else {
     s.Edit.CurrentProgram = record;
     app_.Midi().SendCurrentProgramDump(record);

@@ -16,6 +16,7 @@
 #include "program/program_texts.h"
 #include "banks/bank_files.h"
 #include "banks/copy_buffers.h"
+#include "banks/slot_writes.h"
 #include "moss/moss_library.h"
 #include "tools/genetics_model.h"
 
@@ -145,7 +146,7 @@ void MossPhantomBanks::LoadFromBankF() {
 void MossPhantomBanks::CopyToBankF() {
   for (int i = 0; i < kMossPhantomSlots; ++i)
     if (IsFilled(i)) app_.Image().Program(kMossBank, i) = Slot(i);
-  app_.Receive().Parts().Windows().RefreshProgramBankGrid(kMossBank);
+  BankReplaced(app_, BankKind::Programs, kMossBank);
 }
 
 void MossPhantomBanks::FromTopOffspring() {
@@ -332,6 +333,7 @@ bool MossPhantomBanks::Send(int slot, bool autoWrite) {
     const int number = s.Edit.CurrentProgramNumber;
     app_.Image().Program(kMossBank, number) = record;
     app_.Midi().SendProgramBankSlot(record, kMossBank, number, true);
+    CurrentSlotReplaced(app_, BankKind::Programs, kMossBank, number);
   } else {
     s.Edit.CurrentProgram = record;
     app_.Midi().SendCurrentProgramDump(record);

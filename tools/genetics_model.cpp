@@ -8,6 +8,7 @@
 #include "app/text_helpers.h"
 #include "app/triton_image.h"
 #include "banks/copy_buffers.h"
+#include "banks/slot_writes.h"
 #include "banks/library_links.h"
 #include "midi/midi_sender.h"
 
@@ -123,6 +124,7 @@ bool GeneticsModel::Audition(const Bytes& program, bool autoWrite, bool notesOff
   if (autoWrite && AutoWriteAllowed()) {
     s.EditorImage.Program(s.Edit.CurrentProgramBank, s.Edit.CurrentProgramNumber) = program;
     app_.Midi().SendProgramBankSlot(program, s.Edit.CurrentProgramBank, s.Edit.CurrentProgramNumber, true);
+    CurrentSlotReplaced(app_, BankKind::Programs, s.Edit.CurrentProgramBank, s.Edit.CurrentProgramNumber);
   } else {
     s.Edit.CurrentProgram = program;
     app_.Midi().SendCurrentProgramDump(program);

@@ -44,6 +44,7 @@
 #include "midi/ui/transfer_windows.h"
 #include "banks/bank_files.h"
 #include "banks/copy_buffers.h"
+#include "banks/slot_writes.h"
 #include "banks/file_commands.h"
 #include "banks/working_store.h"
 #include "combi/ui/combi_page.h"
@@ -907,6 +908,11 @@ void BankWindow::DropOnSlot(int bank, int row) {
   if (!model_.DropExchanges(enabled, sourceBank, sourceNumber, bank, row)) return;
   QApplication::setOverrideCursor(Qt::DragMoveCursor);
   const BankWindowModel::Exchange result = model_.ExchangeSlots(sourceBank, sourceNumber, bank, row);
+  if (result != BankWindowModel::Exchange::Refused) {
+    // Either slot may be the current one: it takes the record it now holds.
+    CurrentSlotReplaced(app_, model_.Kind(), sourceBank, sourceNumber);
+    CurrentSlotReplaced(app_, model_.Kind(), bank, row);
+  }
   if (result == BankWindowModel::Exchange::TargetPending) {
     if (ManagedWindow* w = app_.Windows().Get(WindowId::TRM_Z)) {
       if (auto* trm = dynamic_cast<TRM_Z*>(w)) {
@@ -938,7 +944,7 @@ void BankWindow::FileDropped(int bank, const std::string& path) {
     case BankWindowModel::Drop::LoadBank: {
       const bool loaded = model_.Programs() ? LoadProgramBankFile(path, app_.Profile(), app_.Image(), bank)
                                             : LoadCombiBankFile(path, app_.Profile(), app_.Image(), bank);
-      if (loaded) RefreshBankGrid(bank);
+      if (loaded) BankReplaced(app_, model_.Kind(), bank);
       return;
     }
     case BankWindowModel::Drop::AllData:
@@ -981,6 +987,7 @@ void BankWindow::PopupPaste() {
   const Bytes record = model_.PasteRecord(popupBank_);
   if (record.empty()) return;
   model_.SendSlot(record, popupBank_, popupNumber_);
+  CurrentSlotReplaced(app_, model_.Kind(), popupBank_, popupNumber_);
 }
 
 void BankWindow::PopupSave() {
@@ -1002,7 +1009,11 @@ void BankWindow::PopupLoad() {
     return;
   }
   const Bytes fitted = model_.FitForSlot(popupBank_, record);
-  if (!fitted.empty()) model_.SendSlot(fitted, popupBank_, popupNumber_);
+  if (fitted.empty()) return;
+  model_.SendSlot(fitted, popupBank_, popupNumber_);
+  // A program file went to the editor already; a combination file only when
+  // it replaced the current slot.
+  if (!model_.Programs()) CurrentSlotReplaced(app_, model_.Kind(), popupBank_, popupNumber_);
 }
 
 void BankWindow::PopupInsertInitial() {
@@ -1010,13 +1021,14 @@ void BankWindow::PopupInsertInitial() {
   const Bytes record = model_.InitialRecord(popupBank_);
   if (model_.Programs()) {
     model_.SendSlot(record, popupBank_, popupNumber_);
+    CurrentSlotReplaced(app_, model_.Kind(), popupBank_, popupNumber_);
     return;
   }
   // The combination goes to the slot and, as the current combination, to
   // the page.
   const int row = CurrentRow(popupBank_) >= 0 ? CurrentRow(popupBank_) : popupNumber_;
   app_.Image().Combi(popupBank_, row) = record;
-  RefreshGridRow(popupBank_, row);
+  ImageSlotChanged(app_, model_.Kind(), popupBank_, row);
   app_.Midi().SendCurrentCombiDump(record);
 }
 
@@ -1056,7 +1068,7 @@ void BankWindow::PasteCurrent() {
   const Bytes fitted = model_.FitForSlot(bank, result);
   if (fitted.empty()) return;
   (model_.Programs() ? app_.Image().Program(bank, number) : app_.Image().Combi(bank, number)) = fitted;
-  RefreshGridRow(bank, number);
+  ImageSlotChanged(app_, model_.Kind(), bank, number);
 }
 
 void BankWindow::InitializeCurrent() {
@@ -1065,13 +1077,12 @@ void BankWindow::InitializeCurrent() {
   const Bytes record = model_.InitialRecord(bank);
   if (model_.Programs()) {
     app_.Image().Program(bank, number) = record;
-    RefreshGridRow(bank, number);
     app_.Midi().SendCurrentProgramDump(record);
   } else {
     app_.Image().Combi(bank, number) = record;
-    RefreshGridRow(bank, number);
     app_.Midi().SendCurrentCombiDump(record);
   }
+  ImageSlotChanged(app_, model_.Kind(), bank, number);
 }
 
 void BankWindow::ShowProperty() {
@@ -1093,15 +1104,15 @@ void BankWindow::InitializeBank(int bank) {
     FillInitialProgramBank(app_.Profile(), app_.Image(), bank);
   else
     FillInitialCombiBank(app_.Profile(), app_.Image(), bank);
-  PrGrid(bank)->hide();
-  FillGrid(bank);
-  PrGrid(bank)->setVisible(app_.State().Edit.CurrentMode == playMode_ || bank == CurrentBank());
+  // The grid is rewritten where it stands; the views that follow the bank,
+  // and the editor when the current slot lies in it, take the new records.
+  BankReplaced(app_, model_.Kind(), bank);
 }
 
 void BankWindow::LoadBank(int bank) {
   if (bank < 0 || bank >= ColumnCount() || model_.IsGm(bank)) return;
   const int kind = model_.Programs() ? (model_.IsMoss(bank) ? kKindMossBankLoad : kKindProgramBankLoad) : kKindCombiBankLoad;
-  if (LoadPartFromFile(app_, app_.Image(), bank, kind, BankFilePath())) RefreshBankGrid(bank);
+  if (LoadPartFromFile(app_, app_.Image(), bank, kind, BankFilePath())) BankReplaced(app_, model_.Kind(), bank);
 }
 
 void BankWindow::SaveBank(int bank) {

@@ -33,6 +33,7 @@
 #include "app/ui/ui_helpers.h"
 #include "banks/category_library.h"
 #include "banks/copy_buffers.h"
+#include "banks/slot_writes.h"
 #include "banks/phantom_banks.h"
 #include "combi/ui/cmb_arr.h"
 #include "combi/ui/cmb_default.h"
@@ -762,6 +763,7 @@ void CategoryLibraryWindow::WriteSelection() {
     else
       app_.Midi().SendProgramBankSlot(record, viewBank_, i, true);
     (combi_ ? app_.Image().Combi(viewBank_, i) : app_.Image().Program(viewBank_, i)) = record;
+    CurrentSlotReplaced(app_, combi_ ? BankKind::Combis : BankKind::Programs, viewBank_, i);
     FillBankRow(i, record, ui::BytesFromText(prGrid_->item(i, 0)->text()), viewBank_, i);
     ++i;
   }

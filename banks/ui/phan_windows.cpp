@@ -29,6 +29,7 @@
 #include "app/ui/text.h"
 #include "app/ui/ui_helpers.h"
 #include "banks/copy_buffers.h"
+#include "banks/slot_writes.h"
 #include "banks/phantom_banks.h"
 #include "drums_arp_global/arp_state.h"
 #include "drums_arp_global/ui/global_windows.h"
@@ -368,11 +369,9 @@ void PhantomBankWindow::LoadFrom(int imageBank) {
 
 void PhantomBankWindow::CopyToBank(int imageBank) {
   if (!banks_.CopyToImageBank(bank_, imageBank)) return;
-  // The bank window shows the new names; nothing is sent.
-  if (combi_)
-    app_.Receive().Parts().Windows().RefreshCombiBankGrid(imageBank);
-  else
-    app_.Receive().Parts().Windows().RefreshProgramBankGrid(imageBank);
+  // The bank window shows the new names; nothing is sent but the current
+  // item, when the bank holds its slot.
+  BankReplaced(app_, combi_ ? BankKind::Combis : BankKind::Programs, imageBank);
 }
 
 void PhantomBankWindow::FromTopOffspring() {

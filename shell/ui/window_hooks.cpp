@@ -7,6 +7,7 @@
 #include "app/main_commands.h"
 #include "app/window_registry.h"
 #include "banks/category_library.h"
+#include "banks/slot_writes.h"
 #include "banks/ui/bank_window.h"
 #include "combi/ui/combi_property.h"
 #include "drums_arp_global/drum_kits.h"
@@ -67,12 +68,10 @@ void HookBankManagerWindow(Application& app, MainServices& services) {
 }
 
 void HookBankWindows(Application& app, MainServices& services) {
-  services.RefreshProgramBankGrid = [&app](int bank) {
-    if (auto* w = dynamic_cast<BankWindow*>(app.Windows().Loaded(WindowId::BANKS_Prg))) w->RefreshBankGrid(bank);
-  };
-  services.RefreshCombiBankGrid = [&app](int bank) {
-    if (auto* w = dynamic_cast<BankWindow*>(app.Windows().Loaded(WindowId::BANKS_Cmb))) w->RefreshBankGrid(bank);
-  };
+  // A bank file opened from the tool bar replaced the bank: the views that
+  // follow it, and the editor when the current slot lies in it.
+  services.RefreshProgramBankGrid = [&app](int bank) { BankReplaced(app, BankKind::Programs, bank); };
+  services.RefreshCombiBankGrid = [&app](int bank) { BankReplaced(app, BankKind::Combis, bank); };
 }
 
 void HookProgramProperty(Application& app) {

@@ -268,11 +268,14 @@ TEST(PhantomBanks, AuditionPlaysOrWrites) {
   EXPECT_TRUE(AuditionProgram(s.app, program, true));
   EXPECT_EQ(s.SentWith(0x4C).size(), 1u);
   EXPECT_EQ(s.app.Image().Program(2, 7), program);
+  // The slot written is the current one: the record goes to the editor too.
+  EXPECT_EQ(s.SentWith(0x40).size(), 2u);
 
   // On the GM bank auto write plays instead.
   s.app.State().Edit.CurrentProgramBank = GmBankImageIndex(s.app.Profile());
   EXPECT_TRUE(AuditionProgram(s.app, program, true));
-  EXPECT_EQ(s.SentWith(0x40).size(), 2u);
+  EXPECT_EQ(s.SentWith(0x40).size(), 3u);
+  EXPECT_EQ(s.SentWith(0x4C).size(), 1u);
   const AutoWriteLabel gm = ProgramAutoWriteLabel(s.app.State());
   EXPECT_EQ(gm.Caption, "Auto write to Bn: GM Pr: 007");
   EXPECT_FALSE(gm.Enabled);

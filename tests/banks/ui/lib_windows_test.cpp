@@ -172,13 +172,15 @@ TEST_F(LibWindowsTest, SendColumnPlaysOrWrites) {
   Click(w->GridX(), 0, 3);
   EXPECT_EQ(s.SentWith(0x4C).size(), 1u);
   EXPECT_EQ(s.app.Image().Program(2, 9), Program(7, 0));
+  // The current slot was written: the editor takes the record as well.
+  EXPECT_EQ(s.SentWith(0x40).size(), 2u);
 
   // The GM bank: the box is disabled and the record is played.
   s.app.State().Edit.CurrentProgramBank = GmBankImageIndex(s.app.Profile());
   w->ShowWindow();
   EXPECT_FALSE(w->AutoWrite()->isEnabled());
   Click(w->GridX(), 0, 3);
-  EXPECT_EQ(s.SentWith(0x40).size(), 2u);
+  EXPECT_EQ(s.SentWith(0x40).size(), 3u);
   EXPECT_EQ(s.SentWith(0x4C).size(), 1u);
 }
 

@@ -1,0 +1,60 @@
+#include "banks/slot_writes.h"
+
+#include "app/application.h"
+#include "midi/dump_receivers.h"
+#include "midi/midi_sender.h"
+#include "midi/receive_dispatcher.h"
+
+namespace pel {
+
+void ImageSlotChanged(Application& app, BankKind kind, int bank, int number) {
+  ReceiveWindows& views = app.Receive().Parts().Windows();
+  if (kind == BankKind::Programs)
+    views.RefreshProgramGridRow(bank, number);
+  else
+    views.RefreshCombiGridRow(bank, number);
+}
+
+void ImageBankChanged(Application& app, BankKind kind, int bank) {
+  ReceiveWindows& views = app.Receive().Parts().Windows();
+  if (kind == BankKind::Programs)
+    views.RefreshProgramBankGrid(bank);
+  else
+    views.RefreshCombiBankGrid(bank);
+}
+
+void CurrentSlotReplaced(Application& app, BankKind kind, int bank, int number) {
+  const EditState& e = app.State().Edit;
+  const DumpReceivers& receivers = app.Receive().Receivers();
+  if (kind == BankKind::Programs) {
+    if (bank != e.CurrentProgramBank || number != e.CurrentProgramNumber) return;
+    if (!TritonImage::ValidProgramCell(bank, number)) return;
+    const Bytes record = app.Image().Program(bank, number);
+    if (receivers.IsCurrentProgramLength(record.size())) app.Midi().SendCurrentProgramDump(record);
+  } else {
+    if (bank != e.CurrentCombiBank || number != e.CurrentCombiNumber) return;
+    if (!TritonImage::ValidCombiCell(bank, number)) return;
+    const Bytes record = app.Image().Combi(bank, number);
+    if (receivers.IsCurrentCombiLength(record.size())) app.Midi().SendCurrentCombiDump(record);
+  }
+}
+
+void CurrentBankReplaced(Application& app, BankKind kind, int bank) {
+  const EditState& e = app.State().Edit;
+  if (kind == BankKind::Programs)
+    CurrentSlotReplaced(app, kind, bank, e.CurrentProgramNumber);
+  else
+    CurrentSlotReplaced(app, kind, bank, e.CurrentCombiNumber);
+}
+
+void SlotReplaced(Application& app, BankKind kind, int bank, int number) {
+  ImageSlotChanged(app, kind, bank, number);
+  CurrentSlotReplaced(app, kind, bank, number);
+}
+
+void BankReplaced(Application& app, BankKind kind, int bank) {
+  ImageBankChanged(app, kind, bank);
+  CurrentBankReplaced(app, kind, bank);
+}
+
+}  // namespace pel

@@ -1,0 +1,744 @@
+// Every command of the user's own that replaces the record of the current
+// program or combination slot puts the new record into the editor, on-line
+// (the instrument stand-in) and off-line alike, so that a rename and a WRITE
+// afterwards keep the new record's sound. The bank window's own writes also
+// reach the views that follow a bank: the combination page's timbre program
+// names and the effect library's source list.
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDropEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QToolButton>
+#include <QUrl>
+#include <functional>
+
+#include <gtest/gtest.h>
+
+#include "app/application.h"
+#include "app/file_io.h"
+#include "app/initial_records.h"
+#include "app/main_commands.h"
+#include "app/triton_image.h"
+#include "app/ui/key_event_router.h"
+#include "app/ui/text.h"
+#include "banks/bank_files.h"
+#include "banks/category_library.h"
+#include "banks/phantom_banks.h"
+#include "banks/ui/bank_window.h"
+#include "banks/ui/lib_windows.h"
+#include "banks/ui/phan_windows.h"
+#include "combi/combi_editor.h"
+#include "combi/combi_state.h"
+#include "combi/ui/combi_page.h"
+#include "combi/ui/combi_windows.h"
+#include "effects/effect_system.h"
+#include "effects/ui/phan_fx.h"
+#include "effects/ui/tri_mfx.h"
+#include "files/bank_manager.h"
+#include "files/part_files.h"
+#include "files/ui/bank_manager_window.h"
+#include "files/ui/pcg_manager_window.h"
+#include "midi/receive_dispatcher.h"
+#include "midi/ui/transfer_windows.h"
+#include "moss/moss_library.h"
+#include "moss/moss_phantom.h"
+#include "moss/ui/lib_moss.h"
+#include "moss/ui/phan_moss.h"
+#include "program/program_editor.h"
+#include "shell/ui/window_hooks.h"
+#include "support/instrument_standin.h"
+#include "support/scripted_file_chooser.h"
+#include "support/test_paths.h"
+#include "tools/ui/gene_window.h"
+
+namespace pel {
+namespace {
+
+using test::InstrumentStandIn;
+
+// A road of the user's that replaces slot A009 while it is current; it
+// returns the record the slot holds afterwards.
+struct Road {
+  const char* name;
+  bool programs, combis;
+  std::function<Bytes(BankWindow* w, bool combi)> run;
+};
+
+class CurrentSlotWritesTest : public ::testing::Test {
+ protected:
+  CurrentSlotWritesTest() : app(dir.path(), {}, &prompts), standIn(kModelTriton), link(standIn) {
+    app.ChooseModel(kModelTriton, false);
+    app.Config().MossBoardPresent = true;
+    app.Image() = standIn.Image;
+    original = standIn.Image;
+    app.Midi().SetOutput(&link);
+    link.Receive = [this](const Bytes& reply) { app.Receive().ReceiveSysEx(reply); };
+    app.FileDialogs().SetChooser(&chooser);
+    InstallImagePartServices(app, commands.Services);
+    bankLinks = InstallBankWindows(app, nullptr, &commands);
+    HookBankWindows(app, commands.Services);
+    InstallTransferWindows(app, nullptr);
+    HookTransferWindows(app, app.Windows());
+    combiLinks = InstallCombiWindows(app, nullptr);
+    InstallEffectWindows(app, nullptr);
+    InstallLibraryWindows(app, nullptr);
+    HookLibraryWindows(app);
+    InstallPhantomWindows(app, nullptr);
+    InstallGeneticsWindow(app, nullptr);
+    InstallMossLibraryWindows(app, nullptr);
+    InstallBankManagerWindow(app, nullptr);
+    HookBankManagerWindow(app, commands.Services);
+    qApp->installEventFilter(&keys);
+  }
+  ~CurrentSlotWritesTest() override {
+    qApp->removeEventFilter(&keys);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (ManagedWindow* w = app.Windows().Loaded(WindowId::PhanFX)) {
+      app.State().EffectLibrary.Loaded = false;
+      delete dynamic_cast<QWidget*>(w);
+    }
+    for (WindowId id : {WindowId::Lib_PRG, WindowId::Lib_CMB, WindowId::Phan_PRG, WindowId::Phan_CMB,
+                        WindowId::Lib_MOSS, WindowId::Phan_MOSS, WindowId::GENE})
+      app.Windows().SetOpen(id, false);
+    for (WindowId id : {WindowId::Lib_PRG, WindowId::Lib_CMB, WindowId::Phan_PRG, WindowId::Phan_CMB,
+                        WindowId::Lib_MOSS, WindowId::Phan_MOSS, WindowId::GENE, WindowId::Tri_Load,
+                        WindowId::Cmb_Common, WindowId::BANKS_Prg, WindowId::BANKS_Cmb, WindowId::TRM_Z,
+                        WindowId::MENUS, WindowId::TRN_SMALL, WindowId::RPQ, WindowId::PROP_PRG,
+                        WindowId::PROP_CMB, WindowId::WRITE_Edit, WindowId::MIDI_IO})
+      if (ManagedWindow* w = app.Windows().Loaded(id)) delete dynamic_cast<QWidget*>(w);
+  }
+
+  // ---- the user's ways ----
+
+  // The window of the mode, shown by its mode and made the active window.
+  BankWindow* Window(bool combi) {
+    app.Modes().SelectMode(combi ? 1 : 0);
+    auto* w = dynamic_cast<BankWindow*>(app.Windows().Loaded(combi ? WindowId::BANKS_Cmb : WindowId::BANKS_Prg));
+    if (w) {
+      w->activateWindow();
+      EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+    }
+    return w;
+  }
+  static QPoint CellCenter(QTableWidget* grid, int row, int column = 1) {
+    grid->scrollToItem(grid->item(row, column));
+    return grid->visualItemRect(grid->item(row, column)).center();
+  }
+  static void ClickCell(QTableWidget* grid, int row, int column) {
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, CellCenter(grid, row, column));
+  }
+  // The program or combination library window, shown on category 0 with the
+  // record (of category 0) filed.
+  CategoryLibraryWindow* LibraryWith(bool combi, const Bytes& record) {
+    (combi ? app.CombiLibrary() : app.ProgramLibrary()).SortItOut({record});
+    app.Windows().Show(combi ? WindowId::Lib_CMB : WindowId::Lib_PRG);
+    auto* lib = dynamic_cast<CategoryLibraryWindow*>(app.Windows().Loaded(combi ? WindowId::Lib_CMB : WindowId::Lib_PRG));
+    EXPECT_NE(lib, nullptr);
+    if (lib) lib->ShowCategory(0);
+    return lib;
+  }
+  // The row of a library grid that names the record.
+  static int LibraryRow(QTableWidget* grid, const Bytes& record) {
+    for (int i = 0; i < grid->rowCount(); ++i)
+      if (grid->item(i, 1) && ui::BytesFromText(grid->item(i, 1)->text()).substr(0, 16) == record.substr(0, 16)) return i;
+    ADD_FAILURE() << "no library row names " << record.substr(0, 16);
+    return 0;
+  }
+  static void ClickRow(QListWidget* list, int row) {
+    list->scrollToItem(list->item(row));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+  }
+  // A right click on a slot, then a click on the popup's item.
+  void Popup(BankWindow* w, int bank, int row, QAction* BankWindow::*item) {
+    QTableWidget* grid = w->PrGrid(bank);
+    QTest::mousePress(grid->viewport(), Qt::RightButton, {}, CellCenter(grid, row));
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_EQ(menu, w->mnuPOP);
+    QAction* action = w->*item;
+    ASSERT_TRUE(action->isEnabled()) << action->text().toStdString();
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+    EXPECT_FALSE(menu->isVisible());
+  }
+  // Files dropped from the desktop, and a slot dragged from a grid, land on
+  // a grid's row as drop events.
+  static void Drop(QTableWidget* grid, int row, QMimeData* mime) {
+    const QPoint at = CellCenter(grid, row);
+    QDragEnterEvent enter(at, Qt::MoveAction | Qt::CopyAction, mime, Qt::LeftButton, {});
+    QApplication::sendEvent(grid->viewport(), &enter);
+    QDragMoveEvent move(at, Qt::MoveAction | Qt::CopyAction, mime, Qt::LeftButton, {});
+    QApplication::sendEvent(grid->viewport(), &move);
+    QDropEvent drop(QPointF(at), Qt::MoveAction | Qt::CopyAction, mime, Qt::LeftButton, {});
+    QApplication::sendEvent(grid->viewport(), &drop);
+    delete mime;
+  }
+  static void DropFile(QTableWidget* grid, int row, const std::filesystem::path& path) {
+    auto* mime = new QMimeData;
+    mime->setUrls({QUrl::fromLocalFile(QString::fromStdString(path.string()))});
+    Drop(grid, row, mime);
+  }
+  // The program window's bank exchange: a drag from one slot dropped on another.
+  void Exchange(BankWindow* w, int fromBank, int fromRow, int toBank, int toRow) {
+    if (w->mnuDRAGP) w->mnuDRAGP->setChecked(true);
+    ASSERT_TRUE(w->StartSlotDrag(fromBank, fromRow));
+    auto* mime = new QMimeData;
+    mime->setData(kBankSlotMimeType, QByteArray::number(fromBank));
+    Drop(w->PrGrid(toBank), toRow, mime);
+    // On-line "Transmitting..." stays up until closed.
+    if (auto* trm = dynamic_cast<QWidget*>(app.Windows().Loaded(WindowId::TRM_Z)); trm && trm->isVisible())
+      QTest::keyClick(trm, Qt::Key_Escape);
+  }
+  // A Ctrl key typed into a grid after a click on its row (which, in the play
+  // layout, selects the row's slot).
+  static void CtrlKeyOnRow(QTableWidget* grid, int row, Qt::Key key) {
+    grid->window()->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(grid->window()));
+    ClickCell(grid, row, 1);
+    EXPECT_TRUE(grid->hasFocus());
+    QTest::keyClick(grid, key, Qt::ControlModifier);
+  }
+  // Renames the current item over the name panel, then WRITE to its own slot.
+  void RenameAndWrite(BankWindow* w, const char* name) {
+    QTest::mouseClick(w->CurSndT(), Qt::LeftButton);
+    ASSERT_TRUE(w->ReText->isVisible());
+    w->ReText->selectAll();
+    QTest::keyClicks(w->ReText, name);
+    QTest::keyClick(w->ReText, Qt::Key_Return);
+    ASSERT_TRUE(commands.ToolbarButton("Write"));
+    auto* write = dynamic_cast<WRITE_Edit*>(app.Windows().Loaded(WindowId::WRITE_Edit));
+    ASSERT_TRUE(write && write->isVisible());
+    write->Command2->click();
+    if (write->isVisible()) write->Command1->click();
+  }
+
+  // ---- records and files ----
+
+  int Size(bool combi) const { return combi ? app.State().Profile.CombiRecordLength() : 540; }
+  // A record of category 0 whose byte 205 never marks a MOSS program.
+  Bytes Record(bool combi, const std::string& name, int fill) const {
+    Bytes r = InstrumentStandIn::NamedRecord(name, Size(combi), fill * 4);
+    const ModelProfile& p = app.State().Profile;
+    rec::Set(r, combi ? p.Combi.CategoryOffset : p.Program.CategoryOffset, 0);
+    return r;
+  }
+  Bytes& Slot(bool combi, int bank, int number) {
+    return combi ? app.Image().Combi(bank, number) : app.Image().Program(bank, number);
+  }
+  Bytes Current(bool combi) { return combi ? app.Combi().BuildCurrentCombi() : app.Program().BuildCurrentProgram(); }
+  // A raw bank file whose slot `at` holds `record`.
+  std::filesystem::path BankFile(bool combi, const Bytes& record, int at = 9) {
+    Bytes data;
+    for (int n = 0; n < 128; ++n) data += n == at ? record : Record(combi, "Filed " + std::to_string(n), n + 1);
+    const std::filesystem::path path = dir.path() / (combi ? "bank.tcb" : "bank.tpb");
+    EXPECT_TRUE(WriteWholeFile(path, data));
+    return path;
+  }
+  // Back to the records the test started from; the current slot becomes
+  // A009 by a click.
+  BankWindow* Start(bool combi, bool offline) {
+    app.RunFlags().OfflineMode = offline;
+    app.Image() = original;
+    standIn.Image = original;
+    BankWindow* w = Window(combi);
+    if (!w) return nullptr;
+    for (int b = 0; b < 2; ++b) w->RefreshBankGrid(b);
+    standIn.CurrentProgram = original.Program(0, 9);
+    standIn.CurrentCombi = original.Combi(0, 9);
+    ClickCell(w->PrGrid(0), 10, 1);  // elsewhere first
+    ClickCell(w->PrGrid(0), 9, 1);
+    return w;
+  }
+
+  // Runs a road on slot A009, current, and checks that the editor holds the
+  // record the slot now holds, and that a rename and WRITE keep its sound.
+  void Check(const Road& road, bool combi, bool offline) {
+    SCOPED_TRACE(std::string(combi ? "combination, " : "program, ") + road.name + (offline ? ", off-line" : ", on-line"));
+    BankWindow* w = Start(combi, offline);
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(Current(combi), Slot(combi, 0, 9));
+    const Bytes expected = road.run(w, combi);
+    ASSERT_EQ(expected.size(), static_cast<std::size_t>(Size(combi)));
+    ASSERT_NE(expected, combi ? original.Combi(0, 9) : original.Program(0, 9));
+    EXPECT_EQ(Slot(combi, 0, 9), expected);
+    // The editor holds the new record and the name panel names it; the
+    // current slot stays A009.
+    EXPECT_EQ(Current(combi), expected);
+    EXPECT_EQ(w->CurSndT()->text(), ui::NameFromBytes(expected.substr(0, 16)));
+    const EditState& e = app.State().Edit;
+    EXPECT_EQ(combi ? e.CurrentCombiBank : e.CurrentProgramBank, 0);
+    EXPECT_EQ(combi ? e.CurrentCombiNumber : e.CurrentProgramNumber, 9);
+    EXPECT_EQ(w->CurSndN->text(), "A009");
+    EXPECT_EQ(w->PrGrid(0)->item(9, 1)->text(), ui::NameFromBytes(expected.substr(0, 16)));
+    // Renamed and written back, the slot keeps the new record's sound.
+    RenameAndWrite(w, "Paste Check");
+    Bytes written = expected;
+    written.replace(0, 16, "Paste Check     ");
+    EXPECT_EQ(Slot(combi, 0, 9), written);
+    if (!offline) {
+      EXPECT_EQ(combi ? standIn.Image.Combi(0, 9) : standIn.Image.Program(0, 9), written);
+    }
+  }
+
+  test::TempDir dir;
+  RecordingPrompts prompts;
+  Application app;
+  InstrumentStandIn standIn;
+  test::StandInOutput link;
+  TritonImage original;
+  MainCommands commands{app};
+  ScriptedFileChooser chooser;
+  std::unique_ptr<ReceiveWindows> bankLinks, combiLinks;
+  KeyEventRouter keys{app.Keys()};
+};
+
+TEST_F(CurrentSlotWritesTest, EveryRoadThatReplacesTheCurrentSlotPutsItsRecordIntoTheEditor) {
+  const std::vector<Road> roads = {
+      {"popup Paste", true, true,
+       [&](BankWindow* w, bool) {
+         Popup(w, 0, 1, &BankWindow::mnuCopyP);
+         Popup(w, 0, 9, &BankWindow::mnuPasteP);
+         return w->Model().Record(0, 1);
+       }},
+      {"popup Insert Initial", true, true,
+       [&](BankWindow* w, bool) {
+         Popup(w, 0, 9, &BankWindow::mnuIniP);
+         return w->Model().InitialRecord(0);
+       }},
+      {"File > Initialize > bank A", true, true,
+       [&](BankWindow* w, bool) {
+         w->mnuiSB[0]->trigger();
+         return w->Model().InitialRecord(0);
+       }},
+      {"File > Load Bank To > bank A", true, true,
+       [&](BankWindow* w, bool combi) {
+         const Bytes nine = Record(combi, "Loaded Nine", 21);
+         chooser.Answers = {BankFile(combi, nine).string()};
+         w->mnuloSB[0]->trigger();
+         return nine;
+       }},
+      {"bank file dropped on bank A", true, true,
+       [&](BankWindow* w, bool combi) {
+         const Bytes nine = Record(combi, "Dropped Nine", 22);
+         DropFile(w->PrGrid(0), 3, BankFile(combi, nine));
+         return nine;
+       }},
+      {"tool bar Open", true, true,
+       [&](BankWindow*, bool combi) {
+         const Bytes nine = Record(combi, "Opened Nine", 23);
+         chooser.Answers = {BankFile(combi, nine).string()};
+         EXPECT_TRUE(commands.ToolbarButton("Open"));
+         return nine;
+       }},
+      {"Bank Manager Transfer All to Editor", true, true,
+       [&](BankWindow*, bool combi) {
+         auto* manager = dynamic_cast<Tri_Load*>(app.Windows().Get(WindowId::Tri_Load));
+         EXPECT_NE(manager, nullptr);
+         if (!manager) return Bytes();
+         manager->show();
+         auto choose = [&](const QString& text) {
+           QTest::mouseClick(manager->mnpFile[0], Qt::LeftButton);
+           auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+           if (!menu) return;
+           for (QAction* a : menu->actions())
+             if (a->text() == text) {
+               QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
+               return;
+             }
+           menu->hide();
+         };
+         choose("Load &All User Banks Data");
+         const Bytes nine = Record(combi, "Managed Nine", 24);
+         (combi ? manager->Manager().Image().Combi(0, 9) : manager->Manager().Image().Program(0, 9)) = nine;
+         prompts.Answers = {false};  // nothing to the instrument
+         choose("Transfer All to &Editor");
+         manager->hide();
+         return nine;
+       }},
+      {"exchange by a drag from A001 onto A009", true, true,
+       [&](BankWindow* w, bool combi) {
+         const Bytes a001 = combi ? original.Combi(0, 1) : original.Program(0, 1);
+         Exchange(w, 0, 1, 0, 9);
+         return a001;
+       }},
+      {"library Auto write", true, true,
+       [&](BankWindow*, bool combi) {
+         const Bytes r = Record(combi, "Library Nine", 25);
+         CategoryLibraryWindow* lib = LibraryWith(combi, r);
+         if (!lib) return Bytes();
+         lib->AutoWrite()->setChecked(true);
+         EXPECT_TRUE(lib->AutoWrite()->isEnabled());
+         ClickCell(lib->GridX(), LibraryRow(lib->GridX(), r), 3);
+         lib->AutoWrite()->setChecked(false);
+         lib->hide();
+         return r;
+       }},
+      {"library Write into bank A at A009", true, true,
+       [&](BankWindow*, bool combi) {
+         const Bytes r = Record(combi, "Written Nine", 26);
+         CategoryLibraryWindow* lib = LibraryWith(combi, r);
+         if (!lib) return Bytes();
+         QPushButton* write = nullptr;
+         for (QPushButton* b : lib->findChildren<QPushButton*>())
+           if (b->text().startsWith("Write")) write = b;
+         EXPECT_NE(write, nullptr);
+         if (!write) return Bytes();
+         EXPECT_EQ(lib->PrGrid()->item(9, 0)->text(), "A009");  // the bank view shows bank A
+         ClickCell(lib->PrGrid(), 9, 1);
+         ClickCell(lib->GridX(), LibraryRow(lib->GridX(), r), 1);
+         prompts.Answers = {true};  // "Replace : A009 ... ?"
+         QTest::mouseClick(write, Qt::LeftButton);
+         lib->hide();
+         return r;
+       }},
+      {"phantom bank Auto write", true, true,
+       [&](BankWindow*, bool combi) {
+         app.Windows().Show(combi ? WindowId::Phan_CMB : WindowId::Phan_PRG);
+         auto* ph = dynamic_cast<PhantomBankWindow*>(app.Windows().Loaded(combi ? WindowId::Phan_CMB : WindowId::Phan_PRG));
+         EXPECT_NE(ph, nullptr);
+         if (!ph) return Bytes();
+         ph->LoadFromItems()[1]->trigger();  // Load From bank B
+         ph->AutoWrite()->setChecked(true);
+         ClickCell(ph->Grid(), 5, 3);
+         ph->AutoWrite()->setChecked(false);
+         ph->hide();
+         return combi ? original.Combi(1, 5) : original.Program(1, 5);
+       }},
+      {"genetics Auto write", true, false,
+       [&](BankWindow*, bool) {
+         app.Windows().Show(WindowId::GENE);
+         auto* gene = dynamic_cast<GENE*>(app.Windows().Loaded(WindowId::GENE));
+         EXPECT_NE(gene, nullptr);
+         if (!gene) return Bytes();
+         ClickRow(gene->PrList[0], 1);
+         ClickRow(gene->PrList[1], 2);
+         QTest::mouseClick(gene->GenR[1], Qt::LeftButton);  // Morph
+         EXPECT_TRUE(gene->AutoWrite->isEnabled());
+         gene->AutoWrite->setChecked(true);
+         ClickRow(gene->Kids, 5);
+         gene->AutoWrite->setChecked(false);
+         gene->hide();
+         return app.State().Genetics.KidPrograms[5];
+       }},
+  };
+  for (const bool combi : {false, true})
+    for (const Road& road : roads)
+      if (combi ? road.combis : road.programs)
+        for (const bool offline : {true, false}) Check(road, combi, offline);
+}
+
+// A bank of a Korg PCG file sent into the editor from the PCG Manager's
+// "Send To" menu, over the bank of the current slot.
+TEST_F(CurrentSlotWritesTest, APcgManagerBankSentOverTheCurrentSlotPutsItsRecordIntoTheEditor) {
+  PEL_REQUIRE_INSTRUMENT_FILE(path, "Factory_Triton.PCG");
+  InstallPcgManagerWindow(app, nullptr);
+  app.Windows().Show(WindowId::Cnt_PCG);
+  auto* pcg = dynamic_cast<Cnt_PCG*>(app.Windows().Loaded(WindowId::Cnt_PCG));
+  ASSERT_NE(pcg, nullptr);
+  // A panel of the tool bar, then an item of its menu or of a sub-menu.
+  auto choose = [&](int panel, const QString& item, const QString& sub = {}) {
+    QTest::mouseClick(pcg->mnpFile[static_cast<std::size_t>(panel)], Qt::LeftButton);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    QAction* found = nullptr;
+    for (QAction* a : menu->actions())
+      if (a->text() == item) found = a;
+    if (found && !sub.isEmpty() && found->menu()) {
+      QAction* inner = nullptr;
+      for (QAction* a : found->menu()->actions())
+        if (a->text() == sub) inner = a;
+      found = inner;
+    }
+    menu->hide();
+    ASSERT_NE(found, nullptr) << item.toStdString() << " " << sub.toStdString();
+    ASSERT_TRUE(found->isEnabled());
+    found->trigger();
+  };
+  chooser.Answers = {path.string()};
+  choose(0, "&Load PCG File\tCtrl+O");
+  pcg->hide();
+  const Road road{"PCG Manager Send To bank A", true, true, [&](BankWindow*, bool combi) {
+                    prompts.Answers = {false};  // into the editor only
+                    pcg->show();
+                    choose(combi ? 2 : 1, "Send To", combi ? "Combi Bank &A" : "Program Bank &A");
+                    pcg->hide();
+                    const Bytes now = Slot(combi, 0, 9);
+                    EXPECT_NE(now.substr(0, 16), (combi ? original.Combi(0, 9) : original.Program(0, 9)).substr(0, 16));
+                    return now;
+                  }};
+  for (const bool combi : {false, true})
+    for (const bool offline : {true, false}) Check(road, combi, offline);
+  delete pcg;
+}
+
+// The same for the MOSS bank F: slot F003 current, the popup Paste of a
+// copied MOSS program, Initialize of bank F, and the MOSS library's and MOSS
+// phantom banks' Auto write and Copy To Program Bank F.
+TEST_F(CurrentSlotWritesTest, EveryRoadThatReplacesTheCurrentMossSlotPutsItsRecordIntoTheEditor) {
+  const ModelProfile& p = app.Profile();
+  auto moss = [&](const std::string& name, int fill) {
+    Bytes r = InstrumentStandIn::NamedRecord(name, kMossProgramSize, fill);
+    rec::Set(r, 205, 3);
+    rec::Set(r, p.Program.CategoryOffset, 0);
+    return r;
+  };
+  auto menuItem = [](QMenu* menu, const QString& text) -> QAction* {
+    for (QAction* a : menu->actions())
+      if (a->text() == text) return a;
+    return nullptr;
+  };
+  int fill = 60;
+  // The MOSS phantom banks window, shown with a record in a slot.
+  auto phantomWith = [&](int slot, const Bytes& r) {
+    app.MossPhantom().StorePhantomSlot(slot, r);
+    app.Windows().Show(WindowId::Phan_MOSS);
+    auto* ph = dynamic_cast<Phan_MOSS*>(app.Windows().Loaded(WindowId::Phan_MOSS));
+    EXPECT_NE(ph, nullptr);
+    return ph;
+  };
+  const std::vector<Road> roads = {
+      {"popup Paste", true, false,
+       [&](BankWindow* w, bool) {
+         Popup(w, kMossBank, 1, &BankWindow::mnuCopyP);
+         Popup(w, kMossBank, 3, &BankWindow::mnuPasteP);
+         return w->Model().Record(kMossBank, 1);
+       }},
+      {"File > Initialize > bank F", true, false,
+       [&](BankWindow* w, bool) {
+         w->mnuiSB[kMossBank]->trigger();
+         return w->Model().InitialRecord(kMossBank);
+       }},
+      {"MOSS library Auto write", true, false,
+       [&](BankWindow*, bool) {
+         const Bytes r = moss("Moss Lib " + std::to_string(fill), fill);
+         ++fill;
+         app.MossLib().PasteAdd(r);
+         app.Windows().Show(WindowId::Lib_MOSS);
+         auto* lib = dynamic_cast<Lib_MOSS*>(app.Windows().Loaded(WindowId::Lib_MOSS));
+         EXPECT_NE(lib, nullptr);
+         if (!lib) return Bytes();
+         const int row = LibraryRow(lib->GridX, r);
+         lib->AutoWrite->setChecked(true);
+         ClickCell(lib->GridX, row, 3);
+         lib->AutoWrite->setChecked(false);
+         lib->hide();
+         return r;
+       }},
+      {"MOSS phantom banks Auto write", true, false,
+       [&](BankWindow*, bool) {
+         const Bytes r = moss("Moss Ph " + std::to_string(fill), fill);
+         ++fill;
+         Phan_MOSS* ph = phantomWith(0, r);
+         if (!ph) return Bytes();
+         ph->AutoWrite->setChecked(true);
+         ClickCell(ph->LPrGrid, 0, 3);
+         ph->AutoWrite->setChecked(false);
+         ph->hide();
+         return r;
+       }},
+      {"MOSS phantom banks Copy To Program Bank F", true, false,
+       [&](BankWindow*, bool) {
+         const Bytes r = moss("Moss Copy " + std::to_string(fill), fill);
+         ++fill;
+         Phan_MOSS* ph = phantomWith(3, r);
+         if (!ph) return Bytes();
+         QAction* copy = menuItem(ph->mnuFile, "&Copy To Program Bank F");
+         EXPECT_NE(copy, nullptr);
+         if (copy) copy->trigger();
+         ph->hide();
+         return r;
+       }},
+  };
+  for (const Road& road : roads)
+    for (const bool offline : {true, false}) {
+      SCOPED_TRACE(std::string(road.name) + (offline ? ", off-line" : ", on-line"));
+      app.RunFlags().OfflineMode = offline;
+      app.Image() = original;
+      standIn.Image = original;
+      standIn.CurrentProgram = original.Program(kMossBank, 3);
+      BankWindow* w = Window(false);
+      ASSERT_NE(w, nullptr);
+      w->RefreshBankGrid(kMossBank);
+      ASSERT_TRUE(w->PrGrid(kMossBank)->isEnabled());
+      ClickCell(w->PrGrid(kMossBank), 4, 1);
+      ClickCell(w->PrGrid(kMossBank), 3, 1);
+      ASSERT_EQ(app.Program().BuildCurrentProgram(), original.Program(kMossBank, 3));
+      const Bytes expected = road.run(w, false);
+      ASSERT_EQ(expected.size(), static_cast<std::size_t>(kMossProgramSize));
+      ASSERT_NE(expected, original.Program(kMossBank, 3));
+      EXPECT_EQ(app.Image().Program(kMossBank, 3), expected);
+      EXPECT_EQ(app.Program().BuildCurrentProgram(), expected);
+      EXPECT_TRUE(app.State().Edit.CurrentProgramIsMoss);
+      EXPECT_EQ(w->CurSndT()->text(), ui::NameFromBytes(expected.substr(0, 16)));
+      EXPECT_EQ(w->CurSndN->text(), "F003");
+      RenameAndWrite(w, "Moss Check");
+      Bytes written = expected;
+      written.replace(0, 16, "Moss Check      ");
+      EXPECT_EQ(app.Image().Program(kMossBank, 3), written);
+      if (!offline) {
+        EXPECT_EQ(standIn.Image.Program(kMossBank, 3), written);
+      }
+    }
+}
+
+// File > Initialize of the bank that holds the current slot leaves the
+// current slot, its cell and its labels where they were, in the play and the
+// edit layout; the editor takes the slot's initial record.
+TEST_F(CurrentSlotWritesTest, InitializingTheCurrentBankKeepsTheCurrentSlot) {
+  for (const bool combi : {false, true})
+    for (const bool edit : {false, true}) {
+      SCOPED_TRACE(std::string(combi ? "combination" : "program") + (edit ? ", edit layout" : ", play layout"));
+      BankWindow* w = Start(combi, true);
+      ASSERT_NE(w, nullptr);
+      if (edit) {
+        QTest::mouseClick(w->SEdit(), Qt::LeftButton);
+        ClickCell(w->PrGrid(0), 9, 1);
+      }
+      ASSERT_TRUE(w->PrGrid(0)->hasFocus());
+      const int row = w->PrGrid(0)->currentRow();
+      w->mnuiSB[0]->trigger();
+      const EditState& e = app.State().Edit;
+      EXPECT_EQ(combi ? e.CurrentCombiBank : e.CurrentProgramBank, 0);
+      EXPECT_EQ(combi ? e.CurrentCombiNumber : e.CurrentProgramNumber, 9);
+      EXPECT_EQ(w->PrGrid(0)->currentRow(), row);
+      if (!edit) {
+        EXPECT_EQ(row, 9);
+      }
+      EXPECT_EQ(w->CurSndN->text(), "A009");
+      EXPECT_TRUE(w->PrGrid(0)->item(9, 1)->font().bold());
+      EXPECT_FALSE(w->PrGrid(0)->item(10, 1)->font().bold());
+      EXPECT_TRUE(w->PrGrid(0)->isVisible());
+      EXPECT_EQ(Current(combi), w->Model().InitialRecord(0));
+      if (edit) {
+        QTest::mouseClick(w->SEdit(), Qt::LeftButton);
+        continue;
+      }
+      // Down moves on from the current slot.
+      w->PrGrid(0)->setFocus();
+      QTest::keyClick(w->PrGrid(0), Qt::Key_Down);
+      EXPECT_EQ(combi ? e.CurrentCombiNumber : e.CurrentProgramNumber, 10);
+    }
+}
+
+// The bank window's writes that do not go out as looped-back slot dumps
+// (Edit > Paste and Initialize, the combination popup's Insert INITIAL,
+// Initialize, Load Bank, a dropped bank file, the tool bar's Open) reach the
+// views that follow a bank: the combination page's timbre program names and
+// the effect library's source list.
+TEST_F(CurrentSlotWritesTest, BankWindowWritesReachTheViewsThatFollowABank) {
+  app.RunFlags().OfflineMode = true;
+  const ModelProfile& p = app.Profile();
+  // The combination page on C000, an initial combination whose timbre 1
+  // plays A000.
+  app.Image().Combi(2, 0) = MakeInitialCombi(p.ModelCode);
+  BankWindow* combis = Window(true);
+  ASSERT_NE(combis, nullptr);
+  ClickCell(combis->PrGrid(2), 0, 1);
+  QTest::mouseClick(combis->SEdit(), Qt::LeftButton);
+  ASSERT_EQ(app.State().Edit.CurrentMode, p.Modes.CombiEdit);
+  CombiPage* page = dynamic_cast<BANKS_Cmb*>(combis)->Page();
+  ASSERT_EQ(rec::Get(app.State().Combi.CombiEditBuffer.Channels[0], 1), 0);
+  ASSERT_EQ(rec::Get(app.State().Combi.CombiEditBuffer.Channels[0], 2), 0);
+  auto timbreName = [&] {
+    std::string n = ui::BytesFromText(page->PrGrid()->item(1, 3)->text());
+    return n.erase(n.find_last_not_of(' ') + 1);
+  };
+  // The program window on A000, the effect library listing program bank A.
+  BankWindow* programs = Window(false);
+  ASSERT_NE(programs, nullptr);
+  ClickCell(programs->PrGrid(0), 0, 1);
+  app.Windows().Show(WindowId::PhanFX);
+  auto* fx = dynamic_cast<PhanFX*>(app.Windows().Loaded(WindowId::PhanFX));
+  ASSERT_NE(fx, nullptr);
+  QTest::mouseClick(fx->SourceButtons()[0], Qt::LeftButton);
+  auto listed = [&](int slot, const std::string& name) {
+    return fx->SourceList()[static_cast<std::size_t>(slot)].find(name) != Bytes::npos;
+  };
+  auto trimmed = [](Bytes name) { return name.erase(name.find_last_not_of(' ') + 1); };
+
+  struct ViewRoad {
+    const char* name;
+    int slot;  // of the bank the road writes (A for programs, C for combinations)
+    std::function<void(BankWindow* w, const Bytes& record)> run;  // record: one for the slot, when the road takes one
+  };
+  const std::vector<ViewRoad> programRoads = {
+      {"Edit > Paste (Ctrl+V)", 0,
+       [&](BankWindow* w, const Bytes&) {
+         CtrlKeyOnRow(w->PrGrid(0), 5, Qt::Key_C);  // A005 selected and copied
+         CtrlKeyOnRow(w->PrGrid(0), 0, Qt::Key_V);  // A000 selected, the copy pasted
+       }},
+      {"Edit > Initialize (Ctrl+I)", 0, [&](BankWindow* w, const Bytes&) { CtrlKeyOnRow(w->PrGrid(0), 0, Qt::Key_I); }},
+      {"File > Load Bank To", 0,
+       [&](BankWindow* w, const Bytes& r) {
+         chooser.Answers = {BankFile(false, r, 0).string()};
+         w->mnuloSB[0]->trigger();
+       }},
+      {"File > Initialize", 0, [&](BankWindow* w, const Bytes&) { w->mnuiSB[0]->trigger(); }},
+      {"bank file dropped", 0, [&](BankWindow* w, const Bytes& r) { DropFile(w->PrGrid(0), 6, BankFile(false, r, 0)); }},
+      {"tool bar Open", 0,
+       [&](BankWindow*, const Bytes& r) {
+         chooser.Answers = {BankFile(false, r, 0).string()};
+         EXPECT_TRUE(commands.ToolbarButton("Open"));
+       }},
+  };
+  int fill = 40;
+  for (const ViewRoad& road : programRoads) {
+    SCOPED_TRACE(std::string("program bank A: ") + road.name);
+    const Bytes record = Record(false, std::string("View ") + std::to_string(fill), fill);
+    ++fill;
+    // The list shows the slot as it is before the road.
+    app.Image().Program(0, road.slot).replace(0, 16, "Between Roads   ");
+    QTest::mouseClick(fx->SourceButtons()[0], Qt::LeftButton);
+    ASSERT_TRUE(listed(road.slot, "Between Roads"));
+    road.run(programs, record);
+    const std::string name = trimmed(app.Image().Program(0, road.slot).substr(0, 16));
+    ASSERT_NE(name, "Between Roads");  // the road wrote the slot
+    EXPECT_EQ(timbreName(), name);
+    EXPECT_TRUE(listed(road.slot, name)) << fx->SourceList()[0];
+  }
+
+  // Combinations: the effect library lists combination bank C.
+  combis = Window(true);
+  QTest::mouseClick(fx->SourceButtons()[static_cast<std::size_t>(p.ProgramBankCount + 1 + 2)], Qt::LeftButton);
+  const std::vector<ViewRoad> combiRoads = {
+      {"Edit > Paste (Ctrl+V)", 0,
+       [&](BankWindow* w, const Bytes&) {
+         Popup(w, 2, 7, &BankWindow::mnuCopyP);
+         CtrlKeyOnRow(w->PrGrid(2), 0, Qt::Key_V);
+       }},
+      {"popup Insert INITIAL", 3, [&](BankWindow* w, const Bytes&) { Popup(w, 2, 3, &BankWindow::mnuIniP); }},
+      {"Edit > Initialize (Ctrl+I)", 0, [&](BankWindow* w, const Bytes&) { CtrlKeyOnRow(w->PrGrid(2), 0, Qt::Key_I); }},
+      {"File > Initialize", 5, [&](BankWindow* w, const Bytes&) { w->mnuiSB[2]->trigger(); }},
+      {"File > Load Bank To", 9,
+       [&](BankWindow* w, const Bytes& r) {
+         chooser.Answers = {BankFile(true, r).string()};
+         w->mnuloSB[2]->trigger();
+       }},
+      {"bank file dropped", 9, [&](BankWindow* w, const Bytes& r) { DropFile(w->PrGrid(2), 6, BankFile(true, r)); }},
+      {"tool bar Open", 9,
+       [&](BankWindow*, const Bytes& r) {
+         chooser.Answers = {BankFile(true, r).string()};
+         EXPECT_TRUE(commands.ToolbarButton("Open"));
+       }},
+  };
+  for (const ViewRoad& road : combiRoads) {
+    SCOPED_TRACE(std::string("combination bank C: ") + road.name);
+    const Bytes record = Record(true, std::string("View ") + std::to_string(fill), fill);
+    ++fill;
+    app.Image().Combi(2, road.slot).replace(0, 16, "Between Roads   ");
+    QTest::mouseClick(fx->SourceButtons()[static_cast<std::size_t>(p.ProgramBankCount + 1 + 2)], Qt::LeftButton);
+    ASSERT_TRUE(listed(road.slot, "Between Roads"));
+    road.run(combis, record);
+    const std::string name = trimmed(app.Image().Combi(2, road.slot).substr(0, 16));
+    ASSERT_NE(name, "Between Roads");
+    EXPECT_TRUE(listed(road.slot, name)) << fx->SourceList()[static_cast<std::size_t>(road.slot)];
+  }
+}
+
+}  // namespace
+}  // namespace pel
