@@ -71,6 +71,7 @@ class BankGrid : public QTableWidget {
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
+  bool focusNextPrevChild(bool next) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dragMoveEvent(QDragMoveEvent* event) override;
   void dropEvent(QDropEvent* event) override;
@@ -246,6 +247,8 @@ class BankWindow : public QMainWindow, public FrameWindow {
   void BuildColumns();
   void FillGrid(int bank);
   void LayOutFor(int mode);
+  // The current slot's cell is the current cell of its bank's grid.
+  void HighlightCurrentSlot();
   void FitEditSize();
   void SetBold(int bank, int row);
   void ShowGmMenu(const QPoint& globalPos, const char* tag);

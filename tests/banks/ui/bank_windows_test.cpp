@@ -850,5 +850,83 @@ TEST_F(BankWindowsTest, GmVariationsRenameAndTheProgramProperty) {
   EXPECT_TRUE(prop->isVisible());
 }
 
+
+// ---------------------------------------------------------------------------
+// The highlighted slot through the play and edit layouts.
+
+// A click on a slot's name cell, as the user picks a slot.
+void ClickSlot(BankWindow* w, int bank, int row) {
+  BankGrid* grid = w->PrGrid(bank);
+  grid->scrollToItem(grid->item(row, 1));
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(row, 1)).center());
+}
+
+// Picks slot 3 of bank A with the mouse, switches to the edit layout and
+// back with the mode button, pressing Down in each: the highlight stays on
+// the bold current slot, and Down moves it one slot.
+void HighlightStaysOnTheCurrentSlot(Application& app, BankWindow* w, bool programs) {
+  ASSERT_NE(w, nullptr);
+  KeyEventRouter keys{app.Keys()};
+  qApp->installEventFilter(&keys);
+  QApplication::setActiveWindow(w);
+  const EditState& e = app.State().Edit;
+  auto current = [&] { return programs ? std::pair{e.CurrentProgramBank, e.CurrentProgramNumber}
+                                       : std::pair{e.CurrentCombiBank, e.CurrentCombiNumber}; };
+  BankGrid* grid = w->PrGrid(0);
+  auto bold = [&](int row) { return grid->item(row, 1)->font().bold(); };
+  ClickSlot(w, 0, 2);
+  ASSERT_EQ(current(), std::pair(0, 2));
+  if (QApplication::focusWidget() != grid) {
+    qApp->removeEventFilter(&keys);
+    GTEST_SKIP() << "no focus on this platform";
+  }
+  EXPECT_EQ(grid->currentRow(), 2);
+  EXPECT_TRUE(bold(2));
+
+  // The edit layout: the current slot is the highlighted one.
+  QTest::mouseClick(w->SEdit(), Qt::LeftButton);
+  ASSERT_EQ(w->SEdit()->text(), "BANKS");
+  ASSERT_TRUE(grid->isVisible());
+  EXPECT_EQ(grid->currentRow(), 2);
+  EXPECT_TRUE(bold(2));
+  EXPECT_FALSE(bold(3));
+  // Down moves the highlight to the next slot (the edit layout selects
+  // only on a double click).
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+  EXPECT_EQ(grid->currentRow(), 3);
+  EXPECT_EQ(current(), std::pair(0, 2));
+
+  // Back in the play layout the highlight is the current slot again, and
+  // Down selects the slot after it.
+  QTest::mouseClick(w->SEdit(), Qt::LeftButton);
+  ASSERT_NE(w->SEdit()->text(), "BANKS");
+  EXPECT_EQ(grid->currentRow(), 2);
+  grid->setFocus();
+  QTest::keyClick(grid, Qt::Key_Down);
+  EXPECT_EQ(current(), std::pair(0, 3));
+  EXPECT_EQ(grid->currentRow(), 3);
+  EXPECT_TRUE(bold(3));
+  EXPECT_FALSE(bold(2));
+
+  // Into the edit layout once more, after the keyboard's selection.
+  QTest::mouseClick(w->SEdit(), Qt::LeftButton);
+  EXPECT_EQ(grid->currentRow(), 3);
+  EXPECT_TRUE(bold(3));
+  qApp->removeEventFilter(&keys);
+}
+
+TEST_F(BankWindowsTest, TheHighlightIsTheCurrentProgramInBothLayouts) {
+  HighlightStaysOnTheCurrentSlot(app, Programs(), true);
+}
+
+TEST_F(BankWindowsTest, TheHighlightIsTheCurrentCombinationInBothLayouts) {
+  HighlightStaysOnTheCurrentSlot(app, Combis(), false);
+}
+
+TEST_F(LeBankWindowsTest, TheHighlightIsTheCurrentSlotInBothLayoutsOfTheLe) {
+  HighlightStaysOnTheCurrentSlot(app, Programs(), true);
+  HighlightStaysOnTheCurrentSlot(app, Combis(), false);
+}
+
 }  // namespace
 }  // namespace pel
