@@ -1267,15 +1267,11 @@ void BankWindow::CatGridDoubleClicked(int row) {
 }
 
 void BankWindow::ShowGmMenu(const QPoint& globalPos, const char* tag) {
+  // The menu's table hands the choice back by its tag (ShowGmPanel,
+  // SwitchGmBank); a dismissed menu leaves nothing behind.
   MENUS* menus = MENUS::Of(app_);
   if (!menus) return;
   menus->Model().SetTag(PopupMenu::mnuGM, tag);
-  QMenu* gm = menus->Menu(PopupMenu::mnuGM);
-  const std::string expected = tag;
-  connect(gm, &QMenu::triggered, this, [this, gm, expected](QAction* a) {
-    if (MENUS* m = MENUS::Of(app_); m && m->Model().Tag(PopupMenu::mnuGM) == expected)
-      GmChosen(static_cast<int>(gm->actions().indexOf(a)), expected == "PrgEdit");
-  }, Qt::SingleShotConnection);
   menus->Popup(PopupMenu::mnuGM, globalPos);
 }
 
