@@ -1,6 +1,6 @@
 // What a popup menu choice reaches in the running program: the MIDI sender
 // for the parameter changes and requests, the virtual keyboard for the play
-// mode. The mixer, GM and MOSS windows plug in by overriding their members.
+// mode, the mixers, the MOSS editor and the windows the GM bank menu acts on.
 // The shell carries them out (shell/popup_actions.cpp).
 #pragma once
 
@@ -9,6 +9,18 @@
 namespace pel {
 
 class Application;
+
+// A window the GM bank menu acts on: the program bank window (its GM panel,
+// its bank list) and the program selector. The menu's choice reaches the
+// window loaded under the id its tag names; a window that is not loaded
+// takes nothing.
+class GmMenuWindow {
+ public:
+  virtual ~GmMenuWindow() = default;
+  virtual void ShowGmPanel(int bank) {}
+  virtual void SwitchGmBank(int bank) {}
+  virtual void FillGmSelector(int bank) {}
+};
 
 class AppPopupActions : public PopupActions {
  public:
@@ -25,6 +37,10 @@ class AppPopupActions : public PopupActions {
   void SetPlayMode(int mode) override;
   int CurrentOscillator() const override;
   void RequestDump(int function, int bank, int number) override;
+  // The GM bank menu: the program bank window and the program selector.
+  void ShowGmPanel(int bank) override;
+  void SwitchGmBank(int bank) override;
+  void FillGmSelector(int bank) override;
   // The MOSS editor.
   void MossParXCHANGE(int entry, int value) override;
   std::string MossEntryLabel(int entry) const override;

@@ -96,6 +96,7 @@ void CombiEditor::SetCommonParameter(int p, int lo) {
       if (!has(4)) return;
       rec::Set(c, 4, lo);
       show(lo == 0 ? "NORM" : Decimal(lo));
+      slider(lo);
       break;
     case 4: case 5:
       if (!has(p + 1)) return;

@@ -80,6 +80,16 @@ void PatternModel::ShowStepValues(int step) {
     view_->SetComTP(bar, StepValueText(bar, steps_.StepBars[static_cast<std::size_t>(bar)][static_cast<std::size_t>(step)]));
 }
 
+void PatternModel::FollowBar(int bar, int step, int value) {
+  // The bar and the step view take the applied value; drawn as received
+  // data, so the bar sends nothing back.
+  bool& applying = app_.State().Run.ApplyingReceivedData;
+  const bool was = applying;
+  applying = true;
+  TP(bar, step, value);
+  applying = was;
+}
+
 void PatternModel::DrawCells(int step) {
   if (!view_) return;
   const auto s = static_cast<std::size_t>(step);
@@ -155,6 +165,7 @@ void PatternModel::SetStepPitch(int pattern, int step, int hi, int lo) {
   if (step < 0 || step >= kPatternSteps) return;
   rec::Set(UserPattern(pattern), PatternStepByte(step, 1), hi == 0 ? lo : lo + 128);
   if (!ShowsPattern(pattern)) return;
+  FollowBar(kBarPitch, step, hi == 0 ? lo : lo - 128);
   if (step != steps_.CurrentStep) ShowStepValues(step);
   view_->SetComTP(0, NumberText(hi == 0 ? lo : lo - 128));
 }
@@ -169,6 +180,7 @@ void PatternModel::SetStepGate(int pattern, int step, int hi, int lo) {
     flag = legato;
     DrawCells(step);
   }
+  FollowBar(kBarGate, step, lo);
   if (step != steps_.CurrentStep) ShowStepValues(step);
   view_->SetComTP(1, FormatGateLength(lo));
 }
@@ -178,6 +190,7 @@ void PatternModel::SetStepVelocity(int pattern, int step, int hi, int lo) {
   const int v = (lo + 128 * hi) & 0xFF;
   rec::Set(UserPattern(pattern), PatternStepByte(step, 3), v);
   if (!ShowsPattern(pattern)) return;
+  FollowBar(kBarVelocity, step, v);
   if (step != steps_.CurrentStep) ShowStepValues(step);
   view_->SetComTP(2, FormatKeyOrNumber(v));
 }
@@ -186,6 +199,7 @@ void PatternModel::SetStepFlam(int pattern, int step, int hi, int lo) {
   if (step < 0 || step >= kPatternSteps) return;
   rec::Set(UserPattern(pattern), PatternStepByte(step, 4), hi == 0 ? lo : lo + 128);
   if (!ShowsPattern(pattern)) return;
+  FollowBar(kBarFlam, step, hi == 0 ? lo : lo - 128);
   if (step != steps_.CurrentStep) ShowStepValues(step);
   view_->SetComTP(3, NumberText(hi == 0 ? lo : lo - 128));
 }

@@ -151,6 +151,8 @@ class PatternModel : public EditorPages {
   bool ShowsPattern(int n) const { return view_ && n == shown_; }
   void NamesChanged(int first, int last);
   void ShowStepValues(int step);  // the four labels from the step view
+  // An applied step value: the step view and the bar follow it.
+  void FollowBar(int bar, int step, int value);
   void DrawCells(int step);
   std::string StepValueText(int bar, int value) const;
 

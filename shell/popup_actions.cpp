@@ -38,6 +38,22 @@ void AppPopupActions::SetPlayMode(int mode) { app_.Keyboard().Keyboard().SetPlay
 int AppPopupActions::CurrentOscillator() const { return app_.State().Program.CurrentOscillator; }
 void AppPopupActions::RequestDump(int function, int bank, int number) { app_.Midi().RequestDump(function, bank, number); }
 
+namespace {
+
+GmMenuWindow* GmWindow(Application& app, WindowId id) { return dynamic_cast<GmMenuWindow*>(app.Windows().Loaded(id)); }
+
+}  // namespace
+
+void AppPopupActions::ShowGmPanel(int bank) {
+  if (GmMenuWindow* w = GmWindow(app_, WindowId::BANKS_Prg)) w->ShowGmPanel(bank);
+}
+void AppPopupActions::SwitchGmBank(int bank) {
+  if (GmMenuWindow* w = GmWindow(app_, WindowId::BANKS_Prg)) w->SwitchGmBank(bank);
+}
+void AppPopupActions::FillGmSelector(int bank) {
+  if (GmMenuWindow* w = GmWindow(app_, WindowId::Cmb_PrgSel)) w->FillGmSelector(bank);
+}
+
 void AppPopupActions::MossParXCHANGE(int entry, int value) { app_.Moss().ParXCHANGE(entry, value); }
 std::string AppPopupActions::MossEntryLabel(int entry) const { return app_.Moss().Entry(entry).Label; }
 int AppPopupActions::MossEntryIndex(int entry) const { return app_.Moss().Entry(entry).Index; }

@@ -192,6 +192,15 @@ void BankGrid::focusInEvent(QFocusEvent* event) {
   window_.GridFocused(bank_);
 }
 
+bool BankGrid::focusNextPrevChild(bool next) {
+  // Hiding the grid that has the focus (the layouts hide every grid before
+  // showing the current bank's) asks it to pass the focus on, which the view
+  // takes for a Tab: its current cell would move one slot on. The grid keeps
+  // the focus and its cell instead.
+  if (!isVisible()) return true;
+  return QTableWidget::focusNextPrevChild(next);
+}
+
 void BankGrid::dragEnterEvent(QDragEnterEvent* event) {
   if (event->mimeData()->hasUrls() || (event->mimeData()->hasFormat(kSlotMime) && window_.Dragging()))
     event->acceptProposedAction();
@@ -683,6 +692,17 @@ void BankWindow::MeShow(int mode) {
 void BankWindow::PlaceBanks(int mode) {
   if (mode != app_.State().Edit.CurrentMode) app_.Modes().SetMode(mode);
   LayOutFor(mode);
+  HighlightCurrentSlot();
+}
+
+void BankWindow::HighlightCurrentSlot() {
+  const int bank = CurrentBank(), number = CurrentNumber();
+  if (bank < 0 || bank >= ColumnCount() || number < 0 || number > 127) return;
+  BankGrid* grid = PrGrid(bank);
+  if (grid->currentRow() == number) return;
+  selecting_ = true;
+  grid->setCurrentCell(number, 1);
+  selecting_ = false;
 }
 
 void BankWindow::LayOutFor(int mode) {
@@ -1260,15 +1280,11 @@ void BankWindow::CatGridDoubleClicked(int row) {
 }
 
 void BankWindow::ShowGmMenu(const QPoint& globalPos, const char* tag) {
+  // The menu's table hands the choice back by its tag (ShowGmPanel,
+  // SwitchGmBank); a dismissed menu leaves nothing behind.
   MENUS* menus = MENUS::Of(app_);
   if (!menus) return;
   menus->Model().SetTag(PopupMenu::mnuGM, tag);
-  QMenu* gm = menus->Menu(PopupMenu::mnuGM);
-  const std::string expected = tag;
-  connect(gm, &QMenu::triggered, this, [this, gm, expected](QAction* a) {
-    if (MENUS* m = MENUS::Of(app_); m && m->Model().Tag(PopupMenu::mnuGM) == expected)
-      GmChosen(static_cast<int>(gm->actions().indexOf(a)), expected == "PrgEdit");
-  }, Qt::SingleShotConnection);
   menus->Popup(PopupMenu::mnuGM, globalPos);
 }
 

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "app/popup_actions.h"
 #include "app/ui/frame_window.h"
 #include "banks/bank_window_model.h"
 #include "combi/combi_view.h"
@@ -71,6 +72,7 @@ class BankGrid : public QTableWidget {
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
+  bool focusNextPrevChild(bool next) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dragMoveEvent(QDragMoveEvent* event) override;
   void dropEvent(QDropEvent* event) override;
@@ -228,6 +230,9 @@ class BankWindow : public QMainWindow, public FrameWindow {
   // The end of loading: the initial item into the editor.
   virtual void LoadEnd() = 0;
   bool Loading() const { return loading_; }
+  // GM bank g chosen from the GM bank menu: shown in the GM column, and in
+  // the edit layout made the bank on show.
+  void GmChosen(int g, bool editLayout);
 
   Application& app_;
   BankWindowModel model_;
@@ -246,10 +251,11 @@ class BankWindow : public QMainWindow, public FrameWindow {
   void BuildColumns();
   void FillGrid(int bank);
   void LayOutFor(int mode);
+  // The current slot's cell is the current cell of its bank's grid.
+  void HighlightCurrentSlot();
   void FitEditSize();
   void SetBold(int bank, int row);
   void ShowGmMenu(const QPoint& globalPos, const char* tag);
-  void GmChosen(int g, bool editLayout);
   int CurrentBank() const;
   int CurrentNumber() const;
   int CurrentRow(int bank) const;
@@ -272,11 +278,15 @@ class BankWindow : public QMainWindow, public FrameWindow {
   std::string ownBankFilePath_;
 };
 
-class BANKS_Prg : public BankWindow {
+class BANKS_Prg : public BankWindow, public GmMenuWindow {
   Q_OBJECT
  public:
   explicit BANKS_Prg(Application& app, MainCommands* commands = nullptr, QWidget* parent = nullptr);
   ~BANKS_Prg() override;
+
+  // The GM bank menu's choice: from the GM panel, from the bank list.
+  void ShowGmPanel(int g) override { GmChosen(g, false); }
+  void SwitchGmBank(int g) override { GmChosen(g, true); }
 
   ProgramEditPane* Pane() const { return pane_; }
   MossPanel* MossArea() const { return moss_; }

@@ -190,13 +190,8 @@ void Cmb_PrgSel::ChooseBank(int k) {
   if (k == p.ProgramBankCount) {
     MENUS* menus = MENUS::Of(app_);
     if (!menus) return;
+    // The menu's table fills this grid with the chosen bank (FillGmSelector).
     menus->Model().SetTag(PopupMenu::mnuGM, "Cmb");
-    QMenu* gm = menus->Menu(PopupMenu::mnuGM);
-    // The GM menu's choice fills this grid while it is tagged for it.
-    connect(gm, &QMenu::triggered, this, [this, gm](QAction* a) {
-      if (MENUS* m = MENUS::Of(app_); m && m->Model().Tag(PopupMenu::mnuGM) == "Cmb")
-        FillGmSelector(static_cast<int>(gm->actions().indexOf(a)));
-    }, Qt::SingleShotConnection);
     menus->Popup(PopupMenu::mnuGM, BNList->mapToGlobal(QPoint(BNList->width(), 0)));
     return;
   }

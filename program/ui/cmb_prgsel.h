@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "app/bytes.h"
+#include "app/popup_actions.h"
 #include "app/ui/frame_window.h"
 
 class QAction;
@@ -22,7 +23,7 @@ namespace pel {
 
 class Application;
 
-class Cmb_PrgSel : public QWidget, public FrameWindow {
+class Cmb_PrgSel : public QWidget, public FrameWindow, public GmMenuWindow {
   Q_OBJECT
  public:
   explicit Cmb_PrgSel(Application& app, QWidget* parent = nullptr);
@@ -43,7 +44,7 @@ class Cmb_PrgSel : public QWidget, public FrameWindow {
   // Lists the programs of one category.
   void ChooseCategory(int c);
   // Lists GM bank g (0 GM, 1-9 variations, 10 drums).
-  void FillGmSelector(int g);
+  void FillGmSelector(int g) override;
   // Applies the choice of a grid row.
   void ChooseRow(int row);
 

@@ -508,8 +508,11 @@ void TritonLE_Prg::ChangeBank(int bank) {
   if (moss) {
     drumName_->hide();
     ssEdit_->hide();
-    for (QWidget* w : {static_cast<QWidget*>(oscil_[1]), static_cast<QWidget*>(voiceH_[1]),
-                       static_cast<QWidget*>(volV_[1]), static_cast<QWidget*>(panV_[1])})
+    // A MOSS program keeps no oscillator mode of its own: both type labels
+    // open their MOSS menus, whatever mode the program before it left.
+    for (QWidget* w : {static_cast<QWidget*>(oscil_[1]), static_cast<QWidget*>(voiceH_[0]),
+                       static_cast<QWidget*>(voiceH_[1]), static_cast<QWidget*>(volV_[1]),
+                       static_cast<QWidget*>(panV_[1])})
       w->setEnabled(true);
     grpBM_[3]->setPixmap(PictureById(328));
     grpBp_[1]->setPixmap(PictureById(329));

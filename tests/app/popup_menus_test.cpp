@@ -196,5 +196,50 @@ TEST(AppPopupActions, ChoicesGoOutAsParameterChanges) {
   app.Midi().SetOutput(nullptr);
 }
 
+// The GM bank menu's table reaches the window its tag names, when that
+// window is loaded.
+struct RecordingGmWindow : ManagedWindow, GmMenuWindow {
+  std::vector<std::string>* log = nullptr;
+  std::string name;
+  void ShowWindow() override {}
+  void HideWindow() override {}
+  void UnloadWindow() override {}
+  void ShowGmPanel(int b) override { log->push_back(name + " panel " + std::to_string(b)); }
+  void SwitchGmBank(int b) override { log->push_back(name + " switch " + std::to_string(b)); }
+  void FillGmSelector(int b) override { log->push_back(name + " fill " + std::to_string(b)); }
+};
+
+TEST(AppPopupActions, GmChoicesReachTheLoadedWindowOfTheirTag) {
+  test::TempDir dir;
+  Application app(dir.path());
+  app.ChooseModel(kModelTriton, false);
+  AppPopupActions actions(app);
+  PopupMenus menus(app.State(), actions);
+  menus.Load(app.State().Names);
+  std::vector<std::string> log;
+  auto choose = [&](const char* tag, int i) {
+    menus.SetTag(PopupMenu::mnuGM, tag);
+    menus.Choose(PopupMenu::mnuGM, i);
+  };
+  // Nothing loaded: nothing to act on.
+  choose("Prg", 1);
+  choose("PrgEdit", 2);
+  choose("Cmb", 3);
+  EXPECT_TRUE(log.empty());
+  RecordingGmWindow banks, picker;
+  banks.log = picker.log = &log;
+  banks.name = "banks";
+  picker.name = "picker";
+  app.Windows().Register(WindowId::BANKS_Prg, &banks);
+  app.Windows().Register(WindowId::Cmb_PrgSel, &picker);
+  choose("Prg", 4);
+  choose("PrgEdit", 10);
+  choose("Cmb", 3);
+  choose("Other", 5);
+  EXPECT_EQ(log, (std::vector<std::string>{"banks panel 4", "banks switch 10", "picker fill 3"}));
+  app.Windows().Unregister(WindowId::BANKS_Prg, &banks);
+  app.Windows().Unregister(WindowId::Cmb_PrgSel, &picker);
+}
+
 }  // namespace
 }  // namespace pel

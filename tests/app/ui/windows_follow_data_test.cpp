@@ -159,6 +159,11 @@ class WindowsFollowTest : public ::testing::Test {
       if (rec::Get(link.Sent[i - 1], 5) == 0x41) return rec::Get(link.Sent[i - 1], 10);
     return -1;
   }
+  int LastSentValue() const {
+    for (std::size_t i = link.Sent.size(); i > 0; --i)
+      if (rec::Get(link.Sent[i - 1], 5) == 0x41) return rec::Get(link.Sent[i - 1], 11) * 128 + rec::Get(link.Sent[i - 1], 12);
+    return -1;
+  }
   static void Click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(3, 3)); }
   static std::string Text(QWidget* label) { return static_cast<ValueLabel*>(label)->Text(); }
 
@@ -191,7 +196,21 @@ TEST_F(WindowsFollowTest, CommonWindowFollowsEveryRoadInBothModes) {
        [](WindowsFollowTest&, Cmb_Common& w) { EXPECT_EQ(w.ComS(6)->State(), 1); }},
       {"received random intensity",
        [](WindowsFollowTest& t, Mode m, Cmb_Common&) { t.Receive41(m, 0, 3, 5); },
-       [](WindowsFollowTest&, Cmb_Common& w) { EXPECT_EQ(w.ComP(3)->Text(), "5"); }},
+       [](WindowsFollowTest&, Cmb_Common& w) {
+         EXPECT_EQ(w.ComP(3)->Text(), "5");
+         EXPECT_EQ(w.ComV(3)->Value(), 5);
+       }},
+      {"received random intensity, then a click on its label",
+       [](WindowsFollowTest& t, Mode m, Cmb_Common& w) {
+         t.Receive41(m, 0, 3, 3);
+         Click(w.ComP(3));  // cycles on from the middle intensity shown: the highest
+       },
+       [](WindowsFollowTest& t, Cmb_Common& w) {
+         EXPECT_EQ(t.LastSentParameter(), 3);
+         EXPECT_EQ(t.LastSentValue(), 7);
+         EXPECT_EQ(w.ComP(3)->Text(), "7");
+         EXPECT_EQ(w.ComV(3)->Value(), 7);
+       }},
       {"received realtime control letter, then a MOSS bus select",
        [](WindowsFollowTest& t, Mode m, Cmb_Common&) {
          t.Receive41(m, 0, 14, 2);

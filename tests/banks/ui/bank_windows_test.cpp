@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -42,6 +43,7 @@
 #include "program/program_editor.h"
 #include "program/program_state.h"
 #include "program/ui/program_edit_pane.h"
+#include "program/ui/cmb_prgsel.h"
 #include "program/ui/prop_prg.h"
 #include "program/ui/tritonle_prg.h"
 #include "program/ui/x_progedit.h"
@@ -886,6 +888,182 @@ TEST_F(BankWindowsTest, GmVariationsRenameAndTheProgramProperty) {
   auto* prop = dynamic_cast<QWidget*>(app.Windows().Loaded(WindowId::PROP_PRG));
   ASSERT_NE(prop, nullptr);
   EXPECT_TRUE(prop->isVisible());
+}
+
+
+// ---------------------------------------------------------------------------
+// The highlighted slot through the play and edit layouts.
+
+// A click on a slot's name cell, as the user picks a slot.
+void ClickSlot(BankWindow* w, int bank, int row) {
+  BankGrid* grid = w->PrGrid(bank);
+  grid->scrollToItem(grid->item(row, 1));
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(row, 1)).center());
+}
+
+// Picks slot 3 of bank A with the mouse, switches to the edit layout and
+// back with the mode button, pressing Down in each: the highlight stays on
+// the bold current slot, and Down moves it one slot.
+void HighlightStaysOnTheCurrentSlot(Application& app, BankWindow* w, bool programs) {
+  ASSERT_NE(w, nullptr);
+  KeyEventRouter keys{app.Keys()};
+  qApp->installEventFilter(&keys);
+  QApplication::setActiveWindow(w);
+  const EditState& e = app.State().Edit;
+  auto current = [&] { return programs ? std::pair{e.CurrentProgramBank, e.CurrentProgramNumber}
+                                       : std::pair{e.CurrentCombiBank, e.CurrentCombiNumber}; };
+  BankGrid* grid = w->PrGrid(0);
+  auto bold = [&](int row) { return grid->item(row, 1)->font().bold(); };
+  ClickSlot(w, 0, 2);
+  ASSERT_EQ(current(), std::pair(0, 2));
+  if (QApplication::focusWidget() != grid) {
+    qApp->removeEventFilter(&keys);
+    GTEST_SKIP() << "no focus on this platform";
+  }
+  EXPECT_EQ(grid->currentRow(), 2);
+  EXPECT_TRUE(bold(2));
+
+  // The edit layout: the current slot is the highlighted one.
+  QTest::mouseClick(w->SEdit(), Qt::LeftButton);
+  ASSERT_EQ(w->SEdit()->text(), "BANKS");
+  ASSERT_TRUE(grid->isVisible());
+  EXPECT_EQ(grid->currentRow(), 2);
+  EXPECT_TRUE(bold(2));
+  EXPECT_FALSE(bold(3));
+  // Down moves the highlight to the next slot (the edit layout selects
+  // only on a double click).
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+  EXPECT_EQ(grid->currentRow(), 3);
+  EXPECT_EQ(current(), std::pair(0, 2));
+
+  // Back in the play layout the highlight is the current slot again, and
+  // Down selects the slot after it.
+  QTest::mouseClick(w->SEdit(), Qt::LeftButton);
+  ASSERT_NE(w->SEdit()->text(), "BANKS");
+  EXPECT_EQ(grid->currentRow(), 2);
+  grid->setFocus();
+  QTest::keyClick(grid, Qt::Key_Down);
+  EXPECT_EQ(current(), std::pair(0, 3));
+  EXPECT_EQ(grid->currentRow(), 3);
+  EXPECT_TRUE(bold(3));
+  EXPECT_FALSE(bold(2));
+
+  // Into the edit layout once more, after the keyboard's selection.
+  QTest::mouseClick(w->SEdit(), Qt::LeftButton);
+  EXPECT_EQ(grid->currentRow(), 3);
+  EXPECT_TRUE(bold(3));
+  qApp->removeEventFilter(&keys);
+}
+
+TEST_F(BankWindowsTest, TheHighlightIsTheCurrentProgramInBothLayouts) {
+  HighlightStaysOnTheCurrentSlot(app, Programs(), true);
+}
+
+TEST_F(BankWindowsTest, TheHighlightIsTheCurrentCombinationInBothLayouts) {
+  HighlightStaysOnTheCurrentSlot(app, Combis(), false);
+}
+
+TEST_F(LeBankWindowsTest, TheHighlightIsTheCurrentSlotInBothLayoutsOfTheLe) {
+  HighlightStaysOnTheCurrentSlot(app, Programs(), true);
+  HighlightStaysOnTheCurrentSlot(app, Combis(), false);
+}
+
+// ---------------------------------------------------------------------------
+// The GM bank menu: one road, through the menu's own table.
+
+TEST_F(BankWindowsTest, TheGmMenuActsOnceThroughItsTableAndNothingStaysArmed) {
+  BankWindow* w = Programs();
+  ASSERT_NE(w, nullptr);
+  InstallProgramPicker(app, nullptr);
+  auto* picker = dynamic_cast<Cmb_PrgSel*>(app.Windows().Get(WindowId::Cmb_PrgSel));
+  ASSERT_NE(picker, nullptr);
+  picker->ShowMe(0);
+  const int gm = app.Profile().ProgramBankCount;
+  QMenu* menu = MENUS::Of(app)->Menu(PopupMenu::mnuGM);
+  ASSERT_EQ(menu->actions().size(), 11);
+  // Entry i of the popped-up menu, chosen with the keys.
+  auto choose = [&](int i) {
+    ASSERT_TRUE(menu->isVisible());
+    for (int k = 0; k <= i; ++k) QTest::keyClick(menu, Qt::Key_Down);
+    QTest::keyClick(menu, Qt::Key_Return);
+    EXPECT_FALSE(menu->isVisible());
+  };
+  // Esc closes the menu; nothing of the window that popped it up stays
+  // connected to it, to fire at a later choice.
+  auto dismiss = [&](QObject* opener) {
+    ASSERT_TRUE(menu->isVisible());
+    QTest::keyClick(menu, Qt::Key_Escape);
+    EXPECT_FALSE(menu->isVisible());
+    EXPECT_FALSE(QObject::disconnect(menu, nullptr, opener, nullptr));
+  };
+  auto clickListEntry = [](QListWidget* list, int row) {
+    QListWidgetItem* item = list->item(row);
+    list->scrollToItem(item);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
+  };
+  // How many cells of a grid an action writes: a fill writes each once.
+  auto writes = [](QTableWidget* grid, const std::function<void()>& act) {
+    QSignalSpy spy(grid->model(), &QAbstractItemModel::dataChanged);
+    act();
+    return spy.count();
+  };
+  const int gmFill = writes(w->PrGrid(gm), [&] { w->RefreshBankGrid(gm); });
+  const int pickerFill = writes(picker->CatGrid, [&] { picker->FillGmSelector(0); });
+  ASSERT_GT(gmFill, 0);
+  ASSERT_GT(pickerFill, 0);
+  const EditState& e = app.State().Edit;
+  const QString gmCaption = w->BnPanel(gm)->text();
+
+  // The GM panel's menu, dismissed, changes nothing; chosen after that, it
+  // acts once.
+  QTest::mouseClick(w->GMPanel, Qt::LeftButton);
+  dismiss(w);
+  EXPECT_EQ(e.CurrentGmVariation, 0);
+  EXPECT_EQ(w->BnPanel(gm)->text(), gmCaption);
+  QTest::mouseClick(w->GMPanel, Qt::LeftButton);
+  EXPECT_EQ(writes(w->PrGrid(gm), [&] { choose(10); }), gmFill);
+  EXPECT_EQ(e.CurrentGmVariation, 10);
+  EXPECT_EQ(w->BnPanel(gm)->text(), " Bank GM d");
+  EXPECT_EQ(w->PrGrid(gm)->item(0, 1)->text().toStdString(), w->Model().SlotName(gm, 0, 10).substr(0, 16));
+
+  // The picker's GM entry: dismissed, then chosen; it fills the picker once
+  // and leaves the bank window as it was.
+  QTest::mouseClick(picker->PBnCom, Qt::LeftButton);
+  clickListEntry(picker->BNList, gm);
+  dismiss(picker);
+  QTest::mouseClick(picker->PBnCom, Qt::LeftButton);
+  clickListEntry(picker->BNList, gm);
+  const int gmWrites = writes(w->PrGrid(gm), [&] {
+    EXPECT_EQ(writes(picker->CatGrid, [&] { choose(3); }), pickerFill);
+  });
+  EXPECT_EQ(gmWrites, 0);
+  EXPECT_FALSE(picker->BNList->isVisible());
+  EXPECT_EQ(picker->CatGrid->item(0, 0)->text(), "g3 001");
+  EXPECT_EQ(picker->CatGrid->item(0, 3)->text().toInt(), gm + 3);
+  EXPECT_EQ(e.CurrentGmVariation, 10);
+  EXPECT_EQ(w->BnPanel(gm)->text(), " Bank GM d");
+
+  // The edit layout's bank list: its GM entry dismissed, then chosen once.
+  QTest::mouseClick(w->SEdit(), Qt::LeftButton);
+  ASSERT_EQ(e.CurrentMode, app.Profile().Modes.ProgramEdit);
+  QTest::mouseClick(w->PBnCom, Qt::LeftButton);
+  ASSERT_TRUE(w->BNList->isVisible());
+  clickListEntry(w->BNList, gm);
+  dismiss(w);
+  EXPECT_NE(e.CurrentProgramBank, gm);
+  QTest::mouseClick(w->PBnCom, Qt::LeftButton);
+  clickListEntry(w->BNList, gm);
+  const int pickerWrites = writes(picker->CatGrid, [&] {
+    EXPECT_EQ(writes(w->PrGrid(gm), [&] { choose(2); }), gmFill);
+  });
+  EXPECT_EQ(pickerWrites, 0);
+  EXPECT_EQ(e.CurrentGmVariation, 2);
+  EXPECT_EQ(e.CurrentProgramBank, gm);
+  EXPECT_TRUE(w->PrGrid(gm)->isVisible());
+  EXPECT_FALSE(w->PrGrid(0)->isVisible());
+  EXPECT_EQ(w->PBnCom->text(), " Bank GM g2");
+  EXPECT_EQ(picker->CatGrid->item(0, 0)->text(), "g3 001");
+  delete picker;
 }
 
 }  // namespace

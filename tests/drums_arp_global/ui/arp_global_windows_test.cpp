@@ -10,16 +10,19 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include "app/formatters.h"
 #include "app/initial_records.h"
 #include "app/ui/value_controls.h"
 #include "drums_arp_global/arp_state.h"
 #include "drums_arp_global/global_data.h"
+#include "drums_arp_global/pattern_model.h"
 #include "drums_arp_global/ui/arp_global_install.h"
 #include "drums_arp_global/ui/arp_windows.h"
 #include "drums_arp_global/ui/global_windows.h"
 #include "drums_arp_global/ui/pattern_windows.h"
 #include "app/file_io.h"
 #include "banks/bank_files.h"
+#include "midi/receive_dispatcher.h"
 #include "program/program_editor.h"
 #include "program/program_state.h"
 #include "support/scripted_file_chooser.h"
@@ -127,6 +130,76 @@ TEST_F(ArpGlobalWindowsTest, EditOpensPatternEditForUserPatternsOnly) {
   // Esc closes (hides) the arpeggiator window.
   QTest::keyClick(w, Qt::Key_Escape);
   EXPECT_FALSE(w->isVisible());
+}
+
+// A step change made on the instrument (6Dh) moves the step's bar in Pattern
+// Edit as it moves its value label, sends nothing back, and Reset then works
+// from the bars as shown.
+TEST_F(ArpGlobalWindowsTest, AReceivedStepChangeMovesItsBarAndSendsNothingBack) {
+  Mode(s.app.Profile().Modes.ProgramEdit);
+  ShowArpeggiatorWindow(s.app);
+  auto* arp = Window<A_Cnt_Arp>(WindowId::A_Cnt_Arp);
+  ASSERT_NE(arp, nullptr);
+  s.app.State().Edit.CurrentPattern = 8;  // user pattern 3
+  QTest::keyClick(arp, Qt::Key_E);
+  auto* edit = dynamic_cast<BANKS_Arp*>(s.app.Windows().Loaded(WindowId::BANKS_Arp));
+  ASSERT_TRUE(edit && edit->isVisible());
+  PatternCanvas* canvas = edit->Canvas;
+  const PatternStepView& view = s.app.Patterns().Steps();
+  ASSERT_EQ(view.CurrentStep, 0);
+  // The 6Dh the instrument sends: user pattern 3, a step, tone 0, a
+  // parameter and its 14-bit value; the pattern queue's timer applies it.
+  auto receive = [&](int step, int parameter, int value) {
+    const int v = value & 0x3FFF;
+    s.app.Receive().ReceiveSysEx(s.standIn.Header() +
+                                 rec::Of({0x6D, 0, 0, 3, step, 0, 0, parameter, v >> 7, v & 0x7F, 0xF7}));
+    s.app.Receive().Road().ArParTmr().OnTick();
+  };
+  struct Case {
+    const char* what;
+    int step, parameter, value, bar, stored;
+    std::string label;
+  };
+  const Case cases[] = {
+      {"pitch -12", 4, 6, -12, kBarPitch, 244, "-12"},
+      {"gate legato", 5, 7, 101, kBarGate, 101, FormatGateLength(101)},
+      {"velocity KEY", 6, 8, 128, kBarVelocity, 128, "KEY"},
+      {"flam 30", 7, 9, 30, kBarFlam, 30, "30"},
+  };
+  s.link.Sent.clear();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    receive(c.step, c.parameter, c.value);
+    EXPECT_EQ(rec::Get(s.app.Patterns().UserPattern(3), PatternStepByte(c.step, c.bar + 1)), c.stored);
+    EXPECT_EQ(edit->ComTP[static_cast<std::size_t>(c.bar)]->Text(), c.label);
+    EXPECT_EQ(canvas->Bars[static_cast<std::size_t>(c.bar)][static_cast<std::size_t>(c.step)], c.value);
+    EXPECT_EQ(view.StepBars[static_cast<std::size_t>(c.bar)][static_cast<std::size_t>(c.step)], c.value);
+    EXPECT_EQ(view.CurrentStep, 0);
+    EXPECT_TRUE(s.link.Sent.empty());
+  }
+  // The other labels show the changed step's values from the bars.
+  receive(4, 9, -5);
+  EXPECT_EQ(edit->ComTP[kBarPitch]->Text(), "-12");
+  EXPECT_EQ(edit->ComTP[kBarFlam]->Text(), "-5");
+  EXPECT_EQ(canvas->Bars[kBarFlam][4], -5);
+  EXPECT_TRUE(s.link.Sent.empty());
+
+  // Edit > Reset > Pitch sets the bar the instrument moved back to 0: one
+  // change, for step 4.
+  QAction* resetPitch = nullptr;
+  for (QAction* a : arp->mnuEdit->actions())
+    if (a->menu() && a->text() == "&Reset")
+      for (QAction* r : a->menu()->actions())
+        if (r->text() == "&Pitch") resetPitch = r;
+  ASSERT_NE(resetPitch, nullptr);
+  resetPitch->trigger();
+  const auto sent = s.SentWith(0x6D);
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(rec::Get(sent[0], 9), 4);    // step
+  EXPECT_EQ(rec::Get(sent[0], 12), 6);   // pitch
+  EXPECT_EQ(rec::Get(sent[0], 14), 0);
+  EXPECT_EQ(canvas->Bars[kBarPitch][4], 0);
+  EXPECT_EQ(rec::Get(s.app.Patterns().UserPattern(3), PatternStepByte(4, 1)), 0);
 }
 
 TEST_F(ArpGlobalWindowsTest, GlobalSettingsShowTuneAndRenameCategories) {

@@ -424,6 +424,57 @@ TEST_F(ProgramPageTest, OnAMossProgramThePageButtonsReachTheMossPanelsPages) {
   delete menus;
 }
 
+// A drum program leaves both type labels disabled; the MOSS program picked
+// after it from bank F, as the user picks it, opens the oscillator type menu
+// from either label.
+TEST_F(ProgramPageTest, AfterADrumProgramTheMossTypeLabelsOpenTheirMenus) {
+  app.Moss().BuildMossParTable();  // as at start-up
+  app.Config().MossBoardPresent = 1;
+  const ModelProfile& p = app.Profile();
+  Bytes drums = MakeInitialProgram(p.ModelCode);
+  rec::Set(drums, p.Program.Common.start, 2);  // oscillator mode DRUM
+  const Bytes moss = MakeInitialMossProgram();
+  app.Image().Program(0, 3) = drums;
+  app.Image().Program(kMossBank, 0) = moss;
+  // The stand-in answers the request for the current program with the
+  // program it plays: the drum program first.
+  standIn.CurrentProgram = drums;
+  EnterProgramEdit();
+  ASSERT_EQ(app.State().Program.ProgramOscMode, 2);
+  EXPECT_FALSE(page->VoiceH(0)->isEnabled());
+  EXPECT_FALSE(page->VoiceH(1)->isEnabled());
+
+  // Bank F from the bank list, then a double click on F001.
+  standIn.CurrentProgram = moss;
+  QTest::mouseClick(window->PBnCom, Qt::LeftButton);
+  QListWidget* banks = window->BNList;
+  ASSERT_TRUE(banks->isVisible());
+  QTest::mouseClick(banks->viewport(), Qt::LeftButton, {}, banks->visualItemRect(banks->item(kMossBank)).center());
+  BankGrid* grid = window->PrGrid(kMossBank);
+  ASSERT_TRUE(grid->isVisible());
+  QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(0, 1)).center());
+  ASSERT_EQ(app.State().Edit.CurrentProgramBank, kMossBank);
+  ASSERT_EQ(app.State().Edit.CurrentProgramNumber, 0);
+  ASSERT_TRUE(app.State().Edit.CurrentProgramIsMoss);
+  EXPECT_EQ(app.State().Program.ProgramOscMode, 2);  // a MOSS program keeps no mode of its own
+  EXPECT_EQ(page->LMode()->Text(), "MOSS");
+
+  MENUS* menus = MENUS::Of(app);
+  ASSERT_NE(menus, nullptr);
+  QMenu* popup = menus->Menu(PopupMenu::MossMenu);
+  for (int o = 0; o < 2; ++o) {
+    SCOPED_TRACE(o);
+    ASSERT_TRUE(page->VoiceH(o)->isEnabled());
+    menus->Model().MossPopupEntry = 0;
+    QTest::mouseClick(page->VoiceH(o), Qt::LeftButton, {}, QPoint(3, 3));
+    EXPECT_EQ(menus->Model().MossPopupEntry, o == 0 ? 188 : 204);
+    EXPECT_GT(menus->Model().Entries(PopupMenu::MossMenu).size(), 1u);
+    EXPECT_TRUE(popup->isVisible());
+    popup->hide();
+  }
+  delete menus;
+}
+
 TEST_F(ProgramPageTest, CategoryAndRomKitMessage) {
   EnterProgramEdit();
   window->Cat()->setText("?");
