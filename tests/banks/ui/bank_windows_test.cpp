@@ -826,7 +826,7 @@ TEST_F(BankWindowsTest, TheCurrentProgramsPropertyNamesItsSlot) {
     bool editLayout;
     const char* number;
   };
-  for (const Case c : {Case{2, 17, false, "C:017"}, Case{4, 100, true, "E:100"}, Case{0, 0, false, "A:000"}}) {
+  for (const Case c : {Case{2, 17, false, "C:017"}, Case{4, 100, true, "E:100"}, Case{0, 5, false, "A:005"}}) {
     SCOPED_TRACE(c.number);
     QTableWidget* grid = w->PrGrid(c.bank);
     grid->scrollToItem(grid->item(c.row, 1));
@@ -836,6 +836,7 @@ TEST_F(BankWindowsTest, TheCurrentProgramsPropertyNamesItsSlot) {
     if (c.editLayout) {
       QTest::mouseClick(w->SEdit(), Qt::LeftButton);
       ASSERT_EQ(app.State().Edit.CurrentMode, app.Profile().Modes.ProgramEdit);
+      QApplication::setActiveWindow(w);  // shown again by the mode change, active once more
       w->mnuProperty->trigger();
       QTest::mouseClick(w->SEdit(), Qt::LeftButton);  // back to the banks
     } else {
@@ -923,9 +924,13 @@ void HighlightStaysOnTheCurrentSlot(Application& app, BankWindow* w, bool progra
   EXPECT_EQ(grid->currentRow(), 2);
   EXPECT_TRUE(bold(2));
 
-  // The edit layout: the current slot is the highlighted one.
+  // The edit layout: the current slot is the highlighted one. The mode
+  // change hides the window and shows it again; the window manager makes it
+  // the active window once more, and the grid has the focus again.
   QTest::mouseClick(w->SEdit(), Qt::LeftButton);
   ASSERT_EQ(w->SEdit()->text(), "BANKS");
+  QApplication::setActiveWindow(w);
+  EXPECT_EQ(QApplication::focusWidget(), grid);
   ASSERT_TRUE(grid->isVisible());
   EXPECT_EQ(grid->currentRow(), 2);
   EXPECT_TRUE(bold(2));

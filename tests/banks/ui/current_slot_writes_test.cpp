@@ -597,6 +597,9 @@ TEST_F(CurrentSlotWritesTest, InitializingTheCurrentBankKeepsTheCurrentSlot) {
       ASSERT_NE(w, nullptr);
       if (edit) {
         QTest::mouseClick(w->SEdit(), Qt::LeftButton);
+        // The mode change hid the window and showed it again; the window
+        // manager makes it the active window once more.
+        QApplication::setActiveWindow(w);
         ClickCell(w->PrGrid(0), 9, 1);
       }
       ASSERT_TRUE(w->PrGrid(0)->hasFocus());
