@@ -13,6 +13,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "app/prompts.h"
+
 namespace pel {
 
 namespace fs = std::filesystem;
@@ -167,6 +169,18 @@ bool WriteWholeFile(const fs::path& path, std::string_view data, std::string* er
   const bool ok = WriteWholeFiles({WholeFile{path, data}}, &why)[0];
   if (error) *error = ok ? std::string() : why;
   return ok;
+}
+
+bool SaveFileReporting(const fs::path& path, std::string_view data, Prompts& prompts) {
+  std::string error;
+  if (WriteWholeFile(path, data, &error)) return true;
+  prompts.ShowMessage(error.empty() ? "Cannot write " + path.string() : error);
+  return false;
+}
+
+bool FileHolds(const fs::path& path, std::string_view data) {
+  Bytes old;
+  return ReadWholeFile(path, old) && old == data;
 }
 
 std::vector<std::string> SplitLines(std::string_view text) {

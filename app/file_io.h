@@ -11,6 +11,8 @@
 
 namespace pel {
 
+class Prompts;
+
 // Reads the whole file into out. False (out emptied) when it cannot be read.
 bool ReadWholeFile(const std::filesystem::path& path, Bytes& out);
 
@@ -24,6 +26,14 @@ bool ReadFileOfSize(const std::filesystem::path& path, Bytes& out, std::uintmax_
 // is removed, and `error` (when given) says what went wrong. A file-size
 // limit is a write error like a full disk (see IgnoreFileSizeLimitSignal).
 bool WriteWholeFile(const std::filesystem::path& path, std::string_view data, std::string* error = nullptr);
+
+// Writes a file whole, as WriteWholeFile does; on failure the old file stays
+// as it was and the message window says which file and why.
+bool SaveFileReporting(const std::filesystem::path& path, std::string_view data, Prompts& prompts);
+
+// True when the file reads back as exactly these bytes: a writer that keeps
+// state across runs leaves such a file alone.
+bool FileHolds(const std::filesystem::path& path, std::string_view data);
 
 struct WholeFile {
   std::filesystem::path Path;

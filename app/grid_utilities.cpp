@@ -62,13 +62,14 @@ void LoadListFile(const std::filesystem::path& path, std::vector<std::string>& c
   if (any) collection.push_back(line);
 }
 
-bool SaveListFile(const std::filesystem::path& path, const std::vector<std::string>& collection) {
+bool SaveListFile(const std::filesystem::path& path, const std::vector<std::string>& collection, Prompts& prompts) {
   std::string text;
   for (const std::string& item : collection) {
     text += item;
     text += "\r\n";
   }
-  return WriteWholeFile(path, text);
+  if (FileHolds(path, text)) return true;
+  return SaveFileReporting(path, text, prompts);
 }
 
 void CopyCollectionRange(int a, int b, const std::vector<std::string>& source, std::vector<std::string>& target) {

@@ -5,8 +5,9 @@
 //
 // A library grid's row 0 holds no item (a header row) and its column 0 is the
 // row number; data row r (from 1) shows item r of the collection, which is
-// kept here as a vector with item r at index r - 1. None of these routines
-// reports an error: an index outside the grid or the collection is ignored.
+// kept here as a vector with item r at index r - 1. An index outside the
+// grid or the collection is ignored without a word; only a list file that
+// cannot be written is reported.
 #pragma once
 
 #include <filesystem>
@@ -14,6 +15,8 @@
 #include <vector>
 
 namespace pel {
+
+class Prompts;
 
 // A library grid as these routines see it, in the grid's own numbering
 // (row 0 the header row, column 0 the row number).
@@ -43,9 +46,11 @@ void RemoveGridRows(int a, int b, LibraryGridRows& grid, std::vector<std::string
 void LoadListFile(const std::filesystem::path& path, std::vector<std::string>& collection);
 
 // Replaces the file with the items, each followed by CR LF; the file is
-// written whole (an empty collection leaves an empty file). False when the
-// file could not be written.
-bool SaveListFile(const std::filesystem::path& path, const std::vector<std::string>& collection);
+// written whole (an empty collection leaves an empty file). A file that holds
+// these lines already is left alone, so a window unloaded at exit with its
+// list unchanged writes nothing. False, and the message window names the
+// file and the reason, when the file could not be written.
+bool SaveListFile(const std::filesystem::path& path, const std::vector<std::string>& collection, Prompts& prompts);
 
 // Empties the target, then appends source items from the smaller to the
 // larger of the 1-based indexes a and b, in order (indexes past the end are

@@ -168,8 +168,7 @@ bool WriteSettings(const std::filesystem::path& folder, const Settings& s, std::
   }
   // A file that holds these lines already is left alone: an exit or an OK
   // that changed nothing writes (and syncs) nothing.
-  Bytes old;
-  if (ReadWholeFile(folder / kSettingsFileName, old) && old == text) {
+  if (FileHolds(folder / kSettingsFileName, text)) {
     if (error) error->clear();
     return true;
   }

@@ -7,7 +7,6 @@
 #include "app/file_io.h"
 #include "app/initial_records.h"
 #include "app/model_profile.h"
-#include "app/prompts.h"
 #include "app/triton_image.h"
 #include "midi/codec.h"
 
@@ -288,13 +287,6 @@ Bytes BuildPatternBankFile(const ModelProfile& p, const TritonImage& image, bool
   if (!sysex) return data;
   const int kind = p.ModelCode == kModelTritonStudio ? 0x60 : p.ModelCode == kModelTritonRack ? 0x20 : 0x00;
   return BuildSysExMessage(p, kFnPatterns, rec::Of({kind, 0, 0}), data);
-}
-
-bool SaveFileReporting(const fs::path& path, std::string_view data, Prompts& prompts) {
-  std::string error;
-  if (WriteWholeFile(path, data, &error)) return true;
-  prompts.ShowMessage(error.empty() ? "Cannot write " + path.string() : error);
-  return false;
 }
 
 bool StoreProgramRecords(const ModelProfile& p, TritonImage& image, int bank, const std::vector<Bytes>& records) {

@@ -20,7 +20,6 @@ namespace pel {
 
 struct ModelProfile;
 struct TritonImage;
-class Prompts;
 
 // SysEx function bytes of the dumps that files hold.
 enum SysExFunction : int {
@@ -122,10 +121,6 @@ Bytes BuildProgramBankFile(const ModelProfile& p, const TritonImage& image, int 
 Bytes BuildCombiBankFile(const ModelProfile& p, const TritonImage& image, int bank, bool sysex);
 Bytes BuildDrumKitBankFile(const ModelProfile& p, const TritonImage& image, bool sysex);
 Bytes BuildPatternBankFile(const ModelProfile& p, const TritonImage& image, bool sysex);
-
-// Writes a file whole (temporary file, then rename). On failure the old file
-// stays as it was and the message window says why.
-bool SaveFileReporting(const std::filesystem::path& path, std::string_view data, Prompts& prompts);
 
 // Stores 128 records into an image bank when every record has the bank's
 // record size; marks the bank present. False (bank unchanged) otherwise.

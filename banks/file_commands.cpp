@@ -1,5 +1,6 @@
 #include "banks/file_commands.h"
 
+#include "app/file_io.h"
 #include "app/model_profile.h"
 #include "app/triton_image.h"
 #include "banks/bank_files.h"

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "app/application.h"
+#include "app/file_io.h"
 #include "app/initial_records.h"
 #include "app/text_helpers.h"
 #include "banks/bank_files.h"

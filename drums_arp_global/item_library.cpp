@@ -109,7 +109,7 @@ void ItemLibrary::Loaded() {
   LoadListFile(app_.WorkingFolder() / kind_.ListFile, IniLines);
 }
 
-void ItemLibrary::Unloaded() { SaveListFile(app_.WorkingFolder() / kind_.ListFile, IniLines); }
+void ItemLibrary::Unloaded() { SaveListFile(app_.WorkingFolder() / kind_.ListFile, IniLines, app_.Ui()); }
 
 bool ItemLibrary::Load_Lib_Files(const std::string& path) {
   Bytes data;

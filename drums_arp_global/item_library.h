@@ -65,7 +65,8 @@ class ItemLibrary {
   std::string NameOf(const Bytes& item) const;
   std::string HeaderText() const;
 
-  // The window was built or is closed for good.
+  // The window was built or is closed for good (the list file is read, and
+  // written when it changed).
   void Loaded();
   void Unloaded();
 

@@ -6,7 +6,6 @@
 
 #include "app/application.h"
 #include "app/file_io.h"
-#include "app/settings.h"
 #include "app/triton_image.h"
 #include "banks/bank_files.h"
 #include "banks/copy_buffers.h"
@@ -428,9 +427,7 @@ void BankManager::OpenHistory(int entry) {
   if (!ReadPartFile(app_, Image(), 0, kKindImageLoad, path)) {
     app_.Ui().ShowMessage("Cannot find " + path + " file\nReference will be removed.");
     recent.erase(std::remove(recent.begin(), recent.end(), path), recent.end());
-    std::string text;
-    for (const std::string& e : recent) text += e + "\r\n";
-    WriteWholeFile(app_.WorkingFolder() / kRecentFilesName, text);
+    SaveRecentFiles(app_);
     return;
   }
   NoteOpened(path);

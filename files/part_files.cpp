@@ -216,9 +216,13 @@ std::vector<std::string> WithRecentFile(const std::vector<std::string>& list, co
 void AddRecentFile(Application& app, const std::string& path) {
   std::vector<std::string>& recent = app.State().RecentFiles;
   recent = WithRecentFile(recent, path);
+  SaveRecentFiles(app);
+}
+
+bool SaveRecentFiles(Application& app) {
   std::string text;
-  for (const std::string& entry : recent) text += entry + "\r\n";
-  WriteWholeFile(app.WorkingFolder() / kRecentFilesName, text);  // a failure leaves the list in memory
+  for (const std::string& entry : app.State().RecentFiles) text += entry + "\r\n";
+  return SaveFileReporting(app.WorkingFolder() / kRecentFilesName, text, app.Ui());
 }
 
 void OpenDroppedAllDataFile(const MainServices& services, const std::string& path, int kind) {

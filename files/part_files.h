@@ -84,9 +84,12 @@ bool SavePartToFile(Application& app, TritonImage& image, int index, int kind, c
 bool SaveSingleDrumKit(Application& app);
 
 // Puts a path first on the recent all-data files list (no path twice, at most
-// ten) and rewrites "files.log" in the working folder; a failed write leaves
-// the list in memory right.
+// ten) and rewrites "files.log" in the working folder (see SaveRecentFiles).
 void AddRecentFile(Application& app, const std::string& path);
+// Rewrites "files.log" from the list in memory, one path a line. A failed
+// write is reported in the message window and leaves the list in memory
+// right for the rest of the run; false then.
+bool SaveRecentFiles(Application& app);
 // The list rule alone.
 std::vector<std::string> WithRecentFile(const std::vector<std::string>& list, const std::string& path);
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/name_tables.h"
+#include "app/prompts.h"
 #include "app/settings.h"
 #include "app/grid_utilities.h"
 #include "fuzz_support.h"
@@ -49,7 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       fuzz::WriteFile(list, text);
       std::vector<std::string> items;
       LoadListFile(list, items);
-      PEL_FUZZ_CHECK(SaveListFile(list, items));
+      RecordingPrompts prompts;
+      PEL_FUZZ_CHECK(SaveListFile(list, items, prompts) && prompts.Messages.empty());
       std::vector<std::string> again;
       LoadListFile(list, again);
       // Items are lines: one holding a line end of its own cannot come back whole.

@@ -42,7 +42,7 @@ void MossLibrary::WindowLoaded() {
 
 void MossLibrary::WindowUnloaded() {
   Library.Loaded = false;
-  SaveListFile(app_.WorkingFolder() / kMossLibraryIniFile, Library.IniLines);
+  SaveListFile(app_.WorkingFolder() / kMossLibraryIniFile, Library.IniLines, app_.Ui());
 }
 
 void MossLibrary::AskToSaveAtExit() { Library.AskToSave(); }

@@ -304,7 +304,7 @@ CategoryLibraryWindow::CategoryLibraryWindow(Application& app, bool combi, QWidg
   // The final unload at exit: a changed library may still be saved.
   Unloading = [this] {
     lib_.AskToSave();
-    SaveListFile(app_.WorkingFolder() / lib_.Traits().IniFile, lib_.IniLines);
+    SaveListFile(app_.WorkingFolder() / lib_.Traits().IniFile, lib_.IniLines, app_.Ui());
     lib_.Loaded = false;
     lib_.Changed = nullptr;
   };

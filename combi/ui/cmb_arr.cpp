@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "app/application.h"
+#include "app/file_io.h"
 #include "app/text_helpers.h"
 #include "app/ui/key_event_router.h"
 #include "app/ui/help_window.h"

@@ -270,7 +270,7 @@ PhanFX::PhanFX(Application& app, QWidget* parent)
   Unloading = [this] {
     EffectLibraryState& lib = app_.State().EffectLibrary;
     lib.Loaded = false;
-    SaveListFile(app_.WorkingFolder() / kEffectLibraryIniFile, lib.IniLines);
+    SaveListFile(app_.WorkingFolder() / kEffectLibraryIniFile, lib.IniLines, app_.Ui());
   };
   // The source grid follows the image bank it lists.
   app_.Transfer().WindowLinks().ImageBankChanged = [this](bool combi, int bank) {

@@ -1,10 +1,14 @@
 #include "app/grid_utilities.h"
 
+#include <cstdint>
 #include <fstream>
+#include <utility>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "app/file_io.h"
+#include "app/prompts.h"
 #include "support/test_paths.h"
 
 namespace pel {
@@ -96,7 +100,8 @@ TEST(GridUtilities, ListFilesRoundTripAndReadAnyLineEnd) {
   test::TempDir dir;
   const auto path = dir.path() / "list.ini";
   std::vector<std::string> items{"C:\\lib\\one.tlp", "", "two"};
-  ASSERT_TRUE(SaveListFile(path, items));
+  RecordingPrompts prompts;
+  ASSERT_TRUE(SaveListFile(path, items, prompts));
   std::string text;
   ASSERT_TRUE(ReadWholeFile(path, text));
   EXPECT_EQ(text, "C:\\lib\\one.tlp\r\n\r\ntwo\r\n");
@@ -108,12 +113,73 @@ TEST(GridUtilities, ListFilesRoundTripAndReadAnyLineEnd) {
   LoadListFile(path, back);
   EXPECT_EQ(back, (std::vector<std::string>{"a", "b", "c"}));
 
-  ASSERT_TRUE(SaveListFile(path, {}));
+  ASSERT_TRUE(SaveListFile(path, {}, prompts));
   ASSERT_TRUE(ReadWholeFile(path, text));
   EXPECT_TRUE(text.empty());
 
   LoadListFile(dir.path() / "missing.ini", back);
   EXPECT_TRUE(back.empty());
+}
+
+// The file's identity on disk: a write replaces the file (a new inode), so an
+// unchanged inode and time mean nothing was written.
+std::pair<ino_t, std::int64_t> Identity(const std::filesystem::path& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return {0, 0};
+  return {st.st_ino, static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+}
+
+TEST(GridUtilities, ListFilesAreWrittenOnlyWhenTheyChange) {
+  test::TempDir dir;
+  const auto path = dir.path() / "drm_lib.ini";
+  RecordingPrompts prompts;
+  ASSERT_TRUE(WriteWholeFile(path, "one\r\ntwo\r\n"));
+  const auto before = Identity(path);
+  EXPECT_TRUE(SaveListFile(path, {"one", "two"}, prompts));
+  EXPECT_EQ(Identity(path), before);
+  // The same items with other line ends are a change: the file is written
+  // in the list's own form.
+  ASSERT_TRUE(WriteWholeFile(path, "one\ntwo\n"));
+  EXPECT_TRUE(SaveListFile(path, {"one", "two"}, prompts));
+  std::string text;
+  ASSERT_TRUE(ReadWholeFile(path, text));
+  EXPECT_EQ(text, "one\r\ntwo\r\n");
+  EXPECT_TRUE(SaveListFile(path, {"one", "two", "three"}, prompts));
+  ASSERT_TRUE(ReadWholeFile(path, text));
+  EXPECT_EQ(text, "one\r\ntwo\r\nthree\r\n");
+  // A missing file is written, even for an empty list.
+  const auto missing = dir.path() / "pat_lib.ini";
+  EXPECT_TRUE(SaveListFile(missing, {}, prompts));
+  EXPECT_TRUE(std::filesystem::is_regular_file(missing));
+  EXPECT_TRUE(prompts.Messages.empty());
+}
+
+// A list file that cannot be written says which and why, and leaves what was
+// in its place. (Tests may run as root, whom permission bits do not stop: a
+// folder in the file's place and a folder path through a plain file stop
+// everyone.)
+TEST(GridUtilities, AListFileThatCannotBeWrittenIsReported) {
+  test::TempDir dir;
+  std::filesystem::create_directory(dir.path() / "tpr_lib.ini");
+  ASSERT_TRUE(WriteWholeFile(dir.path() / "plain", "x"));
+  const struct {
+    std::filesystem::path path;
+    std::string reason;
+  } cases[] = {
+      {dir.path() / "tpr_lib.ini", "Is a directory"},
+      {dir.path() / "plain" / "tcb_lib.ini", "Not a directory"},
+  };
+  for (const auto& c : cases) {
+    RecordingPrompts prompts;
+    EXPECT_FALSE(SaveListFile(c.path, {"one"}, prompts)) << c.path;
+    ASSERT_EQ(prompts.Messages.size(), 1u) << c.path;
+    EXPECT_EQ(prompts.Messages[0], "Cannot write " + c.path.string() + ": " + c.reason);
+  }
+  EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "tpr_lib.ini"));
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path() / "tpr_lib.ini"));
+  std::string text;
+  ASSERT_TRUE(ReadWholeFile(dir.path() / "plain", text));
+  EXPECT_EQ(text, "x");
 }
 
 }  // namespace

@@ -191,6 +191,25 @@ TEST_F(PartFiles, RecentFilesKeepTenNewestFirst) {
   EXPECT_EQ(ReadRecentFiles(dir.path()), recent);
 }
 
+// A "files.log" that cannot be written: every change of the list says so, in
+// the list's own format otherwise, and the list in memory stays right.
+TEST_F(PartFiles, ARecentFilesListThatCannotBeWrittenIsReported) {
+  Model(kModelTriton);
+  const fs::path log = dir.path() / kRecentFilesName;
+  fs::create_directory(log);
+  AddRecentFile(app, "/data/a.tri");
+  AddRecentFile(app, "/data/b.tri");
+  EXPECT_EQ(app.State().RecentFiles, (std::vector<std::string>{"/data/b.tri", "/data/a.tri"}));
+  const std::string message = "Cannot write " + log.string() + ": Is a directory";
+  EXPECT_EQ(prompts.Messages, (std::vector<std::string>{message, message}));
+  EXPECT_TRUE(fs::is_directory(log));
+  // Once it can be written again, the next change writes the whole list.
+  fs::remove(log);
+  EXPECT_TRUE(SaveRecentFiles(app));
+  EXPECT_EQ(Read(kRecentFilesName), "/data/b.tri\r\n/data/a.tri\r\n");
+  EXPECT_EQ(prompts.Messages.size(), 2u);
+}
+
 TEST_F(PartFiles, WholeImagesSaveAndLoadWithTheirTitles) {
   Model(kModelTritonLE);
   LoadWorkingStore(app);

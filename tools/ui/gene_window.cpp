@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include "app/application.h"
+#include "app/file_io.h"
 #include "app/key_codes.h"
 #include "app/key_routing.h"
 #include "app/ui/help_window.h"

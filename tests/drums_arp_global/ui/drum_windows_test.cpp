@@ -13,6 +13,8 @@
 #include <QAction>
 #include <QTableWidget>
 #include <QTest>
+#include <filesystem>
+#include <sys/stat.h>
 
 #include "app/file_io.h"
 #include "app/initial_records.h"
@@ -185,6 +187,53 @@ TEST_F(DrumWindowsTest, LibraryWindowKeysAndAdd) {
   EXPECT_FALSE(lib->isVisible());
   EXPECT_EQ(s.app.Windows().Loaded(WindowId::PhanDrm), lib);  // only hidden
   qApp->removeEventFilter(&keys);
+}
+
+// Each library window keeps its list file in the working folder and writes it
+// when the window goes for good (the main window's close-all at exit). A list
+// as the file holds it already is not written again; a file that cannot be
+// written is named in the message window with the reason.
+TEST_F(DrumWindowsTest, LibraryListFilesAtCloseAllAreWrittenOnlyWhenChangedAndAFailureIsReported) {
+  auto inode = [](const std::filesystem::path& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? st.st_ino : ino_t{0};
+  };
+  auto openAndCloseAll = [this](WindowId id) {
+    auto* w = dynamic_cast<QWidget*>(s.app.Windows().Get(id));
+    ASSERT_NE(w, nullptr);
+    w->show();
+    s.app.Windows().CloseAllWindows();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(s.app.Windows().Loaded(id), nullptr);
+  };
+  const struct {
+    WindowId id;
+    const char* file;
+  } libraries[] = {{WindowId::PhanDrm, "drm_lib.ini"}, {WindowId::PhanArp, "pat_lib.ini"}};
+  for (const auto& lib : libraries) {
+    SCOPED_TRACE(lib.file);
+    const std::filesystem::path list = s.app.WorkingFolder() / lib.file;
+    s.prompts.Messages.clear();
+    // The first run makes the file; a run that changed nothing leaves it.
+    openAndCloseAll(lib.id);
+    ASSERT_TRUE(std::filesystem::is_regular_file(list));
+    ASSERT_TRUE(WriteWholeFile(list, "C:\\Libraries\\one\r\n"));
+    const ino_t written = inode(list);
+    openAndCloseAll(lib.id);
+    EXPECT_EQ(inode(list), written);
+    Bytes text;
+    ASSERT_TRUE(ReadWholeFile(list, text));
+    EXPECT_EQ(text, "C:\\Libraries\\one\r\n");
+    EXPECT_TRUE(s.prompts.Messages.empty());
+
+    // A folder in the file's place: the close says so, and the folder stays.
+    std::filesystem::remove(list);
+    std::filesystem::create_directory(list);
+    openAndCloseAll(lib.id);
+    ASSERT_EQ(s.prompts.Messages.size(), 1u);
+    EXPECT_EQ(s.prompts.Messages[0], "Cannot write " + list.string() + ": Is a directory");
+    EXPECT_TRUE(std::filesystem::is_directory(list));
+  }
 }
 
 TEST_F(DrumWindowsTest, PatternLibrarySendsIntoTheCurrentUserPattern) {

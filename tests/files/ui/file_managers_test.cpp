@@ -194,6 +194,28 @@ TEST_F(FileManagersTest, AMissingHistoryFileIsReportedAndLeavesTheList) {
   ASSERT_FALSE(prompts.Messages.empty());
   EXPECT_EQ(prompts.Messages.back(), "Cannot find " + gone + " file\nReference will be removed.");
   EXPECT_EQ(app.State().RecentFiles, std::vector<std::string>{"/elsewhere/kept.tri"});
+  Bytes log;
+  ASSERT_TRUE(ReadWholeFile(app.WorkingFolder() / kRecentFilesName, log));
+  EXPECT_EQ(log, "/elsewhere/kept.tri\r\n");
+}
+
+// The same through the File panel's history, with "files.log" taken by a
+// folder: the list cannot be written, which is said after the missing file,
+// and the list in memory is right all the same.
+TEST_F(FileManagersTest, AHistoryListThatCannotBeWrittenIsReported) {
+  const std::string gone = (dir.path() / "gone.tri").string();
+  app.State().RecentFiles = {gone, "/elsewhere/kept.tri"};
+  const fs::path log = app.WorkingFolder() / kRecentFilesName;
+  fs::create_directory(log);
+  commands.BanksManager();
+  ChooseFileItem(QString::fromStdString(Bank()->Manager().HistoryEntries()[0]));
+  ASSERT_GE(prompts.Messages.size(), 2u);
+  EXPECT_EQ(prompts.Messages[prompts.Messages.size() - 2], "Cannot find " + gone + " file\nReference will be removed.");
+  EXPECT_EQ(prompts.Messages.back(), "Cannot write " + log.string() + ": Is a directory");
+  EXPECT_EQ(app.State().RecentFiles, std::vector<std::string>{"/elsewhere/kept.tri"});
+  EXPECT_EQ(Bank()->Manager().HistoryEntries()[0], "/elsewhere/kept.tri");
+  EXPECT_TRUE(fs::is_directory(log));
+  Bank()->hide();
 }
 
 TEST_F(FileManagersTest, RenamingCutsOrPadsToSixteenCharacters) {

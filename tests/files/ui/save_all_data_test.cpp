@@ -8,6 +8,7 @@
 
 #include "app/application.h"
 #include "app/main_commands.h"
+#include "app/settings.h"
 #include "app/startup.h"
 #include "app/ui/key_event_router.h"
 #include "shell/ui/qmain.h"
@@ -66,6 +67,22 @@ TEST_F(SaveAllDataTest, TheFileMenuEntryWritesTheEditorsImage) {
   chooser.Answers = {std::nullopt};
   window->mnuSaveA->trigger();
   EXPECT_FALSE(fs::exists(path));
+}
+
+// The image file is saved; a recent-files list that cannot be written after
+// it says so, and the file still heads the list for the run.
+TEST_F(SaveAllDataTest, ARecentFilesListThatCannotBeWrittenIsReportedAfterTheSave) {
+  const fs::path log = app.WorkingFolder() / kRecentFilesName;
+  fs::create_directory(log);
+  const fs::path path = dir.path() / "studio.tri";
+  chooser.Answers = {path.string()};
+  const std::size_t before = prompts.Messages.size();  // the start's own notes
+  window->mnuSaveA->trigger();
+  ExpectImageFile(path);
+  ASSERT_EQ(prompts.Messages.size(), before + 1);
+  EXPECT_EQ(prompts.Messages.back(), "Cannot write " + log.string() + ": Is a directory");
+  EXPECT_EQ(app.State().RecentFiles.front(), path.string());
+  EXPECT_TRUE(fs::is_directory(log));
 }
 
 TEST_F(SaveAllDataTest, CtrlSOfTheMainWindow) {
