@@ -3,6 +3,7 @@
 // program: what they show, the exact changes they send, and the program dumps
 // the Edit menu sends.
 #include <QAction>
+#include <QCoreApplication>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
@@ -41,6 +42,9 @@ class SectionWindowsTest : public ::testing::Test {
     InstallProgramSectionWindows(app, nullptr);
   }
   ~SectionWindowsTest() override {
+    // Windows closed for good during the test delete themselves later: let
+    // them go while the application they speak to is still there.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     for (WindowId id : {WindowId::Prg_Common, WindowId::Prg_Out, WindowId::Prg_PitchEG, WindowId::A_Snd_Voice})
       if (auto* w = dynamic_cast<QWidget*>(app.Windows().Loaded(id))) delete w;
     if (ManagedWindow* w = app.Windows().Loaded(WindowId::BANKS_Prg)) delete dynamic_cast<BANKS_Prg*>(w);
