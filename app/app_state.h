@@ -113,6 +113,7 @@ struct TransferState {
   Bytes OutgoingCombi;  // the combination of that send
   int OutgoingCombiBank = 0;    // where it goes when sent to a slot
   int OutgoingCombiNumber = 0;
+  bool OutgoingCombiToSlot = false;  // to that slot, not as the current combination
   std::array<bool, 8> TimbreProgramWriteFlags{};  // timbres whose programs it sends
   bool SyncToTriton = false;     // a bulk transmission sends its next element on each ACK
   bool ListTransmitSync = false;  // the parameter list sends its next row on each ACK

@@ -2,6 +2,7 @@
 
 #include "app/application.h"
 #include "app/formatters.h"
+#include "banks/slot_writes.h"
 #include "combi/combi_editor.h"
 #include "combi/triton_combi_class.h"
 #include "files/bank_order.h"
@@ -17,6 +18,21 @@ Triton_Combi_Class Outgoing(Application& app) {
   c.CombiBn = t.OutgoingCombiBank;
   c.CombiPr = t.OutgoingCombiNumber;
   return c;
+}
+
+// The current combination and program slots among those the send wrote take
+// their new records, as after any write of the user's over the current slot:
+// the combination's slot (when it went to a slot) and the programs of the
+// marked timbres before `end`. Called once the send is over, so that the
+// current dumps sent here never stand between an element and its ACK.
+void CurrentSlotsTakeWhatWasWritten(Application& app, int end) {
+  const TransferState& t = app.State().Transfers;
+  if (t.OutgoingCombi.empty()) return;
+  const Triton_Combi_Class c = Outgoing(app);
+  if (t.OutgoingCombiToSlot) CurrentSlotReplaced(app, BankKind::Combis, c.CombiBn, c.CombiPr);
+  for (int i = 0; i < end && i <= 7; ++i)
+    if (t.TimbreProgramWriteFlags[static_cast<std::size_t>(i)] && TimbreProgramWritable(app, c, i))
+      CurrentSlotReplaced(app, BankKind::Programs, BankOrder(app.Profile(), c.GetBn(i)), c.GetPr(i));
 }
 
 }  // namespace
@@ -50,10 +66,14 @@ void StartCombiWithProgramsSend(Application& app, const Triton_Combi_Class& comb
   t.OutgoingCombi = combi.CData;
   t.OutgoingCombiBank = combi.CombiBn;
   t.OutgoingCombiNumber = combi.CombiPr;
+  t.OutgoingCombiToSlot = toSlot;
   t.TimbreProgramWriteFlags = writeFlags;
   // The time-out's question names the timbre's program as the timbre does.
   app.Transfer().MidiSetup().Hooks().ElementName = [&app](int i) { return OutgoingElementName(app, i); };
   app.Transfer().MidiSetup().Hooks().CombiSendEnded = [&app] {
+    // Ended after an ACK time-out: the elements before the one not sent
+    // were written.
+    CurrentSlotsTakeWhatWasWritten(app, app.State().Transfers.ElementSendIndex);
     if (app.Transfer().CloseTransmittingWindow) app.Transfer().CloseTransmittingWindow();
   };
   SendCombiWithProgramsStep(app, -1, toSlot);
@@ -109,6 +129,7 @@ void SendCombiWithProgramsStep(Application& app, int step, bool toSlot) {
     t.ElementAckPending = false;
     setup.StopAckTimeout();
     closeProgress();
+    CurrentSlotsTakeWhatWasWritten(app, 8);
     return;
   }
 }

@@ -1,13 +1,17 @@
 // The arranger's logic: source and destination, new program locations (the
 // GM family refused), renames that follow a timbre's twins, arrangement files
 // and the write of the destination with its ticked programs.
+#include <deque>
+
 #include <gtest/gtest.h>
 
 #include "app/application.h"
 #include "app/file_io.h"
 #include "combi/combi_arranger.h"
+#include "combi/combi_editor.h"
 #include "files/combi_with_programs.h"
 #include "midi/receive_dispatcher.h"
+#include "program/program_editor.h"
 #include "support/instrument_standin.h"
 #include "support/records.h"
 #include "support/test_paths.h"
@@ -199,6 +203,58 @@ TEST_F(CombiArrangerTest, WriteLeavesTheCombinationAndTheTickedProgramsAtTheInst
   // The loop-back stored the same in the editor's image.
   EXPECT_EQ(app.Image().Combi(2, 9), arranger.Combi_Type_New.COMBI_DATA());
   EXPECT_EQ(app.Image().Program(1, 100).substr(0, 16), "Written Two     ");
+}
+
+// A write over the current combination slot or the current program slot
+// puts what it wrote into the editor, off-line and on-line, once the send is
+// over: a later WRITE of the edit buffer keeps the arrangement.
+TEST_F(CombiArrangerTest, WriteOverTheCurrentSlotsPutsTheirNewRecordsIntoTheEditor) {
+  // The instrument's answers are handled after the message that caused
+  // them has gone out whole, as the program's input queue does.
+  std::deque<Bytes> replies;
+  link.Receive = [&](const Bytes& reply) { replies.push_back(reply); };
+  auto handleReplies = [&] {
+    while (!replies.empty()) {
+      const Bytes reply = replies.front();
+      replies.pop_front();
+      app.Receive().ReceiveSysEx(reply);
+    }
+  };
+  for (const bool offline : {true, false}) {
+    SCOPED_TRACE(offline ? "off-line" : "on-line");
+    app.RunFlags().OfflineMode = offline;
+    app.Midi().SetOutput(offline ? nullptr : &link);
+    EditState& e = app.State().Edit;
+    e.CurrentCombiBank = 2;
+    e.CurrentCombiNumber = 9;
+    e.CurrentProgramBank = 1;
+    e.CurrentProgramNumber = 100;
+    ASSERT_TRUE(arranger.SetSource(Source()));
+    arranger.ResetDestination();
+    ASSERT_TRUE(arranger.SetNewProgramDes(1, 1, 100));
+    arranger.RenameTimbre(1, offline ? "Off-line Two" : "On-line Two");
+    arranger.RenameCombi(offline ? "Off-line Combi" : "On-line Combi");
+    ASSERT_TRUE(arranger.ChangeCMB(2, 9));
+    std::array<bool, 8> ticks{};
+    ticks[1] = true;
+    const std::size_t before = standIn.Received.size();
+    ASSERT_TRUE(arranger.Write(ticks));
+    handleReplies();
+    EXPECT_FALSE(app.State().Transfers.ElementAckPending);
+    EXPECT_EQ(app.Image().Combi(2, 9), arranger.Combi_Type_New.COMBI_DATA());
+    EXPECT_EQ(app.Combi().BuildCurrentCombi(), app.Image().Combi(2, 9));
+    EXPECT_EQ(app.Image().Program(1, 100), arranger.Combi_Type_New.Program_Data(1));
+    EXPECT_EQ(app.Program().BuildCurrentProgram(), app.Image().Program(1, 100));
+    if (!offline) {
+      // Each element went out after the ACK of the one before; the current
+      // dumps came after the last.
+      std::vector<int> functions;
+      for (std::size_t i = before; i < standIn.Received.size(); ++i) functions.push_back(rec::Get(standIn.Received[i], 5));
+      EXPECT_EQ(functions, (std::vector<int>{0x4D, 0x4C, 0x49, 0x40}));
+      EXPECT_EQ(standIn.CurrentCombi, app.Image().Combi(2, 9));
+      EXPECT_EQ(standIn.CurrentProgram, app.Image().Program(1, 100));
+    }
+  }
 }
 
 // Combination banks by model: the internal banks, then the EXB banks where
