@@ -70,6 +70,12 @@ bool ModelHasCombiBank(const ModelProfile& p, int bank) {
   return (bank >= 0 && bank < p.CombiBankCount) || ExbNumberOfCombiImageBank(p, bank) >= 0;
 }
 
+bool RefuseMissingCombiBank(Application& app, int bank) {
+  if (ModelHasCombiBank(app.Profile(), bank)) return false;
+  app.Ui().ShowMessage(MissingCombiBankMessage(app.Profile(), app.State().Run.ExtremeFeatures, bank));
+  return true;
+}
+
 std::string MissingCombiBankMessage(const ModelProfile& p, bool extreme, int bank) {
   std::string text = "The " + p.ModelName + " has no Combination Bank " + CombiLocationBankLabel(p, extreme, bank) +
                      "!\nChoose one of its banks A to " + std::string(1, static_cast<char>('A' + p.CombiBankCount - 1));
@@ -96,10 +102,7 @@ void CombiArranger::RefreshDestination() {
 }
 
 bool CombiArranger::ChangeCMB(int bn, int pr) {
-  if (!ModelHasCombiBank(app_.Profile(), bn)) {
-    app_.Ui().ShowMessage(MissingCombiBankMessage(app_.Profile(), app_.State().Run.ExtremeFeatures, bn));
-    return false;
-  }
+  if (RefuseMissingCombiBank(app_, bn)) return false;
   Combi_Type_New.CombiBn = bn;
   Combi_Type_New.CombiPr = pr;
   return true;
@@ -150,11 +153,7 @@ std::vector<std::string> CombiArranger::CombisUsing(int i) const {
 
 bool CombiArranger::Write(const std::array<bool, 8>& ticks) {
   if (!HasDestination()) return false;
-  if (!ModelHasCombiBank(app_.Profile(), Combi_Type_New.CombiBn)) {
-    app_.Ui().ShowMessage(
-        MissingCombiBankMessage(app_.Profile(), app_.State().Run.ExtremeFeatures, Combi_Type_New.CombiBn));
-    return false;
-  }
+  if (RefuseMissingCombiBank(app_, Combi_Type_New.CombiBn)) return false;
   StartCombiWithProgramsSend(app_, Combi_Type_New, ticks, true);
   return true;
 }

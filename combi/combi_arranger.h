@@ -43,6 +43,9 @@ std::string UsedInBankLabel(const ModelProfile& p, bool extreme, int bank);
 bool ModelHasCombiBank(const ModelProfile& p, int bank);
 // The refusal of a combination location in a bank the model does not have.
 std::string MissingCombiBankMessage(const ModelProfile& p, bool extreme, int bank);
+// True, after the message, when the model does not have combination bank
+// `bank`.
+bool RefuseMissingCombiBank(Application& app, int bank);
 
 class CombiArranger {
  public:

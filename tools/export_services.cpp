@@ -6,7 +6,6 @@
 #include "app/app_state.h"
 #include "app/file_io.h"
 #include "app/prompts.h"
-#include "banks/bank_files.h"
 #include "banks/file_dialog.h"
 #include "tools/cakewalk_export.h"
 #include "tools/cubase_script.h"

@@ -1094,15 +1094,10 @@ void BankWindow::PasteCurrent() {
 void BankWindow::InitializeCurrent() {
   const int bank = CurrentBank(), number = CurrentNumber();
   if (model_.IsGm(bank)) return;
-  const Bytes record = model_.InitialRecord(bank);
-  if (model_.Programs()) {
-    app_.Image().Program(bank, number) = record;
-    app_.Midi().SendCurrentProgramDump(record);
-  } else {
-    app_.Image().Combi(bank, number) = record;
-    app_.Midi().SendCurrentCombiDump(record);
-  }
-  ImageSlotChanged(app_, model_.Kind(), bank, number);
+  (model_.Programs() ? app_.Image().Program(bank, number) : app_.Image().Combi(bank, number)) =
+      model_.InitialRecord(bank);
+  // The slot is the current one: its initial record goes to the editor too.
+  SlotReplaced(app_, model_.Kind(), bank, number);
 }
 
 void BankWindow::ShowProperty() {

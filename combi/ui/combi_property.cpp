@@ -256,10 +256,7 @@ void Cmb_Cmb_Sel::SelectBank(int i) {
   if (i < 0 || i >= static_cast<int>(SSbnk.size())) return;
   // The "xA" button stands on every model; a model without EXB banks has
   // no such bank to write to.
-  if (!ModelHasCombiBank(app_.Profile(), i)) {
-    app_.Ui().ShowMessage(MissingCombiBankMessage(app_.Profile(), app_.State().Run.ExtremeFeatures, i));
-    return;
-  }
+  if (RefuseMissingCombiBank(app_, i)) return;
   for (std::size_t k = 0; k < SSbnk.size(); ++k)
     SSbnk[k]->setStyleSheet(static_cast<int>(k) == i ? "color: rgb(255,0,0); font-weight: bold;" : "color: black;");
   bank_ = i;
