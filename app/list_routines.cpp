@@ -1,12 +1,12 @@
 #include "app/list_routines.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <ostream>
 
 #include "app/app_state.h"
 #include "app/formatters.h"
 #include "app/model_profile.h"
+#include "app/text_helpers.h"
 #include "app/triton_image.h"
 
 namespace pel {
@@ -25,12 +25,6 @@ bool CaseBlindLess(const std::string& a, const std::string& b) {
 void SortEntries(std::vector<std::pair<std::string, std::size_t>>& entries) {
   std::stable_sort(entries.begin(), entries.end(),
                    [](const auto& a, const auto& b) { return CaseBlindLess(a.first, b.first); });
-}
-
-std::string ThreeDigits(int n) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%03d", n);
-  return buf;
 }
 
 const std::string& CategoryName(const std::array<std::string, 16>& names, int c) {
@@ -78,7 +72,7 @@ std::vector<CategoryGridRow> ProgramCategoryRows(const TritonImage& image, const
     for (int n = 0; n < TritonImage::kSlots; ++n) {
       const Bytes& record = image.Program(bank, n);
       if (!rec::Has(record, pos) || rec::Get(record, pos) % 16 != c) continue;
-      rows.push_back({prefix + ThreeDigits(n), GetProgramName(record),
+      rows.push_back({prefix + Digits3(n), GetProgramName(record),
                       CategoryName(profile.ProgramCategoryNames, c), code, n});
     }
   };
@@ -100,7 +94,7 @@ std::vector<CategoryGridRow> CombiCategoryRows(const TritonImage& image, const M
       const Bytes& record = image.Combi(bank, n);
       if (!rec::Has(record, pos) || rec::Get(record, pos) % 16 != c) continue;
       rows.push_back(
-          {prefix + ThreeDigits(n), GetCombiName(record), CategoryName(profile.CombiCategoryNames, c), bank, n});
+          {prefix + Digits3(n), GetCombiName(record), CategoryName(profile.CombiCategoryNames, c), bank, n});
     }
   };
   for (int b = 0; b < count; ++b) scan(b, std::string(1, static_cast<char>('A' + b)));

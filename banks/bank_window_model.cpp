@@ -1,11 +1,11 @@
 #include "banks/bank_window_model.h"
 
 #include <cctype>
-#include <cstdio>
 #include <utility>
 
 #include "app/application.h"
 #include "app/initial_records.h"
+#include "app/text_helpers.h"
 #include "app/triton_image.h"
 #include "banks/copy_buffers.h"
 #include "combi/combi_editor.h"
@@ -19,12 +19,6 @@ namespace pel {
 namespace {
 
 const Bytes kNoRecord;
-
-std::string SlotDigits(int n) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%03d", n);
-  return text;
-}
 
 }  // namespace
 
@@ -63,8 +57,8 @@ std::string BankWindowModel::PanelCaption(int bank) const {
 }
 
 std::string BankWindowModel::SlotText(int bank, int number) const {
-  if (IsGm(bank)) return "g" + SlotDigits(number + 1);
-  return std::string(1, BankLetter(bank)) + SlotDigits(number);
+  if (IsGm(bank)) return "g" + Digits3(number + 1);
+  return std::string(1, BankLetter(bank)) + Digits3(number);
 }
 
 std::string BankWindowModel::SlotName(int bank, int number, int gmVariation) const {

@@ -1,6 +1,9 @@
 #include "combi/combi_editor.h"
 
+#include <algorithm>
+
 #include "app/formatters.h"
+#include "app/text_helpers.h"
 #include "combi/combi_sections.h"
 #include "files/bank_order.h"
 #include "program/program_state.h"
@@ -9,12 +12,6 @@ namespace pel {
 namespace {
 
 constexpr int kNameLength = 16, kIfxLength = 24, kMfxLength = 20;
-
-std::string ThreeDigitNumber(int v) {
-  std::string s = std::to_string(v < 0 ? 0 : v);
-  while (s.size() < 3) s.insert(s.begin(), '0');
-  return s;
-}
 
 // Detune: bytes 9 and 10 as one signed 16-bit number, high byte first.
 int Detune(std::string_view b) {
@@ -47,7 +44,7 @@ TimbreProgramTexts MakeTimbreProgramTexts(const AppState& state, int bank, int p
   t.Name = rec::Mid(record, 1, kNameLength);
   t.Bank = TimbreBankName(p, bank);
   const bool gmFamily = bank >= p.ProgramBankCount && bank <= p.ProgramBankCount + 10;
-  t.Number = ThreeDigitNumber(gmFamily ? program + 1 : program);
+  t.Number = Digits3(std::max(0, gmFamily ? program + 1 : program));
   if (!record.empty()) {
     const int cat = rec::Get(record, p.Program.CategoryOffset) % 16;
     t.Category = p.ProgramCategoryNames[static_cast<std::size_t>(cat)];

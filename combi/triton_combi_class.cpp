@@ -1,7 +1,10 @@
 #include "combi/triton_combi_class.h"
 
+#include <algorithm>
+
 #include "app/app_state.h"
 #include "app/initial_records.h"
+#include "app/text_helpers.h"
 #include "combi/combi_editor.h"
 #include "drums_arp_global/item_names.h"
 #include "files/bank_order.h"
@@ -15,12 +18,6 @@ std::string Field16(std::string_view name) {
   std::string f(name.substr(0, 16));
   f.resize(16, ' ');
   return f;
-}
-
-std::string ThreeDigits3(int v) {
-  std::string s = std::to_string(v < 0 ? 0 : v);
-  while (s.size() < 3) s.insert(s.begin(), '0');
-  return s;
 }
 
 }  // namespace
@@ -85,7 +82,7 @@ std::string Triton_Combi_Class::ProgramNo(int i) const {
   if (!Timbre(i)) return {};
   const int gm = state_->Profile.ProgramBankCount;
   const int bn = chBn_[static_cast<std::size_t>(i)], pr = chPr_[static_cast<std::size_t>(i)];
-  return ThreeDigits3(bn >= gm && bn <= gm + 10 ? pr + 1 : pr);
+  return Digits3(std::max(0, bn >= gm && bn <= gm + 10 ? pr + 1 : pr));
 }
 
 std::string Triton_Combi_Class::ProgramName(int i) const {

@@ -7,6 +7,7 @@
 #include "app/file_io.h"
 #include "app/formatters.h"
 #include "app/initial_records.h"
+#include "app/text_helpers.h"
 #include "app/virtual_keyboard.h"
 #include "banks/copy_buffers.h"
 #include "banks/file_commands.h"
@@ -239,7 +240,7 @@ void DrumKeyPage::BackToProgramEdit() {
 
 DrumKits::DrumKits(Application& app) : app_(app), page_(*this) {
   for (int k = 0; k < kDrumKeyCount; ++k) {
-    window_.Grid[static_cast<std::size_t>(k)][0] = SampleNumberText(k);
+    window_.Grid[static_cast<std::size_t>(k)][0] = Digits3(k);
     window_.Grid[static_cast<std::size_t>(k)][1] = FormatNoteName(k);
   }
 }

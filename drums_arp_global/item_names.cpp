@@ -3,8 +3,8 @@
 #include <array>
 
 #include "app/model_profile.h"
+#include "app/text_helpers.h"
 #include "app/triton_image.h"
-#include "program/program_texts.h"
 
 namespace pel {
 namespace {
@@ -19,7 +19,7 @@ constexpr std::array<const char*, 9> kGmKits = {" (GM) STANDARD",   " (GM) ROOM"
 std::string GetPatternName(const TritonImage& image, int n) {
   if (n >= 0 && n < static_cast<int>(kPresetPatterns.size())) return kPresetPatterns[static_cast<std::size_t>(n)];
   if (n < 0 || static_cast<std::size_t>(n) >= image.Patterns.size()) return {};
-  return ThreeDigits(n - 5) + " " + rec::Mid(image.Patterns[static_cast<std::size_t>(n)], 1, 16);
+  return Digits3(n - 5) + " " + rec::Mid(image.Patterns[static_cast<std::size_t>(n)], 1, 16);
 }
 
 std::string GetDrumKitName(const TritonImage& image, const ModelProfile& profile, int k) {
@@ -28,7 +28,7 @@ std::string GetDrumKitName(const TritonImage& image, const ModelProfile& profile
     const Bytes name = static_cast<std::size_t>(k) < image.DrumKits.size()
                            ? rec::Mid(image.DrumKits[static_cast<std::size_t>(k)], 1, 16)
                            : Bytes{};
-    return ThreeDigits(k) + " " + name;
+    return Digits3(k) + " " + name;
   }
   const int g = k - profile.LastUserDrumKit - 1;
   if (g < static_cast<int>(kGmKits.size())) return std::to_string(k) + kGmKits[static_cast<std::size_t>(g)];

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
 
 #include "app/application.h"
 #include "app/file_io.h"
 #include "app/prompts.h"
+#include "app/text_helpers.h"
 #include "banks/file_dialog.h"
 #include "combi/combi_state.h"
 #include "midi/receive_dispatcher.h"
@@ -14,12 +14,6 @@
 
 namespace pel {
 namespace {
-
-std::string TypeDigits(int v) {
-  char buf[8];
-  std::snprintf(buf, sizeof buf, "%03d", v);
-  return buf;
-}
 
 std::string TypeName(const std::vector<std::string>& names, int type) {
   if (type < 0 || static_cast<std::size_t>(type) >= names.size()) return {};
@@ -113,7 +107,7 @@ std::string EffectSystemRowText(const std::vector<std::string>& names, std::stri
   std::string out;
   for (int i = 0; i < 3; ++i) {
     const int t = rec::Get(item, pos[i]) % 128;
-    out += tags[i] + TypeDigits(t) + " " + TypeName(names, t);
+    out += tags[i] + Digits3(t) + " " + TypeName(names, t);
   }
   return out;
 }

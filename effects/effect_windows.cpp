@@ -1,8 +1,7 @@
 #include "effects/effect_windows.h"
 
-#include <cstdio>
-
 #include "app/name_tables.h"
+#include "app/text_helpers.h"
 
 namespace pel {
 
@@ -24,9 +23,7 @@ WindowId EffectWindowId(int slot) {
 }
 
 std::string MfxTypeCaption(const std::vector<std::string>& effectTypeNames, int type) {
-  char number[16];
-  std::snprintf(number, sizeof number, "%03d", type);
-  return "  " + std::string(number) + " " + NameAt(effectTypeNames, type);
+  return "  " + Digits3(type) + " " + NameAt(effectTypeNames, type);
 }
 
 }  // namespace pel

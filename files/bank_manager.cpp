@@ -6,6 +6,7 @@
 
 #include "app/application.h"
 #include "app/file_io.h"
+#include "app/text_helpers.h"
 #include "app/triton_image.h"
 #include "banks/bank_files.h"
 #include "banks/copy_buffers.h"
@@ -26,18 +27,6 @@ constexpr int kRows = 128;
 constexpr int kLoadTimerMs = 1000;
 
 std::string Letter(char first, int k) { return std::string(1, static_cast<char>(first + k)); }
-
-std::string Trim(const std::string& s) {
-  const auto b = s.find_first_not_of(' ');
-  if (b == std::string::npos) return {};
-  return s.substr(b, s.find_last_not_of(' ') - b + 1);
-}
-
-std::string Three(int n) {
-  std::string s = std::to_string(n);
-  while (s.size() < 3) s = "0" + s;
-  return s;
-}
 
 Bytes Name16(const std::string& text) {
   Bytes name = text.substr(0, 16);
@@ -197,17 +186,17 @@ std::vector<std::array<std::string, 3>> BankManager::GridRows(int grid) const {
       for (int r = 0; r < kRows; ++r) {
         const Bytes& record = grid == 0 ? image->Program(image->ShownProgramBank, r) : image->Combi(image->ShownCombiBank, r);
         const int cat = rec::Get(record, grid == 0 ? ProgramCategoryByte(p) : CombiCategoryByte(p)) % 16;
-        rows.push_back({Three(r), rec::Mid(record, 1, 16), rec::Mid(g, (grid == 0 ? 329 : 585) + 16 * cat, 16)});
+        rows.push_back({Digits3(r), rec::Mid(record, 1, 16), rec::Mid(g, (grid == 0 ? 329 : 585) + 16 * cat, 16)});
       }
       break;
     case 2:
       for (int r = 0; r <= image->LastDrumKit && r < static_cast<int>(image->DrumKits.size()); ++r)
-        rows.push_back({Three(r), rec::Mid(image->DrumKits[static_cast<std::size_t>(r)], 1, 16), ""});
+        rows.push_back({Digits3(r), rec::Mid(image->DrumKits[static_cast<std::size_t>(r)], 1, 16), ""});
       break;
     case 3:
       for (int r = 0; r <= image->LastPattern; ++r) {
         const auto at = static_cast<std::size_t>(p.FirstUserPattern + r);
-        rows.push_back({Three(r), at < image->Patterns.size() ? rec::Mid(image->Patterns[at], 1, 16) : std::string(), ""});
+        rows.push_back({Digits3(r), at < image->Patterns.size() ? rec::Mid(image->Patterns[at], 1, 16) : std::string(), ""});
       }
       break;
     case 4:
@@ -266,11 +255,11 @@ std::string BankManager::PasteCaption(int grid) const {
   const TritonImage* image = app_.State().BankManager.Image(CurrentImage);
   switch (grid) {
     case 0:
-      return "&Paste " + Trim(image && image->ShownProgramBank == kMossBank ? GetMossCopyName(b, false)
-                                                                               : GetProgramCopyName(b, false));
-    case 1: return "&Paste " + Trim(GetCombiCopyName(b, false));
-    case 2: return "&Paste " + Trim(GetDrumKitCopyName(b, false));
-    case 3: return "&Paste " + Trim(b.PatternName);
+      return "&Paste " + Trimmed(image && image->ShownProgramBank == kMossBank ? GetMossCopyName(b, false)
+                                                                                 : GetProgramCopyName(b, false));
+    case 1: return "&Paste " + Trimmed(GetCombiCopyName(b, false));
+    case 2: return "&Paste " + Trimmed(GetDrumKitCopyName(b, false));
+    case 3: return "&Paste " + Trimmed(b.PatternName);
     default: return "&Paste Global";
   }
 }

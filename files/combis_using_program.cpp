@@ -1,9 +1,8 @@
 #include "files/combis_using_program.h"
 
-#include <cstdio>
-
 #include "app/bytes.h"
 #include "app/model_profile.h"
+#include "app/text_helpers.h"
 #include "app/triton_image.h"
 #include "files/bank_order.h"
 
@@ -37,9 +36,7 @@ std::vector<std::string> FindCombisUsingProgram(const TritonImage& image, const 
           timbres += " . " + std::to_string(t);
       }
       if (timbres.empty()) continue;
-      char head[16];
-      std::snprintf(head, sizeof head, "%03d%03d ", h, n);
-      found.push_back(head + combi.substr(0, 16) + " Chn" + timbres);
+      found.push_back(Digits3(h) + Digits3(n) + " " + combi.substr(0, 16) + " Chn" + timbres);
     }
   }
   return found;

@@ -1,9 +1,8 @@
 #include "files/exb_banks.h"
 
-#include <cstdio>
-
 #include "app/initial_records.h"
 #include "app/model_profile.h"
+#include "app/text_helpers.h"
 #include "app/triton_image.h"
 #include "banks/bank_files.h"
 #include "banks/working_store.h"
@@ -15,9 +14,7 @@ namespace fs = std::filesystem;
 namespace {
 
 std::string SlotName(const std::string& prefix, char letter, int k) {
-  char buf[40];
-  std::snprintf(buf, sizeof buf, "%s%c %03d", prefix.c_str(), letter, k);
-  std::string name = buf;
+  std::string name = prefix + letter + " " + Digits3(k);
   name.resize(16, ' ');
   return name;
 }

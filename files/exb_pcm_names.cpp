@@ -5,6 +5,7 @@
 
 #include "app/model_profile.h"
 #include "app/name_tables.h"
+#include "app/text_helpers.h"
 
 namespace pel {
 namespace {
@@ -23,13 +24,7 @@ constexpr int kFirstListedBoard = 4;
 constexpr int kFirstDrumBoard = 4;
 constexpr int kLastDrumBoard = 9;
 
-std::string ThreeDigits(int k) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%03d", k);
-  return buf;
-}
-
-std::string NumberedName(int k, const std::string& boardName) { return ThreeDigits(k) + " " + boardName; }
+std::string NumberedName(int k, const std::string& boardName) { return Digits3(k) + " " + boardName; }
 
 // Writes a listed column: every number below the count, by its row or in the
 // numbered form. Returns the count.

@@ -1,9 +1,9 @@
 #include "files/gm_banks.h"
 
-#include <cstdio>
 #include <vector>
 
 #include "app/model_profile.h"
+#include "app/text_helpers.h"
 #include "app/triton_image.h"
 #include "banks/bank_files.h"
 
@@ -26,9 +26,7 @@ bool LoadGmBanks(const std::filesystem::path& path, const ModelProfile& p, Trito
 
 std::string GmSelectorNumberText(int g, int k) {
   std::string prefix = g == 0 ? "GM" : g >= kGmDrumBank ? "gd " : "g" + std::to_string(g) + " ";
-  char digits[16];
-  std::snprintf(digits, sizeof digits, "%03d", k + 1);
-  return prefix + digits;
+  return prefix + Digits3(k + 1);
 }
 
 int GmTimbreBankValue(const ModelProfile& p, int g) { return p.ProgramBankCount + g; }

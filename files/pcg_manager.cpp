@@ -8,6 +8,7 @@
 #include "app/application.h"
 #include "app/file_io.h"
 #include "app/initial_records.h"
+#include "app/text_helpers.h"
 #include "banks/bank_files.h"
 #include "banks/copy_buffers.h"
 #include "banks/file_dialog.h"
@@ -17,7 +18,6 @@
 #include "files/image_parts.h"
 #include "midi/codec.h"
 #include "midi/midi_sender.h"
-#include "program/program_texts.h"
 
 namespace pel {
 
@@ -26,12 +26,6 @@ namespace {
 constexpr int kProgramSize = 540;
 constexpr int kMossSize = 604;
 constexpr int kCombiSize = 448;
-
-std::string Trim(const std::string& s) {
-  const auto b = s.find_first_not_of(' ');
-  if (b == std::string::npos) return {};
-  return s.substr(b, s.find_last_not_of(' ') - b + 1);
-}
 
 std::string Letter(char first, int k) { return std::string(1, static_cast<char>(first + k)); }
 
@@ -232,12 +226,12 @@ std::vector<std::string> PcgManager::ListItems(int list) const {
     case 0:
       if (s.Programs.Present[i])
         for (std::size_t n = 0; n < s.Programs.Names[i].size(); ++n)
-          out.push_back(ThreeDigits(static_cast<int>(n)) + " " + s.Programs.Names[i][n]);
+          out.push_back(Digits3(static_cast<int>(n)) + " " + s.Programs.Names[i][n]);
       break;
     case 1:
       if (s.Combis.Present[i])
         for (std::size_t n = 0; n < s.Combis.Names[i].size(); ++n)
-          out.push_back(ThreeDigits(static_cast<int>(n)) + " " + s.Combis.Names[i][n]);
+          out.push_back(Digits3(static_cast<int>(n)) + " " + s.Combis.Names[i][n]);
       break;
     case 2:
       for (int r = 0; r < PcgDrumKitRows(s); ++r) {
@@ -252,7 +246,7 @@ std::vector<std::string> PcgManager::ListItems(int list) const {
       for (int r = 0; r < PcgPatternRows(s); ++r) {
         int b = 0, n = 0;
         LocatePcgPattern(s, r, b, n);
-        out.push_back(ThreeDigits(PcgPatternNumber(s, r)) + " " +
+        out.push_back(Digits3(PcgPatternNumber(s, r)) + " " +
                       s.Patterns.Names[static_cast<std::size_t>(b)][static_cast<std::size_t>(n)]);
       }
       break;
@@ -274,7 +268,7 @@ std::string PcgManager::CopyCaption(int list, const std::vector<int>& rows) cons
   if (list == 4) return "&Copy Global";
   if (rows.empty()) return "&Copy";
   const std::vector<std::string> items = ListItems(list);
-  auto text = [&](int r) { return r >= 0 && r < static_cast<int>(items.size()) ? Trim(items[static_cast<std::size_t>(r)]) : std::string(); };
+  auto text = [&](int r) { return r >= 0 && r < static_cast<int>(items.size()) ? Trimmed(items[static_cast<std::size_t>(r)]) : std::string(); };
   if (rows.size() == 1) return "&Copy " + text(rows.front());
   return "&Copy " + text(rows.front()) + "..." + text(rows.back());
 }
@@ -285,7 +279,7 @@ std::string PcgManager::PasteCaption(int list) const {
     case 0: return "&Paste" + (Slot().SelectedBank == kPcgMossBankIndex ? GetMossCopyName(b, true) : GetProgramCopyName(b, true));
     case 1: return "&Paste" + GetCombiCopyName(b, true);
     case 2: return "&Paste" + GetDrumKitCopyName(b, true);
-    case 3: return "&Paste" + (b.PatternFilled ? " " + Trim(b.PatternName) : std::string());
+    case 3: return "&Paste" + (b.PatternFilled ? " " + Trimmed(b.PatternName) : std::string());
     default: return "&Paste Global";
   }
 }

@@ -1,8 +1,7 @@
 #include "midi/midi_setup.h"
 
-#include <cstdio>
-
 #include "app/formatters.h"
+#include "app/text_helpers.h"
 #include "app/triton_image.h"
 #include "midi/midi_sender.h"
 #include "midi/sysex_messages.h"
@@ -228,11 +227,9 @@ void MidiSetupController::AckTimeoutTick() {
         label = "GM";
       else if (const int exb = ExbNumberOfProgramImageBank(p, bank); exb >= 0)
         label = p.ExbBankLetters[static_cast<std::size_t>(exb)];
-      char digits[8];
-      std::snprintf(digits, sizeof digits, "%03d", number % 1000);
       std::string program = GetProgramName(app_.Image().Program(bank, number));
       program.erase(program.find_last_not_of(' ') + 1);
-      name += ": " + label + digits + " " + program;
+      name += ": " + label + Digits3(number % 1000) + " " + program;
     }
   }
   const bool ok = app_.Ui().ShowConfirm(

@@ -1,7 +1,5 @@
 #include "midi/write_dialog.h"
 
-#include <cstdio>
-
 #include "app/formatters.h"
 #include "app/text_helpers.h"
 #include "app/triton_image.h"
@@ -110,11 +108,9 @@ bool WriteDialogModel::ChooseBank(int bank) {
   const std::string label = BankLabel(bank);
   const TritonImage& image = app_.Image();
   for (int n = 0; n < TritonImage::kSlots; ++n) {
-    char digits[8];
-    std::snprintf(digits, sizeof digits, "%03d", n);
     const std::string name =
         ProgramModes ? GetProgramName(image.Program(bank, n)) : GetCombiName(image.Combi(bank, n));
-    Rows.push_back(label + digits + " " + name);
+    Rows.push_back(label + Digits3(n) + " " + name);
   }
   return true;
 }

@@ -6,10 +6,10 @@
 #include "app/application.h"
 #include "app/file_io.h"
 #include "app/formatters.h"
+#include "app/text_helpers.h"
 #include "app/triton_image.h"
 #include "banks/file_dialog.h"
 #include "midi/midi_sender.h"
-#include "program/program_texts.h"
 #include "banks/bank_files.h"
 #include "banks/copy_buffers.h"
 #include "banks/slot_writes.h"
@@ -228,7 +228,7 @@ void MossLibrary::changecategory(int n) {
 bool MossLibrary::AutoWriteAllowed() const { return app_.State().Edit.CurrentProgramBank == kMossBank; }
 
 std::string MossLibrary::AutoWriteCaption() const {
-  return "Auto write to Moss Bank  Pr: " + ThreeDigits(app_.State().Edit.CurrentProgramNumber);
+  return "Auto write to Moss Bank  Pr: " + Digits3(app_.State().Edit.CurrentProgramNumber);
 }
 
 bool MossLibrary::Send(int row, bool autoWrite) {

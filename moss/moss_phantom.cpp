@@ -13,7 +13,6 @@
 #include "midi/midi_sender.h"
 #include "midi/receive_dispatcher.h"
 #include "program/program_editor.h"
-#include "program/program_texts.h"
 #include "banks/bank_files.h"
 #include "banks/copy_buffers.h"
 #include "banks/slot_writes.h"
@@ -30,7 +29,7 @@ bool Whole(const Bytes& r) { return r.size() == static_cast<std::size_t>(kMossPr
 }  // namespace
 
 MossPhantomBanks::MossPhantomBanks(Application& app) : Banks(kMossPhantomBanks), app_(app) {
-  for (int b = 0; b < kMossPhantomBanks; ++b) BankEntries[static_cast<std::size_t>(b)] = "Program Bank " + ThreeDigits(b);
+  for (int b = 0; b < kMossPhantomBanks; ++b) BankEntries[static_cast<std::size_t>(b)] = "Program Bank " + Digits3(b);
 }
 
 std::vector<Bytes>& MossPhantomBanks::Bank() {
@@ -110,7 +109,7 @@ void MossPhantomBanks::SetEntryFromPath(int bank, const std::string& path) {
   const auto cut = path.find_last_of("/\\");
   std::string name = cut == std::string::npos ? path : path.substr(cut + 1);
   name = name.size() > 4 ? name.substr(0, name.size() - 4) : std::string();
-  BankEntries[static_cast<std::size_t>(bank)] = ThreeDigits(bank) + " " + name;
+  BankEntries[static_cast<std::size_t>(bank)] = Digits3(bank) + " " + name;
 }
 
 void MossPhantomBanks::LoadBankData() {
@@ -322,7 +321,7 @@ void MossPhantomBanks::changecategory(int n) {
 bool MossPhantomBanks::AutoWriteAllowed() const { return app_.State().Edit.CurrentProgramBank == kMossBank; }
 
 std::string MossPhantomBanks::AutoWriteCaption() const {
-  return "Auto write to MOSS Bank Pr: " + ThreeDigits(app_.State().Edit.CurrentProgramNumber);
+  return "Auto write to MOSS Bank Pr: " + Digits3(app_.State().Edit.CurrentProgramNumber);
 }
 
 bool MossPhantomBanks::Send(int slot, bool autoWrite) {

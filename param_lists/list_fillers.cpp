@@ -6,6 +6,7 @@
 #include "app/app_state.h"
 #include "app/bytes.h"
 #include "app/formatters.h"
+#include "app/text_helpers.h"
 #include "combi/combi_state.h"
 #include "drums_arp_global/item_names.h"
 #include "effect_tables/mfx_decoders.h"
@@ -265,7 +266,6 @@ void ParameterListFiller::FillTrackProgram(int n, int q, int r) {
   const int e = BankOrder(p, q);
   std::string name;
   if (e >= 0) name = rec::Mid(std::as_const(state_.EditorImage).Program(e, r), 1, 16);
-  char digits[8];
   std::string bank;
   int shown = r + 1;
   if (q >= 0 && q < c) {
@@ -282,9 +282,8 @@ void ParameterListFiller::FillTrackProgram(int n, int q, int r) {
     if (i >= 0 && i < 8) bank = p.ExbBankLetters[static_cast<std::size_t>(i)];
     shown = r;
   }
-  std::snprintf(digits, sizeof digits, "%03d", shown % 1000);
   Set(row, q, bank);
-  Set(row + 1, r, std::string(digits) + " " + name);
+  Set(row + 1, r, Digits3(shown % 1000) + " " + name);
 }
 
 void ParameterListFiller::FillAll() {

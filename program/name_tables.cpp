@@ -1,10 +1,10 @@
 #include "program/name_tables.h"
 
-#include <cstdio>
 #include <fstream>
 #include <iterator>
 
 #include "app/application.h"
+#include "app/text_helpers.h"
 #include "files/exb_pcm_names.h"
 
 namespace pel {
@@ -52,19 +52,13 @@ void FillRamColumn(SampleNameTable& table, const std::filesystem::path& file, in
   const std::vector<std::string> lines = ReadLines(file, static_cast<std::size_t>(last) + 1);
   table.ClearColumn(1);
   for (int k = 0; k <= last; ++k) {
-    std::string text = SampleNumberText(k);
+    std::string text = Digits3(k);
     if (static_cast<std::size_t>(k) < lines.size()) text += " " + lines[static_cast<std::size_t>(k)];
     table.Set(k, 1, std::move(text));
   }
 }
 
 }  // namespace
-
-std::string SampleNumberText(int n) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%03d", n);
-  return buf;
-}
 
 void ReadMultisampleNames(NameTables& names, const std::filesystem::path& file) {
   FillRamColumn(names.MultisampleNames, file, kRamMultisampleLast);
@@ -77,7 +71,7 @@ void ReadDrumSampleNames(NameTables& names, const std::filesystem::path& file) {
 void LoadSampleNameTables(NameTables& names, ModelProfile& profile, const std::filesystem::path& folder) {
   int n = 0;
   for (const char* name : kRomMultisampleNames) {
-    names.MultisampleNames.Set(n, 0, SampleNumberText(n) + " " + name);
+    names.MultisampleNames.Set(n, 0, Digits3(n) + " " + name);
     ++n;
   }
   n = 0;
@@ -86,7 +80,7 @@ void LoadSampleNameTables(NameTables& names, ModelProfile& profile, const std::f
   ReadMultisampleNames(names, folder / kUserMultisampleListFile);
   n = 0;
   for (const char* name : kRomDrumSampleNames) {
-    names.DrumSampleNames.Set(n, 0, SampleNumberText(n) + " " + name);
+    names.DrumSampleNames.Set(n, 0, Digits3(n) + " " + name);
     ++n;
   }
   ReadDrumSampleNames(names, folder / kUserDrumSampleListFile);

@@ -17,10 +17,6 @@ class Application;
 inline constexpr const char* kUserMultisampleListFile = "mltsampl.txt";
 inline constexpr const char* kUserDrumSampleListFile = "samples.txt";
 
-// A sample number as the name lists show it: three digits, zero-padded,
-// numbers from 1000 on with all their digits.
-std::string SampleNumberText(int n);
-
 // ROM multisamples (column 0), the piano board's four names (column 9, whose
 // bound in the profile becomes 4), then the user lists of the folder for the
 // RAM columns of both tables, and the ROM drum samples (column 0).

@@ -1,7 +1,6 @@
 #include "program/patch_list.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "app/bytes.h"
 #include "app/text_helpers.h"
@@ -12,11 +11,9 @@ namespace {
 
 std::string Line(int n, const Bytes& record, int categoryOffset, const std::array<std::string, 16>& names,
                  bool categories) {
-  char num[12];
-  std::snprintf(num, sizeof num, "%03d", n);
   std::string name = record.substr(0, 16);
   name.resize(16, ' ');
-  std::string line = std::string(num) + "  " + name;
+  std::string line = Digits3(n) + "  " + name;
   if (categories) {
     const int c = record.size() >= static_cast<std::size_t>(categoryOffset) && categoryOffset > 0
                       ? rec::Get(record, categoryOffset) % 16

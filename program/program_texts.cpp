@@ -1,14 +1,6 @@
 #include "program/program_texts.h"
 
-#include <cstdio>
-
 namespace pel {
-
-std::string ThreeDigits(int v) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%03d", v);
-  return buf;
-}
 
 bool BeyondLastMultisample(std::span<const int> lastIndex, int memory, int n) {
   if (memory < 0 || static_cast<std::size_t>(memory) >= lastIndex.size()) return true;

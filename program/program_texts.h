@@ -36,8 +36,6 @@ class ProgramTexts {
 std::string ValueText(int v);
 // The plain decimal text ("64", "-12").
 std::string Decimal(int v);
-// A number in at least three digits ("005", "127", "1000").
-std::string ThreeDigits(int v);
 
 // Whether multisample n lies beyond the last index of memory code `memory`
 // (`lastIndex` by memory code); a memory code outside the table counts as beyond.

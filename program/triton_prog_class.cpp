@@ -1,6 +1,7 @@
 #include "program/triton_prog_class.h"
 
 #include "app/bytes.h"
+#include "app/text_helpers.h"
 #include "program/program_editor.h"
 
 namespace pel {
@@ -75,12 +76,12 @@ void Triton_Prog_Class::Initialize(std::string_view DataX, int bn, int pat) {
 std::string Triton_Prog_Class::ProgramNum() const {
   const int banks = profile_.ProgramBankCount;
   std::string bank;
-  std::string number = ThreeDigits(ProgNo);
+  std::string number = Digits3(ProgNo);
   if (BankNo >= 0 && BankNo < banks) {
     bank = std::string(1, static_cast<char>('A' + BankNo));
   } else if (BankNo == banks) {
     bank = "GM";
-    number = ThreeDigits(ProgNo + 1);
+    number = Digits3(ProgNo + 1);
   } else if (BankNo > banks && BankNo <= banks + profile_.ExbBankCount) {
     bank = std::string(1, static_cast<char>((profile_.IsExtreme ? 'H' : 'A') + BankNo - banks - 1));
   }

@@ -1,20 +1,13 @@
 #include "tools/cakewalk_export.h"
 
-#include <cstdio>
-
 #include "app/model_profile.h"
+#include "app/text_helpers.h"
 #include "app/triton_image.h"
 
 namespace pel {
 namespace {
 
 constexpr const char* kNl = "\r\n";
-
-std::string Three(int n) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%03d", n);
-  return buf;
-}
 
 std::string Letter(int code) { return std::string(1, static_cast<char>(code)); }
 
@@ -46,7 +39,7 @@ void AppendBank(std::string& out, const std::string& header, const std::string& 
   out += "[" + header + "]" + kNl;
   for (int n = 0; n < 128; ++n) {
     const std::string name = bank && n < static_cast<int>(bank->size()) ? ExportRecordName((*bank)[n]) : "";
-    out += std::to_string(n) + "=" + code + Three(n) + " " + name + kNl;
+    out += std::to_string(n) + "=" + code + Digits3(n) + " " + name + kNl;
   }
   out += kNl;
 }
@@ -108,7 +101,7 @@ std::string CakewalkCombiBankNames(const TritonImage& image, const ModelProfile&
 std::string CakewalkGmProgramNames(const ModelProfile& p) {
   std::string out = "[Korg " + p.ModelName + " GM]" + kNl;
   const auto& names = GmProgramNames();
-  for (int n = 0; n < 128; ++n) out += std::to_string(n) + "=GM:" + Three(n + 1) + " " + names[n] + kNl;
+  for (int n = 0; n < 128; ++n) out += std::to_string(n) + "=GM:" + Digits3(n + 1) + " " + names[n] + kNl;
   out += kNl;
   return out;
 }

@@ -1,10 +1,10 @@
 #include "tools/cubase_script.h"
 
 #include <array>
-#include <cstdio>
 
 #include "app/bytes.h"
 #include "app/model_profile.h"
+#include "app/text_helpers.h"
 #include "app/triton_image.h"
 #include "tools/cakewalk_export.h"
 
@@ -12,12 +12,6 @@ namespace pel {
 namespace {
 
 constexpr const char* kNl = "\r\n";
-
-std::string Three(int n) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%03d", n);
-  return buf;
-}
 
 std::string Letter(int code) { return std::string(1, static_cast<char>(code)); }
 
@@ -34,7 +28,7 @@ const Bytes& CombiAt(const TritonImage& image, int bank, int n) { return image.C
 std::vector<std::string> BankItems(const TritonImage& image, int bank, bool programs) {
   std::vector<std::string> items;
   for (int n = 0; n < 128; ++n)
-    items.push_back(Three(n) + "  " + ExportRecordName(programs ? ProgramAt(image, bank, n) : CombiAt(image, bank, n)));
+    items.push_back(Digits3(n) + "  " + ExportRecordName(programs ? ProgramAt(image, bank, n) : CombiAt(image, bank, n)));
   return items;
 }
 
@@ -47,7 +41,7 @@ std::string GmStyleBlock(const std::string& g1, const std::string& code, const s
   for (int g = 0; g < 4; ++g) {
     out += "[g2] " + code + kRanges[g] + code + kEnds[g] + kNl;
     for (int n = 32 * g; n < 32 * g + 32; ++n)
-      out += "[p3, " + Str(n) + ", 56, 0] " + entryCode + Three(n + 1) + " " +
+      out += "[p3, " + Str(n) + ", 56, 0] " + entryCode + Digits3(n + 1) + " " +
              ExportRecordName(ProgramAt(image, bank, n)) + kNl;
   }
   return out;
@@ -122,7 +116,7 @@ std::string CombiCategorySection(const TritonImage& image, const ModelProfile& p
   auto add = [&](const Bytes& rec, const std::string& head, const std::string& code, int n) {
     std::string name = ExportRecordName(rec);
     BlankZeros(name);
-    lists[CategoryOf(rec, p.Combi.CategoryOffset)].push_back(head + code + Three(n) + "  " + name);
+    lists[CategoryOf(rec, p.Combi.CategoryOffset)].push_back(head + code + Digits3(n) + "  " + name);
   };
   for (int b = 0; b < p.CombiBankCount; ++b)
     for (int n = 0; n < 128; ++n)
@@ -150,9 +144,9 @@ std::string ProgramCategorySection(const TritonImage& image, const ModelProfile&
   for (int b = 0; b < p.ProgramBankCount; ++b)
     for (int n = 0; n < 128; ++n)
       add(ProgramAt(image, b, n),
-          "[p2, " + Str(n) + ", " + Str(msb) + ", " + Str(b) + "] " + Letter('A' + b) + Three(n));
+          "[p2, " + Str(n) + ", " + Str(msb) + ", " + Str(b) + "] " + Letter('A' + b) + Digits3(n));
   const int gm = GmBankImageIndex(p);
-  for (int n = 0; n < 128; ++n) add(ProgramAt(image, gm, n), "[p2, " + Str(n) + ", 56, 0] GM" + Three(n + 1));
+  for (int n = 0; n < 128; ++n) add(ProgramAt(image, gm, n), "[p2, " + Str(n) + ", 56, 0] GM" + Digits3(n + 1));
   if (ExpansionByCategory(p, o))
     for (int k = 0; k < p.ExbBankCount; ++k) {
       const int bank = ExbProgramImageBank(p, k);
@@ -160,7 +154,7 @@ std::string ProgramCategorySection(const TritonImage& image, const ModelProfile&
       const std::string code = p.IsExtreme ? Letter(72 + k) : "x" + Letter('A' + k);
       for (int n = 0; n < 128; ++n)
         add(ProgramAt(image, bank, n),
-            "[p2, " + Str(n) + ", " + Str(msb) + ", " + Str(k + 8) + "] " + code + Three(n));
+            "[p2, " + Str(n) + ", " + Str(msb) + ", " + Str(k + 8) + "] " + code + Digits3(n));
     }
   return CategorySection("[mode] Programs", "[g1] ", " Programs in - ", p.ProgramCategoryNames, lists, warn);
 }

@@ -1,8 +1,7 @@
 #include "tools/drum_map.h"
 
-#include <cstdio>
-
 #include "app/file_io.h"
+#include "app/text_helpers.h"
 
 namespace pel {
 namespace {
@@ -71,11 +70,7 @@ std::array<std::string, 128> DrumMapNamesFromKit(const std::vector<std::string>&
 
 std::array<std::string, 128> InitialDrumMapNames() {
   std::array<std::string, 128> names;
-  for (int k = 0; k < 128; ++k) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "Sound : %03d", k);
-    names[k] = buf;
-  }
+  for (int k = 0; k < 128; ++k) names[k] = "Sound : " + Digits3(k);
   return names;
 }
 

@@ -39,12 +39,6 @@ ValueLabel* Panel(QWidget* parent, int width, const char* colour = "rgb(0,255,0)
   return l;
 }
 
-std::string Three(int n) {
-  char b[16];
-  std::snprintf(b, sizeof b, "%03d", n);
-  return b;
-}
-
 }  // namespace
 
 CmbArr::CmbArr(Application& app, QWidget* parent)
@@ -204,7 +198,7 @@ void CmbArr::ShowMe(std::string_view c) {
 
 void CmbArr::ChangeCMB(int bn, int pr) {
   if (!arranger_.ChangeCMB(bn, pr)) return;
-  CNpr->SetText(Three(pr));
+  CNpr->SetText(Digits3(pr));
   CNbn->SetText(CombiLocationBankLabel(app_.Profile(), app_.State().Run.ExtremeFeatures, bn));
 }
 

@@ -9,6 +9,7 @@
 #include <QScrollBar>
 
 #include "app/application.h"
+#include "app/text_helpers.h"
 #include "app/ui/key_event_router.h"
 #include "app/ui/value_controls.h"
 #include "files/bank_order.h"
@@ -130,9 +131,7 @@ void CmbDefault::SetDefault(int i, int b, int p) {
   Settings& s = app_.Config();
   s.CombiDefaultBanks[static_cast<std::size_t>(i)] = b;
   s.CombiDefaultPrograms[static_cast<std::size_t>(i)] = p;
-  char digits[8];
-  std::snprintf(digits, sizeof digits, "%03d", p);
-  CMBLab[static_cast<std::size_t>(i)]->SetText("  " + bank + ":" + digits);
+  CMBLab[static_cast<std::size_t>(i)]->SetText("  " + bank + ":" + Digits3(p));
 }
 
 void CmbDefault::Send() {

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/text_helpers.h"
 #include "app/ui/text.h"
 #include "app/application.h"
 #include "app/formatters.h"
@@ -269,9 +270,7 @@ void Cmb_Cmb_Sel::SelectBank(int i) {
                                                  : p.ExbBankLetters[static_cast<std::size_t>(
                                                        std::clamp(i - p.CombiBankCount, 0, 7))];
   for (int n = 0; n < 128; ++n) {
-    char digits[8];
-    std::snprintf(digits, sizeof digits, "%03d", n);
-    Combo1->addItem(ui::NameFromBytes(label + digits + " " + GetCombiName(app_.Image().Combi(i, n))));
+    Combo1->addItem(ui::NameFromBytes(label + Digits3(n) + " " + GetCombiName(app_.Image().Combi(i, n))));
   }
   Combo1->blockSignals(false);
   number_ = keep;

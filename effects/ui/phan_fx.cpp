@@ -23,6 +23,7 @@
 #include "app/file_io.h"
 #include "app/key_routing.h"
 #include "app/prompts.h"
+#include "app/text_helpers.h"
 #include "app/ui/key_event_router.h"
 #include "app/ui/library_frame.h"
 #include "app/ui/library_grid.h"
@@ -82,10 +83,8 @@ class GridDelegate : public QStyledItemDelegate {
 };
 
 std::string TypeText(const std::vector<std::string>& names, int type) {
-  char num[16];
-  std::snprintf(num, sizeof num, "%03d", type);
   const std::string name = static_cast<std::size_t>(type) < names.size() ? names[static_cast<std::size_t>(type)] : "";
-  return std::string(" ") + num + " " + name;
+  return " " + Digits3(type) + " " + name;
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "app/key_codes.h"
 #include "app/key_routing.h"
 #include "app/popup_menus.h"
+#include "app/text_helpers.h"
 #include "app/ui/key_event_router.h"
 #include "app/ui/menus_window.h"
 #include "app/ui/pictures.h"
@@ -104,10 +105,8 @@ TRI_MFX::TRI_MFX(Application& app, int slot, QWidget* parent)
   const auto& names = app_.State().Names.EffectTypeNames;
   const int highest = app_.Profile().HighestEffectType > 0 ? app_.Profile().HighestEffectType : kHighestMfxType;
   for (int t = 0; t <= highest; ++t) {
-    char num[16];
-    std::snprintf(num, sizeof num, "%03d", t);
     const std::string name = static_cast<std::size_t>(t) < names.size() ? names[static_cast<std::size_t>(t)] : "";
-    fxList_->addItem(QString(num) + " " + ui::TextFromBytes(name));
+    fxList_->addItem(ui::TextFromBytes(Digits3(t) + " " + name));
   }
   body->addWidget(fxList_);
 

@@ -10,7 +10,6 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
-#include <cstdio>
 
 #include "app/application.h"
 #include "app/initial_records.h"
@@ -31,12 +30,6 @@ namespace pel {
 namespace {
 
 constexpr int kTwip = 15;
-
-std::string Three(int n) {
-  char b[8];
-  std::snprintf(b, sizeof b, "%03d", n);
-  return b;
-}
 
 }  // namespace
 
@@ -208,7 +201,7 @@ void Cmb_PrgSel::ChooseBank(int k) {
     const int category = r.size() >= static_cast<std::size_t>(p.Program.CategoryOffset)
                              ? rec::Get(r, p.Program.CategoryOffset) % 16
                              : 0;
-    FillRow(i, label + Three(i), r.substr(0, 16), Trimmed(p.ProgramCategoryNames[static_cast<std::size_t>(category)]),
+    FillRow(i, label + Digits3(i), r.substr(0, 16), Trimmed(p.ProgramCategoryNames[static_cast<std::size_t>(category)]),
             code, i);
   }
   CatGrid->setUpdatesEnabled(true);
