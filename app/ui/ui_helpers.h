@@ -12,11 +12,14 @@
 
 namespace pel {
 
-// A length in twips (15 to the pixel) as whole pixels, rounded down.
-constexpr int Px(int twips) { return twips / 15; }
+// Window sizes and positions are laid out in twips, 15 to the pixel.
+inline constexpr int kTwipsPerPixel = 15;
+
+// A length in twips as whole pixels, rounded down.
+constexpr int Px(int twips) { return twips / kTwipsPerPixel; }
 
 // A point in twips as a point in pixels, not rounded.
-inline QPointF PxPoint(int x, int y) { return {x / 15.0, y / 15.0}; }
+inline QPointF PxPoint(int x, int y) { return QPointF(x, y) / kTwipsPerPixel; }
 
 // A new read-only cell showing a name (control bytes as blanks).
 inline QTableWidgetItem* Cell(const std::string& text, Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter) {

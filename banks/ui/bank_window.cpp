@@ -36,6 +36,7 @@
 #include "app/ui/library_grid.h"
 #include "app/ui/menus_window.h"
 #include "app/ui/text.h"
+#include "app/ui/ui_helpers.h"
 #include "combi/combi_editor.h"
 #include "combi/combi_state.h"
 #include "drums_arp_global/arp_state.h"
@@ -66,7 +67,6 @@
 namespace pel {
 namespace {
 
-constexpr int kTwips = 15;
 constexpr int kWideColumn = 2355;
 constexpr int kNarrowColumn = 720;
 constexpr int kGridNumberColumn = 515;
@@ -83,7 +83,7 @@ QString N(std::string_view s) { return ui::NameFromBytes(s); }
 // The pixels of a column width in twips. A wide column shows a slot number
 // and a whole name in this font, however small the designed width.
 int ColumnPixels(const QWidget* w, int twips) {
-  if (twips != kWideColumn) return twips / kTwips;
+  if (twips != kWideColumn) return twips / kTwipsPerPixel;
   // Wide enough for the current slot's number and name in bold, with the
   // cells' margins.
   QFont bold = w->font();
@@ -91,7 +91,7 @@ int ColumnPixels(const QWidget* w, int twips) {
   const QFontMetrics fm(bold);
   const int needed = fm.horizontalAdvance("A000") + 16 + fm.horizontalAdvance("INITIAL PROGRAM W") + 8 +
                      w->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 6;
-  return std::max(twips / kTwips, needed);
+  return std::max(twips / kTwipsPerPixel, needed);
 }
 
 // ---------------------------------------------------------------------------
@@ -143,9 +143,9 @@ void BankGrid::FitColumns() {
   // rest of the grid.
   QFont bold = font();
   bold.setBold(true);
-  const int number = std::max(kGridNumberColumn / kTwips, QFontMetrics(bold).horizontalAdvance("A000") + 16);
+  const int number = std::max(kGridNumberColumn / kTwipsPerPixel, QFontMetrics(bold).horizontalAdvance("A000") + 16);
   setColumnWidth(0, number);
-  setColumnWidth(1, std::max(kGridNameColumn / kTwips / 2, viewport()->width() - number));
+  setColumnWidth(1, std::max(kGridNameColumn / kTwipsPerPixel / 2, viewport()->width() - number));
 }
 
 void BankGrid::resizeEvent(QResizeEvent* event) {
@@ -749,7 +749,7 @@ void BankWindow::LayOutFor(int mode) {
     }
     const int bank = CurrentBank();
     if (!CatGrid->isVisible() && bank >= 0 && bank < count) PrGrid(bank)->show();
-    CatGrid->setGeometry(0, tool, 4400 / kTwips, gridHeight);
+    CatGrid->setGeometry(0, tool, 4400 / kTwipsPerPixel, gridHeight);
     if (pages) {
       pages->setGeometry(gridWidth + 4, tool, std::max(0, w - gridWidth - 4), gridHeight);
       pages->show();
@@ -1236,7 +1236,7 @@ void BankWindow::BankListClicked(int index) {
       for (int i = 0; i < ColumnCount(); ++i) PrGrid(i)->hide();
       PBnCom->setText("CATEGORY");
       const int tool = SSTool->height();
-      CatGrid->setGeometry(0, tool, 4400 / kTwips, std::max(0, body_->height() - tool));
+      CatGrid->setGeometry(0, tool, 4400 / kTwipsPerPixel, std::max(0, body_->height() - tool));
       const ModelProfile& p = app_.Profile();
       if (model_.Programs()) {
         CatGrid->setColumnCount(5);
@@ -1247,7 +1247,7 @@ void BankWindow::BankListClicked(int index) {
       }
       const int widths[5] = {680, 1900, 1780, 0, 0};
       for (int c = 0; c < CatGrid->columnCount(); ++c) {
-        CatGrid->setColumnWidth(c, widths[c] / kTwips);
+        CatGrid->setColumnWidth(c, widths[c] / kTwipsPerPixel);
         CatGrid->setColumnHidden(c, widths[c] == 0);
       }
       const auto& names = model_.Programs() ? p.ProgramCategoryNames : p.CombiCategoryNames;

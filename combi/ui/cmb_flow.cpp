@@ -10,6 +10,7 @@
 #include "app/application.h"
 #include "app/key_routing.h"
 #include "app/ui/key_event_router.h"
+#include "app/ui/ui_helpers.h"
 #include "combi/combi_editor.h"
 #include "combi/ui/cmb_mix.h"
 #include "combi/ui/routing_view.h"
@@ -17,10 +18,8 @@
 namespace pel {
 namespace {
 
-constexpr int kTwips = 15;
-
 void Place(QWidget* w, int left, int top, int width, int height) {
-  w->setGeometry(left / kTwips, top / kTwips, width / kTwips, height / kTwips);
+  w->setGeometry(left / kTwipsPerPixel, top / kTwipsPerPixel, width / kTwipsPerPixel, height / kTwipsPerPixel);
 }
 
 const char* const kCaptionStyle = "color: rgb(16,16,48); background: transparent; font-size: 10px;";
@@ -114,7 +113,7 @@ void FlowWindow::Build() {
     auto* s = new SwitchImage(SwitchKind::Lamp, background_);
     s->SetIndex(index);
     s->SetPictures({set[0], set[1]});
-    s->move(left / kTwips, top / kTwips);
+    s->move(left / kTwipsPerPixel, top / kTwipsPerPixel);
     s->setCursor(Qt::PointingHandCursor);
     return s;
   };
@@ -203,8 +202,8 @@ void FlowWindow::Build() {
   SetOwnsKeys(textCnt_);
   connect(textCnt_, &QLineEdit::textChanged, this, [this] { TextChanged(); });
 
-  const int width = (outLeft + 420) / kTwips;
-  const int height = (diagram_.LineIND[3].y1 + 360) / kTwips;
+  const int width = (outLeft + 420) / kTwipsPerPixel;
+  const int height = (diagram_.LineIND[3].y1 + 360) / kTwipsPerPixel;
   background_->setGeometry(0, 0, width, height);
   routing_->setGeometry(0, 0, width, height);
   routing_->lower();

@@ -16,6 +16,7 @@
 #include "app/ui/key_event_router.h"
 #include "app/ui/menus_window.h"
 #include "app/ui/text.h"
+#include "app/ui/ui_helpers.h"
 #include "combi/combi_editor.h"
 #include "combi/combi_state.h"
 #include "combi/mixer_flow.h"
@@ -28,12 +29,11 @@
 namespace pel {
 namespace {
 
-constexpr int kTwips = 15;           // twips a pixel
 constexpr int kScrollStep = 180;     // twips one scroll step moves the picture
 constexpr int kSongShift = 780 * 8;  // the sequencer's eight further strips
 
 void Place(QWidget* w, int left, int top, int width, int height) {
-  w->setGeometry(left / kTwips, top / kTwips, width / kTwips, height / kTwips);
+  w->setGeometry(left / kTwipsPerPixel, top / kTwipsPerPixel, width / kTwipsPerPixel, height / kTwipsPerPixel);
 }
 
 const char* const kLabelStyle = "color: rgb(224,224,224); background: transparent;";
@@ -167,7 +167,7 @@ void MixerWindow::Build() {
     auto* s = new SwitchImage(SwitchKind::Lamp, apic_);
     s->SetIndex(index);
     s->SetPictures({set[0], set[1]});
-    s->move(left / kTwips, top / kTwips);
+    s->move(left / kTwipsPerPixel, top / kTwipsPerPixel);
     s->setCursor(Qt::PointingHandCursor);
     return s;
   };
@@ -234,7 +234,7 @@ void MixerWindow::Build() {
 
   // Master EQ.
   const int eqLeft = 7920 + dx, eqTop = 255;
-  picture->EqFrame = QRect(eqLeft / kTwips, eqTop / kTwips, 3540 / kTwips, 2355 / kTwips);
+  picture->EqFrame = QRect(eqLeft / kTwipsPerPixel, eqTop / kTwipsPerPixel, 3540 / kTwipsPerPixel, 2355 / kTwipsPerPixel);
   label(" EQ", eqLeft + 60, eqTop + 15, 600, 210);
   const char* const freqCaption[3] = {"Low Freq", "Mid Freq", "Hi Freq"};
   const char* const gainCaption[3] = {"Low Gain", "Mid Gain", "Hi Gain"};
@@ -339,7 +339,7 @@ void MixerWindow::Build() {
   labWidth_ = label("L/R", right, diagram_.LineLRBUS.y1 - 105, 360, 225);
   for (int j = 0; j < 3; ++j) label(std::to_string(j + 1), right, diagram_.LineIND[static_cast<std::size_t>(j)].y1 - 105, 360, 225);
   labTop_ = label("4", right, diagram_.LineIND[3].y1 - 105, 360, 225);
-  const int width = (right + 360) / kTwips, height = (diagram_.LineIND[3].y1 + 120) / kTwips;
+  const int width = (right + 360) / kTwipsPerPixel, height = (diagram_.LineIND[3].y1 + 120) / kTwipsPerPixel;
   apic_->resize(width, height);
   routing_->setGeometry(0, 0, width, height);
   routing_->lower();
@@ -347,11 +347,11 @@ void MixerWindow::Build() {
 
   vScroll_ = new QScrollBar(Qt::Vertical, this);
   connect(vScroll_, &QScrollBar::valueChanged, this,
-          [this](int v) { apic_->move(apic_->x(), -kScrollStep * v / kTwips); });
+          [this](int v) { apic_->move(apic_->x(), -kScrollStep * v / kTwipsPerPixel); });
   if (song_) {
     hScroll_ = new QScrollBar(Qt::Horizontal, this);
     connect(hScroll_, &QScrollBar::valueChanged, this,
-            [this](int v) { apic_->move(-kScrollStep * v / kTwips, apic_->y()); });
+            [this](int v) { apic_->move(-kScrollStep * v / kTwipsPerPixel, apic_->y()); });
   }
   resize(song_ ? 1300 : std::min(width + 30, 930), std::min(height + 40, 900));
 }
@@ -359,15 +359,15 @@ void MixerWindow::Build() {
 void MixerWindow::resizeEvent(QResizeEvent* e) {
   QWidget::resizeEvent(e);
   const int barWidth = vScroll_->sizeHint().width();
-  vScroll_->setGeometry(width() - barWidth - 120 / kTwips, 0, barWidth, std::max(0, height() - 515 / kTwips));
+  vScroll_->setGeometry(width() - barWidth - 120 / kTwipsPerPixel, 0, barWidth, std::max(0, height() - 515 / kTwipsPerPixel));
   if (hScroll_) {
     const int h = hScroll_->sizeHint().height();
     hScroll_->setGeometry(0, vScroll_->height() - h, vScroll_->x(), h);
     hScroll_->raise();
   }
   vScroll_->raise();
-  const int contentWidth = (labWidth_->x() + labWidth_->width()) * kTwips;
-  const int contentHeight = (labTop_->y() + labTop_->height()) * kTwips;
+  const int contentWidth = (labWidth_->x() + labWidth_->width()) * kTwipsPerPixel;
+  const int contentHeight = (labTop_->y() + labTop_->height()) * kTwipsPerPixel;
   if (hScroll_) hScroll_->setMaximum(MixerScrollMaximum(contentWidth));
   vScroll_->setMaximum(MixerScrollMaximum(contentHeight));
   if (hScroll_) hScroll_->setValue(0);

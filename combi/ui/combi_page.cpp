@@ -15,6 +15,7 @@
 #include "app/application.h"
 #include "app/ui/help_window.h"
 #include "app/ui/text.h"
+#include "app/ui/ui_helpers.h"
 #include "app/virtual_keyboard.h"
 #include "combi/combi_editor.h"
 #include "combi/combi_page_model.h"
@@ -31,10 +32,9 @@
 namespace pel {
 namespace {
 
-constexpr int kTwips = 15;
 constexpr int kGridLeft = 24;
-constexpr int kRowHeight = 240 / kTwips;
-constexpr int kSliderPitch = 525 / kTwips;
+constexpr int kRowHeight = 240 / kTwipsPerPixel;
+constexpr int kSliderPitch = 525 / kTwipsPerPixel;
 
 QColor Rgb(int r, int g, int b) { return QColor(r, g, b); }
 
@@ -117,7 +117,7 @@ void CombiPage::Build() {
   const int sixteen = gridMetrics.horizontalAdvance("ABCDEFGHIJKLMNOP") + 10;
   const int digits = gridMetrics.horizontalAdvance("000") + 10;
   for (int c = 0; c < kProgramGridColumns; ++c) {
-    const int designed = ProgramGridColumnWidth(c) / kTwips;
+    const int designed = ProgramGridColumnWidth(c) / kTwipsPerPixel;
     prGrid_->setColumnWidth(c, (c == 3 || c == 4) ? std::max(designed, sixteen)
                                : c < 3            ? std::max(designed, digits)
                                                   : designed);
@@ -134,7 +134,7 @@ void CombiPage::Build() {
   // Tall enough for every row with the header and the horizontal scroll bar.
   int rowsHeight = 0;
   for (int r = 0; r < n; ++r) rowsHeight += prGrid_->rowHeight(r);
-  const int gridHeight = std::max((song_ ? 4380 : 2460) / kTwips,
+  const int gridHeight = std::max((song_ ? 4380 : 2460) / kTwipsPerPixel,
                                   prGrid_->horizontalHeader()->height() + rowsHeight +
                                       prGrid_->horizontalScrollBar()->sizeHint().height() + 2 * prGrid_->frameWidth() + 2);
   prGrid_->setGeometry(kGridLeft, 4, 1000, gridHeight);
@@ -184,7 +184,7 @@ void CombiPage::Build() {
   mxGrid_->horizontalHeader()->hide();
   mxGrid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   mxGrid_->setSelectionMode(QAbstractItemView::SingleSelection);
-  mxGrid_->setColumnWidth(0, 4000 / kTwips);
+  mxGrid_->setColumnWidth(0, 4000 / kTwipsPerPixel);
   mxGrid_->setStyleSheet(
       "QTableWidget { background: black; color: rgb(255,224,192); font-size: 8pt; }"
       "QTableWidget::item:selected { background: rgb(128,64,0); color: rgb(0,255,255); }");
@@ -194,11 +194,11 @@ void CombiPage::Build() {
     mxGrid_->setItem(r, 0, item);
     mxGrid_->setRowHeight(r, kRowHeight);
   }
-  mxGrid_->setGeometry(4, y0, 4000 / kTwips + 20, 190);
+  mxGrid_->setGeometry(4, y0, 4000 / kTwipsPerPixel + 20, 190);
   connect(mxGrid_, &QTableWidget::cellClicked, this, [this](int row, int) { ShowRow(row); });
 
   // Slider bank.
-  const int bankLeft = 4 + 4000 / kTwips + 30;
+  const int bankLeft = 4 + 4000 / kTwipsPerPixel + 30;
   for (int i = 0; i < n; ++i) {
     const int x = bankLeft + i * kSliderPitch;
     auto* p = MakeLabel(this, i);
@@ -430,8 +430,8 @@ bool CombiPage::eventFilter(QObject* watched, QEvent* event) {
 
 void CombiPage::resizeEvent(QResizeEvent*) {
   int w = width();
-  if (!song_ && w > 15360 / kTwips) w = 15360 / kTwips;
-  const int gw = w - (song_ ? 210 : 60) / kTwips - kGridLeft;
+  if (!song_ && w > 15360 / kTwipsPerPixel) w = 15360 / kTwipsPerPixel;
+  const int gw = w - (song_ ? 210 : 60) / kTwipsPerPixel - kGridLeft;
   if (gw > 50) prGrid_->resize(gw, prGrid_->height());
   if (rowLabelsPlaced_) PlaceRowLabels();
 }
@@ -591,7 +591,7 @@ void CombiPage::PlaceRowLabels() {
   for (int i = 0; i < 5; ++i) {
     const QRect c = prGrid_->visualRect(prGrid_->model()->index(row, i));
     ValueLabel* l = partLab_[static_cast<std::size_t>(i)];
-    l->setGeometry(prGrid_->x() + prGrid_->viewport()->x() + c.left(), top, std::max(1, c.width() - 1), 225 / kTwips);
+    l->setGeometry(prGrid_->x() + prGrid_->viewport()->x() + c.left(), top, std::max(1, c.width() - 1), 225 / kTwipsPerPixel);
     l->SetText(" " + GridText(row + 1, i));
     // A cell scrolled out of the grid's view takes its label with it.
     l->setVisible(prGrid_->viewport()->rect().contains(c.center()));

@@ -8,15 +8,13 @@
 namespace pel {
 namespace {
 
-constexpr double kTwipsPerPixel = 15.0;
-
 void Draw(QPainter& p, const DiagramLine& l) {
   if (l.visible) p.drawLine(PxPoint(l.x1, l.y1), PxPoint(l.x2, l.y2));
 }
 
 void Draw(QPainter& p, const DiagramMarker& m, const QColor& colour) {
   if (!m.visible) return;
-  p.fillRect(QRectF(PxPoint(m.left, m.top), QSizeF(kMarkerWidth / kTwipsPerPixel, kMarkerHeight / kTwipsPerPixel)), colour);
+  p.fillRect(QRectF(PxPoint(m.left, m.top), QSizeF(kMarkerWidth, kMarkerHeight) / kTwipsPerPixel), colour);
 }
 
 }  // namespace

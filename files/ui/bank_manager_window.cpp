@@ -28,16 +28,13 @@
 #include "app/triton_image.h"
 #include "app/ui/key_event_router.h"
 #include "app/ui/text.h"
+#include "app/ui/ui_helpers.h"
 
 namespace pel {
 
 namespace {
 
 QString Q(const std::string& s) { return ui::TextFromBytes(s); }
-constexpr int kTwip = 15;
-
-// A cell text: control characters (the zero bytes of an empty name) show as blanks.
-QString Cell(const std::string& s) { return ui::NameFromBytes(s); }
 
 }  // namespace
 
@@ -111,7 +108,7 @@ Tri_Load::Tri_Load(Application& app, QWidget* parent)
   bar->addSpacing(20);
   const int internal = app_.Profile().ProgramBankCount;
   for (int value : manager_.BankButtons()) {
-    if (value == internal) bar->addSpacing(200 / kTwip);
+    if (value == internal) bar->addSpacing(200 / kTwipsPerPixel);
     auto* b = new QToolButton(this);
     b->setText(Q(manager_.BankButtonCaption(value)));
     b->setProperty("bank", value);
@@ -155,12 +152,12 @@ Tri_Load::Tri_Load(Application& app, QWidget* parent)
     const int sixteen = QFontMetrics(grid->font()).horizontalAdvance(QString(16, QLatin1Char('W'))) + 12;
     if (i == 4) {
       grid->setColumnHidden(0, true);
-      grid->setColumnWidth(1, std::max(2100 / kTwip, sixteen));
+      grid->setColumnWidth(1, std::max(2100 / kTwipsPerPixel, sixteen));
       grid->setColumnHidden(2, true);
     } else {
-      grid->setColumnWidth(0, 600 / kTwip);
-      grid->setColumnWidth(1, std::max(2100 / kTwip, sixteen));
-      grid->setColumnWidth(2, std::max(1700 / kTwip, sixteen));
+      grid->setColumnWidth(0, 600 / kTwipsPerPixel);
+      grid->setColumnWidth(1, std::max(2100 / kTwipsPerPixel, sixteen));
+      grid->setColumnWidth(2, std::max(1700 / kTwipsPerPixel, sixteen));
       grid->setColumnHidden(2, i >= 2);
     }
     // The grid is wide enough to show its columns whole, without a horizontal scroll bar.
@@ -220,7 +217,7 @@ Tri_Load::Tri_Load(Application& app, QWidget* parent)
   w.RefreshGrids = [this] { RefreshGrids(); };
   w.ShowContents = [this](bool modal) { ShowContents(modal); };
   w.SetCaption = [this](const std::string& c) { setWindowTitle(Q(c)); };
-  resize(17000 / kTwip, 9000 / kTwip);
+  resize(17000 / kTwipsPerPixel, 9000 / kTwipsPerPixel);
   manager_.New();
 }
 
@@ -301,8 +298,8 @@ void Tri_Load::CommitRename() {
 void Tri_Load::PreparePopup(int grid) {
   QList<QAction*> a = mnuPopup->actions();
   const int row = TRMGrid[static_cast<std::size_t>(grid)]->currentRow();
-  a[0]->setText(Cell(manager_.CopyCaption(grid, row)));
-  a[1]->setText(Cell(manager_.PasteCaption(grid)));
+  a[0]->setText(ui::NameFromBytes(manager_.CopyCaption(grid, row)));
+  a[1]->setText(ui::NameFromBytes(manager_.PasteCaption(grid)));
   a[1]->setEnabled(manager_.PasteEnabled(grid));
   popupGrid_ = grid;
 }
@@ -371,7 +368,7 @@ void Tri_Load::RefreshGrids() {
     grid->setRowCount(static_cast<int>(rows.size()));
     for (int r = 0; r < static_cast<int>(rows.size()); ++r)
       for (int c = 0; c < 3; ++c) {
-        auto* item = new QTableWidgetItem(Cell(rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]));
+        auto* item = new QTableWidgetItem(ui::NameFromBytes(rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]));
         item->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         grid->setItem(r, c, item);
       }

@@ -16,14 +16,13 @@
 #include "app/key_routing.h"
 #include "app/ui/key_event_router.h"
 #include "app/ui/text.h"
+#include "app/ui/ui_helpers.h"
 
 namespace pel {
 
 namespace {
 
 QString Q(const std::string& s) { return ui::TextFromBytes(s); }
-
-constexpr int kTwip = 15;
 
 }  // namespace
 
@@ -142,7 +141,7 @@ Cnt_PCG::Cnt_PCG(Application& app, QWidget* parent)
   Contents = new PCG_Prop(manager_, this);
   manager_.RefreshLists = [this] { RefreshLists(); };
   manager_.SetCaption = [this](const std::string& c) { setWindowTitle(Q(c)); };
-  resize(11850 / kTwip, 7000 / kTwip);
+  resize(11850 / kTwipsPerPixel, 7000 / kTwipsPerPixel);
 }
 
 Cnt_PCG::~Cnt_PCG() = default;
@@ -177,7 +176,7 @@ void Cnt_PCG::closeEvent(QCloseEvent* event) {
 }
 
 void Cnt_PCG::resizeEvent(QResizeEvent* event) {
-  if (width() > 11850 / kTwip) resize(11850 / kTwip, height());
+  if (width() > 11850 / kTwipsPerPixel) resize(11850 / kTwipsPerPixel, height());
   QDialog::resizeEvent(event);
 }
 

@@ -24,6 +24,7 @@
 #include "app/ui/key_event_router.h"
 #include "app/ui/key_translate.h"
 #include "app/ui/text.h"
+#include "app/ui/ui_helpers.h"
 #include "midi/transfers.h"
 
 namespace pel {
@@ -31,7 +32,6 @@ namespace {
 
 using ui::TextFromBytes;
 
-constexpr int kTwipsPerPixel = 15;
 constexpr int kMidiSetupHelpTopic = 5;
 
 QString Q(const std::string& s) { return TextFromBytes(s); }

@@ -11,6 +11,7 @@
 
 #include "app/application.h"
 #include "app/ui/key_event_router.h"
+#include "app/ui/ui_helpers.h"
 #include "combi/combi_editor.h"
 #include "combi/combi_state.h"
 #include "param_lists/parameter_lists.h"
@@ -20,8 +21,6 @@
 namespace pel {
 
 namespace {
-
-constexpr int kTwips = 15;
 
 QString Q(std::string_view s) { return QString::fromStdString(std::string(s)); }
 
@@ -121,7 +120,7 @@ void ListPar::Refresh() {
   PGrid->setHorizontalHeaderLabels({"", "", "GROUP", "PARAMETER", "VAL", "SETTING", ""});
   const int widths[7] = {0, 0, 2500, 2500, 500, 3500, 1000};
   for (int c = 0; c < 7; ++c) {
-    PGrid->setColumnWidth(c, widths[c] / kTwips);
+    PGrid->setColumnWidth(c, widths[c] / kTwipsPerPixel);
     PGrid->setColumnHidden(c, widths[c] == 0);
   }
   MGrid->setColumnHidden(1, true);
@@ -223,11 +222,11 @@ void ListPar::SendRow(int v) {
 }
 
 void ListPar::Layout() {
-  const int mWidth = 2800 / kTwips;
+  const int mWidth = 2800 / kTwipsPerPixel;
   MGrid->setColumnWidth(0, mWidth - 4);
-  MGrid->setGeometry(0, 0, mWidth, std::max(0, height() - 600 / kTwips));
-  PGrid->setGeometry(mWidth, 0, std::max(0, width() - 120 / kTwips - mWidth), std::max(0, height() - 600 / kTwips));
-  Command1->setGeometry(8, height() - 600 / kTwips + 8, 100, 24);
+  MGrid->setGeometry(0, 0, mWidth, std::max(0, height() - 600 / kTwipsPerPixel));
+  PGrid->setGeometry(mWidth, 0, std::max(0, width() - 120 / kTwipsPerPixel - mWidth), std::max(0, height() - 600 / kTwipsPerPixel));
+  Command1->setGeometry(8, height() - 600 / kTwipsPerPixel + 8, 100, 24);
 }
 
 void ListPar::resizeEvent(QResizeEvent* event) {

@@ -14,6 +14,7 @@
 #include "app/application.h"
 #include "app/initial_records.h"
 #include "app/text_helpers.h"
+#include "app/ui/ui_helpers.h"
 #include "combi/combi_editor.h"
 #include "combi/combi_state.h"
 #include "combi/ui/cmb_arr.h"
@@ -28,8 +29,6 @@
 namespace pel {
 
 namespace {
-
-constexpr int kTwip = 15;
 
 }  // namespace
 
@@ -66,9 +65,9 @@ Cmb_PrgSel::Cmb_PrgSel(Application& app, QWidget* parent)
   CatGrid->setSelectionMode(QAbstractItemView::SingleSelection);
   CatGrid->verticalHeader()->hide();
   CatGrid->horizontalHeader()->hide();
-  CatGrid->setColumnWidth(0, 680 / kTwip);
-  CatGrid->setColumnWidth(1, 1900 / kTwip);
-  CatGrid->setColumnWidth(2, 1900 / kTwip);
+  CatGrid->setColumnWidth(0, 680 / kTwipsPerPixel);
+  CatGrid->setColumnWidth(1, 1900 / kTwipsPerPixel);
+  CatGrid->setColumnWidth(2, 1900 / kTwipsPerPixel);
   CatGrid->setColumnHidden(3, true);
   CatGrid->setColumnHidden(4, true);
   v->addWidget(CatGrid, 1);
@@ -96,7 +95,7 @@ Cmb_PrgSel::Cmb_PrgSel(Application& app, QWidget* parent)
 
   connect(PBnCom, &QPushButton::clicked, this, [this] {
     if (app_.Profile().ModelCode == kModelTritonRack || app_.Profile().ModelCode == kModelTritonStudio)
-      BNList->setFixedHeight(3000 / kTwip);
+      BNList->setFixedHeight(3000 / kTwipsPerPixel);
     CatlList->hide();
     BNList->setGeometry(CatGrid->x(), CatGrid->y(), 160, std::min(BNList->maximumHeight(), CatGrid->height()));
     BNList->show();
@@ -131,7 +130,7 @@ Cmb_PrgSel::Cmb_PrgSel(Application& app, QWidget* parent)
 
   BNList->setCurrentRow(0);
   ChooseBank(0);
-  resize(6200 / kTwip, 6000 / kTwip);
+  resize(6200 / kTwipsPerPixel, 6000 / kTwipsPerPixel);
 }
 
 void Cmb_PrgSel::ShowMe(int modX, QWidget* owner) {
@@ -318,10 +317,10 @@ void Cmb_PrgSel::InitializeChannel() {
 
 void Cmb_PrgSel::resizeEvent(QResizeEvent* e) {
   QWidget::resizeEvent(e);
-  const int w = width() * kTwip;
-  const int least = (CatlList->x() + CatlList->width()) * kTwip + 240;
-  if (w < least) resize(least / kTwip, height());
-  CatGrid->setColumnWidth(2, std::max(40, (w - 2315) / kTwip));
+  const int w = width() * kTwipsPerPixel;
+  const int least = (CatlList->x() + CatlList->width()) * kTwipsPerPixel + 240;
+  if (w < least) resize(least / kTwipsPerPixel, height());
+  CatGrid->setColumnWidth(2, std::max(40, (w - 2315) / kTwipsPerPixel));
 }
 
 bool Cmb_PrgSel::eventFilter(QObject* watched, QEvent* event) {

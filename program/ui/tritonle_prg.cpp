@@ -8,6 +8,7 @@
 #include "app/application.h"
 #include "app/ui/grid_routines.h"
 #include "app/ui/text.h"
+#include "app/ui/ui_helpers.h"
 #include "drums_arp_global/drum_kits.h"
 #include "effects/effect_windows.h"
 #include "midi/midi_sender.h"
@@ -19,7 +20,6 @@
 namespace pel {
 namespace {
 
-constexpr int kTwips = 15;
 constexpr int kPageWidth = 886;
 constexpr int kOscWidth = 150, kOscHeight = 52, kBarHeight = 52;
 
@@ -286,7 +286,7 @@ void TritonLE_Prg::Build() {
   framX_->raise();
   framY_->raise();
   bnList_->raise();
-  resize(kPageWidth, kFullHeightTwips / kTwips);
+  resize(kPageWidth, kFullHeightTwips / kTwipsPerPixel);
   setMinimumWidth(kPageWidth);
 }
 
@@ -480,7 +480,7 @@ void TritonLE_Prg::PlaceOscillators() {
     if (full)
       box->move(3, 54 + 56 * o);
     else
-      box->move(o == 0 ? 4100 / kTwips : 4100 / kTwips + kOscWidth + 4, 2);
+      box->move(o == 0 ? 4100 / kTwipsPerPixel : 4100 / kTwipsPerPixel + kOscWidth + 4, 2);
   }
   if (ValueLabel* ifx1 = GrpPn(0)) ifx1->setVisible(full);
   // The compact page shows only the insert effects it holds whole: no panel
@@ -491,7 +491,7 @@ void TritonLE_Prg::PlaceOscillators() {
 
 void TritonLE_Prg::ToggleLayout() {
   if (!FullLayout()) {
-    resize(width(), kFullHeightTwips / kTwips);
+    resize(width(), kFullHeightTwips / kTwipsPerPixel);
   } else {
     resize(width(), 2 + kOscHeight + kBarHeight + 2);
   }
@@ -520,7 +520,7 @@ void TritonLE_Prg::ChangeBank(int bank) {
     for (int o = 0; o < 2; ++o)
       voiceH_[static_cast<std::size_t>(o)]->setText(
           ui::TextFromBytes(app_.Program().Services().MossOscTypeText(s.Program.CurrentMossProgram, o)));
-    if (!full) resize(width(), grpBMd_[0]->y() + grpBMd_[0]->height() + 465 / kTwips);
+    if (!full) resize(width(), grpBMd_[0]->y() + grpBMd_[0]->height() + 465 / kTwipsPerPixel);
   } else {
     grpBM_[3]->setPixmap(PictureById(304));
     grpBp_[1]->setPixmap(PictureById(306));

@@ -9,6 +9,7 @@
 
 #include "app/application.h"
 #include "app/ui/menus_window.h"
+#include "app/ui/ui_helpers.h"
 #include "midi/midi_sender.h"
 #include "program/param_descriptors.h"
 #include "program/program_editor.h"
@@ -18,9 +19,8 @@
 namespace pel {
 namespace {
 
-constexpr int kTwips = 15;  // twips per pixel
 constexpr int kPageWidth = 960;
-constexpr int kBordHeight = 60 / kTwips;
+constexpr int kBordHeight = 60 / kTwipsPerPixel;
 
 constexpr int kVerticalSliders[] = {4, 9, 101, 103, 105, 107, 109, 131, 141, 143, 145, 147, 173, 174};
 constexpr int kAltModLabels[] = {23, 25, 36, 38, 43, 47, 59, 61, 66, 68, 69, 70, 73,
@@ -86,7 +86,7 @@ QLabel* Caption(QWidget* parent, const QString& text, int x, int y, int w, bool 
 
 VelocityPanel::VelocityPanel(QWidget* parent) : QWidget(parent) { setMouseTracking(true); }
 
-void VelocityPanel::resizeEvent(QResizeEvent*) { zone_.VelScale = VelocityScale(height() * kTwips); }
+void VelocityPanel::resizeEvent(QResizeEvent*) { zone_.VelScale = VelocityScale(height() * kTwipsPerPixel); }
 
 void VelocityPanel::SetVelLines(int borT, int value) {
   pel::SetVelLines(zone_, borT, value);
@@ -99,10 +99,10 @@ void VelocityPanel::paintEvent(QPaintEvent*) {
   // The scale: a tick every 16 steps.
   g.setPen(QColor(90, 90, 100));
   for (int v = 0; v <= 128; v += 16) {
-    const int y = static_cast<int>(zone_.VelScale * (127 - std::min(v, 127)) / kTwips);
+    const int y = static_cast<int>(zone_.VelScale * (127 - std::min(v, 127)) / kTwipsPerPixel);
     g.drawLine(0, y, 6, y);
   }
-  const int yT = static_cast<int>(zone_.MarkTops[1] / kTwips), yB = static_cast<int>(zone_.MarkTops[0] / kTwips);
+  const int yT = static_cast<int>(zone_.MarkTops[1] / kTwipsPerPixel), yB = static_cast<int>(zone_.MarkTops[0] / kTwipsPerPixel);
   g.fillRect(QRect(8, yT, width() - 10, std::max(1, yB - yT + 4)), QColor(40, 110, 160, 150));  // TMV
   g.fillRect(QRect(8, yT, width() - 10, 4), QColor(250, 200, 60));                                // VimT
   g.fillRect(QRect(8, yB, width() - 10, 4), QColor(120, 230, 120));                               // VimB
@@ -113,8 +113,8 @@ void VelocityPanel::paintEvent(QPaintEvent*) {
 }
 
 void VelocityPanel::mousePressEvent(QMouseEvent* event) {
-  const double y = event->position().y() * kTwips;
-  const double markHeight = 4 * kTwips;
+  const double y = event->position().y() * kTwipsPerPixel;
+  const double markHeight = 4 * kTwipsPerPixel;
   zone_.DragMark = -1;
   if (y >= zone_.MarkTops[1] && y <= zone_.MarkTops[1] + markHeight)
     zone_.DragMark = 1;
@@ -130,14 +130,14 @@ void VelocityPanel::mousePressEvent(QMouseEvent* event) {
 void VelocityPanel::mouseMoveEvent(QMouseEvent* event) {
   const QPointF p = event->position();
   if ((event->buttons() & Qt::LeftButton) && zone_.DragMark >= 0 && p.x() + x() >= 0) {
-    const int v = VelocityAtHeight(zone_, p.y() * kTwips);
+    const int v = VelocityAtHeight(zone_, p.y() * kTwipsPerPixel);
     lineY_ = static_cast<int>(p.y());
     update();
     const int parameter = VelocityDragParameter(zone_, v);
     if (parameter >= 0 && Send) Send(parameter, v);
     return;
   }
-  const double y = p.y() * kTwips, h = 4 * kTwips;
+  const double y = p.y() * kTwipsPerPixel, h = 4 * kTwipsPerPixel;
   const bool onMark = (y >= zone_.MarkTops[1] && y <= zone_.MarkTops[1] + h) ||
                       (y >= zone_.MarkTops[0] && y <= zone_.MarkTops[0] + h);
   setCursor(onMark ? Qt::SizeVerCursor : Qt::ArrowCursor);
@@ -296,7 +296,7 @@ void X_ProgEdit::Build() {
     b->setGeometry(0, top, kPageWidth, kBordHeight);
     b->setStyleSheet("background: rgb(10, 10, 12);");
     bord_[static_cast<std::size_t>(i)] = b;
-    frameTops_[static_cast<std::size_t>(i)] = top * kTwips;
+    frameTops_[static_cast<std::size_t>(i)] = top * kTwipsPerPixel;
     return top + kBordHeight + 2;
   };
   auto graph = [this](int top, bool filter) {

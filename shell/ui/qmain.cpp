@@ -31,14 +31,13 @@
 #include "app/ui/key_event_router.h"
 #include "shell/ui/message_windows.h"
 #include "app/ui/text.h"
+#include "app/ui/ui_helpers.h"
 #include "app/ui/window_placement.h"
 #include "midi/midi_ports.h"
 #include "moss/ui/moss_window.h"
 
 namespace pel {
 namespace {
-
-constexpr int kTwipsPerPixel = 15;
 
 // A toolbar picture: a rounded badge with a short text.
 QIcon BadgeIcon(const QString& text, QColor colour) {

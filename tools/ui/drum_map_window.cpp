@@ -17,6 +17,7 @@
 #include "app/ui/key_event_router.h"
 #include "app/ui/key_translate.h"
 #include "app/ui/text.h"
+#include "app/ui/ui_helpers.h"
 #include "banks/file_dialog.h"
 #include "midi/midi_sender.h"
 #include "tools/cakewalk_export.h"
@@ -25,7 +26,6 @@
 namespace pel {
 namespace {
 
-constexpr int kTwips = 15;
 constexpr std::array<int, kDrumMapColumnCount> kWidths = {360, 240, 2000, 360, 500, 500, 500, 0,
                                                           500, 1200, 500, 500, 500, 500, 0,   0};
 const char* const kTitles[kDrumMapColumnCount] = {"",    "M",    "Sound", "Q",    "I-N",  "Len",   "O-N", "Inst",
@@ -92,7 +92,7 @@ CubDrmMap::CubDrmMap(Application& app, QWidget* owner)
     t->setTextElideMode(Qt::ElideNone);
     t->setFont(small);
     for (int c = 0; c < kDrumMapColumnCount; ++c) {
-      t->setColumnWidth(c, kWidths[c] / kTwips);
+      t->setColumnWidth(c, kWidths[c] / kTwipsPerPixel);
       if (kWidths[c] == 0) t->setColumnHidden(c, true);
     }
   }

@@ -16,14 +16,13 @@
 #include "app/key_routing.h"
 #include "app/ui/key_event_router.h"
 #include "app/ui/text.h"
+#include "app/ui/ui_helpers.h"
 #include "banks/copy_buffers.h"
 #include "midi/midi_sender.h"
 #include "tools/snapshots.h"
 
 namespace pel {
 namespace {
-
-constexpr int kTwips = 15;
 
 }  // namespace
 
@@ -62,8 +61,8 @@ SNAP::SNAP(Application& app, QWidget* owner)
   SnGrid->verticalHeader()->setDefaultSectionSize(18);
   SnGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
   SnGrid->setSelectionMode(QAbstractItemView::SingleSelection);
-  SnGrid->setColumnWidth(0, 515 / kTwips);
-  SnGrid->setColumnWidth(1, 1800 / kTwips);
+  SnGrid->setColumnWidth(0, 515 / kTwipsPerPixel);
+  SnGrid->setColumnWidth(1, 1800 / kTwipsPerPixel);
   connect(SnGrid, &QTableWidget::cellClicked, this, [this](int r, int) { Audition(r); });
   connect(SnGrid, &QTableWidget::cellDoubleClicked, this, [this](int, int) { Rename(); });
   connect(SnGrid, &QTableWidget::currentCellChanged, this, [this](int r, int c, int pr, int pc) {
@@ -203,7 +202,7 @@ bool SNAP::eventFilter(QObject* watched, QEvent* e) {
 void SNAP::resizeEvent(QResizeEvent* e) {
   QWidget::resizeEvent(e);
   const int w = SnGrid->width();
-  SnGrid->setColumnWidth(1, std::max(40, w - SnGrid->columnWidth(0) - 300 / kTwips));
+  SnGrid->setColumnWidth(1, std::max(40, w - SnGrid->columnWidth(0) - 300 / kTwipsPerPixel));
 }
 
 }  // namespace pel
