@@ -68,21 +68,15 @@ AutoWriteLabel CombiAutoWriteLabel(const AppState& s) {
 }
 
 bool AuditionProgram(Application& app, const Bytes& record, bool autoWrite, std::string* status) {
-  AppState& s = app.State();
-  const int bank = s.Edit.CurrentProgramBank, number = s.Edit.CurrentProgramNumber;
-  if (autoWrite && bank != GmBankImageIndex(s.Profile)) {
-    // A slot takes only a record of its own size.
-    if (static_cast<int>(record.size()) != ProgramBankRecordSize(s.Profile, bank)) {
-      if (status) *status = " " + record.substr(0, 16) + " does not fit this bank: not written";
-      return false;
-    }
-    s.EditorImage.Program(bank, number) = record;
-    app.Midi().SendProgramBankSlot(record, bank, number, true);
-    CurrentSlotReplaced(app, BankKind::Programs, bank, number);
-    return true;
+  const AppState& s = app.State();
+  const int bank = s.Edit.CurrentProgramBank;
+  const bool writeSlot = autoWrite && bank != GmBankImageIndex(s.Profile);
+  // A slot takes only a record of its own size.
+  if (writeSlot && static_cast<int>(record.size()) != ProgramBankRecordSize(s.Profile, bank)) {
+    if (status) *status = " " + record.substr(0, 16) + " does not fit this bank: not written";
+    return false;
   }
-  s.Edit.CurrentProgram = record;
-  app.Midi().SendCurrentProgramDump(record);
+  AuditionCurrentProgram(app, record, writeSlot);
   return true;
 }
 

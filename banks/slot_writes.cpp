@@ -57,4 +57,17 @@ void BankReplaced(Application& app, BankKind kind, int bank) {
   CurrentBankReplaced(app, kind, bank);
 }
 
+void AuditionCurrentProgram(Application& app, const Bytes& program, bool writeSlot) {
+  AppState& s = app.State();
+  if (writeSlot) {
+    const int bank = s.Edit.CurrentProgramBank, number = s.Edit.CurrentProgramNumber;
+    s.EditorImage.Program(bank, number) = program;
+    app.Midi().SendProgramBankSlot(program, bank, number, true);
+    CurrentSlotReplaced(app, BankKind::Programs, bank, number);
+  } else {
+    s.Edit.CurrentProgram = program;
+    app.Midi().SendCurrentProgramDump(program);
+  }
+}
+
 }  // namespace pel

@@ -35,4 +35,9 @@ void CurrentBankReplaced(Application& app, BankKind kind, int bank);
 void SlotReplaced(Application& app, BankKind kind, int bank, int number);
 void BankReplaced(Application& app, BankKind kind, int bank);
 
+// An auditioned program: with writeSlot it replaces the current program slot
+// and goes out as that slot's dump, else it becomes the current program and
+// goes out as the current program dump.
+void AuditionCurrentProgram(Application& app, const Bytes& program, bool writeSlot);
+
 }  // namespace pel

@@ -234,17 +234,7 @@ std::string MossLibrary::AutoWriteCaption() const {
 bool MossLibrary::Send(int row, bool autoWrite) {
   const Bytes* found = RecordAt(row);
   if (!found || found->size() != static_cast<std::size_t>(kMossProgramSize)) return false;
-  const Bytes record = *found;
-  AppState& s = app_.State();
-  if (autoWrite && AutoWriteAllowed()) {
-    const int number = s.Edit.CurrentProgramNumber;
-    app_.Image().Program(kMossBank, number) = record;
-    app_.Midi().SendProgramBankSlot(record, kMossBank, number, true);
-    CurrentSlotReplaced(app_, BankKind::Programs, kMossBank, number);
-  } else {
-    s.Edit.CurrentProgram = record;
-    app_.Midi().SendCurrentProgramDump(record);
-  }
+  AuditionCurrentProgram(app_, Bytes(*found), autoWrite && AutoWriteAllowed());
   return true;
 }
 

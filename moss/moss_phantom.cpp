@@ -326,17 +326,7 @@ std::string MossPhantomBanks::AutoWriteCaption() const {
 
 bool MossPhantomBanks::Send(int slot, bool autoWrite) {
   if (!IsFilled(slot)) return false;
-  const Bytes record = Slot(slot);
-  AppState& s = app_.State();
-  if (autoWrite && AutoWriteAllowed()) {
-    const int number = s.Edit.CurrentProgramNumber;
-    app_.Image().Program(kMossBank, number) = record;
-    app_.Midi().SendProgramBankSlot(record, kMossBank, number, true);
-    CurrentSlotReplaced(app_, BankKind::Programs, kMossBank, number);
-  } else {
-    s.Edit.CurrentProgram = record;
-    app_.Midi().SendCurrentProgramDump(record);
-  }
+  AuditionCurrentProgram(app_, Bytes(Slot(slot)), autoWrite && AutoWriteAllowed());
   return true;
 }
 

@@ -120,15 +120,7 @@ std::string GeneticsModel::AutoWriteCaption() const {
 }
 
 bool GeneticsModel::Audition(const Bytes& program, bool autoWrite, bool notesOff) {
-  AppState& s = app_.State();
-  if (autoWrite && AutoWriteAllowed()) {
-    s.EditorImage.Program(s.Edit.CurrentProgramBank, s.Edit.CurrentProgramNumber) = program;
-    app_.Midi().SendProgramBankSlot(program, s.Edit.CurrentProgramBank, s.Edit.CurrentProgramNumber, true);
-    CurrentSlotReplaced(app_, BankKind::Programs, s.Edit.CurrentProgramBank, s.Edit.CurrentProgramNumber);
-  } else {
-    s.Edit.CurrentProgram = program;
-    app_.Midi().SendCurrentProgramDump(program);
-  }
+  AuditionCurrentProgram(app_, program, autoWrite && AutoWriteAllowed());
   if (notesOff) app_.Keyboard().Keyboard().SendAllNotesOff();
   return true;
 }
