@@ -11,14 +11,9 @@
 namespace pel {
 namespace {
 
-constexpr const char* kNl = "\r\n";
-
-std::string Letter(int code) { return std::string(1, static_cast<char>(code)); }
-
-void BlankZeros(std::string& s) {
-  for (char& c : s)
-    if (c == '\0') c = ' ';
-}
+// The four groups of 32 a bank block splits into.
+const char* const kGroupStarts[] = {":001 - ", ":033 - ", ":065 - ", ":097 - "};
+const char* const kGroupEnds[] = {":032", ":064", ":096", ":128"};
 
 std::string Str(int n) { return std::to_string(n); }
 
@@ -35,14 +30,12 @@ std::vector<std::string> BankItems(const TritonImage& image, int bank, bool prog
 // The GM-style block: four groups of 32 under a "[g1]" line.
 std::string GmStyleBlock(const std::string& g1, const std::string& code, const std::string& entryCode,
                          const TritonImage& image, int bank) {
-  std::string out = g1 + kNl;
-  static const char* const kRanges[] = {":001 - ", ":033 - ", ":065 - ", ":097 - "};
-  static const char* const kEnds[] = {":032", ":064", ":096", ":128"};
+  std::string out = g1 + kCrLf;
   for (int g = 0; g < 4; ++g) {
-    out += "[g2] " + code + kRanges[g] + code + kEnds[g] + kNl;
+    out += "[g2] " + code + kGroupStarts[g] + code + kGroupEnds[g] + kCrLf;
     for (int n = 32 * g; n < 32 * g + 32; ++n)
       out += "[p3, " + Str(n) + ", 56, 0] " + entryCode + Digits3(n + 1) + " " +
-             ExportRecordName(ProgramAt(image, bank, n)) + kNl;
+             ExportRecordName(ProgramAt(image, bank, n)) + kCrLf;
   }
   return out;
 }
@@ -52,39 +45,34 @@ int CategoryOf(const Bytes& record, int offset) {
   return static_cast<unsigned char>(record[static_cast<std::size_t>(offset - 1)]) % 16;
 }
 
-std::string TrimRight(std::string s) {
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  return s;
-}
-
 // A category section: "[mode] <kind>", then per category its group line and
 // its entries, cut at the limit after a warning.
 std::string CategorySection(const std::string& mode, const std::string& groupTag, const std::string& kindWord,
                             const std::array<std::string, 16>& categoryNames,
                             const std::array<std::vector<std::string>, 16>& lists,
                             const CubaseCategoryWarning& warn) {
-  std::string out = mode + kNl;
+  std::string out = mode + kCrLf;
   for (int c = 0; c < 16; ++c) {
-    out += groupTag + categoryNames[c] + kNl;
+    out += groupTag + categoryNames[c] + kCrLf;
     const auto& list = lists[c];
     const int count = static_cast<int>(list.size());
     if (count >= kCubaseCategoryLimit && warn)
-      warn(std::string("Warning: ") + kNl + "There are " + Str(count) + kindWord + TrimRight(categoryNames[c]) +
+      warn(std::string("Warning: ") + kCrLf + "There are " + Str(count) + kindWord + WithoutTrailingBlanks(categoryNames[c]) +
            " -  category!");
-    for (int i = 0; i < count && i < kCubaseCategoryLimit; ++i) out += list[i] + kNl;
+    for (int i = 0; i < count && i < kCubaseCategoryLimit; ++i) out += list[i] + kCrLf;
   }
   return out;
 }
 
 std::string CombiBanksSection(const TritonImage& image, const ModelProfile& p, int msb) {
-  std::string out = std::string("[mode] Combinations") + kNl;
+  std::string out = std::string("[mode] Combinations") + kCrLf;
   for (int b = 0; b < p.CombiBankCount; ++b)
-    out += CubaseBankBlock("Combinations " + Letter('A' + b), Letter('A' + b), msb, b, BankItems(image, b, false));
+    out += CubaseBankBlock("Combinations " + LetterText('A' + b), LetterText('A' + b), msb, b, BankItems(image, b, false));
   // Seven expansion blocks whatever the model; each under the LSB that
   // selects expansion bank k (8 + k).
   for (int k = 0; k < 7; ++k) {
     const int i = p.CombiBankCount + k;
-    const std::string code = p.IsExtreme ? Letter(i + 67) : "EXB-" + Letter('A' + k);
+    const std::string code = p.IsExtreme ? LetterText(i + 67) : "EXB-" + LetterText('A' + k);
     const std::string group = p.IsExtreme ? "Combinations " + code : "Combinations " + code;
     out += CubaseBankBlock(group, code, msb, 8 + k, BankItems(image, i, false));
   }
@@ -93,13 +81,13 @@ std::string CombiBanksSection(const TritonImage& image, const ModelProfile& p, i
 
 std::string ProgramBanksSection(const TritonImage& image, const ModelProfile& p, const CubaseScriptOptions& o,
                                 int msb) {
-  std::string out = std::string("[mode] Programs") + kNl;
+  std::string out = std::string("[mode] Programs") + kCrLf;
   for (int b = 0; b < p.ProgramBankCount; ++b)
-    out += CubaseBankBlock("Programs " + Letter('A' + b), Letter('A' + b), msb, b, BankItems(image, b, true));
+    out += CubaseBankBlock("Programs " + LetterText('A' + b), LetterText('A' + b), msb, b, BankItems(image, b, true));
   if (o.IncludeExpBanks) {
     for (int k = 0; k < 7; ++k) {
       const int i = p.ProgramBankCount + 1 + k;
-      const std::string code = p.IsExtreme ? Letter(i + 65) : "EXB-" + Letter('A' + k);
+      const std::string code = p.IsExtreme ? LetterText(i + 65) : "EXB-" + LetterText('A' + k);
       out += CubaseBankBlock("Programs " + code, code, msb, 8 + k, BankItems(image, i, true));
     }
   }
@@ -120,14 +108,14 @@ std::string CombiCategorySection(const TritonImage& image, const ModelProfile& p
   };
   for (int b = 0; b < p.CombiBankCount; ++b)
     for (int n = 0; n < 128; ++n)
-      add(CombiAt(image, b, n), "[p2, " + Str(n) + ", " + Str(msb) + ", " + Str(b) + "] ", Letter('A' + b), n);
+      add(CombiAt(image, b, n), "[p2, " + Str(n) + ", " + Str(msb) + ", " + Str(b) + "] ", LetterText('A' + b), n);
   if (ExpansionByCategory(p, o))
     for (int k = 0; k < p.ExbBankCount; ++k) {
       const int bank = ExbCombiImageBank(p, k);
       if (bank < 0) continue;
       for (int n = 0; n < 128; ++n)
         add(CombiAt(image, bank, n), "[p2, " + Str(n) + ", " + Str(msb) + ", " + Str(k + 8) + "] ",
-            "x" + Letter('A' + k), n);
+            "x" + LetterText('A' + k), n);
     }
   return CategorySection("[mode] Combinations", "[g1]        ", " Combinations in - ", p.CombiCategoryNames, lists,
                          warn);
@@ -144,14 +132,14 @@ std::string ProgramCategorySection(const TritonImage& image, const ModelProfile&
   for (int b = 0; b < p.ProgramBankCount; ++b)
     for (int n = 0; n < 128; ++n)
       add(ProgramAt(image, b, n),
-          "[p2, " + Str(n) + ", " + Str(msb) + ", " + Str(b) + "] " + Letter('A' + b) + Digits3(n));
+          "[p2, " + Str(n) + ", " + Str(msb) + ", " + Str(b) + "] " + LetterText('A' + b) + Digits3(n));
   const int gm = GmBankImageIndex(p);
   for (int n = 0; n < 128; ++n) add(ProgramAt(image, gm, n), "[p2, " + Str(n) + ", 56, 0] GM" + Digits3(n + 1));
   if (ExpansionByCategory(p, o))
     for (int k = 0; k < p.ExbBankCount; ++k) {
       const int bank = ExbProgramImageBank(p, k);
       if (bank < 0) continue;
-      const std::string code = p.IsExtreme ? Letter(72 + k) : "x" + Letter('A' + k);
+      const std::string code = p.IsExtreme ? LetterText(72 + k) : "x" + LetterText('A' + k);
       for (int n = 0; n < 128; ++n)
         add(ProgramAt(image, bank, n),
             "[p2, " + Str(n) + ", " + Str(msb) + ", " + Str(k + 8) + "] " + code + Digits3(n));
@@ -171,20 +159,18 @@ std::string CubaseScriptHeader(const ModelProfile& p) {
         std::string("[device manufacturer]Korg"), "[device name]" + p.ModelName, "[script name]" + p.ModelName,
         std::string("[script version]version 1.03"), std::string(), std::string("[define patchnames]"),
         std::string()})
-    out += line + kNl;
+    out += line + kCrLf;
   return out;
 }
 
 std::string CubaseBankBlock(const std::string& group, const std::string& code, int msb, int lsb,
                             const std::vector<std::string>& items) {
-  std::string out = "[g1] " + group + kNl;
-  static const char* const kRanges[] = {":001 - ", ":033 - ", ":065 - ", ":097 - "};
-  static const char* const kEnds[] = {":032", ":064", ":096", ":128"};
+  std::string out = "[g1] " + group + kCrLf;
   for (int g = 0; g < 4; ++g) {
-    out += std::string(g == 0 ? "[g2]        " : "[g2] ") + code + kRanges[g] + code + kEnds[g] + kNl;
+    out += std::string(g == 0 ? "[g2]        " : "[g2] ") + code + kGroupStarts[g] + code + kGroupEnds[g] + kCrLf;
     for (int n = 32 * g; n < 32 * g + 32; ++n) {
       const std::string item = n < static_cast<int>(items.size()) ? items[n] : std::string();
-      out += "[p3, " + Str(n) + ", " + Str(msb) + ", " + Str(lsb) + "] " + code + item + kNl;
+      out += "[p3, " + Str(n) + ", " + Str(msb) + ", " + Str(lsb) + "] " + code + item + kCrLf;
     }
   }
   BlankZeros(out);
@@ -207,7 +193,7 @@ std::string CubaseGmDrumKitBlock() {
       "[p2, 24, 62, 0] 03  ELECTRONIC Kit", "[p2, 25, 62, 0] 04  ANALOG Kit", "[p2, 32, 62, 0] 05  JAZZ Kit",
       "[p2, 40, 62, 0] 06  BRUSH Kit",    "[p2, 48, 62, 0] 07  ORCHESTRA Kit", "[p2, 56, 62, 0] 08  SFX Kit"};
   std::string out;
-  for (const char* l : kLines) out += std::string(l) + kNl;
+  for (const char* l : kLines) out += std::string(l) + kCrLf;
   return out;
 }
 
@@ -226,7 +212,7 @@ std::string BuildCubaseScriptText(const TritonImage& image, const ModelProfile& 
       for (int v = 1; v <= 9; ++v) out += CubaseGmVariationBlock(image, p, v);
     out += CubaseGmDrumKitBlock();
   }
-  out += std::string("[end]") + kNl;
+  out += std::string("[end]") + kCrLf;
   return out;
 }
 
