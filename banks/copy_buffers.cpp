@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "app/application.h"
+#include "app/text_helpers.h"
 #include "app/triton_image.h"
 #include "files/bank_order.h"
 #include "files/combi_with_programs.h"
@@ -17,13 +18,7 @@ namespace {
 const Bytes kEmpty;
 
 // The first 16 characters without their trailing and leading blanks.
-std::string TrimmedName(const Bytes& record) {
-  std::string name = record.substr(0, 16);
-  const auto first = name.find_first_not_of(' ');
-  if (first == std::string::npos) return {};
-  const auto last = name.find_last_not_of(' ');
-  return name.substr(first, last - first + 1);
-}
+std::string TrimmedName(const Bytes& record) { return Trimmed(record.substr(0, 16)); }
 
 void PutCounted(SlottedCopyBuffer& buffer, int slot, Bytes record) {
   if (!buffer.Put(slot, std::move(record))) return;

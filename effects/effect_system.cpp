@@ -75,9 +75,7 @@ bool SaveSingleMfx(Application& app, std::string_view caption, int slot) {
   if (slot < 0 || slot > 6) return false;
   const std::optional<ModeEffectBuffer> b = ShownEffectBuffer(app);
   if (!b) return false;
-  std::string name(caption);
-  name.erase(0, name.find_first_not_of(' '));
-  while (!name.empty() && name.back() == ' ') name.pop_back();
+  std::string name = Trimmed(std::string(caption));
   for (char& c : name)
     if (c == '/' || c == '\\' || c == ':' || c == '*' || c == '?' || c == '"' || c == '<' || c == '>' || c == '|')
       c = '_';

@@ -14,6 +14,7 @@
 #include "app/application.h"
 #include "app/formatters.h"
 #include "app/key_routing.h"
+#include "app/text_helpers.h"
 #include "app/ui/help_window.h"
 #include "app/ui/key_event_router.h"
 #include "app/ui/text.h"
@@ -241,10 +242,7 @@ void Song_Sel::ShowWindow() {
 
 void Song_Sel::showEvent(QShowEvent* e) {
   // The current song's name.
-  std::string name = GetCombiName(app_.State().Combi.CurrentSongSetup);
-  name.erase(name.find_last_not_of(' ') + 1);
-  name.erase(0, std::min(name.size(), name.find_first_not_of(' ')));
-  Text1->setText(ui::NameFromBytes(name));
+  Text1->setText(ui::NameFromBytes(Trimmed(GetCombiName(app_.State().Combi.CurrentSongSetup))));
   QDialog::showEvent(e);
 }
 
@@ -292,10 +290,7 @@ void Song_Sel::Search() {
       Label2->setText(ui::NameFromBytes("Found: " + found_.substr(0, 16)));
       break;
     case SongSearchResult::NotFound: {
-      std::string trimmed = text;
-      trimmed.erase(trimmed.find_last_not_of(' ') + 1);
-      trimmed.erase(0, std::min(trimmed.size(), trimmed.find_first_not_of(' ')));
-      app_.Ui().ShowMessage(trimmed + " not found!");
+      app_.Ui().ShowMessage(Trimmed(text) + " not found!");
       break;
     }
     case SongSearchResult::Invalid: app_.Ui().ShowMessage("Invalid Data!"); break;
