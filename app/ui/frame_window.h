@@ -33,7 +33,7 @@ enum class ClosePolicy {
   HideOnClose,    // closing only hides; the window keeps its state until it unloads
   HideWhileOpen,  // closing and unloading only hide while the window's open flag is set, otherwise unload
   HideClearingOpen,  // closing hides the window and clears its open flag; unloading unloads
-  HideOnly,          // closing and unloading only hide: the window, once built, stays
+  HideOnly,          // closing hides as with HideOnClose, and unloading only hides: the window stays built
 };
 
 // What Esc does in the window.
