@@ -29,6 +29,14 @@ void TransferWindowLinks::DisplayGlobals(const Bytes& global) {
   if (ShowGlobals) ShowGlobals(global);
   if (Next) Next->DisplayGlobals(global);
 }
+ReceiveWindowLink::ReceiveWindowLink(Transfers& t) : t_(t) {
+  Next = t_.WindowLinks().Next;
+  t_.WindowLinks().Next = this;
+}
+ReceiveWindowLink::~ReceiveWindowLink() {
+  if (t_.WindowLinks().Next == this) t_.WindowLinks().Next = Next;
+}
+
 void TransferWindowLinks::StartReceive(int kind) { t_.Receive().Start_Receive(kind); }
 void TransferWindowLinks::SetReceiveStatus(const std::string& text) { t_.Receive().SetStatus(text); }
 void TransferWindowLinks::SetReceiveProgress(int value) { t_.Receive().SetProgress(value); }

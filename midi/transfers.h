@@ -65,6 +65,74 @@ class TransferWindowLinks : public ReceiveWindows {
   Transfers& t_;
 };
 
+// The windows of a part of the program on the receive side's window calls:
+// linked in behind the transfer windows for its life, each call runs the
+// part's hook, when it has one, and goes on to `Next`.
+class ReceiveWindowLink : public ReceiveWindows {
+ public:
+  explicit ReceiveWindowLink(Transfers& t);
+  ~ReceiveWindowLink() override;
+  ReceiveWindowLink(const ReceiveWindowLink&) = delete;
+  ReceiveWindowLink& operator=(const ReceiveWindowLink&) = delete;
+  ReceiveWindows* Next = nullptr;
+
+  // The current program's (combi false) or combination's name.
+  std::function<void(bool combi, const std::string& name)> CurrentName;
+  // A bank of the image, or one slot of it, was replaced.
+  std::function<void(bool combi, int bank)> BankGrid;
+  std::function<void(bool combi, int bank, int number)> GridRow;
+  std::function<void()> CombiProperty;
+  std::function<void()> SongChooser;
+
+  void ShowCurrentProgramName(const std::string& n) override {
+    if (CurrentName) CurrentName(false, n);
+    if (Next) Next->ShowCurrentProgramName(n);
+  }
+  void ShowCurrentCombiName(const std::string& n) override {
+    if (CurrentName) CurrentName(true, n);
+    if (Next) Next->ShowCurrentCombiName(n);
+  }
+  void RefreshProgramBankGrid(int b) override {
+    if (BankGrid) BankGrid(false, b);
+    if (Next) Next->RefreshProgramBankGrid(b);
+  }
+  void RefreshCombiBankGrid(int b) override {
+    if (BankGrid) BankGrid(true, b);
+    if (Next) Next->RefreshCombiBankGrid(b);
+  }
+  void RefreshProgramGridRow(int b, int n) override {
+    if (GridRow) GridRow(false, b, n);
+    if (Next) Next->RefreshProgramGridRow(b, n);
+  }
+  void RefreshCombiGridRow(int b, int n) override {
+    if (GridRow) GridRow(true, b, n);
+    if (Next) Next->RefreshCombiGridRow(b, n);
+  }
+  void RefreshCombiProperty() override {
+    if (CombiProperty) CombiProperty();
+    if (Next) Next->RefreshCombiProperty();
+  }
+  void ShowSongChooser() override {
+    if (SongChooser) SongChooser();
+    if (Next) Next->ShowSongChooser();
+  }
+  void RefreshProgramProperty() override { if (Next) Next->RefreshProgramProperty(); }
+  void DisplayGlobals(const Bytes& g) override { if (Next) Next->DisplayGlobals(g); }
+  void StartReceive(int k) override { if (Next) Next->StartReceive(k); }
+  void SetReceiveStatus(const std::string& t) override { if (Next) Next->SetReceiveStatus(t); }
+  void SetReceiveProgress(int v) override { if (Next) Next->SetReceiveProgress(v); }
+  void CloseReceiveWindow() override { if (Next) Next->CloseReceiveWindow(); }
+  void FinishTransmittingWindow() override { if (Next) Next->FinishTransmittingWindow(); }
+  void CloseReceivingWindow() override { if (Next) Next->CloseReceivingWindow(); }
+  void SetMidiSetupCaption(const std::string& t) override { if (Next) Next->SetMidiSetupCaption(t); }
+  void SetGlobalChannelLabel(int c) override { if (Next) Next->SetGlobalChannelLabel(c); }
+  void MarkMidiTestOk() override { if (Next) Next->MarkMidiTestOk(); }
+  void StopAckTimeout() override { if (Next) Next->StopAckTimeout(); }
+
+ private:
+  Transfers& t_;
+};
+
 // The transfer steps an ACK, an ERR or a received item releases; the other
 // services go on to `Next` (those owned elsewhere).
 class TransferServices : public ReceiveServices {

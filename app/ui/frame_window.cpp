@@ -7,6 +7,7 @@
 
 #include "app/key_codes.h"
 #include "app/key_routing.h"
+#include "app/ui/help_window.h"
 #include "app/ui/key_event_router.h"
 #include "app/ui/key_translate.h"
 #include "app/ui/window_placement.h"
@@ -66,7 +67,8 @@ void FrameWindow::ShowWindow() {
 void FrameWindow::HideWindow() { window_->hide(); }
 
 void FrameWindow::UnloadWindow() {
-  if (options_.Close == ClosePolicy::HideWhileOpen && windows_.IsOpen(options_.Id)) {
+  if (options_.Close == ClosePolicy::HideOnly ||
+      (options_.Close == ClosePolicy::HideWhileOpen && windows_.IsOpen(options_.Id))) {
     window_->hide();
     return;
   }
@@ -128,15 +130,23 @@ bool FrameWindow::Event(QEvent* event) {
         event->ignore();
         return true;
       }
-      if (options_.Close == ClosePolicy::HideOnClose) return false;
+      if (options_.Close == ClosePolicy::HideOnClose || options_.Close == ClosePolicy::HideOnly) return false;
       event->ignore();
-      if (options_.Close == ClosePolicy::HideWhileOpen && windows_.IsOpen(options_.Id))
+      if (options_.Close == ClosePolicy::HideClearingOpen) {
         window_->hide();
-      else
+        windows_.SetOpen(options_.Id, false);
+      } else if (options_.Close == ClosePolicy::HideWhileOpen && windows_.IsOpen(options_.Id)) {
+        window_->hide();
+      } else {
         Dispose();
+      }
       return true;
     case QEvent::KeyPress: {
       auto* e = static_cast<QKeyEvent*>(event);
+      if (options_.HelpTopic >= 0 && e->key() == Qt::Key_F1) {
+        if (!e->isAutoRepeat()) ShowHelpTopic(options_.HelpTopic);
+        return true;
+      }
       if (keys_) {
         // Every key stays with the frame: Esc, the window's own keys, then
         // the key router.

@@ -10,7 +10,8 @@
 //         : QWidget(owner), FrameWindow(this, app.Windows(), {WindowId::X, ClosePolicy::HideOnClose}) {}
 //   };
 // The frame watches the window's key and close events itself; a window keeps
-// its own keyPressEvent for the keys the frame leaves alone.
+// its own keyPressEvent for the keys the frame leaves alone. Modal dialogs take
+// the frame without a key router: their keys stay with them.
 #pragma once
 
 #include <functional>
@@ -31,6 +32,8 @@ enum class ClosePolicy {
   DeleteOnClose,  // closing unloads the window: it is gone afterwards
   HideOnClose,    // closing only hides; the window keeps its state until it unloads
   HideWhileOpen,  // closing and unloading only hide while the window's open flag is set, otherwise unload
+  HideClearingOpen,  // closing hides the window and clears its open flag; unloading unloads
+  HideOnly,          // closing hides as with HideOnClose, and unloading only hides: the window stays built
 };
 
 // What Esc does in the window.
@@ -70,6 +73,8 @@ struct FrameOptions {
   // The shortcut window number the window's keys go under
   // (SetShortcutWindowNumber); -1 leaves it to the window.
   int ShortcutNumber = -1;
+  // F1 opens this help topic (ShowHelpTopic); -1: F1 is left to the window.
+  int HelpTopic = -1;
   // A window owned by its parent window (MakeOwnedWindow).
   bool Owned = false;
 };
@@ -89,7 +94,8 @@ class FrameWindow : public ManagedWindow {
   void HideWindow() override;
   // Gone for good: Unloading runs, then the window leaves the registry, hides
   // and is deleted. With DeleteOnClose it closes (Closing may keep it); with
-  // HideWhileOpen it only hides while its open flag is set.
+  // HideWhileOpen it only hides while its open flag is set; with HideOnly it
+  // only hides.
   void UnloadWindow() override;
   void ShowOnTop() override;
 

@@ -252,7 +252,8 @@ BankWindow::BankWindow(Application& app, BankKind kind, MainCommands* commands, 
       FrameWindow(this, app.Windows(),
                   {.Id = kind == BankKind::Programs ? WindowId::BANKS_Prg : WindowId::BANKS_Cmb,
                    .Esc = EscAction::None,
-                   .Open = OpenFlag::Loaded}),
+                   .Open = OpenFlag::Loaded,
+                   .ShortcutNumber = kind == BankKind::Programs ? kShortcutBanksPrg : kShortcutBanksCmb}),
       app_(app),
       model_(app, kind),
       commands_(commands) {
@@ -268,7 +269,6 @@ void BankWindow::StopFollowingFocus() { QObject::disconnect(focusWatch_); }
 void BankWindow::BuildWindow() {
   const bool programs = model_.Programs();
   setWindowTitle(programs ? "Program" : "Combi Banks");
-  SetShortcutWindowNumber(this, programs ? kShortcutBanksPrg : kShortcutBanksCmb);
   body_ = new QWidget(this);
   setCentralWidget(body_);
   BuildToolbar();
@@ -1456,73 +1456,6 @@ void BANKS_Cmb::SetText(CombiCtl c, int, const std::string& text) {
   if (c == CombiCtl::Cat) Cat()->setText(N(text));
 }
 
-// ---------------------------------------------------------------------------
-// The receive side's calls of the two windows.
-
-namespace {
-
-class BankReceiveWindows : public ReceiveWindows {
- public:
-  explicit BankReceiveWindows(Application& app) : app_(app) {
-    TransferWindowLinks& t = app_.Transfer().WindowLinks();
-    Next = t.Next;
-    t.Next = this;
-  }
-  ~BankReceiveWindows() override {
-    TransferWindowLinks& t = app_.Transfer().WindowLinks();
-    if (t.Next == this) t.Next = Next;
-  }
-  ReceiveWindows* Next = nullptr;
-
-  BankWindow* Window(bool programs) {
-    return dynamic_cast<BankWindow*>(app_.Windows().Loaded(programs ? WindowId::BANKS_Prg : WindowId::BANKS_Cmb));
-  }
-
-  void ShowCurrentProgramName(const std::string& n) override {
-    if (BankWindow* w = Window(true)) w->ShowCurrentName(n);
-    if (Next) Next->ShowCurrentProgramName(n);
-  }
-  void ShowCurrentCombiName(const std::string& n) override {
-    if (BankWindow* w = Window(false)) w->ShowCurrentName(n);
-    if (Next) Next->ShowCurrentCombiName(n);
-  }
-  void RefreshProgramBankGrid(int b) override {
-    if (BankWindow* w = Window(true)) w->RefreshBankGrid(b);
-    if (Next) Next->RefreshProgramBankGrid(b);
-  }
-  void RefreshCombiBankGrid(int b) override {
-    if (BankWindow* w = Window(false)) w->RefreshBankGrid(b);
-    if (Next) Next->RefreshCombiBankGrid(b);
-  }
-  void RefreshProgramGridRow(int b, int n) override {
-    if (BankWindow* w = Window(true)) w->RefreshGridRow(b, n);
-    if (Next) Next->RefreshProgramGridRow(b, n);
-  }
-  void RefreshCombiGridRow(int b, int n) override {
-    if (BankWindow* w = Window(false)) w->RefreshGridRow(b, n);
-    if (Next) Next->RefreshCombiGridRow(b, n);
-  }
-  void ShowSongChooser() override { if (Next) Next->ShowSongChooser(); }
-  void RefreshProgramProperty() override { if (Next) Next->RefreshProgramProperty(); }
-  void RefreshCombiProperty() override { if (Next) Next->RefreshCombiProperty(); }
-  void DisplayGlobals(const Bytes& g) override { if (Next) Next->DisplayGlobals(g); }
-  void StartReceive(int k) override { if (Next) Next->StartReceive(k); }
-  void SetReceiveStatus(const std::string& t) override { if (Next) Next->SetReceiveStatus(t); }
-  void SetReceiveProgress(int v) override { if (Next) Next->SetReceiveProgress(v); }
-  void CloseReceiveWindow() override { if (Next) Next->CloseReceiveWindow(); }
-  void FinishTransmittingWindow() override { if (Next) Next->FinishTransmittingWindow(); }
-  void CloseReceivingWindow() override { if (Next) Next->CloseReceivingWindow(); }
-  void SetMidiSetupCaption(const std::string& t) override { if (Next) Next->SetMidiSetupCaption(t); }
-  void SetGlobalChannelLabel(int c) override { if (Next) Next->SetGlobalChannelLabel(c); }
-  void MarkMidiTestOk() override { if (Next) Next->MarkMidiTestOk(); }
-  void StopAckTimeout() override { if (Next) Next->StopAckTimeout(); }
-
- private:
-  Application& app_;
-};
-
-}  // namespace
-
 std::unique_ptr<ReceiveWindows> InstallBankWindows(Application& app, QWidget* owner, MainCommands* commands) {
   app.Windows().SetFactory(WindowId::BANKS_Prg, [&app, owner, commands]() -> ManagedWindow* {
     auto* w = new BANKS_Prg(app, commands, owner);
@@ -1534,7 +1467,21 @@ std::unique_ptr<ReceiveWindows> InstallBankWindows(Application& app, QWidget* ow
     MakeOwnedWindow(w);
     return w;
   });
-  return std::make_unique<BankReceiveWindows>(app);
+  // The receive side's calls of the two windows.
+  auto link = std::make_unique<ReceiveWindowLink>(app.Transfer());
+  auto window = [&app](bool combi) {
+    return dynamic_cast<BankWindow*>(app.Windows().Loaded(combi ? WindowId::BANKS_Cmb : WindowId::BANKS_Prg));
+  };
+  link->CurrentName = [window](bool combi, const std::string& n) {
+    if (BankWindow* w = window(combi)) w->ShowCurrentName(n);
+  };
+  link->BankGrid = [window](bool combi, int b) {
+    if (BankWindow* w = window(combi)) w->RefreshBankGrid(b);
+  };
+  link->GridRow = [window](bool combi, int b, int n) {
+    if (BankWindow* w = window(combi)) w->RefreshGridRow(b, n);
+  };
+  return link;
 }
 
 }  // namespace pel

@@ -84,14 +84,17 @@ const QColor kGrey(0x80, 0x80, 0x80);
 CategoryLibraryWindow::CategoryLibraryWindow(Application& app, bool combi, QWidget* parent)
     : QWidget(parent),
       FrameWindow(this, app.Windows(),
-                  {combi ? WindowId::Lib_CMB : WindowId::Lib_PRG, ClosePolicy::HideOnClose, EscAction::Hide,
-                   ShowState::Normal}),
+                  {.Id = combi ? WindowId::Lib_CMB : WindowId::Lib_PRG,
+                   .Close = ClosePolicy::HideWhileOpen,
+                   .Esc = EscAction::Hide,
+                   .Show = ShowState::Normal,
+                   .Open = OpenFlag::Loaded,
+                   .ShortcutNumber = combi ? kShortcutLibCmb : kShortcutLibPrg}),
       app_(app),
       combi_(combi),
       lib_(combi ? app.CombiLibrary() : app.ProgramLibrary()),
       combiLib_(app.State()) {
   setWindowTitle(combi ? "Triton Combination Library" : "Triton Program Library");
-  SetShortcutWindowNumber(this, combi ? kShortcutLibCmb : kShortcutLibPrg);
   SetWindowOwnKeys(this, {Qt::Key_Escape});
   setMinimumHeight(Px(6000));
   resize(combi ? 1500 : 1000, 640);
@@ -295,7 +298,6 @@ CategoryLibraryWindow::CategoryLibraryWindow(Application& app, bool combi, QWidg
 
   // Loading the window.
   lib_.Loaded = true;
-  app_.Windows().SetOpen(combi ? WindowId::Lib_CMB : WindowId::Lib_PRG, true);
   LoadListFile(app_.WorkingFolder() / lib_.Traits().IniFile, lib_.IniLines);
   lib_.Changed = [this] { RefreshFromLibrary(); };
   Lib_BNList_Click(0);
@@ -804,15 +806,6 @@ void CategoryLibraryWindow::Activated() {
 void CategoryLibraryWindow::ShowWindow() {
   FrameWindow::ShowWindow();
   Activated();
-}
-
-void CategoryLibraryWindow::UnloadWindow() {
-  // While the window's open flag is set it only hides.
-  if (lib_.Loaded && app_.Windows().IsOpen(FrameId())) {
-    hide();
-    return;
-  }
-  FrameWindow::UnloadWindow();
 }
 
 void CategoryLibraryWindow::showEvent(QShowEvent* e) {

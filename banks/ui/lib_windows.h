@@ -43,7 +43,6 @@ class CategoryLibraryWindow : public QWidget, public FrameWindow {
   ~CategoryLibraryWindow() override;
 
   void ShowWindow() override;
-  void UnloadWindow() override;
   void MenuShort(int key) override { MENUSHORT(key); }
 
   // "o" Load Library, "i" Import, "s" Save, "c" Copy, "v" Paste Add, "x" Cut.

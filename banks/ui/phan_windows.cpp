@@ -45,13 +45,16 @@ constexpr int kNumberColumnWidth = 500 / 15 + 16;
 PhantomBankWindow::PhantomBankWindow(Application& app, bool combi, QWidget* parent)
     : QWidget(parent),
       FrameWindow(this, app.Windows(),
-                  {combi ? WindowId::Phan_CMB : WindowId::Phan_PRG, ClosePolicy::HideOnClose, EscAction::Hide,
-                   ShowState::Normal}),
+                  {.Id = combi ? WindowId::Phan_CMB : WindowId::Phan_PRG,
+                   .Close = ClosePolicy::HideWhileOpen,
+                   .Esc = EscAction::Hide,
+                   .Show = ShowState::Normal,
+                   .Open = OpenFlag::Loaded,
+                   .ShortcutNumber = combi ? kShortcutPhanCmb : kShortcutPhanPrg}),
       app_(app),
       combi_(combi),
       banks_(combi ? app.CombiPhantoms() : app.ProgramPhantoms()) {
   setWindowTitle(combi ? "Combination Phantom Banks" : "Program Phantom Banks");
-  SetShortcutWindowNumber(this, combi ? kShortcutPhanCmb : kShortcutPhanPrg);
   SetWindowOwnKeys(this, {Qt::Key_Escape});
   setMinimumWidth(Px(8460));
   resize(Px(8460) + 200, 640);
@@ -124,7 +127,6 @@ PhantomBankWindow::PhantomBankWindow(Application& app, bool combi, QWidget* pare
   targets["p"] = [this](int n) { changecategory(n); };
 
   banks_.Loaded = true;
-  app_.Windows().SetOpen(combi ? WindowId::Phan_CMB : WindowId::Phan_PRG, true);
   combo1_->setCurrentRow(0);
   ShowPhantomBank(0);
   Unloading = [this] { banks_.Loaded = false; };
@@ -440,15 +442,6 @@ void PhantomBankWindow::Activated() {
 void PhantomBankWindow::ShowWindow() {
   FrameWindow::ShowWindow();
   Activated();
-}
-
-void PhantomBankWindow::UnloadWindow() {
-  // While the window's open flag is set it only hides; at exit it goes.
-  if (banks_.Loaded && app_.Windows().IsOpen(FrameId())) {
-    hide();
-    return;
-  }
-  FrameWindow::UnloadWindow();
 }
 
 void PhantomBankWindow::changeEvent(QEvent* e) {

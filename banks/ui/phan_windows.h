@@ -35,7 +35,6 @@ class PhantomBankWindow : public QWidget, public FrameWindow {
   ~PhantomBankWindow() override;
 
   void ShowWindow() override;
-  void UnloadWindow() override;
   void MenuShort(int key) override { MENUSHORT(key); }
 
   // O, S, C, V and N (R in the program window) run Load Bank Data, Save Bank

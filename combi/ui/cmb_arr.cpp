@@ -44,15 +44,17 @@ ValueLabel* Panel(QWidget* parent, int width, const char* colour = "rgb(0,255,0)
 CmbArr::CmbArr(Application& app, QWidget* parent)
     : QWidget(parent),
       // Stays loaded while its flag is set; the exit clears the flag first.
-      FrameWindow(
-          this, app.Windows(),
-          {.Id = WindowId::CmbArr, .Close = ClosePolicy::HideWhileOpen, .Esc = EscAction::Hide, .ReturnAsEsc = true}),
+      FrameWindow(this, app.Windows(),
+                  {.Id = WindowId::CmbArr,
+                   .Close = ClosePolicy::HideWhileOpen,
+                   .Esc = EscAction::Hide,
+                   .ReturnAsEsc = true,
+                   .ShortcutNumber = kNoShortcutWindow}),
       app_(app),
       pictures_(LoadInterfacePictures()),
       arranger_(app) {
   setObjectName("CmbArr");
   setWindowTitle("Combination Arranger");
-  SetShortcutWindowNumber(this, kNoShortcutWindow);
   auto* top = new QVBoxLayout(this);
   top->setContentsMargins(4, 4, 4, 4);
 

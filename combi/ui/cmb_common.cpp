@@ -21,12 +21,14 @@ namespace pel {
 Cmb_Common::Cmb_Common(Application& app, CommonEditState& edit, QWidget* parent)
     : QWidget(parent),
       FrameWindow(this, app.Windows(),
-                  {.Id = WindowId::Cmb_Common, .Esc = EscAction::Unload, .Show = ShowState::Normal}),
+                  {.Id = WindowId::Cmb_Common,
+                   .Esc = EscAction::Unload,
+                   .Show = ShowState::Normal,
+                   .ShortcutNumber = kNoShortcutWindow}),
       app_(app),
       state_(edit),
       pictures_(LoadInterfacePictures()) {
   setWindowTitle("Common");
-  SetShortcutWindowNumber(this, kNoShortcutWindow);
   setStyleSheet("QLabel { color: rgb(255,224,192); }");
   auto* grid = new QGridLayout(this);
   int row = 0;

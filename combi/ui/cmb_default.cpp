@@ -20,9 +20,12 @@ namespace pel {
 
 CmbDefault::CmbDefault(Application& app, QWidget* parent)
     : QWidget(parent),
-      FrameWindow(
-          this, app.Windows(),
-          {.Id = WindowId::CmbDefault, .Esc = EscAction::Unload, .Show = ShowState::Normal, .ReturnAsEsc = true}),
+      FrameWindow(this, app.Windows(),
+                  {.Id = WindowId::CmbDefault,
+                   .Esc = EscAction::Unload,
+                   .Show = ShowState::Normal,
+                   .ReturnAsEsc = true,
+                   .ShortcutNumber = kNoShortcutWindow}),
       app_(app),
       combi_(app.State()) {
   // Program Select, owned by this window while it chooses a location, goes
@@ -31,7 +34,6 @@ CmbDefault::CmbDefault(Application& app, QWidget* parent)
     if (auto* picker = findChild<Cmb_PrgSel*>(QString(), Qt::FindDirectChildrenOnly)) picker->UnloadWindow();
   };
   setWindowTitle("Set Combi - Programs Default");
-  SetShortcutWindowNumber(this, kNoShortcutWindow);
   auto* grid = new QGridLayout(this);
   CMBLabCMB = new QLabel(this);
   CMBLabCMB->setStyleSheet("font-weight: bold;");

@@ -43,9 +43,11 @@ class FlowPicture : public QWidget {
 
 FlowWindow::FlowWindow(Application& app, bool song, QWidget* parent)
     : QWidget(parent),
-      FrameWindow(
-          this, app.Windows(),
-          {.Id = song ? WindowId::Seq_Flow : WindowId::Cmb_Flow, .Esc = EscAction::Unload, .Show = ShowState::Normal}),
+      FrameWindow(this, app.Windows(),
+                  {.Id = song ? WindowId::Seq_Flow : WindowId::Cmb_Flow,
+                   .Esc = EscAction::Unload,
+                   .Show = ShowState::Normal,
+                   .ShortcutNumber = kNoShortcutWindow}),
       app_(app),
       song_(song),
       pictures_(LoadInterfacePictures()) {
@@ -56,7 +58,6 @@ FlowWindow::FlowWindow(Application& app, bool song, QWidget* parent)
     if (e.Views().Flow == this) e.Views().Flow = nullptr;
   };
   setWindowTitle(song ? "Sequencer Signal Flow" : "Combination Signal Flow");
-  SetShortcutWindowNumber(this, kNoShortcutWindow);
   diagram_ = MakeFlowDiagram(Rows());
   Build();
   CombiEditor& e = song_ ? app_.Song() : app_.Combi();

@@ -86,9 +86,11 @@ class MixerPicture : public QWidget {
 
 MixerWindow::MixerWindow(Application& app, bool song, QWidget* parent)
     : QWidget(parent),
-      FrameWindow(
-          this, app.Windows(),
-          {.Id = song ? WindowId::Seq_Mix : WindowId::Cmb_Mix, .Esc = EscAction::Unload, .Show = ShowState::Normal}),
+      FrameWindow(this, app.Windows(),
+                  {.Id = song ? WindowId::Seq_Mix : WindowId::Cmb_Mix,
+                   .Esc = EscAction::Unload,
+                   .Show = ShowState::Normal,
+                   .ShortcutNumber = kNoShortcutWindow}),
       app_(app),
       song_(song),
       pictures_(LoadInterfacePictures()) {
@@ -99,7 +101,6 @@ MixerWindow::MixerWindow(Application& app, bool song, QWidget* parent)
     if (e.Views().Mixer == this) e.Views().Mixer = nullptr;
   };
   setWindowTitle(song ? "Sequencer Mixer" : "Combination Mixer");
-  SetShortcutWindowNumber(this, kNoShortcutWindow);
   diagram_ = MakeMixerDiagram(Strips());
   Build();
   CombiEditor& e = song_ ? app_.Song() : app_.Combi();

@@ -3,7 +3,6 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -442,14 +441,6 @@ void CombiPage::paintEvent(QPaintEvent*) {
   grad.setColorAt(0, Rgb(36, 36, 44));
   grad.setColorAt(1, Rgb(16, 16, 20));
   g.fillRect(rect(), grad);
-}
-
-void CombiPage::keyPressEvent(QKeyEvent* e) {
-  if (song_ && e->key() == Qt::Key_F1 && !e->isAutoRepeat()) {
-    ShowHelpTopic(37);
-    return;
-  }
-  QWidget::keyPressEvent(e);
 }
 
 // ---------------------------------------------------------------------------

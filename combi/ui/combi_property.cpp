@@ -147,10 +147,13 @@ void ShowCombiEffects(Application& app, CombiPanelControls& w, const Triton_Comb
 PROP_CMB::PROP_CMB(Application& app, QWidget* parent)
     : QWidget(parent),
       FrameWindow(this, app.Windows(),
-                  {.Id = WindowId::PROP_CMB, .Esc = EscAction::Unload, .Show = ShowState::Normal, .ReturnAsEsc = true}),
+                  {.Id = WindowId::PROP_CMB,
+                   .Esc = EscAction::Unload,
+                   .Show = ShowState::Normal,
+                   .ReturnAsEsc = true,
+                   .ShortcutNumber = kNoShortcutWindow}),
       app_(app) {
   setWindowTitle("Combination Property");
-  SetShortcutWindowNumber(this, kNoShortcutWindow);
   auto* top = new QVBoxLayout(this);
   summary_ = new CombiSummary(app, this);
   top->addWidget(summary_);
@@ -201,10 +204,12 @@ void ShowCombiProperty(Application& app, TritonImage& image, int bank, int numbe
 // ---------------------------------------------------------------------------
 
 Cmb_Cmb_Sel::Cmb_Cmb_Sel(Application& app, QWidget* parent)
-    : QDialog(parent), FrameWindow(this, app.Windows(), {.Id = WindowId::Cmb_Sel, .Esc = EscAction::None}), app_(app) {
+    : QDialog(parent),
+      FrameWindow(this, app.Windows(),
+                  {.Id = WindowId::Cmb_Sel, .Esc = EscAction::None, .ShortcutNumber = kNoShortcutWindow}),
+      app_(app) {
   setWindowTitle("Select new Combi location");
   setModal(true);
-  SetShortcutWindowNumber(this, kNoShortcutWindow);
   auto* top = new QVBoxLayout(this);
   auto* banks = new QHBoxLayout;
   const ModelProfile& p = app.Profile();

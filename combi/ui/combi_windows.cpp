@@ -63,11 +63,16 @@ const char* const kSongListHeaders[20] = {
 
 BANKS_Seq::BANKS_Seq(Application& app, QWidget* parent)
     : QMainWindow(parent),
-      FrameWindow(this, app.Windows(), {.Id = WindowId::BANKS_Seq, .Esc = EscAction::None, .Show = ShowState::Normal}),
+      FrameWindow(this, app.Windows(),
+                  {.Id = WindowId::BANKS_Seq,
+                   .Close = ClosePolicy::HideClearingOpen,
+                   .Esc = EscAction::None,
+                   .Show = ShowState::Normal,
+                   .ShortcutNumber = kShortcutBanksSeq,
+                   .HelpTopic = 37}),
       app_(app) {
   Showing = [this] { app_.Windows().SetOpen(WindowId::BANKS_Seq, true); };
   setWindowTitle("Sequencer Setup");
-  SetShortcutWindowNumber(this, kShortcutBanksSeq);
   QMenuBar* bar = menuBar();
   auto* file = bar->addMenu("&File");
   auto* load = file->addAction("&Load Sequence Setup");
@@ -168,16 +173,6 @@ BANKS_Seq::~BANKS_Seq() {
   if (app_.Song().Views().Host == this) app_.Song().Views().Host = nullptr;
 }
 
-void BANKS_Seq::closeEvent(QCloseEvent* e) {
-  if (app_.Windows().IsOpen(WindowId::BANKS_Seq)) {
-    e->ignore();
-    hide();
-    app_.Windows().SetOpen(WindowId::BANKS_Seq, false);
-    return;
-  }
-  QMainWindow::closeEvent(e);
-}
-
 void BANKS_Seq::MenuShort(int key) {
   switch (std::tolower(key)) {
     case 'o': LoadSongSetup(); break;
@@ -206,10 +201,15 @@ void BANKS_Seq::Transmit(int allGroups, int group) {
 // Song_Sel
 
 Song_Sel::Song_Sel(Application& app, QWidget* parent)
-    : QDialog(parent), FrameWindow(this, app.Windows(), {.Id = WindowId::Song_Sel, .Esc = EscAction::None}), app_(app) {
+    : QDialog(parent),
+      FrameWindow(this, app.Windows(),
+                  {.Id = WindowId::Song_Sel,
+                   .Esc = EscAction::None,
+                   .ShortcutNumber = kNoShortcutWindow,
+                   .HelpTopic = 38}),
+      app_(app) {
   setWindowTitle("Select Song");
   setModal(true);
-  SetShortcutWindowNumber(this, kNoShortcutWindow);
   auto* top = new QVBoxLayout(this);
   Label1 = new QLabel("Enter the exact name of the song you want to edit:", this);
   Text1 = new QLineEdit(this);
@@ -252,10 +252,6 @@ bool Song_Sel::eventFilter(QObject* watched, QEvent* e) {
 }
 
 void Song_Sel::keyPressEvent(QKeyEvent* e) {
-  if (e->key() == Qt::Key_F1 && !e->isAutoRepeat()) {
-    ShowHelpTopic(38);
-    return;
-  }
   if (e->key() == Qt::Key_Escape) {
     CancelClicked();
     return;
@@ -314,11 +310,13 @@ void Song_Sel::CancelClicked() {
 
 SeqZoneWindow::SeqZoneWindow(Application& app, bool velocity, QWidget* parent)
     : QWidget(parent),
-      FrameWindow(this, app.Windows(), {.Id = velocity ? WindowId::SeqVL : WindowId::SeqKZ, .Show = ShowState::Normal}),
+      FrameWindow(this, app.Windows(),
+                  {.Id = velocity ? WindowId::SeqVL : WindowId::SeqKZ,
+                   .Show = ShowState::Normal,
+                   .ShortcutNumber = kNoShortcutWindow}),
       app_(app),
       velocity_(velocity) {
   setWindowTitle(velocity ? "Sequencer Velocity Zones" : "Sequencer Keyboard Zones");
-  SetShortcutWindowNumber(this, kNoShortcutWindow);
   setStyleSheet("background: rgb(24,24,24); color: rgb(255,224,192);");
   auto* top = new QVBoxLayout(this);
   const ModeNumbers& m = app_.Profile().Modes;
@@ -402,71 +400,6 @@ void SeqZoneWindow::SetVelLines(int which, int channel, int value) {
 
 // ---------------------------------------------------------------------------
 
-namespace {
-
-// The receive side's window calls these windows answer; the others go on.
-class CombiReceiveWindows : public ReceiveWindows {
- public:
-  explicit CombiReceiveWindows(Application& app) : app_(app) {
-    TransferWindowLinks& t = app_.Transfer().WindowLinks();
-    Next = t.Next;
-    t.Next = this;
-  }
-  ~CombiReceiveWindows() override {
-    TransferWindowLinks& t = app_.Transfer().WindowLinks();
-    if (t.Next == this) t.Next = Next;
-  }
-  ReceiveWindows* Next = nullptr;
-
-  void ShowSongChooser() override {
-    app_.Windows().Show(WindowId::Song_Sel);
-    if (Next) Next->ShowSongChooser();
-  }
-  void RefreshCombiProperty() override {
-    // An open property window follows the new current combination.
-    if (app_.Windows().Loaded(WindowId::PROP_CMB)) ShowCombiProperty(app_, -1, 0);
-    if (Next) Next->RefreshCombiProperty();
-  }
-
-  void ShowCurrentProgramName(const std::string& n) override { if (Next) Next->ShowCurrentProgramName(n); }
-  void ShowCurrentCombiName(const std::string& n) override {
-    if (auto* w = dynamic_cast<BANKS_Cmb*>(app_.Windows().Loaded(WindowId::BANKS_Cmb))) w->ShowCurrentName();
-    if (Next) Next->ShowCurrentCombiName(n);
-  }
-  // New programs in the image: the pages' timbre and track names follow.
-  void RefreshProgramBankGrid(int b) override {
-    ShowTimbrePrograms();
-    if (Next) Next->RefreshProgramBankGrid(b);
-  }
-  void RefreshCombiBankGrid(int b) override { if (Next) Next->RefreshCombiBankGrid(b); }
-  void RefreshProgramGridRow(int b, int n) override {
-    ShowTimbrePrograms();
-    if (Next) Next->RefreshProgramGridRow(b, n);
-  }
-  void RefreshCombiGridRow(int b, int n) override { if (Next) Next->RefreshCombiGridRow(b, n); }
-  void RefreshProgramProperty() override { if (Next) Next->RefreshProgramProperty(); }
-  void DisplayGlobals(const Bytes& g) override { if (Next) Next->DisplayGlobals(g); }
-  void StartReceive(int k) override { if (Next) Next->StartReceive(k); }
-  void SetReceiveStatus(const std::string& t) override { if (Next) Next->SetReceiveStatus(t); }
-  void SetReceiveProgress(int v) override { if (Next) Next->SetReceiveProgress(v); }
-  void CloseReceiveWindow() override { if (Next) Next->CloseReceiveWindow(); }
-  void FinishTransmittingWindow() override { if (Next) Next->FinishTransmittingWindow(); }
-  void CloseReceivingWindow() override { if (Next) Next->CloseReceivingWindow(); }
-  void SetMidiSetupCaption(const std::string& t) override { if (Next) Next->SetMidiSetupCaption(t); }
-  void SetGlobalChannelLabel(int c) override { if (Next) Next->SetGlobalChannelLabel(c); }
-  void MarkMidiTestOk() override { if (Next) Next->MarkMidiTestOk(); }
-  void StopAckTimeout() override { if (Next) Next->StopAckTimeout(); }
-
- private:
-  void ShowTimbrePrograms() {
-    for (CombiEditor* e : {&app_.Combi(), &app_.Song()})
-      if (e->Views().Page) e->ShowTimbrePrograms();
-  }
-  Application& app_;
-};
-
-}  // namespace
-
 std::unique_ptr<ReceiveWindows> InstallCombiWindows(Application& app, QWidget* owner) {
   WindowRegistry& w = app.Windows();
   w.SetFactory(WindowId::BANKS_Cmb, [&app, owner]() -> ManagedWindow* {
@@ -518,7 +451,26 @@ std::unique_ptr<ReceiveWindows> InstallCombiWindows(Application& app, QWidget* o
     win->setWindowFlag(Qt::Window);
     return win;
   });
-  return std::make_unique<CombiReceiveWindows>(app);
+  // The receive side's window calls these windows answer.
+  auto link = std::make_unique<ReceiveWindowLink>(app.Transfer());
+  link->SongChooser = [&app] { app.Windows().Show(WindowId::Song_Sel); };
+  // An open property window follows the new current combination.
+  link->CombiProperty = [&app] {
+    if (app.Windows().Loaded(WindowId::PROP_CMB)) ShowCombiProperty(app, -1, 0);
+  };
+  link->CurrentName = [&app](bool combi, const std::string&) {
+    if (!combi) return;
+    if (auto* w = dynamic_cast<BANKS_Cmb*>(app.Windows().Loaded(WindowId::BANKS_Cmb))) w->ShowCurrentName();
+  };
+  // New programs in the image: the pages' timbre and track names follow.
+  auto timbres = [&app](bool combi) {
+    if (combi) return;
+    for (CombiEditor* e : {&app.Combi(), &app.Song()})
+      if (e->Views().Page) e->ShowTimbrePrograms();
+  };
+  link->BankGrid = [timbres](bool combi, int) { timbres(combi); };
+  link->GridRow = [timbres](bool combi, int, int) { timbres(combi); };
+  return link;
 }
 
 }  // namespace pel

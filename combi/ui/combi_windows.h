@@ -52,9 +52,6 @@ class BANKS_Seq : public QMainWindow, public FrameWindow, public CombiView {
   QAction* MnuTrn(int i) const { return mnuTrn_[static_cast<std::size_t>(i)]; }
   int TrnCount() const { return static_cast<int>(mnuTrn_.size()); }
 
- protected:
-  void closeEvent(QCloseEvent* event) override;
-
  private:
   void LoadSongSetup();
   void SaveSongSetup();

@@ -329,12 +329,12 @@ void TritonLE_Drm::Refresh() {
 
 BANKS_Drm::BANKS_Drm(Application& app, QWidget* parent)
     : QWidget(parent),
-      FrameWindow(this, app.Windows(), {.Id = WindowId::BANKS_Drm, .Show = ShowState::AsIs}),
+      FrameWindow(this, app.Windows(),
+                  {.Id = WindowId::BANKS_Drm, .Show = ShowState::AsIs, .ShortcutNumber = kNoShortcutWindow}),
       app_(app),
       drums_(app.Drums()) {
   setObjectName("BANKS_Drm");
   setWindowTitle("Drum Kits");
-  SetShortcutWindowNumber(this, kNoShortcutWindow);
 
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(2, 2, 2, 2);
@@ -529,11 +529,14 @@ QMenu* BANKS_Drm::VoiceMenu(int which) {
 
 A_Drm_Voice::A_Drm_Voice(Application& app, QWidget* parent)
     : QWidget(parent),
-      FrameWindow(this, app.Windows(), {.Id = WindowId::A_Drm_Voice, .Esc = EscAction::Hide, .ReturnAsEsc = true}),
+      FrameWindow(this, app.Windows(),
+                  {.Id = WindowId::A_Drm_Voice,
+                   .Esc = EscAction::Hide,
+                   .ReturnAsEsc = true,
+                   .ShortcutNumber = kNoShortcutWindow}),
       app_(app),
       drums_(app.Drums()) {
   setObjectName("A_Drm_Voice");
-  SetShortcutWindowNumber(this, kNoShortcutWindow);
   auto* v = new QVBoxLayout(this);
   v->setContentsMargins(2, 2, 2, 2);
   auto* bar = new QMenuBar(this);

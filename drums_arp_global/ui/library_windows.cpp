@@ -43,10 +43,16 @@ QString Q(const std::string& s) { return TextFromBytes(s); }
 }  // namespace
 
 LibraryWindow::LibraryWindow(Application& app, ItemLibrary& library, WindowId id, QWidget* parent)
-    : QWidget(parent), FrameWindow(this, app.Windows(), {id, ClosePolicy::HideOnClose, EscAction::Close}),
-      app_(app), lib_(library), id_(id) {
+    : QWidget(parent),
+      FrameWindow(this, app.Windows(),
+                  {.Id = id,
+                   .Close = ClosePolicy::HideWhileOpen,
+                   .Open = OpenFlag::Loaded,
+                   .ShortcutNumber = library.Kind().ShortcutWindow}),
+      app_(app),
+      lib_(library),
+      id_(id) {
   setObjectName(id == WindowId::PhanDrm ? "PhanDrm" : "PhanArp");
-  SetShortcutWindowNumber(this, lib_.Kind().ShortcutWindow);
   LibraryFrameDescription d;
   d.Panels = {"&File", Q(lib_.Kind().AddCaption), "&Edit"};
   d.Strip = true;
@@ -124,11 +130,7 @@ LibraryWindow::LibraryWindow(Application& app, ItemLibrary& library, WindowId id
   });
 
   lib_.Changed = [this] { Refresh(); };
-  Unloading = [this] {
-    app_.Windows().SetOpen(id_, false);
-    lib_.Unloaded();
-  };
-  app_.Windows().SetOpen(id_, true);
+  Unloading = [this] { lib_.Unloaded(); };
   lib_.Loaded();
   resize(Px(390 + 4390 + 510 + 360) + 8, Px(6000));
   Set_Bar();
@@ -137,15 +139,6 @@ LibraryWindow::LibraryWindow(Application& app, ItemLibrary& library, WindowId id
 
 LibraryWindow::~LibraryWindow() {
   lib_.Changed = nullptr;
-}
-
-void LibraryWindow::closeEvent(QCloseEvent* e) {
-  if (app_.Windows().IsOpen(id_)) {
-    e->ignore();
-    hide();
-    return;
-  }
-  QWidget::closeEvent(e);
 }
 
 void LibraryWindow::resizeEvent(QResizeEvent* e) {

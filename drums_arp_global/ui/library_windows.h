@@ -43,7 +43,6 @@ class LibraryWindow : public QWidget, public FrameWindow {
   QMenu* mnuEdit = nullptr;
 
  protected:
-  void closeEvent(QCloseEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 

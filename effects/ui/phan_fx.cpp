@@ -91,11 +91,14 @@ std::string TypeText(const std::vector<std::string>& names, int type) {
 
 PhanFX::PhanFX(Application& app, QWidget* parent)
     : QWidget(parent),
-      FrameWindow(this, app.Windows(), {WindowId::PhanFX, ClosePolicy::HideOnClose, EscAction::Hide, ShowState::Normal}),
+      FrameWindow(this, app.Windows(),
+                  {.Id = WindowId::PhanFX,
+                   .Esc = EscAction::Hide,
+                   .Show = ShowState::Normal,
+                   .ShortcutNumber = kShortcutPhanFx}),
       app_(app) {
   setWindowTitle("Triton MFX Library");
   setAcceptDrops(false);
-  SetShortcutWindowNumber(this, kShortcutPhanFx);
   SetWindowOwnKeys(this, {Qt::Key_Escape});
   resize(1150, 620);
   setMinimumHeight(Px(2610));

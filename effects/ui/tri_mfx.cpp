@@ -64,7 +64,10 @@ QLabel* ValueBox(QWidget* parent, int width = 70) {
 TRI_MFX::TRI_MFX(Application& app, int slot, QWidget* parent)
     : QWidget(parent),
       FrameWindow(this, app.Windows(),
-                  {.Id = EffectWindowId(slot), .Esc = EscAction::Unload, .Show = ShowState::Normal}),
+                  {.Id = EffectWindowId(slot),
+                   .Esc = EscAction::Unload,
+                   .Show = ShowState::Normal,
+                   .ShortcutNumber = kShortcutEffect}),
       app_(app),
       slot_(slot) {
   Unloading = [this] {
@@ -72,7 +75,6 @@ TRI_MFX::TRI_MFX(Application& app, int slot, QWidget* parent)
     Attach(false);
   };
   setWindowTitle(" ");
-  SetShortcutWindowNumber(this, kShortcutEffect);
   SetWindowOwnKeys(this, {Qt::Key_Escape});
   setObjectName("TRI_MFX");
   setAttribute(Qt::WA_StyledBackground);

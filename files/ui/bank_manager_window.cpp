@@ -80,6 +80,7 @@ Tri_Load::Tri_Load(Application& app, QWidget* parent)
     : QDialog(parent, Qt::Window),
       FrameWindow(this, app.Windows(),
                   {.Id = WindowId::Tri_Load,
+                   .Close = ClosePolicy::HideOnly,
                    .Esc = EscAction::Hide,
                    .Show = ShowState::AsIs,
                    .ShortcutNumber = kShortcutTriLoad}),
@@ -228,11 +229,6 @@ void Tri_Load::MenuShort(int key) {
   if (key == 'S') manager_.SaveAs();
 }
 
-void Tri_Load::UnloadWindow() {
-  BankManagerLoaded = false;
-  hide();
-}
-
 void Tri_Load::ShowModalLoop() {
   const int mode = app_.State().Edit.CurrentMode;
   AutoP->setEnabled(mode == app_.Profile().Modes.Program || mode == app_.Profile().Modes.ProgramEdit);
@@ -249,15 +245,6 @@ void Tri_Load::ShowContents(bool modal) {
     Contents->show();
     Contents->raise();
   }
-}
-
-void Tri_Load::closeEvent(QCloseEvent* event) {
-  if (BankManagerLoaded) {
-    event->ignore();
-    hide();
-    return;
-  }
-  QDialog::closeEvent(event);
 }
 
 void Tri_Load::keyPressEvent(QKeyEvent* event) {

@@ -44,7 +44,6 @@ class Tri_Load : public QDialog, public FrameWindow {
   Tri_Load(Application& app, QWidget* parent);
   ~Tri_Load() override;  // out of line: the panel menu
 
-  void UnloadWindow() override;
   void MenuShort(int key) override;
 
   BankManager& Manager() { return manager_; }
@@ -58,7 +57,6 @@ class Tri_Load : public QDialog, public FrameWindow {
   QLineEdit* RenText = nullptr;
   QMenu* mnuPopup = nullptr;
   TRI_Prop* Contents = nullptr;
-  bool BankManagerLoaded = true;
 
   QMenu* PanelMenu(int panel);
   void PreparePopup(int grid);
@@ -68,7 +66,6 @@ class Tri_Load : public QDialog, public FrameWindow {
   void HideRename();
 
  protected:
-  void closeEvent(QCloseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 

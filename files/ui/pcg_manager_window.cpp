@@ -65,7 +65,10 @@ void PCG_Prop::showEvent(QShowEvent* event) {
 Cnt_PCG::Cnt_PCG(Application& app, QWidget* parent)
     : QDialog(parent, Qt::Window),
       FrameWindow(this, app.Windows(),
-                  {.Id = WindowId::Cnt_PCG, .Esc = EscAction::None, .ShortcutNumber = kShortcutCntPcg}),
+                  {.Id = WindowId::Cnt_PCG,
+                   .Close = ClosePolicy::HideOnly,
+                   .Esc = EscAction::None,
+                   .ShortcutNumber = kShortcutCntPcg}),
       app_(app),
       manager_(app) {
   Showing = [this] { EnableAutoAudition(); };
@@ -156,23 +159,9 @@ void Cnt_PCG::changeEvent(QEvent* event) {
   QDialog::changeEvent(event);
 }
 
-void Cnt_PCG::UnloadWindow() {
-  PcgManagerLoaded = false;
-  hide();
-}
-
 void Cnt_PCG::MenuShort(int key) {
   if (key == 'O') manager_.OpenPCG();
   if (key == 'S' && PcgPartPresent(manager_.Slot(), kPcgPartFile)) manager_.SavePcgPart(kPcgPartFile);
-}
-
-void Cnt_PCG::closeEvent(QCloseEvent* event) {
-  if (PcgManagerLoaded) {
-    event->ignore();
-    hide();
-    return;
-  }
-  QDialog::closeEvent(event);
 }
 
 void Cnt_PCG::resizeEvent(QResizeEvent* event) {

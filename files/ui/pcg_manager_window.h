@@ -44,7 +44,6 @@ class Cnt_PCG : public QDialog, public FrameWindow {
   Cnt_PCG(Application& app, QWidget* parent);
   ~Cnt_PCG() override;  // out of line: the panel menu
 
-  void UnloadWindow() override;
   void MenuShort(int key) override;
 
   PcgManager& Manager() { return manager_; }
@@ -57,7 +56,6 @@ class Cnt_PCG : public QDialog, public FrameWindow {
   std::array<QGroupBox*, 5> Frames{};  // PRGFrame, CMBFrame, DRMFrame, ARPFrame, GLBFrame
   QMenu* mnuPOP = nullptr;
   PCG_Prop* Contents = nullptr;
-  bool PcgManagerLoaded = true;
 
   // Builds the popup menu of a panel (0-5) as it opens, enabled by the file.
   QMenu* PanelMenu(int panel);
@@ -66,7 +64,6 @@ class Cnt_PCG : public QDialog, public FrameWindow {
   void RefreshLists();
 
  protected:
-  void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void changeEvent(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;

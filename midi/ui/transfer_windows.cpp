@@ -7,7 +7,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -18,11 +17,8 @@
 #include <QVBoxLayout>
 
 #include "app/application.h"
-#include "app/key_codes.h"
 #include "app/key_routing.h"
-#include "app/ui/help_window.h"
 #include "app/ui/key_event_router.h"
-#include "app/ui/key_translate.h"
 #include "app/ui/text.h"
 #include "app/ui/ui_helpers.h"
 #include "midi/transfers.h"
@@ -55,34 +51,36 @@ const char* ColourOf(MidiSetupController::Colour c) {
   }
 }
 
-bool IsEscOrEnter(const QKeyEvent* e) {
-  return e->key() == Qt::Key_Escape || e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+// A transfer dialog's frame: Esc is the dialog's own (its reject); no
+// shortcut window takes its keys.
+FrameOptions DialogFrame(WindowId id, int helpTopic = -1) {
+  return {.Id = id,
+          .Close = ClosePolicy::HideOnly,
+          .Esc = EscAction::None,
+          .Show = ShowState::AsIs,
+          .ShortcutNumber = kNoShortcutWindow,
+          .HelpTopic = helpTopic};
+}
+
+// The small progress windows: Esc, Return and Enter close them.
+FrameOptions ProgressFrame(WindowId id) {
+  FrameOptions o = DialogFrame(id);
+  o.Esc = EscAction::Close;
+  o.ReturnAsEsc = true;
+  return o;
 }
 
 }  // namespace
 
 // ---- the common frame ----
 
-TransferDialog::TransferDialog(Application& app, WindowId id, QWidget* parent)
-    : QDialog(parent), app_(app), id_(id) {
-  SetShortcutWindowNumber(this, kNoShortcutWindow);
-  app_.Windows().Register(id_, this);
-}
-
-TransferDialog::~TransferDialog() { app_.Windows().Unregister(id_, this); }
-
-void TransferDialog::ShowWindow() {
-  show();
-  raise();
-  activateWindow();
-}
-
-void TransferDialog::UnloadWindow() { hide(); }
+TransferDialog::TransferDialog(Application& app, const FrameOptions& options, QWidget* parent)
+    : QDialog(parent), FrameWindow(this, app.Windows(), options), app_(app) {}
 
 // ---- MIDI set-up ----
 
 MIDI_IO::MIDI_IO(Application& app, QWidget* parent)
-    : TransferDialog(app, WindowId::MIDI_IO, parent), c_(app.Transfer().MidiSetup()) {
+    : TransferDialog(app, DialogFrame(WindowId::MIDI_IO, kMidiSetupHelpTopic), parent), c_(app.Transfer().MidiSetup()) {
   setWindowTitle(" Midi Setup ");
   SetWindowOwnKeys(this, {Qt::Key_F1});  // its help topic, not the contents
   auto* grid = new QGridLayout(this);
@@ -228,20 +226,12 @@ void MIDI_IO::showEvent(QShowEvent* event) {
   c_.Activated();
 }
 
-void MIDI_IO::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_F1) {
-    ShowHelpTopic(kMidiSetupHelpTopic);
-    return;
-  }
-  QDialog::keyPressEvent(event);
-}
-
 void MIDI_IO::reject() { c_.CloseClicked(); }
 
 // ---- Receive ----
 
 M_REC::M_REC(Application& app, QWidget* parent)
-    : TransferDialog(app, WindowId::M_REC, parent), run_(app.Transfer().Receive()) {
+    : TransferDialog(app, DialogFrame(WindowId::M_REC), parent), run_(app.Transfer().Receive()) {
   setWindowTitle("Receive");
   setWindowModality(Qt::ApplicationModal);
   auto* v = new QVBoxLayout(this);
@@ -304,7 +294,7 @@ void M_REC::done(int r) {
 // ---- Transmit ----
 
 M_TRN::M_TRN(Application& app, QWidget* parent)
-    : TransferDialog(app, WindowId::M_TRN, parent), tx_(app.Transfer().Transmit()) {
+    : TransferDialog(app, DialogFrame(WindowId::M_TRN), parent), tx_(app.Transfer().Transmit()) {
   setWindowTitle("Transmit");
   setWindowModality(Qt::ApplicationModal);
   auto* v = new QVBoxLayout(this);
@@ -413,7 +403,7 @@ void M_TRN::done(int r) {
 // ---- parameter-list transmission ----
 
 TRN_SMALL::TRN_SMALL(Application& app, QWidget* parent)
-    : TransferDialog(app, WindowId::TRN_SMALL, parent), list_(app.Transfer().ListTransmitWindow()) {
+    : TransferDialog(app, DialogFrame(WindowId::TRN_SMALL), parent), list_(app.Transfer().ListTransmitWindow()) {
   setWindowTitle("Transmiting....");
   setWindowModality(Qt::ApplicationModal);
   auto* v = new QVBoxLayout(this);
@@ -460,7 +450,7 @@ void TRN_SMALL::done(int r) {
 // ---- drum kit send and request ----
 
 RPQ::RPQ(Application& app, QWidget* parent)
-    : TransferDialog(app, WindowId::RPQ, parent), kit_(app.Transfer().DrumKitWindow()) {
+    : TransferDialog(app, ProgressFrame(WindowId::RPQ), parent), kit_(app.Transfer().DrumKitWindow()) {
   setWindowTitle(" ");
   auto* v = new QVBoxLayout(this);
   auto* top = new QHBoxLayout;
@@ -480,13 +470,9 @@ RPQ::RPQ(Application& app, QWidget* parent)
 
 RPQ::~RPQ() { kit_.Changed = nullptr; }
 
-void RPQ::keyPressEvent(QKeyEvent* event) {
-  if (IsEscOrEnter(event)) close();
-}
-
 // ---- Receiving... ----
 
-REC_SM::REC_SM(Application& app, QWidget* parent) : TransferDialog(app, WindowId::REC_SM, parent) {
+REC_SM::REC_SM(Application& app, QWidget* parent) : TransferDialog(app, ProgressFrame(WindowId::REC_SM), parent) {
   setWindowTitle(" ");
   auto* v = new QVBoxLayout(this);
   Label = new QLabel("Receiving...", this);
@@ -499,13 +485,9 @@ REC_SM::REC_SM(Application& app, QWidget* parent) : TransferDialog(app, WindowId
   v->addWidget(Label);
 }
 
-void REC_SM::keyPressEvent(QKeyEvent* event) {
-  if (IsEscOrEnter(event)) close();
-}
-
 // ---- Transmitting... ----
 
-TRM_Z::TRM_Z(Application& app, QWidget* parent) : TransferDialog(app, WindowId::TRM_Z, parent) {
+TRM_Z::TRM_Z(Application& app, QWidget* parent) : TransferDialog(app, ProgressFrame(WindowId::TRM_Z), parent) {
   setWindowTitle("Transmitting...");
   auto* v = new QVBoxLayout(this);
   Progress = new QProgressBar(this);
@@ -525,14 +507,10 @@ void TRM_Z::ShowProgress(int maximum, int value) {
   if (!isVisible()) show();
 }
 
-void TRM_Z::keyPressEvent(QKeyEvent* event) {
-  if (IsEscOrEnter(event)) close();
-}
-
 // ---- Write ----
 
 WRITE_Edit::WRITE_Edit(Application& app, QWidget* parent)
-    : TransferDialog(app, WindowId::WRITE_Edit, parent), model_(app, app.Transfer().Write()) {
+    : TransferDialog(app, DialogFrame(WindowId::WRITE_Edit), parent), model_(app, app.Transfer().Write()) {
   setWindowTitle("Write");
   setWindowModality(Qt::ApplicationModal);
   auto* v = new QVBoxLayout(this);
@@ -621,7 +599,7 @@ void WRITE_Edit::ShowWindow() {
   WriteType->setChecked(model_.UseWriteCommand);
   UCSChek->setChecked(model_.UpdateCubaseScript);
   Refresh();
-  TransferDialog::ShowWindow();
+  FrameWindow::ShowWindow();
 }
 
 void WRITE_Edit::Refresh() {

@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/window_registry.h"
+#include "app/ui/frame_window.h"
 #include "midi/write_dialog.h"
 
 class QCheckBox;
@@ -30,19 +30,15 @@ class BulkTransmitter;
 class ListTransmit;
 class DrumKitSendRequest;
 
-// A dialog the window registry can show, hide and unload.
-class TransferDialog : public QDialog, public ManagedWindow {
+// A transfer dialog on the window frame: closing and unloading only hide it,
+// and its keys stay with it.
+class TransferDialog : public QDialog, public FrameWindow {
   Q_OBJECT
  public:
-  TransferDialog(Application& app, WindowId id, QWidget* parent);
-  ~TransferDialog() override;
-  void ShowWindow() override;
-  void HideWindow() override { hide(); }
-  void UnloadWindow() override;
+  TransferDialog(Application& app, const FrameOptions& options, QWidget* parent);
 
  protected:
   Application& app_;
-  WindowId id_;
 };
 
 class MIDI_IO : public TransferDialog {
@@ -71,7 +67,6 @@ class MIDI_IO : public TransferDialog {
 
  protected:
   void showEvent(QShowEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;  // F1: the window's help topic
   void reject() override;  // Esc: the Close button's action
 
  private:
@@ -153,9 +148,6 @@ class RPQ : public TransferDialog {
   QProgressBar* Progress = nullptr;
   QPushButton* CloseButton = nullptr;
 
- protected:
-  void keyPressEvent(QKeyEvent* event) override;
-
  private:
   DrumKitSendRequest& kit_;
 };
@@ -165,9 +157,6 @@ class REC_SM : public TransferDialog {
  public:
   REC_SM(Application& app, QWidget* parent);
   QLabel* Label = nullptr;
-
- protected:
-  void keyPressEvent(QKeyEvent* event) override;
 };
 
 class TRM_Z : public TransferDialog {
@@ -178,9 +167,6 @@ class TRM_Z : public TransferDialog {
   // Shown modeless at value of maximum.
   void ShowProgress(int maximum, int value);
   QProgressBar* Progress = nullptr;
-
- protected:
-  void keyPressEvent(QKeyEvent* event) override;
 };
 
 class WRITE_Edit : public TransferDialog {

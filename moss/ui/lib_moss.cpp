@@ -49,12 +49,15 @@ constexpr int kNumberBand = 390;  // twips: the number column, where a drag exch
 
 Lib_MOSS::Lib_MOSS(Application& app, QWidget* parent)
     : QWidget(parent),
-      FrameWindow(this, app.Windows(), {WindowId::Lib_MOSS, ClosePolicy::HideOnClose, EscAction::Close}),
+      FrameWindow(this, app.Windows(),
+                  {.Id = WindowId::Lib_MOSS,
+                   .Close = ClosePolicy::HideWhileOpen,
+                   .Open = OpenFlag::Loaded,
+                   .ShortcutNumber = kShortcutLibMoss}),
       app_(app),
       lib_(app.MossLib()) {
   setWindowFlag(Qt::Window);
   setObjectName("Lib_MOSS");
-  SetShortcutWindowNumber(this, kShortcutLibMoss);
 
   LibraryFrameDescription d;
   d.Panels = {"&File", " &Add Current Program", "&Edit"};
@@ -117,10 +120,8 @@ Lib_MOSS::Lib_MOSS(Application& app, QWidget* parent)
   // At exit: a changed library is offered for saving, as New offers it.
   Unloading = [this] {
     lib_.AskToSaveAtExit();
-    app_.Windows().SetOpen(WindowId::Lib_MOSS, false);
     lib_.WindowUnloaded();
   };
-  app_.Windows().SetOpen(WindowId::Lib_MOSS, true);  // MossLibraryLoaded
   lib_.WindowLoaded();
   Set_BarBk();
   Set_Bar();
@@ -264,15 +265,6 @@ void Lib_MOSS::Activate() {
 void Lib_MOSS::changeEvent(QEvent* event) {
   if (event->type() == QEvent::ActivationChange && isActiveWindow()) Activate();
   QWidget::changeEvent(event);
-}
-
-void Lib_MOSS::closeEvent(QCloseEvent* event) {
-  if (app_.Windows().IsOpen(WindowId::Lib_MOSS)) {
-    event->ignore();
-    hide();
-    return;
-  }
-  QWidget::closeEvent(event);
 }
 
 void Lib_MOSS::resizeEvent(QResizeEvent* event) {

@@ -48,13 +48,14 @@ constexpr int kNumberBand = 500;  // twips: the slot label column, where a drag 
 
 Phan_MOSS::Phan_MOSS(Application& app, QWidget* parent)
     : QWidget(parent),
-      FrameWindow(this, app.Windows(), {WindowId::Phan_MOSS, ClosePolicy::HideOnClose, EscAction::Close}),
+      FrameWindow(
+          this, app.Windows(),
+          {.Id = WindowId::Phan_MOSS, .Close = ClosePolicy::HideClearingOpen, .ShortcutNumber = kShortcutPhanMoss}),
       app_(app),
       ph_(app.MossPhantom()) {
   setWindowFlag(Qt::Window);
   setObjectName("Phan_MOSS");
   setWindowTitle("Program Phantom MOSS  Banks");
-  SetShortcutWindowNumber(this, kShortcutPhanMoss);
 
   LibraryFrameDescription d;
   d.Panels = {"&File", " &Add Current Program", "&Edit", "&Sort"};
@@ -132,10 +133,7 @@ Phan_MOSS::Phan_MOSS(Application& app, QWidget* parent)
 
   app_.State().Arp.Categories.ProgramTargets["moss"] = [this](int n) { changecategory(n); };
   ph_.Changed = [this] { Refresh(); };
-  Unloading = [this] {
-    loaded_ = false;
-    app_.Windows().SetOpen(WindowId::Phan_MOSS, false);
-  };
+  Unloading = [this] { app_.Windows().SetOpen(WindowId::Phan_MOSS, false); };
   resize(780, 620);
   Combo1->setCurrentRow(0);  // the first bank, shown
   Refresh();
@@ -232,16 +230,6 @@ void Phan_MOSS::changeEvent(QEvent* event) {
       app_.Windows().SetOpen(WindowId::Phan_MOSS, isVisible());
   }
   QWidget::changeEvent(event);
-}
-
-void Phan_MOSS::closeEvent(QCloseEvent* event) {
-  if (loaded_) {
-    event->ignore();
-    hide();
-    app_.Windows().SetOpen(WindowId::Phan_MOSS, false);
-    return;
-  }
-  QWidget::closeEvent(event);
 }
 
 void Phan_MOSS::resizeEvent(QResizeEvent* event) {

@@ -55,7 +55,6 @@ class Phan_MOSS : public QWidget, public FrameWindow {
 
  protected:
   void changeEvent(QEvent* event) override;
-  void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -70,7 +69,6 @@ class Phan_MOSS : public QWidget, public FrameWindow {
 
   Application& app_;
   MossPhantomBanks& ph_;
-  bool loaded_ = true;  // MossPhantomLoaded: closing only hides the window
   bool SuppressRowClick = false;
   bool SlotDragging = false;
   int DragFromSlot = 0;

@@ -56,13 +56,15 @@ const char* kModeCaptions[3] = {"Program ", "Combination ", "Sequence "};
 ListPar::ListPar(Application& app, QWidget* parent)
     : QWidget(parent),
       FrameWindow(this, app.Windows(),
-                  {.Id = WindowId::ListPar, .Close = ClosePolicy::DeleteOnClose, .Show = ShowState::Normal}),
+                  {.Id = WindowId::ListPar,
+                   .Close = ClosePolicy::DeleteOnClose,
+                   .Show = ShowState::Normal,
+                   .ShortcutNumber = 0}),
       app_(app) {
   Showing = [this] { SetCaption(); };
   Unloading = [this] { app_.Windows().SetOpen(WindowId::ListPar, false); };
   setObjectName("ListPar");
   setWindowFlag(Qt::Window);
-  SetShortcutWindowNumber(this, 0);
   Command1 = new QPushButton("Refresh", this);
   Command1->setObjectName("Command1");
   MGrid = new QTableWidget(0, 2, this);

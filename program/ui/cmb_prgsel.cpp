@@ -34,14 +34,14 @@ namespace {
 
 Cmb_PrgSel::Cmb_PrgSel(Application& app, QWidget* parent)
     : QWidget(parent),
-      FrameWindow(this, app.Windows(), {.Id = WindowId::Cmb_PrgSel, .Close = ClosePolicy::DeleteOnClose}),
+      FrameWindow(this, app.Windows(),
+                  {.Id = WindowId::Cmb_PrgSel, .Close = ClosePolicy::DeleteOnClose, .ShortcutNumber = 0}),
       app_(app),
       homeOwner_(parent) {
   Showing = [this] { app_.Windows().SetOpen(WindowId::Cmb_PrgSel, true); };
   Unloading = [this] { app_.Windows().SetOpen(WindowId::Cmb_PrgSel, false); };
   setObjectName("Cmb_PrgSel");
   setWindowTitle("Program Select");
-  SetShortcutWindowNumber(this, 0);
   auto* v = new QVBoxLayout(this);
   v->setContentsMargins(2, 2, 2, 2);
   auto* tool = new QHBoxLayout;

@@ -29,11 +29,11 @@ namespace pel {
 
 PatchView::PatchView(Application& app, QWidget* parent)
     : QWidget(parent),
-      FrameWindow(this, app.Windows(), {.Id = WindowId::PatchView, .Close = ClosePolicy::DeleteOnClose}),
+      FrameWindow(this, app.Windows(),
+                  {.Id = WindowId::PatchView, .Close = ClosePolicy::DeleteOnClose, .ShortcutNumber = 0}),
       app_(app) {
   setObjectName("PatchView");
   setWindowTitle("Patch View");
-  SetShortcutWindowNumber(this, 0);
   const ModelProfile& p = app_.Profile();
   const bool exbModel = p.ModelCode == kModelTritonRack || p.ModelCode == kModelTritonStudio;
 

@@ -60,7 +60,8 @@ PROP_PRG::PROP_PRG(Application& app, QWidget* parent)
                   {.Id = WindowId::PROP_PRG,
                    .Close = ClosePolicy::DeleteOnClose,
                    .Show = ShowState::Normal,
-                   .ReturnAsEsc = true}),
+                   .ReturnAsEsc = true,
+                   .ShortcutNumber = 0}),
       app_(app),
       pictures_(LoadInterfacePictures()),
       homeOwner_(parent) {
@@ -70,7 +71,6 @@ PROP_PRG::PROP_PRG(Application& app, QWidget* parent)
   };
   setObjectName("PROP_PRG");
   setWindowTitle("Program Property");
-  SetShortcutWindowNumber(this, 0);
   auto* top = new QVBoxLayout(this);
   top->setContentsMargins(4, 4, 4, 4);
   auto* grid = new QGridLayout;

@@ -75,7 +75,7 @@ void PopUnder(QMenu* menu, QWidget* button) { menu->popup(button->mapToGlobal(QP
 ProgramSectionWindow::ProgramSectionWindow(Application& app, WindowId id, ProgramView* ProgramViews::*slot,
                                            QWidget* parent)
     : QWidget(parent),
-      FrameWindow(this, app.Windows(), {.Id = id, .Close = ClosePolicy::DeleteOnClose}),
+      FrameWindow(this, app.Windows(), {.Id = id, .Close = ClosePolicy::DeleteOnClose, .ShortcutNumber = 0}),
       app_(app),
       id_(id),
       slot_(slot) {
@@ -85,7 +85,6 @@ ProgramSectionWindow::ProgramSectionWindow(Application& app, WindowId id, Progra
   };
   pictures_ = LoadInterfacePictures();
   background_ = PictureById(300);
-  SetShortcutWindowNumber(this, 0);
   setFocusPolicy(Qt::StrongFocus);
 }
 
@@ -773,12 +772,12 @@ void Prg_PitchEG::PointDragged(int handle, QPointF u) {
 
 A_Snd_Voice::A_Snd_Voice(Application& app, QWidget* parent)
     : QWidget(parent),
-      FrameWindow(this, app.Windows(), {.Id = WindowId::A_Snd_Voice, .Esc = EscAction::Hide, .ReturnAsEsc = true}),
+      FrameWindow(this, app.Windows(),
+                  {.Id = WindowId::A_Snd_Voice, .Esc = EscAction::Hide, .ReturnAsEsc = true, .ShortcutNumber = 0}),
       app_(app),
       edit_(app.State(), app.Program(), app.Midi()) {
   Showing = [this] { Activated(); };
   setObjectName("A_Snd_Voice");
-  SetShortcutWindowNumber(this, 0);
   auto* v = new QVBoxLayout(this);
   v->setContentsMargins(2, 2, 2, 2);
   auto* buttons = new QHBoxLayout;

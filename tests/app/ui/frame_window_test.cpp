@@ -66,6 +66,8 @@ TEST_F(FrameWindowTest, ClosePolicies) {
       {ClosePolicy::DeleteOnClose, false, false, false}, {ClosePolicy::DeleteOnClose, true, false, false},
       {ClosePolicy::HideOnClose, false, true, false},    {ClosePolicy::HideOnClose, true, true, false},
       {ClosePolicy::HideWhileOpen, false, false, false}, {ClosePolicy::HideWhileOpen, true, true, true},
+      {ClosePolicy::HideClearingOpen, false, true, false}, {ClosePolicy::HideClearingOpen, true, true, false},
+      {ClosePolicy::HideOnly, false, true, true},        {ClosePolicy::HideOnly, true, true, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.policy) * 2 + c.open);
@@ -86,6 +88,10 @@ TEST_F(FrameWindowTest, ClosePolicies) {
         EXPECT_FALSE(w->isVisible());
         EXPECT_EQ(windows.Loaded(WindowId::CmbArr), w.data());
         EXPECT_EQ(unloading, 0);
+        // Closing a window that clears its flag leaves it closed for the mode switch.
+        if (c.policy == ClosePolicy::HideClearingOpen && !unload) {
+          EXPECT_FALSE(windows.IsOpen(WindowId::CmbArr));
+        }
       } else {
         EXPECT_EQ(windows.Loaded(WindowId::CmbArr), nullptr);
         EXPECT_EQ(unloading, 1);
