@@ -8,6 +8,7 @@
 // menus, cell painting, drag-and-drop rules and what a rename commits.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <vector>
 
@@ -16,12 +17,15 @@
 #include <QSize>
 #include <QString>
 
+class QAction;
 class QCheckBox;
+class QDropEvent;
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QListWidget;
 class QMenu;
+class QMimeData;
 class QPushButton;
 class QStatusBar;
 class QTableWidget;
@@ -116,6 +120,56 @@ void EndLibraryFrame(QWidget* window, const LibraryFrameDescription& d, LibraryF
 // The rename box alone, for a window that lays out its own frame.
 QLineEdit* MakeRenameBox(QWidget* window, QTableWidget* grid, const LibraryFrameDescription& d,
                          std::function<void()> finish);
+
+// The library windows' Edit menu: "&Copy" (Ctrl+C), "&Paste Add" (Ctrl+V),
+// "C&ut" (Ctrl+X), "&Delete" (deleteKey) and "Sort". With shortcuts the items
+// carry their keys; without, the keys only stand beside the captions (they
+// reach the window through its shortcut handler). Item i runs run[i].
+struct LibraryEditItems {
+  QMenu* Menu = nullptr;
+  QAction* Copy = nullptr;
+  QAction* Paste = nullptr;
+  QAction* Cut = nullptr;
+  QAction* Delete = nullptr;
+  QAction* Sort = nullptr;
+
+  // The items enabled as `on` says, in menu order; the menu.
+  QMenu* Enable(std::array<bool, 5> on) const;
+  // The items enabled as the model's prepared Edit menu says.
+  template <typename Prepared>
+  QMenu* Enable(const Prepared& m) const {
+    return Enable({m.Copy, m.PasteAdd, m.Cut, m.Delete, m.Sort});
+  }
+};
+LibraryEditItems MakeLibraryEditMenu(QWidget* window, const QString& title, bool shortcuts, const QString& deleteKey,
+                                     const std::array<std::function<void()>, 5>& run);
+
+// The grid's current row and the other end of its selection (the far end
+// of the first range), counted from `first`; with no current row both are
+// first - 1.
+void TakeGridSelection(const QTableWidget* grid, int first, int& current, int& end);
+// What the library models keep of their grid: CurrentRow and SelectionEnd.
+template <typename Model>
+void TakeSelection(const QTableWidget* grid, Model& model, int first = 1) {
+  TakeGridSelection(grid, first, model.CurrentRow, model.SelectionEnd);
+}
+bool RenameBoxOpen(const QLineEdit* box);
+// A library window's command: nothing while its rename box is open;
+// otherwise the model takes the grid's selection and the command runs.
+template <typename Model>
+void RunLibraryCommand(const QLineEdit* box, const QTableWidget* grid, Model& model, void (Model::*command)(),
+                       int first = 1) {
+  if (RenameBoxOpen(box)) return;
+  TakeSelection(grid, model, first);
+  (model.*command)();
+}
+// The other end of the selection from the grid's current row (table rows):
+// the far end of the last range that does not end there, else the row.
+int SelectionOtherEnd(const QTableWidget* grid);
+
+// Drops on the grid: a drag is taken (accepted on entering and moving) while
+// takes(its data) says so; drop sees the drop and accepts it if it will.
+void TakeDrops(QTableWidget* grid, std::function<bool(const QMimeData*)> takes, std::function<void(QDropEvent*)> drop);
 
 // A panel button: flat, sunken while the mouse button is held on it.
 QPushButton* MakePanelButton(const QString& caption, QWidget* parent);

@@ -90,7 +90,12 @@ PhantomBankWindow::PhantomBankWindow(Application& app, bool combi, QWidget* pare
     grid_->setItem(r, 3, send);
   }
   grid_->viewport()->installEventFilter(this);
-  grid_->viewport()->setAcceptDrops(true);
+  TakeDrops(grid_, [](const QMimeData*) { return true; }, [this](QDropEvent* de) {
+    const int row = grid_->rowAt(de->position().toPoint().y());
+    if (row >= 0) SelectRow(row);
+    DropOnRow(row);
+    de->acceptProposedAction();
+  });
   connect(grid_, &QTableWidget::cellClicked, this, [this](int r, int c) { GridClicked(r, c); });
   connect(grid_, &QTableWidget::cellDoubleClicked, this, [this](int, int c) {
     if (c == 1) Rename();
@@ -217,16 +222,6 @@ void PhantomBankWindow::SelectRow(int row) {
   refreshingGrid_ = false;
 }
 
-int PhantomBankWindow::RowSel() const {
-  const int row = grid_->currentRow();
-  int end = row;
-  for (const auto& r : grid_->selectedRanges()) {
-    if (r.topRow() != row) end = r.topRow();
-    if (r.bottomRow() != row) end = r.bottomRow();
-  }
-  return end;
-}
-
 void PhantomBankWindow::ShowPhantomBank(int bank) {
   if (bank < 0 || bank >= kPhantomBankCount) return;
   WaitCursor wait;
@@ -294,7 +289,7 @@ void PhantomBankWindow::SaveBankDataAs() {
 void PhantomBankWindow::Copy() {
   const int row = grid_->currentRow();
   if (row < 0) return;
-  banks_.Copy(bank_, row, RowSel());
+  banks_.Copy(bank_, row, SelectionOtherEnd(grid_));
 }
 
 void PhantomBankWindow::Paste() {
@@ -402,7 +397,7 @@ void PhantomBankWindow::RefreshEditMenu() {
   pasteAct_->setEnabled(filled);
   if (filled)
     pasteAct_->setText(ui::NameFromBytes("Paste" + (combi_ ? GetCombiCopyName(copies, true) : GetProgramCopyName(copies, true))));
-  const int sel = RowSel();
+  const int sel = SelectionOtherEnd(grid_);
   const std::string first = Trimmed(banks_.Slot(bank_, row).substr(0, 16));
   copyAct_->setText(ui::NameFromBytes(sel == row ? "&Copy " + first
                                                  : "&Copy " + first + "..." + Trimmed(banks_.Slot(bank_, sel).substr(0, 16))));
@@ -502,18 +497,6 @@ bool PhantomBankWindow::eventFilter(QObject* watched, QEvent* event) {
       moveFrom_ = -1;
       grid_->viewport()->unsetCursor();
       break;
-    }
-    case QEvent::DragEnter:
-    case QEvent::DragMove:
-      static_cast<QDropEvent*>(event)->acceptProposedAction();
-      return true;
-    case QEvent::Drop: {
-      auto* de = static_cast<QDropEvent*>(event);
-      const int row = grid_->rowAt(de->position().toPoint().y());
-      if (row >= 0) SelectRow(row);
-      DropOnRow(row);
-      de->acceptProposedAction();
-      return true;
     }
     default: break;
   }

@@ -90,7 +90,6 @@ class PhantomBankWindow : public QWidget, public FrameWindow {
   void Activated();
   void FinishRename();
   void SelectRow(int row);
-  int RowSel() const;
 
   Application& app_;
   bool combi_;

@@ -62,7 +62,6 @@ class Phan_MOSS : public QWidget, public FrameWindow {
  private:
   void BuildMenus();
   void Activate();
-  void TakeSelection();
   void Command(void (MossPhantomBanks::*member)());
   QMenu* PreparedEditMenu();
   void EndRename();
