@@ -540,36 +540,12 @@ A_Drm_Voice::A_Drm_Voice(Application& app, QWidget* parent)
   v->setMenuBar(bar);
   BuildMenus(bar);
 
-  auto* buttons = new QHBoxLayout;
-  const char* captions[6] = {"ROM", "RAM", "Sort", " File", " Instrument", "EXB"};
-  for (int i = 0; i < 6; ++i) {
-    SSRec[static_cast<std::size_t>(i)] = ToolButton(captions[i], this);
-    SSRec[static_cast<std::size_t>(i)]->setObjectName(QString("SSRec%1").arg(i));
-    SSRec[static_cast<std::size_t>(i)]->setCheckable(i == 0 || i == 1 || i == 5);
-    buttons->addWidget(SSRec[static_cast<std::size_t>(i)]);
-  }
-  BeatMe = ToolButton("", this);
-  BeatMe->setObjectName("BeatMe");
-  BeatMe->setIcon(QIcon(PictureById(101)));
-  buttons->addWidget(BeatMe);
-  buttons->addStretch();
-  v->addLayout(buttons);
-
-  Desc = new QLabel(this);
-  Desc->setObjectName("Desc");
-  Desc->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-  v->addWidget(Desc);
-  oscList = new QListWidget(this);
-  oscList->setObjectName("oscList");
-  oscList->setContextMenuPolicy(Qt::CustomContextMenu);
-  v->addWidget(oscList, 1);
-  SSPanel1 = ToolButton("Done", this);
-  SSPanel1->setObjectName("SSPanel1");
-  v->addWidget(SSPanel1);
-  EXBList = new QListWidget(this);
-  EXBList->setObjectName("EXBList");
-  EXBList->hide();
-  EXBList->installEventFilter(this);
+  BuildVoicePicker(this, v, [this](QHBoxLayout* buttons) {
+    BeatMe = ToolButton("", this);
+    BeatMe->setObjectName("BeatMe");
+    BeatMe->setIcon(QIcon(PictureById(101)));
+    buttons->addWidget(BeatMe);
+  });
   oscList->viewport()->installEventFilter(this);
 
   for (int i = 0; i < 6; ++i)

@@ -60,12 +60,6 @@ int Signed8(int b) { return b > 127 ? b - 256 : b; }
 int SignedEg(int b) { return b > 99 ? b - 256 : b; }
 int SignField(int bits) { return bits == 3 ? -1 : bits; }
 
-QPushButton* ToolButton(const QString& caption, QWidget* parent) {
-  auto* b = new QPushButton(caption, parent);
-  b->setFocusPolicy(Qt::NoFocus);
-  return b;
-}
-
 void PopUnder(QMenu* menu, QWidget* button) { menu->popup(button->mapToGlobal(QPoint(0, button->height()))); }
 
 }  // namespace
@@ -781,34 +775,9 @@ A_Snd_Voice::A_Snd_Voice(Application& app, QWidget* parent)
   SetShortcutWindowNumber(this, 0);
   auto* v = new QVBoxLayout(this);
   v->setContentsMargins(2, 2, 2, 2);
-  auto* buttons = new QHBoxLayout;
-  const char* captions[6] = {"ROM", "RAM", "Sort", " File", " Instrument", "EXB"};
-  for (int i = 0; i < 6; ++i) {
-    auto* b = ToolButton(captions[i], this);
-    b->setObjectName(QString("SSRec%1").arg(i));
-    b->setCheckable(i == 0 || i == 1 || i == 5);
-    SSRec[static_cast<std::size_t>(i)] = b;
-    buttons->addWidget(b);
-  }
+  BuildVoicePicker(this, v);
   SSRec[3]->setToolTip(" Load MultiSample Names");
   SSRec[5]->setVisible(!app_.Profile().IsLE());
-  buttons->addStretch();
-  v->addLayout(buttons);
-  Desc = new QLabel(this);
-  Desc->setObjectName("Desc");
-  Desc->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-  v->addWidget(Desc);
-  oscList = new QListWidget(this);
-  oscList->setObjectName("oscList");
-  oscList->setContextMenuPolicy(Qt::CustomContextMenu);
-  v->addWidget(oscList, 1);
-  SSPanel1 = ToolButton("Done", this);
-  SSPanel1->setObjectName("SSPanel1");
-  v->addWidget(SSPanel1);
-  EXBList = new QListWidget(this);
-  EXBList->setObjectName("EXBList");
-  EXBList->hide();
-  EXBList->installEventFilter(this);
 
   mnuSort = new QMenu("Sort", this);
   mnuSortN[0] = mnuSort->addAction("Sort by Number", this, [this] { SortBy(0); });
