@@ -284,7 +284,9 @@ QPixmap SendCellPicture() {
 
 QPoint BelowPanel(const QWidget* panel) { return panel->mapToGlobal(QPoint(0, panel->height())); }
 
-void PopupBelow(QMenu* menu, const QWidget* panel) { menu->popup(BelowPanel(panel)); }
+void PopupBelow(QMenu* menu, const QWidget* panel) {
+  if (menu) menu->popup(BelowPanel(panel));
+}
 
 void KeepLeastSize(QWidget* window, QSize least) {
   if (window->width() < least.width() || window->height() < least.height())

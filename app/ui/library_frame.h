@@ -17,6 +17,8 @@
 #include <QSize>
 #include <QString>
 
+#include "app/window_registry.h"
+
 class QAction;
 class QCheckBox;
 class QDropEvent;
@@ -33,6 +35,19 @@ class QVBoxLayout;
 class QWidget;
 
 namespace pel {
+
+class Application;
+
+// The factory of a window built as W(app, owner) and shown as a window of
+// its own (the library windows are registered this way).
+template <typename W>
+WindowRegistry::Factory TopLevelFactory(Application& app, QWidget* owner) {
+  return [&app, owner]() -> ManagedWindow* {
+    auto* w = new W(app, owner);
+    w->setWindowFlag(Qt::Window);
+    return w;
+  };
+}
 
 struct LibraryCheckBox {
   QString Caption;
@@ -177,7 +192,7 @@ QPushButton* MakePanelButton(const QString& caption, QWidget* parent);
 // The picture of a Send cell: an arrow into a box.
 QPixmap SendCellPicture();
 
-// Where a panel's menu opens: under the panel's left edge.
+// Where a panel's menu opens: under the panel's left edge (no menu: none).
 QPoint BelowPanel(const QWidget* panel);
 void PopupBelow(QMenu* menu, const QWidget* panel);
 

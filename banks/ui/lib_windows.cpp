@@ -883,16 +883,8 @@ bool CategoryLibraryWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void InstallLibraryWindows(Application& app, QWidget* owner) {
-  app.Windows().SetFactory(WindowId::Lib_PRG, [&app, owner]() -> ManagedWindow* {
-    auto* w = new Lib_PRG(app, owner);
-    w->setWindowFlag(Qt::Window);
-    return w;
-  });
-  app.Windows().SetFactory(WindowId::Lib_CMB, [&app, owner]() -> ManagedWindow* {
-    auto* w = new Lib_CMB(app, owner);
-    w->setWindowFlag(Qt::Window);
-    return w;
-  });
+  app.Windows().SetFactory(WindowId::Lib_PRG, TopLevelFactory<Lib_PRG>(app, owner));
+  app.Windows().SetFactory(WindowId::Lib_CMB, TopLevelFactory<Lib_CMB>(app, owner));
 }
 
 }  // namespace pel

@@ -504,16 +504,8 @@ bool PhantomBankWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void InstallPhantomWindows(Application& app, QWidget* owner) {
-  app.Windows().SetFactory(WindowId::Phan_PRG, [&app, owner]() -> ManagedWindow* {
-    auto* w = new Phan_PRG(app, owner);
-    w->setWindowFlag(Qt::Window);
-    return w;
-  });
-  app.Windows().SetFactory(WindowId::Phan_CMB, [&app, owner]() -> ManagedWindow* {
-    auto* w = new Phan_CMB(app, owner);
-    w->setWindowFlag(Qt::Window);
-    return w;
-  });
+  app.Windows().SetFactory(WindowId::Phan_PRG, TopLevelFactory<Phan_PRG>(app, owner));
+  app.Windows().SetFactory(WindowId::Phan_CMB, TopLevelFactory<Phan_CMB>(app, owner));
 }
 
 }  // namespace pel
