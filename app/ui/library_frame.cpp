@@ -21,6 +21,7 @@
 
 #include "app/ui/key_event_router.h"
 #include "app/ui/library_grid.h"
+#include "app/ui/text.h"
 
 namespace pel {
 namespace {
@@ -173,8 +174,7 @@ LibraryFrame BeginLibraryFrame(QWidget* window, const LibraryFrameDescription& d
   return f;
 }
 
-void EndLibraryFrame(QWidget* window, const LibraryFrameDescription& d, LibraryFrame& f,
-                     std::function<void()> finish) {
+void EndLibraryFrame(QWidget* window, const LibraryFrameDescription& d, LibraryFrame& f, RenameDone done) {
   if (d.StatusKind == D::Status::SunkenLabel) {
     f.StatusLabel = new QLabel(window);
     f.StatusLabel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -191,12 +191,16 @@ void EndLibraryFrame(QWidget* window, const LibraryFrameDescription& d, LibraryF
     f.Top->addWidget(f.StatusBar);
   }
 
-  f.RenameBox = MakeRenameBox(window, f.Grid, d, std::move(finish));
+  f.RenameBox = MakeRenameBox(window, f.Grid, d, std::move(done));
 }
 
-QLineEdit* MakeRenameBox(QWidget* window, QTableWidget* grid, const LibraryFrameDescription& d,
-                         std::function<void()> finish) {
+QLineEdit* MakeRenameBox(QWidget* window, QTableWidget* grid, const LibraryFrameDescription& d, RenameDone done) {
   auto* box = new QLineEdit(grid->viewport());
+  auto finish = [box, done = std::move(done)] {
+    if (!box->isVisible()) return;
+    box->hide();
+    done(box->property("tag").toInt(), ui::BytesFromText(box->text()));
+  };
   if (!d.RenameName.isEmpty()) box->setObjectName(d.RenameName);
   box->hide();
   if (!d.RenameToolTip.isEmpty()) box->setToolTip(d.RenameToolTip);

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include <QPixmap>
@@ -126,15 +127,16 @@ struct LibraryFrame {
 // The toolbar, the left pane and the item grid, laid out in the window.
 LibraryFrame BeginLibraryFrame(QWidget* window, const LibraryFrameDescription& d);
 
+// What a rename commits: the box's library row (its "tag") and its text.
+using RenameDone = std::function<void(int row, const std::string& text)>;
+
 // The status line under the body and the rename box over the grid's cells
-// (hidden; it keeps its keys). finish runs when the rename ends as the
-// description says.
-void EndLibraryFrame(QWidget* window, const LibraryFrameDescription& d, LibraryFrame& f,
-                     std::function<void()> finish);
+// (hidden; it keeps its keys). When the rename ends as the description says,
+// the open box hides and done runs.
+void EndLibraryFrame(QWidget* window, const LibraryFrameDescription& d, LibraryFrame& f, RenameDone done);
 
 // The rename box alone, for a window that lays out its own frame.
-QLineEdit* MakeRenameBox(QWidget* window, QTableWidget* grid, const LibraryFrameDescription& d,
-                         std::function<void()> finish);
+QLineEdit* MakeRenameBox(QWidget* window, QTableWidget* grid, const LibraryFrameDescription& d, RenameDone done);
 
 // The library windows' Edit menu: "&Copy" (Ctrl+C), "&Paste Add" (Ctrl+V),
 // "C&ut" (Ctrl+X), "&Delete" (deleteKey) and "Sort". With shortcuts the items

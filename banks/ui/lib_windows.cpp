@@ -220,7 +220,10 @@ CategoryLibraryWindow::CategoryLibraryWindow(Application& app, bool combi, QWidg
     Lib_BNList_Click(i);
   });
 
-  EndLibraryFrame(this, d, f, [this] { FinishRename(); });
+  EndLibraryFrame(this, d, f, [this](int row, const std::string& text) {
+    lib_.RenameRow(row, text);
+    gridX_->setFocus();
+  });
   stat_ = f.StatusLabel;
   reText_ = f.RenameBox;
 
@@ -522,13 +525,6 @@ void CategoryLibraryWindow::changecategory(int NewCat) {
 }
 
 void CategoryLibraryWindow::Exchange(int a, int b) { lib_.SwapRows(a, b); }
-
-void CategoryLibraryWindow::FinishRename() {
-  if (!reText_->isVisible()) return;
-  reText_->hide();
-  lib_.RenameRow(reText_->property("tag").toInt(), ui::BytesFromText(reText_->text()));
-  gridX_->setFocus();
-}
 
 void CategoryLibraryWindow::FillPreview(const Bytes& record) {
   if (!preview_) return;

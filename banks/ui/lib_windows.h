@@ -114,7 +114,6 @@ class CategoryLibraryWindow : public QWidget, public FrameWindow {
   std::string Model() const;
   const Bytes* RecordAtRow(int row) const;
   std::string DestinationText(int row) const;
-  void FinishRename();
 
   Application& app_;
   bool combi_;

@@ -64,7 +64,11 @@ PhantomBankWindow::PhantomBankWindow(Application& app, bool combi, QWidget* pare
   d.GridRows = kPhantomSlots;
   d.GridColumns = 4;
   LibraryFrame f = BeginLibraryFrame(this, d);
-  EndLibraryFrame(this, d, f, [this] { FinishRename(); });
+  EndLibraryFrame(this, d, f, [this](int row, const std::string& text) {
+    banks_.Rename(bank_, row - 1, text);
+    ShowRow(row - 1);
+    grid_->setFocus();
+  });
   autoWrite_ = f.Checks[0];
   std::copy(f.Panels.begin(), f.Panels.end(), mnpFile_.begin());
   combo1_ = f.BankList;
@@ -309,15 +313,6 @@ void PhantomBankWindow::Rename() {
   if (!banks_.Holds(bank_, row)) return;
   if (combi_ && grid_->currentColumn() != 1) grid_->setCurrentCell(row, 1);
   ShowRenameOverCell(grid_, renText_);
-}
-
-void PhantomBankWindow::FinishRename() {
-  if (!renText_->isVisible()) return;
-  renText_->hide();
-  const int slot = renText_->property("tag").toInt() - 1;
-  banks_.Rename(bank_, slot, ui::BytesFromText(renText_->text()));
-  ShowRow(slot);
-  grid_->setFocus();
 }
 
 void PhantomBankWindow::Delete() {

@@ -88,7 +88,6 @@ class PhantomBankWindow : public QWidget, public FrameWindow {
   void ShowRow(int slot);
   void RefreshEditMenu();
   void Activated();
-  void FinishRename();
   void SelectRow(int row);
 
   Application& app_;

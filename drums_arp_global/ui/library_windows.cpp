@@ -60,7 +60,7 @@ LibraryWindow::LibraryWindow(Application& app, ItemLibrary& library, WindowId id
   std::copy(f.Panels.begin(), f.Panels.end(), mnpFile.begin());
   GridX = f.Grid;
   GridX->viewport()->installEventFilter(this);
-  EndLibraryFrame(this, d, f, [this] { EndRename(); });
+  EndLibraryFrame(this, d, f, [this](int row, const std::string& text) { lib_.Rename(row, text); });
   Stat = f.StatusBar;
   StatPanel = f.StatusLabel;
   ReText = f.RenameBox;
@@ -188,13 +188,6 @@ void LibraryWindow::MenuShort(int key) {
   if (c == 'o' && ReText->isVisible()) return;
   TakeSelection(GridX, lib_);
   lib_.MENUSHORT(c);
-}
-
-void LibraryWindow::EndRename() {
-  if (!ReText->isVisible()) return;
-  ReText->hide();
-  const int row = ReText->property("tag").toString().toInt();
-  lib_.Rename(row, BytesFromText(ReText->text()));
 }
 
 bool LibraryWindow::eventFilter(QObject* watched, QEvent* event) {

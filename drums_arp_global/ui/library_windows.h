@@ -50,7 +50,6 @@ class LibraryWindow : public QWidget, public FrameWindow {
 
  private:
   void Refresh();
-  void EndRename();
   void Command(void (ItemLibrary::*member)());
 
   Application& app_;

@@ -187,11 +187,7 @@ PhanFX::PhanFX(Application& app, QWidget* parent)
   top->addLayout(bottom);
   connect(exitBtn, &QPushButton::clicked, this, [this] { hide(); });
 
-  reText_ = MakeRenameBox(this, gridX_, {}, [this] {
-    if (!reText_->isVisible()) return;
-    reText_->hide();
-    Rename(reText_->property("tag").toInt(), ui::BytesFromText(reText_->text()));
-  });
+  reText_ = MakeRenameBox(this, gridX_, {}, [this](int row, const std::string& text) { Rename(row, text); });
 
   fileMenu_ = new QMenu(this);
   connect(fileMenu_->addAction("&New"), &QAction::triggered, this, &PhanFX::NewLibrary);

@@ -38,7 +38,6 @@
 namespace pel {
 namespace {
 
-using ui::BytesFromText;
 using ui::NameFromBytes;
 using ui::TextFromBytes;
 
@@ -85,7 +84,7 @@ Lib_MOSS::Lib_MOSS(Application& app, QWidget* parent)
     }
     e->acceptProposedAction();
   });
-  EndLibraryFrame(this, d, f, [this] { EndRename(); });
+  EndLibraryFrame(this, d, f, [this](int row, const std::string& text) { lib_.Rename(row, text); });
   Stat = f.StatusBar;
   StatPanel = f.StatusLabel;
   ReText = f.RenameBox;
@@ -317,13 +316,6 @@ void Lib_MOSS::CellClicked(int row, int column) {
   } else if (column == 3) {
     lib_.Send(row + 1, AutoWrite->isChecked());
   }
-}
-
-void Lib_MOSS::EndRename() {
-  if (!ReText->isVisible()) return;
-  ReText->hide();
-  const int row = ReText->property("tag").toString().toInt();
-  lib_.Rename(row, BytesFromText(ReText->text()));
 }
 
 bool Lib_MOSS::eventFilter(QObject* watched, QEvent* event) {

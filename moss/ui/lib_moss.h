@@ -61,7 +61,6 @@ class Lib_MOSS : public QWidget, public FrameWindow {
   void Activate();
   void Command(void (MossLibrary::*member)());
   QMenu* PreparedEditMenu();
-  void EndRename();
   void CellClicked(int row, int column);
 
   Application& app_;

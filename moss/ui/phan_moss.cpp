@@ -38,7 +38,6 @@
 namespace pel {
 namespace {
 
-using ui::BytesFromText;
 using ui::NameFromBytes;
 using ui::TextFromBytes;
 
@@ -101,7 +100,8 @@ Phan_MOSS::Phan_MOSS(Application& app, QWidget* parent)
     s->setData(Qt::DecorationRole, send);
     s->setBackground(ColourFromBbggrr(0xC0C0C0));
   }
-  EndLibraryFrame(this, d, f, [this] { EndRename(); });
+  // The box's tag holds the grid row in the library numbering (from 1).
+  EndLibraryFrame(this, d, f, [this](int row, const std::string& text) { ph_.Rename(row - 1, text); });
   StatBar = f.StatusBar;
   RenText = f.RenameBox;
 
@@ -293,14 +293,6 @@ void Phan_MOSS::Rename() {
   if (!ph_.IsFilled(ph_.CurrentRow)) return;
   LPrGrid->setCurrentCell(ph_.CurrentRow, 1);
   ShowRenameOverCell(LPrGrid, RenText);
-}
-
-void Phan_MOSS::EndRename() {
-  if (!RenText->isVisible()) return;
-  RenText->hide();
-  // The box's tag holds the grid row in the library numbering (from 1).
-  const int slot = RenText->property("tag").toString().toInt() - 1;
-  ph_.Rename(slot, BytesFromText(RenText->text()));
 }
 
 void Phan_MOSS::CellClicked(int row, int column) {

@@ -64,7 +64,6 @@ class Phan_MOSS : public QWidget, public FrameWindow {
   void Activate();
   void Command(void (MossPhantomBanks::*member)());
   QMenu* PreparedEditMenu();
-  void EndRename();
   void CellClicked(int row, int column);
 
   Application& app_;
