@@ -214,6 +214,24 @@ QLineEdit* MakeRenameBox(QWidget* window, QTableWidget* grid, const LibraryFrame
   return box;
 }
 
+void MarkCurrentCell(QTableWidget* grid, bool bold, int plainFrom) {
+  auto mark = [grid, bold, plainFrom](int row, int column, bool on) {
+    QTableWidgetItem* item = grid->item(row, column);
+    if (!item || column >= plainFrom) return;
+    if (bold) {
+      QFont f = item->font();
+      f.setBold(on);
+      item->setFont(f);
+    } else {
+      item->setBackground(on ? QColor(0x80, 0x80, 0x80) : QColor(0xC0, 0xC0, 0xC0));
+    }
+  };
+  QObject::connect(grid, &QTableWidget::currentCellChanged, grid, [mark](int row, int column, int oldRow, int oldColumn) {
+    mark(oldRow, oldColumn, false);
+    mark(row, column, true);
+  });
+}
+
 QMenu* LibraryEditItems::Enable(std::array<bool, 5> on) const {
   QAction* const items[5] = {Copy, Paste, Cut, Delete, Sort};
   for (std::size_t i = 0; i < 5; ++i) items[i]->setEnabled(on[i]);

@@ -138,6 +138,10 @@ void EndLibraryFrame(QWidget* window, const LibraryFrameDescription& d, LibraryF
 // The rename box alone, for a window that lays out its own frame.
 QLineEdit* MakeRenameBox(QWidget* window, QTableWidget* grid, const LibraryFrameDescription& d, RenameDone done);
 
+// The grid's current cell stands out, in bold or grey on the light grey of
+// the others; the cells of the columns from plainFrom on stay as they are.
+void MarkCurrentCell(QTableWidget* grid, bool bold, int plainFrom = 1000);
+
 // The library windows' Edit menu: "&Copy" (Ctrl+C), "&Paste Add" (Ctrl+V),
 // "C&ut" (Ctrl+X), "&Delete" (deleteKey) and "Sort". With shortcuts the items
 // carry their keys; without, the keys only stand beside the captions (they

@@ -255,10 +255,7 @@ CategoryLibraryWindow::CategoryLibraryWindow(Application& app, bool combi, QWidg
   connect(gridX_, &QTableWidget::cellDoubleClicked, this, [this](int, int c) {
     if (c == 1) ShowRenameOverCell(gridX_, reText_);
   });
-  connect(gridX_, &QTableWidget::currentCellChanged, this, [this](int r, int c, int pr, int pc) {
-    if (QTableWidgetItem* old = gridX_->item(pr, pc); old && pc != 3 && pc != 4) old->setBackground(kLight);
-    if (QTableWidgetItem* now = gridX_->item(r, c); now && c != 3 && c != 4) now->setBackground(kGrey);
-  });
+  MarkCurrentCell(gridX_, false, 3);
 
   const QStringList headers{"Slot", combi ? "Combination" : "Program", "Category", "", "", "Send"};
   prGrid_->setHorizontalHeaderLabels(headers);

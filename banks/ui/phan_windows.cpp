@@ -104,18 +104,7 @@ PhantomBankWindow::PhantomBankWindow(Application& app, bool combi, QWidget* pare
   connect(grid_, &QTableWidget::cellDoubleClicked, this, [this](int, int c) {
     if (c == 1) Rename();
   });
-  connect(grid_, &QTableWidget::currentCellChanged, this, [this](int r, int c, int pr, int pc) {
-    if (QTableWidgetItem* old = grid_->item(pr, pc)) {
-      QFont f = old->font();
-      f.setBold(false);
-      old->setFont(f);
-    }
-    if (QTableWidgetItem* now = grid_->item(r, c)) {
-      QFont f = now->font();
-      f.setBold(true);
-      now->setFont(f);
-    }
-  });
+  MarkCurrentCell(grid_, true);
   connect(combo1_, &QListWidget::currentRowChanged, this, [this](int row) {
     if (!refreshingGrid_ && row >= 0) ShowPhantomBank(row);
   });

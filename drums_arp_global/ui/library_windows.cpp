@@ -100,12 +100,7 @@ LibraryWindow::LibraryWindow(Application& app, ItemLibrary& library, WindowId id
     GridX->setCurrentCell(row, column);
     ShowRenameOverCell(GridX, ReText);
   });
-  connect(GridX, &QTableWidget::currentCellChanged, this, [this](int row, int column, int oldRow, int oldColumn) {
-    if (QTableWidgetItem* old = GridX->item(oldRow, oldColumn); old && oldColumn != 2)
-      old->setBackground(ColourFromBbggrr(0xC0C0C0));
-    if (QTableWidgetItem* now = GridX->item(row, column); now && column != 2)
-      now->setBackground(ColourFromBbggrr(0x808080));
-  });
+  MarkCurrentCell(GridX, false, 2);
 
   lib_.Changed = [this] { Refresh(); };
   Unloading = [this] {

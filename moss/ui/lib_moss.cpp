@@ -102,12 +102,7 @@ Lib_MOSS::Lib_MOSS(Application& app, QWidget* parent)
     GridX->setCurrentCell(row, column);
     ShowRenameOverCell(GridX, ReText);
   });
-  connect(GridX, &QTableWidget::currentCellChanged, this, [this](int row, int column, int oldRow, int oldColumn) {
-    if (QTableWidgetItem* old = GridX->item(oldRow, oldColumn); old && oldColumn != 3)
-      old->setBackground(ColourFromBbggrr(0xC0C0C0));
-    if (QTableWidgetItem* now = GridX->item(row, column); now && column != 3)
-      now->setBackground(ColourFromBbggrr(0x808080));
-  });
+  MarkCurrentCell(GridX, false, 3);
   connect(CatGrid, &QTableWidget::currentCellChanged, this, [this](int row, int, int oldRow, int) {
     if (filling_ || row < 0) return;
     for (int c = 0; c < 3; ++c) {

@@ -119,18 +119,7 @@ Phan_MOSS::Phan_MOSS(Application& app, QWidget* parent)
     LPrGrid->setCurrentCell(row, column);
     Rename();
   });
-  connect(LPrGrid, &QTableWidget::currentCellChanged, this, [this](int row, int column, int oldRow, int oldColumn) {
-    if (QTableWidgetItem* old = LPrGrid->item(oldRow, oldColumn)) {
-      QFont f = old->font();
-      f.setBold(false);
-      old->setFont(f);
-    }
-    if (QTableWidgetItem* now = LPrGrid->item(row, column)) {
-      QFont f = now->font();
-      f.setBold(true);
-      now->setFont(f);
-    }
-  });
+  MarkCurrentCell(LPrGrid, true);
   connect(Combo1, &QListWidget::currentRowChanged, this, [this](int row) {
     if (SuppressRowClick || row < 0) return;
     ph_.ShowPhantomBank(row);
