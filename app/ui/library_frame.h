@@ -40,7 +40,7 @@ namespace pel {
 class Application;
 
 // The factory of a window built as W(app, owner) and shown as a window of
-// its own (the library windows are registered this way).
+// its own.
 template <typename W>
 WindowRegistry::Factory TopLevelFactory(Application& app, QWidget* owner) {
   return [&app, owner]() -> ManagedWindow* {

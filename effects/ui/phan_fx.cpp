@@ -787,11 +787,7 @@ bool PhanFX::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void InstallEffectLibraryWindow(Application& app, QWidget* owner) {
-  app.Windows().SetFactory(WindowId::PhanFX, [&app, owner]() -> ManagedWindow* {
-    auto* w = new PhanFX(app, owner);
-    w->setWindowFlag(Qt::Window);
-    return w;
-  });
+  app.Windows().SetFactory(WindowId::PhanFX, TopLevelFactory<PhanFX>(app, owner));
 }
 
 }  // namespace pel

@@ -14,6 +14,7 @@
 #include "app/bytes.h"
 #include "app/file_io.h"
 #include "app/ui/key_event_router.h"
+#include "app/ui/library_frame.h"
 #include "app/ui/menus_window.h"
 #include "app/ui/text.h"
 #include "app/virtual_keyboard.h"
@@ -932,17 +933,10 @@ void PopSectionEditMenu(Application& app, int start, QPoint globalPos) {
 
 void InstallProgramSectionWindows(Application& app, QWidget* owner) {
   WindowRegistry& w = app.Windows();
-  auto make = [&app, owner]<typename W>(W*) -> WindowRegistry::Factory {
-    return [&app, owner]() -> ManagedWindow* {
-      auto* window = new W(app, owner);
-      window->setWindowFlag(Qt::Window);
-      return window;
-    };
-  };
-  w.SetFactory(WindowId::Prg_Common, make(static_cast<Prg_Common*>(nullptr)));
-  w.SetFactory(WindowId::Prg_Out, make(static_cast<Prg_Out*>(nullptr)));
-  w.SetFactory(WindowId::Prg_PitchEG, make(static_cast<Prg_PitchEG*>(nullptr)));
-  w.SetFactory(WindowId::A_Snd_Voice, make(static_cast<A_Snd_Voice*>(nullptr)));
+  w.SetFactory(WindowId::Prg_Common, TopLevelFactory<Prg_Common>(app, owner));
+  w.SetFactory(WindowId::Prg_Out, TopLevelFactory<Prg_Out>(app, owner));
+  w.SetFactory(WindowId::Prg_PitchEG, TopLevelFactory<Prg_PitchEG>(app, owner));
+  w.SetFactory(WindowId::A_Snd_Voice, TopLevelFactory<A_Snd_Voice>(app, owner));
 }
 
 }  // namespace pel
