@@ -4,8 +4,11 @@
 // rename box over the grid (the window frame itself, with Esc, is
 // FrameWindow's). A window describes its frame, builds it in two
 // steps (toolbar, left pane and grid; then status line and rename box) so it
-// can put its own panes between them, and keeps everything else: its model,
-// menus, cell painting, drag-and-drop rules and what a rename commits.
+// can put its own panes between them, and keeps its model, cell painting,
+// row moves and what a drop or a rename commits. The pieces below serve the
+// windows alike: the five-item Edit menu, the grid's selection taken into
+// the model, commands that wait while the rename box is open, drop taking
+// and the mark of the current cell.
 #pragma once
 
 #include <array>
