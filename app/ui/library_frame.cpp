@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <utility>
 
+#include <QAction>
 #include <QCheckBox>
+#include <QDropEvent>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -19,6 +21,7 @@
 
 #include "app/ui/key_event_router.h"
 #include "app/ui/library_grid.h"
+#include "app/ui/text.h"
 
 namespace pel {
 namespace {
@@ -39,6 +42,31 @@ class FocusOutFilter : public QObject {
  private:
   QLineEdit* box_;
   std::function<void()> finish_;
+};
+
+// Takes the drags and drops on a grid's viewport for the window.
+class DropFilter : public QObject {
+ public:
+  DropFilter(QWidget* viewport, std::function<bool(const QMimeData*)> takes, std::function<void(QDropEvent*)> drop)
+      : QObject(viewport), takes_(std::move(takes)), drop_(std::move(drop)) {}
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::DragEnter:
+      case QEvent::DragMove: {
+        auto* e = static_cast<QDropEvent*>(event);
+        if (takes_(e->mimeData())) e->acceptProposedAction();
+        return true;
+      }
+      case QEvent::Drop: drop_(static_cast<QDropEvent*>(event)); return true;
+      default: return false;
+    }
+  }
+
+ private:
+  std::function<bool(const QMimeData*)> takes_;
+  std::function<void(QDropEvent*)> drop_;
 };
 
 QCheckBox* MakeCheck(const LibraryCheckBox& c, QWidget* parent) {
@@ -146,8 +174,7 @@ LibraryFrame BeginLibraryFrame(QWidget* window, const LibraryFrameDescription& d
   return f;
 }
 
-void EndLibraryFrame(QWidget* window, const LibraryFrameDescription& d, LibraryFrame& f,
-                     std::function<void()> finish) {
+void EndLibraryFrame(QWidget* window, const LibraryFrameDescription& d, LibraryFrame& f, RenameDone done) {
   if (d.StatusKind == D::Status::SunkenLabel) {
     f.StatusLabel = new QLabel(window);
     f.StatusLabel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -164,12 +191,16 @@ void EndLibraryFrame(QWidget* window, const LibraryFrameDescription& d, LibraryF
     f.Top->addWidget(f.StatusBar);
   }
 
-  f.RenameBox = MakeRenameBox(window, f.Grid, d, std::move(finish));
+  f.RenameBox = MakeRenameBox(window, f.Grid, d, std::move(done));
 }
 
-QLineEdit* MakeRenameBox(QWidget* window, QTableWidget* grid, const LibraryFrameDescription& d,
-                         std::function<void()> finish) {
+QLineEdit* MakeRenameBox(QWidget* window, QTableWidget* grid, const LibraryFrameDescription& d, RenameDone done) {
   auto* box = new QLineEdit(grid->viewport());
+  auto finish = [box, done = std::move(done)] {
+    if (!box->isVisible()) return;
+    box->hide();
+    done(box->property("tag").toInt(), ui::BytesFromText(box->text()));
+  };
   if (!d.RenameName.isEmpty()) box->setObjectName(d.RenameName);
   box->hide();
   if (!d.RenameToolTip.isEmpty()) box->setToolTip(d.RenameToolTip);
@@ -181,6 +212,73 @@ QLineEdit* MakeRenameBox(QWidget* window, QTableWidget* grid, const LibraryFrame
     QObject::connect(box, &QLineEdit::returnPressed, window, finish);
   }
   return box;
+}
+
+void MarkCurrentCell(QTableWidget* grid, bool bold, int plainFrom) {
+  auto mark = [grid, bold, plainFrom](int row, int column, bool on) {
+    QTableWidgetItem* item = grid->item(row, column);
+    if (!item || column >= plainFrom) return;
+    if (bold) {
+      QFont f = item->font();
+      f.setBold(on);
+      item->setFont(f);
+    } else {
+      item->setBackground(on ? QColor(0x80, 0x80, 0x80) : QColor(0xC0, 0xC0, 0xC0));
+    }
+  };
+  QObject::connect(grid, &QTableWidget::currentCellChanged, grid, [mark](int row, int column, int oldRow, int oldColumn) {
+    mark(oldRow, oldColumn, false);
+    mark(row, column, true);
+  });
+}
+
+QMenu* LibraryEditItems::Enable(std::array<bool, 5> on) const {
+  QAction* const items[5] = {Copy, Paste, Cut, Delete, Sort};
+  for (std::size_t i = 0; i < 5; ++i) items[i]->setEnabled(on[i]);
+  return Menu;
+}
+
+LibraryEditItems MakeLibraryEditMenu(QWidget* window, const QString& title, bool shortcuts, const QString& deleteKey,
+                                     const std::array<std::function<void()>, 5>& run) {
+  LibraryEditItems m;
+  m.Menu = title.isEmpty() ? new QMenu(window) : new QMenu(title, window);
+  const QString captions[5] = {"&Copy", "&Paste Add", "C&ut", "&Delete", "Sort"};
+  const QString keys[5] = {"Ctrl+C", "Ctrl+V", "Ctrl+X", deleteKey, ""};
+  QAction** items[5] = {&m.Copy, &m.Paste, &m.Cut, &m.Delete, &m.Sort};
+  for (std::size_t i = 0; i < 5; ++i) {
+    QAction* a = m.Menu->addAction(shortcuts || keys[i].isEmpty() ? captions[i] : captions[i] + "\t" + keys[i]);
+    if (shortcuts && !keys[i].isEmpty()) a->setShortcut(QKeySequence(keys[i]));
+    QObject::connect(a, &QAction::triggered, window, run[i]);
+    *items[i] = a;
+  }
+  return m;
+}
+
+void TakeGridSelection(const QTableWidget* grid, int first, int& current, int& end) {
+  current = grid->currentRow() + first;
+  end = current;
+  const QList<QTableWidgetSelectionRange> ranges = grid->selectedRanges();
+  if (!ranges.isEmpty() && current >= first) {
+    const int top = ranges.front().topRow() + first, bottom = ranges.front().bottomRow() + first;
+    end = current == top ? bottom : top;
+  }
+}
+
+bool RenameBoxOpen(const QLineEdit* box) { return box->isVisible(); }
+
+int SelectionOtherEnd(const QTableWidget* grid) {
+  const int row = grid->currentRow();
+  int end = row;
+  for (const auto& r : grid->selectedRanges()) {
+    if (r.topRow() != row) end = r.topRow();
+    if (r.bottomRow() != row) end = r.bottomRow();
+  }
+  return end;
+}
+
+void TakeDrops(QTableWidget* grid, std::function<bool(const QMimeData*)> takes, std::function<void(QDropEvent*)> drop) {
+  grid->viewport()->setAcceptDrops(true);
+  grid->viewport()->installEventFilter(new DropFilter(grid->viewport(), std::move(takes), std::move(drop)));
 }
 
 QPushButton* MakePanelButton(const QString& caption, QWidget* parent) {
@@ -208,7 +306,9 @@ QPixmap SendCellPicture() {
 
 QPoint BelowPanel(const QWidget* panel) { return panel->mapToGlobal(QPoint(0, panel->height())); }
 
-void PopupBelow(QMenu* menu, const QWidget* panel) { menu->popup(BelowPanel(panel)); }
+void PopupBelow(QMenu* menu, const QWidget* panel) {
+  if (menu) menu->popup(BelowPanel(panel));
+}
 
 void KeepLeastSize(QWidget* window, QSize least) {
   if (window->width() < least.width() || window->height() < least.height())

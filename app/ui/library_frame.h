@@ -4,11 +4,16 @@
 // rename box over the grid (the window frame itself, with Esc, is
 // FrameWindow's). A window describes its frame, builds it in two
 // steps (toolbar, left pane and grid; then status line and rename box) so it
-// can put its own panes between them, and keeps everything else: its model,
-// menus, cell painting, drag-and-drop rules and what a rename commits.
+// can put its own panes between them, and keeps its model, cell painting,
+// row moves and what a drop or a rename commits. The pieces below serve the
+// windows alike: the five-item Edit menu, the grid's selection taken into
+// the model, commands that wait while the rename box is open, drop taking
+// and the mark of the current cell.
 #pragma once
 
+#include <array>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include <QPixmap>
@@ -16,12 +21,17 @@
 #include <QSize>
 #include <QString>
 
+#include "app/window_registry.h"
+
+class QAction;
 class QCheckBox;
+class QDropEvent;
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QListWidget;
 class QMenu;
+class QMimeData;
 class QPushButton;
 class QStatusBar;
 class QTableWidget;
@@ -29,6 +39,19 @@ class QVBoxLayout;
 class QWidget;
 
 namespace pel {
+
+class Application;
+
+// The factory of a window built as W(app, owner) and shown as a window of
+// its own.
+template <typename W>
+WindowRegistry::Factory TopLevelFactory(Application& app, QWidget* owner) {
+  return [&app, owner]() -> ManagedWindow* {
+    auto* w = new W(app, owner);
+    w->setWindowFlag(Qt::Window);
+    return w;
+  };
+}
 
 struct LibraryCheckBox {
   QString Caption;
@@ -107,15 +130,70 @@ struct LibraryFrame {
 // The toolbar, the left pane and the item grid, laid out in the window.
 LibraryFrame BeginLibraryFrame(QWidget* window, const LibraryFrameDescription& d);
 
+// What a rename commits: the box's library row (its "tag") and its text.
+using RenameDone = std::function<void(int row, const std::string& text)>;
+
 // The status line under the body and the rename box over the grid's cells
-// (hidden; it keeps its keys). finish runs when the rename ends as the
-// description says.
-void EndLibraryFrame(QWidget* window, const LibraryFrameDescription& d, LibraryFrame& f,
-                     std::function<void()> finish);
+// (hidden; it keeps its keys). When the rename ends as the description says,
+// the open box hides and done runs.
+void EndLibraryFrame(QWidget* window, const LibraryFrameDescription& d, LibraryFrame& f, RenameDone done);
 
 // The rename box alone, for a window that lays out its own frame.
-QLineEdit* MakeRenameBox(QWidget* window, QTableWidget* grid, const LibraryFrameDescription& d,
-                         std::function<void()> finish);
+QLineEdit* MakeRenameBox(QWidget* window, QTableWidget* grid, const LibraryFrameDescription& d, RenameDone done);
+
+// The grid's current cell stands out, in bold or grey on the light grey of
+// the others; the cells of the columns from plainFrom on stay as they are.
+void MarkCurrentCell(QTableWidget* grid, bool bold, int plainFrom = 1000);
+
+// The library windows' Edit menu: "&Copy" (Ctrl+C), "&Paste Add" (Ctrl+V),
+// "C&ut" (Ctrl+X), "&Delete" (deleteKey) and "Sort". With shortcuts the items
+// carry their keys; without, the keys only stand beside the captions (they
+// reach the window through its shortcut handler). Item i runs run[i].
+struct LibraryEditItems {
+  QMenu* Menu = nullptr;
+  QAction* Copy = nullptr;
+  QAction* Paste = nullptr;
+  QAction* Cut = nullptr;
+  QAction* Delete = nullptr;
+  QAction* Sort = nullptr;
+
+  // The items enabled as `on` says, in menu order; the menu.
+  QMenu* Enable(std::array<bool, 5> on) const;
+  // The items enabled as the model's prepared Edit menu says.
+  template <typename Prepared>
+  QMenu* Enable(const Prepared& m) const {
+    return Enable({m.Copy, m.PasteAdd, m.Cut, m.Delete, m.Sort});
+  }
+};
+LibraryEditItems MakeLibraryEditMenu(QWidget* window, const QString& title, bool shortcuts, const QString& deleteKey,
+                                     const std::array<std::function<void()>, 5>& run);
+
+// The grid's current row and the other end of its selection (the far end
+// of the first range), counted from `first`; with no current row both are
+// first - 1.
+void TakeGridSelection(const QTableWidget* grid, int first, int& current, int& end);
+// What the library models keep of their grid: CurrentRow and SelectionEnd.
+template <typename Model>
+void TakeSelection(const QTableWidget* grid, Model& model, int first = 1) {
+  TakeGridSelection(grid, first, model.CurrentRow, model.SelectionEnd);
+}
+bool RenameBoxOpen(const QLineEdit* box);
+// A library window's command: nothing while its rename box is open;
+// otherwise the model takes the grid's selection and the command runs.
+template <typename Model>
+void RunLibraryCommand(const QLineEdit* box, const QTableWidget* grid, Model& model, void (Model::*command)(),
+                       int first = 1) {
+  if (RenameBoxOpen(box)) return;
+  TakeSelection(grid, model, first);
+  (model.*command)();
+}
+// The other end of the selection from the grid's current row (table rows):
+// the far end of the last range that does not end there, else the row.
+int SelectionOtherEnd(const QTableWidget* grid);
+
+// Drops on the grid: a drag is taken (accepted on entering and moving) while
+// takes(its data) says so; drop sees the drop and accepts it if it will.
+void TakeDrops(QTableWidget* grid, std::function<bool(const QMimeData*)> takes, std::function<void(QDropEvent*)> drop);
 
 // A panel button: flat, sunken while the mouse button is held on it.
 QPushButton* MakePanelButton(const QString& caption, QWidget* parent);
@@ -123,7 +201,7 @@ QPushButton* MakePanelButton(const QString& caption, QWidget* parent);
 // The picture of a Send cell: an arrow into a box.
 QPixmap SendCellPicture();
 
-// Where a panel's menu opens: under the panel's left edge.
+// Where a panel's menu opens: under the panel's left edge (no menu: none).
 QPoint BelowPanel(const QWidget* panel);
 void PopupBelow(QMenu* menu, const QWidget* panel);
 

@@ -223,7 +223,10 @@ CategoryLibraryWindow::CategoryLibraryWindow(Application& app, bool combi, QWidg
     Lib_BNList_Click(i);
   });
 
-  EndLibraryFrame(this, d, f, [this] { FinishRename(); });
+  EndLibraryFrame(this, d, f, [this](int row, const std::string& text) {
+    lib_.RenameRow(row, text);
+    gridX_->setFocus();
+  });
   stat_ = f.StatusLabel;
   reText_ = f.RenameBox;
 
@@ -237,16 +240,25 @@ CategoryLibraryWindow::CategoryLibraryWindow(Application& app, bool combi, QWidg
   gridX_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   gridX_->setStyleSheet("QTableWidget { background: #C0C0C0; color: black; }");
   gridX_->viewport()->installEventFilter(this);
-  gridX_->viewport()->setAcceptDrops(true);
+  TakeDrops(gridX_, [](const QMimeData*) { return true; }, [this](QDropEvent* de) {
+    const QMimeData* mime = de->mimeData();
+    auto& dragged = combi_ ? app_.State().DraggedCombis : app_.State().DraggedPrograms;
+    if (!dragged.empty()) {
+      WaitCursor wait;
+      const std::vector<Bytes> records = std::move(dragged);
+      dragged.clear();
+      lib_.SortItOut(records);
+    } else if (mime->hasUrls() && !mime->urls().isEmpty()) {
+      lib_.Load_Lib_Files(mime->urls().first().toLocalFile().toStdString());
+    }
+    de->acceptProposedAction();
+  });
   gridX_->setMouseTracking(true);
   connect(gridX_, &QTableWidget::cellClicked, this, [this](int r, int c) { LibraryGridClicked(r + 1, c); });
   connect(gridX_, &QTableWidget::cellDoubleClicked, this, [this](int, int c) {
     if (c == 1) ShowRenameOverCell(gridX_, reText_);
   });
-  connect(gridX_, &QTableWidget::currentCellChanged, this, [this](int r, int c, int pr, int pc) {
-    if (QTableWidgetItem* old = gridX_->item(pr, pc); old && pc != 3 && pc != 4) old->setBackground(kLight);
-    if (QTableWidgetItem* now = gridX_->item(r, c); now && c != 3 && c != 4) now->setBackground(kGrey);
-  });
+  MarkCurrentCell(gridX_, false, 3);
 
   const QStringList headers{"Slot", combi ? "Combination" : "Program", "Category", "", "", "Send"};
   prGrid_->setHorizontalHeaderLabels(headers);
@@ -268,7 +280,7 @@ CategoryLibraryWindow::CategoryLibraryWindow(Application& app, bool combi, QWidg
   connect(mnpFile_[1], &QPushButton::clicked, this, [this] { lib_.AddCurrent(); });
   connect(mnpFile_[2], &QPushButton::clicked, this, [this] {
     RefreshEditMenu();
-    PopupBelow(editMenu_, mnpFile_[2]);
+    PopupBelow(edit_.Menu, mnpFile_[2]);
   });
   if (combi) {
     connect(mnpFile_[3], &QPushButton::clicked, this, [this] {
@@ -282,12 +294,7 @@ CategoryLibraryWindow::CategoryLibraryWindow(Application& app, bool combi, QWidg
   connect(sortC_, &QCheckBox::toggled, this, [this](bool on) { lib_.AutoSorting = on; });
   connect(ssArr_, &QPushButton::clicked, this, [this] { MoveToArrow(); });
   connect(add, &QPushButton::clicked, this, [this] {
-    int row = prGrid_->currentRow(), end = row;
-    for (const auto& r : prGrid_->selectedRanges()) {
-      if (r.topRow() != row) end = r.topRow();
-      if (r.bottomRow() != row) end = r.bottomRow();
-    }
-    if (row >= 0) AddSelectionToLib(row, end);
+    if (prGrid_->currentRow() >= 0) AddSelectionToLib(prGrid_->currentRow(), SelectionOtherEnd(prGrid_));
   });
   connect(write, &QPushButton::clicked, this, [this] { WriteSelection(); });
   connect(pbnCom_, &QPushButton::clicked, this, [this] { Lib_PBnCom_Click(); });
@@ -381,16 +388,6 @@ void CategoryLibraryWindow::BuildMenus() {
   fileMenu_->addSeparator();
   connect(fileMenu_->addAction("&Exit"), &QAction::triggered, this, [this] { hide(); });
 
-  editMenu_ = new QMenu("&Edit", this);
-  copyAct_ = editMenu_->addAction("&Copy");
-  copyAct_->setShortcut(QKeySequence("Ctrl+C"));
-  pasteAct_ = editMenu_->addAction("&Paste Add");
-  pasteAct_->setShortcut(QKeySequence("Ctrl+V"));
-  cutAct_ = editMenu_->addAction("C&ut");
-  cutAct_->setShortcut(QKeySequence("Ctrl+X"));
-  deleteAct_ = editMenu_->addAction("&Delete");
-  deleteAct_->setShortcut(QKeySequence("Shift+Del"));
-  sortAct_ = editMenu_->addAction("Sort");
   auto rows = [this](auto fn) {
     return [this, fn] {
       if (reText_->isVisible()) return;
@@ -400,26 +397,21 @@ void CategoryLibraryWindow::BuildMenus() {
       fn(row, end);
     };
   };
-  connect(copyAct_, &QAction::triggered, this, rows([this](int r, int e) { lib_.CopyRows(r, e); }));
-  connect(cutAct_, &QAction::triggered, this, rows([this](int r, int e) { lib_.CutRows(r, e); }));
-  connect(deleteAct_, &QAction::triggered, this, rows([this](int r, int e) { lib_.DeleteRows(r, e); }));
-  connect(pasteAct_, &QAction::triggered, this, [this] { PasteToLib(); });
-  connect(sortAct_, &QAction::triggered, this, [this] {
-    WaitCursor wait;
-    lib_.SortShown();
-  });
+  edit_ = MakeLibraryEditMenu(this, "&Edit", true, "Shift+Del",
+                              {rows([this](int r, int e) { lib_.CopyRows(r, e); }), [this] { PasteToLib(); },
+                               rows([this](int r, int e) { lib_.CutRows(r, e); }),
+                               rows([this](int r, int e) { lib_.DeleteRows(r, e); }), [this] {
+                                 WaitCursor wait;
+                                 lib_.SortShown();
+                               }});
 }
 
 void CategoryLibraryWindow::RefreshEditMenu() {
   const CopyBuffers& copies = app_.State().Copies;
   const bool filled = combi_ ? copies.Combis.Filled : copies.Programs.Filled;
-  pasteAct_->setEnabled(filled);
-  pasteAct_->setText(ui::NameFromBytes("&Paste" + (combi_ ? GetCombiCopyName(copies, true) : GetProgramCopyName(copies, true))));
+  edit_.Paste->setText(ui::NameFromBytes("&Paste" + (combi_ ? GetCombiCopyName(copies, true) : GetProgramCopyName(copies, true))));
   const bool rows = combi_ || (gridX_->rowCount() > 0 && gridX_->currentRow() >= 0);
-  copyAct_->setEnabled(rows);
-  cutAct_->setEnabled(rows);
-  deleteAct_->setEnabled(rows);
-  sortAct_->setEnabled(true);
+  edit_.Enable({rows, filled, rows, rows, true});
 }
 
 void CategoryLibraryWindow::PasteToLib() {
@@ -446,11 +438,7 @@ void CategoryLibraryWindow::Set_Bar() {
 
 void CategoryLibraryWindow::SelectionEnds(int& row, int& end) const {
   row = gridX_->currentRow() + 1;
-  end = row;
-  for (const auto& r : gridX_->selectedRanges()) {
-    if (r.topRow() + 1 != row) end = r.topRow() + 1;
-    if (r.bottomRow() + 1 != row) end = r.bottomRow() + 1;
-  }
+  end = SelectionOtherEnd(gridX_) + 1;
 }
 
 const Bytes* CategoryLibraryWindow::RecordAtRow(int row) const {
@@ -536,13 +524,6 @@ void CategoryLibraryWindow::changecategory(int NewCat) {
 }
 
 void CategoryLibraryWindow::Exchange(int a, int b) { lib_.SwapRows(a, b); }
-
-void CategoryLibraryWindow::FinishRename() {
-  if (!reText_->isVisible()) return;
-  reText_->hide();
-  lib_.RenameRow(reText_->property("tag").toInt(), ui::BytesFromText(reText_->text()));
-  gridX_->setFocus();
-}
 
 void CategoryLibraryWindow::FillPreview(const Bytes& record) {
   if (!preview_) return;
@@ -782,9 +763,9 @@ void CategoryLibraryWindow::MENUSHORT(int key) {
       if (!reText_->isVisible()) lib_.Import();
       break;
     case 's': lib_.Save(); break;
-    case 'c': copyAct_->trigger(); break;
+    case 'c': edit_.Copy->trigger(); break;
     case 'v': PasteToLib(); break;
-    case 'x': cutAct_->trigger(); break;
+    case 'x': edit_.Cut->trigger(); break;
     default: break;
   }
 }
@@ -850,7 +831,7 @@ bool CategoryLibraryWindow::eventFilter(QObject* watched, QEvent* event) {
           const int r = gridX_->rowAt(pos.y());
           if (r >= 0) gridX_->setCurrentCell(r, 1);
           RefreshEditMenu();
-          editMenu_->popup(me->globalPosition().toPoint());
+          edit_.Menu->popup(me->globalPosition().toPoint());
           return true;
         }
         break;
@@ -881,25 +862,6 @@ bool CategoryLibraryWindow::eventFilter(QObject* watched, QEvent* event) {
         dragFrom_ = -1;
         break;
       }
-      case QEvent::DragEnter:
-      case QEvent::DragMove:
-        static_cast<QDropEvent*>(event)->acceptProposedAction();
-        return true;
-      case QEvent::Drop: {
-        auto* de = static_cast<QDropEvent*>(event);
-        const QMimeData* mime = de->mimeData();
-        auto& dragged = combi_ ? app_.State().DraggedCombis : app_.State().DraggedPrograms;
-        if (!dragged.empty()) {
-          WaitCursor wait;
-          const std::vector<Bytes> records = std::move(dragged);
-          dragged.clear();
-          lib_.SortItOut(records);
-        } else if (mime->hasUrls() && !mime->urls().isEmpty()) {
-          lib_.Load_Lib_Files(mime->urls().first().toLocalFile().toStdString());
-        }
-        de->acceptProposedAction();
-        return true;
-      }
       default: break;
     }
   }
@@ -907,16 +869,8 @@ bool CategoryLibraryWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void InstallLibraryWindows(Application& app, QWidget* owner) {
-  app.Windows().SetFactory(WindowId::Lib_PRG, [&app, owner]() -> ManagedWindow* {
-    auto* w = new Lib_PRG(app, owner);
-    w->setWindowFlag(Qt::Window);
-    return w;
-  });
-  app.Windows().SetFactory(WindowId::Lib_CMB, [&app, owner]() -> ManagedWindow* {
-    auto* w = new Lib_CMB(app, owner);
-    w->setWindowFlag(Qt::Window);
-    return w;
-  });
+  app.Windows().SetFactory(WindowId::Lib_PRG, TopLevelFactory<Lib_PRG>(app, owner));
+  app.Windows().SetFactory(WindowId::Lib_CMB, TopLevelFactory<Lib_CMB>(app, owner));
 }
 
 }  // namespace pel

@@ -16,6 +16,7 @@
 
 #include "app/bytes.h"
 #include "app/ui/frame_window.h"
+#include "app/ui/library_frame.h"
 #include "app/window_registry.h"
 #include "combi/triton_combi_class.h"
 
@@ -80,7 +81,7 @@ class CategoryLibraryWindow : public QWidget, public FrameWindow {
   QLabel* CatNu(int i) const { return catNu_[static_cast<std::size_t>(i)]; }
   QLabel* CatLabel() const { return catLabel_; }
   QLineEdit* ReText() const { return reText_; }
-  QMenu* EditMenu() const { return editMenu_; }
+  QMenu* EditMenu() const { return edit_.Menu; }
   QMenu* FileMenu() const { return fileMenu_; }
   QPushButton* Panel(int i) const { return mnpFile_[static_cast<std::size_t>(i)]; }
   CombiSummary* Preview() const { return preview_; }
@@ -112,7 +113,6 @@ class CategoryLibraryWindow : public QWidget, public FrameWindow {
   std::string Model() const;
   const Bytes* RecordAtRow(int row) const;
   std::string DestinationText(int row) const;
-  void FinishRename();
 
   Application& app_;
   bool combi_;
@@ -132,13 +132,8 @@ class CategoryLibraryWindow : public QWidget, public FrameWindow {
   QListWidget* bnList_ = nullptr;
   QLineEdit* reText_ = nullptr;
   QMenu* fileMenu_ = nullptr;
-  QMenu* editMenu_ = nullptr;
+  LibraryEditItems edit_;
   QMenu* loadFromMenu_ = nullptr;
-  QAction* copyAct_ = nullptr;
-  QAction* pasteAct_ = nullptr;
-  QAction* cutAct_ = nullptr;
-  QAction* deleteAct_ = nullptr;
-  QAction* sortAct_ = nullptr;
   std::vector<QAction*> bankItems_;  // "Load ... From" items; data(): image bank
   QMenu* timbreMenu_ = nullptr;
   QAction* timbreCopyAct_ = nullptr;

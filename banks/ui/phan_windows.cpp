@@ -67,7 +67,11 @@ PhantomBankWindow::PhantomBankWindow(Application& app, bool combi, QWidget* pare
   d.GridRows = kPhantomSlots;
   d.GridColumns = 4;
   LibraryFrame f = BeginLibraryFrame(this, d);
-  EndLibraryFrame(this, d, f, [this] { FinishRename(); });
+  EndLibraryFrame(this, d, f, [this](int row, const std::string& text) {
+    banks_.Rename(bank_, row - 1, text);
+    ShowRow(row - 1);
+    grid_->setFocus();
+  });
   autoWrite_ = f.Checks[0];
   std::copy(f.Panels.begin(), f.Panels.end(), mnpFile_.begin());
   combo1_ = f.BankList;
@@ -93,23 +97,17 @@ PhantomBankWindow::PhantomBankWindow(Application& app, bool combi, QWidget* pare
     grid_->setItem(r, 3, send);
   }
   grid_->viewport()->installEventFilter(this);
-  grid_->viewport()->setAcceptDrops(true);
+  TakeDrops(grid_, [](const QMimeData*) { return true; }, [this](QDropEvent* de) {
+    const int row = grid_->rowAt(de->position().toPoint().y());
+    if (row >= 0) SelectRow(row);
+    DropOnRow(row);
+    de->acceptProposedAction();
+  });
   connect(grid_, &QTableWidget::cellClicked, this, [this](int r, int c) { GridClicked(r, c); });
   connect(grid_, &QTableWidget::cellDoubleClicked, this, [this](int, int c) {
     if (c == 1) Rename();
   });
-  connect(grid_, &QTableWidget::currentCellChanged, this, [this](int r, int c, int pr, int pc) {
-    if (QTableWidgetItem* old = grid_->item(pr, pc)) {
-      QFont f = old->font();
-      f.setBold(false);
-      old->setFont(f);
-    }
-    if (QTableWidgetItem* now = grid_->item(r, c)) {
-      QFont f = now->font();
-      f.setBold(true);
-      now->setFont(f);
-    }
-  });
+  MarkCurrentCell(grid_, true);
   connect(combo1_, &QListWidget::currentRowChanged, this, [this](int row) {
     if (!refreshingGrid_ && row >= 0) ShowPhantomBank(row);
   });
@@ -219,16 +217,6 @@ void PhantomBankWindow::SelectRow(int row) {
   refreshingGrid_ = false;
 }
 
-int PhantomBankWindow::RowSel() const {
-  const int row = grid_->currentRow();
-  int end = row;
-  for (const auto& r : grid_->selectedRanges()) {
-    if (r.topRow() != row) end = r.topRow();
-    if (r.bottomRow() != row) end = r.bottomRow();
-  }
-  return end;
-}
-
 void PhantomBankWindow::ShowPhantomBank(int bank) {
   if (bank < 0 || bank >= kPhantomBankCount) return;
   WaitCursor wait;
@@ -296,7 +284,7 @@ void PhantomBankWindow::SaveBankDataAs() {
 void PhantomBankWindow::Copy() {
   const int row = grid_->currentRow();
   if (row < 0) return;
-  banks_.Copy(bank_, row, RowSel());
+  banks_.Copy(bank_, row, SelectionOtherEnd(grid_));
 }
 
 void PhantomBankWindow::Paste() {
@@ -316,15 +304,6 @@ void PhantomBankWindow::Rename() {
   if (!banks_.Holds(bank_, row)) return;
   if (combi_ && grid_->currentColumn() != 1) grid_->setCurrentCell(row, 1);
   ShowRenameOverCell(grid_, renText_);
-}
-
-void PhantomBankWindow::FinishRename() {
-  if (!renText_->isVisible()) return;
-  renText_->hide();
-  const int slot = renText_->property("tag").toInt() - 1;
-  banks_.Rename(bank_, slot, ui::BytesFromText(renText_->text()));
-  ShowRow(slot);
-  grid_->setFocus();
 }
 
 void PhantomBankWindow::Delete() {
@@ -404,7 +383,7 @@ void PhantomBankWindow::RefreshEditMenu() {
   pasteAct_->setEnabled(filled);
   if (filled)
     pasteAct_->setText(ui::NameFromBytes("Paste" + (combi_ ? GetCombiCopyName(copies, true) : GetProgramCopyName(copies, true))));
-  const int sel = RowSel();
+  const int sel = SelectionOtherEnd(grid_);
   const std::string first = Trimmed(banks_.Slot(bank_, row).substr(0, 16));
   copyAct_->setText(ui::NameFromBytes(sel == row ? "&Copy " + first
                                                  : "&Copy " + first + "..." + Trimmed(banks_.Slot(bank_, sel).substr(0, 16))));
@@ -496,34 +475,14 @@ bool PhantomBankWindow::eventFilter(QObject* watched, QEvent* event) {
       grid_->viewport()->unsetCursor();
       break;
     }
-    case QEvent::DragEnter:
-    case QEvent::DragMove:
-      static_cast<QDropEvent*>(event)->acceptProposedAction();
-      return true;
-    case QEvent::Drop: {
-      auto* de = static_cast<QDropEvent*>(event);
-      const int row = grid_->rowAt(de->position().toPoint().y());
-      if (row >= 0) SelectRow(row);
-      DropOnRow(row);
-      de->acceptProposedAction();
-      return true;
-    }
     default: break;
   }
   return QWidget::eventFilter(watched, event);
 }
 
 void InstallPhantomWindows(Application& app, QWidget* owner) {
-  app.Windows().SetFactory(WindowId::Phan_PRG, [&app, owner]() -> ManagedWindow* {
-    auto* w = new Phan_PRG(app, owner);
-    w->setWindowFlag(Qt::Window);
-    return w;
-  });
-  app.Windows().SetFactory(WindowId::Phan_CMB, [&app, owner]() -> ManagedWindow* {
-    auto* w = new Phan_CMB(app, owner);
-    w->setWindowFlag(Qt::Window);
-    return w;
-  });
+  app.Windows().SetFactory(WindowId::Phan_PRG, TopLevelFactory<Phan_PRG>(app, owner));
+  app.Windows().SetFactory(WindowId::Phan_CMB, TopLevelFactory<Phan_CMB>(app, owner));
 }
 
 }  // namespace pel

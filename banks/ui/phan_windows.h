@@ -87,9 +87,7 @@ class PhantomBankWindow : public QWidget, public FrameWindow {
   void ShowRow(int slot);
   void RefreshEditMenu();
   void Activated();
-  void FinishRename();
   void SelectRow(int row);
-  int RowSel() const;
 
   Application& app_;
   bool combi_;

@@ -23,6 +23,7 @@
 #include "app/key_routing.h"
 #include "app/ui/help_window.h"
 #include "app/ui/key_event_router.h"
+#include "app/ui/library_frame.h"
 #include "app/ui/library_grid.h"
 #include "app/ui/pictures.h"
 #include "app/ui/text.h"
@@ -70,10 +71,6 @@ QPushButton* ToolButton(const QString& caption, QWidget* parent) {
   b->setFocusPolicy(Qt::NoFocus);
   b->setAutoDefault(false);
   return b;
-}
-
-void PopUnder(QMenu* menu, QWidget* button) {
-  if (menu) menu->popup(button->mapToGlobal(QPoint(0, button->height())));
 }
 
 }  // namespace
@@ -414,10 +411,10 @@ BANKS_Drm::BANKS_Drm(Application& app, QWidget* parent)
   });
   Desc->installEventFilter(this);
   connect(ReText, &QLineEdit::returnPressed, this, [this] { EndRename(); });
-  connect(mnpFile[0], &QPushButton::clicked, this, [this] { PopUnder(VoiceMenu(0), mnpFile[0]); });
+  connect(mnpFile[0], &QPushButton::clicked, this, [this] { PopupBelow(VoiceMenu(0), mnpFile[0]); });
   connect(mnpFile[1], &QPushButton::clicked, this, [this] { app_.Windows().Show(WindowId::PhanDrm); });
-  connect(mnpFile[2], &QPushButton::clicked, this, [this] { PopUnder(VoiceMenu(1), mnpFile[2]); });
-  connect(RecMen, &QPushButton::clicked, this, [this] { PopUnder(VoiceMenu(2), RecMen); });
+  connect(mnpFile[2], &QPushButton::clicked, this, [this] { PopupBelow(VoiceMenu(1), mnpFile[2]); });
+  connect(RecMen, &QPushButton::clicked, this, [this] { PopupBelow(VoiceMenu(2), RecMen); });
   connect(WinM2, &QPushButton::clicked, this, [this] { drums_.Page().BackToProgramEdit(); });
   connect(SSHelp, &QPushButton::clicked, this, [] { ShowHelpTopic(kDrumKitsHelpTopic); });
   connect(RKGrid, &QTableWidget::currentCellChanged, this, [this](int row, int column, int oldRow, int oldColumn) {
@@ -543,43 +540,19 @@ A_Drm_Voice::A_Drm_Voice(Application& app, QWidget* parent)
   v->setMenuBar(bar);
   BuildMenus(bar);
 
-  auto* buttons = new QHBoxLayout;
-  const char* captions[6] = {"ROM", "RAM", "Sort", " File", " Instrument", "EXB"};
-  for (int i = 0; i < 6; ++i) {
-    SSRec[static_cast<std::size_t>(i)] = ToolButton(captions[i], this);
-    SSRec[static_cast<std::size_t>(i)]->setObjectName(QString("SSRec%1").arg(i));
-    SSRec[static_cast<std::size_t>(i)]->setCheckable(i == 0 || i == 1 || i == 5);
-    buttons->addWidget(SSRec[static_cast<std::size_t>(i)]);
-  }
-  BeatMe = ToolButton("", this);
-  BeatMe->setObjectName("BeatMe");
-  BeatMe->setIcon(QIcon(PictureById(101)));
-  buttons->addWidget(BeatMe);
-  buttons->addStretch();
-  v->addLayout(buttons);
-
-  Desc = new QLabel(this);
-  Desc->setObjectName("Desc");
-  Desc->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-  v->addWidget(Desc);
-  oscList = new QListWidget(this);
-  oscList->setObjectName("oscList");
-  oscList->setContextMenuPolicy(Qt::CustomContextMenu);
-  v->addWidget(oscList, 1);
-  SSPanel1 = ToolButton("Done", this);
-  SSPanel1->setObjectName("SSPanel1");
-  v->addWidget(SSPanel1);
-  EXBList = new QListWidget(this);
-  EXBList->setObjectName("EXBList");
-  EXBList->hide();
-  EXBList->installEventFilter(this);
+  BuildVoicePicker(this, v, [this](QHBoxLayout* buttons) {
+    BeatMe = ToolButton("", this);
+    BeatMe->setObjectName("BeatMe");
+    BeatMe->setIcon(QIcon(PictureById(101)));
+    buttons->addWidget(BeatMe);
+  });
   oscList->viewport()->installEventFilter(this);
 
   for (int i = 0; i < 6; ++i)
     connect(SSRec[static_cast<std::size_t>(i)], &QPushButton::clicked, this, [this, i] {
       drums_.VoiceButton(i);
-      if (i == 2) PopUnder(mnuSort, SSRec[2]);
-      if (i == 4 && drums_.Voice().Memory == 0) PopUnder(mnuIns, SSRec[4]);
+      if (i == 2) PopupBelow(mnuSort, SSRec[2]);
+      if (i == 4 && drums_.Voice().Memory == 0) PopupBelow(mnuIns, SSRec[4]);
       if (i == 3) {
         std::string path;
         if (app_.FileDialogs().ShowFileDialog(kRamNamesFileKind, path, "open")) drums_.LoadRamNamesFrom(path);
@@ -740,17 +713,10 @@ bool A_Drm_Voice::eventFilter(QObject* watched, QEvent* event) {
 
 void InstallDrumWindows(Application& app, QWidget* owner) {
   WindowRegistry& w = app.Windows();
-  auto make = [&app, owner]<typename W>(W*) -> WindowRegistry::Factory {
-    return [&app, owner]() -> ManagedWindow* {
-      auto* window = new W(app, owner);
-      window->setWindowFlag(Qt::Window);
-      return window;
-    };
-  };
-  w.SetFactory(WindowId::BANKS_Drm, make(static_cast<BANKS_Drm*>(nullptr)));
-  w.SetFactory(WindowId::A_Drm_Voice, make(static_cast<A_Drm_Voice*>(nullptr)));
-  w.SetFactory(WindowId::PhanDrm, make(static_cast<PhanDrm*>(nullptr)));
-  w.SetFactory(WindowId::PhanArp, make(static_cast<PhanArp*>(nullptr)));
+  w.SetFactory(WindowId::BANKS_Drm, TopLevelFactory<BANKS_Drm>(app, owner));
+  w.SetFactory(WindowId::A_Drm_Voice, TopLevelFactory<A_Drm_Voice>(app, owner));
+  w.SetFactory(WindowId::PhanDrm, TopLevelFactory<PhanDrm>(app, owner));
+  w.SetFactory(WindowId::PhanArp, TopLevelFactory<PhanArp>(app, owner));
 }
 
 }  // namespace pel

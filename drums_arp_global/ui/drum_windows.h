@@ -9,6 +9,7 @@
 #include <array>
 
 #include "app/ui/frame_window.h"
+#include "app/ui/voice_picker.h"
 
 class QLabel;
 class QLineEdit;
@@ -118,7 +119,7 @@ class BANKS_Drm : public QWidget, public FrameWindow {
   int lastRow_ = -1, lastColumn_ = -1;
 };
 
-class A_Drm_Voice : public QWidget, public FrameWindow {
+class A_Drm_Voice : public QWidget, public FrameWindow, public VoicePickerPanel {
   Q_OBJECT
  public:
   A_Drm_Voice(Application& app, QWidget* parent = nullptr);
@@ -131,11 +132,6 @@ class A_Drm_Voice : public QWidget, public FrameWindow {
   QMenu* SortMenu() const { return mnuSort; }
   QMenu* InsMenu() const { return mnuIns; }
 
-  QListWidget* oscList = nullptr;
-  QListWidget* EXBList = nullptr;
-  QLabel* Desc = nullptr;
-  std::array<QPushButton*, 6> SSRec{};
-  QPushButton* SSPanel1 = nullptr;
   QPushButton* BeatMe = nullptr;
 
  protected:

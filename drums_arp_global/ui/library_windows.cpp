@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include <QAction>
-#include <QApplication>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -67,46 +66,31 @@ LibraryWindow::LibraryWindow(Application& app, ItemLibrary& library, WindowId id
   std::copy(f.Panels.begin(), f.Panels.end(), mnpFile.begin());
   GridX = f.Grid;
   GridX->viewport()->installEventFilter(this);
-  EndLibraryFrame(this, d, f, [this] { EndRename(); });
+  EndLibraryFrame(this, d, f, [this](int row, const std::string& text) { lib_.Rename(row, text); });
   Stat = f.StatusBar;
   StatPanel = f.StatusLabel;
   ReText = f.RenameBox;
 
   mnuFile = new QMenu("&File", this);
   // The Ctrl keys reach the window through MENUSHORT; the menus only show them.
-  auto fileItem = [this](const QString& caption, void (ItemLibrary::*member)()) {
-    QAction* a = mnuFile->addAction(caption);
-    connect(a, &QAction::triggered, this, [this, member] { Command(member); });
+  auto run = [this](void (ItemLibrary::*member)()) { return [this, member] { Command(member); }; };
+  auto fileItem = [&](const QString& caption, void (ItemLibrary::*member)()) {
+    connect(mnuFile->addAction(caption), &QAction::triggered, this, run(member));
   };
   fileItem("&New", &ItemLibrary::New);
   fileItem("&Load Library\tCtrl+O", &ItemLibrary::LoadLibrary);
   fileItem("Save\tCtrl+S", &ItemLibrary::Save);
   fileItem("&Save Library As...", &ItemLibrary::SaveAs);
   mnuFile->addSeparator();
-  QAction* exit = mnuFile->addAction("&Exit");
-  connect(exit, &QAction::triggered, this, [this] { hide(); });
+  connect(mnuFile->addAction("&Exit"), &QAction::triggered, this, [this] { hide(); });
 
-  mnuEdit = new QMenu("&Edit", this);
-  const struct {
-    const char* caption;
-    const char* keys;
-    void (ItemLibrary::*member)();
-  } edits[5] = {{"&Copy", "Ctrl+C", &ItemLibrary::Copy},
-                {"&Paste Add", "Ctrl+V", &ItemLibrary::PasteAdd},
-                {"C&ut", "Ctrl+X", &ItemLibrary::Cut},
-                {"&Delete", "Del", &ItemLibrary::Delete},
-                {"Sort", "", &ItemLibrary::Sort}};
-  for (int i = 0; i < 5; ++i) {
-    QAction* a = mnuEdit->addAction(QString(edits[i].caption) + (edits[i].keys[0] ? QString("\t") + edits[i].keys : ""));
-    const auto member = edits[i].member;
-    const bool sort = i == 4;
-    connect(a, &QAction::triggered, this, [this, member, sort] {
-      if (sort) QApplication::setOverrideCursor(Qt::WaitCursor);
-      Command(member);
-      if (sort) QApplication::restoreOverrideCursor();
-    });
-    editItems_[static_cast<std::size_t>(i)] = a;
-  }
+  edit_ = MakeLibraryEditMenu(this, "&Edit", false, "Del",
+                              {run(&ItemLibrary::Copy), run(&ItemLibrary::PasteAdd), run(&ItemLibrary::Cut),
+                               run(&ItemLibrary::Delete), [this] {
+                                 WaitCursor wait;
+                                 Command(&ItemLibrary::Sort);
+                               }});
+  mnuEdit = edit_.Menu;
 
   connect(mnpFile[0], &QPushButton::clicked, this, [this] { PopupBelow(mnuFile, mnpFile[0]); });
   connect(mnpFile[1], &QPushButton::clicked, this, [this] { Command(&ItemLibrary::AddCurrent); });
@@ -122,12 +106,7 @@ LibraryWindow::LibraryWindow(Application& app, ItemLibrary& library, WindowId id
     GridX->setCurrentCell(row, column);
     ShowRenameOverCell(GridX, ReText);
   });
-  connect(GridX, &QTableWidget::currentCellChanged, this, [this](int row, int column, int oldRow, int oldColumn) {
-    if (QTableWidgetItem* old = GridX->item(oldRow, oldColumn); old && oldColumn != 2)
-      old->setBackground(ColourFromBbggrr(0xC0C0C0));
-    if (QTableWidgetItem* now = GridX->item(row, column); now && column != 2)
-      now->setBackground(ColourFromBbggrr(0x808080));
-  });
+  MarkCurrentCell(GridX, false, 2);
 
   lib_.Changed = [this] { Refresh(); };
   Unloading = [this] { lib_.Unloaded(); };
@@ -184,46 +163,19 @@ void LibraryWindow::Refresh() {
   refreshing_ = false;
 }
 
-void LibraryWindow::TakeSelection() {
-  lib_.CurrentRow = GridX->currentRow() + 1;
-  lib_.SelectionEnd = lib_.CurrentRow;
-  const QList<QTableWidgetSelectionRange> ranges = GridX->selectedRanges();
-  if (!ranges.isEmpty() && lib_.CurrentRow > 0) {
-    const int top = ranges.front().topRow() + 1, bottom = ranges.front().bottomRow() + 1;
-    lib_.SelectionEnd = lib_.CurrentRow == top ? bottom : top;
-  }
-}
-
-void LibraryWindow::Command(void (ItemLibrary::*member)()) {
-  if (ReText->isVisible()) return;
-  TakeSelection();
-  (lib_.*member)();
-}
+void LibraryWindow::Command(void (ItemLibrary::*member)()) { RunLibraryCommand(ReText, GridX, lib_, member); }
 
 QMenu* LibraryWindow::PreparedEditMenu() {
-  TakeSelection();
-  const LibraryEditMenu m = lib_.PrepareEditMenu();
-  editItems_[0]->setEnabled(m.Copy);
-  editItems_[1]->setEnabled(m.PasteAdd);
-  editItems_[2]->setEnabled(m.Cut);
-  editItems_[3]->setEnabled(m.Delete);
-  editItems_[4]->setEnabled(m.Sort);
-  return mnuEdit;
+  TakeSelection(GridX, lib_);
+  return edit_.Enable(lib_.PrepareEditMenu());
 }
 
 void LibraryWindow::MenuShort(int key) {
   const char c = static_cast<char>(std::tolower(key & 0x7F));
   if (c != 'o' && c != 's' && ReText->isVisible()) return;
   if (c == 'o' && ReText->isVisible()) return;
-  TakeSelection();
+  TakeSelection(GridX, lib_);
   lib_.MENUSHORT(c);
-}
-
-void LibraryWindow::EndRename() {
-  if (!ReText->isVisible()) return;
-  ReText->hide();
-  const int row = ReText->property("tag").toString().toInt();
-  lib_.Rename(row, BytesFromText(ReText->text()));
 }
 
 bool LibraryWindow::eventFilter(QObject* watched, QEvent* event) {

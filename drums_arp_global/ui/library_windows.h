@@ -6,6 +6,7 @@
 #include <array>
 
 #include "app/ui/frame_window.h"
+#include "app/ui/library_frame.h"
 #include "app/window_registry.h"
 
 class QLabel;
@@ -48,9 +49,6 @@ class LibraryWindow : public QWidget, public FrameWindow {
 
  private:
   void Refresh();
-  // The model's current row and selection end from the grid's.
-  void TakeSelection();
-  void EndRename();
   void Command(void (ItemLibrary::*member)());
 
   Application& app_;
@@ -59,7 +57,7 @@ class LibraryWindow : public QWidget, public FrameWindow {
   bool refreshing_ = false;
   int dragFrom_ = 1;
   bool dragging_ = false;
-  std::array<QAction*, 5> editItems_{};
+  LibraryEditItems edit_;
 };
 
 class PhanDrm : public LibraryWindow {

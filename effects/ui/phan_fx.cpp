@@ -189,11 +189,7 @@ PhanFX::PhanFX(Application& app, QWidget* parent)
   top->addLayout(bottom);
   connect(exitBtn, &QPushButton::clicked, this, [this] { hide(); });
 
-  reText_ = MakeRenameBox(this, gridX_, {}, [this] {
-    if (!reText_->isVisible()) return;
-    reText_->hide();
-    Rename(reText_->property("tag").toInt(), ui::BytesFromText(reText_->text()));
-  });
+  reText_ = MakeRenameBox(this, gridX_, {}, [this](int row, const std::string& text) { Rename(row, text); });
 
   fileMenu_ = new QMenu(this);
   connect(fileMenu_->addAction("&New"), &QAction::triggered, this, &PhanFX::NewLibrary);
@@ -206,22 +202,9 @@ PhanFX::PhanFX(Application& app, QWidget* parent)
   connect(fileMenu_->addAction("&Save Library As..."), &QAction::triggered, this, [this] { SaveAs(); });
   connect(fileMenu_->addAction("&Exit"), &QAction::triggered, this, [this] { hide(); });
 
-  editMenu_ = new QMenu(this);
-  copyAct_ = editMenu_->addAction("&Copy");
-  copyAct_->setShortcut(QKeySequence("Ctrl+C"));
-  pasteAct_ = editMenu_->addAction("&Paste Add");
-  pasteAct_->setShortcut(QKeySequence("Ctrl+V"));
-  cutAct_ = editMenu_->addAction("C&ut");
-  cutAct_->setShortcut(QKeySequence("Ctrl+X"));
-  deleteAct_ = editMenu_->addAction("&Delete");
-  deleteAct_->setShortcut(QKeySequence("Shift+Del"));
-  sortAct_ = editMenu_->addAction("Sort");
-  QAction* sortAct = sortAct_;
-  connect(copyAct_, &QAction::triggered, this, &PhanFX::Copy);
-  connect(pasteAct_, &QAction::triggered, this, &PhanFX::PasteAdd);
-  connect(cutAct_, &QAction::triggered, this, &PhanFX::Cut);
-  connect(deleteAct_, &QAction::triggered, this, &PhanFX::Delete);
-  connect(sortAct, &QAction::triggered, this, &PhanFX::Sort);
+  edit_ = MakeLibraryEditMenu(this, "", true, "Shift+Del",
+                              {[this] { Copy(); }, [this] { PasteAdd(); }, [this] { Cut(); }, [this] { Delete(); },
+                               [this] { Sort(); }});
 
   destMenu_ = new QMenu(this);
   connect(destMenu_->addAction("MFX SYSTEM"), &QAction::triggered, this, [this] { SetSendTarget(0); });
@@ -237,12 +220,8 @@ PhanFX::PhanFX(Application& app, QWidget* parent)
   connect(mnpFile_[2], &QPushButton::clicked, this, [this] {
     const bool lib = activeGrid_ == 0;
     const bool dataRow = ActiveTable()->currentRow() >= 0;
-    pasteAct_->setEnabled(lib && copyFx_.size() >= kEffectLibraryRecordSize);
-    copyAct_->setEnabled(dataRow);
-    cutAct_->setEnabled(lib && dataRow);
-    deleteAct_->setEnabled(lib && dataRow);
-    sortAct_->setEnabled(lib);
-    PopupBelow(editMenu_, mnpFile_[2]);
+    PopupBelow(edit_.Enable({dataRow, lib && copyFx_.size() >= kEffectLibraryRecordSize, lib && dataRow, lib && dataRow, lib}),
+               mnpFile_[2]);
   });
 
   connect(gridX_, &QTableWidget::cellClicked, this, [this](int r, int c) { GridClicked(0, r, c); });
@@ -810,11 +789,7 @@ bool PhanFX::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void InstallEffectLibraryWindow(Application& app, QWidget* owner) {
-  app.Windows().SetFactory(WindowId::PhanFX, [&app, owner]() -> ManagedWindow* {
-    auto* w = new PhanFX(app, owner);
-    w->setWindowFlag(Qt::Window);
-    return w;
-  });
+  app.Windows().SetFactory(WindowId::PhanFX, TopLevelFactory<PhanFX>(app, owner));
 }
 
 }  // namespace pel

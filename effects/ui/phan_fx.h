@@ -11,6 +11,7 @@
 
 #include "app/bytes.h"
 #include "app/ui/frame_window.h"
+#include "app/ui/library_frame.h"
 #include "app/window_registry.h"
 
 class QCheckBox;
@@ -117,13 +118,8 @@ class PhanFX : public QWidget, public FrameWindow {
   QLabel* stat_ = nullptr;
   QPushButton* mnpFile_[3]{};
   QMenu* fileMenu_ = nullptr;
-  QMenu* editMenu_ = nullptr;
+  LibraryEditItems edit_;
   QMenu* destMenu_ = nullptr;
-  QAction* copyAct_ = nullptr;
-  QAction* pasteAct_ = nullptr;
-  QAction* cutAct_ = nullptr;
-  QAction* deleteAct_ = nullptr;
-  QAction* sortAct_ = nullptr;
   QLineEdit* reText_ = nullptr;
   QCheckBox* playKeys_ = nullptr;
   std::vector<QPushButton*> sourceButtons_;

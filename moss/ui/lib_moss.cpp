@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include <QAction>
-#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
@@ -39,7 +38,6 @@
 namespace pel {
 namespace {
 
-using ui::BytesFromText;
 using ui::NameFromBytes;
 using ui::TextFromBytes;
 
@@ -79,7 +77,17 @@ Lib_MOSS::Lib_MOSS(Application& app, QWidget* parent)
   CatGrid = f.Categories;
   GridX = f.Grid;
   GridX->viewport()->installEventFilter(this);
-  EndLibraryFrame(this, d, f, [this] { EndRename(); });
+  TakeDrops(GridX, [](const QMimeData* m) { return m->hasUrls() || CarriesPrograms(m); }, [this](QDropEvent* e) {
+    if (CarriesPrograms(e->mimeData())) {
+      lib_.DropPrograms();
+    } else {
+      const QList<QUrl> urls = e->mimeData()->urls();
+      if (!urls.isEmpty() && urls.front().isLocalFile())
+        lib_.DropFile(std::filesystem::path(urls.front().toLocalFile().toStdString()));
+    }
+    e->acceptProposedAction();
+  });
+  EndLibraryFrame(this, d, f, [this](int row, const std::string& text) { lib_.Rename(row, text); });
   Stat = f.StatusBar;
   StatPanel = f.StatusLabel;
   ReText = f.RenameBox;
@@ -97,12 +105,7 @@ Lib_MOSS::Lib_MOSS(Application& app, QWidget* parent)
     GridX->setCurrentCell(row, column);
     ShowRenameOverCell(GridX, ReText);
   });
-  connect(GridX, &QTableWidget::currentCellChanged, this, [this](int row, int column, int oldRow, int oldColumn) {
-    if (QTableWidgetItem* old = GridX->item(oldRow, oldColumn); old && oldColumn != 3)
-      old->setBackground(ColourFromBbggrr(0xC0C0C0));
-    if (QTableWidgetItem* now = GridX->item(row, column); now && column != 3)
-      now->setBackground(ColourFromBbggrr(0x808080));
-  });
+  MarkCurrentCell(GridX, false, 3);
   connect(CatGrid, &QTableWidget::currentCellChanged, this, [this](int row, int, int oldRow, int) {
     if (filling_ || row < 0) return;
     for (int c = 0; c < 3; ++c) {
@@ -136,10 +139,9 @@ Lib_MOSS::~Lib_MOSS() {
 
 void Lib_MOSS::BuildMenus() {
   mnuFile = new QMenu("&File", this);
-  auto item = [this](QMenu* menu, const QString& caption, void (MossLibrary::*member)()) {
-    QAction* a = menu->addAction(caption);
-    connect(a, &QAction::triggered, this, [this, member] { Command(member); });
-    return a;
+  auto run = [this](void (MossLibrary::*member)()) { return [this, member] { Command(member); }; };
+  auto item = [&](QMenu* menu, const QString& caption, void (MossLibrary::*member)()) {
+    connect(menu->addAction(caption), &QAction::triggered, this, run(member));
   };
   item(mnuFile, "&New", &MossLibrary::New);
   item(mnuFile, "&Load Library\tCtrl+O", &MossLibrary::LoadLibrary);
@@ -151,17 +153,13 @@ void Lib_MOSS::BuildMenus() {
   mnuFile->addSeparator();
   connect(mnuFile->addAction("&Exit"), &QAction::triggered, this, [this] { close(); });
 
-  mnuEdit = new QMenu("&Edit", this);
-  mnuC = item(mnuEdit, "&Copy\tCtrl+C", &MossLibrary::Copy);
-  mnuPA = item(mnuEdit, "&Paste Add\tCtrl+V", &MossLibrary::PasteAddFromBuffer);
-  mnuCut = item(mnuEdit, "C&ut\tCtrl+X", &MossLibrary::Cut);
-  mnuDel = item(mnuEdit, "&Delete\tShift+Del", &MossLibrary::Delete);
-  mnuSort = mnuEdit->addAction("Sort");
-  connect(mnuSort, &QAction::triggered, this, [this] {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    Command(&MossLibrary::Sort);
-    QApplication::restoreOverrideCursor();
-  });
+  edit_ = MakeLibraryEditMenu(this, "&Edit", false, "Shift+Del",
+                              {run(&MossLibrary::Copy), run(&MossLibrary::PasteAddFromBuffer), run(&MossLibrary::Cut),
+                               run(&MossLibrary::Delete), [this] {
+                                 WaitCursor wait;
+                                 Command(&MossLibrary::Sort);
+                               }});
+  mnuEdit = edit_.Menu;
 }
 
 void Lib_MOSS::Set_BarBk() {
@@ -273,48 +271,29 @@ void Lib_MOSS::resizeEvent(QResizeEvent* event) {
   FitNameColumn(GridX, GridX->columnWidth(0) + GridX->columnWidth(2) + GridX->columnWidth(3) + Px(360), Px(1500));
 }
 
-void Lib_MOSS::TakeSelection() {
-  lib_.CurrentRow = GridX->currentRow() + 1;
-  lib_.SelectionEnd = lib_.CurrentRow;
-  const QList<QTableWidgetSelectionRange> ranges = GridX->selectedRanges();
-  if (!ranges.isEmpty() && lib_.CurrentRow > 0) {
-    const int top = ranges.front().topRow() + 1, bottom = ranges.front().bottomRow() + 1;
-    lib_.SelectionEnd = lib_.CurrentRow == top ? bottom : top;
-  }
-}
-
-void Lib_MOSS::Command(void (MossLibrary::*member)()) {
-  if (ReText->isVisible()) return;
-  TakeSelection();
-  (lib_.*member)();
-}
+void Lib_MOSS::Command(void (MossLibrary::*member)()) { RunLibraryCommand(ReText, GridX, lib_, member); }
 
 QMenu* Lib_MOSS::PreparedEditMenu() {
-  TakeSelection();
+  TakeSelection(GridX, lib_);
   const MossLibraryEditMenu m = lib_.PrepareEditMenu();
-  mnuC->setEnabled(m.Copy);
-  mnuPA->setEnabled(m.PasteAdd);
-  mnuPA->setText(ui::NameFromBytes(m.PasteCaption) + "\tCtrl+V");
-  mnuCut->setEnabled(m.Cut);
-  mnuDel->setEnabled(m.Delete);
-  mnuSort->setEnabled(m.Sort);
-  return mnuEdit;
+  edit_.Paste->setText(ui::NameFromBytes(m.PasteCaption) + "\tCtrl+V");
+  return edit_.Enable(m);
 }
 
 void Lib_MOSS::MenuShort(int key) {
   if (ReText->isVisible()) return;
-  TakeSelection();
+  TakeSelection(GridX, lib_);
   lib_.MENUSHORT(static_cast<char>(std::tolower(key & 0x7F)));
 }
 
 void Lib_MOSS::changecategory(int n) {
-  TakeSelection();
+  TakeSelection(GridX, lib_);
   lib_.changecategory(n);
 }
 
 void Lib_MOSS::CellClicked(int row, int column) {
   if (filling_ || row < 0) return;
-  TakeSelection();
+  TakeSelection(GridX, lib_);
   const Bytes* record = lib_.RecordAt(row + 1);
   if (!record || record->size() != static_cast<std::size_t>(kMossProgramSize)) return;
   if (column == 2) {
@@ -326,34 +305,9 @@ void Lib_MOSS::CellClicked(int row, int column) {
   }
 }
 
-void Lib_MOSS::EndRename() {
-  if (!ReText->isVisible()) return;
-  ReText->hide();
-  const int row = ReText->property("tag").toString().toInt();
-  lib_.Rename(row, BytesFromText(ReText->text()));
-}
-
 bool Lib_MOSS::eventFilter(QObject* watched, QEvent* event) {
   if (watched == GridX->viewport()) {
     switch (event->type()) {
-      case QEvent::DragEnter:
-      case QEvent::DragMove: {
-        auto* e = static_cast<QDropEvent*>(event);
-        if (e->mimeData()->hasUrls() || CarriesPrograms(e->mimeData())) e->acceptProposedAction();
-        return true;
-      }
-      case QEvent::Drop: {
-        auto* e = static_cast<QDropEvent*>(event);
-        if (CarriesPrograms(e->mimeData())) {
-          lib_.DropPrograms();
-        } else {
-          const QList<QUrl> urls = e->mimeData()->urls();
-          if (!urls.isEmpty() && urls.front().isLocalFile())
-            lib_.DropFile(std::filesystem::path(urls.front().toLocalFile().toStdString()));
-        }
-        e->acceptProposedAction();
-        return true;
-      }
       case QEvent::MouseButtonPress: {
         auto* e = static_cast<QMouseEvent*>(event);
         dragging_ = e->button() == Qt::LeftButton && e->pos().x() > 0 && e->pos().x() < std::max(Px(kNumberBand), GridX->columnWidth(0));

@@ -8,9 +8,9 @@
 #include <array>
 
 #include "app/ui/frame_window.h"
+#include "app/ui/library_frame.h"
 #include "app/window_registry.h"
 
-class QAction;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -47,11 +47,6 @@ class Lib_MOSS : public QWidget, public FrameWindow {
   std::array<QPushButton*, 3> mnpFile{};
   QMenu* mnuFile = nullptr;
   QMenu* mnuEdit = nullptr;
-  QAction* mnuC = nullptr;
-  QAction* mnuPA = nullptr;
-  QAction* mnuCut = nullptr;
-  QAction* mnuDel = nullptr;
-  QAction* mnuSort = nullptr;
 
  protected:
   void changeEvent(QEvent* event) override;
@@ -63,10 +58,8 @@ class Lib_MOSS : public QWidget, public FrameWindow {
   void Set_Bar();
   void BuildMenus();
   void Activate();
-  void TakeSelection();
   void Command(void (MossLibrary::*member)());
   QMenu* PreparedEditMenu();
-  void EndRename();
   void CellClicked(int row, int column);
 
   Application& app_;
@@ -74,6 +67,7 @@ class Lib_MOSS : public QWidget, public FrameWindow {
   bool filling_ = false;
   bool dragging_ = false;
   int dragFrom_ = 1;
+  LibraryEditItems edit_;
 };
 
 // Registers the window's factory: the program bank window's "Program

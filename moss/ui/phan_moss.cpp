@@ -38,7 +38,6 @@
 namespace pel {
 namespace {
 
-using ui::BytesFromText;
 using ui::NameFromBytes;
 using ui::TextFromBytes;
 
@@ -81,6 +80,12 @@ Phan_MOSS::Phan_MOSS(Application& app, QWidget* parent)
   LPrGrid = f.Grid;
   LPrGrid->horizontalHeader()->hide();
   LPrGrid->viewport()->installEventFilter(this);
+  TakeDrops(LPrGrid, CarriesPrograms, [this](QDropEvent* e) {
+    if (!CarriesPrograms(e->mimeData())) return;
+    TakeSelection(LPrGrid, ph_, 0);
+    ph_.DropPrograms();
+    e->acceptProposedAction();
+  });
   LPrGrid->setColumnWidth(0, std::max(Px(510), LPrGrid->fontMetrics().horizontalAdvance("P000") + 12));
   LPrGrid->setColumnWidth(1, Px(2200));
   LPrGrid->setColumnWidth(2, Px(2200));
@@ -96,7 +101,8 @@ Phan_MOSS::Phan_MOSS(Application& app, QWidget* parent)
     s->setData(Qt::DecorationRole, send);
     s->setBackground(ColourFromBbggrr(0xC0C0C0));
   }
-  EndLibraryFrame(this, d, f, [this] { EndRename(); });
+  // The box's tag holds the grid row in the library numbering (from 1).
+  EndLibraryFrame(this, d, f, [this](int row, const std::string& text) { ph_.Rename(row - 1, text); });
   StatBar = f.StatusBar;
   RenText = f.RenameBox;
 
@@ -114,18 +120,7 @@ Phan_MOSS::Phan_MOSS(Application& app, QWidget* parent)
     LPrGrid->setCurrentCell(row, column);
     Rename();
   });
-  connect(LPrGrid, &QTableWidget::currentCellChanged, this, [this](int row, int column, int oldRow, int oldColumn) {
-    if (QTableWidgetItem* old = LPrGrid->item(oldRow, oldColumn)) {
-      QFont f = old->font();
-      f.setBold(false);
-      old->setFont(f);
-    }
-    if (QTableWidgetItem* now = LPrGrid->item(row, column)) {
-      QFont f = now->font();
-      f.setBold(true);
-      now->setFont(f);
-    }
-  });
+  MarkCurrentCell(LPrGrid, true);
   connect(Combo1, &QListWidget::currentRowChanged, this, [this](int row) {
     if (SuppressRowClick || row < 0) return;
     ph_.ShowPhantomBank(row);
@@ -174,7 +169,7 @@ void Phan_MOSS::BuildMenus() {
   for (int k = 0; k < 3; ++k) {
     connect(SortMe->addAction(bytes[k]), &QAction::triggered, this, [this, k] {
       QApplication::setOverrideCursor(Qt::WaitCursor);
-      TakeSelection();
+      TakeSelection(LPrGrid, ph_, 0);
       ph_.SortByByte(k);
       QApplication::restoreOverrideCursor();
     });
@@ -238,24 +233,10 @@ void Phan_MOSS::resizeEvent(QResizeEvent* event) {
   FitNameColumn(LPrGrid, LPrGrid->columnWidth(0) + LPrGrid->columnWidth(2) + LPrGrid->columnWidth(3) + Px(300), Px(1500));
 }
 
-void Phan_MOSS::TakeSelection() {
-  ph_.CurrentRow = LPrGrid->currentRow();
-  ph_.SelectionEnd = ph_.CurrentRow;
-  const QList<QTableWidgetSelectionRange> ranges = LPrGrid->selectedRanges();
-  if (!ranges.isEmpty() && ph_.CurrentRow >= 0) {
-    const int top = ranges.front().topRow(), bottom = ranges.front().bottomRow();
-    ph_.SelectionEnd = ph_.CurrentRow == top ? bottom : top;
-  }
-}
-
-void Phan_MOSS::Command(void (MossPhantomBanks::*member)()) {
-  if (RenText->isVisible()) return;
-  TakeSelection();
-  (ph_.*member)();
-}
+void Phan_MOSS::Command(void (MossPhantomBanks::*member)()) { RunLibraryCommand(RenText, LPrGrid, ph_, member, 0); }
 
 QMenu* Phan_MOSS::PreparedEditMenu() {
-  TakeSelection();
+  TakeSelection(LPrGrid, ph_, 0);
   const MossPhantomEditMenu m = ph_.PrepareEditMenu();
   mnuCopy->setEnabled(m.Copy);
   mnuCopy->setText(ui::NameFromBytes(m.CopyCaption) + "\tCtrl+C");
@@ -279,29 +260,21 @@ void Phan_MOSS::MenuShort(int key) {
 }
 
 void Phan_MOSS::changecategory(int n) {
-  TakeSelection();
+  TakeSelection(LPrGrid, ph_, 0);
   ph_.changecategory(n);
 }
 
 void Phan_MOSS::Rename() {
   if (RenText->isVisible()) return;
-  TakeSelection();
+  TakeSelection(LPrGrid, ph_, 0);
   if (!ph_.IsFilled(ph_.CurrentRow)) return;
   LPrGrid->setCurrentCell(ph_.CurrentRow, 1);
   ShowRenameOverCell(LPrGrid, RenText);
 }
 
-void Phan_MOSS::EndRename() {
-  if (!RenText->isVisible()) return;
-  RenText->hide();
-  // The box's tag holds the grid row in the library numbering (from 1).
-  const int slot = RenText->property("tag").toString().toInt() - 1;
-  ph_.Rename(slot, BytesFromText(RenText->text()));
-}
-
 void Phan_MOSS::CellClicked(int row, int column) {
   if (SuppressRowClick || row < 0) return;
-  TakeSelection();
+  TakeSelection(LPrGrid, ph_, 0);
   if (!ph_.IsFilled(row)) return;
   if (column == 2) {
     ph_.CurrentRow = ph_.SelectionEnd = row;
@@ -316,21 +289,6 @@ void Phan_MOSS::CellClicked(int row, int column) {
 bool Phan_MOSS::eventFilter(QObject* watched, QEvent* event) {
   if (watched == LPrGrid->viewport()) {
     switch (event->type()) {
-      case QEvent::DragEnter:
-      case QEvent::DragMove: {
-        auto* e = static_cast<QDropEvent*>(event);
-        if (CarriesPrograms(e->mimeData())) e->acceptProposedAction();
-        return true;
-      }
-      case QEvent::Drop: {
-        auto* e = static_cast<QDropEvent*>(event);
-        if (CarriesPrograms(e->mimeData())) {
-          TakeSelection();
-          ph_.DropPrograms();
-          e->acceptProposedAction();
-        }
-        return true;
-      }
       case QEvent::MouseButtonPress: {
         auto* e = static_cast<QMouseEvent*>(event);
         if (e->button() == Qt::LeftButton && e->pos().x() < std::max(Px(kNumberBand), LPrGrid->columnWidth(0))) {

@@ -61,10 +61,8 @@ class Phan_MOSS : public QWidget, public FrameWindow {
  private:
   void BuildMenus();
   void Activate();
-  void TakeSelection();
   void Command(void (MossPhantomBanks::*member)());
   QMenu* PreparedEditMenu();
-  void EndRename();
   void CellClicked(int row, int column);
 
   Application& app_;

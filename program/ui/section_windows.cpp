@@ -14,6 +14,7 @@
 #include "app/bytes.h"
 #include "app/file_io.h"
 #include "app/ui/key_event_router.h"
+#include "app/ui/library_frame.h"
 #include "app/ui/menus_window.h"
 #include "app/ui/text.h"
 #include "app/virtual_keyboard.h"
@@ -59,12 +60,6 @@ int LastWithText(const ProgramTexts& t, TextKind k, int min, int limit) {
 int Signed8(int b) { return b > 127 ? b - 256 : b; }
 int SignedEg(int b) { return b > 99 ? b - 256 : b; }
 int SignField(int bits) { return bits == 3 ? -1 : bits; }
-
-QPushButton* ToolButton(const QString& caption, QWidget* parent) {
-  auto* b = new QPushButton(caption, parent);
-  b->setFocusPolicy(Qt::NoFocus);
-  return b;
-}
 
 void PopUnder(QMenu* menu, QWidget* button) { menu->popup(button->mapToGlobal(QPoint(0, button->height()))); }
 
@@ -780,34 +775,9 @@ A_Snd_Voice::A_Snd_Voice(Application& app, QWidget* parent)
   setObjectName("A_Snd_Voice");
   auto* v = new QVBoxLayout(this);
   v->setContentsMargins(2, 2, 2, 2);
-  auto* buttons = new QHBoxLayout;
-  const char* captions[6] = {"ROM", "RAM", "Sort", " File", " Instrument", "EXB"};
-  for (int i = 0; i < 6; ++i) {
-    auto* b = ToolButton(captions[i], this);
-    b->setObjectName(QString("SSRec%1").arg(i));
-    b->setCheckable(i == 0 || i == 1 || i == 5);
-    SSRec[static_cast<std::size_t>(i)] = b;
-    buttons->addWidget(b);
-  }
+  BuildVoicePicker(this, v);
   SSRec[3]->setToolTip(" Load MultiSample Names");
   SSRec[5]->setVisible(!app_.Profile().IsLE());
-  buttons->addStretch();
-  v->addLayout(buttons);
-  Desc = new QLabel(this);
-  Desc->setObjectName("Desc");
-  Desc->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-  v->addWidget(Desc);
-  oscList = new QListWidget(this);
-  oscList->setObjectName("oscList");
-  oscList->setContextMenuPolicy(Qt::CustomContextMenu);
-  v->addWidget(oscList, 1);
-  SSPanel1 = ToolButton("Done", this);
-  SSPanel1->setObjectName("SSPanel1");
-  v->addWidget(SSPanel1);
-  EXBList = new QListWidget(this);
-  EXBList->setObjectName("EXBList");
-  EXBList->hide();
-  EXBList->installEventFilter(this);
 
   mnuSort = new QMenu("Sort", this);
   mnuSortN[0] = mnuSort->addAction("Sort by Number", this, [this] { SortBy(0); });
@@ -962,17 +932,10 @@ void PopSectionEditMenu(Application& app, int start, QPoint globalPos) {
 
 void InstallProgramSectionWindows(Application& app, QWidget* owner) {
   WindowRegistry& w = app.Windows();
-  auto make = [&app, owner]<typename W>(W*) -> WindowRegistry::Factory {
-    return [&app, owner]() -> ManagedWindow* {
-      auto* window = new W(app, owner);
-      window->setWindowFlag(Qt::Window);
-      return window;
-    };
-  };
-  w.SetFactory(WindowId::Prg_Common, make(static_cast<Prg_Common*>(nullptr)));
-  w.SetFactory(WindowId::Prg_Out, make(static_cast<Prg_Out*>(nullptr)));
-  w.SetFactory(WindowId::Prg_PitchEG, make(static_cast<Prg_PitchEG*>(nullptr)));
-  w.SetFactory(WindowId::A_Snd_Voice, make(static_cast<A_Snd_Voice*>(nullptr)));
+  w.SetFactory(WindowId::Prg_Common, TopLevelFactory<Prg_Common>(app, owner));
+  w.SetFactory(WindowId::Prg_Out, TopLevelFactory<Prg_Out>(app, owner));
+  w.SetFactory(WindowId::Prg_PitchEG, TopLevelFactory<Prg_PitchEG>(app, owner));
+  w.SetFactory(WindowId::A_Snd_Voice, TopLevelFactory<A_Snd_Voice>(app, owner));
 }
 
 }  // namespace pel

@@ -14,6 +14,7 @@
 #include "app/ui/frame_window.h"
 #include "app/ui/pictures.h"
 #include "app/ui/value_controls.h"
+#include "app/ui/voice_picker.h"
 #include "program/program_view.h"
 #include "program/section_windows.h"
 
@@ -172,7 +173,7 @@ class Prg_PitchEG : public ProgramSectionWindow {
   std::array<QPointF, 4> ends_{};
 };
 
-class A_Snd_Voice : public QWidget, public FrameWindow {
+class A_Snd_Voice : public QWidget, public FrameWindow, public VoicePickerPanel {
   Q_OBJECT
  public:
   explicit A_Snd_Voice(Application& app, QWidget* parent = nullptr);
@@ -192,11 +193,6 @@ class A_Snd_Voice : public QWidget, public FrameWindow {
   QMenu* EditMenu(int start);
   SectionEditMenu& EditActions() { return edit_; }
 
-  QListWidget* oscList = nullptr;
-  QListWidget* EXBList = nullptr;
-  QLabel* Desc = nullptr;
-  std::array<QPushButton*, 6> SSRec{};
-  QPushButton* SSPanel1 = nullptr;
   QMenu* mnuSort = nullptr;
   QMenu* mnuEdit = nullptr;
   QMenu* mnuINSTR = nullptr;
