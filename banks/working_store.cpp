@@ -10,7 +10,7 @@
 #include "app/model_profile.h"
 #include "app/prompts.h"
 #include "app/triton_image.h"
-#include "banks/bank_files.h"
+#include "app/bank_files.h"
 #include "files/exb_banks.h"
 #include "files/gm_banks.h"
 

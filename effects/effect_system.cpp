@@ -7,7 +7,7 @@
 #include "app/application.h"
 #include "app/file_io.h"
 #include "app/prompts.h"
-#include "banks/file_dialog.h"
+#include "app/file_dialog.h"
 #include "combi/combi_state.h"
 #include "midi/receive_dispatcher.h"
 #include "program/program_state.h"

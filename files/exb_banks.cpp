@@ -5,7 +5,7 @@
 #include "app/initial_records.h"
 #include "app/model_profile.h"
 #include "app/triton_image.h"
-#include "banks/bank_files.h"
+#include "app/bank_files.h"
 #include "banks/working_store.h"
 
 namespace pel {

@@ -1,6 +1,6 @@
 #include "midi/small_transfers.h"
 
-#include "drums_arp_global/item_names.h"
+#include "app/item_names.h"
 #include "midi/midi_sender.h"
 #include "midi/sysex_messages.h"
 #include "program/program_state.h"

@@ -7,7 +7,7 @@
 #include "app/bytes.h"
 #include "app/formatters.h"
 #include "combi/combi_state.h"
-#include "drums_arp_global/item_names.h"
+#include "app/item_names.h"
 #include "effect_tables/mfx_decoders.h"
 #include "effects/effect_formatters.h"
 #include "files/bank_order.h"

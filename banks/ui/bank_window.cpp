@@ -42,7 +42,7 @@
 #include "files/editor_part_sends.h"
 #include "midi/receive_dispatcher.h"
 #include "midi/ui/transfer_windows.h"
-#include "banks/bank_files.h"
+#include "app/bank_files.h"
 #include "banks/copy_buffers.h"
 #include "banks/slot_writes.h"
 #include "banks/file_commands.h"

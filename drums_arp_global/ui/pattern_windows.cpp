@@ -17,7 +17,7 @@
 #include "app/ui/value_controls.h"
 #include "banks/copy_buffers.h"
 #include "drums_arp_global/arp_state.h"
-#include "drums_arp_global/item_names.h"
+#include "app/item_names.h"
 #include "drums_arp_global/pattern_edit_geometry.h"
 #include "drums_arp_global/ui/arp_windows.h"
 #include "midi/midi_sender.h"

@@ -17,7 +17,7 @@
 #include "app/ui/key_event_router.h"
 #include "app/ui/key_translate.h"
 #include "app/ui/text.h"
-#include "banks/file_dialog.h"
+#include "app/file_dialog.h"
 #include "midi/midi_sender.h"
 #include "tools/cakewalk_export.h"
 #include "tools/drum_kit_texts.h"

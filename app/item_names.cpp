@@ -1,10 +1,10 @@
-#include "drums_arp_global/item_names.h"
+#include "app/item_names.h"
 
 #include <array>
 
 #include "app/model_profile.h"
 #include "app/triton_image.h"
-#include "program/program_texts.h"
+#include "app/program_texts.h"
 
 namespace pel {
 namespace {

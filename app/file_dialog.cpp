@@ -1,4 +1,4 @@
-#include "banks/file_dialog.h"
+#include "app/file_dialog.h"
 
 #include <algorithm>
 #include <cctype>
@@ -10,7 +10,7 @@ namespace pel {
 
 namespace {
 
-#include "banks/data/file_kinds.inc"
+#include "app/data/file_kinds.inc"
 
 const FileKindRow* FindRow(int kind, bool le) {
   if (le)
