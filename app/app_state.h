@@ -117,6 +117,8 @@ struct TransferState {
   std::array<bool, 8> TimbreProgramWriteFlags{};  // timbres whose programs it sends
   bool SyncToTriton = false;     // a bulk transmission sends its next element on each ACK
   bool ListTransmitSync = false;  // the parameter list sends its next row on each ACK
+  // Non-zero while the parameter list sends every parameter of a group.
+  int TransmitAllMode = 0;
 
   // Ends a receive run: what closing the Receive window clears.
   void ClearReceiveRun() {
