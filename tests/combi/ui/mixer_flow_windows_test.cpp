@@ -26,6 +26,7 @@
 #include "combi/ui/cmb_mix.h"
 #include "combi/ui/combi_page.h"
 #include "combi/ui/combi_windows.h"
+#include "combi/ui/mixer_flow_install.h"
 #include "app/codec.h"
 #include "midi/receive_dispatcher.h"
 #include "midi/update_road.h"
