@@ -24,7 +24,6 @@
 #include "banks/file_commands.h"
 #include "app/file_dialog.h"
 #include "combi/ui/cmb_default.h"
-#include "program/ui/cmb_prgsel.h"
 
 namespace pel {
 
