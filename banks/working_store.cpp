@@ -11,7 +11,6 @@
 #include "app/prompts.h"
 #include "app/triton_image.h"
 #include "app/bank_files.h"
-#include "files/exb_banks.h"
 #include "files/gm_banks.h"
 
 namespace pel {
