@@ -1538,17 +1538,3 @@ std::unique_ptr<ReceiveWindows> InstallBankWindows(Application& app, QWidget* ow
 }
 
 }  // namespace pel
-
-#include "banks/ui/banks_prg.h"
-
-namespace pel {
-
-void InstallProgramBankWindow(Application& app, QWidget* owner) {
-  app.Windows().SetFactory(WindowId::BANKS_Prg, [&app, owner]() -> ManagedWindow* {
-    auto* w = new BANKS_Prg(app, nullptr, owner);
-    MakeOwnedWindow(w);
-    return w;
-  });
-}
-
-}  // namespace pel
