@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <ostream>
 
-#include "app/app_state.h"
 #include "app/formatters.h"
 #include "app/model_profile.h"
 #include "app/triton_image.h"
