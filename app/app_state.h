@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "app/bytes.h"
+#include "app/keyboard_state.h"
 #include "app/list_routines.h"
 #include "app/model_profile.h"
 #include "app/name_tables.h"
 #include "app/settings.h"
 #include "app/triton_image.h"
-#include "app/virtual_keyboard.h"
 
 namespace pel {
 
@@ -60,14 +60,6 @@ struct ChangeQueues {
   std::deque<Bytes> ProgramChanges;
   std::deque<Bytes> DrumKitChanges;
   std::deque<Bytes> PatternChanges;
-};
-
-// The main window's three-field status line.
-struct StatusLine {
-  StatusText StatA;  // keyboard, learned controller and SysEx bytes
-  std::string StatB;  // receive texts such as " SYSEX SIZE: "
-  std::string StatC;  // " ACK", " ERR"
-  int Velocity = 0;   // progress bar: velocity of the last external-keyboard note (0-127)
 };
 
 // A bank slot to send as a slot dump on the next ACK (the second half of an
@@ -117,6 +109,8 @@ struct TransferState {
   std::array<bool, 8> TimbreProgramWriteFlags{};  // timbres whose programs it sends
   bool SyncToTriton = false;     // a bulk transmission sends its next element on each ACK
   bool ListTransmitSync = false;  // the parameter list sends its next row on each ACK
+  // Non-zero while the parameter list sends every parameter of a group.
+  int TransmitAllMode = 0;
 
   // Ends a receive run: what closing the Receive window clears.
   void ClearReceiveRun() {

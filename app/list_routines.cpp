@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <ostream>
 
-#include "app/app_state.h"
 #include "app/formatters.h"
 #include "app/model_profile.h"
 #include "app/text_helpers.h"

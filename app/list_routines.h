@@ -18,7 +18,6 @@ namespace pel {
 
 struct ModelProfile;
 struct TritonImage;
-struct StatusLine;
 
 // Adds the records of source to target in the order of their first 16
 // characters (blank-padded), compared without regard to letter case; equal
@@ -89,6 +88,14 @@ class StatusText {
   std::array<unsigned char, kShownBytes> bytes_{};
 };
 std::ostream& operator<<(std::ostream& out, const StatusText& text);
+
+// The main window's three-field status line.
+struct StatusLine {
+  StatusText StatA;  // keyboard, learned controller and SysEx bytes
+  std::string StatB;  // receive texts such as " SYSEX SIZE: "
+  std::string StatC;  // " ACK", " ERR"
+  int Velocity = 0;   // progress bar: velocity of the last external-keyboard note (0-127)
+};
 
 void ShowSysExOnStatusLine(StatusLine& status, std::string_view message);
 

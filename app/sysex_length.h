@@ -1,5 +1,5 @@
 // Lengths of the 7-bit SysEx form of data: every 7 data bytes travel as 8, a
-// last group of k bytes as k + 1 (the codec itself is midi/codec.h).
+// last group of k bytes as k + 1 (the codec itself is app/codec.h).
 #pragma once
 
 namespace pel {

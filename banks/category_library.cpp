@@ -5,13 +5,13 @@
 
 #include "app/application.h"
 #include "app/file_io.h"
-#include "banks/file_dialog.h"
+#include "app/file_dialog.h"
 #include "banks/text_order.h"
-#include "banks/bank_files.h"
+#include "app/bank_files.h"
 #include "banks/copy_buffers.h"
 #include "combi/triton_combi_class.h"
 #include "files/combi_with_programs.h"
-#include "midi/codec.h"
+#include "app/codec.h"
 #include "program/program_pages.h"
 
 namespace pel {

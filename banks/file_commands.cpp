@@ -3,8 +3,8 @@
 #include "app/file_io.h"
 #include "app/model_profile.h"
 #include "app/triton_image.h"
-#include "banks/bank_files.h"
-#include "banks/file_dialog.h"
+#include "app/bank_files.h"
+#include "app/file_dialog.h"
 
 namespace pel {
 

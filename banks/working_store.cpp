@@ -10,8 +10,7 @@
 #include "app/model_profile.h"
 #include "app/prompts.h"
 #include "app/triton_image.h"
-#include "banks/bank_files.h"
-#include "files/exb_banks.h"
+#include "app/bank_files.h"
 #include "files/gm_banks.h"
 
 namespace pel {

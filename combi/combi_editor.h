@@ -12,7 +12,7 @@
 #include "app/app_state.h"
 #include "combi/combi_state.h"
 #include "combi/combi_view.h"
-#include "program/program_texts.h"
+#include "app/program_texts.h"
 
 namespace pel {
 

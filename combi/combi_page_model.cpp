@@ -5,7 +5,7 @@
 
 #include "app/model_profile.h"
 #include "combi/combi_sections.h"
-#include "midi/codec.h"
+#include "app/codec.h"
 
 namespace pel {
 namespace {

@@ -8,7 +8,7 @@
 #include "effects/effect_formatters.h"
 #include "midi/midi_sender.h"
 #include "program/program_state.h"
-#include "program/program_texts.h"
+#include "app/program_texts.h"
 
 namespace pel {
 namespace {

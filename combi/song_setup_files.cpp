@@ -7,8 +7,8 @@
 #include "app/initial_records.h"
 #include "app/model_profile.h"
 #include "app/prompts.h"
-#include "banks/bank_files.h"
-#include "banks/file_dialog.h"
+#include "app/bank_files.h"
+#include "app/file_dialog.h"
 #include "combi/combi_editor.h"
 #include "combi/combi_sections.h"
 

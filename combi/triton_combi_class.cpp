@@ -6,7 +6,7 @@
 #include "app/initial_records.h"
 #include "app/text_helpers.h"
 #include "combi/combi_editor.h"
-#include "drums_arp_global/item_names.h"
+#include "app/item_names.h"
 #include "files/bank_order.h"
 #include "files/combi_with_programs.h"
 

@@ -4,7 +4,7 @@
 #include "app/formatters.h"
 #include "combi/combi_state.h"
 #include "drums_arp_global/arp_state.h"
-#include "drums_arp_global/item_names.h"
+#include "app/item_names.h"
 #include "midi/midi_sender.h"
 #include "program/program_state.h"
 

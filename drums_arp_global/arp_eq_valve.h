@@ -4,8 +4,6 @@
 // each mode's parameter groups. Plain logic; the windows are thin over it.
 #pragma once
 
-#include <functional>
-#include <map>
 #include <string>
 
 #include "app/bytes.h"
@@ -71,25 +69,5 @@ std::string ValveLabel(int index, int value);
 // Sends one valve parameter in program edit (group 36, or 78 for a MOSS
 // program, parameters 10-19) or combination edit (group 18, 13-23).
 void Send_Korg_Valve(Application& app, int index, int value);
-
-// --- Category menus --------------------------------------------------------------
-
-// The Global Settings window's two category menus lent to other windows: a
-// window sets the menu's tag ("l" libraries, "p" phantom banks, "m" and "moss"
-// the MOSS library and phantom banks) and pops it up; the chosen category goes
-// to the handler registered for that tag. With no tag (the program and
-// combination windows' category panels) it is written into the edit buffer.
-class CategoryMenus {
- public:
-  std::map<std::string, std::function<void(int)>> ProgramTargets;  // PrgCat
-  std::map<std::string, std::function<void(int)>> CombiTargets;    // CmbCat
-  // The program and combination windows' category panels.
-  std::function<void(int)> ShowProgramCategory;
-  std::function<void(int)> ShowCombiCategory;
-  std::string ProgramTag, CombiTag;
-
-  // A category chosen from PrgCat (combi false) or CmbCat; clears the tag.
-  void Choose(Application& app, bool combi, int n);
-};
 
 }  // namespace pel

@@ -3,11 +3,31 @@
 #pragma once
 
 #include <array>
-
-#include "app/bytes.h"
-#include "drums_arp_global/arp_eq_valve.h"
+#include <functional>
+#include <map>
+#include <string>
 
 namespace pel {
+
+class Application;
+
+// The Global Settings window's two category menus lent to other windows: a
+// window sets the menu's tag ("l" libraries, "p" phantom banks, "m" and "moss"
+// the MOSS library and phantom banks) and pops it up; the chosen category goes
+// to the handler registered for that tag. With no tag (the program and
+// combination windows' category panels) it is written into the edit buffer.
+class CategoryMenus {
+ public:
+  std::map<std::string, std::function<void(int)>> ProgramTargets;  // PrgCat
+  std::map<std::string, std::function<void(int)>> CombiTargets;    // CmbCat
+  // The program and combination windows' category panels.
+  std::function<void(int)> ShowProgramCategory;
+  std::function<void(int)> ShowCombiCategory;
+  std::string ProgramTag, CombiTag;
+
+  // A category chosen from PrgCat (combi false) or CmbCat; clears the tag.
+  void Choose(Application& app, bool combi, int n);
+};
 
 struct ArpeggiatorState {
   // 0 arpeggiator A, 1 B: set by the combination and song editors before they

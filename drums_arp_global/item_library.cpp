@@ -7,11 +7,11 @@
 #include "app/application.h"
 #include "app/file_io.h"
 #include "banks/copy_buffers.h"
-#include "banks/file_dialog.h"
+#include "app/file_dialog.h"
 #include "app/grid_utilities.h"
 #include "drums_arp_global/drum_kit_records.h"
 #include "drums_arp_global/drum_kits.h"
-#include "drums_arp_global/item_names.h"
+#include "app/item_names.h"
 #include "midi/midi_sender.h"
 
 namespace pel {

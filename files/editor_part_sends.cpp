@@ -2,7 +2,7 @@
 
 #include "app/application.h"
 #include "app/initial_records.h"
-#include "banks/bank_files.h"
+#include "app/bank_files.h"
 #include "banks/slot_writes.h"
 #include "banks/working_store.h"
 #include "files/image_parts.h"

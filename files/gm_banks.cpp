@@ -5,7 +5,7 @@
 #include "app/model_profile.h"
 #include "app/text_helpers.h"
 #include "app/triton_image.h"
-#include "banks/bank_files.h"
+#include "app/bank_files.h"
 
 namespace pel {
 

@@ -8,7 +8,7 @@
 #include "app/model_profile.h"
 #include "app/prompts.h"
 #include "app/triton_image.h"
-#include "banks/bank_files.h"
+#include "app/bank_files.h"
 #include "files/bank_order.h"
 
 namespace pel {

@@ -8,11 +8,11 @@
 #include "app/initial_records.h"
 #include "app/main_commands.h"
 #include "app/settings.h"
-#include "banks/bank_files.h"
+#include "app/bank_files.h"
 #include "banks/file_commands.h"
-#include "banks/file_dialog.h"
-#include "drums_arp_global/item_names.h"
-#include "midi/codec.h"
+#include "app/file_dialog.h"
+#include "app/item_names.h"
+#include "app/codec.h"
 
 namespace pel {
 

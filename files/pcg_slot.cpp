@@ -5,7 +5,7 @@
 
 #include "app/initial_records.h"
 #include "app/prompts.h"
-#include "banks/bank_files.h"
+#include "app/bank_files.h"
 #include "files/all_data_file.h"
 #include "files/bank_order.h"
 #include "files/pcg_chunks.h"

@@ -2,7 +2,7 @@
 // has no byte with bit 7 set and the length the codec announces, and any
 // received 7-bit text decodes to the length announced for it.
 #include "fuzz_support.h"
-#include "midi/codec.h"
+#include "app/codec.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace pel;

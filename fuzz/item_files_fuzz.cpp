@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/triton_image.h"
-#include "banks/bank_files.h"
+#include "app/bank_files.h"
 #include "fuzz_support.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "app/initial_records.h"
 #include "app/settings.h"
 #include "app/triton_image.h"
-#include "banks/bank_files.h"
+#include "app/bank_files.h"
 #include "banks/category_library.h"
 #include "banks/phantom_banks.h"
 #include "combi/combi_arranger.h"

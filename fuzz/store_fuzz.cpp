@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/triton_image.h"
-#include "banks/bank_files.h"
+#include "app/bank_files.h"
 #include "banks/working_store.h"
 #include "files/exb_banks.h"
 #include "files/gm_banks.h"

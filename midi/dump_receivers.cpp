@@ -5,7 +5,7 @@
 
 #include "app/application.h"
 #include "app/initial_records.h"
-#include "midi/codec.h"
+#include "app/codec.h"
 #include "midi/sysex_messages.h"
 
 namespace pel {

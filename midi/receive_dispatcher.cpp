@@ -4,7 +4,7 @@
 
 #include "app/application.h"
 #include "app/list_routines.h"
-#include "midi/codec.h"
+#include "app/codec.h"
 #include "midi/identity_reply.h"
 #include "midi/sysex_messages.h"
 

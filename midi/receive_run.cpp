@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "app/triton_image.h"
-#include "banks/bank_files.h"
+#include "app/bank_files.h"
 #include "midi/sysex_messages.h"
 
 namespace pel {

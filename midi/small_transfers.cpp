@@ -1,14 +1,13 @@
 #include "midi/small_transfers.h"
 
-#include "drums_arp_global/item_names.h"
+#include "app/item_names.h"
 #include "midi/midi_sender.h"
 #include "midi/sysex_messages.h"
-#include "program/program_state.h"
 
 namespace pel {
 
 ListTransmit::ListTransmit(Application& app)
-    : TransmitAllMode(app.State().Program.TransmitAllMode), app_(app), timer_(app.MakeTimer()) {
+    : TransmitAllMode(app.State().Transfers.TransmitAllMode), app_(app), timer_(app.MakeTimer()) {
   timer_->OnTick = [this] { Tick(); };
 }
 

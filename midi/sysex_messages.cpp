@@ -2,7 +2,7 @@
 
 #include <initializer_list>
 
-#include "midi/codec.h"
+#include "app/codec.h"
 
 namespace pel::sysex {
 namespace {

@@ -1,6 +1,6 @@
 // Builders of the SysEx messages the program sends to the instrument. Each
 // returns the whole message, from the profile's header (F0 42 3n id) to F7;
-// record data travel in the 7-bit form of midi/codec.h. No byte between the
+// record data travel in the 7-bit form of app/codec.h. No byte between the
 // header and F7 is ever 80h or more: address bytes are held to 0..127 and
 // values to the 14 bits they travel in.
 #pragma once

@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "app/bytes.h"
-#include "banks/bank_files.h"
+#include "app/bank_files.h"
 #include "banks/category_library.h"
 
 namespace pel {

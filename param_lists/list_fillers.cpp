@@ -8,7 +8,7 @@
 #include "app/formatters.h"
 #include "app/text_helpers.h"
 #include "combi/combi_state.h"
-#include "drums_arp_global/item_names.h"
+#include "app/item_names.h"
 #include "effect_tables/mfx_decoders.h"
 #include "effects/effect_formatters.h"
 #include "files/bank_order.h"

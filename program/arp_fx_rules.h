@@ -9,7 +9,7 @@
 #include <string>
 
 #include "app/bytes.h"
-#include "program/program_texts.h"
+#include "app/program_texts.h"
 
 namespace pel {
 

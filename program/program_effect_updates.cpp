@@ -59,7 +59,7 @@ void ProgramEditor::ChangeEffectType(int slot, int type) {
   const Bytes def = services_->GetDefaultMfxBlock(type);
   if (def.size() < 19) return;
   const bool keepValve = slot < 5 && state_.Run.ExtremeFeatures;
-  if (state_.Program.TransmitAllMode == 0)
+  if (state_.Transfers.TransmitAllMode == 0)
     rec::Put(block, 1, std::string_view(def).substr(0, keepValve ? 18 : 19));
   else
     rec::Set(block, 17, type);

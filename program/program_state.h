@@ -101,9 +101,6 @@ struct ProgramEditing {
   // What a group slider recorded when it was taken hold of.
   std::array<int, 5> EnvelopeGroupBase{};
   int EnvelopeGroupStart = 0;
-
-  // Non-zero while the parameter list sends every parameter of a group.
-  int TransmitAllMode = 0;
 };
 
 }  // namespace pel

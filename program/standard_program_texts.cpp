@@ -2,7 +2,7 @@
 
 #include "app/formatters.h"
 #include "app/name_tables.h"
-#include "drums_arp_global/item_names.h"
+#include "app/item_names.h"
 #include "effects/effect_formatters.h"
 
 namespace pel {

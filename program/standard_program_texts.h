@@ -4,7 +4,7 @@
 
 #include "app/app_state.h"
 #include "program/program_editor.h"
-#include "program/program_texts.h"
+#include "app/program_texts.h"
 
 namespace pel {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "app/model_profile.h"
-#include "program/program_texts.h"
+#include "app/program_texts.h"
 
 namespace pel {
 

@@ -4,7 +4,7 @@
 
 #include "app/file_io.h"
 #include "banks/category_library.h"
-#include "banks/file_dialog.h"
+#include "app/file_dialog.h"
 #include "banks/library_links.h"
 #include "banks/phantom_banks.h"
 #include "banks/working_store.h"

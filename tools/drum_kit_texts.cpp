@@ -2,7 +2,7 @@
 
 #include "app/app_state.h"
 #include "app/formatters.h"
-#include "drums_arp_global/item_names.h"
+#include "app/item_names.h"
 
 namespace pel {
 namespace {

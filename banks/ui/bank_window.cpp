@@ -43,7 +43,7 @@
 #include "files/editor_part_sends.h"
 #include "midi/receive_dispatcher.h"
 #include "midi/ui/transfer_windows.h"
-#include "banks/bank_files.h"
+#include "app/bank_files.h"
 #include "banks/copy_buffers.h"
 #include "banks/slot_writes.h"
 #include "banks/file_commands.h"
@@ -1482,20 +1482,6 @@ std::unique_ptr<ReceiveWindows> InstallBankWindows(Application& app, QWidget* ow
     if (BankWindow* w = window(combi)) w->RefreshGridRow(b, n);
   };
   return link;
-}
-
-}  // namespace pel
-
-#include "banks/ui/banks_prg.h"
-
-namespace pel {
-
-void InstallProgramBankWindow(Application& app, QWidget* owner) {
-  app.Windows().SetFactory(WindowId::BANKS_Prg, [&app, owner]() -> ManagedWindow* {
-    auto* w = new BANKS_Prg(app, nullptr, owner);
-    MakeOwnedWindow(w);
-    return w;
-  });
 }
 
 }  // namespace pel

@@ -5,7 +5,7 @@
 
 #include <QStringList>
 
-#include "banks/file_dialog.h"
+#include "app/file_dialog.h"
 
 class QWidget;
 

@@ -20,11 +20,10 @@
 #include "app/ui/help_window.h"
 #include "app/ui/text.h"
 #include "app/ui/value_controls.h"
-#include "banks/bank_files.h"
+#include "app/bank_files.h"
 #include "banks/file_commands.h"
-#include "banks/file_dialog.h"
+#include "app/file_dialog.h"
 #include "combi/ui/cmb_default.h"
-#include "program/ui/cmb_prgsel.h"
 
 namespace pel {
 

@@ -14,7 +14,6 @@
 #include "app/ui/value_controls.h"
 #include "files/bank_order.h"
 #include "files/combi_with_programs_send.h"
-#include "program/ui/cmb_prgsel.h"
 
 namespace pel {
 

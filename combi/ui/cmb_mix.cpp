@@ -596,20 +596,4 @@ void OpenMixEffectWindow(Application& app, int k) {
   OpenEffectWindow(app, k);
 }
 
-// ---------------------------------------------------------------------------
-
-void InstallMixerWindows(Application& app, QWidget* owner) {
-  WindowRegistry& w = app.Windows();
-  w.SetFactory(WindowId::Cmb_Mix, [&app, owner]() -> ManagedWindow* {
-    auto* win = new Cmb_Mix(app, owner);
-    win->setWindowFlag(Qt::Window);
-    return win;
-  });
-  w.SetFactory(WindowId::Seq_Mix, [&app, owner]() -> ManagedWindow* {
-    auto* win = new Seq_Mix(app, owner);
-    win->setWindowFlag(Qt::Window);
-    return win;
-  });
-}
-
 }  // namespace pel

@@ -193,7 +193,4 @@ void OpenProgramSelectFor(Application& app, bool song, int i, QWidget* owner);
 // Triton LE refuses slots 1-4.
 void OpenMixEffectWindow(Application& app, int k);
 
-// Installs the factories of the two mixer windows.
-void InstallMixerWindows(Application& app, QWidget* owner);
-
 }  // namespace pel

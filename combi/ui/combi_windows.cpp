@@ -23,7 +23,6 @@
 #include "combi/song_setup_files.h"
 #include "combi/ui/cmb_common.h"
 #include "combi/ui/cmb_default.h"
-#include "combi/ui/cmb_flow.h"
 #include "combi/ui/combi_property.h"
 #include "combi/ui/combi_page.h"
 #include "combi/ui/zone_strips.h"
@@ -438,16 +437,6 @@ std::unique_ptr<ReceiveWindows> InstallCombiWindows(Application& app, QWidget* o
   auto common = std::make_shared<CommonEditState>();
   w.SetFactory(WindowId::Cmb_Common, [&app, owner, common]() -> ManagedWindow* {
     auto* win = new Cmb_Common(app, *common, owner);
-    win->setWindowFlag(Qt::Window);
-    return win;
-  });
-  w.SetFactory(WindowId::Cmb_Flow, [&app, owner]() -> ManagedWindow* {
-    auto* win = new Cmb_Flow(app, owner);
-    win->setWindowFlag(Qt::Window);
-    return win;
-  });
-  w.SetFactory(WindowId::Seq_Flow, [&app, owner]() -> ManagedWindow* {
-    auto* win = new Seq_Flow(app, owner);
     win->setWindowFlag(Qt::Window);
     return win;
   });

@@ -132,10 +132,9 @@ class SeqVL : public SeqZoneWindow {
   explicit SeqVL(Application& app, QWidget* parent = nullptr) : SeqZoneWindow(app, true, parent) {}
 };
 
-// Installs the factories of these windows and of the two signal-flow windows
-// (combi/ui/cmb_flow.h), and the receive side's calls they answer
-// (ShowSongChooser, RefreshCombiProperty): those stay plugged in while the
-// returned object lives.
+// Installs the factories of these windows, and the receive side's calls they
+// answer (ShowSongChooser, RefreshCombiProperty): those stay plugged in while
+// the returned object lives.
 std::unique_ptr<ReceiveWindows> InstallCombiWindows(Application& app, QWidget* owner);
 
 }  // namespace pel

@@ -17,14 +17,13 @@
 #include "midi/midi_sender.h"
 #include "midi/ui/transfer_windows.h"
 #include "app/ui/value_controls.h"
-#include "banks/bank_files.h"
+#include "app/bank_files.h"
 #include "banks/copy_buffers.h"
 #include "banks/working_store.h"
 #include "combi/combi_editor.h"
 #include "drums_arp_global/arp_eq_valve.h"
-#include "drums_arp_global/item_names.h"
+#include "app/item_names.h"
 #include "drums_arp_global/pattern_model.h"
-#include "drums_arp_global/ui/pattern_windows.h"
 #include "files/part_files.h"
 #include "midi/sysex_messages.h"
 #include "program/program_editor.h"
@@ -283,12 +282,7 @@ void A_Cnt_Arp::PatternChosen(int row) {
   AppState& s = app_.State();
   s.Edit.CurrentPattern = row;
   PtName->SetText(Latin(PtList->item(row)->text()));
-  if (auto* edit = dynamic_cast<BANKS_Arp*>(app_.Windows().Loaded(WindowId::BANKS_Arp)); edit && edit->isVisible()) {
-    if (row < s.Profile.FirstUserPattern)
-      edit->hide();
-    else
-      edit->SelectPattern(row - s.Profile.FirstUserPattern);
-  }
+  if (auto* edit = dynamic_cast<PatternEditor*>(app_.Windows().Loaded(WindowId::BANKS_Arp))) edit->FollowPattern(row);
 }
 
 void A_Cnt_Arp::UpdateArp() {
@@ -377,12 +371,8 @@ void A_Cnt_Arp::EditPattern() {
     return;
   }
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  auto* edit = dynamic_cast<BANKS_Arp*>(app_.Windows().Get(WindowId::BANKS_Arp));
-  if (edit) {
-    edit->move(0, 0);
-    edit->ShowWindow();
-    edit->SelectPattern(current - s.Profile.FirstUserPattern);
-  }
+  if (auto* edit = dynamic_cast<PatternEditor*>(app_.Windows().Get(WindowId::BANKS_Arp)))
+    edit->OpenOnUserPattern(current - s.Profile.FirstUserPattern);
   QApplication::restoreOverrideCursor();
 }
 

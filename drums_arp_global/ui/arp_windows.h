@@ -26,6 +26,19 @@ class SwitchImage;
 class ValueLabel;
 class ValueSlider;
 
+// The Pattern Edit window as the arpeggiator window drives it (BANKS_Arp).
+class PatternEditor {
+ public:
+  // A pattern of the list chosen while the window shows: a preset hides it,
+  // a user pattern is selected in it.
+  virtual void FollowPattern(int pattern) = 0;
+  // "&Edit": shows the window in the screen's corner on user pattern n.
+  virtual void OpenOnUserPattern(int n) = 0;
+
+ protected:
+  ~PatternEditor() = default;
+};
+
 class A_Cnt_Arp : public QWidget, public FrameWindow, public ProgramView {
   Q_OBJECT
   Application& app_;

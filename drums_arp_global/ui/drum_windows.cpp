@@ -30,7 +30,7 @@
 #include "app/ui/ui_helpers.h"
 #include "midi/midi_sender.h"
 #include "app/ui/value_controls.h"
-#include "banks/file_dialog.h"
+#include "app/file_dialog.h"
 #include "drums_arp_global/drum_kit_records.h"
 #include "drums_arp_global/drum_kits.h"
 #include "drums_arp_global/ui/library_windows.h"

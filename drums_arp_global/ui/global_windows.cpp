@@ -24,7 +24,7 @@
 #include "app/ui/pictures.h"
 #include "app/ui/text.h"
 #include "app/ui/value_controls.h"
-#include "banks/file_dialog.h"
+#include "app/file_dialog.h"
 #include "banks/working_store.h"
 #include "drums_arp_global/arp_eq_valve.h"
 #include "drums_arp_global/arp_state.h"

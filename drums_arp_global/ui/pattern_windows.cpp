@@ -17,7 +17,7 @@
 #include "app/ui/value_controls.h"
 #include "banks/copy_buffers.h"
 #include "drums_arp_global/arp_state.h"
-#include "drums_arp_global/item_names.h"
+#include "app/item_names.h"
 #include "drums_arp_global/pattern_edit_geometry.h"
 #include "drums_arp_global/ui/arp_windows.h"
 #include "midi/midi_sender.h"
@@ -411,6 +411,21 @@ void BANKS_Arp::SelectPattern(int n) {
 }
 
 void BANKS_Arp::ResetGlb() { app_.Patterns().ResetGlb(); }
+
+void BANKS_Arp::FollowPattern(int pattern) {
+  if (!isVisible()) return;
+  const int first = app_.Profile().FirstUserPattern;
+  if (pattern < first)
+    hide();
+  else
+    SelectPattern(pattern - first);
+}
+
+void BANKS_Arp::OpenOnUserPattern(int n) {
+  move(0, 0);
+  ShowWindow();
+  SelectPattern(n);
+}
 
 void BANKS_Arp::SetComSP(int index, const std::string& text) {
   if (index >= 0 && index < 5 && ComSP[static_cast<std::size_t>(index)]) ComSP[static_cast<std::size_t>(index)]->SetText(text);

@@ -10,6 +10,7 @@
 
 #include "app/ui/frame_window.h"
 #include "drums_arp_global/pattern_model.h"
+#include "drums_arp_global/ui/arp_windows.h"
 #include "drums_arp_global/ui/subsystem_controls.h"
 
 class QLineEdit;
@@ -66,7 +67,7 @@ class PatternCanvas : public QWidget {
   bool lengthDragging_ = false;
 };
 
-class BANKS_Arp : public QWidget, public FrameWindow, public PatternEditView {
+class BANKS_Arp : public QWidget, public FrameWindow, public PatternEditView, public PatternEditor {
   Q_OBJECT
   Application& app_;
 
@@ -78,6 +79,9 @@ class BANKS_Arp : public QWidget, public FrameWindow, public PatternEditView {
   // The Pattern Edit window's list choice (as a click on PatList).
   void SelectPattern(int n);
   void ResetGlb();
+  // PatternEditor
+  void FollowPattern(int pattern) override;
+  void OpenOnUserPattern(int n) override;
 
   // PatternEditView
   void SetComSP(int index, const std::string& text) override;

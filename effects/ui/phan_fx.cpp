@@ -30,7 +30,7 @@
 #include "app/ui/text.h"
 #include "app/ui/ui_helpers.h"
 #include "app/ui/value_controls.h"
-#include "banks/file_dialog.h"
+#include "app/file_dialog.h"
 #include "app/grid_utilities.h"
 #include "effects/effect_system.h"
 #include "effects/ui/tri_mfx.h"

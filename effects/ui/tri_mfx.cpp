@@ -23,7 +23,7 @@
 #include "app/ui/value_controls.h"
 #include "app/virtual_keyboard.h"
 #include "banks/copy_buffers.h"
-#include "banks/file_dialog.h"
+#include "app/file_dialog.h"
 #include "combi/combi_editor.h"
 #include "effects/effect_formatters.h"
 #include "effects/effect_system.h"

@@ -17,8 +17,6 @@
 #include "app/ui/ui_helpers.h"
 #include "combi/combi_editor.h"
 #include "combi/combi_state.h"
-#include "combi/ui/cmb_arr.h"
-#include "combi/ui/cmb_default.h"
 #include "app/ui/grid_routines.h"
 #include "app/ui/key_event_router.h"
 #include "app/ui/menus_window.h"
@@ -335,10 +333,11 @@ void InstallProgramPicker(Application& app, QWidget* owner) {
     // An arranger timbre goes to the arranger, a default program location to
     // the default-programs window (each may plug in its own on opening).
     w->SetNewProgramDes = [&app](int timbre, int bank, int program) {
-      if (auto* a = dynamic_cast<CmbArr*>(app.Windows().Loaded(WindowId::CmbArr))) a->SetNewProgramDes(timbre, bank, program);
+      if (auto* a = dynamic_cast<ProgramPickerClient*>(app.Windows().Loaded(WindowId::CmbArr)))
+        a->SetNewProgramDes(timbre, bank, program);
     };
     w->SetDefault = [&app](int location, int bank, int program) {
-      if (auto* d = dynamic_cast<CmbDefault*>(app.Windows().Loaded(WindowId::CmbDefault)))
+      if (auto* d = dynamic_cast<ProgramPickerClient*>(app.Windows().Loaded(WindowId::CmbDefault)))
         d->SetDefault(location, bank, program);
     };
     return w;

@@ -18,7 +18,7 @@
 #include "app/ui/menus_window.h"
 #include "app/ui/text.h"
 #include "app/virtual_keyboard.h"
-#include "banks/file_dialog.h"
+#include "app/file_dialog.h"
 #include "files/exb_pcm_names.h"
 #include "midi/midi_sender.h"
 #include "program/name_tables.h"

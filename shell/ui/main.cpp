@@ -28,7 +28,7 @@
 #include "files/ui/bank_manager_window.h"
 #include "files/ui/pcg_manager_window.h"
 #include "combi/ui/cmb_arr.h"
-#include "combi/ui/cmb_mix.h"
+#include "combi/ui/mixer_flow_install.h"
 #include "combi/ui/combi_windows.h"
 #include "effects/ui/tri_mfx.h"
 #include "midi/rtmidi/rtmidi_system.h"

@@ -9,7 +9,7 @@
 #include "app/initial_records.h"
 #include "banks/copy_buffers.h"
 #include "files/combi_with_programs.h"
-#include "midi/codec.h"
+#include "app/codec.h"
 #include "support/read_only_folder.h"
 #include "support/records.h"
 #include "support/scripted_file_chooser.h"

@@ -8,7 +8,7 @@
 #include "app/file_io.h"
 #include "app/initial_records.h"
 #include "banks/copy_buffers.h"
-#include "midi/codec.h"
+#include "app/codec.h"
 #include "support/model_profiles.h"
 #include "support/records.h"
 #include "support/scripted_file_chooser.h"

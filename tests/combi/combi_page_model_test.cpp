@@ -4,7 +4,7 @@
 #include "app/model_profile.h"
 #include "combi/combi_page_model.h"
 #include "combi/combi_sections.h"
-#include "midi/codec.h"
+#include "app/codec.h"
 #include "support/model_profiles.h"
 
 namespace pel {

@@ -6,10 +6,10 @@
 #include "app/application.h"
 #include "app/initial_records.h"
 #include "combi/triton_combi_class.h"
-#include "drums_arp_global/item_names.h"
+#include "app/item_names.h"
 #include "files/bank_order.h"
 #include "files/combi_with_programs.h"
-#include "midi/codec.h"
+#include "app/codec.h"
 #include "support/records.h"
 #include "support/test_paths.h"
 

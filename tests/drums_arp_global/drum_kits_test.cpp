@@ -6,8 +6,8 @@
 
 #include "app/initial_records.h"
 #include "drums_arp_global/drum_kit_records.h"
-#include "drums_arp_global/item_names.h"
-#include "midi/codec.h"
+#include "app/item_names.h"
+#include "app/codec.h"
 #include "midi/receive_dispatcher.h"
 #include "midi/receive_run.h"
 #include "midi/transfers.h"

@@ -11,7 +11,7 @@
 #include "app/file_io.h"
 #include "app/initial_records.h"
 #include "banks/working_store.h"
-#include "drums_arp_global/item_names.h"
+#include "app/item_names.h"
 #include "midi/sysex_messages.h"
 #include "support/hex_bytes.h"
 #include "support/instrument_standin.h"

@@ -6,7 +6,7 @@
 #include "app/file_io.h"
 #include "app/initial_records.h"
 #include "app/prompts.h"
-#include "banks/bank_files.h"
+#include "app/bank_files.h"
 #include "files/part_files.h"
 #include "support/records.h"
 #include "support/scripted_file_chooser.h"

@@ -5,7 +5,7 @@
 #include "app/model_profile.h"
 #include "app/prompts.h"
 #include "app/triton_image.h"
-#include "banks/bank_files.h"
+#include "app/bank_files.h"
 #include "banks/working_store.h"
 #include "files/exb_banks.h"
 #include "files/gm_banks.h"

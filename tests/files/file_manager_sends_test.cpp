@@ -7,7 +7,7 @@
 #include "app/file_io.h"
 #include "files/bank_manager.h"
 #include "files/editor_part_sends.h"
-#include "banks/bank_files.h"
+#include "app/bank_files.h"
 #include "files/all_data_file.h"
 #include "files/image_parts.h"
 #include "files/pcg_manager.h"

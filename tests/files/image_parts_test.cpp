@@ -3,7 +3,7 @@
 #include "app/initial_records.h"
 #include "app/prompts.h"
 #include "app/triton_image.h"
-#include "banks/bank_files.h"
+#include "app/bank_files.h"
 #include "files/bank_manager_images.h"
 #include "files/image_parts.h"
 #include "support/model_profiles.h"

@@ -6,7 +6,7 @@
 #include "app/main_commands.h"
 #include "app/prompts.h"
 #include "app/settings.h"
-#include "banks/bank_files.h"
+#include "app/bank_files.h"
 #include "banks/working_store.h"
 #include "files/bank_manager_images.h"
 #include "files/part_files.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/initial_records.h"
-#include "midi/codec.h"
+#include "app/codec.h"
 #include "midi/receive_dispatcher.h"
 #include "support/receive_fakes.h"
 

@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "app/application.h"
-#include "midi/codec.h"
+#include "app/codec.h"
 #include "midi/sysex_messages.h"
 #include "support/hex_bytes.h"
 #include "support/instrument_standin.h"

@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "app/list_routines.h"
-#include "midi/codec.h"
+#include "app/codec.h"
 #include "shell/receive_hookup.h"
 #include "support/receive_fakes.h"
 

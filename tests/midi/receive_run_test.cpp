@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "midi/codec.h"
+#include "app/codec.h"
 #include "midi/transfers.h"
 #include "support/hex_bytes.h"
 #include "support/standin_session.h"

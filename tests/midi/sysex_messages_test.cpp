@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "midi/codec.h"
+#include "app/codec.h"
 #include "midi/sysex_messages.h"
 #include "support/hex_bytes.h"
 

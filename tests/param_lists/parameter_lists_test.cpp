@@ -333,7 +333,7 @@ TEST(ListTransmission, OneGroupOfACombination) {
   EXPECT_EQ(run.TickToEnd(), 4);           // closed at the fifth step
   EXPECT_EQ(s.SentWith(0x41).size(), 4u);
   EXPECT_EQ(run.closed, 1);
-  EXPECT_EQ(s.app.State().Program.TransmitAllMode, 0);
+  EXPECT_EQ(s.app.State().Transfers.TransmitAllMode, 0);
 
   // Timbre 1 with bank 2, program 5: one change for the two rows.
   s.link.Sent.clear();
@@ -375,7 +375,7 @@ TEST(ListTransmission, AllParametersOfASongSetUpAndSync) {
   ListRun run(s);
   s.app.State().Edit.CurrentMode = s.app.Profile().Modes.Sequencer;
   run.w.ShowMe(-1, 0);
-  EXPECT_EQ(s.app.State().Program.TransmitAllMode, -1);
+  EXPECT_EQ(s.app.State().Transfers.TransmitAllMode, -1);
   run.w.OkClicked();
   run.TickToEnd(10000);
   EXPECT_EQ(run.closed, 1);
@@ -386,7 +386,7 @@ TEST(ListTransmission, AllParametersOfASongSetUpAndSync) {
   EXPECT_EQ(std::vector<int>(groups.end() - 16, groups.end()),
             (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}));
   EXPECT_EQ(groups.front(), 51);
-  EXPECT_EQ(s.app.State().Program.TransmitAllMode, 0);
+  EXPECT_EQ(s.app.State().Transfers.TransmitAllMode, 0);
 
   // Synchronised: nothing follows the first change before its ACK.
   s.link.Sent.clear();
@@ -415,7 +415,7 @@ TEST(ListTransmission, AfterAnAllGroupsRunATypeChangeLoadsTheDefaultBlockAgain) 
   run.w.OkClicked();
   run.TickToEnd(5000);
   EXPECT_EQ(Groups(s.SentWith(0x41)), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8}));
-  EXPECT_EQ(st.Program.TransmitAllMode, 0);
+  EXPECT_EQ(st.Transfers.TransmitAllMode, 0);
   // A received type change of insert effect 1: the type's default block.
   s.app.Receive().Road().UpdateFromParameterChange(rec::Of({0x01, 0x00, 12, 0x00, 0x00, 0x00, 7}));
   EXPECT_EQ(st.Combi.CombiEditBuffer.Effects[0].substr(0, 18), GetDefaultMfxBlock(7).substr(0, 18));

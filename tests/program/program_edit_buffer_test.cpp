@@ -2,7 +2,7 @@
 
 #include "app/file_io.h"
 #include "app/initial_records.h"
-#include "midi/codec.h"
+#include "app/codec.h"
 #include "program/program_editor.h"
 #include "support/program_fakes.h"
 #include "support/test_paths.h"

@@ -7,7 +7,7 @@
 #include "app/application.h"
 #include "app/file_io.h"
 #include "app/key_codes.h"
-#include "midi/codec.h"
+#include "app/codec.h"
 #include "midi/receive_dispatcher.h"
 #include "midi/sysex_messages.h"
 #include "effects/mfx_default_blocks.h"

@@ -181,7 +181,7 @@ TEST_F(ProgramUpdatesTest, EffectTypeChangeTakesTheDefaultBlockAndKeepsPanBusAnd
   EXPECT_EQ(services.Calls.back(), "ShowMfxType(1,5)");
 
   // While a transmit-all runs only the type follows.
-  state.Program.TransmitAllMode = 1;
+  state.Transfers.TransmitAllMode = 1;
   const Bytes before = ed.Buffer().Effect[6];
   Send(36, 1, 0, 7);
   Bytes expect = before;

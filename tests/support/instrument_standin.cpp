@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "midi/codec.h"
+#include "app/codec.h"
 
 namespace pel::test {
 namespace {

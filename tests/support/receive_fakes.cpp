@@ -1,7 +1,7 @@
 #include "midi/receive_dispatcher.h"
 #include "receive_fakes.h"
 
-#include "midi/codec.h"
+#include "app/codec.h"
 
 namespace pel::test {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "banks/file_dialog.h"
+#include "app/file_dialog.h"
 
 namespace pel {
 

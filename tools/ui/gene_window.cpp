@@ -25,8 +25,8 @@
 #include "app/ui/help_window.h"
 #include "app/ui/key_event_router.h"
 #include "app/ui/text.h"
-#include "banks/bank_files.h"
-#include "banks/file_dialog.h"
+#include "app/bank_files.h"
+#include "app/file_dialog.h"
 
 namespace pel {
 namespace {

@@ -28,7 +28,7 @@
 #include "app/triton_image.h"
 #include "app/ui/key_event_router.h"
 #include "app/ui/text.h"
-#include "banks/bank_files.h"
+#include "app/bank_files.h"
 #include "banks/category_library.h"
 #include "banks/phantom_banks.h"
 #include "banks/ui/bank_window.h"

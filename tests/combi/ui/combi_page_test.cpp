@@ -36,7 +36,7 @@
 #include "app/ui/help_window.h"
 #include "app/ui/key_event_router.h"
 #include "app/ui/value_controls.h"
-#include "midi/codec.h"
+#include "app/codec.h"
 #include "program/ui/cmb_prgsel.h"
 #include "midi/receive_dispatcher.h"
 #include "midi/small_transfers.h"

@@ -21,7 +21,7 @@
 #include "drums_arp_global/ui/global_windows.h"
 #include "drums_arp_global/ui/pattern_windows.h"
 #include "app/file_io.h"
-#include "banks/bank_files.h"
+#include "app/bank_files.h"
 #include "midi/receive_dispatcher.h"
 #include "program/program_editor.h"
 #include "program/program_state.h"

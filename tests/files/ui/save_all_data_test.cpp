@@ -13,7 +13,7 @@
 #include "app/ui/key_event_router.h"
 #include "shell/ui/qmain.h"
 #include "app/ui/vpiano.h"
-#include "banks/bank_files.h"
+#include "app/bank_files.h"
 #include "files/all_data_file.h"
 #include "support/scripted_file_chooser.h"
 #include "support/test_paths.h"

@@ -13,7 +13,7 @@
 #include "app/application.h"
 #include "combi/combi_arranger.h"
 #include "combi/combi_editor.h"
-#include "midi/codec.h"
+#include "app/codec.h"
 #include "midi/receive_dispatcher.h"
 #include "midi/rtmidi/rtmidi_system.h"
 #include "midi/sysex_messages.h"

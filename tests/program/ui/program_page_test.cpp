@@ -20,7 +20,7 @@
 #include "app/ui/value_controls.h"
 #include "app/initial_records.h"
 #include "banks/ui/banks_prg.h"
-#include "drums_arp_global/item_names.h"
+#include "app/item_names.h"
 #include "drums_arp_global/ui/drum_windows.h"
 #include "midi/receive_dispatcher.h"
 #include "midi/transfers.h"

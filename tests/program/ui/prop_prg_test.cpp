@@ -16,7 +16,7 @@
 #include "files/bank_order.h"
 #include "files/editor_part_sends.h"
 #include "program/program_editor.h"
-#include "program/program_texts.h"
+#include "app/program_texts.h"
 #include "program/ui/prop_prg.h"
 #include "support/instrument_standin.h"
 #include "support/test_paths.h"

@@ -14,7 +14,7 @@
 #include "app/application.h"
 #include "app/file_io.h"
 #include "banks/ui/banks_prg.h"
-#include "midi/codec.h"
+#include "app/codec.h"
 #include "midi/receive_dispatcher.h"
 #include "program/program_editor.h"
 #include "program/ui/program_edit_pane.h"

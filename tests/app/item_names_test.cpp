@@ -1,4 +1,4 @@
-#include "drums_arp_global/item_names.h"
+#include "app/item_names.h"
 
 #include <gtest/gtest.h>
 

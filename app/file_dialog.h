@@ -75,7 +75,7 @@ class FileDialog {
   // A dialog of a window's own (extension, filter, title and mode in
   // `request`), run like the others: fileName proposed and, on success,
   // replaced by the chosen path; MIDI inputs off meanwhile.
-  bool ShowOwnFileDialog(FileChooserRequest request, std::string& fileName);
+  bool ShowOwnFileDialog(FileChooserRequest request, std::string& fileName) { return Choose(request, fileName); }
 
   // The folder the chooser opens in: the current folder at start, then the
   // folder of the last chosen file.
@@ -87,6 +87,9 @@ class FileDialog {
   const FileChooserRequest& Settings() const { return settings_; }
 
  private:
+  // Runs the chooser on a request, the one road of both dialogs above.
+  bool Choose(FileChooserRequest& request, std::string& fileName);
+
   const ModelProfile& profile_;
   FileChooser* chooser_;
   FileChooserRequest settings_;

@@ -1,4 +1,4 @@
-#include "midi/codec.h"
+#include "app/codec.h"
 
 #include <algorithm>
 

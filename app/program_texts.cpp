@@ -1,4 +1,4 @@
-#include "program/program_texts.h"
+#include "app/program_texts.h"
 
 namespace pel {
 

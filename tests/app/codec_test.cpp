@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "midi/codec.h"
+#include "app/codec.h"
 
 namespace pel {
 namespace {

@@ -1,4 +1,4 @@
-#include "banks/bank_files.h"
+#include "app/bank_files.h"
 
 #include <algorithm>
 #include <cctype>
@@ -8,7 +8,7 @@
 #include "app/initial_records.h"
 #include "app/model_profile.h"
 #include "app/triton_image.h"
-#include "midi/codec.h"
+#include "app/codec.h"
 
 namespace pel {
 

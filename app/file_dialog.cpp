@@ -1,4 +1,4 @@
-#include "banks/file_dialog.h"
+#include "app/file_dialog.h"
 
 #include <algorithm>
 #include <cctype>
@@ -10,7 +10,7 @@ namespace pel {
 
 namespace {
 
-#include "banks/data/file_kinds.inc"
+#include "app/data/file_kinds.inc"
 
 const FileKindRow* FindRow(int kind, bool le) {
   if (le)
@@ -76,23 +76,10 @@ bool FileDialog::ShowFileDialog(int kind, std::string& fileName, std::string_vie
   if (m != "open" && m != "save") return false;
   if (!chooser_) return false;
   settings_.Save = m == "save";
-  settings_.ProposedName = fileName;
-  settings_.InitialFolder = LastFileFolder;
-
-  if (SetMidiInputsEnabled) SetMidiInputsEnabled(false);
-  std::string chosen;
-  const bool ok = chooser_->Choose(settings_, chosen) && !chosen.empty();
-  if (SetMidiInputsEnabled) SetMidiInputsEnabled(true);
-  if (!ok) return false;
-
-  std::filesystem::path path(chosen);
-  if (path.is_relative()) path = LastFileFolder / path;
-  fileName = path.string();
-  if (path.has_parent_path()) LastFileFolder = path.parent_path();
-  return true;
+  return Choose(settings_, fileName);
 }
 
-bool FileDialog::ShowOwnFileDialog(FileChooserRequest request, std::string& fileName) {
+bool FileDialog::Choose(FileChooserRequest& request, std::string& fileName) {
   if (!chooser_) return false;
   request.ProposedName = fileName;
   request.InitialFolder = LastFileFolder;
