@@ -1,6 +1,5 @@
 // What the main window's menus, toolbar and Ctrl shortcuts do. The window
-// itself (shell/ui/qmain.h) only shows the controls and calls these; the
-// shell carries them out (shell/main_commands.cpp).
+// itself (shell/ui/qmain.h) only shows the controls and calls these.
 #pragma once
 
 #include <string>
