@@ -1,6 +1,6 @@
 // Program-wide state, owned by one Application object. The records of the
 // subsystems are reached through references: the shell keeps them
-// (shell/app_state.cpp), each in its subsystem's own header.
+// (shell/subsystem_records.cpp), each in its subsystem's own header.
 #pragma once
 
 #include <array>

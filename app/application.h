@@ -1,10 +1,12 @@
 // The application object: the program-wide state and the engines that work
 // on it, reached through accessors. The engines are built and hooked together
-// by the shell (shell/application.cpp); this header only names them. Tests
-// build a fresh one.
+// by the shell (shell/engines.cpp); this header only names them, and
+// app/application.cpp keeps the members that need none of them. Tests build a
+// fresh one.
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "app/app_state.h"
@@ -20,11 +22,11 @@ namespace pel {
 class MidiSender;
 class MidiSenderLink;
 class MossEditor;
-class ApplicationReceiveServices;
+class ReceiveServices;
 class StandardProgramTexts;
-class StandardProgramServices;
+class ProgramServices;
 class ProgramEditor;
-class StandardCombiServices;
+class CombiServices;
 class CombiEditor;
 class CombiPages;
 class ProgramPages;
@@ -43,6 +45,7 @@ class PatternModel;
 class ParameterLists;
 class MossLibrary;
 class MossPhantomBanks;
+class PopupActions;
 
 class Application {
  public:
@@ -112,6 +115,10 @@ class Application {
   std::unique_ptr<Timer> MakeTimer() const;
   ModelHooks& Hooks() { return hooks_; }
 
+  // What a popup menu choice reaches in the running program (the MENUS
+  // window's choices unless it is given others).
+  PopupActions& PopupChoices() { return *popupActions_; }
+
   // The windows by name with their open flags, mode switching, key routing.
   WindowRegistry& Windows() { return windows_; }
   ModeSwitcher& Modes() { return modes_; }
@@ -155,11 +162,11 @@ class Application {
   std::unique_ptr<MidiSender> midi_;
   std::unique_ptr<MidiSenderLink> senderLink_;
   std::unique_ptr<MossEditor> moss_;
-  std::unique_ptr<ApplicationReceiveServices> receiveServices_;
+  std::unique_ptr<ReceiveServices> receiveServices_;
   std::unique_ptr<StandardProgramTexts> programTexts_;
-  std::unique_ptr<StandardProgramServices> programServices_;
+  std::unique_ptr<ProgramServices> programServices_;
   std::unique_ptr<ProgramEditor> program_;
-  std::unique_ptr<StandardCombiServices> combiServices_;
+  std::unique_ptr<CombiServices> combiServices_;
   std::unique_ptr<CombiEditor> combi_;
   std::unique_ptr<CombiEditor> song_;
   std::unique_ptr<CombiPages> combiPages_;
@@ -177,6 +184,10 @@ class Application {
   std::unique_ptr<MossLibrary> mossLibrary_;
   std::unique_ptr<MossPhantomBanks> mossPhantom_;
   bool modelChosen_ = false;
+  // Puts the initial song set-up of the model chosen into the sequencer's
+  // editor (filled where the engines are built).
+  std::function<void()> startSongSetup_;
+  std::unique_ptr<PopupActions> popupActions_;
   std::unique_ptr<LibraryLinks> noCategoryLibraries_;
   LibraryLinks* categoryLibraries_ = nullptr;
   std::unique_ptr<CategoryLibrary> programLibrary_;

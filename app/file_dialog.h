@@ -17,6 +17,14 @@ struct ModelProfile;
 inline constexpr int kFirstFileKind = 1;
 inline constexpr int kLastFileKind = 47;
 
+// File kinds of the main window's file commands.
+inline constexpr int kFileKindProgramBankLoad = 5;
+inline constexpr int kFileKindProgramBankSave = 6;
+inline constexpr int kFileKindCombiBankLoad = 7;
+inline constexpr int kFileKindCombiBankSave = 8;
+inline constexpr int kFileKindAllDataDrop = 29;
+inline constexpr int kFileKindAllDataSave = 30;
+
 // What a kind sets: default extension (no dot), filter text (description and
 // pattern pairs, each item followed by "|") and title text. With
 // TitleWithModel the dialog title is the text, the model's name and "]".

@@ -1,4 +1,5 @@
-// The help topics shipped with the program, by context number.
+// The help topics shipped with the program, by context number, and the web
+// tutorial pages.
 #pragma once
 
 #include <string>
@@ -15,5 +16,11 @@ struct HelpTopic {
 // The topic of a context number; the contents for a number without a topic.
 const HelpTopic& FindHelpTopic(int context);
 const std::vector<HelpTopic>& HelpTopics();
+
+// The web tutorial pages: the general one of "On-Line Tutorial", and the page
+// of a topic ("prg_lib", "prg_gen", "cmb_lib", "cmb_arr", in any case), or ""
+// for a topic without a page.
+extern const char* const kOnLineTutorialAddress;
+std::string TutorialAddress(const std::string& topic);
 
 }  // namespace pel

@@ -72,6 +72,18 @@ class PopupActions {
   virtual void RequestDump(int function, int bank, int number) {}
 };
 
+// A window the GM bank menu acts on: the program bank window (its GM panel,
+// its bank list) and the program selector. The menu's choice reaches the
+// window loaded under the id its tag names; a window that is not loaded
+// takes nothing.
+class GmMenuWindow {
+ public:
+  virtual ~GmMenuWindow() = default;
+  virtual void ShowGmPanel(int bank) {}
+  virtual void SwitchGmBank(int bank) {}
+  virtual void FillGmSelector(int bank) {}
+};
+
 class PopupMenus {
  public:
   PopupMenus(AppState& state, PopupActions& actions) : state_(state), actions_(&actions) {}

@@ -27,7 +27,7 @@
 #include "app/application.h"
 #include "app/file_io.h"
 #include "app/settings.h"
-#include "app/startup.h"
+#include "shell/startup.h"
 #include "app/triton_image.h"
 #include "app/window_registry.h"
 #include "app/bank_files.h"

@@ -6,7 +6,7 @@
 #include "app/application.h"
 #include "app/file_io.h"
 #include "app/initial_records.h"
-#include "app/main_commands.h"
+#include "app/main_services.h"
 #include "app/settings.h"
 #include "app/bank_files.h"
 #include "banks/file_commands.h"

@@ -52,20 +52,7 @@ Sections SectionsOf(const AppState& s, ParameterListKind kind) {
 
 }  // namespace
 
-ParameterLists::ParameterLists(Application& app) : app_(app) {
-  ListTransmitHooks& h = app.Transfer().ListTransmitWindow().Hooks;
-  h.BuildProgramParameterList = [this] { Build(ParameterListKind::Program); };
-  h.BuildCombiParameterList = [this] { Build(ParameterListKind::Combi); };
-  h.StartProgramTransmitAll = [this] { StartProgramTransmitAll(); };
-  h.StartCombiTransmitAll = [this] { StartCombiTransmitAll(); };
-  h.StartSeqTransmitAll = [this] { StartSeqTransmitAll(); };
-  h.SendNextProgramParameter = [this] { SendNextProgramParameter(); };
-  h.SendNextCombiParameter = [this] { SendNextCombiParameter(); };
-  h.SendNextSeqParameter = [this] { SendNextSeqParameter(); };
-  app.Hooks().BuildSeqParameterList = [this](const ModelProfile& p) {
-    BuildSeqParameterList(app_.State().Lists, p);
-  };
-}
+ParameterLists::ParameterLists(Application& app) : app_(app) {}
 
 ParameterList& ParameterLists::List(ParameterListKind kind) { return app_.State().Lists.Of(kind); }
 

@@ -15,7 +15,8 @@ class Application;
 
 class ParameterLists {
  public:
-  // Plugs into the small transmit window, the ACK road and the model set-up.
+  // The shell plugs it into the small transmit window, the ACK road and the
+  // model set-up.
   explicit ParameterLists(Application& app);
 
   ParameterList& List(ParameterListKind kind);

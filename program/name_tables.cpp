@@ -3,9 +3,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "app/application.h"
 #include "app/text_helpers.h"
-#include "files/exb_pcm_names.h"
 
 namespace pel {
 namespace {
@@ -113,15 +111,5 @@ void LoadTimbreParameterNames(NameTables& names) {
 }
 
 void LoadEffectTypeNames(NameTables& names) { names.EffectTypeNames = ToVector(kEffectTypeNames); }
-
-void InstallNameTables(Application& app) {
-  LoadValueNameTables(app.State().Names);
-  app.Hooks().LoadSampleNameTables = [&app](const ModelProfile&) {
-    LoadSampleNameTables(app.State().Names, app.State().Profile, app.WorkingFolder());
-    // The EXB-PCM boards' names follow on every model that takes the boards.
-    if (!app.State().Profile.IsLE()) FillExbPcmNameTables(app.State().Names, app.State().Profile);
-  };
-  app.Hooks().LoadEffectTypeNames = [&app](const ModelProfile&) { LoadEffectTypeNames(app.State().Names); };
-}
 
 }  // namespace pel

@@ -11,8 +11,6 @@
 
 namespace pel {
 
-class Application;
-
 // The user's optional name lists, next to the settings file.
 inline constexpr const char* kUserMultisampleListFile = "mltsampl.txt";
 inline constexpr const char* kUserDrumSampleListFile = "samples.txt";
@@ -37,10 +35,5 @@ void LoadTimbreParameterNames(NameTables& names);
 // Effect types 0 to 102 (the profile's HighestEffectType says how many a list
 // offers).
 void LoadEffectTypeNames(NameTables& names);
-
-// Fills the value name tables and registers the sample and effect-type
-// loaders as the application's model hooks, so every model set-up refills
-// them.
-void InstallNameTables(Application& app);
 
 }  // namespace pel

@@ -1,10 +1,9 @@
-#include "app/main_commands.h"
-
-#include <cctype>
+#include "shell/main_commands.h"
 
 #include "app/application.h"
 #include "app/key_codes.h"
 #include "banks/bank_window_model.h"
+#include "app/file_dialog.h"
 #include "files/part_files.h"
 #include "midi/midi_ports.h"
 #include "midi/midi_sender.h"
@@ -38,18 +37,6 @@ int ModelMenuEntryOf(int modelCode, bool isExtreme) {
   }
 }
 
-const char* const kOnLineTutorialAddress = "https://pelmoranth.github.io/tutorials/";
-
-std::string TutorialAddress(const std::string& topic) {
-  std::string t = topic;
-  for (char& c : t) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  if (t == "prg_lib") return std::string(kOnLineTutorialAddress) + "program-library.html";
-  if (t == "prg_gen") return std::string(kOnLineTutorialAddress) + "genetics.html";
-  if (t == "cmb_lib") return std::string(kOnLineTutorialAddress) + "combination-library.html";
-  if (t == "cmb_arr") return std::string(kOnLineTutorialAddress) + "combination-arranger.html";
-  return {};
-}
-
 std::string VersionText() { return std::string("Version ") + PELMORANTH_VERSION; }
 
 MainCommands::MainCommands(Application& app) : app_(app) {
@@ -57,6 +44,22 @@ MainCommands::MainCommands(Application& app) : app_(app) {
   Services.SendCurrentProgram = [&app] { app.Receive().Receivers().SendCurrentProgram(); };
   Services.SendCurrentCombi = [&app] { app.Receive().Receivers().SendCurrentCombi(); };
   InstallImagePartServices(app, Services);
+}
+
+MainCommandLinks MainCommands::Links() {
+  MainCommandLinks links;
+  links.LoadAllData = [this] { LoadAllData(); };
+  links.SaveAllData = [this] { SaveAllData(); };
+  links.BanksManager = [this] { BanksManager(); };
+  links.PcgManager = [this] { PcgManager(); };
+  links.PatchViewer = [this] { PatchViewer(); };
+  links.ToggleOffline = [this] { ToggleOffline(); };
+  links.OpenDroppedAllDataFile = [this](const std::string& path, int kind) {
+    if (Services.OpenDroppedAllDataFile) Services.OpenDroppedAllDataFile(path, kind);
+  };
+  links.ProgramBankFilePath = &ProgramBankFilePath;
+  links.CombiBankFilePath = &CombiBankFilePath;
+  return links;
 }
 
 // A command whose part of the program is not there beeps (its menu entry

@@ -1,4 +1,4 @@
-#include "app/popup_actions.h"
+#include "shell/popup_actions.h"
 
 #include "app/application.h"
 #include "combi/mixer_flow.h"

@@ -10,7 +10,6 @@
 #include <QUrl>
 
 #include "app/help_topics.h"
-#include "app/main_commands.h"
 
 namespace pel {
 

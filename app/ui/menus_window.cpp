@@ -7,7 +7,7 @@
 
 namespace pel {
 
-MENUS::MENUS(Application& app) : app_(app), defaultActions_(app), model_(app.State(), defaultActions_) {
+MENUS::MENUS(Application& app) : app_(app), model_(app.State(), app.PopupChoices()) {
   setObjectName("MENUS");
   model_.Load(app.State().Names);
   for (int k = 0; k < kPopupMenuCount; ++k) {

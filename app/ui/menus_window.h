@@ -8,7 +8,6 @@
 #include <QWidget>
 #include <array>
 
-#include "app/popup_actions.h"
 #include "app/popup_menus.h"
 #include "app/window_registry.h"
 
@@ -28,8 +27,8 @@ class MENUS : public QWidget, public ManagedWindow {
   static MENUS* Of(Application& app);
 
   PopupMenus& Model() { return model_; }
-  // Replaces what the choices reach (the default: the MIDI sender and the
-  // virtual keyboard).
+  // Replaces what the choices reach (the default: the application's
+  // PopupChoices, which reach the MIDI sender and the virtual keyboard).
   void SetActions(PopupActions& actions) { model_.SetActions(actions); }
 
   QMenu* Menu(PopupMenu menu) const { return menus_[static_cast<std::size_t>(menu)]; }
@@ -46,7 +45,6 @@ class MENUS : public QWidget, public ManagedWindow {
   void Fill(PopupMenu menu);
 
   Application& app_;
-  AppPopupActions defaultActions_;
   PopupMenus model_;
   std::array<QMenu*, kPopupMenuCount> menus_{};
 };

@@ -28,7 +28,7 @@
 #include "app/application.h"
 #include "app/initial_records.h"
 #include "app/key_routing.h"
-#include "app/main_commands.h"
+#include "app/main_services.h"
 #include "app/triton_image.h"
 #include "app/ui/grid_routines.h"
 #include "app/ui/help_window.h"
@@ -245,7 +245,7 @@ void BankGrid::dropEvent(QDropEvent* event) {
 // ---------------------------------------------------------------------------
 // BankWindow
 
-BankWindow::BankWindow(Application& app, BankKind kind, MainCommands* commands, QWidget* parent)
+BankWindow::BankWindow(Application& app, BankKind kind, MainCommandLinks commands, QWidget* parent)
     : QMainWindow(parent),
       // Loaded once and kept: closing only hides it, and a mode change hides
       // it whenever the mode left is its own.
@@ -256,7 +256,7 @@ BankWindow::BankWindow(Application& app, BankKind kind, MainCommands* commands, 
                    .ShortcutNumber = kind == BankKind::Programs ? kShortcutBanksPrg : kShortcutBanksCmb}),
       app_(app),
       model_(app, kind),
-      commands_(commands) {
+      commands_(std::move(commands)) {
   const ModeNumbers& m = app.Profile().Modes;
   playMode_ = kind == BankKind::Programs ? m.Program : m.Combi;
   editMode_ = kind == BankKind::Programs ? m.ProgramEdit : m.CombiEdit;
@@ -455,9 +455,9 @@ void BankWindow::BuildMenus() {
     }
   };
   const char* noun = programs ? "Program" : "Combination";
-  auto manager = [this](const std::function<void(MainCommands&)>& command, WindowId fallback) {
-    if (commands_)
-      command(*commands_);
+  auto manager = [this](const std::function<void()>& command, WindowId fallback) {
+    if (command)
+      command();
     else
       ShowWindowOfId(fallback);
   };
@@ -487,20 +487,20 @@ void BankWindow::BuildMenus() {
   connect(SSCommandPh, &QPushButton::clicked, this, phantom);
   mnuFile->addSeparator();
   connect(mnuFile->addAction("&Load All Triton Data\tCtrl+L"), &QAction::triggered, this,
-          [manager] { manager(&MainCommands::LoadAllData, WindowId::Tri_Load); });
+          [this, manager] { manager(commands_.LoadAllData, WindowId::Tri_Load); });
   connect(mnuFile->addAction("&Save All Triton Data\tCtrl+S"), &QAction::triggered, this, [this] {
-    if (commands_)
-      commands_->SaveAllData();
+    if (commands_.SaveAllData)
+      commands_.SaveAllData();
     else
       SavePartToFile(app_, app_.Image(), 0, kKindImageSave);
   });
   connect(mnuFile->addAction("&Triton Banks Manager\tCtrl+B"), &QAction::triggered, this,
-          [manager] { manager(&MainCommands::BanksManager, WindowId::Tri_Load); });
+          [this, manager] { manager(commands_.BanksManager, WindowId::Tri_Load); });
   connect(mnuFile->addAction("&PCG Manager\tCtrl+W"), &QAction::triggered, this,
-          [manager] { manager(&MainCommands::PcgManager, WindowId::Cnt_PCG); });
+          [this, manager] { manager(commands_.PcgManager, WindowId::Cnt_PCG); });
   if (programs)
     connect(mnuFile->addAction("P&atch Viewer"), &QAction::triggered, this,
-            [manager] { manager(&MainCommands::PatchViewer, WindowId::PatchView); });
+            [this, manager] { manager(commands_.PatchViewer, WindowId::PatchView); });
   mnuFile->addSeparator();
   connect(mnuFile->addAction(programs ? "&Exit" : "&Exit      Ecs"), &QAction::triggered, this, [this] { hide(); });
 
@@ -593,8 +593,8 @@ void BankWindow::BuildMenus() {
   mnuOL = mnuOptions->addAction("OFF-LINE");
   mnuOL->setCheckable(true);
   connect(mnuOL, &QAction::triggered, this, [this] {
-    if (commands_)
-      commands_->ToggleOffline();
+    if (commands_.ToggleOffline)
+      commands_.ToggleOffline();
     else
       app_.RunFlags().OfflineMode = !app_.RunFlags().OfflineMode;
     mnuOL->setChecked(app_.RunFlags().OfflineMode);
@@ -662,8 +662,8 @@ void BankWindow::ShowWindowOfId(WindowId id) {
 }
 
 std::string& BankWindow::BankFilePath() {
-  if (!commands_) return ownBankFilePath_;
-  return model_.Programs() ? commands_->ProgramBankFilePath : commands_->CombiBankFilePath;
+  std::string* shared = model_.Programs() ? commands_.ProgramBankFilePath : commands_.CombiBankFilePath;
+  return shared ? *shared : ownBankFilePath_;
 }
 
 int BankWindow::CurrentBank() const {
@@ -968,8 +968,7 @@ void BankWindow::FileDropped(int bank, const std::string& path) {
       return;
     }
     case BankWindowModel::Drop::AllData:
-      if (commands_ && commands_->Services.OpenDroppedAllDataFile)
-        commands_->Services.OpenDroppedAllDataFile(path, kKindImageLoad);
+      if (commands_.OpenDroppedAllDataFile) commands_.OpenDroppedAllDataFile(path, kKindImageLoad);
       return;
   }
 }
@@ -1181,13 +1180,13 @@ void BankWindow::MenuShort(int key) {
   using C = BankWindowModel::Command;
   switch (model_.ShortcutCommand(key)) {
     case C::LoadAll:
-      if (commands_) commands_->LoadAllData(); else ShowWindowOfId(WindowId::Tri_Load);
+      if (commands_.LoadAllData) commands_.LoadAllData(); else ShowWindowOfId(WindowId::Tri_Load);
       break;
     case C::SaveAll:
-      if (commands_) commands_->SaveAllData(); else SavePartToFile(app_, app_.Image(), 0, kKindImageSave);
+      if (commands_.SaveAllData) commands_.SaveAllData(); else SavePartToFile(app_, app_.Image(), 0, kKindImageSave);
       break;
     case C::BanksManager:
-      if (commands_) commands_->BanksManager(); else ShowWindowOfId(WindowId::Tri_Load);
+      if (commands_.BanksManager) commands_.BanksManager(); else ShowWindowOfId(WindowId::Tri_Load);
       break;
     case C::PcgManager: ShowWindowOfId(WindowId::Cnt_PCG); break;
     case C::Copy: CopyCurrent(); break;
@@ -1330,8 +1329,8 @@ bool BankWindow::eventFilter(QObject* watched, QEvent* event) {
 // ---------------------------------------------------------------------------
 // BANKS_Prg
 
-BANKS_Prg::BANKS_Prg(Application& app, MainCommands* commands, QWidget* parent)
-    : BankWindow(app, BankKind::Programs, commands, parent) {
+BANKS_Prg::BANKS_Prg(Application& app, MainCommandLinks commands, QWidget* parent)
+    : BankWindow(app, BankKind::Programs, std::move(commands), parent) {
   BuildWindow();
   pane_ = new ProgramEditPane(app, centralWidget());
   pane_->hide();
@@ -1404,8 +1403,8 @@ void BANKS_Prg::LoadEnd() {
 // ---------------------------------------------------------------------------
 // BANKS_Cmb
 
-BANKS_Cmb::BANKS_Cmb(Application& app, MainCommands* commands, QWidget* parent)
-    : BankWindow(app, BankKind::Combis, commands, parent) {
+BANKS_Cmb::BANKS_Cmb(Application& app, MainCommandLinks commands, QWidget* parent)
+    : BankWindow(app, BankKind::Combis, std::move(commands), parent) {
   BuildWindow();
   page_ = new TritonLE_Cmb(app, nullptr);
   page_->setObjectName("TritonLE_EditCmb");
@@ -1456,7 +1455,7 @@ void BANKS_Cmb::SetText(CombiCtl c, int, const std::string& text) {
   if (c == CombiCtl::Cat) Cat()->setText(N(text));
 }
 
-std::unique_ptr<ReceiveWindows> InstallBankWindows(Application& app, QWidget* owner, MainCommands* commands) {
+std::unique_ptr<ReceiveWindows> InstallBankWindows(Application& app, QWidget* owner, MainCommandLinks commands) {
   app.Windows().SetFactory(WindowId::BANKS_Prg, [&app, owner, commands]() -> ManagedWindow* {
     auto* w = new BANKS_Prg(app, commands, owner);
     MakeOwnedWindow(w);

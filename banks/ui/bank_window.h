@@ -19,7 +19,8 @@
 #include <string>
 #include <vector>
 
-#include "app/popup_actions.h"
+#include "app/main_services.h"
+#include "app/popup_menus.h"
 #include "app/ui/frame_window.h"
 #include "banks/bank_window_model.h"
 #include "combi/combi_view.h"
@@ -42,7 +43,6 @@ inline constexpr const char* kBankSlotMimeType = "application/x-pelmoranth-bank-
 class Application;
 class BankWindow;
 class CombiPage;
-class MainCommands;
 class MossPanel;
 class ProgramEditPane;
 
@@ -88,7 +88,7 @@ class BankGrid : public QTableWidget {
 class BankWindow : public QMainWindow, public FrameWindow {
   Q_OBJECT
  public:
-  BankWindow(Application& app, BankKind kind, MainCommands* commands, QWidget* parent);
+  BankWindow(Application& app, BankKind kind, MainCommandLinks commands, QWidget* parent);
   ~BankWindow() override;
 
   BankWindowModel& Model() { return model_; }
@@ -236,7 +236,7 @@ class BankWindow : public QMainWindow, public FrameWindow {
 
   Application& app_;
   BankWindowModel model_;
-  MainCommands* commands_;
+  MainCommandLinks commands_;
   int playMode_ = 0, editMode_ = 0;
 
   void BuildWindow();
@@ -281,7 +281,7 @@ class BankWindow : public QMainWindow, public FrameWindow {
 class BANKS_Prg : public BankWindow, public GmMenuWindow {
   Q_OBJECT
  public:
-  explicit BANKS_Prg(Application& app, MainCommands* commands = nullptr, QWidget* parent = nullptr);
+  explicit BANKS_Prg(Application& app, MainCommandLinks commands = {}, QWidget* parent = nullptr);
   ~BANKS_Prg() override;
 
   // The GM bank menu's choice: from the GM panel, from the bank list.
@@ -304,7 +304,7 @@ class BANKS_Prg : public BankWindow, public GmMenuWindow {
 class BANKS_Cmb : public BankWindow, public CombiView {
   Q_OBJECT
  public:
-  explicit BANKS_Cmb(Application& app, MainCommands* commands = nullptr, QWidget* parent = nullptr);
+  explicit BANKS_Cmb(Application& app, MainCommandLinks commands = {}, QWidget* parent = nullptr);
   ~BANKS_Cmb() override;
 
   CombiPage* Page() const { return page_; }
@@ -328,7 +328,7 @@ class BANKS_Cmb : public BankWindow, public CombiView {
 // Installs both windows' factories and the receive side's window calls they
 // answer (names, grids, rows); those stay plugged in while the returned
 // object lives. commands: the main window's commands the File menus share
-// (null: the windows reach the managers through the registry).
-std::unique_ptr<ReceiveWindows> InstallBankWindows(Application& app, QWidget* owner, MainCommands* commands = nullptr);
+// (empty: the windows reach the managers through the registry).
+std::unique_ptr<ReceiveWindows> InstallBankWindows(Application& app, QWidget* owner, MainCommandLinks commands = {});
 
 }  // namespace pel

@@ -7,7 +7,7 @@ namespace pel {
 
 void InstallProgramBankWindow(Application& app, QWidget* owner) {
   app.Windows().SetFactory(WindowId::BANKS_Prg, [&app, owner]() -> ManagedWindow* {
-    auto* w = new BANKS_Prg(app, nullptr, owner);
+    auto* w = new BANKS_Prg(app, {}, owner);
     MakeOwnedWindow(w);
     return w;
   });

@@ -402,7 +402,7 @@ void SeqZoneWindow::SetVelLines(int which, int channel, int value) {
 std::unique_ptr<ReceiveWindows> InstallCombiWindows(Application& app, QWidget* owner) {
   WindowRegistry& w = app.Windows();
   w.SetFactory(WindowId::BANKS_Cmb, [&app, owner]() -> ManagedWindow* {
-    auto* win = new BANKS_Cmb(app, nullptr, owner);
+    auto* win = new BANKS_Cmb(app, {}, owner);
     win->setWindowFlag(Qt::Window);
     return win;
   });

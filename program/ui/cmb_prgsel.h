@@ -9,7 +9,7 @@
 #include <functional>
 
 #include "app/bytes.h"
-#include "app/popup_actions.h"
+#include "app/popup_menus.h"
 #include "app/ui/frame_window.h"
 
 class QAction;

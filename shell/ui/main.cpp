@@ -2,8 +2,8 @@
 #include <memory>
 
 #include "app/application.h"
-#include "app/main_commands.h"
-#include "app/startup.h"
+#include "shell/main_commands.h"
+#include "shell/startup.h"
 #include "app/ui/key_event_router.h"
 #include "shell/ui/message_windows.h"
 #include "shell/ui/qmain.h"
@@ -117,7 +117,7 @@ int main(int argc, char** argv) {
     pel::InstallLibraryWindows(app, mainWindow.get());
     pel::HookLibraryWindows(app);
     pel::InstallPhantomWindows(app, mainWindow.get());
-    bankLinks = pel::InstallBankWindows(app, mainWindow.get(), &commands);
+    bankLinks = pel::InstallBankWindows(app, mainWindow.get(), commands.Links());
     pel::HookBankWindows(app, commands.Services);
     pel::InstallMixerWindows(app, mainWindow.get());
     pel::InstallGeneticsWindow(app, mainWindow.get());

@@ -26,6 +26,7 @@
 #include "app/application.h"
 #include "drums_arp_global/drum_kits.h"
 #include "app/key_codes.h"
+#include "app/help_topics.h"
 #include "app/key_routing.h"
 #include "app/ui/help_window.h"
 #include "app/ui/key_event_router.h"

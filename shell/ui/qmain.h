@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "shell/exit_sequence.h"
-#include "app/main_commands.h"
+#include "shell/main_commands.h"
 #include "app/mode_switch.h"
 #include "app/window_registry.h"
 

@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 
 #include "app/application.h"
-#include "app/main_commands.h"
+#include "shell/main_commands.h"
 #include "shell/ui/message_windows.h"
 #include "app/ui/pictures.h"
 #include "app/ui/text.h"

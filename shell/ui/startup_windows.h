@@ -9,7 +9,7 @@
 #include <functional>
 #include <memory>
 
-#include "app/startup.h"
+#include "shell/startup.h"
 
 class QLabel;
 class QPushButton;

@@ -4,7 +4,7 @@
 
 #include "app/application.h"
 #include "app/keyboard_service.h"
-#include "app/main_commands.h"
+#include "app/main_services.h"
 #include "app/window_registry.h"
 #include "banks/category_library.h"
 #include "banks/slot_writes.h"

@@ -180,7 +180,7 @@ TEST(ListRoutines, TimbreGroupDrag) {
 }  // namespace pel
 
 #include "app/application.h"
-#include "app/startup.h"
+#include "shell/startup.h"
 #include "support/test_paths.h"
 
 namespace pel {

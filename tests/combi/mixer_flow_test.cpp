@@ -9,7 +9,7 @@
 
 #include "app/application.h"
 #include "app/popup_menus.h"
-#include "app/popup_actions.h"
+#include "shell/popup_actions.h"
 #include "program/program_state.h"
 #include "support/instrument_standin.h"
 #include "support/records.h"

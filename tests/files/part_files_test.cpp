@@ -3,7 +3,7 @@
 #include "app/application.h"
 #include "app/file_io.h"
 #include "app/initial_records.h"
-#include "app/main_commands.h"
+#include "shell/main_commands.h"
 #include "app/prompts.h"
 #include "app/settings.h"
 #include "app/bank_files.h"

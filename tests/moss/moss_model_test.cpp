@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/application.h"
-#include "app/startup.h"
+#include "shell/startup.h"
 #include "moss/moss_editor.h"
 #include "moss/moss_model.h"
 #include "program/program_editor.h"

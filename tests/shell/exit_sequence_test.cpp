@@ -11,7 +11,7 @@
 #include "app/settings.h"
 #include "app/working_folder.h"
 #include "shell/exit_sequence.h"
-#include "app/startup.h"
+#include "shell/startup.h"
 #include "support/fake_windows.h"
 #include "support/test_paths.h"
 

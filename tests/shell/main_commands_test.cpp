@@ -2,7 +2,7 @@
 
 #include "app/application.h"
 #include "app/key_codes.h"
-#include "app/main_commands.h"
+#include "shell/main_commands.h"
 #include "support/fake_windows.h"
 #include "support/test_paths.h"
 
@@ -165,20 +165,6 @@ TEST(ModelMenu, EntriesAndCheckMarks) {
   const std::string version = VersionText();
   EXPECT_EQ(version.rfind("Version ", 0), 0u);
   EXPECT_EQ(std::count(version.begin(), version.end(), '.'), 2);
-}
-
-}  // namespace
-}  // namespace pel
-
-namespace pel {
-namespace {
-
-TEST(Tutorials, TopicsHaveTheirPages) {
-  EXPECT_NE(TutorialAddress("prg_lib"), "");
-  EXPECT_EQ(TutorialAddress("CMB_lib"), TutorialAddress("cmb_lib"));
-  EXPECT_NE(TutorialAddress("cmb_arr"), TutorialAddress("cmb_lib"));
-  EXPECT_NE(TutorialAddress("prg_gen"), "");
-  EXPECT_EQ(TutorialAddress("other"), "");
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 
 #include "app/application.h"
 #include "app/initial_records.h"
-#include "app/startup.h"
+#include "shell/startup.h"
 #include "app/triton_image.h"
 #include "support/test_paths.h"
 

@@ -9,8 +9,8 @@
 #include <QTest>
 
 #include "app/application.h"
-#include "app/main_commands.h"
-#include "app/startup.h"
+#include "shell/main_commands.h"
+#include "shell/startup.h"
 #include "app/ui/key_event_router.h"
 #include "shell/ui/qmain.h"
 #include "app/ui/window_placement.h"
@@ -67,7 +67,7 @@ class WindowPlacementTest : public ::testing::Test {
     LoadWorkingData(app);
     window = std::make_unique<Qmain>(app, commands);
     app.Windows().Register(WindowId::Qmain, window.get());
-    links = InstallBankWindows(app, window.get(), &commands);
+    links = InstallBankWindows(app, window.get(), commands.Links());
     HookBankWindows(app, commands.Services);
     InstallArpGlobalWindows(app, window.get());
     HookPatternWindows(app);

@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "app/application.h"
-#include "app/main_commands.h"
+#include "shell/main_commands.h"
 #include "midi/ui/transfer_windows.h"
 #include "banks/ui/bank_window.h"
 #include "midi/rtmidi/rtmidi_system.h"
@@ -56,7 +56,7 @@ class BankExchangePortsTest : public ::testing::Test {
     InstallTransferWindows(app, nullptr);
     HookTransferWindows(app, app.Windows());
     midiSetup = dynamic_cast<QWidget*>(app.Windows().Get(WindowId::MIDI_IO));
-    links = InstallBankWindows(app, nullptr, &commands);
+    links = InstallBankWindows(app, nullptr, commands.Links());
     HookBankWindows(app, commands.Services);
   }
   void TearDown() override {

@@ -20,8 +20,8 @@
 
 #include "app/application.h"
 #include "app/initial_records.h"
-#include "app/main_commands.h"
-#include "app/startup.h"
+#include "shell/main_commands.h"
+#include "shell/startup.h"
 #include "app/triton_image.h"
 #include "app/ui/key_event_router.h"
 #include "app/ui/menus_window.h"
@@ -70,7 +70,7 @@ class BankWindowsTest : public ::testing::Test {
     commands.Services.OpenDroppedAllDataFile = [this](const std::string& path, int kind) {
       dropped.push_back(path + " " + std::to_string(kind));
     };
-    links = InstallBankWindows(app, nullptr, &commands);
+    links = InstallBankWindows(app, nullptr, commands.Links());
     HookBankWindows(app, commands.Services);
     InstallTransferWindows(app, nullptr);
     HookTransferWindows(app, app.Windows());
@@ -501,7 +501,7 @@ TEST(OffLineStartTest, EditBuffersHoldTheCurrentSlotsAndWriteKeepsThem) {
   RunEntryProcedure(app, [] { return ModelChoiceOfButton(0); });
   LoadWorkingData(app);
   MainCommands commands(app);
-  auto links = InstallBankWindows(app, nullptr, &commands);
+  auto links = InstallBankWindows(app, nullptr, commands.Links());
   HookBankWindows(app, commands.Services);
   InstallTransferWindows(app, nullptr);
   HookTransferWindows(app, app.Windows());

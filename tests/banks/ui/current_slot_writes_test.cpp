@@ -24,7 +24,7 @@
 #include "app/application.h"
 #include "app/file_io.h"
 #include "app/initial_records.h"
-#include "app/main_commands.h"
+#include "shell/main_commands.h"
 #include "app/triton_image.h"
 #include "app/ui/key_event_router.h"
 #include "app/ui/text.h"
@@ -82,7 +82,7 @@ class CurrentSlotWritesTest : public ::testing::Test {
     link.Receive = [this](const Bytes& reply) { app.Receive().ReceiveSysEx(reply); };
     app.FileDialogs().SetChooser(&chooser);
     InstallImagePartServices(app, commands.Services);
-    bankLinks = InstallBankWindows(app, nullptr, &commands);
+    bankLinks = InstallBankWindows(app, nullptr, commands.Links());
     HookBankWindows(app, commands.Services);
     InstallTransferWindows(app, nullptr);
     HookTransferWindows(app, app.Windows());

@@ -17,9 +17,9 @@
 #include "app/application.h"
 #include "app/file_io.h"
 #include "app/initial_records.h"
-#include "app/main_commands.h"
+#include "shell/main_commands.h"
 #include "app/settings.h"
-#include "app/startup.h"
+#include "shell/startup.h"
 #include "app/ui/key_event_router.h"
 #include "shell/ui/qmain.h"
 #include "banks/copy_buffers.h"
@@ -359,7 +359,7 @@ TEST_F(FileManagersTest, CtrlWOpensThePcgManager) {
 // "Auto Program Audition" follows the mode each time the PCG Manager becomes
 // the active window again, not only when it is shown.
 TEST_F(FileManagersTest, AutoAuditionFollowsTheModeWhenThePcgManagerIsActivatedAgain) {
-  std::unique_ptr<ReceiveWindows> banks = InstallBankWindows(app, window.get(), &commands);
+  std::unique_ptr<ReceiveWindows> banks = InstallBankWindows(app, window.get(), commands.Links());
   HookBankWindows(app, commands.Services);
   auto activate = [](QWidget* w) {
     w->activateWindow();

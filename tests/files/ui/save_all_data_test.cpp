@@ -7,9 +7,9 @@
 #include <filesystem>
 
 #include "app/application.h"
-#include "app/main_commands.h"
+#include "shell/main_commands.h"
 #include "app/settings.h"
-#include "app/startup.h"
+#include "shell/startup.h"
 #include "app/ui/key_event_router.h"
 #include "shell/ui/qmain.h"
 #include "app/ui/vpiano.h"

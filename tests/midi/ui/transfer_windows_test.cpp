@@ -14,7 +14,7 @@
 #include <QScrollBar>
 #include <QTest>
 
-#include "app/main_commands.h"
+#include "app/main_services.h"
 #include "midi/transfers.h"
 #include "support/instrument_standin.h"
 #include "support/standin_session.h"

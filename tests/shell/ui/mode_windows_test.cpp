@@ -13,7 +13,7 @@
 
 #include "app/application.h"
 #include "app/initial_records.h"
-#include "app/main_commands.h"
+#include "shell/main_commands.h"
 #include "app/ui/key_event_router.h"
 #include "banks/ui/bank_window.h"
 #include "combi/ui/combi_page.h"
@@ -65,7 +65,7 @@ class ModeWindowsTest : public ::testing::Test {
     InstallArpGlobalWindows(app, main.get());
     HookPatternWindows(app);
     combiLinks = InstallCombiWindows(app, main.get());
-    bankLinks = InstallBankWindows(app, main.get(), &commands);
+    bankLinks = InstallBankWindows(app, main.get(), commands.Links());
     HookBankWindows(app, commands.Services);
     qApp->installEventFilter(&keys);
     app.State().Edit.CurrentMode = m().Program;

@@ -18,8 +18,8 @@
 #include <filesystem>
 
 #include "app/application.h"
-#include "app/main_commands.h"
-#include "app/startup.h"
+#include "shell/main_commands.h"
+#include "shell/startup.h"
 #include "app/ui/key_event_router.h"
 #include "shell/ui/qmain.h"
 #include "app/ui/help_window.h"

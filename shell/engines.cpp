@@ -1,5 +1,6 @@
 // The program put together: the engines of every subsystem are built here in
-// a fixed order, and every hook between them is filled here.
+// a fixed order, and the hooks between them are filled here (those that reach
+// windows beside the window installers, shell/ui/window_hooks.cpp).
 #include "app/application.h"
 
 #include "app/file_io.h"
@@ -15,6 +16,7 @@
 #include "drums_arp_global/item_library.h"
 #include "drums_arp_global/pattern_model.h"
 #include "files/editor_part_sends.h"
+#include "files/exb_pcm_names.h"
 #include "midi/midi_ports.h"
 #include "midi/midi_sender.h"
 #include "midi/receive_dispatcher.h"
@@ -27,6 +29,7 @@
 #include "program/program_editor.h"
 #include "program/program_pages.h"
 #include "program/standard_program_texts.h"
+#include "shell/popup_actions.h"
 #include "shell/receive_hookup.h"
 #include "shell/standard_services.h"
 #include "tools/export_services.h"
@@ -62,7 +65,17 @@ Application::Application(std::filesystem::path workingFolder, TimerFactory timer
   // A file-size limit met while writing is reported as a failed write; by
   // default the system would end the program there, mid-write.
   IgnoreFileSizeLimitSignal();
-  InstallNameTables(*this);
+  // The value names now; the sample and effect type names with every model
+  // set up.
+  LoadValueNameTables(state_.Names);
+  hooks_.LoadSampleNameTables = [this](const ModelProfile&) {
+    LoadSampleNameTables(state_.Names, state_.Profile, WorkingFolder());
+    // The EXB-PCM boards' names follow on every model that takes the boards.
+    if (!state_.Profile.IsLE()) FillExbPcmNameTables(state_.Names, state_.Profile);
+  };
+  hooks_.LoadEffectTypeNames = [this](const ModelProfile&) { LoadEffectTypeNames(state_.Names); };
+  startSongSetup_ = [this] { song_->SetSongSetup(BuildInitialSongSetup(state_.Profile)); };
+  popupActions_ = std::make_unique<AppPopupActions>(*this);
   keys_.PcKeyDown = [this](int& key) { keyboard_.Keyboard().HandlePcKeyDown(key); };
   keys_.PcKeyUp = [this](int key) { keyboard_.Keyboard().HandlePcKeyUp(key); };
   modes_.SendModeChange = [this](int mode) { midi_->SendModeChange(mode); };
@@ -105,6 +118,20 @@ Application::Application(std::filesystem::path workingFolder, TimerFactory timer
     return drums_->GetKeySampleNames(rec::Mid(kits[static_cast<std::size_t>(kit)], 17 + 32 * key, 32));
   };
   lists_ = std::make_unique<ParameterLists>(*this);
+  // The parameter lists build and send what the small transmit window asks
+  // for, step on with each ACK, and rebuild the sequencer list with every
+  // model set up.
+  ParameterLists* lists = lists_.get();
+  ListTransmitHooks& listHooks = transfers_->ListTransmitWindow().Hooks;
+  listHooks.BuildProgramParameterList = [lists] { lists->Build(ParameterListKind::Program); };
+  listHooks.BuildCombiParameterList = [lists] { lists->Build(ParameterListKind::Combi); };
+  listHooks.StartProgramTransmitAll = [lists] { lists->StartProgramTransmitAll(); };
+  listHooks.StartCombiTransmitAll = [lists] { lists->StartCombiTransmitAll(); };
+  listHooks.StartSeqTransmitAll = [lists] { lists->StartSeqTransmitAll(); };
+  listHooks.SendNextProgramParameter = [lists] { lists->SendNextProgramParameter(); };
+  listHooks.SendNextCombiParameter = [lists] { lists->SendNextCombiParameter(); };
+  listHooks.SendNextSeqParameter = [lists] { lists->SendNextSeqParameter(); };
+  hooks_.BuildSeqParameterList = [this](const ModelProfile& p) { BuildSeqParameterList(state_.Lists, p); };
   programLibrary_ = std::make_unique<CategoryLibrary>(*this, CategoryLibraryKind::Programs);
   combiLibrary_ = std::make_unique<CategoryLibrary>(*this, CategoryLibraryKind::Combis);
   // Other windows (genetics) file programs straight into the library.
@@ -117,54 +144,4 @@ Application::Application(std::filesystem::path workingFolder, TimerFactory timer
 }
 
 Application::~Application() = default;
-
-void Application::ReadSettingsAndRecentFiles() {
-  ReadSettings(state_.WorkingFolder, state_.Config);
-  state_.RecentFiles = ReadRecentFiles(state_.WorkingFolder);
-}
-
-int Application::ModelFromSettings(bool* isExtreme) const {
-  const Settings& s = state_.Config;
-  if (isExtreme) *isExtreme = false;
-  if (s.IsExtreme == 1) {
-    if (isExtreme) *isExtreme = true;
-    return kModelTritonStudio;
-  }
-  if (s.ModelCode == kModelTriton || s.ModelCode == kModelTritonRack || s.ModelCode == kModelTritonStudio)
-    return s.ModelCode;
-  return 0;
-}
-
-void Application::ChooseModel(int code, bool isExtreme) {
-  state_.Profile.IsExtreme = isExtreme && code == kModelTritonStudio;
-  SelectModel(state_.Profile, code, state_.Config.GlobalChannel, &hooks_);
-  state_.Config.ModelCode = state_.Profile.ModelCode;
-  state_.Config.IsExtreme = state_.Profile.IsExtreme ? 1 : 0;
-  state_.Run.ExtremeFeatures = state_.Profile.IsExtreme;
-  // The sequencer side starts from the initial song set-up of the model, so
-  // its changes have a buffer to land in.
-  song_->SetSongSetup(BuildInitialSongSetup(state_.Profile));
-  if (!modelChosen_) {
-    modelChosen_ = true;
-    state_.StartModelCode = state_.Profile.ModelCode;
-    state_.StartIsExtreme = state_.Profile.IsExtreme;
-  }
-}
-
-bool Application::WriteSettingsFile(std::string* error) const {
-  return WriteSettings(state_.WorkingFolder, state_.Config, error);
-}
-
-bool Application::WriteSettingsFileReporting() {
-  std::string error;
-  if (WriteSettingsFile(&error)) return true;
-  prompts_->ShowMessage("The settings could not be written:\n" + error);
-  return false;
-}
-
-std::unique_ptr<Timer> Application::MakeTimer() const {
-  if (timers_) return timers_();
-  return std::make_unique<ManualTimer>();
-}
-
 }  // namespace pel

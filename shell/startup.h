@@ -1,7 +1,6 @@
 // Start-up: the entry procedure (settings, model, tables) and the steps that
 // the start-up window's 200 ms timer runs one per tick (store, pictures and
-// main window, MIDI ports, start button). The shell carries them out
-// (shell/startup.cpp).
+// main window, MIDI ports, start button).
 #pragma once
 
 #include <functional>

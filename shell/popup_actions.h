@@ -1,7 +1,6 @@
 // What a popup menu choice reaches in the running program: the MIDI sender
 // for the parameter changes and requests, the virtual keyboard for the play
 // mode, the mixers, the MOSS editor and the windows the GM bank menu acts on.
-// The shell carries them out (shell/popup_actions.cpp).
 #pragma once
 
 #include "app/popup_menus.h"
@@ -9,18 +8,6 @@
 namespace pel {
 
 class Application;
-
-// A window the GM bank menu acts on: the program bank window (its GM panel,
-// its bank list) and the program selector. The menu's choice reaches the
-// window loaded under the id its tag names; a window that is not loaded
-// takes nothing.
-class GmMenuWindow {
- public:
-  virtual ~GmMenuWindow() = default;
-  virtual void ShowGmPanel(int bank) {}
-  virtual void SwitchGmBank(int bank) {}
-  virtual void FillGmSelector(int bank) {}
-};
 
 class AppPopupActions : public PopupActions {
  public:
