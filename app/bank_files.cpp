@@ -4,11 +4,11 @@
 #include <cctype>
 #include <system_error>
 
+#include "app/codec.h"
 #include "app/file_io.h"
 #include "app/initial_records.h"
 #include "app/model_profile.h"
 #include "app/triton_image.h"
-#include "app/codec.h"
 
 namespace pel {
 

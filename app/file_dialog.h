@@ -17,13 +17,22 @@ struct ModelProfile;
 inline constexpr int kFirstFileKind = 1;
 inline constexpr int kLastFileKind = 47;
 
-// File kinds of the main window's file commands.
-inline constexpr int kFileKindProgramBankLoad = 5;
-inline constexpr int kFileKindProgramBankSave = 6;
-inline constexpr int kFileKindCombiBankLoad = 7;
-inline constexpr int kFileKindCombiBankSave = 8;
-inline constexpr int kFileKindAllDataDrop = 29;
-inline constexpr int kFileKindAllDataSave = 30;
+// File kinds the file commands name.
+inline constexpr int kKindProgramBankLoad = 5;
+inline constexpr int kKindProgramBankSave = 6;
+inline constexpr int kKindCombiBankLoad = 7;
+inline constexpr int kKindCombiBankSave = 8;
+inline constexpr int kKindGlobalLoad = 17;
+inline constexpr int kKindGlobalSave = 18;
+inline constexpr int kKindPatternsLoad = 21;
+inline constexpr int kKindPatternsSave = 22;
+inline constexpr int kKindSingleDrumKitSave = 24;
+inline constexpr int kKindDrumKitsLoad = 27;
+inline constexpr int kKindDrumKitsSave = 28;
+inline constexpr int kKindImageLoad = 29;
+inline constexpr int kKindImageSave = 30;
+inline constexpr int kKindMossBankLoad = 40;
+inline constexpr int kKindMossBankSave = 41;
 
 // What a kind sets: default extension (no dot), filter text (description and
 // pattern pairs, each item followed by "|") and title text. With

@@ -4,14 +4,14 @@
 #include <utility>
 
 #include "app/application.h"
-#include "app/file_io.h"
-#include "app/file_dialog.h"
-#include "banks/text_order.h"
 #include "app/bank_files.h"
+#include "app/codec.h"
+#include "app/file_dialog.h"
+#include "app/file_io.h"
 #include "banks/copy_buffers.h"
+#include "banks/text_order.h"
 #include "combi/triton_combi_class.h"
 #include "files/combi_with_programs.h"
-#include "app/codec.h"
 #include "program/program_pages.h"
 
 namespace pel {

@@ -1,10 +1,10 @@
 #include "banks/file_commands.h"
 
+#include "app/bank_files.h"
+#include "app/file_dialog.h"
 #include "app/file_io.h"
 #include "app/model_profile.h"
 #include "app/triton_image.h"
-#include "app/bank_files.h"
-#include "app/file_dialog.h"
 
 namespace pel {
 

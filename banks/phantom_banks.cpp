@@ -5,15 +5,15 @@
 #include <utility>
 
 #include "app/application.h"
+#include "app/bank_files.h"
+#include "app/codec.h"
+#include "app/file_dialog.h"
 #include "app/file_io.h"
 #include "app/initial_records.h"
 #include "app/text_helpers.h"
-#include "app/bank_files.h"
 #include "banks/copy_buffers.h"
 #include "banks/slot_writes.h"
-#include "app/file_dialog.h"
 #include "banks/text_order.h"
-#include "app/codec.h"
 #include "midi/midi_sender.h"
 #include "program/program_pages.h"
 #include "tools/genetics_model.h"

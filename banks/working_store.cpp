@@ -5,12 +5,12 @@
 #include <utility>
 
 #include "app/application.h"
+#include "app/bank_files.h"
 #include "app/file_io.h"
 #include "app/initial_records.h"
 #include "app/model_profile.h"
 #include "app/prompts.h"
 #include "app/triton_image.h"
-#include "app/bank_files.h"
 #include "files/gm_banks.h"
 
 namespace pel {

@@ -25,24 +25,24 @@
 #include <vector>
 
 #include "app/application.h"
-#include "app/file_io.h"
-#include "app/settings.h"
-#include "shell/startup.h"
-#include "app/triton_image.h"
-#include "app/window_registry.h"
 #include "app/bank_files.h"
+#include "app/codec.h"
+#include "app/file_io.h"
+#include "app/initial_records.h"
+#include "app/settings.h"
+#include "app/triton_image.h"
+#include "app/ui/value_controls.h"
+#include "app/window_registry.h"
 #include "banks/ui/banks_prg.h"
 #include "banks/working_store.h"
 #include "files/gm_banks.h"
 #include "files/ui/pcg_manager_window.h"
-#include "app/codec.h"
 #include "midi/midi_ports.h"
 #include "midi/midi_sender.h"
 #include "midi/receive_dispatcher.h"
 #include "program/ui/program_edit_pane.h"
 #include "program/ui/x_progedit.h"
-#include "app/initial_records.h"
-#include "app/ui/value_controls.h"
+#include "shell/startup.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <string_view>
 
 #include "app/app_state.h"
+#include "app/program_texts.h"
 #include "combi/combi_state.h"
 #include "combi/combi_view.h"
-#include "app/program_texts.h"
 
 namespace pel {
 

@@ -3,9 +3,9 @@
 #include <array>
 #include <cmath>
 
+#include "app/codec.h"
 #include "app/model_profile.h"
 #include "combi/combi_sections.h"
-#include "app/codec.h"
 
 namespace pel {
 namespace {

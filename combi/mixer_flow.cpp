@@ -4,11 +4,11 @@
 
 #include "app/formatters.h"
 #include "app/name_tables.h"
+#include "app/program_texts.h"
 #include "combi/combi_editor.h"
 #include "effects/effect_formatters.h"
 #include "midi/midi_sender.h"
 #include "program/program_state.h"
-#include "app/program_texts.h"
 
 namespace pel {
 namespace {

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cctype>
 
+#include "app/bank_files.h"
+#include "app/file_dialog.h"
 #include "app/file_io.h"
 #include "app/initial_records.h"
 #include "app/model_profile.h"
 #include "app/prompts.h"
-#include "app/bank_files.h"
-#include "app/file_dialog.h"
 #include "combi/combi_editor.h"
 #include "combi/combi_sections.h"
 

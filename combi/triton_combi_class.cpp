@@ -4,9 +4,9 @@
 
 #include "app/app_state.h"
 #include "app/initial_records.h"
+#include "app/item_names.h"
 #include "app/text_helpers.h"
 #include "combi/combi_editor.h"
-#include "app/item_names.h"
 #include "files/bank_order.h"
 #include "files/combi_with_programs.h"
 

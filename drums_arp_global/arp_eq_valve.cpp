@@ -2,9 +2,9 @@
 
 #include "app/application.h"
 #include "app/formatters.h"
+#include "app/item_names.h"
 #include "combi/combi_state.h"
 #include "drums_arp_global/arp_state.h"
-#include "app/item_names.h"
 #include "midi/midi_sender.h"
 #include "program/program_state.h"
 

@@ -5,13 +5,13 @@
 #include <utility>
 
 #include "app/application.h"
-#include "app/file_io.h"
-#include "banks/copy_buffers.h"
 #include "app/file_dialog.h"
+#include "app/file_io.h"
 #include "app/grid_utilities.h"
+#include "app/item_names.h"
+#include "banks/copy_buffers.h"
 #include "drums_arp_global/drum_kit_records.h"
 #include "drums_arp_global/drum_kits.h"
-#include "app/item_names.h"
 #include "midi/midi_sender.h"
 
 namespace pel {

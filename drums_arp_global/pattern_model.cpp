@@ -4,12 +4,12 @@
 #include <cctype>
 
 #include "app/application.h"
+#include "app/codec.h"
 #include "app/formatters.h"
 #include "app/initial_records.h"
+#include "app/item_names.h"
 #include "banks/working_store.h"
 #include "drums_arp_global/arp_state.h"
-#include "app/item_names.h"
-#include "app/codec.h"
 #include "midi/midi_sender.h"
 #include "midi/receive_dispatcher.h"
 #include "midi/sysex_messages.h"

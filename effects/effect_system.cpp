@@ -4,9 +4,9 @@
 #include <cctype>
 
 #include "app/application.h"
+#include "app/file_dialog.h"
 #include "app/file_io.h"
 #include "app/prompts.h"
-#include "app/file_dialog.h"
 #include "app/text_helpers.h"
 #include "combi/combi_state.h"
 #include "midi/receive_dispatcher.h"

@@ -4,11 +4,11 @@
 #include <ctime>
 #include <map>
 
+#include "app/bank_files.h"
 #include "app/initial_records.h"
 #include "app/model_profile.h"
 #include "app/prompts.h"
 #include "app/triton_image.h"
-#include "app/bank_files.h"
 #include "files/bank_order.h"
 #include "files/image_parts.h"
 #include "files/pcg_chunks.h"

@@ -5,19 +5,19 @@
 #include <map>
 
 #include "app/application.h"
+#include "app/bank_files.h"
+#include "app/codec.h"
+#include "app/file_dialog.h"
 #include "app/file_io.h"
 #include "app/text_helpers.h"
 #include "app/triton_image.h"
-#include "app/bank_files.h"
 #include "banks/copy_buffers.h"
-#include "app/file_dialog.h"
 #include "files/bank_manager_images.h"
 #include "files/editor_part_sends.h"
 #include "files/image_parts.h"
 #include "files/part_files.h"
 #include "files/pcg_manager.h"
 #include "midi/bulk_transmitter.h"
-#include "app/codec.h"
 
 namespace pel {
 

@@ -1,8 +1,8 @@
 #include "files/editor_part_sends.h"
 
 #include "app/application.h"
-#include "app/initial_records.h"
 #include "app/bank_files.h"
+#include "app/initial_records.h"
 #include "banks/slot_writes.h"
 #include "banks/working_store.h"
 #include "files/image_parts.h"

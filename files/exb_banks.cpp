@@ -1,10 +1,10 @@
 #include "files/exb_banks.h"
 
+#include "app/bank_files.h"
 #include "app/initial_records.h"
 #include "app/model_profile.h"
 #include "app/text_helpers.h"
 #include "app/triton_image.h"
-#include "app/bank_files.h"
 #include "banks/working_store.h"
 
 namespace pel {

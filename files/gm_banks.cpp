@@ -2,10 +2,10 @@
 
 #include <vector>
 
+#include "app/bank_files.h"
 #include "app/model_profile.h"
 #include "app/text_helpers.h"
 #include "app/triton_image.h"
-#include "app/bank_files.h"
 
 namespace pel {
 

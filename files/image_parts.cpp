@@ -4,11 +4,11 @@
 #include <functional>
 #include <vector>
 
+#include "app/bank_files.h"
 #include "app/initial_records.h"
 #include "app/model_profile.h"
 #include "app/prompts.h"
 #include "app/triton_image.h"
-#include "app/bank_files.h"
 #include "files/bank_order.h"
 
 namespace pel {

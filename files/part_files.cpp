@@ -4,15 +4,15 @@
 #include <cctype>
 
 #include "app/application.h"
+#include "app/bank_files.h"
+#include "app/codec.h"
+#include "app/file_dialog.h"
 #include "app/file_io.h"
 #include "app/initial_records.h"
+#include "app/item_names.h"
 #include "app/main_services.h"
 #include "app/settings.h"
-#include "app/bank_files.h"
 #include "banks/file_commands.h"
-#include "app/file_dialog.h"
-#include "app/item_names.h"
-#include "app/codec.h"
 
 namespace pel {
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/bytes.h"
+#include "app/file_dialog.h"
 #include "files/all_data_file.h"
 #include "files/image_parts.h"
 
@@ -22,22 +23,6 @@ class Application;
 struct MainServices;
 struct ModelProfile;
 struct TritonImage;
-
-inline constexpr int kKindGlobalLoad = 17;
-inline constexpr int kKindGlobalSave = 18;
-inline constexpr int kKindPatternsLoad = 21;
-inline constexpr int kKindPatternsSave = 22;
-inline constexpr int kKindSingleDrumKitSave = 24;
-inline constexpr int kKindDrumKitsLoad = 27;
-inline constexpr int kKindDrumKitsSave = 28;
-inline constexpr int kKindImageLoad = 29;
-inline constexpr int kKindImageSave = 30;
-inline constexpr int kKindProgramBankLoad = 5;
-inline constexpr int kKindProgramBankSave = 6;
-inline constexpr int kKindCombiBankLoad = 7;
-inline constexpr int kKindCombiBankSave = 8;
-inline constexpr int kKindMossBankLoad = 40;
-inline constexpr int kKindMossBankSave = 41;
 
 inline constexpr const char* kNotAMossBankMessage =
     "This is not a MOSS bank File.\nIt is a regular Program bank file and it cannot be loaded here.";

@@ -6,17 +6,17 @@
 #include <map>
 
 #include "app/application.h"
+#include "app/bank_files.h"
+#include "app/codec.h"
+#include "app/file_dialog.h"
 #include "app/file_io.h"
 #include "app/initial_records.h"
-#include "app/bank_files.h"
 #include "app/text_helpers.h"
 #include "banks/copy_buffers.h"
-#include "app/file_dialog.h"
 #include "files/bank_order.h"
 #include "files/combi_from_pcg.h"
 #include "files/editor_part_sends.h"
 #include "files/image_parts.h"
-#include "app/codec.h"
 #include "midi/midi_sender.h"
 
 namespace pel {

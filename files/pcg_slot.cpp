@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <map>
 
+#include "app/bank_files.h"
 #include "app/initial_records.h"
 #include "app/prompts.h"
-#include "app/bank_files.h"
 #include "files/all_data_file.h"
 #include "files/bank_order.h"
 #include "files/pcg_chunks.h"

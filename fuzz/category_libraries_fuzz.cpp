@@ -11,9 +11,9 @@
 #include "banks/category_library.h"
 #include "banks/phantom_banks.h"
 #include "combi/combi_arranger.h"
+#include "fuzz_support.h"
 #include "moss/moss_library.h"
 #include "moss/moss_phantom.h"
-#include "fuzz_support.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // The 7-bit SysEx data codec: any data survive the round trip, the 7-bit form
 // has no byte with bit 7 set and the length the codec announces, and any
 // received 7-bit text decodes to the length announced for it.
-#include "fuzz_support.h"
 #include "app/codec.h"
+#include "fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace pel;

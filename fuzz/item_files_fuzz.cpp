@@ -8,8 +8,8 @@
 #include <set>
 #include <vector>
 
-#include "app/triton_image.h"
 #include "app/bank_files.h"
+#include "app/triton_image.h"
 #include "fuzz_support.h"
 
 namespace {

@@ -8,15 +8,15 @@
 #include <string>
 
 #include "app/application.h"
+#include "app/bank_files.h"
 #include "app/file_io.h"
 #include "app/initial_records.h"
 #include "app/settings.h"
 #include "app/triton_image.h"
-#include "app/bank_files.h"
 #include "banks/category_library.h"
 #include "banks/phantom_banks.h"
-#include "combi/combi_arranger.h"
 #include "banks/working_store.h"
+#include "combi/combi_arranger.h"
 #include "combi/song_setup_files.h"
 #include "files/all_data_file.h"
 #include "fuzz_support.h"

@@ -6,10 +6,10 @@
 // Input: which file (modulo 6), then its text.
 #include <vector>
 
+#include "app/grid_utilities.h"
 #include "app/name_tables.h"
 #include "app/prompts.h"
 #include "app/settings.h"
-#include "app/grid_utilities.h"
 #include "fuzz_support.h"
 #include "program/name_tables.h"
 #include "tools/joystick.h"

@@ -7,8 +7,8 @@
 #include <array>
 #include <vector>
 
-#include "app/triton_image.h"
 #include "app/bank_files.h"
+#include "app/triton_image.h"
 #include "banks/working_store.h"
 #include "files/exb_banks.h"
 #include "files/gm_banks.h"

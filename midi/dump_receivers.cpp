@@ -4,8 +4,8 @@
 #include <string>
 
 #include "app/application.h"
-#include "app/initial_records.h"
 #include "app/codec.h"
+#include "app/initial_records.h"
 #include "midi/sysex_messages.h"
 
 namespace pel {

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "app/application.h"
-#include "app/list_routines.h"
 #include "app/codec.h"
+#include "app/list_routines.h"
 #include "midi/identity_reply.h"
 #include "midi/sysex_messages.h"
 

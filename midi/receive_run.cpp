@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "app/triton_image.h"
 #include "app/bank_files.h"
+#include "app/triton_image.h"
 #include "midi/sysex_messages.h"
 
 namespace pel {

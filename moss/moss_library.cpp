@@ -4,16 +4,16 @@
 #include <cctype>
 
 #include "app/application.h"
+#include "app/bank_files.h"
+#include "app/file_dialog.h"
 #include "app/file_io.h"
 #include "app/formatters.h"
+#include "app/grid_utilities.h"
 #include "app/text_helpers.h"
 #include "app/triton_image.h"
-#include "app/file_dialog.h"
-#include "midi/midi_sender.h"
-#include "app/bank_files.h"
 #include "banks/copy_buffers.h"
 #include "banks/slot_writes.h"
-#include "app/grid_utilities.h"
+#include "midi/midi_sender.h"
 #include "midi/sysex_messages.h"
 
 namespace pel {

@@ -20,8 +20,8 @@
 #include <string>
 #include <vector>
 
-#include "app/bytes.h"
 #include "app/bank_files.h"
+#include "app/bytes.h"
 #include "banks/category_library.h"
 
 namespace pel {

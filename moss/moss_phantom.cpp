@@ -3,20 +3,20 @@
 #include <algorithm>
 
 #include "app/application.h"
+#include "app/bank_files.h"
+#include "app/file_dialog.h"
 #include "app/file_io.h"
 #include "app/formatters.h"
 #include "app/initial_records.h"
 #include "app/list_routines.h"
 #include "app/text_helpers.h"
 #include "app/triton_image.h"
-#include "app/file_dialog.h"
-#include "midi/midi_sender.h"
-#include "midi/receive_dispatcher.h"
-#include "program/program_editor.h"
-#include "app/bank_files.h"
 #include "banks/copy_buffers.h"
 #include "banks/slot_writes.h"
+#include "midi/midi_sender.h"
+#include "midi/receive_dispatcher.h"
 #include "moss/moss_library.h"
+#include "program/program_editor.h"
 #include "tools/genetics_model.h"
 
 namespace pel {

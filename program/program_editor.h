@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "app/app_state.h"
-#include "program/program_state.h"
 #include "app/program_texts.h"
+#include "program/program_state.h"
 #include "program/program_view.h"
 
 namespace pel {

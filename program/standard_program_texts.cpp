@@ -1,8 +1,8 @@
 #include "program/standard_program_texts.h"
 
 #include "app/formatters.h"
-#include "app/name_tables.h"
 #include "app/item_names.h"
+#include "app/name_tables.h"
 #include "effects/effect_formatters.h"
 
 namespace pel {

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "app/app_state.h"
-#include "program/program_editor.h"
 #include "app/program_texts.h"
+#include "program/program_editor.h"
 
 namespace pel {
 

@@ -3,9 +3,9 @@
 // windows beside the window installers, shell/ui/window_hooks.cpp).
 #include "app/application.h"
 
+#include "app/file_dialog.h"
 #include "app/file_io.h"
 #include "banks/category_library.h"
-#include "app/file_dialog.h"
 #include "banks/library_links.h"
 #include "banks/phantom_banks.h"
 #include "banks/working_store.h"

@@ -1,9 +1,9 @@
 #include "shell/main_commands.h"
 
 #include "app/application.h"
+#include "app/file_dialog.h"
 #include "app/key_codes.h"
 #include "banks/bank_window_model.h"
-#include "app/file_dialog.h"
 #include "files/part_files.h"
 #include "midi/midi_ports.h"
 #include "midi/midi_sender.h"
@@ -73,7 +73,7 @@ void MainCommands::LoadAllData() {
 
 void MainCommands::SaveAllData() {
   if (Services.SavePartToFile)
-    Services.SavePartToFile(0, kFileKindAllDataSave);
+    Services.SavePartToFile(0, kKindImageSave);
   else
     app_.Ui().Beep();
 }
@@ -142,19 +142,19 @@ bool MainCommands::ToolbarButton(const std::string& key) {
     if (ProgramModes()) {
       if (e.CurrentProgramBank == app_.Profile().ProgramBankCount) return true;  // the GM bank
       const int bank = e.CurrentProgramBank;
-      if (Services.LoadPartFromFile && Services.LoadPartFromFile(bank, kFileKindProgramBankLoad, ProgramBankFilePath) &&
+      if (Services.LoadPartFromFile && Services.LoadPartFromFile(bank, kKindProgramBankLoad, ProgramBankFilePath) &&
           Services.RefreshProgramBankGrid)
         Services.RefreshProgramBankGrid(bank);
     } else if (CombiModes()) {
       const int bank = e.CurrentCombiBank;
-      if (Services.LoadPartFromFile && Services.LoadPartFromFile(bank, kFileKindCombiBankLoad, CombiBankFilePath) &&
+      if (Services.LoadPartFromFile && Services.LoadPartFromFile(bank, kKindCombiBankLoad, CombiBankFilePath) &&
           Services.RefreshCombiBankGrid)
         Services.RefreshCombiBankGrid(bank);
     }
   } else if (key == "Save") {
     if (!Services.SavePartToFile) return true;
-    if (ProgramModes()) Services.SavePartToFile(e.CurrentProgramBank, kFileKindProgramBankSave);
-    if (CombiModes()) Services.SavePartToFile(e.CurrentCombiBank, kFileKindCombiBankSave);
+    if (ProgramModes()) Services.SavePartToFile(e.CurrentProgramBank, kKindProgramBankSave);
+    if (CombiModes()) Services.SavePartToFile(e.CurrentCombiBank, kKindCombiBankSave);
   } else if (key == "GETdump") {
     if (!Services.RequestDump) return true;
     if (app_.RunFlags().OfflineMode) {
@@ -198,7 +198,7 @@ void MainCommands::MenuShort(int key) {
 }
 
 void MainCommands::FileDropped(const std::string& path) {
-  if (Services.OpenDroppedAllDataFile) Services.OpenDroppedAllDataFile(path, kFileKindAllDataDrop);
+  if (Services.OpenDroppedAllDataFile) Services.OpenDroppedAllDataFile(path, kKindImageLoad);
 }
 
 }  // namespace pel

@@ -4,9 +4,9 @@
 #include <system_error>
 
 #include "app/app_state.h"
+#include "app/file_dialog.h"
 #include "app/file_io.h"
 #include "app/prompts.h"
-#include "app/file_dialog.h"
 #include "tools/cakewalk_export.h"
 #include "tools/cubase_script.h"
 #include "tools/drum_kit_texts.h"

@@ -8,8 +8,8 @@
 #include "app/text_helpers.h"
 #include "app/triton_image.h"
 #include "banks/copy_buffers.h"
-#include "banks/slot_writes.h"
 #include "banks/library_links.h"
+#include "banks/slot_writes.h"
 #include "midi/midi_sender.h"
 
 namespace pel {

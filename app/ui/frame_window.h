@@ -14,6 +14,8 @@
 // the frame without a key router: their keys stay with them.
 #pragma once
 
+#include <QtCore/qnamespace.h>
+
 #include <functional>
 
 #include "app/window_registry.h"
@@ -24,6 +26,7 @@ class QWidget;
 
 namespace pel {
 
+class Application;
 class KeyRouter;
 
 // What closing the window (the title bar's close button, close(), or Esc
@@ -129,5 +132,16 @@ class FrameWindow : public ManagedWindow {
   Watcher* watcher_;
   bool disposed_ = false;
 };
+
+// The factory of a window built as W(app, owner) and shown as a window of
+// its own.
+template <typename W>
+WindowRegistry::Factory TopLevelFactory(Application& app, QWidget* owner) {
+  return [&app, owner]() -> ManagedWindow* {
+    auto* w = new W(app, owner);
+    w->setWindowFlag(Qt::Window);
+    return w;
+  };
+}
 
 }  // namespace pel

@@ -7,8 +7,8 @@
 
 #include "app/key_codes.h"
 #include "app/key_routing.h"
-#include "app/window_registry.h"
 #include "app/ui/key_translate.h"
+#include "app/window_registry.h"
 
 namespace pel {
 namespace {

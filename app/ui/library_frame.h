@@ -42,17 +42,6 @@ namespace pel {
 
 class Application;
 
-// The factory of a window built as W(app, owner) and shown as a window of
-// its own.
-template <typename W>
-WindowRegistry::Factory TopLevelFactory(Application& app, QWidget* owner) {
-  return [&app, owner]() -> ManagedWindow* {
-    auto* w = new W(app, owner);
-    w->setWindowFlag(Qt::Window);
-    return w;
-  };
-}
-
 struct LibraryCheckBox {
   QString Caption;
   QString ToolTip;

@@ -14,15 +14,15 @@
 #include <QVBoxLayout>
 
 #include "app/application.h"
+#include "app/bank_files.h"
+#include "app/file_dialog.h"
 #include "app/file_io.h"
 #include "app/text_helpers.h"
-#include "app/ui/key_event_router.h"
 #include "app/ui/help_window.h"
+#include "app/ui/key_event_router.h"
 #include "app/ui/text.h"
 #include "app/ui/value_controls.h"
-#include "app/bank_files.h"
 #include "banks/file_commands.h"
-#include "app/file_dialog.h"
 #include "combi/ui/cmb_default.h"
 
 namespace pel {
@@ -336,11 +336,7 @@ bool CmbArr::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void InstallCombiArranger(Application& app, QWidget* owner) {
-  app.Windows().SetFactory(WindowId::CmbArr, [&app, owner]() -> ManagedWindow* {
-    auto* win = new CmbArr(app, owner);
-    win->setWindowFlag(Qt::Window);
-    return win;
-  });
+  app.Windows().SetFactory(WindowId::CmbArr, TopLevelFactory<CmbArr>(app, owner));
 }
 
 void ShowCombiArranger(Application& app, std::string_view data) {

@@ -8,12 +8,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/text_helpers.h"
-#include "app/ui/text.h"
 #include "app/application.h"
 #include "app/formatters.h"
-#include "app/ui/key_event_router.h"
+#include "app/text_helpers.h"
 #include "app/triton_image.h"
+#include "app/ui/key_event_router.h"
+#include "app/ui/text.h"
 #include "combi/combi_arranger.h"
 #include "files/image_parts.h"
 

@@ -23,8 +23,8 @@
 #include "combi/song_setup_files.h"
 #include "combi/ui/cmb_common.h"
 #include "combi/ui/cmb_default.h"
-#include "combi/ui/combi_property.h"
 #include "combi/ui/combi_page.h"
+#include "combi/ui/combi_property.h"
 #include "combi/ui/zone_strips.h"
 #include "midi/sysex_messages.h"
 #include "midi/transfers.h"
@@ -406,32 +406,12 @@ std::unique_ptr<ReceiveWindows> InstallCombiWindows(Application& app, QWidget* o
     win->setWindowFlag(Qt::Window);
     return win;
   });
-  w.SetFactory(WindowId::BANKS_Seq, [&app, owner]() -> ManagedWindow* {
-    auto* win = new BANKS_Seq(app, owner);
-    win->setWindowFlag(Qt::Window);
-    return win;
-  });
+  w.SetFactory(WindowId::BANKS_Seq, TopLevelFactory<BANKS_Seq>(app, owner));
   w.SetFactory(WindowId::Song_Sel, [&app, owner]() -> ManagedWindow* { return new Song_Sel(app, owner); });
-  w.SetFactory(WindowId::SeqKZ, [&app, owner]() -> ManagedWindow* {
-    auto* win = new SeqKZ(app, owner);
-    win->setWindowFlag(Qt::Window);
-    return win;
-  });
-  w.SetFactory(WindowId::SeqVL, [&app, owner]() -> ManagedWindow* {
-    auto* win = new SeqVL(app, owner);
-    win->setWindowFlag(Qt::Window);
-    return win;
-  });
-  w.SetFactory(WindowId::PROP_CMB, [&app, owner]() -> ManagedWindow* {
-    auto* win = new PROP_CMB(app, owner);
-    win->setWindowFlag(Qt::Window);
-    return win;
-  });
-  w.SetFactory(WindowId::CmbDefault, [&app, owner]() -> ManagedWindow* {
-    auto* win = new CmbDefault(app, owner);
-    win->setWindowFlag(Qt::Window);
-    return win;
-  });
+  w.SetFactory(WindowId::SeqKZ, TopLevelFactory<SeqKZ>(app, owner));
+  w.SetFactory(WindowId::SeqVL, TopLevelFactory<SeqVL>(app, owner));
+  w.SetFactory(WindowId::PROP_CMB, TopLevelFactory<PROP_CMB>(app, owner));
+  w.SetFactory(WindowId::CmbDefault, TopLevelFactory<CmbDefault>(app, owner));
   w.SetFactory(WindowId::Cmb_Sel, [&app, owner]() -> ManagedWindow* { return new Cmb_Cmb_Sel(app, owner); });
   // The Common window's copy buffer and compare store outlive the window.
   auto common = std::make_shared<CommonEditState>();

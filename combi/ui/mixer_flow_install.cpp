@@ -8,26 +8,10 @@ namespace pel {
 
 void InstallMixerWindows(Application& app, QWidget* owner) {
   WindowRegistry& w = app.Windows();
-  w.SetFactory(WindowId::Cmb_Mix, [&app, owner]() -> ManagedWindow* {
-    auto* win = new Cmb_Mix(app, owner);
-    win->setWindowFlag(Qt::Window);
-    return win;
-  });
-  w.SetFactory(WindowId::Seq_Mix, [&app, owner]() -> ManagedWindow* {
-    auto* win = new Seq_Mix(app, owner);
-    win->setWindowFlag(Qt::Window);
-    return win;
-  });
-  w.SetFactory(WindowId::Cmb_Flow, [&app, owner]() -> ManagedWindow* {
-    auto* win = new Cmb_Flow(app, owner);
-    win->setWindowFlag(Qt::Window);
-    return win;
-  });
-  w.SetFactory(WindowId::Seq_Flow, [&app, owner]() -> ManagedWindow* {
-    auto* win = new Seq_Flow(app, owner);
-    win->setWindowFlag(Qt::Window);
-    return win;
-  });
+  w.SetFactory(WindowId::Cmb_Mix, TopLevelFactory<Cmb_Mix>(app, owner));
+  w.SetFactory(WindowId::Seq_Mix, TopLevelFactory<Seq_Mix>(app, owner));
+  w.SetFactory(WindowId::Cmb_Flow, TopLevelFactory<Cmb_Flow>(app, owner));
+  w.SetFactory(WindowId::Seq_Flow, TopLevelFactory<Seq_Flow>(app, owner));
 }
 
 }  // namespace pel

@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include "app/application.h"
+#include "app/file_dialog.h"
 #include "app/key_routing.h"
 #include "app/ui/help_window.h"
 #include "app/ui/key_event_router.h"
@@ -28,12 +29,11 @@
 #include "app/ui/pictures.h"
 #include "app/ui/text.h"
 #include "app/ui/ui_helpers.h"
-#include "midi/midi_sender.h"
 #include "app/ui/value_controls.h"
-#include "app/file_dialog.h"
 #include "drums_arp_global/drum_kit_records.h"
 #include "drums_arp_global/drum_kits.h"
 #include "drums_arp_global/ui/library_windows.h"
+#include "midi/midi_sender.h"
 #include "program/program_state.h"
 
 namespace pel {

@@ -17,6 +17,7 @@
 #include <filesystem>
 
 #include "app/application.h"
+#include "app/file_dialog.h"
 #include "app/file_io.h"
 #include "app/formatters.h"
 #include "app/initial_records.h"
@@ -24,13 +25,12 @@
 #include "app/ui/pictures.h"
 #include "app/ui/text.h"
 #include "app/ui/value_controls.h"
-#include "app/file_dialog.h"
 #include "banks/working_store.h"
 #include "drums_arp_global/arp_eq_valve.h"
 #include "drums_arp_global/arp_state.h"
 #include "drums_arp_global/global_data.h"
-#include "midi/sysex_messages.h"
 #include "files/part_files.h"
+#include "midi/sysex_messages.h"
 #include "midi/transfers.h"
 
 namespace pel {

@@ -20,7 +20,9 @@
 #include <QVBoxLayout>
 
 #include "app/application.h"
+#include "app/file_dialog.h"
 #include "app/file_io.h"
+#include "app/grid_utilities.h"
 #include "app/key_routing.h"
 #include "app/prompts.h"
 #include "app/text_helpers.h"
@@ -30,8 +32,6 @@
 #include "app/ui/text.h"
 #include "app/ui/ui_helpers.h"
 #include "app/ui/value_controls.h"
-#include "app/file_dialog.h"
-#include "app/grid_utilities.h"
 #include "effects/effect_system.h"
 #include "effects/ui/tri_mfx.h"
 #include "midi/transfers.h"

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "app/application.h"
+#include "app/file_dialog.h"
 #include "app/file_io.h"
 #include "app/formatters.h"
 #include "app/key_codes.h"
@@ -23,7 +24,6 @@
 #include "app/ui/value_controls.h"
 #include "app/virtual_keyboard.h"
 #include "banks/copy_buffers.h"
-#include "app/file_dialog.h"
 #include "combi/combi_editor.h"
 #include "effects/effect_formatters.h"
 #include "effects/effect_system.h"

@@ -19,9 +19,9 @@
 #include <filesystem>
 
 #include "app/application.h"
+#include "app/file_dialog.h"
 #include "app/ui/key_event_router.h"
 #include "app/ui/text.h"
-#include "app/file_dialog.h"
 #include "program/patch_list.h"
 #include "tools/export_services.h"
 
@@ -269,11 +269,7 @@ void PatchView::Print() {
 }
 
 void InstallPatchView(Application& app, QWidget* owner) {
-  app.Windows().SetFactory(WindowId::PatchView, [&app, owner]() -> ManagedWindow* {
-    auto* w = new PatchView(app, owner);
-    w->setWindowFlag(Qt::Window);
-    return w;
-  });
+  app.Windows().SetFactory(WindowId::PatchView, TopLevelFactory<PatchView>(app, owner));
 }
 
 }  // namespace pel

@@ -313,11 +313,7 @@ void ShowProgramProperty(Application& app, TritonImage& image, int bank, int num
 }
 
 void InstallProgramProperty(Application& app, QWidget* owner) {
-  app.Windows().SetFactory(WindowId::PROP_PRG, [&app, owner]() -> ManagedWindow* {
-    auto* w = new PROP_PRG(app, owner);
-    w->setWindowFlag(Qt::Window);
-    return w;
-  });
+  app.Windows().SetFactory(WindowId::PROP_PRG, TopLevelFactory<PROP_PRG>(app, owner));
 }
 
 }  // namespace pel

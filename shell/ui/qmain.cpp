@@ -24,18 +24,18 @@
 #include <QVBoxLayout>
 
 #include "app/application.h"
-#include "drums_arp_global/drum_kits.h"
-#include "app/key_codes.h"
 #include "app/help_topics.h"
+#include "app/key_codes.h"
 #include "app/key_routing.h"
 #include "app/ui/help_window.h"
 #include "app/ui/key_event_router.h"
-#include "shell/ui/message_windows.h"
 #include "app/ui/text.h"
 #include "app/ui/ui_helpers.h"
 #include "app/ui/window_placement.h"
+#include "drums_arp_global/drum_kits.h"
 #include "midi/midi_ports.h"
 #include "moss/ui/moss_window.h"
+#include "shell/ui/message_windows.h"
 
 namespace pel {
 namespace {

@@ -9,10 +9,10 @@
 #include <utility>
 #include <vector>
 
-#include "shell/exit_sequence.h"
-#include "shell/main_commands.h"
 #include "app/mode_switch.h"
 #include "app/window_registry.h"
+#include "shell/exit_sequence.h"
+#include "shell/main_commands.h"
 
 class QAction;
 class QLabel;

@@ -8,10 +8,10 @@
 #include <QVBoxLayout>
 
 #include "app/application.h"
-#include "shell/main_commands.h"
-#include "shell/ui/message_windows.h"
 #include "app/ui/pictures.h"
 #include "app/ui/text.h"
+#include "shell/main_commands.h"
+#include "shell/ui/message_windows.h"
 
 namespace pel {
 

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "app/bank_files.h"
+#include "app/codec.h"
 #include "app/file_io.h"
 #include "app/initial_records.h"
 #include "app/prompts.h"
 #include "app/triton_image.h"
-#include "app/bank_files.h"
-#include "app/codec.h"
 #include "support/model_profiles.h"
 #include "support/read_only_folder.h"
 #include "support/records.h"

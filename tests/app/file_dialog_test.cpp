@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "app/application.h"
+#include "app/bank_files.h"
+#include "app/file_dialog.h"
 #include "app/file_io.h"
 #include "app/initial_records.h"
 #include "app/prompts.h"
 #include "app/triton_image.h"
-#include "app/bank_files.h"
 #include "banks/file_commands.h"
-#include "app/file_dialog.h"
 #include "support/model_profiles.h"
 #include "support/records.h"
 #include "support/scripted_file_chooser.h"

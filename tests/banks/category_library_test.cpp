@@ -5,11 +5,11 @@
 #include <filesystem>
 
 #include "app/application.h"
+#include "app/codec.h"
 #include "app/file_io.h"
 #include "app/initial_records.h"
 #include "banks/copy_buffers.h"
 #include "files/combi_with_programs.h"
-#include "app/codec.h"
 #include "support/read_only_folder.h"
 #include "support/records.h"
 #include "support/scripted_file_chooser.h"

@@ -5,10 +5,10 @@
 #include <filesystem>
 
 #include "app/application.h"
+#include "app/codec.h"
 #include "app/file_io.h"
 #include "app/initial_records.h"
 #include "banks/copy_buffers.h"
-#include "app/codec.h"
 #include "support/model_profiles.h"
 #include "support/records.h"
 #include "support/scripted_file_chooser.h"

@@ -7,11 +7,11 @@
 #include <chrono>
 
 #include "app/application.h"
+#include "app/bank_files.h"
 #include "app/file_io.h"
 #include "app/initial_records.h"
 #include "app/prompts.h"
 #include "app/triton_image.h"
-#include "app/bank_files.h"
 #include "banks/working_store.h"
 #include "files/exb_banks.h"
 #include "files/gm_banks.h"

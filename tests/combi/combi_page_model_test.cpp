@@ -1,10 +1,10 @@
 // The pages' parameter rows, grid columns, zone geometry and the song search.
 #include <gtest/gtest.h>
 
+#include "app/codec.h"
 #include "app/model_profile.h"
 #include "combi/combi_page_model.h"
 #include "combi/combi_sections.h"
-#include "app/codec.h"
 #include "support/model_profiles.h"
 
 namespace pel {

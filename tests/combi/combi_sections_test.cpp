@@ -3,9 +3,9 @@
 #include <fstream>
 #include <iterator>
 
+#include "app/codec.h"
 #include "app/model_profile.h"
 #include "combi/combi_sections.h"
-#include "app/codec.h"
 #include "support/model_profiles.h"
 #include "support/records.h"
 #include "support/test_paths.h"

@@ -9,8 +9,8 @@
 
 #include "app/application.h"
 #include "app/popup_menus.h"
-#include "shell/popup_actions.h"
 #include "program/program_state.h"
+#include "shell/popup_actions.h"
 #include "support/instrument_standin.h"
 #include "support/records.h"
 #include "support/test_paths.h"

@@ -4,12 +4,12 @@
 #include <iterator>
 
 #include "app/application.h"
+#include "app/codec.h"
 #include "app/initial_records.h"
-#include "combi/triton_combi_class.h"
 #include "app/item_names.h"
+#include "combi/triton_combi_class.h"
 #include "files/bank_order.h"
 #include "files/combi_with_programs.h"
-#include "app/codec.h"
 #include "support/records.h"
 #include "support/test_paths.h"
 

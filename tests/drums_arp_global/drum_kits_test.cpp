@@ -4,10 +4,10 @@
 
 #include <fstream>
 
-#include "app/initial_records.h"
-#include "drums_arp_global/drum_kit_records.h"
-#include "app/item_names.h"
 #include "app/codec.h"
+#include "app/initial_records.h"
+#include "app/item_names.h"
+#include "drums_arp_global/drum_kit_records.h"
 #include "midi/receive_dispatcher.h"
 #include "midi/receive_run.h"
 #include "midi/transfers.h"

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "app/bank_files.h"
 #include "app/initial_records.h"
 #include "app/prompts.h"
 #include "app/triton_image.h"
-#include "app/bank_files.h"
 #include "banks/working_store.h"
 #include "files/all_data_file.h"
 #include "files/image_parts.h"

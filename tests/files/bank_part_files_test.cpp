@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "app/application.h"
+#include "app/bank_files.h"
 #include "app/file_io.h"
 #include "app/initial_records.h"
 #include "app/prompts.h"
-#include "app/bank_files.h"
 #include "files/part_files.h"
 #include "support/records.h"
 #include "support/scripted_file_chooser.h"

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "app/bank_files.h"
 #include "app/file_io.h"
 #include "app/initial_records.h"
 #include "app/model_profile.h"
 #include "app/prompts.h"
 #include "app/triton_image.h"
-#include "app/bank_files.h"
 #include "banks/working_store.h"
 #include "files/exb_banks.h"
 #include "files/gm_banks.h"

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "app/bank_files.h"
 #include "app/initial_records.h"
 #include "app/prompts.h"
 #include "app/triton_image.h"
-#include "app/bank_files.h"
 #include "files/bank_manager_images.h"
 #include "files/image_parts.h"
 #include "support/model_profiles.h"

@@ -1,15 +1,15 @@
 #include <gtest/gtest.h>
 
 #include "app/application.h"
+#include "app/bank_files.h"
 #include "app/file_io.h"
 #include "app/initial_records.h"
-#include "shell/main_commands.h"
 #include "app/prompts.h"
 #include "app/settings.h"
-#include "app/bank_files.h"
 #include "banks/working_store.h"
 #include "files/bank_manager_images.h"
 #include "files/part_files.h"
+#include "shell/main_commands.h"
 #include "support/model_profiles.h"
 #include "support/records.h"
 #include "support/scripted_file_chooser.h"

@@ -2,16 +2,16 @@
 
 #include <map>
 
+#include "app/bank_files.h"
+#include "app/codec.h"
 #include "app/initial_records.h"
 #include "app/prompts.h"
 #include "app/triton_image.h"
-#include "app/bank_files.h"
 #include "files/all_data_file.h"
 #include "files/bank_order.h"
 #include "files/combis_using_program.h"
 #include "files/image_parts.h"
 #include "files/pcg_chunks.h"
-#include "app/codec.h"
 #include "support/model_profiles.h"
 #include "support/records.h"
 #include "support/test_paths.h"

@@ -3,10 +3,10 @@
 #include <cstdint>
 
 #include "app/application.h"
+#include "app/bank_files.h"
 #include "app/file_io.h"
 #include "app/initial_records.h"
 #include "app/prompts.h"
-#include "app/bank_files.h"
 #include "banks/copy_buffers.h"
 #include "files/bank_order.h"
 #include "files/combi_from_pcg.h"

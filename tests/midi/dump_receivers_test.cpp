@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/initial_records.h"
 #include "app/codec.h"
+#include "app/initial_records.h"
 #include "midi/receive_dispatcher.h"
 #include "support/receive_fakes.h"
 

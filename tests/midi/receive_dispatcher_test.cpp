@@ -4,8 +4,8 @@
 
 #include <functional>
 
-#include "app/list_routines.h"
 #include "app/codec.h"
+#include "app/list_routines.h"
 #include "shell/receive_hookup.h"
 #include "support/receive_fakes.h"
 

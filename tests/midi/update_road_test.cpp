@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "midi/receive_dispatcher.h"
 #include "app/list_routines.h"
+#include "midi/receive_dispatcher.h"
 #include "support/receive_fakes.h"
 
 namespace pel {

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "app/application.h"
-#include "shell/startup.h"
 #include "moss/moss_editor.h"
 #include "moss/moss_model.h"
 #include "program/program_editor.h"
 #include "program/program_state.h"
+#include "shell/startup.h"
 #include "support/test_paths.h"
 
 namespace pel {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "app/codec.h"
 #include "app/file_io.h"
 #include "app/initial_records.h"
-#include "app/codec.h"
 #include "program/program_editor.h"
 #include "support/program_fakes.h"
 #include "support/test_paths.h"

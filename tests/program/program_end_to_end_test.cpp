@@ -5,13 +5,13 @@
 #include <gtest/gtest.h>
 
 #include "app/application.h"
+#include "app/codec.h"
 #include "app/file_io.h"
 #include "app/key_codes.h"
-#include "app/codec.h"
-#include "midi/receive_dispatcher.h"
-#include "midi/sysex_messages.h"
 #include "effects/mfx_default_blocks.h"
 #include "effects/mfx_slot.h"
+#include "midi/receive_dispatcher.h"
+#include "midi/sysex_messages.h"
 #include "program/program_editor.h"
 #include "program/program_state.h"
 #include "support/instrument_standin.h"

@@ -2,8 +2,8 @@
 
 #include "app/application.h"
 #include "app/initial_records.h"
-#include "shell/startup.h"
 #include "app/triton_image.h"
+#include "shell/startup.h"
 #include "support/test_paths.h"
 
 namespace pel {

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "app/file_io.h"
+#include "support/test_paths.h"
 #include "tools/drum_map.h"
 #include "tools/export_test_image.h"
-#include "support/test_paths.h"
 
 namespace pel {
 namespace {

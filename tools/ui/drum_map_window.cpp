@@ -12,12 +12,12 @@
 #include <QVBoxLayout>
 
 #include "app/application.h"
+#include "app/file_dialog.h"
 #include "app/key_codes.h"
 #include "app/key_routing.h"
 #include "app/ui/key_event_router.h"
 #include "app/ui/key_translate.h"
 #include "app/ui/text.h"
-#include "app/file_dialog.h"
 #include "app/ui/ui_helpers.h"
 #include "midi/midi_sender.h"
 #include "tools/cakewalk_export.h"

@@ -19,14 +19,14 @@
 #include <QVBoxLayout>
 
 #include "app/application.h"
+#include "app/bank_files.h"
+#include "app/file_dialog.h"
 #include "app/file_io.h"
 #include "app/key_codes.h"
 #include "app/key_routing.h"
 #include "app/ui/help_window.h"
 #include "app/ui/key_event_router.h"
 #include "app/ui/text.h"
-#include "app/bank_files.h"
-#include "app/file_dialog.h"
 
 namespace pel {
 namespace {

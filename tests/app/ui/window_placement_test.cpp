@@ -9,17 +9,17 @@
 #include <QTest>
 
 #include "app/application.h"
-#include "shell/main_commands.h"
-#include "shell/startup.h"
 #include "app/ui/key_event_router.h"
-#include "shell/ui/qmain.h"
 #include "app/ui/window_placement.h"
 #include "banks/ui/bank_window.h"
 #include "drums_arp_global/ui/arp_global_install.h"
 #include "drums_arp_global/ui/arp_windows.h"
 #include "drums_arp_global/ui/pattern_windows.h"
-#include "support/test_paths.h"
+#include "shell/main_commands.h"
+#include "shell/startup.h"
+#include "shell/ui/qmain.h"
 #include "shell/ui/window_hooks.h"
+#include "support/test_paths.h"
 
 namespace pel {
 namespace {

@@ -26,13 +26,13 @@
 #include "combi/ui/combi_page.h"
 #include "combi/ui/combi_windows.h"
 #include "drums_arp_global/arp_eq_valve.h"
+#include "drums_arp_global/drum_kit_records.h"
 #include "drums_arp_global/global_data.h"
+#include "drums_arp_global/pattern_model.h"
 #include "drums_arp_global/ui/arp_global_install.h"
 #include "drums_arp_global/ui/arp_windows.h"
-#include "drums_arp_global/ui/global_windows.h"
-#include "drums_arp_global/drum_kit_records.h"
-#include "drums_arp_global/pattern_model.h"
 #include "drums_arp_global/ui/drum_windows.h"
+#include "drums_arp_global/ui/global_windows.h"
 #include "drums_arp_global/ui/pattern_windows.h"
 #include "effects/effect_system.h"
 #include "effects/effect_windows.h"
@@ -43,10 +43,10 @@
 #include "midi/sysex_messages.h"
 #include "program/ui/program_edit_pane.h"
 #include "program/ui/tritonle_prg.h"
+#include "shell/ui/window_hooks.h"
 #include "support/instrument_standin.h"
 #include "support/scripted_file_chooser.h"
 #include "support/test_paths.h"
-#include "shell/ui/window_hooks.h"
 
 namespace pel {
 namespace {

@@ -11,15 +11,15 @@
 #include <gtest/gtest.h>
 
 #include "app/application.h"
-#include "shell/main_commands.h"
-#include "midi/ui/transfer_windows.h"
 #include "banks/ui/bank_window.h"
 #include "midi/rtmidi/rtmidi_system.h"
 #include "midi/ui/qt_midi_pump.h"
+#include "midi/ui/transfer_windows.h"
+#include "shell/main_commands.h"
+#include "shell/ui/window_hooks.h"
 #include "support/instrument_standin.h"
 #include "support/rtmidi/standin_port.h"
 #include "support/test_paths.h"
-#include "shell/ui/window_hooks.h"
 
 namespace pel {
 namespace {

@@ -22,13 +22,12 @@
 #include <gtest/gtest.h>
 
 #include "app/application.h"
+#include "app/bank_files.h"
 #include "app/file_io.h"
 #include "app/initial_records.h"
-#include "shell/main_commands.h"
 #include "app/triton_image.h"
 #include "app/ui/key_event_router.h"
 #include "app/ui/text.h"
-#include "app/bank_files.h"
 #include "banks/category_library.h"
 #include "banks/phantom_banks.h"
 #include "banks/ui/bank_window.h"
@@ -52,6 +51,7 @@
 #include "moss/ui/lib_moss.h"
 #include "moss/ui/phan_moss.h"
 #include "program/program_editor.h"
+#include "shell/main_commands.h"
 #include "shell/ui/window_hooks.h"
 #include "support/instrument_standin.h"
 #include "support/scripted_file_chooser.h"

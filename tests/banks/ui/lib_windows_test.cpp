@@ -21,10 +21,10 @@
 #include "banks/ui/lib_windows.h"
 #include "banks/ui/phan_windows.h"
 #include "drums_arp_global/ui/pattern_windows.h"
+#include "shell/ui/window_hooks.h"
 #include "support/records.h"
 #include "support/scripted_file_chooser.h"
 #include "support/standin_session.h"
-#include "shell/ui/window_hooks.h"
 
 namespace pel {
 namespace {

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/file_io.h"
 #include "app/file_dialog.h"
+#include "app/file_io.h"
 #include "banks/ui/qt_file_chooser.h"
 #include "support/model_profiles.h"
 #include "support/test_paths.h"

@@ -19,19 +19,19 @@
 #include "app/application.h"
 #include "app/file_io.h"
 #include "app/ui/key_event_router.h"
-#include "midi/ui/transfer_windows.h"
 #include "combi/ui/cmb_arr.h"
 #include "combi/ui/cmb_default.h"
 #include "combi/ui/combi_property.h"
 #include "combi/ui/combi_windows.h"
 #include "files/combi_with_programs.h"
 #include "midi/receive_dispatcher.h"
+#include "midi/ui/transfer_windows.h"
 #include "program/ui/cmb_prgsel.h"
+#include "shell/ui/window_hooks.h"
 #include "support/instrument_standin.h"
 #include "support/records.h"
 #include "support/scripted_file_chooser.h"
 #include "support/test_paths.h"
-#include "shell/ui/window_hooks.h"
 
 namespace pel {
 namespace {

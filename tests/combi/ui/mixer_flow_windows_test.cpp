@@ -17,6 +17,7 @@
 #include <fstream>
 
 #include "app/application.h"
+#include "app/codec.h"
 #include "app/formatters.h"
 #include "app/ui/key_event_router.h"
 #include "app/ui/menus_window.h"
@@ -27,7 +28,6 @@
 #include "combi/ui/combi_page.h"
 #include "combi/ui/combi_windows.h"
 #include "combi/ui/mixer_flow_install.h"
-#include "app/codec.h"
 #include "midi/receive_dispatcher.h"
 #include "midi/update_road.h"
 #include "support/instrument_standin.h"

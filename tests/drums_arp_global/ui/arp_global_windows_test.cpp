@@ -10,6 +10,8 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include "app/bank_files.h"
+#include "app/file_io.h"
 #include "app/formatters.h"
 #include "app/initial_records.h"
 #include "app/ui/value_controls.h"
@@ -20,14 +22,12 @@
 #include "drums_arp_global/ui/arp_windows.h"
 #include "drums_arp_global/ui/global_windows.h"
 #include "drums_arp_global/ui/pattern_windows.h"
-#include "app/file_io.h"
-#include "app/bank_files.h"
 #include "midi/receive_dispatcher.h"
 #include "program/program_editor.h"
 #include "program/program_state.h"
+#include "shell/ui/window_hooks.h"
 #include "support/scripted_file_chooser.h"
 #include "support/standin_session.h"
-#include "shell/ui/window_hooks.h"
 
 namespace pel {
 namespace {

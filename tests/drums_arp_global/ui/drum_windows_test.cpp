@@ -25,9 +25,9 @@
 #include "drums_arp_global/item_library.h"
 #include "drums_arp_global/ui/library_windows.h"
 #include "midi/receive_dispatcher.h"
+#include "shell/ui/window_hooks.h"
 #include "support/scripted_file_chooser.h"
 #include "support/standin_session.h"
-#include "shell/ui/window_hooks.h"
 
 namespace pel {
 namespace {

@@ -7,14 +7,14 @@
 #include <filesystem>
 
 #include "app/application.h"
-#include "shell/main_commands.h"
-#include "app/settings.h"
-#include "shell/startup.h"
-#include "app/ui/key_event_router.h"
-#include "shell/ui/qmain.h"
-#include "app/ui/vpiano.h"
 #include "app/bank_files.h"
+#include "app/settings.h"
+#include "app/ui/key_event_router.h"
+#include "app/ui/vpiano.h"
 #include "files/all_data_file.h"
+#include "shell/main_commands.h"
+#include "shell/startup.h"
+#include "shell/ui/qmain.h"
 #include "support/scripted_file_chooser.h"
 #include "support/test_paths.h"
 

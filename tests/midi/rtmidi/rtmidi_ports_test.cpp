@@ -11,9 +11,9 @@
 #include <gtest/gtest.h>
 
 #include "app/application.h"
+#include "app/codec.h"
 #include "combi/combi_arranger.h"
 #include "combi/combi_editor.h"
-#include "app/codec.h"
 #include "midi/receive_dispatcher.h"
 #include "midi/rtmidi/rtmidi_system.h"
 #include "midi/sysex_messages.h"

@@ -16,9 +16,9 @@
 
 #include "app/main_services.h"
 #include "midi/transfers.h"
+#include "shell/ui/window_hooks.h"
 #include "support/instrument_standin.h"
 #include "support/standin_session.h"
-#include "shell/ui/window_hooks.h"
 
 namespace pel {
 namespace {

@@ -16,9 +16,9 @@
 #include "app/file_io.h"
 #include "app/ui/text.h"
 #include "midi/midi_ports.h"
-#include "support/scripted_file_chooser.h"
 #include "program/patch_list.h"
 #include "program/ui/patch_view.h"
+#include "support/scripted_file_chooser.h"
 #include "support/test_paths.h"
 #include "tools/export_services.h"
 

@@ -14,13 +14,14 @@
 
 #include "app/application.h"
 #include "app/file_io.h"
-#include "app/timer.h"
-#include "app/ui/text.h"
-#include "app/ui/menus_window.h"
-#include "app/ui/value_controls.h"
 #include "app/initial_records.h"
-#include "banks/ui/banks_prg.h"
 #include "app/item_names.h"
+#include "app/timer.h"
+#include "app/ui/menus_window.h"
+#include "app/ui/text.h"
+#include "app/ui/value_controls.h"
+#include "app/ui/value_controls.h"
+#include "banks/ui/banks_prg.h"
 #include "drums_arp_global/ui/drum_windows.h"
 #include "midi/receive_dispatcher.h"
 #include "midi/transfers.h"
@@ -33,11 +34,10 @@
 #include "program/ui/program_edit_pane.h"
 #include "program/ui/tritonle_prg.h"
 #include "program/ui/x_progedit.h"
-#include "app/ui/value_controls.h"
+#include "shell/ui/window_hooks.h"
 #include "support/hex_bytes.h"
 #include "support/instrument_standin.h"
 #include "support/test_paths.h"
-#include "shell/ui/window_hooks.h"
 
 namespace pel {
 namespace {

@@ -11,17 +11,17 @@
 #include "app/application.h"
 #include "app/file_io.h"
 #include "app/initial_records.h"
+#include "app/program_texts.h"
+#include "app/ui/value_controls.h"
 #include "combi/ui/combi_property.h"
 #include "files/bank_manager_images.h"
 #include "files/bank_order.h"
 #include "files/editor_part_sends.h"
 #include "program/program_editor.h"
-#include "app/program_texts.h"
 #include "program/ui/prop_prg.h"
+#include "shell/ui/window_hooks.h"
 #include "support/instrument_standin.h"
 #include "support/test_paths.h"
-#include "app/ui/value_controls.h"
-#include "shell/ui/window_hooks.h"
 
 namespace pel {
 namespace {

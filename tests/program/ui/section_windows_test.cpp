@@ -12,9 +12,9 @@
 #include <gtest/gtest.h>
 
 #include "app/application.h"
+#include "app/codec.h"
 #include "app/file_io.h"
 #include "banks/ui/banks_prg.h"
-#include "app/codec.h"
 #include "midi/receive_dispatcher.h"
 #include "program/program_editor.h"
 #include "program/ui/program_edit_pane.h"

@@ -13,7 +13,6 @@
 
 #include "app/application.h"
 #include "app/initial_records.h"
-#include "shell/main_commands.h"
 #include "app/ui/key_event_router.h"
 #include "banks/ui/bank_window.h"
 #include "combi/ui/combi_page.h"
@@ -24,6 +23,7 @@
 #include "midi/receive_dispatcher.h"
 #include "program/ui/program_edit_pane.h"
 #include "program/ui/tritonle_prg.h"
+#include "shell/main_commands.h"
 #include "shell/ui/qmain.h"
 #include "shell/ui/window_hooks.h"
 #include "support/instrument_standin.h"

@@ -18,17 +18,17 @@
 #include <filesystem>
 
 #include "app/application.h"
-#include "shell/main_commands.h"
-#include "shell/startup.h"
-#include "app/ui/key_event_router.h"
-#include "shell/ui/qmain.h"
 #include "app/ui/help_window.h"
+#include "app/ui/key_event_router.h"
 #include "midi/receive_dispatcher.h"
 #include "midi/transfers.h"
 #include "midi/ui/transfer_windows.h"
+#include "shell/main_commands.h"
+#include "shell/startup.h"
+#include "shell/ui/qmain.h"
+#include "shell/ui/window_hooks.h"
 #include "support/fake_windows.h"
 #include "support/test_paths.h"
-#include "shell/ui/window_hooks.h"
 
 namespace pel {
 namespace {

@@ -17,6 +17,7 @@
 #include "app/ui/value_controls.h"
 #include "banks/copy_buffers.h"
 #include "midi/midi_ports.h"
+#include "shell/ui/window_hooks.h"
 #include "support/scripted_file_chooser.h"
 #include "support/standin_session.h"
 #include "tools/drum_map.h"
@@ -26,7 +27,6 @@
 #include "tools/ui/joystick_window.h"
 #include "tools/ui/snapshots_window.h"
 #include "tools/ui/tool_windows.h"
-#include "shell/ui/window_hooks.h"
 
 namespace pel {
 namespace {
