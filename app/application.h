@@ -20,7 +20,7 @@
 namespace pel {
 
 class MidiSender;
-class MidiSenderLink;
+class ReceiveSender;
 class MossEditor;
 class ReceiveServices;
 class StandardProgramTexts;
@@ -160,7 +160,7 @@ class Application {
   KeyRouter keys_{windows_};
   KeyboardService keyboard_{state_, windows_, modes_};
   std::unique_ptr<MidiSender> midi_;
-  std::unique_ptr<MidiSenderLink> senderLink_;
+  std::unique_ptr<ReceiveSender> senderLink_;
   std::unique_ptr<MossEditor> moss_;
   std::unique_ptr<ReceiveServices> receiveServices_;
   std::unique_ptr<StandardProgramTexts> programTexts_;
