@@ -76,7 +76,8 @@ struct FrameOptions {
   // The shortcut window number the window's keys go under
   // (SetShortcutWindowNumber); -1 leaves it to the window.
   int ShortcutNumber = -1;
-  // F1 opens this help topic (ShowHelpTopic); -1: F1 is left to the window.
+  // F1 opens this help topic (ShowHelpTopic), before the main window's F1;
+  // -1: F1 is left to the window.
   int HelpTopic = -1;
   // A window owned by its parent window (MakeOwnedWindow).
   bool Owned = false;

@@ -18,7 +18,6 @@
 
 #include "app/application.h"
 #include "app/key_routing.h"
-#include "app/ui/key_event_router.h"
 #include "app/ui/text.h"
 #include "app/ui/ui_helpers.h"
 #include "midi/transfers.h"
@@ -82,7 +81,6 @@ TransferDialog::TransferDialog(Application& app, const FrameOptions& options, QW
 MIDI_IO::MIDI_IO(Application& app, QWidget* parent)
     : TransferDialog(app, DialogFrame(WindowId::MIDI_IO, kMidiSetupHelpTopic), parent), c_(app.Transfer().MidiSetup()) {
   setWindowTitle(" Midi Setup ");
-  SetWindowOwnKeys(this, {Qt::Key_F1});  // its help topic, not the contents
   auto* grid = new QGridLayout(this);
 
   auto* inBox = new QGroupBox("MIDI In   (Triton)", this);

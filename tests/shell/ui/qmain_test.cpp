@@ -20,6 +20,7 @@
 #include "app/application.h"
 #include "app/ui/help_window.h"
 #include "app/ui/key_event_router.h"
+#include "combi/ui/combi_windows.h"
 #include "midi/receive_dispatcher.h"
 #include "midi/transfers.h"
 #include "midi/ui/transfer_windows.h"
@@ -206,9 +207,10 @@ TEST_F(QmainTest, EntriesOfWindowsNotThereAreDisabledUntilOneRegisters) {
 }
 
 // A window's own keys come before the main window's application-wide
-// shortcuts: F1 in the MIDI set-up opens its topic, not the contents, and
+// shortcuts: F1 in the MIDI set-up (and the song chooser and sequencer
+// window) opens its topic, not the contents, and
 // Esc closes the help window. Real key events, through the shortcut map.
-TEST_F(QmainTest, F1InTheMidiSetupOpensItsOwnTopicAndEscClosesHelp) {
+TEST_F(QmainTest, F1InAWindowWithATopicOpensItsOwnTopicAndEscClosesHelp) {
   KeyEventRouter router(app.Keys());
   qApp->installEventFilter(&router);
   InstallTransferWindows(app, window.get());
@@ -234,6 +236,25 @@ TEST_F(QmainTest, F1InTheMidiSetupOpensItsOwnTopicAndEscClosesHelp) {
   window->setFocus();
   QTest::keyClick(window.get(), Qt::Key_F1);
   EXPECT_EQ(help->CurrentContext(), 0);
+
+  // So do the other windows with a topic of their own: the song chooser and
+  // the sequencer window.
+  for (auto [id, topic] : {std::pair{WindowId::Song_Sel, 38}, std::pair{WindowId::BANKS_Seq, 37}}) {
+    SCOPED_TRACE(topic);
+    std::unique_ptr<QWidget> w;
+    if (id == WindowId::Song_Sel)
+      w = std::make_unique<Song_Sel>(app, window.get());
+    else
+      w = std::make_unique<BANKS_Seq>(app, window.get());
+    w->setWindowFlag(Qt::Window);
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    QApplication::setActiveWindow(w.get());
+    w->activateWindow();
+    QWidget* target = w->focusWidget() ? w->focusWidget() : w.get();
+    QTest::keyClick(target, Qt::Key_F1);
+    EXPECT_EQ(help->CurrentContext(), topic);
+  }
 
   QPointer<HelpWindow> alive(help);
   QApplication::setActiveWindow(help);
