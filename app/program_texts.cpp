@@ -2,6 +2,9 @@
 
 namespace pel {
 
+std::string ValueText(int v) { return v >= 0 ? " " + std::to_string(v) : std::to_string(v); }
+std::string Decimal(int v) { return std::to_string(v); }
+
 bool BeyondLastMultisample(std::span<const int> lastIndex, int memory, int n) {
   if (memory < 0 || static_cast<std::size_t>(memory) >= lastIndex.size()) return true;
   return n > lastIndex[static_cast<std::size_t>(memory)];

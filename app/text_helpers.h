@@ -14,6 +14,12 @@ inline std::string Digits3(int n) {
   return buf;
 }
 
+// The text without the blanks at its end.
+inline std::string TrimmedRight(std::string s) {
+  s.erase(s.find_last_not_of(' ') + 1);  // npos + 1: all blanks
+  return s;
+}
+
 // The text without the blanks before and after it.
 inline std::string Trimmed(const std::string& s) {
   const auto a = s.find_first_not_of(' ');

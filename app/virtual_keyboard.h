@@ -4,7 +4,6 @@
 // or a learned controller of the external keyboard move a control.
 #pragma once
 
-#include <array>
 #include <memory>
 #include <string>
 #include <vector>

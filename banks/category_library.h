@@ -106,7 +106,6 @@ class CategoryLibrary {
   std::string Caption() const;
   // The window's state file lines (each library window keeps its own).
   std::vector<std::string> IniLines;
-  bool Loaded = false;  // the window is loaded: closing only hides it
 
   // Called after every change a window must show.
   std::function<void()> Changed;

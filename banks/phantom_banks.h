@@ -62,7 +62,6 @@ class PhantomBanks {
   // holds kPhantomSlots from its first record on).
   std::vector<std::vector<Bytes>> Banks;
   std::array<std::string, kPhantomBankCount> BankFileNames;
-  bool Loaded = false;
   std::string StatusText;  // the window's status bar
 
   // The list entry of a bank: "Program Bank 003" / "combi Bank 003", or after a

@@ -2,6 +2,7 @@
 
 #include "app/application.h"
 #include "app/formatters.h"
+#include "app/text_helpers.h"
 #include "banks/slot_writes.h"
 #include "combi/combi_editor.h"
 #include "combi/triton_combi_class.h"
@@ -55,8 +56,7 @@ bool TimbreProgramWritable(Application& app, const Triton_Combi_Class& combi, in
 std::string OutgoingElementName(Application& app, int i) {
   const Triton_Combi_Class c = Outgoing(app);
   if (c.CData.empty()) return {};
-  std::string name = c.ProgramName(i);
-  name.erase(name.find_last_not_of(' ') + 1);
+  const std::string name = TrimmedRight(c.ProgramName(i));
   return "Timbre " + std::to_string(i + 1) + ": " + c.BankName(i) + c.ProgramNo(i) + " " + name;
 }
 

@@ -15,10 +15,7 @@ constexpr int kPatternLength = 320;
 
 // A record's name without its padding blanks.
 std::string NameOf(const Bytes& record) {
-  std::string name = GetProgramName(record);
-  const auto end = name.find_last_not_of(' ');
-  name.erase(end == std::string::npos ? 0 : end + 1);
-  return name;
+  return TrimmedRight(GetProgramName(record));
 }
 
 }  // namespace

@@ -227,8 +227,7 @@ void MidiSetupController::AckTimeoutTick() {
         label = "GM";
       else if (const int exb = ExbNumberOfProgramImageBank(p, bank); exb >= 0)
         label = p.ExbBankLetters[static_cast<std::size_t>(exb)];
-      std::string program = GetProgramName(app_.Image().Program(bank, number));
-      program.erase(program.find_last_not_of(' ') + 1);
+      const std::string program = TrimmedRight(GetProgramName(app_.Image().Program(bank, number)));
       name += ": " + label + Digits3(number % 1000) + " " + program;
     }
   }

@@ -1,6 +1,7 @@
+#include "midi/transfers.h"
+
 #include "midi/midi_ports.h"
 #include "midi/receive_dispatcher.h"
-#include "midi/transfers.h"
 
 namespace pel {
 

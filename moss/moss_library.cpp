@@ -36,12 +36,10 @@ const Bytes* MossLibrary::RecordAt(int row) const {
 }
 
 void MossLibrary::WindowLoaded() {
-  Library.Loaded = true;
   LoadListFile(app_.WorkingFolder() / kMossLibraryIniFile, Library.IniLines);
 }
 
 void MossLibrary::WindowUnloaded() {
-  Library.Loaded = false;
   SaveListFile(app_.WorkingFolder() / kMossLibraryIniFile, Library.IniLines, app_.Ui());
 }
 

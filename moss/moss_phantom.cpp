@@ -13,7 +13,6 @@
 #include "app/triton_image.h"
 #include "banks/copy_buffers.h"
 #include "banks/slot_writes.h"
-#include "midi/midi_sender.h"
 #include "midi/receive_dispatcher.h"
 #include "moss/moss_library.h"
 #include "program/program_editor.h"
@@ -116,7 +115,7 @@ void MossPhantomBanks::LoadBankData() {
   // Asked again until a bank file has been read or the dialog is cancelled.
   for (;;) {
     std::string path;
-    if (!app_.FileDialogs().ShowFileDialog(40, path, "open")) return;
+    if (!app_.FileDialogs().ShowFileDialog(kKindMossBankLoad, path, "open")) return;
     std::error_code ec;
     if (std::filesystem::file_size(path, ec) != static_cast<std::uintmax_t>(kMossBankFileSize) || ec) continue;
     if (!Load_Phantom_Bank(path, SelectedBank)) continue;
@@ -129,7 +128,7 @@ void MossPhantomBanks::LoadBankData() {
 
 void MossPhantomBanks::SaveBankDataAs() {
   std::string path = BankFileNames[static_cast<std::size_t>(SelectedBank)];
-  if (!app_.FileDialogs().ShowFileDialog(41, path, "save")) return;
+  if (!app_.FileDialogs().ShowFileDialog(kKindMossBankSave, path, "save")) return;
   const Bytes data = BankFileData(SelectedBank);
   SetEntryFromPath(SelectedBank, path);
   StatusText = " " + path;

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <filesystem>
-#include <string>
 
 #include "app/model_profile.h"
 #include "app/name_tables.h"

@@ -16,9 +16,6 @@ int GraphLevel(int b) { return b <= 99 ? b - 99 : b - 355; }
 
 }  // namespace
 
-std::string Decimal(int v) { return std::to_string(v); }
-std::string ValueText(int v) { return v >= 0 ? " " + std::to_string(v) : std::to_string(v); }
-
 int DrumKitOfSampleNumber(int modelCode, int n) {
   if ((modelCode == kModelTritonStudio || modelCode == kModelTritonRack) && n > 63) return n <= 72 ? n + 80 : n - 9;
   return n;

@@ -77,11 +77,6 @@ void BlankZeros(std::string& s) {
     if (c == '\0') c = ' ';
 }
 
-std::string WithoutTrailingBlanks(std::string s) {
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  return s;
-}
-
 std::string ExportRecordName(const std::string& record) { return record.substr(0, 16); }
 
 const std::vector<std::string>& GmProgramNames() {
@@ -146,7 +141,7 @@ std::string BuildCakewalkInstrumentText(const TritonImage& image, const ModelPro
 }
 
 std::string BuildCakewalkDrumKitText(const std::string& caption, const std::vector<std::string>& lowLayerTexts) {
-  const std::string n = "Triton " + WithoutTrailingBlanks(caption) + " Drums";
+  const std::string n = "Triton " + TrimmedRight(caption) + " Drums";
   const std::string sep = CakewalkSeparatorLine() + kCrLf;
   std::string out = sep + kCrLf + ".Patch Names" + kCrLf + kCrLf;
   out += sep + kCrLf + ".Note Names" + kCrLf + kCrLf;
@@ -162,7 +157,7 @@ std::string BuildCakewalkDrumKitText(const std::string& caption, const std::vect
 
 std::string DrumKitFileNameOfCaption(const std::string& caption) {
   std::string out;
-  for (char ch : WithoutTrailingBlanks(caption)) {
+  for (char ch : TrimmedRight(caption)) {
     const auto u = static_cast<unsigned char>(ch);
     if (u < 32 || u == 127 || ch == '/' || ch == '\\') continue;
     out += ch;

@@ -15,11 +15,10 @@ struct TritonImage;
 inline constexpr int kFileKindCakewalkIns = 37;
 
 // Pieces both export texts are built of: the CR LF line end, a character
-// code as a one-letter text, NUL bytes shown as blanks, trailing blanks cut.
+// code as a one-letter text, NUL bytes shown as blanks.
 inline constexpr const char* kCrLf = "\r\n";
 std::string LetterText(int code);
 void BlankZeros(std::string& s);
-std::string WithoutTrailingBlanks(std::string s);
 
 // The first 16 characters of a record (fewer for a shorter one).
 std::string ExportRecordName(const std::string& record);

@@ -57,7 +57,7 @@ std::string CategorySection(const std::string& mode, const std::string& groupTag
     const auto& list = lists[c];
     const int count = static_cast<int>(list.size());
     if (count >= kCubaseCategoryLimit && warn)
-      warn(std::string("Warning: ") + kCrLf + "There are " + Str(count) + kindWord + WithoutTrailingBlanks(categoryNames[c]) +
+      warn(std::string("Warning: ") + kCrLf + "There are " + Str(count) + kindWord + TrimmedRight(categoryNames[c]) +
            " -  category!");
     for (int i = 0; i < count && i < kCubaseCategoryLimit; ++i) out += list[i] + kCrLf;
   }

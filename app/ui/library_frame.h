@@ -21,8 +21,6 @@
 #include <QSize>
 #include <QString>
 
-#include "app/window_registry.h"
-
 class QAction;
 class QCheckBox;
 class QDropEvent;
@@ -39,8 +37,6 @@ class QVBoxLayout;
 class QWidget;
 
 namespace pel {
-
-class Application;
 
 struct LibraryCheckBox {
   QString Caption;

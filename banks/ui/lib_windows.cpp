@@ -304,7 +304,6 @@ CategoryLibraryWindow::CategoryLibraryWindow(Application& app, bool combi, QWidg
   targets["l"] = [this](int n) { changecategory(n); };
 
   // Loading the window.
-  lib_.Loaded = true;
   LoadListFile(app_.WorkingFolder() / lib_.Traits().IniFile, lib_.IniLines);
   lib_.Changed = [this] { RefreshFromLibrary(); };
   Lib_BNList_Click(0);
@@ -314,7 +313,6 @@ CategoryLibraryWindow::CategoryLibraryWindow(Application& app, bool combi, QWidg
   Unloading = [this] {
     lib_.AskToSave();
     SaveListFile(app_.WorkingFolder() / lib_.Traits().IniFile, lib_.IniLines, app_.Ui());
-    lib_.Loaded = false;
     lib_.Changed = nullptr;
   };
 }

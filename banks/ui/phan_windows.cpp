@@ -124,10 +124,8 @@ PhantomBankWindow::PhantomBankWindow(Application& app, bool combi, QWidget* pare
   auto& targets = combi ? app_.State().Arp.Categories.CombiTargets : app_.State().Arp.Categories.ProgramTargets;
   targets["p"] = [this](int n) { changecategory(n); };
 
-  banks_.Loaded = true;
   combo1_->setCurrentRow(0);
   ShowPhantomBank(0);
-  Unloading = [this] { banks_.Loaded = false; };
 }
 
 PhantomBankWindow::~PhantomBankWindow() {

@@ -24,6 +24,7 @@
 #include "app/ui/value_controls.h"
 #include "banks/file_commands.h"
 #include "combi/ui/cmb_default.h"
+#include "program/ui/cmb_prgsel.h"
 
 namespace pel {
 

@@ -14,7 +14,6 @@
 #include "app/ui/pictures.h"
 #include "combi/combi_arranger.h"
 #include "combi/ui/combi_property.h"
-#include "program/ui/cmb_prgsel.h"
 
 class QCheckBox;
 class QLabel;
@@ -28,7 +27,7 @@ namespace pel {
 class Application;
 class ValueLabel;
 
-class CmbArr : public QWidget, public FrameWindow, public CombiPanelControls, public ProgramPickerClient {
+class CmbArr : public QWidget, public FrameWindow, public CombiPanelControls {
   Q_OBJECT
  public:
   explicit CmbArr(Application& app, QWidget* parent = nullptr);
@@ -39,7 +38,7 @@ class CmbArr : public QWidget, public FrameWindow, public CombiPanelControls, pu
   // bank A with its number kept. Shorter data change nothing.
   void ShowMe(std::string_view c);
   void ChangeCMB(int bn, int pr);
-  void SetNewProgramDes(int i, int bn, int pr) override;
+  void SetNewProgramDes(int i, int bn, int pr);
   // "Reset destination Combination".
   void ResetDestination();
   // The rename box over timbre i's label (100: the combination's name).

@@ -9,7 +9,7 @@
 #include "app/application.h"
 #include "app/formatters.h"
 #include "app/initial_records.h"
-#include "app/ui/key_event_router.h"
+#include "app/key_routing.h"
 #include "app/ui/menus_window.h"
 #include "app/virtual_keyboard.h"
 #include "combi/combi_editor.h"

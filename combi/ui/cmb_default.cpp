@@ -9,11 +9,12 @@
 #include <QScrollBar>
 
 #include "app/application.h"
+#include "app/key_routing.h"
 #include "app/text_helpers.h"
-#include "app/ui/key_event_router.h"
 #include "app/ui/value_controls.h"
 #include "files/bank_order.h"
 #include "files/combi_with_programs_send.h"
+#include "program/ui/cmb_prgsel.h"
 
 namespace pel {
 

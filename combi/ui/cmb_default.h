@@ -9,7 +9,6 @@
 
 #include "app/ui/frame_window.h"
 #include "combi/triton_combi_class.h"
-#include "program/ui/cmb_prgsel.h"
 
 class QCheckBox;
 class QLabel;
@@ -21,7 +20,7 @@ namespace pel {
 class Application;
 class ValueLabel;
 
-class CmbDefault : public QWidget, public FrameWindow, public ProgramPickerClient {
+class CmbDefault : public QWidget, public FrameWindow {
   Q_OBJECT
  public:
   explicit CmbDefault(Application& app, QWidget* parent = nullptr);
@@ -31,7 +30,7 @@ class CmbDefault : public QWidget, public FrameWindow, public ProgramPickerClien
   // closes the window.
   void ShowMe(std::string_view data);
   // Test location of timbre i; the GM family is refused.
-  void SetDefault(int i, int bank, int program) override;
+  void SetDefault(int i, int bank, int program);
   void Send();
 
   std::array<ValueLabel*, 9> CMBLab{};

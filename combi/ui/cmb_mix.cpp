@@ -13,7 +13,6 @@
 
 #include "app/application.h"
 #include "app/key_routing.h"
-#include "app/ui/key_event_router.h"
 #include "app/ui/menus_window.h"
 #include "app/ui/text.h"
 #include "app/ui/ui_helpers.h"

@@ -10,9 +10,9 @@
 
 #include "app/application.h"
 #include "app/formatters.h"
+#include "app/key_routing.h"
 #include "app/text_helpers.h"
 #include "app/triton_image.h"
-#include "app/ui/key_event_router.h"
 #include "app/ui/text.h"
 #include "combi/combi_arranger.h"
 #include "files/image_parts.h"

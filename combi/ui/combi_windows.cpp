@@ -1,6 +1,5 @@
 #include "combi/ui/combi_windows.h"
 
-#include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>

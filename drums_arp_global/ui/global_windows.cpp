@@ -267,7 +267,7 @@ void A_Cnt_Glb::LoadGlobalSettings() {
   const ModelProfile& p = app_.Profile();
   for (;;) {
     std::string path;
-    if (!app_.FileDialogs().ShowFileDialog(17, path, "open")) return;
+    if (!app_.FileDialogs().ShowFileDialog(kKindGlobalLoad, path, "open")) return;
     std::error_code ec;
     if (std::filesystem::file_size(path, ec) != static_cast<std::uintmax_t>(p.GlobalDataSize) || ec) continue;
     Bytes data;

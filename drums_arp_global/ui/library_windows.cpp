@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include <QAction>
-#include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QHBoxLayout>
@@ -23,7 +22,6 @@
 
 #include "app/application.h"
 #include "app/key_routing.h"
-#include "app/ui/key_event_router.h"
 #include "app/ui/library_frame.h"
 #include "app/ui/library_grid.h"
 #include "app/ui/text.h"

@@ -15,7 +15,6 @@ class QMenu;
 class QPushButton;
 class QStatusBar;
 class QTableWidget;
-class QAction;
 
 namespace pel {
 

@@ -1,7 +1,6 @@
 #include "files/ui/bank_manager_window.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFontMetrics>

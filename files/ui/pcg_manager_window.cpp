@@ -1,7 +1,6 @@
 #include "files/ui/pcg_manager_window.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>

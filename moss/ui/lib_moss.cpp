@@ -4,8 +4,6 @@
 
 #include <QAction>
 #include <QCheckBox>
-#include <QCloseEvent>
-#include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -23,7 +21,6 @@
 
 #include "app/application.h"
 #include "app/key_routing.h"
-#include "app/ui/key_event_router.h"
 #include "app/ui/library_frame.h"
 #include "app/ui/library_grid.h"
 #include "app/ui/text.h"

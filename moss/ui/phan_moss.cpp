@@ -5,8 +5,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
-#include <QCloseEvent>
-#include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -23,7 +21,6 @@
 
 #include "app/application.h"
 #include "app/key_routing.h"
-#include "app/ui/key_event_router.h"
 #include "app/ui/library_frame.h"
 #include "app/ui/library_grid.h"
 #include "app/ui/text.h"
@@ -128,7 +125,6 @@ Phan_MOSS::Phan_MOSS(Application& app, QWidget* parent)
 
   app_.State().Arp.Categories.ProgramTargets["moss"] = [this](int n) { changecategory(n); };
   ph_.Changed = [this] { Refresh(); };
-  Unloading = [this] { app_.Windows().SetOpen(WindowId::Phan_MOSS, false); };
   resize(780, 620);
   Combo1->setCurrentRow(0);  // the first bank, shown
   Refresh();

@@ -10,7 +10,6 @@
 #include <QTableWidget>
 
 #include "app/application.h"
-#include "app/ui/key_event_router.h"
 #include "app/ui/ui_helpers.h"
 #include "combi/combi_editor.h"
 #include "combi/combi_state.h"

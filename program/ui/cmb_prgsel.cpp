@@ -15,7 +15,6 @@
 #include "app/initial_records.h"
 #include "app/text_helpers.h"
 #include "app/ui/grid_routines.h"
-#include "app/ui/key_event_router.h"
 #include "app/ui/menus_window.h"
 #include "app/ui/text.h"
 #include "app/ui/ui_helpers.h"
@@ -25,10 +24,6 @@
 #include "midi/midi_sender.h"
 
 namespace pel {
-
-namespace {
-
-}  // namespace
 
 Cmb_PrgSel::Cmb_PrgSel(Application& app, QWidget* parent)
     : QWidget(parent),
@@ -327,21 +322,7 @@ bool Cmb_PrgSel::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void InstallProgramPicker(Application& app, QWidget* owner) {
-  app.Windows().SetFactory(WindowId::Cmb_PrgSel, [&app, owner]() -> ManagedWindow* {
-    auto* w = new Cmb_PrgSel(app, owner);
-    w->setWindowFlag(Qt::Window);
-    // An arranger timbre goes to the arranger, a default program location to
-    // the default-programs window (each may plug in its own on opening).
-    w->SetNewProgramDes = [&app](int timbre, int bank, int program) {
-      if (auto* a = dynamic_cast<ProgramPickerClient*>(app.Windows().Loaded(WindowId::CmbArr)))
-        a->SetNewProgramDes(timbre, bank, program);
-    };
-    w->SetDefault = [&app](int location, int bank, int program) {
-      if (auto* d = dynamic_cast<ProgramPickerClient*>(app.Windows().Loaded(WindowId::CmbDefault)))
-        d->SetDefault(location, bank, program);
-    };
-    return w;
-  });
+  app.Windows().SetFactory(WindowId::Cmb_PrgSel, TopLevelFactory<Cmb_PrgSel>(app, owner));
 }
 
 }  // namespace pel

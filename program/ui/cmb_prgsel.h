@@ -23,18 +23,6 @@ namespace pel {
 
 class Application;
 
-// A window the picker chooses for: the combination arranger takes a timbre's
-// new program (targets 1-8), the default-programs window a location's test
-// program (100-107).
-class ProgramPickerClient {
- public:
-  virtual void SetNewProgramDes(int timbre, int bank, int program) {}
-  virtual void SetDefault(int location, int bank, int program) {}
-
- protected:
-  ~ProgramPickerClient() = default;
-};
-
 class Cmb_PrgSel : public QWidget, public FrameWindow, public GmMenuWindow {
   Q_OBJECT
  public:

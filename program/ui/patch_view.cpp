@@ -20,7 +20,6 @@
 
 #include "app/application.h"
 #include "app/file_dialog.h"
-#include "app/ui/key_event_router.h"
 #include "app/ui/text.h"
 #include "program/patch_list.h"
 #include "tools/export_services.h"

@@ -14,7 +14,6 @@
 #include <cstdlib>
 
 #include "app/application.h"
-#include "app/ui/key_event_router.h"
 #include "app/ui/text.h"
 #include "app/ui/value_controls.h"
 #include "files/bank_manager.h"

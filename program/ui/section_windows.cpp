@@ -7,14 +7,12 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <QHBoxLayout>
 #include <filesystem>
 
 #include "app/application.h"
 #include "app/bytes.h"
 #include "app/file_dialog.h"
 #include "app/file_io.h"
-#include "app/ui/key_event_router.h"
 #include "app/ui/library_frame.h"
 #include "app/ui/menus_window.h"
 #include "app/ui/text.h"
@@ -60,8 +58,6 @@ int LastWithText(const ProgramTexts& t, TextKind k, int min, int limit) {
 int Signed8(int b) { return b > 127 ? b - 256 : b; }
 int SignedEg(int b) { return b > 99 ? b - 256 : b; }
 int SignField(int bits) { return bits == 3 ? -1 : bits; }
-
-void PopUnder(QMenu* menu, QWidget* button) { menu->popup(button->mapToGlobal(QPoint(0, button->height()))); }
 
 }  // namespace
 
@@ -806,14 +802,14 @@ A_Snd_Voice::A_Snd_Voice(Application& app, QWidget* parent)
       SSRec[4]->setEnabled(i == 0 || (i != 1 && i != 5 && board_ == 0));
       switch (i) {
         case 0: case 1: ChooseBoard(i); break;
-        case 2: PopUnder(mnuSort, SSRec[2]); break;
+        case 2: PopupBelow(mnuSort, SSRec[2]); break;
         case 3: {
           std::string path;
           if (app_.FileDialogs().ShowFileDialog(kTextFileKind, path, "open")) LoadNamesFrom(path);
           break;
         }
         case 4:
-          if (board_ == 0) PopUnder(mnuINSTR, SSRec[4]);
+          if (board_ == 0) PopupBelow(mnuINSTR, SSRec[4]);
           break;
         case 5:
           for (int k : {0, 1}) SSRec[static_cast<std::size_t>(k)]->setChecked(false);

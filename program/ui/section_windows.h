@@ -19,11 +19,8 @@
 #include "program/section_windows.h"
 
 class QAction;
-class QListWidget;
 class QListWidgetItem;
-class QLabel;
 class QMenu;
-class QPushButton;
 
 namespace pel {
 

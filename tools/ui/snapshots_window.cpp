@@ -22,9 +22,6 @@
 #include "tools/snapshots.h"
 
 namespace pel {
-namespace {
-
-}  // namespace
 
 SNAP::SNAP(Application& app, QWidget* owner)
     : QWidget(owner, Qt::Window),
