@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -13,6 +14,7 @@
 
 #include "app/application.h"
 #include "app/ui/help_window.h"
+#include "app/ui/key_event_router.h"
 #include "app/ui/text.h"
 #include "app/ui/ui_helpers.h"
 #include "app/virtual_keyboard.h"
@@ -53,6 +55,9 @@ CombiPage::CombiPage(Application& app, bool song, QWidget* parent)
       savedLevels_(static_cast<std::size_t>(song ? 16 : 8), 0) {
   Build();
   Editor().Views().Page = this;
+  // F1 on the song page opens the sequencer's help topic rather than the
+  // main window's contents; elsewhere in its window F1 keeps its own road.
+  if (song_) SetWindowOwnKeys(this, {Qt::Key_F1});
 }
 
 CombiPage::~CombiPage() {
@@ -419,6 +424,14 @@ void CombiPage::Build() {
   if (vels_) right = std::max(right, vels_->geometry().right() + 8);
   setMinimumSize(std::max(right, 900), bottom);
   resize(minimumSize());
+}
+
+void CombiPage::keyPressEvent(QKeyEvent* event) {
+  if (song_ && event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
+    if (!event->isAutoRepeat()) ShowHelpTopic(37);
+    return;
+  }
+  QWidget::keyPressEvent(event);
 }
 
 bool CombiPage::eventFilter(QObject* watched, QEvent* event) {

@@ -66,8 +66,7 @@ BANKS_Seq::BANKS_Seq(Application& app, QWidget* parent)
                    .Close = ClosePolicy::HideClearingOpen,
                    .Esc = EscAction::None,
                    .Show = ShowState::Normal,
-                   .ShortcutNumber = kShortcutBanksSeq,
-                   .HelpTopic = 37}),
+                   .ShortcutNumber = kShortcutBanksSeq}),
       app_(app) {
   Showing = [this] { app_.Windows().SetOpen(WindowId::BANKS_Seq, true); };
   setWindowTitle("Sequencer Setup");

@@ -20,6 +20,7 @@
 #include "app/application.h"
 #include "app/ui/help_window.h"
 #include "app/ui/key_event_router.h"
+#include "combi/ui/combi_page.h"
 #include "combi/ui/combi_windows.h"
 #include "midi/receive_dispatcher.h"
 #include "midi/transfers.h"
@@ -207,8 +208,8 @@ TEST_F(QmainTest, EntriesOfWindowsNotThereAreDisabledUntilOneRegisters) {
 }
 
 // A window's own keys come before the main window's application-wide
-// shortcuts: F1 in the MIDI set-up (and the song chooser and sequencer
-// window) opens its topic, not the contents, and
+// shortcuts: F1 in the MIDI set-up (and the song chooser and the song
+// page) opens its topic, not the contents, and
 // Esc closes the help window. Real key events, through the shortcut map.
 TEST_F(QmainTest, F1InAWindowWithATopicOpensItsOwnTopicAndEscClosesHelp) {
   KeyEventRouter router(app.Keys());
@@ -237,23 +238,37 @@ TEST_F(QmainTest, F1InAWindowWithATopicOpensItsOwnTopicAndEscClosesHelp) {
   QTest::keyClick(window.get(), Qt::Key_F1);
   EXPECT_EQ(help->CurrentContext(), 0);
 
-  // So do the other windows with a topic of their own: the song chooser and
-  // the sequencer window.
-  for (auto [id, topic] : {std::pair{WindowId::Song_Sel, 38}, std::pair{WindowId::BANKS_Seq, 37}}) {
-    SCOPED_TRACE(topic);
-    std::unique_ptr<QWidget> w;
-    if (id == WindowId::Song_Sel)
-      w = std::make_unique<Song_Sel>(app, window.get());
-    else
-      w = std::make_unique<BANKS_Seq>(app, window.get());
-    w->setWindowFlag(Qt::Window);
-    w->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
-    QApplication::setActiveWindow(w.get());
-    w->activateWindow();
-    QWidget* target = w->focusWidget() ? w->focusWidget() : w.get();
-    QTest::keyClick(target, Qt::Key_F1);
-    EXPECT_EQ(help->CurrentContext(), topic);
+  // So does the song chooser.
+  {
+    Song_Sel chooser(app, window.get());
+    chooser.setWindowFlag(Qt::Window);
+    chooser.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&chooser));
+    QApplication::setActiveWindow(&chooser);
+    chooser.activateWindow();
+    QTest::keyClick(chooser.focusWidget() ? chooser.focusWidget() : &chooser, Qt::Key_F1);
+    EXPECT_EQ(help->CurrentContext(), 38);
+  }
+
+  // In the sequencer window the song page has the topic; the rest of the
+  // window (its menu bar, its name panel) leaves F1 to the main window.
+  {
+    BANKS_Seq seq(app, window.get());
+    seq.setWindowFlag(Qt::Window);
+    seq.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&seq));
+    QApplication::setActiveWindow(&seq);
+    seq.activateWindow();
+    QWidget* inPage = nullptr;
+    for (QWidget* c : seq.Page()->findChildren<QWidget*>())
+      if (c->focusPolicy() != Qt::NoFocus && c->isVisible()) inPage = c;
+    ASSERT_NE(inPage, nullptr);
+    inPage->setFocus();
+    QTest::keyClick(inPage, Qt::Key_F1);
+    EXPECT_EQ(help->CurrentContext(), 37);
+    seq.menuBar()->setFocus();
+    QTest::keyClick(seq.menuBar(), Qt::Key_F1);
+    EXPECT_EQ(help->CurrentContext(), 0);
   }
 
   QPointer<HelpWindow> alive(help);
