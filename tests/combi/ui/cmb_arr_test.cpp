@@ -25,10 +25,12 @@
 #include "combi/ui/combi_windows.h"
 #include "files/combi_with_programs.h"
 #include "midi/receive_dispatcher.h"
+#include "midi/transfers.h"
 #include "midi/ui/transfer_windows.h"
 #include "program/ui/cmb_prgsel.h"
 #include "shell/ui/window_hooks.h"
 #include "support/instrument_standin.h"
+#include "support/receive_fakes.h"
 #include "support/records.h"
 #include "support/scripted_file_chooser.h"
 #include "support/test_paths.h"
@@ -40,7 +42,7 @@ using test::PatternedRecord;
 
 class CmbArrTest : public ::testing::Test {
  protected:
-  CmbArrTest() : app(dir.path(), {}, &prompts), standIn(kModelTriton), link(standIn) {
+  CmbArrTest() : app(dir.path(), timers.Factory(), &prompts), standIn(kModelTriton), link(standIn) {
     app.ChooseModel(kModelTriton, false);
     app.RunFlags().OfflineMode = false;
     app.Midi().SetOutput(&link);
@@ -86,6 +88,7 @@ class CmbArrTest : public ::testing::Test {
 
   test::TempDir dir;
   RecordingPrompts prompts;
+  test::ManualTimers timers;
   Application app;
   test::InstrumentStandIn standIn;
   test::StandInOutput link;
@@ -366,6 +369,59 @@ TEST_F(CmbArrTest, TransmittingWindowFollowsTheSend) {
   for (WindowId id : {WindowId::MIDI_IO, WindowId::M_REC, WindowId::M_TRN, WindowId::TRN_SMALL, WindowId::RPQ,
                       WindowId::REC_SM, WindowId::TRM_Z, WindowId::WRITE_Edit})
     delete dynamic_cast<QWidget*>(app.Windows().Loaded(id));
+}
+
+// The instrument stops answering: OK at the first ACK time-out sends timbre
+// 2's program, Cancel at the next ends the send. The editor keeps what went
+// out (the combination and that program, the combination's slot current
+// again) and nothing else: timbre 5's slot, the rest of the image and the
+// unsaved edit of the current program on that slot stay as they were.
+TEST_F(CmbArrTest, SendCancelledAfterAnAckTimeOutKeepsWhatWasWrittenOnly) {
+  CmbArr* w = Open();
+  ASSERT_NE(w, nullptr);
+  QTest::mouseClick(w->SSCommand1, Qt::LeftButton);
+  w->SetNewProgramDes(1, 1, 100);
+  w->SetNewProgramDes(4, 1, 101);
+  w->ChangeCMB(2, 9);
+  for (int i = 0; i < 8; ++i) w->Check1[static_cast<std::size_t>(i)]->setChecked(i == 1 || i == 4);
+  EditState& e = app.State().Edit;
+  e.CurrentCombiBank = 2;
+  e.CurrentCombiNumber = 9;
+  e.CurrentProgramBank = 1;
+  e.CurrentProgramNumber = 101;
+  Bytes edited = app.Image().Program(1, 101);
+  rec::Put(edited, 1, "Unsaved Edit    ");
+  e.CurrentProgram = edited;
+  const TritonImage before = app.Image();
+  const Bytes combiBefore = e.CurrentCombi;
+  standIn.AnswerWith = test::InstrumentStandIn::Answer::Silent;
+
+  QTest::mouseClick(w->mnpFile[1], Qt::LeftButton);
+  const Bytes combi = w->Model().Combi_Type_New.COMBI_DATA();
+  const Bytes program = app.Image().Program(0, 11);
+  EXPECT_TRUE(app.State().Transfers.ElementAckPending);
+  auto& cap = static_cast<ManualTimer&>(app.Transfer().MidiSetup().CAPTimer());
+  ASSERT_TRUE(cap.IsActive());
+  prompts.Answers = {true};
+  cap.Tick();  // OK: timbre 2's program goes out
+  ASSERT_TRUE(cap.IsActive());
+  prompts.Answers = {false};
+  cap.Tick();  // Cancel: timbre 5's program stays behind
+  EXPECT_FALSE(app.State().Transfers.ElementAckPending);
+  EXPECT_FALSE(cap.IsActive());
+
+  EXPECT_EQ(app.Image().Combi(2, 9), combi);
+  EXPECT_EQ(app.Image().Program(1, 100), program);
+  EXPECT_EQ(app.Image().Program(1, 101), before.Program(1, 101));
+  TritonImage rest = app.Image();
+  rest.Combi(2, 9) = before.Combi(2, 9);
+  rest.Program(1, 100) = before.Program(1, 100);
+  EXPECT_TRUE(rest.Programs == before.Programs);
+  EXPECT_TRUE(rest.Combis == before.Combis);
+  EXPECT_EQ(e.CurrentCombi, combi);
+  EXPECT_NE(e.CurrentCombi, combiBefore);
+  EXPECT_EQ(e.CurrentProgram, edited);
+  EXPECT_EQ(standIn.Image.Program(1, 101), test::InstrumentStandIn(kModelTriton).Image.Program(1, 101));
 }
 
 }  // namespace
