@@ -169,11 +169,7 @@ bool ParseGlobalFile(std::string_view file, const ModelProfile& p, Bytes& global
 }
 
 bool ReadFileText(const fs::path& path, Bytes& text) {
-  text.clear();
-  std::error_code ec;
-  const std::uintmax_t size = fs::file_size(path, ec);
-  if (ec || size > kMaxDataFileSize) return false;
-  return ReadWholeFile(path, text);
+  return ReadFileUpTo(path, text, kLibraryFileCap) == CappedRead::Read;
 }
 
 // --- Writers ----------------------------------------------------------------

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/bytes.h"
+#include "app/file_io.h"
 
 namespace pel {
 
@@ -90,11 +91,10 @@ bool ParsePatternBankFile(std::string_view file, const ModelProfile& p, std::vec
 // Global data: exactly the model's global size.
 bool ParseGlobalFile(std::string_view file, const ModelProfile& p, Bytes& global);
 
-// The largest file the readers look at. No instrument data file comes near
-// it (a Triton Extreme PCG file is about 2.3 MB); a larger file is refused
-// without being read, so a wrong file chosen by mistake (a video, a disk
-// image) cannot exhaust the memory.
-inline constexpr std::uintmax_t kMaxDataFileSize = 16u << 20;
+// The largest file the part and store readers look at (kLibraryFileCap). No
+// part file comes near it; a larger file is refused without being read (and
+// without a message, as any file of a size its kind does not take).
+inline constexpr std::uintmax_t kMaxDataFileSize = kLibraryFileCap.Max;
 
 // Reads a whole file (false, text emptied, when it cannot be read or is
 // larger than kMaxDataFileSize).

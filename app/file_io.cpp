@@ -51,6 +51,33 @@ bool ReadFileOfSize(const fs::path& path, Bytes& out, std::uintmax_t expected) {
   return true;
 }
 
+CappedRead ReadFileUpTo(const fs::path& path, Bytes& out, const FileKindCap& cap) {
+  out.clear();
+  std::error_code ec;
+  const auto size = fs::file_size(path, ec);
+  if (ec) return CappedRead::Failed;
+  if (size > cap.Max) return CappedRead::TooLarge;
+  if (!ReadWholeFile(path, out)) return CappedRead::Failed;
+  // The file grew between the size check and the read.
+  if (out.size() > cap.Max) {
+    out.clear();
+    out.shrink_to_fit();
+    return CappedRead::TooLarge;
+  }
+  return CappedRead::Read;
+}
+
+std::string FileTooLargeMessage(const fs::path& path, const FileKindCap& cap) {
+  return path.string() + "\nThis file is larger than any " + cap.Kind + " file (at most " +
+         std::to_string(cap.Max >> 20) + " MB).\nThis file cannot be loaded.";
+}
+
+bool ReadFileReporting(const fs::path& path, Bytes& out, const FileKindCap& cap, Prompts& prompts) {
+  const CappedRead r = ReadFileUpTo(path, out, cap);
+  if (r == CappedRead::TooLarge) prompts.ShowMessage(FileTooLargeMessage(path, cap));
+  return r == CappedRead::Read;
+}
+
 fs::path FollowLinks(const fs::path& path) {
   fs::path at = path;
   // A loop of links ends after as many steps as the system itself takes.
@@ -179,6 +206,8 @@ bool SaveFileReporting(const fs::path& path, std::string_view data, Prompts& pro
 }
 
 bool FileHolds(const fs::path& path, std::string_view data) {
+  std::error_code ec;
+  if (fs::file_size(path, ec) != data.size() || ec) return false;
   Bytes old;
   return ReadWholeFile(path, old) && old == data;
 }

@@ -3,6 +3,7 @@
 // a failed write leaves the previous file as it was.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -18,6 +19,34 @@ bool ReadWholeFile(const std::filesystem::path& path, Bytes& out);
 
 // Reads the file only when its length is exactly `expected` bytes.
 bool ReadFileOfSize(const std::filesystem::path& path, Bytes& out, std::uintmax_t expected);
+
+// The largest file a loader of one kind reads whole: some headroom above the
+// largest real file of the kind. A larger file is refused before anything is
+// read, so a wrong file (a video, a disk image) cannot exhaust the memory.
+struct FileKindCap {
+  const char* Kind;     // for the message: "PCG", "pattern library" ...
+  std::uintmax_t Max;   // bytes
+};
+// Whole-instrument files: a Triton Extreme PCG file is about 2.4 MB, an
+// all-data file of the Extreme with every bank about 2.3 MB.
+inline constexpr FileKindCap kPcgFileCap{"PCG", 8u << 20};
+inline constexpr FileKindCap kImageFileCap{"Triton data", 8u << 20};
+// Libraries, arrangements and part files: any number of records.
+inline constexpr FileKindCap kLibraryFileCap{"library", 16u << 20};
+// A combination with its timbre programs: a few kilobytes.
+inline constexpr FileKindCap kArrangementFileCap{"arrangement", 1u << 20};
+// The program's own small text files (settings, lists, name tables, effect lists).
+inline constexpr FileKindCap kTextFileCap{"text", 1u << 20};
+
+enum class CappedRead { Read, Failed, TooLarge };
+// Reads the whole file when it is no larger than cap.Max (out emptied otherwise).
+CappedRead ReadFileUpTo(const std::filesystem::path& path, Bytes& out, const FileKindCap& cap);
+// The message a refused file gets: its name, that it is larger than any file of
+// its kind, and that it is not loaded.
+std::string FileTooLargeMessage(const std::filesystem::path& path, const FileKindCap& cap);
+// ReadFileUpTo; a file too large is refused with FileTooLargeMessage in the
+// message window. True when the file was read.
+bool ReadFileReporting(const std::filesystem::path& path, Bytes& out, const FileKindCap& cap, Prompts& prompts);
 
 // Writes data to path through a temporary file beside it and a rename; the
 // folder is synced after the rename. A path that is a symbolic link is

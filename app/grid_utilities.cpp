@@ -43,6 +43,8 @@ void RemoveGridRows(int a, int b, LibraryGridRows& grid, std::vector<std::string
 
 void LoadListFile(const std::filesystem::path& path, std::vector<std::string>& collection) {
   collection.clear();
+  std::error_code ec;
+  if (std::filesystem::file_size(path, ec) > kTextFileCap.Max && !ec) return;
   std::ifstream in(path, std::ios::binary);
   if (!in) return;
   std::string line;

@@ -17,6 +17,10 @@ struct QuestionOptions {
   bool offerDoNotShowAgain = false;
 };
 
+// The answer to a question before changed work is left: Yes saves it, No
+// goes on without saving, Cancel stays where the user was.
+enum class SaveAnswer { Save, Discard, Cancel };
+
 class Prompts {
  public:
   virtual ~Prompts() = default;
@@ -29,6 +33,10 @@ class Prompts {
   virtual bool ShowQuestion(const std::string& text, const QuestionOptions& options,
                             bool* doNotShowAgain = nullptr) {
     return ShowConfirm(text, options.offerDoNotShowAgain, doNotShowAgain);
+  }
+  // Yes/No/Cancel: whether to save changed work before it is left.
+  virtual SaveAnswer AskToSave(const std::string& text) {
+    return ShowConfirm(text) ? SaveAnswer::Save : SaveAnswer::Cancel;
   }
   // The system beep (a short alert sound).
   virtual void Beep() {}
@@ -49,9 +57,18 @@ class RecordingPrompts : public Prompts {
     if (doNotShowAgain) *doNotShowAgain = offer && TickDoNotShowAgain;
     return answer;
   }
+  // Recorded with the other questions; answered from SaveAnswers (Yes when empty).
+  SaveAnswer AskToSave(const std::string& text) override {
+    Questions.push_back(text);
+    if (SaveAnswers.empty()) return SaveAnswer::Save;
+    const SaveAnswer answer = SaveAnswers.front();
+    SaveAnswers.pop_front();
+    return answer;
+  }
   std::vector<std::string> Messages;
   std::vector<std::string> Questions;
   std::deque<bool> Answers;
+  std::deque<SaveAnswer> SaveAnswers;
   int Beeps = 0;
   bool TickDoNotShowAgain = false;
 };

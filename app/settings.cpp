@@ -70,7 +70,7 @@ void Settings::SetBulkInterval(int f, int ms) {
 
 bool ReadSettings(const std::filesystem::path& folder, Settings& s) {
   Bytes text;
-  if (!ReadWholeFile(folder / kSettingsFileName, text)) return false;
+  if (ReadFileUpTo(folder / kSettingsFileName, text, kTextFileCap) != CappedRead::Read) return false;
   s.SettingsLines = SplitLines(text);
   const auto& L = s.SettingsLines;
   auto num = [&L](int n) { return SettingsLineNumber(LineAt(L, n)); };
@@ -177,7 +177,7 @@ bool WriteSettings(const std::filesystem::path& folder, const Settings& s, std::
 
 std::vector<std::string> ReadRecentFiles(const std::filesystem::path& folder) {
   Bytes text;
-  if (!ReadWholeFile(folder / kRecentFilesName, text)) return {};
+  if (ReadFileUpTo(folder / kRecentFilesName, text, kTextFileCap) != CappedRead::Read) return {};
   std::vector<std::string> lines = SplitLines(text);
   while (!lines.empty() && lines.back().empty()) lines.pop_back();
   return lines;

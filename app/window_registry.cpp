@@ -108,6 +108,14 @@ void WindowRegistry::MeShow(WindowId id, int mode, const std::function<void()>& 
   }
 }
 
+bool WindowRegistry::MayQuit() {
+  // Each window is looked up again: a question runs an event loop, in which
+  // windows may come and go.
+  for (int i = 0; i < kWindowCount; ++i)
+    if (ManagedWindow* w = Loaded(static_cast<WindowId>(i)); w && !w->MayQuit()) return false;
+  return true;
+}
+
 void WindowRegistry::CloseAllWindows() {
   ClearAllOpenFlags();
   static constexpr WindowId kOrder[] = {

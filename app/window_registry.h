@@ -112,6 +112,10 @@ class ManagedWindow {
   virtual void MenuShort(int key) {}
   // Bank windows: lays the window out for a mode and shows it.
   virtual void MeShow(int mode) { ShowWindow(); }
+  // Asked before the program quits: a window holding changed work that is
+  // not kept elsewhere asks whether to save it. False (Cancel, or a save
+  // that failed) keeps the program running.
+  virtual bool MayQuit() { return true; }
 };
 
 class WindowRegistry {
@@ -151,6 +155,10 @@ class WindowRegistry {
   void MenuShort(WindowId id, int key);
   // Me_show of a bank window. Without the window, `fallback` runs instead.
   void MeShow(WindowId id, int mode, const std::function<void()>& fallback = {});
+
+  // Asks every loaded window whether the program may quit (MayQuit); false
+  // at the first window that keeps it running.
+  bool MayQuit();
 
   // Clears every open flag, so that each window really unloads, then unloads
   // every window but the main window, the MIDI set-up and the hidden MIDI

@@ -100,8 +100,8 @@ std::vector<std::string> CopyWorkingSet(const fs::path& from, const fs::path& to
     if (fs::exists(target, fileEc)) return;
     Bytes data;
     std::string why;
-    if (!ReadWholeFile(source, data)) {
-      fail("Cannot read " + source.string());
+    if (const CappedRead r = ReadFileUpTo(source, data, kLibraryFileCap); r != CappedRead::Read) {
+      fail(r == CappedRead::TooLarge ? FileTooLargeMessage(source, kLibraryFileCap) : "Cannot read " + source.string());
       failed = true;
     } else if (!WriteWholeFile(target, data, &why)) {
       fail(why.empty() ? "Cannot write " + target.string() : why);

@@ -107,20 +107,25 @@ std::size_t SizedBlockEnd(std::string_view text, std::size_t start, std::size_t 
 std::vector<Bytes> SplitBlocks(std::string_view text, std::size_t combiSize,
                                const std::vector<std::size_t>& programSizes) {
   std::vector<Bytes> records;
+  if (combiSize > 0) {
+    // Block by block from the start, each cut by its length: the next block
+    // opens right after the closing tag. A block that is not a whole
+    // combination with whole program blocks ends the reading.
+    std::size_t p = 0;
+    while (HasAt(text, p, kOpenTag) && p + kTagLength <= text.size()) {
+      const std::size_t end = SizedBlockEnd(text, p + kTagLength, combiSize, programSizes);
+      if (end == std::string_view::npos) break;
+      records.emplace_back(text.substr(p + kTagLength, end - p - kTagLength));
+      p = end + kTagLength;
+    }
+    return records;
+  }
   std::size_t p = 0;
   while (p < text.size()) {
     const std::size_t a = text.find(kOpenTag, p);
     const std::size_t b = text.find(kCloseTag, p);
     // No closing tag: an opening tag alone ends nothing, so nothing follows.
     if (b == std::string_view::npos) break;
-    if (a != std::string_view::npos && a < b) {
-      const std::size_t end = SizedBlockEnd(text, a + kTagLength, combiSize, programSizes);
-      if (end != std::string_view::npos) {
-        records.emplace_back(text.substr(a + kTagLength, end - a - kTagLength));
-        p = end + 2;
-        continue;
-      }
-    }
     if (a != std::string_view::npos && a < b && b >= a + kTagLength)
       records.emplace_back(text.substr(a + kTagLength, b - a - kTagLength));
     p = b + 2;

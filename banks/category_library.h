@@ -71,11 +71,12 @@ struct FilingOutcome {
 // it, and an opening tag without a closing tag after it, give nothing.
 std::vector<Bytes> SplitCombiLibrary(std::string_view text);
 
-// The same, knowing the record sizes: a block that holds a whole combination
-// of `combiSize` bytes followed by whole timbre program blocks (programs of
-// one of `programSizes` bytes) ends where those lengths say, so bytes inside
-// the records that happen to spell a tag do not cut it short. Any other block
-// is cut at the next closing tag as above.
+// The same, knowing the record sizes, as the library loader reads its files:
+// the blocks are walked from the start of the text by position, each a whole
+// combination of `combiSize` bytes followed by whole timbre program blocks
+// (programs of one of `programSizes` bytes), and the next opening tag right
+// after its closing tag; bytes inside the records that spell a tag are never
+// taken for one. A block of any other form ends the reading.
 std::vector<Bytes> SplitCombiLibrary(std::string_view text, std::size_t combiSize,
                                      const std::vector<std::size_t>& programSizes);
 

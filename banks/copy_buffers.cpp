@@ -90,7 +90,7 @@ void CopyCombiToBuffer(Application& app, const Bytes& record, int slot) {
     b.Combis.Put(slot, record);
     if (b.CombiPrograms.empty()) b.CombiPrograms.resize(static_cast<std::size_t>(kCombiCopySlots) * 8);
     for (int t = 0; t < 8; ++t)
-      b.CombiPrograms[static_cast<std::size_t>(slot + t * kCombiCopySlots)] = GetEmbeddedProgram(record, t);
+      b.CombiPrograms[static_cast<std::size_t>(slot + t * kCombiCopySlots)] = GetEmbeddedProgram(record, t, static_cast<int>(length));
   }
   b.Combis.Count = slot + 1;
   b.Combis.Filled = true;

@@ -22,31 +22,36 @@ constexpr int kMossSize = 604;
 }  // namespace
 
 Bytes ArrangementOfText(std::string_view text, const ModelProfile& p) {
-  const Bytes block = GetArrangementBlock(0, text);
+  // Block 0 opens the file; its end is found by position: the record, then
+  // whole program blocks of timbres 0-7 in order (a block's size comes from
+  // its own program data), then the closing tag. Records may hold any text,
+  // a tag's too, so no tag is searched for.
+  const std::string open = ">c_arr" + ArrangementBlockNumber(0), close = "<c_arr" + ArrangementBlockNumber(0);
+  if (!text.starts_with(open)) return {};
+  const std::string_view body = text.substr(open.size());
   const std::size_t head = static_cast<std::size_t>(p.CombiRecordLength());
-  if (block.size() < head) return {};
-  // After the record: whole program blocks of timbres 0-7, in order, and
-  // nothing else. A block's size comes from its own program data.
+  if (body.size() < head + close.size()) return {};
   std::size_t at = head;
   int next = 0;
-  while (at < block.size()) {
+  while (body.compare(at, close.size(), close) != 0) {
+    if (at >= body.size()) return {};
     int t = next;
-    while (t < 8 && block.compare(at, 10, EmbeddedProgramOpenTag(t)) != 0) ++t;
+    while (t < 8 && body.compare(at, 10, EmbeddedProgramOpenTag(t)) != 0) ++t;
     if (t == 8) return {};
-    const std::string_view program = std::string_view(block).substr(at + 10);
+    const std::string_view program = body.substr(at + 10);
     const int size = GetProgramRecordSize(program);
     if (size != kProgramSize && (size != kMossSize || p.IsLE())) return {};
-    const std::size_t close = at + 10 + static_cast<std::size_t>(size);
-    if (block.size() < close + 10 || block.compare(close, 10, EmbeddedProgramCloseTag(t)) != 0) return {};
-    at = close + 10;
+    const std::size_t end = at + 10 + static_cast<std::size_t>(size);
+    if (body.size() < end + 10 || body.compare(end, 10, EmbeddedProgramCloseTag(t)) != 0) return {};
+    at = end + 10;
     next = t + 1;
   }
-  return block;
+  return Bytes(body.substr(0, at));
 }
 
-Bytes Load_Arr_Files(const std::filesystem::path& FileXName, const ModelProfile& p) {
+Bytes Load_Arr_Files(const std::filesystem::path& FileXName, const ModelProfile& p, Prompts& prompts) {
   Bytes text;
-  if (!ReadWholeFile(FileXName, text)) return {};
+  if (!ReadFileReporting(FileXName, text, kArrangementFileCap, prompts)) return {};
   return ArrangementOfText(text, p);
 }
 

@@ -19,6 +19,7 @@ namespace pel {
 
 class Application;
 struct ModelProfile;
+class Prompts;
 
 // Block 0 of an arrangement file's text, or empty text when there is none or
 // when it does not hold a whole combination record followed only by whole
@@ -27,7 +28,7 @@ struct ModelProfile;
 Bytes ArrangementOfText(std::string_view text, const ModelProfile& p);
 // Reads an arrangement file whole and gives its block 0 (as above); empty
 // when the file cannot be read.
-Bytes Load_Arr_Files(const std::filesystem::path& FileXName, const ModelProfile& p);
+Bytes Load_Arr_Files(const std::filesystem::path& FileXName, const ModelProfile& p, Prompts& prompts);
 // The content of an arrangement file holding `data`.
 Bytes ArrangementFileText(std::string_view data);
 

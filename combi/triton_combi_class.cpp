@@ -42,7 +42,7 @@ void Triton_Combi_Class::Initialize(std::string_view data) {
     chBn_[u] = rec::Get(DataX, start + 1);
     chStatus_[u] = rec::Get(DataX, start + 2) / 32;
     const int x = BankOrder(p, chBn_[u]);
-    Bytes program = embedded ? GetEmbeddedProgram(DataX, t) : Bytes();
+    Bytes program = embedded ? GetEmbeddedProgram(DataX, t, CombiLength()) : Bytes();
     if (program.empty() && x >= 0) program = s.EditorImage.Program(x, chPr_[u]);
     if (program.empty()) program = MakeInitialProgram(p.ModelCode);
     chPrgData_[u] = program;

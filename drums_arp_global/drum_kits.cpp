@@ -741,7 +741,7 @@ void DrumKits::VoiceButton(int index) {
 
 void DrumKits::LoadRamNamesFrom(const std::string& path) {
   Bytes text;
-  if (!ReadWholeFile(path, text)) return;
+  if (!ReadFileReporting(path, text, kTextFileCap, app_.Ui())) return;
   const std::filesystem::path target = app_.WorkingFolder() / kUserDrumSampleListFile;
   if (!WriteWholeFile(target, text)) return;
   ReadDrumSampleNames(app_.State().Names, target);

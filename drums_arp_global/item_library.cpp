@@ -113,7 +113,7 @@ void ItemLibrary::Unloaded() { SaveListFile(app_.WorkingFolder() / kind_.ListFil
 
 bool ItemLibrary::Load_Lib_Files(const std::string& path) {
   Bytes data;
-  if (!ReadWholeFile(path, data)) return false;
+  if (!ReadFileReporting(path, data, kLibraryFileCap, app_.Ui())) return false;
   if (data.size() % static_cast<std::size_t>(kind_.ItemSize) != 0) return false;
   Caption = app_.Profile().ModelName + kind_.LoadedCaption + path;
   Items.clear();

@@ -37,21 +37,28 @@ std::string Tag(const std::string& text) { return Fit(text, kTagLength); }
 
 std::string BankTag(const char* kind, int n) { return std::string(kind) + static_cast<char>(n); }
 
-// 1-based position of `what` from 1-based `from`, or 0.
-int Find(std::string_view text, std::string_view what, int from) {
-  if (from < 1) from = 1;
-  const std::size_t at = text.find(what, static_cast<std::size_t>(from - 1));
-  return at == std::string_view::npos ? 0 : static_cast<int>(at) + 1;
-}
-
 bool EndsWith(std::string_view text, std::string_view end) {
   return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
 }
 
+// True when `what` stands at 1-based position pos.
+bool HasAt(std::string_view text, int pos, std::string_view what) {
+  return pos >= 1 && static_cast<std::size_t>(pos - 1) <= text.size() && text.substr(static_cast<std::size_t>(pos - 1)).starts_with(what);
+}
+
+// The length of the header: the product word, the model character and a
+// blank (13), the version and a blank, the date and the time (10 each),
+// padded to 50. 0 when the version has no closing blank.
+int HeaderLength(std::string_view text) {
+  constexpr int kVersionStart = 14, kLongestVersion = 64;
+  for (int pos = kVersionStart; pos < kVersionStart + kLongestVersion && pos <= static_cast<int>(text.size()); ++pos)
+    if (rec::Get(text, pos) == ' ') return std::max(kAllDataHeaderLength, pos + 20);
+  return 0;
+}
+
 // True when a section tag of the program banks' part begins at pos.
 bool ProgramPartTagAt(std::string_view text, int pos) {
-  const Bytes at = rec::Mid(text, pos, kTagLength);
-  return at.rfind("PrgBank ", 0) == 0 || at == "CombTriton";
+  return HasAt(text, pos, "PrgBank I") || HasAt(text, pos, "PrgBank E") || HasAt(text, pos, "CombTriton");
 }
 
 // Record size of the program bank section at pos: the section this program
@@ -64,34 +71,39 @@ int ProgramSectionRecordSize(std::string_view text, int pos) {
   return GetProgramRecordSize(rec::Mid(text, pos, kFullProgramBankSize));
 }
 
-// Every hit of a bank tag from `from` on, in file order, with the bank
-// character's code. `each` gives the length of the section's data (the next
-// tag is looked for after it: records may hold any text, a tag's too), and
-// whether to go on. Returns the position after the last section read (from,
-// when there was none).
-template <typename Each>
-int ForEachBankTag(std::string_view text, std::string_view tag, int from, Each each) {
-  int after = from;
-  for (int pos = Find(text, tag, from); pos > 0; pos = Find(text, tag, after)) {
-    const int n = rec::Get(text, pos + 9);
-    int length = 0;
-    const bool more = each(pos, n, length);
-    after = pos + kTagLength + std::max(length, 0);
-    if (!more) break;
-  }
-  return after;
-}
-
 // The number at the end of a tag ("DrmKitI143" gives 143), or -1.
 int TagNumber(std::string_view text, int pos, int prefixLength) {
   const Bytes digits = rec::Mid(text, pos + prefixLength, kTagLength - prefixLength);
   int n = 0, count = 0;
   for (const char c : digits) {
     if (c == ' ') break;
-    if (c < '0' || c > '9' || ++count > 4) return -1;
+    if (c < '0' || c > '9' || ++count > 6) return -1;
     n = n * 10 + (c - '0');
   }
   return count > 0 ? n : -1;
+}
+
+// True when a pattern section tag stands at pos and whole patterns fill the
+// file from its end to the closing tag at `end`.
+bool PatternSectionAt(std::string_view text, int pos, int end) {
+  const int length = end - pos - kTagLength;
+  return HasAt(text, pos, "ArpPatI") && length >= 0 && length % kPatternSize == 0;
+}
+
+// Length of the drum kit section whose data start at `data`: the kits the tag
+// names (its number is the last kit), when the pattern section or the closing
+// tag follows them; else the first whole number of kits that a pattern
+// section follows; else up to the closing tag.
+int DrumKitSectionLength(std::string_view text, int tag, int end) {
+  const int data = tag + kTagLength;
+  const int lastKit = TagNumber(text, tag, 7);
+  if (lastKit >= 0 && lastKit < TritonImage::kMaxDrumKits) {
+    const int length = (lastKit + 1) * kDrumKitSize;
+    if (data + length == end || PatternSectionAt(text, data + length, end)) return length;
+  }
+  for (int length = 0; data + length < end; length += kDrumKitSize)
+    if (PatternSectionAt(text, data + length, end)) return length;
+  return end - data;
 }
 
 // --- PCG import pieces -----------------------------------------------------
@@ -256,70 +268,72 @@ bool CheckAllDataModel(TritonImage& image, int code, Prompts& prompts) {
 }
 
 void ReadAllDataFile(const ModelProfile& p, TritonImage& image, std::string_view text, Prompts& prompts) {
-  // The parts follow each other in the order the file is written; each tag is
-  // looked for after the sections before it, so that a record holding a
-  // tag's text (a program named "DrmKitI", say) is never taken for one.
-  // The global section comes first, before the program part.
-  const int programPart = Find(text, "ProgTriton", 1);
-  int global = Find(text, "GlobI", 1);
-  if (programPart > 0 && global > programPart) global = 0;
-  const int globalSize = image.GlobalSize;
-  // Internal program banks; a bank the served model lacks is passed over.
-  int from = ForEachBankTag(text, "PrgBank I", global > 0 ? global + kTagLength + std::max(globalSize, 0) : 1,
-                            [&](int pos, int n, int& length) {
-    const int size = ProgramSectionRecordSize(text, pos + kTagLength);
-    length = std::max(size, 0) * TritonImage::kSlots;
-    if (n >= p.ProgramBankCount) return true;
-    const Bytes bank = NormalizeProgramBank(rec::Mid(text, pos + 10, length), prompts);
-    if (!bank.empty()) SetImageProgramBank(p, image, n, bank);
-    return n + 1 != p.ProgramBankCount;
-  });
-  from = ForEachBankTag(text, "PrgBank E", from, [&](int pos, int n, int& length) {
-    const int size = ProgramSectionRecordSize(text, pos + kTagLength);
-    length = std::max(size, 0) * TritonImage::kSlots;
-    const int target = ExbProgramImageBank(p, n);
-    if (target < 0) return true;
-    const Bytes bank = NormalizeProgramBank(rec::Mid(text, pos + 10, length), prompts);
-    if (!bank.empty()) SetImageProgramBank(p, image, target, bank);
-    return true;
-  });
-  from = ForEachBankTag(text, "CmbBank I", from, [&](int pos, int n, int& length) {
-    length = kFullCombiBankSize;
-    if (n >= p.CombiBankCount) return true;
-    const Bytes bank = NormalizeCombiBank(rec::Mid(text, pos + 10, kFullCombiBankSize), prompts);
-    if (!bank.empty()) SetImageCombiBank(p, image, n, bank);
-    return n + 1 != p.CombiBankCount;
-  });
-  from = ForEachBankTag(text, "CmbBank E", from, [&](int pos, int n, int& length) {
-    length = kFullCombiBankSize;
-    const int target = ExbCombiImageBank(p, n);
-    if (target < 0) return true;
-    const Bytes bank = NormalizeCombiBank(rec::Mid(text, pos + 10, kFullCombiBankSize), prompts);
-    if (!bank.empty()) SetImageCombiBank(p, image, target, bank);
-    return true;
-  });
-
-  // The closing tag ends the last section (the file ends with it). The kit
-  // tag names the last kit: the patterns are looked for after that many kits.
+  // The file is walked section by section: each tag stands where the section
+  // before it ends, and each section's length follows from its tag and the
+  // model (records may hold any text, a tag's too, so nothing is searched
+  // for). Reading stops at the first place that holds no tag it may hold.
   const int end = static_cast<int>(text.size()) - static_cast<int>(std::string_view(kAllDataEndTag).size()) + 1;
-  const int kits = Find(text, "DrmKitI", from);
-  const int lastKit = kits > 0 ? TagNumber(text, kits, 7) : -1;
-  const int afterKits = kits > 0 ? kits + kTagLength + std::max(lastKit + 1, 0) * kDrumKitSize : from;
-  const int patterns = Find(text, "ArpPatI", afterKits <= end ? afterKits : (kits > 0 ? kits + kTagLength : from));
-  if (kits > 0 && kits + kTagLength <= end) {
-    const int stop = patterns > 0 ? patterns : end;
-    const Bytes section = rec::Mid(text, kits + kTagLength, stop - kits - kTagLength);
-    image.DrumKitSectionLength = static_cast<int>(section.size());
-    SetImageDrumKits(image, section, static_cast<int>(section.size()) / kDrumKitSize - 1);
-  }
-  if (patterns > 0 && patterns + kTagLength <= end) {
-    const Bytes section = rec::Mid(text, patterns + kTagLength, end - patterns - kTagLength);
-    image.PatternSectionLength = static_cast<int>(section.size());
-    SetImagePatterns(p, image, section, static_cast<int>(section.size()) / kPatternSize - 1);
-  }
-  if (global > 0) {
-    SetImageGlobal(p, image, rec::Mid(text, global + kTagLength, globalSize));
+  const int header = HeaderLength(text);
+  if (header == 0) return;
+  int pos = header + 1;
+
+  // The global section: its length is written in its tag; the model's
+  // global size is taken when the written one does not lead to the program part.
+  if (HasAt(text, pos, "GlobI")) {
+    int length = -1;
+    for (const int candidate : {TagNumber(text, pos, 5), image.GlobalSize})
+      if (candidate >= 0 && HasAt(text, pos + kTagLength + candidate, "ProgTriton")) {
+        length = candidate;
+        break;
+      }
+    if (length < 0) return;
+    SetImageGlobal(p, image, rec::Mid(text, pos + kTagLength, length));
     image.GlobalSize = p.GlobalDataSize;
+    pos += kTagLength + length;
+  }
+  if (!HasAt(text, pos, "ProgTriton")) return;
+  pos += kTagLength;
+
+  // Program banks, internal and EXB; a bank the served model lacks is passed over.
+  while (HasAt(text, pos, "PrgBank I") || HasAt(text, pos, "PrgBank E")) {
+    const bool exb = rec::Get(text, pos + 8) == 'E';
+    const int n = rec::Get(text, pos + 9);
+    const int size = ProgramSectionRecordSize(text, pos + kTagLength);
+    const int length = std::max(size, 0) * TritonImage::kSlots;
+    const int target = exb ? ExbProgramImageBank(p, n) : (n < p.ProgramBankCount ? n : -1);
+    if (target >= 0) {
+      const Bytes bank = NormalizeProgramBank(rec::Mid(text, pos + kTagLength, length), prompts);
+      if (!bank.empty()) SetImageProgramBank(p, image, target, bank);
+    }
+    pos += kTagLength + length;
+  }
+  if (!HasAt(text, pos, "CombTriton")) return;
+  pos += kTagLength;
+
+  // Combination banks, internal and EXB.
+  while (HasAt(text, pos, "CmbBank I") || HasAt(text, pos, "CmbBank E")) {
+    const bool exb = rec::Get(text, pos + 8) == 'E';
+    const int n = rec::Get(text, pos + 9);
+    const int target = exb ? ExbCombiImageBank(p, n) : (n < p.CombiBankCount ? n : -1);
+    if (target >= 0) {
+      const Bytes bank = NormalizeCombiBank(rec::Mid(text, pos + kTagLength, kFullCombiBankSize), prompts);
+      if (!bank.empty()) SetImageCombiBank(p, image, target, bank);
+    }
+    pos += kTagLength + kFullCombiBankSize;
+  }
+
+  // The drum kits and the patterns; the closing tag ends the last section.
+  if (HasAt(text, pos, "DrmKitI") && pos + kTagLength <= end) {
+    const int length = DrumKitSectionLength(text, pos, end);
+    const Bytes section = rec::Mid(text, pos + kTagLength, length);
+    image.DrumKitSectionLength = length;
+    SetImageDrumKits(image, section, length / kDrumKitSize - 1);
+    pos += kTagLength + length;
+  }
+  if (HasAt(text, pos, "ArpPatI") && pos + kTagLength <= end) {
+    const int length = end - pos - kTagLength;
+    image.PatternSectionLength = length;
+    SetImagePatterns(p, image, rec::Mid(text, pos + kTagLength, length), length / kPatternSize - 1);
   }
 }
 

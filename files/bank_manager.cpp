@@ -99,7 +99,7 @@ void BankManager::OpenTRM() {
     return;
   }
   Bytes text;
-  if (!ReadFileOfSize(path, text, size)) return;
+  if (!ReadFileReporting(path, text, kImageFileCap, app_.Ui())) return;
   if (ReadImageFile(app_.Profile(), Image(), text, app_.Ui())) {
     if (Window.SetCaption) Window.SetCaption(std::string(kBankManagerCaption) + " -" + path);
   } else {

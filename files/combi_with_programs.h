@@ -21,7 +21,13 @@ std::string EmbeddedProgramOpenTag(int t);
 std::string EmbeddedProgramCloseTag(int t);
 
 // The program block content of timbre t, or empty text when the text has no
-// whole block for t (a closing tag without its opening tag gives nothing).
+// whole block for t. The blocks are found by position: the first right after
+// the combination record (combiLength bytes), each next one after the
+// closing tag of the one before, whose place the program's size gives
+// (540, 604 or 444 bytes); a block out of place ends the walk.
+Bytes GetEmbeddedProgram(std::string_view text, int t, int combiLength);
+// The same, the record 448 bytes long, or 352 (the Triton LE's) when the
+// first block stands there.
 Bytes GetEmbeddedProgram(std::string_view text, int t);
 
 // The text rebuilt: its first combiLength bytes (the combination record: 448,

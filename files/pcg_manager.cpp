@@ -156,7 +156,20 @@ PcgManager::PcgManager(Application& app) : app_(app) { app_.State().Pcg.Extreme 
 PcgSlot& PcgManager::Slot() { return app_.State().Pcg; }
 const PcgSlot& PcgManager::Slot() const { return app_.State().Pcg; }
 
+bool PcgManager::FileChanged() const { return Slot().FileOpen() && Slot().FileText != Slot().SavedText; }
+
+bool PcgManager::AskToSaveFile() {
+  if (!FileChanged()) return true;
+  switch (app_.Ui().AskToSave(std::string(kPcgSaveQuestion) + "\n" + FileTitle)) {
+    case SaveAnswer::Save: return SavePcgPart(kPcgPartFile);
+    case SaveAnswer::Discard: return true;
+    case SaveAnswer::Cancel: break;
+  }
+  return false;
+}
+
 void PcgManager::OpenPCG() {
+  if (!AskToSaveFile()) return;
   std::string path;
   if (!app_.FileDialogs().ShowFileDialog(kKindPcgOpen, path, "open")) return;
   OpenPcgFile(path);
@@ -171,13 +184,14 @@ bool PcgManager::OpenPcgFile(const std::string& path) {
     return false;
   }
   Bytes text;
-  if (!ReadFileOfSize(path, text, size)) return false;
+  if (!ReadFileReporting(path, text, kPcgFileCap, app_.Ui())) return false;
   Slot().Extreme = app_.Profile().IsExtreme;
   if (!LoadPcgText(Slot(), text, app_.Ui())) {
     app_.Ui().ShowMessage(kPcgNotSupportedMessage);
     return false;
   }
   FileTitle = path;
+  Slot().SavedText = Slot().FileText;
   if (SetCaption) SetCaption("PCG Manager -" + path);
   BnComClick(0);
   return true;
@@ -510,7 +524,11 @@ bool PcgManager::SavePcgPart(int code) {
     if (code == kPcgPartCombiBank) data = PcgBankSysExFile(p.SysExHeader, 0x4D, data);
   }
   if (!SaveFileReporting(path, data, app_.Ui())) return false;
-  if (code == kPcgPartFile) FileTitle = path;
+  if (code == kPcgPartFile) {
+    FileTitle = path;
+    s.SavedText = data;
+    if (SetCaption) SetCaption("PCG Manager -" + path);
+  }
   return true;
 }
 

@@ -21,6 +21,7 @@ inline constexpr const char* kPcgEmptyFileMessage = "This PCG File is Empty!\nTh
 inline constexpr const char* kPcgNotSupportedMessage = "This PCG File is not supported!\nThis file cannot be loaded.";
 inline constexpr const char* kPcgMossSyxMessage = "Moss in SYX format is not supported right now in PCG Manager!";
 inline constexpr int kKindPcgOpen = 31;
+inline constexpr const char* kPcgSaveQuestion = "Save PCG File?";
 
 inline constexpr const char* kPcgBankNotWholeMessage =
     "This PCG bank does not hold whole programs!\nIt cannot be saved or sent.";
@@ -120,6 +121,15 @@ class PcgManager {
   std::vector<std::string> CombiMenuItems() const;
 
   std::string FileTitle;  // path of the open file
+
+  // True when the open file differs from the file as opened or last saved
+  // (pastes, loads and inserts change it).
+  bool FileChanged() const;
+  // Before the file is left (the program quits, another file is opened): a
+  // changed file brings "Save PCG File?" with Yes, No and Cancel. Yes saves
+  // it (Save PCG File); true when the file may be left: unchanged, No, or
+  // saved. Cancel, a cancelled save or a failed one give false.
+  bool AskToSaveFile();
 
  private:
   Application& app_;

@@ -59,6 +59,7 @@ struct PcgBankTable {
 
 struct PcgSlot {
   Bytes FileText;
+  Bytes SavedText;  // the file as opened or last saved: FileText differs once it is changed
   PcgBankTable Programs, Combis, DrumKits, Patterns;
   Bytes GlobalChunk;           // the global record as taken from the file
   int GlobalChunkSize = 0;     // 850, or 870 for an 870/876-byte chunk

@@ -91,7 +91,7 @@ void MossLibrary::ShowCategory(int c) {
 
 bool MossLibrary::Load_Lib_Files(const std::filesystem::path& path) {
   Bytes data;
-  if (!ReadWholeFile(path, data)) return false;
+  if (!ReadFileReporting(path, data, kLibraryFileCap, app_.Ui())) return false;
   // A whole number of MOSS programs (a MOSS bank file among them). A SysEx
   // bank dump holds ordinary programs, which this library does not keep.
   if (data.size() % static_cast<std::size_t>(kMossProgramSize) != 0) return false;

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "app/file_io.h"
 #include "app/text_helpers.h"
 
 namespace pel {
@@ -26,6 +27,8 @@ std::vector<std::string> ToVector(const char* const (&texts)[N]) {
 // fails part-way gives the lines read so far.
 std::vector<std::string> ReadLines(const std::filesystem::path& file, std::size_t maxLines) {
   std::vector<std::string> lines;
+  std::error_code ec;
+  if (std::filesystem::file_size(file, ec) > kTextFileCap.Max && !ec) return lines;
   std::ifstream in(file, std::ios::binary);
   if (!in) return lines;
   std::string line;

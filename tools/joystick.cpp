@@ -37,7 +37,7 @@ std::vector<std::string> LoadJoystickControllerList(const std::filesystem::path&
   for (int n = static_cast<int>(list.size()); n < 128; ++n) list.push_back(std::to_string(n) + ": CC");
   const auto path = folder / kJoystickListFile;
   Bytes data;
-  ReadWholeFile(path, data);
+  ReadFileUpTo(path, data, kTextFileCap);
   if (data.empty()) {
     std::string text;
     for (const std::string& e : BuiltInJoystickControllers()) text += e + "\r\n";

@@ -292,7 +292,7 @@ void CmbArr::Load() {
   std::string path;
   if (!app_.FileDialogs().ShowFileDialog(46, path, "open")) return;
   lastFile_ = path;
-  const Bytes block = Load_Arr_Files(path, app_.Profile());
+  const Bytes block = Load_Arr_Files(path, app_.Profile(), app_.Ui());
   if (block.empty() || !arranger_.SetSource(block)) return;
   FillCombiProperty(app_, *this, arranger_.Combi_Type_Arr, block);
 }

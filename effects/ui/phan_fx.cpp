@@ -328,7 +328,7 @@ void PhanFX::Renumber() {
 
 bool PhanFX::Load_Lib_Files(const std::string& path) {
   Bytes content;
-  if (!ReadWholeFile(path, content)) return false;
+  if (!ReadFileReporting(path, content, kLibraryFileCap, app_.Ui())) return false;
   const std::optional<std::vector<Bytes>> records = ParseEffectLibrary(content);
   if (!records) return false;
   setWindowTitle(QString::fromStdString(Model() + " Effect System Library - " + path));

@@ -871,7 +871,7 @@ void A_Snd_Voice::ShowInstrumentGroup(int item) {
 
 void A_Snd_Voice::LoadNamesFrom(const std::string& path) {
   std::string text, error;
-  if (!ReadWholeFile(path, text)) return;
+  if (!ReadFileReporting(path, text, kTextFileCap, app_.Ui())) return;
   const std::filesystem::path keep = app_.WorkingFolder() / "mltsampl.txt";
   if (!WriteWholeFile(keep, text, &error)) return;
   ReadMultisampleNames(app_.State().Names, keep);

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStyle>
@@ -104,6 +105,19 @@ void MsOK::showEvent(QShowEvent* event) {
 }
 
 void QtPrompts::Beep() { QApplication::beep(); }
+
+SaveAnswer QtPrompts::AskToSave(const std::string& text) {
+  QMessageBox w(QMessageBox::Question, kApplicationTitle, ui::TextFromBytes(text),
+                QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, owner_);
+  w.setDefaultButton(QMessageBox::Yes);
+  w.setEscapeButton(QMessageBox::Cancel);
+  QApplication::beep();
+  switch (w.exec()) {
+    case QMessageBox::Yes: return SaveAnswer::Save;
+    case QMessageBox::No: return SaveAnswer::Discard;
+    default: return SaveAnswer::Cancel;
+  }
+}
 
 void QtPrompts::ShowMessage(const std::string& text) {
   Mesx w(text, owner_);

@@ -64,6 +64,8 @@ class QtPrompts : public Prompts {
   bool ShowConfirm(const std::string& text, bool offerDoNotShowAgain, bool* doNotShowAgain) override;
   bool ShowQuestion(const std::string& text, const QuestionOptions& options,
                     bool* doNotShowAgain = nullptr) override;
+  // The system's Yes/No/Cancel question window with the application title.
+  SaveAnswer AskToSave(const std::string& text) override;
   void Beep() override;
 
  private:

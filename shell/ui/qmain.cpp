@@ -427,6 +427,12 @@ void Qmain::Activate() {
 }
 
 void Qmain::ChooseModel(int index) {
+  // The program quits for the new model: changed work is asked for first.
+  if (!app_.Windows().MayQuit()) {
+    const int entry = ModelMenuEntryOf(app_.Profile().ModelCode, app_.Profile().IsExtreme);
+    for (int i = 0; i < static_cast<int>(mnuModel.size()); ++i) mnuModel[static_cast<std::size_t>(i)]->setChecked(i == entry);
+    return;
+  }
   app_.Windows().CloseAllWindows();
   const ModelChoice c = ModelChoiceOfMenuEntry(index);
   app_.ChooseModel(c.code, c.extreme);
@@ -453,6 +459,11 @@ void Qmain::RefreshStatusLine() {
 }
 
 void Qmain::closeEvent(QCloseEvent* event) {
+  // Windows holding changed work ask first; Cancel keeps the program running.
+  if (!exited_ && !app_.Windows().MayQuit()) {
+    event->ignore();
+    return;
+  }
   if (!exited_) {
     exited_ = true;
     ExitSteps steps = CoreExitSteps(app_);

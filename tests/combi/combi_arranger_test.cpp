@@ -124,7 +124,7 @@ TEST_F(CombiArrangerTest, ArrangementFilesRoundTripAndRefuseBrokenBlocks) {
   EXPECT_EQ(text.substr(text.size() - 10), "<c_arr0000");
   const auto path = dir.path() / "saved.tcpr";
   ASSERT_TRUE(WriteWholeFile(path, text));
-  const Bytes loaded = Load_Arr_Files(path, app.Profile());
+  const Bytes loaded = Load_Arr_Files(path, app.Profile(), prompts);
   ASSERT_EQ(loaded, saved);
   CombiArranger again(app);
   ASSERT_TRUE(again.SetSource(loaded));
@@ -149,7 +149,15 @@ TEST_F(CombiArrangerTest, ArrangementFilesRoundTripAndRefuseBrokenBlocks) {
     EXPECT_TRUE(ArrangementOfText(ArrangementFileText(broken), p).empty());
   EXPECT_TRUE(ArrangementOfText(saved, p).empty());  // no block
   EXPECT_TRUE(ArrangementOfText("<c_arr0000" + saved + ">c_arr0000", p).empty());  // closing tag first
-  EXPECT_TRUE(Load_Arr_Files(dir.path() / "missing.tcpr", p).empty());
+  EXPECT_TRUE(Load_Arr_Files(dir.path() / "missing.tcpr", p, prompts).empty());
+}
+
+// An arrangement file is read by position: a combination named like the
+// closing tag still loads whole.
+TEST_F(CombiArrangerTest, ACombinationNamedLikeTheClosingTagLoads) {
+  Bytes named = Source();
+  rec::Put(named, 1, "<c_arr0000>c_ar");
+  EXPECT_EQ(ArrangementOfText(ArrangementFileText(named), app.Profile()), named);
 }
 
 TEST_F(CombiArrangerTest, BankLabelsOfLocationsAndTheUsedInList) {

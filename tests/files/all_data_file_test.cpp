@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/bank_files.h"
+#include "app/file_io.h"
 #include "app/initial_records.h"
 #include "app/prompts.h"
 #include "app/triton_image.h"
@@ -131,6 +132,86 @@ TEST(AllDataFile, RecordsHoldingTagTextsReadBackAsTheyWere) {
   ExpectSameParts(p, image, back);
   EXPECT_EQ(back.LastDrumKit, image.LastDrumKit);
   EXPECT_TRUE(BuildAllDataFile(p, back, kStamp) == file);
+}
+
+// The optional sections are found by position, not by their tags' texts: a
+// combination, kit or pattern named like a later section's tag (an EXB bank,
+// an internal bank after a gap, the kits, the patterns, the end) leaves every
+// section in place, on each model layout (no EXB banks, EXB banks, the
+// Extreme's, the LE's sizes), with and without the kit and pattern sections.
+TEST(AllDataFile, NamesSpellingASectionTagReadBackWhole) {
+  struct Layout {
+    int code;
+    bool extreme;
+  };
+  const Layout layouts[] = {{kModelTriton, false}, {kModelTritonStudio, false}, {kModelTritonStudio, true},
+                            {kModelTritonRack, false}, {kModelTritonLE, false}};
+  const std::string tags[] = {std::string("PrgBank E") + '\x01', std::string("CmbBank E") + '\x00',
+                              std::string("PrgBank I") + '\x02', std::string("CmbBank I") + '\x02',
+                              "DrmKitI3", "ArpPatI2", "GlobI850", "CombTriton", "EndDataI"};
+  for (const Layout& l : layouts) {
+    const ModelProfile p = Profile(l.code, l.extreme);
+    for (const std::string& tag : tags) {
+      for (const bool kitsAndPatterns : {true, false}) {
+        SCOPED_TRACE(p.ModelName + " name \"" + tag + "\"" + (kitsAndPatterns ? "" : ", no kits or patterns"));
+        TritonImage image;
+        image.GlobalData = MakeInitialGlobal(l.code);
+        image.GlobalPresent = true;
+        // Bank A only (a gap before C), combination banks A and B.
+        for (int k = 0; k < 128; ++k) image.Program(0, k) = PatternedRecord(540, k);
+        image.ProgramBankPresent[0] = true;
+        for (int bank = 0; bank < 2; ++bank) {
+          for (int k = 0; k < 128; ++k) image.Combi(bank, k) = PatternedRecord(448, 200 + k + bank);
+          image.CombiBankPresent[bank] = true;
+        }
+        rec::Put(image.Combi(0, 0), 1, tag);
+        rec::Put(image.Combi(1, 127), 1, tag);
+        if (kitsAndPatterns) {
+          for (int k = 0; k <= 4; ++k) image.DrumKits[k] = PatternedRecord(4112, 400 + k);
+          rec::Put(image.DrumKits[1], 1, tag);
+          image.LastDrumKit = 4;
+          image.DrumKitsPresent = true;
+          for (int k = 0; k <= 3; ++k) image.Patterns[p.FirstUserPattern + k] = PatternedRecord(320, 500 + k);
+          rec::Put(image.Patterns[p.FirstUserPattern + 1], 1, tag);
+          image.LastPattern = 3;
+          image.PatternsPresent = true;
+        }
+        const Bytes file = BuildAllDataFile(p, image, kStamp);
+        TritonImage back;
+        RecordingPrompts prompts;
+        ASSERT_TRUE(ReadImageFile(p, back, file, prompts));
+        EXPECT_TRUE(prompts.Messages.empty());
+        ExpectSameParts(p, image, back);
+        EXPECT_EQ(back.LastDrumKit, image.LastDrumKit);
+        EXPECT_EQ(back.LastPattern, image.LastPattern);
+        EXPECT_TRUE(BuildAllDataFile(p, back, kStamp) == file);
+      }
+    }
+  }
+}
+
+// The case of the report: the Triton's factory file, its first combination
+// renamed "PrgBank E1", opened in the Bank Manager's way and saved as an
+// all-data file, reads back with every combination bank, and saves again to
+// the same file.
+TEST(AllDataFile, FactoryFileWithACombinationNamedLikeAnExbBankTag) {
+  PEL_REQUIRE_INSTRUMENT_FILE(factory, "Factory_Triton.PCG");
+  const ModelProfile p = Profile(kModelTriton);
+  Bytes pcg;
+  ASSERT_TRUE(ReadWholeFile(factory, pcg));
+  TritonImage image;
+  RecordingPrompts prompts;
+  ASSERT_TRUE(ReadImageFile(p, image, pcg, prompts));
+  ASSERT_TRUE(image.CombiBankPresent[0] && image.CombiBankPresent[1]);
+  rec::Put(image.Combi(0, 0), 1, "PrgBank E1      ");
+  const Bytes file = BuildAllDataFile(p, image, kStamp);
+  TritonImage back;
+  ASSERT_TRUE(ReadImageFile(p, back, file, prompts));
+  EXPECT_TRUE(prompts.Messages.empty());
+  ExpectSameParts(p, image, back);
+  const Bytes again = BuildAllDataFile(p, back, kStamp);
+  EXPECT_EQ(again.size(), file.size());
+  EXPECT_TRUE(again == file);
 }
 
 TEST(AllDataFile, MossBankAndExbBanksTravel) {

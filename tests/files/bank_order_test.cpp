@@ -107,6 +107,27 @@ TEST(CombiWithPrograms, BrokenTagsGiveNothing) {
   EXPECT_TRUE(GetEmbeddedProgram(combi + EmbeddedProgramCloseTag(1) + EmbeddedProgramOpenTag(1) + "x", 1).empty());
 }
 
+// The blocks are found by position: a combination named like a timbre's
+// opening tag, and a program holding another timbre's closing tag, give each
+// timbre its own program.
+TEST(CombiWithPrograms, RecordsSpellingTagsDoNotMoveTheBlocks) {
+  Bytes combi = PatternedRecord(448, 1);
+  rec::Put(combi, 1, EmbeddedProgramOpenTag(2) + "x" + EmbeddedProgramCloseTag(2));
+  Bytes p2 = PatternedRecord(540, 2), p3 = PatternedRecord(540, 3);
+  rec::Put(p2, 1, EmbeddedProgramCloseTag(3) + EmbeddedProgramOpenTag(3));
+  rec::Put(p3, 1, EmbeddedProgramCloseTag(2));
+  const Bytes text = WithBlocks(combi, {{2, p2}, {3, p3}});
+  EXPECT_EQ(GetEmbeddedProgram(text, 2), p2);
+  EXPECT_EQ(GetEmbeddedProgram(text, 3), p3);
+  EXPECT_EQ(GetEmbeddedProgram(text, 2, 448), p2);
+  EXPECT_TRUE(GetEmbeddedProgram(text, 1).empty());
+  EXPECT_EQ(SetEmbeddedProgram(text, PatternedRecord(540, 9), 3, 448), WithBlocks(combi, {{2, p2}, {3, PatternedRecord(540, 9)}}));
+  // A bare combination whose name spells a whole block gives nothing.
+  Bytes named = PatternedRecord(448, 4);
+  rec::Put(named, 1, EmbeddedProgramOpenTag(0) + "abc" + EmbeddedProgramCloseTag(0));
+  EXPECT_TRUE(GetEmbeddedProgram(named, 0).empty());
+}
+
 TEST(CombiWithPrograms, TagsFoundPastSixteenBitPositions) {
   // A library text longer than 32767 bytes still finds its later blocks.
   Bytes text;

@@ -379,3 +379,41 @@ TEST(LibraryWindowSort, EditSortThenSaveKeepsEveryPattern) {
 
 }  // namespace
 }  // namespace pel
+
+namespace pel {
+namespace {
+
+// A file larger than the memory, chosen with "&Load Library" of the pattern
+// library's File panel, is refused with a message before it is read; the
+// library keeps its patterns and the program goes on.
+TEST_F(DrumWindowsTest, PatternLibraryRefusesAHugeFileWithAMessage) {
+  ScriptedFileChooser chooser;
+  s.app.FileDialogs().SetChooser(&chooser);
+  const std::filesystem::path huge = s.app.WorkingFolder() / "huge.tap";
+  ASSERT_TRUE(WriteWholeFile(huge, ""));
+  std::filesystem::resize_file(huge, 40ull << 30);  // sparse: no disk space used
+  ItemLibrary& model = s.app.Libraries().Patterns;
+  model.Items = {MakeInitialPattern()};
+  auto* lib = Window<PhanArp>(WindowId::PhanArp);
+  ASSERT_NE(lib, nullptr);
+  lib->show();
+  s.prompts.Messages.clear();
+  chooser.Answers = {huge.string()};
+  QTest::mouseClick(lib->mnpFile[0], Qt::LeftButton);
+  auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  ASSERT_NE(menu, nullptr);
+  QAction* load = nullptr;
+  for (QAction* a : menu->actions())
+    if (a->text().startsWith("&Load Library")) load = a;
+  menu->hide();
+  ASSERT_NE(load, nullptr);
+  load->trigger();
+  ASSERT_EQ(s.prompts.Messages.size(), 1u);
+  EXPECT_EQ(s.prompts.Messages[0], FileTooLargeMessage(huge, kLibraryFileCap));
+  EXPECT_EQ(model.Items.size(), 1u);
+  EXPECT_EQ(lib->GridX->rowCount(), 1);
+  std::filesystem::remove(huge);
+}
+
+}  // namespace
+}  // namespace pel

@@ -723,3 +723,188 @@ TEST_F(RackFileManagersTest, RackPcgButtonsNameTheEightExbBanks) {
 
 }  // namespace
 }  // namespace pel
+
+namespace pel {
+namespace {
+
+// A PCG file opened in the PCG Manager the user's way (Ctrl+W on the main
+// window, Ctrl+O in the manager), changed by a paste, then the program quit
+// with Ctrl+Q on the main window.
+class PcgQuitTest : public PcgPasteTest {
+ protected:
+  PcgQuitTest() : PcgPasteTest(2) {}
+  // A file of one program bank (128 named programs), opened; null when it cannot be.
+  Cnt_PCG* OpenBankFile() {
+    Bytes programs;
+    for (int k = 0; k < 128; ++k) {
+      Bytes r = MakeInitialProgram(kModelTriton);
+      rec::Put(r, 1, "Program " + std::to_string(1000 + k));
+      programs += r;
+    }
+    file = ShortBankPcg("PRG1", "PBK1", 540, programs);
+    prompts.Messages.clear();
+    KeyEventRouter router(app.Keys());
+    qApp->installEventFilter(&router);
+    window->show();
+    QKeyEvent ctrlW(QEvent::KeyPress, Qt::Key_W, Qt::ControlModifier);
+    QApplication::sendEvent(window.get(), &ctrlW);
+    auto* pcg = dynamic_cast<Cnt_PCG*>(app.Windows().Loaded(WindowId::Cnt_PCG));
+    if (pcg) {
+      chooser.Answers = {file.string()};
+      QKeyEvent ctrlO(QEvent::KeyPress, Qt::Key_O, Qt::ControlModifier);
+      QApplication::sendEvent(pcg, &ctrlO);
+    }
+    qApp->removeEventFilter(&router);
+    return pcg;
+  }
+  // Row 0 copied and pasted at row 5 through the list's popup menu.
+  void PasteRowZeroAtFive(Cnt_PCG* pcg) {
+    QListWidget* list = pcg->PCGList[0];
+    ASSERT_EQ(list->count(), 128);
+    ClickRow(list, 0);
+    PopupItem(list, 0, "mnuCopyI", true);
+    ClickRow(list, 5);
+    ASSERT_TRUE(PopupItem(list, 5, "mnuPasteI", true).second);
+    ASSERT_EQ(GetPcgProgram(app.State().Pcg, 5), GetPcgProgram(app.State().Pcg, 0));
+  }
+  void CtrlQ() {
+    KeyEventRouter router(app.Keys());
+    qApp->installEventFilter(&router);
+    QKeyEvent ctrlQ(QEvent::KeyPress, Qt::Key_Q, Qt::ControlModifier);
+    QApplication::sendEvent(window.get(), &ctrlQ);
+    qApp->removeEventFilter(&router);
+  }
+  std::string Question() const { return std::string("Save PCG File?\n") + file.string(); }
+  fs::path file;
+};
+
+// Cancel keeps the program running, and so does Yes whose save dialog is
+// cancelled; Save PCG File under another name names that file in the caption,
+// and the saved file is not asked for again.
+TEST_F(PcgQuitTest, AChangedFileIsAskedForAndCancelKeepsTheProgramRunning) {
+  Cnt_PCG* pcg = OpenBankFile();
+  ASSERT_NE(pcg, nullptr);
+  ASSERT_EQ(pcg->windowTitle().toStdString(), "PCG Manager -" + file.string());
+  PasteRowZeroAtFive(pcg);
+  prompts.Questions.clear();
+  prompts.SaveAnswers = {SaveAnswer::Cancel};
+  CtrlQ();
+  EXPECT_EQ(prompts.Questions, std::vector<std::string>{Question()});
+  EXPECT_FALSE(window->ExitSequenceRan());
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_EQ(app.Windows().Loaded(WindowId::Cnt_PCG), pcg);
+
+  prompts.SaveAnswers = {SaveAnswer::Save};
+  chooser.Answers = {std::nullopt};  // the save dialog cancelled
+  CtrlQ();
+  EXPECT_FALSE(window->ExitSequenceRan());
+
+  SaveFile(pcg, "other.pcg");
+  const fs::path other = dir.path() / "other.pcg";
+  EXPECT_EQ(pcg->windowTitle().toStdString(), "PCG Manager -" + other.string());
+  Bytes saved;
+  ASSERT_TRUE(ReadWholeFile(other, saved));
+  EXPECT_EQ(saved, app.State().Pcg.FileText);
+  prompts.Questions.clear();
+  CtrlQ();
+  EXPECT_TRUE(prompts.Questions.empty());
+  EXPECT_TRUE(window->ExitSequenceRan());
+}
+
+// Yes whose save fails says so and keeps the program running; Yes again, to
+// a place that takes the file, saves it and quits.
+TEST_F(PcgQuitTest, YesSavesThenQuitsAndAFailingSaveKeepsTheProgramRunning) {
+  Cnt_PCG* pcg = OpenBankFile();
+  ASSERT_NE(pcg, nullptr);
+  PasteRowZeroAtFive(pcg);
+  const fs::path nowhere = dir.path() / "absent-folder" / "x.pcg";
+  prompts.Messages.clear();
+  prompts.Questions.clear();
+  prompts.SaveAnswers = {SaveAnswer::Save};
+  chooser.Answers = {nowhere.string()};
+  CtrlQ();
+  EXPECT_EQ(prompts.Questions, std::vector<std::string>{Question()});
+  EXPECT_EQ(prompts.Messages.size(), 1u);  // the failed write says so
+  EXPECT_FALSE(fs::exists(nowhere));
+  EXPECT_FALSE(window->ExitSequenceRan());
+
+  prompts.Questions.clear();
+  prompts.SaveAnswers = {SaveAnswer::Save};
+  chooser.Answers = {file.string()};
+  CtrlQ();
+  EXPECT_EQ(prompts.Questions, std::vector<std::string>{Question()});
+  EXPECT_TRUE(window->ExitSequenceRan());
+  Bytes saved;
+  ASSERT_TRUE(ReadWholeFile(file, saved));
+  EXPECT_EQ(saved, app.State().Pcg.FileText);
+}
+
+// No quits and leaves the file as it was.
+TEST_F(PcgQuitTest, NoQuitsWithoutSaving) {
+  Cnt_PCG* pcg = OpenBankFile();
+  ASSERT_NE(pcg, nullptr);
+  Bytes before;
+  ASSERT_TRUE(ReadWholeFile(file, before));
+  PasteRowZeroAtFive(pcg);
+  prompts.Questions.clear();
+  prompts.SaveAnswers = {SaveAnswer::Discard};
+  CtrlQ();
+  EXPECT_EQ(prompts.Questions, std::vector<std::string>{Question()});
+  EXPECT_TRUE(window->ExitSequenceRan());
+  Bytes after;
+  ASSERT_TRUE(ReadWholeFile(file, after));
+  EXPECT_EQ(after, before);
+}
+
+// Opening another file asks first; Cancel keeps the changed file open.
+TEST_F(PcgQuitTest, OpeningAnotherFileAsksFirst) {
+  Cnt_PCG* pcg = OpenBankFile();
+  ASSERT_NE(pcg, nullptr);
+  PasteRowZeroAtFive(pcg);
+  const Bytes changed = app.State().Pcg.FileText;
+  prompts.Questions.clear();
+  prompts.SaveAnswers = {SaveAnswer::Cancel};
+  chooser.Shown.clear();
+  KeyEventRouter router(app.Keys());
+  qApp->installEventFilter(&router);
+  QKeyEvent ctrlO(QEvent::KeyPress, Qt::Key_O, Qt::ControlModifier);
+  QApplication::sendEvent(pcg, &ctrlO);
+  qApp->removeEventFilter(&router);
+  EXPECT_EQ(prompts.Questions, std::vector<std::string>{Question()});
+  EXPECT_TRUE(chooser.Shown.empty());
+  EXPECT_EQ(app.State().Pcg.FileText, changed);
+  pcg->hide();
+  window->hide();
+}
+
+// A file larger than the memory, chosen with "&Load PCG File" of the " P C &G"
+// panel, is refused with a message before it is read; the open file stays.
+TEST_F(PcgQuitTest, AHugeFileIsRefusedWithAMessage) {
+  Cnt_PCG* pcg = OpenBankFile();
+  ASSERT_NE(pcg, nullptr);
+  const Bytes open = app.State().Pcg.FileText;
+  const fs::path huge = dir.path() / "huge.pcg";
+  ASSERT_TRUE(WriteWholeFile(huge, ""));
+  fs::resize_file(huge, 40ull << 30);  // sparse: no disk space used
+  prompts.Messages.clear();
+  chooser.Answers = {huge.string()};
+  QTest::mouseClick(pcg->mnpFile[0], Qt::LeftButton);
+  auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  ASSERT_NE(menu, nullptr);
+  QAction* load = nullptr;
+  for (QAction* a : menu->actions())
+    if (a->text().startsWith("&Load PCG File")) load = a;
+  menu->hide();
+  ASSERT_NE(load, nullptr);
+  load->trigger();
+  ASSERT_EQ(prompts.Messages.size(), 1u);
+  EXPECT_EQ(prompts.Messages[0], FileTooLargeMessage(huge, kPcgFileCap));
+  EXPECT_EQ(app.State().Pcg.FileText, open);
+  EXPECT_EQ(pcg->windowTitle().toStdString(), "PCG Manager -" + file.string());
+  fs::remove(huge);
+  pcg->hide();
+  window->hide();
+}
+
+}  // namespace
+}  // namespace pel
