@@ -236,6 +236,48 @@ TEST_F(DrumWindowsTest, LibraryListFilesAtCloseAllAreWrittenOnlyWhenChangedAndAF
   }
 }
 
+// The drum sample chooser (the sample label of the Drum Kits window) loads a
+// RAM sample name list: the file is kept as the working folder's
+// "samples.txt" and the RAM names come from it. When it cannot be kept
+// there the message window says which file and why, and the names in use stay.
+TEST_F(DrumWindowsTest, RamSampleListThatCannotBeKeptSaysSoAndKeepsTheNamesInUse) {
+  ScriptedFileChooser chooser;
+  s.app.FileDialogs().SetChooser(&chooser);
+  s.app.Image().DrumKits[2] = MakeEmptyDrumKitData();
+  s.app.State().Edit.CurrentDrumKit = 2;
+  s.app.Drums().OpenDrumKitsWindow();
+  auto* kits = Window<BANKS_Drm>(WindowId::BANKS_Drm);
+  ASSERT_NE(kits, nullptr);
+  QTest::mouseClick(kits->Page->DrmP[1], Qt::LeftButton);  // the high sample
+  auto* v = dynamic_cast<A_Drm_Voice*>(s.app.Windows().Loaded(WindowId::A_Drm_Voice));
+  ASSERT_TRUE(v && v->isVisible());
+  QTest::mouseClick(v->SSRec[1], Qt::LeftButton);  // RAM
+
+  const std::filesystem::path kept = s.app.WorkingFolder() / "samples.txt";
+  const std::filesystem::path first = s.dir.path() / "first.txt", second = s.dir.path() / "second.txt";
+  ASSERT_TRUE(WriteWholeFile(first, "Kick One\r\nSnare Two\r\n"));
+  ASSERT_TRUE(WriteWholeFile(second, "Other Kick\r\n"));
+  chooser.Answers = {first.string()};
+  QTest::mouseClick(v->SSRec[3], Qt::LeftButton);
+  ASSERT_EQ(chooser.Shown.size(), 1u);
+  ASSERT_GE(v->oscList->count(), 2);
+  EXPECT_EQ(v->oscList->item(1)->text(), "001 Snare Two");
+  EXPECT_TRUE(s.prompts.Messages.empty());
+
+  // A folder where the list is kept: the write fails.
+  std::filesystem::remove(kept);
+  std::filesystem::create_directory(kept);
+  chooser.Answers = {second.string()};
+  QTest::mouseClick(v->SSRec[3], Qt::LeftButton);
+  ASSERT_EQ(chooser.Shown.size(), 2u);
+  ASSERT_EQ(s.prompts.Messages.size(), 1u);
+  EXPECT_EQ(s.prompts.Messages[0], "Cannot write " + kept.string() + ": Is a directory");
+  EXPECT_EQ(v->oscList->item(0)->text(), "000 Kick One");
+  EXPECT_EQ(v->oscList->item(1)->text(), "001 Snare Two");
+  EXPECT_EQ(s.app.State().Names.DrumSampleNames.Name(0, 1), "000 Kick One");
+  EXPECT_TRUE(std::filesystem::is_directory(kept));
+}
+
 TEST_F(DrumWindowsTest, PatternLibrarySendsIntoTheCurrentUserPattern) {
   auto* lib = Window<PhanArp>(WindowId::PhanArp);
   ASSERT_NE(lib, nullptr);
