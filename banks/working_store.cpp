@@ -392,11 +392,17 @@ bool SaveBanksAtExit(Application& app) {
 
 bool ImportSampleNameList(const fs::path& source, const fs::path& listFile, Prompts& prompts) {
   Bytes text;
-  if (!ReadFileText(source, text)) {
-    prompts.ShowMessage("Cannot read " + source.string());
-    return false;
+  switch (ReadFileUpTo(source, text, kTextFileCap)) {
+    case CappedRead::Read:
+      return SaveFileReporting(listFile, text, prompts);
+    case CappedRead::TooLarge:
+      prompts.ShowMessage(FileTooLargeMessage(source, kTextFileCap));
+      return false;
+    case CappedRead::Failed:
+      break;
   }
-  return SaveFileReporting(listFile, text, prompts);
+  prompts.ShowMessage("Cannot read " + source.string());
+  return false;
 }
 
 }  // namespace pel

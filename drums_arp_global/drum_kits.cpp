@@ -5,7 +5,6 @@
 
 #include "app/application.h"
 #include "app/codec.h"
-#include "app/file_io.h"
 #include "app/formatters.h"
 #include "app/initial_records.h"
 #include "app/item_names.h"
@@ -740,10 +739,10 @@ void DrumKits::VoiceButton(int index) {
 }
 
 void DrumKits::LoadRamNamesFrom(const std::string& path) {
-  Bytes text;
-  if (!ReadFileReporting(path, text, kTextFileCap, app_.Ui())) return;
+  // A list that cannot be read or kept is named in the message window, and
+  // the names in use stay.
   const std::filesystem::path target = app_.WorkingFolder() / kUserDrumSampleListFile;
-  if (!WriteWholeFile(target, text)) return;
+  if (!ImportSampleNameList(path, target, app_.Ui())) return;
   ReadDrumSampleNames(app_.State().Names, target);
   FillByNumber();
 }

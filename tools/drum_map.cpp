@@ -182,9 +182,9 @@ bool ParseDrumMapImage(const Bytes& image, DrumMapState& s) {
   return true;
 }
 
-bool WriteDrumMapFile(const std::string& path, const Bytes& data) {
+bool WriteDrumMapFile(const std::string& path, const Bytes& data, std::string* error) {
   if (data.empty() || path.size() < 3) return false;
-  return WriteWholeFile(path, data);
+  return WriteWholeFile(path, data, error);
 }
 
 }  // namespace pel

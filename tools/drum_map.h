@@ -82,7 +82,8 @@ Bytes AssembleDrumMapImage(const DrumMapState& s);
 bool ParseDrumMapImage(const Bytes& image, DrumMapState& s);
 
 // Writes the image byte for byte, whole or not at all. Nothing for empty data
-// or a path shorter than 3 characters.
-bool WriteDrumMapFile(const std::string& path, const Bytes& data);
+// or a path shorter than 3 characters; a write that fails says why in `error`
+// (when given).
+bool WriteDrumMapFile(const std::string& path, const Bytes& data, std::string* error = nullptr);
 
 }  // namespace pel

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include <QAction>
-#include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFile>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -32,7 +32,6 @@
 namespace pel {
 namespace {
 
-using ui::BytesFromText;
 using ui::TextFromBytes;
 
 QString Q(const std::string& s) { return TextFromBytes(s); }
@@ -64,6 +63,14 @@ LibraryWindow::LibraryWindow(Application& app, ItemLibrary& library, WindowId id
   std::copy(f.Panels.begin(), f.Panels.end(), mnpFile.begin());
   GridX = f.Grid;
   GridX->viewport()->installEventFilter(this);
+  // A library file dropped from the desktop loads as "&Load Library" loads
+  // a chosen one, without the question; a file that does not load is ignored.
+  TakeDrops(GridX, [](const QMimeData* m) { return m->hasUrls(); }, [this](QDropEvent* e) {
+    const QList<QUrl> urls = e->mimeData()->urls();
+    if (urls.isEmpty() || !urls.front().isLocalFile()) return;
+    e->acceptProposedAction();
+    lib_.DropFile(QFile::encodeName(urls.front().toLocalFile()).toStdString());
+  });
   EndLibraryFrame(this, d, f, [this](int row, const std::string& text) { lib_.Rename(row, text); });
   Stat = f.StatusBar;
   StatPanel = f.StatusLabel;
@@ -179,17 +186,6 @@ void LibraryWindow::MenuShort(int key) {
 bool LibraryWindow::eventFilter(QObject* watched, QEvent* event) {
   if (watched == GridX->viewport()) {
     switch (event->type()) {
-      case QEvent::DragEnter: {
-        auto* e = static_cast<QDragEnterEvent*>(event);
-        if (e->mimeData()->hasUrls()) e->acceptProposedAction();
-        return true;
-      }
-      case QEvent::Drop: {
-        auto* e = static_cast<QDropEvent*>(event);
-        const QList<QUrl> urls = e->mimeData()->urls();
-        if (!urls.isEmpty() && urls.front().isLocalFile()) lib_.DropFile(BytesFromText(urls.front().toLocalFile()));
-        return true;
-      }
       case QEvent::MouseButtonPress: {
         auto* e = static_cast<QMouseEvent*>(event);
         dragging_ = e->button() == Qt::LeftButton && e->pos().x() < Px(390);

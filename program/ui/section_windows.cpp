@@ -12,11 +12,11 @@
 #include "app/application.h"
 #include "app/bytes.h"
 #include "app/file_dialog.h"
-#include "app/file_io.h"
 #include "app/ui/library_frame.h"
 #include "app/ui/menus_window.h"
 #include "app/ui/text.h"
 #include "app/virtual_keyboard.h"
+#include "banks/working_store.h"
 #include "files/exb_pcm_names.h"
 #include "midi/midi_sender.h"
 #include "program/name_tables.h"
@@ -870,10 +870,10 @@ void A_Snd_Voice::ShowInstrumentGroup(int item) {
 }
 
 void A_Snd_Voice::LoadNamesFrom(const std::string& path) {
-  std::string text, error;
-  if (!ReadFileReporting(path, text, kTextFileCap, app_.Ui())) return;
-  const std::filesystem::path keep = app_.WorkingFolder() / "mltsampl.txt";
-  if (!WriteWholeFile(keep, text, &error)) return;
+  // A list that cannot be read or kept is named in the message window, and
+  // the names in use stay.
+  const std::filesystem::path keep = app_.WorkingFolder() / kUserMultisampleListFile;
+  if (!ImportSampleNameList(path, keep, app_.Ui())) return;
   ReadMultisampleNames(app_.State().Names, keep);
   SortBy(0);
 }

@@ -189,7 +189,9 @@ void CubDrmMap::Save() {
   if (!app_.FileDialogs().ShowOwnFileDialog(request, path)) return;
   const Bytes image = editor_.SaveImage();
   editor_.Map.DrumMapFileName = path;
-  WriteDrumMapFile(path, image);
+  // A saved map gives no message; a write that fails says which file and why.
+  std::string error;
+  if (!WriteDrumMapFile(path, image, &error) && !error.empty()) app_.Ui().ShowMessage(error);
 }
 
 void CubDrmMap::OpenEditor(int row, int column) {

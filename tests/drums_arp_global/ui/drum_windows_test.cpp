@@ -3,16 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDragMoveEvent>
+#include <QDropEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QAction>
 #include <QTableWidget>
 #include <QTest>
+#include <QUrl>
 #include <filesystem>
 #include <sys/stat.h>
 
@@ -23,7 +27,10 @@
 #include "drums_arp_global/drum_kit_records.h"
 #include "drums_arp_global/drum_kits.h"
 #include "drums_arp_global/item_library.h"
+#include "drums_arp_global/ui/arp_global_install.h"
+#include "drums_arp_global/ui/arp_windows.h"
 #include "drums_arp_global/ui/library_windows.h"
+#include "drums_arp_global/ui/pattern_windows.h"
 #include "midi/receive_dispatcher.h"
 #include "shell/ui/window_hooks.h"
 #include "support/scripted_file_chooser.h"
@@ -41,7 +48,8 @@ class DrumWindowsTest : public ::testing::Test {
     HookDrumWindows(s.app);
   }
   ~DrumWindowsTest() override {
-    for (WindowId id : {WindowId::A_Drm_Voice, WindowId::PhanDrm, WindowId::PhanArp, WindowId::BANKS_Drm})
+    for (WindowId id : {WindowId::A_Drm_Voice, WindowId::PhanDrm, WindowId::PhanArp, WindowId::BANKS_Drm,
+                        WindowId::BANKS_Arp, WindowId::A_Cnt_Arp})
       delete dynamic_cast<QWidget*>(s.app.Windows().Loaded(id));
   }
   template <typename W>
@@ -233,6 +241,135 @@ TEST_F(DrumWindowsTest, LibraryListFilesAtCloseAllAreWrittenOnlyWhenChangedAndAF
     ASSERT_EQ(s.prompts.Messages.size(), 1u);
     EXPECT_EQ(s.prompts.Messages[0], "Cannot write " + list.string() + ": Is a directory");
     EXPECT_TRUE(std::filesystem::is_directory(list));
+  }
+}
+
+// The drum sample chooser (the sample label of the Drum Kits window) loads a
+// RAM sample name list: the file is kept as the working folder's
+// "samples.txt" and the RAM names come from it. When it cannot be kept
+// there the message window says which file and why, and the names in use stay.
+TEST_F(DrumWindowsTest, RamSampleListThatCannotBeKeptSaysSoAndKeepsTheNamesInUse) {
+  ScriptedFileChooser chooser;
+  s.app.FileDialogs().SetChooser(&chooser);
+  s.app.Image().DrumKits[2] = MakeEmptyDrumKitData();
+  s.app.State().Edit.CurrentDrumKit = 2;
+  s.app.Drums().OpenDrumKitsWindow();
+  auto* kits = Window<BANKS_Drm>(WindowId::BANKS_Drm);
+  ASSERT_NE(kits, nullptr);
+  QTest::mouseClick(kits->Page->DrmP[1], Qt::LeftButton);  // the high sample
+  auto* v = dynamic_cast<A_Drm_Voice*>(s.app.Windows().Loaded(WindowId::A_Drm_Voice));
+  ASSERT_TRUE(v && v->isVisible());
+  QTest::mouseClick(v->SSRec[1], Qt::LeftButton);  // RAM
+
+  const std::filesystem::path kept = s.app.WorkingFolder() / "samples.txt";
+  const std::filesystem::path first = s.dir.path() / "first.txt", second = s.dir.path() / "second.txt";
+  ASSERT_TRUE(WriteWholeFile(first, "Kick One\r\nSnare Two\r\n"));
+  ASSERT_TRUE(WriteWholeFile(second, "Other Kick\r\n"));
+  chooser.Answers = {first.string()};
+  QTest::mouseClick(v->SSRec[3], Qt::LeftButton);
+  ASSERT_EQ(chooser.Shown.size(), 1u);
+  ASSERT_GE(v->oscList->count(), 2);
+  EXPECT_EQ(v->oscList->item(1)->text(), "001 Snare Two");
+  EXPECT_TRUE(s.prompts.Messages.empty());
+
+  // A folder where the list is kept: the write fails.
+  std::filesystem::remove(kept);
+  std::filesystem::create_directory(kept);
+  chooser.Answers = {second.string()};
+  QTest::mouseClick(v->SSRec[3], Qt::LeftButton);
+  ASSERT_EQ(chooser.Shown.size(), 2u);
+  ASSERT_EQ(s.prompts.Messages.size(), 1u);
+  EXPECT_EQ(s.prompts.Messages[0], "Cannot write " + kept.string() + ": Is a directory");
+  EXPECT_EQ(v->oscList->item(0)->text(), "000 Kick One");
+  EXPECT_EQ(v->oscList->item(1)->text(), "001 Snare Two");
+  EXPECT_EQ(s.app.State().Names.DrumSampleNames.Name(0, 1), "000 Kick One");
+  EXPECT_TRUE(std::filesystem::is_directory(kept));
+}
+
+// A file dragged from the desktop onto a viewport, the events sent in the
+// platform's order: enter, move, and the drop only when the move was taken
+// (otherwise the platform shows "no drop" and lets go of nothing).
+bool DropFileFromDesktop(QWidget* viewport, const std::filesystem::path& path) {
+  QMimeData mime;
+  mime.setUrls({QUrl::fromLocalFile(QString::fromStdString(path.string()))});
+  const QPoint at = viewport->rect().center();
+  QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(viewport, &enter);
+  if (!enter.isAccepted()) return false;
+  QDragMoveEvent move(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(viewport, &move);
+  if (!move.isAccepted() || move.dropAction() == Qt::IgnoreAction) return false;
+  QDropEvent drop(QPointF(at), move.dropAction(), &mime, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(viewport, &drop);
+  return drop.isAccepted();
+}
+
+// The drum sound library (the Drum Kits window's library panel) and the
+// pattern library (Pattern Edit's "&Library" panel) take a library file of
+// their kind dropped on the grid from the desktop and load it.
+TEST_F(DrumWindowsTest, LibraryWindowsLoadALibraryFileDroppedFromTheDesktop) {
+  InstallArpGlobalWindows(s.app, nullptr);
+  HookPatternWindows(s.app);
+  const ModelProfile& p = s.app.Profile();
+  s.app.Image().Patterns.resize(static_cast<std::size_t>(p.FirstUserPattern + p.LastUserPattern + 1));
+  for (int n = 0; n <= p.LastUserPattern; ++n) s.app.Patterns().UserPattern(n) = MakeInitialPattern();
+  s.app.Image().DrumKits[2] = MakeEmptyDrumKitData();
+  s.app.State().Edit.CurrentDrumKit = 2;
+
+  auto openDrumLibrary = [this] {
+    s.app.Drums().OpenDrumKitsWindow();
+    auto* kits = Window<BANKS_Drm>(WindowId::BANKS_Drm);
+    ASSERT_NE(kits, nullptr);
+    QTest::mouseClick(kits->mnpFile[1], Qt::LeftButton);
+  };
+  auto openPatternLibrary = [this] {
+    s.app.State().Edit.CurrentMode = s.app.Profile().Modes.ProgramEdit;
+    ShowArpeggiatorWindow(s.app);
+    auto* arp = Window<A_Cnt_Arp>(WindowId::A_Cnt_Arp);
+    ASSERT_NE(arp, nullptr);
+    s.app.State().Edit.CurrentPattern = 8;
+    QTest::keyClick(arp, Qt::Key_E);  // Pattern Edit
+    auto* edit = dynamic_cast<BANKS_Arp*>(s.app.Windows().Loaded(WindowId::BANKS_Arp));
+    ASSERT_TRUE(edit && edit->isVisible());
+    QLabel* library = nullptr;
+    for (QLabel* l : edit->findChildren<QLabel*>())
+      if (l->text() == "Library") library = l;
+    ASSERT_NE(library, nullptr);
+    QTest::mouseClick(library, Qt::LeftButton, {}, library->rect().center());
+  };
+  auto drumItem = [](int i) { return MakeDrumLibraryRecord(Bytes(32, char(i)), "Sound " + std::to_string(i)); };
+  auto patternItem = [](int i) {
+    Bytes pattern = MakeInitialPattern();
+    std::string name = "Groove " + std::to_string(i);
+    name.resize(16, ' ');
+    rec::Put(pattern, 1, name);
+    return pattern;
+  };
+  const struct {
+    WindowId id;
+    std::function<void()> open;
+    std::function<Bytes(int)> item;
+    const char* file;
+    QString firstName, caption;
+  } libraries[] = {
+      {WindowId::PhanDrm, openDrumLibrary, drumItem, "sounds.dtl", "Sound 0", "Triton Studio Drum Sound Library - "},
+      {WindowId::PhanArp, openPatternLibrary, patternItem, "grooves.ptl", "Groove 0", "Triton Studio Pattern Library - "},
+  };
+  for (const auto& lib : libraries) {
+    SCOPED_TRACE(lib.file);
+    lib.open();
+    auto* w = dynamic_cast<LibraryWindow*>(s.app.Windows().Loaded(lib.id));
+    ASSERT_TRUE(w && w->isVisible());
+    EXPECT_EQ(w->GridX->rowCount(), 0);
+    const std::filesystem::path path = s.dir.path() / lib.file;
+    Bytes file;
+    for (int i = 0; i < 3; ++i) file += lib.item(i);
+    ASSERT_TRUE(WriteWholeFile(path, file));
+
+    ASSERT_TRUE(DropFileFromDesktop(w->GridX->viewport(), path));
+    ASSERT_EQ(w->GridX->rowCount(), 3);
+    EXPECT_EQ(w->GridX->item(0, 1)->text().trimmed(), lib.firstName);
+    EXPECT_EQ(w->windowTitle(), lib.caption + QString::fromStdString(path.string()));
   }
 }
 

@@ -14,6 +14,7 @@
 #include "app/application.h"
 #include "app/codec.h"
 #include "app/file_io.h"
+#include "app/prompts.h"
 #include "banks/ui/banks_prg.h"
 #include "midi/receive_dispatcher.h"
 #include "program/program_editor.h"
@@ -23,6 +24,7 @@
 #include "program/ui/x_progedit.h"
 #include "support/hex_bytes.h"
 #include "support/instrument_standin.h"
+#include "support/scripted_file_chooser.h"
 #include "support/test_paths.h"
 
 namespace pel {
@@ -319,6 +321,44 @@ TEST_F(SectionWindowsTest, MultisampleNameFileIsKeptAndRead) {
   EXPECT_EQ(kept, "First\r\nSecond\r\n");
   EXPECT_EQ(v.oscList->item(1)->text(), "001 Second");
   EXPECT_EQ(v.oscList->item(5)->text(), "005");
+}
+
+// The multisample chooser's file button loads a RAM multisample name list,
+// kept as the working folder's "mltsampl.txt". When it cannot be kept there
+// the message window says which file and why, and the names in use stay.
+TEST_F(SectionWindowsTest, MultisampleNameFileThatCannotBeKeptSaysSoAndKeepsTheNamesInUse) {
+  ENTER_OR_SKIP();
+  ScriptedFileChooser files;
+  app.FileDialogs().SetChooser(&files);
+  auto& prompts = dynamic_cast<RecordingPrompts&>(app.Ui());
+  prompts.Messages.clear();
+  Click(page->VoiceL(1));  // oscillator 2, low multisample
+  auto* v = Loaded<A_Snd_Voice>(WindowId::A_Snd_Voice);
+  ASSERT_TRUE(v && v->isVisible());
+  Click(v->SSRec[1]);  // RAM
+
+  const auto kept = app.WorkingFolder() / "mltsampl.txt";
+  const auto first = dir.path() / "first.txt", second = dir.path() / "second.txt";
+  ASSERT_TRUE(WriteWholeFile(first, "First\r\nSecond\r\n"));
+  ASSERT_TRUE(WriteWholeFile(second, "Other\r\n"));
+  files.Answers = {first.string()};
+  Click(v->SSRec[3]);
+  ASSERT_EQ(files.Shown.size(), 1u);
+  ASSERT_GE(v->oscList->count(), 2);
+  EXPECT_EQ(v->oscList->item(1)->text(), "001 Second");
+  EXPECT_TRUE(prompts.Messages.empty());
+
+  // A folder where the list is kept: the write fails.
+  std::filesystem::remove(kept);
+  std::filesystem::create_directory(kept);
+  files.Answers = {second.string()};
+  Click(v->SSRec[3]);
+  ASSERT_EQ(files.Shown.size(), 2u);
+  ASSERT_EQ(prompts.Messages.size(), 1u);
+  EXPECT_EQ(prompts.Messages[0], "Cannot write " + kept.string() + ": Is a directory");
+  EXPECT_EQ(v->oscList->item(0)->text(), "000 First");
+  EXPECT_EQ(v->oscList->item(1)->text(), "001 Second");
+  EXPECT_TRUE(std::filesystem::is_directory(kept));
 }
 
 TEST_F(SectionWindowsTest, EditMenuCopyPasteInitializeCompare) {

@@ -13,11 +13,15 @@
 #include <QTest>
 
 #include "app/file_io.h"
+#include "app/initial_records.h"
 #include "app/ui/key_event_router.h"
 #include "app/ui/value_controls.h"
 #include "banks/copy_buffers.h"
+#include "drums_arp_global/drum_kits.h"
+#include "drums_arp_global/ui/drum_windows.h"
 #include "midi/midi_ports.h"
 #include "shell/ui/window_hooks.h"
+#include "support/read_only_folder.h"
 #include "support/scripted_file_chooser.h"
 #include "support/standin_session.h"
 #include "tools/drum_map.h"
@@ -202,6 +206,59 @@ TEST_F(ToolWindowsTest, DrumMapEditorEditsScrollsSavesAndAuditions) {
   EXPECT_EQ(back.DrumMapOrder.front(), 62);
   EXPECT_EQ(back.DrumMapOrder.back(), 63);
   delete w;
+}
+
+// The drum map editor, opened from the File panel of the Drum Kits window:
+// a map saved where no file can be written names the file and the reason.
+TEST_F(ToolWindowsTest, DrumMapSaveThatFailsSaysSo) {
+  InstallToolWindows(s.app, nullptr);
+  InstallDrumWindows(s.app, nullptr);
+  HookDrumWindows(s.app);
+  s.app.Image().DrumKits[2] = MakeEmptyDrumKitData();
+  s.app.State().Edit.CurrentDrumKit = 2;
+  s.app.Drums().OpenDrumKitsWindow();
+  auto* kits = dynamic_cast<BANKS_Drm*>(s.app.Windows().Loaded(WindowId::BANKS_Drm));
+  ASSERT_NE(kits, nullptr);
+  QTest::mouseClick(kits->mnpFile[0], Qt::LeftButton);
+  auto* voice = dynamic_cast<A_Drm_Voice*>(s.app.Windows().Loaded(WindowId::A_Drm_Voice));
+  ASSERT_NE(voice, nullptr);
+  QMenu* file = voice->FileMenu();
+  ASSERT_TRUE(file->isVisible());
+  QAction* editor = nullptr;
+  for (QAction* a : file->actions())
+    if (a->text() == "Cubase Drum Map Editor") editor = a;
+  ASSERT_NE(editor, nullptr);
+  QTest::mouseClick(file, Qt::LeftButton, {}, file->actionGeometry(editor).center());
+  auto* w = dynamic_cast<CubDrmMap*>(s.app.Windows().Loaded(WindowId::CubDrmMap));
+  ASSERT_TRUE(w && w->isVisible());
+  w->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+  w->CreateItems[0]->trigger();
+  ASSERT_EQ(w->Grid->rowCount(), 64);
+
+  // A folder where the file should go.
+  const std::filesystem::path folder = s.dir.path() / "map.drm";
+  std::filesystem::create_directory(folder);
+  chooser.Answers = {folder.string()};
+  Ctrl(w->Grid, Qt::Key_S);
+  ASSERT_EQ(chooser.Shown.size(), 1u);
+  ASSERT_EQ(s.prompts.Messages.size(), 1u);
+  EXPECT_EQ(s.prompts.Messages[0], "Cannot write " + folder.string() + ": Is a directory");
+  EXPECT_TRUE(std::filesystem::is_directory(folder));
+
+  // A folder that may not be written to.
+  const std::filesystem::path locked = s.dir.path() / "locked";
+  std::filesystem::create_directory(locked);
+  const std::filesystem::path target = locked / "kit.drm";
+  EXPECT_TRUE(test::RunWithReadOnlyFolder(locked, [&] {
+    chooser.Answers = {target.string()};
+    Ctrl(w->Grid, Qt::Key_S);
+    return chooser.Shown.size() == 2u && s.prompts.Messages.size() == 2u &&
+           s.prompts.Messages[1] == "Cannot write " + target.string() + ": Permission denied" &&
+           !std::filesystem::exists(target);
+  }));
+  for (WindowId id : {WindowId::CubDrmMap, WindowId::A_Drm_Voice, WindowId::BANKS_Drm})
+    delete dynamic_cast<QWidget*>(s.app.Windows().Loaded(id));
 }
 
 TEST_F(ToolWindowsTest, SnapshotsGridFollowsTheListAndAuditions) {
