@@ -6,12 +6,14 @@
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStyle>
 #include <QVBoxLayout>
 
 #include "app/ui/text.h"
+#include "app/ui/window_placement.h"
 
 namespace pel {
 namespace {
@@ -24,6 +26,20 @@ QLabel* MessageLabel(const std::string& text, QWidget* parent) {
   l->setTextInteractionFlags(Qt::TextSelectableByMouse);
   return l;
 }
+
+// The window active before a message window (owned by the main window)
+// opened gets the focus back when it closes: a window manager would give it
+// to the main window.
+class FocusReturn {
+ public:
+  FocusReturn() : window_(QApplication::activeWindow()) {}
+  ~FocusReturn() { ReturnToWindow(window_); }
+  FocusReturn(const FocusReturn&) = delete;
+  FocusReturn& operator=(const FocusReturn&) = delete;
+
+ private:
+  QPointer<QWidget> window_;
+};
 
 }  // namespace
 
@@ -106,6 +122,7 @@ void MsOK::showEvent(QShowEvent* event) {
 void QtPrompts::Beep() { QApplication::beep(); }
 
 void QtPrompts::ShowMessage(const std::string& text) {
+  const FocusReturn back;
   Mesx w(text, owner_);
   w.exec();
 }
@@ -123,6 +140,7 @@ bool QtPrompts::ShowQuestion(const std::string& text, const QuestionOptions& opt
     w->show();
     return false;
   }
+  const FocusReturn back;
   MsOK w(text, options, owner_);
   w.setModal(true);
   w.exec();
