@@ -31,7 +31,7 @@ class FrameWindow::Watcher : public QObject {
 
 FrameWindow::FrameWindow(QWidget* window, WindowRegistry& windows, const FrameOptions& options, KeyRouter* keys)
     : window_(window), windows_(windows), options_(options), keys_(keys), watcher_(new Watcher(*this)) {
-  if (options_.Owned) MakeOwnedWindow(window_);
+  MakeOwnedWindow(window_);
   if (options_.ShortcutNumber >= 0) SetShortcutWindowNumber(window_, options_.ShortcutNumber);
   // The window's F1 comes before the main window's application-wide F1.
   if (options_.HelpTopic >= 0) SetWindowOwnKeys(window_, {Qt::Key_F1});

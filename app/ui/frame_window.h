@@ -1,7 +1,9 @@
 // The frame every window of the program shares: it registers the window under
-// its id with the window registry, shows it (raised and active, after an
-// optional refresh), hides and unloads it, closes it on Esc and, for the
-// windows that play notes, passes their keys to the key router.
+// its id with the window registry, makes it a window owned by its parent (the
+// main window it is built for stays below it, MakeOwnedWindow), shows it
+// (raised and active, after an optional refresh), hides and unloads it, closes
+// it on Esc and, for the windows that play notes, passes their keys to the key
+// router.
 //
 // Windows differ on purpose in what closing does, so the close policy is a
 // value each window names:
@@ -79,8 +81,6 @@ struct FrameOptions {
   // F1 opens this help topic (ShowHelpTopic), before the main window's F1;
   // -1: F1 is left to the window.
   int HelpTopic = -1;
-  // A window owned by its parent window (MakeOwnedWindow).
-  bool Owned = false;
 };
 
 class FrameWindow : public ManagedWindow {

@@ -52,10 +52,42 @@ QPoint ClientBelow(const QRect& client, const QMargins& known, const QMargins& m
   return {client.left(), top + frame.top()};
 }
 
+namespace {
+
+// The flags of `window` as a window owned by `owner`. A tool window or a
+// dialog is kept above its parent by the window manager; a plain window
+// with a parent is not.
+Qt::WindowFlags OwnedFlags(const QWidget* window, const QWidget* owner) {
+  const Qt::WindowFlags flags = window->windowFlags();
+  if (window->windowType() == Qt::Dialog) return flags;
+  return (flags & ~Qt::WindowType_Mask) | (owner ? Qt::Tool : Qt::Window);
+}
+
+}  // namespace
+
 void MakeOwnedWindow(QWidget* window) {
-  // A tool window is kept above its parent by the window manager; a plain
-  // window with a parent is not.
-  window->setWindowFlags((window->windowFlags() & ~Qt::WindowType_Mask) | (window->parentWidget() ? Qt::Tool : Qt::Window));
+  const Qt::WindowFlags flags = OwnedFlags(window, window->parentWidget());
+  if (flags != window->windowFlags() || !window->isWindow()) window->setWindowFlags(flags);
+}
+
+void SetWindowOwner(QWidget* window, QWidget* owner) {
+  if (owner == window->parentWidget() && window->isWindow()) {
+    MakeOwnedWindow(window);
+    return;
+  }
+  window->setParent(owner, OwnedFlags(window, owner));
+}
+
+void ReturnToWindow(QWidget* window) {
+  if (!window || !window->isVisible()) return;
+  window->raise();
+  window->activateWindow();
+}
+
+void PlaceAsFirstShown(QWidget* window) {
+  // The placer watches this property change: a window shown now is placed
+  // at once.
+  window->setProperty(kPlacedProperty, false);
 }
 
 WindowPlacer::WindowPlacer(QWidget* main) : QObject(main), main_(main) { qApp->installEventFilter(this); }
@@ -120,9 +152,15 @@ void WindowPlacer::Place(QWidget* window) {
 }
 
 bool WindowPlacer::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::Show && watched->isWidgetType()) {
-    auto* w = static_cast<QWidget*>(watched);
+  if (!watched->isWidgetType()) return QObject::eventFilter(watched, event);
+  auto* w = static_cast<QWidget*>(watched);
+  if (event->type() == QEvent::Show) {
     if (w->isWindow() && !PlacedByItself(w)) Place(w);
+  } else if (event->type() == QEvent::DynamicPropertyChange) {
+    // PlaceAsFirstShown on a window that is shown.
+    if (static_cast<QDynamicPropertyChangeEvent*>(event)->propertyName() == kPlacedProperty && w->isVisible() &&
+        w->isWindow() && !PlacedByItself(w) && !w->property(kPlacedProperty).toBool())
+      Place(w);
   }
   return QObject::eventFilter(watched, event);
 }

@@ -30,8 +30,21 @@ QPoint ClientBelow(const QRect& client, const QMargins& known, const QMargins& m
 
 // Makes `window` a window owned by its parent (when it has one): it stays
 // above its owner and goes with it (minimised, closed) instead of being
-// covered by every click on the owner.
+// covered by every click on the owner. A dialog stays a dialog (the window
+// manager keeps it above its parent as it is).
 void MakeOwnedWindow(QWidget* window);
+// The same with `owner` as the window's new parent (a window opened for
+// another window than the one it was built for); its other flags stay.
+void SetWindowOwner(QWidget* window, QWidget* owner);
+
+// Raises and activates `window` when it is shown: where a chooser or picker
+// opened over it goes back when it closes (a window manager may pass the
+// focus to the main window instead).
+void ReturnToWindow(QWidget* window);
+
+// The next time `window` is shown (at once when it is shown now) it is
+// placed as on its first showing: below the main window's tool bar.
+void PlaceAsFirstShown(QWidget* window);
 
 class WindowPlacer : public QObject {
   Q_OBJECT

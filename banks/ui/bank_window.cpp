@@ -37,7 +37,6 @@
 #include "app/ui/menus_window.h"
 #include "app/ui/text.h"
 #include "app/ui/ui_helpers.h"
-#include "app/ui/window_placement.h"
 #include "banks/copy_buffers.h"
 #include "banks/file_commands.h"
 #include "banks/slot_writes.h"
@@ -1457,14 +1456,10 @@ void BANKS_Cmb::SetText(CombiCtl c, int, const std::string& text) {
 
 std::unique_ptr<ReceiveWindows> InstallBankWindows(Application& app, QWidget* owner, MainCommandLinks commands) {
   app.Windows().SetFactory(WindowId::BANKS_Prg, [&app, owner, commands]() -> ManagedWindow* {
-    auto* w = new BANKS_Prg(app, commands, owner);
-    MakeOwnedWindow(w);
-    return w;
+    return new BANKS_Prg(app, commands, owner);
   });
   app.Windows().SetFactory(WindowId::BANKS_Cmb, [&app, owner, commands]() -> ManagedWindow* {
-    auto* w = new BANKS_Cmb(app, commands, owner);
-    MakeOwnedWindow(w);
-    return w;
+    return new BANKS_Cmb(app, commands, owner);
   });
   // The receive side's calls of the two windows.
   auto link = std::make_unique<ReceiveWindowLink>(app.Transfer());

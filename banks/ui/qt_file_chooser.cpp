@@ -1,7 +1,11 @@
 #include "banks/ui/qt_file_chooser.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QFileDialog>
+#include <QPointer>
+
+#include "app/ui/window_placement.h"
 
 namespace pel {
 
@@ -22,24 +26,38 @@ QStringList QtFileChooser::NameFilters(const std::string& filter) {
   return out;
 }
 
+QWidget* QtFileChooser::Owner() const {
+  // The window that asks (a menu or key of the window now active), so that
+  // closing the chooser brings that window back on top; the main window when
+  // none of the program's windows is active.
+  if (QWidget* active = QApplication::activeWindow(); active && active->isVisible()) return active;
+  return parent_;
+}
+
 bool QtFileChooser::Choose(const FileChooserRequest& request, std::string& path) {
-  QFileDialog dialog(parent_);
-  dialog.setOption(QFileDialog::DontUseNativeDialog);
-  dialog.setWindowTitle(QString::fromStdString(request.Title));
-  dialog.setAcceptMode(request.Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-  dialog.setFileMode(request.Save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  // On the heap: a window closed while the chooser is open takes the chooser
+  // with it, and the answer is then Cancel.
+  const QPointer<QWidget> owner = Owner();
+  QPointer<QFileDialog> dialog = new QFileDialog(owner);
+  dialog->setOption(QFileDialog::DontUseNativeDialog);
+  dialog->setWindowTitle(QString::fromStdString(request.Title));
+  dialog->setAcceptMode(request.Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  dialog->setFileMode(request.Save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
   const QStringList filters = NameFilters(request.Filter);
   if (!filters.isEmpty()) {
-    dialog.setNameFilters(filters);
+    dialog->setNameFilters(filters);
     if (request.FilterIndex >= 0 && request.FilterIndex < filters.size())
-      dialog.selectNameFilter(filters[request.FilterIndex]);
+      dialog->selectNameFilter(filters[request.FilterIndex]);
   }
-  dialog.setDefaultSuffix(QString::fromStdString(request.DefaultExtension));
-  if (!request.InitialFolder.empty()) dialog.setDirectory(QFile::decodeName(request.InitialFolder.c_str()));
-  if (!request.ProposedName.empty()) dialog.selectFile(QFile::decodeName(request.ProposedName.c_str()));
-  if (dialog.exec() != QDialog::Accepted) return false;
-  const QStringList chosen = dialog.selectedFiles();
-  if (chosen.isEmpty() || chosen.front().isEmpty()) return false;
+  dialog->setDefaultSuffix(QString::fromStdString(request.DefaultExtension));
+  if (!request.InitialFolder.empty()) dialog->setDirectory(QFile::decodeName(request.InitialFolder.c_str()));
+  if (!request.ProposedName.empty()) dialog->selectFile(QFile::decodeName(request.ProposedName.c_str()));
+  const bool accepted = dialog->exec() == QDialog::Accepted;
+  if (!dialog) return false;
+  const QStringList chosen = dialog->selectedFiles();
+  delete dialog.data();
+  ReturnToWindow(owner);
+  if (!accepted || chosen.isEmpty() || chosen.front().isEmpty()) return false;
   path = QFile::encodeName(chosen.front()).toStdString();
   return true;
 }

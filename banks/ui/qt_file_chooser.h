@@ -15,7 +15,8 @@ class QtFileChooser : public FileChooser {
  public:
   explicit QtFileChooser(QWidget* parent = nullptr) : parent_(parent) {}
   bool Choose(const FileChooserRequest& request, std::string& path) override;
-  // The window the dialog is shown over (the main window once it exists).
+  // The window the dialog is shown over when no window of the program is
+  // active (the main window once it exists); otherwise the active window.
   void SetParent(QWidget* parent) { parent_ = parent; }
 
   // The dialog's name filters for a filter text: each description shown with
@@ -24,6 +25,7 @@ class QtFileChooser : public FileChooser {
   static QStringList NameFilters(const std::string& filter);
 
  private:
+  QWidget* Owner() const;
   QWidget* parent_;
 };
 

@@ -316,7 +316,7 @@ void CmbArr::OpenCombiPicker() {
   picker->ChangeCMB = [self](int bn, int pr) {
     if (self) self->ChangeCMB(bn, pr);
   };
-  picker->ShowMe(0, 0, 0);
+  picker->ShowMe(0, 0, 0, this);
 }
 
 bool CmbArr::eventFilter(QObject* watched, QEvent* event) {

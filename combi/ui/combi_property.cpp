@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -14,6 +15,7 @@
 #include "app/text_helpers.h"
 #include "app/triton_image.h"
 #include "app/ui/text.h"
+#include "app/ui/window_placement.h"
 #include "combi/combi_arranger.h"
 #include "files/image_parts.h"
 
@@ -196,7 +198,7 @@ void ShowCombiProperty(Application& app, TritonImage& image, int bank, int numbe
         manager && w->parentWidget() != manager) {
       // Above the Bank Manager, which may hold the input.
       w->hide();
-      w->setParent(manager, Qt::Window);
+      SetWindowOwner(w, manager);
     }
   w->ShowWindow();
 }
@@ -247,10 +249,14 @@ Cmb_Cmb_Sel::Cmb_Cmb_Sel(Application& app, QWidget* parent)
 }
 
 void Cmb_Cmb_Sel::ShowWindow() {
-  if (!isVisible()) exec();
+  if (isVisible()) return;
+  const QPointer<QWidget> owner = parentWidget();
+  exec();
+  ReturnToWindow(owner);
 }
 
-void Cmb_Cmb_Sel::ShowMe(int mode, int bank, int number) {
+void Cmb_Cmb_Sel::ShowMe(int mode, int bank, int number, QWidget* owner) {
+  if (owner && owner != parentWidget()) SetWindowOwner(this, owner);
   mode_ = mode;
   bank_ = bank;
   number_ = number;

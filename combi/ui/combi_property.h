@@ -85,8 +85,10 @@ class Cmb_Cmb_Sel : public QDialog, public FrameWindow {
   explicit Cmb_Cmb_Sel(Application& app, QWidget* parent = nullptr);
   void ShowWindow() override;  // modal
 
-  // Mode, bank, number; presses the bank's button and shows the window modally.
-  void ShowMe(int mode, int bank, int number);
+  // Mode, bank, number; presses the bank's button and shows the window
+  // modally, over `owner` when given (the window it chooses for, which comes
+  // back on top when it closes).
+  void ShowMe(int mode, int bank, int number, QWidget* owner = nullptr);
   void SelectBank(int i);
   void OkClicked();
 

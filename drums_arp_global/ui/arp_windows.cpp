@@ -99,7 +99,7 @@ class A_Cnt_Arp::CombiSide : public CombiView {
 
 A_Cnt_Arp::A_Cnt_Arp(Application& app, QWidget* owner)
     : QWidget(owner),
-      FrameWindow(this, app.Windows(), {.Id = WindowId::A_Cnt_Arp, .Open = OpenFlag::Visible, .Owned = true},
+      FrameWindow(this, app.Windows(), {.Id = WindowId::A_Cnt_Arp, .Open = OpenFlag::Visible},
                   &app.Keys()),
       app_(app) {
   setObjectName("toolwindow");
@@ -477,7 +477,7 @@ void A_Cnt_Arp::TransmitPattern() {
 
 A_Cnt_EQ::A_Cnt_EQ(Application& app, QWidget* owner)
     : QWidget(owner),
-      FrameWindow(this, app.Windows(), {.Id = WindowId::A_Cnt_EQ, .Open = OpenFlag::Visible, .Owned = true},
+      FrameWindow(this, app.Windows(), {.Id = WindowId::A_Cnt_EQ, .Open = OpenFlag::Visible},
                   &app.Keys()),
       app_(app) {
   setObjectName("toolwindow");
@@ -639,7 +639,7 @@ void A_Cnt_EQ::Act(CombiAction a) {
 
 ValveSet::ValveSet(Application& app, QWidget* owner)
     : QWidget(owner),
-      FrameWindow(this, app.Windows(), {.Id = WindowId::ValveSet, .Owned = true}, &app.Keys()),
+      FrameWindow(this, app.Windows(), {.Id = WindowId::ValveSet}, &app.Keys()),
       app_(app) {
   setObjectName("toolwindow");
   setStyleSheet(kToolWindowStyle);

@@ -67,7 +67,7 @@ QTableWidget* CategoryGrid(const QString& title, QWidget* parent) {
 
 A_Cnt_Glb::A_Cnt_Glb(Application& app, QWidget* owner)
     : QWidget(owner),
-      FrameWindow(this, app.Windows(), {.Id = WindowId::A_Cnt_Glb, .Owned = true}, &app.Keys()),
+      FrameWindow(this, app.Windows(), {.Id = WindowId::A_Cnt_Glb}, &app.Keys()),
       app_(app) {
   setObjectName("toolwindow");
   setStyleSheet(kToolWindowStyle);
@@ -313,7 +313,7 @@ void PopupCategoryMenu(Application& app, bool combi, const std::string& tag, QPo
 
 A_Cnt_Audio::A_Cnt_Audio(Application& app, QWidget* owner)
     : QWidget(owner),
-      FrameWindow(this, app.Windows(), {.Id = WindowId::AudioInput, .Owned = true}, &app.Keys()),
+      FrameWindow(this, app.Windows(), {.Id = WindowId::AudioInput}, &app.Keys()),
       app_(app) {
   setObjectName("toolwindow");
   setStyleSheet(kToolWindowStyle);
@@ -386,7 +386,7 @@ void A_Cnt_Audio::Moved(int pos, int value) {
 
 A_Cnt_Scale::A_Cnt_Scale(Application& app, QWidget* owner)
     : QWidget(owner),
-      FrameWindow(this, app.Windows(), {.Id = WindowId::ScaleWindow, .Owned = true}, &app.Keys()),
+      FrameWindow(this, app.Windows(), {.Id = WindowId::ScaleWindow}, &app.Keys()),
       app_(app) {
   setObjectName("toolwindow");
   setStyleSheet(kToolWindowStyle);

@@ -16,6 +16,7 @@
 #include "app/ui/key_event_router.h"
 #include "app/ui/pictures.h"
 #include "app/ui/value_controls.h"
+#include "app/ui/window_placement.h"
 #include "banks/copy_buffers.h"
 #include "drums_arp_global/arp_state.h"
 #include "drums_arp_global/pattern_edit_geometry.h"
@@ -209,7 +210,7 @@ void PatternCanvas::mouseDoubleClickEvent(QMouseEvent* event) {
 
 BANKS_Arp::BANKS_Arp(Application& app, QWidget* owner)
     : QWidget(owner),
-      FrameWindow(this, app.Windows(), {.Id = WindowId::BANKS_Arp, .Open = OpenFlag::Visible, .Owned = true},
+      FrameWindow(this, app.Windows(), {.Id = WindowId::BANKS_Arp, .Open = OpenFlag::Visible},
                   &app.Keys()),
       app_(app) {
   setObjectName("toolwindow");
@@ -422,7 +423,10 @@ void BANKS_Arp::FollowPattern(int pattern) {
 }
 
 void BANKS_Arp::OpenOnUserPattern(int n) {
+  // At the top left, below the main window's tool bar, each time as the
+  // first time.
   move(0, 0);
+  PlaceAsFirstShown(this);
   ShowWindow();
   SelectPattern(n);
 }
@@ -601,7 +605,7 @@ class PianoKeys : public QWidget {
 
 A_Cnt_PatMap::A_Cnt_PatMap(Application& app, QWidget* owner)
     : QWidget(owner),
-      FrameWindow(this, app.Windows(), {.Id = WindowId::PatternToneMap, .Owned = true}, &app.Keys()),
+      FrameWindow(this, app.Windows(), {.Id = WindowId::PatternToneMap}, &app.Keys()),
       app_(app) {
   setObjectName("toolwindow");
   setStyleSheet(kToolWindowStyle);

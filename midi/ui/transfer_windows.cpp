@@ -449,7 +449,7 @@ void TRN_SMALL::done(int r) {
 
 RPQ::RPQ(Application& app, QWidget* parent)
     : TransferDialog(app, ProgressFrame(WindowId::RPQ), parent), kit_(app.Transfer().DrumKitWindow()) {
-  setWindowTitle(" ");
+  setWindowTitle("Drum Kit");
   auto* v = new QVBoxLayout(this);
   auto* top = new QHBoxLayout;
   Label = new QLabel(this);

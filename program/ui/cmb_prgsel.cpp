@@ -18,6 +18,7 @@
 #include "app/ui/menus_window.h"
 #include "app/ui/text.h"
 #include "app/ui/ui_helpers.h"
+#include "app/ui/window_placement.h"
 #include "combi/combi_editor.h"
 #include "combi/combi_state.h"
 #include "files/gm_banks.h"
@@ -128,7 +129,7 @@ Cmb_PrgSel::Cmb_PrgSel(Application& app, QWidget* parent)
 
 void Cmb_PrgSel::ShowMe(int modX, QWidget* owner) {
   target_ = modX;
-  if (owner && owner != parentWidget()) setParent(owner, Qt::Window);
+  if (owner && owner != parentWidget()) SetWindowOwner(this, owner);
   SetCaptionForTarget();
   Present();
 }
@@ -150,7 +151,7 @@ void Cmb_PrgSel::ShowWindow() {
   // Shown by name (the pages, mixers and signal-flow windows): for the
   // current timbre or track, owned by the main window again.
   target_ = 0;
-  if (parentWidget() != homeOwner_) setParent(homeOwner_, Qt::Window);
+  if (parentWidget() != homeOwner_) SetWindowOwner(this, homeOwner_);
   SetCaptionForTarget();
   Present();
 }

@@ -16,6 +16,7 @@
 #include "app/application.h"
 #include "app/ui/text.h"
 #include "app/ui/value_controls.h"
+#include "app/ui/window_placement.h"
 #include "files/bank_manager.h"
 #include "files/bank_manager_images.h"
 #include "files/combis_using_program.h"
@@ -300,7 +301,7 @@ void ShowProgramProperty(Application& app, TritonImage& image, int bank, int num
   }
   if (owner && owner != w->parentWidget()) {
     const bool shown = w->isVisible();
-    w->setParent(owner, Qt::Window);
+    SetWindowOwner(w, owner);
     if (shown) w->show();
   }
   if (w->windowModality() != modality) {

@@ -7,12 +7,14 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStyle>
 #include <QVBoxLayout>
 
 #include "app/ui/text.h"
+#include "app/ui/window_placement.h"
 
 namespace pel {
 namespace {
@@ -25,6 +27,20 @@ QLabel* MessageLabel(const std::string& text, QWidget* parent) {
   l->setTextInteractionFlags(Qt::TextSelectableByMouse);
   return l;
 }
+
+// The window active before a message window (owned by the main window)
+// opened gets the focus back when it closes: a window manager would give it
+// to the main window.
+class FocusReturn {
+ public:
+  FocusReturn() : window_(QApplication::activeWindow()) {}
+  ~FocusReturn() { ReturnToWindow(window_); }
+  FocusReturn(const FocusReturn&) = delete;
+  FocusReturn& operator=(const FocusReturn&) = delete;
+
+ private:
+  QPointer<QWidget> window_;
+};
 
 }  // namespace
 
@@ -107,6 +123,7 @@ void MsOK::showEvent(QShowEvent* event) {
 void QtPrompts::Beep() { QApplication::beep(); }
 
 SaveAnswer QtPrompts::AskToSave(const std::string& text) {
+  const FocusReturn back;
   QMessageBox w(QMessageBox::Question, kApplicationTitle, ui::TextFromBytes(text),
                 QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, owner_);
   w.setDefaultButton(QMessageBox::Yes);
@@ -120,6 +137,7 @@ SaveAnswer QtPrompts::AskToSave(const std::string& text) {
 }
 
 void QtPrompts::ShowMessage(const std::string& text) {
+  const FocusReturn back;
   Mesx w(text, owner_);
   w.exec();
 }
@@ -137,6 +155,7 @@ bool QtPrompts::ShowQuestion(const std::string& text, const QuestionOptions& opt
     w->show();
     return false;
   }
+  const FocusReturn back;
   MsOK w(text, options, owner_);
   w.setModal(true);
   w.exec();

@@ -11,7 +11,6 @@ FrameOptions ToolFrame(WindowId id, int shortcutNumber) {
   options.Close = ClosePolicy::DeleteOnClose;
   options.OnTopWhenAsked = true;
   options.ShortcutNumber = shortcutNumber;
-  options.Owned = true;
   return options;
 }
 

@@ -159,5 +159,30 @@ TEST_F(WindowPlacementTest, PatternEditOpensOnTheScreen) {
   EXPECT_GE(edit->frameGeometry().top(), Screen().top());
 }
 
+// Pattern Edit opens at the top left below the tool bar each time: closed
+// and opened again, or opened again while it is shown somewhere else.
+TEST_F(WindowPlacementTest, PatternEditOpensAgainWhereItFirstOpened) {
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  app.State().Edit.CurrentMode = app.Profile().Modes.ProgramEdit;
+  ShowArpeggiatorWindow(app);
+  auto* arp = dynamic_cast<QWidget*>(app.Windows().Loaded(WindowId::A_Cnt_Arp));
+  ASSERT_NE(arp, nullptr);
+  app.State().Edit.CurrentPattern = 8;  // a user pattern
+  QTest::keyClick(arp, Qt::Key_E);
+  auto* edit = dynamic_cast<QWidget*>(app.Windows().Loaded(WindowId::BANKS_Arp));
+  ASSERT_TRUE(edit && edit->isVisible());
+  const QRect first = edit->frameGeometry();
+  EXPECT_GE(first.top(), window->Placer().BelowToolBar());
+  EXPECT_EQ(first.left(), Screen().left());
+  edit->close();
+  ASSERT_FALSE(edit->isVisible());
+  QTest::keyClick(arp, Qt::Key_E);
+  ASSERT_TRUE(edit->isVisible());
+  EXPECT_EQ(edit->frameGeometry(), first);
+  edit->move(first.topLeft() + QPoint(40, 30));
+  QTest::keyClick(arp, Qt::Key_E);
+  EXPECT_EQ(edit->frameGeometry(), first);
+}
+
 }  // namespace
 }  // namespace pel

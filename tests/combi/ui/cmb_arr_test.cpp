@@ -215,6 +215,10 @@ TEST_F(CmbArrTest, CombinationPickerSetsTheDestinationLocation) {
     auto* picker = dynamic_cast<Cmb_Cmb_Sel*>(app.Windows().Loaded(WindowId::Cmb_Sel));
     ASSERT_NE(picker, nullptr);
     shown = picker->isVisible();
+    // Over the arranger, which comes back on top when it closes.
+    EXPECT_TRUE(picker->isWindow());
+    EXPECT_EQ(picker->parentWidget(), w);
+    EXPECT_EQ(picker->windowType(), Qt::Dialog);
     EXPECT_EQ(picker->Bank(), 0);
     picker->SelectBank(1);
     picker->Combo1->setCurrentRow(5);

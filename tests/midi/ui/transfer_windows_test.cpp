@@ -184,6 +184,7 @@ TEST_F(TransferWindowsTest, SmallWindowsFollowTheirEngines) {
   s.app.Transfer().DrumKitWindow().SendDatas("RDRM", 0);
   auto* rpq = Window<RPQ>(WindowId::RPQ);
   ASSERT_TRUE(rpq->isVisible());
+  EXPECT_EQ(rpq->windowTitle(), "Drum Kit");
   Timer(s.app.Transfer().DrumKitWindow().SendTimer()).Tick();
   EXPECT_EQ(rpq->Label->text(), "Requesting Drum kit...");
   EXPECT_EQ(s.SentWith(0x0D).size(), 1u);

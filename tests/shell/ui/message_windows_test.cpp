@@ -28,6 +28,38 @@ void WhenModal(std::function<void(QWidget*)> answer) {
   });
 }
 
+// A message or question owned by the main window gives the focus back, when
+// it closes, to the window that was active before it (a window manager would
+// pass it to the main window).
+TEST(MessageWindows, TheWindowActiveBeforeGetsTheFocusBack) {
+  QWidget main;
+  main.setWindowTitle("main");
+  QWidget tool(&main, Qt::Tool);
+  tool.setWindowTitle("tool");
+  QtPrompts prompts(&main);
+  main.show();
+  tool.show();
+  auto activeIs = [](QWidget* w) { return QTest::qWaitFor([w] { return QApplication::activeWindow() == w; }); };
+  for (const char* kind : {"message", "question"}) {
+    SCOPED_TRACE(kind);
+    tool.activateWindow();
+    ASSERT_TRUE(activeIs(&tool));
+    QWidget* owner = nullptr;
+    WhenModal([&](QWidget* w) {
+      owner = w->parentWidget();
+      // The main window takes the focus as the window manager gives it.
+      main.activateWindow();
+      QTest::keyClick(w, Qt::Key_Escape);
+    });
+    if (std::string(kind) == "message")
+      prompts.ShowMessage("Done.");
+    else
+      prompts.ShowQuestion("Replace?", QuestionOptions{});
+    EXPECT_EQ(owner, &main);
+    EXPECT_TRUE(activeIs(&tool));
+  }
+}
+
 TEST(MessageWindows, TheQuestionWindowAnswers) {
   struct Case {
     bool showCancel, offerBox, tick;

@@ -1,0 +1,200 @@
+// Every window of the program is owned by the main window, as the program
+// puts them together: the window manager keeps it above the main window
+// (a tool window, or a dialog) instead of letting a click on the main window
+// or a chooser over it cover it. A chooser or picker opens over the window
+// that asks for it.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+#include <functional>
+#include <memory>
+
+#include "app/application.h"
+#include "app/ui/key_event_router.h"
+#include "banks/ui/bank_window.h"
+#include "banks/ui/lib_windows.h"
+#include "banks/ui/phan_windows.h"
+#include "banks/ui/qt_file_chooser.h"
+#include "combi/ui/cmb_arr.h"
+#include "combi/ui/combi_windows.h"
+#include "combi/ui/mixer_flow_install.h"
+#include "drums_arp_global/ui/arp_global_install.h"
+#include "drums_arp_global/ui/drum_windows.h"
+#include "effects/ui/tri_mfx.h"
+#include "files/ui/bank_manager_window.h"
+#include "files/ui/pcg_manager_window.h"
+#include "midi/ui/transfer_windows.h"
+#include "moss/ui/lib_moss.h"
+#include "param_lists/ui/list_par.h"
+#include "program/ui/cmb_prgsel.h"
+#include "program/ui/patch_view.h"
+#include "program/ui/prop_prg.h"
+#include "program/ui/section_windows.h"
+#include "shell/main_commands.h"
+#include "shell/startup.h"
+#include "shell/ui/qmain.h"
+#include "shell/ui/window_hooks.h"
+#include "support/test_paths.h"
+#include "tools/ui/gene_window.h"
+#include "tools/ui/tool_windows.h"
+
+namespace pel {
+namespace {
+
+class WindowOwnersTest : public ::testing::Test {
+ protected:
+  WindowOwnersTest() : app(dir.path(), TimerFactory{}, &prompts), commands(app) {
+    RunEntryProcedure(app, [] { return ModelChoiceOfButton(2); });  // Triton Studio
+    LoadWorkingData(app);
+    app.FileDialogs().SetChooser(&chooser);
+    // The windows as the program installs them.
+    main = std::make_unique<Qmain>(app, commands);
+    app.Windows().Register(WindowId::Qmain, main.get());
+    QWidget* owner = main.get();
+    InstallTransferWindows(app, owner);
+    HookTransferWindows(app, app.Windows());
+    InstallToolWindows(app, owner);
+    HookToolWindows(app);
+    InstallDrumWindows(app, owner);
+    HookDrumWindows(app);
+    InstallProgramSectionWindows(app, owner);
+    InstallProgramPicker(app, owner);
+    InstallPatchView(app, owner);
+    InstallProgramProperty(app, owner);
+    HookProgramProperty(app);
+    InstallArpGlobalWindows(app, owner);
+    HookPatternWindows(app);
+    InstallParameterListWindows(app, owner);
+    combiLinks = InstallCombiWindows(app, owner);
+    InstallCombiArranger(app, owner);
+    InstallLibraryWindows(app, owner);
+    HookLibraryWindows(app);
+    InstallPhantomWindows(app, owner);
+    bankLinks = InstallBankWindows(app, owner, commands.Links());
+    HookBankWindows(app, commands.Services);
+    InstallMixerWindows(app, owner);
+    InstallGeneticsWindow(app, owner);
+    InstallMossLibraryWindows(app, owner);
+    InstallEffectWindows(app, owner);
+    InstallPcgManagerWindow(app, owner);
+    InstallBankManagerWindow(app, owner);
+    HookBankManagerWindow(app, commands.Services);
+    chooser.SetParent(owner);
+    qApp->installEventFilter(&keys);
+    main->show();
+  }
+  ~WindowOwnersTest() override {
+    qApp->removeEventFilter(&keys);
+    app.Windows().CloseAllWindows();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    app.Windows().Unregister(WindowId::Qmain, main.get());
+  }
+  QWidget* Window(WindowId id) { return dynamic_cast<QWidget*>(app.Windows().Loaded(id)); }
+
+  test::TempDir dir;
+  RecordingPrompts prompts;
+  Application app;
+  MainCommands commands;
+  QtFileChooser chooser;
+  KeyEventRouter keys{app.Keys()};
+  std::unique_ptr<Qmain> main;
+  std::unique_ptr<ReceiveWindows> combiLinks;
+  std::unique_ptr<ReceiveWindows> bankLinks;
+};
+
+TEST_F(WindowOwnersTest, EveryWindowIsOwnedByTheMainWindow) {
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
+  int checked = 0;
+  for (int i = 0; i < kWindowCount; ++i) {
+    const auto id = static_cast<WindowId>(i);
+    if (id == WindowId::Qmain || !app.Windows().Available(id)) continue;
+    auto* w = dynamic_cast<QWidget*>(app.Windows().Get(id));
+    if (!w) continue;  // not on this model
+    ++checked;
+    const char* name = w->metaObject()->className();
+    EXPECT_TRUE(w->isWindow()) << name;
+    EXPECT_TRUE(w->windowType() == Qt::Tool || w->windowType() == Qt::Dialog) << name << " type " << w->windowType();
+    // Owned by the main window, or by a window the main window owns (the
+    // audio input and scale windows by Global Settings).
+    QWidget* owner = w->parentWidget();
+    ASSERT_NE(owner, nullptr) << name;
+    if (owner != main.get()) {
+      EXPECT_EQ(owner->parentWidget(), main.get()) << name;
+      EXPECT_EQ(owner->windowType(), Qt::Tool) << name;
+    }
+    w->winId();
+    ASSERT_NE(w->windowHandle(), nullptr) << name;
+    EXPECT_EQ(w->windowHandle()->transientParent(), owner->windowHandle()) << name;
+  }
+  EXPECT_GT(checked, 50);
+}
+
+// Runs `answer` on the file chooser once it is open, while the timer lives.
+std::unique_ptr<QTimer> WhenChooserOpens(std::function<void(QFileDialog&)> answer) {
+  auto timer = std::make_unique<QTimer>();
+  timer->setInterval(10);
+  QTimer* t = timer.get();
+  QObject::connect(t, &QTimer::timeout, [t, answer] {
+    auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (!d || !d->isVisible()) return;
+    t->stop();
+    answer(*d);
+  });
+  timer->start();
+  return timer;
+}
+
+// The PCG Manager's "Load PCG File" (Ctrl+O) and Patch View's export open
+// their chooser over their own window, not over the main window, and that
+// window is active again when the chooser closes.
+TEST_F(WindowOwnersTest, ChoosersOpenOverTheWindowThatAsks) {
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
+  struct Case {
+    const char* name;
+    WindowId id;
+    QAction* entry;                   // the main window's File menu entry that opens it
+    std::function<void(QWidget*)> ask;  // what in the window opens the chooser
+  };
+  const Case cases[] = {
+      {"PCG Manager", WindowId::Cnt_PCG, main->mnuPCG,
+       [](QWidget* w) {
+         QWidget* focus = QApplication::focusWidget();
+         QTest::keyClick(focus && focus->window() == w ? focus : w, Qt::Key_O, Qt::ControlModifier);
+       }},
+      {"Patch View", WindowId::PatchView, main->mnuPW,
+       [](QWidget* w) {
+         // "Cakewalk" with no instrument file chosen yet asks where to write it.
+         auto* view = static_cast<PatchView*>(w);
+         QTest::mouseClick(view->Command2, Qt::LeftButton);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    main->UpdateAvailability();
+    ASSERT_TRUE(c.entry->isEnabled());
+    c.entry->trigger();
+    QWidget* w = Window(c.id);
+    ASSERT_TRUE(w && w->isVisible());
+    // (isActiveWindow() of a tool window follows its owner's.)
+    ASSERT_TRUE(QTest::qWaitFor([w] { return QApplication::activeWindow() == w; }));
+    QWidget* over = nullptr;
+    bool opened = false;
+    const auto answer = WhenChooserOpens([&](QFileDialog& d) {
+      opened = true;
+      over = d.parentWidget();
+      d.reject();
+    });
+    c.ask(w);
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(over, w);
+    EXPECT_TRUE(QTest::qWaitFor([w] { return QApplication::activeWindow() == w; }));
+  }
+}
+
+}  // namespace
+}  // namespace pel
