@@ -134,7 +134,7 @@ BankGrid::BankGrid(BankWindow& window, int bank, QWidget* parent)
   setDragDropMode(QAbstractItemView::DropOnly);
   setShowGrid(true);
   connect(this, &QTableWidget::currentCellChanged, this, [this](int row, int, int, int) {
-    if (row >= 0) window_.GridEntered(bank_, row);
+    if (row >= 0 && !keepNoCell_) window_.GridEntered(bank_, row);
   });
 }
 
@@ -203,7 +203,15 @@ void BankGrid::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void BankGrid::focusInEvent(QFocusEvent* event) {
+  // A grid without a current cell (one only right-clicked) that takes the
+  // focus back from the slot popup or with its window would make its first
+  // cell current, which selects that slot. It stays without one until a
+  // click or a key chooses.
+  const Qt::FocusReason reason = event->reason();
+  keepNoCell_ = currentRow() < 0 && (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason);
   QTableWidget::focusInEvent(event);
+  if (keepNoCell_ && currentIndex().isValid()) selectionModel()->clearCurrentIndex();
+  keepNoCell_ = false;
   window_.GridFocused(bank_);
 }
 

@@ -85,6 +85,7 @@ class BankGrid : public QTableWidget {
   int bank_;
   QPoint pressAt_;
   bool pressed_ = false;
+  bool keepNoCell_ = false;  // while a focus-in leaves the grid without a current cell
 };
 
 class BankWindow : public QMainWindow, public FrameWindow {

@@ -11,6 +11,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTest>
 #include <QWindow>
@@ -28,8 +29,11 @@
 #include "banks/ui/phan_windows.h"
 #include "combi/combi_editor.h"
 #include "combi/ui/combi_windows.h"
+#include "files/part_files.h"
+#include "midi/receive_dispatcher.h"
 #include "midi/ui/transfer_windows.h"
 #include "moss/moss_library.h"
+#include "moss/moss_phantom.h"
 #include "moss/ui/lib_moss.h"
 #include "moss/ui/phan_moss.h"
 #include "program/program_editor.h"
@@ -240,6 +244,7 @@ TEST_F(UnsavedEditKeptTest, ARightClickOnAnotherSlotOpensItsPopupAndSelectsNothi
         const std::size_t sent = link.Sent.size();
         const Bytes clicked = Slot(t.combi, t.bank, t.number);
 
+        w->MoreB->setValue(t.bank);  // its column scrolled into the window
         RightClickAt(w->PrGrid(t.bank), CellCenter(w->PrGrid(t.bank), t.number), how);
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         ASSERT_EQ(menu, w->mnuPOP);
@@ -254,8 +259,11 @@ TEST_F(UnsavedEditKeptTest, ARightClickOnAnotherSlotOpensItsPopupAndSelectsNothi
         ExpectCurrent(w, t.combi, 0, 9, edited);
         EXPECT_EQ(w->PrGrid(0)->currentRow(), 9);
         EXPECT_TRUE(w->PrGrid(0)->item(9, 1)->font().bold());
-        if (t.bank != 0) EXPECT_NE(w->PrGrid(t.bank)->currentRow(), t.number);
+        if (t.bank != 0) {
+          EXPECT_NE(w->PrGrid(t.bank)->currentRow(), t.number);
+        }
         EXPECT_EQ(link.Sent.size(), sent);
+        w->MoreB->setValue(0);
       }
 }
 
