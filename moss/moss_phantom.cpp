@@ -144,7 +144,11 @@ void MossPhantomBanks::LoadFromBankF() {
 void MossPhantomBanks::CopyToBankF() {
   for (int i = 0; i < kMossPhantomSlots; ++i)
     if (IsFilled(i)) app_.Image().Program(kMossBank, i) = Slot(i);
-  BankReplaced(app_, BankKind::Programs, kMossBank);
+  // The current program goes to the editor only when its slot was written;
+  // otherwise the edit buffer keeps its edits.
+  ImageBankChanged(app_, BankKind::Programs, kMossBank);
+  const int current = app_.State().Edit.CurrentProgramNumber;
+  if (IsFilled(current)) CurrentSlotReplaced(app_, BankKind::Programs, kMossBank, current);
 }
 
 void MossPhantomBanks::FromTopOffspring() {

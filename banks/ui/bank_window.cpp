@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QDrag>
 #include <QDragEnterEvent>
 #include <QFileInfo>
@@ -132,7 +133,7 @@ BankGrid::BankGrid(BankWindow& window, int bank, QWidget* parent)
   setDragDropMode(QAbstractItemView::DropOnly);
   setShowGrid(true);
   connect(this, &QTableWidget::currentCellChanged, this, [this](int row, int, int, int) {
-    if (row >= 0) window_.GridEntered(bank_, row);
+    if (row >= 0 && !keepNoCell_) window_.GridEntered(bank_, row);
   });
 }
 
@@ -153,18 +154,32 @@ void BankGrid::resizeEvent(QResizeEvent* event) {
 }
 
 void BankGrid::mousePressEvent(QMouseEvent* event) {
-  const QModelIndex index = indexAt(event->position().toPoint());
   if (event->button() == Qt::RightButton) {
-    if (index.isValid()) {
-      setCurrentCell(index.row(), index.column());
-      window_.GridRightPressed(bank_, index.row(), event->globalPosition().toPoint());
-    }
+    // The popup of the slot under the pointer. The current cell stays where
+    // it is: moving it would select the slot, and the edit buffer would give
+    // way to it.
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (index.isValid()) window_.GridRightPressed(bank_, index.row(), event->globalPosition().toPoint());
     event->accept();
     return;
   }
   pressed_ = event->button() == Qt::LeftButton;
   pressAt_ = event->position().toPoint();
   QTableWidget::mousePressEvent(event);
+}
+
+void BankGrid::mouseReleaseEvent(QMouseEvent* event) {
+  // The right button's press opened the popup; its release is not a click.
+  if (event->button() == Qt::RightButton) {
+    event->accept();
+    return;
+  }
+  QTableWidget::mouseReleaseEvent(event);
+}
+
+void BankGrid::contextMenuEvent(QContextMenuEvent* event) {
+  // The mouse's context menu is the slot popup, opened at the press.
+  if (event->reason() == QContextMenuEvent::Mouse) event->accept();
 }
 
 void BankGrid::mouseMoveEvent(QMouseEvent* event) {
@@ -187,7 +202,15 @@ void BankGrid::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void BankGrid::focusInEvent(QFocusEvent* event) {
+  // A grid without a current cell (one only right-clicked) that takes the
+  // focus back from the slot popup or with its window would make its first
+  // cell current, which selects that slot. It stays without one until a
+  // click or a key chooses.
+  const Qt::FocusReason reason = event->reason();
+  keepNoCell_ = currentRow() < 0 && (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason);
   QTableWidget::focusInEvent(event);
+  if (keepNoCell_ && currentIndex().isValid()) selectionModel()->clearCurrentIndex();
+  keepNoCell_ = false;
   window_.GridFocused(bank_);
 }
 
@@ -304,11 +327,9 @@ void BankWindow::BuildWindow() {
     }();
     const int number = CatGrid->item(row, 0) ? CatGrid->item(row, 0)->text().right(3).toInt() : 0;
     if (bank < 0 || bank >= ColumnCount()) return;
-    ChangeBank(bank);
-    PrGrid(bank)->setCurrentCell(number, 1);
+    // The row's slot popup; the current bank and slot, and the category
+    // listing on show, stay as they are.
     GridRightPressed(bank, number, CatGrid->viewport()->mapToGlobal(pos));
-    const int entry = bank;
-    if (entry < BNList->count()) BankListClicked(entry);
   });
   // The pages taking the focus put the instrument in the edit mode (the
   // combination page only while the editor is in it); the mode of the
@@ -675,11 +696,6 @@ int BankWindow::CurrentNumber() const {
   return model_.Programs() ? e.CurrentProgramNumber : e.CurrentCombiNumber;
 }
 
-int BankWindow::CurrentRow(int bank) const {
-  if (bank < 0 || bank >= ColumnCount()) return -1;
-  return PrGrid(bank)->currentRow();
-}
-
 // ---- Showing and layout ----
 
 void BankWindow::MeShow(int mode) {
@@ -1044,20 +1060,19 @@ void BankWindow::PopupInsertInitial() {
   }
   // The combination goes to the slot and, as the current combination, to
   // the page.
-  const int row = CurrentRow(popupBank_) >= 0 ? CurrentRow(popupBank_) : popupNumber_;
-  app_.Image().Combi(popupBank_, row) = record;
-  ImageSlotChanged(app_, model_.Kind(), popupBank_, row);
+  app_.Image().Combi(popupBank_, popupNumber_) = record;
+  ImageSlotChanged(app_, model_.Kind(), popupBank_, popupNumber_);
   app_.Midi().SendCurrentCombiDump(record);
 }
 
 void BankWindow::PopupProperty() {
-  const int row = CurrentRow(popupBank_) >= 0 ? CurrentRow(popupBank_) : popupNumber_;
   if (!model_.Programs()) {
-    ShowCombiProperty(app_, popupBank_, row);
+    ShowCombiProperty(app_, popupBank_, popupNumber_);
     return;
   }
   if (model_.IsMoss(CurrentBank())) return;
-  if (app_.SendHooks().ShowProgramProperty) app_.SendHooks().ShowProgramProperty(app_.Image(), popupBank_, row, 0);
+  if (app_.SendHooks().ShowProgramProperty)
+    app_.SendHooks().ShowProgramProperty(app_.Image(), popupBank_, popupNumber_, 0);
 }
 
 // ---- Menu bar commands ----

@@ -69,8 +69,10 @@ class BankGrid : public QTableWidget {
  protected:
   void resizeEvent(QResizeEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
   bool focusNextPrevChild(bool next) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
@@ -83,6 +85,7 @@ class BankGrid : public QTableWidget {
   int bank_;
   QPoint pressAt_;
   bool pressed_ = false;
+  bool keepNoCell_ = false;  // while a focus-in leaves the grid without a current cell
 };
 
 class BankWindow : public QMainWindow, public FrameWindow {
@@ -258,7 +261,6 @@ class BankWindow : public QMainWindow, public FrameWindow {
   void ShowGmMenu(const QPoint& globalPos, const char* tag);
   int CurrentBank() const;
   int CurrentNumber() const;
-  int CurrentRow(int bank) const;
   void ShowWindowOfId(WindowId id);
   std::string& BankFilePath();
 

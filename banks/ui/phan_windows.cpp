@@ -348,9 +348,14 @@ void PhantomBankWindow::LoadFrom(int imageBank) {
 
 void PhantomBankWindow::CopyToBank(int imageBank) {
   if (!banks_.CopyToImageBank(bank_, imageBank)) return;
-  // The bank window shows the new names; nothing is sent but the current
-  // item, when the bank holds its slot.
-  BankReplaced(app_, combi_ ? BankKind::Combis : BankKind::Programs, imageBank);
+  // The bank window shows the new names. Nothing is sent but the current
+  // item, and that only when its slot was written: an empty phantom slot
+  // leaves the image's slot, and the edit buffer with its edits, as they are.
+  const BankKind kind = combi_ ? BankKind::Combis : BankKind::Programs;
+  ImageBankChanged(app_, kind, imageBank);
+  const EditState& e = app_.State().Edit;
+  const int current = combi_ ? e.CurrentCombiNumber : e.CurrentProgramNumber;
+  if (banks_.Holds(bank_, current)) CurrentSlotReplaced(app_, kind, imageBank, current);
 }
 
 void PhantomBankWindow::FromTopOffspring() {

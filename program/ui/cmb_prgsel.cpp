@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -64,6 +65,7 @@ Cmb_PrgSel::Cmb_PrgSel(Application& app, QWidget* parent)
   CatGrid->setColumnWidth(2, 1900 / kTwipsPerPixel);
   CatGrid->setColumnHidden(3, true);
   CatGrid->setColumnHidden(4, true);
+  CatGrid->viewport()->installEventFilter(this);
   v->addWidget(CatGrid, 1);
 
   BNList = new QListWidget(this);
@@ -319,6 +321,21 @@ void Cmb_PrgSel::resizeEvent(QResizeEvent* e) {
 
 bool Cmb_PrgSel::eventFilter(QObject* watched, QEvent* event) {
   if ((watched == BNList || watched == CatlList) && event->type() == QEvent::FocusOut) static_cast<QWidget*>(watched)->hide();
+  if (CatGrid && watched == CatGrid->viewport()) {
+    // A program is chosen by moving the current cell; the right button
+    // leaves it, and with it the timbre's or track's program, alone.
+    switch (event->type()) {
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::MouseButtonRelease:
+        if (static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) return true;
+        break;
+      case QEvent::MouseMove:
+        if (static_cast<QMouseEvent*>(event)->buttons() == Qt::RightButton) return true;
+        break;
+      default: break;
+    }
+  }
   return QWidget::eventFilter(watched, event);
 }
 

@@ -1,6 +1,8 @@
 // The program picker: its bank listings, the exact change a choice sends by
 // target and mode, and the EditCh menu.
 #include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -130,6 +132,33 @@ TEST_F(ProgramPickerTest, DefaultProgramsWindowTakesTheChoiceOfItsLocation) {
   EXPECT_EQ(picker->parentWidget(), nullptr);
   EXPECT_EQ(picker->SSTool->text(), " Inst. 1");
   delete defaults;
+}
+
+// A choice is the left button's: a right click, in either order of its
+// context menu event, leaves the current cell and the timbre's program.
+TEST_F(ProgramPickerTest, TheRightButtonChoosesNothing) {
+  picker->ShowMe(0);
+  app.State().Edit.CurrentMode = app.Profile().Modes.CombiEdit;
+  app.State().Combi.CurrentTimbre = 0;
+  picker->CatGrid->setCurrentCell(2, 0);
+  const std::size_t n = link.Sent.size();
+  QWidget* viewport = picker->CatGrid->viewport();
+  const QPoint at = picker->CatGrid->visualItemRect(picker->CatGrid->item(6, 1)).center();
+  auto menu = [&] {
+    QContextMenuEvent e(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
+    QApplication::sendEvent(viewport, &e);
+  };
+  QTest::mousePress(viewport, Qt::RightButton, {}, at);
+  menu();
+  QTest::mouseRelease(viewport, Qt::RightButton, {}, at);
+  QTest::mousePress(viewport, Qt::RightButton, {}, at);
+  QTest::mouseRelease(viewport, Qt::RightButton, {}, at);
+  menu();
+  EXPECT_EQ(picker->CatGrid->currentRow(), 2);
+  EXPECT_EQ(link.Sent.size(), n);
+  QTest::mouseClick(viewport, Qt::LeftButton, {}, at);
+  EXPECT_EQ(picker->CatGrid->currentRow(), 6);
+  EXPECT_EQ(SentSince(n), (std::vector<std::string>{"F0 42 30 50 41 01 00 01 00 00 00 06 F7"}));
 }
 
 TEST_F(ProgramPickerTest, EditChannelMenu) {

@@ -1,0 +1,410 @@
+// Commands that do not write the current program or combination slot leave
+// the edit buffer, with its unsaved edits, as it is and send nothing for it:
+// a right click on another slot of a bank window's grid (it only opens that
+// slot's popup), and a phantom bank's Copy To Bank whose phantom slot for the
+// current item is empty. When the current slot is written, the editor takes
+// its new record as before.
+#include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTableWidget>
+#include <QTest>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+#include "app/application.h"
+#include "app/bank_files.h"
+#include "app/triton_image.h"
+#include "app/ui/key_event_router.h"
+#include "app/ui/text.h"
+#include "banks/copy_buffers.h"
+#include "banks/phantom_banks.h"
+#include "banks/ui/bank_window.h"
+#include "banks/ui/phan_windows.h"
+#include "combi/combi_editor.h"
+#include "combi/ui/combi_windows.h"
+#include "files/part_files.h"
+#include "midi/receive_dispatcher.h"
+#include "midi/ui/transfer_windows.h"
+#include "moss/moss_library.h"
+#include "moss/moss_phantom.h"
+#include "moss/ui/lib_moss.h"
+#include "moss/ui/phan_moss.h"
+#include "program/program_editor.h"
+#include "shell/main_commands.h"
+#include "shell/ui/window_hooks.h"
+#include "support/instrument_standin.h"
+#include "support/test_paths.h"
+
+namespace pel {
+namespace {
+
+using test::InstrumentStandIn;
+
+// How the events of a right click reach the grid: straight to its viewport,
+// the context menu event with the press (as on X11 and Wayland) or after the
+// release (as on Windows), or through the window, where Qt makes the context
+// menu event itself and a popup open by then takes the release.
+enum class RightClick { MenuWithThePress, MenuAfterTheRelease, ThroughTheWindow };
+
+const char* Name(RightClick how) {
+  switch (how) {
+    case RightClick::MenuWithThePress: return "context menu with the press";
+    case RightClick::MenuAfterTheRelease: return "context menu after the release";
+    case RightClick::ThroughTheWindow: return "through the window";
+  }
+  return "";
+}
+
+class UnsavedEditKeptTest : public ::testing::Test {
+ protected:
+  UnsavedEditKeptTest() : app(dir.path(), {}, &prompts), standIn(kModelTriton), link(standIn) {
+    app.ChooseModel(kModelTriton, false);
+    app.Config().MossBoardPresent = true;
+    app.Image() = standIn.Image;
+    original = standIn.Image;
+    app.Midi().SetOutput(&link);
+    link.Receive = [this](const Bytes& reply) { app.Receive().ReceiveSysEx(reply); };
+    InstallImagePartServices(app, commands.Services);
+    bankLinks = InstallBankWindows(app, nullptr, commands.Links());
+    HookBankWindows(app, commands.Services);
+    InstallTransferWindows(app, nullptr);
+    HookTransferWindows(app, app.Windows());
+    combiLinks = InstallCombiWindows(app, nullptr);
+    InstallPhantomWindows(app, nullptr);
+    InstallMossLibraryWindows(app, nullptr);
+    qApp->installEventFilter(&keys);
+  }
+  ~UnsavedEditKeptTest() override {
+    qApp->removeEventFilter(&keys);
+    if (QWidget* popup = QApplication::activePopupWidget()) popup->hide();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (WindowId id : {WindowId::Phan_PRG, WindowId::Phan_CMB, WindowId::Lib_MOSS, WindowId::Phan_MOSS})
+      app.Windows().SetOpen(id, false);
+    for (WindowId id : {WindowId::Phan_PRG, WindowId::Phan_CMB, WindowId::Lib_MOSS, WindowId::Phan_MOSS,
+                        WindowId::Cmb_Common, WindowId::BANKS_Prg, WindowId::BANKS_Cmb, WindowId::TRM_Z,
+                        WindowId::MENUS, WindowId::TRN_SMALL, WindowId::RPQ, WindowId::PROP_PRG, WindowId::PROP_CMB,
+                        WindowId::WRITE_Edit, WindowId::MIDI_IO})
+      if (ManagedWindow* w = app.Windows().Loaded(id)) delete dynamic_cast<QWidget*>(w);
+  }
+
+  // The window of the mode, shown by its mode and made the active window.
+  BankWindow* Window(bool combi) {
+    app.Modes().SelectMode(combi ? 1 : 0);
+    auto* w = dynamic_cast<BankWindow*>(app.Windows().Loaded(combi ? WindowId::BANKS_Cmb : WindowId::BANKS_Prg));
+    if (w) {
+      w->activateWindow();
+      EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+    }
+    return w;
+  }
+  static QPoint CellCenter(QTableWidget* grid, int row, int column = 1) {
+    grid->scrollToItem(grid->item(row, column));
+    return grid->visualItemRect(grid->item(row, column)).center();
+  }
+  static void ClickCell(QTableWidget* grid, int row, int column = 1) {
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, CellCenter(grid, row, column));
+  }
+  static void RightClickAt(QTableWidget* grid, const QPoint& at, RightClick how) {
+    QWidget* viewport = grid->viewport();
+    auto menuEvent = [&] {
+      QContextMenuEvent e(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
+      QApplication::sendEvent(viewport, &e);
+    };
+    switch (how) {
+      case RightClick::MenuWithThePress:
+        QTest::mousePress(viewport, Qt::RightButton, {}, at);
+        menuEvent();
+        QTest::mouseRelease(viewport, Qt::RightButton, {}, at);
+        break;
+      case RightClick::MenuAfterTheRelease:
+        QTest::mousePress(viewport, Qt::RightButton, {}, at);
+        QTest::mouseRelease(viewport, Qt::RightButton, {}, at);
+        menuEvent();
+        break;
+      case RightClick::ThroughTheWindow: {
+        QWidget* top = grid->window();
+        const QPoint p = viewport->mapTo(top, at);
+        QTest::mousePress(top->windowHandle(), Qt::RightButton, {}, p);
+        QTest::mouseRelease(top->windowHandle(), Qt::RightButton, {}, p);
+        break;
+      }
+    }
+  }
+  // The item of an open menu, clicked.
+  static void ClickItem(QMenu* menu, QAction* item) {
+    ASSERT_TRUE(item->isEnabled()) << item->text().toStdString();
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+    EXPECT_FALSE(menu->isVisible());
+  }
+  static QAction* Item(QMenu* menu, const QString& text) {
+    if (menu)
+      for (QAction* a : menu->actions())
+        if (a->text() == text) return a;
+    return nullptr;
+  }
+  // A panel button that opens a menu, then an item of it or of one of its
+  // sub-menus.
+  static void Choose(QPushButton* panel, const QString& item, const QString& sub = {}) {
+    QTest::mouseClick(panel, Qt::LeftButton);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr) << item.toStdString();
+    QAction* found = Item(menu, item);
+    ASSERT_NE(found, nullptr) << item.toStdString();
+    if (sub.isEmpty()) {
+      ClickItem(menu, found);
+      return;
+    }
+    QAction* inner = Item(found->menu(), sub);
+    menu->hide();
+    ASSERT_NE(inner, nullptr) << sub.toStdString();
+    ASSERT_TRUE(inner->isEnabled());
+    inner->trigger();
+  }
+  // The current item renamed over its name panel: an unsaved edit.
+  static void EditName(BankWindow* w) {
+    QTest::mouseClick(w->CurSndT(), Qt::LeftButton);
+    ASSERT_TRUE(w->ReText->isVisible());
+    w->ReText->selectAll();
+    QTest::keyClicks(w->ReText, "Unsaved Edit");
+    QTest::keyClick(w->ReText, Qt::Key_Return);
+  }
+
+  Bytes& Slot(bool combi, int bank, int number) {
+    return combi ? app.Image().Combi(bank, number) : app.Image().Program(bank, number);
+  }
+  Bytes Current(bool combi) { return combi ? app.Combi().BuildCurrentCombi() : app.Program().BuildCurrentProgram(); }
+  // The window of the kind on the records the test started from, the slot
+  // (bank, number) current by a click and its name edited; returns the edited
+  // record.
+  Bytes Start(BankWindow*& w, bool combi, bool offline, int bank, int number) {
+    app.RunFlags().OfflineMode = offline;
+    app.Image() = original;
+    standIn.Image = original;
+    standIn.CurrentProgram = original.Program(bank, number);
+    standIn.CurrentCombi = combi ? original.Combi(bank, number) : Bytes();
+    w = Window(combi);
+    if (!w) return {};
+    w->RefreshBankGrid(bank);
+    ClickCell(w->PrGrid(bank), number + 1);  // elsewhere first
+    ClickCell(w->PrGrid(bank), number);
+    EXPECT_EQ(Current(combi), Slot(combi, bank, number));
+    EditName(w);
+    const Bytes edited = Current(combi);
+    EXPECT_EQ(edited.substr(0, 16), "Unsaved Edit    ");
+    return edited;
+  }
+  // The current slot and the edit buffer as the test left them.
+  void ExpectCurrent(BankWindow* w, bool combi, int bank, int number, const Bytes& record) {
+    const EditState& e = app.State().Edit;
+    EXPECT_EQ(combi ? e.CurrentCombiBank : e.CurrentProgramBank, bank);
+    EXPECT_EQ(combi ? e.CurrentCombiNumber : e.CurrentProgramNumber, number);
+    EXPECT_EQ(w->CurSndN->text(), w->PrGrid(bank)->item(number, 0)->text());
+    EXPECT_EQ(Current(combi), record);
+    EXPECT_EQ(w->CurSndT()->text(), ui::NameFromBytes(record.substr(0, 16)));
+  }
+
+  test::TempDir dir;
+  RecordingPrompts prompts;
+  Application app;
+  InstrumentStandIn standIn;
+  test::StandInOutput link;
+  TritonImage original;
+  MainCommands commands{app};
+  std::unique_ptr<ReceiveWindows> bankLinks, combiLinks;
+  KeyEventRouter keys{app.Keys()};
+};
+
+// A right click on another slot, in the play layout where a click selects:
+// the popup is that slot's and its Copy copies it; the current slot, its
+// cell and the edited buffer stay, and nothing goes to the instrument.
+TEST_F(UnsavedEditKeptTest, ARightClickOnAnotherSlotOpensItsPopupAndSelectsNothing) {
+  struct Target {
+    bool combi;
+    int bank, number;
+  };
+  const std::vector<Target> targets = {
+      {false, 0, 4}, {false, 1, 7}, {false, kMossBank, 2}, {true, 0, 4}, {true, 2, 7}};
+  for (const Target& t : targets)
+    for (const RightClick how : {RightClick::MenuWithThePress, RightClick::MenuAfterTheRelease, RightClick::ThroughTheWindow})
+      for (const bool offline : {true, false}) {
+        SCOPED_TRACE(std::string(t.combi ? "combination " : "program ") + std::to_string(t.bank) + "-" +
+                     std::to_string(t.number) + ", " + Name(how) + (offline ? ", off-line" : ", on-line"));
+        BankWindow* w = nullptr;
+        const Bytes edited = Start(w, t.combi, offline, 0, 9);
+        ASSERT_NE(w, nullptr);
+        ASSERT_FALSE(HasFatalFailure());
+        w->RefreshBankGrid(t.bank);
+        const std::size_t sent = link.Sent.size();
+        const Bytes clicked = Slot(t.combi, t.bank, t.number);
+
+        w->MoreB->setValue(t.bank);  // its column scrolled into the window
+        RightClickAt(w->PrGrid(t.bank), CellCenter(w->PrGrid(t.bank), t.number), how);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_EQ(menu, w->mnuPOP);
+        EXPECT_EQ(w->mnuCopyP->text(), "&Copy: " + ui::NameFromBytes(clicked.substr(0, 16)));
+        ClickItem(menu, w->mnuCopyP);
+
+        const CopyBuffers& copies = app.State().Copies;
+        if (t.combi)
+          EXPECT_EQ(copies.Combis.Slot(0), clicked);
+        else
+          EXPECT_EQ(t.bank == kMossBank ? copies.Moss.Slot(0) : copies.Programs.Slot(0), clicked);
+        ExpectCurrent(w, t.combi, 0, 9, edited);
+        EXPECT_EQ(w->PrGrid(0)->currentRow(), 9);
+        EXPECT_TRUE(w->PrGrid(0)->item(9, 1)->font().bold());
+        if (t.bank != 0) {
+          EXPECT_NE(w->PrGrid(t.bank)->currentRow(), t.number);
+        }
+        EXPECT_EQ(link.Sent.size(), sent);
+        w->MoreB->setValue(0);
+      }
+}
+
+// The category listing of the edit layout: a right click on a row opens its
+// slot's popup; the current bank stays, and so does the listing.
+TEST_F(UnsavedEditKeptTest, ARightClickInTheCategoryListingKeepsTheCurrentBank) {
+  const ModelProfile& p = app.Profile();
+  for (const bool combi : {false, true})
+    for (const RightClick how : {RightClick::MenuWithThePress, RightClick::MenuAfterTheRelease, RightClick::ThroughTheWindow}) {
+      SCOPED_TRACE(std::string(combi ? "combination, " : "program, ") + Name(how));
+      // B004 in category 3; A009 current, in the edit layout, edited there.
+      original = standIn.Image;
+      rec::Set(combi ? original.Combi(1, 4) : original.Program(1, 4),
+               combi ? p.Combi.CategoryOffset : p.Program.CategoryOffset, 3);
+      BankWindow* w = nullptr;
+      Start(w, combi, false, 0, 9);
+      ASSERT_NE(w, nullptr);
+      ASSERT_FALSE(HasFatalFailure());
+      QTest::mouseClick(w->SEdit(), Qt::LeftButton);
+      QApplication::setActiveWindow(w);
+      ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+      EditName(w);
+      const Bytes edited = Current(combi);
+      ASSERT_EQ(edited.substr(0, 16), "Unsaved Edit    ");
+      QTest::mouseClick(w->PBnCom, Qt::LeftButton);
+      ASSERT_TRUE(w->BNList->isVisible());
+      const int entry = w->BNList->count() - 16 + 3;
+      w->BNList->scrollToItem(w->BNList->item(entry));
+      QTest::mouseClick(w->BNList->viewport(), Qt::LeftButton, {}, w->BNList->visualItemRect(w->BNList->item(entry)).center());
+      ASSERT_TRUE(w->CatGrid->isVisible());
+      int row = -1;
+      for (int r = 0; r < w->CatGrid->rowCount(); ++r)
+        if (w->CatGrid->item(r, 0) && w->CatGrid->item(r, 0)->text().endsWith("004") && w->CatGrid->item(r, 3) &&
+            w->CatGrid->item(r, 3)->text().toInt() == 1)
+          row = r;
+      ASSERT_GE(row, 0);
+      const Bytes clicked = Slot(combi, 1, 4);
+      const std::size_t sent = link.Sent.size();
+
+      w->CatGrid->scrollToItem(w->CatGrid->item(row, 1));
+      RightClickAt(w->CatGrid, w->CatGrid->visualItemRect(w->CatGrid->item(row, 1)).center(), how);
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      ASSERT_EQ(menu, w->mnuPOP);
+      EXPECT_EQ(w->mnuCopyP->text(), "&Copy: " + ui::NameFromBytes(clicked.substr(0, 16)));
+      ClickItem(menu, w->mnuCopyP);
+
+      EXPECT_EQ(combi ? app.State().Copies.Combis.Slot(0) : app.State().Copies.Programs.Slot(0), clicked);
+      ExpectCurrent(w, combi, 0, 9, edited);
+      EXPECT_TRUE(w->CatGrid->isVisible());
+      EXPECT_FALSE(w->PrGrid(1)->isVisible());
+      EXPECT_EQ(link.Sent.size(), sent);
+      QTest::mouseClick(w->SEdit(), Qt::LeftButton);  // back to the play layout
+    }
+  original = standIn.Image;
+}
+
+// Copy To Bank of a program or combination phantom bank: with the current
+// slot's phantom slot empty, the other slots are written and the edit buffer
+// keeps its edit, nothing sent; with it written, the editor takes the slot's
+// new record.
+TEST_F(UnsavedEditKeptTest, PhantomCopyToBankReloadsTheCurrentItemOnlyWhenItsSlotIsWritten) {
+  for (const bool combi : {false, true})
+    for (const bool written : {false, true})
+      for (const bool offline : {true, false}) {
+        SCOPED_TRACE(std::string(combi ? "combination" : "program") + (written ? ", current slot written" : ", current slot empty") +
+                     (offline ? ", off-line" : ", on-line"));
+        BankWindow* w = nullptr;
+        const Bytes edited = Start(w, combi, offline, 0, 9);
+        ASSERT_NE(w, nullptr);
+        ASSERT_FALSE(HasFatalFailure());
+        app.Windows().Show(combi ? WindowId::Phan_CMB : WindowId::Phan_PRG);
+        auto* ph = dynamic_cast<PhantomBankWindow*>(app.Windows().Loaded(combi ? WindowId::Phan_CMB : WindowId::Phan_PRG));
+        ASSERT_NE(ph, nullptr);
+        Choose(ph->Panel(2), "Clear Bank");
+        if (written) {
+          Choose(ph->Panel(2), "Insert Initial Program");
+        } else {
+          ClickCell(ph->Grid(), 5);
+          QTest::mouseClick(ph->Panel(1), Qt::LeftButton);  // " &Add Current ...": the edited item into slot 5
+        }
+        ASSERT_EQ(ph->Banks().Holds(ph->ShownBank(), 9), written);
+        const Bytes slot9 = ph->Banks().Slot(ph->ShownBank(), 9);
+        const std::size_t sent = link.Sent.size();
+
+        Choose(ph->Panel(0), "&Copy To Bank", combi ? "Combi Bank &A" : "Program Bank &A");
+
+        if (written) {
+          EXPECT_EQ(Slot(combi, 0, 9), slot9);
+          ExpectCurrent(w, combi, 0, 9, slot9);
+        } else {
+          EXPECT_EQ(Slot(combi, 0, 9), combi ? original.Combi(0, 9) : original.Program(0, 9));
+          EXPECT_EQ(Slot(combi, 0, 5), edited);
+          EXPECT_EQ(w->PrGrid(0)->item(5, 1)->text(), ui::NameFromBytes(edited.substr(0, 16)));
+          ExpectCurrent(w, combi, 0, 9, edited);
+          EXPECT_EQ(link.Sent.size(), sent);
+        }
+        ph->hide();
+      }
+}
+
+// The same for the MOSS phantom banks' Copy To Program Bank F, F003 current.
+TEST_F(UnsavedEditKeptTest, MossCopyToBankFReloadsTheCurrentProgramOnlyWhenItsSlotIsWritten) {
+  for (const bool written : {false, true})
+    for (const bool offline : {true, false}) {
+      SCOPED_TRACE(std::string(written ? "current slot written" : "current slot empty") + (offline ? ", off-line" : ", on-line"));
+      BankWindow* w = nullptr;
+      const Bytes edited = Start(w, false, offline, kMossBank, 3);
+      ASSERT_NE(w, nullptr);
+      ASSERT_FALSE(HasFatalFailure());
+      ASSERT_EQ(edited.size(), static_cast<std::size_t>(kMossProgramSize));
+      app.Windows().Show(WindowId::Phan_MOSS);
+      auto* ph = dynamic_cast<Phan_MOSS*>(app.Windows().Loaded(WindowId::Phan_MOSS));
+      ASSERT_NE(ph, nullptr);
+      ASSERT_TRUE(ph->isVisible());
+      Choose(ph->mnpFile[2], "Clear Bank");
+      if (written) {
+        Choose(ph->mnpFile[2], "Insert Initial Program");
+      } else {
+        ClickCell(ph->LPrGrid, 5);
+        QTest::mouseClick(ph->mnpFile[1], Qt::LeftButton);  // " &Add Current Program": the edited program into slot 5
+      }
+      const MossPhantomBanks& banks = app.MossPhantom();
+      ASSERT_EQ(banks.IsFilled(3), written);
+      const Bytes slot3 = banks.Slot(3);
+      const std::size_t sent = link.Sent.size();
+
+      Choose(ph->mnpFile[0], "&Copy To Program Bank F");
+
+      if (written) {
+        EXPECT_EQ(Slot(false, kMossBank, 3), slot3);
+        ExpectCurrent(w, false, kMossBank, 3, slot3);
+      } else {
+        EXPECT_EQ(Slot(false, kMossBank, 3), original.Program(kMossBank, 3));
+        EXPECT_EQ(Slot(false, kMossBank, 5), edited);
+        EXPECT_EQ(w->PrGrid(kMossBank)->item(5, 1)->text(), ui::NameFromBytes(edited.substr(0, 16)));
+        ExpectCurrent(w, false, kMossBank, 3, edited);
+        EXPECT_EQ(link.Sent.size(), sent);
+      }
+      ph->hide();
+    }
+}
+
+}  // namespace
+}  // namespace pel
