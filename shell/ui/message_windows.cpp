@@ -106,6 +106,7 @@ void MsOK::showEvent(QShowEvent* event) {
 void QtPrompts::Beep() { QApplication::beep(); }
 
 void QtPrompts::ShowMessage(const std::string& text) {
+  Up up(*this);
   Mesx w(text, owner_);
   w.exec();
 }
@@ -123,6 +124,7 @@ bool QtPrompts::ShowQuestion(const std::string& text, const QuestionOptions& opt
     w->show();
     return false;
   }
+  Up up(*this);
   MsOK w(text, options, owner_);
   w.setModal(true);
   w.exec();
