@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 #include <system_error>
 
 #include "app/model_profile.h"
+#include "app/window_registry.h"
 
 namespace pel {
 
@@ -58,7 +60,8 @@ std::vector<FileFilterEntry> SplitFileFilter(std::string_view filter) {
   return entries;
 }
 
-FileDialog::FileDialog(const ModelProfile& profile, FileChooser* chooser) : profile_(profile), chooser_(chooser) {
+FileDialog::FileDialog(const ModelProfile& profile, FileChooser* chooser, WindowRegistry* windows)
+    : profile_(profile), chooser_(chooser), windows_(windows) {
   std::error_code ec;
   LastFileFolder = std::filesystem::current_path(ec);
 }
@@ -85,7 +88,12 @@ bool FileDialog::Choose(FileChooserRequest& request, std::string& fileName) {
   request.InitialFolder = LastFileFolder;
   if (SetMidiInputsEnabled) SetMidiInputsEnabled(false);
   std::string chosen;
-  const bool ok = chooser_->Choose(request, chosen) && !chosen.empty();
+  bool ok = false;
+  {
+    std::optional<ModalScope> modal;
+    if (windows_) modal.emplace(*windows_);
+    ok = chooser_->Choose(request, chosen) && !chosen.empty();
+  }
   if (SetMidiInputsEnabled) SetMidiInputsEnabled(true);
   if (!ok) return false;
   std::filesystem::path path(chosen);

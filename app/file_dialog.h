@@ -13,6 +13,7 @@
 namespace pel {
 
 struct ModelProfile;
+class WindowRegistry;
 
 inline constexpr int kFirstFileKind = 1;
 inline constexpr int kLastFileKind = 47;
@@ -80,7 +81,8 @@ class FileDialog {
  public:
   // The profile gives the model name of the titles and the model-dependent
   // kinds; it must outlive the dialog. Without a chooser every call cancels.
-  explicit FileDialog(const ModelProfile& profile, FileChooser* chooser = nullptr);
+  // With `windows`, the chooser counts as a modal run there while it is open.
+  explicit FileDialog(const ModelProfile& profile, FileChooser* chooser = nullptr, WindowRegistry* windows = nullptr);
 
   void SetChooser(FileChooser* chooser) { chooser_ = chooser; }
 
@@ -109,6 +111,7 @@ class FileDialog {
 
   const ModelProfile& profile_;
   FileChooser* chooser_;
+  WindowRegistry* windows_;
   FileChooserRequest settings_;
 };
 

@@ -3,8 +3,11 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
+
+#include "app/window_registry.h"
 
 namespace pel {
 
@@ -40,15 +43,45 @@ class Prompts {
   }
   // The system beep (a short alert sound).
   virtual void Beep() {}
+
+  // The window registry where each modal message or question counts as a
+  // modal run while it is up (the application sets it; null: none counts).
+  void CountModalRunsIn(WindowRegistry* windows) { modalRuns_ = windows; }
+
+ protected:
+  // Counts a modal message or question for as long as it lives.
+  class Up {
+   public:
+    explicit Up(const Prompts& prompts) : windows_(prompts.modalRuns_) {
+      if (windows_) windows_->EnterModal();
+    }
+    ~Up() {
+      if (windows_) windows_->LeaveModal();
+    }
+    Up(const Up&) = delete;
+    Up& operator=(const Up&) = delete;
+
+   private:
+    WindowRegistry* windows_;
+  };
+
+ private:
+  WindowRegistry* modalRuns_ = nullptr;
 };
 
 // Records every prompt and answers questions from a script (OK when empty).
 class RecordingPrompts : public Prompts {
  public:
-  void ShowMessage(const std::string& text) override { Messages.push_back(text); }
+  void ShowMessage(const std::string& text) override {
+    Up up(*this);
+    Messages.push_back(text);
+    if (WhileUp) WhileUp();
+  }
   void Beep() override { ++Beeps; }
   bool ShowConfirm(const std::string& text, bool offer, bool* doNotShowAgain) override {
+    Up up(*this);
     Questions.push_back(text);
+    if (WhileUp) WhileUp();
     bool answer = true;
     if (!Answers.empty()) {
       answer = Answers.front();
@@ -59,7 +92,9 @@ class RecordingPrompts : public Prompts {
   }
   // Recorded with the other questions; answered from SaveAnswers (Yes when empty).
   SaveAnswer AskToSave(const std::string& text) override {
+    Up up(*this);
     Questions.push_back(text);
+    if (WhileUp) WhileUp();
     if (SaveAnswers.empty()) return SaveAnswer::Save;
     const SaveAnswer answer = SaveAnswers.front();
     SaveAnswers.pop_front();
@@ -71,6 +106,10 @@ class RecordingPrompts : public Prompts {
   std::deque<SaveAnswer> SaveAnswers;
   int Beeps = 0;
   bool TickDoNotShowAgain = false;
+  // Called while a message or question is up, before it is answered: what
+  // happens meanwhile (a message from the instrument in the window's own
+  // event loop).
+  std::function<void()> WhileUp;
 };
 
 }  // namespace pel

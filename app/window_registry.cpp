@@ -116,6 +116,27 @@ bool WindowRegistry::MayQuit() {
   return true;
 }
 
+void WindowRegistry::LeaveModal() {
+  if (modalDepth_ > 0) --modalDepth_;
+  if (modalDepth_ > 0) return;
+  // What runs may ask again (and queue more): take the list first.
+  while (modalDepth_ == 0 && !afterModal_.empty()) {
+    std::vector<std::function<void()>> due;
+    due.swap(afterModal_);
+    for (auto& f : due)
+      if (f) f();
+  }
+}
+
+void WindowRegistry::WhenNoModal(std::function<void()> then) {
+  if (!then) return;
+  if (modalDepth_ == 0) {
+    then();
+    return;
+  }
+  afterModal_.push_back(std::move(then));
+}
+
 void WindowRegistry::CloseAllWindows() {
   ClearAllOpenFlags();
   static constexpr WindowId kOrder[] = {

@@ -165,6 +165,17 @@ class WindowRegistry {
   // window.
   void CloseAllWindows();
 
+  // The modal questions and dialogs running (message and question windows,
+  // file choosers, a window's own dialog or menu). Each runs an event loop of
+  // its own, in which the instrument's messages still arrive: a window
+  // unloaded meanwhile must stay built until every one of them has returned,
+  // since the command that asked returns into it.
+  void EnterModal() { ++modalDepth_; }
+  void LeaveModal();
+  int ModalDepth() const { return modalDepth_; }
+  // Runs `then` once no modal question or dialog runs: at once when none does.
+  void WhenNoModal(std::function<void()> then);
+
  private:
   struct Slot {
     ManagedWindow* window = nullptr;
@@ -177,6 +188,20 @@ class WindowRegistry {
   std::array<Slot, kWindowCount> slots_{};
   std::vector<std::pair<int, std::function<void()>>> listeners_;
   int nextListener_ = 1;
+  int modalDepth_ = 0;
+  std::vector<std::function<void()>> afterModal_;
+};
+
+// Counts a modal question or dialog for as long as it runs.
+class ModalScope {
+ public:
+  explicit ModalScope(WindowRegistry& windows) : windows_(windows) { windows_.EnterModal(); }
+  ~ModalScope() { windows_.LeaveModal(); }
+  ModalScope(const ModalScope&) = delete;
+  ModalScope& operator=(const ModalScope&) = delete;
+
+ private:
+  WindowRegistry& windows_;
 };
 
 }  // namespace pel

@@ -57,10 +57,13 @@ Application::Application(std::filesystem::path workingFolder, TimerFactory timer
       receive_(std::make_unique<ReceiveDispatcher>(
           *this, ReceiveLinks{senderLink_.get(), programPages_.get(), nullptr, receiveServices_.get()})),
       ports_(std::make_unique<MidiPorts>(state_, *prompts_, *midi_)),
-      fileDialog_(std::make_unique<FileDialog>(state_.Profile)),
+      fileDialog_(std::make_unique<FileDialog>(state_.Profile, nullptr, &windows_)),
       exports_(std::make_unique<ExportServices>(state_, *prompts_, *fileDialog_)),
       sendHooks_(std::make_unique<PartSendHooks>()),
       noCategoryLibraries_(std::make_unique<LibraryLinks>()) {
+  // Each modal message or question counts while it is up: a window unloaded
+  // meanwhile waits for it.
+  prompts_->CountModalRunsIn(&windows_);
   state_.WorkingFolder = std::move(workingFolder);
   // A file-size limit met while writing is reported as a failed write; by
   // default the system would end the program there, mid-write.
@@ -143,5 +146,5 @@ Application::Application(std::filesystem::path workingFolder, TimerFactory timer
   mossPhantom_ = std::make_unique<MossPhantomBanks>(*this);
 }
 
-Application::~Application() = default;
+Application::~Application() { prompts_->CountModalRunsIn(nullptr); }
 }  // namespace pel

@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QObject>
+#include <QPointer>
 #include <QWidget>
 
 #include "app/key_codes.h"
@@ -49,6 +50,10 @@ FrameWindow::~FrameWindow() {
 }
 
 void FrameWindow::ShowWindow() {
+  // A window that has unloaded only waits to be deleted: it never comes back
+  // (showing the id builds a new one).
+  if (disposed_) return;
+  if (options_.Open == OpenFlag::Shown && StillLoaded()) windows_.SetOpen(options_.Id, true);
   if (Showing) Showing();
   switch (options_.Show) {
     case ShowState::Restore:
@@ -87,7 +92,26 @@ void FrameWindow::Dispose() {
   if (Unloading) Unloading();
   windows_.Unregister(options_.Id, this);
   window_->hide();
-  window_->deleteLater();
+  // Qt would run a deleteLater made inside a question's event loop in that
+  // same loop, under the command that asked: the deletion waits until every
+  // modal question has returned, and then happens in the outer event loop.
+  windows_.WhenNoModal([window = QPointer<QWidget>(window_)] {
+    if (window) window->deleteLater();
+  });
+}
+
+void FrameWindow::OpenBeforeShow() {
+  if (options_.Open != OpenFlag::Own && StillLoaded()) windows_.SetOpen(options_.Id, true);
+}
+
+bool FrameWindow::OwnsItsHooks() const {
+  const ManagedWindow* now = windows_.Loaded(options_.Id);
+  return now == nullptr || now == this;
+}
+
+bool FrameWindow::StillLoaded() const {
+  if (disposed_) return false;
+  return options_.Id == WindowId::kCount || windows_.Loaded(options_.Id) == this;
 }
 
 void FrameWindow::ShowOnTop() {
@@ -136,7 +160,7 @@ bool FrameWindow::Event(QEvent* event) {
       event->ignore();
       if (options_.Close == ClosePolicy::HideClearingOpen) {
         window_->hide();
-        windows_.SetOpen(options_.Id, false);
+        if (StillLoaded()) windows_.SetOpen(options_.Id, false);
       } else if (options_.Close == ClosePolicy::HideWhileOpen && windows_.IsOpen(options_.Id)) {
         window_->hide();
       } else {

@@ -56,6 +56,8 @@ enum class OpenFlag {
   Own,      // the window keeps its flag itself (or has none)
   Loaded,   // set from the window's load until it unloads, shown or hidden
   Visible,  // set while the window is shown (a minimized window counts)
+  Shown,    // set by each show through the frame, kept while the window only
+            // hides, cleared when it unloads (and by HideClearingOpen's close)
 };
 
 // How showing treats a minimized or maximized window.
@@ -99,11 +101,25 @@ class FrameWindow : public ManagedWindow {
   // Gone for good: Unloading runs, then the window leaves the registry, hides
   // and is deleted. With DeleteOnClose it closes (Closing may keep it); with
   // HideWhileOpen it only hides while its open flag is set; with HideOnly it
-  // only hides.
+  // only hides. While a modal question or dialog runs (this window's or any
+  // other's) the window is deleted only once the last of them has returned:
+  // the command that asked returns into it. Showing the id meanwhile builds a
+  // new window.
   void UnloadWindow() override;
   void ShowOnTop() override;
 
   WindowId FrameId() const { return options_.Id; }
+  // Still the window loaded under its id: false once it has unloaded (it may
+  // only wait to be deleted). A command that asked a question looks here
+  // before it touches what a newer window may own by now.
+  bool StillLoaded() const;
+  // Sets the open flag of a window about to show, for what fills it first
+  // (a Visible or Shown window sets it itself once shown).
+  void OpenBeforeShow();
+  // What the window plugged into shared program state when it was built
+  // (hooks, views) is still its own: no newer window has been built under
+  // its id since. A window going away unplugs them only then.
+  bool OwnsItsHooks() const;
   const FrameOptions& Options() const { return options_; }
 
   // Runs before each show: what the window brings up to date when it appears.

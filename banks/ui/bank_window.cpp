@@ -1385,6 +1385,8 @@ BANKS_Prg::BANKS_Prg(Application& app, MainCommandLinks commands, QWidget* paren
 
 BANKS_Prg::~BANKS_Prg() {
   StopFollowingFocus();
+  // A newer window plugged in its own hooks by now: they stay.
+  if (!OwnsItsHooks()) return;
   app_.Moss().ProgramShown = nullptr;
   app_.State().Arp.Categories.ShowProgramCategory = nullptr;
   app_.Transfer().MidiSetup().Hooks().EnableBankFGrid = nullptr;
@@ -1443,7 +1445,7 @@ BANKS_Cmb::BANKS_Cmb(Application& app, MainCommandLinks commands, QWidget* paren
 
 BANKS_Cmb::~BANKS_Cmb() {
   StopFollowingFocus();
-  app_.State().Arp.Categories.ShowCombiCategory = nullptr;
+  if (OwnsItsHooks()) app_.State().Arp.Categories.ShowCombiCategory = nullptr;
   if (app_.Combi().Views().Host == this) app_.Combi().Views().Host = nullptr;
 }
 

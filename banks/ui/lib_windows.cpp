@@ -318,6 +318,8 @@ CategoryLibraryWindow::CategoryLibraryWindow(Application& app, bool combi, QWidg
 }
 
 CategoryLibraryWindow::~CategoryLibraryWindow() {
+  // A newer window plugged in its own hooks by now: they stay.
+  if (!OwnsItsHooks()) return;
   lib_.Changed = nullptr;
   auto& targets = combi_ ? app_.State().Arp.Categories.CombiTargets : app_.State().Arp.Categories.ProgramTargets;
   targets.erase("l");

@@ -129,6 +129,8 @@ PhantomBankWindow::PhantomBankWindow(Application& app, bool combi, QWidget* pare
 }
 
 PhantomBankWindow::~PhantomBankWindow() {
+  // A newer window plugged in its own hooks by now: they stay.
+  if (!OwnsItsHooks()) return;
   auto& targets = combi_ ? app_.State().Arp.Categories.CombiTargets : app_.State().Arp.Categories.ProgramTargets;
   targets.erase("p");
 }
@@ -462,7 +464,10 @@ bool PhantomBankWindow::eventFilter(QObject* watched, QEvent* event) {
         dragged = {banks_.Slot(bank_, row)};
         auto* drag = new QDrag(grid_);
         drag->setMimeData(new QMimeData);
-        drag->exec(Qt::CopyAction);
+        {
+          ModalScope modal(app_.Windows());
+          drag->exec(Qt::CopyAction);
+        }
         dragged.clear();
         return true;
       }

@@ -48,6 +48,7 @@ CmbArr::CmbArr(Application& app, QWidget* parent)
                   {.Id = WindowId::CmbArr,
                    .Close = ClosePolicy::HideWhileOpen,
                    .Esc = EscAction::Hide,
+                   .Open = OpenFlag::Loaded,
                    .ReturnAsEsc = true,
                    .ShortcutNumber = kNoShortcutWindow}),
       app_(app),
@@ -186,10 +187,9 @@ CmbArr::CmbArr(Application& app, QWidget* parent)
   connect(ReText, &QLineEdit::editingFinished, this, [this] { FinishRename(); });
 
   ChangeCMB(0, 0);
-  app_.Windows().SetOpen(WindowId::CmbArr, true);  // CombiArrangerLoaded
 }
 
-CmbArr::~CmbArr() { app_.Windows().SetOpen(WindowId::CmbArr, false); }
+CmbArr::~CmbArr() = default;
 
 void CmbArr::ShowMe(std::string_view c) {
   if (!arranger_.SetSource(c)) return;

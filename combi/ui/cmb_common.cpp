@@ -24,6 +24,7 @@ Cmb_Common::Cmb_Common(Application& app, CommonEditState& edit, QWidget* parent)
                   {.Id = WindowId::Cmb_Common,
                    .Esc = EscAction::Unload,
                    .Show = ShowState::Normal,
+                   .Open = OpenFlag::Loaded,
                    .ShortcutNumber = kNoShortcutWindow}),
       app_(app),
       state_(edit),
@@ -106,13 +107,11 @@ Cmb_Common::Cmb_Common(Application& app, CommonEditState& edit, QWidget* parent)
 
   app_.Combi().Views().Common = this;
   app_.Song().Views().Common = this;
-  app_.Windows().SetOpen(WindowId::Cmb_Common, true);
 }
 
 Cmb_Common::~Cmb_Common() {
   for (CombiEditor* e : {&app_.Combi(), &app_.Song()})
     if (e->Views().Common == this) e->Views().Common = nullptr;
-  app_.Windows().SetOpen(WindowId::Cmb_Common, false);
 }
 
 ValueLabel* Cmb_Common::ComP(int i) const { auto it = comP_.find(i); return it == comP_.end() ? nullptr : it->second; }
@@ -125,7 +124,6 @@ void Cmb_Common::showEvent(QShowEvent* e) {
   const Bytes& current = app_.State().Edit.CurrentCombi;
   const SectionRange& c = app_.Profile().Combi.Common;
   state_.CommonCompareStore.Stored = rec::Mid(current, c.start, c.length);
-  app_.Windows().SetOpen(WindowId::Cmb_Common, true);
   bool& applying = app_.State().Run.ApplyingReceivedData;
   const bool was = applying;
   applying = true;

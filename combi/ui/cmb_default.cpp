@@ -24,6 +24,7 @@ CmbDefault::CmbDefault(Application& app, QWidget* parent)
                   {.Id = WindowId::CmbDefault,
                    .Esc = EscAction::Unload,
                    .Show = ShowState::Normal,
+                   .Open = OpenFlag::Loaded,
                    .ReturnAsEsc = true,
                    .ShortcutNumber = kNoShortcutWindow}),
       app_(app),
@@ -87,10 +88,9 @@ CmbDefault::CmbDefault(Application& app, QWidget* parent)
     s.CombiDefaultBanks[0] = 2;
     VScroll1->setValue(120);
   }
-  app_.Windows().SetOpen(WindowId::CmbDefault, true);
 }
 
-CmbDefault::~CmbDefault() { app_.Windows().SetOpen(WindowId::CmbDefault, false); }
+CmbDefault::~CmbDefault() = default;
 
 void CmbDefault::ShowMe(std::string_view data) {
   if (data.size() < 448) {

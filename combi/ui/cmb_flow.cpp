@@ -47,13 +47,13 @@ FlowWindow::FlowWindow(Application& app, bool song, QWidget* parent)
                   {.Id = song ? WindowId::Seq_Flow : WindowId::Cmb_Flow,
                    .Esc = EscAction::Unload,
                    .Show = ShowState::Normal,
+                   .Open = OpenFlag::Loaded,
                    .ShortcutNumber = kNoShortcutWindow}),
       app_(app),
       song_(song),
       pictures_(LoadInterfacePictures()) {
   Showing = [this] { UpdateFlow(); };
   Unloading = [this] {
-    app_.Windows().SetOpen(Id(), false);
     CombiEditor& e = song_ ? app_.Song() : app_.Combi();
     if (e.Views().Flow == this) e.Views().Flow = nullptr;
   };
@@ -62,7 +62,6 @@ FlowWindow::FlowWindow(Application& app, bool song, QWidget* parent)
   Build();
   CombiEditor& e = song_ ? app_.Song() : app_.Combi();
   e.Views().Flow = this;
-  app_.Windows().SetOpen(Id(), true);
 }
 
 FlowWindow::~FlowWindow() {
@@ -215,7 +214,6 @@ void FlowWindow::Build() {
 // Showing, activation, keys
 
 void FlowWindow::Activated() {
-  app_.Windows().SetOpen(Id(), true);
   CombiEditor& e = song_ ? app_.Song() : app_.Combi();
   e.Views().Flow = this;
 }

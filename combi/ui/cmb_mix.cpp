@@ -89,13 +89,13 @@ MixerWindow::MixerWindow(Application& app, bool song, QWidget* parent)
                   {.Id = song ? WindowId::Seq_Mix : WindowId::Cmb_Mix,
                    .Esc = EscAction::Unload,
                    .Show = ShowState::Normal,
+                   .Open = OpenFlag::Loaded,
                    .ShortcutNumber = kNoShortcutWindow}),
       app_(app),
       song_(song),
       pictures_(LoadInterfacePictures()) {
   Showing = [this] { UpdateMixer(); };
   Unloading = [this] {
-    app_.Windows().SetOpen(Id(), false);
     CombiEditor& e = song_ ? app_.Song() : app_.Combi();
     if (e.Views().Mixer == this) e.Views().Mixer = nullptr;
   };
@@ -104,7 +104,6 @@ MixerWindow::MixerWindow(Application& app, bool song, QWidget* parent)
   Build();
   CombiEditor& e = song_ ? app_.Song() : app_.Combi();
   e.Views().Mixer = this;
-  app_.Windows().SetOpen(Id(), true);
 }
 
 MixerWindow::~MixerWindow() {
@@ -379,7 +378,6 @@ void MixerWindow::resizeEvent(QResizeEvent* e) {
 // Showing, activation, keys
 
 void MixerWindow::Activated() {
-  app_.Windows().SetOpen(Id(), true);
   CombiEditor& e = song_ ? app_.Song() : app_.Combi();
   e.Views().Mixer = this;
   bool& applying = app_.State().Run.ApplyingReceivedData;

@@ -152,6 +152,7 @@ PROP_CMB::PROP_CMB(Application& app, QWidget* parent)
                   {.Id = WindowId::PROP_CMB,
                    .Esc = EscAction::Unload,
                    .Show = ShowState::Normal,
+                   .Open = OpenFlag::Loaded,
                    .ReturnAsEsc = true,
                    .ShortcutNumber = kNoShortcutWindow}),
       app_(app) {
@@ -159,10 +160,9 @@ PROP_CMB::PROP_CMB(Application& app, QWidget* parent)
   auto* top = new QVBoxLayout(this);
   summary_ = new CombiSummary(app, this);
   top->addWidget(summary_);
-  app_.Windows().SetOpen(WindowId::PROP_CMB, true);  // CombiPropertiesOpen
 }
 
-PROP_CMB::~PROP_CMB() { app_.Windows().SetOpen(WindowId::PROP_CMB, false); }
+PROP_CMB::~PROP_CMB() = default;
 
 void ShowCombiProperty(Application& app, int bank, int number) {
   // Bank -1: the current combination, as received, else as the image holds it.
@@ -251,7 +251,10 @@ Cmb_Cmb_Sel::Cmb_Cmb_Sel(Application& app, QWidget* parent)
 void Cmb_Cmb_Sel::ShowWindow() {
   if (isVisible()) return;
   const QPointer<QWidget> owner = parentWidget();
-  exec();
+  {
+    ModalScope modal(app_.Windows());
+    exec();
+  }
   ReturnToWindow(owner);
 }
 

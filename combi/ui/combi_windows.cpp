@@ -66,9 +66,9 @@ BANKS_Seq::BANKS_Seq(Application& app, QWidget* parent)
                    .Close = ClosePolicy::HideClearingOpen,
                    .Esc = EscAction::None,
                    .Show = ShowState::Normal,
+                   .Open = OpenFlag::Shown,
                    .ShortcutNumber = kShortcutBanksSeq}),
       app_(app) {
-  Showing = [this] { app_.Windows().SetOpen(WindowId::BANKS_Seq, true); };
   setWindowTitle("Sequencer Setup");
   QMenuBar* bar = menuBar();
   auto* file = bar->addMenu("&File");
@@ -234,6 +234,7 @@ Song_Sel::Song_Sel(Application& app, QWidget* parent)
 
 void Song_Sel::ShowWindow() {
   if (isVisible()) return;
+  ModalScope modal(app_.Windows());
   exec();
 }
 
@@ -310,6 +311,7 @@ SeqZoneWindow::SeqZoneWindow(Application& app, bool velocity, QWidget* parent)
       FrameWindow(this, app.Windows(),
                   {.Id = velocity ? WindowId::SeqVL : WindowId::SeqKZ,
                    .Show = ShowState::Normal,
+                   .Open = OpenFlag::Loaded,
                    .ShortcutNumber = kNoShortcutWindow}),
       app_(app),
       velocity_(velocity) {
@@ -350,7 +352,6 @@ SeqZoneWindow::SeqZoneWindow(Application& app, bool velocity, QWidget* parent)
     top->addWidget(vels_, 1);
     top->addWidget(list);
     app_.Song().Views().VelZone = this;
-    app_.Windows().SetOpen(WindowId::SeqVL, true);
   } else {
     keys_ = new KeyZoneStrips(16, this);
     keys_->SendEdge = [this, &m](int channel, int which, int key) {
@@ -358,16 +359,13 @@ SeqZoneWindow::SeqZoneWindow(Application& app, bool velocity, QWidget* parent)
     };
     top->addWidget(keys_, 1);
     app_.Song().Views().KeyZone = this;
-    app_.Windows().SetOpen(WindowId::SeqKZ, true);
   }
   Fill();
 }
 
 SeqZoneWindow::~SeqZoneWindow() {
-  const WindowId id = velocity_ ? WindowId::SeqVL : WindowId::SeqKZ;
   CombiView*& view = velocity_ ? app_.Song().Views().VelZone : app_.Song().Views().KeyZone;
   if (view == this) view = nullptr;
-  app_.Windows().SetOpen(id, false);
 }
 
 void SeqZoneWindow::Fill() {

@@ -453,6 +453,11 @@ void A_Cnt_Arp::PastePattern() {
   if (!app_.Ui().ShowConfirm("User Pattern " + GetPatternName(app_.Image(), app_.State().Edit.CurrentPattern) +
                              " will be replaced!"))
     return;
+  // The window may have closed while the question was up (the instrument
+  // left program edit). The paste goes ahead all the same: the question
+  // named the pattern it replaces, and the pattern and the copy are the
+  // program's, not the window's.
+  if (c.Pattern.size() != static_cast<std::size_t>(kPatternRecordLength)) return;
   app_.Patterns().UserPattern(user) = c.Pattern;
   app_.Midi().SendPatternSlot(c.Pattern, user, true);
 }

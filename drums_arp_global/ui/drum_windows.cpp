@@ -327,7 +327,10 @@ void TritonLE_Drm::Refresh() {
 BANKS_Drm::BANKS_Drm(Application& app, QWidget* parent)
     : QWidget(parent),
       FrameWindow(this, app.Windows(),
-                  {.Id = WindowId::BANKS_Drm, .Show = ShowState::AsIs, .ShortcutNumber = kNoShortcutWindow}),
+                  {.Id = WindowId::BANKS_Drm,
+                   .Show = ShowState::AsIs,
+                   .Open = OpenFlag::Loaded,
+                   .ShortcutNumber = kNoShortcutWindow}),
       app_(app),
       drums_(app.Drums()) {
   setObjectName("BANKS_Drm");
@@ -428,13 +431,14 @@ BANKS_Drm::BANKS_Drm(Application& app, QWidget* parent)
 
   drums_.WindowChanged = [this] { RefreshWindow(); };
   drums_.GridRowChanged = [this](int row) { RefreshRows(row); };
-  app_.Windows().SetOpen(WindowId::BANKS_Drm, true);
   resize(RKGrid->width() + Page->sizeHint().width() + 30, 620);
   RefreshRows(-1);
   RefreshWindow();
 }
 
 BANKS_Drm::~BANKS_Drm() {
+  // A newer window plugged in its own hooks by now: they stay.
+  if (!OwnsItsHooks()) return;
   drums_.WindowChanged = nullptr;
   drums_.GridRowChanged = nullptr;
 }
@@ -529,6 +533,7 @@ A_Drm_Voice::A_Drm_Voice(Application& app, QWidget* parent)
       FrameWindow(this, app.Windows(),
                   {.Id = WindowId::A_Drm_Voice,
                    .Esc = EscAction::Hide,
+                   .Open = OpenFlag::Loaded,
                    .ReturnAsEsc = true,
                    .ShortcutNumber = kNoShortcutWindow}),
       app_(app),
@@ -571,13 +576,14 @@ A_Drm_Voice::A_Drm_Voice(Application& app, QWidget* parent)
   connect(BeatMe, &QPushButton::pressed, this, [this] { drums_.Audition(); });
 
   drums_.VoiceChanged = [this] { Refresh(); };
-  app_.Windows().SetOpen(WindowId::A_Drm_Voice, true);
   drums_.VoiceLoaded();
   resize(Px(5200), Px(7000));
   Refresh();
 }
 
-A_Drm_Voice::~A_Drm_Voice() { drums_.VoiceChanged = nullptr; }
+A_Drm_Voice::~A_Drm_Voice() {
+  if (OwnsItsHooks()) drums_.VoiceChanged = nullptr;
+}
 
 void A_Drm_Voice::BuildMenus(QMenuBar* bar) {
   mnuFile = bar->addMenu("File");

@@ -202,7 +202,10 @@ A_Cnt_Glb::A_Cnt_Glb(Application& app, QWidget* owner)
   Display_Globals(app_.Image().GlobalData);
 }
 
-A_Cnt_Glb::~A_Cnt_Glb() { app_.Transfer().WindowLinks().ShowGlobals = nullptr; }
+A_Cnt_Glb::~A_Cnt_Glb() {
+  // A newer window plugged in its own by now: it stays.
+  if (OwnsItsHooks()) app_.Transfer().WindowLinks().ShowGlobals = nullptr;
+}
 
 void A_Cnt_Glb::SetAssignLabels(int foot, int pedal) {
   TPv[6]->SetText(FootSwitchAssignTexts()[static_cast<std::size_t>(std::min(foot, 10))]);
@@ -304,7 +307,10 @@ void PopupCategoryMenu(Application& app, bool combi, const std::string& tag, QPo
     menu.addAction(QLatin(names[static_cast<std::size_t>(n)]), [&app, combi, n] {
       app.State().Arp.Categories.Choose(app, combi, n);
     });
-  menu.exec(globalPos);
+  {
+    ModalScope modal(app.Windows());
+    menu.exec(globalPos);
+  }
   (combi ? menus.CombiTag : menus.ProgramTag).clear();
 }
 

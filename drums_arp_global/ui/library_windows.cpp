@@ -122,7 +122,7 @@ LibraryWindow::LibraryWindow(Application& app, ItemLibrary& library, WindowId id
 }
 
 LibraryWindow::~LibraryWindow() {
-  lib_.Changed = nullptr;
+  if (OwnsItsHooks()) lib_.Changed = nullptr;
 }
 
 void LibraryWindow::resizeEvent(QResizeEvent* e) {

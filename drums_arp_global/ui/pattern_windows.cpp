@@ -368,6 +368,7 @@ BANKS_Arp::BANKS_Arp(Application& app, QWidget* owner)
 BANKS_Arp::~BANKS_Arp() {
   if (app_.Patterns().EditView() == this) app_.Patterns().SetEditView(nullptr);
   app_.Patterns().RemoveNamesListener(listener_);
+  if (!OwnsItsHooks()) return;
   app_.State().Arp.PatternEditWindowOpen = false;
   app_.State().Arp.PatternEditWindowVisible = false;
 }

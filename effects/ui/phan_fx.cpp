@@ -95,6 +95,7 @@ PhanFX::PhanFX(Application& app, QWidget* parent)
                   {.Id = WindowId::PhanFX,
                    .Esc = EscAction::Hide,
                    .Show = ShowState::Normal,
+                   .Open = OpenFlag::Visible,
                    .ShortcutNumber = kShortcutPhanFx}),
       app_(app) {
   setWindowTitle("Triton MFX Library");
@@ -260,19 +261,17 @@ PhanFX::PhanFX(Application& app, QWidget* parent)
 }
 
 PhanFX::~PhanFX() {
-  app_.Transfer().WindowLinks().ImageBankChanged = nullptr;
+  if (OwnsItsHooks()) app_.Transfer().WindowLinks().ImageBankChanged = nullptr;
 }
 
 void PhanFX::showEvent(QShowEvent* e) {
   QWidget::showEvent(e);
   app_.State().EffectLibrary.Visible = true;
-  app_.Windows().SetOpen(WindowId::PhanFX, true);
 }
 
 void PhanFX::hideEvent(QHideEvent* e) {
   QWidget::hideEvent(e);
   app_.State().EffectLibrary.Visible = false;
-  app_.Windows().SetOpen(WindowId::PhanFX, false);
 }
 
 std::string PhanFX::Model() const { return app_.Profile().ModelName; }
@@ -697,6 +696,7 @@ void PhanFX::StartDrag(QWidget* from, const char* format, const QString& text) {
   auto* mime = new QMimeData;
   mime->setData(format, text.toUtf8());
   drag->setMimeData(mime);
+  ModalScope modal(app_.Windows());
   drag->exec(Qt::CopyAction);
 }
 

@@ -67,13 +67,11 @@ TRI_MFX::TRI_MFX(Application& app, int slot, QWidget* parent)
                   {.Id = EffectWindowId(slot),
                    .Esc = EscAction::Unload,
                    .Show = ShowState::Normal,
+                   .Open = OpenFlag::Visible,
                    .ShortcutNumber = kShortcutEffect}),
       app_(app),
       slot_(slot) {
-  Unloading = [this] {
-    app_.Windows().SetOpen(EffectWindowId(slot_), false);
-    Attach(false);
-  };
+  Unloading = [this] { Attach(false); };
   setWindowTitle(" ");
   SetWindowOwnKeys(this, {Qt::Key_Escape});
   setObjectName("TRI_MFX");
@@ -313,7 +311,7 @@ TRI_MFX::TRI_MFX(Application& app, int slot, QWidget* parent)
 
 TRI_MFX::~TRI_MFX() {
   Attach(false);
-  app_.State().EffectWindows.Redraw[static_cast<std::size_t>(slot_)] = nullptr;
+  if (OwnsItsHooks()) app_.State().EffectWindows.Redraw[static_cast<std::size_t>(slot_)] = nullptr;
 }
 
 bool TRI_MFX::Applying() const { return app_.State().Run.ApplyingReceivedData; }
@@ -337,7 +335,6 @@ void TRI_MFX::showEvent(QShowEvent* e) {
 
 void TRI_MFX::hideEvent(QHideEvent* e) {
   QWidget::hideEvent(e);
-  app_.Windows().SetOpen(EffectWindowId(slot_), false);
   Attach(false);
 }
 
@@ -347,7 +344,6 @@ std::string TRI_MFX::Caption() const {
 
 void TRI_MFX::Activate() {
   if (y() < 0) move(x(), 0);
-  app_.Windows().SetOpen(EffectWindowId(slot_), true);
   Attach(true);
   setWindowTitle(QString::fromStdString(Caption()));
   const ModeNumbers& m = app_.Profile().Modes;
@@ -640,9 +636,10 @@ void OpenEffectWindow(Application& app, int slot) {
   const bool was = applying;
   applying = true;
   const WindowId id = EffectWindowId(slot);
-  app.Windows().SetOpen(id, true);
-  const Bytes& block = (*b->Effects)[static_cast<std::size_t>(slot)];
   auto* w = dynamic_cast<TRI_MFX*>(app.Windows().Get(id));
+  // The type's rows fill the window about to show.
+  if (w) w->OpenBeforeShow();
+  const Bytes& block = (*b->Effects)[static_cast<std::size_t>(slot)];
   ShowMfxType(app, block, slot, rec::Get(block, 17) % 128);
   if (w) {
     w->SetPicture(Ctl::S_Ci, kNoIndex, Pictures::RedLed, (*b->OnFlags)[static_cast<std::size_t>(slot)]);

@@ -232,12 +232,14 @@ void Tri_Load::ShowModalLoop() {
   const int mode = app_.State().Edit.CurrentMode;
   AutoP->setEnabled(mode == app_.Profile().Modes.Program || mode == app_.Profile().Modes.ProgramEdit);
   setWindowModality(Qt::ApplicationModal);
+  ModalScope modal(app_.Windows());
   exec();
   setWindowModality(Qt::NonModal);
 }
 
 void Tri_Load::ShowContents(bool modal) {
   if (modal || isModal()) {
+    ModalScope running(app_.Windows());
     Contents->exec();
   } else {
     Contents->setModal(false);

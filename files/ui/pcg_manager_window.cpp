@@ -249,7 +249,10 @@ QMenu* Cnt_PCG::PanelMenu(int panel) {
       save->setEnabled(open);
       connect(save, &QAction::triggered, this, [this] { manager_.SavePcgPart(kPcgPartFile); });
       m->addAction("Send To Triton")->setEnabled(false);
-      connect(m->addAction("PCG Properties"), &QAction::triggered, this, [this] { Contents->exec(); });
+      connect(m->addAction("PCG Properties"), &QAction::triggered, this, [this] {
+        ModalScope modal(app_.Windows());
+        Contents->exec();
+      });
       m->addSeparator();
       connect(m->addAction("E&xit                     Esc"), &QAction::triggered, this, [this] { hide(); });
       break;

@@ -189,6 +189,8 @@ MIDI_IO::MIDI_IO(Application& app, QWidget* parent)
 }
 
 MIDI_IO::~MIDI_IO() {
+  // A newer window plugged in its own hooks by now: they stay.
+  if (!OwnsItsHooks()) return;
   c_.Changed = nullptr;
   c_.HideRequested = nullptr;
 }
@@ -263,6 +265,8 @@ M_REC::M_REC(Application& app, QWidget* parent)
 }
 
 M_REC::~M_REC() {
+  // A newer window plugged in its own hooks by now: they stay.
+  if (!OwnsItsHooks()) return;
   run_.Changed = nullptr;
   run_.CloseRequested = nullptr;
 }
@@ -358,6 +362,8 @@ M_TRN::M_TRN(Application& app, QWidget* parent)
 }
 
 M_TRN::~M_TRN() {
+  // A newer window plugged in its own hooks by now: they stay.
+  if (!OwnsItsHooks()) return;
   tx_.Close();
   tx_.Changed = nullptr;
   tx_.Finished = nullptr;
@@ -424,6 +430,8 @@ TRN_SMALL::TRN_SMALL(Application& app, QWidget* parent)
 }
 
 TRN_SMALL::~TRN_SMALL() {
+  // A newer window plugged in its own hooks by now: they stay.
+  if (!OwnsItsHooks()) return;
   list_.Changed = nullptr;
   list_.CloseRequested = nullptr;
 }
@@ -466,7 +474,9 @@ RPQ::RPQ(Application& app, QWidget* parent)
   kit_.Changed = [this] { Label->setText(Q(kit_.Label)); };
 }
 
-RPQ::~RPQ() { kit_.Changed = nullptr; }
+RPQ::~RPQ() {
+  if (OwnsItsHooks()) kit_.Changed = nullptr;
+}
 
 // ---- Receiving... ----
 

@@ -130,6 +130,8 @@ Lib_MOSS::Lib_MOSS(Application& app, QWidget* parent)
 }
 
 Lib_MOSS::~Lib_MOSS() {
+  // A newer window plugged in its own hooks by now: they stay.
+  if (!OwnsItsHooks()) return;
   lib_.Changed = nullptr;
   app_.State().Arp.Categories.ProgramTargets.erase("m");
 }

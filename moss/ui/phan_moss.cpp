@@ -46,7 +46,10 @@ Phan_MOSS::Phan_MOSS(Application& app, QWidget* parent)
     : QWidget(parent),
       FrameWindow(
           this, app.Windows(),
-          {.Id = WindowId::Phan_MOSS, .Close = ClosePolicy::HideClearingOpen, .ShortcutNumber = kShortcutPhanMoss}),
+          {.Id = WindowId::Phan_MOSS,
+           .Close = ClosePolicy::HideClearingOpen,
+           .Open = OpenFlag::Visible,
+           .ShortcutNumber = kShortcutPhanMoss}),
       app_(app),
       ph_(app.MossPhantom()) {
   setWindowFlag(Qt::Window);
@@ -131,9 +134,10 @@ Phan_MOSS::Phan_MOSS(Application& app, QWidget* parent)
 }
 
 Phan_MOSS::~Phan_MOSS() {
+  // A newer window plugged in its own hooks by now: they stay.
+  if (!OwnsItsHooks()) return;
   ph_.Changed = nullptr;
   app_.State().Arp.Categories.ProgramTargets.erase("moss");
-  app_.Windows().SetOpen(WindowId::Phan_MOSS, false);
 }
 
 void Phan_MOSS::BuildMenus() {
@@ -201,11 +205,9 @@ void Phan_MOSS::ShowWindow() {
 }
 
 void Phan_MOSS::Activate() {
-  app_.Windows().SetOpen(WindowId::Phan_MOSS, true);  // MossPhantomVisible
   if (!ph_.AutoWriteAllowed()) {
     // Another program bank is current: its phantom banks take this place.
     hide();
-    app_.Windows().SetOpen(WindowId::Phan_MOSS, false);
     app_.Windows().Show(WindowId::Phan_PRG);
     return;
   }
@@ -214,12 +216,7 @@ void Phan_MOSS::Activate() {
 }
 
 void Phan_MOSS::changeEvent(QEvent* event) {
-  if (event->type() == QEvent::ActivationChange) {
-    if (isActiveWindow())
-      Activate();
-    else
-      app_.Windows().SetOpen(WindowId::Phan_MOSS, isVisible());
-  }
+  if (event->type() == QEvent::ActivationChange && isActiveWindow()) Activate();
   QWidget::changeEvent(event);
 }
 

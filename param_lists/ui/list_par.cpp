@@ -58,10 +58,10 @@ ListPar::ListPar(Application& app, QWidget* parent)
                   {.Id = WindowId::ListPar,
                    .Close = ClosePolicy::DeleteOnClose,
                    .Show = ShowState::Normal,
+                   .Open = OpenFlag::Loaded,
                    .ShortcutNumber = 0}),
       app_(app) {
   Showing = [this] { SetCaption(); };
-  Unloading = [this] { app_.Windows().SetOpen(WindowId::ListPar, false); };
   setObjectName("ListPar");
   setWindowFlag(Qt::Window);
   Command1 = new QPushButton("Refresh", this);
@@ -92,11 +92,10 @@ ListPar::ListPar(Application& app, QWidget* parent)
   connect(PGrid->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { ComboX->hide(); });
   connect(ComboX, &QComboBox::activated, this, [this](int index) { ValueChosen(index); });
   resize(900, 600);
-  app_.Windows().SetOpen(WindowId::ListPar, true);
   Refresh();
 }
 
-ListPar::~ListPar() { app_.Windows().SetOpen(WindowId::ListPar, false); }
+ListPar::~ListPar() = default;
 
 void ListPar::SetCaption() {
   const std::optional<ParameterListKind> kind = app_.Lists().CurrentKind();

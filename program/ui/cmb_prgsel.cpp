@@ -30,11 +30,12 @@ namespace pel {
 Cmb_PrgSel::Cmb_PrgSel(Application& app, QWidget* parent)
     : QWidget(parent),
       FrameWindow(this, app.Windows(),
-                  {.Id = WindowId::Cmb_PrgSel, .Close = ClosePolicy::DeleteOnClose, .ShortcutNumber = 0}),
+                  {.Id = WindowId::Cmb_PrgSel,
+                   .Close = ClosePolicy::DeleteOnClose,
+                   .Open = OpenFlag::Shown,
+                   .ShortcutNumber = 0}),
       app_(app),
       homeOwner_(parent) {
-  Showing = [this] { app_.Windows().SetOpen(WindowId::Cmb_PrgSel, true); };
-  Unloading = [this] { app_.Windows().SetOpen(WindowId::Cmb_PrgSel, false); };
   setObjectName("Cmb_PrgSel");
   setWindowTitle("Program Select");
   auto* v = new QVBoxLayout(this);

@@ -227,6 +227,7 @@ void PatchView::CreateCakewalkFile() {
 }
 
 void PatchView::ChooseFont() {
+  ModalScope modal(app_.Windows());
   bool ok = false;
   const QFont f = QFontDialog::getFont(&ok, Text1->font(), this, "Font");
   if (!ok) return;
@@ -248,6 +249,7 @@ QPrinter* PatchView::Printer() {
 bool PatchView::PrintSetup() {
   QPrintDialog dialog(Printer(), this);
   dialog.setWindowTitle("Print Setup");
+  ModalScope modal(app_.Windows());
   return dialog.exec() == QDialog::Accepted;
 }
 

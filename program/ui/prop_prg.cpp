@@ -60,15 +60,13 @@ PROP_PRG::PROP_PRG(Application& app, QWidget* parent)
                   {.Id = WindowId::PROP_PRG,
                    .Close = ClosePolicy::DeleteOnClose,
                    .Show = ShowState::Normal,
+                   .Open = OpenFlag::Loaded,
                    .ReturnAsEsc = true,
                    .ShortcutNumber = 0}),
       app_(app),
       pictures_(LoadInterfacePictures()),
       homeOwner_(parent) {
-  Unloading = [this] {
-    app_.Windows().SetOpen(WindowId::PROP_PRG, false);
-    app_.Transfer().WindowLinks().ProgramProperty = nullptr;
-  };
+  Unloading = [this] { LetGoOfRefresh(); };
   setObjectName("PROP_PRG");
   setWindowTitle("Program Property");
   auto* top = new QVBoxLayout(this);
@@ -148,15 +146,16 @@ PROP_PRG::PROP_PRG(Application& app, QWidget* parent)
   top->addWidget(List1, 1);
   connect(SSComb, &QPushButton::clicked, this, &PROP_PRG::ListCombinations);
 
-  app_.Windows().SetOpen(WindowId::PROP_PRG, true);  // ProgramPropertiesOpen
   app_.Transfer().WindowLinks().ProgramProperty = [this] {
     if (app_.Windows().IsOpen(WindowId::PROP_PRG)) ShowProgramProperty(app_, app_.Image(), -1, 0, 0);
   };
 }
 
-PROP_PRG::~PROP_PRG() {
-  app_.Transfer().WindowLinks().ProgramProperty = nullptr;
-  app_.Windows().SetOpen(WindowId::PROP_PRG, false);
+PROP_PRG::~PROP_PRG() { LetGoOfRefresh(); }
+
+void PROP_PRG::LetGoOfRefresh() {
+  // A newer window plugged in its own refresh by now: it stays.
+  if (OwnsItsHooks()) app_.Transfer().WindowLinks().ProgramProperty = nullptr;
 }
 
 void PROP_PRG::ListCombinations() {

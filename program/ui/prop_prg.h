@@ -63,6 +63,8 @@ class PROP_PRG : public QWidget, public FrameWindow {
   std::vector<std::string> CombisUsingProgram;
 
  private:
+  // Unplugs the refresh the instrument's program changes run, if still its own.
+  void LetGoOfRefresh();
   Application& app_;
   InterfacePictures pictures_;
   const TritonImage* searchImage_ = nullptr;

@@ -66,12 +66,12 @@ int SignField(int bits) { return bits == 3 ? -1 : bits; }
 ProgramSectionWindow::ProgramSectionWindow(Application& app, WindowId id, ProgramView* ProgramViews::*slot,
                                            QWidget* parent)
     : QWidget(parent),
-      FrameWindow(this, app.Windows(), {.Id = id, .Close = ClosePolicy::DeleteOnClose, .ShortcutNumber = 0}),
+      FrameWindow(this, app.Windows(),
+                  {.Id = id, .Close = ClosePolicy::DeleteOnClose, .Open = OpenFlag::Visible, .ShortcutNumber = 0}),
       app_(app),
       id_(id),
       slot_(slot) {
   Unloading = [this] {
-    app_.Windows().SetOpen(id_, false);
     if (app_.Program().Views().*slot_ == this) app_.Program().Views().*slot_ = nullptr;
   };
   pictures_ = LoadInterfacePictures();
@@ -95,7 +95,6 @@ void ProgramSectionWindow::SendParam(int group, int parameter, int value) {
 }
 
 void ProgramSectionWindow::Activate() {
-  app_.Windows().SetOpen(id_, true);
   app_.Program().Views().*slot_ = this;
   bool& applying = app_.State().Run.ApplyingReceivedData;
   applying = true;
@@ -111,7 +110,6 @@ void ProgramSectionWindow::showEvent(QShowEvent* e) {
 }
 
 void ProgramSectionWindow::hideEvent(QHideEvent* e) {
-  app_.Windows().SetOpen(id_, false);
   if (app_.Program().Views().*slot_ == this) app_.Program().Views().*slot_ = nullptr;
   QWidget::hideEvent(e);
 }
@@ -764,7 +762,11 @@ void Prg_PitchEG::PointDragged(int handle, QPointF u) {
 A_Snd_Voice::A_Snd_Voice(Application& app, QWidget* parent)
     : QWidget(parent),
       FrameWindow(this, app.Windows(),
-                  {.Id = WindowId::A_Snd_Voice, .Esc = EscAction::Hide, .ReturnAsEsc = true, .ShortcutNumber = 0}),
+                  {.Id = WindowId::A_Snd_Voice,
+                   .Esc = EscAction::Hide,
+                   .Open = OpenFlag::Loaded,
+                   .ReturnAsEsc = true,
+                   .ShortcutNumber = 0}),
       app_(app),
       edit_(app.State(), app.Program(), app.Midi()) {
   Showing = [this] { Activated(); };
@@ -831,7 +833,6 @@ A_Snd_Voice::A_Snd_Voice(Application& app, QWidget* parent)
   connect(EXBList, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { ChooseExbBoard(EXBList->row(item)); });
   connect(SSPanel1, &QPushButton::clicked, this, [this] { hide(); });
 
-  app_.Windows().SetOpen(WindowId::A_Snd_Voice, true);
   SSRec[0]->setChecked(true);
   SortBy(0);
   resize(360, 480);

@@ -123,6 +123,7 @@ void MsOK::showEvent(QShowEvent* event) {
 void QtPrompts::Beep() { QApplication::beep(); }
 
 SaveAnswer QtPrompts::AskToSave(const std::string& text) {
+  Up up(*this);
   const FocusReturn back;
   QMessageBox w(QMessageBox::Question, kApplicationTitle, ui::TextFromBytes(text),
                 QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, owner_);
@@ -137,6 +138,7 @@ SaveAnswer QtPrompts::AskToSave(const std::string& text) {
 }
 
 void QtPrompts::ShowMessage(const std::string& text) {
+  Up up(*this);
   const FocusReturn back;
   Mesx w(text, owner_);
   w.exec();
@@ -155,6 +157,7 @@ bool QtPrompts::ShowQuestion(const std::string& text, const QuestionOptions& opt
     w->show();
     return false;
   }
+  Up up(*this);
   const FocusReturn back;
   MsOK w(text, options, owner_);
   w.setModal(true);

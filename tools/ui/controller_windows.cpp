@@ -123,7 +123,7 @@ constexpr const char* kControllerMixerTitle = "Controller Mixer";
 
 CC_Cnt::CC_Cnt(Application& app, QWidget* owner)
     : QWidget(owner, Qt::Window),
-      FrameWindow(this, app.Windows(), ToolFrame(WindowId::CC_Cnt, kNoShortcutWindow)),
+      FrameWindow(this, app.Windows(), ToolFrame(WindowId::CC_Cnt, kNoShortcutWindow, OpenFlag::Loaded)),
       app_(app),
       mixer_(
           app.State().Tools.MixerValues, [&app](int s, int a, int b) { app.Midi().SendShortMessage(s, a, b); },
@@ -192,9 +192,7 @@ CC_Cnt::CC_Cnt(Application& app, QWidget* owner)
   resize(640, 340);
 }
 
-CC_Cnt::~CC_Cnt() {
-  app_.Windows().SetOpen(WindowId::CC_Cnt, false);
-}
+CC_Cnt::~CC_Cnt() = default;
 
 void CC_Cnt::Choose(int position) {
   mixer_.Choose(position);
@@ -216,7 +214,6 @@ void CC_Cnt::Refresh() {
 
 bool CC_Cnt::event(QEvent* e) {
   if (e->type() == QEvent::WindowActivate) {
-    app_.Windows().SetOpen(WindowId::CC_Cnt, true);
     mixer_.Activate();
     Refresh();
   }

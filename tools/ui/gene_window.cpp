@@ -62,13 +62,16 @@ GENE::GENE(Application& app, QWidget* parent)
     : QWidget(parent),
       FrameWindow(
           this, app.Windows(),
-          {.Id = WindowId::GENE, .Esc = EscAction::Unload, .Show = ShowState::Normal, .ShortcutNumber = kShortcutGene}),
+          {.Id = WindowId::GENE,
+           .Esc = EscAction::Unload,
+           .Show = ShowState::Normal,
+           .Open = OpenFlag::Visible,
+           .ShortcutNumber = kShortcutGene}),
       app_(app),
       model_(app) {
   setWindowFlag(Qt::Window);
   setWindowTitle("Genetics");
   setAttribute(Qt::WA_DeleteOnClose, false);
-  Showing = [this] { app_.Windows().SetOpen(WindowId::GENE, true); };
 
   auto* top = new QGridLayout(this);
   auto* parents = new QVBoxLayout;
@@ -216,7 +219,7 @@ GENE::GENE(Application& app, QWidget* parent)
   RefreshTopList();
 }
 
-GENE::~GENE() { app_.Windows().SetOpen(WindowId::GENE, false); }
+GENE::~GENE() = default;
 
 void GENE::BuildMenus() {
   Par = new QMenu(this);
@@ -308,7 +311,6 @@ void GENE::MenuShort(int key) {
 }
 
 void GENE::Activate() {
-  app_.Windows().SetOpen(WindowId::GENE, true);
   EXCLRR->setChecked(app_.State().Genetics.UseRamSamples);
   AutoWrite->setEnabled(model_.AutoWriteAllowed());
   if (!model_.AutoWriteAllowed()) AutoWrite->setChecked(false);
@@ -316,12 +318,7 @@ void GENE::Activate() {
 }
 
 void GENE::changeEvent(QEvent* event) {
-  if (event->type() == QEvent::ActivationChange) {
-    if (isActiveWindow())
-      Activate();
-    else
-      app_.Windows().SetOpen(WindowId::GENE, isVisible());
-  }
+  if (event->type() == QEvent::ActivationChange && isActiveWindow()) Activate();
   QWidget::changeEvent(event);
 }
 
@@ -330,10 +327,7 @@ void GENE::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
 }
 
-void GENE::hideEvent(QHideEvent* event) {
-  app_.Windows().SetOpen(WindowId::GENE, false);
-  QWidget::hideEvent(event);
-}
+void GENE::hideEvent(QHideEvent* event) { QWidget::hideEvent(event); }
 
 void GENE::resizeEvent(QResizeEvent* event) { QWidget::resizeEvent(event); }
 
@@ -352,6 +346,7 @@ bool GENE::eventFilter(QObject* watched, QEvent* event) {
         auto* mime = new QMimeData;
         mime->setData(kKidMime, QByteArray::number(kid));
         drag->setMimeData(mime);
+        ModalScope modal(app_.Windows());
         drag->exec(Qt::CopyAction);
         return true;
       }

@@ -264,6 +264,8 @@ jsk::jsk(Application& app, QWidget* owner, DeviceFactory devices)
 }
 
 jsk::~jsk() {
+  // A newer window plugged in its own hooks by now: they stay.
+  if (!OwnsItsHooks()) return;
   app_.State().Tools.JoystickWindowOpen = false;
   app_.Ports().ShowKeyboardLevel = nullptr;
   if (device_) {

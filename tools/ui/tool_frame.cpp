@@ -5,9 +5,10 @@
 
 namespace pel {
 
-FrameOptions ToolFrame(WindowId id, int shortcutNumber) {
+FrameOptions ToolFrame(WindowId id, int shortcutNumber, OpenFlag open) {
   FrameOptions options;
   options.Id = id;
+  options.Open = open;
   options.Close = ClosePolicy::DeleteOnClose;
   options.OnTopWhenAsked = true;
   options.ShortcutNumber = shortcutNumber;

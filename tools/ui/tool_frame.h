@@ -11,7 +11,7 @@
 
 namespace pel {
 
-FrameOptions ToolFrame(WindowId id, int shortcutNumber);
+FrameOptions ToolFrame(WindowId id, int shortcutNumber, OpenFlag open = OpenFlag::Own);
 
 // The background pictures of the performance tools: 202 the controller
 // mixer's, 204 the joystick and continuous controls windows'.

@@ -4,9 +4,12 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QEventLoop>
 #include <QPointer>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -198,6 +201,7 @@ TEST_F(FrameWindowTest, TheOpenFlagTheFrameKeeps) {
       {OpenFlag::Own, false, false, false, false, false},
       {OpenFlag::Loaded, true, true, true, true, true},
       {OpenFlag::Visible, false, true, false, false, true},
+      {OpenFlag::Shown, false, true, true, true, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.flag));
@@ -229,6 +233,66 @@ TEST_F(FrameWindowTest, TheOpenFlagTheFrameKeeps) {
   EXPECT_TRUE(windows.IsOpen(WindowId::A_Cnt_EQ));
   delete gone;
   delete now;
+}
+
+// Runs an event loop as a modal question's own, with `meanwhile` coming in
+// through it (as a message from the instrument does); the loop goes on until
+// what that left queued has run.
+void InAQuestionsEventLoop(const std::function<void()>& meanwhile) {
+  QEventLoop loop;
+  QTimer::singleShot(0, &loop, [&] {
+    meanwhile();
+    QTimer::singleShot(0, &loop, &QEventLoop::quit);
+  });
+  loop.exec();
+}
+
+// A window unloaded while modal questions run (a mode change arrives in a
+// question's event loop) hides and leaves the registry at once, but is
+// deleted only once the last question has returned, from the outer event
+// loop; showing the id meanwhile builds a new window, which keeps its open
+// flag when the old one goes.
+TEST_F(FrameWindowTest, AWindowUnloadedUnderAModalQuestionIsDeletedOnlyAfterTheQuestions) {
+  constexpr WindowId kId = WindowId::A_Cnt_Arp;
+  int built = 0;
+  windows.SetFactory(kId, [&]() -> ManagedWindow* {
+    ++built;
+    return new TestWindow(windows, {.Id = kId, .Open = OpenFlag::Loaded});
+  });
+  windows.Show(kId);
+  QPointer<TestWindow> old = dynamic_cast<TestWindow*>(windows.Loaded(kId));
+  ASSERT_TRUE(old && old->isVisible());
+  {
+    ModalScope question(windows);
+    {
+      ModalScope asked(windows);  // a second question, asked under the first
+      InAQuestionsEventLoop([&] { windows.Unload(kId); });
+      ASSERT_TRUE(old);
+      EXPECT_FALSE(old->isVisible());
+      EXPECT_EQ(windows.Loaded(kId), nullptr);
+      EXPECT_FALSE(old->StillLoaded());
+    }
+    InAQuestionsEventLoop([] {});
+    ASSERT_TRUE(old);  // the first question is still up
+    windows.Show(kId);
+    EXPECT_EQ(built, 2);
+    EXPECT_NE(windows.Loaded(kId), old.data());
+  }
+  EXPECT_EQ(windows.ModalDepth(), 0);
+  EXPECT_TRUE(old);  // goes when control is back in the outer event loop
+  Settle();
+  EXPECT_FALSE(old);
+  auto* now = dynamic_cast<TestWindow*>(windows.Loaded(kId));
+  ASSERT_NE(now, nullptr);
+  EXPECT_TRUE(now->StillLoaded());
+  EXPECT_TRUE(now->OwnsItsHooks());
+  EXPECT_TRUE(windows.IsOpen(kId));
+  // Without a question up the window goes as before, from the event loop.
+  QPointer<TestWindow> last = now;
+  windows.Unload(kId);
+  EXPECT_TRUE(last);
+  Settle();
+  EXPECT_FALSE(last);
 }
 
 }  // namespace

@@ -1,17 +1,24 @@
 // Mode changes on the real windows: F3, F4 and F5, the bank windows' Edit and
 // BANKS button and a mode change (4Eh) from the instrument hide the windows
 // of the mode left (the EQ and arpeggiator close when program edit is left)
-// and show the new mode's window. The windows keep their own open flags.
+// and show the new mode's window. The windows keep their own open flags. A
+// window closed so while its own question is up stays until it returns.
 #include <QApplication>
+#include <QEventLoop>
+#include <QListWidget>
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <functional>
 
 #include <gtest/gtest.h>
 
 #include "app/application.h"
+#include "app/bank_files.h"
+#include "app/file_io.h"
 #include "app/initial_records.h"
 #include "app/ui/key_event_router.h"
 #include "banks/ui/bank_window.h"
@@ -20,6 +27,7 @@
 #include "drums_arp_global/ui/arp_global_install.h"
 #include "drums_arp_global/ui/arp_windows.h"
 #include "drums_arp_global/ui/pattern_windows.h"
+#include "drums_arp_global/ui/subsystem_controls.h"
 #include "midi/receive_dispatcher.h"
 #include "program/ui/program_edit_pane.h"
 #include "program/ui/tritonle_prg.h"
@@ -27,6 +35,7 @@
 #include "shell/ui/qmain.h"
 #include "shell/ui/window_hooks.h"
 #include "support/instrument_standin.h"
+#include "support/scripted_file_chooser.h"
 #include "support/test_paths.h"
 
 namespace pel {
@@ -127,6 +136,38 @@ class ModeWindowsTest : public ::testing::Test {
   // A mode change the instrument sends.
   void InstrumentSwitchesTo(int mode) {
     app.Receive().ReceiveSysEx(app.Profile().SysExHeader + rec::Of({0x4E, mode, 0xF7}));
+  }
+  // The same, coming in while a question or file chooser is up: through the
+  // chooser's own event loop, which runs on until what the message left
+  // queued has run; then the question is answered.
+  void InstrumentSwitchesToMeanwhile(int mode) {
+    QEventLoop loop;
+    QTimer::singleShot(0, &loop, [&] {
+      InstrumentSwitchesTo(mode);
+      QTimer::singleShot(0, &loop, &QEventLoop::quit);
+    });
+    loop.exec();
+  }
+  // A click on one of Pattern Edit's command panels, then the entry of the
+  // arpeggiator's menu it pops up whose caption starts with `entry`.
+  void PatternEditMenu(const QString& panel, const QString& entry) {
+    auto* edit = dynamic_cast<BANKS_Arp*>(Window(WindowId::BANKS_Arp));
+    ASSERT_TRUE(edit && edit->isVisible());
+    CommandPanel* clicked = nullptr;
+    for (CommandPanel* p : edit->findChildren<CommandPanel*>())
+      if (p->text() == panel) clicked = p;
+    ASSERT_NE(clicked, nullptr);
+    Click(clicked);
+    QMenu* menu = nullptr;
+    for (QMenu* m : Window(WindowId::A_Cnt_Arp)->findChildren<QMenu*>())
+      if (m->isVisible()) menu = m;
+    ASSERT_NE(menu, nullptr);
+    QAction* action = nullptr;
+    for (QAction* a : menu->actions())
+      if (a->text().startsWith(entry)) action = a;
+    ASSERT_TRUE(action && action->isEnabled()) << entry.toStdString();
+    menu->hide();
+    action->trigger();
   }
 
   test::TempDir dir;
@@ -260,6 +301,86 @@ TEST_F(ModeWindowsTest, TheEditButtonHidesAndShowsTheProgramWindowAgain) {
   EXPECT_EQ(counter.Hides, 0);  // the program window belongs to program mode
   EXPECT_EQ(Window(WindowId::A_Cnt_EQ), nullptr);
   window->removeEventFilter(&counter);
+}
+
+// The instrument switches to program mode (4Eh) while "User Pattern ... will
+// be replaced!" of Pattern Edit's Edit > Paste is up: leaving program edit
+// closes the arpeggiator window, whose command is still asking. The window
+// hides and leaves the registry at once, and is deleted only after the
+// question has returned. The paste the musician confirmed still goes ahead:
+// the pattern and the copy are the program's, not the window's, and the
+// question named the pattern it replaces.
+TEST_F(ModeWindowsTest, AModeChangeUnderThePasteQuestionKeepsTheArpeggiatorUntilItReturns) {
+  ProgramEditWithItsWindows();
+  const int first = app.Profile().FirstUserPattern;
+  Bytes copied = app.Patterns().UserPattern(0);
+  rec::Set(copied, 38, 0x04);
+  app.Patterns().UserPattern(0) = copied;
+  PatternEditMenu("Edit", "&Copy");
+  auto* arp = dynamic_cast<A_Cnt_Arp*>(Window(WindowId::A_Cnt_Arp));
+  ASSERT_NE(arp, nullptr);
+  QListWidgetItem* second = arp->PtList->item(first + 1);
+  QTest::mouseClick(arp->PtList->viewport(), Qt::LeftButton, {}, arp->PtList->visualItemRect(second).center());
+  ASSERT_EQ(app.State().Edit.CurrentPattern, first + 1);
+
+  QPointer<QWidget> gone = arp;
+  bool hiddenMeanwhile = false;
+  prompts.WhileUp = [&] {
+    InstrumentSwitchesToMeanwhile(m().Program);
+    hiddenMeanwhile = gone && !gone->isVisible() && Window(WindowId::A_Cnt_Arp) == nullptr;
+  };
+  const std::size_t before = link.Sent.size();
+  PatternEditMenu("Edit", "&Paste");
+  prompts.WhileUp = nullptr;
+  ASSERT_EQ(prompts.Questions.size(), 1u);
+  EXPECT_EQ(prompts.Questions[0].rfind("User Pattern ", 0), 0u);
+  EXPECT_EQ(Mode(), m().Program);
+  EXPECT_TRUE(hiddenMeanwhile);
+  EXPECT_EQ(app.Patterns().UserPattern(1), copied);
+  int dumps = 0;
+  for (std::size_t i = before; i < link.Sent.size(); ++i)
+    if (link.Sent[i].size() > 5 && rec::Get(link.Sent[i], 5) == 0x69) ++dumps;
+  EXPECT_EQ(dumps, 1);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(gone);
+}
+
+// The same with Pattern Edit's File > Load Pattern Bank: the mode change comes
+// while the file chooser is up, or while "Send Loaded bank to ...?" is. The
+// chosen bank loads, the question is asked and answered, and the window goes
+// afterwards.
+TEST_F(ModeWindowsTest, AModeChangeUnderLoadPatternBankKeepsTheArpeggiatorUntilItReturns) {
+  const ModelProfile& p = app.Profile();
+  TritonImage other = app.Image();
+  other.Patterns[static_cast<std::size_t>(p.FirstUserPattern + 7)] =
+      test::InstrumentStandIn::NamedRecord("Loaded Seven", 320, 4);
+  const auto file = dir.path() / "bank.ptb";
+  ASSERT_TRUE(WriteWholeFile(file, PatternBankData(p, other)));
+  ScriptedFileChooser chooser;
+  app.FileDialogs().SetChooser(&chooser);
+  for (bool inTheChooser : {true, false}) {
+    SCOPED_TRACE(inTheChooser);
+    ProgramEditWithItsWindows();
+    app.Patterns().UserPattern(7) = MakeInitialPattern();
+    QPointer<QWidget> gone = Window(WindowId::A_Cnt_Arp);
+    auto meanwhile = [&] { InstrumentSwitchesToMeanwhile(m().Program); };
+    chooser.Answers = {file.string()};
+    chooser.WhileOpen = inTheChooser ? std::function<void()>(meanwhile) : nullptr;
+    prompts.Questions.clear();
+    prompts.Answers = {true};
+    prompts.WhileUp = inTheChooser ? std::function<void()>() : std::function<void()>(meanwhile);
+    PatternEditMenu("File", "&Load Pattern Bank");
+    chooser.WhileOpen = nullptr;
+    prompts.WhileUp = nullptr;
+    EXPECT_EQ(Mode(), m().Program);
+    EXPECT_EQ(rec::Mid(app.Patterns().UserPattern(7), 1, 12), "Loaded Seven");
+    ASSERT_EQ(prompts.Questions.size(), 1u);
+    EXPECT_EQ(prompts.Questions[0], "Send Loaded bank to " + p.ModelName + "?");
+    EXPECT_EQ(Window(WindowId::A_Cnt_Arp), nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(gone);
+  }
+  app.FileDialogs().SetChooser(nullptr);
 }
 
 }  // namespace
