@@ -1038,16 +1038,15 @@ void BankWindow::PopupLoad() {
   Bytes record;
   if (model_.Programs()) {
     if (!LoadSingleProgramFile(app_.FileDialogs(), app_.Profile(), model_.IsMoss(popupBank_), record)) return;
-    app_.Midi().SendCurrentProgramDump(record);
   } else if (!LoadSingleCombiFile(app_.FileDialogs(), app_.Profile(), record)) {
     return;
   }
   const Bytes fitted = model_.FitForSlot(popupBank_, record);
   if (fitted.empty()) return;
   model_.SendSlot(fitted, popupBank_, popupNumber_);
-  // A program file went to the editor already; a combination file only when
-  // it replaced the current slot.
-  if (!model_.Programs()) CurrentSlotReplaced(app_, model_.Kind(), popupBank_, popupNumber_);
+  // The popup's slot need not be the current one (a right click selects
+  // nothing): the editor takes the file only when it replaced the current slot.
+  CurrentSlotReplaced(app_, model_.Kind(), popupBank_, popupNumber_);
 }
 
 void BankWindow::PopupInsertInitial() {
@@ -1058,11 +1057,11 @@ void BankWindow::PopupInsertInitial() {
     CurrentSlotReplaced(app_, model_.Kind(), popupBank_, popupNumber_);
     return;
   }
-  // The combination goes to the slot and, as the current combination, to
-  // the page.
+  // The combination goes to the slot and, when that slot is the current one,
+  // as the current combination to the page.
   app_.Image().Combi(popupBank_, popupNumber_) = record;
   ImageSlotChanged(app_, model_.Kind(), popupBank_, popupNumber_);
-  app_.Midi().SendCurrentCombiDump(record);
+  CurrentSlotReplaced(app_, model_.Kind(), popupBank_, popupNumber_);
 }
 
 void BankWindow::PopupProperty() {

@@ -4,6 +4,8 @@
 // slot's popup), and a phantom bank's Copy To Bank whose phantom slot for the
 // current item is empty. When the current slot is written, the editor takes
 // its new record as before.
+#include <algorithm>
+
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -40,6 +42,7 @@
 #include "shell/main_commands.h"
 #include "shell/ui/window_hooks.h"
 #include "support/instrument_standin.h"
+#include "support/scripted_file_chooser.h"
 #include "support/test_paths.h"
 
 namespace pel {
@@ -79,6 +82,7 @@ class UnsavedEditKeptTest : public ::testing::Test {
     combiLinks = InstallCombiWindows(app, nullptr);
     InstallPhantomWindows(app, nullptr);
     InstallMossLibraryWindows(app, nullptr);
+    app.FileDialogs().SetChooser(&chooser);
     qApp->installEventFilter(&keys);
   }
   ~UnsavedEditKeptTest() override {
@@ -219,6 +223,7 @@ class UnsavedEditKeptTest : public ::testing::Test {
   MainCommands commands{app};
   std::unique_ptr<ReceiveWindows> bankLinks, combiLinks;
   KeyEventRouter keys{app.Keys()};
+  ScriptedFileChooser chooser;
 };
 
 // A right click on another slot, in the play layout where a click selects:
@@ -264,6 +269,59 @@ TEST_F(UnsavedEditKeptTest, ARightClickOnAnotherSlotOpensItsPopupAndSelectsNothi
         }
         EXPECT_EQ(link.Sent.size(), sent);
         w->MoreB->setValue(0);
+      }
+}
+
+// The popup's Load and Insert INITIAL on a slot that was only right-clicked
+// write that slot; the editor keeps the current item with its edit and no
+// current dump goes out. On the current slot itself the editor takes the new
+// record, as before.
+TEST_F(UnsavedEditKeptTest, PopupLoadAndInsertInitialReachTheEditorOnlyOnTheCurrentSlot) {
+  for (const bool combi : {false, true})
+    for (const bool onCurrent : {false, true})
+      for (const bool insert : {false, true}) {
+        SCOPED_TRACE(std::string(combi ? "combination, " : "program, ") + (insert ? "Insert INITIAL" : "Load") +
+                     (onCurrent ? ", current slot" : ", another slot"));
+        BankWindow* w = nullptr;
+        const Bytes edited = Start(w, combi, false, 0, 9);
+        ASSERT_NE(w, nullptr);
+        ASSERT_FALSE(HasFatalFailure());
+        const int target = onCurrent ? 9 : 7;
+        auto popup = [&](int number) {
+          RightClickAt(w->PrGrid(0), CellCenter(w->PrGrid(0), number), RightClick::MenuWithThePress);
+          auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+          EXPECT_EQ(menu, w->mnuPOP);
+          return menu;
+        };
+        // A single-item file of slot 3, saved from its popup.
+        const std::string file = (dir.path() / (combi ? "single.t_c" : "single.t_p")).string();
+        chooser.Answers = {file};
+        QMenu* menu = popup(3);
+        ASSERT_NE(menu, nullptr);
+        ClickItem(menu, w->mnuSaveP);
+        const Bytes saved = Slot(combi, 0, 3);
+        const std::size_t sent = link.Sent.size();
+
+        chooser.Answers = {file};
+        menu = popup(target);
+        ASSERT_NE(menu, nullptr);
+        ClickItem(menu, insert ? w->mnuIniP : w->mnuLoadP);
+
+        const Bytes written = Slot(combi, 0, target);
+        EXPECT_NE(written, combi ? original.Combi(0, target) : original.Program(0, target));
+        if (!insert) {
+          EXPECT_EQ(written, saved);
+        }
+        std::vector<int> functions;
+        for (std::size_t i = sent; i < link.Sent.size(); ++i) functions.push_back(rec::Get(link.Sent[i], 5));
+        const int currentDump = combi ? 0x49 : 0x40;
+        if (onCurrent) {
+          ExpectCurrent(w, combi, 0, 9, written);
+          EXPECT_NE(std::find(functions.begin(), functions.end(), currentDump), functions.end());
+        } else {
+          ExpectCurrent(w, combi, 0, 9, edited);
+          EXPECT_EQ(std::find(functions.begin(), functions.end(), currentDump), functions.end());
+        }
       }
 }
 
