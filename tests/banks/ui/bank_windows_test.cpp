@@ -704,9 +704,11 @@ TEST_F(BankWindowsTest, PopupItemsFollowTheSlotAndTheBuffers) {
   EXPECT_FALSE(w->mnuIniP->isEnabled());
 }
 
+// On the current slot (elsewhere the editor keeps its combination).
 TEST_F(BankWindowsTest, CombinationInsertInitialSendsTheCurrentCombination) {
   BankWindow* c = Combis();
   ASSERT_NE(c, nullptr);
+  c->Change_Selection(2, 5);
   const QString old = c->PrGrid(2)->item(5, 1)->text();
   const std::size_t before = link.Sent.size();
   c->PreparePopup(2, 5);
