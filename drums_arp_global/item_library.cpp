@@ -130,8 +130,14 @@ void ItemLibrary::LoadLibrary() {
   if (Modified && app_.Ui().ShowConfirm(std::string(kind_.LoadQuestion) + "\n" + Path)) Save();
   std::string path = Path;
   if (!app_.FileDialogs().ShowFileDialog(kind_.LoadKind, path, "open")) return;
-  Modified = false;
-  Load_Lib_Files(path);
+  // A file that does not load leaves the library, changes and all, as it was.
+  if (Load_Lib_Files(path)) Modified = false;
+  Notify();
+}
+
+void ItemLibrary::DropFile(const std::string& path) {
+  if (Modified && app_.Ui().ShowConfirm(std::string(kind_.LoadQuestion) + "\n" + Path)) Save();
+  if (Load_Lib_Files(path)) Modified = false;
   Notify();
 }
 

@@ -72,7 +72,9 @@ class ItemLibrary {
 
   bool Load_Lib_Files(const std::string& path);
   void LoadLibrary();  // "&Load Library"
-  void DropFile(const std::string& path) { Load_Lib_Files(path); }
+  // A library file dropped on the grid: loaded as Load Library loads the
+  // chosen file, unsaved changes offered for saving first.
+  void DropFile(const std::string& path);
   void Save();
   void SaveAs();
   void New();

@@ -73,6 +73,32 @@ TEST_F(LibraryTest, LoadTakesWholeItemsOnly) {
   EXPECT_FALSE(patterns().Load_Lib_Files(File("q.ptl", 112)));
 }
 
+// Changes not yet saved survive a load that fails: the library keeps its
+// modified mark (the exit still asks). A loaded file clears it; a file
+// dropped on a changed library asks first, as Load Library does.
+TEST_F(LibraryTest, AFailedLoadKeepsTheUnsavedChangesAndADropAsksFirst) {
+  s.prompts.Answers.clear();
+  Fill(drums(), 2);
+  drums().Modified = true;
+  s.prompts.Answers = {false};  // not saved first
+  chooser.Answers = {File("odd.dtl", 113)};
+  drums().LoadLibrary();
+  EXPECT_EQ(drums().Items.size(), 2u);
+  EXPECT_TRUE(drums().Modified);
+
+  const std::size_t asked = s.prompts.Questions.size();
+  s.prompts.Answers = {false};
+  drums().DropFile(File("three.dtl", 336));
+  ASSERT_EQ(s.prompts.Questions.size(), asked + 1);
+  EXPECT_EQ(s.prompts.Questions.back().rfind("Save Drum Sound Library ? ", 0), 0u) << s.prompts.Questions.back();
+  EXPECT_EQ(drums().Items.size(), 3u);
+  EXPECT_FALSE(drums().Modified);
+  // Unchanged, a drop asks nothing; a drop that does not load keeps all.
+  drums().DropFile(File("odd2.dtl", 50));
+  EXPECT_EQ(s.prompts.Questions.size(), asked + 1);
+  EXPECT_EQ(drums().Items.size(), 3u);
+}
+
 TEST_F(LibraryTest, RangePasteKeepsItsOrder) {
   Fill(drums(), 6);
   drums().CurrentRow = 3;
