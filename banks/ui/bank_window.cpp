@@ -1000,7 +1000,7 @@ void BankWindow::PreparePopup(int bank, int row) {
   }
   mnuCopyP->setEnabled(p.Valid);
   mnuSaveP->setEnabled(p.Valid);
-  mnuLoadP->setEnabled(p.Valid);
+  mnuLoadP->setEnabled(p.Valid && !model_.IsGm(bank));  // the GM bank takes no file
   mnuPasteP->setText(N(p.Paste));
   mnuPasteP->setEnabled(p.PasteEnabled);
   mnuIniP->setEnabled(p.InsertEnabled);
@@ -1034,7 +1034,7 @@ void BankWindow::PopupSave() {
 }
 
 void BankWindow::PopupLoad() {
-  if (!model_.ValidSlot(popupBank_, popupNumber_)) return;
+  if (!model_.ValidSlot(popupBank_, popupNumber_) || model_.IsGm(popupBank_)) return;
   Bytes record;
   if (model_.Programs()) {
     if (!LoadSingleProgramFile(app_.FileDialogs(), app_.Profile(), model_.IsMoss(popupBank_), record)) return;
@@ -1069,7 +1069,7 @@ void BankWindow::PopupProperty() {
     ShowCombiProperty(app_, popupBank_, popupNumber_);
     return;
   }
-  if (model_.IsMoss(CurrentBank())) return;
+  if (model_.IsMoss(popupBank_)) return;  // no property window for MOSS programs
   if (app_.SendHooks().ShowProgramProperty)
     app_.SendHooks().ShowProgramProperty(app_.Image(), popupBank_, popupNumber_, 0);
 }

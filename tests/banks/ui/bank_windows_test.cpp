@@ -891,6 +891,22 @@ TEST_F(BankWindowsTest, GmVariationsRenameAndTheProgramProperty) {
   auto* prop = dynamic_cast<QWidget*>(app.Windows().Loaded(WindowId::PROP_PRG));
   ASSERT_NE(prop, nullptr);
   EXPECT_TRUE(prop->isVisible());
+
+  // The popup is the clicked slot's, whatever is current: a MOSS slot has no
+  // property window (A005 current), a bank A slot has one (a MOSS program
+  // current); the GM bank takes no file.
+  prop->hide();
+  w->PreparePopup(kMossBank, 2);
+  w->mnuPROP->trigger();
+  EXPECT_FALSE(prop->isVisible());
+  w->Change_Selection(kMossBank, 2);
+  w->PreparePopup(0, 9);
+  w->mnuPROP->trigger();
+  EXPECT_TRUE(prop->isVisible());
+  w->PreparePopup(6, 4);
+  EXPECT_FALSE(w->mnuLoadP->isEnabled());
+  w->PreparePopup(0, 4);
+  EXPECT_TRUE(w->mnuLoadP->isEnabled());
 }
 
 
