@@ -191,7 +191,12 @@ void BankGrid::mouseMoveEvent(QMouseEvent* event) {
   auto* mime = new QMimeData;
   mime->setData(kSlotMime, QByteArray::number(bank_));
   drag->setMimeData(mime);
-  drag->exec(Qt::MoveAction);
+  {
+    // A drop's question may end inside the drag's loop: windows it unloads
+    // wait until the drag is over.
+    ModalScope modal(window_.Registry());
+    drag->exec(Qt::MoveAction);
+  }
   // A drop elsewhere (a library, outside the windows) ends the drag too.
   window_.EndSlotDrag();
 }
@@ -917,6 +922,8 @@ void BankWindow::ShowCurrentName() {
 }
 
 // ---- Slot drags and file drops ----
+
+WindowRegistry& BankWindow::Registry() const { return app_.Windows(); }
 
 bool BankWindow::StartSlotDrag(int bank, int row) {
   if (!model_.ValidSlot(bank, row)) return false;

@@ -128,6 +128,8 @@ class BankWindow : public QMainWindow, public FrameWindow {
   // Slot drags: the start (false when the slot holds no record the bank
   // takes), passing over a slot, and the drop on a slot.
   bool StartSlotDrag(int bank, int row);
+  // The registry that counts the drag's own event loop as a modal run.
+  WindowRegistry& Registry() const;
   void DragOverSlot(int bank, int row);
   void DropOnSlot(int bank, int row);
   void EndSlotDrag();

@@ -313,7 +313,8 @@ CategoryLibraryWindow::CategoryLibraryWindow(Application& app, bool combi, QWidg
   Unloading = [this] {
     lib_.AskToSave();
     SaveListFile(app_.WorkingFolder() / lib_.Traits().IniFile, lib_.IniLines, app_.Ui());
-    lib_.Changed = nullptr;
+    // A window built while the question was up owns the hook by now.
+    if (OwnsItsHooks()) lib_.Changed = nullptr;
   };
 }
 
