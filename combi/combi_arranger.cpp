@@ -18,6 +18,7 @@ namespace {
 
 constexpr int kProgramSize = 540;
 constexpr int kMossSize = 604;
+constexpr int kCompactLeProgramSize = 444;
 
 }  // namespace
 
@@ -38,11 +39,19 @@ Bytes ArrangementOfText(std::string_view text, const ModelProfile& p) {
     int t = next;
     while (t < 8 && body.compare(at, 10, EmbeddedProgramOpenTag(t)) != 0) ++t;
     if (t == 8) return {};
-    const std::string_view program = body.substr(at + 10);
-    const int size = GetProgramRecordSize(program);
-    if (size != kProgramSize && (size != kMossSize || p.IsLE())) return {};
-    const std::size_t end = at + 10 + static_cast<std::size_t>(size);
-    if (body.size() < end + 10 || body.compare(end, 10, EmbeddedProgramCloseTag(t)) != 0) return {};
+    // The block's size is the program's: a full program, a MOSS program
+    // (not on the Triton LE), or the Triton LE's own compact program; the
+    // block's closing tag stands right after it.
+    std::size_t end = 0;
+    for (const int size : {kProgramSize, kMossSize, kCompactLeProgramSize}) {
+      if ((size == kMossSize && p.IsLE()) || (size == kCompactLeProgramSize && !p.IsLE())) continue;
+      const std::size_t after = at + 10 + static_cast<std::size_t>(size);
+      if (body.size() >= after + 10 && body.compare(after, 10, EmbeddedProgramCloseTag(t)) == 0) {
+        end = after;
+        break;
+      }
+    }
+    if (end == 0) return {};
     at = end + 10;
     next = t + 1;
   }

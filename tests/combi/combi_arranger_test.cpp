@@ -8,6 +8,7 @@
 #include "app/application.h"
 #include "app/file_io.h"
 #include "combi/combi_arranger.h"
+#include "combi/triton_combi_class.h"
 #include "combi/combi_editor.h"
 #include "files/combi_with_programs.h"
 #include "midi/receive_dispatcher.h"
@@ -158,6 +159,33 @@ TEST_F(CombiArrangerTest, ACombinationNamedLikeTheClosingTagLoads) {
   Bytes named = Source();
   rec::Put(named, 1, "<c_arr0000>c_ar");
   EXPECT_EQ(ArrangementOfText(ArrangementFileText(named), app.Profile()), named);
+}
+
+// On the Triton LE the timbres' programs are its own compact 444-byte
+// records: an arrangement saved there loads again, block by block.
+TEST(CombiArrangerLe, ASavedArrangementLoadsAgain) {
+  test::TempDir dir;
+  RecordingPrompts prompts;
+  Application app(dir.path(), {}, &prompts);
+  app.ChooseModel(kModelTritonLE, false);
+  const ModelProfile& p = app.Profile();
+  for (int k = 0; k < 8; ++k) app.Image().Program(0, 10 + k) = PatternedRecord(444, 40 + k);
+  Bytes c = PatternedRecord(p.CombiRecordLength(), 7);
+  for (int t = 0; t < 8; ++t) {
+    const int at = p.Combi.TimbreStart(t + 1);
+    rec::Set(c, at, 10 + t);
+    rec::Set(c, at + 1, 0);
+  }
+  Triton_Combi_Class withPrograms(app.State());
+  withPrograms.Initialize(c);
+  CombiArranger arranger(app);
+  ASSERT_TRUE(arranger.SetSource(withPrograms.CData));
+  arranger.ResetDestination();
+  const Bytes saved = arranger.Combi_Type_New.CData;
+  ASSERT_EQ(arranger.Combi_Type_New.Program_Data(3), PatternedRecord(444, 43));
+  const auto path = dir.path() / "le.tcpr";
+  ASSERT_TRUE(WriteWholeFile(path, ArrangementFileText(saved)));
+  EXPECT_EQ(Load_Arr_Files(path, p, prompts), saved);
 }
 
 TEST_F(CombiArrangerTest, BankLabelsOfLocationsAndTheUsedInList) {
