@@ -379,7 +379,7 @@ void CategoryLibrary::AddCurrent() {
 
 bool CategoryLibrary::Load_Lib_Files(const std::filesystem::path& path) {
   Bytes file;
-  if (!ReadFileText(path, file)) return false;
+  if (!ReadFileReporting(path, file, kLibraryFileCap, app_.Ui())) return false;
   const ModelProfile& p = app_.State().Profile;
   const std::size_t size = static_cast<std::size_t>(Traits().RecordSize);
   const std::size_t sysexLength =

@@ -136,7 +136,10 @@ void ItemLibrary::LoadLibrary() {
 }
 
 void ItemLibrary::DropFile(const std::string& path) {
-  if (Modified && app_.Ui().ShowConfirm(std::string(kind_.LoadQuestion) + "\n" + Path)) Save();
+  if (Modified && app_.Ui().ShowConfirm(std::string(kind_.LoadQuestion) + "\n" + Path)) {
+    Save();
+    if (Modified) return;  // the changes the user chose to save were not saved: they stay
+  }
   if (Load_Lib_Files(path)) Modified = false;
   Notify();
 }

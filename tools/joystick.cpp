@@ -37,7 +37,9 @@ std::vector<std::string> LoadJoystickControllerList(const std::filesystem::path&
   for (int n = static_cast<int>(list.size()); n < 128; ++n) list.push_back(std::to_string(n) + ": CC");
   const auto path = folder / kJoystickListFile;
   Bytes data;
-  ReadFileUpTo(path, data, kTextFileCap);
+  // A file far larger than any list is not the user's list to replace:
+  // the built-in names serve and the file stays.
+  if (ReadFileUpTo(path, data, kTextFileCap) == CappedRead::TooLarge) return list;
   if (data.empty()) {
     std::string text;
     for (const std::string& e : BuiltInJoystickControllers()) text += e + "\r\n";

@@ -97,6 +97,15 @@ TEST_F(LibraryTest, AFailedLoadKeepsTheUnsavedChangesAndADropAsksFirst) {
   drums().DropFile(File("odd2.dtl", 50));
   EXPECT_EQ(s.prompts.Questions.size(), asked + 1);
   EXPECT_EQ(drums().Items.size(), 3u);
+  // Changed again, OK to save it first, and the save is cancelled: the
+  // drop leaves the changes alone.
+  drums().Path.clear();
+  drums().Modified = true;
+  s.prompts.Answers = {true};
+  chooser.Answers.clear();
+  drums().DropFile(File("four.dtl", 448));
+  EXPECT_EQ(drums().Items.size(), 3u);
+  EXPECT_TRUE(drums().Modified);
 }
 
 TEST_F(LibraryTest, RangePasteKeepsItsOrder) {
