@@ -503,8 +503,10 @@ bool PcgManager::SavePcgPart(int code) {
     case kPcgPartPatterns: data = FitPatternBank(p, JoinPcgPatterns(s)); break;
     case kPcgPartDrumKits: data = FitDrumKitBank(p, JoinPcgDrumKits(s)); break;
     case kPcgPartFile:
-      RecomputePcgChecksums(s.FileText);
+      // The open file takes the new checksums only once it is saved: a save
+      // cancelled or failed leaves it as it was, unchanged.
       data = s.FileText;
+      RecomputePcgChecksums(data);
       break;
     default: return false;
   }
@@ -526,6 +528,7 @@ bool PcgManager::SavePcgPart(int code) {
   if (!SaveFileReporting(path, data, app_.Ui())) return false;
   if (code == kPcgPartFile) {
     FileTitle = path;
+    s.FileText = data;
     s.SavedText = data;
     if (SetCaption) SetCaption("PCG Manager -" + path);
   }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -742,6 +744,11 @@ class PcgQuitTest : public PcgPasteTest {
       programs += r;
     }
     file = ShortBankPcg("PRG1", "PBK1", 540, programs);
+    return OpenFile(file);
+  }
+  // The file opened through the PCG Manager's Ctrl+O; null when it cannot be.
+  Cnt_PCG* OpenFile(const fs::path& path) {
+    file = path;
     prompts.Messages.clear();
     KeyEventRouter router(app.Keys());
     qApp->installEventFilter(&router);
@@ -879,6 +886,36 @@ TEST_F(PcgQuitTest, OpeningAnotherFileAsksFirst) {
 
 // A file larger than the memory, chosen with "&Load PCG File" of the " P C &G"
 // panel, is refused with a message before it is read; the open file stays.
+// A file whose stored checksums differ from the ones the program writes:
+// Save PCG File cancelled in its dialog leaves it unchanged, and the quit
+// asks nothing.
+TEST_F(PcgQuitTest, ACancelledSaveOfAnUnchangedFileLeavesItUnchanged) {
+  PEL_REQUIRE_INSTRUMENT_FILE(factory, "Factory_Triton.PCG");
+  Bytes text;
+  ASSERT_TRUE(ReadWholeFile(factory, text));
+  const std::vector<PcgChunk> chunks = WalkPcgChunks(text);
+  const auto csm = std::find_if(chunks.begin(), chunks.end(), [](const PcgChunk& c) { return c.Id == "CSM1"; });
+  ASSERT_NE(csm, chunks.end());
+  rec::Set(text, csm->DataStart, rec::Get(text, csm->DataStart) ^ 0x55);
+  const fs::path path = dir.path() / "other sums.pcg";
+  ASSERT_TRUE(WriteWholeFile(path, text));
+  Cnt_PCG* pcg = OpenFile(path);
+  ASSERT_NE(pcg, nullptr);
+  ASSERT_EQ(pcg->windowTitle().toStdString(), "PCG Manager -" + path.string());
+  KeyEventRouter router(app.Keys());
+  qApp->installEventFilter(&router);
+  chooser.Answers.clear();
+  const std::size_t asked = chooser.Shown.size();
+  QKeyEvent ctrlS(QEvent::KeyPress, Qt::Key_S, Qt::ControlModifier);
+  QApplication::sendEvent(pcg, &ctrlS);
+  qApp->removeEventFilter(&router);
+  ASSERT_EQ(chooser.Shown.size(), asked + 1);  // the save dialog, cancelled
+  prompts.Questions.clear();
+  CtrlQ();
+  EXPECT_TRUE(prompts.Questions.empty());
+  EXPECT_TRUE(window->ExitSequenceRan());
+}
+
 TEST_F(PcgQuitTest, AHugeFileIsRefusedWithAMessage) {
   Cnt_PCG* pcg = OpenBankFile();
   ASSERT_NE(pcg, nullptr);
