@@ -169,7 +169,7 @@ bool ParseGlobalFile(std::string_view file, const ModelProfile& p, Bytes& global
 }
 
 bool ReadFileText(const fs::path& path, Bytes& text) {
-  return ReadFileUpTo(path, text, kLibraryFileCap) == CappedRead::Read;
+  return ReadFileUpTo(path, text, kPartFileCap) == CappedRead::Read;
 }
 
 // --- Writers ----------------------------------------------------------------

@@ -91,10 +91,10 @@ bool ParsePatternBankFile(std::string_view file, const ModelProfile& p, std::vec
 // Global data: exactly the model's global size.
 bool ParseGlobalFile(std::string_view file, const ModelProfile& p, Bytes& global);
 
-// The largest file the part and store readers look at (kLibraryFileCap). No
+// The largest file the part and store readers look at (kPartFileCap). No
 // part file comes near it; a larger file is refused without being read (and
 // without a message, as any file of a size its kind does not take).
-inline constexpr std::uintmax_t kMaxDataFileSize = kLibraryFileCap.Max;
+inline constexpr std::uintmax_t kMaxDataFileSize = kPartFileCap.Max;
 
 // Reads a whole file (false, text emptied, when it cannot be read or is
 // larger than kMaxDataFileSize).

@@ -21,20 +21,42 @@ namespace fs = std::filesystem;
 
 bool ReadWholeFile(const fs::path& path, Bytes& out) {
   out.clear();
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::error_code ec;
-  if (fs::is_directory(path, ec)) return false;
-  in.seekg(0, std::ios::end);
-  const std::streamoff size = in.tellg();
-  if (size < 0) return false;
-  in.seekg(0, std::ios::beg);
-  out.resize(static_cast<std::size_t>(size));
-  if (size > 0 && !in.read(out.data(), size)) {
-    out.clear();
-    return false;
+  // Opened without waiting (a FIFO would wait for a writer), then taken only
+  // when it is a regular file.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st {};
+  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size >= 0;
+  if (ok) {
+    out.resize(static_cast<std::size_t>(st.st_size));
+    std::size_t done = 0;
+    while (ok && done < out.size()) {
+      const ssize_t n = ::read(fd, out.data() + done, out.size() - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        // Shorter than its size said: it shrank while read.
+        ok = n == 0;
+        break;
+      }
+      done += static_cast<std::size_t>(n);
+    }
+    out.resize(done);
+    // Grown since its size was taken: the rest is read too.
+    char more[65536];
+    while (ok) {
+      const ssize_t n = ::read(fd, more, sizeof more);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) ok = false;
+      if (n <= 0) break;
+      out.append(more, static_cast<std::size_t>(n));
+    }
   }
-  return true;
+  ::close(fd);
+  if (!ok) {
+    out.clear();
+    out.shrink_to_fit();
+  }
+  return ok;
 }
 
 bool ReadFileOfSize(const fs::path& path, Bytes& out, std::uintmax_t expected) {
@@ -203,6 +225,21 @@ bool SaveFileReporting(const fs::path& path, std::string_view data, Prompts& pro
   if (WriteWholeFile(path, data, &error)) return true;
   prompts.ShowMessage(error.empty() ? "Cannot write " + path.string() : error);
   return false;
+}
+
+std::string FileTooLargeToSaveMessage(const fs::path& path, std::uintmax_t size, const FileKindCap& cap) {
+  const std::uintmax_t mb = (size + (1u << 20) - 1) >> 20;
+  return path.string() + "\nThis " + cap.Kind + " holds " + std::to_string(mb) + " MB, more than any " + cap.Kind +
+         " file (at most " + std::to_string(cap.Max >> 20) + " MB).\nThe file is not written: make the " + cap.Kind +
+         " smaller and save it again.";
+}
+
+bool SaveFileReporting(const fs::path& path, std::string_view data, const FileKindCap& cap, Prompts& prompts) {
+  if (data.size() > cap.Max) {
+    prompts.ShowMessage(FileTooLargeToSaveMessage(path, data.size(), cap));
+    return false;
+  }
+  return SaveFileReporting(path, data, prompts);
 }
 
 bool FileHolds(const fs::path& path, std::string_view data) {

@@ -14,7 +14,9 @@ namespace pel {
 
 class Prompts;
 
-// Reads the whole file into out. False (out emptied) when it cannot be read.
+// Reads the whole file into out. False (out emptied) when it cannot be read
+// or is not a regular file (a folder, a FIFO or a device is never opened for
+// reading, so a reader cannot wait forever for a writer).
 bool ReadWholeFile(const std::filesystem::path& path, Bytes& out);
 
 // Reads the file only when its length is exactly `expected` bytes.
@@ -31,10 +33,18 @@ struct FileKindCap {
 // all-data file of the Extreme with every bank about 2.3 MB.
 inline constexpr FileKindCap kPcgFileCap{"PCG", 8u << 20};
 inline constexpr FileKindCap kImageFileCap{"Triton data", 8u << 20};
-// Libraries, arrangements and part files: any number of records.
-inline constexpr FileKindCap kLibraryFileCap{"library", 16u << 20};
+// The category, effect, drum sound and pattern libraries: any number of
+// records. A library the user builds past this size is not saved (see
+// SaveFileReporting with a cap), so every library file written loads again:
+// some 12,000 combinations with their programs, 120,000 programs.
+inline constexpr FileKindCap kLibraryFileCap{"library", 64u << 20};
+// Bank, single-item and working-store files: a bank is at most 128 records
+// of a few kilobytes (the largest, a drum kit bank, under 1 MB).
+inline constexpr FileKindCap kPartFileCap{"part", 16u << 20};
 // A combination with its timbre programs: a few kilobytes.
 inline constexpr FileKindCap kArrangementFileCap{"arrangement", 1u << 20};
+// A song set-up: a few kilobytes.
+inline constexpr FileKindCap kSongSetupFileCap{"song set-up", 1u << 20};
 // The program's own small text files (settings, lists, name tables, effect lists).
 inline constexpr FileKindCap kTextFileCap{"text", 1u << 20};
 
@@ -59,6 +69,15 @@ bool WriteWholeFile(const std::filesystem::path& path, std::string_view data, st
 // Writes a file whole, as WriteWholeFile does; on failure the old file stays
 // as it was and the message window says which file and why.
 bool SaveFileReporting(const std::filesystem::path& path, std::string_view data, Prompts& prompts);
+// The same for a file of a kind read under `cap`: data larger than the cap
+// would make a file its own reader refuses, so it is not written and the
+// message window says so (FileTooLargeToSaveMessage). False then, the old
+// file untouched.
+bool SaveFileReporting(const std::filesystem::path& path, std::string_view data, const FileKindCap& cap,
+                       Prompts& prompts);
+// The message of a save refused for its size: the file, how large the data
+// are, the largest file of the kind, and that nothing was written.
+std::string FileTooLargeToSaveMessage(const std::filesystem::path& path, std::uintmax_t size, const FileKindCap& cap);
 
 // True when the file reads back as exactly these bytes: a writer that keeps
 // state across runs leaves such a file alone.
