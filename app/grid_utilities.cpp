@@ -1,7 +1,7 @@
 #include "app/grid_utilities.h"
 
 #include <algorithm>
-#include <fstream>
+#include <system_error>
 #include <utility>
 
 #include "app/file_io.h"
@@ -43,16 +43,16 @@ void RemoveGridRows(int a, int b, LibraryGridRows& grid, std::vector<std::string
 
 void LoadListFile(const std::filesystem::path& path, std::vector<std::string>& collection) {
   collection.clear();
-  std::error_code ec;
-  if (std::filesystem::file_size(path, ec) > kTextFileCap.Max && !ec) return;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return;
+  Bytes text;
+  // Only a regular file no larger than a text file is read: a FIFO in its
+  // place is refused at once instead of waiting for a writer.
+  if (ReadFileUpTo(path, text, kTextFileCap) != CappedRead::Read) return;
   std::string line;
   bool any = false;
-  char ch = 0;
-  while (in.get(ch)) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char ch = text[i];
     if (ch == '\r' || ch == '\n') {
-      if (ch == '\r' && in.peek() == '\n') in.get(ch);
+      if (ch == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
       collection.push_back(line);
       line.clear();
       any = false;
@@ -70,7 +70,17 @@ bool SaveListFile(const std::filesystem::path& path, const std::vector<std::stri
     text += item;
     text += "\r\n";
   }
-  if (FileHolds(path, text)) return true;
+  std::error_code ec;
+  const std::filesystem::file_status status = std::filesystem::status(path, ec);
+  // A folder in the file's place is left to the write, which fails and says so.
+  if (std::filesystem::exists(status) && !std::filesystem::is_directory(status)) {
+    Bytes old;
+    // A file LoadListFile does not read (too large, not a regular file,
+    // unreadable) gave no lines: the collection does not stand for it, and
+    // the file stays as it is.
+    if (ReadFileUpTo(path, old, kTextFileCap) != CappedRead::Read) return true;
+    if (old == text) return true;
+  }
   return SaveFileReporting(path, text, prompts);
 }
 

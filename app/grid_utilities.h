@@ -41,15 +41,18 @@ void SwapGridRows(int a, int b, LibraryGridRows& grid, std::vector<std::string>&
 void RemoveGridRows(int a, int b, LibraryGridRows& grid, std::vector<std::string>& collection);
 
 // Empties the collection and appends each line of the text file (CR LF, LF or
-// CR line ends; a last line without one counts). A missing or unreadable file
-// leaves what was read until then.
+// CR line ends; a last line without one counts). Only a regular file of at
+// most the text size (kTextFileCap) is read; any other (missing, too large,
+// unreadable, a FIFO or a device) leaves the collection empty, at once.
 void LoadListFile(const std::filesystem::path& path, std::vector<std::string>& collection);
 
 // Replaces the file with the items, each followed by CR LF; the file is
 // written whole (an empty collection leaves an empty file). A file that holds
 // these lines already is left alone, so a window unloaded at exit with its
-// list unchanged writes nothing. False, and the message window names the
-// file and the reason, when the file could not be written.
+// list unchanged writes nothing; so is a file LoadListFile does not read (too
+// large, not a regular file, unreadable), whose lines no collection holds.
+// False, and the message window names the file and the reason, when the file
+// could not be written.
 bool SaveListFile(const std::filesystem::path& path, const std::vector<std::string>& collection, Prompts& prompts);
 
 // Empties the target, then appends source items from the smaller to the

@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "app/file_io.h"
+#include "app/prompts.h"
 #include "app/settings.h"
 
 namespace pel {
@@ -65,7 +66,8 @@ bool IsWorkingSetFile(const fs::path& name) {
   return ext == ".dat" || ext == ".ini" || ext == ".txt";
 }
 
-std::vector<std::string> CopyWorkingSet(const fs::path& from, const fs::path& to, std::string* error) {
+std::vector<std::string> CopyWorkingSet(const fs::path& from, const fs::path& to, std::string* error,
+                                        std::vector<fs::path>* tooLarge) {
   // A file-size limit met by a copy fails that copy; by default the system
   // would end the program there, mid-copy.
   IgnoreFileSizeLimitSignal();
@@ -100,8 +102,13 @@ std::vector<std::string> CopyWorkingSet(const fs::path& from, const fs::path& to
     if (fs::exists(target, fileEc)) return;
     Bytes data;
     std::string why;
-    if (const CappedRead r = ReadFileUpTo(source, data, kLibraryFileCap); r != CappedRead::Read) {
-      fail(r == CappedRead::TooLarge ? FileTooLargeMessage(source, kLibraryFileCap) : "Cannot read " + source.string());
+    const CappedRead r = ReadFileUpTo(source, data, kLibraryFileCap);
+    if (r == CappedRead::TooLarge) {
+      // Not a file this program wrote there: it stays behind, and the copy
+      // goes on without it.
+      if (tooLarge) tooLarge->push_back(source);
+    } else if (r != CappedRead::Read) {
+      fail("Cannot read " + source.string());
       failed = true;
     } else if (!WriteWholeFile(target, data, &why)) {
       fail(why.empty() ? "Cannot write " + target.string() : why);
@@ -129,15 +136,48 @@ std::vector<std::string> RemoveWriteTemporaries(const fs::path& folder) {
   return removed;
 }
 
-std::string WorkingSetCopiedText(const fs::path& from, const fs::path& to, std::size_t count) {
-  return "Pelmoranth now keeps its settings and banks in\n" + to.string() + "\n\nThe " + std::to_string(count) +
-         " files an earlier run kept in\n" + from.string() + "\nwere copied there once; the old ones stay as they are.";
+namespace {
+
+std::string TooLargeText(const std::vector<fs::path>& tooLarge) {
+  if (tooLarge.empty()) return {};
+  std::string text = "\n\nThese files are larger than any file Pelmoranth keeps (at most " +
+                     std::to_string(kLibraryFileCap.Max >> 20) + " MB); they were not copied and stay where they are:\n";
+  for (const fs::path& file : tooLarge) text += file.string() + "\n";
+  return text;
 }
 
-std::string WorkingSetCopyFailedText(const fs::path& from, const fs::path& to, const std::string& error) {
+}  // namespace
+
+std::string WorkingSetCopiedText(const fs::path& from, const fs::path& to, std::size_t count,
+                                 const std::vector<fs::path>& tooLarge) {
+  return "Pelmoranth now keeps its settings and banks in\n" + to.string() + "\n\nThe " + std::to_string(count) +
+         " files an earlier run kept in\n" + from.string() + "\nwere copied there once; the old ones stay as they are." +
+         TooLargeText(tooLarge);
+}
+
+std::string WorkingSetCopyFailedText(const fs::path& from, const fs::path& to, const std::string& error,
+                                     const std::vector<fs::path>& tooLarge) {
   return "Pelmoranth now keeps its settings and banks in\n" + to.string() + "\n\nThe files an earlier run kept in\n" +
          from.string() + "\ncould not all be copied there:\n\n" + error +
-         "\nThe old files stay as they are, and the next start takes the copy up again. Pelmoranth quits now.";
+         "\nThe old files stay as they are, and the next start takes the copy up again. Pelmoranth quits now." +
+         TooLargeText(tooLarge);
+}
+
+bool TakeOverEarlierWorkingSet(const WorkingFolderPlan& plan, Prompts& prompts) {
+  if (plan.CopyFrom.empty()) return true;
+  std::string error;
+  std::vector<fs::path> tooLarge;
+  const std::vector<std::string> copied = CopyWorkingSet(plan.CopyFrom, plan.Folder, &error, &tooLarge);
+  // Started without the settings and banks it was to take over, the run
+  // would show initial banks and write them at its exit: it stops here, and
+  // the next start takes the copy up again.
+  if (!error.empty()) {
+    prompts.ShowMessage(WorkingSetCopyFailedText(plan.CopyFrom, plan.Folder, error, tooLarge));
+    return false;
+  }
+  if (!copied.empty() || !tooLarge.empty())
+    prompts.ShowMessage(WorkingSetCopiedText(plan.CopyFrom, plan.Folder, copied.size(), tooLarge));
+  return true;
 }
 
 }  // namespace pel

@@ -1,9 +1,8 @@
 #include "program/name_tables.h"
 
-#include <fstream>
 #include <iterator>
 
-#include "app/file_io.h"
+#include "app/grid_utilities.h"
 #include "app/text_helpers.h"
 
 namespace pel {
@@ -22,30 +21,13 @@ std::vector<std::string> ToVector(const char* const (&texts)[N]) {
   return std::vector<std::string>(std::begin(texts), std::end(texts));
 }
 
-// The lines of a text file, without their line ends (CR LF, LF or CR); at
-// most maxLines. A file that cannot be opened gives no lines; a read that
-// fails part-way gives the lines read so far.
+// The lines of a name list (LoadListFile: only a regular file of at most the
+// text size is read, so a FIFO in its place gives no lines at once); at most
+// maxLines.
 std::vector<std::string> ReadLines(const std::filesystem::path& file, std::size_t maxLines) {
   std::vector<std::string> lines;
-  std::error_code ec;
-  if (std::filesystem::file_size(file, ec) > kTextFileCap.Max && !ec) return lines;
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return lines;
-  std::string line;
-  bool pending = false;  // a line has begun and not yet been stored
-  char c = 0;
-  while (lines.size() < maxLines && in.get(c)) {
-    if (c == '\n' || c == '\r') {
-      lines.push_back(line);
-      line.clear();
-      pending = false;
-      if (c == '\r' && in.peek() == '\n') in.get(c);
-    } else {
-      line.push_back(c);
-      pending = true;
-    }
-  }
-  if (pending && lines.size() < maxLines) lines.push_back(line);
+  LoadListFile(file, lines);
+  if (lines.size() > maxLines) lines.resize(maxLines);
   return lines;
 }
 

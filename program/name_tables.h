@@ -21,8 +21,9 @@ void LoadSampleNameTables(NameTables& names, ModelProfile& profile, const std::f
 
 // Fill the RAM column (1) from a text file, one name per line, line k naming
 // sample k ("007 name"); the numbers after the last line, or all of them when
-// the file is missing, get their bare number. Lines past the column's last
-// number (999, 3999) are ignored. Nothing is reported.
+// the file is missing or not read (larger than a text file, not a regular
+// file: a FIFO is not waited on), get their bare number. Lines past the
+// column's last number (999, 3999) are ignored. Nothing is reported.
 void ReadMultisampleNames(NameTables& names, const std::filesystem::path& file);
 void ReadDrumSampleNames(NameTables& names, const std::filesystem::path& file);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <system_error>
 
 #include "app/app_state.h"
 #include "app/file_io.h"
@@ -37,9 +38,13 @@ std::vector<std::string> LoadJoystickControllerList(const std::filesystem::path&
   for (int n = static_cast<int>(list.size()); n < 128; ++n) list.push_back(std::to_string(n) + ": CC");
   const auto path = folder / kJoystickListFile;
   Bytes data;
-  // A file far larger than any list is not the user's list to replace:
-  // the built-in names serve and the file stays.
-  if (ReadFileUpTo(path, data, kTextFileCap) == CappedRead::TooLarge) return list;
+  // A file far larger than any list, or one that is there but cannot be read
+  // (not a regular file: a FIFO is not waited on), is not the user's list to
+  // replace: the built-in names serve and the file stays.
+  const CappedRead read = ReadFileUpTo(path, data, kTextFileCap);
+  if (read == CappedRead::TooLarge) return list;
+  std::error_code ec;
+  if (read == CappedRead::Failed && std::filesystem::exists(std::filesystem::status(path, ec))) return list;
   if (data.empty()) {
     std::string text;
     for (const std::string& e : BuiltInJoystickControllers()) text += e + "\r\n";

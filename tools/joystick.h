@@ -57,7 +57,8 @@ inline constexpr const char* kJoystickListFile = "joycnt.ini";
 const std::vector<std::string>& BuiltInJoystickControllers();
 // The list of controllers 0-127: the built-in entries, "n: CC" from 100 on,
 // and the names of folder/"joycnt.ini": a line "n:name" with n 0-127 renames
-// controller n. A missing or empty file is written with the built-in entries.
+// controller n. A missing or empty file is written with the built-in entries;
+// one that cannot be read (far too large, not a regular file) is left alone.
 std::vector<std::string> LoadJoystickControllerList(const std::filesystem::path& folder);
 
 // Pad mouse buttons.

@@ -54,18 +54,8 @@ int main(int argc, char** argv) {
     prompts.ShowMessage(folderLock.FailureText());
     return 1;
   }
-  if (!folder.CopyFrom.empty()) {
-    std::string error;
-    const auto copied = pel::CopyWorkingSet(folder.CopyFrom, folder.Folder, &error);
-    // Started without the settings and banks it was to take over, the run
-    // would show initial banks and write them at its exit: it stops here, and
-    // the next start takes the copy up again.
-    if (!error.empty()) {
-      prompts.ShowMessage(pel::WorkingSetCopyFailedText(folder.CopyFrom, folder.Folder, error));
-      return 1;
-    }
-    if (!copied.empty()) prompts.ShowMessage(pel::WorkingSetCopiedText(folder.CopyFrom, folder.Folder, copied.size()));
-  }
+  // A copy that failed quits: the next start takes it up again.
+  if (!pel::TakeOverEarlierWorkingSet(folder, prompts)) return 1;
   // The MIDI system outlives the application, which lets go of it first.
   pel::RtMidiSystem midiSystem;
   pel::QtMidiPump midiPump(midiSystem);

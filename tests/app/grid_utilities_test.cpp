@@ -6,9 +6,11 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "app/file_io.h"
 #include "app/prompts.h"
+#include "support/fifo_reader.h"
 #include "support/test_paths.h"
 
 namespace pel {
@@ -152,6 +154,52 @@ TEST(GridUtilities, ListFilesAreWrittenOnlyWhenTheyChange) {
   EXPECT_TRUE(SaveListFile(missing, {}, prompts));
   EXPECT_TRUE(std::filesystem::is_regular_file(missing));
   EXPECT_TRUE(prompts.Messages.empty());
+}
+
+// A list file the reader does not take gives an empty list at once, and the
+// window's unload leaves that file as it is: a list over the text size, a
+// FIFO (never waited on: the open does not wait for a writer) and a file the
+// program may not read.
+TEST(GridUtilities, AListFileThatWasNotReadIsNotWrittenBack) {
+  test::TempDir dir;
+  const auto large = dir.path() / "tpr_lib.ini";
+  ASSERT_TRUE(WriteWholeFile(large, "one\r\n"));
+  std::filesystem::resize_file(large, kTextFileCap.Max + 1);
+  const auto fifo = dir.path() / "tcb_lib.ini";
+  ASSERT_TRUE(test::MakeFifo(fifo));
+  const auto locked = dir.path() / "tpm_libm.ini";
+  ASSERT_TRUE(WriteWholeFile(locked, "one\r\n"));
+  std::filesystem::permissions(locked, std::filesystem::perms::none);
+  std::vector<std::filesystem::path> paths{large, fifo};
+  // Permission bits do not stop root.
+  if (::geteuid() != 0) paths.push_back(locked);
+  for (const auto& path : paths) {
+    SCOPED_TRACE(path.filename().string());
+    const auto before = Identity(path);
+    const auto status = std::filesystem::status(path).type();
+    std::vector<std::string> lines{"stale"};
+    RecordingPrompts prompts;
+    EXPECT_TRUE(test::ReturnsWithoutWaiting(path, [&] { LoadListFile(path, lines); }));
+    EXPECT_TRUE(lines.empty());
+    bool saved = false;
+    EXPECT_TRUE(test::ReturnsWithoutWaiting(path, [&] { saved = SaveListFile(path, lines, prompts); }));
+    EXPECT_TRUE(saved);
+    EXPECT_TRUE(prompts.Messages.empty());
+    EXPECT_EQ(Identity(path), before);
+    EXPECT_EQ(std::filesystem::status(path).type(), status);
+  }
+  EXPECT_EQ(std::filesystem::file_size(large), kTextFileCap.Max + 1);
+  // A list at the text size is read, and written when it changes.
+  std::filesystem::resize_file(large, kTextFileCap.Max);
+  std::vector<std::string> lines;
+  LoadListFile(large, lines);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines[0], "one");
+  RecordingPrompts prompts;
+  EXPECT_TRUE(SaveListFile(large, {"one"}, prompts));
+  std::string text;
+  ASSERT_TRUE(ReadWholeFile(large, text));
+  EXPECT_EQ(text, "one\r\n");
 }
 
 // A list file that cannot be written says which and why, and leaves what was

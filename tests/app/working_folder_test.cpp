@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "app/file_io.h"
+#include "app/prompts.h"
 #include "app/working_folder.h"
 #include "support/test_paths.h"
 
@@ -125,6 +126,58 @@ TEST(WorkingFolder, ACopyCutShortByAFileSizeLimitIsReportedAndTakenUpAgain) {
   ASSERT_TRUE(ReadWholeFile(f.data / "files.log", text));
   EXPECT_EQ(text, "/b.tri\n");
   EXPECT_TRUE(PlanWorkingFolder(f.exe, f.data, {}).CopyFrom.empty());
+}
+
+
+// A file of the earlier working set larger than any file the working folder
+// keeps is left where it was and named; the copy goes on, is marked done, and
+// the program starts. Before, such a file failed the copy and the program quit
+// at every start until the file was removed.
+TEST(WorkingFolder, AFileTooLargeToCopyIsLeftBehindAndTheProgramStarts) {
+  Folders f;
+  ASSERT_TRUE(WriteWholeFile(f.exe / "pelmoranth.ini", "[Pelmoranth]\r\n"));
+  ASSERT_TRUE(WriteWholeFile(f.exe / "tkbprg0.dat", "bank A"));
+  const fs::path huge = f.exe / "tpr_lib.ini";
+  ASSERT_TRUE(WriteWholeFile(huge, ""));
+  fs::resize_file(huge, kLibraryFileCap.Max + 1);
+
+  RecordingPrompts prompts;
+  EXPECT_TRUE(TakeOverEarlierWorkingSet(PlanWorkingFolder(f.exe, f.data, {}), prompts));
+  ASSERT_EQ(prompts.Messages.size(), 1u);
+  const std::string& message = prompts.Messages[0];
+  EXPECT_NE(message.find("The 2 files an earlier run kept in"), std::string::npos) << message;
+  EXPECT_NE(message.find(huge.string()), std::string::npos) << message;
+  EXPECT_NE(message.find("64 MB"), std::string::npos) << message;
+  EXPECT_EQ(message.find("quits"), std::string::npos) << message;
+  EXPECT_FALSE(fs::exists(f.data / "tpr_lib.ini"));
+  EXPECT_EQ(fs::file_size(huge), kLibraryFileCap.Max + 1);
+  EXPECT_TRUE(fs::exists(f.data / "pelmoranth.ini")) << "the copy is done";
+  EXPECT_TRUE(PlanWorkingFolder(f.exe, f.data, {}).CopyFrom.empty());
+  EXPECT_TRUE(RemoveWriteTemporaries(f.data).empty());
+
+  // Nothing to take over: nothing said, and the program starts.
+  RecordingPrompts quiet;
+  EXPECT_TRUE(TakeOverEarlierWorkingSet(PlanWorkingFolder(f.exe, f.data, {}), quiet));
+  EXPECT_TRUE(quiet.Messages.empty());
+}
+
+// A copy that fails stops the start: the message names the file and says
+// that the program quits.
+TEST(WorkingFolder, AFailedCopyStopsTheStart) {
+  Folders f;
+  ASSERT_TRUE(WriteWholeFile(f.exe / "pelmoranth.ini", "[Pelmoranth]\r\n"));
+  ASSERT_TRUE(WriteWholeFile(f.exe / "tkbprg0.dat", "bank A"));
+  // The per-user folder cannot be made: a plain file stands in its path.
+  const fs::path blocked = f.root.path() / "blocked";
+  ASSERT_TRUE(WriteWholeFile(blocked, "x"));
+  WorkingFolderPlan plan = PlanWorkingFolder(f.exe, f.data, {});
+  ASSERT_EQ(plan.CopyFrom, f.exe);
+  plan.Folder = blocked / "data";
+  RecordingPrompts prompts;
+  EXPECT_FALSE(TakeOverEarlierWorkingSet(plan, prompts));
+  ASSERT_EQ(prompts.Messages.size(), 1u);
+  EXPECT_NE(prompts.Messages[0].find("tkbprg0.dat"), std::string::npos) << prompts.Messages[0];
+  EXPECT_NE(prompts.Messages[0].find("Pelmoranth quits now."), std::string::npos) << prompts.Messages[0];
 }
 
 }  // namespace

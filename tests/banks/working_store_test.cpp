@@ -17,6 +17,7 @@
 #include "files/gm_banks.h"
 #include "midi/dump_receivers.h"
 #include "midi/receive_dispatcher.h"
+#include "support/fifo_reader.h"
 #include "support/model_profiles.h"
 #include "support/read_only_folder.h"
 #include "support/records.h"
@@ -303,6 +304,16 @@ TEST(WorkingStore, ImportedSampleNameListReplacesTheListFile) {
   EXPECT_EQ(text, "Bell\n");
   EXPECT_FALSE(ImportSampleNameList(dir.path() / "absent.txt", multi, prompts));
   EXPECT_EQ(prompts.Messages.size(), 1u);
+  ASSERT_TRUE(ReadWholeFile(multi, text));
+  EXPECT_EQ(text, "Bell\n");
+  // A FIFO chosen as the list is refused at once, not waited on.
+  const fs::path fifo = dir.path() / "fifo.txt";
+  ASSERT_TRUE(test::MakeFifo(fifo));
+  bool imported = true;
+  EXPECT_TRUE(test::ReturnsWithoutWaiting(fifo, [&] { imported = ImportSampleNameList(fifo, multi, prompts); }));
+  EXPECT_FALSE(imported);
+  ASSERT_EQ(prompts.Messages.size(), 2u);
+  EXPECT_EQ(prompts.Messages[1], "Cannot read " + fifo.string());
   ASSERT_TRUE(ReadWholeFile(multi, text));
   EXPECT_EQ(text, "Bell\n");
 }

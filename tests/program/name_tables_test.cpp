@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "app/application.h"
+#include "app/file_io.h"
+#include "support/fifo_reader.h"
 #include "support/test_paths.h"
 
 namespace pel {
@@ -103,6 +105,20 @@ TEST_F(SampleTables, ReloadRereadsTheFiles) {
   std::filesystem::remove(dir.path() / "mltsampl.txt");
   Load();
   EXPECT_EQ(names.MultisampleNames.Name(0, 1), "000");
+}
+
+// A FIFO in place of a user list is not waited on (the names load at every
+// model set-up, start-up included), and a list larger than any text file is
+// not read: their numbers stay bare.
+TEST_F(SampleTables, UserListsThatAreNoTextFilesAreNotRead) {
+  ASSERT_TRUE(test::MakeFifo(dir.path() / "mltsampl.txt"));
+  WriteFile(dir.path() / "samples.txt", "Kick\r\n");
+  std::filesystem::resize_file(dir.path() / "samples.txt", kTextFileCap.Max + 1);
+  EXPECT_TRUE(test::ReturnsWithoutWaiting(dir.path() / "mltsampl.txt", [this] { Load(); }));
+  EXPECT_EQ(names.MultisampleNames.Name(0, 1), "000");
+  EXPECT_EQ(names.MultisampleNames.Name(999, 1), "999");
+  EXPECT_EQ(names.DrumSampleNames.Name(0, 1), "000");
+  EXPECT_EQ(names.DrumSampleNames.Name(3999, 1), "3999");
 }
 
 TEST(ValueNameTables, ExactTexts) {

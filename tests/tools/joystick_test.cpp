@@ -5,6 +5,7 @@
 
 #include "app/application.h"
 #include "app/file_io.h"
+#include "support/fifo_reader.h"
 #include "support/test_paths.h"
 #include "tools/joystick.h"
 
@@ -135,6 +136,20 @@ TEST(JoystickList, DefaultFileAndRenames) {
   EXPECT_EQ(list[12], "12:My Ctl");
   EXPECT_EQ(list[120], "120:Far");
   EXPECT_EQ(list[7], "7:Main Volume");
+}
+
+// A list file that is there but is no text file the list reader takes (a
+// FIFO, not waited on; one far too large) gives the built-in names and is
+// left as it is.
+TEST(JoystickList, AFileThatIsNoListIsLeftAlone) {
+  test::TempDir dir;
+  const auto path = dir.path() / "joycnt.ini";
+  ASSERT_TRUE(test::MakeFifo(path));
+  std::vector<std::string> list;
+  EXPECT_TRUE(test::ReturnsWithoutWaiting(path, [&] { list = LoadJoystickControllerList(dir.path()); }));
+  ASSERT_EQ(list.size(), 128u);
+  EXPECT_EQ(list[7], "7:Main Volume");
+  EXPECT_TRUE(std::filesystem::is_fifo(path));
 }
 
 }  // namespace
