@@ -111,10 +111,31 @@ void ItemLibrary::Loaded() {
 
 void ItemLibrary::Unloaded() { SaveListFile(app_.WorkingFolder() / kind_.ListFile, IniLines, app_.Ui()); }
 
+std::string ItemLibrary::NotALibraryMessage(const std::string& path, std::size_t size) const {
+  const std::string word = kind_.Drums ? "drum sound" : "pattern";
+  return path + "\nThis is not a " + word + " library file: its " + std::to_string(size) +
+         " bytes are not a whole number of " + word + "s of " + std::to_string(kind_.ItemSize) +
+         " bytes.\nThis file cannot be loaded.";
+}
+
 bool ItemLibrary::Load_Lib_Files(const std::string& path) {
+  // The file is read and checked whole before anything changes: a file that
+  // is refused leaves the items, the file name, the caption and the changed
+  // mark as they were, and the message says why.
   Bytes data;
-  if (!ReadFileReporting(path, data, kLibraryFileCap, app_.Ui())) return false;
-  if (data.size() % static_cast<std::size_t>(kind_.ItemSize) != 0) return false;
+  switch (ReadFileUpTo(path, data, kLibraryFileCap)) {
+    case CappedRead::TooLarge:
+      app_.Ui().ShowMessage(FileTooLargeMessage(path, kLibraryFileCap));
+      return false;
+    case CappedRead::Failed:
+      app_.Ui().ShowMessage(path + "\nThis file cannot be read.\nThis file cannot be loaded.");
+      return false;
+    case CappedRead::Read: break;
+  }
+  if (data.size() % static_cast<std::size_t>(kind_.ItemSize) != 0) {
+    app_.Ui().ShowMessage(NotALibraryMessage(path, data.size()));
+    return false;
+  }
   Caption = app_.Profile().ModelName + kind_.LoadedCaption + path;
   Items.clear();
   for (std::size_t at = 0; at < data.size(); at += static_cast<std::size_t>(kind_.ItemSize))
@@ -126,32 +147,37 @@ bool ItemLibrary::Load_Lib_Files(const std::string& path) {
   return true;
 }
 
+bool ItemLibrary::OfferSave(const char* question) {
+  if (!Modified || !app_.Ui().ShowConfirm(std::string(question) + "\n" + Path)) return true;
+  Save();
+  // The changes the user chose to save were not saved (the chooser was
+  // cancelled, the write failed or was refused): they stay, and the command
+  // that would have replaced them stops.
+  return !Modified;
+}
+
 void ItemLibrary::LoadLibrary() {
-  if (Modified && app_.Ui().ShowConfirm(std::string(kind_.LoadQuestion) + "\n" + Path)) Save();
+  if (!OfferSave(kind_.LoadQuestion)) return;
   std::string path = Path;
   if (!app_.FileDialogs().ShowFileDialog(kind_.LoadKind, path, "open")) return;
-  // A file that does not load leaves the library, changes and all, as it was.
   if (Load_Lib_Files(path)) Modified = false;
   Notify();
 }
 
 void ItemLibrary::DropFile(const std::string& path) {
-  if (Modified && app_.Ui().ShowConfirm(std::string(kind_.LoadQuestion) + "\n" + Path)) {
-    Save();
-    if (Modified) return;  // the changes the user chose to save were not saved: they stay
-  }
+  if (!OfferSave(kind_.LoadQuestion)) return;
   if (Load_Lib_Files(path)) Modified = false;
   Notify();
 }
 
-bool ItemLibrary::WriteLibrary() {
+bool ItemLibrary::WriteLibrary(const std::string& path) {
   Bytes data;
+  data.reserve(Items.size() * static_cast<std::size_t>(kind_.ItemSize));
   for (const Bytes& item : Items) data += item;
-  std::string error;
-  if (!WriteWholeFile(Path, data, &error)) {
-    app_.Ui().ShowMessage("The library could not be written:\n" + error);
-    return false;
-  }
+  // A library larger than any library file is not written (its own load
+  // would refuse it): it stays in memory, marked changed, under its old name.
+  if (!SaveFileReporting(path, data, kLibraryFileCap, app_.Ui())) return false;
+  Path = path;
   Caption = app_.Profile().ModelName + kind_.SavedCaption + Path;
   Modified = false;
   Notify();
@@ -165,18 +191,18 @@ void ItemLibrary::Save() {
     SaveAs();
     return;
   }
-  WriteLibrary();
+  WriteLibrary(Path);
 }
 
 void ItemLibrary::SaveAs() {
   std::string path = Path;
   if (!app_.FileDialogs().ShowFileDialog(kind_.SaveKind, path, "save")) return;
-  Path = path;
-  WriteLibrary();
+  // The chosen name is the library's only once the library is written there.
+  WriteLibrary(path);
 }
 
 void ItemLibrary::New() {
-  if (Modified && app_.Ui().ShowConfirm(std::string(kind_.NewQuestion) + "\n" + Path)) Save();
+  if (!OfferSave(kind_.NewQuestion)) return;
   Path.clear();
   Modified = false;
   Items.clear();

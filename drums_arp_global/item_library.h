@@ -70,6 +70,10 @@ class ItemLibrary {
   void Loaded();
   void Unloaded();
 
+  // Replaces the library with the items of a library file: its items, name
+  // and caption (the callers clear the changed mark). A file that cannot be
+  // read, is larger than any library file or is not a whole number of items
+  // changes nothing, and the message window says why.
   bool Load_Lib_Files(const std::string& path);
   void LoadLibrary();  // "&Load Library"
   // A library file dropped on the grid: loaded as Load Library loads the
@@ -98,7 +102,13 @@ class ItemLibrary {
 
  private:
   void Notify();
-  bool WriteLibrary();
+  // Asks whether the unsaved changes are saved first (New, Load Library, a
+  // drop). False when the user chose to save and the save did not happen:
+  // the command then stops and the changes stay.
+  bool OfferSave(const char* question);
+  // Writes the items to path; only then is path the library's file.
+  bool WriteLibrary(const std::string& path);
+  std::string NotALibraryMessage(const std::string& path, std::size_t size) const;
   bool SingleBufferUsable() const;
   Bytes SingleBufferItem() const;
 

@@ -204,6 +204,13 @@ std::optional<std::vector<Bytes>> ParseEffectLibrary(std::string_view content) {
   return out;
 }
 
+bool SaveEffectLibrary(const std::string& path, const std::vector<Bytes>& records, Prompts& prompts) {
+  Bytes data;
+  data.reserve(records.size() * kEffectLibraryRecordSize);
+  for (const Bytes& r : records) data += r;
+  return SaveFileReporting(path, data, kLibraryFileCap, prompts);
+}
+
 std::vector<int> EffectLibrarySortOrder(const std::vector<Bytes>& records) {
   std::vector<std::pair<std::string, int>> keys;
   for (std::size_t k = 0; k < records.size(); ++k) {

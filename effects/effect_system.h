@@ -17,6 +17,8 @@
 
 namespace pel {
 
+class Prompts;
+
 class Application;
 
 // The edit buffer of the current mode: the seven effect blocks, the routing
@@ -113,6 +115,11 @@ inline constexpr const char* kEffectLibraryIniFile = "fx_lib.ini";
 
 // A library file: a whole number of 148-byte records; nothing for another length.
 std::optional<std::vector<Bytes>> ParseEffectLibrary(std::string_view content);
+// Saves the records as a library file, whole. A library larger than any
+// library file is not written (its own load would refuse it), and a failed
+// write is not either; both say so in the message window. False then, and
+// the old file is untouched.
+bool SaveEffectLibrary(const std::string& path, const std::vector<Bytes>& records, Prompts& prompts);
 // The order a sort gives: the first 10 characters of each record followed by
 // its number, compared as text ignoring case.
 std::vector<int> EffectLibrarySortOrder(const std::vector<Bytes>& records);

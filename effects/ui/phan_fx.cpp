@@ -42,6 +42,14 @@ namespace {
 constexpr int kLibraryOpenKind = 15;
 constexpr int kLibrarySaveKind = 16;
 
+// A library file name as Save takes it without asking: at least five
+// characters, ending in "lfx" in any case.
+bool EndsInLfx(const std::string& path) {
+  std::string ext = path.size() >= 3 ? path.substr(path.size() - 3) : "";
+  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return path.size() >= 5 && ext == "lfx";
+}
+
 const QPixmap& SendPicture() {
   static const QPixmap picture = SendCellPicture();
   return picture;
@@ -326,10 +334,26 @@ void PhanFX::Renumber() {
 }
 
 bool PhanFX::Load_Lib_Files(const std::string& path) {
+  // The file is read and checked whole before anything changes: a file that
+  // is refused leaves the records, the file name, the caption and the changed
+  // mark as they were, and the message says why.
   Bytes content;
-  if (!ReadFileReporting(path, content, kLibraryFileCap, app_.Ui())) return false;
+  switch (ReadFileUpTo(path, content, kLibraryFileCap)) {
+    case CappedRead::TooLarge:
+      app_.Ui().ShowMessage(FileTooLargeMessage(path, kLibraryFileCap));
+      return false;
+    case CappedRead::Failed:
+      app_.Ui().ShowMessage(path + "\nThis file cannot be read.\nThis file cannot be loaded.");
+      return false;
+    case CappedRead::Read: break;
+  }
   const std::optional<std::vector<Bytes>> records = ParseEffectLibrary(content);
-  if (!records) return false;
+  if (!records) {
+    app_.Ui().ShowMessage(path + "\nThis is not an effect system library file: its " + std::to_string(content.size()) +
+                          " bytes are not a whole number of effect systems of " +
+                          std::to_string(kEffectLibraryRecordSize) + " bytes.\nThis file cannot be loaded.");
+    return false;
+  }
   setWindowTitle(QString::fromStdString(Model() + " Effect System Library - " + path));
   app_.State().EffectLibrary.List.assign(records->begin(), records->end());
   RebuildLibraryGrid();
@@ -339,22 +363,23 @@ bool PhanFX::Load_Lib_Files(const std::string& path) {
 
 bool PhanFX::AskSave() {
   if (changed_ != 1) return true;
-  if (app_.Ui().ShowConfirm("Save Effect System Library? \n" + fileName_)) Save();
-  return true;
+  if (!app_.Ui().ShowConfirm("Save Effect System Library? \n" + fileName_)) return true;
+  // The changes the user chose to save were not saved (the chooser was
+  // cancelled, the write failed or was refused): they stay, and the command
+  // that would have replaced them stops.
+  return Save();
 }
 
 void PhanFX::LoadLibrary() {
   if (reText_->isVisible()) return;
-  AskSave();
+  if (!AskSave()) return;
   std::string path;
   if (!app_.FileDialogs().ShowFileDialog(kLibraryOpenKind, path, "open")) return;
-  changed_ = 0;
-  fileName_ = path;
-  Load_Lib_Files(path);
+  if (Load_Lib_Files(path)) changed_ = 0;
 }
 
 void PhanFX::NewLibrary() {
-  AskSave();
+  if (!AskSave()) return;
   fileName_.clear();
   changed_ = 0;
   app_.State().EffectLibrary.List.clear();
@@ -363,30 +388,27 @@ void PhanFX::NewLibrary() {
 }
 
 bool PhanFX::Save() {
-  std::string ext = fileName_.size() >= 3 ? fileName_.substr(fileName_.size() - 3) : "";
-  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  if (fileName_.size() < 5 || ext != "lfx") return SaveAs();
-  std::string data;
-  for (const std::string& r : app_.State().EffectLibrary.List) data += r;
-  std::string error;
-  if (!WriteWholeFile(fileName_, data, &error)) {
-    // The library stays marked changed: nothing was saved.
-    app_.Ui().ShowMessage("The effect library could not be saved: " + error);
-    return false;
-  }
-  setWindowTitle(QString::fromStdString(Model() + " Effect System Library - " + fileName_));
-  changed_ = 0;
-  return true;
+  if (!EndsInLfx(fileName_)) return SaveAs();
+  return WriteLibrary(fileName_);
 }
 
 bool PhanFX::SaveAs() {
   std::string path = fileName_;
   if (!app_.FileDialogs().ShowFileDialog(kLibrarySaveKind, path, "save")) return false;
+  if (!EndsInLfx(path)) path += ".lfx";
+  // The chosen name is the library's only once the library is written there.
+  return WriteLibrary(path);
+}
+
+bool PhanFX::WriteLibrary(const std::string& path) {
+  // A library larger than any library file is not written (its own load
+  // would refuse it); a failed write says why. Either way the library stays
+  // in memory, marked changed, under its old name and caption.
+  if (!SaveEffectLibrary(path, app_.State().EffectLibrary.List, app_.Ui())) return false;
   fileName_ = path;
-  std::string ext = path.size() >= 3 ? path.substr(path.size() - 3) : "";
-  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  if (path.size() < 5 || ext != "lfx") fileName_ = path + ".lfx";
-  return Save();
+  setWindowTitle(QString::fromStdString(Model() + " Effect System Library - " + fileName_));
+  changed_ = 0;
+  return true;
 }
 
 void PhanFX::AddRecord(const std::string& record) {
@@ -775,9 +797,9 @@ bool PhanFX::eventFilter(QObject* watched, QEvent* event) {
       if (onY) {
         Load_FX_Files(path);
       } else {
-        // A library dropped over a changed one: the changes are offered a save first.
-        if (changed_ == 1) AskSave();
-        if (Load_Lib_Files(path)) changed_ = 0;
+        // A library dropped over a changed one: the changes are offered a
+        // save first, and stay when that save did not happen.
+        if (AskSave() && Load_Lib_Files(path)) changed_ = 0;
       }
     } else if (onX) {
       DropOnLibrary(mime);

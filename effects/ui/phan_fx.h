@@ -36,8 +36,10 @@ class PhanFX : public QWidget, public FrameWindow {
   void MenuShort(int key) override { MENUSHORT(key); }
   void MENUSHORT(int key);
 
-  // Loads a library file; a length that is not a whole number of records
-  // changes nothing.
+  // Loads a library file: its records, name and caption replace the
+  // library's (the callers clear the changed mark). A file that cannot be
+  // read, is larger than any library file or is not a whole number of
+  // records changes nothing, and the message window says why.
   bool Load_Lib_Files(const std::string& path);
   // Reads an effect file into the source grid.
   void Load_FX_Files(const std::string& path);
@@ -99,7 +101,11 @@ class PhanFX : public QWidget, public FrameWindow {
   void AddRecord(const std::string& record);
   void AddRecords(const std::vector<std::string>& records);
   void ShowTypes(const std::string& record);
+  // The save question of New, Load Library and a drop: false when the user
+  // chose to save and the save did not happen.
   bool AskSave();
+  // Writes the library to path; only then is path the library's file.
+  bool WriteLibrary(const std::string& path);
   std::string Model() const;
   QTableWidget* ActiveTable() const;
   void FillSource(const std::vector<std::string>& texts, std::vector<Bytes> items);

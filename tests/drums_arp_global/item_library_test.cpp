@@ -331,3 +331,79 @@ TEST_F(LibraryTest, EditMenuAndListFile) {
 
 }  // namespace
 }  // namespace pel
+
+namespace pel {
+namespace {
+
+// A library grown past the largest library file (by pasting) is not saved:
+// Save and Save As say so and write nothing, and the library stays in
+// memory, marked changed, under the name and caption of the file it came
+// from. New and Load Library, told to save it first, stop there. Made
+// smaller again, it saves. (The two libraries share this
+// code; the pattern library, of fewer and larger items, is the quicker.)
+TEST_F(LibraryTest, ALibraryLargerThanAnyLibraryFileIsNotSavedAndStaysChanged) {
+  for (ItemLibrary* lib : {&patterns()}) {
+    const std::string ext = lib->Kind().Extension;
+    SCOPED_TRACE(ext);
+    const std::size_t size = static_cast<std::size_t>(lib->Kind().ItemSize);
+    const std::size_t most = kLibraryFileCap.Max / size;  // the items of the largest library file
+    const Bytes item = lib->Kind().Drums ? DrumItem("Kick") : PatternItem("Groove");
+    const std::string full = (s.dir.path() / ("full." + ext)).string();
+    {
+      Bytes file;
+      file.reserve(most * size);
+      for (std::size_t i = 0; i < most; ++i) file += item;
+      ASSERT_TRUE(WriteWholeFile(full, file));
+    }
+    chooser.Answers = {full};
+    lib->MENUSHORT('o');
+    ASSERT_EQ(lib->Items.size(), most);
+    lib->CurrentRow = lib->SelectionEnd = 1;
+    lib->MENUSHORT('c');
+    lib->MENUSHORT('v');
+    ASSERT_EQ(lib->Items.size(), most + 1);
+    ASSERT_TRUE(lib->Modified);
+    const std::string caption = lib->Caption;
+    auto kept = [&] {
+      EXPECT_EQ(lib->Items.size(), most + 1);
+      EXPECT_TRUE(lib->Modified);
+      EXPECT_EQ(lib->Path, full);
+      EXPECT_EQ(lib->Caption, caption);
+      EXPECT_EQ(std::filesystem::file_size(full), most * size);
+    };
+
+    s.prompts.Messages.clear();
+    lib->MENUSHORT('s');
+    ASSERT_EQ(s.prompts.Messages.size(), 1u);
+    EXPECT_EQ(s.prompts.Messages[0], FileTooLargeToSaveMessage(full, (most + 1) * size, kLibraryFileCap));
+    kept();
+    const std::string other = (s.dir.path() / ("other." + ext)).string();
+    chooser.Answers = {other};
+    lib->SaveAs();
+    EXPECT_EQ(s.prompts.Messages.size(), 2u);
+    EXPECT_FALSE(std::filesystem::exists(other));
+    kept();
+
+    const std::size_t shown = chooser.Shown.size();
+    s.prompts.Answers = {true};
+    lib->New();
+    kept();
+    s.prompts.Answers = {true};
+    chooser.Answers = {full};
+    lib->MENUSHORT('o');
+    EXPECT_EQ(chooser.Shown.size(), shown) << "no file is chosen while the changes are not saved";
+    kept();
+    EXPECT_EQ(s.prompts.Messages.size(), 4u);
+
+    lib->CurrentRow = lib->SelectionEnd = 1;
+    lib->MENUSHORT('.');
+    lib->MENUSHORT('s');
+    EXPECT_FALSE(lib->Modified);
+    EXPECT_EQ(std::filesystem::file_size(full), most * size);
+    lib->Items.clear();
+    std::filesystem::remove(full);
+  }
+}
+
+}  // namespace
+}  // namespace pel

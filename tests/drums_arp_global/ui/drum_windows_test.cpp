@@ -18,6 +18,8 @@
 #include <QTest>
 #include <QUrl>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <sys/stat.h>
 
 #include "app/file_io.h"
@@ -550,6 +552,193 @@ TEST_F(DrumWindowsTest, PatternLibraryRefusesAHugeFileWithAMessage) {
   EXPECT_EQ(model.Items.size(), 1u);
   EXPECT_EQ(lib->GridX->rowCount(), 1);
   std::filesystem::remove(huge);
+}
+
+}  // namespace
+}  // namespace pel
+
+namespace pel {
+namespace {
+
+// The two library windows with an item of each, for the tests of their files.
+struct LibraryUnderTest {
+  WindowId id;
+  ItemLibrary& model;
+  Bytes item;
+  std::string ext, word;
+};
+
+std::vector<LibraryUnderTest> BothLibraries(StandInSession& s) {
+  Bytes pattern = MakeInitialPattern();
+  rec::Put(pattern, 1, "Groove          ");
+  return {{WindowId::PhanDrm, s.app.Libraries().Drums, MakeDrumLibraryRecord(Bytes(32, '\0'), "Kick"), "dtl",
+           "drum sound"},
+          {WindowId::PhanArp, s.app.Libraries().Patterns, pattern, "ptl", "pattern"}};
+}
+
+// Runs a command of the window's File button menu.
+void FileCommand(LibraryWindow* w, const QString& caption) {
+  QTest::mouseClick(w->mnpFile[0], Qt::LeftButton);
+  auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  ASSERT_NE(menu, nullptr);
+  QAction* command = nullptr;
+  for (QAction* a : menu->actions())
+    if (a->text().startsWith(caption)) command = a;
+  menu->hide();
+  ASSERT_NE(command, nullptr);
+  command->trigger();
+}
+
+// A library file that does not load, chosen with Ctrl+O or dropped on the
+// grid, changes nothing: the items, the file name, the caption and the
+// changed mark stay, and the message says why. Save then writes the library
+// over the file it came from, not over the file refused.
+TEST_F(DrumWindowsTest, LibraryFilesThatDoNotLoadChangeNothingAndSayWhy) {
+  ScriptedFileChooser chooser;
+  s.app.FileDialogs().SetChooser(&chooser);
+  KeyEventRouter keys(s.app.Keys());
+  qApp->installEventFilter(&keys);
+  for (LibraryUnderTest& lib : BothLibraries(s)) {
+    SCOPED_TRACE(lib.ext);
+    auto* w = dynamic_cast<LibraryWindow*>(s.app.Windows().Get(lib.id));
+    ASSERT_NE(w, nullptr);
+    w->show();
+    const std::size_t size = lib.item.size();
+    const std::filesystem::path mine = s.dir.path() / ("mine." + lib.ext);
+    ASSERT_TRUE(WriteWholeFile(mine, lib.item + lib.item));
+    chooser.Answers = {mine.string()};
+    QTest::keyClick(w->GridX, Qt::Key_O, Qt::ControlModifier);
+    ASSERT_EQ(w->GridX->rowCount(), 2);
+    w->GridX->setCurrentCell(0, 1);
+    QTest::keyClick(w->GridX, Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(w->GridX, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(w->GridX->rowCount(), 3);
+    ASSERT_TRUE(lib.model.Modified);
+    const std::vector<Bytes> items = lib.model.Items;
+    const QString title = w->windowTitle();
+
+    const std::filesystem::path odd = s.dir.path() / ("odd." + lib.ext);
+    ASSERT_TRUE(WriteWholeFile(odd, Bytes(2 * size + 1, 'x')));
+    const std::filesystem::path folder = s.dir.path() / ("folder." + lib.ext);
+    std::filesystem::create_directory(folder);
+    const std::filesystem::path missing = s.dir.path() / ("missing." + lib.ext);
+    const std::filesystem::path huge = s.dir.path() / ("huge." + lib.ext);
+    ASSERT_TRUE(WriteWholeFile(huge, ""));
+    std::filesystem::resize_file(huge, kLibraryFileCap.Max + size);  // sparse
+    const std::string unreadable = "\nThis file cannot be read.\nThis file cannot be loaded.";
+    const struct {
+      std::filesystem::path path;
+      std::string message;
+    } refused[] = {
+        {odd, odd.string() + "\nThis is not a " + lib.word + " library file: its " + std::to_string(2 * size + 1) +
+                  " bytes are not a whole number of " + lib.word + "s of " + std::to_string(size) +
+                  " bytes.\nThis file cannot be loaded."},
+        {folder, folder.string() + unreadable},
+        {missing, missing.string() + unreadable},
+        {huge, FileTooLargeMessage(huge, kLibraryFileCap)},
+    };
+    auto unchanged = [&] {
+      EXPECT_TRUE(lib.model.Items == items);
+      EXPECT_EQ(w->GridX->rowCount(), 3);
+      EXPECT_EQ(lib.model.Path, mine.string());
+      EXPECT_EQ(w->windowTitle(), title);
+      EXPECT_TRUE(lib.model.Modified);
+    };
+    for (const auto& file : refused) {
+      SCOPED_TRACE(file.path.string());
+      s.prompts.Messages.clear();
+      s.prompts.Answers = {false};  // not saved first
+      chooser.Answers = {file.path.string()};
+      QTest::keyClick(w->GridX, Qt::Key_O, Qt::ControlModifier);
+      EXPECT_EQ(s.prompts.Messages, std::vector<std::string>{file.message});
+      unchanged();
+      s.prompts.Messages.clear();
+      s.prompts.Answers = {false};
+      EXPECT_TRUE(DropFileFromDesktop(w->GridX->viewport(), file.path));
+      EXPECT_EQ(s.prompts.Messages, std::vector<std::string>{file.message});
+      unchanged();
+    }
+
+    const std::size_t shown = chooser.Shown.size();
+    QTest::keyClick(w->GridX, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(chooser.Shown.size(), shown);
+    Bytes saved;
+    ASSERT_TRUE(ReadWholeFile(mine, saved));
+    EXPECT_EQ(saved.size(), 3 * size);
+    EXPECT_FALSE(lib.model.Modified);
+    EXPECT_EQ(std::filesystem::file_size(odd), 2 * size + 1);
+    std::filesystem::remove(huge);
+  }
+  qApp->removeEventFilter(&keys);
+}
+
+// Told to save the changed library first, Load Library, New and a drop stop
+// when that save did not happen (the chooser was cancelled, the write
+// failed): the changes stay, still marked changed, and no file is chosen.
+// Told not to save, Load Library goes on.
+TEST_F(DrumWindowsTest, LibraryLoadNewAndADropStopWhenTheSaveAskedForDidNotHappen) {
+  ScriptedFileChooser chooser;
+  s.app.FileDialogs().SetChooser(&chooser);
+  KeyEventRouter keys(s.app.Keys());
+  qApp->installEventFilter(&keys);
+  const std::filesystem::path plain = s.dir.path() / "plain";
+  ASSERT_TRUE(WriteWholeFile(plain, "x"));  // a folder path through a plain file: nothing is written there
+  for (LibraryUnderTest& lib : BothLibraries(s)) {
+    SCOPED_TRACE(lib.ext);
+    lib.model.Items = {lib.item, lib.item};
+    auto* w = dynamic_cast<LibraryWindow*>(s.app.Windows().Get(lib.id));
+    ASSERT_NE(w, nullptr);
+    w->show();
+    w->GridX->setCurrentCell(0, 1);
+    QTest::keyClick(w->GridX, Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(w->GridX, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(w->GridX->rowCount(), 3);
+    ASSERT_TRUE(lib.model.Modified);
+    const std::vector<Bytes> items = lib.model.Items;
+    const QString title = w->windowTitle();
+    const std::filesystem::path other = s.dir.path() / ("other." + lib.ext);
+    ASSERT_TRUE(WriteWholeFile(other, lib.item));
+
+    const struct {
+      const char* name;
+      std::function<void()> run;
+    } commands[] = {
+        {"Load Library", [&] { FileCommand(w, "&Load Library"); }},
+        {"New", [&] { FileCommand(w, "&New"); }},
+        {"a drop", [&] { EXPECT_TRUE(DropFileFromDesktop(w->GridX->viewport(), other)); }},
+    };
+    const struct {
+      const char* name;
+      std::optional<std::string> answer;
+      std::size_t messages;
+    } saves[] = {{"chooser cancelled", std::nullopt, 0}, {"write failed", (plain / ("lib." + lib.ext)).string(), 1}};
+    for (const auto& command : commands) {
+      for (const auto& save : saves) {
+        SCOPED_TRACE(std::string(command.name) + ", " + save.name);
+        s.prompts.Messages.clear();
+        s.prompts.Answers = {true};  // save first
+        chooser.Shown.clear();
+        chooser.Answers = {save.answer, other.string()};
+        command.run();
+        ASSERT_EQ(chooser.Shown.size(), 1u);
+        EXPECT_TRUE(chooser.Shown[0].Save);
+        EXPECT_EQ(s.prompts.Messages.size(), save.messages);
+        EXPECT_TRUE(lib.model.Items == items);
+        EXPECT_EQ(w->GridX->rowCount(), 3);
+        EXPECT_TRUE(lib.model.Modified);
+        EXPECT_EQ(lib.model.Path, "");
+        EXPECT_EQ(w->windowTitle(), title);
+      }
+    }
+
+    s.prompts.Answers = {false};
+    chooser.Answers = {other.string()};
+    FileCommand(w, "&Load Library");
+    EXPECT_EQ(w->GridX->rowCount(), 1);
+    EXPECT_FALSE(lib.model.Modified);
+    EXPECT_EQ(lib.model.Path, other.string());
+  }
+  qApp->removeEventFilter(&keys);
 }
 
 }  // namespace

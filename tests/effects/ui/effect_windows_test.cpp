@@ -1,17 +1,24 @@
 // The effect windows in program edit mode, on line to the instrument stand-in
 // holding a real program: the effect editor opened from the program page, its
 // slot controls, single effect files, copy, and the effect library.
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QUrl>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -542,6 +549,183 @@ TEST_F(EffectLibraryTest, DragsFromTheSourceGridAndItsLabelAddToTheLibrary) {
   ASSERT_EQ(list.size(), 129u);
   EXPECT_EQ(list[1], lib->SourceList()[3]);
   EXPECT_EQ(lib->GridX()->item(128, 0)->text(), "128");
+}
+
+// The effect library's File button menu: runs the command of that caption.
+void EffectLibraryFileCommand(PhanFX* lib, const QString& caption) {
+  QPushButton* file = nullptr;
+  for (QPushButton* b : lib->findChildren<QPushButton*>())
+    if (b->text() == "&File") file = b;
+  ASSERT_NE(file, nullptr);
+  QTest::mouseClick(file, Qt::LeftButton);
+  auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  ASSERT_NE(menu, nullptr);
+  QAction* command = nullptr;
+  for (QAction* a : menu->actions())
+    if (a->text() == caption) command = a;
+  menu->hide();
+  ASSERT_NE(command, nullptr);
+  command->trigger();
+}
+
+// A file dragged from the desktop and dropped on a grid's viewport.
+void DropEffectFile(QWidget* viewport, const std::filesystem::path& path) {
+  QMimeData mime;
+  mime.setUrls({QUrl::fromLocalFile(QString::fromStdString(path.string()))});
+  const QPoint at = viewport->rect().center();
+  QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(viewport, &enter);
+  QDragMoveEvent move(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(viewport, &move);
+  QDropEvent drop(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(viewport, &drop);
+}
+
+class EffectLibraryFilesTest : public EffectLibraryTest {
+ protected:
+  // The library window, active, with its library grid in the focus; the
+  // library of `records`, changed by a copy of its first row pasted before it.
+  PhanFX* ChangedLibrary(std::vector<std::string> records) {
+    app.State().EffectLibrary.List.assign(records.begin(), records.end());
+    PhanFX* lib = Library();
+    if (!lib) return nullptr;
+    QApplication::setActiveWindow(lib);
+    lib->GridX()->setFocus();
+    lib->GridX()->setCurrentCell(0, 1);
+    Key(lib, Qt::Key_C);
+    Key(lib, Qt::Key_V);
+    return lib;
+  }
+  void Key(PhanFX* lib, Qt::Key key) {
+    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : lib->GridX();
+    QTest::keyClick(target, key, Qt::ControlModifier);
+  }
+  RecordingPrompts& Prompts() { return dynamic_cast<RecordingPrompts&>(app.Ui()); }
+};
+
+// A library file that does not load, chosen with Ctrl+O or dropped on the
+// library grid, changes nothing: the records, the file name, the caption and
+// the changed mark stay, and the message says why. Save then writes the
+// library over the file it came from, never over the file refused.
+TEST_F(EffectLibraryFilesTest, AFileThatDoesNotLoadLeavesTheLibraryAndItsNameAndSaysWhy) {
+  PhanFX* lib = Library();
+  ASSERT_NE(lib, nullptr);
+  QApplication::setActiveWindow(lib);
+  lib->GridX()->setFocus();
+  const auto mine = WriteFile("mine.lfx", Record("one", 1) + Record("two", 2));
+  chooser.Answers = {mine.string()};
+  Key(lib, Qt::Key_O);
+  ASSERT_EQ(lib->GridX()->rowCount(), 2);
+  lib->GridX()->setCurrentCell(0, 1);
+  Key(lib, Qt::Key_C);
+  Key(lib, Qt::Key_V);
+  ASSERT_EQ(lib->GridX()->rowCount(), 3);
+  ASSERT_TRUE(lib->LibraryChanged());
+  const std::vector<Bytes> records = app.State().EffectLibrary.List;
+  const QString title = lib->windowTitle();
+
+  const auto odd = WriteFile("odd.lfx", std::string(300, 'x'));
+  const auto folder = dir.path() / "folder.lfx";
+  std::filesystem::create_directory(folder);
+  const auto missing = dir.path() / "missing.lfx";
+  const auto huge = WriteFile("huge.lfx", "");
+  std::filesystem::resize_file(huge, kLibraryFileCap.Max + 148);  // sparse
+  const std::string unreadable = "\nThis file cannot be read.\nThis file cannot be loaded.";
+  const struct {
+    std::filesystem::path path;
+    std::string message;
+  } refused[] = {
+      {odd, odd.string() + "\nThis is not an effect system library file: its 300 bytes are not a whole number of "
+                           "effect systems of 148 bytes.\nThis file cannot be loaded."},
+      {folder, folder.string() + unreadable},
+      {missing, missing.string() + unreadable},
+      {huge, FileTooLargeMessage(huge, kLibraryFileCap)},
+  };
+  auto unchanged = [&] {
+    EXPECT_TRUE(app.State().EffectLibrary.List == records);
+    EXPECT_EQ(lib->GridX()->rowCount(), 3);
+    EXPECT_EQ(lib->LibraryFileName(), mine.string());
+    EXPECT_EQ(lib->windowTitle(), title);
+    EXPECT_TRUE(lib->LibraryChanged());
+  };
+  for (const auto& file : refused) {
+    SCOPED_TRACE(file.path.string());
+    Prompts().Messages.clear();
+    Prompts().Answers = {false};  // not saved first
+    chooser.Answers = {file.path.string()};
+    Key(lib, Qt::Key_O);
+    EXPECT_EQ(Prompts().Messages, std::vector<std::string>{file.message});
+    unchanged();
+    Prompts().Messages.clear();
+    Prompts().Answers = {false};
+    DropEffectFile(lib->GridX()->viewport(), file.path);
+    EXPECT_EQ(Prompts().Messages, std::vector<std::string>{file.message});
+    unchanged();
+  }
+
+  const std::size_t shown = chooser.Shown.size();
+  Key(lib, Qt::Key_S);
+  EXPECT_EQ(chooser.Shown.size(), shown);
+  Bytes saved;
+  ASSERT_TRUE(ReadWholeFile(mine, saved));
+  EXPECT_EQ(saved, records[0] + records[1] + records[2]);
+  EXPECT_FALSE(lib->LibraryChanged());
+  EXPECT_EQ(std::filesystem::file_size(odd), 300u);
+  std::filesystem::remove(huge);
+}
+
+// Told to save the changed library first, Load Library, New and a drop stop
+// when that save did not happen (the chooser was cancelled, the write
+// failed): the changes stay, still marked changed, under no file name. Told
+// not to save, Load Library goes on.
+TEST_F(EffectLibraryFilesTest, LoadNewAndADropStopWhenTheSaveAskedForDidNotHappen) {
+  PhanFX* lib = ChangedLibrary({Record("one", 1), Record("two", 2)});
+  ASSERT_NE(lib, nullptr);
+  ASSERT_EQ(lib->GridX()->rowCount(), 3);
+  ASSERT_TRUE(lib->LibraryChanged());
+  const std::vector<Bytes> records = app.State().EffectLibrary.List;
+  const QString title = lib->windowTitle();
+  const auto other = WriteFile("other.lfx", Record("other", 3));
+  const auto plain = WriteFile("plain", "x");  // a folder path through a plain file: nothing is written there
+
+  const struct {
+    const char* name;
+    std::function<void()> run;
+  } commands[] = {
+      {"Load Library", [&] { EffectLibraryFileCommand(lib, "&Load Library"); }},
+      {"New", [&] { EffectLibraryFileCommand(lib, "&New"); }},
+      {"a drop", [&] { DropEffectFile(lib->GridX()->viewport(), other); }},
+  };
+  const struct {
+    const char* name;
+    std::optional<std::string> answer;
+    std::size_t messages;
+  } saves[] = {{"chooser cancelled", std::nullopt, 0}, {"write failed", (plain / "lib.lfx").string(), 1}};
+  for (const auto& command : commands) {
+    for (const auto& save : saves) {
+      SCOPED_TRACE(std::string(command.name) + ", " + save.name);
+      Prompts().Messages.clear();
+      Prompts().Answers = {true};  // save first
+      chooser.Shown.clear();
+      chooser.Answers = {save.answer, other.string()};
+      command.run();
+      ASSERT_EQ(chooser.Shown.size(), 1u);
+      EXPECT_TRUE(chooser.Shown[0].Save);
+      EXPECT_EQ(Prompts().Messages.size(), save.messages);
+      EXPECT_TRUE(app.State().EffectLibrary.List == records);
+      EXPECT_EQ(lib->GridX()->rowCount(), 3);
+      EXPECT_TRUE(lib->LibraryChanged());
+      EXPECT_EQ(lib->LibraryFileName(), "");
+      EXPECT_EQ(lib->windowTitle(), title);
+    }
+  }
+
+  Prompts().Answers = {false};
+  chooser.Answers = {other.string()};
+  EffectLibraryFileCommand(lib, "&Load Library");
+  EXPECT_EQ(lib->GridX()->rowCount(), 1);
+  EXPECT_FALSE(lib->LibraryChanged());
+  EXPECT_EQ(lib->LibraryFileName(), other.string());
 }
 
 class CombiEffectTest : public EffectWindowTest {
