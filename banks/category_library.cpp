@@ -8,6 +8,7 @@
 #include "app/codec.h"
 #include "app/file_dialog.h"
 #include "app/file_io.h"
+#include "app/prompts.h"
 #include "banks/copy_buffers.h"
 #include "banks/text_order.h"
 #include "combi/triton_combi_class.h"
@@ -81,13 +82,10 @@ bool HasAt(std::string_view text, std::size_t pos, std::string_view what) {
   return pos <= text.size() && text.substr(pos).starts_with(what);
 }
 
-// Where the closing tag of a block whose record starts at `start` lies when
-// the record is a whole combination followed by whole timbre program blocks
-// ("p_r_o_g_" n ">" program "<p_r_o_g_" n); npos when it is not.
-std::size_t SizedBlockEnd(std::string_view text, std::size_t start, std::size_t combiSize,
-                          const std::vector<std::size_t>& programSizes) {
-  if (combiSize == 0) return std::string_view::npos;
-  std::size_t pos = start + combiSize;
+// Where the timbre program blocks ("p_r_o_g_" n ">" program "<p_r_o_g_" n)
+// that start at `pos` end: each block is a whole program of one of
+// `programSizes` bytes; the walk stops before anything else.
+std::size_t ProgramBlocksEnd(std::string_view text, std::size_t pos, const std::vector<std::size_t>& programSizes) {
   while (HasAt(text, pos, "p_r_o_g_") && HasAt(text, pos + 9, ">")) {
     const char timbre = text[pos + 8];
     std::size_t next = std::string_view::npos;
@@ -98,28 +96,36 @@ std::size_t SizedBlockEnd(std::string_view text, std::size_t start, std::size_t 
         break;
       }
     }
-    if (next == std::string_view::npos) return std::string_view::npos;
+    if (next == std::string_view::npos) break;
     pos = next;
   }
+  return pos;
+}
+
+// Where the closing tag of a block whose record starts at `start` lies when
+// the record is a whole combination followed by whole timbre program blocks;
+// npos when it is not.
+std::size_t SizedBlockEnd(std::string_view text, std::size_t start, std::size_t combiSize,
+                          const std::vector<std::size_t>& programSizes) {
+  if (combiSize == 0 || start + combiSize > text.size()) return std::string_view::npos;
+  const std::size_t pos = ProgramBlocksEnd(text, start + combiSize, programSizes);
   return HasAt(text, pos, kCloseTag) ? pos : std::string_view::npos;
 }
 
-std::vector<Bytes> SplitBlocks(std::string_view text, std::size_t combiSize,
-                               const std::vector<std::size_t>& programSizes) {
-  std::vector<Bytes> records;
-  if (combiSize > 0) {
-    // Block by block from the start, each cut by its length: the next block
-    // opens right after the closing tag. A block that is not a whole
-    // combination with whole program blocks ends the reading.
-    std::size_t p = 0;
-    while (HasAt(text, p, kOpenTag) && p + kTagLength <= text.size()) {
-      const std::size_t end = SizedBlockEnd(text, p + kTagLength, combiSize, programSizes);
-      if (end == std::string_view::npos) break;
-      records.emplace_back(text.substr(p + kTagLength, end - p - kTagLength));
-      p = end + kTagLength;
-    }
-    return records;
+// The four digits after a tag at `pos` as a number, -1 when they are not
+// four decimal digits.
+int TagNumber(std::string_view text, std::size_t pos) {
+  if (pos + kTagLength > text.size()) return -1;
+  int n = 0;
+  for (std::size_t i = pos + 6; i < pos + kTagLength; ++i) {
+    if (text[i] < '0' || text[i] > '9') return -1;
+    n = n * 10 + (text[i] - '0');
   }
+  return n;
+}
+
+std::vector<Bytes> SplitUnsized(std::string_view text) {
+  std::vector<Bytes> records;
   std::size_t p = 0;
   while (p < text.size()) {
     const std::size_t a = text.find(kOpenTag, p);
@@ -135,11 +141,44 @@ std::vector<Bytes> SplitBlocks(std::string_view text, std::size_t combiSize,
 
 }  // namespace
 
-std::vector<Bytes> SplitCombiLibrary(std::string_view text) { return SplitBlocks(text, 0, {}); }
+std::vector<Bytes> SplitCombiLibrary(std::string_view text) { return SplitUnsized(text); }
 
 std::vector<Bytes> SplitCombiLibrary(std::string_view text, std::size_t combiSize,
                                      const std::vector<std::size_t>& programSizes) {
-  return SplitBlocks(text, combiSize, programSizes);
+  if (combiSize == 0) return SplitUnsized(text);
+  return ReadCombiLibraryBlocks(text, combiSize, programSizes).Records;
+}
+
+CombiLibraryBlocks ReadCombiLibraryBlocks(std::string_view text, std::size_t combiSize,
+                                          const std::vector<std::size_t>& programSizes) {
+  CombiLibraryBlocks out;
+  // Block by block from the start, each cut by its length: the next block
+  // opens right after the closing tag. A block that is not a whole
+  // combination with whole program blocks ends the reading.
+  std::size_t p = 0;
+  bool numbered = true;  // every block read so far carries its running number
+  while (HasAt(text, p, kOpenTag) && p + kTagLength <= text.size()) {
+    const std::size_t end = SizedBlockEnd(text, p + kTagLength, combiSize, programSizes);
+    if (end == std::string_view::npos) break;
+    const int k = static_cast<int>(out.Records.size() % 10000);
+    if (TagNumber(text, p) != k || TagNumber(text, end) != k) numbered = false;
+    out.Records.emplace_back(text.substr(p + kTagLength, end - p - kTagLength));
+    p = end + kTagLength;
+  }
+  if (p >= text.size()) return out;
+  out.Whole = false;
+  // The file's last block closes the text: its number, one past it, is the
+  // count of blocks the file holds (modulo 10000, the numbers having four
+  // digits), provided the blocks read were numbered from 0 in order and
+  // what is left can hold that many blocks.
+  const std::size_t last = text.size() >= kTagLength ? text.size() - kTagLength : 0;
+  const int lastNumber = HasAt(text, last, kCloseTag) ? TagNumber(text, last) : -1;
+  if (!numbered || lastNumber < 0) return out;
+  const int read = static_cast<int>(out.Records.size() % 10000);
+  const int unread = ((lastNumber + 1 - read) % 10000 + 10000) % 10000;
+  const std::size_t smallest = combiSize + 2 * kTagLength;
+  if (unread > 0 && static_cast<std::size_t>(unread) * smallest <= text.size() - p) out.Unread = unread;
+  return out;
 }
 
 CategoryLibrary::CategoryLibrary(Application& app, CategoryLibraryKind kind) : app_(app), kind_(kind) {}
@@ -187,8 +226,16 @@ void CategoryLibrary::Notify() {
 }
 
 bool CategoryLibrary::KeepsRecord(const Bytes& record) const {
-  if (IsCombi()) return static_cast<int>(record.size()) >= Traits().RecordSize;
-  return static_cast<int>(record.size()) == Traits().RecordSize;
+  const std::size_t size = static_cast<std::size_t>(Traits().RecordSize);
+  if (!IsCombi() || record.size() <= size) return record.size() == size;
+  // A combination that carries programs is kept only when they are whole
+  // program blocks, as the library file's reader takes them back.
+  return ProgramBlocksEnd(record, size, ProgramSizes()) == record.size();
+}
+
+std::vector<std::size_t> CategoryLibrary::ProgramSizes() const {
+  return {static_cast<std::size_t>(app_.State().Profile.ProgramRecordLength()),
+          static_cast<std::size_t>(kMossProgramSize)};
 }
 
 Bytes CategoryLibrary::FiledForm(const Bytes& record) const {
@@ -214,7 +261,10 @@ FilingOutcome CategoryLibrary::AddToCategory(Bytes& record) {
   out.Category = c;
   LastAddedCategory = c;
   if (c > 15) return out;
-  if (!KeepsRecord(record)) {
+  // Like with like: a bare combination is compared, and kept, in the form it
+  // is filed in, with the programs of its timbres.
+  Bytes filed = KeepsRecord(record) ? FiledForm(record) : Bytes();
+  if (filed.empty() || !KeepsRecord(filed)) {
     out.Result = FilingResult::WrongSize;
     if (Traits().Kind == CategoryLibraryKind::Programs && static_cast<int>(record.size()) == kMossProgramSize)
       StatusText = Traits().ItemWord + ItemName(record) + " is a MOSS program: it belongs in the MOSS library!";
@@ -224,13 +274,13 @@ FilingOutcome CategoryLibrary::AddToCategory(Bytes& record) {
     return out;
   }
   auto& category = Categories[static_cast<std::size_t>(c)];
-  if (std::find(category.begin(), category.end(), record) != category.end()) {
+  if (std::find(category.begin(), category.end(), filed) != category.end()) {
     out.Result = FilingResult::Duplicate;
     StatusText = Traits().ItemWord + ItemName(record) + " exists already in " + CategoryName(c) + "!";
     return out;
   }
   StatusText = " Adding: " + ItemName(record) + " -> " + CategoryName(c);
-  category.push_back(FiledForm(record));
+  category.push_back(std::move(filed));
   out.Result = FilingResult::Filed;
   return out;
 }
@@ -377,34 +427,83 @@ void CategoryLibrary::AddCurrent() {
   Notify();
 }
 
-bool CategoryLibrary::Load_Lib_Files(const std::filesystem::path& path) {
+namespace {
+
+std::string Plural(int n, const std::string& word) { return std::to_string(n) + " " + word + (n == 1 ? "" : "s"); }
+
+}  // namespace
+
+std::optional<LibraryFileRecords> CategoryLibrary::ReadLibraryFile(const std::filesystem::path& path) const {
+  Prompts& ui = app_.Ui();
   Bytes file;
-  if (!ReadFileReporting(path, file, kLibraryFileCap, app_.Ui())) return false;
+  switch (ReadFileUpTo(path, file, kLibraryFileCap)) {
+    case CappedRead::TooLarge: ui.ShowMessage(FileTooLargeMessage(path, kLibraryFileCap)); return std::nullopt;
+    case CappedRead::Failed:
+      ui.ShowMessage(path.string() + "\nThis file cannot be read.\nNothing was loaded.");
+      return std::nullopt;
+    case CappedRead::Read: break;
+  }
   const ModelProfile& p = app_.State().Profile;
+  const CategoryLibraryKind kind = Traits().Kind;
   const std::size_t size = static_cast<std::size_t>(Traits().RecordSize);
   const std::size_t sysexLength =
       static_cast<std::size_t>(IsCombi() ? p.CombiBankSysExLength : p.ProgramBankSysExLength);
-  std::vector<Bytes> records;
+  LibraryFileRecords out;
   auto cut = [&](std::string_view data, std::size_t count) {
     for (std::size_t i = 0; i < count; ++i)
-      records.push_back(i * size < data.size() ? Bytes(data.substr(i * size, size)) : Bytes());
+      out.Records.push_back(i * size < data.size() ? Bytes(data.substr(i * size, size)) : Bytes());
   };
   if (IsCombi() && file.compare(0, 6, kOpenTag) == 0) {
-    records = SplitCombiLibrary(file, size,
-                                {static_cast<std::size_t>(p.ProgramRecordLength()), static_cast<std::size_t>(kMossProgramSize)});
+    CombiLibraryBlocks blocks = ReadCombiLibraryBlocks(file, size, ProgramSizes());
+    if (!blocks.Whole && blocks.Records.empty()) {
+      const std::string count = blocks.Unread > 0 ? Plural(blocks.Unread, "combination") : "combinations";
+      ui.ShowMessage(path.string() + "\nThis combination library is damaged: none of its " + count +
+                     " could be read.\nNothing was loaded.");
+      return std::nullopt;
+    }
+    out.Records = std::move(blocks.Records);
+    out.Partial = !blocks.Whole;
+    out.Unread = blocks.Unread;
   } else if (size > 0 && file.size() % size == 0) {
     cut(file, file.size() / size);
-  } else if (file.size() == sysexLength && file.size() > 9) {
+  } else if (kind != CategoryLibraryKind::Moss && file.size() == sysexLength && file.size() > 9) {
+    // A bank dump holds ordinary programs, which the MOSS library does not keep.
     Bytes data;
     DecodeBankData(std::string_view(file).substr(8, file.size() - 9), data);
     cut(data, kSlots);
   } else {
-    return false;
+    const std::string what = kind == CategoryLibraryKind::Moss ? "a MOSS program library or MOSS bank file"
+                             : IsCombi() ? "a combination library or combination bank file of the " + ModelName()
+                                         : "a program library or program bank file of the " + ModelName();
+    ui.ShowMessage(path.string() + "\nThis file is not " + what + ".\nNothing was loaded.");
+    return std::nullopt;
   }
-  captionTail_ = Traits().LoadedTitleWord + path.string();
-  SortItOut(records);
-  LibraryFileName = path.string();
+  return out;
+}
+
+void CategoryLibrary::FileRecordsOf(const std::filesystem::path& path, const LibraryFileRecords& read) {
+  // A file read in part names neither the caption nor the library's file:
+  // Save then asks where, so the shorter library never replaces that file
+  // without the user choosing it.
+  captionTail_ = read.Partial ? std::string() : Traits().LoadedTitleWord + path.string();
+  SortItOut(read.Records);
+  LibraryFileName = read.Partial ? std::string() : path.string();
   Notify();
+  if (!read.Partial) return;
+  const int loaded = static_cast<int>(read.Records.size());
+  const std::string lost = read.Unread > 0 ? Plural(read.Unread, "combination") + " could not be read"
+                                           : "the combinations after the first " + Plural(loaded, "combination") +
+                                                 " could not be read";
+  const std::string kept = loaded == 1 ? "The combination before the damaged one was loaded"
+                                       : "The " + Plural(loaded, "combination") + " before the damaged one were loaded";
+  app_.Ui().ShowMessage(path.string() + "\nThis combination library is damaged: " + lost + ".\n" + kept +
+                        ". The file is left as it is: Save asks for a file name.");
+}
+
+bool CategoryLibrary::Load_Lib_Files(const std::filesystem::path& path) {
+  const std::optional<LibraryFileRecords> read = ReadLibraryFile(path);
+  if (!read) return false;
+  FileRecordsOf(path, *read);
   return true;
 }
 
@@ -422,29 +521,42 @@ Bytes CategoryLibrary::LibraryFileData() const {
   return data;
 }
 
-bool CategoryLibrary::Save() {
-  if (LibraryFileName.size() < 5 || LowerTail(LibraryFileName, 3) != Traits().Extension) return SaveAs();
-  if (!SaveFileReporting(LibraryFileName, LibraryFileData(), app_.Ui())) return false;
+bool CategoryLibrary::HasLibraryExtension(const std::string& path) const {
+  return path.size() >= 5 && LowerTail(path, 3) == Traits().Extension;
+}
+
+bool CategoryLibrary::SaveTo(const std::string& path) {
+  // The file name, caption and changed mark follow a file written, never a
+  // save that did not happen.
+  if (!SaveFileReporting(path, LibraryFileData(), kLibraryFileCap, app_.Ui())) return false;
+  LibraryFileName = path;
   captionTail_ = Traits().TitleWord + " - " + LibraryFileName;
   LibraryChanged = 0;
   Notify();
   return true;
 }
 
+bool CategoryLibrary::Save() {
+  if (!HasLibraryExtension(LibraryFileName)) return SaveAs();
+  return SaveTo(LibraryFileName);
+}
+
 bool CategoryLibrary::SaveAs() {
+  // A name of another kind brings the chooser back.
   std::string path = LibraryFileName;
-  if (!app_.FileDialogs().ShowFileDialog(Traits().SaveKind, path, "save")) return false;
-  LibraryFileName = path;
+  while (true) {
+    if (!app_.FileDialogs().ShowFileDialog(Traits().SaveKind, path, "save")) return false;
+    if (HasLibraryExtension(path)) return SaveTo(path);
+  }
+}
+
+bool CategoryLibrary::AskToSave() {
+  if (LibraryChanged != 1) return true;
+  if (!app_.Ui().ShowConfirm(Traits().SaveQuestion + "\r\n" + LibraryFileName)) return true;
   return Save();
 }
 
-void CategoryLibrary::AskToSave() {
-  if (LibraryChanged != 1) return;
-  if (app_.Ui().ShowConfirm(Traits().SaveQuestion + "\r\n" + LibraryFileName)) Save();
-}
-
-void CategoryLibrary::New() {
-  AskToSave();
+void CategoryLibrary::Empty() {
   LibraryFileName.clear();
   LibraryChanged = 0;
   for (auto& c : Categories) c.clear();
@@ -452,24 +564,31 @@ void CategoryLibrary::New() {
   Notify();
 }
 
-void CategoryLibrary::LoadLibrary() {
-  AskToSave();
+bool CategoryLibrary::New() {
+  if (!AskToSave()) return false;
+  Empty();
+  return true;
+}
+
+bool CategoryLibrary::LoadLibrary() {
+  if (!AskToSave()) return false;
   std::string path = LibraryFileName;
-  if (!app_.FileDialogs().ShowFileDialog(Traits().OpenKind, path, "open")) return;
-  for (auto& c : Categories) c.clear();
-  captionTail_.clear();
-  LibraryChanged = 0;
-  LibraryFileName = path;
-  Load_Lib_Files(path);
-  Notify();
+  if (!app_.FileDialogs().ShowFileDialog(Traits().OpenKind, path, "open")) return false;
+  // Read first: a refused file leaves the library as it was.
+  const std::optional<LibraryFileRecords> read = ReadLibraryFile(path);
+  if (!read) return false;
+  Empty();
+  FileRecordsOf(path, *read);
+  return true;
 }
 
 void CategoryLibrary::Import() {
   std::string path;
   if (!app_.FileDialogs().ShowFileDialog(Traits().OpenKind, path, "open")) return;
+  const std::optional<LibraryFileRecords> read = ReadLibraryFile(path);
+  if (!read) return;
   LibraryChanged = 1;
-  Load_Lib_Files(path);
-  Notify();
+  FileRecordsOf(path, *read);
 }
 
 }  // namespace pel

@@ -16,6 +16,7 @@
 #include <array>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -79,6 +80,28 @@ std::vector<Bytes> SplitCombiLibrary(std::string_view text);
 // taken for one. A block of any other form ends the reading.
 std::vector<Bytes> SplitCombiLibrary(std::string_view text, std::size_t combiSize,
                                      const std::vector<std::size_t>& programSizes);
+
+// The blocks of a combination library text as SplitCombiLibrary cuts them,
+// and what could not be read: a block of another form (a damaged one) ends
+// the reading, and every block from there on is lost to the reader.
+struct CombiLibraryBlocks {
+  std::vector<Bytes> Records;
+  bool Whole = true;  // the blocks reach the end of the text
+  // How many blocks were not read, when the text tells: the blocks read are
+  // numbered 0, 1, 2 ... and the text ends with the closing tag of its last
+  // block, whose number gives the count. 0 when not known.
+  int Unread = 0;
+};
+CombiLibraryBlocks ReadCombiLibraryBlocks(std::string_view text, std::size_t combiSize,
+                                          const std::vector<std::size_t>& programSizes);
+
+// The records of a library, bank or bank SysEx file, read but not filed yet.
+struct LibraryFileRecords {
+  std::vector<Bytes> Records;
+  // Combination libraries: the file was read only up to a damaged block.
+  bool Partial = false;
+  int Unread = 0;  // blocks after it, 0 when not known
+};
 
 class CategoryLibrary {
  public:
@@ -149,20 +172,40 @@ class CategoryLibrary {
   void AddCurrent();
 
   // --- Files --------------------------------------------------------------
-  // Reads a library, bank or bank SysEx file and files its records; false
-  // (nothing changed) for a file of another form.
+  // Reads a library, bank or bank SysEx file and files its records (Import,
+  // a dropped file). False, with nothing changed, for a file that is refused:
+  // one that cannot be read, is larger than any library, or is of another
+  // form; the message window says why. A combination library read only up to
+  // a damaged block files the blocks before it, says how many could not be
+  // read, and leaves the library without a file name, so that no Save writes
+  // the shorter library over that file without the user choosing one.
   bool Load_Lib_Files(const std::filesystem::path& path);
+  // The reading half of Load_Lib_Files: nothing changes; a refused file is
+  // reported and gives nothing. The MOSS library reads only whole MOSS
+  // programs.
+  std::optional<LibraryFileRecords> ReadLibraryFile(const std::filesystem::path& path) const;
+  // The filing half: the records are filed and the file names the library
+  // (a file read in part does not).
+  void FileRecordsOf(const std::filesystem::path& path, const LibraryFileRecords& read);
   // The library file's contents as Save writes them.
   Bytes LibraryFileData() const;
   // Save: the file name must end in the library's extension, else Save
-  // Library As runs. A failed write is reported and the library stays changed.
+  // Library As runs. A library larger than any library file is not written,
+  // and neither is one whose write fails: the message window says so, and
+  // the library keeps its records, file name, caption and changed mark.
   bool Save();
   bool SaveAs();
   // Asks whether to save a changed library (New, Load Library, exit); OK
-  // saves. Cancel keeps going.
-  void AskToSave();
-  void New();
-  void LoadLibrary();
+  // saves. Cancel keeps going. False when the user answered OK and the save
+  // did not happen (Save As cancelled, the write failed or was refused):
+  // what would replace the changes must not go on.
+  bool AskToSave();
+  // The library emptied, as New leaves it, without a question.
+  void Empty();
+  // New, Load Library: false when they stopped (the save asked for did not
+  // happen, the chooser was cancelled, the file was refused).
+  bool New();
+  bool LoadLibrary();
   void Import();
 
  private:
@@ -170,6 +213,9 @@ class CategoryLibrary {
   std::string ModelName() const;
   Bytes FiledForm(const Bytes& record) const;
   bool KeepsRecord(const Bytes& record) const;
+  std::vector<std::size_t> ProgramSizes() const;
+  bool HasLibraryExtension(const std::string& path) const;
+  bool SaveTo(const std::string& path);
 
   Application& app_;
   CategoryLibraryKind kind_;

@@ -90,40 +90,53 @@ void MossLibrary::ShowCategory(int c) {
 }
 
 bool MossLibrary::Load_Lib_Files(const std::filesystem::path& path) {
-  Bytes data;
-  if (!ReadFileReporting(path, data, kLibraryFileCap, app_.Ui())) return false;
-  // A whole number of MOSS programs (a MOSS bank file among them). A SysEx
-  // bank dump holds ordinary programs, which this library does not keep.
-  if (data.size() % static_cast<std::size_t>(kMossProgramSize) != 0) return false;
+  // A whole number of MOSS programs (a MOSS bank file among them); any other
+  // file is refused with the reason and changes nothing.
+  const std::optional<LibraryFileRecords> read = Library.ReadLibraryFile(path);
+  if (!read) return false;
+  FileRecordsOf(path, *read);
+  return true;
+}
+
+void MossLibrary::FileRecordsOf(const std::filesystem::path& path, const LibraryFileRecords& read) {
   ++batch_;
-  const bool read = Library.Load_Lib_Files(path);
-  if (read && !data.empty()) {
-    const int c = Library.CategoryOf(data.substr(data.size() - static_cast<std::size_t>(kMossProgramSize)));
+  Library.FileRecordsOf(path, read);
+  if (!read.Records.empty()) {
+    const int c = Library.CategoryOf(read.Records.back());
     if (c >= 0 && c <= 15 && c != CurrentCategory()) ShowCategory(c);
   }
   --batch_;
   Renumber();
   Notify();
-  return read;
 }
 
 void MossLibrary::New() {
   ++batch_;
-  Library.New();
+  const bool emptied = Library.New();
   --batch_;
-  RowNumbers.clear();
-  CurrentRow = SelectionEnd = 0;
+  if (emptied) {
+    RowNumbers.clear();
+    CurrentRow = SelectionEnd = 0;
+  }
   Notify();
 }
 
 void MossLibrary::LoadLibrary() {
-  Library.AskToSave();
+  // OK to the question and a save that did not happen: the changes stay.
+  if (!Library.AskToSave()) return;
   std::string path = Library.LibraryFileName;
   if (!app_.FileDialogs().ShowFileDialog(Library.Traits().OpenKind, path, "open")) return;
+  // Read first: a refused file leaves the library as it was.
+  const std::optional<LibraryFileRecords> read = Library.ReadLibraryFile(path);
+  if (!read) return;
+  // New asks again while the library is still changed (the first answer
+  // was Cancel).
+  if (!Library.AskToSave()) return;
   ++batch_;
-  New();  // asks again while the library is still changed
-  Library.LibraryFileName = path;
-  Load_Lib_Files(path);
+  Library.Empty();
+  RowNumbers.clear();
+  CurrentRow = SelectionEnd = 0;
+  FileRecordsOf(path, *read);
   Library.LibraryChanged = 0;  // a library just loaded holds nothing to save
   --batch_;
   Notify();
@@ -132,9 +145,10 @@ void MossLibrary::LoadLibrary() {
 void MossLibrary::ImportPrograms() {
   std::string path;
   if (!app_.FileDialogs().ShowFileDialog(Library.Traits().OpenKind, path, "open")) return;
+  const std::optional<LibraryFileRecords> read = Library.ReadLibraryFile(path);
+  if (!read) return;
   Library.LibraryChanged = 1;
-  Load_Lib_Files(path);
-  Notify();
+  FileRecordsOf(path, *read);
 }
 
 void MossLibrary::AddBankF() {

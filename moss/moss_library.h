@@ -76,11 +76,13 @@ class MossLibrary {
   // Files every record, then shows the category of the last one.
   void SortItOut(const std::vector<Bytes>& records);
   // Reads a library file (any whole number of MOSS programs). False, with
-  // nothing changed, for a file that cannot be read or has another length.
+  // nothing changed, for a file that cannot be read, is larger than any
+  // library or has another length: the message window says why.
   bool Load_Lib_Files(const std::filesystem::path& path);
   void ShowCategory(int c);
 
-  // File menu.
+  // File menu. New and Load Library stop when the user answered OK to the
+  // save question and the save did not happen: the changes stay.
   void New();
   void LoadLibrary();
   void ImportPrograms();
@@ -120,6 +122,7 @@ class MossLibrary {
 
  private:
   void Notify();
+  void FileRecordsOf(const std::filesystem::path& path, const LibraryFileRecords& read);
   void Renumber();
   void RowsRemoved();
 

@@ -128,6 +128,17 @@ TEST(CategoryLibrary, CombinationsAreFiledWithTheirPrograms) {
   EXPECT_EQ(lib.AddToCategory(copy).Result, FilingResult::Duplicate);
   EXPECT_EQ(lib.StatusText, " Combination: Combi 1          exists already in CmbCat5!");
   EXPECT_EQ(lib.Count(5), 1);
+
+  // The bare combination again: compared in its filed form, it is the same.
+  Bytes again = bank;
+  EXPECT_EQ(lib.AddToCategory(again).Result, FilingResult::Duplicate);
+  EXPECT_EQ(lib.Count(5), 1);
+
+  // A combination whose program blocks are not whole would make a block the
+  // library file's reader stops at: it is not filed.
+  Bytes broken = f.Combi(2, 5) + "p_r_o_g_" + std::string(1, '\0') + ">short<p_r_o_g_" + std::string(1, '\0');
+  EXPECT_EQ(lib.AddToCategory(broken).Result, FilingResult::WrongSize);
+  EXPECT_EQ(lib.Count(5), 1);
 }
 
 TEST(CategoryLibrary, BatchFilingAndHighlight) {
@@ -321,6 +332,56 @@ TEST(CategoryLibrary, SplitCombiLibraryCases) {
     for (const Bytes& r : SplitCombiLibrary(c.text)) got.push_back(r);
     EXPECT_EQ(got, c.records) << c.text;
   }
+}
+
+// A combination library read up to a damaged block: the blocks before it,
+// and how many were lost when the running numbers and the last closing tag
+// tell.
+TEST(CategoryLibrary, CombiLibraryBlocksReadUpToTheDamage) {
+  const std::string program = "p_r_o_g_" + std::string(1, '\0') + ">xyz<p_r_o_g_" + std::string(1, '\0');
+  auto blocks = [&](const std::vector<int>& numbers) {
+    std::string text;
+    for (const int n : numbers) text += WrapArrangementBlock(n, "C" + std::to_string(n % 10) + "__" + program);
+    return text;
+  };
+  const std::string five = blocks({0, 1, 2, 3, 4});
+  const std::size_t block = five.size() / 5;
+  std::string damaged = five;
+  damaged[block + 10 + 4] = 'x';  // block 1's program tag
+  std::string cut = five.substr(0, 2 * block + 15);
+  struct Case {
+    const char* what;
+    std::string text;
+    std::size_t read;
+    bool whole;
+    int unread;
+  };
+  const Case cases[] = {
+      {"whole", five, 5, true, 0},
+      {"second block damaged", damaged, 1, false, 4},
+      {"first block damaged", "x" + five.substr(1), 0, false, 5},
+      {"cut inside the third block", cut, 2, false, 0},
+      {"numbers out of order", blocks({7, 3, 2}).replace(2 * block + 14, 1, "x"), 2, false, 0},
+      {"empty", "", 0, true, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const CombiLibraryBlocks got = ReadCombiLibraryBlocks(c.text, 4, {3});
+    EXPECT_EQ(got.Records.size(), c.read);
+    EXPECT_EQ(got.Whole, c.whole);
+    EXPECT_EQ(got.Unread, c.unread);
+    if (!got.Records.empty()) {
+      EXPECT_EQ(got.Records[0].substr(0, 4), c.text.substr(10, 4));
+    }
+  }
+  // Past 10000 blocks the four digits wrap; the count still comes out.
+  std::vector<int> many(10003);
+  for (int i = 0; i < 10003; ++i) many[static_cast<std::size_t>(i)] = i % 10000;
+  std::string big = blocks(many);
+  big[10001 * block + 10 + 4] = 'x';  // block 10001
+  const CombiLibraryBlocks got = ReadCombiLibraryBlocks(big, 4, {3});
+  EXPECT_EQ(got.Records.size(), 10001u);
+  EXPECT_EQ(got.Unread, 2);
 }
 
 TEST(CategoryLibrary, NamesSpellingATagSurviveSaveAndLoad) {

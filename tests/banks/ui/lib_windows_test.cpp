@@ -2,18 +2,27 @@
 // the write of a library selection into a bank, the send column with and
 // without "Auto write", "All RAM Banks", the row exchange by a drag in the
 // number column, Esc; the phantom windows' bank commands and audition.
+#include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
+#include <optional>
+
 #include "app/application.h"
+#include "app/file_io.h"
 #include "app/ui/key_event_router.h"
 #include "app/ui/pictures.h"
 #include "banks/category_library.h"
@@ -302,6 +311,420 @@ TEST_F(LibWindowsTest, ExitAsksToSaveAChangedLibraryAndGeneticsLoadsTheWindow) {
   EXPECT_EQ(s.prompts.Questions[0], "Save Program Library? \r\n");
   EXPECT_EQ(s.app.Windows().Loaded(WindowId::Lib_PRG), nullptr);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// ---- Library files: what the program saves it loads again, and a load or
+// save that fails or is cancelled changes nothing ----
+
+namespace fs = std::filesystem;
+
+class LibraryFilesTest : public LibWindowsTest {
+ protected:
+  LibraryFilesTest() { qApp->installEventFilter(&keys); }
+  ~LibraryFilesTest() override { qApp->removeEventFilter(&keys); }
+
+  // A File menu item, chosen.
+  static void Menu(CategoryLibraryWindow* w, const QString& caption) {
+    for (QAction* a : w->FileMenu()->actions()) {
+      if (a->text() == caption) {
+        a->trigger();
+        return;
+      }
+    }
+    ADD_FAILURE() << "no File item " << caption.toStdString();
+  }
+  // A Ctrl key typed in the library grid.
+  static void CtrlKey(CategoryLibraryWindow* w, Qt::Key key) {
+    w->activateWindow();
+    w->GridX()->setFocus();
+    QTest::keyClick(w->GridX(), key, Qt::ControlModifier);
+  }
+  // A file dragged from the desktop and dropped on the library grid.
+  static void DropFile(CategoryLibraryWindow* w, const fs::path& path) {
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(QString::fromStdString(path.string()))});
+    QWidget* viewport = w->GridX()->viewport();
+    const QPoint at = viewport->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &enter);
+    QDragMoveEvent move(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &move);
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &drop);
+  }
+  // n different combinations filed with their eight programs (4,928 bytes
+  // each), named prefix + number, spread over the categories in turn. Built
+  // from one filed combination, as filing them one by one would leave them.
+  void FillCombis(int n, const std::string& prefix) {
+    CategoryLibrary& lib = s.app.CombiLibrary();
+    Bytes bare = test::PatternedRecord(448, 77);
+    rec::Set(bare, 215, 0);
+    ASSERT_EQ(lib.AddToCategory(bare).Result, FilingResult::Filed);
+    const Bytes filed = lib.Categories[0].back();
+    lib.Categories[0].pop_back();
+    ASSERT_EQ(filed.size(), 4928u);
+    for (int i = 0; i < n; ++i) {
+      Bytes r = filed;
+      std::string name = prefix + std::to_string(i);
+      name.resize(16, ' ');
+      rec::Put(r, 1, name);
+      rec::Set(r, 215, i % 16);
+      lib.Categories[static_cast<std::size_t>(i % 16)].push_back(std::move(r));
+    }
+  }
+  fs::path Write(const std::string& name, const Bytes& data) {
+    const fs::path path = s.dir.path() / name;
+    EXPECT_TRUE(WriteWholeFile(path, data));
+    return path;
+  }
+};
+
+// About 3,500 combinations with their programs make a file past the 16 MB of
+// earlier versions: Save Library As writes it and Load Library reads it all
+// back.
+TEST_F(LibraryFilesTest, ACombinationLibraryPastSixteenMegabytesSavesAndLoadsBackWhole) {
+  auto* w = Open<CategoryLibraryWindow>(WindowId::Lib_CMB);
+  ASSERT_NE(w, nullptr);
+  CategoryLibrary& lib = s.app.CombiLibrary();
+  FillCombis(3500, "Big ");
+  const auto before = lib.Categories;
+  const fs::path path = s.dir.path() / "big.tlc";
+  chooser.Answers = {path.string()};
+  Menu(w, "&Save Library As...");
+  EXPECT_TRUE(s.prompts.Messages.empty());
+  ASSERT_TRUE(fs::exists(path));
+  EXPECT_EQ(fs::file_size(path), 3500u * 4948u);
+  EXPECT_GT(fs::file_size(path), 16u << 20);
+  EXPECT_EQ(lib.LibraryChanged, 0);
+
+  Menu(w, "&New");
+  EXPECT_EQ(lib.TotalCount(), 0);
+  chooser.Answers = {path.string()};
+  CtrlKey(w, Qt::Key_O);
+  EXPECT_TRUE(s.prompts.Messages.empty());
+  EXPECT_EQ(lib.TotalCount(), 3500);
+  EXPECT_TRUE(lib.Categories == before);
+  EXPECT_EQ(lib.LibraryFileName, path.string());
+  EXPECT_EQ(w->windowTitle().toStdString(), s.app.Profile().ModelName + " combi Library - " + path.string());
+}
+
+// A library past 64 MB would make a file no library reader takes: Save and
+// Save Library As refuse it aloud, and the library keeps its records, file
+// name, caption and changed mark. OK to the question of New or Load Library
+// then saves nothing, so neither goes on.
+TEST_F(LibraryFilesTest, ALibraryLargerThanAnyLibraryFileIsNotSavedAndNothingReplacesIt) {
+  auto* w = Open<CategoryLibraryWindow>(WindowId::Lib_CMB);
+  ASSERT_NE(w, nullptr);
+  CategoryLibrary& lib = s.app.CombiLibrary();
+  FillCombis(3, "Small ");
+  const fs::path small = s.dir.path() / "small.tlc";
+  chooser.Answers = {small.string()};
+  Menu(w, "&Save Library As...");
+  ASSERT_EQ(lib.LibraryChanged, 0);
+  const std::uintmax_t smallSize = fs::file_size(small);
+
+  FillCombis(13600, "Huge ");  // 13,603 blocks of 4,948 bytes: 67.3 MB
+  lib.LibraryChanged = 1;
+  const std::uintmax_t size = 13603u * 4948u;
+  ASSERT_GT(size, kLibraryFileCap.Max);
+  const std::string title = w->windowTitle().toStdString();
+  s.prompts.Messages.clear();
+  CtrlKey(w, Qt::Key_S);
+  ASSERT_EQ(s.prompts.Messages.size(), 1u);
+  EXPECT_EQ(s.prompts.Messages[0], FileTooLargeToSaveMessage(small, size, kLibraryFileCap));
+  EXPECT_EQ(fs::file_size(small), smallSize);
+
+  const fs::path other = s.dir.path() / "other.tlc";
+  chooser.Answers = {other.string()};
+  Menu(w, "&Save Library As...");
+  ASSERT_EQ(s.prompts.Messages.size(), 2u);
+  EXPECT_EQ(s.prompts.Messages[1], FileTooLargeToSaveMessage(other, size, kLibraryFileCap));
+  EXPECT_FALSE(fs::exists(other));
+  EXPECT_EQ(lib.TotalCount(), 13603);
+  EXPECT_EQ(lib.LibraryFileName, small.string());
+  EXPECT_EQ(w->windowTitle().toStdString(), title);
+  EXPECT_EQ(lib.LibraryChanged, 1);
+
+  const struct {
+    const char* what;
+    std::function<void()> run;
+  } roads[] = {{"New", [&] { Menu(w, "&New"); }}, {"Load Library", [&] { CtrlKey(w, Qt::Key_O); }}};
+  for (const auto& road : roads) {
+    SCOPED_TRACE(road.what);
+    s.prompts.Questions.clear();
+    s.prompts.Answers = {true};
+    chooser.Shown.clear();
+    chooser.Answers = {small.string()};
+    road.run();
+    ASSERT_EQ(s.prompts.Questions.size(), 1u);
+    EXPECT_EQ(s.prompts.Questions[0], "Save Combination Library? \r\n" + small.string());
+    EXPECT_TRUE(chooser.Shown.empty());
+    EXPECT_EQ(lib.TotalCount(), 13603);
+    EXPECT_EQ(lib.LibraryFileName, small.string());
+    EXPECT_EQ(w->windowTitle().toStdString(), title);
+    EXPECT_EQ(lib.LibraryChanged, 1);
+  }
+}
+
+// OK to "Save Program Library?" and a save that did not happen (the Save As
+// chooser cancelled, the write failed): New and Load Library stop, and the
+// changes stay, still marked changed. Cancel goes on without saving.
+TEST_F(LibraryFilesTest, NewAndLoadLibraryStopWhenTheSaveAskedForDidNotHappen) {
+  auto* w = Open<CategoryLibraryWindow>(WindowId::Lib_PRG);
+  ASSERT_NE(w, nullptr);
+  CategoryLibrary& lib = s.app.ProgramLibrary();
+  const fs::path other = Write("other.tlp", Program(900, 9));
+  // A library saved into a folder that is gone by now: its write fails.
+  fs::create_directory(s.dir.path() / "stick");
+  const fs::path gone = s.dir.path() / "stick" / "lib.tlp";
+
+  struct Way {
+    const char* what;
+    bool saved;  // the library has a file to save to (in the folder gone)
+  };
+  const struct {
+    const char* what;
+    bool load;
+  } roads[] = {{"New", false}, {"Load Library", true}};
+  for (const Way way : {Way{"Save As cancelled", false}, Way{"write failed", true}}) {
+    for (const auto& road : roads) {
+      SCOPED_TRACE(std::string(way.what) + ", " + road.what);
+      s.prompts.Answers = {false};
+      Menu(w, "&New");
+      s.prompts.Answers.clear();
+      lib.SortItOut({Program(1, 1), Program(2, 2)});
+      if (way.saved) {
+        fs::create_directory(gone.parent_path());
+        chooser.Answers = {gone.string()};
+        Menu(w, "&Save Library As...");
+        ASSERT_EQ(lib.LibraryFileName, gone.string());
+        fs::remove_all(gone.parent_path());
+        lib.SortItOut({Program(3, 3)});
+      }
+      const auto before = lib.Categories;
+      const std::string name = lib.LibraryFileName;
+      const QString title = w->windowTitle();
+      s.prompts.Messages.clear();
+      s.prompts.Questions.clear();
+      s.prompts.Answers = {true};
+      chooser.Shown.clear();
+      chooser.Answers.clear();
+      if (!way.saved) chooser.Answers.push_back(std::nullopt);  // the Save As chooser
+      chooser.Answers.push_back(other.string());                // an open chooser, should one come
+      if (road.load)
+        CtrlKey(w, Qt::Key_O);
+      else
+        Menu(w, "&New");
+      ASSERT_EQ(s.prompts.Questions.size(), 1u);
+      EXPECT_EQ(chooser.Shown.size(), way.saved ? 0u : 1u);
+      EXPECT_EQ(s.prompts.Messages.size(), way.saved ? 1u : 0u);
+      EXPECT_TRUE(lib.Categories == before);
+      EXPECT_EQ(lib.LibraryFileName, name);
+      EXPECT_EQ(w->windowTitle(), title);
+      EXPECT_EQ(lib.LibraryChanged, 1);
+
+      // Cancel on the question goes on without saving.
+      s.prompts.Answers = {false};
+      chooser.Answers = {other.string()};
+      if (road.load)
+        CtrlKey(w, Qt::Key_O);
+      else
+        Menu(w, "&New");
+      EXPECT_EQ(lib.TotalCount(), road.load ? 1 : 0);
+      EXPECT_EQ(lib.LibraryFileName, road.load ? other.string() : "");
+    }
+  }
+}
+
+// A file that is refused (larger than any library, of another form, or not
+// readable) leaves the library as it was, whether it came by Load Library,
+// Import or a drop, and the message says why. Save then still writes the
+// library's own file.
+TEST_F(LibraryFilesTest, ARefusedFileChangesNothingAndSaysWhy) {
+  const fs::path huge = Write("huge.tlc", "");
+  fs::resize_file(huge, kLibraryFileCap.Max + 1);
+  for (const bool combi : {false, true}) {
+    SCOPED_TRACE(combi ? "combinations" : "programs");
+    auto* w = Open<CategoryLibraryWindow>(combi ? WindowId::Lib_CMB : WindowId::Lib_PRG);
+    ASSERT_NE(w, nullptr);
+    CategoryLibrary& lib = combi ? s.app.CombiLibrary() : s.app.ProgramLibrary();
+    if (combi)
+      FillCombis(2, "Mine ");
+    else
+      lib.SortItOut({Program(1, 1), Program(2, 2)});
+    const fs::path mine = s.dir.path() / (combi ? "mine.tlc" : "mine.tlp");
+    chooser.Answers = {mine.string()};
+    Menu(w, "&Save Library As...");
+    ASSERT_EQ(lib.LibraryFileName, mine.string());
+    if (combi)
+      FillCombis(1, "More ");
+    else
+      lib.SortItOut({Program(3, 3)});
+    lib.LibraryChanged = 1;
+
+    const fs::path odd = Write(combi ? "odd.tlc" : "odd.tlp", Bytes(541, 'x'));
+    const std::string kind = combi ? "combination" : "program";
+    const struct {
+      const char* what;
+      fs::path path;
+      std::string reason;
+    } files[] = {
+        {"too large", huge, "\nThis file is larger than any library file (at most 64 MB).\nThis file cannot be loaded."},
+        {"not a library", odd,
+         "\nThis file is not a " + kind + " library or " + kind + " bank file of the " + s.app.Profile().ModelName +
+             ".\nNothing was loaded."},
+        {"not readable", s.dir.path() / "missing.tlp", "\nThis file cannot be read.\nNothing was loaded."},
+    };
+    const struct {
+      const char* what;
+      std::function<void(const fs::path&)> run;
+    } roads[] = {
+        {"Load Library",
+         [&](const fs::path& path) {
+           s.prompts.Answers = {false};  // "Save ... Library?": Cancel
+           chooser.Answers = {path.string()};
+           CtrlKey(w, Qt::Key_O);
+         }},
+        {"Import",
+         [&](const fs::path& path) {
+           chooser.Answers = {path.string()};
+           CtrlKey(w, Qt::Key_I);
+         }},
+        {"drop", [&](const fs::path& path) { DropFile(w, path); }},
+    };
+    for (const auto& road : roads) {
+      for (const auto& file : files) {
+        SCOPED_TRACE(std::string(road.what) + ", " + file.what);
+        const auto before = lib.Categories;
+        const QString title = w->windowTitle();
+        s.prompts.Messages.clear();
+        road.run(file.path);
+        ASSERT_EQ(s.prompts.Messages.size(), 1u);
+        EXPECT_EQ(s.prompts.Messages[0], file.path.string() + file.reason);
+        EXPECT_TRUE(lib.Categories == before);
+        EXPECT_EQ(lib.LibraryFileName, mine.string());
+        EXPECT_EQ(w->windowTitle(), title);
+        EXPECT_EQ(lib.LibraryChanged, 1);
+      }
+    }
+    // Ctrl+S writes the library's own file, with every record.
+    chooser.Shown.clear();
+    CtrlKey(w, Qt::Key_S);
+    EXPECT_TRUE(chooser.Shown.empty());
+    EXPECT_EQ(lib.LibraryChanged, 0);
+    Bytes saved;
+    ASSERT_TRUE(ReadWholeFile(mine, saved));
+    EXPECT_EQ(saved, lib.LibraryFileData());
+    EXPECT_EQ(fs::file_size(odd), 541u);
+  }
+}
+
+// A combination library whose second block is damaged: the block before it
+// loads, the message says how many could not be read, and the library keeps
+// no file name, so neither Save nor the exit question writes the one
+// combination over the file of five.
+TEST_F(LibraryFilesTest, ADamagedCombinationLibraryLoadsTheBlocksBeforeTheDamageAndIsNotWrittenOver) {
+  auto* w = Open<CategoryLibraryWindow>(WindowId::Lib_CMB);
+  ASSERT_NE(w, nullptr);
+  CategoryLibrary& lib = s.app.CombiLibrary();
+  FillCombis(5, "Five ");  // categories 0-4, one each: the file's order
+  const auto five = lib.Categories;
+  const fs::path path = s.dir.path() / "five.tlc";
+  chooser.Answers = {path.string()};
+  Menu(w, "&Save Library As...");
+  Bytes file;
+  ASSERT_TRUE(ReadWholeFile(path, file));
+  ASSERT_EQ(file.size(), 5u * 4948u);
+  file[4948 + 10 + 448] = 'x';  // the first program block's tag in the second block
+  ASSERT_TRUE(WriteWholeFile(path, file));
+
+  Menu(w, "&New");
+  s.prompts.Messages.clear();
+  chooser.Answers = {path.string()};
+  CtrlKey(w, Qt::Key_O);
+  ASSERT_EQ(lib.TotalCount(), 1);
+  EXPECT_EQ(lib.Categories[0], five[0]);
+  ASSERT_EQ(s.prompts.Messages.size(), 1u);
+  EXPECT_EQ(s.prompts.Messages[0], path.string() +
+                                       "\nThis combination library is damaged: 4 combinations could not be read.\n"
+                                       "The combination before the damaged one was loaded. The file is left as it "
+                                       "is: Save asks for a file name.");
+  EXPECT_EQ(lib.LibraryFileName, "");
+  EXPECT_EQ(w->windowTitle().toStdString(), s.app.Profile().ModelName + " Combination Library");
+  EXPECT_EQ(lib.LibraryChanged, 1);
+
+  // With its first block damaged nothing can be read: the file is refused.
+  Bytes none = file;
+  none[10 + 448] = 'x';
+  const fs::path nonePath = Write("none.tlc", none);
+  const auto one = lib.Categories;
+  s.prompts.Messages.clear();
+  s.prompts.Answers = {false};
+  chooser.Answers = {nonePath.string()};
+  CtrlKey(w, Qt::Key_O);
+  ASSERT_EQ(s.prompts.Messages.size(), 1u);
+  EXPECT_EQ(s.prompts.Messages[0], nonePath.string() +
+                                       "\nThis combination library is damaged: none of its 5 combinations could be "
+                                       "read.\nNothing was loaded.");
+  EXPECT_TRUE(lib.Categories == one);
+  EXPECT_EQ(lib.LibraryFileName, "");
+
+  // Save asks where; Cancel writes nothing.
+  chooser.Shown.clear();
+  chooser.Answers = {std::nullopt};
+  CtrlKey(w, Qt::Key_S);
+  ASSERT_EQ(chooser.Shown.size(), 1u);
+  EXPECT_TRUE(chooser.Shown[0].Save);
+  EXPECT_TRUE(FileHolds(path, file));
+
+  // At the exit OK to the question asks where as well.
+  s.prompts.Questions.clear();
+  s.prompts.Answers = {true};
+  chooser.Answers = {std::nullopt};
+  s.app.Windows().CloseAllWindows();
+  ASSERT_EQ(s.prompts.Questions.size(), 1u);
+  EXPECT_EQ(s.prompts.Questions[0], "Save Combination Library? \r\n");
+  EXPECT_EQ(chooser.Shown.size(), 2u);
+  EXPECT_TRUE(FileHolds(path, file));
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The same combination added twice from the bank view is filed once, and so
+// is a bank file holding it imported: the library saved loads back as it was.
+TEST_F(LibraryFilesTest, TheSameCombinationAddedTwiceIsFiledOnceAndLoadsBackAsSaved) {
+  auto* w = Open<CategoryLibraryWindow>(WindowId::Lib_CMB);
+  ASSERT_NE(w, nullptr);
+  CategoryLibrary& lib = s.app.CombiLibrary();
+  Bytes combi = test::PatternedRecord(448, 5);
+  rec::Put(combi, 1, "Twice           ");
+  rec::Set(combi, 215, 2);
+  s.app.Image().Combi(0, 0) = combi;
+  w->Lib_BNList_Click(0);
+  QPushButton* add = nullptr;
+  for (QPushButton* b : w->findChildren<QPushButton*>())
+    if (b->text() == QString::fromUtf8("\u25C0 Add")) add = b;
+  ASSERT_NE(add, nullptr);
+  w->PrGrid()->setCurrentCell(0, 1);
+  QTest::mouseClick(add, Qt::LeftButton);
+  QTest::mouseClick(add, Qt::LeftButton);
+  EXPECT_EQ(lib.Count(2), 1);
+  std::string name = "Twice";
+  name.resize(16, ' ');
+  EXPECT_EQ(w->Stat()->text().toStdString(), " Combination: " + name + " exists already in " + lib.CategoryName(2) + "!");
+  // A bank file with it: filed once as well.
+  chooser.Answers = {Write("one.tcb", combi).string()};
+  CtrlKey(w, Qt::Key_I);
+  EXPECT_EQ(lib.Count(2), 1);
+  EXPECT_EQ(lib.TotalCount(), 1);
+
+  const auto before = lib.Categories;
+  const fs::path path = s.dir.path() / "twice.tlc";
+  chooser.Answers = {path.string()};
+  Menu(w, "&Save Library As...");
+  Menu(w, "&New");
+  chooser.Answers = {path.string()};
+  CtrlKey(w, Qt::Key_O);
+  EXPECT_TRUE(lib.Categories == before);
 }
 
 }  // namespace

@@ -10,6 +10,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include <optional>
+#include <tuple>
+
 #include "app/file_io.h"
 #include "app/triton_image.h"
 #include "app/ui/key_event_router.h"
@@ -20,6 +23,7 @@
 #include "moss/ui/phan_moss.h"
 #include "support/fake_windows.h"
 #include "support/records.h"
+#include "support/scripted_file_chooser.h"
 #include "support/standin_session.h"
 
 namespace pel {
@@ -33,6 +37,7 @@ class MossWindowsTest : public ::testing::Test {
     s.app.State().Edit.CurrentProgramBank = kMossBank;
     s.app.State().Edit.CurrentProgramNumber = 3;
     InstallMossLibraryWindows(s.app, nullptr);
+    s.app.FileDialogs().SetChooser(&chooser);
   }
   ~MossWindowsTest() override {
     qApp->removeEventFilter(&router);
@@ -69,8 +74,20 @@ class MossWindowsTest : public ::testing::Test {
     return n;
   }
 
+  // A File menu item of the library window, chosen.
+  static void Menu(Lib_MOSS* w, const QString& caption) {
+    for (QAction* a : w->mnuFile->actions()) {
+      if (a->text() == caption) {
+        a->trigger();
+        return;
+      }
+    }
+    ADD_FAILURE() << "no File item " << caption.toStdString();
+  }
+
   test::StandInSession s;
   KeyEventRouter router;
+  ScriptedFileChooser chooser;
 };
 
 TEST_F(MossWindowsTest, LibraryWindowSendsFilesAndHides) {
@@ -190,6 +207,96 @@ TEST_F(MossWindowsTest, PhantomWindowClicksKeysAndActivation) {
   EXPECT_FALSE(w->isVisible());
   EXPECT_EQ(log.Calls, std::vector<std::string>{"Show Phan_PRG"});
   s.app.Windows().Unregister(WindowId::Phan_PRG, &phanPrg);
+}
+
+// The MOSS library's files: a file refused changes nothing and says why; a
+// library past the largest library file is not saved, aloud, and keeps its
+// records, file name and changed mark; OK to the save question with a save
+// that did not happen stops New and Load Library.
+TEST_F(MossWindowsTest, LibraryFilesKeepTheWorkWhenALoadOrASaveFails) {
+  namespace fs = std::filesystem;
+  MossLibrary& lib = s.app.MossLib();
+  s.app.Windows().Show(WindowId::Lib_MOSS);
+  auto* w = dynamic_cast<Lib_MOSS*>(s.app.Windows().Loaded(WindowId::Lib_MOSS));
+  ASSERT_TRUE(w);
+  lib.PasteAdd(Moss("Keep", 0, 1));
+  const fs::path mine = s.dir.path() / "mine._ml";
+  chooser.Answers = {mine.string()};
+  Menu(w, "&Save Library As...");
+  ASSERT_EQ(lib.Library.LibraryFileName, mine.string());
+  lib.PasteAdd(Moss("More", 1, 2));
+  const std::string title = w->windowTitle().toStdString();
+  EXPECT_EQ(title, s.app.Profile().ModelName + " Program Library - " + mine.string());
+
+  auto snapshot = [&] {
+    return std::make_tuple(lib.Library.Categories, lib.Library.LibraryFileName, w->windowTitle().toStdString(),
+                           lib.Library.LibraryChanged);
+  };
+  // Not a MOSS library, by Load Library (its question answered Cancel) and
+  // by Import.
+  const fs::path odd = s.dir.path() / "odd._ml";
+  ASSERT_TRUE(WriteWholeFile(odd, Bytes(1000, 'x')));
+  for (const Qt::Key key : {Qt::Key_O, Qt::Key_I}) {
+    const auto before = snapshot();
+    s.prompts.Messages.clear();
+    s.prompts.Answers = {false};
+    chooser.Answers = {odd.string()};
+    QTest::keyClick(w->GridX, key, Qt::ControlModifier);
+    ASSERT_EQ(s.prompts.Messages.size(), 1u);
+    EXPECT_EQ(s.prompts.Messages[0],
+              odd.string() + "\nThis file is not a MOSS program library or MOSS bank file.\nNothing was loaded.");
+    EXPECT_TRUE(snapshot() == before);
+    s.prompts.Answers.clear();
+  }
+
+  // Past 64 MB (111,200 programs more in category 15): Ctrl+S refuses.
+  const Bytes program = Moss("Many", 15, 3);
+  auto& many = lib.Library.Categories[15];
+  for (int i = 0; i < 111200; ++i) {
+    many.push_back(program);
+    rec::Put(many.back(), 5, std::to_string(i));
+  }
+  const std::uintmax_t size = 111202u * static_cast<std::uintmax_t>(kMossProgramSize);
+  ASSERT_GT(size, kLibraryFileCap.Max);
+  const std::uintmax_t mineSize = fs::file_size(mine);
+  const auto full = snapshot();
+  s.prompts.Messages.clear();
+  QTest::keyClick(w->GridX, Qt::Key_S, Qt::ControlModifier);
+  ASSERT_EQ(s.prompts.Messages.size(), 1u);
+  EXPECT_EQ(s.prompts.Messages[0], FileTooLargeToSaveMessage(mine, size, kLibraryFileCap));
+  EXPECT_EQ(fs::file_size(mine), mineSize);
+  EXPECT_TRUE(snapshot() == full);
+
+  // OK to New's question and to Load Library's: the save is refused, and
+  // neither goes on (Load Library shows no chooser).
+  for (const bool load : {false, true}) {
+    s.prompts.Questions.clear();
+    s.prompts.Answers = {true};
+    chooser.Shown.clear();
+    chooser.Answers = {mine.string()};
+    if (load)
+      QTest::keyClick(w->GridX, Qt::Key_O, Qt::ControlModifier);
+    else
+      Menu(w, "&New");
+    ASSERT_EQ(s.prompts.Questions.size(), 1u);
+    EXPECT_EQ(s.prompts.Questions[0], "Save Program Library? \r\n" + mine.string());
+    EXPECT_TRUE(chooser.Shown.empty());
+    EXPECT_TRUE(snapshot() == full);
+  }
+
+  // A library without a file: OK, then the Save As chooser cancelled.
+  many.clear();
+  s.prompts.Answers = {false};
+  Menu(w, "&New");
+  lib.PasteAdd(Moss("Fresh", 2, 4));
+  const auto fresh = snapshot();
+  s.prompts.Answers = {true};
+  chooser.Shown.clear();
+  chooser.Answers = {std::nullopt, mine.string()};
+  QTest::keyClick(w->GridX, Qt::Key_O, Qt::ControlModifier);
+  EXPECT_EQ(chooser.Shown.size(), 1u);
+  EXPECT_TRUE(chooser.Shown[0].Save);
+  EXPECT_TRUE(snapshot() == fresh);
 }
 
 }  // namespace
