@@ -94,10 +94,17 @@ std::string FileTooLargeMessage(const fs::path& path, const FileKindCap& cap) {
          std::to_string(cap.Max >> 20) + " MB).\nThis file cannot be loaded.";
 }
 
+std::string FileUnreadableMessage(const fs::path& path) {
+  return path.string() + "\nThis file cannot be read.\nThis file cannot be loaded.";
+}
+
 bool ReadFileReporting(const fs::path& path, Bytes& out, const FileKindCap& cap, Prompts& prompts) {
-  const CappedRead r = ReadFileUpTo(path, out, cap);
-  if (r == CappedRead::TooLarge) prompts.ShowMessage(FileTooLargeMessage(path, cap));
-  return r == CappedRead::Read;
+  switch (ReadFileUpTo(path, out, cap)) {
+    case CappedRead::Read: return true;
+    case CappedRead::TooLarge: prompts.ShowMessage(FileTooLargeMessage(path, cap)); return false;
+    case CappedRead::Failed: prompts.ShowMessage(FileUnreadableMessage(path)); return false;
+  }
+  return false;
 }
 
 fs::path FollowLinks(const fs::path& path) {

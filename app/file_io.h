@@ -54,8 +54,12 @@ CappedRead ReadFileUpTo(const std::filesystem::path& path, Bytes& out, const Fil
 // The message a refused file gets: its name, that it is larger than any file of
 // its kind, and that it is not loaded.
 std::string FileTooLargeMessage(const std::filesystem::path& path, const FileKindCap& cap);
-// ReadFileUpTo; a file too large is refused with FileTooLargeMessage in the
-// message window. True when the file was read.
+// The message of a file that cannot be read (missing, not a regular file, a
+// read error): its name, and that it is not loaded.
+std::string FileUnreadableMessage(const std::filesystem::path& path);
+// ReadFileUpTo for a file the user chose; one that is refused says why in the
+// message window: FileTooLargeMessage or FileUnreadableMessage. True when the
+// file was read.
 bool ReadFileReporting(const std::filesystem::path& path, Bytes& out, const FileKindCap& cap, Prompts& prompts);
 
 // Writes data to path through a temporary file beside it and a rename; the

@@ -436,13 +436,7 @@ std::string Plural(int n, const std::string& word) { return std::to_string(n) + 
 std::optional<LibraryFileRecords> CategoryLibrary::ReadLibraryFile(const std::filesystem::path& path) const {
   Prompts& ui = app_.Ui();
   Bytes file;
-  switch (ReadFileUpTo(path, file, kLibraryFileCap)) {
-    case CappedRead::TooLarge: ui.ShowMessage(FileTooLargeMessage(path, kLibraryFileCap)); return std::nullopt;
-    case CappedRead::Failed:
-      ui.ShowMessage(path.string() + "\nThis file cannot be read.\nNothing was loaded.");
-      return std::nullopt;
-    case CappedRead::Read: break;
-  }
+  if (!ReadFileReporting(path, file, kLibraryFileCap, ui)) return std::nullopt;
   const ModelProfile& p = app_.State().Profile;
   const CategoryLibraryKind kind = Traits().Kind;
   const std::size_t size = static_cast<std::size_t>(Traits().RecordSize);

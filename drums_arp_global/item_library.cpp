@@ -123,15 +123,7 @@ bool ItemLibrary::Load_Lib_Files(const std::string& path) {
   // is refused leaves the items, the file name, the caption and the changed
   // mark as they were, and the message says why.
   Bytes data;
-  switch (ReadFileUpTo(path, data, kLibraryFileCap)) {
-    case CappedRead::TooLarge:
-      app_.Ui().ShowMessage(FileTooLargeMessage(path, kLibraryFileCap));
-      return false;
-    case CappedRead::Failed:
-      app_.Ui().ShowMessage(path + "\nThis file cannot be read.\nThis file cannot be loaded.");
-      return false;
-    case CappedRead::Read: break;
-  }
+  if (!ReadFileReporting(path, data, kLibraryFileCap, app_.Ui())) return false;
   if (data.size() % static_cast<std::size_t>(kind_.ItemSize) != 0) {
     app_.Ui().ShowMessage(NotALibraryMessage(path, data.size()));
     return false;

@@ -338,15 +338,7 @@ bool PhanFX::Load_Lib_Files(const std::string& path) {
   // is refused leaves the records, the file name, the caption and the changed
   // mark as they were, and the message says why.
   Bytes content;
-  switch (ReadFileUpTo(path, content, kLibraryFileCap)) {
-    case CappedRead::TooLarge:
-      app_.Ui().ShowMessage(FileTooLargeMessage(path, kLibraryFileCap));
-      return false;
-    case CappedRead::Failed:
-      app_.Ui().ShowMessage(path + "\nThis file cannot be read.\nThis file cannot be loaded.");
-      return false;
-    case CappedRead::Read: break;
-  }
+  if (!ReadFileReporting(path, content, kLibraryFileCap, app_.Ui())) return false;
   const std::optional<std::vector<Bytes>> records = ParseEffectLibrary(content);
   if (!records) {
     app_.Ui().ShowMessage(path + "\nThis is not an effect system library file: its " + std::to_string(content.size()) +

@@ -573,7 +573,7 @@ TEST_F(LibraryFilesTest, ARefusedFileChangesNothingAndSaysWhy) {
         {"not a library", odd,
          "\nThis file is not a " + kind + " library or " + kind + " bank file of the " + s.app.Profile().ModelName +
              ".\nNothing was loaded."},
-        {"not readable", s.dir.path() / "missing.tlp", "\nThis file cannot be read.\nNothing was loaded."},
+        {"not readable", s.dir.path() / "missing.tlp", "\nThis file cannot be read.\nThis file cannot be loaded."},
     };
     const struct {
       const char* what;
