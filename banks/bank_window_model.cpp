@@ -129,15 +129,27 @@ int BankWindowModel::SlotSize(int bank) const {
   return Programs() ? ProgramBankRecordSize(Profile(), bank) : CombiBankRecordSize(Profile(), bank);
 }
 
-const Bytes& BankWindowModel::Record(int bank, int number) const {
-  if (bank < 0 || bank >= ColumnCount()) return kNoRecord;
-  return Programs() ? app_.Image().Program(bank, number) : app_.Image().Combi(bank, number);
+int BankWindowModel::ShownBank(int bank) const {
+  if (!IsGm(bank)) return bank;
+  const int shown = GmImageBank(Profile(), app_.State().Edit.CurrentGmVariation);
+  return shown < 0 ? bank : shown;
 }
 
-bool BankWindowModel::ValidSlot(int bank, int number) const {
+const Bytes& BankWindowModel::Record(int bank, int number) const {
+  if (bank < 0 || bank >= ColumnCount()) return kNoRecord;
+  return ImageRecord(ShownBank(bank), number);
+}
+
+const Bytes& BankWindowModel::ImageRecord(int imageBank, int number) const {
+  return Programs() ? app_.Image().Program(imageBank, number) : app_.Image().Combi(imageBank, number);
+}
+
+bool BankWindowModel::ValidSlot(int bank, int number) const { return FitsSlot(bank, Record(bank, number)); }
+
+bool BankWindowModel::FitsSlot(int bank, const Bytes& record) const {
   const int size = SlotSize(bank);
   if (size <= 0 || (Programs() && size < 205)) return false;
-  return Record(bank, number).size() == static_cast<std::size_t>(size);
+  return record.size() == static_cast<std::size_t>(size);
 }
 
 Bytes BankWindowModel::FitForSlot(int bank, const Bytes& record) const {
@@ -255,11 +267,12 @@ Bytes BankWindowModel::PasteRecord(int bank) const {
   return buffer.Filled ? FitForSlot(bank, buffer.Slot(0)) : Bytes();
 }
 
-BankWindowModel::Popup BankWindowModel::PopupFor(int bank, int number) const {
+BankWindowModel::Popup BankWindowModel::PopupFor(int bank, int number, int shownBank) const {
   const CopyBuffers& b = app_.State().Copies;
   Popup m;
-  m.Valid = ValidSlot(bank, number);
-  const std::string name = Record(bank, number).substr(0, 16);
+  const Bytes& record = bank >= 0 && bank < ColumnCount() ? ImageRecord(shownBank, number) : kNoRecord;
+  m.Valid = FitsSlot(bank, record);
+  const std::string name = record.substr(0, 16);
   m.Copy = "&Copy: " + name;
   m.Save = "&Save: " + name;
   if (Programs()) {

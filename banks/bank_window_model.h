@@ -72,10 +72,20 @@ class BankWindowModel {
   // --- Slots --------------------------------------------------------------------
   // The record size every slot of the bank holds (0 outside the window).
   int SlotSize(int bank) const;
+  // The image bank whose records a column shows: the GM column shows the GM
+  // bank of the GM variation last chosen (CurrentGmVariation), every other
+  // column its own bank.
+  int ShownBank(int bank) const;
+  // The record a slot shows (of the shown bank), which the popup, a drag and
+  // the selection off-line take.
   const Bytes& Record(int bank, int number) const;
+  // A record of an image bank (programs or combinations by the window).
+  const Bytes& ImageRecord(int imageBank, int number) const;
   // The slot holds a record of its bank's size (a program long enough to
   // carry byte 205).
   bool ValidSlot(int bank, int number) const;
+  // The record has the size the bank's slots hold.
+  bool FitsSlot(int bank, const Bytes& record) const;
   // A record fitted for a slot of the bank: a combination copied with its
   // programs gives its bare record; empty when it has not the bank's size.
   Bytes FitForSlot(int bank, const Bytes& record) const;
@@ -120,7 +130,10 @@ class BankWindowModel {
     std::string Copy, Paste, Save, Load, Insert, Property;
     bool PasteEnabled = false, InsertEnabled = false;
   };
-  Popup PopupFor(int bank, int number) const;
+  Popup PopupFor(int bank, int number) const { return PopupFor(bank, number, ShownBank(bank)); }
+  // The same for the record of image bank `shownBank` at the slot's number
+  // (a row of the category listing names the GM bank's own record).
+  Popup PopupFor(int bank, int number, int shownBank) const;
   // The copy-buffer record a paste into the bank takes, fitted to the slot
   // (empty when the buffer holds none the bank takes).
   Bytes PasteRecord(int bank) const;

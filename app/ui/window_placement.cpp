@@ -5,6 +5,7 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QScreen>
+#include <QTimer>
 #include <QToolBar>
 #include <QWidget>
 #include <algorithm>
@@ -82,6 +83,31 @@ void ReturnToWindow(QWidget* window) {
   if (!window || !window->isVisible()) return;
   window->raise();
   window->activateWindow();
+}
+
+namespace {
+
+// The window a message, question or chooser just gave the focus back to,
+// until the event loop runs again; the count tells the latest one apart.
+QPointer<QWidget> givenBackTo;
+unsigned givenBackCount = 0;
+
+}  // namespace
+
+QWidget* AskingWindow() {
+  if (givenBackTo && givenBackTo->isVisible()) return givenBackTo;
+  if (QWidget* active = QApplication::activeWindow(); active && active->isVisible()) return active;
+  return nullptr;
+}
+
+void GiveBackToAskingWindow(QWidget* window) {
+  ReturnToWindow(window);
+  if (!window || !window->isVisible()) return;
+  givenBackTo = window;
+  const unsigned count = ++givenBackCount;
+  QTimer::singleShot(0, qApp, [count] {
+    if (count == givenBackCount) givenBackTo = nullptr;
+  });
 }
 
 void PlaceAsFirstShown(QWidget* window) {

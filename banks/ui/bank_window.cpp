@@ -334,7 +334,7 @@ void BankWindow::BuildWindow() {
     if (bank < 0 || bank >= ColumnCount()) return;
     // The row's slot popup; the current bank and slot, and the category
     // listing on show, stay as they are.
-    GridRightPressed(bank, number, CatGrid->viewport()->mapToGlobal(pos));
+    GridRightPressed(bank, number, CatGrid->viewport()->mapToGlobal(pos), bank);
   });
   // The pages taking the focus put the instrument in the edit mode (the
   // combination page only while the editor is in it); the mode of the
@@ -852,7 +852,7 @@ void BankWindow::Change_Selection(int bank, int number) {
   CurSndN->setText(PrGrid(bank)->item(number, 0) ? PrGrid(bank)->item(number, 0)->text() : QString());
   if (model_.Programs()) {
     if (app_.Windows().Loaded(WindowId::PROP_PRG) && app_.SendHooks().ShowProgramProperty)
-      app_.SendHooks().ShowProgramProperty(app_.Image(), bank, number, 0);
+      app_.SendHooks().ShowProgramProperty(app_.Image(), model_.ShownBank(bank), number, 0);
   } else if (app_.Windows().Loaded(WindowId::PROP_CMB)) {
     ShowCombiProperty(app_, bank, number);
   }
@@ -883,9 +883,9 @@ void BankWindow::GridFocused(int) {
     app_.Midi().SendModeChange(playMode_);
 }
 
-void BankWindow::GridRightPressed(int bank, int row, const QPoint& globalPos) {
+void BankWindow::GridRightPressed(int bank, int row, const QPoint& globalPos, int shownBank) {
   if (row < 0) return;
-  PreparePopup(bank, row);
+  PreparePopup(bank, row, shownBank);
   mnuPOP->popup(globalPos);
 }
 
@@ -997,10 +997,12 @@ void BankWindow::FileDropped(int bank, const std::string& path) {
 
 // ---- Slot popup ----
 
-void BankWindow::PreparePopup(int bank, int row) {
+void BankWindow::PreparePopup(int bank, int row, int shownBank) {
   popupBank_ = bank;
   popupNumber_ = row;
-  const BankWindowModel::Popup p = model_.PopupFor(bank, row);
+  // The GM column acts on the GM variation it shows.
+  popupShownBank_ = shownBank >= 0 ? shownBank : model_.ShownBank(bank);
+  const BankWindowModel::Popup p = model_.PopupFor(bank, row, popupShownBank_);
   if (p.Valid) {
     mnuCopyP->setText(N(p.Copy));
     mnuSaveP->setText(N(p.Save));
@@ -1015,8 +1017,8 @@ void BankWindow::PreparePopup(int bank, int row) {
 }
 
 void BankWindow::PopupCopy() {
-  if (!model_.ValidSlot(popupBank_, popupNumber_)) return;
-  const Bytes& record = model_.Record(popupBank_, popupNumber_);
+  const Bytes& record = model_.ImageRecord(popupShownBank_, popupNumber_);
+  if (!model_.FitsSlot(popupBank_, record)) return;
   if (model_.Programs()) {
     CopyProgramToBuffer(app_, record, 0);
   } else {
@@ -1032,8 +1034,8 @@ void BankWindow::PopupPaste() {
 }
 
 void BankWindow::PopupSave() {
-  if (!model_.ValidSlot(popupBank_, popupNumber_)) return;
-  const Bytes record = model_.Record(popupBank_, popupNumber_);
+  const Bytes record = model_.ImageRecord(popupShownBank_, popupNumber_);
+  if (!model_.FitsSlot(popupBank_, record)) return;
   if (model_.Programs())
     SaveSingleProgramFile(app_.FileDialogs(), app_.Ui(), app_.Profile(), record);
   else
@@ -1078,7 +1080,7 @@ void BankWindow::PopupProperty() {
   }
   if (model_.IsMoss(popupBank_)) return;  // no property window for MOSS programs
   if (app_.SendHooks().ShowProgramProperty)
-    app_.SendHooks().ShowProgramProperty(app_.Image(), popupBank_, popupNumber_, 0);
+    app_.SendHooks().ShowProgramProperty(app_.Image(), popupShownBank_, popupNumber_, 0);
 }
 
 // ---- Menu bar commands ----

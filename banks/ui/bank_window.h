@@ -122,7 +122,9 @@ class BankWindow : public QMainWindow, public FrameWindow {
   // Grid events (rows from 0).
   void GridEntered(int bank, int row);
   void GridDoubleClicked(int bank, int row);
-  void GridRightPressed(int bank, int row, const QPoint& globalPos);
+  // The popup's record is the slot's as the grid shows it, or that of image
+  // bank `shownBank` when given (a row of the category listing).
+  void GridRightPressed(int bank, int row, const QPoint& globalPos, int shownBank = -1);
   void GridFocused(int bank);
 
   // Slot drags: the start (false when the slot holds no record the bank
@@ -139,7 +141,7 @@ class BankWindow : public QMainWindow, public FrameWindow {
 
   // The slot popup: filled for a slot (its captions and enabling), and its
   // commands on the slot it was filled for.
-  void PreparePopup(int bank, int row);
+  void PreparePopup(int bank, int row, int shownBank = -1);
   void PopupCopy();
   void PopupPaste();
   void PopupSave();
@@ -275,6 +277,7 @@ class BankWindow : public QMainWindow, public FrameWindow {
   std::vector<int> columnWidths_;
   int boldBank_ = -1, boldRow_ = -1;
   int popupBank_ = 0, popupNumber_ = 0;
+  int popupShownBank_ = 0;  // the image bank of the record the popup acts on
   bool dragging_ = false;
   int dragSourceBank_ = 0, dragSourceNumber_ = 0, dragTargetBank_ = 0, dragTargetNumber_ = 0;
   bool selecting_ = false;

@@ -1,6 +1,5 @@
 #include "banks/ui/qt_file_chooser.h"
 
-#include <QApplication>
 #include <QFile>
 #include <QFileDialog>
 #include <QPointer>
@@ -27,10 +26,11 @@ QStringList QtFileChooser::NameFilters(const std::string& filter) {
 }
 
 QWidget* QtFileChooser::Owner() const {
-  // The window that asks (a menu or key of the window now active), so that
-  // closing the chooser brings that window back on top; the main window when
-  // none of the program's windows is active.
-  if (QWidget* active = QApplication::activeWindow(); active && active->isVisible()) return active;
+  // The window that asks (a menu or key of the window now active, or the
+  // window a message just before went back to), so that closing the chooser
+  // brings that window back on top; the main window when none of the
+  // program's windows is active.
+  if (QWidget* asking = AskingWindow()) return asking;
   return parent_;
 }
 
@@ -56,7 +56,7 @@ bool QtFileChooser::Choose(const FileChooserRequest& request, std::string& path)
   if (!dialog) return false;
   const QStringList chosen = dialog->selectedFiles();
   delete dialog.data();
-  ReturnToWindow(owner);
+  GiveBackToAskingWindow(owner);
   if (!accepted || chosen.isEmpty() || chosen.front().isEmpty()) return false;
   path = QFile::encodeName(chosen.front()).toStdString();
   return true;

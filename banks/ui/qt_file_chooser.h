@@ -15,8 +15,9 @@ class QtFileChooser : public FileChooser {
  public:
   explicit QtFileChooser(QWidget* parent = nullptr) : parent_(parent) {}
   bool Choose(const FileChooserRequest& request, std::string& path) override;
-  // The window the dialog is shown over when no window of the program is
-  // active (the main window once it exists); otherwise the active window.
+  // The window the dialog is shown over when no window of the program asks
+  // (the main window once it exists); otherwise the asking window
+  // (AskingWindow).
   void SetParent(QWidget* parent) { parent_ = parent; }
 
   // The dialog's name filters for a filter text: each description shown with

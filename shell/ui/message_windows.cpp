@@ -28,18 +28,23 @@ QLabel* MessageLabel(const std::string& text, QWidget* parent) {
   return l;
 }
 
-// The window active before a message window (owned by the main window)
-// opened gets the focus back when it closes: a window manager would give it
-// to the main window.
-class FocusReturn {
+// A message or question is owned by the window that asks for it (the
+// active window, or the one a chooser just before went back to), so that the
+// window manager keeps it above that window and gives that window the focus
+// back when it closes; the main window owns it when none asks. The asking
+// window is also given the focus back by the program itself, as a window
+// manager may pass it to the main window instead.
+class Asker {
  public:
-  FocusReturn() : window_(QApplication::activeWindow()) {}
-  ~FocusReturn() { ReturnToWindow(window_); }
-  FocusReturn(const FocusReturn&) = delete;
-  FocusReturn& operator=(const FocusReturn&) = delete;
+  explicit Asker(QWidget* fallback) : asking_(AskingWindow()), owner_(asking_ ? asking_.data() : fallback) {}
+  ~Asker() { GiveBackToAskingWindow(asking_); }
+  Asker(const Asker&) = delete;
+  Asker& operator=(const Asker&) = delete;
+  QWidget* Owner() const { return owner_; }
 
  private:
-  QPointer<QWidget> window_;
+  QPointer<QWidget> asking_;
+  QPointer<QWidget> owner_;
 };
 
 }  // namespace
@@ -122,15 +127,20 @@ void MsOK::showEvent(QShowEvent* event) {
 
 void QtPrompts::Beep() { QApplication::beep(); }
 
+// The windows are built on the heap: a window closed while one of them is
+// up takes it along, and the answer is then Cancel.
 SaveAnswer QtPrompts::AskToSave(const std::string& text) {
   Up up(*this);
-  const FocusReturn back;
-  QMessageBox w(QMessageBox::Question, kApplicationTitle, ui::TextFromBytes(text),
-                QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, owner_);
-  w.setDefaultButton(QMessageBox::Yes);
-  w.setEscapeButton(QMessageBox::Cancel);
+  const Asker asker(owner_);
+  QPointer<QMessageBox> w = new QMessageBox(QMessageBox::Question, kApplicationTitle, ui::TextFromBytes(text),
+                                            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, asker.Owner());
+  w->setDefaultButton(QMessageBox::Yes);
+  w->setEscapeButton(QMessageBox::Cancel);
   QApplication::beep();
-  switch (w.exec()) {
+  const int answer = w->exec();
+  if (!w) return SaveAnswer::Cancel;
+  delete w.data();
+  switch (answer) {
     case QMessageBox::Yes: return SaveAnswer::Save;
     case QMessageBox::No: return SaveAnswer::Discard;
     default: return SaveAnswer::Cancel;
@@ -139,9 +149,10 @@ SaveAnswer QtPrompts::AskToSave(const std::string& text) {
 
 void QtPrompts::ShowMessage(const std::string& text) {
   Up up(*this);
-  const FocusReturn back;
-  Mesx w(text, owner_);
-  w.exec();
+  const Asker asker(owner_);
+  QPointer<Mesx> w = new Mesx(text, asker.Owner());
+  w->exec();
+  delete w.data();
 }
 
 bool QtPrompts::ShowConfirm(const std::string& text, bool offerDoNotShowAgain, bool* doNotShowAgain) {
@@ -152,18 +163,22 @@ bool QtPrompts::ShowConfirm(const std::string& text, bool offerDoNotShowAgain, b
 
 bool QtPrompts::ShowQuestion(const std::string& text, const QuestionOptions& options, bool* doNotShowAgain) {
   if (!options.modal) {
-    auto* w = new MsOK(text, options, owner_);
+    QWidget* asking = AskingWindow();
+    auto* w = new MsOK(text, options, asking ? asking : owner_);
     w->setAttribute(Qt::WA_DeleteOnClose);
     w->show();
     return false;
   }
   Up up(*this);
-  const FocusReturn back;
-  MsOK w(text, options, owner_);
-  w.setModal(true);
-  w.exec();
-  if (doNotShowAgain) *doNotShowAgain = w.DoNotShowAgain();
-  return w.ConfirmAnswer() == -1;
+  const Asker asker(owner_);
+  QPointer<MsOK> w = new MsOK(text, options, asker.Owner());
+  w->setModal(true);
+  w->exec();
+  if (!w) return false;
+  if (doNotShowAgain) *doNotShowAgain = w->DoNotShowAgain();
+  const bool ok = w->ConfirmAnswer() == -1;
+  delete w.data();
+  return ok;
 }
 
 }  // namespace pel

@@ -54,7 +54,9 @@ class MsOK : public QDialog {
   bool doNotShowAgain_ = false;
 };
 
-// Shows the windows above, owned by `owner` (the main window once it exists).
+// Shows the windows above, owned by the window that asks (AskingWindow), or
+// by `owner` (the main window once it exists) when none of the program's
+// windows asks.
 class QtPrompts : public Prompts {
  public:
   explicit QtPrompts(QWidget* owner = nullptr) : owner_(owner) {}

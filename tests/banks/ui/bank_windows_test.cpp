@@ -19,10 +19,13 @@
 #include <gtest/gtest.h>
 
 #include "app/application.h"
+#include "app/bank_files.h"
+#include "app/file_io.h"
 #include "app/initial_records.h"
 #include "app/triton_image.h"
 #include "app/ui/key_event_router.h"
 #include "app/ui/menus_window.h"
+#include "app/ui/text.h"
 #include "app/ui/value_controls.h"
 #include "banks/copy_buffers.h"
 #include "banks/ui/banks_prg.h"
@@ -51,6 +54,7 @@
 #include "support/fake_windows.h"
 #include "support/hex_bytes.h"
 #include "support/instrument_standin.h"
+#include "support/scripted_file_chooser.h"
 #include "support/test_paths.h"
 
 namespace pel {
@@ -907,6 +911,91 @@ TEST_F(BankWindowsTest, GmVariationsRenameAndTheProgramProperty) {
   EXPECT_FALSE(w->mnuLoadP->isEnabled());
   w->PreparePopup(0, 4);
   EXPECT_TRUE(w->mnuLoadP->isEnabled());
+}
+
+
+// The GM column shows the GM variation chosen in its panel's menu, and the
+// slot popup a right click opens there acts on the record shown: its
+// caption, Copy, Save and Program Property take the variation's program, not
+// the GM bank's at the same number. Chosen back, the GM bank's own program.
+TEST_F(BankWindowsTest, TheGmColumnsSlotPopupActsOnTheVariationShown) {
+  ScriptedFileChooser chooser;
+  app.FileDialogs().SetChooser(&chooser);
+  InstallProgramProperty(app, nullptr);
+  HookProgramProperty(app);
+  app.RunFlags().OfflineMode = true;
+  const ModelProfile& p = app.Profile();
+  const int gm = p.ProgramBankCount;
+  // No GM data file here: the GM bank and variation 3 get programs of their own.
+  const Bytes base = InstrumentStandIn::NamedRecord("GM Piano", 540, 1);
+  const Bytes variation = InstrumentStandIn::NamedRecord("Variation Three", 540, 2);
+  app.Image().Program(gm, 4) = base;
+  app.Image().Program(GmImageBank(p, 3), 4) = variation;
+  BankWindow* w = Programs();
+  ASSERT_NE(w, nullptr);
+  w->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+  BankGrid* grid = w->PrGrid(gm);
+  // The GM panel's button, then an item of its menu.
+  auto chooseGm = [&](int g) {
+    QTest::mouseClick(w->GMPanel, Qt::LeftButton);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_EQ(menu, MENUS::Of(app)->Menu(PopupMenu::mnuGM));
+    QAction* item = menu->actions()[g];
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+    ASSERT_EQ(app.State().Edit.CurrentGmVariation, g);
+  };
+  // A right click on slot g005 through the window, then a click on an item
+  // of the popup; the popup's Copy caption as it was shown.
+  w->MoreB->setValue(gm);  // the GM column scrolled into the window
+  auto popup = [&](QAction* BankWindow::*item) {
+    grid->scrollToItem(grid->item(4, 1));
+    const QPoint at = grid->viewport()->mapTo(w, grid->visualItemRect(grid->item(4, 1)).center());
+    QTest::mousePress(w->windowHandle(), Qt::RightButton, {}, at);
+    QTest::mouseRelease(w->windowHandle(), Qt::RightButton, {}, at);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    EXPECT_EQ(menu, w->mnuPOP);
+    if (menu != w->mnuPOP) return QString();
+    const QString caption = w->mnuCopyP->text();
+    EXPECT_EQ(w->mnuSaveP->text(), QString(caption).replace("&Copy: ", "&Save: "));
+    QAction* action = w->*item;
+    EXPECT_TRUE(action->isEnabled()) << action->text().toStdString();
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+    EXPECT_FALSE(menu->isVisible());
+    return caption;
+  };
+
+  int file = 0;
+  for (const int g : {3, 0}) {
+    SCOPED_TRACE("GM bank g" + std::to_string(g));
+    const Bytes& shown = g == 3 ? variation : base;
+    const QString name = ui::NameFromBytes(shown.substr(0, 16));
+    chooseGm(g);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(grid->item(4, 1)->text(), name);
+
+    // Copy: the caption names the program shown, the copy buffer holds it.
+    EXPECT_EQ(popup(&BankWindow::mnuCopyP), "&Copy: " + name);
+    const Bytes& copied = app.State().Copies.Programs.Slot(0);
+    EXPECT_TRUE(copied == shown) << copied.substr(0, 16);
+
+    // Save: the file chosen holds the program shown.
+    const std::filesystem::path path = dir.path() / ("gm" + std::to_string(++file) + ".t_p");
+    chooser.Answers = {path.string()};
+    popup(&BankWindow::mnuSaveP);
+    Bytes text, saved;
+    ASSERT_TRUE(ReadWholeFile(path, text));
+    ASSERT_TRUE(ParseSingleProgramFile(text, p, saved));
+    EXPECT_TRUE(saved == shown) << saved.substr(0, 16);
+
+    // Program Property: the window shows the program shown.
+    popup(&BankWindow::mnuPROP);
+    auto* prop = dynamic_cast<PROP_PRG*>(app.Windows().Loaded(WindowId::PROP_PRG));
+    ASSERT_NE(prop, nullptr);
+    EXPECT_TRUE(prop->isVisible());
+    EXPECT_EQ(prop->PrgPname->Text(), shown.substr(0, 16));
+    prop->hide();
+  }
 }
 
 

@@ -28,10 +28,10 @@ void WhenModal(std::function<void(QWidget*)> answer) {
   });
 }
 
-// A message or question owned by the main window gives the focus back, when
-// it closes, to the window that was active before it (a window manager would
-// pass it to the main window).
-TEST(MessageWindows, TheWindowActiveBeforeGetsTheFocusBack) {
+// A message or question is owned by the window that asks for it (the
+// active one), not by the main window, and gives it the focus back when it
+// closes, even when the window manager has passed it to the main window.
+TEST(MessageWindows, TheAskingWindowOwnsItAndGetsTheFocusBack) {
   QWidget main;
   main.setWindowTitle("main");
   QWidget tool(&main, Qt::Tool);
@@ -55,7 +55,7 @@ TEST(MessageWindows, TheWindowActiveBeforeGetsTheFocusBack) {
       prompts.ShowMessage("Done.");
     else
       prompts.ShowQuestion("Replace?", QuestionOptions{});
-    EXPECT_EQ(owner, &main);
+    EXPECT_EQ(owner, &tool);
     EXPECT_TRUE(activeIs(&tool));
   }
 }

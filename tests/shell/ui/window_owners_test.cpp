@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -15,6 +16,7 @@
 #include <memory>
 
 #include "app/application.h"
+#include "app/file_io.h"
 #include "app/ui/key_event_router.h"
 #include "banks/ui/bank_window.h"
 #include "banks/ui/lib_windows.h"
@@ -37,6 +39,7 @@
 #include "program/ui/section_windows.h"
 #include "shell/main_commands.h"
 #include "shell/startup.h"
+#include "shell/ui/message_windows.h"
 #include "shell/ui/qmain.h"
 #include "shell/ui/window_hooks.h"
 #include "support/test_paths.h"
@@ -46,9 +49,32 @@
 namespace pel {
 namespace {
 
+// The prompts of the application: recorded, until the program's own message
+// and question windows take over.
+class SwitchedPrompts : public Prompts {
+ public:
+  explicit SwitchedPrompts(Prompts* to) : to_(to) {}
+  void SwitchTo(Prompts* to) { to_ = to; }
+  void ShowMessage(const std::string& text) override { to_->ShowMessage(text); }
+  bool ShowConfirm(const std::string& text, bool offer, bool* doNotShowAgain) override {
+    return to_->ShowConfirm(text, offer, doNotShowAgain);
+  }
+  bool ShowQuestion(const std::string& text, const QuestionOptions& options, bool* doNotShowAgain) override {
+    return to_->ShowQuestion(text, options, doNotShowAgain);
+  }
+  SaveAnswer AskToSave(const std::string& text) override { return to_->AskToSave(text); }
+  void Beep() override { to_->Beep(); }
+
+ private:
+  Prompts* to_;
+};
+
 class WindowOwnersTest : public ::testing::Test {
  protected:
-  WindowOwnersTest() : app(dir.path(), TimerFactory{}, &prompts), commands(app) {
+  // With `messageWindows` the program's own message and question windows
+  // show once the windows are up, as in the program; else the prompts are
+  // recorded.
+  explicit WindowOwnersTest(bool messageWindows = false) : app(dir.path(), TimerFactory{}, &switched), commands(app) {
     RunEntryProcedure(app, [] { return ModelChoiceOfButton(2); });  // Triton Studio
     LoadWorkingData(app);
     app.FileDialogs().SetChooser(&chooser);
@@ -85,10 +111,17 @@ class WindowOwnersTest : public ::testing::Test {
     InstallBankManagerWindow(app, owner);
     HookBankManagerWindow(app, commands.Services);
     chooser.SetParent(owner);
+    messages.SetOwner(owner);
+    if (messageWindows) {
+      messages.CountModalRunsIn(&app.Windows());
+      switched.SwitchTo(&messages);
+    }
     qApp->installEventFilter(&keys);
     main->show();
   }
   ~WindowOwnersTest() override {
+    switched.SwitchTo(&prompts);
+    messages.CountModalRunsIn(nullptr);
     qApp->removeEventFilter(&keys);
     app.Windows().CloseAllWindows();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -98,6 +131,8 @@ class WindowOwnersTest : public ::testing::Test {
 
   test::TempDir dir;
   RecordingPrompts prompts;
+  QtPrompts messages;
+  SwitchedPrompts switched{&prompts};
   Application app;
   MainCommands commands;
   QtFileChooser chooser;
@@ -194,6 +229,116 @@ TEST_F(WindowOwnersTest, ChoosersOpenOverTheWindowThatAsks) {
     EXPECT_EQ(over, w);
     EXPECT_TRUE(QTest::qWaitFor([w] { return QApplication::activeWindow() == w; }));
   }
+}
+
+class MessageOwnersTest : public WindowOwnersTest {
+ protected:
+  MessageOwnersTest() : WindowOwnersTest(true) {}
+};
+
+// Answers the modal windows of a road in turn as each opens, noting its kind
+// and its owner. Before each answer the main window takes the focus, as a
+// window manager may give it when a window closes.
+class ModalAnswers {
+ public:
+  using Answer = std::function<void(QWidget*)>;
+  ModalAnswers(QWidget* main, std::vector<Answer> answers) : main_(main), answers_(std::move(answers)) {
+    timer_.setInterval(10);
+    QObject::connect(&timer_, &QTimer::timeout, [this] { Step(); });
+    timer_.start();
+  }
+  std::vector<std::string> Kinds;
+  std::vector<QWidget*> Owners;
+
+ private:
+  void Step() {
+    QWidget* w = QApplication::activeModalWidget();
+    if (!w || !w->isVisible() || next_ >= answers_.size()) return;
+    Kinds.push_back(w->metaObject()->className());
+    Owners.push_back(w->parentWidget());
+    main_->activateWindow();
+    answers_[next_++](w);
+  }
+  QWidget* main_;
+  std::vector<Answer> answers_;
+  std::size_t next_ = 0;
+  QTimer timer_;
+};
+
+void ClickOk(QWidget* w) {
+  auto* message = qobject_cast<Mesx*>(w);
+  ASSERT_NE(message, nullptr) << w->metaObject()->className();
+  QTest::mouseClick(message->cmdOK, Qt::LeftButton);
+}
+
+ModalAnswers::Answer ChooseFile(const std::filesystem::path& path) {
+  return [path](QWidget* w) {
+    auto* d = qobject_cast<QFileDialog*>(w);
+    ASSERT_NE(d, nullptr) << w->metaObject()->className();
+    d->selectFile(QString::fromStdString(path.string()));
+    static_cast<QDialog*>(d)->accept();  // as the dialog's own Save or Open button does
+  };
+}
+
+// A message or question straight before or after a file chooser is owned,
+// like the chooser, by the window that asks, and that window has the focus
+// again when the last of them closes: Patch View's first "Cubase" export
+// (where to write it, the chooser, the report), and the PCG Manager's "Load
+// PCG File" (Ctrl+O) on a changed file answered No (the question, the
+// chooser, the message that the chosen file is empty).
+TEST_F(MessageOwnersTest, MessagesAroundAChooserAreOwnedByTheWindowThatAsks) {
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
+  const std::filesystem::path script = dir.path() / "cubase.txt";
+  const std::filesystem::path empty = dir.path() / "empty.pcg";
+  ASSERT_TRUE(WriteWholeFile(empty, ""));
+  struct Case {
+    const char* name;
+    WindowId id;
+    QAction* entry;  // the main window's File menu entry that opens the window
+    std::function<void()> prepare;
+    std::function<void(QWidget*)> ask;
+    std::vector<ModalAnswers::Answer> answers;
+    std::vector<std::string> kinds;
+  };
+  const Case cases[] = {
+      {"Patch View Cubase", WindowId::PatchView, main->mnuPW, [this] { app.Config().CubaseScriptPath.clear(); },
+       [](QWidget* w) { QTest::mouseClick(static_cast<PatchView*>(w)->Command1, Qt::LeftButton); },
+       {ClickOk, ChooseFile(script), ClickOk},
+       {"pel::Mesx", "QFileDialog", "pel::Mesx"}},
+      {"PCG Manager Load PCG File", WindowId::Cnt_PCG, main->mnuPCG,
+       [this] {
+         app.State().Pcg.FileText = "changed";
+         app.State().Pcg.SavedText = "as opened";
+       },
+       [](QWidget* w) {
+         QWidget* focus = QApplication::focusWidget();
+         QTest::keyClick(focus && focus->window() == w ? focus : w, Qt::Key_O, Qt::ControlModifier);
+       },
+       {[](QWidget* w) {
+          auto* box = qobject_cast<QMessageBox*>(w);
+          ASSERT_NE(box, nullptr) << w->metaObject()->className();
+          QTest::mouseClick(box->button(QMessageBox::No), Qt::LeftButton);
+        },
+        ChooseFile(empty), ClickOk},
+       {"QMessageBox", "QFileDialog", "pel::Mesx"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.prepare();
+    main->UpdateAvailability();
+    ASSERT_TRUE(c.entry->isEnabled());
+    c.entry->trigger();
+    QWidget* w = Window(c.id);
+    ASSERT_TRUE(w && w->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([w] { return QApplication::activeWindow() == w; }));
+    ModalAnswers answers(main.get(), c.answers);
+    c.ask(w);
+    EXPECT_EQ(answers.Kinds, c.kinds);
+    EXPECT_EQ(answers.Owners, std::vector<QWidget*>(c.kinds.size(), w));
+    EXPECT_TRUE(QTest::qWaitFor([w] { return QApplication::activeWindow() == w; }));
+  }
+  EXPECT_TRUE(std::filesystem::exists(script));
+  EXPECT_EQ(app.Config().CubaseScriptPath, script.string());
 }
 
 }  // namespace
