@@ -267,14 +267,18 @@ bool CheckAllDataModel(TritonImage& image, int code, Prompts& prompts) {
   }
 }
 
-void ReadAllDataFile(const ModelProfile& p, TritonImage& image, std::string_view text, Prompts& prompts) {
+bool ReadAllDataFile(const ModelProfile& p, TritonImage& image, std::string_view text, Prompts& prompts) {
   // The file is walked section by section: each tag stands where the section
   // before it ends, and each section's length follows from its tag and the
   // model (records may hold any text, a tag's too, so nothing is searched
-  // for). Reading stops at the first place that holds no tag it may hold.
+  // for). The walk must end at the closing tag: a place that holds no tag it
+  // may hold, or a section that runs past the closing tag, means the file
+  // does not line up, and it is refused (false).
   const int end = static_cast<int>(text.size()) - static_cast<int>(std::string_view(kAllDataEndTag).size()) + 1;
+  // True when a section of `length` bytes after the tag at pos ends before the closing tag.
+  const auto fits = [end](int pos, int length) { return length >= 0 && pos + kTagLength + length <= end; };
   const int header = HeaderLength(text);
-  if (header == 0) return;
+  if (header == 0) return false;
   int pos = header + 1;
 
   // The global section: its length is written in its tag; the model's
@@ -282,16 +286,16 @@ void ReadAllDataFile(const ModelProfile& p, TritonImage& image, std::string_view
   if (HasAt(text, pos, "GlobI")) {
     int length = -1;
     for (const int candidate : {TagNumber(text, pos, 5), image.GlobalSize})
-      if (candidate >= 0 && HasAt(text, pos + kTagLength + candidate, "ProgTriton")) {
+      if (candidate >= 0 && fits(pos, candidate) && HasAt(text, pos + kTagLength + candidate, "ProgTriton")) {
         length = candidate;
         break;
       }
-    if (length < 0) return;
+    if (length < 0) return false;
     SetImageGlobal(p, image, rec::Mid(text, pos + kTagLength, length));
     image.GlobalSize = p.GlobalDataSize;
     pos += kTagLength + length;
   }
-  if (!HasAt(text, pos, "ProgTriton")) return;
+  if (!HasAt(text, pos, "ProgTriton")) return false;
   pos += kTagLength;
 
   // Program banks, internal and EXB; a bank the served model lacks is passed over.
@@ -299,7 +303,9 @@ void ReadAllDataFile(const ModelProfile& p, TritonImage& image, std::string_view
     const bool exb = rec::Get(text, pos + 8) == 'E';
     const int n = rec::Get(text, pos + 9);
     const int size = ProgramSectionRecordSize(text, pos + kTagLength);
-    const int length = std::max(size, 0) * TritonImage::kSlots;
+    if (size != kFullProgramSize && size != kMossProgramSize) return false;
+    const int length = size * TritonImage::kSlots;
+    if (!fits(pos, length)) return false;
     const int target = exb ? ExbProgramImageBank(p, n) : (n < p.ProgramBankCount ? n : -1);
     if (target >= 0) {
       const Bytes bank = NormalizeProgramBank(rec::Mid(text, pos + kTagLength, length), prompts);
@@ -307,11 +313,12 @@ void ReadAllDataFile(const ModelProfile& p, TritonImage& image, std::string_view
     }
     pos += kTagLength + length;
   }
-  if (!HasAt(text, pos, "CombTriton")) return;
+  if (!HasAt(text, pos, "CombTriton")) return false;
   pos += kTagLength;
 
   // Combination banks, internal and EXB.
   while (HasAt(text, pos, "CmbBank I") || HasAt(text, pos, "CmbBank E")) {
+    if (!fits(pos, kFullCombiBankSize)) return false;
     const bool exb = rec::Get(text, pos + 8) == 'E';
     const int n = rec::Get(text, pos + 9);
     const int target = exb ? ExbCombiImageBank(p, n) : (n < p.CombiBankCount ? n : -1);
@@ -323,18 +330,20 @@ void ReadAllDataFile(const ModelProfile& p, TritonImage& image, std::string_view
   }
 
   // The drum kits and the patterns; the closing tag ends the last section.
-  if (HasAt(text, pos, "DrmKitI") && pos + kTagLength <= end) {
+  if (HasAt(text, pos, "DrmKitI") && fits(pos, 0)) {
     const int length = DrumKitSectionLength(text, pos, end);
     const Bytes section = rec::Mid(text, pos + kTagLength, length);
     image.DrumKitSectionLength = length;
     SetImageDrumKits(image, section, length / kDrumKitSize - 1);
     pos += kTagLength + length;
   }
-  if (HasAt(text, pos, "ArpPatI") && pos + kTagLength <= end) {
+  if (HasAt(text, pos, "ArpPatI") && fits(pos, 0)) {
     const int length = end - pos - kTagLength;
     image.PatternSectionLength = length;
     SetImagePatterns(p, image, rec::Mid(text, pos + kTagLength, length), length / kPatternSize - 1);
+    pos = end;
   }
+  return pos == end;
 }
 
 void ReadRawImage(const ModelProfile& p, TritonImage& image, std::string_view text, Prompts& prompts) {
@@ -430,7 +439,8 @@ bool ReadImageFile(const ModelProfile& p, TritonImage& image, std::string_view t
   if (ImportPcgFile(p, image, text)) return true;
   if (text.substr(0, 11) == kAllDataProduct && EndsWith(text, kAllDataEndTag)) {
     TritonImage work;
-    if (CheckAllDataModel(work, rec::Get(text, 12), prompts)) ReadAllDataFile(p, work, text, prompts);
+    // A file whose sections do not line up is not taken: the image stays as it was.
+    if (CheckAllDataModel(work, rec::Get(text, 12), prompts) && !ReadAllDataFile(p, work, text, prompts)) return false;
     image = std::move(work);
     return true;
   }

@@ -46,12 +46,18 @@ Bytes BuildAllDataFile(const ModelProfile& p, const TritonImage& image, const Al
 // Identifies a whole file already read and reads it into the image: a raw
 // image (by its exact length), a Korg PCG file, or an all-data file (by its
 // header and closing tag). True when the file was taken; a file that is not
-// taken leaves the image as it was. An all-data file of an unknown model
-// shows its message and leaves the image reset and empty, but is taken.
+// taken leaves the image as it was. An all-data file whose header, global
+// part or sections do not line up (see ReadAllDataFile) is not taken. An
+// all-data file of an unknown model shows its message and leaves the image
+// reset and empty, but is taken.
 bool ReadImageFile(const ModelProfile& p, TritonImage& image, std::string_view text, Prompts& prompts);
 
-// The steps of ReadImageFile, each on the image it is given.
-void ReadAllDataFile(const ModelProfile& p, TritonImage& image, std::string_view text, Prompts& prompts);
+// The steps of ReadImageFile, each on the image it is given. ReadAllDataFile
+// is false when the file does not line up: a header of no known form, a
+// global part whose length leads to no "ProgTriton", a bank section that
+// does not end where the next section or the closing tag begins, or anything
+// else before the closing tag; the image may then hold part of the file.
+bool ReadAllDataFile(const ModelProfile& p, TritonImage& image, std::string_view text, Prompts& prompts);
 void ReadRawImage(const ModelProfile& p, TritonImage& image, std::string_view text, Prompts& prompts);
 // 80, 82, 99: GlobalSize 850; 81: 870; any other code shows the message and refuses.
 bool CheckAllDataModel(TritonImage& image, int code, Prompts& prompts);

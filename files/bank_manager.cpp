@@ -103,7 +103,7 @@ void BankManager::OpenTRM() {
   if (ReadImageFile(app_.Profile(), Image(), text, app_.Ui())) {
     if (Window.SetCaption) Window.SetCaption(std::string(kBankManagerCaption) + " -" + path);
   } else {
-    app_.Ui().ShowMessage("This File is not supported!\nNot loaded.");
+    app_.Ui().ShowMessage(kImageFileNotSupportedMessage);
   }
 }
 
@@ -357,11 +357,11 @@ void BankManager::ShowPropertyWindow() {
 
 void BankManager::LoadFromFile() {
   TritonImage& image = Image();
-  // The dialog starts at the image's title; the chosen path becomes the
-  // title (a PCG's as its .tri name once read).
+  // The dialog starts at the image's title; a file taken becomes the title
+  // (a PCG's as its .tri name). A file refused, or Cancel, leaves the title,
+  // so that a later Save As never proposes a file that was not read.
   std::string chosen = image.FileTitle;
   const bool taken = LoadPartFromFile(app_, image, 0, kKindImageLoad, chosen);
-  if (!taken) image.FileTitle = chosen;
   if (taken) {
     NoteOpened(chosen);
     SelectBankA();

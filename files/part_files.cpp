@@ -95,7 +95,33 @@ bool ParsePartFile(const ModelProfile& p, int kind, std::string_view file, Bytes
   }
 }
 
+ImageFileRead ReadImagePartFile(Application& app, TritonImage& image, const std::string& path) {
+  Bytes file;
+  switch (ReadFileUpTo(path, file, kImageFileCap)) {
+    case CappedRead::Read: break;
+    case CappedRead::TooLarge:
+      app.Ui().ShowMessage(FileTooLargeMessage(path, kImageFileCap));
+      return ImageFileRead::TooLarge;
+    case CappedRead::Failed: return ImageFileRead::Unreadable;
+  }
+  if (file.empty()) return ImageFileRead::Taken;
+  // Windows shown while the image fills send nothing to the instrument.
+  bool& applying = app.RunFlags().ApplyingReceivedData;
+  const bool wasApplying = applying;
+  applying = true;
+  const bool taken = ReadImageFile(app.Profile(), image, file, app.Ui());
+  applying = wasApplying;
+  if (!taken) return ImageFileRead::NotSupported;
+  AddRecentFile(app, path);
+  // An imported PCG file is saved as an all-data file of the same name.
+  std::string title = path;
+  if (EndsWithPcg(title)) title.replace(title.size() - 3, 3, "tri");
+  image.FileTitle = title;
+  return ImageFileRead::Taken;
+}
+
 bool ReadPartFile(Application& app, TritonImage& image, int bank, int kind, const std::string& path) {
+  if (kind == kKindImageLoad) return ReadImagePartFile(app, image, path) == ImageFileRead::Taken;
   const ModelProfile& p = app.Profile();
   Bytes file, data;
   if (!ReadFileText(path, file)) return false;
@@ -128,22 +154,6 @@ bool ReadPartFile(Application& app, TritonImage& image, int bank, int kind, cons
     case kKindDrumKitsLoad:
       SetImageDrumKits(image, FitDrumKitBank(p, data), p.LastUserDrumKit);
       break;
-    case kKindImageLoad: {
-      if (data.empty()) return true;
-      // Windows shown while the image fills send nothing to the instrument.
-      bool& applying = app.RunFlags().ApplyingReceivedData;
-      const bool wasApplying = applying;
-      applying = true;
-      const bool taken = ReadImageFile(p, image, data, app.Ui());
-      applying = wasApplying;
-      if (!taken) return false;
-      AddRecentFile(app, path);
-      // An imported PCG file is saved as an all-data file of the same name.
-      std::string title = path;
-      if (EndsWithPcg(title)) title.replace(title.size() - 3, 3, "tri");
-      image.FileTitle = title;
-      return true;
-    }
     default: return false;
   }
   if (std::string* title = TitleField(image, kind)) *title = path;
@@ -153,7 +163,13 @@ bool ReadPartFile(Application& app, TritonImage& image, int bank, int kind, cons
 bool LoadPartFromFile(Application& app, TritonImage& image, int bank, int kind, std::string& title) {
   for (;;) {
     if (!app.FileDialogs().ShowFileDialog(kind, title, "open")) return false;
-    if (ReadPartFile(app, image, bank, kind, title)) return true;
+    if (kind != kKindImageLoad) {
+      if (ReadPartFile(app, image, bank, kind, title)) return true;
+      continue;
+    }
+    const ImageFileRead read = ReadImagePartFile(app, image, title);
+    if (read == ImageFileRead::Taken) return true;
+    if (read == ImageFileRead::NotSupported) app.Ui().ShowMessage(kImageFileNotSupportedMessage);
   }
 }
 

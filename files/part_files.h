@@ -27,6 +27,9 @@ struct TritonImage;
 inline constexpr const char* kNotAMossBankMessage =
     "This is not a MOSS bank File.\nIt is a regular Program bank file and it cannot be loaded here.";
 
+// A whole-image file the Bank Manager does not take.
+inline constexpr const char* kImageFileNotSupportedMessage = "This File is not supported!\nNot loaded.";
+
 inline constexpr const char* kSyxNotSupportedMessage = "SYX format is not supported right now in DAR Odidere!";
 inline constexpr int kMaxRecentFiles = 10;
 
@@ -49,11 +52,26 @@ bool IsRegularProgramBankFile(const ModelProfile& p, std::string_view file);
 // MOSS programs; kind 40 refuses a regular bank file with its message), 7 a
 // combination bank.
 // Kind 29 takes an all-data file, a raw image or a PCG file (an empty file
-// counts as read and changes nothing) and puts the path on the recent list.
+// counts as read and changes nothing) and puts the path on the recent list;
+// see ReadImagePartFile.
 bool ReadPartFile(Application& app, TritonImage& image, int bank, int kind, const std::string& path);
 
+// How a whole-image file (kind 29) was read.
+enum class ImageFileRead {
+  Taken,         // read into the image (an empty file too: it changes nothing)
+  Unreadable,    // missing, not a regular file, or a failed read
+  TooLarge,      // larger than any Triton data file: refused with its message
+  NotSupported,  // read, but no whole-image reader takes it (the image as it was)
+};
+// Reads a whole-image file under the Triton data limit into the image:
+// ReadPartFile's kind 29. A file too large is refused with its message in
+// the message window before anything is read.
+ImageFileRead ReadImagePartFile(Application& app, TritonImage& image, const std::string& path);
+
 // Asks for a file of the kind, starting at `title`, until one is taken
-// (true; title becomes its path) or the dialog is cancelled (false).
+// (true; title becomes its path) or the dialog is cancelled (false). A
+// whole-image file no reader takes says so (kImageFileNotSupportedMessage)
+// before the dialog comes back.
 bool LoadPartFromFile(Application& app, TritonImage& image, int bank, int kind, std::string& title);
 
 // Saves a part of an image through the save dialog (kinds 18, 22, 28, 30):

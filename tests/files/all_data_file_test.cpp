@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/bank_files.h"
 #include "app/file_io.h"
 #include "app/initial_records.h"
@@ -304,17 +306,122 @@ TEST(AllDataFile, BankTagOfABankTheModelLacksIsPassedOver) {
   EXPECT_TRUE(back.Program(4, 0).empty());
 }
 
-TEST(AllDataFile, ATruncatedBankIsRefusedWithItsMessage) {
+// A file whose header, global part or sections do not line up is not taken
+// and leaves the image as it was; the reader says nothing (the window that
+// asked names the file as not supported).
+TEST(AllDataFile, AFileThatDoesNotLineUpIsNotTaken) {
   const ModelProfile p = Profile(kModelTriton);
   TritonImage image;
-  image.ProgramBankPresent[0] = true;  // initial records
-  Bytes file = BuildAllDataFile(p, image, kStamp);
-  file.erase(60 + 10 + 60000, 1000);  // cut into bank A
-  TritonImage back;
+  image.GlobalData = MakeInitialGlobal(kModelTriton);
+  image.GlobalPresent = true;
+  for (int bank : {0, 1}) {
+    for (int k = 0; k < 128; ++k) image.Program(bank, k) = PatternedRecord(540, 128 * bank + k);
+    image.ProgramBankPresent[bank] = true;
+  }
+  for (int k = 0; k < 128; ++k) image.Combi(0, k) = PatternedRecord(448, 300 + k);
+  image.CombiBankPresent[0] = true;
+  for (int k = 0; k <= 2; ++k) image.DrumKits[k] = PatternedRecord(4112, 600 + k);
+  image.LastDrumKit = 2;
+  image.DrumKitsPresent = true;
+  const Bytes good = BuildAllDataFile(p, image, kStamp);
+  // Header 50, "GlobI850  " and 850 bytes, "ProgTriton", two program banks,
+  // "CombTriton", one combination bank, the kits.
+  const std::size_t global = 60, bankA = 50 + 10 + 850 + 10 + 10, bankB = bankA + 69120 + 10;
+  const std::size_t combis = bankB + 69120 + 10 + 10, kits = combis + 57344;
+  ASSERT_EQ(good.substr(bankB - 10, 9), "PrgBank I");
+  ASSERT_EQ(good.substr(combis - 10, 9), "CmbBank I");
+  ASSERT_EQ(good.substr(kits, 7), "DrmKitI");
+  const auto without = [&](std::size_t at, std::size_t n) { return Bytes(good).erase(at, n); };
+  const auto with = [&](std::size_t at, const Bytes& more) { return Bytes(good).insert(at, more); };
+  const struct {
+    const char* what;
+    Bytes file;
+  } cases[] = {
+      {"header one blank short", without(45, 1)},
+      {"header one blank long", with(45, " ")},
+      {"version blank taken away", Bytes(good).replace(18, 1, "x")},
+      {"global part one byte short", without(global + 100, 1)},
+      {"global part one byte long", with(global + 100, "x")},
+      {"no program part after the global part", Bytes(good).replace(global + 850, 10, "ProgTritoX")},
+      {"first program bank short", without(bankA + 1000, 100)},
+      {"last program bank long", with(bankB + 1000, Bytes(540, 'x'))},
+      {"combination bank short", without(combis + 5000, 448)},
+      {"combination bank long", with(combis + 5000, Bytes(448, 'x'))},
+      {"unknown text after the combination banks", with(kits, "??")},
+      {"a bank section running into the closing tag",
+       good.substr(0, bankB + 30000) + kAllDataEndTag},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(c.file.starts_with(kAllDataProduct) && c.file.ends_with(kAllDataEndTag));
+    TritonImage target;
+    target.Program(3, 3) = "kept";
+    target.FileTitle = "before.tri";
+    RecordingPrompts prompts;
+    EXPECT_FALSE(ReadImageFile(p, target, c.file, prompts));
+    EXPECT_TRUE(prompts.Messages.empty());
+    EXPECT_EQ(target.Program(3, 3), "kept");
+    EXPECT_FALSE(target.GlobalPresent);
+    EXPECT_FALSE(target.ProgramBankPresent[0]);
+    EXPECT_EQ(target.FileTitle, "before.tri");
+  }
+  // A file cut short inside a bank has no closing tag and is not taken either.
+  TritonImage target;
   RecordingPrompts prompts;
-  ASSERT_TRUE(ReadImageFile(p, back, file, prompts));
-  EXPECT_EQ(prompts.Messages, std::vector<std::string>{"Invalid Program bank data!"});
-  EXPECT_FALSE(back.ProgramBankPresent[0]);
+  EXPECT_FALSE(ReadImageFile(p, target, good.substr(0, bankA + 30000), prompts));
+  // The file as written reads whole.
+  ASSERT_TRUE(ReadImageFile(p, target, good, prompts));
+  ExpectSameParts(p, image, target);
+  EXPECT_TRUE(prompts.Messages.empty());
+}
+
+// The largest all-data file the program writes, on each model: every bank
+// the model has, MOSS programs in bank F, the most drum kits and patterns an
+// image holds. It stays under the limit the whole-image readers use, so an
+// all-data file saved always loads again.
+TEST(AllDataFile, TheLargestFileOfEachModelFitsTheTritonDataLimit) {
+  std::size_t largest = 0;
+  for (const auto& m : test::AllModels()) {
+    SCOPED_TRACE(m.name);
+    const ModelProfile p = Profile(m.code, m.extreme);
+    TritonImage image;
+    image.GlobalData = MakeInitialGlobal(m.code);
+    image.GlobalPresent = true;
+    std::vector<int> programBanks, combiBanks;
+    for (int b = 0; b < p.ProgramBankCount; ++b) programBanks.push_back(b);
+    for (int b = 0; b < p.CombiBankCount; ++b) combiBanks.push_back(b);
+    for (int i = 0; i < p.ExbBankCount; ++i) {
+      programBanks.push_back(ExbProgramImageBank(p, i));
+      combiBanks.push_back(ExbCombiImageBank(p, i));
+    }
+    for (const int b : programBanks) {
+      const bool moss = IsMossBank(p, b);
+      for (int k = 0; k < 128; ++k) image.Program(b, k) = moss ? MakeInitialMossProgram() : PatternedRecord(540, k);
+      image.ProgramBankPresent[static_cast<std::size_t>(b)] = true;
+    }
+    for (const int b : combiBanks) {
+      for (int k = 0; k < 128; ++k) image.Combi(b, k) = PatternedRecord(448, k);
+      image.CombiBankPresent[static_cast<std::size_t>(b)] = true;
+    }
+    for (Bytes& kit : image.DrumKits) kit = PatternedRecord(4112, 7);
+    image.LastDrumKit = TritonImage::kMaxDrumKits - 1;
+    image.DrumKitsPresent = true;
+    for (Bytes& pattern : image.Patterns) pattern = PatternedRecord(320, 9);
+    image.LastPattern = TritonImage::kMaxPatterns - p.FirstUserPattern - 1;
+    image.PatternsPresent = true;
+    const Bytes file = BuildAllDataFile(p, image, {std::string(60, '9'), "d", "t"});
+    EXPECT_LE(file.size(), kImageFileCap.Max);
+    EXPECT_GT(file.size(), 4'500'000u);
+    largest = std::max(largest, file.size());
+    if (m.code != kModelTritonRack) continue;  // the largest: read back
+    TritonImage back;
+    RecordingPrompts prompts;
+    ASSERT_TRUE(ReadImageFile(p, back, file, prompts));
+    EXPECT_EQ(back.LastDrumKit, image.LastDrumKit);
+    EXPECT_EQ(back.LastPattern, image.LastPattern);
+    EXPECT_TRUE(back.ProgramBankPresent[static_cast<std::size_t>(ExbProgramImageBank(p, 7))]);
+  }
+  EXPECT_GT(largest, 6'000'000u);
 }
 
 TEST(RawImage, TritonLeImageIsWidened) {

@@ -10,6 +10,7 @@
 #include "app/prompts.h"
 #include "app/settings.h"
 #include "combi/combi_arranger.h"
+#include "combi/song_setup_files.h"
 #include "drums_arp_global/item_library.h"
 #include "files/bank_manager.h"
 #include "moss/moss_library.h"
@@ -63,6 +64,19 @@ TEST_F(HugeFilesTest, EveryLoaderRefusesAFileLargerThanAnyOfItsKind) {
          const TritonImage before = bank.Image();
          bank.OpenTRM();
          return !(bank.Image().ProgramBankPresent == before.ProgramBankPresent);
+       }},
+      {"Bank Manager's Load from File", "huge-load.tri", true,
+       [&](const fs::path& path) {
+         chooser.Answers = {path.string(), std::nullopt};
+         const TritonImage before = bank.Image();
+         bank.LoadFromFile();
+         return !(bank.Image().ProgramBankPresent == before.ProgramBankPresent) ||
+                bank.Image().FileTitle != before.FileTitle;
+       }},
+      {"song set-up file", "huge.tsq", true,
+       [&](const fs::path& path) {
+         chooser.Answers = {path.string()};
+         return LoadSongSetupFile(app.FileDialogs(), prompts, app.Song());
        }},
       {"drum kit library", "huge.tdk", true,
        [&](const fs::path& path) { return app.Libraries().Drums.Load_Lib_Files(path.string()); }},

@@ -5,6 +5,7 @@
 // window starts from the initial song set-up, and its song chooser searches
 // sequence data.
 #include <QLabel>
+#include <QMenuBar>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QAction>
@@ -22,6 +23,7 @@
 
 #include "app/application.h"
 #include "app/codec.h"
+#include "app/file_io.h"
 #include "app/initial_records.h"
 #include "app/ui/help_window.h"
 #include "app/ui/key_event_router.h"
@@ -44,6 +46,7 @@
 #include "shell/ui/window_hooks.h"
 #include "support/hex_bytes.h"
 #include "support/instrument_standin.h"
+#include "support/scripted_file_chooser.h"
 #include "support/test_paths.h"
 
 namespace pel {
@@ -694,6 +697,34 @@ TEST_F(CombiPageTest, DefaultProgramsWindowSendsToTheTestLocations) {
   EXPECT_EQ(standIn.Image.Program(2, 101).substr(0, 16), app.Image().Program(2, 101).substr(0, 16));
   EXPECT_FALSE(app.State().Transfers.ElementAckPending);
   delete w;
+}
+
+// "&Load Sequence Setup" reads under the song set-up limit: a larger file is
+// refused with the limit's message before it is read, and the song set-up
+// stays. (A sparse file: no disk is used.)
+TEST_F(CombiPageTest, ASongSetupFileOverItsLimitIsRefusedWithItsMessage) {
+  ScriptedFileChooser chooser;
+  app.FileDialogs().SetChooser(&chooser);
+  app.Modes().SelectMode(2);
+  auto* seq = dynamic_cast<BANKS_Seq*>(app.Windows().Loaded(WindowId::BANKS_Seq));
+  ASSERT_NE(seq, nullptr);
+  QAction* load = nullptr;
+  for (QAction* menu : seq->menuBar()->actions())
+    if (menu->menu())
+      for (QAction* a : menu->menu()->actions())
+        if (a->text() == "&Load Sequence Setup") load = a;
+  ASSERT_NE(load, nullptr);
+  const Bytes before = app.Song().BuildCurrentCombi();
+  const std::filesystem::path big = dir.path() / "big.tsq";
+  ASSERT_TRUE(WriteWholeFile(big, ""));
+  std::filesystem::resize_file(big, kSongSetupFileCap.Max + 1);
+  prompts.Messages.clear();
+  chooser.Answers = {big.string()};
+  load->trigger();
+  ASSERT_EQ(chooser.Shown.size(), 1u);
+  EXPECT_EQ(prompts.Messages, std::vector<std::string>{FileTooLargeMessage(big, kSongSetupFileCap)});
+  EXPECT_EQ(app.Song().BuildCurrentCombi(), before);
+  app.FileDialogs().SetChooser(nullptr);
 }
 
 }  // namespace

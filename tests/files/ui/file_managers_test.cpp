@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 
 #include <QAction>
 #include <QApplication>
@@ -25,6 +26,7 @@
 #include "banks/copy_buffers.h"
 #include "banks/ui/bank_window.h"
 #include "banks/working_store.h"
+#include "files/all_data_file.h"
 #include "files/bank_manager_images.h"
 #include "files/image_parts.h"
 #include "files/pcg_chunks.h"
@@ -533,6 +535,210 @@ TEST_F(FileManagersTest, AFileDroppedOnTheMainWindowOpensInTheBankManager) {
   EXPECT_TRUE(image->ProgramBankPresent[0]);
   EXPECT_EQ(Bank()->TRMGrid[0]->rowCount(), 128);
   EXPECT_NE(Bank()->Contents->Label1->text().indexOf("Program Bank INT-A"), -1);
+}
+
+// An all-data file of the editor's whole image, as "&Save All Triton Data"
+// writes it, with a name in program A000 to tell it by, and copies of it
+// that do not line up.
+struct AllDataFiles {
+  Bytes Good;
+  std::vector<std::pair<std::string, Bytes>> Bad;
+};
+AllDataFiles EditorAllDataFiles(Application& app) {
+  TritonImage image;
+  MakeImageFromEditor(app.Profile(), app.Image(), image);
+  rec::Put(image.Program(0, 0), 1, "Lined Up Program");
+  AllDataFiles f;
+  f.Good = BuildAllDataFile(app.Profile(), image, AllDataStamp{"1.2.3", "d", "t"});
+  // The header (50 characters), "GlobI870  ", the 870 global bytes,
+  // "ProgTriton", "PrgBank I" and bank A's 69120 bytes.
+  const std::size_t global = 60, bankA = 50 + 10 + 870 + 10 + 10;
+  EXPECT_EQ(f.Good.substr(global - 10, 10), "GlobI870  ");
+  EXPECT_EQ(f.Good.substr(bankA - 10, 9), "PrgBank I");
+  const auto without = [&](std::size_t at, std::size_t n) { return Bytes(f.Good).erase(at, n); };
+  f.Bad = {{"header.tri", without(45, 1)},            // a header one blank short
+           {"global.tri", without(global + 100, 1)},  // 869 global bytes under "GlobI870"
+           {"bank.tri", without(bankA + 1000, 100)},  // bank A 100 bytes short
+           {"cut.tri", f.Good.substr(0, bankA + 30000)}};  // cut short inside bank A
+  return f;
+}
+
+// An all-data file whose header, global part or a bank section does not line
+// up, or that is cut short inside a bank, is not taken through "&Load from
+// File": the Bank Manager says it does not support the file and the chooser
+// comes back; the image, its title, the contents and the recent files stay
+// as the file loaded before left them.
+TEST_F(FileManagersTest, LoadFromFileRefusesAnAllDataFileThatDoesNotLineUp) {
+  const AllDataFiles files = EditorAllDataFiles(app);
+  const fs::path good = dir.path() / "good.tri";
+  ASSERT_TRUE(WriteWholeFile(good, files.Good));
+  commands.BanksManager();  // "&Triton Banks Manager"
+  ASSERT_TRUE(Bank()->isVisible());
+  chooser.Answers = {good.string()};
+  QTimer::singleShot(0, [&] { Bank()->Contents->accept(); });  // the contents window shown on a load
+  ChooseFileItem("&Load from File\tCtrl+O");
+  const TritonImage& image = Bank()->Manager().Image();
+  ASSERT_EQ(image.Program(0, 0).substr(0, 16), "Lined Up Program");
+  ASSERT_EQ(image.FileTitle, good.string());
+  const AllDataStamp stamp{"1.2.3", "d", "t"};
+  const Bytes loaded = BuildAllDataFile(app.Profile(), image, stamp);
+  ASSERT_TRUE(loaded == files.Good);
+  const std::vector<std::string> recent = app.State().RecentFiles;
+  const QString caption = Bank()->windowTitle();
+  const std::array<std::string, 3> contents = Bank()->Manager().ContentsTexts();
+  for (const auto& [name, bytes] : files.Bad) {
+    SCOPED_TRACE(name);
+    const fs::path bad = dir.path() / name;
+    ASSERT_TRUE(WriteWholeFile(bad, bytes));
+    prompts.Messages.clear();
+    chooser.Shown.clear();
+    chooser.Answers = {bad.string(), std::nullopt};
+    // A file taken would show the contents window: never hang on it.
+    QTimer::singleShot(0, [&] {
+      if (Bank()->Contents->isVisible()) Bank()->Contents->accept();
+    });
+    ChooseFileItem("&Load from File\tCtrl+O");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(prompts.Messages, std::vector<std::string>{"This File is not supported!\nNot loaded."});
+    EXPECT_EQ(chooser.Shown.size(), 2u) << "the chooser comes back";
+    EXPECT_TRUE(BuildAllDataFile(app.Profile(), image, stamp) == loaded);
+    EXPECT_EQ(image.FileTitle, good.string());
+    EXPECT_EQ(app.State().RecentFiles, recent);
+    EXPECT_EQ(Bank()->windowTitle(), caption);
+    EXPECT_EQ(Bank()->Manager().ContentsTexts(), contents);
+  }
+  Bank()->hide();
+}
+
+// The instrument's factory file opened in the Bank Manager and saved as an
+// all-data file loads again whole through "&Load from File", with nothing said.
+TEST_F(FileManagersTest, AFactoryFileSavedAsAllDataLoadsAgain) {
+  PEL_REQUIRE_INSTRUMENT_FILE(factory, "Factory_Triton.PCG");
+  commands.BanksManager();
+  chooser.Answers = {factory.string()};
+  QTimer::singleShot(0, [&] { Bank()->Contents->accept(); });
+  ChooseFileItem("&Load from File\tCtrl+O");
+  const AllDataStamp stamp{"1.2.3", "d", "t"};
+  const Bytes opened = BuildAllDataFile(app.Profile(), Bank()->Manager().Image(), stamp);
+  ASSERT_TRUE(Bank()->Manager().Image().CombiBankPresent[0]);
+  const fs::path saved = dir.path() / "factory.tri";
+  chooser.Answers = {saved.string()};
+  ChooseFileItem("&Save As...\tCtrl+S");
+  ASSERT_TRUE(fs::exists(saved));
+  ChooseFileItem("&New");
+  ASSERT_FALSE(Bank()->Manager().Image().CombiBankPresent[0]);
+  prompts.Messages.clear();
+  chooser.Shown.clear();
+  chooser.Answers = {saved.string()};
+  QTimer::singleShot(0, [&] { Bank()->Contents->accept(); });
+  ChooseFileItem("&Load from File\tCtrl+O");
+  EXPECT_EQ(chooser.Shown.size(), 1u);
+  EXPECT_TRUE(prompts.Messages.empty());
+  EXPECT_TRUE(BuildAllDataFile(app.Profile(), Bank()->Manager().Image(), stamp) == opened);
+  EXPECT_EQ(Bank()->Manager().Image().FileTitle, saved.string());
+  Bank()->hide();
+}
+
+// The same through the main window's "&Load All Triton Data": the file is
+// refused with the Bank Manager's message, the chooser comes back, and
+// Cancel hides the window with nothing taken.
+TEST_F(FileManagersTest, LoadAllTritonDataRefusesAnAllDataFileThatDoesNotLineUp) {
+  const AllDataFiles files = EditorAllDataFiles(app);
+  window->UpdateAvailability();
+  ASSERT_TRUE(window->mnuLoadA->isEnabled());
+  for (const auto& [name, bytes] : files.Bad) {
+    SCOPED_TRACE(name);
+    const fs::path bad = dir.path() / name;
+    ASSERT_TRUE(WriteWholeFile(bad, bytes));
+    prompts.Messages.clear();
+    chooser.Shown.clear();
+    const std::vector<std::string> recent = app.State().RecentFiles;
+    QTimer::singleShot(0, [&] {
+      chooser.Answers = {bad.string(), std::nullopt};
+      LoadTimer().Tick();  // the chooser opens a tick after the window
+    });
+    QTimer guard;  // never hang the test (a file taken would show the contents)
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [&] {
+      Bank()->Contents->hide();
+      Bank()->hide();
+    });
+    guard.start(5000);
+    window->mnuLoadA->trigger();
+    EXPECT_EQ(prompts.Messages, std::vector<std::string>{"This File is not supported!\nNot loaded."});
+    EXPECT_EQ(chooser.Shown.size(), 2u);
+    EXPECT_FALSE(Bank()->isVisible());
+    const TritonImage* image = app.State().BankManager.Image(0);
+    ASSERT_NE(image, nullptr);
+    EXPECT_FALSE(image->ProgramBankPresent[0]);
+    EXPECT_FALSE(image->GlobalPresent);
+    EXPECT_TRUE(image->FileTitle.empty());
+    EXPECT_EQ(app.State().RecentFiles, recent);
+  }
+  // The good file loads the same way.
+  const fs::path good = dir.path() / "good.tri";
+  ASSERT_TRUE(WriteWholeFile(good, files.Good));
+  QTimer::singleShot(0, [&] {
+    chooser.Answers = {good.string()};
+    QTimer::singleShot(0, [&] {
+      Bank()->Contents->accept();
+      QTimer::singleShot(0, [&] { Bank()->hide(); });
+    });
+    LoadTimer().Tick();
+  });
+  QTimer guard;
+  guard.setSingleShot(true);
+  QObject::connect(&guard, &QTimer::timeout, [&] {
+    Bank()->Contents->hide();
+    Bank()->hide();
+  });
+  guard.start(5000);
+  window->mnuLoadA->trigger();
+  const TritonImage* image = app.State().BankManager.Image(0);
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(image->Program(0, 0).substr(0, 16), "Lined Up Program");
+  EXPECT_EQ(image->FileTitle, good.string());
+  EXPECT_EQ(app.State().RecentFiles.front(), good.string());
+}
+
+// A whole-image file larger than any Triton data file (8 MB) is refused with
+// the limit's message, through the Bank Manager's "&Load from File" and the
+// main window's "&Load All Triton Data", and the chooser comes back. Sparse
+// files: no disk is used.
+TEST_F(FileManagersTest, AWholeImageFileOverTheTritonDataLimitIsRefusedWithItsMessage) {
+  const fs::path big = dir.path() / "big.tri";
+  ASSERT_TRUE(WriteWholeFile(big, ""));
+  fs::resize_file(big, kImageFileCap.Max + 1);
+  const std::string message = FileTooLargeMessage(big, kImageFileCap);
+  EXPECT_NE(message.find("larger than any Triton data file"), std::string::npos) << message;
+
+  commands.BanksManager();
+  Bank()->Manager().LoadAllUserBanks();
+  const std::string title = Bank()->Manager().Image().FileTitle;
+  prompts.Messages.clear();  // the start-up's
+  chooser.Answers = {big.string(), std::nullopt};
+  ChooseFileItem("&Load from File\tCtrl+O");
+  EXPECT_EQ(prompts.Messages, std::vector<std::string>{message});
+  EXPECT_EQ(chooser.Shown.size(), 2u);
+  EXPECT_TRUE(Bank()->Manager().Image().ProgramBankPresent[0]);
+  EXPECT_EQ(Bank()->Manager().Image().FileTitle, title);
+  Bank()->hide();
+
+  prompts.Messages.clear();
+  chooser.Shown.clear();
+  window->UpdateAvailability();
+  QTimer::singleShot(0, [&] {
+    chooser.Answers = {big.string(), std::nullopt};
+    LoadTimer().Tick();
+  });
+  QTimer guard;
+  guard.setSingleShot(true);
+  QObject::connect(&guard, &QTimer::timeout, [&] { Bank()->hide(); });
+  guard.start(5000);
+  window->mnuLoadA->trigger();
+  EXPECT_EQ(prompts.Messages, std::vector<std::string>{message});
+  EXPECT_EQ(chooser.Shown.size(), 2u);
+  EXPECT_TRUE(app.State().RecentFiles.empty());
 }
 
 // The PCG Manager's program paste the user's way: Ctrl+W opens the manager,
