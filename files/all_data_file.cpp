@@ -439,8 +439,9 @@ bool ReadImageFile(const ModelProfile& p, TritonImage& image, std::string_view t
   if (ImportPcgFile(p, image, text)) return true;
   if (text.substr(0, 11) == kAllDataProduct && EndsWith(text, kAllDataEndTag)) {
     TritonImage work;
-    // A file whose sections do not line up is not taken: the image stays as it was.
-    if (CheckAllDataModel(work, rec::Get(text, 12), prompts) && !ReadAllDataFile(p, work, text, prompts)) return false;
+    // A file of an unknown model, or whose sections do not line up, is not
+    // taken: the image stays as it was.
+    if (!CheckAllDataModel(work, rec::Get(text, 12), prompts) || !ReadAllDataFile(p, work, text, prompts)) return false;
     image = std::move(work);
     return true;
   }

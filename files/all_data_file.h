@@ -47,9 +47,8 @@ Bytes BuildAllDataFile(const ModelProfile& p, const TritonImage& image, const Al
 // image (by its exact length), a Korg PCG file, or an all-data file (by its
 // header and closing tag). True when the file was taken; a file that is not
 // taken leaves the image as it was. An all-data file whose header, global
-// part or sections do not line up (see ReadAllDataFile) is not taken. An
-// all-data file of an unknown model shows its message and leaves the image
-// reset and empty, but is taken.
+// part or sections do not line up (see ReadAllDataFile) is not taken; nor
+// is one of an unknown model, which shows its message first.
 bool ReadImageFile(const ModelProfile& p, TritonImage& image, std::string_view text, Prompts& prompts);
 
 // The steps of ReadImageFile, each on the image it is given. ReadAllDataFile

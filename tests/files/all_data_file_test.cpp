@@ -240,7 +240,7 @@ TEST(AllDataFile, MossBankAndExbBanksTravel) {
   EXPECT_EQ(back.Program(kMossBank, 5).size(), 604u);
 }
 
-TEST(AllDataFile, UnknownModelIsTakenButLeftEmpty) {
+TEST(AllDataFile, UnknownModelIsRefusedAndTheImageStays) {
   const ModelProfile p = Profile(kModelTriton);
   TritonImage image;
   image.GlobalData = MakeInitialGlobal(kModelTriton);
@@ -249,11 +249,12 @@ TEST(AllDataFile, UnknownModelIsTakenButLeftEmpty) {
   file[11] = 'X';
   TritonImage target;
   target.DrumKitsPresent = true;
+  target.Program(0, 3) = Bytes(540, 'k');
   RecordingPrompts prompts;
-  EXPECT_TRUE(ReadImageFile(p, target, file, prompts));
+  EXPECT_FALSE(ReadImageFile(p, target, file, prompts));
   EXPECT_EQ(prompts.Messages, std::vector<std::string>{"This is not valid Triton TRM File!"});
-  EXPECT_FALSE(target.GlobalPresent);
-  EXPECT_FALSE(target.DrumKitsPresent);
+  EXPECT_TRUE(target.DrumKitsPresent);
+  EXPECT_EQ(target.Program(0, 3), Bytes(540, 'k'));
 }
 
 TEST(AllDataFile, StudioGlobalIsFittedToTheServedModel) {
