@@ -129,10 +129,10 @@ void MossPhantomBanks::LoadBankData() {
 void MossPhantomBanks::SaveBankDataAs() {
   std::string path = BankFileNames[static_cast<std::size_t>(SelectedBank)];
   if (!app_.FileDialogs().ShowFileDialog(kKindMossBankSave, path, "save")) return;
-  const Bytes data = BankFileData(SelectedBank);
+  // The bank takes the file's name only once it is written there.
+  if (!SaveFileReporting(path, BankFileData(SelectedBank), app_.Ui())) return;
   SetEntryFromPath(SelectedBank, path);
   StatusText = " " + path;
-  SaveFileReporting(path, data, app_.Ui());
   Notify();
 }
 

@@ -67,6 +67,14 @@ TEST_F(MossPhantomTest, BankFilesAreAlways77312Bytes) {
   ASSERT_EQ(data.size(), 77312u);
   EXPECT_EQ(data.substr(127 * kMossProgramSize, kMossProgramSize), MakeInitialMossProgram());
   EXPECT_EQ(ph.BankEntries[0], "000 first");
+  // A save that fails keeps the bank's name and file: nothing was written.
+  const std::string status = ph.StatusText;
+  chooser.Answers = {(s.dir.path() / "no such folder" / "second._mb").string()};
+  ph.SaveBankDataAs();
+  EXPECT_EQ(ph.BankEntries[0], "000 first");
+  EXPECT_EQ(ph.BankFileNames[0], path.string());
+  EXPECT_EQ(ph.StatusText, status);
+  EXPECT_FALSE(s.prompts.Messages.empty());
 
   // Slots that are no MOSS program are saved as the initial one too.
   ph.StorePhantomSlot(2, Moss("Keep", 3, 1));
