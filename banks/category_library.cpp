@@ -176,8 +176,11 @@ CombiLibraryBlocks ReadCombiLibraryBlocks(std::string_view text, std::size_t com
   if (!numbered || lastNumber < 0) return out;
   const int read = static_cast<int>(out.Records.size() % 10000);
   const int unread = ((lastNumber + 1 - read) % 10000 + 10000) % 10000;
+  // The damaged block holds at least its two tags, every later one a whole
+  // combination between its tags.
   const std::size_t smallest = combiSize + 2 * kTagLength;
-  if (unread > 0 && static_cast<std::size_t>(unread) * smallest <= text.size() - p) out.Unread = unread;
+  if (unread > 0 && static_cast<std::size_t>(unread - 1) * smallest + 2 * kTagLength <= text.size() - p)
+    out.Unread = unread;
   return out;
 }
 
@@ -485,9 +488,9 @@ void CategoryLibrary::FileRecordsOf(const std::filesystem::path& path, const Lib
   Notify();
   if (!read.Partial) return;
   const int loaded = static_cast<int>(read.Records.size());
+  const std::string first = loaded == 1 ? "first" : "first " + std::to_string(loaded);
   const std::string lost = read.Unread > 0 ? Plural(read.Unread, "combination") + " could not be read"
-                                           : "the combinations after the first " + Plural(loaded, "combination") +
-                                                 " could not be read";
+                                           : "the combinations after the " + first + " could not be read";
   const std::string kept = loaded == 1 ? "The combination before the damaged one was loaded"
                                        : "The " + Plural(loaded, "combination") + " before the damaged one were loaded";
   app_.Ui().ShowMessage(path.string() + "\nThis combination library is damaged: " + lost + ".\n" + kept +

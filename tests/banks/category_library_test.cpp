@@ -349,6 +349,11 @@ TEST(CategoryLibrary, CombiLibraryBlocksReadUpToTheDamage) {
   std::string damaged = five;
   damaged[block + 10 + 4] = 'x';  // block 1's program tag
   std::string cut = five.substr(0, 2 * block + 15);
+  // Block 1 of bare combinations lost part of its record: shorter than any
+  // whole block, and the count still comes out.
+  std::string shortened;
+  for (int n = 0; n < 5; ++n) shortened += WrapArrangementBlock(n, "C" + std::to_string(n) + "__");
+  shortened.erase(24 + 10 + 1, 3);
   struct Case {
     const char* what;
     std::string text;
@@ -359,6 +364,7 @@ TEST(CategoryLibrary, CombiLibraryBlocksReadUpToTheDamage) {
   const Case cases[] = {
       {"whole", five, 5, true, 0},
       {"second block damaged", damaged, 1, false, 4},
+      {"second block cut short", shortened, 1, false, 4},
       {"first block damaged", "x" + five.substr(1), 0, false, 5},
       {"cut inside the third block", cut, 2, false, 0},
       {"numbers out of order", blocks({7, 3, 2}).replace(2 * block + 14, 1, "x"), 2, false, 0},
