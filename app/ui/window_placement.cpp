@@ -85,28 +85,19 @@ void ReturnToWindow(QWidget* window) {
   window->activateWindow();
 }
 
-namespace {
-
-// The window a message, question or chooser just gave the focus back to,
-// until the event loop runs again; the count tells the latest one apart.
-QPointer<QWidget> givenBackTo;
-unsigned givenBackCount = 0;
-
-}  // namespace
-
-QWidget* AskingWindow() {
-  if (givenBackTo && givenBackTo->isVisible()) return givenBackTo;
+QWidget* AskingWindowTracker::AskingWindow() const {
+  if (givenBackTo_ && givenBackTo_->isVisible()) return givenBackTo_;
   if (QWidget* active = QApplication::activeWindow(); active && active->isVisible()) return active;
   return nullptr;
 }
 
-void GiveBackToAskingWindow(QWidget* window) {
+void AskingWindowTracker::GiveBack(QWidget* window) {
   ReturnToWindow(window);
   if (!window || !window->isVisible()) return;
-  givenBackTo = window;
-  const unsigned count = ++givenBackCount;
-  QTimer::singleShot(0, qApp, [count] {
-    if (count == givenBackCount) givenBackTo = nullptr;
+  givenBackTo_ = window;
+  const unsigned count = ++givenBack_;
+  QTimer::singleShot(0, this, [this, count] {
+    if (count == givenBack_) givenBackTo_ = nullptr;
   });
 }
 

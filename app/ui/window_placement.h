@@ -42,17 +42,27 @@ void SetWindowOwner(QWidget* window, QWidget* owner);
 // focus to the main window instead).
 void ReturnToWindow(QWidget* window);
 
-// The window that asks for a message, question or file chooser opening now,
-// which owns it: the window the last of them to close gave the focus back
-// to, while the event loop has not run since (a message straight before or
-// after a chooser, when no window is active yet: the window system has not
-// activated that window again); else the active window; else null (none of
-// the program's windows is active).
-QWidget* AskingWindow();
-// A message, question or chooser owned by `window` has closed: `window` gets
-// the focus back (ReturnToWindow) and stays the asking window of one that
-// opens straight after.
-void GiveBackToAskingWindow(QWidget* window);
+// Which window asks for a message, question or file chooser, and owns it.
+// One tracker serves the program's message windows and its file chooser, so
+// that a message straight before or after a chooser finds the window the
+// other went back to.
+class AskingWindowTracker : public QObject {
+ public:
+  // The window that asks for one opening now: the window the last of them to
+  // close gave the focus back to, while the event loop has not run since (a
+  // message straight before or after a chooser, when the window system has
+  // not activated that window again yet); else the active window; else null
+  // (none of the program's windows is active).
+  QWidget* AskingWindow() const;
+  // One owned by `window` has closed: `window` gets the focus back
+  // (ReturnToWindow) and stays the asking window of one that opens straight
+  // after.
+  void GiveBack(QWidget* window);
+
+ private:
+  QPointer<QWidget> givenBackTo_;
+  unsigned givenBack_ = 0;  // tells the latest give-back apart
+};
 
 // The next time `window` is shown (at once when it is shown now) it is
 // placed as on its first showing: below the main window's tool bar.

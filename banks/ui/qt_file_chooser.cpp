@@ -30,7 +30,7 @@ QWidget* QtFileChooser::Owner() const {
   // window a message just before went back to), so that closing the chooser
   // brings that window back on top; the main window when none of the
   // program's windows is active.
-  if (QWidget* asking = AskingWindow()) return asking;
+  if (QWidget* asking = asking_->AskingWindow()) return asking;
   return parent_;
 }
 
@@ -56,7 +56,7 @@ bool QtFileChooser::Choose(const FileChooserRequest& request, std::string& path)
   if (!dialog) return false;
   const QStringList chosen = dialog->selectedFiles();
   delete dialog.data();
-  GiveBackToAskingWindow(owner);
+  asking_->GiveBack(owner);
   if (!accepted || chosen.isEmpty() || chosen.front().isEmpty()) return false;
   path = QFile::encodeName(chosen.front()).toStdString();
   return true;

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include "app/file_dialog.h"
+#include "app/ui/window_placement.h"
 
 class QWidget;
 
@@ -17,8 +18,10 @@ class QtFileChooser : public FileChooser {
   bool Choose(const FileChooserRequest& request, std::string& path) override;
   // The window the dialog is shown over when no window of the program asks
   // (the main window once it exists); otherwise the asking window
-  // (AskingWindow).
+  // (AskingWindowTracker).
   void SetParent(QWidget* parent) { parent_ = parent; }
+  // The tracker shared with the message windows (else one of its own).
+  void ShareAskingWindows(AskingWindowTracker& tracker) { asking_ = &tracker; }
 
   // The dialog's name filters for a filter text: each description shown with
   // the pattern the entry really uses ("Triton Sequencer Setup (*.tsq)" for
@@ -28,6 +31,8 @@ class QtFileChooser : public FileChooser {
  private:
   QWidget* Owner() const;
   QWidget* parent_;
+  AskingWindowTracker ownTracker_;
+  AskingWindowTracker* asking_ = &ownTracker_;
 };
 
 }  // namespace pel

@@ -61,6 +61,11 @@ int main(int argc, char** argv) {
   pel::QtMidiPump midiPump(midiSystem);
   pel::Application app(folder.Folder, pel::QtTimerFactory(), &prompts);
   pel::QtFileChooser fileChooser;
+  // A message straight before or after a chooser goes to the window the
+  // other went back to.
+  pel::AskingWindowTracker askingWindows;
+  prompts.ShareAskingWindows(askingWindows);
+  fileChooser.ShareAskingWindows(askingWindows);
   app.FileDialogs().SetChooser(&fileChooser);
   app.Ports().Attach(&midiSystem);
   pel::KeyEventRouter keys(app.Keys());

@@ -36,13 +36,15 @@ QLabel* MessageLabel(const std::string& text, QWidget* parent) {
 // manager may pass it to the main window instead.
 class Asker {
  public:
-  explicit Asker(QWidget* fallback) : asking_(AskingWindow()), owner_(asking_ ? asking_.data() : fallback) {}
-  ~Asker() { GiveBackToAskingWindow(asking_); }
+  Asker(AskingWindowTracker& tracker, QWidget* fallback)
+      : tracker_(tracker), asking_(tracker.AskingWindow()), owner_(asking_ ? asking_.data() : fallback) {}
+  ~Asker() { tracker_.GiveBack(asking_); }
   Asker(const Asker&) = delete;
   Asker& operator=(const Asker&) = delete;
   QWidget* Owner() const { return owner_; }
 
  private:
+  AskingWindowTracker& tracker_;
   QPointer<QWidget> asking_;
   QPointer<QWidget> owner_;
 };
@@ -131,7 +133,7 @@ void QtPrompts::Beep() { QApplication::beep(); }
 // up takes it along, and the answer is then Cancel.
 SaveAnswer QtPrompts::AskToSave(const std::string& text) {
   Up up(*this);
-  const Asker asker(owner_);
+  const Asker asker(*asking_, owner_);
   QPointer<QMessageBox> w = new QMessageBox(QMessageBox::Question, kApplicationTitle, ui::TextFromBytes(text),
                                             QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, asker.Owner());
   w->setDefaultButton(QMessageBox::Yes);
@@ -149,7 +151,7 @@ SaveAnswer QtPrompts::AskToSave(const std::string& text) {
 
 void QtPrompts::ShowMessage(const std::string& text) {
   Up up(*this);
-  const Asker asker(owner_);
+  const Asker asker(*asking_, owner_);
   QPointer<Mesx> w = new Mesx(text, asker.Owner());
   w->exec();
   delete w.data();
@@ -163,14 +165,14 @@ bool QtPrompts::ShowConfirm(const std::string& text, bool offerDoNotShowAgain, b
 
 bool QtPrompts::ShowQuestion(const std::string& text, const QuestionOptions& options, bool* doNotShowAgain) {
   if (!options.modal) {
-    QWidget* asking = AskingWindow();
+    QWidget* asking = asking_->AskingWindow();
     auto* w = new MsOK(text, options, asking ? asking : owner_);
     w->setAttribute(Qt::WA_DeleteOnClose);
     w->show();
     return false;
   }
   Up up(*this);
-  const Asker asker(owner_);
+  const Asker asker(*asking_, owner_);
   QPointer<MsOK> w = new MsOK(text, options, asker.Owner());
   w->setModal(true);
   w->exec();

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/prompts.h"
+#include "app/ui/window_placement.h"
 
 class QCheckBox;
 class QLabel;
@@ -54,13 +55,15 @@ class MsOK : public QDialog {
   bool doNotShowAgain_ = false;
 };
 
-// Shows the windows above, owned by the window that asks (AskingWindow), or
-// by `owner` (the main window once it exists) when none of the program's
-// windows asks.
+// Shows the windows above, owned by the window that asks
+// (AskingWindowTracker), or by `owner` (the main window once it exists) when
+// none of the program's windows asks.
 class QtPrompts : public Prompts {
  public:
   explicit QtPrompts(QWidget* owner = nullptr) : owner_(owner) {}
   void SetOwner(QWidget* owner) { owner_ = owner; }
+  // The tracker shared with the file chooser (else one of its own).
+  void ShareAskingWindows(AskingWindowTracker& tracker) { asking_ = &tracker; }
 
   void ShowMessage(const std::string& text) override;
   bool ShowConfirm(const std::string& text, bool offerDoNotShowAgain, bool* doNotShowAgain) override;
@@ -72,6 +75,8 @@ class QtPrompts : public Prompts {
 
  private:
   QWidget* owner_;
+  AskingWindowTracker ownTracker_;
+  AskingWindowTracker* asking_ = &ownTracker_;
 };
 
 }  // namespace pel

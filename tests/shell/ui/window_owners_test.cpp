@@ -78,6 +78,8 @@ class WindowOwnersTest : public ::testing::Test {
     RunEntryProcedure(app, [] { return ModelChoiceOfButton(2); });  // Triton Studio
     LoadWorkingData(app);
     app.FileDialogs().SetChooser(&chooser);
+    messages.ShareAskingWindows(askingWindows);
+    chooser.ShareAskingWindows(askingWindows);
     // The windows as the program installs them.
     main = std::make_unique<Qmain>(app, commands);
     app.Windows().Register(WindowId::Qmain, main.get());
@@ -131,6 +133,7 @@ class WindowOwnersTest : public ::testing::Test {
 
   test::TempDir dir;
   RecordingPrompts prompts;
+  AskingWindowTracker askingWindows;
   QtPrompts messages;
   SwitchedPrompts switched{&prompts};
   Application app;
