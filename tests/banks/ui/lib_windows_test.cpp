@@ -34,6 +34,7 @@
 #include "support/records.h"
 #include "support/scripted_file_chooser.h"
 #include "support/standin_session.h"
+#include "support/ui/desktop_drop.h"
 
 namespace pel {
 namespace {
@@ -340,18 +341,6 @@ class LibraryFilesTest : public LibWindowsTest {
     QTest::keyClick(w->GridX(), key, Qt::ControlModifier);
   }
   // A file dragged from the desktop and dropped on the library grid.
-  static void DropFile(CategoryLibraryWindow* w, const fs::path& path) {
-    QMimeData mime;
-    mime.setUrls({QUrl::fromLocalFile(QString::fromStdString(path.string()))});
-    QWidget* viewport = w->GridX()->viewport();
-    const QPoint at = viewport->rect().center();
-    QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(viewport, &enter);
-    QDragMoveEvent move(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(viewport, &move);
-    QDropEvent drop(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(viewport, &drop);
-  }
   // n different combinations filed with their eight programs (4,928 bytes
   // each), named prefix + number, spread over the categories in turn. Built
   // from one filed combination, as filing them one by one would leave them.
@@ -590,7 +579,7 @@ TEST_F(LibraryFilesTest, ARefusedFileChangesNothingAndSaysWhy) {
            chooser.Answers = {path.string()};
            CtrlKey(w, Qt::Key_I);
          }},
-        {"drop", [&](const fs::path& path) { DropFile(w, path); }},
+        {"drop", [&](const fs::path& path) { EXPECT_TRUE(test::DropFileFromDesktop(w->GridX()->viewport(), path)); }},
     };
     for (const auto& road : roads) {
       for (const auto& file : files) {

@@ -37,6 +37,7 @@
 #include "shell/ui/window_hooks.h"
 #include "support/scripted_file_chooser.h"
 #include "support/standin_session.h"
+#include "support/ui/desktop_drop.h"
 
 namespace pel {
 namespace {
@@ -288,24 +289,6 @@ TEST_F(DrumWindowsTest, RamSampleListThatCannotBeKeptSaysSoAndKeepsTheNamesInUse
   EXPECT_TRUE(std::filesystem::is_directory(kept));
 }
 
-// A file dragged from the desktop onto a viewport, the events sent in the
-// platform's order: enter, move, and the drop only when the move was taken
-// (otherwise the platform shows "no drop" and lets go of nothing).
-bool DropFileFromDesktop(QWidget* viewport, const std::filesystem::path& path) {
-  QMimeData mime;
-  mime.setUrls({QUrl::fromLocalFile(QString::fromStdString(path.string()))});
-  const QPoint at = viewport->rect().center();
-  QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(viewport, &enter);
-  if (!enter.isAccepted()) return false;
-  QDragMoveEvent move(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(viewport, &move);
-  if (!move.isAccepted() || move.dropAction() == Qt::IgnoreAction) return false;
-  QDropEvent drop(QPointF(at), move.dropAction(), &mime, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(viewport, &drop);
-  return drop.isAccepted();
-}
-
 // The drum sound library (the Drum Kits window's library panel) and the
 // pattern library (Pattern Edit's "&Library" panel) take a library file of
 // their kind dropped on the grid from the desktop and load it.
@@ -368,7 +351,7 @@ TEST_F(DrumWindowsTest, LibraryWindowsLoadALibraryFileDroppedFromTheDesktop) {
     for (int i = 0; i < 3; ++i) file += lib.item(i);
     ASSERT_TRUE(WriteWholeFile(path, file));
 
-    ASSERT_TRUE(DropFileFromDesktop(w->GridX->viewport(), path));
+    ASSERT_TRUE(test::DropFileFromDesktop(w->GridX->viewport(), path));
     ASSERT_EQ(w->GridX->rowCount(), 3);
     EXPECT_EQ(w->GridX->item(0, 1)->text().trimmed(), lib.firstName);
     EXPECT_EQ(w->windowTitle(), lib.caption + QString::fromStdString(path.string()));
@@ -654,7 +637,7 @@ TEST_F(DrumWindowsTest, LibraryFilesThatDoNotLoadChangeNothingAndSayWhy) {
       unchanged();
       s.prompts.Messages.clear();
       s.prompts.Answers = {false};
-      EXPECT_TRUE(DropFileFromDesktop(w->GridX->viewport(), file.path));
+      EXPECT_TRUE(test::DropFileFromDesktop(w->GridX->viewport(), file.path));
       EXPECT_EQ(s.prompts.Messages, std::vector<std::string>{file.message});
       unchanged();
     }
@@ -705,7 +688,7 @@ TEST_F(DrumWindowsTest, LibraryLoadNewAndADropStopWhenTheSaveAskedForDidNotHappe
     } commands[] = {
         {"Load Library", [&] { FileCommand(w, "&Load Library"); }},
         {"New", [&] { FileCommand(w, "&New"); }},
-        {"a drop", [&] { EXPECT_TRUE(DropFileFromDesktop(w->GridX->viewport(), other)); }},
+        {"a drop", [&] { EXPECT_TRUE(test::DropFileFromDesktop(w->GridX->viewport(), other)); }},
     };
     const struct {
       const char* name;

@@ -48,6 +48,7 @@
 #include "support/instrument_standin.h"
 #include "support/scripted_file_chooser.h"
 #include "support/test_paths.h"
+#include "support/ui/desktop_drop.h"
 
 namespace pel {
 namespace {
@@ -568,19 +569,6 @@ void EffectLibraryFileCommand(PhanFX* lib, const QString& caption) {
   command->trigger();
 }
 
-// A file dragged from the desktop and dropped on a grid's viewport.
-void DropEffectFile(QWidget* viewport, const std::filesystem::path& path) {
-  QMimeData mime;
-  mime.setUrls({QUrl::fromLocalFile(QString::fromStdString(path.string()))});
-  const QPoint at = viewport->rect().center();
-  QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(viewport, &enter);
-  QDragMoveEvent move(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(viewport, &move);
-  QDropEvent drop(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(viewport, &drop);
-}
-
 class EffectLibraryFilesTest : public EffectLibraryTest {
  protected:
   // The library window, active, with its library grid in the focus; the
@@ -658,7 +646,7 @@ TEST_F(EffectLibraryFilesTest, AFileThatDoesNotLoadLeavesTheLibraryAndItsNameAnd
     unchanged();
     Prompts().Messages.clear();
     Prompts().Answers = {false};
-    DropEffectFile(lib->GridX()->viewport(), file.path);
+    EXPECT_TRUE(test::DropFileFromDesktop(lib->GridX()->viewport(), file.path));
     EXPECT_EQ(Prompts().Messages, std::vector<std::string>{file.message});
     unchanged();
   }
@@ -694,7 +682,7 @@ TEST_F(EffectLibraryFilesTest, LoadNewAndADropStopWhenTheSaveAskedForDidNotHappe
   } commands[] = {
       {"Load Library", [&] { EffectLibraryFileCommand(lib, "&Load Library"); }},
       {"New", [&] { EffectLibraryFileCommand(lib, "&New"); }},
-      {"a drop", [&] { DropEffectFile(lib->GridX()->viewport(), other); }},
+      {"a drop", [&] { EXPECT_TRUE(test::DropFileFromDesktop(lib->GridX()->viewport(), other)); }},
   };
   const struct {
     const char* name;
