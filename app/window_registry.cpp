@@ -113,6 +113,10 @@ bool WindowRegistry::MayQuit() {
   // windows may come and go.
   for (int i = 0; i < kWindowCount; ++i)
     if (ManagedWindow* w = Loaded(static_cast<WindowId>(i)); w && !w->MayQuit()) return false;
+  for (std::size_t i = 0; i < quitQuestions_.size(); ++i) {
+    const std::function<bool()> ask = quitQuestions_[i];
+    if (!ask()) return false;
+  }
   return true;
 }
 

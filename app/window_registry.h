@@ -156,9 +156,13 @@ class WindowRegistry {
   // Me_show of a bank window. Without the window, `fallback` runs instead.
   void MeShow(WindowId id, int mode, const std::function<void()>& fallback = {});
 
-  // Asks every loaded window whether the program may quit (MayQuit); false
-  // at the first window that keeps it running.
+  // Asks every loaded window whether the program may quit (MayQuit), then
+  // every quit question added; false at the first that keeps it running.
   bool MayQuit();
+  // Changed work that lives for the run whether a window shows it or not
+  // (the libraries) is asked for before the program quits or changes model:
+  // `ask` returns false to keep the program running.
+  void AddQuitQuestion(std::function<bool()> ask) { quitQuestions_.push_back(std::move(ask)); }
 
   // Clears every open flag, so that each window really unloads, then unloads
   // every window but the main window, the MIDI set-up and the hidden MIDI
@@ -190,6 +194,7 @@ class WindowRegistry {
   int nextListener_ = 1;
   int modalDepth_ = 0;
   std::vector<std::function<void()>> afterModal_;
+  std::vector<std::function<bool()>> quitQuestions_;
 };
 
 // Counts a modal question or dialog for as long as it runs.

@@ -23,12 +23,6 @@ const char kOpenTag[] = ">c_arr";
 const char kCloseTag[] = "<c_arr";
 constexpr std::size_t kTagLength = 10;  // the tag and its four digits
 
-std::string LowerTail(const std::string& s, std::size_t n) {
-  std::string tail = s.size() >= n ? s.substr(s.size() - n) : s;
-  for (char& c : tail) c = static_cast<char>(FoldLatin1Case(static_cast<unsigned char>(c)));
-  return tail;
-}
-
 }  // namespace
 
 LibraryTraits ProgramLibraryTraits(const Application& app) {
@@ -454,8 +448,8 @@ std::optional<LibraryFileRecords> CategoryLibrary::ReadLibraryFile(const std::fi
     CombiLibraryBlocks blocks = ReadCombiLibraryBlocks(file, size, ProgramSizes());
     if (!blocks.Whole && blocks.Records.empty()) {
       const std::string count = blocks.Unread > 0 ? Plural(blocks.Unread, "combination") : "combinations";
-      ui.ShowMessage(path.string() + "\nThis combination library is damaged: none of its " + count +
-                     " could be read.\nNothing was loaded.");
+      ui.ShowMessage(LibraryNotLoadedMessage(
+          path.string(), "This combination library is damaged: none of its " + count + " could be read."));
       return std::nullopt;
     }
     out.Records = std::move(blocks.Records);
@@ -472,37 +466,92 @@ std::optional<LibraryFileRecords> CategoryLibrary::ReadLibraryFile(const std::fi
     const std::string what = kind == CategoryLibraryKind::Moss ? "a MOSS program library or MOSS bank file"
                              : IsCombi() ? "a combination library or combination bank file of the " + ModelName()
                                          : "a program library or program bank file of the " + ModelName();
-    ui.ShowMessage(path.string() + "\nThis file is not " + what + ".\nNothing was loaded.");
+    ui.ShowMessage(LibraryNotLoadedMessage(path.string(), "This file is not " + what + "."));
     return std::nullopt;
   }
   return out;
 }
 
-void CategoryLibrary::FileRecordsOf(const std::filesystem::path& path, const LibraryFileRecords& read) {
-  // A file read in part names neither the caption nor the library's file:
-  // Save then asks where, so the shorter library never replaces that file
-  // without the user choosing it.
-  captionTail_ = read.Partial ? std::string() : Traits().LoadedTitleWord + path.string();
-  SortItOut(read.Records);
-  LibraryFileName = read.Partial ? std::string() : path.string();
-  Notify();
-  if (!read.Partial) return;
-  const int loaded = static_cast<int>(read.Records.size());
+std::optional<LibraryFileContents> CategoryLibrary::ReadFile(const std::string& path) {
+  std::optional<LibraryFileRecords> read = ReadLibraryFile(path);
+  if (!read) return std::nullopt;
+  LibraryFileContents out;
+  out.Records = std::move(read->Records);
+  if (!read->Partial) return out;
+  const int loaded = static_cast<int>(out.Records.size());
   const std::string first = loaded == 1 ? "first" : "first " + std::to_string(loaded);
-  const std::string lost = read.Unread > 0 ? Plural(read.Unread, "combination") + " could not be read"
-                                           : "the combinations after the " + first + " could not be read";
+  const std::string lost = read->Unread > 0 ? Plural(read->Unread, "combination") + " could not be read"
+                                            : "the combinations after the " + first + " could not be read";
   const std::string kept = loaded == 1 ? "The combination before the damaged one was loaded"
                                        : "The " + Plural(loaded, "combination") + " before the damaged one were loaded";
-  app_.Ui().ShowMessage(path.string() + "\nThis combination library is damaged: " + lost + ".\n" + kept +
-                        ". The file is left as it is: Save asks for a file name.");
+  out.Damage = "This combination library is damaged: " + lost + ".\n" + kept + ".";
+  return out;
 }
 
-bool CategoryLibrary::Load_Lib_Files(const std::filesystem::path& path) {
-  const std::optional<LibraryFileRecords> read = ReadLibraryFile(path);
-  if (!read) return false;
-  FileRecordsOf(path, *read);
-  return true;
+LibraryFiling CategoryLibrary::FileEach(const std::vector<Bytes>& records, LibraryTake how,
+                                        const std::function<FilingOutcome(Bytes&)>& file) {
+  LibraryFiling out;
+  if (records.empty()) return out;
+  // A library file is read back as it was saved: each record to its own
+  // category. The box is for records filed from elsewhere.
+  const bool autoSorting = AutoSorting;
+  if (how == LibraryTake::Load) AutoSorting = true;
+  int aboveFifteen = 0, notWhole = 0;
+  for (const Bytes& r : records) {
+    Bytes copy = r;
+    const FilingOutcome filed = file(copy);
+    if (filed.Result == FilingResult::Refused && filed.Category > 15) ++aboveFifteen;
+    if (filed.Result == FilingResult::WrongSize) ++notWhole;
+  }
+  AutoSorting = autoSorting;
+  out.LeftOut = aboveFifteen + notWhole;
+  if (aboveFifteen > 0) out.Why = (aboveFifteen == 1 ? "its" : "their") + std::string(" category byte is above 15");
+  if (notWhole > 0) {
+    if (!out.Why.empty()) out.Why += "; ";
+    out.Why += notWhole == 1 ? "it is not a whole record of the " + ModelName()
+                             : "they are not whole records of the " + ModelName();
+  }
+  return out;
 }
+
+LibraryFiling CategoryLibrary::FileRecords(const std::vector<Bytes>& records, LibraryTake how) {
+  LibraryFiling out = FileEach(records, how, [this](Bytes& r) { return AddToCategory(r); });
+  if (!records.empty()) HighLightCat(CategoryOf(records.back()));
+  Notify();
+  return out;
+}
+
+LibraryFileForm CategoryLibrary::FileForm() const {
+  const LibraryTraits t = Traits();
+  LibraryFileForm f;
+  f.Extension = t.Extension;
+  f.OpenKind = t.OpenKind;
+  f.SaveKind = t.SaveKind;
+  f.NewQuestion = f.LoadQuestion = f.QuitQuestion = t.SaveQuestion;
+  f.RecordsWord = kind_ == CategoryLibraryKind::Combis ? "combinations"
+                  : kind_ == CategoryLibraryKind::Moss ? "MOSS programs"
+                                                       : "programs";
+  // Dropped files are filed into the library, as Import files them.
+  f.DropReplaces = false;
+  // The program and combination libraries file a loaded file's records one
+  // by one, each filing marking the library changed.
+  f.ChangedAfterLoad = kind_ != CategoryLibraryKind::Moss;
+  return f;
+}
+
+void CategoryLibrary::NameFile(const std::string& path, LibraryNaming how) {
+  LibraryFileName = path;
+  switch (how) {
+    case LibraryNaming::Loaded: captionTail_ = Traits().LoadedTitleWord + path; break;
+    case LibraryNaming::Saved: captionTail_ = Traits().TitleWord + " - " + path; break;
+    case LibraryNaming::None: captionTail_.clear(); break;
+  }
+  Notify();
+}
+
+LibraryFileCommands CategoryLibrary::Files() { return LibraryFileCommands(*this, app_.FileDialogs(), app_.Ui()); }
+
+bool CategoryLibrary::Load_Lib_Files(const std::filesystem::path& path) { return Files().ImportFile(path.string()); }
 
 Bytes CategoryLibrary::LibraryFileData() const {
   Bytes data;
@@ -518,74 +567,16 @@ Bytes CategoryLibrary::LibraryFileData() const {
   return data;
 }
 
-bool CategoryLibrary::HasLibraryExtension(const std::string& path) const {
-  return path.size() >= 5 && LowerTail(path, 3) == Traits().Extension;
-}
-
-bool CategoryLibrary::SaveTo(const std::string& path) {
-  // The file name, caption and changed mark follow a file written, never a
-  // save that did not happen.
-  if (!SaveFileReporting(path, LibraryFileData(), kLibraryFileCap, app_.Ui())) return false;
-  LibraryFileName = path;
-  captionTail_ = Traits().TitleWord + " - " + LibraryFileName;
-  LibraryChanged = 0;
+void CategoryLibrary::Clear() {
+  for (auto& c : Categories) c.clear();
   Notify();
-  return true;
-}
-
-bool CategoryLibrary::Save() {
-  if (!HasLibraryExtension(LibraryFileName)) return SaveAs();
-  return SaveTo(LibraryFileName);
-}
-
-bool CategoryLibrary::SaveAs() {
-  // A name of another kind brings the chooser back.
-  std::string path = LibraryFileName;
-  while (true) {
-    if (!app_.FileDialogs().ShowFileDialog(Traits().SaveKind, path, "save")) return false;
-    if (HasLibraryExtension(path)) return SaveTo(path);
-  }
-}
-
-bool CategoryLibrary::AskToSave() {
-  if (LibraryChanged != 1) return true;
-  if (!app_.Ui().ShowConfirm(Traits().SaveQuestion + "\r\n" + LibraryFileName)) return true;
-  return Save();
 }
 
 void CategoryLibrary::Empty() {
-  LibraryFileName.clear();
+  Clear();
+  NameFile({}, LibraryNaming::None);
   LibraryChanged = 0;
-  for (auto& c : Categories) c.clear();
-  captionTail_.clear();
   Notify();
-}
-
-bool CategoryLibrary::New() {
-  if (!AskToSave()) return false;
-  Empty();
-  return true;
-}
-
-bool CategoryLibrary::LoadLibrary() {
-  if (!AskToSave()) return false;
-  std::string path = LibraryFileName;
-  if (!app_.FileDialogs().ShowFileDialog(Traits().OpenKind, path, "open")) return false;
-  // Read first: a refused file leaves the library as it was.
-  const std::optional<LibraryFileRecords> read = ReadLibraryFile(path);
-  if (!read) return false;
-  Empty();
-  FileRecordsOf(path, *read);
-  return true;
-}
-
-void CategoryLibrary::Import() {
-  std::string path;
-  if (!app_.FileDialogs().ShowFileDialog(Traits().OpenKind, path, "open")) return;
-  const std::optional<LibraryFileRecords> read = ReadLibraryFile(path);
-  if (!read) return;
-  LibraryChanged = 1;
-  FileRecordsOf(path, *read);
 }
 
 }  // namespace pel

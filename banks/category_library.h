@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "app/bytes.h"
+#include "app/library_files.h"
 #include "banks/library_links.h"
 
 namespace pel {
@@ -103,7 +104,7 @@ struct LibraryFileRecords {
   int Unread = 0;  // blocks after it, 0 when not known
 };
 
-class CategoryLibrary {
+class CategoryLibrary : public LibraryFile {
  public:
   CategoryLibrary(Application& app, CategoryLibraryKind kind);
 
@@ -172,41 +173,49 @@ class CategoryLibrary {
   void AddCurrent();
 
   // --- Files --------------------------------------------------------------
-  // Reads a library, bank or bank SysEx file and files its records (Import,
-  // a dropped file). False, with nothing changed, for a file that is refused:
-  // one that cannot be read, is larger than any library, or is of another
-  // form; the message window says why. A combination library read only up to
-  // a damaged block files the blocks before it, says how many could not be
-  // read, and leaves the library without a file name, so that no Save writes
-  // the shorter library over that file without the user choosing one.
+  // The library's file commands (app/library_files.h): a file read whole
+  // before anything changes, a save that did not happen stopping what would
+  // replace the changes, a file name taken only from a file loaded whole or
+  // written.
+  LibraryFileCommands Files();
+  // Reads a library, bank or bank SysEx file and files its records into the
+  // library (Import, a dropped file). False, with nothing changed, for a file
+  // that is refused: one that cannot be read, is larger than any library, or
+  // is of another form; the message window says why.
   bool Load_Lib_Files(const std::filesystem::path& path);
   // The reading half of Load_Lib_Files: nothing changes; a refused file is
   // reported and gives nothing. The MOSS library reads only whole MOSS
   // programs.
   std::optional<LibraryFileRecords> ReadLibraryFile(const std::filesystem::path& path) const;
-  // The filing half: the records are filed and the file names the library
-  // (a file read in part does not).
-  void FileRecordsOf(const std::filesystem::path& path, const LibraryFileRecords& read);
   // The library file's contents as Save writes them.
   Bytes LibraryFileData() const;
-  // Save: the file name must end in the library's extension, else Save
-  // Library As runs. A library larger than any library file is not written,
-  // and neither is one whose write fails: the message window says so, and
-  // the library keeps its records, file name, caption and changed mark.
-  bool Save();
-  bool SaveAs();
-  // Asks whether to save a changed library (New, Load Library, exit); OK
-  // saves. Cancel keeps going. False when the user answered OK and the save
-  // did not happen (Save As cancelled, the write failed or was refused):
-  // what would replace the changes must not go on.
-  bool AskToSave();
+  bool Save() { return Files().Save(); }
+  bool SaveAs() { return Files().SaveAs(); }
   // The library emptied, as New leaves it, without a question.
   void Empty();
   // New, Load Library: false when they stopped (the save asked for did not
   // happen, the chooser was cancelled, the file was refused).
-  bool New();
-  bool LoadLibrary();
-  void Import();
+  bool New() { return Files().New(); }
+  bool LoadLibrary() { return Files().LoadLibrary(); }
+  void Import() { Files().Import(); }
+
+  // Files records of a file one by one with `file` (AddToCategory, or the
+  // MOSS library's own filing), and counts those left out: a record not
+  // filed that is no copy of one kept. Load files every record under its
+  // own category byte, whatever "Auto Sorting" says.
+  LibraryFiling FileEach(const std::vector<Bytes>& records, LibraryTake how,
+                         const std::function<FilingOutcome(Bytes&)>& file);
+
+  // LibraryFile
+  LibraryFileForm FileForm() const override;
+  std::string FileName() const override { return LibraryFileName; }
+  bool IsChanged() const override { return LibraryChanged == 1; }
+  void SetChanged(bool changed) override { LibraryChanged = changed ? 1 : 0; }
+  void NameFile(const std::string& path, LibraryNaming how) override;
+  std::optional<LibraryFileContents> ReadFile(const std::string& path) override;
+  void Clear() override;
+  LibraryFiling FileRecords(const std::vector<Bytes>& records, LibraryTake how) override;
+  Bytes FileData() const override { return LibraryFileData(); }
 
  private:
   void Notify();
@@ -214,8 +223,6 @@ class CategoryLibrary {
   Bytes FiledForm(const Bytes& record) const;
   bool KeepsRecord(const Bytes& record) const;
   std::vector<std::size_t> ProgramSizes() const;
-  bool HasLibraryExtension(const std::string& path) const;
-  bool SaveTo(const std::string& path);
 
   Application& app_;
   CategoryLibraryKind kind_;

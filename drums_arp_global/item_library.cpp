@@ -82,11 +82,6 @@ bool LessNoCase(const std::string& a, const std::string& b) {
   });
 }
 
-std::string Lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
-
 }  // namespace
 
 const LibraryKind& DrumLibraryKind() { return kDrumKind; }
@@ -113,95 +108,81 @@ void ItemLibrary::Unloaded() { SaveListFile(app_.WorkingFolder() / kind_.ListFil
 
 std::string ItemLibrary::NotALibraryMessage(const std::string& path, std::size_t size) const {
   const std::string word = kind_.Drums ? "drum sound" : "pattern";
-  return path + "\nThis is not a " + word + " library file: its " + std::to_string(size) +
-         " bytes are not a whole number of " + word + "s of " + std::to_string(kind_.ItemSize) +
-         " bytes.\nThis file cannot be loaded.";
+  return LibraryNotLoadedMessage(path, "This is not a " + word + " library file: its " + std::to_string(size) +
+                                             " bytes are not a whole number of " + word + "s of " +
+                                             std::to_string(kind_.ItemSize) + " bytes.");
 }
 
-bool ItemLibrary::Load_Lib_Files(const std::string& path) {
-  // The file is read and checked whole before anything changes: a file that
-  // is refused leaves the items, the file name, the caption and the changed
-  // mark as they were, and the message says why.
+LibraryFileCommands ItemLibrary::Files() { return LibraryFileCommands(*this, app_.FileDialogs(), app_.Ui()); }
+
+LibraryFileForm ItemLibrary::FileForm() const {
+  LibraryFileForm f;
+  f.Extension = kind_.Extension;
+  f.OpenKind = kind_.LoadKind;
+  f.SaveKind = kind_.SaveKind;
+  f.NewQuestion = f.QuitQuestion = kind_.NewQuestion;
+  f.LoadQuestion = kind_.LoadQuestion;
+  f.RecordsWord = kind_.Drums ? "drum sounds" : "patterns";
+  f.DropReplaces = true;
+  return f;
+}
+
+void ItemLibrary::NameFile(const std::string& path, LibraryNaming how) {
+  Path = path;
+  const std::string& model = app_.Profile().ModelName;
+  switch (how) {
+    case LibraryNaming::Loaded: Caption = model + kind_.LoadedCaption + path; break;
+    case LibraryNaming::Saved: Caption = model + kind_.SavedCaption + path; break;
+    case LibraryNaming::None: Caption = model + kind_.NewCaption; break;
+  }
+  Notify();
+}
+
+std::optional<LibraryFileContents> ItemLibrary::ReadFile(const std::string& path) {
   Bytes data;
-  if (!ReadFileReporting(path, data, kLibraryFileCap, app_.Ui())) return false;
+  if (!ReadFileReporting(path, data, kLibraryFileCap, app_.Ui())) return std::nullopt;
   if (data.size() % static_cast<std::size_t>(kind_.ItemSize) != 0) {
     app_.Ui().ShowMessage(NotALibraryMessage(path, data.size()));
-    return false;
+    return std::nullopt;
   }
-  Caption = app_.Profile().ModelName + kind_.LoadedCaption + path;
-  Items.clear();
+  LibraryFileContents out;
   for (std::size_t at = 0; at < data.size(); at += static_cast<std::size_t>(kind_.ItemSize))
-    Items.push_back(data.substr(at, static_cast<std::size_t>(kind_.ItemSize)));
-  Path = path;
-  CurrentRow = Items.empty() ? 0 : 1;
-  SelectionEnd = CurrentRow;
-  Notify();
-  return true;
+    out.Records.push_back(data.substr(at, static_cast<std::size_t>(kind_.ItemSize)));
+  return out;
 }
 
-bool ItemLibrary::OfferSave(const char* question) {
-  if (!Modified || !app_.Ui().ShowConfirm(std::string(question) + "\n" + Path)) return true;
-  Save();
-  // The changes the user chose to save were not saved (the chooser was
-  // cancelled, the write failed or was refused): they stay, and the command
-  // that would have replaced them stops.
-  return !Modified;
-}
-
-void ItemLibrary::LoadLibrary() {
-  if (!OfferSave(kind_.LoadQuestion)) return;
-  std::string path = Path;
-  if (!app_.FileDialogs().ShowFileDialog(kind_.LoadKind, path, "open")) return;
-  if (Load_Lib_Files(path)) Modified = false;
-  Notify();
-}
-
-void ItemLibrary::DropFile(const std::string& path) {
-  if (!OfferSave(kind_.LoadQuestion)) return;
-  if (Load_Lib_Files(path)) Modified = false;
-  Notify();
-}
-
-bool ItemLibrary::WriteLibrary(const std::string& path) {
-  Bytes data;
-  data.reserve(Items.size() * static_cast<std::size_t>(kind_.ItemSize));
-  for (const Bytes& item : Items) data += item;
-  // A library larger than any library file is not written (its own load
-  // would refuse it): it stays in memory, marked changed, under its old name.
-  if (!SaveFileReporting(path, data, kLibraryFileCap, app_.Ui())) return false;
-  Path = path;
-  Caption = app_.Profile().ModelName + kind_.SavedCaption + Path;
-  Modified = false;
-  Notify();
-  return true;
-}
-
-void ItemLibrary::Save() {
-  const std::string lower = Lower(Path);
-  const std::string ext = kind_.Extension;
-  if (Path.size() < 5 || lower.compare(lower.size() - ext.size(), ext.size(), ext) != 0) {
-    SaveAs();
-    return;
-  }
-  WriteLibrary(Path);
-}
-
-void ItemLibrary::SaveAs() {
-  std::string path = Path;
-  if (!app_.FileDialogs().ShowFileDialog(kind_.SaveKind, path, "save")) return;
-  // The chosen name is the library's only once the library is written there.
-  WriteLibrary(path);
-}
-
-void ItemLibrary::New() {
-  if (!OfferSave(kind_.NewQuestion)) return;
-  Path.clear();
-  Modified = false;
+void ItemLibrary::Clear() {
   Items.clear();
-  Caption = app_.Profile().ModelName + kind_.NewCaption;
   CurrentRow = SelectionEnd = 0;
   Notify();
 }
+
+LibraryFiling ItemLibrary::FileRecords(const std::vector<Bytes>& records, LibraryTake) {
+  Items.insert(Items.end(), records.begin(), records.end());
+  CurrentRow = Items.empty() ? 0 : 1;
+  SelectionEnd = CurrentRow;
+  Notify();
+  return {};
+}
+
+Bytes ItemLibrary::FileData() const {
+  Bytes data;
+  data.reserve(Items.size() * static_cast<std::size_t>(kind_.ItemSize));
+  for (const Bytes& item : Items) data += item;
+  return data;
+}
+
+bool ItemLibrary::Load_Lib_Files(const std::string& path) { return Files().LoadFile(path); }
+
+void ItemLibrary::LoadLibrary() { Files().LoadLibrary(); }
+
+void ItemLibrary::DropFile(const std::string& path) { Files().Drop(path); }
+
+void ItemLibrary::Save() { Files().Save(); }
+
+void ItemLibrary::SaveAs() { Files().SaveAs(); }
+
+void ItemLibrary::New() { Files().New(); }
 
 bool ItemLibrary::SingleBufferUsable() const {
   const CopyBuffers& c = app_.State().Copies;
@@ -298,6 +279,8 @@ void ItemLibrary::Sort() {
   sorted.reserve(Items.size());
   for (const auto& e : entries) sorted.push_back(std::move(Items[e.second]));
   Items = std::move(sorted);
+  // A new order is a change to keep.
+  if (!Items.empty()) Modified = true;
   Notify();
 }
 
@@ -317,6 +300,8 @@ void ItemLibrary::Rename(int row, const std::string& text) {
   if (item.size() < static_cast<std::size_t>(kind_.NamePos - 1 + kind_.NameLength))
     item.resize(static_cast<std::size_t>(kind_.NamePos - 1 + kind_.NameLength), ' ');
   rec::Put(item, kind_.NamePos, name);
+  // A new name is a change to keep.
+  Modified = true;
   Notify();
 }
 

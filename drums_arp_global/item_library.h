@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/bytes.h"
+#include "app/library_files.h"
 
 namespace pel {
 
@@ -43,7 +44,7 @@ struct LibraryEditMenu {
   bool Copy = false, PasteAdd = false, Cut = false, Delete = false, Sort = true;
 };
 
-class ItemLibrary {
+class ItemLibrary : public LibraryFile {
  public:
   ItemLibrary(Application& app, const LibraryKind& kind);
 
@@ -70,10 +71,12 @@ class ItemLibrary {
   void Loaded();
   void Unloaded();
 
+  // The library's file commands (app/library_files.h).
+  LibraryFileCommands Files();
   // Replaces the library with the items of a library file: its items, name
-  // and caption (the callers clear the changed mark). A file that cannot be
-  // read, is larger than any library file or is not a whole number of items
-  // changes nothing, and the message window says why.
+  // and caption. A file that cannot be read, is larger than any library file
+  // or is not a library of this kind changes nothing, and the message window
+  // says why.
   bool Load_Lib_Files(const std::string& path);
   void LoadLibrary();  // "&Load Library"
   // A library file dropped on the grid: loaded as Load Library loads the
@@ -82,6 +85,17 @@ class ItemLibrary {
   void Save();
   void SaveAs();
   void New();
+
+  // LibraryFile
+  LibraryFileForm FileForm() const override;
+  std::string FileName() const override { return Path; }
+  bool IsChanged() const override { return Modified; }
+  void SetChanged(bool changed) override { Modified = changed; }
+  void NameFile(const std::string& path, LibraryNaming how) override;
+  std::optional<LibraryFileContents> ReadFile(const std::string& path) override;
+  void Clear() override;
+  LibraryFiling FileRecords(const std::vector<Bytes>& records, LibraryTake how) override;
+  Bytes FileData() const override;
   void Copy();
   void PasteAdd();
   void Cut();
@@ -102,12 +116,6 @@ class ItemLibrary {
 
  private:
   void Notify();
-  // Asks whether the unsaved changes are saved first (New, Load Library, a
-  // drop). False when the user chose to save and the save did not happen:
-  // the command then stops and the changes stay.
-  bool OfferSave(const char* question);
-  // Writes the items to path; only then is path the library's file.
-  bool WriteLibrary(const std::string& path);
   std::string NotALibraryMessage(const std::string& path, std::size_t size) const;
   bool SingleBufferUsable() const;
   Bytes SingleBufferItem() const;

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -103,13 +104,22 @@ enum class EffectSendResult { Sent, NotThisMode, SourceIncomplete, BadTarget };
 // what is sent changes nothing.
 EffectSendResult SendEffectSystem(Application& app, std::string_view system, int target);
 
-// The effect library, kept for the whole run: its records (grid order),
-// whether its window is loaded and visible, and the lines of "fx_lib.ini".
+// The effect library, kept for the whole run: its records (grid order), its
+// file and changed mark, whether its window is loaded and visible, and the
+// lines of "fx_lib.ini" (effects/effect_library.h has its file commands).
 struct EffectLibraryState {
   std::vector<std::string> List;
+  std::string FileName;  // the library file loaded or saved; empty for a new library
+  bool Changed = false;
+  // The caption after the model name: empty before any file command, else
+  // " Effect System Library" and what was loaded or saved.
+  std::string CaptionTail;
   bool Loaded = false;
   bool Visible = false;
   std::vector<std::string> IniLines;
+  // Told after a file command changed the records, the file or the caption
+  // (the window plugs itself in while it is loaded).
+  std::function<void()> FileChanged;
 };
 inline constexpr const char* kEffectLibraryIniFile = "fx_lib.ini";
 

@@ -43,12 +43,12 @@ void MossLibrary::WindowUnloaded() {
   SaveListFile(app_.WorkingFolder() / kMossLibraryIniFile, Library.IniLines, app_.Ui());
 }
 
-void MossLibrary::AskToSaveAtExit() { Library.AskToSave(); }
+LibraryFileCommands MossLibrary::Files() { return LibraryFileCommands(*this, app_.FileDialogs(), app_.Ui()); }
 
-bool MossLibrary::PasteAdd(const Bytes& record) {
+FilingOutcome MossLibrary::File(const Bytes& record) {
   // Only whole MOSS programs, quietly: anything else would make a file the
   // reader refuses.
-  if (record.size() != static_cast<std::size_t>(kMossProgramSize)) return false;
+  if (record.size() != static_cast<std::size_t>(kMossProgramSize)) return {FilingResult::WrongSize, -1};
   Bytes copy = record;
   const FilingOutcome out = Library.AddToCategory(copy);
   if (out.Result == FilingResult::Filed && out.Category == CurrentCategory()) {
@@ -56,8 +56,10 @@ bool MossLibrary::PasteAdd(const Bytes& record) {
     CurrentRow = SelectionEnd = static_cast<int>(RowNumbers.size());
   }
   Notify();
-  return out.Result == FilingResult::Filed;
+  return out;
 }
+
+bool MossLibrary::PasteAdd(const Bytes& record) { return File(record).Result == FilingResult::Filed; }
 
 void MossLibrary::SortItOut(const std::vector<Bytes>& records) {
   if (records.empty()) return;
@@ -89,78 +91,49 @@ void MossLibrary::ShowCategory(int c) {
   Notify();
 }
 
-bool MossLibrary::Load_Lib_Files(const std::filesystem::path& path) {
-  // A whole number of MOSS programs (a MOSS bank file among them); any other
-  // file is refused with the reason and changes nothing.
-  const std::optional<LibraryFileRecords> read = Library.ReadLibraryFile(path);
-  if (!read) return false;
-  FileRecordsOf(path, *read);
-  return true;
+bool MossLibrary::Load_Lib_Files(const std::filesystem::path& path) { return Files().ImportFile(path.string()); }
+
+void MossLibrary::Clear() {
+  ++batch_;
+  Library.Clear();
+  --batch_;
+  RowNumbers.clear();
+  CurrentRow = SelectionEnd = 0;
+  Notify();
 }
 
-void MossLibrary::FileRecordsOf(const std::filesystem::path& path, const LibraryFileRecords& read) {
+LibraryFiling MossLibrary::FileRecords(const std::vector<Bytes>& records, LibraryTake how) {
   ++batch_;
-  Library.FileRecordsOf(path, read);
-  if (!read.Records.empty()) {
-    const int c = Library.CategoryOf(read.Records.back());
+  LibraryFiling out = Library.FileEach(records, how, [this](Bytes& r) { return File(r); });
+  if (!records.empty()) {
+    const int c = Library.CategoryOf(records.back());
+    Library.HighLightCat(c);
     if (c >= 0 && c <= 15 && c != CurrentCategory()) ShowCategory(c);
   }
   --batch_;
   Renumber();
   Notify();
+  return out;
 }
 
-void MossLibrary::New() {
-  ++batch_;
-  const bool emptied = Library.New();
-  --batch_;
-  if (emptied) {
-    RowNumbers.clear();
-    CurrentRow = SelectionEnd = 0;
-  }
-  Notify();
-}
+void MossLibrary::New() { Files().New(); }
 
-void MossLibrary::LoadLibrary() {
-  // OK to the question and a save that did not happen: the changes stay.
-  if (!Library.AskToSave()) return;
-  std::string path = Library.LibraryFileName;
-  if (!app_.FileDialogs().ShowFileDialog(Library.Traits().OpenKind, path, "open")) return;
-  // Read first: a refused file leaves the library as it was.
-  const std::optional<LibraryFileRecords> read = Library.ReadLibraryFile(path);
-  if (!read) return;
-  // New asks again while the library is still changed (the first answer
-  // was Cancel).
-  if (!Library.AskToSave()) return;
-  ++batch_;
-  Library.Empty();
-  RowNumbers.clear();
-  CurrentRow = SelectionEnd = 0;
-  FileRecordsOf(path, *read);
-  Library.LibraryChanged = 0;  // a library just loaded holds nothing to save
-  --batch_;
-  Notify();
-}
+void MossLibrary::LoadLibrary() { Files().LoadLibrary(); }
 
-void MossLibrary::ImportPrograms() {
-  std::string path;
-  if (!app_.FileDialogs().ShowFileDialog(Library.Traits().OpenKind, path, "open")) return;
-  const std::optional<LibraryFileRecords> read = Library.ReadLibraryFile(path);
-  if (!read) return;
-  Library.LibraryChanged = 1;
-  FileRecordsOf(path, *read);
-}
+void MossLibrary::ImportPrograms() { Files().Import(); }
 
 void MossLibrary::AddBankF() {
   ++batch_;
   for (int i = 0; i < 128; ++i) PasteAdd(app_.Image().Program(kMossBank, i));
   --batch_;
+  // The rows filed are numbered with the others.
+  Renumber();
   Notify();
 }
 
-void MossLibrary::Save() { Library.Save(); }
+void MossLibrary::Save() { Files().Save(); }
 
-void MossLibrary::SaveAs() { Library.SaveAs(); }
+void MossLibrary::SaveAs() { Files().SaveAs(); }
 
 MossLibraryEditMenu MossLibrary::PrepareEditMenu() const {
   MossLibraryEditMenu m;
@@ -261,7 +234,7 @@ void MossLibrary::DropPrograms() {
   SortItOut(dropped);
 }
 
-void MossLibrary::DropFile(const std::filesystem::path& path) { Load_Lib_Files(path); }
+void MossLibrary::DropFile(const std::filesystem::path& path) { Files().Drop(path.string()); }
 
 void MossLibrary::MENUSHORT(char key) {
   switch (std::tolower(static_cast<unsigned char>(key))) {

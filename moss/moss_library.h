@@ -36,7 +36,7 @@ struct MossLibraryEditMenu {
   std::string PasteCaption = "&Paste";
 };
 
-class MossLibrary {
+class MossLibrary : public LibraryFile {
  public:
   explicit MossLibrary(Application& app);
   MossLibrary(const MossLibrary&) = delete;
@@ -67,18 +67,32 @@ class MossLibrary {
   // written).
   void WindowLoaded();
   void WindowUnloaded();
-  // At exit: a changed library asks whether to save it, as New does.
-  void AskToSaveAtExit();
+  // The library's file commands (app/library_files.h).
+  LibraryFileCommands Files();
 
   // Files one record under its category; false when nothing was added (not
   // a MOSS program, a category above 15, or already there).
   bool PasteAdd(const Bytes& record);
+  FilingOutcome File(const Bytes& record);
   // Files every record, then shows the category of the last one.
   void SortItOut(const std::vector<Bytes>& records);
-  // Reads a library file (any whole number of MOSS programs). False, with
-  // nothing changed, for a file that cannot be read, is larger than any
-  // library or has another length: the message window says why.
+  // Reads a library file (any whole number of MOSS programs) and files its
+  // records into the library. False, with nothing changed, for a file that
+  // cannot be read, is larger than any library or has another length: the
+  // message window says why.
   bool Load_Lib_Files(const std::filesystem::path& path);
+
+  // LibraryFile: the category library's, but for the filing, which keeps
+  // the program grid's rows.
+  LibraryFileForm FileForm() const override { return Library.FileForm(); }
+  std::string FileName() const override { return Library.FileName(); }
+  bool IsChanged() const override { return Library.IsChanged(); }
+  void SetChanged(bool changed) override { Library.SetChanged(changed); }
+  void NameFile(const std::string& path, LibraryNaming how) override { Library.NameFile(path, how); }
+  std::optional<LibraryFileContents> ReadFile(const std::string& path) override { return Library.ReadFile(path); }
+  void Clear() override;
+  LibraryFiling FileRecords(const std::vector<Bytes>& records, LibraryTake how) override;
+  Bytes FileData() const override { return Library.FileData(); }
   void ShowCategory(int c);
 
   // File menu. New and Load Library stop when the user answered OK to the
@@ -122,7 +136,6 @@ class MossLibrary {
 
  private:
   void Notify();
-  void FileRecordsOf(const std::filesystem::path& path, const LibraryFileRecords& read);
   void Renumber();
   void RowsRemoved();
 

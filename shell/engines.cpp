@@ -15,6 +15,7 @@
 #include "drums_arp_global/drum_kits.h"
 #include "drums_arp_global/item_library.h"
 #include "drums_arp_global/pattern_model.h"
+#include "effects/effect_library.h"
 #include "files/editor_part_sends.h"
 #include "files/exb_pcm_names.h"
 #include "midi/midi_ports.h"
@@ -144,6 +145,14 @@ Application::Application(std::filesystem::path workingFolder, TimerFactory timer
   combiPhantoms_ = std::make_unique<PhantomBanks>(*this, PhantomKind::Combis);
   mossLibrary_ = std::make_unique<MossLibrary>(*this);
   mossPhantom_ = std::make_unique<MossPhantomBanks>(*this);
+  // The libraries live for the run, whether their windows are loaded or not:
+  // a changed one is asked for before the program quits or changes model.
+  windows_.AddQuitQuestion([this] { return programLibrary_->Files().MayQuit(); });
+  windows_.AddQuitQuestion([this] { return combiLibrary_->Files().MayQuit(); });
+  windows_.AddQuitQuestion([this] { return mossLibrary_->Files().MayQuit(); });
+  windows_.AddQuitQuestion([this] { return libraries_->Drums.Files().MayQuit(); });
+  windows_.AddQuitQuestion([this] { return libraries_->Patterns.Files().MayQuit(); });
+  windows_.AddQuitQuestion([this] { return EffectLibrary(*this).Files().MayQuit(); });
 }
 
 Application::~Application() { prompts_->CountModalRunsIn(nullptr); }

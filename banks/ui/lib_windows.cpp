@@ -249,7 +249,7 @@ CategoryLibraryWindow::CategoryLibraryWindow(Application& app, bool combi, QWidg
       dragged.clear();
       lib_.SortItOut(records);
     } else if (mime->hasUrls() && !mime->urls().isEmpty()) {
-      lib_.Load_Lib_Files(mime->urls().first().toLocalFile().toStdString());
+      lib_.Files().Drop(mime->urls().first().toLocalFile().toStdString());
     }
     de->acceptProposedAction();
   });
@@ -309,11 +309,10 @@ CategoryLibraryWindow::CategoryLibraryWindow(Application& app, bool combi, QWidg
   Lib_BNList_Click(0);
   SetArrowCategory(lib_.ArrowCategory);
   ShowCategory(lib_.ShownCategory);
-  // The final unload at exit: a changed library may still be saved.
+  // The final unload at exit (a changed library was asked for before the
+  // program decided to quit).
   Unloading = [this] {
-    lib_.AskToSave();
     SaveListFile(app_.WorkingFolder() / lib_.Traits().IniFile, lib_.IniLines, app_.Ui());
-    // A window built while the question was up owns the hook by now.
     if (OwnsItsHooks()) lib_.Changed = nullptr;
   };
 }

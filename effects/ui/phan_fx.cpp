@@ -32,23 +32,13 @@
 #include "app/ui/text.h"
 #include "app/ui/ui_helpers.h"
 #include "app/ui/value_controls.h"
+#include "effects/effect_library.h"
 #include "effects/effect_system.h"
 #include "effects/ui/tri_mfx.h"
 #include "midi/transfers.h"
 
 namespace pel {
 namespace {
-
-constexpr int kLibraryOpenKind = 15;
-constexpr int kLibrarySaveKind = 16;
-
-// A library file name as Save takes it without asking: at least five
-// characters, ending in "lfx" in any case.
-bool EndsInLfx(const std::string& path) {
-  std::string ext = path.size() >= 3 ? path.substr(path.size() - 3) : "";
-  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return path.size() >= 5 && ext == "lfx";
-}
 
 const QPixmap& SendPicture() {
   static const QPixmap picture = SendCellPicture();
@@ -106,7 +96,7 @@ PhanFX::PhanFX(Application& app, QWidget* parent)
                    .Open = OpenFlag::Visible,
                    .ShortcutNumber = kShortcutPhanFx}),
       app_(app) {
-  setWindowTitle("Triton MFX Library");
+  setWindowTitle(QString::fromStdString(EffectLibrary(app_).Caption()));
   setAcceptDrops(false);
   SetWindowOwnKeys(this, {Qt::Key_Escape});
   resize(1150, 620);
@@ -255,12 +245,19 @@ PhanFX::PhanFX(Application& app, QWidget* parent)
   LoadListFile(app_.WorkingFolder() / kEffectLibraryIniFile, lib.IniLines);
   lib.Loaded = true;
   RebuildLibraryGrid();
+  // The file commands (here, or at quit while the window is loaded) change
+  // the records and the caption.
+  lib.FileChanged = [this] {
+    RebuildLibraryGrid();
+    setWindowTitle(QString::fromStdString(EffectLibrary(app_).Caption()));
+  };
   // The main window's close-all: the window goes for good, the library list
   // stays for the run.
   Unloading = [this] {
     EffectLibraryState& lib = app_.State().EffectLibrary;
     lib.Loaded = false;
     SaveListFile(app_.WorkingFolder() / kEffectLibraryIniFile, lib.IniLines, app_.Ui());
+    if (OwnsItsHooks()) lib.FileChanged = nullptr;
   };
   // The source grid follows the image bank it lists.
   app_.Transfer().WindowLinks().ImageBankChanged = [this](bool combi, int bank) {
@@ -269,7 +266,9 @@ PhanFX::PhanFX(Application& app, QWidget* parent)
 }
 
 PhanFX::~PhanFX() {
-  if (OwnsItsHooks()) app_.Transfer().WindowLinks().ImageBankChanged = nullptr;
+  if (!OwnsItsHooks()) return;
+  app_.Transfer().WindowLinks().ImageBankChanged = nullptr;
+  app_.State().EffectLibrary.FileChanged = nullptr;
 }
 
 void PhanFX::showEvent(QShowEvent* e) {
@@ -333,79 +332,28 @@ void PhanFX::Renumber() {
   }
 }
 
-bool PhanFX::Load_Lib_Files(const std::string& path) {
-  // The file is read and checked whole before anything changes: a file that
-  // is refused leaves the records, the file name, the caption and the changed
-  // mark as they were, and the message says why.
-  Bytes content;
-  if (!ReadFileReporting(path, content, kLibraryFileCap, app_.Ui())) return false;
-  const std::optional<std::vector<Bytes>> records = ParseEffectLibrary(content);
-  if (!records) {
-    app_.Ui().ShowMessage(path + "\nThis is not an effect system library file: its " + std::to_string(content.size()) +
-                          " bytes are not a whole number of effect systems of " +
-                          std::to_string(kEffectLibraryRecordSize) + " bytes.\nThis file cannot be loaded.");
-    return false;
-  }
-  setWindowTitle(QString::fromStdString(Model() + " Effect System Library - " + path));
-  app_.State().EffectLibrary.List.assign(records->begin(), records->end());
-  RebuildLibraryGrid();
-  fileName_ = path;
-  return true;
-}
-
-bool PhanFX::AskSave() {
-  if (changed_ != 1) return true;
-  if (!app_.Ui().ShowConfirm("Save Effect System Library? \n" + fileName_)) return true;
-  // The changes the user chose to save were not saved (the chooser was
-  // cancelled, the write failed or was refused): they stay, and the command
-  // that would have replaced them stops.
-  return Save();
-}
+bool PhanFX::Load_Lib_Files(const std::string& path) { return EffectLibrary(app_).Files().LoadFile(path); }
 
 void PhanFX::LoadLibrary() {
   if (reText_->isVisible()) return;
-  if (!AskSave()) return;
-  std::string path;
-  if (!app_.FileDialogs().ShowFileDialog(kLibraryOpenKind, path, "open")) return;
-  if (Load_Lib_Files(path)) changed_ = 0;
+  EffectLibrary(app_).Files().LoadLibrary();
 }
 
-void PhanFX::NewLibrary() {
-  if (!AskSave()) return;
-  fileName_.clear();
-  changed_ = 0;
-  app_.State().EffectLibrary.List.clear();
-  setWindowTitle(QString::fromStdString(Model() + " Effect System Library"));
-  gridX_->setRowCount(0);
-}
+void PhanFX::NewLibrary() { EffectLibrary(app_).Files().New(); }
 
-bool PhanFX::Save() {
-  if (!EndsInLfx(fileName_)) return SaveAs();
-  return WriteLibrary(fileName_);
-}
+bool PhanFX::Save() { return EffectLibrary(app_).Files().Save(); }
 
-bool PhanFX::SaveAs() {
-  std::string path = fileName_;
-  if (!app_.FileDialogs().ShowFileDialog(kLibrarySaveKind, path, "save")) return false;
-  if (!EndsInLfx(path)) path += ".lfx";
-  // The chosen name is the library's only once the library is written there.
-  return WriteLibrary(path);
-}
+bool PhanFX::SaveAs() { return EffectLibrary(app_).Files().SaveAs(); }
 
-bool PhanFX::WriteLibrary(const std::string& path) {
-  // A library larger than any library file is not written (its own load
-  // would refuse it); a failed write says why. Either way the library stays
-  // in memory, marked changed, under its old name and caption.
-  if (!SaveEffectLibrary(path, app_.State().EffectLibrary.List, app_.Ui())) return false;
-  fileName_ = path;
-  setWindowTitle(QString::fromStdString(Model() + " Effect System Library - " + fileName_));
-  changed_ = 0;
-  return true;
-}
+bool PhanFX::LibraryChanged() const { return app_.State().EffectLibrary.Changed; }
+
+const std::string& PhanFX::LibraryFileName() const { return app_.State().EffectLibrary.FileName; }
+
+void PhanFX::MarkChanged() { app_.State().EffectLibrary.Changed = true; }
 
 void PhanFX::AddRecord(const std::string& record) {
   auto& list = app_.State().EffectLibrary.List;
-  changed_ = 1;
+  MarkChanged();
   if (list.empty()) {
     list.push_back(record);
     gridX_->setRowCount(1);
@@ -424,7 +372,7 @@ void PhanFX::AddRecords(const std::vector<std::string>& records) {
   // Into an empty library the records are appended, so that they keep their
   // order; otherwise each goes in before the current row, which moves on.
   if (app_.State().EffectLibrary.List.empty()) {
-    changed_ = 1;
+    MarkChanged();
     for (const std::string& r : records) app_.State().EffectLibrary.List.push_back(r);
     RebuildLibraryGrid();
     return;
@@ -479,7 +427,7 @@ void PhanFX::Delete() {
     if (r.topRow() != row) end = r.topRow();
     if (r.bottomRow() != row) end = r.bottomRow();
   }
-  changed_ = 1;
+  MarkChanged();
   TableGridRows rows(gridX_);
   RemoveGridRows(row + 1, end + 1, rows, app_.State().EffectLibrary.List);
   Renumber();
@@ -497,12 +445,14 @@ void PhanFX::Sort() {
   RebuildLibraryGrid();
   gridX_->show();
   // A new order is a change to keep.
-  changed_ = 1;
+  MarkChanged();
 }
 
 void PhanFX::Exchange(int a, int b) {
   TableGridRows rows(gridX_);
-  SwapGridRows(a, b, rows, app_.State().EffectLibrary.List, changed_);
+  int changed = LibraryChanged() ? 1 : 0;
+  SwapGridRows(a, b, rows, app_.State().EffectLibrary.List, changed);
+  app_.State().EffectLibrary.Changed = changed != 0;
   Renumber();
 }
 
@@ -513,7 +463,7 @@ void PhanFX::Rename(int row, const std::string& text) {
   std::string& r = list[static_cast<std::size_t>(row - 1)];
   r = label + (r.size() > kEffectLabelSize ? r.substr(kEffectLabelSize) : std::string());
   if (QTableWidgetItem* item = gridX_->item(row - 1, 1)) item->setText(ui::TextFromBytes(label));
-  changed_ = 1;
+  MarkChanged();
 }
 
 void PhanFX::ShowTypes(const std::string& record) {
@@ -791,7 +741,7 @@ bool PhanFX::eventFilter(QObject* watched, QEvent* event) {
       } else {
         // A library dropped over a changed one: the changes are offered a
         // save first, and stay when that save did not happen.
-        if (AskSave() && Load_Lib_Files(path)) changed_ = 0;
+        EffectLibrary(app_).Files().Drop(path);
       }
     } else if (onX) {
       DropOnLibrary(mime);

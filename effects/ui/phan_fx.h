@@ -37,9 +37,8 @@ class PhanFX : public QWidget, public FrameWindow {
   void MENUSHORT(int key);
 
   // Loads a library file: its records, name and caption replace the
-  // library's (the callers clear the changed mark). A file that cannot be
-  // read, is larger than any library file or is not a whole number of
-  // records changes nothing, and the message window says why.
+  // library's (effects/effect_library.h). A file that is refused changes
+  // nothing, and the message window says why.
   bool Load_Lib_Files(const std::string& path);
   // Reads an effect file into the source grid.
   void Load_FX_Files(const std::string& path);
@@ -80,8 +79,8 @@ class PhanFX : public QWidget, public FrameWindow {
   // "Multi Effects:" label (its caption) carries.
   static constexpr const char* kGridDragFormat = "application/x-pelmoranth-effect-source-row";
   static constexpr const char* kLabelDragFormat = "application/x-pelmoranth-effect-source-list";
-  bool LibraryChanged() const { return changed_ != 0; }
-  const std::string& LibraryFileName() const { return fileName_; }
+  bool LibraryChanged() const;
+  const std::string& LibraryFileName() const;
   const std::vector<Bytes>& SourceList() const { return sourceList_; }
   void SetActiveGrid(int g) { activeGrid_ = g; }
   std::vector<QPushButton*> SourceButtons() const { return sourceButtons_; }
@@ -101,11 +100,7 @@ class PhanFX : public QWidget, public FrameWindow {
   void AddRecord(const std::string& record);
   void AddRecords(const std::vector<std::string>& records);
   void ShowTypes(const std::string& record);
-  // The save question of New, Load Library and a drop: false when the user
-  // chose to save and the save did not happen.
-  bool AskSave();
-  // Writes the library to path; only then is path the library's file.
-  bool WriteLibrary(const std::string& path);
+  void MarkChanged();
   std::string Model() const;
   QTableWidget* ActiveTable() const;
   void FillSource(const std::vector<std::string>& texts, std::vector<Bytes> items);
@@ -133,8 +128,6 @@ class PhanFX : public QWidget, public FrameWindow {
   // The image bank the source grid lists (-1: a file or nothing).
   int listedBank_ = -1;
   bool listedCombi_ = false;
-  std::string fileName_;
-  int changed_ = 0;
   int activeGrid_ = 0;
   std::string copyFx_;
   std::vector<std::string> copyItems_;

@@ -117,11 +117,8 @@ Lib_MOSS::Lib_MOSS(Application& app, QWidget* parent)
 
   app_.State().Arp.Categories.ProgramTargets["m"] = [this](int n) { changecategory(n); };
   lib_.Changed = [this] { Refresh(); };
-  // At exit: a changed library is offered for saving, as New offers it.
-  Unloading = [this] {
-    lib_.AskToSaveAtExit();
-    lib_.WindowUnloaded();
-  };
+  // A changed library was asked for before the program decided to quit.
+  Unloading = [this] { lib_.WindowUnloaded(); };
   lib_.WindowLoaded();
   Set_BarBk();
   Set_Bar();

@@ -41,6 +41,9 @@
 int main(int argc, char** argv) {
   QApplication qapp(argc, argv);
   QApplication::setApplicationName(pel::kApplicationTitle);
+  // Which window asked last: the message windows and the file chooser point
+  // to it, so it is made before them and goes after them.
+  pel::AskingWindowTracker askingWindows;
   pel::QtPrompts prompts;
   const pel::WorkingFolderPlan folder = pel::ChooseWorkingFolder(QApplication::arguments());
   if (!folder.Error.empty()) {
@@ -63,7 +66,6 @@ int main(int argc, char** argv) {
   pel::QtFileChooser fileChooser;
   // A message straight before or after a chooser goes to the window the
   // other went back to.
-  pel::AskingWindowTracker askingWindows;
   prompts.ShareAskingWindows(askingWindows);
   fileChooser.ShareAskingWindows(askingWindows);
   app.FileDialogs().SetChooser(&fileChooser);

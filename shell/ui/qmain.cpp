@@ -433,6 +433,7 @@ void Qmain::ChooseModel(int index) {
     for (int i = 0; i < static_cast<int>(mnuModel.size()); ++i) mnuModel[static_cast<std::size_t>(i)]->setChecked(i == entry);
     return;
   }
+  quitAsked_ = true;
   app_.Windows().CloseAllWindows();
   const ModelChoice c = ModelChoiceOfMenuEntry(index);
   app_.ChooseModel(c.code, c.extreme);
@@ -460,7 +461,7 @@ void Qmain::RefreshStatusLine() {
 
 void Qmain::closeEvent(QCloseEvent* event) {
   // Windows holding changed work ask first; Cancel keeps the program running.
-  if (!exited_ && !app_.Windows().MayQuit()) {
+  if (!exited_ && !quitAsked_ && !app_.Windows().MayQuit()) {
     event->ignore();
     return;
   }

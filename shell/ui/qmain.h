@@ -110,6 +110,9 @@ class Qmain : public QMainWindow, public ManagedWindow {
   std::map<QString, QAction*> buttons_;
   QTimer* statusTimer_ = nullptr;
   bool exited_ = false;
+  // The changed work was asked for already (a model change): closing asks
+  // nothing more.
+  bool quitAsked_ = false;
   std::vector<std::pair<QAction*, std::function<bool()>>> availability_;
   int registryListener_ = 0;
   WindowPlacer* placer_ = nullptr;

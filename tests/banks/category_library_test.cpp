@@ -455,7 +455,7 @@ TEST(CategoryLibrary, SaveNewAndLoadGiveBackTheLibrary) {
     lib->New();
     ASSERT_EQ(f.prompts.Questions.size(), 1u);
     EXPECT_EQ(f.prompts.Questions[0],
-              (combi ? "Save Combination Library? \r\n" : "Save Program Library? \r\n") + path.string());
+              (combi ? "Save Combination Library? \n" : "Save Program Library? \n") + path.string());
   }
 }
 

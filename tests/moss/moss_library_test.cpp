@@ -62,8 +62,14 @@ TEST_F(MossLibraryTest, LibraryFilesByLength) {
   ASSERT_TRUE(lib.Load_Lib_Files(bankPath));
   EXPECT_EQ(Total(), 126u);  // the copy once, category 20 not at all
   EXPECT_EQ(lib.Category(3).front().substr(0, 2), "P3");
-  EXPECT_EQ(lib.Library.LibraryFileName, bankPath.string());
-  EXPECT_EQ(lib.Caption(), s.app.Profile().ModelName + " Program Library - " + bankPath.string());
+  // The program left out is named in a message, and the file does not name
+  // the library: Save never writes the shorter library over it unasked.
+  ASSERT_EQ(s.prompts.Messages.size(), 1u);
+  EXPECT_EQ(s.prompts.Messages[0], bankPath.string() +
+                                       "\n1 MOSS program of this file was left out: its category byte is above 15."
+                                       "\nThe library keeps its own file name.");
+  EXPECT_EQ(lib.Library.LibraryFileName, "");
+  EXPECT_EQ(lib.Caption(), s.app.Profile().ModelName + " Program Library");
 
   // Reading again adds nothing: every record is there already.
   lib.Load_Lib_Files(bankPath);
@@ -196,32 +202,31 @@ TEST_F(MossLibraryTest, EditingARow) {
 TEST_F(MossLibraryTest, UnsavedChangesAreAskedFor) {
   lib.PasteAdd(Moss("Keep", 0, 1));
   const auto path = Write("in._ml", Moss("Loaded", 4, 2));
-  // Load Library answered Cancel: the question comes again before loading.
-  s.prompts.Answers = {false, false};
+  // Load Library answered Cancel: the changes are left unsaved, asked once.
+  s.prompts.Answers = {false};
   chooser.Answers = {path.string()};
   lib.LoadLibrary();
-  ASSERT_EQ(s.prompts.Questions.size(), 2u);
-  EXPECT_EQ(s.prompts.Questions[0], "Save Program Library? \r\n");
+  ASSERT_EQ(s.prompts.Questions.size(), 1u);
+  EXPECT_EQ(s.prompts.Questions[0], "Save Program Library? \n");
   EXPECT_EQ(Total(), 1u);
   EXPECT_EQ(Names(4).size(), 1u);
   EXPECT_EQ(lib.Library.LibraryChanged, 0);  // just loaded
 
-  // Import adds to what is there and marks the library changed; at exit a
-  // changed library asks again, and OK saves it to the imported file.
+  // Import adds to what is there and marks the library changed; at quit a
+  // changed library asks again, and Yes saves it to the imported file.
   const auto more = Write("more._ml", Moss("More", 4, 3));
   chooser.Answers = {more.string()};
   lib.ImportPrograms();
   EXPECT_EQ(Names(4).size(), 2u);
   EXPECT_EQ(lib.Library.LibraryChanged, 1);
-  s.prompts.Answers = {true};
-  lib.AskToSaveAtExit();
-  EXPECT_EQ(s.prompts.Questions.back(), "Save Program Library? \r\n" + more.string());
+  EXPECT_TRUE(lib.Files().MayQuit());
+  EXPECT_EQ(s.prompts.Questions.back(), "Save Program Library? \n" + more.string());
   Bytes data;
   ASSERT_TRUE(ReadWholeFile(more, data));
   EXPECT_EQ(data.size(), 2u * kMossProgramSize);
   EXPECT_EQ(lib.Library.LibraryChanged, 0);
   const auto asked = s.prompts.Questions.size();
-  lib.AskToSaveAtExit();
+  EXPECT_TRUE(lib.Files().MayQuit());
   EXPECT_EQ(s.prompts.Questions.size(), asked);
 }
 

@@ -293,7 +293,7 @@ TEST_F(LibWindowsTest, PhantomWindowsCommands) {
   EXPECT_EQ(c->Grid()->item(127, 0)->text(), "C127");
 }
 
-TEST_F(LibWindowsTest, ExitAsksToSaveAChangedLibraryAndGeneticsLoadsTheWindow) {
+TEST_F(LibWindowsTest, AChangedLibraryIsAskedForBeforeQuittingAndGeneticsLoadsTheWindow) {
   // Filing from the genetics window loads the library window, hidden.
   s.app.CategoryLibraries().SortProgramsIntoLibrary({Program(3, 3)});
   auto* w = dynamic_cast<CategoryLibraryWindow*>(s.app.Windows().Loaded(WindowId::Lib_PRG));
@@ -301,15 +301,18 @@ TEST_F(LibWindowsTest, ExitAsksToSaveAChangedLibraryAndGeneticsLoadsTheWindow) {
   EXPECT_FALSE(w->isVisible());
   EXPECT_EQ(s.app.ProgramLibrary().Count(3), 1);
 
-  // Closing while loaded only hides; the final unload asks, and Cancel keeps
-  // going without saving.
+  // Closing while loaded only hides. The question comes before the program
+  // decides to quit; No goes on without saving, and the final unload asks
+  // nothing more.
   w->UnloadWindow();
   EXPECT_EQ(s.app.Windows().Loaded(WindowId::Lib_PRG), w);
   s.prompts.Questions.clear();
-  s.prompts.Answers = {false};
-  s.app.Windows().CloseAllWindows();
+  s.prompts.SaveAnswers = {SaveAnswer::Discard};
+  EXPECT_TRUE(s.app.Windows().MayQuit());
   ASSERT_EQ(s.prompts.Questions.size(), 1u);
-  EXPECT_EQ(s.prompts.Questions[0], "Save Program Library? \r\n");
+  EXPECT_EQ(s.prompts.Questions[0], "Save Program Library? \n");
+  s.app.Windows().CloseAllWindows();
+  EXPECT_EQ(s.prompts.Questions.size(), 1u);
   EXPECT_EQ(s.app.Windows().Loaded(WindowId::Lib_PRG), nullptr);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
@@ -446,7 +449,7 @@ TEST_F(LibraryFilesTest, ALibraryLargerThanAnyLibraryFileIsNotSavedAndNothingRep
     chooser.Answers = {small.string()};
     road.run();
     ASSERT_EQ(s.prompts.Questions.size(), 1u);
-    EXPECT_EQ(s.prompts.Questions[0], "Save Combination Library? \r\n" + small.string());
+    EXPECT_EQ(s.prompts.Questions[0], "Save Combination Library? \n" + small.string());
     EXPECT_TRUE(chooser.Shown.empty());
     EXPECT_EQ(lib.TotalCount(), 13603);
     EXPECT_EQ(lib.LibraryFileName, small.string());
@@ -561,7 +564,7 @@ TEST_F(LibraryFilesTest, ARefusedFileChangesNothingAndSaysWhy) {
         {"too large", huge, "\nThis file is larger than any library file (at most 64 MB).\nThis file cannot be loaded."},
         {"not a library", odd,
          "\nThis file is not a " + kind + " library or " + kind + " bank file of the " + s.app.Profile().ModelName +
-             ".\nNothing was loaded."},
+             ".\nThis file cannot be loaded."},
         {"not readable", s.dir.path() / "missing.tlp", "\nThis file cannot be read.\nThis file cannot be loaded."},
     };
     const struct {
@@ -636,7 +639,7 @@ TEST_F(LibraryFilesTest, ADamagedCombinationLibraryLoadsTheBlocksBeforeTheDamage
   ASSERT_EQ(s.prompts.Messages.size(), 1u);
   EXPECT_EQ(s.prompts.Messages[0], path.string() +
                                        "\nThis combination library is damaged: 4 combinations could not be read.\n"
-                                       "The combination before the damaged one was loaded. The file is left as it "
+                                       "The combination before the damaged one was loaded.\nThe file is left as it "
                                        "is: Save asks for a file name.");
   EXPECT_EQ(lib.LibraryFileName, "");
   EXPECT_EQ(w->windowTitle().toStdString(), s.app.Profile().ModelName + " Combination Library");
@@ -654,7 +657,7 @@ TEST_F(LibraryFilesTest, ADamagedCombinationLibraryLoadsTheBlocksBeforeTheDamage
   ASSERT_EQ(s.prompts.Messages.size(), 1u);
   EXPECT_EQ(s.prompts.Messages[0], nonePath.string() +
                                        "\nThis combination library is damaged: none of its 5 combinations could be "
-                                       "read.\nNothing was loaded.");
+                                       "read.\nThis file cannot be loaded.");
   EXPECT_TRUE(lib.Categories == one);
   EXPECT_EQ(lib.LibraryFileName, "");
 
@@ -666,16 +669,16 @@ TEST_F(LibraryFilesTest, ADamagedCombinationLibraryLoadsTheBlocksBeforeTheDamage
   EXPECT_TRUE(chooser.Shown[0].Save);
   EXPECT_TRUE(FileHolds(path, file));
 
-  // At the exit OK to the question asks where as well.
+  // Before quitting, Yes to the question asks where as well, and the chooser
+  // cancelled keeps the program running.
   s.prompts.Questions.clear();
-  s.prompts.Answers = {true};
+  s.prompts.SaveAnswers = {SaveAnswer::Save};
   chooser.Answers = {std::nullopt};
-  s.app.Windows().CloseAllWindows();
+  EXPECT_FALSE(s.app.Windows().MayQuit());
   ASSERT_EQ(s.prompts.Questions.size(), 1u);
-  EXPECT_EQ(s.prompts.Questions[0], "Save Combination Library? \r\n");
+  EXPECT_EQ(s.prompts.Questions[0], "Save Combination Library? \n");
   EXPECT_EQ(chooser.Shown.size(), 2u);
   EXPECT_TRUE(FileHolds(path, file));
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 // The same combination added twice from the bank view is filed once, and so
@@ -714,6 +717,136 @@ TEST_F(LibraryFilesTest, TheSameCombinationAddedTwiceIsFiledOnceAndLoadsBackAsSa
   chooser.Answers = {path.string()};
   CtrlKey(w, Qt::Key_O);
   EXPECT_TRUE(lib.Categories == before);
+}
+
+
+// Load Library reads a library back as it was saved, whatever the "Auto
+// Sorting" box says: eight records that differ only in their category each
+// go to their own category, none falls together with another, the library
+// keeps the file's name and Ctrl+S writes the same file back.
+TEST_F(LibraryFilesTest, LoadLibraryFilesEachRecordUnderItsOwnCategoryWithAutoSortingOff) {
+  for (const bool combi : {false, true}) {
+    SCOPED_TRACE(combi ? "combinations" : "programs");
+    auto* w = Open<CategoryLibraryWindow>(combi ? WindowId::Lib_CMB : WindowId::Lib_PRG);
+    ASSERT_NE(w, nullptr);
+    CategoryLibrary& lib = combi ? s.app.CombiLibrary() : s.app.ProgramLibrary();
+    if (combi) {
+      FillCombis(1, "Same ");
+      const Bytes one = lib.Categories[0][0];
+      lib.Categories[0].clear();
+      for (int c = 0; c < 8; ++c) {
+        Bytes r = one;
+        rec::Set(r, 215, c * 2);
+        lib.Categories[static_cast<std::size_t>(c * 2)].push_back(r);
+      }
+    } else {
+      for (int c = 0; c < 8; ++c) lib.SortItOut({Program(5, c * 2)});
+    }
+    ASSERT_EQ(lib.TotalCount(), 8);
+    const auto saved = lib.Categories;
+    const fs::path path = s.dir.path() / (combi ? "eight.tlc" : "eight.tlp");
+    chooser.Answers = {path.string()};
+    Menu(w, "&Save Library As...");
+    Bytes file;
+    ASSERT_TRUE(ReadWholeFile(path, file));
+
+    s.prompts.Answers = {false};
+    Menu(w, "&New");
+    QTest::mouseClick(w->SortC(), Qt::LeftButton, {}, QPoint(5, w->SortC()->height() / 2));
+    ASSERT_FALSE(w->SortC()->isChecked());
+    s.prompts.Messages.clear();
+    chooser.Answers = {path.string()};
+    CtrlKey(w, Qt::Key_O);
+    EXPECT_TRUE(s.prompts.Messages.empty());
+    EXPECT_TRUE(lib.Categories == saved);
+    EXPECT_EQ(lib.LibraryFileName, path.string());
+    chooser.Shown.clear();
+    CtrlKey(w, Qt::Key_S);
+    EXPECT_TRUE(chooser.Shown.empty());
+    Bytes back;
+    ASSERT_TRUE(ReadWholeFile(path, back));
+    EXPECT_EQ(back, file);
+
+    // The box still files records from elsewhere under the shown category:
+    // imported, the eight become copies of the one in category 0, which the
+    // user asked for, and nothing is said.
+    ASSERT_EQ(lib.ShownCategory, 0);
+    chooser.Answers = {path.string()};
+    CtrlKey(w, Qt::Key_I);
+    EXPECT_TRUE(lib.Categories == saved);
+    EXPECT_TRUE(s.prompts.Messages.empty());
+    QTest::mouseClick(w->SortC(), Qt::LeftButton, {}, QPoint(5, w->SortC()->height() / 2));
+    ASSERT_TRUE(w->SortC()->isChecked());
+  }
+}
+
+// A file whose records are not all filed (a category byte above 15, as a
+// file from another tool may hold) says how many were left out and why; the
+// library then keeps no file name, so Ctrl+S asks where and the file stays
+// as it is. An exact copy of a record filed already needs no word. Import
+// says so too, and the library keeps its own name.
+TEST_F(LibraryFilesTest, ALoadThatLeavesRecordsOutSaysSoAndDoesNotWriteThemAway) {
+  auto* w = Open<CategoryLibraryWindow>(WindowId::Lib_PRG);
+  ASSERT_NE(w, nullptr);
+  CategoryLibrary& lib = s.app.ProgramLibrary();
+  Bytes piano = Program(90, 3);
+  rec::Put(piano, 1, "90's Piano      ");
+  Bytes odd = Program(91, 0);
+  rec::Set(odd, 207, 16);
+  Bytes odder = Program(92, 0);
+  rec::Set(odder, 207, 200);
+  const Bytes keep = Program(93, 5);
+
+  // Copies of one record: nothing is lost, nothing is said.
+  const fs::path copies = Write("copies.tlp", keep + keep + piano);
+  s.prompts.Messages.clear();
+  chooser.Answers = {copies.string()};
+  CtrlKey(w, Qt::Key_O);
+  EXPECT_TRUE(s.prompts.Messages.empty());
+  EXPECT_EQ(lib.TotalCount(), 2);
+  EXPECT_EQ(lib.LibraryFileName, copies.string());
+
+  const Bytes content = keep + odd + piano + odder;
+  const fs::path path = Write("other tool.tlp", content);
+  s.prompts.Answers = {false};
+  s.prompts.Messages.clear();
+  chooser.Answers = {path.string()};
+  CtrlKey(w, Qt::Key_O);
+  EXPECT_EQ(lib.TotalCount(), 2);
+  ASSERT_EQ(s.prompts.Messages.size(), 1u);
+  EXPECT_EQ(s.prompts.Messages[0], path.string() +
+                                       "\n2 programs of this file were left out: their category byte is above 15."
+                                       "\nThe file is left as it is: Save asks for a file name.");
+  EXPECT_EQ(lib.LibraryFileName, "");
+  EXPECT_EQ(w->windowTitle().toStdString(), s.app.Profile().ModelName + " Program Library");
+  EXPECT_EQ(lib.LibraryChanged, 1);
+  chooser.Shown.clear();
+  chooser.Answers = {std::nullopt};
+  CtrlKey(w, Qt::Key_S);
+  ASSERT_EQ(chooser.Shown.size(), 1u);
+  EXPECT_TRUE(chooser.Shown[0].Save);
+  Bytes still;
+  ASSERT_TRUE(ReadWholeFile(path, still));
+  EXPECT_EQ(still, content);
+
+  // Import into a library with a file of its own: it keeps that name.
+  const fs::path mine = s.dir.path() / "mine.tlp";
+  chooser.Answers = {mine.string()};
+  Menu(w, "&Save Library As...");
+  ASSERT_EQ(lib.LibraryFileName, mine.string());
+  s.prompts.Messages.clear();
+  chooser.Answers = {path.string()};
+  CtrlKey(w, Qt::Key_I);
+  ASSERT_EQ(s.prompts.Messages.size(), 1u);
+  EXPECT_EQ(s.prompts.Messages[0], path.string() +
+                                       "\n2 programs of this file were left out: their category byte is above 15."
+                                       "\nThe library keeps its own file name.");
+  EXPECT_EQ(lib.LibraryFileName, mine.string());
+  // A file dropped on the grid is filed as Import files it.
+  s.prompts.Messages.clear();
+  EXPECT_TRUE(test::DropFileFromDesktop(w->GridX()->viewport(), path));
+  EXPECT_EQ(s.prompts.Messages.size(), 1u);
+  EXPECT_EQ(lib.LibraryFileName, mine.string());
 }
 
 }  // namespace

@@ -244,7 +244,7 @@ TEST_F(MossWindowsTest, LibraryFilesKeepTheWorkWhenALoadOrASaveFails) {
     QTest::keyClick(w->GridX, key, Qt::ControlModifier);
     ASSERT_EQ(s.prompts.Messages.size(), 1u);
     EXPECT_EQ(s.prompts.Messages[0],
-              odd.string() + "\nThis file is not a MOSS program library or MOSS bank file.\nNothing was loaded.");
+              odd.string() + "\nThis file is not a MOSS program library or MOSS bank file.\nThis file cannot be loaded.");
     EXPECT_TRUE(snapshot() == before);
     s.prompts.Answers.clear();
   }
@@ -279,7 +279,7 @@ TEST_F(MossWindowsTest, LibraryFilesKeepTheWorkWhenALoadOrASaveFails) {
     else
       Menu(w, "&New");
     ASSERT_EQ(s.prompts.Questions.size(), 1u);
-    EXPECT_EQ(s.prompts.Questions[0], "Save Program Library? \r\n" + mine.string());
+    EXPECT_EQ(s.prompts.Questions[0], "Save Program Library? \n" + mine.string());
     EXPECT_TRUE(chooser.Shown.empty());
     EXPECT_TRUE(snapshot() == full);
   }

@@ -1,0 +1,161 @@
+#include "app/library_files.h"
+
+#include <cctype>
+#include <filesystem>
+
+#include "app/file_dialog.h"
+#include "app/file_io.h"
+#include "app/prompts.h"
+
+namespace pel {
+namespace {
+
+// The extension of a path's file name (after its last dot), lower case;
+// empty when the name has none.
+std::string ExtensionOf(const std::string& path) {
+  const std::string name = std::filesystem::path(path).filename().string();
+  const std::size_t dot = name.rfind('.');
+  if (dot == std::string::npos || dot == 0 || dot + 1 == name.size()) return {};
+  std::string ext = name.substr(dot + 1);
+  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return ext;
+}
+
+bool HasNoExtension(const std::string& path) {
+  const std::string name = std::filesystem::path(path).filename().string();
+  const std::size_t dot = name.rfind('.');
+  return !name.empty() && (dot == std::string::npos || dot == 0);
+}
+
+}  // namespace
+
+std::string LibraryNotLoadedMessage(const std::string& path, const std::string& why) {
+  return path + "\n" + why + "\nThis file cannot be loaded.";
+}
+
+bool HasLibraryExtension(const std::string& path, const std::string& extension) {
+  return !extension.empty() && ExtensionOf(path) == extension;
+}
+
+bool LibraryFileCommands::OfferSave(const std::string& question) {
+  if (!library_.IsChanged()) return true;
+  if (!prompts_.ShowConfirm(question + "\n" + library_.FileName())) return true;
+  // The changes the user chose to save were not saved (the chooser was
+  // cancelled, the write failed or was refused): they stay, and what would
+  // have replaced them stops.
+  return Save();
+}
+
+bool LibraryFileCommands::MayQuit() {
+  if (!library_.IsChanged()) return true;
+  switch (prompts_.AskToSave(library_.FileForm().QuitQuestion + "\n" + library_.FileName())) {
+    case SaveAnswer::Save: return Save();
+    case SaveAnswer::Discard: return true;
+    case SaveAnswer::Cancel: break;
+  }
+  return false;
+}
+
+bool LibraryFileCommands::New() {
+  if (!OfferSave(library_.FileForm().NewQuestion)) return false;
+  library_.Clear();
+  library_.NameFile({}, LibraryNaming::None);
+  library_.SetChanged(false);
+  return true;
+}
+
+bool LibraryFileCommands::LoadLibrary() {
+  const LibraryFileForm form = library_.FileForm();
+  if (!OfferSave(form.LoadQuestion)) return false;
+  std::string path = library_.FileName();
+  if (!dialogs_.ShowFileDialog(form.OpenKind, path, "open")) return false;
+  return LoadFile(path);
+}
+
+bool LibraryFileCommands::Import() {
+  std::string path;
+  if (!dialogs_.ShowFileDialog(library_.FileForm().OpenKind, path, "open")) return false;
+  return ImportFile(path);
+}
+
+bool LibraryFileCommands::Drop(const std::string& path) {
+  if (!library_.FileForm().DropReplaces) return ImportFile(path);
+  if (!OfferSave(library_.FileForm().LoadQuestion)) return false;
+  return LoadFile(path);
+}
+
+bool LibraryFileCommands::LoadFile(const std::string& path) {
+  // Read and checked whole first: a refused file changes nothing.
+  const std::optional<LibraryFileContents> read = library_.ReadFile(path);
+  if (!read) return false;
+  library_.Clear();
+  library_.SetChanged(false);
+  const LibraryFiling filed = library_.FileRecords(read->Records, LibraryTake::Load);
+  // Only a file taken whole names the library: Save must never write the
+  // shorter library over it without the user choosing that file.
+  const bool whole = !read->Partial() && filed.LeftOut == 0;
+  library_.NameFile(whole ? path : std::string(), whole ? LibraryNaming::Loaded : LibraryNaming::None);
+  library_.SetChanged(library_.FileForm().ChangedAfterLoad || !whole);
+  Report(path, *read, filed, LibraryTake::Load);
+  return true;
+}
+
+bool LibraryFileCommands::ImportFile(const std::string& path) {
+  const std::optional<LibraryFileContents> read = library_.ReadFile(path);
+  if (!read) return false;
+  const LibraryFiling filed = library_.FileRecords(read->Records, LibraryTake::Import);
+  // The imported file names the library only when it was taken whole;
+  // otherwise the library keeps its own name, and that file is never
+  // written with less than it holds.
+  if (!read->Partial() && filed.LeftOut == 0) library_.NameFile(path, LibraryNaming::Loaded);
+  if (!read->Records.empty()) library_.SetChanged(true);
+  Report(path, *read, filed, LibraryTake::Import);
+  return true;
+}
+
+void LibraryFileCommands::Report(const std::string& path, const LibraryFileContents& read, const LibraryFiling& filed,
+                                 LibraryTake how) {
+  if (!read.Partial() && filed.LeftOut == 0) return;
+  std::string text = path;
+  if (read.Partial()) text += "\n" + read.Damage;
+  if (filed.LeftOut > 0) {
+    const std::string word = library_.FileForm().RecordsWord;
+    text += "\n" + std::to_string(filed.LeftOut) + " " + (filed.LeftOut == 1 ? word.substr(0, word.size() - 1) : word) +
+            " of this file " + (filed.LeftOut == 1 ? "was" : "were") + " left out: " + filed.Why + ".";
+  }
+  if (how == LibraryTake::Load)
+    text += "\nThe file is left as it is: Save asks for a file name.";
+  else
+    text += "\nThe library keeps its own file name.";
+  prompts_.ShowMessage(text);
+}
+
+bool LibraryFileCommands::WriteTo(const std::string& path) {
+  // A library larger than any library file is not written (its own load
+  // would refuse it), and neither is one whose write fails: the message
+  // window says so, and the library keeps its records, name and mark.
+  if (!SaveFileReporting(path, library_.FileData(), kLibraryFileCap, prompts_)) return false;
+  library_.NameFile(path, LibraryNaming::Saved);
+  library_.SetChanged(false);
+  return true;
+}
+
+bool LibraryFileCommands::Save() {
+  const std::string path = library_.FileName();
+  if (!HasLibraryExtension(path, library_.FileForm().Extension)) return SaveAs();
+  return WriteTo(path);
+}
+
+bool LibraryFileCommands::SaveAs() {
+  const LibraryFileForm form = library_.FileForm();
+  std::string path = library_.FileName();
+  while (true) {
+    if (!dialogs_.ShowFileDialog(form.SaveKind, path, "save")) return false;
+    // A name without an extension takes the library's; a name of another
+    // kind brings the chooser back.
+    if (HasNoExtension(path)) path += "." + form.Extension;
+    if (HasLibraryExtension(path, form.Extension)) return WriteTo(path);
+  }
+}
+
+}  // namespace pel

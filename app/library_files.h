@@ -1,0 +1,152 @@
+// The file commands every library shares: New, Load Library, Import, a file
+// dropped on the library, Save, Save As and the question at quit or a model
+// change. A library (program, combination and MOSS category libraries, drum
+// sound, pattern and effect libraries) brings only what is its own: its file
+// form and texts, its reader and writer, how it files what it read, and
+// whether a dropped file replaces the library or is filed into it.
+//
+// The rules the commands keep for every library:
+// - A file is read and checked whole before anything changes: a refused
+//   file leaves the records, the file name, the caption and the changed mark
+//   as they were, and the message window says why.
+// - A save the user asked for that did not happen (the chooser cancelled, a
+//   failed write, a library too large for a library file) stops what was to
+//   replace the changes: they stay, still marked changed.
+// - A file name is the library's only once the library is written there, or
+//   once the file has loaded whole. A load that leaves records of the file out,
+//   or reads a damaged file in part, says so and keeps no file name, so Save
+//   asks where and the file stays as it is.
+// - Save writes to the library's file when its name ends in the library's
+//   extension (in any case); otherwise Save As asks. Save As adds the
+//   extension to a name that has none and brings the chooser back for a name
+//   of another kind.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/bytes.h"
+
+namespace pel {
+
+class FileDialog;
+class Prompts;
+
+// What a library brings of its own to the file commands.
+struct LibraryFileForm {
+  std::string Extension;     // without the dot, lower case: "tlp"
+  int OpenKind = 0;          // file dialog kinds
+  int SaveKind = 0;
+  std::string NewQuestion;   // asked before New empties a changed library
+  std::string LoadQuestion;  // before Load Library (or a dropped file) replaces it
+  std::string QuitQuestion;  // at quit or a model change (Yes / No / Cancel)
+  std::string RecordsWord;   // "programs", for the left-out message
+  // A file dropped on the library replaces it as Load Library does (asking
+  // first), or is filed into it as Import does.
+  bool DropReplaces = false;
+  // The library is marked changed after a load (its records were filed one by
+  // one, as from anywhere else); otherwise a library just loaded is unchanged.
+  bool ChangedAfterLoad = false;
+};
+
+// A library file read whole and checked, not taken yet.
+struct LibraryFileContents {
+  std::vector<Bytes> Records;
+  // The file was read only in part (a damaged file): what was lost, for the
+  // message ("This combination library is damaged: ...").
+  std::string Damage;
+  bool Partial() const { return !Damage.empty(); }
+};
+
+// How the records of a file are taken.
+enum class LibraryTake {
+  Load,    // into the emptied library, each record as it was saved
+  Import,  // into the present library, filed as records from anywhere else
+};
+
+// What filing a file's records left out: records that differ from every
+// record the library kept (an exact copy of a record kept loses nothing and
+// is not counted).
+struct LibraryFiling {
+  int LeftOut = 0;
+  std::string Why;  // "their category byte is above 15"
+};
+
+// How a library comes to name a file.
+enum class LibraryNaming {
+  Loaded,  // a file loaded whole (or imported)
+  Saved,   // the library was written there
+  None,    // New, or a load that did not take the whole file
+};
+
+class LibraryFile {
+ public:
+  virtual ~LibraryFile() = default;
+  virtual LibraryFileForm FileForm() const = 0;
+  virtual std::string FileName() const = 0;
+  virtual bool IsChanged() const = 0;
+  virtual void SetChanged(bool changed) = 0;
+  // The library's file (empty with LibraryNaming::None); the caption follows.
+  virtual void NameFile(const std::string& path, LibraryNaming how) = 0;
+  // Reads and checks a whole file. A refused file says why in the message
+  // window and gives nothing.
+  virtual std::optional<LibraryFileContents> ReadFile(const std::string& path) = 0;
+  // Empties the library (records only), as New leaves it.
+  virtual void Clear() = 0;
+  // Files the records of a file read.
+  virtual LibraryFiling FileRecords(const std::vector<Bytes>& records, LibraryTake how) = 0;
+  // The library file's contents as Save writes them.
+  virtual Bytes FileData() const = 0;
+};
+
+// The message of a library file that is refused: the file, why, and that
+// that the file cannot be loaded.
+std::string LibraryNotLoadedMessage(const std::string& path, const std::string& why);
+
+// True when a file name ends in ".ext" (any case) after at least one
+// character of its own.
+bool HasLibraryExtension(const std::string& path, const std::string& extension);
+
+class LibraryFileCommands {
+ public:
+  LibraryFileCommands(LibraryFile& library, FileDialog& dialogs, Prompts& prompts)
+      : library_(library), dialogs_(dialogs), prompts_(prompts) {}
+
+  // "&New": a changed library is offered for saving first. False when it
+  // stopped (the save asked for did not happen).
+  bool New();
+  // "&Load Library": the question, the open chooser, then the file replaces
+  // the library. False when nothing was loaded.
+  bool LoadLibrary();
+  // Import: the open chooser, then the file's records are filed into the
+  // library.
+  bool Import();
+  // A file dropped from the desktop: replaces the library (with the question
+  // first) or is filed into it, as the library's form says.
+  bool Drop(const std::string& path);
+  // The file replaces the library, without a question.
+  bool LoadFile(const std::string& path);
+  // The file's records filed into the library.
+  bool ImportFile(const std::string& path);
+  bool Save();
+  bool SaveAs();
+  // OK/Cancel before New, Load Library or a drop replace a changed library:
+  // OK saves, Cancel goes on without saving. False when the user answered OK
+  // and the save did not happen.
+  bool OfferSave(const std::string& question);
+  // Yes/No/Cancel before the program quits or changes model: Yes saves, No
+  // goes on, Cancel stays. False when the program must keep running (Cancel,
+  // or a save that did not happen).
+  bool MayQuit();
+
+ private:
+  bool WriteTo(const std::string& path);
+  void Report(const std::string& path, const LibraryFileContents& read, const LibraryFiling& filed, LibraryTake how);
+
+  LibraryFile& library_;
+  FileDialog& dialogs_;
+  Prompts& prompts_;
+};
+
+}  // namespace pel

@@ -1,0 +1,251 @@
+// The library file commands on a library of four-byte records: what each
+// command asks, when the library takes a file's name, and what a save that
+// did not happen stops.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/file_dialog.h"
+#include "app/file_io.h"
+#include "app/library_files.h"
+#include "app/model_profile.h"
+#include "app/prompts.h"
+#include "support/scripted_file_chooser.h"
+#include "support/test_paths.h"
+
+namespace pel {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Records of four bytes; a file whose length is no multiple of four is
+// refused; one starting with "DMG!" is read in part; records "skip" are left
+// out when filed.
+class FourByteLibrary : public LibraryFile {
+ public:
+  explicit FourByteLibrary(Prompts& prompts) : prompts_(prompts) {}
+  LibraryFileForm FileForm() const override { return Form; }
+  std::string FileName() const override { return Name; }
+  bool IsChanged() const override { return Changed; }
+  void SetChanged(bool changed) override { Changed = changed; }
+  void NameFile(const std::string& path, LibraryNaming how) override {
+    Name = path;
+    Naming = how;
+  }
+  std::optional<LibraryFileContents> ReadFile(const std::string& path) override {
+    Bytes data;
+    if (!ReadFileReporting(path, data, kLibraryFileCap, prompts_)) return std::nullopt;
+    if (data.size() % 4 != 0) {
+      prompts_.ShowMessage(LibraryNotLoadedMessage(path, "Not four-byte records."));
+      return std::nullopt;
+    }
+    LibraryFileContents out;
+    for (std::size_t i = 0; i < data.size(); i += 4) out.Records.push_back(data.substr(i, 4));
+    if (data.starts_with("DMG!")) out.Damage = "Damaged.";
+    return out;
+  }
+  void Clear() override { Records.clear(); }
+  LibraryFiling FileRecords(const std::vector<Bytes>& records, LibraryTake) override {
+    LibraryFiling out;
+    for (const Bytes& r : records) {
+      if (r == "skip") {
+        ++out.LeftOut;
+        out.Why = "it says skip";
+      } else {
+        Records.push_back(r);
+      }
+    }
+    return out;
+  }
+  Bytes FileData() const override {
+    Bytes data;
+    for (const Bytes& r : Records) data += r;
+    return data;
+  }
+
+  LibraryFileForm Form{.Extension = "fbl",
+                       .OpenKind = 9,
+                       .SaveKind = 10,
+                       .NewQuestion = "New?",
+                       .LoadQuestion = "Load?",
+                       .QuitQuestion = "Quit?",
+                       .RecordsWord = "records"};
+  std::vector<Bytes> Records;
+  std::string Name;
+  LibraryNaming Naming = LibraryNaming::None;
+  bool Changed = false;
+
+ private:
+  Prompts& prompts_;
+};
+
+class LibraryFileCommandsTest : public ::testing::Test {
+ protected:
+  LibraryFileCommandsTest() : dialogs(profile, &chooser), lib(prompts), files(lib, dialogs, prompts) {}
+  fs::path Write(const std::string& name, const Bytes& data) {
+    const fs::path path = dir.path() / name;
+    EXPECT_TRUE(WriteWholeFile(path, data));
+    return path;
+  }
+  test::TempDir dir;
+  ModelProfile profile;
+  ScriptedFileChooser chooser;
+  FileDialog dialogs;
+  RecordingPrompts prompts;
+  FourByteLibrary lib;
+  LibraryFileCommands files;
+};
+
+TEST(LibraryFileNames, TheExtensionIsTheNamesOwnAnyCase) {
+  const struct {
+    const char* path;
+    bool has;
+  } cases[] = {{"/a/lib.tlp", true},  {"/a/LIB.TLP", true},     {"/a/x.y.Tlp", true},  {"/a/lib.tlpx", false},
+               {"/a/.tlp", false},    {"/a/tlp", false},        {"/a.tlp/lib", false}, {"/a/libtlp", false},
+               {"lib.tlp", true},     {"/a/lib.tlp.bak", false}};
+  for (const auto& c : cases) EXPECT_EQ(HasLibraryExtension(c.path, "tlp"), c.has) << c.path;
+  EXPECT_TRUE(HasLibraryExtension("/m/bank._ml", "_ml"));
+}
+
+// Save As: a name of another kind brings the chooser back, a name without an
+// extension takes the library's, Cancel leaves everything as it was; the
+// name is the library's only once written. A failed write says so.
+TEST_F(LibraryFileCommandsTest, SaveAsNamesTheLibraryOnlyOnceWritten) {
+  lib.Records = {"abcd"};
+  lib.Changed = true;
+  chooser.Answers = {(dir.path() / "a.txt").string(), std::nullopt};
+  EXPECT_FALSE(files.Save());
+  EXPECT_EQ(chooser.Shown.size(), 2u);
+  EXPECT_EQ(lib.Name, "");
+  EXPECT_TRUE(lib.Changed);
+  EXPECT_FALSE(fs::exists(dir.path() / "a.txt"));
+
+  chooser.Answers = {(dir.path() / "gone" / "x.fbl").string()};
+  EXPECT_FALSE(files.SaveAs());
+  EXPECT_EQ(prompts.Messages.size(), 1u);
+  EXPECT_EQ(lib.Name, "");
+  EXPECT_TRUE(lib.Changed);
+
+  chooser.Answers = {(dir.path() / "mine").string()};
+  EXPECT_TRUE(files.SaveAs());
+  EXPECT_EQ(lib.Name, (dir.path() / "mine.fbl").string());
+  EXPECT_EQ(lib.Naming, LibraryNaming::Saved);
+  EXPECT_FALSE(lib.Changed);
+  Bytes back;
+  ASSERT_TRUE(ReadWholeFile(dir.path() / "mine.fbl", back));
+  EXPECT_EQ(back, "abcd");
+
+  // Save writes a name of the library's kind, in any case, without asking.
+  lib.Name = (dir.path() / "UPPER.FBL").string();
+  chooser.Shown.clear();
+  EXPECT_TRUE(files.Save());
+  EXPECT_TRUE(chooser.Shown.empty());
+  EXPECT_TRUE(fs::exists(dir.path() / "UPPER.FBL"));
+}
+
+// New, Load Library and a replacing drop: OK whose save does not happen
+// stops them; Cancel goes on without saving; a refused file changes nothing.
+TEST_F(LibraryFileCommandsTest, ASaveThatDidNotHappenStopsWhatWouldReplaceTheChanges) {
+  const fs::path other = Write("other.fbl", "wxyz");
+  lib.Form.DropReplaces = true;
+  const struct {
+    const char* what;
+    std::function<bool()> run;
+    const char* question;
+  } roads[] = {{"New", [&] { return files.New(); }, "New?"},
+               {"Load Library",
+                [&] {
+                  chooser.Answers.push_back(other.string());
+                  return files.LoadLibrary();
+                },
+                "Load?"},
+               {"drop", [&] { return files.Drop(other.string()); }, "Load?"}};
+  for (const auto& road : roads) {
+    SCOPED_TRACE(road.what);
+    lib.Records = {"abcd"};
+    lib.Changed = true;
+    lib.Name = "";
+    prompts.Questions.clear();
+    prompts.Answers = {true};
+    chooser.Answers = {std::nullopt};  // the Save As chooser
+    EXPECT_FALSE(road.run());
+    EXPECT_EQ(prompts.Questions, std::vector<std::string>{std::string(road.question) + "\n"});
+    EXPECT_EQ(lib.Records, std::vector<Bytes>{"abcd"});
+    EXPECT_TRUE(lib.Changed);
+
+    prompts.Answers = {false};
+    chooser.Answers.clear();
+    EXPECT_TRUE(road.run());
+    EXPECT_FALSE(lib.Changed);
+    EXPECT_EQ(lib.Records, std::string(road.what) == "New" ? std::vector<Bytes>{} : std::vector<Bytes>{"wxyz"});
+  }
+  lib.Changed = true;
+  prompts.Messages.clear();
+  EXPECT_FALSE(files.LoadFile(Write("odd.fbl", "abc").string()));
+  EXPECT_EQ(prompts.Messages.size(), 1u);
+  EXPECT_EQ(lib.Records, std::vector<Bytes>{"wxyz"});
+  EXPECT_TRUE(lib.Changed);
+}
+
+// A file read in part, or whose records are not all filed, names no library
+// and says what was lost; Import and a merging drop keep the library's own
+// name then, and take the imported file's name when all of it was filed.
+TEST_F(LibraryFileCommandsTest, AFileNotTakenWholeNamesNoLibrary) {
+  const fs::path whole = Write("whole.fbl", "abcdefgh");
+  const fs::path damaged = Write("damaged.fbl", "DMG!abcd");
+  const fs::path skipping = Write("skipping.fbl", "abcdskipskip");
+  EXPECT_TRUE(files.LoadFile(whole.string()));
+  EXPECT_EQ(lib.Name, whole.string());
+  EXPECT_FALSE(lib.Changed);
+  EXPECT_TRUE(prompts.Messages.empty());
+
+  EXPECT_TRUE(files.LoadFile(damaged.string()));
+  EXPECT_EQ(lib.Name, "");
+  EXPECT_TRUE(lib.Changed);
+  ASSERT_EQ(prompts.Messages.size(), 1u);
+  EXPECT_EQ(prompts.Messages[0], damaged.string() + "\nDamaged.\nThe file is left as it is: Save asks for a file name.");
+
+  EXPECT_TRUE(files.LoadFile(skipping.string()));
+  EXPECT_EQ(lib.Name, "");
+  ASSERT_EQ(prompts.Messages.size(), 2u);
+  EXPECT_EQ(prompts.Messages[1], skipping.string() +
+                                     "\n2 records of this file were left out: it says skip.\nThe file is left as it "
+                                     "is: Save asks for a file name.");
+
+  lib.Name = "/lib/own.fbl";
+  EXPECT_TRUE(files.Drop(skipping.string()));  // merges: no question
+  EXPECT_EQ(lib.Name, "/lib/own.fbl");
+  EXPECT_EQ(prompts.Messages.back(), skipping.string() +
+                                         "\n2 records of this file were left out: it says skip.\nThe library keeps "
+                                         "its own file name.");
+  EXPECT_TRUE(prompts.Questions.empty());
+  EXPECT_TRUE(files.ImportFile(whole.string()));
+  EXPECT_EQ(lib.Name, whole.string());
+  EXPECT_TRUE(lib.Changed);
+}
+
+// The question at quit: nothing for an unchanged library; Yes saves (and a
+// save that does not happen keeps the program), No goes on, Cancel stays.
+TEST_F(LibraryFileCommandsTest, TheQuitQuestionAnswers) {
+  EXPECT_TRUE(files.MayQuit());
+  EXPECT_TRUE(prompts.Questions.empty());
+  lib.Records = {"abcd"};
+  lib.Changed = true;
+  prompts.SaveAnswers = {SaveAnswer::Cancel, SaveAnswer::Discard, SaveAnswer::Save, SaveAnswer::Save};
+  EXPECT_FALSE(files.MayQuit());
+  EXPECT_EQ(prompts.Questions, std::vector<std::string>{"Quit?\n"});
+  EXPECT_TRUE(files.MayQuit());
+  EXPECT_TRUE(lib.Changed);
+  chooser.Answers = {std::nullopt};
+  EXPECT_FALSE(files.MayQuit());
+  chooser.Answers = {(dir.path() / "kept.fbl").string()};
+  EXPECT_TRUE(files.MayQuit());
+  EXPECT_FALSE(lib.Changed);
+  EXPECT_TRUE(fs::exists(dir.path() / "kept.fbl"));
+}
+
+}  // namespace
+}  // namespace pel
