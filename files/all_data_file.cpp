@@ -93,7 +93,9 @@ bool PatternSectionAt(std::string_view text, int pos, int end) {
 // Length of the drum kit section whose data start at `data`: the kits the tag
 // names (its number is the last kit), when the pattern section or the closing
 // tag follows them; else the first whole number of kits that a pattern
-// section follows; else up to the closing tag.
+// section follows; else whole kits up to the closing tag. -1 when no whole
+// number of kits ends where a pattern section or the closing tag begins: the
+// section would take in a pattern section, or bytes that are no kit.
 int DrumKitSectionLength(std::string_view text, int tag, int end) {
   const int data = tag + kTagLength;
   const int lastKit = TagNumber(text, tag, 7);
@@ -103,7 +105,8 @@ int DrumKitSectionLength(std::string_view text, int tag, int end) {
   }
   for (int length = 0; data + length < end; length += kDrumKitSize)
     if (PatternSectionAt(text, data + length, end)) return length;
-  return end - data;
+  const int rest = end - data;
+  return rest >= 0 && rest % kDrumKitSize == 0 ? rest : -1;
 }
 
 // --- PCG import pieces -----------------------------------------------------
@@ -329,9 +332,11 @@ bool ReadAllDataFile(const ModelProfile& p, TritonImage& image, std::string_view
     pos += kTagLength + kFullCombiBankSize;
   }
 
-  // The drum kits and the patterns; the closing tag ends the last section.
+  // The drum kits and the patterns, each a whole number of records; the
+  // closing tag ends the last section.
   if (HasAt(text, pos, "DrmKitI") && fits(pos, 0)) {
     const int length = DrumKitSectionLength(text, pos, end);
+    if (length < 0) return false;
     const Bytes section = rec::Mid(text, pos + kTagLength, length);
     image.DrumKitSectionLength = length;
     SetImageDrumKits(image, section, length / kDrumKitSize - 1);
@@ -339,6 +344,7 @@ bool ReadAllDataFile(const ModelProfile& p, TritonImage& image, std::string_view
   }
   if (HasAt(text, pos, "ArpPatI") && fits(pos, 0)) {
     const int length = end - pos - kTagLength;
+    if (length % kPatternSize != 0) return false;
     image.PatternSectionLength = length;
     SetImagePatterns(p, image, rec::Mid(text, pos + kTagLength, length), length / kPatternSize - 1);
     pos = end;

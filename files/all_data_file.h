@@ -54,8 +54,11 @@ bool ReadImageFile(const ModelProfile& p, TritonImage& image, std::string_view t
 // The steps of ReadImageFile, each on the image it is given. ReadAllDataFile
 // is false when the file does not line up: a header of no known form, a
 // global part whose length leads to no "ProgTriton", a bank section that
-// does not end where the next section or the closing tag begins, or anything
-// else before the closing tag; the image may then hold part of the file.
+// does not end where the next section or the closing tag begins, a kit or
+// pattern section that is no whole number of kits or patterns (a kit section
+// running on into the pattern section, stray bytes before the closing tag),
+// or anything else before the closing tag; the image may then hold part of
+// the file.
 bool ReadAllDataFile(const ModelProfile& p, TritonImage& image, std::string_view text, Prompts& prompts);
 void ReadRawImage(const ModelProfile& p, TritonImage& image, std::string_view text, Prompts& prompts);
 // 80, 82, 99: GlobalSize 850; 81: 870; any other code shows the message and refuses.

@@ -81,7 +81,11 @@ void BankManager::AutoLoad(int kind, const std::string& path) {
   if (Window.Hide) Window.Hide();
   if (kind != kKindImageLoad) return;
   CurrentImage = 0;
-  if (!ReadPartFile(app_, Image(), 0, kKindImageLoad, path)) return;
+  // A file no reader takes is dropped quietly (it need not be Triton data);
+  // an empty one says so, as it says in the file chooser.
+  const ImageFileRead read = ReadImagePartFile(app_, Image(), path);
+  if (read == ImageFileRead::Empty) SayImageFileRefused(app_, path, read);
+  if (read != ImageFileRead::Taken) return;
   NoteOpened(path);
   SelectBankA();
   if (Window.ShowContents) Window.ShowContents(true);
@@ -95,7 +99,7 @@ void BankManager::OpenTRM() {
   const auto size = std::filesystem::file_size(path, ec);
   if (ec) return;
   if (size == 0) {
-    app_.Ui().ShowMessage("This File is Empty!\nNot loaded.");
+    app_.Ui().ShowMessage(kImageFileEmptyMessage);
     return;
   }
   Bytes text;
@@ -413,10 +417,17 @@ void BankManager::OpenHistory(int entry) {
   auto& recent = app_.State().RecentFiles;
   if (entry < 0 || entry >= static_cast<int>(recent.size())) return;
   const std::string path = recent[static_cast<std::size_t>(entry)];
-  if (!ReadPartFile(app_, Image(), 0, kKindImageLoad, path)) {
+  const ImageFileRead read = ReadImagePartFile(app_, Image(), path);
+  if (read == ImageFileRead::Missing) {
     app_.Ui().ShowMessage("Cannot find " + path + " file\nReference will be removed.");
     recent.erase(std::remove(recent.begin(), recent.end(), path), recent.end());
     SaveRecentFiles(app_);
+    return;
+  }
+  // A file that is there but refused keeps its entry: the reason is said,
+  // and the image, caption and titles stay as they were.
+  if (read != ImageFileRead::Taken) {
+    SayImageFileRefused(app_, path, read);
     return;
   }
   NoteOpened(path);
@@ -649,10 +660,19 @@ void BankManager::SendImagePart(int kind, int source, int target) {
 
 void BankManager::LoadDroppedFile(const std::string& path, int index) {
   TritonImage& image = Image();
-  if (ReadPartFile(app_, image, 0, kKindImageLoad, path)) {
-    NoteOpened(path);
-    SelectBankA();
-    return;
+  switch (ReadImagePartFile(app_, image, path)) {
+    case ImageFileRead::Taken:
+      NoteOpened(path);
+      SelectBankA();
+      return;
+    case ImageFileRead::NotSupported: break;  // perhaps a part file of the grid
+    case ImageFileRead::Empty:
+      // No part file either: an empty file never empties a part.
+      SayImageFileRefused(app_, path, ImageFileRead::Empty);
+      return;
+    case ImageFileRead::Missing:
+    case ImageFileRead::Unreadable:
+    case ImageFileRead::TooLarge: return;  // no part reader takes it either
   }
   bool taken = false;
   switch (index) {

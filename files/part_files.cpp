@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 
 #include "app/application.h"
 #include "app/bank_files.h"
@@ -13,6 +14,7 @@
 #include "app/main_services.h"
 #include "app/settings.h"
 #include "banks/file_commands.h"
+#include "files/bank_manager_images.h"
 
 namespace pel {
 
@@ -31,13 +33,14 @@ bool BankFileSysExData(std::string_view file, Bytes& data) {
   return true;
 }
 
-// Whole records (also none) padded with `filler` or cut to `count` records.
-bool WholeRecords(std::string_view file, int size, int count, const Bytes& filler, Bytes& data) {
+// Whole records of `size` bytes (also none), all of them.
+bool WholeRecords(std::string_view file, int size, Bytes& data) {
   if (file.size() % static_cast<std::size_t>(size) != 0) return false;
-  data.assign(file.substr(0, static_cast<std::size_t>(count) * static_cast<std::size_t>(size)));
-  while (data.size() < static_cast<std::size_t>(count) * static_cast<std::size_t>(size)) data += filler;
+  data.assign(file);
   return true;
 }
+
+std::string Count(int n, const std::string& what) { return std::to_string(n) + " " + what + (n == 1 ? "" : "s"); }
 
 bool EndsWithPcg(const std::string& path) {
   if (path.size() < 3) return false;
@@ -81,11 +84,11 @@ bool ParsePartFile(const ModelProfile& p, int kind, std::string_view file, Bytes
       data.assign(file);
       return true;
     case kKindPatternsLoad:
-      if (WholeRecords(file, kPatternSize, p.UserPatternCount(), MakeInitialPattern(), data)) return true;
+      if (WholeRecords(file, kPatternSize, data)) return true;
       if (file.size() != static_cast<std::size_t>(kPatternBankSysExFileLength)) return false;
       return BankFileSysExData(file, data);
     case kKindDrumKitsLoad:
-      if (WholeRecords(file, kDrumKitSize, p.UserDrumKitCount(), MakeEmptyDrumKitData(), data)) return true;
+      if (WholeRecords(file, kDrumKitSize, data)) return true;
       if (file.size() != static_cast<std::size_t>(kDrumKitBankSysExFileLength)) return false;
       return BankFileSysExData(file, data);
     case kKindImageLoad:
@@ -95,7 +98,26 @@ bool ParsePartFile(const ModelProfile& p, int kind, std::string_view file, Bytes
   }
 }
 
+int PartFileCapacity(const Application& app, const TritonImage& image, int kind) {
+  const ModelProfile& p = app.State().Profile;
+  const bool kits = kind == kKindDrumKitsLoad;
+  if (app.State().BankManager.IsWorkingImage(&image))
+    return kits ? TritonImage::kMaxDrumKits : TritonImage::kMaxPatterns - p.FirstUserPattern;
+  return kits ? p.UserDrumKitCount() : p.UserPatternCount();
+}
+
+std::string PartFileCutMessage(const ModelProfile& p, const std::string& path, int kind, int held, int taken,
+                               bool bankManager) {
+  const std::string what = kind == kKindDrumKitsLoad ? "drum kit" : "pattern";
+  const std::string where = bankManager ? "the Bank Manager takes " + std::to_string(taken)
+                                        : "the " + p.ModelName + " has " + std::to_string(taken);
+  return path + "\nThis file holds " + Count(held, what) + "; " + where + ".\nThe first " + Count(taken, what) +
+         (taken == 1 ? " was" : " were") + " loaded.";
+}
+
 ImageFileRead ReadImagePartFile(Application& app, TritonImage& image, const std::string& path) {
+  std::error_code ec;
+  if (std::filesystem::status(path, ec).type() == std::filesystem::file_type::not_found) return ImageFileRead::Missing;
   Bytes file;
   switch (ReadFileUpTo(path, file, kImageFileCap)) {
     case CappedRead::Read: break;
@@ -104,7 +126,7 @@ ImageFileRead ReadImagePartFile(Application& app, TritonImage& image, const std:
       return ImageFileRead::TooLarge;
     case CappedRead::Failed: return ImageFileRead::Unreadable;
   }
-  if (file.empty()) return ImageFileRead::Taken;
+  if (file.empty()) return ImageFileRead::Empty;
   // Windows shown while the image fills send nothing to the instrument.
   bool& applying = app.RunFlags().ApplyingReceivedData;
   const bool wasApplying = applying;
@@ -118,6 +140,17 @@ ImageFileRead ReadImagePartFile(Application& app, TritonImage& image, const std:
   if (EndsWithPcg(title)) title.replace(title.size() - 3, 3, "tri");
   image.FileTitle = title;
   return ImageFileRead::Taken;
+}
+
+void SayImageFileRefused(Application& app, const std::string& path, ImageFileRead read) {
+  switch (read) {
+    case ImageFileRead::Missing:
+    case ImageFileRead::Unreadable: app.Ui().ShowMessage(FileUnreadableMessage(path)); break;
+    case ImageFileRead::Empty: app.Ui().ShowMessage(kImageFileEmptyMessage); break;
+    case ImageFileRead::NotSupported: app.Ui().ShowMessage(kImageFileNotSupportedMessage); break;
+    case ImageFileRead::Taken:
+    case ImageFileRead::TooLarge: break;
+  }
 }
 
 bool ReadPartFile(Application& app, TritonImage& image, int bank, int kind, const std::string& path) {
@@ -149,11 +182,23 @@ bool ReadPartFile(Application& app, TritonImage& image, int bank, int kind, cons
       if (&image == &app.Image()) ApplyGlobalCategoryNames(app.Profile(), image.GlobalData);
       break;
     case kKindPatternsLoad:
-      SetImagePatterns(p, image, data, p.LastUserPattern);
-      break;
-    case kKindDrumKitsLoad:
-      SetImageDrumKits(image, FitDrumKitBank(p, data), p.LastUserDrumKit);
-      break;
+    case kKindDrumKitsLoad: {
+      // As many as the image takes; fewer than the model's are filled up
+      // with initial patterns or empty kits.
+      const bool kits = kind == kKindDrumKitsLoad;
+      const auto size = static_cast<std::size_t>(kits ? kDrumKitSize : kPatternSize);
+      const int held = static_cast<int>(data.size() / size);
+      const int taken = std::min(held, PartFileCapacity(app, image, kind));
+      const int count = std::max(taken, kits ? p.UserDrumKitCount() : p.UserPatternCount());
+      const std::string_view records = std::string_view(data).substr(0, static_cast<std::size_t>(taken) * size);
+      if (kits) SetImageDrumKits(image, records, count - 1);
+      else SetImagePatterns(p, image, records, count - 1);
+      if (std::string* title = TitleField(image, kind)) *title = path;
+      if (held > taken)
+        app.Ui().ShowMessage(
+            PartFileCutMessage(p, path, kind, held, taken, app.State().BankManager.IsWorkingImage(&image)));
+      return true;
+    }
     default: return false;
   }
   if (std::string* title = TitleField(image, kind)) *title = path;
@@ -169,7 +214,7 @@ bool LoadPartFromFile(Application& app, TritonImage& image, int bank, int kind, 
     }
     const ImageFileRead read = ReadImagePartFile(app, image, title);
     if (read == ImageFileRead::Taken) return true;
-    if (read == ImageFileRead::NotSupported) app.Ui().ShowMessage(kImageFileNotSupportedMessage);
+    SayImageFileRefused(app, title, read);
   }
 }
 

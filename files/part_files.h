@@ -29,6 +29,8 @@ inline constexpr const char* kNotAMossBankMessage =
 
 // A whole-image file the Bank Manager does not take.
 inline constexpr const char* kImageFileNotSupportedMessage = "This File is not supported!\nNot loaded.";
+// A whole-image file of no bytes.
+inline constexpr const char* kImageFileEmptyMessage = "This File is Empty!\nNot loaded.";
 
 inline constexpr const char* kSyxNotSupportedMessage = "SYX format is not supported right now in DAR Odidere!";
 inline constexpr int kMaxRecentFiles = 10;
@@ -36,12 +38,23 @@ inline constexpr int kMaxRecentFiles = 10;
 // The data of a part file of a load kind, as the file holds it: false when
 // the kind does not take a file of that size or form.
 //   17: exactly 850 or 870 bytes;
-//   21: a whole number of 320-byte patterns (none too), padded with initial
-//       patterns or cut to the model's user patterns; or the 79004-byte
-//       pattern bank in SysEx form;
-//   27: a whole number of 4112-byte kits, padded with empty kits or cut to
-//       the model's user kits; or the 112796-byte kit bank in SysEx form.
+//   21: a whole number of 320-byte patterns (none too), all of them; or the
+//       79004-byte pattern bank in SysEx form;
+//   27: a whole number of 4112-byte kits (none too), all of them; or the
+//       112796-byte kit bank in SysEx form.
 bool ParsePartFile(const ModelProfile& p, int kind, std::string_view file, Bytes& data);
+
+// How many kits (kind 27) or user patterns (kind 21) a part file brings into
+// the image at most: into a Bank Manager image as many as the image holds
+// (1000 kits, 995 user patterns), which is all its own part saves write, so
+// they load back whole; into the editor's image (or a copy a window loads
+// into) the model's own.
+int PartFileCapacity(const Application& app, const TritonImage& image, int kind);
+// The message of a kit or pattern file holding more than the image takes:
+// the file, how many it holds, how many are taken and that the first ones
+// were loaded.
+std::string PartFileCutMessage(const ModelProfile& p, const std::string& path, int kind, int held, int taken,
+                               bool bankManager);
 
 // A regular program bank file of the model (its raw or SysEx bank length
 // with an ordinary bank's records), which bank F refuses with its message.
@@ -50,28 +63,39 @@ bool IsRegularProgramBankFile(const ModelProfile& p, std::string_view file);
 // Reads a named file into the image's part (no dialog); true when taken.
 // Kinds 5 and 40 take a program bank of the bank's record size (bank F:
 // MOSS programs; kind 40 refuses a regular bank file with its message), 7 a
-// combination bank.
-// Kind 29 takes an all-data file, a raw image or a PCG file (an empty file
-// counts as read and changes nothing) and puts the path on the recent list;
-// see ReadImagePartFile.
+// combination bank. Kinds 21 and 27 take up to PartFileCapacity patterns or
+// kits (fewer are filled up to the model's count); a file holding more
+// loads its first ones and says so (PartFileCutMessage).
+// Kind 29 takes an all-data file, a raw image or a PCG file and puts the
+// path on the recent list; see ReadImagePartFile.
 bool ReadPartFile(Application& app, TritonImage& image, int bank, int kind, const std::string& path);
 
-// How a whole-image file (kind 29) was read.
+// How a whole-image file (kind 29) was read. Whatever is not taken leaves the
+// image, its title and the recent files as they were.
 enum class ImageFileRead {
-  Taken,         // read into the image (an empty file too: it changes nothing)
-  Unreadable,    // missing, not a regular file, or a failed read
+  Taken,         // read into the image
+  Missing,       // no file at that path
+  Unreadable,    // not a regular file (a folder, a FIFO), no permission, a failed read
   TooLarge,      // larger than any Triton data file: refused with its message
-  NotSupported,  // read, but no whole-image reader takes it (the image as it was)
+  Empty,         // no bytes
+  NotSupported,  // read, but no whole-image reader takes it
 };
 // Reads a whole-image file under the Triton data limit into the image:
 // ReadPartFile's kind 29. A file too large is refused with its message in
-// the message window before anything is read.
+// the message window before anything is read; the other refusals are
+// the caller's to report (SayImageFileRefused).
 ImageFileRead ReadImagePartFile(Application& app, TritonImage& image, const std::string& path);
+// Says in the message window why a whole-image file was not taken: a missing
+// or unreadable file FileUnreadableMessage, an empty one
+// kImageFileEmptyMessage, one no reader takes kImageFileNotSupportedMessage
+// (after the reader's own message, for a file of an unknown model). Nothing
+// for a file taken, or one too large (ReadImagePartFile said so).
+void SayImageFileRefused(Application& app, const std::string& path, ImageFileRead read);
 
 // Asks for a file of the kind, starting at `title`, until one is taken
 // (true; title becomes its path) or the dialog is cancelled (false). A
-// whole-image file no reader takes says so (kImageFileNotSupportedMessage)
-// before the dialog comes back.
+// whole-image file that is not taken says why (SayImageFileRefused) before
+// the dialog comes back.
 bool LoadPartFromFile(Application& app, TritonImage& image, int bank, int kind, std::string& title);
 
 // Saves a part of an image through the save dialog (kinds 18, 22, 28, 30):

@@ -309,7 +309,9 @@ TEST(AllDataFile, BankTagOfABankTheModelLacksIsPassedOver) {
 
 // A file whose header, global part or sections do not line up is not taken
 // and leaves the image as it was; the reader says nothing (the window that
-// asked names the file as not supported).
+// asked names the file as not supported). The kit and pattern sections hold
+// whole kits and patterns: a kit section that would run on into the pattern
+// section or to the closing tag over bytes that are no kit is refused too.
 TEST(AllDataFile, AFileThatDoesNotLineUpIsNotTaken) {
   const ModelProfile p = Profile(kModelTriton);
   TritonImage image;
@@ -324,14 +326,21 @@ TEST(AllDataFile, AFileThatDoesNotLineUpIsNotTaken) {
   for (int k = 0; k <= 2; ++k) image.DrumKits[k] = PatternedRecord(4112, 600 + k);
   image.LastDrumKit = 2;
   image.DrumKitsPresent = true;
+  for (int k = 0; k <= 1; ++k) image.Patterns[p.FirstUserPattern + k] = PatternedRecord(320, 700 + k);
+  image.LastPattern = 1;
+  image.PatternsPresent = true;
   const Bytes good = BuildAllDataFile(p, image, kStamp);
   // Header 50, "GlobI850  " and 850 bytes, "ProgTriton", two program banks,
-  // "CombTriton", one combination bank, the kits.
+  // "CombTriton", one combination bank, the three kits, the two patterns.
   const std::size_t global = 60, bankA = 50 + 10 + 850 + 10 + 10, bankB = bankA + 69120 + 10;
-  const std::size_t combis = bankB + 69120 + 10 + 10, kits = combis + 57344;
+  const std::size_t combis = bankB + 69120 + 10 + 10, kits = combis + 57344, patterns = kits + 10 + 3 * 4112;
+  const std::size_t end = good.size() - 8;
   ASSERT_EQ(good.substr(bankB - 10, 9), "PrgBank I");
   ASSERT_EQ(good.substr(combis - 10, 9), "CmbBank I");
   ASSERT_EQ(good.substr(kits, 7), "DrmKitI");
+  ASSERT_EQ(good.substr(patterns, 7), "ArpPatI");
+  ASSERT_EQ(end, patterns + 10 + 2 * 320);
+  const Bytes kitsOnly = good.substr(0, patterns) + kAllDataEndTag;
   const auto without = [&](std::size_t at, std::size_t n) { return Bytes(good).erase(at, n); };
   const auto with = [&](std::size_t at, const Bytes& more) { return Bytes(good).insert(at, more); };
   const struct {
@@ -351,6 +360,12 @@ TEST(AllDataFile, AFileThatDoesNotLineUpIsNotTaken) {
       {"unknown text after the combination banks", with(kits, "??")},
       {"a bank section running into the closing tag",
        good.substr(0, bankB + 30000) + kAllDataEndTag},
+      {"a kit section one byte short, running on into the patterns", without(kits + 10 + 5000, 1)},
+      {"a kit section one byte long, running on into the patterns", with(kits + 10 + 5000, "x")},
+      {"a pattern section one byte short", without(patterns + 10 + 100, 1)},
+      {"three bytes before the closing tag", with(end, "xyz")},
+      {"three bytes before the closing tag after the kits", Bytes(kitsOnly).insert(patterns, "xyz")},
+      {"a pattern tag after whole kits with no whole patterns", Bytes(kitsOnly).insert(patterns, "ArpPatI1  xyz")},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -370,10 +385,48 @@ TEST(AllDataFile, AFileThatDoesNotLineUpIsNotTaken) {
   TritonImage target;
   RecordingPrompts prompts;
   EXPECT_FALSE(ReadImageFile(p, target, good.substr(0, bankA + 30000), prompts));
-  // The file as written reads whole.
+  // The file as written reads whole, and so does it without its patterns.
   ASSERT_TRUE(ReadImageFile(p, target, good, prompts));
   ExpectSameParts(p, image, target);
+  EXPECT_EQ(target.LastPattern, 1);
+  ASSERT_TRUE(ReadImageFile(p, target, kitsOnly, prompts));
+  EXPECT_EQ(target.LastDrumKit, 2);
+  EXPECT_FALSE(target.PatternsPresent);
   EXPECT_TRUE(prompts.Messages.empty());
+}
+
+// The fuzz input kept in the corpus: a Triton all-data file of one kit and
+// one pattern with three bytes before the closing tag. The kit section would
+// take in the pattern section and the three bytes, so the image would hold a
+// garbage kit and no patterns: it is refused, on every model, and the image
+// stays as it was.
+TEST(AllDataFile, OneKitOnePatternAndThreeBytesBeforeTheEndIsRefused) {
+  const ModelProfile triton = Profile(kModelTriton);
+  TritonImage image;
+  image.DrumKits[0] = PatternedRecord(4112, 1);
+  image.DrumKitsPresent = true;
+  image.Patterns[triton.FirstUserPattern] = PatternedRecord(320, 2);
+  image.PatternsPresent = true;
+  const Bytes good = BuildAllDataFile(triton, image, kStamp);
+  ASSERT_EQ(good.size(), 50u + 10 + 10 + 10 + 4112 + 10 + 320 + 8);
+  const Bytes bad = Bytes(good).insert(good.size() - 8, "\x01\x02\x03");
+  for (const auto& m : test::AllModels()) {
+    SCOPED_TRACE(m.name);
+    const ModelProfile p = Profile(m.code, m.extreme);
+    TritonImage target;
+    target.DrumKits[0] = PatternedRecord(4112, 9);
+    target.DrumKitsPresent = true;
+    target.FileTitle = "before.tri";
+    RecordingPrompts prompts;
+    EXPECT_FALSE(ReadImageFile(p, target, bad, prompts));
+    EXPECT_TRUE(prompts.Messages.empty());
+    EXPECT_EQ(target.DrumKits[0], PatternedRecord(4112, 9));
+    EXPECT_FALSE(target.PatternsPresent);
+    EXPECT_EQ(target.FileTitle, "before.tri");
+    ASSERT_TRUE(ReadImageFile(p, target, good, prompts));
+    EXPECT_EQ(target.DrumKits[0], PatternedRecord(4112, 1));
+    EXPECT_EQ(target.Patterns[p.FirstUserPattern], PatternedRecord(320, 2));
+  }
 }
 
 // The largest all-data file the program writes, on each model: every bank

@@ -50,6 +50,20 @@ TEST_F(BankManagerTest, AFileOfNoKindDroppedOnTheKitGridChangesNothingQuietly) {
   EXPECT_EQ(refreshes, 0);
 }
 
+// An empty file is no whole image and no part file: dropped on the kit grid
+// it says so and never empties the kits (a kit bank of no kits would).
+TEST_F(BankManagerTest, AnEmptyFileDroppedOnTheKitGridSaysSoAndChangesNothing) {
+  const auto path = dir.path() / "empty.tri";
+  ASSERT_TRUE(WriteWholeFile(path, ""));
+  manager.Image().DrumKits[0] = test::PatternedRecord(4112, 7);
+  const TritonImage before = manager.Image();
+  manager.LoadDroppedFile(path.string(), 2);
+  EXPECT_EQ(manager.Image().DrumKits, before.DrumKits);
+  EXPECT_EQ(manager.Image().DrumKitTitle, before.DrumKitTitle);
+  EXPECT_EQ(prompts.Messages, std::vector<std::string>{"This File is Empty!\nNot loaded."});
+  EXPECT_EQ(refreshes, 0);
+}
+
 TEST_F(BankManagerTest, RenamingACombiCategoryRefillsTheCombinationGrid) {
   manager.Image().GlobalData = Bytes(870, ' ');
   manager.Image().GlobalPresent = true;

@@ -10,6 +10,7 @@
 #include "files/bank_manager_images.h"
 #include "files/part_files.h"
 #include "shell/main_commands.h"
+#include "support/fifo_reader.h"
 #include "support/model_profiles.h"
 #include "support/records.h"
 #include "support/scripted_file_chooser.h"
@@ -56,10 +57,130 @@ TEST_F(PartFiles, DrumKitFilesArePaddedOrCutToTheUserKits) {
   EXPECT_EQ(image.LastDrumKit, 63);
   EXPECT_EQ(image.DrumKits[63], MakeEmptyDrumKitData());
   EXPECT_EQ(image.DrumKitTitle, Path("none.dkb"));
+  EXPECT_TRUE(prompts.Messages.empty());
   ASSERT_TRUE(ReadPartFile(app, image, 0, kKindDrumKitsLoad, Write("many.dkb", Records(70, 4112))));
   EXPECT_EQ(image.LastDrumKit, 63);
   EXPECT_EQ(image.DrumKits[63], PatternedRecord(4112, 63));
+  EXPECT_EQ(prompts.Messages, std::vector<std::string>{Path("many.dkb") +
+                                                       "\nThis file holds 70 drum kits; the Triton KBD has 64.\n"
+                                                       "The first 64 drum kits were loaded."});
   EXPECT_FALSE(ReadPartFile(app, image, 0, kKindDrumKitsLoad, Write("odd.dkb", Bytes(4113, 'x'))));
+}
+
+// The Bank Manager saves every kit and pattern its image holds (up to 1000
+// kits and 995 user patterns) and its part readers take them all back. Into
+// the editor's image a file is cut to the model's kits or patterns, and the
+// message says so; so is a file holding more than the Bank Manager's image.
+TEST_F(PartFiles, KitAndPatternFilesOfTheBankManagerLoadBackWhole) {
+  Model(kModelTritonLE);
+  const ModelProfile& p = app.Profile();
+  struct Case {
+    const char* what;
+    int load, save, size, most, model;
+  };
+  const Case cases[] = {{"kits", kKindDrumKitsLoad, kKindDrumKitsSave, 4112, 1000, 24},
+                        {"patterns", kKindPatternsLoad, kKindPatternsSave, 320, 995, 216}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const bool kits = c.load == kKindDrumKitsLoad;
+    auto& images = app.State().BankManager;
+    images.Reset(0);
+    images.Reset(1);
+    TritonImage& saved = *images.Image(1);
+    if (kits) {
+      for (int k = 0; k < c.most; ++k) saved.DrumKits[static_cast<std::size_t>(k)] = PatternedRecord(4112, k);
+      saved.LastDrumKit = c.most - 1;
+      saved.DrumKitsPresent = true;
+    } else {
+      for (int k = 0; k < c.most; ++k)
+        saved.Patterns[static_cast<std::size_t>(p.FirstUserPattern + k)] = PatternedRecord(320, k);
+      saved.LastPattern = c.most - 1;
+      saved.PatternsPresent = true;
+    }
+    const auto part = [&](const TritonImage& image) { return kits ? DrumKitPartData(image) : PatternPartData(p, image); };
+    const auto last = [&](const TritonImage& image) { return kits ? image.LastDrumKit : image.LastPattern; };
+    prompts.Messages.clear();
+    chooser.Answers = {Path("all")};
+    ASSERT_TRUE(SavePartToFile(app, saved, 0, c.save));
+    ASSERT_EQ(Read("all").size(), static_cast<std::size_t>(c.most) * static_cast<std::size_t>(c.size));
+
+    // Into the other Bank Manager image: all of them, nothing said.
+    TritonImage& loaded = *images.Image(0);
+    ASSERT_TRUE(ReadPartFile(app, loaded, 0, c.load, Path("all")));
+    EXPECT_EQ(last(loaded), c.most - 1);
+    EXPECT_TRUE(part(loaded) == part(saved));
+    EXPECT_TRUE(prompts.Messages.empty());
+
+    // Into an image of the editor: the model's own, and the message.
+    TritonImage editor;
+    ASSERT_TRUE(ReadPartFile(app, editor, 0, c.load, Path("all")));
+    EXPECT_EQ(last(editor), c.model - 1);
+    EXPECT_TRUE(part(editor) == part(saved).substr(0, static_cast<std::size_t>(c.model) * static_cast<std::size_t>(c.size)));
+    EXPECT_EQ(prompts.Messages, std::vector<std::string>{PartFileCutMessage(p, Path("all"), c.load, c.most, c.model, false)});
+
+    // One more than the Bank Manager's image holds: the first ones, and the message.
+    prompts.Messages.clear();
+    Write("more", Read("all") + PatternedRecord(c.size, 5000));
+    ASSERT_TRUE(ReadPartFile(app, loaded, 0, c.load, Path("more")));
+    EXPECT_EQ(last(loaded), c.most - 1);
+    EXPECT_TRUE(part(loaded) == part(saved));
+    EXPECT_EQ(prompts.Messages, std::vector<std::string>{PartFileCutMessage(p, Path("more"), c.load, c.most + 1, c.most, true)});
+
+    // A short file is filled up to the model's count in either image.
+    prompts.Messages.clear();
+    Write("three", Records(3, c.size));
+    ASSERT_TRUE(ReadPartFile(app, loaded, 0, c.load, Path("three")));
+    EXPECT_EQ(last(loaded), c.model - 1);
+    EXPECT_TRUE(prompts.Messages.empty());
+  }
+  EXPECT_EQ(PartFileCutMessage(p, "/k.dkb", kKindDrumKitsLoad, 1001, 1000, true),
+            "/k.dkb\nThis file holds 1001 drum kits; the Bank Manager takes 1000.\nThe first 1000 drum kits were loaded.");
+}
+
+// A whole-image file chosen in the file chooser that is not taken says why,
+// the chooser comes back, and the image, its title and the recent files stay
+// as they were. Only a missing file is "not found" elsewhere (the recent
+// files entries); here it cannot be read like a folder or a FIFO.
+TEST_F(PartFiles, AWholeImageFileThatIsNotTakenSaysWhy) {
+  Model(kModelTriton);
+  TritonImage& image = *app.State().BankManager.Image(1);
+  image.DrumKits[0] = PatternedRecord(4112, 1);
+  image.DrumKitsPresent = true;
+  image.FileTitle = Path("before.tri");
+  app.State().RecentFiles = {Path("before.tri")};
+  fs::create_directory(dir.path() / "folder.tri");
+  ASSERT_TRUE(test::MakeFifo(dir.path() / "fifo.tri"));
+  Write("empty.tri", "");
+  Write("odd.tri", "Pelmoranth P 1.2.3 and nothing that lines up EndDataI");
+  struct Case {
+    const char* name;
+    ImageFileRead read;
+    std::string message;
+  };
+  const Case cases[] = {{"missing.tri", ImageFileRead::Missing, FileUnreadableMessage(Path("missing.tri"))},
+                        {"folder.tri", ImageFileRead::Unreadable, FileUnreadableMessage(Path("folder.tri"))},
+                        {"fifo.tri", ImageFileRead::Unreadable, FileUnreadableMessage(Path("fifo.tri"))},
+                        {"empty.tri", ImageFileRead::Empty, "This File is Empty!\nNot loaded."},
+                        {"odd.tri", ImageFileRead::NotSupported, "This File is not supported!\nNot loaded."}};
+  const TritonImage before = image;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_TRUE(test::ReturnsWithoutWaiting(dir.path() / c.name, [&] {
+      EXPECT_EQ(ReadImagePartFile(app, image, Path(c.name)), c.read);
+    }));
+    prompts.Messages.clear();
+    chooser.Shown.clear();
+    chooser.Answers = {Path(c.name), std::nullopt};
+    std::string title = image.FileTitle;
+    EXPECT_TRUE(test::ReturnsWithoutWaiting(dir.path() / c.name, [&] {
+      EXPECT_FALSE(LoadPartFromFile(app, image, 0, kKindImageLoad, title));
+    }));
+    EXPECT_EQ(prompts.Messages, std::vector<std::string>{c.message});
+    EXPECT_EQ(chooser.Shown.size(), 2u);
+    EXPECT_EQ(image.DrumKits[0], before.DrumKits[0]);
+    EXPECT_EQ(image.FileTitle, Path("before.tri"));
+    EXPECT_EQ(app.State().RecentFiles, std::vector<std::string>{Path("before.tri")});
+  }
 }
 
 TEST_F(PartFiles, RackTakesAllItsKitsAndOldSixtyFourKitFiles) {
@@ -237,9 +358,11 @@ TEST_F(PartFiles, WholeImagesSaveAndLoadWithTheirTitles) {
   EXPECT_EQ(chooser.Shown.size(), 4u);
   EXPECT_EQ(other.FileTitle, Path("all.tle"));
   EXPECT_EQ(app.State().RecentFiles.size(), 1u);
-  // An empty file counts as read and changes nothing.
-  EXPECT_TRUE(ReadPartFile(app, other, 0, kKindImageLoad, Write("empty.tri", "")));
+  // An empty file is refused and changes nothing.
+  EXPECT_FALSE(ReadPartFile(app, other, 0, kKindImageLoad, Write("empty.tri", "")));
   EXPECT_EQ(other.FileTitle, Path("all.tle"));
+  EXPECT_EQ(other.Program(2, 3), WidenProgramRecord(PatternedRecord(444, 3)));
+  EXPECT_EQ(app.State().RecentFiles.size(), 1u);
 }
 
 TEST_F(PartFiles, ImportedPcgFilesAreTitledAsAllDataFiles) {

@@ -38,6 +38,8 @@
 #include "shell/startup.h"
 #include "shell/ui/qmain.h"
 #include "shell/ui/window_hooks.h"
+#include "support/fifo_reader.h"
+#include "support/model_profiles.h"
 #include "support/scripted_file_chooser.h"
 #include "support/test_paths.h"
 
@@ -537,12 +539,41 @@ TEST_F(FileManagersTest, AFileDroppedOnTheMainWindowOpensInTheBankManager) {
   EXPECT_NE(Bank()->Contents->Label1->text().indexOf("Program Bank INT-A"), -1);
 }
 
+// A whole-image file the Bank Manager refuses, and what it says of it.
+struct RefusedFile {
+  enum Kind { NotLinedUp, UnknownModel, Empty, Folder, Fifo };
+  std::string Name;
+  Kind Made = NotLinedUp;
+  Bytes Data;  // the file's bytes, when it is a file with bytes
+  // The file, made in the folder (once); its path.
+  fs::path Make(const fs::path& folder) const {
+    const fs::path path = folder / Name;
+    if (fs::exists(fs::symlink_status(path))) return path;
+    if (Made == Folder) fs::create_directory(path);
+    else if (Made == Fifo) EXPECT_TRUE(test::MakeFifo(path));
+    else EXPECT_TRUE(WriteWholeFile(path, Data));
+    return path;
+  }
+  std::vector<std::string> Messages(const fs::path& path) const {
+    switch (Made) {
+      case UnknownModel: return {"This is not valid Triton TRM File!", "This File is not supported!\nNot loaded."};
+      case Empty: return {"This File is Empty!\nNot loaded."};
+      case Folder:
+      case Fifo: return {FileUnreadableMessage(path)};
+      case NotLinedUp: break;
+    }
+    return {"This File is not supported!\nNot loaded."};
+  }
+};
+
 // An all-data file of the editor's whole image, as "&Save All Triton Data"
-// writes it, with a name in program A000 to tell it by, and copies of it
-// that do not line up.
+// writes it, with a name in program A000 to tell it by, copies of it that do
+// not line up or are of an unknown model, the fuzz input of one kit and one
+// pattern with three bytes before the closing tag, and files that cannot be
+// read or are empty.
 struct AllDataFiles {
   Bytes Good;
-  std::vector<std::pair<std::string, Bytes>> Bad;
+  std::vector<RefusedFile> Bad;
 };
 AllDataFiles EditorAllDataFiles(Application& app) {
   TritonImage image;
@@ -556,18 +587,35 @@ AllDataFiles EditorAllDataFiles(Application& app) {
   EXPECT_EQ(f.Good.substr(global - 10, 10), "GlobI870  ");
   EXPECT_EQ(f.Good.substr(bankA - 10, 9), "PrgBank I");
   const auto without = [&](std::size_t at, std::size_t n) { return Bytes(f.Good).erase(at, n); };
-  f.Bad = {{"header.tri", without(45, 1)},            // a header one blank short
-           {"global.tri", without(global + 100, 1)},  // 869 global bytes under "GlobI870"
-           {"bank.tri", without(bankA + 1000, 100)},  // bank A 100 bytes short
-           {"cut.tri", f.Good.substr(0, bankA + 30000)}};  // cut short inside bank A
+  TritonImage one;
+  one.DrumKits[0] = MakeEmptyDrumKitData();
+  one.DrumKitsPresent = true;
+  one.Patterns[static_cast<std::size_t>(app.Profile().FirstUserPattern)] = MakeInitialPattern();
+  one.PatternsPresent = true;
+  const Bytes oneKitOnePattern = BuildAllDataFile(test::Profile(kModelTriton), one, AllDataStamp{"1.2.3", "d", "t"});
+  const auto R = [](const char* name, RefusedFile::Kind kind, Bytes data = {}) {
+    return RefusedFile{name, kind, std::move(data)};
+  };
+  f.Bad = {R("header.tri", RefusedFile::NotLinedUp, without(45, 1)),            // a header one blank short
+           R("global.tri", RefusedFile::NotLinedUp, without(global + 100, 1)),  // 869 global bytes under "GlobI870"
+           R("bank.tri", RefusedFile::NotLinedUp, without(bankA + 1000, 100)),  // bank A 100 bytes short
+           R("cut.tri", RefusedFile::NotLinedUp, f.Good.substr(0, bankA + 30000)),  // cut short inside bank A
+           R("three-bytes.tri", RefusedFile::NotLinedUp,
+             Bytes(oneKitOnePattern).insert(oneKitOnePattern.size() - 8, "abc")),
+           R("model.tri", RefusedFile::UnknownModel, Bytes(f.Good).replace(11, 1, "Z")),
+           R("empty.tri", RefusedFile::Empty),
+           R("folder.tri", RefusedFile::Folder),
+           R("fifo.tri", RefusedFile::Fifo)};
   return f;
 }
 
-// An all-data file whose header, global part or a bank section does not line
-// up, or that is cut short inside a bank, is not taken through "&Load from
-// File": the Bank Manager says it does not support the file and the chooser
-// comes back; the image, its title, the contents and the recent files stay
-// as the file loaded before left them.
+// An all-data file whose header, global part, a bank, kit or pattern section
+// does not line up, or that is cut short inside a bank, is not taken through
+// "&Load from File": the Bank Manager says it does not support the file and
+// the chooser comes back. A file of an unknown model, an empty file and one
+// that cannot be read (a folder, a FIFO) are refused the same way, each with
+// what is wrong with it. The image, its title, the caption, the contents and
+// the recent files stay as the file loaded before left them.
 TEST_F(FileManagersTest, LoadFromFileRefusesAnAllDataFileThatDoesNotLineUp) {
   const AllDataFiles files = EditorAllDataFiles(app);
   const fs::path good = dir.path() / "good.tri";
@@ -586,10 +634,9 @@ TEST_F(FileManagersTest, LoadFromFileRefusesAnAllDataFileThatDoesNotLineUp) {
   const std::vector<std::string> recent = app.State().RecentFiles;
   const QString caption = Bank()->windowTitle();
   const std::array<std::string, 3> contents = Bank()->Manager().ContentsTexts();
-  for (const auto& [name, bytes] : files.Bad) {
-    SCOPED_TRACE(name);
-    const fs::path bad = dir.path() / name;
-    ASSERT_TRUE(WriteWholeFile(bad, bytes));
+  for (const RefusedFile& f : files.Bad) {
+    SCOPED_TRACE(f.Name);
+    const fs::path bad = f.Make(dir.path());
     prompts.Messages.clear();
     chooser.Shown.clear();
     chooser.Answers = {bad.string(), std::nullopt};
@@ -599,7 +646,7 @@ TEST_F(FileManagersTest, LoadFromFileRefusesAnAllDataFileThatDoesNotLineUp) {
     });
     ChooseFileItem("&Load from File\tCtrl+O");
     QCoreApplication::processEvents();
-    EXPECT_EQ(prompts.Messages, std::vector<std::string>{"This File is not supported!\nNot loaded."});
+    EXPECT_EQ(prompts.Messages, f.Messages(bad));
     EXPECT_EQ(chooser.Shown.size(), 2u) << "the chooser comes back";
     EXPECT_TRUE(BuildAllDataFile(app.Profile(), image, stamp) == loaded);
     EXPECT_EQ(image.FileTitle, good.string());
@@ -640,16 +687,15 @@ TEST_F(FileManagersTest, AFactoryFileSavedAsAllDataLoadsAgain) {
 }
 
 // The same through the main window's "&Load All Triton Data": the file is
-// refused with the Bank Manager's message, the chooser comes back, and
-// Cancel hides the window with nothing taken.
+// refused with the same message, the chooser comes back, and Cancel hides
+// the window with nothing taken.
 TEST_F(FileManagersTest, LoadAllTritonDataRefusesAnAllDataFileThatDoesNotLineUp) {
   const AllDataFiles files = EditorAllDataFiles(app);
   window->UpdateAvailability();
   ASSERT_TRUE(window->mnuLoadA->isEnabled());
-  for (const auto& [name, bytes] : files.Bad) {
-    SCOPED_TRACE(name);
-    const fs::path bad = dir.path() / name;
-    ASSERT_TRUE(WriteWholeFile(bad, bytes));
+  for (const RefusedFile& f : files.Bad) {
+    SCOPED_TRACE(f.Name);
+    const fs::path bad = f.Make(dir.path());
     prompts.Messages.clear();
     chooser.Shown.clear();
     const std::vector<std::string> recent = app.State().RecentFiles;
@@ -665,7 +711,7 @@ TEST_F(FileManagersTest, LoadAllTritonDataRefusesAnAllDataFileThatDoesNotLineUp)
     });
     guard.start(5000);
     window->mnuLoadA->trigger();
-    EXPECT_EQ(prompts.Messages, std::vector<std::string>{"This File is not supported!\nNot loaded."});
+    EXPECT_EQ(prompts.Messages, f.Messages(bad));
     EXPECT_EQ(chooser.Shown.size(), 2u);
     EXPECT_FALSE(Bank()->isVisible());
     const TritonImage* image = app.State().BankManager.Image(0);
@@ -699,6 +745,110 @@ TEST_F(FileManagersTest, LoadAllTritonDataRefusesAnAllDataFileThatDoesNotLineUp)
   EXPECT_EQ(image->Program(0, 0).substr(0, 16), "Lined Up Program");
   EXPECT_EQ(image->FileTitle, good.string());
   EXPECT_EQ(app.State().RecentFiles.front(), good.string());
+}
+
+// A recent-files entry whose file is there but refused says why, as "&Load
+// from File" does, and keeps its entry; the image, caption, title and
+// contents stay as the file loaded before left them, and no contents window
+// opens. Only a file that has gone is "not found" and loses its entry.
+TEST_F(FileManagersTest, ARefusedHistoryFileSaysWhyAndKeepsItsEntry) {
+  const AllDataFiles files = EditorAllDataFiles(app);
+  const fs::path good = dir.path() / "good.tri";
+  ASSERT_TRUE(WriteWholeFile(good, files.Good));
+  commands.BanksManager();  // "&Triton Banks Manager"
+  chooser.Answers = {good.string()};
+  QTimer::singleShot(0, [&] { Bank()->Contents->accept(); });
+  ChooseFileItem("&Load from File\tCtrl+O");
+  const TritonImage& image = Bank()->Manager().Image();
+  ASSERT_EQ(image.FileTitle, good.string());
+  const AllDataStamp stamp{"1.2.3", "d", "t"};
+  const Bytes loaded = BuildAllDataFile(app.Profile(), image, stamp);
+  const QString caption = Bank()->windowTitle();
+  const std::array<std::string, 3> contents = Bank()->Manager().ContentsTexts();
+  for (const RefusedFile& f : files.Bad) {
+    SCOPED_TRACE(f.Name);
+    const fs::path bad = f.Make(dir.path());
+    const std::vector<std::string> recent{bad.string(), good.string()};
+    app.State().RecentFiles = recent;
+    prompts.Messages.clear();
+    ChooseFileItem(QString::fromStdString(Bank()->Manager().HistoryEntries()[0]));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(prompts.Messages, f.Messages(bad));
+    EXPECT_EQ(app.State().RecentFiles, recent);
+    EXPECT_FALSE(Bank()->Contents->isVisible());
+    EXPECT_TRUE(BuildAllDataFile(app.Profile(), image, stamp) == loaded);
+    EXPECT_EQ(image.FileTitle, good.string());
+    EXPECT_EQ(Bank()->windowTitle(), caption);
+    EXPECT_EQ(Bank()->Manager().ContentsTexts(), contents);
+  }
+  // The file gone: "not found", and the entry goes.
+  const fs::path gone = dir.path() / "three-bytes.tri";
+  fs::remove(gone);
+  app.State().RecentFiles = {gone.string(), good.string()};
+  prompts.Messages.clear();
+  ChooseFileItem(QString::fromStdString(Bank()->Manager().HistoryEntries()[0]));
+  EXPECT_EQ(prompts.Messages, std::vector<std::string>{"Cannot find " + gone.string() + " file\nReference will be removed."});
+  EXPECT_EQ(app.State().RecentFiles, std::vector<std::string>{good.string()});
+  Bank()->hide();
+}
+
+// The Bank Manager's image may hold more kits and patterns than the model
+// (an all-data file of any model: up to 1000 kits and 995 patterns). Its
+// Drum Kit and Patterns panels save every one of them, and "&From File"
+// loads that file back whole, with nothing said.
+TEST_F(FileManagersTest, KitAndPatternBanksTheBankManagerSavesLoadBackWhole) {
+  const ModelProfile& p = app.Profile();
+  ASSERT_LT(p.UserDrumKitCount(), 300);
+  ASSERT_LT(p.UserPatternCount(), 600);
+  TritonImage many;
+  for (int k = 0; k < 300; ++k) many.DrumKits[static_cast<std::size_t>(k)] = MakeEmptyDrumKitData().replace(0, 4, std::to_string(1000 + k));
+  many.LastDrumKit = 299;
+  many.DrumKitsPresent = true;
+  for (int k = 0; k < 600; ++k)
+    many.Patterns[static_cast<std::size_t>(p.FirstUserPattern + k)] = MakeInitialPattern().replace(0, 4, std::to_string(1000 + k));
+  many.LastPattern = 599;
+  many.PatternsPresent = true;
+  const fs::path all = dir.path() / "many.tri";
+  ASSERT_TRUE(WriteWholeFile(all, BuildAllDataFile(p, many, AllDataStamp{"1.2.3", "d", "t"})));
+  commands.BanksManager();
+  chooser.Answers = {all.string()};
+  QTimer::singleShot(0, [&] { Bank()->Contents->accept(); });
+  ChooseFileItem("&Load from File\tCtrl+O");
+  ASSERT_EQ(Bank()->TRMGrid[2]->rowCount(), 300);
+  ASSERT_EQ(Bank()->TRMGrid[3]->rowCount(), 600);
+  struct Case {
+    const char* file;
+    int panel, grid, rows;
+  };
+  for (const Case c : {Case{"many.dkb", 3, 2, 300}, Case{"many.ptb", 4, 3, 600}}) {
+    SCOPED_TRACE(c.file);
+    prompts.Messages.clear();
+    const fs::path part = dir.path() / c.file;
+    chooser.Answers = {part.string()};
+    QAction* save = ActionNamed(Bank()->PanelMenu(c.panel), "&Save Bank As ");
+    ASSERT_NE(save, nullptr);
+    save->trigger();
+    ASSERT_EQ(fs::file_size(part), static_cast<std::uintmax_t>(c.rows) * (c.grid == 2 ? 4112u : 320u));
+    const QString last = Bank()->TRMGrid[static_cast<std::size_t>(c.grid)]->item(c.rows - 1, 1)->text();
+    ChooseFileItem("&New");
+    ASSERT_EQ(Bank()->TRMGrid[static_cast<std::size_t>(c.grid)]->isHidden(), true);
+    QAction* load = ActionNamed(Bank()->PanelMenu(c.panel), "&Load Bank");
+    ASSERT_NE(load, nullptr);
+    QAction* fromFile = ActionNamed(load->menu(), "&From File");
+    ASSERT_NE(fromFile, nullptr);
+    chooser.Answers = {part.string()};
+    fromFile->trigger();
+    QTableWidget* grid = Bank()->TRMGrid[static_cast<std::size_t>(c.grid)];
+    EXPECT_FALSE(grid->isHidden());
+    ASSERT_EQ(grid->rowCount(), c.rows);
+    EXPECT_EQ(grid->item(c.rows - 1, 1)->text(), last);
+    EXPECT_TRUE(prompts.Messages.empty());
+    // The other part again for the next case.
+    chooser.Answers = {all.string()};
+    QTimer::singleShot(0, [&] { Bank()->Contents->accept(); });
+    ChooseFileItem("&Load from File\tCtrl+O");
+  }
+  Bank()->hide();
 }
 
 // A whole-image file larger than any Triton data file (8 MB) is refused with
