@@ -118,6 +118,21 @@ int TagNumber(std::string_view text, std::size_t pos) {
   return n;
 }
 
+// Where the line ends (CR, LF) that close a text begin: the text's size
+// when it does not end in one.
+std::size_t LineEndsStart(std::string_view text) {
+  std::size_t end = text.size();
+  while (end > 0 && (text[end - 1] == '\r' || text[end - 1] == '\n')) --end;
+  return end;
+}
+
+// Whether a text ends in a closing block tag with its four digits, line ends
+// after it aside: the last block of a combination library.
+bool EndsInCloseTag(std::string_view text) {
+  const std::size_t end = LineEndsStart(text);
+  return end >= kTagLength && HasAt(text, end - kTagLength, kCloseTag) && TagNumber(text, end - kTagLength) >= 0;
+}
+
 std::vector<Bytes> SplitUnsized(std::string_view text) {
   std::vector<Bytes> records;
   std::size_t p = 0;
@@ -159,22 +174,39 @@ CombiLibraryBlocks ReadCombiLibraryBlocks(std::string_view text, std::size_t com
     out.Records.emplace_back(text.substr(p + kTagLength, end - p - kTagLength));
     p = end + kTagLength;
   }
-  if (p >= text.size()) return out;
+  // Line ends after the last block, as a text editor or a transfer may leave
+  // them, are no part of the library.
+  const std::size_t textEnd = LineEndsStart(text);
+  if (p >= textEnd) return out;
   out.Whole = false;
   // The file's last block closes the text: its number, one past it, is the
-  // count of blocks the file holds (modulo 10000, the numbers having four
-  // digits), provided the blocks read were numbered from 0 in order and
-  // what is left can hold that many blocks.
-  const std::size_t last = text.size() >= kTagLength ? text.size() - kTagLength : 0;
+  // count of blocks the file holds, known only modulo 10000 (the numbers have
+  // four digits), provided the blocks read were numbered from 0 in order.
+  if (!numbered || textEnd < p + kTagLength) return out;
+  const std::size_t last = textEnd - kTagLength;
   const int lastNumber = HasAt(text, last, kCloseTag) ? TagNumber(text, last) : -1;
-  if (!numbered || lastNumber < 0) return out;
+  if (lastNumber < 0) return out;
   const int read = static_cast<int>(out.Records.size() % 10000);
-  const int unread = ((lastNumber + 1 - read) % 10000 + 10000) % 10000;
-  // The damaged block holds at least its two tags, every later one a whole
-  // combination between its tags.
+  const int residue = ((lastNumber + 1 - read) % 10000 + 10000) % 10000;
+  // Which counts of unread blocks the bytes left can hold: every block after
+  // the damaged one is a whole combination between its tags, with at most
+  // eight program blocks; the damaged block may have lost bytes, but is no
+  // longer than a whole block. Only one count that fits is an answer.
+  const std::size_t left = textEnd - p;
+  const std::size_t largestProgram =
+      programSizes.empty() ? 0 : *std::max_element(programSizes.begin(), programSizes.end());
   const std::size_t smallest = combiSize + 2 * kTagLength;
-  if (unread > 0 && static_cast<std::size_t>(unread - 1) * smallest + 2 * kTagLength <= text.size() - p)
-    out.Unread = unread;
+  const std::size_t largest = smallest + (programSizes.empty() ? 0 : 8 * (largestProgram + 2 * kTagLength));
+  int fits = 0;
+  std::size_t found = 0;
+  for (std::size_t unread = residue == 0 ? 10000 : static_cast<std::size_t>(residue);
+       (unread - 1) * smallest <= left; unread += 10000) {
+    if (left <= unread * largest) {
+      ++fits;
+      found = unread;
+    }
+  }
+  if (fits == 1) out.Unread = static_cast<int>(found);
   return out;
 }
 
@@ -444,7 +476,11 @@ std::optional<LibraryFileRecords> CategoryLibrary::ReadLibraryFile(const std::fi
     for (std::size_t i = 0; i < count; ++i)
       out.Records.push_back(i * size < data.size() ? Bytes(data.substr(i * size, size)) : Bytes());
   };
-  if (IsCombi() && file.compare(0, 6, kOpenTag) == 0) {
+  // A combination library opens with a block tag and closes with one: either
+  // one tells it from bare records, so that a library whose first bytes are
+  // damaged is not taken for combinations of 448 bytes when its length
+  // happens to allow it.
+  if (IsCombi() && (file.compare(0, 6, kOpenTag) == 0 || EndsInCloseTag(file))) {
     CombiLibraryBlocks blocks = ReadCombiLibraryBlocks(file, size, ProgramSizes());
     if (!blocks.Whole && blocks.Records.empty()) {
       const std::string count = blocks.Unread > 0 ? Plural(blocks.Unread, "combination") : "combinations";

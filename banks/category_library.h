@@ -87,10 +87,15 @@ std::vector<Bytes> SplitCombiLibrary(std::string_view text, std::size_t combiSiz
 // the reading, and every block from there on is lost to the reader.
 struct CombiLibraryBlocks {
   std::vector<Bytes> Records;
-  bool Whole = true;  // the blocks reach the end of the text
+  // The blocks reach the end of the text; line ends (CR, LF) after the last
+  // block are left over by editors and transfers and do not count.
+  bool Whole = true;
   // How many blocks were not read, when the text tells: the blocks read are
   // numbered 0, 1, 2 ... and the text ends with the closing tag of its last
-  // block, whose number gives the count. 0 when not known.
+  // block, whose number gives the count modulo 10000; of the counts that
+  // allows, the one the bytes left can hold (each block no smaller than a
+  // bare combination and no larger than one with eight programs between its
+  // tags). 0 when not known: none, or more than one, fits.
   int Unread = 0;
 };
 CombiLibraryBlocks ReadCombiLibraryBlocks(std::string_view text, std::size_t combiSize,

@@ -312,6 +312,24 @@ TEST(CategoryLibrary, FilesOfOtherLengthsAndEmptyFiles) {
   EXPECT_TRUE(f.combis().Load_Lib_Files(tcb));
   EXPECT_EQ(f.combis().TotalCount(), 128);
   EXPECT_EQ(f.combis().Caption(), f.app.Profile().ModelName + " combi Library - " + tcb.string());
+
+  // Combinations named like block tags are still bare combinations: a file
+  // is a tagged library by its first and last bytes only.
+  Bytes named;
+  for (int i = 0; i < 128; ++i) {
+    Bytes r = f.Combi(200 + i, i % 16);
+    rec::Put(r, 1, "x<c_arr0001<c_ar");
+    rec::Put(r, 439, "<c_arr12ab");  // the last ten bytes: a tag without its digits
+    named += r;
+  }
+  const fs::path tagged = f.dir.path() / "named.tcb";
+  ASSERT_TRUE(WriteWholeFile(tagged, named));
+  f.combis().Empty();
+  f.prompts.Messages.clear();
+  EXPECT_TRUE(f.combis().Load_Lib_Files(tagged));
+  EXPECT_EQ(f.combis().TotalCount(), 128);
+  EXPECT_EQ(f.combis().LibraryFileName, tagged.string());
+  EXPECT_TRUE(f.prompts.Messages.empty());
 }
 
 TEST(CategoryLibrary, SplitCombiLibraryCases) {
@@ -369,6 +387,11 @@ TEST(CategoryLibrary, CombiLibraryBlocksReadUpToTheDamage) {
       {"cut inside the third block", cut, 2, false, 0},
       {"numbers out of order", blocks({7, 3, 2}).replace(2 * block + 14, 1, "x"), 2, false, 0},
       {"empty", "", 0, true, 0},
+      // Line ends after the last block are no damage; anything else is.
+      {"CR LF after it", five + "\r\n", 5, true, 0},
+      {"line ends after it", five + "\n\r\n\r", 5, true, 0},
+      {"a blank after it", five + " ", 5, false, 0},
+      {"second block damaged, CR LF after it", damaged + "\r\n", 1, false, 4},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -380,14 +403,32 @@ TEST(CategoryLibrary, CombiLibraryBlocksReadUpToTheDamage) {
       EXPECT_EQ(got.Records[0].substr(0, 4), c.text.substr(10, 4));
     }
   }
-  // Past 10000 blocks the four digits wrap; the count still comes out.
+  // Past 10000 blocks the four digits wrap: the last number tells the count
+  // only modulo 10000, and the bytes left decide. With programs that may be
+  // far larger than the ones met, 2 and 10002 blocks both fit in them: the
+  // count is not known.
   std::vector<int> many(10003);
   for (int i = 0; i < 10003; ++i) many[static_cast<std::size_t>(i)] = i % 10000;
-  std::string big = blocks(many);
-  big[10001 * block + 10 + 4] = 'x';  // block 10001
-  const CombiLibraryBlocks got = ReadCombiLibraryBlocks(big, 4, {3});
-  EXPECT_EQ(got.Records.size(), 10001u);
-  EXPECT_EQ(got.Unread, 2);
+  const std::string big = blocks(many);
+  const struct {
+    const char* what;
+    std::size_t damagedBlock;
+    std::vector<std::size_t> programSizes;
+    int unread;
+  } wrapped[] = {
+      {"block 10001 damaged", 10001, {3}, 2},
+      {"block 1 damaged", 1, {3}, 10002},
+      {"block 1 damaged, programs of up to 100000 bytes", 1, {3, 100000}, 0},
+  };
+  for (const auto& c : wrapped) {
+    SCOPED_TRACE(c.what);
+    std::string text = big;
+    text[c.damagedBlock * block + 10 + 4] = 'x';
+    const CombiLibraryBlocks got = ReadCombiLibraryBlocks(text, 4, c.programSizes);
+    EXPECT_EQ(got.Records.size(), c.damagedBlock);
+    EXPECT_FALSE(got.Whole);
+    EXPECT_EQ(got.Unread, c.unread);
+  }
 }
 
 TEST(CategoryLibrary, NamesSpellingATagSurviveSaveAndLoad) {

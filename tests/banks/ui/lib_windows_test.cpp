@@ -30,6 +30,7 @@
 #include "banks/ui/lib_windows.h"
 #include "banks/ui/phan_windows.h"
 #include "drums_arp_global/ui/pattern_windows.h"
+#include "files/combi_with_programs.h"
 #include "shell/ui/window_hooks.h"
 #include "support/records.h"
 #include "support/scripted_file_chooser.h"
@@ -679,6 +680,140 @@ TEST_F(LibraryFilesTest, ADamagedCombinationLibraryLoadsTheBlocksBeforeTheDamage
   EXPECT_EQ(s.prompts.Questions[0], "Save Combination Library? \n");
   EXPECT_EQ(chooser.Shown.size(), 2u);
   EXPECT_TRUE(FileHolds(path, file));
+}
+
+// A combination library whose first bytes are damaged still ends in its last
+// block's closing tag: it is refused as a damaged library, even when its
+// length is a whole number of 448-byte combinations, and nothing takes its
+// name, so Save asks where and never writes over it.
+TEST_F(LibraryFilesTest, ACombinationLibraryWithADamagedOpeningIsRefusedAndNotWrittenOver) {
+  auto* w = Open<CategoryLibraryWindow>(WindowId::Lib_CMB);
+  ASSERT_NE(w, nullptr);
+  CategoryLibrary& lib = s.app.CombiLibrary();
+  FillCombis(112, "Many ");  // 112 blocks of 4,948 bytes: 1,237 times 448 bytes
+  const fs::path path = s.dir.path() / "many.tlc";
+  chooser.Answers = {path.string()};
+  Menu(w, "&Save Library As...");
+  Bytes file;
+  ASSERT_TRUE(ReadWholeFile(path, file));
+  ASSERT_EQ(file.size() % 448, 0u);
+  file.replace(0, 16, std::string(16, '\0'));
+  Menu(w, "&New");
+  ASSERT_EQ(lib.TotalCount(), 0);
+
+  const struct {
+    const char* what;
+    Bytes data;
+  } files[] = {{"damaged opening", file}, {"damaged opening, CR LF after it", file + "\r\n"}};
+  const struct {
+    const char* what;
+    std::function<void(const fs::path&)> run;
+  } roads[] = {
+      {"Load Library",
+       [&](const fs::path& p) {
+         chooser.Answers = {p.string()};
+         CtrlKey(w, Qt::Key_O);
+       }},
+      {"drop", [&](const fs::path& p) { EXPECT_TRUE(test::DropFileFromDesktop(w->GridX()->viewport(), p)); }},
+  };
+  for (const auto& f : files) {
+    ASSERT_TRUE(WriteWholeFile(path, f.data));
+    for (const auto& road : roads) {
+      SCOPED_TRACE(std::string(f.what) + ", " + road.what);
+      s.prompts.Messages.clear();
+      road.run(path);
+      ASSERT_EQ(s.prompts.Messages.size(), 1u);
+      EXPECT_EQ(s.prompts.Messages[0], path.string() +
+                                           "\nThis combination library is damaged: none of its 112 combinations "
+                                           "could be read.\nNothing was loaded.");
+      EXPECT_EQ(lib.TotalCount(), 0);
+      EXPECT_EQ(lib.LibraryFileName, "");
+      EXPECT_EQ(w->windowTitle().toStdString(), s.app.Profile().ModelName + " Combination Library");
+
+      // Ctrl+S asks where; Cancel writes nothing.
+      chooser.Shown.clear();
+      chooser.Answers = {std::nullopt};
+      CtrlKey(w, Qt::Key_S);
+      ASSERT_EQ(chooser.Shown.size(), 1u);
+      EXPECT_TRUE(chooser.Shown[0].Save);
+      EXPECT_TRUE(FileHolds(path, f.data));
+    }
+  }
+}
+
+// Line ends after a whole combination library, as an editor or a transfer
+// leaves them, are no damage: it loads whole without a word, keeps its name,
+// and Ctrl+S writes it back.
+TEST_F(LibraryFilesTest, AWholeCombinationLibraryWithLineEndsAfterItLoadsWholeAndKeepsItsName) {
+  auto* w = Open<CategoryLibraryWindow>(WindowId::Lib_CMB);
+  ASSERT_NE(w, nullptr);
+  CategoryLibrary& lib = s.app.CombiLibrary();
+  FillCombis(5, "Five ");
+  const auto five = lib.Categories;
+  const fs::path path = s.dir.path() / "five.tlc";
+  chooser.Answers = {path.string()};
+  Menu(w, "&Save Library As...");
+  Bytes saved;
+  ASSERT_TRUE(ReadWholeFile(path, saved));
+  for (const char* ends : {"\r\n", "\n", "\r", "\r\n\r\n"}) {
+    SCOPED_TRACE(testing::PrintToString(std::string(ends)));
+    ASSERT_TRUE(WriteWholeFile(path, saved + ends));
+    Menu(w, "&New");
+    s.prompts.Messages.clear();
+    chooser.Answers = {path.string()};
+    CtrlKey(w, Qt::Key_O);
+    EXPECT_TRUE(s.prompts.Messages.empty());
+    EXPECT_TRUE(lib.Categories == five);
+    EXPECT_EQ(lib.LibraryFileName, path.string());
+    EXPECT_EQ(w->windowTitle().toStdString(), s.app.Profile().ModelName + " combi Library - " + path.string());
+
+    chooser.Shown.clear();
+    CtrlKey(w, Qt::Key_S);
+    EXPECT_TRUE(chooser.Shown.empty());
+    EXPECT_EQ(lib.LibraryChanged, 0);
+    EXPECT_TRUE(FileHolds(path, saved));
+  }
+}
+
+// 10,003 combinations, the second block damaged: the last block's number
+// (0002) tells the count only modulo 10,000. Bare combinations leave room for
+// 10,002 blocks after the first and no other count: the message says so.
+// Combinations with their eight programs could be 10,002 or 20,002 blocks and
+// more: the message says the ones after the first could not be read.
+TEST_F(LibraryFilesTest, ADamagedCombinationLibraryOfTenThousandCombinationsCountsWhatWasLost) {
+  auto* w = Open<CategoryLibraryWindow>(WindowId::Lib_CMB);
+  ASSERT_NE(w, nullptr);
+  CategoryLibrary& lib = s.app.CombiLibrary();
+  FillCombis(1, "One ");
+  const Bytes withPrograms = lib.Categories[0][0];
+  const Bytes bare = withPrograms.substr(0, 448);
+  Menu(w, "&New");
+  const struct {
+    const char* what;
+    const Bytes& record;
+    std::string lost;
+  } cases[] = {
+      {"bare combinations", bare, "10002 combinations could not be read"},
+      {"with their programs", withPrograms, "the combinations after the first could not be read"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Bytes file;
+    file.reserve(10003 * (c.record.size() + 20));
+    for (int i = 0; i < 10003; ++i) file += WrapArrangementBlock(i % 10000, c.record);
+    file[c.record.size() + 20 + 1] = 'x';  // the second block's opening tag
+    const fs::path path = Write("tenthousand.tlc", file);
+    s.prompts.Messages.clear();
+    s.prompts.Answers = {false};
+    chooser.Answers = {path.string()};
+    CtrlKey(w, Qt::Key_O);
+    EXPECT_EQ(lib.TotalCount(), 1);
+    ASSERT_EQ(s.prompts.Messages.size(), 1u);
+    EXPECT_EQ(s.prompts.Messages[0], path.string() + "\nThis combination library is damaged: " + c.lost +
+                                         ".\nThe combination before the damaged one was loaded. The file is left "
+                                         "as it is: Save asks for a file name.");
+    EXPECT_EQ(lib.LibraryFileName, "");
+  }
 }
 
 // The same combination added twice from the bank view is filed once, and so
