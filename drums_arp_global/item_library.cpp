@@ -12,6 +12,7 @@
 #include "banks/copy_buffers.h"
 #include "drums_arp_global/drum_kit_records.h"
 #include "drums_arp_global/drum_kits.h"
+#include "drums_arp_global/item_library_records.h"
 #include "midi/midi_sender.h"
 
 namespace pel {
@@ -124,8 +125,8 @@ bool ItemLibrary::Load_Lib_Files(const std::string& path) {
   // mark as they were, and the message says why.
   Bytes data;
   if (!ReadFileReporting(path, data, kLibraryFileCap, app_.Ui())) return false;
-  if (data.size() % static_cast<std::size_t>(kind_.ItemSize) != 0) {
-    app_.Ui().ShowMessage(NotALibraryMessage(path, data.size()));
+  if (const std::string why = ItemLibraryFault(kind_, data); !why.empty()) {
+    app_.Ui().ShowMessage(NotAnItemLibraryMessage(kind_, path, why));
     return false;
   }
   Caption = app_.Profile().ModelName + kind_.LoadedCaption + path;

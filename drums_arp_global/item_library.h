@@ -72,8 +72,9 @@ class ItemLibrary {
 
   // Replaces the library with the items of a library file: its items, name
   // and caption (the callers clear the changed mark). A file that cannot be
-  // read, is larger than any library file or is not a whole number of items
-  // changes nothing, and the message window says why.
+  // read, is larger than any library file, is not a whole number of items or
+  // holds an item of another form changes nothing, and the message window
+  // says why.
   bool Load_Lib_Files(const std::string& path);
   void LoadLibrary();  // "&Load Library"
   // A library file dropped on the grid: loaded as Load Library loads the

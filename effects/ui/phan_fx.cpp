@@ -339,11 +339,10 @@ bool PhanFX::Load_Lib_Files(const std::string& path) {
   // mark as they were, and the message says why.
   Bytes content;
   if (!ReadFileReporting(path, content, kLibraryFileCap, app_.Ui())) return false;
-  const std::optional<std::vector<Bytes>> records = ParseEffectLibrary(content);
+  std::string why;
+  const std::optional<std::vector<Bytes>> records = ParseEffectLibrary(content, &why);
   if (!records) {
-    app_.Ui().ShowMessage(path + "\nThis is not an effect system library file: its " + std::to_string(content.size()) +
-                          " bytes are not a whole number of effect systems of " +
-                          std::to_string(kEffectLibraryRecordSize) + " bytes.\nThis file cannot be loaded.");
+    app_.Ui().ShowMessage(NotAnEffectLibraryMessage(path, why));
     return false;
   }
   setWindowTitle(QString::fromStdString(Model() + " Effect System Library - " + path));
