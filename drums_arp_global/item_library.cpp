@@ -12,6 +12,7 @@
 #include "banks/copy_buffers.h"
 #include "drums_arp_global/drum_kit_records.h"
 #include "drums_arp_global/drum_kits.h"
+#include "drums_arp_global/item_library_records.h"
 #include "midi/midi_sender.h"
 
 namespace pel {
@@ -106,13 +107,6 @@ void ItemLibrary::Loaded() {
 
 void ItemLibrary::Unloaded() { SaveListFile(app_.WorkingFolder() / kind_.ListFile, IniLines, app_.Ui()); }
 
-std::string ItemLibrary::NotALibraryMessage(const std::string& path, std::size_t size) const {
-  const std::string word = kind_.Drums ? "drum sound" : "pattern";
-  return LibraryNotLoadedMessage(path, "This is not a " + word + " library file: its " + std::to_string(size) +
-                                             " bytes are not a whole number of " + word + "s of " +
-                                             std::to_string(kind_.ItemSize) + " bytes.");
-}
-
 LibraryFileCommands ItemLibrary::Files() { return LibraryFileCommands(*this, app_.FileDialogs(), app_.Ui()); }
 
 LibraryFileForm ItemLibrary::FileForm() const {
@@ -141,8 +135,8 @@ void ItemLibrary::NameFile(const std::string& path, LibraryNaming how) {
 std::optional<LibraryFileContents> ItemLibrary::ReadFile(const std::string& path) {
   Bytes data;
   if (!ReadFileReporting(path, data, kLibraryFileCap, app_.Ui())) return std::nullopt;
-  if (data.size() % static_cast<std::size_t>(kind_.ItemSize) != 0) {
-    app_.Ui().ShowMessage(NotALibraryMessage(path, data.size()));
+  if (const std::string why = ItemLibraryFault(kind_, data); !why.empty()) {
+    app_.Ui().ShowMessage(NotAnItemLibraryMessage(kind_, path, why));
     return std::nullopt;
   }
   LibraryFileContents out;

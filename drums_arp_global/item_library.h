@@ -74,8 +74,9 @@ class ItemLibrary : public LibraryFile {
   // The library's file commands (app/library_files.h).
   LibraryFileCommands Files();
   // Replaces the library with the items of a library file: its items, name
-  // and caption. A file that cannot be read, is larger than any library file
-  // or is not a library of this kind changes nothing, and the message window
+  // and caption. A file that cannot be read, is larger than any library file,
+  // is not a whole number of items or holds an item of another form changes
+  // nothing, and the message window
   // says why.
   bool Load_Lib_Files(const std::string& path);
   void LoadLibrary();  // "&Load Library"
@@ -116,7 +117,6 @@ class ItemLibrary : public LibraryFile {
 
  private:
   void Notify();
-  std::string NotALibraryMessage(const std::string& path, std::size_t size) const;
   bool SingleBufferUsable() const;
   Bytes SingleBufferItem() const;
 

@@ -45,12 +45,10 @@ void EffectLibrary::NameFile(const std::string& path, LibraryNaming how) {
 std::optional<LibraryFileContents> EffectLibrary::ReadFile(const std::string& path) {
   Bytes content;
   if (!ReadFileReporting(path, content, kLibraryFileCap, app_.Ui())) return std::nullopt;
-  std::optional<std::vector<Bytes>> records = ParseEffectLibrary(content);
+  std::string why;
+  std::optional<std::vector<Bytes>> records = ParseEffectLibrary(content, &why);
   if (!records) {
-    app_.Ui().ShowMessage(LibraryNotLoadedMessage(
-        path, "This is not an effect system library file: its " + std::to_string(content.size()) +
-                  " bytes are not a whole number of effect systems of " + std::to_string(kEffectLibraryRecordSize) +
-                  " bytes."));
+    app_.Ui().ShowMessage(NotAnEffectLibraryMessage(path, why));
     return std::nullopt;
   }
   LibraryFileContents out;

@@ -6,9 +6,11 @@
 #include "app/application.h"
 #include "app/file_dialog.h"
 #include "app/file_io.h"
+#include "app/library_files.h"
 #include "app/prompts.h"
 #include "app/text_helpers.h"
 #include "combi/combi_state.h"
+#include "effect_tables/mfx_descriptor.h"
 #include "midi/receive_dispatcher.h"
 #include "program/program_state.h"
 
@@ -196,19 +198,54 @@ EffectSendResult SendEffectSystem(Application& app, std::string_view system, int
                                                                                  : EffectSendResult::NotThisMode;
 }
 
-std::optional<std::vector<Bytes>> ParseEffectLibrary(std::string_view content) {
-  if (content.size() % kEffectLibraryRecordSize != 0) return std::nullopt;
+std::string EffectLibraryRecordFault(std::string_view record) {
+  if (record.size() != kEffectLibraryRecordSize)
+    return "it is " + std::to_string(record.size()) + " bytes long, not " + std::to_string(kEffectLibraryRecordSize);
+  // The insert effect's type, and at 41 master effect 1's (the second
+  // insert effect's in a record cut from a five-insert program as its bytes
+  // 17-84). Byte 61 is left alone: in such a record it lies inside the third
+  // insert effect's parameters.
+  static constexpr struct {
+    int position;
+    const char* name;
+  } kTypes[] = {{17, "first"}, {41, "second"}};
+  for (const auto& t : kTypes) {
+    const int type = rec::Get(record, static_cast<int>(kEffectLabelSize) + t.position) % 128;
+    if (type > kHighestMfxType)
+      return std::string("the ") + t.name + " effect type is " + std::to_string(type) + " (effect types run to " +
+             std::to_string(kHighestMfxType) + ")";
+  }
+  return {};
+}
+
+bool IsEffectLibraryRecord(std::string_view record) { return EffectLibraryRecordFault(record).empty(); }
+
+std::optional<std::vector<Bytes>> ParseEffectLibrary(std::string_view content, std::string* why) {
+  if (content.size() % kEffectLibraryRecordSize != 0) {
+    if (why)
+      *why = "its " + std::to_string(content.size()) + " bytes are not a whole number of effect systems of " +
+             std::to_string(kEffectLibraryRecordSize) + " bytes";
+    return std::nullopt;
+  }
+  const std::size_t count = content.size() / kEffectLibraryRecordSize;
   std::vector<Bytes> out;
-  for (std::size_t at = 0; at < content.size(); at += kEffectLibraryRecordSize)
-    out.emplace_back(content.substr(at, kEffectLibraryRecordSize));
+  out.reserve(count);
+  for (std::size_t at = 0; at < content.size(); at += kEffectLibraryRecordSize) {
+    const std::string_view record = content.substr(at, kEffectLibraryRecordSize);
+    const std::string fault = EffectLibraryRecordFault(record);
+    if (!fault.empty()) {
+      if (why)
+        *why = "in effect system " + std::to_string(out.size() + 1) + " of its " + std::to_string(count) + ", " +
+               fault;
+      return std::nullopt;
+    }
+    out.emplace_back(record);
+  }
   return out;
 }
 
-bool SaveEffectLibrary(const std::string& path, const std::vector<Bytes>& records, Prompts& prompts) {
-  Bytes data;
-  data.reserve(records.size() * kEffectLibraryRecordSize);
-  for (const Bytes& r : records) data += r;
-  return SaveFileReporting(path, data, kLibraryFileCap, prompts);
+std::string NotAnEffectLibraryMessage(const std::string& path, const std::string& why) {
+  return LibraryNotLoadedMessage(path, "This is not an effect system library file: " + why + ".");
 }
 
 std::vector<int> EffectLibrarySortOrder(const std::vector<Bytes>& records) {

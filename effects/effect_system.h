@@ -123,13 +123,23 @@ struct EffectLibraryState {
 };
 inline constexpr const char* kEffectLibraryIniFile = "fx_lib.ini";
 
-// A library file: a whole number of 148-byte records; nothing for another length.
-std::optional<std::vector<Bytes>> ParseEffectLibrary(std::string_view content);
-// Saves the records as a library file, whole. A library larger than any
-// library file is not written (its own load would refuse it), and a failed
-// write is not either; both say so in the message window. False then, and
-// the old file is untouched.
-bool SaveEffectLibrary(const std::string& path, const std::vector<Bytes>& records, Prompts& prompts);
+// Whether a 148-byte record holds an effect system as every library record
+// does: effect types of 0 to 102 (the byte mod 128) at system bytes 17 and
+// 41, where the program, and a record cut from any program or combination
+// as its bytes 17-84, keep an effect type. The label and the other bytes
+// may hold anything.
+bool IsEffectLibraryRecord(std::string_view record);
+// What such a record holds that no library record does ("" when nothing):
+// "the first effect type is 113 (effect types run to 102)".
+std::string EffectLibraryRecordFault(std::string_view record);
+
+// A library file: a whole number of 148-byte records, each an effect system
+// record. Nothing for any other file, and `why` (when given) says what is
+// wrong with it: "its 300 bytes are not a whole number of effect systems of
+// 148 bytes", or which record is no effect system and why.
+std::optional<std::vector<Bytes>> ParseEffectLibrary(std::string_view content, std::string* why = nullptr);
+// The message a file ParseEffectLibrary refuses shows.
+std::string NotAnEffectLibraryMessage(const std::string& path, const std::string& why);
 // The order a sort gives: the first 10 characters of each record followed by
 // its number, compared as text ignoring case.
 std::vector<int> EffectLibrarySortOrder(const std::vector<Bytes>& records);

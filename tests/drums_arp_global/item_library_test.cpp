@@ -50,7 +50,7 @@ class LibraryTest : public ::testing::Test {
   }
   std::string File(const std::string& name, std::size_t size) {
     const auto path = s.dir.path() / name;
-    WriteWholeFile(path, Bytes(size, 'a'));
+    WriteWholeFile(path, Bytes(size, '\0'));  // whole items of it are empty keys and patterns
     return path.string();
   }
   StandInSession s;

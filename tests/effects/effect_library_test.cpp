@@ -3,41 +3,221 @@
 #include <filesystem>
 #include <vector>
 
+#include "app/application.h"
+#include "app/bank_files.h"
+#include "app/codec.h"
 #include "app/file_io.h"
+#include "app/initial_records.h"
 #include "app/prompts.h"
+#include "effects/effect_library.h"
 #include "effects/effect_system.h"
+#include "effects/mfx_default_blocks.h"
+#include "files/image_parts.h"
+#include "program/name_tables.h"
+#include "support/model_profiles.h"
+#include "support/other_form_files.h"
 #include "support/test_paths.h"
 
 namespace pel {
 namespace {
 
-// The effect library window saves through SaveEffectLibrary (its File menu's
-// Save and Save As, and the save asked for before Load Library, New and a
-// drop). The largest library it saves loads again whole; one record more is
-// not saved: the message says so and the file stays as it was. (The window
-// itself, with half a million rows, would take minutes to fill in a test.)
+// The effect library's Save (its File menu's Save and Save As, and the save
+// asked for before Load Library, New, a drop or the program's quit). The
+// largest library it saves loads again whole; one record more is not saved:
+// the message says so, the file stays as it was and the library stays
+// changed. (The window itself, with half a million rows, would take minutes
+// to fill in a test.)
 TEST(EffectLibraryFile, TheLargestLibrarySavedLoadsAgainAndALargerOneIsNotSaved) {
   test::TempDir dir;
   RecordingPrompts prompts;
+  Application app(dir.path(), TimerFactory{}, &prompts);
+  EffectLibrary lib(app);
   const std::size_t most = kLibraryFileCap.Max / kEffectLibraryRecordSize;
-  std::vector<Bytes> records(most, Bytes(80, 'L') + Bytes(68, '\x07'));
+  app.State().EffectLibrary.List.assign(most, Bytes(80, 'L') + Bytes(68, '\x07'));
   const std::string path = (dir.path() / "full.lfx").string();
-  ASSERT_TRUE(SaveEffectLibrary(path, records, prompts));
+  lib.NameFile(path, LibraryNaming::Saved);
+  ASSERT_TRUE(lib.Files().Save());
   EXPECT_TRUE(prompts.Messages.empty());
-  {
-    Bytes content;
-    ASSERT_EQ(ReadFileUpTo(path, content, kLibraryFileCap), CappedRead::Read);
-    const auto back = ParseEffectLibrary(content);
-    ASSERT_TRUE(back.has_value());
-    EXPECT_EQ(back->size(), most);
-  }
+  app.State().EffectLibrary.List.clear();
+  ASSERT_TRUE(lib.Files().LoadFile(path));
+  EXPECT_EQ(app.State().EffectLibrary.List.size(), most);
 
-  records.push_back(records.front());
-  EXPECT_FALSE(SaveEffectLibrary(path, records, prompts));
+  app.State().EffectLibrary.List.push_back(app.State().EffectLibrary.List.front());
+  lib.SetChanged(true);
+  EXPECT_FALSE(lib.Files().Save());
   ASSERT_EQ(prompts.Messages.size(), 1u);
   EXPECT_EQ(prompts.Messages[0],
             FileTooLargeToSaveMessage(path, (most + 1) * kEffectLibraryRecordSize, kLibraryFileCap));
   EXPECT_EQ(std::filesystem::file_size(path), most * kEffectLibraryRecordSize);
+  EXPECT_TRUE(lib.IsChanged());
+}
+
+// A record with the label and the three effect types given (the rest 0).
+Bytes EffectRecord(const std::string& label, int first, int second, int third) {
+  Bytes r = FitText(label, kEffectLabelSize) + Bytes(kEffectSystemSize, '\0');
+  rec::Set(r, 80 + 17, first);
+  rec::Set(r, 80 + 41, second);
+  rec::Set(r, 80 + 61, third);
+  return r;
+}
+
+// A record is an effect system when the effect types at system bytes 17 and
+// 41 are 0-102 (read mod 128); the label and every other byte are free.
+TEST(EffectLibraryRecords, TheTwoEffectTypesDecideAndTheRestIsFree) {
+  const struct {
+    const char* what;
+    Bytes record;
+    std::string fault;
+  } cases[] = {
+      {"types 0", EffectRecord("", 0, 0, 0), ""},
+      {"types 102", EffectRecord("", 102, 102, 102), ""},
+      {"the top bit is not part of the type", EffectRecord("", 128 + 102, 128 + 5, 0), ""},
+      {"byte 61 is not looked at", EffectRecord("", 1, 2, 255), ""},
+      {"a label of every byte", EffectRecord(std::string("\xff\x00\x80 label \x01", 11), 8, 20, 49), ""},
+      {"first type 103", EffectRecord("", 103, 0, 0), "the first effect type is 103 (effect types run to 102)"},
+      {"second type 127", EffectRecord("", 0, 255, 0), "the second effect type is 127 (effect types run to 102)"},
+      {"short", Bytes(147, '\0'), "it is 147 bytes long, not 148"},
+      {"long", Bytes(149, '\0'), "it is 149 bytes long, not 148"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(EffectLibraryRecordFault(c.record), c.fault);
+    EXPECT_EQ(IsEffectLibraryRecord(c.record), c.fault.empty());
+  }
+
+  // A file is refused by its first record that is none, and says which.
+  std::string why;
+  const Bytes good = EffectRecord("good", 1, 2, 3);
+  EXPECT_FALSE(ParseEffectLibrary(good + good + EffectRecord("bad", 0, 110, 0) + good, &why));
+  EXPECT_EQ(why, "in effect system 3 of its 4, the second effect type is 110 (effect types run to 102)");
+  EXPECT_EQ(NotAnEffectLibraryMessage("/x/a.lfx", why),
+            "/x/a.lfx\nThis is not an effect system library file: in effect system 3 of its 4, the second effect "
+            "type is 110 (effect types run to 102).\nThis file cannot be loaded.");
+  EXPECT_FALSE(ParseEffectLibrary(Bytes(300, '\0'), &why));
+  EXPECT_EQ(why, "its 300 bytes are not a whole number of effect systems of 148 bytes");
+  const auto both = ParseEffectLibrary(good + good);
+  ASSERT_TRUE(both.has_value());
+  EXPECT_EQ(*both, (std::vector<Bytes>{good, good}));
+  const auto none = ParseEffectLibrary("");
+  ASSERT_TRUE(none.has_value());
+  EXPECT_TRUE(none->empty());
+}
+
+// Every record the program puts into the library is one: the bank listings
+// of programs and combinations of every image (the instrument's PCG files
+// read by the program, its dumps, initial records, empty slots, records
+// whose effects were loaded from effect files or changed type), on the
+// keyboard and on the Triton LE, under any label.
+TEST(EffectLibraryRecords, EveryRecordTheProgramListsIsOne) {
+  NameTables names;
+  LoadEffectTypeNames(names);
+  const std::vector<std::string>& typeNames = names.EffectTypeNames;
+  int checked = 0;
+  auto check = [&](const Bytes& record, bool combi, bool le, const std::string& from) {
+    const Bytes item = BankSourceItem(typeNames, record, 7, combi, le);
+    ++checked;
+    EXPECT_EQ(EffectLibraryRecordFault(item), "") << from;
+    // Renamed to any text, it is still one.
+    Bytes renamed = item;
+    for (std::size_t i = 0; i < kEffectLabelSize; ++i) renamed[i] = static_cast<char>(255 - i);
+    EXPECT_TRUE(IsEffectLibraryRecord(renamed)) << from;
+  };
+  // A record cut from a program or combination of the five-insert models as
+  // its bytes 17-84 (insert effects 1, 2 and most of 3) is one as well.
+  auto cut = [&](const Bytes& r, const std::string& from) {
+    EXPECT_TRUE(IsEffectLibraryRecord(FitText(from, kEffectLabelSize) + rec::Mid(r, 17, kEffectSystemSize))) << from;
+  };
+  auto program = [&](const Bytes& r, const std::string& from) {
+    if (r.size() == kCompactProgramSize) return check(r, false, true, from);
+    check(r, false, false, from);
+    if (r.size() != kFullProgramSize) return;
+    check(NarrowProgramRecord(r), false, true, from + " on the LE");
+    cut(r, from);
+  };
+  auto combi = [&](const Bytes& r, const std::string& from) {
+    check(r, true, false, from);
+    if (r.size() != kFullCombiSize) return;
+    check(NarrowCombiRecord(r), true, true, from + " on the LE");
+    cut(r, from);
+  };
+
+  const std::vector<test::PcgImage> images = test::InstrumentPcgImages();
+  for (const test::PcgImage& pcg : images) {
+    for (int b = 0; b < TritonImage::kProgramBanks; ++b)
+      for (int k = 0; k < TritonImage::kSlots; ++k)
+        if (!pcg.image.Program(b, k).empty())
+          program(pcg.image.Program(b, k), pcg.name + " program " + std::to_string(b) + "/" + std::to_string(k));
+    for (int b = 0; b < TritonImage::kCombiBanks; ++b)
+      for (int k = 0; k < TritonImage::kSlots; ++k)
+        if (!pcg.image.Combi(b, k).empty())
+          combi(pcg.image.Combi(b, k), pcg.name + " combination " + std::to_string(b) + "/" + std::to_string(k));
+  }
+  const ModelProfile kbd = test::Profile(kModelTriton);
+  if (const auto dump = test::InstrumentFile("bank1-korgtriton-midiox2.syx"); !dump.empty()) {
+    Bytes text;
+    std::vector<Bytes> records;
+    ASSERT_TRUE(ReadWholeFile(dump, text));
+    ASSERT_TRUE(ParseProgramBankFile(text, kbd, 0, records));
+    for (const Bytes& r : records) program(r, "program bank dump");
+  }
+  if (const auto dump = test::InstrumentFile("full-korgtriton-midiox.syx"); !dump.empty()) {
+    Bytes text;
+    ASSERT_TRUE(ReadWholeFile(dump, text));
+    const Bytes data = DecodeSysexData(std::string_view(text).substr(11, text.size() - 12));
+    constexpr std::size_t kCombis = 338258;  // after the global data, kits and patterns
+    ASSERT_GE(data.size(), kCombis + 512 * 448);
+    for (std::size_t n = 0; n < 512; ++n) combi(data.substr(kCombis + n * 448, 448), "all-data dump combination");
+  }
+
+  for (const test::NamedModel& m : test::AllModels()) {
+    const ModelProfile p = test::Profile(m.code, m.extreme);
+    check(MakeInitialProgram(m.code), false, p.IsLE(), m.name + " initial program");
+    check(MakeInitialCombi(m.code), true, p.IsLE(), m.name + " initial combination");
+  }
+  check("", false, false, "an empty slot");
+  check("", true, true, "an empty slot on the LE");
+
+  // Each effect type chosen on the insert effect and both master effects:
+  // the slots start from the type's default block.
+  for (int type = 0; type <= 102; ++type) {
+    const Bytes block = GetDefaultMfxBlock(type);
+    Bytes full = MakeInitialProgram(kModelTriton);
+    for (int at : {17, 137, 157}) rec::Put(full, at, block);
+    Bytes compact = MakeInitialProgram(kModelTritonLE);
+    for (int at : {17, 41, 61}) rec::Put(compact, at, block);
+    program(full, "default block of type " + std::to_string(type));
+    program(compact, "default block of type " + std::to_string(type) + " on the LE");
+  }
+  // An effect file's block loaded over a slot (the first 20 bytes of a
+  // single effect record the program saved from another slot).
+  Bytes loaded = MakeInitialProgram(kModelTriton);
+  rec::Put(loaded, 17, SingleMfxRecord(GetDefaultMfxBlock(102), "St. Vibrato").substr(0, 20));
+  program(loaded, "a block loaded from an effect file");
+  // The three PCG files hold over 4,000 programs and combinations, each
+  // listed on the five-insert models and on the LE.
+  if (images.size() == 3) {
+    EXPECT_GT(checked, 8000);
+  }
+}
+
+// The instrument's PCG files, the bank files the program writes and bytes
+// of no form are no effect system library: neither as they are nor cut to
+// a whole number of records (so the size does not decide).
+TEST(EffectLibraryRecords, FilesOfOtherFormsAreRefused) {
+  std::vector<test::NamedBytes> files = test::InstrumentPcgFiles();
+  for (test::NamedBytes& f : test::FactoryBankFiles()) files.push_back(std::move(f));
+  files.push_back({"random bytes", test::RandomBytes(20 * kEffectLibraryRecordSize, 55)});
+  for (const test::NamedBytes& f : files) {
+    SCOPED_TRACE(f.name);
+    const std::size_t whole = f.data.size() / kEffectLibraryRecordSize * kEffectLibraryRecordSize;
+    ASSERT_GT(whole, 0u);
+    std::string why;
+    EXPECT_FALSE(ParseEffectLibrary(f.data, &why));
+    EXPECT_FALSE(why.empty());
+    why.clear();
+    EXPECT_FALSE(ParseEffectLibrary(std::string_view(f.data).substr(0, whole), &why));
+    EXPECT_EQ(why.rfind("in effect system ", 0), 0u) << why;
+  }
 }
 
 }  // namespace

@@ -725,7 +725,7 @@ TEST_F(LibraryFilesTest, ACombinationLibraryWithADamagedOpeningIsRefusedAndNotWr
       ASSERT_EQ(s.prompts.Messages.size(), 1u);
       EXPECT_EQ(s.prompts.Messages[0], path.string() +
                                            "\nThis combination library is damaged: none of its 112 combinations "
-                                           "could be read.\nNothing was loaded.");
+                                           "could be read.\nThis file cannot be loaded.");
       EXPECT_EQ(lib.TotalCount(), 0);
       EXPECT_EQ(lib.LibraryFileName, "");
       EXPECT_EQ(w->windowTitle().toStdString(), s.app.Profile().ModelName + " Combination Library");

@@ -19,6 +19,7 @@
 #include <QUrl>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 #include <sys/stat.h>
 
@@ -35,8 +36,10 @@
 #include "drums_arp_global/ui/pattern_windows.h"
 #include "midi/receive_dispatcher.h"
 #include "shell/ui/window_hooks.h"
+#include "support/other_form_files.h"
 #include "support/scripted_file_chooser.h"
 #include "support/standin_session.h"
+#include "support/test_paths.h"
 #include "support/ui/desktop_drop.h"
 
 namespace pel {
@@ -575,8 +578,14 @@ void FileCommand(LibraryWindow* w, const QString& caption) {
 // A library file that does not load, chosen with Ctrl+O or dropped on the
 // grid, changes nothing: the items, the file name, the caption and the
 // changed mark stay, and the message says why. Save then writes the library
-// over the file it came from, not over the file refused.
+// over the file it came from, not over the file refused. Files of another
+// form are among them (when the instrument's files are there): a copy of
+// its PCG file under the library's extension, and bank files the program
+// writes whose length is a whole number of items.
 TEST_F(DrumWindowsTest, LibraryFilesThatDoNotLoadChangeNothingAndSayWhy) {
+  const std::filesystem::path pcg = test::InstrumentFile("Factory_Triton.PCG");
+  std::map<std::string, Bytes> banks;
+  for (test::NamedBytes& f : test::FactoryBankFiles()) banks[f.name] = std::move(f.data);
   ScriptedFileChooser chooser;
   s.app.FileDialogs().SetChooser(&chooser);
   KeyEventRouter keys(s.app.Keys());
@@ -609,17 +618,41 @@ TEST_F(DrumWindowsTest, LibraryFilesThatDoNotLoadChangeNothingAndSayWhy) {
     ASSERT_TRUE(WriteWholeFile(huge, ""));
     std::filesystem::resize_file(huge, kLibraryFileCap.Max + size);  // sparse
     const std::string unreadable = "\nThis file cannot be read.\nThis file cannot be loaded.";
-    const struct {
+    auto notALibrary = [&](const std::filesystem::path& path, const std::string& why) {
+      return path.string() + "\nThis is not a " + lib.word + " library file: " + why + ".\nThis file cannot be loaded.";
+    };
+    struct Refused {
       std::filesystem::path path;
       std::string message;
-    } refused[] = {
-        {odd, odd.string() + "\nThis is not a " + lib.word + " library file: its " + std::to_string(2 * size + 1) +
-                  " bytes are not a whole number of " + lib.word + "s of " + std::to_string(size) +
-                  " bytes.\nThis file cannot be loaded."},
+    };
+    std::vector<Refused> refused = {
+        {odd, notALibrary(odd, "its " + std::to_string(2 * size + 1) + " bytes are not a whole number of " + lib.word +
+                                   "s of " + std::to_string(size) + " bytes")},
         {folder, folder.string() + unreadable},
         {missing, missing.string() + unreadable},
         {huge, FileTooLargeMessage(huge, kLibraryFileCap)},
     };
+    if (!pcg.empty()) {
+      const std::filesystem::path copy = s.dir.path() / ("Factory_Triton." + lib.ext);
+      std::filesystem::copy_file(pcg, copy);
+      refused.push_back({copy, notALibrary(copy, "its 705960 bytes are not a whole number of " + lib.word + "s of " +
+                                                     std::to_string(size) + " bytes")});
+      // A combination bank is 512 drum sounds long, a program bank 216
+      // patterns; the Triton LE's program bank in SysEx form is both.
+      const bool drums = lib.ext == "dtl";
+      const std::filesystem::path bank = s.dir.path() / ("bank." + lib.ext);
+      ASSERT_TRUE(WriteWholeFile(bank, banks.at(drums ? "combination bank raw" : "program bank raw")));
+      refused.push_back(
+          {bank, notALibrary(bank, drums ? "in drum sound 1 of its 512, the high sample's number is 28001 (sample "
+                                           "numbers run to 16383)"
+                                         : "in pattern 1 of its 216, the length is 85 steps (at most 48)")});
+      const std::filesystem::path sysex = s.dir.path() / ("sysex." + lib.ext);
+      ASSERT_TRUE(WriteWholeFile(sysex, banks.at("LE program bank in SysEx form")));
+      refused.push_back(
+          {sysex, notALibrary(sysex, drums ? "in drum sound 1 of its 580, the high sample's memory code is 240 "
+                                             "(memory codes run to 127)"
+                                           : "in pattern 1 of its 203, the length is 116 steps (at most 48)")});
+    }
     auto unchanged = [&] {
       EXPECT_TRUE(lib.model.Items == items);
       EXPECT_EQ(w->GridX->rowCount(), 3);

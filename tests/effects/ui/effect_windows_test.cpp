@@ -46,6 +46,7 @@
 #include "program/ui/tritonle_prg.h"
 #include "support/hex_bytes.h"
 #include "support/instrument_standin.h"
+#include "support/other_form_files.h"
 #include "support/scripted_file_chooser.h"
 #include "support/test_paths.h"
 #include "support/ui/desktop_drop.h"
@@ -594,7 +595,10 @@ class EffectLibraryFilesTest : public EffectLibraryTest {
 // A library file that does not load, chosen with Ctrl+O or dropped on the
 // library grid, changes nothing: the records, the file name, the caption and
 // the changed mark stay, and the message says why. Save then writes the
-// library over the file it came from, never over the file refused.
+// library over the file it came from, never over the file refused. Files of
+// another form are among them (when the instrument's files are there): a
+// copy of its PCG file, a whole number of 148-byte records, named as a
+// library, and the Triton LE program bank the program writes (384 of them).
 TEST_F(EffectLibraryFilesTest, AFileThatDoesNotLoadLeavesTheLibraryAndItsNameAndSaysWhy) {
   PhanFX* lib = Library();
   ASSERT_NE(lib, nullptr);
@@ -619,16 +623,34 @@ TEST_F(EffectLibraryFilesTest, AFileThatDoesNotLoadLeavesTheLibraryAndItsNameAnd
   const auto huge = WriteFile("huge.lfx", "");
   std::filesystem::resize_file(huge, kLibraryFileCap.Max + 148);  // sparse
   const std::string unreadable = "\nThis file cannot be read.\nThis file cannot be loaded.";
-  const struct {
+  auto notALibrary = [](const std::filesystem::path& path, const std::string& why) {
+    return path.string() + "\nThis is not an effect system library file: " + why + ".\nThis file cannot be loaded.";
+  };
+  struct Refused {
     std::filesystem::path path;
     std::string message;
-  } refused[] = {
-      {odd, odd.string() + "\nThis is not an effect system library file: its 300 bytes are not a whole number of "
-                           "effect systems of 148 bytes.\nThis file cannot be loaded."},
+  };
+  std::vector<Refused> refused = {
+      {odd, notALibrary(odd, "its 300 bytes are not a whole number of effect systems of 148 bytes")},
       {folder, folder.string() + unreadable},
       {missing, missing.string() + unreadable},
       {huge, FileTooLargeMessage(huge, kLibraryFileCap)},
   };
+  if (const auto pcg = test::InstrumentFile("Factory_Triton.PCG"); !pcg.empty()) {
+    const auto copy = dir.path() / "Factory_Triton.lfx";
+    std::filesystem::copy_file(pcg, copy);
+    refused.push_back(
+        {copy, notALibrary(copy, "in effect system 13 of its 4770, the first effect type is 127 (effect types run to "
+                                 "102)")});
+    Bytes leBank;
+    for (test::NamedBytes& f : test::FactoryBankFiles())
+      if (f.name == "LE program bank raw") leBank = std::move(f.data);
+    ASSERT_EQ(leBank.size(), 384 * kEffectLibraryRecordSize);
+    const auto bank = WriteFile("bank.lfx", leBank);
+    refused.push_back(
+        {bank, notALibrary(bank, "in effect system 4 of its 384, the first effect type is 120 (effect types run to "
+                                 "102)")});
+  }
   auto unchanged = [&] {
     EXPECT_TRUE(app.State().EffectLibrary.List == records);
     EXPECT_EQ(lib->GridX()->rowCount(), 3);

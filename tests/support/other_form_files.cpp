@@ -1,0 +1,79 @@
+#include "support/other_form_files.h"
+
+#include <random>
+
+#include "app/bank_files.h"
+#include "app/file_io.h"
+#include "app/prompts.h"
+#include "files/all_data_file.h"
+#include "files/image_parts.h"
+#include "support/model_profiles.h"
+#include "support/test_paths.h"
+
+namespace pel::test {
+namespace {
+
+Bytes ReadInstrument(const std::string& name) {
+  const std::filesystem::path path = InstrumentFile(name);
+  Bytes text;
+  if (path.empty() || !ReadWholeFile(path, text)) return {};
+  return text;
+}
+
+constexpr const char* kPcgFiles[] = {"Factory_Triton.PCG", "Factory_TritonExtreme.PCG", "GUITAR.PCG"};
+
+}  // namespace
+
+std::vector<NamedBytes> InstrumentPcgFiles() {
+  std::vector<NamedBytes> out;
+  for (const char* name : kPcgFiles) {
+    Bytes text = ReadInstrument(name);
+    if (!text.empty()) out.push_back({name, std::move(text)});
+  }
+  return out;
+}
+
+std::vector<NamedBytes> FactoryBankFiles() {
+  const Bytes text = ReadInstrument("Factory_Triton.PCG");
+  if (text.empty()) return {};
+  const ModelProfile kbd = Profile(kModelTriton);
+  const ModelProfile le = Profile(kModelTritonLE);
+  TritonImage full;
+  if (!ImportPcgFile(kbd, full, text)) return {};
+  TritonImage compact;
+  SetImageProgramBank(le, compact, 0, ProgramBankPartData(full, 0), RecordWidth::Model);
+  SetImageCombiBank(le, compact, 0, CombiBankPartData(full, 0), RecordWidth::Model);
+  std::vector<NamedBytes> out;
+  for (const bool sysex : {false, true}) {
+    const std::string form = sysex ? " in SysEx form" : " raw";
+    out.push_back({"program bank" + form, BuildProgramBankFile(kbd, full, 0, sysex)});
+    out.push_back({"combination bank" + form, BuildCombiBankFile(kbd, full, 0, sysex)});
+    out.push_back({"LE program bank" + form, BuildProgramBankFile(le, compact, 0, sysex)});
+    out.push_back({"LE combination bank" + form, BuildCombiBankFile(le, compact, 0, sysex)});
+  }
+  return out;
+}
+
+Bytes RandomBytes(std::size_t size, unsigned seed) {
+  std::mt19937 gen(seed);
+  std::uniform_int_distribution<int> byte(0, 255);
+  Bytes out(size, '\0');
+  for (char& c : out) c = static_cast<char>(byte(gen));
+  return out;
+}
+
+std::vector<PcgImage> InstrumentPcgImages() {
+  std::vector<PcgImage> out;
+  for (const char* name : kPcgFiles) {
+    const Bytes text = ReadInstrument(name);
+    if (text.empty()) continue;
+    const bool extreme = std::string(name) == "Factory_TritonExtreme.PCG";
+    PcgImage one{name, extreme ? Profile(kModelTritonStudio, true) : Profile(kModelTriton), {}};
+    RecordingPrompts prompts;
+    if (!ReadImageFile(one.profile, one.image, text, prompts)) continue;
+    out.push_back(std::move(one));
+  }
+  return out;
+}
+
+}  // namespace pel::test
