@@ -810,7 +810,7 @@ TEST_F(LibraryFilesTest, ADamagedCombinationLibraryOfTenThousandCombinationsCoun
     EXPECT_EQ(lib.TotalCount(), 1);
     ASSERT_EQ(s.prompts.Messages.size(), 1u);
     EXPECT_EQ(s.prompts.Messages[0], path.string() + "\nThis combination library is damaged: " + c.lost +
-                                         ".\nThe combination before the damaged one was loaded. The file is left "
+                                         ".\nThe combination before the damaged one was loaded.\nThe file is left "
                                          "as it is: Save asks for a file name.");
     EXPECT_EQ(lib.LibraryFileName, "");
   }

@@ -408,7 +408,8 @@ TEST(LibraryWindowRename, DoubleClickRenamesAndEnterEnds) {
   EXPECT_FALSE(lib->ReText->isVisible());
   EXPECT_EQ(rec::Mid(model.Items[1], 1, 16), "A very long patt");
   EXPECT_EQ(lib->GridX->item(1, 1)->text(), "A very long patt");
-  EXPECT_FALSE(model.Modified);
+  // A new name is a change to keep: the library is asked for before quitting.
+  EXPECT_TRUE(model.Modified);
   delete lib;
 }
 

@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <filesystem>
 #include <optional>
 #include <tuple>
 
@@ -297,6 +298,56 @@ TEST_F(MossWindowsTest, LibraryFilesKeepTheWorkWhenALoadOrASaveFails) {
   EXPECT_EQ(chooser.Shown.size(), 1u);
   EXPECT_TRUE(chooser.Shown[0].Save);
   EXPECT_TRUE(snapshot() == fresh);
+}
+
+// Load Library of a file with a program the library does not file (its
+// category byte above 15): the message says so, the library names no file
+// and Ctrl+S asks where. Bank F filed after New: every row is numbered.
+TEST_F(MossWindowsTest, ALoadLeavingProgramsOutSaysSoAndBankFRowsAreNumbered) {
+  namespace fs = std::filesystem;
+  MossLibrary& lib = s.app.MossLib();
+  s.app.Windows().Show(WindowId::Lib_MOSS);
+  auto* w = dynamic_cast<Lib_MOSS*>(s.app.Windows().Loaded(WindowId::Lib_MOSS));
+  ASSERT_TRUE(w);
+  const fs::path other = s.dir.path() / "other._ml";
+  const Bytes content = Moss("Keep", 3, 1) + Moss("High", 20, 2);
+  ASSERT_TRUE(WriteWholeFile(other, content));
+  s.prompts.Messages.clear();
+  chooser.Answers = {other.string()};
+  QTest::keyClick(w->GridX, Qt::Key_O, Qt::ControlModifier);
+  ASSERT_EQ(s.prompts.Messages.size(), 1u);
+  EXPECT_EQ(s.prompts.Messages[0], other.string() +
+                                       "\n1 MOSS program of this file was left out: its category byte is above 15."
+                                       "\nThe file is left as it is: Save asks for a file name.");
+  EXPECT_EQ(lib.Category(3).size(), 1u);
+  EXPECT_EQ(lib.Library.LibraryFileName, "");
+  EXPECT_EQ(w->windowTitle().toStdString(), s.app.Profile().ModelName + " Program Library");
+  chooser.Shown.clear();
+  chooser.Answers = {std::nullopt};
+  QTest::keyClick(w->GridX, Qt::Key_S, Qt::ControlModifier);
+  ASSERT_EQ(chooser.Shown.size(), 1u);
+  EXPECT_TRUE(chooser.Shown[0].Save);
+  EXPECT_TRUE(FileHolds(other, content));
+
+  // New (its question answered Cancel), then bank F filed from the File
+  // menu's "Load Programs From".
+  for (int i = 0; i < 128; ++i) s.app.Image().Program(kMossBank, i) = Moss("F" + std::to_string(i), i % 2, 100 + i);
+  s.prompts.Answers = {false};
+  Menu(w, "&New");
+  lib.ShowCategory(0);
+  QAction* bankF = nullptr;
+  for (QAction* a : w->mnuFile->actions())
+    if (a->menu())
+      for (QAction* b : a->menu()->actions())
+        if (b->text() == "Program Moss Bank &F") bankF = b;
+  ASSERT_NE(bankF, nullptr);
+  bankF->trigger();
+  ASSERT_EQ(lib.Category(0).size(), 64u);
+  ASSERT_EQ(w->GridX->rowCount(), 64);
+  for (int r = 0; r < 64; ++r) {
+    ASSERT_NE(w->GridX->item(r, 0), nullptr) << r;
+    EXPECT_EQ(w->GridX->item(r, 0)->text().trimmed().toStdString(), std::to_string(r + 1)) << r;
+  }
 }
 
 }  // namespace
