@@ -608,11 +608,4 @@ void CategoryLibrary::Clear() {
   Notify();
 }
 
-void CategoryLibrary::Empty() {
-  Clear();
-  NameFile({}, LibraryNaming::None);
-  LibraryChanged = 0;
-  Notify();
-}
-
 }  // namespace pel

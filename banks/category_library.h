@@ -196,8 +196,6 @@ class CategoryLibrary : public LibraryFile {
   Bytes LibraryFileData() const;
   bool Save() { return Files().Save(); }
   bool SaveAs() { return Files().SaveAs(); }
-  // The library emptied, as New leaves it, without a question.
-  void Empty();
   // New, Load Library: false when they stopped (the save asked for did not
   // happen, the chooser was cancelled, the file was refused).
   bool New() { return Files().New(); }

@@ -324,7 +324,7 @@ TEST(CategoryLibrary, FilesOfOtherLengthsAndEmptyFiles) {
   }
   const fs::path tagged = f.dir.path() / "named.tcb";
   ASSERT_TRUE(WriteWholeFile(tagged, named));
-  f.combis().Empty();
+  f.combis().Clear();
   f.prompts.Messages.clear();
   EXPECT_TRUE(f.combis().Load_Lib_Files(tagged));
   EXPECT_EQ(f.combis().TotalCount(), 128);

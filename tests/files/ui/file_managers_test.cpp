@@ -42,6 +42,7 @@
 #include "support/model_profiles.h"
 #include "support/scripted_file_chooser.h"
 #include "support/test_paths.h"
+#include "support/ui/routed_keys.h"
 
 namespace pel {
 namespace {
@@ -1130,13 +1131,7 @@ class PcgQuitTest : public PcgPasteTest {
     ASSERT_TRUE(PopupItem(list, 5, "mnuPasteI", true).second);
     ASSERT_EQ(GetPcgProgram(app.State().Pcg, 5), GetPcgProgram(app.State().Pcg, 0));
   }
-  void CtrlQ() {
-    KeyEventRouter router(app.Keys());
-    qApp->installEventFilter(&router);
-    QKeyEvent ctrlQ(QEvent::KeyPress, Qt::Key_Q, Qt::ControlModifier);
-    QApplication::sendEvent(window.get(), &ctrlQ);
-    qApp->removeEventFilter(&router);
-  }
+  void CtrlQ() { test::TypeCtrlKey(app.Keys(), window.get(), Qt::Key_Q); }
   std::string Question() const { return std::string("Save PCG File?\n") + file.string(); }
   fs::path file;
 };

@@ -21,7 +21,6 @@
 #include "app/application.h"
 #include "app/file_io.h"
 #include "app/initial_records.h"
-#include "app/ui/key_event_router.h"
 #include "banks/category_library.h"
 #include "banks/ui/lib_windows.h"
 #include "drums_arp_global/item_library.h"
@@ -36,6 +35,7 @@
 #include "shell/ui/qmain.h"
 #include "shell/ui/window_hooks.h"
 #include "support/scripted_file_chooser.h"
+#include "support/ui/routed_keys.h"
 #include "support/test_paths.h"
 
 namespace pel {
@@ -84,17 +84,6 @@ class LibraryCommandsTest : public ::testing::TestWithParam<LibraryCase> {
     app.Windows().Unregister(WindowId::Qmain, window.get());
   }
 
-  // The library file commands of the case's library.
-  LibraryFileCommands Files() {
-    switch (GetParam().window) {
-      case WindowId::Lib_PRG: return app.ProgramLibrary().Files();
-      case WindowId::Lib_CMB: return app.CombiLibrary().Files();
-      case WindowId::Lib_MOSS: return app.MossLib().Files();
-      case WindowId::PhanDrm: return app.Libraries().Drums.Files();
-      case WindowId::PhanArp: return app.Libraries().Patterns.Files();
-      default: return EffectLibrary(app).Files();
-    }
-  }
   LibraryFile& Library() {
     switch (GetParam().window) {
       case WindowId::Lib_PRG: return app.ProgramLibrary();
@@ -102,7 +91,7 @@ class LibraryCommandsTest : public ::testing::TestWithParam<LibraryCase> {
       case WindowId::Lib_MOSS: return app.MossLib();
       case WindowId::PhanDrm: return app.Libraries().Drums;
       case WindowId::PhanArp: return app.Libraries().Patterns;
-      default: return *effects;
+      default: return effects;
     }
   }
   // One record added, as the library's own filing adds it.
@@ -135,13 +124,7 @@ class LibraryCommandsTest : public ::testing::TestWithParam<LibraryCase> {
     }
     ASSERT_TRUE(Library().IsChanged());
   }
-  void CtrlQ() {
-    KeyEventRouter router(app.Keys());
-    qApp->installEventFilter(&router);
-    QKeyEvent ctrlQ(QEvent::KeyPress, Qt::Key_Q, Qt::ControlModifier);
-    QApplication::sendEvent(window.get(), &ctrlQ);
-    qApp->removeEventFilter(&router);
-  }
+  void CtrlQ() { test::TypeCtrlKey(app.Keys(), window.get(), Qt::Key_Q); }
   std::string Question() { return GetParam().question + std::string("\n") + Library().FileName(); }
 
   test::TempDir dir;
@@ -150,7 +133,7 @@ class LibraryCommandsTest : public ::testing::TestWithParam<LibraryCase> {
   Application app;
   MainCommands commands;
   std::unique_ptr<Qmain> window;
-  std::unique_ptr<EffectLibrary> effects = std::make_unique<EffectLibrary>(app);
+  EffectLibrary effects{app};
 };
 
 // With the library's window open: Yes whose chooser is cancelled, Yes whose
@@ -253,12 +236,7 @@ TEST_P(LibraryCommandsTest, SaveTakesTheExtensionAndRefusesANameOfAnotherKind) {
   auto* w = dynamic_cast<QWidget*>(app.Windows().Loaded(GetParam().window));
   ASSERT_NE(w, nullptr);
   Change();
-  KeyEventRouter router(app.Keys());
-  qApp->installEventFilter(&router);
-  auto ctrlS = [&] {
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_S, Qt::ControlModifier);
-    QApplication::sendEvent(w, &press);
-  };
+  auto ctrlS = [&] { test::TypeCtrlKey(app.Keys(), w, Qt::Key_S); };
   const fs::path text = dir.path() / "notes.txt";
   chooser.Answers = {text.string(), std::nullopt};
   ctrlS();
@@ -275,6 +253,9 @@ TEST_P(LibraryCommandsTest, SaveTakesTheExtensionAndRefusesANameOfAnotherKind) {
   EXPECT_TRUE(fs::exists(mine));
   EXPECT_EQ(Library().FileName(), mine.string());
   EXPECT_FALSE(Library().IsChanged());
+  // The window's caption names the file written.
+  EXPECT_TRUE(w->windowTitle().endsWith(QString::fromStdString(" - " + mine.string())))
+      << w->windowTitle().toStdString();
 
   Change();
   chooser.Shown.clear();
@@ -283,7 +264,6 @@ TEST_P(LibraryCommandsTest, SaveTakesTheExtensionAndRefusesANameOfAnotherKind) {
   Bytes written;
   ASSERT_TRUE(ReadWholeFile(mine, written));
   EXPECT_EQ(written, Library().FileData());
-  qApp->removeEventFilter(&router);
 }
 
 INSTANTIATE_TEST_SUITE_P(Libraries, LibraryCommandsTest, ::testing::ValuesIn(kLibraries),
