@@ -3,6 +3,7 @@
 #include <cctype>
 #include <filesystem>
 
+#include "app/changed_documents.h"
 #include "app/file_dialog.h"
 #include "app/file_io.h"
 #include "app/prompts.h"
@@ -47,13 +48,8 @@ bool LibraryFileCommands::OfferSave(const std::string& question) {
 }
 
 bool LibraryFileCommands::MayQuit() {
-  if (!library_.IsChanged()) return true;
-  switch (prompts_.AskToSave(library_.FileForm().QuitQuestion + "\n" + library_.FileName())) {
-    case SaveAnswer::Save: return Save();
-    case SaveAnswer::Discard: return true;
-    case SaveAnswer::Cancel: break;
-  }
-  return false;
+  return MayDropChanges(prompts_, library_.IsChanged(), library_.FileForm().QuitQuestion + "\n" + library_.FileName(),
+                        [this] { return Save(); });
 }
 
 bool LibraryFileCommands::New() {

@@ -159,8 +159,9 @@ class WindowRegistry {
   // Asks every loaded window whether the program may quit (MayQuit), then
   // every quit question added; false at the first that keeps it running.
   bool MayQuit();
-  // Changed work that lives for the run whether a window shows it or not
-  // (the libraries) is asked for before the program quits or changes model:
+  // A document the user changes that lives for the run whether a window
+  // shows it or not (a library, a Bank Manager image, a phantom set) is asked
+  // for before the program quits or changes model (app/changed_documents.h):
   // `ask` returns false to keep the program running.
   void AddQuitQuestion(std::function<bool()> ask) { quitQuestions_.push_back(std::move(ask)); }
 

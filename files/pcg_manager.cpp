@@ -7,6 +7,7 @@
 
 #include "app/application.h"
 #include "app/bank_files.h"
+#include "app/changed_documents.h"
 #include "app/codec.h"
 #include "app/file_dialog.h"
 #include "app/file_io.h"
@@ -159,13 +160,8 @@ const PcgSlot& PcgManager::Slot() const { return app_.State().Pcg; }
 bool PcgManager::FileChanged() const { return Slot().FileOpen() && Slot().FileText != Slot().SavedText; }
 
 bool PcgManager::AskToSaveFile() {
-  if (!FileChanged()) return true;
-  switch (app_.Ui().AskToSave(std::string(kPcgSaveQuestion) + "\n" + FileTitle)) {
-    case SaveAnswer::Save: return SavePcgPart(kPcgPartFile);
-    case SaveAnswer::Discard: return true;
-    case SaveAnswer::Cancel: break;
-  }
-  return false;
+  return MayDropChanges(app_.Ui(), FileChanged(), std::string(kPcgSaveQuestion) + "\n" + FileTitle,
+                        [this] { return SavePcgPart(kPcgPartFile); });
 }
 
 void PcgManager::OpenPCG() {
