@@ -48,12 +48,12 @@ bool LibraryFileCommands::OfferSave(const std::string& question) {
 }
 
 bool LibraryFileCommands::MayQuit() {
-  return MayDropChanges(prompts_, library_.IsChanged(), library_.FileForm().QuitQuestion + "\n" + library_.FileName(),
+  return MayDropChanges(prompts_, library_.IsChanged(), library_.Form().QuitQuestion + "\n" + library_.FileName(),
                         [this] { return Save(); });
 }
 
 bool LibraryFileCommands::New() {
-  if (!OfferSave(library_.FileForm().NewQuestion)) return false;
+  if (!OfferSave(library_.Form().NewQuestion)) return false;
   library_.Clear();
   library_.NameFile({}, LibraryNaming::None);
   library_.SetChanged(false);
@@ -61,7 +61,7 @@ bool LibraryFileCommands::New() {
 }
 
 bool LibraryFileCommands::LoadLibrary() {
-  const LibraryFileForm form = library_.FileForm();
+  const LibraryFileForm form = library_.Form();
   if (!OfferSave(form.LoadQuestion)) return false;
   std::string path = library_.FileName();
   if (!dialogs_.ShowFileDialog(form.OpenKind, path, "open")) return false;
@@ -70,13 +70,13 @@ bool LibraryFileCommands::LoadLibrary() {
 
 bool LibraryFileCommands::Import() {
   std::string path;
-  if (!dialogs_.ShowFileDialog(library_.FileForm().OpenKind, path, "open")) return false;
+  if (!dialogs_.ShowFileDialog(library_.Form().OpenKind, path, "open")) return false;
   return ImportFile(path);
 }
 
 bool LibraryFileCommands::Drop(const std::string& path) {
-  if (!library_.FileForm().DropReplaces) return ImportFile(path);
-  if (!OfferSave(library_.FileForm().LoadQuestion)) return false;
+  if (!library_.Form().DropReplaces) return ImportFile(path);
+  if (!OfferSave(library_.Form().LoadQuestion)) return false;
   return LoadFile(path);
 }
 
@@ -86,12 +86,12 @@ bool LibraryFileCommands::LoadFile(const std::string& path) {
   if (!read) return false;
   library_.Clear();
   library_.SetChanged(false);
-  const LibraryFiling filed = library_.FileRecords(read->Records, LibraryTake::Load);
+  const RecordsTaken filed = library_.TakeRecords(read->Records, LibraryTake::Load);
   // Only a file taken whole names the library: Save must never write the
   // shorter library over it without the user choosing that file.
   const bool whole = !read->Partial() && filed.LeftOut == 0;
   library_.NameFile(whole ? path : std::string(), whole ? LibraryNaming::Loaded : LibraryNaming::None);
-  library_.SetChanged(library_.FileForm().ChangedAfterLoad || !whole);
+  library_.SetChanged(library_.Form().ChangedAfterLoad || !whole);
   Report(path, *read, filed, LibraryTake::Load);
   return true;
 }
@@ -99,7 +99,7 @@ bool LibraryFileCommands::LoadFile(const std::string& path) {
 bool LibraryFileCommands::ImportFile(const std::string& path) {
   const std::optional<LibraryFileContents> read = library_.ReadFile(path);
   if (!read) return false;
-  const LibraryFiling filed = library_.FileRecords(read->Records, LibraryTake::Import);
+  const RecordsTaken filed = library_.TakeRecords(read->Records, LibraryTake::Import);
   // The imported file names the library only when it was taken whole;
   // otherwise the library keeps its own name, and that file is never
   // written with less than it holds.
@@ -109,13 +109,13 @@ bool LibraryFileCommands::ImportFile(const std::string& path) {
   return true;
 }
 
-void LibraryFileCommands::Report(const std::string& path, const LibraryFileContents& read, const LibraryFiling& filed,
+void LibraryFileCommands::Report(const std::string& path, const LibraryFileContents& read, const RecordsTaken& filed,
                                  LibraryTake how) {
   if (!read.Partial() && filed.LeftOut == 0) return;
   std::string text = path;
   if (read.Partial()) text += "\n" + read.Damage;
   if (filed.LeftOut > 0) {
-    const std::string word = library_.FileForm().RecordsWord;
+    const std::string word = library_.Form().RecordsWord;
     text += "\n" + std::to_string(filed.LeftOut) + " " + (filed.LeftOut == 1 ? word.substr(0, word.size() - 1) : word) +
             " of this file " + (filed.LeftOut == 1 ? "was" : "were") + " left out: " + filed.Why + ".";
   }
@@ -130,7 +130,7 @@ bool LibraryFileCommands::WriteTo(const std::string& path) {
   // A library larger than any library file is not written (its own load
   // would refuse it), and neither is one whose write fails: the message
   // window says so, and the library keeps its records, name and mark.
-  if (!SaveFileReporting(path, library_.FileData(), kLibraryFileCap, prompts_)) return false;
+  if (!SaveFileReporting(path, library_.BytesToSave(), kLibraryFileCap, prompts_)) return false;
   library_.NameFile(path, LibraryNaming::Saved);
   library_.SetChanged(false);
   return true;
@@ -138,12 +138,12 @@ bool LibraryFileCommands::WriteTo(const std::string& path) {
 
 bool LibraryFileCommands::Save() {
   const std::string path = library_.FileName();
-  if (!HasLibraryExtension(path, library_.FileForm().Extension)) return SaveAs();
+  if (!HasLibraryExtension(path, library_.Form().Extension)) return SaveAs();
   return WriteTo(path);
 }
 
 bool LibraryFileCommands::SaveAs() {
-  const LibraryFileForm form = library_.FileForm();
+  const LibraryFileForm form = library_.Form();
   std::string path = library_.FileName();
   while (true) {
     if (!dialogs_.ShowFileDialog(form.SaveKind, path, "save")) return false;

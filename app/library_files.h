@@ -65,10 +65,10 @@ enum class LibraryTake {
   Import,  // into the present library, filed as records from anywhere else
 };
 
-// What filing a file's records left out: records that differ from every
+// What taking a file's records left out: records that differ from every
 // record the library kept (an exact copy of a record kept loses nothing and
 // is not counted).
-struct LibraryFiling {
+struct RecordsTaken {
   int LeftOut = 0;
   std::string Why;  // "their category byte is above 15"
 };
@@ -83,7 +83,7 @@ enum class LibraryNaming {
 class LibraryFile {
  public:
   virtual ~LibraryFile() = default;
-  virtual LibraryFileForm FileForm() const = 0;
+  virtual LibraryFileForm Form() const = 0;
   virtual std::string FileName() const = 0;
   virtual bool IsChanged() const = 0;
   virtual void SetChanged(bool changed) = 0;
@@ -94,10 +94,11 @@ class LibraryFile {
   virtual std::optional<LibraryFileContents> ReadFile(const std::string& path) = 0;
   // Empties the library (records only), as New leaves it.
   virtual void Clear() = 0;
-  // Files the records of a file read.
-  virtual LibraryFiling FileRecords(const std::vector<Bytes>& records, LibraryTake how) = 0;
+  // Takes the records of a file that was read (each filed under its category
+  // or appended, as the library keeps them).
+  virtual RecordsTaken TakeRecords(const std::vector<Bytes>& records, LibraryTake how) = 0;
   // The library file's contents as Save writes them.
-  virtual Bytes FileData() const = 0;
+  virtual Bytes BytesToSave() const = 0;
 };
 
 // The message of a library file that is refused: the file, why, and that
@@ -142,7 +143,7 @@ class LibraryFileCommands {
 
  private:
   bool WriteTo(const std::string& path);
-  void Report(const std::string& path, const LibraryFileContents& read, const LibraryFiling& filed, LibraryTake how);
+  void Report(const std::string& path, const LibraryFileContents& read, const RecordsTaken& filed, LibraryTake how);
 
   LibraryFile& library_;
   FileDialog& dialogs_;

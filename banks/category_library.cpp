@@ -524,9 +524,9 @@ std::optional<LibraryFileContents> CategoryLibrary::ReadFile(const std::string& 
   return out;
 }
 
-LibraryFiling CategoryLibrary::FileEach(const std::vector<Bytes>& records, LibraryTake how,
-                                        const std::function<FilingOutcome(Bytes&)>& file) {
-  LibraryFiling out;
+RecordsTaken CategoryLibrary::TakeEach(const std::vector<Bytes>& records, LibraryTake how,
+                                        const std::function<FilingOutcome(Bytes&)>& add) {
+  RecordsTaken out;
   if (records.empty()) return out;
   // A library file is read back as it was saved: each record to its own
   // category. The box is for records filed from elsewhere.
@@ -535,7 +535,7 @@ LibraryFiling CategoryLibrary::FileEach(const std::vector<Bytes>& records, Libra
   int aboveFifteen = 0, notWhole = 0;
   for (const Bytes& r : records) {
     Bytes copy = r;
-    const FilingOutcome filed = file(copy);
+    const FilingOutcome filed = add(copy);
     if (filed.Result == FilingResult::Refused && filed.Category > 15) ++aboveFifteen;
     if (filed.Result == FilingResult::WrongSize) ++notWhole;
   }
@@ -550,14 +550,14 @@ LibraryFiling CategoryLibrary::FileEach(const std::vector<Bytes>& records, Libra
   return out;
 }
 
-LibraryFiling CategoryLibrary::FileRecords(const std::vector<Bytes>& records, LibraryTake how) {
-  LibraryFiling out = FileEach(records, how, [this](Bytes& r) { return AddToCategory(r); });
+RecordsTaken CategoryLibrary::TakeRecords(const std::vector<Bytes>& records, LibraryTake how) {
+  RecordsTaken out = TakeEach(records, how, [this](Bytes& r) { return AddToCategory(r); });
   if (!records.empty()) HighLightCat(CategoryOf(records.back()));
   Notify();
   return out;
 }
 
-LibraryFileForm CategoryLibrary::FileForm() const {
+LibraryFileForm CategoryLibrary::Form() const {
   const LibraryTraits t = Traits();
   LibraryFileForm f;
   f.Extension = t.Extension;
@@ -585,11 +585,11 @@ void CategoryLibrary::NameFile(const std::string& path, LibraryNaming how) {
   Notify();
 }
 
-LibraryFileCommands CategoryLibrary::Files() { return LibraryFileCommands(*this, app_.FileDialogs(), app_.Ui()); }
+LibraryFileCommands CategoryLibrary::FileCommands() { return LibraryFileCommands(*this, app_.FileDialogs(), app_.Ui()); }
 
-bool CategoryLibrary::Load_Lib_Files(const std::filesystem::path& path) { return Files().ImportFile(path.string()); }
+bool CategoryLibrary::ImportLibraryFile(const std::filesystem::path& path) { return FileCommands().ImportFile(path.string()); }
 
-Bytes CategoryLibrary::LibraryFileData() const {
+Bytes CategoryLibrary::BytesToSave() const {
   Bytes data;
   int k = 0;
   for (const auto& category : Categories) {

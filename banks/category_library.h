@@ -182,43 +182,41 @@ class CategoryLibrary : public LibraryFile {
   // before anything changes, a save that did not happen stopping what would
   // replace the changes, a file name taken only from a file loaded whole or
   // written.
-  LibraryFileCommands Files();
+  LibraryFileCommands FileCommands();
   // Reads a library, bank or bank SysEx file and files its records into the
   // library (Import, a dropped file). False, with nothing changed, for a file
   // that is refused: one that cannot be read, is larger than any library, or
   // is of another form; the message window says why.
-  bool Load_Lib_Files(const std::filesystem::path& path);
-  // The reading half of Load_Lib_Files: nothing changes; a refused file is
+  bool ImportLibraryFile(const std::filesystem::path& path);
+  // The reading half of ImportLibraryFile: nothing changes; a refused file is
   // reported and gives nothing. The MOSS library reads only whole MOSS
   // programs.
   std::optional<LibraryFileRecords> ReadLibraryFile(const std::filesystem::path& path) const;
-  // The library file's contents as Save writes them.
-  Bytes LibraryFileData() const;
-  bool Save() { return Files().Save(); }
-  bool SaveAs() { return Files().SaveAs(); }
+  bool Save() { return FileCommands().Save(); }
+  bool SaveAs() { return FileCommands().SaveAs(); }
   // New, Load Library: false when they stopped (the save asked for did not
   // happen, the chooser was cancelled, the file was refused).
-  bool New() { return Files().New(); }
-  bool LoadLibrary() { return Files().LoadLibrary(); }
-  void Import() { Files().Import(); }
+  bool New() { return FileCommands().New(); }
+  bool LoadLibrary() { return FileCommands().LoadLibrary(); }
+  void Import() { FileCommands().Import(); }
 
-  // Files records of a file one by one with `file` (AddToCategory, or the
+  // Takes the records of a file one by one with `add` (AddToCategory, or the
   // MOSS library's own filing), and counts those left out: a record not
   // filed that is no copy of one kept. Load files every record under its
   // own category byte, whatever "Auto Sorting" says.
-  LibraryFiling FileEach(const std::vector<Bytes>& records, LibraryTake how,
-                         const std::function<FilingOutcome(Bytes&)>& file);
+  RecordsTaken TakeEach(const std::vector<Bytes>& records, LibraryTake how,
+                         const std::function<FilingOutcome(Bytes&)>& add);
 
   // LibraryFile
-  LibraryFileForm FileForm() const override;
+  LibraryFileForm Form() const override;
   std::string FileName() const override { return LibraryFileName; }
   bool IsChanged() const override { return LibraryChanged == 1; }
   void SetChanged(bool changed) override { LibraryChanged = changed ? 1 : 0; }
   void NameFile(const std::string& path, LibraryNaming how) override;
   std::optional<LibraryFileContents> ReadFile(const std::string& path) override;
   void Clear() override;
-  LibraryFiling FileRecords(const std::vector<Bytes>& records, LibraryTake how) override;
-  Bytes FileData() const override { return LibraryFileData(); }
+  RecordsTaken TakeRecords(const std::vector<Bytes>& records, LibraryTake how) override;
+  Bytes BytesToSave() const override;
 
  private:
   void Notify();

@@ -107,9 +107,9 @@ void ItemLibrary::Loaded() {
 
 void ItemLibrary::Unloaded() { SaveListFile(app_.WorkingFolder() / kind_.ListFile, IniLines, app_.Ui()); }
 
-LibraryFileCommands ItemLibrary::Files() { return LibraryFileCommands(*this, app_.FileDialogs(), app_.Ui()); }
+LibraryFileCommands ItemLibrary::FileCommands() { return LibraryFileCommands(*this, app_.FileDialogs(), app_.Ui()); }
 
-LibraryFileForm ItemLibrary::FileForm() const {
+LibraryFileForm ItemLibrary::Form() const {
   LibraryFileForm f;
   f.Extension = kind_.Extension;
   f.OpenKind = kind_.LoadKind;
@@ -151,7 +151,7 @@ void ItemLibrary::Clear() {
   Notify();
 }
 
-LibraryFiling ItemLibrary::FileRecords(const std::vector<Bytes>& records, LibraryTake) {
+RecordsTaken ItemLibrary::TakeRecords(const std::vector<Bytes>& records, LibraryTake) {
   Items.insert(Items.end(), records.begin(), records.end());
   CurrentRow = Items.empty() ? 0 : 1;
   SelectionEnd = CurrentRow;
@@ -159,24 +159,24 @@ LibraryFiling ItemLibrary::FileRecords(const std::vector<Bytes>& records, Librar
   return {};
 }
 
-Bytes ItemLibrary::FileData() const {
+Bytes ItemLibrary::BytesToSave() const {
   Bytes data;
   data.reserve(Items.size() * static_cast<std::size_t>(kind_.ItemSize));
   for (const Bytes& item : Items) data += item;
   return data;
 }
 
-bool ItemLibrary::Load_Lib_Files(const std::string& path) { return Files().LoadFile(path); }
+bool ItemLibrary::LoadLibraryFile(const std::string& path) { return FileCommands().LoadFile(path); }
 
-void ItemLibrary::LoadLibrary() { Files().LoadLibrary(); }
+void ItemLibrary::LoadLibrary() { FileCommands().LoadLibrary(); }
 
-void ItemLibrary::DropFile(const std::string& path) { Files().Drop(path); }
+void ItemLibrary::DropFile(const std::string& path) { FileCommands().Drop(path); }
 
-void ItemLibrary::Save() { Files().Save(); }
+void ItemLibrary::Save() { FileCommands().Save(); }
 
-void ItemLibrary::SaveAs() { Files().SaveAs(); }
+void ItemLibrary::SaveAs() { FileCommands().SaveAs(); }
 
-void ItemLibrary::New() { Files().New(); }
+void ItemLibrary::New() { FileCommands().New(); }
 
 bool ItemLibrary::SingleBufferUsable() const {
   const CopyBuffers& c = app_.State().Copies;

@@ -72,13 +72,13 @@ class ItemLibrary : public LibraryFile {
   void Unloaded();
 
   // The library's file commands (app/library_files.h).
-  LibraryFileCommands Files();
+  LibraryFileCommands FileCommands();
   // Replaces the library with the items of a library file: its items, name
   // and caption. A file that cannot be read, is larger than any library file,
   // is not a whole number of items or holds an item of another form changes
   // nothing, and the message window
   // says why.
-  bool Load_Lib_Files(const std::string& path);
+  bool LoadLibraryFile(const std::string& path);
   void LoadLibrary();  // "&Load Library"
   // A library file dropped on the grid: loaded as Load Library loads the
   // chosen file, unsaved changes offered for saving first.
@@ -88,15 +88,15 @@ class ItemLibrary : public LibraryFile {
   void New();
 
   // LibraryFile
-  LibraryFileForm FileForm() const override;
+  LibraryFileForm Form() const override;
   std::string FileName() const override { return Path; }
   bool IsChanged() const override { return Modified; }
   void SetChanged(bool changed) override { Modified = changed; }
   void NameFile(const std::string& path, LibraryNaming how) override;
   std::optional<LibraryFileContents> ReadFile(const std::string& path) override;
   void Clear() override;
-  LibraryFiling FileRecords(const std::vector<Bytes>& records, LibraryTake how) override;
-  Bytes FileData() const override;
+  RecordsTaken TakeRecords(const std::vector<Bytes>& records, LibraryTake how) override;
+  Bytes BytesToSave() const override;
   void Copy();
   void PasteAdd();
   void Cut();

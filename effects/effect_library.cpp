@@ -8,7 +8,7 @@ namespace pel {
 
 EffectLibrary::EffectLibrary(Application& app) : app_(app), state_(app.State().EffectLibrary) {}
 
-LibraryFileCommands EffectLibrary::Files() { return LibraryFileCommands(*this, app_.FileDialogs(), app_.Ui()); }
+LibraryFileCommands EffectLibrary::FileCommands() { return LibraryFileCommands(*this, app_.FileDialogs(), app_.Ui()); }
 
 void EffectLibrary::Tell() const {
   if (state_.FileChanged) state_.FileChanged();
@@ -19,7 +19,7 @@ std::string EffectLibrary::Caption() const {
   return app_.Profile().ModelName + state_.CaptionTail;
 }
 
-LibraryFileForm EffectLibrary::FileForm() const {
+LibraryFileForm EffectLibrary::Form() const {
   LibraryFileForm f;
   f.Extension = "lfx";
   f.OpenKind = kEffectLibraryOpenKind;
@@ -61,13 +61,13 @@ void EffectLibrary::Clear() {
   Tell();
 }
 
-LibraryFiling EffectLibrary::FileRecords(const std::vector<Bytes>& records, LibraryTake) {
+RecordsTaken EffectLibrary::TakeRecords(const std::vector<Bytes>& records, LibraryTake) {
   state_.List.insert(state_.List.end(), records.begin(), records.end());
   Tell();
   return {};
 }
 
-Bytes EffectLibrary::FileData() const {
+Bytes EffectLibrary::BytesToSave() const {
   Bytes data;
   data.reserve(state_.List.size() * kEffectLibraryRecordSize);
   for (const Bytes& r : state_.List) data += r;

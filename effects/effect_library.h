@@ -24,19 +24,19 @@ class EffectLibrary : public LibraryFile {
   explicit EffectLibrary(Application& app);
 
   // The library's file commands (app/library_files.h).
-  LibraryFileCommands Files();
+  LibraryFileCommands FileCommands();
   // The window caption: the model name and what was loaded or saved last.
   std::string Caption() const;
 
-  LibraryFileForm FileForm() const override;
+  LibraryFileForm Form() const override;
   std::string FileName() const override;
   bool IsChanged() const override;
   void SetChanged(bool changed) override;
   void NameFile(const std::string& path, LibraryNaming how) override;
   std::optional<LibraryFileContents> ReadFile(const std::string& path) override;
   void Clear() override;
-  LibraryFiling FileRecords(const std::vector<Bytes>& records, LibraryTake how) override;
-  Bytes FileData() const override;
+  RecordsTaken TakeRecords(const std::vector<Bytes>& records, LibraryTake how) override;
+  Bytes BytesToSave() const override;
 
  private:
   void Tell() const;

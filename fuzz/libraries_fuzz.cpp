@@ -28,7 +28,7 @@ void CheckItemLibrary(const LibraryKind& kind, std::string_view text) {
   const std::filesystem::path path = fuzz::ScratchFolder() / (std::string("library.") + kind.Extension);
   fuzz::WriteFile(path, text);
   ItemLibrary library(App(), kind);
-  if (!library.Load_Lib_Files(path.string())) return;
+  if (!library.LoadLibraryFile(path.string())) return;
   PEL_FUZZ_CHECK(library.Items.size() * static_cast<std::size_t>(kind.ItemSize) == text.size());
   library.HeaderText();
   for (const Bytes& item : library.Items) library.NameOf(item);

@@ -95,10 +95,10 @@ int main(int argc, char** argv) {
     const fs::path libraries = out / "category_libraries";
     CategoryLibrary programs(app, CategoryLibraryKind::Programs);
     programs.SortItOut({image.Program(0, 0), image.Program(0, 1)});
-    Put(libraries, "programs", Choice(1) + Choice(0) + Choice(0) + programs.LibraryFileData());
+    Put(libraries, "programs", Choice(1) + Choice(0) + Choice(0) + programs.BytesToSave());
     CategoryLibrary combis(app, CategoryLibraryKind::Combis);
     combis.SortItOut({image.Combi(0, 0)});
-    Put(libraries, "combis", Choice(1) + Choice(1) + Choice(0) + combis.LibraryFileData());
+    Put(libraries, "combis", Choice(1) + Choice(1) + Choice(0) + combis.BytesToSave());
     PhantomBanks phantoms(app, PhantomKind::Programs);
     Put(libraries, "phantom-bank", Choice(1) + Choice(3) + Choice(0) + phantoms.BankFileData(0, true));
     Put(libraries, "arrangement",

@@ -43,9 +43,9 @@ void MossLibrary::WindowUnloaded() {
   SaveListFile(app_.WorkingFolder() / kMossLibraryIniFile, Library.IniLines, app_.Ui());
 }
 
-LibraryFileCommands MossLibrary::Files() { return LibraryFileCommands(*this, app_.FileDialogs(), app_.Ui()); }
+LibraryFileCommands MossLibrary::FileCommands() { return LibraryFileCommands(*this, app_.FileDialogs(), app_.Ui()); }
 
-FilingOutcome MossLibrary::File(const Bytes& record) {
+FilingOutcome MossLibrary::AddProgram(const Bytes& record) {
   // Only whole MOSS programs, quietly: anything else would make a file the
   // reader refuses.
   if (record.size() != static_cast<std::size_t>(kMossProgramSize)) return {FilingResult::WrongSize, -1};
@@ -59,7 +59,7 @@ FilingOutcome MossLibrary::File(const Bytes& record) {
   return out;
 }
 
-bool MossLibrary::PasteAdd(const Bytes& record) { return File(record).Result == FilingResult::Filed; }
+bool MossLibrary::PasteAdd(const Bytes& record) { return AddProgram(record).Result == FilingResult::Filed; }
 
 void MossLibrary::SortItOut(const std::vector<Bytes>& records) {
   if (records.empty()) return;
@@ -91,7 +91,7 @@ void MossLibrary::ShowCategory(int c) {
   Notify();
 }
 
-bool MossLibrary::Load_Lib_Files(const std::filesystem::path& path) { return Files().ImportFile(path.string()); }
+bool MossLibrary::ImportLibraryFile(const std::filesystem::path& path) { return FileCommands().ImportFile(path.string()); }
 
 void MossLibrary::Clear() {
   ++batch_;
@@ -102,9 +102,9 @@ void MossLibrary::Clear() {
   Notify();
 }
 
-LibraryFiling MossLibrary::FileRecords(const std::vector<Bytes>& records, LibraryTake how) {
+RecordsTaken MossLibrary::TakeRecords(const std::vector<Bytes>& records, LibraryTake how) {
   ++batch_;
-  LibraryFiling out = Library.FileEach(records, how, [this](Bytes& r) { return File(r); });
+  RecordsTaken out = Library.TakeEach(records, how, [this](Bytes& r) { return AddProgram(r); });
   if (!records.empty()) {
     const int c = Library.CategoryOf(records.back());
     Library.HighLightCat(c);
@@ -116,11 +116,11 @@ LibraryFiling MossLibrary::FileRecords(const std::vector<Bytes>& records, Librar
   return out;
 }
 
-void MossLibrary::New() { Files().New(); }
+void MossLibrary::New() { FileCommands().New(); }
 
-void MossLibrary::LoadLibrary() { Files().LoadLibrary(); }
+void MossLibrary::LoadLibrary() { FileCommands().LoadLibrary(); }
 
-void MossLibrary::ImportPrograms() { Files().Import(); }
+void MossLibrary::ImportPrograms() { FileCommands().Import(); }
 
 void MossLibrary::AddBankF() {
   ++batch_;
@@ -131,9 +131,9 @@ void MossLibrary::AddBankF() {
   Notify();
 }
 
-void MossLibrary::Save() { Files().Save(); }
+void MossLibrary::Save() { FileCommands().Save(); }
 
-void MossLibrary::SaveAs() { Files().SaveAs(); }
+void MossLibrary::SaveAs() { FileCommands().SaveAs(); }
 
 MossLibraryEditMenu MossLibrary::PrepareEditMenu() const {
   MossLibraryEditMenu m;
@@ -234,7 +234,7 @@ void MossLibrary::DropPrograms() {
   SortItOut(dropped);
 }
 
-void MossLibrary::DropFile(const std::filesystem::path& path) { Files().Drop(path.string()); }
+void MossLibrary::DropFile(const std::filesystem::path& path) { FileCommands().Drop(path.string()); }
 
 void MossLibrary::MENUSHORT(char key) {
   switch (std::tolower(static_cast<unsigned char>(key))) {

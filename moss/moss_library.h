@@ -68,31 +68,31 @@ class MossLibrary : public LibraryFile {
   void WindowLoaded();
   void WindowUnloaded();
   // The library's file commands (app/library_files.h).
-  LibraryFileCommands Files();
+  LibraryFileCommands FileCommands();
 
   // Files one record under its category; false when nothing was added (not
   // a MOSS program, a category above 15, or already there).
   bool PasteAdd(const Bytes& record);
-  FilingOutcome File(const Bytes& record);
+  FilingOutcome AddProgram(const Bytes& record);
   // Files every record, then shows the category of the last one.
   void SortItOut(const std::vector<Bytes>& records);
   // Reads a library file (any whole number of MOSS programs) and files its
   // records into the library. False, with nothing changed, for a file that
   // cannot be read, is larger than any library or has another length: the
   // message window says why.
-  bool Load_Lib_Files(const std::filesystem::path& path);
+  bool ImportLibraryFile(const std::filesystem::path& path);
 
   // LibraryFile: the category library's, but for the filing, which keeps
   // the program grid's rows.
-  LibraryFileForm FileForm() const override { return Library.FileForm(); }
+  LibraryFileForm Form() const override { return Library.Form(); }
   std::string FileName() const override { return Library.FileName(); }
   bool IsChanged() const override { return Library.IsChanged(); }
   void SetChanged(bool changed) override { Library.SetChanged(changed); }
   void NameFile(const std::string& path, LibraryNaming how) override { Library.NameFile(path, how); }
   std::optional<LibraryFileContents> ReadFile(const std::string& path) override { return Library.ReadFile(path); }
   void Clear() override;
-  LibraryFiling FileRecords(const std::vector<Bytes>& records, LibraryTake how) override;
-  Bytes FileData() const override { return Library.FileData(); }
+  RecordsTaken TakeRecords(const std::vector<Bytes>& records, LibraryTake how) override;
+  Bytes BytesToSave() const override { return Library.BytesToSave(); }
   void ShowCategory(int c);
 
   // File menu. New and Load Library stop when the user answered OK to the

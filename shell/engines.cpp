@@ -147,12 +147,12 @@ Application::Application(std::filesystem::path workingFolder, TimerFactory timer
   mossPhantom_ = std::make_unique<MossPhantomBanks>(*this);
   // The libraries live for the run, whether their windows are loaded or not:
   // a changed one is asked for before the program quits or changes model.
-  windows_.AddQuitQuestion([this] { return programLibrary_->Files().MayQuit(); });
-  windows_.AddQuitQuestion([this] { return combiLibrary_->Files().MayQuit(); });
-  windows_.AddQuitQuestion([this] { return mossLibrary_->Files().MayQuit(); });
-  windows_.AddQuitQuestion([this] { return libraries_->Drums.Files().MayQuit(); });
-  windows_.AddQuitQuestion([this] { return libraries_->Patterns.Files().MayQuit(); });
-  windows_.AddQuitQuestion([this] { return EffectLibrary(*this).Files().MayQuit(); });
+  windows_.AddQuitQuestion([this] { return programLibrary_->FileCommands().MayQuit(); });
+  windows_.AddQuitQuestion([this] { return combiLibrary_->FileCommands().MayQuit(); });
+  windows_.AddQuitQuestion([this] { return mossLibrary_->FileCommands().MayQuit(); });
+  windows_.AddQuitQuestion([this] { return libraries_->Drums.FileCommands().MayQuit(); });
+  windows_.AddQuitQuestion([this] { return libraries_->Patterns.FileCommands().MayQuit(); });
+  windows_.AddQuitQuestion([this] { return EffectLibrary(*this).FileCommands().MayQuit(); });
 }
 
 Application::~Application() { prompts_->CountModalRunsIn(nullptr); }

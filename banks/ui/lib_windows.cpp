@@ -249,7 +249,7 @@ CategoryLibraryWindow::CategoryLibraryWindow(Application& app, bool combi, QWidg
       dragged.clear();
       lib_.SortItOut(records);
     } else if (mime->hasUrls() && !mime->urls().isEmpty()) {
-      lib_.Files().Drop(mime->urls().first().toLocalFile().toStdString());
+      lib_.FileCommands().Drop(mime->urls().first().toLocalFile().toStdString());
     }
     de->acceptProposedAction();
   });

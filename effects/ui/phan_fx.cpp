@@ -332,18 +332,18 @@ void PhanFX::Renumber() {
   }
 }
 
-bool PhanFX::Load_Lib_Files(const std::string& path) { return EffectLibrary(app_).Files().LoadFile(path); }
+bool PhanFX::LoadLibraryFile(const std::string& path) { return EffectLibrary(app_).FileCommands().LoadFile(path); }
 
 void PhanFX::LoadLibrary() {
   if (reText_->isVisible()) return;
-  EffectLibrary(app_).Files().LoadLibrary();
+  EffectLibrary(app_).FileCommands().LoadLibrary();
 }
 
-void PhanFX::NewLibrary() { EffectLibrary(app_).Files().New(); }
+void PhanFX::NewLibrary() { EffectLibrary(app_).FileCommands().New(); }
 
-bool PhanFX::Save() { return EffectLibrary(app_).Files().Save(); }
+bool PhanFX::Save() { return EffectLibrary(app_).FileCommands().Save(); }
 
-bool PhanFX::SaveAs() { return EffectLibrary(app_).Files().SaveAs(); }
+bool PhanFX::SaveAs() { return EffectLibrary(app_).FileCommands().SaveAs(); }
 
 bool PhanFX::LibraryChanged() const { return app_.State().EffectLibrary.Changed; }
 
@@ -741,7 +741,7 @@ bool PhanFX::eventFilter(QObject* watched, QEvent* event) {
       } else {
         // A library dropped over a changed one: the changes are offered a
         // save first, and stay when that save did not happen.
-        EffectLibrary(app_).Files().Drop(path);
+        EffectLibrary(app_).FileCommands().Drop(path);
       }
     } else if (onX) {
       DropOnLibrary(mime);

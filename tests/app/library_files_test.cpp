@@ -27,7 +27,7 @@ namespace fs = std::filesystem;
 class FourByteLibrary : public LibraryFile {
  public:
   explicit FourByteLibrary(Prompts& prompts) : prompts_(prompts) {}
-  LibraryFileForm FileForm() const override { return Form; }
+  LibraryFileForm Form() const override { return Shape; }
   std::string FileName() const override { return Name; }
   bool IsChanged() const override { return Changed; }
   void SetChanged(bool changed) override { Changed = changed; }
@@ -48,8 +48,8 @@ class FourByteLibrary : public LibraryFile {
     return out;
   }
   void Clear() override { Records.clear(); }
-  LibraryFiling FileRecords(const std::vector<Bytes>& records, LibraryTake) override {
-    LibraryFiling out;
+  RecordsTaken TakeRecords(const std::vector<Bytes>& records, LibraryTake) override {
+    RecordsTaken out;
     for (const Bytes& r : records) {
       if (r == "skip") {
         ++out.LeftOut;
@@ -60,13 +60,13 @@ class FourByteLibrary : public LibraryFile {
     }
     return out;
   }
-  Bytes FileData() const override {
+  Bytes BytesToSave() const override {
     Bytes data;
     for (const Bytes& r : Records) data += r;
     return data;
   }
 
-  LibraryFileForm Form{.Extension = "fbl",
+  LibraryFileForm Shape{.Extension = "fbl",
                        .OpenKind = 9,
                        .SaveKind = 10,
                        .NewQuestion = "New?",
@@ -150,7 +150,7 @@ TEST_F(LibraryFileCommandsTest, SaveAsNamesTheLibraryOnlyOnceWritten) {
 // stops them; Cancel goes on without saving; a refused file changes nothing.
 TEST_F(LibraryFileCommandsTest, ASaveThatDidNotHappenStopsWhatWouldReplaceTheChanges) {
   const fs::path other = Write("other.fbl", "wxyz");
-  lib.Form.DropReplaces = true;
+  lib.Shape.DropReplaces = true;
   const struct {
     const char* what;
     std::function<bool()> run;

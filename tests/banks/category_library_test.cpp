@@ -273,11 +273,11 @@ TEST(CategoryLibrary, ImportsBankSysExFilesOfTheModel) {
   const fs::path le = f.dir.path() / "le.syx";
   ASSERT_TRUE(WriteWholeFile(le, leDump(f.app.Profile())));
   ASSERT_EQ(fs::file_size(le), 64960u);
-  EXPECT_FALSE(lib.Load_Lib_Files(le));
+  EXPECT_FALSE(lib.ImportLibraryFile(le));
   EXPECT_EQ(lib.TotalCount(), 128);
 
   LibraryFixture l(kModelTritonLE);
-  EXPECT_TRUE(l.programs().Load_Lib_Files(le));
+  EXPECT_TRUE(l.programs().ImportLibraryFile(le));
   EXPECT_EQ(l.programs().TotalCount(), 128);
 }
 
@@ -286,13 +286,13 @@ TEST(CategoryLibrary, FilesOfOtherLengthsAndEmptyFiles) {
   CategoryLibrary& lib = f.programs();
   const fs::path odd = f.dir.path() / "odd.tlp";
   ASSERT_TRUE(WriteWholeFile(odd, Bytes(541, 'x')));
-  EXPECT_FALSE(lib.Load_Lib_Files(odd));
+  EXPECT_FALSE(lib.ImportLibraryFile(odd));
   EXPECT_EQ(lib.LibraryFileName, "");
   EXPECT_EQ(lib.Caption(), f.app.Profile().ModelName + " Program Library");
 
   const fs::path empty = f.dir.path() / "empty.tlp";
   ASSERT_TRUE(WriteWholeFile(empty, ""));
-  EXPECT_TRUE(lib.Load_Lib_Files(empty));
+  EXPECT_TRUE(lib.ImportLibraryFile(empty));
   EXPECT_EQ(lib.LibraryFileName, empty.string());
   EXPECT_EQ(lib.LibraryChanged, 0);
 
@@ -301,7 +301,7 @@ TEST(CategoryLibrary, FilesOfOtherLengthsAndEmptyFiles) {
   for (int i = 0; i < 128; ++i) bank += f.Program(i, i % 16);
   const fs::path tpb = f.dir.path() / "bank.tpb";
   ASSERT_TRUE(WriteWholeFile(tpb, bank));
-  EXPECT_TRUE(lib.Load_Lib_Files(tpb));
+  EXPECT_TRUE(lib.ImportLibraryFile(tpb));
   EXPECT_EQ(lib.TotalCount(), 128);
 
   // The combination reader takes 128 raw combinations.
@@ -309,7 +309,7 @@ TEST(CategoryLibrary, FilesOfOtherLengthsAndEmptyFiles) {
   for (int i = 0; i < 128; ++i) cbank += f.Combi(i, i % 16);
   const fs::path tcb = f.dir.path() / "bank.tcb";
   ASSERT_TRUE(WriteWholeFile(tcb, cbank));
-  EXPECT_TRUE(f.combis().Load_Lib_Files(tcb));
+  EXPECT_TRUE(f.combis().ImportLibraryFile(tcb));
   EXPECT_EQ(f.combis().TotalCount(), 128);
   EXPECT_EQ(f.combis().Caption(), f.app.Profile().ModelName + " combi Library - " + tcb.string());
 
@@ -326,7 +326,7 @@ TEST(CategoryLibrary, FilesOfOtherLengthsAndEmptyFiles) {
   ASSERT_TRUE(WriteWholeFile(tagged, named));
   f.combis().Clear();
   f.prompts.Messages.clear();
-  EXPECT_TRUE(f.combis().Load_Lib_Files(tagged));
+  EXPECT_TRUE(f.combis().ImportLibraryFile(tagged));
   EXPECT_EQ(f.combis().TotalCount(), 128);
   EXPECT_EQ(f.combis().LibraryFileName, tagged.string());
   EXPECT_TRUE(f.prompts.Messages.empty());
@@ -447,9 +447,9 @@ TEST(CategoryLibrary, NamesSpellingATagSurviveSaveAndLoad) {
   ASSERT_EQ(lib.AddToCategory(withProgram).Result, FilingResult::Filed);
   const std::vector<Bytes> before = {lib.Categories[2][0], lib.Categories[3][0]};
   const fs::path path = f.dir.path() / "tags.tlc";
-  ASSERT_TRUE(WriteWholeFile(path, lib.LibraryFileData()));
+  ASSERT_TRUE(WriteWholeFile(path, lib.BytesToSave()));
   CategoryLibrary back(f.app, CategoryLibraryKind::Combis);
-  ASSERT_TRUE(back.Load_Lib_Files(path));
+  ASSERT_TRUE(back.ImportLibraryFile(path));
   ASSERT_EQ(back.TotalCount(), 2);
   EXPECT_EQ(back.Categories[2][0], before[0]);
   EXPECT_EQ(back.Categories[3][0], before[1]);

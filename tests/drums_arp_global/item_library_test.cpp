@@ -59,18 +59,18 @@ class LibraryTest : public ::testing::Test {
 
 TEST_F(LibraryTest, LoadTakesWholeItemsOnly) {
   Fill(drums(), 2);
-  EXPECT_FALSE(drums().Load_Lib_Files(File("odd.dtl", 113)));
+  EXPECT_FALSE(drums().LoadLibraryFile(File("odd.dtl", 113)));
   EXPECT_EQ(drums().Items.size(), 2u);
   EXPECT_EQ(drums().Caption, "Triton Drum Library");
   const std::string empty = File("empty.dtl", 0);
-  EXPECT_TRUE(drums().Load_Lib_Files(empty));
+  EXPECT_TRUE(drums().LoadLibraryFile(empty));
   EXPECT_TRUE(drums().Items.empty());
   EXPECT_EQ(drums().Caption, "Triton KBD Drum Sound Library - " + empty);
-  EXPECT_TRUE(drums().Load_Lib_Files(File("two.dtl", 224)));
+  EXPECT_TRUE(drums().LoadLibraryFile(File("two.dtl", 224)));
   EXPECT_EQ(drums().Items.size(), 2u);
-  EXPECT_TRUE(patterns().Load_Lib_Files(File("p.ptl", 640)));
+  EXPECT_TRUE(patterns().LoadLibraryFile(File("p.ptl", 640)));
   EXPECT_EQ(patterns().Items.size(), 2u);
-  EXPECT_FALSE(patterns().Load_Lib_Files(File("q.ptl", 112)));
+  EXPECT_FALSE(patterns().LoadLibraryFile(File("q.ptl", 112)));
 }
 
 // Changes not yet saved survive a load that fails: the library keeps its

@@ -36,15 +36,15 @@ TEST(EffectLibraryFile, TheLargestLibrarySavedLoadsAgainAndALargerOneIsNotSaved)
   app.State().EffectLibrary.List.assign(most, Bytes(80, 'L') + Bytes(68, '\x07'));
   const std::string path = (dir.path() / "full.lfx").string();
   lib.NameFile(path, LibraryNaming::Saved);
-  ASSERT_TRUE(lib.Files().Save());
+  ASSERT_TRUE(lib.FileCommands().Save());
   EXPECT_TRUE(prompts.Messages.empty());
   app.State().EffectLibrary.List.clear();
-  ASSERT_TRUE(lib.Files().LoadFile(path));
+  ASSERT_TRUE(lib.FileCommands().LoadFile(path));
   EXPECT_EQ(app.State().EffectLibrary.List.size(), most);
 
   app.State().EffectLibrary.List.push_back(app.State().EffectLibrary.List.front());
   lib.SetChanged(true);
-  EXPECT_FALSE(lib.Files().Save());
+  EXPECT_FALSE(lib.FileCommands().Save());
   ASSERT_EQ(prompts.Messages.size(), 1u);
   EXPECT_EQ(prompts.Messages[0],
             FileTooLargeToSaveMessage(path, (most + 1) * kEffectLibraryRecordSize, kLibraryFileCap));

@@ -59,7 +59,7 @@ TEST_F(MossLibraryTest, LibraryFilesByLength) {
   bank.replace(7 * kMossProgramSize, kMossProgramSize, Moss("High", 20, 7));
   ASSERT_EQ(bank.size(), 77312u);
   const auto bankPath = Write("bank._mb", bank);
-  ASSERT_TRUE(lib.Load_Lib_Files(bankPath));
+  ASSERT_TRUE(lib.ImportLibraryFile(bankPath));
   EXPECT_EQ(Total(), 126u);  // the copy once, category 20 not at all
   EXPECT_EQ(lib.Category(3).front().substr(0, 2), "P3");
   // The program left out is named in a message, and the file does not name
@@ -72,22 +72,22 @@ TEST_F(MossLibraryTest, LibraryFilesByLength) {
   EXPECT_EQ(lib.Caption(), s.app.Profile().ModelName + " Program Library");
 
   // Reading again adds nothing: every record is there already.
-  lib.Load_Lib_Files(bankPath);
+  lib.ImportLibraryFile(bankPath);
   EXPECT_EQ(Total(), 126u);
   EXPECT_EQ(lib.Library.StatusText.find(" Program: "), 0u);
 
   // An empty file only names the library; other lengths change nothing.
   const auto empty = Write("empty._ml", "");
-  EXPECT_TRUE(lib.Load_Lib_Files(empty));
+  EXPECT_TRUE(lib.ImportLibraryFile(empty));
   EXPECT_EQ(lib.Library.LibraryFileName, empty.string());
   for (std::size_t size : {std::size_t{1000}, std::size_t{64960}}) {
     const std::string caption = lib.Caption();
-    EXPECT_FALSE(lib.Load_Lib_Files(Write("odd.syx", Bytes(size, '\x11'))));
+    EXPECT_FALSE(lib.ImportLibraryFile(Write("odd.syx", Bytes(size, '\x11'))));
     EXPECT_EQ(Total(), 126u);
     EXPECT_EQ(lib.Library.LibraryFileName, empty.string());
     EXPECT_EQ(lib.Caption(), caption);
   }
-  EXPECT_FALSE(lib.Load_Lib_Files(s.dir.path() / "missing._ml"));
+  EXPECT_FALSE(lib.ImportLibraryFile(s.dir.path() / "missing._ml"));
 }
 
 TEST_F(MossLibraryTest, PasteAddTakesOnlyMossProgramsOnce) {
@@ -143,7 +143,7 @@ TEST_F(MossLibraryTest, SaveWritesTheCategoriesInOrder) {
 
   // The saved library reads back whole.
   lib.New();
-  ASSERT_TRUE(lib.Load_Lib_Files(other));
+  ASSERT_TRUE(lib.ImportLibraryFile(other));
   EXPECT_EQ(Total(), 3u);
 }
 
@@ -219,14 +219,14 @@ TEST_F(MossLibraryTest, UnsavedChangesAreAskedFor) {
   lib.ImportPrograms();
   EXPECT_EQ(Names(4).size(), 2u);
   EXPECT_EQ(lib.Library.LibraryChanged, 1);
-  EXPECT_TRUE(lib.Files().MayQuit());
+  EXPECT_TRUE(lib.FileCommands().MayQuit());
   EXPECT_EQ(s.prompts.Questions.back(), "Save Program Library? \n" + more.string());
   Bytes data;
   ASSERT_TRUE(ReadWholeFile(more, data));
   EXPECT_EQ(data.size(), 2u * kMossProgramSize);
   EXPECT_EQ(lib.Library.LibraryChanged, 0);
   const auto asked = s.prompts.Questions.size();
-  EXPECT_TRUE(lib.Files().MayQuit());
+  EXPECT_TRUE(lib.FileCommands().MayQuit());
   EXPECT_EQ(s.prompts.Questions.size(), asked);
 }
 

@@ -607,7 +607,7 @@ TEST_F(LibraryFilesTest, ARefusedFileChangesNothingAndSaysWhy) {
     EXPECT_EQ(lib.LibraryChanged, 0);
     Bytes saved;
     ASSERT_TRUE(ReadWholeFile(mine, saved));
-    EXPECT_EQ(saved, lib.LibraryFileData());
+    EXPECT_EQ(saved, lib.BytesToSave());
     EXPECT_EQ(fs::file_size(odd), 541u);
   }
 }

@@ -194,7 +194,7 @@ TEST_P(LibraryCommandsTest, AChangedLibraryIsAskedForOnceBeforeTheProgramGoes) {
 // program quits for another model.
 TEST_P(LibraryCommandsTest, ALibraryWhoseWindowWasNeverLoadedIsSavedAtAModelChange) {
   Change();
-  const Bytes data = Library().FileData();
+  const Bytes data = Library().BytesToSave();
   prompts.SaveAnswers = {SaveAnswer::Save};
   chooser.Answers = {(dir.path() / "kept").string()};
   window->mnuModel[0]->trigger();  // Triton LE
@@ -263,7 +263,7 @@ TEST_P(LibraryCommandsTest, SaveTakesTheExtensionAndRefusesANameOfAnotherKind) {
   EXPECT_TRUE(chooser.Shown.empty());
   Bytes written;
   ASSERT_TRUE(ReadWholeFile(mine, written));
-  EXPECT_EQ(written, Library().FileData());
+  EXPECT_EQ(written, Library().BytesToSave());
 }
 
 INSTANTIATE_TEST_SUITE_P(Libraries, LibraryCommandsTest, ::testing::ValuesIn(kLibraries),
