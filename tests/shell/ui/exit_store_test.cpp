@@ -29,6 +29,7 @@
 #include "app/initial_records.h"
 #include "app/item_names.h"
 #include "app/prompts.h"
+#include "app/ui/value_controls.h"
 #include "app/working_folder.h"
 #include "drums_arp_global/ui/arp_global_install.h"
 #include "drums_arp_global/ui/arp_windows.h"
@@ -214,10 +215,10 @@ TEST_P(ExitStoreQuitTest, OffLineEditsOfKitsPatternsAndGlobalDataAreThereAtTheNe
   });
   EXPECT_EQ(asked, 0);
   LoadWorkingData(next);
-  EXPECT_EQ(next.Image().DrumKits[kKit], kit);
+  EXPECT_TRUE(next.Image().DrumKits[kKit] == kit) << "the kit as edited";
   EXPECT_NE(GetDrumKitName(next.Image(), next.Profile(), kKit).find(kKitName), std::string::npos);
-  EXPECT_EQ(next.Image().Patterns[PatternAt()], pattern);
-  EXPECT_EQ(next.Image().GlobalData, global);
+  EXPECT_TRUE(next.Image().Patterns[PatternAt()] == pattern) << "the pattern as edited";
+  EXPECT_TRUE(next.Image().GlobalData == global) << "the global data as edited";
   EXPECT_EQ(next.Profile().ProgramCategoryNames[4], "Voices          ");
 }
 
