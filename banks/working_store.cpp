@@ -343,49 +343,84 @@ bool SaveGlobalToStore(Application& app) {
 
 namespace {
 
-// The bank files of the store with what the image holds for them: program
-// and combination banks, then the EXB banks on the models that have them.
-std::vector<std::pair<fs::path, Bytes>> BankStoreFiles(const fs::path& folder, const ModelProfile& p,
-                                                       const TritonImage& image) {
-  std::vector<std::pair<fs::path, Bytes>> files;
+// One file of the store with what the image holds for it, and the part of
+// the image it keeps, in words.
+struct StoreFile {
+  fs::path Path;
+  Bytes Data;
+  const char* Part;
+  // Records cut from a kit or pattern file the readers take, joined as the
+  // store writes them (null: the file's bytes count as they are).
+  bool (*Records)(std::string_view, const ModelProfile&, std::vector<Bytes>&) = nullptr;
+};
+
+std::vector<StoreFile> StoreFiles(const fs::path& folder, const ModelProfile& p, const TritonImage& image) {
+  std::vector<StoreFile> files;
   for (int n = 0; n < p.ProgramBankCount; ++n)
-    files.emplace_back(ProgramBankStorePath(folder, p, n), ProgramBankData(p, image, n));
+    files.push_back({ProgramBankStorePath(folder, p, n), ProgramBankData(p, image, n), "the program banks", nullptr});
   for (int n = 0; n < p.CombiBankCount; ++n)
-    files.emplace_back(CombiBankStorePath(folder, p, n), CombiBankData(p, image, n));
+    files.push_back({CombiBankStorePath(folder, p, n), CombiBankData(p, image, n), "the combination banks", nullptr});
   for (int i = 0; i < p.ExbBankCount; ++i) {
     const int bank = ExbProgramImageBank(p, i);
-    if (bank >= 0) files.emplace_back(ExbProgramStorePath(folder, p, i), ProgramBankData(p, image, bank));
+    if (bank >= 0)
+      files.push_back(
+          {ExbProgramStorePath(folder, p, i), ProgramBankData(p, image, bank), "the EXB program banks", nullptr});
   }
   for (int i = 0; i < p.ExbBankCount; ++i) {
     const int bank = ExbCombiImageBank(p, i);
-    if (bank >= 0) files.emplace_back(ExbCombiStorePath(folder, p, i), CombiBankData(p, image, bank));
+    if (bank >= 0)
+      files.push_back(
+          {ExbCombiStorePath(folder, p, i), CombiBankData(p, image, bank), "the EXB combination banks", nullptr});
   }
+  files.push_back({DrumKitStorePath(folder, p), DrumKitBankData(p, image), "the drum kits", ParseDrumKitBankFile});
+  files.push_back({PatternStorePath(folder, p), PatternBankData(p, image), "the patterns", ParsePatternBankFile});
+  files.push_back({GlobalStorePath(folder, p), FitGlobalData(p, image.GlobalData), "the global data", nullptr});
   return files;
+}
+
+// The folder is this program's alone while it runs: a file that already
+// holds the data is the one loaded or last written.
+bool StoreHolds(const StoreFile& f, const ModelProfile& p) {
+  Bytes now;
+  if (!f.Records) return ReadFileOfSize(f.Path, now, f.Data.size()) && now == f.Data;
+  std::vector<Bytes> records;
+  if (!ReadFileText(f.Path, now) || !f.Records(now, p, records)) return false;
+  std::size_t at = 0;
+  for (const Bytes& r : records) {
+    if (f.Data.compare(at, r.size(), r) != 0) return false;
+    at += r.size();
+  }
+  return at == f.Data.size();
 }
 
 }  // namespace
 
-bool SaveChangedBanksToStore(const fs::path& folder, const ModelProfile& p, const TritonImage& image,
-                             std::string* error) {
-  const auto files = BankStoreFiles(folder, p, image);
-  std::vector<WholeFile> changed;
-  for (const auto& [path, data] : files) {
-    // The folder is this program's alone while it runs: a file that already
-    // holds the data is the one loaded or last written.
-    Bytes now;
-    if (ReadFileOfSize(path, now, data.size()) && now == data) continue;
-    changed.push_back(WholeFile{path, data});
-  }
+bool SaveChangedStoreFiles(const fs::path& folder, const ModelProfile& p, const TritonImage& image,
+                           StoreWriteFailure* failure) {
+  const std::vector<StoreFile> files = StoreFiles(folder, p, image);
+  std::vector<const StoreFile*> changed;
+  std::vector<WholeFile> writes;
+  for (const StoreFile& f : files)
+    if (!StoreHolds(f, p)) {
+      changed.push_back(&f);
+      writes.push_back(WholeFile{f.Path, f.Data});
+    }
   std::string why;
-  const std::vector<bool> written = WriteWholeFiles(changed, &why);
-  if (!why.empty()) AddError(error, why);
-  return std::find(written.begin(), written.end(), false) == written.end();
+  const std::vector<bool> written = WriteWholeFiles(writes, &why);
+  bool ok = true;
+  for (std::size_t i = 0; i < written.size(); ++i) {
+    if (written[i]) continue;
+    ok = false;
+    if (!failure) continue;
+    std::vector<std::string>& parts = failure->Parts;
+    if (std::find(parts.begin(), parts.end(), changed[i]->Part) == parts.end()) parts.push_back(changed[i]->Part);
+  }
+  if (failure && !why.empty()) AddError(&failure->Why, why);
+  return ok;
 }
 
-bool SaveBanksAtExit(Application& app) {
-  return SaveReporting(app, [](const fs::path& f, const ModelProfile& p, const TritonImage& i, std::string* e) {
-    return SaveChangedBanksToStore(f, p, i, e);
-  });
+bool SaveStoreAtExit(Application& app, StoreWriteFailure* failure) {
+  return SaveChangedStoreFiles(app.WorkingFolder(), StoreModel(app), app.Image(), failure);
 }
 
 // --- Sample name lists ----------------------------------------------------------

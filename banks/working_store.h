@@ -115,16 +115,29 @@ bool SavePatternToStore(Application& app, int n);
 bool SaveAllDrumKitsToStore(Application& app);
 bool SaveAllPatternsToStore(Application& app);
 bool SaveGlobalToStore(Application& app);
-// The bank files of the store (program and combination banks, then the EXB
-// banks on the models that have them) whose contents differ from the image:
-// only those are written, all together (WriteWholeFiles). A bank that came
-// from initial records at start has no file of its contents yet, so the
-// first exit writes it.
-bool SaveChangedBanksToStore(const std::filesystem::path& folder, const ModelProfile& p, const TritonImage& image,
-                             std::string* error = nullptr);
-// The exit write: SaveChangedBanksToStore for the store of the model set up
-// at start; one message lists every file not written.
-bool SaveBanksAtExit(Application& app);
+// What the exit write could not write: the parts of the image that did not
+// reach the store ("the program banks", "the drum kits", ...) and one line per
+// file that failed, naming the file and why.
+struct StoreWriteFailure {
+  std::vector<std::string> Parts;
+  std::string Why;
+  bool Empty() const { return Parts.empty(); }
+};
+
+// The files of the store whose contents differ from the image: program and
+// combination banks, the EXB banks on the models that have them, the user
+// drum kits, the user patterns and the global data. Only those are written,
+// all together (WriteWholeFiles), each whole; a store that already holds the
+// image is left alone. A kit or pattern file in another form the readers take
+// (a bank dump, the shorter kit bank) counts by the records it holds. A part
+// that came from initial records at start has no file of its contents yet, so
+// the first exit writes it. False when a file could not be written; `failure`
+// then says which.
+bool SaveChangedStoreFiles(const std::filesystem::path& folder, const ModelProfile& p, const TritonImage& image,
+                           StoreWriteFailure* failure = nullptr);
+// The exit write: SaveChangedStoreFiles for the store of the model set up at
+// start. Shows nothing: the exit asks whether to quit anyway.
+bool SaveStoreAtExit(Application& app, StoreWriteFailure* failure = nullptr);
 
 // --- Sample name lists ---------------------------------------------------------
 

@@ -208,10 +208,7 @@ void PrepareFolder(const fs::path& folder, bool later = false) {
   LoadWorkingData(app);
   app.Config().FirstRunDone = later ? 1 : 0;
   app.WriteSettingsFile();
-  SaveBanksAtExit(app);
-  SaveAllDrumKitsToStore(app);
-  SaveAllPatternsToStore(app);
-  SaveGlobalToStore(app);
+  SaveStoreAtExit(app);
   WriteGmBankFile(folder);
 }
 
@@ -233,15 +230,16 @@ void BM_StoreWrittenAtExit(benchmark::State& state) {
   Application app(folder.path, {}, &prompts);
   app.ChooseModel(kModelTriton, false);
   LoadWorkingData(app);
-  // The exit write writes only the banks that changed: one program of bank A
-  // is changed before each write, so each iteration writes and syncs a bank.
+  // The exit write writes only the store files that changed: one program of
+  // bank A is changed before each write, so each iteration writes and syncs a
+  // bank.
   int n = 0;
   for (auto _ : state) {
     state.PauseTiming();
     Bytes& program = app.Image().Program(0, 0);
     if (!program.empty()) program[0] = static_cast<char>('A' + (n++ % 26));
     state.ResumeTiming();
-    if (!SaveBanksAtExit(app)) return state.SkipWithError("store not written");
+    if (!SaveStoreAtExit(app)) return state.SkipWithError("store not written");
   }
 }
 BENCHMARK(BM_StoreWrittenAtExit)->Unit(benchmark::kMillisecond);

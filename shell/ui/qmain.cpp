@@ -427,8 +427,10 @@ void Qmain::Activate() {
 }
 
 void Qmain::ChooseModel(int index) {
-  // The program quits for the new model: changed work is asked for first.
-  if (!app_.Windows().MayQuit()) {
+  // The program quits for the new model: changed work is asked for first,
+  // and the store is written while every window is still there, so that a
+  // store that could not be written can still keep the program running.
+  if (!app_.Windows().MayQuit() || !SaveStoreOrAskToQuit(app_, WindowExitSteps())) {
     const int entry = ModelMenuEntryOf(app_.Profile().ModelCode, app_.Profile().IsExtreme);
     for (int i = 0; i < static_cast<int>(mnuModel.size()); ++i) mnuModel[static_cast<std::size_t>(i)]->setChecked(i == entry);
     return;
@@ -459,31 +461,52 @@ void Qmain::RefreshStatusLine() {
   if (pbar->value() != v) pbar->setValue(v);
 }
 
+ExitSteps Qmain::WindowExitSteps() {
+  ExitSteps steps = CoreExitSteps(app_);
+  steps.RecordWindowPlacement = [this] {
+    Settings& c = app_.Config();
+    const QRect g = normalGeometry();
+    c.WindowTop = g.top() * kTwipsPerPixel;
+    c.WindowLeft = g.left() * kTwipsPerPixel;
+    c.WindowWidth = g.width() * kTwipsPerPixel;
+    c.WindowHeight = g.height() * kTwipsPerPixel;
+  };
+  steps.BusyPointer = [](bool busy) {
+    if (busy)
+      QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+      QApplication::restoreOverrideCursor();
+  };
+  return steps;
+}
+
 void Qmain::closeEvent(QCloseEvent* event) {
-  // Windows holding changed work ask first; Cancel keeps the program running.
-  if (!exited_ && !quitAsked_ && !app_.Windows().MayQuit()) {
+  // A close while the exit's own questions are up waits for their answers.
+  if (exiting_) {
     event->ignore();
     return;
   }
   if (!exited_) {
-    exited_ = true;
-    ExitSteps steps = CoreExitSteps(app_);
-    steps.RecordWindowPlacement = [this] {
-      Settings& c = app_.Config();
-      const QRect g = normalGeometry();
-      c.WindowTop = g.top() * kTwipsPerPixel;
-      c.WindowLeft = g.left() * kTwipsPerPixel;
-      c.WindowWidth = g.width() * kTwipsPerPixel;
-      c.WindowHeight = g.height() * kTwipsPerPixel;
-    };
-    steps.BusyPointer = [](bool busy) {
-      if (busy)
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-      else
-        QApplication::restoreOverrideCursor();
-    };
+    exiting_ = true;
+    // Windows holding changed work ask first; Cancel keeps the program running.
+    if (!quitAsked_ && !app_.Windows().MayQuit()) {
+      exiting_ = false;
+      event->ignore();
+      return;
+    }
+    ExitSteps steps = WindowExitSteps();
+    // A model change wrote the store before it closed the windows.
+    if (quitAsked_) steps.SaveStore = nullptr;
     statusTimer_->stop();
-    RunExitSequence(app_, steps);
+    const bool ran = RunExitSequence(app_, steps);
+    exiting_ = false;
+    if (!ran) {
+      // The store could not be written and the user stays.
+      statusTimer_->start();
+      event->ignore();
+      return;
+    }
+    exited_ = true;
   }
   event->accept();
   if (EndProgram) EndProgram();

@@ -100,6 +100,8 @@ class Qmain : public QMainWindow, public ManagedWindow {
   void BuildStatusLine();
   void BuildTipsPanel();
   void TogglePiano();
+  // The exit steps with this window's placement and busy pointer.
+  ExitSteps WindowExitSteps();
 
   Application& app_;
   MainCommands& commands_;
@@ -110,8 +112,10 @@ class Qmain : public QMainWindow, public ManagedWindow {
   std::map<QString, QAction*> buttons_;
   QTimer* statusTimer_ = nullptr;
   bool exited_ = false;
-  // The changed work was asked for already (a model change): closing asks
-  // nothing more.
+  // The exit runs (its questions may be up).
+  bool exiting_ = false;
+  // The changed work was asked for and the store written already (a model
+  // change): closing asks and writes nothing more.
   bool quitAsked_ = false;
   std::vector<std::pair<QAction*, std::function<bool()>>> availability_;
   int registryListener_ = 0;

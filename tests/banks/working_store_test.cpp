@@ -267,25 +267,33 @@ TEST(WorkingStore, ApplicationWritesUnderTheStartModelAndReportsFailures) {
   prompts.Messages.clear();
   // An identity reply from an LE later in the run does not move the store.
   app.ChooseModel(kModelTritonLE, false);
-  ASSERT_TRUE(SaveBanksAtExit(app));
-  ASSERT_TRUE(SaveGlobalToStore(app));
+  ASSERT_TRUE(SaveStoreAtExit(app));
   EXPECT_TRUE(fs::exists(dir.path() / "tstprg5.dat"));
   EXPECT_EQ(fs::file_size(dir.path() / "tstprg5.dat"), 77312u);
   EXPECT_TRUE(fs::exists(dir.path() / "tstexp06.dat"));
   EXPECT_EQ(fs::file_size(dir.path() / "tstglb.dat"), 870u);
+  EXPECT_EQ(fs::file_size(dir.path() / "tstdrk.dat"), 592128u);
   EXPECT_FALSE(fs::exists(dir.path() / "tleprg0.dat"));
+  EXPECT_FALSE(fs::exists(dir.path() / "tleglb.dat"));
   EXPECT_TRUE(prompts.Messages.empty());
 
-  // A folder that cannot be written: the old files stay, one message says so.
+  // A folder that cannot be written: the old files stay, and the failure
+  // names what did not reach the store and every file, with why.
   Bytes before;
   ASSERT_TRUE(ReadWholeFile(dir.path() / "tstprg0.dat", before));
   app.Image().Program(0, 0) = PatternedRecord(540, 1);
   app.Image().Combi(ExbCombiImageBank(StoreModel(app), 6), 0) = PatternedRecord(448, 1);
+  app.Image().DrumKits[100] = PatternedRecord(4112, 100);
   EXPECT_TRUE(test::RunWithReadOnlyFolder(dir.path(), [&] {
-    prompts.Messages.clear();
-    return !SaveBanksAtExit(app) && prompts.Messages.size() == 1 &&
-           prompts.Messages[0].find("tstprg0.dat") != std::string::npos &&
-           prompts.Messages[0].find("tstexc06.dat") != std::string::npos;
+    StoreWriteFailure failure;
+    const bool ok = SaveStoreAtExit(app, &failure);
+    return !ok && prompts.Messages.empty() &&
+           failure.Parts ==
+               std::vector<std::string>{"the program banks", "the EXB combination banks", "the drum kits"} &&
+           failure.Why.find("tstprg0.dat: Permission denied") != std::string::npos &&
+           failure.Why.find("tstexc06.dat: Permission denied") != std::string::npos &&
+           failure.Why.find("tstdrk.dat: Permission denied") != std::string::npos &&
+           failure.Why.find("tstprg1.dat") == std::string::npos;
   }));
   Bytes after;
   ASSERT_TRUE(ReadWholeFile(dir.path() / "tstprg0.dat", after));
@@ -356,7 +364,7 @@ TEST(WorkingStore, DamagedStoreFilesAreKeptAsBadAndNamedOnce) {
   for (const fs::path& f : {bank1, combi0, exb0}) EXPECT_NE(named[0].find(f.filename().string()), std::string::npos);
 
   // The exit write makes new files; the kept ones stay as they were.
-  ASSERT_TRUE(SaveBanksAtExit(app));
+  ASSERT_TRUE(SaveStoreAtExit(app));
   ASSERT_TRUE(ReadWholeFile(dir.path() / (bank1.filename().string() + ".bad"), kept));
   EXPECT_EQ(kept, truncated);
   EXPECT_EQ(fs::file_size(bank1), static_cast<std::uintmax_t>(static_cast<std::size_t>(BankDataSize(ProgramBankRecordSize(p, 1)))));
@@ -369,26 +377,39 @@ std::vector<std::string> Temporaries(const fs::path& folder) {
   return names;
 }
 
-// The exit write writes only the bank files whose contents changed: a bank
-// received in the run, and a bank that came from initial records because its
-// file was damaged. The others keep their files and modification times.
-TEST(WorkingStore, TheExitWriteWritesOnlyTheBanksThatChanged) {
+// The exit write writes only the store files whose contents changed: a bank
+// received in the run, a bank that came from initial records because its
+// file was damaged, and drum kits, patterns and global data changed in the
+// editor by any road. The others keep their files and modification times.
+TEST(WorkingStore, TheExitWriteWritesOnlyTheFilesThatChanged) {
   test::TempDir dir;
   std::vector<fs::path> files;
   {
     Application app(dir.path());
     app.ChooseModel(kModelTriton, false);
     LoadWorkingStore(app);
-    ASSERT_TRUE(SaveBanksAtExit(app));  // the first exit writes the whole store
+    ASSERT_TRUE(SaveStoreAtExit(app));  // the first exit writes the whole store
     const ModelProfile& p = app.Profile();
     for (int n = 0; n < p.ProgramBankCount; ++n) files.push_back(ProgramBankStorePath(dir.path(), p, n));
     for (int n = 0; n < p.CombiBankCount; ++n) files.push_back(CombiBankStorePath(dir.path(), p, n));
+    files.push_back(DrumKitStorePath(dir.path(), p));
+    files.push_back(PatternStorePath(dir.path(), p));
+    files.push_back(GlobalStorePath(dir.path(), p));
   }
   for (const fs::path& f : files) ASSERT_TRUE(fs::exists(f)) << f;
   const fs::path received = dir.path() / "tkbprg2.dat", damaged = dir.path() / "tkbcmb1.dat";
   ASSERT_TRUE(WriteWholeFile(damaged, "cut short"));
   const auto old = fs::file_time_type::clock::now() - std::chrono::hours(1);
-  for (const fs::path& f : files) fs::last_write_time(f, old);
+  auto age = [&] {
+    for (const fs::path& f : files) fs::last_write_time(f, old);
+  };
+  auto written = [&] {
+    std::vector<std::string> names;
+    for (const fs::path& f : files)
+      if (fs::last_write_time(f) != old) names.push_back(f.filename().string());
+    return names;
+  };
+  age();
 
   RecordingPrompts prompts;
   Application app(dir.path(), {}, &prompts);
@@ -397,9 +418,8 @@ TEST(WorkingStore, TheExitWriteWritesOnlyTheBanksThatChanged) {
   Bytes bank;
   for (int k = 0; k < 128; ++k) bank += PatternedRecord(540, k);
   app.Receive().Receivers().StoreProgramBank(2, bank);
-  ASSERT_TRUE(SaveBanksAtExit(app));
-  for (const fs::path& f : files)
-    EXPECT_EQ(fs::last_write_time(f) != old, f == received || f == damaged) << f.filename();
+  ASSERT_TRUE(SaveStoreAtExit(app));
+  EXPECT_EQ(written(), (std::vector<std::string>{"tkbprg2.dat", "tkbcmb1.dat"}));
   Bytes text;
   ASSERT_TRUE(ReadWholeFile(received, text));
   EXPECT_EQ(text, bank);
@@ -407,14 +427,72 @@ TEST(WorkingStore, TheExitWriteWritesOnlyTheBanksThatChanged) {
   EXPECT_TRUE(Temporaries(dir.path()).empty());
 
   // Nothing changed since: nothing is written.
-  for (const fs::path& f : files) fs::last_write_time(f, old);
-  ASSERT_TRUE(SaveBanksAtExit(app));
-  for (const fs::path& f : files) EXPECT_EQ(fs::last_write_time(f), old) << f.filename();
+  age();
+  ASSERT_TRUE(SaveStoreAtExit(app));
+  EXPECT_TRUE(written().empty());
+
+  // A kit, a pattern and the global data changed in the editor only: their
+  // three files are written whole and load back.
+  const ModelProfile& p = app.Profile();
+  app.Image().DrumKits[5] = PatternedRecord(4112, 5);
+  app.Image().Patterns[static_cast<std::size_t>(p.FirstUserPattern + 3)] = PatternedRecord(320, 3);
+  rec::Set(app.Image().GlobalData, 1, 200);
+  ASSERT_TRUE(SaveStoreAtExit(app));
+  EXPECT_EQ(written(), (std::vector<std::string>{"tkbdrk.dat", "tkbarp.dat", "tkbglb.dat"}));
+  ModelProfile p2 = Profile(kModelTriton);
+  Loaded next;
+  LoadAll(dir.path(), p2, next);
+  EXPECT_TRUE(next.result.DrumKits && next.result.Patterns && next.result.Global);
+  EXPECT_EQ(next.image.DrumKits[5], PatternedRecord(4112, 5));
+  EXPECT_EQ(next.image.Patterns[static_cast<std::size_t>(p.FirstUserPattern + 3)], PatternedRecord(320, 3));
+  EXPECT_EQ(next.image.GlobalData, app.Image().GlobalData);
+
+  // A kit or pattern file in the other forms the readers take (a bank dump)
+  // holding what the editor holds is left as it is.
+  ASSERT_TRUE(WriteWholeFile(files[files.size() - 3], BuildDrumKitBankFile(p, app.Image(), true)));
+  ASSERT_TRUE(WriteWholeFile(files[files.size() - 2], BuildPatternBankFile(p, app.Image(), true)));
+  age();
+  ASSERT_TRUE(SaveStoreAtExit(app));
+  EXPECT_TRUE(written().empty());
+  // A record that differs is written, in the store's own form.
+  app.Image().DrumKits[6] = PatternedRecord(4112, 6);
+  ASSERT_TRUE(SaveStoreAtExit(app));
+  EXPECT_EQ(written(), std::vector<std::string>{"tkbdrk.dat"});
+  EXPECT_EQ(fs::file_size(files[files.size() - 3]), static_cast<std::uintmax_t>(DrumKitStoreSize(p)));
+}
+
+// On the models whose store keeps more kits than a drum kit bank file holds,
+// an older file of the bank's size is taken as it is while the kits past it
+// stay empty.
+TEST(WorkingStore, AnOlderShortKitFileIsKeptUntilAKitPastItChanges) {
+  test::TempDir dir;
+  RecordingPrompts prompts;
+  Application app(dir.path(), {}, &prompts);
+  app.ChooseModel(kModelTritonStudio, false);
+  const ModelProfile& p = app.Profile();
+  ASSERT_GT(DrumKitStoreSize(p), p.DrumKitBankSize);
+  Bytes older;
+  for (int k = 0; k < 64; ++k) older += PatternedRecord(4112, 1000 + k);
+  ASSERT_EQ(static_cast<int>(older.size()), p.DrumKitBankSize);
+  const fs::path kits = DrumKitStorePath(dir.path(), p);
+  ASSERT_TRUE(WriteWholeFile(kits, older));
+  LoadExbBanksFromStore(app.WorkingFolder(), app.Profile(), app.Image());
+  LoadWorkingStore(app);
+  ASSERT_EQ(app.Image().DrumKits[63], PatternedRecord(4112, 1063));
+  ASSERT_TRUE(SaveStoreAtExit(app));
+  Bytes text;
+  ASSERT_TRUE(ReadWholeFile(kits, text));
+  EXPECT_EQ(text, older);
+  app.Image().DrumKits[100] = PatternedRecord(4112, 100);
+  ASSERT_TRUE(SaveStoreAtExit(app));
+  ASSERT_TRUE(ReadWholeFile(kits, text));
+  ASSERT_EQ(static_cast<int>(text.size()), DrumKitStoreSize(p));
+  EXPECT_EQ(text.substr(0, older.size()), older);
+  EXPECT_EQ(rec::Mid(text, 1 + 100 * 4112, 4112), PatternedRecord(4112, 100));
 }
 
 // A file-size limit (ulimit -f) met by the exit write is a write error like
-// a full disk: the program goes on, names the files, and the old files stay
-// whole. Run in a child process, which alone gets the limit.
+// a full disk: the write names the files, and the old files stay whole. Run in a child process, which alone gets the limit.
 TEST(WorkingStore, AFileSizeLimitIsReportedLikeAFullDisk) {
   test::TempDir dir;
   Bytes before;
@@ -422,7 +500,7 @@ TEST(WorkingStore, AFileSizeLimitIsReportedLikeAFullDisk) {
     Application app(dir.path());
     app.ChooseModel(kModelTriton, false);
     LoadWorkingStore(app);
-    ASSERT_TRUE(SaveBanksAtExit(app));
+    ASSERT_TRUE(SaveStoreAtExit(app));
     ASSERT_TRUE(ReadWholeFile(dir.path() / "tkbprg0.dat", before));
   }
   const pid_t child = ::fork();
@@ -437,15 +515,17 @@ TEST(WorkingStore, AFileSizeLimitIsReportedLikeAFullDisk) {
     prompts.Messages.clear();
     app.Image().Program(0, 0) = PatternedRecord(540, 1);
     int rc = 0;
-    if (SaveBanksAtExit(app)) rc |= 1;
-    if (prompts.Messages.size() != 1 || prompts.Messages[0].find("tkbprg0.dat: File too large") == std::string::npos)
+    StoreWriteFailure failure;
+    if (SaveStoreAtExit(app, &failure)) rc |= 1;
+    if (failure.Parts != std::vector<std::string>{"the program banks"} ||
+        failure.Why.find("tkbprg0.dat: File too large") == std::string::npos)
       rc |= 2;
     ::_exit(rc);
   }
   int status = 0;
   ASSERT_EQ(::waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
-  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the write reported success, 2: the message";
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the write reported success, 2: what it names";
   Bytes after;
   ASSERT_TRUE(ReadWholeFile(dir.path() / "tkbprg0.dat", after));
   EXPECT_EQ(after, before);

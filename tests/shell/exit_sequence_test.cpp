@@ -8,6 +8,7 @@
 
 #include "app/application.h"
 #include "app/file_io.h"
+#include "app/prompts.h"
 #include "app/settings.h"
 #include "app/working_folder.h"
 #include "shell/exit_sequence.h"
@@ -32,14 +33,14 @@ TEST(ExitSequence, NotesOffSettingsStoreWindowsPortsInThatOrder) {
   ExitSteps steps = CoreExitSteps(app);
   steps.RecordWindowPlacement = [&] { log.push_back("Placement"); };
   steps.BusyPointer = [&](bool busy) { log.push_back(busy ? "Busy" : "Idle"); };
-  const auto store = steps.SaveBanksToStore;
-  steps.SaveBanksToStore = [&] {
+  const auto store = steps.SaveStore;
+  steps.SaveStore = [&] {
     log.push_back(fs::exists(dir.path() / "pelmoranth.ini") ? "Store (settings written)" : "Store");
-    store();
+    return store();
   };
   steps.CloseMidiSetupAndPorts = [&] { log.push_back("Ports"); };
   app.State().Edit.CurrentMode = 4;
-  RunExitSequence(app, steps);
+  EXPECT_TRUE(RunExitSequence(app, steps));
 
   std::vector<std::string> expected;
   for (int ch = 0; ch < 16; ++ch) expected.push_back("NotesOff " + std::to_string(ch));
@@ -58,6 +59,55 @@ TEST(ExitSequence, NotesOffSettingsStoreWindowsPortsInThatOrder) {
   EXPECT_EQ(back.CurrentMode, 4);
   EXPECT_TRUE(fs::exists(dir.path() / "tkbprg5.dat"));
   EXPECT_TRUE(fs::exists(dir.path() / "tkbcmb3.dat"));
+  EXPECT_TRUE(fs::exists(dir.path() / "tkbdrk.dat"));
+  EXPECT_TRUE(fs::exists(dir.path() / "tkbarp.dat"));
+  EXPECT_TRUE(fs::exists(dir.path() / "tkbglb.dat"));
+}
+
+// A store that could not be written stops the exit before any window
+// closes: the question names what was not written and why, with the pointer
+// back; Cancel keeps everything, OK goes on with the exit.
+TEST(ExitSequence, AStoreNotWrittenAsksWhetherToQuitAnyway) {
+  test::TempDir dir;
+  RecordingPrompts prompts;
+  Application app(dir.path(), TimerFactory{}, &prompts);
+  app.ChooseModel(kModelTriton, false);
+  test::FakeWindowSet windows(app.Windows(), true);
+  auto& log = windows.Log.Calls;
+  ExitSteps steps = CoreExitSteps(app);
+  steps.BusyPointer = [&](bool busy) { log.push_back(busy ? "Busy" : "Idle"); };
+  steps.SaveStore = [&] {
+    log.push_back("Store");
+    StoreWriteFailure failure;
+    failure.Parts = {"the drum kits", "the patterns", "the global data"};
+    failure.Why = "Cannot write /w/tkbdrk.dat: No space left on device";
+    return failure;
+  };
+  prompts.WhileUp = [&] { log.push_back("Asked"); };
+  steps.CloseMidiSetupAndPorts = [&] { log.push_back("Ports"); };
+
+  prompts.Answers = {false};
+  EXPECT_FALSE(RunExitSequence(app, steps));
+  EXPECT_EQ(log, (std::vector<std::string>{"Busy", "Store", "Idle", "Asked"}));
+  ASSERT_EQ(prompts.Questions.size(), 1u);
+  EXPECT_EQ(prompts.Questions[0],
+            "The drum kits, the patterns and the global data could not be written to the working folder.\n\n"
+            "Cannot write /w/tkbdrk.dat: No space left on device\n\n"
+            "Quit anyway? Their changes since they were last written are then lost.\n"
+            "Cancel keeps the program running with everything as it is.");
+  EXPECT_TRUE(app.Windows().IsOpen(WindowId::BANKS_Prg));
+  EXPECT_NE(app.Windows().Loaded(WindowId::BANKS_Prg), nullptr);
+
+  log.clear();
+  prompts.Answers = {true};
+  EXPECT_TRUE(RunExitSequence(app, steps));
+  ASSERT_GE(log.size(), 6u);
+  EXPECT_EQ(std::vector<std::string>(log.begin(), log.begin() + 5),
+            (std::vector<std::string>{"Busy", "Store", "Idle", "Asked", "Busy"}));
+  EXPECT_EQ(log[5], "Unload CmbArr");
+  EXPECT_EQ(log[log.size() - 2], "Ports");
+  EXPECT_EQ(log.back(), "Idle");
+  EXPECT_EQ(app.Windows().Loaded(WindowId::BANKS_Prg), nullptr);
 }
 
 TEST(ExitSequence, TheStoreBelongsToTheModelSetUpAtStart) {
@@ -68,7 +118,7 @@ TEST(ExitSequence, TheStoreBelongsToTheModelSetUpAtStart) {
   LoadWorkingData(app);
   // The model menu chooses the Triton LE for the next start.
   app.ChooseModel(kModelTritonLE, false);
-  RunExitSequence(app, CoreExitSteps(app));
+  EXPECT_TRUE(RunExitSequence(app, CoreExitSteps(app)));
   for (int n = 0; n < 6; ++n) EXPECT_TRUE(fs::exists(dir.path() / ("tstprg" + std::to_string(n) + ".dat"))) << n;
   for (int n = 0; n < 5; ++n) EXPECT_TRUE(fs::exists(dir.path() / ("tstcmb" + std::to_string(n) + ".dat"))) << n;
   EXPECT_EQ(fs::file_size(dir.path() / "tstprg0.dat"), 128u * 540u);
@@ -92,7 +142,7 @@ TEST(ExitSequence, AnExitThatChangedNothingLeavesTheSettingsFileAlone) {
     RunEntryProcedure(app, [] { return ModelChoiceOfButton(2); });
     LoadWorkingData(app);
     if (during) during(app);
-    RunExitSequence(app, CoreExitSteps(app));
+    EXPECT_TRUE(RunExitSequence(app, CoreExitSteps(app)));
     for (const std::string& m : prompts.Messages) EXPECT_EQ(m.find("settings"), std::string::npos) << m;
   };
   auto inode = [&] {

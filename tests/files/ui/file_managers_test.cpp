@@ -456,7 +456,7 @@ TEST_F(FileManagersTest, AShortProgramBankIsSentAndSavedByItsOwnRecordSize) {
   ASSERT_EQ(saved.size(), 69120u);
   EXPECT_EQ(saved.substr(0, programs.size()), programs);
 
-  ASSERT_TRUE(SaveBanksAtExit(app));
+  ASSERT_TRUE(SaveStoreAtExit(app));
   Bytes stored;
   ASSERT_TRUE(ReadWholeFile(dir.path() / "tstprg1.dat", stored));
   EXPECT_EQ(stored.substr(0, programs.size()), programs);
@@ -498,7 +498,7 @@ TEST_F(FileManagersTest, AShortCombiBankIsSentAndSavedWithInitialCombinations) {
   EXPECT_EQ(saved.substr(0, combis.size()), combis);
   EXPECT_EQ(saved.substr(127 * 448), initial);
 
-  ASSERT_TRUE(SaveBanksAtExit(app));
+  ASSERT_TRUE(SaveStoreAtExit(app));
   Bytes stored;
   ASSERT_TRUE(ReadWholeFile(dir.path() / "tstcmb1.dat", stored));
   EXPECT_EQ(stored.substr(0, combis.size()), combis);

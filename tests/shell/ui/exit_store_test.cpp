@@ -1,0 +1,316 @@
+// The working store at the program's quit, through the main window: drum
+// kits, patterns and global data edited off-line in their windows reach the
+// store at Ctrl+Q or the close box and are there at the next start; a quit
+// that changed nothing writes nothing; a store that cannot be written asks
+// whether to quit anyway before any window closes, and Cancel keeps the
+// program running with everything as it was.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "app/application.h"
+#include "app/file_io.h"
+#include "app/initial_records.h"
+#include "app/item_names.h"
+#include "app/prompts.h"
+#include "app/ui/value_controls.h"
+#include "app/working_folder.h"
+#include "drums_arp_global/ui/arp_global_install.h"
+#include "drums_arp_global/ui/arp_windows.h"
+#include "drums_arp_global/ui/drum_windows.h"
+#include "drums_arp_global/ui/global_windows.h"
+#include "drums_arp_global/ui/pattern_windows.h"
+#include "shell/exit_sequence.h"
+#include "shell/main_commands.h"
+#include "shell/startup.h"
+#include "shell/ui/qmain.h"
+#include "shell/ui/window_hooks.h"
+#include "support/read_only_folder.h"
+#include "support/ui/routed_keys.h"
+#include "support/test_paths.h"
+
+namespace pel {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kKit = 100;             // a user kit of the Triton Studio
+constexpr int kUserPattern = 3;       // user pattern 3
+const char kKitName[] = "Offline Kit";
+const char kCategory[] = "Voices";    // program category 4 of the global data
+
+// How the user quits.
+enum class Quit { CtrlQ, CloseBox };
+void PrintTo(Quit q, std::ostream* os) { *os << (q == Quit::CtrlQ ? "CtrlQ" : "CloseBox"); }
+
+// A run before the test's own: it quits having changed nothing, so every
+// store file of the Triton Studio is there.
+void PrepareStore(const fs::path& folder) {
+  RecordingPrompts prompts;
+  Application app(folder, TimerFactory{}, &prompts);
+  RunEntryProcedure(app, [] { return ModelChoiceOfButton(2); });
+  LoadWorkingData(app);
+  ASSERT_TRUE(RunExitSequence(app, CoreExitSteps(app)));
+}
+
+std::vector<fs::path> StoreFiles(const fs::path& folder) {
+  std::vector<fs::path> files;
+  for (const auto& entry : fs::directory_iterator(folder))
+    if (entry.path().extension() == ".dat") files.push_back(entry.path());
+  return files;
+}
+
+class ExitStoreTest : public ::testing::Test {
+ protected:
+  ExitStoreTest() { PrepareStore(dir.path()); }
+  ~ExitStoreTest() override {
+    if (window && !window->ExitSequenceRan()) app->Windows().CloseAllWindows();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    window.reset();
+  }
+
+  // The program started on the working folder with the drum kit, pattern and
+  // global windows, off-line.
+  void Start() {
+    app = std::make_unique<Application>(dir.path(), TimerFactory{}, &prompts);
+    RunEntryProcedure(*app, [] { return ModelChoiceOfButton(2); });
+    LoadWorkingData(*app);
+    commands = std::make_unique<MainCommands>(*app);
+    window = std::make_unique<Qmain>(*app, *commands);
+    InstallDrumWindows(*app, window.get());
+    HookDrumWindows(*app);
+    InstallArpGlobalWindows(*app, window.get());
+    HookPatternWindows(*app);
+    window->show();
+    window->mnuOL->trigger();
+    ASSERT_TRUE(app->RunFlags().OfflineMode);
+  }
+
+  template <typename W>
+  W* Loaded(WindowId id) {
+    return dynamic_cast<W*>(app->Windows().Loaded(id));
+  }
+
+  std::string KitName() { return GetDrumKitName(app->Image(), app->Profile(), kKit); }
+  std::size_t PatternAt() const { return static_cast<std::size_t>(app->Profile().FirstUserPattern + kUserPattern); }
+
+  // The Drum Kits window: kit 100 chosen from its list.
+  BANKS_Drm* OpenKit() {
+    app->Windows().Show(WindowId::BANKS_Drm);
+    auto* w = Loaded<BANKS_Drm>(WindowId::BANKS_Drm);
+    if (!w) return nullptr;
+    w->activateWindow();
+    QTest::mouseClick(w->PBnCom[0], Qt::LeftButton);
+    QListWidgetItem* item = w->BNList->item(kKit);
+    if (!item) return nullptr;
+    w->BNList->scrollToItem(item);
+    QTest::mouseClick(w->BNList->viewport(), Qt::LeftButton, {}, w->BNList->visualItemRect(item).center());
+    return app->State().Edit.CurrentDrumKit == kKit ? w : nullptr;
+  }
+  // Pattern Edit on user pattern 3, opened with E from the arpeggiator window.
+  BANKS_Arp* OpenPattern() {
+    app->State().Edit.CurrentMode = app->Profile().Modes.ProgramEdit;
+    app->State().Edit.CurrentPattern = static_cast<int>(PatternAt());
+    ShowArpeggiatorWindow(*app);
+    auto* arp = Loaded<A_Cnt_Arp>(WindowId::A_Cnt_Arp);
+    if (!arp) return nullptr;
+    QTest::keyClick(arp, Qt::Key_E);
+    return Loaded<BANKS_Arp>(WindowId::BANKS_Arp);
+  }
+  // Global Settings from the main window's menu.
+  A_Cnt_Glb* OpenGlobal() {
+    window->mnuGS->trigger();
+    return Loaded<A_Cnt_Glb>(WindowId::A_Cnt_Glb);
+  }
+
+  // Kit 100 renamed in its window and one of its keys panned; a note of user
+  // pattern 3 switched on; program category 4 renamed in Global Settings.
+  void EditOffLine() {
+    BANKS_Drm* kits = OpenKit();
+    ASSERT_NE(kits, nullptr);
+    QTest::mouseClick(kits->Desc, Qt::LeftButton);
+    ASSERT_TRUE(kits->ReText->isVisible());
+    kits->ReText->selectAll();
+    QTest::keyClicks(kits->ReText, kKitName);
+    QTest::keyClick(kits->ReText, Qt::Key_Return);
+    ASSERT_NE(KitName().find(kKitName), std::string::npos) << KitName();
+    const Bytes renamed = app->Image().DrumKits[kKit];
+    ValueSlider* pan = kits->Page->DrmSlider[22];
+    ASSERT_NE(pan, nullptr);
+    ASSERT_TRUE(pan->isEnabled());
+    pan->setFocus();
+    QTest::keyClick(pan->Inner(), pan->Value() < pan->Max() ? Qt::Key_Up : Qt::Key_Down);
+    ASSERT_NE(app->Image().DrumKits[kKit], renamed) << "the key's pan did not change";
+
+    BANKS_Arp* pattern = OpenPattern();
+    ASSERT_NE(pattern, nullptr);
+    const Bytes before = app->Image().Patterns[PatternAt()];
+    PatternCanvas* c = pattern->Canvas;
+    QTest::mouseClick(c, Qt::LeftButton, {}, QPoint(PatternCanvas::ColumnLeft(0) + 3, PatternCanvas::RowTop(2) + 3));
+    ASSERT_NE(app->Image().Patterns[PatternAt()], before);
+
+    A_Cnt_Glb* global = OpenGlobal();
+    ASSERT_NE(global, nullptr);
+    QTableWidgetItem* cell = global->PrGrid->item(4, 1);
+    ASSERT_NE(cell, nullptr);
+    QTest::mouseClick(global->PrGrid->viewport(), Qt::LeftButton, {}, global->PrGrid->visualItemRect(cell).center());
+    ASSERT_TRUE(global->ReText->isVisible());
+    global->ReText->selectAll();
+    QTest::keyClicks(global->ReText, kCategory);
+    QTest::keyClick(global->ReText, Qt::Key_Return);
+    ASSERT_EQ(rec::Mid(app->Image().GlobalData, 329 + 4 * 16, 16), "Voices          ");
+  }
+
+  void QuitBy(Quit how) {
+    if (how == Quit::CtrlQ)
+      test::TypeCtrlKey(app->Keys(), window.get(), Qt::Key_Q);
+    else
+      window->close();
+  }
+
+  test::TempDir dir;
+  RecordingPrompts prompts;
+  std::unique_ptr<Application> app;
+  std::unique_ptr<MainCommands> commands;
+  std::unique_ptr<Qmain> window;
+};
+
+class ExitStoreQuitTest : public ExitStoreTest, public ::testing::WithParamInterface<Quit> {};
+
+// What was edited off-line is in the store after the quit, and the next
+// start on the same folder loads it into the editor.
+TEST_P(ExitStoreQuitTest, OffLineEditsOfKitsPatternsAndGlobalDataAreThereAtTheNextStart) {
+  Start();
+  EditOffLine();
+  const Bytes kit = app->Image().DrumKits[kKit];
+  const Bytes pattern = app->Image().Patterns[PatternAt()];
+  const Bytes global = app->Image().GlobalData;
+  prompts.Questions.clear();
+  QuitBy(GetParam());
+  ASSERT_TRUE(window->ExitSequenceRan());
+  EXPECT_TRUE(prompts.Questions.empty());
+
+  RecordingPrompts nextPrompts;
+  Application next(dir.path(), TimerFactory{}, &nextPrompts);
+  int asked = 0;
+  RunEntryProcedure(next, [&] {
+    ++asked;
+    return ModelChoiceOfButton(2);
+  });
+  EXPECT_EQ(asked, 0);
+  LoadWorkingData(next);
+  EXPECT_TRUE(next.Image().DrumKits[kKit] == kit) << "the kit as edited";
+  EXPECT_NE(GetDrumKitName(next.Image(), next.Profile(), kKit).find(kKitName), std::string::npos);
+  EXPECT_TRUE(next.Image().Patterns[PatternAt()] == pattern) << "the pattern as edited";
+  EXPECT_TRUE(next.Image().GlobalData == global) << "the global data as edited";
+  EXPECT_EQ(next.Profile().ProgramCategoryNames[4], "Voices          ");
+}
+
+// The windows opened and nothing changed: the quit leaves every store file
+// as it was (not replaced, not touched).
+TEST_P(ExitStoreQuitTest, AQuitThatChangedNothingWritesNoStoreFile) {
+  const auto old = fs::file_time_type::clock::now() - std::chrono::hours(1);
+  const std::vector<fs::path> files = StoreFiles(dir.path());
+  ASSERT_GE(files.size(), 3u);
+  for (const fs::path& f : files) fs::last_write_time(f, old);
+  Start();
+  app->Windows().Show(WindowId::BANKS_Drm);
+  ASSERT_NE(Loaded<BANKS_Drm>(WindowId::BANKS_Drm), nullptr);
+  ASSERT_NE(OpenPattern(), nullptr);
+  ASSERT_NE(OpenGlobal(), nullptr);
+  QuitBy(GetParam());
+  ASSERT_TRUE(window->ExitSequenceRan());
+  for (const fs::path& f : files) EXPECT_EQ(fs::last_write_time(f), old) << f.filename();
+  EXPECT_EQ(StoreFiles(dir.path()), files);
+  EXPECT_TRUE(RemoveWriteTemporaries(dir.path()).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, ExitStoreQuitTest, ::testing::Values(Quit::CtrlQ, Quit::CloseBox));
+
+// A working folder that cannot be written: the quit asks, after the other
+// quit questions and before any window closes, naming what could not be
+// written. Cancel at Ctrl+Q and at a model change keeps the program running
+// with its windows and edits; OK at the close box quits, and the old store
+// files stay whole.
+TEST_F(ExitStoreTest, AStoreThatCannotBeWrittenAsksWhetherToQuitAnyway) {
+  Start();
+  EditOffLine();
+  const Bytes kit = app->Image().DrumKits[kKit];
+  const fs::path kits = dir.path() / "tstdrk.dat";
+  Bytes before;
+  ASSERT_TRUE(ReadWholeFile(kits, before));
+  // Another document's quit question: asked first, while no question of
+  // the store has been.
+  std::vector<std::size_t> questionsBefore;
+  app->Windows().AddQuitQuestion([&] {
+    questionsBefore.push_back(prompts.Questions.size());
+    return true;
+  });
+  prompts.Questions.clear();
+
+  EXPECT_TRUE(test::RunWithReadOnlyFolder(dir.path(), [&] {
+    bool ok = true;
+    auto expect = [&ok](bool what, const char* text) {
+      if (!what) std::fprintf(stderr, "failed: %s\n", text);
+      ok = ok && what;
+    };
+    auto stillRunning = [&] {
+      expect(!window->ExitSequenceRan(), "the exit went on");
+      expect(window->isVisible(), "the main window closed");
+      for (WindowId id : {WindowId::BANKS_Drm, WindowId::BANKS_Arp, WindowId::A_Cnt_Glb}) {
+        auto* w = dynamic_cast<QWidget*>(app->Windows().Loaded(id));
+        expect(w && w->isVisible(), "a window closed");
+      }
+      expect(app->Image().DrumKits[kKit] == kit, "the kit changed");
+      expect(app->Profile().ModelCode == kModelTritonStudio && !app->Profile().IsExtreme, "the model changed");
+    };
+
+    prompts.Answers = {false};
+    test::TypeCtrlKey(app->Keys(), window.get(), Qt::Key_Q);
+    expect(questionsBefore == std::vector<std::size_t>{0}, "the other quit question first");
+    expect(prompts.Questions.size() == 1, "one question");
+    const std::string q = prompts.Questions.empty() ? "" : prompts.Questions[0];
+    expect(q.rfind("The drum kits, the patterns and the global data could not be written", 0) == 0, q.c_str());
+    expect(q.find("tstdrk.dat: Permission denied") != std::string::npos, "the file and why");
+    expect(q.find("Quit anyway?") != std::string::npos, "the question");
+    stillRunning();
+
+    prompts.Answers = {false};
+    window->mnuModel[0]->trigger();  // Triton LE
+    expect(questionsBefore == std::vector<std::size_t>{0, 1}, "the other quit question first");
+    expect(prompts.Questions.size() == 2, "asked at the model change");
+    expect(!window->mnuModel[0]->isChecked() && window->mnuModel[3]->isChecked(), "the model menu's marks");
+    stillRunning();
+
+    prompts.Answers = {true};
+    window->close();
+    expect(questionsBefore == std::vector<std::size_t>{0, 1, 2}, "the other quit question first");
+    expect(prompts.Questions.size() == 3, "asked at the close box");
+    expect(window->ExitSequenceRan(), "OK quits");
+    expect(app->Windows().Loaded(WindowId::BANKS_Drm) == nullptr, "the windows close after OK");
+    return ok;
+  }));
+  Bytes after;
+  ASSERT_TRUE(ReadWholeFile(kits, after));
+  EXPECT_EQ(after, before);
+  EXPECT_TRUE(RemoveWriteTemporaries(dir.path()).empty());
+}
+
+}  // namespace
+}  // namespace pel
