@@ -111,6 +111,9 @@ int DrumKitSectionLength(std::string_view text, int tag, int end) {
 
 // --- PCG import pieces -----------------------------------------------------
 
+// The product bytes of the PCG files the import reads.
+bool IsPcgProduct(int code) { return code == kModelTritonLE || code == kModelTriton; }
+
 bool IsGmId(std::uint32_t id) { return id >= kFirstGmBankId && id < kExbBankId; }
 
 // The image bank of a program chunk, or -1 when the model lacks it.
@@ -373,7 +376,7 @@ void ReadRawImage(const ModelProfile& p, TritonImage& image, std::string_view te
 }
 
 bool SetPcgImageSizes(TritonImage& image, int code) {
-  if (code != kModelTritonLE && code != kModelTriton) return false;
+  if (!IsPcgProduct(code)) return false;
   image.GlobalSize = 850;
   return true;
 }
@@ -391,12 +394,23 @@ int PcgPatternStart(std::uint32_t id) {
   return -1;
 }
 
+std::string CutShortPcgMessage(const ModelProfile& p, std::string_view text) {
+  if (p.AllDataFileSize > 0 && text.size() == static_cast<std::size_t>(p.AllDataFileSize)) return {};
+  if (!IsPcgProduct(rec::Get(text, kPcgProductByte))) return {};
+  const std::vector<PcgChunk> chunks = WalkPcgChunks(text);
+  if (std::none_of(chunks.begin(), chunks.end(), [](const PcgChunk& c) { return IsPcgDataChunk(c.Id); })) return {};
+  return PcgCutShortMessage(text, p.IsExtreme);
+}
+
 bool ImportPcgFile(const ModelProfile& p, TritonImage& image, std::string_view text) {
   TritonImage work = image;
   if (!SetPcgImageSizes(work, rec::Get(text, kPcgProductByte))) return false;
   const std::vector<PcgChunk> chunks = WalkPcgChunks(text);
   const bool pcg = std::any_of(chunks.begin(), chunks.end(), [](const PcgChunk& c) { return c.IsBank; });
   if (!pcg) return false;
+  // A bank the file ends inside is never filled up, nor are the banks it
+  // lost: the file is refused whole.
+  if (!PcgCutShortPlace(text, p.IsExtreme).empty()) return false;
 
   std::map<int, Bytes> kits, patterns;
   bool globalTaken = false;

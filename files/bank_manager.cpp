@@ -104,6 +104,10 @@ void BankManager::OpenTRM() {
   }
   Bytes text;
   if (!ReadFileReporting(path, text, kImageFileCap, app_.Ui())) return;
+  if (const std::string cut = CutShortPcgMessage(app_.Profile(), text); !cut.empty()) {
+    app_.Ui().ShowMessage(cut);
+    return;
+  }
   if (ReadImageFile(app_.Profile(), Image(), text, app_.Ui())) {
     if (Window.SetCaption) Window.SetCaption(std::string(kBankManagerCaption) + " -" + path);
   } else {
@@ -549,22 +553,27 @@ bool BankManager::LoadBankFromDialog(bool programs, int bank, int kind) {
   std::string path = programs ? Image().ProgramBankTitle : Image().CombiBankTitle;
   for (;;) {
     if (!app_.FileDialogs().ShowFileDialog(kind, path, "open")) return false;
-    if (programs ? LoadProgramBankFile(bank, path) : LoadCombiBankFile(bank, path)) return true;
+    std::error_code ec;
+    if (std::filesystem::file_size(path, ec) == 0 && !ec) app_.Ui().ShowMessage(kImageFileEmptyMessage);
+    else if (programs ? LoadProgramBankFile(bank, path) : LoadCombiBankFile(bank, path)) return true;
   }
 }
 
 void BankManager::LoadPartFile(int menu) {
   TritonImage& image = Image();
   bool taken = false;
+  // The chooser starts at the part's title; a file read names the part, one
+  // refused (or Cancel) leaves its name as it was.
+  std::string title;
   switch (menu) {
     case 0: taken = LoadBankFromDialog(true, image.ShownProgramBank, image.ShownProgramBank == kMossBank ? 40 : 5); break;
     case 1:
       if (!TritonImage::ValidCombiCell(image.ShownCombiBank, 0)) return;
       taken = LoadBankFromDialog(false, image.ShownCombiBank, 7);
       break;
-    case 2: taken = LoadPartFromFile(app_, image, 0, kKindDrumKitsLoad, image.DrumKitTitle); break;
-    case 3: taken = LoadPartFromFile(app_, image, 0, kKindPatternsLoad, image.PatternTitle); break;
-    case 4: taken = LoadPartFromFile(app_, image, 0, kKindGlobalLoad, image.GlobalTitle); break;
+    case 2: taken = LoadPartFromFile(app_, image, 0, kKindDrumKitsLoad, title = image.DrumKitTitle); break;
+    case 3: taken = LoadPartFromFile(app_, image, 0, kKindPatternsLoad, title = image.PatternTitle); break;
+    case 4: taken = LoadPartFromFile(app_, image, 0, kKindGlobalLoad, title = image.GlobalTitle); break;
     default: return;
   }
   if (taken) Refresh();
@@ -672,7 +681,8 @@ void BankManager::LoadDroppedFile(const std::string& path, int index) {
       return;
     case ImageFileRead::Missing:
     case ImageFileRead::Unreadable:
-    case ImageFileRead::TooLarge: return;  // no part reader takes it either
+    case ImageFileRead::TooLarge:
+    case ImageFileRead::CutShort: return;  // no part reader takes it either
   }
   bool taken = false;
   switch (index) {

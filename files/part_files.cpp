@@ -127,6 +127,10 @@ ImageFileRead ReadImagePartFile(Application& app, TritonImage& image, const std:
     case CappedRead::Failed: return ImageFileRead::Unreadable;
   }
   if (file.empty()) return ImageFileRead::Empty;
+  if (const std::string cut = CutShortPcgMessage(app.Profile(), file); !cut.empty()) {
+    app.Ui().ShowMessage(cut);
+    return ImageFileRead::CutShort;
+  }
   // Windows shown while the image fills send nothing to the instrument.
   bool& applying = app.RunFlags().ApplyingReceivedData;
   const bool wasApplying = applying;
@@ -149,7 +153,8 @@ void SayImageFileRefused(Application& app, const std::string& path, ImageFileRea
     case ImageFileRead::Empty: app.Ui().ShowMessage(kImageFileEmptyMessage); break;
     case ImageFileRead::NotSupported: app.Ui().ShowMessage(kImageFileNotSupportedMessage); break;
     case ImageFileRead::Taken:
-    case ImageFileRead::TooLarge: break;
+    case ImageFileRead::TooLarge:
+    case ImageFileRead::CutShort: break;
   }
 }
 
@@ -158,6 +163,12 @@ bool ReadPartFile(Application& app, TritonImage& image, int bank, int kind, cons
   const ModelProfile& p = app.Profile();
   Bytes file, data;
   if (!ReadFileText(path, file)) return false;
+  // A transfer that broke off leaves a file of no bytes: it never empties
+  // the kits, patterns or banks it was meant for.
+  if (file.empty()) {
+    app.Ui().ShowMessage(kImageFileEmptyMessage);
+    return false;
+  }
   if (kind == kKindProgramBankLoad || kind == kKindMossBankLoad || kind == kKindCombiBankLoad) {
     if (kind == kKindMossBankLoad && IsRegularProgramBankFile(p, file)) {
       app.Ui().ShowMessage(kNotAMossBankMessage);

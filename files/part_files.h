@@ -29,7 +29,8 @@ inline constexpr const char* kNotAMossBankMessage =
 
 // A whole-image file the Bank Manager does not take.
 inline constexpr const char* kImageFileNotSupportedMessage = "This File is not supported!\nNot loaded.";
-// A whole-image file of no bytes.
+// A file of no bytes, whole-image or part file (a transfer that broke off
+// leaves one): never taken.
 inline constexpr const char* kImageFileEmptyMessage = "This File is Empty!\nNot loaded.";
 
 inline constexpr const char* kSyxNotSupportedMessage = "SYX format is not supported right now in DAR Odidere!";
@@ -61,7 +62,9 @@ std::string PartFileCutMessage(const ModelProfile& p, const std::string& path, i
 bool IsRegularProgramBankFile(const ModelProfile& p, std::string_view file);
 
 // Reads a named file into the image's part (no dialog); true when taken.
-// Kinds 5 and 40 take a program bank of the bank's record size (bank F:
+// A file of no bytes is refused with kImageFileEmptyMessage, whatever the
+// kind: it never empties a part. Kinds 5 and 40 take a program bank of the
+// bank's record size (bank F:
 // MOSS programs; kind 40 refuses a regular bank file with its message), 7 a
 // combination bank. Kinds 21 and 27 take up to PartFileCapacity patterns or
 // kits (fewer are filled up to the model's count); a file holding more
@@ -77,19 +80,22 @@ enum class ImageFileRead {
   Missing,       // no file at that path
   Unreadable,    // not a regular file (a folder, a FIFO), no permission, a failed read
   TooLarge,      // larger than any Triton data file: refused with its message
+  CutShort,      // a Korg PCG file cut short: refused with where it ends (CutShortPcgMessage)
   Empty,         // no bytes
   NotSupported,  // read, but no whole-image reader takes it
 };
 // Reads a whole-image file under the Triton data limit into the image:
 // ReadPartFile's kind 29. A file too large is refused with its message in
-// the message window before anything is read; the other refusals are
-// the caller's to report (SayImageFileRefused).
+// the message window before anything is read, a PCG file cut short with the
+// message that says where it ends; the other refusals are the caller's to
+// report (SayImageFileRefused).
 ImageFileRead ReadImagePartFile(Application& app, TritonImage& image, const std::string& path);
 // Says in the message window why a whole-image file was not taken: a missing
 // or unreadable file FileUnreadableMessage, an empty one
 // kImageFileEmptyMessage, one no reader takes kImageFileNotSupportedMessage
 // (after the reader's own message, for a file of an unknown model). Nothing
-// for a file taken, or one too large (ReadImagePartFile said so).
+// for a file taken, one too large or a PCG file cut short (ReadImagePartFile
+// said so).
 void SayImageFileRefused(Application& app, const std::string& path, ImageFileRead read);
 
 // Asks for a file of the kind, starting at `title`, until one is taken

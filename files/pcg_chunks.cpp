@@ -1,6 +1,7 @@
 #include "files/pcg_chunks.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "app/bytes.h"
 
@@ -67,6 +68,105 @@ std::vector<PcgChunk> WalkPcgChunks(std::string_view text) {
   if (text.size() <= static_cast<std::size_t>(kPcgHeaderSize)) return out;
   Walk(text, kPcgHeaderSize + 1, static_cast<int>(text.size()), 0, out);
   return out;
+}
+
+bool IsPcgDataChunk(std::string_view id) { return IsPcgContainer(id) || IsPcgBankChunk(id) || id == "GLB1"; }
+
+namespace {
+
+constexpr std::uint32_t kFirstGmId = 0x10000;
+constexpr std::uint32_t kFirstExbId = 0x20000;
+
+// The bank's letter: internal banks A.., the MOSS bank F, EXB banks EXB-A..
+// (on the Extreme H..), GM banks "GM".
+std::string BankLetter(const PcgChunk& c, bool extreme) {
+  const std::uint32_t b = c.BankId;
+  auto letter = [](char first, std::uint32_t k) { return std::string(1, static_cast<char>(first + static_cast<char>(k))); };
+  if (c.Id == "MBK1") return "F";
+  if (b < 26) return letter('A', b);
+  if (b >= kFirstGmId && b < kFirstExbId) return b == kFirstGmId ? "GM" : "GM " + std::to_string(b - kFirstGmId);
+  if (b >= kFirstExbId && b - kFirstExbId < 19) return extreme ? letter('H', b - kFirstExbId) : "EXB-" + letter('A', b - kFirstExbId);
+  return "(id " + std::to_string(b) + ")";
+}
+
+struct ChunkWords {
+  const char* Name;   // what the chunk holds, for a sentence
+  const char* Items;  // its items (bank chunks)
+};
+
+ChunkWords WordsOf(std::string_view id) {
+  if (id == "PBK1" || id == "MBK1") return {"Program Bank", "programs"};
+  if (id == "CBK1") return {"Combination Bank", "combinations"};
+  if (id == "DBK1") return {"Drum Kit Bank", "drum kits"};
+  if (id == "ABK1") return {"Pattern Bank", "patterns"};
+  if (id == "PCG1") return {"the PCG data", ""};
+  if (id == "PRG1") return {"the program banks", ""};
+  if (id == "CMB1") return {"the combination banks", ""};
+  if (id == "DKT1") return {"the drum kit banks", ""};
+  if (id == "ARP1") return {"the pattern banks", ""};
+  if (id == "GLB1") return {"the global data", ""};
+  if (id == "CSM1") return {"the checksums", ""};
+  return {"", ""};
+}
+
+// The chunk in a sentence: "Program Bank E", "the program banks", "the
+// "INI1" chunk"; a bank chunk whose own header is cut: "the header of a
+// Program Bank".
+std::string ChunkName(const PcgChunk& c, bool extreme) {
+  const ChunkWords w = WordsOf(c.Id);
+  if (IsPcgBankChunk(c.Id)) return c.IsBank ? std::string(w.Name) + " " + BankLetter(c, extreme) : std::string("the header of a ") + w.Name;
+  if (*w.Name) return w.Name;
+  std::string id = c.Id;
+  for (char& ch : id)
+    if (!std::isprint(static_cast<unsigned char>(ch))) ch = '?';
+  return "the \"" + id + "\" chunk";
+}
+
+// ": 43 of its 128 programs are there" for a bank chunk; nothing otherwise.
+std::string ItemsThere(const PcgChunk& c) {
+  if (!c.IsBank) return {};
+  return ": " + std::to_string(c.WholeItems()) + " of its " + std::to_string(c.ItemCount) + " " + WordsOf(c.Id).Items +
+         (c.WholeItems() == 1 ? " is" : " are") + " there";
+}
+
+bool ItemsRunPastTheChunk(const PcgChunk& c) {
+  return c.IsBank && static_cast<unsigned long long>(c.ItemCount) * c.ItemSize + kBankHeader > c.Size;
+}
+
+}  // namespace
+
+std::string PcgCutShortPlace(std::string_view text, bool extreme) {
+  const std::vector<PcgChunk> chunks = WalkPcgChunks(text);
+  const long long end = static_cast<long long>(text.size());
+  // The innermost chunk the file ends inside: each one cut by the end of the
+  // file lies inside the one before it.
+  const PcgChunk* atEnd = nullptr;
+  for (const PcgChunk& c : chunks)
+    if (c.Truncated && c.DataStart - 1LL + c.Size > end) atEnd = &c;
+  if (atEnd) return "The file ends inside " + ChunkName(*atEnd, extreme) + ItemsThere(*atEnd) + ".";
+  for (const PcgChunk& c : chunks) {
+    if (c.Truncated) {
+      const auto container = std::find_if(chunks.rbegin(), chunks.rend(), [&](const PcgChunk& o) {
+        return o.Depth == c.Depth - 1 && o.Position < c.Position;
+      });
+      const std::string outer = container != chunks.rend() ? ChunkName(*container, extreme) : std::string("the file");
+      std::string name = ChunkName(c, extreme);
+      name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
+      return name + " runs past the end of " + outer + ItemsThere(c) + ".";
+    }
+    if (ItemsRunPastTheChunk(c)) {
+      std::string name = ChunkName(c, extreme);
+      return name + " holds " + std::to_string(c.WholeItems()) + " of the " + std::to_string(c.ItemCount) + " " +
+             WordsOf(c.Id).Items + " its header names.";
+    }
+  }
+  return {};
+}
+
+std::string PcgCutShortMessage(std::string_view text, bool extreme) {
+  const std::string place = PcgCutShortPlace(text, extreme);
+  if (place.empty()) return {};
+  return std::string(kPcgCutShortTitle) + "\n" + place + "\nThis file cannot be loaded.";
 }
 
 }  // namespace pel

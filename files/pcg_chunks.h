@@ -54,4 +54,23 @@ bool IsPcgBankChunk(std::string_view id);
 // Walking starts after the file header; a text shorter than that gives none.
 std::vector<PcgChunk> WalkPcgChunks(std::string_view text);
 
+// True for the ids of the chunks the readers take: the containers, the bank
+// chunks and the global chunk ("GLB1").
+bool IsPcgDataChunk(std::string_view id);
+
+// Where a PCG file is cut short, said for the user: the chunk the file ends
+// inside (the innermost chunk that runs past the end of the file), a chunk
+// that runs past the end of its container, or a bank chunk whose item count
+// runs past its own size. Banks are named as the instrument names them
+// ("Program Bank E", "Combination Bank EXB-A", on the Triton Extreme the EXB
+// banks by their letters from H), with how many of their items are there.
+// Empty when every chunk is whole. A file that holds fewer chunks (one
+// program bank, no global data) is whole.
+std::string PcgCutShortPlace(std::string_view text, bool extreme);
+
+inline constexpr const char* kPcgCutShortTitle = "This PCG File is cut short!";
+// "This PCG File is cut short!", the place, "This file cannot be loaded.",
+// one a line; empty for a whole file.
+std::string PcgCutShortMessage(std::string_view text, bool extreme);
+
 }  // namespace pel

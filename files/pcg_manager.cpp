@@ -18,6 +18,8 @@
 #include "files/combi_from_pcg.h"
 #include "files/editor_part_sends.h"
 #include "files/image_parts.h"
+#include "files/part_files.h"
+#include "files/pcg_chunks.h"
 #include "midi/midi_sender.h"
 
 namespace pel {
@@ -183,7 +185,9 @@ bool PcgManager::OpenPcgFile(const std::string& path) {
   if (!ReadFileReporting(path, text, kPcgFileCap, app_.Ui())) return false;
   Slot().Extreme = app_.Profile().IsExtreme;
   if (!LoadPcgText(Slot(), text, app_.Ui())) {
-    app_.Ui().ShowMessage(kPcgNotSupportedMessage);
+    // A file of another product is not supported; one cut short has said
+    // where it ends and that it cannot be loaded.
+    if (rec::Get(text, kPcgProductByte) != kPcgProductTriton) app_.Ui().ShowMessage(kPcgNotSupportedMessage);
     return false;
   }
   FileTitle = path;
@@ -432,6 +436,10 @@ bool PcgManager::ReadPcgPartFile(int kind, const std::string& path) {
   std::error_code ec;
   const auto length = static_cast<long long>(std::filesystem::file_size(path, ec));
   if (ec) return false;
+  if (length == 0) {
+    app_.Ui().ShowMessage(kImageFileEmptyMessage);
+    return false;
+  }
   Bytes data;
   auto is = [&](int n) { return n > 0 && length == n; };
   // On the Triton LE a pattern file has the length of a program bank: the

@@ -103,7 +103,8 @@ class PcgManager {
 
   // Part files and part saves and sends.
   void LoadPcgPartFromFile(int fileKind);
-  // Reads a chosen file by its length; false when no row of the table takes it.
+  // Reads a chosen file by its length; false when no row of the table takes
+  // it (a file of no bytes says so).
   bool ReadPcgPartFile(int fileKind, const std::string& path);
   bool SavePcgPart(int code);
   void SEND_Component(int kind, int source, int target);

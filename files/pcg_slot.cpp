@@ -213,6 +213,11 @@ bool LoadPcgText(PcgSlot& slot, std::string_view text, Prompts& prompts) {
     prompts.ShowMessage(kPcgInvalidFileMessage);
     return false;
   }
+  // A bank the file ends inside would show, save and send what is not there.
+  if (const std::string cut = PcgCutShortMessage(text, slot.Extreme); !cut.empty()) {
+    prompts.ShowMessage(cut);
+    return false;
+  }
   IndexPcgChunks(slot, text);
   SplitPcgBanks(slot);
   slot.SelectedBank = 0;

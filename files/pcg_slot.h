@@ -79,8 +79,9 @@ void ClearPcgSlot(PcgSlot& slot);
 void IndexPcgChunks(PcgSlot& slot, std::string_view text);
 void SplitPcgBanks(PcgSlot& slot);
 // Opens a file text: a product byte other than 50h shows the refusal message
-// and leaves the slot as it was. Accepted: the slot holds the file, bank 0 is
-// selected.
+// and leaves the slot as it was; so does a file cut short, with the message
+// that says where it ends (PcgCutShortMessage; EXB banks named for
+// slot.Extreme). Accepted: the slot holds the file, bank 0 is selected.
 bool LoadPcgText(PcgSlot& slot, std::string_view text, Prompts& prompts);
 
 // The bank index of a bank chunk, or -1 when it is not indexed.

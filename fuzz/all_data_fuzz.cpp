@@ -1,6 +1,7 @@
 // Whole-image files: all-data files, raw images and PCG imports, for every
-// model. Whatever the file, the image keeps its shape, and an image read from
-// a file gives the same all-data file when written, read and written again.
+// model. Whatever the file, the image keeps its shape, an image read from a
+// file gives the same all-data file when written, read and written again, and
+// a Korg PCG file cut short is never taken.
 //
 // Input: model, then the file.
 #include <array>
@@ -40,6 +41,7 @@ void Check(int model, std::string_view text) {
   const AllDataStamp stamp{"1.0.0", "2026-01-01", "12:00:00"};
   TritonImage image = InitialImage(model);
   if (!ReadImageFile(p, image, text, prompts)) return;
+  PEL_FUZZ_CHECK(CutShortPcgMessage(p, text).empty());  // a PCG file cut short is never taken
   const Bytes once = BuildAllDataFile(p, image, stamp);
   TritonImage again = InitialImage(model);
   PEL_FUZZ_CHECK(ReadImageFile(p, again, once, prompts));

@@ -4,7 +4,7 @@
 // a file saved unchanged differs from what was read only in its "CSM1"
 // entries; the saved "CSM1" agrees with the chunks it sums; and a program
 // or combination bank saved or sent is a whole bank of its chunk's record
-// size.
+// size. A file cut short is never opened.
 //
 // Input: the file as it stands (the instrument's files are seeds).
 #include <memory>
@@ -102,6 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!manager.OpenPcgFile(path.string())) continue;
     PcgSlot& slot = manager.Slot();
     PEL_FUZZ_CHECK(slot.FileText == text);
+    PEL_FUZZ_CHECK(PcgCutShortPlace(text, app.Profile().IsExtreme).empty());  // never a file cut short
     for (const int bank : manager.BankButtons()) {
       manager.BnComClick(bank);
       for (int list = 0; list <= 4; ++list)

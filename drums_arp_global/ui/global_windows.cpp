@@ -272,7 +272,9 @@ void A_Cnt_Glb::LoadGlobalSettings() {
     std::string path;
     if (!app_.FileDialogs().ShowFileDialog(kKindGlobalLoad, path, "open")) return;
     std::error_code ec;
-    if (std::filesystem::file_size(path, ec) != static_cast<std::uintmax_t>(p.GlobalDataSize) || ec) continue;
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (!ec && size == 0) app_.Ui().ShowMessage(kImageFileEmptyMessage);
+    if (ec || size != static_cast<std::uintmax_t>(p.GlobalDataSize)) continue;
     Bytes data;
     if (!ReadFileOfSize(path, data, static_cast<std::uintmax_t>(p.GlobalDataSize))) return;
     app_.Image().GlobalData = data;

@@ -313,8 +313,9 @@ bool Tri_Load::eventFilter(QObject* watched, QEvent* event) {
         }
         break;
       }
-      case QEvent::DragEnter: {
-        auto* de = static_cast<QDragEnterEvent*>(event);
+      case QEvent::DragEnter:
+      case QEvent::DragMove: {  // the grid's own move would refuse a file: it takes no items
+        auto* de = static_cast<QDragMoveEvent*>(event);
         if (de->mimeData()->hasUrls()) {
           de->acceptProposedAction();
           return true;

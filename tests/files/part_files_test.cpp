@@ -53,10 +53,11 @@ class PartFiles : public ::testing::Test {
 TEST_F(PartFiles, DrumKitFilesArePaddedOrCutToTheUserKits) {
   Model(kModelTriton);
   TritonImage image;
-  ASSERT_TRUE(ReadPartFile(app, image, 0, kKindDrumKitsLoad, Write("none.dkb", "")));
+  ASSERT_TRUE(ReadPartFile(app, image, 0, kKindDrumKitsLoad, Write("one.dkb", Records(1, 4112))));
   EXPECT_EQ(image.LastDrumKit, 63);
+  EXPECT_EQ(image.DrumKits[0], PatternedRecord(4112, 0));
   EXPECT_EQ(image.DrumKits[63], MakeEmptyDrumKitData());
-  EXPECT_EQ(image.DrumKitTitle, Path("none.dkb"));
+  EXPECT_EQ(image.DrumKitTitle, Path("one.dkb"));
   EXPECT_TRUE(prompts.Messages.empty());
   ASSERT_TRUE(ReadPartFile(app, image, 0, kKindDrumKitsLoad, Write("many.dkb", Records(70, 4112))));
   EXPECT_EQ(image.LastDrumKit, 63);
@@ -152,6 +153,11 @@ TEST_F(PartFiles, AWholeImageFileThatIsNotTakenSaysWhy) {
   ASSERT_TRUE(test::MakeFifo(dir.path() / "fifo.tri"));
   Write("empty.tri", "");
   Write("odd.tri", "Pelmoranth P 1.2.3 and nothing that lines up EndDataI");
+  // A PCG file of one program bank, cut inside its fourth program.
+  Bytes pcg = "KORG" + rec::Of({0x50, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0}) + "PCG1" + rec::Of({0, 1, 0x0E, 0x1C}) + "PRG1" +
+              rec::Of({0, 1, 0x0E, 0x14}) + "PBK1" + rec::Of({0, 1, 0x0E, 0x0C, 0, 0, 0, 128, 0, 0, 2, 0x1C, 0, 0, 0, 2});
+  pcg += Records(3, 540) + Bytes(100, 'x');
+  Write("cut.pcg", pcg);
   struct Case {
     const char* name;
     ImageFileRead read;
@@ -161,7 +167,10 @@ TEST_F(PartFiles, AWholeImageFileThatIsNotTakenSaysWhy) {
                         {"folder.tri", ImageFileRead::Unreadable, FileUnreadableMessage(Path("folder.tri"))},
                         {"fifo.tri", ImageFileRead::Unreadable, FileUnreadableMessage(Path("fifo.tri"))},
                         {"empty.tri", ImageFileRead::Empty, "This File is Empty!\nNot loaded."},
-                        {"odd.tri", ImageFileRead::NotSupported, "This File is not supported!\nNot loaded."}};
+                        {"odd.tri", ImageFileRead::NotSupported, "This File is not supported!\nNot loaded."},
+                        {"cut.pcg", ImageFileRead::CutShort,
+                         "This PCG File is cut short!\nThe file ends inside Program Bank C: 3 of its 128 programs "
+                         "are there.\nThis file cannot be loaded."}};
   const TritonImage before = image;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -180,6 +189,40 @@ TEST_F(PartFiles, AWholeImageFileThatIsNotTakenSaysWhy) {
     EXPECT_EQ(image.DrumKits[0], before.DrumKits[0]);
     EXPECT_EQ(image.FileTitle, Path("before.tri"));
     EXPECT_EQ(app.State().RecentFiles, std::vector<std::string>{Path("before.tri")});
+  }
+}
+
+// A file of no bytes (a transfer that broke off leaves one) empties nothing:
+// every part kind refuses it with its message, into the editor's image and
+// into a Bank Manager image alike, and the image and its titles stay.
+TEST_F(PartFiles, AFileOfNoBytesIsRefusedForEveryPart) {
+  Model(kModelTriton);
+  const std::string empty = Write("empty.bin", "");
+  TritonImage& working = *app.State().BankManager.Image(1);
+  MakeImageFromEditor(app.Profile(), app.Image(), working);
+  for (TritonImage* image : {&app.Image(), &working}) {
+    image->DrumKits[3] = PatternedRecord(4112, 3);
+    image->Patterns[static_cast<std::size_t>(app.Profile().FirstUserPattern + 3)] = PatternedRecord(320, 3);
+    image->Program(1, 3) = PatternedRecord(static_cast<int>(image->Program(1, 3).size()), 3);
+    for (const int kind : {kKindDrumKitsLoad, kKindPatternsLoad, kKindProgramBankLoad, kKindMossBankLoad,
+                           kKindCombiBankLoad, kKindGlobalLoad}) {
+      SCOPED_TRACE(kind);
+      const TritonImage before = *image;
+      prompts.Messages.clear();
+      const int bank = kind == kKindMossBankLoad ? kMossBank : 1;
+      EXPECT_FALSE(ReadPartFile(app, *image, bank, kind, empty));
+      EXPECT_EQ(prompts.Messages, std::vector<std::string>{"This File is Empty!\nNot loaded."});
+      EXPECT_TRUE(image->DrumKits == before.DrumKits);
+      EXPECT_TRUE(image->Patterns == before.Patterns);
+      EXPECT_TRUE(image->Programs == before.Programs);
+      EXPECT_TRUE(image->Combis == before.Combis);
+      EXPECT_EQ(image->GlobalData, before.GlobalData);
+      EXPECT_EQ(image->LastDrumKit, before.LastDrumKit);
+      EXPECT_EQ(image->LastPattern, before.LastPattern);
+      EXPECT_EQ(image->DrumKitTitle, before.DrumKitTitle);
+      EXPECT_EQ(image->PatternTitle, before.PatternTitle);
+      EXPECT_EQ(image->ProgramBankTitle, before.ProgramBankTitle);
+    }
   }
 }
 

@@ -126,10 +126,8 @@ TEST(PcgImport, KitAndPatternChunksGoToTheirNumbers) {
     EXPECT_EQ(PcgDrumKitStart(c.id), c.kitStart) << c.id;
     EXPECT_EQ(PcgPatternStart(c.id), c.patternStart) << c.id;
   }
-  // A gap before the placed kits reads as empty kits; a kit chunk past the end
-  // keeps its whole kits only.
-  std::string file = Pcg(Chunk("DKT1", BankChunk("DBK1", 0x20001, 4112, Items(16, 4112, 0))));
-  file.resize(file.size() - 5000);
+  // A gap before the placed kits reads as empty kits.
+  const std::string file = Pcg(Chunk("DKT1", BankChunk("DBK1", 0x20001, 4112, Items(14, 4112, 0))));
   TritonImage image;
   ASSERT_TRUE(ImportPcgFile(studio, image, file));
   EXPECT_EQ(image.LastDrumKit, 32 + 14 - 1);
@@ -180,7 +178,90 @@ TEST(PcgImport, OnlyTritonProductBytesAreRead) {
   EXPECT_FALSE(image.ProgramBankPresent[0]);
 }
 
+// A PCG file cut short, or whose chunks hold less than their headers say, is
+// not taken: the image stays as it was, and the message says where the file
+// ends, naming the bank and how many of its items are there. A file that
+// holds fewer chunks is whole.
+TEST(PcgImport, AFileCutShortIsNotTakenAndTheMessageSaysWhereItEnds) {
+  const ModelProfile kbd = Profile(kModelTriton);
+  const std::string prg = Chunk("PRG1", BankChunk("PBK1", 0, 540, Items(128, 540, 0)) +
+                                            BankChunk("PBK1", 4, 540, Items(128, 540, 1)));
+  const std::string whole = Pcg(prg + Chunk("CMB1", BankChunk("CBK1", 2, 448, Items(128, 448, 2))) +
+                                Chunk("GLB1", PatternedRecord(850, 3)) + Chunk("CSM1", std::string(44, '\0')));
+  std::map<std::string, const PcgChunk*> at;  // the last chunk of each id
+  const std::vector<PcgChunk> chunks = WalkPcgChunks(whole);
+  for (const PcgChunk& c : chunks) at[c.Id] = &c;
+  const auto cutAt = [&](int pos) { return whole.substr(0, static_cast<std::size_t>(pos - 1)); };
+  std::string lying = Pcg(Chunk("PRG1", BankChunk("PBK1", 1, 540, Items(100, 540, 0))));
+  lying.replace(16 + 8 + 8 + 8, 4, Be32(128));  // the header names 128 programs
+  struct Case {
+    const char* what;
+    std::string file, place;
+  };
+  const Case cases[] = {
+      {"inside bank E's programs", cutAt(at["PBK1"]->ItemsStart + 43 * 540 + 100),
+       "The file ends inside Program Bank E: 43 of its 128 programs are there."},
+      {"inside bank E's header", cutAt(at["PBK1"]->Position + 13), "The file ends inside the header of a Program Bank."},
+      {"inside the combination bank's chunk header", cutAt(at["CBK1"]->Position + 3),
+       "The file ends inside the combination banks."},
+      {"inside the global data", cutAt(at["GLB1"]->DataStart + 849), "The file ends inside the global data."},
+      {"inside the checksums", cutAt(at["CSM1"]->DataStart + 10), "The file ends inside the checksums."},
+      {"a bank naming more programs than it holds", lying,
+       "Program Bank B holds 100 of the 128 programs its header names."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(PcgCutShortPlace(c.file, false), c.place);
+    EXPECT_EQ(CutShortPcgMessage(kbd, c.file), "This PCG File is cut short!\n" + c.place + "\nThis file cannot be loaded.");
+    TritonImage image;
+    image.Program(0, 0) = "kept";
+    RecordingPrompts prompts;
+    EXPECT_FALSE(ImportPcgFile(kbd, image, c.file));
+    EXPECT_FALSE(ReadImageFile(kbd, image, c.file, prompts));
+    EXPECT_EQ(image.Program(0, 0), "kept");
+    EXPECT_FALSE(image.ProgramBankPresent[0]);
+    EXPECT_FALSE(image.ProgramBankPresent[4]);
+  }
+  // EXB banks by the names the model gives them.
+  const std::string exb = Pcg(Chunk("PRG1", BankChunk("PBK1", 0x20001, 540, Items(3, 540, 0)))).substr(0, 16 + 8 + 8 + 20 + 1000);
+  EXPECT_EQ(PcgCutShortPlace(exb, false), "The file ends inside Program Bank EXB-B: 1 of its 3 programs is there.");
+  EXPECT_EQ(PcgCutShortPlace(exb, true), "The file ends inside Program Bank I: 1 of its 3 programs is there.");
+  // Whole files, however few their chunks, are taken.
+  for (const std::string& file : {whole, Pcg(prg), Pcg(Chunk("PRG1", BankChunk("PBK1", 4, 540, Items(128, 540, 1))))}) {
+    EXPECT_EQ(PcgCutShortPlace(file, false), "");
+    EXPECT_EQ(CutShortPcgMessage(kbd, file), "");
+    TritonImage image;
+    EXPECT_TRUE(ImportPcgFile(kbd, image, file));
+  }
+  // Files that are no PCG files are not said to be cut short.
+  EXPECT_EQ(CutShortPcgMessage(kbd, Pcg(prg, 0x51).substr(0, 1000)), "");
+  EXPECT_EQ(CutShortPcgMessage(kbd, std::string(1000, 'P')), "");
+}
+
 // --- The instrument's own files -------------------------------------------------
+
+// The Triton's factory file cut at 300,000 bytes ends inside bank E: the
+// import refuses it (it would fill 85 programs of bank E with initial ones,
+// and lose the combinations, kits, patterns and global data). The three
+// factory files as they are hold no chunk cut short.
+TEST(PcgImportFiles, FactoryTritonCutShortIsNotTaken) {
+  PEL_REQUIRE_INSTRUMENT_FILE(path, "Factory_Triton.PCG");
+  const ModelProfile p = Profile(kModelTriton);
+  const Bytes cut = ReadInstrumentFile(path).substr(0, 300000);
+  EXPECT_EQ(CutShortPcgMessage(p, cut),
+            "This PCG File is cut short!\nThe file ends inside Program Bank E: 43 of its 128 programs are there.\n"
+            "This file cannot be loaded.");
+  TritonImage image;
+  RecordingPrompts prompts;
+  EXPECT_FALSE(ReadImageFile(p, image, cut, prompts));
+  for (int b = 0; b < TritonImage::kProgramBanks; ++b) EXPECT_FALSE(image.ProgramBankPresent[b]) << b;
+  for (const char* name : {"Factory_Triton.PCG", "Factory_TritonExtreme.PCG", "GUITAR.PCG"}) {
+    const auto file = test::InstrumentFile(name);
+    if (!file.empty()) {
+      EXPECT_EQ(PcgCutShortPlace(ReadInstrumentFile(file), true), "") << name;
+    }
+  }
+}
 
 TEST(PcgImportFiles, WalkOfTheExtremeFactoryFile) {
   PEL_REQUIRE_INSTRUMENT_FILE(path, "Factory_TritonExtreme.PCG");

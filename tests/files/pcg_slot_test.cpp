@@ -235,13 +235,12 @@ TEST(PcgSlotIndex, ChunksAreWalkedNotSearched) {
   EXPECT_EQ(PcgBankButtonCaption(8, false), "x C");
 }
 
-TEST(PcgSlotIndex, GmBanksAreNotIndexedAndCountsAreCutToTheBytesPresent) {
-  Bytes items = Programs(40, 540);
+TEST(PcgSlotIndex, GmBanksAreNotIndexedAndAShortBankTakesItsOwnCount) {
   const Bytes file = PcgFile(Chunk("PRG1", BankChunk("PBK1", 128, 540, 0x10000, Programs(128, 540)) +
-                                               BankChunk("PBK1", 128, 540, 1, items)));
+                                               BankChunk("PBK1", 39, 540, 1, Programs(39, 540))));
   PcgSlot slot;
   RecordingPrompts prompts;
-  ASSERT_TRUE(LoadPcgText(slot, file.substr(0, file.size() - 100), prompts));
+  ASSERT_TRUE(LoadPcgText(slot, file, prompts));
   EXPECT_TRUE(slot.Programs.Present[1]);
   EXPECT_EQ(slot.Programs.Count[1], 39);
   for (int i = 6; i < kPcgBankIndexes; ++i) EXPECT_FALSE(slot.Programs.Present[static_cast<std::size_t>(i)]);
@@ -253,6 +252,48 @@ TEST(PcgSlotIndex, GmBanksAreNotIndexedAndCountsAreCutToTheBytesPresent) {
   EXPECT_TRUE(LoadPcgProgramBank(slot, Programs(128, 540, 500), 0, prompts));
   EXPECT_EQ(slot.FileText.size(), before.size());
   EXPECT_EQ(GetPcgProgram(slot, 38), Item(540, 538));
+  EXPECT_TRUE(prompts.Messages.empty());
+}
+
+// A file cut short (or a bank that holds fewer programs than its header
+// names) is refused with the message that says where it ends; the open file
+// stays. The PCG Manager says nothing more: the message says it cannot be
+// loaded, and the caption still names the open file.
+TEST_F(PcgFiles, AFileCutShortIsRefusedAndTheOpenFileStays) {
+  Model(kModelTriton);
+  const Bytes good = PcgFile(Chunk("PRG1", BankChunk("PBK1", 128, 540, 0, Programs(128, 540))));
+  const Bytes bankE = PcgFile(Chunk("PRG1", BankChunk("PBK1", 128, 540, 4, Programs(128, 540, 7))));
+  const Bytes cut = bankE.substr(0, bankE.size() - 85 * 540);
+  Bytes lying = PcgFile(Chunk("PRG1", BankChunk("PBK1", 43, 540, 4, Programs(43, 540, 7))));
+  lying.replace(16 + 8 + 8 + 8, 4, Be32(128));
+  ASSERT_TRUE(WriteWholeFile(Path("good.pcg"), good));
+  PcgManager manager(app);
+  std::string caption;
+  manager.SetCaption = [&](const std::string& text) { caption = text; };
+  ASSERT_TRUE(manager.OpenPcgFile(Path("good.pcg")));
+  const std::pair<const char*, std::string> refused[] = {
+      {"cut.pcg", "This PCG File is cut short!\nThe file ends inside Program Bank E: 43 of its 128 programs are there.\n"
+                  "This file cannot be loaded."},
+      {"lying.pcg", "This PCG File is cut short!\nProgram Bank E holds 43 of the 128 programs its header names.\n"
+                    "This file cannot be loaded."}};
+  for (const auto& [name, message] : refused) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(WriteWholeFile(Path(name), std::string(name) == "cut.pcg" ? cut : lying));
+    prompts.Messages.clear();
+    EXPECT_FALSE(manager.OpenPcgFile(Path(name)));
+    EXPECT_EQ(prompts.Messages, std::vector<std::string>{message});
+    EXPECT_EQ(app.State().Pcg.FileText, good);
+    EXPECT_EQ(manager.FileTitle, Path("good.pcg"));
+    EXPECT_EQ(caption, "PCG Manager -" + Path("good.pcg"));
+    EXPECT_FALSE(app.State().Pcg.Programs.Present[4]);
+  }
+  // A file of another product keeps its two messages.
+  Bytes other = good;
+  other[4] = 0x63;
+  ASSERT_TRUE(WriteWholeFile(Path("other.pcg"), other.substr(0, 1000)));
+  prompts.Messages.clear();
+  EXPECT_FALSE(manager.OpenPcgFile(Path("other.pcg")));
+  EXPECT_EQ(prompts.Messages, (std::vector<std::string>{kPcgInvalidFileMessage, kPcgNotSupportedMessage}));
 }
 
 TEST(PcgSlotIndex, BanksGoOnlyIntoBanksOfTheirRecordSize) {

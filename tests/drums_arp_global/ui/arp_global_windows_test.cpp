@@ -22,6 +22,7 @@
 #include "drums_arp_global/ui/arp_windows.h"
 #include "drums_arp_global/ui/global_windows.h"
 #include "drums_arp_global/ui/pattern_windows.h"
+#include "drums_arp_global/ui/subsystem_controls.h"
 #include "midi/receive_dispatcher.h"
 #include "program/program_editor.h"
 #include "program/program_state.h"
@@ -324,20 +325,25 @@ TEST_F(ArpGlobalWindowsTest, ToneMapKeySetsTheSelectedTone) {
   EXPECT_FALSE(map->isVisible());
 }
 
+// A file of no bytes says so; one of another length is passed over quietly.
 TEST_F(ArpGlobalWindowsTest, LoadingGlobalDataAsksAgainUntilTheLengthFitsThenSends) {
   ScriptedFileChooser chooser;
   s.app.FileDialogs().SetChooser(&chooser);
+  const auto empty = s.dir.path() / "broken-off.gbl";
   const auto wrong = s.dir.path() / "wide.gbl";
   const auto right = s.dir.path() / "mine.gbl";
   Bytes mine = MakeInitialGlobal(kModelTriton);
   rec::Set(mine, 2, 5);
+  ASSERT_TRUE(WriteWholeFile(empty, ""));
   ASSERT_TRUE(WriteWholeFile(wrong, MakeInitialGlobal(kModelTritonStudio)));
   ASSERT_TRUE(WriteWholeFile(right, mine));
-  chooser.Answers = {wrong.string(), right.string()};
+  chooser.Answers = {empty.string(), wrong.string(), right.string()};
   auto* g = Window<A_Cnt_Glb>(WindowId::A_Cnt_Glb);
   s.link.Sent.clear();
+  s.prompts.Messages.clear();
   g->LoadGlobalSettings();
-  EXPECT_EQ(chooser.Shown.size(), 2u);
+  EXPECT_EQ(s.prompts.Messages, std::vector<std::string>{"This File is Empty!\nNot loaded."});
+  EXPECT_EQ(chooser.Shown.size(), 3u);
   EXPECT_EQ(s.app.Image().GlobalData, mine);
   EXPECT_EQ(s.SentWith(0x51).size(), 1u);
   EXPECT_EQ(g->TPv[0]->Text(), "5");
@@ -360,6 +366,48 @@ TEST_F(ArpGlobalWindowsTest, LoadingAPatternBankStoresItAndAsksToSend) {
   EXPECT_EQ(w->PtList->item(12)->text(), "007 Loaded Seven    ");
   ASSERT_EQ(s.prompts.Questions.size(), 1u);
   EXPECT_EQ(s.prompts.Questions[0], "Send Loaded bank to " + p.ModelName + "?");
+  s.app.FileDialogs().SetChooser(nullptr);
+}
+
+// A pattern bank file of no bytes (a transfer that broke off leaves one),
+// chosen with "&Load Pattern Bank" of the Pattern Edit window's File panel,
+// resets no pattern: the message says the file is empty, the chooser comes
+// back, and no "Send Loaded bank" question or dump follows.
+TEST_F(ArpGlobalWindowsTest, APatternBankFileOfNoBytesResetsNothingAndSendsNothing) {
+  ScriptedFileChooser chooser;
+  s.app.FileDialogs().SetChooser(&chooser);
+  const auto empty = s.dir.path() / "broken-off.ptb";
+  ASSERT_TRUE(WriteWholeFile(empty, ""));
+  s.app.Patterns().UserPattern(7) = test::InstrumentStandIn::NamedRecord("Kept Seven", 320, 4);
+  const std::vector<Bytes> patterns = s.app.Image().Patterns;
+  const std::string title = s.app.Image().PatternTitle;
+  s.app.Windows().Show(WindowId::BANKS_Arp);
+  auto* edit = Window<BANKS_Arp>(WindowId::BANKS_Arp);
+  ASSERT_TRUE(edit && edit->isVisible());
+  CommandPanel* file = nullptr;
+  for (CommandPanel* panel : edit->findChildren<CommandPanel*>())
+    if (panel->text() == "File") file = panel;
+  ASSERT_NE(file, nullptr);
+  s.link.Sent.clear();
+  s.prompts.Messages.clear();
+  chooser.Answers = {empty.string(), std::nullopt};
+  QTest::mouseClick(file, Qt::LeftButton);
+  auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  ASSERT_NE(menu, nullptr);
+  QAction* load = nullptr;
+  for (QAction* a : menu->actions())
+    if (a->text() == "&Load Pattern Bank ") load = a;
+  menu->hide();
+  ASSERT_NE(load, nullptr);
+  load->trigger();
+  EXPECT_EQ(s.prompts.Messages, std::vector<std::string>{"This File is Empty!\nNot loaded."});
+  EXPECT_EQ(chooser.Shown.size(), 2u);
+  EXPECT_TRUE(s.prompts.Questions.empty());
+  EXPECT_TRUE(s.app.Image().Patterns == patterns);
+  EXPECT_EQ(rec::Mid(s.app.Patterns().UserPattern(7), 1, 10), "Kept Seven");
+  EXPECT_EQ(s.app.Image().PatternTitle, title);
+  EXPECT_TRUE(s.link.Sent.empty());
+  edit->hide();
   s.app.FileDialogs().SetChooser(nullptr);
 }
 

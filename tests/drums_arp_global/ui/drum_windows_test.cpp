@@ -93,6 +93,45 @@ class DrumWindowsTest : public ::testing::Test {
   StandInSession s;
 };
 
+// A drum kit bank file of no bytes (a transfer that broke off leaves one),
+// chosen with "&Load Drum Kit Bank" of the Drum Kits window's File panel,
+// empties no kit: the message says the file is empty, the chooser comes
+// back, and no "Send Loaded bank" question or dump follows.
+TEST_F(DrumWindowsTest, AKitBankFileOfNoBytesEmptiesNoKitAndSendsNothing) {
+  ScriptedFileChooser chooser;
+  s.app.FileDialogs().SetChooser(&chooser);
+  const auto empty = s.dir.path() / "broken-off.dkb";
+  ASSERT_TRUE(WriteWholeFile(empty, ""));
+  s.app.Image().DrumKits[2] = test::InstrumentStandIn::NamedRecord("Kept Kit", 4112, 2);
+  s.app.State().Edit.CurrentDrumKit = 2;
+  const std::vector<Bytes> kits = s.app.Image().DrumKits;
+  const std::string title = s.app.Image().DrumKitTitle;
+  s.app.Drums().OpenDrumKitsWindow();
+  auto* window = dynamic_cast<BANKS_Drm*>(s.app.Windows().Loaded(WindowId::BANKS_Drm));
+  ASSERT_NE(window, nullptr);
+  s.link.Sent.clear();
+  s.prompts.Messages.clear();
+  chooser.Answers = {empty.string(), std::nullopt};
+  QTest::mouseClick(window->mnpFile[0], Qt::LeftButton);
+  auto* voice = dynamic_cast<A_Drm_Voice*>(s.app.Windows().Loaded(WindowId::A_Drm_Voice));
+  ASSERT_NE(voice, nullptr);
+  QMenu* file = voice->FileMenu();
+  ASSERT_TRUE(file->isVisible());
+  QAction* load = nullptr;
+  for (QAction* a : file->actions())
+    if (a->text() == "&Load Drum Kit Bank") load = a;
+  ASSERT_NE(load, nullptr);
+  QTest::mouseClick(file, Qt::LeftButton, {}, file->actionGeometry(load).center());
+  EXPECT_EQ(s.prompts.Messages, std::vector<std::string>{"This File is Empty!\nNot loaded."});
+  EXPECT_EQ(chooser.Shown.size(), 2u);
+  EXPECT_TRUE(s.prompts.Questions.empty());
+  EXPECT_TRUE(s.app.Image().DrumKits == kits);
+  EXPECT_EQ(s.app.Image().DrumKitTitle, title);
+  EXPECT_TRUE(s.link.Sent.empty());
+  window->hide();
+  s.app.FileDialogs().SetChooser(nullptr);
+}
+
 TEST_F(DrumWindowsTest, ChoosingAKitSwitchesTheProgramsKitAndThePage) {
   auto* w = Window<BANKS_Drm>(WindowId::BANKS_Drm);
   ASSERT_NE(w, nullptr);

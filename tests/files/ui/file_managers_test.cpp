@@ -42,6 +42,7 @@
 #include "support/model_profiles.h"
 #include "support/scripted_file_chooser.h"
 #include "support/test_paths.h"
+#include "support/ui/desktop_drop.h"
 #include "support/ui/routed_keys.h"
 
 namespace pel {
@@ -69,15 +70,22 @@ class FileManagersTest : public ::testing::Test {
   ManualTimer& LoadTimer() { return static_cast<ManualTimer&>(Bank()->Manager().LoadTimer()); }
   // A File panel item of the Bank Manager, chosen as the user does: a click
   // on the panel, then the item of the menu that pops up.
-  void ChooseFileItem(const QString& text) {
-    QTest::mouseClick(Bank()->mnpFile[0], Qt::LeftButton);
-    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-    ASSERT_NE(menu, nullptr);
+  void ChooseFileItem(const QString& text) { ChoosePanelItem(0, {text}); }
+  // An item of a Bank Manager panel's menu: a click on the panel, then the
+  // item, through the submenus named before it.
+  void ChoosePanelItem(int panel, const std::vector<QString>& path) {
+    QTest::mouseClick(Bank()->mnpFile[static_cast<std::size_t>(panel)], Qt::LeftButton);
+    auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(popup, nullptr);
+    QMenu* menu = popup;
     QAction* item = nullptr;
-    for (QAction* a : menu->actions())
-      if (a->text() == text) item = a;
-    menu->hide();
-    ASSERT_NE(item, nullptr) << text.toStdString();
+    for (const QString& text : path) {
+      item = menu ? ActionNamed(menu, text) : nullptr;
+      if (!item) break;
+      menu = item->menu();
+    }
+    popup->hide();
+    ASSERT_NE(item, nullptr) << path.back().toStdString();
     item->trigger();
   }
 
@@ -542,10 +550,11 @@ TEST_F(FileManagersTest, AFileDroppedOnTheMainWindowOpensInTheBankManager) {
 
 // A whole-image file the Bank Manager refuses, and what it says of it.
 struct RefusedFile {
-  enum Kind { NotLinedUp, UnknownModel, Empty, Folder, Fifo };
+  enum Kind { NotLinedUp, UnknownModel, Empty, Folder, Fifo, CutShort };
   std::string Name;
   Kind Made = NotLinedUp;
   Bytes Data;  // the file's bytes, when it is a file with bytes
+  std::string Said;  // what a PCG file cut short says of itself
   // The file, made in the folder (once); its path.
   fs::path Make(const fs::path& folder) const {
     const fs::path path = folder / Name;
@@ -559,6 +568,7 @@ struct RefusedFile {
     switch (Made) {
       case UnknownModel: return {"This is not valid Triton TRM File!", "This File is not supported!\nNot loaded."};
       case Empty: return {"This File is Empty!\nNot loaded."};
+      case CutShort: return {"This PCG File is cut short!\n" + Said + "\nThis file cannot be loaded."};
       case Folder:
       case Fifo: return {FileUnreadableMessage(path)};
       case NotLinedUp: break;
@@ -567,11 +577,32 @@ struct RefusedFile {
   }
 };
 
+// A Korg PCG file of three banks (programs A and E, combinations B) and
+// global data, cut inside the 44th program of bank E: the file a transfer
+// that broke off leaves.
+Bytes PcgCutInsideBankE() {
+  auto be32 = [](std::uint32_t v) {
+    return Bytes{static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8), static_cast<char>(v)};
+  };
+  auto chunk = [&](const std::string& id, const Bytes& data) { return id + be32(static_cast<std::uint32_t>(data.size())) + data; };
+  auto bank = [&](const std::string& id, std::uint32_t bankId, int size) {
+    Bytes items;
+    for (int k = 0; k < 128; ++k) items += Bytes(16, static_cast<char>('a' + k % 26)) + Bytes(static_cast<std::size_t>(size - 16), '\0');
+    return chunk(id, be32(128) + be32(static_cast<std::uint32_t>(size)) + be32(bankId) + items);
+  };
+  const Bytes whole = "KORG" + Bytes{0x50, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0} +
+                      chunk("PCG1", chunk("PRG1", bank("PBK1", 0, 540) + bank("PBK1", 4, 540)) +
+                                        chunk("CMB1", bank("CBK1", 1, 448)) + chunk("GLB1", Bytes(850, '\0')));
+  const std::size_t bankE = 16 + 8 + 8 + (20 + 128 * 540);  // where bank E's chunk begins
+  return whole.substr(0, bankE + 20 + 43 * 540 + 200);
+}
+
 // An all-data file of the editor's whole image, as "&Save All Triton Data"
 // writes it, with a name in program A000 to tell it by, copies of it that do
 // not line up or are of an unknown model, the fuzz input of one kit and one
-// pattern with three bytes before the closing tag, and files that cannot be
-// read or are empty.
+// pattern with three bytes before the closing tag, files that cannot be read
+// or are empty, and Korg PCG files cut short (the Triton's factory file cut
+// at 300,000 bytes, when it is there).
 struct AllDataFiles {
   Bytes Good;
   std::vector<RefusedFile> Bad;
@@ -595,7 +626,7 @@ AllDataFiles EditorAllDataFiles(Application& app) {
   one.PatternsPresent = true;
   const Bytes oneKitOnePattern = BuildAllDataFile(test::Profile(kModelTriton), one, AllDataStamp{"1.2.3", "d", "t"});
   const auto R = [](const char* name, RefusedFile::Kind kind, Bytes data = {}) {
-    return RefusedFile{name, kind, std::move(data)};
+    return RefusedFile{name, kind, std::move(data), {}};
   };
   f.Bad = {R("header.tri", RefusedFile::NotLinedUp, without(45, 1)),            // a header one blank short
            R("global.tri", RefusedFile::NotLinedUp, without(global + 100, 1)),  // 869 global bytes under "GlobI870"
@@ -607,15 +638,25 @@ AllDataFiles EditorAllDataFiles(Application& app) {
            R("empty.tri", RefusedFile::Empty),
            R("folder.tri", RefusedFile::Folder),
            R("fifo.tri", RefusedFile::Fifo)};
+  RefusedFile cut = R("cut.pcg", RefusedFile::CutShort, PcgCutInsideBankE());
+  cut.Said = "The file ends inside Program Bank E: 43 of its 128 programs are there.";
+  f.Bad.push_back(cut);
+  if (const fs::path factory = test::InstrumentFile("Factory_Triton.PCG"); !factory.empty()) {
+    Bytes text;
+    EXPECT_TRUE(ReadWholeFile(factory, text));
+    RefusedFile cutFactory = R("Factory_Triton-cut.PCG", RefusedFile::CutShort, text.substr(0, 300000));
+    cutFactory.Said = cut.Said;
+    f.Bad.push_back(cutFactory);
+  }
   return f;
 }
 
 // An all-data file whose header, global part, a bank, kit or pattern section
 // does not line up, or that is cut short inside a bank, is not taken through
 // "&Load from File": the Bank Manager says it does not support the file and
-// the chooser comes back. A file of an unknown model, an empty file and one
-// that cannot be read (a folder, a FIFO) are refused the same way, each with
-// what is wrong with it. The image, its title, the caption, the contents and
+// the chooser comes back. A file of an unknown model, an empty file, one
+// that cannot be read (a folder, a FIFO) and a PCG file cut short are refused
+// the same way, each with what is wrong with it. The image, its title, the caption, the contents and
 // the recent files stay as the file loaded before left them.
 TEST_F(FileManagersTest, LoadFromFileRefusesAnAllDataFileThatDoesNotLineUp) {
   const AllDataFiles files = EditorAllDataFiles(app);
@@ -849,6 +890,88 @@ TEST_F(FileManagersTest, KitAndPatternBanksTheBankManagerSavesLoadBackWhole) {
     QTimer::singleShot(0, [&] { Bank()->Contents->accept(); });
     ChooseFileItem("&Load from File\tCtrl+O");
   }
+  Bank()->hide();
+}
+
+// A PCG file cut short dropped on the main window, or on the program grid of
+// the Bank Manager, says where it ends; the images, their titles and the
+// recent files stay as they were, and no contents window opens.
+TEST_F(FileManagersTest, APcgFileCutShortThatIsDroppedSaysWhereItEnds) {
+  const fs::path cut = dir.path() / "cut.pcg";
+  ASSERT_TRUE(WriteWholeFile(cut, PcgCutInsideBankE()));
+  const std::vector<std::string> said{
+      "This PCG File is cut short!\nThe file ends inside Program Bank E: 43 of its 128 programs are there.\n"
+      "This file cannot be loaded."};
+  const std::vector<std::string> recent = app.State().RecentFiles;
+  QTimer guard;  // a file taken would show the contents window: never hang on it
+  guard.setSingleShot(true);
+  QObject::connect(&guard, &QTimer::timeout, [&] {
+    Bank()->Contents->hide();
+    Bank()->hide();
+  });
+  guard.start(5000);
+  prompts.Messages.clear();
+  commands.FileDropped(cut.string());
+  EXPECT_EQ(prompts.Messages, said);
+  EXPECT_FALSE(Bank()->Contents->isVisible());
+  EXPECT_FALSE(Bank()->isVisible());
+  const TritonImage* dropped = app.State().BankManager.Image(0);
+  ASSERT_NE(dropped, nullptr);
+  for (int b = 0; b < TritonImage::kProgramBanks; ++b) EXPECT_FALSE(dropped->ProgramBankPresent[static_cast<std::size_t>(b)]) << b;
+  EXPECT_TRUE(dropped->FileTitle.empty());
+  EXPECT_EQ(app.State().RecentFiles, recent);
+
+  commands.BanksManager();  // "&Triton Banks Manager"
+  ChooseFileItem("Load &All User Banks Data");
+  const AllDataStamp stamp{"1.2.3", "d", "t"};
+  const Bytes before = BuildAllDataFile(app.Profile(), Bank()->Manager().Image(), stamp);
+  const QString a000 = Bank()->TRMGrid[0]->item(0, 1)->text();
+  prompts.Messages.clear();
+  EXPECT_TRUE(test::DropFileFromDesktop(Bank()->TRMGrid[0]->viewport(), cut));
+  EXPECT_EQ(prompts.Messages, said);
+  EXPECT_TRUE(BuildAllDataFile(app.Profile(), Bank()->Manager().Image(), stamp) == before);
+  EXPECT_EQ(Bank()->TRMGrid[0]->item(0, 1)->text(), a000);
+  EXPECT_EQ(app.State().RecentFiles, recent);
+  Bank()->hide();
+}
+
+// A drum kit or pattern bank file of no bytes (a transfer that broke off
+// leaves one) empties nothing in the Bank Manager's image: "&Load Bank" >
+// "&From File" of the Drum Kit and Patterns panels refuse it with its message
+// and the chooser comes back; a drop on their grids refuses it the same way.
+// The program and combination panels say the same. The kits, patterns,
+// banks, grids and titles stay.
+TEST_F(FileManagersTest, AKitOrPatternFileOfNoBytesEmptiesNothingInTheBankManager) {
+  const fs::path empty = dir.path() / "broken-off.dkb";
+  ASSERT_TRUE(WriteWholeFile(empty, ""));
+  commands.BanksManager();
+  ChooseFileItem("Load &All User Banks Data");
+  const TritonImage& image = Bank()->Manager().Image();
+  const AllDataStamp stamp{"1.2.3", "d", "t"};
+  const Bytes before = BuildAllDataFile(app.Profile(), image, stamp);
+  const std::string kitTitle = image.DrumKitTitle, patternTitle = image.PatternTitle;
+  const std::vector<std::string> said{"This File is Empty!\nNot loaded."};
+  for (const int panel : {3, 4, 1, 2}) {
+    SCOPED_TRACE(panel);
+    QTableWidget* grid = Bank()->TRMGrid[static_cast<std::size_t>(panel - 1)];
+    const int rows = grid->rowCount();
+    ASSERT_GT(rows, 0);
+    const QString first = grid->item(0, 1)->text();
+    prompts.Messages.clear();
+    chooser.Shown.clear();
+    chooser.Answers = {empty.string(), std::nullopt};
+    ChoosePanelItem(panel, {"&Load Bank", "&From File"});
+    EXPECT_EQ(prompts.Messages, said);
+    EXPECT_EQ(chooser.Shown.size(), 2u) << "the chooser comes back";
+    prompts.Messages.clear();
+    EXPECT_TRUE(test::DropFileFromDesktop(grid->viewport(), empty));
+    EXPECT_EQ(prompts.Messages, said);
+    EXPECT_TRUE(BuildAllDataFile(app.Profile(), image, stamp) == before);
+    EXPECT_EQ(grid->rowCount(), rows);
+    EXPECT_EQ(grid->item(0, 1)->text(), first);
+  }
+  EXPECT_EQ(image.DrumKitTitle, kitTitle);
+  EXPECT_EQ(image.PatternTitle, patternTitle);
   Bank()->hide();
 }
 
@@ -1265,6 +1388,38 @@ TEST_F(PcgQuitTest, ACancelledSaveOfAnUnchangedFileLeavesItUnchanged) {
   CtrlQ();
   EXPECT_TRUE(prompts.Questions.empty());
   EXPECT_TRUE(window->ExitSequenceRan());
+}
+
+// A PCG file cut short, opened with Ctrl+O, says where it ends, once; the
+// file open before stays, with its list and the caption naming it. The
+// Triton's factory file cut at 300,000 bytes too, when it is there.
+TEST_F(PcgQuitTest, APcgFileCutShortIsRefusedAndTheOpenFileStays) {
+  Cnt_PCG* pcg = OpenBankFile();
+  ASSERT_NE(pcg, nullptr);
+  const fs::path open = file;
+  const Bytes text = app.State().Pcg.FileText;
+  const fs::path cut = dir.path() / "cut.pcg";
+  ASSERT_TRUE(WriteWholeFile(cut, PcgCutInsideBankE()));
+  std::vector<fs::path> files{cut};
+  if (const fs::path factory = test::InstrumentFile("Factory_Triton.PCG"); !factory.empty()) {
+    Bytes whole;
+    ASSERT_TRUE(ReadWholeFile(factory, whole));
+    files.push_back(dir.path() / "Factory_Triton-cut.PCG");
+    ASSERT_TRUE(WriteWholeFile(files.back(), whole.substr(0, 300000)));
+  }
+  for (const fs::path& path : files) {
+    SCOPED_TRACE(path.filename().string());
+    ASSERT_EQ(OpenFile(path), pcg);
+    EXPECT_EQ(prompts.Messages, std::vector<std::string>{"This PCG File is cut short!\nThe file ends inside Program "
+                                                         "Bank E: 43 of its 128 programs are there.\n"
+                                                         "This file cannot be loaded."});
+    EXPECT_EQ(app.State().Pcg.FileText, text);
+    EXPECT_EQ(pcg->windowTitle().toStdString(), "PCG Manager -" + open.string());
+    EXPECT_EQ(pcg->PCGList[0]->count(), 128);
+    EXPECT_EQ(pcg->Manager().FileTitle, open.string());
+  }
+  pcg->hide();
+  window->hide();
 }
 
 TEST_F(PcgQuitTest, AHugeFileIsRefusedWithAMessage) {
