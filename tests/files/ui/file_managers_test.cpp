@@ -42,6 +42,7 @@
 #include "support/model_profiles.h"
 #include "support/scripted_file_chooser.h"
 #include "support/test_paths.h"
+#include "support/ui/popup_menus.h"
 #include "support/ui/routed_keys.h"
 
 namespace pel {
@@ -70,13 +71,7 @@ class FileManagersTest : public ::testing::Test {
   // A File panel item of the Bank Manager, chosen as the user does: a click
   // on the panel, then the item of the menu that pops up.
   void ChooseFileItem(const QString& text) {
-    QTest::mouseClick(Bank()->mnpFile[0], Qt::LeftButton);
-    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-    ASSERT_NE(menu, nullptr);
-    QAction* item = nullptr;
-    for (QAction* a : menu->actions())
-      if (a->text() == text) item = a;
-    menu->hide();
+    QAction* item = test::PoppedUpItem(Bank()->mnpFile[0], text);
     ASSERT_NE(item, nullptr) << text.toStdString();
     item->trigger();
   }
@@ -844,7 +839,8 @@ TEST_F(FileManagersTest, KitAndPatternBanksTheBankManagerSavesLoadBackWhole) {
     ASSERT_EQ(grid->rowCount(), c.rows);
     EXPECT_EQ(grid->item(c.rows - 1, 1)->text(), last);
     EXPECT_TRUE(prompts.Messages.empty());
-    // The other part again for the next case.
+    // The other part again for the next case; the part loaded is dropped.
+    prompts.SaveAnswers = {SaveAnswer::Discard};
     chooser.Answers = {all.string()};
     QTimer::singleShot(0, [&] { Bank()->Contents->accept(); });
     ChooseFileItem("&Load from File\tCtrl+O");
@@ -867,6 +863,7 @@ TEST_F(FileManagersTest, AWholeImageFileOverTheTritonDataLimitIsRefusedWithItsMe
   Bank()->Manager().LoadAllUserBanks();
   const std::string title = Bank()->Manager().Image().FileTitle;
   prompts.Messages.clear();  // the start-up's
+  prompts.SaveAnswers = {SaveAnswer::Discard};  // the editor's banks need not be kept
   chooser.Answers = {big.string(), std::nullopt};
   ChooseFileItem("&Load from File\tCtrl+O");
   EXPECT_EQ(prompts.Messages, std::vector<std::string>{message});
