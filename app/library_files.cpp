@@ -142,16 +142,21 @@ bool LibraryFileCommands::Save() {
   return WriteTo(path);
 }
 
+bool ChooseSavePath(FileDialog& dialogs, int kind, const std::vector<std::string>& extensions, std::string& path) {
+  if (extensions.empty()) return false;
+  while (true) {
+    if (!dialogs.ShowFileDialog(kind, path, "save")) return false;
+    if (HasNoExtension(path)) path += "." + extensions.front();
+    for (const std::string& extension : extensions)
+      if (HasLibraryExtension(path, extension)) return true;
+  }
+}
+
 bool LibraryFileCommands::SaveAs() {
   const LibraryFileForm form = library_.Form();
   std::string path = library_.FileName();
-  while (true) {
-    if (!dialogs_.ShowFileDialog(form.SaveKind, path, "save")) return false;
-    // A name without an extension takes the library's; a name of another
-    // kind brings the chooser back.
-    if (HasNoExtension(path)) path += "." + form.Extension;
-    if (HasLibraryExtension(path, form.Extension)) return WriteTo(path);
-  }
+  if (!ChooseSavePath(dialogs_, form.SaveKind, {form.Extension}, path)) return false;
+  return WriteTo(path);
 }
 
 }  // namespace pel

@@ -109,6 +109,12 @@ std::string LibraryNotLoadedMessage(const std::string& path, const std::string& 
 // character of its own.
 bool HasLibraryExtension(const std::string& path, const std::string& extension);
 
+// The save chooser of a document kept in files of its own kind (a library,
+// a Bank Manager image), starting at `path`: a name without an extension
+// takes the first of `extensions`; a name of another kind brings the chooser
+// back. False on Cancel; otherwise `path` is the file to write.
+bool ChooseSavePath(FileDialog& dialogs, int kind, const std::vector<std::string>& extensions, std::string& path);
+
 class LibraryFileCommands {
  public:
   LibraryFileCommands(LibraryFile& library, FileDialog& dialogs, Prompts& prompts)

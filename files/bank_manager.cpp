@@ -53,6 +53,23 @@ TritonImage& BankManager::Image() {
   return image ? *image : *app_.State().BankManager.Image(1);
 }
 
+BankManagerImageFile BankManager::ImageFile() { return BankManagerImageFile(app_, CurrentImage); }
+
+std::string BankManager::Caption() const {
+  const BankManagerImages& images = app_.State().BankManager;
+  const int n = CurrentImage == 0 ? 0 : 1;
+  const std::string name = images.ShownName(n);
+  return std::string(kBankManagerCaption) + " - image " + std::to_string(n) + (name.empty() ? "" : " - " + name) +
+         (images.IsChanged(n) ? " (changed)" : "");
+}
+
+void BankManager::Start() {
+  if (app_.State().BankManager.IsChanged(CurrentImage)) SelectBankA();
+  else Empty();
+}
+
+void BankManager::Changed() { ImageFile().MarkChanged(); }
+
 void BankManager::Refresh() const {
   if (Window.RefreshGrids) Window.RefreshGrids();
 }
@@ -60,6 +77,9 @@ void BankManager::Refresh() const {
 // --- Public members -------------------------------------------------------------
 
 void BankManager::AutoShow(int n) {
+  // A new image 0 takes the place of a changed one only when the user says
+  // so; Cancel leaves the window and both images as they were.
+  if (n == 0 && !BankManagerImageFile(app_, 0).MayDrop()) return;
   if (Window.Hide) Window.Hide();
   CurrentImage = n == 0 ? 0 : 1;
   if (n != 0) {
@@ -67,7 +87,7 @@ void BankManager::AutoShow(int n) {
     SelectBankA();
     return;
   }
-  New();
+  Empty();
   timer_->Start(kLoadTimerMs);
   if (Window.ShowModal) Window.ShowModal();
 }
@@ -78,21 +98,32 @@ void BankManager::TimerTick() {
 }
 
 void BankManager::AutoLoad(int kind, const std::string& path) {
+  if (kind != kKindImageLoad) {
+    if (Window.Hide) Window.Hide();
+    return;
+  }
+  // The file is read and checked before image 0 is asked for. A file no
+  // reader takes is dropped quietly (it need not be Triton data); an empty
+  // one says so, as it says in the file chooser.
+  const std::vector<std::string> recent = app_.State().RecentFiles;
+  TritonImage read;
+  const ImageFileRead result = ReadImagePartFile(app_, read, path);
+  if (result != ImageFileRead::Taken) {
+    if (Window.Hide) Window.Hide();
+    if (result == ImageFileRead::Empty) SayImageFileRefused(app_, path, result);
+    return;
+  }
+  if (!MayTake(0, path, recent)) return;
   if (Window.Hide) Window.Hide();
-  if (kind != kKindImageLoad) return;
   CurrentImage = 0;
-  // A file no reader takes is dropped quietly (it need not be Triton data);
-  // an empty one says so, as it says in the file chooser.
-  const ImageFileRead read = ReadImagePartFile(app_, Image(), path);
-  if (read == ImageFileRead::Empty) SayImageFileRefused(app_, path, read);
-  if (read != ImageFileRead::Taken) return;
-  NoteOpened(path);
+  TakeOpened(std::move(read), path);
   SelectBankA();
   if (Window.ShowContents) Window.ShowContents(true);
   if (Window.ShowModal) Window.ShowModal();
 }
 
 void BankManager::OpenTRM() {
+  if (!ImageFile().MayDrop()) return;
   std::string path = defaultFile_;
   if (!app_.FileDialogs().ShowFileDialog(kKindImageLoad, path, "open")) return;
   std::error_code ec;
@@ -108,8 +139,10 @@ void BankManager::OpenTRM() {
     app_.Ui().ShowMessage(cut);
     return;
   }
-  if (ReadImageFile(app_.Profile(), Image(), text, app_.Ui())) {
-    if (Window.SetCaption) Window.SetCaption(std::string(kBankManagerCaption) + " -" + path);
+  TritonImage read;
+  if (ReadImageFile(app_.Profile(), read, text, app_.Ui())) {
+    TakeOpened(std::move(read), path);
+    if (Window.SetCaption) Window.SetCaption(Caption());
   } else {
     app_.Ui().ShowMessage(kImageFileNotSupportedMessage);
   }
@@ -230,21 +263,30 @@ void BankManager::CommitRename(int grid, int row, const std::string& text) {
   TritonImage& image = Image();
   const ModelProfile& p = app_.Profile();
   const Bytes name = Name16(text);
+  // The record (or global data) the name goes into, at `at`.
+  Bytes* target = nullptr;
+  int at = 1;
   switch (grid) {
-    case 0: rec::Put(image.Program(image.ShownProgramBank, row), 1, name); break;
-    case 1: rec::Put(image.Combi(image.ShownCombiBank, row), 1, name); break;
+    case 0: target = &image.Program(image.ShownProgramBank, row); break;
+    case 1: target = &image.Combi(image.ShownCombiBank, row); break;
     case 2:
-      if (row < static_cast<int>(image.DrumKits.size())) rec::Put(image.DrumKits[static_cast<std::size_t>(row)], 1, name);
+      if (row < static_cast<int>(image.DrumKits.size())) target = &image.DrumKits[static_cast<std::size_t>(row)];
       break;
     case 3: {
-      const auto at = static_cast<std::size_t>(p.FirstUserPattern + row);
-      if (at < image.Patterns.size()) rec::Put(image.Patterns[at], 1, name);
+      const auto pattern = static_cast<std::size_t>(p.FirstUserPattern + row);
+      if (pattern < image.Patterns.size()) target = &image.Patterns[pattern];
       break;
     }
     case 4:
-      rec::Put(image.GlobalData, row <= 16 ? 329 + 16 * (row - 1) : 585 + 16 * (row - 19), name);
+      target = &image.GlobalData;
+      at = row <= 16 ? 329 + 16 * (row - 1) : 585 + 16 * (row - 19);
       break;
     default: return;
+  }
+  if (target) {
+    const Bytes before = *target;
+    rec::Put(*target, at, name);
+    if (*target != before) Changed();
   }
   Refresh();
 }
@@ -309,20 +351,23 @@ void BankManager::Paste(int grid, int row) {
   const ModelProfile& p = app_.Profile();
   const CopyBuffers& b = app_.State().Copies;
   if (!PasteEnabled(grid) || row < 0) return;
+  bool stored = false;
   switch (grid) {
     case 0: {
       const SlottedCopyBuffer& buffer = image.ShownProgramBank == kMossBank ? b.Moss : b.Programs;
-      SetImageProgram(p, image, image.ShownProgramBank, row, buffer.Slot(0));
+      stored = SetImageProgram(p, image, image.ShownProgramBank, row, buffer.Slot(0));
       break;
     }
     case 1:
       // A combination copied with its programs goes in as its record.
-      SetImageCombi(p, image, image.ShownCombiBank, row, std::string_view(b.Combis.Slot(0)).substr(0, kFullCombiSize));
+      stored = SetImageCombi(p, image, image.ShownCombiBank, row,
+                             std::string_view(b.Combis.Slot(0)).substr(0, kFullCombiSize));
       break;
-    case 2: SetImageDrumKit(image, row, b.DrumKits.Slot(0)); break;
-    case 3: SetImagePattern(image, p.FirstUserPattern + row, b.Pattern); break;
+    case 2: stored = SetImageDrumKit(image, row, b.DrumKits.Slot(0)); break;
+    case 3: stored = SetImagePattern(image, p.FirstUserPattern + row, b.Pattern); break;
     default: return;
   }
+  if (stored) Changed();
   Refresh();
 }
 
@@ -347,31 +392,42 @@ void BankManager::GridClick(int grid, int row, bool audition, bool showProperty)
 // --- File menu ------------------------------------------------------------------
 
 void BankManager::New() {
+  if (!ImageFile().MayDrop()) return;
+  Empty();
+}
+
+void BankManager::Empty() {
   app_.State().BankManager.Reset(CurrentImage);
   Image().GlobalSize = app_.Profile().GlobalDataSize;
   SelectBankA();
 }
 
 void BankManager::LoadAllUserBanks() {
+  // The editor's banks replace the whole image: an image of no file, changed.
+  if (!ImageFile().MayDrop()) return;
   MakeImageFromEditor(app_.Profile(), app_.Image(), Image());
+  *app_.State().BankManager.Doc(CurrentImage) = {};
+  Changed();
   SelectBankA();
 }
 
-void BankManager::SaveAs() { SavePartToFile(app_, Image(), 0, kKindImageSave); }
+void BankManager::SaveAs() { ImageFile().SaveAs(); }
 
 void BankManager::ShowPropertyWindow() {
   if (Window.ShowContents) Window.ShowContents(false);
 }
 
 void BankManager::LoadFromFile() {
-  TritonImage& image = Image();
-  // The dialog starts at the image's title; a file taken becomes the title
-  // (a PCG's as its .tri name). A file refused, or Cancel, leaves the title,
-  // so that a later Save As never proposes a file that was not read.
-  std::string chosen = image.FileTitle;
-  const bool taken = LoadPartFromFile(app_, image, 0, kKindImageLoad, chosen);
+  if (!ImageFile().MayDrop()) return;
+  // The dialog starts at the image's title; a file taken replaces the image
+  // whole and becomes its title (a PCG's as its .tri name). A file refused,
+  // or Cancel, leaves the image and its title, so that a later Save As never
+  // proposes a file that was not read.
+  TritonImage read;
+  std::string chosen = Image().FileTitle;
+  const bool taken = LoadPartFromFile(app_, read, 0, kKindImageLoad, chosen);
   if (taken) {
-    NoteOpened(chosen);
+    TakeOpened(std::move(read), chosen);
     SelectBankA();
     if (Window.ShowContents) Window.ShowContents(true);
   } else if (CurrentImage == 0 && Window.Hide) {
@@ -421,7 +477,9 @@ void BankManager::OpenHistory(int entry) {
   auto& recent = app_.State().RecentFiles;
   if (entry < 0 || entry >= static_cast<int>(recent.size())) return;
   const std::string path = recent[static_cast<std::size_t>(entry)];
-  const ImageFileRead read = ReadImagePartFile(app_, Image(), path);
+  const std::vector<std::string> before = recent;
+  TritonImage image;
+  const ImageFileRead read = ReadImagePartFile(app_, image, path);
   if (read == ImageFileRead::Missing) {
     app_.Ui().ShowMessage("Cannot find " + path + " file\nReference will be removed.");
     recent.erase(std::remove(recent.begin(), recent.end(), path), recent.end());
@@ -434,17 +492,30 @@ void BankManager::OpenHistory(int entry) {
     SayImageFileRefused(app_, path, read);
     return;
   }
-  NoteOpened(path);
+  if (!MayTake(CurrentImage, path, before)) return;
+  TakeOpened(std::move(image), path);
   SelectBankA();
   ShowPropertyWindow();
 }
 
-void BankManager::NoteOpened(const std::string& path) {
-  const std::string& title = Image().FileTitle;
-  // Only a read that named the image: the path itself, or a PCG's path with "tri" for its last three letters.
-  const bool named = title.size() == path.size() && title.size() >= 3 &&
-                     title.compare(0, title.size() - 3, path, 0, path.size() - 3) == 0;
-  if (named) opened_[static_cast<std::size_t>(CurrentImage == 0 ? 0 : 1)] = {title, path};
+bool BankManager::MayTake(int n, const std::string& path, const std::vector<std::string>& recent) {
+  std::vector<std::string>& list = app_.State().RecentFiles;
+  if (!BankManagerImageFile(app_, n).MayDrop()) {
+    // Nothing was opened.
+    if (list != recent) {
+      list = recent;
+      SaveRecentFiles(app_);
+    }
+    return false;
+  }
+  // A save on the way put its own file first.
+  if (list.empty() || list.front() != path) AddRecentFile(app_, path);
+  return true;
+}
+
+void BankManager::TakeOpened(TritonImage&& read, const std::string& path) {
+  Image() = std::move(read);
+  ImageFile().Opened(path);
 }
 
 // --- Part menus -------------------------------------------------------------------
@@ -503,11 +574,13 @@ void BankManager::LoadEditorBank(int menu, int editorBank) {
     case 3: CopyEditorPatterns(p, app_.Image(), image, p.LastUserPattern); break;
     default: return;
   }
+  Changed();
   Refresh();
 }
 
 void BankManager::InsertCurrentGlobal() {
   CopyEditorGlobal(app_.Image(), Image());
+  Changed();
   Refresh();
 }
 
@@ -528,6 +601,7 @@ bool BankManager::LoadProgramBankFile(int bank, const std::string& path) {
   data = NormalizeProgramBank(data, app_.Ui());
   if (data.empty() || !SetImageProgramBank(p, Image(), bank, data)) return false;
   Image().ProgramBankTitle = path;
+  Changed();
   return true;
 }
 
@@ -546,6 +620,7 @@ bool BankManager::LoadCombiBankFile(int bank, const std::string& path) {
   data = NormalizeCombiBank(data, app_.Ui());
   if (data.empty() || !SetImageCombiBank(p, Image(), bank, data)) return false;
   Image().CombiBankTitle = path;
+  Changed();
   return true;
 }
 
@@ -576,7 +651,9 @@ void BankManager::LoadPartFile(int menu) {
     case 4: taken = LoadPartFromFile(app_, image, 0, kKindGlobalLoad, title = image.GlobalTitle); break;
     default: return;
   }
-  if (taken) Refresh();
+  if (!taken) return;
+  Changed();
+  Refresh();
 }
 
 void BankManager::SavePart(int menu) {
@@ -625,19 +702,16 @@ void BankManager::SendPart(int menu, int target) {
 
 void BankManager::RemovePart(int menu) {
   TritonImage& image = Image();
-  switch (menu) {
-    case 0:
-      if (TritonImage::ValidProgramCell(image.ShownProgramBank, 0))
-        image.ProgramBankPresent[static_cast<std::size_t>(image.ShownProgramBank)] = false;
-      break;
-    case 1:
-      if (TritonImage::ValidCombiCell(image.ShownCombiBank, 0))
-        image.CombiBankPresent[static_cast<std::size_t>(image.ShownCombiBank)] = false;
-      break;
-    case 2: image.DrumKitsPresent = false; break;
-    case 3: image.PatternsPresent = false; break;
-    case 4: image.GlobalPresent = false; break;
-    default: return;
+  if (menu < 0 || menu > 4) return;
+  if (PartPresent(menu)) {
+    switch (menu) {
+      case 0: image.ProgramBankPresent[static_cast<std::size_t>(image.ShownProgramBank)] = false; break;
+      case 1: image.CombiBankPresent[static_cast<std::size_t>(image.ShownCombiBank)] = false; break;
+      case 2: image.DrumKitsPresent = false; break;
+      case 3: image.PatternsPresent = false; break;
+      default: image.GlobalPresent = false; break;
+    }
+    Changed();
   }
   Refresh();
 }
@@ -668,10 +742,13 @@ void BankManager::SendImagePart(int kind, int source, int target) {
 }
 
 void BankManager::LoadDroppedFile(const std::string& path, int index) {
-  TritonImage& image = Image();
-  switch (ReadImagePartFile(app_, image, path)) {
+  // A whole-image file is read and checked before the shown image is asked for.
+  const std::vector<std::string> recent = app_.State().RecentFiles;
+  TritonImage read;
+  switch (ReadImagePartFile(app_, read, path)) {
     case ImageFileRead::Taken:
-      NoteOpened(path);
+      if (!MayTake(CurrentImage, path, recent)) return;
+      TakeOpened(std::move(read), path);
       SelectBankA();
       return;
     case ImageFileRead::NotSupported: break;  // perhaps a part file of the grid
@@ -684,6 +761,7 @@ void BankManager::LoadDroppedFile(const std::string& path, int index) {
     case ImageFileRead::TooLarge:
     case ImageFileRead::CutShort: return;  // no part reader takes it either
   }
+  TritonImage& image = Image();
   bool taken = false;
   switch (index) {
     case 0: taken = LoadProgramBankFile(image.ShownProgramBank, path); break;
@@ -699,7 +777,9 @@ void BankManager::LoadDroppedFile(const std::string& path, int index) {
     }
     default: break;
   }
-  if (taken) Refresh();
+  if (!taken) return;
+  Changed();
+  Refresh();
 }
 
 std::array<std::string, 3> BankManager::ContentsTexts() const {
@@ -731,8 +811,7 @@ std::array<std::string, 3> BankManager::ContentsTexts() const {
   }
   // The file the user opened (a PCG by its own name), not the name it would be
   // saved as; once the title changes (a save, a new image) the title itself.
-  const OpenedFile& opened = opened_[static_cast<std::size_t>(CurrentImage == 0 ? 0 : 1)];
-  out[2] = !opened.Path.empty() && opened.Title == image->FileTitle ? opened.Path : image->FileTitle;
+  out[2] = app_.State().BankManager.ShownName(CurrentImage);
   return out;
 }
 

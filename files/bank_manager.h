@@ -4,6 +4,11 @@
 // instrument, Transfer All, dropped files, the recent-files entries and the
 // contents window's texts. The window (files/ui) shows the controls and
 // calls these; what must happen on screen comes back through the callbacks.
+//
+// Every edit marks the shown image changed; before New, a whole-image file
+// (Load from File, a recent-files entry, a drop, Load All Triton Data) or the
+// editor's banks replace a changed image, its question is asked
+// (files/bank_manager_files.h), and Cancel leaves everything as it was.
 #pragma once
 
 #include <array>
@@ -13,6 +18,7 @@
 #include <vector>
 
 #include "app/bytes.h"
+#include "files/bank_manager_files.h"
 
 namespace pel {
 
@@ -42,6 +48,13 @@ class BankManager {
   bool TransferAllFlag = false;
 
   TritonImage& Image();
+  // The shown image as a document: its mark, question and saves.
+  BankManagerImageFile ImageFile();
+  // The window's caption: the image shown, its name and its changed mark.
+  std::string Caption() const;
+  // The window was built: the shown image anew, as New leaves it, unless it
+  // holds changes (then it is shown as it is).
+  void Start();
 
   // Public members of the window.
   void AutoShow(int n);
@@ -117,18 +130,21 @@ class BankManager {
   bool LoadCombiBankFile(int bank, const std::string& path);
   bool LoadBankFromDialog(bool programs, int bank, int kind);
   void ShowPropertyWindow();
-  // Remembers the whole-image file just read into the shown image, as chosen.
-  void NoteOpened(const std::string& path);
+  // Empties the shown image, with no question.
+  void Empty();
+  // A whole-image file read into `read` (an empty image) for image n, not
+  // taken yet: asked for when the image is changed. Cancel, or a save that
+  // did not happen, puts the recent files back as they were before the read
+  // (`recent`); otherwise the file goes first on the list.
+  bool MayTake(int n, const std::string& path, const std::vector<std::string>& recent);
+  // The image read whole from `path` replaces the shown one.
+  void TakeOpened(TritonImage&& read, const std::string& path);
+  // An edit of the shown image.
+  void Changed();
 
   Application& app_;
   std::unique_ptr<Timer> timer_;
   std::string defaultFile_;
-  // Per image: the file last opened into it (a PCG by its own name) and the
-  // FileTitle that reading gave it (the .tri name it would be saved as).
-  struct OpenedFile {
-    std::string Title, Path;
-  };
-  std::array<OpenedFile, 2> opened_;
 };
 
 }  // namespace pel

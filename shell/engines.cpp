@@ -16,6 +16,7 @@
 #include "drums_arp_global/item_library.h"
 #include "drums_arp_global/pattern_model.h"
 #include "effects/effect_library.h"
+#include "files/bank_manager_files.h"
 #include "files/editor_part_sends.h"
 #include "files/exb_pcm_names.h"
 #include "midi/midi_ports.h"
@@ -153,6 +154,8 @@ Application::Application(std::filesystem::path workingFolder, TimerFactory timer
   windows_.AddQuitQuestion([this] { return libraries_->Drums.FileCommands().MayQuit(); });
   windows_.AddQuitQuestion([this] { return libraries_->Patterns.FileCommands().MayQuit(); });
   windows_.AddQuitQuestion([this] { return EffectLibrary(*this).FileCommands().MayQuit(); });
+  // So do the Bank Manager's two images, built with its window or not.
+  for (int n : {0, 1}) windows_.AddQuitQuestion([this, n] { return BankManagerImageFile(*this, n).MayDrop(); });
 }
 
 Application::~Application() { prompts_->CountModalRunsIn(nullptr); }

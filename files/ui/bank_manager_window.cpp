@@ -28,6 +28,7 @@
 #include "app/ui/key_event_router.h"
 #include "app/ui/text.h"
 #include "app/ui/ui_helpers.h"
+#include "files/bank_manager_images.h"
 
 namespace pel {
 
@@ -89,7 +90,7 @@ Tri_Load::Tri_Load(Application& app, QWidget* parent)
     const int mode = app_.State().Edit.CurrentMode;
     AutoP->setEnabled(mode == app_.Profile().Modes.Program || mode == app_.Profile().Modes.ProgramEdit);
   };
-  setWindowTitle(kBankManagerCaption);
+  setWindowTitle(Q(manager_.Caption()));
   setObjectName("Tri_Load");
 
   auto* v = new QVBoxLayout(this);
@@ -217,11 +218,16 @@ Tri_Load::Tri_Load(Application& app, QWidget* parent)
   w.RefreshGrids = [this] { RefreshGrids(); };
   w.ShowContents = [this](bool modal) { ShowContents(modal); };
   w.SetCaption = [this](const std::string& c) { setWindowTitle(Q(c)); };
+  // A save asked for at quit or a model change clears a mark while the
+  // window shows the image.
+  app_.State().BankManager.MarksChanged = [this] { setWindowTitle(Q(manager_.Caption())); };
   resize(17000 / kTwipsPerPixel, 9000 / kTwipsPerPixel);
-  manager_.New();
+  manager_.Start();
 }
 
-Tri_Load::~Tri_Load() = default;
+Tri_Load::~Tri_Load() {
+  if (OwnsItsHooks()) app_.State().BankManager.MarksChanged = nullptr;
+}
 
 void Tri_Load::MenuShort(int key) {
   if (key == 'O') manager_.LoadFromFile();
@@ -313,8 +319,10 @@ bool Tri_Load::eventFilter(QObject* watched, QEvent* event) {
         }
         break;
       }
+      // The moves as well as the enter: the grid's own handler would refuse
+      // a file, and the drop would never come.
       case QEvent::DragEnter:
-      case QEvent::DragMove: {  // the grid's own move would refuse a file: it takes no items
+      case QEvent::DragMove: {
         auto* de = static_cast<QDragMoveEvent*>(event);
         if (de->mimeData()->hasUrls()) {
           de->acceptProposedAction();
@@ -345,6 +353,7 @@ bool Tri_Load::eventFilter(QObject* watched, QEvent* event) {
 
 void Tri_Load::RefreshGrids() {
   HideRename();
+  setWindowTitle(Q(manager_.Caption()));
   const int chosen = manager_.ChosenButton;
   for (QToolButton* b : BnCom)
     b->setStyleSheet(b->property("bank").toInt() == chosen ? "color: rgb(255, 0, 0); font-weight: bold;" : "");

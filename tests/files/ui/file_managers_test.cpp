@@ -43,6 +43,7 @@
 #include "support/scripted_file_chooser.h"
 #include "support/test_paths.h"
 #include "support/ui/desktop_drop.h"
+#include "support/ui/popup_menus.h"
 #include "support/ui/routed_keys.h"
 
 namespace pel {
@@ -74,17 +75,7 @@ class FileManagersTest : public ::testing::Test {
   // An item of a Bank Manager panel's menu: a click on the panel, then the
   // item, through the submenus named before it.
   void ChoosePanelItem(int panel, const std::vector<QString>& path) {
-    QTest::mouseClick(Bank()->mnpFile[static_cast<std::size_t>(panel)], Qt::LeftButton);
-    auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-    ASSERT_NE(popup, nullptr);
-    QMenu* menu = popup;
-    QAction* item = nullptr;
-    for (const QString& text : path) {
-      item = menu ? ActionNamed(menu, text) : nullptr;
-      if (!item) break;
-      menu = item->menu();
-    }
-    popup->hide();
+    QAction* item = test::PoppedUpItem(Bank()->mnpFile[static_cast<std::size_t>(panel)], path);
     ASSERT_NE(item, nullptr) << path.back().toStdString();
     item->trigger();
   }
@@ -885,7 +876,8 @@ TEST_F(FileManagersTest, KitAndPatternBanksTheBankManagerSavesLoadBackWhole) {
     ASSERT_EQ(grid->rowCount(), c.rows);
     EXPECT_EQ(grid->item(c.rows - 1, 1)->text(), last);
     EXPECT_TRUE(prompts.Messages.empty());
-    // The other part again for the next case.
+    // The other part again for the next case; the part loaded is dropped.
+    prompts.SaveAnswers = {SaveAnswer::Discard};
     chooser.Answers = {all.string()};
     QTimer::singleShot(0, [&] { Bank()->Contents->accept(); });
     ChooseFileItem("&Load from File\tCtrl+O");
@@ -990,6 +982,7 @@ TEST_F(FileManagersTest, AWholeImageFileOverTheTritonDataLimitIsRefusedWithItsMe
   Bank()->Manager().LoadAllUserBanks();
   const std::string title = Bank()->Manager().Image().FileTitle;
   prompts.Messages.clear();  // the start-up's
+  prompts.SaveAnswers = {SaveAnswer::Discard};  // the editor's banks need not be kept
   chooser.Answers = {big.string(), std::nullopt};
   ChooseFileItem("&Load from File\tCtrl+O");
   EXPECT_EQ(prompts.Messages, std::vector<std::string>{message});
