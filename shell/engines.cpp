@@ -153,6 +153,10 @@ Application::Application(std::filesystem::path workingFolder, TimerFactory timer
   windows_.AddQuitQuestion([this] { return libraries_->Drums.FileCommands().MayQuit(); });
   windows_.AddQuitQuestion([this] { return libraries_->Patterns.FileCommands().MayQuit(); });
   windows_.AddQuitQuestion([this] { return EffectLibrary(*this).FileCommands().MayQuit(); });
+  // So do the phantom sets, each changed bank in turn.
+  windows_.AddQuitQuestion([this] { return programPhantoms_->MayQuit(); });
+  windows_.AddQuitQuestion([this] { return combiPhantoms_->MayQuit(); });
+  windows_.AddQuitQuestion([this] { return mossPhantom_->MayQuit(); });
 }
 
 Application::~Application() { prompts_->CountModalRunsIn(nullptr); }
