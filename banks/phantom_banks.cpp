@@ -6,6 +6,7 @@
 
 #include "app/application.h"
 #include "app/bank_files.h"
+#include "app/changed_documents.h"
 #include "app/codec.h"
 #include "app/file_dialog.h"
 #include "app/file_io.h"
@@ -100,8 +101,39 @@ bool AuditionCombi(Application& app, const Bytes& record, bool autoWrite, std::s
   return true;
 }
 
+PhantomSet::PhantomSet(Prompts& prompts, std::string bankWord) : prompts_(prompts), bankWord_(std::move(bankWord)) {}
+
+bool PhantomSet::IsChanged() const {
+  return std::any_of(changed_.begin(), changed_.end(), [](bool c) { return c; });
+}
+
+bool PhantomSet::IsBankChanged(int bank) const { return ValidBank(bank) && changed_[static_cast<std::size_t>(bank)]; }
+
+void PhantomSet::SetBankChanged(int bank, bool changed) {
+  if (ValidBank(bank)) changed_[static_cast<std::size_t>(bank)] = changed;
+}
+
+std::string PhantomSet::SaveQuestion(int bank) const {
+  const std::string file = BankFile(bank);
+  return "Save " + bankWord_ + " " + Digits3(bank) + "?\n" + (file.empty() ? BankEntry(bank) : file);
+}
+
+bool PhantomSet::MayReplaceBank(int bank) {
+  return MayDropChanges(prompts_, IsBankChanged(bank), SaveQuestion(bank),
+                        [this, bank] { return SaveBankDataAs(bank); });
+}
+
+bool PhantomSet::MayQuit() {
+  for (int bank = 0; bank < kPhantomBankCount; ++bank)
+    if (!MayReplaceBank(bank)) return false;
+  return true;
+}
+
 PhantomBanks::PhantomBanks(Application& app, PhantomKind kind)
-    : Banks(kPhantomBankCount), app_(app), kind_(kind) {}
+    : PhantomSet(app.Ui(), kind == PhantomKind::Combis ? "Combination Phantom Bank" : "Program Phantom Bank"),
+      Banks(kPhantomBankCount),
+      app_(app),
+      kind_(kind) {}
 
 int PhantomBanks::RecordSize() const {
   const ModelProfile& p = app_.State().Profile;
@@ -126,16 +158,26 @@ std::string PhantomBanks::ListEntry(int bank) const {
   return (IsCombi() ? "combi Bank " : "Program Bank ") + Digits3(bank);
 }
 
+std::string PhantomBanks::BankFile(int bank) const {
+  return ValidBank(bank) ? BankFileNames[static_cast<std::size_t>(bank)] : std::string();
+}
+
 void PhantomBanks::NameBankAfterFile(int bank, const std::filesystem::path& path) {
   BankFileNames[static_cast<std::size_t>(bank)] = path.string();
   // The file's name without its folder, and without its extension when it has one.
   const std::filesystem::path name = path.filename();
   entries_[static_cast<std::size_t>(bank)] = Digits3(bank) + " " + (name.has_extension() ? name.stem() : name).string();
+  // Only a bank loaded from or saved to a file whole is named after it: the
+  // bank is its file now.
+  SetBankChanged(bank, false);
+  if (BankNamed) BankNamed(bank);
 }
 
 bool PhantomBanks::Holds(int bank, int slot) const {
   return static_cast<int>(Slot(bank, slot).size()) == RecordSize();
 }
+
+Bytes PhantomBanks::Kept(int bank, int slot) const { return Holds(bank, slot) ? Slot(bank, slot) : Bytes(); }
 
 const Bytes& PhantomBanks::Slot(int bank, int slot) const {
   if (!ValidBank(bank) || !ValidSlot(slot)) return kNoRecord;
@@ -150,7 +192,11 @@ void PhantomBanks::SetPhantomSlot(int bank, int slot, Bytes record) {
     if (record.empty()) return;
     slots.resize(kPhantomSlots);
   }
+  // Every road that writes a slot comes here: the bank is changed when what
+  // it would save is.
+  const Bytes before = Kept(bank, slot);
   slots[static_cast<std::size_t>(slot)] = std::move(record);
+  if (Kept(bank, slot) != before) SetBankChanged(bank, true);
 }
 
 void PhantomBanks::ClearInvalidSlots(int bank) {
@@ -161,13 +207,15 @@ void PhantomBanks::ClearInvalidSlots(int bank) {
 
 void PhantomBanks::MovePhantomSlot(int bank, int from, int to) {
   if (!ValidBank(bank) || !ValidSlot(from) || !ValidSlot(to) || from == to) return;
-  auto& slots = Banks[static_cast<std::size_t>(bank)];
+  const auto& slots = Banks[static_cast<std::size_t>(bank)];
   if (slots.empty()) return;  // nothing to move
-  const auto f = slots.begin() + from, t = slots.begin() + to;
+  const int lo = std::min(from, to), hi = std::max(from, to);
+  std::vector<Bytes> moved(slots.begin() + lo, slots.begin() + hi + 1);
   if (from < to)
-    std::rotate(f, f + 1, t + 1);
+    std::rotate(moved.begin(), moved.begin() + 1, moved.end());
   else
-    std::rotate(t, f, f + 1);
+    std::rotate(moved.begin(), moved.end() - 1, moved.end());
+  for (int s = lo; s <= hi; ++s) SetPhantomSlot(bank, s, std::move(moved[static_cast<std::size_t>(s - lo)]));
 }
 
 int PhantomBanks::Drop(int bank, int row, std::vector<Bytes>& dragged) {
@@ -188,6 +236,7 @@ int PhantomBanks::Drop(int bank, int row, std::vector<Bytes>& dragged) {
 bool PhantomBanks::LoadFromImageBank(int bank, int imageBank) {
   const ModelProfile& p = app_.State().Profile;
   if (!ValidBank(bank) || (!IsCombi() && IsMossBank(p, imageBank))) return false;
+  if (!MayReplaceBank(bank)) return false;
   const TritonImage& image = app_.State().EditorImage;
   for (int s = 0; s < kPhantomSlots; ++s)
     SetPhantomSlot(bank, s, IsCombi() ? image.Combi(imageBank, s) : image.Program(imageBank, s));
@@ -207,11 +256,13 @@ bool PhantomBanks::CopyToImageBank(int bank, int imageBank) {
   return true;
 }
 
-void PhantomBanks::FromTopOffspring(int bank) {
-  if (IsCombi()) return;
+bool PhantomBanks::FromTopOffspring(int bank) {
+  if (IsCombi() || !ValidBank(bank)) return false;
   const auto& top = app_.State().Genetics.TopOffspring;
+  if (top.empty() || !MayReplaceBank(bank)) return false;
   for (int s = 0; s < kPhantomSlots && s < static_cast<int>(top.size()); ++s)
     SetPhantomSlot(bank, s, top[static_cast<std::size_t>(s)]);
+  return true;
 }
 
 void PhantomBanks::Copy(int bank, int row, int rowSel) {
@@ -286,7 +337,9 @@ void PhantomBanks::Rename(int bank, int row, const std::string& text) {
   if (!Holds(bank, row)) return;
   std::string name = text.substr(0, 16);
   name.resize(16, ' ');
-  rec::Put(Banks[static_cast<std::size_t>(bank)][static_cast<std::size_t>(row)], 1, name);
+  Bytes record = Slot(bank, row);
+  rec::Put(record, 1, name);
+  SetPhantomSlot(bank, row, std::move(record));
 }
 
 void PhantomBanks::ChangeCategory(int bank, int row, int newCategory) {
@@ -321,9 +374,10 @@ bool PhantomBanks::SortByName(int bank) {
   for (std::size_t i = 0; i < records.size(); ++i) keys.emplace_back(records[i].substr(0, 16) + std::to_string(i + 1), i);
   std::stable_sort(keys.begin(), keys.end(),
                    [](const auto& a, const auto& b) { return TextLessIgnoringCase(a.first, b.first); });
-  ClearBank(bank);
-  for (std::size_t k = 0; k < keys.size(); ++k)
-    SetPhantomSlot(bank, static_cast<int>(k), std::move(records[keys[k].second]));
+  for (int s = 0; s < kPhantomSlots; ++s) {
+    const auto k = static_cast<std::size_t>(s);
+    SetPhantomSlot(bank, s, k < keys.size() ? std::move(records[keys[k].second]) : Bytes());
+  }
   return true;
 }
 
@@ -334,8 +388,10 @@ void PhantomBanks::SortByByte(int bank, int position) {
     if (Holds(bank, s)) records.push_back(Slot(bank, s));
   std::stable_sort(records.begin(), records.end(),
                    [position](const Bytes& a, const Bytes& b) { return rec::Get(a, position) < rec::Get(b, position); });
-  ClearBank(bank);
-  for (std::size_t k = 0; k < records.size(); ++k) SetPhantomSlot(bank, static_cast<int>(k), std::move(records[k]));
+  for (int s = 0; s < kPhantomSlots; ++s) {
+    const auto k = static_cast<std::size_t>(s);
+    SetPhantomSlot(bank, s, k < records.size() ? std::move(records[k]) : Bytes());
+  }
 }
 
 bool PhantomBanks::Load_Phantom_Bank(const std::filesystem::path& path, int bank) {
@@ -371,7 +427,7 @@ Bytes PhantomBanks::BankFileData(int bank, bool sysex) const {
 }
 
 bool PhantomBanks::LoadBankData(int bank) {
-  if (!ValidBank(bank)) return false;
+  if (!ValidBank(bank) || !MayReplaceBank(bank)) return false;
   for (;;) {
     std::string path;
     if (!app_.FileDialogs().ShowFileDialog(IsCombi() ? 7 : 5, path, "open")) return false;

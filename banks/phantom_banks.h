@@ -7,6 +7,17 @@
 // A slot holds one record of the model's size (540 / 448 bytes, 444 / 352 on
 // the Triton LE) or is empty; a text of any other size counts as empty.
 // Rows and slots count from 0.
+//
+// A phantom set (the program, the combination or the MOSS phantom banks) is
+// kept nowhere but in the bank files the user saves, one bank per file. So
+// each bank has a changed mark: set by every write that changes what the bank
+// would save (a slot filled, emptied, renamed, given another category, moved,
+// sorted, pasted, dropped, loaded from an image bank or the genetics window),
+// cleared when the bank is saved to a file or loaded whole from one. The set
+// is changed while any of its banks is. Before a load puts other contents in a
+// changed bank, and for every changed bank before the program quits or
+// changes model, the shared question asks (app/changed_documents.h): Yes
+// saves the bank through Save Bank Data As.
 #pragma once
 
 #include <array>
@@ -20,6 +31,7 @@
 namespace pel {
 
 class Application;
+class Prompts;
 struct AppState;
 
 enum class PhantomKind { Programs, Combis };
@@ -47,7 +59,44 @@ AutoWriteLabel CombiAutoWriteLabel(const AppState& s);
 bool AuditionProgram(Application& app, const Bytes& record, bool autoWrite, std::string* status = nullptr);
 bool AuditionCombi(Application& app, const Bytes& record, bool autoWrite, std::string* status = nullptr);
 
-class PhantomBanks {
+// What the three phantom sets share: the changed marks of their banks and the
+// questions before changed banks are dropped.
+class PhantomSet {
+ public:
+  virtual ~PhantomSet() = default;
+  PhantomSet(const PhantomSet&) = delete;
+  PhantomSet& operator=(const PhantomSet&) = delete;
+
+  bool IsChanged() const;  // any bank
+  bool IsBankChanged(int bank) const;
+  // "Save Program Phantom Bank 003?", then the bank's file or, when it has
+  // none, its list entry.
+  std::string SaveQuestion(int bank) const;
+  // Before a load replaces what a bank holds: true when the load may go on
+  // (the bank is unchanged, was saved, or the user answered No).
+  bool MayReplaceBank(int bank);
+  // Before the program quits or changes model: each changed bank in turn;
+  // false keeps the program running.
+  bool MayQuit();
+  // Save Bank Data As: the save chooser, then the bank written whole to the
+  // chosen file. False when nothing was written (cancelled, a failed write,
+  // reported).
+  virtual bool SaveBankDataAs(int bank) = 0;
+
+ protected:
+  PhantomSet(Prompts& prompts, std::string bankWord);
+  void SetBankChanged(int bank, bool changed);
+  // The path of the file the bank was last loaded from or saved to.
+  virtual std::string BankFile(int bank) const = 0;
+  virtual std::string BankEntry(int bank) const = 0;
+
+ private:
+  Prompts& prompts_;
+  std::string bankWord_;  // "Program Phantom Bank"
+  std::array<bool, kPhantomBankCount> changed_{};
+};
+
+class PhantomBanks : public PhantomSet {
  public:
   PhantomBanks(Application& app, PhantomKind kind);
 
@@ -67,6 +116,9 @@ class PhantomBanks {
   // The list entry of a bank: "Program Bank 003" / "combi Bank 003", or after a
   // load or save the number, a blank and the file's name ("003 MyBank").
   std::string ListEntry(int bank) const;
+  // Called when a bank takes a file's name (after a load or save, whichever
+  // road asked for it): the window shows the new entry. The window plugs it.
+  std::function<void(int bank)> BankNamed;
 
   bool Holds(int bank, int slot) const;
   const Bytes& Slot(int bank, int slot) const;
@@ -84,11 +136,14 @@ class PhantomBanks {
   // written (row - 1 when none).
   int Drop(int bank, int row, std::vector<Bytes>& dragged);
 
-  // Load From / Copy To Bank an image bank (never the MOSS bank).
+  // Load From / Copy To Bank an image bank (never the MOSS bank). Load From
+  // replaces the bank's contents: a changed bank is asked for first; false
+  // when nothing was loaded.
   bool LoadFromImageBank(int bank, int imageBank);
   bool CopyToImageBank(int bank, int imageBank);
-  // From Genetics Top Offspring (programs only): slots 0, 1, 2, ...
-  void FromTopOffspring(int bank);
+  // From Genetics Top Offspring (programs only): slots 0, 1, 2, ..., after the
+  // question for a changed bank. False when nothing was taken.
+  bool FromTopOffspring(int bank);
 
   // Copy rows row..rowSel (either direction) into the copy buffer: row r goes
   // to position r - first row; an empty row leaves its position empty.
@@ -119,14 +174,24 @@ class PhantomBanks {
   // The file's content: every slot, the initial record in empty ones; with
   // sysex the bank dump message.
   Bytes BankFileData(int bank, bool sysex) const;
-  // Load Bank Data: asks until a bank file loads or the dialog is cancelled.
+  // Load Bank Data: a changed bank is asked for first; then the chooser comes
+  // back until a bank file loads or it is cancelled. The bank loaded whole is
+  // unchanged.
   bool LoadBankData(int bank);
-  // Save Bank Data As: a failed write is reported.
-  bool SaveBankDataAs(int bank);
+  // Save Bank Data As: a failed write is reported; the bank written is
+  // unchanged.
+  bool SaveBankDataAs(int bank) override;
+
+ protected:
+  std::string BankFile(int bank) const override;
+  std::string BankEntry(int bank) const override { return ListEntry(bank); }
 
  private:
   void NameBankAfterFile(int bank, const std::filesystem::path& path);
   Bytes InitialRecord() const;
+  // The slot as a bank file keeps it: the record, or empty for anything that
+  // is not a record of the model's size.
+  Bytes Kept(int bank, int slot) const;
 
   Application& app_;
   PhantomKind kind_;

@@ -24,10 +24,13 @@ namespace {
 const Bytes kNoProgram;
 
 bool Whole(const Bytes& r) { return r.size() == static_cast<std::size_t>(kMossProgramSize); }
+// A slot as a bank file keeps it: a MOSS program, or nothing.
+Bytes Kept(const Bytes& r) { return Whole(r) ? r : Bytes(); }
 
 }  // namespace
 
-MossPhantomBanks::MossPhantomBanks(Application& app) : Banks(kMossPhantomBanks), app_(app) {
+MossPhantomBanks::MossPhantomBanks(Application& app)
+    : PhantomSet(app.Ui(), "MOSS Phantom Bank"), Banks(kMossPhantomBanks), app_(app) {
   for (int b = 0; b < kMossPhantomBanks; ++b) BankEntries[static_cast<std::size_t>(b)] = "Program Bank " + Digits3(b);
 }
 
@@ -66,7 +69,12 @@ std::string MossPhantomBanks::CategoryCell(int slot) const {
 
 void MossPhantomBanks::StorePhantomSlot(int slot, Bytes record) {
   if (slot < 0 || slot >= kMossPhantomSlots) return;
-  Bank()[static_cast<std::size_t>(slot)] = std::move(record);
+  // Every road that writes a slot comes here: the bank is changed when what
+  // it would save is.
+  Bytes& kept = Bank()[static_cast<std::size_t>(slot)];
+  const bool changed = Kept(record) != Kept(kept);
+  kept = std::move(record);
+  if (changed) SetBankChanged(SelectedBank, true);
 }
 
 void MossPhantomBanks::ShowPhantomBank(int bank) {
@@ -85,9 +93,16 @@ bool MossPhantomBanks::Load_Phantom_Bank(const std::filesystem::path& path, int 
   if (!ReadFileOfSize(path, data, static_cast<std::uintmax_t>(kMossBankFileSize))) return false;
   auto& slots = Banks[static_cast<std::size_t>(bank)];
   slots.resize(kMossPhantomSlots);
-  for (int i = 0; i < kMossPhantomSlots; ++i)
-    slots[static_cast<std::size_t>(i)] = data.substr(static_cast<std::size_t>(i * kMossProgramSize),
-                                                     static_cast<std::size_t>(kMossProgramSize));
+  bool changed = false;
+  for (int i = 0; i < kMossPhantomSlots; ++i) {
+    Bytes program =
+        data.substr(static_cast<std::size_t>(i * kMossProgramSize), static_cast<std::size_t>(kMossProgramSize));
+    Bytes& slot = slots[static_cast<std::size_t>(i)];
+    changed = changed || Kept(slot) != program;
+    slot = std::move(program);
+  }
+  // Changed until the bank takes the file's name (Load Bank Data).
+  if (changed) SetBankChanged(bank, true);
   return true;
 }
 
@@ -103,7 +118,18 @@ Bytes MossPhantomBanks::BankFileData(int bank) const {
   return data;
 }
 
+std::string MossPhantomBanks::BankFile(int bank) const {
+  return bank >= 0 && bank < kMossPhantomBanks ? BankFileNames[static_cast<std::size_t>(bank)] : std::string();
+}
+
+std::string MossPhantomBanks::BankEntry(int bank) const {
+  return bank >= 0 && bank < kMossPhantomBanks ? BankEntries[static_cast<std::size_t>(bank)] : std::string();
+}
+
 void MossPhantomBanks::SetEntryFromPath(int bank, const std::string& path) {
+  // Only a bank loaded from or saved to a file whole is named after it: the
+  // bank is its file now.
+  SetBankChanged(bank, false);
   BankFileNames[static_cast<std::size_t>(bank)] = path;
   const auto cut = path.find_last_of("/\\");
   std::string name = cut == std::string::npos ? path : path.substr(cut + 1);
@@ -112,6 +138,7 @@ void MossPhantomBanks::SetEntryFromPath(int bank, const std::string& path) {
 }
 
 void MossPhantomBanks::LoadBankData() {
+  if (!MayReplaceBank(SelectedBank)) return;
   // Asked again until a bank file has been read or the dialog is cancelled.
   for (;;) {
     std::string path;
@@ -126,17 +153,22 @@ void MossPhantomBanks::LoadBankData() {
   }
 }
 
-void MossPhantomBanks::SaveBankDataAs() {
-  std::string path = BankFileNames[static_cast<std::size_t>(SelectedBank)];
-  if (!app_.FileDialogs().ShowFileDialog(kKindMossBankSave, path, "save")) return;
+void MossPhantomBanks::SaveBankDataAs() { SaveBankDataAs(SelectedBank); }
+
+bool MossPhantomBanks::SaveBankDataAs(int bank) {
+  if (bank < 0 || bank >= kMossPhantomBanks) return false;
+  std::string path = BankFileNames[static_cast<std::size_t>(bank)];
+  if (!app_.FileDialogs().ShowFileDialog(kKindMossBankSave, path, "save")) return false;
   // The bank takes the file's name only once it is written there.
-  if (!SaveFileReporting(path, BankFileData(SelectedBank), app_.Ui())) return;
-  SetEntryFromPath(SelectedBank, path);
-  StatusText = " " + path;
+  if (!SaveFileReporting(path, BankFileData(bank), app_.Ui())) return false;
+  SetEntryFromPath(bank, path);
+  if (bank == SelectedBank) StatusText = " " + path;
   Notify();
+  return true;
 }
 
 void MossPhantomBanks::LoadFromBankF() {
+  if (!MayReplaceBank(SelectedBank)) return;
   for (int i = 0; i < kMossPhantomSlots; ++i) StorePhantomSlot(i, app_.Image().Program(kMossBank, i));
   Notify();
 }
@@ -160,6 +192,7 @@ void MossPhantomBanks::FromTopOffspring() {
     app_.Ui().ShowMessage("Top Offspring holds no MOSS programs");
     return;
   }
+  if (!MayReplaceBank(SelectedBank)) return;
   for (std::size_t i = 0; i < moss.size() && i < static_cast<std::size_t>(kMossPhantomSlots); ++i)
     StorePhantomSlot(static_cast<int>(i), moss[i]);
   Notify();
@@ -216,7 +249,9 @@ void MossPhantomBanks::Rename(int slot, const std::string& text) {
   if (!IsFilled(slot)) return;
   std::string name = text.substr(0, 16);
   name.resize(16, ' ');
-  rec::Put(Bank()[static_cast<std::size_t>(slot)], 1, name);
+  Bytes record = Slot(slot);
+  rec::Put(record, 1, name);
+  StorePhantomSlot(slot, std::move(record));
   Notify();
 }
 
@@ -234,7 +269,7 @@ void MossPhantomBanks::InsertInitialPrograms() {
 }
 
 void MossPhantomBanks::ClearBank() {
-  for (Bytes& r : Banks[static_cast<std::size_t>(SelectedBank)]) r.clear();
+  Fill({});
   Notify();
 }
 
@@ -245,9 +280,15 @@ std::vector<Bytes> MossPhantomBanks::FilledSlots() const {
   return list;
 }
 
+void MossPhantomBanks::Fill(const std::vector<Bytes>& programs) {
+  // A bank nothing was put in stays without slots when it stays empty.
+  if (programs.empty() && Banks[static_cast<std::size_t>(SelectedBank)].empty()) return;
+  for (std::size_t i = 0; i < static_cast<std::size_t>(kMossPhantomSlots); ++i)
+    StorePhantomSlot(static_cast<int>(i), i < programs.size() ? programs[i] : Bytes());
+}
+
 void MossPhantomBanks::Refill(const std::vector<Bytes>& programs) {
-  auto& bank = Bank();
-  for (std::size_t i = 0; i < bank.size(); ++i) bank[i] = i < programs.size() ? programs[i] : Bytes();
+  Fill(programs);
   CurrentRow = SelectionEnd = 0;
   Notify();
 }
@@ -275,14 +316,13 @@ void MossPhantomBanks::SortByByte(int k) {
 
 void MossPhantomBanks::MovePhantomSlot(int from, int to) {
   if (from < 0 || to < 0 || from >= kMossPhantomSlots || to >= kMossPhantomSlots || from == to) return;
-  auto& bank = Bank();
-  Bytes held = std::move(bank[static_cast<std::size_t>(from)]);
+  const Bytes held = Slot(from);
   if (from < to) {
-    for (int i = from; i < to; ++i) bank[static_cast<std::size_t>(i)] = std::move(bank[static_cast<std::size_t>(i + 1)]);
+    for (int i = from; i < to; ++i) StorePhantomSlot(i, Slot(i + 1));
   } else {
-    for (int i = from; i > to; --i) bank[static_cast<std::size_t>(i)] = std::move(bank[static_cast<std::size_t>(i - 1)]);
+    for (int i = from; i > to; --i) StorePhantomSlot(i, Slot(i - 1));
   }
-  bank[static_cast<std::size_t>(to)] = std::move(held);
+  StorePhantomSlot(to, held);
   CurrentRow = SelectionEnd = to;
   Notify();
 }

@@ -6,6 +6,10 @@
 //
 // A MOSS bank file is the 128 slots of one bank, slot 0 first, with nothing
 // around them: always exactly 77312 bytes.
+//
+// Each bank has a changed mark, and a changed bank is asked for before a load
+// replaces it and before the program quits or changes model, as in the other
+// phantom sets (banks/phantom_banks.h).
 #pragma once
 
 #include <array>
@@ -15,12 +19,13 @@
 #include <vector>
 
 #include "app/bytes.h"
+#include "banks/phantom_banks.h"
 
 namespace pel {
 
 class Application;
 
-inline constexpr int kMossPhantomBanks = 128;
+inline constexpr int kMossPhantomBanks = kPhantomBankCount;
 inline constexpr int kMossPhantomSlots = 128;
 
 struct MossPhantomEditMenu {
@@ -29,7 +34,7 @@ struct MossPhantomEditMenu {
   std::string PasteCaption = "&Paste Program";
 };
 
-class MossPhantomBanks {
+class MossPhantomBanks : public PhantomSet {
  public:
   explicit MossPhantomBanks(Application& app);
 
@@ -65,9 +70,12 @@ class MossPhantomBanks {
   // The bank's file data: empty slots as the initial MOSS program.
   Bytes BankFileData(int bank) const;
 
-  // File menu.
+  // File menu. Load Bank Data, Load from Program Bank F and From Genetics Top
+  // Offspring replace the selected bank's contents: a changed bank is asked
+  // for first. A bank loaded whole from a file, or saved, is unchanged.
   void LoadBankData();
   void SaveBankDataAs();
+  bool SaveBankDataAs(int bank) override;
   void LoadFromBankF();
   void CopyToBankF();
   void FromTopOffspring();
@@ -97,6 +105,10 @@ class MossPhantomBanks {
   bool AutoWriteAllowed() const;
   std::string AutoWriteCaption() const;
 
+ protected:
+  std::string BankFile(int bank) const override;
+  std::string BankEntry(int bank) const override;
+
  private:
   void Notify();
   // The selected bank's slots: made when changed, maybe none when read.
@@ -104,6 +116,9 @@ class MossPhantomBanks {
   const std::vector<Bytes>& Bank() const { return Banks[static_cast<std::size_t>(SelectedBank)]; }
   void Refill(const std::vector<Bytes>& programs);
   std::vector<Bytes> FilledSlots() const;
+  // Puts the programs in the selected bank's slots from slot 0 on and empties
+  // the rest.
+  void Fill(const std::vector<Bytes>& programs);
   void SetEntryFromPath(int bank, const std::string& path);
 
   Application& app_;

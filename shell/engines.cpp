@@ -154,8 +154,13 @@ Application::Application(std::filesystem::path workingFolder, TimerFactory timer
   windows_.AddQuitQuestion([this] { return libraries_->Drums.FileCommands().MayQuit(); });
   windows_.AddQuitQuestion([this] { return libraries_->Patterns.FileCommands().MayQuit(); });
   windows_.AddQuitQuestion([this] { return EffectLibrary(*this).FileCommands().MayQuit(); });
-  // So do the Bank Manager's two images, built with its window or not.
-  for (int n : {0, 1}) windows_.AddQuitQuestion([this, n] { return BankManagerImageFile(*this, n).MayDrop(); });
+  // So do the Bank Manager's two images, built with its window or not,
+  windows_.AddQuitQuestion([this] { return BankManagerImageFile(*this, 0).MayDrop(); });
+  windows_.AddQuitQuestion([this] { return BankManagerImageFile(*this, 1).MayDrop(); });
+  // and the phantom sets, each changed bank in turn.
+  windows_.AddQuitQuestion([this] { return programPhantoms_->MayQuit(); });
+  windows_.AddQuitQuestion([this] { return combiPhantoms_->MayQuit(); });
+  windows_.AddQuitQuestion([this] { return mossPhantom_->MayQuit(); });
 }
 
 Application::~Application() { prompts_->CountModalRunsIn(nullptr); }

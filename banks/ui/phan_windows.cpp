@@ -123,6 +123,9 @@ PhantomBankWindow::PhantomBankWindow(Application& app, bool combi, QWidget* pare
 
   auto& targets = combi ? app_.State().Arp.Categories.CombiTargets : app_.State().Arp.Categories.ProgramTargets;
   targets["p"] = [this](int n) { changecategory(n); };
+  // A bank saved or loaded by any road (the question before the program
+  // quits saves one too) shows its file's name.
+  banks_.BankNamed = [this](int bank) { ShowBankName(bank); };
 
   combo1_->setCurrentRow(0);
   ShowPhantomBank(0);
@@ -133,6 +136,7 @@ PhantomBankWindow::~PhantomBankWindow() {
   if (!OwnsItsHooks()) return;
   auto& targets = combi_ ? app_.State().Arp.Categories.CombiTargets : app_.State().Arp.Categories.ProgramTargets;
   targets.erase("p");
+  banks_.BankNamed = nullptr;
 }
 
 void PhantomBankWindow::BuildMenus() {
@@ -269,17 +273,18 @@ void PhantomBankWindow::MoveRow(int from, int to) {
   grid_->show();
 }
 
+void PhantomBankWindow::ShowBankName(int bank) {
+  if (bank < 0 || bank >= combo1_->count()) return;
+  combo1_->item(bank)->setText(ui::TextFromBytes(banks_.ListEntry(bank)));
+  if (bank == bank_) stat_->setText(ui::TextFromBytes(" " + banks_.BankFileNames[static_cast<std::size_t>(bank)]));
+}
+
 void PhantomBankWindow::LoadBankData() {
   if (!banks_.LoadBankData(bank_)) return;
-  combo1_->item(bank_)->setText(ui::TextFromBytes(banks_.ListEntry(bank_)));
   ShowPhantomBank(bank_);
 }
 
-void PhantomBankWindow::SaveBankDataAs() {
-  if (!banks_.SaveBankDataAs(bank_)) return;
-  combo1_->item(bank_)->setText(ui::TextFromBytes(banks_.ListEntry(bank_)));
-  stat_->setText(ui::TextFromBytes(" " + banks_.BankFileNames[static_cast<std::size_t>(bank_)]));
-}
+void PhantomBankWindow::SaveBankDataAs() { banks_.SaveBankDataAs(bank_); }
 
 void PhantomBankWindow::Copy() {
   const int row = grid_->currentRow();
@@ -361,7 +366,7 @@ void PhantomBankWindow::CopyToBank(int imageBank) {
 }
 
 void PhantomBankWindow::FromTopOffspring() {
-  banks_.FromTopOffspring(bank_);
+  if (!banks_.FromTopOffspring(bank_)) return;
   for (int s = 0; s < kPhantomSlots; ++s) ShowRow(s);
 }
 

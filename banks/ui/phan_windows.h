@@ -84,6 +84,7 @@ class PhantomBankWindow : public QWidget, public FrameWindow {
 
  private:
   void BuildMenus();
+  void ShowBankName(int bank);
   void ShowRow(int slot);
   void RefreshEditMenu();
   void Activated();

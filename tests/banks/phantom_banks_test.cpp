@@ -3,17 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "app/application.h"
 #include "app/codec.h"
 #include "app/file_io.h"
 #include "app/initial_records.h"
 #include "banks/copy_buffers.h"
+#include "program/program_editor.h"
 #include "support/model_profiles.h"
 #include "support/records.h"
 #include "support/scripted_file_chooser.h"
 #include "support/standin_session.h"
 #include "support/test_paths.h"
+#include "tools/genetics_model.h"
 
 namespace pel {
 namespace {
@@ -222,6 +225,7 @@ TEST(PhantomBanks, LoadRefusesOtherFilesAndAsksAgain) {
   const fs::path wrong = f.dir.path() / "wrong.tcb";
   ASSERT_TRUE(WriteWholeFile(wrong, Bytes(1000, 'x')));
   f.cmb().SetPhantomSlot(0, 0, f.Combi(1));
+  f.prompts.SaveAnswers = {SaveAnswer::Discard};  // the bank is changed: No to its question
   f.chooser.Answers = {wrong.string(), std::nullopt};
   EXPECT_FALSE(f.cmb().LoadBankData(0));
   EXPECT_EQ(f.chooser.Shown.size(), 2u);
@@ -240,6 +244,158 @@ TEST(PhantomBanks, LoadRefusesOtherFilesAndAsksAgain) {
   EXPECT_TRUE(le.prg().Load_Phantom_Bank(syx, 0));
   EXPECT_EQ(le.prg().Slot(0, 127), le.Program(127));
   EXPECT_FALSE(f.prg().Load_Phantom_Bank(syx, 0));
+}
+
+// Bank 5 filled with ten programs ("N9" .. "N0", categories 9 .. 0) and saved:
+// unchanged.
+void FillAndSave(PhantomFixture& f) {
+  PhantomBanks& b = f.prg();
+  for (int s = 0; s < 10; ++s) b.SetPhantomSlot(5, s, f.Program(s, "N" + std::to_string(9 - s), 9 - s));
+  EXPECT_TRUE(b.IsBankChanged(5));
+  f.chooser.Answers = {(f.dir.path() / "five.tpb").string()};
+  ASSERT_TRUE(b.SaveBankDataAs(5));
+  ASSERT_FALSE(b.IsChanged());
+}
+
+// Every road that changes what a bank would save marks that bank, and only
+// that one; a write that leaves the bank as it would save marks nothing.
+TEST(PhantomBanks, EveryWriteThatChangesABankMarksItAlone) {
+  struct Road {
+    const char* name;
+    std::function<void(PhantomFixture&, PhantomBanks&)> run;
+    bool changes;
+  };
+  const Road roads[] = {
+      {"slot written", [](PhantomFixture& f, PhantomBanks& b) { b.SetPhantomSlot(5, 50, f.Program(50)); }, true},
+      {"drop",
+       [](PhantomFixture& f, PhantomBanks& b) {
+         std::vector<Bytes> dragged{f.Program(40)};
+         b.Drop(5, 40, dragged);
+       },
+       true},
+      {"paste",
+       [](PhantomFixture& f, PhantomBanks& b) {
+         CopyProgramToBuffer(f.app, f.Program(77), 0);
+         b.Paste(5, 60);
+       },
+       true},
+      {"move", [](PhantomFixture&, PhantomBanks& b) { b.MovePhantomSlot(5, 0, 3); }, true},
+      {"delete", [](PhantomFixture&, PhantomBanks& b) { b.Delete(5, 1); }, true},
+      {"insert initial", [](PhantomFixture&, PhantomBanks& b) { b.InsertInitial(5); }, true},
+      {"clear bank", [](PhantomFixture&, PhantomBanks& b) { b.ClearBank(5); }, true},
+      {"rename", [](PhantomFixture&, PhantomBanks& b) { b.Rename(5, 2, "Other"); }, true},
+      {"category", [](PhantomFixture&, PhantomBanks& b) { b.ChangeCategory(5, 2, 12); }, true},
+      {"sort by name", [](PhantomFixture&, PhantomBanks& b) { EXPECT_TRUE(b.SortByName(5)); }, true},
+      {"sort by category",
+       [](PhantomFixture& f, PhantomBanks& b) { b.SortByByte(5, f.app.Profile().Program.CategoryOffset); }, true},
+      {"load from an image bank",
+       [](PhantomFixture&, PhantomBanks& b) { EXPECT_TRUE(b.LoadFromImageBank(5, 1)); }, true},
+      {"top offspring",
+       [](PhantomFixture& f, PhantomBanks& b) {
+         f.app.State().Genetics.TopOffspring = {f.Program(90)};
+         EXPECT_TRUE(b.FromTopOffspring(5));
+       },
+       true},
+      {"add current",
+       [](PhantomFixture& f, PhantomBanks& b) {
+         ASSERT_TRUE(f.app.Program().LoadProgramIntoEditor(f.Program(70)));
+         EXPECT_TRUE(b.AddCurrent(5, 70));
+       },
+       true},
+      {"read from a file",
+       [](PhantomFixture& f, PhantomBanks& b) { EXPECT_TRUE(b.Load_Phantom_Bank(f.dir.path() / "five.tpb", 5)); },
+       true},
+      // Nothing the bank would save differs.
+      {"empty slot deleted", [](PhantomFixture&, PhantomBanks& b) { b.Delete(5, 100); }, false},
+      {"empty slots moved", [](PhantomFixture&, PhantomBanks& b) { b.MovePhantomSlot(5, 100, 110); }, false},
+      {"same name", [](PhantomFixture&, PhantomBanks& b) { b.Rename(5, 2, "N7"); }, false},
+      {"same category", [](PhantomFixture&, PhantomBanks& b) { b.ChangeCategory(5, 2, 7); }, false},
+      {"a text of another size", [](PhantomFixture&, PhantomBanks& b) {
+         b.SetPhantomSlot(5, 90, "short");
+         b.ClearInvalidSlots(5);
+       }, false},
+      {"copied out", [](PhantomFixture&, PhantomBanks& b) {
+         b.Copy(5, 0, 4);
+         EXPECT_TRUE(b.CopyToImageBank(5, 2));
+       }, false},
+  };
+  for (const Road& road : roads) {
+    SCOPED_TRACE(road.name);
+    PhantomFixture f;
+    FillAndSave(f);
+    road.run(f, f.prg());
+    EXPECT_EQ(f.prg().IsBankChanged(5), road.changes);
+    EXPECT_EQ(f.prg().IsChanged(), road.changes);
+    for (int bank : {0, 4, 6, 127}) EXPECT_FALSE(f.prg().IsBankChanged(bank)) << bank;
+    EXPECT_TRUE(f.prompts.Questions.empty());
+  }
+}
+
+// A save clears the mark, and so does a whole load; a save that does not
+// happen (the chooser cancelled, a failed write) keeps it, and the bank keeps
+// no file's name.
+TEST(PhantomBanks, ASaveOrAWholeLoadClearsTheMark) {
+  PhantomFixture f;
+  PhantomBanks& b = f.cmb();
+  b.SetPhantomSlot(2, 0, f.Combi(1));
+  f.chooser.Answers = {std::nullopt};
+  EXPECT_FALSE(b.SaveBankDataAs(2));
+  f.chooser.Answers = {(f.dir.path() / "absent" / "two.tcb").string()};
+  EXPECT_FALSE(b.SaveBankDataAs(2));
+  EXPECT_EQ(f.prompts.Messages.size(), 1u);
+  EXPECT_TRUE(b.IsBankChanged(2));
+  EXPECT_EQ(b.ListEntry(2), "combi Bank 002");
+  const fs::path two = f.dir.path() / "two.tcb";
+  f.chooser.Answers = {two.string()};
+  EXPECT_TRUE(b.SaveBankDataAs(2));
+  EXPECT_FALSE(b.IsChanged());
+
+  // Loaded whole into a changed bank (No to its question): unchanged.
+  b.SetPhantomSlot(3, 0, f.Combi(2));
+  f.prompts.SaveAnswers = {SaveAnswer::Discard};
+  f.chooser.Answers = {two.string()};
+  EXPECT_TRUE(b.LoadBankData(3));
+  EXPECT_EQ(b.Slot(3, 0), f.Combi(1));
+  EXPECT_FALSE(b.IsChanged());
+}
+
+// Before a load replaces a changed bank, the question names the set, the bank
+// and its file (its list entry when it has none). Cancel stops every such
+// road with nothing changed and no chooser; so does Yes whose save is
+// cancelled. The quit question asks for each changed bank in turn.
+TEST(PhantomBanks, ALoadOverAChangedBankAsksFirst) {
+  PhantomFixture f;
+  FillAndSave(f);
+  PhantomBanks& b = f.prg();
+  b.Delete(5, 0);
+  f.chooser.Shown.clear();
+  const std::string named = "Save Program Phantom Bank 005?\n" + (f.dir.path() / "five.tpb").string();
+  f.app.State().Genetics.TopOffspring = {f.Program(90)};
+  const std::function<bool()> loads[] = {[&] { return b.LoadBankData(5); }, [&] { return b.LoadFromImageBank(5, 1); },
+                                         [&] { return b.FromTopOffspring(5); }};
+  for (const auto& load : loads) {
+    f.prompts.Questions.clear();
+    f.prompts.SaveAnswers = {SaveAnswer::Cancel};
+    EXPECT_FALSE(load());
+    f.prompts.SaveAnswers = {SaveAnswer::Save};
+    f.chooser.Answers = {std::nullopt};
+    EXPECT_FALSE(load());
+    EXPECT_EQ(f.prompts.Questions, (std::vector<std::string>{named, named}));
+    EXPECT_FALSE(b.Holds(5, 0));
+    EXPECT_EQ(b.Slot(5, 1), f.Program(1, "N8", 8));
+    EXPECT_TRUE(b.IsBankChanged(5));
+  }
+  EXPECT_EQ(f.chooser.Shown.size(), 3u);  // the save choosers only
+
+  b.SetPhantomSlot(9, 0, f.Program(9));
+  f.prompts.Questions.clear();
+  f.prompts.SaveAnswers = {SaveAnswer::Discard, SaveAnswer::Cancel};
+  EXPECT_FALSE(b.MayQuit());
+  EXPECT_EQ(f.prompts.Questions, (std::vector<std::string>{named, "Save Program Phantom Bank 009?\nProgram Bank 009"}));
+  EXPECT_TRUE(b.IsBankChanged(5));
+  f.prompts.SaveAnswers = {SaveAnswer::Discard, SaveAnswer::Discard};
+  EXPECT_TRUE(b.MayQuit());
+  EXPECT_TRUE(f.cmb().MayQuit());
 }
 
 TEST(PhantomBanks, CopyToBankWritesTheImageAndSendsNothing) {

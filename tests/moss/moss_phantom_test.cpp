@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "app/file_io.h"
 #include "app/initial_records.h"
 #include "app/triton_image.h"
@@ -183,6 +185,7 @@ TEST_F(MossPhantomTest, BankFAndTopOffspring) {
   EXPECT_EQ(s.prompts.Messages.back(), "Top Offspring holds no MOSS programs");
   EXPECT_EQ(Name(0), "F0  ");
   s.app.State().Genetics.TopOffspring = {test::PatternedRecord(540, 1), Moss("Kid", 2, 5)};
+  s.prompts.SaveAnswers = {SaveAnswer::Discard};  // the bank is changed: No to its question
   ph.FromTopOffspring();
   EXPECT_EQ(Name(0), "Kid ");
   EXPECT_EQ(Name(1), "F1  ");
@@ -223,6 +226,102 @@ TEST_F(MossPhantomTest, SlotsSendRenameAndCategories) {
   ph.ShowPhantomBank(0);
   EXPECT_TRUE(ph.NameCell(8).empty());
   EXPECT_TRUE(ph.IsFilled(0));
+}
+
+// Every road that changes what the selected bank would save marks that bank
+// alone; a save or a whole load clears the mark, a save that fails keeps it.
+TEST_F(MossPhantomTest, EveryWriteThatChangesABankMarksItAlone) {
+  const auto five = s.dir.path() / "five._mb";
+  const auto start = [&] {
+    for (int b = 0; b < kMossPhantomBanks; ++b) ph.Banks[static_cast<std::size_t>(b)].clear();
+    ph.ShowPhantomBank(5);
+    for (int i = 0; i < 6; ++i) ph.StorePhantomSlot(i, Moss("N" + std::to_string(9 - i), 9 - i, i));
+    EXPECT_TRUE(ph.IsBankChanged(5));
+    chooser.Answers = {five.string()};
+    ph.SaveBankDataAs();
+    ASSERT_FALSE(ph.IsChanged());
+    ph.CurrentRow = ph.SelectionEnd = 2;
+  };
+  struct Road {
+    const char* name;
+    std::function<void()> run;
+    bool changes;
+  };
+  const Road roads[] = {
+      {"paste",
+       [&] {
+         CopyProgramToBuffer(s.app, Moss("Pasted", 0, 50), 0);
+         ph.PasteProgram();
+       },
+       true},
+      {"drop",
+       [&] {
+         s.app.State().DraggedPrograms = {Moss("Dropped", 0, 51)};
+         ph.DropPrograms();
+       },
+       true},
+      {"move", [&] { ph.MovePhantomSlot(0, 4); }, true},
+      {"delete", [&] { ph.Delete(); }, true},
+      {"insert initial", [&] { ph.InsertInitialPrograms(); }, true},
+      {"clear bank", [&] { ph.ClearBank(); }, true},
+      {"rename", [&] { ph.Rename(2, "Other"); }, true},
+      {"category", [&] { ph.changecategory(12); }, true},
+      {"sort by name", [&] { ph.SortByName(); }, true},
+      {"sort by category", [&] { ph.SortByByte(0); }, true},
+      {"bank F", [&] { ph.LoadFromBankF(); }, true},
+      {"read from a file", [&] { EXPECT_TRUE(ph.Load_Phantom_Bank(five, 5)); }, true},
+      {"same name", [&] { ph.Rename(2, "N7"); }, false},
+      {"same category", [&] { ph.changecategory(7); }, false},
+      {"empty slots moved", [&] { ph.MovePhantomSlot(100, 110); }, false},
+      {"shown again", [&] {
+         ph.Banks[5][90] = "short";
+         ph.ShowPhantomBank(5);
+       }, false},
+      {"copied to bank F", [&] { ph.CopyToBankF(); }, false},
+  };
+  for (const Road& road : roads) {
+    SCOPED_TRACE(road.name);
+    start();
+    road.run();
+    EXPECT_EQ(ph.IsBankChanged(5), road.changes);
+    EXPECT_EQ(ph.IsChanged(), road.changes);
+  }
+  EXPECT_TRUE(s.prompts.Questions.empty());
+
+  // A failed save keeps the mark; Load Bank Data (No to the question) clears it.
+  ph.StorePhantomSlot(0, Moss("Again", 0, 60));
+  chooser.Answers = {(s.dir.path() / "absent" / "x._mb").string()};
+  EXPECT_FALSE(ph.SaveBankDataAs(5));
+  EXPECT_TRUE(ph.IsBankChanged(5));
+  s.prompts.SaveAnswers = {SaveAnswer::Discard};
+  chooser.Answers = {five.string()};
+  ph.LoadBankData();
+  EXPECT_FALSE(ph.IsChanged());
+  EXPECT_EQ(ph.NameCell(0).substr(0, 2), "N9");
+}
+
+// Before Load Bank Data, Load from Program Bank F or From Genetics Top
+// Offspring replace a changed bank: Cancel stops with nothing changed and no
+// chooser. The question names the bank's list entry while it has no file.
+TEST_F(MossPhantomTest, ALoadOverAChangedBankAsksFirst) {
+  ph.ShowPhantomBank(3);
+  ph.StorePhantomSlot(0, Moss("Mine", 0, 1));
+  s.app.State().Genetics.TopOffspring = {Moss("Kid", 2, 5)};
+  const std::function<void()> loads[] = {[&] { ph.LoadBankData(); }, [&] { ph.LoadFromBankF(); },
+                                         [&] { ph.FromTopOffspring(); }};
+  for (const auto& load : loads) {
+    s.prompts.Questions.clear();
+    s.prompts.SaveAnswers = {SaveAnswer::Cancel};
+    load();
+    EXPECT_EQ(s.prompts.Questions, std::vector<std::string>{"Save MOSS Phantom Bank 003?\nProgram Bank 003"});
+    EXPECT_EQ(ph.NameCell(0).substr(0, 4), "Mine");
+    EXPECT_TRUE(ph.IsBankChanged(3));
+  }
+  EXPECT_TRUE(chooser.Shown.empty());
+  s.prompts.SaveAnswers = {SaveAnswer::Cancel};
+  EXPECT_FALSE(ph.MayQuit());
+  s.prompts.SaveAnswers = {SaveAnswer::Discard};
+  EXPECT_TRUE(ph.MayQuit());
 }
 
 }  // namespace
