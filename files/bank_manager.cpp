@@ -105,7 +105,6 @@ void BankManager::AutoLoad(int kind, const std::string& path) {
   // The file is read and checked before image 0 is asked for. A file no
   // reader takes is dropped quietly (it need not be Triton data); an empty
   // one says so, as it says in the file chooser.
-  const std::vector<std::string> recent = app_.State().RecentFiles;
   TritonImage read;
   const ImageFileRead result = ReadImagePartFile(app_, read, path);
   if (result != ImageFileRead::Taken) {
@@ -113,7 +112,7 @@ void BankManager::AutoLoad(int kind, const std::string& path) {
     if (result == ImageFileRead::Empty) SayImageFileRefused(app_, path, result);
     return;
   }
-  if (!MayTake(0, path, recent)) return;
+  if (!BankManagerImageFile(app_, 0).MayDrop()) return;
   if (Window.Hide) Window.Hide();
   CurrentImage = 0;
   TakeOpened(std::move(read), path);
@@ -477,7 +476,6 @@ void BankManager::OpenHistory(int entry) {
   auto& recent = app_.State().RecentFiles;
   if (entry < 0 || entry >= static_cast<int>(recent.size())) return;
   const std::string path = recent[static_cast<std::size_t>(entry)];
-  const std::vector<std::string> before = recent;
   TritonImage image;
   const ImageFileRead read = ReadImagePartFile(app_, image, path);
   if (read == ImageFileRead::Missing) {
@@ -492,30 +490,16 @@ void BankManager::OpenHistory(int entry) {
     SayImageFileRefused(app_, path, read);
     return;
   }
-  if (!MayTake(CurrentImage, path, before)) return;
+  if (!ImageFile().MayDrop()) return;
   TakeOpened(std::move(image), path);
   SelectBankA();
   ShowPropertyWindow();
 }
 
-bool BankManager::MayTake(int n, const std::string& path, const std::vector<std::string>& recent) {
-  std::vector<std::string>& list = app_.State().RecentFiles;
-  if (!BankManagerImageFile(app_, n).MayDrop()) {
-    // Nothing was opened.
-    if (list != recent) {
-      list = recent;
-      SaveRecentFiles(app_);
-    }
-    return false;
-  }
-  // A save on the way put its own file first.
-  if (list.empty() || list.front() != path) AddRecentFile(app_, path);
-  return true;
-}
-
 void BankManager::TakeOpened(TritonImage&& read, const std::string& path) {
   Image() = std::move(read);
   ImageFile().Opened(path);
+  AddRecentFile(app_, path);
 }
 
 // --- Part menus -------------------------------------------------------------------
@@ -743,11 +727,10 @@ void BankManager::SendImagePart(int kind, int source, int target) {
 
 void BankManager::LoadDroppedFile(const std::string& path, int index) {
   // A whole-image file is read and checked before the shown image is asked for.
-  const std::vector<std::string> recent = app_.State().RecentFiles;
   TritonImage read;
   switch (ReadImagePartFile(app_, read, path)) {
     case ImageFileRead::Taken:
-      if (!MayTake(CurrentImage, path, recent)) return;
+      if (!ImageFile().MayDrop()) return;
       TakeOpened(std::move(read), path);
       SelectBankA();
       return;

@@ -132,12 +132,8 @@ class BankManager {
   void ShowPropertyWindow();
   // Empties the shown image, with no question.
   void Empty();
-  // A whole-image file read into `read` (an empty image) for image n, not
-  // taken yet: asked for when the image is changed. Cancel, or a save that
-  // did not happen, puts the recent files back as they were before the read
-  // (`recent`); otherwise the file goes first on the list.
-  bool MayTake(int n, const std::string& path, const std::vector<std::string>& recent);
-  // The image read whole from `path` replaces the shown one.
+  // The image read whole from `path` replaces the shown one, and the file
+  // goes first on the recent list.
   void TakeOpened(TritonImage&& read, const std::string& path);
   // An edit of the shown image.
   void Changed();

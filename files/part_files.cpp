@@ -138,7 +138,6 @@ ImageFileRead ReadImagePartFile(Application& app, TritonImage& image, const std:
   const bool taken = ReadImageFile(app.Profile(), image, file, app.Ui());
   applying = wasApplying;
   if (!taken) return ImageFileRead::NotSupported;
-  AddRecentFile(app, path);
   // An imported PCG file is saved as an all-data file of the same name.
   std::string title = path;
   if (EndsWithPcg(title)) title.replace(title.size() - 3, 3, "tri");

@@ -69,12 +69,13 @@ bool IsRegularProgramBankFile(const ModelProfile& p, std::string_view file);
 // combination bank. Kinds 21 and 27 take up to PartFileCapacity patterns or
 // kits (fewer are filled up to the model's count); a file holding more
 // loads its first ones and says so (PartFileCutMessage).
-// Kind 29 takes an all-data file, a raw image or a PCG file and puts the
-// path on the recent list; see ReadImagePartFile.
+// Kind 29 takes an all-data file, a raw image or a PCG file; see
+// ReadImagePartFile.
 bool ReadPartFile(Application& app, TritonImage& image, int bank, int kind, const std::string& path);
 
 // How a whole-image file (kind 29) was read. Whatever is not taken leaves the
-// image, its title and the recent files as they were.
+// image and its title as they were. The recent files are the taker's: a file
+// read is not opened until the image it was read for is given up to it.
 enum class ImageFileRead {
   Taken,         // read into the image
   Missing,       // no file at that path
