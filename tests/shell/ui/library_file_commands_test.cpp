@@ -526,6 +526,29 @@ TEST_P(LibraryCommandsTest, CtrlSAfterLoadingABankFileProposesItsStemWithTheLibr
   EXPECT_EQ(written, bankData);
 }
 
+// Alt+F typed in the library window opens the window's own File menu, not
+// the main window's (the library window is a tool window the main window
+// owns, and Qt hands such a window's mnemonics to its owner).
+TEST_P(LibraryCommandsTest, AltFOpensTheLibraryWindowsOwnFileMenu) {
+  QWidget* w = Open();
+  ASSERT_NE(w, nullptr);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == w; }));
+  QWidget* focus = QApplication::focusWidget();
+  QWidget* keys = focus && focus->window() == w ? focus : w;
+  KeyEventRouter router(app.Keys());
+  qApp->installEventFilter(&router);
+  QTest::keyClick(keys, Qt::Key_F, Qt::AltModifier);
+  qApp->removeEventFilter(&router);
+  auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  ASSERT_NE(menu, nullptr);
+  EXPECT_NE(menu, window->mnuFile);
+  EXPECT_FALSE(window->mnuFile->isVisible());
+  bool hasNew = false;
+  for (QAction* a : menu->actions()) hasNew = hasNew || a->text() == "&New";
+  EXPECT_TRUE(hasNew);
+  menu->close();
+}
+
 INSTANTIATE_TEST_SUITE_P(Libraries, LibraryCommandsTest, ::testing::ValuesIn(kLibraries),
                          [](const ::testing::TestParamInfo<LibraryCase>& info) { return info.param.name; });
 INSTANTIATE_TEST_SUITE_P(Libraries, MergingLibraryCommandsTest, ::testing::ValuesIn(kLibraries, kLibraries + 3),
