@@ -28,6 +28,14 @@ bool HasNoExtension(const std::string& path) {
   return !name.empty() && (dot == std::string::npos || dot == 0);
 }
 
+// A file name of another kind with the library's extension instead of its
+// own; any other name as it is.
+std::string NameOfKind(const std::string& path, const std::string& extension) {
+  if (std::filesystem::path(path).filename().empty() || HasNoExtension(path) || ExtensionOf(path) == extension)
+    return path;
+  return std::filesystem::path(path).replace_extension("." + extension).string();
+}
+
 }  // namespace
 
 std::string LibraryNotLoadedMessage(const std::string& path, const std::string& why) {
@@ -38,22 +46,17 @@ bool HasLibraryExtension(const std::string& path, const std::string& extension) 
   return !extension.empty() && ExtensionOf(path) == extension;
 }
 
-bool LibraryFileCommands::OfferSave(const std::string& question) {
-  if (!library_.IsChanged()) return true;
-  if (!prompts_.ShowConfirm(question + "\n" + library_.FileName())) return true;
-  // The changes the user chose to save were not saved (the chooser was
-  // cancelled, the write failed or was refused): they stay, and what would
-  // have replaced them stops.
-  return Save();
-}
-
-bool LibraryFileCommands::MayQuit() {
-  return MayDropChanges(prompts_, library_.IsChanged(), library_.Form().QuitQuestion + "\n" + library_.FileName(),
+bool LibraryFileCommands::MayDrop(const std::string& question) {
+  // Yes whose save did not happen (the chooser cancelled, the write failed or
+  // was refused) and Cancel stop the road: the changes stay.
+  return MayDropChanges(prompts_, library_.IsChanged(), question + "\n" + library_.FileName(),
                         [this] { return Save(); });
 }
 
+bool LibraryFileCommands::MayQuit() { return MayDrop(library_.Form().QuitQuestion); }
+
 bool LibraryFileCommands::New() {
-  if (!OfferSave(library_.Form().NewQuestion)) return false;
+  if (!MayDrop(library_.Form().NewQuestion)) return false;
   library_.Clear();
   library_.NameFile({}, LibraryNaming::None);
   library_.SetChanged(false);
@@ -62,7 +65,7 @@ bool LibraryFileCommands::New() {
 
 bool LibraryFileCommands::LoadLibrary() {
   const LibraryFileForm form = library_.Form();
-  if (!OfferSave(form.LoadQuestion)) return false;
+  if (!MayDrop(form.LoadQuestion)) return false;
   std::string path = library_.FileName();
   if (!dialogs_.ShowFileDialog(form.OpenKind, path, "open")) return false;
   return LoadFile(path);
@@ -76,34 +79,42 @@ bool LibraryFileCommands::Import() {
 
 bool LibraryFileCommands::Drop(const std::string& path) {
   if (!library_.Form().DropReplaces) return ImportFile(path);
-  if (!OfferSave(library_.Form().LoadQuestion)) return false;
-  return LoadFile(path);
+  // The file is read and checked before the question: a file that will be
+  // refused says why and asks nothing.
+  const std::optional<LibraryFileContents> read = library_.ReadFile(path);
+  if (!read) return false;
+  if (!MayDrop(library_.Form().LoadQuestion)) return false;
+  Replace(path, *read);
+  return true;
 }
 
 bool LibraryFileCommands::LoadFile(const std::string& path) {
   // Read and checked whole first: a refused file changes nothing.
   const std::optional<LibraryFileContents> read = library_.ReadFile(path);
   if (!read) return false;
+  Replace(path, *read);
+  return true;
+}
+
+void LibraryFileCommands::Replace(const std::string& path, const LibraryFileContents& read) {
   library_.Clear();
   library_.SetChanged(false);
-  const RecordsTaken filed = library_.TakeRecords(read->Records, LibraryTake::Load);
-  // Only a file taken whole names the library: Save must never write the
-  // shorter library over it without the user choosing that file.
-  const bool whole = !read->Partial() && filed.LeftOut == 0;
+  const RecordsTaken filed = library_.TakeRecords(read.Records, LibraryTake::Load);
+  // Only a file taken whole names the library, and leaves it unchanged:
+  // Save must never write the shorter library over it without the user
+  // choosing that file.
+  const bool whole = !read.Partial() && filed.LeftOut == 0;
   library_.NameFile(whole ? path : std::string(), whole ? LibraryNaming::Loaded : LibraryNaming::None);
-  library_.SetChanged(library_.Form().ChangedAfterLoad || !whole);
-  Report(path, *read, filed, LibraryTake::Load);
-  return true;
+  library_.SetChanged(!whole);
+  Report(path, read, filed, LibraryTake::Load);
 }
 
 bool LibraryFileCommands::ImportFile(const std::string& path) {
   const std::optional<LibraryFileContents> read = library_.ReadFile(path);
   if (!read) return false;
   const RecordsTaken filed = library_.TakeRecords(read->Records, LibraryTake::Import);
-  // The imported file names the library only when it was taken whole;
-  // otherwise the library keeps its own name, and that file is never
-  // written with less than it holds.
-  if (!read->Partial() && filed.LeftOut == 0) library_.NameFile(path, LibraryNaming::Loaded);
+  // The imported file is a source: the library keeps its own name (none if
+  // it had none), so Save never writes the merged library over that file.
   if (!read->Records.empty()) library_.SetChanged(true);
   Report(path, *read, filed, LibraryTake::Import);
   return true;
@@ -144,11 +155,22 @@ bool LibraryFileCommands::Save() {
 
 bool ChooseSavePath(FileDialog& dialogs, int kind, const std::vector<std::string>& extensions, std::string& path) {
   if (extensions.empty()) return false;
+  const auto ofKind = [&extensions](const std::string& name) {
+    for (const std::string& extension : extensions)
+      if (HasLibraryExtension(name, extension)) return true;
+    return false;
+  };
+  // The chooser proposes a name Save takes: a document named after a file of
+  // another kind ("bankA.tpb") proposes "bankA" with its own extension.
+  if (!ofKind(path)) path = NameOfKind(path, extensions.front());
   while (true) {
     if (!dialogs.ShowFileDialog(kind, path, "save")) return false;
+    // A name without an extension takes the document's; a name of another
+    // kind brings the chooser back, proposing that name with the document's
+    // extension.
     if (HasNoExtension(path)) path += "." + extensions.front();
-    for (const std::string& extension : extensions)
-      if (HasLibraryExtension(path, extension)) return true;
+    if (ofKind(path)) return true;
+    path = NameOfKind(path, extensions.front());
   }
 }
 

@@ -6,20 +6,27 @@
 // whether a dropped file replaces the library or is filed into it.
 //
 // The rules the commands keep for every library:
+// - A changed library is asked for before New, Load Library or a dropped
+//   file replaces it, and at quit or a model change, always with the same
+//   Yes/No/Cancel question (app/changed_documents.h): Yes saves, and a save
+//   that did not happen (the chooser cancelled, a failed write, a library too
+//   large for a library file) stops the road with the changes still marked;
+//   No goes on without saving; Cancel stops and changes nothing.
 // - A file is read and checked whole before anything changes: a refused
 //   file leaves the records, the file name, the caption and the changed mark
-//   as they were, and the message window says why.
-// - A save the user asked for that did not happen (the chooser cancelled, a
-//   failed write, a library too large for a library file) stops what was to
-//   replace the changes: they stay, still marked changed.
+//   as they were, and the message window says why. A dropped file is read
+//   before the question, so a file that will be refused asks nothing.
 // - A file name is the library's only once the library is written there, or
-//   once the file has loaded whole. A load that leaves records of the file out,
-//   or reads a damaged file in part, says so and keeps no file name, so Save
-//   asks where and the file stays as it is.
+//   once the file has loaded whole; a library loaded whole is unchanged. A
+//   load that leaves records of the file out, or reads a damaged file in
+//   part, says so and keeps no file name, so Save asks where and the file
+//   stays as it is. A file imported (or dropped to be filed in) is a source:
+//   the library keeps its own name.
 // - Save writes to the library's file when its name ends in the library's
-//   extension (in any case); otherwise Save As asks. Save As adds the
-//   extension to a name that has none and brings the chooser back for a name
-//   of another kind.
+//   extension (in any case); otherwise Save As asks. Save As proposes the
+//   library's name with the library's extension (a library named after a bank
+//   file proposes the file's stem), adds the extension to a name that has
+//   none and brings the chooser back for a name of another kind.
 #pragma once
 
 #include <optional>
@@ -38,16 +45,14 @@ struct LibraryFileForm {
   std::string Extension;     // without the dot, lower case: "tlp"
   int OpenKind = 0;          // file dialog kinds
   int SaveKind = 0;
-  std::string NewQuestion;   // asked before New empties a changed library
+  // The Yes/No/Cancel question before a changed library is dropped.
+  std::string NewQuestion;   // before New empties it
   std::string LoadQuestion;  // before Load Library (or a dropped file) replaces it
-  std::string QuitQuestion;  // at quit or a model change (Yes / No / Cancel)
+  std::string QuitQuestion;  // at quit or a model change
   std::string RecordsWord;   // "programs", for the left-out message
   // A file dropped on the library replaces it as Load Library does (asking
   // first), or is filed into it as Import does.
   bool DropReplaces = false;
-  // The library is marked changed after a load (its records were filed one by
-  // one, as from anywhere else); otherwise a library just loaded is unchanged.
-  bool ChangedAfterLoad = false;
 };
 
 // A library file read whole and checked, not taken yet.
@@ -75,7 +80,7 @@ struct RecordsTaken {
 
 // How a library comes to name a file.
 enum class LibraryNaming {
-  Loaded,  // a file loaded whole (or imported)
+  Loaded,  // a file loaded whole
   Saved,   // the library was written there
   None,    // New, or a load that did not take the whole file
 };
@@ -110,9 +115,11 @@ std::string LibraryNotLoadedMessage(const std::string& path, const std::string& 
 bool HasLibraryExtension(const std::string& path, const std::string& extension);
 
 // The save chooser of a document kept in files of its own kind (a library,
-// a Bank Manager image), starting at `path`: a name without an extension
-// takes the first of `extensions`; a name of another kind brings the chooser
-// back. False on Cancel; otherwise `path` is the file to write.
+// a Bank Manager image), starting at `path` (a name of another kind with the
+// first of `extensions` instead): a name without an extension takes the
+// first of `extensions`; a name of another kind brings the chooser back with
+// that name in the document's kind. False on Cancel; otherwise `path` is the
+// file to write.
 bool ChooseSavePath(FileDialog& dialogs, int kind, const std::vector<std::string>& extensions, std::string& path);
 
 class LibraryFileCommands {
@@ -120,8 +127,8 @@ class LibraryFileCommands {
   LibraryFileCommands(LibraryFile& library, FileDialog& dialogs, Prompts& prompts)
       : library_(library), dialogs_(dialogs), prompts_(prompts) {}
 
-  // "&New": a changed library is offered for saving first. False when it
-  // stopped (the save asked for did not happen).
+  // "&New": a changed library is asked for first. False when it stopped
+  // (Cancel, or the save asked for did not happen).
   bool New();
   // "&Load Library": the question, the open chooser, then the file replaces
   // the library. False when nothing was loaded.
@@ -129,8 +136,8 @@ class LibraryFileCommands {
   // Import: the open chooser, then the file's records are filed into the
   // library.
   bool Import();
-  // A file dropped from the desktop: replaces the library (with the question
-  // first) or is filed into it, as the library's form says.
+  // A file dropped from the desktop: replaces the library (read and checked,
+  // then the question) or is filed into it, as the library's form says.
   bool Drop(const std::string& path);
   // The file replaces the library, without a question.
   bool LoadFile(const std::string& path);
@@ -138,16 +145,16 @@ class LibraryFileCommands {
   bool ImportFile(const std::string& path);
   bool Save();
   bool SaveAs();
-  // OK/Cancel before New, Load Library or a drop replace a changed library:
-  // OK saves, Cancel goes on without saving. False when the user answered OK
-  // and the save did not happen.
-  bool OfferSave(const std::string& question);
-  // Yes/No/Cancel before the program quits or changes model: Yes saves, No
-  // goes on, Cancel stays. False when the program must keep running (Cancel,
-  // or a save that did not happen).
+  // The question before the program quits or changes model. False when the
+  // program must keep running (Cancel, or a save that did not happen).
   bool MayQuit();
 
  private:
+  // The question (with the library's file name) when the library is
+  // changed; true when the road may go on.
+  bool MayDrop(const std::string& question);
+  // A file read whole replaces the library.
+  void Replace(const std::string& path, const LibraryFileContents& read);
   bool WriteTo(const std::string& path);
   void Report(const std::string& path, const LibraryFileContents& read, const RecordsTaken& filed, LibraryTake how);
 

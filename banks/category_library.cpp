@@ -63,6 +63,10 @@ LibraryTraits MossLibraryTraits(const Application& app) {
   LibraryTraits t = ProgramLibraryTraits(app);
   t.Kind = CategoryLibraryKind::Moss;
   t.RecordSize = kMossProgramSize;
+  // Its own words: its question never reads as the program library's.
+  t.SaveQuestion = "Save MOSS Program Library? ";
+  t.TitleWord = " MOSS Program Library";
+  t.LoadedTitleWord = " MOSS Program Library - ";
   t.Extension = "_ml";
   t.OpenKind = 42;
   t.SaveKind = 43;
@@ -552,7 +556,12 @@ RecordsTaken CategoryLibrary::TakeEach(const std::vector<Bytes>& records, Librar
 
 RecordsTaken CategoryLibrary::TakeRecords(const std::vector<Bytes>& records, LibraryTake how) {
   RecordsTaken out = TakeEach(records, how, [this](Bytes& r) { return AddToCategory(r); });
-  if (!records.empty()) HighLightCat(CategoryOf(records.back()));
+  // A library loaded afresh names the category its grid shows; records
+  // filed into it name the category the last of them went to.
+  if (how == LibraryTake::Load)
+    HighLightCat(ShownCategory);
+  else if (!records.empty())
+    HighLightCat(CategoryOf(records.back()));
   Notify();
   return out;
 }
@@ -569,9 +578,6 @@ LibraryFileForm CategoryLibrary::Form() const {
                                                        : "programs";
   // Dropped files are filed into the library, as Import files them.
   f.DropReplaces = false;
-  // The program and combination libraries file a loaded file's records one
-  // by one, each filing marking the library changed.
-  f.ChangedAfterLoad = kind_ != CategoryLibraryKind::Moss;
   return f;
 }
 

@@ -80,8 +80,8 @@ class ItemLibrary : public LibraryFile {
   // says why.
   bool LoadLibraryFile(const std::string& path);
   void LoadLibrary();  // "&Load Library"
-  // A library file dropped on the grid: loaded as Load Library loads the
-  // chosen file, unsaved changes offered for saving first.
+  // A library file dropped on the grid: read and checked, then loaded as
+  // Load Library loads the chosen file, unsaved changes asked for first.
   void DropFile(const std::string& path);
   void Save();
   void SaveAs();

@@ -95,8 +95,8 @@ class MossLibrary : public LibraryFile {
   Bytes BytesToSave() const override { return Library.BytesToSave(); }
   void ShowCategory(int c);
 
-  // File menu. New and Load Library stop when the user answered OK to the
-  // save question and the save did not happen: the changes stay.
+  // File menu. New and Load Library stop at Cancel to the save question, and
+  // when the user answered Yes and the save did not happen: the changes stay.
   void New();
   void LoadLibrary();
   void ImportPrograms();

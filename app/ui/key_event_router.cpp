@@ -1,7 +1,11 @@
 #include "app/ui/key_event_router.h"
 
+#include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QKeySequence>
+#include <QMenuBar>
 #include <QVariant>
 #include <QWidget>
 
@@ -17,6 +21,47 @@ constexpr const char* kWindowNumberProperty = "pelShortcutWindow";
 constexpr const char* kOwnsKeysProperty = "pelOwnsKeys";
 constexpr const char* kOwnKeysProperty = "pelWindowOwnKeys";
 constexpr const char* kKeyPreviewProperty = "pelKeyPreview";
+
+// What an Alt key of a window's own opens: an entry of its menu bar, or a
+// button.
+struct Mnemonic {
+  QMenuBar* Bar = nullptr;
+  QAction* Entry = nullptr;
+  QAbstractButton* Button = nullptr;
+  explicit operator bool() const { return Entry || Button; }
+};
+
+// Qt gives the window shortcuts of a tool window (every window the main
+// window owns is one: app/ui/window_placement.h) to its owner: Alt+F typed
+// in a bank window would open the main window's File menu, never the bank
+// window's. The mnemonics of the window's own menu bar and buttons are its
+// own keys.
+Mnemonic OwnMnemonic(const QWidget* widget, const QKeyEvent* ke) {
+  if (!widget) return {};
+  QWidget* window = widget->window();
+  if (window->windowType() != Qt::Tool || !window->parentWidget()) return {};
+  if ((ke->modifiers() & ~Qt::KeypadModifier) != Qt::AltModifier) return {};
+  const QKeySequence typed(QKeyCombination(Qt::AltModifier, static_cast<Qt::Key>(ke->key())));
+  auto ours = [window](const QWidget* w) { return w->window() == window && w->isVisible() && w->isEnabled(); };
+  for (QMenuBar* bar : window->findChildren<QMenuBar*>()) {
+    if (!ours(bar)) continue;
+    for (QAction* a : bar->actions())
+      if (a->isVisible() && a->isEnabled() && QKeySequence::mnemonic(a->text()) == typed) return {bar, a, nullptr};
+  }
+  for (QAbstractButton* b : window->findChildren<QAbstractButton*>())
+    if (ours(b) && QKeySequence::mnemonic(b->text()) == typed) return {nullptr, nullptr, b};
+  return {};
+}
+
+void Open(const Mnemonic& m) {
+  if (m.Button) {
+    m.Button->click();
+  } else if (m.Entry->menu()) {
+    m.Bar->setActiveAction(m.Entry);
+  } else {
+    m.Entry->trigger();
+  }
+}
 
 }  // namespace
 
@@ -71,6 +116,11 @@ bool KeyEventRouter::eventFilter(QObject* watched, QEvent* event) {
       event->accept();
       return true;
     }
+    // So is the mnemonic of a tool window's own menu bar entry or button.
+    if (OwnMnemonic(widget, ke)) {
+      event->accept();
+      return true;
+    }
     return false;
   }
   if (type != QEvent::KeyPress && type != QEvent::KeyRelease) return false;
@@ -80,6 +130,12 @@ bool KeyEventRouter::eventFilter(QObject* watched, QEvent* event) {
   // A key event that the focus widget ignores travels on to its parents; it
   // is taken once, where Qt first delivers it.
   if (QWidget* focus = QApplication::focusWidget(); focus && focus != widget) return false;
+  if (type == QEvent::KeyPress && !static_cast<QKeyEvent*>(event)->isAutoRepeat()) {
+    if (const Mnemonic m = OwnMnemonic(widget, static_cast<QKeyEvent*>(event))) {
+      Open(m);
+      return true;
+    }
+  }
   const int number = ShortcutWindowNumberOf(widget);
   if (number < 0) return false;
   auto* ke = static_cast<QKeyEvent*>(event);

@@ -10,6 +10,10 @@
 // number; a separate window (a dialog) takes part only with its own.
 // A widget that takes typed text itself (a rename box) opts out with
 // SetOwnsKeys(widget).
+//
+// Alt and a letter typed in a window the main window owns open that window's
+// own menu bar entry or press its own button with that mnemonic (Qt would
+// give them to the main window's menu bar).
 #pragma once
 
 #include <QList>

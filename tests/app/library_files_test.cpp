@@ -146,9 +146,11 @@ TEST_F(LibraryFileCommandsTest, SaveAsNamesTheLibraryOnlyOnceWritten) {
   EXPECT_TRUE(fs::exists(dir.path() / "UPPER.FBL"));
 }
 
-// New, Load Library and a replacing drop: OK whose save does not happen
-// stops them; Cancel goes on without saving; a refused file changes nothing.
-TEST_F(LibraryFileCommandsTest, ASaveThatDidNotHappenStopsWhatWouldReplaceTheChanges) {
+// New, Load Library and a replacing drop ask the one Yes/No/Cancel question:
+// Cancel stops and changes nothing, Yes whose save does not happen stops,
+// No goes on without saving. A dropped file that will be refused says why
+// and asks nothing.
+TEST_F(LibraryFileCommandsTest, TheQuestionBeforeAReplacementStopsAtCancelAndAtASaveThatDidNotHappen) {
   const fs::path other = Write("other.fbl", "wxyz");
   lib.Shape.DropReplaces = true;
   const struct {
@@ -169,30 +171,79 @@ TEST_F(LibraryFileCommandsTest, ASaveThatDidNotHappenStopsWhatWouldReplaceTheCha
     lib.Changed = true;
     lib.Name = "";
     prompts.Questions.clear();
-    prompts.Answers = {true};
-    chooser.Answers = {std::nullopt};  // the Save As chooser
+    chooser.Shown.clear();
+    prompts.SaveAnswers = {SaveAnswer::Cancel};
+    chooser.Answers.clear();
     EXPECT_FALSE(road.run());
     EXPECT_EQ(prompts.Questions, std::vector<std::string>{std::string(road.question) + "\n"});
+    EXPECT_TRUE(chooser.Shown.empty());
+    EXPECT_EQ(lib.Records, std::vector<Bytes>{"abcd"});
+    EXPECT_TRUE(lib.Changed);
+    EXPECT_EQ(lib.Name, "");
+
+    prompts.SaveAnswers = {SaveAnswer::Save};
+    chooser.Answers = {std::nullopt};  // the Save As chooser
+    EXPECT_FALSE(road.run());
+    EXPECT_EQ(prompts.Questions.size(), 2u);
     EXPECT_EQ(lib.Records, std::vector<Bytes>{"abcd"});
     EXPECT_TRUE(lib.Changed);
 
-    prompts.Answers = {false};
+    prompts.SaveAnswers = {SaveAnswer::Discard};
     chooser.Answers.clear();
     EXPECT_TRUE(road.run());
     EXPECT_FALSE(lib.Changed);
     EXPECT_EQ(lib.Records, std::string(road.what) == "New" ? std::vector<Bytes>{} : std::vector<Bytes>{"wxyz"});
   }
+  // A refused file, loaded or dropped, changes nothing; the drop asks nothing.
   lib.Changed = true;
   prompts.Messages.clear();
-  EXPECT_FALSE(files.LoadFile(Write("odd.fbl", "abc").string()));
-  EXPECT_EQ(prompts.Messages.size(), 1u);
+  prompts.Questions.clear();
+  const fs::path odd = Write("odd.fbl", "abc");
+  EXPECT_FALSE(files.LoadFile(odd.string()));
+  EXPECT_FALSE(files.Drop(odd.string()));
+  EXPECT_EQ(prompts.Messages.size(), 2u);
+  EXPECT_TRUE(prompts.Questions.empty());
   EXPECT_EQ(lib.Records, std::vector<Bytes>{"wxyz"});
   EXPECT_TRUE(lib.Changed);
 }
 
+// Save As proposes a name it takes: a library named after a file of another
+// kind proposes that file's stem with the library's extension, and so does a
+// name of another kind typed into the chooser when it comes back.
+TEST_F(LibraryFileCommandsTest, SaveAsProposesTheNameWithTheLibrarysExtension) {
+  const fs::path bank = Write("bankA.tpb", "abcd");
+  ASSERT_TRUE(files.LoadFile(bank.string()));
+  EXPECT_FALSE(lib.Changed);
+  const std::string proposed = (dir.path() / "bankA.fbl").string();
+  chooser.Answers = {proposed};
+  EXPECT_TRUE(files.Save());
+  ASSERT_EQ(chooser.Shown.size(), 1u);
+  EXPECT_EQ(chooser.Shown[0].ProposedName, proposed);
+  EXPECT_EQ(lib.Name, proposed);
+  Bytes back;
+  ASSERT_TRUE(ReadWholeFile(proposed, back));
+  EXPECT_EQ(back, "abcd");
+
+  chooser.Shown.clear();
+  chooser.Answers = {(dir.path() / "notes.txt").string(), std::nullopt};
+  EXPECT_FALSE(files.SaveAs());
+  ASSERT_EQ(chooser.Shown.size(), 2u);
+  EXPECT_EQ(chooser.Shown[1].ProposedName, (dir.path() / "notes.fbl").string());
+  // A name of the library's kind, and none, are proposed as they stand.
+  for (const std::string& name : {std::string(), (dir.path() / "Own.FBL").string()}) {
+    lib.Name = name;
+    chooser.Shown.clear();
+    chooser.Answers = {std::nullopt};
+    EXPECT_FALSE(files.SaveAs());
+    ASSERT_EQ(chooser.Shown.size(), 1u);
+    EXPECT_EQ(chooser.Shown[0].ProposedName, name);
+  }
+}
+
 // A file read in part, or whose records are not all filed, names no library
-// and says what was lost; Import and a merging drop keep the library's own
-// name then, and take the imported file's name when all of it was filed.
+// and says what was lost. Import and a merging drop keep the library's own
+// name (none if it had none), whether records were left out or not: the
+// imported file is a source, never where the merged library is saved.
 TEST_F(LibraryFileCommandsTest, AFileNotTakenWholeNamesNoLibrary) {
   const fs::path whole = Write("whole.fbl", "abcdefgh");
   const fs::path damaged = Write("damaged.fbl", "DMG!abcd");
@@ -223,8 +274,12 @@ TEST_F(LibraryFileCommandsTest, AFileNotTakenWholeNamesNoLibrary) {
                                          "its own file name.");
   EXPECT_TRUE(prompts.Questions.empty());
   EXPECT_TRUE(files.ImportFile(whole.string()));
-  EXPECT_EQ(lib.Name, whole.string());
+  EXPECT_EQ(lib.Name, "/lib/own.fbl");
   EXPECT_TRUE(lib.Changed);
+  lib.Name = "";
+  EXPECT_TRUE(files.Drop(whole.string()));
+  EXPECT_EQ(lib.Name, "");
+  EXPECT_EQ(lib.Naming, LibraryNaming::None);
 }
 
 // The question at quit: nothing for an unchanged library; Yes saves (and a

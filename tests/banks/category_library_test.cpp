@@ -252,8 +252,9 @@ TEST(CategoryLibrary, ImportsBankSysExFilesOfTheModel) {
   f.chooser.Answers = {syx.string()};
   lib.Import();
   EXPECT_EQ(lib.TotalCount(), 128);
-  EXPECT_EQ(lib.LibraryFileName, syx.string());
-  EXPECT_EQ(lib.Caption(), f.app.Profile().ModelName + " Program Library - " + syx.string());
+  // The imported file is a source: the library keeps its own name (none).
+  EXPECT_EQ(lib.LibraryFileName, "");
+  EXPECT_EQ(lib.Caption(), f.app.Profile().ModelName + " Program Library");
   for (int c = 0; c < 16; ++c)
     for (const Bytes& r : lib.Categories[static_cast<std::size_t>(c)]) EXPECT_EQ(rec::Get(r, 207), c);
   f.chooser.Answers = {syx.string()};
@@ -293,7 +294,7 @@ TEST(CategoryLibrary, FilesOfOtherLengthsAndEmptyFiles) {
   const fs::path empty = f.dir.path() / "empty.tlp";
   ASSERT_TRUE(WriteWholeFile(empty, ""));
   EXPECT_TRUE(lib.ImportLibraryFile(empty));
-  EXPECT_EQ(lib.LibraryFileName, empty.string());
+  EXPECT_EQ(lib.LibraryFileName, "");
   EXPECT_EQ(lib.LibraryChanged, 0);
 
   // A bank file of 128 records reads as a library.
@@ -311,7 +312,7 @@ TEST(CategoryLibrary, FilesOfOtherLengthsAndEmptyFiles) {
   ASSERT_TRUE(WriteWholeFile(tcb, cbank));
   EXPECT_TRUE(f.combis().ImportLibraryFile(tcb));
   EXPECT_EQ(f.combis().TotalCount(), 128);
-  EXPECT_EQ(f.combis().Caption(), f.app.Profile().ModelName + " combi Library - " + tcb.string());
+  EXPECT_EQ(f.combis().Caption(), f.app.Profile().ModelName + " Combination Library");
 
   // Combinations named like block tags are still bare combinations: a file
   // is a tagged library by its first and last bytes only.
@@ -324,11 +325,10 @@ TEST(CategoryLibrary, FilesOfOtherLengthsAndEmptyFiles) {
   }
   const fs::path tagged = f.dir.path() / "named.tcb";
   ASSERT_TRUE(WriteWholeFile(tagged, named));
-  f.combis().Clear();
   f.prompts.Messages.clear();
-  EXPECT_TRUE(f.combis().ImportLibraryFile(tagged));
+  EXPECT_TRUE(f.combis().FileCommands().LoadFile(tagged.string()));
   EXPECT_EQ(f.combis().TotalCount(), 128);
-  EXPECT_EQ(f.combis().LibraryFileName, tagged.string());
+  EXPECT_EQ(f.combis().LibraryFileName, tagged.string());  // taken whole
   EXPECT_TRUE(f.prompts.Messages.empty());
 }
 
@@ -490,9 +490,10 @@ TEST(CategoryLibrary, SaveNewAndLoadGiveBackTheLibrary) {
     f.chooser.Answers = {path.string()};
     lib->LoadLibrary();
     EXPECT_EQ(lib->Categories, before);
-    // Its records were filed: a New now asks.
-    EXPECT_EQ(lib->LibraryChanged, 1);
-    f.prompts.Answers = {false};
+    // Loaded whole, it is unchanged; changed, a New asks.
+    EXPECT_EQ(lib->LibraryChanged, 0);
+    lib->SwapRows(1, 2);
+    f.prompts.SaveAnswers = {SaveAnswer::Discard};
     lib->New();
     ASSERT_EQ(f.prompts.Questions.size(), 1u);
     EXPECT_EQ(f.prompts.Questions[0],
@@ -509,11 +510,14 @@ TEST(CategoryLibrary, SaveChecksTheExtensionAndReportsFailures) {
   EXPECT_TRUE(f.chooser.Shown.empty());
   EXPECT_TRUE(fs::exists(f.dir.path() / "UPPER.TLP"));
 
-  // Another extension brings the dialog back until a library name comes.
+  // Another extension brings the dialog back until a library name comes;
+  // each time it proposes the name with the library's extension.
   lib.LibraryFileName = (f.dir.path() / "bank.tpb").string();
   f.chooser.Answers = {(f.dir.path() / "still.tpb").string(), (f.dir.path() / "good.tlp").string()};
   EXPECT_TRUE(lib.Save());
-  EXPECT_EQ(f.chooser.Shown.size(), 2u);
+  ASSERT_EQ(f.chooser.Shown.size(), 2u);
+  EXPECT_EQ(f.chooser.Shown[0].ProposedName, (f.dir.path() / "bank.tlp").string());
+  EXPECT_EQ(f.chooser.Shown[1].ProposedName, (f.dir.path() / "still.tlp").string());
   EXPECT_TRUE(fs::exists(f.dir.path() / "good.tlp"));
   EXPECT_FALSE(fs::exists(f.dir.path() / "still.tpb"));
 

@@ -75,37 +75,43 @@ TEST_F(LibraryTest, LoadTakesWholeItemsOnly) {
 
 // Changes not yet saved survive a load that fails: the library keeps its
 // modified mark (the exit still asks). A loaded file clears it; a file
-// dropped on a changed library asks first, as Load Library does.
+// dropped on a changed library is read, then asked for as Load Library asks.
 TEST_F(LibraryTest, AFailedLoadKeepsTheUnsavedChangesAndADropAsksFirst) {
-  s.prompts.Answers.clear();
   Fill(drums(), 2);
   drums().Modified = true;
-  s.prompts.Answers = {false};  // not saved first
+  s.prompts.SaveAnswers = {SaveAnswer::Discard};  // not saved first
   chooser.Answers = {File("odd.dtl", 113)};
   drums().LoadLibrary();
   EXPECT_EQ(drums().Items.size(), 2u);
   EXPECT_TRUE(drums().Modified);
 
   const std::size_t asked = s.prompts.Questions.size();
-  s.prompts.Answers = {false};
+  s.prompts.SaveAnswers = {SaveAnswer::Discard};
   drums().DropFile(File("three.dtl", 336));
   ASSERT_EQ(s.prompts.Questions.size(), asked + 1);
   EXPECT_EQ(s.prompts.Questions.back().rfind("Save Drum Sound Library ? ", 0), 0u) << s.prompts.Questions.back();
   EXPECT_EQ(drums().Items.size(), 3u);
   EXPECT_FALSE(drums().Modified);
-  // Unchanged, a drop asks nothing; a drop that does not load keeps all.
+  // A drop that does not load keeps all, and asks nothing even when the
+  // library is changed.
   drums().DropFile(File("odd2.dtl", 50));
   EXPECT_EQ(s.prompts.Questions.size(), asked + 1);
   EXPECT_EQ(drums().Items.size(), 3u);
-  // Changed again, OK to save it first, and the save is cancelled: the
-  // drop leaves the changes alone.
   drums().Path.clear();
   drums().Modified = true;
-  s.prompts.Answers = {true};
-  chooser.Answers.clear();
-  drums().DropFile(File("four.dtl", 448));
-  EXPECT_EQ(drums().Items.size(), 3u);
+  drums().DropFile(File("odd3.dtl", 50));
+  EXPECT_EQ(s.prompts.Questions.size(), asked + 1);
   EXPECT_TRUE(drums().Modified);
+  // Yes to save it first, and the save is cancelled; then Cancel: the drop
+  // leaves the changes alone.
+  for (const SaveAnswer answer : {SaveAnswer::Save, SaveAnswer::Cancel}) {
+    s.prompts.SaveAnswers = {answer};
+    chooser.Answers.clear();
+    drums().DropFile(File("four.dtl", 448));
+    EXPECT_EQ(drums().Items.size(), 3u);
+    EXPECT_TRUE(drums().Modified);
+  }
+  EXPECT_EQ(s.prompts.Questions.size(), asked + 3);
 }
 
 TEST_F(LibraryTest, RangePasteKeepsItsOrder) {
@@ -385,10 +391,10 @@ TEST_F(LibraryTest, ALibraryLargerThanAnyLibraryFileIsNotSavedAndStaysChanged) {
     kept();
 
     const std::size_t shown = chooser.Shown.size();
-    s.prompts.Answers = {true};
+    s.prompts.SaveAnswers = {SaveAnswer::Save};
     lib->New();
     kept();
-    s.prompts.Answers = {true};
+    s.prompts.SaveAnswers = {SaveAnswer::Save};
     chooser.Answers = {full};
     lib->MENUSHORT('o');
     EXPECT_EQ(chooser.Shown.size(), shown) << "no file is chosen while the changes are not saved";

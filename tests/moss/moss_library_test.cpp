@@ -69,22 +69,25 @@ TEST_F(MossLibraryTest, LibraryFilesByLength) {
                                        "\n1 MOSS program of this file was left out: its category byte is above 15."
                                        "\nThe library keeps its own file name.");
   EXPECT_EQ(lib.Library.LibraryFileName, "");
-  EXPECT_EQ(lib.Caption(), s.app.Profile().ModelName + " Program Library");
+  EXPECT_EQ(lib.Caption(), s.app.Profile().ModelName + " MOSS Program Library");
 
   // Reading again adds nothing: every record is there already.
   lib.ImportLibraryFile(bankPath);
   EXPECT_EQ(Total(), 126u);
   EXPECT_EQ(lib.Library.StatusText.find(" Program: "), 0u);
 
-  // An empty file only names the library; other lengths change nothing.
+  // An empty file is taken and adds nothing, the library keeping its own
+  // name; other lengths are refused and change nothing.
+  lib.Library.NameFile((s.dir.path() / "own._ml").string(), LibraryNaming::Saved);
+  const std::string caption = lib.Caption();
   const auto empty = Write("empty._ml", "");
   EXPECT_TRUE(lib.ImportLibraryFile(empty));
-  EXPECT_EQ(lib.Library.LibraryFileName, empty.string());
+  EXPECT_EQ(lib.Library.LibraryFileName, (s.dir.path() / "own._ml").string());
+  EXPECT_EQ(lib.Caption(), caption);
   for (std::size_t size : {std::size_t{1000}, std::size_t{64960}}) {
-    const std::string caption = lib.Caption();
     EXPECT_FALSE(lib.ImportLibraryFile(Write("odd.syx", Bytes(size, '\x11'))));
     EXPECT_EQ(Total(), 126u);
-    EXPECT_EQ(lib.Library.LibraryFileName, empty.string());
+    EXPECT_EQ(lib.Library.LibraryFileName, (s.dir.path() / "own._ml").string());
     EXPECT_EQ(lib.Caption(), caption);
   }
   EXPECT_FALSE(lib.ImportLibraryFile(s.dir.path() / "missing._ml"));
@@ -199,31 +202,44 @@ TEST_F(MossLibraryTest, EditingARow) {
   EXPECT_EQ(lib.RowNumbers[3], "");
 }
 
+// The question before Load Library is the quit question's, in the MOSS
+// library's own words: Cancel stops with the changes kept (it used to go on
+// without saving, and lost them), No loads without saving.
 TEST_F(MossLibraryTest, UnsavedChangesAreAskedFor) {
   lib.PasteAdd(Moss("Keep", 0, 1));
   const auto path = Write("in._ml", Moss("Loaded", 4, 2));
-  // Load Library answered Cancel: the changes are left unsaved, asked once.
-  s.prompts.Answers = {false};
-  chooser.Answers = {path.string()};
+  s.prompts.SaveAnswers = {SaveAnswer::Cancel};
   lib.LoadLibrary();
   ASSERT_EQ(s.prompts.Questions.size(), 1u);
-  EXPECT_EQ(s.prompts.Questions[0], "Save Program Library? \n");
+  EXPECT_EQ(s.prompts.Questions[0], "Save MOSS Program Library? \n");
+  EXPECT_TRUE(chooser.Shown.empty());
+  EXPECT_EQ(Names(0), std::vector<std::string>{"Keep            "});
+  EXPECT_EQ(lib.Library.LibraryChanged, 1);
+
+  s.prompts.SaveAnswers = {SaveAnswer::Discard};
+  chooser.Answers = {path.string()};
+  lib.LoadLibrary();
+  EXPECT_EQ(s.prompts.Questions.size(), 2u);
   EXPECT_EQ(Total(), 1u);
   EXPECT_EQ(Names(4).size(), 1u);
   EXPECT_EQ(lib.Library.LibraryChanged, 0);  // just loaded
 
-  // Import adds to what is there and marks the library changed; at quit a
-  // changed library asks again, and Yes saves it to the imported file.
+  // Import adds to what is there and marks the library changed, keeping the
+  // library's own name; at quit a changed library asks again, and Yes saves
+  // it to that name, the imported file staying as it was.
   const auto more = Write("more._ml", Moss("More", 4, 3));
   chooser.Answers = {more.string()};
   lib.ImportPrograms();
   EXPECT_EQ(Names(4).size(), 2u);
   EXPECT_EQ(lib.Library.LibraryChanged, 1);
+  EXPECT_EQ(lib.FileName(), path.string());
   EXPECT_TRUE(lib.FileCommands().MayQuit());
-  EXPECT_EQ(s.prompts.Questions.back(), "Save Program Library? \n" + more.string());
+  EXPECT_EQ(s.prompts.Questions.back(), "Save MOSS Program Library? \n" + path.string());
   Bytes data;
-  ASSERT_TRUE(ReadWholeFile(more, data));
+  ASSERT_TRUE(ReadWholeFile(path, data));
   EXPECT_EQ(data.size(), 2u * kMossProgramSize);
+  ASSERT_TRUE(ReadWholeFile(more, data));
+  EXPECT_EQ(data.size(), 1u * kMossProgramSize);
   EXPECT_EQ(lib.Library.LibraryChanged, 0);
   const auto asked = s.prompts.Questions.size();
   EXPECT_TRUE(lib.FileCommands().MayQuit());

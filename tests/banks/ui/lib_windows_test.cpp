@@ -445,7 +445,7 @@ TEST_F(LibraryFilesTest, ALibraryLargerThanAnyLibraryFileIsNotSavedAndNothingRep
   for (const auto& road : roads) {
     SCOPED_TRACE(road.what);
     s.prompts.Questions.clear();
-    s.prompts.Answers = {true};
+    s.prompts.SaveAnswers = {SaveAnswer::Save};
     chooser.Shown.clear();
     chooser.Answers = {small.string()};
     road.run();
@@ -459,9 +459,9 @@ TEST_F(LibraryFilesTest, ALibraryLargerThanAnyLibraryFileIsNotSavedAndNothingRep
   }
 }
 
-// OK to "Save Program Library?" and a save that did not happen (the Save As
+// Yes to "Save Program Library?" and a save that did not happen (the Save As
 // chooser cancelled, the write failed): New and Load Library stop, and the
-// changes stay, still marked changed. Cancel goes on without saving.
+// changes stay, still marked changed. No goes on without saving.
 TEST_F(LibraryFilesTest, NewAndLoadLibraryStopWhenTheSaveAskedForDidNotHappen) {
   auto* w = Open<CategoryLibraryWindow>(WindowId::Lib_PRG);
   ASSERT_NE(w, nullptr);
@@ -482,9 +482,9 @@ TEST_F(LibraryFilesTest, NewAndLoadLibraryStopWhenTheSaveAskedForDidNotHappen) {
   for (const Way way : {Way{"Save As cancelled", false}, Way{"write failed", true}}) {
     for (const auto& road : roads) {
       SCOPED_TRACE(std::string(way.what) + ", " + road.what);
-      s.prompts.Answers = {false};
+      s.prompts.SaveAnswers = {SaveAnswer::Discard};
       Menu(w, "&New");
-      s.prompts.Answers.clear();
+      s.prompts.SaveAnswers.clear();
       lib.SortItOut({Program(1, 1), Program(2, 2)});
       if (way.saved) {
         fs::create_directory(gone.parent_path());
@@ -499,7 +499,7 @@ TEST_F(LibraryFilesTest, NewAndLoadLibraryStopWhenTheSaveAskedForDidNotHappen) {
       const QString title = w->windowTitle();
       s.prompts.Messages.clear();
       s.prompts.Questions.clear();
-      s.prompts.Answers = {true};
+      s.prompts.SaveAnswers = {SaveAnswer::Save};
       chooser.Shown.clear();
       chooser.Answers.clear();
       if (!way.saved) chooser.Answers.push_back(std::nullopt);  // the Save As chooser
@@ -516,8 +516,8 @@ TEST_F(LibraryFilesTest, NewAndLoadLibraryStopWhenTheSaveAskedForDidNotHappen) {
       EXPECT_EQ(w->windowTitle(), title);
       EXPECT_EQ(lib.LibraryChanged, 1);
 
-      // Cancel on the question goes on without saving.
-      s.prompts.Answers = {false};
+      // No to the question goes on without saving.
+      s.prompts.SaveAnswers = {SaveAnswer::Discard};
       chooser.Answers = {other.string()};
       if (road.load)
         CtrlKey(w, Qt::Key_O);
@@ -574,7 +574,7 @@ TEST_F(LibraryFilesTest, ARefusedFileChangesNothingAndSaysWhy) {
     } roads[] = {
         {"Load Library",
          [&](const fs::path& path) {
-           s.prompts.Answers = {false};  // "Save ... Library?": Cancel
+           s.prompts.SaveAnswers = {SaveAnswer::Discard};  // "Save ... Library?": No
            chooser.Answers = {path.string()};
            CtrlKey(w, Qt::Key_O);
          }},
@@ -652,7 +652,7 @@ TEST_F(LibraryFilesTest, ADamagedCombinationLibraryLoadsTheBlocksBeforeTheDamage
   const fs::path nonePath = Write("none.tlc", none);
   const auto one = lib.Categories;
   s.prompts.Messages.clear();
-  s.prompts.Answers = {false};
+  s.prompts.SaveAnswers = {SaveAnswer::Discard};
   chooser.Answers = {nonePath.string()};
   CtrlKey(w, Qt::Key_O);
   ASSERT_EQ(s.prompts.Messages.size(), 1u);
@@ -804,7 +804,7 @@ TEST_F(LibraryFilesTest, ADamagedCombinationLibraryOfTenThousandCombinationsCoun
     file[c.record.size() + 20 + 1] = 'x';  // the second block's opening tag
     const fs::path path = Write("tenthousand.tlc", file);
     s.prompts.Messages.clear();
-    s.prompts.Answers = {false};
+    s.prompts.SaveAnswers = {SaveAnswer::Discard};
     chooser.Answers = {path.string()};
     CtrlKey(w, Qt::Key_O);
     EXPECT_EQ(lib.TotalCount(), 1);
@@ -885,7 +885,6 @@ TEST_F(LibraryFilesTest, LoadLibraryFilesEachRecordUnderItsOwnCategoryWithAutoSo
     Bytes file;
     ASSERT_TRUE(ReadWholeFile(path, file));
 
-    s.prompts.Answers = {false};
     Menu(w, "&New");
     QTest::mouseClick(w->SortC(), Qt::LeftButton, {}, QPoint(5, w->SortC()->height() / 2));
     ASSERT_FALSE(w->SortC()->isChecked());
@@ -915,6 +914,36 @@ TEST_F(LibraryFilesTest, LoadLibraryFilesEachRecordUnderItsOwnCategoryWithAutoSo
   }
 }
 
+// After Load Library the category label and the bold category name show the
+// category the grid shows, not the one the file's last record went to.
+TEST_F(LibraryFilesTest, AfterALoadTheCategoryLabelNamesTheCategoryTheGridShows) {
+  for (const bool combi : {false, true}) {
+    SCOPED_TRACE(combi ? "combinations" : "programs");
+    auto* w = Open<CategoryLibraryWindow>(combi ? WindowId::Lib_CMB : WindowId::Lib_PRG);
+    ASSERT_NE(w, nullptr);
+    CategoryLibrary& lib = combi ? s.app.CombiLibrary() : s.app.ProgramLibrary();
+    if (combi)
+      FillCombis(3, "Three ");  // categories 0, 1, 2
+    else
+      lib.SortItOut({Program(1, 0), Program(2, 1), Program(3, 2)});
+    const fs::path path = s.dir.path() / (combi ? "three.tlc" : "three.tlp");
+    chooser.Answers = {path.string()};
+    Menu(w, "&Save Library As...");
+    ASSERT_EQ(lib.LibraryFileName, path.string());
+    Menu(w, "&New");
+    QTest::mouseClick(w->CatN(1), Qt::LeftButton);
+    ASSERT_EQ(lib.ShownCategory, 1);
+
+    chooser.Answers = {path.string()};
+    CtrlKey(w, Qt::Key_O);
+    ASSERT_EQ(lib.TotalCount(), 3);
+    EXPECT_EQ(lib.ShownCategory, 1);
+    EXPECT_EQ(w->GridX()->rowCount(), 1);
+    EXPECT_EQ(w->CatLabel()->text().trimmed(), w->CatN(1)->text().trimmed().toUpper());
+    for (int c = 0; c < 16; ++c) EXPECT_EQ(w->CatN(c)->font().bold(), c == 1) << c;
+  }
+}
+
 // A file whose records are not all filed (a category byte above 15, as a
 // file from another tool may hold) says how many were left out and why; the
 // library then keeps no file name, so Ctrl+S asks where and the file stays
@@ -940,10 +969,12 @@ TEST_F(LibraryFilesTest, ALoadThatLeavesRecordsOutSaysSoAndDoesNotWriteThemAway)
   EXPECT_TRUE(s.prompts.Messages.empty());
   EXPECT_EQ(lib.TotalCount(), 2);
   EXPECT_EQ(lib.LibraryFileName, copies.string());
+  EXPECT_EQ(lib.LibraryChanged, 0);
 
+  // Loaded whole, it is unchanged: the next load asks nothing.
   const Bytes content = keep + odd + piano + odder;
   const fs::path path = Write("other tool.tlp", content);
-  s.prompts.Answers = {false};
+  s.prompts.Questions.clear();
   s.prompts.Messages.clear();
   chooser.Answers = {path.string()};
   CtrlKey(w, Qt::Key_O);
@@ -952,6 +983,7 @@ TEST_F(LibraryFilesTest, ALoadThatLeavesRecordsOutSaysSoAndDoesNotWriteThemAway)
   EXPECT_EQ(s.prompts.Messages[0], path.string() +
                                        "\n2 programs of this file were left out: their category byte is above 15."
                                        "\nThe file is left as it is: Save asks for a file name.");
+  EXPECT_TRUE(s.prompts.Questions.empty());
   EXPECT_EQ(lib.LibraryFileName, "");
   EXPECT_EQ(w->windowTitle().toStdString(), s.app.Profile().ModelName + " Program Library");
   EXPECT_EQ(lib.LibraryChanged, 1);

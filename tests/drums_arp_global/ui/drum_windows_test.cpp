@@ -703,15 +703,17 @@ TEST_F(DrumWindowsTest, LibraryFilesThatDoNotLoadChangeNothingAndSayWhy) {
     for (const auto& file : refused) {
       SCOPED_TRACE(file.path.string());
       s.prompts.Messages.clear();
-      s.prompts.Answers = {false};  // not saved first
+      s.prompts.SaveAnswers = {SaveAnswer::Discard};  // not saved first
       chooser.Answers = {file.path.string()};
       QTest::keyClick(w->GridX, Qt::Key_O, Qt::ControlModifier);
       EXPECT_EQ(s.prompts.Messages, std::vector<std::string>{file.message});
       unchanged();
+      // A dropped file is read first: refused, it asks nothing.
       s.prompts.Messages.clear();
-      s.prompts.Answers = {false};
+      s.prompts.Questions.clear();
       EXPECT_TRUE(test::DropFileFromDesktop(w->GridX->viewport(), file.path));
       EXPECT_EQ(s.prompts.Messages, std::vector<std::string>{file.message});
+      EXPECT_TRUE(s.prompts.Questions.empty());
       unchanged();
     }
 
@@ -728,10 +730,10 @@ TEST_F(DrumWindowsTest, LibraryFilesThatDoNotLoadChangeNothingAndSayWhy) {
   qApp->removeEventFilter(&keys);
 }
 
-// Told to save the changed library first, Load Library, New and a drop stop
-// when that save did not happen (the chooser was cancelled, the write
+// Told to save the changed library first (Yes), Load Library, New and a drop
+// stop when that save did not happen (the chooser was cancelled, the write
 // failed): the changes stay, still marked changed, and no file is chosen.
-// Told not to save, Load Library goes on.
+// Told not to save (No), Load Library goes on.
 TEST_F(DrumWindowsTest, LibraryLoadNewAndADropStopWhenTheSaveAskedForDidNotHappen) {
   ScriptedFileChooser chooser;
   s.app.FileDialogs().SetChooser(&chooser);
@@ -772,7 +774,7 @@ TEST_F(DrumWindowsTest, LibraryLoadNewAndADropStopWhenTheSaveAskedForDidNotHappe
       for (const auto& save : saves) {
         SCOPED_TRACE(std::string(command.name) + ", " + save.name);
         s.prompts.Messages.clear();
-        s.prompts.Answers = {true};  // save first
+        s.prompts.SaveAnswers = {SaveAnswer::Save};  // save first
         chooser.Shown.clear();
         chooser.Answers = {save.answer, other.string()};
         command.run();
@@ -787,7 +789,7 @@ TEST_F(DrumWindowsTest, LibraryLoadNewAndADropStopWhenTheSaveAskedForDidNotHappe
       }
     }
 
-    s.prompts.Answers = {false};
+    s.prompts.SaveAnswers = {SaveAnswer::Discard};
     chooser.Answers = {other.string()};
     FileCommand(w, "&Load Library");
     EXPECT_EQ(w->GridX->rowCount(), 1);

@@ -661,15 +661,17 @@ TEST_F(EffectLibraryFilesTest, AFileThatDoesNotLoadLeavesTheLibraryAndItsNameAnd
   for (const auto& file : refused) {
     SCOPED_TRACE(file.path.string());
     Prompts().Messages.clear();
-    Prompts().Answers = {false};  // not saved first
+    Prompts().SaveAnswers = {SaveAnswer::Discard};  // not saved first
     chooser.Answers = {file.path.string()};
     Key(lib, Qt::Key_O);
     EXPECT_EQ(Prompts().Messages, std::vector<std::string>{file.message});
     unchanged();
+    // A dropped file is read first: refused, it asks nothing.
     Prompts().Messages.clear();
-    Prompts().Answers = {false};
+    Prompts().Questions.clear();
     EXPECT_TRUE(test::DropFileFromDesktop(lib->GridX()->viewport(), file.path));
     EXPECT_EQ(Prompts().Messages, std::vector<std::string>{file.message});
+    EXPECT_TRUE(Prompts().Questions.empty());
     unchanged();
   }
 
@@ -684,10 +686,10 @@ TEST_F(EffectLibraryFilesTest, AFileThatDoesNotLoadLeavesTheLibraryAndItsNameAnd
   std::filesystem::remove(huge);
 }
 
-// Told to save the changed library first, Load Library, New and a drop stop
-// when that save did not happen (the chooser was cancelled, the write
+// Told to save the changed library first (Yes), Load Library, New and a drop
+// stop when that save did not happen (the chooser was cancelled, the write
 // failed): the changes stay, still marked changed, under no file name. Told
-// not to save, Load Library goes on.
+// not to save (No), Load Library goes on.
 TEST_F(EffectLibraryFilesTest, LoadNewAndADropStopWhenTheSaveAskedForDidNotHappen) {
   PhanFX* lib = ChangedLibrary({Record("one", 1), Record("two", 2)});
   ASSERT_NE(lib, nullptr);
@@ -715,7 +717,7 @@ TEST_F(EffectLibraryFilesTest, LoadNewAndADropStopWhenTheSaveAskedForDidNotHappe
     for (const auto& save : saves) {
       SCOPED_TRACE(std::string(command.name) + ", " + save.name);
       Prompts().Messages.clear();
-      Prompts().Answers = {true};  // save first
+      Prompts().SaveAnswers = {SaveAnswer::Save};  // save first
       chooser.Shown.clear();
       chooser.Answers = {save.answer, other.string()};
       command.run();
@@ -730,7 +732,7 @@ TEST_F(EffectLibraryFilesTest, LoadNewAndADropStopWhenTheSaveAskedForDidNotHappe
     }
   }
 
-  Prompts().Answers = {false};
+  Prompts().SaveAnswers = {SaveAnswer::Discard};
   chooser.Answers = {other.string()};
   EffectLibraryFileCommand(lib, "&Load Library");
   EXPECT_EQ(lib->GridX()->rowCount(), 1);

@@ -212,7 +212,7 @@ TEST_F(MossWindowsTest, PhantomWindowClicksKeysAndActivation) {
 
 // The MOSS library's files: a file refused changes nothing and says why; a
 // library past the largest library file is not saved, aloud, and keeps its
-// records, file name and changed mark; OK to the save question with a save
+// records, file name and changed mark; Yes to the save question with a save
 // that did not happen stops New and Load Library.
 TEST_F(MossWindowsTest, LibraryFilesKeepTheWorkWhenALoadOrASaveFails) {
   namespace fs = std::filesystem;
@@ -227,27 +227,27 @@ TEST_F(MossWindowsTest, LibraryFilesKeepTheWorkWhenALoadOrASaveFails) {
   ASSERT_EQ(lib.Library.LibraryFileName, mine.string());
   lib.PasteAdd(Moss("More", 1, 2));
   const std::string title = w->windowTitle().toStdString();
-  EXPECT_EQ(title, s.app.Profile().ModelName + " Program Library - " + mine.string());
+  EXPECT_EQ(title, s.app.Profile().ModelName + " MOSS Program Library - " + mine.string());
 
   auto snapshot = [&] {
     return std::make_tuple(lib.Library.Categories, lib.Library.LibraryFileName, w->windowTitle().toStdString(),
                            lib.Library.LibraryChanged);
   };
-  // Not a MOSS library, by Load Library (its question answered Cancel) and
-  // by Import.
+  // Not a MOSS library, by Load Library (its question answered No) and by
+  // Import.
   const fs::path odd = s.dir.path() / "odd._ml";
   ASSERT_TRUE(WriteWholeFile(odd, Bytes(1000, 'x')));
   for (const Qt::Key key : {Qt::Key_O, Qt::Key_I}) {
     const auto before = snapshot();
     s.prompts.Messages.clear();
-    s.prompts.Answers = {false};
+    s.prompts.SaveAnswers = {SaveAnswer::Discard};
     chooser.Answers = {odd.string()};
     QTest::keyClick(w->GridX, key, Qt::ControlModifier);
     ASSERT_EQ(s.prompts.Messages.size(), 1u);
     EXPECT_EQ(s.prompts.Messages[0],
               odd.string() + "\nThis file is not a MOSS program library or MOSS bank file.\nThis file cannot be loaded.");
     EXPECT_TRUE(snapshot() == before);
-    s.prompts.Answers.clear();
+    s.prompts.SaveAnswers.clear();
   }
 
   // Past 64 MB (111,200 programs more in category 15): Ctrl+S refuses.
@@ -268,11 +268,11 @@ TEST_F(MossWindowsTest, LibraryFilesKeepTheWorkWhenALoadOrASaveFails) {
   EXPECT_EQ(fs::file_size(mine), mineSize);
   EXPECT_TRUE(snapshot() == full);
 
-  // OK to New's question and to Load Library's: the save is refused, and
+  // Yes to New's question and to Load Library's: the save is refused, and
   // neither goes on (Load Library shows no chooser).
   for (const bool load : {false, true}) {
     s.prompts.Questions.clear();
-    s.prompts.Answers = {true};
+    s.prompts.SaveAnswers = {SaveAnswer::Save};
     chooser.Shown.clear();
     chooser.Answers = {mine.string()};
     if (load)
@@ -280,18 +280,18 @@ TEST_F(MossWindowsTest, LibraryFilesKeepTheWorkWhenALoadOrASaveFails) {
     else
       Menu(w, "&New");
     ASSERT_EQ(s.prompts.Questions.size(), 1u);
-    EXPECT_EQ(s.prompts.Questions[0], "Save Program Library? \n" + mine.string());
+    EXPECT_EQ(s.prompts.Questions[0], "Save MOSS Program Library? \n" + mine.string());
     EXPECT_TRUE(chooser.Shown.empty());
     EXPECT_TRUE(snapshot() == full);
   }
 
-  // A library without a file: OK, then the Save As chooser cancelled.
+  // A library without a file: Yes, then the Save As chooser cancelled.
   many.clear();
-  s.prompts.Answers = {false};
+  s.prompts.SaveAnswers = {SaveAnswer::Discard};
   Menu(w, "&New");
   lib.PasteAdd(Moss("Fresh", 2, 4));
   const auto fresh = snapshot();
-  s.prompts.Answers = {true};
+  s.prompts.SaveAnswers = {SaveAnswer::Save};
   chooser.Shown.clear();
   chooser.Answers = {std::nullopt, mine.string()};
   QTest::keyClick(w->GridX, Qt::Key_O, Qt::ControlModifier);
@@ -321,7 +321,7 @@ TEST_F(MossWindowsTest, ALoadLeavingProgramsOutSaysSoAndBankFRowsAreNumbered) {
                                        "\nThe file is left as it is: Save asks for a file name.");
   EXPECT_EQ(lib.Category(3).size(), 1u);
   EXPECT_EQ(lib.Library.LibraryFileName, "");
-  EXPECT_EQ(w->windowTitle().toStdString(), s.app.Profile().ModelName + " Program Library");
+  EXPECT_EQ(w->windowTitle().toStdString(), s.app.Profile().ModelName + " MOSS Program Library");
   chooser.Shown.clear();
   chooser.Answers = {std::nullopt};
   QTest::keyClick(w->GridX, Qt::Key_S, Qt::ControlModifier);
@@ -329,10 +329,10 @@ TEST_F(MossWindowsTest, ALoadLeavingProgramsOutSaysSoAndBankFRowsAreNumbered) {
   EXPECT_TRUE(chooser.Shown[0].Save);
   EXPECT_TRUE(FileHolds(other, content));
 
-  // New (its question answered Cancel), then bank F filed from the File
-  // menu's "Load Programs From".
+  // New (its question answered No), then bank F filed from the File menu's
+  // "Load Programs From".
   for (int i = 0; i < 128; ++i) s.app.Image().Program(kMossBank, i) = Moss("F" + std::to_string(i), i % 2, 100 + i);
-  s.prompts.Answers = {false};
+  s.prompts.SaveAnswers = {SaveAnswer::Discard};
   Menu(w, "&New");
   lib.ShowCategory(0);
   QAction* bankF = nullptr;

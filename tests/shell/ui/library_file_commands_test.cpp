@@ -1,17 +1,23 @@
 // The file commands the six libraries share, through each library's window
 // and the main window. A changed library is asked for once, before the
 // program commits to quitting or changing model (Ctrl+Q, the main window's
-// close box, the Synth Model menu), whether its window is loaded or not; Yes
-// whose save does not happen, and Cancel, keep the program running with the
-// library still changed, No goes on. Save takes the library's extension
-// onto a name without one and brings the chooser back for a name of another
-// kind.
+// close box, the Synth Model menu), whether its window is loaded or not, and
+// before New, Load Library or a dropped file replaces it, always with the
+// same question: Yes whose save does not happen, and Cancel, stop with the
+// library still changed, No goes on. A library just loaded is unchanged;
+// Import and a merging drop keep the library's own name. Save takes the
+// library's extension onto a name without one, brings the chooser back for a
+// name of another kind, and proposes a name it takes.
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
 
 #include <filesystem>
 #include <functional>
@@ -23,10 +29,13 @@
 #include "app/initial_records.h"
 #include "banks/category_library.h"
 #include "banks/ui/lib_windows.h"
+#include "drums_arp_global/drum_kit_records.h"
 #include "drums_arp_global/item_library.h"
 #include "drums_arp_global/ui/drum_windows.h"
+#include "drums_arp_global/ui/library_windows.h"
 #include "effects/effect_library.h"
 #include "effects/effect_system.h"
+#include "effects/ui/phan_fx.h"
 #include "effects/ui/tri_mfx.h"
 #include "moss/moss_library.h"
 #include "moss/ui/lib_moss.h"
@@ -35,6 +44,7 @@
 #include "shell/ui/qmain.h"
 #include "shell/ui/window_hooks.h"
 #include "support/scripted_file_chooser.h"
+#include "support/ui/desktop_drop.h"
 #include "support/ui/routed_keys.h"
 #include "support/test_paths.h"
 
@@ -56,7 +66,7 @@ void PrintTo(const LibraryCase& c, std::ostream* os) { *os << c.name; }
 const LibraryCase kLibraries[] = {
     {"Programs", WindowId::Lib_PRG, "Save Program Library? ", "tlp"},
     {"Combinations", WindowId::Lib_CMB, "Save Combination Library? ", "tlc"},
-    {"Moss", WindowId::Lib_MOSS, "Save Program Library? ", "_ml"},
+    {"Moss", WindowId::Lib_MOSS, "Save MOSS Program Library? ", "_ml"},
     {"DrumSounds", WindowId::PhanDrm, "Save Drum Sound Library?", "dtl"},
     {"Patterns", WindowId::PhanArp, "Save Pattern Library?", "ptl"},
     {"EffectSystems", WindowId::PhanFX, "Save Effect System Library? ", "lfx"},
@@ -94,7 +104,9 @@ class LibraryCommandsTest : public ::testing::TestWithParam<LibraryCase> {
       default: return effects;
     }
   }
-  // One record added, as the library's own filing adds it.
+  // One record added, as the library's own filing adds it (the category
+  // libraries file a copy of a record they hold once only, and are marked
+  // changed all the same).
   void Change() {
     const int model = app.Profile().ModelCode;
     switch (GetParam().window) {
@@ -110,19 +122,82 @@ class LibraryCommandsTest : public ::testing::TestWithParam<LibraryCase> {
       }
       case WindowId::Lib_MOSS: app.MossLib().PasteAdd(MakeInitialMossProgram()); break;
       case WindowId::PhanDrm:
-      case WindowId::PhanArp: {
-        ItemLibrary& lib = GetParam().window == WindowId::PhanDrm ? app.Libraries().Drums : app.Libraries().Patterns;
-        lib.AddLibraryItem(Bytes(static_cast<std::size_t>(lib.Kind().ItemSize), ' '));
-        lib.Modified = true;
+        app.Libraries().Drums.AddLibraryItem(MakeDrumLibraryRecord(Bytes(32, '\0'), "Kick"));
+        app.Libraries().Drums.Modified = true;
         break;
-      }
+      case WindowId::PhanArp:
+        app.Libraries().Patterns.AddLibraryItem(MakeInitialPattern());
+        app.Libraries().Patterns.Modified = true;
+        break;
       default: {
-        app.State().EffectLibrary.List.push_back(Bytes(kEffectLibraryRecordSize, ' '));
+        app.State().EffectLibrary.List.push_back(Bytes(80, ' ') + Bytes(kEffectLibraryRecordSize - 80, '\x01'));
         app.State().EffectLibrary.Changed = true;
         break;
       }
     }
     ASSERT_TRUE(Library().IsChanged());
+  }
+  QWidget* Open() {
+    // The MOSS library shows while bank F, the MOSS bank, is current.
+    if (GetParam().window == WindowId::Lib_MOSS) app.State().Edit.CurrentProgramBank = kMossBank;
+    app.Windows().Show(GetParam().window);
+    return dynamic_cast<QWidget*>(app.Windows().Loaded(GetParam().window));
+  }
+  // The library window's grid, where files are dropped.
+  static QTableWidget* Grid(QWidget* w) {
+    if (auto* c = dynamic_cast<CategoryLibraryWindow*>(w)) return c->GridX();
+    if (auto* m = dynamic_cast<Lib_MOSS*>(w)) return m->GridX;
+    if (auto* i = dynamic_cast<LibraryWindow*>(w)) return i->GridX;
+    if (auto* e = dynamic_cast<PhanFX*>(w)) return e->GridX();
+    return nullptr;
+  }
+  // The command of the window's File button menu whose caption starts so;
+  // false when the menu has none.
+  static bool FileMenu(QWidget* w, const QString& caption) {
+    QPushButton* file = nullptr;
+    for (QPushButton* b : w->findChildren<QPushButton*>())
+      if (b->text() == "&File") file = b;
+    if (!file) return false;
+    QTest::mouseClick(file, Qt::LeftButton);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu) return false;
+    QAction* command = nullptr;
+    for (QAction* a : menu->actions())
+      if (a->text().startsWith(caption)) command = a;
+    menu->hide();
+    if (!command) return false;
+    command->trigger();
+    return true;
+  }
+  void CtrlKey(QWidget* w, Qt::Key key) { test::TypeCtrlKey(app.Keys(), w, key); }
+  // The library changed, named after `path` (written there first).
+  void ChangedUnder(QWidget* w, const fs::path& path) {
+    Change();
+    chooser.Answers = {path.string()};
+    CtrlKey(w, Qt::Key_S);
+    ASSERT_EQ(Library().FileName(), path.string());
+    Change();
+  }
+  // What a road that stopped leaves as it was.
+  struct Kept {
+    Bytes Records;
+    std::string Name;
+    bool Changed;
+    QString Title;
+    bool operator==(const Kept&) const = default;
+  };
+  Kept Now(QWidget* w) {
+    return {Library().BytesToSave(), Library().FileName(), Library().IsChanged(), w->windowTitle()};
+  }
+  fs::path Write(const std::string& name, const Bytes& data) {
+    const fs::path path = dir.path() / name;
+    EXPECT_TRUE(WriteWholeFile(path, data));
+    return path;
+  }
+  // A file of the library's own kind, as Save writes it.
+  fs::path FileOfItsKind(const std::string& name) {
+    Change();
+    return Write(name, Library().BytesToSave());
   }
   void CtrlQ() { test::TypeCtrlKey(app.Keys(), window.get(), Qt::Key_Q); }
   std::string Question() { return GetParam().question + std::string("\n") + Library().FileName(); }
@@ -266,7 +341,217 @@ TEST_P(LibraryCommandsTest, SaveTakesTheExtensionAndRefusesANameOfAnotherKind) {
   EXPECT_EQ(written, Library().BytesToSave());
 }
 
+// New, Load Library and a drop that replaces the library (the drum sound,
+// pattern and effect libraries) ask the quit question before they drop a
+// changed library: Cancel leaves the records, the name and the mark as they
+// were, Yes whose Save As chooser is cancelled stops the same way, No goes on
+// without saving.
+TEST_P(LibraryCommandsTest, CancelAtTheQuestionBeforeNewLoadOrADropLeavesTheLibrary) {
+  QWidget* w = Open();
+  ASSERT_NE(w, nullptr);
+  const fs::path other = FileOfItsKind(std::string("other.") + GetParam().extension);
+  const fs::path mine = dir.path() / (std::string("mine.") + GetParam().extension);
+  const bool dropReplaces = Library().Form().DropReplaces;
+  const LibraryFileForm form = Library().Form();
+  struct Road {
+    const char* what;
+    std::string question;
+    std::function<void()> run;
+  };
+  std::vector<Road> roads = {
+      {"New", form.NewQuestion, [&] { ASSERT_TRUE(FileMenu(w, "&New")); }},
+      {"Load Library", form.LoadQuestion,
+       [&] {
+         chooser.Answers.push_back(other.string());
+         ASSERT_TRUE(FileMenu(w, "&Load Library"));
+       }},
+  };
+  if (dropReplaces)
+    roads.push_back(
+        {"drop", form.LoadQuestion, [&] { EXPECT_TRUE(test::DropFileFromDesktop(Grid(w)->viewport(), other)); }});
+  for (const Road& road : roads) {
+    SCOPED_TRACE(road.what);
+    prompts.SaveAnswers = {SaveAnswer::Discard};
+    ASSERT_TRUE(FileMenu(w, "&New"));
+    ChangedUnder(w, mine);
+    const Kept named = Now(w);
+    Bytes saved;
+    ASSERT_TRUE(ReadWholeFile(mine, saved));
+
+    prompts.Questions.clear();
+    prompts.SaveAnswers = {SaveAnswer::Cancel};
+    chooser.Shown.clear();
+    chooser.Answers.clear();
+    road.run();
+    EXPECT_EQ(prompts.Questions, std::vector<std::string>{road.question + "\n" + mine.string()});
+    EXPECT_TRUE(chooser.Shown.empty());
+    EXPECT_TRUE(Now(w) == named);
+
+    // No: the road goes on, the library's changes unsaved.
+    prompts.SaveAnswers = {SaveAnswer::Discard};
+    chooser.Answers.clear();
+    road.run();
+    EXPECT_EQ(prompts.Questions.size(), 2u);
+    EXPECT_FALSE(Library().IsChanged());
+    EXPECT_EQ(Library().FileName(), std::string(road.what) == "New" ? std::string() : other.string());
+    Bytes kept;
+    ASSERT_TRUE(ReadWholeFile(mine, kept));
+    EXPECT_EQ(kept, saved);
+
+    // Yes on a library without a file, the Save As chooser cancelled.
+    ASSERT_TRUE(FileMenu(w, "&New"));
+    Change();
+    const Kept unnamed = Now(w);
+    prompts.Questions.clear();
+    prompts.SaveAnswers = {SaveAnswer::Save};
+    chooser.Shown.clear();
+    chooser.Answers = {std::nullopt};
+    road.run();
+    EXPECT_EQ(prompts.Questions.size(), 1u);
+    ASSERT_EQ(chooser.Shown.size(), 1u);
+    EXPECT_TRUE(chooser.Shown[0].Save);
+    EXPECT_TRUE(Now(w) == unnamed);
+  }
+}
+
+// A dropped file that will be refused says why and asks nothing, even on a
+// changed library; a dropped file of the library's kind is filed into the
+// program, combination and MOSS libraries without a question.
+TEST_P(LibraryCommandsTest, ADroppedFileIsReadBeforeAnythingIsAsked) {
+  QWidget* w = Open();
+  ASSERT_NE(w, nullptr);
+  const fs::path odd = Write("odd.bin", Bytes(7, 'x'));
+  Change();
+  const Kept before = Now(w);
+  prompts.Messages.clear();
+  EXPECT_TRUE(test::DropFileFromDesktop(Grid(w)->viewport(), odd));
+  ASSERT_EQ(prompts.Messages.size(), 1u);
+  EXPECT_EQ(prompts.Messages[0].rfind(odd.string() + "\n", 0), 0u) << prompts.Messages[0];
+  EXPECT_TRUE(prompts.Questions.empty());
+  EXPECT_TRUE(Now(w) == before);
+}
+
+// The program, combination and MOSS libraries file the records of a file
+// into themselves: by Import and by a file dropped on the grid.
+class MergingLibraryCommandsTest : public LibraryCommandsTest {};
+
+// Import and a merging drop file the records into the library, which keeps
+// its own name, or none: Save never writes the merged library over the file
+// the records came from.
+TEST_P(MergingLibraryCommandsTest, ImportAndADropKeepTheLibrarysOwnName) {
+  QWidget* w = Open();
+  ASSERT_NE(w, nullptr);
+  ASSERT_FALSE(Library().Form().DropReplaces);
+  const fs::path other = FileOfItsKind(std::string("other.") + GetParam().extension);
+  Bytes source;
+  ASSERT_TRUE(ReadWholeFile(other, source));
+  const fs::path mine = dir.path() / (std::string("mine.") + GetParam().extension);
+  const struct {
+    const char* what;
+    std::function<void()> run;
+  } roads[] = {{"Import",
+                [&] {
+                  chooser.Answers = {other.string()};
+                  ASSERT_TRUE(FileMenu(w, "Import"));
+                }},
+               {"drop", [&] { EXPECT_TRUE(test::DropFileFromDesktop(Grid(w)->viewport(), other)); }}};
+  for (const auto& road : roads) {
+    SCOPED_TRACE(road.what);
+    prompts.SaveAnswers = {SaveAnswer::Discard};
+    ASSERT_TRUE(FileMenu(w, "&New"));
+    prompts.Questions.clear();
+    road.run();
+    EXPECT_EQ(Library().FileName(), "");
+    EXPECT_TRUE(Library().IsChanged());
+    ChangedUnder(w, mine);
+    const QString title = w->windowTitle();
+    road.run();
+    EXPECT_TRUE(prompts.Questions.empty());
+    EXPECT_EQ(Library().FileName(), mine.string());
+    EXPECT_EQ(w->windowTitle(), title);
+    EXPECT_TRUE(Library().IsChanged());
+    chooser.Shown.clear();
+    CtrlKey(w, Qt::Key_S);
+    EXPECT_TRUE(chooser.Shown.empty());
+    Bytes still;
+    ASSERT_TRUE(ReadWholeFile(other, still));
+    EXPECT_EQ(still, source);
+  }
+}
+
+// A library loaded whole by Ctrl+O is unchanged: Ctrl+Q quits at once.
+TEST_P(LibraryCommandsTest, ALibraryJustLoadedAsksNothingAtQuit) {
+  QWidget* w = Open();
+  ASSERT_NE(w, nullptr);
+  const fs::path other = FileOfItsKind(std::string("other.") + GetParam().extension);
+  prompts.SaveAnswers = {SaveAnswer::Discard};
+  ASSERT_TRUE(FileMenu(w, "&New"));
+  prompts.Questions.clear();
+  chooser.Answers = {other.string()};
+  CtrlKey(w, Qt::Key_O);
+  ASSERT_EQ(Library().FileName(), other.string());
+  EXPECT_FALSE(Library().IsChanged());
+  CtrlQ();
+  EXPECT_TRUE(prompts.Questions.empty());
+  EXPECT_TRUE(window->ExitSequenceRan());
+}
+
+// A library loaded from a file of another kind (a bank file) takes its name;
+// Ctrl+S proposes that file's stem with the library's extension, takes it
+// and writes there, the bank file staying as it was.
+TEST_P(LibraryCommandsTest, CtrlSAfterLoadingABankFileProposesItsStemWithTheLibrarysExtension) {
+  QWidget* w = Open();
+  ASSERT_NE(w, nullptr);
+  Change();
+  const Bytes bankData = Library().BytesToSave();
+  const fs::path bank = Write("bankA.syx", bankData);
+  prompts.SaveAnswers = {SaveAnswer::Discard};
+  ASSERT_TRUE(FileMenu(w, "&New"));
+  chooser.Answers = {bank.string()};
+  CtrlKey(w, Qt::Key_O);
+  ASSERT_EQ(Library().FileName(), bank.string());
+  Change();
+  const fs::path proposed = dir.path() / (std::string("bankA.") + GetParam().extension);
+  chooser.Shown.clear();
+  chooser.WhileOpen = [&] { chooser.Answers = {chooser.Shown.back().ProposedName}; };
+  CtrlKey(w, Qt::Key_S);
+  ASSERT_EQ(chooser.Shown.size(), 1u);
+  EXPECT_EQ(chooser.Shown[0].ProposedName, proposed.string());
+  EXPECT_EQ(Library().FileName(), proposed.string());
+  EXPECT_FALSE(Library().IsChanged());
+  Bytes written;
+  ASSERT_TRUE(ReadWholeFile(proposed, written));
+  EXPECT_EQ(written, Library().BytesToSave());
+  ASSERT_TRUE(ReadWholeFile(bank, written));
+  EXPECT_EQ(written, bankData);
+}
+
+// Alt+F typed in the library window opens the window's own File menu, not
+// the main window's (the library window is a tool window the main window
+// owns, and Qt hands such a window's mnemonics to its owner).
+TEST_P(LibraryCommandsTest, AltFOpensTheLibraryWindowsOwnFileMenu) {
+  QWidget* w = Open();
+  ASSERT_NE(w, nullptr);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == w; }));
+  QWidget* focus = QApplication::focusWidget();
+  QWidget* keys = focus && focus->window() == w ? focus : w;
+  KeyEventRouter router(app.Keys());
+  qApp->installEventFilter(&router);
+  QTest::keyClick(keys, Qt::Key_F, Qt::AltModifier);
+  qApp->removeEventFilter(&router);
+  auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  ASSERT_NE(menu, nullptr);
+  EXPECT_NE(menu, window->mnuFile);
+  EXPECT_FALSE(window->mnuFile->isVisible());
+  bool hasNew = false;
+  for (QAction* a : menu->actions()) hasNew = hasNew || a->text() == "&New";
+  EXPECT_TRUE(hasNew);
+  menu->close();
+}
+
 INSTANTIATE_TEST_SUITE_P(Libraries, LibraryCommandsTest, ::testing::ValuesIn(kLibraries),
+                         [](const ::testing::TestParamInfo<LibraryCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Libraries, MergingLibraryCommandsTest, ::testing::ValuesIn(kLibraries, kLibraries + 3),
                          [](const ::testing::TestParamInfo<LibraryCase>& info) { return info.param.name; });
 
 }  // namespace

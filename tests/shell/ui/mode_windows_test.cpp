@@ -182,6 +182,35 @@ class ModeWindowsTest : public ::testing::Test {
   KeyEventRouter keys{app.Keys()};
 };
 
+// The window a key opens takes the keyboard: after F3 or F4 typed in the
+// main window, the keys the user types next reach the bank window, so Alt+F
+// opens the bank window's File menu, not the main window's.
+TEST_F(ModeWindowsTest, TheBankWindowAModeKeyOpensTakesTheKeyboard) {
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
+  const struct {
+    Qt::Key key;
+    WindowId id;
+  } cases[] = {{Qt::Key_F3, WindowId::BANKS_Prg}, {Qt::Key_F4, WindowId::BANKS_Cmb}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.id));
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == main.get(); }));
+    // Typed where the keyboard is: the main window.
+    QWidget* typedIn = QApplication::focusWidget() ? QApplication::focusWidget() : main.get();
+    QTest::keyClick(typedIn, c.key);
+    auto* bank = dynamic_cast<BankWindow*>(Window(c.id));
+    ASSERT_TRUE(bank && bank->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == bank; }));
+    QWidget* keys = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
+    ASSERT_NE(keys, nullptr);
+    EXPECT_EQ(keys->window(), bank);
+    QTest::keyClick(keys, Qt::Key_F, Qt::AltModifier);
+    EXPECT_EQ(QApplication::activePopupWidget(), bank->mnuFile);
+    EXPECT_FALSE(main->mnuFile->isVisible());
+    if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+  }
+}
+
 // Program -> combination -> sequencer -> program by F3, F4 and F5: every
 // window of the mode left goes, the new mode's window comes.
 TEST_F(ModeWindowsTest, ModeKeysHideTheWindowsOfTheModeLeft) {
