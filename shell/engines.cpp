@@ -145,6 +145,7 @@ Application::Application(std::filesystem::path workingFolder, TimerFactory timer
   combiPhantoms_ = std::make_unique<PhantomBanks>(*this, PhantomKind::Combis);
   mossLibrary_ = std::make_unique<MossLibrary>(*this);
   mossPhantom_ = std::make_unique<MossPhantomBanks>(*this);
+  effectLibrary_ = std::make_unique<EffectLibrary>(*this);
   // The libraries live for the run, whether their windows are loaded or not:
   // a changed one is asked for before the program quits or changes model.
   windows_.AddQuitQuestion([this] { return programLibrary_->FileCommands().MayQuit(); });
@@ -152,7 +153,7 @@ Application::Application(std::filesystem::path workingFolder, TimerFactory timer
   windows_.AddQuitQuestion([this] { return mossLibrary_->FileCommands().MayQuit(); });
   windows_.AddQuitQuestion([this] { return libraries_->Drums.FileCommands().MayQuit(); });
   windows_.AddQuitQuestion([this] { return libraries_->Patterns.FileCommands().MayQuit(); });
-  windows_.AddQuitQuestion([this] { return EffectLibrary(*this).FileCommands().MayQuit(); });
+  windows_.AddQuitQuestion([this] { return effectLibrary_->FileCommands().MayQuit(); });
 }
 
 Application::~Application() { prompts_->CountModalRunsIn(nullptr); }

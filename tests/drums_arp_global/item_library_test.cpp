@@ -347,7 +347,7 @@ TEST_F(LibraryTest, ALibraryLargerThanAnyLibraryFileIsNotSavedAndStaysChanged) {
     SCOPED_TRACE(ext);
     const std::size_t size = static_cast<std::size_t>(lib->Kind().ItemSize);
     const std::size_t most = kLibraryFileCap.Max / size;  // the items of the largest library file
-    const Bytes item = lib->Kind().Drums ? DrumItem("Kick") : PatternItem("Groove");
+    const Bytes item = lib->Kind().Item == LibraryItem::DrumSound ? DrumItem("Kick") : PatternItem("Groove");
     const std::string full = (s.dir.path() / ("full." + ext)).string();
     {
       Bytes file;

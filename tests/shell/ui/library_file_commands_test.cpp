@@ -91,7 +91,7 @@ class LibraryCommandsTest : public ::testing::TestWithParam<LibraryCase> {
       case WindowId::Lib_MOSS: return app.MossLib();
       case WindowId::PhanDrm: return app.Libraries().Drums;
       case WindowId::PhanArp: return app.Libraries().Patterns;
-      default: return effects;
+      default: return app.EffectLib();
     }
   }
   // One record added, as the library's own filing adds it.
@@ -117,8 +117,8 @@ class LibraryCommandsTest : public ::testing::TestWithParam<LibraryCase> {
         break;
       }
       default: {
-        app.State().EffectLibrary.List.push_back(Bytes(kEffectLibraryRecordSize, ' '));
-        app.State().EffectLibrary.Changed = true;
+        app.EffectLib().List.push_back(Bytes(kEffectLibraryRecordSize, ' '));
+        app.EffectLib().SetChanged(true);
         break;
       }
     }
@@ -133,7 +133,7 @@ class LibraryCommandsTest : public ::testing::TestWithParam<LibraryCase> {
   Application app;
   MainCommands commands;
   std::unique_ptr<Qmain> window;
-  EffectLibrary effects{app};
+
 };
 
 // With the library's window open: Yes whose chooser is cancelled, Yes whose
