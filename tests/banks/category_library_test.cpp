@@ -87,13 +87,32 @@ TEST(CategoryLibrary, FilingRules) {
   EXPECT_EQ(lib.AddToCategory(again).Result, FilingResult::Filed);
   EXPECT_EQ(lib.Count(4), 1);
 
-  // A category above 15 is refused silently, and remembered.
-  lib.StatusText = "before";
-  Bytes high = f.Program(3, 16);
-  EXPECT_EQ(lib.AddToCategory(high).Result, FilingResult::Refused);
-  EXPECT_EQ(lib.StatusText, "before");
-  EXPECT_EQ(lib.LastAddedCategory, 16);
-  EXPECT_EQ(lib.TotalCount(), 3);
+  // A category byte above 15 is read by its low four bits, as the grids
+  // read it, and the record is kept as it is, byte for byte.
+  const Bytes high = f.Program(3, 0x4C, "Topper");
+  Bytes offered = high;
+  EXPECT_EQ(lib.AddToCategory(offered).Result, FilingResult::Filed);
+  EXPECT_EQ(lib.LastAddedCategory, 12);
+  ASSERT_EQ(lib.Count(12), 1);
+  EXPECT_EQ(lib.Categories[12][0], high);
+  EXPECT_EQ(lib.StatusText, " Adding: Topper           -> PrgCat12");
+  // Without Auto Sorting only the low four bits take the shown category.
+  lib.AutoSorting = false;
+  lib.ShownCategory = 5;
+  Bytes shown = f.Program(5, 0x2A, "Shown");
+  EXPECT_EQ(lib.AddToCategory(shown).Category, 5);
+  EXPECT_EQ(rec::Get(shown, at), 0x25);
+  EXPECT_EQ(lib.Categories[5].back(), shown);
+  lib.AutoSorting = true;
+  // A record moved to another category keeps the byte's high bits too; one
+  // moved to the category it is read as already stays where it is.
+  lib.ShownCategory = 12;
+  lib.ChangeCategory(1, 12);
+  EXPECT_EQ(lib.Categories[12][0], high);
+  lib.ChangeCategory(1, 2);
+  ASSERT_EQ(lib.Count(2), 1);
+  EXPECT_EQ(rec::Get(lib.Categories[2][0], at), 0x42);
+  EXPECT_EQ(lib.TotalCount(), 5);
 
   // A MOSS program, or any record of another size, is not filed: the
   // library files only what its files can hold.
@@ -103,7 +122,7 @@ TEST(CategoryLibrary, FilingRules) {
   EXPECT_NE(lib.StatusText.find("MOSS"), std::string::npos);
   Bytes shortOne = f.Program(4, 2).substr(0, static_cast<std::size_t>(at - 1));
   EXPECT_EQ(lib.AddToCategory(shortOne).Result, FilingResult::WrongSize);
-  EXPECT_EQ(lib.TotalCount(), 3);
+  EXPECT_EQ(lib.TotalCount(), 5);
 }
 
 TEST(CategoryLibrary, CombinationsAreFiledWithTheirPrograms) {
@@ -159,10 +178,12 @@ TEST(CategoryLibrary, BatchFilingAndHighlight) {
   EXPECT_EQ(lib.ShownCategory, 4);
   EXPECT_GT(changes, 0);
 
-  // A last record above 15 leaves the highlight as it was.
+  // A last record whose byte is above 15 highlights the category it is
+  // filed under: the byte's low four bits.
   lib.AutoSorting = true;
   lib.SortItOut({f.Program(3, 40)});
-  EXPECT_EQ(lib.HighlightedCategory, 9);
+  EXPECT_EQ(lib.HighlightedCategory, 8);
+  EXPECT_EQ(lib.Count(8), 1);
 
   // Genetics files through the application's link.
   f.app.CategoryLibraries().SortProgramsIntoLibrary({f.Program(5, 11)});
@@ -530,7 +551,7 @@ TEST(CategoryLibrary, FilingABankFilesItsRecords) {
   LibraryFixture f(kModelTritonStudio);
   CategoryLibrary& lib = f.programs();
   for (int n = 0; n < 128; ++n) f.app.Image().Program(2, n) = f.Program(n + 1000, n % 16);
-  lib.FileBank(2);
+  lib.AddBank(2);
   EXPECT_EQ(lib.TotalCount(), 128);
 }
 
