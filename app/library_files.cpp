@@ -35,7 +35,8 @@ std::string LibraryNotLoadedMessage(const std::string& path, const std::string& 
 }
 
 std::string LibraryNotSavedMessage(const std::string& path, const std::string& why) {
-  return path + "\nThe library is not saved: " + why + ".\nIts own Load would refuse that file. The library keeps its changes.";
+  return path + "\nThe library is not saved: " + why +
+         ".\nIts own Load would refuse that file. The library keeps its changes.";
 }
 
 RecordsToAdd CheckRecordsToAdd(const std::vector<Bytes>& records, const std::string& word,

@@ -168,7 +168,7 @@ void ItemLibrary::New() { FileCommands().New(); }
 bool ItemLibrary::SingleBufferUsable() const {
   const CopyBuffers& c = app_.State().Copies;
   return IsDrums() ? c.DrumKey.size() > static_cast<std::size_t>(kDrumLibraryRecordSize - 1)
-                     : c.Pattern.size() == static_cast<std::size_t>(kPatternRecordSize);
+                   : c.Pattern.size() == static_cast<std::size_t>(kPatternRecordSize);
 }
 
 Bytes ItemLibrary::SingleBufferItem() const {

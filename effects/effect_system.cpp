@@ -226,7 +226,8 @@ std::string EffectLibraryFault(std::string_view content) {
            std::to_string(kEffectLibraryRecordSize) + " bytes";
   const std::size_t count = content.size() / kEffectLibraryRecordSize;
   for (std::size_t i = 0; i < count; ++i) {
-    const std::string fault = EffectLibraryRecordFault(content.substr(i * kEffectLibraryRecordSize, kEffectLibraryRecordSize));
+    const std::string fault =
+        EffectLibraryRecordFault(content.substr(i * kEffectLibraryRecordSize, kEffectLibraryRecordSize));
     if (!fault.empty())
       return "in effect system " + std::to_string(i + 1) + " of its " + std::to_string(count) + ", " + fault;
   }

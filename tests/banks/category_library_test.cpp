@@ -10,6 +10,7 @@
 #include "app/initial_records.h"
 #include "banks/copy_buffers.h"
 #include "files/combi_with_programs.h"
+#include "moss/moss_library.h"
 #include "support/read_only_folder.h"
 #include "support/records.h"
 #include "support/scripted_file_chooser.h"
@@ -123,6 +124,41 @@ TEST(CategoryLibrary, FilingRules) {
   Bytes shortOne = f.Program(4, 2).substr(0, static_cast<std::size_t>(at - 1));
   EXPECT_EQ(lib.AddToCategory(shortOne).Result, FilingResult::WrongSize);
   EXPECT_EQ(lib.TotalCount(), 5);
+}
+
+// A category library holding a record its reader would not take back (put
+// there by other means than its filing) is not saved: the message names the
+// record, the file stays as it was and the library stays changed. The MOSS
+// library, the category library's twin, refuses the same way.
+TEST(CategoryLibrary, ALibraryHoldingARecordItsReaderWouldNotTakeBackIsNotSaved) {
+  LibraryFixture f;
+  CategoryLibrary& lib = f.programs();
+  Bytes kept = f.Program(1, 2);
+  ASSERT_EQ(lib.AddToCategory(kept).Result, FilingResult::Filed);
+  const fs::path path = f.dir.path() / "lib.tlp";
+  lib.NameFile(path.string(), LibraryNaming::Saved);
+  ASSERT_TRUE(lib.Save());
+  lib.Categories[2].push_back(f.Program(2, 2).substr(0, 500));
+  lib.LibraryChanged = 1;
+  f.prompts.Messages.clear();
+  EXPECT_FALSE(lib.Save());
+  EXPECT_EQ(f.prompts.Messages,
+            std::vector<std::string>{path.string() +
+                                     "\nThe library is not saved: program 2 of the category PrgCat2 (500 bytes) is "
+                                     "not a whole record of the Triton KBD.\nIts own Load would refuse that file. The "
+                                     "library keeps its changes."});
+  EXPECT_EQ(fs::file_size(path), 540u);
+  EXPECT_EQ(lib.LibraryChanged, 1);
+
+  MossLibrary& moss = f.app.MossLib();
+  moss.Library.Categories[0].push_back(Bytes(540, '\0'));
+  const fs::path mossPath = f.dir.path() / "lib._ml";
+  moss.NameFile(mossPath.string(), LibraryNaming::Saved);
+  f.prompts.Messages.clear();
+  EXPECT_FALSE(moss.FileCommands().Save());
+  ASSERT_EQ(f.prompts.Messages.size(), 1u);
+  EXPECT_NE(f.prompts.Messages[0].find("MOSS program 1 of the category PrgCat0 (540 bytes)"), std::string::npos);
+  EXPECT_FALSE(fs::exists(mossPath));
 }
 
 TEST(CategoryLibrary, CombinationsAreFiledWithTheirPrograms) {

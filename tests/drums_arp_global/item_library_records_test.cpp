@@ -77,7 +77,8 @@ TEST(ItemLibraryRecords, WhatADrumSoundAndAPatternHold) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(ItemLibraryRecordFault(c.kind, c.record), c.fault);
-    EXPECT_EQ(c.kind == LibraryItem::DrumSound ? IsDrumLibraryRecord(c.record) : IsPatternLibraryRecord(c.record), c.fault.empty());
+    const bool drums = c.kind == LibraryItem::DrumSound;
+    EXPECT_EQ(drums ? IsDrumLibraryRecord(c.record) : IsPatternLibraryRecord(c.record), c.fault.empty());
   }
 
   // A file: whole items, each of the form; the first that is not says so.
