@@ -26,7 +26,6 @@ struct ProgramEditing;
 struct CombiEditing;
 struct EffectWindowSet;
 struct GeneticsState;
-struct EffectLibraryState;
 struct CopyBuffers;
 struct MossEditing;
 struct ToolState;
@@ -155,7 +154,6 @@ struct AppState {
   std::vector<Bytes> DraggedPrograms;  // programs being dragged to a library or phantom bank
   std::vector<Bytes> DraggedCombis;
   GeneticsState& Genetics;  // the kids, the Top Offspring and the random sequence of the run
-  EffectLibraryState& EffectLibrary;  // the effect library and its window's flags
   CopyBuffers& Copies;  // the clipboards of programs, combinations, kits, keys, patterns, effects
   MossEditing& Moss;  // the MOSS parameter table and the MOSS page on show
   ToolState& Tools;  // the controller mixer's values, the joystick window's flag

@@ -44,6 +44,7 @@ class Transfers;
 class PatternModel;
 class ParameterLists;
 class MossLibrary;
+class EffectLibrary;
 class MossPhantomBanks;
 class PopupActions;
 
@@ -111,6 +112,8 @@ class Application {
   // The MOSS program library and the MOSS phantom banks (kept for the run).
   MossLibrary& MossLib() { return *mossLibrary_; }
   MossPhantomBanks& MossPhantom() { return *mossPhantom_; }
+  // The effect system library (kept for the run; its window shows it).
+  EffectLibrary& EffectLib() { return *effectLibrary_; }
 
   std::unique_ptr<Timer> MakeTimer() const;
   ModelHooks& Hooks() { return hooks_; }
@@ -183,6 +186,7 @@ class Application {
   std::unique_ptr<ParameterLists> lists_;  // plugs into transfers_
   std::unique_ptr<MossLibrary> mossLibrary_;
   std::unique_ptr<MossPhantomBanks> mossPhantom_;
+  std::unique_ptr<EffectLibrary> effectLibrary_;
   bool modelChosen_ = false;
   // Puts the initial song set-up of the model chosen into the sequencer's
   // editor (filled where the engines are built).

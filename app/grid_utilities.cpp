@@ -41,6 +41,39 @@ void RemoveGridRows(int a, int b, LibraryGridRows& grid, std::vector<std::string
   }
 }
 
+namespace {
+
+// A grid of as many rows as the collection has items (and the header), with
+// no cell texts of its own.
+class CollectionRows : public LibraryGridRows {
+ public:
+  explicit CollectionRows(const std::vector<std::string>& items) : items_(items) {}
+  int RowCount() const override { return static_cast<int>(items_.size()) + 1; }
+  int ColumnCount() const override { return 1; }
+  std::string Text(int, int) const override { return {}; }
+  void SetText(int, int, const std::string&) override {}
+  void RemoveRow(int) override {}
+
+ private:
+  const std::vector<std::string>& items_;
+};
+
+}  // namespace
+
+bool SwapCollectionRows(int a, int b, std::vector<std::string>& collection) {
+  CollectionRows rows(collection);
+  int changed = 0;
+  SwapGridRows(a, b, rows, collection, changed);
+  return changed != 0;
+}
+
+bool RemoveCollectionRows(int a, int b, std::vector<std::string>& collection) {
+  const std::size_t before = collection.size();
+  CollectionRows rows(collection);
+  RemoveGridRows(a, b, rows, collection);
+  return collection.size() != before;
+}
+
 void LoadListFile(const std::filesystem::path& path, std::vector<std::string>& collection) {
   collection.clear();
   Bytes text;

@@ -40,6 +40,12 @@ void SwapGridRows(int a, int b, LibraryGridRows& grid, std::vector<std::string>&
 // and the same items.
 void RemoveGridRows(int a, int b, LibraryGridRows& grid, std::vector<std::string>& collection);
 
+// The same two for a library kept only as its collection, whose window
+// rebuilds its grid from the items (row r is item r): true when items were
+// exchanged, or removed.
+bool SwapCollectionRows(int a, int b, std::vector<std::string>& collection);
+bool RemoveCollectionRows(int a, int b, std::vector<std::string>& collection);
+
 // Empties the collection and appends each line of the text file (CR LF, LF or
 // CR line ends; a last line without one counts). Only a regular file of at
 // most the text size (kTextFileCap) is read; any other (missing, too large,

@@ -42,6 +42,43 @@ std::string LibraryNotLoadedMessage(const std::string& path, const std::string& 
   return path + "\n" + why + "\nThis file cannot be loaded.";
 }
 
+std::string LibraryNotSavedMessage(const std::string& path, const std::string& why) {
+  return path + "\nThe library is not saved: " + why +
+         ".\nIts own Load would refuse that file. The library keeps its changes.";
+}
+
+RecordsToAdd CheckRecordsToAdd(const std::vector<Bytes>& records, const std::string& word,
+                               const std::function<std::string(std::string_view)>& fault) {
+  RecordsToAdd out;
+  int refused = 0;
+  std::size_t first = 0;
+  std::string why;
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    std::string f = fault(records[i]);
+    if (f.empty()) {
+      out.Records.push_back(records[i]);
+      continue;
+    }
+    if (refused++ == 0) {
+      first = i;
+      why = std::move(f);
+    }
+  }
+  if (refused == 0) return out;
+  const std::string number = word + " " + std::to_string(first + 1);
+  const std::string all = std::to_string(records.size()) + " " + word + "s";
+  if (records.size() == 1)
+    out.Refusal = "This " + word + " was not added to the library: " + why + ".";
+  else if (refused == 1)
+    out.Refusal = "Of the " + all + ", " + number + " was not added to the library: " + why + ".";
+  else
+    out.Refusal = std::to_string(refused) + " of the " + all + " were not added to the library; the first, " + number +
+                  ": " + why + ".";
+  out.Refusal += refused == 1 ? "\nA library file holding it could not be loaded again."
+                              : "\nA library file holding them could not be loaded again.";
+  return out;
+}
+
 bool HasLibraryExtension(const std::string& path, const std::string& extension) {
   return !extension.empty() && ExtensionOf(path) == extension;
 }
@@ -138,10 +175,16 @@ void LibraryFileCommands::Report(const std::string& path, const LibraryFileConte
 }
 
 bool LibraryFileCommands::WriteTo(const std::string& path) {
-  // A library larger than any library file is not written (its own load
-  // would refuse it), and neither is one whose write fails: the message
-  // window says so, and the library keeps its records, name and mark.
-  if (!SaveFileReporting(path, library_.BytesToSave(), kLibraryFileCap, prompts_)) return false;
+  // A library its own load would refuse is not written: one holding a record
+  // of another form, one larger than any library file; neither is one whose
+  // write fails. The message window says so, and the library keeps its
+  // records, name and mark.
+  const Bytes content = library_.BytesToSave();
+  if (const std::string why = library_.ReaderFault(content); !why.empty()) {
+    prompts_.ShowMessage(LibraryNotSavedMessage(path, why));
+    return false;
+  }
+  if (!SaveFileReporting(path, content, kLibraryFileCap, prompts_)) return false;
   library_.NameFile(path, LibraryNaming::Saved);
   library_.SetChanged(false);
   return true;

@@ -29,8 +29,10 @@
 //   none and brings the chooser back for a name of another kind.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/bytes.h"
@@ -75,7 +77,7 @@ enum class LibraryTake {
 // is not counted).
 struct RecordsTaken {
   int LeftOut = 0;
-  std::string Why;  // "their category byte is above 15"
+  std::string Why;  // "they are not whole records of the Triton"
 };
 
 // How a library comes to name a file.
@@ -104,11 +106,33 @@ class LibraryFile {
   virtual RecordsTaken TakeRecords(const std::vector<Bytes>& records, LibraryTake how) = 0;
   // The library file's contents as Save writes them.
   virtual Bytes BytesToSave() const = 0;
+  // Why the library's own reader would refuse `content` (what BytesToSave
+  // gave), "" when it takes it. Save writes no such file: it says why, and
+  // the library stays as it is, still marked changed.
+  virtual std::string ReaderFault(const Bytes& /*content*/) const { return {}; }
 };
 
 // The message of a library file that is refused: the file, why, and that
 // that the file cannot be loaded.
 std::string LibraryNotLoadedMessage(const std::string& path, const std::string& why);
+
+// The message of a library Save did not write because its own reader would
+// refuse the file: the file, why, and that the library keeps its changes.
+std::string LibraryNotSavedMessage(const std::string& path, const std::string& why);
+
+// The records offered to a library from anywhere but its own file (the item
+// being edited, the copy buffer, a bank listing), each checked with the rule
+// the library's reader applies (`fault`: "" for a record of the library's
+// form, else what it holds that none does). Those of another form are left
+// out, and `Refusal` names the first and why ("" when none was left out): a
+// library file holding them could not be loaded again.
+struct RecordsToAdd {
+  std::vector<Bytes> Records;
+  std::string Refusal;
+};
+// `word` names one record: "drum sound".
+RecordsToAdd CheckRecordsToAdd(const std::vector<Bytes>& records, const std::string& word,
+                               const std::function<std::string(std::string_view)>& fault);
 
 // True when a file name ends in ".ext" (any case) after at least one
 // character of its own.

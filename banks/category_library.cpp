@@ -9,6 +9,7 @@
 #include "app/file_dialog.h"
 #include "app/file_io.h"
 #include "app/prompts.h"
+#include "app/text_helpers.h"
 #include "banks/copy_buffers.h"
 #include "banks/text_order.h"
 #include "combi/triton_combi_class.h"
@@ -243,7 +244,12 @@ int CategoryLibrary::TotalCount() const {
 
 int CategoryLibrary::CategoryOf(std::string_view record) const {
   if (!rec::Has(record, Traits().CategoryOffset)) return -1;
-  return rec::Get(record, Traits().CategoryOffset);
+  return rec::Get(record, Traits().CategoryOffset) % kLibraryCategories;
+}
+
+void CategoryLibrary::SetCategory(Bytes& record, int category) const {
+  const int at = Traits().CategoryOffset;
+  rec::Set(record, at, (rec::Get(record, at) & 0xF0) | (category & 0x0F));
 }
 
 std::string CategoryLibrary::CategoryName(int value) const {
@@ -271,7 +277,7 @@ std::vector<std::size_t> CategoryLibrary::ProgramSizes() const {
           static_cast<std::size_t>(kMossProgramSize)};
 }
 
-Bytes CategoryLibrary::FiledForm(const Bytes& record) const {
+Bytes CategoryLibrary::FormKept(const Bytes& record) const {
   if (!IsCombi()) return record;
   // A bare combination takes the programs of its timbres along; one that
   // carries them already is filed as it is.
@@ -289,14 +295,14 @@ FilingOutcome CategoryLibrary::AddToCategory(Bytes& record) {
     StatusText = Traits().ItemWord + ItemName(record) + " is not a whole record: not filed!";
     return out;
   }
-  if (!AutoSorting) rec::Set(record, Traits().CategoryOffset, ShownCategory);
+  if (!AutoSorting) SetCategory(record, ShownCategory);
+  // The byte's other bits stay as they are: the record is kept byte for byte.
   const int c = CategoryOf(record);
   out.Category = c;
   LastAddedCategory = c;
-  if (c > 15) return out;
   // Like with like: a bare combination is compared, and kept, in the form it
   // is filed in, with the programs of its timbres.
-  Bytes filed = KeepsRecord(record) ? FiledForm(record) : Bytes();
+  Bytes filed = KeepsRecord(record) ? FormKept(record) : Bytes();
   if (filed.empty() || !KeepsRecord(filed)) {
     out.Result = FilingResult::WrongSize;
     if (Traits().Kind == CategoryLibraryKind::Programs && static_cast<int>(record.size()) == kMossProgramSize)
@@ -417,7 +423,7 @@ void CategoryLibrary::ChangeCategory(int row, int newCategory) {
   Bytes record = shown[static_cast<std::size_t>(row - 1)];
   if (CategoryOf(record) == newCategory) return;
   DeleteRows(row, row);
-  rec::Set(record, Traits().CategoryOffset, newCategory);
+  SetCategory(record, newCategory);
   const bool autoSorting = AutoSorting;
   AutoSorting = true;
   AddToCategory(record);
@@ -445,7 +451,7 @@ void CategoryLibrary::SwapRows(int a, int b) {
   Notify();
 }
 
-void CategoryLibrary::FileBank(int bank) {
+void CategoryLibrary::AddBank(int bank) {
   const TritonImage& image = app_.State().EditorImage;
   for (int n = 0; n < kSlots; ++n) {
     Bytes record = IsCombi() ? image.Combi(bank, n) : image.Program(bank, n);
@@ -536,21 +542,16 @@ RecordsTaken CategoryLibrary::TakeEach(const std::vector<Bytes>& records, Librar
   // category. The box is for records filed from elsewhere.
   const bool autoSorting = AutoSorting;
   if (how == LibraryTake::Load) AutoSorting = true;
-  int aboveFifteen = 0, notWhole = 0;
+  int notWhole = 0;
   for (const Bytes& r : records) {
     Bytes copy = r;
-    const FilingOutcome filed = add(copy);
-    if (filed.Result == FilingResult::Refused && filed.Category > 15) ++aboveFifteen;
-    if (filed.Result == FilingResult::WrongSize) ++notWhole;
+    if (add(copy).Result == FilingResult::WrongSize) ++notWhole;
   }
   AutoSorting = autoSorting;
-  out.LeftOut = aboveFifteen + notWhole;
-  if (aboveFifteen > 0) out.Why = (aboveFifteen == 1 ? "its" : "their") + std::string(" category byte is above 15");
-  if (notWhole > 0) {
-    if (!out.Why.empty()) out.Why += "; ";
-    out.Why += notWhole == 1 ? "it is not a whole record of the " + ModelName()
-                             : "they are not whole records of the " + ModelName();
-  }
+  out.LeftOut = notWhole;
+  if (notWhole > 0)
+    out.Why = notWhole == 1 ? "it is not a whole record of the " + ModelName()
+                            : "they are not whole records of the " + ModelName();
   return out;
 }
 
@@ -594,6 +595,21 @@ void CategoryLibrary::NameFile(const std::string& path, LibraryNaming how) {
 LibraryFileCommands CategoryLibrary::FileCommands() { return LibraryFileCommands(*this, app_.FileDialogs(), app_.Ui()); }
 
 bool CategoryLibrary::ImportLibraryFile(const std::filesystem::path& path) { return FileCommands().ImportFile(path.string()); }
+
+std::string CategoryLibrary::ReaderFault(const Bytes&) const {
+  // Every record filed is one the reader takes back; one of another form
+  // (put in by other means) would make the file refused or read in part.
+  const std::string words = Form().RecordsWord;
+  const std::string word = words.substr(0, words.size() - 1);
+  for (int c = 0; c < kLibraryCategories; ++c) {
+    const auto& category = Categories[static_cast<std::size_t>(c)];
+    for (std::size_t i = 0; i < category.size(); ++i)
+      if (!KeepsRecord(category[i]))
+        return word + " " + std::to_string(i + 1) + " of the category " + Trimmed(CategoryName(c)) + " (" +
+               std::to_string(category[i].size()) + " bytes) is not a whole record of the " + ModelName();
+  }
+  return {};
+}
 
 Bytes CategoryLibrary::BytesToSave() const {
   Bytes data;

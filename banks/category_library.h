@@ -3,8 +3,12 @@
 // library and bank files, the image's banks, the copy buffer, dragged records
 // and the item being edited, and saved as one library file.
 //
-// A record's category is the byte at the model's category position; only the
-// values 0-15 are filed. A combination is filed with the programs of its
+// A record's category is the byte at the model's category position read as
+// the rest of the program reads it, by its low four bits (the byte mod 16):
+// a record is filed under that category and kept with the byte as it is, so
+// that a library saved holds its records byte for byte (the Triton Extreme's
+// factory combinations have bytes of 10h and more). A combination is filed
+// with the programs of its
 // eight timbres (files/combi_with_programs.h), so that it carries them
 // wherever it goes. One model serves both library windows (and the MOSS
 // library, which files 604-byte programs): LibraryTraits say what differs.
@@ -57,14 +61,13 @@ LibraryTraits MossLibraryTraits(const Application& app);
 // What filing one record did.
 enum class FilingResult {
   Filed,
-  Refused,    // category above 15: nothing shown
   Duplicate,  // the same record is filed in that category already
   WrongSize,  // not a record this library keeps (a MOSS program offered to the program library)
 };
 
 struct FilingOutcome {
-  FilingResult Result = FilingResult::Refused;
-  int Category = -1;  // the category byte value (-1 when the record cannot hold one)
+  FilingResult Result = FilingResult::WrongSize;
+  int Category = -1;  // the record's category, 0-15 (-1 when the record cannot hold one)
 };
 
 // Cuts a combination library text into its blocks: from each ">c_arr" that
@@ -127,7 +130,7 @@ class CategoryLibrary : public LibraryFile {
   std::string LibraryFileName;
   int LibraryChanged = 0;
   int ShownCategory = 0;       // 0-15
-  int LastAddedCategory = 0;   // byte value of the last record offered
+  int LastAddedCategory = 0;   // category (0-15) of the last record offered
   int ArrowCategory = 0;
   int HighlightedCategory = 0; // the category label in bold (HighLightCat)
   bool AutoSorting = true;     // the "Auto Sorting" box
@@ -140,18 +143,19 @@ class CategoryLibrary : public LibraryFile {
   // Called after every change a window must show.
   std::function<void()> Changed;
 
-  // The category byte value of a record, -1 when it is too short to hold one.
+  // The category of a record (its category byte mod 16), -1 when it is too
+  // short to hold one.
   int CategoryOf(std::string_view record) const;
   // Entry (value mod 16) of the category names.
   std::string CategoryName(int value) const;
   std::string ItemName(std::string_view record) const;
 
   // Files one record (AddToCategory). Without "Auto Sorting" the caller's
-  // record gets the shown category in its category byte first.
+  // record gets the shown category in its category byte's low four bits
+  // first.
   FilingOutcome AddToCategory(Bytes& record);
   // Files copies of the records in order (SortItOut / SortCombisOut); an
-  // empty list changes nothing. The last record's category byte is
-  // highlighted when it is 0-15.
+  // empty list changes nothing. The last record's category is highlighted.
   void SortItOut(const std::vector<Bytes>& records);
   // HighLightCat: values above 15 are ignored.
   void HighLightCat(int category);
@@ -165,15 +169,17 @@ class CategoryLibrary : public LibraryFile {
   void PasteAdd();
   void RenameRow(int row, std::string_view text);
   void SortShown();
-  // Moves the record of a row to another category whatever "Auto Sorting" says.
+  // Moves the record of a row to another category whatever "Auto Sorting"
+  // says: its category byte's low four bits become the new category.
   void ChangeCategory(int row, int newCategory);
   // Moves rows a..b to the category at the arrow.
   void MoveRowsToArrow(int a, int b);
   // Exchanges two rows of the shown category.
   void SwapRows(int a, int b);
 
-  // Files every record of an image bank (programs 0-127 of bank n).
-  void FileBank(int bank);
+  // Files every record of an image bank (programs 0-127 of bank n: "Load
+  // Programs From").
+  void AddBank(int bank);
   // Files the item being edited ("Add Current").
   void AddCurrent();
 
@@ -217,11 +223,13 @@ class CategoryLibrary : public LibraryFile {
   void Clear() override;
   RecordsTaken TakeRecords(const std::vector<Bytes>& records, LibraryTake how) override;
   Bytes BytesToSave() const override;
+  std::string ReaderFault(const Bytes& content) const override;
 
  private:
   void Notify();
   std::string ModelName() const;
-  Bytes FiledForm(const Bytes& record) const;
+  Bytes FormKept(const Bytes& record) const;
+  void SetCategory(Bytes& record, int category) const;
   bool KeepsRecord(const Bytes& record) const;
   std::vector<std::size_t> ProgramSizes() const;
 

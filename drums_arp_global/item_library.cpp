@@ -12,14 +12,14 @@
 #include "banks/copy_buffers.h"
 #include "drums_arp_global/drum_kit_records.h"
 #include "drums_arp_global/drum_kits.h"
-#include "drums_arp_global/item_library_records.h"
+#include "drums_arp_global/pattern_model.h"
 #include "midi/midi_sender.h"
 
 namespace pel {
 namespace {
 
 const LibraryKind kDrumKind = {
-    true,
+    LibraryItem::DrumSound,
     kDrumLibraryRecordSize,
     kDrumKeyRecordSize + 1,
     kDrumLabelSize,
@@ -39,10 +39,10 @@ const LibraryKind kDrumKind = {
     19,
 };
 
-constexpr int kPatternRecordSize = 320;
+constexpr int kPatternRecordSize = kPatternRecordLength;
 
 const LibraryKind kPatternKind = {
-    false,
+    LibraryItem::Pattern,
     kPatternRecordSize,
     1,
     16,
@@ -60,21 +60,6 @@ const LibraryKind kPatternKind = {
     "pat_lib.ini",
     "&Add Current Pattern",
     18,
-};
-
-// The grid as the shared row routines see it: its rows follow the items, so
-// the routines' changes to the items are all there is to do.
-class ItemRows : public LibraryGridRows {
- public:
-  explicit ItemRows(const std::vector<Bytes>& items) : items_(items) {}
-  int RowCount() const override { return static_cast<int>(items_.size()) + 1; }
-  int ColumnCount() const override { return 3; }
-  std::string Text(int, int) const override { return {}; }
-  void SetText(int, int, const std::string&) override {}
-  void RemoveRow(int) override {}
-
- private:
-  const std::vector<Bytes>& items_;
 };
 
 bool LessNoCase(const std::string& a, const std::string& b) {
@@ -116,7 +101,7 @@ LibraryFileForm ItemLibrary::Form() const {
   f.SaveKind = kind_.SaveKind;
   f.NewQuestion = f.QuitQuestion = kind_.NewQuestion;
   f.LoadQuestion = kind_.LoadQuestion;
-  f.RecordsWord = kind_.Drums ? "drum sounds" : "patterns";
+  f.RecordsWord = IsDrums() ? "drum sounds" : "patterns";
   f.DropReplaces = true;
   return f;
 }
@@ -135,8 +120,8 @@ void ItemLibrary::NameFile(const std::string& path, LibraryNaming how) {
 std::optional<LibraryFileContents> ItemLibrary::ReadFile(const std::string& path) {
   Bytes data;
   if (!ReadFileReporting(path, data, kLibraryFileCap, app_.Ui())) return std::nullopt;
-  if (const std::string why = ItemLibraryFault(kind_, data); !why.empty()) {
-    app_.Ui().ShowMessage(NotAnItemLibraryMessage(kind_, path, why));
+  if (const std::string why = ItemLibraryFault(kind_.Item, data); !why.empty()) {
+    app_.Ui().ShowMessage(NotAnItemLibraryMessage(kind_.Item, path, why));
     return std::nullopt;
   }
   LibraryFileContents out;
@@ -166,6 +151,8 @@ Bytes ItemLibrary::BytesToSave() const {
   return data;
 }
 
+std::string ItemLibrary::ReaderFault(const Bytes& content) const { return ItemLibraryFault(kind_.Item, content); }
+
 bool ItemLibrary::LoadLibraryFile(const std::string& path) { return FileCommands().LoadFile(path); }
 
 void ItemLibrary::LoadLibrary() { FileCommands().LoadLibrary(); }
@@ -180,13 +167,13 @@ void ItemLibrary::New() { FileCommands().New(); }
 
 bool ItemLibrary::SingleBufferUsable() const {
   const CopyBuffers& c = app_.State().Copies;
-  return kind_.Drums ? c.DrumKey.size() > static_cast<std::size_t>(kDrumLibraryRecordSize - 1)
-                     : c.Pattern.size() == static_cast<std::size_t>(kPatternRecordSize);
+  return IsDrums() ? c.DrumKey.size() > static_cast<std::size_t>(kDrumLibraryRecordSize - 1)
+                   : c.Pattern.size() == static_cast<std::size_t>(kPatternRecordSize);
 }
 
 Bytes ItemLibrary::SingleBufferItem() const {
   const CopyBuffers& c = app_.State().Copies;
-  return kind_.Drums ? c.DrumKey.substr(0, kDrumLibraryRecordSize) : c.Pattern;
+  return IsDrums() ? c.DrumKey.substr(0, kDrumLibraryRecordSize) : c.Pattern;
 }
 
 LibraryEditMenu ItemLibrary::PrepareEditMenu() const {
@@ -200,7 +187,7 @@ void ItemLibrary::Copy() {
   if (CurrentRow <= 0 || CurrentRow > static_cast<int>(Items.size())) return;
   const Bytes& item = Items[static_cast<std::size_t>(CurrentRow - 1)];
   CopyBuffers& c = app_.State().Copies;
-  if (kind_.Drums)
+  if (IsDrums())
     CopyDrumKeyToBuffer(c, item, app_.Drums().GetKeySampleNames(item.substr(0, kDrumKeyRecordSize)));
   else
     CopyPatternToBuffer(c, item);
@@ -214,7 +201,7 @@ void ItemLibrary::Copy() {
   Notify();
 }
 
-void ItemLibrary::AddLibraryItem(const Bytes& item) {
+void ItemLibrary::InsertItem(const Bytes& item) {
   const int pos = CurrentRow <= 0 ? 1 : CurrentRow;
   if (Items.empty() || pos > static_cast<int>(Items.size())) {
     // An empty library, or a current row past the end: the item goes last,
@@ -228,25 +215,29 @@ void ItemLibrary::AddLibraryItem(const Bytes& item) {
   SelectionEnd = CurrentRow;
 }
 
-void ItemLibrary::PasteAdd() {
-  const bool range = RangeCopy.size() >= 2;
-  if (!range && !SingleBufferUsable()) return;
-  Modified = true;
-  if (!range) {
-    AddLibraryItem(SingleBufferItem());
-  } else {
-    const std::vector<Bytes> items = RangeCopy;
-    for (const Bytes& item : items) AddLibraryItem(item);
-  }
+bool ItemLibrary::AddLibraryItems(const std::vector<Bytes>& items) {
+  const LibraryItem kind = kind_.Item;
+  const RecordsToAdd checked = CheckRecordsToAdd(
+      items, LibraryItemWord(kind), [kind](std::string_view item) { return ItemLibraryRecordFault(kind, item); });
+  for (const Bytes& item : checked.Records) InsertItem(item);
+  if (!checked.Records.empty()) Modified = true;
   Notify();
+  if (!checked.Refusal.empty()) app_.Ui().ShowMessage(checked.Refusal);
+  return !checked.Records.empty();
+}
+
+void ItemLibrary::PasteAdd() {
+  if (RangeCopy.size() >= 2) {
+    AddLibraryItems(RangeCopy);
+    return;
+  }
+  if (SingleBufferUsable()) AddLibraryItem(SingleBufferItem());
 }
 
 void ItemLibrary::Delete() {
   if (CurrentRow <= 0) return;
   Modified = true;
-  ItemRows rows(Items);
-  std::vector<std::string>& items = Items;
-  RemoveGridRows(CurrentRow, SelectionEnd <= 0 ? CurrentRow : SelectionEnd, rows, items);
+  RemoveCollectionRows(CurrentRow, SelectionEnd <= 0 ? CurrentRow : SelectionEnd, Items);
   CurrentRow = std::min(CurrentRow, static_cast<int>(Items.size()));
   SelectionEnd = CurrentRow;
   Notify();
@@ -279,10 +270,7 @@ void ItemLibrary::Sort() {
 }
 
 void ItemLibrary::SwapRows(int a, int b) {
-  ItemRows rows(Items);
-  int changed = Modified ? 1 : 0;
-  SwapGridRows(a, b, rows, Items, changed);
-  Modified = changed != 0;
+  if (SwapCollectionRows(a, b, Items)) Modified = true;
   Notify();
 }
 
@@ -302,7 +290,7 @@ void ItemLibrary::Rename(int row, const std::string& text) {
 void ItemLibrary::SendItem(int row) {
   if (row <= 0 || row > static_cast<int>(Items.size())) return;
   const Bytes& item = Items[static_cast<std::size_t>(row - 1)];
-  if (kind_.Drums) {
+  if (IsDrums()) {
     DrumKits& drums = app_.Drums();
     if (!drums.CurrentIsUserKit()) {
       app_.Ui().ShowMessage("Current Drum Kit is ROM Drumkit!\nSelect User Drum Kit first.");
@@ -336,7 +324,7 @@ void ItemLibrary::SendLibraryPattern(const Bytes& item) {
 
 void ItemLibrary::AddCurrent() {
   Bytes item;
-  if (kind_.Drums) {
+  if (IsDrums()) {
     DrumKits& drums = app_.Drums();
     if (!drums.CurrentIsUserKit()) {
       app_.Ui().ShowMessage("Current Drum Kit is ROM Drumkit!\nSelect User Drum Kit first.");
@@ -356,9 +344,7 @@ void ItemLibrary::AddCurrent() {
     item = app_.Image().Patterns[static_cast<std::size_t>(pattern)];
     item.resize(static_cast<std::size_t>(kPatternRecordSize), '\0');
   }
-  Modified = true;
   AddLibraryItem(item);
-  Notify();
 }
 
 void ItemLibrary::MENUSHORT(char key) {

@@ -11,13 +11,14 @@
 
 #include "app/bytes.h"
 #include "app/library_files.h"
+#include "drums_arp_global/item_library_records.h"
 
 namespace pel {
 
 class Application;
 
 struct LibraryKind {
-  bool Drums = true;
+  LibraryItem Item = LibraryItem::DrumSound;
   int ItemSize = 0;
   int NamePos = 0;  // 1-based
   int NameLength = 0;
@@ -97,6 +98,7 @@ class ItemLibrary : public LibraryFile {
   void Clear() override;
   RecordsTaken TakeRecords(const std::vector<Bytes>& records, LibraryTake how) override;
   Bytes BytesToSave() const override;
+  std::string ReaderFault(const Bytes& content) const override;
   void Copy();
   void PasteAdd();
   void Cut();
@@ -108,7 +110,13 @@ class ItemLibrary : public LibraryFile {
   // The pattern window's send: the item replaces the current user pattern.
   void SendLibraryPattern(const Bytes& item);
   void AddCurrent();       // mnpFile(1)
-  void AddLibraryItem(const Bytes& item);
+  // Adds items before the current row, which moves on past them (Paste Add,
+  // Add Current). Each is checked first with the rule the library's reader
+  // applies: an item of another form is not added, and the message window
+  // names its field and value, so that a library saved always loads again.
+  // True when any was added (the library is then marked changed).
+  bool AddLibraryItems(const std::vector<Bytes>& items);
+  bool AddLibraryItem(const Bytes& item) { return AddLibraryItems({item}); }
   LibraryEditMenu PrepareEditMenu() const;
   // Ctrl shortcuts by the key's character.
   void MENUSHORT(char key);
@@ -116,6 +124,8 @@ class ItemLibrary : public LibraryFile {
   std::function<void()> Changed;
 
  private:
+  bool IsDrums() const { return kind_.Item == LibraryItem::DrumSound; }
+  void InsertItem(const Bytes& item);
   void Notify();
   bool SingleBufferUsable() const;
   Bytes SingleBufferItem() const;

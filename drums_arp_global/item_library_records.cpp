@@ -4,7 +4,6 @@
 
 #include "app/library_files.h"
 #include "drums_arp_global/drum_kit_records.h"
-#include "drums_arp_global/item_library.h"
 #include "drums_arp_global/pattern_model.h"
 
 namespace pel {
@@ -46,54 +45,60 @@ std::string PatternFault(std::string_view record) {
   return {};
 }
 
-std::string ItemWord(const LibraryKind& kind) { return kind.Drums ? "drum sound" : "pattern"; }
-
 }  // namespace
 
-std::string ItemLibraryRecordFault(const LibraryKind& kind, std::string_view record) {
-  if (record.size() != static_cast<std::size_t>(kind.ItemSize))
-    return "it is " + std::to_string(record.size()) + " bytes long, not " + std::to_string(kind.ItemSize);
-  return kind.Drums ? DrumKeyFault(record) : PatternFault(record);
+int LibraryItemSize(LibraryItem item) {
+  return item == LibraryItem::DrumSound ? kDrumLibraryRecordSize : kPatternRecordLength;
+}
+
+std::string LibraryItemWord(LibraryItem item) { return item == LibraryItem::DrumSound ? "drum sound" : "pattern"; }
+
+std::string ItemLibraryRecordFault(LibraryItem item, std::string_view record) {
+  const int size = LibraryItemSize(item);
+  if (record.size() != static_cast<std::size_t>(size))
+    return "it is " + std::to_string(record.size()) + " bytes long, not " + std::to_string(size);
+  return item == LibraryItem::DrumSound ? DrumKeyFault(record) : PatternFault(record);
 }
 
 bool IsDrumLibraryRecord(std::string_view record) {
-  return ItemLibraryRecordFault(DrumLibraryKind(), record).empty();
+  return ItemLibraryRecordFault(LibraryItem::DrumSound, record).empty();
 }
 
 bool IsPatternLibraryRecord(std::string_view record) {
-  return ItemLibraryRecordFault(PatternLibraryKind(), record).empty();
+  return ItemLibraryRecordFault(LibraryItem::Pattern, record).empty();
 }
 
-std::string ItemLibraryFault(const LibraryKind& kind, std::string_view content) {
-  const auto size = static_cast<std::size_t>(kind.ItemSize);
+std::string ItemLibraryFault(LibraryItem item, std::string_view content) {
+  const int itemSize = LibraryItemSize(item);
+  const auto size = static_cast<std::size_t>(itemSize);
   if (content.size() % size != 0)
-    return "its " + std::to_string(content.size()) + " bytes are not a whole number of " + ItemWord(kind) + "s of " +
-           std::to_string(kind.ItemSize) + " bytes";
+    return "its " + std::to_string(content.size()) + " bytes are not a whole number of " + LibraryItemWord(item) +
+           "s of " + std::to_string(itemSize) + " bytes";
   const std::size_t count = content.size() / size;
   for (std::size_t i = 0; i < count; ++i) {
-    const std::string fault = ItemLibraryRecordFault(kind, content.substr(i * size, size));
+    const std::string fault = ItemLibraryRecordFault(item, content.substr(i * size, size));
     if (!fault.empty())
-      return "in " + ItemWord(kind) + " " + std::to_string(i + 1) + " of its " + std::to_string(count) + ", " + fault;
+      return "in " + LibraryItemWord(item) + " " + std::to_string(i + 1) + " of its " + std::to_string(count) + ", " +
+             fault;
   }
   return {};
 }
 
-std::optional<std::vector<Bytes>> ParseItemLibrary(const LibraryKind& kind, std::string_view content,
-                                                   std::string* why) {
-  std::string fault = ItemLibraryFault(kind, content);
+std::optional<std::vector<Bytes>> ParseItemLibrary(LibraryItem item, std::string_view content, std::string* why) {
+  std::string fault = ItemLibraryFault(item, content);
   if (!fault.empty()) {
     if (why) *why = std::move(fault);
     return std::nullopt;
   }
-  const auto size = static_cast<std::size_t>(kind.ItemSize);
+  const auto size = static_cast<std::size_t>(LibraryItemSize(item));
   std::vector<Bytes> items;
   items.reserve(content.size() / size);
   for (std::size_t at = 0; at < content.size(); at += size) items.emplace_back(content.substr(at, size));
   return items;
 }
 
-std::string NotAnItemLibraryMessage(const LibraryKind& kind, const std::string& path, const std::string& why) {
-  return LibraryNotLoadedMessage(path, "This is not a " + ItemWord(kind) + " library file: " + why + ".");
+std::string NotAnItemLibraryMessage(LibraryItem item, const std::string& path, const std::string& why) {
+  return LibraryNotLoadedMessage(path, "This is not a " + LibraryItemWord(item) + " library file: " + why + ".");
 }
 
 }  // namespace pel

@@ -3,6 +3,9 @@
 // when it is a whole number of items and every item holds what every drum
 // key or pattern the program or the instrument writes holds. Names, labels
 // and the bytes no parameter reaches may hold anything.
+//
+// The rules stand on their own: the library model (item_library.h) uses
+// them, for what it reads and for every item it takes in.
 #pragma once
 
 #include <optional>
@@ -14,31 +17,38 @@
 
 namespace pel {
 
-struct LibraryKind;
+// The item a library keeps: a drum sound (a 32-byte key record, then its
+// 80-character label; 112 bytes) or a pattern (a pattern record, 320 bytes).
+enum class LibraryItem { DrumSound, Pattern };
 
-// A drum sound item (a 32-byte key record, then its 80-character label)
-// names its two samples as a drum parameter can: memory codes (key bytes 1
-// and 13) of 0 to 127, one 7-bit value, and sample numbers (bytes 3-4 and
-// 15-16, high byte first) of 0 to 16383, one 14-bit value.
+int LibraryItemSize(LibraryItem item);
+
+// A drum sound item names its two samples as a drum parameter can: memory
+// codes (key bytes 1 and 13) of 0 to 127, one 7-bit value, and sample
+// numbers (bytes 3-4 and 15-16, high byte first) of 0 to 16383, one 14-bit
+// value.
 bool IsDrumLibraryRecord(std::string_view record);
 // A pattern item has a length (byte 18) of at most 48 steps and a gate of at
 // most 101 (legato) in each of its 48 steps (byte 34 + 6s), whatever the
 // length: the pattern editor and the instrument keep to those, an
 // initialized pattern holds 8 and 50, a pattern store made anew all 0.
 bool IsPatternLibraryRecord(std::string_view record);
-// What an item of the kind holds that none of the kind does ("" when
-// nothing), e.g. "the gate of step 3 is 120 (gates run to 101)".
-std::string ItemLibraryRecordFault(const LibraryKind& kind, std::string_view record);
+// What an item holds that none of its kind does ("" when nothing), naming
+// the field and its value, e.g. "the gate of step 3 is 120 (gates run to
+// 101)".
+std::string ItemLibraryRecordFault(LibraryItem item, std::string_view record);
 
 // "" when the content is a library file of the kind; otherwise why not, e.g.
 // "its 113 bytes are not a whole number of drum sounds of 112 bytes".
-std::string ItemLibraryFault(const LibraryKind& kind, std::string_view content);
+std::string ItemLibraryFault(LibraryItem item, std::string_view content);
 // The items of a library file of the kind, or nothing (`why`, when given,
 // says why not).
-std::optional<std::vector<Bytes>> ParseItemLibrary(const LibraryKind& kind, std::string_view content,
+std::optional<std::vector<Bytes>> ParseItemLibrary(LibraryItem item, std::string_view content,
                                                    std::string* why = nullptr);
+// "drum sound" or "pattern".
+std::string LibraryItemWord(LibraryItem item);
 // The message a refused file shows: the path, "This is not a drum sound
 // library file: " (or pattern) and why, "This file cannot be loaded.".
-std::string NotAnItemLibraryMessage(const LibraryKind& kind, const std::string& path, const std::string& why);
+std::string NotAnItemLibraryMessage(LibraryItem item, const std::string& path, const std::string& why);
 
 }  // namespace pel

@@ -1,22 +1,99 @@
 #include "effects/effect_library.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "app/application.h"
 #include "app/file_io.h"
+#include "app/grid_utilities.h"
+#include "app/prompts.h"
 #include "effects/effect_system.h"
 
 namespace pel {
 
-EffectLibrary::EffectLibrary(Application& app) : app_(app), state_(app.State().EffectLibrary) {}
+EffectLibrary::EffectLibrary(Application& app) : app_(app) {}
+
+void EffectLibrary::Notify() const {
+  if (Changed) Changed();
+}
+
+void EffectLibrary::WindowLoaded() {
+  LoadListFile(app_.WorkingFolder() / kEffectLibraryIniFile, IniLines);
+  Loaded = true;
+}
+
+void EffectLibrary::WindowUnloaded() {
+  Loaded = false;
+  SaveListFile(app_.WorkingFolder() / kEffectLibraryIniFile, IniLines, app_.Ui());
+}
 
 LibraryFileCommands EffectLibrary::FileCommands() { return LibraryFileCommands(*this, app_.FileDialogs(), app_.Ui()); }
 
-void EffectLibrary::Tell() const {
-  if (state_.FileChanged) state_.FileChanged();
-}
+bool EffectLibrary::LoadLibraryFile(const std::string& path) { return FileCommands().LoadFile(path); }
 
 std::string EffectLibrary::Caption() const {
-  if (state_.CaptionTail.empty()) return "Triton MFX Library";
-  return app_.Profile().ModelName + state_.CaptionTail;
+  if (captionTail_.empty()) return "Triton MFX Library";
+  return app_.Profile().ModelName + captionTail_;
+}
+
+const Bytes* EffectLibrary::RecordAt(int row) const {
+  if (row < 1 || row > static_cast<int>(List.size())) return nullptr;
+  return &List[static_cast<std::size_t>(row - 1)];
+}
+
+int EffectLibrary::AddRecords(const std::vector<Bytes>& records, int before) {
+  const RecordsToAdd checked = CheckRecordsToAdd(records, "effect system", EffectLibraryRecordFault);
+  int current = 0;
+  if (!checked.Records.empty()) {
+    changed_ = true;
+    if (List.empty()) {
+      List = checked.Records;
+    } else {
+      int p = std::clamp(before, 1, static_cast<int>(List.size()) + 1);
+      for (const Bytes& r : checked.Records) {
+        List.insert(List.begin() + (p - 1), r);
+        ++p;
+      }
+      current = p;
+    }
+    Notify();
+  }
+  if (!checked.Refusal.empty()) app_.Ui().ShowMessage(checked.Refusal);
+  return current;
+}
+
+void EffectLibrary::Delete(int a, int b) {
+  if (std::min(a, b) < 1) return;
+  changed_ = true;
+  RemoveCollectionRows(a, b, List);
+  Notify();
+}
+
+void EffectLibrary::Sort() {
+  const std::vector<int> order = EffectLibrarySortOrder(List);
+  std::vector<Bytes> sorted;
+  sorted.reserve(List.size());
+  for (int k : order) sorted.push_back(std::move(List[static_cast<std::size_t>(k)]));
+  List = std::move(sorted);
+  // A new order is a change to keep.
+  changed_ = true;
+  Notify();
+}
+
+void EffectLibrary::Exchange(int a, int b) {
+  if (SwapCollectionRows(a, b, List)) changed_ = true;
+  Notify();
+}
+
+void EffectLibrary::Rename(int row, std::string_view text) {
+  if (row < 1 || row > static_cast<int>(List.size())) return;
+  Bytes& r = List[static_cast<std::size_t>(row - 1)];
+  // Only the label changes: the system after it, which the record's form
+  // rests on, stays as it is.
+  r = FitText(text, kEffectLabelSize) + (r.size() > kEffectLabelSize ? r.substr(kEffectLabelSize) : Bytes());
+  // A new name is a change to keep.
+  changed_ = true;
+  Notify();
 }
 
 LibraryFileForm EffectLibrary::Form() const {
@@ -30,16 +107,10 @@ LibraryFileForm EffectLibrary::Form() const {
   return f;
 }
 
-std::string EffectLibrary::FileName() const { return state_.FileName; }
-
-bool EffectLibrary::IsChanged() const { return state_.Changed; }
-
-void EffectLibrary::SetChanged(bool changed) { state_.Changed = changed; }
-
 void EffectLibrary::NameFile(const std::string& path, LibraryNaming how) {
-  state_.FileName = path;
-  state_.CaptionTail = how == LibraryNaming::None ? " Effect System Library" : " Effect System Library - " + path;
-  Tell();
+  fileName_ = path;
+  captionTail_ = how == LibraryNaming::None ? " Effect System Library" : " Effect System Library - " + path;
+  Notify();
 }
 
 std::optional<LibraryFileContents> EffectLibrary::ReadFile(const std::string& path) {
@@ -57,21 +128,23 @@ std::optional<LibraryFileContents> EffectLibrary::ReadFile(const std::string& pa
 }
 
 void EffectLibrary::Clear() {
-  state_.List.clear();
-  Tell();
+  List.clear();
+  Notify();
 }
 
 RecordsTaken EffectLibrary::TakeRecords(const std::vector<Bytes>& records, LibraryTake) {
-  state_.List.insert(state_.List.end(), records.begin(), records.end());
-  Tell();
+  List.insert(List.end(), records.begin(), records.end());
+  Notify();
   return {};
 }
 
 Bytes EffectLibrary::BytesToSave() const {
   Bytes data;
-  data.reserve(state_.List.size() * kEffectLibraryRecordSize);
-  for (const Bytes& r : state_.List) data += r;
+  data.reserve(List.size() * kEffectLibraryRecordSize);
+  for (const Bytes& r : List) data += r;
   return data;
 }
+
+std::string EffectLibrary::ReaderFault(const Bytes& content) const { return EffectLibraryFault(content); }
 
 }  // namespace pel

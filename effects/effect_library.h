@@ -1,11 +1,20 @@
-// The effect system library as its file commands see it: the records of the
-// library (EffectLibraryState, kept for the whole run), read from and written
-// to ".lfx" files of 148-byte records. A file dropped on the library replaces
-// it, as Load Library does.
+// The effect system library: records of 148 bytes (an 80-character label,
+// then the 68-byte effect system of a program or combination), kept in grid
+// order for the whole run whether its window (PhanFX) is loaded or not, and
+// read from and written to ".lfx" files. A file dropped on the library
+// replaces it, as Load Library does.
+//
+// Every edit is here; the window shows the records and forwards the user's
+// commands. Rows count from 1 (row r shows record r); row 0 is the grid's
+// header. Every record taken in from anywhere but the library's own file
+// is checked with the rule its reader applies (effects/effect_system.h), so
+// that a library saved always loads again.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/bytes.h"
@@ -14,7 +23,6 @@
 namespace pel {
 
 class Application;
-struct EffectLibraryState;
 
 inline constexpr int kEffectLibraryOpenKind = 15;
 inline constexpr int kEffectLibrarySaveKind = 16;
@@ -22,27 +30,77 @@ inline constexpr int kEffectLibrarySaveKind = 16;
 class EffectLibrary : public LibraryFile {
  public:
   explicit EffectLibrary(Application& app);
+  EffectLibrary(const EffectLibrary&) = delete;
+  EffectLibrary& operator=(const EffectLibrary&) = delete;
+
+  // The records, in grid order.
+  std::vector<Bytes> List;
+  // The window is loaded (closing it then only hides it) and shown.
+  bool Loaded = false;
+  bool Visible = false;
+  // The lines of "fx_lib.ini", read when the window loads and written when
+  // it goes for good; nothing else reads or changes them.
+  std::vector<std::string> IniLines;
+  // Told after every change the window shows (records, file, caption, mark).
+  std::function<void()> Changed;
+
+  // The window was built, or goes for good: the list file is read, or
+  // written when it changed.
+  void WindowLoaded();
+  void WindowUnloaded();
 
   // The library's file commands (app/library_files.h).
   LibraryFileCommands FileCommands();
+  // Replaces the library with the records of a library file, without a
+  // question. A file that is refused changes nothing, and the message window
+  // says why.
+  bool LoadLibraryFile(const std::string& path);
   // The window caption: the model name and what was loaded or saved last.
   std::string Caption() const;
 
+  // --- Edits ---------------------------------------------------------------
+  // Adds records (Paste Add, a row or a whole listing dragged from the
+  // source grid): into an empty library in their order; otherwise each
+  // before row `before` (the header counts as row 1), the next one after
+  // it. Each is checked first: a record of another form is not added, and
+  // the message window names its field and value. The library is marked
+  // changed when any was added. Gives the row the grid's current row moves
+  // to: the one after the last record added, or 0 when it stays.
+  int AddRecords(const std::vector<Bytes>& records, int before);
+  // Removes rows a to b (either order).
+  void Delete(int a, int b);
+  // Orders the records by their first 10 characters, ignoring case; equal
+  // ones by the text of their old places (10 before 2).
+  void Sort();
+  // Exchanges rows a and b; nothing for the header, a row out of range or a
+  // library of one record.
+  void Exchange(int a, int b);
+  // Gives row r the label (cut or blank-padded to 80 characters).
+  void Rename(int row, std::string_view text);
+  // The record of a row, or null.
+  const Bytes* RecordAt(int row) const;
+
+  // LibraryFile
   LibraryFileForm Form() const override;
-  std::string FileName() const override;
-  bool IsChanged() const override;
-  void SetChanged(bool changed) override;
+  std::string FileName() const override { return fileName_; }
+  bool IsChanged() const override { return changed_; }
+  void SetChanged(bool changed) override { changed_ = changed; }
   void NameFile(const std::string& path, LibraryNaming how) override;
   std::optional<LibraryFileContents> ReadFile(const std::string& path) override;
   void Clear() override;
   RecordsTaken TakeRecords(const std::vector<Bytes>& records, LibraryTake how) override;
   Bytes BytesToSave() const override;
+  std::string ReaderFault(const Bytes& content) const override;
 
  private:
-  void Tell() const;
+  void Notify() const;
 
   Application& app_;
-  EffectLibraryState& state_;
+  std::string fileName_;  // empty for a new library
+  bool changed_ = false;
+  // The caption after the model name: empty before any file command, else
+  // " Effect System Library" and what was loaded or saved.
+  std::string captionTail_;
 };
 
 }  // namespace pel

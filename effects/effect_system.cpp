@@ -220,27 +220,30 @@ std::string EffectLibraryRecordFault(std::string_view record) {
 
 bool IsEffectLibraryRecord(std::string_view record) { return EffectLibraryRecordFault(record).empty(); }
 
+std::string EffectLibraryFault(std::string_view content) {
+  if (content.size() % kEffectLibraryRecordSize != 0)
+    return "its " + std::to_string(content.size()) + " bytes are not a whole number of effect systems of " +
+           std::to_string(kEffectLibraryRecordSize) + " bytes";
+  const std::size_t count = content.size() / kEffectLibraryRecordSize;
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::string fault =
+        EffectLibraryRecordFault(content.substr(i * kEffectLibraryRecordSize, kEffectLibraryRecordSize));
+    if (!fault.empty())
+      return "in effect system " + std::to_string(i + 1) + " of its " + std::to_string(count) + ", " + fault;
+  }
+  return {};
+}
+
 std::optional<std::vector<Bytes>> ParseEffectLibrary(std::string_view content, std::string* why) {
-  if (content.size() % kEffectLibraryRecordSize != 0) {
-    if (why)
-      *why = "its " + std::to_string(content.size()) + " bytes are not a whole number of effect systems of " +
-             std::to_string(kEffectLibraryRecordSize) + " bytes";
+  std::string fault = EffectLibraryFault(content);
+  if (!fault.empty()) {
+    if (why) *why = std::move(fault);
     return std::nullopt;
   }
-  const std::size_t count = content.size() / kEffectLibraryRecordSize;
   std::vector<Bytes> out;
-  out.reserve(count);
-  for (std::size_t at = 0; at < content.size(); at += kEffectLibraryRecordSize) {
-    const std::string_view record = content.substr(at, kEffectLibraryRecordSize);
-    const std::string fault = EffectLibraryRecordFault(record);
-    if (!fault.empty()) {
-      if (why)
-        *why = "in effect system " + std::to_string(out.size() + 1) + " of its " + std::to_string(count) + ", " +
-               fault;
-      return std::nullopt;
-    }
-    out.emplace_back(record);
-  }
+  out.reserve(content.size() / kEffectLibraryRecordSize);
+  for (std::size_t at = 0; at < content.size(); at += kEffectLibraryRecordSize)
+    out.emplace_back(content.substr(at, kEffectLibraryRecordSize));
   return out;
 }
 

@@ -8,7 +8,6 @@
 #pragma once
 
 #include <array>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -104,23 +103,6 @@ enum class EffectSendResult { Sent, NotThisMode, SourceIncomplete, BadTarget };
 // what is sent changes nothing.
 EffectSendResult SendEffectSystem(Application& app, std::string_view system, int target);
 
-// The effect library, kept for the whole run: its records (grid order), its
-// file and changed mark, whether its window is loaded and visible, and the
-// lines of "fx_lib.ini" (effects/effect_library.h has its file commands).
-struct EffectLibraryState {
-  std::vector<std::string> List;
-  std::string FileName;  // the library file loaded or saved; empty for a new library
-  bool Changed = false;
-  // The caption after the model name: empty before any file command, else
-  // " Effect System Library" and what was loaded or saved.
-  std::string CaptionTail;
-  bool Loaded = false;
-  bool Visible = false;
-  std::vector<std::string> IniLines;
-  // Told after a file command changed the records, the file or the caption
-  // (the window plugs itself in while it is loaded).
-  std::function<void()> FileChanged;
-};
 inline constexpr const char* kEffectLibraryIniFile = "fx_lib.ini";
 
 // Whether a 148-byte record holds an effect system as every library record
@@ -134,9 +116,12 @@ bool IsEffectLibraryRecord(std::string_view record);
 std::string EffectLibraryRecordFault(std::string_view record);
 
 // A library file: a whole number of 148-byte records, each an effect system
-// record. Nothing for any other file, and `why` (when given) says what is
-// wrong with it: "its 300 bytes are not a whole number of effect systems of
-// 148 bytes", or which record is no effect system and why.
+// record. "" for such a file; otherwise what is wrong with it: "its 300
+// bytes are not a whole number of effect systems of 148 bytes", or which
+// record is no effect system and why.
+std::string EffectLibraryFault(std::string_view content);
+// The records of a library file, or nothing (`why`, when given, says why
+// not, as EffectLibraryFault).
 std::optional<std::vector<Bytes>> ParseEffectLibrary(std::string_view content, std::string* why = nullptr);
 // The message a file ParseEffectLibrary refuses shows.
 std::string NotAnEffectLibraryMessage(const std::string& path, const std::string& why);

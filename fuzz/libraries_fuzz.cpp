@@ -10,6 +10,7 @@
 #include "app/application.h"
 #include "app/file_io.h"
 #include "drums_arp_global/item_library.h"
+#include "effects/effect_library.h"
 #include "effects/effect_system.h"
 #include "fuzz_support.h"
 #include "program/name_tables.h"
@@ -43,6 +44,23 @@ void CheckItemLibrary(const LibraryKind& kind, std::string_view text) {
   PEL_FUZZ_CHECK(before == after);
 }
 
+void CheckEffectLibrary(std::string_view text) {
+  const std::filesystem::path path = fuzz::ScratchFolder() / "library.lfx";
+  fuzz::WriteFile(path, text);
+  EffectLibrary& library = App().EffectLib();
+  if (!library.LoadLibraryFile(path.string())) return;
+  PEL_FUZZ_CHECK(library.List.size() * kEffectLibraryRecordSize == text.size());
+  PEL_FUZZ_CHECK(library.FileCommands().Save());
+  Bytes saved;
+  PEL_FUZZ_CHECK(ReadWholeFile(path, saved) && saved == text);
+  std::vector<Bytes> before = library.List;
+  library.Sort();
+  std::vector<Bytes> after = library.List;
+  std::sort(before.begin(), before.end());
+  std::sort(after.begin(), after.end());
+  PEL_FUZZ_CHECK(before == after);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -62,11 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (items) PEL_FUZZ_CHECK(items->RowTexts.size() == items->Items.size());
       break;
     }
-    default: {
-      const auto records = ParseEffectLibrary(text);
-      if (records) EffectLibrarySortOrder(*records);
-      break;
-    }
+    default: CheckEffectLibrary(text); break;
   }
   return 0;
 }

@@ -71,7 +71,7 @@ class MossLibrary : public LibraryFile {
   LibraryFileCommands FileCommands();
 
   // Files one record under its category; false when nothing was added (not
-  // a MOSS program, a category above 15, or already there).
+  // a MOSS program, or already there).
   bool PasteAdd(const Bytes& record);
   FilingOutcome AddProgram(const Bytes& record);
   // Files every record, then shows the category of the last one.
@@ -93,6 +93,7 @@ class MossLibrary : public LibraryFile {
   void Clear() override;
   RecordsTaken TakeRecords(const std::vector<Bytes>& records, LibraryTake how) override;
   Bytes BytesToSave() const override { return Library.BytesToSave(); }
+  std::string ReaderFault(const Bytes& content) const override { return Library.ReaderFault(content); }
   void ShowCategory(int c);
 
   // File menu. New and Load Library stop at Cancel to the save question, and

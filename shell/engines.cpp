@@ -146,6 +146,7 @@ Application::Application(std::filesystem::path workingFolder, TimerFactory timer
   combiPhantoms_ = std::make_unique<PhantomBanks>(*this, PhantomKind::Combis);
   mossLibrary_ = std::make_unique<MossLibrary>(*this);
   mossPhantom_ = std::make_unique<MossPhantomBanks>(*this);
+  effectLibrary_ = std::make_unique<EffectLibrary>(*this);
   // The libraries live for the run, whether their windows are loaded or not:
   // a changed one is asked for before the program quits or changes model.
   windows_.AddQuitQuestion([this] { return programLibrary_->FileCommands().MayQuit(); });
@@ -153,7 +154,7 @@ Application::Application(std::filesystem::path workingFolder, TimerFactory timer
   windows_.AddQuitQuestion([this] { return mossLibrary_->FileCommands().MayQuit(); });
   windows_.AddQuitQuestion([this] { return libraries_->Drums.FileCommands().MayQuit(); });
   windows_.AddQuitQuestion([this] { return libraries_->Patterns.FileCommands().MayQuit(); });
-  windows_.AddQuitQuestion([this] { return EffectLibrary(*this).FileCommands().MayQuit(); });
+  windows_.AddQuitQuestion([this] { return effectLibrary_->FileCommands().MayQuit(); });
   // So do the Bank Manager's two images, built with its window or not,
   windows_.AddQuitQuestion([this] { return BankManagerImageFile(*this, 0).MayDrop(); });
   windows_.AddQuitQuestion([this] { return BankManagerImageFile(*this, 1).MayDrop(); });

@@ -24,7 +24,6 @@ struct SubsystemRecords {
   CombiEditing Combi;
   EffectWindowSet EffectWindows;
   GeneticsState Genetics;
-  EffectLibraryState EffectLibrary;
   CopyBuffers Copies;
   MossEditing Moss;
   ToolState Tools;
@@ -40,7 +39,6 @@ AppState::AppState()
       Combi(records_->Combi),
       EffectWindows(records_->EffectWindows),
       Genetics(records_->Genetics),
-      EffectLibrary(records_->EffectLibrary),
       Copies(records_->Copies),
       Moss(records_->Moss),
       Tools(records_->Tools),

@@ -369,7 +369,7 @@ void CategoryLibraryWindow::BuildMenus() {
     }
   }
   for (QAction* item : bankItems_)
-    connect(item, &QAction::triggered, this, [this, item] { FileBankItem(item->data().toInt()); });
+    connect(item, &QAction::triggered, this, [this, item] { LoadFromBank(item->data().toInt()); });
   loadFromMenu_->addSeparator();
   connect(loadFromMenu_->addAction("All RAM Banks"), &QAction::triggered, this, [this] {
     WaitCursor wait;
@@ -419,9 +419,9 @@ void CategoryLibraryWindow::PasteToLib() {
   lib_.PasteAdd();
 }
 
-void CategoryLibraryWindow::FileBankItem(int bank) {
+void CategoryLibraryWindow::LoadFromBank(int bank) {
   WaitCursor wait;
-  lib_.FileBank(bank);
+  lib_.AddBank(bank);
 }
 
 void CategoryLibraryWindow::Set_Bar() {

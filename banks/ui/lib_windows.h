@@ -67,7 +67,8 @@ class CategoryLibraryWindow : public QWidget, public FrameWindow {
   void MoveToArrow();
   void SetArrowCategory(int category);
   void PasteToLib();
-  void FileBankItem(int bank);
+  // A "Load Programs From" (or Combis) menu item: the image bank is filed.
+  void LoadFromBank(int bank);
 
   CategoryLibrary& Library() const { return lib_; }
   QTableWidget* GridX() const { return gridX_; }

@@ -95,8 +95,9 @@ PhanFX::PhanFX(Application& app, QWidget* parent)
                    .Show = ShowState::Normal,
                    .Open = OpenFlag::Visible,
                    .ShortcutNumber = kShortcutPhanFx}),
-      app_(app) {
-  setWindowTitle(QString::fromStdString(EffectLibrary(app_).Caption()));
+      app_(app),
+      lib_(app.EffectLib()) {
+  setWindowTitle(QString::fromStdString(lib_.Caption()));
   setAcceptDrops(false);
   SetWindowOwnKeys(this, {Qt::Key_Escape});
   resize(1150, 620);
@@ -241,23 +242,19 @@ PhanFX::PhanFX(Application& app, QWidget* parent)
   label_->installEventFilter(this);
   GridFocused(0);
 
-  EffectLibraryState& lib = app_.State().EffectLibrary;
-  LoadListFile(app_.WorkingFolder() / kEffectLibraryIniFile, lib.IniLines);
-  lib.Loaded = true;
+  lib_.WindowLoaded();
   RebuildLibraryGrid();
-  // The file commands (here, or at quit while the window is loaded) change
-  // the records and the caption.
-  lib.FileChanged = [this] {
+  // Every change of the library (an edit here, a file command here or at
+  // quit while the window is loaded) is shown.
+  lib_.Changed = [this] {
     RebuildLibraryGrid();
-    setWindowTitle(QString::fromStdString(EffectLibrary(app_).Caption()));
+    setWindowTitle(QString::fromStdString(lib_.Caption()));
   };
-  // The main window's close-all: the window goes for good, the library list
+  // The main window's close-all: the window goes for good, the library
   // stays for the run.
   Unloading = [this] {
-    EffectLibraryState& lib = app_.State().EffectLibrary;
-    lib.Loaded = false;
-    SaveListFile(app_.WorkingFolder() / kEffectLibraryIniFile, lib.IniLines, app_.Ui());
-    if (OwnsItsHooks()) lib.FileChanged = nullptr;
+    lib_.WindowUnloaded();
+    if (OwnsItsHooks()) lib_.Changed = nullptr;
   };
   // The source grid follows the image bank it lists.
   app_.Transfer().WindowLinks().ImageBankChanged = [this](bool combi, int bank) {
@@ -268,17 +265,17 @@ PhanFX::PhanFX(Application& app, QWidget* parent)
 PhanFX::~PhanFX() {
   if (!OwnsItsHooks()) return;
   app_.Transfer().WindowLinks().ImageBankChanged = nullptr;
-  app_.State().EffectLibrary.FileChanged = nullptr;
+  lib_.Changed = nullptr;
 }
 
 void PhanFX::showEvent(QShowEvent* e) {
   QWidget::showEvent(e);
-  app_.State().EffectLibrary.Visible = true;
+  lib_.Visible = true;
 }
 
 void PhanFX::hideEvent(QHideEvent* e) {
   QWidget::hideEvent(e);
-  app_.State().EffectLibrary.Visible = false;
+  lib_.Visible = false;
 }
 
 std::string PhanFX::Model() const { return app_.Profile().ModelName; }
@@ -310,74 +307,56 @@ void PhanFX::SetBarBk() {
 }
 
 void PhanFX::WriteLibraryRow(int row) {
-  const auto& list = app_.State().EffectLibrary.List;
+  const Bytes* record = lib_.RecordAt(row);
+  if (!record) return;
   const int t = row - 1;
-  if (t < 0 || static_cast<std::size_t>(t) >= list.size()) return;
   auto* num = DraggableCell(std::to_string(row - 1), Qt::AlignCenter);
   num->setForeground(QColor(0x00, 0x00, 0xC0));
   gridX_->setItem(t, 0, num);
-  gridX_->setItem(t, 1, DraggableCell(list[static_cast<std::size_t>(t)].substr(0, kEffectLabelSize)));
+  gridX_->setItem(t, 1, DraggableCell(record->substr(0, kEffectLabelSize)));
   gridX_->setItem(t, 2, SendCell());
 }
 
 void PhanFX::RebuildLibraryGrid() {
-  const auto& list = app_.State().EffectLibrary.List;
-  gridX_->setRowCount(static_cast<int>(list.size()));
-  for (int r = 1; r <= static_cast<int>(list.size()); ++r) WriteLibraryRow(r);
+  const int rows = static_cast<int>(lib_.List.size());
+  gridX_->setRowCount(rows);
+  for (int r = 1; r <= rows; ++r) WriteLibraryRow(r);
 }
 
-void PhanFX::Renumber() {
-  for (int t = 0; t < gridX_->rowCount(); ++t) {
-    if (QTableWidgetItem* item = gridX_->item(t, 0)) item->setText(QString::number(t));
-  }
-}
-
-bool PhanFX::LoadLibraryFile(const std::string& path) { return EffectLibrary(app_).FileCommands().LoadFile(path); }
+bool PhanFX::LoadLibraryFile(const std::string& path) { return lib_.LoadLibraryFile(path); }
 
 void PhanFX::LoadLibrary() {
   if (reText_->isVisible()) return;
-  EffectLibrary(app_).FileCommands().LoadLibrary();
+  lib_.FileCommands().LoadLibrary();
 }
 
-void PhanFX::NewLibrary() { EffectLibrary(app_).FileCommands().New(); }
+void PhanFX::NewLibrary() { lib_.FileCommands().New(); }
 
-bool PhanFX::Save() { return EffectLibrary(app_).FileCommands().Save(); }
+bool PhanFX::Save() { return lib_.FileCommands().Save(); }
 
-bool PhanFX::SaveAs() { return EffectLibrary(app_).FileCommands().SaveAs(); }
+bool PhanFX::SaveAs() { return lib_.FileCommands().SaveAs(); }
 
-bool PhanFX::LibraryChanged() const { return app_.State().EffectLibrary.Changed; }
+bool PhanFX::LibraryChanged() const { return lib_.IsChanged(); }
 
-const std::string& PhanFX::LibraryFileName() const { return app_.State().EffectLibrary.FileName; }
+std::string PhanFX::LibraryFileName() const { return lib_.FileName(); }
 
-void PhanFX::MarkChanged() { app_.State().EffectLibrary.Changed = true; }
-
-void PhanFX::AddRecord(const std::string& record) {
-  auto& list = app_.State().EffectLibrary.List;
-  MarkChanged();
-  if (list.empty()) {
-    list.push_back(record);
-    gridX_->setRowCount(1);
-    WriteLibraryRow(1);
-    return;
-  }
-  const int p = gridX_->currentRow() < 0 ? 1 : gridX_->currentRow() + 1;
-  list.insert(list.begin() + (p - 1), record);
-  gridX_->insertRow(p - 1);
-  WriteLibraryRow(p);
-  gridX_->setCurrentCell(p, gridX_->currentColumn() < 0 ? 1 : gridX_->currentColumn());
-  Renumber();
+void PhanFX::AddRecords(const std::vector<Bytes>& records) {
+  // Before the current row (the header counts as row 1); the row after the
+  // last one added becomes current.
+  const int row = lib_.AddRecords(records, gridX_->currentRow() + 1);
+  // The new current row is the selection, whatever keys are held.
+  if (row > 0)
+    gridX_->setCurrentCell(row - 1, gridX_->currentColumn() < 0 ? 1 : gridX_->currentColumn(),
+                           QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
-void PhanFX::AddRecords(const std::vector<std::string>& records) {
-  // Into an empty library the records are appended, so that they keep their
-  // order; otherwise each goes in before the current row, which moves on.
-  if (app_.State().EffectLibrary.List.empty()) {
-    MarkChanged();
-    for (const std::string& r : records) app_.State().EffectLibrary.List.push_back(r);
-    RebuildLibraryGrid();
-    return;
+int PhanFX::SelectionEnd(QTableWidget* t, int row) const {
+  int end = row;
+  for (const auto& r : t->selectedRanges()) {
+    if (r.topRow() != row) end = r.topRow();
+    if (r.bottomRow() != row) end = r.bottomRow();
   }
-  for (const std::string& r : records) AddRecord(r);
+  return end;
 }
 
 void PhanFX::Copy() {
@@ -385,18 +364,10 @@ void PhanFX::Copy() {
   QTableWidget* t = ActiveTable();
   const int row = t->currentRow();
   if (row < 0) return;
-  const std::vector<std::string>& lib = app_.State().EffectLibrary.List;
-  std::vector<std::string> src(sourceList_.begin(), sourceList_.end());
-  const std::vector<std::string>& items = activeGrid_ == 0 ? lib : src;
+  const std::vector<Bytes>& items = activeGrid_ == 0 ? lib_.List : sourceList_;
   if (static_cast<std::size_t>(row) >= items.size()) return;
   copyFx_ = items[static_cast<std::size_t>(row)];
-  // The selection's other end.
-  int end = row;
-  const QList<QTableWidgetSelectionRange> ranges = t->selectedRanges();
-  for (const auto& r : ranges) {
-    if (r.topRow() != row) end = r.topRow();
-    if (r.bottomRow() != row) end = r.bottomRow();
-  }
+  const int end = SelectionEnd(t, row);
   if (end != row)
     CopyCollectionRange(row + 1, end + 1, items, copyItems_);
   else
@@ -405,11 +376,10 @@ void PhanFX::Copy() {
 
 void PhanFX::PasteAdd() {
   if (reText_->isVisible() || copyFx_.size() < kEffectLibraryRecordSize || activeGrid_ != 0) return;
-  if (copyItems_.size() < 2) {
-    AddRecord(copyFx_);
-    return;
-  }
-  AddRecords(copyItems_);
+  if (copyItems_.size() < 2)
+    AddRecords({copyFx_});
+  else
+    AddRecords(copyItems_);
 }
 
 void PhanFX::Cut() {
@@ -422,49 +392,19 @@ void PhanFX::Delete() {
   if (reText_->isVisible() || activeGrid_ != 0) return;
   const int row = gridX_->currentRow();
   if (row < 0) return;
-  int end = row;
-  for (const auto& r : gridX_->selectedRanges()) {
-    if (r.topRow() != row) end = r.topRow();
-    if (r.bottomRow() != row) end = r.bottomRow();
-  }
-  MarkChanged();
-  TableGridRows rows(gridX_);
-  RemoveGridRows(row + 1, end + 1, rows, app_.State().EffectLibrary.List);
-  Renumber();
+  lib_.Delete(row + 1, SelectionEnd(gridX_, row) + 1);
 }
 
 void PhanFX::Sort() {
   WaitCursor wait;
-  auto& list = app_.State().EffectLibrary.List;
-  const std::vector<Bytes> records(list.begin(), list.end());
-  const std::vector<int> order = EffectLibrarySortOrder(records);
-  std::vector<std::string> sorted;
-  for (int k : order) sorted.push_back(records[static_cast<std::size_t>(k)]);
-  list = std::move(sorted);
   gridX_->hide();
-  RebuildLibraryGrid();
+  lib_.Sort();
   gridX_->show();
-  // A new order is a change to keep.
-  MarkChanged();
 }
 
-void PhanFX::Exchange(int a, int b) {
-  TableGridRows rows(gridX_);
-  int changed = LibraryChanged() ? 1 : 0;
-  SwapGridRows(a, b, rows, app_.State().EffectLibrary.List, changed);
-  app_.State().EffectLibrary.Changed = changed != 0;
-  Renumber();
-}
+void PhanFX::Exchange(int a, int b) { lib_.Exchange(a, b); }
 
-void PhanFX::Rename(int row, const std::string& text) {
-  auto& list = app_.State().EffectLibrary.List;
-  if (row < 1 || static_cast<std::size_t>(row) > list.size()) return;
-  const std::string label = FitText(text, kEffectLabelSize);
-  std::string& r = list[static_cast<std::size_t>(row - 1)];
-  r = label + (r.size() > kEffectLabelSize ? r.substr(kEffectLabelSize) : std::string());
-  if (QTableWidgetItem* item = gridX_->item(row - 1, 1)) item->setText(ui::TextFromBytes(label));
-  MarkChanged();
-}
+void PhanFX::Rename(int row, const std::string& text) { lib_.Rename(row, text); }
 
 void PhanFX::ShowTypes(const std::string& record) {
   const auto& names = app_.State().Names.EffectTypeNames;
@@ -477,9 +417,9 @@ void PhanFX::GridClicked(int grid, int row, int column) {
   GridFocused(grid);
   std::string record;
   if (grid == 0) {
-    const auto& list = app_.State().EffectLibrary.List;
-    if (row < 0 || static_cast<std::size_t>(row) >= list.size()) return;
-    record = list[static_cast<std::size_t>(row)];
+    const Bytes* found = lib_.RecordAt(row + 1);
+    if (!found) return;
+    record = *found;
   } else {
     if (row < 0 || static_cast<std::size_t>(row) >= sourceList_.size()) return;
     record = sourceList_[static_cast<std::size_t>(row)];
@@ -702,13 +642,13 @@ void PhanFX::DropOnLibrary(const QMimeData* mime) {
   if (mime->hasFormat(kGridDragFormat)) {
     const QTableWidgetItem* cell = gridY_->currentItem();
     if (cell && QString::fromUtf8(mime->data(kGridDragFormat)) == cell->text())
-      AddRecord(sourceList_[static_cast<std::size_t>(row)]);
+      AddRecords({sourceList_[static_cast<std::size_t>(row)]});
     return;
   }
   if (mime->hasFormat(kLabelDragFormat) && QString::fromUtf8(mime->data(kLabelDragFormat)) == label_->text()) {
     WaitCursor wait;
     gridX_->hide();
-    AddRecords(std::vector<std::string>(sourceList_.begin(), sourceList_.end()));
+    AddRecords(sourceList_);
     gridX_->show();
   }
 }
@@ -741,7 +681,7 @@ bool PhanFX::eventFilter(QObject* watched, QEvent* event) {
       } else {
         // A library dropped over a changed one: the changes are offered a
         // save first, and stay when that save did not happen.
-        EffectLibrary(app_).FileCommands().Drop(path);
+        lib_.FileCommands().Drop(path);
       }
     } else if (onX) {
       DropOnLibrary(mime);

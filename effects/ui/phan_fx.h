@@ -1,7 +1,8 @@
-// The effect library window "Triton MFX Library": the library grid (records
-// of effect systems, loaded from and saved to ".lfx" files) beside a source
-// grid that lists the effect systems of a bank of the image or of a dropped
-// effect file; rows are sent to the program or combination being edited.
+// The effect library window "Triton MFX Library": the library grid (the
+// effect system library, effects/effect_library.h, which keeps the records
+// and does every edit) beside a source grid that lists the effect systems of
+// a bank of the image or of a dropped effect file; rows are sent to the
+// program or combination being edited.
 #pragma once
 
 #include <string>
@@ -25,6 +26,7 @@ class QTableWidget;
 namespace pel {
 
 class Application;
+class EffectLibrary;
 
 class PhanFX : public QWidget, public FrameWindow {
   Q_OBJECT
@@ -80,7 +82,7 @@ class PhanFX : public QWidget, public FrameWindow {
   static constexpr const char* kGridDragFormat = "application/x-pelmoranth-effect-source-row";
   static constexpr const char* kLabelDragFormat = "application/x-pelmoranth-effect-source-list";
   bool LibraryChanged() const;
-  const std::string& LibraryFileName() const;
+  std::string LibraryFileName() const;
   const std::vector<Bytes>& SourceList() const { return sourceList_; }
   void SetActiveGrid(int g) { activeGrid_ = g; }
   std::vector<QPushButton*> SourceButtons() const { return sourceButtons_; }
@@ -96,11 +98,11 @@ class PhanFX : public QWidget, public FrameWindow {
   void SetBarBk();
   void WriteLibraryRow(int row);
   void RebuildLibraryGrid();
-  void Renumber();
-  void AddRecord(const std::string& record);
-  void AddRecords(const std::vector<std::string>& records);
+  // Adds records to the library before the current row, which moves on.
+  void AddRecords(const std::vector<Bytes>& records);
+  // The other end of a table's selection from `row` (table rows).
+  int SelectionEnd(QTableWidget* t, int row) const;
   void ShowTypes(const std::string& record);
-  void MarkChanged();
   std::string Model() const;
   QTableWidget* ActiveTable() const;
   void FillSource(const std::vector<std::string>& texts, std::vector<Bytes> items);
@@ -112,6 +114,7 @@ class PhanFX : public QWidget, public FrameWindow {
   void StartDrag(QWidget* from, const char* format, const QString& text);
 
   Application& app_;
+  EffectLibrary& lib_;
   QTableWidget* gridX_ = nullptr;
   QTableWidget* gridY_ = nullptr;
   QLabel* fxLab_[3]{};
@@ -129,8 +132,8 @@ class PhanFX : public QWidget, public FrameWindow {
   int listedBank_ = -1;
   bool listedCombi_ = false;
   int activeGrid_ = 0;
-  std::string copyFx_;
-  std::vector<std::string> copyItems_;
+  Bytes copyFx_;
+  std::vector<Bytes> copyItems_;
   int target_ = 0;
   std::string cpFxx_;
   int pressRow_ = 1;        // library row remembered by a mouse press (1-based)

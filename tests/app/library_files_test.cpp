@@ -21,9 +21,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Records of four bytes; a file whose length is no multiple of four is
-// refused; one starting with "DMG!" is read in part; records "skip" are left
-// out when filed.
+// Records of four bytes; a file whose length is no multiple of four, or
+// holding a record "bad!", is refused; one starting with "DMG!" is read in
+// part; records "skip" are left out when filed.
 class FourByteLibrary : public LibraryFile {
  public:
   explicit FourByteLibrary(Prompts& prompts) : prompts_(prompts) {}
@@ -64,6 +64,11 @@ class FourByteLibrary : public LibraryFile {
     Bytes data;
     for (const Bytes& r : Records) data += r;
     return data;
+  }
+  std::string ReaderFault(const Bytes& content) const override {
+    for (std::size_t i = 0; i + 4 <= content.size(); i += 4)
+      if (content.compare(i, 4, "bad!") == 0) return "record " + std::to_string(i / 4 + 1) + " says bad";
+    return {};
   }
 
   LibraryFileForm Shape{.Extension = "fbl",
@@ -300,6 +305,68 @@ TEST_F(LibraryFileCommandsTest, TheQuitQuestionAnswers) {
   EXPECT_TRUE(files.MayQuit());
   EXPECT_FALSE(lib.Changed);
   EXPECT_TRUE(fs::exists(dir.path() / "kept.fbl"));
+}
+
+// A library its own reader would refuse is not written, whichever road asks
+// (Save to its file, Save As, the save at quit): the message
+// says why, the file stays as it was, and the library keeps its records,
+// name and changed mark; what was to follow the save stops.
+TEST_F(LibraryFileCommandsTest, ALibraryItsReaderWouldRefuseIsNotSaved) {
+  const fs::path own = Write("own.fbl", "abcd");
+  ASSERT_TRUE(files.LoadFile(own.string()));
+  lib.Records.push_back("bad!");
+  lib.Changed = true;
+  const std::string refused = own.string() +
+                              "\nThe library is not saved: record 2 says bad.\nIts own Load would refuse that file. "
+                              "The library keeps its changes.";
+  EXPECT_FALSE(files.Save());
+  EXPECT_EQ(prompts.Messages, std::vector<std::string>{refused});
+  Bytes still;
+  ASSERT_TRUE(ReadWholeFile(own, still));
+  EXPECT_EQ(still, "abcd");
+  EXPECT_EQ(lib.Name, own.string());
+  EXPECT_TRUE(lib.Changed);
+
+  const fs::path other = dir.path() / "other.fbl";
+  chooser.Answers = {other.string()};
+  EXPECT_FALSE(files.SaveAs());
+  EXPECT_FALSE(fs::exists(other));
+  EXPECT_EQ(lib.Name, own.string());
+  prompts.SaveAnswers = {SaveAnswer::Save};
+  EXPECT_FALSE(files.MayQuit());
+  EXPECT_EQ(prompts.Messages.size(), 3u);
+  EXPECT_EQ(lib.Records, (std::vector<Bytes>{"abcd", "bad!"}));
+  EXPECT_TRUE(lib.Changed);
+
+  // Without the record it is written again.
+  lib.Records.pop_back();
+  EXPECT_TRUE(files.Save());
+  EXPECT_FALSE(lib.Changed);
+}
+
+// The records offered to a library from elsewhere: those the reader's rule
+// finds a fault in are left out, and the message names the first and why.
+TEST(LibraryRecordsToAdd, RecordsOfAnotherFormAreLeftOutAndTheFirstNamed) {
+  auto fault = [](std::string_view r) { return r.starts_with("x") ? "its first byte is x" : std::string(); };
+  const struct {
+    std::vector<Bytes> offered;
+    std::vector<Bytes> taken;
+    std::string refusal;
+  } cases[] = {
+      {{}, {}, ""},
+      {{"a", "b"}, {"a", "b"}, ""},
+      {{"x1"}, {}, "This sound was not added to the library: its first byte is x.\nA library file holding it could "
+                   "not be loaded again."},
+      {{"a", "x2", "b"}, {"a", "b"}, "Of the 3 sounds, sound 2 was not added to the library: its first byte is x.\n"
+                                     "A library file holding it could not be loaded again."},
+      {{"a", "x2", "x3"}, {"a"}, "2 of the 3 sounds were not added to the library; the first, sound 2: its first "
+                                 "byte is x.\nA library file holding them could not be loaded again."},
+  };
+  for (const auto& c : cases) {
+    const RecordsToAdd out = CheckRecordsToAdd(c.offered, "sound", fault);
+    EXPECT_EQ(out.Records, c.taken);
+    EXPECT_EQ(out.Refusal, c.refusal);
+  }
 }
 
 }  // namespace

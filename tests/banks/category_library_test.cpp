@@ -10,6 +10,7 @@
 #include "app/initial_records.h"
 #include "banks/copy_buffers.h"
 #include "files/combi_with_programs.h"
+#include "moss/moss_library.h"
 #include "support/read_only_folder.h"
 #include "support/records.h"
 #include "support/scripted_file_chooser.h"
@@ -87,13 +88,32 @@ TEST(CategoryLibrary, FilingRules) {
   EXPECT_EQ(lib.AddToCategory(again).Result, FilingResult::Filed);
   EXPECT_EQ(lib.Count(4), 1);
 
-  // A category above 15 is refused silently, and remembered.
-  lib.StatusText = "before";
-  Bytes high = f.Program(3, 16);
-  EXPECT_EQ(lib.AddToCategory(high).Result, FilingResult::Refused);
-  EXPECT_EQ(lib.StatusText, "before");
-  EXPECT_EQ(lib.LastAddedCategory, 16);
-  EXPECT_EQ(lib.TotalCount(), 3);
+  // A category byte above 15 is read by its low four bits, as the grids
+  // read it, and the record is kept as it is, byte for byte.
+  const Bytes high = f.Program(3, 0x4C, "Topper");
+  Bytes offered = high;
+  EXPECT_EQ(lib.AddToCategory(offered).Result, FilingResult::Filed);
+  EXPECT_EQ(lib.LastAddedCategory, 12);
+  ASSERT_EQ(lib.Count(12), 1);
+  EXPECT_EQ(lib.Categories[12][0], high);
+  EXPECT_EQ(lib.StatusText, " Adding: Topper           -> PrgCat12");
+  // Without Auto Sorting only the low four bits take the shown category.
+  lib.AutoSorting = false;
+  lib.ShownCategory = 5;
+  Bytes shown = f.Program(5, 0x2A, "Shown");
+  EXPECT_EQ(lib.AddToCategory(shown).Category, 5);
+  EXPECT_EQ(rec::Get(shown, at), 0x25);
+  EXPECT_EQ(lib.Categories[5].back(), shown);
+  lib.AutoSorting = true;
+  // A record moved to another category keeps the byte's high bits too; one
+  // moved to the category it is read as already stays where it is.
+  lib.ShownCategory = 12;
+  lib.ChangeCategory(1, 12);
+  EXPECT_EQ(lib.Categories[12][0], high);
+  lib.ChangeCategory(1, 2);
+  ASSERT_EQ(lib.Count(2), 1);
+  EXPECT_EQ(rec::Get(lib.Categories[2][0], at), 0x42);
+  EXPECT_EQ(lib.TotalCount(), 5);
 
   // A MOSS program, or any record of another size, is not filed: the
   // library files only what its files can hold.
@@ -103,7 +123,42 @@ TEST(CategoryLibrary, FilingRules) {
   EXPECT_NE(lib.StatusText.find("MOSS"), std::string::npos);
   Bytes shortOne = f.Program(4, 2).substr(0, static_cast<std::size_t>(at - 1));
   EXPECT_EQ(lib.AddToCategory(shortOne).Result, FilingResult::WrongSize);
-  EXPECT_EQ(lib.TotalCount(), 3);
+  EXPECT_EQ(lib.TotalCount(), 5);
+}
+
+// A category library holding a record its reader would not take back (put
+// there by other means than its filing) is not saved: the message names the
+// record, the file stays as it was and the library stays changed. The MOSS
+// library, the category library's twin, refuses the same way.
+TEST(CategoryLibrary, ALibraryHoldingARecordItsReaderWouldNotTakeBackIsNotSaved) {
+  LibraryFixture f;
+  CategoryLibrary& lib = f.programs();
+  Bytes kept = f.Program(1, 2);
+  ASSERT_EQ(lib.AddToCategory(kept).Result, FilingResult::Filed);
+  const fs::path path = f.dir.path() / "lib.tlp";
+  lib.NameFile(path.string(), LibraryNaming::Saved);
+  ASSERT_TRUE(lib.Save());
+  lib.Categories[2].push_back(f.Program(2, 2).substr(0, 500));
+  lib.LibraryChanged = 1;
+  f.prompts.Messages.clear();
+  EXPECT_FALSE(lib.Save());
+  EXPECT_EQ(f.prompts.Messages,
+            std::vector<std::string>{path.string() +
+                                     "\nThe library is not saved: program 2 of the category PrgCat2 (500 bytes) is "
+                                     "not a whole record of the Triton KBD.\nIts own Load would refuse that file. The "
+                                     "library keeps its changes."});
+  EXPECT_EQ(fs::file_size(path), 540u);
+  EXPECT_EQ(lib.LibraryChanged, 1);
+
+  MossLibrary& moss = f.app.MossLib();
+  moss.Library.Categories[0].push_back(Bytes(540, '\0'));
+  const fs::path mossPath = f.dir.path() / "lib._ml";
+  moss.NameFile(mossPath.string(), LibraryNaming::Saved);
+  f.prompts.Messages.clear();
+  EXPECT_FALSE(moss.FileCommands().Save());
+  ASSERT_EQ(f.prompts.Messages.size(), 1u);
+  EXPECT_NE(f.prompts.Messages[0].find("MOSS program 1 of the category PrgCat0 (540 bytes)"), std::string::npos);
+  EXPECT_FALSE(fs::exists(mossPath));
 }
 
 TEST(CategoryLibrary, CombinationsAreFiledWithTheirPrograms) {
@@ -159,10 +214,12 @@ TEST(CategoryLibrary, BatchFilingAndHighlight) {
   EXPECT_EQ(lib.ShownCategory, 4);
   EXPECT_GT(changes, 0);
 
-  // A last record above 15 leaves the highlight as it was.
+  // A last record whose byte is above 15 highlights the category it is
+  // filed under: the byte's low four bits.
   lib.AutoSorting = true;
   lib.SortItOut({f.Program(3, 40)});
-  EXPECT_EQ(lib.HighlightedCategory, 9);
+  EXPECT_EQ(lib.HighlightedCategory, 8);
+  EXPECT_EQ(lib.Count(8), 1);
 
   // Genetics files through the application's link.
   f.app.CategoryLibraries().SortProgramsIntoLibrary({f.Program(5, 11)});
@@ -534,7 +591,7 @@ TEST(CategoryLibrary, FilingABankFilesItsRecords) {
   LibraryFixture f(kModelTritonStudio);
   CategoryLibrary& lib = f.programs();
   for (int n = 0; n < 128; ++n) f.app.Image().Program(2, n) = f.Program(n + 1000, n % 16);
-  lib.FileBank(2);
+  lib.AddBank(2);
   EXPECT_EQ(lib.TotalCount(), 128);
 }
 

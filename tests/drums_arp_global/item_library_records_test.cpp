@@ -49,53 +49,54 @@ TEST(ItemLibraryRecords, WhatADrumSoundAndAPatternHold) {
   for (int j = 1; j <= 16; ++j) rec::Set(freePattern, j, 256 - j);
   const struct {
     const char* what;
-    const LibraryKind& kind;
+    LibraryItem kind;
     Bytes record;
     std::string fault;
   } cases[] = {
-      {"drum: zeros", DrumLibraryKind(), DrumItem(0, 0), ""},
-      {"drum: the highest", DrumLibraryKind(), DrumItem(127, 16383, 127, 16383), ""},
-      {"drum: the other bytes and the label", DrumLibraryKind(), free, ""},
-      {"drum: high memory 128", DrumLibraryKind(), DrumItem(128, 0),
+      {"drum: zeros", LibraryItem::DrumSound, DrumItem(0, 0), ""},
+      {"drum: the highest", LibraryItem::DrumSound, DrumItem(127, 16383, 127, 16383), ""},
+      {"drum: the other bytes and the label", LibraryItem::DrumSound, free, ""},
+      {"drum: high memory 128", LibraryItem::DrumSound, DrumItem(128, 0),
        "the high sample's memory code is 128 (memory codes run to 127)"},
-      {"drum: high number 16384", DrumLibraryKind(), DrumItem(0, 16384),
+      {"drum: high number 16384", LibraryItem::DrumSound, DrumItem(0, 16384),
        "the high sample's number is 16384 (sample numbers run to 16383)"},
-      {"drum: low memory 255", DrumLibraryKind(), DrumItem(0, 0, 255, 0),
+      {"drum: low memory 255", LibraryItem::DrumSound, DrumItem(0, 0, 255, 0),
        "the low sample's memory code is 255 (memory codes run to 127)"},
-      {"drum: low number 65535", DrumLibraryKind(), DrumItem(0, 0, 0, 65535),
+      {"drum: low number 65535", LibraryItem::DrumSound, DrumItem(0, 0, 0, 65535),
        "the low sample's number is 65535 (sample numbers run to 16383)"},
-      {"drum: short", DrumLibraryKind(), Bytes(111, '\0'), "it is 111 bytes long, not 112"},
-      {"pattern: initial", PatternLibraryKind(), MakeInitialPattern(), ""},
-      {"pattern: zeros", PatternLibraryKind(), Bytes(320, '\0'), ""},
-      {"pattern: 48 steps, legato last", PatternLibraryKind(), PatternItem(48, 47, 101), ""},
-      {"pattern: the other bytes and the name", PatternLibraryKind(), freePattern, ""},
-      {"pattern: 49 steps", PatternLibraryKind(), PatternItem(49), "the length is 49 steps (at most 48)"},
-      {"pattern: gate 102 past the length", PatternLibraryKind(), PatternItem(4, 47, 102),
+      {"drum: short", LibraryItem::DrumSound, Bytes(111, '\0'), "it is 111 bytes long, not 112"},
+      {"pattern: initial", LibraryItem::Pattern, MakeInitialPattern(), ""},
+      {"pattern: zeros", LibraryItem::Pattern, Bytes(320, '\0'), ""},
+      {"pattern: 48 steps, legato last", LibraryItem::Pattern, PatternItem(48, 47, 101), ""},
+      {"pattern: the other bytes and the name", LibraryItem::Pattern, freePattern, ""},
+      {"pattern: 49 steps", LibraryItem::Pattern, PatternItem(49), "the length is 49 steps (at most 48)"},
+      {"pattern: gate 102 past the length", LibraryItem::Pattern, PatternItem(4, 47, 102),
        "the gate of step 48 is 102 (gates run to 101)"},
-      {"pattern: long", PatternLibraryKind(), Bytes(321, '\0'), "it is 321 bytes long, not 320"},
+      {"pattern: long", LibraryItem::Pattern, Bytes(321, '\0'), "it is 321 bytes long, not 320"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(ItemLibraryRecordFault(c.kind, c.record), c.fault);
-    EXPECT_EQ(c.kind.Drums ? IsDrumLibraryRecord(c.record) : IsPatternLibraryRecord(c.record), c.fault.empty());
+    const bool drums = c.kind == LibraryItem::DrumSound;
+    EXPECT_EQ(drums ? IsDrumLibraryRecord(c.record) : IsPatternLibraryRecord(c.record), c.fault.empty());
   }
 
   // A file: whole items, each of the form; the first that is not says so.
   const Bytes good = DrumItem(0, 1);
   std::string why;
-  EXPECT_FALSE(ParseItemLibrary(DrumLibraryKind(), good + DrumItem(200, 1), &why));
+  EXPECT_FALSE(ParseItemLibrary(LibraryItem::DrumSound, good + DrumItem(200, 1), &why));
   EXPECT_EQ(why, "in drum sound 2 of its 2, the high sample's memory code is 200 (memory codes run to 127)");
-  EXPECT_EQ(NotAnItemLibraryMessage(DrumLibraryKind(), "/x/a.dtl", why),
+  EXPECT_EQ(NotAnItemLibraryMessage(LibraryItem::DrumSound, "/x/a.dtl", why),
             "/x/a.dtl\nThis is not a drum sound library file: in drum sound 2 of its 2, the high sample's memory "
             "code is 200 (memory codes run to 127).\nThis file cannot be loaded.");
-  EXPECT_FALSE(ParseItemLibrary(PatternLibraryKind(), Bytes(321, '\0'), &why));
+  EXPECT_FALSE(ParseItemLibrary(LibraryItem::Pattern, Bytes(321, '\0'), &why));
   EXPECT_EQ(why, "its 321 bytes are not a whole number of patterns of 320 bytes");
-  EXPECT_EQ(ItemLibraryFault(PatternLibraryKind(), PatternItem(8) + PatternItem(60)),
+  EXPECT_EQ(ItemLibraryFault(LibraryItem::Pattern, PatternItem(8) + PatternItem(60)),
             "in pattern 2 of its 2, the length is 60 steps (at most 48)");
-  const auto two = ParseItemLibrary(DrumLibraryKind(), good + free);
+  const auto two = ParseItemLibrary(LibraryItem::DrumSound, good + free);
   ASSERT_TRUE(two.has_value());
   EXPECT_EQ(*two, (std::vector<Bytes>{good, free}));
-  const auto none = ParseItemLibrary(PatternLibraryKind(), "");
+  const auto none = ParseItemLibrary(LibraryItem::Pattern, "");
   ASSERT_TRUE(none.has_value());
   EXPECT_TRUE(none->empty());
 }
@@ -142,7 +143,7 @@ TEST(ItemLibraryRecords, EveryDrumKeyTheProgramAddsIsADrumSound) {
   for (int i = 0; i < kDrumLabelSize; ++i) label += static_cast<char>(128 + i);
   for (const auto& [from, key] : keys) {
     const Bytes record = MakeDrumLibraryRecord(key, label);
-    ASSERT_EQ(ItemLibraryRecordFault(DrumLibraryKind(), record), "") << from;
+    ASSERT_EQ(ItemLibraryRecordFault(LibraryItem::DrumSound, record), "") << from;
     CopyDrumKeyToBuffer(buffers, record, "names");
     ASSERT_TRUE(IsDrumLibraryRecord(buffers.DrumKey.substr(0, kDrumLibraryRecordSize))) << from;
   }
@@ -213,7 +214,7 @@ TEST(ItemLibraryRecords, EveryPatternTheProgramAddsIsAPattern) {
   for (const auto& [from, pattern] : patterns) {
     Bytes renamed = pattern;
     for (int j = 1; j <= 16; ++j) rec::Set(renamed, j, 255 - j);
-    ASSERT_EQ(ItemLibraryRecordFault(PatternLibraryKind(), pattern), "") << from;
+    ASSERT_EQ(ItemLibraryRecordFault(LibraryItem::Pattern, pattern), "") << from;
     ASSERT_TRUE(IsPatternLibraryRecord(renamed)) << from;
     CopyPatternToBuffer(buffers, pattern);
     ASSERT_TRUE(IsPatternLibraryRecord(buffers.Pattern)) << from;
@@ -227,18 +228,18 @@ TEST(ItemLibraryRecords, FilesOfOtherFormsAreRefused) {
   std::vector<test::NamedBytes> files = test::InstrumentPcgFiles();
   for (test::NamedBytes& f : test::FactoryBankFiles()) files.push_back(std::move(f));
   files.push_back({"random bytes", test::RandomBytes(20 * 320, 55)});
-  for (const LibraryKind* kind : {&DrumLibraryKind(), &PatternLibraryKind()}) {
-    const auto size = static_cast<std::size_t>(kind->ItemSize);
-    const std::string word = kind->Drums ? "drum sound " : "pattern ";
+  for (const LibraryItem kind : {LibraryItem::DrumSound, LibraryItem::Pattern}) {
+    const auto size = static_cast<std::size_t>(LibraryItemSize(kind));
+    const std::string word = LibraryItemWord(kind) + " ";
     for (const test::NamedBytes& f : files) {
       SCOPED_TRACE(word + f.name);
       const std::size_t whole = f.data.size() / size * size;
       ASSERT_GT(whole, 0u);
       std::string why;
-      EXPECT_FALSE(ParseItemLibrary(*kind, f.data, &why));
+      EXPECT_FALSE(ParseItemLibrary(kind, f.data, &why));
       EXPECT_FALSE(why.empty());
-      EXPECT_EQ(ItemLibraryFault(*kind, f.data), why);
-      const std::string cut = ItemLibraryFault(*kind, std::string_view(f.data).substr(0, whole));
+      EXPECT_EQ(ItemLibraryFault(kind, f.data), why);
+      const std::string cut = ItemLibraryFault(kind, std::string_view(f.data).substr(0, whole));
       EXPECT_EQ(cut.rfind("in " + word, 0), 0u) << cut;
     }
   }

@@ -136,6 +136,40 @@ TEST_F(LibraryTest, RangePasteKeepsItsOrder) {
   EXPECT_EQ(Labels(drums())[1], "item1");
 }
 
+// Paste Add checks every item it offers: one of another form (put into the
+// library, or into the copy buffer, by other means) is left out with a
+// message naming its field and value, and the rest go in, in their order.
+TEST_F(LibraryTest, PasteAddLeavesOutAnItemOfAnotherForm) {
+  Fill(drums(), 3);
+  rec::Set(drums().Items[1], 13, 200);  // the low sample's memory code
+  drums().Modified = false;
+  drums().CurrentRow = 1;
+  drums().SelectionEnd = 3;
+  drums().Copy();
+  drums().CurrentRow = 4;
+  s.prompts.Messages.clear();
+  drums().PasteAdd();
+  EXPECT_EQ(Labels(drums()), (std::vector<std::string>{"item1", "item2", "item3", "item1", "item3"}));
+  EXPECT_TRUE(drums().Modified);
+  EXPECT_EQ(s.prompts.Messages,
+            std::vector<std::string>{"Of the 3 drum sounds, drum sound 2 was not added to the library: the low "
+                                     "sample's memory code is 200 (memory codes run to 127).\nA library file holding "
+                                     "it could not be loaded again."});
+
+  // A pattern of 60 steps in the copy buffer: nothing is added, nothing
+  // marked.
+  Bytes longer = PatternItem("Long");
+  rec::Set(longer, 18, 60);
+  CopyPatternToBuffer(s.app.State().Copies, longer);
+  s.prompts.Messages.clear();
+  patterns().PasteAdd();
+  EXPECT_TRUE(patterns().Items.empty());
+  EXPECT_FALSE(patterns().Modified);
+  EXPECT_EQ(s.prompts.Messages,
+            std::vector<std::string>{"This pattern was not added to the library: the length is 60 steps (at most "
+                                     "48).\nA library file holding it could not be loaded again."});
+}
+
 TEST_F(LibraryTest, DeleteCutAndSwap) {
   Fill(drums(), 5);
   drums().CurrentRow = 4;
@@ -353,7 +387,7 @@ TEST_F(LibraryTest, ALibraryLargerThanAnyLibraryFileIsNotSavedAndStaysChanged) {
     SCOPED_TRACE(ext);
     const std::size_t size = static_cast<std::size_t>(lib->Kind().ItemSize);
     const std::size_t most = kLibraryFileCap.Max / size;  // the items of the largest library file
-    const Bytes item = lib->Kind().Drums ? DrumItem("Kick") : PatternItem("Groove");
+    const Bytes item = lib->Kind().Item == LibraryItem::DrumSound ? DrumItem("Kick") : PatternItem("Groove");
     const std::string full = (s.dir.path() / ("full." + ext)).string();
     {
       Bytes file;

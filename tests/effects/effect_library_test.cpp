@@ -9,6 +9,7 @@
 #include "app/file_io.h"
 #include "app/initial_records.h"
 #include "app/prompts.h"
+#include "app/text_helpers.h"
 #include "effects/effect_library.h"
 #include "effects/effect_system.h"
 #include "effects/mfx_default_blocks.h"
@@ -31,18 +32,18 @@ TEST(EffectLibraryFile, TheLargestLibrarySavedLoadsAgainAndALargerOneIsNotSaved)
   test::TempDir dir;
   RecordingPrompts prompts;
   Application app(dir.path(), TimerFactory{}, &prompts);
-  EffectLibrary lib(app);
+  EffectLibrary& lib = app.EffectLib();
   const std::size_t most = kLibraryFileCap.Max / kEffectLibraryRecordSize;
-  app.State().EffectLibrary.List.assign(most, Bytes(80, 'L') + Bytes(68, '\x07'));
+  app.EffectLib().List.assign(most, Bytes(80, 'L') + Bytes(68, '\x07'));
   const std::string path = (dir.path() / "full.lfx").string();
   lib.NameFile(path, LibraryNaming::Saved);
   ASSERT_TRUE(lib.FileCommands().Save());
   EXPECT_TRUE(prompts.Messages.empty());
-  app.State().EffectLibrary.List.clear();
+  app.EffectLib().List.clear();
   ASSERT_TRUE(lib.FileCommands().LoadFile(path));
-  EXPECT_EQ(app.State().EffectLibrary.List.size(), most);
+  EXPECT_EQ(app.EffectLib().List.size(), most);
 
-  app.State().EffectLibrary.List.push_back(app.State().EffectLibrary.List.front());
+  app.EffectLib().List.push_back(app.EffectLib().List.front());
   lib.SetChanged(true);
   EXPECT_FALSE(lib.FileCommands().Save());
   ASSERT_EQ(prompts.Messages.size(), 1u);
@@ -218,6 +219,101 @@ TEST(EffectLibraryRecords, FilesOfOtherFormsAreRefused) {
     EXPECT_FALSE(ParseEffectLibrary(std::string_view(f.data).substr(0, whole), &why));
     EXPECT_EQ(why.rfind("in effect system ", 0), 0u) << why;
   }
+}
+
+// The library's edits, without a window. Records go in before a row (the
+// header counts as row 1), in their order, and the row after them becomes
+// current; into an empty library they go in order. Delete takes a range in
+// either order; Exchange swaps two rows; Rename changes the label only; Sort
+// orders by the first ten characters. Each marks the library changed, and
+// each tells the window.
+TEST(EffectLibraryEdits, AddDeleteExchangeRenameAndSort) {
+  test::TempDir dir;
+  RecordingPrompts prompts;
+  Application app(dir.path(), TimerFactory{}, &prompts);
+  EffectLibrary& lib = app.EffectLib();
+  int told = 0;
+  lib.Changed = [&] { ++told; };
+  auto labels = [&] {
+    std::string out;
+    for (const Bytes& r : lib.List) out += Trimmed(r.substr(0, kEffectLabelSize)) + " ";
+    return out;
+  };
+
+  EXPECT_EQ(lib.AddRecords({EffectRecord("b", 1, 2, 3), EffectRecord("c", 1, 2, 3)}, 0), 0);
+  EXPECT_EQ(labels(), "b c ");
+  EXPECT_TRUE(lib.IsChanged());
+  EXPECT_EQ(told, 1);
+  lib.SetChanged(false);
+  EXPECT_EQ(lib.AddRecords({EffectRecord("a", 1, 2, 3)}, 0), 2);  // before row 1
+  EXPECT_EQ(lib.AddRecords({EffectRecord("x", 1, 2, 3), EffectRecord("y", 1, 2, 3)}, 3), 5);
+  EXPECT_EQ(labels(), "a b x y c ");
+  EXPECT_EQ(lib.AddRecords({EffectRecord("z", 1, 2, 3)}, 99), 7);  // past the end: last
+  EXPECT_EQ(labels(), "a b x y c z ");
+  EXPECT_TRUE(lib.IsChanged());
+
+  lib.SetChanged(false);
+  lib.Delete(5, 3);
+  EXPECT_EQ(labels(), "a b z ");
+  EXPECT_TRUE(lib.IsChanged());
+  lib.SetChanged(false);
+  lib.Exchange(1, 3);
+  EXPECT_EQ(labels(), "z b a ");
+  EXPECT_TRUE(lib.IsChanged());
+  lib.SetChanged(false);
+  lib.Exchange(0, 2);
+  lib.Exchange(2, 4);
+  EXPECT_EQ(labels(), "z b a ");
+  EXPECT_FALSE(lib.IsChanged());
+
+  const Bytes system = lib.List[1].substr(kEffectLabelSize);
+  lib.Rename(2, std::string(90, 'n'));
+  EXPECT_EQ(lib.List[1], std::string(80, 'n') + system);
+  EXPECT_TRUE(lib.IsChanged());
+  lib.Rename(4, "nothing");
+  EXPECT_EQ(lib.List.size(), 3u);
+
+  lib.Sort();
+  EXPECT_EQ(labels(), "a " + std::string(80, 'n') + " z ");
+  EXPECT_TRUE(prompts.Messages.empty());
+  EXPECT_EQ(told, 10);
+}
+
+// A record of another form is not added, whichever road offers it: the
+// message names the field and its value, and the rest of the records go in.
+// A library holding one all the same (put there by other means) is not
+// saved: the message says why, the file stays and the library stays changed.
+TEST(EffectLibraryEdits, ARecordOfAnotherFormIsNotAddedAndALibraryHoldingOneIsNotSaved) {
+  test::TempDir dir;
+  RecordingPrompts prompts;
+  Application app(dir.path(), TimerFactory{}, &prompts);
+  EffectLibrary& lib = app.EffectLib();
+  const Bytes good = EffectRecord("good", 1, 2, 3);
+  EXPECT_EQ(lib.AddRecords({EffectRecord("bad", 103, 0, 0)}, 0), 0);
+  EXPECT_TRUE(lib.List.empty());
+  EXPECT_FALSE(lib.IsChanged());
+  EXPECT_EQ(prompts.Messages, std::vector<std::string>{"This effect system was not added to the library: the first "
+                                                       "effect type is 103 (effect types run to 102).\nA library "
+                                                       "file holding it could not be loaded again."});
+  lib.AddRecords({good, EffectRecord("bad", 0, 127, 0), Bytes(147, '\0'), good}, 0);
+  EXPECT_EQ(lib.List, (std::vector<Bytes>{good, good}));
+  EXPECT_EQ(prompts.Messages.back(), "2 of the 4 effect systems were not added to the library; the first, effect "
+                                     "system 2: the second effect type is 127 (effect types run to 102).\nA library "
+                                     "file holding them could not be loaded again.");
+
+  const std::string path = (dir.path() / "lib.lfx").string();
+  lib.NameFile(path, LibraryNaming::Saved);
+  ASSERT_TRUE(lib.FileCommands().Save());
+  lib.List.push_back(EffectRecord("bad", 110, 0, 0));
+  lib.SetChanged(true);
+  prompts.Messages.clear();
+  EXPECT_FALSE(lib.FileCommands().Save());
+  EXPECT_EQ(prompts.Messages,
+            std::vector<std::string>{path + "\nThe library is not saved: in effect system 3 of its 3, the first effect "
+                                            "type is 110 (effect types run to 102).\nIts own Load would refuse that "
+                                            "file. The library keeps its changes."});
+  EXPECT_EQ(std::filesystem::file_size(path), 2 * kEffectLibraryRecordSize);
+  EXPECT_TRUE(lib.IsChanged());
 }
 
 }  // namespace

@@ -52,28 +52,28 @@ class MossLibraryTest : public ::testing::Test {
 
 TEST_F(MossLibraryTest, LibraryFilesByLength) {
   // A MOSS bank file: 128 programs over the categories, two of them the
-  // same, one with a category byte no category has.
+  // same, one with a category byte of 20, read as category 4.
   Bytes bank;
   for (int i = 0; i < 128; ++i) bank += Moss("P" + std::to_string(i), i % 16, i);
   bank.replace(5 * kMossProgramSize, kMossProgramSize, Moss("P3", 3, 3));
-  bank.replace(7 * kMossProgramSize, kMossProgramSize, Moss("High", 20, 7));
+  const Bytes high = Moss("High", 20, 7);
+  bank.replace(7 * kMossProgramSize, kMossProgramSize, high);
   ASSERT_EQ(bank.size(), 77312u);
   const auto bankPath = Write("bank._mb", bank);
   ASSERT_TRUE(lib.ImportLibraryFile(bankPath));
-  EXPECT_EQ(Total(), 126u);  // the copy once, category 20 not at all
+  EXPECT_EQ(Total(), 127u);  // the copy once
   EXPECT_EQ(lib.Category(3).front().substr(0, 2), "P3");
-  // The program left out is named in a message, and the file does not name
-  // the library: Save never writes the shorter library over it unasked.
-  ASSERT_EQ(s.prompts.Messages.size(), 1u);
-  EXPECT_EQ(s.prompts.Messages[0], bankPath.string() +
-                                       "\n1 MOSS program of this file was left out: its category byte is above 15."
-                                       "\nThe library keeps its own file name.");
+  ASSERT_EQ(lib.Category(4).size(), 9u);
+  EXPECT_TRUE(lib.Category(4)[1] == high) << "kept byte for byte, its category byte 20 included";
+  // Nothing was left out: no message; an import keeps the library's own
+  // name (none here).
+  EXPECT_TRUE(s.prompts.Messages.empty());
   EXPECT_EQ(lib.Library.LibraryFileName, "");
   EXPECT_EQ(lib.Caption(), s.app.Profile().ModelName + " MOSS Program Library");
 
   // Reading again adds nothing: every record is there already.
   lib.ImportLibraryFile(bankPath);
-  EXPECT_EQ(Total(), 126u);
+  EXPECT_EQ(Total(), 127u);
   EXPECT_EQ(lib.Library.StatusText.find(" Program: "), 0u);
 
   // An empty file is taken and adds nothing, the library keeping its own
@@ -86,7 +86,7 @@ TEST_F(MossLibraryTest, LibraryFilesByLength) {
   EXPECT_EQ(lib.Caption(), caption);
   for (std::size_t size : {std::size_t{1000}, std::size_t{64960}}) {
     EXPECT_FALSE(lib.ImportLibraryFile(Write("odd.syx", Bytes(size, '\x11'))));
-    EXPECT_EQ(Total(), 126u);
+    EXPECT_EQ(Total(), 127u);
     EXPECT_EQ(lib.Library.LibraryFileName, (s.dir.path() / "own._ml").string());
     EXPECT_EQ(lib.Caption(), caption);
   }
@@ -104,11 +104,14 @@ TEST_F(MossLibraryTest, PasteAddTakesOnlyMossProgramsOnce) {
   EXPECT_FALSE(lib.PasteAdd(Moss("Bell", 2, 1)));
   EXPECT_EQ(lib.Library.StatusText, " Program: Bell             exists already in Cat2!");
   const std::string status = lib.Library.StatusText;
-  EXPECT_FALSE(lib.PasteAdd(Moss("Odd", 16, 2)));          // no such category, nothing shown
   EXPECT_FALSE(lib.PasteAdd(test::PatternedRecord(540, 3)));  // not a MOSS program
   EXPECT_FALSE(lib.PasteAdd(""));
   EXPECT_EQ(lib.Library.StatusText, status);
   EXPECT_EQ(Total(), 1u);
+  // A category byte of 18 is category 2, as the grids read it.
+  EXPECT_TRUE(lib.PasteAdd(Moss("Odd", 18, 2)));
+  EXPECT_EQ(Total(), 2u);
+  EXPECT_EQ(lib.RowNumbers.size(), 2u);
 
   // Dropped programs go through the same door, then the last one's category
   // is shown.

@@ -34,6 +34,7 @@
 #include "drums_arp_global/ui/drum_windows.h"
 #include "drums_arp_global/ui/global_windows.h"
 #include "drums_arp_global/ui/pattern_windows.h"
+#include "effects/effect_library.h"
 #include "effects/effect_system.h"
 #include "effects/effect_windows.h"
 #include "effects/ui/phan_fx.h"
@@ -83,7 +84,7 @@ class WindowsFollowTest : public ::testing::Test {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     for (int s = 0; s < kEffectSlots; ++s) delete dynamic_cast<TRI_MFX*>(app.Windows().Loaded(EffectWindowId(s)));
     if (ManagedWindow* w = app.Windows().Loaded(WindowId::PhanFX)) {
-      app.State().EffectLibrary.Loaded = false;
+      app.EffectLib().Loaded = false;
       delete dynamic_cast<PhanFX*>(w);
     }
     for (WindowId id : {WindowId::Cmb_Common, WindowId::BANKS_Arp, WindowId::A_Cnt_Arp, WindowId::A_Cnt_EQ,

@@ -37,6 +37,7 @@
 #include "combi/combi_state.h"
 #include "combi/ui/combi_page.h"
 #include "combi/ui/combi_windows.h"
+#include "effects/effect_library.h"
 #include "effects/effect_system.h"
 #include "effects/ui/phan_fx.h"
 #include "effects/ui/tri_mfx.h"
@@ -101,7 +102,7 @@ class CurrentSlotWritesTest : public ::testing::Test {
     qApp->removeEventFilter(&keys);
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     if (ManagedWindow* w = app.Windows().Loaded(WindowId::PhanFX)) {
-      app.State().EffectLibrary.Loaded = false;
+      app.EffectLib().Loaded = false;
       delete dynamic_cast<QWidget*>(w);
     }
     for (WindowId id : {WindowId::Lib_PRG, WindowId::Lib_CMB, WindowId::Phan_PRG, WindowId::Phan_CMB,

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -30,11 +31,13 @@
 #include "banks/ui/lib_windows.h"
 #include "banks/ui/phan_windows.h"
 #include "drums_arp_global/ui/pattern_windows.h"
+#include "files/all_data_file.h"
 #include "files/combi_with_programs.h"
 #include "shell/ui/window_hooks.h"
 #include "support/records.h"
 #include "support/scripted_file_chooser.h"
 #include "support/standin_session.h"
+#include "support/test_paths.h"
 #include "support/ui/desktop_drop.h"
 
 namespace pel {
@@ -42,7 +45,7 @@ namespace {
 
 class LibWindowsTest : public ::testing::Test {
  protected:
-  explicit LibWindowsTest(int model = kModelTriton) : s(model) {
+  explicit LibWindowsTest(int model = kModelTriton, bool extreme = false) : s(model, extreme) {
     s.app.FileDialogs().SetChooser(&chooser);
     InstallLibraryWindows(s.app, nullptr);
     HookLibraryWindows(s.app);
@@ -325,7 +328,9 @@ namespace fs = std::filesystem;
 
 class LibraryFilesTest : public LibWindowsTest {
  protected:
-  LibraryFilesTest() { qApp->installEventFilter(&keys); }
+  explicit LibraryFilesTest(int model = kModelTriton, bool extreme = false) : LibWindowsTest(model, extreme) {
+    qApp->installEventFilter(&keys);
+  }
   ~LibraryFilesTest() override { qApp->removeEventFilter(&keys); }
 
   // A File menu item, chosen.
@@ -944,12 +949,14 @@ TEST_F(LibraryFilesTest, AfterALoadTheCategoryLabelNamesTheCategoryTheGridShows)
   }
 }
 
-// A file whose records are not all filed (a category byte above 15, as a
-// file from another tool may hold) says how many were left out and why; the
-// library then keeps no file name, so Ctrl+S asks where and the file stays
-// as it is. An exact copy of a record filed already needs no word. Import
-// says so too, and the library keeps its own name.
-TEST_F(LibraryFilesTest, ALoadThatLeavesRecordsOutSaysSoAndDoesNotWriteThemAway) {
+// A file whose category bytes are above 15 (as the Triton Extreme's own
+// combinations have them) is filed whole: each record under its byte's low
+// four bits, as the grids read it, and kept byte for byte. Nothing is left
+// out and nothing said; the file names the library and Ctrl+S writes the
+// records back as they came. An exact copy of a record filed already needs
+// no word either. A library loaded whole is unchanged, and Import keeps the
+// library's own name.
+TEST_F(LibraryFilesTest, CategoryBytesAbove15AreFiledByTheirLowBitsAndSavedAsTheyCame) {
   auto* w = Open<CategoryLibraryWindow>(WindowId::Lib_PRG);
   ASSERT_NE(w, nullptr);
   CategoryLibrary& lib = s.app.ProgramLibrary();
@@ -972,48 +979,98 @@ TEST_F(LibraryFilesTest, ALoadThatLeavesRecordsOutSaysSoAndDoesNotWriteThemAway)
   EXPECT_EQ(lib.LibraryChanged, 0);
 
   // Loaded whole, it is unchanged: the next load asks nothing.
-  const Bytes content = keep + odd + piano + odder;
-  const fs::path path = Write("other tool.tlp", content);
+  const fs::path path = Write("other tool.tlp", keep + odd + piano + odder);
   s.prompts.Questions.clear();
   s.prompts.Messages.clear();
   chooser.Answers = {path.string()};
   CtrlKey(w, Qt::Key_O);
-  EXPECT_EQ(lib.TotalCount(), 2);
-  ASSERT_EQ(s.prompts.Messages.size(), 1u);
-  EXPECT_EQ(s.prompts.Messages[0], path.string() +
-                                       "\n2 programs of this file were left out: their category byte is above 15."
-                                       "\nThe file is left as it is: Save asks for a file name.");
   EXPECT_TRUE(s.prompts.Questions.empty());
-  EXPECT_EQ(lib.LibraryFileName, "");
-  EXPECT_EQ(w->windowTitle().toStdString(), s.app.Profile().ModelName + " Program Library");
-  EXPECT_EQ(lib.LibraryChanged, 1);
-  chooser.Shown.clear();
-  chooser.Answers = {std::nullopt};
-  CtrlKey(w, Qt::Key_S);
-  ASSERT_EQ(chooser.Shown.size(), 1u);
-  EXPECT_TRUE(chooser.Shown[0].Save);
-  Bytes still;
-  ASSERT_TRUE(ReadWholeFile(path, still));
-  EXPECT_EQ(still, content);
+  EXPECT_TRUE(s.prompts.Messages.empty());
+  EXPECT_EQ(lib.TotalCount(), 4);
+  EXPECT_EQ(lib.Categories[0], std::vector<Bytes>{odd});
+  EXPECT_EQ(lib.Categories[8], std::vector<Bytes>{odder});
+  EXPECT_EQ(lib.LibraryFileName, path.string());
+  EXPECT_EQ(lib.LibraryChanged, 0);
+  w->ShowCategory(8);
+  ASSERT_EQ(w->GridX()->rowCount(), 1);
+  EXPECT_EQ(w->GridX()->item(0, 1)->text().toStdString(), odder.substr(0, 16));
 
-  // Import into a library with a file of its own: it keeps that name.
+  chooser.Shown.clear();
+  CtrlKey(w, Qt::Key_S);
+  EXPECT_TRUE(chooser.Shown.empty());
+  Bytes saved;
+  ASSERT_TRUE(ReadWholeFile(path, saved));
+  EXPECT_TRUE(saved == odd + piano + keep + odder) << "category by category, each record as it came";
+
+  // Import into a library with a file of its own, and a file dropped on the
+  // grid (filed as Import files it): the library keeps that name.
   const fs::path mine = s.dir.path() / "mine.tlp";
   chooser.Answers = {mine.string()};
   Menu(w, "&Save Library As...");
   ASSERT_EQ(lib.LibraryFileName, mine.string());
-  s.prompts.Messages.clear();
-  chooser.Answers = {path.string()};
+  chooser.Answers = {Write("more.tlp", Program(94, 2)).string()};
   CtrlKey(w, Qt::Key_I);
-  ASSERT_EQ(s.prompts.Messages.size(), 1u);
-  EXPECT_EQ(s.prompts.Messages[0], path.string() +
-                                       "\n2 programs of this file were left out: their category byte is above 15."
-                                       "\nThe library keeps its own file name.");
+  EXPECT_EQ(lib.TotalCount(), 5);
   EXPECT_EQ(lib.LibraryFileName, mine.string());
-  // A file dropped on the grid is filed as Import files it.
+  EXPECT_TRUE(test::DropFileFromDesktop(w->GridX()->viewport(), Write("dropped.tlp", Program(95, 4))));
+  EXPECT_EQ(lib.TotalCount(), 6);
+  EXPECT_EQ(lib.LibraryFileName, mine.string());
+  EXPECT_TRUE(s.prompts.Messages.empty());
+}
+
+class ExtremeLibraryFilesTest : public LibraryFilesTest {
+ protected:
+  ExtremeLibraryFilesTest() : LibraryFilesTest(kModelTritonStudio, true) {}
+};
+
+// The Triton Extreme's own factory file holds, in its fifth combination
+// bank, twelve combinations whose category byte is 10h-4Ch ("Forest Piano"
+// 20h, "Topper Split" 4Ch). "Load Combis From" files all 128, each under its
+// byte's low four bits with the byte as it is; the library saved, emptied
+// by New and loaded again holds every record byte for byte.
+TEST_F(ExtremeLibraryFilesTest, TheFactoryCombinationsOfBankEAreFiledSavedAndLoadedBackWhole) {
+  PEL_REQUIRE_INSTRUMENT_FILE(pcg, "Factory_TritonExtreme.PCG");
+  Bytes text;
+  ASSERT_TRUE(ReadWholeFile(pcg, text));
+  ASSERT_TRUE(ReadImageFile(s.app.Profile(), s.app.Image(), text, s.prompts));
+  const int at = s.app.Profile().Combi.CategoryOffset;
+  std::vector<Bytes> high;
+  for (int n = 0; n < 128; ++n)
+    if (rec::Get(s.app.Image().Combi(4, n), at) > 15) high.push_back(s.app.Image().Combi(4, n));
+  ASSERT_EQ(high.size(), 12u);
+
+  auto* w = Open<CategoryLibraryWindow>(WindowId::Lib_CMB);
+  ASSERT_NE(w, nullptr);
+  QAction* bankE = nullptr;
+  for (QAction* a : w->FileMenu()->actions())
+    if (a->menu() && a->text() == "Load Combis &From")
+      for (QAction* b : a->menu()->actions())
+        if (b->text() == "Combi Bank &E") bankE = b;
+  ASSERT_NE(bankE, nullptr);
   s.prompts.Messages.clear();
-  EXPECT_TRUE(test::DropFileFromDesktop(w->GridX()->viewport(), path));
-  EXPECT_EQ(s.prompts.Messages.size(), 1u);
-  EXPECT_EQ(lib.LibraryFileName, mine.string());
+  bankE->trigger();
+  CategoryLibrary& lib = s.app.CombiLibrary();
+  EXPECT_EQ(lib.TotalCount(), 128);
+  for (const Bytes& combi : high) {
+    SCOPED_TRACE(combi.substr(0, 16));
+    const auto& category = lib.Categories[static_cast<std::size_t>(rec::Get(combi, at) % 16)];
+    EXPECT_EQ(std::count_if(category.begin(), category.end(),
+                            [&](const Bytes& r) { return r.compare(0, combi.size(), combi) == 0; }),
+              1);
+  }
+
+  const fs::path path = s.dir.path() / "bank e.tlc";
+  chooser.Answers = {path.string()};
+  CtrlKey(w, Qt::Key_S);
+  ASSERT_EQ(lib.LibraryFileName, path.string());
+  const auto filed = lib.Categories;
+  Menu(w, "&New");
+  ASSERT_EQ(lib.TotalCount(), 0);
+  chooser.Answers = {path.string()};
+  CtrlKey(w, Qt::Key_O);
+  EXPECT_TRUE(s.prompts.Messages.empty());
+  EXPECT_TRUE(lib.Categories == filed);
+  EXPECT_EQ(lib.LibraryFileName, path.string());
 }
 
 }  // namespace

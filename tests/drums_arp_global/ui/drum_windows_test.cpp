@@ -30,6 +30,7 @@
 #include "drums_arp_global/drum_kit_records.h"
 #include "drums_arp_global/drum_kits.h"
 #include "drums_arp_global/item_library.h"
+#include "drums_arp_global/pattern_model.h"
 #include "drums_arp_global/ui/arp_global_install.h"
 #include "drums_arp_global/ui/arp_windows.h"
 #include "drums_arp_global/ui/library_windows.h"
@@ -795,6 +796,128 @@ TEST_F(DrumWindowsTest, LibraryLoadNewAndADropStopWhenTheSaveAskedForDidNotHappe
     EXPECT_EQ(w->GridX->rowCount(), 1);
     EXPECT_FALSE(lib.model.Modified);
     EXPECT_EQ(lib.model.Path, other.string());
+  }
+  qApp->removeEventFilter(&keys);
+}
+
+// What the instrument's image takes, the libraries do not all take: a drum
+// kit from another tool (any 4,112 bytes load as a kit) whose key 0 names
+// high sample 65535, and a user pattern whose step gate a received
+// parameter change set to 120. "Add Current" refuses each with a message
+// naming the field and its value, and the library stays as it was; saved,
+// it loads back whole. A library holding such an item all the same (put
+// into its list by other means) is not saved: the message says why, the
+// file stays as it was, and the library stays changed.
+TEST_F(DrumWindowsTest, AnItemOfAnotherFormIsNotAddedAndALibraryHoldingOneIsNotSaved) {
+  ScriptedFileChooser chooser;
+  s.app.FileDialogs().SetChooser(&chooser);
+  KeyEventRouter keys(s.app.Keys());
+  qApp->installEventFilter(&keys);
+  const ModelProfile& p = s.app.Profile();
+  s.app.Image().Patterns.resize(static_cast<std::size_t>(p.FirstUserPattern + p.LastUserPattern + 1));
+  for (int n = 0; n <= p.LastUserPattern; ++n) s.app.Patterns().UserPattern(n) = MakeInitialPattern();
+  s.app.Image().DrumKits[2] = MakeEmptyDrumKitData();
+  s.app.State().Edit.CurrentDrumKit = 2;
+
+  // Drum Kits > File > Load Single Drum Kit, then key 0 chosen in the grid.
+  auto otherDrumKey = [&] {
+    Bytes kit = MakeEmptyDrumKitData();
+    rec::Set(kit, DrumKeyStart(0) + 2, 0xFF);  // high sample number, high byte first
+    rec::Set(kit, DrumKeyStart(0) + 3, 0xFF);
+    const std::filesystem::path file = s.dir.path() / "other tool.kit";
+    ASSERT_TRUE(WriteWholeFile(file, kit));
+    s.app.Drums().OpenDrumKitsWindow();
+    auto* kits = Window<BANKS_Drm>(WindowId::BANKS_Drm);
+    ASSERT_NE(kits, nullptr);
+    chooser.Answers = {file.string()};
+    QTest::mouseClick(kits->mnpFile[0], Qt::LeftButton);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    QAction* load = nullptr;
+    for (QAction* a : menu->actions())
+      if (a->text() == "Load &Single Drum Kit") load = a;
+    menu->hide();
+    ASSERT_NE(load, nullptr);
+    load->trigger();
+    ASSERT_EQ(rec::GetWordBE(DrumKeyRecordOf(s.app.Image().DrumKits[2], 0), 3), 65535);
+    kits->RKGrid->setCurrentCell(1, 2);
+    QTest::mouseClick(kits->RKGrid->viewport(), Qt::LeftButton, {},
+                      kits->RKGrid->visualItemRect(kits->RKGrid->item(0, 2)).center());
+    ASSERT_EQ(s.app.Drums().CurrentDrumKey, 0);
+    QTest::mouseClick(kits->mnpFile[1], Qt::LeftButton);  // the library
+  };
+  // The instrument sets step 6's gate of user pattern 3 to 120.
+  auto otherPattern = [&] {
+    const int gate = 120;
+    s.app.Receive().ReceiveSysEx(p.SysExHeader + rec::Of({0x6D, 0, 0, 3, 5, 0, 0, 7, gate >> 7, gate & 0x7F, 0xF7}));
+    s.app.Receive().Road().ArParTmr().OnTick();
+    ASSERT_EQ(rec::Get(s.app.Patterns().UserPattern(3), PatternStepByte(5, 2)), 120);
+    s.app.State().Edit.CurrentPattern = p.FirstUserPattern + 3;
+    s.app.Windows().Show(WindowId::PhanArp);
+  };
+  Bytes pattern = MakeInitialPattern();
+  rec::Put(pattern, 1, "Groove          ");
+  const struct {
+    WindowId id;
+    ItemLibrary& model;
+    std::function<void()> makeCurrent;
+    Bytes item;
+    std::string ext, word, fault;
+  } libraries[] = {
+      {WindowId::PhanDrm, s.app.Libraries().Drums, otherDrumKey, MakeDrumLibraryRecord(Bytes(32, '\0'), "Kick"), "dtl",
+       "drum sound", "the high sample's number is 65535 (sample numbers run to 16383)"},
+      {WindowId::PhanArp, s.app.Libraries().Patterns, otherPattern, pattern, "ptl", "pattern",
+       "the gate of step 6 is 120 (gates run to 101)"},
+  };
+  for (const auto& lib : libraries) {
+    SCOPED_TRACE(lib.ext);
+    const std::filesystem::path path = s.dir.path() / ("lib." + lib.ext);
+    const Bytes three = lib.item + lib.item + lib.item;
+    ASSERT_TRUE(WriteWholeFile(path, three));
+    lib.makeCurrent();
+    auto* w = dynamic_cast<LibraryWindow*>(s.app.Windows().Loaded(lib.id));
+    ASSERT_TRUE(w && w->isVisible());
+    chooser.Answers = {path.string()};
+    QTest::keyClick(w->GridX, Qt::Key_O, Qt::ControlModifier);
+    ASSERT_EQ(w->GridX->rowCount(), 3);
+
+    s.prompts.Messages.clear();
+    QTest::mouseClick(w->mnpFile[1], Qt::LeftButton);  // Add Current
+    EXPECT_EQ(s.prompts.Messages,
+              std::vector<std::string>{"This " + lib.word + " was not added to the library: " + lib.fault +
+                                       ".\nA library file holding it could not be loaded again."});
+    EXPECT_EQ(w->GridX->rowCount(), 3);
+    EXPECT_EQ(lib.model.Items.size(), 3u);
+    EXPECT_FALSE(lib.model.Modified);
+
+    // Saved, New, loaded again: whole.
+    QTest::keyClick(w->GridX, Qt::Key_S, Qt::ControlModifier);
+    FileCommand(w, "&New");
+    ASSERT_EQ(w->GridX->rowCount(), 0);
+    chooser.Answers = {path.string()};
+    QTest::keyClick(w->GridX, Qt::Key_O, Qt::ControlModifier);
+    EXPECT_EQ(w->GridX->rowCount(), 3);
+    EXPECT_EQ(lib.model.Items, (std::vector<Bytes>{lib.item, lib.item, lib.item}));
+
+    // The item put into the list by other means: Save refuses.
+    Bytes other = lib.item;
+    if (lib.id == WindowId::PhanDrm)
+      rec::Put(other, 1, DrumKeyRecordOf(s.app.Image().DrumKits[2], 0));
+    else
+      rec::Put(other, 1, s.app.Patterns().UserPattern(3));
+    lib.model.Items.push_back(other);
+    lib.model.Modified = true;
+    s.prompts.Messages.clear();
+    QTest::keyClick(w->GridX, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(s.prompts.Messages,
+              std::vector<std::string>{path.string() + "\nThe library is not saved: in " + lib.word +
+                                       " 4 of its 4, " + lib.fault +
+                                       ".\nIts own Load would refuse that file. The library keeps its changes."});
+    Bytes saved;
+    ASSERT_TRUE(ReadWholeFile(path, saved));
+    EXPECT_EQ(saved, three);
+    EXPECT_TRUE(lib.model.Modified);
+    w->hide();
   }
   qApp->removeEventFilter(&keys);
 }

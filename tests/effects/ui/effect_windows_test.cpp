@@ -25,6 +25,7 @@
 #include "app/application.h"
 #include "app/file_io.h"
 #include "app/grid_utilities.h"
+#include "app/initial_records.h"
 #include "app/prompts.h"
 #include "app/ui/key_event_router.h"
 #include "app/ui/text.h"
@@ -35,6 +36,7 @@
 #include "combi/combi_state.h"
 #include "combi/ui/combi_page.h"
 #include "combi/ui/combi_windows.h"
+#include "effects/effect_library.h"
 #include "effects/effect_system.h"
 #include "effects/effect_windows.h"
 #include "effects/ui/phan_fx.h"
@@ -76,7 +78,7 @@ class EffectWindowTest : public ::testing::Test {
     for (int s = 0; s < kEffectSlots; ++s)
       if (ManagedWindow* w = app.Windows().Loaded(EffectWindowId(s))) delete dynamic_cast<TRI_MFX*>(w);
     if (ManagedWindow* w = app.Windows().Loaded(WindowId::PhanFX)) {
-      app.State().EffectLibrary.Loaded = false;
+      app.EffectLib().Loaded = false;
       delete dynamic_cast<PhanFX*>(w);
     }
     if (ManagedWindow* w = app.Windows().Loaded(WindowId::BANKS_Prg)) delete dynamic_cast<BANKS_Prg*>(w);
@@ -284,6 +286,17 @@ class EffectLibraryTest : public EffectWindowTest {
   static std::string Record(const std::string& label, int fill) {
     return FitText(label, 80) + std::string(68, static_cast<char>(fill));
   }
+  // A drag from the source grid (its current cell's text) or from its
+  // label (the caption) dropped on the library grid.
+  static void Drop(PhanFX* lib, const char* format, const QString& text) {
+    QWidget* vp = lib->GridX()->viewport();
+    QMimeData mime;
+    mime.setData(format, text.toUtf8());
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(vp, &enter);
+    QDropEvent e(QPointF(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(vp, &e);
+  }
 };
 
 TEST_F(EffectLibraryTest, LibraryFilesRowsPasteSortAndAFailedSave) {
@@ -302,7 +315,7 @@ TEST_F(EffectLibraryTest, LibraryFilesRowsPasteSortAndAFailedSave) {
   lib->GridX()->setCurrentCell(-1, -1);
   lib->PasteAdd();
   ASSERT_EQ(lib->GridX()->rowCount(), 3);
-  EXPECT_EQ(app.State().EffectLibrary.List[0].substr(0, 3), "two");
+  EXPECT_EQ(app.EffectLib().List[0].substr(0, 3), "two");
   EXPECT_EQ(lib->GridX()->item(2, 0)->text(), "2");
   EXPECT_TRUE(lib->LibraryChanged());
 
@@ -311,7 +324,7 @@ TEST_F(EffectLibraryTest, LibraryFilesRowsPasteSortAndAFailedSave) {
   for (const char* l : {"Zeta", "Alpha", "alpha"}) data += Record(l, 3);
   lib->LoadLibraryFile(WriteFile("s.lfx", data).string());
   lib->Sort();
-  const auto& list = app.State().EffectLibrary.List;
+  const auto& list = app.EffectLib().List;
   EXPECT_EQ(list[0].substr(0, 5), "Alpha");
   EXPECT_EQ(list[1].substr(0, 5), "alpha");
   EXPECT_EQ(list[2].substr(0, 4), "Zeta");
@@ -402,22 +415,22 @@ TEST_F(EffectLibraryTest, OpensUnderItsOwnCaptionHidesWithItsModeAndGoesAtCloseA
   PhanFX* lib = Library();
   ASSERT_NE(lib, nullptr);
   EXPECT_EQ(lib->windowTitle(), "Triton MFX Library");
-  EXPECT_TRUE(app.State().EffectLibrary.Loaded);
+  EXPECT_TRUE(app.EffectLib().Loaded);
   EXPECT_TRUE(app.Windows().IsOpen(WindowId::PhanFX));
 
   // Leaving program edit for the sequencer hides it; the library stays.
-  app.State().EffectLibrary.List = {Record("kept", 1)};
+  app.EffectLib().List = {Record("kept", 1)};
   app.Modes().SelectMode(2);
   EXPECT_FALSE(lib->isVisible());
-  EXPECT_FALSE(app.State().EffectLibrary.Visible);
+  EXPECT_FALSE(app.EffectLib().Visible);
   EXPECT_EQ(app.Windows().Loaded(WindowId::PhanFX), lib);
 
   // The main window's close-all clears the loaded flag, writes the state file
   // and unloads the window.
-  app.State().EffectLibrary.IniLines = {"first", "second"};
+  app.EffectLib().IniLines = {"first", "second"};
   app.Windows().CloseAllWindows();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  EXPECT_FALSE(app.State().EffectLibrary.Loaded);
+  EXPECT_FALSE(app.EffectLib().Loaded);
   EXPECT_EQ(app.Windows().Loaded(WindowId::PhanFX), nullptr);
   std::vector<std::string> lines;
   LoadListFile(app.WorkingFolder() / kEffectLibraryIniFile, lines);
@@ -426,7 +439,7 @@ TEST_F(EffectLibraryTest, OpensUnderItsOwnCaptionHidesWithItsModeAndGoesAtCloseA
   // Loaded again, it shows the library it had.
   lib = Library();
   ASSERT_NE(lib, nullptr);
-  EXPECT_TRUE(app.State().EffectLibrary.Loaded);
+  EXPECT_TRUE(app.EffectLib().Loaded);
   ASSERT_EQ(lib->GridX()->rowCount(), 1);
   EXPECT_EQ(lib->GridX()->item(0, 1)->text().trimmed(), "kept");
 }
@@ -456,7 +469,7 @@ TEST_F(EffectLibraryTest, RowExchangeByTheNumberStripAndCellColours) {
   send(QEvent::MouseMove, at(2, 0), Qt::NoButton, Qt::LeftButton);
   send(QEvent::MouseButtonRelease, at(2, 0), Qt::LeftButton, Qt::NoButton);
   EXPECT_EQ(vp->cursor().shape(), Qt::ArrowCursor);
-  const auto& list = app.State().EffectLibrary.List;
+  const auto& list = app.EffectLib().List;
   EXPECT_EQ(list[0].substr(0, 5), "three");
   EXPECT_EQ(list[2].substr(0, 3), "one");
   EXPECT_EQ(g->item(0, 1)->text(), three);
@@ -499,12 +512,14 @@ TEST_F(EffectLibraryTest, PlayComputerKeyboardBoxDecidesWhetherKeysPlay) {
   QTest::keyClick(target, Qt::Key_C, Qt::ControlModifier);
   lib->GridX()->setCurrentCell(-1, -1);
   QTest::keyClick(target, Qt::Key_V, Qt::ControlModifier);
-  EXPECT_EQ(app.State().EffectLibrary.List.size(), 2u);
+  EXPECT_EQ(app.EffectLib().List.size(), 2u);
 
-  // Shift+Del deletes the current library row.
-  lib->GridX()->setCurrentCell(0, 1);
+  // Shift+Del deletes the current library row (chosen by a click).
+  QTest::mouseClick(lib->GridX()->viewport(), Qt::LeftButton, {},
+                    lib->GridX()->visualItemRect(lib->GridX()->item(0, 1)).center());
+  ASSERT_EQ(lib->GridX()->currentRow(), 0);
   QTest::keyClick(target, Qt::Key_Delete, Qt::ShiftModifier);
-  EXPECT_EQ(app.State().EffectLibrary.List.size(), 1u);
+  EXPECT_EQ(app.EffectLib().List.size(), 1u);
 
   // Checked: keys typed anywhere in the window play.
   QTest::mouseClick(lib->PlayKeys(), Qt::LeftButton, {}, QPoint(4, lib->PlayKeys()->height() / 2));
@@ -518,16 +533,8 @@ TEST_F(EffectLibraryTest, DragsFromTheSourceGridAndItsLabelAddToTheLibrary) {
   ASSERT_NE(lib, nullptr);
   Click(lib->SourceButtons()[0]);
   ASSERT_EQ(lib->GridY()->rowCount(), 128);
-  QWidget* vp = lib->GridX()->viewport();
-  auto drop = [&](const char* format, const QString& text) {
-    QMimeData mime;
-    mime.setData(format, text.toUtf8());
-    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(vp, &enter);
-    QDropEvent e(QPointF(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(vp, &e);
-  };
-  const auto& list = app.State().EffectLibrary.List;
+  auto drop = [lib](const char* format, const QString& text) { Drop(lib, format, text); };
+  const auto& list = app.EffectLib().List;
 
   // Nothing while the source grid has no current row.
   lib->GridY()->setCurrentCell(-1, -1);
@@ -575,7 +582,7 @@ class EffectLibraryFilesTest : public EffectLibraryTest {
   // The library window, active, with its library grid in the focus; the
   // library of `records`, changed by a copy of its first row pasted before it.
   PhanFX* ChangedLibrary(std::vector<std::string> records) {
-    app.State().EffectLibrary.List.assign(records.begin(), records.end());
+    app.EffectLib().List.assign(records.begin(), records.end());
     PhanFX* lib = Library();
     if (!lib) return nullptr;
     QApplication::setActiveWindow(lib);
@@ -613,7 +620,7 @@ TEST_F(EffectLibraryFilesTest, AFileThatDoesNotLoadLeavesTheLibraryAndItsNameAnd
   Key(lib, Qt::Key_V);
   ASSERT_EQ(lib->GridX()->rowCount(), 3);
   ASSERT_TRUE(lib->LibraryChanged());
-  const std::vector<Bytes> records = app.State().EffectLibrary.List;
+  const std::vector<Bytes> records = app.EffectLib().List;
   const QString title = lib->windowTitle();
 
   const auto odd = WriteFile("odd.lfx", std::string(300, 'x'));
@@ -652,7 +659,7 @@ TEST_F(EffectLibraryFilesTest, AFileThatDoesNotLoadLeavesTheLibraryAndItsNameAnd
                                  "102)")});
   }
   auto unchanged = [&] {
-    EXPECT_TRUE(app.State().EffectLibrary.List == records);
+    EXPECT_TRUE(app.EffectLib().List == records);
     EXPECT_EQ(lib->GridX()->rowCount(), 3);
     EXPECT_EQ(lib->LibraryFileName(), mine.string());
     EXPECT_EQ(lib->windowTitle(), title);
@@ -695,7 +702,7 @@ TEST_F(EffectLibraryFilesTest, LoadNewAndADropStopWhenTheSaveAskedForDidNotHappe
   ASSERT_NE(lib, nullptr);
   ASSERT_EQ(lib->GridX()->rowCount(), 3);
   ASSERT_TRUE(lib->LibraryChanged());
-  const std::vector<Bytes> records = app.State().EffectLibrary.List;
+  const std::vector<Bytes> records = app.EffectLib().List;
   const QString title = lib->windowTitle();
   const auto other = WriteFile("other.lfx", Record("other", 3));
   const auto plain = WriteFile("plain", "x");  // a folder path through a plain file: nothing is written there
@@ -724,7 +731,7 @@ TEST_F(EffectLibraryFilesTest, LoadNewAndADropStopWhenTheSaveAskedForDidNotHappe
       ASSERT_EQ(chooser.Shown.size(), 1u);
       EXPECT_TRUE(chooser.Shown[0].Save);
       EXPECT_EQ(Prompts().Messages.size(), save.messages);
-      EXPECT_TRUE(app.State().EffectLibrary.List == records);
+      EXPECT_TRUE(app.EffectLib().List == records);
       EXPECT_EQ(lib->GridX()->rowCount(), 3);
       EXPECT_TRUE(lib->LibraryChanged());
       EXPECT_EQ(lib->LibraryFileName(), "");
@@ -738,6 +745,66 @@ TEST_F(EffectLibraryFilesTest, LoadNewAndADropStopWhenTheSaveAskedForDidNotHappe
   EXPECT_EQ(lib->GridX()->rowCount(), 1);
   EXPECT_FALSE(lib->LibraryChanged());
   EXPECT_EQ(lib->LibraryFileName(), other.string());
+}
+
+// A program whose insert effect type byte is 110 (from another tool; the
+// image takes it as it is) is listed in the source grid, but its effect
+// system does not go into the library: dragged alone, or with its whole
+// bank by the listing's label, it is left out with a message naming the
+// field and its value, and the rest of the bank goes in. The library saved
+// loads back whole. One put into the library's list by other means keeps
+// Save from writing: the message says why, the file stays as it was and the
+// library stays changed.
+TEST_F(EffectLibraryFilesTest, AnEffectSystemOfAnotherFormIsNotAddedAndALibraryHoldingOneIsNotSaved) {
+  Bytes odd = MakeInitialProgram(kModelTriton);
+  rec::Set(odd, 33, 110);  // system byte 17: the insert effect's type
+  app.Image().Program(0, 3) = odd;
+  PhanFX* lib = Library();
+  ASSERT_NE(lib, nullptr);
+  QApplication::setActiveWindow(lib);
+  lib->GridX()->setFocus();
+  Click(lib->SourceButtons()[0]);
+  ASSERT_EQ(lib->GridY()->rowCount(), 128);
+  const auto& list = app.EffectLib().List;
+  const std::string fault = "the first effect type is 110 (effect types run to 102)";
+
+  lib->GridY()->setCurrentCell(3, 0);
+  Prompts().Messages.clear();
+  Drop(lib, PhanFX::kGridDragFormat, lib->GridY()->currentItem()->text());
+  EXPECT_TRUE(list.empty());
+  EXPECT_EQ(Prompts().Messages, std::vector<std::string>{"This effect system was not added to the library: " + fault +
+                                                         ".\nA library file holding it could not be loaded again."});
+  EXPECT_FALSE(lib->LibraryChanged());
+  Drop(lib, PhanFX::kLabelDragFormat, lib->SourceLabel()->text());
+  ASSERT_EQ(list.size(), 127u);
+  EXPECT_EQ(lib->GridX()->rowCount(), 127);
+  EXPECT_EQ(Prompts().Messages.back(), "Of the 128 effect systems, effect system 4 was not added to the library: " +
+                                           fault + ".\nA library file holding it could not be loaded again.");
+  EXPECT_EQ(list[3], lib->SourceList()[4]);
+
+  // Saved (Save asks where), New, loaded again: whole.
+  const auto path = dir.path() / "bank a.lfx";
+  chooser.Answers = {path.string()};
+  Key(lib, Qt::Key_S);
+  ASSERT_FALSE(lib->LibraryChanged());
+  const std::vector<Bytes> saved = list;
+  EffectLibraryFileCommand(lib, "&New");
+  ASSERT_EQ(lib->GridX()->rowCount(), 0);
+  chooser.Answers = {path.string()};
+  Key(lib, Qt::Key_O);
+  EXPECT_TRUE(list == saved);
+  EXPECT_EQ(lib->GridX()->rowCount(), 127);
+
+  // The system put into the list by other means: Save refuses.
+  app.EffectLib().List.push_back(lib->SourceList()[3]);
+  app.EffectLib().SetChanged(true);
+  Prompts().Messages.clear();
+  Key(lib, Qt::Key_S);
+  EXPECT_EQ(Prompts().Messages,
+            std::vector<std::string>{path.string() + "\nThe library is not saved: in effect system 128 of its 128, " +
+                                     fault + ".\nIts own Load would refuse that file. The library keeps its changes."});
+  EXPECT_EQ(std::filesystem::file_size(path), 127 * kEffectLibraryRecordSize);
+  EXPECT_TRUE(lib->LibraryChanged());
 }
 
 class CombiEffectTest : public EffectWindowTest {

@@ -300,10 +300,11 @@ TEST_F(MossWindowsTest, LibraryFilesKeepTheWorkWhenALoadOrASaveFails) {
   EXPECT_TRUE(snapshot() == fresh);
 }
 
-// Load Library of a file with a program the library does not file (its
-// category byte above 15): the message says so, the library names no file
-// and Ctrl+S asks where. Bank F filed after New: every row is numbered.
-TEST_F(MossWindowsTest, ALoadLeavingProgramsOutSaysSoAndBankFRowsAreNumbered) {
+// Load Library of a file with a program whose category byte is above 15:
+// it is filed by the byte's low four bits and kept as it is, so the file
+// loads whole, names the library, and Ctrl+S writes it back byte for byte.
+// Bank F filed after New: every row is numbered.
+TEST_F(MossWindowsTest, ACategoryByteAbove15LoadsAndSavesWholeAndBankFRowsAreNumbered) {
   namespace fs = std::filesystem;
   MossLibrary& lib = s.app.MossLib();
   s.app.Windows().Show(WindowId::Lib_MOSS);
@@ -315,18 +316,15 @@ TEST_F(MossWindowsTest, ALoadLeavingProgramsOutSaysSoAndBankFRowsAreNumbered) {
   s.prompts.Messages.clear();
   chooser.Answers = {other.string()};
   QTest::keyClick(w->GridX, Qt::Key_O, Qt::ControlModifier);
-  ASSERT_EQ(s.prompts.Messages.size(), 1u);
-  EXPECT_EQ(s.prompts.Messages[0], other.string() +
-                                       "\n1 MOSS program of this file was left out: its category byte is above 15."
-                                       "\nThe file is left as it is: Save asks for a file name.");
+  EXPECT_TRUE(s.prompts.Messages.empty());
   EXPECT_EQ(lib.Category(3).size(), 1u);
-  EXPECT_EQ(lib.Library.LibraryFileName, "");
-  EXPECT_EQ(w->windowTitle().toStdString(), s.app.Profile().ModelName + " MOSS Program Library");
+  ASSERT_EQ(lib.Category(4).size(), 1u);
+  EXPECT_EQ(lib.Category(4)[0].substr(0, 4), "High");
+  EXPECT_EQ(lib.Library.LibraryFileName, other.string());
+  ASSERT_TRUE(WriteWholeFile(other, ""));
   chooser.Shown.clear();
-  chooser.Answers = {std::nullopt};
   QTest::keyClick(w->GridX, Qt::Key_S, Qt::ControlModifier);
-  ASSERT_EQ(chooser.Shown.size(), 1u);
-  EXPECT_TRUE(chooser.Shown[0].Save);
+  EXPECT_TRUE(chooser.Shown.empty());
   EXPECT_TRUE(FileHolds(other, content));
 
   // New (its question answered No), then bank F filed from the File menu's

@@ -101,7 +101,7 @@ class LibraryCommandsTest : public ::testing::TestWithParam<LibraryCase> {
       case WindowId::Lib_MOSS: return app.MossLib();
       case WindowId::PhanDrm: return app.Libraries().Drums;
       case WindowId::PhanArp: return app.Libraries().Patterns;
-      default: return effects;
+      default: return app.EffectLib();
     }
   }
   // One record added, as the library's own filing adds it (the category
@@ -130,8 +130,8 @@ class LibraryCommandsTest : public ::testing::TestWithParam<LibraryCase> {
         app.Libraries().Patterns.Modified = true;
         break;
       default: {
-        app.State().EffectLibrary.List.push_back(Bytes(80, ' ') + Bytes(kEffectLibraryRecordSize - 80, '\x01'));
-        app.State().EffectLibrary.Changed = true;
+        app.EffectLib().List.push_back(Bytes(80, ' ') + Bytes(kEffectLibraryRecordSize - 80, '\x01'));
+        app.EffectLib().SetChanged(true);
         break;
       }
     }
@@ -208,7 +208,7 @@ class LibraryCommandsTest : public ::testing::TestWithParam<LibraryCase> {
   Application app;
   MainCommands commands;
   std::unique_ptr<Qmain> window;
-  EffectLibrary effects{app};
+
 };
 
 // With the library's window open: Yes whose chooser is cancelled, Yes whose
