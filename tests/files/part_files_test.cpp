@@ -412,10 +412,12 @@ TEST_F(PartFiles, ImportedPcgFilesAreTitledAsAllDataFiles) {
   PEL_REQUIRE_INSTRUMENT_FILE(pcg, "GUITAR.PCG");
   Model(kModelTriton);
   TritonImage image;
+  const std::vector<std::string> recent = app.State().RecentFiles;
   ASSERT_TRUE(ReadPartFile(app, image, 0, kKindImageLoad, pcg.string()));
   const std::string path = pcg.string();
   EXPECT_EQ(image.FileTitle, path.substr(0, path.size() - 3) + "tri");
-  EXPECT_EQ(app.State().RecentFiles.front(), path);
+  // Read, not opened yet: the recent files are the image's that takes it.
+  EXPECT_EQ(app.State().RecentFiles, recent);
   EXPECT_TRUE(image.ProgramBankPresent[4]);
 }
 
