@@ -14,10 +14,13 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "app/prompts.h"
 
 namespace pel {
+
+class FileDialog;
 
 // The question above, asked only when `changed`. True when the road may go
 // on: nothing was changed, the save happened, or the user answered No.
@@ -31,5 +34,17 @@ inline bool MayDropChanges(Prompts& prompts, bool changed, const std::string& qu
   }
   return false;
 }
+
+// True when a file name ends in ".ext" (any case) after at least one
+// character of its own.
+bool HasExtension(const std::string& path, const std::string& extension);
+
+// The save chooser of a document kept in files of its own kind (a library,
+// a Bank Manager image), starting at `path` (a name of another kind with the
+// first of `extensions` instead): a name without an extension takes the
+// first of `extensions`; a name of another kind brings the chooser back with
+// that name in the document's kind. False on Cancel; otherwise `path` is the
+// file to write.
+bool ChooseSavePath(FileDialog& dialogs, int kind, const std::vector<std::string>& extensions, std::string& path);
 
 }  // namespace pel

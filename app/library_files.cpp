@@ -1,43 +1,11 @@
 #include "app/library_files.h"
 
-#include <cctype>
-#include <filesystem>
-
 #include "app/changed_documents.h"
 #include "app/file_dialog.h"
 #include "app/file_io.h"
 #include "app/prompts.h"
 
 namespace pel {
-namespace {
-
-// The extension of a path's file name (after its last dot), lower case;
-// empty when the name has none.
-std::string ExtensionOf(const std::string& path) {
-  const std::string name = std::filesystem::path(path).filename().string();
-  const std::size_t dot = name.rfind('.');
-  if (dot == std::string::npos || dot == 0 || dot + 1 == name.size()) return {};
-  std::string ext = name.substr(dot + 1);
-  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return ext;
-}
-
-bool HasNoExtension(const std::string& path) {
-  const std::string name = std::filesystem::path(path).filename().string();
-  const std::size_t dot = name.rfind('.');
-  return !name.empty() && (dot == std::string::npos || dot == 0);
-}
-
-// A file name of another kind with the library's extension instead of its
-// own; any other name as it is.
-std::string NameOfKind(const std::string& path, const std::string& extension) {
-  if (std::filesystem::path(path).filename().empty() || HasNoExtension(path) || ExtensionOf(path) == extension)
-    return path;
-  return std::filesystem::path(path).replace_extension("." + extension).string();
-}
-
-}  // namespace
-
 std::string LibraryNotLoadedMessage(const std::string& path, const std::string& why) {
   return path + "\n" + why + "\nThis file cannot be loaded.";
 }
@@ -77,10 +45,6 @@ RecordsToAdd CheckRecordsToAdd(const std::vector<Bytes>& records, const std::str
   out.Refusal += refused == 1 ? "\nA library file holding it could not be loaded again."
                               : "\nA library file holding them could not be loaded again.";
   return out;
-}
-
-bool HasLibraryExtension(const std::string& path, const std::string& extension) {
-  return !extension.empty() && ExtensionOf(path) == extension;
 }
 
 bool LibraryFileCommands::MayDrop(const std::string& question) {
@@ -192,29 +156,8 @@ bool LibraryFileCommands::WriteTo(const std::string& path) {
 
 bool LibraryFileCommands::Save() {
   const std::string path = library_.FileName();
-  if (!HasLibraryExtension(path, library_.Form().Extension)) return SaveAs();
+  if (!HasExtension(path, library_.Form().Extension)) return SaveAs();
   return WriteTo(path);
-}
-
-bool ChooseSavePath(FileDialog& dialogs, int kind, const std::vector<std::string>& extensions, std::string& path) {
-  if (extensions.empty()) return false;
-  const auto ofKind = [&extensions](const std::string& name) {
-    for (const std::string& extension : extensions)
-      if (HasLibraryExtension(name, extension)) return true;
-    return false;
-  };
-  // The chooser proposes a name Save takes: a document named after a file of
-  // another kind ("bankA.tpb") proposes "bankA" with its own extension.
-  if (!ofKind(path)) path = NameOfKind(path, extensions.front());
-  while (true) {
-    if (!dialogs.ShowFileDialog(kind, path, "save")) return false;
-    // A name without an extension takes the document's; a name of another
-    // kind brings the chooser back, proposing that name with the document's
-    // extension.
-    if (HasNoExtension(path)) path += "." + extensions.front();
-    if (ofKind(path)) return true;
-    path = NameOfKind(path, extensions.front());
-  }
 }
 
 bool LibraryFileCommands::SaveAs() {

@@ -134,18 +134,6 @@ struct RecordsToAdd {
 RecordsToAdd CheckRecordsToAdd(const std::vector<Bytes>& records, const std::string& word,
                                const std::function<std::string(std::string_view)>& fault);
 
-// True when a file name ends in ".ext" (any case) after at least one
-// character of its own.
-bool HasLibraryExtension(const std::string& path, const std::string& extension);
-
-// The save chooser of a document kept in files of its own kind (a library,
-// a Bank Manager image), starting at `path` (a name of another kind with the
-// first of `extensions` instead): a name without an extension takes the
-// first of `extensions`; a name of another kind brings the chooser back with
-// that name in the document's kind. False on Cancel; otherwise `path` is the
-// file to write.
-bool ChooseSavePath(FileDialog& dialogs, int kind, const std::vector<std::string>& extensions, std::string& path);
-
 class LibraryFileCommands {
  public:
   LibraryFileCommands(LibraryFile& library, FileDialog& dialogs, Prompts& prompts)

@@ -6,7 +6,6 @@
 #include "app/changed_documents.h"
 #include "app/file_dialog.h"
 #include "app/file_io.h"
-#include "app/library_files.h"
 #include "app/model_profile.h"
 #include "app/triton_image.h"
 #include "files/all_data_file.h"
@@ -52,7 +51,7 @@ bool BankManagerImageFile::MayDrop() {
 bool BankManagerImageFile::Save() {
   const std::string file = app_.State().BankManager.Doc(n_)->File;
   for (const std::string& extension : AllDataExtensions(app_.Profile()))
-    if (HasLibraryExtension(file, extension)) return WriteTo(file);
+    if (HasExtension(file, extension)) return WriteTo(file);
   return SaveAs();
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/changed_documents.h"
 #include "app/file_dialog.h"
 #include "app/file_io.h"
 #include "app/library_files.h"
@@ -111,8 +112,8 @@ TEST(LibraryFileNames, TheExtensionIsTheNamesOwnAnyCase) {
   } cases[] = {{"/a/lib.tlp", true},  {"/a/LIB.TLP", true},     {"/a/x.y.Tlp", true},  {"/a/lib.tlpx", false},
                {"/a/.tlp", false},    {"/a/tlp", false},        {"/a.tlp/lib", false}, {"/a/libtlp", false},
                {"lib.tlp", true},     {"/a/lib.tlp.bak", false}};
-  for (const auto& c : cases) EXPECT_EQ(HasLibraryExtension(c.path, "tlp"), c.has) << c.path;
-  EXPECT_TRUE(HasLibraryExtension("/m/bank._ml", "_ml"));
+  for (const auto& c : cases) EXPECT_EQ(HasExtension(c.path, "tlp"), c.has) << c.path;
+  EXPECT_TRUE(HasExtension("/m/bank._ml", "_ml"));
 }
 
 // Save As: a name of another kind brings the chooser back, a name without an
