@@ -42,6 +42,7 @@
 #include "support/scripted_file_chooser.h"
 #include "support/test_paths.h"
 #include "support/ui/desktop_drop.h"
+#include "support/ui/main_window_session.h"
 #include "support/ui/popup_menus.h"
 #include "support/ui/routed_keys.h"
 
@@ -52,14 +53,9 @@ namespace fs = std::filesystem;
 
 const AllDataStamp kStamp{"1.2.3", "d", "t"};
 
-class BankManagerChangesTest : public ::testing::Test {
+class BankManagerChangesTest : public ::testing::Test, protected test::MainWindowSession {
  protected:
-  BankManagerChangesTest() : app(dir.path(), TimerFactory{}, &prompts), commands(app) {
-    RunEntryProcedure(app, [] { return ModelChoiceOfButton(2); });
-    LoadWorkingData(app);
-    app.FileDialogs().SetChooser(&chooser);
-    window = std::make_unique<Qmain>(app, commands);
-    app.Windows().Register(WindowId::Qmain, window.get());
+  BankManagerChangesTest() {
     InstallBankManagerWindow(app, window.get());
     HookBankManagerWindow(app, commands.Services);
     window->show();
@@ -67,11 +63,6 @@ class BankManagerChangesTest : public ::testing::Test {
     smallTitle = dir.path() / "small.tri";
     other = WriteImage("other.tri", "Other");
     prompts.Messages.clear();
-  }
-  ~BankManagerChangesTest() override {
-    if (!window->ExitSequenceRan()) app.Windows().CloseAllWindows();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    app.Windows().Unregister(WindowId::Qmain, window.get());
   }
 
   // An all-data file of a small image: program bank A, its programs named
@@ -263,12 +254,6 @@ class BankManagerChangesTest : public ::testing::Test {
   }
   void CtrlQ() { TypeCtrl(window.get(), Qt::Key_Q); }
 
-  test::TempDir dir;
-  RecordingPrompts prompts;
-  ScriptedFileChooser chooser;
-  Application app;
-  MainCommands commands;
-  std::unique_ptr<Qmain> window;
   // A PCG file (its image would be saved under its all-data title) and an
   // all-data file.
   fs::path small, smallTitle, other;

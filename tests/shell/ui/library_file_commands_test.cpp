@@ -45,6 +45,7 @@
 #include "shell/ui/window_hooks.h"
 #include "support/scripted_file_chooser.h"
 #include "support/ui/desktop_drop.h"
+#include "support/ui/main_window_session.h"
 #include "support/ui/routed_keys.h"
 #include "support/test_paths.h"
 
@@ -72,14 +73,9 @@ const LibraryCase kLibraries[] = {
     {"EffectSystems", WindowId::PhanFX, "Save Effect System Library? ", "lfx"},
 };
 
-class LibraryCommandsTest : public ::testing::TestWithParam<LibraryCase> {
+class LibraryCommandsTest : public ::testing::TestWithParam<LibraryCase>, protected test::MainWindowSession {
  protected:
-  LibraryCommandsTest() : app(dir.path(), TimerFactory{}, &prompts), commands(app) {
-    RunEntryProcedure(app, [] { return ModelChoiceOfButton(2); });
-    LoadWorkingData(app);
-    app.FileDialogs().SetChooser(&chooser);
-    window = std::make_unique<Qmain>(app, commands);
-    app.Windows().Register(WindowId::Qmain, window.get());
+  LibraryCommandsTest() {
     InstallLibraryWindows(app, window.get());
     HookLibraryWindows(app);
     InstallMossLibraryWindows(app, window.get());
@@ -87,11 +83,6 @@ class LibraryCommandsTest : public ::testing::TestWithParam<LibraryCase> {
     InstallDrumWindows(app, window.get());
     HookDrumWindows(app);
     window->show();
-  }
-  ~LibraryCommandsTest() override {
-    if (!window->ExitSequenceRan()) app.Windows().CloseAllWindows();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    app.Windows().Unregister(WindowId::Qmain, window.get());
   }
 
   LibraryFile& Library() {
@@ -202,12 +193,6 @@ class LibraryCommandsTest : public ::testing::TestWithParam<LibraryCase> {
   void CtrlQ() { test::TypeCtrlKey(app.Keys(), window.get(), Qt::Key_Q); }
   std::string Question() { return GetParam().question + std::string("\n") + Library().FileName(); }
 
-  test::TempDir dir;
-  RecordingPrompts prompts;
-  ScriptedFileChooser chooser;
-  Application app;
-  MainCommands commands;
-  std::unique_ptr<Qmain> window;
 
 };
 

@@ -40,6 +40,7 @@
 #include "shell/ui/qmain.h"
 #include "shell/ui/window_hooks.h"
 #include "support/scripted_file_chooser.h"
+#include "support/ui/main_window_session.h"
 #include "support/ui/routed_keys.h"
 #include "support/test_paths.h"
 
@@ -64,25 +65,17 @@ const SetCase kSets[] = {
     {"Moss", WindowId::Phan_MOSS, "Save MOSS Phantom Bank ", "Program Bank ", "_mb"},
 };
 
-class PhantomSetQuestionsTest : public ::testing::TestWithParam<SetCase> {
+class PhantomSetQuestionsTest : public ::testing::TestWithParam<SetCase>, protected test::MainWindowSession {
  protected:
-  PhantomSetQuestionsTest() : app(dir.path(), TimerFactory{}, &prompts), commands(app) {
-    RunEntryProcedure(app, [] { return ModelChoiceOfButton(2); });
-    LoadWorkingData(app);
-    app.FileDialogs().SetChooser(&chooser);
-    window = std::make_unique<Qmain>(app, commands);
-    app.Windows().Register(WindowId::Qmain, window.get());
+  PhantomSetQuestionsTest() {
     bankLinks = InstallBankWindows(app, window.get(), commands.Links());
     HookBankWindows(app, commands.Services);
     InstallPhantomWindows(app, window.get());
     InstallMossLibraryWindows(app, window.get());
     window->show();
   }
-  ~PhantomSetQuestionsTest() override {
-    if (!window->ExitSequenceRan()) app.Windows().CloseAllWindows();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    app.Windows().Unregister(WindowId::Qmain, window.get());
-  }
+  // The windows close before the links they use go.
+  ~PhantomSetQuestionsTest() override { CloseWindows(); }
 
   bool Moss() const { return GetParam().window == WindowId::Phan_MOSS; }
   bool Combi() const { return GetParam().window == WindowId::Phan_CMB; }
@@ -191,12 +184,6 @@ class PhantomSetQuestionsTest : public ::testing::TestWithParam<SetCase> {
     chooser.Shown.clear();
   }
 
-  test::TempDir dir;
-  RecordingPrompts prompts;
-  ScriptedFileChooser chooser;
-  Application app;
-  MainCommands commands;
-  std::unique_ptr<Qmain> window;
   std::unique_ptr<ReceiveWindows> bankLinks;
   QWidget* phantom = nullptr;
 };
