@@ -72,10 +72,11 @@ enum class LibraryTake {
   Import,  // into the present library, filed as records from anywhere else
 };
 
-// What taking a file's records left out: records that differ from every
-// record the library kept (an exact copy of a record kept loses nothing and
-// is not counted).
+// What taking a file's records did: how many records the library took, and
+// what it left out: records that differ from every record the library kept
+// (an exact copy of a record kept loses nothing and is not counted).
 struct RecordsTaken {
+  int Taken = 0;
   int LeftOut = 0;
   std::string Why;  // "they are not whole records of the Triton"
 };
@@ -102,7 +103,7 @@ class LibraryFile {
   // Empties the library (records only), as New leaves it.
   virtual void Clear() = 0;
   // Takes the records of a file that was read (each filed under its category
-  // or appended, as the library keeps them).
+  // or appended, as the library keeps them), and counts those it took.
   virtual RecordsTaken TakeRecords(const std::vector<Bytes>& records, LibraryTake how) = 0;
   // The library file's contents as Save writes them.
   virtual Bytes BytesToSave() const = 0;
@@ -146,7 +147,8 @@ class LibraryFileCommands {
   // the library. False when nothing was loaded.
   bool LoadLibrary();
   // Import: the open chooser, then the file's records are filed into the
-  // library.
+  // library. The library is marked changed only when it took a record: a
+  // file whose records it holds already leaves it as it was.
   bool Import();
   // A file dropped from the desktop: replaces the library (read and checked,
   // then the question) or is filed into it, as the library's form says.

@@ -343,7 +343,8 @@ void CategoryLibrary::SortItOut(const std::vector<Bytes>& records) {
     Bytes copy = r;
     AddToCategory(copy);
   }
-  HighLightCat(CategoryOf(records.back()));
+  // The grid keeps the category it showed, and the label names it.
+  HighLightCat(ShownCategory);
   Notify();
 }
 
@@ -545,7 +546,9 @@ RecordsTaken CategoryLibrary::TakeEach(const std::vector<Bytes>& records, Librar
   int notWhole = 0;
   for (const Bytes& r : records) {
     Bytes copy = r;
-    if (add(copy).Result == FilingResult::WrongSize) ++notWhole;
+    const FilingResult result = add(copy).Result;
+    if (result == FilingResult::WrongSize) ++notWhole;
+    if (result == FilingResult::Filed) ++out.Taken;
   }
   AutoSorting = autoSorting;
   out.LeftOut = notWhole;
@@ -557,12 +560,9 @@ RecordsTaken CategoryLibrary::TakeEach(const std::vector<Bytes>& records, Librar
 
 RecordsTaken CategoryLibrary::TakeRecords(const std::vector<Bytes>& records, LibraryTake how) {
   RecordsTaken out = TakeEach(records, how, [this](Bytes& r) { return AddToCategory(r); });
-  // A library loaded afresh names the category its grid shows; records
-  // filed into it name the category the last of them went to.
-  if (how == LibraryTake::Load)
-    HighLightCat(ShownCategory);
-  else if (!records.empty())
-    HighLightCat(CategoryOf(records.back()));
+  // Loaded afresh, imported or dropped: the grid keeps the category it
+  // showed, and the category label names that one.
+  HighLightCat(ShownCategory);
   Notify();
   return out;
 }

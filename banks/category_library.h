@@ -155,7 +155,8 @@ class CategoryLibrary : public LibraryFile {
   // first.
   FilingOutcome AddToCategory(Bytes& record);
   // Files copies of the records in order (SortItOut / SortCombisOut); an
-  // empty list changes nothing. The last record's category is highlighted.
+  // empty list changes nothing. The grid keeps the category it showed, and
+  // the category label names it.
   void SortItOut(const std::vector<Bytes>& records);
   // HighLightCat: values above 15 are ignored.
   void HighLightCat(int category);

@@ -4,22 +4,12 @@
 #include "app/file_dialog.h"
 #include "app/file_io.h"
 #include "app/model_profile.h"
+#include "app/prompts.h"
 #include "app/triton_image.h"
 
 namespace pel {
 
 namespace {
-
-// Shows the open dialog until parse accepts the chosen file or it is cancelled.
-template <typename Parse>
-bool AskUntilAccepted(FileDialog& dialog, int kind, Parse parse) {
-  for (;;) {
-    std::string path;
-    if (!dialog.ShowFileDialog(kind, path, "open")) return false;
-    Bytes text;
-    if (ReadFileText(path, text) && parse(text)) return true;
-  }
-}
 
 bool SaveRecord(FileDialog& dialog, Prompts& prompts, int kind, std::string_view record,
                 const std::function<Bytes(bool)>& build) {
@@ -44,23 +34,45 @@ std::string RecordFileName(std::string_view record) {
   return name;
 }
 
-bool LoadSingleProgramFile(FileDialog& dialog, const ModelProfile& p, bool isMoss, Bytes& record) {
-  return AskUntilAccepted(dialog, isMoss ? 38 : 1,
-                          [&](const Bytes& text) { return ParseSingleProgramFile(text, p, record); });
+std::string SingleItemRefusedMessage(const std::string& path, const std::string& what, std::size_t length) {
+  return path + "\nThis file is not a " + what + " (it is " + std::to_string(length) + " bytes long).\nNot loaded.";
 }
 
-bool LoadSingleCombiFile(FileDialog& dialog, const ModelProfile& p, Bytes& record) {
-  return AskUntilAccepted(dialog, 3, [&](const Bytes& text) { return ParseSingleCombiFile(text, p, record); });
+bool LoadSingleItemFile(FileDialog& dialog, Prompts& prompts, int kind, const std::string& what,
+                        const std::function<bool(const Bytes& file)>& take) {
+  for (;;) {
+    std::string path;
+    if (!dialog.ShowFileDialog(kind, path, "open")) return false;
+    Bytes file;
+    if (!ReadFileReporting(path, file, kPartFileCap, prompts)) continue;
+    // A transfer that broke off leaves a file of no bytes.
+    if (file.empty()) {
+      prompts.ShowMessage(kFileEmptyMessage);
+      continue;
+    }
+    if (take(file)) return true;
+    prompts.ShowMessage(SingleItemRefusedMessage(path, what, file.size()));
+  }
 }
 
-bool LoadSingleDrumKitFile(FileDialog& dialog, TritonImage& image, int kit) {
+bool LoadSingleProgramFile(FileDialog& dialog, Prompts& prompts, const ModelProfile& p, bool isMoss, Bytes& record) {
+  return LoadSingleItemFile(dialog, prompts, isMoss ? 38 : 1, "single program of the " + p.ModelName,
+                            [&](const Bytes& file) { return ParseSingleProgramFile(file, p, record); });
+}
+
+bool LoadSingleCombiFile(FileDialog& dialog, Prompts& prompts, const ModelProfile& p, Bytes& record) {
+  return LoadSingleItemFile(dialog, prompts, 3, "single combination of the " + p.ModelName,
+                            [&](const Bytes& file) { return ParseSingleCombiFile(file, p, record); });
+}
+
+bool LoadSingleDrumKitFile(FileDialog& dialog, Prompts& prompts, const ModelProfile& p, TritonImage& image, int kit) {
   if (kit < 0 || kit >= static_cast<int>(image.DrumKits.size())) return false;
-  std::string path;
-  if (!dialog.ShowFileDialog(23, path, "open")) return false;
-  Bytes text, record;
-  if (!ReadFileText(path, text) || !ParseSingleDrumKitFile(text, record)) return false;
-  image.DrumKits[static_cast<std::size_t>(kit)] = std::move(record);
-  return true;
+  return LoadSingleItemFile(dialog, prompts, 23, "single drum kit of the " + p.ModelName, [&](const Bytes& file) {
+    Bytes record;
+    if (!ParseSingleDrumKitFile(file, record)) return false;
+    image.DrumKits[static_cast<std::size_t>(kit)] = std::move(record);
+    return true;
+  });
 }
 
 bool SaveSingleProgramFile(FileDialog& dialog, Prompts& prompts, const ModelProfile& p, const Bytes& record) {

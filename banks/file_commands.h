@@ -15,17 +15,34 @@ class Prompts;
 struct ModelProfile;
 struct TritonImage;
 
+// The road every single-item load takes (programs, MOSS programs,
+// combinations, drum kits, MFX, global settings): the open chooser of `kind`
+// until a chosen file is taken (true) or the chooser is cancelled (false).
+// `take` gets the whole file and says whether it took it; it changes nothing
+// when it does not. A file not taken says why in the message window before
+// the chooser comes back: one that cannot be read or is larger than any part
+// file (FileUnreadableMessage, FileTooLargeMessage), one of no bytes
+// (kFileEmptyMessage), one of another form (SingleItemRefusedMessage with
+// `what`: "single program of the Triton Studio").
+bool LoadSingleItemFile(FileDialog& dialog, Prompts& prompts, int kind, const std::string& what,
+                        const std::function<bool(const Bytes& file)>& take);
+// The message of a file of another form on a single-item load: the file,
+// what it is not and its length (the length decides), and that it was not
+// loaded.
+std::string SingleItemRefusedMessage(const std::string& path, const std::string& what, std::size_t length);
+
 // Asks for a single program file (kind 38 when isMoss, else kind 1) and reads
-// it; a file that is not a program of the model brings the dialog back, until
-// one is taken (true, record set) or the dialog is cancelled (false). The
-// length decides, not the dialog: a MOSS program loads from kind 1 too. The
-// caller sends the record as the current program.
-bool LoadSingleProgramFile(FileDialog& dialog, const ModelProfile& p, bool isMoss, Bytes& record);
+// it (LoadSingleItemFile): a file that is not a program of the model says
+// why and brings the dialog back, until one is taken (true, record set) or
+// the dialog is cancelled (false). The length decides, not the dialog: a
+// MOSS program loads from kind 1 too. The caller sends the record as the
+// current program.
+bool LoadSingleProgramFile(FileDialog& dialog, Prompts& prompts, const ModelProfile& p, bool isMoss, Bytes& record);
 // The same for a single combination (kind 3).
-bool LoadSingleCombiFile(FileDialog& dialog, const ModelProfile& p, Bytes& record);
-// Asks for a single drum kit file (kind 23); a 4112-byte file becomes kit
-// `kit` of the image. Any other file, or Cancel, changes nothing.
-bool LoadSingleDrumKitFile(FileDialog& dialog, TritonImage& image, int kit);
+bool LoadSingleCombiFile(FileDialog& dialog, Prompts& prompts, const ModelProfile& p, Bytes& record);
+// Asks for a single drum kit file (kind 23) the same way; a 4112-byte file
+// becomes kit `kit` of the image. Cancel changes nothing.
+bool LoadSingleDrumKitFile(FileDialog& dialog, Prompts& prompts, const ModelProfile& p, TritonImage& image, int kit);
 
 // Saves one program (kind 2, or 39 for a MOSS program; the program's name is
 // the proposed file name): raw, or the current-program dump when the chosen

@@ -6,6 +6,7 @@
 #include "app/application.h"
 #include "app/file_io.h"
 #include "app/model_profile.h"
+#include "app/prompts.h"
 #include "app/triton_image.h"
 #include "files/bank_order.h"
 #include "files/combi_with_programs.h"
@@ -61,7 +62,15 @@ Bytes ArrangementOfText(std::string_view text, const ModelProfile& p) {
 Bytes Load_Arr_Files(const std::filesystem::path& FileXName, const ModelProfile& p, Prompts& prompts) {
   Bytes text;
   if (!ReadFileReporting(FileXName, text, kArrangementFileCap, prompts)) return {};
-  return ArrangementOfText(text, p);
+  if (text.empty()) {
+    prompts.ShowMessage(kFileEmptyMessage);
+    return {};
+  }
+  Bytes block = ArrangementOfText(text, p);
+  if (block.empty())
+    prompts.ShowMessage(FileXName.string() + "\nThis file is not a combination arrangement of the " + p.ModelName +
+                        ".\nNot loaded.");
+  return block;
 }
 
 Bytes ArrangementFileText(std::string_view data) { return WrapArrangementBlock(0, data); }

@@ -27,7 +27,8 @@ class Prompts;
 // that have the board).
 Bytes ArrangementOfText(std::string_view text, const ModelProfile& p);
 // Reads an arrangement file whole and gives its block 0 (as above); empty
-// when the file cannot be read.
+// when the file cannot be read, is empty or holds no arrangement, each of
+// which the message window says.
 Bytes Load_Arr_Files(const std::filesystem::path& FileXName, const ModelProfile& p, Prompts& prompts);
 // The content of an arrangement file holding `data`.
 Bytes ArrangementFileText(std::string_view data);

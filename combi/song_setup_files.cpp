@@ -78,7 +78,11 @@ bool SaveSongSetupFile(FileDialog& dialog, Prompts& prompts, const ModelProfile&
 
 bool ReadSongSetupFile(const std::filesystem::path& path, CombiEditor& song, Prompts& prompts) {
   Bytes text;
-  if (!ReadFileReporting(path, text, kSongSetupFileCap, prompts) || text.empty()) return false;
+  if (!ReadFileReporting(path, text, kSongSetupFileCap, prompts)) return false;
+  if (text.empty()) {
+    prompts.ShowMessage(kFileEmptyMessage);
+    return false;
+  }
   if (!song.LoadSongSetupIntoEditor(text)) {
     prompts.ShowMessage("Invalid Data!");
     return false;

@@ -37,7 +37,8 @@ bool SaveSongSetupFile(FileDialog& dialog, Prompts& prompts, const ModelProfile&
 // Reads a song set-up file into the song page (not as the current song
 // set-up). A file that cannot be read, is larger than any song set-up file
 // (refused with its message before it is read) or is shorter than a song
-// set-up changes nothing: "Invalid Data!" for a short one. A longer one loads its
+// set-up changes nothing: kFileEmptyMessage for one of no bytes, "Invalid
+// Data!" for a short one. A longer one loads its
 // song set-up; the rest is ignored.
 bool ReadSongSetupFile(const std::filesystem::path& path, CombiEditor& song, Prompts& prompts);
 

@@ -558,7 +558,9 @@ void DrumKits::SaveCurrentDrumKit() { SaveSingleDrumKit(app_); }
 
 void DrumKits::LoadSingleDrumKit() {
   if (!CurrentKit()) return;
-  if (!LoadSingleDrumKitFile(app_.FileDialogs(), app_.Image(), app_.State().Edit.CurrentDrumKit)) return;
+  if (!LoadSingleDrumKitFile(app_.FileDialogs(), app_.Ui(), app_.Profile(), app_.Image(),
+                             app_.State().Edit.CurrentDrumKit))
+    return;
   ApplyingScope applying(app_.RunFlags());
   ShowDrumKit();
 }

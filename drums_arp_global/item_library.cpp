@@ -141,7 +141,9 @@ RecordsTaken ItemLibrary::TakeRecords(const std::vector<Bytes>& records, Library
   CurrentRow = Items.empty() ? 0 : 1;
   SelectionEnd = CurrentRow;
   Notify();
-  return {};
+  RecordsTaken out;
+  out.Taken = static_cast<int>(records.size());
+  return out;
 }
 
 Bytes ItemLibrary::BytesToSave() const {

@@ -135,7 +135,9 @@ void EffectLibrary::Clear() {
 RecordsTaken EffectLibrary::TakeRecords(const std::vector<Bytes>& records, LibraryTake) {
   List.insert(List.end(), records.begin(), records.end());
   Notify();
-  return {};
+  RecordsTaken out;
+  out.Taken = static_cast<int>(records.size());
+  return out;
 }
 
 Bytes EffectLibrary::BytesToSave() const {

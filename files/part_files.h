@@ -14,6 +14,7 @@
 
 #include "app/bytes.h"
 #include "app/file_dialog.h"
+#include "app/file_io.h"
 #include "files/all_data_file.h"
 #include "files/image_parts.h"
 
@@ -31,7 +32,7 @@ inline constexpr const char* kNotAMossBankMessage =
 inline constexpr const char* kImageFileNotSupportedMessage = "This File is not supported!\nNot loaded.";
 // A file of no bytes, whole-image or part file (a transfer that broke off
 // leaves one): never taken.
-inline constexpr const char* kImageFileEmptyMessage = "This File is Empty!\nNot loaded.";
+inline constexpr const char* kImageFileEmptyMessage = kFileEmptyMessage;
 
 inline constexpr const char* kSyxNotSupportedMessage = "SYX format is not supported right now in DAR Odidere!";
 inline constexpr int kMaxRecentFiles = 10;

@@ -1044,14 +1044,22 @@ void BankWindow::PopupSave() {
 
 void BankWindow::PopupLoad() {
   if (!model_.ValidSlot(popupBank_, popupNumber_) || model_.IsGm(popupBank_)) return;
-  Bytes record;
-  if (model_.Programs()) {
-    if (!LoadSingleProgramFile(app_.FileDialogs(), app_.Profile(), model_.IsMoss(popupBank_), record)) return;
-  } else if (!LoadSingleCombiFile(app_.FileDialogs(), app_.Profile(), record)) {
+  // Only a record of the slot's size is taken (a MOSS program only in bank
+  // F): any other file says why and the chooser comes back.
+  const ModelProfile& p = app_.Profile();
+  const bool programs = model_.Programs(), moss = programs && model_.IsMoss(popupBank_);
+  const int kind = programs ? (moss ? 38 : 1) : 3;
+  const std::string what =
+      std::string(programs ? (moss ? "single MOSS program" : "single program") : "single combination") + " of the " +
+      p.ModelName;
+  Bytes fitted;
+  if (!LoadSingleItemFile(app_.FileDialogs(), app_.Ui(), kind, what, [&](const Bytes& file) {
+        Bytes record;
+        if (!(programs ? ParseSingleProgramFile(file, p, record) : ParseSingleCombiFile(file, p, record))) return false;
+        fitted = model_.FitForSlot(popupBank_, record);
+        return !fitted.empty();
+      }))
     return;
-  }
-  const Bytes fitted = model_.FitForSlot(popupBank_, record);
-  if (fitted.empty()) return;
   model_.SendSlot(fitted, popupBank_, popupNumber_);
   // The popup's slot need not be the current one (a right click selects
   // nothing): the editor takes the file only when it replaced the current slot.
@@ -1182,9 +1190,9 @@ void BankWindow::TransmitBank(int item) {
 void BankWindow::LoadSingle() {
   Bytes record;
   if (model_.Programs()) {
-    if (LoadSingleProgramFile(app_.FileDialogs(), app_.Profile(), model_.IsMoss(CurrentBank()), record))
+    if (LoadSingleProgramFile(app_.FileDialogs(), app_.Ui(), app_.Profile(), model_.IsMoss(CurrentBank()), record))
       app_.Midi().SendCurrentProgramDump(record);
-  } else if (LoadSingleCombiFile(app_.FileDialogs(), app_.Profile(), record)) {
+  } else if (LoadSingleCombiFile(app_.FileDialogs(), app_.Ui(), app_.Profile(), record)) {
     app_.Midi().SendCurrentCombiDump(record);
   }
 }

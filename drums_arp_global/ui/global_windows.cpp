@@ -25,6 +25,7 @@
 #include "app/ui/pictures.h"
 #include "app/ui/text.h"
 #include "app/ui/value_controls.h"
+#include "banks/file_commands.h"
 #include "banks/working_store.h"
 #include "drums_arp_global/arp_eq_valve.h"
 #include "drums_arp_global/arp_state.h"
@@ -268,19 +269,16 @@ void A_Cnt_Glb::CommitRename() {
 
 void A_Cnt_Glb::LoadGlobalSettings() {
   const ModelProfile& p = app_.Profile();
-  for (;;) {
-    std::string path;
-    if (!app_.FileDialogs().ShowFileDialog(kKindGlobalLoad, path, "open")) return;
-    std::error_code ec;
-    const std::uintmax_t size = std::filesystem::file_size(path, ec);
-    if (!ec && size == 0) app_.Ui().ShowMessage(kImageFileEmptyMessage);
-    if (ec || size != static_cast<std::uintmax_t>(p.GlobalDataSize)) continue;
-    Bytes data;
-    if (!ReadFileOfSize(path, data, static_cast<std::uintmax_t>(p.GlobalDataSize))) return;
-    app_.Image().GlobalData = data;
-    Send();
+  Bytes data;
+  if (!LoadSingleItemFile(app_.FileDialogs(), app_.Ui(), kKindGlobalLoad, "global settings file of the " + p.ModelName,
+                          [&](const Bytes& file) {
+                            if (file.size() != static_cast<std::size_t>(p.GlobalDataSize)) return false;
+                            data = file;
+                            return true;
+                          }))
     return;
-  }
+  app_.Image().GlobalData = data;
+  Send();
 }
 
 void A_Cnt_Glb::SaveGlobalSettings() {

@@ -24,6 +24,7 @@
 #include "app/ui/value_controls.h"
 #include "app/virtual_keyboard.h"
 #include "banks/copy_buffers.h"
+#include "banks/file_commands.h"
 #include "combi/combi_editor.h"
 #include "effects/effect_formatters.h"
 #include "effects/effect_system.h"
@@ -513,14 +514,14 @@ void TRI_MFX::fn(int key) {
 }
 
 void TRI_MFX::LoadMfx() {
-  std::string path;
-  for (;;) {
-    if (!app_.FileDialogs().ShowFileDialog(kMfxFileOpenKind, path, "open")) return;
-    std::error_code ec;
-    if (std::filesystem::file_size(path, ec) == kSingleMfxRecordSize && !ec) break;
-  }
   Bytes data;
-  if (!ReadFileOfSize(path, data, kSingleMfxRecordSize)) return;
+  const std::string what = "single MFX of the " + app_.Profile().ModelName;
+  if (!LoadSingleItemFile(app_.FileDialogs(), app_.Ui(), kMfxFileOpenKind, what, [&](const Bytes& file) {
+        if (file.size() != kSingleMfxRecordSize) return false;
+        data = file;
+        return true;
+      }))
+    return;
   ApplyMfxBlock(app_, data, slot_);
 }
 

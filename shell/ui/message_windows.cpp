@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPalette>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -18,6 +19,23 @@
 
 namespace pel {
 namespace {
+
+// A message or question keeps the application's colours whatever window
+// owns it. A window's style sheet reaches every widget under it, the
+// windows it owns among them: the light label text of a dark tool window
+// (the arpeggiator, Pattern Edit, Global Settings, the effect windows) would
+// be light text on the light message window. Its own rules take precedence
+// over the owner's, so the text, the box and the window's background are
+// set here once for every message and question.
+void UseApplicationColours(QDialog* w) {
+  const QPalette p = QApplication::palette();
+  const QString text = p.color(QPalette::Active, QPalette::WindowText).name();
+  const QString back = p.color(QPalette::Active, QPalette::Window).name();
+  w->setStyleSheet(QString("QDialog { background-color: %2; color: %1; }"
+                           " QLabel, QCheckBox { color: %1; background: transparent; border: none; padding: 0px; }"
+                           " QScrollArea, QWidget#qt_scrollarea_viewport { background: transparent; border: none; }")
+                       .arg(text, back));
+}
 
 QLabel* MessageLabel(const std::string& text, QWidget* parent) {
   auto* l = new QLabel(ui::TextFromBytes(text), parent);
@@ -53,6 +71,7 @@ class Asker {
 
 Mesx::Mesx(const std::string& text, QWidget* owner) : QDialog(owner) {
   setWindowTitle(kApplicationTitle);
+  UseApplicationColours(this);
   setModal(true);
   Label = MessageLabel(text, this);
   cmdOK = new QPushButton("OK", this);
@@ -90,6 +109,7 @@ void Mesx::showEvent(QShowEvent* event) {
 
 MsOK::MsOK(const std::string& text, const QuestionOptions& options, QWidget* owner) : QDialog(owner) {
   setWindowTitle(kApplicationTitle);
+  UseApplicationColours(this);
   label = MessageLabel(text, this);
   DoNotSh = new QCheckBox("Do not show this again", this);
   DoNotSh->setVisible(options.offerDoNotShowAgain);
@@ -136,8 +156,11 @@ SaveAnswer QtPrompts::AskToSave(const std::string& text) {
   const Asker asker(*asking_, owner_);
   QPointer<QMessageBox> w = new QMessageBox(QMessageBox::Question, kApplicationTitle, ui::TextFromBytes(text),
                                             QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, asker.Owner());
+  UseApplicationColours(w);
   w->setDefaultButton(QMessageBox::Yes);
   w->setEscapeButton(QMessageBox::Cancel);
+  // Cancel has its Alt letter as Yes and No have theirs (Esc answers it too).
+  if (QAbstractButton* cancel = w->button(QMessageBox::Cancel)) cancel->setText("&Cancel");
   QApplication::beep();
   const int answer = w->exec();
   if (!w) return SaveAnswer::Cancel;

@@ -157,43 +157,63 @@ TEST_F(FileDialogFlow, KindOutsideTheTableKeepsThePreviousSettings) {
   EXPECT_TRUE(chooser.Shown[2].Save);
 }
 
-TEST_F(FileDialogFlow, SingleProgramLoadAsksAgainUntilAFileIsTaken) {
+// Every file a single-item load does not take says why before the chooser
+// comes back: a file of another form (its length), one of no bytes, one
+// that cannot be read.
+TEST_F(FileDialogFlow, SingleProgramLoadSaysWhyAndAsksAgainUntilAFileIsTaken) {
+  RecordingPrompts prompts;
   const Bytes prog = test::PatternedRecord(540, 1);
-  ASSERT_TRUE(WriteWholeFile(dir.path() / "short.t_p", prog.substr(1)));
+  const fs::path shortFile = dir.path() / "short.t_p", empty = dir.path() / "empty.t_p",
+                 missing = dir.path() / "missing.t_p";
+  ASSERT_TRUE(WriteWholeFile(shortFile, prog.substr(1)));
+  ASSERT_TRUE(WriteWholeFile(empty, ""));
   ASSERT_TRUE(WriteWholeFile(dir.path() / "good.syx", BuildSingleProgramFile(profile, prog, true)));
-  chooser.Answers = {(dir.path() / "short.t_p").string(), (dir.path() / "missing.t_p").string(),
-                     (dir.path() / "good.syx").string()};
+  chooser.Answers = {shortFile.string(), empty.string(), missing.string(), (dir.path() / "good.syx").string()};
   Bytes record;
-  EXPECT_TRUE(LoadSingleProgramFile(dialog, profile, false, record));
+  EXPECT_TRUE(LoadSingleProgramFile(dialog, prompts, profile, false, record));
   EXPECT_EQ(record, prog);
-  EXPECT_EQ(chooser.Shown.size(), 3u);
+  EXPECT_EQ(chooser.Shown.size(), 4u);
+  EXPECT_EQ(prompts.Messages,
+            (std::vector<std::string>{shortFile.string() +
+                                          "\nThis file is not a single program of the Triton Studio (it is 539 bytes "
+                                          "long).\nNot loaded.",
+                                      "This File is Empty!\nNot loaded.", FileUnreadableMessage(missing)}));
   // Cancelled at the second showing.
   chooser.Shown.clear();
-  chooser.Answers = {(dir.path() / "short.t_p").string(), std::nullopt};
+  prompts.Messages.clear();
+  chooser.Answers = {shortFile.string(), std::nullopt};
   record.clear();
-  EXPECT_FALSE(LoadSingleProgramFile(dialog, profile, true, record));
+  EXPECT_FALSE(LoadSingleProgramFile(dialog, prompts, profile, true, record));
   EXPECT_TRUE(record.empty());
   ASSERT_EQ(chooser.Shown.size(), 2u);
   EXPECT_EQ(chooser.Shown[0].Title, "Load Single MOSS Program [Triton Studio]");
+  EXPECT_EQ(prompts.Messages.size(), 1u);
 }
 
 TEST_F(FileDialogFlow, SingleCombiAndDrumKitLoads) {
+  RecordingPrompts prompts;
   const Bytes combi = test::PatternedRecord(448, 2);
   ASSERT_TRUE(WriteWholeFile(dir.path() / "c.t_c", combi));
   chooser.Answers = {(dir.path() / "c.t_c").string()};
   Bytes record;
-  EXPECT_TRUE(LoadSingleCombiFile(dialog, profile, record));
+  EXPECT_TRUE(LoadSingleCombiFile(dialog, prompts, profile, record));
   EXPECT_EQ(record, combi);
 
+  // A kit file of another length says so and the chooser comes back, as on
+  // every single-item load; the kit is taken from the next file.
   TritonImage image;
   image.DrumKits[3] = MakeEmptyDrumKitData();
   const Bytes kit = test::PatternedRecord(4112, 3);
   ASSERT_TRUE(WriteWholeFile(dir.path() / "k.t_d", kit));
   ASSERT_TRUE(WriteWholeFile(dir.path() / "bad.t_d", kit + "x"));
-  chooser.Answers = {(dir.path() / "bad.t_d").string(), (dir.path() / "k.t_d").string()};
-  EXPECT_FALSE(LoadSingleDrumKitFile(dialog, image, 3)) << "a refused kit file ends the load";
+  chooser.Answers = {(dir.path() / "bad.t_d").string(), std::nullopt};
+  EXPECT_FALSE(LoadSingleDrumKitFile(dialog, prompts, profile, image, 3));
   EXPECT_EQ(image.DrumKits[3], MakeEmptyDrumKitData());
-  EXPECT_TRUE(LoadSingleDrumKitFile(dialog, image, 3));
+  ASSERT_EQ(prompts.Messages.size(), 1u);
+  EXPECT_NE(prompts.Messages[0].find("not a single drum kit of the Triton Studio (it is 4113 bytes long)"),
+            std::string::npos);
+  chooser.Answers = {(dir.path() / "bad.t_d").string(), (dir.path() / "k.t_d").string()};
+  EXPECT_TRUE(LoadSingleDrumKitFile(dialog, prompts, profile, image, 3));
   EXPECT_EQ(image.DrumKits[3], kit);
   EXPECT_EQ(chooser.Shown.back().Title, "Load Drum Kit [Triton Studio]");
 }

@@ -3,6 +3,8 @@
 // did not happen stops.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -55,8 +57,10 @@ class FourByteLibrary : public LibraryFile {
       if (r == "skip") {
         ++out.LeftOut;
         out.Why = "it says skip";
-      } else {
+      } else if (std::find(Records.begin(), Records.end(), r) == Records.end()) {
+        // An exact copy of a record held is not taken again.
         Records.push_back(r);
+        ++out.Taken;
       }
     }
     return out;
@@ -286,6 +290,29 @@ TEST_F(LibraryFileCommandsTest, AFileNotTakenWholeNamesNoLibrary) {
   EXPECT_TRUE(files.Drop(whole.string()));
   EXPECT_EQ(lib.Name, "");
   EXPECT_EQ(lib.Naming, LibraryNaming::None);
+}
+
+// Import and a merging drop of a file whose records the library holds
+// already take nothing and leave the library unchanged, so nothing is asked
+// at quit; one record new to it marks it changed.
+TEST_F(LibraryFileCommandsTest, ImportingOnlyRecordsTheLibraryHoldsLeavesItUnchanged) {
+  const fs::path own = Write("own.fbl", "abcdefgh");
+  const fs::path more = Write("more.fbl", "efghijkl");
+  EXPECT_TRUE(files.LoadFile(own.string()));
+  ASSERT_FALSE(lib.Changed);
+  EXPECT_TRUE(files.ImportFile(own.string()));
+  EXPECT_TRUE(files.Drop(own.string()));
+  EXPECT_EQ(lib.Records, (std::vector<Bytes>{"abcd", "efgh"}));
+  EXPECT_FALSE(lib.Changed);
+  EXPECT_TRUE(files.MayQuit());
+  EXPECT_TRUE(prompts.Questions.empty());
+  EXPECT_TRUE(prompts.Messages.empty());
+  EXPECT_TRUE(files.ImportFile(more.string()));
+  EXPECT_EQ(lib.Records, (std::vector<Bytes>{"abcd", "efgh", "ijkl"}));
+  EXPECT_TRUE(lib.Changed);
+  // A library changed before stays changed, whatever the import takes.
+  EXPECT_TRUE(files.ImportFile(own.string()));
+  EXPECT_TRUE(lib.Changed);
 }
 
 // The question at quit: nothing for an unchanged library; Yes saves (and a

@@ -210,15 +210,16 @@ TEST(CategoryLibrary, BatchFilingAndHighlight) {
   lib.SortItOut(list);
   EXPECT_EQ(lib.Count(4), 2);
   EXPECT_EQ(rec::Get(list[1], f.app.Profile().Program.CategoryOffset), 9);
-  EXPECT_EQ(lib.HighlightedCategory, 9);
+  // The category label stays on the category the grid shows.
+  EXPECT_EQ(lib.HighlightedCategory, 4);
   EXPECT_EQ(lib.ShownCategory, 4);
   EXPECT_GT(changes, 0);
 
-  // A last record whose byte is above 15 highlights the category it is
-  // filed under: the byte's low four bits.
+  // A record whose byte is above 15 is filed under the byte's low four
+  // bits; the label still names the category shown.
   lib.AutoSorting = true;
   lib.SortItOut({f.Program(3, 40)});
-  EXPECT_EQ(lib.HighlightedCategory, 8);
+  EXPECT_EQ(lib.HighlightedCategory, 4);
   EXPECT_EQ(lib.Count(8), 1);
 
   // Genetics files through the application's link.

@@ -151,6 +151,17 @@ TEST_F(CombiArrangerTest, ArrangementFilesRoundTripAndRefuseBrokenBlocks) {
   EXPECT_TRUE(ArrangementOfText(saved, p).empty());  // no block
   EXPECT_TRUE(ArrangementOfText("<c_arr0000" + saved + ">c_arr0000", p).empty());  // closing tag first
   EXPECT_TRUE(Load_Arr_Files(dir.path() / "missing.tcpr", p, prompts).empty());
+  // A file refused says why: one of no bytes, one holding no arrangement.
+  const auto empty = dir.path() / "empty.tcpr", broken = dir.path() / "broken.tcpr";
+  ASSERT_TRUE(WriteWholeFile(empty, ""));
+  ASSERT_TRUE(WriteWholeFile(broken, ArrangementFileText(shortCombi)));
+  prompts.Messages.clear();
+  EXPECT_TRUE(Load_Arr_Files(empty, p, prompts).empty());
+  EXPECT_TRUE(Load_Arr_Files(broken, p, prompts).empty());
+  EXPECT_EQ(prompts.Messages,
+            (std::vector<std::string>{"This File is Empty!\nNot loaded.",
+                                      broken.string() + "\nThis file is not a combination arrangement of the " +
+                                          p.ModelName + ".\nNot loaded."}));
 }
 
 // An arrangement file is read by position: a combination named like the

@@ -325,7 +325,8 @@ TEST_F(ArpGlobalWindowsTest, ToneMapKeySetsTheSelectedTone) {
   EXPECT_FALSE(map->isVisible());
 }
 
-// A file of no bytes says so; one of another length is passed over quietly.
+// A file of no bytes says so, one of another length says what it is not;
+// the chooser comes back after each.
 TEST_F(ArpGlobalWindowsTest, LoadingGlobalDataAsksAgainUntilTheLengthFitsThenSends) {
   ScriptedFileChooser chooser;
   s.app.FileDialogs().SetChooser(&chooser);
@@ -342,7 +343,10 @@ TEST_F(ArpGlobalWindowsTest, LoadingGlobalDataAsksAgainUntilTheLengthFitsThenSen
   s.link.Sent.clear();
   s.prompts.Messages.clear();
   g->LoadGlobalSettings();
-  EXPECT_EQ(s.prompts.Messages, std::vector<std::string>{"This File is Empty!\nNot loaded."});
+  ASSERT_EQ(s.prompts.Messages.size(), 2u);
+  EXPECT_EQ(s.prompts.Messages[0], "This File is Empty!\nNot loaded.");
+  EXPECT_EQ(s.prompts.Messages[1].rfind(wrong.string() + "\nThis file is not a global settings file of the ", 0), 0u)
+      << s.prompts.Messages[1];
   EXPECT_EQ(chooser.Shown.size(), 3u);
   EXPECT_EQ(s.app.Image().GlobalData, mine);
   EXPECT_EQ(s.SentWith(0x51).size(), 1u);

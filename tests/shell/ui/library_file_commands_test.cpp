@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QTableWidget>
@@ -462,6 +463,79 @@ TEST_P(MergingLibraryCommandsTest, ImportAndADropKeepTheLibrarysOwnName) {
     ASSERT_TRUE(ReadWholeFile(other, still));
     EXPECT_EQ(still, source);
   }
+}
+
+// Import, or a merging drop, of the library's own saved file takes nothing:
+// the library stays unchanged and keeps its name, nothing is said, and
+// Ctrl+Q quits without a question. After each road the category label (and
+// the bold category name) names the category the grid shows, though the
+// file's last record belongs to another.
+TEST_P(MergingLibraryCommandsTest, ImportingItsOwnSavedFileLeavesItUnchangedAndTheLabelOnTheGrid) {
+  QWidget* w = Open();
+  ASSERT_NE(w, nullptr);
+  const bool moss = GetParam().window == WindowId::Lib_MOSS;
+  CategoryLibrary& lib = moss ? app.MossLib().Library
+                              : GetParam().window == WindowId::Lib_CMB ? app.CombiLibrary() : app.ProgramLibrary();
+  const int model = app.Profile().ModelCode;
+  auto fileIn = [&](int category, const char* name) {
+    Bytes r = moss ? MakeInitialMossProgram()
+                   : GetParam().window == WindowId::Lib_CMB ? MakeInitialCombi(model) : MakeInitialProgram(model);
+    rec::Put(r, 1, (std::string(name) + std::string(16, ' ')).substr(0, 16));
+    rec::Set(r, lib.Traits().CategoryOffset, category);
+    if (moss)
+      app.MossLib().PasteAdd(r);
+    else
+      lib.AddToCategory(r);
+  };
+  fileIn(2, "Two");
+  fileIn(5, "Five");
+  auto show = [&](int category) {
+    if (moss)
+      app.MossLib().ShowCategory(category);
+    else
+      QTest::mouseClick(dynamic_cast<CategoryLibraryWindow*>(w)->CatN(category), Qt::LeftButton);
+  };
+  auto labelNamesTheGridsCategory = [&] {
+    const int shown = lib.ShownCategory;
+    if (auto* c = dynamic_cast<CategoryLibraryWindow*>(w)) {
+      EXPECT_EQ(c->CatLabel()->text().trimmed(), c->CatN(shown)->text().trimmed().toUpper());
+      for (int i = 0; i < 16; ++i) EXPECT_EQ(c->CatN(i)->font().bold(), i == shown) << i;
+    } else {
+      auto* m = dynamic_cast<Lib_MOSS*>(w);
+      ASSERT_NE(m, nullptr);
+      for (int i = 0; i < 16; ++i) EXPECT_EQ(m->CatGrid->item(i, 1)->font().bold(), i == shown) << i;
+    }
+  };
+  const fs::path mine = dir.path() / (std::string("mine.") + GetParam().extension);
+  chooser.Answers = {mine.string()};
+  CtrlKey(w, Qt::Key_S);
+  ASSERT_EQ(Library().FileName(), mine.string());
+  ASSERT_FALSE(Library().IsChanged());
+  const Bytes saved = Library().BytesToSave();
+  const struct {
+    const char* what;
+    std::function<void()> run;
+  } roads[] = {{"Import",
+                [&] {
+                  chooser.Answers = {mine.string()};
+                  ASSERT_TRUE(FileMenu(w, "Import"));
+                }},
+               {"drop", [&] { EXPECT_TRUE(test::DropFileFromDesktop(Grid(w)->viewport(), mine)); }}};
+  for (const auto& road : roads) {
+    SCOPED_TRACE(road.what);
+    show(2);
+    prompts.Messages.clear();
+    road.run();
+    EXPECT_FALSE(Library().IsChanged());
+    EXPECT_EQ(Library().FileName(), mine.string());
+    EXPECT_EQ(Library().BytesToSave(), saved);
+    EXPECT_TRUE(prompts.Messages.empty());
+    labelNamesTheGridsCategory();
+  }
+  prompts.Questions.clear();
+  CtrlQ();
+  EXPECT_TRUE(prompts.Questions.empty());
+  EXPECT_TRUE(window->ExitSequenceRan());
 }
 
 // A library loaded whole by Ctrl+O is unchanged: Ctrl+Q quits at once.

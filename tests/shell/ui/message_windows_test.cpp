@@ -11,13 +11,30 @@
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
+#include <QMenu>
+#include <QPointer>
 
+#include <cmath>
+#include <filesystem>
+
+#include "app/application.h"
+#include "app/bank_files.h"
+#include "app/file_io.h"
 #include "app/help_topics.h"
+#include "app/initial_records.h"
+#include "drums_arp_global/ui/arp_global_install.h"
+#include "drums_arp_global/ui/pattern_windows.h"
+#include "drums_arp_global/ui/subsystem_controls.h"
+#include "shell/ui/window_hooks.h"
+#include "support/scripted_file_chooser.h"
+#include "support/test_paths.h"
 #include "app/ui/help_window.h"
 #include "shell/ui/message_windows.h"
 
 namespace pel {
 namespace {
+
+namespace fs = std::filesystem;
 
 // Runs `answer` on the modal window once it is up.
 void WhenModal(std::function<void(QWidget*)> answer) {
@@ -171,6 +188,122 @@ TEST(Mesx, ALongMessageScrolls) {
   EXPECT_GT(m.Scroll->verticalScrollBar()->maximum(), 0);
   m.Scroll->verticalScrollBar()->setValue(m.Scroll->verticalScrollBar()->maximum());
   EXPECT_EQ(m.Label->text().right(10), QString("tkbprg79.dat").right(10));
+}
+
+// WCAG contrast ratio of two colours (1 to 21; body text wants 4.5 or more).
+double Contrast(const QColor& a, const QColor& b) {
+  auto luminance = [](const QColor& c) {
+    auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+  };
+  const double la = luminance(a), lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The text of every message and question is readable on its window, whose
+// owner may be a dark tool window with light labels: Pattern Edit's File >
+// Load Pattern Bank says a file of no bytes is empty, then asks "Send
+// Loaded bank to ...?". Each window's labels stand out from its background.
+TEST(MessageWindows, TheTextOfAMessageOrQuestionOwnedByADarkToolWindowIsReadable) {
+  test::TempDir dir;
+  QtPrompts prompts;
+  Application app(dir.path(), {}, &prompts);
+  app.ChooseModel(kModelTriton, false);
+  const ModelProfile& p = app.Profile();
+  app.Image().Patterns.resize(static_cast<std::size_t>(p.FirstUserPattern + p.LastUserPattern + 1));
+  for (int n = 0; n <= p.LastUserPattern; ++n) app.Patterns().UserPattern(n) = MakeInitialPattern();
+  InstallArpGlobalWindows(app, nullptr);
+  HookPatternWindows(app);
+  ScriptedFileChooser chooser;
+  app.FileDialogs().SetChooser(&chooser);
+  const fs::path empty = dir.path() / "broken-off.ptb", bank = dir.path() / "bank.ptb";
+  ASSERT_TRUE(WriteWholeFile(empty, ""));
+  ASSERT_TRUE(WriteWholeFile(bank, PatternBankData(p, app.Image())));
+  chooser.Answers = {empty.string(), bank.string()};
+
+  app.Windows().Show(WindowId::BANKS_Arp);
+  auto* edit = dynamic_cast<BANKS_Arp*>(app.Windows().Loaded(WindowId::BANKS_Arp));
+  ASSERT_TRUE(edit && edit->isVisible());
+  edit->activateWindow();
+  ASSERT_TRUE(QTest::qWaitFor([edit] { return QApplication::activeWindow() == edit; }));
+  CommandPanel* file = nullptr;
+  for (CommandPanel* panel : edit->findChildren<CommandPanel*>())
+    if (panel->text() == "File") file = panel;
+  ASSERT_NE(file, nullptr);
+
+  // Each window as it comes up: its labels against its background, then
+  // OK, or Cancel (nothing sent).
+  std::vector<std::string> seen;
+  QTimer poll;
+  QPointer<QWidget> last;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    QWidget* w = QApplication::activeModalWidget();
+    if (!w || w == last.data()) return;
+    last = w;
+    const QColor back = w->palette().color(w->backgroundRole());
+    for (QLabel* l : w->findChildren<QLabel*>()) {
+      if (l->text().isEmpty()) continue;  // the icon
+      seen.push_back(l->text().toStdString());
+      EXPECT_GE(Contrast(l->palette().color(l->foregroundRole()), back), 4.5)
+          << l->text().toStdString() << ": " << l->palette().color(l->foregroundRole()).name().toStdString() << " on "
+          << back.name().toStdString();
+    }
+    if (auto* m = qobject_cast<Mesx*>(w)) m->cmdOK->click();
+    if (auto* q = qobject_cast<MsOK*>(w)) q->cmdOK[0]->click();
+  });
+  poll.start(10);
+  QTest::mouseClick(file, Qt::LeftButton, {}, QPoint(3, 3));
+  auto* arp = dynamic_cast<QWidget*>(app.Windows().Loaded(WindowId::A_Cnt_Arp));
+  ASSERT_NE(arp, nullptr);
+  QMenu* menu = nullptr;
+  for (QMenu* m : arp->findChildren<QMenu*>())
+    if (m->isVisible()) menu = m;
+  ASSERT_NE(menu, nullptr);
+  QAction* load = nullptr;
+  for (QAction* a : menu->actions())
+    if (a->text() == "&Load Pattern Bank ") load = a;
+  ASSERT_NE(load, nullptr);
+  menu->hide();
+  load->trigger();
+  poll.stop();
+  EXPECT_EQ(seen, (std::vector<std::string>{"This File is Empty!\nNot loaded.",
+                                            "Send Loaded bank to " + p.ModelName + "?"}));
+  app.Windows().CloseAllWindows();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The Yes/No/Cancel question answers its Alt letters: Alt+Y Yes, Alt+N No,
+// Alt+C Cancel.
+TEST(MessageWindows, TheSaveQuestionAnswersItsAltLetters) {
+  QWidget main;
+  main.show();
+  QtPrompts prompts(&main);
+  const struct {
+    Qt::Key key;
+    SaveAnswer answer;
+  } cases[] = {{Qt::Key_Y, SaveAnswer::Save}, {Qt::Key_N, SaveAnswer::Discard}, {Qt::Key_C, SaveAnswer::Cancel}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(QKeySequence(c.key).toString().toStdString());
+    bool typed = false, escaped = false;
+    QTimer::singleShot(0, [&] {
+      QWidget* w = QApplication::activeModalWidget();
+      ASSERT_NE(w, nullptr);
+      ASSERT_TRUE(QTest::qWaitFor([w] { return QApplication::activeWindow() == w; }));
+      QTest::keyClick(w, c.key, Qt::AltModifier);
+      typed = true;
+      // A letter the window does not answer leaves it up: Esc then ends the
+      // test's question, and the case fails.
+      QTimer::singleShot(200, [&escaped, w = QPointer<QWidget>(w)] {
+        if (!w || !w->isVisible()) return;
+        escaped = true;
+        QTest::keyClick(w, Qt::Key_Escape);
+      });
+    });
+    const SaveAnswer answer = prompts.AskToSave("Save Program Library? \n/home/user/mine.tlp");
+    EXPECT_TRUE(typed);
+    EXPECT_FALSE(escaped) << "the letter left the question up";
+    EXPECT_EQ(answer, c.answer);
+  }
 }
 
 }  // namespace
