@@ -1558,6 +1558,10 @@ TEST_F(PcgQuitTest, ABankCountThatDisagreesWithItsSizeIsRefusedByBothManagers) {
     prompts.Messages.clear();
     chooser.Shown.clear();
     chooser.Answers = {path.string(), std::nullopt};
+    // A file taken would show the contents window: never hang on it.
+    QTimer::singleShot(0, [&] {
+      if (Bank()->Contents->isVisible()) Bank()->Contents->accept();
+    });
     ChooseFileItem("&Load from File\tCtrl+O");
     EXPECT_EQ(prompts.Messages, said);
     EXPECT_EQ(chooser.Shown.size(), 2u) << "the chooser comes back";
