@@ -399,7 +399,7 @@ std::string CutShortPcgMessage(const ModelProfile& p, std::string_view text) {
   if (!IsPcgProduct(rec::Get(text, kPcgProductByte))) return {};
   const std::vector<PcgChunk> chunks = WalkPcgChunks(text);
   if (std::none_of(chunks.begin(), chunks.end(), [](const PcgChunk& c) { return IsPcgDataChunk(c.Id); })) return {};
-  return PcgCutShortMessage(text, p.IsExtreme);
+  return PcgCutShortMessage(chunks, text.size(), p.IsExtreme);
 }
 
 bool ImportPcgFile(const ModelProfile& p, TritonImage& image, std::string_view text) {
@@ -409,8 +409,9 @@ bool ImportPcgFile(const ModelProfile& p, TritonImage& image, std::string_view t
   const bool pcg = std::any_of(chunks.begin(), chunks.end(), [](const PcgChunk& c) { return c.IsBank; });
   if (!pcg) return false;
   // A bank the file ends inside is never filled up, nor are the banks it
-  // lost: the file is refused whole.
-  if (!PcgCutShortPlace(text, p.IsExtreme).empty()) return false;
+  // lost, nor is a bank whose header does not agree with its size read by
+  // either: the file is refused whole.
+  if (!PcgCutShortPlace(chunks, text.size(), p.IsExtreme).empty()) return false;
 
   std::map<int, Bytes> kits, patterns;
   bool globalTaken = false;

@@ -69,7 +69,8 @@ bool SetPcgImageSizes(TritonImage& image, int code);
 // Walks the chunk tree of a PCG file and takes its banks, kits, patterns and
 // global data into the image by bank id; parts the file lacks keep their
 // content. True when the file is a PCG file with bank chunks. A PCG file cut
-// short (PcgCutShortPlace) is not taken: the image stays as it was.
+// short or with a damaged bank chunk (PcgCutShortPlace) is not taken: the
+// image stays as it was.
 bool ImportPcgFile(const ModelProfile& p, TritonImage& image, std::string_view text);
 // The message refusing a file that ReadImageFile reads as a Korg PCG file (no
 // raw image's length, a PCG product byte, PCG chunks) but that is cut short

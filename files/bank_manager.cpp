@@ -87,14 +87,17 @@ void BankManager::AutoShow(int n) {
     SelectBankA();
     return;
   }
-  Empty();
+  // Image 0 stays as it is until a file is taken: Cancel at the chooser
+  // leaves it as it was.
+  SelectBankA();
   timer_->Start(kLoadTimerMs);
   if (Window.ShowModal) Window.ShowModal();
 }
 
 void BankManager::TimerTick() {
   timer_->Stop();
-  LoadFromFile();
+  // Image 0 was asked for before the window opened.
+  ChooseImageFile();
 }
 
 void BankManager::AutoLoad(int kind, const std::string& path) {
@@ -104,19 +107,18 @@ void BankManager::AutoLoad(int kind, const std::string& path) {
   }
   // The file is read and checked before image 0 is asked for. A file no
   // reader takes is dropped quietly (it need not be Triton data); an empty
-  // one says so, as it says in the file chooser.
+  // one, or one that cannot be read, says why, as it says in the file chooser.
   TritonImage read;
   const ImageFileRead result = ReadImagePartFile(app_, read, path);
   if (result != ImageFileRead::Taken) {
     if (Window.Hide) Window.Hide();
-    if (result == ImageFileRead::Empty) SayImageFileRefused(app_, path, result);
+    if (result != ImageFileRead::NotSupported) SayImageFileRefused(app_, path, result);
     return;
   }
   if (!BankManagerImageFile(app_, 0).MayDrop()) return;
   if (Window.Hide) Window.Hide();
   CurrentImage = 0;
   TakeOpened(std::move(read), path);
-  SelectBankA();
   if (Window.ShowContents) Window.ShowContents(true);
   if (Window.ShowModal) Window.ShowModal();
 }
@@ -418,6 +420,10 @@ void BankManager::ShowPropertyWindow() {
 
 void BankManager::LoadFromFile() {
   if (!ImageFile().MayDrop()) return;
+  ChooseImageFile();
+}
+
+void BankManager::ChooseImageFile() {
   // The dialog starts at the image's title; a file taken replaces the image
   // whole and becomes its title (a PCG's as its .tri name). A file refused,
   // or Cancel, leaves the image and its title, so that a later Save As never
@@ -427,7 +433,6 @@ void BankManager::LoadFromFile() {
   const bool taken = LoadPartFromFile(app_, read, 0, kKindImageLoad, chosen);
   if (taken) {
     TakeOpened(std::move(read), chosen);
-    SelectBankA();
     if (Window.ShowContents) Window.ShowContents(true);
   } else if (CurrentImage == 0 && Window.Hide) {
     Window.Hide();
@@ -492,7 +497,6 @@ void BankManager::OpenHistory(int entry) {
   }
   if (!ImageFile().MayDrop()) return;
   TakeOpened(std::move(image), path);
-  SelectBankA();
   ShowPropertyWindow();
 }
 
@@ -500,6 +504,27 @@ void BankManager::TakeOpened(TritonImage&& read, const std::string& path) {
   Image() = std::move(read);
   ImageFile().Opened(path);
   AddRecentFile(app_, path);
+  SelectFirstBank();
+}
+
+void BankManager::SelectFirstBank() {
+  // The first bank button whose program or combination bank the image
+  // holds; bank A when it holds none.
+  const ModelProfile& p = app_.Profile();
+  const TritonImage& image = Image();
+  for (const int value : BankButtons()) {
+    const bool exb = value >= p.ProgramBankCount;
+    const int program = exb ? value + 1 : value;
+    const int combi = exb ? p.CombiBankCount + value - p.ProgramBankCount : value;
+    const bool programs = TritonImage::ValidProgramCell(program, 0) && image.ProgramBankPresent[static_cast<std::size_t>(program)];
+    const bool combis = (exb || value < p.CombiBankCount) && TritonImage::ValidCombiCell(combi, 0) &&
+                        image.CombiBankPresent[static_cast<std::size_t>(combi)];
+    if (programs || combis) {
+      BnComClick(value);
+      return;
+    }
+  }
+  SelectBankA();
 }
 
 // --- Part menus -------------------------------------------------------------------
@@ -568,42 +593,28 @@ void BankManager::InsertCurrentGlobal() {
   Refresh();
 }
 
-bool BankManager::LoadProgramBankFile(int bank, const std::string& path) {
+bool BankManager::LoadBankFile(bool programs, int bank, const std::string& path) {
   const ModelProfile& p = app_.Profile();
+  // A bank file is the bank's raw records (full, MOSS or compact) or their
+  // SysEx dump, told by its length.
+  const std::vector<std::size_t> raw =
+      programs ? std::vector<std::size_t>{kFullProgramBankSize, kMossProgramBankSize, kCompactProgramBankSize}
+               : std::vector<std::size_t>{kFullCombiBankSize, kCompactCombiBankSize};
+  const std::vector<std::size_t> sysEx =
+      programs ? std::vector<std::size_t>{static_cast<std::size_t>(p.ProgramBankSysExLength), 79004u}
+               : std::vector<std::size_t>{static_cast<std::size_t>(p.CombiBankSysExLength), 65545u};
+  const auto holds = [](const std::vector<std::size_t>& sizes, std::size_t n) {
+    return std::find(sizes.begin(), sizes.end(), n) != sizes.end();
+  };
   Bytes file, data;
   if (!ReadFileText(path, file)) return false;
-  if (file.size() == static_cast<std::size_t>(kFullProgramBankSize) ||
-      file.size() == static_cast<std::size_t>(kMossProgramBankSize) ||
-      file.size() == static_cast<std::size_t>(kCompactProgramBankSize)) {
-    data = file;
-  } else if (file.size() == static_cast<std::size_t>(p.ProgramBankSysExLength) || file.size() == 79004u) {
-    if (file.size() < 10) return false;
-    DecodeBankData(std::string_view(file).substr(8, file.size() - 9), data);
-  } else {
-    return false;
-  }
-  data = NormalizeProgramBank(data, app_.Ui());
-  if (data.empty() || !SetImageProgramBank(p, Image(), bank, data)) return false;
-  Image().ProgramBankTitle = path;
-  Changed();
-  return true;
-}
-
-bool BankManager::LoadCombiBankFile(int bank, const std::string& path) {
-  const ModelProfile& p = app_.Profile();
-  Bytes file, data;
-  if (!ReadFileText(path, file)) return false;
-  if (file.size() == static_cast<std::size_t>(kFullCombiBankSize) ||
-      file.size() == static_cast<std::size_t>(kCompactCombiBankSize)) {
-    data = file;
-  } else if (file.size() == static_cast<std::size_t>(p.CombiBankSysExLength) || file.size() == 65545u) {
-    DecodeBankData(std::string_view(file).substr(8, file.size() - 9), data);
-  } else {
-    return false;
-  }
-  data = NormalizeCombiBank(data, app_.Ui());
-  if (data.empty() || !SetImageCombiBank(p, Image(), bank, data)) return false;
-  Image().CombiBankTitle = path;
+  if (holds(raw, file.size())) data = file;
+  else if (holds(sysEx, file.size()) && file.size() >= 10) DecodeBankData(std::string_view(file).substr(8, file.size() - 9), data);
+  else return false;
+  data = programs ? NormalizeProgramBank(data, app_.Ui()) : NormalizeCombiBank(data, app_.Ui());
+  if (data.empty()) return false;
+  if (!(programs ? SetImageProgramBank(p, Image(), bank, data) : SetImageCombiBank(p, Image(), bank, data))) return false;
+  (programs ? Image().ProgramBankTitle : Image().CombiBankTitle) = path;
   Changed();
   return true;
 }
@@ -614,7 +625,7 @@ bool BankManager::LoadBankFromDialog(bool programs, int bank, int kind) {
     if (!app_.FileDialogs().ShowFileDialog(kind, path, "open")) return false;
     std::error_code ec;
     if (std::filesystem::file_size(path, ec) == 0 && !ec) app_.Ui().ShowMessage(kImageFileEmptyMessage);
-    else if (programs ? LoadProgramBankFile(bank, path) : LoadCombiBankFile(bank, path)) return true;
+    else if (LoadBankFile(programs, bank, path)) return true;
   }
 }
 
@@ -732,7 +743,6 @@ void BankManager::LoadDroppedFile(const std::string& path, int index) {
     case ImageFileRead::Taken:
       if (!ImageFile().MayDrop()) return;
       TakeOpened(std::move(read), path);
-      SelectBankA();
       return;
     case ImageFileRead::NotSupported: break;  // perhaps a part file of the grid
     case ImageFileRead::Empty:
@@ -741,15 +751,18 @@ void BankManager::LoadDroppedFile(const std::string& path, int index) {
       return;
     case ImageFileRead::Missing:
     case ImageFileRead::Unreadable:
+      // No part reader can read it either.
+      SayImageFileRefused(app_, path, ImageFileRead::Unreadable);
+      return;
     case ImageFileRead::TooLarge:
-    case ImageFileRead::CutShort: return;  // no part reader takes it either
+    case ImageFileRead::CutShort: return;  // said; no part reader takes it either
   }
   TritonImage& image = Image();
   bool taken = false;
   switch (index) {
-    case 0: taken = LoadProgramBankFile(image.ShownProgramBank, path); break;
+    case 0: taken = LoadBankFile(true, image.ShownProgramBank, path); break;
     case 1:
-      taken = TritonImage::ValidCombiCell(image.ShownCombiBank, 0) && LoadCombiBankFile(image.ShownCombiBank, path);
+      taken = TritonImage::ValidCombiCell(image.ShownCombiBank, 0) && LoadBankFile(false, image.ShownCombiBank, path);
       break;
     case 2: taken = ReadPartFile(app_, image, 0, kKindDrumKitsLoad, path); break;
     case 3: taken = ReadPartFile(app_, image, 0, kKindPatternsLoad, path); break;

@@ -126,15 +126,19 @@ class BankManager {
  private:
   void SelectBankA() { BnComClick(0); }
   void Refresh() const;
-  bool LoadProgramBankFile(int bank, const std::string& path);
-  bool LoadCombiBankFile(int bank, const std::string& path);
+  // A program (or combination) bank file into the image's bank; false when
+  // it is not taken (the bank unchanged).
+  bool LoadBankFile(bool programs, int bank, const std::string& path);
   bool LoadBankFromDialog(bool programs, int bank, int kind);
   void ShowPropertyWindow();
   // Empties the shown image, with no question.
   void Empty();
-  // The image read whole from `path` replaces the shown one, and the file
-  // goes first on the recent list.
+  // The image read whole from `path` replaces the shown one, the file goes
+  // first on the recent list, and the first bank it holds is shown.
   void TakeOpened(TritonImage&& read, const std::string& path);
+  void SelectFirstBank();
+  // The chooser of a whole-image file for the shown image, already asked for.
+  void ChooseImageFile();
   // An edit of the shown image.
   void Changed();
 

@@ -26,6 +26,8 @@ void Walk(std::string_view text, int from, int end, int depth, std::vector<PcgCh
     const long long available = static_cast<long long>(end) - c.DataStart + 1;
     c.Truncated = static_cast<long long>(c.Size) > available;
     c.DataLength = static_cast<int>(std::max(0LL, std::min<long long>(c.Size, available)));
+    // Padding after the last top-level chunk is no chunk.
+    if (c.Truncated && depth == 0 && !IsPcgDataChunk(c.Id)) break;
     if (IsPcgBankChunk(c.Id) && c.DataLength >= kBankHeader) {
       c.IsBank = true;
       c.ItemCount = ReadBigEndian32(text, c.DataStart);
@@ -129,15 +131,60 @@ std::string ItemsThere(const PcgChunk& c) {
          (c.WholeItems() == 1 ? " is" : " are") + " there";
 }
 
-bool ItemsRunPastTheChunk(const PcgChunk& c) {
-  return c.IsBank && static_cast<unsigned long long>(c.ItemCount) * c.ItemSize + kBankHeader > c.Size;
+unsigned long long HeaderSize(const PcgChunk& c) {
+  return static_cast<unsigned long long>(c.ItemCount) * c.ItemSize + kBankHeader;
+}
+
+// What is wrong with a whole bank chunk, in a sentence; empty when nothing.
+std::string BankDamage(const PcgChunk& c, bool extreme) {
+  if (!IsPcgBankChunk(c.Id)) return {};
+  const ChunkWords w = WordsOf(c.Id);
+  if (!c.IsBank) return std::string("The header of a ") + w.Name + " is cut short.";
+  const std::string name = ChunkName(c, extreme);
+  if (!IsPcgBankNumber(c.Id, c.BankId))
+    return std::string("A ") + w.Name + " has the bank number " + std::to_string(c.BankId) + ", which no Triton has.";
+  if (!IsPcgItemSize(c.Id, c.ItemSize))
+    return name + " holds " + w.Items + " of " + std::to_string(c.ItemSize) + " bytes, a size no Triton has.";
+  if (HeaderSize(c) > c.Size)
+    return name + " holds " + std::to_string(c.WholeItems()) + " of the " + std::to_string(c.ItemCount) + " " + w.Items +
+           " its header names.";
+  if (HeaderSize(c) < c.Size) {
+    const std::uint32_t data = c.Size - kBankHeader;
+    if (data % c.ItemSize != 0)
+      return name + " holds " + std::to_string(data) + " bytes, no whole number of its " + std::to_string(c.ItemSize) +
+             "-byte " + w.Items + ".";
+    return name + " holds " + std::to_string(data / c.ItemSize) + " " + w.Items + ", but its header names " +
+           std::to_string(c.ItemCount) + ".";
+  }
+  return {};
 }
 
 }  // namespace
 
+bool IsPcgItemSize(std::string_view id, std::uint32_t size) {
+  if (id == "PBK1") return size == 540 || size == 444;
+  if (id == "MBK1") return size == 604;
+  if (id == "CBK1") return size == 448 || size == 352;
+  if (id == "DBK1") return size == 4112;
+  if (id == "ABK1") return size == 320;
+  return false;
+}
+
+bool IsPcgBankNumber(std::string_view id, std::uint32_t b) {
+  constexpr std::uint32_t kLastExb = 16;
+  if (id == "MBK1") return true;
+  const std::uint32_t lastInternal = id == "PBK1" || id == "CBK1" ? 4 : 16;
+  if (b <= lastInternal) return true;
+  if (b >= kFirstGmId && b < kFirstExbId) return true;
+  return b >= kFirstExbId && b - kFirstExbId <= kLastExb;
+}
+
 std::string PcgCutShortPlace(std::string_view text, bool extreme) {
-  const std::vector<PcgChunk> chunks = WalkPcgChunks(text);
-  const long long end = static_cast<long long>(text.size());
+  return PcgCutShortPlace(WalkPcgChunks(text), text.size(), extreme);
+}
+
+std::string PcgCutShortPlace(const std::vector<PcgChunk>& chunks, std::size_t size, bool extreme) {
+  const long long end = static_cast<long long>(size);
   // The innermost chunk the file ends inside: each one cut by the end of the
   // file lies inside the one before it.
   const PcgChunk* atEnd = nullptr;
@@ -154,17 +201,17 @@ std::string PcgCutShortPlace(std::string_view text, bool extreme) {
       name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
       return name + " runs past the end of " + outer + ItemsThere(c) + ".";
     }
-    if (ItemsRunPastTheChunk(c)) {
-      std::string name = ChunkName(c, extreme);
-      return name + " holds " + std::to_string(c.WholeItems()) + " of the " + std::to_string(c.ItemCount) + " " +
-             WordsOf(c.Id).Items + " its header names.";
-    }
+    if (std::string damage = BankDamage(c, extreme); !damage.empty()) return damage;
   }
   return {};
 }
 
 std::string PcgCutShortMessage(std::string_view text, bool extreme) {
-  const std::string place = PcgCutShortPlace(text, extreme);
+  return PcgCutShortMessage(WalkPcgChunks(text), text.size(), extreme);
+}
+
+std::string PcgCutShortMessage(const std::vector<PcgChunk>& chunks, std::size_t size, bool extreme) {
+  const std::string place = PcgCutShortPlace(chunks, size, extreme);
   if (place.empty()) return {};
   return std::string(kPcgCutShortTitle) + "\n" + place + "\nThis file cannot be loaded.";
 }

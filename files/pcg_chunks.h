@@ -9,7 +9,10 @@
 // ("GLB1") is its data.
 //
 // The walk never reads outside the text: a chunk that runs past the end of
-// the file is listed with the part the file holds (Truncated set).
+// the file is listed with the part the file holds (Truncated set). Bytes
+// after the last whole top-level chunk that would make a chunk of another id
+// running past the end (the padding a transfer or archive tool adds to its
+// block size) are no chunk: the walk stops before them.
 #pragma once
 
 #include <cstdint>
@@ -58,19 +61,33 @@ std::vector<PcgChunk> WalkPcgChunks(std::string_view text);
 // chunks and the global chunk ("GLB1").
 bool IsPcgDataChunk(std::string_view id);
 
-// Where a PCG file is cut short, said for the user: the chunk the file ends
-// inside (the innermost chunk that runs past the end of the file), a chunk
-// that runs past the end of its container, or a bank chunk whose item count
-// runs past its own size. Banks are named as the instrument names them
-// ("Program Bank E", "Combination Bank EXB-A", on the Triton Extreme the EXB
-// banks by their letters from H), with how many of their items are there.
-// Empty when every chunk is whole. A file that holds fewer chunks (one
-// program bank, no global data) is whole.
+// True for the item sizes a bank chunk of that id may hold: programs of 540
+// bytes (444 on the Triton LE), MOSS programs of 604, combinations of 448
+// (352 on the LE), drum kits of 4112 and patterns of 320 bytes.
+bool IsPcgItemSize(std::string_view id, std::uint32_t itemSize);
+// True for the bank ids a bank chunk of that id may have: the internal banks
+// (program and combination banks A-E, kit and pattern chunks 0-16), the GM
+// banks (10000h-1FFFFh), the expansion banks (20000h + 0..16); the MOSS
+// bank chunk any.
+bool IsPcgBankNumber(std::string_view id, std::uint32_t bankId);
+
+// Where a PCG file is cut short or damaged, said for the user: the chunk
+// the file ends inside (the innermost chunk that runs past the end of the
+// file), a chunk that runs past the end of its container, a bank chunk
+// whose header does not agree with its size (item count x item size + 12),
+// or whose item size or bank number has no place. Banks are named as the
+// instrument names them ("Program Bank E", "Combination Bank EXB-A", on the
+// Triton Extreme the EXB banks by their letters from H), with how many of
+// their items are there. Empty when every chunk is whole. A file that holds
+// fewer chunks (one program bank, no global data) is whole.
 std::string PcgCutShortPlace(std::string_view text, bool extreme);
+// The same for the chunks WalkPcgChunks gave for a text of `size` bytes.
+std::string PcgCutShortPlace(const std::vector<PcgChunk>& chunks, std::size_t size, bool extreme);
 
 inline constexpr const char* kPcgCutShortTitle = "This PCG File is cut short!";
 // "This PCG File is cut short!", the place, "This file cannot be loaded.",
 // one a line; empty for a whole file.
 std::string PcgCutShortMessage(std::string_view text, bool extreme);
+std::string PcgCutShortMessage(const std::vector<PcgChunk>& chunks, std::size_t size, bool extreme);
 
 }  // namespace pel

@@ -176,7 +176,10 @@ void PcgManager::OpenPCG() {
 bool PcgManager::OpenPcgFile(const std::string& path) {
   std::error_code ec;
   const auto size = std::filesystem::file_size(path, ec);
-  if (ec) return false;
+  if (ec) {
+    app_.Ui().ShowMessage(FileUnreadableMessage(path));
+    return false;
+  }
   if (size == 0) {
     app_.Ui().ShowMessage(kPcgEmptyFileMessage);
     return false;
@@ -184,12 +187,8 @@ bool PcgManager::OpenPcgFile(const std::string& path) {
   Bytes text;
   if (!ReadFileReporting(path, text, kPcgFileCap, app_.Ui())) return false;
   Slot().Extreme = app_.Profile().IsExtreme;
-  if (!LoadPcgText(Slot(), text, app_.Ui())) {
-    // A file of another product is not supported; one cut short has said
-    // where it ends and that it cannot be loaded.
-    if (rec::Get(text, kPcgProductByte) != kPcgProductTriton) app_.Ui().ShowMessage(kPcgNotSupportedMessage);
-    return false;
-  }
+  // A file refused has said why, once; the open file stays as it was.
+  if (!LoadPcgText(Slot(), text, app_.Ui())) return false;
   FileTitle = path;
   Slot().SavedText = Slot().FileText;
   if (SetCaption) SetCaption("PCG Manager -" + path);

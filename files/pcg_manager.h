@@ -18,7 +18,6 @@ namespace pel {
 class Application;
 
 inline constexpr const char* kPcgEmptyFileMessage = "This PCG File is Empty!\nThis file cannot be loaded.";
-inline constexpr const char* kPcgNotSupportedMessage = "This PCG File is not supported!\nThis file cannot be loaded.";
 inline constexpr const char* kPcgMossSyxMessage = "Moss in SYX format is not supported right now in PCG Manager!";
 inline constexpr int kKindPcgOpen = 31;
 inline constexpr const char* kPcgSaveQuestion = "Save PCG File?";

@@ -157,10 +157,12 @@ int PcgBankIndexOf(std::string_view id, std::uint32_t b) {
   return -1;
 }
 
-void IndexPcgChunks(PcgSlot& slot, std::string_view text) {
+void IndexPcgChunks(PcgSlot& slot, std::string_view text) { IndexPcgChunks(slot, text, WalkPcgChunks(text)); }
+
+void IndexPcgChunks(PcgSlot& slot, std::string_view text, const std::vector<PcgChunk>& chunks) {
   ClearPcgSlot(slot);
   slot.FileText.assign(text);
-  for (const PcgChunk& c : WalkPcgChunks(text)) {
+  for (const PcgChunk& c : chunks) {
     if (c.IsBank) {
       PcgBankTable* table = nullptr;
       std::uint32_t size = 0;
@@ -209,18 +211,27 @@ void SplitPcgBanks(PcgSlot& slot) {
 }
 
 bool LoadPcgText(PcgSlot& slot, std::string_view text, Prompts& prompts) {
-  if (!AcceptPcgText(slot, rec::Get(text, kPcgProductByte))) {
+  // Every check runs before the open file changes; the file is read into a
+  // slot of its own and taken whole.
+  if (rec::Get(text, kPcgProductByte) != kPcgProductTriton) {
     prompts.ShowMessage(kPcgInvalidFileMessage);
     return false;
   }
-  // A bank the file ends inside would show, save and send what is not there.
-  if (const std::string cut = PcgCutShortMessage(text, slot.Extreme); !cut.empty()) {
+  // One walk serves the check and the index. A bank the file ends inside, or
+  // whose header does not agree with its size, would show, save and send
+  // what is not there.
+  const std::vector<PcgChunk> chunks = WalkPcgChunks(text);
+  if (const std::string cut = PcgCutShortMessage(chunks, text.size(), slot.Extreme); !cut.empty()) {
     prompts.ShowMessage(cut);
     return false;
   }
-  IndexPcgChunks(slot, text);
-  SplitPcgBanks(slot);
-  slot.SelectedBank = 0;
+  PcgSlot read;
+  read.Extreme = slot.Extreme;
+  AcceptPcgText(read, kPcgProductTriton);
+  IndexPcgChunks(read, text, chunks);
+  SplitPcgBanks(read);
+  read.SelectedBank = 0;
+  slot = std::move(read);
   return true;
 }
 

@@ -23,6 +23,7 @@
 namespace pel {
 
 struct ModelProfile;
+struct PcgChunk;
 class Prompts;
 
 inline constexpr int kPcgBankIndexes = 23;
@@ -77,11 +78,15 @@ struct PcgSlot {
 bool AcceptPcgText(PcgSlot& slot, int productByte);
 void ClearPcgSlot(PcgSlot& slot);
 void IndexPcgChunks(PcgSlot& slot, std::string_view text);
+// The same from the chunks WalkPcgChunks gave for the text.
+void IndexPcgChunks(PcgSlot& slot, std::string_view text, const std::vector<PcgChunk>& chunks);
 void SplitPcgBanks(PcgSlot& slot);
 // Opens a file text: a product byte other than 50h shows the refusal message
-// and leaves the slot as it was; so does a file cut short, with the message
-// that says where it ends (PcgCutShortMessage; EXB banks named for
-// slot.Extreme). Accepted: the slot holds the file, bank 0 is selected.
+// and leaves the slot as it was; so does a file cut short or with a damaged
+// bank chunk, with the message that says where (PcgCutShortMessage; EXB
+// banks named for slot.Extreme). Every check runs before the slot changes.
+// Accepted: the slot holds the file alone (SavedText empty until the caller
+// sets it), bank 0 is selected.
 bool LoadPcgText(PcgSlot& slot, std::string_view text, Prompts& prompts);
 
 // The bank index of a bank chunk, or -1 when it is not indexed.

@@ -238,6 +238,93 @@ TEST(PcgImport, AFileCutShortIsNotTakenAndTheMessageSaysWhereItEnds) {
   EXPECT_EQ(CutShortPcgMessage(kbd, std::string(1000, 'P')), "");
 }
 
+// A bank chunk whose header does not agree with its size (item count x item
+// size + 12), or whose item size or bank number no Triton has, is damaged:
+// the file is refused whole with the cut-short message naming the bank. A
+// short bank whose header agrees with its size is taken.
+TEST(PcgImport, ABankWhoseHeaderDisagreesWithItsSizeIsRefused) {
+  const ModelProfile kbd = Profile(kModelTriton);
+  // Bank B's chunk with its header's count, item size or bank id replaced.
+  const auto bankB = [](std::uint32_t count, std::uint32_t size, std::uint32_t bankId) {
+    std::string file = Pcg(Chunk("PRG1", BankChunk("PBK1", 0, 540, Items(128, 540, 0)) + BankChunk("PBK1", 1, 540, Items(128, 540, 1))));
+    const std::size_t header = 16 + 8 + 8 + (20 + 128 * 540) + 8;
+    file.replace(header, 12, Be32(count) + Be32(size) + Be32(bankId));
+    return file;
+  };
+  std::string shortHeader = Pcg(Chunk("PRG1", Chunk("PBK1", Be32(1) + Be32(540))));
+  struct Case {
+    const char* what;
+    std::string file, place;
+  };
+  const Case cases[] = {
+      {"a count one short", bankB(127, 540, 1), "Program Bank B holds 128 programs, but its header names 127."},
+      {"a count of 0", bankB(0, 540, 1), "Program Bank B holds 128 programs, but its header names 0."},
+      {"a count one more", bankB(129, 540, 1), "Program Bank B holds 128 of the 129 programs its header names."},
+      {"no whole number of items", Pcg(Chunk("PRG1", Chunk("PBK1", Be32(1) + Be32(540) + Be32(1) + std::string(541, 'p')))),
+       "Program Bank B holds 541 bytes, no whole number of its 540-byte programs."},
+      {"an item size no Triton has", bankB(128, 270, 1), "Program Bank B holds programs of 270 bytes, a size no Triton has."},
+      {"a kit size in a combination bank", Pcg(Chunk("CMB1", BankChunk("CBK1", 0, 4112, Items(2, 4112, 0)))),
+       "Combination Bank A holds combinations of 4112 bytes, a size no Triton has."},
+      {"a bank number no Triton has", bankB(128, 540, 7), "A Program Bank has the bank number 7, which no Triton has."},
+      {"an expansion bank past the last", bankB(128, 540, 0x20011),
+       "A Program Bank has the bank number 131089, which no Triton has."},
+      {"a header too short", shortHeader, "The header of a Program Bank is cut short."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(PcgCutShortPlace(c.file, false), c.place);
+    EXPECT_EQ(CutShortPcgMessage(kbd, c.file), "This PCG File is cut short!\n" + c.place + "\nThis file cannot be loaded.");
+    TritonImage image;
+    image.Program(0, 0) = "kept";
+    EXPECT_FALSE(ImportPcgFile(kbd, image, c.file));
+    EXPECT_EQ(image.Program(0, 0), "kept");
+    EXPECT_FALSE(image.ProgramBankPresent[0]);
+  }
+  // Short banks, GM and expansion banks, the MOSS bank under any number and
+  // compact records whose headers agree with their sizes are whole.
+  const std::string whole =
+      Pcg(Chunk("PRG1", BankChunk("PBK1", 1, 540, Items(39, 540, 0)) + BankChunk("PBK1", 0x10000, 540, Items(2, 540, 1)) +
+                            BankChunk("PBK1", 0x20010, 540, Items(1, 540, 2)) + BankChunk("MBK1", 0x8000, 604, Items(3, 604, 3)) +
+                            BankChunk("PBK1", 4, 444, Items(5, 444, 4))) +
+          Chunk("CMB1", BankChunk("CBK1", 4, 352, Items(2, 352, 5))) +
+          Chunk("DKT1", BankChunk("DBK1", 16, 4112, Items(1, 4112, 6))) + Chunk("ARP1", BankChunk("ABK1", 0, 320, {})));
+  EXPECT_EQ(PcgCutShortPlace(whole, false), "");
+  TritonImage image;
+  ASSERT_TRUE(ImportPcgFile(kbd, image, whole));
+  EXPECT_EQ(image.Program(1, 38), Items(39, 540, 0)[38]);
+}
+
+// Bytes after the last whole top-level chunk (the padding a transfer or
+// archive tool adds to its block size) are no chunk: the file is whole and
+// reads as it does without them. A chunk inside the file's container that
+// its end cuts still makes it cut short.
+TEST(PcgImport, PaddingAfterTheLastChunkIsIgnored) {
+  const ModelProfile kbd = Profile(kModelTriton);
+  const std::string file = Pcg(Chunk("PRG1", BankChunk("PBK1", 4, 540, Items(128, 540, 1))));
+  TritonImage plain;
+  ASSERT_TRUE(ImportPcgFile(kbd, plain, file));
+  for (const std::string& padding : {std::string(128, '\x1A'), std::string(128, '\xFF'), std::string(7, '\xFF'),
+                                     std::string("CSM1") + Be32(1000) + "cut"}) {
+    const std::string padded = file + padding;
+    SCOPED_TRACE(padded.size());
+    EXPECT_EQ(PcgCutShortPlace(padded, false), "");
+    EXPECT_EQ(CutShortPcgMessage(kbd, padded), "");
+    std::vector<std::string> ids;
+    for (const PcgChunk& c : WalkPcgChunks(padded)) ids.push_back(c.Id);
+    EXPECT_EQ(ids, (std::vector<std::string>{"PCG1", "PRG1", "PBK1"}));
+    TritonImage image;
+    RecordingPrompts prompts;
+    ASSERT_TRUE(ReadImageFile(kbd, image, padded, prompts));
+    EXPECT_TRUE(image.Program(4, 127) == plain.Program(4, 127));
+    EXPECT_TRUE(prompts.Messages.empty());
+  }
+  // The container's own size running past the end is still a file cut short.
+  std::string inside = file;
+  inside.replace(16 + 4, 4, Be32(static_cast<std::uint32_t>(file.size() + 1000)));
+  EXPECT_NE(PcgCutShortPlace(inside + std::string(128, '\x1A'), false), "");
+  EXPECT_EQ(PcgCutShortPlace(inside, false), "The file ends inside the PCG data.");
+}
+
 // --- The instrument's own files -------------------------------------------------
 
 // The Triton's factory file cut at 300,000 bytes ends inside bank E: the
@@ -260,6 +347,39 @@ TEST(PcgImportFiles, FactoryTritonCutShortIsNotTaken) {
     if (!file.empty()) {
       EXPECT_EQ(PcgCutShortPlace(ReadInstrumentFile(file), true), "") << name;
     }
+  }
+}
+
+// The Triton's factory file with the item count of bank C's program chunk
+// (bytes 138320-138323 from 0) set to 127 or 0 is refused by the import; with
+// 128 bytes of 1Ah or FFh after it, GUITAR.PCG reads as it does without them.
+TEST(PcgImportFiles, ALyingBankCountIsRefusedAndPaddingIsIgnored) {
+  PEL_REQUIRE_INSTRUMENT_FILE(path, "Factory_Triton.PCG");
+  const ModelProfile p = Profile(kModelTriton);
+  const Bytes text = ReadInstrumentFile(path);
+  ASSERT_EQ(text.substr(138312, 12), "PBK1" + Be32(69132) + Be32(128));
+  for (const std::uint32_t count : {127u, 0u}) {
+    Bytes lying = text;
+    lying.replace(138320, 4, Be32(count));
+    EXPECT_EQ(CutShortPcgMessage(p, lying), "This PCG File is cut short!\nProgram Bank C holds 128 programs, but its header names " +
+                                                std::to_string(count) + ".\nThis file cannot be loaded.");
+    TritonImage image;
+    RecordingPrompts prompts;
+    EXPECT_FALSE(ReadImageFile(p, image, lying, prompts));
+    EXPECT_FALSE(image.ProgramBankPresent[2]);
+  }
+  PEL_REQUIRE_INSTRUMENT_FILE(guitar, "GUITAR.PCG");
+  const Bytes plain = ReadInstrumentFile(guitar);
+  TritonImage expected;
+  ASSERT_TRUE(ImportPcgFile(p, expected, plain));
+  for (const char pad : {'\x1A', '\xFF'}) {
+    const Bytes padded = plain + Bytes(128, pad);
+    EXPECT_EQ(CutShortPcgMessage(p, padded), "");
+    TritonImage image;
+    RecordingPrompts prompts;
+    ASSERT_TRUE(ReadImageFile(p, image, padded, prompts));
+    EXPECT_TRUE(image.Programs == expected.Programs);
+    EXPECT_TRUE(image.ProgramBankPresent == expected.ProgramBankPresent);
   }
 }
 

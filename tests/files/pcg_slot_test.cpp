@@ -287,13 +287,96 @@ TEST_F(PcgFiles, AFileCutShortIsRefusedAndTheOpenFileStays) {
     EXPECT_EQ(caption, "PCG Manager -" + Path("good.pcg"));
     EXPECT_FALSE(app.State().Pcg.Programs.Present[4]);
   }
-  // A file of another product keeps its two messages.
+  // A file of another product says so once.
   Bytes other = good;
   other[4] = 0x63;
   ASSERT_TRUE(WriteWholeFile(Path("other.pcg"), other.substr(0, 1000)));
   prompts.Messages.clear();
   EXPECT_FALSE(manager.OpenPcgFile(Path("other.pcg")));
-  EXPECT_EQ(prompts.Messages, (std::vector<std::string>{kPcgInvalidFileMessage, kPcgNotSupportedMessage}));
+  EXPECT_EQ(prompts.Messages, std::vector<std::string>{kPcgInvalidFileMessage});
+  EXPECT_EQ(app.State().Pcg.FileText, good);
+}
+
+// A refused file changes nothing of the open one: on the Triton Extreme the
+// factory file's global chunk takes 870 bytes, and a copy cut at 1,500,000
+// bytes, refused, leaves every part of the slot as it was, so the global
+// data inserted afterwards are the 870 bytes they were before.
+TEST_F(PcgFiles, ARefusedFileLeavesEveryPartOfTheOpenFile) {
+  PEL_REQUIRE_INSTRUMENT_FILE(path, "Factory_TritonExtreme.PCG");
+  Model(kModelTritonStudio, true);
+  const Bytes text = Read(path.string());
+  ASSERT_TRUE(WriteWholeFile(Path("cut.pcg"), text.substr(0, 1500000)));
+  PcgManager manager(app);
+  ASSERT_TRUE(manager.OpenPcgFile(path.string()));
+  manager.BnComClick(0);
+  const PcgSlot opened = app.State().Pcg;
+  ASSERT_EQ(opened.GlobalChunkSize, 870);
+  prompts.Messages.clear();
+  EXPECT_FALSE(manager.OpenPcgFile(Path("cut.pcg")));
+  EXPECT_EQ(prompts.Messages,
+            std::vector<std::string>{"This PCG File is cut short!\nThe file ends inside Combination Bank M: 39 of its 128 "
+                                     "combinations are there.\nThis file cannot be loaded."});
+  const PcgSlot& s = app.State().Pcg;
+  EXPECT_EQ(s.GlobalChunkSize, 870);
+  EXPECT_EQ(s.GlobalChunkDataSize, opened.GlobalChunkDataSize);
+  EXPECT_TRUE(s.FileText == opened.FileText);
+  EXPECT_EQ(s.GlobalChunk, opened.GlobalChunk);
+  EXPECT_EQ(s.Programs.Offset, opened.Programs.Offset);
+  EXPECT_EQ(s.Combis.Count, opened.Combis.Count);
+  EXPECT_EQ(s.Programs.Names, opened.Programs.Names);
+  const Bytes global = PatternedRecord(870, 5);
+  ASSERT_TRUE(InsertPcgGlobal(app.State().Pcg, global));
+  EXPECT_EQ(s.GlobalChunk, global);
+}
+
+// GUITAR.PCG with 128 bytes of 1Ah or FFh after it (the padding of a
+// transfer or archive tool) opens as it does without them, and saves the
+// file as it was read.
+TEST_F(PcgFiles, PaddingAfterTheLastChunkIsIgnored) {
+  PEL_REQUIRE_INSTRUMENT_FILE(path, "GUITAR.PCG");
+  Model(kModelTriton);
+  const Bytes plain = Read(path.string());
+  for (const char pad : {'\x1A', '\xFF'}) {
+    SCOPED_TRACE(static_cast<int>(static_cast<unsigned char>(pad)));
+    const Bytes padded = plain + Bytes(128, pad);
+    ASSERT_TRUE(WriteWholeFile(Path("padded.pcg"), padded));
+    PcgManager manager(app);
+    ASSERT_TRUE(manager.OpenPcgFile(Path("padded.pcg")));
+    EXPECT_TRUE(prompts.Messages.empty());
+    const PcgSlot& s = app.State().Pcg;
+    EXPECT_TRUE(s.FileText == padded);
+    for (int i = 0; i < kPcgBankIndexes; ++i) EXPECT_EQ(s.Programs.Present[static_cast<std::size_t>(i)], i == 4) << i;
+    manager.BnComClick(4);
+    ASSERT_EQ(manager.ListItems(0).size(), 128u);
+    chooser.Answers.push_back(Path("saved.pcg"));
+    ASSERT_TRUE(manager.SavePcgPart(kPcgPartFile));
+    EXPECT_TRUE(Read(Path("saved.pcg")) == padded);
+  }
+}
+
+// Bank C's program chunk of the Triton's factory file with its item count
+// (bytes 138320-138323 from 0) set to 127 or 0 is refused, naming the bank;
+// the open file stays.
+TEST_F(PcgFiles, ABankCountThatDisagreesWithItsSizeIsRefused) {
+  PEL_REQUIRE_INSTRUMENT_FILE(path, "Factory_Triton.PCG");
+  Model(kModelTriton);
+  const Bytes text = Read(path.string());
+  ASSERT_EQ(rec::Mid(text, 138321, 4), Be32(128));
+  PcgManager manager(app);
+  ASSERT_TRUE(manager.OpenPcgFile(path.string()));
+  for (const std::uint32_t count : {127u, 0u}) {
+    SCOPED_TRACE(count);
+    Bytes lying = text;
+    rec::Put(lying, 138321, Be32(count));
+    ASSERT_TRUE(WriteWholeFile(Path("lying.pcg"), lying));
+    prompts.Messages.clear();
+    EXPECT_FALSE(manager.OpenPcgFile(Path("lying.pcg")));
+    EXPECT_EQ(prompts.Messages, std::vector<std::string>{"This PCG File is cut short!\nProgram Bank C holds 128 programs, "
+                                                         "but its header names " + std::to_string(count) +
+                                                         ".\nThis file cannot be loaded."});
+    EXPECT_TRUE(app.State().Pcg.FileText == text);
+    EXPECT_EQ(manager.FileTitle, path.string());
+  }
 }
 
 TEST(PcgSlotIndex, BanksGoOnlyIntoBanksOfTheirRecordSize) {

@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
@@ -20,8 +21,11 @@
 #include <QToolButton>
 #include <QUrl>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -609,6 +613,126 @@ TEST_F(BankManagerChangesTest, AFailedLoadLeavesTheChangedImage) {
   EXPECT_TRUE(Changed(1));
   EXPECT_EQ(Image(1).FileTitle, smallTitle.string());
   EXPECT_EQ(Bank()->windowTitle().toStdString(), caption);
+  Bank()->hide();
+}
+
+// Load All Triton Data (Ctrl+L on the main window) leaves image 0 as it was
+// until a file is taken: Cancel at its chooser, or a refused file and then
+// Cancel, keeps its programs, its name and its changed mark, and so it is
+// still asked for.
+TEST_F(BankManagerChangesTest, CtrlLCancelledAtItsChooserKeepsImage0) {
+  ChangedImage0();
+  const fs::path bad = dir.path() / "bad.tri";
+  ASSERT_TRUE(WriteWholeFile(bad, "not Triton data"));
+  struct Road {
+    const char* what;
+    std::vector<std::optional<std::string>> answers;
+    std::vector<std::string> said;
+  };
+  const Road roads[] = {{"Cancel", {std::nullopt}, {}},
+                        {"a refused file, then Cancel", {bad.string(), std::nullopt}, {"This File is not supported!\nNot loaded."}}};
+  for (const Road& road : roads) {
+    SCOPED_TRACE(road.what);
+    prompts.Questions.clear();
+    prompts.Messages.clear();
+    chooser.Shown.clear();
+    prompts.SaveAnswers = {SaveAnswer::Discard};
+    chooser.Answers.assign(road.answers.begin(), road.answers.end());
+    WithModalsAnswered([&] { TypeCtrl(window.get(), Qt::Key_L); });
+    EXPECT_EQ(prompts.Questions, std::vector<std::string>{Question(0, small)});
+    EXPECT_EQ(chooser.Shown.size(), road.answers.size());
+    EXPECT_EQ(prompts.Messages, road.said);
+    EXPECT_FALSE(Bank()->isVisible());
+    EXPECT_EQ(Bank()->Manager().CurrentImage, 0);
+    EXPECT_EQ(A000(0), "Renamed A000    ");
+    EXPECT_TRUE(Image(0).ProgramBankPresent[0]);
+    EXPECT_EQ(Image(0).FileTitle, smallTitle.string());
+    EXPECT_TRUE(Changed(0));
+  }
+  // An image 0 that is not changed is kept the same way, with nothing asked.
+  prompts.SaveAnswers = {SaveAnswer::Discard};
+  WithModalsAnswered([&] { DropOnMainWindow(other); });
+  ASSERT_EQ(A000(0), "Other 000       ");
+  ASSERT_FALSE(Changed(0));
+  prompts.Questions.clear();
+  chooser.Answers = {std::nullopt};
+  WithModalsAnswered([&] { TypeCtrl(window.get(), Qt::Key_L); });
+  EXPECT_TRUE(prompts.Questions.empty());
+  EXPECT_EQ(A000(0), "Other 000       ");
+  EXPECT_EQ(Image(0).FileTitle, other.string());
+  EXPECT_FALSE(Changed(0));
+}
+
+// A whole-image file that cannot be read (a folder named like a PCG file, a
+// file the user may not read) dropped on the main window or on the Bank
+// Manager's program grid says why; the images stay as they were.
+TEST_F(BankManagerChangesTest, ADroppedFileThatCannotBeReadSaysWhy) {
+  const fs::path folder = dir.path() / "x.PCG";
+  fs::create_directory(folder);
+  std::vector<fs::path> unreadable{folder};
+  const fs::path locked = dir.path() / "locked.PCG";
+  ASSERT_TRUE(WriteWholeFile(locked, "locked"));
+  fs::permissions(locked, fs::perms::none);
+  if (::geteuid() != 0) unreadable.push_back(locked);  // permission bits do not stop root
+  OpenImage1(other);
+  Bank()->hide();
+  for (const fs::path& path : unreadable) {
+    SCOPED_TRACE(path.filename().string());
+    prompts.Messages.clear();
+    WithModalsAnswered([&] { DropOnMainWindow(path); });
+    EXPECT_EQ(prompts.Messages, std::vector<std::string>{FileUnreadableMessage(path)});
+    EXPECT_FALSE(Image(0).ProgramBankPresent[0]);
+    EXPECT_TRUE(Image(0).FileTitle.empty());
+
+    commands.BanksManager();
+    ASSERT_EQ(Bank()->Manager().CurrentImage, 1);
+    prompts.Messages.clear();
+    EXPECT_TRUE(test::DropFileFromDesktop(Bank()->TRMGrid[0]->viewport(), path));
+    EXPECT_EQ(prompts.Messages, std::vector<std::string>{FileUnreadableMessage(path)});
+    EXPECT_EQ(A000(1), "Other 000       ");
+    EXPECT_FALSE(Changed(1));
+    Bank()->hide();
+  }
+}
+
+// A PCG file opens in the Bank Manager on the first bank it holds: GUITAR.PCG
+// (bank E alone, here with 128 bytes of padding after it) dropped on the main
+// window shows bank E's programs in image 0, and dropped on the program grid
+// of image 1 the same.
+TEST_F(BankManagerChangesTest, APcgFileOpensOnTheFirstBankItHolds) {
+  PEL_REQUIRE_INSTRUMENT_FILE(guitar, "GUITAR.PCG");
+  Bytes text;
+  ASSERT_TRUE(ReadWholeFile(guitar, text));
+  const fs::path padded = dir.path() / "GUITAR.PCG";
+  ASSERT_TRUE(WriteWholeFile(padded, text + Bytes(128, '\x1A')));
+  QString frame, button;
+  int rows = 0;
+  bool gridShown = false;
+  const auto look = [&] {
+    frame = Bank()->TRMFrame[0]->title();
+    rows = Bank()->TRMGrid[0]->rowCount();
+    gridShown = !Bank()->TRMGrid[0]->isHidden();
+    button = Bank()->BnCom[4]->styleSheet();
+  };
+  prompts.Messages.clear();
+  WithModalsAnswered([&] { DropOnMainWindow(padded); }, look);
+  EXPECT_TRUE(prompts.Messages.empty());
+  EXPECT_EQ(Bank()->Manager().CurrentImage, 0);
+  EXPECT_EQ(Image(0).ShownProgramBank, 4);
+  EXPECT_EQ(frame, "Program Bank E");
+  EXPECT_TRUE(gridShown);
+  EXPECT_EQ(rows, 128);
+  EXPECT_TRUE(button.contains("255, 0, 0")) << "button E shown chosen";
+
+  OpenImage1(other);
+  ASSERT_EQ(Bank()->TRMFrame[0]->title(), "Program Bank A");
+  WithModalsAnswered([&] { EXPECT_TRUE(test::DropFileFromDesktop(Bank()->TRMGrid[0]->viewport(), padded)); });
+  EXPECT_TRUE(prompts.Messages.empty());
+  EXPECT_EQ(Image(1).ShownProgramBank, 4);
+  look();
+  EXPECT_EQ(frame, "Program Bank E");
+  EXPECT_TRUE(gridShown);
+  EXPECT_EQ(rows, 128);
   Bank()->hide();
 }
 

@@ -1207,7 +1207,7 @@ namespace {
 // with Ctrl+Q on the main window.
 class PcgQuitTest : public PcgPasteTest {
  protected:
-  PcgQuitTest() : PcgPasteTest(2) {}
+  explicit PcgQuitTest(int button = 2) : PcgPasteTest(button) {}
   // A file of one program bank (128 named programs), opened; null when it cannot be.
   Cnt_PCG* OpenBankFile() {
     Bytes programs;
@@ -1438,6 +1438,181 @@ TEST_F(PcgQuitTest, AHugeFileIsRefusedWithAMessage) {
   EXPECT_EQ(app.State().Pcg.FileText, open);
   EXPECT_EQ(pcg->windowTitle().toStdString(), "PCG Manager -" + file.string());
   fs::remove(huge);
+  pcg->hide();
+  window->hide();
+}
+
+// A file of another product, opened with Ctrl+O, says so once, and so does
+// a folder named like a PCG file; the open file stays.
+TEST_F(PcgQuitTest, AFileOfAnotherProductSaysSoOnce) {
+  Cnt_PCG* pcg = OpenBankFile();
+  ASSERT_NE(pcg, nullptr);
+  const fs::path open = file;
+  const Bytes text = app.State().Pcg.FileText;
+  Bytes other = text;
+  other[4] = 0x63;
+  const fs::path path = dir.path() / "other.pcg";
+  ASSERT_TRUE(WriteWholeFile(path, other));
+  ASSERT_EQ(OpenFile(path), pcg);
+  EXPECT_EQ(prompts.Messages, std::vector<std::string>{kPcgInvalidFileMessage});
+  EXPECT_TRUE(app.State().Pcg.FileText == text);
+  EXPECT_EQ(pcg->windowTitle().toStdString(), "PCG Manager -" + open.string());
+  // So does a folder named like a PCG file.
+  const fs::path folder = dir.path() / "x.PCG";
+  fs::create_directory(folder);
+  ASSERT_EQ(OpenFile(folder), pcg);
+  EXPECT_EQ(prompts.Messages, std::vector<std::string>{FileUnreadableMessage(folder)});
+  EXPECT_TRUE(app.State().Pcg.FileText == text);
+  pcg->hide();
+  window->hide();
+}
+
+// GUITAR.PCG with 128 bytes of 1Ah or FFh after it (the padding of a
+// transfer or archive tool) opens with nothing said in the PCG Manager
+// (Ctrl+O) and in the Bank Manager ("&Load from File"); the Bank Manager
+// shows bank E, the one bank the file holds.
+TEST_F(PcgQuitTest, APaddedPcgFileOpensInBothManagers) {
+  PEL_REQUIRE_INSTRUMENT_FILE(guitar, "GUITAR.PCG");
+  Bytes plain;
+  ASSERT_TRUE(ReadWholeFile(guitar, plain));
+  std::string e000;
+  for (const PcgChunk& c : WalkPcgChunks(plain))
+    if (c.Id == "PBK1") e000 = rec::Mid(plain, c.ItemsStart, 16);
+  ASSERT_EQ(e000.size(), 16u);
+  std::vector<fs::path> files;
+  for (const char pad : {'\x1A', '\xFF'}) {
+    files.push_back(dir.path() / (pad == '\x1A' ? "GUITAR-1A.PCG" : "GUITAR-FF.PCG"));
+    ASSERT_TRUE(WriteWholeFile(files.back(), plain + Bytes(128, pad)));
+  }
+  for (const fs::path& padded : files) {
+    SCOPED_TRACE(padded.filename().string());
+    Cnt_PCG* pcg = OpenFile(padded);
+    ASSERT_NE(pcg, nullptr);
+    EXPECT_TRUE(prompts.Messages.empty());
+    EXPECT_EQ(pcg->windowTitle().toStdString(), "PCG Manager -" + padded.string());
+    Bytes read;
+    ASSERT_TRUE(ReadWholeFile(padded, read));
+    EXPECT_TRUE(app.State().Pcg.FileText == read);
+    pcg->hide();
+  }
+  commands.BanksManager();  // "&Triton Banks Manager"
+  for (const fs::path& padded : files) {
+    SCOPED_TRACE(padded.filename().string());
+    chooser.Answers = {padded.string()};
+    QTimer::singleShot(0, [&] { Bank()->Contents->accept(); });
+    ChooseFileItem("&Load from File\tCtrl+O");
+    EXPECT_TRUE(prompts.Messages.empty());
+    EXPECT_EQ(Bank()->Manager().Image().FileTitle, padded.string().substr(0, padded.string().size() - 3) + "tri");
+    EXPECT_EQ(Bank()->TRMFrame[0]->title(), "Program Bank E");
+    EXPECT_TRUE(Bank()->BnCom[4]->styleSheet().contains("255, 0, 0")) << "button E shown chosen";
+    EXPECT_FALSE(Bank()->TRMGrid[0]->isHidden());
+    ASSERT_EQ(Bank()->TRMGrid[0]->rowCount(), 128);
+    EXPECT_EQ(Bank()->TRMGrid[0]->item(0, 1)->text().trimmed(), QString::fromStdString(e000).trimmed());
+    ChooseFileItem("&New");  // the next file opens on bank E from bank A
+  }
+  Bank()->hide();
+  window->hide();
+}
+
+// The Triton's factory file with the item count of bank C's program chunk
+// (bytes 138320-138323 from 0) set to 127 or to 0, the chunk still holding
+// 128 programs, is refused by the PCG Manager (Ctrl+O) and the Bank Manager
+// ("&Load from File"), naming the bank; the open file and image stay.
+TEST_F(PcgQuitTest, ABankCountThatDisagreesWithItsSizeIsRefusedByBothManagers) {
+  PEL_REQUIRE_INSTRUMENT_FILE(factory, "Factory_Triton.PCG");
+  Bytes text;
+  ASSERT_TRUE(ReadWholeFile(factory, text));
+  ASSERT_EQ(text.substr(138320, 4), (Bytes{0, 0, 0, static_cast<char>(0x80)}));
+  std::vector<std::pair<fs::path, std::vector<std::string>>> files;
+  for (const char count : {'\x7F', '\x00'}) {
+    Bytes lying = text;
+    lying[138323] = count;
+    files.emplace_back(dir.path() / ("lying-" + std::to_string(static_cast<int>(count)) + ".PCG"),
+                       std::vector<std::string>{"This PCG File is cut short!\nProgram Bank C holds 128 programs, but its "
+                                                "header names " + std::to_string(static_cast<int>(count)) +
+                                                ".\nThis file cannot be loaded."});
+    ASSERT_TRUE(WriteWholeFile(files.back().first, lying));
+  }
+  Cnt_PCG* pcg = OpenBankFile();
+  ASSERT_NE(pcg, nullptr);
+  const fs::path open = file;
+  const Bytes opened = app.State().Pcg.FileText;
+  for (const auto& [path, said] : files) {
+    SCOPED_TRACE(path.filename().string());
+    ASSERT_EQ(OpenFile(path), pcg);
+    EXPECT_EQ(prompts.Messages, said);
+    EXPECT_TRUE(app.State().Pcg.FileText == opened);
+    EXPECT_EQ(pcg->windowTitle().toStdString(), "PCG Manager -" + open.string());
+  }
+  pcg->hide();
+
+  commands.BanksManager();
+  chooser.Answers = {open.string()};
+  QTimer::singleShot(0, [&] { Bank()->Contents->accept(); });
+  ChooseFileItem("&Load from File\tCtrl+O");
+  ASSERT_EQ(Bank()->Manager().Image().FileTitle, open.string().substr(0, open.string().size() - 3) + "tri");
+  const AllDataStamp stamp{"1.2.3", "d", "t"};
+  const Bytes before = BuildAllDataFile(app.Profile(), Bank()->Manager().Image(), stamp);
+  for (const auto& [path, said] : files) {
+    SCOPED_TRACE(path.filename().string());
+    prompts.Messages.clear();
+    chooser.Shown.clear();
+    chooser.Answers = {path.string(), std::nullopt};
+    // A file taken would show the contents window: never hang on it.
+    QTimer::singleShot(0, [&] {
+      if (Bank()->Contents->isVisible()) Bank()->Contents->accept();
+    });
+    ChooseFileItem("&Load from File\tCtrl+O");
+    EXPECT_EQ(prompts.Messages, said);
+    EXPECT_EQ(chooser.Shown.size(), 2u) << "the chooser comes back";
+    EXPECT_TRUE(BuildAllDataFile(app.Profile(), Bank()->Manager().Image(), stamp) == before);
+  }
+  Bank()->hide();
+  window->hide();
+}
+
+// On the Triton Extreme the factory file's global chunk takes 870 bytes. A
+// copy cut at 1,500,000 bytes, opened with Ctrl+O, is refused with one
+// message, and "&Insert Current Global" of the Global panel then writes the
+// editor's 870 global bytes into the open file, as it does without the
+// refusal.
+class ExtremePcgTest : public PcgQuitTest {
+ protected:
+  ExtremePcgTest() : PcgQuitTest(4) {}
+};
+
+TEST_F(ExtremePcgTest, ARefusedFileLeavesTheOpenFileAsItWas) {
+  PEL_REQUIRE_INSTRUMENT_FILE(factory, "Factory_TritonExtreme.PCG");
+  ASSERT_TRUE(app.Profile().IsExtreme);
+  Bytes text;
+  ASSERT_TRUE(ReadWholeFile(factory, text));
+  const fs::path cut = dir.path() / "Factory_TritonExtreme-cut.PCG";
+  ASSERT_TRUE(WriteWholeFile(cut, text.substr(0, 1500000)));
+  Bytes global(870, '\0');
+  for (std::size_t i = 0; i < global.size(); ++i) global[i] = static_cast<char>(i % 101);
+  app.Image().GlobalData = global;
+  // What the insert writes into the file as it was opened.
+  PcgSlot expected;
+  expected.Extreme = true;
+  RecordingPrompts quiet;
+  ASSERT_TRUE(LoadPcgText(expected, text, quiet));
+  ASSERT_TRUE(InsertPcgGlobal(expected, global));
+
+  Cnt_PCG* pcg = OpenFile(factory);
+  ASSERT_NE(pcg, nullptr);
+  ASSERT_EQ(pcg->windowTitle().toStdString(), "PCG Manager -" + factory.string());
+  ASSERT_EQ(OpenFile(cut), pcg);
+  EXPECT_EQ(prompts.Messages, std::vector<std::string>{"This PCG File is cut short!\nThe file ends inside Combination "
+                                                       "Bank M: 39 of its 128 combinations are there.\n"
+                                                       "This file cannot be loaded."});
+  EXPECT_EQ(pcg->windowTitle().toStdString(), "PCG Manager -" + factory.string());
+  EXPECT_TRUE(app.State().Pcg.FileText == text);
+  QAction* insert = test::PoppedUpItem(pcg->mnpFile[5], "&Insert Current Global");
+  ASSERT_NE(insert, nullptr);
+  ASSERT_TRUE(insert->isEnabled());
+  insert->trigger();
+  EXPECT_TRUE(app.State().Pcg.FileText == expected.FileText);
+  EXPECT_EQ(app.State().Pcg.GlobalChunk, global);
   pcg->hide();
   window->hide();
 }
