@@ -11,7 +11,7 @@
 
 namespace pel {
 
-EffectLibrary::EffectLibrary(Application& app) : app_(app) {}
+EffectLibrary::EffectLibrary(Application& app) : fileCommands_(*this, app.FileDialogs(), app.Ui()), app_(app) {}
 
 void EffectLibrary::Notify() const {
   if (Changed) Changed();
@@ -26,8 +26,6 @@ void EffectLibrary::WindowUnloaded() {
   Loaded = false;
   SaveListFile(app_.WorkingFolder() / kEffectLibraryIniFile, IniLines, app_.Ui());
 }
-
-LibraryFileCommands EffectLibrary::FileCommands() { return LibraryFileCommands(*this, app_.FileDialogs(), app_.Ui()); }
 
 bool EffectLibrary::LoadLibraryFile(const std::string& path) { return FileCommands().LoadFile(path); }
 

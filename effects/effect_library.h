@@ -50,7 +50,7 @@ class EffectLibrary : public LibraryFile {
   void WindowUnloaded();
 
   // The library's file commands (app/library_files.h).
-  LibraryFileCommands FileCommands();
+  LibraryFileCommands& FileCommands() { return fileCommands_; }
   // Replaces the library with the records of a library file, without a
   // question. A file that is refused changes nothing, and the message window
   // says why.
@@ -95,6 +95,7 @@ class EffectLibrary : public LibraryFile {
  private:
   void Notify() const;
 
+  LibraryFileCommands fileCommands_;
   Application& app_;
   std::string fileName_;  // empty for a new library
   bool changed_ = false;

@@ -125,7 +125,7 @@ PhantomBankWindow::PhantomBankWindow(Application& app, bool combi, QWidget* pare
   targets["p"] = [this](int n) { changecategory(n); };
   // A bank saved or loaded by any road (the question before the program
   // quits saves one too) shows its file's name.
-  banks_.BankNamed = [this](int bank) { ShowBankName(bank); };
+  banks_.BankShown = [this](int bank) { ShowBankName(bank); };
 
   combo1_->setCurrentRow(0);
   ShowPhantomBank(0);
@@ -136,7 +136,7 @@ PhantomBankWindow::~PhantomBankWindow() {
   if (!OwnsItsHooks()) return;
   auto& targets = combi_ ? app_.State().Arp.Categories.CombiTargets : app_.State().Arp.Categories.ProgramTargets;
   targets.erase("p");
-  banks_.BankNamed = nullptr;
+  banks_.BankShown = nullptr;
 }
 
 void PhantomBankWindow::BuildMenus() {
@@ -230,7 +230,7 @@ void PhantomBankWindow::ShowPhantomBank(int bank) {
   for (int s = 0; s < kPhantomSlots; ++s) ShowRow(s);
   SelectRow(0);
   grid_->show();
-  stat_->setText(ui::TextFromBytes(" " + banks_.BankFileNames[static_cast<std::size_t>(bank)]));
+  stat_->setText(ui::TextFromBytes(" " + banks_.BankFile(bank)));
 }
 
 void PhantomBankWindow::GridClicked(int row, int column) {
@@ -276,7 +276,7 @@ void PhantomBankWindow::MoveRow(int from, int to) {
 void PhantomBankWindow::ShowBankName(int bank) {
   if (bank < 0 || bank >= combo1_->count()) return;
   combo1_->item(bank)->setText(ui::TextFromBytes(banks_.ListEntry(bank)));
-  if (bank == bank_) stat_->setText(ui::TextFromBytes(" " + banks_.BankFileNames[static_cast<std::size_t>(bank)]));
+  if (bank == bank_) stat_->setText(ui::TextFromBytes(" " + banks_.BankFile(bank)));
 }
 
 void PhantomBankWindow::LoadBankData() {

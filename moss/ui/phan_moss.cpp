@@ -179,7 +179,7 @@ void Phan_MOSS::BuildMenus() {
 void Phan_MOSS::Refresh() {
   SuppressRowClick = true;
   for (int b = 0; b < 128; ++b) {
-    const QString text = TextFromBytes(ph_.BankEntries[static_cast<std::size_t>(b)]);
+    const QString text = TextFromBytes(ph_.ListEntry(b));
     if (b < Combo1->count()) {
       if (Combo1->item(b)->text() != text) Combo1->item(b)->setText(text);
     } else {
