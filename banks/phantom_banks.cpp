@@ -171,6 +171,14 @@ std::string PhantomSet::ListEntry(int bank) const {
   return named.empty() ? UnnamedEntry(bank) : named;
 }
 
+std::string PhantomSet::ShownEntry(int bank) const {
+  return ListEntry(bank) + (IsBankChanged(bank) ? " (changed)" : "");
+}
+
+std::string PhantomSet::Caption(const std::string& title, int shownBank) const {
+  return IsBankChanged(shownBank) ? title + " - " + ShownEntry(shownBank) : title;
+}
+
 Bytes PhantomSet::KeptSlot(int bank, int slot) const {
   const std::vector<Bytes>& slots = BankSlots(bank);
   if (!ValidSlot(slot) || slots.empty()) return {};

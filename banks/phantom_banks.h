@@ -18,6 +18,8 @@
 // changed bank, and for every changed bank before the program quits or
 // changes model, the shared question asks: each bank is a document
 // (app/changed_documents.h), and Yes saves it through Save Bank Data As.
+// The bank list shows which banks are changed, and so does the caption while
+// a changed bank is on show.
 #pragma once
 
 #include <array>
@@ -115,6 +117,12 @@ class PhantomSet {
   // The bank list's entry: "Program Bank 003" until the bank is loaded or
   // saved, then the number, a blank and the file's name.
   std::string ListEntry(int bank) const;
+  // The entry as the bank list shows it: " (changed)" follows while the
+  // bank is changed.
+  std::string ShownEntry(int bank) const;
+  // The window's caption while `shownBank` is on show: `title`, and while
+  // that bank is changed " - " and its entry as the list shows it.
+  std::string Caption(const std::string& title, int shownBank) const;
   // Told whenever a bank's changed mark or name changes, whichever road did
   // it (a question at quit saves one too): the window shows the bank's entry
   // and its caption again. The window plugs it.
