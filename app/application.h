@@ -5,6 +5,7 @@
 // fresh one.
 #pragma once
 
+#include <array>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -47,6 +48,8 @@ class MossLibrary;
 class EffectLibrary;
 class MossPhantomBanks;
 class PopupActions;
+class BankManagerImageFile;
+class PcgFileDocument;
 
 class Application {
  public:
@@ -151,6 +154,11 @@ class Application {
   // The program and combination phantom banks (memory only, for the run).
   PhantomBanks& ProgramPhantoms() { return *programPhantoms_; }
   PhantomBanks& CombiPhantoms() { return *combiPhantoms_; }
+  // The Bank Manager's working images 0 and 1 as documents the user changes
+  // (for the run, whether the Bank Manager is built or not).
+  BankManagerImageFile& BankManagerFile(int n) { return *bankManagerFiles_[n == 0 ? 0 : 1]; }
+  // The PCG Manager's open file as a document (for the run).
+  PcgFileDocument& PcgDocument() { return *pcgDocument_; }
 
  private:
   AppState state_;
@@ -199,6 +207,8 @@ class Application {
   std::unique_ptr<LibraryLinks> programLibraryLinks_;
   std::unique_ptr<PhantomBanks> programPhantoms_;
   std::unique_ptr<PhantomBanks> combiPhantoms_;
+  std::array<std::unique_ptr<BankManagerImageFile>, 2> bankManagerFiles_;
+  std::unique_ptr<PcgFileDocument> pcgDocument_;
 };
 
 }  // namespace pel

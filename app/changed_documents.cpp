@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "app/file_dialog.h"
+#include "app/prompts.h"
 
 namespace pel {
 namespace {
@@ -39,8 +40,34 @@ bool HasExtension(const std::string& path, const std::string& extension) {
   return !extension.empty() && ExtensionOf(path) == extension;
 }
 
+bool ChangedDocument::MayDrop(DocumentDrop road) {
+  if (!IsChanged()) return true;
+  switch (prompts_.AskToSave(DropQuestion(road))) {
+    case SaveAnswer::Save: return Save();
+    case SaveAnswer::Discard: return true;
+    case SaveAnswer::Cancel: break;
+  }
+  return false;
+}
+
+std::string ChangedDocument::DropQuestion(DocumentDrop road) const { return Question(road) + "\n" + DocumentName(); }
+
+bool ChangedDocument::Save() {
+  const std::string file = OwnFile();
+  for (const std::string& extension : SaveChooser().Extensions)
+    if (HasExtension(file, extension)) return WriteTo(file);
+  return SaveAs();
+}
+
+bool ChangedDocument::SaveAs() {
+  if (!ReadyToSave()) return false;
+  DocumentSaveChooser chooser = SaveChooser();
+  if (!ChooseSavePath(dialogs_, chooser.Kind, chooser.Extensions, chooser.Proposed)) return false;
+  return WriteTo(chooser.Proposed);
+}
+
 bool ChooseSavePath(FileDialog& dialogs, int kind, const std::vector<std::string>& extensions, std::string& path) {
-  if (extensions.empty()) return false;
+  if (extensions.empty()) return dialogs.ShowFileDialog(kind, path, "save");
   const auto ofKind = [&extensions](const std::string& name) {
     for (const std::string& extension : extensions)
       if (HasExtension(name, extension)) return true;

@@ -1,50 +1,104 @@
-// Every document the user changes (a library, a Bank Manager image, a phantom
-// set, the PCG file open in the PCG Manager) is kept or asked for before any
-// road drops it: New, a load or a drop that replaces it, the program's quit
-// and a model change. The question is always the same one:
-//   Yes      saves it through the document's own save road; a save that did
-//            not happen (the chooser cancelled, a failed write, a document too
-//            large for its file) stops the road, and the changes stay;
-//   No       goes on without saving;
-//   Cancel   (and Esc) stops the road and changes nothing.
-// A document that lives for the run registers its question once with
-// WindowRegistry::AddQuitQuestion, so the quit and the model change ask it
-// whether its window is loaded or not.
+// Every document the user changes (a library, a Bank Manager image, a bank of
+// a phantom set, the PCG file open in the PCG Manager) is kept or asked for
+// before any road drops it: New, a load or a drop that replaces it, the
+// program's quit and a model change. Each is a ChangedDocument, and the road
+// around it is written here once:
+// - The question is always the same one (MayDrop), asked only when the
+//   document is changed, its text the document's own question, a line break
+//   and the document's name:
+//     Yes      saves it (Save); a save that did not happen (the chooser
+//              cancelled, a failed write, a document its own load would
+//              refuse) stops the road, and the changes stay;
+//     No       goes on without saving;
+//     Cancel   (and Esc) stops the road and changes nothing.
+// - Save writes to the document's own file when that file's name has one of
+//   the document's extensions; otherwise Save As asks where.
+// - Save As is the save chooser (ChooseSavePath), then the document written
+//   whole to the chosen file. A failed write says so and leaves the
+//   document's name and mark as they were.
+// A document that lives for the run is registered once with
+// WindowRegistry::AddDocument, so the quit and the model change ask for it
+// whether a window shows it or not.
 #pragma once
 
-#include <functional>
 #include <string>
 #include <vector>
-
-#include "app/prompts.h"
 
 namespace pel {
 
 class FileDialog;
+class Prompts;
 
-// The question above, asked only when `changed`. True when the road may go
-// on: nothing was changed, the save happened, or the user answered No.
-inline bool MayDropChanges(Prompts& prompts, bool changed, const std::string& question,
-                           const std::function<bool()>& save) {
-  if (!changed) return true;
-  switch (prompts.AskToSave(question)) {
-    case SaveAnswer::Save: return save();
-    case SaveAnswer::Discard: return true;
-    case SaveAnswer::Cancel: break;
-  }
-  return false;
-}
+// The road that would drop a changed document: a document may ask its
+// question in other words on each.
+enum class DocumentDrop {
+  New,      // New empties it
+  Replace,  // a load or a dropped file replaces it
+  Quit,     // the program quits or changes model
+};
+
+// The save chooser of a document.
+struct DocumentSaveChooser {
+  int Kind = 0;  // the file dialog kind
+  // The document's extensions, its own first: the chooser takes only a name
+  // of these. None: the chooser takes any name (a bank file, raw or SysEx by
+  // the name chosen).
+  std::vector<std::string> Extensions;
+  std::string Proposed;  // the name the chooser proposes
+};
+
+class ChangedDocument {
+ public:
+  ChangedDocument(Prompts& prompts, FileDialog& dialogs) : prompts_(prompts), dialogs_(dialogs) {}
+  virtual ~ChangedDocument() = default;
+  ChangedDocument(const ChangedDocument&) = delete;
+  ChangedDocument& operator=(const ChangedDocument&) = delete;
+
+  // The document's name for the user: the file it is kept in, or what it is
+  // called while it has none.
+  virtual std::string DocumentName() const = 0;
+  virtual bool IsChanged() const = 0;
+
+  // Before a road drops the document: true when the road may go on (the
+  // document is unchanged, was saved, or the user answered No).
+  bool MayDrop(DocumentDrop road = DocumentDrop::Quit);
+  // The question MayDrop asks: the document's question, a line break and
+  // its name.
+  std::string DropQuestion(DocumentDrop road = DocumentDrop::Quit) const;
+  // Save and Save As; false when nothing was written.
+  bool Save();
+  bool SaveAs();
+
+ protected:
+  // The question's first line: "Save Program Library? ".
+  virtual std::string Question(DocumentDrop road) const = 0;
+  // The file Save writes without asking; empty when Save always asks.
+  virtual std::string OwnFile() const = 0;
+  virtual DocumentSaveChooser SaveChooser() const = 0;
+  // Writes the document whole to `path`, then it is that file's and
+  // unchanged. A write that failed or was refused says why and returns
+  // false, leaving the document as it was.
+  virtual bool WriteTo(const std::string& path) = 0;
+  // Checked before the save chooser opens: false (having said why) when
+  // there is nothing to save.
+  virtual bool ReadyToSave() { return true; }
+
+  Prompts& DocumentPrompts() { return prompts_; }
+
+ private:
+  Prompts& prompts_;
+  FileDialog& dialogs_;
+};
 
 // True when a file name ends in ".ext" (any case) after at least one
 // character of its own.
 bool HasExtension(const std::string& path, const std::string& extension);
 
-// The save chooser of a document kept in files of its own kind (a library,
-// a Bank Manager image), starting at `path` (a name of another kind with the
-// first of `extensions` instead): a name without an extension takes the
-// first of `extensions`; a name of another kind brings the chooser back with
-// that name in the document's kind. False on Cancel; otherwise `path` is the
-// file to write.
+// The save chooser, starting at `path` (a name of another kind with the first
+// of `extensions` instead): a name without an extension takes the first of
+// `extensions`; a name of another kind brings the chooser back with that name
+// in the document's kind. With no `extensions` the chooser takes any name.
+// False on Cancel; otherwise `path` is the file to write.
 bool ChooseSavePath(FileDialog& dialogs, int kind, const std::vector<std::string>& extensions, std::string& path);
 
 }  // namespace pel

@@ -47,17 +47,23 @@ RecordsToAdd CheckRecordsToAdd(const std::vector<Bytes>& records, const std::str
   return out;
 }
 
-bool LibraryFileCommands::MayDrop(const std::string& question) {
-  // Yes whose save did not happen (the chooser cancelled, the write failed or
-  // was refused) and Cancel stop the road: the changes stay.
-  return MayDropChanges(prompts_, library_.IsChanged(), question + "\n" + library_.FileName(),
-                        [this] { return Save(); });
+std::string LibraryFileCommands::Question(DocumentDrop road) const {
+  const LibraryFileForm form = library_.Form();
+  switch (road) {
+    case DocumentDrop::New: return form.NewQuestion;
+    case DocumentDrop::Replace: return form.LoadQuestion;
+    case DocumentDrop::Quit: break;
+  }
+  return form.QuitQuestion;
 }
 
-bool LibraryFileCommands::MayQuit() { return MayDrop(library_.Form().QuitQuestion); }
+DocumentSaveChooser LibraryFileCommands::SaveChooser() const {
+  const LibraryFileForm form = library_.Form();
+  return {form.SaveKind, {form.Extension}, library_.FileName()};
+}
 
 bool LibraryFileCommands::New() {
-  if (!MayDrop(library_.Form().NewQuestion)) return false;
+  if (!MayDrop(DocumentDrop::New)) return false;
   library_.Clear();
   library_.NameFile({}, LibraryNaming::None);
   library_.SetChanged(false);
@@ -66,7 +72,7 @@ bool LibraryFileCommands::New() {
 
 bool LibraryFileCommands::LoadLibrary() {
   const LibraryFileForm form = library_.Form();
-  if (!MayDrop(form.LoadQuestion)) return false;
+  if (!MayDrop(DocumentDrop::Replace)) return false;
   std::string path = library_.FileName();
   if (!dialogs_.ShowFileDialog(form.OpenKind, path, "open")) return false;
   return LoadFile(path);
@@ -84,7 +90,7 @@ bool LibraryFileCommands::Drop(const std::string& path) {
   // refused says why and asks nothing.
   const std::optional<LibraryFileContents> read = library_.ReadFile(path);
   if (!read) return false;
-  if (!MayDrop(library_.Form().LoadQuestion)) return false;
+  if (!MayDrop(DocumentDrop::Replace)) return false;
   Replace(path, *read);
   return true;
 }
@@ -155,19 +161,6 @@ bool LibraryFileCommands::WriteTo(const std::string& path) {
   library_.NameFile(path, LibraryNaming::Saved);
   library_.SetChanged(false);
   return true;
-}
-
-bool LibraryFileCommands::Save() {
-  const std::string path = library_.FileName();
-  if (!HasExtension(path, library_.Form().Extension)) return SaveAs();
-  return WriteTo(path);
-}
-
-bool LibraryFileCommands::SaveAs() {
-  const LibraryFileForm form = library_.Form();
-  std::string path = library_.FileName();
-  if (!ChooseSavePath(dialogs_, form.SaveKind, {form.Extension}, path)) return false;
-  return WriteTo(path);
 }
 
 }  // namespace pel

@@ -22,8 +22,9 @@
 //   part, says so and keeps no file name, so Save asks where and the file
 //   stays as it is. A file imported (or dropped to be filed in) is a source:
 //   the library keeps its own name.
-// - Save writes to the library's file when its name ends in the library's
-//   extension (in any case); otherwise Save As asks. Save As proposes the
+// - Save and Save As are every document's (app/changed_documents.h): Save
+//   writes to the library's file when its name ends in the library's
+//   extension (in any case), otherwise Save As asks. Save As proposes the
 //   library's name with the library's extension (a library named after a bank
 //   file proposes the file's stem), adds the extension to a name that has
 //   none and brings the chooser back for a name of another kind.
@@ -36,11 +37,9 @@
 #include <vector>
 
 #include "app/bytes.h"
+#include "app/changed_documents.h"
 
 namespace pel {
-
-class FileDialog;
-class Prompts;
 
 // What a library brings of its own to the file commands.
 struct LibraryFileForm {
@@ -135,10 +134,13 @@ struct RecordsToAdd {
 RecordsToAdd CheckRecordsToAdd(const std::vector<Bytes>& records, const std::string& word,
                                const std::function<std::string(std::string_view)>& fault);
 
-class LibraryFileCommands {
+// The file commands of one library, made with it and living as long: the
+// library as a document the user changes (app/changed_documents.h), whose
+// Save, Save As and question before it is dropped are the shared ones.
+class LibraryFileCommands : public ChangedDocument {
  public:
   LibraryFileCommands(LibraryFile& library, FileDialog& dialogs, Prompts& prompts)
-      : library_(library), dialogs_(dialogs), prompts_(prompts) {}
+      : ChangedDocument(prompts, dialogs), library_(library), dialogs_(dialogs), prompts_(prompts) {}
 
   // "&New": a changed library is asked for first. False when it stopped
   // (Cancel, or the save asked for did not happen).
@@ -157,19 +159,21 @@ class LibraryFileCommands {
   bool LoadFile(const std::string& path);
   // The file's records filed into the library.
   bool ImportFile(const std::string& path);
-  bool Save();
-  bool SaveAs();
-  // The question before the program quits or changes model. False when the
-  // program must keep running (Cancel, or a save that did not happen).
-  bool MayQuit();
+
+  // ChangedDocument: the library's file name, its mark, and the question of
+  // its form for each road.
+  std::string DocumentName() const override { return library_.FileName(); }
+  bool IsChanged() const override { return library_.IsChanged(); }
+
+ protected:
+  std::string Question(DocumentDrop road) const override;
+  std::string OwnFile() const override { return library_.FileName(); }
+  DocumentSaveChooser SaveChooser() const override;
+  bool WriteTo(const std::string& path) override;
 
  private:
-  // The question (with the library's file name) when the library is
-  // changed; true when the road may go on.
-  bool MayDrop(const std::string& question);
   // A file read whole replaces the library.
   void Replace(const std::string& path, const LibraryFileContents& read);
-  bool WriteTo(const std::string& path);
   void Report(const std::string& path, const LibraryFileContents& read, const RecordsTaken& filed, LibraryTake how);
 
   LibraryFile& library_;

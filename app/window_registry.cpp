@@ -1,5 +1,7 @@
 #include "app/window_registry.h"
 
+#include "app/changed_documents.h"
+
 namespace pel {
 
 void WindowRegistry::Changed() {
@@ -108,15 +110,9 @@ void WindowRegistry::MeShow(WindowId id, int mode, const std::function<void()>& 
   }
 }
 
-bool WindowRegistry::MayQuit() {
-  // Each window is looked up again: a question runs an event loop, in which
-  // windows may come and go.
-  for (int i = 0; i < kWindowCount; ++i)
-    if (ManagedWindow* w = Loaded(static_cast<WindowId>(i)); w && !w->MayQuit()) return false;
-  for (std::size_t i = 0; i < quitQuestions_.size(); ++i) {
-    const std::function<bool()> ask = quitQuestions_[i];
-    if (!ask()) return false;
-  }
+bool WindowRegistry::MayDropDocuments() {
+  for (ChangedDocument* document : documents_)
+    if (!document->MayDrop(DocumentDrop::Quit)) return false;
   return true;
 }
 

@@ -15,6 +15,8 @@
 
 namespace pel {
 
+class ChangedDocument;
+
 enum class WindowId : int {
   // Main window and the hidden windows.
   Qmain,
@@ -112,10 +114,6 @@ class ManagedWindow {
   virtual void MenuShort(int key) {}
   // Bank windows: lays the window out for a mode and shows it.
   virtual void MeShow(int mode) { ShowWindow(); }
-  // Asked before the program quits: a window holding changed work that is
-  // not kept elsewhere asks whether to save it. False (Cancel, or a save
-  // that failed) keeps the program running.
-  virtual bool MayQuit() { return true; }
 };
 
 class WindowRegistry {
@@ -156,14 +154,13 @@ class WindowRegistry {
   // Me_show of a bank window. Without the window, `fallback` runs instead.
   void MeShow(WindowId id, int mode, const std::function<void()>& fallback = {});
 
-  // Asks every loaded window whether the program may quit (MayQuit), then
-  // every quit question added; false at the first that keeps it running.
-  bool MayQuit();
-  // A document the user changes that lives for the run whether a window
-  // shows it or not (a library, a Bank Manager image, a phantom set) is asked
-  // for before the program quits or changes model (app/changed_documents.h):
-  // `ask` returns false to keep the program running.
-  void AddQuitQuestion(std::function<bool()> ask) { quitQuestions_.push_back(std::move(ask)); }
+  // The documents the user changes, each living for the run whether a
+  // window shows it or not (a library, a Bank Manager image, a bank of a
+  // phantom set, the PCG Manager's file): before the program quits or
+  // changes model each changed one is asked for (ChangedDocument::MayDrop),
+  // in the order added. False at the first that keeps the program running.
+  void AddDocument(ChangedDocument& document) { documents_.push_back(&document); }
+  bool MayDropDocuments();
 
   // Clears every open flag, so that each window really unloads, then unloads
   // every window but the main window, the MIDI set-up and the hidden MIDI
@@ -195,7 +192,7 @@ class WindowRegistry {
   int nextListener_ = 1;
   int modalDepth_ = 0;
   std::vector<std::function<void()>> afterModal_;
-  std::vector<std::function<bool()>> quitQuestions_;
+  std::vector<ChangedDocument*> documents_;
 };
 
 // Counts a modal question or dialog for as long as it runs.

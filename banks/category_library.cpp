@@ -215,7 +215,8 @@ CombiLibraryBlocks ReadCombiLibraryBlocks(std::string_view text, std::size_t com
   return out;
 }
 
-CategoryLibrary::CategoryLibrary(Application& app, CategoryLibraryKind kind) : app_(app), kind_(kind) {}
+CategoryLibrary::CategoryLibrary(Application& app, CategoryLibraryKind kind)
+    : fileCommands_(*this, app.FileDialogs(), app.Ui()), app_(app), kind_(kind) {}
 
 LibraryTraits CategoryLibrary::Traits() const {
   switch (kind_) {
@@ -591,8 +592,6 @@ void CategoryLibrary::NameFile(const std::string& path, LibraryNaming how) {
   }
   Notify();
 }
-
-LibraryFileCommands CategoryLibrary::FileCommands() { return LibraryFileCommands(*this, app_.FileDialogs(), app_.Ui()); }
 
 bool CategoryLibrary::ImportLibraryFile(const std::filesystem::path& path) { return FileCommands().ImportFile(path.string()); }
 

@@ -189,7 +189,7 @@ class CategoryLibrary : public LibraryFile {
   // before anything changes, a save that did not happen stopping what would
   // replace the changes, a file name taken only from a file loaded whole or
   // written.
-  LibraryFileCommands FileCommands();
+  LibraryFileCommands& FileCommands() { return fileCommands_; }
   // Reads a library, bank or bank SysEx file and files its records into the
   // library (Import, a dropped file). False, with nothing changed, for a file
   // that is refused: one that cannot be read, is larger than any library, or
@@ -234,6 +234,7 @@ class CategoryLibrary : public LibraryFile {
   bool KeepsRecord(const Bytes& record) const;
   std::vector<std::size_t> ProgramSizes() const;
 
+  LibraryFileCommands fileCommands_;
   Application& app_;
   CategoryLibraryKind kind_;
   std::string captionTail_;  // after the model name; empty: the plain title

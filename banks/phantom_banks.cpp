@@ -26,7 +26,6 @@ const Bytes kNoRecord;
 
 std::string Letter(int code) { return std::string(1, static_cast<char>(code)); }
 
-bool ValidBank(int bank) { return bank >= 0 && bank < kPhantomBankCount; }
 bool ValidSlot(int slot) { return slot >= 0 && slot < kPhantomSlots; }
 
 }  // namespace
@@ -101,7 +100,37 @@ bool AuditionCombi(Application& app, const Bytes& record, bool autoWrite, std::s
   return true;
 }
 
-PhantomSet::PhantomSet(Prompts& prompts, std::string bankWord) : prompts_(prompts), bankWord_(std::move(bankWord)) {}
+std::string PhantomBankDocument::DocumentName() const {
+  const std::string file = set_.BankFile(bank_);
+  return file.empty() ? set_.ListEntry(bank_) : file;
+}
+
+bool PhantomBankDocument::IsChanged() const { return set_.IsBankChanged(bank_); }
+
+std::string PhantomBankDocument::Question(DocumentDrop) const {
+  return "Save " + set_.bankWord_ + " " + Digits3(bank_) + "?";
+}
+
+DocumentSaveChooser PhantomBankDocument::SaveChooser() const {
+  DocumentSaveChooser chooser = set_.BankSaveChooser();
+  chooser.Proposed = set_.BankFile(bank_);
+  return chooser;
+}
+
+bool PhantomBankDocument::WriteTo(const std::string& path) {
+  // The bank takes the file's name only once it is written there.
+  if (!SaveFileReporting(path, set_.BankFileFor(bank_, path), DocumentPrompts())) return false;
+  set_.NameBankAfterFile(bank_, path);
+  return true;
+}
+
+PhantomSet::PhantomSet(Application& app, std::string bankWord)
+    : bankWord_(std::move(bankWord)), banks_(kPhantomBankCount) {
+  for (int bank = 0; bank < kPhantomBankCount; ++bank)
+    documents_.push_back(std::make_unique<PhantomBankDocument>(*this, bank, app.Ui(), app.FileDialogs()));
+}
+
+PhantomSet::~PhantomSet() = default;
 
 bool PhantomSet::IsChanged() const {
   return std::any_of(changed_.begin(), changed_.end(), [](bool c) { return c; });
@@ -110,28 +139,80 @@ bool PhantomSet::IsChanged() const {
 bool PhantomSet::IsBankChanged(int bank) const { return ValidBank(bank) && changed_[static_cast<std::size_t>(bank)]; }
 
 void PhantomSet::SetBankChanged(int bank, bool changed) {
-  if (ValidBank(bank)) changed_[static_cast<std::size_t>(bank)] = changed;
+  if (!ValidBank(bank) || changed_[static_cast<std::size_t>(bank)] == changed) return;
+  changed_[static_cast<std::size_t>(bank)] = changed;
+  if (BankShown) BankShown(bank);
 }
 
-std::string PhantomSet::SaveQuestion(int bank) const {
-  const std::string file = BankFile(bank);
-  return "Save " + bankWord_ + " " + Digits3(bank) + "?\n" + (file.empty() ? BankEntry(bank) : file);
+ChangedDocument& PhantomSet::BankDocument(int bank) {
+  return *documents_[static_cast<std::size_t>(std::clamp(bank, 0, kPhantomBankCount - 1))];
 }
 
-bool PhantomSet::MayReplaceBank(int bank) {
-  return MayDropChanges(prompts_, IsBankChanged(bank), SaveQuestion(bank),
-                        [this, bank] { return SaveBankDataAs(bank); });
-}
-
-bool PhantomSet::MayQuit() {
-  for (int bank = 0; bank < kPhantomBankCount; ++bank)
-    if (!MayReplaceBank(bank)) return false;
+bool PhantomSet::MayDrop() {
+  for (const auto& document : documents_)
+    if (!document->MayDrop()) return false;
   return true;
 }
 
+bool PhantomSet::SaveBankDataAs(int bank) { return ValidBank(bank) && BankDocument(bank).SaveAs(); }
+
+const std::vector<Bytes>& PhantomSet::BankSlots(int bank) const {
+  static const std::vector<Bytes> kNone;
+  return ValidBank(bank) ? banks_[static_cast<std::size_t>(bank)] : kNone;
+}
+
+std::string PhantomSet::BankFile(int bank) const {
+  return ValidBank(bank) ? files_[static_cast<std::size_t>(bank)] : std::string();
+}
+
+std::string PhantomSet::ListEntry(int bank) const {
+  if (!ValidBank(bank)) return {};
+  const std::string& named = entries_[static_cast<std::size_t>(bank)];
+  return named.empty() ? UnnamedEntry(bank) : named;
+}
+
+std::string PhantomSet::ShownEntry(int bank) const {
+  return ListEntry(bank) + (IsBankChanged(bank) ? " (changed)" : "");
+}
+
+std::string PhantomSet::Caption(const std::string& title, int shownBank) const {
+  return IsBankChanged(shownBank) ? title + " - " + ShownEntry(shownBank) : title;
+}
+
+Bytes PhantomSet::KeptSlot(int bank, int slot) const {
+  const std::vector<Bytes>& slots = BankSlots(bank);
+  if (!ValidSlot(slot) || slots.empty()) return {};
+  const Bytes& record = slots[static_cast<std::size_t>(slot)];
+  return static_cast<int>(record.size()) == SlotRecordSize() ? record : Bytes();
+}
+
+void PhantomSet::PutSlot(int bank, int slot, Bytes record) {
+  if (!ValidBank(bank) || !ValidSlot(slot)) return;
+  auto& slots = banks_[static_cast<std::size_t>(bank)];
+  if (slots.empty()) {
+    if (record.empty()) return;
+    slots.resize(kPhantomSlots);
+  }
+  // Every road that writes a slot comes here: the bank is changed when what
+  // it would save is.
+  const Bytes before = KeptSlot(bank, slot);
+  slots[static_cast<std::size_t>(slot)] = std::move(record);
+  if (KeptSlot(bank, slot) != before) SetBankChanged(bank, true);
+}
+
+void PhantomSet::NameBankAfterFile(int bank, const std::string& path) {
+  if (!ValidBank(bank)) return;
+  files_[static_cast<std::size_t>(bank)] = path;
+  entries_[static_cast<std::size_t>(bank)] = Digits3(bank) + " " + EntryName(path);
+  // Only a bank loaded from or saved to a file whole is named after it: the
+  // bank is its file now.
+  changed_[static_cast<std::size_t>(bank)] = false;
+  BankNamed(bank);
+  if (BankShown) BankShown(bank);
+}
+
 PhantomBanks::PhantomBanks(Application& app, PhantomKind kind)
-    : PhantomSet(app.Ui(), kind == PhantomKind::Combis ? "Combination Phantom Bank" : "Program Phantom Bank"),
-      Banks(kPhantomBankCount),
+    : PhantomSet(app, kind == PhantomKind::Combis ? "Combination Phantom Bank" : "Program Phantom Bank"),
       app_(app),
       kind_(kind) {}
 
@@ -151,53 +232,32 @@ std::string PhantomBanks::CategoryName(int value) const {
   return names[static_cast<std::size_t>(((value % 16) + 16) % 16)];
 }
 
-std::string PhantomBanks::ListEntry(int bank) const {
-  if (!ValidBank(bank)) return {};
-  const std::string& named = entries_[static_cast<std::size_t>(bank)];
-  if (!named.empty()) return named;
+std::string PhantomBanks::UnnamedEntry(int bank) const {
   return (IsCombi() ? "combi Bank " : "Program Bank ") + Digits3(bank);
 }
 
-std::string PhantomBanks::BankFile(int bank) const {
-  return ValidBank(bank) ? BankFileNames[static_cast<std::size_t>(bank)] : std::string();
+std::string PhantomBanks::EntryName(const std::string& path) const {
+  // The file's name without its folder, and without its extension when it has one.
+  const std::filesystem::path name = std::filesystem::path(path).filename();
+  return (name.has_extension() ? name.stem() : name).string();
 }
 
-void PhantomBanks::NameBankAfterFile(int bank, const std::filesystem::path& path) {
-  BankFileNames[static_cast<std::size_t>(bank)] = path.string();
-  // The file's name without its folder, and without its extension when it has one.
-  const std::filesystem::path name = path.filename();
-  entries_[static_cast<std::size_t>(bank)] = Digits3(bank) + " " + (name.has_extension() ? name.stem() : name).string();
-  // Only a bank loaded from or saved to a file whole is named after it: the
-  // bank is its file now.
-  SetBankChanged(bank, false);
-  if (BankNamed) BankNamed(bank);
+DocumentSaveChooser PhantomBanks::BankSaveChooser() const {
+  return {IsCombi() ? kKindCombiBankSave : kKindProgramBankSave, {}, {}};
 }
+
+Bytes PhantomBanks::BankFileFor(int bank, const std::string& path) const { return BankFileData(bank, IsSysExPath(path)); }
 
 bool PhantomBanks::Holds(int bank, int slot) const {
   return static_cast<int>(Slot(bank, slot).size()) == RecordSize();
 }
 
-Bytes PhantomBanks::Kept(int bank, int slot) const { return Holds(bank, slot) ? Slot(bank, slot) : Bytes(); }
-
 const Bytes& PhantomBanks::Slot(int bank, int slot) const {
-  if (!ValidBank(bank) || !ValidSlot(slot)) return kNoRecord;
-  const auto& slots = Banks[static_cast<std::size_t>(bank)];
-  return slots.empty() ? kNoRecord : slots[static_cast<std::size_t>(slot)];
+  const auto& slots = BankSlots(bank);
+  return slots.empty() || !ValidSlot(slot) ? kNoRecord : slots[static_cast<std::size_t>(slot)];
 }
 
-void PhantomBanks::SetPhantomSlot(int bank, int slot, Bytes record) {
-  if (!ValidBank(bank) || !ValidSlot(slot)) return;
-  auto& slots = Banks[static_cast<std::size_t>(bank)];
-  if (slots.empty()) {
-    if (record.empty()) return;
-    slots.resize(kPhantomSlots);
-  }
-  // Every road that writes a slot comes here: the bank is changed when what
-  // it would save is.
-  const Bytes before = Kept(bank, slot);
-  slots[static_cast<std::size_t>(slot)] = std::move(record);
-  if (Kept(bank, slot) != before) SetBankChanged(bank, true);
-}
+void PhantomBanks::SetPhantomSlot(int bank, int slot, Bytes record) { PutSlot(bank, slot, std::move(record)); }
 
 void PhantomBanks::ClearInvalidSlots(int bank) {
   if (!ValidBank(bank)) return;
@@ -207,7 +267,7 @@ void PhantomBanks::ClearInvalidSlots(int bank) {
 
 void PhantomBanks::MovePhantomSlot(int bank, int from, int to) {
   if (!ValidBank(bank) || !ValidSlot(from) || !ValidSlot(to) || from == to) return;
-  const auto& slots = Banks[static_cast<std::size_t>(bank)];
+  const auto& slots = BankSlots(bank);
   if (slots.empty()) return;  // nothing to move
   const int lo = std::min(from, to), hi = std::max(from, to);
   std::vector<Bytes> moved(slots.begin() + lo, slots.begin() + hi + 1);
@@ -236,7 +296,7 @@ int PhantomBanks::Drop(int bank, int row, std::vector<Bytes>& dragged) {
 bool PhantomBanks::LoadFromImageBank(int bank, int imageBank) {
   const ModelProfile& p = app_.State().Profile;
   if (!ValidBank(bank) || (!IsCombi() && IsMossBank(p, imageBank))) return false;
-  if (!MayReplaceBank(bank)) return false;
+  if (!BankDocument(bank).MayDrop(DocumentDrop::Replace)) return false;
   const TritonImage& image = app_.State().EditorImage;
   for (int s = 0; s < kPhantomSlots; ++s)
     SetPhantomSlot(bank, s, IsCombi() ? image.Combi(imageBank, s) : image.Program(imageBank, s));
@@ -259,7 +319,7 @@ bool PhantomBanks::CopyToImageBank(int bank, int imageBank) {
 bool PhantomBanks::FromTopOffspring(int bank) {
   if (IsCombi() || !ValidBank(bank)) return false;
   const auto& top = app_.State().Genetics.TopOffspring;
-  if (top.empty() || !MayReplaceBank(bank)) return false;
+  if (top.empty() || !BankDocument(bank).MayDrop(DocumentDrop::Replace)) return false;
   for (int s = 0; s < kPhantomSlots && s < static_cast<int>(top.size()); ++s)
     SetPhantomSlot(bank, s, top[static_cast<std::size_t>(s)]);
   return true;
@@ -427,7 +487,7 @@ Bytes PhantomBanks::BankFileData(int bank, bool sysex) const {
 }
 
 bool PhantomBanks::LoadBankData(int bank) {
-  if (!ValidBank(bank) || !MayReplaceBank(bank)) return false;
+  if (!ValidBank(bank) || !BankDocument(bank).MayDrop(DocumentDrop::Replace)) return false;
   for (;;) {
     std::string path;
     if (!app_.FileDialogs().ShowFileDialog(IsCombi() ? 7 : 5, path, "open")) return false;
@@ -436,16 +496,6 @@ bool PhantomBanks::LoadBankData(int bank) {
     NameBankAfterFile(bank, path);
     return true;
   }
-}
-
-bool PhantomBanks::SaveBankDataAs(int bank) {
-  if (!ValidBank(bank)) return false;
-  std::string path = BankFileNames[static_cast<std::size_t>(bank)];
-  if (!app_.FileDialogs().ShowFileDialog(IsCombi() ? 8 : 6, path, "save")) return false;
-  const Bytes data = BankFileData(bank, IsSysExPath(path));
-  if (!SaveFileReporting(path, data, app_.Ui())) return false;
-  NameBankAfterFile(bank, path);
-  return true;
 }
 
 }  // namespace pel

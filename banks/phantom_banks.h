@@ -16,17 +16,21 @@
 // cleared when the bank is saved to a file or loaded whole from one. The set
 // is changed while any of its banks is. Before a load puts other contents in a
 // changed bank, and for every changed bank before the program quits or
-// changes model, the shared question asks (app/changed_documents.h): Yes
-// saves the bank through Save Bank Data As.
+// changes model, the shared question asks: each bank is a document
+// (app/changed_documents.h), and Yes saves it through Save Bank Data As.
+// The bank list shows which banks are changed, and so does the caption while
+// a changed bank is on show.
 #pragma once
 
 #include <array>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/bytes.h"
+#include "app/changed_documents.h"
 
 namespace pel {
 
@@ -59,41 +63,108 @@ AutoWriteLabel CombiAutoWriteLabel(const AppState& s);
 bool AuditionProgram(Application& app, const Bytes& record, bool autoWrite, std::string* status = nullptr);
 bool AuditionCombi(Application& app, const Bytes& record, bool autoWrite, std::string* status = nullptr);
 
-// What the three phantom sets share: the changed marks of their banks and the
-// questions before changed banks are dropped.
+class PhantomSet;
+
+// One bank of a phantom set as a document the user changes: its name is its
+// file, or its list entry while it has none; the question is "Save Program
+// Phantom Bank 003?"; Save always asks (Save Bank Data As), and the bank
+// written whole is named after the file and unchanged.
+class PhantomBankDocument : public ChangedDocument {
+ public:
+  PhantomBankDocument(PhantomSet& set, int bank, Prompts& prompts, FileDialog& dialogs)
+      : ChangedDocument(prompts, dialogs), set_(set), bank_(bank) {}
+  std::string DocumentName() const override;
+  bool IsChanged() const override;
+
+ protected:
+  std::string Question(DocumentDrop road) const override;
+  std::string OwnFile() const override { return {}; }
+  DocumentSaveChooser SaveChooser() const override;
+  bool WriteTo(const std::string& path) override;
+
+ private:
+  PhantomSet& set_;
+  int bank_;
+};
+
+// What the three phantom sets share, written once: the banks' slots and the
+// one write that keeps each bank's changed mark, the banks' files and list
+// entries, and each bank as a document.
 class PhantomSet {
  public:
-  virtual ~PhantomSet() = default;
+  virtual ~PhantomSet();
   PhantomSet(const PhantomSet&) = delete;
   PhantomSet& operator=(const PhantomSet&) = delete;
 
   bool IsChanged() const;  // any bank
   bool IsBankChanged(int bank) const;
-  // "Save Program Phantom Bank 003?", then the bank's file or, when it has
-  // none, its list entry.
-  std::string SaveQuestion(int bank) const;
-  // Before a load replaces what a bank holds: true when the load may go on
-  // (the bank is unchanged, was saved, or the user answered No).
-  bool MayReplaceBank(int bank);
+  // Bank `bank` (0-127) as a document: the question before a load replaces
+  // what it holds and at quit, and Save Bank Data As.
+  ChangedDocument& BankDocument(int bank);
   // Before the program quits or changes model: each changed bank in turn;
   // false keeps the program running.
-  bool MayQuit();
+  bool MayDrop();
   // Save Bank Data As: the save chooser, then the bank written whole to the
   // chosen file. False when nothing was written (cancelled, a failed write,
   // reported).
-  virtual bool SaveBankDataAs(int bank) = 0;
+  bool SaveBankDataAs(int bank);
+
+  // The slots of a bank: none until something was put in it, then
+  // kPhantomSlots.
+  const std::vector<Bytes>& BankSlots(int bank) const;
+  // The file the bank was last loaded whole from or saved to ("" for none).
+  std::string BankFile(int bank) const;
+  // The bank list's entry: "Program Bank 003" until the bank is loaded or
+  // saved, then the number, a blank and the file's name.
+  std::string ListEntry(int bank) const;
+  // The entry as the bank list shows it: " (changed)" follows while the
+  // bank is changed.
+  std::string ShownEntry(int bank) const;
+  // The window's caption while `shownBank` is on show: `title`, and while
+  // that bank is changed " - " and its entry as the list shows it.
+  std::string Caption(const std::string& title, int shownBank) const;
+  // Told whenever a bank's changed mark or name changes, whichever road did
+  // it (a question at quit saves one too): the window shows the bank's entry
+  // and its caption again. The window plugs it.
+  std::function<void(int bank)> BankShown;
 
  protected:
-  PhantomSet(Prompts& prompts, std::string bankWord);
-  void SetBankChanged(int bank, bool changed);
-  // The path of the file the bank was last loaded from or saved to.
-  virtual std::string BankFile(int bank) const = 0;
-  virtual std::string BankEntry(int bank) const = 0;
+  PhantomSet(Application& app, std::string bankWord);
+  // The one write of a slot (an empty text empties it): the bank is changed
+  // when what it would save is. A bank gets its slots with its first record.
+  void PutSlot(int bank, int slot, Bytes record);
+  // The bank was loaded whole from, or written to, `path`: it is that
+  // file's now, unchanged.
+  void NameBankAfterFile(int bank, const std::string& path);
+
+  // The size of a record a slot keeps; a text of any other size is kept as
+  // an empty slot.
+  virtual int SlotRecordSize() const = 0;
+  // The entry of a bank no file named, and the name a file gives an entry
+  // (after the number and a blank).
+  virtual std::string UnnamedEntry(int bank) const = 0;
+  virtual std::string EntryName(const std::string& path) const = 0;
+  // The save chooser's kind and extensions.
+  virtual DocumentSaveChooser BankSaveChooser() const = 0;
+  // The bank file's content as written to `path`.
+  virtual Bytes BankFileFor(int bank, const std::string& path) const = 0;
+  // After a bank was named after a file.
+  virtual void BankNamed(int /*bank*/) {}
+
+  static bool ValidBank(int bank) { return bank >= 0 && bank < kPhantomBankCount; }
 
  private:
-  Prompts& prompts_;
+  friend class PhantomBankDocument;
+  // The slot as a bank file keeps it: the record, or empty.
+  Bytes KeptSlot(int bank, int slot) const;
+  void SetBankChanged(int bank, bool changed);
+
   std::string bankWord_;  // "Program Phantom Bank"
+  std::vector<std::vector<Bytes>> banks_;
+  std::array<std::string, kPhantomBankCount> files_;
+  std::array<std::string, kPhantomBankCount> entries_;  // "" while no file named the bank
   std::array<bool, kPhantomBankCount> changed_{};
+  std::vector<std::unique_ptr<PhantomBankDocument>> documents_;
 };
 
 class PhantomBanks : public PhantomSet {
@@ -107,18 +178,7 @@ class PhantomBanks : public PhantomSet {
   int CategoryOffset() const;
   std::string CategoryName(int value) const;  // entry value mod 16
 
-  // Slots [bank][slot]; a bank nothing was put in has no slots yet (it
-  // holds kPhantomSlots from its first record on).
-  std::vector<std::vector<Bytes>> Banks;
-  std::array<std::string, kPhantomBankCount> BankFileNames;
   std::string StatusText;  // the window's status bar
-
-  // The list entry of a bank: "Program Bank 003" / "combi Bank 003", or after a
-  // load or save the number, a blank and the file's name ("003 MyBank").
-  std::string ListEntry(int bank) const;
-  // Called when a bank takes a file's name (after a load or save, whichever
-  // road asked for it): the window shows the new entry. The window plugs it.
-  std::function<void(int bank)> BankNamed;
 
   bool Holds(int bank, int slot) const;
   const Bytes& Slot(int bank, int slot) const;
@@ -178,24 +238,22 @@ class PhantomBanks : public PhantomSet {
   // back until a bank file loads or it is cancelled. The bank loaded whole is
   // unchanged.
   bool LoadBankData(int bank);
-  // Save Bank Data As: a failed write is reported; the bank written is
-  // unchanged.
-  bool SaveBankDataAs(int bank) override;
 
  protected:
-  std::string BankFile(int bank) const override;
-  std::string BankEntry(int bank) const override { return ListEntry(bank); }
+  int SlotRecordSize() const override { return RecordSize(); }
+  // "Program Bank 003" / "combi Bank 003"; a file gives its name without
+  // its folder, and without its extension when it has one ("003 MyBank").
+  std::string UnnamedEntry(int bank) const override;
+  std::string EntryName(const std::string& path) const override;
+  // Raw or SysEx by the name chosen: any name.
+  DocumentSaveChooser BankSaveChooser() const override;
+  Bytes BankFileFor(int bank, const std::string& path) const override;
 
  private:
-  void NameBankAfterFile(int bank, const std::filesystem::path& path);
   Bytes InitialRecord() const;
-  // The slot as a bank file keeps it: the record, or empty for anything that
-  // is not a record of the model's size.
-  Bytes Kept(int bank, int slot) const;
 
   Application& app_;
   PhantomKind kind_;
-  std::array<std::string, kPhantomBankCount> entries_;
 };
 
 }  // namespace pel

@@ -73,7 +73,8 @@ bool LessNoCase(const std::string& a, const std::string& b) {
 const LibraryKind& DrumLibraryKind() { return kDrumKind; }
 const LibraryKind& PatternLibraryKind() { return kPatternKind; }
 
-ItemLibrary::ItemLibrary(Application& app, const LibraryKind& kind) : app_(app), kind_(kind) {
+ItemLibrary::ItemLibrary(Application& app, const LibraryKind& kind)
+    : fileCommands_(*this, app.FileDialogs(), app.Ui()), app_(app), kind_(kind) {
   Caption = kind.StartCaption;
 }
 
@@ -91,8 +92,6 @@ void ItemLibrary::Loaded() {
 }
 
 void ItemLibrary::Unloaded() { SaveListFile(app_.WorkingFolder() / kind_.ListFile, IniLines, app_.Ui()); }
-
-LibraryFileCommands ItemLibrary::FileCommands() { return LibraryFileCommands(*this, app_.FileDialogs(), app_.Ui()); }
 
 LibraryFileForm ItemLibrary::Form() const {
   LibraryFileForm f;

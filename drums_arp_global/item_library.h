@@ -73,7 +73,7 @@ class ItemLibrary : public LibraryFile {
   void Unloaded();
 
   // The library's file commands (app/library_files.h).
-  LibraryFileCommands FileCommands();
+  LibraryFileCommands& FileCommands() { return fileCommands_; }
   // Replaces the library with the items of a library file: its items, name
   // and caption. A file that cannot be read, is larger than any library file,
   // is not a whole number of items or holds an item of another form changes
@@ -130,6 +130,7 @@ class ItemLibrary : public LibraryFile {
   bool SingleBufferUsable() const;
   Bytes SingleBufferItem() const;
 
+  LibraryFileCommands fileCommands_;
   Application& app_;
   const LibraryKind& kind_;
 };

@@ -11,7 +11,7 @@
 
 namespace pel {
 
-EffectLibrary::EffectLibrary(Application& app) : app_(app) {}
+EffectLibrary::EffectLibrary(Application& app) : fileCommands_(*this, app.FileDialogs(), app.Ui()), app_(app) {}
 
 void EffectLibrary::Notify() const {
   if (Changed) Changed();
@@ -27,8 +27,6 @@ void EffectLibrary::WindowUnloaded() {
   SaveListFile(app_.WorkingFolder() / kEffectLibraryIniFile, IniLines, app_.Ui());
 }
 
-LibraryFileCommands EffectLibrary::FileCommands() { return LibraryFileCommands(*this, app_.FileDialogs(), app_.Ui()); }
-
 bool EffectLibrary::LoadLibraryFile(const std::string& path) { return FileCommands().LoadFile(path); }
 
 std::string EffectLibrary::Caption() const {
@@ -37,8 +35,8 @@ std::string EffectLibrary::Caption() const {
 }
 
 const Bytes* EffectLibrary::RecordAt(int row) const {
-  if (row < 1 || row > static_cast<int>(List.size())) return nullptr;
-  return &List[static_cast<std::size_t>(row - 1)];
+  if (row < 1 || row > static_cast<int>(list_.size())) return nullptr;
+  return &list_[static_cast<std::size_t>(row - 1)];
 }
 
 int EffectLibrary::AddRecords(const std::vector<Bytes>& records, int before) {
@@ -46,12 +44,12 @@ int EffectLibrary::AddRecords(const std::vector<Bytes>& records, int before) {
   int current = 0;
   if (!checked.Records.empty()) {
     changed_ = true;
-    if (List.empty()) {
-      List = checked.Records;
+    if (list_.empty()) {
+      list_ = checked.Records;
     } else {
-      int p = std::clamp(before, 1, static_cast<int>(List.size()) + 1);
+      int p = std::clamp(before, 1, static_cast<int>(list_.size()) + 1);
       for (const Bytes& r : checked.Records) {
-        List.insert(List.begin() + (p - 1), r);
+        list_.insert(list_.begin() + (p - 1), r);
         ++p;
       }
       current = p;
@@ -65,29 +63,29 @@ int EffectLibrary::AddRecords(const std::vector<Bytes>& records, int before) {
 void EffectLibrary::Delete(int a, int b) {
   if (std::min(a, b) < 1) return;
   changed_ = true;
-  RemoveCollectionRows(a, b, List);
+  RemoveCollectionRows(a, b, list_);
   Notify();
 }
 
 void EffectLibrary::Sort() {
-  const std::vector<int> order = EffectLibrarySortOrder(List);
+  const std::vector<int> order = EffectLibrarySortOrder(list_);
   std::vector<Bytes> sorted;
-  sorted.reserve(List.size());
-  for (int k : order) sorted.push_back(std::move(List[static_cast<std::size_t>(k)]));
-  List = std::move(sorted);
+  sorted.reserve(list_.size());
+  for (int k : order) sorted.push_back(std::move(list_[static_cast<std::size_t>(k)]));
+  list_ = std::move(sorted);
   // A new order is a change to keep.
   changed_ = true;
   Notify();
 }
 
 void EffectLibrary::Exchange(int a, int b) {
-  if (SwapCollectionRows(a, b, List)) changed_ = true;
+  if (SwapCollectionRows(a, b, list_)) changed_ = true;
   Notify();
 }
 
 void EffectLibrary::Rename(int row, std::string_view text) {
-  if (row < 1 || row > static_cast<int>(List.size())) return;
-  Bytes& r = List[static_cast<std::size_t>(row - 1)];
+  if (row < 1 || row > static_cast<int>(list_.size())) return;
+  Bytes& r = list_[static_cast<std::size_t>(row - 1)];
   // Only the label changes: the system after it, which the record's form
   // rests on, stays as it is.
   r = FitText(text, kEffectLabelSize) + (r.size() > kEffectLabelSize ? r.substr(kEffectLabelSize) : Bytes());
@@ -128,12 +126,12 @@ std::optional<LibraryFileContents> EffectLibrary::ReadFile(const std::string& pa
 }
 
 void EffectLibrary::Clear() {
-  List.clear();
+  list_.clear();
   Notify();
 }
 
 RecordsTaken EffectLibrary::TakeRecords(const std::vector<Bytes>& records, LibraryTake) {
-  List.insert(List.end(), records.begin(), records.end());
+  list_.insert(list_.end(), records.begin(), records.end());
   Notify();
   RecordsTaken out;
   out.Taken = static_cast<int>(records.size());
@@ -142,8 +140,8 @@ RecordsTaken EffectLibrary::TakeRecords(const std::vector<Bytes>& records, Libra
 
 Bytes EffectLibrary::BytesToSave() const {
   Bytes data;
-  data.reserve(List.size() * kEffectLibraryRecordSize);
-  for (const Bytes& r : List) data += r;
+  data.reserve(list_.size() * kEffectLibraryRecordSize);
+  for (const Bytes& r : list_) data += r;
   return data;
 }
 

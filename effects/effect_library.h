@@ -33,8 +33,9 @@ class EffectLibrary : public LibraryFile {
   EffectLibrary(const EffectLibrary&) = delete;
   EffectLibrary& operator=(const EffectLibrary&) = delete;
 
-  // The records, in grid order.
-  std::vector<Bytes> List;
+  // The records, in grid order: written only by the edits below and the
+  // file commands, which keep the changed mark.
+  const std::vector<Bytes>& List() const { return list_; }
   // The window is loaded (closing it then only hides it) and shown.
   bool Loaded = false;
   bool Visible = false;
@@ -50,7 +51,7 @@ class EffectLibrary : public LibraryFile {
   void WindowUnloaded();
 
   // The library's file commands (app/library_files.h).
-  LibraryFileCommands FileCommands();
+  LibraryFileCommands& FileCommands() { return fileCommands_; }
   // Replaces the library with the records of a library file, without a
   // question. A file that is refused changes nothing, and the message window
   // says why.
@@ -95,7 +96,9 @@ class EffectLibrary : public LibraryFile {
  private:
   void Notify() const;
 
+  LibraryFileCommands fileCommands_;
   Application& app_;
+  std::vector<Bytes> list_;
   std::string fileName_;  // empty for a new library
   bool changed_ = false;
   // The caption after the model name: empty before any file command, else

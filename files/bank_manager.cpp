@@ -53,7 +53,7 @@ TritonImage& BankManager::Image() {
   return image ? *image : *app_.State().BankManager.Image(1);
 }
 
-BankManagerImageFile BankManager::ImageFile() { return BankManagerImageFile(app_, CurrentImage); }
+BankManagerImageFile& BankManager::ImageFile() { return app_.BankManagerFile(CurrentImage); }
 
 std::string BankManager::Caption() const {
   const BankManagerImages& images = app_.State().BankManager;
@@ -79,7 +79,7 @@ void BankManager::Refresh() const {
 void BankManager::AutoShow(int n) {
   // A new image 0 takes the place of a changed one only when the user says
   // so; Cancel leaves the window and both images as they were.
-  if (n == 0 && !BankManagerImageFile(app_, 0).MayDrop()) return;
+  if (n == 0 && !app_.BankManagerFile(0).MayDrop()) return;
   if (Window.Hide) Window.Hide();
   CurrentImage = n == 0 ? 0 : 1;
   if (n != 0) {
@@ -115,7 +115,7 @@ void BankManager::AutoLoad(int kind, const std::string& path) {
     if (result != ImageFileRead::NotSupported) SayImageFileRefused(app_, path, result);
     return;
   }
-  if (!BankManagerImageFile(app_, 0).MayDrop()) return;
+  if (!app_.BankManagerFile(0).MayDrop()) return;
   if (Window.Hide) Window.Hide();
   CurrentImage = 0;
   TakeOpened(std::move(read), path);

@@ -49,7 +49,7 @@ class BankManager {
 
   TritonImage& Image();
   // The shown image as a document: its mark, question and saves.
-  BankManagerImageFile ImageFile();
+  BankManagerImageFile& ImageFile();
   // The window's caption: the image shown, its name and its changed mark.
   std::string Caption() const;
   // The window was built: the shown image anew, as New leaves it, unless it

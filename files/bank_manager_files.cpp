@@ -36,31 +36,21 @@ std::vector<std::string> AllDataExtensions(const ModelProfile& p) {
   return {"tri", "tle"};
 }
 
-BankManagerImageFile::BankManagerImageFile(Application& app, int n) : app_(app), n_(n == 0 ? 0 : 1) {}
+BankManagerImageFile::BankManagerImageFile(Application& app, int n)
+    : ChangedDocument(app.Ui(), app.FileDialogs()), app_(app), n_(n == 0 ? 0 : 1) {}
+
+std::string BankManagerImageFile::DocumentName() const { return app_.State().BankManager.ShownName(n_); }
 
 bool BankManagerImageFile::IsChanged() const { return app_.State().BankManager.IsChanged(n_); }
 
-std::string BankManagerImageFile::Question() const {
-  return "Save Bank Manager image " + std::to_string(n_) + "?\n" + app_.State().BankManager.ShownName(n_);
+std::string BankManagerImageFile::Question(DocumentDrop) const {
+  return "Save Bank Manager image " + std::to_string(n_) + "?";
 }
 
-bool BankManagerImageFile::MayDrop() {
-  return MayDropChanges(app_.Ui(), IsChanged(), Question(), [this] { return Save(); });
-}
+std::string BankManagerImageFile::OwnFile() const { return app_.State().BankManager.Doc(n_)->File; }
 
-bool BankManagerImageFile::Save() {
-  const std::string file = app_.State().BankManager.Doc(n_)->File;
-  for (const std::string& extension : AllDataExtensions(app_.Profile()))
-    if (HasExtension(file, extension)) return WriteTo(file);
-  return SaveAs();
-}
-
-bool BankManagerImageFile::SaveAs() {
-  // The chooser proposes the image's title: the file it was opened from, or
-  // a PCG file's name with the all-data extension.
-  std::string path = app_.State().BankManager.Image(n_)->FileTitle;
-  if (!ChooseSavePath(app_.FileDialogs(), kKindImageSave, AllDataExtensions(app_.Profile()), path)) return false;
-  return WriteTo(path);
+DocumentSaveChooser BankManagerImageFile::SaveChooser() const {
+  return {kKindImageSave, AllDataExtensions(app_.Profile()), app_.State().BankManager.Image(n_)->FileTitle};
 }
 
 bool BankManagerImageFile::WriteTo(const std::string& path) {

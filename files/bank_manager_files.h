@@ -7,18 +7,21 @@
 // - A file is read whole into an empty image first; only a file that is taken
 //   replaces the image, and then whole: what the file does not hold is empty,
 //   as after New. A file refused leaves the image, its name and its mark.
-// - The question is the shared Yes/No/Cancel one (app/changed_documents.h):
-//   Yes saves, and a save that did not happen stops the road.
+// - The question, Save and Save As are every document's
+//   (app/changed_documents.h): Yes saves, and a save that did not happen
+//   stops the road.
 // - An image names a file it may write without asking only once it was
 //   opened whole from that all-data file or written there; an image opened
 //   from a PCG file or a raw image proposes its all-data name, and Save asks.
-// - Save writes to that file when its name is an all-data file's (".tri" or
-//   ".tle"); otherwise Save As asks, adds the model's extension to a name
-//   without one and brings the chooser back for a name of another kind.
+// - Its extensions are the all-data files' (".tri" and ".tle", the model's
+//   own first): Save writes to its file when that is one, otherwise Save As
+//   asks.
 #pragma once
 
 #include <string>
 #include <vector>
+
+#include "app/changed_documents.h"
 
 namespace pel {
 
@@ -29,19 +32,16 @@ struct ModelProfile;
 // Triton LE, "tri" on the others).
 std::vector<std::string> AllDataExtensions(const ModelProfile& p);
 
-class BankManagerImageFile {
+// Working image n as a document: two of them, made with the application and
+// living as long (Application::BankManagerFile).
+class BankManagerImageFile : public ChangedDocument {
  public:
   // Working image n (0 or 1).
   BankManagerImageFile(Application& app, int n);
 
-  bool IsChanged() const;
-  // "Save Bank Manager image n?", a line break and the image's name.
-  std::string Question() const;
-  // Asked before a road drops the image, when it is changed: true when the
-  // road may go on (unchanged, saved, or No).
-  bool MayDrop();
-  bool Save();
-  bool SaveAs();
+  // The image's name for the user (BankManagerImages::ShownName).
+  std::string DocumentName() const override;
+  bool IsChanged() const override;
 
   // An edit of the image.
   void MarkChanged();
@@ -49,8 +49,16 @@ class BankManagerImageFile {
   // file; a file of the all-data form is its own.
   void Opened(const std::string& path);
 
+ protected:
+  // "Save Bank Manager image n?"
+  std::string Question(DocumentDrop road) const override;
+  std::string OwnFile() const override;
+  // The chooser proposes the image's title: the file it was opened from, or
+  // a PCG file's name with the all-data extension.
+  DocumentSaveChooser SaveChooser() const override;
+  bool WriteTo(const std::string& path) override;
+
  private:
-  bool WriteTo(const std::string& path);
   void Shown() const;
 
   Application& app_;

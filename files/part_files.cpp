@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <vector>
 
 #include "app/application.h"
 #include "app/bank_files.h"
+#include "app/changed_documents.h"
 #include "app/codec.h"
 #include "app/file_dialog.h"
 #include "app/file_io.h"
@@ -14,6 +16,7 @@
 #include "app/main_services.h"
 #include "app/settings.h"
 #include "banks/file_commands.h"
+#include "files/bank_manager_files.h"
 #include "files/bank_manager_images.h"
 
 namespace pel {
@@ -248,8 +251,11 @@ bool SavePartToFile(Application& app, TritonImage& image, int index, int kind, c
     case kKindCombiBankSave: break;  // built below, raw or SysEx by the chosen name
     default: return false;
   }
+  // An all-data file takes only a name of its kind (the chooser comes back
+  // for another); a part file any name, raw or SysEx by the name.
   std::string path = *title;
-  if (!app.FileDialogs().ShowFileDialog(kind, path, "save")) return false;
+  const std::vector<std::string> extensions = kind == kKindImageSave ? AllDataExtensions(p) : std::vector<std::string>();
+  if (!ChooseSavePath(app.FileDialogs(), kind, extensions, path)) return false;
   if (kind == kKindProgramBankSave || kind == kKindMossBankSave)
     data = BuildProgramBankFile(p, image, index, IsSysExPath(path));
   if (kind == kKindCombiBankSave) data = BuildCombiBankFile(p, image, index, IsSysExPath(path));

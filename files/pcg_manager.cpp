@@ -154,20 +154,52 @@ bool ReadPcgGlobalFile(const ModelProfile& p, const std::string& path, Bytes& da
 
 // --- The manager ----------------------------------------------------------------
 
-PcgManager::PcgManager(Application& app) : app_(app) { app_.State().Pcg.Extreme = app_.Profile().IsExtreme; }
+PcgFileDocument::PcgFileDocument(Application& app) : ChangedDocument(app.Ui(), app.FileDialogs()), app_(app) {}
+
+bool PcgFileDocument::IsChanged() const {
+  const PcgSlot& s = app_.State().Pcg;
+  return s.FileOpen() && s.FileText != s.SavedText;
+}
+
+std::string PcgFileDocument::Question(DocumentDrop) const { return kPcgSaveQuestion; }
+
+DocumentSaveChooser PcgFileDocument::SaveChooser() const { return {kPcgPartFile, {"pcg"}, Title}; }
+
+bool PcgFileDocument::ReadyToSave() { return !CheckPcgPart(app_.State().Pcg, kPcgPartFile, app_.Ui()); }
+
+bool PcgFileDocument::WriteTo(const std::string& path) {
+  PcgSlot& s = app_.State().Pcg;
+  Bytes data = s.FileText;
+  RecomputePcgChecksums(data);
+  if (!SaveFileReporting(path, data, app_.Ui())) return false;
+  Title = path;
+  s.FileText = data;
+  s.SavedText = data;
+  if (Named) Named();
+  return true;
+}
+
+PcgManager::PcgManager(Application& app) : FileTitle(app.PcgDocument().Title), app_(app) {
+  app_.State().Pcg.Extreme = app_.Profile().IsExtreme;
+  File().Named = [this] {
+    if (SetCaption) SetCaption("PCG Manager -" + FileTitle);
+  };
+  File().NamedOwner = this;
+}
+
+PcgManager::~PcgManager() {
+  if (File().NamedOwner != this) return;
+  File().Named = nullptr;
+  File().NamedOwner = nullptr;
+}
+
+PcgFileDocument& PcgManager::File() { return app_.PcgDocument(); }
 
 PcgSlot& PcgManager::Slot() { return app_.State().Pcg; }
 const PcgSlot& PcgManager::Slot() const { return app_.State().Pcg; }
 
-bool PcgManager::FileChanged() const { return Slot().FileOpen() && Slot().FileText != Slot().SavedText; }
-
-bool PcgManager::AskToSaveFile() {
-  return MayDropChanges(app_.Ui(), FileChanged(), std::string(kPcgSaveQuestion) + "\n" + FileTitle,
-                        [this] { return SavePcgPart(kPcgPartFile); });
-}
-
 void PcgManager::OpenPCG() {
-  if (!AskToSaveFile()) return;
+  if (!File().MayDrop(DocumentDrop::Replace)) return;
   std::string path;
   if (!app_.FileDialogs().ShowFileDialog(kKindPcgOpen, path, "open")) return;
   OpenPcgFile(path);
@@ -482,6 +514,7 @@ bool PcgManager::SavePcgPart(int code) {
   PcgSlot& s = Slot();
   const ModelProfile& p = app_.Profile();
   if (CheckPcgPart(s, kPcgPartFile, app_.Ui()) || CheckPcgPart(s, code, app_.Ui())) return false;
+  if (code == kPcgPartFile) return File().SaveAs();
   const auto i = static_cast<std::size_t>(s.SelectedBank);
   Bytes data;
   int r = 0;
@@ -505,16 +538,10 @@ bool PcgManager::SavePcgPart(int code) {
     case kPcgPartGlobal: data = FitGlobalData(p, s.GlobalChunk); break;
     case kPcgPartPatterns: data = FitPatternBank(p, JoinPcgPatterns(s)); break;
     case kPcgPartDrumKits: data = FitDrumKitBank(p, JoinPcgDrumKits(s)); break;
-    case kPcgPartFile:
-      // The open file takes the new checksums only once it is saved: a save
-      // cancelled or failed leaves it as it was, unchanged.
-      data = s.FileText;
-      RecomputePcgChecksums(data);
-      break;
     default: return false;
   }
   if (data.empty()) return false;
-  std::string path = code == kPcgPartFile ? FileTitle : std::string();
+  std::string path;
   if (!app_.FileDialogs().ShowFileDialog(code, path, "save")) return false;
   if (IsSysExPath(path)) {
     if (code == kPcgPartProgramBank && r == kMossSize) {
@@ -528,14 +555,7 @@ bool PcgManager::SavePcgPart(int code) {
     if (code == kPcgPartProgramBank) data = PcgBankSysExFile(p.SysExHeader, 0x4C, data);
     if (code == kPcgPartCombiBank) data = PcgBankSysExFile(p.SysExHeader, 0x4D, data);
   }
-  if (!SaveFileReporting(path, data, app_.Ui())) return false;
-  if (code == kPcgPartFile) {
-    FileTitle = path;
-    s.FileText = data;
-    s.SavedText = data;
-    if (SetCaption) SetCaption("PCG Manager -" + path);
-  }
-  return true;
+  return SaveFileReporting(path, data, app_.Ui());
 }
 
 void PcgManager::SEND_Component(int kind, int source, int target) {

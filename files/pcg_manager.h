@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/bytes.h"
+#include "app/changed_documents.h"
 #include "files/pcg_slot.h"
 
 namespace pel {
@@ -54,9 +55,46 @@ bool ReadPcgGlobalFile(const ModelProfile& p, const std::string& path, Bytes& da
 
 // BuildCombiWithProgramsFromPcg lives in files/combi_from_pcg.h.
 
+// The PCG file open in the PCG Manager (AppState::Pcg) as a document the user
+// changes, made with the application and living as long
+// (Application::PcgDocument), so the quit and a model change ask for it
+// whether the PCG Manager is built or not. It is changed when it differs from
+// the file as opened or last saved (pastes, loads and inserts change it).
+// Save PCG File always asks where; the chooser takes a ".pcg" name.
+class PcgFileDocument : public ChangedDocument {
+ public:
+  explicit PcgFileDocument(Application& app);
+
+  std::string Title;  // the path of the open file
+
+  // The file's path.
+  std::string DocumentName() const override { return Title; }
+  bool IsChanged() const override;
+  // Told when the file takes another name (a save): the PCG Manager shows it.
+  std::function<void()> Named;
+  const void* NamedOwner = nullptr;  // who set Named
+
+ protected:
+  // "Save PCG File?"
+  std::string Question(DocumentDrop road) const override;
+  std::string OwnFile() const override { return {}; }
+  DocumentSaveChooser SaveChooser() const override;
+  // A file is open.
+  bool ReadyToSave() override;
+  // The file takes its new checksums only once it is written: a save
+  // cancelled or failed leaves it as it was.
+  bool WriteTo(const std::string& path) override;
+
+ private:
+  Application& app_;
+};
+
 class PcgManager {
  public:
   explicit PcgManager(Application& app);
+  ~PcgManager();
+  PcgManager(const PcgManager&) = delete;
+  PcgManager& operator=(const PcgManager&) = delete;
 
   PcgSlot& Slot();
   const PcgSlot& Slot() const;
@@ -120,16 +158,11 @@ class PcgManager {
   std::vector<std::string> ProgramMenuItems() const;
   std::vector<std::string> CombiMenuItems() const;
 
-  std::string FileTitle;  // path of the open file
+  std::string& FileTitle;  // path of the open file (the document's title)
 
-  // True when the open file differs from the file as opened or last saved
-  // (pastes, loads and inserts change it).
-  bool FileChanged() const;
-  // Before the file is left (the program quits, another file is opened): a
-  // changed file brings "Save PCG File?" with Yes, No and Cancel. Yes saves
-  // it (Save PCG File); true when the file may be left: unchanged, No, or
-  // saved. Cancel, a cancelled save or a failed one give false.
-  bool AskToSaveFile();
+  // The open file as a document (Application::PcgDocument): its changed
+  // mark, the question before another file replaces it, Save PCG File.
+  PcgFileDocument& File();
 
  private:
   Application& app_;

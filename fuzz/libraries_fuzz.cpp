@@ -49,13 +49,13 @@ void CheckEffectLibrary(std::string_view text) {
   fuzz::WriteFile(path, text);
   EffectLibrary& library = App().EffectLib();
   if (!library.LoadLibraryFile(path.string())) return;
-  PEL_FUZZ_CHECK(library.List.size() * kEffectLibraryRecordSize == text.size());
+  PEL_FUZZ_CHECK(library.List().size() * kEffectLibraryRecordSize == text.size());
   PEL_FUZZ_CHECK(library.FileCommands().Save());
   Bytes saved;
   PEL_FUZZ_CHECK(ReadWholeFile(path, saved) && saved == text);
-  std::vector<Bytes> before = library.List;
+  std::vector<Bytes> before = library.List();
   library.Sort();
-  std::vector<Bytes> after = library.List;
+  std::vector<Bytes> after = library.List();
   std::sort(before.begin(), before.end());
   std::sort(after.begin(), after.end());
   PEL_FUZZ_CHECK(before == after);

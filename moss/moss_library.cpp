@@ -21,7 +21,8 @@ namespace {
 
 }  // namespace
 
-MossLibrary::MossLibrary(Application& app) : Library(app, CategoryLibraryKind::Moss), app_(app) {
+MossLibrary::MossLibrary(Application& app)
+    : Library(app, CategoryLibraryKind::Moss), fileCommands_(*this, app.FileDialogs(), app.Ui()), app_(app) {
   Library.Changed = [this] { Notify(); };
 }
 
@@ -42,8 +43,6 @@ void MossLibrary::WindowLoaded() {
 void MossLibrary::WindowUnloaded() {
   SaveListFile(app_.WorkingFolder() / kMossLibraryIniFile, Library.IniLines, app_.Ui());
 }
-
-LibraryFileCommands MossLibrary::FileCommands() { return LibraryFileCommands(*this, app_.FileDialogs(), app_.Ui()); }
 
 FilingOutcome MossLibrary::AddProgram(const Bytes& record) {
   // Only whole MOSS programs, quietly: anything else would make a file the

@@ -68,7 +68,7 @@ class MossLibrary : public LibraryFile {
   void WindowLoaded();
   void WindowUnloaded();
   // The library's file commands (app/library_files.h).
-  LibraryFileCommands FileCommands();
+  LibraryFileCommands& FileCommands() { return fileCommands_; }
 
   // Files one record under its category; false when nothing was added (not
   // a MOSS program, or already there).
@@ -140,6 +140,7 @@ class MossLibrary : public LibraryFile {
   void Renumber();
   void RowsRemoved();
 
+  LibraryFileCommands fileCommands_;
   Application& app_;
   int batch_ = 0;  // notifications held back while a list is filed
 };

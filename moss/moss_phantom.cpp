@@ -24,21 +24,10 @@ namespace {
 const Bytes kNoProgram;
 
 bool Whole(const Bytes& r) { return r.size() == static_cast<std::size_t>(kMossProgramSize); }
-// A slot as a bank file keeps it: a MOSS program, or nothing.
-Bytes Kept(const Bytes& r) { return Whole(r) ? r : Bytes(); }
 
 }  // namespace
 
-MossPhantomBanks::MossPhantomBanks(Application& app)
-    : PhantomSet(app.Ui(), "MOSS Phantom Bank"), Banks(kMossPhantomBanks), app_(app) {
-  for (int b = 0; b < kMossPhantomBanks; ++b) BankEntries[static_cast<std::size_t>(b)] = "Program Bank " + Digits3(b);
-}
-
-std::vector<Bytes>& MossPhantomBanks::Bank() {
-  auto& bank = Banks[static_cast<std::size_t>(SelectedBank)];
-  if (bank.empty()) bank.resize(kMossPhantomSlots);
-  return bank;
-}
+MossPhantomBanks::MossPhantomBanks(Application& app) : PhantomSet(app, "MOSS Phantom Bank"), app_(app) {}
 
 void MossPhantomBanks::Notify() {
   if (Changed) Changed();
@@ -67,23 +56,16 @@ std::string MossPhantomBanks::CategoryCell(int slot) const {
   return app_.Profile().ProgramCategoryNames[static_cast<std::size_t>(c % 16)];
 }
 
-void MossPhantomBanks::StorePhantomSlot(int slot, Bytes record) {
-  if (slot < 0 || slot >= kMossPhantomSlots) return;
-  // Every road that writes a slot comes here: the bank is changed when what
-  // it would save is.
-  Bytes& kept = Bank()[static_cast<std::size_t>(slot)];
-  const bool changed = Kept(record) != Kept(kept);
-  kept = std::move(record);
-  if (changed) SetBankChanged(SelectedBank, true);
-}
+void MossPhantomBanks::StorePhantomSlot(int slot, Bytes record) { PutSlot(SelectedBank, slot, std::move(record)); }
 
 void MossPhantomBanks::ShowPhantomBank(int bank) {
   if (bank < 0 || bank >= kMossPhantomBanks) return;
   SelectedBank = bank;
-  for (Bytes& r : Banks[static_cast<std::size_t>(bank)])
-    if (!Whole(r)) r.clear();
+  const std::vector<Bytes>& slots = BankSlots(bank);
+  for (int i = 0; i < static_cast<int>(slots.size()); ++i)
+    if (!slots[static_cast<std::size_t>(i)].empty() && !Whole(slots[static_cast<std::size_t>(i)])) PutSlot(bank, i, {});
   CurrentRow = SelectionEnd = 0;
-  StatusText = " " + BankFileNames[static_cast<std::size_t>(bank)];
+  StatusText = " " + BankFile(bank);
   Notify();
 }
 
@@ -91,18 +73,10 @@ bool MossPhantomBanks::Load_Phantom_Bank(const std::filesystem::path& path, int 
   if (bank < 0 || bank >= kMossPhantomBanks) return false;
   Bytes data;
   if (!ReadFileOfSize(path, data, static_cast<std::uintmax_t>(kMossBankFileSize))) return false;
-  auto& slots = Banks[static_cast<std::size_t>(bank)];
-  slots.resize(kMossPhantomSlots);
-  bool changed = false;
-  for (int i = 0; i < kMossPhantomSlots; ++i) {
-    Bytes program =
-        data.substr(static_cast<std::size_t>(i * kMossProgramSize), static_cast<std::size_t>(kMossProgramSize));
-    Bytes& slot = slots[static_cast<std::size_t>(i)];
-    changed = changed || Kept(slot) != program;
-    slot = std::move(program);
-  }
   // Changed until the bank takes the file's name (Load Bank Data).
-  if (changed) SetBankChanged(bank, true);
+  for (int i = 0; i < kMossPhantomSlots; ++i)
+    PutSlot(bank, i,
+            data.substr(static_cast<std::size_t>(i * kMossProgramSize), static_cast<std::size_t>(kMossProgramSize)));
   return true;
 }
 
@@ -112,33 +86,31 @@ Bytes MossPhantomBanks::BankFileData(int bank) const {
   const Bytes init = MakeInitialMossProgram();
   Bytes data;
   data.reserve(static_cast<std::size_t>(kMossBankFileSize));
-  const std::vector<Bytes>& slots = Banks[static_cast<std::size_t>(bank)];
+  const std::vector<Bytes>& slots = BankSlots(bank);
   for (std::size_t i = 0; i < static_cast<std::size_t>(kMossPhantomSlots); ++i)
     data += i < slots.size() && Whole(slots[i]) ? slots[i] : init;
   return data;
 }
 
-std::string MossPhantomBanks::BankFile(int bank) const {
-  return bank >= 0 && bank < kMossPhantomBanks ? BankFileNames[static_cast<std::size_t>(bank)] : std::string();
-}
+int MossPhantomBanks::SlotRecordSize() const { return kMossProgramSize; }
 
-std::string MossPhantomBanks::BankEntry(int bank) const {
-  return bank >= 0 && bank < kMossPhantomBanks ? BankEntries[static_cast<std::size_t>(bank)] : std::string();
-}
+std::string MossPhantomBanks::UnnamedEntry(int bank) const { return "Program Bank " + Digits3(bank); }
 
-void MossPhantomBanks::SetEntryFromPath(int bank, const std::string& path) {
-  // Only a bank loaded from or saved to a file whole is named after it: the
-  // bank is its file now.
-  SetBankChanged(bank, false);
-  BankFileNames[static_cast<std::size_t>(bank)] = path;
+std::string MossPhantomBanks::EntryName(const std::string& path) const {
   const auto cut = path.find_last_of("/\\");
-  std::string name = cut == std::string::npos ? path : path.substr(cut + 1);
-  name = name.size() > 4 ? name.substr(0, name.size() - 4) : std::string();
-  BankEntries[static_cast<std::size_t>(bank)] = Digits3(bank) + " " + name;
+  const std::string name = cut == std::string::npos ? path : path.substr(cut + 1);
+  return name.size() > 4 ? name.substr(0, name.size() - 4) : std::string();
+}
+
+DocumentSaveChooser MossPhantomBanks::BankSaveChooser() const { return {kKindMossBankSave, {"_mb"}, {}}; }
+
+void MossPhantomBanks::BankNamed(int bank) {
+  if (bank == SelectedBank) StatusText = " " + BankFile(bank);
+  Notify();
 }
 
 void MossPhantomBanks::LoadBankData() {
-  if (!MayReplaceBank(SelectedBank)) return;
+  if (!BankDocument(SelectedBank).MayDrop(DocumentDrop::Replace)) return;
   // Asked again until a bank file has been read or the dialog is cancelled.
   for (;;) {
     std::string path;
@@ -146,29 +118,15 @@ void MossPhantomBanks::LoadBankData() {
     std::error_code ec;
     if (std::filesystem::file_size(path, ec) != static_cast<std::uintmax_t>(kMossBankFileSize) || ec) continue;
     if (!Load_Phantom_Bank(path, SelectedBank)) continue;
-    SetEntryFromPath(SelectedBank, path);
-    StatusText = " " + path;
-    Notify();
+    NameBankAfterFile(SelectedBank, path);
     return;
   }
 }
 
 void MossPhantomBanks::SaveBankDataAs() { SaveBankDataAs(SelectedBank); }
 
-bool MossPhantomBanks::SaveBankDataAs(int bank) {
-  if (bank < 0 || bank >= kMossPhantomBanks) return false;
-  std::string path = BankFileNames[static_cast<std::size_t>(bank)];
-  if (!app_.FileDialogs().ShowFileDialog(kKindMossBankSave, path, "save")) return false;
-  // The bank takes the file's name only once it is written there.
-  if (!SaveFileReporting(path, BankFileData(bank), app_.Ui())) return false;
-  SetEntryFromPath(bank, path);
-  if (bank == SelectedBank) StatusText = " " + path;
-  Notify();
-  return true;
-}
-
 void MossPhantomBanks::LoadFromBankF() {
-  if (!MayReplaceBank(SelectedBank)) return;
+  if (!BankDocument(SelectedBank).MayDrop(DocumentDrop::Replace)) return;
   for (int i = 0; i < kMossPhantomSlots; ++i) StorePhantomSlot(i, app_.Image().Program(kMossBank, i));
   Notify();
 }
@@ -192,7 +150,7 @@ void MossPhantomBanks::FromTopOffspring() {
     app_.Ui().ShowMessage("Top Offspring holds no MOSS programs");
     return;
   }
-  if (!MayReplaceBank(SelectedBank)) return;
+  if (!BankDocument(SelectedBank).MayDrop(DocumentDrop::Replace)) return;
   for (std::size_t i = 0; i < moss.size() && i < static_cast<std::size_t>(kMossPhantomSlots); ++i)
     StorePhantomSlot(static_cast<int>(i), moss[i]);
   Notify();
@@ -282,7 +240,7 @@ std::vector<Bytes> MossPhantomBanks::FilledSlots() const {
 
 void MossPhantomBanks::Fill(const std::vector<Bytes>& programs) {
   // A bank nothing was put in stays without slots when it stays empty.
-  if (programs.empty() && Banks[static_cast<std::size_t>(SelectedBank)].empty()) return;
+  if (programs.empty() && Bank().empty()) return;
   for (std::size_t i = 0; i < static_cast<std::size_t>(kMossPhantomSlots); ++i)
     StorePhantomSlot(static_cast<int>(i), i < programs.size() ? programs[i] : Bytes());
 }

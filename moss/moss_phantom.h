@@ -38,12 +38,6 @@ class MossPhantomBanks : public PhantomSet {
  public:
   explicit MossPhantomBanks(Application& app);
 
-  // [bank][slot]; a bank nothing was put in has no slots yet (it holds
-  // kMossPhantomSlots from its first use on).
-  std::vector<std::vector<Bytes>> Banks;
-  std::array<std::string, kMossPhantomBanks> BankFileNames;
-  std::array<std::string, kMossPhantomBanks> BankEntries;  // the bank list's texts
-
   int SelectedBank = 0;
   // The grid's current row (slot) and the row where the selection ends; -1
   // for none.
@@ -75,7 +69,7 @@ class MossPhantomBanks : public PhantomSet {
   // for first. A bank loaded whole from a file, or saved, is unchanged.
   void LoadBankData();
   void SaveBankDataAs();
-  bool SaveBankDataAs(int bank) override;
+  using PhantomSet::SaveBankDataAs;
   void LoadFromBankF();
   void CopyToBankF();
   void FromTopOffspring();
@@ -106,20 +100,26 @@ class MossPhantomBanks : public PhantomSet {
   std::string AutoWriteCaption() const;
 
  protected:
-  std::string BankFile(int bank) const override;
-  std::string BankEntry(int bank) const override;
+  int SlotRecordSize() const override;
+  // "Program Bank 003"; a file gives its name without its last four
+  // characters (none when it is shorter).
+  std::string UnnamedEntry(int bank) const override;
+  std::string EntryName(const std::string& path) const override;
+  // MOSS bank files ("._mb").
+  DocumentSaveChooser BankSaveChooser() const override;
+  Bytes BankFileFor(int bank, const std::string&) const override { return BankFileData(bank); }
+  // The status bar shows the file of the bank on show.
+  void BankNamed(int bank) override;
 
  private:
   void Notify();
-  // The selected bank's slots: made when changed, maybe none when read.
-  std::vector<Bytes>& Bank();
-  const std::vector<Bytes>& Bank() const { return Banks[static_cast<std::size_t>(SelectedBank)]; }
+  // The selected bank's slots (none until something was put in it).
+  const std::vector<Bytes>& Bank() const { return BankSlots(SelectedBank); }
   void Refill(const std::vector<Bytes>& programs);
   std::vector<Bytes> FilledSlots() const;
   // Puts the programs in the selected bank's slots from slot 0 on and empties
   // the rest.
   void Fill(const std::vector<Bytes>& programs);
-  void SetEntryFromPath(int bank, const std::string& path);
 
   Application& app_;
 };

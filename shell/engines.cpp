@@ -19,6 +19,7 @@
 #include "files/bank_manager_files.h"
 #include "files/editor_part_sends.h"
 #include "files/exb_pcm_names.h"
+#include "files/pcg_manager.h"
 #include "midi/midi_ports.h"
 #include "midi/midi_sender.h"
 #include "midi/receive_dispatcher.h"
@@ -147,21 +148,27 @@ Application::Application(std::filesystem::path workingFolder, TimerFactory timer
   mossLibrary_ = std::make_unique<MossLibrary>(*this);
   mossPhantom_ = std::make_unique<MossPhantomBanks>(*this);
   effectLibrary_ = std::make_unique<EffectLibrary>(*this);
-  // The libraries live for the run, whether their windows are loaded or not:
-  // a changed one is asked for before the program quits or changes model.
-  windows_.AddQuitQuestion([this] { return programLibrary_->FileCommands().MayQuit(); });
-  windows_.AddQuitQuestion([this] { return combiLibrary_->FileCommands().MayQuit(); });
-  windows_.AddQuitQuestion([this] { return mossLibrary_->FileCommands().MayQuit(); });
-  windows_.AddQuitQuestion([this] { return libraries_->Drums.FileCommands().MayQuit(); });
-  windows_.AddQuitQuestion([this] { return libraries_->Patterns.FileCommands().MayQuit(); });
-  windows_.AddQuitQuestion([this] { return effectLibrary_->FileCommands().MayQuit(); });
-  // So do the Bank Manager's two images, built with its window or not,
-  windows_.AddQuitQuestion([this] { return BankManagerImageFile(*this, 0).MayDrop(); });
-  windows_.AddQuitQuestion([this] { return BankManagerImageFile(*this, 1).MayDrop(); });
-  // and the phantom sets, each changed bank in turn.
-  windows_.AddQuitQuestion([this] { return programPhantoms_->MayQuit(); });
-  windows_.AddQuitQuestion([this] { return combiPhantoms_->MayQuit(); });
-  windows_.AddQuitQuestion([this] { return mossPhantom_->MayQuit(); });
+  // The documents the user changes live for the run, whether their windows
+  // are loaded or not: a changed one is asked for before the program quits or
+  // changes model. The PCG Manager's file first,
+  pcgDocument_ = std::make_unique<PcgFileDocument>(*this);
+  windows_.AddDocument(*pcgDocument_);
+  // the libraries,
+  windows_.AddDocument(programLibrary_->FileCommands());
+  windows_.AddDocument(combiLibrary_->FileCommands());
+  windows_.AddDocument(mossLibrary_->FileCommands());
+  windows_.AddDocument(libraries_->Drums.FileCommands());
+  windows_.AddDocument(libraries_->Patterns.FileCommands());
+  windows_.AddDocument(effectLibrary_->FileCommands());
+  // the Bank Manager's two images, built with its window or not,
+  for (int n = 0; n < 2; ++n) {
+    bankManagerFiles_[static_cast<std::size_t>(n)] = std::make_unique<BankManagerImageFile>(*this, n);
+    windows_.AddDocument(*bankManagerFiles_[static_cast<std::size_t>(n)]);
+  }
+  // and the banks of the phantom sets, each changed bank in turn.
+  for (PhantomSet* set : {static_cast<PhantomSet*>(programPhantoms_.get()), static_cast<PhantomSet*>(combiPhantoms_.get()),
+                          static_cast<PhantomSet*>(mossPhantom_.get())})
+    for (int bank = 0; bank < kPhantomBankCount; ++bank) windows_.AddDocument(set->BankDocument(bank));
 }
 
 Application::~Application() { prompts_->CountModalRunsIn(nullptr); }

@@ -75,7 +75,7 @@ PhantomBankWindow::PhantomBankWindow(Application& app, bool combi, QWidget* pare
   autoWrite_ = f.Checks[0];
   std::copy(f.Panels.begin(), f.Panels.end(), mnpFile_.begin());
   combo1_ = f.BankList;
-  for (int b = 0; b < kPhantomBankCount; ++b) combo1_->addItem(ui::TextFromBytes(banks_.ListEntry(b)));
+  for (int b = 0; b < kPhantomBankCount; ++b) combo1_->addItem(ui::TextFromBytes(banks_.ShownEntry(b)));
   grid_ = f.Grid;
   stat_ = f.StatusLabel;
   renText_ = f.RenameBox;
@@ -123,9 +123,9 @@ PhantomBankWindow::PhantomBankWindow(Application& app, bool combi, QWidget* pare
 
   auto& targets = combi ? app_.State().Arp.Categories.CombiTargets : app_.State().Arp.Categories.ProgramTargets;
   targets["p"] = [this](int n) { changecategory(n); };
-  // A bank saved or loaded by any road (the question before the program
-  // quits saves one too) shows its file's name.
-  banks_.BankNamed = [this](int bank) { ShowBankName(bank); };
+  // A bank changed, saved or loaded by any road (the question before the
+  // program quits saves one too) shows it in its entry and the caption.
+  banks_.BankShown = [this](int bank) { ShowBankName(bank); };
 
   combo1_->setCurrentRow(0);
   ShowPhantomBank(0);
@@ -136,7 +136,7 @@ PhantomBankWindow::~PhantomBankWindow() {
   if (!OwnsItsHooks()) return;
   auto& targets = combi_ ? app_.State().Arp.Categories.CombiTargets : app_.State().Arp.Categories.ProgramTargets;
   targets.erase("p");
-  banks_.BankNamed = nullptr;
+  banks_.BankShown = nullptr;
 }
 
 void PhantomBankWindow::BuildMenus() {
@@ -230,7 +230,8 @@ void PhantomBankWindow::ShowPhantomBank(int bank) {
   for (int s = 0; s < kPhantomSlots; ++s) ShowRow(s);
   SelectRow(0);
   grid_->show();
-  stat_->setText(ui::TextFromBytes(" " + banks_.BankFileNames[static_cast<std::size_t>(bank)]));
+  stat_->setText(ui::TextFromBytes(" " + banks_.BankFile(bank)));
+  ShowCaption();
 }
 
 void PhantomBankWindow::GridClicked(int row, int column) {
@@ -275,8 +276,13 @@ void PhantomBankWindow::MoveRow(int from, int to) {
 
 void PhantomBankWindow::ShowBankName(int bank) {
   if (bank < 0 || bank >= combo1_->count()) return;
-  combo1_->item(bank)->setText(ui::TextFromBytes(banks_.ListEntry(bank)));
-  if (bank == bank_) stat_->setText(ui::TextFromBytes(" " + banks_.BankFileNames[static_cast<std::size_t>(bank)]));
+  combo1_->item(bank)->setText(ui::TextFromBytes(banks_.ShownEntry(bank)));
+  if (bank == bank_) stat_->setText(ui::TextFromBytes(" " + banks_.BankFile(bank)));
+  ShowCaption();
+}
+
+void PhantomBankWindow::ShowCaption() {
+  setWindowTitle(ui::TextFromBytes(banks_.Caption(combi_ ? "Combination Phantom Banks" : "Program Phantom Banks", bank_)));
 }
 
 void PhantomBankWindow::LoadBankData() {

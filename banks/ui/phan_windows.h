@@ -85,6 +85,8 @@ class PhantomBankWindow : public QWidget, public FrameWindow {
  private:
   void BuildMenus();
   void ShowBankName(int bank);
+  // "Program Phantom Banks", and the bank on show while it is changed.
+  void ShowCaption();
   void ShowRow(int slot);
   void RefreshEditMenu();
   void Activated();

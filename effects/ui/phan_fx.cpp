@@ -318,7 +318,7 @@ void PhanFX::WriteLibraryRow(int row) {
 }
 
 void PhanFX::RebuildLibraryGrid() {
-  const int rows = static_cast<int>(lib_.List.size());
+  const int rows = static_cast<int>(lib_.List().size());
   gridX_->setRowCount(rows);
   for (int r = 1; r <= rows; ++r) WriteLibraryRow(r);
 }
@@ -364,7 +364,7 @@ void PhanFX::Copy() {
   QTableWidget* t = ActiveTable();
   const int row = t->currentRow();
   if (row < 0) return;
-  const std::vector<Bytes>& items = activeGrid_ == 0 ? lib_.List : sourceList_;
+  const std::vector<Bytes>& items = activeGrid_ == 0 ? lib_.List() : sourceList_;
   if (static_cast<std::size_t>(row) >= items.size()) return;
   copyFx_ = items[static_cast<std::size_t>(row)];
   const int end = SelectionEnd(t, row);

@@ -45,8 +45,6 @@ class Cnt_PCG : public QDialog, public FrameWindow {
   ~Cnt_PCG() override;  // out of line: the panel menu
 
   void MenuShort(int key) override;
-  // A changed PCG file: "Save PCG File?" before the program quits.
-  bool MayQuit() override { return manager_.AskToSaveFile(); }
 
   PcgManager& Manager() { return manager_; }
 

@@ -38,6 +38,7 @@ namespace {
 using ui::NameFromBytes;
 using ui::TextFromBytes;
 
+constexpr const char* kPhanMossTitle = "Program Phantom MOSS  Banks";
 constexpr int kNumberBand = 500;  // twips: the slot label column, where a drag moves a slot
 
 }  // namespace
@@ -54,7 +55,7 @@ Phan_MOSS::Phan_MOSS(Application& app, QWidget* parent)
       ph_(app.MossPhantom()) {
   setWindowFlag(Qt::Window);
   setObjectName("Phan_MOSS");
-  setWindowTitle("Program Phantom MOSS  Banks");
+  setWindowTitle(QString::fromLatin1(kPhanMossTitle));
 
   LibraryFrameDescription d;
   d.Panels = {"&File", " &Add Current Program", "&Edit", "&Sort"};
@@ -128,6 +129,9 @@ Phan_MOSS::Phan_MOSS(Application& app, QWidget* parent)
 
   app_.State().Arp.Categories.ProgramTargets["moss"] = [this](int n) { changecategory(n); };
   ph_.Changed = [this] { Refresh(); };
+  // A bank changed or named by any road (the question before the program
+  // quits saves one too) shows it in its entry and the caption.
+  ph_.BankShown = [this](int bank) { ShowBankEntry(bank); };
   resize(780, 620);
   Combo1->setCurrentRow(0);  // the first bank, shown
   Refresh();
@@ -137,7 +141,13 @@ Phan_MOSS::~Phan_MOSS() {
   // A newer window plugged in its own hooks by now: they stay.
   if (!OwnsItsHooks()) return;
   ph_.Changed = nullptr;
+  ph_.BankShown = nullptr;
   app_.State().Arp.Categories.ProgramTargets.erase("moss");
+}
+
+void Phan_MOSS::ShowBankEntry(int bank) {
+  if (bank >= 0 && bank < Combo1->count()) Combo1->item(bank)->setText(TextFromBytes(ph_.ShownEntry(bank)));
+  setWindowTitle(TextFromBytes(ph_.Caption(kPhanMossTitle, ph_.SelectedBank)));
 }
 
 void Phan_MOSS::BuildMenus() {
@@ -179,7 +189,7 @@ void Phan_MOSS::BuildMenus() {
 void Phan_MOSS::Refresh() {
   SuppressRowClick = true;
   for (int b = 0; b < 128; ++b) {
-    const QString text = TextFromBytes(ph_.BankEntries[static_cast<std::size_t>(b)]);
+    const QString text = TextFromBytes(ph_.ShownEntry(b));
     if (b < Combo1->count()) {
       if (Combo1->item(b)->text() != text) Combo1->item(b)->setText(text);
     } else {
@@ -196,6 +206,7 @@ void Phan_MOSS::Refresh() {
     LPrGrid->setCurrentCell(ph_.CurrentRow, std::max(0, LPrGrid->currentColumn()));
   LPrGrid->setUpdatesEnabled(true);
   StatBar->showMessage(TextFromBytes(ph_.StatusText));
+  setWindowTitle(TextFromBytes(ph_.Caption(kPhanMossTitle, ph_.SelectedBank)));
   SuppressRowClick = false;
 }
 

@@ -38,6 +38,8 @@ class Phan_MOSS : public QWidget, public FrameWindow {
   // The category popup's choice ("moss").
   void changecategory(int n);
   void Refresh();
+  // A bank's entry as the list shows it, and the caption.
+  void ShowBankEntry(int bank);
   void Rename();
 
   QListWidget* Combo1 = nullptr;

@@ -430,7 +430,7 @@ void Qmain::ChooseModel(int index) {
   // The program quits for the new model: changed work is asked for first,
   // and the store is written while every window is still there, so that a
   // store that could not be written can still keep the program running.
-  if (!app_.Windows().MayQuit() || !SaveStoreOrAskToQuit(app_, WindowExitSteps())) {
+  if (!app_.Windows().MayDropDocuments() || !SaveStoreOrAskToQuit(app_, WindowExitSteps())) {
     const int entry = ModelMenuEntryOf(app_.Profile().ModelCode, app_.Profile().IsExtreme);
     for (int i = 0; i < static_cast<int>(mnuModel.size()); ++i) mnuModel[static_cast<std::size_t>(i)]->setChecked(i == entry);
     return;
@@ -489,7 +489,7 @@ void Qmain::closeEvent(QCloseEvent* event) {
   if (!exited_) {
     exiting_ = true;
     // Windows holding changed work ask first; Cancel keeps the program running.
-    if (!quitAsked_ && !app_.Windows().MayQuit()) {
+    if (!quitAsked_ && !app_.Windows().MayDropDocuments()) {
       exiting_ = false;
       event->ignore();
       return;

@@ -318,19 +318,19 @@ TEST_F(LibraryFileCommandsTest, ImportingOnlyRecordsTheLibraryHoldsLeavesItUncha
 // The question at quit: nothing for an unchanged library; Yes saves (and a
 // save that does not happen keeps the program), No goes on, Cancel stays.
 TEST_F(LibraryFileCommandsTest, TheQuitQuestionAnswers) {
-  EXPECT_TRUE(files.MayQuit());
+  EXPECT_TRUE(files.MayDrop());
   EXPECT_TRUE(prompts.Questions.empty());
   lib.Records = {"abcd"};
   lib.Changed = true;
   prompts.SaveAnswers = {SaveAnswer::Cancel, SaveAnswer::Discard, SaveAnswer::Save, SaveAnswer::Save};
-  EXPECT_FALSE(files.MayQuit());
+  EXPECT_FALSE(files.MayDrop());
   EXPECT_EQ(prompts.Questions, std::vector<std::string>{"Quit?\n"});
-  EXPECT_TRUE(files.MayQuit());
+  EXPECT_TRUE(files.MayDrop());
   EXPECT_TRUE(lib.Changed);
   chooser.Answers = {std::nullopt};
-  EXPECT_FALSE(files.MayQuit());
+  EXPECT_FALSE(files.MayDrop());
   chooser.Answers = {(dir.path() / "kept.fbl").string()};
-  EXPECT_TRUE(files.MayQuit());
+  EXPECT_TRUE(files.MayDrop());
   EXPECT_FALSE(lib.Changed);
   EXPECT_TRUE(fs::exists(dir.path() / "kept.fbl"));
 }
@@ -361,7 +361,7 @@ TEST_F(LibraryFileCommandsTest, ALibraryItsReaderWouldRefuseIsNotSaved) {
   EXPECT_FALSE(fs::exists(other));
   EXPECT_EQ(lib.Name, own.string());
   prompts.SaveAnswers = {SaveAnswer::Save};
-  EXPECT_FALSE(files.MayQuit());
+  EXPECT_FALSE(files.MayDrop());
   EXPECT_EQ(prompts.Messages.size(), 3u);
   EXPECT_EQ(lib.Records, (std::vector<Bytes>{"abcd", "bad!"}));
   EXPECT_TRUE(lib.Changed);

@@ -54,21 +54,21 @@ struct PhantomFixture {
 TEST(PhantomBanks, ABankHasSlotsOnlyOnceSomethingIsPutInIt) {
   PhantomFixture f;
   for (PhantomBanks* b : {&f.prg(), &f.cmb()}) {
-    for (const auto& bank : b->Banks) EXPECT_TRUE(bank.empty());
+    for (int bank = 0; bank < kPhantomBankCount; ++bank) EXPECT_TRUE(b->BankSlots(bank).empty());
     EXPECT_TRUE(b->Slot(3, 5).empty());
     EXPECT_FALSE(b->Holds(3, 5));
     b->SetPhantomSlot(3, 5, {});  // clearing an empty bank
     b->MovePhantomSlot(3, 5, 9);
     b->ClearInvalidSlots(3);
-    EXPECT_TRUE(b->Banks[3].empty());
+    EXPECT_TRUE(b->BankSlots(3).empty());
   }
   PhantomBanks& b = f.prg();
   b.SetPhantomSlot(3, 5, f.Program(5));
-  EXPECT_EQ(b.Banks[3].size(), static_cast<std::size_t>(kPhantomSlots));
+  EXPECT_EQ(b.BankSlots(3).size(), static_cast<std::size_t>(kPhantomSlots));
   EXPECT_EQ(b.Slot(3, 5), f.Program(5));
   b.MovePhantomSlot(3, 5, 9);
   EXPECT_EQ(b.Slot(3, 9), f.Program(5));
-  EXPECT_TRUE(b.Banks[4].empty());
+  EXPECT_TRUE(b.BankSlots(4).empty());
 }
 
 TEST(PhantomBanks, DropFillsEmptySlotsUntilAnOccupiedOne) {
@@ -208,7 +208,7 @@ TEST(PhantomBanks, BankFilesRoundTripPerModel) {
         f.chooser.Answers = {path.string()};
         ASSERT_TRUE(b->LoadBankData(9));
         EXPECT_EQ(b->ListEntry(9), "009 MyBank");
-        EXPECT_EQ(b->BankFileNames[9], path.string());
+        EXPECT_EQ(b->BankFile(9), path.string());
         for (int s = 0; s < 128; ++s) {
           const Bytes expected = s % 3 == 0 ? (combi ? f.Combi(s) : f.Program(s))
                                             : (combi ? MakeInitialCombi(m.code) : MakeInitialProgram(m.code));
@@ -231,7 +231,7 @@ TEST(PhantomBanks, LoadRefusesOtherFilesAndAsksAgain) {
   EXPECT_EQ(f.chooser.Shown.size(), 2u);
   // The bank keeps its name and content.
   EXPECT_EQ(f.cmb().ListEntry(0), "combi Bank 000");
-  EXPECT_EQ(f.cmb().BankFileNames[0], "");
+  EXPECT_EQ(f.cmb().BankFile(0), "");
   EXPECT_EQ(f.cmb().Slot(0, 0), f.Combi(1));
 
   // An LE-length program bank dump decodes short on the LE's own model only.
@@ -390,12 +390,12 @@ TEST(PhantomBanks, ALoadOverAChangedBankAsksFirst) {
   b.SetPhantomSlot(9, 0, f.Program(9));
   f.prompts.Questions.clear();
   f.prompts.SaveAnswers = {SaveAnswer::Discard, SaveAnswer::Cancel};
-  EXPECT_FALSE(b.MayQuit());
+  EXPECT_FALSE(b.MayDrop());
   EXPECT_EQ(f.prompts.Questions, (std::vector<std::string>{named, "Save Program Phantom Bank 009?\nProgram Bank 009"}));
   EXPECT_TRUE(b.IsBankChanged(5));
   f.prompts.SaveAnswers = {SaveAnswer::Discard, SaveAnswer::Discard};
-  EXPECT_TRUE(b.MayQuit());
-  EXPECT_TRUE(f.cmb().MayQuit());
+  EXPECT_TRUE(b.MayDrop());
+  EXPECT_TRUE(f.cmb().MayDrop());
 }
 
 TEST(PhantomBanks, CopyToBankWritesTheImageAndSendsNothing) {

@@ -34,16 +34,16 @@ TEST(EffectLibraryFile, TheLargestLibrarySavedLoadsAgainAndALargerOneIsNotSaved)
   Application app(dir.path(), TimerFactory{}, &prompts);
   EffectLibrary& lib = app.EffectLib();
   const std::size_t most = kLibraryFileCap.Max / kEffectLibraryRecordSize;
-  app.EffectLib().List.assign(most, Bytes(80, 'L') + Bytes(68, '\x07'));
+  app.EffectLib().TakeRecords(std::vector<Bytes>(most, Bytes(80, 'L') + Bytes(68, '\x07')), LibraryTake::Load);
   const std::string path = (dir.path() / "full.lfx").string();
   lib.NameFile(path, LibraryNaming::Saved);
   ASSERT_TRUE(lib.FileCommands().Save());
   EXPECT_TRUE(prompts.Messages.empty());
-  app.EffectLib().List.clear();
+  app.EffectLib().Clear();
   ASSERT_TRUE(lib.FileCommands().LoadFile(path));
-  EXPECT_EQ(app.EffectLib().List.size(), most);
+  EXPECT_EQ(app.EffectLib().List().size(), most);
 
-  app.EffectLib().List.push_back(app.EffectLib().List.front());
+  app.EffectLib().TakeRecords({app.EffectLib().List().front()}, LibraryTake::Import);
   lib.SetChanged(true);
   EXPECT_FALSE(lib.FileCommands().Save());
   ASSERT_EQ(prompts.Messages.size(), 1u);
@@ -236,7 +236,7 @@ TEST(EffectLibraryEdits, AddDeleteExchangeRenameAndSort) {
   lib.Changed = [&] { ++told; };
   auto labels = [&] {
     std::string out;
-    for (const Bytes& r : lib.List) out += Trimmed(r.substr(0, kEffectLabelSize)) + " ";
+    for (const Bytes& r : lib.List()) out += Trimmed(r.substr(0, kEffectLabelSize)) + " ";
     return out;
   };
 
@@ -266,12 +266,12 @@ TEST(EffectLibraryEdits, AddDeleteExchangeRenameAndSort) {
   EXPECT_EQ(labels(), "z b a ");
   EXPECT_FALSE(lib.IsChanged());
 
-  const Bytes system = lib.List[1].substr(kEffectLabelSize);
+  const Bytes system = lib.List()[1].substr(kEffectLabelSize);
   lib.Rename(2, std::string(90, 'n'));
-  EXPECT_EQ(lib.List[1], std::string(80, 'n') + system);
+  EXPECT_EQ(lib.List()[1], std::string(80, 'n') + system);
   EXPECT_TRUE(lib.IsChanged());
   lib.Rename(4, "nothing");
-  EXPECT_EQ(lib.List.size(), 3u);
+  EXPECT_EQ(lib.List().size(), 3u);
 
   lib.Sort();
   EXPECT_EQ(labels(), "a " + std::string(80, 'n') + " z ");
@@ -290,13 +290,13 @@ TEST(EffectLibraryEdits, ARecordOfAnotherFormIsNotAddedAndALibraryHoldingOneIsNo
   EffectLibrary& lib = app.EffectLib();
   const Bytes good = EffectRecord("good", 1, 2, 3);
   EXPECT_EQ(lib.AddRecords({EffectRecord("bad", 103, 0, 0)}, 0), 0);
-  EXPECT_TRUE(lib.List.empty());
+  EXPECT_TRUE(lib.List().empty());
   EXPECT_FALSE(lib.IsChanged());
   EXPECT_EQ(prompts.Messages, std::vector<std::string>{"This effect system was not added to the library: the first "
                                                        "effect type is 103 (effect types run to 102).\nA library "
                                                        "file holding it could not be loaded again."});
   lib.AddRecords({good, EffectRecord("bad", 0, 127, 0), Bytes(147, '\0'), good}, 0);
-  EXPECT_EQ(lib.List, (std::vector<Bytes>{good, good}));
+  EXPECT_EQ(lib.List(), (std::vector<Bytes>{good, good}));
   EXPECT_EQ(prompts.Messages.back(), "2 of the 4 effect systems were not added to the library; the first, effect "
                                      "system 2: the second effect type is 127 (effect types run to 102).\nA library "
                                      "file holding them could not be loaded again.");
@@ -304,7 +304,7 @@ TEST(EffectLibraryEdits, ARecordOfAnotherFormIsNotAddedAndALibraryHoldingOneIsNo
   const std::string path = (dir.path() / "lib.lfx").string();
   lib.NameFile(path, LibraryNaming::Saved);
   ASSERT_TRUE(lib.FileCommands().Save());
-  lib.List.push_back(EffectRecord("bad", 110, 0, 0));
+  lib.TakeRecords({EffectRecord("bad", 110, 0, 0)}, LibraryTake::Import);
   lib.SetChanged(true);
   prompts.Messages.clear();
   EXPECT_FALSE(lib.FileCommands().Save());

@@ -236,7 +236,7 @@ TEST_F(MossLibraryTest, UnsavedChangesAreAskedFor) {
   EXPECT_EQ(Names(4).size(), 2u);
   EXPECT_EQ(lib.Library.LibraryChanged, 1);
   EXPECT_EQ(lib.FileName(), path.string());
-  EXPECT_TRUE(lib.FileCommands().MayQuit());
+  EXPECT_TRUE(lib.FileCommands().MayDrop());
   EXPECT_EQ(s.prompts.Questions.back(), "Save MOSS Program Library? \n" + path.string());
   Bytes data;
   ASSERT_TRUE(ReadWholeFile(path, data));
@@ -245,7 +245,7 @@ TEST_F(MossLibraryTest, UnsavedChangesAreAskedFor) {
   EXPECT_EQ(data.size(), 1u * kMossProgramSize);
   EXPECT_EQ(lib.Library.LibraryChanged, 0);
   const auto asked = s.prompts.Questions.size();
-  EXPECT_TRUE(lib.FileCommands().MayQuit());
+  EXPECT_TRUE(lib.FileCommands().MayDrop());
   EXPECT_EQ(s.prompts.Questions.size(), asked);
 }
 

@@ -46,21 +46,21 @@ class MossPhantomTest : public ::testing::Test {
 // A bank gets its slots when first changed; an empty one shows and saves as
 // empty slots all the same.
 TEST_F(MossPhantomTest, ABankHasSlotsOnlyOnceChanged) {
-  for (const auto& bank : ph.Banks) EXPECT_TRUE(bank.empty());
+  for (int b = 0; b < kMossPhantomBanks; ++b) EXPECT_TRUE(ph.BankSlots(b).empty());
   ph.ShowPhantomBank(6);
   EXPECT_EQ(ph.NameCell(4), "");
   EXPECT_FALSE(ph.IsFilled(4));
   EXPECT_EQ(ph.BankFileData(6).size(), 77312u);
   ph.ClearBank();
-  EXPECT_TRUE(ph.Banks[6].empty());
+  EXPECT_TRUE(ph.BankSlots(6).empty());
   Fill({4});
-  EXPECT_EQ(ph.Banks[6].size(), static_cast<std::size_t>(kMossPhantomSlots));
+  EXPECT_EQ(ph.BankSlots(6).size(), static_cast<std::size_t>(kMossPhantomSlots));
   EXPECT_EQ(Name(4), "S4  ");
-  EXPECT_TRUE(ph.Banks[5].empty());
+  EXPECT_TRUE(ph.BankSlots(5).empty());
 }
 
 TEST_F(MossPhantomTest, BankFilesAreAlways77312Bytes) {
-  EXPECT_EQ(ph.BankEntries[7], "Program Bank 007");
+  EXPECT_EQ(ph.ListEntry(7), "Program Bank 007");
   const auto path = s.dir.path() / "first._mb";
   chooser.Answers = {path.string()};
   ph.SaveBankDataAs();  // an empty bank: 128 initial MOSS programs
@@ -68,13 +68,13 @@ TEST_F(MossPhantomTest, BankFilesAreAlways77312Bytes) {
   ASSERT_TRUE(ReadWholeFile(path, data));
   ASSERT_EQ(data.size(), 77312u);
   EXPECT_EQ(data.substr(127 * kMossProgramSize, kMossProgramSize), MakeInitialMossProgram());
-  EXPECT_EQ(ph.BankEntries[0], "000 first");
+  EXPECT_EQ(ph.ListEntry(0), "000 first");
   // A save that fails keeps the bank's name and file: nothing was written.
   const std::string status = ph.StatusText;
   chooser.Answers = {(s.dir.path() / "no such folder" / "second._mb").string()};
   ph.SaveBankDataAs();
-  EXPECT_EQ(ph.BankEntries[0], "000 first");
-  EXPECT_EQ(ph.BankFileNames[0], path.string());
+  EXPECT_EQ(ph.ListEntry(0), "000 first");
+  EXPECT_EQ(ph.BankFile(0), path.string());
   EXPECT_EQ(ph.StatusText, status);
   EXPECT_FALSE(s.prompts.Messages.empty());
 
@@ -92,8 +92,8 @@ TEST_F(MossPhantomTest, BankFilesAreAlways77312Bytes) {
   chooser.Shown.clear();
   ph.LoadBankData();
   EXPECT_EQ(chooser.Shown.size(), 2u);
-  EXPECT_EQ(ph.BankEntries[4], "004 first");
-  EXPECT_EQ(ph.BankFileNames[4], path.string());
+  EXPECT_EQ(ph.ListEntry(4), "004 first");
+  EXPECT_EQ(ph.BankFile(4), path.string());
   EXPECT_EQ(ph.NameCell(9), "INITIAL MOSS PRG");
   EXPECT_FALSE(ph.Load_Phantom_Bank(bankFile, 4));
   chooser.Answers = {std::nullopt};
@@ -233,8 +233,8 @@ TEST_F(MossPhantomTest, SlotsSendRenameAndCategories) {
 TEST_F(MossPhantomTest, EveryWriteThatChangesABankMarksItAlone) {
   const auto five = s.dir.path() / "five._mb";
   const auto start = [&] {
-    for (int b = 0; b < kMossPhantomBanks; ++b) ph.Banks[static_cast<std::size_t>(b)].clear();
     ph.ShowPhantomBank(5);
+    ph.ClearBank();
     for (int i = 0; i < 6; ++i) ph.StorePhantomSlot(i, Moss("N" + std::to_string(9 - i), 9 - i, i));
     EXPECT_TRUE(ph.IsBankChanged(5));
     chooser.Answers = {five.string()};
@@ -274,7 +274,7 @@ TEST_F(MossPhantomTest, EveryWriteThatChangesABankMarksItAlone) {
       {"same category", [&] { ph.changecategory(7); }, false},
       {"empty slots moved", [&] { ph.MovePhantomSlot(100, 110); }, false},
       {"shown again", [&] {
-         ph.Banks[5][90] = "short";
+         ph.StorePhantomSlot(90, "short");
          ph.ShowPhantomBank(5);
        }, false},
       {"copied to bank F", [&] { ph.CopyToBankF(); }, false},
@@ -319,9 +319,9 @@ TEST_F(MossPhantomTest, ALoadOverAChangedBankAsksFirst) {
   }
   EXPECT_TRUE(chooser.Shown.empty());
   s.prompts.SaveAnswers = {SaveAnswer::Cancel};
-  EXPECT_FALSE(ph.MayQuit());
+  EXPECT_FALSE(ph.MayDrop());
   s.prompts.SaveAnswers = {SaveAnswer::Discard};
-  EXPECT_TRUE(ph.MayQuit());
+  EXPECT_TRUE(ph.MayDrop());
 }
 
 }  // namespace

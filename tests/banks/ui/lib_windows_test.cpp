@@ -312,7 +312,7 @@ TEST_F(LibWindowsTest, AChangedLibraryIsAskedForBeforeQuittingAndGeneticsLoadsTh
   EXPECT_EQ(s.app.Windows().Loaded(WindowId::Lib_PRG), w);
   s.prompts.Questions.clear();
   s.prompts.SaveAnswers = {SaveAnswer::Discard};
-  EXPECT_TRUE(s.app.Windows().MayQuit());
+  EXPECT_TRUE(s.app.Windows().MayDropDocuments());
   ASSERT_EQ(s.prompts.Questions.size(), 1u);
   EXPECT_EQ(s.prompts.Questions[0], "Save Program Library? \n");
   s.app.Windows().CloseAllWindows();
@@ -680,7 +680,7 @@ TEST_F(LibraryFilesTest, ADamagedCombinationLibraryLoadsTheBlocksBeforeTheDamage
   s.prompts.Questions.clear();
   s.prompts.SaveAnswers = {SaveAnswer::Save};
   chooser.Answers = {std::nullopt};
-  EXPECT_FALSE(s.app.Windows().MayQuit());
+  EXPECT_FALSE(s.app.Windows().MayDropDocuments());
   ASSERT_EQ(s.prompts.Questions.size(), 1u);
   EXPECT_EQ(s.prompts.Questions[0], "Save Combination Library? \n");
   EXPECT_EQ(chooser.Shown.size(), 2u);

@@ -315,7 +315,7 @@ TEST_F(EffectLibraryTest, LibraryFilesRowsPasteSortAndAFailedSave) {
   lib->GridX()->setCurrentCell(-1, -1);
   lib->PasteAdd();
   ASSERT_EQ(lib->GridX()->rowCount(), 3);
-  EXPECT_EQ(app.EffectLib().List[0].substr(0, 3), "two");
+  EXPECT_EQ(app.EffectLib().List()[0].substr(0, 3), "two");
   EXPECT_EQ(lib->GridX()->item(2, 0)->text(), "2");
   EXPECT_TRUE(lib->LibraryChanged());
 
@@ -324,7 +324,7 @@ TEST_F(EffectLibraryTest, LibraryFilesRowsPasteSortAndAFailedSave) {
   for (const char* l : {"Zeta", "Alpha", "alpha"}) data += Record(l, 3);
   lib->LoadLibraryFile(WriteFile("s.lfx", data).string());
   lib->Sort();
-  const auto& list = app.EffectLib().List;
+  const auto& list = app.EffectLib().List();
   EXPECT_EQ(list[0].substr(0, 5), "Alpha");
   EXPECT_EQ(list[1].substr(0, 5), "alpha");
   EXPECT_EQ(list[2].substr(0, 4), "Zeta");
@@ -419,7 +419,8 @@ TEST_F(EffectLibraryTest, OpensUnderItsOwnCaptionHidesWithItsModeAndGoesAtCloseA
   EXPECT_TRUE(app.Windows().IsOpen(WindowId::PhanFX));
 
   // Leaving program edit for the sequencer hides it; the library stays.
-  app.EffectLib().List = {Record("kept", 1)};
+  app.EffectLib().Clear();
+  app.EffectLib().TakeRecords({Record("kept", 1)}, LibraryTake::Load);
   app.Modes().SelectMode(2);
   EXPECT_FALSE(lib->isVisible());
   EXPECT_FALSE(app.EffectLib().Visible);
@@ -469,7 +470,7 @@ TEST_F(EffectLibraryTest, RowExchangeByTheNumberStripAndCellColours) {
   send(QEvent::MouseMove, at(2, 0), Qt::NoButton, Qt::LeftButton);
   send(QEvent::MouseButtonRelease, at(2, 0), Qt::LeftButton, Qt::NoButton);
   EXPECT_EQ(vp->cursor().shape(), Qt::ArrowCursor);
-  const auto& list = app.EffectLib().List;
+  const auto& list = app.EffectLib().List();
   EXPECT_EQ(list[0].substr(0, 5), "three");
   EXPECT_EQ(list[2].substr(0, 3), "one");
   EXPECT_EQ(g->item(0, 1)->text(), three);
@@ -512,14 +513,14 @@ TEST_F(EffectLibraryTest, PlayComputerKeyboardBoxDecidesWhetherKeysPlay) {
   QTest::keyClick(target, Qt::Key_C, Qt::ControlModifier);
   lib->GridX()->setCurrentCell(-1, -1);
   QTest::keyClick(target, Qt::Key_V, Qt::ControlModifier);
-  EXPECT_EQ(app.EffectLib().List.size(), 2u);
+  EXPECT_EQ(app.EffectLib().List().size(), 2u);
 
   // Shift+Del deletes the current library row (chosen by a click).
   QTest::mouseClick(lib->GridX()->viewport(), Qt::LeftButton, {},
                     lib->GridX()->visualItemRect(lib->GridX()->item(0, 1)).center());
   ASSERT_EQ(lib->GridX()->currentRow(), 0);
   QTest::keyClick(target, Qt::Key_Delete, Qt::ShiftModifier);
-  EXPECT_EQ(app.EffectLib().List.size(), 1u);
+  EXPECT_EQ(app.EffectLib().List().size(), 1u);
 
   // Checked: keys typed anywhere in the window play.
   QTest::mouseClick(lib->PlayKeys(), Qt::LeftButton, {}, QPoint(4, lib->PlayKeys()->height() / 2));
@@ -534,7 +535,7 @@ TEST_F(EffectLibraryTest, DragsFromTheSourceGridAndItsLabelAddToTheLibrary) {
   Click(lib->SourceButtons()[0]);
   ASSERT_EQ(lib->GridY()->rowCount(), 128);
   auto drop = [lib](const char* format, const QString& text) { Drop(lib, format, text); };
-  const auto& list = app.EffectLib().List;
+  const auto& list = app.EffectLib().List();
 
   // Nothing while the source grid has no current row.
   lib->GridY()->setCurrentCell(-1, -1);
@@ -582,7 +583,8 @@ class EffectLibraryFilesTest : public EffectLibraryTest {
   // The library window, active, with its library grid in the focus; the
   // library of `records`, changed by a copy of its first row pasted before it.
   PhanFX* ChangedLibrary(std::vector<std::string> records) {
-    app.EffectLib().List.assign(records.begin(), records.end());
+    app.EffectLib().Clear();
+    app.EffectLib().TakeRecords(std::vector<Bytes>(records.begin(), records.end()), LibraryTake::Load);
     PhanFX* lib = Library();
     if (!lib) return nullptr;
     QApplication::setActiveWindow(lib);
@@ -620,7 +622,7 @@ TEST_F(EffectLibraryFilesTest, AFileThatDoesNotLoadLeavesTheLibraryAndItsNameAnd
   Key(lib, Qt::Key_V);
   ASSERT_EQ(lib->GridX()->rowCount(), 3);
   ASSERT_TRUE(lib->LibraryChanged());
-  const std::vector<Bytes> records = app.EffectLib().List;
+  const std::vector<Bytes> records = app.EffectLib().List();
   const QString title = lib->windowTitle();
 
   const auto odd = WriteFile("odd.lfx", std::string(300, 'x'));
@@ -659,7 +661,7 @@ TEST_F(EffectLibraryFilesTest, AFileThatDoesNotLoadLeavesTheLibraryAndItsNameAnd
                                  "102)")});
   }
   auto unchanged = [&] {
-    EXPECT_TRUE(app.EffectLib().List == records);
+    EXPECT_TRUE(app.EffectLib().List() == records);
     EXPECT_EQ(lib->GridX()->rowCount(), 3);
     EXPECT_EQ(lib->LibraryFileName(), mine.string());
     EXPECT_EQ(lib->windowTitle(), title);
@@ -702,7 +704,7 @@ TEST_F(EffectLibraryFilesTest, LoadNewAndADropStopWhenTheSaveAskedForDidNotHappe
   ASSERT_NE(lib, nullptr);
   ASSERT_EQ(lib->GridX()->rowCount(), 3);
   ASSERT_TRUE(lib->LibraryChanged());
-  const std::vector<Bytes> records = app.EffectLib().List;
+  const std::vector<Bytes> records = app.EffectLib().List();
   const QString title = lib->windowTitle();
   const auto other = WriteFile("other.lfx", Record("other", 3));
   const auto plain = WriteFile("plain", "x");  // a folder path through a plain file: nothing is written there
@@ -731,7 +733,7 @@ TEST_F(EffectLibraryFilesTest, LoadNewAndADropStopWhenTheSaveAskedForDidNotHappe
       ASSERT_EQ(chooser.Shown.size(), 1u);
       EXPECT_TRUE(chooser.Shown[0].Save);
       EXPECT_EQ(Prompts().Messages.size(), save.messages);
-      EXPECT_TRUE(app.EffectLib().List == records);
+      EXPECT_TRUE(app.EffectLib().List() == records);
       EXPECT_EQ(lib->GridX()->rowCount(), 3);
       EXPECT_TRUE(lib->LibraryChanged());
       EXPECT_EQ(lib->LibraryFileName(), "");
@@ -765,7 +767,7 @@ TEST_F(EffectLibraryFilesTest, AnEffectSystemOfAnotherFormIsNotAddedAndALibraryH
   lib->GridX()->setFocus();
   Click(lib->SourceButtons()[0]);
   ASSERT_EQ(lib->GridY()->rowCount(), 128);
-  const auto& list = app.EffectLib().List;
+  const auto& list = app.EffectLib().List();
   const std::string fault = "the first effect type is 110 (effect types run to 102)";
 
   lib->GridY()->setCurrentCell(3, 0);
@@ -796,7 +798,7 @@ TEST_F(EffectLibraryFilesTest, AnEffectSystemOfAnotherFormIsNotAddedAndALibraryH
   EXPECT_EQ(lib->GridX()->rowCount(), 127);
 
   // The system put into the list by other means: Save refuses.
-  app.EffectLib().List.push_back(lib->SourceList()[3]);
+  app.EffectLib().TakeRecords({lib->SourceList()[3]}, LibraryTake::Import);
   app.EffectLib().SetChanged(true);
   Prompts().Messages.clear();
   Key(lib, Qt::Key_S);

@@ -69,6 +69,26 @@ TEST_F(SaveAllDataTest, TheFileMenuEntryWritesTheEditorsImage) {
   EXPECT_FALSE(fs::exists(path));
 }
 
+// The chooser takes only an all-data file's name: a name of another kind
+// brings it back with the name in the all-data kind, a name without an
+// extension takes the model's; nothing is written until then.
+TEST_F(SaveAllDataTest, TheChooserTakesOnlyANameOfAnAllDataFile) {
+  chooser.Answers = {(dir.path() / "studio.pcg").string(), (dir.path() / "named").string()};
+  window->mnuSaveA->trigger();
+  ASSERT_EQ(chooser.Shown.size(), 2u);
+  EXPECT_EQ(chooser.Shown[1].ProposedName, (dir.path() / "studio.tri").string());
+  EXPECT_FALSE(fs::exists(dir.path() / "studio.pcg"));
+  ExpectImageFile(dir.path() / "named.tri");
+  EXPECT_EQ(app.Image().FileTitle, (dir.path() / "named.tri").string());
+
+  // A Triton LE file's name is an all-data file's too.
+  chooser.Shown.clear();
+  chooser.Answers = {(dir.path() / "other.TLE").string()};
+  window->mnuSaveA->trigger();
+  EXPECT_EQ(chooser.Shown.size(), 1u);
+  ExpectImageFile(dir.path() / "other.TLE");
+}
+
 // The image file is saved; a recent-files list that cannot be written after
 // it says so, and the file still heads the list for the run.
 TEST_F(SaveAllDataTest, ARecentFilesListThatCannotBeWrittenIsReportedAfterTheSave) {

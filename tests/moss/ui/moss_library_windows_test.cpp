@@ -158,8 +158,10 @@ TEST_F(MossWindowsTest, PhantomWindowClicksKeysAndActivation) {
   auto* w = dynamic_cast<Phan_MOSS*>(s.app.Windows().Loaded(WindowId::Phan_MOSS));
   ASSERT_TRUE(w);
   EXPECT_TRUE(w->isVisible());
-  EXPECT_EQ(w->windowTitle(), "Program Phantom MOSS  Banks");
+  // Bank 0 on show was changed: the caption and its entry say so.
+  EXPECT_EQ(w->windowTitle(), "Program Phantom MOSS  Banks - Program Bank 000 (changed)");
   EXPECT_EQ(w->Combo1->count(), 128);
+  EXPECT_EQ(w->Combo1->item(0)->text(), "Program Bank 000 (changed)");
   EXPECT_EQ(w->LPrGrid->item(2, 1)->text().trimmed(), "Slot2");
   EXPECT_EQ(w->LPrGrid->item(3, 2)->text(), "Cat1");
   EXPECT_EQ(w->LPrGrid->item(5, 0)->text(), "P005");

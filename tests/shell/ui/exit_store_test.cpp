@@ -19,12 +19,14 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "app/application.h"
+#include "app/changed_documents.h"
 #include "app/file_io.h"
 #include "app/initial_records.h"
 #include "app/item_names.h"
@@ -189,6 +191,27 @@ class ExitStoreTest : public ::testing::Test {
   std::unique_ptr<Application> app;
   std::unique_ptr<MainCommands> commands;
   std::unique_ptr<Qmain> window;
+  // A document that is never changed, telling when it was asked for.
+  class AskedDocument : public ChangedDocument {
+   public:
+    AskedDocument(Application& app, std::function<void()> asked)
+        : ChangedDocument(app.Ui(), app.FileDialogs()), asked_(std::move(asked)) {}
+    std::string DocumentName() const override { return "asked"; }
+    bool IsChanged() const override {
+      asked_();
+      return false;
+    }
+
+   protected:
+    std::string Question(DocumentDrop) const override { return "Save?"; }
+    std::string OwnFile() const override { return {}; }
+    DocumentSaveChooser SaveChooser() const override { return {}; }
+    bool WriteTo(const std::string&) override { return false; }
+
+   private:
+    std::function<void()> asked_;
+  };
+  std::unique_ptr<AskedDocument> otherDocument;
 };
 
 class ExitStoreQuitTest : public ExitStoreTest, public ::testing::WithParamInterface<Quit> {};
@@ -258,10 +281,8 @@ TEST_F(ExitStoreTest, AStoreThatCannotBeWrittenAsksWhetherToQuitAnyway) {
   // Another document's quit question: asked first, while no question of
   // the store has been.
   std::vector<std::size_t> questionsBefore;
-  app->Windows().AddQuitQuestion([&] {
-    questionsBefore.push_back(prompts.Questions.size());
-    return true;
-  });
+  otherDocument = std::make_unique<AskedDocument>(*app, [&] { questionsBefore.push_back(prompts.Questions.size()); });
+  app->Windows().AddDocument(*otherDocument);
   prompts.Questions.clear();
 
   EXPECT_TRUE(test::RunWithReadOnlyFolder(dir.path(), [&] {

@@ -122,7 +122,7 @@ class LibraryCommandsTest : public ::testing::TestWithParam<LibraryCase>, protec
         app.Libraries().Patterns.Modified = true;
         break;
       default: {
-        app.EffectLib().List.push_back(Bytes(80, ' ') + Bytes(kEffectLibraryRecordSize - 80, '\x01'));
+        app.EffectLib().TakeRecords({Bytes(80, ' ') + Bytes(kEffectLibraryRecordSize - 80, '\x01')}, LibraryTake::Import);
         app.EffectLib().SetChanged(true);
         break;
       }

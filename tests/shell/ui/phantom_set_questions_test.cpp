@@ -6,7 +6,8 @@
 // shown or not, and before a load replaces it (Load Bank Data by Ctrl+O, Load
 // From in the File menu). Cancel changes nothing; Yes whose save does not
 // happen (the chooser cancelled, a failed write) stops the road; No goes on.
-// A bank saved or loaded whole from a file asks nothing.
+// A bank saved or loaded whole from a file asks nothing. The bank list and
+// the caption show which banks are changed.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -217,7 +218,7 @@ TEST_P(PhantomSetQuestionsTest, AChangedBankIsAskedForBeforeTheProgramGoes) {
   EXPECT_FALSE(fs::exists(nowhere));
   EXPECT_FALSE(window->ExitSequenceRan());
   EXPECT_TRUE(Set().IsBankChanged(0));
-  EXPECT_EQ(Entry(0), GetParam().entry + std::string("000"));
+  EXPECT_EQ(Entry(0), GetParam().entry + std::string("000 (changed)"));
 
   Clear();
   prompts.SaveAnswers = {SaveAnswer::Cancel};
@@ -399,6 +400,52 @@ TEST_P(PhantomSetQuestionsTest, EachChangedBankIsAskedForInTurn) {
   CtrlQ();
   EXPECT_EQ(prompts.Questions.size(), 2u);
   EXPECT_TRUE(window->ExitSequenceRan());
+}
+
+// The bank list and the caption show which banks are changed: a program
+// dropped on bank 0 and pasted (Ctrl+C, Ctrl+V) into bank 2 marks both
+// entries, and the caption names the changed bank on show. Saved by Ctrl+S,
+// or by Yes to the question before Ctrl+O, a bank loses its mark in the list
+// and the caption.
+TEST_P(PhantomSetQuestionsTest, TheListAndTheCaptionShowWhichBanksAreChanged) {
+  ASSERT_NE(Open(), nullptr);
+  const std::string title = phantom->windowTitle().toStdString();
+  const std::string zero = GetParam().entry + std::string("000"), two = GetParam().entry + std::string("002");
+  const auto caption = [this] { return phantom->windowTitle().toStdString(); };
+  EXPECT_EQ(Entry(0), zero);
+
+  DropOnRow(3, "Marked");
+  EXPECT_EQ(Entry(0), zero + " (changed)");
+  EXPECT_EQ(caption(), title + " - " + zero + " (changed)");
+  ClickRow(3);
+  CtrlKey(phantom, Qt::Key_C);
+  ClickBank(2);
+  EXPECT_EQ(caption(), title);  // bank 2 on show, not changed yet
+  EXPECT_EQ(Entry(2), two);
+  ClickRow(7);
+  CtrlKey(phantom, Qt::Key_V);
+  ASSERT_EQ(Name(7), "Marked");
+  EXPECT_EQ(Entry(2), two + " (changed)");
+  EXPECT_EQ(Entry(0), zero + " (changed)");
+  EXPECT_EQ(Entry(1), GetParam().entry + std::string("001"));
+  EXPECT_EQ(caption(), title + " - " + two + " (changed)");
+
+  chooser.Answers = {File("two").string()};
+  CtrlKey(phantom, Qt::Key_S);
+  EXPECT_EQ(Entry(2), "002 two");
+  EXPECT_EQ(caption(), title);
+  EXPECT_EQ(Entry(0), zero + " (changed)");
+
+  ClickBank(0);
+  EXPECT_EQ(caption(), title + " - " + zero + " (changed)");
+  prompts.SaveAnswers = {SaveAnswer::Save};
+  chooser.Answers = {File("zero").string(), std::nullopt};
+  CtrlKey(phantom, Qt::Key_O);
+  EXPECT_EQ(prompts.Questions, std::vector<std::string>{Unnamed(0)});
+  EXPECT_EQ(Entry(0), "000 zero");
+  EXPECT_EQ(caption(), title);
+  EXPECT_FALSE(Set().IsChanged());
+  EXPECT_EQ(Name(3), "Marked");
 }
 
 INSTANTIATE_TEST_SUITE_P(Sets, PhantomSetQuestionsTest, ::testing::ValuesIn(kSets),
