@@ -304,7 +304,7 @@ TEST_F(LibraryFileCommandsTest, ImportingOnlyRecordsTheLibraryHoldsLeavesItUncha
   EXPECT_TRUE(files.Drop(own.string()));
   EXPECT_EQ(lib.Records, (std::vector<Bytes>{"abcd", "efgh"}));
   EXPECT_FALSE(lib.Changed);
-  EXPECT_TRUE(files.MayQuit());
+  EXPECT_TRUE(files.MayDrop());
   EXPECT_TRUE(prompts.Questions.empty());
   EXPECT_TRUE(prompts.Messages.empty());
   EXPECT_TRUE(files.ImportFile(more.string()));
