@@ -81,12 +81,17 @@ TEST(CategoryLibrary, FilingRules) {
   EXPECT_EQ(lib.Count(7), 1);
   lib.AutoSorting = true;
 
-  // The same record again: refused with the exact text; with another
-  // category byte it goes to that category.
+  // The same record again: refused with the exact text, and the library,
+  // unchanged, is not marked (nor by a batch of copies, nor by a record of
+  // another size); with another category byte it goes to that category.
+  lib.SetChanged(false);
   Bytes again = f.Program(1, 3, "Alpha");
   EXPECT_EQ(lib.AddToCategory(again).Result, FilingResult::Duplicate);
   EXPECT_EQ(lib.StatusText, " Program: Alpha            exists already in PrgCat3!");
   EXPECT_EQ(lib.Count(3), 1);
+  lib.SortItOut({f.Program(1, 3, "Alpha"), f.Program(2, 3, "Beta").substr(0, 300)});
+  EXPECT_EQ(lib.TotalCount(), 2);
+  EXPECT_FALSE(lib.IsChanged());
   rec::Set(again, at, 4);
   EXPECT_EQ(lib.AddToCategory(again).Result, FilingResult::Filed);
   EXPECT_EQ(lib.Count(4), 1);
@@ -242,8 +247,12 @@ TEST(CategoryLibrary, RowCommands) {
   EXPECT_EQ(*(first + 2), "SameTenChrX2 ");
   EXPECT_TRUE(lib.IsChanged());
 
-  // Rename: padded or cut to 16 characters, marks the library changed.
+  // Given the name it has: nothing changes, nothing is marked.
   lib.SetChanged(false);
+  lib.RenameRow(1, Name16(lib.Shown()[0]));
+  EXPECT_FALSE(lib.IsChanged());
+
+  // Rename: padded or cut to 16 characters, marks the library changed.
   lib.RenameRow(1, "Abc");
   EXPECT_EQ(Name16(lib.Shown()[0]), "Abc             ");
   lib.RenameRow(1, "Twenty characters!!!");

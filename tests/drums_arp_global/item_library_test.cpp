@@ -186,8 +186,18 @@ TEST_F(LibraryTest, DeleteCutAndSwap) {
   EXPECT_EQ(Labels(drums())[3], "item1");
   EXPECT_TRUE(drums().IsChanged());
   const auto before = drums().Items();
+  drums().SetChanged(false);
   drums().SwapRows(0, 2);  // the header exchanges nothing
   EXPECT_TRUE(drums().Items() == before);
+  // Nor do a Delete past the last row, a Sort of a list in order and a
+  // rename to the name a row has: the library is not marked.
+  drums().CurrentRow = drums().SelectionEnd = 9;
+  drums().Delete();
+  Fill(drums(), 3);
+  drums().Sort();
+  drums().Rename(2, "item2");
+  EXPECT_EQ(Labels(drums()), (std::vector<std::string>{"item1", "item2", "item3"}));
+  EXPECT_FALSE(drums().IsChanged());
 }
 
 TEST_F(LibraryTest, SortKeepsEqualKeysInNumberTextOrder) {

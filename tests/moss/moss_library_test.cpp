@@ -101,13 +101,16 @@ TEST_F(MossLibraryTest, PasteAddTakesOnlyMossProgramsOnce) {
   EXPECT_EQ(lib.RowNumbers[0], "");  // an added row has no number yet
   EXPECT_EQ(lib.CurrentRow, 1);
 
+  lib.SetChanged(false);
   EXPECT_FALSE(lib.PasteAdd(Moss("Bell", 2, 1)));
   EXPECT_EQ(lib.Library.StatusText, " Program: Bell             exists already in Cat2!");
   const std::string status = lib.Library.StatusText;
   EXPECT_FALSE(lib.PasteAdd(test::PatternedRecord(540, 3)));  // not a MOSS program
   EXPECT_FALSE(lib.PasteAdd(""));
+  lib.SortItOut({Moss("Bell", 2, 1)});
   EXPECT_EQ(lib.Library.StatusText, status);
   EXPECT_EQ(Total(), 1u);
+  EXPECT_FALSE(lib.IsChanged());  // nothing was added
   // A category byte of 18 is category 2, as the grids read it.
   EXPECT_TRUE(lib.PasteAdd(Moss("Odd", 18, 2)));
   EXPECT_EQ(Total(), 2u);
