@@ -234,12 +234,12 @@ std::string CategoryLibrary::ModelName() const { return app_.State().Profile.Mod
 
 int CategoryLibrary::Count(int category) const {
   if (category < 0 || category >= kLibraryCategories) return 0;
-  return static_cast<int>(Categories[static_cast<std::size_t>(category)].size());
+  return static_cast<int>(categories_[static_cast<std::size_t>(category)].size());
 }
 
 int CategoryLibrary::TotalCount() const {
   int n = 0;
-  for (const auto& c : Categories) n += static_cast<int>(c.size());
+  for (const auto& c : categories_) n += static_cast<int>(c.size());
   return n;
 }
 
@@ -288,7 +288,6 @@ Bytes CategoryLibrary::FormKept(const Bytes& record) const {
 }
 
 FilingOutcome CategoryLibrary::AddToCategory(Bytes& record) {
-  LibraryChanged = 1;
   FilingOutcome out;
   // A record too short for its category byte is never filed.
   if (!rec::Has(record, Traits().CategoryOffset)) {
@@ -313,7 +312,7 @@ FilingOutcome CategoryLibrary::AddToCategory(Bytes& record) {
                    " record: not filed!";
     return out;
   }
-  auto& category = Categories[static_cast<std::size_t>(c)];
+  auto& category = categories_[static_cast<std::size_t>(c)];
   if (std::find(category.begin(), category.end(), filed) != category.end()) {
     out.Result = FilingResult::Duplicate;
     StatusText = Traits().ItemWord + ItemName(record) + " exists already in " + CategoryName(c) + "!";
@@ -321,6 +320,9 @@ FilingOutcome CategoryLibrary::AddToCategory(Bytes& record) {
   }
   StatusText = " Adding: " + ItemName(record) + " -> " + CategoryName(c);
   category.push_back(std::move(filed));
+  // Only a record filed changes the library: a duplicate or a record of
+  // another form leaves it as it was.
+  changed_ = true;
   out.Result = FilingResult::Filed;
   return out;
 }
@@ -339,7 +341,6 @@ void CategoryLibrary::ShowCategoryNumber(int category) {
 
 void CategoryLibrary::SortItOut(const std::vector<Bytes>& records) {
   if (records.empty()) return;
-  LibraryChanged = 1;
   for (const Bytes& r : records) {
     Bytes copy = r;
     AddToCategory(copy);
@@ -350,11 +351,11 @@ void CategoryLibrary::SortItOut(const std::vector<Bytes>& records) {
 }
 
 void CategoryLibrary::DeleteRows(int a, int b) {
-  auto& shown = Categories[static_cast<std::size_t>(ShownCategory)];
+  auto& shown = ShownRecords();
   const int n = static_cast<int>(shown.size());
   if (a < 1 || b < 1 || a > n) return;
   const int lo = std::min(a, b), hi = std::min(std::max(a, b), n);
-  LibraryChanged = 1;
+  changed_ = true;
   shown.erase(shown.begin() + (lo - 1), shown.begin() + hi);
   Notify();
 }
@@ -386,23 +387,23 @@ void CategoryLibrary::PasteAdd() {
   if (!buffer.Filled) return;
   for (int n = 0; n < buffer.Count && n < static_cast<int>(buffer.Slots.size()); ++n)
     AddToCategory(buffer.Slots[static_cast<std::size_t>(n)]);
-  LibraryChanged = 1;
   Notify();
 }
 
 void CategoryLibrary::RenameRow(int row, std::string_view text) {
-  auto& shown = Categories[static_cast<std::size_t>(ShownCategory)];
+  auto& shown = ShownRecords();
   if (row < 1 || row > static_cast<int>(shown.size())) return;
   std::string name(text.substr(0, 16));
   name.resize(16, ' ');
-  rec::Put(shown[static_cast<std::size_t>(row - 1)], 1, name);
-  // A new name is a change to keep.
-  LibraryChanged = 1;
+  Bytes& record = shown[static_cast<std::size_t>(row - 1)];
+  // A new name is a change to keep; the same name again changes nothing.
+  if (record.substr(0, 16) != name) changed_ = true;
+  rec::Put(record, 1, name);
   Notify();
 }
 
 void CategoryLibrary::SortShown() {
-  auto& shown = Categories[static_cast<std::size_t>(ShownCategory)];
+  auto& shown = ShownRecords();
   // The key: the first ten characters, then the place in decimal; compared
   // as text without regard to case, so place 10 comes before place 2.
   std::vector<std::pair<std::string, std::size_t>> keys;
@@ -412,10 +413,14 @@ void CategoryLibrary::SortShown() {
                    [](const auto& x, const auto& y) { return TextLessIgnoringCase(x.first, y.first); });
   std::vector<Bytes> sorted;
   sorted.reserve(shown.size());
-  for (const auto& k : keys) sorted.push_back(std::move(shown[k.second]));
+  bool moved = false;
+  for (const auto& k : keys) {
+    moved = moved || k.second != sorted.size();
+    sorted.push_back(std::move(shown[k.second]));
+  }
   shown = std::move(sorted);
   // A new order is a change to keep.
-  LibraryChanged = 1;
+  if (moved) changed_ = true;
   Notify();
 }
 
@@ -445,11 +450,11 @@ void CategoryLibrary::MoveRowsToArrow(int a, int b) {
 }
 
 void CategoryLibrary::SwapRows(int a, int b) {
-  auto& shown = Categories[static_cast<std::size_t>(ShownCategory)];
+  auto& shown = ShownRecords();
   const int n = static_cast<int>(shown.size());
   if (a < 1 || b < 1 || a > n || b > n || a == b) return;
   std::swap(shown[static_cast<std::size_t>(a - 1)], shown[static_cast<std::size_t>(b - 1)]);
-  LibraryChanged = 1;
+  changed_ = true;
   Notify();
 }
 
@@ -601,7 +606,7 @@ std::string CategoryLibrary::ReaderFault(const Bytes&) const {
   const std::string words = Form().RecordsWord;
   const std::string word = words.substr(0, words.size() - 1);
   for (int c = 0; c < kLibraryCategories; ++c) {
-    const auto& category = Categories[static_cast<std::size_t>(c)];
+    const auto& category = categories_[static_cast<std::size_t>(c)];
     for (std::size_t i = 0; i < category.size(); ++i)
       if (!KeepsRecord(category[i]))
         return word + " " + std::to_string(i + 1) + " of the category " + Trimmed(CategoryName(c)) + " (" +
@@ -613,7 +618,7 @@ std::string CategoryLibrary::ReaderFault(const Bytes&) const {
 Bytes CategoryLibrary::BytesToSave() const {
   Bytes data;
   int k = 0;
-  for (const auto& category : Categories) {
+  for (const auto& category : categories_) {
     for (const Bytes& record : category) {
       if (IsCombi())
         data += WrapArrangementBlock(k++ % 10000, record);
@@ -625,7 +630,7 @@ Bytes CategoryLibrary::BytesToSave() const {
 }
 
 void CategoryLibrary::Clear() {
-  for (auto& c : Categories) c.clear();
+  for (auto& c : categories_) c.clear();
   Notify();
 }
 

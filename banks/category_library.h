@@ -121,14 +121,18 @@ class CategoryLibrary : public LibraryFile {
   CategoryLibraryKind Kind() const { return kind_; }
   bool IsCombi() const { return kind_ == CategoryLibraryKind::Combis; }
 
-  // The records of each category, in their shown order.
-  std::array<std::vector<Bytes>, kLibraryCategories> Categories;
-  const std::vector<Bytes>& Shown() const { return Categories[static_cast<std::size_t>(ShownCategory)]; }
+  // The records of each category, in their shown order: written only by
+  // the filing, the row commands and the file commands, which keep the
+  // changed mark.
+  const std::array<std::vector<Bytes>, kLibraryCategories>& Categories() const { return categories_; }
+  const std::vector<Bytes>& Category(int category) const {
+    return categories_[static_cast<std::size_t>(category & 15)];
+  }
+  const std::vector<Bytes>& Shown() const { return Category(ShownCategory); }
   int Count(int category) const;
   int TotalCount() const;
 
   std::string LibraryFileName;
-  int LibraryChanged = 0;
   int ShownCategory = 0;       // 0-15
   int LastAddedCategory = 0;   // category (0-15) of the last record offered
   int ArrowCategory = 0;
@@ -217,8 +221,8 @@ class CategoryLibrary : public LibraryFile {
   // LibraryFile
   LibraryFileForm Form() const override;
   std::string FileName() const override { return LibraryFileName; }
-  bool IsChanged() const override { return LibraryChanged == 1; }
-  void SetChanged(bool changed) override { LibraryChanged = changed ? 1 : 0; }
+  bool IsChanged() const override { return changed_; }
+  void SetChanged(bool changed) override { changed_ = changed; }
   void NameFile(const std::string& path, LibraryNaming how) override;
   std::optional<LibraryFileContents> ReadFile(const std::string& path) override;
   void Clear() override;
@@ -234,9 +238,13 @@ class CategoryLibrary : public LibraryFile {
   bool KeepsRecord(const Bytes& record) const;
   std::vector<std::size_t> ProgramSizes() const;
 
+  std::vector<Bytes>& ShownRecords() { return categories_[static_cast<std::size_t>(ShownCategory & 15)]; }
+
   LibraryFileCommands fileCommands_;
   Application& app_;
   CategoryLibraryKind kind_;
+  std::array<std::vector<Bytes>, kLibraryCategories> categories_;
+  bool changed_ = false;
   std::string captionTail_;  // after the model name; empty: the plain title
 };
 

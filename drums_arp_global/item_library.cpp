@@ -130,14 +130,14 @@ std::optional<LibraryFileContents> ItemLibrary::ReadFile(const std::string& path
 }
 
 void ItemLibrary::Clear() {
-  Items.clear();
+  items_.clear();
   CurrentRow = SelectionEnd = 0;
   Notify();
 }
 
 RecordsTaken ItemLibrary::TakeRecords(const std::vector<Bytes>& records, LibraryTake) {
-  Items.insert(Items.end(), records.begin(), records.end());
-  CurrentRow = Items.empty() ? 0 : 1;
+  items_.insert(items_.end(), records.begin(), records.end());
+  CurrentRow = items_.empty() ? 0 : 1;
   SelectionEnd = CurrentRow;
   Notify();
   RecordsTaken out;
@@ -147,8 +147,8 @@ RecordsTaken ItemLibrary::TakeRecords(const std::vector<Bytes>& records, Library
 
 Bytes ItemLibrary::BytesToSave() const {
   Bytes data;
-  data.reserve(Items.size() * static_cast<std::size_t>(kind_.ItemSize));
-  for (const Bytes& item : Items) data += item;
+  data.reserve(items_.size() * static_cast<std::size_t>(kind_.ItemSize));
+  for (const Bytes& item : items_) data += item;
   return data;
 }
 
@@ -185,8 +185,8 @@ LibraryEditMenu ItemLibrary::PrepareEditMenu() const {
 }
 
 void ItemLibrary::Copy() {
-  if (CurrentRow <= 0 || CurrentRow > static_cast<int>(Items.size())) return;
-  const Bytes& item = Items[static_cast<std::size_t>(CurrentRow - 1)];
+  if (CurrentRow <= 0 || CurrentRow > static_cast<int>(items_.size())) return;
+  const Bytes& item = items_[static_cast<std::size_t>(CurrentRow - 1)];
   CopyBuffers& c = app_.State().Copies;
   if (IsDrums())
     CopyDrumKeyToBuffer(c, item, app_.Drums().GetKeySampleNames(item.substr(0, kDrumKeyRecordSize)));
@@ -196,7 +196,7 @@ void ItemLibrary::Copy() {
   if (SelectionEnd == 0) SelectionEnd = 1;
   if (SelectionEnd != CurrentRow) {
     std::vector<std::string> range;
-    CopyCollectionRange(CurrentRow, SelectionEnd, Items, range);
+    CopyCollectionRange(CurrentRow, SelectionEnd, items_, range);
     RangeCopy.assign(range.begin(), range.end());
   }
   Notify();
@@ -204,13 +204,13 @@ void ItemLibrary::Copy() {
 
 void ItemLibrary::InsertItem(const Bytes& item) {
   const int pos = CurrentRow <= 0 ? 1 : CurrentRow;
-  if (Items.empty() || pos > static_cast<int>(Items.size())) {
+  if (items_.empty() || pos > static_cast<int>(items_.size())) {
     // An empty library, or a current row past the end: the item goes last,
     // and the next one after it.
-    Items.push_back(item);
-    CurrentRow = static_cast<int>(Items.size()) + 1;
+    items_.push_back(item);
+    CurrentRow = static_cast<int>(items_.size()) + 1;
   } else {
-    Items.insert(Items.begin() + (pos - 1), item);
+    items_.insert(items_.begin() + (pos - 1), item);
     CurrentRow = pos + 1;
   }
   SelectionEnd = CurrentRow;
@@ -221,7 +221,7 @@ bool ItemLibrary::AddLibraryItems(const std::vector<Bytes>& items) {
   const RecordsToAdd checked = CheckRecordsToAdd(
       items, LibraryItemWord(kind), [kind](std::string_view item) { return ItemLibraryRecordFault(kind, item); });
   for (const Bytes& item : checked.Records) InsertItem(item);
-  if (!checked.Records.empty()) Modified = true;
+  if (!checked.Records.empty()) changed_ = true;
   Notify();
   if (!checked.Refusal.empty()) app_.Ui().ShowMessage(checked.Refusal);
   return !checked.Records.empty();
@@ -237,9 +237,10 @@ void ItemLibrary::PasteAdd() {
 
 void ItemLibrary::Delete() {
   if (CurrentRow <= 0) return;
-  Modified = true;
-  RemoveCollectionRows(CurrentRow, SelectionEnd <= 0 ? CurrentRow : SelectionEnd, Items);
-  CurrentRow = std::min(CurrentRow, static_cast<int>(Items.size()));
+  const std::size_t before = items_.size();
+  RemoveCollectionRows(CurrentRow, SelectionEnd <= 0 ? CurrentRow : SelectionEnd, items_);
+  if (items_.size() != before) changed_ = true;
+  CurrentRow = std::min(CurrentRow, static_cast<int>(items_.size()));
   SelectionEnd = CurrentRow;
   Notify();
 }
@@ -256,41 +257,46 @@ void ItemLibrary::Sort() {
   // case, equal keys by the text of their places (10 before 2). The items
   // are taken by the places kept beside the texts, never read back from them.
   std::vector<std::pair<std::string, std::size_t>> entries;
-  entries.reserve(Items.size());
-  for (std::size_t i = 0; i < Items.size(); ++i)
-    entries.emplace_back(rec::Mid(Items[i], kind_.NamePos, kind_.SortLength) + std::to_string(i), i);
+  entries.reserve(items_.size());
+  for (std::size_t i = 0; i < items_.size(); ++i)
+    entries.emplace_back(rec::Mid(items_[i], kind_.NamePos, kind_.SortLength) + std::to_string(i), i);
   std::stable_sort(entries.begin(), entries.end(),
                    [](const auto& a, const auto& b) { return LessNoCase(a.first, b.first); });
   std::vector<Bytes> sorted;
-  sorted.reserve(Items.size());
-  for (const auto& e : entries) sorted.push_back(std::move(Items[e.second]));
-  Items = std::move(sorted);
+  sorted.reserve(items_.size());
+  bool moved = false;
+  for (const auto& e : entries) {
+    moved = moved || e.second != sorted.size();
+    sorted.push_back(std::move(items_[e.second]));
+  }
+  items_ = std::move(sorted);
   // A new order is a change to keep.
-  if (!Items.empty()) Modified = true;
+  if (moved) changed_ = true;
   Notify();
 }
 
 void ItemLibrary::SwapRows(int a, int b) {
-  if (SwapCollectionRows(a, b, Items)) Modified = true;
+  if (SwapCollectionRows(a, b, items_)) changed_ = true;
   Notify();
 }
 
 void ItemLibrary::Rename(int row, const std::string& text) {
-  if (row <= 0 || row > static_cast<int>(Items.size())) return;
-  Bytes& item = Items[static_cast<std::size_t>(row - 1)];
+  if (row <= 0 || row > static_cast<int>(items_.size())) return;
+  Bytes& item = items_[static_cast<std::size_t>(row - 1)];
+  const Bytes old = item;
   std::string name = text.substr(0, static_cast<std::size_t>(kind_.NameLength));
   name.resize(static_cast<std::size_t>(kind_.NameLength), ' ');
   if (item.size() < static_cast<std::size_t>(kind_.NamePos - 1 + kind_.NameLength))
     item.resize(static_cast<std::size_t>(kind_.NamePos - 1 + kind_.NameLength), ' ');
   rec::Put(item, kind_.NamePos, name);
-  // A new name is a change to keep.
-  Modified = true;
+  // A new name is a change to keep; the same name again changes nothing.
+  if (item != old) changed_ = true;
   Notify();
 }
 
 void ItemLibrary::SendItem(int row) {
-  if (row <= 0 || row > static_cast<int>(Items.size())) return;
-  const Bytes& item = Items[static_cast<std::size_t>(row - 1)];
+  if (row <= 0 || row > static_cast<int>(items_.size())) return;
+  const Bytes& item = items_[static_cast<std::size_t>(row - 1)];
   if (IsDrums()) {
     DrumKits& drums = app_.Drums();
     if (!drums.CurrentIsUserKit()) {

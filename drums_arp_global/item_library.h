@@ -51,9 +51,11 @@ class ItemLibrary : public LibraryFile {
 
   const LibraryKind& Kind() const { return kind_; }
 
-  std::vector<Bytes> Items;  // DrumLibraryItems / PatternLibraryItems
+  // The items (DrumLibraryItems / PatternLibraryItems), in grid order:
+  // written only by the edits below and the file commands, which keep the
+  // changed mark.
+  const std::vector<Bytes>& Items() const { return items_; }
   std::string Path;          // the file last loaded or saved
-  bool Modified = false;
   std::vector<Bytes> RangeCopy;  // CopyItemDrmSnd / CopyItemPat
   std::string Caption;
   int AskBeforeReplace = -1;  // the pattern window asks while this is -1
@@ -63,7 +65,7 @@ class ItemLibrary : public LibraryFile {
   int CurrentRow = 0;
   int SelectionEnd = 0;
 
-  int RowCount() const { return static_cast<int>(Items.size()) + 1; }
+  int RowCount() const { return static_cast<int>(items_.size()) + 1; }
   std::string NameOf(const Bytes& item) const;
   std::string HeaderText() const;
 
@@ -91,8 +93,8 @@ class ItemLibrary : public LibraryFile {
   // LibraryFile
   LibraryFileForm Form() const override;
   std::string FileName() const override { return Path; }
-  bool IsChanged() const override { return Modified; }
-  void SetChanged(bool changed) override { Modified = changed; }
+  bool IsChanged() const override { return changed_; }
+  void SetChanged(bool changed) override { changed_ = changed; }
   void NameFile(const std::string& path, LibraryNaming how) override;
   std::optional<LibraryFileContents> ReadFile(const std::string& path) override;
   void Clear() override;
@@ -133,6 +135,8 @@ class ItemLibrary : public LibraryFile {
   LibraryFileCommands fileCommands_;
   Application& app_;
   const LibraryKind& kind_;
+  std::vector<Bytes> items_;
+  bool changed_ = false;
 };
 
 // The two libraries of the program.

@@ -62,7 +62,6 @@ bool MossLibrary::PasteAdd(const Bytes& record) { return AddProgram(record).Resu
 
 void MossLibrary::SortItOut(const std::vector<Bytes>& records) {
   if (records.empty()) return;
-  Library.LibraryChanged = 1;
   ++batch_;
   for (const Bytes& r : records) PasteAdd(r);
   const Bytes& last = records.back();
@@ -153,7 +152,6 @@ void MossLibrary::PasteAddFromBuffer() {
   ++batch_;
   for (int i = 0; i < buffer.Count; ++i) PasteAdd(buffer.Slot(i));
   --batch_;
-  Library.LibraryChanged = 1;
   Notify();
 }
 

@@ -45,7 +45,7 @@ class MossLibrary : public LibraryFile {
   // MossLibraryCategories, the file name, the changed flag, the category on
   // show, the status text and the lines of "tpm_libm.ini".
   CategoryLibrary Library;
-  const std::vector<Bytes>& Category(int c) const { return Library.Categories[static_cast<std::size_t>(c & 15)]; }
+  const std::vector<Bytes>& Category(int c) const { return Library.Category(c); }
   int CurrentCategory() const { return Library.ShownCategory; }
   std::string Caption() const { return Library.Caption(); }
 

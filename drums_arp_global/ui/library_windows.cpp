@@ -143,7 +143,7 @@ void LibraryWindow::Set_Bar() {
 void LibraryWindow::Refresh() {
   refreshing_ = true;
   setWindowTitle(Q(lib_.Caption));
-  const int rows = static_cast<int>(lib_.Items.size());
+  const int rows = static_cast<int>(lib_.Items().size());
   GridX->setRowCount(rows);
   static const QPixmap send = SendCellPicture();
   for (int r = 0; r < rows; ++r) {
@@ -152,7 +152,7 @@ void LibraryWindow::Refresh() {
     number->setText(QString::number(r));
     number->setTextAlignment(Qt::AlignCenter);
     number->setForeground(ColourFromBbggrr(0xC00000));
-    cell(1)->setText(Q(lib_.NameOf(lib_.Items[static_cast<std::size_t>(r)])));
+    cell(1)->setText(Q(lib_.NameOf(lib_.Items()[static_cast<std::size_t>(r)])));
     QTableWidgetItem* s = cell(2);
     s->setData(Qt::DecorationRole, send);
     s->setForeground(ColourFromBbggrr(0x808080));

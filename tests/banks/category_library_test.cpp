@@ -25,6 +25,9 @@ struct LibraryFixture {
   explicit LibraryFixture(int model = kModelTriton) : app(dir.path(), {}, &prompts) {
     app.ChooseModel(model, false);
     app.FileDialogs().SetChooser(&chooser);
+    NameCategories();
+  }
+  void NameCategories() {
     for (int c = 0; c < 16; ++c) {
       app.Profile().ProgramCategoryNames[static_cast<std::size_t>(c)] = "PrgCat" + std::to_string(c);
       app.Profile().CombiCategoryNames[static_cast<std::size_t>(c)] = "CmbCat" + std::to_string(c);
@@ -68,7 +71,7 @@ TEST(CategoryLibrary, FilingRules) {
   EXPECT_EQ(lib.AddToCategory(a).Result, FilingResult::Filed);
   EXPECT_EQ(lib.Count(3), 1);
   EXPECT_EQ(lib.StatusText, " Adding: Alpha            -> PrgCat3");
-  EXPECT_EQ(lib.LibraryChanged, 1);
+  EXPECT_TRUE(lib.IsChanged());
 
   // Off: filed under the shown category, the caller's record rewritten.
   lib.AutoSorting = false;
@@ -78,12 +81,17 @@ TEST(CategoryLibrary, FilingRules) {
   EXPECT_EQ(lib.Count(7), 1);
   lib.AutoSorting = true;
 
-  // The same record again: refused with the exact text; with another
-  // category byte it goes to that category.
+  // The same record again: refused with the exact text, and the library,
+  // unchanged, is not marked (nor by a batch of copies, nor by a record of
+  // another size); with another category byte it goes to that category.
+  lib.SetChanged(false);
   Bytes again = f.Program(1, 3, "Alpha");
   EXPECT_EQ(lib.AddToCategory(again).Result, FilingResult::Duplicate);
   EXPECT_EQ(lib.StatusText, " Program: Alpha            exists already in PrgCat3!");
   EXPECT_EQ(lib.Count(3), 1);
+  lib.SortItOut({f.Program(1, 3, "Alpha"), f.Program(2, 3, "Beta").substr(0, 300)});
+  EXPECT_EQ(lib.TotalCount(), 2);
+  EXPECT_FALSE(lib.IsChanged());
   rec::Set(again, at, 4);
   EXPECT_EQ(lib.AddToCategory(again).Result, FilingResult::Filed);
   EXPECT_EQ(lib.Count(4), 1);
@@ -95,7 +103,7 @@ TEST(CategoryLibrary, FilingRules) {
   EXPECT_EQ(lib.AddToCategory(offered).Result, FilingResult::Filed);
   EXPECT_EQ(lib.LastAddedCategory, 12);
   ASSERT_EQ(lib.Count(12), 1);
-  EXPECT_EQ(lib.Categories[12][0], high);
+  EXPECT_EQ(lib.Categories()[12][0], high);
   EXPECT_EQ(lib.StatusText, " Adding: Topper           -> PrgCat12");
   // Without Auto Sorting only the low four bits take the shown category.
   lib.AutoSorting = false;
@@ -103,16 +111,16 @@ TEST(CategoryLibrary, FilingRules) {
   Bytes shown = f.Program(5, 0x2A, "Shown");
   EXPECT_EQ(lib.AddToCategory(shown).Category, 5);
   EXPECT_EQ(rec::Get(shown, at), 0x25);
-  EXPECT_EQ(lib.Categories[5].back(), shown);
+  EXPECT_EQ(lib.Categories()[5].back(), shown);
   lib.AutoSorting = true;
   // A record moved to another category keeps the byte's high bits too; one
   // moved to the category it is read as already stays where it is.
   lib.ShownCategory = 12;
   lib.ChangeCategory(1, 12);
-  EXPECT_EQ(lib.Categories[12][0], high);
+  EXPECT_EQ(lib.Categories()[12][0], high);
   lib.ChangeCategory(1, 2);
   ASSERT_EQ(lib.Count(2), 1);
-  EXPECT_EQ(rec::Get(lib.Categories[2][0], at), 0x42);
+  EXPECT_EQ(rec::Get(lib.Categories()[2][0], at), 0x42);
   EXPECT_EQ(lib.TotalCount(), 5);
 
   // A MOSS program, or any record of another size, is not filed: the
@@ -126,10 +134,10 @@ TEST(CategoryLibrary, FilingRules) {
   EXPECT_EQ(lib.TotalCount(), 5);
 }
 
-// A category library holding a record its reader would not take back (put
-// there by other means than its filing) is not saved: the message names the
-// record, the file stays as it was and the library stays changed. The MOSS
-// library, the category library's twin, refuses the same way.
+// A category library holding a record its reader would not take back is not
+// saved: the message names the record, the file stays as it was and the
+// library stays changed. The library outlives a model change, so records
+// filed for one model are kept when another is served.
 TEST(CategoryLibrary, ALibraryHoldingARecordItsReaderWouldNotTakeBackIsNotSaved) {
   LibraryFixture f;
   CategoryLibrary& lib = f.programs();
@@ -138,27 +146,20 @@ TEST(CategoryLibrary, ALibraryHoldingARecordItsReaderWouldNotTakeBackIsNotSaved)
   const fs::path path = f.dir.path() / "lib.tlp";
   lib.NameFile(path.string(), LibraryNaming::Saved);
   ASSERT_TRUE(lib.Save());
-  lib.Categories[2].push_back(f.Program(2, 2).substr(0, 500));
-  lib.LibraryChanged = 1;
+  f.app.ChooseModel(kModelTritonLE, false);
+  f.NameCategories();
+  Bytes le = f.Program(2, 2);
+  ASSERT_EQ(lib.AddToCategory(le).Result, FilingResult::Filed);
+  ASSERT_TRUE(lib.IsChanged());
   f.prompts.Messages.clear();
   EXPECT_FALSE(lib.Save());
   EXPECT_EQ(f.prompts.Messages,
             std::vector<std::string>{path.string() +
-                                     "\nThe library is not saved: program 2 of the category PrgCat2 (500 bytes) is "
-                                     "not a whole record of the Triton KBD.\nIts own Load would refuse that file. The "
+                                     "\nThe library is not saved: program 1 of the category PrgCat2 (540 bytes) is "
+                                     "not a whole record of the Triton LE.\nIts own Load would refuse that file. The "
                                      "library keeps its changes."});
   EXPECT_EQ(fs::file_size(path), 540u);
-  EXPECT_EQ(lib.LibraryChanged, 1);
-
-  MossLibrary& moss = f.app.MossLib();
-  moss.Library.Categories[0].push_back(Bytes(540, '\0'));
-  const fs::path mossPath = f.dir.path() / "lib._ml";
-  moss.NameFile(mossPath.string(), LibraryNaming::Saved);
-  f.prompts.Messages.clear();
-  EXPECT_FALSE(moss.FileCommands().Save());
-  ASSERT_EQ(f.prompts.Messages.size(), 1u);
-  EXPECT_NE(f.prompts.Messages[0].find("MOSS program 1 of the category PrgCat0 (540 bytes)"), std::string::npos);
-  EXPECT_FALSE(fs::exists(mossPath));
+  EXPECT_TRUE(lib.IsChanged());
 }
 
 TEST(CategoryLibrary, CombinationsAreFiledWithTheirPrograms) {
@@ -172,7 +173,7 @@ TEST(CategoryLibrary, CombinationsAreFiledWithTheirPrograms) {
   f.app.Image().Program(0, 3) = f.Program(9, 1, "Timbre One");
   EXPECT_EQ(lib.AddToCategory(bank).Result, FilingResult::Filed);
   ASSERT_EQ(lib.Count(5), 1);
-  const Bytes& filed = lib.Categories[5][0];
+  const Bytes& filed = lib.Categories()[5][0];
   EXPECT_EQ(filed.size(), 4928u);
   EXPECT_EQ(filed.substr(0, 448), bank);
   EXPECT_EQ(GetEmbeddedProgram(filed, 0), f.Program(9, 1, "Timbre One"));
@@ -200,7 +201,7 @@ TEST(CategoryLibrary, BatchFilingAndHighlight) {
   LibraryFixture f;
   CategoryLibrary& lib = f.programs();
   lib.SortItOut({});
-  EXPECT_EQ(lib.LibraryChanged, 0);
+  EXPECT_FALSE(lib.IsChanged());
 
   int changes = 0;
   lib.Changed = [&] { ++changes; };
@@ -244,15 +245,19 @@ TEST(CategoryLibrary, RowCommands) {
   ASSERT_NE(first, names.end());
   EXPECT_EQ(*(first + 1), "SameTenChrX10");
   EXPECT_EQ(*(first + 2), "SameTenChrX2 ");
-  EXPECT_EQ(lib.LibraryChanged, 1);
+  EXPECT_TRUE(lib.IsChanged());
+
+  // Given the name it has: nothing changes, nothing is marked.
+  lib.SetChanged(false);
+  lib.RenameRow(1, Name16(lib.Shown()[0]));
+  EXPECT_FALSE(lib.IsChanged());
 
   // Rename: padded or cut to 16 characters, marks the library changed.
-  lib.LibraryChanged = 0;
   lib.RenameRow(1, "Abc");
   EXPECT_EQ(Name16(lib.Shown()[0]), "Abc             ");
   lib.RenameRow(1, "Twenty characters!!!");
   EXPECT_EQ(Name16(lib.Shown()[0]), "Twenty character");
-  EXPECT_EQ(lib.LibraryChanged, 1);
+  EXPECT_TRUE(lib.IsChanged());
 
   // Swap two rows only.
   const Bytes r3 = lib.Shown()[2], r7 = lib.Shown()[6], r5 = lib.Shown()[4];
@@ -270,8 +275,8 @@ TEST(CategoryLibrary, RowCommands) {
   lib.ChangeCategory(1, 6);
   EXPECT_EQ(lib.Count(0), 11);
   ASSERT_EQ(lib.Count(6), 1);
-  EXPECT_EQ(rec::Get(lib.Categories[6][0], at), 6);
-  EXPECT_EQ(lib.Categories[6][0].substr(16, 100), moved.substr(16, 100));
+  EXPECT_EQ(rec::Get(lib.Categories()[6][0], at), 6);
+  EXPECT_EQ(lib.Categories()[6][0].substr(16, 100), moved.substr(16, 100));
   EXPECT_FALSE(lib.AutoSorting);
 
   // Move rows 2 to 4 to the arrow's category: they end there, last.
@@ -284,8 +289,8 @@ TEST(CategoryLibrary, RowCommands) {
   EXPECT_TRUE(lib.AutoSorting);
   EXPECT_EQ(lib.ShownCategory, 6);
   ASSERT_EQ(lib.Count(6), 4);
-  EXPECT_TRUE(lib.Categories[6][1] == two);
-  EXPECT_TRUE(lib.Categories[6][3] == four);
+  EXPECT_TRUE(lib.Categories()[6][1] == two);
+  EXPECT_TRUE(lib.Categories()[6][3] == four);
   EXPECT_EQ(lib.Count(0), 8);
   EXPECT_EQ(f.app.State().Copies.Programs.Count, 3);
 
@@ -314,7 +319,7 @@ TEST(CategoryLibrary, ImportsBankSysExFilesOfTheModel) {
   EXPECT_EQ(lib.LibraryFileName, "");
   EXPECT_EQ(lib.Caption(), f.app.Profile().ModelName + " Program Library");
   for (int c = 0; c < 16; ++c)
-    for (const Bytes& r : lib.Categories[static_cast<std::size_t>(c)]) EXPECT_EQ(rec::Get(r, 207), c);
+    for (const Bytes& r : lib.Categories()[static_cast<std::size_t>(c)]) EXPECT_EQ(rec::Get(r, 207), c);
   f.chooser.Answers = {syx.string()};
   lib.Import();
   EXPECT_EQ(lib.TotalCount(), 128);
@@ -353,7 +358,7 @@ TEST(CategoryLibrary, FilesOfOtherLengthsAndEmptyFiles) {
   ASSERT_TRUE(WriteWholeFile(empty, ""));
   EXPECT_TRUE(lib.ImportLibraryFile(empty));
   EXPECT_EQ(lib.LibraryFileName, "");
-  EXPECT_EQ(lib.LibraryChanged, 0);
+  EXPECT_FALSE(lib.IsChanged());
 
   // A bank file of 128 records reads as a library.
   Bytes bank;
@@ -503,14 +508,14 @@ TEST(CategoryLibrary, NamesSpellingATagSurviveSaveAndLoad) {
   f.app.Image().Program(0, 4) = f.Program(9, 1, "<c_arr>c_arr<p_r");
   ASSERT_EQ(lib.AddToCategory(plain).Result, FilingResult::Filed);
   ASSERT_EQ(lib.AddToCategory(withProgram).Result, FilingResult::Filed);
-  const std::vector<Bytes> before = {lib.Categories[2][0], lib.Categories[3][0]};
+  const std::vector<Bytes> before = {lib.Categories()[2][0], lib.Categories()[3][0]};
   const fs::path path = f.dir.path() / "tags.tlc";
   ASSERT_TRUE(WriteWholeFile(path, lib.BytesToSave()));
   CategoryLibrary back(f.app, CategoryLibraryKind::Combis);
   ASSERT_TRUE(back.ImportLibraryFile(path));
   ASSERT_EQ(back.TotalCount(), 2);
-  EXPECT_EQ(back.Categories[2][0], before[0]);
-  EXPECT_EQ(back.Categories[3][0], before[1]);
+  EXPECT_EQ(back.Categories()[2][0], before[0]);
+  EXPECT_EQ(back.Categories()[3][0], before[1]);
 }
 
 TEST(CategoryLibrary, SaveNewAndLoadGiveBackTheLibrary) {
@@ -521,11 +526,11 @@ TEST(CategoryLibrary, SaveNewAndLoadGiveBackTheLibrary) {
     for (int i = 0; i < 6; ++i) list.push_back(combi ? f.Combi(i, i % 2 ? 5 : 0) : f.Program(i, i % 2 ? 5 : 0));
     lib->SortItOut(list);
     lib->SwapRows(1, 3);
-    const auto before = lib->Categories;
+    const auto before = lib->Categories();
     const fs::path path = f.dir.path() / (combi ? "lib.tlc" : "lib.tlp");
     f.chooser.Answers = {path.string()};
     EXPECT_TRUE(lib->Save());
-    EXPECT_EQ(lib->LibraryChanged, 0);
+    EXPECT_FALSE(lib->IsChanged());
     EXPECT_EQ(lib->Caption(),
               f.app.Profile().ModelName + (combi ? " Combination Library - " : " Program Library - ") + path.string());
     Bytes file;
@@ -547,9 +552,9 @@ TEST(CategoryLibrary, SaveNewAndLoadGiveBackTheLibrary) {
 
     f.chooser.Answers = {path.string()};
     lib->LoadLibrary();
-    EXPECT_EQ(lib->Categories, before);
+    EXPECT_EQ(lib->Categories(), before);
     // Loaded whole, it is unchanged; changed, a New asks.
-    EXPECT_EQ(lib->LibraryChanged, 0);
+    EXPECT_FALSE(lib->IsChanged());
     lib->SwapRows(1, 2);
     f.prompts.SaveAnswers = {SaveAnswer::Discard};
     lib->New();
@@ -584,7 +589,7 @@ TEST(CategoryLibrary, SaveChecksTheExtensionAndReportsFailures) {
   lib.LibraryFileName = (f.dir.path() / "good.tlp").string();
   EXPECT_TRUE(test::RunWithReadOnlyFolder(f.dir.path(), [&] {
     f.prompts.Messages.clear();
-    return !lib.Save() && lib.LibraryChanged == 1 && f.prompts.Messages.size() == 1;
+    return !lib.Save() && lib.IsChanged() && f.prompts.Messages.size() == 1;
   }));
 }
 

@@ -10,6 +10,7 @@
 #include "banks/copy_buffers.h"
 #include "drums_arp_global/drum_kit_records.h"
 #include "drums_arp_global/drum_kits.h"
+#include "support/library_items.h"
 #include "support/scripted_file_chooser.h"
 #include "support/standin_session.h"
 
@@ -31,7 +32,7 @@ Bytes PatternItem(const std::string& name) {
 
 std::vector<std::string> Labels(const ItemLibrary& lib) {
   std::vector<std::string> out;
-  for (const Bytes& item : lib.Items) {
+  for (const Bytes& item : lib.Items()) {
     std::string name = lib.NameOf(item);
     while (!name.empty() && name.back() == ' ') name.pop_back();
     out.push_back(name);
@@ -45,8 +46,9 @@ class LibraryTest : public ::testing::Test {
   ItemLibrary& drums() { return s.app.Libraries().Drums; }
   ItemLibrary& patterns() { return s.app.Libraries().Patterns; }
   void Fill(ItemLibrary& lib, int n) {
-    lib.Items.clear();
-    for (int i = 1; i <= n; ++i) lib.Items.push_back(DrumItem("item" + std::to_string(i)));
+    std::vector<Bytes> items;
+    for (int i = 1; i <= n; ++i) items.push_back(DrumItem("item" + std::to_string(i)));
+    test::PutItems(lib, items);
   }
   std::string File(const std::string& name, std::size_t size) {
     const auto path = s.dir.path() / name;
@@ -60,16 +62,16 @@ class LibraryTest : public ::testing::Test {
 TEST_F(LibraryTest, LoadTakesWholeItemsOnly) {
   Fill(drums(), 2);
   EXPECT_FALSE(drums().LoadLibraryFile(File("odd.dtl", 113)));
-  EXPECT_EQ(drums().Items.size(), 2u);
+  EXPECT_EQ(drums().Items().size(), 2u);
   EXPECT_EQ(drums().Caption, "Triton Drum Library");
   const std::string empty = File("empty.dtl", 0);
   EXPECT_TRUE(drums().LoadLibraryFile(empty));
-  EXPECT_TRUE(drums().Items.empty());
+  EXPECT_TRUE(drums().Items().empty());
   EXPECT_EQ(drums().Caption, "Triton KBD Drum Sound Library - " + empty);
   EXPECT_TRUE(drums().LoadLibraryFile(File("two.dtl", 224)));
-  EXPECT_EQ(drums().Items.size(), 2u);
+  EXPECT_EQ(drums().Items().size(), 2u);
   EXPECT_TRUE(patterns().LoadLibraryFile(File("p.ptl", 640)));
-  EXPECT_EQ(patterns().Items.size(), 2u);
+  EXPECT_EQ(patterns().Items().size(), 2u);
   EXPECT_FALSE(patterns().LoadLibraryFile(File("q.ptl", 112)));
 }
 
@@ -78,38 +80,38 @@ TEST_F(LibraryTest, LoadTakesWholeItemsOnly) {
 // dropped on a changed library is read, then asked for as Load Library asks.
 TEST_F(LibraryTest, AFailedLoadKeepsTheUnsavedChangesAndADropAsksFirst) {
   Fill(drums(), 2);
-  drums().Modified = true;
+  drums().SetChanged(true);
   s.prompts.SaveAnswers = {SaveAnswer::Discard};  // not saved first
   chooser.Answers = {File("odd.dtl", 113)};
   drums().LoadLibrary();
-  EXPECT_EQ(drums().Items.size(), 2u);
-  EXPECT_TRUE(drums().Modified);
+  EXPECT_EQ(drums().Items().size(), 2u);
+  EXPECT_TRUE(drums().IsChanged());
 
   const std::size_t asked = s.prompts.Questions.size();
   s.prompts.SaveAnswers = {SaveAnswer::Discard};
   drums().DropFile(File("three.dtl", 336));
   ASSERT_EQ(s.prompts.Questions.size(), asked + 1);
   EXPECT_EQ(s.prompts.Questions.back().rfind("Save Drum Sound Library ? ", 0), 0u) << s.prompts.Questions.back();
-  EXPECT_EQ(drums().Items.size(), 3u);
-  EXPECT_FALSE(drums().Modified);
+  EXPECT_EQ(drums().Items().size(), 3u);
+  EXPECT_FALSE(drums().IsChanged());
   // A drop that does not load keeps all, and asks nothing even when the
   // library is changed.
   drums().DropFile(File("odd2.dtl", 50));
   EXPECT_EQ(s.prompts.Questions.size(), asked + 1);
-  EXPECT_EQ(drums().Items.size(), 3u);
+  EXPECT_EQ(drums().Items().size(), 3u);
   drums().Path.clear();
-  drums().Modified = true;
+  drums().SetChanged(true);
   drums().DropFile(File("odd3.dtl", 50));
   EXPECT_EQ(s.prompts.Questions.size(), asked + 1);
-  EXPECT_TRUE(drums().Modified);
+  EXPECT_TRUE(drums().IsChanged());
   // Yes to save it first, and the save is cancelled; then Cancel: the drop
   // leaves the changes alone.
   for (const SaveAnswer answer : {SaveAnswer::Save, SaveAnswer::Cancel}) {
     s.prompts.SaveAnswers = {answer};
     chooser.Answers.clear();
     drums().DropFile(File("four.dtl", 448));
-    EXPECT_EQ(drums().Items.size(), 3u);
-    EXPECT_TRUE(drums().Modified);
+    EXPECT_EQ(drums().Items().size(), 3u);
+    EXPECT_TRUE(drums().IsChanged());
   }
   EXPECT_EQ(s.prompts.Questions.size(), asked + 3);
 }
@@ -123,7 +125,7 @@ TEST_F(LibraryTest, RangePasteKeepsItsOrder) {
   drums().PasteAdd();
   EXPECT_EQ(Labels(drums()), (std::vector<std::string>{"item1", "item3", "item4", "item5", "item2", "item3", "item4",
                                                         "item5", "item6"}));
-  EXPECT_TRUE(drums().Modified);
+  EXPECT_TRUE(drums().IsChanged());
   // A one-row copy pastes only that row.
   drums().CurrentRow = 1;
   drums().SelectionEnd = 1;
@@ -131,7 +133,7 @@ TEST_F(LibraryTest, RangePasteKeepsItsOrder) {
   EXPECT_TRUE(drums().RangeCopy.empty());
   drums().CurrentRow = 1;
   drums().PasteAdd();
-  EXPECT_EQ(drums().Items.size(), 10u);
+  EXPECT_EQ(drums().Items().size(), 10u);
   EXPECT_EQ(Labels(drums())[0], "item1");
   EXPECT_EQ(Labels(drums())[1], "item1");
 }
@@ -140,9 +142,10 @@ TEST_F(LibraryTest, RangePasteKeepsItsOrder) {
 // library, or into the copy buffer, by other means) is left out with a
 // message naming its field and value, and the rest go in, in their order.
 TEST_F(LibraryTest, PasteAddLeavesOutAnItemOfAnotherForm) {
-  Fill(drums(), 3);
-  rec::Set(drums().Items[1], 13, 200);  // the low sample's memory code
-  drums().Modified = false;
+  Bytes odd = DrumItem("item2");
+  rec::Set(odd, 13, 200);  // the low sample's memory code
+  test::PutItems(drums(), {DrumItem("item1"), odd, DrumItem("item3")});
+  drums().SetChanged(false);
   drums().CurrentRow = 1;
   drums().SelectionEnd = 3;
   drums().Copy();
@@ -150,7 +153,7 @@ TEST_F(LibraryTest, PasteAddLeavesOutAnItemOfAnotherForm) {
   s.prompts.Messages.clear();
   drums().PasteAdd();
   EXPECT_EQ(Labels(drums()), (std::vector<std::string>{"item1", "item2", "item3", "item1", "item3"}));
-  EXPECT_TRUE(drums().Modified);
+  EXPECT_TRUE(drums().IsChanged());
   EXPECT_EQ(s.prompts.Messages,
             std::vector<std::string>{"Of the 3 drum sounds, drum sound 2 was not added to the library: the low "
                                      "sample's memory code is 200 (memory codes run to 127).\nA library file holding "
@@ -163,8 +166,8 @@ TEST_F(LibraryTest, PasteAddLeavesOutAnItemOfAnotherForm) {
   CopyPatternToBuffer(s.app.State().Copies, longer);
   s.prompts.Messages.clear();
   patterns().PasteAdd();
-  EXPECT_TRUE(patterns().Items.empty());
-  EXPECT_FALSE(patterns().Modified);
+  EXPECT_TRUE(patterns().Items().empty());
+  EXPECT_FALSE(patterns().IsChanged());
   EXPECT_EQ(s.prompts.Messages,
             std::vector<std::string>{"This pattern was not added to the library: the length is 60 steps (at most "
                                      "48).\nA library file holding it could not be loaded again."});
@@ -177,24 +180,35 @@ TEST_F(LibraryTest, DeleteCutAndSwap) {
   drums().Delete();
   EXPECT_EQ(Labels(drums()), (std::vector<std::string>{"item1", "item5"}));
   Fill(drums(), 5);
-  drums().Modified = false;
+  drums().SetChanged(false);
   drums().SwapRows(4, 1);
   EXPECT_EQ(Labels(drums())[0], "item4");
   EXPECT_EQ(Labels(drums())[3], "item1");
-  EXPECT_TRUE(drums().Modified);
-  const auto before = drums().Items;
+  EXPECT_TRUE(drums().IsChanged());
+  const auto before = drums().Items();
+  drums().SetChanged(false);
   drums().SwapRows(0, 2);  // the header exchanges nothing
-  EXPECT_TRUE(drums().Items == before);
+  EXPECT_TRUE(drums().Items() == before);
+  // Nor do a Delete past the last row, a Sort of a list in order and a
+  // rename to the name a row has: the library is not marked.
+  drums().CurrentRow = drums().SelectionEnd = 9;
+  drums().Delete();
+  Fill(drums(), 3);
+  drums().Sort();
+  drums().Rename(2, "item2");
+  EXPECT_EQ(Labels(drums()), (std::vector<std::string>{"item1", "item2", "item3"}));
+  EXPECT_FALSE(drums().IsChanged());
 }
 
 TEST_F(LibraryTest, SortKeepsEqualKeysInNumberTextOrder) {
-  drums().Items.clear();
-  for (int i = 0; i < 12; ++i) drums().Items.push_back(DrumItem("same", i));
+  std::vector<Bytes> same;
+  for (int i = 0; i < 12; ++i) same.push_back(DrumItem("same", i));
+  test::PutItems(drums(), same);
   drums().Sort();
   std::vector<int> order;
-  for (const Bytes& item : drums().Items) order.push_back(rec::Get(item, 1));
+  for (const Bytes& item : drums().Items()) order.push_back(rec::Get(item, 1));
   EXPECT_EQ(order, (std::vector<int>{0, 1, 10, 11, 2, 3, 4, 5, 6, 7, 8, 9}));
-  drums().Items = {DrumItem("b"), DrumItem("A"), DrumItem("c")};
+  test::PutItems(drums(), {DrumItem("b"), DrumItem("A"), DrumItem("c")});
   drums().Sort();
   EXPECT_EQ(Labels(drums()), (std::vector<std::string>{"A", "b", "c"}));
 }
@@ -224,36 +238,38 @@ TEST_F(LibraryTest, SortKeepsEveryItemWhenKeysEndInDigits) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ItemLibrary& lib = c.drums ? drums() : patterns();
-    lib.Items.clear();
+    std::vector<Bytes> items;
     for (std::size_t i = 0; i < c.names.size(); ++i) {
       Bytes item = c.drums ? DrumItem(c.names[i], static_cast<int>(i)) : PatternItem(c.names[i]);
       if (!c.drums) rec::Set(item, 320, static_cast<int>(i));  // tells equal names apart
-      lib.Items.push_back(item);
+      items.push_back(item);
     }
-    const std::vector<Bytes> before = lib.Items;
+    test::PutItems(lib, items);
+    const std::vector<Bytes> before = lib.Items();
     lib.Sort();
-    ASSERT_EQ(lib.Items.size(), before.size());
+    ASSERT_EQ(lib.Items().size(), before.size());
     std::vector<int> order;
-    for (const Bytes& item : lib.Items) order.push_back(rec::Get(item, c.drums ? 1 : 320));
+    for (const Bytes& item : lib.Items()) order.push_back(rec::Get(item, c.drums ? 1 : 320));
     EXPECT_EQ(order, c.order);
-    for (std::size_t i = 0; i < order.size(); ++i) EXPECT_EQ(lib.Items[i], before[static_cast<std::size_t>(order[i])]);
+    for (std::size_t i = 0; i < order.size(); ++i) EXPECT_EQ(lib.Items()[i], before[static_cast<std::size_t>(order[i])]);
   }
 }
 
 // A library larger than a thousand items whose keys are all digits: every
 // item stays (the places follow the keys without being read back from them).
 TEST_F(LibraryTest, SortOfALargeLibraryOfDigitKeys) {
-  patterns().Items.clear();
+  std::vector<Bytes> items;
   for (int i = 0; i < 1001; ++i) {
     Bytes item = PatternItem(i % 2 ? "1111111111111111" : "9999999999999999");
     rec::Set(item, 319, i / 256);
     rec::Set(item, 320, i % 256);
-    patterns().Items.push_back(item);
+    items.push_back(item);
   }
-  std::vector<Bytes> before = patterns().Items;
+  test::PutItems(patterns(), items);
+  std::vector<Bytes> before = patterns().Items();
   patterns().Sort();
-  ASSERT_EQ(patterns().Items.size(), 1001u);
-  std::vector<Bytes> after = patterns().Items;
+  ASSERT_EQ(patterns().Items().size(), 1001u);
+  std::vector<Bytes> after = patterns().Items();
   EXPECT_EQ(rec::Mid(after[499], 1, 16), "1111111111111111");
   EXPECT_EQ(rec::Mid(after[500], 1, 16), "9999999999999999");
   std::sort(before.begin(), before.end());
@@ -272,7 +288,7 @@ TEST_F(LibraryTest, SaveWithAShortPathAsksForOne) {
   Bytes written;
   ASSERT_TRUE(ReadWholeFile(target, written));
   EXPECT_EQ(written.size(), 224u);
-  EXPECT_FALSE(drums().Modified);
+  EXPECT_FALSE(drums().IsChanged());
   // A path in capitals is written without asking.
   Fill(drums(), 3);
   drums().Save();
@@ -281,18 +297,18 @@ TEST_F(LibraryTest, SaveWithAShortPathAsksForOne) {
   EXPECT_EQ(written.size(), 336u);
   EXPECT_EQ(drums().Caption, "Triton KBD Drum Sound Library - " + target);
   patterns().Path = (s.dir.path() / "x.ptl").string();
-  patterns().Items = {PatternItem("P")};
+  test::PutItems(patterns(), {PatternItem("P")});
   patterns().Save();
   EXPECT_EQ(patterns().Caption, "Triton KBD Patern Library - " + patterns().Path);
 }
 
 TEST_F(LibraryTest, SendingRefusesGmKitsAndPresets) {
-  drums().Items = {DrumItem("x")};
+  test::PutItems(drums(), {DrumItem("x")});
   s.app.State().Edit.CurrentDrumKit = 64;
   drums().SendItem(1);
   ASSERT_EQ(s.prompts.Messages.size(), 1u);
   EXPECT_EQ(s.prompts.Messages[0], "Current Drum Kit is ROM Drumkit!\nSelect User Drum Kit first.");
-  patterns().Items = {PatternItem("Pat")};
+  test::PutItems(patterns(), {PatternItem("Pat")});
   s.app.State().Edit.CurrentPattern = 3;
   patterns().SendItem(1);
   ASSERT_EQ(s.prompts.Messages.size(), 2u);
@@ -302,7 +318,7 @@ TEST_F(LibraryTest, SendingRefusesGmKitsAndPresets) {
 }
 
 TEST_F(LibraryTest, SendingAPatternAsksUntilToldNotTo) {
-  patterns().Items = {PatternItem("Pat")};
+  test::PutItems(patterns(), {PatternItem("Pat")});
   s.app.State().Edit.CurrentPattern = 7;
   s.prompts.Answers = {false};
   patterns().SendItem(1);
@@ -323,7 +339,7 @@ TEST_F(LibraryTest, SendingADrumSoundPastesTheKey) {
   s.app.Drums().CurrentDrumKey = 60;
   Bytes key(32, '\0');
   rec::Set(key, 4, 40);
-  drums().Items = {MakeDrumLibraryRecord(key, "snare")};
+  test::PutItems(drums(), {MakeDrumLibraryRecord(key, "snare")});
   drums().SendItem(1);
   EXPECT_EQ(DrumKeyRecordOf(s.app.Image().DrumKits[3], 60), key);
   EXPECT_FALSE(s.SentWith(0x53).empty());
@@ -333,17 +349,17 @@ TEST_F(LibraryTest, AddCurrentAndRename) {
   s.app.Image().DrumKits[3] = MakeEmptyDrumKitData();
   s.app.State().Edit.CurrentDrumKit = 3;
   drums().AddCurrent();
-  ASSERT_EQ(drums().Items.size(), 1u);
-  EXPECT_EQ(drums().Items[0].size(), 112u);
-  EXPECT_EQ(drums().NameOf(drums().Items[0]).substr(0, 9), " ROM:000 ");
+  ASSERT_EQ(drums().Items().size(), 1u);
+  EXPECT_EQ(drums().Items()[0].size(), 112u);
+  EXPECT_EQ(drums().NameOf(drums().Items()[0]).substr(0, 9), " ROM:000 ");
   drums().Rename(1, std::string(90, 'z'));
-  EXPECT_EQ(drums().NameOf(drums().Items[0]), std::string(80, 'z'));
-  patterns().Items = {PatternItem("Old")};
+  EXPECT_EQ(drums().NameOf(drums().Items()[0]), std::string(80, 'z'));
+  test::PutItems(patterns(), {PatternItem("Old")});
   patterns().Rename(1, "New");
-  EXPECT_EQ(patterns().NameOf(patterns().Items[0]), "New             ");
+  EXPECT_EQ(patterns().NameOf(patterns().Items()[0]), "New             ");
   s.app.State().Edit.CurrentPattern = 2;
   patterns().AddCurrent();
-  EXPECT_EQ(patterns().Items.size(), 1u);
+  EXPECT_EQ(patterns().Items().size(), 1u);
   EXPECT_EQ(s.prompts.Questions.back(), "Current pattern is not a User Pattern!");
 }
 
@@ -353,7 +369,7 @@ TEST_F(LibraryTest, EditMenuAndListFile) {
   LibraryEditMenu m = patterns().PrepareEditMenu();
   EXPECT_FALSE(m.Copy);
   EXPECT_FALSE(m.PasteAdd);
-  patterns().Items = {PatternItem("A")};
+  test::PutItems(patterns(), {PatternItem("A")});
   patterns().CurrentRow = 1;
   patterns().Copy();
   m = patterns().PrepareEditMenu();
@@ -397,16 +413,16 @@ TEST_F(LibraryTest, ALibraryLargerThanAnyLibraryFileIsNotSavedAndStaysChanged) {
     }
     chooser.Answers = {full};
     lib->MENUSHORT('o');
-    ASSERT_EQ(lib->Items.size(), most);
+    ASSERT_EQ(lib->Items().size(), most);
     lib->CurrentRow = lib->SelectionEnd = 1;
     lib->MENUSHORT('c');
     lib->MENUSHORT('v');
-    ASSERT_EQ(lib->Items.size(), most + 1);
-    ASSERT_TRUE(lib->Modified);
+    ASSERT_EQ(lib->Items().size(), most + 1);
+    ASSERT_TRUE(lib->IsChanged());
     const std::string caption = lib->Caption;
     auto kept = [&] {
-      EXPECT_EQ(lib->Items.size(), most + 1);
-      EXPECT_TRUE(lib->Modified);
+      EXPECT_EQ(lib->Items().size(), most + 1);
+      EXPECT_TRUE(lib->IsChanged());
       EXPECT_EQ(lib->Path, full);
       EXPECT_EQ(lib->Caption, caption);
       EXPECT_EQ(std::filesystem::file_size(full), most * size);
@@ -438,9 +454,9 @@ TEST_F(LibraryTest, ALibraryLargerThanAnyLibraryFileIsNotSavedAndStaysChanged) {
     lib->CurrentRow = lib->SelectionEnd = 1;
     lib->MENUSHORT('.');
     lib->MENUSHORT('s');
-    EXPECT_FALSE(lib->Modified);
+    EXPECT_FALSE(lib->IsChanged());
     EXPECT_EQ(std::filesystem::file_size(full), most * size);
-    lib->Items.clear();
+    test::PutItems(*lib, {});
     std::filesystem::remove(full);
   }
 }

@@ -101,13 +101,16 @@ TEST_F(MossLibraryTest, PasteAddTakesOnlyMossProgramsOnce) {
   EXPECT_EQ(lib.RowNumbers[0], "");  // an added row has no number yet
   EXPECT_EQ(lib.CurrentRow, 1);
 
+  lib.SetChanged(false);
   EXPECT_FALSE(lib.PasteAdd(Moss("Bell", 2, 1)));
   EXPECT_EQ(lib.Library.StatusText, " Program: Bell             exists already in Cat2!");
   const std::string status = lib.Library.StatusText;
   EXPECT_FALSE(lib.PasteAdd(test::PatternedRecord(540, 3)));  // not a MOSS program
   EXPECT_FALSE(lib.PasteAdd(""));
+  lib.SortItOut({Moss("Bell", 2, 1)});
   EXPECT_EQ(lib.Library.StatusText, status);
   EXPECT_EQ(Total(), 1u);
+  EXPECT_FALSE(lib.IsChanged());  // nothing was added
   // A category byte of 18 is category 2, as the grids read it.
   EXPECT_TRUE(lib.PasteAdd(Moss("Odd", 18, 2)));
   EXPECT_EQ(Total(), 2u);
@@ -130,7 +133,7 @@ TEST_F(MossLibraryTest, SaveWritesTheCategoriesInOrder) {
   lib.Library.LibraryFileName = path.string();
   lib.Save();
   EXPECT_TRUE(chooser.Shown.empty());
-  EXPECT_EQ(lib.Library.LibraryChanged, 0);
+  EXPECT_FALSE(lib.Library.IsChanged());
   Bytes data;
   ASSERT_TRUE(ReadWholeFile(path, data));
   ASSERT_EQ(data.size(), 3u * kMossProgramSize);
@@ -161,24 +164,24 @@ TEST_F(MossLibraryTest, SortByTenCharactersKeepsEveryRecord) {
   records[4] = Moss(std::string("A\0b", 3), 1, 42);  // a zero byte in the name
   for (const Bytes& r : records) lib.PasteAdd(r);
   lib.ShowCategory(1);
-  lib.Library.LibraryChanged = 0;
+  lib.Library.SetChanged(false);
   lib.Sort();
   const auto names = Names(1);
   ASSERT_EQ(names.size(), 11u);
   EXPECT_EQ(names[0].substr(0, 3), std::string("A\0b", 3));
   EXPECT_EQ(names[1].substr(0, 12), "samestart-10");
   EXPECT_EQ(names[2].substr(0, 11), "SameStart-2");
-  EXPECT_EQ(lib.Library.LibraryChanged, 1);
+  EXPECT_TRUE(lib.Library.IsChanged());
   EXPECT_EQ(lib.RowNumbers.back(), "11");
 }
 
 TEST_F(MossLibraryTest, EditingARow) {
   for (int i = 0; i < 5; ++i) lib.PasteAdd(Moss("Row" + std::to_string(i + 1), 0, i));
   lib.ShowCategory(0);
-  lib.Library.LibraryChanged = 0;
+  lib.Library.SetChanged(false);
   lib.Rename(2, "A much longer name than sixteen");
   EXPECT_EQ(Names(0)[1], "A much longer na");
-  EXPECT_EQ(lib.Library.LibraryChanged, 1);
+  EXPECT_TRUE(lib.Library.IsChanged());
 
   lib.SwapRows(3, 5);
   EXPECT_EQ(Names(0)[2], "Row5            ");
@@ -217,7 +220,7 @@ TEST_F(MossLibraryTest, UnsavedChangesAreAskedFor) {
   EXPECT_EQ(s.prompts.Questions[0], "Save MOSS Program Library? \n");
   EXPECT_TRUE(chooser.Shown.empty());
   EXPECT_EQ(Names(0), std::vector<std::string>{"Keep            "});
-  EXPECT_EQ(lib.Library.LibraryChanged, 1);
+  EXPECT_TRUE(lib.Library.IsChanged());
 
   s.prompts.SaveAnswers = {SaveAnswer::Discard};
   chooser.Answers = {path.string()};
@@ -225,7 +228,7 @@ TEST_F(MossLibraryTest, UnsavedChangesAreAskedFor) {
   EXPECT_EQ(s.prompts.Questions.size(), 2u);
   EXPECT_EQ(Total(), 1u);
   EXPECT_EQ(Names(4).size(), 1u);
-  EXPECT_EQ(lib.Library.LibraryChanged, 0);  // just loaded
+  EXPECT_FALSE(lib.Library.IsChanged());  // just loaded
 
   // Import adds to what is there and marks the library changed, keeping the
   // library's own name; at quit a changed library asks again, and Yes saves
@@ -234,7 +237,7 @@ TEST_F(MossLibraryTest, UnsavedChangesAreAskedFor) {
   chooser.Answers = {more.string()};
   lib.ImportPrograms();
   EXPECT_EQ(Names(4).size(), 2u);
-  EXPECT_EQ(lib.Library.LibraryChanged, 1);
+  EXPECT_TRUE(lib.Library.IsChanged());
   EXPECT_EQ(lib.FileName(), path.string());
   EXPECT_TRUE(lib.FileCommands().MayDrop());
   EXPECT_EQ(s.prompts.Questions.back(), "Save MOSS Program Library? \n" + path.string());
@@ -243,7 +246,7 @@ TEST_F(MossLibraryTest, UnsavedChangesAreAskedFor) {
   EXPECT_EQ(data.size(), 2u * kMossProgramSize);
   ASSERT_TRUE(ReadWholeFile(more, data));
   EXPECT_EQ(data.size(), 1u * kMossProgramSize);
-  EXPECT_EQ(lib.Library.LibraryChanged, 0);
+  EXPECT_FALSE(lib.Library.IsChanged());
   const auto asked = s.prompts.Questions.size();
   EXPECT_TRUE(lib.FileCommands().MayDrop());
   EXPECT_EQ(s.prompts.Questions.size(), asked);

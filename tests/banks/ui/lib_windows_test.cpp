@@ -139,8 +139,8 @@ TEST_F(LibWindowsTest, WriteSelectionAsksAndWritesUpToSlot127) {
   ASSERT_EQ(s.prompts.Questions.size(), 1u);
   EXPECT_EQ(s.prompts.Questions[0], "Replace : \r\nB126:Prog 1126\r\n   to \r\nB127:Prog 1127 ?");
   EXPECT_EQ(s.SentWith(0x4C).size(), 2u);
-  EXPECT_EQ(s.app.Image().Program(1, 126), lib.Categories[4][0]);
-  EXPECT_EQ(s.app.Image().Program(1, 127), lib.Categories[4][1]);
+  EXPECT_EQ(s.app.Image().Program(1, 126), lib.Categories()[4][0]);
+  EXPECT_EQ(s.app.Image().Program(1, 127), lib.Categories()[4][1]);
   EXPECT_EQ(w->PrGrid()->item(127, 1)->text().trimmed(), "Prog 2");
 
   // One record: the one-slot question; Cancel writes nothing.
@@ -235,7 +235,7 @@ TEST_F(LibWindowsTest, CombinationLibraryFilesWithProgramsAndSendsTheBareRecord)
   w->AddSelectionToLib(0, 0);
   CategoryLibrary& lib = s.app.CombiLibrary();
   ASSERT_EQ(lib.Count(2), 1);
-  EXPECT_EQ(lib.Categories[2][0].size(), 4928u);
+  EXPECT_EQ(lib.Categories()[2][0].size(), 4928u);
   EXPECT_EQ(lib.ShownCategory, 2);
   ASSERT_EQ(w->GridX()->rowCount(), 1);
   EXPECT_EQ(w->Stat()->text().toStdString(), " Adding: Library Combi    -> " + lib.CategoryName(2));
@@ -352,14 +352,17 @@ class LibraryFilesTest : public LibWindowsTest {
   // A file dragged from the desktop and dropped on the library grid.
   // n different combinations filed with their eight programs (4,928 bytes
   // each), named prefix + number, spread over the categories in turn. Built
-  // from one filed combination, as filing them one by one would leave them.
+  // from one filed combination (which goes again), as filing them one by
+  // one would leave them, and filed as they are.
   void FillCombis(int n, const std::string& prefix) {
     CategoryLibrary& lib = s.app.CombiLibrary();
+    const bool autoSorting = lib.AutoSorting;
+    lib.AutoSorting = true;
     Bytes bare = test::PatternedRecord(448, 77);
     rec::Set(bare, 215, 0);
     ASSERT_EQ(lib.AddToCategory(bare).Result, FilingResult::Filed);
-    const Bytes filed = lib.Categories[0].back();
-    lib.Categories[0].pop_back();
+    const Bytes filed = lib.Category(0).back();
+    RemoveLast(lib, 0);
     ASSERT_EQ(filed.size(), 4928u);
     for (int i = 0; i < n; ++i) {
       Bytes r = filed;
@@ -367,8 +370,16 @@ class LibraryFilesTest : public LibWindowsTest {
       name.resize(16, ' ');
       rec::Put(r, 1, name);
       rec::Set(r, 215, i % 16);
-      lib.Categories[static_cast<std::size_t>(i % 16)].push_back(std::move(r));
+      ASSERT_EQ(lib.AddToCategory(r).Result, FilingResult::Filed);
     }
+    lib.AutoSorting = autoSorting;
+  }
+  // Deletes the last record of a category, the category shown staying.
+  static void RemoveLast(CategoryLibrary& lib, int category) {
+    const int shown = lib.ShownCategory;
+    lib.ShownCategory = category;
+    lib.DeleteRows(lib.Count(category), lib.Count(category));
+    lib.ShownCategory = shown;
   }
   fs::path Write(const std::string& name, const Bytes& data) {
     const fs::path path = s.dir.path() / name;
@@ -385,7 +396,7 @@ TEST_F(LibraryFilesTest, ACombinationLibraryPastSixteenMegabytesSavesAndLoadsBac
   ASSERT_NE(w, nullptr);
   CategoryLibrary& lib = s.app.CombiLibrary();
   FillCombis(3500, "Big ");
-  const auto before = lib.Categories;
+  const auto before = lib.Categories();
   const fs::path path = s.dir.path() / "big.tlc";
   chooser.Answers = {path.string()};
   Menu(w, "&Save Library As...");
@@ -393,7 +404,7 @@ TEST_F(LibraryFilesTest, ACombinationLibraryPastSixteenMegabytesSavesAndLoadsBac
   ASSERT_TRUE(fs::exists(path));
   EXPECT_EQ(fs::file_size(path), 3500u * 4948u);
   EXPECT_GT(fs::file_size(path), 16u << 20);
-  EXPECT_EQ(lib.LibraryChanged, 0);
+  EXPECT_FALSE(lib.IsChanged());
 
   Menu(w, "&New");
   EXPECT_EQ(lib.TotalCount(), 0);
@@ -401,7 +412,7 @@ TEST_F(LibraryFilesTest, ACombinationLibraryPastSixteenMegabytesSavesAndLoadsBac
   CtrlKey(w, Qt::Key_O);
   EXPECT_TRUE(s.prompts.Messages.empty());
   EXPECT_EQ(lib.TotalCount(), 3500);
-  EXPECT_TRUE(lib.Categories == before);
+  EXPECT_TRUE(lib.Categories() == before);
   EXPECT_EQ(lib.LibraryFileName, path.string());
   EXPECT_EQ(w->windowTitle().toStdString(), s.app.Profile().ModelName + " combi Library - " + path.string());
 }
@@ -418,11 +429,11 @@ TEST_F(LibraryFilesTest, ALibraryLargerThanAnyLibraryFileIsNotSavedAndNothingRep
   const fs::path small = s.dir.path() / "small.tlc";
   chooser.Answers = {small.string()};
   Menu(w, "&Save Library As...");
-  ASSERT_EQ(lib.LibraryChanged, 0);
+  ASSERT_FALSE(lib.IsChanged());
   const std::uintmax_t smallSize = fs::file_size(small);
 
   FillCombis(13600, "Huge ");  // 13,603 blocks of 4,948 bytes: 67.3 MB
-  lib.LibraryChanged = 1;
+  lib.SetChanged(true);
   const std::uintmax_t size = 13603u * 4948u;
   ASSERT_GT(size, kLibraryFileCap.Max);
   const std::string title = w->windowTitle().toStdString();
@@ -441,7 +452,7 @@ TEST_F(LibraryFilesTest, ALibraryLargerThanAnyLibraryFileIsNotSavedAndNothingRep
   EXPECT_EQ(lib.TotalCount(), 13603);
   EXPECT_EQ(lib.LibraryFileName, small.string());
   EXPECT_EQ(w->windowTitle().toStdString(), title);
-  EXPECT_EQ(lib.LibraryChanged, 1);
+  EXPECT_TRUE(lib.IsChanged());
 
   const struct {
     const char* what;
@@ -460,7 +471,7 @@ TEST_F(LibraryFilesTest, ALibraryLargerThanAnyLibraryFileIsNotSavedAndNothingRep
     EXPECT_EQ(lib.TotalCount(), 13603);
     EXPECT_EQ(lib.LibraryFileName, small.string());
     EXPECT_EQ(w->windowTitle().toStdString(), title);
-    EXPECT_EQ(lib.LibraryChanged, 1);
+    EXPECT_TRUE(lib.IsChanged());
   }
 }
 
@@ -499,7 +510,7 @@ TEST_F(LibraryFilesTest, NewAndLoadLibraryStopWhenTheSaveAskedForDidNotHappen) {
         fs::remove_all(gone.parent_path());
         lib.SortItOut({Program(3, 3)});
       }
-      const auto before = lib.Categories;
+      const auto before = lib.Categories();
       const std::string name = lib.LibraryFileName;
       const QString title = w->windowTitle();
       s.prompts.Messages.clear();
@@ -516,10 +527,10 @@ TEST_F(LibraryFilesTest, NewAndLoadLibraryStopWhenTheSaveAskedForDidNotHappen) {
       ASSERT_EQ(s.prompts.Questions.size(), 1u);
       EXPECT_EQ(chooser.Shown.size(), way.saved ? 0u : 1u);
       EXPECT_EQ(s.prompts.Messages.size(), way.saved ? 1u : 0u);
-      EXPECT_TRUE(lib.Categories == before);
+      EXPECT_TRUE(lib.Categories() == before);
       EXPECT_EQ(lib.LibraryFileName, name);
       EXPECT_EQ(w->windowTitle(), title);
-      EXPECT_EQ(lib.LibraryChanged, 1);
+      EXPECT_TRUE(lib.IsChanged());
 
       // No to the question goes on without saving.
       s.prompts.SaveAnswers = {SaveAnswer::Discard};
@@ -558,7 +569,7 @@ TEST_F(LibraryFilesTest, ARefusedFileChangesNothingAndSaysWhy) {
       FillCombis(1, "More ");
     else
       lib.SortItOut({Program(3, 3)});
-    lib.LibraryChanged = 1;
+    lib.SetChanged(true);
 
     const fs::path odd = Write(combi ? "odd.tlc" : "odd.tlp", Bytes(541, 'x'));
     const std::string kind = combi ? "combination" : "program";
@@ -593,23 +604,23 @@ TEST_F(LibraryFilesTest, ARefusedFileChangesNothingAndSaysWhy) {
     for (const auto& road : roads) {
       for (const auto& file : files) {
         SCOPED_TRACE(std::string(road.what) + ", " + file.what);
-        const auto before = lib.Categories;
+        const auto before = lib.Categories();
         const QString title = w->windowTitle();
         s.prompts.Messages.clear();
         road.run(file.path);
         ASSERT_EQ(s.prompts.Messages.size(), 1u);
         EXPECT_EQ(s.prompts.Messages[0], file.path.string() + file.reason);
-        EXPECT_TRUE(lib.Categories == before);
+        EXPECT_TRUE(lib.Categories() == before);
         EXPECT_EQ(lib.LibraryFileName, mine.string());
         EXPECT_EQ(w->windowTitle(), title);
-        EXPECT_EQ(lib.LibraryChanged, 1);
+        EXPECT_TRUE(lib.IsChanged());
       }
     }
     // Ctrl+S writes the library's own file, with every record.
     chooser.Shown.clear();
     CtrlKey(w, Qt::Key_S);
     EXPECT_TRUE(chooser.Shown.empty());
-    EXPECT_EQ(lib.LibraryChanged, 0);
+    EXPECT_FALSE(lib.IsChanged());
     Bytes saved;
     ASSERT_TRUE(ReadWholeFile(mine, saved));
     EXPECT_EQ(saved, lib.BytesToSave());
@@ -626,7 +637,7 @@ TEST_F(LibraryFilesTest, ADamagedCombinationLibraryLoadsTheBlocksBeforeTheDamage
   ASSERT_NE(w, nullptr);
   CategoryLibrary& lib = s.app.CombiLibrary();
   FillCombis(5, "Five ");  // categories 0-4, one each: the file's order
-  const auto five = lib.Categories;
+  const auto five = lib.Categories();
   const fs::path path = s.dir.path() / "five.tlc";
   chooser.Answers = {path.string()};
   Menu(w, "&Save Library As...");
@@ -641,7 +652,7 @@ TEST_F(LibraryFilesTest, ADamagedCombinationLibraryLoadsTheBlocksBeforeTheDamage
   chooser.Answers = {path.string()};
   CtrlKey(w, Qt::Key_O);
   ASSERT_EQ(lib.TotalCount(), 1);
-  EXPECT_EQ(lib.Categories[0], five[0]);
+  EXPECT_EQ(lib.Categories()[0], five[0]);
   ASSERT_EQ(s.prompts.Messages.size(), 1u);
   EXPECT_EQ(s.prompts.Messages[0], path.string() +
                                        "\nThis combination library is damaged: 4 combinations could not be read.\n"
@@ -649,13 +660,13 @@ TEST_F(LibraryFilesTest, ADamagedCombinationLibraryLoadsTheBlocksBeforeTheDamage
                                        "is: Save asks for a file name.");
   EXPECT_EQ(lib.LibraryFileName, "");
   EXPECT_EQ(w->windowTitle().toStdString(), s.app.Profile().ModelName + " Combination Library");
-  EXPECT_EQ(lib.LibraryChanged, 1);
+  EXPECT_TRUE(lib.IsChanged());
 
   // With its first block damaged nothing can be read: the file is refused.
   Bytes none = file;
   none[10 + 448] = 'x';
   const fs::path nonePath = Write("none.tlc", none);
-  const auto one = lib.Categories;
+  const auto one = lib.Categories();
   s.prompts.Messages.clear();
   s.prompts.SaveAnswers = {SaveAnswer::Discard};
   chooser.Answers = {nonePath.string()};
@@ -664,7 +675,7 @@ TEST_F(LibraryFilesTest, ADamagedCombinationLibraryLoadsTheBlocksBeforeTheDamage
   EXPECT_EQ(s.prompts.Messages[0], nonePath.string() +
                                        "\nThis combination library is damaged: none of its 5 combinations could be "
                                        "read.\nThis file cannot be loaded.");
-  EXPECT_TRUE(lib.Categories == one);
+  EXPECT_TRUE(lib.Categories() == one);
   EXPECT_EQ(lib.LibraryFileName, "");
 
   // Save asks where; Cancel writes nothing.
@@ -754,7 +765,7 @@ TEST_F(LibraryFilesTest, AWholeCombinationLibraryWithLineEndsAfterItLoadsWholeAn
   ASSERT_NE(w, nullptr);
   CategoryLibrary& lib = s.app.CombiLibrary();
   FillCombis(5, "Five ");
-  const auto five = lib.Categories;
+  const auto five = lib.Categories();
   const fs::path path = s.dir.path() / "five.tlc";
   chooser.Answers = {path.string()};
   Menu(w, "&Save Library As...");
@@ -768,14 +779,14 @@ TEST_F(LibraryFilesTest, AWholeCombinationLibraryWithLineEndsAfterItLoadsWholeAn
     chooser.Answers = {path.string()};
     CtrlKey(w, Qt::Key_O);
     EXPECT_TRUE(s.prompts.Messages.empty());
-    EXPECT_TRUE(lib.Categories == five);
+    EXPECT_TRUE(lib.Categories() == five);
     EXPECT_EQ(lib.LibraryFileName, path.string());
     EXPECT_EQ(w->windowTitle().toStdString(), s.app.Profile().ModelName + " combi Library - " + path.string());
 
     chooser.Shown.clear();
     CtrlKey(w, Qt::Key_S);
     EXPECT_TRUE(chooser.Shown.empty());
-    EXPECT_EQ(lib.LibraryChanged, 0);
+    EXPECT_FALSE(lib.IsChanged());
     EXPECT_TRUE(FileHolds(path, saved));
   }
 }
@@ -790,7 +801,7 @@ TEST_F(LibraryFilesTest, ADamagedCombinationLibraryOfTenThousandCombinationsCoun
   ASSERT_NE(w, nullptr);
   CategoryLibrary& lib = s.app.CombiLibrary();
   FillCombis(1, "One ");
-  const Bytes withPrograms = lib.Categories[0][0];
+  const Bytes withPrograms = lib.Categories()[0][0];
   const Bytes bare = withPrograms.substr(0, 448);
   Menu(w, "&New");
   const struct {
@@ -849,14 +860,14 @@ TEST_F(LibraryFilesTest, TheSameCombinationAddedTwiceIsFiledOnceAndLoadsBackAsSa
   EXPECT_EQ(lib.Count(2), 1);
   EXPECT_EQ(lib.TotalCount(), 1);
 
-  const auto before = lib.Categories;
+  const auto before = lib.Categories();
   const fs::path path = s.dir.path() / "twice.tlc";
   chooser.Answers = {path.string()};
   Menu(w, "&Save Library As...");
   Menu(w, "&New");
   chooser.Answers = {path.string()};
   CtrlKey(w, Qt::Key_O);
-  EXPECT_TRUE(lib.Categories == before);
+  EXPECT_TRUE(lib.Categories() == before);
 }
 
 
@@ -872,18 +883,18 @@ TEST_F(LibraryFilesTest, LoadLibraryFilesEachRecordUnderItsOwnCategoryWithAutoSo
     CategoryLibrary& lib = combi ? s.app.CombiLibrary() : s.app.ProgramLibrary();
     if (combi) {
       FillCombis(1, "Same ");
-      const Bytes one = lib.Categories[0][0];
-      lib.Categories[0].clear();
+      const Bytes one = lib.Category(0)[0];
+      RemoveLast(lib, 0);
       for (int c = 0; c < 8; ++c) {
         Bytes r = one;
         rec::Set(r, 215, c * 2);
-        lib.Categories[static_cast<std::size_t>(c * 2)].push_back(r);
+        ASSERT_EQ(lib.AddToCategory(r).Result, FilingResult::Filed);
       }
     } else {
       for (int c = 0; c < 8; ++c) lib.SortItOut({Program(5, c * 2)});
     }
     ASSERT_EQ(lib.TotalCount(), 8);
-    const auto saved = lib.Categories;
+    const auto saved = lib.Categories();
     const fs::path path = s.dir.path() / (combi ? "eight.tlc" : "eight.tlp");
     chooser.Answers = {path.string()};
     Menu(w, "&Save Library As...");
@@ -897,7 +908,7 @@ TEST_F(LibraryFilesTest, LoadLibraryFilesEachRecordUnderItsOwnCategoryWithAutoSo
     chooser.Answers = {path.string()};
     CtrlKey(w, Qt::Key_O);
     EXPECT_TRUE(s.prompts.Messages.empty());
-    EXPECT_TRUE(lib.Categories == saved);
+    EXPECT_TRUE(lib.Categories() == saved);
     EXPECT_EQ(lib.LibraryFileName, path.string());
     chooser.Shown.clear();
     CtrlKey(w, Qt::Key_S);
@@ -912,7 +923,7 @@ TEST_F(LibraryFilesTest, LoadLibraryFilesEachRecordUnderItsOwnCategoryWithAutoSo
     ASSERT_EQ(lib.ShownCategory, 0);
     chooser.Answers = {path.string()};
     CtrlKey(w, Qt::Key_I);
-    EXPECT_TRUE(lib.Categories == saved);
+    EXPECT_TRUE(lib.Categories() == saved);
     EXPECT_TRUE(s.prompts.Messages.empty());
     QTest::mouseClick(w->SortC(), Qt::LeftButton, {}, QPoint(5, w->SortC()->height() / 2));
     ASSERT_TRUE(w->SortC()->isChecked());
@@ -976,7 +987,7 @@ TEST_F(LibraryFilesTest, CategoryBytesAbove15AreFiledByTheirLowBitsAndSavedAsThe
   EXPECT_TRUE(s.prompts.Messages.empty());
   EXPECT_EQ(lib.TotalCount(), 2);
   EXPECT_EQ(lib.LibraryFileName, copies.string());
-  EXPECT_EQ(lib.LibraryChanged, 0);
+  EXPECT_FALSE(lib.IsChanged());
 
   // Loaded whole, it is unchanged: the next load asks nothing.
   const fs::path path = Write("other tool.tlp", keep + odd + piano + odder);
@@ -987,10 +998,10 @@ TEST_F(LibraryFilesTest, CategoryBytesAbove15AreFiledByTheirLowBitsAndSavedAsThe
   EXPECT_TRUE(s.prompts.Questions.empty());
   EXPECT_TRUE(s.prompts.Messages.empty());
   EXPECT_EQ(lib.TotalCount(), 4);
-  EXPECT_EQ(lib.Categories[0], std::vector<Bytes>{odd});
-  EXPECT_EQ(lib.Categories[8], std::vector<Bytes>{odder});
+  EXPECT_EQ(lib.Categories()[0], std::vector<Bytes>{odd});
+  EXPECT_EQ(lib.Categories()[8], std::vector<Bytes>{odder});
   EXPECT_EQ(lib.LibraryFileName, path.string());
-  EXPECT_EQ(lib.LibraryChanged, 0);
+  EXPECT_FALSE(lib.IsChanged());
   w->ShowCategory(8);
   ASSERT_EQ(w->GridX()->rowCount(), 1);
   EXPECT_EQ(w->GridX()->item(0, 1)->text().toStdString(), odder.substr(0, 16));
@@ -1053,7 +1064,7 @@ TEST_F(ExtremeLibraryFilesTest, TheFactoryCombinationsOfBankEAreFiledSavedAndLoa
   EXPECT_EQ(lib.TotalCount(), 128);
   for (const Bytes& combi : high) {
     SCOPED_TRACE(combi.substr(0, 16));
-    const auto& category = lib.Categories[static_cast<std::size_t>(rec::Get(combi, at) % 16)];
+    const auto& category = lib.Categories()[static_cast<std::size_t>(rec::Get(combi, at) % 16)];
     EXPECT_EQ(std::count_if(category.begin(), category.end(),
                             [&](const Bytes& r) { return r.compare(0, combi.size(), combi) == 0; }),
               1);
@@ -1063,13 +1074,13 @@ TEST_F(ExtremeLibraryFilesTest, TheFactoryCombinationsOfBankEAreFiledSavedAndLoa
   chooser.Answers = {path.string()};
   CtrlKey(w, Qt::Key_S);
   ASSERT_EQ(lib.LibraryFileName, path.string());
-  const auto filed = lib.Categories;
+  const auto filed = lib.Categories();
   Menu(w, "&New");
   ASSERT_EQ(lib.TotalCount(), 0);
   chooser.Answers = {path.string()};
   CtrlKey(w, Qt::Key_O);
   EXPECT_TRUE(s.prompts.Messages.empty());
-  EXPECT_TRUE(lib.Categories == filed);
+  EXPECT_TRUE(lib.Categories() == filed);
   EXPECT_EQ(lib.LibraryFileName, path.string());
 }
 

@@ -37,6 +37,7 @@
 #include "drums_arp_global/ui/pattern_windows.h"
 #include "midi/receive_dispatcher.h"
 #include "shell/ui/window_hooks.h"
+#include "support/library_items.h"
 #include "support/other_form_files.h"
 #include "support/scripted_file_chooser.h"
 #include "support/standin_session.h"
@@ -409,7 +410,7 @@ TEST_F(DrumWindowsTest, PatternLibrarySendsIntoTheCurrentUserPattern) {
   QTest::mouseClick(lib->mnpFile[1], Qt::LeftButton);  // add the current pattern
   ASSERT_EQ(lib->GridX->rowCount(), 1);
   EXPECT_EQ(lib->GridX->horizontalHeaderItem(1)->text(), "Triton Studio Patterns");
-  s.app.Libraries().Patterns.Items[0].replace(0, 4, "Mine");
+  s.app.Libraries().Patterns.Rename(1, "Mine");
   s.app.State().Edit.CurrentPattern = 9;
   const QRect send = lib->GridX->visualItemRect(lib->GridX->item(0, 2));
   QTest::mouseClick(lib->GridX->viewport(), Qt::LeftButton, {}, send.center());
@@ -431,7 +432,7 @@ TEST(LibraryWindowRename, DoubleClickRenamesAndEnterEnds) {
   Bytes a = MakeInitialPattern(), b = MakeInitialPattern();
   rec::Put(a, 1, "First           ");
   rec::Put(b, 1, "Second          ");
-  model.Items = {a, b};
+  test::PutItems(model, {a, b});
   auto* lib = dynamic_cast<PhanArp*>(s.app.Windows().Get(WindowId::PhanArp));
   ASSERT_NE(lib, nullptr);
   lib->show();
@@ -446,10 +447,10 @@ TEST(LibraryWindowRename, DoubleClickRenamesAndEnterEnds) {
   QTest::keyClicks(lib->ReText, "A very long pattern name");
   QTest::keyClick(lib->ReText, Qt::Key_Return);
   EXPECT_FALSE(lib->ReText->isVisible());
-  EXPECT_EQ(rec::Mid(model.Items[1], 1, 16), "A very long patt");
+  EXPECT_EQ(rec::Mid(model.Items()[1], 1, 16), "A very long patt");
   EXPECT_EQ(lib->GridX->item(1, 1)->text(), "A very long patt");
   // A new name is a change to keep: the library is asked for before quitting.
-  EXPECT_TRUE(model.Modified);
+  EXPECT_TRUE(model.IsChanged());
   delete lib;
 }
 
@@ -464,7 +465,8 @@ TEST(LibraryWindowDrag, DraggingInTheNumberColumnExchangesRows) {
   InstallDrumWindows(s.app, nullptr);
   HookDrumWindows(s.app);
   ItemLibrary& model = s.app.Libraries().Drums;
-  for (int i = 0; i < 5; ++i) model.Items.push_back(MakeDrumLibraryRecord(Bytes(32, char(i)), "item" + std::to_string(i)));
+  for (int i = 0; i < 5; ++i)
+    test::AppendItems(model, {MakeDrumLibraryRecord(Bytes(32, char(i)), "item" + std::to_string(i))});
   auto* lib = dynamic_cast<PhanDrm*>(s.app.Windows().Get(WindowId::PhanDrm));
   ASSERT_NE(lib, nullptr);
   lib->show();
@@ -477,9 +479,9 @@ TEST(LibraryWindowDrag, DraggingInTheNumberColumnExchangesRows) {
   QApplication::sendEvent(port, &move);
   EXPECT_EQ(lib->StatPanel->text(), " " + lib->GridX->item(3, 1)->text() + " <-> " + lib->GridX->item(0, 1)->text());
   QTest::mouseRelease(port, Qt::LeftButton, {}, to);
-  EXPECT_EQ(rec::Get(model.Items[0], 1), 3);
-  EXPECT_EQ(rec::Get(model.Items[3], 1), 0);
-  EXPECT_TRUE(model.Modified);
+  EXPECT_EQ(rec::Get(model.Items()[0], 1), 3);
+  EXPECT_EQ(rec::Get(model.Items()[3], 1), 0);
+  EXPECT_TRUE(model.IsChanged());
   EXPECT_TRUE(lib->GridX->item(0, 1)->text().startsWith("item3"));
   delete lib;
 }
@@ -559,7 +561,7 @@ TEST_F(DrumWindowsTest, PatternLibraryRefusesAHugeFileWithAMessage) {
   ASSERT_TRUE(WriteWholeFile(huge, ""));
   std::filesystem::resize_file(huge, 40ull << 30);  // sparse: no disk space used
   ItemLibrary& model = s.app.Libraries().Patterns;
-  model.Items = {MakeInitialPattern()};
+  test::PutItems(model, {MakeInitialPattern()});
   auto* lib = Window<PhanArp>(WindowId::PhanArp);
   ASSERT_NE(lib, nullptr);
   lib->show();
@@ -576,7 +578,7 @@ TEST_F(DrumWindowsTest, PatternLibraryRefusesAHugeFileWithAMessage) {
   load->trigger();
   ASSERT_EQ(s.prompts.Messages.size(), 1u);
   EXPECT_EQ(s.prompts.Messages[0], FileTooLargeMessage(huge, kLibraryFileCap));
-  EXPECT_EQ(model.Items.size(), 1u);
+  EXPECT_EQ(model.Items().size(), 1u);
   EXPECT_EQ(lib->GridX->rowCount(), 1);
   std::filesystem::remove(huge);
 }
@@ -646,8 +648,8 @@ TEST_F(DrumWindowsTest, LibraryFilesThatDoNotLoadChangeNothingAndSayWhy) {
     QTest::keyClick(w->GridX, Qt::Key_C, Qt::ControlModifier);
     QTest::keyClick(w->GridX, Qt::Key_V, Qt::ControlModifier);
     ASSERT_EQ(w->GridX->rowCount(), 3);
-    ASSERT_TRUE(lib.model.Modified);
-    const std::vector<Bytes> items = lib.model.Items;
+    ASSERT_TRUE(lib.model.IsChanged());
+    const std::vector<Bytes> items = lib.model.Items();
     const QString title = w->windowTitle();
 
     const std::filesystem::path odd = s.dir.path() / ("odd." + lib.ext);
@@ -695,11 +697,11 @@ TEST_F(DrumWindowsTest, LibraryFilesThatDoNotLoadChangeNothingAndSayWhy) {
                                            : "in pattern 1 of its 203, the length is 116 steps (at most 48)")});
     }
     auto unchanged = [&] {
-      EXPECT_TRUE(lib.model.Items == items);
+      EXPECT_TRUE(lib.model.Items() == items);
       EXPECT_EQ(w->GridX->rowCount(), 3);
       EXPECT_EQ(lib.model.Path, mine.string());
       EXPECT_EQ(w->windowTitle(), title);
-      EXPECT_TRUE(lib.model.Modified);
+      EXPECT_TRUE(lib.model.IsChanged());
     };
     for (const auto& file : refused) {
       SCOPED_TRACE(file.path.string());
@@ -724,7 +726,7 @@ TEST_F(DrumWindowsTest, LibraryFilesThatDoNotLoadChangeNothingAndSayWhy) {
     Bytes saved;
     ASSERT_TRUE(ReadWholeFile(mine, saved));
     EXPECT_EQ(saved.size(), 3 * size);
-    EXPECT_FALSE(lib.model.Modified);
+    EXPECT_FALSE(lib.model.IsChanged());
     EXPECT_EQ(std::filesystem::file_size(odd), 2 * size + 1);
     std::filesystem::remove(huge);
   }
@@ -744,7 +746,7 @@ TEST_F(DrumWindowsTest, LibraryLoadNewAndADropStopWhenTheSaveAskedForDidNotHappe
   ASSERT_TRUE(WriteWholeFile(plain, "x"));  // a folder path through a plain file: nothing is written there
   for (LibraryUnderTest& lib : BothLibraries(s)) {
     SCOPED_TRACE(lib.ext);
-    lib.model.Items = {lib.item, lib.item};
+    test::PutItems(lib.model, {lib.item, lib.item});
     auto* w = dynamic_cast<LibraryWindow*>(s.app.Windows().Get(lib.id));
     ASSERT_NE(w, nullptr);
     w->show();
@@ -752,8 +754,8 @@ TEST_F(DrumWindowsTest, LibraryLoadNewAndADropStopWhenTheSaveAskedForDidNotHappe
     QTest::keyClick(w->GridX, Qt::Key_C, Qt::ControlModifier);
     QTest::keyClick(w->GridX, Qt::Key_V, Qt::ControlModifier);
     ASSERT_EQ(w->GridX->rowCount(), 3);
-    ASSERT_TRUE(lib.model.Modified);
-    const std::vector<Bytes> items = lib.model.Items;
+    ASSERT_TRUE(lib.model.IsChanged());
+    const std::vector<Bytes> items = lib.model.Items();
     const QString title = w->windowTitle();
     const std::filesystem::path other = s.dir.path() / ("other." + lib.ext);
     ASSERT_TRUE(WriteWholeFile(other, lib.item));
@@ -782,9 +784,9 @@ TEST_F(DrumWindowsTest, LibraryLoadNewAndADropStopWhenTheSaveAskedForDidNotHappe
         ASSERT_EQ(chooser.Shown.size(), 1u);
         EXPECT_TRUE(chooser.Shown[0].Save);
         EXPECT_EQ(s.prompts.Messages.size(), save.messages);
-        EXPECT_TRUE(lib.model.Items == items);
+        EXPECT_TRUE(lib.model.Items() == items);
         EXPECT_EQ(w->GridX->rowCount(), 3);
-        EXPECT_TRUE(lib.model.Modified);
+        EXPECT_TRUE(lib.model.IsChanged());
         EXPECT_EQ(lib.model.Path, "");
         EXPECT_EQ(w->windowTitle(), title);
       }
@@ -794,7 +796,7 @@ TEST_F(DrumWindowsTest, LibraryLoadNewAndADropStopWhenTheSaveAskedForDidNotHappe
     chooser.Answers = {other.string()};
     FileCommand(w, "&Load Library");
     EXPECT_EQ(w->GridX->rowCount(), 1);
-    EXPECT_FALSE(lib.model.Modified);
+    EXPECT_FALSE(lib.model.IsChanged());
     EXPECT_EQ(lib.model.Path, other.string());
   }
   qApp->removeEventFilter(&keys);
@@ -887,8 +889,8 @@ TEST_F(DrumWindowsTest, AnItemOfAnotherFormIsNotAddedAndALibraryHoldingOneIsNotS
               std::vector<std::string>{"This " + lib.word + " was not added to the library: " + lib.fault +
                                        ".\nA library file holding it could not be loaded again."});
     EXPECT_EQ(w->GridX->rowCount(), 3);
-    EXPECT_EQ(lib.model.Items.size(), 3u);
-    EXPECT_FALSE(lib.model.Modified);
+    EXPECT_EQ(lib.model.Items().size(), 3u);
+    EXPECT_FALSE(lib.model.IsChanged());
 
     // Saved, New, loaded again: whole.
     QTest::keyClick(w->GridX, Qt::Key_S, Qt::ControlModifier);
@@ -897,7 +899,7 @@ TEST_F(DrumWindowsTest, AnItemOfAnotherFormIsNotAddedAndALibraryHoldingOneIsNotS
     chooser.Answers = {path.string()};
     QTest::keyClick(w->GridX, Qt::Key_O, Qt::ControlModifier);
     EXPECT_EQ(w->GridX->rowCount(), 3);
-    EXPECT_EQ(lib.model.Items, (std::vector<Bytes>{lib.item, lib.item, lib.item}));
+    EXPECT_EQ(lib.model.Items(), (std::vector<Bytes>{lib.item, lib.item, lib.item}));
 
     // The item put into the list by other means: Save refuses.
     Bytes other = lib.item;
@@ -905,8 +907,8 @@ TEST_F(DrumWindowsTest, AnItemOfAnotherFormIsNotAddedAndALibraryHoldingOneIsNotS
       rec::Put(other, 1, DrumKeyRecordOf(s.app.Image().DrumKits[2], 0));
     else
       rec::Put(other, 1, s.app.Patterns().UserPattern(3));
-    lib.model.Items.push_back(other);
-    lib.model.Modified = true;
+    test::AppendItems(lib.model, {other});
+    lib.model.SetChanged(true);
     s.prompts.Messages.clear();
     QTest::keyClick(w->GridX, Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(s.prompts.Messages,
@@ -916,7 +918,7 @@ TEST_F(DrumWindowsTest, AnItemOfAnotherFormIsNotAddedAndALibraryHoldingOneIsNotS
     Bytes saved;
     ASSERT_TRUE(ReadWholeFile(path, saved));
     EXPECT_EQ(saved, three);
-    EXPECT_TRUE(lib.model.Modified);
+    EXPECT_TRUE(lib.model.IsChanged());
     w->hide();
   }
   qApp->removeEventFilter(&keys);

@@ -232,8 +232,8 @@ TEST_F(MossWindowsTest, LibraryFilesKeepTheWorkWhenALoadOrASaveFails) {
   EXPECT_EQ(title, s.app.Profile().ModelName + " MOSS Program Library - " + mine.string());
 
   auto snapshot = [&] {
-    return std::make_tuple(lib.Library.Categories, lib.Library.LibraryFileName, w->windowTitle().toStdString(),
-                           lib.Library.LibraryChanged);
+    return std::make_tuple(lib.Library.Categories(), lib.Library.LibraryFileName, w->windowTitle().toStdString(),
+                           lib.Library.IsChanged());
   };
   // Not a MOSS library, by Load Library (its question answered No) and by
   // Import.
@@ -252,13 +252,16 @@ TEST_F(MossWindowsTest, LibraryFilesKeepTheWorkWhenALoadOrASaveFails) {
     s.prompts.SaveAnswers.clear();
   }
 
-  // Past 64 MB (111,200 programs more in category 15): Ctrl+S refuses.
-  const Bytes program = Moss("Many", 15, 3);
-  auto& many = lib.Library.Categories[15];
+  // Past 64 MB (111,200 programs more, dropped on the library): Ctrl+S
+  // refuses.
+  std::vector<Bytes> many;
+  many.reserve(111200);
   for (int i = 0; i < 111200; ++i) {
-    many.push_back(program);
+    many.push_back(Moss("Many", i % 16, 3));
     rec::Put(many.back(), 5, std::to_string(i));
   }
+  lib.SortItOut(many);
+  ASSERT_EQ(lib.Library.TotalCount(), 111202);
   const std::uintmax_t size = 111202u * static_cast<std::uintmax_t>(kMossProgramSize);
   ASSERT_GT(size, kLibraryFileCap.Max);
   const std::uintmax_t mineSize = fs::file_size(mine);
@@ -288,7 +291,6 @@ TEST_F(MossWindowsTest, LibraryFilesKeepTheWorkWhenALoadOrASaveFails) {
   }
 
   // A library without a file: Yes, then the Save As chooser cancelled.
-  many.clear();
   s.prompts.SaveAnswers = {SaveAnswer::Discard};
   Menu(w, "&New");
   lib.PasteAdd(Moss("Fresh", 2, 4));

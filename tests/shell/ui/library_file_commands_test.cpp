@@ -97,29 +97,34 @@ class LibraryCommandsTest : public ::testing::TestWithParam<LibraryCase>, protec
     }
   }
   // One record added, as the library's own filing adds it (the category
-  // libraries file a copy of a record they hold once only, and are marked
-  // changed all the same).
+  // libraries hold a record once only: each change files one of a new name).
   void Change() {
     const int model = app.Profile().ModelCode;
+    std::string name = "Change " + std::to_string(++changes_);
+    name.resize(16, ' ');
+    auto named = [&](Bytes r) {
+      rec::Put(r, 1, name);
+      return r;
+    };
     switch (GetParam().window) {
       case WindowId::Lib_PRG: {
-        Bytes r = MakeInitialProgram(model);
+        Bytes r = named(MakeInitialProgram(model));
         app.ProgramLibrary().AddToCategory(r);
         break;
       }
       case WindowId::Lib_CMB: {
-        Bytes r = MakeInitialCombi(model);
+        Bytes r = named(MakeInitialCombi(model));
         app.CombiLibrary().AddToCategory(r);
         break;
       }
-      case WindowId::Lib_MOSS: app.MossLib().PasteAdd(MakeInitialMossProgram()); break;
+      case WindowId::Lib_MOSS: app.MossLib().PasteAdd(named(MakeInitialMossProgram())); break;
       case WindowId::PhanDrm:
         app.Libraries().Drums.AddLibraryItem(MakeDrumLibraryRecord(Bytes(32, '\0'), "Kick"));
-        app.Libraries().Drums.Modified = true;
+        app.Libraries().Drums.SetChanged(true);
         break;
       case WindowId::PhanArp:
         app.Libraries().Patterns.AddLibraryItem(MakeInitialPattern());
-        app.Libraries().Patterns.Modified = true;
+        app.Libraries().Patterns.SetChanged(true);
         break;
       default: {
         app.EffectLib().TakeRecords({Bytes(80, ' ') + Bytes(kEffectLibraryRecordSize - 80, '\x01')}, LibraryTake::Import);
@@ -194,7 +199,7 @@ class LibraryCommandsTest : public ::testing::TestWithParam<LibraryCase>, protec
   void CtrlQ() { test::TypeCtrlKey(app.Keys(), window.get(), Qt::Key_Q); }
   std::string Question() { return GetParam().question + std::string("\n") + Library().FileName(); }
 
-
+  int changes_ = 0;  // records Change has filed
 };
 
 // With the library's window open: Yes whose chooser is cancelled, Yes whose
