@@ -673,10 +673,14 @@ TEST_F(FileManagersTest, LoadFromFileRefusesAnAllDataFileThatDoesNotLineUp) {
     prompts.Messages.clear();
     chooser.Shown.clear();
     chooser.Answers = {bad.string(), std::nullopt};
-    // A file taken would show the contents window: never hang on it.
-    QTimer::singleShot(0, [&] {
+    // A file taken would show the contents window: never hang on it. The
+    // timer is this round's own, so it cannot fire once the test is over.
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [&] {
       if (Bank()->Contents->isVisible()) Bank()->Contents->accept();
     });
+    guard.start(0);
     ChooseFileItem("&Load from File\tCtrl+O");
     QCoreApplication::processEvents();
     EXPECT_EQ(prompts.Messages, f.Messages(bad));
@@ -1558,10 +1562,14 @@ TEST_F(PcgQuitTest, ABankCountThatDisagreesWithItsSizeIsRefusedByBothManagers) {
     prompts.Messages.clear();
     chooser.Shown.clear();
     chooser.Answers = {path.string(), std::nullopt};
-    // A file taken would show the contents window: never hang on it.
-    QTimer::singleShot(0, [&] {
+    // A file taken would show the contents window: never hang on it. The
+    // timer is this round's own, so it cannot fire once the test is over.
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [&] {
       if (Bank()->Contents->isVisible()) Bank()->Contents->accept();
     });
+    guard.start(0);
     ChooseFileItem("&Load from File\tCtrl+O");
     EXPECT_EQ(prompts.Messages, said);
     EXPECT_EQ(chooser.Shown.size(), 2u) << "the chooser comes back";
