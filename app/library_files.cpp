@@ -50,6 +50,7 @@ RecordsToAdd CheckRecordsToAdd(const std::vector<Bytes>& records, const std::str
 bool LibraryFileCommands::MayDrop(const std::string& question) {
   // Yes whose save did not happen (the chooser cancelled, the write failed or
   // was refused) and Cancel stop the road: the changes stay.
+  prompts_.CommitOpenEdits();
   return MayDropChanges(prompts_, library_.IsChanged(), question + "\n" + library_.FileName(),
                         [this] { return Save(); });
 }

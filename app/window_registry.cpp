@@ -108,6 +108,12 @@ void WindowRegistry::MeShow(WindowId id, int mode, const std::function<void()>& 
   }
 }
 
+void WindowRegistry::CommitOpenEdits() {
+  // A commit may refresh other windows: each is looked up again.
+  for (int i = 0; i < kWindowCount; ++i)
+    if (ManagedWindow* w = Loaded(static_cast<WindowId>(i))) w->CommitEdits();
+}
+
 bool WindowRegistry::MayQuit() {
   // Each window is looked up again: a question runs an event loop, in which
   // windows may come and go.

@@ -116,6 +116,10 @@ class ManagedWindow {
   // not kept elsewhere asks whether to save it. False (Cancel, or a save
   // that failed) keeps the program running.
   virtual bool MayQuit() { return true; }
+  // Text still in an open edit box (a rename box) is an edit: the box
+  // commits it, as it does when the user leaves it. A box closed (committed
+  // or cancelled with Esc) commits nothing.
+  virtual void CommitEdits() {}
 };
 
 class WindowRegistry {
@@ -156,6 +160,11 @@ class WindowRegistry {
   // Me_show of a bank window. Without the window, `fallback` runs instead.
   void MeShow(WindowId id, int mode, const std::function<void()>& fallback = {});
 
+  // Asks every loaded window to commit its open edit boxes (CommitEdits):
+  // first thing before the quit, a model change and every road that asks
+  // about a changed document or replaces one, so that what the user typed
+  // is kept, written or asked for with the rest.
+  void CommitOpenEdits();
   // Asks every loaded window whether the program may quit (MayQuit), then
   // every quit question added; false at the first that keeps it running.
   bool MayQuit();

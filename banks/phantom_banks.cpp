@@ -119,6 +119,7 @@ std::string PhantomSet::SaveQuestion(int bank) const {
 }
 
 bool PhantomSet::MayReplaceBank(int bank) {
+  prompts_.CommitOpenEdits();
   return MayDropChanges(prompts_, IsBankChanged(bank), SaveQuestion(bank),
                         [this, bank] { return SaveBankDataAs(bank); });
 }

@@ -45,6 +45,7 @@ std::string BankManagerImageFile::Question() const {
 }
 
 bool BankManagerImageFile::MayDrop() {
+  app_.Windows().CommitOpenEdits();
   return MayDropChanges(app_.Ui(), IsChanged(), Question(), [this] { return Save(); });
 }
 

@@ -162,6 +162,7 @@ const PcgSlot& PcgManager::Slot() const { return app_.State().Pcg; }
 bool PcgManager::FileChanged() const { return Slot().FileOpen() && Slot().FileText != Slot().SavedText; }
 
 bool PcgManager::AskToSaveFile() {
+  app_.Windows().CommitOpenEdits();
   return MayDropChanges(app_.Ui(), FileChanged(), std::string(kPcgSaveQuestion) + "\n" + FileTitle,
                         [this] { return SavePcgPart(kPcgPartFile); });
 }
