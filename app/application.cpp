@@ -24,8 +24,7 @@ int Application::ModelFromSettings(bool* isExtreme) const {
 void Application::ChooseModel(int code, bool isExtreme) {
   state_.Profile.IsExtreme = isExtreme && code == kModelTritonStudio;
   SelectModel(state_.Profile, code, state_.Config.GlobalChannel, &hooks_);
-  state_.Config.ModelCode = state_.Profile.ModelCode;
-  state_.Config.IsExtreme = state_.Profile.IsExtreme ? 1 : 0;
+  SetModelOfNextStart(state_.Config, state_.Profile.ModelCode, state_.Profile.IsExtreme);
   state_.Run.ExtremeFeatures = state_.Profile.IsExtreme;
   // The sequencer side starts from the initial song set-up of the model, so
   // its changes have a buffer to land in.

@@ -41,6 +41,9 @@ bool HasExtension(const std::string& path, const std::string& extension) {
 }
 
 bool ChangedDocument::MayDrop(DocumentDrop road) {
+  // What is typed in an open box may change the document: it is committed
+  // before the mark is read.
+  prompts_.CommitOpenEdits();
   if (!IsChanged()) return true;
   switch (prompts_.AskToSave(DropQuestion(road))) {
     case SaveAnswer::Save: return Save();

@@ -79,6 +79,10 @@ bool FileDialog::ShowFileDialog(int kind, std::string& fileName, std::string_vie
   if (m != "open" && m != "save") return false;
   if (!chooser_) return false;
   settings_.Save = m == "save";
+  // The file chosen to read replaces what a window shows: what is typed in
+  // an open edit box is committed first, as the chooser taking the focus
+  // would commit it.
+  if (!settings_.Save && windows_) windows_->CommitOpenEdits();
   return Choose(settings_, fileName);
 }
 

@@ -89,7 +89,8 @@ class FileDialog {
   // Asks for a path. mode is "open" or "save" (any case). On success
   // fileName becomes the chosen full path and LastFileFolder its folder.
   // Cancel, or any other mode, returns false and leaves fileName as it was.
-  // A kind outside 1-47 keeps the settings of the kind shown last.
+  // A kind outside 1-47 keeps the settings of the kind shown last. Before
+  // an open chooser, the open edit boxes of the registry's windows commit.
   bool ShowFileDialog(int kind, std::string& fileName, std::string_view mode);
   // A dialog of a window's own (extension, filter, title and mode in
   // `request`), run like the others: fileName proposed and, on success,

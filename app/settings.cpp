@@ -110,6 +110,11 @@ bool ReadSettings(const std::filesystem::path& folder, Settings& s) {
   return true;
 }
 
+void SetModelOfNextStart(Settings& s, int code, bool isExtreme) {
+  s.ModelCode = code;
+  s.IsExtreme = isExtreme && code == kModelTritonStudio ? 1 : 0;
+}
+
 std::vector<std::string> SettingsFileLines(const Settings& s) {
   std::vector<std::string> out(kSettingsLineCount);
   auto kept = [&s](int n) { return LineAt(s.SettingsLines, n); };

@@ -58,6 +58,10 @@ struct Settings {
   void SetBulkInterval(int functionByte, int ms);
 };
 
+// The model the settings name for the next start (lines 21 and 52): the
+// Triton Extreme is a Triton Studio with its flag set.
+void SetModelOfNextStart(Settings& s, int code, bool isExtreme);
+
 // The numeric value at the start of a line, as the settings reader takes it:
 // leading blanks skipped, an empty or non-numeric line gives 0, rounded half
 // to even.

@@ -110,6 +110,12 @@ void WindowRegistry::MeShow(WindowId id, int mode, const std::function<void()>& 
   }
 }
 
+void WindowRegistry::CommitOpenEdits() {
+  // A commit may refresh other windows: each is looked up again.
+  for (int i = 0; i < kWindowCount; ++i)
+    if (ManagedWindow* w = Loaded(static_cast<WindowId>(i))) w->CommitEdits();
+}
+
 bool WindowRegistry::MayDropDocuments() {
   for (ChangedDocument* document : documents_)
     if (!document->MayDrop(DocumentDrop::Quit)) return false;

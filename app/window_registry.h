@@ -114,6 +114,10 @@ class ManagedWindow {
   virtual void MenuShort(int key) {}
   // Bank windows: lays the window out for a mode and shows it.
   virtual void MeShow(int mode) { ShowWindow(); }
+  // Text still in an open edit box (a rename box) is an edit: the box
+  // commits it, as it does when the user leaves it. A box closed (committed
+  // or cancelled with Esc) commits nothing.
+  virtual void CommitEdits() {}
 };
 
 class WindowRegistry {
@@ -154,6 +158,11 @@ class WindowRegistry {
   // Me_show of a bank window. Without the window, `fallback` runs instead.
   void MeShow(WindowId id, int mode, const std::function<void()>& fallback = {});
 
+  // Asks every loaded window to commit its open edit boxes (CommitEdits):
+  // first thing before the quit, a model change and every road that asks
+  // about a changed document or replaces one, so that what the user typed
+  // is kept, written or asked for with the rest.
+  void CommitOpenEdits();
   // The documents the user changes, each living for the run whether a
   // window shows it or not (a library, a Bank Manager image, a bank of a
   // phantom set, the PCG Manager's file): before the program quits or

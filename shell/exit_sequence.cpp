@@ -1,6 +1,7 @@
 #include "shell/exit_sequence.h"
 
 #include "app/application.h"
+#include "app/settings.h"
 #include "midi/midi_ports.h"
 
 namespace pel {
@@ -20,7 +21,13 @@ ExitSteps CoreExitSteps(Application& app) {
   return steps;
 }
 
-std::string QuitAnywayQuestion(const StoreWriteFailure& failure) {
+namespace {
+
+constexpr char kSettingsPart[] = "the settings";
+
+}  // namespace
+
+std::string WriteFailedQuestion(const StoreWriteFailure& failure, ExitRoad road) {
   std::string what;
   for (std::size_t i = 0; i < failure.Parts.size(); ++i) {
     if (i > 0) what += i + 1 == failure.Parts.size() ? " and " : ", ";
@@ -29,43 +36,66 @@ std::string QuitAnywayQuestion(const StoreWriteFailure& failure) {
   if (!what.empty() && what[0] >= 'a' && what[0] <= 'z') what[0] = static_cast<char>(what[0] - 'a' + 'A');
   std::string text = what + " could not be written to the working folder.";
   if (!failure.Why.empty()) text += "\n\n" + failure.Why;
-  return text +
-         "\n\nQuit anyway? Their changes since they were last written are then lost.\n"
-         "Cancel keeps the program running with everything as it is.";
+  text += road == ExitRoad::Quit ? "\n\nQuit anyway?" : "\n\nChange the model anyway?";
+  text += " Their changes since they were last written are then lost.";
+  bool settings = false;
+  for (const std::string& part : failure.Parts) settings = settings || part == kSettingsPart;
+  if (road == ExitRoad::ModelChange && settings) text += "\nWithout the settings the next start keeps the model it had.";
+  return text + "\nCancel keeps the program running with everything as it is.";
 }
 
 namespace {
 
 // Runs under the busy pointer, which comes back for the question and stays
 // back when the answer keeps the program running.
-bool StoreWrittenOrQuitAnyway(Application& app, const ExitSteps& steps) {
-  if (!steps.SaveStore) return true;
-  const StoreWriteFailure failure = steps.SaveStore();
+bool WrittenOrGoOnAnyway(Application& app, const ExitSteps& steps, ExitRoad road, const ModelChoice* nextModel) {
+  if (steps.RecordWindowPlacement) steps.RecordWindowPlacement();
+  app.Config().CurrentMode = app.State().Edit.CurrentMode;
+  if (steps.BusyPointer) steps.BusyPointer(true);
+  Settings settings = app.Config();
+  if (nextModel) SetModelOfNextStart(settings, nextModel->code, nextModel->extreme);
+  StoreWriteFailure failure;
+  std::string why;
+  if (!WriteSettings(app.WorkingFolder(), settings, &why)) {
+    failure.Parts.push_back(kSettingsPart);
+    failure.Why = why;
+  }
+  if (steps.SaveStore) {
+    const StoreWriteFailure store = steps.SaveStore();
+    failure.Parts.insert(failure.Parts.end(), store.Parts.begin(), store.Parts.end());
+    if (!store.Why.empty()) failure.Why += (failure.Why.empty() ? "" : "\n") + store.Why;
+  }
   if (failure.Empty()) return true;
   if (steps.BusyPointer) steps.BusyPointer(false);
-  if (!app.Ui().ShowConfirm(QuitAnywayQuestion(failure))) return false;
+  if (!app.Ui().ShowConfirm(WriteFailedQuestion(failure, road))) return false;
   if (steps.BusyPointer) steps.BusyPointer(true);
   return true;
+}
+
+void CloseWindowsAndPorts(Application& app, const ExitSteps& steps) {
+  app.Windows().CloseAllWindows();
+  if (steps.CloseMidiSetupAndPorts) steps.CloseMidiSetupAndPorts();
 }
 
 }  // namespace
 
-bool SaveStoreOrAskToQuit(Application& app, const ExitSteps& steps) {
-  if (steps.BusyPointer) steps.BusyPointer(true);
-  if (!StoreWrittenOrQuitAnyway(app, steps)) return false;
+bool WriteOrAskToGoOn(Application& app, const ExitSteps& steps, ExitRoad road, const ModelChoice* nextModel) {
+  if (!WrittenOrGoOnAnyway(app, steps, road, nextModel)) return false;
   if (steps.BusyPointer) steps.BusyPointer(false);
   return true;
 }
 
+void CloseForExit(Application& app, const ExitSteps& steps) {
+  if (steps.BusyPointer) steps.BusyPointer(true);
+  CloseWindowsAndPorts(app, steps);
+  if (steps.BusyPointer) steps.BusyPointer(false);
+}
+
 bool RunExitSequence(Application& app, const ExitSteps& steps) {
   if (steps.SendAllNotesOff) steps.SendAllNotesOff();
-  if (steps.RecordWindowPlacement) steps.RecordWindowPlacement();
-  app.Config().CurrentMode = app.State().Edit.CurrentMode;
-  app.WriteSettingsFileReporting();
-  if (steps.BusyPointer) steps.BusyPointer(true);
-  if (!StoreWrittenOrQuitAnyway(app, steps)) return false;
-  app.Windows().CloseAllWindows();
-  if (steps.CloseMidiSetupAndPorts) steps.CloseMidiSetupAndPorts();
+  if (!WrittenOrGoOnAnyway(app, steps, ExitRoad::Quit, nullptr)) return false;
+  // The busy pointer stays from the writes on through the closing.
+  CloseWindowsAndPorts(app, steps);
   if (steps.BusyPointer) steps.BusyPointer(false);
   return true;
 }

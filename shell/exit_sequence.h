@@ -1,12 +1,13 @@
 // The exit sequence of the main window: every way of closing it runs it. Its
-// only stop is a store that could not be written, where the user may keep
-// the program running.
+// only stop is a settings file or a store that could not be written, where
+// the user may keep the program running.
 #pragma once
 
 #include <functional>
 #include <string>
 
 #include "banks/working_store.h"
+#include "shell/startup.h"
 
 namespace pel {
 
@@ -19,8 +20,7 @@ struct ExitSteps {
   std::function<void(bool busy)> BusyPointer;
   // Writes the files of the store of the model set up at start that differ
   // from the editor's image (banks, EXB banks, drum kits, patterns, global
-  // data); returns what could not be written. Null: nothing to write (the
-  // store was written when the quit began, as at a model change).
+  // data); returns what could not be written.
   std::function<StoreWriteFailure()> SaveStore;
   std::function<void()> CloseMidiSetupAndPorts;
 };
@@ -30,20 +30,32 @@ struct ExitSteps {
 // window and the MIDI ports closed.
 ExitSteps CoreExitSteps(Application& app);
 
-// The question after a failed store write at exit: what could not be
-// written, why, and whether to quit anyway.
-std::string QuitAnywayQuestion(const StoreWriteFailure& failure);
+// Why the settings file and the store are written before the windows close:
+// the program quits, or it changes model (and then closes for the restart).
+enum class ExitRoad { Quit, ModelChange };
 
-// The store write of the exit under the busy pointer. When a file could not
-// be written the pointer comes back and the user is asked whether to quit
-// anyway (OK); Cancel (or Esc) returns false: the program keeps running with
-// everything in memory, and nothing has been closed.
-bool SaveStoreOrAskToQuit(Application& app, const ExitSteps& steps);
+// The question after a failed write at the exit or at a model change: what
+// could not be written (the settings, parts of the store), why, and whether
+// to quit (or change the model) anyway.
+std::string WriteFailedQuestion(const StoreWriteFailure& failure, ExitRoad road);
 
-// All notes off, the settings file, the store (SaveStoreOrAskToQuit), every
+// The writes before the windows close, under the busy pointer: the main
+// window's placement and the current mode recorded, then the settings file
+// (naming `nextModel` for the next start when given: a model change) and the
+// store. When anything could not be written the pointer comes back and the
+// user is asked the road's question once; Cancel (or Esc) returns false: the
+// program keeps running with everything in memory, and nothing has been
+// closed.
+bool WriteOrAskToGoOn(Application& app, const ExitSteps& steps, ExitRoad road, const ModelChoice* nextModel = nullptr);
+
+// Every window closed, the MIDI set-up closed and the ports closed: the end
+// of the exit, once everything was written.
+void CloseForExit(Application& app, const ExitSteps& steps);
+
+// All notes off, the settings file and the store (WriteOrAskToGoOn), every
 // window closed, the MIDI set-up closed and the ports closed, in this order.
-// False when the user kept the program running after a failed store write:
-// then no window has been closed.
+// False when the user kept the program running after a failed write: then no
+// window has been closed.
 bool RunExitSequence(Application& app, const ExitSteps& steps);
 
 }  // namespace pel

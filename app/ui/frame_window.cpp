@@ -2,9 +2,12 @@
 
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
+
+#include <utility>
 
 #include "app/key_codes.h"
 #include "app/key_routing.h"
@@ -29,6 +32,30 @@ class FrameWindow::Watcher : public QObject {
  private:
   FrameWindow& frame_;
 };
+
+namespace {
+
+// What commits an edit box on request: a child of the box, found by name
+// among the window's children.
+constexpr char kEditCommitName[] = "pel_edit_commit";
+
+class EditCommit : public QObject {
+ public:
+  EditCommit(QLineEdit* box, std::function<void()> commit) : QObject(box), box_(box), commit_(std::move(commit)) {
+    setObjectName(kEditCommitName);
+  }
+  void Run() const {
+    if (box_->isVisible() && commit_) commit_();
+  }
+
+ private:
+  QLineEdit* box_;
+  std::function<void()> commit_;
+};
+
+}  // namespace
+
+void CommitWhenAsked(QLineEdit* box, std::function<void()> commit) { new EditCommit(box, std::move(commit)); }
 
 FrameWindow::FrameWindow(QWidget* window, WindowRegistry& windows, const FrameOptions& options, KeyRouter* keys)
     : window_(window), windows_(windows), options_(options), keys_(keys), watcher_(new Watcher(*this)) {
@@ -98,6 +125,16 @@ void FrameWindow::Dispose() {
   windows_.WhenNoModal([window = QPointer<QWidget>(window_)] {
     if (window) window->deleteLater();
   });
+}
+
+void FrameWindow::CommitEdits() {
+  if (disposed_) return;
+  // A commit may close other boxes or rebuild part of the window: each box
+  // is looked for again.
+  const QList<QObject*> found = window_->findChildren<QObject*>(kEditCommitName);
+  QList<QPointer<QObject>> commits(found.begin(), found.end());
+  for (const QPointer<QObject>& c : commits)
+    if (auto* commit = dynamic_cast<EditCommit*>(c.data())) commit->Run();
 }
 
 void FrameWindow::OpenBeforeShow() {

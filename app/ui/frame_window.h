@@ -23,6 +23,7 @@
 #include "app/window_registry.h"
 
 class QEvent;
+class QLineEdit;
 class QObject;
 class QWidget;
 
@@ -107,6 +108,8 @@ class FrameWindow : public ManagedWindow {
   // new window.
   void UnloadWindow() override;
   void ShowOnTop() override;
+  // Commits every open edit box of the window (CommitWhenAsked).
+  void CommitEdits() override;
 
   WindowId FrameId() const { return options_.Id; }
   // Still the window loaded under its id: false once it has unloaded (it may
@@ -149,6 +152,15 @@ class FrameWindow : public ManagedWindow {
   Watcher* watcher_;
   bool disposed_ = false;
 };
+
+// A box whose text is an edit while it is open (a rename box), in a window
+// with the frame: besides its own ends (Enter, the focus leaving it), its
+// window commits it when the program asks every window to commit its open
+// edits (WindowRegistry::CommitOpenEdits). `commit` is the box's own commit:
+// it closes the box before it takes the text, so that the focus leaving the
+// closing box commits nothing twice. It runs only while the box is shown; a
+// box closed (committed, or cancelled with Esc) commits nothing.
+void CommitWhenAsked(QLineEdit* box, std::function<void()> commit);
 
 // The factory of a window built as W(app, owner) and shown as a window of
 // its own.

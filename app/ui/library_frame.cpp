@@ -19,6 +19,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "app/ui/frame_window.h"
 #include "app/ui/key_event_router.h"
 #include "app/ui/library_grid.h"
 #include "app/ui/text.h"
@@ -205,6 +206,7 @@ QLineEdit* MakeRenameBox(QWidget* window, QTableWidget* grid, const LibraryFrame
   box->hide();
   if (!d.RenameToolTip.isEmpty()) box->setToolTip(d.RenameToolTip);
   SetOwnsKeys(box);
+  CommitWhenAsked(box, finish);
   if (d.Rename == D::RenameEnds::EditingFinished) {
     QObject::connect(box, &QLineEdit::editingFinished, window, finish);
   } else {

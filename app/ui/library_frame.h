@@ -120,7 +120,8 @@ using RenameDone = std::function<void(int row, const std::string& text)>;
 
 // The status line under the body and the rename box over the grid's cells
 // (hidden; it keeps its keys). When the rename ends as the description says,
-// the open box hides and done runs.
+// or the window is asked to commit its open edits (CommitWhenAsked), the open
+// box hides and done runs.
 void EndLibraryFrame(QWidget* window, const LibraryFrameDescription& d, LibraryFrame& f, RenameDone done);
 
 // The rename box alone, for a window that lays out its own frame.

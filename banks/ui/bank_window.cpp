@@ -391,6 +391,7 @@ void BankWindow::BuildToolbar() {
   SetOwnsKeys(ReText);
   ReText->installEventFilter(this);
   connect(ReText, &QLineEdit::returnPressed, this, [this] { EndRename(); });
+  CommitWhenAsked(ReText, [this] { EndRename(); });
   sEdit_ = button(programs ? "Edit" : "EDIT", "SEdit", programs ? "Program edit / program banks" : "Combination edit / combination banks");
   connect(sEdit_, &QPushButton::clicked, this, [this] { SEditClicked(); });
   cat_ = button("", "Cat", "Category");

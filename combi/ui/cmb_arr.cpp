@@ -185,6 +185,7 @@ CmbArr::CmbArr(Application& app, QWidget* parent)
   SetOwnsKeys(ReText);
   ReText->installEventFilter(this);
   connect(ReText, &QLineEdit::editingFinished, this, [this] { FinishRename(); });
+  CommitWhenAsked(ReText, [this] { FinishRename(); });
 
   ChangeCMB(0, 0);
 }

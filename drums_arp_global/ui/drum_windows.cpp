@@ -414,6 +414,7 @@ BANKS_Drm::BANKS_Drm(Application& app, QWidget* parent)
   });
   Desc->installEventFilter(this);
   connect(ReText, &QLineEdit::returnPressed, this, [this] { EndRename(); });
+  CommitWhenAsked(ReText, [this] { EndRename(); });
   connect(mnpFile[0], &QPushButton::clicked, this, [this] { PopupBelow(VoiceMenu(0), mnpFile[0]); });
   connect(mnpFile[1], &QPushButton::clicked, this, [this] { app_.Windows().Show(WindowId::PhanDrm); });
   connect(mnpFile[2], &QPushButton::clicked, this, [this] { PopupBelow(VoiceMenu(1), mnpFile[2]); });

@@ -194,6 +194,7 @@ A_Cnt_Glb::A_Cnt_Glb(Application& app, QWidget* owner)
     if (c == 1) StartRename(1, r);
   });
   connect(ReText, &QLineEdit::editingFinished, this, [this] { CommitRename(); });
+  CommitWhenAsked(ReText, [this] { CommitRename(); });
 
   auto* done = new QPushButton("Done", this);
   connect(done, &QPushButton::clicked, this, [this] { close(); });

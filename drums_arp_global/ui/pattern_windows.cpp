@@ -353,6 +353,7 @@ BANKS_Arp::BANKS_Arp(Application& app, QWidget* owner)
   ReText->hide();
   SetOwnsKeys(ReText);
   connect(ReText, &QLineEdit::editingFinished, this, [this] { CommitRename(); });
+  CommitWhenAsked(ReText, [this] { CommitRename(); });
 
   RefreshNames(app_.Profile().FirstUserPattern, app_.Profile().FirstUserPattern + app_.Profile().LastUserPattern);
   listener_ = app_.Patterns().AddNamesListener([this](int a, int b) { RefreshNames(a, b); });

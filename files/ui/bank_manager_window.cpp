@@ -194,6 +194,7 @@ Tri_Load::Tri_Load(Application& app, QWidget* parent)
   SetOwnsKeys(RenText);
   RenText->installEventFilter(this);
   connect(RenText, &QLineEdit::editingFinished, this, [this] { CommitRename(); });
+  CommitWhenAsked(RenText, [this] { CommitRename(); });
 
   mnuPopup = new QMenu(this);
   connect(mnuPopup->addAction("&Copy"), &QAction::triggered, this, [this] {

@@ -427,17 +427,19 @@ void Qmain::Activate() {
 }
 
 void Qmain::ChooseModel(int index) {
-  // The program quits for the new model: changed work is asked for first,
-  // and the store is written while every window is still there, so that a
-  // store that could not be written can still keep the program running.
-  if (!app_.Windows().MayDropDocuments() || !SaveStoreOrAskToQuit(app_, WindowExitSteps())) {
+  // The program closes for the new model. What is typed in an open box is
+  // committed and changed work is asked for first, and the settings (naming
+  // the chosen model) and the store are written while every window is still
+  // there, so that a write that failed can still keep the program running.
+  app_.Windows().CommitOpenEdits();
+  const ModelChoice c = ModelChoiceOfMenuEntry(index);
+  if (!app_.Windows().MayDropDocuments() || !WriteOrAskToGoOn(app_, WindowExitSteps(), ExitRoad::ModelChange, &c)) {
     const int entry = ModelMenuEntryOf(app_.Profile().ModelCode, app_.Profile().IsExtreme);
     for (int i = 0; i < static_cast<int>(mnuModel.size()); ++i) mnuModel[static_cast<std::size_t>(i)]->setChecked(i == entry);
     return;
   }
-  quitAsked_ = true;
+  exit_ = ExitStage::Written;
   app_.Windows().CloseAllWindows();
-  const ModelChoice c = ModelChoiceOfMenuEntry(index);
   app_.ChooseModel(c.code, c.extreme);
   app_.Ui().ShowMessage("Please restart Pelmoranth!");
   close();
@@ -481,32 +483,44 @@ ExitSteps Qmain::WindowExitSteps() {
 }
 
 void Qmain::closeEvent(QCloseEvent* event) {
-  // A close while the exit's own questions are up waits for their answers.
-  if (exiting_) {
-    event->ignore();
-    return;
-  }
-  if (!exited_) {
-    exiting_ = true;
-    // Windows holding changed work ask first; Cancel keeps the program running.
-    if (!quitAsked_ && !app_.Windows().MayDropDocuments()) {
-      exiting_ = false;
+  switch (exit_) {
+    case ExitStage::Asking:
+      // A close while the exit's own questions are up waits for their answers.
       event->ignore();
       return;
+    case ExitStage::Written: {
+      // The model change asked and wrote everything before it closed the windows.
+      exit_ = ExitStage::Asking;
+      statusTimer_->stop();
+      const ExitSteps steps = WindowExitSteps();
+      if (steps.SendAllNotesOff) steps.SendAllNotesOff();
+      CloseForExit(app_, steps);
+      exit_ = ExitStage::Ended;
+      break;
     }
-    ExitSteps steps = WindowExitSteps();
-    // A model change wrote the store before it closed the windows.
-    if (quitAsked_) steps.SaveStore = nullptr;
-    statusTimer_->stop();
-    const bool ran = RunExitSequence(app_, steps);
-    exiting_ = false;
-    if (!ran) {
-      // The store could not be written and the user stays.
-      statusTimer_->start();
-      event->ignore();
-      return;
+    case ExitStage::Running: {
+      exit_ = ExitStage::Asking;
+      // What is typed in an open box is an edit: committed before anything
+      // is asked or written. Windows holding changed work ask first; Cancel
+      // keeps the program running.
+      app_.Windows().CommitOpenEdits();
+      if (!app_.Windows().MayDropDocuments()) {
+        exit_ = ExitStage::Running;
+        event->ignore();
+        return;
+      }
+      statusTimer_->stop();
+      if (!RunExitSequence(app_, WindowExitSteps())) {
+        // A file could not be written and the user stays.
+        exit_ = ExitStage::Running;
+        statusTimer_->start();
+        event->ignore();
+        return;
+      }
+      exit_ = ExitStage::Ended;
+      break;
     }
-    exited_ = true;
+    case ExitStage::Ended: break;
   }
   event->accept();
   if (EndProgram) EndProgram();

@@ -82,7 +82,7 @@ class Qmain : public QMainWindow, public ManagedWindow {
   // Toolbar button by key ("PRGmode", "Open", ...), or null.
   QAction* ToolbarButton(const QString& key) const;
 
-  bool ExitSequenceRan() const { return exited_; }
+  bool ExitSequenceRan() const { return exit_ == ExitStage::Ended; }
   // Enables the menu entries and buttons whose window or service is there,
   // disables the others. Runs whenever the window registry changes and each
   // time a menu opens.
@@ -111,12 +111,15 @@ class Qmain : public QMainWindow, public ManagedWindow {
   std::function<void()> syncPiano_;
   std::map<QString, QAction*> buttons_;
   QTimer* statusTimer_ = nullptr;
-  bool exited_ = false;
-  // The exit runs (its questions may be up).
-  bool exiting_ = false;
-  // The changed work was asked for and the store written already (a model
-  // change): closing asks and writes nothing more.
-  bool quitAsked_ = false;
+  // Where the exit stands.
+  enum class ExitStage {
+    Running,  // no exit under way
+    Asking,   // the exit runs: its questions may be up, and a close waits for their answers
+    Written,  // a model change asked for the changed work and wrote the settings and the store:
+              // the close that follows asks and writes nothing more
+    Ended,    // the exit sequence ran
+  };
+  ExitStage exit_ = ExitStage::Running;
   std::vector<std::pair<QAction*, std::function<bool()>>> availability_;
   int registryListener_ = 0;
   WindowPlacer* placer_ = nullptr;

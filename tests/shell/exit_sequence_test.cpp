@@ -130,6 +130,44 @@ TEST(ExitSequence, TheStoreBelongsToTheModelSetUpAtStart) {
   EXPECT_EQ(back.IsExtreme, 0);
 }
 
+// A model change writes the settings and the store before any window
+// closes: the settings name the chosen model for the next start, while the
+// program runs on as the model it started as. A write that failed is asked
+// in the model change's words; without the settings the question says the
+// next start keeps its model.
+TEST(ExitSequence, AModelChangeWritesTheSettingsOfTheChosenModelAndAsksInItsOwnWords) {
+  test::TempDir dir;
+  RecordingPrompts prompts;
+  Application app(dir.path(), TimerFactory{}, &prompts);
+  RunEntryProcedure(app, [] { return ModelChoiceOfButton(2); });  // Triton Studio
+  LoadWorkingData(app);
+  test::FakeWindowSet windows(app.Windows(), true);
+  const ModelChoice extreme = ModelChoiceOfButton(4);
+  EXPECT_TRUE(WriteOrAskToGoOn(app, CoreExitSteps(app), ExitRoad::ModelChange, &extreme));
+  EXPECT_TRUE(prompts.Questions.empty());
+  Settings back;
+  ASSERT_TRUE(ReadSettings(dir.path(), back));
+  EXPECT_EQ(back.ModelCode, kModelTritonStudio);
+  EXPECT_EQ(back.IsExtreme, 1);
+  EXPECT_EQ(app.Config().IsExtreme, 0);
+  EXPECT_FALSE(app.Profile().IsExtreme);
+  EXPECT_NE(app.Windows().Loaded(WindowId::BANKS_Prg), nullptr);
+  EXPECT_TRUE(fs::exists(dir.path() / "tstprg0.dat"));
+
+  StoreWriteFailure failure;
+  failure.Parts = {"the settings", "the drum kits"};
+  failure.Why = "Cannot write /w/pelmoranth.ini: Permission denied\nCannot write /w/tstdrk.dat: Permission denied";
+  EXPECT_EQ(WriteFailedQuestion(failure, ExitRoad::ModelChange),
+            "The settings and the drum kits could not be written to the working folder.\n\n"
+            "Cannot write /w/pelmoranth.ini: Permission denied\nCannot write /w/tstdrk.dat: Permission denied\n\n"
+            "Change the model anyway? Their changes since they were last written are then lost.\n"
+            "Without the settings the next start keeps the model it had.\n"
+            "Cancel keeps the program running with everything as it is.");
+  failure.Parts = {"the drum kits"};
+  EXPECT_EQ(WriteFailedQuestion(failure, ExitRoad::Quit).find("Without the settings"), std::string::npos);
+  EXPECT_NE(WriteFailedQuestion(failure, ExitRoad::Quit).find("\n\nQuit anyway? Their changes"), std::string::npos);
+}
+
 // A run that changed no setting leaves the settings file as it found it at
 // its exit (not replaced, so not synced either); a run that changed one
 // writes it.

@@ -80,6 +80,7 @@ SNAP::SNAP(Application& app, QWidget* owner)
   RenText->hide();
   SetOwnsKeys(RenText);
   RenText->installEventFilter(this);
+  CommitWhenAsked(RenText, [this] { CommitRename(); });
 
   StatusBar = new QStatusBar(this);
   layout->addWidget(StatusBar);

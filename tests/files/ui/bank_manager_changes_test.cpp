@@ -187,6 +187,19 @@ class BankManagerChangesTest : public ::testing::Test, protected test::MainWindo
     QTest::keyClick(Bank()->RenText, Qt::Key_Return);
     ASSERT_FALSE(Bank()->RenText->isVisible());
   }
+  // Program A000's rename box opened with a double click and a name typed:
+  // the box stays open, the image as it was.
+  void TypeA000InTheBox(const QString& name) {
+    QTableWidget* grid = Bank()->TRMGrid[0];
+    ASSERT_FALSE(grid->isHidden());
+    const QPoint at = grid->visualItemRect(grid->item(0, 1)).center();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
+    ASSERT_TRUE(Bank()->RenText->isVisible());
+    QTest::keyClicks(Bank()->RenText, name);
+    ASSERT_TRUE(Bank()->RenText->isVisible());
+    ASSERT_NE(A000(Bank()->Manager().CurrentImage), Name(name.toStdString()));
+  }
   // An item of the grid's popup menu on a row: a right click, then the item.
   void PopupItem(int grid, int row, const QString& startsWith) {
     QTableWidget* table = Bank()->TRMGrid[static_cast<std::size_t>(grid)];
@@ -595,6 +608,67 @@ TEST_F(BankManagerChangesTest, AChangedImageIsAskedForWithTheWindowUnloaded) {
   TritonImage back;
   ASSERT_TRUE(ReadImageFile(app.Profile(), back, text, prompts));
   EXPECT_EQ(back.Program(0, 0).substr(0, 16), "No File Yet     ");
+}
+
+// A name still in the open rename box changes the image: Ctrl+Q, the Synth
+// Model menu and the close box commit it first, so the image is marked
+// changed and asked for. Cancel keeps the program running with the name in
+// the image; No quits.
+TEST_F(BankManagerChangesTest, ANameStillInTheOpenRenameBoxIsAskedForAtTheQuit) {
+  OpenImage1(small);
+  prompts.Questions.clear();
+  TypeA000InTheBox("Typed A000");
+  prompts.SaveAnswers = {SaveAnswer::Cancel};
+  CtrlQ();
+  EXPECT_EQ(prompts.Questions, std::vector<std::string>{Question(1, small)});
+  EXPECT_FALSE(window->ExitSequenceRan());
+  EXPECT_FALSE(Bank()->RenText->isVisible());
+  EXPECT_EQ(A000(1), Name("Typed A000"));
+  EXPECT_TRUE(Changed(1));
+  EXPECT_EQ(Bank()->windowTitle().toStdString(), "Triton Bank Manager - image 1 - " + small.string() + " (changed)");
+
+  prompts.Questions.clear();
+  TypeA000InTheBox("Model A000");
+  prompts.SaveAnswers = {SaveAnswer::Cancel};
+  window->mnuModel[0]->trigger();  // Triton LE
+  EXPECT_EQ(prompts.Questions, std::vector<std::string>{Question(1, small)});
+  EXPECT_FALSE(window->ExitSequenceRan());
+  EXPECT_FALSE(window->mnuModel[0]->isChecked());
+  EXPECT_EQ(A000(1), Name("Model A000"));
+
+  prompts.Questions.clear();
+  TypeA000InTheBox("Closed A000");
+  prompts.SaveAnswers = {SaveAnswer::Discard};
+  window->close();
+  EXPECT_EQ(prompts.Questions, std::vector<std::string>{Question(1, small)});
+  EXPECT_TRUE(window->ExitSequenceRan());
+}
+
+// Ctrl+O (Load from File) with a name still in the open rename box: the name
+// is committed first, so the image is asked for before a file replaces it.
+// Cancel keeps the name and shows no chooser; No goes on to the file.
+TEST_F(BankManagerChangesTest, CtrlOWithANameInTheOpenRenameBoxAsksBeforeTheFileReplacesTheImage) {
+  OpenImage1(small);
+  prompts.Questions.clear();
+  chooser.Shown.clear();
+  TypeA000InTheBox("Typed A000");
+  prompts.SaveAnswers = {SaveAnswer::Cancel};
+  TypeCtrl(Bank(), Qt::Key_O);
+  EXPECT_EQ(prompts.Questions, std::vector<std::string>{Question(1, small)});
+  EXPECT_TRUE(chooser.Shown.empty());
+  EXPECT_EQ(A000(1), Name("Typed A000"));
+  EXPECT_TRUE(Changed(1));
+
+  prompts.Questions.clear();
+  TypeA000InTheBox("Dropped A000");
+  prompts.SaveAnswers = {SaveAnswer::Discard};
+  chooser.Answers = {other.string()};
+  WithModalsAnswered([&] { TypeCtrl(Bank(), Qt::Key_O); });
+  EXPECT_EQ(prompts.Questions, std::vector<std::string>{Question(1, small)});
+  EXPECT_EQ(A000(1), Name("Other 000"));
+  EXPECT_FALSE(Changed(1));
+  EXPECT_FALSE(Bank()->RenText->isVisible());
+  Bank()->hide();
 }
 
 // A load that fails leaves a changed image, its name and its mark as they

@@ -31,6 +31,7 @@
 #include "app/initial_records.h"
 #include "app/item_names.h"
 #include "app/prompts.h"
+#include "app/settings.h"
 #include "app/ui/value_controls.h"
 #include "app/working_folder.h"
 #include "drums_arp_global/ui/arp_global_install.h"
@@ -179,6 +180,25 @@ class ExitStoreTest : public ::testing::Test {
     ASSERT_EQ(rec::Mid(app->Image().GlobalData, 329 + 4 * 16, 16), "Voices          ");
   }
 
+  // The rename box of kit 100 opened with a click on its name, and the new
+  // name typed: the box stays open.
+  void TypeKitNameInTheBox(BANKS_Drm* kits) {
+    QTest::mouseClick(kits->Desc, Qt::LeftButton);
+    ASSERT_TRUE(kits->ReText->isVisible());
+    kits->ReText->selectAll();
+    QTest::keyClicks(kits->ReText, kKitName);
+    ASSERT_TRUE(kits->ReText->isVisible());
+    ASSERT_EQ(KitName().find(kKitName), std::string::npos) << "committed before the quit";
+  }
+  // The kit's name at the next start on the same folder.
+  std::string KitNameAtTheNextStart() {
+    RecordingPrompts nextPrompts;
+    Application next(dir.path(), TimerFactory{}, &nextPrompts);
+    RunEntryProcedure(next, [] { return ModelChoiceOfButton(2); });
+    LoadWorkingData(next);
+    return GetDrumKitName(next.Image(), next.Profile(), kKit);
+  }
+
   void QuitBy(Quit how) {
     if (how == Quit::CtrlQ)
       test::TypeCtrlKey(app->Keys(), window.get(), Qt::Key_Q);
@@ -264,14 +284,44 @@ TEST_P(ExitStoreQuitTest, AQuitThatChangedNothingWritesNoStoreFile) {
   EXPECT_TRUE(RemoveWriteTemporaries(dir.path()).empty());
 }
 
+// The kit's new name still in the open rename box is an edit: Ctrl+Q or the
+// close box commits it before anything is asked or written, so the store
+// takes it and the next start has it.
+TEST_P(ExitStoreQuitTest, ANameStillInTheOpenRenameBoxIsThereAtTheNextStart) {
+  Start();
+  BANKS_Drm* kits = OpenKit();
+  ASSERT_NE(kits, nullptr);
+  TypeKitNameInTheBox(kits);
+  prompts.Questions.clear();
+  QuitBy(GetParam());
+  ASSERT_TRUE(window->ExitSequenceRan());
+  EXPECT_TRUE(prompts.Questions.empty());
+  EXPECT_NE(KitNameAtTheNextStart().find(kKitName), std::string::npos);
+}
+
+// Esc in the rename box cancels the rename: the quit commits nothing of it.
+TEST_P(ExitStoreQuitTest, ARenameCancelledWithEscIsNotCommittedAtTheQuit) {
+  Start();
+  BANKS_Drm* kits = OpenKit();
+  ASSERT_NE(kits, nullptr);
+  const std::string before = KitName();
+  TypeKitNameInTheBox(kits);
+  QTest::keyClick(kits->ReText, Qt::Key_Escape);
+  ASSERT_FALSE(kits->ReText->isVisible());
+  QuitBy(GetParam());
+  ASSERT_TRUE(window->ExitSequenceRan());
+  EXPECT_EQ(KitNameAtTheNextStart(), before);
+}
+
 INSTANTIATE_TEST_SUITE_P(Roads, ExitStoreQuitTest, ::testing::Values(Quit::CtrlQ, Quit::CloseBox));
 
-// A working folder that cannot be written: the quit asks, after the other
-// quit questions and before any window closes, naming what could not be
-// written. Cancel at Ctrl+Q and at a model change keeps the program running
-// with its windows and edits; OK at the close box quits, and the old store
-// files stay whole.
-TEST_F(ExitStoreTest, AStoreThatCannotBeWrittenAsksWhetherToQuitAnyway) {
+// A working folder that cannot be written: the quit asks one question, after
+// the other quit questions and before any window closes, naming the settings
+// and the parts of the store that could not be written; a model change asks
+// it in its own words. Cancel at Ctrl+Q and at a model change keeps the
+// program running with its windows and edits; OK at the close box quits, and
+// the old store files stay whole. Nothing else is said.
+TEST_F(ExitStoreTest, ASettingsFileAndAStoreThatCannotBeWrittenAskOneQuestion) {
   Start();
   EditOffLine();
   const Bytes kit = app->Image().DrumKits[kKit];
@@ -284,6 +334,7 @@ TEST_F(ExitStoreTest, AStoreThatCannotBeWrittenAsksWhetherToQuitAnyway) {
   otherDocument = std::make_unique<AskedDocument>(*app, [&] { questionsBefore.push_back(prompts.Questions.size()); });
   app->Windows().AddDocument(*otherDocument);
   prompts.Questions.clear();
+  prompts.Messages.clear();
 
   EXPECT_TRUE(test::RunWithReadOnlyFolder(dir.path(), [&] {
     bool ok = true;
@@ -307,7 +358,9 @@ TEST_F(ExitStoreTest, AStoreThatCannotBeWrittenAsksWhetherToQuitAnyway) {
     expect(questionsBefore == std::vector<std::size_t>{0}, "the other quit question first");
     expect(prompts.Questions.size() == 1, "one question");
     const std::string q = prompts.Questions.empty() ? "" : prompts.Questions[0];
-    expect(q.rfind("The drum kits, the patterns and the global data could not be written", 0) == 0, q.c_str());
+    expect(q.rfind("The settings, the drum kits, the patterns and the global data could not be written", 0) == 0,
+           q.c_str());
+    expect(q.find("pelmoranth.ini: Permission denied") != std::string::npos, "the settings file and why");
     expect(q.find("tstdrk.dat: Permission denied") != std::string::npos, "the file and why");
     expect(q.find("Quit anyway?") != std::string::npos, "the question");
     stillRunning();
@@ -316,6 +369,12 @@ TEST_F(ExitStoreTest, AStoreThatCannotBeWrittenAsksWhetherToQuitAnyway) {
     window->mnuModel[0]->trigger();  // Triton LE
     expect(questionsBefore == std::vector<std::size_t>{0, 1}, "the other quit question first");
     expect(prompts.Questions.size() == 2, "asked at the model change");
+    const std::string m = prompts.Questions.size() < 2 ? "" : prompts.Questions[1];
+    expect(m.rfind("The settings, the drum kits, the patterns and the global data could not be written", 0) == 0,
+           m.c_str());
+    expect(m.find("Change the model anyway?") != std::string::npos, m.c_str());
+    expect(m.find("Without the settings the next start keeps the model it had.") != std::string::npos, m.c_str());
+    expect(m.find("Quit") == std::string::npos, m.c_str());
     expect(!window->mnuModel[0]->isChecked() && window->mnuModel[3]->isChecked(), "the model menu's marks");
     stillRunning();
 
@@ -325,6 +384,7 @@ TEST_F(ExitStoreTest, AStoreThatCannotBeWrittenAsksWhetherToQuitAnyway) {
     expect(prompts.Questions.size() == 3, "asked at the close box");
     expect(window->ExitSequenceRan(), "OK quits");
     expect(app->Windows().Loaded(WindowId::BANKS_Drm) == nullptr, "the windows close after OK");
+    expect(prompts.Messages.empty(), prompts.Messages.empty() ? "" : prompts.Messages[0].c_str());
     return ok;
   }));
   Bytes after;
@@ -333,5 +393,58 @@ TEST_F(ExitStoreTest, AStoreThatCannotBeWrittenAsksWhetherToQuitAnyway) {
   EXPECT_TRUE(RemoveWriteTemporaries(dir.path()).empty());
 }
 
+// Nothing of the store changed, the settings file cannot be written: the
+// same one question, naming the settings alone, at Ctrl+Q and at a model
+// change; Cancel keeps the program running, OK at the close box quits.
+TEST_F(ExitStoreTest, ASettingsFileThatCannotBeWrittenIsAskedAsTheStoreIs) {
+  Start();
+  const fs::path settings = dir.path() / kSettingsFileName;
+  Bytes before;
+  ASSERT_TRUE(ReadWholeFile(settings, before));
+  prompts.Questions.clear();
+  prompts.Messages.clear();
+
+  EXPECT_TRUE(test::RunWithReadOnlyFolder(dir.path(), [&] {
+    bool ok = true;
+    auto expect = [&ok](bool what, const std::string& text) {
+      if (!what) std::fprintf(stderr, "failed: %s\n", text.c_str());
+      ok = ok && what;
+    };
+    const std::string why = "Cannot write " + settings.string() + ": Permission denied";
+    const std::string kept = "\nCancel keeps the program running with everything as it is.";
+
+    prompts.Answers = {false};
+    test::TypeCtrlKey(app->Keys(), window.get(), Qt::Key_Q);
+    expect(prompts.Questions == std::vector<std::string>{"The settings could not be written to the working folder.\n\n" +
+                                                         why +
+                                                         "\n\nQuit anyway? Their changes since they were last written "
+                                                         "are then lost." + kept},
+           prompts.Questions.empty() ? "no question" : prompts.Questions.back());
+    expect(!window->ExitSequenceRan() && window->isVisible(), "the exit went on");
+
+    prompts.Answers = {false};
+    window->mnuModel[0]->trigger();  // Triton LE
+    expect(prompts.Questions.size() == 2 &&
+               prompts.Questions[1] == "The settings could not be written to the working folder.\n\n" + why +
+                                           "\n\nChange the model anyway? Their changes since they were last written "
+                                           "are then lost.\nWithout the settings the next start keeps the model it "
+                                           "had." + kept,
+           prompts.Questions.empty() ? "no question" : prompts.Questions.back());
+    expect(!window->ExitSequenceRan() && window->isVisible(), "the model change went on");
+    expect(app->Profile().ModelCode == kModelTritonStudio && !app->Profile().IsExtreme, "the model changed");
+
+    prompts.Answers = {true};
+    window->close();
+    expect(prompts.Questions.size() == 3, "asked at the close box");
+    expect(window->ExitSequenceRan(), "OK quits");
+    expect(prompts.Messages.empty(), prompts.Messages.empty() ? "" : prompts.Messages[0]);
+    return ok;
+  }));
+  Bytes after;
+  ASSERT_TRUE(ReadWholeFile(settings, after));
+  EXPECT_EQ(after, before);
+}
+
 }  // namespace
 }  // namespace pel
+
