@@ -62,19 +62,22 @@ int EffectLibrary::AddRecords(const std::vector<Bytes>& records, int before) {
 
 void EffectLibrary::Delete(int a, int b) {
   if (std::min(a, b) < 1) return;
-  changed_ = true;
+  const std::size_t before = list_.size();
   RemoveCollectionRows(a, b, list_);
+  if (list_.size() != before) changed_ = true;
   Notify();
 }
 
 void EffectLibrary::Sort() {
   const std::vector<int> order = EffectLibrarySortOrder(list_);
+  bool moved = false;
+  for (std::size_t k = 0; k < order.size(); ++k) moved = moved || order[k] != static_cast<int>(k);
   std::vector<Bytes> sorted;
   sorted.reserve(list_.size());
   for (int k : order) sorted.push_back(std::move(list_[static_cast<std::size_t>(k)]));
   list_ = std::move(sorted);
-  // A new order is a change to keep.
-  changed_ = true;
+  // A new order is a change to keep; a list already in order is unchanged.
+  if (moved) changed_ = true;
   Notify();
 }
 
@@ -88,9 +91,10 @@ void EffectLibrary::Rename(int row, std::string_view text) {
   Bytes& r = list_[static_cast<std::size_t>(row - 1)];
   // Only the label changes: the system after it, which the record's form
   // rests on, stays as it is.
-  r = FitText(text, kEffectLabelSize) + (r.size() > kEffectLabelSize ? r.substr(kEffectLabelSize) : Bytes());
-  // A new name is a change to keep.
-  changed_ = true;
+  Bytes renamed = FitText(text, kEffectLabelSize) + (r.size() > kEffectLabelSize ? r.substr(kEffectLabelSize) : Bytes());
+  // A new name is a change to keep; the same name again is none.
+  if (renamed != r) changed_ = true;
+  r = std::move(renamed);
   Notify();
 }
 

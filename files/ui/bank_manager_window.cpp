@@ -102,7 +102,7 @@ Tri_Load::Tri_Load(Application& app, QWidget* parent)
     mnpFile[static_cast<std::size_t>(i)] = b;
     bar->addWidget(b);
     connect(b, &QToolButton::clicked, this, [this, i, b] {
-      HideRename();
+      CommitRename();
       if (QMenu* menu = PanelMenu(i)) menu->popup(b->mapToGlobal(QPoint(0, b->height())));
     });
   }
@@ -117,7 +117,7 @@ Tri_Load::Tri_Load(Application& app, QWidget* parent)
     BnCom.push_back(b);
     bar->addWidget(b);
     connect(b, &QToolButton::clicked, this, [this, value] {
-      HideRename();
+      CommitRename();
       manager_.BnComClick(value);
     });
   }
@@ -131,7 +131,7 @@ Tri_Load::Tri_Load(Application& app, QWidget* parent)
   checks->addWidget(AutoP);
   checks->addStretch(1);
   v->addLayout(checks);
-  for (QCheckBox* c : {AutoS, AutoP}) connect(c, &QCheckBox::clicked, this, [this] { HideRename(); });
+  for (QCheckBox* c : {AutoS, AutoP}) connect(c, &QCheckBox::clicked, this, [this] { CommitRename(); });
 
   auto* grids = new QHBoxLayout;
   auto* kitsAndPatterns = new QVBoxLayout;
@@ -177,11 +177,11 @@ Tri_Load::Tri_Load(Application& app, QWidget* parent)
     grid->setAcceptDrops(true);
     grid->viewport()->setAcceptDrops(true);
     connect(grid, &QTableWidget::cellClicked, this, [this, i](int row, int) {
-      HideRename();
+      CommitRename(false);
       manager_.GridClick(i, row, AutoP->isChecked() && AutoP->isEnabled(), AutoS->isChecked());
     });
     connect(grid, &QTableWidget::cellDoubleClicked, this, [this, i](int row, int) { StartRename(i, row); });
-    connect(grid->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { HideRename(); });
+    connect(grid->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { CommitRename(false); });
     if (i == 2 || i == 3) kitsAndPatterns->addWidget(frame, 1);
     else grids->addWidget(frame, i == 4 ? 2 : 3);
     if (i == 1) grids->addLayout(kitsAndPatterns, 3);
@@ -281,13 +281,13 @@ void Tri_Load::StartRename(int grid, int row) {
   RenText->selectAll();
 }
 
-void Tri_Load::CommitRename() {
+void Tri_Load::CommitRename(bool select) {
   if (renameGrid_ < 0 || !RenText->isVisible()) return;
   const int grid = renameGrid_, row = renameRow_;
   renameGrid_ = -1;
   RenText->hide();
   manager_.CommitRename(grid, row, ui::BytesFromText(RenText->text()));
-  TRMGrid[static_cast<std::size_t>(grid)]->setCurrentCell(row, 1);
+  if (select) TRMGrid[static_cast<std::size_t>(grid)]->setCurrentCell(row, 1);
 }
 
 void Tri_Load::PreparePopup(int grid) {

@@ -62,7 +62,12 @@ class Tri_Load : public QDialog, public FrameWindow {
   void PreparePopup(int grid);
   void RefreshGrids();
   void StartRename(int grid, int row);
-  void CommitRename();
+  // What is typed in the rename box is an edit: leaving the box (Enter, the
+  // focus, a click on a panel, a bank button, a grid or a box, a scroll)
+  // commits it. `select` makes the renamed row current again.
+  void CommitRename(bool select = true);
+  // Hides the box without committing: the grids were filled anew, and the
+  // row it was over may hold another item.
   void HideRename();
 
  protected:

@@ -277,6 +277,15 @@ TEST(EffectLibraryEdits, AddDeleteExchangeRenameAndSort) {
   EXPECT_EQ(labels(), "a " + std::string(80, 'n') + " z ");
   EXPECT_TRUE(prompts.Messages.empty());
   EXPECT_EQ(told, 10);
+
+  // An edit that changes nothing marks nothing: the same name again, a sort
+  // of a list in order, a delete of rows past the end.
+  lib.SetChanged(false);
+  lib.Rename(1, "a");
+  lib.Sort();
+  lib.Delete(7, 9);
+  EXPECT_EQ(labels(), "a " + std::string(80, 'n') + " z ");
+  EXPECT_FALSE(lib.IsChanged());
 }
 
 // A record of another form is not added, whichever road offers it: the

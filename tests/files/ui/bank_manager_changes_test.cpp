@@ -671,6 +671,37 @@ TEST_F(BankManagerChangesTest, CtrlOWithANameInTheOpenRenameBoxAsksBeforeTheFile
   Bank()->hide();
 }
 
+// A click away from the open rename box leaves it as leaving it by the focus
+// does: the name is committed. The File panel's Load from File then asks for
+// the image (Cancel keeps the name); a bank button and a click on another row
+// commit too.
+TEST_F(BankManagerChangesTest, AClickAwayFromTheOpenRenameBoxCommitsTheName) {
+  OpenImage1(small);
+  prompts.Questions.clear();
+  chooser.Shown.clear();
+  TypeA000InTheBox("Panel A000");
+  prompts.SaveAnswers = {SaveAnswer::Cancel};
+  ChooseFileItem("&Load from File\tCtrl+O");
+  EXPECT_EQ(prompts.Questions, std::vector<std::string>{Question(1, small)});
+  EXPECT_TRUE(chooser.Shown.empty());
+  EXPECT_EQ(A000(1), Name("Panel A000"));
+  EXPECT_TRUE(Changed(1));
+  EXPECT_FALSE(Bank()->RenText->isVisible());
+
+  TypeA000InTheBox("Bank A000");
+  QTest::mouseClick(Bank()->BnCom[1], Qt::LeftButton);
+  EXPECT_FALSE(Bank()->RenText->isVisible());
+  EXPECT_EQ(A000(1), Name("Bank A000"));
+
+  QTest::mouseClick(Bank()->BnCom[0], Qt::LeftButton);
+  TypeA000InTheBox("Row A000");
+  QTableWidget* grid = Bank()->TRMGrid[0];
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(2, 1)).center());
+  EXPECT_FALSE(Bank()->RenText->isVisible());
+  EXPECT_EQ(A000(1), Name("Row A000"));
+  Bank()->hide();
+}
+
 // A load that fails leaves a changed image, its name and its mark as they
 // were: No at the question, then a file no reader takes and Cancel.
 TEST_F(BankManagerChangesTest, AFailedLoadLeavesTheChangedImage) {
