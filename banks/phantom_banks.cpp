@@ -13,6 +13,7 @@
 #include "app/initial_records.h"
 #include "app/text_helpers.h"
 #include "banks/copy_buffers.h"
+#include "banks/file_commands.h"
 #include "banks/slot_writes.h"
 #include "banks/text_order.h"
 #include "midi/midi_sender.h"
@@ -491,8 +492,18 @@ bool PhantomBanks::LoadBankData(int bank) {
   for (;;) {
     std::string path;
     if (!app_.FileDialogs().ShowFileDialog(IsCombi() ? 7 : 5, path, "open")) return false;
-    // A file of another form is passed over: the dialog comes back.
-    if (!Load_Phantom_Bank(path, bank)) continue;
+    // A file that is not taken says why, and the dialog comes back.
+    Bytes file;
+    if (!ReadFileReporting(path, file, kPartFileCap, app_.Ui())) continue;
+    if (file.empty()) {
+      app_.Ui().ShowMessage(kFileEmptyMessage);
+      continue;
+    }
+    if (!Load_Phantom_Bank(path, bank)) {
+      const std::string what = IsCombi() ? "combination bank" : "program bank";
+      app_.Ui().ShowMessage(SingleItemRefusedMessage(path, what + " of the " + app_.State().Profile.ModelName, file.size()));
+      continue;
+    }
     NameBankAfterFile(bank, path);
     return true;
   }

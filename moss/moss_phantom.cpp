@@ -12,6 +12,7 @@
 #include "app/text_helpers.h"
 #include "app/triton_image.h"
 #include "banks/copy_buffers.h"
+#include "banks/file_commands.h"
 #include "banks/slot_writes.h"
 #include "midi/receive_dispatcher.h"
 #include "moss/moss_library.h"
@@ -115,9 +116,17 @@ void MossPhantomBanks::LoadBankData() {
   for (;;) {
     std::string path;
     if (!app_.FileDialogs().ShowFileDialog(kKindMossBankLoad, path, "open")) return;
-    std::error_code ec;
-    if (std::filesystem::file_size(path, ec) != static_cast<std::uintmax_t>(kMossBankFileSize) || ec) continue;
-    if (!Load_Phantom_Bank(path, SelectedBank)) continue;
+    // A file that is not taken says why, and the dialog comes back.
+    Bytes file;
+    if (!ReadFileReporting(path, file, kPartFileCap, app_.Ui())) continue;
+    if (file.empty()) {
+      app_.Ui().ShowMessage(kFileEmptyMessage);
+      continue;
+    }
+    if (file.size() != static_cast<std::size_t>(kMossBankFileSize) || !Load_Phantom_Bank(path, SelectedBank)) {
+      app_.Ui().ShowMessage(SingleItemRefusedMessage(path, "MOSS program bank", file.size()));
+      continue;
+    }
     NameBankAfterFile(SelectedBank, path);
     return;
   }

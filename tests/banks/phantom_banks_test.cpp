@@ -224,11 +224,18 @@ TEST(PhantomBanks, LoadRefusesOtherFilesAndAsksAgain) {
   PhantomFixture f;
   const fs::path wrong = f.dir.path() / "wrong.tcb";
   ASSERT_TRUE(WriteWholeFile(wrong, Bytes(1000, 'x')));
+  const fs::path empty = f.dir.path() / "empty.tcb";
+  ASSERT_TRUE(WriteWholeFile(empty, Bytes()));
   f.cmb().SetPhantomSlot(0, 0, f.Combi(1));
   f.prompts.SaveAnswers = {SaveAnswer::Discard};  // the bank is changed: No to its question
-  f.chooser.Answers = {wrong.string(), std::nullopt};
+  f.chooser.Answers = {wrong.string(), empty.string(), std::nullopt};
   EXPECT_FALSE(f.cmb().LoadBankData(0));
-  EXPECT_EQ(f.chooser.Shown.size(), 2u);
+  EXPECT_EQ(f.chooser.Shown.size(), 3u);
+  // Each file not taken says why before the chooser comes back.
+  EXPECT_EQ(f.prompts.Messages,
+            (std::vector<std::string>{wrong.string() + "\nThis file is not a combination bank of the " +
+                                          f.app.Profile().ModelName + " (it is 1000 bytes long).\nNot loaded.",
+                                      "This File is Empty!\nNot loaded."}));
   // The bank keeps its name and content.
   EXPECT_EQ(f.cmb().ListEntry(0), "combi Bank 000");
   EXPECT_EQ(f.cmb().BankFile(0), "");

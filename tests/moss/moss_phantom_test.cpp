@@ -90,8 +90,12 @@ TEST_F(MossPhantomTest, BankFilesAreAlways77312Bytes) {
   ph.ShowPhantomBank(4);
   chooser.Answers = {bankFile.string(), path.string()};
   chooser.Shown.clear();
+  s.prompts.Messages.clear();
   ph.LoadBankData();
   EXPECT_EQ(chooser.Shown.size(), 2u);
+  EXPECT_EQ(s.prompts.Messages, std::vector<std::string>{bankFile.string() +
+                                                         "\nThis file is not a MOSS program bank (it is 69120 bytes "
+                                                         "long).\nNot loaded."});
   EXPECT_EQ(ph.ListEntry(4), "004 first");
   EXPECT_EQ(ph.BankFile(4), path.string());
   EXPECT_EQ(ph.NameCell(9), "INITIAL MOSS PRG");
