@@ -12,6 +12,7 @@
 #include "app/text_helpers.h"
 #include "app/triton_image.h"
 #include "banks/copy_buffers.h"
+#include "banks/file_commands.h"
 #include "files/bank_manager_images.h"
 #include "files/editor_part_sends.h"
 #include "files/image_parts.h"
@@ -593,7 +594,7 @@ void BankManager::InsertCurrentGlobal() {
   Refresh();
 }
 
-bool BankManager::LoadBankFile(bool programs, int bank, const std::string& path) {
+bool BankManager::LoadBankFile(bool programs, int bank, const std::string& path, std::string* why) {
   const ModelProfile& p = app_.Profile();
   // A bank file is the bank's raw records (full, MOSS or compact) or their
   // SysEx dump, told by its length.
@@ -607,10 +608,20 @@ bool BankManager::LoadBankFile(bool programs, int bank, const std::string& path)
     return std::find(sizes.begin(), sizes.end(), n) != sizes.end();
   };
   Bytes file, data;
-  if (!ReadFileText(path, file)) return false;
-  if (holds(raw, file.size())) data = file;
-  else if (holds(sysEx, file.size()) && file.size() >= 10) DecodeBankData(std::string_view(file).substr(8, file.size() - 9), data);
-  else return false;
+  if (!ReadFileText(path, file)) {
+    if (why) *why = FileUnreadableMessage(path);
+    return false;
+  }
+  if (holds(raw, file.size())) {
+    data = file;
+  } else if (holds(sysEx, file.size()) && file.size() >= 10) {
+    DecodeBankData(std::string_view(file).substr(8, file.size() - 9), data);
+  } else {
+    if (why)
+      *why = SingleItemRefusedMessage(path, std::string(programs ? "program" : "combination") + " bank of the " + p.ModelName,
+                                      file.size());
+    return false;
+  }
   data = programs ? NormalizeProgramBank(data, app_.Ui()) : NormalizeCombiBank(data, app_.Ui());
   if (data.empty()) return false;
   if (!(programs ? SetImageProgramBank(p, Image(), bank, data) : SetImageCombiBank(p, Image(), bank, data))) return false;
@@ -624,8 +635,14 @@ bool BankManager::LoadBankFromDialog(bool programs, int bank, int kind) {
   for (;;) {
     if (!app_.FileDialogs().ShowFileDialog(kind, path, "open")) return false;
     std::error_code ec;
-    if (std::filesystem::file_size(path, ec) == 0 && !ec) app_.Ui().ShowMessage(kImageFileEmptyMessage);
-    else if (LoadBankFile(programs, bank, path)) return true;
+    if (std::filesystem::file_size(path, ec) == 0 && !ec) {
+      app_.Ui().ShowMessage(kImageFileEmptyMessage);
+      continue;
+    }
+    // A file not taken says why before the chooser comes back.
+    std::string why;
+    if (LoadBankFile(programs, bank, path, &why)) return true;
+    if (!why.empty()) app_.Ui().ShowMessage(why);
   }
 }
 

@@ -128,7 +128,9 @@ class BankManager {
   void Refresh() const;
   // A program (or combination) bank file into the image's bank; false when
   // it is not taken (the bank unchanged).
-  bool LoadBankFile(bool programs, int bank, const std::string& path);
+  // `why` (when given) takes what to say of a file that could not be read or
+  // is of no bank's form; other refusals say so themselves.
+  bool LoadBankFile(bool programs, int bank, const std::string& path, std::string* why = nullptr);
   bool LoadBankFromDialog(bool programs, int bank, int kind);
   void ShowPropertyWindow();
   // Empties the shown image, with no question.

@@ -160,20 +160,24 @@ void SayImageFileRefused(Application& app, const std::string& path, ImageFileRea
   }
 }
 
-bool ReadPartFile(Application& app, TritonImage& image, int bank, int kind, const std::string& path) {
+bool ReadPartFile(Application& app, TritonImage& image, int bank, int kind, const std::string& path, bool* said) {
   if (kind == kKindImageLoad) return ReadImagePartFile(app, image, path) == ImageFileRead::Taken;
   const ModelProfile& p = app.Profile();
   Bytes file, data;
   if (!ReadFileText(path, file)) return false;
+  const auto say = [&](const std::string& message) {
+    app.Ui().ShowMessage(message);
+    if (said) *said = true;
+  };
   // A transfer that broke off leaves a file of no bytes: it never empties
   // the kits, patterns or banks it was meant for.
   if (file.empty()) {
-    app.Ui().ShowMessage(kImageFileEmptyMessage);
+    say(kImageFileEmptyMessage);
     return false;
   }
   if (kind == kKindProgramBankLoad || kind == kKindMossBankLoad || kind == kKindCombiBankLoad) {
     if (kind == kKindMossBankLoad && IsRegularProgramBankFile(p, file)) {
-      app.Ui().ShowMessage(kNotAMossBankMessage);
+      say(kNotAMossBankMessage);
       return false;
     }
     // The bank's own record size decides (604 in bank F): a bank of MOSS
@@ -218,11 +222,40 @@ bool ReadPartFile(Application& app, TritonImage& image, int bank, int kind, cons
   return true;
 }
 
+namespace {
+
+// What a part load of `kind` takes, for the message of a file it refused.
+std::string PartFileWhat(const ModelProfile& p, int kind) {
+  switch (kind) {
+    case kKindProgramBankLoad: return "program bank of the " + p.ModelName;
+    case kKindMossBankLoad: return "MOSS program bank";
+    case kKindCombiBankLoad: return "combination bank of the " + p.ModelName;
+    case kKindGlobalLoad: return "global data file of the " + p.ModelName;
+    case kKindPatternsLoad: return "pattern file of the " + p.ModelName;
+    case kKindDrumKitsLoad: return "drum kit file of the " + p.ModelName;
+    default: return "file of this kind";
+  }
+}
+
+void SayPartFileRefused(Application& app, int kind, const std::string& path) {
+  Bytes file;
+  if (!ReadFileText(path, file)) {
+    app.Ui().ShowMessage(FileUnreadableMessage(path));
+    return;
+  }
+  app.Ui().ShowMessage(SingleItemRefusedMessage(path, PartFileWhat(app.Profile(), kind), file.size()));
+}
+
+}  // namespace
+
 bool LoadPartFromFile(Application& app, TritonImage& image, int bank, int kind, std::string& title) {
   for (;;) {
     if (!app.FileDialogs().ShowFileDialog(kind, title, "open")) return false;
     if (kind != kKindImageLoad) {
-      if (ReadPartFile(app, image, bank, kind, title)) return true;
+      bool said = false;
+      if (ReadPartFile(app, image, bank, kind, title, &said)) return true;
+      // A file not taken says why before the chooser comes back.
+      if (!said) SayPartFileRefused(app, kind, title);
       continue;
     }
     const ImageFileRead read = ReadImagePartFile(app, image, title);

@@ -935,8 +935,9 @@ TEST_F(FileManagersTest, APcgFileCutShortThatIsDroppedSaysWhereItEnds) {
 // leaves one) empties nothing in the Bank Manager's image: "&Load Bank" >
 // "&From File" of the Drum Kit and Patterns panels refuse it with its message
 // and the chooser comes back; a drop on their grids refuses it the same way.
-// The program and combination panels say the same. The kits, patterns,
-// banks, grids and titles stay.
+// The program and combination panels say the same, and each says of a file
+// of another form what it is not. The kits, patterns, banks, grids and
+// titles stay.
 TEST_F(FileManagersTest, AKitOrPatternFileOfNoBytesEmptiesNothingInTheBankManager) {
   const fs::path empty = dir.path() / "broken-off.dkb";
   ASSERT_TRUE(WriteWholeFile(empty, ""));
@@ -968,6 +969,26 @@ TEST_F(FileManagersTest, AKitOrPatternFileOfNoBytesEmptiesNothingInTheBankManage
   }
   EXPECT_EQ(image.DrumKitTitle, kitTitle);
   EXPECT_EQ(image.PatternTitle, patternTitle);
+
+  // A file of another form says what it is not before the chooser comes back.
+  const fs::path other = dir.path() / "other.dkb";
+  ASSERT_TRUE(WriteWholeFile(other, Bytes(1000, 'x')));
+  const std::string model = app.Profile().ModelName;
+  const std::pair<int, std::string> refusals[] = {{1, "program bank of the " + model},
+                                                  {2, "combination bank of the " + model},
+                                                  {3, "drum kit file of the " + model},
+                                                  {4, "pattern file of the " + model}};
+  for (const auto& [panel, what] : refusals) {
+    SCOPED_TRACE(panel);
+    prompts.Messages.clear();
+    chooser.Shown.clear();
+    chooser.Answers = {other.string(), std::nullopt};
+    ChoosePanelItem(panel, {"&Load Bank", "&From File"});
+    EXPECT_EQ(prompts.Messages, std::vector<std::string>{other.string() + "\nThis file is not a " + what +
+                                                         " (it is 1000 bytes long).\nNot loaded."});
+    EXPECT_EQ(chooser.Shown.size(), 2u) << "the chooser comes back";
+    EXPECT_TRUE(BuildAllDataFile(app.Profile(), image, stamp) == before);
+  }
   Bank()->hide();
 }
 
