@@ -39,7 +39,7 @@ std::string SingleItemRefusedMessage(const std::string& path, const std::string&
 }
 
 bool LoadSingleItemFile(FileDialog& dialog, Prompts& prompts, int kind, const std::string& what,
-                        const std::function<bool(const Bytes& file)>& take) {
+                        const std::function<bool(const Bytes& file)>& take, std::string* chosen) {
   for (;;) {
     std::string path;
     if (!dialog.ShowFileDialog(kind, path, "open")) return false;
@@ -50,7 +50,10 @@ bool LoadSingleItemFile(FileDialog& dialog, Prompts& prompts, int kind, const st
       prompts.ShowMessage(kFileEmptyMessage);
       continue;
     }
-    if (take(file)) return true;
+    if (take(file)) {
+      if (chosen) *chosen = path;
+      return true;
+    }
     prompts.ShowMessage(SingleItemRefusedMessage(path, what, file.size()));
   }
 }

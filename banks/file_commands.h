@@ -23,9 +23,11 @@ struct TritonImage;
 // the chooser comes back: one that cannot be read or is larger than any part
 // file (FileUnreadableMessage, FileTooLargeMessage), one of no bytes
 // (kFileEmptyMessage), one of another form (SingleItemRefusedMessage with
-// `what`: "single program of the Triton Studio").
+// `what`: "single program of the Triton Studio"). `chosen` (when given)
+// takes the path of the file taken. The phantom banks' Load Bank Data reads
+// its bank files the same way.
 bool LoadSingleItemFile(FileDialog& dialog, Prompts& prompts, int kind, const std::string& what,
-                        const std::function<bool(const Bytes& file)>& take);
+                        const std::function<bool(const Bytes& file)>& take, std::string* chosen = nullptr);
 // The message of a file of another form on a single-item load: the file,
 // what it is not and its length (the length decides), and that it was not
 // loaded.

@@ -458,14 +458,18 @@ void PhantomBanks::SortByByte(int bank, int position) {
 bool PhantomBanks::Load_Phantom_Bank(const std::filesystem::path& path, int bank) {
   if (!ValidBank(bank)) return false;
   Bytes file;
-  if (!ReadFileText(path, file)) return false;
+  return ReadFileText(path, file) && TakeBankFile(file, bank);
+}
+
+bool PhantomBanks::TakeBankFile(const Bytes& file, int bank) {
+  if (!ValidBank(bank)) return false;
   const ModelProfile& p = app_.State().Profile;
   const std::size_t size = static_cast<std::size_t>(RecordSize());
   const std::size_t sysexLength =
       static_cast<std::size_t>(IsCombi() ? p.CombiBankSysExLength : p.ProgramBankSysExLength);
   Bytes data;
   if (file.size() == size * kPhantomSlots) {
-    data = std::move(file);
+    data = file;
   } else if (file.size() == sysexLength && file.size() > 9) {
     DecodeBankData(std::string_view(file).substr(8, file.size() - 9), data);
   } else {
@@ -489,24 +493,15 @@ Bytes PhantomBanks::BankFileData(int bank, bool sysex) const {
 
 bool PhantomBanks::LoadBankData(int bank) {
   if (!ValidBank(bank) || !BankDocument(bank).MayDrop(DocumentDrop::Replace)) return false;
-  for (;;) {
-    std::string path;
-    if (!app_.FileDialogs().ShowFileDialog(IsCombi() ? 7 : 5, path, "open")) return false;
-    // A file that is not taken says why, and the dialog comes back.
-    Bytes file;
-    if (!ReadFileReporting(path, file, kPartFileCap, app_.Ui())) continue;
-    if (file.empty()) {
-      app_.Ui().ShowMessage(kFileEmptyMessage);
-      continue;
-    }
-    if (!Load_Phantom_Bank(path, bank)) {
-      const std::string what = IsCombi() ? "combination bank" : "program bank";
-      app_.Ui().ShowMessage(SingleItemRefusedMessage(path, what + " of the " + app_.State().Profile.ModelName, file.size()));
-      continue;
-    }
-    NameBankAfterFile(bank, path);
-    return true;
-  }
+  // A file that is not taken says why, and the dialog comes back.
+  const std::string what = std::string(IsCombi() ? "combination bank" : "program bank") + " of the " +
+                           app_.State().Profile.ModelName;
+  std::string path;
+  if (!LoadSingleItemFile(app_.FileDialogs(), app_.Ui(), IsCombi() ? 7 : 5, what,
+                          [&](const Bytes& file) { return TakeBankFile(file, bank); }, &path))
+    return false;
+  NameBankAfterFile(bank, path);
+  return true;
 }
 
 }  // namespace pel

@@ -231,6 +231,8 @@ class PhantomBanks : public PhantomSet {
   // Raw: 128 records of the model's size; SysEx: a bank dump of the model's
   // length. False (bank unchanged) for anything else.
   bool Load_Phantom_Bank(const std::filesystem::path& path, int bank);
+  // The same for a bank file's bytes, already read.
+  bool TakeBankFile(const Bytes& file, int bank);
   // The file's content: every slot, the initial record in empty ones; with
   // sysex the bank dump message.
   Bytes BankFileData(int bank, bool sysex) const;

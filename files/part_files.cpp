@@ -160,24 +160,45 @@ void SayImageFileRefused(Application& app, const std::string& path, ImageFileRea
   }
 }
 
-bool ReadPartFile(Application& app, TritonImage& image, int bank, int kind, const std::string& path, bool* said) {
+namespace {
+
+// What a part load of `kind` takes, for the message of a file it refused.
+std::string PartFileWhat(const ModelProfile& p, int kind) {
+  switch (kind) {
+    case kKindProgramBankLoad: return "program bank of the " + p.ModelName;
+    case kKindMossBankLoad: return "MOSS program bank";
+    case kKindCombiBankLoad: return "combination bank of the " + p.ModelName;
+    case kKindGlobalLoad: return "global data file of the " + p.ModelName;
+    case kKindPatternsLoad: return "pattern file of the " + p.ModelName;
+    case kKindDrumKitsLoad: return "drum kit file of the " + p.ModelName;
+    default: return "file of this kind";
+  }
+}
+
+}  // namespace
+
+bool ReadPartFile(Application& app, TritonImage& image, int bank, int kind, const std::string& path,
+                  std::string* why) {
   if (kind == kKindImageLoad) return ReadImagePartFile(app, image, path) == ImageFileRead::Taken;
   const ModelProfile& p = app.Profile();
   Bytes file, data;
-  if (!ReadFileText(path, file)) return false;
-  const auto say = [&](const std::string& message) {
-    app.Ui().ShowMessage(message);
-    if (said) *said = true;
+  if (!ReadFileText(path, file)) {
+    if (why) *why = FileUnreadableMessage(path);
+    return false;
+  }
+  const auto otherForm = [&] {
+    if (why) *why = SingleItemRefusedMessage(path, PartFileWhat(p, kind), file.size());
+    return false;
   };
   // A transfer that broke off leaves a file of no bytes: it never empties
   // the kits, patterns or banks it was meant for.
   if (file.empty()) {
-    say(kImageFileEmptyMessage);
+    app.Ui().ShowMessage(kImageFileEmptyMessage);
     return false;
   }
   if (kind == kKindProgramBankLoad || kind == kKindMossBankLoad || kind == kKindCombiBankLoad) {
     if (kind == kKindMossBankLoad && IsRegularProgramBankFile(p, file)) {
-      say(kNotAMossBankMessage);
+      app.Ui().ShowMessage(kNotAMossBankMessage);
       return false;
     }
     // The bank's own record size decides (604 in bank F): a bank of MOSS
@@ -185,13 +206,13 @@ bool ReadPartFile(Application& app, TritonImage& image, int bank, int kind, cons
     std::vector<Bytes> records;
     const bool programs = kind != kKindCombiBankLoad;
     if (programs ? !ParseProgramBankFile(file, p, bank, records) : !ParseCombiBankFile(file, p, bank, records))
-      return false;
+      return otherForm();
     if (programs ? !StoreProgramRecords(p, image, bank, records) : !StoreCombiRecords(p, image, bank, records))
-      return false;
+      return otherForm();
     if (std::string* title = TitleField(image, kind)) *title = path;
     return true;
   }
-  if (!ParsePartFile(p, kind, file, data)) return false;
+  if (!ParsePartFile(p, kind, file, data)) return otherForm();
   switch (kind) {
     case kKindGlobalLoad:
       SetImageGlobal(p, image, data);
@@ -222,40 +243,14 @@ bool ReadPartFile(Application& app, TritonImage& image, int bank, int kind, cons
   return true;
 }
 
-namespace {
-
-// What a part load of `kind` takes, for the message of a file it refused.
-std::string PartFileWhat(const ModelProfile& p, int kind) {
-  switch (kind) {
-    case kKindProgramBankLoad: return "program bank of the " + p.ModelName;
-    case kKindMossBankLoad: return "MOSS program bank";
-    case kKindCombiBankLoad: return "combination bank of the " + p.ModelName;
-    case kKindGlobalLoad: return "global data file of the " + p.ModelName;
-    case kKindPatternsLoad: return "pattern file of the " + p.ModelName;
-    case kKindDrumKitsLoad: return "drum kit file of the " + p.ModelName;
-    default: return "file of this kind";
-  }
-}
-
-void SayPartFileRefused(Application& app, int kind, const std::string& path) {
-  Bytes file;
-  if (!ReadFileText(path, file)) {
-    app.Ui().ShowMessage(FileUnreadableMessage(path));
-    return;
-  }
-  app.Ui().ShowMessage(SingleItemRefusedMessage(path, PartFileWhat(app.Profile(), kind), file.size()));
-}
-
-}  // namespace
-
 bool LoadPartFromFile(Application& app, TritonImage& image, int bank, int kind, std::string& title) {
   for (;;) {
     if (!app.FileDialogs().ShowFileDialog(kind, title, "open")) return false;
     if (kind != kKindImageLoad) {
-      bool said = false;
-      if (ReadPartFile(app, image, bank, kind, title, &said)) return true;
       // A file not taken says why before the chooser comes back.
-      if (!said) SayPartFileRefused(app, kind, title);
+      std::string why;
+      if (ReadPartFile(app, image, bank, kind, title, &why)) return true;
+      if (!why.empty()) app.Ui().ShowMessage(why);
       continue;
     }
     const ImageFileRead read = ReadImagePartFile(app, image, title);

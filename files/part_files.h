@@ -72,9 +72,10 @@ bool IsRegularProgramBankFile(const ModelProfile& p, std::string_view file);
 // loads its first ones and says so (PartFileCutMessage).
 // Kind 29 takes an all-data file, a raw image or a PCG file; see
 // ReadImagePartFile.
-// `said` (when given) is set when the refusal was already said in a message.
+// `why` (when given) takes what to say of a file that could not be read or
+// is of another form; the other refusals say so themselves.
 bool ReadPartFile(Application& app, TritonImage& image, int bank, int kind, const std::string& path,
-                  bool* said = nullptr);
+                  std::string* why = nullptr);
 
 // How a whole-image file (kind 29) was read. Whatever is not taken leaves the
 // image and its title as they were. The recent files are the taker's: a file

@@ -71,9 +71,12 @@ void MossPhantomBanks::ShowPhantomBank(int bank) {
 }
 
 bool MossPhantomBanks::Load_Phantom_Bank(const std::filesystem::path& path, int bank) {
-  if (bank < 0 || bank >= kMossPhantomBanks) return false;
   Bytes data;
-  if (!ReadFileOfSize(path, data, static_cast<std::uintmax_t>(kMossBankFileSize))) return false;
+  return ReadFileOfSize(path, data, static_cast<std::uintmax_t>(kMossBankFileSize)) && TakeBankFile(data, bank);
+}
+
+bool MossPhantomBanks::TakeBankFile(const Bytes& data, int bank) {
+  if (bank < 0 || bank >= kMossPhantomBanks || data.size() != static_cast<std::size_t>(kMossBankFileSize)) return false;
   // Changed until the bank takes the file's name (Load Bank Data).
   for (int i = 0; i < kMossPhantomSlots; ++i)
     PutSlot(bank, i,
@@ -112,24 +115,14 @@ void MossPhantomBanks::BankNamed(int bank) {
 
 void MossPhantomBanks::LoadBankData() {
   if (!BankDocument(SelectedBank).MayDrop(DocumentDrop::Replace)) return;
-  // Asked again until a bank file has been read or the dialog is cancelled.
-  for (;;) {
-    std::string path;
-    if (!app_.FileDialogs().ShowFileDialog(kKindMossBankLoad, path, "open")) return;
-    // A file that is not taken says why, and the dialog comes back.
-    Bytes file;
-    if (!ReadFileReporting(path, file, kPartFileCap, app_.Ui())) continue;
-    if (file.empty()) {
-      app_.Ui().ShowMessage(kFileEmptyMessage);
-      continue;
-    }
-    if (file.size() != static_cast<std::size_t>(kMossBankFileSize) || !Load_Phantom_Bank(path, SelectedBank)) {
-      app_.Ui().ShowMessage(SingleItemRefusedMessage(path, "MOSS program bank", file.size()));
-      continue;
-    }
-    NameBankAfterFile(SelectedBank, path);
+  // Asked again until a bank file has been read or the dialog is cancelled;
+  // a file that is not taken says why before the dialog comes back.
+  const int bank = SelectedBank;
+  std::string path;
+  if (!LoadSingleItemFile(app_.FileDialogs(), app_.Ui(), kKindMossBankLoad, "MOSS program bank",
+                          [&](const Bytes& file) { return TakeBankFile(file, bank); }, &path))
     return;
-  }
+  NameBankAfterFile(bank, path);
 }
 
 void MossPhantomBanks::SaveBankDataAs() { SaveBankDataAs(SelectedBank); }
