@@ -119,13 +119,12 @@ void LibraryFileCommands::Replace(const std::string& path, const LibraryFileCont
 bool LibraryFileCommands::ImportFile(const std::string& path) {
   const std::optional<LibraryFileContents> read = library_.ReadFile(path);
   if (!read) return false;
-  const bool wasChanged = library_.IsChanged();
   const RecordsTaken filed = library_.TakeRecords(read->Records, LibraryTake::Import);
   // The imported file is a source: the library keeps its own name (none if
   // it had none), so Save never writes the merged library over that file.
   // Only a record taken changes the library; copies of records it holds
-  // leave its mark as it was, whatever its filing marked on the way.
-  library_.SetChanged(wasChanged || filed.Taken > 0);
+  // leave its mark as it was.
+  if (filed.Taken > 0) library_.SetChanged(true);
   Report(path, *read, filed, LibraryTake::Import);
   return true;
 }
