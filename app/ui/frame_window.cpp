@@ -35,27 +35,53 @@ class FrameWindow::Watcher : public QObject {
 
 namespace {
 
-// What commits an edit box on request: a child of the box, found by name
-// among the window's children.
+// What commits an edit box on request, and cancels it on Esc: a child of
+// the box, found by name among the window's children.
 constexpr char kEditCommitName[] = "pel_edit_commit";
 
 class EditCommit : public QObject {
  public:
-  EditCommit(QLineEdit* box, std::function<void()> commit) : QObject(box), box_(box), commit_(std::move(commit)) {
+  EditCommit(QLineEdit* box, std::function<void()> commit, std::function<void()> cancel)
+      : QObject(box), box_(box), commit_(std::move(commit)), cancel_(std::move(cancel)) {
     setObjectName(kEditCommitName);
+    box_->installEventFilter(this);
   }
   void Run() const {
     if (box_->isVisible() && commit_) commit_();
   }
 
+ protected:
+  // Esc belongs to the open box: it closes the box without taking its text
+  // and goes no further (the window would close on it). The shortcut check
+  // before the key is taken too, so that no shortcut of this window or its
+  // owner fires on it.
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched != box_ || !box_->isVisible()) return false;
+    const QEvent::Type type = event->type();
+    if (type != QEvent::ShortcutOverride && type != QEvent::KeyPress) return false;
+    auto* e = static_cast<QKeyEvent*>(event);
+    if (e->key() != Qt::Key_Escape || (e->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return false;
+    e->accept();
+    if (type == QEvent::KeyPress) Cancel();
+    return true;
+  }
+
  private:
+  void Cancel() const {
+    if (cancel_) cancel_();
+    else box_->hide();
+  }
+
   QLineEdit* box_;
   std::function<void()> commit_;
+  std::function<void()> cancel_;
 };
 
 }  // namespace
 
-void CommitWhenAsked(QLineEdit* box, std::function<void()> commit) { new EditCommit(box, std::move(commit)); }
+void CommitWhenAsked(QLineEdit* box, std::function<void()> commit, std::function<void()> cancel) {
+  new EditCommit(box, std::move(commit), std::move(cancel));
+}
 
 FrameWindow::FrameWindow(QWidget* window, WindowRegistry& windows, const FrameOptions& options, KeyRouter* keys)
     : window_(window), windows_(windows), options_(options), keys_(keys), watcher_(new Watcher(*this)) {

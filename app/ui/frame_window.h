@@ -160,7 +160,10 @@ class FrameWindow : public ManagedWindow {
 // it closes the box before it takes the text, so that the focus leaving the
 // closing box commits nothing twice. It runs only while the box is shown; a
 // box closed (committed, or cancelled with Esc) commits nothing.
-void CommitWhenAsked(QLineEdit* box, std::function<void()> commit);
+// While the box is shown it keeps Esc for itself: Esc cancels the edit with
+// `cancel` (without one, the box only hides), the text is not taken, and the
+// window stays open; the next Esc reaches the window as before.
+void CommitWhenAsked(QLineEdit* box, std::function<void()> commit, std::function<void()> cancel = {});
 
 // The factory of a window built as W(app, owner) and shown as a window of
 // its own.

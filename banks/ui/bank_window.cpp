@@ -528,7 +528,7 @@ void BankWindow::BuildMenus() {
     connect(mnuFile->addAction("P&atch Viewer"), &QAction::triggered, this,
             [this, manager] { manager(commands_.PatchViewer, WindowId::PatchView); });
   mnuFile->addSeparator();
-  connect(mnuFile->addAction(programs ? "&Exit" : "&Exit      Ecs"), &QAction::triggered, this, [this] { hide(); });
+  connect(mnuFile->addAction(programs ? "&Exit" : "&Exit      Esc"), &QAction::triggered, this, [this] { hide(); });
 
   // Edit
   mnuEdit = bar->addMenu("&Edit");

@@ -322,15 +322,12 @@ void CmbArr::OpenCombiPicker() {
 
 bool CmbArr::eventFilter(QObject* watched, QEvent* event) {
   // Enter in the rename box finishes the rename and goes no further (the
-  // window would close); Esc gives the old name back.
+  // window would close); Esc, which gives the old name back, is the box's
+  // own (CommitWhenAsked).
   if (watched == ReText && event->type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent*>(event)->key();
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
       FinishRename();
-      return true;
-    }
-    if (key == Qt::Key_Escape) {
-      ReText->hide();
       return true;
     }
   }

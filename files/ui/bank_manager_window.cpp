@@ -194,7 +194,7 @@ Tri_Load::Tri_Load(Application& app, QWidget* parent)
   SetOwnsKeys(RenText);
   RenText->installEventFilter(this);
   connect(RenText, &QLineEdit::editingFinished, this, [this] { CommitRename(); });
-  CommitWhenAsked(RenText, [this] { CommitRename(); });
+  CommitWhenAsked(RenText, [this] { CommitRename(); }, [this] { HideRename(); });
 
   mnuPopup = new QMenu(this);
   connect(mnuPopup->addAction("&Copy"), &QAction::triggered, this, [this] {
@@ -336,6 +336,9 @@ bool Tri_Load::eventFilter(QObject* watched, QEvent* event) {
         const QList<QUrl> urls = de->mimeData()->urls();
         if (!urls.isEmpty() && urls.first().isLocalFile()) {
           de->acceptProposedAction();
+          // A name still in the open box goes where it was typed, before
+          // the file is read.
+          CommitRename(false);
           manager_.LoadDroppedFile(urls.first().toLocalFile().toStdString(), grid);
           return true;
         }
@@ -353,7 +356,9 @@ bool Tri_Load::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void Tri_Load::RefreshGrids() {
-  HideRename();
+  // A name still in the open box is committed before the grid under it is
+  // filled again (the commit refills the grids itself, once).
+  CommitRename(false);
   setWindowTitle(Q(manager_.Caption()));
   const int chosen = manager_.ChosenButton;
   for (QToolButton* b : BnCom)

@@ -63,11 +63,10 @@ class Tri_Load : public QDialog, public FrameWindow {
   void RefreshGrids();
   void StartRename(int grid, int row);
   // What is typed in the rename box is an edit: leaving the box (Enter, the
-  // focus, a click on a panel, a bank button, a grid or a box, a scroll)
-  // commits it. `select` makes the renamed row current again.
+  // focus, a click on a panel, a bank button, a grid or a box, a scroll, a
+  // drop, anything that fills the grids anew) commits it. `select` makes the renamed row current again.
   void CommitRename(bool select = true);
-  // Hides the box without committing: the grids were filled anew, and the
-  // row it was over may hold another item.
+  // Hides the box without committing: Esc in the box cancels the rename.
   void HideRename();
 
  protected:

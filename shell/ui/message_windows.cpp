@@ -114,7 +114,8 @@ MsOK::MsOK(const std::string& text, const QuestionOptions& options, QWidget* own
   DoNotSh = new QCheckBox("Do not show this again", this);
   DoNotSh->setVisible(options.offerDoNotShowAgain);
   cmdOK[1] = new QPushButton("OK", this);
-  cmdOK[0] = new QPushButton("Cancel", this);
+  // Alt+C answers Cancel, as on the Yes/No/Cancel question (Esc answers it too).
+  cmdOK[0] = new QPushButton("&Cancel", this);
   cmdOK[1]->setDefault(true);
   cmdOK[1]->setAutoDefault(true);
   cmdOK[0]->setAutoDefault(false);

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QEventLoop>
+#include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -175,6 +178,77 @@ TEST_F(FrameWindowTest, ForwardsKeysToTheRouterAfterItsOwnKeys) {
   EXPECT_FALSE(w->isVisible());
   EXPECT_EQ(windows.Loaded(WindowId::A_Cnt_Glb), w);
   delete w;
+}
+
+// An open rename box keeps Esc while it has the focus: Esc closes the box
+// without its text (the window's cancel, or the box only hides), the focus
+// leaving it then commits nothing, nor does the program's commit of open
+// edits; the window stays open, and the next Esc closes it. Return and a
+// click away commit as before. With and without a key router.
+TEST_F(FrameWindowTest, EscInAnOpenRenameBoxCancelsItAndLeavesTheWindowOpen) {
+  struct Case {
+    bool router;
+    bool cancelHook;
+    Qt::Key end;  // Esc, Return, or none: a click on the button
+  };
+  const Case cases[] = {{false, false, Qt::Key_Escape}, {true, false, Qt::Key_Escape}, {false, true, Qt::Key_Escape},
+                        {true, true, Qt::Key_Escape},   {false, false, Qt::Key_Return}, {true, false, Qt::Key_unknown}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(&c - cases));
+    QPointer<TestWindow> w = new TestWindow(windows, {WindowId::BANKS_Drm}, c.router ? &keys : nullptr);
+    auto* other = new QPushButton("Other", w);
+    other->setFocusPolicy(Qt::StrongFocus);
+    other->setGeometry(0, 0, 80, 24);
+    auto* box = new QLineEdit(w);
+    box->setGeometry(0, 40, 160, 24);
+    box->hide();
+    std::vector<std::string> taken;
+    int cancelled = 0;
+    auto commit = [&] {
+      if (!box->isVisible()) return;
+      box->hide();
+      taken.push_back(box->text().toStdString());
+    };
+    QObject::connect(box, &QLineEdit::editingFinished, w.data(), commit);
+    if (c.cancelHook)
+      CommitWhenAsked(box, commit, [&] {
+        ++cancelled;
+        box->hide();
+      });
+    else
+      CommitWhenAsked(box, commit);
+    w->resize(200, 100);
+    w->ShowWindow();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.data()));
+    box->show();
+    box->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), box);
+    QTest::keyClicks(box, "Cancelled Kit");
+    Log.clear();
+
+    if (c.end == Qt::Key_unknown) QTest::mouseClick(other, Qt::LeftButton);
+    else QTest::keyClick(QApplication::focusWidget(), c.end);
+    EXPECT_FALSE(box->isVisible());
+    EXPECT_TRUE(w->isVisible());
+    if (c.end != Qt::Key_Escape) {
+      EXPECT_EQ(taken, std::vector<std::string>{"Cancelled Kit"});
+      delete w;
+      continue;
+    }
+    EXPECT_EQ(cancelled, c.cancelHook ? 1 : 0);
+    for (const std::string& l : Log) EXPECT_NE(l, "down 27") << "Esc reached the key router";
+    // Nothing takes the text afterwards.
+    windows.CommitOpenEdits();
+    QTest::mouseClick(other, Qt::LeftButton);
+    EXPECT_TRUE(taken.empty());
+    // The next Esc is the window's.
+    QWidget* focus = QApplication::focusWidget();
+    QTest::keyClick(focus ? focus : w.data(), Qt::Key_Escape);
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_TRUE(taken.empty());
+    delete w;
+  }
 }
 
 TEST_F(FrameWindowTest, ShowOnTopKeepsTheWindowAboveOnlyWhenItSaysSo) {

@@ -918,6 +918,43 @@ TEST_F(BankWindowsTest, GmVariationsRenameAndTheProgramProperty) {
 // slot popup a right click opens there acts on the record shown: its
 // caption, Copy, Save and Program Property take the variation's program, not
 // the GM bank's at the same number. Chosen back, the GM bank's own program.
+// Esc typed in the focused rename box of the active Program or Combination
+// Banks window cancels the rename: the box closes, the window stays open, and
+// the current name and edit buffer stay as they were, after a click on the
+// grid and the commit of open edits (what the quit does) too. The
+// Combination Banks window's File menu names Esc beside Exit.
+TEST_F(BankWindowsTest, EscInTheRenameBoxKeepsTheCurrentName) {
+  app.RunFlags().OfflineMode = true;
+  for (bool programs : {true, false}) {
+    SCOPED_TRACE(programs ? "programs" : "combinations");
+    BankWindow* w = programs ? Programs() : Combis();
+    ASSERT_NE(w, nullptr);
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    QTest::mouseClick(w->PrGrid(0)->viewport(), Qt::LeftButton, {},
+                      w->PrGrid(0)->visualRect(w->PrGrid(0)->model()->index(2, 1)).center());
+    const std::string current = programs ? app.State().Edit.CurrentProgram : app.State().Edit.CurrentCombi;
+    const QString shown = w->CurSndT()->text();
+    QTest::mouseClick(w->CurSndT(), Qt::LeftButton);
+    ASSERT_TRUE(w->ReText->isVisible());
+    ASSERT_EQ(QApplication::focusWidget(), w->ReText);
+    w->ReText->selectAll();
+    QTest::keyClicks(w->ReText, "Cancelled Kit");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(w->ReText->isVisible());
+    EXPECT_TRUE(w->isVisible());
+    QTest::mouseClick(w->PrGrid(0)->viewport(), Qt::LeftButton, {},
+                      w->PrGrid(0)->visualRect(w->PrGrid(0)->model()->index(2, 1)).center());
+    app.Windows().CommitOpenEdits();
+    EXPECT_EQ(w->CurSndT()->text(), shown);
+    EXPECT_EQ(programs ? app.State().Edit.CurrentProgram : app.State().Edit.CurrentCombi, current);
+    EXPECT_NE((programs ? app.State().Program.ProgramEditBuffer.Name : app.State().Combi.CombiEditBuffer.Name)
+                  .substr(0, 13),
+              "Cancelled Kit");
+    EXPECT_EQ(w->mnuFile->actions().back()->text(), programs ? "&Exit" : "&Exit      Esc");
+  }
+}
+
 TEST_F(BankWindowsTest, TheGmColumnsSlotPopupActsOnTheVariationShown) {
   ScriptedFileChooser chooser;
   app.FileDialogs().SetChooser(&chooser);

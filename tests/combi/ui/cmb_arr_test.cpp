@@ -4,6 +4,7 @@
 // too), the combination's location chosen in the combination picker, saved
 // to and loaded from an arrangement file, and written.
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -195,6 +196,22 @@ TEST_F(CmbArrTest, RenameBoxRenamesTimbreTwinsAndTheCombination) {
   QTest::keyClick(w->ReText, Qt::Key_Enter);
   EXPECT_EQ(w->Model().Combi_Type_New.Name, "New Name        ");
   EXPECT_EQ(w->CmbPname->Text(), "Arranged Combi  ");
+
+  // Esc typed in the focused box of the active window gives the old name
+  // back and leaves the window open; the focus leaving the box then and the
+  // commit of open edits take nothing.
+  w->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+  DoubleClick(w->CMBLabN[2]);
+  ASSERT_TRUE(w->ReText->isVisible());
+  ASSERT_EQ(QApplication::focusWidget(), w->ReText);
+  w->ReText->selectAll();
+  QTest::keyClicks(w->ReText, "Cancelled Kit");
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+  EXPECT_TRUE(w->ReText->isHidden());
+  EXPECT_TRUE(w->isVisible());
+  app.Windows().CommitOpenEdits();
+  EXPECT_EQ(w->CMBLabN[2]->Text(), " A:012  Program 2       ");
 
   // A click on a destination label lists the combinations using its program.
   Bytes user = Source().substr(0, 448);

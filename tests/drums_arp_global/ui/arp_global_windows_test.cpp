@@ -10,6 +10,8 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include <functional>
+
 #include "app/bank_files.h"
 #include "app/file_io.h"
 #include "app/formatters.h"
@@ -228,6 +230,77 @@ TEST_F(ArpGlobalWindowsTest, GlobalSettingsShowTuneAndRenameCategories) {
   // The tune button writes the middle of the range.
   g->GlV0->SetValue(g->GlV0->Min() + (g->GlV0->Max() - g->GlV0->Min()) / 2);
   EXPECT_EQ(rec::Get(s.app.Image().GlobalData, 1), 0);
+}
+
+// Esc typed in the focused rename box of the active window cancels the
+// rename, in Global Settings (a program category) and in Pattern Edit (the
+// user pattern's name): the box closes, the window stays open, and the data
+// stays as it was, after a click elsewhere and the commit of open edits (what
+// the quit does) too; the next Esc closes the window.
+TEST_F(ArpGlobalWindowsTest, EscInAnOpenRenameBoxCancelsTheRename) {
+  struct Road {
+    const char* name;
+    std::function<QWidget*()> open;  // the window, its box open and focused
+    std::function<QLineEdit*(QWidget*)> box;
+    std::function<void(QWidget*)> clickElsewhere;
+  };
+  Mode(s.app.Profile().Modes.ProgramEdit);
+  s.app.State().Edit.CurrentPattern = 8;
+  auto activate = [](QWidget* w) {
+    w->activateWindow();
+    return QTest::qWaitForWindowActive(w) ? w : nullptr;
+  };
+  const Road roads[] = {
+      {"GlobalSettings",
+       [&]() -> QWidget* {
+         s.app.Windows().Show(WindowId::A_Cnt_Glb);
+         auto* g = Window<A_Cnt_Glb>(WindowId::A_Cnt_Glb);
+         if (!g || !activate(g)) return nullptr;
+         QTest::mouseClick(g->PrGrid->viewport(), Qt::LeftButton, {}, g->PrGrid->visualItemRect(g->PrGrid->item(4, 1)).center());
+         return g;
+       },
+       [](QWidget* w) { return static_cast<A_Cnt_Glb*>(w)->ReText; },
+       [](QWidget* w) {
+         QTableWidget* grid = static_cast<A_Cnt_Glb*>(w)->CmGrid;
+         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(2, 0)).center());
+       }},
+      {"PatternEdit",
+       [&]() -> QWidget* {
+         ShowArpeggiatorWindow(s.app);
+         QTest::keyClick(Window<A_Cnt_Arp>(WindowId::A_Cnt_Arp), Qt::Key_E);
+         auto* edit = dynamic_cast<BANKS_Arp*>(s.app.Windows().Loaded(WindowId::BANKS_Arp));
+         if (!edit || !activate(edit)) return nullptr;
+         QTest::mouseClick(edit->Desc, Qt::LeftButton);
+         return edit;
+       },
+       [](QWidget* w) { return static_cast<BANKS_Arp*>(w)->ReText; },
+       [](QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(1, 1)); }},
+  };
+  for (const Road& road : roads) {
+    SCOPED_TRACE(road.name);
+    const Bytes global = s.app.Image().GlobalData;
+    const Bytes pattern = s.app.Patterns().UserPattern(3);
+    const std::string category = s.app.Profile().ProgramCategoryNames[4];
+    QWidget* w = road.open();
+    ASSERT_NE(w, nullptr);
+    QLineEdit* box = road.box(w);
+    ASSERT_TRUE(box->isVisible());
+    ASSERT_EQ(QApplication::focusWidget(), box);
+    box->selectAll();
+    QTest::keyClicks(box, "Cancelled Kit");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(box->isVisible());
+    EXPECT_TRUE(w->isVisible()) << "Esc in the box closed the window";
+    road.clickElsewhere(w);
+    s.app.Windows().CommitOpenEdits();
+    EXPECT_TRUE(s.app.Image().GlobalData == global);
+    EXPECT_TRUE(s.app.Patterns().UserPattern(3) == pattern);
+    EXPECT_EQ(s.app.Profile().ProgramCategoryNames[4], category);
+    QWidget* focus = QApplication::focusWidget();
+    QTest::keyClick(focus && focus->window() == w ? focus : w, Qt::Key_Escape);
+    EXPECT_FALSE(w->isVisible()) << "the next Esc left the window open";
+    EXPECT_TRUE(s.app.Patterns().UserPattern(3) == pattern);
+  }
 }
 
 TEST_F(ArpGlobalWindowsTest, ScaleAndAudioWriteTheirBytes) {

@@ -454,6 +454,49 @@ TEST(LibraryWindowRename, DoubleClickRenamesAndEnterEnds) {
   delete lib;
 }
 
+// Esc typed in the focused rename box of the active library window cancels
+// the rename: the box closes, the window stays open, and the name and the
+// library's changed mark stay as they were, after a click on another row and
+// the commit of open edits (what the quit does) too; the next Esc closes the
+// window.
+TEST(LibraryWindowRename, EscCancelsTheRenameAndTheWindowStaysOpen) {
+  StandInSession s(kModelTriton);
+  InstallDrumWindows(s.app, nullptr);
+  HookDrumWindows(s.app);
+  ItemLibrary& model = s.app.Libraries().Patterns;
+  Bytes a = MakeInitialPattern(), b = MakeInitialPattern();
+  rec::Put(a, 1, "First           ");
+  rec::Put(b, 1, "Second          ");
+  test::PutItems(model, {a, b});
+  ASSERT_FALSE(model.IsChanged());
+  auto* lib = dynamic_cast<PhanArp*>(s.app.Windows().Get(WindowId::PhanArp));
+  ASSERT_NE(lib, nullptr);
+  s.app.Windows().Show(WindowId::PhanArp);
+  lib->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(lib));
+  const QRect cell = lib->GridX->visualItemRect(lib->GridX->item(1, 1));
+  QTest::mouseClick(lib->GridX->viewport(), Qt::LeftButton, {}, cell.center());
+  QTest::mouseDClick(lib->GridX->viewport(), Qt::LeftButton, {}, cell.center());
+  ASSERT_TRUE(lib->ReText->isVisible());
+  ASSERT_EQ(QApplication::focusWidget(), lib->ReText);
+  lib->ReText->selectAll();
+  QTest::keyClicks(lib->ReText, "Cancelled Kit");
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+  EXPECT_FALSE(lib->ReText->isVisible());
+  EXPECT_TRUE(lib->isVisible()) << "Esc in the box closed the window";
+  const QRect first = lib->GridX->visualItemRect(lib->GridX->item(0, 1));
+  QTest::mouseClick(lib->GridX->viewport(), Qt::LeftButton, {}, first.center());
+  s.app.Windows().CommitOpenEdits();
+  EXPECT_EQ(rec::Mid(model.Items()[1], 1, 16), "Second          ");
+  EXPECT_EQ(lib->GridX->item(1, 1)->text(), "Second          ");
+  EXPECT_FALSE(model.IsChanged());
+  QWidget* focus = QApplication::focusWidget();
+  QTest::keyClick(focus ? focus : lib, Qt::Key_Escape);
+  EXPECT_FALSE(lib->isVisible()) << "the next Esc left the window open";
+  EXPECT_FALSE(model.IsChanged());
+  delete lib;
+}
+
 }  // namespace
 }  // namespace pel
 

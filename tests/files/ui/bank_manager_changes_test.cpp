@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -699,6 +700,51 @@ TEST_F(BankManagerChangesTest, AClickAwayFromTheOpenRenameBoxCommitsTheName) {
   QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(2, 1)).center());
   EXPECT_FALSE(Bank()->RenText->isVisible());
   EXPECT_EQ(A000(1), Name("Row A000"));
+  Bank()->hide();
+}
+
+// Esc typed in the focused rename box of the active Bank Manager cancels the
+// rename: the box closes and the window stays open; the image keeps its name
+// and no mark, after a click on another row too, and the quit asks nothing.
+TEST_F(BankManagerChangesTest, EscInTheOpenRenameBoxCancelsTheRename) {
+  OpenImage1(small);
+  // Show Property off: a click on a row opens no property window.
+  if (Bank()->AutoS->isChecked()) QTest::mouseClick(Bank()->AutoS, Qt::LeftButton);
+  ASSERT_FALSE(Bank()->AutoS->isChecked());
+  // The window itself active, not the contents window it owns (hidden by now).
+  Bank()->activateWindow();
+  ASSERT_TRUE(QTest::qWaitFor([this] { return QApplication::activeWindow() == Bank(); }));
+  const std::string before = A000(1);
+  const QString caption = Bank()->windowTitle();
+  TypeA000InTheBox("Cancelled A000");
+  ASSERT_EQ(QApplication::focusWidget(), Bank()->RenText);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+  EXPECT_FALSE(Bank()->RenText->isVisible());
+  EXPECT_TRUE(Bank()->isVisible()) << "Esc in the box closed the window";
+  QTableWidget* grid = Bank()->TRMGrid[0];
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(2, 1)).center());
+  EXPECT_EQ(A000(1), before);
+  EXPECT_FALSE(Changed(1));
+  EXPECT_EQ(Bank()->windowTitle(), caption);
+  prompts.Questions.clear();
+  CtrlQ();
+  EXPECT_TRUE(prompts.Questions.empty());
+  EXPECT_TRUE(window->ExitSequenceRan());
+}
+
+// A file dropped on a grid under the open rename box: the name is committed
+// first, where it was typed, so the image is asked for before the file
+// replaces it; Cancel keeps the name and the mark.
+TEST_F(BankManagerChangesTest, ADropUnderTheOpenRenameBoxCommitsTheNameFirst) {
+  OpenImage1(small);
+  prompts.Questions.clear();
+  TypeA000InTheBox("Dropped A000");
+  prompts.SaveAnswers = {SaveAnswer::Cancel};
+  WithModalsAnswered([&] { EXPECT_TRUE(test::DropFileFromDesktop(Bank()->TRMGrid[0]->viewport(), other)); });
+  EXPECT_EQ(prompts.Questions, std::vector<std::string>{Question(1, small)});
+  EXPECT_FALSE(Bank()->RenText->isVisible());
+  EXPECT_EQ(A000(1), Name("Dropped A000"));
+  EXPECT_TRUE(Changed(1));
   Bank()->hide();
 }
 

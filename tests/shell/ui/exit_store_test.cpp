@@ -299,15 +299,29 @@ TEST_P(ExitStoreQuitTest, ANameStillInTheOpenRenameBoxIsThereAtTheNextStart) {
   EXPECT_NE(KitNameAtTheNextStart().find(kKitName), std::string::npos);
 }
 
-// Esc in the rename box cancels the rename: the quit commits nothing of it.
+// Esc typed in the focused rename box of the active window cancels the
+// rename: the box closes and the window stays open; a click elsewhere, the
+// next Esc (which closes the window) and the quit commit nothing of it.
 TEST_P(ExitStoreQuitTest, ARenameCancelledWithEscIsNotCommittedAtTheQuit) {
   Start();
   BANKS_Drm* kits = OpenKit();
   ASSERT_NE(kits, nullptr);
+  kits->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(kits));
   const std::string before = KitName();
   TypeKitNameInTheBox(kits);
-  QTest::keyClick(kits->ReText, Qt::Key_Escape);
-  ASSERT_FALSE(kits->ReText->isVisible());
+  ASSERT_EQ(QApplication::focusWidget(), kits->ReText);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+  EXPECT_FALSE(kits->ReText->isVisible());
+  EXPECT_TRUE(kits->isVisible()) << "Esc in the box closed the window";
+  QTableWidgetItem* cell = kits->RKGrid->item(0, 0);
+  ASSERT_NE(cell, nullptr);
+  QTest::mouseClick(kits->RKGrid->viewport(), Qt::LeftButton, {}, kits->RKGrid->visualItemRect(cell).center());
+  EXPECT_EQ(KitName(), before);
+  QWidget* focus = QApplication::focusWidget();
+  QTest::keyClick(focus ? focus : kits, Qt::Key_Escape);
+  EXPECT_FALSE(kits->isVisible()) << "the second Esc left the window open";
+  EXPECT_EQ(KitName(), before);
   QuitBy(GetParam());
   ASSERT_TRUE(window->ExitSequenceRan());
   EXPECT_EQ(KitNameAtTheNextStart(), before);

@@ -306,5 +306,41 @@ TEST(MessageWindows, TheSaveQuestionAnswersItsAltLetters) {
   }
 }
 
+// The OK/Cancel question ("... Quit anyway?") answers Alt+C as Cancel, as the
+// Yes/No/Cancel one does; Enter answers OK.
+TEST(MessageWindows, TheOkCancelQuestionAnswersAltCAsCancel) {
+  QWidget main;
+  main.show();
+  QtPrompts prompts(&main);
+  const struct {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    bool answer;
+  } cases[] = {{Qt::Key_C, Qt::AltModifier, false}, {Qt::Key_Return, Qt::NoModifier, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(QKeySequence(QKeyCombination(c.modifiers, c.key)).toString().toStdString());
+    bool typed = false, escaped = false;
+    QTimer::singleShot(0, [&] {
+      QWidget* w = QApplication::activeModalWidget();
+      ASSERT_NE(w, nullptr);
+      ASSERT_TRUE(QTest::qWaitFor([w] { return QApplication::activeWindow() == w; }));
+      QWidget* focus = QApplication::focusWidget();
+      QTest::keyClick(focus && focus->window() == w ? focus : w, c.key, c.modifiers);
+      typed = true;
+      // A key the window does not answer leaves it up: Esc then ends the
+      // test's question, and the case fails.
+      QTimer::singleShot(200, [&escaped, w = QPointer<QWidget>(w)] {
+        if (!w || !w->isVisible()) return;
+        escaped = true;
+        QTest::keyClick(w, Qt::Key_Escape);
+      });
+    });
+    const bool answer = prompts.ShowConfirm("The settings could not be written.\nQuit anyway?", false, nullptr);
+    EXPECT_TRUE(typed);
+    EXPECT_FALSE(escaped) << "the key left the question up";
+    EXPECT_EQ(answer, c.answer);
+  }
+}
+
 }  // namespace
 }  // namespace pel

@@ -312,6 +312,40 @@ TEST_P(PhantomSetQuestionsTest, ASavedOrLoadedBankAsksNothingAtQuit) {
   EXPECT_TRUE(window->ExitSequenceRan());
 }
 
+// Esc typed in the focused rename box of the active phantom window cancels
+// the rename: the box closes, the window stays open, the name and the bank's
+// mark stay as they were after a click on another row, and the quit (the
+// main window's close box) asks nothing.
+TEST_P(PhantomSetQuestionsTest, ARenameCancelledWithEscMarksNothing) {
+  ASSERT_NE(Open(), nullptr);
+  ClickBank(3);
+  chooser.Answers = {BankFile("other", "From File").string()};
+  CtrlKey(phantom, Qt::Key_O);
+  ASSERT_FALSE(Set().IsChanged());
+  phantom->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(phantom));
+  ClickRow(5);
+  ASSERT_EQ(QApplication::focusWidget(), Grid());
+  CtrlKey(Grid(), Qt::Key_N);  // typed where the focus is
+  QLineEdit* box =
+      Moss() ? dynamic_cast<Phan_MOSS*>(phantom)->RenText : dynamic_cast<PhantomBankWindow*>(phantom)->RenText();
+  ASSERT_NE(box, nullptr);
+  ASSERT_TRUE(box->isVisible());
+  ASSERT_EQ(QApplication::focusWidget(), box);
+  box->selectAll();
+  QTest::keyClicks(box, "Cancelled Kit");
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+  EXPECT_FALSE(box->isVisible());
+  EXPECT_TRUE(phantom->isVisible()) << "Esc in the box closed the window";
+  ClickRow(2);
+  EXPECT_EQ(Name(5), "From File");
+  EXPECT_FALSE(Set().IsChanged());
+  EXPECT_EQ(Entry(3), "003 other");
+  window->close();  // the main window's close box
+  EXPECT_TRUE(prompts.Questions.empty());
+  EXPECT_TRUE(window->ExitSequenceRan());
+}
+
 // Before Ctrl+O or Load From replaces a changed bank: Cancel stops with
 // nothing changed and no chooser; Yes whose save is cancelled stops too; No
 // goes on to the open chooser and the file loads; Yes saves the bank first.

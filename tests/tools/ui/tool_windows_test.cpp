@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QProgressBar>
@@ -344,6 +345,18 @@ TEST_F(ToolWindowsTest, SnapshotsKeysDoubleClickAndClose) {
   QTest::keyClick(w->RenText, Qt::Key_Return);
   EXPECT_EQ(s.app.State().Snapshots.Snapshots[1].substr(0, 16), "A twenty charact");
   EXPECT_EQ(s.app.State().Snapshots.Snapshots[1].size(), 540u);
+
+  // Esc typed in the focused box gives the old name back; the window stays
+  // open, and the commit of open edits (what the quit does) takes nothing.
+  Ctrl(w->SnGrid, Qt::Key_N);
+  ASSERT_TRUE(w->RenText->isVisible());
+  ASSERT_EQ(QApplication::focusWidget(), w->RenText);
+  QTest::keyClicks(w->RenText, "Cancelled");
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+  EXPECT_FALSE(w->RenText->isVisible());
+  EXPECT_TRUE(w->isVisible());
+  s.app.Windows().CommitOpenEdits();
+  EXPECT_EQ(s.app.State().Snapshots.Snapshots[1].substr(0, 16), "A twenty charact");
 
   // Ctrl+N opens the box too; Auto Audition off: a click only selects.
   Ctrl(w->SnGrid, Qt::Key_N);
