@@ -128,6 +128,7 @@ TEST(ExitSequence, ACancelledModelChangeLeavesTheSettingsFileAsItWas) {
   RunEntryProcedure(app, [] { return ModelChoiceOfButton(2); });  // Triton Studio
   LoadWorkingData(app);
   ASSERT_TRUE(app.WriteSettingsFile());
+  prompts.Messages.clear();  // what the start said of the new store
   Bytes before;
   ASSERT_TRUE(ReadWholeFile(dir.path() / kSettingsFileName, before));
   test::FakeWindowSet windows(app.Windows(), true);
