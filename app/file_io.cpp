@@ -220,6 +220,63 @@ std::vector<bool> WriteWholeFiles(const std::vector<WholeFile>& files, std::stri
   return written;
 }
 
+StagedFile::StagedFile(const fs::path& path, std::string_view data) : path_(path) {
+  PendingFile f;
+  f.Target = FollowLinks(path);
+  std::string why;
+  if (!WriteTemporary(f, data, why)) {
+    error_ = "Cannot write " + path.string() + ": " + why;
+    return;
+  }
+  target_ = f.Target;
+  temporary_ = f.Temporary;
+}
+
+StagedFile::StagedFile(StagedFile&& other) noexcept
+    : path_(std::move(other.path_)),
+      target_(std::move(other.target_)),
+      temporary_(std::move(other.temporary_)),
+      error_(std::move(other.error_)) {
+  other.temporary_.clear();
+}
+
+StagedFile& StagedFile::operator=(StagedFile&& other) noexcept {
+  if (this != &other) {
+    Discard();
+    path_ = std::move(other.path_);
+    target_ = std::move(other.target_);
+    temporary_ = std::move(other.temporary_);
+    error_ = std::move(other.error_);
+    other.temporary_.clear();
+  }
+  return *this;
+}
+
+StagedFile::~StagedFile() { Discard(); }
+
+void StagedFile::Discard() {
+  if (!temporary_.empty()) ::unlink(temporary_.c_str());
+  temporary_.clear();
+}
+
+bool StagedFile::Commit(std::string* error) {
+  if (!error_.empty()) {
+    if (error) *error = error_;
+    return false;
+  }
+  if (error) error->clear();
+  if (temporary_.empty()) return true;
+  if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
+    error_ = "Cannot write " + path_.string() + ": " + std::strerror(errno);
+    Discard();
+    if (error) *error = error_;
+    return false;
+  }
+  temporary_.clear();
+  SyncFolder(FolderOf(target_));
+  return true;
+}
+
 bool WriteWholeFile(const fs::path& path, std::string_view data, std::string* error) {
   std::string why;
   const bool ok = WriteWholeFiles({WholeFile{path, data}}, &why)[0];

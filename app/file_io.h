@@ -100,6 +100,37 @@ struct WholeFile {
 // are written all the same. Returns, per file, whether it was written.
 std::vector<bool> WriteWholeFiles(const std::vector<WholeFile>& files, std::string* error = nullptr);
 
+// A whole-file write in two steps, for a file that may be called off after
+// its data are ready: the constructor writes and syncs the temporary beside
+// the file (the file itself untouched), Commit lets it replace the file.
+// A write never committed removes its temporary, so the file stays as it
+// was. A default-constructed StagedFile has nothing to write: its Commit
+// succeeds and changes nothing.
+class StagedFile {
+ public:
+  StagedFile() = default;
+  StagedFile(const std::filesystem::path& path, std::string_view data);
+  StagedFile(StagedFile&& other) noexcept;
+  StagedFile& operator=(StagedFile&& other) noexcept;
+  StagedFile(const StagedFile&) = delete;
+  StagedFile& operator=(const StagedFile&) = delete;
+  ~StagedFile();
+
+  // False when the temporary could not be written; Error() says why, as
+  // WriteWholeFile does ("Cannot write <path>: <why>").
+  bool Ready() const { return error_.empty(); }
+  const std::string& Error() const { return error_; }
+  // Replaces the file with the temporary and syncs its folder. False (the
+  // old file untouched, `error` set) when the temporary was not ready or the
+  // rename failed. Once is enough: a second Commit writes nothing.
+  bool Commit(std::string* error = nullptr);
+
+ private:
+  void Discard();
+  std::filesystem::path path_, target_, temporary_;
+  std::string error_;
+};
+
 // The file a path names once its symbolic links are followed (the path
 // itself when it is no link, or a link that cannot be read).
 std::filesystem::path FollowLinks(const std::filesystem::path& path);

@@ -165,7 +165,7 @@ std::vector<std::string> SettingsFileLines(const Settings& s) {
   return out;
 }
 
-bool WriteSettings(const std::filesystem::path& folder, const Settings& s, std::string* error) {
+StagedFile StageSettings(const std::filesystem::path& folder, const Settings& s) {
   std::string text;
   for (const auto& line : SettingsFileLines(s)) {
     text += line;
@@ -173,11 +173,12 @@ bool WriteSettings(const std::filesystem::path& folder, const Settings& s, std::
   }
   // A file that holds these lines already is left alone: an exit or an OK
   // that changed nothing writes (and syncs) nothing.
-  if (FileHolds(folder / kSettingsFileName, text)) {
-    if (error) error->clear();
-    return true;
-  }
-  return WriteWholeFile(folder / kSettingsFileName, text, error);
+  if (FileHolds(folder / kSettingsFileName, text)) return {};
+  return StagedFile(folder / kSettingsFileName, text);
+}
+
+bool WriteSettings(const std::filesystem::path& folder, const Settings& s, std::string* error) {
+  return StageSettings(folder, s).Commit(error);
 }
 
 std::vector<std::string> ReadRecentFiles(const std::filesystem::path& folder) {

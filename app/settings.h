@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "app/file_io.h"
+
 namespace pel {
 
 inline constexpr int kSettingsLineCount = 70;
@@ -77,6 +79,10 @@ std::vector<std::string> SettingsFileLines(const Settings& s);
 // Rewrites folder/"pelmoranth.ini" whole, unless it holds these lines
 // already (then nothing is written). False (old file intact) on failure.
 bool WriteSettings(const std::filesystem::path& folder, const Settings& s, std::string* error = nullptr);
+// WriteSettings in two steps: the new file is made ready beside the old one,
+// which it replaces only at Commit (nothing to write when the file holds
+// these lines already). A write called off leaves the old file as it was.
+StagedFile StageSettings(const std::filesystem::path& folder, const Settings& s);
 
 // Reads folder/"files.log" (one path a line); missing file gives an empty list.
 std::vector<std::string> ReadRecentFiles(const std::filesystem::path& folder);

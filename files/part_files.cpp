@@ -118,6 +118,42 @@ std::string PartFileCutMessage(const ModelProfile& p, const std::string& path, i
          (taken == 1 ? " was" : " were") + " loaded.";
 }
 
+namespace {
+
+// Items a to b by their numbers (from 000), "000" for one.
+std::string ItemRange(int a, int b) {
+  const auto digits = [](int n) {
+    std::string t = std::to_string(n);
+    return std::string(t.size() < 3 ? 3 - t.size() : 0, '0') + t;
+  };
+  return a == b ? digits(a) : digits(a) + "-" + digits(b);
+}
+
+}  // namespace
+
+std::string PartFileShortMessage(const ModelProfile& p, const std::string& path, int kind, int held, int count,
+                                 int kept, bool bankManager) {
+  const bool kits = kind == kKindDrumKitsLoad;
+  const std::string what = kits ? "drum kit" : "pattern";
+  const std::string whats = kits ? "Drum kit" : "User pattern";
+  std::string text = path + "\nThis file holds " + Count(held, what) + "; " +
+                     (bankManager ? "this image holds " : "the " + p.ModelName + " has ") + std::to_string(count) +
+                     ".\n" + whats + (held == 1 ? " " : "s ") + ItemRange(0, held - 1) +
+                     (held == 1 ? " was" : " were") + " loaded";
+  // The slots past the file's end: those the image held stay, the others
+  // are filled.
+  const int last = count - 1;
+  const int keptLast = std::min(std::max(kept, held), count) - 1;
+  if (keptLast >= held)
+    text += "; " + ItemRange(held, keptLast) + (keptLast == held ? " was left as it was" : " were left as they were");
+  if (last > keptLast) {
+    const bool one = keptLast + 1 == last;
+    text += "; " + ItemRange(keptLast + 1, last) + (one ? " is a new " : " are new ") +
+            (kits ? "empty drum kit" : "initial pattern") + (one ? "" : "s");
+  }
+  return text + ".";
+}
+
 ImageFileRead ReadImagePartFile(Application& app, TritonImage& image, const std::string& path) {
   std::error_code ec;
   if (std::filesystem::status(path, ec).type() == std::filesystem::file_type::not_found) return ImageFileRead::Missing;
@@ -214,27 +250,44 @@ bool ReadPartFile(Application& app, TritonImage& image, int bank, int kind, cons
   }
   if (!ParsePartFile(p, kind, file, data)) return otherForm();
   switch (kind) {
-    case kKindGlobalLoad:
-      SetImageGlobal(p, image, data);
+    case kKindGlobalLoad: {
+      // A shorter global block (850 bytes on a model of 870) leaves the
+      // bytes it does not hold as they were.
+      Bytes global = data;
+      if (image.GlobalPresent && global.size() < image.GlobalData.size()) global += image.GlobalData.substr(global.size());
+      SetImageGlobal(p, image, global);
       // The editor's category names come from its global data.
       if (&image == &app.Image()) ApplyGlobalCategoryNames(app.Profile(), image.GlobalData);
       break;
+    }
     case kKindPatternsLoad:
     case kKindDrumKitsLoad: {
-      // As many as the image takes; fewer than the model's are filled up
-      // with initial patterns or empty kits.
+      // As many as the image takes. A file holding fewer replaces those it
+      // holds and leaves the others as they were; slots the image held
+      // nothing in (up to the model's count) get empty kits or initial
+      // patterns.
       const bool kits = kind == kKindDrumKitsLoad;
+      const bool bankManager = app.State().BankManager.IsWorkingImage(&image);
       const auto size = static_cast<std::size_t>(kits ? kDrumKitSize : kPatternSize);
       const int held = static_cast<int>(data.size() / size);
-      const int taken = std::min(held, PartFileCapacity(app, image, kind));
-      const int count = std::max(taken, kits ? p.UserDrumKitCount() : p.UserPatternCount());
-      const std::string_view records = std::string_view(data).substr(0, static_cast<std::size_t>(taken) * size);
+      const int capacity = PartFileCapacity(app, image, kind);
+      const int taken = std::min(held, capacity);
+      const bool present = kits ? image.DrumKitsPresent : image.PatternsPresent;
+      const int before = present ? std::min((kits ? image.LastDrumKit : image.LastPattern) + 1, capacity) : 0;
+      const int count = std::max({taken, before, kits ? p.UserDrumKitCount() : p.UserPatternCount()});
+      Bytes records = data.substr(0, static_cast<std::size_t>(taken) * size);
+      for (int k = taken; k < count; ++k) {
+        const Bytes kept = k < before ? (kits ? GetImageDrumKit(image, k) : GetImagePattern(image, p.FirstUserPattern + k))
+                                      : Bytes();
+        if (kept.size() == size) records += kept;
+        else records += kits ? MakeEmptyDrumKitData() : MakeInitialPattern();
+      }
       if (kits) SetImageDrumKits(image, records, count - 1);
       else SetImagePatterns(p, image, records, count - 1);
       if (std::string* title = TitleField(image, kind)) *title = path;
-      if (held > taken)
-        app.Ui().ShowMessage(
-            PartFileCutMessage(p, path, kind, held, taken, app.State().BankManager.IsWorkingImage(&image)));
+      if (held > taken) app.Ui().ShowMessage(PartFileCutMessage(p, path, kind, held, taken, bankManager));
+      else if (taken < count)
+        app.Ui().ShowMessage(PartFileShortMessage(p, path, kind, taken, count, before, bankManager));
       return true;
     }
     default: return false;

@@ -58,6 +58,13 @@ int PartFileCapacity(const Application& app, const TritonImage& image, int kind)
 std::string PartFileCutMessage(const ModelProfile& p, const std::string& path, int kind, int held, int taken,
                                bool bankManager);
 
+// The message of a kit or pattern file holding fewer than the image has
+// after the load (`count`): the file, how many it holds, which were loaded,
+// which of the rest were left as they were (the image held `kept`) and which
+// are new empty kits or initial patterns.
+std::string PartFileShortMessage(const ModelProfile& p, const std::string& path, int kind, int held, int count,
+                                 int kept, bool bankManager);
+
 // A regular program bank file of the model (its raw or SysEx bank length
 // with an ordinary bank's records), which bank F refuses with its message.
 bool IsRegularProgramBankFile(const ModelProfile& p, std::string_view file);
@@ -68,8 +75,12 @@ bool IsRegularProgramBankFile(const ModelProfile& p, std::string_view file);
 // bank's record size (bank F:
 // MOSS programs; kind 40 refuses a regular bank file with its message), 7 a
 // combination bank. Kinds 21 and 27 take up to PartFileCapacity patterns or
-// kits (fewer are filled up to the model's count); a file holding more
-// loads its first ones and says so (PartFileCutMessage).
+// kits: a file holding fewer than the image has replaces those it holds and
+// leaves the others as they were (slots the image held nothing in, up to the
+// model's count, get empty kits or initial patterns) and says so
+// (PartFileShortMessage); a file holding more loads its first ones and says
+// so (PartFileCutMessage). Kind 17 takes 850 or 870 bytes of global data; a
+// block shorter than the image's leaves the bytes past its end as they were.
 // Kind 29 takes an all-data file, a raw image or a PCG file; see
 // ReadImagePartFile.
 // `why` (when given) takes what to say of a file that could not be read or

@@ -47,7 +47,11 @@ std::string WriteFailedQuestion(const StoreWriteFailure& failure, ExitRoad road)
 namespace {
 
 // Runs under the busy pointer, which comes back for the question and stays
-// back when the answer keeps the program running.
+// back when the answer keeps the program running. The new settings are made
+// ready beside the old file before the store is written, so one question
+// covers both, and replace it only once the store is written or the user
+// goes on: Cancel leaves the settings file as it was (at a model change
+// still naming the running model).
 bool WrittenOrGoOnAnyway(Application& app, const ExitSteps& steps, ExitRoad road, const ModelChoice* nextModel) {
   if (steps.RecordWindowPlacement) steps.RecordWindowPlacement();
   app.Config().CurrentMode = app.State().Edit.CurrentMode;
@@ -55,20 +59,34 @@ bool WrittenOrGoOnAnyway(Application& app, const ExitSteps& steps, ExitRoad road
   Settings settings = app.Config();
   if (nextModel) SetModelOfNextStart(settings, nextModel->code, nextModel->extreme);
   StoreWriteFailure failure;
-  std::string why;
-  if (!WriteSettings(app.WorkingFolder(), settings, &why)) {
+  StagedFile staged = StageSettings(app.WorkingFolder(), settings);
+  if (!staged.Ready()) {
     failure.Parts.push_back(kSettingsPart);
-    failure.Why = why;
+    failure.Why = staged.Error();
   }
   if (steps.SaveStore) {
     const StoreWriteFailure store = steps.SaveStore();
     failure.Parts.insert(failure.Parts.end(), store.Parts.begin(), store.Parts.end());
     if (!store.Why.empty()) failure.Why += (failure.Why.empty() ? "" : "\n") + store.Why;
   }
-  if (failure.Empty()) return true;
+  std::string why;
+  // Nothing failed: the settings go in place. One that fails there (rare:
+  // it was ready) is asked as any failed write is.
+  const bool failed = !failure.Empty();
+  if (!failed) {
+    if (staged.Commit(&why)) return true;
+    failure.Parts.push_back(kSettingsPart);
+    failure.Why = why;
+  }
   if (steps.BusyPointer) steps.BusyPointer(false);
   if (!app.Ui().ShowConfirm(WriteFailedQuestion(failure, road))) return false;
   if (steps.BusyPointer) steps.BusyPointer(true);
+  // The user goes on: the settings ready go in place now; a failure here is
+  // said as the question would have said it.
+  if (failed && staged.Ready() && !staged.Commit(&why)) {
+    if (road == ExitRoad::ModelChange) why += "\nThe next start keeps the model it had.";
+    app.Ui().ShowMessage(why);
+  }
   return true;
 }
 

@@ -41,11 +41,14 @@ std::string WriteFailedQuestion(const StoreWriteFailure& failure, ExitRoad road)
 
 // The writes before the windows close, under the busy pointer: the main
 // window's placement and the current mode recorded, then the settings file
-// (naming `nextModel` for the next start when given: a model change) and the
-// store. When anything could not be written the pointer comes back and the
-// user is asked the road's question once; Cancel (or Esc) returns false: the
-// program keeps running with everything in memory, and nothing has been
-// closed.
+// (naming `nextModel` for the next start when given: a model change) made
+// ready, the store written, and the settings put in place. When anything
+// could not be written the pointer comes back and the user is asked the
+// road's question once; Cancel (or Esc) returns false: the program keeps
+// running with everything in memory, nothing has been closed, and the
+// settings file is as it was (a model change called off leaves it naming the
+// running model). The settings go in place only after the store was written
+// or the user chose to go on.
 bool WriteOrAskToGoOn(Application& app, const ExitSteps& steps, ExitRoad road, const ModelChoice* nextModel = nullptr);
 
 // Every window closed, the MIDI set-up closed and the ports closed: the end

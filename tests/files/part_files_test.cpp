@@ -50,7 +50,11 @@ class PartFiles : public ::testing::Test {
   ScriptedFileChooser chooser;
 };
 
-TEST_F(PartFiles, DrumKitFilesArePaddedOrCutToTheUserKits) {
+// A kit file holding fewer kits than the model replaces those it holds:
+// into an image holding no kits the others are new empty kits, into one
+// holding kits they stay; the message says how many the file holds either
+// way. One holding more loads its first ones and says so.
+TEST_F(PartFiles, AShortKitFileReplacesTheKitsItHoldsAndACutOneSaysSo) {
   Model(kModelTriton);
   TritonImage image;
   ASSERT_TRUE(ReadPartFile(app, image, 0, kKindDrumKitsLoad, Write("one.dkb", Records(1, 4112))));
@@ -58,14 +62,65 @@ TEST_F(PartFiles, DrumKitFilesArePaddedOrCutToTheUserKits) {
   EXPECT_EQ(image.DrumKits[0], PatternedRecord(4112, 0));
   EXPECT_EQ(image.DrumKits[63], MakeEmptyDrumKitData());
   EXPECT_EQ(image.DrumKitTitle, Path("one.dkb"));
-  EXPECT_TRUE(prompts.Messages.empty());
+  EXPECT_EQ(prompts.Messages, std::vector<std::string>{Path("one.dkb") +
+                                                       "\nThis file holds 1 drum kit; the Triton KBD has 64.\n"
+                                                       "Drum kit 000 was loaded; 001-063 are new empty drum kits."});
+  prompts.Messages.clear();
   ASSERT_TRUE(ReadPartFile(app, image, 0, kKindDrumKitsLoad, Write("many.dkb", Records(70, 4112))));
   EXPECT_EQ(image.LastDrumKit, 63);
   EXPECT_EQ(image.DrumKits[63], PatternedRecord(4112, 63));
   EXPECT_EQ(prompts.Messages, std::vector<std::string>{Path("many.dkb") +
                                                        "\nThis file holds 70 drum kits; the Triton KBD has 64.\n"
                                                        "The first 64 drum kits were loaded."});
+  prompts.Messages.clear();
+  ASSERT_TRUE(ReadPartFile(app, image, 0, kKindDrumKitsLoad, Write("two.dkb", PatternedRecord(4112, 500) +
+                                                                                   PatternedRecord(4112, 501))));
+  EXPECT_EQ(image.LastDrumKit, 63);
+  EXPECT_EQ(image.DrumKits[1], PatternedRecord(4112, 501));
+  for (int k = 2; k < 64; ++k) EXPECT_EQ(image.DrumKits[static_cast<std::size_t>(k)], PatternedRecord(4112, k)) << k;
+  EXPECT_EQ(prompts.Messages, std::vector<std::string>{Path("two.dkb") +
+                                                       "\nThis file holds 2 drum kits; the Triton KBD has 64.\n"
+                                                       "Drum kits 000-001 were loaded; 002-063 were left as they were."});
+  prompts.Messages.clear();
+  const TritonImage before = image;
   EXPECT_FALSE(ReadPartFile(app, image, 0, kKindDrumKitsLoad, Write("odd.dkb", Bytes(4113, 'x'))));
+  EXPECT_TRUE(image.DrumKits == before.DrumKits);
+  EXPECT_EQ(image.DrumKitTitle, Path("two.dkb"));
+}
+
+// The message of a short file names what was loaded, what stayed and what
+// is new, in the model's numbers (from 000) or the Bank Manager image's.
+TEST_F(PartFiles, TheShortFileMessageSaysWhatItHoldsAndWhatStayed) {
+  Model(kModelTritonStudio);
+  const ModelProfile& p = app.Profile();
+  struct Case {
+    int kind, held, count, kept;
+    bool bankManager;
+    const char* tail;
+  };
+  const Case cases[] = {
+      {kKindDrumKitsLoad, 1, 144, 144, false,
+       "This file holds 1 drum kit; the Triton Studio has 144.\nDrum kit 000 was loaded; 001-143 were left as they were."},
+      {kKindDrumKitsLoad, 143, 144, 144, false,
+       "This file holds 143 drum kits; the Triton Studio has 144.\nDrum kits 000-142 were loaded; 143 was left as it "
+       "was."},
+      {kKindPatternsLoad, 200, 507, 507, false,
+       "This file holds 200 patterns; the Triton Studio has 507.\nUser patterns 000-199 were loaded; 200-506 were left "
+       "as they were."},
+      {kKindDrumKitsLoad, 64, 144, 100, true,
+       "This file holds 64 drum kits; this image holds 144.\nDrum kits 000-063 were loaded; 064-099 were left as they "
+       "were; 100-143 are new empty drum kits."},
+      {kKindPatternsLoad, 3, 507, 4, true,
+       "This file holds 3 patterns; this image holds 507.\nUser patterns 000-002 were loaded; 003 was left as it was; "
+       "004-506 are new initial patterns."},
+      {kKindPatternsLoad, 3, 5, 0, true,
+       "This file holds 3 patterns; this image holds 5.\nUser patterns 000-002 were loaded; 003-004 are new initial "
+       "patterns."},
+      {kKindDrumKitsLoad, 3, 4, 0, true,
+       "This file holds 3 drum kits; this image holds 4.\nDrum kits 000-002 were loaded; 003 is a new empty drum kit."},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(PartFileShortMessage(p, "/f", c.kind, c.held, c.count, c.kept, c.bankManager), std::string("/f\n") + c.tail);
 }
 
 // The Bank Manager saves every kit and pattern its image holds (up to 1000
@@ -127,12 +182,22 @@ TEST_F(PartFiles, KitAndPatternFilesOfTheBankManagerLoadBackWhole) {
     EXPECT_TRUE(part(loaded) == part(saved));
     EXPECT_EQ(prompts.Messages, std::vector<std::string>{PartFileCutMessage(p, Path("more"), c.load, c.most + 1, c.most, true)});
 
-    // A short file is filled up to the model's count in either image.
+    // A short file replaces those it holds and leaves the others, and says so.
     prompts.Messages.clear();
     Write("three", Records(3, c.size));
     ASSERT_TRUE(ReadPartFile(app, loaded, 0, c.load, Path("three")));
-    EXPECT_EQ(last(loaded), c.model - 1);
-    EXPECT_TRUE(prompts.Messages.empty());
+    EXPECT_EQ(last(loaded), c.most - 1);
+    const std::size_t three = 3 * static_cast<std::size_t>(c.size);
+    EXPECT_TRUE(part(loaded).substr(0, three) == Records(3, c.size));
+    EXPECT_TRUE(part(loaded).substr(three) == part(saved).substr(three));
+    EXPECT_EQ(prompts.Messages,
+              std::vector<std::string>{PartFileShortMessage(p, Path("three"), c.load, 3, c.most, c.most, true)});
+    prompts.Messages.clear();
+    ASSERT_TRUE(ReadPartFile(app, editor, 0, c.load, Path("three")));
+    EXPECT_EQ(last(editor), c.model - 1);
+    EXPECT_TRUE(part(editor).substr(three) == part(saved).substr(three, static_cast<std::size_t>(c.model) * static_cast<std::size_t>(c.size) - three));
+    EXPECT_EQ(prompts.Messages,
+              std::vector<std::string>{PartFileShortMessage(p, Path("three"), c.load, 3, c.model, c.model, false)});
   }
   EXPECT_EQ(PartFileCutMessage(p, "/k.dkb", kKindDrumKitsLoad, 1001, 1000, true),
             "/k.dkb\nThis file holds 1001 drum kits; the Bank Manager takes 1000.\nThe first 1000 drum kits were loaded.");
@@ -266,6 +331,21 @@ TEST_F(PartFiles, GlobalFilesOfEitherSize) {
   global.replace(328, 16, "My Keys         ");
   ASSERT_TRUE(ReadPartFile(app, app.Image(), 0, kKindGlobalLoad, Write("e.gbl", global)));
   EXPECT_EQ(app.Profile().ProgramCategoryNames[0], "My Keys         ");
+}
+
+// An 850-byte global file on a model of 870 bytes leaves the last 20 as
+// they were (in an image holding global data); into one holding none they
+// are filled as before.
+TEST_F(PartFiles, AShortGlobalFileLeavesTheBytesItDoesNotHold) {
+  Model(kModelTritonStudio);
+  TritonImage image;
+  ASSERT_TRUE(ReadPartFile(app, image, 0, kKindGlobalLoad, Write("full.gbl", PatternedRecord(870, 1))));
+  EXPECT_EQ(image.GlobalData, PatternedRecord(870, 1));
+  ASSERT_TRUE(ReadPartFile(app, image, 0, kKindGlobalLoad, Write("short.gbl", PatternedRecord(850, 2))));
+  EXPECT_EQ(image.GlobalData, PatternedRecord(850, 2) + PatternedRecord(870, 1).substr(850));
+  TritonImage none;
+  ASSERT_TRUE(ReadPartFile(app, none, 0, kKindGlobalLoad, Path("short.gbl")));
+  EXPECT_EQ(none.GlobalData, FitGlobalData(app.Profile(), PatternedRecord(850, 2)));
 }
 
 TEST_F(PartFiles, ARefusedFileBringsTheDialogBack) {

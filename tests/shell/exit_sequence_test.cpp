@@ -34,8 +34,15 @@ TEST(ExitSequence, NotesOffSettingsStoreWindowsPortsInThatOrder) {
   steps.RecordWindowPlacement = [&] { log.push_back("Placement"); };
   steps.BusyPointer = [&](bool busy) { log.push_back(busy ? "Busy" : "Idle"); };
   const auto store = steps.SaveStore;
+  // The settings are made ready beside their place before the store is
+  // written and put in place after it.
   steps.SaveStore = [&] {
-    log.push_back(fs::exists(dir.path() / "pelmoranth.ini") ? "Store (settings written)" : "Store");
+    bool ready = false;
+    for (const auto& entry : fs::directory_iterator(dir.path()))
+      ready = ready || entry.path().filename().string().rfind(".pelmoranth.ini.tmp", 0) == 0;
+    log.push_back(fs::exists(dir.path() / "pelmoranth.ini") ? "Store (settings in place)"
+                  : ready                                   ? "Store (settings ready)"
+                                                            : "Store");
     return store();
   };
   steps.CloseMidiSetupAndPorts = [&] { log.push_back("Ports"); };
@@ -44,7 +51,7 @@ TEST(ExitSequence, NotesOffSettingsStoreWindowsPortsInThatOrder) {
 
   std::vector<std::string> expected;
   for (int ch = 0; ch < 16; ++ch) expected.push_back("NotesOff " + std::to_string(ch));
-  expected.insert(expected.end(), {"Placement", "Busy", "Store (settings written)"});
+  expected.insert(expected.end(), {"Placement", "Busy", "Store (settings ready)"});
   ASSERT_GE(log.size(), expected.size() + 3);
   EXPECT_EQ(std::vector<std::string>(log.begin(), log.begin() + static_cast<long>(expected.size())), expected);
   EXPECT_EQ(log[expected.size()], "Unload CmbArr");  // then every window
@@ -108,6 +115,46 @@ TEST(ExitSequence, AStoreNotWrittenAsksWhetherToQuitAnyway) {
   EXPECT_EQ(log[log.size() - 2], "Ports");
   EXPECT_EQ(log.back(), "Idle");
   EXPECT_EQ(app.Windows().Loaded(WindowId::BANKS_Prg), nullptr);
+}
+
+// A model change whose store could not be written: Cancel leaves the
+// settings file as it was (naming the running model) and no temporary;
+// "Change the model anyway" puts the settings naming the chosen model in
+// place.
+TEST(ExitSequence, ACancelledModelChangeLeavesTheSettingsFileAsItWas) {
+  test::TempDir dir;
+  RecordingPrompts prompts;
+  Application app(dir.path(), TimerFactory{}, &prompts);
+  RunEntryProcedure(app, [] { return ModelChoiceOfButton(2); });  // Triton Studio
+  LoadWorkingData(app);
+  ASSERT_TRUE(app.WriteSettingsFile());
+  prompts.Messages.clear();  // what the start said of the new store
+  Bytes before;
+  ASSERT_TRUE(ReadWholeFile(dir.path() / kSettingsFileName, before));
+  test::FakeWindowSet windows(app.Windows(), true);
+  ExitSteps steps = CoreExitSteps(app);
+  steps.SaveStore = [] {
+    StoreWriteFailure failure;
+    failure.Parts = {"the drum kits"};
+    failure.Why = "Cannot write /w/tstdrk.dat: No space left on device";
+    return failure;
+  };
+  const ModelChoice le = ModelChoiceOfButton(3);
+  prompts.Answers = {false};
+  EXPECT_FALSE(WriteOrAskToGoOn(app, steps, ExitRoad::ModelChange, &le));
+  ASSERT_EQ(prompts.Questions.size(), 1u);
+  EXPECT_NE(prompts.Questions[0].find("Change the model anyway?"), std::string::npos);
+  Bytes after;
+  ASSERT_TRUE(ReadWholeFile(dir.path() / kSettingsFileName, after));
+  EXPECT_EQ(after, before);
+  EXPECT_TRUE(RemoveWriteTemporaries(dir.path()).empty());
+
+  prompts.Answers = {true};
+  EXPECT_TRUE(WriteOrAskToGoOn(app, steps, ExitRoad::ModelChange, &le));
+  Settings back;
+  ASSERT_TRUE(ReadSettings(dir.path(), back));
+  EXPECT_EQ(back.ModelCode, kModelTritonLE);
+  EXPECT_TRUE(prompts.Messages.empty());
 }
 
 TEST(ExitSequence, TheStoreBelongsToTheModelSetUpAtStart) {

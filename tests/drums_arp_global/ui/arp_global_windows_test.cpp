@@ -16,7 +16,10 @@
 #include "app/file_io.h"
 #include "app/formatters.h"
 #include "app/initial_records.h"
+#include "app/prompts.h"
+#include "app/text_helpers.h"
 #include "app/ui/value_controls.h"
+#include "banks/working_store.h"
 #include "drums_arp_global/arp_state.h"
 #include "drums_arp_global/global_data.h"
 #include "drums_arp_global/pattern_model.h"
@@ -484,6 +487,71 @@ TEST_F(ArpGlobalWindowsTest, APatternBankFileOfNoBytesResetsNothingAndSendsNothi
   EXPECT_EQ(rec::Mid(s.app.Patterns().UserPattern(7), 1, 10), "Kept Seven");
   EXPECT_EQ(s.app.Image().PatternTitle, title);
   EXPECT_TRUE(s.link.Sent.empty());
+  edit->hide();
+  s.app.FileDialogs().SetChooser(nullptr);
+}
+
+// A pattern bank file of three patterns, chosen with "&Load Pattern Bank"
+// of the Pattern Edit window's File panel, replaces user patterns 0-2 and
+// leaves the others as they were, in the lists and in the store; the
+// message says how many the file holds before "Send Loaded bank" is asked.
+TEST_F(ArpGlobalWindowsTest, AShortPatternBankFileReplacesThePatternsItHoldsAndKeepsTheOthers) {
+  ScriptedFileChooser chooser;
+  s.app.FileDialogs().SetChooser(&chooser);
+  LoadWorkingStore(s.app);  // the editor's patterns, as at a start
+  const ModelProfile& p = s.app.Profile();
+  const int count = p.UserPatternCount();
+  for (int n = 0; n < count; ++n)
+    s.app.Patterns().UserPattern(n) = test::InstrumentStandIn::NamedRecord("Kept " + std::to_string(n), 320, n);
+  Bytes three;
+  for (int n = 0; n < 3; ++n) three += test::InstrumentStandIn::NamedRecord("File " + std::to_string(n), 320, 50 + n);
+  const auto path = s.dir.path() / "three.ptb";
+  ASSERT_TRUE(WriteWholeFile(path, three));
+  auto* arp = Window<A_Cnt_Arp>(WindowId::A_Cnt_Arp);
+  ASSERT_NE(arp, nullptr);
+  s.app.Windows().Show(WindowId::BANKS_Arp);
+  auto* edit = Window<BANKS_Arp>(WindowId::BANKS_Arp);
+  ASSERT_TRUE(edit && edit->isVisible());
+  edit->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(edit));
+  CommandPanel* file = nullptr;
+  for (CommandPanel* panel : edit->findChildren<CommandPanel*>())
+    if (panel->text() == "File") file = panel;
+  ASSERT_NE(file, nullptr);
+  s.link.Sent.clear();
+  s.prompts.Messages.clear();
+  s.prompts.Answers = {false};
+  chooser.Answers = {path.string()};
+  QTest::mouseClick(file, Qt::LeftButton);
+  auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  ASSERT_NE(menu, nullptr);
+  QAction* load = nullptr;
+  for (QAction* a : menu->actions())
+    if (a->text() == "&Load Pattern Bank ") load = a;
+  ASSERT_NE(load, nullptr);
+  QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(load).center());
+  const std::string last = Digits3(count - 1);
+  EXPECT_EQ(s.prompts.Messages, std::vector<std::string>{path.string() + "\nThis file holds 3 patterns; the " +
+                                                         p.ModelName + " has " + std::to_string(count) +
+                                                         ".\nUser patterns 000-002 were loaded; 003-" + last +
+                                                         " were left as they were."});
+  EXPECT_EQ(s.prompts.Questions, std::vector<std::string>{"Send Loaded bank to " + p.ModelName + "?"});
+  EXPECT_TRUE(s.link.Sent.empty());
+  const int row = p.FirstUserPattern;
+  EXPECT_EQ(arp->PtList->item(row + 2)->text().toStdString(), "002 File 2          ");
+  EXPECT_EQ(arp->PtList->item(row + 3)->text().toStdString(), "003 Kept 3          ");
+  EXPECT_EQ(arp->PtList->item(row + count - 1)->text().toStdString(),
+            last + " " + rec::Mid(s.app.Patterns().UserPattern(count - 1), 1, 16));
+  EXPECT_EQ(rec::Mid(s.app.Patterns().UserPattern(count - 1), 1, 5), "Kept ");
+  // The store holds the same: the next start has it.
+  RecordingPrompts nextPrompts;
+  Application next(s.dir.path(), {}, &nextPrompts);
+  next.ChooseModel(p.ModelCode, p.IsExtreme);
+  LoadWorkingStore(next);
+  const auto at = [&](int n) { return next.Image().Patterns[static_cast<std::size_t>(p.FirstUserPattern + n)]; };
+  EXPECT_EQ(rec::Mid(at(0), 1, 6), "File 0");
+  EXPECT_EQ(rec::Mid(at(3), 1, 6), "Kept 3");
+  EXPECT_EQ(rec::Mid(at(count - 1), 1, 5), "Kept ");
   edit->hide();
   s.app.FileDialogs().SetChooser(nullptr);
 }

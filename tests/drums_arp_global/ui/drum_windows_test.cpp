@@ -27,6 +27,7 @@
 #include "app/initial_records.h"
 #include "app/ui/key_event_router.h"
 #include "app/ui/value_controls.h"
+#include "banks/working_store.h"
 #include "drums_arp_global/drum_kit_records.h"
 #include "drums_arp_global/drum_kits.h"
 #include "drums_arp_global/item_library.h"
@@ -130,6 +131,99 @@ TEST_F(DrumWindowsTest, AKitBankFileOfNoBytesEmptiesNoKitAndSendsNothing) {
   EXPECT_TRUE(s.app.Image().DrumKits == kits);
   EXPECT_EQ(s.app.Image().DrumKitTitle, title);
   EXPECT_TRUE(s.link.Sent.empty());
+  window->hide();
+  s.app.FileDialogs().SetChooser(nullptr);
+}
+
+// On the Triton Studio (144 user kits), a file of one kit (what "Save
+// &Current Drum Kit" writes) and a Triton's bank of 64 kits, each chosen
+// with "&Load Drum Kit Bank", replace the kits they hold and leave the
+// others as they were; the message says how many the file holds, and "Send
+// Loaded bank" is asked (No sends nothing). The kit list shows the result.
+TEST_F(DrumWindowsTest, AShortKitBankFileReplacesTheKitsItHoldsAndKeepsTheOthers) {
+  ScriptedFileChooser chooser;
+  s.app.FileDialogs().SetChooser(&chooser);
+  LoadWorkingStore(s.app);  // the editor's kits, as at a start
+  TritonImage& image = s.app.Image();
+  ASSERT_EQ(s.app.Profile().UserDrumKitCount(), 144);
+  for (int k = 0; k < 144; ++k)
+    image.DrumKits[static_cast<std::size_t>(k)] = test::InstrumentStandIn::NamedRecord("Kept " + std::to_string(k), 4112, k);
+  s.app.State().Edit.CurrentDrumKit = 5;
+  s.app.Drums().OpenDrumKitsWindow();
+  auto* window = dynamic_cast<BANKS_Drm*>(s.app.Windows().Loaded(WindowId::BANKS_Drm));
+  ASSERT_NE(window, nullptr);
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  const auto command = [&](const QString& text) {
+    QTest::mouseClick(window->mnpFile[0], Qt::LeftButton);
+    auto* voice = dynamic_cast<A_Drm_Voice*>(s.app.Windows().Loaded(WindowId::A_Drm_Voice));
+    ASSERT_NE(voice, nullptr);
+    QMenu* file = voice->FileMenu();
+    ASSERT_TRUE(file->isVisible());
+    QAction* action = nullptr;
+    for (QAction* a : file->actions())
+      if (a->text() == text) action = a;
+    ASSERT_NE(action, nullptr) << text.toStdString();
+    QTest::mouseClick(file, Qt::LeftButton, {}, file->actionGeometry(action).center());
+  };
+  // The rows of the kit list, opened with its button.
+  const auto rows = [&] {
+    QTest::mouseClick(window->PBnCom[0], Qt::LeftButton);
+    if (!window->BNList->isVisible()) QTest::mouseClick(window->PBnCom[0], Qt::LeftButton);
+    std::vector<std::string> out;
+    for (int i = 0; i < window->BNList->count(); ++i) out.push_back(window->BNList->item(i)->text().toStdString());
+    return out;
+  };
+
+  // Kit 5 saved alone, renamed in the image, then its file loaded as a bank.
+  const std::string one = (s.dir.path() / "one.dkb").string();
+  chooser.Answers = {one};
+  command("Save &Current Drum Kit");
+  Bytes file;
+  ASSERT_TRUE(ReadWholeFile(one, file));
+  ASSERT_EQ(file.size(), 4112u);
+  s.link.Sent.clear();
+  s.prompts.Messages.clear();
+  s.prompts.Questions.clear();
+  s.prompts.Answers = {false};
+  chooser.Answers = {one};
+  command("&Load Drum Kit Bank");
+  EXPECT_EQ(s.prompts.Messages, std::vector<std::string>{one +
+                                                         "\nThis file holds 1 drum kit; the Triton Studio has 144.\n"
+                                                         "Drum kit 000 was loaded; 001-143 were left as they were."});
+  EXPECT_EQ(s.prompts.Questions, std::vector<std::string>{"Send Loaded bank to Triton Studio?"});
+  EXPECT_TRUE(s.link.Sent.empty());
+  EXPECT_EQ(image.DrumKits[0], file);
+  for (int k = 1; k < 144; ++k)
+    EXPECT_EQ(rec::Mid(image.DrumKits[static_cast<std::size_t>(k)], 1, 16).substr(0, 5), "Kept ") << k;
+  std::vector<std::string> list = rows();
+  ASSERT_EQ(list.size(), 144u);
+  EXPECT_EQ(list[0], "000 Kept 5          ");
+  EXPECT_EQ(list[100], "100 Kept 100        ");
+  EXPECT_EQ(list[143], "143 Kept 143        ");
+
+  // A Triton's kit bank: 64 kits.
+  Bytes bank;
+  for (int k = 0; k < 64; ++k) bank += test::InstrumentStandIn::NamedRecord("Bank " + std::to_string(k), 4112, 300 + k);
+  const std::string sixtyFour = (s.dir.path() / "triton.dkb").string();
+  ASSERT_TRUE(WriteWholeFile(sixtyFour, bank));
+  s.prompts.Messages.clear();
+  s.prompts.Questions.clear();
+  s.prompts.Answers = {false};
+  chooser.Answers = {sixtyFour};
+  command("&Load Drum Kit Bank");
+  EXPECT_EQ(s.prompts.Messages, std::vector<std::string>{sixtyFour +
+                                                         "\nThis file holds 64 drum kits; the Triton Studio has 144.\n"
+                                                         "Drum kits 000-063 were loaded; 064-143 were left as they were."});
+  EXPECT_EQ(s.prompts.Questions.size(), 1u);
+  EXPECT_TRUE(s.link.Sent.empty());
+  EXPECT_EQ(image.LastDrumKit, 143);
+  list = rows();
+  ASSERT_EQ(list.size(), 144u);
+  EXPECT_EQ(list[63], "063 Bank 63         ");
+  EXPECT_EQ(list[64], "064 Kept 64         ");
+  EXPECT_EQ(list[143], "143 Kept 143        ");
+  EXPECT_EQ(window->Desc->text().toStdString(), "005 Bank 5          ");
   window->hide();
   s.app.FileDialogs().SetChooser(nullptr);
 }

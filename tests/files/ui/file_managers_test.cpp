@@ -889,6 +889,59 @@ TEST_F(FileManagersTest, KitAndPatternBanksTheBankManagerSavesLoadBackWhole) {
   Bank()->hide();
 }
 
+// A kit file of one kit chosen with the Drum Kit panel's "&Load Bank" >
+// "&From File", and a pattern file of two patterns dropped on the Patterns
+// grid, replace what they hold in the Bank Manager's image and leave the
+// other kits and patterns as they were; each says how many it holds.
+TEST_F(FileManagersTest, ShortKitAndPatternFilesKeepTheRestOfTheBankManagerImage) {
+  commands.BanksManager();
+  ChooseFileItem("Load &All User Banks Data");
+  const TritonImage& image = Bank()->Manager().Image();
+  const ModelProfile& p = app.Profile();
+  const auto named = [](Bytes record, std::string name) {
+    name.resize(16, ' ');
+    return record.replace(0, 16, name);
+  };
+  const fs::path kit = dir.path() / "one.dkb", patterns = dir.path() / "two.ptb";
+  ASSERT_TRUE(WriteWholeFile(kit, named(MakeEmptyDrumKitData(), "Single Kit")));
+  ASSERT_TRUE(WriteWholeFile(patterns, named(MakeInitialPattern(), "File P0") + named(MakeInitialPattern(), "File P1")));
+  struct Case {
+    int grid, count;
+    fs::path file;
+    bool drop;
+    std::string said;
+  };
+  const Case cases[] = {
+      {2, p.UserDrumKitCount(), kit, false,
+       "\nThis file holds 1 drum kit; this image holds 144.\nDrum kit 000 was loaded; 001-143 were left as they were."},
+      {3, p.UserPatternCount(), patterns, true,
+       "\nThis file holds 2 patterns; this image holds 507.\nUser patterns 000-001 were loaded; 002-506 were left as "
+       "they were."}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.grid);
+    QTableWidget* grid = Bank()->TRMGrid[static_cast<std::size_t>(c.grid)];
+    ASSERT_EQ(grid->rowCount(), c.count);
+    const QString second = grid->item(c.grid == 2 ? 1 : 2, 1)->text(), last = grid->item(c.count - 1, 1)->text();
+    const Bytes lastRecord = c.grid == 2 ? image.DrumKits[static_cast<std::size_t>(c.count - 1)]
+                                         : image.Patterns[static_cast<std::size_t>(p.FirstUserPattern + c.count - 1)];
+    prompts.Messages.clear();
+    if (c.drop) {
+      EXPECT_TRUE(test::DropFileFromDesktop(grid->viewport(), c.file));
+    } else {
+      chooser.Answers = {c.file.string()};
+      ChoosePanelItem(c.grid + 1, {"&Load Bank", "&From File"});
+    }
+    EXPECT_EQ(prompts.Messages, std::vector<std::string>{c.file.string() + c.said});
+    ASSERT_EQ(grid->rowCount(), c.count);
+    EXPECT_NE(grid->item(0, 1)->text().indexOf(c.grid == 2 ? "Single Kit" : "File P0"), -1) << grid->item(0, 1)->text().toStdString();
+    EXPECT_EQ(grid->item(c.grid == 2 ? 1 : 2, 1)->text(), second);
+    EXPECT_EQ(grid->item(c.count - 1, 1)->text(), last);
+    EXPECT_TRUE((c.grid == 2 ? image.DrumKits[static_cast<std::size_t>(c.count - 1)]
+                             : image.Patterns[static_cast<std::size_t>(p.FirstUserPattern + c.count - 1)]) == lastRecord);
+  }
+  Bank()->hide();
+}
+
 // A PCG file cut short dropped on the main window, or on the program grid of
 // the Bank Manager, says where it ends; the images, their titles and the
 // recent files stay as they were, and no contents window opens.

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -44,7 +45,9 @@
 #include "shell/startup.h"
 #include "shell/ui/qmain.h"
 #include "shell/ui/window_hooks.h"
+#include "support/file_size_limit.h"
 #include "support/read_only_folder.h"
+#include "support/scripted_file_chooser.h"
 #include "support/ui/routed_keys.h"
 #include "support/test_paths.h"
 
@@ -328,6 +331,126 @@ TEST_P(ExitStoreQuitTest, ARenameCancelledWithEscIsNotCommittedAtTheQuit) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Roads, ExitStoreQuitTest, ::testing::Values(Quit::CtrlQ, Quit::CloseBox));
+
+// A Triton's bank of 64 kits loaded on the Studio with the Drum Kits
+// window's "&Load Drum Kit Bank", and a file of two patterns with the
+// Pattern Edit window's "&Load Pattern Bank ": the kits and patterns past
+// the files' ends keep their edits, in the store and at the next start.
+TEST_F(ExitStoreTest, ShortKitAndPatternBankFilesKeepTheRestAtTheNextStart) {
+  Start();
+  EditOffLine();
+  const Bytes kit = app->Image().DrumKits[kKit];
+  const Bytes pattern = app->Image().Patterns[PatternAt()];
+  ScriptedFileChooser chooser;
+  app->FileDialogs().SetChooser(&chooser);
+  const auto named = [](Bytes record, std::string name) {
+    name.resize(16, ' ');
+    return record.replace(0, 16, name);
+  };
+  Bytes kits, patterns;
+  for (int k = 0; k < 64; ++k) kits += named(MakeEmptyDrumKitData(), "Bank Kit " + std::to_string(k));
+  for (int n = 0; n < 2; ++n) patterns += named(MakeInitialPattern(), "File Pattern " + std::to_string(n));
+  const std::string kitFile = (dir.path() / "triton.dkb").string(), patternFile = (dir.path() / "two.ptb").string();
+  ASSERT_TRUE(WriteWholeFile(kitFile, kits));
+  ASSERT_TRUE(WriteWholeFile(patternFile, patterns));
+  prompts.Messages.clear();
+  prompts.Questions.clear();
+  prompts.Answers = {false, false};
+
+  BANKS_Drm* drums = OpenKit();
+  ASSERT_NE(drums, nullptr);
+  chooser.Answers = {kitFile};
+  QTest::mouseClick(drums->mnpFile[0], Qt::LeftButton);
+  auto* voice = Loaded<A_Drm_Voice>(WindowId::A_Drm_Voice);
+  ASSERT_NE(voice, nullptr);
+  QMenu* file = voice->FileMenu();
+  ASSERT_TRUE(file->isVisible());
+  ASSERT_NE(file, nullptr);
+  QAction* load = nullptr;
+  for (QAction* a : file->actions())
+    if (a->text() == "&Load Drum Kit Bank") load = a;
+  ASSERT_NE(load, nullptr);
+  QTest::mouseClick(file, Qt::LeftButton, {}, file->actionGeometry(load).center());
+  ASSERT_EQ(prompts.Messages.size(), 1u);
+  EXPECT_NE(prompts.Messages[0].find("This file holds 64 drum kits; the Triton Studio has 144."), std::string::npos);
+
+  BANKS_Arp* edit = OpenPattern();
+  ASSERT_NE(edit, nullptr);
+  CommandPanel* panel = nullptr;
+  for (CommandPanel* p : edit->findChildren<CommandPanel*>())
+    if (p->text() == "File") panel = p;
+  ASSERT_NE(panel, nullptr);
+  chooser.Answers = {patternFile};
+  QTest::mouseClick(panel, Qt::LeftButton);
+  auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  ASSERT_NE(menu, nullptr);
+  load = nullptr;
+  for (QAction* a : menu->actions())
+    if (a->text() == "&Load Pattern Bank ") load = a;
+  ASSERT_NE(load, nullptr);
+  QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(load).center());
+  ASSERT_EQ(prompts.Messages.size(), 2u);
+  EXPECT_NE(prompts.Messages[1].find("This file holds 2 patterns;"), std::string::npos);
+  EXPECT_EQ(prompts.Questions.size(), 2u) << "Send Loaded bank, twice";
+  app->FileDialogs().SetChooser(nullptr);
+
+  QuitBy(Quit::CtrlQ);
+  ASSERT_TRUE(window->ExitSequenceRan());
+  RecordingPrompts nextPrompts;
+  Application next(dir.path(), TimerFactory{}, &nextPrompts);
+  RunEntryProcedure(next, [] { return ModelChoiceOfButton(2); });
+  LoadWorkingData(next);
+  EXPECT_EQ(rec::Mid(next.Image().DrumKits[63], 1, 11), "Bank Kit 63");
+  EXPECT_TRUE(next.Image().DrumKits[kKit] == kit) << "kit 100 as edited";
+  const std::size_t first = static_cast<std::size_t>(next.Profile().FirstUserPattern);
+  EXPECT_EQ(rec::Mid(next.Image().Patterns[first + 1], 1, 14), "File Pattern 1");
+  EXPECT_TRUE(next.Image().Patterns[PatternAt()] == pattern) << "user pattern 3 as edited";
+}
+
+// A model change over a folder with room for the settings but not for the
+// edited kits and patterns (a file-size limit of 4 KB): the one question
+// names what could not be written. Cancel leaves the settings file as it
+// was, naming the running model, and leaves no temporary; "Change the model
+// anyway" then writes the settings naming the chosen model.
+TEST_F(ExitStoreTest, ACancelledModelChangeLeavesTheSettingsNamingTheRunningModel) {
+  Start();
+  EditOffLine();
+  const fs::path settings = dir.path() / kSettingsFileName;
+  prompts.Questions.clear();
+  prompts.Messages.clear();
+  EXPECT_TRUE(test::RunWithFileSizeLimit(4096, [&] {
+    bool ok = true;
+    auto expect = [&ok](bool what, const std::string& text) {
+      if (!what) std::fprintf(stderr, "failed: %s\n", text.c_str());
+      ok = ok && what;
+    };
+    Bytes before;
+    expect(ReadWholeFile(settings, before), "the settings file is there");
+    prompts.Answers = {false};
+    window->mnuModel[0]->trigger();  // Triton LE
+    const std::string q = prompts.Questions.empty() ? "" : prompts.Questions[0];
+    expect(prompts.Questions.size() == 1, "one question");
+    expect(q.rfind("The drum kits and the patterns could not be written", 0) == 0, q);
+    expect(q.find("File too large") != std::string::npos, q);
+    expect(q.find("Change the model anyway?") != std::string::npos, q);
+    expect(!window->ExitSequenceRan() && window->isVisible(), "the model change went on");
+    expect(app->Profile().ModelCode == kModelTritonStudio, "the model changed");
+    Bytes after;
+    expect(ReadWholeFile(settings, after) && after == before, "the settings file changed");
+    Settings back;
+    expect(ReadSettings(dir.path(), back) && back.ModelCode == kModelTritonStudio && back.IsExtreme == 0,
+           "the settings name another model");
+    expect(RemoveWriteTemporaries(dir.path()).empty(), "a temporary was left");
+
+    prompts.Answers = {true};
+    window->mnuModel[0]->trigger();
+    expect(prompts.Questions.size() == 2, "asked again");
+    expect(window->ExitSequenceRan(), "the model change did not go on");
+    Settings chosen;
+    expect(ReadSettings(dir.path(), chosen) && chosen.ModelCode == kModelTritonLE, "the settings name the Triton LE");
+    return ok;
+  }));
+}
 
 // A working folder that cannot be written: the quit asks one question, after
 // the other quit questions and before any window closes, naming the settings
