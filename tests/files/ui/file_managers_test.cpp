@@ -1066,6 +1066,10 @@ class PcgPasteTest : public FileManagersTest {
       QApplication::sendEvent(pcg, &ctrlO);
     }
     qApp->removeEventFilter(&router);
+    // The opening names the Extreme's banks this model has no button for, once.
+    EXPECT_EQ(prompts.Messages.size(), 1u);
+    if (prompts.Messages.size() == 1 && prompts.Messages[0].rfind("This PCG File holds banks the ", 0) == 0)
+      prompts.Messages.clear();
     return pcg;
   }
   void SaveFile(Cnt_PCG* pcg, const std::string& name) {
