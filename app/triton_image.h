@@ -42,6 +42,10 @@ struct TritonImage {
   int GlobalSize = 0;
   int ShownProgramBank = 0, ShownCombiBank = 0;
   std::string FileTitle, ProgramBankTitle, CombiBankTitle, DrumKitTitle, PatternTitle, GlobalTitle;
+  // What the file the image was just read from held that it has no place for
+  // (banks of another model), for the one message said when the image is
+  // taken; empty when it held nothing of the kind.
+  std::string LeftOutNote;
 
   // Bounds-checked cells: a bank or slot outside the image gives a scratch
   // string that belongs to no bank (reads empty, writes are lost).

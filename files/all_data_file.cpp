@@ -142,47 +142,52 @@ std::vector<Bytes> ChunkItems(std::string_view text, const PcgChunk& c, int limi
   return items;
 }
 
-void ImportProgramChunk(const ModelProfile& p, TritonImage& image, std::string_view text, const PcgChunk& c) {
+// False when the model has no place for the bank (nothing is taken).
+bool ImportProgramChunk(const ModelProfile& p, TritonImage& image, std::string_view text, const PcgChunk& c) {
   const bool moss = c.Id == "MBK1";
   if (moss ? c.ItemSize != static_cast<std::uint32_t>(kMossProgramSize)
            : c.ItemSize != static_cast<std::uint32_t>(kFullProgramSize) &&
                  c.ItemSize != static_cast<std::uint32_t>(kCompactProgramSize))
-    return;
+    return false;
   const int bank = PcgProgramImageBank(p, c);
-  if (bank < 0) return;
+  if (bank < 0) return false;
   std::vector<Bytes> items = ChunkItems(text, c, TritonImage::kSlots);
-  if (items.empty()) return;
+  if (items.empty()) return true;
   const Bytes initial = moss ? MakeInitialMossProgram() : MakeInitialProgram(kModelTriton);
   for (int k = 0; k < TritonImage::kSlots; ++k) {
     Bytes r = k < static_cast<int>(items.size()) ? WidenProgramRecord(items[static_cast<std::size_t>(k)]) : initial;
     image.Program(bank, k) = std::move(r);
   }
   image.ProgramBankPresent[static_cast<std::size_t>(bank)] = true;
+  return true;
 }
 
-void ImportCombiChunk(const ModelProfile& p, TritonImage& image, std::string_view text, const PcgChunk& c) {
+bool ImportCombiChunk(const ModelProfile& p, TritonImage& image, std::string_view text, const PcgChunk& c) {
   if (c.ItemSize != static_cast<std::uint32_t>(kFullCombiSize) &&
       c.ItemSize != static_cast<std::uint32_t>(kCompactCombiSize))
-    return;
+    return false;
   const int bank = PcgCombiImageBank(p, c);
-  if (bank < 0) return;
+  if (bank < 0) return false;
   std::vector<Bytes> items = ChunkItems(text, c, TritonImage::kSlots);
-  if (items.empty()) return;
+  if (items.empty()) return true;
   const Bytes initial = MakeInitialCombi(kModelTriton);
   for (int k = 0; k < TritonImage::kSlots; ++k)
     image.Combi(bank, k) = k < static_cast<int>(items.size()) ? WidenCombiRecord(items[static_cast<std::size_t>(k)]) : initial;
   image.CombiBankPresent[static_cast<std::size_t>(bank)] = true;
+  return true;
 }
 
-// Kits or patterns placed by number, at most `count` of them.
-void PlaceItems(std::string_view text, const PcgChunk& c, int start, int count, std::map<int, Bytes>& placed) {
-  if (start < 0) return;
+// Kits or patterns placed by number, at most `count` of them. False when the
+// chunk holds items and none of them has a place.
+bool PlaceItems(std::string_view text, const PcgChunk& c, int start, int count, std::map<int, Bytes>& placed) {
+  if (start < 0 || start >= count) return c.WholeItems() == 0;
   const std::vector<Bytes> items = ChunkItems(text, c, count);
   for (std::size_t k = 0; k < items.size(); ++k) {
     const int at = start + static_cast<int>(k);
     if (at >= count) break;
     placed[at] = items[k];
   }
+  return true;
 }
 
 // The records 0 .. last placed joined; gaps filled with `filler`.
@@ -415,17 +420,23 @@ bool ImportPcgFile(const ModelProfile& p, TritonImage& image, std::string_view t
 
   std::map<int, Bytes> kits, patterns;
   bool globalTaken = false;
+  // The banks this model has no place for, named once when the image is taken.
+  std::vector<PcgChunk> leftOut;
   for (const PcgChunk& c : chunks) {
     if (c.IsBank && IsGmId(c.BankId)) continue;  // the GM banks are the instrument's own
-    if (c.IsBank && c.BankId >= kExbBankId && p.ExbBankCount <= 0) continue;  // no EXB banks on this model
+    if (c.IsBank && c.BankId >= kExbBankId && p.ExbBankCount <= 0) {  // no EXB banks on this model
+      leftOut.push_back(c);
+      continue;
+    }
+    bool placed = true;
     if (c.Id == "PBK1" || c.Id == "MBK1") {
-      ImportProgramChunk(p, work, text, c);
+      placed = ImportProgramChunk(p, work, text, c);
     } else if (c.Id == "CBK1") {
-      ImportCombiChunk(p, work, text, c);
+      placed = ImportCombiChunk(p, work, text, c);
     } else if (c.Id == "DBK1" && c.ItemSize == static_cast<std::uint32_t>(kDrumKitSize)) {
-      PlaceItems(text, c, PcgDrumKitStart(c.BankId), p.UserDrumKitCount(), kits);
+      placed = PlaceItems(text, c, PcgDrumKitStart(c.BankId), p.UserDrumKitCount(), kits);
     } else if (c.Id == "ABK1" && c.ItemSize == static_cast<std::uint32_t>(kPatternSize)) {
-      PlaceItems(text, c, PcgPatternStart(c.BankId), p.UserPatternCount(), patterns);
+      placed = PlaceItems(text, c, PcgPatternStart(c.BankId), p.UserPatternCount(), patterns);
     } else if (c.Id == "GLB1") {
       Bytes global;
       if (!PcgGlobalRecord(text, c, global)) continue;
@@ -434,7 +445,9 @@ bool ImportPcgFile(const ModelProfile& p, TritonImage& image, std::string_view t
       work.GlobalSize = p.GlobalDataSize;
       globalTaken = true;
     }
+    if (!placed) leftOut.push_back(c);
   }
+  work.LeftOutNote = PcgBanksLeftOutMessage(leftOut, p.ModelName, p.IsExtreme, false);
   if (!globalTaken) work.GlobalPresent = false;
   if (!kits.empty()) {
     const Bytes data = JoinPlaced(kits, MakeEmptyDrumKitData());

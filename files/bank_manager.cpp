@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <utility>
 
 #include "app/application.h"
 #include "app/bank_files.h"
@@ -14,6 +15,7 @@
 #include "banks/copy_buffers.h"
 #include "banks/file_commands.h"
 #include "files/bank_manager_images.h"
+#include "files/bank_order.h"
 #include "files/editor_part_sends.h"
 #include "files/image_parts.h"
 #include "files/part_files.h"
@@ -106,14 +108,16 @@ void BankManager::AutoLoad(int kind, const std::string& path) {
     if (Window.Hide) Window.Hide();
     return;
   }
-  // The file is read and checked before image 0 is asked for. A file no
-  // reader takes is dropped quietly (it need not be Triton data); an empty
-  // one, or one that cannot be read, says why, as it says in the file chooser.
+  // The file is read and checked before image 0 is asked for, and a file
+  // refused leaves the window as it was. A file no reader takes is dropped
+  // quietly unless it is named as a file the program reads (it need not be
+  // Triton data); an empty one, or one that cannot be read, says why, as it
+  // says in the file chooser.
   TritonImage read;
   const ImageFileRead result = ReadImagePartFile(app_, read, path);
   if (result != ImageFileRead::Taken) {
-    if (Window.Hide) Window.Hide();
-    if (result != ImageFileRead::NotSupported) SayImageFileRefused(app_, path, result);
+    if (result != ImageFileRead::NotSupported || NamedAsImageFile(app_.Profile(), path))
+      SayImageFileRefused(app_, path, result);
     return;
   }
   if (!app_.BankManagerFile(0).MayDrop()) return;
@@ -506,6 +510,8 @@ void BankManager::TakeOpened(TritonImage&& read, const std::string& path) {
   ImageFile().Opened(path);
   AddRecentFile(app_, path);
   SelectFirstBank();
+  // The banks of the file the image has no place for are named once.
+  if (std::string note = std::exchange(Image().LeftOutNote, {}); !note.empty()) app_.Ui().ShowMessage(note);
 }
 
 void BankManager::SelectFirstBank() {
@@ -612,19 +618,29 @@ bool BankManager::LoadBankFile(bool programs, int bank, const std::string& path,
     if (why) *why = FileUnreadableMessage(path);
     return false;
   }
+  const auto otherForm = [&] {
+    if (why)
+      *why = SingleItemRefusedMessage(path, std::string(programs ? "program" : "combination") + " bank of the " + p.ModelName,
+                                      file.size());
+    return false;
+  };
   if (holds(raw, file.size())) {
     data = file;
   } else if (holds(sysEx, file.size()) && file.size() >= 10) {
     DecodeBankData(std::string_view(file).substr(8, file.size() - 9), data);
   } else {
-    if (why)
-      *why = SingleItemRefusedMessage(path, std::string(programs ? "program" : "combination") + " bank of the " + p.ModelName,
-                                      file.size());
-    return false;
+    return otherForm();
   }
   data = programs ? NormalizeProgramBank(data, app_.Ui()) : NormalizeCombiBank(data, app_.Ui());
   if (data.empty()) return false;
-  if (!(programs ? SetImageProgramBank(p, Image(), bank, data) : SetImageCombiBank(p, Image(), bank, data))) return false;
+  if (!(programs ? SetImageProgramBank(p, Image(), bank, data) : SetImageCombiBank(p, Image(), bank, data))) {
+    // MOSS programs go into bank F only.
+    if (!programs || IsMossBank(p, bank) ||
+        (data.size() != static_cast<std::size_t>(kMossProgramBankSize) && GetProgramRecordSize(data) != kMossProgramSize))
+      return otherForm();
+    app_.Ui().ShowMessage(kMossBankElsewhereMessage);
+    return false;
+  }
   (programs ? Image().ProgramBankTitle : Image().CombiBankTitle) = path;
   Changed();
   return true;

@@ -129,7 +129,8 @@ class BankManager {
   // A program (or combination) bank file into the image's bank; false when
   // it is not taken (the bank unchanged).
   // `why` (when given) takes what to say of a file that could not be read or
-  // is of no bank's form; other refusals say so themselves.
+  // is of no bank's form; other refusals say so themselves (a bank of MOSS
+  // programs for a bank other than F: kMossBankElsewhereMessage).
   bool LoadBankFile(bool programs, int bank, const std::string& path, std::string* why = nullptr);
   bool LoadBankFromDialog(bool programs, int bank, int kind);
   void ShowPropertyWindow();

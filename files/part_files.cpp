@@ -184,6 +184,15 @@ ImageFileRead ReadImagePartFile(Application& app, TritonImage& image, const std:
   return ImageFileRead::Taken;
 }
 
+bool NamedAsImageFile(const ModelProfile& p, const std::string& path) {
+  std::string extension = std::filesystem::path(path).extension().string();
+  std::transform(extension.begin(), extension.end(), extension.begin(), [](unsigned char c) { return std::tolower(c); });
+  if (extension == ".pcg" || extension == ".syx") return true;
+  for (const std::string& own : AllDataExtensions(p))
+    if (extension == "." + own) return true;
+  return false;
+}
+
 void SayImageFileRefused(Application& app, const std::string& path, ImageFileRead read) {
   switch (read) {
     case ImageFileRead::Missing:
@@ -196,9 +205,6 @@ void SayImageFileRefused(Application& app, const std::string& path, ImageFileRea
   }
 }
 
-namespace {
-
-// What a part load of `kind` takes, for the message of a file it refused.
 std::string PartFileWhat(const ModelProfile& p, int kind) {
   switch (kind) {
     case kKindProgramBankLoad: return "program bank of the " + p.ModelName;
@@ -210,8 +216,6 @@ std::string PartFileWhat(const ModelProfile& p, int kind) {
     default: return "file of this kind";
   }
 }
-
-}  // namespace
 
 bool ReadPartFile(Application& app, TritonImage& image, int bank, int kind, const std::string& path,
                   std::string* why) {

@@ -25,6 +25,8 @@ struct MainServices;
 struct ModelProfile;
 struct TritonImage;
 
+inline constexpr const char* kMossBankElsewhereMessage =
+    "This is a MOSS bank File.\nIt holds MOSS programs and it can be loaded into bank F only.";
 inline constexpr const char* kNotAMossBankMessage =
     "This is not a MOSS bank File.\nIt is a regular Program bank file and it cannot be loaded here.";
 
@@ -69,6 +71,11 @@ std::string PartFileShortMessage(const ModelProfile& p, const std::string& path,
 // with an ordinary bank's records), which bank F refuses with its message.
 bool IsRegularProgramBankFile(const ModelProfile& p, std::string_view file);
 
+// What a part load of `kind` takes ("program bank of the Triton", "MOSS
+// program bank", "pattern file of the Triton"), for the message of a file of
+// another form (SingleItemRefusedMessage).
+std::string PartFileWhat(const ModelProfile& p, int kind);
+
 // Reads a named file into the image's part (no dialog); true when taken.
 // A file of no bytes is refused with kImageFileEmptyMessage, whatever the
 // kind: it never empties a part. Kinds 5 and 40 take a program bank of the
@@ -106,6 +113,10 @@ enum class ImageFileRead {
 // message that says where it ends; the other refusals are the caller's to
 // report (SayImageFileRefused).
 ImageFileRead ReadImagePartFile(Application& app, TritonImage& image, const std::string& path);
+// True when the file is named as a file the program reads whole or in part
+// (".pcg", ".syx", the all-data extensions): a dropped file of such a name
+// that no reader takes says why; any other is dropped quietly.
+bool NamedAsImageFile(const ModelProfile& p, const std::string& path);
 // Says in the message window why a whole-image file was not taken: a missing
 // or unreadable file FileUnreadableMessage, an empty one
 // kImageFileEmptyMessage, one no reader takes kImageFileNotSupportedMessage

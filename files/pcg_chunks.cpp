@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <iterator>
+#include <utility>
 
 #include "app/bytes.h"
 
@@ -171,13 +173,19 @@ bool IsPcgItemSize(std::string_view id, std::uint32_t size) {
 }
 
 bool IsPcgBankNumber(std::string_view id, std::uint32_t b) {
-  constexpr std::uint32_t kLastExb = 16;
+  constexpr std::uint32_t kLastExb = 7;  // EXB-A .. EXB-H
   if (id == "MBK1") return true;
   const std::uint32_t lastInternal = id == "PBK1" || id == "CBK1" ? 4 : 16;
   if (b <= lastInternal) return true;
   if (b >= kFirstGmId && b < kFirstExbId) return true;
   return b >= kFirstExbId && b - kFirstExbId <= kLastExb;
 }
+
+bool HoldsPcgData(const std::vector<PcgChunk>& chunks) {
+  return std::any_of(chunks.begin(), chunks.end(), [](const PcgChunk& c) { return c.Depth == 0 && IsPcgDataChunk(c.Id); });
+}
+
+std::string PcgBankName(const PcgChunk& bank, bool extreme) { return ChunkName(bank, extreme); }
 
 std::string PcgCutShortPlace(std::string_view text, bool extreme) {
   return PcgCutShortPlace(WalkPcgChunks(text), text.size(), extreme);
@@ -202,6 +210,12 @@ std::string PcgCutShortPlace(const std::vector<PcgChunk>& chunks, std::size_t si
       return name + " runs past the end of " + outer + ItemsThere(c) + ".";
     }
     if (std::string damage = BankDamage(c, extreme); !damage.empty()) return damage;
+    // A bank held twice: one of them would hide the other unseen (a chunk
+    // renumbered by another tool).
+    if (c.IsBank && std::any_of(chunks.data(), &c, [&](const PcgChunk& o) {
+          return o.IsBank && o.Id == c.Id && o.BankId == c.BankId;
+        }))
+      return "The file holds " + ChunkName(c, extreme) + " twice.";
   }
   return {};
 }
@@ -214,6 +228,31 @@ std::string PcgCutShortMessage(const std::vector<PcgChunk>& chunks, std::size_t 
   const std::string place = PcgCutShortPlace(chunks, size, extreme);
   if (place.empty()) return {};
   return std::string(kPcgCutShortTitle) + "\n" + place + "\nThis file cannot be loaded.";
+}
+
+std::string PcgBanksLeftOutMessage(const std::vector<PcgChunk>& banks, const std::string& modelName, bool extreme,
+                                   bool keptInFile) {
+  if (banks.empty()) return {};
+  // One line a kind, in the order the kinds first come in the file.
+  std::vector<std::pair<std::string, std::vector<std::string>>> lines;
+  for (const PcgChunk& c : banks) {
+    const std::string kind = WordsOf(c.Id).Name;
+    const std::string name = ChunkName(c, extreme);
+    const std::string letter = name.size() > kind.size() ? name.substr(kind.size() + 1) : name;
+    auto line = std::find_if(lines.begin(), lines.end(), [&](const auto& l) { return l.first == kind; });
+    if (line == lines.end()) {
+      lines.emplace_back(kind, std::vector<std::string>{});
+      line = std::prev(lines.end());
+    }
+    line->second.push_back(letter);
+  }
+  std::string out = "This PCG File holds banks the " + modelName + " has no place for:";
+  for (const auto& [kind, letters] : lines) {
+    out += "\n" + kind + (letters.size() == 1 ? " " : "s ");
+    for (std::size_t k = 0; k < letters.size(); ++k) out += (k ? ", " : "") + letters[k];
+  }
+  out += keptInFile ? "\nThey are not shown; the file keeps them when it is saved." : "\nThey were left out.";
+  return out;
 }
 
 }  // namespace pel

@@ -67,15 +67,25 @@ bool IsPcgDataChunk(std::string_view id);
 bool IsPcgItemSize(std::string_view id, std::uint32_t itemSize);
 // True for the bank ids a bank chunk of that id may have: the internal banks
 // (program and combination banks A-E, kit and pattern chunks 0-16), the GM
-// banks (10000h-1FFFFh), the expansion banks (20000h + 0..16); the MOSS
-// bank chunk any.
+// banks (10000h-1FFFFh), the eight expansion banks (20000h + 0..7); the
+// MOSS bank chunk any.
 bool IsPcgBankNumber(std::string_view id, std::uint32_t bankId);
+
+// True when the walk found a data chunk at the file's top level (a whole one,
+// or one the file ends inside): the file holds PCG data. A file with none (a
+// few bytes after a header, another file named .PCG) is no PCG file.
+bool HoldsPcgData(const std::vector<PcgChunk>& chunks);
+
+// A bank chunk as the instrument names it: "Program Bank E", "Combination
+// Bank EXB-A" (on the Triton Extreme the EXB banks by their letters from H).
+std::string PcgBankName(const PcgChunk& bank, bool extreme);
 
 // Where a PCG file is cut short or damaged, said for the user: the chunk
 // the file ends inside (the innermost chunk that runs past the end of the
 // file), a chunk that runs past the end of its container, a bank chunk
 // whose header does not agree with its size (item count x item size + 12),
-// or whose item size or bank number has no place. Banks are named as the
+// or whose item size or bank number has no place, and a bank the file holds
+// twice (two chunks of one kind with one bank id). Banks are named as the
 // instrument names them ("Program Bank E", "Combination Bank EXB-A", on the
 // Triton Extreme the EXB banks by their letters from H), with how many of
 // their items are there. Empty when every chunk is whole. A file that holds
@@ -89,5 +99,13 @@ inline constexpr const char* kPcgCutShortTitle = "This PCG File is cut short!";
 // one a line; empty for a whole file.
 std::string PcgCutShortMessage(std::string_view text, bool extreme);
 std::string PcgCutShortMessage(const std::vector<PcgChunk>& chunks, std::size_t size, bool extreme);
+
+// The message naming the banks of a file taken that the model has no place
+// for, grouped by kind, one kind a line ("Program Banks EXB-A, EXB-B"): the
+// model's name, the banks, and that they were left out (or, keptInFile, that
+// they are not shown and stay in the file when it is saved). Empty when
+// there are none.
+std::string PcgBanksLeftOutMessage(const std::vector<PcgChunk>& banks, const std::string& modelName, bool extreme,
+                                   bool keptInFile);
 
 }  // namespace pel

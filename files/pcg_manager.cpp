@@ -14,6 +14,7 @@
 #include "app/initial_records.h"
 #include "app/text_helpers.h"
 #include "banks/copy_buffers.h"
+#include "banks/file_commands.h"
 #include "files/bank_order.h"
 #include "files/combi_from_pcg.h"
 #include "files/editor_part_sends.h"
@@ -224,8 +225,30 @@ bool PcgManager::OpenPcgFile(const std::string& path) {
   FileTitle = path;
   Slot().SavedText = Slot().FileText;
   if (SetCaption) SetCaption("PCG Manager -" + path);
-  BnComClick(0);
+  // The first bank the file holds is shown (a file of bank E alone opens on E).
+  const std::vector<int> buttons = BankButtons();
+  const auto first = std::find_if(buttons.begin(), buttons.end(), [this](int i) {
+    const auto u = static_cast<std::size_t>(i);
+    return Slot().Programs.Present[u] || Slot().Combis.Present[u];
+  });
+  BnComClick(first != buttons.end() ? *first : 0);
+  // Banks no button reaches are named once; they stay in the file.
+  const std::string leftOut = PcgBanksLeftOutMessage(BanksWithoutButton(), app_.Profile().ModelName, Slot().Extreme, true);
+  if (!leftOut.empty()) app_.Ui().ShowMessage(leftOut);
   return true;
+}
+
+std::vector<PcgChunk> PcgManager::BanksWithoutButton() const {
+  // Program and combination banks the file holds that no bank button shows
+  // (the GM banks are the instrument's own and never shown).
+  const std::vector<int> buttons = BankButtons();
+  std::vector<PcgChunk> out;
+  for (const PcgChunk& c : WalkPcgChunks(Slot().FileText)) {
+    if (!c.IsBank || (c.Id != "PBK1" && c.Id != "MBK1" && c.Id != "CBK1")) continue;
+    const int i = PcgBankIndexOf(c.Id, c.BankId);
+    if (i >= 0 && std::find(buttons.begin(), buttons.end(), i) == buttons.end()) out.push_back(c);
+  }
+  return out;
 }
 
 void PcgManager::BnComClick(int index) {
@@ -464,9 +487,16 @@ void PcgManager::InsertCurrentGlobal() {
 
 bool PcgManager::ReadPcgPartFile(int kind, const std::string& path) {
   const ModelProfile& p = app_.Profile();
+  // What is not taken says why before the chooser comes back, in the words
+  // of the editor's part loads: a folder or a file that cannot be read, one
+  // of no bytes, one of a length no part file has.
+  const auto unreadable = [&] {
+    app_.Ui().ShowMessage(FileUnreadableMessage(path));
+    return false;
+  };
   std::error_code ec;
   const auto length = static_cast<long long>(std::filesystem::file_size(path, ec));
-  if (ec) return false;
+  if (ec) return unreadable();
   if (length == 0) {
     app_.Ui().ShowMessage(kImageFileEmptyMessage);
     return false;
@@ -477,24 +507,25 @@ bool PcgManager::ReadPcgPartFile(int kind, const std::string& path) {
   // command tells them apart.
   const bool lePatterns = p.IsLE() && kind == 21 && is(p.PatternBankSize);
   if (!lePatterns && (is(kFullProgramBankSize) || is(p.ProgramBankSysExLength))) {
-    if (!ReadPcgProgramBankFile(p, path, data)) return true;
+    if (!ReadPcgProgramBankFile(p, path, data)) return unreadable();
     data = NormalizeProgramBank(data, app_.Ui());
     if (!data.empty()) LoadPcgProgramBank(Slot(), data, 0, app_.Ui());
   } else if (is(kFullCombiBankSize) || is(p.CombiBankSysExLength)) {
-    if (!ReadPcgCombiBankFile(p, path, data)) return true;
+    if (!ReadPcgCombiBankFile(p, path, data)) return unreadable();
     data = NormalizeCombiBank(data, app_.Ui());
     if (!data.empty()) LoadPcgCombiBank(Slot(), data, 0, app_.Ui());
   } else if (is(p.DrumKitBankSize) || is(DrumKitStoreSize(p)) || is(p.DrumKitBankSysExLength)) {
-    if (!ReadPcgDrumKitFile(p, path, data)) return true;
+    if (!ReadPcgDrumKitFile(p, path, data)) return unreadable();
     LoadPcgDrumKits(Slot(), data, app_.Ui());
   } else if (is(p.PatternBankSize)) {
-    if (!ReadPcgPatternFile(p, path, data)) return true;
+    if (!ReadPcgPatternFile(p, path, data)) return unreadable();
     LoadPcgPatterns(Slot(), data, app_.Ui());
   } else if (is(p.GlobalDataSize)) {
-    if (!ReadPcgGlobalFile(p, path, data)) return true;
+    if (!ReadPcgGlobalFile(p, path, data)) return unreadable();
     std::string refusal;
     if (!InsertPcgGlobal(Slot(), data, &refusal)) app_.State().Status.StatB = refusal;
   } else {
+    app_.Ui().ShowMessage(SingleItemRefusedMessage(path, PartFileWhat(p, kind), static_cast<std::size_t>(length)));
     return false;
   }
   if (RefreshLists) RefreshLists();

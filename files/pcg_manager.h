@@ -12,6 +12,7 @@
 
 #include "app/bytes.h"
 #include "app/changed_documents.h"
+#include "files/pcg_chunks.h"
 #include "files/pcg_slot.h"
 
 namespace pel {
@@ -106,7 +107,9 @@ class PcgManager {
 
   // "&Load PCG File": the dialog, then the file.
   void OpenPCG();
-  // A file read already (the dialog's path); true when taken.
+  // Opens the file at path; true when taken. A file taken shows the first
+  // bank it holds, and its program and combination banks no bank button
+  // reaches are named in one message (the file keeps them).
   bool OpenPcgFile(const std::string& path);
   void BnComClick(int index);
 
@@ -140,8 +143,9 @@ class PcgManager {
 
   // Part files and part saves and sends.
   void LoadPcgPartFromFile(int fileKind);
-  // Reads a chosen file by its length; false when no row of the table takes
-  // it (a file of no bytes says so).
+  // Reads a chosen file by its length; false (the chooser comes back) when
+  // it is not taken: a folder or a file that cannot be read, one of no bytes
+  // and one of a length no row of the table takes say why first.
   bool ReadPcgPartFile(int fileKind, const std::string& path);
   bool SavePcgPart(int code);
   void SEND_Component(int kind, int source, int target);
@@ -165,6 +169,9 @@ class PcgManager {
   PcgFileDocument& File();
 
  private:
+  // The open file's program and combination bank chunks no bank button shows.
+  std::vector<PcgChunk> BanksWithoutButton() const;
+
   Application& app_;
 };
 

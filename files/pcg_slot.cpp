@@ -210,6 +210,20 @@ void SplitPcgBanks(PcgSlot& slot) {
   SetPcgGlobal(slot);
 }
 
+std::string PcgUnreadBankMessage(const std::vector<PcgChunk>& chunks, bool extreme) {
+  for (const PcgChunk& c : chunks) {
+    if (!c.IsBank) continue;
+    const bool programs = c.Id == "PBK1", combis = c.Id == "CBK1";
+    if (!programs && !combis) continue;  // MOSS programs, kits and patterns have one size
+    if (PcgBankIndexOf(c.Id, c.BankId) < 0) continue;  // the GM banks are never shown
+    if (c.ItemSize == static_cast<std::uint32_t>(programs ? kProgramSize : kCombiSize)) continue;
+    return std::string(kPcgUnreadBankTitle) + "\n" + PcgBankName(c, extreme) + " holds " +
+           (programs ? "programs" : "combinations") + " of " + std::to_string(c.ItemSize) +
+           " bytes (a Triton LE bank), which the PCG Manager does not read.\nThis file cannot be loaded.";
+  }
+  return {};
+}
+
 bool LoadPcgText(PcgSlot& slot, std::string_view text, Prompts& prompts) {
   // Every check runs before the open file changes; the file is read into a
   // slot of its own and taken whole.
@@ -221,8 +235,20 @@ bool LoadPcgText(PcgSlot& slot, std::string_view text, Prompts& prompts) {
   // whose header does not agree with its size, would show, save and send
   // what is not there.
   const std::vector<PcgChunk> chunks = WalkPcgChunks(text);
+  // A few bytes after a header, or another file whose fifth byte happens to
+  // be 50h (the instrument's all-data SysEx dump), hold no PCG data.
+  if (!HoldsPcgData(chunks)) {
+    prompts.ShowMessage(kPcgInvalidFileMessage);
+    return false;
+  }
   if (const std::string cut = PcgCutShortMessage(chunks, text.size(), slot.Extreme); !cut.empty()) {
     prompts.ShowMessage(cut);
+    return false;
+  }
+  // A bank of compact (Triton LE) records would be hidden here and never
+  // reach a list, a save or a send.
+  if (const std::string unread = PcgUnreadBankMessage(chunks, slot.Extreme); !unread.empty()) {
+    prompts.ShowMessage(unread);
     return false;
   }
   PcgSlot read;

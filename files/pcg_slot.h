@@ -45,6 +45,7 @@ inline constexpr const char* kPcgNoFileMessage = "There is no PCG File Loaded!";
 inline constexpr const char* kPcgNoGlobalMessage = "There is no -Globals- Data in current PCG!";
 inline constexpr const char* kPcgNoPatternsMessage = "There is no Arp Data in current PCG!";
 inline constexpr const char* kPcgNoDrumKitsMessage = "There is no Drumkit Data in current PCG!";
+inline constexpr const char* kPcgUnreadBankTitle = "This PCG File holds a bank the PCG Manager cannot read!";
 inline constexpr const char* kPcgSyxMessage = "SYX format is not supported right now in PCG Manager!";
 
 // One kind of bank chunk, by bank index.
@@ -81,13 +82,21 @@ void IndexPcgChunks(PcgSlot& slot, std::string_view text);
 // The same from the chunks WalkPcgChunks gave for the text.
 void IndexPcgChunks(PcgSlot& slot, std::string_view text, const std::vector<PcgChunk>& chunks);
 void SplitPcgBanks(PcgSlot& slot);
-// Opens a file text: a product byte other than 50h shows the refusal message
-// and leaves the slot as it was; so does a file cut short or with a damaged
-// bank chunk, with the message that says where (PcgCutShortMessage; EXB
-// banks named for slot.Extreme). Every check runs before the slot changes.
+// Opens a file text: a product byte other than 50h, or a file holding no PCG
+// data chunk (HoldsPcgData), shows the refusal message (kPcgInvalidFileMessage)
+// and leaves the slot as it was; so does a file cut short, with a damaged or
+// duplicated bank chunk, with the message that says where
+// (PcgCutShortMessage; EXB banks named for slot.Extreme), and one with a bank
+// of records it does not read (PcgUnreadBankMessage). Every check runs before the slot changes.
 // Accepted: the slot holds the file alone (SavedText empty until the caller
 // sets it), bank 0 is selected.
 bool LoadPcgText(PcgSlot& slot, std::string_view text, Prompts& prompts);
+// The message refusing a file with a bank whose records this manager does not
+// read (programs of 444 or combinations of 352 bytes, the Triton LE's):
+// kPcgUnreadBankTitle, the bank and its record size, "This file cannot be
+// loaded.". Empty when every bank chunk is read. Chunks as WalkPcgChunks
+// gave them, already checked by PcgCutShortPlace (item sizes a Triton has).
+std::string PcgUnreadBankMessage(const std::vector<PcgChunk>& chunks, bool extreme);
 
 // The bank index of a bank chunk, or -1 when it is not indexed.
 int PcgBankIndexOf(std::string_view id, std::uint32_t bankId);

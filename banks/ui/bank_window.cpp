@@ -27,6 +27,7 @@
 
 #include "app/application.h"
 #include "app/bank_files.h"
+#include "app/file_io.h"
 #include "app/initial_records.h"
 #include "app/key_routing.h"
 #include "app/main_services.h"
@@ -979,14 +980,24 @@ void BankWindow::EndSlotDrag() {
 }
 
 void BankWindow::FileDropped(int bank, const std::string& path) {
+  // A folder, or a file that cannot be read, says so, as on the main window.
   std::error_code error;
   const std::uintmax_t size = std::filesystem::file_size(path, error);
-  if (error) return;
+  if (error) {
+    app_.Ui().ShowMessage(FileUnreadableMessage(path));
+    return;
+  }
   switch (model_.DropAction(bank, size)) {
     case BankWindowModel::Drop::Nothing: return;
     case BankWindowModel::Drop::LoadBank: {
-      const bool loaded = model_.Programs() ? LoadProgramBankFile(path, app_.Profile(), app_.Image(), bank)
-                                            : LoadCombiBankFile(path, app_.Profile(), app_.Image(), bank);
+      Bytes file;
+      if (!ReadFileReporting(path, file, kPartFileCap, app_.Ui())) return;
+      const ModelProfile& p = app_.Profile();
+      std::vector<Bytes> records;
+      const bool loaded = model_.Programs() ? ParseProgramBankFile(file, p, bank, records) &&
+                                                  StoreProgramRecords(p, app_.Image(), bank, records)
+                                            : ParseCombiBankFile(file, p, bank, records) &&
+                                                  StoreCombiRecords(p, app_.Image(), bank, records);
       if (loaded) BankReplaced(app_, model_.Kind(), bank);
       return;
     }

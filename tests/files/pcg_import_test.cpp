@@ -114,6 +114,35 @@ TEST(PcgImport, PlacesBanksByIdAndSkipsWhatTheModelLacks) {
   EXPECT_EQ(image.LastDrumKit, 15) << "neither the GM nor the EXB kit chunk is taken";
   EXPECT_EQ(image.LastPattern, 199);
   EXPECT_FALSE(image.GlobalPresent);
+  // The banks left out are named, the GM banks (the instrument's own) not.
+  EXPECT_EQ(image.LeftOutNote,
+            "This PCG File holds banks the Triton KBD has no place for:\nProgram Bank EXB-A\n"
+            "Combination Bank E\nDrum Kit Bank EXB-A\nThey were left out.");
+  // A file whose banks all have a place leaves no note, whatever the image had.
+  ASSERT_TRUE(ImportPcgFile(kbd, image, Pcg(Chunk("PRG1", BankChunk("PBK1", 3, 540, Items(128, 540, 0))))));
+  EXPECT_EQ(image.LeftOutNote, "");
+}
+
+// Banks of one kind are named on one line, in the names the model gives them.
+TEST(PcgChunks, BanksLeftOutAreGroupedByKind) {
+  const std::string file =
+      Pcg(Chunk("PRG1", BankChunk("PBK1", 0x20000, 540, {}) + BankChunk("PBK1", 0x20006, 540, {})) +
+          Chunk("CMB1", BankChunk("CBK1", 0x20001, 448, {})));
+  const std::vector<PcgChunk> all = WalkPcgChunks(file);
+  std::vector<PcgChunk> banks;
+  for (const PcgChunk& c : all)
+    if (c.IsBank) banks.push_back(c);
+  EXPECT_EQ(PcgBanksLeftOutMessage(banks, "Triton KBD", false, false),
+            "This PCG File holds banks the Triton KBD has no place for:\nProgram Banks EXB-A, EXB-G\n"
+            "Combination Bank EXB-B\nThey were left out.");
+  EXPECT_EQ(PcgBanksLeftOutMessage(banks, "Triton Extreme", true, true),
+            "This PCG File holds banks the Triton Extreme has no place for:\nProgram Banks H, N\n"
+            "Combination Bank I\nThey are not shown; the file keeps them when it is saved.");
+  EXPECT_EQ(PcgBanksLeftOutMessage({}, "Triton KBD", false, false), "");
+  // A file holds PCG data only with a data chunk at its top level.
+  EXPECT_TRUE(HoldsPcgData(all));
+  EXPECT_FALSE(HoldsPcgData(WalkPcgChunks(std::string(16, 'h') + Chunk("INI1", "x") + "ABCD" + Be32(9999))));
+  EXPECT_FALSE(HoldsPcgData(WalkPcgChunks(std::string(16, 'h') + "PCX1" + Be32(9999) + "PRG1")));
 }
 
 TEST(PcgImport, KitAndPatternChunksGoToTheirNumbers) {
@@ -268,6 +297,9 @@ TEST(PcgImport, ABankWhoseHeaderDisagreesWithItsSizeIsRefused) {
       {"a bank number no Triton has", bankB(128, 540, 7), "A Program Bank has the bank number 7, which no Triton has."},
       {"an expansion bank past the last", bankB(128, 540, 0x20011),
        "A Program Bank has the bank number 131089, which no Triton has."},
+      {"the ninth expansion bank", bankB(128, 540, 0x20008),
+       "A Program Bank has the bank number 131080, which no Triton has."},
+      {"a bank held twice (B renumbered A)", bankB(128, 540, 0), "The file holds Program Bank A twice."},
       {"a header too short", shortHeader, "The header of a Program Bank is cut short."},
   };
   for (const Case& c : cases) {
@@ -284,7 +316,7 @@ TEST(PcgImport, ABankWhoseHeaderDisagreesWithItsSizeIsRefused) {
   // compact records whose headers agree with their sizes are whole.
   const std::string whole =
       Pcg(Chunk("PRG1", BankChunk("PBK1", 1, 540, Items(39, 540, 0)) + BankChunk("PBK1", 0x10000, 540, Items(2, 540, 1)) +
-                            BankChunk("PBK1", 0x20010, 540, Items(1, 540, 2)) + BankChunk("MBK1", 0x8000, 604, Items(3, 604, 3)) +
+                            BankChunk("PBK1", 0x20007, 540, Items(1, 540, 2)) + BankChunk("MBK1", 0x8000, 604, Items(3, 604, 3)) +
                             BankChunk("PBK1", 4, 444, Items(5, 444, 4))) +
           Chunk("CMB1", BankChunk("CBK1", 4, 352, Items(2, 352, 5))) +
           Chunk("DKT1", BankChunk("DBK1", 16, 4112, Items(1, 4112, 6))) + Chunk("ARP1", BankChunk("ABK1", 0, 320, {})));
@@ -454,6 +486,54 @@ TEST(PcgImportFiles, FactoryExtremeOnAnExtreme) {
   EXPECT_EQ(image.LastPattern, 506);
   EXPECT_EQ(image.GlobalData.size(), 870u);
   EXPECT_EQ(image.GlobalSize, 870);
+  EXPECT_EQ(image.LeftOutNote, "") << "every bank has its place";
+}
+
+// On the Triton the Extreme's file is taken, and the banks the Triton has no
+// place for are named, in one note: its 14 EXB program and combination banks,
+// its combination bank E and its EXB kit and pattern chunks.
+TEST(PcgImportFiles, FactoryExtremeOnATritonNamesTheBanksLeftOut) {
+  PEL_REQUIRE_INSTRUMENT_FILE(path, "Factory_TritonExtreme.PCG");
+  const ModelProfile p = Profile(kModelTriton);
+  TritonImage image;
+  RecordingPrompts prompts;
+  ASSERT_TRUE(ReadImageFile(p, image, ReadInstrumentFile(path), prompts));
+  EXPECT_TRUE(prompts.Messages.empty());
+  const std::string exb7 = "EXB-A, EXB-B, EXB-C, EXB-D, EXB-E, EXB-F, EXB-G";
+  EXPECT_EQ(image.LeftOutNote, "This PCG File holds banks the Triton KBD has no place for:\nProgram Banks " + exb7 +
+                                   "\nCombination Banks E, " + exb7 + "\nDrum Kit Banks " + exb7 + ", EXB-H\nPattern Banks " +
+                                   exb7 + ", EXB-H\nThey were left out.");
+}
+
+// The Triton's factory file with bank C's program chunk renumbered as bank B
+// (its bank id, bytes 138328-138331 from 0, set to 1) is refused, naming the
+// bank held twice: bank C's programs would vanish unseen.
+TEST(PcgImportFiles, ABankHeldTwiceIsRefused) {
+  PEL_REQUIRE_INSTRUMENT_FILE(path, "Factory_Triton.PCG");
+  const ModelProfile p = Profile(kModelTriton);
+  Bytes text = ReadInstrumentFile(path);
+  ASSERT_EQ(text.substr(138312, 20), "PBK1" + Be32(69132) + Be32(128) + Be32(540) + Be32(2));
+  text.replace(138328, 4, Be32(1));
+  EXPECT_EQ(CutShortPcgMessage(p, text),
+            "This PCG File is cut short!\nThe file holds Program Bank B twice.\nThis file cannot be loaded.");
+  TritonImage image;
+  RecordingPrompts prompts;
+  EXPECT_FALSE(ReadImageFile(p, image, text, prompts));
+  EXPECT_FALSE(image.ProgramBankPresent[1]);
+}
+
+// The instrument's all-data SysEx dump holds 50h in its fifth byte, as a
+// Triton PCG file does, but no PCG data: no manager takes it.
+TEST(PcgImportFiles, TheAllDataSysExDumpIsNoPcgFile) {
+  PEL_REQUIRE_INSTRUMENT_FILE(path, "full-korgtriton-midiox.syx");
+  const ModelProfile p = Profile(kModelTriton);
+  const Bytes text = ReadInstrumentFile(path);
+  ASSERT_EQ(rec::Get(text, kPcgProductByte), 0x50);
+  EXPECT_FALSE(HoldsPcgData(WalkPcgChunks(text)));
+  EXPECT_EQ(CutShortPcgMessage(p, text), "");
+  TritonImage image;
+  RecordingPrompts prompts;
+  EXPECT_FALSE(ReadImageFile(p, image, text, prompts));
 }
 
 TEST(PcgImportFiles, GuitarBankOnlyFillsBankE) {

@@ -164,6 +164,7 @@ TEST_F(PcgFiles, ExtremeFileListsMossAndExbBanksAllKitsAndPatterns) {
   EXPECT_FALSE(std::filesystem::exists(Path("moss.syx")));
 }
 
+// The file opens on bank E, the one bank it holds; bank A is empty.
 TEST_F(PcgFiles, GuitarFileHoldsBankEOnly) {
   PEL_REQUIRE_INSTRUMENT_FILE(path, "GUITAR.PCG");
   Model(kModelTriton);
@@ -171,13 +172,82 @@ TEST_F(PcgFiles, GuitarFileHoldsBankEOnly) {
   ASSERT_TRUE(manager.OpenPcgFile(path.string()));
   const PcgSlot& s = app.State().Pcg;
   for (int i = 0; i < kPcgBankIndexes; ++i) EXPECT_EQ(s.Programs.Present[static_cast<std::size_t>(i)], i == 4) << i;
+  EXPECT_EQ(s.SelectedBank, 4);
+  EXPECT_TRUE(manager.ListVisible(0));
+  EXPECT_EQ(manager.ListItems(0).size(), 128u);
+  EXPECT_TRUE(prompts.Messages.empty());
+  manager.BnComClick(0);
   EXPECT_FALSE(manager.ListVisible(0));
   manager.SEND_Component(kPcgPartProgramBank, 0, 0);
   ASSERT_FALSE(prompts.Messages.empty());
   EXPECT_EQ(prompts.Messages.back(), "There is no Program Bank A in current PCG!");
   EXPECT_TRUE(prompts.Questions.empty());
-  manager.BnComClick(4);
-  EXPECT_EQ(manager.ListItems(0).size(), 128u);
+}
+
+// On the Triton the Extreme's file opens, naming once the 14 EXB program and
+// combination banks no bank button reaches; they stay in the file, which is
+// saved byte for byte (checksums recomputed as they were).
+TEST_F(PcgFiles, BanksNoButtonReachesAreNamedOnceAndKept) {
+  PEL_REQUIRE_INSTRUMENT_FILE(path, "Factory_TritonExtreme.PCG");
+  Model(kModelTriton);
+  PcgManager manager(app);
+  ASSERT_TRUE(manager.OpenPcgFile(path.string()));
+  const std::string exb7 = "EXB-A, EXB-B, EXB-C, EXB-D, EXB-E, EXB-F, EXB-G";
+  EXPECT_EQ(prompts.Messages, std::vector<std::string>{"This PCG File holds banks the Triton KBD has no place for:\n"
+                                                       "Program Banks " + exb7 + "\nCombination Banks " + exb7 +
+                                                       "\nThey are not shown; the file keeps them when it is saved."});
+  EXPECT_EQ(app.State().Pcg.SelectedBank, 0);
+  chooser.Answers.push_back(Path("saved.pcg"));
+  ASSERT_TRUE(manager.SavePcgPart(kPcgPartFile));
+  Bytes original = Read(path.string());
+  RecomputePcgChecksums(original);
+  EXPECT_TRUE(Read(Path("saved.pcg")) == original);
+  // On the Extreme every bank has its button.
+  prompts.Messages.clear();
+  Model(kModelTritonStudio, true);
+  PcgManager extreme(app);
+  ASSERT_TRUE(extreme.OpenPcgFile(path.string()));
+  EXPECT_TRUE(prompts.Messages.empty());
+}
+
+// A file with no PCG data chunk (a few bytes after the product byte, a first
+// container whose id is damaged, followed by other bytes), a bank the file
+// holds twice, an expansion bank past the eighth and a bank of compact
+// records are refused with one message each; the open file stays.
+TEST(PcgSlotIndex, FilesTheManagerCannotPlaceAreRefused) {
+  const Bytes open = PcgFile(Chunk("PRG1", BankChunk("PBK1", 128, 540, 0, Programs(128, 540))));
+  Bytes damaged = open + Programs(3, 540, 7);
+  damaged.replace(16, 4, "PCX1");
+  struct Case {
+    std::string what;
+    Bytes file;
+    std::string said;
+  };
+  std::vector<Case> cases;
+  for (std::size_t n = 5; n <= 23; ++n) cases.push_back({std::to_string(n) + " bytes", open.substr(0, n), kPcgInvalidFileMessage});
+  cases.push_back({"a damaged first container", damaged, kPcgInvalidFileMessage});
+  cases.push_back({"bank A twice",
+                   PcgFile(Chunk("PRG1", BankChunk("PBK1", 1, 540, 0, Programs(1, 540)) + BankChunk("PBK1", 1, 540, 0, Programs(1, 540)))),
+                   "This PCG File is cut short!\nThe file holds Program Bank A twice.\nThis file cannot be loaded."});
+  cases.push_back({"the ninth EXB bank", PcgFile(Chunk("CMB1", BankChunk("CBK1", 1, 448, 0x20008, Programs(1, 448)))),
+                   "This PCG File is cut short!\nA Combination Bank has the bank number 131080, which no Triton has.\n"
+                   "This file cannot be loaded."});
+  cases.push_back({"a compact program bank", PcgFile(Chunk("PRG1", BankChunk("PBK1", 2, 444, 2, Programs(2, 444)))),
+                   std::string(kPcgUnreadBankTitle) + "\nProgram Bank C holds programs of 444 bytes (a Triton LE bank), "
+                                                      "which the PCG Manager does not read.\nThis file cannot be loaded."});
+  cases.push_back({"a compact combination bank", PcgFile(Chunk("CMB1", BankChunk("CBK1", 2, 352, 0x20001, Programs(2, 352)))),
+                   std::string(kPcgUnreadBankTitle) + "\nCombination Bank EXB-B holds combinations of 352 bytes (a Triton "
+                                                      "LE bank), which the PCG Manager does not read.\nThis file cannot be loaded."});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PcgSlot slot;
+    RecordingPrompts prompts;
+    ASSERT_TRUE(LoadPcgText(slot, open, prompts));
+    EXPECT_FALSE(LoadPcgText(slot, c.file, prompts));
+    EXPECT_EQ(prompts.Messages, std::vector<std::string>{c.said});
+    EXPECT_TRUE(slot.FileText == open);
+    EXPECT_TRUE(slot.Programs.Present[0]);
+  }
 }
 
 // Saving over a file keeps the user's layout: a symbolic link stays a link
@@ -515,6 +585,8 @@ TEST_F(PcgFiles, ProgramsArePastedByTheirLengthIntoTheSelectedBankOnly) {
     prompts.Messages.clear();
     PcgManager manager(app);
     ASSERT_TRUE(manager.OpenPcgFile(path));
+    ASSERT_EQ(prompts.Messages.size(), 1u);  // the Extreme's banks this model has no button for
+    prompts.Messages.clear();
     PcgSlot& s = app.State().Pcg;
     manager.BnComClick(kPcgMossBankIndex);
     const Bytes f0 = GetPcgProgram(s, 0), f1 = GetPcgProgram(s, 1), f2 = GetPcgProgram(s, 2);

@@ -56,6 +56,7 @@
 #include "support/instrument_standin.h"
 #include "support/scripted_file_chooser.h"
 #include "support/test_paths.h"
+#include "support/ui/desktop_drop.h"
 
 namespace pel {
 namespace {
@@ -639,6 +640,25 @@ TEST_F(BankWindowsTest, BankFileDropsOnTheGrids) {
   w->FileDropped(2, other.string());
   ASSERT_EQ(dropped.size(), 1u);
   EXPECT_EQ(dropped[0], other.string() + " 29");
+}
+
+// A folder dropped on a Program or Combination Banks grid says it cannot be
+// read, once, as on the main window; the bank stays and nothing goes on to
+// the all-data opener.
+TEST_F(BankWindowsTest, AFolderDroppedOnAGridSaysItCannotBeRead) {
+  const std::filesystem::path folder = dir.path() / "banks.pcg";
+  std::filesystem::create_directory(folder);
+  for (BankWindow* w : {Programs(), Combis()}) {
+    ASSERT_NE(w, nullptr);
+    SCOPED_TRACE(w->windowTitle().toStdString());
+    const Bytes a = app.Image().Program(1, 0), c = app.Image().Combi(1, 0);
+    prompts.Messages.clear();
+    EXPECT_TRUE(test::DropFileFromDesktop(w->PrGrid(1)->viewport(), folder));
+    EXPECT_EQ(prompts.Messages, std::vector<std::string>{FileUnreadableMessage(folder)});
+    EXPECT_EQ(app.Image().Program(1, 0), a);
+    EXPECT_EQ(app.Image().Combi(1, 0), c);
+    EXPECT_TRUE(dropped.empty());
+  }
 }
 
 // Bytes outside printable text in a name (a damaged file, control bytes

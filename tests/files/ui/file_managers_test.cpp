@@ -29,6 +29,7 @@
 #include "files/all_data_file.h"
 #include "files/bank_manager_images.h"
 #include "files/image_parts.h"
+#include "files/part_files.h"
 #include "files/pcg_chunks.h"
 #include "files/pcg_manager.h"
 #include "files/pcg_slot.h"
@@ -1118,6 +1119,10 @@ class PcgPasteTest : public FileManagersTest {
       QApplication::sendEvent(pcg, &ctrlO);
     }
     qApp->removeEventFilter(&router);
+    // The opening names the Extreme's banks this model has no button for, once.
+    EXPECT_EQ(prompts.Messages.size(), 1u);
+    if (prompts.Messages.size() == 1 && prompts.Messages[0].rfind("This PCG File holds banks the ", 0) == 0)
+      prompts.Messages.clear();
     return pcg;
   }
   void SaveFile(Cnt_PCG* pcg, const std::string& name) {
@@ -1547,8 +1552,8 @@ TEST_F(PcgQuitTest, AFileOfAnotherProductSaysSoOnce) {
 
 // GUITAR.PCG with 128 bytes of 1Ah or FFh after it (the padding of a
 // transfer or archive tool) opens with nothing said in the PCG Manager
-// (Ctrl+O) and in the Bank Manager ("&Load from File"); the Bank Manager
-// shows bank E, the one bank the file holds.
+// (Ctrl+O) and in the Bank Manager ("&Load from File"); both show bank E,
+// the one bank the file holds.
 TEST_F(PcgQuitTest, APaddedPcgFileOpensInBothManagers) {
   PEL_REQUIRE_INSTRUMENT_FILE(guitar, "GUITAR.PCG");
   Bytes plain;
@@ -1571,6 +1576,10 @@ TEST_F(PcgQuitTest, APaddedPcgFileOpensInBothManagers) {
     Bytes read;
     ASSERT_TRUE(ReadWholeFile(padded, read));
     EXPECT_TRUE(app.State().Pcg.FileText == read);
+    // Opened on bank E, the one bank the file holds.
+    EXPECT_EQ(app.State().Pcg.SelectedBank, 4);
+    ASSERT_EQ(pcg->PCGList[0]->count(), 128);
+    EXPECT_EQ(pcg->PCGList[0]->item(0)->text().toStdString(), "000 " + e000);
     pcg->hide();
   }
   commands.BanksManager();  // "&Triton Banks Manager"
@@ -1594,8 +1603,10 @@ TEST_F(PcgQuitTest, APaddedPcgFileOpensInBothManagers) {
 
 // The Triton's factory file with the item count of bank C's program chunk
 // (bytes 138320-138323 from 0) set to 127 or to 0, the chunk still holding
-// 128 programs, is refused by the PCG Manager (Ctrl+O) and the Bank Manager
-// ("&Load from File"), naming the bank; the open file and image stay.
+// 128 programs, or with its bank id (bytes 138328-138331) renumbered as bank B
+// (bank B twice) or as the ninth EXB bank (20008h), is refused by the PCG
+// Manager (Ctrl+O) and the Bank Manager ("&Load from File"), naming the bank;
+// the open file and image stay.
 TEST_F(PcgQuitTest, ABankCountThatDisagreesWithItsSizeIsRefusedByBothManagers) {
   PEL_REQUIRE_INSTRUMENT_FILE(factory, "Factory_Triton.PCG");
   Bytes text;
@@ -1610,6 +1621,18 @@ TEST_F(PcgQuitTest, ABankCountThatDisagreesWithItsSizeIsRefusedByBothManagers) {
                                                 "header names " + std::to_string(static_cast<int>(count)) +
                                                 ".\nThis file cannot be loaded."});
     ASSERT_TRUE(WriteWholeFile(files.back().first, lying));
+  }
+  // Bank C's chunk renumbered as bank B, and as the ninth EXB bank.
+  for (const char id : {'\x01', '\x08'}) {
+    Bytes renumbered = text;
+    if (id == '\x08') renumbered[138329] = '\x02';
+    renumbered[138331] = id;
+    files.emplace_back(dir.path() / ("renumbered-" + std::to_string(static_cast<int>(id)) + ".PCG"),
+                       std::vector<std::string>{std::string("This PCG File is cut short!\n") +
+                                                (id == '\x01' ? "The file holds Program Bank B twice."
+                                                              : "A Program Bank has the bank number 131080, which no Triton has.") +
+                                                "\nThis file cannot be loaded."});
+    ASSERT_TRUE(WriteWholeFile(files.back().first, renumbered));
   }
   Cnt_PCG* pcg = OpenBankFile();
   ASSERT_NE(pcg, nullptr);
@@ -1696,6 +1719,167 @@ TEST_F(ExtremePcgTest, ARefusedFileLeavesTheOpenFileAsItWas) {
   EXPECT_TRUE(app.State().Pcg.FileText == expected.FileText);
   EXPECT_EQ(app.State().Pcg.GlobalChunk, global);
   pcg->hide();
+  window->hide();
+}
+
+// A file with no PCG data (a few bytes named .PCG, a first container whose
+// id is damaged followed by other bytes, the instrument's all-data SysEx dump
+// named .PCG) or with a bank of compact records, opened with Ctrl+O, is
+// refused with one message; the open file, its caption and its list stay.
+TEST_F(PcgQuitTest, AFileThePcgManagerCannotReadSaysSoOnceAndTheOpenFileStays) {
+  Cnt_PCG* pcg = OpenBankFile();
+  ASSERT_NE(pcg, nullptr);
+  const fs::path open = file;
+  const Bytes text = app.State().Pcg.FileText;
+  std::vector<std::pair<fs::path, std::string>> files;
+  const auto write = [&](const std::string& name, const Bytes& data, const std::string& said) {
+    files.emplace_back(dir.path() / name, said);
+    ASSERT_TRUE(WriteWholeFile(files.back().first, data));
+  };
+  write("tiny.PCG", text.substr(0, 10), kPcgInvalidFileMessage);
+  Bytes damaged = text + Bytes(300, 'x');
+  damaged.replace(16, 4, "PCX1");
+  write("damaged.PCG", damaged, kPcgInvalidFileMessage);
+  if (const fs::path dump = test::InstrumentFile("full-korgtriton-midiox.syx"); !dump.empty()) {
+    Bytes all;
+    ASSERT_TRUE(ReadWholeFile(dump, all));
+    write("full-korgtriton-midiox.PCG", all, kPcgInvalidFileMessage);
+  }
+  Bytes compact;  // bank A of two 444-byte (Triton LE) programs
+  ASSERT_TRUE(ReadWholeFile(ShortBankPcg("PRG1", "PBK1", 444, Bytes(2 * 444, 'c')), compact));
+  write("compact.PCG", compact,
+        std::string(kPcgUnreadBankTitle) +
+            "\nProgram Bank A holds programs of 444 bytes (a Triton LE bank), which the PCG Manager does not read.\n"
+            "This file cannot be loaded.");
+  for (const auto& [path, said] : files) {
+    SCOPED_TRACE(path.filename().string());
+    ASSERT_EQ(OpenFile(path), pcg);
+    EXPECT_EQ(prompts.Messages, std::vector<std::string>{said});
+    EXPECT_TRUE(app.State().Pcg.FileText == text);
+    EXPECT_EQ(pcg->windowTitle().toStdString(), "PCG Manager -" + open.string());
+    EXPECT_EQ(pcg->PCGList[0]->count(), 128);
+  }
+  pcg->hide();
+  window->hide();
+}
+
+// Load to PCG Bank > From File says why it does not take a folder or a file
+// of a length no part file has, before the chooser comes back; the open file
+// stays as it was.
+TEST_F(PcgQuitTest, APartFileNotTakenSaysWhyBeforeTheChooserComesBack) {
+  Cnt_PCG* pcg = OpenBankFile();
+  ASSERT_NE(pcg, nullptr);
+  const Bytes text = app.State().Pcg.FileText;
+  const fs::path folder = dir.path() / "bank.pcg.d";
+  fs::create_directory(folder);
+  const fs::path odd = dir.path() / "odd.pbk";
+  ASSERT_TRUE(WriteWholeFile(odd, Bytes(1000, 'x')));
+  prompts.Messages.clear();
+  chooser.Shown.clear();
+  chooser.Answers = {folder.string(), odd.string(), std::nullopt};
+  QAction* load = test::PoppedUpItem(pcg->mnpFile[1], {"&Load to PCG Bank A from", "&From File"});
+  ASSERT_NE(load, nullptr);
+  load->trigger();
+  EXPECT_EQ(prompts.Messages,
+            (std::vector<std::string>{FileUnreadableMessage(folder),
+                                      odd.string() + "\nThis file is not a program bank of the Triton Studio (it is 1000 "
+                                                     "bytes long).\nNot loaded."}));
+  EXPECT_EQ(chooser.Shown.size(), 3u) << "the chooser comes back after each";
+  EXPECT_TRUE(app.State().Pcg.FileText == text);
+  EXPECT_FALSE(pcg->Manager().File().IsChanged());
+  pcg->hide();
+  window->hide();
+}
+
+// A file named as a PCG file that holds text, dropped on the main window,
+// says it is not supported and leaves the open Bank Manager window and its
+// image as they were; a file of another name is dropped quietly.
+TEST_F(FileManagersTest, AForeignFileDroppedOnTheMainWindowKeepsTheBankManagerOpen) {
+  commands.BanksManager();  // "&Triton Banks Manager"
+  ChooseFileItem("Load &All User Banks Data");
+  ASSERT_TRUE(Bank()->isVisible());
+  const int shown = Bank()->Manager().CurrentImage;
+  const AllDataStamp stamp{"1.2.3", "d", "t"};
+  const Bytes before = BuildAllDataFile(app.Profile(), Bank()->Manager().Image(), stamp);
+  const fs::path pcg = dir.path() / "notes.PCG", txt = dir.path() / "notes.txt";
+  ASSERT_TRUE(WriteWholeFile(pcg, "These are my notes on the factory sounds.\n"));
+  ASSERT_TRUE(WriteWholeFile(txt, "These are my notes on the factory sounds.\n"));
+  for (const auto& [path, said] : {std::pair{pcg, std::vector<std::string>{kImageFileNotSupportedMessage}},
+                                   std::pair{txt, std::vector<std::string>{}}}) {
+    SCOPED_TRACE(path.filename().string());
+    prompts.Messages.clear();
+    commands.FileDropped(path.string());
+    EXPECT_EQ(prompts.Messages, said);
+    EXPECT_TRUE(Bank()->isVisible());
+    EXPECT_EQ(Bank()->Manager().CurrentImage, shown);
+    EXPECT_TRUE(BuildAllDataFile(app.Profile(), Bank()->Manager().Image(), stamp) == before);
+  }
+  Bank()->hide();
+}
+
+// A bank of MOSS programs loaded into a regular program bank of the Bank
+// Manager ("&Load Bank" > "&From File", or dropped on the grid) says it goes
+// into bank F only; the bank stays as it was.
+TEST_F(FileManagersTest, AMossBankFileForARegularBankSaysWhy) {
+  const fs::path moss = dir.path() / "moss.pbk";
+  Bytes bank;
+  for (int k = 0; k < 128; ++k) bank += MakeInitialMossProgram();
+  ASSERT_TRUE(WriteWholeFile(moss, bank));
+  commands.BanksManager();
+  ChooseFileItem("Load &All User Banks Data");
+  ASSERT_EQ(Bank()->Manager().Image().ShownProgramBank, 0);
+  const AllDataStamp stamp{"1.2.3", "d", "t"};
+  const Bytes before = BuildAllDataFile(app.Profile(), Bank()->Manager().Image(), stamp);
+  const bool changed = Bank()->Manager().ImageFile().IsChanged();
+  const std::vector<std::string> said{kMossBankElsewhereMessage};
+  prompts.Messages.clear();
+  chooser.Shown.clear();
+  chooser.Answers = {moss.string(), std::nullopt};
+  ChoosePanelItem(1, {"&Load Bank", "&From File"});
+  EXPECT_EQ(prompts.Messages, said);
+  EXPECT_EQ(chooser.Shown.size(), 2u) << "the chooser comes back";
+  prompts.Messages.clear();
+  EXPECT_TRUE(test::DropFileFromDesktop(Bank()->TRMGrid[0]->viewport(), moss));
+  EXPECT_EQ(prompts.Messages, said);
+  EXPECT_TRUE(BuildAllDataFile(app.Profile(), Bank()->Manager().Image(), stamp) == before);
+  EXPECT_EQ(Bank()->Manager().ImageFile().IsChanged(), changed);
+  Bank()->hide();
+}
+
+// On the Triton the Extreme's factory file opens in both managers, and each
+// names once the banks it has no place for: the PCG Manager its 14 EXB
+// program and combination banks (kept in the file), the Bank Manager those
+// and its combination bank E and EXB kit and pattern chunks (left out).
+class TritonPcgTest : public PcgQuitTest {
+ protected:
+  TritonPcgTest() : PcgQuitTest(0) {}
+};
+
+TEST_F(TritonPcgTest, BanksTheTritonHasNoPlaceForAreNamedOnce) {
+  PEL_REQUIRE_INSTRUMENT_FILE(extreme, "Factory_TritonExtreme.PCG");
+  ASSERT_EQ(app.Profile().ModelCode, kModelTriton);
+  const std::string exb7 = "EXB-A, EXB-B, EXB-C, EXB-D, EXB-E, EXB-F, EXB-G";
+  Cnt_PCG* pcg = OpenFile(extreme);
+  ASSERT_NE(pcg, nullptr);
+  EXPECT_EQ(prompts.Messages, std::vector<std::string>{"This PCG File holds banks the Triton KBD has no place for:\n"
+                                                       "Program Banks " + exb7 + "\nCombination Banks " + exb7 +
+                                                       "\nThey are not shown; the file keeps them when it is saved."});
+  EXPECT_EQ(pcg->windowTitle().toStdString(), "PCG Manager -" + extreme.string());
+  EXPECT_EQ(pcg->PCGList[0]->count(), 128);
+  pcg->hide();
+
+  commands.BanksManager();
+  prompts.Messages.clear();
+  chooser.Answers = {extreme.string()};
+  QTimer::singleShot(0, [&] { Bank()->Contents->accept(); });
+  ChooseFileItem("&Load from File\tCtrl+O");
+  EXPECT_EQ(prompts.Messages, std::vector<std::string>{"This PCG File holds banks the Triton KBD has no place for:\n"
+                                                       "Program Banks " + exb7 + "\nCombination Banks E, " + exb7 +
+                                                       "\nDrum Kit Banks " + exb7 + ", EXB-H\nPattern Banks " + exb7 +
+                                                       ", EXB-H\nThey were left out."});
+  EXPECT_TRUE(Bank()->Manager().Image().ProgramBankPresent[0]);
+  EXPECT_EQ(Bank()->Manager().Image().LeftOutNote, "");
+  Bank()->hide();
   window->hide();
 }
 
