@@ -50,6 +50,7 @@ class MossPhantomBanks;
 class PopupActions;
 class BankManagerImageFile;
 class PcgFileDocument;
+class EditBufferDocument;
 
 class Application {
  public:
@@ -209,6 +210,8 @@ class Application {
   std::unique_ptr<PhantomBanks> combiPhantoms_;
   std::array<std::unique_ptr<BankManagerImageFile>, 2> bankManagerFiles_;
   std::unique_ptr<PcgFileDocument> pcgDocument_;
+  // The program and combination edit buffers.
+  std::array<std::unique_ptr<EditBufferDocument>, 2> editBufferDocuments_;
 };
 
 }  // namespace pel

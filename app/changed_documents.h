@@ -65,8 +65,9 @@ class ChangedDocument {
   // The question MayDrop asks: the document's question, a line break and
   // its name.
   std::string DropQuestion(DocumentDrop road = DocumentDrop::Quit) const;
-  // Save and Save As; false when nothing was written.
-  bool Save();
+  // Save and Save As; false when nothing was written. A document kept in
+  // no file (an edit buffer, written into its slot) saves in its own way.
+  virtual bool Save();
   bool SaveAs();
 
  protected:

@@ -165,6 +165,9 @@ bool CombiEditor::LoadCombiIntoEditor(std::string_view data) {
   if (length <= 0 || data.size() < static_cast<std::size_t>(length)) return false;
   // The Triton LE has one insert effect: slots 1-4 keep what they held.
   LoadSections(data.substr(0, static_cast<std::size_t>(length)), p.IsLE() ? 1 : 5);
+  // The buffer now belongs to the current slot, unedited.
+  EditState& e = state_.Edit;
+  e.CombiBuffer = {e.CurrentCombiBank, e.CurrentCombiNumber, BuildCurrentCombi()};
   return true;
 }
 

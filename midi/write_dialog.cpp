@@ -86,13 +86,7 @@ bool WriteDialogModel::Open() {
   return false;
 }
 
-std::string WriteDialogModel::BankLabel(int bank) const {
-  const ModelProfile& p = app_.Profile();
-  const int internal = ProgramModes ? p.ProgramBankCount : p.CombiBankCount;
-  if (bank < internal) return std::string(1, char('A' + bank));
-  const int exb = ProgramModes ? ExbNumberOfProgramImageBank(p, bank) : ExbNumberOfCombiImageBank(p, bank);
-  return exb >= 0 ? p.ExbBankLetters[static_cast<std::size_t>(exb)] : std::string();
-}
+std::string WriteDialogModel::BankLabel(int bank) const { return WriteBankLabel(app_.Profile(), ProgramModes, bank); }
 
 bool WriteDialogModel::ChooseBank(int bank) {
   const ModeNumbers& m = app_.Profile().Modes;

@@ -13,6 +13,13 @@ int WriteRequestBankByte(const ModelProfile& p, bool programs, int imageBank) {
   return sysexBank & 0x0F;
 }
 
+std::string WriteBankLabel(const ModelProfile& p, bool programs, int imageBank) {
+  const int internal = programs ? p.ProgramBankCount : p.CombiBankCount;
+  if (imageBank >= 0 && imageBank < internal) return std::string(1, char('A' + imageBank));
+  const int exb = programs ? ExbNumberOfProgramImageBank(p, imageBank) : ExbNumberOfCombiImageBank(p, imageBank);
+  return exb >= 0 ? p.ExbBankLetters[static_cast<std::size_t>(exb)] : std::string();
+}
+
 Bytes WriteOperation::CurrentItem(bool programs) {
   EditorPages& pages = app_.Receive().Parts().Pages();
   Bytes item = programs ? pages.BuildCurrentProgram() : pages.BuildCurrentCombi();
@@ -49,7 +56,7 @@ void WriteOperation::WriteToTriton(bool programs, int bank, int number) {
     midi.SendProgramBankSlot(item, bank, number, true);
   else
     midi.SendCombiBankSlot(item, bank, number, true);
-  Completed();
+  Completed(programs, bank, number);
 }
 
 void WriteOperation::FinishPendingWrite() {
@@ -70,10 +77,18 @@ void WriteOperation::FinishPendingWrite() {
     app_.Image().Combi(target.Bank, target.Number) = item;
     windows.RefreshCombiGridRow(target.Bank, target.Number);
   }
-  Completed();
+  Completed(target.Programs, target.Bank, target.Number);
 }
 
-void WriteOperation::Completed() {
+void WriteOperation::Completed(bool programs, int bank, int number) {
+  // Written to another slot, the edit buffer belongs to that one: an edit
+  // after it is asked for there, and the slot it came from is not asked for.
+  EditBufferOrigin& origin = programs ? app_.State().Edit.ProgramBuffer : app_.State().Edit.CombiBuffer;
+  const Bytes& stored = programs ? app_.Image().Program(bank, number) : app_.Image().Combi(bank, number);
+  if (stored == CurrentItem(programs)) {
+    origin.Bank = bank;
+    origin.Number = number;
+  }
   if (app_.Config().UpdateCubaseScript != 0 && ExportCubaseScript) ExportCubaseScript();
 }
 

@@ -14,12 +14,17 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "app/application.h"
 
 namespace pel {
 
 int WriteRequestBankByte(const ModelProfile& p, bool programs, int imageBank);
+
+// The letter(s) of a bank WRITE can store in ("A", an EXB bank's "xA" or
+// "H"); empty for any other bank.
+std::string WriteBankLabel(const ModelProfile& p, bool programs, int imageBank);
 
 class WriteOperation {
  public:
@@ -43,7 +48,8 @@ class WriteOperation {
   std::function<void()> ExportCubaseScript;
 
  private:
-  void Completed();
+  // The item is in its slot of the image: the edit buffer now belongs there.
+  void Completed(bool programs, int bank, int number);
   Application& app_;
 };
 

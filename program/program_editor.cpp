@@ -93,6 +93,9 @@ bool ProgramEditor::LoadProgramIntoEditor(std::string_view record) {
     if (views_.OscPage) views_.OscPage->Act(ViewAction::RefreshOscillatorPage);
   }
   E.BufferLoaded = true;
+  // The buffer now belongs to the current slot, unedited.
+  EditState& e = state_.Edit;
+  e.ProgramBuffer = {e.CurrentProgramBank, e.CurrentProgramNumber, BuildCurrentProgram()};
   state_.Run.ApplyingReceivedData = false;
   return true;
 }

@@ -20,6 +20,7 @@
 #include "files/editor_part_sends.h"
 #include "files/exb_pcm_names.h"
 #include "files/pcg_manager.h"
+#include "midi/edit_buffer_documents.h"
 #include "midi/midi_ports.h"
 #include "midi/midi_sender.h"
 #include "midi/receive_dispatcher.h"
@@ -150,7 +151,11 @@ Application::Application(std::filesystem::path workingFolder, TimerFactory timer
   effectLibrary_ = std::make_unique<EffectLibrary>(*this);
   // The documents the user changes live for the run, whether their windows
   // are loaded or not: a changed one is asked for before the program quits or
-  // changes model. The PCG Manager's file first,
+  // changes model. The program and combination edit buffers first,
+  editBufferDocuments_[0] = std::make_unique<EditBufferDocument>(*this, transfers_->Write(), true);
+  editBufferDocuments_[1] = std::make_unique<EditBufferDocument>(*this, transfers_->Write(), false);
+  for (const auto& document : editBufferDocuments_) windows_.AddDocument(*document);
+  // then the PCG Manager's file,
   pcgDocument_ = std::make_unique<PcgFileDocument>(*this);
   windows_.AddDocument(*pcgDocument_);
   // the libraries,

@@ -1,0 +1,230 @@
+// The program and combination edited off-line in their windows and not
+// written: Ctrl+Q, the main window's close box and the Synth Model menu ask
+// for the edit, naming its slot. Cancel keeps the program running with the
+// edit; Yes writes it into its slot (no chooser opens) and the next start has
+// it; No quits without it. Choosing another slot drops the edit with no
+// question, as on the instrument.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "app/application.h"
+#include "app/settings.h"
+#include "app/ui/value_controls.h"
+#include "banks/ui/bank_window.h"
+#include "banks/ui/banks_prg.h"
+#include "combi/combi_editor.h"
+#include "program/program_editor.h"
+#include "program/ui/program_edit_pane.h"
+#include "program/ui/tritonle_prg.h"
+#include "shell/startup.h"
+#include "shell/ui/qmain.h"
+#include "shell/ui/window_hooks.h"
+#include "support/ui/main_window_session.h"
+#include "support/ui/routed_keys.h"
+
+namespace pel {
+namespace {
+
+enum class Quit { CtrlQ, CloseBox };
+
+struct Road {
+  const char* name;
+  bool programs;
+  Quit quit;
+};
+
+void PrintTo(const Road& r, std::ostream* os) { *os << r.name; }
+
+const Road kRoads[] = {
+    {"ProgramCtrlQ", true, Quit::CtrlQ},
+    {"ProgramCloseBox", true, Quit::CloseBox},
+    {"CombinationCtrlQ", false, Quit::CtrlQ},
+    {"CombinationCloseBox", false, Quit::CloseBox},
+};
+
+class EditBufferQuestionsTest : public ::testing::TestWithParam<Road>, protected test::MainWindowSession {
+ protected:
+  EditBufferQuestionsTest() {
+    bankLinks = InstallBankWindows(app, window.get(), commands.Links());
+    HookBankWindows(app, commands.Services);
+    window->show();
+    window->mnuOL->trigger();
+    EXPECT_TRUE(app.RunFlags().OfflineMode);
+  }
+  ~EditBufferQuestionsTest() override { CloseWindows(); }
+
+  bool Programs() const { return GetParam().programs; }
+  Bytes Built() { return Programs() ? app.Program().BuildCurrentProgram() : app.Combi().BuildCurrentCombi(); }
+  Bytes Slot(int n) { return Programs() ? app.Image().Program(0, n) : app.Image().Combi(0, n); }
+  std::string Question() const {
+    return std::string("Write the edited ") + (Programs() ? "program" : "combination") + " into its slot?\nA000 " +
+           kName;
+  }
+
+  // The mode's window from the main window's tool bar, made the active
+  // window, on A000.
+  BankWindow* Open() {
+    window->ToolbarButton(Programs() ? "PRGmode" : "CMBmode")->trigger();
+    banks = dynamic_cast<BankWindow*>(app.Windows().Loaded(Programs() ? WindowId::BANKS_Prg : WindowId::BANKS_Cmb));
+    if (!banks) return nullptr;
+    banks->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(banks));
+    const EditState& e = app.State().Edit;
+    EXPECT_EQ(Programs() ? e.CurrentProgramBank * 128 + e.CurrentProgramNumber
+                         : e.CurrentCombiBank * 128 + e.CurrentCombiNumber,
+              0);
+    EXPECT_EQ(Built(), Slot(0));
+    return banks;
+  }
+  // The name typed in the window's name box; a program also gets its effect
+  // return level raised on the edit page.
+  void Edit() {
+    ASSERT_NE(Open(), nullptr);
+    original = Slot(0);
+    QTest::mouseClick(banks->CurSndT(), Qt::LeftButton);
+    ASSERT_TRUE(banks->ReText->isVisible());
+    banks->ReText->selectAll();
+    QTest::keyClicks(banks->ReText, kName);
+    QTest::keyClick(banks->ReText, Qt::Key_Return);
+    ASSERT_EQ(Built().substr(0, 16), std::string(kName) + " ");
+    if (Programs()) {
+      QTest::mouseClick(banks->SEdit(), Qt::LeftButton);
+      ASSERT_EQ(app.State().Edit.CurrentMode, app.Profile().Modes.ProgramEdit);
+      auto* prg = dynamic_cast<BANKS_Prg*>(banks);
+      ASSERT_NE(prg, nullptr);
+      ValueSlider* level = prg->Pane()->Page()->TPs(81);
+      ASSERT_NE(level, nullptr);
+      const Bytes renamed = Built();
+      level->setFocus();
+      QTest::keyClick(level->Inner(), level->Value() < level->Max() ? Qt::Key_Up : Qt::Key_Down);
+      ASSERT_NE(Built(), renamed) << "the return level did not change";
+    }
+    edited = Built();
+    ASSERT_NE(edited, original);
+  }
+  // Ctrl+Q in the main window, made active first, or its close box.
+  void QuitBy(Quit how) {
+    if (how == Quit::CloseBox) {
+      window->close();
+      return;
+    }
+    // The main window's own windows stay above it: it takes the keys once
+    // it is the application's active window.
+    QApplication::setActiveWindow(window.get());
+    ASSERT_EQ(QApplication::activeWindow(), window.get());
+    QWidget* focus = QApplication::focusWidget();
+    test::TypeCtrlKey(app.Keys(), focus ? focus : window.get(), Qt::Key_Q);
+  }
+  void Answer(std::vector<SaveAnswer> answers) {
+    prompts.Questions.clear();
+    prompts.Messages.clear();
+    prompts.SaveAnswers.assign(answers.begin(), answers.end());
+  }
+  // Slot n of bank A at the next start on the same folder, as the Triton
+  // Studio.
+  Bytes SlotAtTheNextStart(int n) {
+    RecordingPrompts nextPrompts;
+    Application next(dir.path(), TimerFactory{}, &nextPrompts);
+    RunEntryProcedure(next, [] { return ModelChoiceOfButton(2); });
+    EXPECT_EQ(next.Profile().ModelCode, kModelTritonStudio);
+    LoadWorkingData(next);
+    return Programs() ? next.Image().Program(0, n) : next.Image().Combi(0, n);
+  }
+
+  static constexpr const char* kName = "Not Written Yet";
+  std::unique_ptr<ReceiveWindows> bankLinks;
+  BankWindow* banks = nullptr;
+  Bytes original, edited;
+};
+
+// Cancel stays with the edit; Yes writes it into A000 and the next start has
+// it.
+TEST_P(EditBufferQuestionsTest, CancelKeepsTheEditAndYesKeepsItForTheNextStart) {
+  Edit();
+  Answer({SaveAnswer::Cancel});
+  QuitBy(GetParam().quit);
+  EXPECT_FALSE(window->ExitSequenceRan());
+  EXPECT_EQ(prompts.Questions, std::vector<std::string>{Question()});
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_TRUE(banks->isVisible());
+  EXPECT_EQ(Built(), edited);
+  EXPECT_EQ(Slot(0), original);
+
+  Answer({SaveAnswer::Save});
+  QuitBy(GetParam().quit);
+  ASSERT_TRUE(window->ExitSequenceRan());
+  EXPECT_EQ(prompts.Questions, std::vector<std::string>{Question()});
+  EXPECT_TRUE(prompts.Messages.empty());
+  EXPECT_TRUE(chooser.Shown.empty());
+  EXPECT_EQ(SlotAtTheNextStart(0), edited);
+}
+
+// No quits without the edit.
+TEST_P(EditBufferQuestionsTest, NoQuitsWithoutTheEdit) {
+  Edit();
+  Answer({SaveAnswer::Discard});
+  QuitBy(GetParam().quit);
+  ASSERT_TRUE(window->ExitSequenceRan());
+  EXPECT_EQ(prompts.Questions, std::vector<std::string>{Question()});
+  EXPECT_EQ(SlotAtTheNextStart(0), original);
+}
+
+// A001 chosen in the window's grid drops the edit: the quit asks nothing.
+TEST_P(EditBufferQuestionsTest, ChoosingAnotherSlotDropsTheEditWithNoQuestion) {
+  Edit();
+  if (Programs()) QTest::mouseClick(banks->SEdit(), Qt::LeftButton);  // back to the bank grids
+  QTableWidget* grid = banks->PrGrid(0);
+  grid->scrollToItem(grid->item(1, 1));
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(1, 1)).center());
+  ASSERT_EQ(Built(), Slot(1));
+  Answer({});
+  QuitBy(GetParam().quit);
+  ASSERT_TRUE(window->ExitSequenceRan());
+  EXPECT_TRUE(prompts.Questions.empty());
+  EXPECT_EQ(SlotAtTheNextStart(0), original);
+}
+
+// The Synth Model menu asks too: Cancel keeps the model and the edit; Yes
+// writes it before the store is written, so the store keeps it.
+class EditBufferModelChangeTest : public EditBufferQuestionsTest {};
+
+TEST_P(EditBufferModelChangeTest, AModelChangeAsksForTheEdit) {
+  Edit();
+  Answer({SaveAnswer::Cancel});
+  window->mnuModel[0]->trigger();  // Triton LE
+  EXPECT_EQ(prompts.Questions, std::vector<std::string>{Question()});
+  EXPECT_EQ(app.Profile().ModelCode, kModelTritonStudio);
+  EXPECT_TRUE(window->mnuModel[3]->isChecked());
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_EQ(Built(), edited);
+
+  Answer({SaveAnswer::Save});
+  window->mnuModel[0]->trigger();
+  EXPECT_EQ(prompts.Questions, std::vector<std::string>{Question()});
+  EXPECT_TRUE(chooser.Shown.empty());
+  ASSERT_TRUE(window->ExitSequenceRan());
+  // The next start as the Triton Studio again: its store has the edit.
+  Settings settings;
+  ASSERT_TRUE(ReadSettings(dir.path(), settings));
+  SetModelOfNextStart(settings, kModelTritonStudio, false);
+  ASSERT_TRUE(WriteSettings(dir.path(), settings));
+  EXPECT_EQ(SlotAtTheNextStart(0), edited);
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, EditBufferQuestionsTest, ::testing::ValuesIn(kRoads),
+                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Kinds, EditBufferModelChangeTest, ::testing::Values(kRoads[0], kRoads[2]),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace pel
