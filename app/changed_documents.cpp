@@ -5,6 +5,7 @@
 
 #include "app/file_dialog.h"
 #include "app/prompts.h"
+#include "app/window_registry.h"
 
 namespace pel {
 namespace {
@@ -43,7 +44,7 @@ bool HasExtension(const std::string& path, const std::string& extension) {
 bool ChangedDocument::MayDrop(DocumentDrop road) {
   // What is typed in an open box may change the document: it is committed
   // before the mark is read.
-  prompts_.CommitOpenEdits();
+  if (windows_) windows_->CommitOpenEdits();
   if (!IsChanged()) return true;
   switch (prompts_.AskToSave(DropQuestion(road))) {
     case SaveAnswer::Save: return Save();
@@ -67,6 +68,21 @@ bool ChangedDocument::SaveAs() {
   DocumentSaveChooser chooser = SaveChooser();
   if (!ChooseSavePath(dialogs_, chooser.Kind, chooser.Extensions, chooser.Proposed)) return false;
   return WriteTo(chooser.Proposed);
+}
+
+void ChangedDocument::Listen(const void* owner, std::function<void()> shown) {
+  listeners_.emplace_back(owner, std::move(shown));
+}
+
+void ChangedDocument::StopListening(const void* owner) {
+  std::erase_if(listeners_, [owner](const auto& l) { return l.first == owner; });
+}
+
+void ChangedDocument::MarkOrNameChanged() const {
+  // A listener may stop listening while it is told: walk a copy.
+  const auto listeners = listeners_;
+  for (const auto& l : listeners)
+    if (l.second) l.second();
 }
 
 bool ChooseSavePath(FileDialog& dialogs, int kind, const std::vector<std::string>& extensions, std::string& path) {

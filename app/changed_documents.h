@@ -21,13 +21,16 @@
 // whether a window shows it or not.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace pel {
 
 class FileDialog;
 class Prompts;
+class WindowRegistry;
 
 // The road that would drop a changed document: a document may ask its
 // question in other words on each.
@@ -70,6 +73,25 @@ class ChangedDocument {
   virtual bool Save();
   bool SaveAs();
 
+  // " (changed)" while the document is changed, else nothing: what follows
+  // its name in the caption of the window that shows it.
+  std::string ChangedMark() const { return IsChanged() ? " (changed)" : ""; }
+  // The one notification of the document: its changed mark or its name
+  // changed, whichever road did it (an edit, a load, a save asked for at
+  // quit). What shows the document (a window's caption, a list entry) listens
+  // under its own key, and removes only what it added.
+  void Listen(const void* owner, std::function<void()> shown);
+  void StopListening(const void* owner);
+  // Called by what changed the mark or the name: every listener shows the
+  // document again.
+  void MarkOrNameChanged() const;
+
+  // The registry that asks for the document at quit
+  // (WindowRegistry::AddDocument): what the user typed in an open edit box is
+  // an edit, so the registry commits every open box before the document's
+  // question and before a road replaces it.
+  void CommitEditsIn(WindowRegistry& windows) { windows_ = &windows; }
+
  protected:
   // The question's first line: "Save Program Library? ".
   virtual std::string Question(DocumentDrop road) const = 0;
@@ -85,10 +107,13 @@ class ChangedDocument {
   virtual bool ReadyToSave() { return true; }
 
   Prompts& DocumentPrompts() { return prompts_; }
+  FileDialog& DocumentDialogs() { return dialogs_; }
 
  private:
   Prompts& prompts_;
   FileDialog& dialogs_;
+  WindowRegistry* windows_ = nullptr;
+  std::vector<std::pair<const void*, std::function<void()>>> listeners_;
 };
 
 // True when a file name ends in ".ext" (any case) after at least one

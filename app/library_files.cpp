@@ -67,6 +67,7 @@ bool LibraryFileCommands::New() {
   library_.Clear();
   library_.NameFile({}, LibraryNaming::None);
   library_.SetChanged(false);
+  MarkOrNameChanged();
   return true;
 }
 
@@ -74,13 +75,13 @@ bool LibraryFileCommands::LoadLibrary() {
   const LibraryFileForm form = library_.Form();
   if (!MayDrop(DocumentDrop::Replace)) return false;
   std::string path = library_.FileName();
-  if (!dialogs_.ShowFileDialog(form.OpenKind, path, "open")) return false;
+  if (!DocumentDialogs().ShowFileDialog(form.OpenKind, path, "open")) return false;
   return LoadFile(path);
 }
 
 bool LibraryFileCommands::Import() {
   std::string path;
-  if (!dialogs_.ShowFileDialog(library_.Form().OpenKind, path, "open")) return false;
+  if (!DocumentDialogs().ShowFileDialog(library_.Form().OpenKind, path, "open")) return false;
   return ImportFile(path);
 }
 
@@ -113,6 +114,7 @@ void LibraryFileCommands::Replace(const std::string& path, const LibraryFileCont
   const bool whole = !read.Partial() && filed.LeftOut == 0;
   library_.NameFile(whole ? path : std::string(), whole ? LibraryNaming::Loaded : LibraryNaming::None);
   library_.SetChanged(!whole);
+  MarkOrNameChanged();
   Report(path, read, filed, LibraryTake::Load);
 }
 
@@ -143,7 +145,7 @@ void LibraryFileCommands::Report(const std::string& path, const LibraryFileConte
     text += "\nThe file is left as it is: Save asks for a file name.";
   else
     text += "\nThe library keeps its own file name.";
-  prompts_.ShowMessage(text);
+  DocumentPrompts().ShowMessage(text);
 }
 
 bool LibraryFileCommands::WriteTo(const std::string& path) {
@@ -153,12 +155,13 @@ bool LibraryFileCommands::WriteTo(const std::string& path) {
   // records, name and mark.
   const Bytes content = library_.BytesToSave();
   if (const std::string why = library_.ReaderFault(content); !why.empty()) {
-    prompts_.ShowMessage(LibraryNotSavedMessage(path, why));
+    DocumentPrompts().ShowMessage(LibraryNotSavedMessage(path, why));
     return false;
   }
-  if (!SaveFileReporting(path, content, kLibraryFileCap, prompts_)) return false;
+  if (!SaveFileReporting(path, content, kLibraryFileCap, DocumentPrompts())) return false;
   library_.NameFile(path, LibraryNaming::Saved);
   library_.SetChanged(false);
+  MarkOrNameChanged();
   return true;
 }
 

@@ -140,7 +140,7 @@ RecordsToAdd CheckRecordsToAdd(const std::vector<Bytes>& records, const std::str
 class LibraryFileCommands : public ChangedDocument {
  public:
   LibraryFileCommands(LibraryFile& library, FileDialog& dialogs, Prompts& prompts)
-      : ChangedDocument(prompts, dialogs), library_(library), dialogs_(dialogs), prompts_(prompts) {}
+      : ChangedDocument(prompts, dialogs), library_(library) {}
 
   // "&New": a changed library is asked for first. False when it stopped
   // (Cancel, or the save asked for did not happen).
@@ -177,8 +177,6 @@ class LibraryFileCommands : public ChangedDocument {
   void Report(const std::string& path, const LibraryFileContents& read, const RecordsTaken& filed, LibraryTake how);
 
   LibraryFile& library_;
-  FileDialog& dialogs_;
-  Prompts& prompts_;
 };
 
 }  // namespace pel

@@ -47,13 +47,6 @@ class Prompts {
   // The window registry where each modal message or question counts as a
   // modal run while it is up (the application sets it; null: none counts).
   void CountModalRunsIn(WindowRegistry* windows) { modalRuns_ = windows; }
-  // What the user typed in an open edit box is an edit: a road that asks
-  // about changed work commits every open box of that registry first
-  // (WindowRegistry::CommitOpenEdits), before it looks whether its document
-  // is changed.
-  void CommitOpenEdits() const {
-    if (modalRuns_) modalRuns_->CommitOpenEdits();
-  }
 
  protected:
   // Counts a modal message or question for as long as it lives.

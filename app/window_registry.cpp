@@ -1,7 +1,5 @@
 #include "app/window_registry.h"
 
-#include "app/changed_documents.h"
-
 namespace pel {
 
 void WindowRegistry::Changed() {
@@ -117,8 +115,8 @@ void WindowRegistry::CommitOpenEdits() {
 }
 
 bool WindowRegistry::MayDropDocuments() {
-  for (ChangedDocument* document : documents_)
-    if (!document->MayDrop(DocumentDrop::Quit)) return false;
+  for (const auto& mayDrop : documents_)
+    if (!mayDrop()) return false;
   return true;
 }
 

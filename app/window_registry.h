@@ -15,8 +15,6 @@
 
 namespace pel {
 
-class ChangedDocument;
-
 enum class WindowId : int {
   // Main window and the hidden windows.
   Qmain,
@@ -163,12 +161,18 @@ class WindowRegistry {
   // about a changed document or replaces one, so that what the user typed
   // is kept, written or asked for with the rest.
   void CommitOpenEdits();
-  // The documents the user changes, each living for the run whether a
-  // window shows it or not (a library, a Bank Manager image, a bank of a
-  // phantom set, the PCG Manager's file): before the program quits or
-  // changes model each changed one is asked for (ChangedDocument::MayDrop),
-  // in the order added. False at the first that keeps the program running.
-  void AddDocument(ChangedDocument& document) { documents_.push_back(&document); }
+  // The documents the user changes (app/changed_documents.h), each living for
+  // the run whether a window shows it or not (a library, a Bank Manager
+  // image, a bank of a phantom set, the PCG Manager's file): before the
+  // program quits or changes model each changed one is asked for
+  // (ChangedDocument::MayDrop), in the order added. False at the first that
+  // keeps the program running. A document added commits the open edit boxes
+  // through this registry before each of its questions and replacing roads.
+  template <typename Document>
+  void AddDocument(Document& document) {
+    document.CommitEditsIn(*this);
+    documents_.push_back([&document] { return document.MayDrop(); });
+  }
   bool MayDropDocuments();
 
   // Clears every open flag, so that each window really unloads, then unloads
@@ -201,7 +205,7 @@ class WindowRegistry {
   int nextListener_ = 1;
   int modalDepth_ = 0;
   std::vector<std::function<void()>> afterModal_;
-  std::vector<ChangedDocument*> documents_;
+  std::vector<std::function<bool()>> documents_;
 };
 
 // Counts a modal question or dialog for as long as it runs.

@@ -322,7 +322,7 @@ FilingOutcome CategoryLibrary::AddToCategory(Bytes& record) {
   category.push_back(std::move(filed));
   // Only a record filed changes the library: a duplicate or a record of
   // another form leaves it as it was.
-  changed_ = true;
+  SetChanged(true);
   out.Result = FilingResult::Filed;
   return out;
 }
@@ -355,7 +355,7 @@ void CategoryLibrary::DeleteRows(int a, int b) {
   const int n = static_cast<int>(shown.size());
   if (a < 1 || b < 1 || a > n) return;
   const int lo = std::min(a, b), hi = std::min(std::max(a, b), n);
-  changed_ = true;
+  SetChanged(true);
   shown.erase(shown.begin() + (lo - 1), shown.begin() + hi);
   Notify();
 }
@@ -397,7 +397,7 @@ void CategoryLibrary::RenameRow(int row, std::string_view text) {
   name.resize(16, ' ');
   Bytes& record = shown[static_cast<std::size_t>(row - 1)];
   // A new name is a change to keep; the same name again changes nothing.
-  if (record.substr(0, 16) != name) changed_ = true;
+  if (record.substr(0, 16) != name) SetChanged(true);
   rec::Put(record, 1, name);
   Notify();
 }
@@ -420,7 +420,7 @@ void CategoryLibrary::SortShown() {
   }
   shown = std::move(sorted);
   // A new order is a change to keep.
-  if (moved) changed_ = true;
+  if (moved) SetChanged(true);
   Notify();
 }
 
@@ -454,7 +454,7 @@ void CategoryLibrary::SwapRows(int a, int b) {
   const int n = static_cast<int>(shown.size());
   if (a < 1 || b < 1 || a > n || b > n || a == b) return;
   std::swap(shown[static_cast<std::size_t>(a - 1)], shown[static_cast<std::size_t>(b - 1)]);
-  changed_ = true;
+  SetChanged(true);
   Notify();
 }
 

@@ -222,7 +222,12 @@ class CategoryLibrary : public LibraryFile {
   LibraryFileForm Form() const override;
   std::string FileName() const override { return LibraryFileName; }
   bool IsChanged() const override { return changed_; }
-  void SetChanged(bool changed) override { changed_ = changed; }
+  // A mark that changes tells the library's document (its window's caption).
+  void SetChanged(bool changed) override {
+    if (changed_ == changed) return;
+    changed_ = changed;
+    fileCommands_.MarkOrNameChanged();
+  }
   void NameFile(const std::string& path, LibraryNaming how) override;
   std::optional<LibraryFileContents> ReadFile(const std::string& path) override;
   void Clear() override;

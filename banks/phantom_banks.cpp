@@ -142,17 +142,11 @@ bool PhantomSet::IsBankChanged(int bank) const { return ValidBank(bank) && chang
 void PhantomSet::SetBankChanged(int bank, bool changed) {
   if (!ValidBank(bank) || changed_[static_cast<std::size_t>(bank)] == changed) return;
   changed_[static_cast<std::size_t>(bank)] = changed;
-  if (BankShown) BankShown(bank);
+  documents_[static_cast<std::size_t>(bank)]->MarkOrNameChanged();
 }
 
 ChangedDocument& PhantomSet::BankDocument(int bank) {
   return *documents_[static_cast<std::size_t>(std::clamp(bank, 0, kPhantomBankCount - 1))];
-}
-
-bool PhantomSet::MayDrop() {
-  for (const auto& document : documents_)
-    if (!document->MayDrop()) return false;
-  return true;
 }
 
 bool PhantomSet::SaveBankDataAs(int bank) { return ValidBank(bank) && BankDocument(bank).SaveAs(); }
@@ -209,7 +203,7 @@ void PhantomSet::NameBankAfterFile(int bank, const std::string& path) {
   // bank is its file now.
   changed_[static_cast<std::size_t>(bank)] = false;
   BankNamed(bank);
-  if (BankShown) BankShown(bank);
+  documents_[static_cast<std::size_t>(bank)]->MarkOrNameChanged();
 }
 
 PhantomBanks::PhantomBanks(Application& app, PhantomKind kind)

@@ -101,9 +101,6 @@ class PhantomSet {
   // Bank `bank` (0-127) as a document: the question before a load replaces
   // what it holds and at quit, and Save Bank Data As.
   ChangedDocument& BankDocument(int bank);
-  // Before the program quits or changes model: each changed bank in turn;
-  // false keeps the program running.
-  bool MayDrop();
   // Save Bank Data As: the save chooser, then the bank written whole to the
   // chosen file. False when nothing was written (cancelled, a failed write,
   // reported).
@@ -123,10 +120,6 @@ class PhantomSet {
   // The window's caption while `shownBank` is on show: `title`, and while
   // that bank is changed " - " and its entry as the list shows it.
   std::string Caption(const std::string& title, int shownBank) const;
-  // Told whenever a bank's changed mark or name changes, whichever road did
-  // it (a question at quit saves one too): the window shows the bank's entry
-  // and its caption again. The window plugs it.
-  std::function<void(int bank)> BankShown;
 
  protected:
   PhantomSet(Application& app, std::string bankWord);

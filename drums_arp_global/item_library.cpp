@@ -158,7 +158,6 @@ bool ItemLibrary::LoadLibraryFile(const std::string& path) { return FileCommands
 
 void ItemLibrary::LoadLibrary() { FileCommands().LoadLibrary(); }
 
-void ItemLibrary::DropFile(const std::string& path) { FileCommands().Drop(path); }
 
 void ItemLibrary::Save() { FileCommands().Save(); }
 
@@ -221,7 +220,7 @@ bool ItemLibrary::AddLibraryItems(const std::vector<Bytes>& items) {
   const RecordsToAdd checked = CheckRecordsToAdd(
       items, LibraryItemWord(kind), [kind](std::string_view item) { return ItemLibraryRecordFault(kind, item); });
   for (const Bytes& item : checked.Records) InsertItem(item);
-  if (!checked.Records.empty()) changed_ = true;
+  if (!checked.Records.empty()) SetChanged(true);
   Notify();
   if (!checked.Refusal.empty()) app_.Ui().ShowMessage(checked.Refusal);
   return !checked.Records.empty();
@@ -239,7 +238,7 @@ void ItemLibrary::Delete() {
   if (CurrentRow <= 0) return;
   const std::size_t before = items_.size();
   RemoveCollectionRows(CurrentRow, SelectionEnd <= 0 ? CurrentRow : SelectionEnd, items_);
-  if (items_.size() != before) changed_ = true;
+  if (items_.size() != before) SetChanged(true);
   CurrentRow = std::min(CurrentRow, static_cast<int>(items_.size()));
   SelectionEnd = CurrentRow;
   Notify();
@@ -271,12 +270,12 @@ void ItemLibrary::Sort() {
   }
   items_ = std::move(sorted);
   // A new order is a change to keep.
-  if (moved) changed_ = true;
+  if (moved) SetChanged(true);
   Notify();
 }
 
 void ItemLibrary::SwapRows(int a, int b) {
-  if (SwapCollectionRows(a, b, items_)) changed_ = true;
+  if (SwapCollectionRows(a, b, items_)) SetChanged(true);
   Notify();
 }
 
@@ -290,7 +289,7 @@ void ItemLibrary::Rename(int row, const std::string& text) {
     item.resize(static_cast<std::size_t>(kind_.NamePos - 1 + kind_.NameLength), ' ');
   rec::Put(item, kind_.NamePos, name);
   // A new name is a change to keep; the same name again changes nothing.
-  if (item != old) changed_ = true;
+  if (item != old) SetChanged(true);
   Notify();
 }
 

@@ -83,9 +83,6 @@ class ItemLibrary : public LibraryFile {
   // says why.
   bool LoadLibraryFile(const std::string& path);
   void LoadLibrary();  // "&Load Library"
-  // A library file dropped on the grid: read and checked, then loaded as
-  // Load Library loads the chosen file, unsaved changes asked for first.
-  void DropFile(const std::string& path);
   void Save();
   void SaveAs();
   void New();
@@ -94,7 +91,12 @@ class ItemLibrary : public LibraryFile {
   LibraryFileForm Form() const override;
   std::string FileName() const override { return Path; }
   bool IsChanged() const override { return changed_; }
-  void SetChanged(bool changed) override { changed_ = changed; }
+  // A mark that changes tells the library's document (its window's caption).
+  void SetChanged(bool changed) override {
+    if (changed_ == changed) return;
+    changed_ = changed;
+    fileCommands_.MarkOrNameChanged();
+  }
   void NameFile(const std::string& path, LibraryNaming how) override;
   std::optional<LibraryFileContents> ReadFile(const std::string& path) override;
   void Clear() override;

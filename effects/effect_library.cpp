@@ -43,7 +43,7 @@ int EffectLibrary::AddRecords(const std::vector<Bytes>& records, int before) {
   const RecordsToAdd checked = CheckRecordsToAdd(records, "effect system", EffectLibraryRecordFault);
   int current = 0;
   if (!checked.Records.empty()) {
-    changed_ = true;
+    SetChanged(true);
     if (list_.empty()) {
       list_ = checked.Records;
     } else {
@@ -64,7 +64,7 @@ void EffectLibrary::Delete(int a, int b) {
   if (std::min(a, b) < 1) return;
   const std::size_t before = list_.size();
   RemoveCollectionRows(a, b, list_);
-  if (list_.size() != before) changed_ = true;
+  if (list_.size() != before) SetChanged(true);
   Notify();
 }
 
@@ -77,12 +77,12 @@ void EffectLibrary::Sort() {
   for (int k : order) sorted.push_back(std::move(list_[static_cast<std::size_t>(k)]));
   list_ = std::move(sorted);
   // A new order is a change to keep; a list already in order is unchanged.
-  if (moved) changed_ = true;
+  if (moved) SetChanged(true);
   Notify();
 }
 
 void EffectLibrary::Exchange(int a, int b) {
-  if (SwapCollectionRows(a, b, list_)) changed_ = true;
+  if (SwapCollectionRows(a, b, list_)) SetChanged(true);
   Notify();
 }
 
@@ -93,7 +93,7 @@ void EffectLibrary::Rename(int row, std::string_view text) {
   // rests on, stays as it is.
   Bytes renamed = FitText(text, kEffectLabelSize) + (r.size() > kEffectLabelSize ? r.substr(kEffectLabelSize) : Bytes());
   // A new name is a change to keep; the same name again is none.
-  if (renamed != r) changed_ = true;
+  if (renamed != r) SetChanged(true);
   r = std::move(renamed);
   Notify();
 }

@@ -85,7 +85,12 @@ class EffectLibrary : public LibraryFile {
   LibraryFileForm Form() const override;
   std::string FileName() const override { return fileName_; }
   bool IsChanged() const override { return changed_; }
-  void SetChanged(bool changed) override { changed_ = changed; }
+  // A mark that changes tells the library's document (its window's caption).
+  void SetChanged(bool changed) override {
+    if (changed_ == changed) return;
+    changed_ = changed;
+    fileCommands_.MarkOrNameChanged();
+  }
   void NameFile(const std::string& path, LibraryNaming how) override;
   std::optional<LibraryFileContents> ReadFile(const std::string& path) override;
   void Clear() override;

@@ -482,4 +482,9 @@ bool ReadImageFile(const ModelProfile& p, TritonImage& image, std::string_view t
   return false;
 }
 
+std::vector<std::string> AllDataExtensions(const ModelProfile& p) {
+  if (p.IsLE()) return {"tle", "tri"};
+  return {"tri", "tle"};
+}
+
 }  // namespace pel

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/bytes.h"
 
@@ -42,6 +43,10 @@ std::string AllDataHeader(const ModelProfile& p, const AllDataStamp& stamp);
 
 // The all-data file text of an image.
 Bytes BuildAllDataFile(const ModelProfile& p, const TritonImage& image, const AllDataStamp& stamp);
+
+// The extensions of all-data files, the model's own first ("tle" on the
+// Triton LE, "tri" on the others).
+std::vector<std::string> AllDataExtensions(const ModelProfile& p);
 
 // Identifies a whole file already read and reads it into the image: a raw
 // image (by its exact length), a Korg PCG file, or an all-data file (by its

@@ -59,15 +59,14 @@ TritonImage& BankManager::Image() {
 BankManagerImageFile& BankManager::ImageFile() { return app_.BankManagerFile(CurrentImage); }
 
 std::string BankManager::Caption() const {
-  const BankManagerImages& images = app_.State().BankManager;
   const int n = CurrentImage == 0 ? 0 : 1;
-  const std::string name = images.ShownName(n);
+  const std::string name = app_.BankManagerFile(n).DocumentName();
   return std::string(kBankManagerCaption) + " - image " + std::to_string(n) + (name.empty() ? "" : " - " + name) +
-         (images.IsChanged(n) ? " (changed)" : "");
+         app_.BankManagerFile(n).ChangedMark();
 }
 
 void BankManager::Start() {
-  if (app_.State().BankManager.IsChanged(CurrentImage)) SelectBankA();
+  if (ImageFile().IsChanged()) SelectBankA();
   else Empty();
 }
 
@@ -126,32 +125,6 @@ void BankManager::AutoLoad(int kind, const std::string& path) {
   TakeOpened(std::move(read), path);
   if (Window.ShowContents) Window.ShowContents(true);
   if (Window.ShowModal) Window.ShowModal();
-}
-
-void BankManager::OpenTRM() {
-  if (!ImageFile().MayDrop()) return;
-  std::string path = defaultFile_;
-  if (!app_.FileDialogs().ShowFileDialog(kKindImageLoad, path, "open")) return;
-  std::error_code ec;
-  const auto size = std::filesystem::file_size(path, ec);
-  if (ec) return;
-  if (size == 0) {
-    app_.Ui().ShowMessage(kImageFileEmptyMessage);
-    return;
-  }
-  Bytes text;
-  if (!ReadFileReporting(path, text, kImageFileCap, app_.Ui())) return;
-  if (const std::string cut = CutShortPcgMessage(app_.Profile(), text); !cut.empty()) {
-    app_.Ui().ShowMessage(cut);
-    return;
-  }
-  TritonImage read;
-  if (ReadImageFile(app_.Profile(), read, text, app_.Ui())) {
-    TakeOpened(std::move(read), path);
-    if (Window.SetCaption) Window.SetCaption(Caption());
-  } else {
-    app_.Ui().ShowMessage(kImageFileNotSupportedMessage);
-  }
 }
 
 Bytes BankManager::EnCodeKorgBankData(std::string_view data) const { return EncodeBankData(data); }
@@ -404,6 +377,7 @@ void BankManager::New() {
 
 void BankManager::Empty() {
   app_.State().BankManager.Reset(CurrentImage);
+  ImageFile().Emptied();
   Image().GlobalSize = app_.Profile().GlobalDataSize;
   SelectBankA();
 }
@@ -412,7 +386,7 @@ void BankManager::LoadAllUserBanks() {
   // The editor's banks replace the whole image: an image of no file, changed.
   if (!ImageFile().MayDrop()) return;
   MakeImageFromEditor(app_.Profile(), app_.Image(), Image());
-  *app_.State().BankManager.Doc(CurrentImage) = {};
+  ImageFile().Emptied();
   Changed();
   SelectBankA();
 }
@@ -535,28 +509,6 @@ void BankManager::SelectFirstBank() {
 }
 
 // --- Part menus -------------------------------------------------------------------
-
-std::vector<std::string> BankManager::ProgramBankEntries() const {
-  const ModelProfile& p = app_.Profile();
-  std::vector<std::string> out;
-  for (int n = 0; n < p.ProgramBankCount; ++n) out.push_back("Program Bank &" + Letter('A', n));
-  if (ExbModel(p)) {
-    out.emplace_back();  // the GM bank
-    for (int k = 0; k < p.ExbBankCount; ++k)
-      out.push_back(p.IsExtreme ? "Program Bank &" + Letter('H', k) : "Program Bank EXB-&" + Letter('A', k));
-  }
-  return out;
-}
-
-std::vector<std::string> BankManager::CombiBankEntries() const {
-  const ModelProfile& p = app_.Profile();
-  std::vector<std::string> out;
-  for (int n = 0; n < p.CombiBankCount; ++n) out.push_back("Combi Bank &" + Letter('A', n));
-  if (ExbModel(p))
-    for (int k = 0; k < p.ExbBankCount; ++k)
-      out.push_back(p.IsExtreme ? "Combi Bank " + Letter('H', k) : "Combi Bank EXB-&" + Letter('A', k));
-  return out;
-}
 
 bool BankManager::BankEntryEnabled(int n) const {
   const TritonImage* image = app_.State().BankManager.Image(CurrentImage);
@@ -840,7 +792,7 @@ std::array<std::string, 3> BankManager::ContentsTexts() const {
   }
   // The file the user opened (a PCG by its own name), not the name it would be
   // saved as; once the title changes (a save, a new image) the title itself.
-  out[2] = app_.State().BankManager.ShownName(CurrentImage);
+  out[2] = app_.BankManagerFile(CurrentImage).DocumentName();
   return out;
 }
 

@@ -40,7 +40,6 @@ class BankManager {
     std::function<void()> Hide;
     std::function<void()> RefreshGrids;   // frames, captions, grids and bank buttons
     std::function<void(bool modal)> ShowContents;
-    std::function<void(const std::string&)> SetCaption;
   };
   View Window;
 
@@ -59,7 +58,6 @@ class BankManager {
   // Public members of the window.
   void AutoShow(int n);
   void AutoLoad(int kind, const std::string& path);
-  void OpenTRM();
   void BnComClick(int bank);  // EXB button k passes ProgramBankCount + k
   Bytes EnCodeKorgBankData(std::string_view data) const;
   // The first tick of the timer AutoShow(0) starts.
@@ -111,9 +109,6 @@ class BankManager {
   void RemovePart(int menu);
   void InsertCurrentGlobal();
   bool PartPresent(int menu) const;
-  // Bank entries of "&Load Bank" / "Send To" (empty caption: hidden).
-  std::vector<std::string> ProgramBankEntries() const;
-  std::vector<std::string> CombiBankEntries() const;
   // The bank F rule: entry n enabled while the shown program bank is (not) F.
   bool BankEntryEnabled(int n) const;
 
@@ -147,7 +142,6 @@ class BankManager {
 
   Application& app_;
   std::unique_ptr<Timer> timer_;
-  std::string defaultFile_;
 };
 
 }  // namespace pel

@@ -31,62 +31,59 @@ bool IsAllDataFile(const ModelProfile& p, const std::string& path) {
 
 }  // namespace
 
-std::vector<std::string> AllDataExtensions(const ModelProfile& p) {
-  if (p.IsLE()) return {"tle", "tri"};
-  return {"tri", "tle"};
-}
-
 BankManagerImageFile::BankManagerImageFile(Application& app, int n)
     : ChangedDocument(app.Ui(), app.FileDialogs()), app_(app), n_(n == 0 ? 0 : 1) {}
 
-std::string BankManagerImageFile::DocumentName() const { return app_.State().BankManager.ShownName(n_); }
+std::string BankManagerImageFile::DocumentName() const {
+  const std::string& title = app_.State().BankManager.Image(n_)->FileTitle;
+  return !openedPath_.empty() && openedTitle_ == title ? openedPath_ : title;
+}
 
-bool BankManagerImageFile::IsChanged() const { return app_.State().BankManager.IsChanged(n_); }
+bool BankManagerImageFile::IsChanged() const { return changed_; }
 
 std::string BankManagerImageFile::Question(DocumentDrop) const {
   return "Save Bank Manager image " + std::to_string(n_) + "?";
 }
 
-std::string BankManagerImageFile::OwnFile() const { return app_.State().BankManager.Doc(n_)->File; }
+std::string BankManagerImageFile::OwnFile() const { return file_; }
 
 DocumentSaveChooser BankManagerImageFile::SaveChooser() const {
   return {kKindImageSave, AllDataExtensions(app_.Profile()), app_.State().BankManager.Image(n_)->FileTitle};
 }
 
 bool BankManagerImageFile::WriteTo(const std::string& path) {
-  BankManagerImages& images = app_.State().BankManager;
-  TritonImage& image = *images.Image(n_);
+  TritonImage& image = *app_.State().BankManager.Image(n_);
   // A failed write says so and leaves the image, its name and its mark.
   const Bytes file = BuildAllDataFile(app_.Profile(), image, CurrentAllDataStamp());
   if (!SaveFileReporting(path, file, kImageFileCap, app_.Ui())) return false;
   image.FileTitle = path;
-  BankManagerImages::Document& doc = *images.Doc(n_);
-  doc.File = path;
-  doc.Changed = false;
+  file_ = path;
+  changed_ = false;
   AddRecentFile(app_, path);
-  Shown();
+  MarkOrNameChanged();
   return true;
 }
 
 void BankManagerImageFile::MarkChanged() {
-  BankManagerImages::Document& doc = *app_.State().BankManager.Doc(n_);
-  if (doc.Changed) return;
-  doc.Changed = true;
-  Shown();
+  if (changed_) return;
+  changed_ = true;
+  MarkOrNameChanged();
 }
 
 void BankManagerImageFile::Opened(const std::string& path) {
-  BankManagerImages& images = app_.State().BankManager;
-  BankManagerImages::Document& doc = *images.Doc(n_);
-  doc.Changed = false;
-  doc.File = IsAllDataFile(app_.Profile(), path) ? path : std::string();
-  doc.OpenedPath = path;
-  doc.OpenedTitle = images.Image(n_)->FileTitle;
-  Shown();
+  changed_ = false;
+  file_ = IsAllDataFile(app_.Profile(), path) ? path : std::string();
+  openedPath_ = path;
+  openedTitle_ = app_.State().BankManager.Image(n_)->FileTitle;
+  MarkOrNameChanged();
 }
 
-void BankManagerImageFile::Shown() const {
-  if (app_.State().BankManager.MarksChanged) app_.State().BankManager.MarksChanged();
+void BankManagerImageFile::Emptied() {
+  changed_ = false;
+  file_.clear();
+  openedPath_.clear();
+  openedTitle_.clear();
+  MarkOrNameChanged();
 }
 
 }  // namespace pel

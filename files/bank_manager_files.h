@@ -19,18 +19,12 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 #include "app/changed_documents.h"
 
 namespace pel {
 
 class Application;
-struct ModelProfile;
-
-// The extensions of all-data files, the model's own first ("tle" on the
-// Triton LE, "tri" on the others).
-std::vector<std::string> AllDataExtensions(const ModelProfile& p);
 
 // Working image n as a document: two of them, made with the application and
 // living as long (Application::BankManagerFile).
@@ -39,7 +33,8 @@ class BankManagerImageFile : public ChangedDocument {
   // Working image n (0 or 1).
   BankManagerImageFile(Application& app, int n);
 
-  // The image's name for the user (BankManagerImages::ShownName).
+  // The image's name for the user: the file opened into it (a PCG by its own
+  // name) while its title is the one that opening gave it, else its title.
   std::string DocumentName() const override;
   bool IsChanged() const override;
 
@@ -48,6 +43,8 @@ class BankManagerImageFile : public ChangedDocument {
   // The image was just read whole from `path`: unchanged, named after the
   // file; a file of the all-data form is its own.
   void Opened(const std::string& path);
+  // The image was emptied (New): it is no file's and unchanged.
+  void Emptied();
 
  protected:
   // "Save Bank Manager image n?"
@@ -59,10 +56,17 @@ class BankManagerImageFile : public ChangedDocument {
   bool WriteTo(const std::string& path) override;
 
  private:
-  void Shown() const;
-
   Application& app_;
   int n_;
+  // Set by every edit of the image; cleared by a whole open and a save.
+  bool changed_ = false;
+  // The all-data file the image was opened from whole or last saved to:
+  // Save writes there without asking. Empty: Save asks where (a new image,
+  // one opened from a PCG file or a raw image, or taken from the editor).
+  std::string file_;
+  // The file last opened into the image as the user chose it (a PCG by its
+  // own name) and the title reading gave the image.
+  std::string openedPath_, openedTitle_;
 };
 
 }  // namespace pel

@@ -16,7 +16,6 @@
 #include "app/main_services.h"
 #include "app/settings.h"
 #include "banks/file_commands.h"
-#include "files/bank_manager_files.h"
 #include "files/bank_manager_images.h"
 
 namespace pel {

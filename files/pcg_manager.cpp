@@ -164,7 +164,7 @@ bool PcgFileDocument::IsChanged() const {
 
 std::string PcgFileDocument::Question(DocumentDrop) const { return kPcgSaveQuestion; }
 
-DocumentSaveChooser PcgFileDocument::SaveChooser() const { return {kPcgPartFile, {"pcg"}, Title}; }
+DocumentSaveChooser PcgFileDocument::SaveChooser() const { return {kPcgPartFile, {"pcg"}, title_}; }
 
 bool PcgFileDocument::ReadyToSave() { return !CheckPcgPart(app_.State().Pcg, kPcgPartFile, app_.Ui()); }
 
@@ -173,25 +173,26 @@ bool PcgFileDocument::WriteTo(const std::string& path) {
   Bytes data = s.FileText;
   RecomputePcgChecksums(data);
   if (!SaveFileReporting(path, data, app_.Ui())) return false;
-  Title = path;
+  title_ = path;
   s.FileText = data;
   s.SavedText = data;
-  if (Named) Named();
+  MarkOrNameChanged();
   return true;
 }
 
-PcgManager::PcgManager(Application& app) : FileTitle(app.PcgDocument().Title), app_(app) {
-  app_.State().Pcg.Extreme = app_.Profile().IsExtreme;
-  File().Named = [this] {
-    if (SetCaption) SetCaption("PCG Manager -" + FileTitle);
-  };
-  File().NamedOwner = this;
+void PcgFileDocument::Opened(const std::string& path) {
+  title_ = path;
+  app_.State().Pcg.SavedText = app_.State().Pcg.FileText;
+  MarkOrNameChanged();
 }
 
-PcgManager::~PcgManager() {
-  if (File().NamedOwner != this) return;
-  File().Named = nullptr;
-  File().NamedOwner = nullptr;
+PcgManager::PcgManager(Application& app) : app_(app) { app_.State().Pcg.Extreme = app_.Profile().IsExtreme; }
+
+PcgManager::~PcgManager() = default;
+
+void PcgManager::Refresh() {
+  File().MarkOrNameChanged();
+  if (RefreshLists) RefreshLists();
 }
 
 PcgFileDocument& PcgManager::File() { return app_.PcgDocument(); }
@@ -222,9 +223,7 @@ bool PcgManager::OpenPcgFile(const std::string& path) {
   Slot().Extreme = app_.Profile().IsExtreme;
   // A file refused has said why, once; the open file stays as it was.
   if (!LoadPcgText(Slot(), text, app_.Ui())) return false;
-  FileTitle = path;
-  Slot().SavedText = Slot().FileText;
-  if (SetCaption) SetCaption("PCG Manager -" + path);
+  File().Opened(path);
   // The first bank the file holds is shown (a file of bank E alone opens on E).
   const std::vector<int> buttons = BankButtons();
   const auto first = std::find_if(buttons.begin(), buttons.end(), [this](int i) {
@@ -441,7 +440,7 @@ void PcgManager::Paste(int list, int row) {
       break;
     default: return;
   }
-  if (RefreshLists) RefreshLists();
+  Refresh();
 }
 
 void PcgManager::AuditionProgram(int row) {
@@ -452,17 +451,15 @@ void PcgManager::AuditionProgram(int row) {
 }
 
 void PcgManager::LoadEditorProgramBank(int editorBank) {
-  if (LoadPcgProgramBank(Slot(), ProgramBankPartData(app_.Image(), editorBank), 0, app_.Ui()) && RefreshLists)
-    RefreshLists();
+  if (LoadPcgProgramBank(Slot(), ProgramBankPartData(app_.Image(), editorBank), 0, app_.Ui())) Refresh();
 }
 
 void PcgManager::LoadEditorCombiBank(int editorBank) {
-  if (LoadPcgCombiBank(Slot(), CombiBankPartData(app_.Image(), editorBank), 0, app_.Ui()) && RefreshLists)
-    RefreshLists();
+  if (LoadPcgCombiBank(Slot(), CombiBankPartData(app_.Image(), editorBank), 0, app_.Ui())) Refresh();
 }
 
 void PcgManager::LoadEditorDrumKits() {
-  if (LoadPcgDrumKits(Slot(), DrumKitPartData(app_.Image()), app_.Ui()) && RefreshLists) RefreshLists();
+  if (LoadPcgDrumKits(Slot(), DrumKitPartData(app_.Image()), app_.Ui())) Refresh();
 }
 
 void PcgManager::LoadEditorPatterns() {
@@ -473,13 +470,13 @@ void PcgManager::LoadEditorPatterns() {
     const bool held = at < app_.Image().Patterns.size() && app_.Image().Patterns[at].size() == static_cast<std::size_t>(kPatternSize);
     data += held ? app_.Image().Patterns[at] : MakeInitialPattern();
   }
-  if (LoadPcgPatterns(Slot(), data, app_.Ui()) && RefreshLists) RefreshLists();
+  if (LoadPcgPatterns(Slot(), data, app_.Ui())) Refresh();
 }
 
 void PcgManager::InsertCurrentGlobal() {
   std::string refusal;
   if (InsertPcgGlobal(Slot(), app_.Image().GlobalData, &refusal)) {
-    if (RefreshLists) RefreshLists();
+    Refresh();
   } else {
     app_.State().Status.StatB = refusal;
   }
@@ -528,7 +525,7 @@ bool PcgManager::ReadPcgPartFile(int kind, const std::string& path) {
     app_.Ui().ShowMessage(SingleItemRefusedMessage(path, PartFileWhat(p, kind), static_cast<std::size_t>(length)));
     return false;
   }
-  if (RefreshLists) RefreshLists();
+  Refresh();
   return true;
 }
 
@@ -654,8 +651,7 @@ PcgManager::Contents PcgManager::PcgContents() const {
   return c;
 }
 
-std::vector<std::string> PcgManager::ProgramMenuItems() const {
-  const ModelProfile& p = app_.Profile();
+std::vector<std::string> ProgramMenuItems(const ModelProfile& p) {
   std::vector<std::string> out;
   for (int n = 0; n < p.ProgramBankCount; ++n) out.push_back("Program Bank &" + Letter('A', n));
   if (p.ModelCode == kModelTritonStudio || p.ModelCode == kModelTritonRack) {
@@ -666,8 +662,7 @@ std::vector<std::string> PcgManager::ProgramMenuItems() const {
   return out;
 }
 
-std::vector<std::string> PcgManager::CombiMenuItems() const {
-  const ModelProfile& p = app_.Profile();
+std::vector<std::string> CombiMenuItems(const ModelProfile& p) {
   std::vector<std::string> out;
   for (int n = 0; n < p.CombiBankCount; ++n) out.push_back("Combi Bank &" + Letter('A', n));
   if (p.ModelCode == kModelTritonStudio || p.ModelCode == kModelTritonRack)

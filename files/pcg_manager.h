@@ -56,6 +56,12 @@ bool ReadPcgGlobalFile(const ModelProfile& p, const std::string& path, Bytes& da
 
 // BuildCombiWithProgramsFromPcg lives in files/combi_from_pcg.h.
 
+// The editor-image bank items of the program and combination menus of the
+// PCG Manager and the Bank Manager: caption by editor bank (empty: the
+// hidden GM item).
+std::vector<std::string> ProgramMenuItems(const ModelProfile& p);
+std::vector<std::string> CombiMenuItems(const ModelProfile& p);
+
 // The PCG file open in the PCG Manager (AppState::Pcg) as a document the user
 // changes, made with the application and living as long
 // (Application::PcgDocument), so the quit and a model change ask for it
@@ -66,14 +72,12 @@ class PcgFileDocument : public ChangedDocument {
  public:
   explicit PcgFileDocument(Application& app);
 
-  std::string Title;  // the path of the open file
-
   // The file's path.
-  std::string DocumentName() const override { return Title; }
+  std::string DocumentName() const override { return title_; }
   bool IsChanged() const override;
-  // Told when the file takes another name (a save): the PCG Manager shows it.
-  std::function<void()> Named;
-  const void* NamedOwner = nullptr;  // who set Named
+  // The file at `path` was just read whole into the open file: it is that
+  // file's, unchanged.
+  void Opened(const std::string& path);
 
  protected:
   // "Save PCG File?"
@@ -88,6 +92,7 @@ class PcgFileDocument : public ChangedDocument {
 
  private:
   Application& app_;
+  std::string title_;  // the path of the open file
 };
 
 class PcgManager {
@@ -101,9 +106,8 @@ class PcgManager {
   const PcgSlot& Slot() const;
 
   // Told when the lists must be filled again (after opening, bank choice,
-  // loads and pastes), and when the caption changes.
+  // loads and pastes).
   std::function<void()> RefreshLists;
-  std::function<void(const std::string&)> SetCaption;
 
   // "&Load PCG File": the dialog, then the file.
   void OpenPCG();
@@ -157,13 +161,6 @@ class PcgManager {
   };
   Contents PcgContents() const;
 
-  // Editor-image menu items of the program and combination menus: caption
-  // by editor bank (empty: the hidden GM item).
-  std::vector<std::string> ProgramMenuItems() const;
-  std::vector<std::string> CombiMenuItems() const;
-
-  std::string& FileTitle;  // path of the open file (the document's title)
-
   // The open file as a document (Application::PcgDocument): its changed
   // mark, the question before another file replaces it, Save PCG File.
   PcgFileDocument& File();
@@ -171,6 +168,9 @@ class PcgManager {
  private:
   // The open file's program and combination bank chunks no bank button shows.
   std::vector<PcgChunk> BanksWithoutButton() const;
+  // After a command that may have changed the open file: its mark is told,
+  // and the lists are filled again.
+  void Refresh();
 
   Application& app_;
 };

@@ -24,6 +24,8 @@ namespace {
 MossLibrary::MossLibrary(Application& app)
     : Library(app, CategoryLibraryKind::Moss), fileCommands_(*this, app.FileDialogs(), app.Ui()), app_(app) {
   Library.Changed = [this] { Notify(); };
+  // The mark is the category library's: its document tells this one's.
+  Library.FileCommands().Listen(this, [this] { fileCommands_.MarkOrNameChanged(); });
 }
 
 void MossLibrary::Notify() {
@@ -231,7 +233,6 @@ void MossLibrary::DropPrograms() {
   SortItOut(dropped);
 }
 
-void MossLibrary::DropFile(const std::filesystem::path& path) { FileCommands().Drop(path.string()); }
 
 void MossLibrary::MENUSHORT(char key) {
   switch (std::tolower(static_cast<unsigned char>(key))) {

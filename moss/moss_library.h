@@ -124,10 +124,9 @@ class MossLibrary : public LibraryFile {
   // " &Add Current Program": asks the instrument for its current program,
   // which the receive road then files here.
   void AddCurrentProgram();
-  // Programs dropped on the grid (DraggedPrograms), and a file dropped from
-  // the desktop.
+  // Programs dropped on the grid (DraggedPrograms); a file dropped from the
+  // desktop goes to the file commands (LibraryFileCommands::Drop).
   void DropPrograms();
-  void DropFile(const std::filesystem::path& path);
 
   bool AutoWriteAllowed() const;
   std::string AutoWriteCaption() const;

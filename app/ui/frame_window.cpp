@@ -9,6 +9,7 @@
 
 #include <utility>
 
+#include "app/changed_documents.h"
 #include "app/key_codes.h"
 #include "app/key_routing.h"
 #include "app/ui/help_window.h"
@@ -100,6 +101,13 @@ FrameWindow::~FrameWindow() {
   window_->removeEventFilter(watcher_);
   delete watcher_;
   windows_.Unregister(options_.Id, this);
+  for (ChangedDocument* document : followed_) document->StopListening(this);
+}
+
+void FrameWindow::FollowDocument(ChangedDocument& document, std::function<void()> shown) {
+  followed_.push_back(&document);
+  document.Listen(this, shown);
+  if (shown) shown();
 }
 
 void FrameWindow::ShowWindow() {

@@ -19,6 +19,7 @@
 #include <QtCore/qnamespace.h>
 
 #include <functional>
+#include <vector>
 
 #include "app/window_registry.h"
 
@@ -30,6 +31,7 @@ class QWidget;
 namespace pel {
 
 class Application;
+class ChangedDocument;
 class KeyRouter;
 
 // What closing the window (the title bar's close button, close(), or Esc
@@ -124,6 +126,10 @@ class FrameWindow : public ManagedWindow {
   // its id since. A window going away unplugs them only then.
   bool OwnsItsHooks() const;
   const FrameOptions& Options() const { return options_; }
+  // Runs `shown` now, and again whenever the document's changed mark or name
+  // changes, for as long as the window lives: what the window shows of the
+  // document (its caption) follows it, whichever road changed it.
+  void FollowDocument(ChangedDocument& document, std::function<void()> shown);
 
   // Runs before each show: what the window brings up to date when it appears.
   std::function<void()> Showing;
@@ -151,6 +157,7 @@ class FrameWindow : public ManagedWindow {
   KeyRouter* keys_;
   Watcher* watcher_;
   bool disposed_ = false;
+  std::vector<ChangedDocument*> followed_;
 };
 
 // A box whose text is an edit while it is open (a rename box), in a window

@@ -306,6 +306,11 @@ CategoryLibraryWindow::CategoryLibraryWindow(Application& app, bool combi, QWidg
   // Loading the window.
   LoadListFile(app_.WorkingFolder() / lib_.Traits().IniFile, lib_.IniLines);
   lib_.Changed = [this] { RefreshFromLibrary(); };
+  const QString ownCaption = windowTitle();
+  FollowDocument(lib_.FileCommands(),
+                 [this] { setWindowTitle(ui::TextFromBytes(lib_.Caption() + lib_.FileCommands().ChangedMark())); });
+  // A library neither named nor changed keeps the window's own caption.
+  if (lib_.FileName().empty() && !lib_.IsChanged()) setWindowTitle(ownCaption);
   Lib_BNList_Click(0);
   SetArrowCategory(lib_.ArrowCategory);
   ShowCategory(lib_.ShownCategory);
@@ -458,7 +463,6 @@ void CategoryLibraryWindow::RefreshCounts() {
 }
 
 void CategoryLibraryWindow::RefreshFromLibrary() {
-  setWindowTitle(ui::TextFromBytes(lib_.Caption()));
   if (sortC_->isChecked() != lib_.AutoSorting) sortC_->setChecked(lib_.AutoSorting);
   stat_->setText(ui::TextFromBytes(lib_.StatusText));
   const int keepRow = gridX_->currentRow();

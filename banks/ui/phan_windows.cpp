@@ -125,7 +125,8 @@ PhantomBankWindow::PhantomBankWindow(Application& app, bool combi, QWidget* pare
   targets["p"] = [this](int n) { changecategory(n); };
   // A bank changed, saved or loaded by any road (the question before the
   // program quits saves one too) shows it in its entry and the caption.
-  banks_.BankShown = [this](int bank) { ShowBankName(bank); };
+  for (int bank = 0; bank < kPhantomBankCount; ++bank)
+    FollowDocument(banks_.BankDocument(bank), [this, bank] { ShowBankName(bank); });
 
   combo1_->setCurrentRow(0);
   ShowPhantomBank(0);
@@ -136,7 +137,6 @@ PhantomBankWindow::~PhantomBankWindow() {
   if (!OwnsItsHooks()) return;
   auto& targets = combi_ ? app_.State().Arp.Categories.CombiTargets : app_.State().Arp.Categories.ProgramTargets;
   targets.erase("p");
-  banks_.BankShown = nullptr;
 }
 
 void PhantomBankWindow::BuildMenus() {

@@ -69,7 +69,7 @@ LibraryWindow::LibraryWindow(Application& app, ItemLibrary& library, WindowId id
     const QList<QUrl> urls = e->mimeData()->urls();
     if (urls.isEmpty() || !urls.front().isLocalFile()) return;
     e->acceptProposedAction();
-    lib_.DropFile(QFile::encodeName(urls.front().toLocalFile()).toStdString());
+    lib_.FileCommands().Drop(QFile::encodeName(urls.front().toLocalFile()).toStdString());
   });
   EndLibraryFrame(this, d, f, [this](int row, const std::string& text) { lib_.Rename(row, text); });
   Stat = f.StatusBar;
@@ -114,6 +114,7 @@ LibraryWindow::LibraryWindow(Application& app, ItemLibrary& library, WindowId id
   MarkCurrentCell(GridX, false, 2);
 
   lib_.Changed = [this] { Refresh(); };
+  FollowDocument(lib_.FileCommands(), [this] { setWindowTitle(Q(lib_.Caption + lib_.FileCommands().ChangedMark())); });
   Unloading = [this] { lib_.Unloaded(); };
   lib_.Loaded();
   resize(Px(390 + 4390 + 510 + 360) + 8, Px(6000));
@@ -142,7 +143,6 @@ void LibraryWindow::Set_Bar() {
 
 void LibraryWindow::Refresh() {
   refreshing_ = true;
-  setWindowTitle(Q(lib_.Caption));
   const int rows = static_cast<int>(lib_.Items().size());
   GridX->setRowCount(rows);
   static const QPixmap send = SendCellPicture();

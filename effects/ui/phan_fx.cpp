@@ -97,7 +97,6 @@ PhanFX::PhanFX(Application& app, QWidget* parent)
                    .ShortcutNumber = kShortcutPhanFx}),
       app_(app),
       lib_(app.EffectLib()) {
-  setWindowTitle(QString::fromStdString(lib_.Caption()));
   setAcceptDrops(false);
   SetWindowOwnKeys(this, {Qt::Key_Escape});
   resize(1150, 620);
@@ -246,10 +245,10 @@ PhanFX::PhanFX(Application& app, QWidget* parent)
   RebuildLibraryGrid();
   // Every change of the library (an edit here, a file command here or at
   // quit while the window is loaded) is shown.
-  lib_.Changed = [this] {
-    RebuildLibraryGrid();
-    setWindowTitle(QString::fromStdString(lib_.Caption()));
-  };
+  lib_.Changed = [this] { RebuildLibraryGrid(); };
+  FollowDocument(lib_.FileCommands(), [this] {
+    setWindowTitle(QString::fromStdString(lib_.Caption() + lib_.FileCommands().ChangedMark()));
+  });
   // The main window's close-all: the window goes for good, the library
   // stays for the run.
   Unloading = [this] {

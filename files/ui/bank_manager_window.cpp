@@ -29,6 +29,7 @@
 #include "app/ui/text.h"
 #include "app/ui/ui_helpers.h"
 #include "files/bank_manager_images.h"
+#include "files/pcg_manager.h"
 
 namespace pel {
 
@@ -218,17 +219,14 @@ Tri_Load::Tri_Load(Application& app, QWidget* parent)
   w.Hide = [this] { hide(); };
   w.RefreshGrids = [this] { RefreshGrids(); };
   w.ShowContents = [this](bool modal) { ShowContents(modal); };
-  w.SetCaption = [this](const std::string& c) { setWindowTitle(Q(c)); };
-  // A save asked for at quit or a model change clears a mark while the
-  // window shows the image.
-  app_.State().BankManager.MarksChanged = [this] { setWindowTitle(Q(manager_.Caption())); };
+  // The caption follows both images' marks and names, whichever road
+  // changed them (a save asked for at quit or a model change too).
+  for (int n = 0; n < 2; ++n) FollowDocument(app_.BankManagerFile(n), [this] { setWindowTitle(Q(manager_.Caption())); });
   resize(17000 / kTwipsPerPixel, 9000 / kTwipsPerPixel);
   manager_.Start();
 }
 
-Tri_Load::~Tri_Load() {
-  if (OwnsItsHooks()) app_.State().BankManager.MarksChanged = nullptr;
-}
+Tri_Load::~Tri_Load() = default;
 
 void Tri_Load::MenuShort(int key) {
   if (key == 'O') manager_.LoadFromFile();
@@ -415,7 +413,7 @@ QMenu* Tri_Load::PanelMenu(int panel) {
       const int menu = programs ? 0 : 1;
       const bool present = manager_.PartPresent(menu);
       const QString frame = TRMFrame[static_cast<std::size_t>(menu)]->title();
-      const auto entries = programs ? manager_.ProgramBankEntries() : manager_.CombiBankEntries();
+      const auto entries = programs ? ProgramMenuItems(app_.Profile()) : CombiMenuItems(app_.Profile());
       QMenu* load = m->addMenu("&Load Bank");
       for (int n = 0; n < static_cast<int>(entries.size()); ++n) {
         QAction* a = add(load, Q(entries[static_cast<std::size_t>(n)]), [this, menu, n] { manager_.LoadEditorBank(menu, n); });

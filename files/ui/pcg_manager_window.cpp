@@ -142,7 +142,10 @@ Cnt_PCG::Cnt_PCG(Application& app, QWidget* parent)
 
   Contents = new PCG_Prop(manager_, this);
   manager_.RefreshLists = [this] { RefreshLists(); };
-  manager_.SetCaption = [this](const std::string& c) { setWindowTitle(Q(c)); };
+  FollowDocument(manager_.File(), [this] {
+    const std::string name = manager_.File().DocumentName();
+    setWindowTitle(Q(name.empty() ? std::string("PCG Manager") : "PCG Manager -" + name + manager_.File().ChangedMark()));
+  });
   resize(11850 / kTwipsPerPixel, 7000 / kTwipsPerPixel);
 }
 
@@ -264,7 +267,7 @@ QMenu* Cnt_PCG::PanelMenu(int panel) {
       m->setTitle(programs ? "Program Bank" : "Combi Bank");
       QMenu* load = m->addMenu(Q("&Load to PCG Bank " + x + " from"));
       load->setEnabled(programs ? open : present);
-      bankItems(load, programs ? manager_.ProgramMenuItems() : manager_.CombiMenuItems(), false, programs);
+      bankItems(load, programs ? ProgramMenuItems(app_.Profile()) : CombiMenuItems(app_.Profile()), false, programs);
       load->addSeparator();
       connect(load->addAction("&From File"), &QAction::triggered, this,
               [this, programs] { manager_.LoadPcgPartFromFile(programs ? 5 : 7); });
@@ -274,7 +277,7 @@ QMenu* Cnt_PCG::PanelMenu(int panel) {
               [this, programs] { manager_.SavePcgPart(programs ? kPcgPartProgramBank : kPcgPartCombiBank); });
       QMenu* send = m->addMenu("Send To");
       send->setEnabled(present);
-      bankItems(send, programs ? manager_.ProgramMenuItems() : manager_.CombiMenuItems(), true, programs);
+      bankItems(send, programs ? ProgramMenuItems(app_.Profile()) : CombiMenuItems(app_.Profile()), true, programs);
       break;
     }
     case 3:

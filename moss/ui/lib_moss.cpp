@@ -80,7 +80,7 @@ Lib_MOSS::Lib_MOSS(Application& app, QWidget* parent)
     } else {
       const QList<QUrl> urls = e->mimeData()->urls();
       if (!urls.isEmpty() && urls.front().isLocalFile())
-        lib_.DropFile(std::filesystem::path(urls.front().toLocalFile().toStdString()));
+        lib_.FileCommands().Drop(urls.front().toLocalFile().toStdString());
     }
     e->acceptProposedAction();
   });
@@ -117,6 +117,8 @@ Lib_MOSS::Lib_MOSS(Application& app, QWidget* parent)
 
   app_.State().Arp.Categories.ProgramTargets["m"] = [this](int n) { changecategory(n); };
   lib_.Changed = [this] { Refresh(); };
+  FollowDocument(lib_.FileCommands(),
+                 [this] { setWindowTitle(TextFromBytes(lib_.Caption() + lib_.FileCommands().ChangedMark())); });
   // A changed library was asked for before the program decided to quit.
   Unloading = [this] { lib_.WindowUnloaded(); };
   lib_.WindowLoaded();
@@ -199,7 +201,6 @@ void Lib_MOSS::Set_Bar() {
 
 void Lib_MOSS::Refresh() {
   filling_ = true;
-  setWindowTitle(TextFromBytes(lib_.Caption()));
   StatPanel->setText(TextFromBytes(lib_.Library.StatusText));
   const int shown = lib_.CurrentCategory();
   const int bold = lib_.Library.HighlightedCategory;

@@ -131,7 +131,8 @@ Phan_MOSS::Phan_MOSS(Application& app, QWidget* parent)
   ph_.Changed = [this] { Refresh(); };
   // A bank changed or named by any road (the question before the program
   // quits saves one too) shows it in its entry and the caption.
-  ph_.BankShown = [this](int bank) { ShowBankEntry(bank); };
+  for (int bank = 0; bank < kPhantomBankCount; ++bank)
+    FollowDocument(ph_.BankDocument(bank), [this, bank] { ShowBankEntry(bank); });
   resize(780, 620);
   Combo1->setCurrentRow(0);  // the first bank, shown
   Refresh();
@@ -141,7 +142,6 @@ Phan_MOSS::~Phan_MOSS() {
   // A newer window plugged in its own hooks by now: they stay.
   if (!OwnsItsHooks()) return;
   ph_.Changed = nullptr;
-  ph_.BankShown = nullptr;
   app_.State().Arp.Categories.ProgramTargets.erase("moss");
 }
 

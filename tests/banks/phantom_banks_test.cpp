@@ -397,12 +397,12 @@ TEST(PhantomBanks, ALoadOverAChangedBankAsksFirst) {
   b.SetPhantomSlot(9, 0, f.Program(9));
   f.prompts.Questions.clear();
   f.prompts.SaveAnswers = {SaveAnswer::Discard, SaveAnswer::Cancel};
-  EXPECT_FALSE(b.MayDrop());
+  EXPECT_FALSE(f.app.Windows().MayDropDocuments());
   EXPECT_EQ(f.prompts.Questions, (std::vector<std::string>{named, "Save Program Phantom Bank 009?\nProgram Bank 009"}));
   EXPECT_TRUE(b.IsBankChanged(5));
   f.prompts.SaveAnswers = {SaveAnswer::Discard, SaveAnswer::Discard};
-  EXPECT_TRUE(b.MayDrop());
-  EXPECT_TRUE(f.cmb().MayDrop());
+  EXPECT_TRUE(f.app.Windows().MayDropDocuments());
+  EXPECT_FALSE(f.cmb().IsChanged());  // the combination set asked nothing
 }
 
 TEST(PhantomBanks, CopyToBankWritesTheImageAndSendsNothing) {

@@ -89,19 +89,19 @@ TEST_F(LibraryTest, AFailedLoadKeepsTheUnsavedChangesAndADropAsksFirst) {
 
   const std::size_t asked = s.prompts.Questions.size();
   s.prompts.SaveAnswers = {SaveAnswer::Discard};
-  drums().DropFile(File("three.dtl", 336));
+  drums().FileCommands().Drop(File("three.dtl", 336));
   ASSERT_EQ(s.prompts.Questions.size(), asked + 1);
   EXPECT_EQ(s.prompts.Questions.back().rfind("Save Drum Sound Library ? ", 0), 0u) << s.prompts.Questions.back();
   EXPECT_EQ(drums().Items().size(), 3u);
   EXPECT_FALSE(drums().IsChanged());
   // A drop that does not load keeps all, and asks nothing even when the
   // library is changed.
-  drums().DropFile(File("odd2.dtl", 50));
+  drums().FileCommands().Drop(File("odd2.dtl", 50));
   EXPECT_EQ(s.prompts.Questions.size(), asked + 1);
   EXPECT_EQ(drums().Items().size(), 3u);
   drums().Path.clear();
   drums().SetChanged(true);
-  drums().DropFile(File("odd3.dtl", 50));
+  drums().FileCommands().Drop(File("odd3.dtl", 50));
   EXPECT_EQ(s.prompts.Questions.size(), asked + 1);
   EXPECT_TRUE(drums().IsChanged());
   // Yes to save it first, and the save is cancelled; then Cancel: the drop
@@ -109,7 +109,7 @@ TEST_F(LibraryTest, AFailedLoadKeepsTheUnsavedChangesAndADropAsksFirst) {
   for (const SaveAnswer answer : {SaveAnswer::Save, SaveAnswer::Cancel}) {
     s.prompts.SaveAnswers = {answer};
     chooser.Answers.clear();
-    drums().DropFile(File("four.dtl", 448));
+    drums().FileCommands().Drop(File("four.dtl", 448));
     EXPECT_EQ(drums().Items().size(), 3u);
     EXPECT_TRUE(drums().IsChanged());
   }

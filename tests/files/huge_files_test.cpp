@@ -60,9 +60,11 @@ TEST_F(HugeFilesTest, EveryLoaderRefusesAFileLargerThanAnyOfItsKind) {
   const Case cases[] = {
       {"Bank Manager whole-image file", "huge.tri", true,
        [&](const fs::path& path) {
-         chooser.Answers = {path.string()};
+         // Image 0's open: the window asks for the file once it is up.
+         chooser.Answers = {path.string(), std::nullopt};
          const TritonImage before = bank.Image();
-         bank.OpenTRM();
+         bank.AutoShow(0);
+         bank.TimerTick();
          return !(bank.Image().ProgramBankPresent == before.ProgramBankPresent);
        }},
       {"Bank Manager's Load from File", "huge-load.tri", true,

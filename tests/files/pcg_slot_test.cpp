@@ -339,7 +339,8 @@ TEST_F(PcgFiles, AFileCutShortIsRefusedAndTheOpenFileStays) {
   ASSERT_TRUE(WriteWholeFile(Path("good.pcg"), good));
   PcgManager manager(app);
   std::string caption;
-  manager.SetCaption = [&](const std::string& text) { caption = text; };
+  // What the PCG Manager's caption shows of the document: its name and mark.
+  manager.File().Listen(&caption, [&] { caption = manager.File().DocumentName() + manager.File().ChangedMark(); });
   ASSERT_TRUE(manager.OpenPcgFile(Path("good.pcg")));
   const std::pair<const char*, std::string> refused[] = {
       {"cut.pcg", "This PCG File is cut short!\nThe file ends inside Program Bank E: 43 of its 128 programs are there.\n"
@@ -353,8 +354,8 @@ TEST_F(PcgFiles, AFileCutShortIsRefusedAndTheOpenFileStays) {
     EXPECT_FALSE(manager.OpenPcgFile(Path(name)));
     EXPECT_EQ(prompts.Messages, std::vector<std::string>{message});
     EXPECT_EQ(app.State().Pcg.FileText, good);
-    EXPECT_EQ(manager.FileTitle, Path("good.pcg"));
-    EXPECT_EQ(caption, "PCG Manager -" + Path("good.pcg"));
+    EXPECT_EQ(manager.File().DocumentName(), Path("good.pcg"));
+    EXPECT_EQ(caption, Path("good.pcg"));
     EXPECT_FALSE(app.State().Pcg.Programs.Present[4]);
   }
   // A file of another product says so once.
@@ -365,6 +366,29 @@ TEST_F(PcgFiles, AFileCutShortIsRefusedAndTheOpenFileStays) {
   EXPECT_FALSE(manager.OpenPcgFile(Path("other.pcg")));
   EXPECT_EQ(prompts.Messages, std::vector<std::string>{kPcgInvalidFileMessage});
   EXPECT_EQ(app.State().Pcg.FileText, good);
+  manager.File().StopListening(&caption);
+}
+
+// The open file tells what shows it (the PCG Manager's caption) when its name
+// or its mark changes: opened, named and unchanged; a paste marks it; Save PCG
+// File names the file written and takes the mark away.
+TEST_F(PcgFiles, TheFileTellsItsNameAndMarkToItsCaption) {
+  Model(kModelTriton);
+  ASSERT_TRUE(WriteWholeFile(Path("good.pcg"), PcgFile(Chunk("PRG1", BankChunk("PBK1", 128, 540, 0, Programs(128, 540))))));
+  PcgManager manager(app);
+  std::vector<std::string> shown;
+  manager.File().Listen(&shown, [&] { shown.push_back(manager.File().DocumentName() + manager.File().ChangedMark()); });
+  ASSERT_TRUE(manager.OpenPcgFile(Path("good.pcg")));
+  ASSERT_FALSE(shown.empty());
+  EXPECT_EQ(shown.back(), Path("good.pcg"));
+  manager.Copy(0, {1}, 1);
+  manager.Paste(0, 0);
+  ASSERT_TRUE(manager.File().IsChanged());
+  EXPECT_EQ(shown.back(), Path("good.pcg") + " (changed)");
+  chooser.Answers.push_back(Path("saved.pcg"));
+  ASSERT_TRUE(manager.SavePcgPart(kPcgPartFile));
+  EXPECT_EQ(shown.back(), Path("saved.pcg"));
+  manager.File().StopListening(&shown);
 }
 
 // A refused file changes nothing of the open one: on the Triton Extreme the
@@ -445,7 +469,7 @@ TEST_F(PcgFiles, ABankCountThatDisagreesWithItsSizeIsRefused) {
                                                          "but its header names " + std::to_string(count) +
                                                          ".\nThis file cannot be loaded."});
     EXPECT_TRUE(app.State().Pcg.FileText == text);
-    EXPECT_EQ(manager.FileTitle, path.string());
+    EXPECT_EQ(manager.File().DocumentName(), path.string());
   }
 }
 

@@ -323,9 +323,9 @@ TEST_F(MossPhantomTest, ALoadOverAChangedBankAsksFirst) {
   }
   EXPECT_TRUE(chooser.Shown.empty());
   s.prompts.SaveAnswers = {SaveAnswer::Cancel};
-  EXPECT_FALSE(ph.MayDrop());
+  EXPECT_FALSE(s.app.Windows().MayDropDocuments());
   s.prompts.SaveAnswers = {SaveAnswer::Discard};
-  EXPECT_TRUE(ph.MayDrop());
+  EXPECT_TRUE(s.app.Windows().MayDropDocuments());
 }
 
 }  // namespace

@@ -659,7 +659,7 @@ TEST_F(LibraryFilesTest, ADamagedCombinationLibraryLoadsTheBlocksBeforeTheDamage
                                        "The combination before the damaged one was loaded.\nThe file is left as it "
                                        "is: Save asks for a file name.");
   EXPECT_EQ(lib.LibraryFileName, "");
-  EXPECT_EQ(w->windowTitle().toStdString(), s.app.Profile().ModelName + " Combination Library");
+  EXPECT_EQ(w->windowTitle().toStdString(), s.app.Profile().ModelName + " Combination Library (changed)");
   EXPECT_TRUE(lib.IsChanged());
 
   // With its first block damaged nothing can be read: the file is refused.

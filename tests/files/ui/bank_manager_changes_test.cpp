@@ -115,7 +115,7 @@ class BankManagerChangesTest : public ::testing::Test, protected test::MainWindo
   Tri_Load* Bank() { return dynamic_cast<Tri_Load*>(app.Windows().Get(WindowId::Tri_Load)); }
   const TritonImage& Image(int n) { return *app.State().BankManager.Image(n); }
   std::string A000(int n) { return Image(n).Program(0, 0).substr(0, 16); }
-  bool Changed(int n) const { return app.State().BankManager.IsChanged(n); }
+  bool Changed(int n) { return app.BankManagerFile(n).IsChanged(); }
   std::string Question(int n, const fs::path& file) const {
     return "Save Bank Manager image " + std::to_string(n) + "?\n" + file.string();
   }
@@ -222,7 +222,7 @@ class BankManagerChangesTest : public ::testing::Test, protected test::MainWindo
     ASSERT_TRUE(Bank()->isVisible());
     chooser.Answers = {file.string()};
     WithModalsAnswered([&] { ChooseFileItem("&Load from File\tCtrl+O"); });
-    ASSERT_EQ(app.State().BankManager.ShownName(1), file.string());
+    ASSERT_EQ(app.BankManagerFile(1).DocumentName(), file.string());
     ASSERT_FALSE(Changed(1));
   }
   // A file dropped on the main window from the desktop: the enter, then the

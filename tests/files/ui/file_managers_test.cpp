@@ -1272,7 +1272,7 @@ TEST_F(RackFileManagersTest, RackPcgButtonsNameTheEightExbBanks) {
   for (int j = 0; j < 8; ++j)
     EXPECT_EQ(pcg->BnCom[static_cast<std::size_t>(6 + j)]->text().toStdString(), std::string("x ") + static_cast<char>('A' + j));
   // The program send list: a hidden item between bank F and the first EXB item.
-  const auto items = pcg->Manager().ProgramMenuItems();
+  const auto items = ProgramMenuItems(app.Profile());
   ASSERT_EQ(items.size(), 15u);
   EXPECT_EQ(items[6], "");
   EXPECT_EQ(items[7], "Program Bank EXB-&A");
@@ -1336,13 +1336,17 @@ class PcgQuitTest : public PcgPasteTest {
 };
 
 // Cancel keeps the program running, and so does Yes whose save dialog is
-// cancelled; Save PCG File under another name names that file in the caption,
-// and the saved file is not asked for again.
+// cancelled; the caption shows the change meanwhile. Save PCG File under
+// another name names that file in the caption, without the change, and the
+// saved file is not asked for again.
 TEST_F(PcgQuitTest, AChangedFileIsAskedForAndCancelKeepsTheProgramRunning) {
   Cnt_PCG* pcg = OpenBankFile();
   ASSERT_NE(pcg, nullptr);
   ASSERT_EQ(pcg->windowTitle().toStdString(), "PCG Manager -" + file.string());
   PasteRowZeroAtFive(pcg);
+  // The caption shows the change, and keeps showing it while it is not saved.
+  const std::string changed = "PCG Manager -" + file.string() + " (changed)";
+  EXPECT_EQ(pcg->windowTitle().toStdString(), changed);
   prompts.Questions.clear();
   prompts.SaveAnswers = {SaveAnswer::Cancel};
   CtrlQ();
@@ -1355,6 +1359,7 @@ TEST_F(PcgQuitTest, AChangedFileIsAskedForAndCancelKeepsTheProgramRunning) {
   chooser.Answers = {std::nullopt};  // the save dialog cancelled
   CtrlQ();
   EXPECT_FALSE(window->ExitSequenceRan());
+  EXPECT_EQ(pcg->windowTitle().toStdString(), changed);
 
   SaveFile(pcg, "other.pcg");
   const fs::path other = dir.path() / "other.pcg";
@@ -1492,7 +1497,7 @@ TEST_F(PcgQuitTest, APcgFileCutShortIsRefusedAndTheOpenFileStays) {
     EXPECT_EQ(app.State().Pcg.FileText, text);
     EXPECT_EQ(pcg->windowTitle().toStdString(), "PCG Manager -" + open.string());
     EXPECT_EQ(pcg->PCGList[0]->count(), 128);
-    EXPECT_EQ(pcg->Manager().FileTitle, open.string());
+    EXPECT_EQ(pcg->Manager().File().DocumentName(), open.string());
   }
   pcg->hide();
   window->hide();

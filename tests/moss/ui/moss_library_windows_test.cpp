@@ -229,7 +229,7 @@ TEST_F(MossWindowsTest, LibraryFilesKeepTheWorkWhenALoadOrASaveFails) {
   ASSERT_EQ(lib.Library.LibraryFileName, mine.string());
   lib.PasteAdd(Moss("More", 1, 2));
   const std::string title = w->windowTitle().toStdString();
-  EXPECT_EQ(title, s.app.Profile().ModelName + " MOSS Program Library - " + mine.string());
+  EXPECT_EQ(title, s.app.Profile().ModelName + " MOSS Program Library - " + mine.string() + " (changed)");
 
   auto snapshot = [&] {
     return std::make_tuple(lib.Library.Categories(), lib.Library.LibraryFileName, w->windowTitle().toStdString(),

@@ -613,6 +613,55 @@ TEST_P(LibraryCommandsTest, AltFOpensTheLibraryWindowsOwnFileMenu) {
   menu->close();
 }
 
+// The window's caption follows the library's mark and name, whichever road
+// changes them: a file loaded by the File menu names it, unchanged; a record
+// deleted through the Edit menu shows " (changed)" after the name; Ctrl+S
+// writes the file and the mark goes; Cancel at the quit keeps it.
+TEST_P(LibraryCommandsTest, TheCaptionShowsTheLibrarysMarkAndName) {
+  QWidget* w = Open();
+  ASSERT_NE(w, nullptr);
+  EXPECT_FALSE(w->windowTitle().endsWith(" (changed)"));
+  Change();
+  EXPECT_TRUE(w->windowTitle().endsWith(" (changed)")) << w->windowTitle().toStdString();
+  const fs::path own = FileOfItsKind(std::string("own.") + GetParam().extension);
+  prompts.SaveAnswers = {SaveAnswer::Discard};
+  chooser.Answers = {own.string()};
+  ASSERT_TRUE(FileMenu(w, "&Load Library"));
+  ASSERT_EQ(Library().FileName(), own.string());
+  ASSERT_FALSE(Library().IsChanged());
+  const std::string named = w->windowTitle().toStdString();
+  EXPECT_NE(named.find(own.string()), std::string::npos) << named;
+  EXPECT_FALSE(w->windowTitle().endsWith(" (changed)"));
+
+  QTableWidget* grid = Grid(w);
+  ASSERT_NE(grid, nullptr);
+  const int last = grid->rowCount() - 1;
+  ASSERT_GE(last, 0);
+  grid->setCurrentCell(last, 0);
+  QAction* remove = nullptr;
+  for (QAction* a : w->findChildren<QAction*>())
+    if (a->text().startsWith("&Delete")) remove = a;
+  ASSERT_NE(remove, nullptr);
+  remove->trigger();
+  ASSERT_TRUE(Library().IsChanged());
+  EXPECT_EQ(w->windowTitle().toStdString(), named + " (changed)");
+
+  // Saved, the library may name its file in other words than loaded.
+  CtrlKey(w, Qt::Key_S);
+  EXPECT_FALSE(Library().IsChanged());
+  const std::string saved = w->windowTitle().toStdString();
+  EXPECT_NE(saved.find(own.string()), std::string::npos) << saved;
+  EXPECT_FALSE(w->windowTitle().endsWith(" (changed)"));
+
+  Change();
+  EXPECT_EQ(w->windowTitle().toStdString(), saved + " (changed)");
+  prompts.SaveAnswers = {SaveAnswer::Cancel, SaveAnswer::Save};
+  CtrlQ();
+  EXPECT_EQ(w->windowTitle().toStdString(), saved + " (changed)");
+  CtrlQ();
+  EXPECT_TRUE(window->ExitSequenceRan());
+}
+
 INSTANTIATE_TEST_SUITE_P(Libraries, LibraryCommandsTest, ::testing::ValuesIn(kLibraries),
                          [](const ::testing::TestParamInfo<LibraryCase>& info) { return info.param.name; });
 INSTANTIATE_TEST_SUITE_P(Libraries, MergingLibraryCommandsTest, ::testing::ValuesIn(kLibraries, kLibraries + 3),
