@@ -161,6 +161,37 @@ std::string BankDamage(const PcgChunk& c, bool extreme) {
   return {};
 }
 
+// The place PcgCutShortPlace names, and whether the file is cut there (rather
+// than damaged inside a whole chunk).
+std::pair<std::string, bool> FirstDamage(const std::vector<PcgChunk>& chunks, std::size_t size, bool extreme) {
+  const long long end = static_cast<long long>(size);
+  // The innermost chunk the file ends inside: each one cut by the end of the
+  // file lies inside the one before it.
+  const PcgChunk* atEnd = nullptr;
+  for (const PcgChunk& c : chunks)
+    if (c.Truncated && c.DataStart - 1LL + c.Size > end) atEnd = &c;
+  if (atEnd) return {"The file ends inside " + ChunkName(*atEnd, extreme) + ItemsThere(*atEnd) + ".", true};
+  for (const PcgChunk& c : chunks) {
+    if (c.Truncated) {
+      const auto container = std::find_if(chunks.rbegin(), chunks.rend(), [&](const PcgChunk& o) {
+        return o.Depth == c.Depth - 1 && o.Position < c.Position;
+      });
+      const std::string outer = container != chunks.rend() ? ChunkName(*container, extreme) : std::string("the file");
+      std::string name = ChunkName(c, extreme);
+      name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
+      return {name + " runs past the end of " + outer + ItemsThere(c) + ".", true};
+    }
+    if (std::string damage = BankDamage(c, extreme); !damage.empty()) return {damage, false};
+    // A bank held twice: one of them would hide the other unseen (a chunk
+    // renumbered by another tool).
+    if (c.IsBank && std::any_of(chunks.data(), &c, [&](const PcgChunk& o) {
+          return o.IsBank && o.Id == c.Id && o.BankId == c.BankId;
+        }))
+      return {"The file holds " + ChunkName(c, extreme) + " twice.", false};
+  }
+  return {{}, false};
+}
+
 }  // namespace
 
 bool IsPcgItemSize(std::string_view id, std::uint32_t size) {
@@ -192,32 +223,7 @@ std::string PcgCutShortPlace(std::string_view text, bool extreme) {
 }
 
 std::string PcgCutShortPlace(const std::vector<PcgChunk>& chunks, std::size_t size, bool extreme) {
-  const long long end = static_cast<long long>(size);
-  // The innermost chunk the file ends inside: each one cut by the end of the
-  // file lies inside the one before it.
-  const PcgChunk* atEnd = nullptr;
-  for (const PcgChunk& c : chunks)
-    if (c.Truncated && c.DataStart - 1LL + c.Size > end) atEnd = &c;
-  if (atEnd) return "The file ends inside " + ChunkName(*atEnd, extreme) + ItemsThere(*atEnd) + ".";
-  for (const PcgChunk& c : chunks) {
-    if (c.Truncated) {
-      const auto container = std::find_if(chunks.rbegin(), chunks.rend(), [&](const PcgChunk& o) {
-        return o.Depth == c.Depth - 1 && o.Position < c.Position;
-      });
-      const std::string outer = container != chunks.rend() ? ChunkName(*container, extreme) : std::string("the file");
-      std::string name = ChunkName(c, extreme);
-      name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
-      return name + " runs past the end of " + outer + ItemsThere(c) + ".";
-    }
-    if (std::string damage = BankDamage(c, extreme); !damage.empty()) return damage;
-    // A bank held twice: one of them would hide the other unseen (a chunk
-    // renumbered by another tool).
-    if (c.IsBank && std::any_of(chunks.data(), &c, [&](const PcgChunk& o) {
-          return o.IsBank && o.Id == c.Id && o.BankId == c.BankId;
-        }))
-      return "The file holds " + ChunkName(c, extreme) + " twice.";
-  }
-  return {};
+  return FirstDamage(chunks, size, extreme).first;
 }
 
 std::string PcgCutShortMessage(std::string_view text, bool extreme) {
@@ -225,9 +231,9 @@ std::string PcgCutShortMessage(std::string_view text, bool extreme) {
 }
 
 std::string PcgCutShortMessage(const std::vector<PcgChunk>& chunks, std::size_t size, bool extreme) {
-  const std::string place = PcgCutShortPlace(chunks, size, extreme);
+  const auto [place, cut] = FirstDamage(chunks, size, extreme);
   if (place.empty()) return {};
-  return std::string(kPcgCutShortTitle) + "\n" + place + "\nThis file cannot be loaded.";
+  return std::string(cut ? kPcgCutShortTitle : kPcgDamagedTitle) + "\n" + place + "\nThis file cannot be loaded.";
 }
 
 std::string PcgBanksLeftOutMessage(const std::vector<PcgChunk>& banks, const std::string& modelName, bool extreme,

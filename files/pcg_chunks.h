@@ -95,8 +95,10 @@ std::string PcgCutShortPlace(std::string_view text, bool extreme);
 std::string PcgCutShortPlace(const std::vector<PcgChunk>& chunks, std::size_t size, bool extreme);
 
 inline constexpr const char* kPcgCutShortTitle = "This PCG File is cut short!";
-// "This PCG File is cut short!", the place, "This file cannot be loaded.",
-// one a line; empty for a whole file.
+inline constexpr const char* kPcgDamagedTitle = "This PCG File is damaged!";
+// "This PCG File is cut short!" (or, for a chunk that is whole but damaged
+// inside, "This PCG File is damaged!"), the place, "This file cannot be
+// loaded.", one a line; empty for a whole file.
 std::string PcgCutShortMessage(std::string_view text, bool extreme);
 std::string PcgCutShortMessage(const std::vector<PcgChunk>& chunks, std::size_t size, bool extreme);
 

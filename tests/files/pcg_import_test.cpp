@@ -226,6 +226,7 @@ TEST(PcgImport, AFileCutShortIsNotTakenAndTheMessageSaysWhereItEnds) {
   struct Case {
     const char* what;
     std::string file, place;
+    const char* title = "This PCG File is cut short!";
   };
   const Case cases[] = {
       {"inside bank E's programs", cutAt(at["PBK1"]->ItemsStart + 43 * 540 + 100),
@@ -236,12 +237,12 @@ TEST(PcgImport, AFileCutShortIsNotTakenAndTheMessageSaysWhereItEnds) {
       {"inside the global data", cutAt(at["GLB1"]->DataStart + 849), "The file ends inside the global data."},
       {"inside the checksums", cutAt(at["CSM1"]->DataStart + 10), "The file ends inside the checksums."},
       {"a bank naming more programs than it holds", lying,
-       "Program Bank B holds 100 of the 128 programs its header names."},
+       "Program Bank B holds 100 of the 128 programs its header names.", "This PCG File is damaged!"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(PcgCutShortPlace(c.file, false), c.place);
-    EXPECT_EQ(CutShortPcgMessage(kbd, c.file), "This PCG File is cut short!\n" + c.place + "\nThis file cannot be loaded.");
+    EXPECT_EQ(CutShortPcgMessage(kbd, c.file), c.title + ("\n" + c.place) + "\nThis file cannot be loaded.");
     TritonImage image;
     image.Program(0, 0) = "kept";
     RecordingPrompts prompts;
@@ -305,7 +306,7 @@ TEST(PcgImport, ABankWhoseHeaderDisagreesWithItsSizeIsRefused) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(PcgCutShortPlace(c.file, false), c.place);
-    EXPECT_EQ(CutShortPcgMessage(kbd, c.file), "This PCG File is cut short!\n" + c.place + "\nThis file cannot be loaded.");
+    EXPECT_EQ(CutShortPcgMessage(kbd, c.file), "This PCG File is damaged!\n" + c.place + "\nThis file cannot be loaded.");
     TritonImage image;
     image.Program(0, 0) = "kept";
     EXPECT_FALSE(ImportPcgFile(kbd, image, c.file));
@@ -393,7 +394,7 @@ TEST(PcgImportFiles, ALyingBankCountIsRefusedAndPaddingIsIgnored) {
   for (const std::uint32_t count : {127u, 0u}) {
     Bytes lying = text;
     lying.replace(138320, 4, Be32(count));
-    EXPECT_EQ(CutShortPcgMessage(p, lying), "This PCG File is cut short!\nProgram Bank C holds 128 programs, but its header names " +
+    EXPECT_EQ(CutShortPcgMessage(p, lying), "This PCG File is damaged!\nProgram Bank C holds 128 programs, but its header names " +
                                                 std::to_string(count) + ".\nThis file cannot be loaded.");
     TritonImage image;
     RecordingPrompts prompts;
@@ -515,7 +516,7 @@ TEST(PcgImportFiles, ABankHeldTwiceIsRefused) {
   ASSERT_EQ(text.substr(138312, 20), "PBK1" + Be32(69132) + Be32(128) + Be32(540) + Be32(2));
   text.replace(138328, 4, Be32(1));
   EXPECT_EQ(CutShortPcgMessage(p, text),
-            "This PCG File is cut short!\nThe file holds Program Bank B twice.\nThis file cannot be loaded.");
+            "This PCG File is damaged!\nThe file holds Program Bank B twice.\nThis file cannot be loaded.");
   TritonImage image;
   RecordingPrompts prompts;
   EXPECT_FALSE(ReadImageFile(p, image, text, prompts));

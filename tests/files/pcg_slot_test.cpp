@@ -228,9 +228,9 @@ TEST(PcgSlotIndex, FilesTheManagerCannotPlaceAreRefused) {
   cases.push_back({"a damaged first container", damaged, kPcgInvalidFileMessage});
   cases.push_back({"bank A twice",
                    PcgFile(Chunk("PRG1", BankChunk("PBK1", 1, 540, 0, Programs(1, 540)) + BankChunk("PBK1", 1, 540, 0, Programs(1, 540)))),
-                   "This PCG File is cut short!\nThe file holds Program Bank A twice.\nThis file cannot be loaded."});
+                   "This PCG File is damaged!\nThe file holds Program Bank A twice.\nThis file cannot be loaded."});
   cases.push_back({"the ninth EXB bank", PcgFile(Chunk("CMB1", BankChunk("CBK1", 1, 448, 0x20008, Programs(1, 448)))),
-                   "This PCG File is cut short!\nA Combination Bank has the bank number 131080, which no Triton has.\n"
+                   "This PCG File is damaged!\nA Combination Bank has the bank number 131080, which no Triton has.\n"
                    "This file cannot be loaded."});
   cases.push_back({"a compact program bank", PcgFile(Chunk("PRG1", BankChunk("PBK1", 2, 444, 2, Programs(2, 444)))),
                    std::string(kPcgUnreadBankTitle) + "\nProgram Bank C holds programs of 444 bytes (a Triton LE bank), "
@@ -345,7 +345,7 @@ TEST_F(PcgFiles, AFileCutShortIsRefusedAndTheOpenFileStays) {
   const std::pair<const char*, std::string> refused[] = {
       {"cut.pcg", "This PCG File is cut short!\nThe file ends inside Program Bank E: 43 of its 128 programs are there.\n"
                   "This file cannot be loaded."},
-      {"lying.pcg", "This PCG File is cut short!\nProgram Bank E holds 43 of the 128 programs its header names.\n"
+      {"lying.pcg", "This PCG File is damaged!\nProgram Bank E holds 43 of the 128 programs its header names.\n"
                     "This file cannot be loaded."}};
   for (const auto& [name, message] : refused) {
     SCOPED_TRACE(name);
@@ -465,7 +465,7 @@ TEST_F(PcgFiles, ABankCountThatDisagreesWithItsSizeIsRefused) {
     ASSERT_TRUE(WriteWholeFile(Path("lying.pcg"), lying));
     prompts.Messages.clear();
     EXPECT_FALSE(manager.OpenPcgFile(Path("lying.pcg")));
-    EXPECT_EQ(prompts.Messages, std::vector<std::string>{"This PCG File is cut short!\nProgram Bank C holds 128 programs, "
+    EXPECT_EQ(prompts.Messages, std::vector<std::string>{"This PCG File is damaged!\nProgram Bank C holds 128 programs, "
                                                          "but its header names " + std::to_string(count) +
                                                          ".\nThis file cannot be loaded."});
     EXPECT_TRUE(app.State().Pcg.FileText == text);

@@ -1622,7 +1622,7 @@ TEST_F(PcgQuitTest, ABankCountThatDisagreesWithItsSizeIsRefusedByBothManagers) {
     Bytes lying = text;
     lying[138323] = count;
     files.emplace_back(dir.path() / ("lying-" + std::to_string(static_cast<int>(count)) + ".PCG"),
-                       std::vector<std::string>{"This PCG File is cut short!\nProgram Bank C holds 128 programs, but its "
+                       std::vector<std::string>{"This PCG File is damaged!\nProgram Bank C holds 128 programs, but its "
                                                 "header names " + std::to_string(static_cast<int>(count)) +
                                                 ".\nThis file cannot be loaded."});
     ASSERT_TRUE(WriteWholeFile(files.back().first, lying));
@@ -1633,7 +1633,7 @@ TEST_F(PcgQuitTest, ABankCountThatDisagreesWithItsSizeIsRefusedByBothManagers) {
     if (id == '\x08') renumbered[138329] = '\x02';
     renumbered[138331] = id;
     files.emplace_back(dir.path() / ("renumbered-" + std::to_string(static_cast<int>(id)) + ".PCG"),
-                       std::vector<std::string>{std::string("This PCG File is cut short!\n") +
+                       std::vector<std::string>{std::string("This PCG File is damaged!\n") +
                                                 (id == '\x01' ? "The file holds Program Bank B twice."
                                                               : "A Program Bank has the bank number 131080, which no Triton has.") +
                                                 "\nThis file cannot be loaded."});
