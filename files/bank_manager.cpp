@@ -51,10 +51,9 @@ BankManager::BankManager(Application& app) : app_(app), timer_(app.MakeTimer()) 
 
 BankManager::~BankManager() = default;
 
-TritonImage& BankManager::Image() {
-  TritonImage* image = app_.State().BankManager.Image(CurrentImage);
-  return image ? *image : *app_.State().BankManager.Image(1);
-}
+const TritonImage& BankManager::Image() const { return *app_.State().BankManager.Image(CurrentImage == 0 ? 0 : 1); }
+
+TritonImage& BankManager::WritableImage() { return *app_.State().BankManager.Image(CurrentImage == 0 ? 0 : 1); }
 
 BankManagerImageFile& BankManager::ImageFile() { return app_.BankManagerFile(CurrentImage); }
 
@@ -69,8 +68,6 @@ void BankManager::Start() {
   if (ImageFile().IsChanged()) SelectBankA();
   else Empty();
 }
-
-void BankManager::Changed() { ImageFile().MarkChanged(); }
 
 void BankManager::Refresh() const {
   if (Window.RefreshGrids) Window.RefreshGrids();
@@ -148,48 +145,51 @@ std::string BankManager::BankButtonCaption(int value) const {
 
 void BankManager::BnComClick(int bank) {
   const ModelProfile& p = app_.Profile();
-  TritonImage& image = Image();
   ChosenButton = bank;
   const bool exb = bank >= p.ProgramBankCount;
   const int k = bank - p.ProgramBankCount;
+  int programBank = bank, combiBank = -1;  // -1: no combination bank of this number: the grid stays hidden
   if (!exb) {
     ProgramFrameCaption = "Program Bank " + Letter('A', bank);
-    image.ShownProgramBank = bank;
   } else {
     ProgramFrameCaption = p.IsExtreme ? "Program Bank " + Letter('H', k) : "Program Bank EXP-" + Letter('A', k);
-    image.ShownProgramBank = p.ProgramBankCount + 1 + k;
+    programBank = p.ProgramBankCount + 1 + k;
   }
   if (!exb && bank < p.CombiBankCount) {
     CombiFrameCaption = "Combination Bank " + Letter('A', bank);
-    image.ShownCombiBank = bank;
+    combiBank = bank;
   } else if (exb) {
     CombiFrameCaption = p.IsExtreme ? "Combination Bank " + Letter('H', k) : "Combination Bank EXP-" + Letter('A', k);
-    image.ShownCombiBank = p.CombiBankCount + k;
-  } else {
-    image.ShownCombiBank = -1;  // no combination bank of this number: the grid stays hidden
+    combiBank = p.CombiBankCount + k;
   }
+  ShowBanks(programBank, combiBank);
   Refresh();
+}
+
+void BankManager::ShowBanks(int programBank, int combiBank) {
+  TritonImage& image = WritableImage();
+  image.ShownProgramBank = programBank;
+  image.ShownCombiBank = combiBank;
 }
 
 // --- Grids ----------------------------------------------------------------------
 
 bool BankManager::CombiGridShown() const {
-  const TritonImage* image = app_.State().BankManager.Image(CurrentImage);
-  if (!image || !TritonImage::ValidCombiCell(image->ShownCombiBank, 0)) return false;
-  return image->CombiBankPresent[static_cast<std::size_t>(image->ShownCombiBank)];
+  const TritonImage& image = Image();
+  return TritonImage::ValidCombiCell(image.ShownCombiBank, 0) &&
+         image.CombiBankPresent[static_cast<std::size_t>(image.ShownCombiBank)];
 }
 
 bool BankManager::GridShown(int grid) const {
-  const TritonImage* image = app_.State().BankManager.Image(CurrentImage);
-  if (!image) return false;
+  const TritonImage& image = Image();
   switch (grid) {
     case 0:
-      return TritonImage::ValidProgramCell(image->ShownProgramBank, 0) &&
-             image->ProgramBankPresent[static_cast<std::size_t>(image->ShownProgramBank)];
+      return TritonImage::ValidProgramCell(image.ShownProgramBank, 0) &&
+             image.ProgramBankPresent[static_cast<std::size_t>(image.ShownProgramBank)];
     case 1: return CombiGridShown();
-    case 2: return image->DrumKitsPresent;
-    case 3: return image->PatternsPresent;
-    case 4: return image->GlobalPresent;
+    case 2: return image.DrumKitsPresent;
+    case 3: return image.PatternsPresent;
+    case 4: return image.GlobalPresent;
     default: return false;
   }
 }
@@ -197,26 +197,26 @@ bool BankManager::GridShown(int grid) const {
 std::vector<std::array<std::string, 3>> BankManager::GridRows(int grid) const {
   const ModelProfile& p = app_.Profile();
   std::vector<std::array<std::string, 3>> rows;
-  const TritonImage* image = app_.State().BankManager.Image(CurrentImage);
-  if (!image || !GridShown(grid)) return rows;
-  const Bytes& g = image->GlobalData;
+  if (!GridShown(grid)) return rows;
+  const TritonImage& image = Image();
+  const Bytes& g = image.GlobalData;
   switch (grid) {
     case 0:
     case 1:
       for (int r = 0; r < kRows; ++r) {
-        const Bytes& record = grid == 0 ? image->Program(image->ShownProgramBank, r) : image->Combi(image->ShownCombiBank, r);
+        const Bytes& record = grid == 0 ? image.Program(image.ShownProgramBank, r) : image.Combi(image.ShownCombiBank, r);
         const int cat = rec::Get(record, grid == 0 ? ProgramCategoryByte(p) : CombiCategoryByte(p)) % 16;
         rows.push_back({Digits3(r), rec::Mid(record, 1, 16), rec::Mid(g, (grid == 0 ? 329 : 585) + 16 * cat, 16)});
       }
       break;
     case 2:
-      for (int r = 0; r <= image->LastDrumKit && r < static_cast<int>(image->DrumKits.size()); ++r)
-        rows.push_back({Digits3(r), rec::Mid(image->DrumKits[static_cast<std::size_t>(r)], 1, 16), ""});
+      for (int r = 0; r <= image.LastDrumKit && r < static_cast<int>(image.DrumKits.size()); ++r)
+        rows.push_back({Digits3(r), rec::Mid(image.DrumKits[static_cast<std::size_t>(r)], 1, 16), ""});
       break;
     case 3:
-      for (int r = 0; r <= image->LastPattern; ++r) {
+      for (int r = 0; r <= image.LastPattern; ++r) {
         const auto at = static_cast<std::size_t>(p.FirstUserPattern + r);
-        rows.push_back({Digits3(r), at < image->Patterns.size() ? rec::Mid(image->Patterns[at], 1, 16) : std::string(), ""});
+        rows.push_back({Digits3(r), at < image.Patterns.size() ? rec::Mid(image.Patterns[at], 1, 16) : std::string(), ""});
       }
       break;
     case 4:
@@ -239,34 +239,34 @@ bool BankManager::CanRename(int grid, int row) const {
 
 void BankManager::CommitRename(int grid, int row, const std::string& text) {
   if (!CanRename(grid, row)) return;
-  TritonImage& image = Image();
   const ModelProfile& p = app_.Profile();
   const Bytes name = Name16(text);
-  // The record (or global data) the name goes into, at `at`.
-  Bytes* target = nullptr;
-  int at = 1;
-  switch (grid) {
-    case 0: target = &image.Program(image.ShownProgramBank, row); break;
-    case 1: target = &image.Combi(image.ShownCombiBank, row); break;
-    case 2:
-      if (row < static_cast<int>(image.DrumKits.size())) target = &image.DrumKits[static_cast<std::size_t>(row)];
-      break;
-    case 3: {
-      const auto pattern = static_cast<std::size_t>(p.FirstUserPattern + row);
-      if (pattern < image.Patterns.size()) target = &image.Patterns[pattern];
-      break;
+  EditImage([&](TritonImage& image) {
+    // The record (or global data) the name goes into, at `at`.
+    Bytes* target = nullptr;
+    int at = 1;
+    switch (grid) {
+      case 0: target = &image.Program(image.ShownProgramBank, row); break;
+      case 1: target = &image.Combi(image.ShownCombiBank, row); break;
+      case 2:
+        if (row < static_cast<int>(image.DrumKits.size())) target = &image.DrumKits[static_cast<std::size_t>(row)];
+        break;
+      case 3: {
+        const auto pattern = static_cast<std::size_t>(p.FirstUserPattern + row);
+        if (pattern < image.Patterns.size()) target = &image.Patterns[pattern];
+        break;
+      }
+      case 4:
+        target = &image.GlobalData;
+        at = row <= 16 ? 329 + 16 * (row - 1) : 585 + 16 * (row - 19);
+        break;
+      default: break;
     }
-    case 4:
-      target = &image.GlobalData;
-      at = row <= 16 ? 329 + 16 * (row - 1) : 585 + 16 * (row - 19);
-      break;
-    default: return;
-  }
-  if (target) {
+    if (!target) return false;
     const Bytes before = *target;
     rec::Put(*target, at, name);
-    if (*target != before) Changed();
-  }
+    return *target != before;
+  });
   Refresh();
 }
 
@@ -281,11 +281,10 @@ std::string BankManager::CopyCaption(int grid, int row) const {
 
 std::string BankManager::PasteCaption(int grid) const {
   const CopyBuffers& b = app_.State().Copies;
-  const TritonImage* image = app_.State().BankManager.Image(CurrentImage);
   switch (grid) {
     case 0:
-      return "&Paste " + Trimmed(image && image->ShownProgramBank == kMossBank ? GetMossCopyName(b, false)
-                                                                                 : GetProgramCopyName(b, false));
+      return "&Paste " +
+             Trimmed(Image().ShownProgramBank == kMossBank ? GetMossCopyName(b, false) : GetProgramCopyName(b, false));
     case 1: return "&Paste " + Trimmed(GetCombiCopyName(b, false));
     case 2: return "&Paste " + Trimmed(GetDrumKitCopyName(b, false));
     case 3: return "&Paste " + Trimmed(b.PatternName);
@@ -295,9 +294,8 @@ std::string BankManager::PasteCaption(int grid) const {
 
 bool BankManager::PasteEnabled(int grid) const {
   const CopyBuffers& b = app_.State().Copies;
-  const TritonImage* image = app_.State().BankManager.Image(CurrentImage);
   switch (grid) {
-    case 0: return image && image->ShownProgramBank == kMossBank ? b.Moss.Filled : b.Programs.Filled;
+    case 0: return Image().ShownProgramBank == kMossBank ? b.Moss.Filled : b.Programs.Filled;
     case 1: return b.Combis.Filled;
     case 2: return b.DrumKits.Filled;
     case 3: return b.PatternFilled;
@@ -306,7 +304,7 @@ bool BankManager::PasteEnabled(int grid) const {
 }
 
 void BankManager::Copy(int grid, int row) {
-  TritonImage& image = Image();
+  const TritonImage& image = Image();
   const ModelProfile& p = app_.Profile();
   switch (grid) {
     case 0: {
@@ -326,32 +324,29 @@ void BankManager::Copy(int grid, int row) {
 }
 
 void BankManager::Paste(int grid, int row) {
-  TritonImage& image = Image();
   const ModelProfile& p = app_.Profile();
   const CopyBuffers& b = app_.State().Copies;
   if (!PasteEnabled(grid) || row < 0) return;
-  bool stored = false;
-  switch (grid) {
-    case 0: {
-      const SlottedCopyBuffer& buffer = image.ShownProgramBank == kMossBank ? b.Moss : b.Programs;
-      stored = SetImageProgram(p, image, image.ShownProgramBank, row, buffer.Slot(0));
-      break;
-    }
-    case 1:
-      // A combination copied with its programs goes in as its record.
-      stored = SetImageCombi(p, image, image.ShownCombiBank, row,
+  EditImage([&](TritonImage& image) {
+    switch (grid) {
+      case 0: {
+        const SlottedCopyBuffer& buffer = image.ShownProgramBank == kMossBank ? b.Moss : b.Programs;
+        return SetImageProgram(p, image, image.ShownProgramBank, row, buffer.Slot(0));
+      }
+      case 1:
+        // A combination copied with its programs goes in as its record.
+        return SetImageCombi(p, image, image.ShownCombiBank, row,
                              std::string_view(b.Combis.Slot(0)).substr(0, kFullCombiSize));
-      break;
-    case 2: stored = SetImageDrumKit(image, row, b.DrumKits.Slot(0)); break;
-    case 3: stored = SetImagePattern(image, p.FirstUserPattern + row, b.Pattern); break;
-    default: return;
-  }
-  if (stored) Changed();
+      case 2: return SetImageDrumKit(image, row, b.DrumKits.Slot(0));
+      case 3: return SetImagePattern(image, p.FirstUserPattern + row, b.Pattern);
+      default: return false;
+    }
+  });
   Refresh();
 }
 
 void BankManager::GridClick(int grid, int row, bool audition, bool showProperty) {
-  TritonImage& image = Image();
+  const TritonImage& image = Image();
   if (row < 0) return;
   auto& hooks = app_.SendHooks();
   if (grid == 0) {
@@ -376,18 +371,18 @@ void BankManager::New() {
 }
 
 void BankManager::Empty() {
-  app_.State().BankManager.Reset(CurrentImage);
   ImageFile().Emptied();
-  Image().GlobalSize = app_.Profile().GlobalDataSize;
   SelectBankA();
 }
 
 void BankManager::LoadAllUserBanks() {
   // The editor's banks replace the whole image: an image of no file, changed.
   if (!ImageFile().MayDrop()) return;
-  MakeImageFromEditor(app_.Profile(), app_.Image(), Image());
   ImageFile().Emptied();
-  Changed();
+  EditImage([this](TritonImage& image) {
+    MakeImageFromEditor(app_.Profile(), app_.Image(), image);
+    return true;
+  });
   SelectBankA();
 }
 
@@ -420,7 +415,7 @@ void BankManager::ChooseImageFile() {
 
 void BankManager::TransferAllToEditor() {
   const ModelProfile& p = app_.Profile();
-  TritonImage& image = Image();
+  const TritonImage& image = Image();
   TransferAllFlag = true;
   for (int n = 0; n < p.ProgramBankCount; ++n)
     if (image.ProgramBankPresent[static_cast<std::size_t>(n)]) SendImagePart(6, n, n);
@@ -480,12 +475,12 @@ void BankManager::OpenHistory(int entry) {
 }
 
 void BankManager::TakeOpened(TritonImage&& read, const std::string& path) {
-  Image() = std::move(read);
-  ImageFile().Opened(path);
+  // The banks of the file the image has no place for are named once.
+  const std::string note = std::exchange(read.LeftOutNote, {});
+  ImageFile().Opened(std::move(read), path);
   AddRecentFile(app_, path);
   SelectFirstBank();
-  // The banks of the file the image has no place for are named once.
-  if (std::string note = std::exchange(Image().LeftOutNote, {}); !note.empty()) app_.Ui().ShowMessage(note);
+  if (!note.empty()) app_.Ui().ShowMessage(note);
 }
 
 void BankManager::SelectFirstBank() {
@@ -511,44 +506,36 @@ void BankManager::SelectFirstBank() {
 // --- Part menus -------------------------------------------------------------------
 
 bool BankManager::BankEntryEnabled(int n) const {
-  const TritonImage* image = app_.State().BankManager.Image(CurrentImage);
-  const bool shownF = image && image->ShownProgramBank == kMossBank && app_.Profile().ProgramBankCount > kMossBank;
+  const bool shownF = Image().ShownProgramBank == kMossBank && app_.Profile().ProgramBankCount > kMossBank;
   return shownF ? n == kMossBank : n != kMossBank || app_.Profile().ProgramBankCount <= kMossBank;
 }
 
 bool BankManager::PartPresent(int menu) const {
-  const TritonImage* image = app_.State().BankManager.Image(CurrentImage);
-  if (!image) return false;
-  switch (menu) {
-    case 0: return GridShown(0);
-    case 1: return CombiGridShown();
-    case 2: return image->DrumKitsPresent;
-    case 3: return image->PatternsPresent;
-    case 4: return image->GlobalPresent;
-    default: return false;
-  }
+  return GridShown(menu);
 }
 
 void BankManager::LoadEditorBank(int menu, int editorBank) {
-  TritonImage& image = Image();
   const ModelProfile& p = app_.Profile();
-  switch (menu) {
-    case 0: CopyEditorProgramBank(app_.Image(), image, editorBank, image.ShownProgramBank); break;
-    case 1:
-      if (!TritonImage::ValidCombiCell(image.ShownCombiBank, 0)) return;
-      CopyEditorCombiBank(app_.Image(), image, editorBank, image.ShownCombiBank);
-      break;
-    case 2: CopyEditorDrumKits(app_.Image(), image, p.LastUserDrumKit); break;
-    case 3: CopyEditorPatterns(p, app_.Image(), image, p.LastUserPattern); break;
-    default: return;
-  }
-  Changed();
-  Refresh();
+  const bool loaded = EditImage([&](TritonImage& image) {
+    switch (menu) {
+      case 0: CopyEditorProgramBank(app_.Image(), image, editorBank, image.ShownProgramBank); return true;
+      case 1:
+        if (!TritonImage::ValidCombiCell(image.ShownCombiBank, 0)) return false;
+        CopyEditorCombiBank(app_.Image(), image, editorBank, image.ShownCombiBank);
+        return true;
+      case 2: CopyEditorDrumKits(app_.Image(), image, p.LastUserDrumKit); return true;
+      case 3: CopyEditorPatterns(p, app_.Image(), image, p.LastUserPattern); return true;
+      default: return false;
+    }
+  });
+  if (loaded) Refresh();
 }
 
 void BankManager::InsertCurrentGlobal() {
-  CopyEditorGlobal(app_.Image(), Image());
-  Changed();
+  EditImage([this](TritonImage& image) {
+    CopyEditorGlobal(app_.Image(), image);
+    return true;
+  });
   Refresh();
 }
 
@@ -585,17 +572,18 @@ bool BankManager::LoadBankFile(bool programs, int bank, const std::string& path,
   }
   data = programs ? NormalizeProgramBank(data, app_.Ui()) : NormalizeCombiBank(data, app_.Ui());
   if (data.empty()) return false;
-  if (!(programs ? SetImageProgramBank(p, Image(), bank, data) : SetImageCombiBank(p, Image(), bank, data))) {
-    // MOSS programs go into bank F only.
-    if (!programs || IsMossBank(p, bank) ||
-        (data.size() != static_cast<std::size_t>(kMossProgramBankSize) && GetProgramRecordSize(data) != kMossProgramSize))
-      return otherForm();
-    app_.Ui().ShowMessage(kMossBankElsewhereMessage);
-    return false;
-  }
-  (programs ? Image().ProgramBankTitle : Image().CombiBankTitle) = path;
-  Changed();
-  return true;
+  const bool taken = EditImage([&](TritonImage& image) {
+    if (!(programs ? SetImageProgramBank(p, image, bank, data) : SetImageCombiBank(p, image, bank, data))) return false;
+    (programs ? image.ProgramBankTitle : image.CombiBankTitle) = path;
+    return true;
+  });
+  if (taken) return true;
+  // MOSS programs go into bank F only.
+  if (!programs || IsMossBank(p, bank) ||
+      (data.size() != static_cast<std::size_t>(kMossProgramBankSize) && GetProgramRecordSize(data) != kMossProgramSize))
+    return otherForm();
+  app_.Ui().ShowMessage(kMossBankElsewhereMessage);
+  return false;
 }
 
 bool BankManager::LoadBankFromDialog(bool programs, int bank, int kind) {
@@ -615,30 +603,31 @@ bool BankManager::LoadBankFromDialog(bool programs, int bank, int kind) {
 }
 
 void BankManager::LoadPartFile(int menu) {
-  TritonImage& image = Image();
-  bool taken = false;
+  const TritonImage& image = Image();
   // The chooser starts at the part's title; a file read names the part, one
   // refused (or Cancel) leaves its name as it was.
-  std::string title;
+  const auto fromFile = [this](int kind, std::string title) {
+    return EditImage([&](TritonImage& edited) { return LoadPartFromFile(app_, edited, 0, kind, title); });
+  };
+  bool taken = false;
   switch (menu) {
     case 0: taken = LoadBankFromDialog(true, image.ShownProgramBank, image.ShownProgramBank == kMossBank ? 40 : 5); break;
     case 1:
-      if (!TritonImage::ValidCombiCell(image.ShownCombiBank, 0)) return;
-      taken = LoadBankFromDialog(false, image.ShownCombiBank, 7);
+      taken = TritonImage::ValidCombiCell(image.ShownCombiBank, 0) && LoadBankFromDialog(false, image.ShownCombiBank, 7);
       break;
-    case 2: taken = LoadPartFromFile(app_, image, 0, kKindDrumKitsLoad, title = image.DrumKitTitle); break;
-    case 3: taken = LoadPartFromFile(app_, image, 0, kKindPatternsLoad, title = image.PatternTitle); break;
-    case 4: taken = LoadPartFromFile(app_, image, 0, kKindGlobalLoad, title = image.GlobalTitle); break;
-    default: return;
+    case 2: taken = fromFile(kKindDrumKitsLoad, image.DrumKitTitle); break;
+    case 3: taken = fromFile(kKindPatternsLoad, image.PatternTitle); break;
+    case 4: taken = fromFile(kKindGlobalLoad, image.GlobalTitle); break;
+    default: break;
   }
-  if (!taken) return;
-  Changed();
-  Refresh();
+  if (taken) Refresh();
 }
 
 void BankManager::SavePart(int menu) {
-  TritonImage& image = Image();
+  const TritonImage& image = Image();
   const ModelProfile& p = app_.Profile();
+  // A part saved is named after its file: no image file keeps that name, so
+  // it is no change of the image and marks nothing.
   switch (menu) {
     case 0:
     case 1: {
@@ -648,8 +637,7 @@ void BankManager::SavePart(int menu) {
       const int kind = programs ? (moss ? 41 : 6) : 8;
       if (CheckPartPresent(p, image, kind, bank, app_.Ui())) return;
       Bytes data = programs ? ProgramBankPartData(image, bank) : CombiBankPartData(image, bank);
-      std::string& title = programs ? image.ProgramBankTitle : image.CombiBankTitle;
-      std::string path = title;
+      std::string path = programs ? image.ProgramBankTitle : image.CombiBankTitle;
       if (!app_.FileDialogs().ShowFileDialog(kind, path, "save")) return;
       if (IsSysExPath(path)) {
         if (data.size() != static_cast<std::size_t>(programs ? kFullProgramBankSize : kFullCombiBankSize)) {
@@ -658,12 +646,21 @@ void BankManager::SavePart(int menu) {
         }
         data = PcgBankSysExFile(p.SysExHeader, programs ? 0x4C : 0x4D, data);
       }
-      if (SaveFileReporting(path, data, app_.Ui())) title = path;
+      if (!SaveFileReporting(path, data, app_.Ui())) return;
+      EditImage([&](TritonImage& edited) {
+        (programs ? edited.ProgramBankTitle : edited.CombiBankTitle) = path;
+        return false;
+      });
       break;
     }
-    case 2: SavePartToFile(app_, image, 0, kKindDrumKitsSave); break;
-    case 3: SavePartToFile(app_, image, 0, kKindPatternsSave); break;
-    case 4: SavePartToFile(app_, image, 0, kKindGlobalSave); break;
+    case 2:
+    case 3:
+    case 4:
+      EditImage([&](TritonImage& edited) {
+        SavePartToFile(app_, edited, 0, menu == 2 ? kKindDrumKitsSave : menu == 3 ? kKindPatternsSave : kKindGlobalSave);
+        return false;
+      });
+      break;
     default: break;
   }
 }
@@ -681,24 +678,24 @@ void BankManager::SendPart(int menu, int target) {
 }
 
 void BankManager::RemovePart(int menu) {
-  TritonImage& image = Image();
   if (menu < 0 || menu > 4) return;
-  if (PartPresent(menu)) {
-    switch (menu) {
-      case 0: image.ProgramBankPresent[static_cast<std::size_t>(image.ShownProgramBank)] = false; break;
-      case 1: image.CombiBankPresent[static_cast<std::size_t>(image.ShownCombiBank)] = false; break;
-      case 2: image.DrumKitsPresent = false; break;
-      case 3: image.PatternsPresent = false; break;
-      default: image.GlobalPresent = false; break;
-    }
-    Changed();
-  }
+  if (PartPresent(menu))
+    EditImage([menu](TritonImage& image) {
+      switch (menu) {
+        case 0: image.ProgramBankPresent[static_cast<std::size_t>(image.ShownProgramBank)] = false; break;
+        case 1: image.CombiBankPresent[static_cast<std::size_t>(image.ShownCombiBank)] = false; break;
+        case 2: image.DrumKitsPresent = false; break;
+        case 3: image.PatternsPresent = false; break;
+        default: image.GlobalPresent = false; break;
+      }
+      return true;
+    });
   Refresh();
 }
 
 void BankManager::SendImagePart(int kind, int source, int target) {
   const ModelProfile& p = app_.Profile();
-  TritonImage& image = Image();
+  const TritonImage& image = Image();
   if (CheckPartPresent(p, image, kind, source, app_.Ui())) return;
   const bool ask = !TransferAllFlag;
   switch (kind) {
@@ -742,53 +739,52 @@ void BankManager::LoadDroppedFile(const std::string& path, int index) {
     case ImageFileRead::TooLarge:
     case ImageFileRead::CutShort: return;  // said; no part reader takes it either
   }
-  TritonImage& image = Image();
+  const TritonImage& image = Image();
   bool taken = false;
   switch (index) {
     case 0: taken = LoadBankFile(true, image.ShownProgramBank, path); break;
     case 1:
       taken = TritonImage::ValidCombiCell(image.ShownCombiBank, 0) && LoadBankFile(false, image.ShownCombiBank, path);
       break;
-    case 2: taken = ReadPartFile(app_, image, 0, kKindDrumKitsLoad, path); break;
-    case 3: taken = ReadPartFile(app_, image, 0, kKindPatternsLoad, path); break;
-    case 4: {
-      std::string title = path;
-      taken = LoadPartFromFile(app_, image, 0, kKindGlobalLoad, title);
+    case 2:
+    case 3:
+    case 4:
+      taken = EditImage([&](TritonImage& edited) {
+        if (index != 4) return ReadPartFile(app_, edited, 0, index == 2 ? kKindDrumKitsLoad : kKindPatternsLoad, path);
+        std::string title = path;
+        return LoadPartFromFile(app_, edited, 0, kKindGlobalLoad, title);
+      });
       break;
-    }
     default: break;
   }
-  if (!taken) return;
-  Changed();
-  Refresh();
+  if (taken) Refresh();
 }
 
 std::array<std::string, 3> BankManager::ContentsTexts() const {
   const ModelProfile& p = app_.Profile();
   std::array<std::string, 3> out;
-  const TritonImage* image = app_.State().BankManager.Image(CurrentImage);
-  if (!image) return out;
+  const TritonImage& image = Image();
   std::string& a = out[0];
   std::string& b = out[1];
   for (int n = 0; n < p.ProgramBankCount; ++n)
-    if (image->ProgramBankPresent[static_cast<std::size_t>(n)]) a += "Program Bank INT-" + Letter('A', n) + "\n";
+    if (image.ProgramBankPresent[static_cast<std::size_t>(n)]) a += "Program Bank INT-" + Letter('A', n) + "\n";
   for (int k = 0; ExbModel(p) && k < p.ExbBankCount; ++k) {
     const int bank = p.ProgramBankCount + 1 + k;
-    if (TritonImage::ValidProgramCell(bank, 0) && image->ProgramBankPresent[static_cast<std::size_t>(bank)])
+    if (TritonImage::ValidProgramCell(bank, 0) && image.ProgramBankPresent[static_cast<std::size_t>(bank)])
       a += p.IsExtreme ? "Program Bank INT-" + Letter('H', k) + "\n" : "Program Bank EXP-" + Letter('A', k) + "\n";
   }
   for (int n = 0; n < p.CombiBankCount; ++n)
-    if (image->CombiBankPresent[static_cast<std::size_t>(n)]) b += "Combi Bank INT-" + Letter('A', n) + "\n";
+    if (image.CombiBankPresent[static_cast<std::size_t>(n)]) b += "Combi Bank INT-" + Letter('A', n) + "\n";
   for (int k = 0; ExbModel(p) && k < p.ExbBankCount; ++k) {
     const int bank = p.CombiBankCount + k;
-    if (TritonImage::ValidCombiCell(bank, 0) && image->CombiBankPresent[static_cast<std::size_t>(bank)])
+    if (TritonImage::ValidCombiCell(bank, 0) && image.CombiBankPresent[static_cast<std::size_t>(bank)])
       b += p.IsExtreme ? "Combi Bank INT-" + Letter('H', k) + "\n" : "Combi Bank EXP-" + Letter('A', k) + "\n";
   }
   for (std::string* s : {&a, &b}) {
     *s += "\n";
-    if (image->DrumKitsPresent) *s += "   Drum Kit Bank\n";
-    if (image->PatternsPresent) *s += "   Patterns Bank\n";
-    if (image->GlobalPresent) *s += "   Global Data\n";
+    if (image.DrumKitsPresent) *s += "   Drum Kit Bank\n";
+    if (image.PatternsPresent) *s += "   Patterns Bank\n";
+    if (image.GlobalPresent) *s += "   Global Data\n";
   }
   // The file the user opened (a PCG by its own name), not the name it would be
   // saved as; once the title changes (a save, a new image) the title itself.

@@ -5,10 +5,11 @@
 // contents window's texts. The window (files/ui) shows the controls and
 // calls these; what must happen on screen comes back through the callbacks.
 //
-// Every edit marks the shown image changed; before New, a whole-image file
-// (Load from File, a recent-files entry, a drop, Load All Triton Data) or the
-// editor's banks replace a changed image, its question is asked
-// (files/bank_manager_files.h), and Cancel leaves everything as it was.
+// Every edit goes through one road that marks the shown image changed when it
+// changed something; before New, a whole-image file (Load from File, a
+// recent-files entry, a drop, Load All Triton Data) or the editor's banks
+// replace a changed image, its question is asked (files/bank_manager_files.h),
+// and Cancel leaves everything as it was.
 #pragma once
 
 #include <array>
@@ -46,7 +47,8 @@ class BankManager {
   int CurrentImage = 1;        // CurrentBankManagerImage
   bool TransferAllFlag = false;
 
-  TritonImage& Image();
+  // The shown image, to read: it is written only through the commands.
+  const TritonImage& Image() const;
   // The shown image as a document: its mark, question and saves.
   BankManagerImageFile& ImageFile();
   // The window's caption: the image shown, its name and its changed mark.
@@ -137,8 +139,19 @@ class BankManager {
   void SelectFirstBank();
   // The chooser of a whole-image file for the shown image, already asked for.
   void ChooseImageFile();
-  // An edit of the shown image.
-  void Changed();
+  // The one road that writes the shown image: `edit` runs on it and says
+  // whether it changed what the image holds; then the image is marked
+  // changed. Returns what the edit said.
+  template <typename F>
+  bool EditImage(F&& edit) {
+    const bool changed = edit(WritableImage());
+    if (changed) ImageFile().MarkChanged();
+    return changed;
+  }
+  // Which banks the grids show: not content, so it marks nothing.
+  void ShowBanks(int programBank, int combiBank);
+  // The shown image, for those two alone.
+  TritonImage& WritableImage();
 
   Application& app_;
   std::unique_ptr<Timer> timer_;

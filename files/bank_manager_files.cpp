@@ -1,6 +1,7 @@
 #include "files/bank_manager_files.h"
 
 #include <fstream>
+#include <utility>
 
 #include "app/application.h"
 #include "app/changed_documents.h"
@@ -70,7 +71,8 @@ void BankManagerImageFile::MarkChanged() {
   MarkOrNameChanged();
 }
 
-void BankManagerImageFile::Opened(const std::string& path) {
+void BankManagerImageFile::Opened(TritonImage&& read, const std::string& path) {
+  *app_.State().BankManager.Image(n_) = std::move(read);
   changed_ = false;
   file_ = IsAllDataFile(app_.Profile(), path) ? path : std::string();
   openedPath_ = path;
@@ -79,6 +81,8 @@ void BankManagerImageFile::Opened(const std::string& path) {
 }
 
 void BankManagerImageFile::Emptied() {
+  app_.State().BankManager.Reset(n_);
+  app_.State().BankManager.Image(n_)->GlobalSize = app_.Profile().GlobalDataSize;
   changed_ = false;
   file_.clear();
   openedPath_.clear();

@@ -25,6 +25,8 @@
 namespace pel {
 
 class Application;
+class BankManager;
+struct TritonImage;
 
 // Working image n as a document: two of them, made with the application and
 // living as long (Application::BankManagerFile).
@@ -38,12 +40,10 @@ class BankManagerImageFile : public ChangedDocument {
   std::string DocumentName() const override;
   bool IsChanged() const override;
 
-  // An edit of the image.
-  void MarkChanged();
-  // The image was just read whole from `path`: unchanged, named after the
-  // file; a file of the all-data form is its own.
-  void Opened(const std::string& path);
-  // The image was emptied (New): it is no file's and unchanged.
+  // `read`, read whole from `path`, replaces the image: unchanged, named
+  // after the file; a file of the all-data form is its own.
+  void Opened(TritonImage&& read, const std::string& path);
+  // Empties the image (New): it is no file's and unchanged.
   void Emptied();
 
  protected:
@@ -56,6 +56,10 @@ class BankManagerImageFile : public ChangedDocument {
   bool WriteTo(const std::string& path) override;
 
  private:
+  // An edit of the image: only the Bank Manager's road to it marks it.
+  friend class BankManager;
+  void MarkChanged();
+
   Application& app_;
   int n_;
   // Set by every edit of the image; cleared by a whole open and a save.

@@ -1,6 +1,8 @@
 // The Bank Manager's whole-instrument images: two working images beside the
 // editor's own, each made empty when first asked for. Each is a document the
-// user changes (files/bank_manager_files.h), which keeps its mark and name.
+// user changes (files/bank_manager_files.h), which keeps its mark and name;
+// the program writes one only through the Bank Manager's edits, which mark
+// it (files/bank_manager.h), and through its document's open and save.
 #pragma once
 
 #include <array>

@@ -29,8 +29,8 @@ struct PartSendHooks {
   std::function<void(const Bytes& block)> StoreAllPatterns;
   // The property windows of a program or combination of an image (bank -1:
   // the image's current item); kind 1 = the Bank Manager's shown image.
-  std::function<void(TritonImage& image, int bank, int number, int kind)> ShowProgramProperty;
-  std::function<void(TritonImage& image, int bank, int number, int kind)> ShowCombiProperty;
+  std::function<void(const TritonImage& image, int bank, int number, int kind)> ShowProgramProperty;
+  std::function<void(const TritonImage& image, int bank, int number, int kind)> ShowCombiProperty;
 };
 
 // 128 full programs (69120 bytes, or 77312 of MOSS programs for bank F) into

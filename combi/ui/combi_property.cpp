@@ -179,7 +179,7 @@ void ShowCombiProperty(Application& app, int bank, int number) {
   w->ShowWindow();
 }
 
-void ShowCombiProperty(Application& app, TritonImage& image, int bank, int number, int kind) {
+void ShowCombiProperty(Application& app, const TritonImage& image, int bank, int number, int kind) {
   if (&image == &app.Image() && bank == -1) {
     ShowCombiProperty(app, bank, number);
     return;

@@ -77,7 +77,7 @@ class PROP_CMB : public QWidget, public FrameWindow {
 void ShowCombiProperty(Application& app, int bank, int number);
 // The same for a combination of any image (the Bank Manager's hold full
 // records); kind 1 shows it owned by the Bank Manager.
-void ShowCombiProperty(Application& app, TritonImage& image, int bank, int number, int kind);
+void ShowCombiProperty(Application& app, const TritonImage& image, int bank, int number, int kind);
 
 class Cmb_Cmb_Sel : public QDialog, public FrameWindow {
   Q_OBJECT

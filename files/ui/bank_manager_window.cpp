@@ -386,7 +386,7 @@ QMenu* Tri_Load::PanelMenu(int panel) {
     connect(a, &QAction::triggered, this, fn);
     return a;
   };
-  TritonImage& image = manager_.Image();
+  const TritonImage& image = manager_.Image();
   switch (panel) {
     case 0: {
       add(m, "&New", [this] { manager_.New(); });

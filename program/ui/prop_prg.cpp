@@ -252,7 +252,7 @@ void FillProgramProperty(Application& app, PROP_PRG& w, std::string_view program
   }
 }
 
-void ShowProgramProperty(Application& app, TritonImage& image, int bank, int number, int kind) {
+void ShowProgramProperty(Application& app, const TritonImage& image, int bank, int number, int kind) {
   auto* w = dynamic_cast<PROP_PRG*>(app.Windows().Get(WindowId::PROP_PRG));
   if (!w) return;
   const ModelProfile& p = app.Profile();

@@ -80,7 +80,7 @@ void FillProgramProperty(Application& app, PROP_PRG& w, std::string_view program
 // the current program (the editor's image only) and hides "used in
 // Combinations". kind 1: the image is the Bank Manager's, the window is owned
 // by it. A record too short for a category shows nothing.
-void ShowProgramProperty(Application& app, TritonImage& image, int bank, int number, int kind);
+void ShowProgramProperty(Application& app, const TritonImage& image, int bank, int number, int kind);
 
 // The line the combination list shows for one search item: the combination
 // bank's letter (EXB banks "EXB-A".., on the Extreme "H"..), ":" and the

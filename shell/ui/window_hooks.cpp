@@ -76,11 +76,11 @@ void HookBankWindows(Application& app, MainServices& services) {
 
 void HookProgramProperty(Application& app) {
   PartSendHooks& hooks = app.SendHooks();
-  hooks.ShowProgramProperty = [&app](TritonImage& image, int bank, int number, int kind) {
+  hooks.ShowProgramProperty = [&app](const TritonImage& image, int bank, int number, int kind) {
     ShowProgramProperty(app, image, bank, number, kind);
   };
   if (!hooks.ShowCombiProperty)
-    hooks.ShowCombiProperty = [&app](TritonImage& image, int bank, int number, int kind) {
+    hooks.ShowCombiProperty = [&app](const TritonImage& image, int bank, int number, int kind) {
       ShowCombiProperty(app, image, bank, number, kind);
     };
 }

@@ -5,6 +5,7 @@
 #include "app/prompts.h"
 #include "banks/copy_buffers.h"
 #include "files/bank_manager.h"
+#include "files/bank_manager_images.h"
 #include "files/image_parts.h"
 #include "support/records.h"
 #include "support/scripted_file_chooser.h"
@@ -20,8 +21,10 @@ class BankManagerTest : public ::testing::Test {
     app.FileDialogs().SetChooser(&chooser);
     manager.CurrentImage = 1;
     manager.Window.RefreshGrids = [this] { ++refreshes; };
-    MakeImageFromEditor(app.Profile(), app.Image(), manager.Image());
+    MakeImageFromEditor(app.Profile(), app.Image(), Data());
   }
+  // The shown image, written directly to set up what a test needs.
+  TritonImage& Data() { return *app.State().BankManager.Image(1); }
   test::TempDir dir;
   RecordingPrompts prompts;
   Application app{dir.path(), {}, &prompts};
@@ -32,7 +35,7 @@ class BankManagerTest : public ::testing::Test {
 
 TEST_F(BankManagerTest, PatternRowZeroIsTheFirstUserPattern) {
   const int first = app.Profile().FirstUserPattern;
-  manager.Image().Patterns[static_cast<std::size_t>(first)] = test::PatternedRecord(320, 4);
+  Data().Patterns[static_cast<std::size_t>(first)] = test::PatternedRecord(320, 4);
   manager.Copy(3, 0);
   EXPECT_EQ(app.State().Copies.Pattern, test::PatternedRecord(320, 4));
   EXPECT_EQ(manager.GridRows(3)[0][1], test::PatternedRecord(320, 4).substr(0, 16));
@@ -55,7 +58,7 @@ TEST_F(BankManagerTest, AFileOfNoKindDroppedOnTheKitGridChangesNothingQuietly) {
 TEST_F(BankManagerTest, AnEmptyFileDroppedOnTheKitGridSaysSoAndChangesNothing) {
   const auto path = dir.path() / "empty.tri";
   ASSERT_TRUE(WriteWholeFile(path, ""));
-  manager.Image().DrumKits[0] = test::PatternedRecord(4112, 7);
+  Data().DrumKits[0] = test::PatternedRecord(4112, 7);
   const TritonImage before = manager.Image();
   manager.LoadDroppedFile(path.string(), 2);
   EXPECT_EQ(manager.Image().DrumKits, before.DrumKits);
@@ -65,8 +68,8 @@ TEST_F(BankManagerTest, AnEmptyFileDroppedOnTheKitGridSaysSoAndChangesNothing) {
 }
 
 TEST_F(BankManagerTest, RenamingACombiCategoryRefillsTheCombinationGrid) {
-  manager.Image().GlobalData = Bytes(870, ' ');
-  manager.Image().GlobalPresent = true;
+  Data().GlobalData = Bytes(870, ' ');
+  Data().GlobalPresent = true;
   manager.BnComClick(2);
   manager.CommitRename(4, 19, "My Combis");
   EXPECT_EQ(rec::Mid(manager.Image().GlobalData, 585, 16), "My Combis       ");

@@ -9,6 +9,7 @@
 #include "banks/working_store.h"
 #include "files/all_data_file.h"
 #include "files/bank_manager.h"
+#include "files/bank_manager_images.h"
 #include "files/editor_part_sends.h"
 #include "files/image_parts.h"
 #include "files/pcg_manager.h"
@@ -75,7 +76,7 @@ TEST(FileManagerSends, TransferAllAsksOnceAndTheInstrumentThenHoldsTheImage) {
   s.app.Config().MossBoardPresent = 0;
   BankManager manager(s.app);
   manager.CurrentImage = 1;
-  ASSERT_TRUE(ReadImageFile(s.app.Profile(), manager.Image(), [&] {
+  ASSERT_TRUE(ReadImageFile(s.app.Profile(), *s.app.State().BankManager.Image(1), [&] {
     Bytes text;
     ReadFileText(path, text);
     return text;

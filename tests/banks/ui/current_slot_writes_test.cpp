@@ -42,6 +42,7 @@
 #include "effects/ui/phan_fx.h"
 #include "effects/ui/tri_mfx.h"
 #include "files/bank_manager.h"
+#include "files/bank_manager_images.h"
 #include "files/part_files.h"
 #include "files/ui/bank_manager_window.h"
 #include "files/ui/pcg_manager_window.h"
@@ -355,7 +356,8 @@ TEST_F(CurrentSlotWritesTest, EveryRoadThatReplacesTheCurrentSlotPutsItsRecordIn
          };
          choose("Load &All User Banks Data");
          const Bytes nine = Record(combi, "Managed Nine", 24);
-         (combi ? manager->Manager().Image().Combi(0, 9) : manager->Manager().Image().Program(0, 9)) = nine;
+         TritonImage& shown = *app.State().BankManager.Image(manager->Manager().CurrentImage);
+         (combi ? shown.Combi(0, 9) : shown.Program(0, 9)) = nine;
          prompts.Answers = {false};  // nothing to the instrument
          choose("Transfer All to &Editor");
          manager->hide();
