@@ -167,7 +167,7 @@ std::string PhantomSet::ListEntry(int bank) const {
 }
 
 std::string PhantomSet::ShownEntry(int bank) const {
-  return ListEntry(bank) + (IsBankChanged(bank) ? " (changed)" : "");
+  return ValidBank(bank) ? ListEntry(bank) + documents_[static_cast<std::size_t>(bank)]->ChangedMark() : std::string();
 }
 
 std::string PhantomSet::Caption(const std::string& title, int shownBank) const {
