@@ -47,6 +47,33 @@ RecordsToAdd CheckRecordsToAdd(const std::vector<Bytes>& records, const std::str
   return out;
 }
 
+std::string LibraryFile::Caption() const {
+  const LibraryFileForm form = Form();
+  switch (naming_) {
+    case LibraryNaming::Start: break;
+    case LibraryNaming::Loaded: return form.ModelName + form.LoadedCaption + fileName_;
+    case LibraryNaming::Saved: return form.ModelName + form.SavedCaption + fileName_;
+    case LibraryNaming::None: return form.ModelName + form.NewCaption;
+  }
+  return form.StartCaption;
+}
+
+void LibraryFile::MarkChanged() {
+  if (!taking_) Settle(fileName_, naming_, true);
+}
+
+void LibraryFile::Settle(const std::string& path, LibraryNaming how, bool changed) {
+  if (path == fileName_ && how == naming_ && changed == changed_) return;
+  fileName_ = path;
+  naming_ = how;
+  changed_ = changed;
+  commands_.MarkOrNameChanged();
+}
+
+std::string LibraryFileCommands::DocumentName() const { return library_.FileName(); }
+
+bool LibraryFileCommands::IsChanged() const { return library_.IsChanged(); }
+
 std::string LibraryFileCommands::Question(DocumentDrop road) const {
   const LibraryFileForm form = library_.Form();
   switch (road) {
@@ -65,9 +92,7 @@ DocumentSaveChooser LibraryFileCommands::SaveChooser() const {
 bool LibraryFileCommands::New() {
   if (!MayDrop(DocumentDrop::New)) return false;
   library_.Clear();
-  library_.NameFile({}, LibraryNaming::None);
-  library_.SetChanged(false);
-  MarkOrNameChanged();
+  library_.Settle({}, LibraryNaming::None, false);
   return true;
 }
 
@@ -106,29 +131,33 @@ bool LibraryFileCommands::LoadFile(const std::string& path) {
 
 void LibraryFileCommands::Replace(const std::string& path, const LibraryFileContents& read) {
   library_.Clear();
-  library_.SetChanged(false);
-  const RecordsTaken filed = library_.TakeRecords(read.Records, LibraryTake::Load);
+  const RecordsTaken filed = Take(read.Records, LibraryTake::Load);
   // Only a file taken whole names the library, and leaves it unchanged:
   // Save must never write the shorter library over it without the user
   // choosing that file.
   const bool whole = !read.Partial() && filed.LeftOut == 0;
-  library_.NameFile(whole ? path : std::string(), whole ? LibraryNaming::Loaded : LibraryNaming::None);
-  library_.SetChanged(!whole);
-  MarkOrNameChanged();
+  library_.Settle(whole ? path : std::string(), whole ? LibraryNaming::Loaded : LibraryNaming::None, !whole);
   Report(path, read, filed, LibraryTake::Load);
 }
 
 bool LibraryFileCommands::ImportFile(const std::string& path) {
   const std::optional<LibraryFileContents> read = library_.ReadFile(path);
   if (!read) return false;
-  const RecordsTaken filed = library_.TakeRecords(read->Records, LibraryTake::Import);
+  const RecordsTaken filed = Take(read->Records, LibraryTake::Import);
   // The imported file is a source: the library keeps its own name (none if
   // it had none), so Save never writes the merged library over that file.
   // Only a record taken changes the library; copies of records it holds
   // leave its mark as it was.
-  if (filed.Taken > 0) library_.SetChanged(true);
+  if (filed.Taken > 0) library_.Settle(library_.fileName_, library_.naming_, true);
   Report(path, *read, filed, LibraryTake::Import);
   return true;
+}
+
+RecordsTaken LibraryFileCommands::Take(const std::vector<Bytes>& records, LibraryTake how) {
+  library_.taking_ = true;
+  const RecordsTaken taken = library_.TakeRecords(records, how);
+  library_.taking_ = false;
+  return taken;
 }
 
 void LibraryFileCommands::Report(const std::string& path, const LibraryFileContents& read, const RecordsTaken& filed,
@@ -159,9 +188,7 @@ bool LibraryFileCommands::WriteTo(const std::string& path) {
     return false;
   }
   if (!SaveFileReporting(path, content, kLibraryFileCap, DocumentPrompts())) return false;
-  library_.NameFile(path, LibraryNaming::Saved);
-  library_.SetChanged(false);
-  MarkOrNameChanged();
+  library_.Settle(path, LibraryNaming::Saved, false);
   return true;
 }
 

@@ -54,6 +54,14 @@ struct LibraryFileForm {
   // A file dropped on the library replaces it as Load Library does (asking
   // first), or is filed into it as Import does.
   bool DropReplaces = false;
+  // The window caption: StartCaption until a file command names the library;
+  // then the model name and NewCaption while it names no file, or the model
+  // name, LoadedCaption or SavedCaption and the file.
+  std::string StartCaption;
+  std::string ModelName;
+  std::string NewCaption;
+  std::string LoadedCaption;
+  std::string SavedCaption;
 };
 
 // A library file read whole and checked, not taken yet.
@@ -82,35 +90,13 @@ struct RecordsTaken {
 
 // How a library comes to name a file.
 enum class LibraryNaming {
+  Start,   // no file command yet
   Loaded,  // a file loaded whole
   Saved,   // the library was written there
   None,    // New, or a load that did not take the whole file
 };
 
-class LibraryFile {
- public:
-  virtual ~LibraryFile() = default;
-  virtual LibraryFileForm Form() const = 0;
-  virtual std::string FileName() const = 0;
-  virtual bool IsChanged() const = 0;
-  virtual void SetChanged(bool changed) = 0;
-  // The library's file (empty with LibraryNaming::None); the caption follows.
-  virtual void NameFile(const std::string& path, LibraryNaming how) = 0;
-  // Reads and checks a whole file. A refused file says why in the message
-  // window and gives nothing.
-  virtual std::optional<LibraryFileContents> ReadFile(const std::string& path) = 0;
-  // Empties the library (records only), as New leaves it.
-  virtual void Clear() = 0;
-  // Takes the records of a file that was read (each filed under its category
-  // or appended, as the library keeps them), and counts those it took.
-  virtual RecordsTaken TakeRecords(const std::vector<Bytes>& records, LibraryTake how) = 0;
-  // The library file's contents as Save writes them.
-  virtual Bytes BytesToSave() const = 0;
-  // Why the library's own reader would refuse `content` (what BytesToSave
-  // gave), "" when it takes it. Save writes no such file: it says why, and
-  // the library stays as it is, still marked changed.
-  virtual std::string ReaderFault(const Bytes& /*content*/) const { return {}; }
-};
+class LibraryFile;
 
 // The message of a library file that is refused: the file, why, and that
 // that the file cannot be loaded.
@@ -162,12 +148,12 @@ class LibraryFileCommands : public ChangedDocument {
 
   // ChangedDocument: the library's file name, its mark, and the question of
   // its form for each road.
-  std::string DocumentName() const override { return library_.FileName(); }
-  bool IsChanged() const override { return library_.IsChanged(); }
+  std::string DocumentName() const override;
+  bool IsChanged() const override;
 
  protected:
   std::string Question(DocumentDrop road) const override;
-  std::string OwnFile() const override { return library_.FileName(); }
+  std::string OwnFile() const override { return DocumentName(); }
   DocumentSaveChooser SaveChooser() const override;
   bool WriteTo(const std::string& path) override;
 
@@ -175,8 +161,63 @@ class LibraryFileCommands : public ChangedDocument {
   // A file read whole replaces the library.
   void Replace(const std::string& path, const LibraryFileContents& read);
   void Report(const std::string& path, const LibraryFileContents& read, const RecordsTaken& filed, LibraryTake how);
+  // A file's records taken in, the library's own marking held.
+  RecordsTaken Take(const std::vector<Bytes>& records, LibraryTake how);
 
   LibraryFile& library_;
+};
+
+// A library: its records, file name and changed mark, and its file
+// commands. The name and the mark are the library's own: its edits mark it,
+// and only its file commands name it or clear the mark.
+class LibraryFile {
+ public:
+  LibraryFile(FileDialog& dialogs, Prompts& prompts) : commands_(*this, dialogs, prompts) {}
+  virtual ~LibraryFile() = default;
+  LibraryFile(const LibraryFile&) = delete;
+  LibraryFile& operator=(const LibraryFile&) = delete;
+
+  // The library as a document the user changes: its file commands.
+  LibraryFileCommands& FileCommands() { return commands_; }
+  // The library's file (empty while it names none) and how it came to name it.
+  const std::string& FileName() const { return fileName_; }
+  LibraryNaming Naming() const { return naming_; }
+  bool IsChanged() const { return changed_; }
+  // The window caption (LibraryFileForm), without the changed mark.
+  std::string Caption() const;
+
+  virtual LibraryFileForm Form() const = 0;
+  // Reads and checks a whole file. A refused file says why in the message
+  // window and gives nothing.
+  virtual std::optional<LibraryFileContents> ReadFile(const std::string& path) = 0;
+  // Empties the library (records only), as New leaves it.
+  virtual void Clear() = 0;
+  // Takes the records of a file that was read (each filed under its category
+  // or appended, as the library keeps them), and counts those it took.
+  virtual RecordsTaken TakeRecords(const std::vector<Bytes>& records, LibraryTake how) = 0;
+  // The library file's contents as Save writes them.
+  virtual Bytes BytesToSave() const = 0;
+  // Why the library's own reader would refuse `content` (what BytesToSave
+  // gave), "" when it takes it. Save writes no such file: it says why, and
+  // the library stays as it is, still marked changed.
+  virtual std::string ReaderFault(const Bytes& /*content*/) const { return {}; }
+
+ protected:
+  // An edit changed the records. While a file command takes a file's
+  // records, the command decides the mark.
+  void MarkChanged();
+
+ private:
+  friend class LibraryFileCommands;
+  // The one place the name and the mark change: the document's listeners
+  // are told when either changed, and only then.
+  void Settle(const std::string& path, LibraryNaming how, bool changed);
+
+  LibraryFileCommands commands_;
+  std::string fileName_;
+  LibraryNaming naming_ = LibraryNaming::Start;
+  bool changed_ = false;
+  bool taking_ = false;  // a file command is taking a file's records
 };
 
 }  // namespace pel

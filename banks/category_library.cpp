@@ -34,6 +34,7 @@ LibraryTraits ProgramLibraryTraits(const Application& app) {
   t.RecordSize = p.ProgramRecordLength();
   t.ItemWord = " Program: ";
   t.SaveQuestion = "Save Program Library? ";
+  t.StartCaption = "Triton Program Library";
   t.TitleWord = " Program Library";
   t.LoadedTitleWord = " Program Library - ";
   t.Extension = "tlp";
@@ -51,6 +52,7 @@ LibraryTraits CombiLibraryTraits(const Application& app) {
   t.RecordSize = p.CombiRecordLength();
   t.ItemWord = " Combination: ";
   t.SaveQuestion = "Save Combination Library? ";
+  t.StartCaption = "Triton Combination Library";
   t.TitleWord = " Combination Library";
   t.LoadedTitleWord = " combi Library - ";
   t.Extension = "tlc";
@@ -67,6 +69,7 @@ LibraryTraits MossLibraryTraits(const Application& app) {
   // Its own words: its question never reads as the program library's.
   t.SaveQuestion = "Save MOSS Program Library? ";
   t.TitleWord = " MOSS Program Library";
+  t.StartCaption = app.State().Profile.ModelName + t.TitleWord;
   t.LoadedTitleWord = " MOSS Program Library - ";
   t.Extension = "_ml";
   t.OpenKind = 42;
@@ -216,7 +219,7 @@ CombiLibraryBlocks ReadCombiLibraryBlocks(std::string_view text, std::size_t com
 }
 
 CategoryLibrary::CategoryLibrary(Application& app, CategoryLibraryKind kind)
-    : fileCommands_(*this, app.FileDialogs(), app.Ui()), app_(app), kind_(kind) {}
+    : LibraryFile(app.FileDialogs(), app.Ui()), app_(app), kind_(kind) {}
 
 LibraryTraits CategoryLibrary::Traits() const {
   switch (kind_) {
@@ -224,10 +227,6 @@ LibraryTraits CategoryLibrary::Traits() const {
     case CategoryLibraryKind::Moss: return MossLibraryTraits(app_);
     default: return ProgramLibraryTraits(app_);
   }
-}
-
-std::string CategoryLibrary::Caption() const {
-  return ModelName() + (captionTail_.empty() ? Traits().TitleWord : captionTail_);
 }
 
 std::string CategoryLibrary::ModelName() const { return app_.State().Profile.ModelName; }
@@ -262,7 +261,7 @@ std::string CategoryLibrary::CategoryName(int value) const {
 std::string CategoryLibrary::ItemName(std::string_view record) const { return std::string(record.substr(0, 16)); }
 
 void CategoryLibrary::Notify() {
-  if (Changed) Changed();
+  if (batch_ == 0 && Changed) Changed();
 }
 
 bool CategoryLibrary::KeepsRecord(const Bytes& record) const {
@@ -322,7 +321,7 @@ FilingOutcome CategoryLibrary::AddToCategory(Bytes& record) {
   category.push_back(std::move(filed));
   // Only a record filed changes the library: a duplicate or a record of
   // another form leaves it as it was.
-  SetChanged(true);
+  MarkChanged();
   out.Result = FilingResult::Filed;
   return out;
 }
@@ -355,7 +354,7 @@ void CategoryLibrary::DeleteRows(int a, int b) {
   const int n = static_cast<int>(shown.size());
   if (a < 1 || b < 1 || a > n) return;
   const int lo = std::min(a, b), hi = std::min(std::max(a, b), n);
-  SetChanged(true);
+  MarkChanged();
   shown.erase(shown.begin() + (lo - 1), shown.begin() + hi);
   Notify();
 }
@@ -397,7 +396,7 @@ void CategoryLibrary::RenameRow(int row, std::string_view text) {
   name.resize(16, ' ');
   Bytes& record = shown[static_cast<std::size_t>(row - 1)];
   // A new name is a change to keep; the same name again changes nothing.
-  if (record.substr(0, 16) != name) SetChanged(true);
+  if (record.substr(0, 16) != name) MarkChanged();
   rec::Put(record, 1, name);
   Notify();
 }
@@ -420,7 +419,7 @@ void CategoryLibrary::SortShown() {
   }
   shown = std::move(sorted);
   // A new order is a change to keep.
-  if (moved) SetChanged(true);
+  if (moved) MarkChanged();
   Notify();
 }
 
@@ -454,7 +453,7 @@ void CategoryLibrary::SwapRows(int a, int b) {
   const int n = static_cast<int>(shown.size());
   if (a < 1 || b < 1 || a > n || b > n || a == b) return;
   std::swap(shown[static_cast<std::size_t>(a - 1)], shown[static_cast<std::size_t>(b - 1)]);
-  SetChanged(true);
+  MarkChanged();
   Notify();
 }
 
@@ -585,20 +584,13 @@ LibraryFileForm CategoryLibrary::Form() const {
                                                        : "programs";
   // Dropped files are filed into the library, as Import files them.
   f.DropReplaces = false;
+  f.StartCaption = t.StartCaption;
+  f.ModelName = ModelName();
+  f.NewCaption = t.TitleWord;
+  f.LoadedCaption = t.LoadedTitleWord;
+  f.SavedCaption = t.TitleWord + " - ";
   return f;
 }
-
-void CategoryLibrary::NameFile(const std::string& path, LibraryNaming how) {
-  LibraryFileName = path;
-  switch (how) {
-    case LibraryNaming::Loaded: captionTail_ = Traits().LoadedTitleWord + path; break;
-    case LibraryNaming::Saved: captionTail_ = Traits().TitleWord + " - " + path; break;
-    case LibraryNaming::None: captionTail_.clear(); break;
-  }
-  Notify();
-}
-
-bool CategoryLibrary::ImportLibraryFile(const std::filesystem::path& path) { return FileCommands().ImportFile(path.string()); }
 
 std::string CategoryLibrary::ReaderFault(const Bytes&) const {
   // Every record filed is one the reader takes back; one of another form

@@ -44,6 +44,7 @@ struct LibraryTraits {
   int RecordSize = 0;           // programs: the one size filed; combinations: the bare record
   std::string ItemWord;         // " Program: " / " Combination: " in status texts
   std::string SaveQuestion;     // "Save Program Library? "
+  std::string StartCaption;     // the caption before any file command
   std::string TitleWord;        // " Program Library" / " Combination Library"
   std::string LoadedTitleWord;  // caption after a load: " Program Library - " / " combi Library - "
   std::string Extension;        // "tlp", "tlc"
@@ -132,15 +133,12 @@ class CategoryLibrary : public LibraryFile {
   int Count(int category) const;
   int TotalCount() const;
 
-  std::string LibraryFileName;
   int ShownCategory = 0;       // 0-15
   int LastAddedCategory = 0;   // category (0-15) of the last record offered
   int ArrowCategory = 0;
   int HighlightedCategory = 0; // the category label in bold (HighLightCat)
   bool AutoSorting = true;     // the "Auto Sorting" box
   std::string StatusText;      // first panel of the window's status bar
-  // The window caption: the model name and what was loaded or saved last.
-  std::string Caption() const;
   // The window's state file lines (each library window keeps its own).
   std::vector<std::string> IniLines;
 
@@ -189,27 +187,12 @@ class CategoryLibrary : public LibraryFile {
   void AddCurrent();
 
   // --- Files --------------------------------------------------------------
-  // The library's file commands (app/library_files.h): a file read whole
-  // before anything changes, a save that did not happen stopping what would
-  // replace the changes, a file name taken only from a file loaded whole or
-  // written.
-  LibraryFileCommands& FileCommands() { return fileCommands_; }
-  // Reads a library, bank or bank SysEx file and files its records into the
-  // library (Import, a dropped file). False, with nothing changed, for a file
-  // that is refused: one that cannot be read, is larger than any library, or
-  // is of another form; the message window says why.
-  bool ImportLibraryFile(const std::filesystem::path& path);
-  // The reading half of ImportLibraryFile: nothing changes; a refused file is
-  // reported and gives nothing. The MOSS library reads only whole MOSS
-  // programs.
+  // The file commands are the library's (FileCommands(), app/library_files.h).
+  // Reads a library, bank or bank SysEx file for them, changing nothing: a
+  // refused file (one that cannot be read, is larger than any library, or is
+  // of another form) is reported in the message window and gives nothing.
+  // The MOSS library reads only whole MOSS programs.
   std::optional<LibraryFileRecords> ReadLibraryFile(const std::filesystem::path& path) const;
-  bool Save() { return FileCommands().Save(); }
-  bool SaveAs() { return FileCommands().SaveAs(); }
-  // New, Load Library: false when they stopped (the save asked for did not
-  // happen, the chooser was cancelled, the file was refused).
-  bool New() { return FileCommands().New(); }
-  bool LoadLibrary() { return FileCommands().LoadLibrary(); }
-  void Import() { FileCommands().Import(); }
 
   // Takes the records of a file one by one with `add` (AddToCategory, or the
   // MOSS library's own filing), and counts those left out: a record not
@@ -220,23 +203,18 @@ class CategoryLibrary : public LibraryFile {
 
   // LibraryFile
   LibraryFileForm Form() const override;
-  std::string FileName() const override { return LibraryFileName; }
-  bool IsChanged() const override { return changed_; }
-  // A mark that changes tells the library's document (its window's caption).
-  void SetChanged(bool changed) override {
-    if (changed_ == changed) return;
-    changed_ = changed;
-    fileCommands_.MarkOrNameChanged();
-  }
-  void NameFile(const std::string& path, LibraryNaming how) override;
   std::optional<LibraryFileContents> ReadFile(const std::string& path) override;
   void Clear() override;
   RecordsTaken TakeRecords(const std::vector<Bytes>& records, LibraryTake how) override;
   Bytes BytesToSave() const override;
   std::string ReaderFault(const Bytes& content) const override;
 
- private:
+ protected:
+  // Tells the window (Changed), unless a batch holds it back.
   void Notify();
+  int batch_ = 0;
+
+ private:
   std::string ModelName() const;
   Bytes FormKept(const Bytes& record) const;
   void SetCategory(Bytes& record, int category) const;
@@ -245,12 +223,9 @@ class CategoryLibrary : public LibraryFile {
 
   std::vector<Bytes>& ShownRecords() { return categories_[static_cast<std::size_t>(ShownCategory & 15)]; }
 
-  LibraryFileCommands fileCommands_;
   Application& app_;
   CategoryLibraryKind kind_;
   std::array<std::vector<Bytes>, kLibraryCategories> categories_;
-  bool changed_ = false;
-  std::string captionTail_;  // after the model name; empty: the plain title
 };
 
 // What other windows ask of the program library: the list goes through its

@@ -74,9 +74,7 @@ const LibraryKind& DrumLibraryKind() { return kDrumKind; }
 const LibraryKind& PatternLibraryKind() { return kPatternKind; }
 
 ItemLibrary::ItemLibrary(Application& app, const LibraryKind& kind)
-    : fileCommands_(*this, app.FileDialogs(), app.Ui()), app_(app), kind_(kind) {
-  Caption = kind.StartCaption;
-}
+    : LibraryFile(app.FileDialogs(), app.Ui()), app_(app), kind_(kind) {}
 
 void ItemLibrary::Notify() {
   if (Changed) Changed();
@@ -102,18 +100,12 @@ LibraryFileForm ItemLibrary::Form() const {
   f.LoadQuestion = kind_.LoadQuestion;
   f.RecordsWord = IsDrums() ? "drum sounds" : "patterns";
   f.DropReplaces = true;
+  f.StartCaption = kind_.StartCaption;
+  f.ModelName = app_.Profile().ModelName;
+  f.NewCaption = kind_.NewCaption;
+  f.LoadedCaption = kind_.LoadedCaption;
+  f.SavedCaption = kind_.SavedCaption;
   return f;
-}
-
-void ItemLibrary::NameFile(const std::string& path, LibraryNaming how) {
-  Path = path;
-  const std::string& model = app_.Profile().ModelName;
-  switch (how) {
-    case LibraryNaming::Loaded: Caption = model + kind_.LoadedCaption + path; break;
-    case LibraryNaming::Saved: Caption = model + kind_.SavedCaption + path; break;
-    case LibraryNaming::None: Caption = model + kind_.NewCaption; break;
-  }
-  Notify();
 }
 
 std::optional<LibraryFileContents> ItemLibrary::ReadFile(const std::string& path) {
@@ -153,17 +145,6 @@ Bytes ItemLibrary::BytesToSave() const {
 }
 
 std::string ItemLibrary::ReaderFault(const Bytes& content) const { return ItemLibraryFault(kind_.Item, content); }
-
-bool ItemLibrary::LoadLibraryFile(const std::string& path) { return FileCommands().LoadFile(path); }
-
-void ItemLibrary::LoadLibrary() { FileCommands().LoadLibrary(); }
-
-
-void ItemLibrary::Save() { FileCommands().Save(); }
-
-void ItemLibrary::SaveAs() { FileCommands().SaveAs(); }
-
-void ItemLibrary::New() { FileCommands().New(); }
 
 bool ItemLibrary::SingleBufferUsable() const {
   const CopyBuffers& c = app_.State().Copies;
@@ -220,7 +201,7 @@ bool ItemLibrary::AddLibraryItems(const std::vector<Bytes>& items) {
   const RecordsToAdd checked = CheckRecordsToAdd(
       items, LibraryItemWord(kind), [kind](std::string_view item) { return ItemLibraryRecordFault(kind, item); });
   for (const Bytes& item : checked.Records) InsertItem(item);
-  if (!checked.Records.empty()) SetChanged(true);
+  if (!checked.Records.empty()) MarkChanged();
   Notify();
   if (!checked.Refusal.empty()) app_.Ui().ShowMessage(checked.Refusal);
   return !checked.Records.empty();
@@ -238,7 +219,7 @@ void ItemLibrary::Delete() {
   if (CurrentRow <= 0) return;
   const std::size_t before = items_.size();
   RemoveCollectionRows(CurrentRow, SelectionEnd <= 0 ? CurrentRow : SelectionEnd, items_);
-  if (items_.size() != before) SetChanged(true);
+  if (items_.size() != before) MarkChanged();
   CurrentRow = std::min(CurrentRow, static_cast<int>(items_.size()));
   SelectionEnd = CurrentRow;
   Notify();
@@ -270,12 +251,12 @@ void ItemLibrary::Sort() {
   }
   items_ = std::move(sorted);
   // A new order is a change to keep.
-  if (moved) SetChanged(true);
+  if (moved) MarkChanged();
   Notify();
 }
 
 void ItemLibrary::SwapRows(int a, int b) {
-  if (SwapCollectionRows(a, b, items_)) SetChanged(true);
+  if (SwapCollectionRows(a, b, items_)) MarkChanged();
   Notify();
 }
 
@@ -289,7 +270,7 @@ void ItemLibrary::Rename(int row, const std::string& text) {
     item.resize(static_cast<std::size_t>(kind_.NamePos - 1 + kind_.NameLength), ' ');
   rec::Put(item, kind_.NamePos, name);
   // A new name is a change to keep; the same name again changes nothing.
-  if (item != old) SetChanged(true);
+  if (item != old) MarkChanged();
   Notify();
 }
 
@@ -355,8 +336,8 @@ void ItemLibrary::AddCurrent() {
 
 void ItemLibrary::MENUSHORT(char key) {
   switch (std::tolower(static_cast<unsigned char>(key))) {
-    case 'o': LoadLibrary(); break;
-    case 's': Save(); break;
+    case 'o': FileCommands().LoadLibrary(); break;
+    case 's': FileCommands().Save(); break;
     case 'c': Copy(); break;
     case 'x': Cut(); break;
     case 'v': PasteAdd(); break;

@@ -55,9 +55,7 @@ class ItemLibrary : public LibraryFile {
   // written only by the edits below and the file commands, which keep the
   // changed mark.
   const std::vector<Bytes>& Items() const { return items_; }
-  std::string Path;          // the file last loaded or saved
   std::vector<Bytes> RangeCopy;  // CopyItemDrmSnd / CopyItemPat
-  std::string Caption;
   int AskBeforeReplace = -1;  // the pattern window asks while this is -1
   std::vector<std::string> IniLines;  // LibraryIniLines
 
@@ -74,30 +72,11 @@ class ItemLibrary : public LibraryFile {
   void Loaded();
   void Unloaded();
 
-  // The library's file commands (app/library_files.h).
-  LibraryFileCommands& FileCommands() { return fileCommands_; }
-  // Replaces the library with the items of a library file: its items, name
-  // and caption. A file that cannot be read, is larger than any library file,
-  // is not a whole number of items or holds an item of another form changes
-  // nothing, and the message window
-  // says why.
-  bool LoadLibraryFile(const std::string& path);
-  void LoadLibrary();  // "&Load Library"
-  void Save();
-  void SaveAs();
-  void New();
-
-  // LibraryFile
+  // LibraryFile. The file commands (FileCommands()) refuse a file that
+  // cannot be read, is larger than any library file, is not a whole number of
+  // items or holds an item of another form: nothing changes, and the message
+  // window says why.
   LibraryFileForm Form() const override;
-  std::string FileName() const override { return Path; }
-  bool IsChanged() const override { return changed_; }
-  // A mark that changes tells the library's document (its window's caption).
-  void SetChanged(bool changed) override {
-    if (changed_ == changed) return;
-    changed_ = changed;
-    fileCommands_.MarkOrNameChanged();
-  }
-  void NameFile(const std::string& path, LibraryNaming how) override;
   std::optional<LibraryFileContents> ReadFile(const std::string& path) override;
   void Clear() override;
   RecordsTaken TakeRecords(const std::vector<Bytes>& records, LibraryTake how) override;
@@ -134,11 +113,9 @@ class ItemLibrary : public LibraryFile {
   bool SingleBufferUsable() const;
   Bytes SingleBufferItem() const;
 
-  LibraryFileCommands fileCommands_;
   Application& app_;
   const LibraryKind& kind_;
   std::vector<Bytes> items_;
-  bool changed_ = false;
 };
 
 // The two libraries of the program.

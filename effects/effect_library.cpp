@@ -11,7 +11,7 @@
 
 namespace pel {
 
-EffectLibrary::EffectLibrary(Application& app) : fileCommands_(*this, app.FileDialogs(), app.Ui()), app_(app) {}
+EffectLibrary::EffectLibrary(Application& app) : LibraryFile(app.FileDialogs(), app.Ui()), app_(app) {}
 
 void EffectLibrary::Notify() const {
   if (Changed) Changed();
@@ -27,13 +27,6 @@ void EffectLibrary::WindowUnloaded() {
   SaveListFile(app_.WorkingFolder() / kEffectLibraryIniFile, IniLines, app_.Ui());
 }
 
-bool EffectLibrary::LoadLibraryFile(const std::string& path) { return FileCommands().LoadFile(path); }
-
-std::string EffectLibrary::Caption() const {
-  if (captionTail_.empty()) return "Triton MFX Library";
-  return app_.Profile().ModelName + captionTail_;
-}
-
 const Bytes* EffectLibrary::RecordAt(int row) const {
   if (row < 1 || row > static_cast<int>(list_.size())) return nullptr;
   return &list_[static_cast<std::size_t>(row - 1)];
@@ -43,7 +36,7 @@ int EffectLibrary::AddRecords(const std::vector<Bytes>& records, int before) {
   const RecordsToAdd checked = CheckRecordsToAdd(records, "effect system", EffectLibraryRecordFault);
   int current = 0;
   if (!checked.Records.empty()) {
-    SetChanged(true);
+    MarkChanged();
     if (list_.empty()) {
       list_ = checked.Records;
     } else {
@@ -64,7 +57,7 @@ void EffectLibrary::Delete(int a, int b) {
   if (std::min(a, b) < 1) return;
   const std::size_t before = list_.size();
   RemoveCollectionRows(a, b, list_);
-  if (list_.size() != before) SetChanged(true);
+  if (list_.size() != before) MarkChanged();
   Notify();
 }
 
@@ -77,12 +70,12 @@ void EffectLibrary::Sort() {
   for (int k : order) sorted.push_back(std::move(list_[static_cast<std::size_t>(k)]));
   list_ = std::move(sorted);
   // A new order is a change to keep; a list already in order is unchanged.
-  if (moved) SetChanged(true);
+  if (moved) MarkChanged();
   Notify();
 }
 
 void EffectLibrary::Exchange(int a, int b) {
-  if (SwapCollectionRows(a, b, list_)) SetChanged(true);
+  if (SwapCollectionRows(a, b, list_)) MarkChanged();
   Notify();
 }
 
@@ -93,7 +86,7 @@ void EffectLibrary::Rename(int row, std::string_view text) {
   // rests on, stays as it is.
   Bytes renamed = FitText(text, kEffectLabelSize) + (r.size() > kEffectLabelSize ? r.substr(kEffectLabelSize) : Bytes());
   // A new name is a change to keep; the same name again is none.
-  if (renamed != r) SetChanged(true);
+  if (renamed != r) MarkChanged();
   r = std::move(renamed);
   Notify();
 }
@@ -106,13 +99,11 @@ LibraryFileForm EffectLibrary::Form() const {
   f.NewQuestion = f.LoadQuestion = f.QuitQuestion = "Save Effect System Library? ";
   f.RecordsWord = "effect systems";
   f.DropReplaces = true;
+  f.StartCaption = "Triton MFX Library";
+  f.ModelName = app_.Profile().ModelName;
+  f.NewCaption = " Effect System Library";
+  f.LoadedCaption = f.SavedCaption = " Effect System Library - ";
   return f;
-}
-
-void EffectLibrary::NameFile(const std::string& path, LibraryNaming how) {
-  fileName_ = path;
-  captionTail_ = how == LibraryNaming::None ? " Effect System Library" : " Effect System Library - " + path;
-  Notify();
 }
 
 std::optional<LibraryFileContents> EffectLibrary::ReadFile(const std::string& path) {

@@ -30,8 +30,6 @@ inline constexpr int kEffectLibrarySaveKind = 16;
 class EffectLibrary : public LibraryFile {
  public:
   explicit EffectLibrary(Application& app);
-  EffectLibrary(const EffectLibrary&) = delete;
-  EffectLibrary& operator=(const EffectLibrary&) = delete;
 
   // The records, in grid order: written only by the edits below and the
   // file commands, which keep the changed mark.
@@ -42,22 +40,14 @@ class EffectLibrary : public LibraryFile {
   // The lines of "fx_lib.ini", read when the window loads and written when
   // it goes for good; nothing else reads or changes them.
   std::vector<std::string> IniLines;
-  // Told after every change the window shows (records, file, caption, mark).
+  // Told after every change of the records the window shows (the name and
+  // the mark are told through FileCommands()).
   std::function<void()> Changed;
 
   // The window was built, or goes for good: the list file is read, or
   // written when it changed.
   void WindowLoaded();
   void WindowUnloaded();
-
-  // The library's file commands (app/library_files.h).
-  LibraryFileCommands& FileCommands() { return fileCommands_; }
-  // Replaces the library with the records of a library file, without a
-  // question. A file that is refused changes nothing, and the message window
-  // says why.
-  bool LoadLibraryFile(const std::string& path);
-  // The window caption: the model name and what was loaded or saved last.
-  std::string Caption() const;
 
   // --- Edits ---------------------------------------------------------------
   // Adds records (Paste Add, a row or a whole listing dragged from the
@@ -81,17 +71,9 @@ class EffectLibrary : public LibraryFile {
   // The record of a row, or null.
   const Bytes* RecordAt(int row) const;
 
-  // LibraryFile
+  // LibraryFile: the file commands are FileCommands(); a file they refuse
+  // changes nothing, and the message window says why.
   LibraryFileForm Form() const override;
-  std::string FileName() const override { return fileName_; }
-  bool IsChanged() const override { return changed_; }
-  // A mark that changes tells the library's document (its window's caption).
-  void SetChanged(bool changed) override {
-    if (changed_ == changed) return;
-    changed_ = changed;
-    fileCommands_.MarkOrNameChanged();
-  }
-  void NameFile(const std::string& path, LibraryNaming how) override;
   std::optional<LibraryFileContents> ReadFile(const std::string& path) override;
   void Clear() override;
   RecordsTaken TakeRecords(const std::vector<Bytes>& records, LibraryTake how) override;
@@ -101,14 +83,8 @@ class EffectLibrary : public LibraryFile {
  private:
   void Notify() const;
 
-  LibraryFileCommands fileCommands_;
   Application& app_;
   std::vector<Bytes> list_;
-  std::string fileName_;  // empty for a new library
-  bool changed_ = false;
-  // The caption after the model name: empty before any file command, else
-  // " Effect System Library" and what was loaded or saved.
-  std::string captionTail_;
 };
 
 }  // namespace pel

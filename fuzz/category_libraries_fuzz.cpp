@@ -28,13 +28,13 @@ Application& App() {
 
 void CheckLibrary(CategoryLibraryKind kind, const fs::path& path) {
   CategoryLibrary library(App(), kind);
-  if (!library.ImportLibraryFile(path)) return;
+  if (!library.FileCommands().ImportFile(path.string())) return;
   const Bytes written = library.BytesToSave();
   const int count = library.TotalCount();
   const fs::path again = fuzz::ScratchFolder() / ("again" + path.extension().string());
   fuzz::WriteFile(again, written);
   CategoryLibrary back(App(), kind);
-  PEL_FUZZ_CHECK(back.ImportLibraryFile(again));
+  PEL_FUZZ_CHECK(back.FileCommands().ImportFile(again.string()));
   PEL_FUZZ_CHECK(back.TotalCount() == count);
   PEL_FUZZ_CHECK(back.BytesToSave() == written);
 }
@@ -53,15 +53,15 @@ void CheckPhantomBank(PhantomKind kind, const fs::path& path) {
 
 void CheckMossLibrary(const fs::path& path) {
   MossLibrary library(App());
-  if (!library.ImportLibraryFile(path)) return;
-  const Bytes written = library.Library.BytesToSave();
-  const int count = library.Library.TotalCount();
+  if (!library.FileCommands().ImportFile(path.string())) return;
+  const Bytes written = library.BytesToSave();
+  const int count = library.TotalCount();
   const fs::path again = fuzz::ScratchFolder() / "again._ml";
   fuzz::WriteFile(again, written);
   MossLibrary back(App());
-  PEL_FUZZ_CHECK(back.ImportLibraryFile(again));
-  PEL_FUZZ_CHECK(back.Library.TotalCount() == count);
-  PEL_FUZZ_CHECK(back.Library.BytesToSave() == written);
+  PEL_FUZZ_CHECK(back.FileCommands().ImportFile(again.string()));
+  PEL_FUZZ_CHECK(back.TotalCount() == count);
+  PEL_FUZZ_CHECK(back.BytesToSave() == written);
 }
 
 void CheckMossPhantomBank(const fs::path& path) {

@@ -29,11 +29,11 @@ void CheckItemLibrary(const LibraryKind& kind, std::string_view text) {
   const std::filesystem::path path = fuzz::ScratchFolder() / (std::string("library.") + kind.Extension);
   fuzz::WriteFile(path, text);
   ItemLibrary library(App(), kind);
-  if (!library.LoadLibraryFile(path.string())) return;
+  if (!library.FileCommands().LoadFile(path.string())) return;
   PEL_FUZZ_CHECK(library.Items().size() * static_cast<std::size_t>(kind.ItemSize) == text.size());
   library.HeaderText();
   for (const Bytes& item : library.Items()) library.NameOf(item);
-  library.Save();
+  library.FileCommands().Save();
   Bytes saved;
   PEL_FUZZ_CHECK(ReadWholeFile(path, saved) && saved == text);
   std::vector<Bytes> before = library.Items();
@@ -48,7 +48,7 @@ void CheckEffectLibrary(std::string_view text) {
   const std::filesystem::path path = fuzz::ScratchFolder() / "library.lfx";
   fuzz::WriteFile(path, text);
   EffectLibrary& library = App().EffectLib();
-  if (!library.LoadLibraryFile(path.string())) return;
+  if (!library.FileCommands().LoadFile(path.string())) return;
   PEL_FUZZ_CHECK(library.List().size() * kEffectLibraryRecordSize == text.size());
   PEL_FUZZ_CHECK(library.FileCommands().Save());
   Bytes saved;

@@ -17,20 +17,8 @@
 #include "midi/sysex_messages.h"
 
 namespace pel {
-namespace {
 
-}  // namespace
-
-MossLibrary::MossLibrary(Application& app)
-    : Library(app, CategoryLibraryKind::Moss), fileCommands_(*this, app.FileDialogs(), app.Ui()), app_(app) {
-  Library.Changed = [this] { Notify(); };
-  // The mark is the category library's: its document tells this one's.
-  Library.FileCommands().Listen(this, [this] { fileCommands_.MarkOrNameChanged(); });
-}
-
-void MossLibrary::Notify() {
-  if (batch_ == 0 && Changed) Changed();
-}
+MossLibrary::MossLibrary(Application& app) : CategoryLibrary(app, CategoryLibraryKind::Moss), app_(app) {}
 
 const Bytes* MossLibrary::RecordAt(int row) const {
   const auto& list = Shown();
@@ -39,11 +27,11 @@ const Bytes* MossLibrary::RecordAt(int row) const {
 }
 
 void MossLibrary::WindowLoaded() {
-  LoadListFile(app_.WorkingFolder() / kMossLibraryIniFile, Library.IniLines);
+  LoadListFile(app_.WorkingFolder() / kMossLibraryIniFile, IniLines);
 }
 
 void MossLibrary::WindowUnloaded() {
-  SaveListFile(app_.WorkingFolder() / kMossLibraryIniFile, Library.IniLines, app_.Ui());
+  SaveListFile(app_.WorkingFolder() / kMossLibraryIniFile, IniLines, app_.Ui());
 }
 
 FilingOutcome MossLibrary::AddProgram(const Bytes& record) {
@@ -51,7 +39,7 @@ FilingOutcome MossLibrary::AddProgram(const Bytes& record) {
   // reader refuses.
   if (record.size() != static_cast<std::size_t>(kMossProgramSize)) return {FilingResult::WrongSize, -1};
   Bytes copy = record;
-  const FilingOutcome out = Library.AddToCategory(copy);
+  const FilingOutcome out = AddToCategory(copy);
   if (out.Result == FilingResult::Filed && out.Category == CurrentCategory()) {
     RowNumbers.emplace_back();  // an added row has no number until the category is shown again
     CurrentRow = SelectionEnd = static_cast<int>(RowNumbers.size());
@@ -68,8 +56,8 @@ void MossLibrary::SortItOut(const std::vector<Bytes>& records) {
   for (const Bytes& r : records) PasteAdd(r);
   const Bytes& last = records.back();
   if (last.size() == static_cast<std::size_t>(kMossProgramSize)) {
-    const int c = Library.CategoryOf(last);
-    Library.HighLightCat(c);
+    const int c = CategoryOf(last);
+    HighLightCat(c);
     if (c >= 0 && c <= 15 && c != CurrentCategory()) ShowCategory(c);
   }
   --batch_;
@@ -84,18 +72,16 @@ void MossLibrary::Renumber() {
 
 void MossLibrary::ShowCategory(int c) {
   ++batch_;
-  Library.ShowCategoryNumber(std::clamp(c, 0, 15));
+  ShowCategoryNumber(std::clamp(c, 0, 15));
   --batch_;
   Renumber();
   CurrentRow = SelectionEnd = RowNumbers.empty() ? 0 : 1;
   Notify();
 }
 
-bool MossLibrary::ImportLibraryFile(const std::filesystem::path& path) { return FileCommands().ImportFile(path.string()); }
-
 void MossLibrary::Clear() {
   ++batch_;
-  Library.Clear();
+  CategoryLibrary::Clear();
   --batch_;
   RowNumbers.clear();
   CurrentRow = SelectionEnd = 0;
@@ -104,10 +90,10 @@ void MossLibrary::Clear() {
 
 RecordsTaken MossLibrary::TakeRecords(const std::vector<Bytes>& records, LibraryTake how) {
   ++batch_;
-  RecordsTaken out = Library.TakeEach(records, how, [this](Bytes& r) { return AddProgram(r); });
+  RecordsTaken out = TakeEach(records, how, [this](Bytes& r) { return AddProgram(r); });
   if (!records.empty()) {
-    const int c = Library.CategoryOf(records.back());
-    Library.HighLightCat(c);
+    const int c = CategoryOf(records.back());
+    HighLightCat(c);
     if (c >= 0 && c <= 15 && c != CurrentCategory()) ShowCategory(c);
   }
   --batch_;
@@ -115,12 +101,6 @@ RecordsTaken MossLibrary::TakeRecords(const std::vector<Bytes>& records, Library
   Notify();
   return out;
 }
-
-void MossLibrary::New() { FileCommands().New(); }
-
-void MossLibrary::LoadLibrary() { FileCommands().LoadLibrary(); }
-
-void MossLibrary::ImportPrograms() { FileCommands().Import(); }
 
 void MossLibrary::AddBankF() {
   ++batch_;
@@ -130,10 +110,6 @@ void MossLibrary::AddBankF() {
   Renumber();
   Notify();
 }
-
-void MossLibrary::Save() { FileCommands().Save(); }
-
-void MossLibrary::SaveAs() { FileCommands().SaveAs(); }
 
 MossLibraryEditMenu MossLibrary::PrepareEditMenu() const {
   MossLibraryEditMenu m;
@@ -145,7 +121,7 @@ MossLibraryEditMenu MossLibrary::PrepareEditMenu() const {
 
 void MossLibrary::Copy() {
   if (CurrentRow <= 0) return;
-  Library.CopyRows(CurrentRow, SelectionEnd <= 0 ? CurrentRow : SelectionEnd);
+  CopyRows(CurrentRow, SelectionEnd <= 0 ? CurrentRow : SelectionEnd);
 }
 
 void MossLibrary::PasteAddFromBuffer() {
@@ -171,7 +147,7 @@ void MossLibrary::Delete() {
   if (CurrentRow <= 0) return;
   const int a = std::min(CurrentRow, SelectionEnd <= 0 ? CurrentRow : SelectionEnd);
   ++batch_;
-  Library.DeleteRows(CurrentRow, SelectionEnd <= 0 ? CurrentRow : SelectionEnd);
+  DeleteRows(CurrentRow, SelectionEnd <= 0 ? CurrentRow : SelectionEnd);
   --batch_;
   CurrentRow = a;
   RowsRemoved();
@@ -182,7 +158,7 @@ void MossLibrary::Sort() {
   // By the first ten characters; equal ones follow the text of their old
   // places (0, 1, 10, 11 .. 2). Every record keeps a place.
   ++batch_;
-  Library.SortShown();
+  SortShown();
   --batch_;
   ShowCategory(CurrentCategory());
 }
@@ -192,18 +168,18 @@ void MossLibrary::SwapRows(int pressed, int released) {
   if (pressed > last) pressed = 1;
   if (released == 0) released = 1;
   if (last < 2) return;
-  Library.SwapRows(pressed, released);
+  CategoryLibrary::SwapRows(pressed, released);
 }
 
-void MossLibrary::Rename(int row, const std::string& text) { Library.RenameRow(row, text); }
+void MossLibrary::Rename(int row, const std::string& text) { RenameRow(row, text); }
 
 void MossLibrary::changecategory(int n) {
   if (n < 0 || n > 15) return;
   const Bytes* current = RecordAt(CurrentRow);
   if (!current || current->size() != static_cast<std::size_t>(kMossProgramSize)) return;
-  if (Library.CategoryOf(*current) == n) return;
+  if (CategoryOf(*current) == n) return;
   ++batch_;
-  Library.ChangeCategory(CurrentRow, n);
+  ChangeCategory(CurrentRow, n);
   --batch_;
   RowsRemoved();
   Notify();
@@ -236,9 +212,9 @@ void MossLibrary::DropPrograms() {
 
 void MossLibrary::MENUSHORT(char key) {
   switch (std::tolower(static_cast<unsigned char>(key))) {
-    case 'o': LoadLibrary(); break;
-    case 'i': ImportPrograms(); break;
-    case 's': Save(); break;
+    case 'o': FileCommands().LoadLibrary(); break;
+    case 'i': FileCommands().Import(); break;
+    case 's': FileCommands().Save(); break;
     case 'c': Copy(); break;
     case 'v': PasteAddFromBuffer(); break;
     case 'x': Cut(); break;

@@ -268,6 +268,13 @@ void TakeGridSelection(const QTableWidget* grid, int first, int& current, int& e
 
 bool RenameBoxOpen(const QLineEdit* box) { return box->isVisible(); }
 
+void AddFileCommand(QMenu* menu, const QString& caption, const QLineEdit* box, LibraryFileCommands& commands,
+                    bool (LibraryFileCommands::*command)()) {
+  QObject::connect(menu->addAction(caption), &QAction::triggered, menu, [box, &commands, command] {
+    if (!RenameBoxOpen(box)) (commands.*command)();
+  });
+}
+
 int SelectionOtherEnd(const QTableWidget* grid) {
   const int row = grid->currentRow();
   int end = row;

@@ -21,6 +21,8 @@
 #include <QSize>
 #include <QString>
 
+#include "app/library_files.h"
+
 class QAction;
 class QCheckBox;
 class QDropEvent;
@@ -173,6 +175,10 @@ void RunLibraryCommand(const QLineEdit* box, const QTableWidget* grid, Model& mo
   TakeSelection(grid, model, first);
   (model.*command)();
 }
+// A library window's File menu item for one of the library's file commands
+// (New, Load Library, Save ...): nothing while the rename box is open.
+void AddFileCommand(QMenu* menu, const QString& caption, const QLineEdit* box, LibraryFileCommands& commands,
+                    bool (LibraryFileCommands::*command)());
 // The other end of the selection from the grid's current row (table rows):
 // the far end of the last range that does not end there, else the row.
 int SelectionOtherEnd(const QTableWidget* grid);

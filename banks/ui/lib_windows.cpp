@@ -94,7 +94,6 @@ CategoryLibraryWindow::CategoryLibraryWindow(Application& app, bool combi, QWidg
       combi_(combi),
       lib_(combi ? app.CombiLibrary() : app.ProgramLibrary()),
       combiLib_(app.State()) {
-  setWindowTitle(combi ? "Triton Combination Library" : "Triton Program Library");
   SetWindowOwnKeys(this, {Qt::Key_Escape});
   setMinimumHeight(Px(6000));
   resize(combi ? 1500 : 1000, 640);
@@ -306,11 +305,8 @@ CategoryLibraryWindow::CategoryLibraryWindow(Application& app, bool combi, QWidg
   // Loading the window.
   LoadListFile(app_.WorkingFolder() / lib_.Traits().IniFile, lib_.IniLines);
   lib_.Changed = [this] { RefreshFromLibrary(); };
-  const QString ownCaption = windowTitle();
   FollowDocument(lib_.FileCommands(),
                  [this] { setWindowTitle(ui::TextFromBytes(lib_.Caption() + lib_.FileCommands().ChangedMark())); });
-  // A library neither named nor changed keeps the window's own caption.
-  if (lib_.FileName().empty() && !lib_.IsChanged()) setWindowTitle(ownCaption);
   Lib_BNList_Click(0);
   SetArrowCategory(lib_.ArrowCategory);
   ShowCategory(lib_.ShownCategory);
@@ -334,16 +330,16 @@ std::string CategoryLibraryWindow::Model() const { return app_.Profile().ModelNa
 
 void CategoryLibraryWindow::BuildMenus() {
   fileMenu_ = new QMenu("&File", this);
-  connect(fileMenu_->addAction("&New"), &QAction::triggered, this, [this] { lib_.New(); });
+  connect(fileMenu_->addAction("&New"), &QAction::triggered, this, [this] { lib_.FileCommands().New(); });
   QAction* a = fileMenu_->addAction("&Load Library");
   a->setShortcut(QKeySequence("Ctrl+O"));
   connect(a, &QAction::triggered, this, [this] {
-    if (!reText_->isVisible()) lib_.LoadLibrary();
+    if (!reText_->isVisible()) lib_.FileCommands().LoadLibrary();
   });
   a = fileMenu_->addAction(combi_ ? "Import Combinations" : "Import Programs");
   a->setShortcut(QKeySequence("Ctrl+I"));
   connect(a, &QAction::triggered, this, [this] {
-    if (!reText_->isVisible()) lib_.Import();
+    if (!reText_->isVisible()) lib_.FileCommands().Import();
   });
   loadFromMenu_ = fileMenu_->addMenu(combi_ ? "Load Combis &From" : "Load Programs &From");
   const ModelProfile& p = app_.Profile();
@@ -388,8 +384,8 @@ void CategoryLibraryWindow::BuildMenus() {
   });
   a = fileMenu_->addAction("Save");
   a->setShortcut(QKeySequence("Ctrl+S"));
-  connect(a, &QAction::triggered, this, [this] { lib_.Save(); });
-  connect(fileMenu_->addAction("&Save Library As..."), &QAction::triggered, this, [this] { lib_.SaveAs(); });
+  connect(a, &QAction::triggered, this, [this] { lib_.FileCommands().Save(); });
+  connect(fileMenu_->addAction("&Save Library As..."), &QAction::triggered, this, [this] { lib_.FileCommands().SaveAs(); });
   fileMenu_->addSeparator();
   connect(fileMenu_->addAction("&Exit"), &QAction::triggered, this, [this] { hide(); });
 
@@ -761,12 +757,12 @@ void CategoryLibraryWindow::WriteSelection() {
 void CategoryLibraryWindow::MENUSHORT(int key) {
   switch (std::tolower(key & 0xFF)) {
     case 'o':
-      if (!reText_->isVisible()) lib_.LoadLibrary();
+      if (!reText_->isVisible()) lib_.FileCommands().LoadLibrary();
       break;
     case 'i':
-      if (!reText_->isVisible()) lib_.Import();
+      if (!reText_->isVisible()) lib_.FileCommands().Import();
       break;
-    case 's': lib_.Save(); break;
+    case 's': lib_.FileCommands().Save(); break;
     case 'c': edit_.Copy->trigger(); break;
     case 'v': PasteToLib(); break;
     case 'x': edit_.Cut->trigger(); break;

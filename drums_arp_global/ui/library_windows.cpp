@@ -79,13 +79,11 @@ LibraryWindow::LibraryWindow(Application& app, ItemLibrary& library, WindowId id
   mnuFile = new QMenu("&File", this);
   // The Ctrl keys reach the window through MENUSHORT; the menus only show them.
   auto run = [this](void (ItemLibrary::*member)()) { return [this, member] { Command(member); }; };
-  auto fileItem = [&](const QString& caption, void (ItemLibrary::*member)()) {
-    connect(mnuFile->addAction(caption), &QAction::triggered, this, run(member));
-  };
-  fileItem("&New", &ItemLibrary::New);
-  fileItem("&Load Library\tCtrl+O", &ItemLibrary::LoadLibrary);
-  fileItem("Save\tCtrl+S", &ItemLibrary::Save);
-  fileItem("&Save Library As...", &ItemLibrary::SaveAs);
+  LibraryFileCommands& files = lib_.FileCommands();
+  AddFileCommand(mnuFile, "&New", ReText, files, &LibraryFileCommands::New);
+  AddFileCommand(mnuFile, "&Load Library\tCtrl+O", ReText, files, &LibraryFileCommands::LoadLibrary);
+  AddFileCommand(mnuFile, "Save\tCtrl+S", ReText, files, &LibraryFileCommands::Save);
+  AddFileCommand(mnuFile, "&Save Library As...", ReText, files, &LibraryFileCommands::SaveAs);
   mnuFile->addSeparator();
   connect(mnuFile->addAction("&Exit"), &QAction::triggered, this, [this] { hide(); });
 
@@ -114,7 +112,7 @@ LibraryWindow::LibraryWindow(Application& app, ItemLibrary& library, WindowId id
   MarkCurrentCell(GridX, false, 2);
 
   lib_.Changed = [this] { Refresh(); };
-  FollowDocument(lib_.FileCommands(), [this] { setWindowTitle(Q(lib_.Caption + lib_.FileCommands().ChangedMark())); });
+  FollowDocument(lib_.FileCommands(), [this] { setWindowTitle(Q(lib_.Caption() + lib_.FileCommands().ChangedMark())); });
   Unloading = [this] { lib_.Unloaded(); };
   lib_.Loaded();
   resize(Px(390 + 4390 + 510 + 360) + 8, Px(6000));

@@ -141,13 +141,14 @@ void Lib_MOSS::BuildMenus() {
   auto item = [&](QMenu* menu, const QString& caption, void (MossLibrary::*member)()) {
     connect(menu->addAction(caption), &QAction::triggered, this, run(member));
   };
-  item(mnuFile, "&New", &MossLibrary::New);
-  item(mnuFile, "&Load Library\tCtrl+O", &MossLibrary::LoadLibrary);
-  item(mnuFile, "Import Programs\tCtrl+I", &MossLibrary::ImportPrograms);
+  LibraryFileCommands& files = lib_.FileCommands();
+  AddFileCommand(mnuFile, "&New", ReText, files, &LibraryFileCommands::New);
+  AddFileCommand(mnuFile, "&Load Library\tCtrl+O", ReText, files, &LibraryFileCommands::LoadLibrary);
+  AddFileCommand(mnuFile, "Import Programs\tCtrl+I", ReText, files, &LibraryFileCommands::Import);
   QMenu* from = mnuFile->addMenu("Load Programs &From");
   item(from, "Program Moss Bank &F", &MossLibrary::AddBankF);
-  item(mnuFile, "Save\tCtrl+S", &MossLibrary::Save);
-  item(mnuFile, "&Save Library As...", &MossLibrary::SaveAs);
+  AddFileCommand(mnuFile, "Save\tCtrl+S", ReText, files, &LibraryFileCommands::Save);
+  AddFileCommand(mnuFile, "&Save Library As...", ReText, files, &LibraryFileCommands::SaveAs);
   mnuFile->addSeparator();
   connect(mnuFile->addAction("&Exit"), &QAction::triggered, this, [this] { close(); });
 
@@ -201,12 +202,12 @@ void Lib_MOSS::Set_Bar() {
 
 void Lib_MOSS::Refresh() {
   filling_ = true;
-  StatPanel->setText(TextFromBytes(lib_.Library.StatusText));
+  StatPanel->setText(TextFromBytes(lib_.StatusText));
   const int shown = lib_.CurrentCategory();
-  const int bold = lib_.Library.HighlightedCategory;
+  const int bold = lib_.HighlightedCategory;
   for (int r = 0; r < 16; ++r) {
-    Cell(CatGrid, r, 1)->setText(NameFromBytes(lib_.Library.CategoryName(r)));
-    Cell(CatGrid, r, 2)->setText(QString::number(lib_.Library.Count(r)));
+    Cell(CatGrid, r, 1)->setText(NameFromBytes(lib_.CategoryName(r)));
+    Cell(CatGrid, r, 2)->setText(QString::number(lib_.Count(r)));
     for (int c = 0; c < 3; ++c) {
       QTableWidgetItem* item = Cell(CatGrid, r, c);
       QFont f = item->font();

@@ -26,18 +26,15 @@ namespace fs = std::filesystem;
 
 // Records of four bytes; a file whose length is no multiple of four, or
 // holding a record "bad!", is refused; one starting with "DMG!" is read in
-// part; records "skip" are left out when filed.
+// part; records "skip" are left out when filed. Add is its edit.
 class FourByteLibrary : public LibraryFile {
  public:
-  explicit FourByteLibrary(Prompts& prompts) : prompts_(prompts) {}
-  LibraryFileForm Form() const override { return Shape; }
-  std::string FileName() const override { return Name; }
-  bool IsChanged() const override { return Changed; }
-  void SetChanged(bool changed) override { Changed = changed; }
-  void NameFile(const std::string& path, LibraryNaming how) override {
-    Name = path;
-    Naming = how;
+  FourByteLibrary(FileDialog& dialogs, Prompts& prompts) : LibraryFile(dialogs, prompts), prompts_(prompts) {}
+  void Add(const Bytes& record) {
+    Records.push_back(record);
+    MarkChanged();
   }
+  LibraryFileForm Form() const override { return Shape; }
   std::optional<LibraryFileContents> ReadFile(const std::string& path) override {
     Bytes data;
     if (!ReadFileReporting(path, data, kLibraryFileCap, prompts_)) return std::nullopt;
@@ -82,11 +79,13 @@ class FourByteLibrary : public LibraryFile {
                        .NewQuestion = "New?",
                        .LoadQuestion = "Load?",
                        .QuitQuestion = "Quit?",
-                       .RecordsWord = "records"};
+                       .RecordsWord = "records",
+                       .StartCaption = "Four-byte library",
+                       .ModelName = "Test",
+                       .NewCaption = " new library",
+                       .LoadedCaption = " loaded - ",
+                       .SavedCaption = " saved - "};
   std::vector<Bytes> Records;
-  std::string Name;
-  LibraryNaming Naming = LibraryNaming::None;
-  bool Changed = false;
 
  private:
   Prompts& prompts_;
@@ -94,7 +93,7 @@ class FourByteLibrary : public LibraryFile {
 
 class LibraryFileCommandsTest : public ::testing::Test {
  protected:
-  LibraryFileCommandsTest() : dialogs(profile, &chooser), lib(prompts), files(lib, dialogs, prompts) {}
+  LibraryFileCommandsTest() : dialogs(profile, &chooser), lib(dialogs, prompts), files(lib.FileCommands()) {}
   fs::path Write(const std::string& name, const Bytes& data) {
     const fs::path path = dir.path() / name;
     EXPECT_TRUE(WriteWholeFile(path, data));
@@ -106,7 +105,7 @@ class LibraryFileCommandsTest : public ::testing::Test {
   FileDialog dialogs;
   RecordingPrompts prompts;
   FourByteLibrary lib;
-  LibraryFileCommands files;
+  LibraryFileCommands& files;
 };
 
 TEST(LibraryFileNames, TheExtensionIsTheNamesOwnAnyCase) {
@@ -124,32 +123,33 @@ TEST(LibraryFileNames, TheExtensionIsTheNamesOwnAnyCase) {
 // extension takes the library's, Cancel leaves everything as it was; the
 // name is the library's only once written. A failed write says so.
 TEST_F(LibraryFileCommandsTest, SaveAsNamesTheLibraryOnlyOnceWritten) {
-  lib.Records = {"abcd"};
-  lib.Changed = true;
+  lib.Add("abcd");
   chooser.Answers = {(dir.path() / "a.txt").string(), std::nullopt};
   EXPECT_FALSE(files.Save());
   EXPECT_EQ(chooser.Shown.size(), 2u);
-  EXPECT_EQ(lib.Name, "");
-  EXPECT_TRUE(lib.Changed);
+  EXPECT_EQ(lib.FileName(), "");
+  EXPECT_TRUE(lib.IsChanged());
   EXPECT_FALSE(fs::exists(dir.path() / "a.txt"));
 
   chooser.Answers = {(dir.path() / "gone" / "x.fbl").string()};
   EXPECT_FALSE(files.SaveAs());
   EXPECT_EQ(prompts.Messages.size(), 1u);
-  EXPECT_EQ(lib.Name, "");
-  EXPECT_TRUE(lib.Changed);
+  EXPECT_EQ(lib.FileName(), "");
+  EXPECT_TRUE(lib.IsChanged());
 
   chooser.Answers = {(dir.path() / "mine").string()};
   EXPECT_TRUE(files.SaveAs());
-  EXPECT_EQ(lib.Name, (dir.path() / "mine.fbl").string());
-  EXPECT_EQ(lib.Naming, LibraryNaming::Saved);
-  EXPECT_FALSE(lib.Changed);
+  EXPECT_EQ(lib.FileName(), (dir.path() / "mine.fbl").string());
+  EXPECT_EQ(lib.Naming(), LibraryNaming::Saved);
+  EXPECT_FALSE(lib.IsChanged());
   Bytes back;
   ASSERT_TRUE(ReadWholeFile(dir.path() / "mine.fbl", back));
   EXPECT_EQ(back, "abcd");
 
   // Save writes a name of the library's kind, in any case, without asking.
-  lib.Name = (dir.path() / "UPPER.FBL").string();
+  chooser.Answers = {(dir.path() / "UPPER.FBL").string()};
+  EXPECT_TRUE(files.SaveAs());
+  ASSERT_TRUE(fs::remove(dir.path() / "UPPER.FBL"));
   chooser.Shown.clear();
   EXPECT_TRUE(files.Save());
   EXPECT_TRUE(chooser.Shown.empty());
@@ -177,9 +177,9 @@ TEST_F(LibraryFileCommandsTest, TheQuestionBeforeAReplacementStopsAtCancelAndAtA
                {"drop", [&] { return files.Drop(other.string()); }, "Load?"}};
   for (const auto& road : roads) {
     SCOPED_TRACE(road.what);
-    lib.Records = {"abcd"};
-    lib.Changed = true;
-    lib.Name = "";
+    prompts.SaveAnswers = {SaveAnswer::Discard};
+    ASSERT_TRUE(files.New());
+    lib.Add("abcd");
     prompts.Questions.clear();
     chooser.Shown.clear();
     prompts.SaveAnswers = {SaveAnswer::Cancel};
@@ -188,24 +188,25 @@ TEST_F(LibraryFileCommandsTest, TheQuestionBeforeAReplacementStopsAtCancelAndAtA
     EXPECT_EQ(prompts.Questions, std::vector<std::string>{std::string(road.question) + "\n"});
     EXPECT_TRUE(chooser.Shown.empty());
     EXPECT_EQ(lib.Records, std::vector<Bytes>{"abcd"});
-    EXPECT_TRUE(lib.Changed);
-    EXPECT_EQ(lib.Name, "");
+    EXPECT_TRUE(lib.IsChanged());
+    EXPECT_EQ(lib.FileName(), "");
 
     prompts.SaveAnswers = {SaveAnswer::Save};
     chooser.Answers = {std::nullopt};  // the Save As chooser
     EXPECT_FALSE(road.run());
     EXPECT_EQ(prompts.Questions.size(), 2u);
     EXPECT_EQ(lib.Records, std::vector<Bytes>{"abcd"});
-    EXPECT_TRUE(lib.Changed);
+    EXPECT_TRUE(lib.IsChanged());
 
     prompts.SaveAnswers = {SaveAnswer::Discard};
     chooser.Answers.clear();
     EXPECT_TRUE(road.run());
-    EXPECT_FALSE(lib.Changed);
+    EXPECT_FALSE(lib.IsChanged());
     EXPECT_EQ(lib.Records, std::string(road.what) == "New" ? std::vector<Bytes>{} : std::vector<Bytes>{"wxyz"});
   }
   // A refused file, loaded or dropped, changes nothing; the drop asks nothing.
-  lib.Changed = true;
+  lib.Records.clear();
+  lib.Add("wxyz");
   prompts.Messages.clear();
   prompts.Questions.clear();
   const fs::path odd = Write("odd.fbl", "abc");
@@ -214,7 +215,7 @@ TEST_F(LibraryFileCommandsTest, TheQuestionBeforeAReplacementStopsAtCancelAndAtA
   EXPECT_EQ(prompts.Messages.size(), 2u);
   EXPECT_TRUE(prompts.Questions.empty());
   EXPECT_EQ(lib.Records, std::vector<Bytes>{"wxyz"});
-  EXPECT_TRUE(lib.Changed);
+  EXPECT_TRUE(lib.IsChanged());
 }
 
 // Save As proposes a name it takes: a library named after a file of another
@@ -223,13 +224,13 @@ TEST_F(LibraryFileCommandsTest, TheQuestionBeforeAReplacementStopsAtCancelAndAtA
 TEST_F(LibraryFileCommandsTest, SaveAsProposesTheNameWithTheLibrarysExtension) {
   const fs::path bank = Write("bankA.tpb", "abcd");
   ASSERT_TRUE(files.LoadFile(bank.string()));
-  EXPECT_FALSE(lib.Changed);
+  EXPECT_FALSE(lib.IsChanged());
   const std::string proposed = (dir.path() / "bankA.fbl").string();
   chooser.Answers = {proposed};
   EXPECT_TRUE(files.Save());
   ASSERT_EQ(chooser.Shown.size(), 1u);
   EXPECT_EQ(chooser.Shown[0].ProposedName, proposed);
-  EXPECT_EQ(lib.Name, proposed);
+  EXPECT_EQ(lib.FileName(), proposed);
   Bytes back;
   ASSERT_TRUE(ReadWholeFile(proposed, back));
   EXPECT_EQ(back, "abcd");
@@ -240,8 +241,13 @@ TEST_F(LibraryFileCommandsTest, SaveAsProposesTheNameWithTheLibrarysExtension) {
   ASSERT_EQ(chooser.Shown.size(), 2u);
   EXPECT_EQ(chooser.Shown[1].ProposedName, (dir.path() / "notes.fbl").string());
   // A name of the library's kind, and none, are proposed as they stand.
-  for (const std::string& name : {std::string(), (dir.path() / "Own.FBL").string()}) {
-    lib.Name = name;
+  const fs::path own = Write("Own.FBL", "abcd");
+  for (const std::string& name : {std::string(), own.string()}) {
+    if (name.empty())
+      ASSERT_TRUE(files.New());
+    else
+      ASSERT_TRUE(files.LoadFile(name));
+    ASSERT_EQ(lib.FileName(), name);
     chooser.Shown.clear();
     chooser.Answers = {std::nullopt};
     EXPECT_FALSE(files.SaveAs());
@@ -259,37 +265,39 @@ TEST_F(LibraryFileCommandsTest, AFileNotTakenWholeNamesNoLibrary) {
   const fs::path damaged = Write("damaged.fbl", "DMG!abcd");
   const fs::path skipping = Write("skipping.fbl", "abcdskipskip");
   EXPECT_TRUE(files.LoadFile(whole.string()));
-  EXPECT_EQ(lib.Name, whole.string());
-  EXPECT_FALSE(lib.Changed);
+  EXPECT_EQ(lib.FileName(), whole.string());
+  EXPECT_FALSE(lib.IsChanged());
   EXPECT_TRUE(prompts.Messages.empty());
 
   EXPECT_TRUE(files.LoadFile(damaged.string()));
-  EXPECT_EQ(lib.Name, "");
-  EXPECT_TRUE(lib.Changed);
+  EXPECT_EQ(lib.FileName(), "");
+  EXPECT_TRUE(lib.IsChanged());
   ASSERT_EQ(prompts.Messages.size(), 1u);
   EXPECT_EQ(prompts.Messages[0], damaged.string() + "\nDamaged.\nThe file is left as it is: Save asks for a file name.");
 
   EXPECT_TRUE(files.LoadFile(skipping.string()));
-  EXPECT_EQ(lib.Name, "");
+  EXPECT_EQ(lib.FileName(), "");
   ASSERT_EQ(prompts.Messages.size(), 2u);
   EXPECT_EQ(prompts.Messages[1], skipping.string() +
                                      "\n2 records of this file were left out: it says skip.\nThe file is left as it "
                                      "is: Save asks for a file name.");
 
-  lib.Name = "/lib/own.fbl";
+  const fs::path own = Write("own.fbl", "");
+  ASSERT_TRUE(files.LoadFile(own.string()));
   EXPECT_TRUE(files.Drop(skipping.string()));  // merges: no question
-  EXPECT_EQ(lib.Name, "/lib/own.fbl");
+  EXPECT_EQ(lib.FileName(), own.string());
   EXPECT_EQ(prompts.Messages.back(), skipping.string() +
                                          "\n2 records of this file were left out: it says skip.\nThe library keeps "
                                          "its own file name.");
   EXPECT_TRUE(prompts.Questions.empty());
   EXPECT_TRUE(files.ImportFile(whole.string()));
-  EXPECT_EQ(lib.Name, "/lib/own.fbl");
-  EXPECT_TRUE(lib.Changed);
-  lib.Name = "";
+  EXPECT_EQ(lib.FileName(), own.string());
+  EXPECT_TRUE(lib.IsChanged());
+  prompts.SaveAnswers = {SaveAnswer::Discard};
+  ASSERT_TRUE(files.New());
   EXPECT_TRUE(files.Drop(whole.string()));
-  EXPECT_EQ(lib.Name, "");
-  EXPECT_EQ(lib.Naming, LibraryNaming::None);
+  EXPECT_EQ(lib.FileName(), "");
+  EXPECT_EQ(lib.Naming(), LibraryNaming::None);
 }
 
 // Import and a merging drop of a file whose records the library holds
@@ -299,20 +307,20 @@ TEST_F(LibraryFileCommandsTest, ImportingOnlyRecordsTheLibraryHoldsLeavesItUncha
   const fs::path own = Write("own.fbl", "abcdefgh");
   const fs::path more = Write("more.fbl", "efghijkl");
   EXPECT_TRUE(files.LoadFile(own.string()));
-  ASSERT_FALSE(lib.Changed);
+  ASSERT_FALSE(lib.IsChanged());
   EXPECT_TRUE(files.ImportFile(own.string()));
   EXPECT_TRUE(files.Drop(own.string()));
   EXPECT_EQ(lib.Records, (std::vector<Bytes>{"abcd", "efgh"}));
-  EXPECT_FALSE(lib.Changed);
+  EXPECT_FALSE(lib.IsChanged());
   EXPECT_TRUE(files.MayDrop(DocumentDrop::Quit));
   EXPECT_TRUE(prompts.Questions.empty());
   EXPECT_TRUE(prompts.Messages.empty());
   EXPECT_TRUE(files.ImportFile(more.string()));
   EXPECT_EQ(lib.Records, (std::vector<Bytes>{"abcd", "efgh", "ijkl"}));
-  EXPECT_TRUE(lib.Changed);
+  EXPECT_TRUE(lib.IsChanged());
   // A library changed before stays changed, whatever the import takes.
   EXPECT_TRUE(files.ImportFile(own.string()));
-  EXPECT_TRUE(lib.Changed);
+  EXPECT_TRUE(lib.IsChanged());
 }
 
 // The question at quit: nothing for an unchanged library; Yes saves (and a
@@ -320,18 +328,17 @@ TEST_F(LibraryFileCommandsTest, ImportingOnlyRecordsTheLibraryHoldsLeavesItUncha
 TEST_F(LibraryFileCommandsTest, TheQuitQuestionAnswers) {
   EXPECT_TRUE(files.MayDrop());
   EXPECT_TRUE(prompts.Questions.empty());
-  lib.Records = {"abcd"};
-  lib.Changed = true;
+  lib.Add("abcd");
   prompts.SaveAnswers = {SaveAnswer::Cancel, SaveAnswer::Discard, SaveAnswer::Save, SaveAnswer::Save};
   EXPECT_FALSE(files.MayDrop());
   EXPECT_EQ(prompts.Questions, std::vector<std::string>{"Quit?\n"});
   EXPECT_TRUE(files.MayDrop());
-  EXPECT_TRUE(lib.Changed);
+  EXPECT_TRUE(lib.IsChanged());
   chooser.Answers = {std::nullopt};
   EXPECT_FALSE(files.MayDrop());
   chooser.Answers = {(dir.path() / "kept.fbl").string()};
   EXPECT_TRUE(files.MayDrop());
-  EXPECT_FALSE(lib.Changed);
+  EXPECT_FALSE(lib.IsChanged());
   EXPECT_TRUE(fs::exists(dir.path() / "kept.fbl"));
 }
 
@@ -342,8 +349,7 @@ TEST_F(LibraryFileCommandsTest, TheQuitQuestionAnswers) {
 TEST_F(LibraryFileCommandsTest, ALibraryItsReaderWouldRefuseIsNotSaved) {
   const fs::path own = Write("own.fbl", "abcd");
   ASSERT_TRUE(files.LoadFile(own.string()));
-  lib.Records.push_back("bad!");
-  lib.Changed = true;
+  lib.Add("bad!");
   const std::string refused = own.string() +
                               "\nThe library is not saved: record 2 says bad.\nIts own Load would refuse that file. "
                               "The library keeps its changes.";
@@ -352,24 +358,24 @@ TEST_F(LibraryFileCommandsTest, ALibraryItsReaderWouldRefuseIsNotSaved) {
   Bytes still;
   ASSERT_TRUE(ReadWholeFile(own, still));
   EXPECT_EQ(still, "abcd");
-  EXPECT_EQ(lib.Name, own.string());
-  EXPECT_TRUE(lib.Changed);
+  EXPECT_EQ(lib.FileName(), own.string());
+  EXPECT_TRUE(lib.IsChanged());
 
   const fs::path other = dir.path() / "other.fbl";
   chooser.Answers = {other.string()};
   EXPECT_FALSE(files.SaveAs());
   EXPECT_FALSE(fs::exists(other));
-  EXPECT_EQ(lib.Name, own.string());
+  EXPECT_EQ(lib.FileName(), own.string());
   prompts.SaveAnswers = {SaveAnswer::Save};
   EXPECT_FALSE(files.MayDrop());
   EXPECT_EQ(prompts.Messages.size(), 3u);
   EXPECT_EQ(lib.Records, (std::vector<Bytes>{"abcd", "bad!"}));
-  EXPECT_TRUE(lib.Changed);
+  EXPECT_TRUE(lib.IsChanged());
 
   // Without the record it is written again.
   lib.Records.pop_back();
   EXPECT_TRUE(files.Save());
-  EXPECT_FALSE(lib.Changed);
+  EXPECT_FALSE(lib.IsChanged());
 }
 
 // The records offered to a library from elsewhere: those the reader's rule

@@ -56,6 +56,13 @@ struct LibraryFixture {
   Application app;
   CategoryLibrary& programs() { return app.ProgramLibrary(); }
   CategoryLibrary& combis() { return app.CombiLibrary(); }
+  // Saves the library to `name` in the test folder, through Save As: the
+  // library is that file's and unchanged.
+  void SaveAs(CategoryLibrary& lib, const std::string& name) {
+    chooser.Answers = {(dir.path() / name).string()};
+    ASSERT_TRUE(lib.FileCommands().SaveAs());
+    chooser.Shown.clear();
+  }
 };
 
 std::string Name16(const Bytes& r) { return r.substr(0, 16); }
@@ -84,7 +91,7 @@ TEST(CategoryLibrary, FilingRules) {
   // The same record again: refused with the exact text, and the library,
   // unchanged, is not marked (nor by a batch of copies, nor by a record of
   // another size); with another category byte it goes to that category.
-  lib.SetChanged(false);
+  f.SaveAs(lib, "filed.tlp");
   Bytes again = f.Program(1, 3, "Alpha");
   EXPECT_EQ(lib.AddToCategory(again).Result, FilingResult::Duplicate);
   EXPECT_EQ(lib.StatusText, " Program: Alpha            exists already in PrgCat3!");
@@ -144,15 +151,14 @@ TEST(CategoryLibrary, ALibraryHoldingARecordItsReaderWouldNotTakeBackIsNotSaved)
   Bytes kept = f.Program(1, 2);
   ASSERT_EQ(lib.AddToCategory(kept).Result, FilingResult::Filed);
   const fs::path path = f.dir.path() / "lib.tlp";
-  lib.NameFile(path.string(), LibraryNaming::Saved);
-  ASSERT_TRUE(lib.Save());
+  f.SaveAs(lib, "lib.tlp");
   f.app.ChooseModel(kModelTritonLE, false);
   f.NameCategories();
   Bytes le = f.Program(2, 2);
   ASSERT_EQ(lib.AddToCategory(le).Result, FilingResult::Filed);
   ASSERT_TRUE(lib.IsChanged());
   f.prompts.Messages.clear();
-  EXPECT_FALSE(lib.Save());
+  EXPECT_FALSE(lib.FileCommands().Save());
   EXPECT_EQ(f.prompts.Messages,
             std::vector<std::string>{path.string() +
                                      "\nThe library is not saved: program 1 of the category PrgCat2 (540 bytes) is "
@@ -248,7 +254,7 @@ TEST(CategoryLibrary, RowCommands) {
   EXPECT_TRUE(lib.IsChanged());
 
   // Given the name it has: nothing changes, nothing is marked.
-  lib.SetChanged(false);
+  f.SaveAs(lib, "sorted.tlp");
   lib.RenameRow(1, Name16(lib.Shown()[0]));
   EXPECT_FALSE(lib.IsChanged());
 
@@ -313,15 +319,16 @@ TEST(CategoryLibrary, ImportsBankSysExFilesOfTheModel) {
   LibraryFixture f;
   CategoryLibrary& lib = f.programs();
   f.chooser.Answers = {syx.string()};
-  lib.Import();
+  lib.FileCommands().Import();
   EXPECT_EQ(lib.TotalCount(), 128);
-  // The imported file is a source: the library keeps its own name (none).
-  EXPECT_EQ(lib.LibraryFileName, "");
-  EXPECT_EQ(lib.Caption(), f.app.Profile().ModelName + " Program Library");
+  // The imported file is a source: the library keeps its own name (none),
+  // and its caption.
+  EXPECT_EQ(lib.FileName(), "");
+  EXPECT_EQ(lib.Caption(), "Triton Program Library");
   for (int c = 0; c < 16; ++c)
     for (const Bytes& r : lib.Categories()[static_cast<std::size_t>(c)]) EXPECT_EQ(rec::Get(r, 207), c);
   f.chooser.Answers = {syx.string()};
-  lib.Import();
+  lib.FileCommands().Import();
   EXPECT_EQ(lib.TotalCount(), 128);
 
   // A bank dump of LE length: nothing on the keyboard, 128 programs on the LE.
@@ -337,11 +344,11 @@ TEST(CategoryLibrary, ImportsBankSysExFilesOfTheModel) {
   const fs::path le = f.dir.path() / "le.syx";
   ASSERT_TRUE(WriteWholeFile(le, leDump(f.app.Profile())));
   ASSERT_EQ(fs::file_size(le), 64960u);
-  EXPECT_FALSE(lib.ImportLibraryFile(le));
+  EXPECT_FALSE(lib.FileCommands().ImportFile(le.string()));
   EXPECT_EQ(lib.TotalCount(), 128);
 
   LibraryFixture l(kModelTritonLE);
-  EXPECT_TRUE(l.programs().ImportLibraryFile(le));
+  EXPECT_TRUE(l.programs().FileCommands().ImportFile(le.string()));
   EXPECT_EQ(l.programs().TotalCount(), 128);
 }
 
@@ -350,14 +357,14 @@ TEST(CategoryLibrary, FilesOfOtherLengthsAndEmptyFiles) {
   CategoryLibrary& lib = f.programs();
   const fs::path odd = f.dir.path() / "odd.tlp";
   ASSERT_TRUE(WriteWholeFile(odd, Bytes(541, 'x')));
-  EXPECT_FALSE(lib.ImportLibraryFile(odd));
-  EXPECT_EQ(lib.LibraryFileName, "");
-  EXPECT_EQ(lib.Caption(), f.app.Profile().ModelName + " Program Library");
+  EXPECT_FALSE(lib.FileCommands().ImportFile(odd.string()));
+  EXPECT_EQ(lib.FileName(), "");
+  EXPECT_EQ(lib.Caption(), "Triton Program Library");
 
   const fs::path empty = f.dir.path() / "empty.tlp";
   ASSERT_TRUE(WriteWholeFile(empty, ""));
-  EXPECT_TRUE(lib.ImportLibraryFile(empty));
-  EXPECT_EQ(lib.LibraryFileName, "");
+  EXPECT_TRUE(lib.FileCommands().ImportFile(empty.string()));
+  EXPECT_EQ(lib.FileName(), "");
   EXPECT_FALSE(lib.IsChanged());
 
   // A bank file of 128 records reads as a library.
@@ -365,7 +372,7 @@ TEST(CategoryLibrary, FilesOfOtherLengthsAndEmptyFiles) {
   for (int i = 0; i < 128; ++i) bank += f.Program(i, i % 16);
   const fs::path tpb = f.dir.path() / "bank.tpb";
   ASSERT_TRUE(WriteWholeFile(tpb, bank));
-  EXPECT_TRUE(lib.ImportLibraryFile(tpb));
+  EXPECT_TRUE(lib.FileCommands().ImportFile(tpb.string()));
   EXPECT_EQ(lib.TotalCount(), 128);
 
   // The combination reader takes 128 raw combinations.
@@ -373,9 +380,9 @@ TEST(CategoryLibrary, FilesOfOtherLengthsAndEmptyFiles) {
   for (int i = 0; i < 128; ++i) cbank += f.Combi(i, i % 16);
   const fs::path tcb = f.dir.path() / "bank.tcb";
   ASSERT_TRUE(WriteWholeFile(tcb, cbank));
-  EXPECT_TRUE(f.combis().ImportLibraryFile(tcb));
+  EXPECT_TRUE(f.combis().FileCommands().ImportFile(tcb.string()));
   EXPECT_EQ(f.combis().TotalCount(), 128);
-  EXPECT_EQ(f.combis().Caption(), f.app.Profile().ModelName + " Combination Library");
+  EXPECT_EQ(f.combis().Caption(), "Triton Combination Library");
 
   // Combinations named like block tags are still bare combinations: a file
   // is a tagged library by its first and last bytes only.
@@ -391,7 +398,7 @@ TEST(CategoryLibrary, FilesOfOtherLengthsAndEmptyFiles) {
   f.prompts.Messages.clear();
   EXPECT_TRUE(f.combis().FileCommands().LoadFile(tagged.string()));
   EXPECT_EQ(f.combis().TotalCount(), 128);
-  EXPECT_EQ(f.combis().LibraryFileName, tagged.string());  // taken whole
+  EXPECT_EQ(f.combis().FileName(), tagged.string());  // taken whole
   EXPECT_TRUE(f.prompts.Messages.empty());
 }
 
@@ -512,7 +519,7 @@ TEST(CategoryLibrary, NamesSpellingATagSurviveSaveAndLoad) {
   const fs::path path = f.dir.path() / "tags.tlc";
   ASSERT_TRUE(WriteWholeFile(path, lib.BytesToSave()));
   CategoryLibrary back(f.app, CategoryLibraryKind::Combis);
-  ASSERT_TRUE(back.ImportLibraryFile(path));
+  ASSERT_TRUE(back.FileCommands().ImportFile(path.string()));
   ASSERT_EQ(back.TotalCount(), 2);
   EXPECT_EQ(back.Categories()[2][0], before[0]);
   EXPECT_EQ(back.Categories()[3][0], before[1]);
@@ -529,7 +536,7 @@ TEST(CategoryLibrary, SaveNewAndLoadGiveBackTheLibrary) {
     const auto before = lib->Categories();
     const fs::path path = f.dir.path() / (combi ? "lib.tlc" : "lib.tlp");
     f.chooser.Answers = {path.string()};
-    EXPECT_TRUE(lib->Save());
+    EXPECT_TRUE(lib->FileCommands().Save());
     EXPECT_FALSE(lib->IsChanged());
     EXPECT_EQ(lib->Caption(),
               f.app.Profile().ModelName + (combi ? " Combination Library - " : " Program Library - ") + path.string());
@@ -545,19 +552,19 @@ TEST(CategoryLibrary, SaveNewAndLoadGiveBackTheLibrary) {
     }
 
     f.prompts.Questions.clear();
-    lib->New();
+    lib->FileCommands().New();
     EXPECT_TRUE(f.prompts.Questions.empty());
     EXPECT_EQ(lib->TotalCount(), 0);
-    EXPECT_EQ(lib->LibraryFileName, "");
+    EXPECT_EQ(lib->FileName(), "");
 
     f.chooser.Answers = {path.string()};
-    lib->LoadLibrary();
+    lib->FileCommands().LoadLibrary();
     EXPECT_EQ(lib->Categories(), before);
     // Loaded whole, it is unchanged; changed, a New asks.
     EXPECT_FALSE(lib->IsChanged());
     lib->SwapRows(1, 2);
     f.prompts.SaveAnswers = {SaveAnswer::Discard};
-    lib->New();
+    lib->FileCommands().New();
     ASSERT_EQ(f.prompts.Questions.size(), 1u);
     EXPECT_EQ(f.prompts.Questions[0],
               (combi ? "Save Combination Library? \n" : "Save Program Library? \n") + path.string());
@@ -568,16 +575,22 @@ TEST(CategoryLibrary, SaveChecksTheExtensionAndReportsFailures) {
   LibraryFixture f;
   CategoryLibrary& lib = f.programs();
   lib.SortItOut({f.Program(1, 1)});
-  lib.LibraryFileName = (f.dir.path() / "UPPER.TLP").string();
-  EXPECT_TRUE(lib.Save());
+  f.SaveAs(lib, "UPPER.TLP");
+  lib.SortItOut({f.Program(3, 1)});
+  EXPECT_TRUE(lib.FileCommands().Save());
   EXPECT_TRUE(f.chooser.Shown.empty());
-  EXPECT_TRUE(fs::exists(f.dir.path() / "UPPER.TLP"));
+  Bytes upper;
+  ASSERT_TRUE(ReadWholeFile(f.dir.path() / "UPPER.TLP", upper));
+  EXPECT_EQ(upper.size(), 2u * 540u);
 
   // Another extension brings the dialog back until a library name comes;
   // each time it proposes the name with the library's extension.
-  lib.LibraryFileName = (f.dir.path() / "bank.tpb").string();
+  const fs::path bank = f.dir.path() / "bank.tpb";
+  ASSERT_TRUE(WriteWholeFile(bank, lib.BytesToSave()));
+  ASSERT_TRUE(lib.FileCommands().LoadFile(bank.string()));
+  ASSERT_EQ(lib.FileName(), bank.string());
   f.chooser.Answers = {(f.dir.path() / "still.tpb").string(), (f.dir.path() / "good.tlp").string()};
-  EXPECT_TRUE(lib.Save());
+  EXPECT_TRUE(lib.FileCommands().Save());
   ASSERT_EQ(f.chooser.Shown.size(), 2u);
   EXPECT_EQ(f.chooser.Shown[0].ProposedName, (f.dir.path() / "bank.tlp").string());
   EXPECT_EQ(f.chooser.Shown[1].ProposedName, (f.dir.path() / "still.tlp").string());
@@ -586,10 +599,10 @@ TEST(CategoryLibrary, SaveChecksTheExtensionAndReportsFailures) {
 
   // A failed write says so and keeps the library changed.
   lib.SortItOut({f.Program(2, 1)});
-  lib.LibraryFileName = (f.dir.path() / "good.tlp").string();
+  ASSERT_EQ(lib.FileName(), (f.dir.path() / "good.tlp").string());
   EXPECT_TRUE(test::RunWithReadOnlyFolder(f.dir.path(), [&] {
     f.prompts.Messages.clear();
-    return !lib.Save() && lib.IsChanged() && f.prompts.Messages.size() == 1;
+    return !lib.FileCommands().Save() && lib.IsChanged() && f.prompts.Messages.size() == 1;
   }));
 }
 

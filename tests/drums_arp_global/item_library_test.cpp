@@ -50,6 +50,13 @@ class LibraryTest : public ::testing::Test {
     for (int i = 1; i <= n; ++i) items.push_back(DrumItem("item" + std::to_string(i)));
     test::PutItems(lib, items);
   }
+  // Saves the library to `name` in the test folder, through Save As: the
+  // library is that file's and unchanged.
+  void SaveAs(ItemLibrary& lib, const std::string& name) {
+    chooser.Answers = {(s.dir.path() / name).string()};
+    ASSERT_TRUE(lib.FileCommands().SaveAs());
+    chooser.Shown.clear();
+  }
   std::string File(const std::string& name, std::size_t size) {
     const auto path = s.dir.path() / name;
     WriteWholeFile(path, Bytes(size, '\0'));  // whole items of it are empty keys and patterns
@@ -61,18 +68,18 @@ class LibraryTest : public ::testing::Test {
 
 TEST_F(LibraryTest, LoadTakesWholeItemsOnly) {
   Fill(drums(), 2);
-  EXPECT_FALSE(drums().LoadLibraryFile(File("odd.dtl", 113)));
+  EXPECT_FALSE(drums().FileCommands().LoadFile(File("odd.dtl", 113)));
   EXPECT_EQ(drums().Items().size(), 2u);
-  EXPECT_EQ(drums().Caption, "Triton Drum Library");
+  EXPECT_EQ(drums().Caption(), "Triton Drum Library");
   const std::string empty = File("empty.dtl", 0);
-  EXPECT_TRUE(drums().LoadLibraryFile(empty));
+  EXPECT_TRUE(drums().FileCommands().LoadFile(empty));
   EXPECT_TRUE(drums().Items().empty());
-  EXPECT_EQ(drums().Caption, "Triton KBD Drum Sound Library - " + empty);
-  EXPECT_TRUE(drums().LoadLibraryFile(File("two.dtl", 224)));
+  EXPECT_EQ(drums().Caption(), "Triton KBD Drum Sound Library - " + empty);
+  EXPECT_TRUE(drums().FileCommands().LoadFile(File("two.dtl", 224)));
   EXPECT_EQ(drums().Items().size(), 2u);
-  EXPECT_TRUE(patterns().LoadLibraryFile(File("p.ptl", 640)));
+  EXPECT_TRUE(patterns().FileCommands().LoadFile(File("p.ptl", 640)));
   EXPECT_EQ(patterns().Items().size(), 2u);
-  EXPECT_FALSE(patterns().LoadLibraryFile(File("q.ptl", 112)));
+  EXPECT_FALSE(patterns().FileCommands().LoadFile(File("q.ptl", 112)));
 }
 
 // Changes not yet saved survive a load that fails: the library keeps its
@@ -80,10 +87,10 @@ TEST_F(LibraryTest, LoadTakesWholeItemsOnly) {
 // dropped on a changed library is read, then asked for as Load Library asks.
 TEST_F(LibraryTest, AFailedLoadKeepsTheUnsavedChangesAndADropAsksFirst) {
   Fill(drums(), 2);
-  drums().SetChanged(true);
+  drums().SwapRows(1, 2);
   s.prompts.SaveAnswers = {SaveAnswer::Discard};  // not saved first
   chooser.Answers = {File("odd.dtl", 113)};
-  drums().LoadLibrary();
+  drums().FileCommands().LoadLibrary();
   EXPECT_EQ(drums().Items().size(), 2u);
   EXPECT_TRUE(drums().IsChanged());
 
@@ -99,8 +106,9 @@ TEST_F(LibraryTest, AFailedLoadKeepsTheUnsavedChangesAndADropAsksFirst) {
   drums().FileCommands().Drop(File("odd2.dtl", 50));
   EXPECT_EQ(s.prompts.Questions.size(), asked + 1);
   EXPECT_EQ(drums().Items().size(), 3u);
-  drums().Path.clear();
-  drums().SetChanged(true);
+  ASSERT_TRUE(drums().FileCommands().New());  // unchanged: asks nothing
+  Fill(drums(), 3);
+  drums().SwapRows(1, 2);
   drums().FileCommands().Drop(File("odd3.dtl", 50));
   EXPECT_EQ(s.prompts.Questions.size(), asked + 1);
   EXPECT_TRUE(drums().IsChanged());
@@ -145,7 +153,6 @@ TEST_F(LibraryTest, PasteAddLeavesOutAnItemOfAnotherForm) {
   Bytes odd = DrumItem("item2");
   rec::Set(odd, 13, 200);  // the low sample's memory code
   test::PutItems(drums(), {DrumItem("item1"), odd, DrumItem("item3")});
-  drums().SetChanged(false);
   drums().CurrentRow = 1;
   drums().SelectionEnd = 3;
   drums().Copy();
@@ -180,13 +187,13 @@ TEST_F(LibraryTest, DeleteCutAndSwap) {
   drums().Delete();
   EXPECT_EQ(Labels(drums()), (std::vector<std::string>{"item1", "item5"}));
   Fill(drums(), 5);
-  drums().SetChanged(false);
+  SaveAs(drums(), "swap.dtl");
   drums().SwapRows(4, 1);
   EXPECT_EQ(Labels(drums())[0], "item4");
   EXPECT_EQ(Labels(drums())[3], "item1");
   EXPECT_TRUE(drums().IsChanged());
   const auto before = drums().Items();
-  drums().SetChanged(false);
+  SaveAs(drums(), "swapped.dtl");
   drums().SwapRows(0, 2);  // the header exchanges nothing
   EXPECT_TRUE(drums().Items() == before);
   // Nor do a Delete past the last row, a Sort of a list in order and a
@@ -279,10 +286,11 @@ TEST_F(LibraryTest, SortOfALargeLibraryOfDigitKeys) {
 
 TEST_F(LibraryTest, SaveWithAShortPathAsksForOne) {
   Fill(drums(), 2);
-  drums().Path = "a.dt";
+  ASSERT_TRUE(WriteWholeFile(s.dir.path() / "a.dt", drums().BytesToSave()));
+  ASSERT_TRUE(drums().FileCommands().LoadFile((s.dir.path() / "a.dt").string()));
   const std::string target = (s.dir.path() / "lib.DTL").string();
   chooser.Answers = {target};
-  drums().Save();
+  drums().FileCommands().Save();
   ASSERT_EQ(chooser.Shown.size(), 1u);
   EXPECT_TRUE(chooser.Shown[0].Save);
   Bytes written;
@@ -291,15 +299,14 @@ TEST_F(LibraryTest, SaveWithAShortPathAsksForOne) {
   EXPECT_FALSE(drums().IsChanged());
   // A path in capitals is written without asking.
   Fill(drums(), 3);
-  drums().Save();
+  drums().FileCommands().Save();
   EXPECT_EQ(chooser.Shown.size(), 1u);
   ASSERT_TRUE(ReadWholeFile(target, written));
   EXPECT_EQ(written.size(), 336u);
-  EXPECT_EQ(drums().Caption, "Triton KBD Drum Sound Library - " + target);
-  patterns().Path = (s.dir.path() / "x.ptl").string();
+  EXPECT_EQ(drums().Caption(), "Triton KBD Drum Sound Library - " + target);
   test::PutItems(patterns(), {PatternItem("P")});
-  patterns().Save();
-  EXPECT_EQ(patterns().Caption, "Triton KBD Patern Library - " + patterns().Path);
+  SaveAs(patterns(), "x.ptl");
+  EXPECT_EQ(patterns().Caption(), "Triton KBD Patern Library - " + patterns().FileName());
 }
 
 TEST_F(LibraryTest, SendingRefusesGmKitsAndPresets) {
@@ -419,12 +426,12 @@ TEST_F(LibraryTest, ALibraryLargerThanAnyLibraryFileIsNotSavedAndStaysChanged) {
     lib->MENUSHORT('v');
     ASSERT_EQ(lib->Items().size(), most + 1);
     ASSERT_TRUE(lib->IsChanged());
-    const std::string caption = lib->Caption;
+    const std::string caption = lib->Caption();
     auto kept = [&] {
       EXPECT_EQ(lib->Items().size(), most + 1);
       EXPECT_TRUE(lib->IsChanged());
-      EXPECT_EQ(lib->Path, full);
-      EXPECT_EQ(lib->Caption, caption);
+      EXPECT_EQ(lib->FileName(), full);
+      EXPECT_EQ(lib->Caption(), caption);
       EXPECT_EQ(std::filesystem::file_size(full), most * size);
     };
 
@@ -435,14 +442,14 @@ TEST_F(LibraryTest, ALibraryLargerThanAnyLibraryFileIsNotSavedAndStaysChanged) {
     kept();
     const std::string other = (s.dir.path() / ("other." + ext)).string();
     chooser.Answers = {other};
-    lib->SaveAs();
+    lib->FileCommands().SaveAs();
     EXPECT_EQ(s.prompts.Messages.size(), 2u);
     EXPECT_FALSE(std::filesystem::exists(other));
     kept();
 
     const std::size_t shown = chooser.Shown.size();
     s.prompts.SaveAnswers = {SaveAnswer::Save};
-    lib->New();
+    lib->FileCommands().New();
     kept();
     s.prompts.SaveAnswers = {SaveAnswer::Save};
     chooser.Answers = {full};

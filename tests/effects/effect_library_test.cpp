@@ -17,6 +17,7 @@
 #include "program/name_tables.h"
 #include "support/model_profiles.h"
 #include "support/other_form_files.h"
+#include "support/scripted_file_chooser.h"
 #include "support/test_paths.h"
 
 namespace pel {
@@ -32,19 +33,21 @@ TEST(EffectLibraryFile, TheLargestLibrarySavedLoadsAgainAndALargerOneIsNotSaved)
   test::TempDir dir;
   RecordingPrompts prompts;
   Application app(dir.path(), TimerFactory{}, &prompts);
+  ScriptedFileChooser chooser;
+  app.FileDialogs().SetChooser(&chooser);
   EffectLibrary& lib = app.EffectLib();
   const std::size_t most = kLibraryFileCap.Max / kEffectLibraryRecordSize;
   app.EffectLib().TakeRecords(std::vector<Bytes>(most, Bytes(80, 'L') + Bytes(68, '\x07')), LibraryTake::Load);
   const std::string path = (dir.path() / "full.lfx").string();
-  lib.NameFile(path, LibraryNaming::Saved);
-  ASSERT_TRUE(lib.FileCommands().Save());
+  chooser.Answers = {path};
+  ASSERT_TRUE(lib.FileCommands().SaveAs());
   EXPECT_TRUE(prompts.Messages.empty());
   app.EffectLib().Clear();
   ASSERT_TRUE(lib.FileCommands().LoadFile(path));
   EXPECT_EQ(app.EffectLib().List().size(), most);
 
   app.EffectLib().TakeRecords({app.EffectLib().List().front()}, LibraryTake::Import);
-  lib.SetChanged(true);
+  lib.Rename(1, "Marked");
   EXPECT_FALSE(lib.FileCommands().Save());
   ASSERT_EQ(prompts.Messages.size(), 1u);
   EXPECT_EQ(prompts.Messages[0],
@@ -231,6 +234,8 @@ TEST(EffectLibraryEdits, AddDeleteExchangeRenameAndSort) {
   test::TempDir dir;
   RecordingPrompts prompts;
   Application app(dir.path(), TimerFactory{}, &prompts);
+  ScriptedFileChooser chooser;
+  app.FileDialogs().SetChooser(&chooser);
   EffectLibrary& lib = app.EffectLib();
   int told = 0;
   lib.Changed = [&] { ++told; };
@@ -244,7 +249,8 @@ TEST(EffectLibraryEdits, AddDeleteExchangeRenameAndSort) {
   EXPECT_EQ(labels(), "b c ");
   EXPECT_TRUE(lib.IsChanged());
   EXPECT_EQ(told, 1);
-  lib.SetChanged(false);
+  chooser.Answers = {(dir.path() / "edits.lfx").string()};
+  ASSERT_TRUE(lib.FileCommands().SaveAs());
   EXPECT_EQ(lib.AddRecords({EffectRecord("a", 1, 2, 3)}, 0), 2);  // before row 1
   EXPECT_EQ(lib.AddRecords({EffectRecord("x", 1, 2, 3), EffectRecord("y", 1, 2, 3)}, 3), 5);
   EXPECT_EQ(labels(), "a b x y c ");
@@ -252,15 +258,15 @@ TEST(EffectLibraryEdits, AddDeleteExchangeRenameAndSort) {
   EXPECT_EQ(labels(), "a b x y c z ");
   EXPECT_TRUE(lib.IsChanged());
 
-  lib.SetChanged(false);
+  ASSERT_TRUE(lib.FileCommands().Save());
   lib.Delete(5, 3);
   EXPECT_EQ(labels(), "a b z ");
   EXPECT_TRUE(lib.IsChanged());
-  lib.SetChanged(false);
+  ASSERT_TRUE(lib.FileCommands().Save());
   lib.Exchange(1, 3);
   EXPECT_EQ(labels(), "z b a ");
   EXPECT_TRUE(lib.IsChanged());
-  lib.SetChanged(false);
+  ASSERT_TRUE(lib.FileCommands().Save());
   lib.Exchange(0, 2);
   lib.Exchange(2, 4);
   EXPECT_EQ(labels(), "z b a ");
@@ -280,7 +286,7 @@ TEST(EffectLibraryEdits, AddDeleteExchangeRenameAndSort) {
 
   // An edit that changes nothing marks nothing: the same name again, a sort
   // of a list in order, a delete of rows past the end.
-  lib.SetChanged(false);
+  ASSERT_TRUE(lib.FileCommands().Save());
   lib.Rename(1, "a");
   lib.Sort();
   lib.Delete(7, 9);
@@ -296,6 +302,8 @@ TEST(EffectLibraryEdits, ARecordOfAnotherFormIsNotAddedAndALibraryHoldingOneIsNo
   test::TempDir dir;
   RecordingPrompts prompts;
   Application app(dir.path(), TimerFactory{}, &prompts);
+  ScriptedFileChooser chooser;
+  app.FileDialogs().SetChooser(&chooser);
   EffectLibrary& lib = app.EffectLib();
   const Bytes good = EffectRecord("good", 1, 2, 3);
   EXPECT_EQ(lib.AddRecords({EffectRecord("bad", 103, 0, 0)}, 0), 0);
@@ -311,10 +319,10 @@ TEST(EffectLibraryEdits, ARecordOfAnotherFormIsNotAddedAndALibraryHoldingOneIsNo
                                      "file holding them could not be loaded again.");
 
   const std::string path = (dir.path() / "lib.lfx").string();
-  lib.NameFile(path, LibraryNaming::Saved);
-  ASSERT_TRUE(lib.FileCommands().Save());
+  chooser.Answers = {path};
+  ASSERT_TRUE(lib.FileCommands().SaveAs());
   lib.TakeRecords({EffectRecord("bad", 110, 0, 0)}, LibraryTake::Import);
-  lib.SetChanged(true);
+  lib.Rename(1, "marked");
   prompts.Messages.clear();
   EXPECT_FALSE(lib.FileCommands().Save());
   EXPECT_EQ(prompts.Messages,

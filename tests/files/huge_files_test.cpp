@@ -81,10 +81,10 @@ TEST_F(HugeFilesTest, EveryLoaderRefusesAFileLargerThanAnyOfItsKind) {
          return LoadSongSetupFile(app.FileDialogs(), prompts, app.Song());
        }},
       {"drum kit library", "huge.tdk", true,
-       [&](const fs::path& path) { return app.Libraries().Drums.LoadLibraryFile(path.string()); }},
+       [&](const fs::path& path) { return app.Libraries().Drums.FileCommands().LoadFile(path.string()); }},
       {"pattern library", "huge.tap", true,
-       [&](const fs::path& path) { return app.Libraries().Patterns.LoadLibraryFile(path.string()); }},
-      {"MOSS library", "huge._ml", true, [&](const fs::path& path) { return app.MossLib().ImportLibraryFile(path); }},
+       [&](const fs::path& path) { return app.Libraries().Patterns.FileCommands().LoadFile(path.string()); }},
+      {"MOSS library", "huge._ml", true, [&](const fs::path& path) { return app.MossLib().FileCommands().ImportFile(path.string()); }},
       {"arrangement file", "huge.tcpr", true,
        [&](const fs::path& path) { return !Load_Arr_Files(path, app.Profile(), prompts).empty(); }},
       {"part file", "huge.t_p", false,

@@ -39,6 +39,13 @@ class MossLibraryTest : public ::testing::Test {
     for (const Bytes& r : lib.Category(c)) out.push_back(r.substr(0, 16));
     return out;
   }
+  // Saves the library to `name` in the test folder, through Save As: the
+  // library is that file's and unchanged.
+  void SaveAs(const std::string& name) {
+    chooser.Answers = {(s.dir.path() / name).string()};
+    ASSERT_TRUE(lib.FileCommands().SaveAs());
+    chooser.Shown.clear();
+  }
   std::size_t Total() const {
     std::size_t n = 0;
     for (int c = 0; c < 16; ++c) n += lib.Category(c).size();
@@ -60,7 +67,7 @@ TEST_F(MossLibraryTest, LibraryFilesByLength) {
   bank.replace(7 * kMossProgramSize, kMossProgramSize, high);
   ASSERT_EQ(bank.size(), 77312u);
   const auto bankPath = Write("bank._mb", bank);
-  ASSERT_TRUE(lib.ImportLibraryFile(bankPath));
+  ASSERT_TRUE(lib.FileCommands().ImportFile(bankPath.string()));
   EXPECT_EQ(Total(), 127u);  // the copy once
   EXPECT_EQ(lib.Category(3).front().substr(0, 2), "P3");
   ASSERT_EQ(lib.Category(4).size(), 9u);
@@ -68,47 +75,47 @@ TEST_F(MossLibraryTest, LibraryFilesByLength) {
   // Nothing was left out: no message; an import keeps the library's own
   // name (none here).
   EXPECT_TRUE(s.prompts.Messages.empty());
-  EXPECT_EQ(lib.Library.LibraryFileName, "");
+  EXPECT_EQ(lib.FileName(), "");
   EXPECT_EQ(lib.Caption(), s.app.Profile().ModelName + " MOSS Program Library");
 
   // Reading again adds nothing: every record is there already.
-  lib.ImportLibraryFile(bankPath);
+  lib.FileCommands().ImportFile(bankPath.string());
   EXPECT_EQ(Total(), 127u);
-  EXPECT_EQ(lib.Library.StatusText.find(" Program: "), 0u);
+  EXPECT_EQ(lib.StatusText.find(" Program: "), 0u);
 
   // An empty file is taken and adds nothing, the library keeping its own
   // name; other lengths are refused and change nothing.
-  lib.Library.NameFile((s.dir.path() / "own._ml").string(), LibraryNaming::Saved);
+  SaveAs("own._ml");
   const std::string caption = lib.Caption();
   const auto empty = Write("empty._ml", "");
-  EXPECT_TRUE(lib.ImportLibraryFile(empty));
-  EXPECT_EQ(lib.Library.LibraryFileName, (s.dir.path() / "own._ml").string());
+  EXPECT_TRUE(lib.FileCommands().ImportFile(empty.string()));
+  EXPECT_EQ(lib.FileName(), (s.dir.path() / "own._ml").string());
   EXPECT_EQ(lib.Caption(), caption);
   for (std::size_t size : {std::size_t{1000}, std::size_t{64960}}) {
-    EXPECT_FALSE(lib.ImportLibraryFile(Write("odd.syx", Bytes(size, '\x11'))));
+    EXPECT_FALSE(lib.FileCommands().ImportFile(Write("odd.syx", Bytes(size, '\x11')).string()));
     EXPECT_EQ(Total(), 127u);
-    EXPECT_EQ(lib.Library.LibraryFileName, (s.dir.path() / "own._ml").string());
+    EXPECT_EQ(lib.FileName(), (s.dir.path() / "own._ml").string());
     EXPECT_EQ(lib.Caption(), caption);
   }
-  EXPECT_FALSE(lib.ImportLibraryFile(s.dir.path() / "missing._ml"));
+  EXPECT_FALSE(lib.FileCommands().ImportFile((s.dir.path() / "missing._ml").string()));
 }
 
 TEST_F(MossLibraryTest, PasteAddTakesOnlyMossProgramsOnce) {
   lib.ShowCategory(2);
   EXPECT_TRUE(lib.PasteAdd(Moss("Bell", 2, 1)));
-  EXPECT_EQ(lib.Library.StatusText, " Adding: Bell             -> Cat2");
+  EXPECT_EQ(lib.StatusText, " Adding: Bell             -> Cat2");
   ASSERT_EQ(lib.RowNumbers.size(), 1u);
   EXPECT_EQ(lib.RowNumbers[0], "");  // an added row has no number yet
   EXPECT_EQ(lib.CurrentRow, 1);
 
-  lib.SetChanged(false);
+  SaveAs("bell._ml");
   EXPECT_FALSE(lib.PasteAdd(Moss("Bell", 2, 1)));
-  EXPECT_EQ(lib.Library.StatusText, " Program: Bell             exists already in Cat2!");
-  const std::string status = lib.Library.StatusText;
+  EXPECT_EQ(lib.StatusText, " Program: Bell             exists already in Cat2!");
+  const std::string status = lib.StatusText;
   EXPECT_FALSE(lib.PasteAdd(test::PatternedRecord(540, 3)));  // not a MOSS program
   EXPECT_FALSE(lib.PasteAdd(""));
   lib.SortItOut({Moss("Bell", 2, 1)});
-  EXPECT_EQ(lib.Library.StatusText, status);
+  EXPECT_EQ(lib.StatusText, status);
   EXPECT_EQ(Total(), 1u);
   EXPECT_FALSE(lib.IsChanged());  // nothing was added
   // A category byte of 18 is category 2, as the grids read it.
@@ -130,10 +137,16 @@ TEST_F(MossLibraryTest, SaveWritesTheCategoriesInOrder) {
   lib.PasteAdd(Moss("Early", 0, 2));
   lib.PasteAdd(Moss("Next", 0, 3));
   const auto path = s.dir.path() / "lib._ML";  // the extension test ignores case
-  lib.Library.LibraryFileName = path.string();
-  lib.Save();
+  SaveAs("lib._ML");
+  // Save writes again to that file without asking.
+  lib.PasteAdd(Moss("Last", 15, 4));
+  lib.ShowCategory(15);
+  lib.CurrentRow = lib.SelectionEnd = 1;
+  lib.Delete();
+  ASSERT_TRUE(lib.IsChanged());
+  lib.FileCommands().Save();
   EXPECT_TRUE(chooser.Shown.empty());
-  EXPECT_FALSE(lib.Library.IsChanged());
+  EXPECT_FALSE(lib.IsChanged());
   Bytes data;
   ASSERT_TRUE(ReadWholeFile(path, data));
   ASSERT_EQ(data.size(), 3u * kMossProgramSize);
@@ -142,17 +155,19 @@ TEST_F(MossLibraryTest, SaveWritesTheCategoriesInOrder) {
   EXPECT_EQ(data.substr(2 * kMossProgramSize, 4), "Late");
 
   // A name of another kind goes through Save Library As.
-  lib.Library.LibraryFileName = (s.dir.path() / "lib.tlp").string();
+  const auto bank = Write("lib._mb", data);
+  ASSERT_TRUE(lib.FileCommands().LoadFile(bank.string()));
+  ASSERT_EQ(lib.FileName(), bank.string());
   const auto other = s.dir.path() / "other._ml";
   chooser.Answers = {other.string()};
-  lib.Save();
+  lib.FileCommands().Save();
   ASSERT_EQ(chooser.Shown.size(), 1u);
-  EXPECT_EQ(lib.Library.LibraryFileName, other.string());
+  EXPECT_EQ(lib.FileName(), other.string());
   EXPECT_TRUE(std::filesystem::exists(other));
 
   // The saved library reads back whole.
-  lib.New();
-  ASSERT_TRUE(lib.ImportLibraryFile(other));
+  lib.FileCommands().New();
+  ASSERT_TRUE(lib.FileCommands().ImportFile(other.string()));
   EXPECT_EQ(Total(), 3u);
 }
 
@@ -164,24 +179,24 @@ TEST_F(MossLibraryTest, SortByTenCharactersKeepsEveryRecord) {
   records[4] = Moss(std::string("A\0b", 3), 1, 42);  // a zero byte in the name
   for (const Bytes& r : records) lib.PasteAdd(r);
   lib.ShowCategory(1);
-  lib.Library.SetChanged(false);
+  SaveAs("sort._ml");
   lib.Sort();
   const auto names = Names(1);
   ASSERT_EQ(names.size(), 11u);
   EXPECT_EQ(names[0].substr(0, 3), std::string("A\0b", 3));
   EXPECT_EQ(names[1].substr(0, 12), "samestart-10");
   EXPECT_EQ(names[2].substr(0, 11), "SameStart-2");
-  EXPECT_TRUE(lib.Library.IsChanged());
+  EXPECT_TRUE(lib.IsChanged());
   EXPECT_EQ(lib.RowNumbers.back(), "11");
 }
 
 TEST_F(MossLibraryTest, EditingARow) {
   for (int i = 0; i < 5; ++i) lib.PasteAdd(Moss("Row" + std::to_string(i + 1), 0, i));
   lib.ShowCategory(0);
-  lib.Library.SetChanged(false);
+  SaveAs("rows._ml");
   lib.Rename(2, "A much longer name than sixteen");
   EXPECT_EQ(Names(0)[1], "A much longer na");
-  EXPECT_TRUE(lib.Library.IsChanged());
+  EXPECT_TRUE(lib.IsChanged());
 
   lib.SwapRows(3, 5);
   EXPECT_EQ(Names(0)[2], "Row5            ");
@@ -215,29 +230,29 @@ TEST_F(MossLibraryTest, UnsavedChangesAreAskedFor) {
   lib.PasteAdd(Moss("Keep", 0, 1));
   const auto path = Write("in._ml", Moss("Loaded", 4, 2));
   s.prompts.SaveAnswers = {SaveAnswer::Cancel};
-  lib.LoadLibrary();
+  lib.FileCommands().LoadLibrary();
   ASSERT_EQ(s.prompts.Questions.size(), 1u);
   EXPECT_EQ(s.prompts.Questions[0], "Save MOSS Program Library? \n");
   EXPECT_TRUE(chooser.Shown.empty());
   EXPECT_EQ(Names(0), std::vector<std::string>{"Keep            "});
-  EXPECT_TRUE(lib.Library.IsChanged());
+  EXPECT_TRUE(lib.IsChanged());
 
   s.prompts.SaveAnswers = {SaveAnswer::Discard};
   chooser.Answers = {path.string()};
-  lib.LoadLibrary();
+  lib.FileCommands().LoadLibrary();
   EXPECT_EQ(s.prompts.Questions.size(), 2u);
   EXPECT_EQ(Total(), 1u);
   EXPECT_EQ(Names(4).size(), 1u);
-  EXPECT_FALSE(lib.Library.IsChanged());  // just loaded
+  EXPECT_FALSE(lib.IsChanged());  // just loaded
 
   // Import adds to what is there and marks the library changed, keeping the
   // library's own name; at quit a changed library asks again, and Yes saves
   // it to that name, the imported file staying as it was.
   const auto more = Write("more._ml", Moss("More", 4, 3));
   chooser.Answers = {more.string()};
-  lib.ImportPrograms();
+  lib.FileCommands().Import();
   EXPECT_EQ(Names(4).size(), 2u);
-  EXPECT_TRUE(lib.Library.IsChanged());
+  EXPECT_TRUE(lib.IsChanged());
   EXPECT_EQ(lib.FileName(), path.string());
   EXPECT_TRUE(lib.FileCommands().MayDrop());
   EXPECT_EQ(s.prompts.Questions.back(), "Save MOSS Program Library? \n" + path.string());
@@ -246,7 +261,7 @@ TEST_F(MossLibraryTest, UnsavedChangesAreAskedFor) {
   EXPECT_EQ(data.size(), 2u * kMossProgramSize);
   ASSERT_TRUE(ReadWholeFile(more, data));
   EXPECT_EQ(data.size(), 1u * kMossProgramSize);
-  EXPECT_FALSE(lib.Library.IsChanged());
+  EXPECT_FALSE(lib.IsChanged());
   const auto asked = s.prompts.Questions.size();
   EXPECT_TRUE(lib.FileCommands().MayDrop());
   EXPECT_EQ(s.prompts.Questions.size(), asked);

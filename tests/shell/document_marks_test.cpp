@@ -8,12 +8,16 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "app/application.h"
 #include "app/bytes.h"
 #include "app/changed_documents.h"
+#include "app/file_io.h"
 #include "app/initial_records.h"
+#include "app/library_files.h"
 #include "app/prompts.h"
 #include "banks/category_library.h"
 #include "banks/phantom_banks.h"
@@ -129,6 +133,100 @@ TEST_P(DocumentMarksTest, TheNotificationFollowsAnEditAndTheSaveAskedForAtQuit) 
 }
 
 INSTANTIATE_TEST_SUITE_P(Documents, DocumentMarksTest, ::testing::ValuesIn(kDocuments),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The libraries hold their mark and name and change them only through their
+// own edits and file commands, telling their listeners once whenever either
+// changes and never else: an edit marks the library (an edit of a marked
+// library tells nothing more); a failed save, Cancel at the question and a
+// refused file change and tell nothing; Save names the file and clears the
+// mark (again, with nothing changed, it tells nothing); New leaves the
+// library nameless and unmarked; a load names the file, unmarked. Through
+// all of it the caption is one base text: the mark is the window's to add.
+class LibraryMarksTest : public DocumentMarksTest {
+ protected:
+  LibraryFile& LibraryOf(ChangedDocument& document) {
+    LibraryFile* const libraries[] = {&app.ProgramLibrary(),    &app.CombiLibrary(),       &app.MossLib(),
+                                      &app.Libraries().Drums, &app.Libraries().Patterns, &app.EffectLib()};
+    for (LibraryFile* lib : libraries)
+      if (&lib->FileCommands() == &document) return *lib;
+    ADD_FAILURE() << "not a library";
+    return app.ProgramLibrary();
+  }
+};
+
+TEST_P(LibraryMarksTest, TheMarkAndTheNameChangeOnlyThroughTheLibrarysEditsAndFileCommandsAndAreToldOnce) {
+  LibraryFile& lib = LibraryOf(GetParam().document(app));
+  LibraryFileCommands& files = lib.FileCommands();
+  int told = 0;
+  files.Listen(&told, [&] { ++told; });
+  auto now = [&] { return std::make_tuple(lib.BytesToSave(), lib.FileName(), lib.IsChanged(), lib.Caption()); };
+  const std::string start = lib.Caption();
+  ASSERT_FALSE(lib.IsChanged());
+
+  GetParam().edit(app);
+  EXPECT_TRUE(lib.IsChanged());
+  EXPECT_EQ(told, 1);
+  EXPECT_EQ(lib.Caption(), start);
+  GetParam().edit(app);
+  EXPECT_EQ(told, 1);
+  const auto edited = now();
+
+  // A save that fails says so and leaves everything as it was.
+  const std::filesystem::path file = dir.path() / GetParam().file;
+  chooser.Answers = {(dir.path() / "absent" / GetParam().file).string()};
+  EXPECT_FALSE(files.SaveAs());
+  EXPECT_EQ(prompts.Messages.size(), 1u);
+  EXPECT_TRUE(now() == edited);
+  // Cancel at the question of New, of Load Library and at the quit.
+  prompts.SaveAnswers = {SaveAnswer::Cancel, SaveAnswer::Cancel, SaveAnswer::Cancel};
+  EXPECT_FALSE(files.New());
+  EXPECT_FALSE(files.LoadLibrary());
+  EXPECT_FALSE(app.Windows().MayDropDocuments());
+  EXPECT_EQ(prompts.Questions.size(), 3u);
+  EXPECT_EQ(chooser.Shown.size(), 1u);
+  EXPECT_TRUE(now() == edited);
+  EXPECT_EQ(told, 1);
+
+  chooser.Answers = {file.string()};
+  EXPECT_TRUE(files.SaveAs());
+  EXPECT_FALSE(lib.IsChanged());
+  EXPECT_EQ(lib.FileName(), file.string());
+  EXPECT_EQ(told, 2);
+  const std::string saved = lib.Caption();
+  EXPECT_TRUE(saved.ends_with(" - " + file.string())) << saved;
+  EXPECT_TRUE(files.Save());
+  EXPECT_EQ(told, 2);
+
+  // A refused file says why and changes nothing.
+  const auto named = now();
+  const std::filesystem::path odd = dir.path() / ("odd" + file.extension().string());
+  ASSERT_TRUE(WriteWholeFile(odd, "x"));
+  EXPECT_FALSE(files.LoadFile(odd.string()));
+  EXPECT_EQ(prompts.Messages.size(), 2u);
+  EXPECT_TRUE(now() == named);
+  EXPECT_EQ(told, 2);
+
+  EXPECT_TRUE(files.New());
+  EXPECT_EQ(lib.FileName(), "");
+  EXPECT_FALSE(lib.IsChanged());
+  EXPECT_EQ(told, 3);
+  EXPECT_TRUE(files.LoadFile(file.string()));
+  EXPECT_EQ(lib.FileName(), file.string());
+  EXPECT_FALSE(lib.IsChanged());
+  EXPECT_EQ(lib.BytesToSave(), std::get<0>(named));
+  EXPECT_EQ(told, 4);
+  files.StopListening(&told);
+}
+
+std::vector<DocumentCase> Libraries() {
+  std::vector<DocumentCase> out;
+  for (const DocumentCase& c : kDocuments)
+    if (std::string_view(c.name).ends_with("Library")) out.push_back(c);
+  return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Libraries, LibraryMarksTest, ::testing::ValuesIn(Libraries()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,7 +1,8 @@
 // Fills a drum sound or pattern library for a test the way a library file's
 // items come in (its file commands' Clear and TakeRecords), without a file:
 // the items are taken as they are, even one of another form, and the changed
-// mark and the grid's rows stay as they were.
+// mark (which only an edit or a file command changes) and the grid's rows
+// stay as they were.
 #pragma once
 
 #include <vector>
@@ -13,23 +14,19 @@ namespace pel::test {
 
 // Adds the items after those the library holds.
 inline void AppendItems(ItemLibrary& lib, const std::vector<Bytes>& items) {
-  const bool changed = lib.IsChanged();
   const int row = lib.CurrentRow, end = lib.SelectionEnd;
   lib.TakeRecords(items, LibraryTake::Import);
   lib.CurrentRow = row;
   lib.SelectionEnd = end;
-  lib.SetChanged(changed);
 }
 
 // Replaces the library's items.
 inline void PutItems(ItemLibrary& lib, const std::vector<Bytes>& items) {
-  const bool changed = lib.IsChanged();
   const int row = lib.CurrentRow, end = lib.SelectionEnd;
   lib.Clear();
   lib.TakeRecords(items, LibraryTake::Import);
   lib.CurrentRow = row;
   lib.SelectionEnd = end;
-  lib.SetChanged(changed);
 }
 
 }  // namespace pel::test

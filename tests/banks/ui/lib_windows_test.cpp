@@ -413,7 +413,7 @@ TEST_F(LibraryFilesTest, ACombinationLibraryPastSixteenMegabytesSavesAndLoadsBac
   EXPECT_TRUE(s.prompts.Messages.empty());
   EXPECT_EQ(lib.TotalCount(), 3500);
   EXPECT_TRUE(lib.Categories() == before);
-  EXPECT_EQ(lib.LibraryFileName, path.string());
+  EXPECT_EQ(lib.FileName(), path.string());
   EXPECT_EQ(w->windowTitle().toStdString(), s.app.Profile().ModelName + " combi Library - " + path.string());
 }
 
@@ -433,7 +433,6 @@ TEST_F(LibraryFilesTest, ALibraryLargerThanAnyLibraryFileIsNotSavedAndNothingRep
   const std::uintmax_t smallSize = fs::file_size(small);
 
   FillCombis(13600, "Huge ");  // 13,603 blocks of 4,948 bytes: 67.3 MB
-  lib.SetChanged(true);
   const std::uintmax_t size = 13603u * 4948u;
   ASSERT_GT(size, kLibraryFileCap.Max);
   const std::string title = w->windowTitle().toStdString();
@@ -450,7 +449,7 @@ TEST_F(LibraryFilesTest, ALibraryLargerThanAnyLibraryFileIsNotSavedAndNothingRep
   EXPECT_EQ(s.prompts.Messages[1], FileTooLargeToSaveMessage(other, size, kLibraryFileCap));
   EXPECT_FALSE(fs::exists(other));
   EXPECT_EQ(lib.TotalCount(), 13603);
-  EXPECT_EQ(lib.LibraryFileName, small.string());
+  EXPECT_EQ(lib.FileName(), small.string());
   EXPECT_EQ(w->windowTitle().toStdString(), title);
   EXPECT_TRUE(lib.IsChanged());
 
@@ -469,7 +468,7 @@ TEST_F(LibraryFilesTest, ALibraryLargerThanAnyLibraryFileIsNotSavedAndNothingRep
     EXPECT_EQ(s.prompts.Questions[0], "Save Combination Library? \n" + small.string());
     EXPECT_TRUE(chooser.Shown.empty());
     EXPECT_EQ(lib.TotalCount(), 13603);
-    EXPECT_EQ(lib.LibraryFileName, small.string());
+    EXPECT_EQ(lib.FileName(), small.string());
     EXPECT_EQ(w->windowTitle().toStdString(), title);
     EXPECT_TRUE(lib.IsChanged());
   }
@@ -506,12 +505,12 @@ TEST_F(LibraryFilesTest, NewAndLoadLibraryStopWhenTheSaveAskedForDidNotHappen) {
         fs::create_directory(gone.parent_path());
         chooser.Answers = {gone.string()};
         Menu(w, "&Save Library As...");
-        ASSERT_EQ(lib.LibraryFileName, gone.string());
+        ASSERT_EQ(lib.FileName(), gone.string());
         fs::remove_all(gone.parent_path());
         lib.SortItOut({Program(3, 3)});
       }
       const auto before = lib.Categories();
-      const std::string name = lib.LibraryFileName;
+      const std::string name = lib.FileName();
       const QString title = w->windowTitle();
       s.prompts.Messages.clear();
       s.prompts.Questions.clear();
@@ -528,7 +527,7 @@ TEST_F(LibraryFilesTest, NewAndLoadLibraryStopWhenTheSaveAskedForDidNotHappen) {
       EXPECT_EQ(chooser.Shown.size(), way.saved ? 0u : 1u);
       EXPECT_EQ(s.prompts.Messages.size(), way.saved ? 1u : 0u);
       EXPECT_TRUE(lib.Categories() == before);
-      EXPECT_EQ(lib.LibraryFileName, name);
+      EXPECT_EQ(lib.FileName(), name);
       EXPECT_EQ(w->windowTitle(), title);
       EXPECT_TRUE(lib.IsChanged());
 
@@ -540,7 +539,7 @@ TEST_F(LibraryFilesTest, NewAndLoadLibraryStopWhenTheSaveAskedForDidNotHappen) {
       else
         Menu(w, "&New");
       EXPECT_EQ(lib.TotalCount(), road.load ? 1 : 0);
-      EXPECT_EQ(lib.LibraryFileName, road.load ? other.string() : "");
+      EXPECT_EQ(lib.FileName(), road.load ? other.string() : "");
     }
   }
 }
@@ -564,12 +563,12 @@ TEST_F(LibraryFilesTest, ARefusedFileChangesNothingAndSaysWhy) {
     const fs::path mine = s.dir.path() / (combi ? "mine.tlc" : "mine.tlp");
     chooser.Answers = {mine.string()};
     Menu(w, "&Save Library As...");
-    ASSERT_EQ(lib.LibraryFileName, mine.string());
+    ASSERT_EQ(lib.FileName(), mine.string());
     if (combi)
       FillCombis(1, "More ");
     else
       lib.SortItOut({Program(3, 3)});
-    lib.SetChanged(true);
+    ASSERT_TRUE(lib.IsChanged());
 
     const fs::path odd = Write(combi ? "odd.tlc" : "odd.tlp", Bytes(541, 'x'));
     const std::string kind = combi ? "combination" : "program";
@@ -611,7 +610,7 @@ TEST_F(LibraryFilesTest, ARefusedFileChangesNothingAndSaysWhy) {
         ASSERT_EQ(s.prompts.Messages.size(), 1u);
         EXPECT_EQ(s.prompts.Messages[0], file.path.string() + file.reason);
         EXPECT_TRUE(lib.Categories() == before);
-        EXPECT_EQ(lib.LibraryFileName, mine.string());
+        EXPECT_EQ(lib.FileName(), mine.string());
         EXPECT_EQ(w->windowTitle(), title);
         EXPECT_TRUE(lib.IsChanged());
       }
@@ -658,7 +657,7 @@ TEST_F(LibraryFilesTest, ADamagedCombinationLibraryLoadsTheBlocksBeforeTheDamage
                                        "\nThis combination library is damaged: 4 combinations could not be read.\n"
                                        "The combination before the damaged one was loaded.\nThe file is left as it "
                                        "is: Save asks for a file name.");
-  EXPECT_EQ(lib.LibraryFileName, "");
+  EXPECT_EQ(lib.FileName(), "");
   EXPECT_EQ(w->windowTitle().toStdString(), s.app.Profile().ModelName + " Combination Library (changed)");
   EXPECT_TRUE(lib.IsChanged());
 
@@ -676,7 +675,7 @@ TEST_F(LibraryFilesTest, ADamagedCombinationLibraryLoadsTheBlocksBeforeTheDamage
                                        "\nThis combination library is damaged: none of its 5 combinations could be "
                                        "read.\nThis file cannot be loaded.");
   EXPECT_TRUE(lib.Categories() == one);
-  EXPECT_EQ(lib.LibraryFileName, "");
+  EXPECT_EQ(lib.FileName(), "");
 
   // Save asks where; Cancel writes nothing.
   chooser.Shown.clear();
@@ -743,7 +742,7 @@ TEST_F(LibraryFilesTest, ACombinationLibraryWithADamagedOpeningIsRefusedAndNotWr
                                            "\nThis combination library is damaged: none of its 112 combinations "
                                            "could be read.\nThis file cannot be loaded.");
       EXPECT_EQ(lib.TotalCount(), 0);
-      EXPECT_EQ(lib.LibraryFileName, "");
+      EXPECT_EQ(lib.FileName(), "");
       EXPECT_EQ(w->windowTitle().toStdString(), s.app.Profile().ModelName + " Combination Library");
 
       // Ctrl+S asks where; Cancel writes nothing.
@@ -780,7 +779,7 @@ TEST_F(LibraryFilesTest, AWholeCombinationLibraryWithLineEndsAfterItLoadsWholeAn
     CtrlKey(w, Qt::Key_O);
     EXPECT_TRUE(s.prompts.Messages.empty());
     EXPECT_TRUE(lib.Categories() == five);
-    EXPECT_EQ(lib.LibraryFileName, path.string());
+    EXPECT_EQ(lib.FileName(), path.string());
     EXPECT_EQ(w->windowTitle().toStdString(), s.app.Profile().ModelName + " combi Library - " + path.string());
 
     chooser.Shown.clear();
@@ -828,7 +827,7 @@ TEST_F(LibraryFilesTest, ADamagedCombinationLibraryOfTenThousandCombinationsCoun
     EXPECT_EQ(s.prompts.Messages[0], path.string() + "\nThis combination library is damaged: " + c.lost +
                                          ".\nThe combination before the damaged one was loaded.\nThe file is left "
                                          "as it is: Save asks for a file name.");
-    EXPECT_EQ(lib.LibraryFileName, "");
+    EXPECT_EQ(lib.FileName(), "");
   }
 }
 
@@ -909,7 +908,7 @@ TEST_F(LibraryFilesTest, LoadLibraryFilesEachRecordUnderItsOwnCategoryWithAutoSo
     CtrlKey(w, Qt::Key_O);
     EXPECT_TRUE(s.prompts.Messages.empty());
     EXPECT_TRUE(lib.Categories() == saved);
-    EXPECT_EQ(lib.LibraryFileName, path.string());
+    EXPECT_EQ(lib.FileName(), path.string());
     chooser.Shown.clear();
     CtrlKey(w, Qt::Key_S);
     EXPECT_TRUE(chooser.Shown.empty());
@@ -945,7 +944,7 @@ TEST_F(LibraryFilesTest, AfterALoadTheCategoryLabelNamesTheCategoryTheGridShows)
     const fs::path path = s.dir.path() / (combi ? "three.tlc" : "three.tlp");
     chooser.Answers = {path.string()};
     Menu(w, "&Save Library As...");
-    ASSERT_EQ(lib.LibraryFileName, path.string());
+    ASSERT_EQ(lib.FileName(), path.string());
     Menu(w, "&New");
     QTest::mouseClick(w->CatN(1), Qt::LeftButton);
     ASSERT_EQ(lib.ShownCategory, 1);
@@ -986,7 +985,7 @@ TEST_F(LibraryFilesTest, CategoryBytesAbove15AreFiledByTheirLowBitsAndSavedAsThe
   CtrlKey(w, Qt::Key_O);
   EXPECT_TRUE(s.prompts.Messages.empty());
   EXPECT_EQ(lib.TotalCount(), 2);
-  EXPECT_EQ(lib.LibraryFileName, copies.string());
+  EXPECT_EQ(lib.FileName(), copies.string());
   EXPECT_FALSE(lib.IsChanged());
 
   // Loaded whole, it is unchanged: the next load asks nothing.
@@ -1000,7 +999,7 @@ TEST_F(LibraryFilesTest, CategoryBytesAbove15AreFiledByTheirLowBitsAndSavedAsThe
   EXPECT_EQ(lib.TotalCount(), 4);
   EXPECT_EQ(lib.Categories()[0], std::vector<Bytes>{odd});
   EXPECT_EQ(lib.Categories()[8], std::vector<Bytes>{odder});
-  EXPECT_EQ(lib.LibraryFileName, path.string());
+  EXPECT_EQ(lib.FileName(), path.string());
   EXPECT_FALSE(lib.IsChanged());
   w->ShowCategory(8);
   ASSERT_EQ(w->GridX()->rowCount(), 1);
@@ -1018,14 +1017,14 @@ TEST_F(LibraryFilesTest, CategoryBytesAbove15AreFiledByTheirLowBitsAndSavedAsThe
   const fs::path mine = s.dir.path() / "mine.tlp";
   chooser.Answers = {mine.string()};
   Menu(w, "&Save Library As...");
-  ASSERT_EQ(lib.LibraryFileName, mine.string());
+  ASSERT_EQ(lib.FileName(), mine.string());
   chooser.Answers = {Write("more.tlp", Program(94, 2)).string()};
   CtrlKey(w, Qt::Key_I);
   EXPECT_EQ(lib.TotalCount(), 5);
-  EXPECT_EQ(lib.LibraryFileName, mine.string());
+  EXPECT_EQ(lib.FileName(), mine.string());
   EXPECT_TRUE(test::DropFileFromDesktop(w->GridX()->viewport(), Write("dropped.tlp", Program(95, 4))));
   EXPECT_EQ(lib.TotalCount(), 6);
-  EXPECT_EQ(lib.LibraryFileName, mine.string());
+  EXPECT_EQ(lib.FileName(), mine.string());
   EXPECT_TRUE(s.prompts.Messages.empty());
 }
 
@@ -1073,7 +1072,7 @@ TEST_F(ExtremeLibraryFilesTest, TheFactoryCombinationsOfBankEAreFiledSavedAndLoa
   const fs::path path = s.dir.path() / "bank e.tlc";
   chooser.Answers = {path.string()};
   CtrlKey(w, Qt::Key_S);
-  ASSERT_EQ(lib.LibraryFileName, path.string());
+  ASSERT_EQ(lib.FileName(), path.string());
   const auto filed = lib.Categories();
   Menu(w, "&New");
   ASSERT_EQ(lib.TotalCount(), 0);
@@ -1081,7 +1080,7 @@ TEST_F(ExtremeLibraryFilesTest, TheFactoryCombinationsOfBankEAreFiledSavedAndLoa
   CtrlKey(w, Qt::Key_O);
   EXPECT_TRUE(s.prompts.Messages.empty());
   EXPECT_TRUE(lib.Categories() == filed);
-  EXPECT_EQ(lib.LibraryFileName, path.string());
+  EXPECT_EQ(lib.FileName(), path.string());
 }
 
 }  // namespace

@@ -836,7 +836,7 @@ TEST_F(DrumWindowsTest, LibraryFilesThatDoNotLoadChangeNothingAndSayWhy) {
     auto unchanged = [&] {
       EXPECT_TRUE(lib.model.Items() == items);
       EXPECT_EQ(w->GridX->rowCount(), 3);
-      EXPECT_EQ(lib.model.Path, mine.string());
+      EXPECT_EQ(lib.model.FileName(), mine.string());
       EXPECT_EQ(w->windowTitle(), title);
       EXPECT_TRUE(lib.model.IsChanged());
     };
@@ -924,7 +924,7 @@ TEST_F(DrumWindowsTest, LibraryLoadNewAndADropStopWhenTheSaveAskedForDidNotHappe
         EXPECT_TRUE(lib.model.Items() == items);
         EXPECT_EQ(w->GridX->rowCount(), 3);
         EXPECT_TRUE(lib.model.IsChanged());
-        EXPECT_EQ(lib.model.Path, "");
+        EXPECT_EQ(lib.model.FileName(), "");
         EXPECT_EQ(w->windowTitle(), title);
       }
     }
@@ -934,7 +934,7 @@ TEST_F(DrumWindowsTest, LibraryLoadNewAndADropStopWhenTheSaveAskedForDidNotHappe
     FileCommand(w, "&Load Library");
     EXPECT_EQ(w->GridX->rowCount(), 1);
     EXPECT_FALSE(lib.model.IsChanged());
-    EXPECT_EQ(lib.model.Path, other.string());
+    EXPECT_EQ(lib.model.FileName(), other.string());
   }
   qApp->removeEventFilter(&keys);
 }
@@ -1045,7 +1045,8 @@ TEST_F(DrumWindowsTest, AnItemOfAnotherFormIsNotAddedAndALibraryHoldingOneIsNotS
     else
       rec::Put(other, 1, s.app.Patterns().UserPattern(3));
     test::AppendItems(lib.model, {other});
-    lib.model.SetChanged(true);
+    lib.model.SwapRows(1, 4);  // an edit marks the library; the order stays
+    lib.model.SwapRows(1, 4);
     s.prompts.Messages.clear();
     QTest::keyClick(w->GridX, Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(s.prompts.Messages,

@@ -799,7 +799,7 @@ TEST_F(EffectLibraryFilesTest, AnEffectSystemOfAnotherFormIsNotAddedAndALibraryH
 
   // The system put into the list by other means: Save refuses.
   app.EffectLib().TakeRecords({lib->SourceList()[3]}, LibraryTake::Import);
-  app.EffectLib().SetChanged(true);
+  app.EffectLib().Rename(1, "Marked");  // an edit marks the library
   Prompts().Messages.clear();
   Key(lib, Qt::Key_S);
   EXPECT_EQ(Prompts().Messages,

@@ -226,14 +226,14 @@ TEST_F(MossWindowsTest, LibraryFilesKeepTheWorkWhenALoadOrASaveFails) {
   const fs::path mine = s.dir.path() / "mine._ml";
   chooser.Answers = {mine.string()};
   Menu(w, "&Save Library As...");
-  ASSERT_EQ(lib.Library.LibraryFileName, mine.string());
+  ASSERT_EQ(lib.FileName(), mine.string());
   lib.PasteAdd(Moss("More", 1, 2));
   const std::string title = w->windowTitle().toStdString();
   EXPECT_EQ(title, s.app.Profile().ModelName + " MOSS Program Library - " + mine.string() + " (changed)");
 
   auto snapshot = [&] {
-    return std::make_tuple(lib.Library.Categories(), lib.Library.LibraryFileName, w->windowTitle().toStdString(),
-                           lib.Library.IsChanged());
+    return std::make_tuple(lib.Categories(), lib.FileName(), w->windowTitle().toStdString(),
+                           lib.IsChanged());
   };
   // Not a MOSS library, by Load Library (its question answered No) and by
   // Import.
@@ -261,7 +261,7 @@ TEST_F(MossWindowsTest, LibraryFilesKeepTheWorkWhenALoadOrASaveFails) {
     rec::Put(many.back(), 5, std::to_string(i));
   }
   lib.SortItOut(many);
-  ASSERT_EQ(lib.Library.TotalCount(), 111202);
+  ASSERT_EQ(lib.TotalCount(), 111202);
   const std::uintmax_t size = 111202u * static_cast<std::uintmax_t>(kMossProgramSize);
   ASSERT_GT(size, kLibraryFileCap.Max);
   const std::uintmax_t mineSize = fs::file_size(mine);
@@ -324,7 +324,7 @@ TEST_F(MossWindowsTest, ACategoryByteAbove15LoadsAndSavesWholeAndBankFRowsAreNum
   EXPECT_EQ(lib.Category(3).size(), 1u);
   ASSERT_EQ(lib.Category(4).size(), 1u);
   EXPECT_EQ(lib.Category(4)[0].substr(0, 4), "High");
-  EXPECT_EQ(lib.Library.LibraryFileName, other.string());
+  EXPECT_EQ(lib.FileName(), other.string());
   ASSERT_TRUE(WriteWholeFile(other, ""));
   chooser.Shown.clear();
   QTest::keyClick(w->GridX, Qt::Key_S, Qt::ControlModifier);

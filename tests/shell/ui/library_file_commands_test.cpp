@@ -22,24 +22,34 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <ostream>
 #include <string>
 
 #include "app/application.h"
 #include "app/file_io.h"
 #include "app/initial_records.h"
+#include "app/ui/value_controls.h"
 #include "banks/category_library.h"
+#include "banks/ui/bank_window.h"
+#include "banks/ui/banks_prg.h"
 #include "banks/ui/lib_windows.h"
 #include "drums_arp_global/drum_kit_records.h"
+#include "drums_arp_global/drum_kits.h"
 #include "drums_arp_global/item_library.h"
+#include "drums_arp_global/ui/arp_global_install.h"
+#include "drums_arp_global/ui/arp_windows.h"
 #include "drums_arp_global/ui/drum_windows.h"
 #include "drums_arp_global/ui/library_windows.h"
 #include "effects/effect_library.h"
 #include "effects/effect_system.h"
+#include "effects/effect_windows.h"
 #include "effects/ui/phan_fx.h"
 #include "effects/ui/tri_mfx.h"
 #include "moss/moss_library.h"
 #include "moss/ui/lib_moss.h"
+#include "program/ui/program_edit_pane.h"
+#include "program/ui/tritonle_prg.h"
 #include "shell/main_commands.h"
 #include "shell/startup.h"
 #include "shell/ui/qmain.h"
@@ -61,17 +71,18 @@ struct LibraryCase {
   WindowId window;
   const char* question;  // the quit question, before the line break and file name
   const char* extension;
+  const char* start;  // the caption before any file command, on the Triton Studio
 };
 
 void PrintTo(const LibraryCase& c, std::ostream* os) { *os << c.name; }
 
 const LibraryCase kLibraries[] = {
-    {"Programs", WindowId::Lib_PRG, "Save Program Library? ", "tlp"},
-    {"Combinations", WindowId::Lib_CMB, "Save Combination Library? ", "tlc"},
-    {"Moss", WindowId::Lib_MOSS, "Save MOSS Program Library? ", "_ml"},
-    {"DrumSounds", WindowId::PhanDrm, "Save Drum Sound Library?", "dtl"},
-    {"Patterns", WindowId::PhanArp, "Save Pattern Library?", "ptl"},
-    {"EffectSystems", WindowId::PhanFX, "Save Effect System Library? ", "lfx"},
+    {"Programs", WindowId::Lib_PRG, "Save Program Library? ", "tlp", "Triton Program Library"},
+    {"Combinations", WindowId::Lib_CMB, "Save Combination Library? ", "tlc", "Triton Combination Library"},
+    {"Moss", WindowId::Lib_MOSS, "Save MOSS Program Library? ", "_ml", "Triton Studio MOSS Program Library"},
+    {"DrumSounds", WindowId::PhanDrm, "Save Drum Sound Library?", "dtl", "Triton Drum Library"},
+    {"Patterns", WindowId::PhanArp, "Save Pattern Library?", "ptl", "Triton Pattern Library"},
+    {"EffectSystems", WindowId::PhanFX, "Save Effect System Library? ", "lfx", "Triton MFX Library"},
 };
 
 class LibraryCommandsTest : public ::testing::TestWithParam<LibraryCase>, protected test::MainWindowSession {
@@ -120,15 +131,12 @@ class LibraryCommandsTest : public ::testing::TestWithParam<LibraryCase>, protec
       case WindowId::Lib_MOSS: app.MossLib().PasteAdd(named(MakeInitialMossProgram())); break;
       case WindowId::PhanDrm:
         app.Libraries().Drums.AddLibraryItem(MakeDrumLibraryRecord(Bytes(32, '\0'), "Kick"));
-        app.Libraries().Drums.SetChanged(true);
         break;
       case WindowId::PhanArp:
         app.Libraries().Patterns.AddLibraryItem(MakeInitialPattern());
-        app.Libraries().Patterns.SetChanged(true);
         break;
       default: {
-        app.EffectLib().TakeRecords({Bytes(80, ' ') + Bytes(kEffectLibraryRecordSize - 80, '\x01')}, LibraryTake::Import);
-        app.EffectLib().SetChanged(true);
+        app.EffectLib().AddRecords({Bytes(80, ' ') + Bytes(kEffectLibraryRecordSize - 80, '\x01')}, 1);
         break;
       }
     }
@@ -479,7 +487,7 @@ TEST_P(MergingLibraryCommandsTest, ImportingItsOwnSavedFileLeavesItUnchangedAndT
   QWidget* w = Open();
   ASSERT_NE(w, nullptr);
   const bool moss = GetParam().window == WindowId::Lib_MOSS;
-  CategoryLibrary& lib = moss ? app.MossLib().Library
+  CategoryLibrary& lib = moss ? app.MossLib()
                               : GetParam().window == WindowId::Lib_CMB ? app.CombiLibrary() : app.ProgramLibrary();
   const int model = app.Profile().ModelCode;
   auto fileIn = [&](int category, const char* name) {
@@ -662,6 +670,132 @@ TEST_P(LibraryCommandsTest, TheCaptionShowsTheLibrarysMarkAndName) {
   EXPECT_TRUE(window->ExitSequenceRan());
 }
 
+// Each library window opened the user's way: the program, combination and
+// MOSS libraries from the bank window's File menu (the MOSS library while
+// bank F is current), the drum sound library from the Drum Kits window's
+// library panel, the pattern library from Pattern Edit's "Library" label and
+// the effect library from the effect window's "Library" button.
+class LibraryRoadsTest : public LibraryCommandsTest {
+ protected:
+  LibraryRoadsTest() {
+    bankLinks = InstallBankWindows(app, window.get(), commands.Links());
+    HookBankWindows(app, commands.Services);
+    InstallEffectWindows(app, window.get());
+    InstallArpGlobalWindows(app, window.get());
+    HookPatternWindows(app);
+    window->mnuOL->trigger();
+    EXPECT_TRUE(app.RunFlags().OfflineMode);
+  }
+  ~LibraryRoadsTest() override { CloseWindows(); }
+
+  // The mode's bank window from the main window's tool bar.
+  BankWindow* Banks(bool programs) {
+    window->ToolbarButton(programs ? "PRGmode" : "CMBmode")->trigger();
+    return dynamic_cast<BankWindow*>(app.Windows().Loaded(programs ? WindowId::BANKS_Prg : WindowId::BANKS_Cmb));
+  }
+  // Program edit, from the Program Banks window's edit button.
+  BANKS_Prg* ProgramEdit() {
+    auto* banks = dynamic_cast<BANKS_Prg*>(Banks(true));
+    if (!banks) return nullptr;
+    QTest::mouseClick(banks->SEdit(), Qt::LeftButton);
+    EXPECT_EQ(app.State().Edit.CurrentMode, app.Profile().Modes.ProgramEdit);
+    return banks;
+  }
+  static void ClickChild(QWidget* parent, const QString& text) {
+    for (QWidget* child : parent->findChildren<QWidget*>()) {
+      auto* button = qobject_cast<QPushButton*>(child);
+      auto* label = qobject_cast<QLabel*>(child);
+      if ((button && button->text() == text) || (label && label->text() == text)) {
+        QTest::mouseClick(child, Qt::LeftButton, {}, child->rect().center());
+        return;
+      }
+    }
+    ADD_FAILURE() << "nothing reads " << text.toStdString();
+  }
+  QWidget* OpenByItsMenu() {
+    switch (GetParam().window) {
+      case WindowId::Lib_PRG:
+      case WindowId::Lib_CMB:
+      case WindowId::Lib_MOSS: {
+        BankWindow* banks = Banks(GetParam().window != WindowId::Lib_CMB);
+        if (!banks) return nullptr;
+        if (GetParam().window == WindowId::Lib_MOSS) app.State().Edit.CurrentProgramBank = kMossBank;
+        banks->mnuPrgLib->trigger();
+        break;
+      }
+      case WindowId::PhanDrm: {
+        app.Drums().OpenDrumKitsWindow();
+        auto* kits = dynamic_cast<BANKS_Drm*>(app.Windows().Loaded(WindowId::BANKS_Drm));
+        if (!kits) return nullptr;
+        QTest::mouseClick(kits->mnpFile[1], Qt::LeftButton);
+        break;
+      }
+      case WindowId::PhanArp: {
+        if (!ProgramEdit()) return nullptr;
+        ShowArpeggiatorWindow(app);
+        auto* arp = dynamic_cast<QWidget*>(app.Windows().Loaded(WindowId::A_Cnt_Arp));
+        if (!arp) return nullptr;
+        QTest::keyClick(arp, Qt::Key_E);  // Pattern Edit
+        auto* edit = dynamic_cast<QWidget*>(app.Windows().Loaded(WindowId::BANKS_Arp));
+        if (!edit) return nullptr;
+        ClickChild(edit, "Library");
+        break;
+      }
+      default: {
+        BANKS_Prg* banks = ProgramEdit();
+        if (!banks) return nullptr;
+        // The third insert effect's label on the edit page.
+        QTest::mouseClick(banks->Pane()->Page()->ParV(34), Qt::LeftButton, {}, QPoint(3, 3));
+        auto* effect = dynamic_cast<QWidget*>(app.Windows().Loaded(EffectWindowId(2)));
+        if (!effect) return nullptr;
+        ClickChild(effect, "Library");
+        break;
+      }
+    }
+    auto* w = dynamic_cast<QWidget*>(app.Windows().Loaded(GetParam().window));
+    return w && w->isVisible() ? w : nullptr;
+  }
+
+  std::unique_ptr<ReceiveWindows> bankLinks;
+};
+
+// The caption is one base text with the mark added and taken away: a library
+// neither loaded nor saved shows its first caption, changed or not; saved, it
+// shows the file it was written to, and an edit adds the mark to that; New
+// shows the caption of a new library of the model, marked by the next edit.
+TEST_P(LibraryRoadsTest, TheCaptionIsOneBaseTextWithTheMarkAddedAndTakenAway) {
+  QWidget* w = OpenByItsMenu();
+  ASSERT_NE(w, nullptr);
+  const std::string start = GetParam().start;
+  EXPECT_EQ(w->windowTitle().toStdString(), start);
+  Change();
+  EXPECT_EQ(w->windowTitle().toStdString(), start + " (changed)");
+  Change();
+  EXPECT_EQ(w->windowTitle().toStdString(), start + " (changed)");
+
+  const fs::path path = dir.path() / (std::string("mine.") + GetParam().extension);
+  chooser.Answers = {path.string()};
+  CtrlKey(w, Qt::Key_S);
+  ASSERT_FALSE(Library().IsChanged());
+  const std::string saved = w->windowTitle().toStdString();
+  EXPECT_EQ(saved.rfind("Triton Studio ", 0), 0u) << saved;
+  EXPECT_TRUE(saved.ends_with(" - " + path.string())) << saved;
+  Change();
+  EXPECT_EQ(w->windowTitle().toStdString(), saved + " (changed)");
+  CtrlKey(w, Qt::Key_S);
+  EXPECT_EQ(w->windowTitle().toStdString(), saved);
+
+  ASSERT_TRUE(FileMenu(w, "&New"));
+  const std::string fresh = w->windowTitle().toStdString();
+  EXPECT_EQ(fresh.rfind("Triton Studio ", 0), 0u) << fresh;
+  EXPECT_EQ(fresh.find(" - "), std::string::npos) << fresh;
+  EXPECT_FALSE(fresh.ends_with(" (changed)")) << fresh;
+  Change();
+  EXPECT_EQ(w->windowTitle().toStdString(), fresh + " (changed)");
+}
+
+INSTANTIATE_TEST_SUITE_P(Libraries, LibraryRoadsTest, ::testing::ValuesIn(kLibraries),
+                         [](const ::testing::TestParamInfo<LibraryCase>& info) { return info.param.name; });
 INSTANTIATE_TEST_SUITE_P(Libraries, LibraryCommandsTest, ::testing::ValuesIn(kLibraries),
                          [](const ::testing::TestParamInfo<LibraryCase>& info) { return info.param.name; });
 INSTANTIATE_TEST_SUITE_P(Libraries, MergingLibraryCommandsTest, ::testing::ValuesIn(kLibraries, kLibraries + 3),
