@@ -43,13 +43,18 @@ TEST_F(BankManagerTest, PatternRowZeroIsTheFirstUserPattern) {
   EXPECT_EQ(manager.Image().Patterns[static_cast<std::size_t>(first + 2)], test::PatternedRecord(320, 4));
 }
 
-TEST_F(BankManagerTest, AFileOfNoKindDroppedOnTheKitGridChangesNothingQuietly) {
+// A file of no kind dropped on the kit grid changes nothing and says what it
+// is not.
+TEST_F(BankManagerTest, AFileOfNoKindDroppedOnTheKitGridSaysWhatItIsNot) {
   const auto path = dir.path() / "odd.bin";
   ASSERT_TRUE(WriteWholeFile(path, Bytes(1234, 'x')));
   const TritonImage before = manager.Image();
   manager.LoadDroppedFile(path.string(), 2);
   EXPECT_EQ(manager.Image().DrumKits, before.DrumKits);
-  EXPECT_TRUE(prompts.Messages.empty());
+  EXPECT_EQ(prompts.Messages, std::vector<std::string>{path.string() +
+                                                       "\nThis file is not a drum kit file of the Triton Studio (it is "
+                                                       "1234 bytes long).\nNot loaded."});
+  EXPECT_FALSE(app.BankManagerFile(1).IsChanged());
   EXPECT_EQ(refreshes, 0);
 }
 

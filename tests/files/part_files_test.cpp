@@ -318,12 +318,18 @@ TEST_F(PartFiles, KitAndPatternBanksInSysExForm) {
   EXPECT_EQ(image.Patterns[5 + 216], MakeInitialPattern());
 }
 
+// A global file of the other model's size is taken at this model's size and
+// says how many bytes it held: a longer one is cut.
 TEST_F(PartFiles, GlobalFilesOfEitherSize) {
   Model(kModelTriton);
   TritonImage image;
   ASSERT_TRUE(ReadPartFile(app, image, 0, kKindGlobalLoad, Write("s.gbl", PatternedRecord(870, 1))));
   EXPECT_EQ(image.GlobalData, PatternedRecord(870, 1).substr(0, 850));
   EXPECT_EQ(image.GlobalTitle, Path("s.gbl"));
+  EXPECT_EQ(prompts.Messages, std::vector<std::string>{Path("s.gbl") +
+                                                       "\nThis file holds 870 bytes of global data; the Triton KBD has "
+                                                       "850.\nIts first 850 were loaded; its last 20 were left out."});
+  prompts.Messages.clear();
   EXPECT_FALSE(ReadPartFile(app, image, 0, kKindGlobalLoad, Write("b.gbl", Bytes(851, 'x'))));
   EXPECT_FALSE(ReadPartFile(app, image, 0, kKindGlobalLoad, Path("missing.gbl")));
   // Into the editor's image the category names follow.
@@ -331,6 +337,7 @@ TEST_F(PartFiles, GlobalFilesOfEitherSize) {
   global.replace(328, 16, "My Keys         ");
   ASSERT_TRUE(ReadPartFile(app, app.Image(), 0, kKindGlobalLoad, Write("e.gbl", global)));
   EXPECT_EQ(app.Profile().ProgramCategoryNames[0], "My Keys         ");
+  EXPECT_TRUE(prompts.Messages.empty()) << "a file of the model's size says nothing";
 }
 
 // An 850-byte global file on a model of 870 bytes leaves the last 20 as
@@ -341,11 +348,16 @@ TEST_F(PartFiles, AShortGlobalFileLeavesTheBytesItDoesNotHold) {
   TritonImage image;
   ASSERT_TRUE(ReadPartFile(app, image, 0, kKindGlobalLoad, Write("full.gbl", PatternedRecord(870, 1))));
   EXPECT_EQ(image.GlobalData, PatternedRecord(870, 1));
+  EXPECT_TRUE(prompts.Messages.empty());
   ASSERT_TRUE(ReadPartFile(app, image, 0, kKindGlobalLoad, Write("short.gbl", PatternedRecord(850, 2))));
   EXPECT_EQ(image.GlobalData, PatternedRecord(850, 2) + PatternedRecord(870, 1).substr(850));
+  const std::string held = Path("short.gbl") + "\nThis file holds 850 bytes of global data; the Triton Studio has 870.\n";
+  EXPECT_EQ(prompts.Messages, std::vector<std::string>{held + "Bytes 1-850 were loaded; 851-870 were left as they were."});
+  prompts.Messages.clear();
   TritonImage none;
   ASSERT_TRUE(ReadPartFile(app, none, 0, kKindGlobalLoad, Path("short.gbl")));
   EXPECT_EQ(none.GlobalData, FitGlobalData(app.Profile(), PatternedRecord(850, 2)));
+  EXPECT_EQ(prompts.Messages, std::vector<std::string>{held + "Bytes 1-850 were loaded; 851-870 hold their initial settings."});
 }
 
 TEST_F(PartFiles, ARefusedFileBringsTheDialogBack) {
