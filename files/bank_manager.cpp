@@ -53,7 +53,7 @@ BankManager::~BankManager() = default;
 
 const TritonImage& BankManager::Image() const { return *app_.State().BankManager.Image(CurrentImage == 0 ? 0 : 1); }
 
-TritonImage& BankManager::WritableImage() { return *app_.State().BankManager.Image(CurrentImage == 0 ? 0 : 1); }
+TritonImage& BankManager::WritableImage() { return ImageFile().Writable(); }
 
 BankManagerImageFile& BankManager::ImageFile() { return app_.BankManagerFile(CurrentImage); }
 

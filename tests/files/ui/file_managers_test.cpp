@@ -282,7 +282,7 @@ TEST_F(FileManagersTest, OffLineTransferAllAsksNothing) {
   qApp->removeEventFilter(&router);
   ASSERT_TRUE(Bank()->isVisible());
   ChooseFileItem("Load &All User Banks Data");
-  app.State().BankManager.Image(Bank()->Manager().CurrentImage)->Program(0, 7).replace(0, 16, "Carried Across  ");
+  Bank()->Manager().CommitRename(0, 7, "Carried Across");
   prompts.Questions.clear();
   ChooseFileItem("Transfer All to &Editor");
   EXPECT_TRUE(prompts.Questions.empty());
