@@ -423,8 +423,11 @@ bool ImportPcgFile(const ModelProfile& p, TritonImage& image, std::string_view t
   // The banks this model has no place for, named once when the image is taken.
   std::vector<PcgChunk> leftOut;
   for (const PcgChunk& c : chunks) {
-    if (c.IsBank && IsGmId(c.BankId)) continue;  // the GM banks are the instrument's own
-    if (c.IsBank && c.BankId >= kExbBankId && p.ExbBankCount <= 0) {  // no EXB banks on this model
+    // Every MOSS bank chunk is bank F, whatever its number: it is decided
+    // before the GM and expansion banks.
+    const bool numbered = c.IsBank && c.Id != "MBK1";
+    if (numbered && IsGmId(c.BankId)) continue;  // the GM banks are the instrument's own
+    if (numbered && c.BankId >= kExbBankId && p.ExbBankCount <= 0) {  // no EXB banks on this model
       leftOut.push_back(c);
       continue;
     }

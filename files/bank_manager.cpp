@@ -53,7 +53,7 @@ BankManager::~BankManager() = default;
 
 const TritonImage& BankManager::Image() const { return *app_.State().BankManager.Image(CurrentImage == 0 ? 0 : 1); }
 
-TritonImage& BankManager::WritableImage() { return *app_.State().BankManager.Image(CurrentImage == 0 ? 0 : 1); }
+TritonImage& BankManager::WritableImage() { return ImageFile().Writable(); }
 
 BankManagerImageFile& BankManager::ImageFile() { return app_.BankManagerFile(CurrentImage); }
 
@@ -721,43 +721,44 @@ void BankManager::SendImagePart(int kind, int source, int target) {
 void BankManager::LoadDroppedFile(const std::string& path, int index) {
   // A whole-image file is read and checked before the shown image is asked for.
   TritonImage read;
-  switch (ReadImagePartFile(app_, read, path)) {
-    case ImageFileRead::Taken:
-      if (!ImageFile().MayDrop()) return;
-      TakeOpened(std::move(read), path);
-      return;
-    case ImageFileRead::NotSupported: break;  // perhaps a part file of the grid
-    case ImageFileRead::Empty:
-      // No part file either: an empty file never empties a part.
-      SayImageFileRefused(app_, path, ImageFileRead::Empty);
-      return;
-    case ImageFileRead::Missing:
-    case ImageFileRead::Unreadable:
-      // No part reader can read it either.
-      SayImageFileRefused(app_, path, ImageFileRead::Unreadable);
-      return;
-    case ImageFileRead::TooLarge:
-    case ImageFileRead::CutShort: return;  // said; no part reader takes it either
+  const ImageFileRead whole = ReadImagePartFile(app_, read, path);
+  if (whole == ImageFileRead::Taken) {
+    if (!ImageFile().MayDrop()) return;
+    TakeOpened(std::move(read), path);
+    return;
   }
+  // A file that cannot be read, an empty one (it never empties a part), one
+  // too large or a PCG file cut short is no part file either: said once.
+  if (whole != ImageFileRead::NotSupported) {
+    SayImageFileRefused(app_, path, whole);
+    return;
+  }
+  // Perhaps a part file of the grid. One no part reader takes says why once:
+  // "not supported" when it is named as a file the program reads, otherwise
+  // what the grid's reader says it is not.
   const TritonImage& image = Image();
+  std::string why;
   bool taken = false;
   switch (index) {
-    case 0: taken = LoadBankFile(true, image.ShownProgramBank, path); break;
+    case 0: taken = LoadBankFile(true, image.ShownProgramBank, path, &why); break;
     case 1:
-      taken = TritonImage::ValidCombiCell(image.ShownCombiBank, 0) && LoadBankFile(false, image.ShownCombiBank, path);
+      taken = TritonImage::ValidCombiCell(image.ShownCombiBank, 0) && LoadBankFile(false, image.ShownCombiBank, path, &why);
       break;
     case 2:
     case 3:
-    case 4:
-      taken = EditImage([&](TritonImage& edited) {
-        if (index != 4) return ReadPartFile(app_, edited, 0, index == 2 ? kKindDrumKitsLoad : kKindPatternsLoad, path);
-        std::string title = path;
-        return LoadPartFromFile(app_, edited, 0, kKindGlobalLoad, title);
-      });
+    case 4: {
+      const int kind = index == 2 ? kKindDrumKitsLoad : index == 3 ? kKindPatternsLoad : kKindGlobalLoad;
+      taken = EditImage([&](TritonImage& edited) { return ReadPartFile(app_, edited, 0, kind, path, &why); });
       break;
+    }
     default: break;
   }
-  if (taken) Refresh();
+  if (taken) {
+    Refresh();
+  } else if (!why.empty()) {  // (a refusal the reader made itself is said already)
+    if (NamedAsImageFile(app_.Profile(), path)) SayImageFileRefused(app_, path, whole);
+    else app_.Ui().ShowMessage(why);
+  }
 }
 
 std::array<std::string, 3> BankManager::ContentsTexts() const {

@@ -115,6 +115,10 @@ class BankManager {
   bool BankEntryEnabled(int n) const;
 
   void SendImagePart(int kind, int source, int target);
+  // A file dropped on grid `index`: a whole-image file replaces the image
+  // (asked for first); otherwise it is read as the grid's part (program or
+  // combination bank shown, drum kits, patterns, global data). A file taken
+  // by neither changes nothing and says why once.
   void LoadDroppedFile(const std::string& path, int index);
 
   // Contents window.

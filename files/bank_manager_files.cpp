@@ -35,8 +35,12 @@ bool IsAllDataFile(const ModelProfile& p, const std::string& path) {
 BankManagerImageFile::BankManagerImageFile(Application& app, int n)
     : ChangedDocument(app.Ui(), app.FileDialogs()), app_(app), n_(n == 0 ? 0 : 1) {}
 
+const TritonImage& BankManagerImageFile::Image() const { return *app_.State().BankManager.Image(n_); }
+
+TritonImage& BankManagerImageFile::Writable() { return *app_.State().BankManager.Made(n_); }
+
 std::string BankManagerImageFile::DocumentName() const {
-  const std::string& title = app_.State().BankManager.Image(n_)->FileTitle;
+  const std::string& title = Image().FileTitle;
   return !openedPath_.empty() && openedTitle_ == title ? openedPath_ : title;
 }
 
@@ -49,45 +53,45 @@ std::string BankManagerImageFile::Question(DocumentDrop) const {
 std::string BankManagerImageFile::OwnFile() const { return file_; }
 
 DocumentSaveChooser BankManagerImageFile::SaveChooser() const {
-  return {kKindImageSave, AllDataExtensions(app_.Profile()), app_.State().BankManager.Image(n_)->FileTitle};
+  return {kKindImageSave, AllDataExtensions(app_.Profile()), Image().FileTitle};
 }
 
 bool BankManagerImageFile::WriteTo(const std::string& path) {
-  TritonImage& image = *app_.State().BankManager.Image(n_);
   // A failed write says so and leaves the image, its name and its mark.
-  const Bytes file = BuildAllDataFile(app_.Profile(), image, CurrentAllDataStamp());
+  const Bytes file = BuildAllDataFile(app_.Profile(), Image(), CurrentAllDataStamp());
   if (!SaveFileReporting(path, file, kImageFileCap, app_.Ui())) return false;
-  image.FileTitle = path;
-  file_ = path;
-  changed_ = false;
+  Change([&] {
+    Writable().FileTitle = path;
+    file_ = path;
+    changed_ = false;
+  });
   AddRecentFile(app_, path);
-  MarkOrNameChanged();
   return true;
 }
 
 void BankManagerImageFile::MarkChanged() {
-  if (changed_) return;
-  changed_ = true;
-  MarkOrNameChanged();
+  Change([this] { changed_ = true; });
 }
 
 void BankManagerImageFile::Opened(TritonImage&& read, const std::string& path) {
-  *app_.State().BankManager.Image(n_) = std::move(read);
-  changed_ = false;
-  file_ = IsAllDataFile(app_.Profile(), path) ? path : std::string();
-  openedPath_ = path;
-  openedTitle_ = app_.State().BankManager.Image(n_)->FileTitle;
-  MarkOrNameChanged();
+  Change([&] {
+    Writable() = std::move(read);
+    changed_ = false;
+    file_ = IsAllDataFile(app_.Profile(), path) ? path : std::string();
+    openedPath_ = path;
+    openedTitle_ = Image().FileTitle;
+  });
 }
 
 void BankManagerImageFile::Emptied() {
-  app_.State().BankManager.Reset(n_);
-  app_.State().BankManager.Image(n_)->GlobalSize = app_.Profile().GlobalDataSize;
-  changed_ = false;
-  file_.clear();
-  openedPath_.clear();
-  openedTitle_.clear();
-  MarkOrNameChanged();
+  Change([this] {
+    Writable() = TritonImage{};
+    Writable().GlobalSize = app_.Profile().GlobalDataSize;
+    changed_ = false;
+    file_.clear();
+    openedPath_.clear();
+    openedTitle_.clear();
+  });
 }
 
 }  // namespace pel

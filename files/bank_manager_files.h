@@ -56,9 +56,21 @@ class BankManagerImageFile : public ChangedDocument {
   bool WriteTo(const std::string& path) override;
 
  private:
-  // An edit of the image: only the Bank Manager's road to it marks it.
+  const TritonImage& Image() const;
+  // An edit of the image: only the Bank Manager's road to it
+  // (BankManager::EditImage) writes it, and marks it.
   friend class BankManager;
+  TritonImage& Writable();
   void MarkChanged();
+  // Runs `change` on the document, then tells its listeners when its mark
+  // or its name changed, and only then.
+  template <typename F>
+  void Change(F&& change) {
+    const bool wasChanged = changed_;
+    const std::string name = DocumentName();
+    change();
+    if (changed_ != wasChanged || DocumentName() != name) MarkOrNameChanged();
+  }
 
   Application& app_;
   int n_;

@@ -1,8 +1,8 @@
 // The Bank Manager's whole-instrument images: two working images beside the
-// editor's own, each made empty when first asked for. Each is a document the
-// user changes (files/bank_manager_files.h), which keeps its mark and name;
-// the program writes one only through the Bank Manager's edits, which mark
-// it (files/bank_manager.h), and through its document's open and save.
+// editor's own, each made empty when first asked for. Anyone may read them;
+// each is written only by its document (files/bank_manager_files.h: its
+// open, New and save, and the Bank Manager's edits through it, which mark
+// it).
 #pragma once
 
 #include <array>
@@ -13,10 +13,11 @@
 
 namespace pel {
 
+class BankManagerImageFile;
+
 struct BankManagerImages {
   // Working image 0 or 1 (every flag false, every string empty, every number
   // 0 until something is put in it); nullptr for any other number.
-  TritonImage* Image(int n) { return Made(n); }
   const TritonImage* Image(int n) const { return Made(n); }
   // Whether image is one of the working images made so far.
   bool IsWorkingImage(const TritonImage* image) const {
@@ -24,12 +25,9 @@ struct BankManagerImages {
       if (i && i.get() == image) return true;
     return false;
   }
-  // Empties working image n (its document: BankManagerImageFile::Emptied).
-  void Reset(int n) {
-    if (TritonImage* image = Image(n)) *image = TritonImage{};
-  }
 
  private:
+  friend class BankManagerImageFile;
   TritonImage* Made(int n) const {
     if (n != 0 && n != 1) return nullptr;
     auto& image = images_[static_cast<std::size_t>(n)];

@@ -117,6 +117,17 @@ std::string PartFileCutMessage(const ModelProfile& p, const std::string& path, i
          (taken == 1 ? " was" : " were") + " loaded.";
 }
 
+std::string GlobalFileSizeMessage(const ModelProfile& p, const std::string& path, int held, bool kept) {
+  const int size = p.GlobalDataSize;
+  const std::string text = path + "\nThis file holds " + std::to_string(held) + " bytes of global data; the " +
+                           p.ModelName + " has " + std::to_string(size) + ".\n";
+  if (held > size)
+    return text + "Its first " + std::to_string(size) + " were loaded; its last " + std::to_string(held - size) +
+           " were left out.";
+  return text + "Bytes 1-" + std::to_string(held) + " were loaded; " + std::to_string(held + 1) + "-" +
+         std::to_string(size) + (kept ? " were left as they were." : " hold their initial settings.");
+}
+
 namespace {
 
 // Items a to b by their numbers (from 000), "000" for one.
@@ -209,7 +220,7 @@ std::string PartFileWhat(const ModelProfile& p, int kind) {
     case kKindProgramBankLoad: return "program bank of the " + p.ModelName;
     case kKindMossBankLoad: return "MOSS program bank";
     case kKindCombiBankLoad: return "combination bank of the " + p.ModelName;
-    case kKindGlobalLoad: return "global data file of the " + p.ModelName;
+    case kKindGlobalLoad: return "global settings file of the " + p.ModelName;
     case kKindPatternsLoad: return "pattern file of the " + p.ModelName;
     case kKindDrumKitsLoad: return "drum kit file of the " + p.ModelName;
     default: return "file of this kind";
@@ -254,13 +265,17 @@ bool ReadPartFile(Application& app, TritonImage& image, int bank, int kind, cons
   if (!ParsePartFile(p, kind, file, data)) return otherForm();
   switch (kind) {
     case kKindGlobalLoad: {
-      // A shorter global block (850 bytes on a model of 870) leaves the
-      // bytes it does not hold as they were.
+      // The model's size: a shorter global block (850 bytes on a model of
+      // 870) leaves the bytes it does not hold as they were, a longer one is
+      // cut; either says so.
+      const auto size = static_cast<std::size_t>(std::max(0, p.GlobalDataSize));
+      const bool kept = image.GlobalPresent && image.GlobalData.size() >= size;
       Bytes global = data;
-      if (image.GlobalPresent && global.size() < image.GlobalData.size()) global += image.GlobalData.substr(global.size());
+      if (kept && global.size() < size) global += image.GlobalData.substr(global.size());
       SetImageGlobal(p, image, global);
       // The editor's category names come from its global data.
       if (&image == &app.Image()) ApplyGlobalCategoryNames(app.Profile(), image.GlobalData);
+      if (data.size() != size) app.Ui().ShowMessage(GlobalFileSizeMessage(p, path, static_cast<int>(data.size()), kept));
       break;
     }
     case kKindPatternsLoad:

@@ -67,6 +67,14 @@ std::string PartFileCutMessage(const ModelProfile& p, const std::string& path, i
 std::string PartFileShortMessage(const ModelProfile& p, const std::string& path, int kind, int held, int count,
                                  int kept, bool bankManager);
 
+// The message of a global settings file whose size is not the model's
+// (850 bytes on a Triton Studio, 870 on the others): the file, how many bytes
+// it holds against the model's, and what was loaded: a longer file's first
+// bytes, a shorter one's all, the bytes past its end left as they were
+// (`kept`) or holding their initial settings (an image that held no global
+// data).
+std::string GlobalFileSizeMessage(const ModelProfile& p, const std::string& path, int held, bool kept);
+
 // A regular program bank file of the model (its raw or SysEx bank length
 // with an ordinary bank's records), which bank F refuses with its message.
 bool IsRegularProgramBankFile(const ModelProfile& p, std::string_view file);
@@ -86,8 +94,10 @@ std::string PartFileWhat(const ModelProfile& p, int kind);
 // leaves the others as they were (slots the image held nothing in, up to the
 // model's count, get empty kits or initial patterns) and says so
 // (PartFileShortMessage); a file holding more loads its first ones and says
-// so (PartFileCutMessage). Kind 17 takes 850 or 870 bytes of global data; a
-// block shorter than the image's leaves the bytes past its end as they were.
+// so (PartFileCutMessage). Kind 17 takes 850 or 870 bytes of global data
+// at the model's size: a block shorter than the model's leaves the bytes
+// past its end as they were, a longer one is cut, and either says so
+// (GlobalFileSizeMessage).
 // Kind 29 takes an all-data file, a raw image or a PCG file; see
 // ReadImagePartFile.
 // `why` (when given) takes what to say of a file that could not be read or

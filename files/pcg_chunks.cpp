@@ -80,6 +80,7 @@ namespace {
 
 constexpr std::uint32_t kFirstGmId = 0x10000;
 constexpr std::uint32_t kFirstExbId = 0x20000;
+constexpr std::uint32_t kLastExb = 7;  // EXB-A .. EXB-H
 
 // The bank's letter: internal banks A.., the MOSS bank F, EXB banks EXB-A..
 // (on the Extreme H..), GM banks "GM".
@@ -113,12 +114,15 @@ ChunkWords WordsOf(std::string_view id) {
   return {"", ""};
 }
 
-// The chunk in a sentence: "Program Bank E", "the program banks", "the
-// "INI1" chunk"; a bank chunk whose own header is cut: "the header of a
-// Program Bank".
+// The chunk in a sentence: "Program Bank E", "Program Bank F (the MOSS
+// bank)", "the program banks", "the "INI1" chunk"; a bank chunk whose own
+// header is cut: "the header of a Program Bank".
 std::string ChunkName(const PcgChunk& c, bool extreme) {
   const ChunkWords w = WordsOf(c.Id);
-  if (IsPcgBankChunk(c.Id)) return c.IsBank ? std::string(w.Name) + " " + BankLetter(c, extreme) : std::string("the header of a ") + w.Name;
+  if (IsPcgBankChunk(c.Id)) {
+    if (!c.IsBank) return std::string("the header of a ") + w.Name;
+    return std::string(w.Name) + " " + BankLetter(c, extreme) + (c.Id == "MBK1" ? " (the MOSS bank)" : "");
+  }
   if (*w.Name) return w.Name;
   std::string id = c.Id;
   for (char& ch : id)
@@ -133,6 +137,20 @@ std::string ItemsThere(const PcgChunk& c) {
          (c.WholeItems() == 1 ? " is" : " are") + " there";
 }
 
+// A bank number no Triton has, as the user would place it: "an expansion
+// bank past EXB-H" (on the Triton Extreme "past bank O"), "an internal bank
+// past E" (kit and pattern chunks: past Q).
+std::string NoSuchBank(const PcgChunk& c, bool extreme) {
+  if (c.BankId >= kFirstExbId) {
+    PcgChunk last = c;
+    last.BankId = kFirstExbId + kLastExb;
+    return "an expansion bank past " + std::string(extreme ? "bank " : "") + BankLetter(last, extreme);
+  }
+  PcgChunk last = c;
+  last.BankId = c.Id == "DBK1" || c.Id == "ABK1" ? 16 : 4;
+  return "an internal bank past " + BankLetter(last, extreme);
+}
+
 unsigned long long HeaderSize(const PcgChunk& c) {
   return static_cast<unsigned long long>(c.ItemCount) * c.ItemSize + kBankHeader;
 }
@@ -144,7 +162,7 @@ std::string BankDamage(const PcgChunk& c, bool extreme) {
   if (!c.IsBank) return std::string("The header of a ") + w.Name + " is cut short.";
   const std::string name = ChunkName(c, extreme);
   if (!IsPcgBankNumber(c.Id, c.BankId))
-    return std::string("A ") + w.Name + " has the bank number " + std::to_string(c.BankId) + ", which no Triton has.";
+    return std::string("A ") + w.Name + " has the number of " + NoSuchBank(c, extreme) + ", which no Triton has.";
   if (!IsPcgItemSize(c.Id, c.ItemSize))
     return name + " holds " + w.Items + " of " + std::to_string(c.ItemSize) + " bytes, a size no Triton has.";
   if (HeaderSize(c) > c.Size)
@@ -183,9 +201,10 @@ std::pair<std::string, bool> FirstDamage(const std::vector<PcgChunk>& chunks, st
     }
     if (std::string damage = BankDamage(c, extreme); !damage.empty()) return {damage, false};
     // A bank held twice: one of them would hide the other unseen (a chunk
-    // renumbered by another tool).
+    // renumbered by another tool). Every MOSS bank chunk is bank F, whatever
+    // its number.
     if (c.IsBank && std::any_of(chunks.data(), &c, [&](const PcgChunk& o) {
-          return o.IsBank && o.Id == c.Id && o.BankId == c.BankId;
+          return o.IsBank && o.Id == c.Id && (c.Id == "MBK1" || o.BankId == c.BankId);
         }))
       return {"The file holds " + ChunkName(c, extreme) + " twice.", false};
   }
@@ -204,7 +223,6 @@ bool IsPcgItemSize(std::string_view id, std::uint32_t size) {
 }
 
 bool IsPcgBankNumber(std::string_view id, std::uint32_t b) {
-  constexpr std::uint32_t kLastExb = 7;  // EXB-A .. EXB-H
   if (id == "MBK1") return true;
   const std::uint32_t lastInternal = id == "PBK1" || id == "CBK1" ? 4 : 16;
   if (b <= lastInternal) return true;

@@ -84,10 +84,12 @@ std::string PcgBankName(const PcgChunk& bank, bool extreme);
 // the file ends inside (the innermost chunk that runs past the end of the
 // file), a chunk that runs past the end of its container, a bank chunk
 // whose header does not agree with its size (item count x item size + 12),
-// or whose item size or bank number has no place, and a bank the file holds
-// twice (two chunks of one kind with one bank id). Banks are named as the
-// instrument names them ("Program Bank E", "Combination Bank EXB-A", on the
-// Triton Extreme the EXB banks by their letters from H), with how many of
+// or whose item size or bank number has no place (said as the user places
+// the bank: "an expansion bank past EXB-H"), and a bank the file holds twice
+// (two chunks of one kind with one bank id; any two MOSS bank chunks, each
+// of them bank F). Banks are named as the instrument names them ("Program
+// Bank E", "Combination Bank EXB-A", on the Triton Extreme the EXB banks by
+// their letters from H, "Program Bank F (the MOSS bank)"), with how many of
 // their items are there. Empty when every chunk is whole. A file that holds
 // fewer chunks (one program bank, no global data) is whole.
 std::string PcgCutShortPlace(std::string_view text, bool extreme);

@@ -146,8 +146,9 @@ void ClearPcgSlot(PcgSlot& slot) {
 }
 
 int PcgBankIndexOf(std::string_view id, std::uint32_t b) {
-  if (b >= kFirstGmBankId && b < kExbBankId) return -1;  // the GM banks
+  // Every MOSS bank chunk is bank F, whatever its number (a GM bank's too).
   if (id == "MBK1") return kPcgMossBankIndex;
+  if (b >= kFirstGmBankId && b < kExbBankId) return -1;  // the GM banks
   const bool kitsOrPatterns = id == "DBK1" || id == "ABK1";
   if (id != "PBK1" && id != "CBK1" && !kitsOrPatterns) return -1;
   const std::uint32_t internal = kitsOrPatterns ? 6 : 5;

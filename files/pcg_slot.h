@@ -2,9 +2,10 @@
 // of its bank and global chunks by bank index, the names of its items, and
 // the reads and writes the PCG Manager makes on it.
 //
-// Bank index: 0-4 the internal banks A-E, 5 the MOSS bank (F), 6 + n the
-// expansion bank n (bank id 20000h + n). Chunks are found by walking the
-// file's chunk tree; the GM banks and ids outside those are not indexed.
+// Bank index: 0-4 the internal banks A-E, 5 the MOSS bank (F: every MOSS
+// bank chunk, whatever its number), 6 + n the expansion bank n (bank id
+// 20000h + n). Chunks are found by walking the file's chunk tree; the GM
+// banks and ids outside those are not indexed.
 //
 // Every write overwrites bytes of the text inside the chunk it belongs to:
 // the file keeps its length and every chunk header stays as it was read. A

@@ -25,7 +25,6 @@
 #include "app/ui/pictures.h"
 #include "app/ui/text.h"
 #include "app/ui/value_controls.h"
-#include "banks/file_commands.h"
 #include "banks/working_store.h"
 #include "drums_arp_global/arp_eq_valve.h"
 #include "drums_arp_global/arp_state.h"
@@ -269,16 +268,10 @@ void A_Cnt_Glb::CommitRename() {
 }
 
 void A_Cnt_Glb::LoadGlobalSettings() {
-  const ModelProfile& p = app_.Profile();
-  Bytes data;
-  if (!LoadSingleItemFile(app_.FileDialogs(), app_.Ui(), kKindGlobalLoad, "global settings file of the " + p.ModelName,
-                          [&](const Bytes& file) {
-                            if (file.size() != static_cast<std::size_t>(p.GlobalDataSize)) return false;
-                            data = file;
-                            return true;
-                          }))
-    return;
-  app_.Image().GlobalData = data;
+  // The rule of every global settings load: a file of the other model's size
+  // is taken at this model's size and says so.
+  std::string path = app_.Image().GlobalTitle;
+  if (!LoadPartFromFile(app_, app_.Image(), 0, kKindGlobalLoad, path)) return;
   Send();
 }
 

@@ -90,8 +90,10 @@ Tri_Load::Tri_Load(Application& app, QWidget* parent)
   Showing = [this] {
     const int mode = app_.State().Edit.CurrentMode;
     AutoP->setEnabled(mode == app_.Profile().Modes.Program || mode == app_.Profile().Modes.ProgramEdit);
+    // The image shown is chosen anew only while the window is hidden
+    // (AutoShow, AutoLoad): the caption names the one it comes up with.
+    ShowCaption();
   };
-  setWindowTitle(Q(manager_.Caption()));
   setObjectName("Tri_Load");
 
   auto* v = new QVBoxLayout(this);
@@ -219,9 +221,10 @@ Tri_Load::Tri_Load(Application& app, QWidget* parent)
   w.Hide = [this] { hide(); };
   w.RefreshGrids = [this] { RefreshGrids(); };
   w.ShowContents = [this](bool modal) { ShowContents(modal); };
-  // The caption follows both images' marks and names, whichever road
-  // changed them (a save asked for at quit or a model change too).
-  for (int n = 0; n < 2; ++n) FollowDocument(app_.BankManagerFile(n), [this] { setWindowTitle(Q(manager_.Caption())); });
+  // While it is shown, the caption follows the images' marks and names,
+  // whichever road changed them (a save asked for at quit or a model change
+  // too).
+  for (int n = 0; n < 2; ++n) FollowDocument(app_.BankManagerFile(n), [this] { ShowCaption(); });
   resize(17000 / kTwipsPerPixel, 9000 / kTwipsPerPixel);
   manager_.Start();
 }
@@ -233,9 +236,10 @@ void Tri_Load::MenuShort(int key) {
   if (key == 'S') manager_.SaveAs();
 }
 
+void Tri_Load::ShowCaption() { setWindowTitle(Q(manager_.Caption())); }
+
 void Tri_Load::ShowModalLoop() {
-  const int mode = app_.State().Edit.CurrentMode;
-  AutoP->setEnabled(mode == app_.Profile().Modes.Program || mode == app_.Profile().Modes.ProgramEdit);
+  Showing();
   setWindowModality(Qt::ApplicationModal);
   ModalScope modal(app_.Windows());
   exec();
@@ -357,7 +361,6 @@ void Tri_Load::RefreshGrids() {
   // A name still in the open box is committed before the grid under it is
   // filled again (the commit refills the grids itself, once).
   CommitRename(false);
-  setWindowTitle(Q(manager_.Caption()));
   const int chosen = manager_.ChosenButton;
   for (QToolButton* b : BnCom)
     b->setStyleSheet(b->property("bank").toInt() == chosen ? "color: rgb(255, 0, 0); font-weight: bold;" : "");

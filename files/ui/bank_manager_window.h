@@ -76,6 +76,8 @@ class Tri_Load : public QDialog, public FrameWindow {
  private:
   void ShowModalLoop();
   void ShowContents(bool modal);
+  // The image shown, its name and its changed mark.
+  void ShowCaption();
 
   Application& app_;
   BankManager manager_;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "app/application.h"
 #include "app/file_io.h"
 #include "app/prompts.h"
@@ -21,10 +23,15 @@ class BankManagerTest : public ::testing::Test {
     app.FileDialogs().SetChooser(&chooser);
     manager.CurrentImage = 1;
     manager.Window.RefreshGrids = [this] { ++refreshes; };
-    MakeImageFromEditor(app.Profile(), app.Image(), Data());
+    Open([this](TritonImage& image) { MakeImageFromEditor(app.Profile(), app.Image(), image); });
   }
-  // The shown image, written directly to set up what a test needs.
-  TritonImage& Data() { return *app.State().BankManager.Image(1); }
+  // The shown image as a test needs it: the image as it is, changed by
+  // `setUp`, opened whole (as a file opened into it would be).
+  void Open(const std::function<void(TritonImage&)>& setUp) {
+    TritonImage image = manager.Image();
+    setUp(image);
+    app.BankManagerFile(1).Opened(std::move(image), (dir.path() / "set-up.tri").string());
+  }
   test::TempDir dir;
   RecordingPrompts prompts;
   Application app{dir.path(), {}, &prompts};
@@ -35,7 +42,7 @@ class BankManagerTest : public ::testing::Test {
 
 TEST_F(BankManagerTest, PatternRowZeroIsTheFirstUserPattern) {
   const int first = app.Profile().FirstUserPattern;
-  Data().Patterns[static_cast<std::size_t>(first)] = test::PatternedRecord(320, 4);
+  Open([&](TritonImage& image) { image.Patterns[static_cast<std::size_t>(first)] = test::PatternedRecord(320, 4); });
   manager.Copy(3, 0);
   EXPECT_EQ(app.State().Copies.Pattern, test::PatternedRecord(320, 4));
   EXPECT_EQ(manager.GridRows(3)[0][1], test::PatternedRecord(320, 4).substr(0, 16));
@@ -43,13 +50,18 @@ TEST_F(BankManagerTest, PatternRowZeroIsTheFirstUserPattern) {
   EXPECT_EQ(manager.Image().Patterns[static_cast<std::size_t>(first + 2)], test::PatternedRecord(320, 4));
 }
 
-TEST_F(BankManagerTest, AFileOfNoKindDroppedOnTheKitGridChangesNothingQuietly) {
+// A file of no kind dropped on the kit grid changes nothing and says what it
+// is not.
+TEST_F(BankManagerTest, AFileOfNoKindDroppedOnTheKitGridSaysWhatItIsNot) {
   const auto path = dir.path() / "odd.bin";
   ASSERT_TRUE(WriteWholeFile(path, Bytes(1234, 'x')));
   const TritonImage before = manager.Image();
   manager.LoadDroppedFile(path.string(), 2);
   EXPECT_EQ(manager.Image().DrumKits, before.DrumKits);
-  EXPECT_TRUE(prompts.Messages.empty());
+  EXPECT_EQ(prompts.Messages, std::vector<std::string>{path.string() +
+                                                       "\nThis file is not a drum kit file of the Triton Studio (it is "
+                                                       "1234 bytes long).\nNot loaded."});
+  EXPECT_FALSE(app.BankManagerFile(1).IsChanged());
   EXPECT_EQ(refreshes, 0);
 }
 
@@ -58,7 +70,7 @@ TEST_F(BankManagerTest, AFileOfNoKindDroppedOnTheKitGridChangesNothingQuietly) {
 TEST_F(BankManagerTest, AnEmptyFileDroppedOnTheKitGridSaysSoAndChangesNothing) {
   const auto path = dir.path() / "empty.tri";
   ASSERT_TRUE(WriteWholeFile(path, ""));
-  Data().DrumKits[0] = test::PatternedRecord(4112, 7);
+  Open([](TritonImage& image) { image.DrumKits[0] = test::PatternedRecord(4112, 7); });
   const TritonImage before = manager.Image();
   manager.LoadDroppedFile(path.string(), 2);
   EXPECT_EQ(manager.Image().DrumKits, before.DrumKits);
@@ -68,8 +80,10 @@ TEST_F(BankManagerTest, AnEmptyFileDroppedOnTheKitGridSaysSoAndChangesNothing) {
 }
 
 TEST_F(BankManagerTest, RenamingACombiCategoryRefillsTheCombinationGrid) {
-  Data().GlobalData = Bytes(870, ' ');
-  Data().GlobalPresent = true;
+  Open([](TritonImage& image) {
+    image.GlobalData = Bytes(870, ' ');
+    image.GlobalPresent = true;
+  });
   manager.BnComClick(2);
   manager.CommitRename(4, 19, "My Combis");
   EXPECT_EQ(rec::Mid(manager.Image().GlobalData, 585, 16), "My Combis       ");

@@ -76,11 +76,13 @@ TEST(FileManagerSends, TransferAllAsksOnceAndTheInstrumentThenHoldsTheImage) {
   s.app.Config().MossBoardPresent = 0;
   BankManager manager(s.app);
   manager.CurrentImage = 1;
-  ASSERT_TRUE(ReadImageFile(s.app.Profile(), *s.app.State().BankManager.Image(1), [&] {
+  TritonImage read;
+  ASSERT_TRUE(ReadImageFile(s.app.Profile(), read, [&] {
     Bytes text;
     ReadFileText(path, text);
     return text;
   }(), s.prompts));
+  s.app.BankManagerFile(1).Opened(std::move(read), path.string());
   int shownKind = 0;
   s.app.SendHooks().ShowTransmit = [&](int kind, int tag) {
     shownKind = kind;

@@ -177,7 +177,7 @@ TEST(ImageParts, CopiesFromTheEditorWidenAndMarkPresent) {
   EXPECT_EQ(whole.LastPattern, 506);
 }
 
-TEST(BankManagerImages, BlankResetsAndOnlyTwoWorkingImages) {
+TEST(BankManagerImages, OnlyTwoWorkingImages) {
   BankManagerImages images;
   TritonImage editor;
   EXPECT_FALSE(images.IsWorkingImage(&editor));
@@ -188,14 +188,8 @@ TEST(BankManagerImages, BlankResetsAndOnlyTwoWorkingImages) {
   EXPECT_FALSE(images.IsWorkingImage(&editor));
   EXPECT_EQ(images.Image(-1), nullptr);
   EXPECT_EQ(images.Image(2), nullptr);
-  images.Image(1)->GlobalPresent = true;
-  images.Image(1)->Program(0, 0) = "x";
-  images.Image(1)->LastDrumKit = 7;
-  images.Reset(1);
   EXPECT_FALSE(images.Image(1)->GlobalPresent);
   EXPECT_TRUE(images.Image(1)->Program(0, 0).empty());
-  EXPECT_EQ(images.Image(1)->LastDrumKit, 0);
-  images.Reset(5);  // no such image: nothing
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include "app/prompts.h"
 #include "app/settings.h"
 #include "banks/working_store.h"
-#include "files/bank_manager_images.h"
+#include "files/bank_manager.h"
 #include "files/part_files.h"
 #include "shell/main_commands.h"
 #include "support/fifo_reader.h"
@@ -139,10 +139,7 @@ TEST_F(PartFiles, KitAndPatternFilesOfTheBankManagerLoadBackWhole) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const bool kits = c.load == kKindDrumKitsLoad;
-    auto& images = app.State().BankManager;
-    images.Reset(0);
-    images.Reset(1);
-    TritonImage& saved = *images.Image(1);
+    TritonImage saved;
     if (kits) {
       for (int k = 0; k < c.most; ++k) saved.DrumKits[static_cast<std::size_t>(k)] = PatternedRecord(4112, k);
       saved.LastDrumKit = c.most - 1;
@@ -160,9 +157,13 @@ TEST_F(PartFiles, KitAndPatternFilesOfTheBankManagerLoadBackWhole) {
     ASSERT_TRUE(SavePartToFile(app, saved, 0, c.save));
     ASSERT_EQ(Read("all").size(), static_cast<std::size_t>(c.most) * static_cast<std::size_t>(c.size));
 
-    // Into the other Bank Manager image: all of them, nothing said.
-    TritonImage& loaded = *images.Image(0);
-    ASSERT_TRUE(ReadPartFile(app, loaded, 0, c.load, Path("all")));
+    // Into a Bank Manager image, dropped on its grid: all of them, nothing said.
+    BankManager manager(app);
+    manager.CurrentImage = 0;
+    app.BankManagerFile(0).Emptied();
+    const TritonImage& loaded = manager.Image();
+    const int grid = kits ? 2 : 3;
+    manager.LoadDroppedFile(Path("all"), grid);
     EXPECT_EQ(last(loaded), c.most - 1);
     EXPECT_TRUE(part(loaded) == part(saved));
     EXPECT_TRUE(prompts.Messages.empty());
@@ -177,7 +178,7 @@ TEST_F(PartFiles, KitAndPatternFilesOfTheBankManagerLoadBackWhole) {
     // One more than the Bank Manager's image holds: the first ones, and the message.
     prompts.Messages.clear();
     Write("more", Read("all") + PatternedRecord(c.size, 5000));
-    ASSERT_TRUE(ReadPartFile(app, loaded, 0, c.load, Path("more")));
+    manager.LoadDroppedFile(Path("more"), grid);
     EXPECT_EQ(last(loaded), c.most - 1);
     EXPECT_TRUE(part(loaded) == part(saved));
     EXPECT_EQ(prompts.Messages, std::vector<std::string>{PartFileCutMessage(p, Path("more"), c.load, c.most + 1, c.most, true)});
@@ -185,7 +186,7 @@ TEST_F(PartFiles, KitAndPatternFilesOfTheBankManagerLoadBackWhole) {
     // A short file replaces those it holds and leaves the others, and says so.
     prompts.Messages.clear();
     Write("three", Records(3, c.size));
-    ASSERT_TRUE(ReadPartFile(app, loaded, 0, c.load, Path("three")));
+    manager.LoadDroppedFile(Path("three"), grid);
     EXPECT_EQ(last(loaded), c.most - 1);
     const std::size_t three = 3 * static_cast<std::size_t>(c.size);
     EXPECT_TRUE(part(loaded).substr(0, three) == Records(3, c.size));
@@ -209,7 +210,7 @@ TEST_F(PartFiles, KitAndPatternFilesOfTheBankManagerLoadBackWhole) {
 // files entries); here it cannot be read like a folder or a FIFO.
 TEST_F(PartFiles, AWholeImageFileThatIsNotTakenSaysWhy) {
   Model(kModelTriton);
-  TritonImage& image = *app.State().BankManager.Image(1);
+  TritonImage image;
   image.DrumKits[0] = PatternedRecord(4112, 1);
   image.DrumKitsPresent = true;
   image.FileTitle = Path("before.tri");
@@ -259,11 +260,12 @@ TEST_F(PartFiles, AWholeImageFileThatIsNotTakenSaysWhy) {
 
 // A file of no bytes (a transfer that broke off leaves one) empties nothing:
 // every part kind refuses it with its message, into the editor's image and
-// into a Bank Manager image alike, and the image and its titles stay.
+// into another whole image alike (a Bank Manager image's roads are the
+// window tests'), and the image and its titles stay.
 TEST_F(PartFiles, AFileOfNoBytesIsRefusedForEveryPart) {
   Model(kModelTriton);
   const std::string empty = Write("empty.bin", "");
-  TritonImage& working = *app.State().BankManager.Image(1);
+  TritonImage working;
   MakeImageFromEditor(app.Profile(), app.Image(), working);
   for (TritonImage* image : {&app.Image(), &working}) {
     image->DrumKits[3] = PatternedRecord(4112, 3);
@@ -318,12 +320,18 @@ TEST_F(PartFiles, KitAndPatternBanksInSysExForm) {
   EXPECT_EQ(image.Patterns[5 + 216], MakeInitialPattern());
 }
 
+// A global file of the other model's size is taken at this model's size and
+// says how many bytes it held: a longer one is cut.
 TEST_F(PartFiles, GlobalFilesOfEitherSize) {
   Model(kModelTriton);
   TritonImage image;
   ASSERT_TRUE(ReadPartFile(app, image, 0, kKindGlobalLoad, Write("s.gbl", PatternedRecord(870, 1))));
   EXPECT_EQ(image.GlobalData, PatternedRecord(870, 1).substr(0, 850));
   EXPECT_EQ(image.GlobalTitle, Path("s.gbl"));
+  EXPECT_EQ(prompts.Messages, std::vector<std::string>{Path("s.gbl") +
+                                                       "\nThis file holds 870 bytes of global data; the Triton KBD has "
+                                                       "850.\nIts first 850 were loaded; its last 20 were left out."});
+  prompts.Messages.clear();
   EXPECT_FALSE(ReadPartFile(app, image, 0, kKindGlobalLoad, Write("b.gbl", Bytes(851, 'x'))));
   EXPECT_FALSE(ReadPartFile(app, image, 0, kKindGlobalLoad, Path("missing.gbl")));
   // Into the editor's image the category names follow.
@@ -331,6 +339,7 @@ TEST_F(PartFiles, GlobalFilesOfEitherSize) {
   global.replace(328, 16, "My Keys         ");
   ASSERT_TRUE(ReadPartFile(app, app.Image(), 0, kKindGlobalLoad, Write("e.gbl", global)));
   EXPECT_EQ(app.Profile().ProgramCategoryNames[0], "My Keys         ");
+  EXPECT_TRUE(prompts.Messages.empty()) << "a file of the model's size says nothing";
 }
 
 // An 850-byte global file on a model of 870 bytes leaves the last 20 as
@@ -341,11 +350,16 @@ TEST_F(PartFiles, AShortGlobalFileLeavesTheBytesItDoesNotHold) {
   TritonImage image;
   ASSERT_TRUE(ReadPartFile(app, image, 0, kKindGlobalLoad, Write("full.gbl", PatternedRecord(870, 1))));
   EXPECT_EQ(image.GlobalData, PatternedRecord(870, 1));
+  EXPECT_TRUE(prompts.Messages.empty());
   ASSERT_TRUE(ReadPartFile(app, image, 0, kKindGlobalLoad, Write("short.gbl", PatternedRecord(850, 2))));
   EXPECT_EQ(image.GlobalData, PatternedRecord(850, 2) + PatternedRecord(870, 1).substr(850));
+  const std::string held = Path("short.gbl") + "\nThis file holds 850 bytes of global data; the Triton Studio has 870.\n";
+  EXPECT_EQ(prompts.Messages, std::vector<std::string>{held + "Bytes 1-850 were loaded; 851-870 were left as they were."});
+  prompts.Messages.clear();
   TritonImage none;
   ASSERT_TRUE(ReadPartFile(app, none, 0, kKindGlobalLoad, Path("short.gbl")));
   EXPECT_EQ(none.GlobalData, FitGlobalData(app.Profile(), PatternedRecord(850, 2)));
+  EXPECT_EQ(prompts.Messages, std::vector<std::string>{held + "Bytes 1-850 were loaded; 851-870 hold their initial settings."});
 }
 
 TEST_F(PartFiles, ARefusedFileBringsTheDialogBack) {
@@ -458,7 +472,7 @@ TEST_F(PartFiles, WholeImagesSaveAndLoadWithTheirTitles) {
   Model(kModelTritonLE);
   LoadWorkingStore(app);
   app.Image().Program(2, 3) = PatternedRecord(444, 3);
-  TritonImage& image = *app.State().BankManager.Image(0);
+  TritonImage image;
   MakeImageFromEditor(app.Profile(), app.Image(), image);
   chooser.Answers = {Path("all.tle")};
   ASSERT_TRUE(SavePartToFile(app, image, 0, kKindImageSave, AllDataStamp{"1.0.0", "d", "t"}));
@@ -467,7 +481,7 @@ TEST_F(PartFiles, WholeImagesSaveAndLoadWithTheirTitles) {
   EXPECT_EQ(image.FileTitle, Path("all.tle"));
   EXPECT_EQ(app.State().RecentFiles.front(), Path("all.tle"));
 
-  TritonImage& other = *app.State().BankManager.Image(1);
+  TritonImage other;
   chooser.Answers = {Path("all.tle")};
   std::string title;
   ASSERT_TRUE(LoadPartFromFile(app, other, 0, kKindImageLoad, title));

@@ -12,6 +12,7 @@
 #include "files/combis_using_program.h"
 #include "files/image_parts.h"
 #include "files/pcg_chunks.h"
+#include "files/pcg_slot.h"
 #include "support/model_profiles.h"
 #include "support/records.h"
 #include "support/test_paths.h"
@@ -121,6 +122,28 @@ TEST(PcgImport, PlacesBanksByIdAndSkipsWhatTheModelLacks) {
   // A file whose banks all have a place leaves no note, whatever the image had.
   ASSERT_TRUE(ImportPcgFile(kbd, image, Pcg(Chunk("PRG1", BankChunk("PBK1", 3, 540, Items(128, 540, 0))))));
   EXPECT_EQ(image.LeftOutNote, "");
+}
+
+// Every MOSS bank chunk is bank F, whatever its number (a GM bank's, an
+// expansion bank's, the old 5): the Bank Manager's import and the PCG
+// Manager's index both place it there, and nothing is left out.
+TEST(PcgImport, AMossBankUnderAnyNumberIsBankF) {
+  const ModelProfile kbd = Profile(kModelTriton);
+  for (const std::uint32_t id : {0x8000u, 5u, 0x10000u, 0x1FFFFu, 0x20000u, 0xFFFFFFFFu}) {
+    SCOPED_TRACE(id);
+    const std::string file = Pcg(Chunk("PRG1", BankChunk("MBK1", id, 604, Items(3, 604, 1))));
+    EXPECT_EQ(PcgCutShortPlace(file, false), "");
+    TritonImage image;
+    ASSERT_TRUE(ImportPcgFile(kbd, image, file));
+    EXPECT_TRUE(image.ProgramBankPresent[kMossBank]);
+    EXPECT_EQ(image.Program(kMossBank, 2), Items(3, 604, 1)[2]);
+    EXPECT_EQ(image.LeftOutNote, "");
+    EXPECT_EQ(PcgBankIndexOf("MBK1", id), kPcgMossBankIndex);
+  }
+  // On the Triton Extreme the expansion banks are named by their letters.
+  const std::string ninth = Pcg(Chunk("CMB1", BankChunk("CBK1", 0x20008, 448, Items(1, 448, 0))));
+  EXPECT_EQ(PcgCutShortPlace(ninth, true),
+            "A Combination Bank has the number of an expansion bank past bank O, which no Triton has.");
 }
 
 // Banks of one kind are named on one line, in the names the model gives them.
@@ -295,12 +318,19 @@ TEST(PcgImport, ABankWhoseHeaderDisagreesWithItsSizeIsRefused) {
       {"an item size no Triton has", bankB(128, 270, 1), "Program Bank B holds programs of 270 bytes, a size no Triton has."},
       {"a kit size in a combination bank", Pcg(Chunk("CMB1", BankChunk("CBK1", 0, 4112, Items(2, 4112, 0)))),
        "Combination Bank A holds combinations of 4112 bytes, a size no Triton has."},
-      {"a bank number no Triton has", bankB(128, 540, 7), "A Program Bank has the bank number 7, which no Triton has."},
+      {"a bank number no Triton has", bankB(128, 540, 7),
+       "A Program Bank has the number of an internal bank past E, which no Triton has."},
       {"an expansion bank past the last", bankB(128, 540, 0x20011),
-       "A Program Bank has the bank number 131089, which no Triton has."},
+       "A Program Bank has the number of an expansion bank past EXB-H, which no Triton has."},
       {"the ninth expansion bank", bankB(128, 540, 0x20008),
-       "A Program Bank has the bank number 131080, which no Triton has."},
+       "A Program Bank has the number of an expansion bank past EXB-H, which no Triton has."},
+      {"a kit chunk past the internal ones", Pcg(Chunk("DKT1", BankChunk("DBK1", 17, 4112, Items(1, 4112, 0)))),
+       "A Drum Kit Bank has the number of an internal bank past Q, which no Triton has."},
       {"a bank held twice (B renumbered A)", bankB(128, 540, 0), "The file holds Program Bank A twice."},
+      // Every MOSS bank chunk is bank F, whatever its number.
+      {"two MOSS banks",
+       Pcg(Chunk("PRG1", BankChunk("MBK1", 0x8000, 604, Items(2, 604, 0)) + BankChunk("MBK1", 0x8001, 604, Items(2, 604, 2)))),
+       "The file holds Program Bank F (the MOSS bank) twice."},
       {"a header too short", shortHeader, "The header of a Program Bank is cut short."},
   };
   for (const Case& c : cases) {

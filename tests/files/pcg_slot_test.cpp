@@ -230,8 +230,13 @@ TEST(PcgSlotIndex, FilesTheManagerCannotPlaceAreRefused) {
                    PcgFile(Chunk("PRG1", BankChunk("PBK1", 1, 540, 0, Programs(1, 540)) + BankChunk("PBK1", 1, 540, 0, Programs(1, 540)))),
                    "This PCG File is damaged!\nThe file holds Program Bank A twice.\nThis file cannot be loaded."});
   cases.push_back({"the ninth EXB bank", PcgFile(Chunk("CMB1", BankChunk("CBK1", 1, 448, 0x20008, Programs(1, 448)))),
-                   "This PCG File is damaged!\nA Combination Bank has the bank number 131080, which no Triton has.\n"
-                   "This file cannot be loaded."});
+                   "This PCG File is damaged!\nA Combination Bank has the number of an expansion bank past EXB-H, which "
+                   "no Triton has.\nThis file cannot be loaded."});
+  cases.push_back({"two MOSS banks",
+                   PcgFile(Chunk("PRG1", BankChunk("MBK1", 1, 604, 0x8000, Programs(1, 604)) +
+                                             BankChunk("MBK1", 1, 604, 0x8001, Programs(1, 604)))),
+                   "This PCG File is damaged!\nThe file holds Program Bank F (the MOSS bank) twice.\nThis file cannot be "
+                   "loaded."});
   cases.push_back({"a compact program bank", PcgFile(Chunk("PRG1", BankChunk("PBK1", 2, 444, 2, Programs(2, 444)))),
                    std::string(kPcgUnreadBankTitle) + "\nProgram Bank C holds programs of 444 bytes (a Triton LE bank), "
                                                       "which the PCG Manager does not read.\nThis file cannot be loaded."});

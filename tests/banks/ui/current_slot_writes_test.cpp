@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "app/application.h"
 #include "app/bank_files.h"
 #include "app/file_io.h"
@@ -354,10 +356,16 @@ TEST_F(CurrentSlotWritesTest, EveryRoadThatReplacesTheCurrentSlotPutsItsRecordIn
              }
            menu->hide();
          };
-         choose("Load &All User Banks Data");
+         // The shown image holds A009 of its own: the editor's, taken with
+         // Load All User Banks Data (an image changed by an earlier round is
+         // not kept), then put back in the editor.
          const Bytes nine = Record(combi, "Managed Nine", 24);
-         TritonImage& shown = *app.State().BankManager.Image(manager->Manager().CurrentImage);
-         (combi ? shown.Combi(0, 9) : shown.Program(0, 9)) = nine;
+         Bytes& editorNine = combi ? app.Image().Combi(0, 9) : app.Image().Program(0, 9);
+         const Bytes before = std::exchange(editorNine, nine);
+         prompts.SaveAnswers = {SaveAnswer::Discard};
+         choose("Load &All User Banks Data");
+         prompts.SaveAnswers.clear();
+         editorNine = before;
          prompts.Answers = {false};  // nothing to the instrument
          choose("Transfer All to &Editor");
          manager->hide();

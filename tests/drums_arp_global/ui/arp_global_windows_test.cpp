@@ -412,7 +412,7 @@ TEST_F(ArpGlobalWindowsTest, LoadingGlobalDataAsksAgainUntilTheLengthFitsThenSen
   Bytes mine = MakeInitialGlobal(kModelTriton);
   rec::Set(mine, 2, 5);
   ASSERT_TRUE(WriteWholeFile(empty, ""));
-  ASSERT_TRUE(WriteWholeFile(wrong, MakeInitialGlobal(kModelTritonStudio)));
+  ASSERT_TRUE(WriteWholeFile(wrong, MakeInitialGlobal(kModelTriton) + "x"));
   ASSERT_TRUE(WriteWholeFile(right, mine));
   chooser.Answers = {empty.string(), wrong.string(), right.string()};
   auto* g = Window<A_Cnt_Glb>(WindowId::A_Cnt_Glb);

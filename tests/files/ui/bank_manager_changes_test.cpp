@@ -887,5 +887,33 @@ TEST_F(BankManagerChangesTest, APcgFileOpensOnTheFirstBankItHolds) {
   Bank()->hide();
 }
 
+// The caption names the image the window comes up with, its name and its
+// mark: image 1 from "&Triton Banks Manager", image 0 from a file dropped on
+// the main window, and again image 0 when the same file is dropped again
+// (the image's mark and name do not change then, so it tells nothing).
+TEST_F(BankManagerChangesTest, TheCaptionNamesTheImageTheWindowComesUpWith) {
+  const std::string image0 = "Triton Bank Manager - image 0 - " + small.string();
+  const std::string image1 = "Triton Bank Manager - image 1 - " + other.string();
+  OpenImage1(other);
+  EXPECT_EQ(Bank()->windowTitle().toStdString(), image1);
+  Bank()->hide();
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    std::string shown;
+    WithModalsAnswered([&] { DropOnMainWindow(small); }, [&] { shown = Bank()->windowTitle().toStdString(); });
+    EXPECT_EQ(shown, image0);
+    commands.BanksManager();
+    EXPECT_EQ(Bank()->windowTitle().toStdString(), image1);
+    // While it is shown it follows the image's mark and name.
+    RenameA000("Renamed A000");
+    EXPECT_EQ(Bank()->windowTitle().toStdString(), image1 + " (changed)");
+    prompts.SaveAnswers = {SaveAnswer::Discard};
+    chooser.Answers = {other.string()};
+    WithModalsAnswered([&] { ChooseFileItem("&Load from File\tCtrl+O"); });
+    EXPECT_EQ(Bank()->windowTitle().toStdString(), image1);
+    Bank()->hide();
+  }
+}
+
 }  // namespace
 }  // namespace pel

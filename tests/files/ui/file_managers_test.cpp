@@ -282,7 +282,7 @@ TEST_F(FileManagersTest, OffLineTransferAllAsksNothing) {
   qApp->removeEventFilter(&router);
   ASSERT_TRUE(Bank()->isVisible());
   ChooseFileItem("Load &All User Banks Data");
-  app.State().BankManager.Image(Bank()->Manager().CurrentImage)->Program(0, 7).replace(0, 16, "Carried Across  ");
+  Bank()->Manager().CommitRename(0, 7, "Carried Across");
   prompts.Questions.clear();
   ChooseFileItem("Transfer All to &Editor");
   EXPECT_TRUE(prompts.Questions.empty());
@@ -1635,7 +1635,8 @@ TEST_F(PcgQuitTest, ABankCountThatDisagreesWithItsSizeIsRefusedByBothManagers) {
     files.emplace_back(dir.path() / ("renumbered-" + std::to_string(static_cast<int>(id)) + ".PCG"),
                        std::vector<std::string>{std::string("This PCG File is damaged!\n") +
                                                 (id == '\x01' ? "The file holds Program Bank B twice."
-                                                              : "A Program Bank has the bank number 131080, which no Triton has.") +
+                                                              : "A Program Bank has the number of an expansion bank past "
+                                                                "EXB-H, which no Triton has.") +
                                                 "\nThis file cannot be loaded."});
     ASSERT_TRUE(WriteWholeFile(files.back().first, renumbered));
   }

@@ -14,6 +14,7 @@
 #include "app/program_texts.h"
 #include "app/ui/value_controls.h"
 #include "combi/ui/combi_property.h"
+#include "files/bank_manager_files.h"
 #include "files/bank_manager_images.h"
 #include "files/bank_order.h"
 #include "files/editor_part_sends.h"
@@ -203,9 +204,14 @@ TEST_F(ProgramPropertyTest, CurrentProgramHidesTheSearchAndFollowsReceivedProgra
 
 TEST_F(ProgramPropertyTest, BankManagerImagesThroughTheHooks) {
   Use(kModelTriton);
-  TritonImage& image = *app->State().BankManager.Image(1);
-  image.Program(3, 4) = MakeInitialProgram(kModelTriton);
-  image.Program(3, 4).replace(0, 16, "Manager Program ");
+  // Image 1 as a file opened into it leaves it.
+  TritonImage opened;
+  opened.Program(3, 4) = MakeInitialProgram(kModelTriton);
+  opened.Program(3, 4).replace(0, 16, "Manager Program ");
+  opened.Combi(1, 2) = MakeInitialCombi(kModelTriton);
+  opened.Combi(1, 2).replace(0, 16, "Manager Combi   ");
+  app->BankManagerFile(1).Opened(std::move(opened), "opened.tri");
+  const TritonImage& image = *app->State().BankManager.Image(1);
   app->SendHooks().ShowProgramProperty(image, 3, 4, 1);
   ASSERT_NE(Window(), nullptr);
   EXPECT_EQ(Window()->PrgPNo->Text(), "D:004");
@@ -214,8 +220,6 @@ TEST_F(ProgramPropertyTest, BankManagerImagesThroughTheHooks) {
 
   // The combination twin is filled too.
   ASSERT_TRUE(app->SendHooks().ShowCombiProperty);
-  image.Combi(1, 2) = MakeInitialCombi(kModelTriton);
-  image.Combi(1, 2).replace(0, 16, "Manager Combi   ");
   app->Windows().SetFactory(WindowId::PROP_CMB, [this]() -> ManagedWindow* { return new PROP_CMB(*app); });
   app->SendHooks().ShowCombiProperty(image, 1, 2, 1);
   auto* c = dynamic_cast<PROP_CMB*>(app->Windows().Loaded(WindowId::PROP_CMB));
