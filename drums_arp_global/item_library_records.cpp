@@ -60,6 +60,16 @@ std::string ItemLibraryRecordFault(LibraryItem item, std::string_view record) {
   return item == LibraryItem::DrumSound ? DrumKeyFault(record) : PatternFault(record);
 }
 
+std::string DrumKitRecordFault(std::string_view kit) {
+  if (kit.size() != static_cast<std::size_t>(kDrumKitRecordSize))
+    return "it is " + std::to_string(kit.size()) + " bytes long, not " + std::to_string(kDrumKitRecordSize);
+  for (int key = 0; key < 128; ++key) {
+    const std::string fault = DrumKeyFault(kit.substr(static_cast<std::size_t>(DrumKeyStart(key) - 1), kDrumKeyRecordSize));
+    if (!fault.empty()) return "key " + std::to_string(key) + ": " + fault;
+  }
+  return {};
+}
+
 bool IsDrumLibraryRecord(std::string_view record) {
   return ItemLibraryRecordFault(LibraryItem::DrumSound, record).empty();
 }

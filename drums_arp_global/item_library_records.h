@@ -37,6 +37,11 @@ bool IsPatternLibraryRecord(std::string_view record);
 // the field and its value, e.g. "the gate of step 3 is 120 (gates run to
 // 101)".
 std::string ItemLibraryRecordFault(LibraryItem item, std::string_view record);
+// The same rule for a whole drum kit (4112 bytes: its name, then the key
+// records of keys 0-127): every key names its samples as a drum sound item
+// does. "" when it does, else the key and the field, e.g. "key 36: the high
+// sample's memory code is 200 (memory codes run to 127)".
+std::string DrumKitRecordFault(std::string_view kit);
 
 // "" when the content is a library file of the kind; otherwise why not, e.g.
 // "its 113 bytes are not a whole number of drum sounds of 112 bytes".

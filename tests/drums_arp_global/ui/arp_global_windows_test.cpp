@@ -32,6 +32,7 @@
 #include "program/program_editor.h"
 #include "program/program_state.h"
 #include "shell/ui/window_hooks.h"
+#include "support/records.h"
 #include "support/scripted_file_chooser.h"
 #include "support/standin_session.h"
 
@@ -435,7 +436,7 @@ TEST_F(ArpGlobalWindowsTest, LoadingAPatternBankStoresItAndAsksToSend) {
   s.app.FileDialogs().SetChooser(&chooser);
   const ModelProfile& p = s.app.Profile();
   TritonImage other = s.app.Image();
-  other.Patterns[5 + 7] = test::InstrumentStandIn::NamedRecord("Loaded Seven", 320, 4);
+  other.Patterns[5 + 7] = test::WithName(test::FormedPattern(4), "Loaded Seven");
   const auto file = s.dir.path() / "bank.ptb";
   ASSERT_TRUE(WriteWholeFile(file, PatternBankData(p, other)));
   chooser.Answers = {file.string()};
@@ -502,9 +503,9 @@ TEST_F(ArpGlobalWindowsTest, AShortPatternBankFileReplacesThePatternsItHoldsAndK
   const ModelProfile& p = s.app.Profile();
   const int count = p.UserPatternCount();
   for (int n = 0; n < count; ++n)
-    s.app.Patterns().UserPattern(n) = test::InstrumentStandIn::NamedRecord("Kept " + std::to_string(n), 320, n);
+    s.app.Patterns().UserPattern(n) = test::WithName(test::FormedPattern(n), "Kept " + std::to_string(n));
   Bytes three;
-  for (int n = 0; n < 3; ++n) three += test::InstrumentStandIn::NamedRecord("File " + std::to_string(n), 320, 50 + n);
+  for (int n = 0; n < 3; ++n) three += test::WithName(test::FormedPattern(50 + n), "File " + std::to_string(n));
   const auto path = s.dir.path() / "three.ptb";
   ASSERT_TRUE(WriteWholeFile(path, three));
   auto* arp = Window<A_Cnt_Arp>(WindowId::A_Cnt_Arp);
@@ -552,6 +553,52 @@ TEST_F(ArpGlobalWindowsTest, AShortPatternBankFileReplacesThePatternsItHoldsAndK
   EXPECT_EQ(rec::Mid(at(0), 1, 6), "File 0");
   EXPECT_EQ(rec::Mid(at(3), 1, 6), "Kept 3");
   EXPECT_EQ(rec::Mid(at(count - 1), 1, 5), "Kept ");
+  edit->hide();
+  s.app.FileDialogs().SetChooser(nullptr);
+}
+
+// A drum kit bank file of 200 kits is as long as 2,570 patterns: chosen
+// with "&Load Pattern Bank" of the Pattern Edit window's File panel it is
+// refused, saying it looks like drum kits; the chooser comes back, and no
+// pattern changes and nothing is asked or sent.
+TEST_F(ArpGlobalWindowsTest, ADrumKitBankFileIsNoPatternBank) {
+  ScriptedFileChooser chooser;
+  s.app.FileDialogs().SetChooser(&chooser);
+  Bytes kits;
+  for (int k = 0; k < 200; ++k) kits += test::FormedDrumKit(k);
+  const auto path = s.dir.path() / "200kits.dkb";
+  ASSERT_TRUE(WriteWholeFile(path, kits));
+  const std::vector<Bytes> patterns = s.app.Image().Patterns;
+  const std::string title = s.app.Image().PatternTitle;
+  s.app.Windows().Show(WindowId::BANKS_Arp);
+  auto* edit = Window<BANKS_Arp>(WindowId::BANKS_Arp);
+  ASSERT_TRUE(edit && edit->isVisible());
+  edit->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(edit));
+  CommandPanel* file = nullptr;
+  for (CommandPanel* panel : edit->findChildren<CommandPanel*>())
+    if (panel->text() == "File") file = panel;
+  ASSERT_NE(file, nullptr);
+  s.link.Sent.clear();
+  s.prompts.Messages.clear();
+  chooser.Answers = {path.string(), std::nullopt};
+  QTest::mouseClick(file, Qt::LeftButton);
+  auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  ASSERT_NE(menu, nullptr);
+  QAction* load = nullptr;
+  for (QAction* a : menu->actions())
+    if (a->text() == "&Load Pattern Bank ") load = a;
+  ASSERT_NE(load, nullptr);
+  QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(load).center());
+  EXPECT_EQ(s.prompts.Messages, std::vector<std::string>{path.string() + "\nThis file is not a pattern file of the " +
+                                                         s.app.Profile().ModelName +
+                                                         " (it is 822400 bytes long); it looks like 200 drum kits."
+                                                         "\nNot loaded."});
+  EXPECT_EQ(chooser.Shown.size(), 2u);
+  EXPECT_TRUE(s.prompts.Questions.empty());
+  EXPECT_TRUE(s.app.Image().Patterns == patterns);
+  EXPECT_EQ(s.app.Image().PatternTitle, title);
+  EXPECT_TRUE(s.link.Sent.empty());
   edit->hide();
   s.app.FileDialogs().SetChooser(nullptr);
 }
