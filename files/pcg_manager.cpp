@@ -136,7 +136,7 @@ PcgFileDocument::PcgFileDocument(Application& app) : ChangedDocument(app.Ui(), a
 
 bool PcgFileDocument::IsChanged() const {
   const PcgSlot& s = app_.State().Pcg;
-  return s.FileOpen() && s.FileText != s.SavedText;
+  return s.FileOpen() && s.FileText != saved_;
 }
 
 std::string PcgFileDocument::Question(DocumentDrop) const { return kPcgSaveQuestion; }
@@ -152,14 +152,24 @@ bool PcgFileDocument::WriteTo(const std::string& path) {
   if (!SaveFileReporting(path, data, app_.Ui())) return false;
   title_ = path;
   s.FileText = data;
-  s.SavedText = data;
-  MarkOrNameChanged();
+  saved_ = std::move(data);
+  Tell();
   return true;
 }
 
 void PcgFileDocument::Opened(const std::string& path) {
   title_ = path;
-  app_.State().Pcg.SavedText = app_.State().Pcg.FileText;
+  saved_ = app_.State().Pcg.FileText;
+  Tell();
+}
+
+void PcgFileDocument::Edited() { Tell(); }
+
+void PcgFileDocument::Tell() {
+  const bool changed = IsChanged();
+  if (title_ == toldName_ && changed == toldChanged_) return;
+  toldName_ = title_;
+  toldChanged_ = changed;
   MarkOrNameChanged();
 }
 
@@ -168,7 +178,7 @@ PcgManager::PcgManager(Application& app) : app_(app) { app_.State().Pcg.Extreme 
 PcgManager::~PcgManager() = default;
 
 void PcgManager::Refresh() {
-  File().MarkOrNameChanged();
+  File().Edited();
   if (RefreshLists) RefreshLists();
 }
 

@@ -69,7 +69,9 @@ std::vector<std::string> CombiMenuItems(const ModelProfile& p);
 // changes, made with the application and living as long
 // (Application::PcgDocument), so the quit and a model change ask for it
 // whether the PCG Manager is built or not. It is changed when it differs from
-// the file as opened or last saved (pastes, loads and inserts change it).
+// the file as opened or last saved (pastes, loads and inserts change it),
+// which it alone keeps. It tells what shows it (MarkOrNameChanged) when its
+// mark or its name changes, and only then.
 // Save PCG File always asks where; the chooser takes a ".pcg" name.
 class PcgFileDocument : public ChangedDocument {
  public:
@@ -81,6 +83,8 @@ class PcgFileDocument : public ChangedDocument {
   // The file at `path` was just read whole into the open file: it is that
   // file's, unchanged.
   void Opened(const std::string& path);
+  // A command may have written into the open file: its mark follows.
+  void Edited();
 
  protected:
   // "Save PCG File?"
@@ -94,8 +98,15 @@ class PcgFileDocument : public ChangedDocument {
   bool WriteTo(const std::string& path) override;
 
  private:
+  // Tells what shows the document when its mark or name is not what it
+  // last told.
+  void Tell();
+
   Application& app_;
   std::string title_;  // the path of the open file
+  Bytes saved_;        // the file as opened or last saved
+  std::string toldName_;
+  bool toldChanged_ = false;
 };
 
 class PcgManager {

@@ -762,6 +762,57 @@ TEST_F(PcgFiles, AFileLoadsOnlyAsThePartItsMenuNames) {
   }
 }
 
+// The open file keeps what it was opened or saved as and tells what shows it
+// when its mark or name changes, and only then: opened unchanged; a paste
+// marks it, a second paste and a bank chosen tell nothing; a refused load
+// and the question before another file answered Cancel leave file and mark;
+// the paste undone by hand takes the mark away; Save names the file written.
+TEST_F(PcgFiles, TheFilesMarkChangesOnlyThroughItsCommandsAndIsToldOnce) {
+  Model(kModelTriton);
+  ASSERT_TRUE(WriteWholeFile(Path("good.pcg"), PcgFile(Chunk("PRG1", BankChunk("PBK1", 128, 540, 0, Programs(128, 540))))));
+  ASSERT_TRUE(WriteWholeFile(Path("kits.dkb"), test::FormedDrumKit(1) + test::FormedDrumKit(2)));
+  PcgManager manager(app);
+  PcgFileDocument& file = manager.File();
+  std::vector<std::string> told;
+  file.Listen(&told, [&] { told.push_back(file.DocumentName() + file.ChangedMark()); });
+  ASSERT_TRUE(manager.OpenPcgFile(Path("good.pcg")));
+  EXPECT_EQ(told, std::vector<std::string>{Path("good.pcg")});
+  const Bytes opened = app.State().Pcg.FileText;
+  const Bytes a000 = GetPcgProgram(app.State().Pcg, 0);
+  manager.Copy(0, {1}, 1);
+  manager.Paste(0, 0);
+  manager.Paste(0, 0);
+  manager.BnComClick(0);
+  EXPECT_EQ(told, (std::vector<std::string>{Path("good.pcg"), Path("good.pcg") + " (changed)"}));
+  const Bytes pasted = app.State().Pcg.FileText;
+
+  chooser.Answers = {Path("kits.dkb"), std::nullopt};
+  manager.LoadPcgPartFromFile(kKindProgramBankLoad);
+  prompts.SaveAnswers = {SaveAnswer::Cancel};
+  chooser.Answers = {Path("good.pcg")};
+  manager.OpenPCG();
+  EXPECT_EQ(prompts.Questions, std::vector<std::string>{"Save PCG File?\n" + Path("good.pcg")});
+  EXPECT_TRUE(chooser.Answers.size() == 1u) << "Cancel opens no chooser";
+  EXPECT_TRUE(app.State().Pcg.FileText == pasted);
+  EXPECT_TRUE(file.IsChanged());
+  EXPECT_EQ(told.size(), 2u);
+
+  // Its first program put back by hand: the file is as opened again.
+  ASSERT_TRUE(PutPcgProgram(app.State().Pcg, 0, a000));
+  file.Edited();
+  EXPECT_FALSE(file.IsChanged());
+  EXPECT_EQ(told.back(), Path("good.pcg"));
+  manager.Paste(0, 0);
+  chooser.Answers = {Path("saved.pcg")};
+  ASSERT_TRUE(manager.SavePcgPart(kPcgPartFile));
+  EXPECT_FALSE(file.IsChanged());
+  EXPECT_EQ(told, (std::vector<std::string>{Path("good.pcg"), Path("good.pcg") + " (changed)", Path("good.pcg"),
+                                            Path("good.pcg") + " (changed)", Path("saved.pcg")}));
+  EXPECT_TRUE(Read(Path("saved.pcg")) == app.State().Pcg.FileText);
+  EXPECT_FALSE(Read(Path("saved.pcg")) == opened);
+  file.StopListening(&told);
+}
+
 TEST_F(PcgFiles, CombiWithItsProgramsFromTheFile) {
   PEL_REQUIRE_INSTRUMENT_FILE(path, "Factory_Triton.PCG");
   Model(kModelTriton);
