@@ -85,11 +85,7 @@ bool ParsePartFile(const ModelProfile& p, int kind, std::string_view file, Bytes
           (file.size() != static_cast<std::size_t>(kits ? kDrumKitBankSysExFileLength : kPatternBankSysExFileLength) ||
            !DecodeBankDumpFile(file, kits ? kFnDrumKits : kFnPatterns, data)))
         return false;
-      std::string why = PartRecordsFault(kind, data);
-      if (why.empty()) return true;
-      if (fault) *fault = std::move(why);
-      data.clear();
-      return false;
+      return KeepRecordsOfForm(kind, data, fault);
     }
     case kKindImageLoad:
       data.assign(file);
@@ -99,21 +95,17 @@ bool ParsePartFile(const ModelProfile& p, int kind, std::string_view file, Bytes
 }
 
 std::string PartRecordsFault(int kind, std::string_view data) {
-  if (kind != kKindDrumKitsLoad && kind != kKindPatternsLoad) return {};
-  const bool kits = kind == kKindDrumKitsLoad;
-  const auto size = static_cast<std::size_t>(kits ? kDrumKitSize : kPatternSize);
-  const std::string what = kits ? "drum kit" : "pattern";
-  if (data.size() % size != 0)
-    return "its " + std::to_string(data.size()) + " bytes are not a whole number of " + what + "s of " +
-           std::to_string(size) + " bytes";
-  const std::size_t count = data.size() / size;
-  for (std::size_t i = 0; i < count; ++i) {
-    const std::string_view record = data.substr(i * size, size);
-    const std::string fault = kits ? DrumKitRecordFault(record) : ItemLibraryRecordFault(LibraryItem::Pattern, record);
-    if (!fault.empty())
-      return "in " + what + " " + std::to_string(i + 1) + " of its " + std::to_string(count) + ", " + fault;
-  }
+  if (kind == kKindPatternsLoad) return ItemLibraryFault(LibraryItem::Pattern, data);
+  if (kind == kKindDrumKitsLoad) return RecordsFault(data, kDrumKitSize, "drum kit", DrumKitRecordFault);
   return {};
+}
+
+bool KeepRecordsOfForm(int kind, Bytes& data, std::string* fault) {
+  std::string why = PartRecordsFault(kind, data);
+  if (why.empty()) return true;
+  if (fault) *fault = std::move(why);
+  data.clear();
+  return false;
 }
 
 std::string PartFileLooksLike(std::string_view file, int kind) {

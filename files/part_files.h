@@ -56,6 +56,9 @@ bool ParsePartFile(const ModelProfile& p, int kind, std::string_view file, Bytes
 // record and the field ("in pattern 3 of its 10, the gate of step 3 is 120
 // (gates run to 101)"). "" for the other kinds.
 std::string PartRecordsFault(int kind, std::string_view data);
+// True when the data are of their kind's form (PartRecordsFault); otherwise
+// they are emptied and `fault` (when given) says why.
+bool KeepRecordsOfForm(int kind, Bytes& data, std::string* fault);
 
 // What a file that a load of `kind` does not take looks like, for its
 // refusal: whole drum kits or patterns of their form ("64 drum kits", "216

@@ -123,11 +123,7 @@ bool ParsePcgPartFile(const ModelProfile& p, int kind, std::string_view file, By
     data.clear();
     return false;
   }
-  std::string why = PartRecordsFault(kind, data);
-  if (why.empty()) return true;
-  if (fault) *fault = std::move(why);
-  data.clear();
-  return false;
+  return KeepRecordsOfForm(kind, data, fault);
 }
 
 // --- The manager ----------------------------------------------------------------
