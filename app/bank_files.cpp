@@ -33,6 +33,16 @@ bool DecodeSysExFile(std::string_view file, const ModelProfile& p, const SysExFo
   return true;
 }
 
+bool DecodeBankDumpFile(std::string_view file, int function, Bytes& data) {
+  data.clear();
+  const int n = static_cast<int>(file.size());
+  if (n < 10 || rec::Get(file, 1) != 0xF0 || rec::Get(file, 2) != 0x42 || (rec::Get(file, 3) & 0xF0) != 0x30 ||
+      rec::Get(file, 5) != function || rec::Get(file, n) != 0xF7)
+    return false;
+  DecodeBankData(file.substr(8, file.size() - 9), data);
+  return true;
+}
+
 Bytes BuildSysExMessage(const ModelProfile& p, int function, std::string_view head, std::string_view data) {
   Bytes m = p.SysExHeader;
   m.push_back(static_cast<char>(function));

@@ -53,6 +53,12 @@ struct SysExForm {
 // when the file is not of that form.
 bool DecodeSysExFile(std::string_view file, const ModelProfile& p, const SysExForm& form, Bytes& data);
 
+// The data of a bank dump file of the function: F0 42 3n, any model byte,
+// the function byte, the data in 7-bit form from byte 9, F7 last. The bank
+// dumps of every Triton have that form, so the model byte is not checked.
+// False (data emptied) for a file of another form or function.
+bool DecodeBankDumpFile(std::string_view file, int function, Bytes& data);
+
 // Builds a dump message: the model's header, the function byte, the bytes
 // between it and the data, the data in 7-bit form, F7.
 Bytes BuildSysExMessage(const ModelProfile& p, int function, std::string_view head, std::string_view data);

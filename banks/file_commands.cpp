@@ -34,8 +34,10 @@ std::string RecordFileName(std::string_view record) {
   return name;
 }
 
-std::string SingleItemRefusedMessage(const std::string& path, const std::string& what, std::size_t length) {
-  return path + "\nThis file is not a " + what + " (it is " + std::to_string(length) + " bytes long).\nNot loaded.";
+std::string SingleItemRefusedMessage(const std::string& path, const std::string& what, std::size_t length,
+                                     const std::string& detail) {
+  return path + "\nThis file is not a " + what + " (it is " + std::to_string(length) + " bytes long)" +
+         (detail.empty() ? "" : "; " + detail) + ".\nNot loaded.";
 }
 
 bool LoadSingleItemFile(FileDialog& dialog, Prompts& prompts, int kind, const std::string& what,

@@ -29,9 +29,11 @@ struct TritonImage;
 bool LoadSingleItemFile(FileDialog& dialog, Prompts& prompts, int kind, const std::string& what,
                         const std::function<bool(const Bytes& file)>& take, std::string* chosen = nullptr);
 // The message of a file of another form on a single-item load: the file,
-// what it is not and its length (the length decides), and that it was not
+// what it is not and its length (the length decides), what more there is to
+// say of it (`detail`: "it looks like 64 drum kits"), and that it was not
 // loaded.
-std::string SingleItemRefusedMessage(const std::string& path, const std::string& what, std::size_t length);
+std::string SingleItemRefusedMessage(const std::string& path, const std::string& what, std::size_t length,
+                                     const std::string& detail = {});
 
 // Asks for a single program file (kind 38 when isMoss, else kind 1) and reads
 // it (LoadSingleItemFile): a file that is not a program of the model says

@@ -16,6 +16,7 @@
 #include "banks/file_commands.h"
 #include "banks/slot_writes.h"
 #include "banks/text_order.h"
+#include "files/part_files.h"
 #include "midi/midi_sender.h"
 #include "program/program_pages.h"
 #include "tools/genetics_model.h"
@@ -461,12 +462,13 @@ bool PhantomBanks::TakeBankFile(const Bytes& file, int bank) {
   const std::size_t size = static_cast<std::size_t>(RecordSize());
   const std::size_t sysexLength =
       static_cast<std::size_t>(IsCombi() ? p.CombiBankSysExLength : p.ProgramBankSysExLength);
+  // A file of another part is no bank, whatever its length: a Triton LE
+  // pattern bank is as long as a program bank.
+  if (!PartFileLooksLike(file, IsCombi() ? kKindCombiBankLoad : kKindProgramBankLoad).empty()) return false;
   Bytes data;
   if (file.size() == size * kPhantomSlots) {
     data = file;
-  } else if (file.size() == sysexLength && file.size() > 9) {
-    DecodeBankData(std::string_view(file).substr(8, file.size() - 9), data);
-  } else {
+  } else if (file.size() != sysexLength || !DecodeBankDumpFile(file, IsCombi() ? kFnCombiBank : kFnProgramBank, data)) {
     return false;
   }
   for (std::size_t s = 0; s < static_cast<std::size_t>(kPhantomSlots); ++s) {

@@ -60,6 +60,16 @@ std::string ItemLibraryRecordFault(LibraryItem item, std::string_view record) {
   return item == LibraryItem::DrumSound ? DrumKeyFault(record) : PatternFault(record);
 }
 
+std::string DrumKitRecordFault(std::string_view kit) {
+  if (kit.size() != static_cast<std::size_t>(kDrumKitRecordSize))
+    return "it is " + std::to_string(kit.size()) + " bytes long, not " + std::to_string(kDrumKitRecordSize);
+  for (int key = 0; key < 128; ++key) {
+    const std::string fault = DrumKeyFault(kit.substr(static_cast<std::size_t>(DrumKeyStart(key) - 1), kDrumKeyRecordSize));
+    if (!fault.empty()) return "key " + std::to_string(key) + ": " + fault;
+  }
+  return {};
+}
+
 bool IsDrumLibraryRecord(std::string_view record) {
   return ItemLibraryRecordFault(LibraryItem::DrumSound, record).empty();
 }
@@ -68,20 +78,24 @@ bool IsPatternLibraryRecord(std::string_view record) {
   return ItemLibraryRecordFault(LibraryItem::Pattern, record).empty();
 }
 
-std::string ItemLibraryFault(LibraryItem item, std::string_view content) {
-  const int itemSize = LibraryItemSize(item);
-  const auto size = static_cast<std::size_t>(itemSize);
+std::string RecordsFault(std::string_view content, int recordSize, const std::string& word,
+                         const std::function<std::string(std::string_view)>& fault) {
+  const auto size = static_cast<std::size_t>(recordSize);
   if (content.size() % size != 0)
-    return "its " + std::to_string(content.size()) + " bytes are not a whole number of " + LibraryItemWord(item) +
-           "s of " + std::to_string(itemSize) + " bytes";
+    return "its " + std::to_string(content.size()) + " bytes are not a whole number of " + word + "s of " +
+           std::to_string(recordSize) + " bytes";
   const std::size_t count = content.size() / size;
   for (std::size_t i = 0; i < count; ++i) {
-    const std::string fault = ItemLibraryRecordFault(item, content.substr(i * size, size));
-    if (!fault.empty())
-      return "in " + LibraryItemWord(item) + " " + std::to_string(i + 1) + " of its " + std::to_string(count) + ", " +
-             fault;
+    const std::string why = fault(content.substr(i * size, size));
+    if (!why.empty())
+      return "in " + word + " " + std::to_string(i + 1) + " of its " + std::to_string(count) + ", " + why;
   }
   return {};
+}
+
+std::string ItemLibraryFault(LibraryItem item, std::string_view content) {
+  return RecordsFault(content, LibraryItemSize(item), LibraryItemWord(item),
+                      [item](std::string_view record) { return ItemLibraryRecordFault(item, record); });
 }
 
 std::optional<std::vector<Bytes>> ParseItemLibrary(LibraryItem item, std::string_view content, std::string* why) {

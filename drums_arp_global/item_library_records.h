@@ -8,6 +8,7 @@
 // them, for what it reads and for every item it takes in.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,9 +38,21 @@ bool IsPatternLibraryRecord(std::string_view record);
 // the field and its value, e.g. "the gate of step 3 is 120 (gates run to
 // 101)".
 std::string ItemLibraryRecordFault(LibraryItem item, std::string_view record);
+// The same rule for a whole drum kit (4112 bytes: its name, then the key
+// records of keys 0-127): every key names its samples as a drum sound item
+// does. "" when it does, else the key and the field, e.g. "key 36: the high
+// sample's memory code is 200 (memory codes run to 127)".
+std::string DrumKitRecordFault(std::string_view kit);
 
-// "" when the content is a library file of the kind; otherwise why not, e.g.
-// "its 113 bytes are not a whole number of drum sounds of 112 bytes".
+// "" when the content is a whole number of records of `size` bytes in each
+// of which `fault` finds nothing; otherwise why not, the record counted from
+// 1 and named by `word`: "its 113 bytes are not a whole number of drum sounds
+// of 112 bytes", "in pattern 3 of its 10, the gate of step 3 is 120 (gates
+// run to 101)".
+std::string RecordsFault(std::string_view content, int size, const std::string& word,
+                         const std::function<std::string(std::string_view)>& fault);
+// "" when the content is a library file of the kind; otherwise why not
+// (RecordsFault with the kind's items).
 std::string ItemLibraryFault(LibraryItem item, std::string_view content);
 // The items of a library file of the kind, or nothing (`why`, when given,
 // says why not).

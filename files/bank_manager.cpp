@@ -557,17 +557,18 @@ bool BankManager::LoadBankFile(bool programs, int bank, const std::string& path,
     if (why) *why = FileUnreadableMessage(path);
     return false;
   }
+  const int kind = programs ? kKindProgramBankLoad : kKindCombiBankLoad;
   const auto otherForm = [&] {
-    if (why)
-      *why = SingleItemRefusedMessage(path, std::string(programs ? "program" : "combination") + " bank of the " + p.ModelName,
-                                      file.size());
+    if (why) *why = PartFileRefusedMessage(p, path, kind, file);
     return false;
   };
+  // A file of another part is no bank, whatever its length: a Triton LE
+  // pattern bank is as long as a program bank.
+  if (!PartFileLooksLike(file, kind).empty()) return otherForm();
   if (holds(raw, file.size())) {
     data = file;
-  } else if (holds(sysEx, file.size()) && file.size() >= 10) {
-    DecodeBankData(std::string_view(file).substr(8, file.size() - 9), data);
-  } else {
+  } else if (!holds(sysEx, file.size()) ||
+             !DecodeBankDumpFile(file, programs ? kFnProgramBank : kFnCombiBank, data)) {
     return otherForm();
   }
   data = programs ? NormalizeProgramBank(data, app_.Ui()) : NormalizeCombiBank(data, app_.Ui());

@@ -16,6 +16,7 @@
 #include "app/main_services.h"
 #include "app/settings.h"
 #include "banks/file_commands.h"
+#include "drums_arp_global/item_library_records.h"
 #include "files/bank_manager_images.h"
 
 namespace pel {
@@ -26,14 +27,6 @@ namespace {
 // model (the Triton LE's bank sizes).
 constexpr int kDrumKitBankSysExFileLength = 112796;
 constexpr int kPatternBankSysExFileLength = 79004;
-
-// Data bytes 9 .. one before the last of a SysEx bank file, decoded.
-bool BankFileSysExData(std::string_view file, Bytes& data) {
-  if (file.size() < 10 || rec::Get(file, 1) != 0xF0 || rec::Get(file, static_cast<int>(file.size())) != 0xF7)
-    return false;
-  DecodeBankData(file.substr(8, file.size() - 9), data);
-  return true;
-}
 
 // Whole records of `size` bytes (also none), all of them.
 bool WholeRecords(std::string_view file, int size, Bytes& data) {
@@ -78,7 +71,7 @@ bool IsRegularProgramBankFile(const ModelProfile& p, std::string_view file) {
   return ParseProgramBankFile(file, p, 0, records);
 }
 
-bool ParsePartFile(const ModelProfile& p, int kind, std::string_view file, Bytes& data) {
+bool ParsePartFile(const ModelProfile& p, int kind, std::string_view file, Bytes& data, std::string* fault) {
   data.clear();
   switch (kind) {
     case kKindGlobalLoad:
@@ -86,18 +79,98 @@ bool ParsePartFile(const ModelProfile& p, int kind, std::string_view file, Bytes
       data.assign(file);
       return true;
     case kKindPatternsLoad:
-      if (WholeRecords(file, kPatternSize, data)) return true;
-      if (file.size() != static_cast<std::size_t>(kPatternBankSysExFileLength)) return false;
-      return BankFileSysExData(file, data);
-    case kKindDrumKitsLoad:
-      if (WholeRecords(file, kDrumKitSize, data)) return true;
-      if (file.size() != static_cast<std::size_t>(kDrumKitBankSysExFileLength)) return false;
-      return BankFileSysExData(file, data);
+    case kKindDrumKitsLoad: {
+      const bool kits = kind == kKindDrumKitsLoad;
+      if (!WholeRecords(file, kits ? kDrumKitSize : kPatternSize, data) &&
+          (file.size() != static_cast<std::size_t>(kits ? kDrumKitBankSysExFileLength : kPatternBankSysExFileLength) ||
+           !DecodeBankDumpFile(file, kits ? kFnDrumKits : kFnPatterns, data)))
+        return false;
+      return KeepRecordsOfForm(kind, data, fault);
+    }
     case kKindImageLoad:
       data.assign(file);
       return true;
     default: return false;
   }
+}
+
+std::string PartRecordsFault(int kind, std::string_view data) {
+  if (kind == kKindPatternsLoad) return ItemLibraryFault(LibraryItem::Pattern, data);
+  if (kind == kKindDrumKitsLoad) return RecordsFault(data, kDrumKitSize, "drum kit", DrumKitRecordFault);
+  return {};
+}
+
+bool KeepRecordsOfForm(int kind, Bytes& data, std::string* fault) {
+  std::string why = PartRecordsFault(kind, data);
+  if (why.empty()) return true;
+  if (fault) *fault = std::move(why);
+  data.clear();
+  return false;
+}
+
+std::string PartFileLooksLike(std::string_view file, int kind) {
+  // The part a file looks like, one guess: whole kits or patterns of their
+  // form first (their records say most), then the lengths of the other
+  // parts and of single items, then what a dump's function byte says, then
+  // a PCG file's header.
+  const std::size_t n = file.size();
+  const int own = kind == kKindMossBankLoad ? kKindProgramBankLoad : kind;
+  const auto guess = [&]() -> std::pair<int, std::string> {
+    const auto whole = [n](std::size_t size, const std::string& one, const std::string& what) {
+      return n == size ? one : std::to_string(n / size) + " " + what + "s";
+    };
+    if (n == 0) return {0, ""};
+    if (n % kDrumKitSize == 0 && PartRecordsFault(kKindDrumKitsLoad, file).empty())
+      return {kKindDrumKitsLoad, whole(kDrumKitSize, "a drum kit", "drum kit")};
+    if (n % kPatternSize == 0 && PartRecordsFault(kKindPatternsLoad, file).empty())
+      return {kKindPatternsLoad, whole(kPatternSize, "a pattern", "pattern")};
+    switch (n) {
+      case 69120:
+      case 56832: return {kKindProgramBankLoad, "a program bank"};
+      case 77312: return {kKindProgramBankLoad, "a bank of MOSS programs"};
+      case 57344:
+      case 45056: return {kKindCombiBankLoad, "a combination bank"};
+      case 850:
+      case 870: return {kKindGlobalLoad, "global data"};
+      case 540:
+      case 604:
+      case 444: return {0, "a single program"};
+      case 448:
+      case 352: return {0, "a single combination"};
+      default: break;
+    }
+    if (n >= 10 && rec::Get(file, 1) == 0xF0 && rec::Get(file, 2) == 0x42 && rec::Get(file, static_cast<int>(n)) == 0xF7) {
+      const bool bank = n > 10000;  // a bank dump carries 128 records, a slot dump one
+      switch (rec::Get(file, 5)) {
+        case kFnProgramBank:
+          return bank ? std::pair{kKindProgramBankLoad, std::string("a program bank in SysEx form")}
+                      : std::pair{0, std::string("a single program in SysEx form")};
+        case kFnCombiBank:
+          return bank ? std::pair{kKindCombiBankLoad, std::string("a combination bank in SysEx form")}
+                      : std::pair{0, std::string("a single combination in SysEx form")};
+        case kFnCurrentProgram: return {0, "a single program in SysEx form"};
+        case kFnCurrentCombi: return {0, "a single combination in SysEx form"};
+        case kFnDrumKits: return {kKindDrumKitsLoad, "drum kits in SysEx form"};
+        case kFnPatterns: return {kKindPatternsLoad, "patterns in SysEx form"};
+        default: return {0, "a SysEx dump"};
+      }
+    }
+    if (n > 5 && file.substr(0, 4) == "KORG") return {0, "a Korg PCG file"};
+    return {0, ""};
+  };
+  const auto [part, text] = guess();
+  return part != 0 && part == own ? std::string() : text;
+}
+
+std::string PartNotSavedMessage(const std::string& path, int kind, const std::string& why) {
+  return path + "\nThe " + (kind == kKindDrumKitsSave ? "drum kits" : "patterns") + " are not saved: " + why +
+         ".\nTheir own load would refuse that file.";
+}
+
+std::string PartFileRefusedMessage(const ModelProfile& p, const std::string& path, int kind, std::string_view file,
+                                   const std::string& fault) {
+  const std::string looks = PartFileLooksLike(file, kind);
+  return SingleItemRefusedMessage(path, PartFileWhat(p, kind), file.size(), looks.empty() ? fault : "it looks like " + looks);
 }
 
 int PartFileCapacity(const Application& app, const TritonImage& image, int kind) {
@@ -118,9 +191,12 @@ std::string PartFileCutMessage(const ModelProfile& p, const std::string& path, i
 }
 
 std::string GlobalFileSizeMessage(const ModelProfile& p, const std::string& path, int held, bool kept) {
-  const int size = p.GlobalDataSize;
-  const std::string text = path + "\nThis file holds " + std::to_string(held) + " bytes of global data; the " +
-                           p.ModelName + " has " + std::to_string(size) + ".\n";
+  return GlobalFileSizeMessage("the " + p.ModelName + " has", p.GlobalDataSize, path, held, kept);
+}
+
+std::string GlobalFileSizeMessage(const std::string& owner, int size, const std::string& path, int held, bool kept) {
+  const std::string text = path + "\nThis file holds " + std::to_string(held) + " bytes of global data; " + owner +
+                           " " + std::to_string(size) + ".\n";
   if (held > size)
     return text + "Its first " + std::to_string(size) + " were loaded; its last " + std::to_string(held - size) +
            " were left out.";
@@ -236,8 +312,8 @@ bool ReadPartFile(Application& app, TritonImage& image, int bank, int kind, cons
     if (why) *why = FileUnreadableMessage(path);
     return false;
   }
-  const auto otherForm = [&] {
-    if (why) *why = SingleItemRefusedMessage(path, PartFileWhat(p, kind), file.size());
+  const auto otherForm = [&](const std::string& fault) {
+    if (why) *why = PartFileRefusedMessage(p, path, kind, file, fault);
     return false;
   };
   // A transfer that broke off leaves a file of no bytes: it never empties
@@ -251,18 +327,22 @@ bool ReadPartFile(Application& app, TritonImage& image, int bank, int kind, cons
       app.Ui().ShowMessage(kNotAMossBankMessage);
       return false;
     }
+    // A file of another part is refused, whatever its length: a Triton LE
+    // pattern bank is as long as a program bank.
+    if (!PartFileLooksLike(file, kind).empty()) return otherForm({});
     // The bank's own record size decides (604 in bank F): a bank of MOSS
     // programs never lands in another bank, nor a regular bank in bank F.
     std::vector<Bytes> records;
     const bool programs = kind != kKindCombiBankLoad;
     if (programs ? !ParseProgramBankFile(file, p, bank, records) : !ParseCombiBankFile(file, p, bank, records))
-      return otherForm();
+      return otherForm({});
     if (programs ? !StoreProgramRecords(p, image, bank, records) : !StoreCombiRecords(p, image, bank, records))
-      return otherForm();
+      return otherForm({});
     if (std::string* title = TitleField(image, kind)) *title = path;
     return true;
   }
-  if (!ParsePartFile(p, kind, file, data)) return otherForm();
+  std::string fault;
+  if (!ParsePartFile(p, kind, file, data, &fault)) return otherForm(fault);
   switch (kind) {
     case kKindGlobalLoad: {
       // The model's size: a shorter global block (850 bytes on a model of
@@ -361,6 +441,14 @@ bool SavePartToFile(Application& app, TritonImage& image, int index, int kind, c
   if (IsSysExPath(path) && (kind == kKindPatternsSave || kind == kKindDrumKitsSave)) {
     app.Ui().ShowMessage(kSyxNotSupportedMessage);
     return false;
+  }
+  // Whatever is saved loads again: kits or patterns the load would refuse are not written.
+  if (kind == kKindPatternsSave || kind == kKindDrumKitsSave) {
+    const std::string why = PartRecordsFault(kind == kKindDrumKitsSave ? kKindDrumKitsLoad : kKindPatternsLoad, data);
+    if (!why.empty()) {
+      app.Ui().ShowMessage(PartNotSavedMessage(path, kind, why));
+      return false;
+    }
   }
   if (!SaveFileReporting(path, data, app.Ui())) return false;
   *title = path;

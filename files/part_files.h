@@ -43,10 +43,37 @@ inline constexpr int kMaxRecentFiles = 10;
 // the kind does not take a file of that size or form.
 //   17: exactly 850 or 870 bytes;
 //   21: a whole number of 320-byte patterns (none too), all of them; or the
-//       79004-byte pattern bank in SysEx form;
+//       79004-byte pattern bank in SysEx form (function 69h);
 //   27: a whole number of 4112-byte kits (none too), all of them; or the
-//       112796-byte kit bank in SysEx form.
-bool ParsePartFile(const ModelProfile& p, int kind, std::string_view file, Bytes& data);
+//       112796-byte kit bank in SysEx form (function 52h).
+// Kits and patterns are taken only when every record is of its kind's form
+// (PartRecordsFault, which `fault` takes when it is not).
+bool ParsePartFile(const ModelProfile& p, int kind, std::string_view file, Bytes& data, std::string* fault = nullptr);
+
+// What the records of drum kit (kind 27) or pattern (kind 21) data hold that
+// none of their kind does, by the rule the drum sound and pattern libraries
+// apply to their items: "" when every record is of its kind's form, else the
+// record and the field ("in pattern 3 of its 10, the gate of step 3 is 120
+// (gates run to 101)"). "" for the other kinds.
+std::string PartRecordsFault(int kind, std::string_view data);
+// True when the data are of their kind's form (PartRecordsFault); otherwise
+// they are emptied and `fault` (when given) says why.
+bool KeepRecordsOfForm(int kind, Bytes& data, std::string* fault);
+
+// What a file that a load of `kind` does not take looks like, for its
+// refusal: whole drum kits or patterns of their form ("64 drum kits", "216
+// patterns"), a bank, global data or a single item by its length ("a
+// combination bank"), a dump by its function byte ("a program bank in SysEx
+// form"), a Korg PCG file. Empty when nothing says, or when it looks like
+// the kind's own part. A bank load refuses a file that looks like another
+// part: on the Triton LE a pattern bank is as long as a program bank.
+std::string PartFileLooksLike(std::string_view file, int kind);
+
+// The message of a part file a load of `kind` does not take
+// (SingleItemRefusedMessage): the file, what it is not (PartFileWhat), its
+// length, and what it looks like, or else `fault` (what its records hold).
+std::string PartFileRefusedMessage(const ModelProfile& p, const std::string& path, int kind, std::string_view file,
+                                   const std::string& fault = {});
 
 // How many kits (kind 27) or user patterns (kind 21) a part file brings into
 // the image at most: into a Bank Manager image as many as the image holds
@@ -74,6 +101,9 @@ std::string PartFileShortMessage(const ModelProfile& p, const std::string& path,
 // (`kept`) or holding their initial settings (an image that held no global
 // data).
 std::string GlobalFileSizeMessage(const ModelProfile& p, const std::string& path, int held, bool kept);
+// The same against global data of `size` bytes that `owner` holds ("the
+// Triton Studio has 870", "the global data of this PCG File hold 870").
+std::string GlobalFileSizeMessage(const std::string& owner, int size, const std::string& path, int held, bool kept);
 
 // A regular program bank file of the model (its raw or SysEx bank length
 // with an ordinary bank's records), which bank F refuses with its message.
@@ -84,12 +114,19 @@ bool IsRegularProgramBankFile(const ModelProfile& p, std::string_view file);
 // another form (SingleItemRefusedMessage).
 std::string PartFileWhat(const ModelProfile& p, int kind);
 
+// The message of a kit (kind 28) or pattern (kind 22) bank save that is not
+// written because its own load would refuse the file (`why`:
+// PartRecordsFault of its data).
+std::string PartNotSavedMessage(const std::string& path, int kind, const std::string& why);
+
 // Reads a named file into the image's part (no dialog); true when taken.
 // A file of no bytes is refused with kImageFileEmptyMessage, whatever the
 // kind: it never empties a part. Kinds 5 and 40 take a program bank of the
 // bank's record size (bank F:
 // MOSS programs; kind 40 refuses a regular bank file with its message), 7 a
-// combination bank. Kinds 21 and 27 take up to PartFileCapacity patterns or
+// combination bank; a file that looks like another part is none
+// (PartFileLooksLike). Kinds 21 and 27 take, when every record is of its
+// kind's form (ParsePartFile), up to PartFileCapacity patterns or
 // kits: a file holding fewer than the image has replaces those it holds and
 // leaves the others as they were (slots the image held nothing in, up to the
 // model's count, get empty kits or initial patterns) and says so
@@ -101,7 +138,8 @@ std::string PartFileWhat(const ModelProfile& p, int kind);
 // Kind 29 takes an all-data file, a raw image or a PCG file; see
 // ReadImagePartFile.
 // `why` (when given) takes what to say of a file that could not be read or
-// is of another form; the other refusals say so themselves.
+// is of another form (PartFileRefusedMessage); the other refusals say so
+// themselves.
 bool ReadPartFile(Application& app, TritonImage& image, int bank, int kind, const std::string& path,
                   std::string* why = nullptr);
 
@@ -143,7 +181,9 @@ bool LoadPartFromFile(Application& app, TritonImage& image, int bank, int kind, 
 
 // Saves a part of an image through the save dialog (kinds 18, 22, 28, 30):
 // nothing when the image lacks the part (its message is shown), on Cancel,
-// or for patterns and kits to a ".syx" name (refused with its message).
+// for patterns and kits to a ".syx" name (refused with its message), or for
+// kits and patterns one of which is of no kit's or pattern's form, which
+// their own load would refuse (PartNotSavedMessage).
 // True when the file was written.
 bool SavePartToFile(Application& app, TritonImage& image, int index, int kind);
 // The same with the stamp of the all-data header given.

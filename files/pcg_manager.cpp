@@ -33,17 +33,6 @@ constexpr int kCombiSize = 448;
 
 std::string Letter(char first, int k) { return std::string(1, static_cast<char>(first + k)); }
 
-bool SysExData(std::string_view file, Bytes& data) {
-  if (file.size() < 10) return false;
-  DecodeBankData(file.substr(8, file.size() - 9), data);
-  return true;
-}
-
-bool ReadOfLength(const std::string& path, Bytes& file) {
-  file.clear();
-  return ReadFileText(path, file);
-}
-
 std::map<int, Bytes> KitsByNumber(const PcgSlot& slot) {
   std::map<int, Bytes> out;
   for (int r = 0; r < PcgDrumKitRows(slot); ++r) out.emplace(PcgDrumKitNumber(slot, r), GetPcgDrumKit(slot, r));
@@ -107,50 +96,34 @@ Bytes PcgBankSysExFile(const Bytes& header, int function, std::string_view bank)
   return out;
 }
 
-bool ReadPcgProgramBankFile(const ModelProfile& p, const std::string& path, Bytes& data) {
-  Bytes file;
+bool ParsePcgPartFile(const ModelProfile& p, int kind, std::string_view file, Bytes& data, std::string* fault) {
   data.clear();
-  if (!ReadOfLength(path, file)) return false;
-  if (file.size() == static_cast<std::size_t>(kFullProgramBankSize)) data = file;
-  else if (file.size() == static_cast<std::size_t>(p.ProgramBankSysExLength)) SysExData(file, data);
-  return !data.empty();
-}
-
-bool ReadPcgCombiBankFile(const ModelProfile& p, const std::string& path, Bytes& data) {
-  Bytes file;
-  data.clear();
-  if (!ReadOfLength(path, file)) return false;
-  if (file.size() == static_cast<std::size_t>(kFullCombiBankSize)) data = file;
-  else if (file.size() == static_cast<std::size_t>(p.CombiBankSysExLength)) SysExData(file, data);
-  return !data.empty();
-}
-
-bool ReadPcgDrumKitFile(const ModelProfile& p, const std::string& path, Bytes& data) {
-  Bytes file;
-  data.clear();
-  if (!ReadOfLength(path, file)) return false;
-  if (file.size() == static_cast<std::size_t>(p.DrumKitBankSize) ||
-      file.size() == static_cast<std::size_t>(DrumKitStoreSize(p)))
-    data = file;
-  else if (file.size() == static_cast<std::size_t>(p.DrumKitBankSysExLength)) SysExData(file, data);
-  return !data.empty();
-}
-
-bool ReadPcgPatternFile(const ModelProfile& p, const std::string& path, Bytes& data) {
-  Bytes file;
-  data.clear();
-  if (!ReadOfLength(path, file)) return false;
-  if (file.size() == static_cast<std::size_t>(p.PatternBankSize)) data = file;
-  else if (file.size() == static_cast<std::size_t>(p.PatternBankSysExLength)) SysExData(file, data);
-  return !data.empty();
-}
-
-bool ReadPcgGlobalFile(const ModelProfile& p, const std::string& path, Bytes& data) {
-  Bytes file;
-  data.clear();
-  if (!ReadOfLength(path, file)) return false;
-  if (file.size() == static_cast<std::size_t>(p.GlobalDataSize)) data = file;
-  return !data.empty();
+  const auto is = [n = file.size()](int length) { return length > 0 && n == static_cast<std::size_t>(length); };
+  // The raw part, or its dump when the part has one.
+  const auto rawOrDump = [&](std::initializer_list<int> raw, int dumpLength, int function) {
+    for (int length : raw)
+      if (is(length)) data.assign(file);
+    if (data.empty() && function != 0 && is(dumpLength)) DecodeBankDumpFile(file, function, data);
+  };
+  switch (kind) {
+    case kKindProgramBankLoad: rawOrDump({kFullProgramBankSize}, p.ProgramBankSysExLength, kFnProgramBank); break;
+    case kKindCombiBankLoad: rawOrDump({kFullCombiBankSize}, p.CombiBankSysExLength, kFnCombiBank); break;
+    case kKindDrumKitsLoad:
+      rawOrDump({p.DrumKitBankSize, DrumKitStoreSize(p)}, p.DrumKitBankSysExLength, kFnDrumKits);
+      break;
+    case kKindPatternsLoad: rawOrDump({p.PatternBankSize}, p.PatternBankSysExLength, kFnPatterns); break;
+    case kKindGlobalLoad: rawOrDump({850, 870}, 0, 0); break;
+    default: break;
+  }
+  if (data.empty()) return false;
+  // A bank is none when the file looks like another part (on the Triton LE
+  // a pattern bank is as long as a program bank); kits and patterns are
+  // taken when every record is of its kind's form.
+  if ((kind == kKindProgramBankLoad || kind == kKindCombiBankLoad) && !PartFileLooksLike(file, kind).empty()) {
+    data.clear();
+    return false;
+  }
+  return KeepRecordsOfForm(kind, data, fault);
 }
 
 // --- The manager ----------------------------------------------------------------
@@ -159,7 +132,7 @@ PcgFileDocument::PcgFileDocument(Application& app) : ChangedDocument(app.Ui(), a
 
 bool PcgFileDocument::IsChanged() const {
   const PcgSlot& s = app_.State().Pcg;
-  return s.FileOpen() && s.FileText != s.SavedText;
+  return s.FileOpen() && s.FileText != saved_;
 }
 
 std::string PcgFileDocument::Question(DocumentDrop) const { return kPcgSaveQuestion; }
@@ -175,14 +148,24 @@ bool PcgFileDocument::WriteTo(const std::string& path) {
   if (!SaveFileReporting(path, data, app_.Ui())) return false;
   title_ = path;
   s.FileText = data;
-  s.SavedText = data;
-  MarkOrNameChanged();
+  saved_ = std::move(data);
+  Tell();
   return true;
 }
 
 void PcgFileDocument::Opened(const std::string& path) {
   title_ = path;
-  app_.State().Pcg.SavedText = app_.State().Pcg.FileText;
+  saved_ = app_.State().Pcg.FileText;
+  Tell();
+}
+
+void PcgFileDocument::Edited() { Tell(); }
+
+void PcgFileDocument::Tell() {
+  const bool changed = IsChanged();
+  if (title_ == toldName_ && changed == toldChanged_) return;
+  toldName_ = title_;
+  toldChanged_ = changed;
   MarkOrNameChanged();
 }
 
@@ -191,7 +174,7 @@ PcgManager::PcgManager(Application& app) : app_(app) { app_.State().Pcg.Extreme 
 PcgManager::~PcgManager() = default;
 
 void PcgManager::Refresh() {
-  File().MarkOrNameChanged();
+  File().Edited();
   if (RefreshLists) RefreshLists();
 }
 
@@ -486,44 +469,46 @@ bool PcgManager::ReadPcgPartFile(int kind, const std::string& path) {
   const ModelProfile& p = app_.Profile();
   // What is not taken says why before the chooser comes back, in the words
   // of the editor's part loads: a folder or a file that cannot be read, one
-  // of no bytes, one of a length no part file has.
-  const auto unreadable = [&] {
-    app_.Ui().ShowMessage(FileUnreadableMessage(path));
-    return false;
-  };
-  std::error_code ec;
-  const auto length = static_cast<long long>(std::filesystem::file_size(path, ec));
-  if (ec) return unreadable();
-  if (length == 0) {
+  // of no bytes, one that is not the part the command names.
+  Bytes file;
+  if (!ReadFileReporting(path, file, kPartFileCap, app_.Ui())) return false;
+  if (file.empty()) {
     app_.Ui().ShowMessage(kImageFileEmptyMessage);
     return false;
   }
+  // The command names the part; the file's length and form must be that part's.
   Bytes data;
-  auto is = [&](int n) { return n > 0 && length == n; };
-  // On the Triton LE a pattern file has the length of a program bank: the
-  // command tells them apart.
-  const bool lePatterns = p.IsLE() && kind == 21 && is(p.PatternBankSize);
-  if (!lePatterns && (is(kFullProgramBankSize) || is(p.ProgramBankSysExLength))) {
-    if (!ReadPcgProgramBankFile(p, path, data)) return unreadable();
-    data = NormalizeProgramBank(data, app_.Ui());
-    if (!data.empty()) LoadPcgProgramBank(Slot(), data, 0, app_.Ui());
-  } else if (is(kFullCombiBankSize) || is(p.CombiBankSysExLength)) {
-    if (!ReadPcgCombiBankFile(p, path, data)) return unreadable();
-    data = NormalizeCombiBank(data, app_.Ui());
-    if (!data.empty()) LoadPcgCombiBank(Slot(), data, 0, app_.Ui());
-  } else if (is(p.DrumKitBankSize) || is(DrumKitStoreSize(p)) || is(p.DrumKitBankSysExLength)) {
-    if (!ReadPcgDrumKitFile(p, path, data)) return unreadable();
-    LoadPcgDrumKits(Slot(), data, app_.Ui());
-  } else if (is(p.PatternBankSize)) {
-    if (!ReadPcgPatternFile(p, path, data)) return unreadable();
-    LoadPcgPatterns(Slot(), data, app_.Ui());
-  } else if (is(p.GlobalDataSize)) {
-    if (!ReadPcgGlobalFile(p, path, data)) return unreadable();
-    std::string refusal;
-    if (!InsertPcgGlobal(Slot(), data, &refusal)) app_.State().Status.StatB = refusal;
-  } else {
-    app_.Ui().ShowMessage(SingleItemRefusedMessage(path, PartFileWhat(p, kind), static_cast<std::size_t>(length)));
+  std::string fault;
+  if (!ParsePcgPartFile(p, kind, file, data, &fault)) {
+    app_.Ui().ShowMessage(PartFileRefusedMessage(p, path, kind, file, fault));
     return false;
+  }
+  switch (kind) {
+    case kKindProgramBankLoad:
+      data = NormalizeProgramBank(data, app_.Ui());
+      if (!data.empty()) LoadPcgProgramBank(Slot(), data, 0, app_.Ui());
+      break;
+    case kKindCombiBankLoad:
+      data = NormalizeCombiBank(data, app_.Ui());
+      if (!data.empty()) LoadPcgCombiBank(Slot(), data, 0, app_.Ui());
+      break;
+    case kKindDrumKitsLoad: LoadPcgDrumKits(Slot(), data, app_.Ui()); break;
+    case kKindPatternsLoad: LoadPcgPatterns(Slot(), data, app_.Ui()); break;
+    case kKindGlobalLoad: {
+      // Into the file's global data at their own size: a shorter file leaves
+      // the bytes past its end as they were, a longer one is cut; either says so.
+      std::string refusal;
+      if (!InsertPcgGlobal(Slot(), data, &refusal)) {
+        app_.State().Status.StatB = refusal;
+        break;
+      }
+      const int size = Slot().GlobalChunkSize;
+      if (static_cast<int>(data.size()) != size)
+        app_.Ui().ShowMessage(GlobalFileSizeMessage("the global data of this PCG File hold", size, path,
+                                                    static_cast<int>(data.size()), true));
+      break;
+    }
+    default: return false;
   }
   Refresh();
   return true;
@@ -582,6 +567,14 @@ bool PcgManager::SavePcgPart(int code) {
     }
     if (code == kPcgPartProgramBank) data = PcgBankSysExFile(p.SysExHeader, 0x4C, data);
     if (code == kPcgPartCombiBank) data = PcgBankSysExFile(p.SysExHeader, 0x4D, data);
+  }
+  // Whatever is saved loads again: kits or patterns the load would refuse are not written.
+  if (code == kPcgPartPatterns || code == kPcgPartDrumKits) {
+    const std::string why = PartRecordsFault(code == kPcgPartDrumKits ? kKindDrumKitsLoad : kKindPatternsLoad, data);
+    if (!why.empty()) {
+      app_.Ui().ShowMessage(PartNotSavedMessage(path, code, why));
+      return false;
+    }
   }
   return SaveFileReporting(path, data, app_.Ui());
 }

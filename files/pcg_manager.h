@@ -46,13 +46,16 @@ Bytes TakeExactLength(std::string_view data, int length);
 // The .syx form of a program (4Ch) or combination (4Dh) bank.
 Bytes PcgBankSysExFile(const Bytes& header, int function, std::string_view bank);
 
-// The part file readers: (path) -> data; false (data empty) for a file error
-// or a length the reader does not take. SysEx forms are decoded.
-bool ReadPcgProgramBankFile(const ModelProfile& p, const std::string& path, Bytes& data);
-bool ReadPcgCombiBankFile(const ModelProfile& p, const std::string& path, Bytes& data);
-bool ReadPcgDrumKitFile(const ModelProfile& p, const std::string& path, Bytes& data);
-bool ReadPcgPatternFile(const ModelProfile& p, const std::string& path, Bytes& data);
-bool ReadPcgGlobalFile(const ModelProfile& p, const std::string& path, Bytes& data);
+// The data of a part file for the PCG Manager's load of `kind` (5 program
+// bank, 7 combination bank, 27 drum kits, 21 patterns, 17 global data): the
+// part's raw length on the model, or its dump (function 4Ch, 4Dh, 52h or
+// 69h) of the model's length, decoded. The kind decides, never the length
+// alone: a bank file that looks like another part (PartFileLooksLike) is
+// refused, and kits and patterns are taken only when every record is of its
+// kind's form (PartRecordsFault, which `fault` takes). False, data empty,
+// when the file is not that part.
+bool ParsePcgPartFile(const ModelProfile& p, int kind, std::string_view file, Bytes& data,
+                      std::string* fault = nullptr);
 
 // BuildCombiWithProgramsFromPcg lives in files/combi_from_pcg.h.
 
@@ -66,7 +69,9 @@ std::vector<std::string> CombiMenuItems(const ModelProfile& p);
 // changes, made with the application and living as long
 // (Application::PcgDocument), so the quit and a model change ask for it
 // whether the PCG Manager is built or not. It is changed when it differs from
-// the file as opened or last saved (pastes, loads and inserts change it).
+// the file as opened or last saved (pastes, loads and inserts change it),
+// which it alone keeps. It tells what shows it (MarkOrNameChanged) when its
+// mark or its name changes, and only then.
 // Save PCG File always asks where; the chooser takes a ".pcg" name.
 class PcgFileDocument : public ChangedDocument {
  public:
@@ -78,6 +83,8 @@ class PcgFileDocument : public ChangedDocument {
   // The file at `path` was just read whole into the open file: it is that
   // file's, unchanged.
   void Opened(const std::string& path);
+  // A command may have written into the open file: its mark follows.
+  void Edited();
 
  protected:
   // "Save PCG File?"
@@ -91,8 +98,15 @@ class PcgFileDocument : public ChangedDocument {
   bool WriteTo(const std::string& path) override;
 
  private:
+  // Tells what shows the document when its mark or name is not what it
+  // last told.
+  void Tell();
+
   Application& app_;
   std::string title_;  // the path of the open file
+  Bytes saved_;        // the file as opened or last saved
+  std::string toldName_;
+  bool toldChanged_ = false;
 };
 
 class PcgManager {
@@ -147,9 +161,10 @@ class PcgManager {
 
   // Part files and part saves and sends.
   void LoadPcgPartFromFile(int fileKind);
-  // Reads a chosen file by its length; false (the chooser comes back) when
-  // it is not taken: a folder or a file that cannot be read, one of no bytes
-  // and one of a length no row of the table takes say why first.
+  // Reads a chosen file as the part the command names (ParsePcgPartFile);
+  // false (the chooser comes back) when it is not taken: a folder or a file
+  // that cannot be read, one of no bytes and one that is not that part say
+  // why first (PartFileRefusedMessage). The open file is then as it was.
   bool ReadPcgPartFile(int fileKind, const std::string& path);
   bool SavePcgPart(int code);
   void SEND_Component(int kind, int source, int target);

@@ -62,7 +62,6 @@ struct PcgBankTable {
 
 struct PcgSlot {
   Bytes FileText;
-  Bytes SavedText;  // the file as opened or last saved: FileText differs once it is changed
   PcgBankTable Programs, Combis, DrumKits, Patterns;
   Bytes GlobalChunk;           // the global record as taken from the file
   int GlobalChunkSize = 0;     // 850, or 870 for an 870/876-byte chunk
@@ -89,8 +88,7 @@ void SplitPcgBanks(PcgSlot& slot);
 // duplicated bank chunk, with the message that says where
 // (PcgCutShortMessage; EXB banks named for slot.Extreme), and one with a bank
 // of records it does not read (PcgUnreadBankMessage). Every check runs before the slot changes.
-// Accepted: the slot holds the file alone (SavedText empty until the caller
-// sets it), bank 0 is selected.
+// Accepted: the slot holds the file alone, bank 0 is selected.
 bool LoadPcgText(PcgSlot& slot, std::string_view text, Prompts& prompts);
 // The message refusing a file with a bank whose records this manager does not
 // read (programs of 444 or combinations of 352 bytes, the Triton LE's):

@@ -993,12 +993,16 @@ void BankWindow::FileDropped(int bank, const std::string& path) {
       Bytes file;
       if (!ReadFileReporting(path, file, kPartFileCap, app_.Ui())) return;
       const ModelProfile& p = app_.Profile();
+      // A file of another part of a bank's length (a Triton LE pattern bank) is no bank.
+      const int kind = model_.Programs() ? kKindProgramBankLoad : kKindCombiBankLoad;
       std::vector<Bytes> records;
-      const bool loaded = model_.Programs() ? ParseProgramBankFile(file, p, bank, records) &&
-                                                  StoreProgramRecords(p, app_.Image(), bank, records)
-                                            : ParseCombiBankFile(file, p, bank, records) &&
-                                                  StoreCombiRecords(p, app_.Image(), bank, records);
+      const bool loaded = PartFileLooksLike(file, kind).empty() &&
+                          (model_.Programs() ? ParseProgramBankFile(file, p, bank, records) &&
+                                                   StoreProgramRecords(p, app_.Image(), bank, records)
+                                             : ParseCombiBankFile(file, p, bank, records) &&
+                                                   StoreCombiRecords(p, app_.Image(), bank, records));
       if (loaded) BankReplaced(app_, model_.Kind(), bank);
+      else app_.Ui().ShowMessage(PartFileRefusedMessage(p, path, kind, file));
       return;
     }
     case BankWindowModel::Drop::AllData:

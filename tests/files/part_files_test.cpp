@@ -11,6 +11,7 @@
 #include "files/part_files.h"
 #include "shell/main_commands.h"
 #include "support/fifo_reader.h"
+#include "support/other_form_files.h"
 #include "support/model_profiles.h"
 #include "support/records.h"
 #include "support/scripted_file_chooser.h"
@@ -38,9 +39,15 @@ class PartFiles : public ::testing::Test {
     ReadWholeFile(dir.path() / name, text);
     return text;
   }
+  // A record differing for every seed; kits and patterns of their kind's form.
+  static Bytes Record(int size, int seed) {
+    if (size == 4112) return test::FormedDrumKit(seed);
+    if (size == 320) return test::FormedPattern(seed);
+    return PatternedRecord(size, seed);
+  }
   Bytes Records(int count, int size) {
     Bytes out;
-    for (int k = 0; k < count; ++k) out += PatternedRecord(size, k);
+    for (int k = 0; k < count; ++k) out += Record(size, k);
     return out;
   }
 
@@ -59,7 +66,7 @@ TEST_F(PartFiles, AShortKitFileReplacesTheKitsItHoldsAndACutOneSaysSo) {
   TritonImage image;
   ASSERT_TRUE(ReadPartFile(app, image, 0, kKindDrumKitsLoad, Write("one.dkb", Records(1, 4112))));
   EXPECT_EQ(image.LastDrumKit, 63);
-  EXPECT_EQ(image.DrumKits[0], PatternedRecord(4112, 0));
+  EXPECT_EQ(image.DrumKits[0], Record(4112, 0));
   EXPECT_EQ(image.DrumKits[63], MakeEmptyDrumKitData());
   EXPECT_EQ(image.DrumKitTitle, Path("one.dkb"));
   EXPECT_EQ(prompts.Messages, std::vector<std::string>{Path("one.dkb") +
@@ -68,16 +75,16 @@ TEST_F(PartFiles, AShortKitFileReplacesTheKitsItHoldsAndACutOneSaysSo) {
   prompts.Messages.clear();
   ASSERT_TRUE(ReadPartFile(app, image, 0, kKindDrumKitsLoad, Write("many.dkb", Records(70, 4112))));
   EXPECT_EQ(image.LastDrumKit, 63);
-  EXPECT_EQ(image.DrumKits[63], PatternedRecord(4112, 63));
+  EXPECT_EQ(image.DrumKits[63], Record(4112, 63));
   EXPECT_EQ(prompts.Messages, std::vector<std::string>{Path("many.dkb") +
                                                        "\nThis file holds 70 drum kits; the Triton KBD has 64.\n"
                                                        "The first 64 drum kits were loaded."});
   prompts.Messages.clear();
-  ASSERT_TRUE(ReadPartFile(app, image, 0, kKindDrumKitsLoad, Write("two.dkb", PatternedRecord(4112, 500) +
-                                                                                   PatternedRecord(4112, 501))));
+  ASSERT_TRUE(
+      ReadPartFile(app, image, 0, kKindDrumKitsLoad, Write("two.dkb", Record(4112, 500) + Record(4112, 501))));
   EXPECT_EQ(image.LastDrumKit, 63);
-  EXPECT_EQ(image.DrumKits[1], PatternedRecord(4112, 501));
-  for (int k = 2; k < 64; ++k) EXPECT_EQ(image.DrumKits[static_cast<std::size_t>(k)], PatternedRecord(4112, k)) << k;
+  EXPECT_EQ(image.DrumKits[1], Record(4112, 501));
+  for (int k = 2; k < 64; ++k) EXPECT_EQ(image.DrumKits[static_cast<std::size_t>(k)], Record(4112, k)) << k;
   EXPECT_EQ(prompts.Messages, std::vector<std::string>{Path("two.dkb") +
                                                        "\nThis file holds 2 drum kits; the Triton KBD has 64.\n"
                                                        "Drum kits 000-001 were loaded; 002-063 were left as they were."});
@@ -141,12 +148,12 @@ TEST_F(PartFiles, KitAndPatternFilesOfTheBankManagerLoadBackWhole) {
     const bool kits = c.load == kKindDrumKitsLoad;
     TritonImage saved;
     if (kits) {
-      for (int k = 0; k < c.most; ++k) saved.DrumKits[static_cast<std::size_t>(k)] = PatternedRecord(4112, k);
+      for (int k = 0; k < c.most; ++k) saved.DrumKits[static_cast<std::size_t>(k)] = Record(4112, k);
       saved.LastDrumKit = c.most - 1;
       saved.DrumKitsPresent = true;
     } else {
       for (int k = 0; k < c.most; ++k)
-        saved.Patterns[static_cast<std::size_t>(p.FirstUserPattern + k)] = PatternedRecord(320, k);
+        saved.Patterns[static_cast<std::size_t>(p.FirstUserPattern + k)] = Record(320, k);
       saved.LastPattern = c.most - 1;
       saved.PatternsPresent = true;
     }
@@ -177,7 +184,7 @@ TEST_F(PartFiles, KitAndPatternFilesOfTheBankManagerLoadBackWhole) {
 
     // One more than the Bank Manager's image holds: the first ones, and the message.
     prompts.Messages.clear();
-    Write("more", Read("all") + PatternedRecord(c.size, 5000));
+    Write("more", Read("all") + Record(c.size, 5000));
     manager.LoadDroppedFile(Path("more"), grid);
     EXPECT_EQ(last(loaded), c.most - 1);
     EXPECT_TRUE(part(loaded) == part(saved));
@@ -211,7 +218,7 @@ TEST_F(PartFiles, KitAndPatternFilesOfTheBankManagerLoadBackWhole) {
 TEST_F(PartFiles, AWholeImageFileThatIsNotTakenSaysWhy) {
   Model(kModelTriton);
   TritonImage image;
-  image.DrumKits[0] = PatternedRecord(4112, 1);
+  image.DrumKits[0] = Record(4112, 1);
   image.DrumKitsPresent = true;
   image.FileTitle = Path("before.tri");
   app.State().RecentFiles = {Path("before.tri")};
@@ -268,8 +275,8 @@ TEST_F(PartFiles, AFileOfNoBytesIsRefusedForEveryPart) {
   TritonImage working;
   MakeImageFromEditor(app.Profile(), app.Image(), working);
   for (TritonImage* image : {&app.Image(), &working}) {
-    image->DrumKits[3] = PatternedRecord(4112, 3);
-    image->Patterns[static_cast<std::size_t>(app.Profile().FirstUserPattern + 3)] = PatternedRecord(320, 3);
+    image->DrumKits[3] = Record(4112, 3);
+    image->Patterns[static_cast<std::size_t>(app.Profile().FirstUserPattern + 3)] = Record(320, 3);
     image->Program(1, 3) = PatternedRecord(static_cast<int>(image->Program(1, 3).size()), 3);
     for (const int kind : {kKindDrumKitsLoad, kKindPatternsLoad, kKindProgramBankLoad, kKindMossBankLoad,
                            kKindCombiBankLoad, kKindGlobalLoad}) {
@@ -298,7 +305,7 @@ TEST_F(PartFiles, RackTakesAllItsKitsAndOldSixtyFourKitFiles) {
   TritonImage image;
   ASSERT_TRUE(ReadPartFile(app, image, 0, kKindDrumKitsLoad, Write("old.dkb", Records(64, 4112))));
   EXPECT_EQ(image.LastDrumKit, 143);
-  EXPECT_EQ(image.DrumKits[63], PatternedRecord(4112, 63));
+  EXPECT_EQ(image.DrumKits[63], Record(4112, 63));
   EXPECT_EQ(image.DrumKits[64], MakeEmptyDrumKitData());
   EXPECT_EQ(DrumKitPartData(image).size(), 144u * 4112);
 }
@@ -312,11 +319,11 @@ TEST_F(PartFiles, KitAndPatternBanksInSysExForm) {
   ASSERT_EQ(patternFile.size(), 79004u);
   TritonImage image;
   ASSERT_TRUE(ReadPartFile(app, image, 0, kKindDrumKitsLoad, Write("k.syx", kitFile)));
-  EXPECT_EQ(image.DrumKits[23], PatternedRecord(4112, 23));
+  EXPECT_EQ(image.DrumKits[23], Record(4112, 23));
   EXPECT_EQ(image.DrumKits[24], MakeEmptyDrumKitData());
   ASSERT_TRUE(ReadPartFile(app, image, 0, kKindPatternsLoad, Write("p.syx", patternFile)));
   EXPECT_EQ(image.LastPattern, 231);
-  EXPECT_EQ(image.Patterns[5 + 215], PatternedRecord(320, 215));
+  EXPECT_EQ(image.Patterns[5 + 215], Record(320, 215));
   EXPECT_EQ(image.Patterns[5 + 216], MakeInitialPattern());
 }
 
@@ -372,7 +379,7 @@ TEST_F(PartFiles, ARefusedFileBringsTheDialogBack) {
   ASSERT_TRUE(LoadPartFromFile(app, image, 0, kKindPatternsLoad, title));
   EXPECT_EQ(chooser.Shown.size(), 2u);
   EXPECT_EQ(title, Path("good.ptb"));
-  EXPECT_EQ(image.Patterns[7], PatternedRecord(320, 2));
+  EXPECT_EQ(image.Patterns[7], Record(320, 2));
   chooser.Answers = {Path("bad.ptb"), std::nullopt};
   EXPECT_FALSE(LoadPartFromFile(app, image, 0, kKindPatternsLoad, title));
   EXPECT_EQ(title, Path("bad.ptb")) << "the last chosen path stays";
@@ -518,7 +525,7 @@ TEST_F(PartFiles, ImportedPcgFilesAreTitledAsAllDataFiles) {
 TEST_F(PartFiles, SingleDrumKitIsTheCurrentKitNamedAfterIt) {
   Model(kModelTriton);
   LoadWorkingStore(app);
-  Bytes kit = PatternedRecord(4112, 9);
+  Bytes kit = Record(4112, 9);
   kit.replace(0, 16, "Brush Kit     /1");
   app.Image().DrumKits[5] = kit;
   app.State().Edit.CurrentDrumKit = 5;
@@ -554,6 +561,132 @@ TEST_F(PartFiles, ADropGoesToTheBankManagerWhenItIsThere) {
   };
   commands.FileDropped("/x/y.tri");
   EXPECT_EQ(calls, std::vector<std::string>{"29 /x/y.tri"});
+}
+
+// A kit or pattern file is taken only when its records are of their kind's
+// form; a bank file only when it looks like no other part. What is refused
+// says what it is not, its length, and what it looks like or which record is
+// of another form; the image stays as it was.
+TEST_F(PartFiles, APartFileIsTakenOnlyWhenItsRecordsAreOfThatPartsForm) {
+  Model(kModelTriton);
+  LoadWorkingStore(app);
+  prompts.Messages.clear();
+  const ModelProfile& p = app.Profile();
+  const auto kits = [](int n) {
+    Bytes out;
+    for (int k = 0; k < n; ++k) out += test::FormedDrumKit(k);
+    return out;
+  };
+  const auto patterns = [](int n) {
+    Bytes out;
+    for (int k = 0; k < n; ++k) out += test::FormedPattern(k);
+    return out;
+  };
+  Bytes loudGate = patterns(10);
+  rec::Set(loudGate, 2 * 320 + 34 + 6 * 2, 120);  // pattern 3, step 3
+  Bytes farMemory = kits(4);
+  rec::Set(farMemory, 4112 + 17 + 32 * 36, 200);  // kit 2, key 36, the high sample's memory code
+  Bytes programs;
+  for (int k = 0; k < 128; ++k) programs += MakeInitialProgram(kModelTriton);
+  struct Case {
+    const char* name;
+    int kind;
+    Bytes file;
+    std::string detail;
+  };
+  const Case cases[] = {
+      {"200 kits as patterns", kKindPatternsLoad, kits(200), "it looks like 200 drum kits"},
+      {"a gate above legato", kKindPatternsLoad, loudGate,
+       "in pattern 3 of its 10, the gate of step 3 is 120 (gates run to 101)"},
+      {"a memory code past 127", kKindDrumKitsLoad, farMemory,
+       "in drum kit 2 of its 4, key 36: the high sample's memory code is 200 (memory codes run to 127)"},
+      {"a program bank as patterns", kKindPatternsLoad, programs, "it looks like a program bank"},
+      {"a Triton LE pattern bank as programs", kKindProgramBankLoad, patterns(216), "it looks like 216 patterns"},
+      {"kits as combinations", kKindCombiBankLoad, kits(64), "it looks like 64 drum kits"},
+      {"a program bank dump as patterns", kKindPatternsLoad, BuildProgramBankFile(p, app.Image(), 0, true),
+       "it looks like a program bank in SysEx form"},
+      {"a pattern dump as kits", kKindDrumKitsLoad, BuildSysExMessage(p, 0x69, rec::Of({0, 0, 0}), patterns(216)),
+       "it looks like patterns in SysEx form"},
+      {"global data as kits", kKindDrumKitsLoad, MakeInitialGlobal(kModelTriton), "it looks like global data"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = Write("part.bin", c.file);
+    const TritonImage before = app.Image();
+    std::string why;
+    EXPECT_FALSE(ReadPartFile(app, app.Image(), 0, c.kind, path, &why));
+    EXPECT_EQ(why, path + "\nThis file is not a " + PartFileWhat(p, c.kind) + " (it is " +
+                       std::to_string(c.file.size()) + " bytes long); " + c.detail + ".\nNot loaded.");
+    EXPECT_TRUE(app.Image().DrumKits == before.DrumKits);
+    EXPECT_TRUE(app.Image().Patterns == before.Patterns);
+    EXPECT_TRUE(app.Image().Programs == before.Programs);
+    EXPECT_TRUE(app.Image().Combis == before.Combis);
+    EXPECT_EQ(app.Image().PatternTitle, before.PatternTitle);
+  }
+  EXPECT_TRUE(prompts.Messages.empty());
+  // Each of them where it belongs is taken.
+  EXPECT_TRUE(ReadPartFile(app, app.Image(), 0, kKindDrumKitsLoad, Write("k.dkb", kits(200))));
+  EXPECT_TRUE(ReadPartFile(app, app.Image(), 0, kKindPatternsLoad, Write("p.ptb", patterns(216))));
+  EXPECT_TRUE(ReadPartFile(app, app.Image(), 0, kKindProgramBankLoad, Write("a.pbk", programs)));
+}
+
+// What the instrument writes is of its form: the kits and patterns of the
+// factory PCG files are taken, and their program banks and banks of initial
+// programs look like no other part. Read as patterns, the Triton Extreme's
+// kits (200 of them, as long as 2,570 patterns) are refused as kits.
+TEST_F(PartFiles, TheInstrumentsOwnPartsAreOfTheirForm) {
+  const std::vector<test::PcgImage> images = test::InstrumentPcgImages();
+  if (images.empty()) GTEST_SKIP() << "no instrument PCG file";
+  for (const test::PcgImage& one : images) {
+    SCOPED_TRACE(one.name);
+    if (one.image.DrumKitsPresent) {
+      EXPECT_EQ(PartRecordsFault(kKindDrumKitsLoad, DrumKitPartData(one.image)), "");
+    }
+    if (one.image.PatternsPresent) {
+      EXPECT_EQ(PartRecordsFault(kKindPatternsLoad, PatternPartData(one.profile, one.image)), "");
+    }
+    for (int bank = 0; bank < one.profile.ProgramBankCount; ++bank) {
+      if (!one.image.ProgramBankPresent[static_cast<std::size_t>(bank)]) continue;
+      EXPECT_EQ(PartFileLooksLike(ProgramBankData(one.profile, one.image, bank), kKindProgramBankLoad), "") << bank;
+    }
+    if (one.name == "Factory_TritonExtreme.PCG") {
+      Model(kModelTritonStudio, true);
+      const Bytes kits = DrumKitPartData(one.image);
+      ASSERT_GE(kits.size(), 144u * 4112);
+      const Bytes two = kits + kits.substr(0, 56 * 4112);
+      std::string why;
+      EXPECT_FALSE(ReadPartFile(app, app.Image(), 0, kKindPatternsLoad, Write("kits.dkb", two), &why));
+      EXPECT_NE(why.find("(it is 822400 bytes long); it looks like 200 drum kits."), std::string::npos) << why;
+    }
+  }
+  for (const int model : {kModelTritonLE, kModelTriton, kModelTritonRack, kModelTritonStudio}) {
+    TritonImage initial;
+    const ModelProfile p = test::Profile(model);
+    FillInitialProgramBank(p, initial, 0);
+    EXPECT_EQ(PartFileLooksLike(ProgramBankData(p, initial, 0), kKindProgramBankLoad), "") << model;
+  }
+}
+
+// Whatever is saved loads again: a kit or pattern bank holding a record of
+// another form is not written, and the message names it.
+TEST_F(PartFiles, KitsAndPatternsTheirLoadWouldRefuseAreNotSaved) {
+  Model(kModelTriton);
+  LoadWorkingStore(app);
+  prompts.Messages.clear();
+  TritonImage& image = app.Image();
+  rec::Set(image.DrumKits[3], 17 + 32 * 60 + 12, 130);  // key 60, the low sample's memory code
+  rec::Set(image.Patterns[static_cast<std::size_t>(app.Profile().FirstUserPattern + 9)], 18, 64);  // 64 steps
+  chooser.Answers = {Path("k.dkb"), Path("p.ptb")};
+  EXPECT_FALSE(SavePartToFile(app, image, 0, kKindDrumKitsSave));
+  EXPECT_FALSE(SavePartToFile(app, image, 0, kKindPatternsSave));
+  EXPECT_EQ(prompts.Messages,
+            (std::vector<std::string>{
+                Path("k.dkb") + "\nThe drum kits are not saved: in drum kit 4 of its 64, key 60: the low sample's "
+                                "memory code is 130 (memory codes run to 127).\nTheir own load would refuse that file.",
+                Path("p.ptb") + "\nThe patterns are not saved: in pattern 10 of its 232, the length is 64 steps (at "
+                                "most 48).\nTheir own load would refuse that file."}));
+  EXPECT_FALSE(fs::exists(dir.path() / "k.dkb"));
+  EXPECT_FALSE(fs::exists(dir.path() / "p.ptb"));
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "files/combi_with_programs.h"
 #include "files/pcg_chunks.h"
 #include "files/pcg_manager.h"
+#include "files/part_files.h"
 #include "files/pcg_slot.h"
 #include "support/records.h"
 #include "support/scripted_file_chooser.h"
@@ -656,7 +657,7 @@ TEST_F(PcgFiles, ProgramsArePastedByTheirLengthIntoTheSelectedBankOnly) {
   }
 }
 
-TEST_F(PcgFiles, ProgramBankSavedAsSysExAndPartFilesReadByLength) {
+TEST_F(PcgFiles, ProgramBankSavedAsSysExAndPartFilesReadByTheirMenu) {
   Model(kModelTriton);
   const std::string path = Path("bank.pcg");
   ASSERT_TRUE(WriteWholeFile(path, PcgFile(Chunk("PRG1", BankChunk("PBK1", 128, 540, 0, Programs(128, 540))) +
@@ -673,15 +674,199 @@ TEST_F(PcgFiles, ProgramBankSavedAsSysExAndPartFilesReadByLength) {
   chooser.Answers.push_back(Path("patterns.syx"));
   EXPECT_FALSE(manager.SavePcgPart(kPcgPartPatterns));
   EXPECT_EQ(prompts.Messages.back(), kPcgSyxMessage);
-  // A 69120-byte file chosen under the combination menu goes into the program bank.
+  // A program bank chosen under the combination menu is refused, whatever
+  // its length: the menu names the part. Under the program menu it loads.
   ASSERT_TRUE(WriteWholeFile(Path("other.tpb"), Programs(128, 540, 300)));
-  chooser.Answers.push_back(Path("other.tpb"));
+  const Bytes unchanged = app.State().Pcg.FileText;
+  prompts.Messages.clear();
+  chooser.Answers = {Path("other.tpb"), std::nullopt};
   manager.LoadPcgPartFromFile(7);
+  EXPECT_TRUE(app.State().Pcg.FileText == unchanged);
+  EXPECT_EQ(prompts.Messages, std::vector<std::string>{Path("other.tpb") +
+                                                       "\nThis file is not a combination bank of the Triton KBD (it is "
+                                                       "69120 bytes long); it looks like a program bank.\nNot loaded."});
+  chooser.Answers = {Path("other.tpb")};
+  manager.LoadPcgPartFromFile(5);
   EXPECT_EQ(GetPcgProgram(app.State().Pcg, 5), Item(540, 305));
   // The SysEx file just saved reads back the same bank.
   chooser.Answers.push_back(Path("bank.SYX"));
   manager.LoadPcgPartFromFile(5);
   EXPECT_EQ(GetPcgProgram(app.State().Pcg, 5), Item(540, 5));
+}
+
+// Each "From File" reads the chosen file as the part its menu names and as
+// nothing else. On the Triton LE a pattern bank has a program bank's length:
+// it loads under Patterns and is refused under Program. A kit file under
+// Program, a program bank under Combi, a program bank dump under Patterns
+// are refused, each saying once what it is not and what it looks like; the
+// chooser comes back and the open file stays byte for byte.
+TEST_F(PcgFiles, AFileLoadsOnlyAsThePartItsMenuNames) {
+  for (const int model : {kModelTritonLE, kModelTriton}) {
+    SCOPED_TRACE(model);
+    Model(model);
+    const ModelProfile& p = app.Profile();
+    const int kitCount = p.DrumKitBankSize / 4112, patternCount = p.UserPatternCount();
+    Bytes kits, patterns;
+    for (int k = 0; k < kitCount; ++k) kits += test::FormedDrumKit(k);
+    for (int k = 0; k < patternCount; ++k) patterns += test::FormedPattern(k);
+    const Bytes programs = Programs(128, 540, 10);
+    const Bytes dump = PcgBankSysExFile(rec::Of({0xF0, 0x42, 0x30, 0x50}), 0x4C, programs);
+    const std::string path = Path("all.pcg");
+    ASSERT_TRUE(WriteWholeFile(
+        path, PcgFile(Chunk("PRG1", BankChunk("PBK1", 128, 540, 0, Programs(128, 540))) +
+                      Chunk("CMB1", BankChunk("CBK1", 128, 448, 0, Programs(128, 448))) +
+                      Chunk("DKT1", BankChunk("DBK1", static_cast<std::uint32_t>(kitCount), 4112, 0,
+                                              Bytes(kits.size(), '\0'))) +
+                      Chunk("ARP1", BankChunk("ABK1", static_cast<std::uint32_t>(patternCount), 320, 0,
+                                              Bytes(patterns.size(), '\0'))))));
+    PcgManager manager(app);
+    ASSERT_TRUE(manager.OpenPcgFile(path));
+    PcgSlot& slot = app.State().Pcg;
+    struct Case {
+      const char* name;
+      int kind;
+      Bytes file;
+      std::string looksLike;  // empty: taken
+    };
+    const Case cases[] = {
+        {"kits under Program", kKindProgramBankLoad, kits, std::to_string(kitCount) + " drum kits"},
+        {"patterns under Program", kKindProgramBankLoad, patterns, std::to_string(patternCount) + " patterns"},
+        {"programs under Combi", kKindCombiBankLoad, programs, "a program bank"},
+        {"a program dump under Patterns", kKindPatternsLoad, dump, "a program bank in SysEx form"},
+        {"programs under Drum Kit", kKindDrumKitsLoad, programs, "a program bank"},
+        {"patterns under Patterns", kKindPatternsLoad, patterns, ""},
+        {"kits under Drum Kit", kKindDrumKitsLoad, kits, ""},
+        {"programs under Program", kKindProgramBankLoad, programs, ""},
+    };
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      ASSERT_TRUE(WriteWholeFile(Path("part.bin"), c.file));
+      const Bytes before = slot.FileText;
+      prompts.Messages.clear();
+      chooser.Shown.clear();
+      chooser.Answers = {Path("part.bin"), std::nullopt};
+      manager.LoadPcgPartFromFile(c.kind);
+      if (!c.looksLike.empty()) {
+        EXPECT_EQ(prompts.Messages, std::vector<std::string>{Path("part.bin") + "\nThis file is not a " +
+                                                             PartFileWhat(p, c.kind) + " (it is " +
+                                                             std::to_string(c.file.size()) + " bytes long); it looks like " +
+                                                             c.looksLike + ".\nNot loaded."});
+        EXPECT_EQ(chooser.Shown.size(), 2u) << "the chooser comes back";
+        EXPECT_TRUE(slot.FileText == before);
+        continue;
+      }
+      EXPECT_TRUE(prompts.Messages.empty());
+      EXPECT_EQ(chooser.Shown.size(), 1u);
+      const Bytes last = c.kind == kKindPatternsLoad   ? GetPcgPattern(slot, patternCount - 1)
+                         : c.kind == kKindDrumKitsLoad ? GetPcgDrumKit(slot, kitCount - 1)
+                                                       : GetPcgProgram(slot, 127);
+      EXPECT_EQ(last, c.kind == kKindPatternsLoad   ? test::FormedPattern(patternCount - 1)
+                      : c.kind == kKindDrumKitsLoad ? test::FormedDrumKit(kitCount - 1)
+                                                    : Item(540, 137));
+    }
+  }
+}
+
+// A global settings file of the other size goes into the open file's global
+// data by the rule of every global load: a shorter one leaves the bytes past
+// its end as they were, a longer one is cut, and either says so once; one of
+// the file's own size says nothing, and one of no global size is refused.
+TEST_F(PcgFiles, AGlobalFileOfAnotherSizeLoadsByTheOneRule) {
+  Model(kModelTritonStudio);
+  const Bytes chunk = PatternedRecord(870, 1);
+  ASSERT_TRUE(WriteWholeFile(Path("g.pcg"), PcgFile(Chunk("GLB1", chunk))));
+  ASSERT_TRUE(WriteWholeFile(Path("short.gbl"), PatternedRecord(850, 2)));
+  PcgManager manager(app);
+  ASSERT_TRUE(manager.OpenPcgFile(Path("g.pcg")));
+  PcgSlot& slot = app.State().Pcg;
+  chooser.Answers = {Path("short.gbl")};
+  manager.LoadPcgPartFromFile(kKindGlobalLoad);
+  EXPECT_EQ(slot.GlobalChunk, PatternedRecord(850, 2) + chunk.substr(850));
+  EXPECT_EQ(prompts.Messages, std::vector<std::string>{Path("short.gbl") +
+                                                       "\nThis file holds 850 bytes of global data; the global data "
+                                                       "of this PCG File hold 870.\nBytes 1-850 were loaded; 851-870 "
+                                                       "were left as they were."});
+
+  // On the keyboard Triton's 850-byte chunk an 870-byte file is cut.
+  Model(kModelTriton);
+  ASSERT_TRUE(WriteWholeFile(Path("t.pcg"), PcgFile(Chunk("GLB1", PatternedRecord(850, 3)))));
+  ASSERT_TRUE(WriteWholeFile(Path("long.gbl"), PatternedRecord(870, 4)));
+  PcgManager triton(app);
+  ASSERT_TRUE(triton.OpenPcgFile(Path("t.pcg")));
+  prompts.Messages.clear();
+  chooser.Answers = {Path("long.gbl")};
+  triton.LoadPcgPartFromFile(kKindGlobalLoad);
+  EXPECT_EQ(app.State().Pcg.GlobalChunk, PatternedRecord(870, 4).substr(0, 850));
+  EXPECT_EQ(prompts.Messages, std::vector<std::string>{Path("long.gbl") +
+                                                       "\nThis file holds 870 bytes of global data; the global data "
+                                                       "of this PCG File hold 850.\nIts first 850 were loaded; its "
+                                                       "last 20 were left out."});
+  prompts.Messages.clear();
+  chooser.Answers = {Path("short.gbl")};
+  triton.LoadPcgPartFromFile(kKindGlobalLoad);
+  EXPECT_EQ(app.State().Pcg.GlobalChunk, PatternedRecord(850, 2));
+  EXPECT_TRUE(prompts.Messages.empty());
+
+  // 851 bytes: no global file; the chooser comes back and the file stays.
+  ASSERT_TRUE(WriteWholeFile(Path("odd.gbl"), PatternedRecord(851, 5)));
+  const Bytes before = app.State().Pcg.FileText;
+  chooser.Shown.clear();
+  chooser.Answers = {Path("odd.gbl"), std::nullopt};
+  triton.LoadPcgPartFromFile(kKindGlobalLoad);
+  EXPECT_EQ(prompts.Messages.size(), 1u);
+  EXPECT_EQ(chooser.Shown.size(), 2u);
+  EXPECT_TRUE(app.State().Pcg.FileText == before);
+}
+
+// The open file keeps what it was opened or saved as and tells what shows it
+// when its mark or name changes, and only then: opened unchanged; a paste
+// marks it, a second paste and a bank chosen tell nothing; a refused load
+// and the question before another file answered Cancel leave file and mark;
+// the paste undone by hand takes the mark away; Save names the file written.
+TEST_F(PcgFiles, TheFilesMarkChangesOnlyThroughItsCommandsAndIsToldOnce) {
+  Model(kModelTriton);
+  ASSERT_TRUE(WriteWholeFile(Path("good.pcg"), PcgFile(Chunk("PRG1", BankChunk("PBK1", 128, 540, 0, Programs(128, 540))))));
+  ASSERT_TRUE(WriteWholeFile(Path("kits.dkb"), test::FormedDrumKit(1) + test::FormedDrumKit(2)));
+  PcgManager manager(app);
+  PcgFileDocument& file = manager.File();
+  std::vector<std::string> told;
+  file.Listen(&told, [&] { told.push_back(file.DocumentName() + file.ChangedMark()); });
+  ASSERT_TRUE(manager.OpenPcgFile(Path("good.pcg")));
+  EXPECT_EQ(told, std::vector<std::string>{Path("good.pcg")});
+  const Bytes opened = app.State().Pcg.FileText;
+  const Bytes a000 = GetPcgProgram(app.State().Pcg, 0);
+  manager.Copy(0, {1}, 1);
+  manager.Paste(0, 0);
+  manager.Paste(0, 0);
+  manager.BnComClick(0);
+  EXPECT_EQ(told, (std::vector<std::string>{Path("good.pcg"), Path("good.pcg") + " (changed)"}));
+  const Bytes pasted = app.State().Pcg.FileText;
+
+  chooser.Answers = {Path("kits.dkb"), std::nullopt};
+  manager.LoadPcgPartFromFile(kKindProgramBankLoad);
+  prompts.SaveAnswers = {SaveAnswer::Cancel};
+  chooser.Answers = {Path("good.pcg")};
+  manager.OpenPCG();
+  EXPECT_EQ(prompts.Questions, std::vector<std::string>{"Save PCG File?\n" + Path("good.pcg")});
+  EXPECT_TRUE(chooser.Answers.size() == 1u) << "Cancel opens no chooser";
+  EXPECT_TRUE(app.State().Pcg.FileText == pasted);
+  EXPECT_TRUE(file.IsChanged());
+  EXPECT_EQ(told.size(), 2u);
+
+  // Its first program put back by hand: the file is as opened again.
+  ASSERT_TRUE(PutPcgProgram(app.State().Pcg, 0, a000));
+  file.Edited();
+  EXPECT_FALSE(file.IsChanged());
+  EXPECT_EQ(told.back(), Path("good.pcg"));
+  manager.Paste(0, 0);
+  chooser.Answers = {Path("saved.pcg")};
+  ASSERT_TRUE(manager.SavePcgPart(kPcgPartFile));
+  EXPECT_FALSE(file.IsChanged());
+  EXPECT_EQ(told, (std::vector<std::string>{Path("good.pcg"), Path("good.pcg") + " (changed)", Path("good.pcg"),
+                                            Path("good.pcg") + " (changed)", Path("saved.pcg")}));
+  EXPECT_TRUE(Read(Path("saved.pcg")) == app.State().Pcg.FileText);
+  EXPECT_FALSE(Read(Path("saved.pcg")) == opened);
+  file.StopListening(&told);
 }
 
 TEST_F(PcgFiles, CombiWithItsProgramsFromTheFile) {

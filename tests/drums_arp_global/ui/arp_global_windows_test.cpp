@@ -10,6 +10,7 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include <filesystem>
 #include <functional>
 
 #include "app/bank_files.h"
@@ -32,6 +33,7 @@
 #include "program/program_editor.h"
 #include "program/program_state.h"
 #include "shell/ui/window_hooks.h"
+#include "support/records.h"
 #include "support/scripted_file_chooser.h"
 #include "support/standin_session.h"
 
@@ -78,6 +80,28 @@ class ArpGlobalWindowsTest : public ::testing::Test {
     Bytes program = MakeInitialProgram(s.app.Profile().ModelCode);
     edit(program);
     s.app.Program().LoadProgramIntoEditor(program);
+  }
+
+  // "&Load Pattern Bank" of the Pattern Edit window, shown and active, as
+  // the user chooses it: a click on its File panel, then on the item.
+  void LoadPatternBankFromPatternEdit() {
+    s.app.Windows().Show(WindowId::BANKS_Arp);
+    auto* edit = Window<BANKS_Arp>(WindowId::BANKS_Arp);
+    ASSERT_TRUE(edit && edit->isVisible());
+    edit->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(edit));
+    CommandPanel* file = nullptr;
+    for (CommandPanel* panel : edit->findChildren<CommandPanel*>())
+      if (panel->text() == "File") file = panel;
+    ASSERT_NE(file, nullptr);
+    QTest::mouseClick(file, Qt::LeftButton);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    QAction* load = nullptr;
+    for (QAction* a : menu->actions())
+      if (a->text() == "&Load Pattern Bank ") load = a;
+    ASSERT_NE(load, nullptr);
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(load).center());
   }
 
   StandInSession s;
@@ -435,7 +459,7 @@ TEST_F(ArpGlobalWindowsTest, LoadingAPatternBankStoresItAndAsksToSend) {
   s.app.FileDialogs().SetChooser(&chooser);
   const ModelProfile& p = s.app.Profile();
   TritonImage other = s.app.Image();
-  other.Patterns[5 + 7] = test::InstrumentStandIn::NamedRecord("Loaded Seven", 320, 4);
+  other.Patterns[5 + 7] = test::WithName(test::FormedPattern(4), "Loaded Seven");
   const auto file = s.dir.path() / "bank.ptb";
   ASSERT_TRUE(WriteWholeFile(file, PatternBankData(p, other)));
   chooser.Answers = {file.string()};
@@ -450,44 +474,41 @@ TEST_F(ArpGlobalWindowsTest, LoadingAPatternBankStoresItAndAsksToSend) {
 }
 
 // A pattern bank file of no bytes (a transfer that broke off leaves one),
-// chosen with "&Load Pattern Bank" of the Pattern Edit window's File panel,
-// resets no pattern: the message says the file is empty, the chooser comes
-// back, and no "Send Loaded bank" question or dump follows.
+// and a drum kit bank file of 200 kits (as long as 2,570 patterns), chosen
+// with "&Load Pattern Bank" of the Pattern Edit window's File panel, reset
+// no pattern: the message says why, the chooser comes back, and no "Send
+// Loaded bank" question or dump follows.
 TEST_F(ArpGlobalWindowsTest, APatternBankFileOfNoBytesResetsNothingAndSendsNothing) {
   ScriptedFileChooser chooser;
   s.app.FileDialogs().SetChooser(&chooser);
-  const auto empty = s.dir.path() / "broken-off.ptb";
+  const auto empty = s.dir.path() / "broken-off.ptb", kits = s.dir.path() / "200kits.dkb";
   ASSERT_TRUE(WriteWholeFile(empty, ""));
+  Bytes kitData;
+  for (int k = 0; k < 200; ++k) kitData += test::FormedDrumKit(k);
+  ASSERT_TRUE(WriteWholeFile(kits, kitData));
   s.app.Patterns().UserPattern(7) = test::InstrumentStandIn::NamedRecord("Kept Seven", 320, 4);
   const std::vector<Bytes> patterns = s.app.Image().Patterns;
   const std::string title = s.app.Image().PatternTitle;
-  s.app.Windows().Show(WindowId::BANKS_Arp);
-  auto* edit = Window<BANKS_Arp>(WindowId::BANKS_Arp);
-  ASSERT_TRUE(edit && edit->isVisible());
-  CommandPanel* file = nullptr;
-  for (CommandPanel* panel : edit->findChildren<CommandPanel*>())
-    if (panel->text() == "File") file = panel;
-  ASSERT_NE(file, nullptr);
-  s.link.Sent.clear();
-  s.prompts.Messages.clear();
-  chooser.Answers = {empty.string(), std::nullopt};
-  QTest::mouseClick(file, Qt::LeftButton);
-  auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-  ASSERT_NE(menu, nullptr);
-  QAction* load = nullptr;
-  for (QAction* a : menu->actions())
-    if (a->text() == "&Load Pattern Bank ") load = a;
-  menu->hide();
-  ASSERT_NE(load, nullptr);
-  load->trigger();
-  EXPECT_EQ(s.prompts.Messages, std::vector<std::string>{"This File is Empty!\nNot loaded."});
-  EXPECT_EQ(chooser.Shown.size(), 2u);
-  EXPECT_TRUE(s.prompts.Questions.empty());
-  EXPECT_TRUE(s.app.Image().Patterns == patterns);
-  EXPECT_EQ(rec::Mid(s.app.Patterns().UserPattern(7), 1, 10), "Kept Seven");
-  EXPECT_EQ(s.app.Image().PatternTitle, title);
-  EXPECT_TRUE(s.link.Sent.empty());
-  edit->hide();
+  const std::pair<std::filesystem::path, std::string> cases[] = {
+      {empty, "This File is Empty!\nNot loaded."},
+      {kits, kits.string() + "\nThis file is not a pattern file of the " + s.app.Profile().ModelName +
+                 " (it is 822400 bytes long); it looks like 200 drum kits.\nNot loaded."}};
+  for (const auto& [path, said] : cases) {
+    SCOPED_TRACE(path.filename().string());
+    s.link.Sent.clear();
+    s.prompts.Messages.clear();
+    chooser.Shown.clear();
+    chooser.Answers = {path.string(), std::nullopt};
+    LoadPatternBankFromPatternEdit();
+    EXPECT_EQ(s.prompts.Messages, std::vector<std::string>{said});
+    EXPECT_EQ(chooser.Shown.size(), 2u);
+    EXPECT_TRUE(s.prompts.Questions.empty());
+    EXPECT_TRUE(s.app.Image().Patterns == patterns);
+    EXPECT_EQ(rec::Mid(s.app.Patterns().UserPattern(7), 1, 10), "Kept Seven");
+    EXPECT_EQ(s.app.Image().PatternTitle, title);
+    EXPECT_TRUE(s.link.Sent.empty());
+  }
+  s.app.Windows().Hide(WindowId::BANKS_Arp);
   s.app.FileDialogs().SetChooser(nullptr);
 }
 
@@ -502,34 +523,18 @@ TEST_F(ArpGlobalWindowsTest, AShortPatternBankFileReplacesThePatternsItHoldsAndK
   const ModelProfile& p = s.app.Profile();
   const int count = p.UserPatternCount();
   for (int n = 0; n < count; ++n)
-    s.app.Patterns().UserPattern(n) = test::InstrumentStandIn::NamedRecord("Kept " + std::to_string(n), 320, n);
+    s.app.Patterns().UserPattern(n) = test::WithName(test::FormedPattern(n), "Kept " + std::to_string(n));
   Bytes three;
-  for (int n = 0; n < 3; ++n) three += test::InstrumentStandIn::NamedRecord("File " + std::to_string(n), 320, 50 + n);
+  for (int n = 0; n < 3; ++n) three += test::WithName(test::FormedPattern(50 + n), "File " + std::to_string(n));
   const auto path = s.dir.path() / "three.ptb";
   ASSERT_TRUE(WriteWholeFile(path, three));
   auto* arp = Window<A_Cnt_Arp>(WindowId::A_Cnt_Arp);
   ASSERT_NE(arp, nullptr);
-  s.app.Windows().Show(WindowId::BANKS_Arp);
-  auto* edit = Window<BANKS_Arp>(WindowId::BANKS_Arp);
-  ASSERT_TRUE(edit && edit->isVisible());
-  edit->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(edit));
-  CommandPanel* file = nullptr;
-  for (CommandPanel* panel : edit->findChildren<CommandPanel*>())
-    if (panel->text() == "File") file = panel;
-  ASSERT_NE(file, nullptr);
   s.link.Sent.clear();
   s.prompts.Messages.clear();
   s.prompts.Answers = {false};
   chooser.Answers = {path.string()};
-  QTest::mouseClick(file, Qt::LeftButton);
-  auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-  ASSERT_NE(menu, nullptr);
-  QAction* load = nullptr;
-  for (QAction* a : menu->actions())
-    if (a->text() == "&Load Pattern Bank ") load = a;
-  ASSERT_NE(load, nullptr);
-  QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(load).center());
+  LoadPatternBankFromPatternEdit();
   const std::string last = Digits3(count - 1);
   EXPECT_EQ(s.prompts.Messages, std::vector<std::string>{path.string() + "\nThis file holds 3 patterns; the " +
                                                          p.ModelName + " has " + std::to_string(count) +
@@ -552,7 +557,7 @@ TEST_F(ArpGlobalWindowsTest, AShortPatternBankFileReplacesThePatternsItHoldsAndK
   EXPECT_EQ(rec::Mid(at(0), 1, 6), "File 0");
   EXPECT_EQ(rec::Mid(at(3), 1, 6), "Kept 3");
   EXPECT_EQ(rec::Mid(at(count - 1), 1, 5), "Kept ");
-  edit->hide();
+  s.app.Windows().Hide(WindowId::BANKS_Arp);
   s.app.FileDialogs().SetChooser(nullptr);
 }
 

@@ -40,6 +40,7 @@
 #include "shell/ui/window_hooks.h"
 #include "support/library_items.h"
 #include "support/other_form_files.h"
+#include "support/records.h"
 #include "support/scripted_file_chooser.h"
 #include "support/standin_session.h"
 #include "support/test_paths.h"
@@ -147,7 +148,7 @@ TEST_F(DrumWindowsTest, AShortKitBankFileReplacesTheKitsItHoldsAndKeepsTheOthers
   TritonImage& image = s.app.Image();
   ASSERT_EQ(s.app.Profile().UserDrumKitCount(), 144);
   for (int k = 0; k < 144; ++k)
-    image.DrumKits[static_cast<std::size_t>(k)] = test::InstrumentStandIn::NamedRecord("Kept " + std::to_string(k), 4112, k);
+    image.DrumKits[static_cast<std::size_t>(k)] = test::WithName(test::FormedDrumKit(k), "Kept " + std::to_string(k));
   s.app.State().Edit.CurrentDrumKit = 5;
   s.app.Drums().OpenDrumKitsWindow();
   auto* window = dynamic_cast<BANKS_Drm*>(s.app.Windows().Loaded(WindowId::BANKS_Drm));
@@ -204,7 +205,7 @@ TEST_F(DrumWindowsTest, AShortKitBankFileReplacesTheKitsItHoldsAndKeepsTheOthers
 
   // A Triton's kit bank: 64 kits.
   Bytes bank;
-  for (int k = 0; k < 64; ++k) bank += test::InstrumentStandIn::NamedRecord("Bank " + std::to_string(k), 4112, 300 + k);
+  for (int k = 0; k < 64; ++k) bank += test::WithName(test::FormedDrumKit(300 + k), "Bank " + std::to_string(k));
   const std::string sixtyFour = (s.dir.path() / "triton.dkb").string();
   ASSERT_TRUE(WriteWholeFile(sixtyFour, bank));
   s.prompts.Messages.clear();

@@ -41,6 +41,7 @@
 #include "shell/ui/window_hooks.h"
 #include "support/fifo_reader.h"
 #include "support/model_profiles.h"
+#include "support/records.h"
 #include "support/scripted_file_chooser.h"
 #include "support/test_paths.h"
 #include "support/ui/desktop_drop.h"
@@ -1886,6 +1887,121 @@ TEST_F(TritonPcgTest, BanksTheTritonHasNoPlaceForAreNamedOnce) {
   EXPECT_TRUE(Bank()->Manager().Image().ProgramBankPresent[0]);
   EXPECT_EQ(Bank()->Manager().Image().LeftOutNote, "");
   Bank()->hide();
+  window->hide();
+}
+
+// Factory_TritonExtreme.PCG open in the PCG Manager: the keyboard Triton's
+// 64 drum kits (as its Save Drum Kit Bank writes them) chosen with Program >
+// "Load to PCG Bank A from" > "From File", and a program bank chosen the same
+// way under Combi, are refused with one message each naming what the file
+// looks like; the chooser comes back, and the file, its list and its caption
+// stay as they were.
+TEST_F(ExtremePcgTest, AKitFileUnderProgramAndAProgramBankUnderCombiAreRefused) {
+  PEL_REQUIRE_INSTRUMENT_FILE(factory, "Factory_TritonExtreme.PCG");
+  PEL_REQUIRE_INSTRUMENT_FILE(triton, "Factory_Triton.PCG");
+  Bytes tritonText;
+  ASSERT_TRUE(ReadWholeFile(triton, tritonText));
+  PcgSlot keyboard;
+  RecordingPrompts quiet;
+  ASSERT_TRUE(LoadPcgText(keyboard, tritonText, quiet));
+  // The keyboard's bank of 64 kits: the factory file's 16, then empty ones.
+  const Bytes keyboardKits = FitDrumKitBank(test::Profile(kModelTriton), JoinPcgDrumKits(keyboard));
+  ASSERT_EQ(keyboardKits.size(), 263168u);
+  const fs::path kits = dir.path() / "TRITON.DKB", bank = dir.path() / "bankA.pbk";
+  ASSERT_TRUE(WriteWholeFile(kits, keyboardKits));
+
+  Cnt_PCG* pcg = OpenFile(factory);
+  ASSERT_NE(pcg, nullptr);
+  Bytes text;
+  ASSERT_TRUE(ReadWholeFile(factory, text));
+  ASSERT_TRUE(app.State().Pcg.FileText == text);
+  ASSERT_TRUE(WriteWholeFile(bank, PcgProgramBankData(app.State().Pcg, 0)));
+  pcg->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(pcg));
+  const std::vector<QString> programs = Rows(pcg->PCGList[0]);
+  struct Case {
+    int panel;
+    fs::path file;
+    std::string said;
+  };
+  const Case cases[] = {
+      {1, kits,
+       kits.string() + "\nThis file is not a program bank of the Triton Extreme (it is 263168 bytes long); it looks "
+                       "like 64 drum kits.\nNot loaded."},
+      {2, bank,
+       bank.string() + "\nThis file is not a combination bank of the Triton Extreme (it is 69120 bytes long); it "
+                       "looks like a program bank.\nNot loaded."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file.filename().string());
+    prompts.Messages.clear();
+    chooser.Shown.clear();
+    chooser.Answers = {c.file.string(), std::nullopt};
+    QAction* load = test::PoppedUpItem(pcg->mnpFile[static_cast<std::size_t>(c.panel)],
+                                       {"&Load to PCG Bank A from", "&From File"});
+    ASSERT_NE(load, nullptr);
+    ASSERT_TRUE(load->isEnabled());
+    load->trigger();
+    EXPECT_EQ(prompts.Messages, std::vector<std::string>{c.said});
+    EXPECT_EQ(chooser.Shown.size(), 2u) << "the chooser comes back";
+    EXPECT_TRUE(app.State().Pcg.FileText == text);
+    EXPECT_EQ(pcg->windowTitle().toStdString(), "PCG Manager -" + factory.string());
+    EXPECT_EQ(Rows(pcg->PCGList[0]), programs);
+  }
+  pcg->hide();
+  window->hide();
+}
+
+class LePcgQuitTest : public PcgQuitTest {
+ protected:
+  LePcgQuitTest() : PcgQuitTest(3) {}
+};
+
+// On the Triton LE a pattern bank file is as long as a program bank: chosen
+// with Patterns > "&Load Bank" > "&From File" it loads as patterns, and the
+// list shows them; chosen under Program it is refused as patterns.
+TEST_F(LePcgQuitTest, ThePatternFileOfTheLeLoadsAsPatternsUnderThePatternCommand) {
+  ASSERT_EQ(app.Profile().ModelCode, kModelTritonLE);
+  const int count = app.Profile().UserPatternCount();
+  Bytes patterns;
+  for (int k = 0; k < count; ++k) {
+    Bytes pattern = test::FormedPattern(k);
+    rec::Put(pattern, 1, "LE Pattern " + std::to_string(100 + k) + "  ");
+    patterns += pattern;
+  }
+  ASSERT_EQ(patterns.size(), 69120u);
+  const fs::path patternFile = dir.path() / "TRITONLE.PTB";
+  ASSERT_TRUE(WriteWholeFile(patternFile, patterns));
+  // A PCG file of the LE's patterns, all empty.
+  Cnt_PCG* pcg = OpenFile(ShortBankPcg("ARP1", "ABK1", 320, Bytes(static_cast<std::size_t>(count) * 320, '\0')));
+  ASSERT_NE(pcg, nullptr);
+  pcg->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(pcg));
+  const Bytes opened = app.State().Pcg.FileText;
+
+  prompts.Messages.clear();
+  chooser.Shown.clear();
+  chooser.Answers = {patternFile.string(), std::nullopt};
+  QAction* asPrograms = test::PoppedUpItem(pcg->mnpFile[1], {"&Load to PCG Bank A from", "&From File"});
+  ASSERT_NE(asPrograms, nullptr);
+  asPrograms->trigger();
+  EXPECT_EQ(prompts.Messages, std::vector<std::string>{patternFile.string() + "\nThis file is not a program bank of the Triton "
+                                                                       "LE (it is 69120 bytes long); it looks like 216 "
+                                                                       "patterns.\nNot loaded."});
+  EXPECT_TRUE(app.State().Pcg.FileText == opened);
+
+  prompts.Messages.clear();
+  chooser.Answers = {patternFile.string()};
+  QAction* asPatterns = test::PoppedUpItem(pcg->mnpFile[4], {"&Load Bank", "&From File"});
+  ASSERT_NE(asPatterns, nullptr);
+  ASSERT_TRUE(asPatterns->isEnabled());
+  asPatterns->trigger();
+  EXPECT_TRUE(prompts.Messages.empty());
+  EXPECT_EQ(JoinPcgPatterns(app.State().Pcg).substr(0, patterns.size()), patterns);
+  ASSERT_EQ(pcg->PCGList[3]->count(), count);
+  EXPECT_EQ(pcg->PCGList[3]->item(count - 1)->text().toStdString(), "215 LE Pattern 315  ");
+  EXPECT_EQ(pcg->windowTitle().toStdString(), "PCG Manager -" + file.string() + " (changed)");
+  pcg->hide();
   window->hide();
 }
 

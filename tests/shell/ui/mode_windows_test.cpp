@@ -35,6 +35,7 @@
 #include "shell/ui/qmain.h"
 #include "shell/ui/window_hooks.h"
 #include "support/instrument_standin.h"
+#include "support/records.h"
 #include "support/scripted_file_chooser.h"
 #include "support/test_paths.h"
 
@@ -382,7 +383,7 @@ TEST_F(ModeWindowsTest, AModeChangeUnderLoadPatternBankKeepsTheArpeggiatorUntilI
   const ModelProfile& p = app.Profile();
   TritonImage other = app.Image();
   other.Patterns[static_cast<std::size_t>(p.FirstUserPattern + 7)] =
-      test::InstrumentStandIn::NamedRecord("Loaded Seven", 320, 4);
+      test::WithName(test::FormedPattern(4), "Loaded Seven");
   const auto file = dir.path() / "bank.ptb";
   ASSERT_TRUE(WriteWholeFile(file, PatternBankData(p, other)));
   ScriptedFileChooser chooser;

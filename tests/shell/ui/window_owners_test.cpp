@@ -310,8 +310,7 @@ TEST_F(MessageOwnersTest, MessagesAroundAChooserAreOwnedByTheWindowThatAsks) {
        {"pel::Mesx", "QFileDialog", "pel::Mesx"}},
       {"PCG Manager Load PCG File", WindowId::Cnt_PCG, main->mnuPCG,
        [this] {
-         app.State().Pcg.FileText = "changed";
-         app.State().Pcg.SavedText = "as opened";
+         app.State().Pcg.FileText = "changed";  // no file was opened: it is changed
        },
        [](QWidget* w) {
          QWidget* focus = QApplication::focusWidget();
