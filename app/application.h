@@ -51,6 +51,7 @@ class PopupActions;
 class BankManagerImageFile;
 class PcgFileDocument;
 class EditBufferDocument;
+class DrumMapDocument;
 
 class Application {
  public:
@@ -160,6 +161,9 @@ class Application {
   BankManagerImageFile& BankManagerFile(int n) { return *bankManagerFiles_[n == 0 ? 0 : 1]; }
   // The PCG Manager's open file as a document (for the run).
   PcgFileDocument& PcgDocument() { return *pcgDocument_; }
+  // The map of the Cubase drum map editor as a document (for the run; its
+  // window empties it when it closes).
+  DrumMapDocument& DrumMap() { return *drumMap_; }
 
  private:
   AppState state_;
@@ -212,6 +216,7 @@ class Application {
   std::unique_ptr<PcgFileDocument> pcgDocument_;
   // The program and combination edit buffers.
   std::array<std::unique_ptr<EditBufferDocument>, 2> editBufferDocuments_;
+  std::unique_ptr<DrumMapDocument> drumMap_;
 };
 
 }  // namespace pel

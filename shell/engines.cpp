@@ -36,6 +36,7 @@
 #include "shell/popup_actions.h"
 #include "shell/receive_hookup.h"
 #include "shell/standard_services.h"
+#include "tools/drum_map_document.h"
 #include "tools/export_services.h"
 
 namespace pel {
@@ -170,10 +171,13 @@ Application::Application(std::filesystem::path workingFolder, TimerFactory timer
     bankManagerFiles_[static_cast<std::size_t>(n)] = std::make_unique<BankManagerImageFile>(*this, n);
     windows_.AddDocument(*bankManagerFiles_[static_cast<std::size_t>(n)]);
   }
-  // and the banks of the phantom sets, each changed bank in turn.
+  // the banks of the phantom sets, each changed bank in turn.
   for (PhantomSet* set : {static_cast<PhantomSet*>(programPhantoms_.get()), static_cast<PhantomSet*>(combiPhantoms_.get()),
                           static_cast<PhantomSet*>(mossPhantom_.get())})
     for (int bank = 0; bank < kPhantomBankCount; ++bank) windows_.AddDocument(set->BankDocument(bank));
+  // and the map of the Cubase drum map editor.
+  drumMap_ = std::make_unique<DrumMapDocument>(*prompts_, *fileDialog_);
+  windows_.AddDocument(*drumMap_);
 }
 
 Application::~Application() { prompts_->CountModalRunsIn(nullptr); }

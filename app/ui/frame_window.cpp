@@ -36,52 +36,80 @@ class FrameWindow::Watcher : public QObject {
 
 namespace {
 
-// What commits an edit box on request, and cancels it on Esc: a child of
-// the box, found by name among the window's children.
-constexpr char kEditCommitName[] = "pel_edit_commit";
-
-class EditCommit : public QObject {
+// Takes plain Esc from a widget while it is shown (an open box, a list
+// dropped open): the key goes no further, so that the window does not close
+// on it. The shortcut check before the key is taken too, so that no shortcut
+// of this window or its owner fires on it.
+class EscTaker : public QObject {
  public:
-  EditCommit(QLineEdit* box, std::function<void()> commit, std::function<void()> cancel)
-      : QObject(box), box_(box), commit_(std::move(commit)), cancel_(std::move(cancel)) {
-    setObjectName(kEditCommitName);
-    box_->installEventFilter(this);
-  }
-  void Run() const {
-    if (box_->isVisible() && commit_) commit_();
+  EscTaker(QWidget* widget, std::function<void()> esc) : QObject(widget), widget_(widget), esc_(std::move(esc)) {
+    widget_->installEventFilter(this);
   }
 
  protected:
-  // Esc belongs to the open box: it closes the box without taking its text
-  // and goes no further (the window would close on it). The shortcut check
-  // before the key is taken too, so that no shortcut of this window or its
-  // owner fires on it.
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched != box_ || !box_->isVisible()) return false;
+    if (watched != widget_ || !widget_->isVisible()) return false;
     const QEvent::Type type = event->type();
     if (type != QEvent::ShortcutOverride && type != QEvent::KeyPress) return false;
     auto* e = static_cast<QKeyEvent*>(event);
     if (e->key() != Qt::Key_Escape || (e->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return false;
     e->accept();
-    if (type == QEvent::KeyPress) Cancel();
+    if (type == QEvent::KeyPress) Take();
+    return true;
+  }
+
+ public:
+  // Esc for the widget, while it is shown: true when it was taken.
+  bool Take() {
+    if (!widget_->isVisible()) return false;
+    if (esc_) esc_();
+    else widget_->hide();
     return true;
   }
 
  private:
-  void Cancel() const {
-    if (cancel_) cancel_();
-    else box_->hide();
+  QWidget* widget_;
+  std::function<void()> esc_;
+};
+
+// What commits an edit box on request, and cancels it on Esc: a child of
+// the box, found by name among the window's children.
+constexpr char kEditCommitName[] = "pel_edit_commit";
+// What closes a list dropped open: it keeps Esc while the list has the
+// focus, and its window's frame finds it by this name while the list is
+// open without the focus.
+constexpr char kDroppedListName[] = "pel_dropped_list";
+
+class EditCommit : public EscTaker {
+ public:
+  EditCommit(QLineEdit* box, std::function<void()> commit, std::function<void()> cancel)
+      : EscTaker(box, std::move(cancel)), box_(box), commit_(std::move(commit)) {
+    setObjectName(kEditCommitName);
+  }
+  void Run() const {
+    if (box_->isVisible() && commit_) commit_();
   }
 
+ private:
   QLineEdit* box_;
   std::function<void()> commit_;
-  std::function<void()> cancel_;
 };
 
 }  // namespace
 
 void CommitWhenAsked(QLineEdit* box, std::function<void()> commit, std::function<void()> cancel) {
   new EditCommit(box, std::move(commit), std::move(cancel));
+}
+
+void CloseOnEsc(QWidget* list, std::function<void()> close) {
+  (new EscTaker(list, std::move(close)))->setObjectName(kDroppedListName);
+}
+
+bool FrameWindow::CloseDroppedList() {
+  const QList<QObject*> found = window_->findChildren<QObject*>(kDroppedListName);
+  for (QObject* o : found)
+    if (auto* list = dynamic_cast<EscTaker*>(o); list && list->Take()) return true;
+  return false;
 }
 
 FrameWindow::FrameWindow(QWidget* window, WindowRegistry& windows, const FrameOptions& options, KeyRouter* keys)
@@ -251,6 +279,8 @@ bool FrameWindow::Event(QEvent* event) {
         int key = WindowsKeyCode(*e);
         const int shift = ShiftStateOf(e->modifiers());
         if (key == 0) return true;
+        // Esc closes a list dropped open first, then the window.
+        if (key == vk::kEscape && shift == 0 && CloseDroppedList()) return true;
         if (key == vk::kEscape && shift == 0 && options_.Esc != EscAction::None) {
           Escape();
           return true;
@@ -259,6 +289,9 @@ bool FrameWindow::Event(QEvent* event) {
         keys_->KeyDown(kNoShortcutWindow, key, shift, this);
         return true;
       }
+      if (e->key() == Qt::Key_Escape && (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
+          CloseDroppedList())
+        return true;
       const bool esc = e->key() == Qt::Key_Escape ||
                        (options_.ReturnAsEsc && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter));
       if (!esc || options_.Esc == EscAction::None) return false;

@@ -147,6 +147,8 @@ class FrameWindow : public ManagedWindow {
   // The window's events: true when the frame took the event.
   bool Event(QEvent* event);
   void Escape();
+  // Closes a list of the window dropped open (CloseOnEsc): true when one was.
+  bool CloseDroppedList();
   void Dispose();
   // A visible-flag window shown or hidden.
   void FollowVisibility();
@@ -171,6 +173,13 @@ class FrameWindow : public ManagedWindow {
 // `cancel` (without one, the box only hides), the text is not taken, and the
 // window stays open; the next Esc reaches the window as before.
 void CommitWhenAsked(QLineEdit* box, std::function<void()> commit, std::function<void()> cancel = {});
+
+// A list dropped open over its window (a bank or kit list, a list of values
+// shown for a control): while it is shown it keeps Esc for itself, as an
+// open box does. Esc closes it with `close` (without one, it only hides) and
+// the window stays open; the next Esc reaches the window as before. (A
+// combo box's list is a popup of its own and closes on Esc by itself.)
+void CloseOnEsc(QWidget* list, std::function<void()> close = {});
 
 // The factory of a window built as W(app, owner) and shown as a window of
 // its own.

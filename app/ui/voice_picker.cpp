@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/ui/frame_window.h"
+
 namespace pel {
 
 void VoicePickerPanel::BuildVoicePicker(QWidget* window, QVBoxLayout* v, const std::function<void(QHBoxLayout*)>& more) {
@@ -41,6 +43,7 @@ void VoicePickerPanel::BuildVoicePicker(QWidget* window, QVBoxLayout* v, const s
   EXBList->setObjectName("EXBList");
   EXBList->hide();
   EXBList->installEventFilter(window);
+  CloseOnEsc(EXBList);
 }
 
 }  // namespace pel

@@ -311,6 +311,7 @@ void BankWindow::BuildWindow() {
   BNList->setObjectName("BNList");
   BNList->hide();
   BNList->installEventFilter(this);
+  CloseOnEsc(BNList);
   connect(BNList, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { BankListClicked(BNList->row(item)); });
   CatGrid = new QTableWidget(0, 5, body_);
   CatGrid->setObjectName("CatGrid");
@@ -529,7 +530,9 @@ void BankWindow::BuildMenus() {
     connect(mnuFile->addAction("P&atch Viewer"), &QAction::triggered, this,
             [this, manager] { manager(commands_.PatchViewer, WindowId::PatchView); });
   mnuFile->addSeparator();
-  connect(mnuFile->addAction(programs ? "&Exit" : "&Exit      Esc"), &QAction::triggered, this, [this] { hide(); });
+  // Esc does not close a bank window (its keys play the PC keyboard), so
+  // its Exit names no key.
+  connect(mnuFile->addAction("&Exit"), &QAction::triggered, this, [this] { hide(); });
 
   // Edit
   mnuEdit = bar->addMenu("&Edit");

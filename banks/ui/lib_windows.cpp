@@ -216,6 +216,7 @@ CategoryLibraryWindow::CategoryLibraryWindow(Application& app, bool combi, QWidg
   bnList_ = new QListWidget(this);
   bnList_->hide();
   bnList_->installEventFilter(this);
+  CloseOnEsc(bnList_);
   connect(bnList_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
     const int i = bnList_->row(item);
     bnList_->hide();

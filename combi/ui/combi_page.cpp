@@ -13,6 +13,7 @@
 #include <QTableWidget>
 
 #include "app/application.h"
+#include "app/ui/frame_window.h"
 #include "app/ui/help_window.h"
 #include "app/ui/key_event_router.h"
 #include "app/ui/text.h"
@@ -412,6 +413,7 @@ void CombiPage::Build() {
   scroller_->hide();
   scroller_->setStyleSheet("QListWidget { background: black; color: rgb(255,224,192); }");
   scroller_->installEventFilter(this);
+  CloseOnEsc(scroller_);
   prGrid_->viewport()->installEventFilter(this);
   connect(scroller_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
     ChooseFromValueList(scroller_->row(item));

@@ -327,6 +327,7 @@ SeqZoneWindow::SeqZoneWindow(Application& app, bool velocity, QWidget* parent)
     };
     auto* list = new QListWidget(this);
     list->hide();
+    CloseOnEsc(list);
     scroller_ = list;
     // A choice sends the chosen velocity, as the combination page's list does.
     auto choice = std::make_shared<std::pair<int, int>>(0, 0);

@@ -399,6 +399,7 @@ BANKS_Drm::BANKS_Drm(Application& app, QWidget* parent)
   BNList->setObjectName("BNList");
   BNList->hide();
   BNList->installEventFilter(this);
+  CloseOnEsc(BNList, [this] { drums_.HideKitList(); });
   ReText = new QLineEdit(this);
   ReText->setObjectName("ReText");
   ReText->setMaxLength(64);

@@ -340,10 +340,12 @@ BANKS_Arp::BANKS_Arp(Application& app, QWidget* owner)
   PatList = new QListWidget(this);
   PatList->setMinimumSize(220, 300);
   PatList->hide();
+  CloseOnEsc(PatList);
   connect(PatList, &QListWidget::itemClicked, this, [this](QListWidgetItem* it) { SelectPattern(PatList->row(it)); });
   Scroller = new QListWidget(this);
   Scroller->setFixedSize(70, 200);
   Scroller->hide();
+  CloseOnEsc(Scroller);
   connect(Scroller, &QListWidget::itemClicked, this, [this](QListWidgetItem* it) {
     if (app_.State().Run.ApplyingReceivedData || barStep_ < 0 || scrollerBar_ < 0) return;
     app_.Patterns().TP(scrollerBar_, barStep_, it->text().toInt());

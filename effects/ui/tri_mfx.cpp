@@ -271,6 +271,7 @@ TRI_MFX::TRI_MFX(Application& app, int slot, QWidget* parent)
   scroller_ = new QListWidget(this);
   scroller_->hide();
   scroller_->setWindowFlag(Qt::Popup);
+  CloseOnEsc(scroller_);
   connect(scroller_, &QListWidget::itemClicked, this, [this] { PickerChosen(); });
 
   mnuF_ = new QMenu("File", this);

@@ -77,6 +77,8 @@ Cmb_PrgSel::Cmb_PrgSel(Application& app, QWidget* parent)
   CatlList->setObjectName("CatlList");
   CatlList->hide();
   CatlList->installEventFilter(this);
+  CloseOnEsc(BNList);
+  CloseOnEsc(CatlList);
 
   const ModelProfile& p = app_.Profile();
   for (const std::string& n : p.ProgramBankNames) BNList->addItem(ui::TextFromBytes(n));

@@ -6,6 +6,7 @@
 #include <QPainter>
 
 #include "app/application.h"
+#include "app/ui/frame_window.h"
 #include "app/ui/grid_routines.h"
 #include "app/ui/text.h"
 #include "app/ui/ui_helpers.h"
@@ -211,6 +212,7 @@ void TritonLE_Prg::Build() {
   ssEdit_->hide();
   bnList_ = new QListWidget(this);
   bnList_->hide();
+  CloseOnEsc(bnList_);
   connect(bnList_, &QListWidget::itemClicked, this, [this] { DrumListClicked(); });
   connect(bnList_, &QListWidget::itemDoubleClicked, bnList_, &QWidget::hide);
 

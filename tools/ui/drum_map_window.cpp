@@ -2,7 +2,6 @@
 
 #include <QEvent>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -12,7 +11,6 @@
 #include <QVBoxLayout>
 
 #include "app/application.h"
-#include "app/file_dialog.h"
 #include "app/key_codes.h"
 #include "app/key_routing.h"
 #include "app/ui/key_event_router.h"
@@ -20,7 +18,6 @@
 #include "app/ui/text.h"
 #include "app/ui/ui_helpers.h"
 #include "midi/midi_sender.h"
-#include "tools/cakewalk_export.h"
 #include "tools/drum_kit_texts.h"
 
 namespace pel {
@@ -38,8 +35,18 @@ bool IsLevelColumn(int c) { return c >= kDrumMapColLev1 && c <= kDrumMapColLev4;
 CubDrmMap::CubDrmMap(Application& app, QWidget* owner)
     : QWidget(owner, Qt::Window),
       FrameWindow(this, app.Windows(), ToolFrame(WindowId::CubDrmMap, kShortcutCubDrmMap)),
-      app_(app) {
-  setWindowTitle("Cubase Drum Map Editor");
+      app_(app),
+      map_(app.DrumMap()) {
+  FollowDocument(map_, [this] { setWindowTitle("Cubase Drum Map Editor" + QString::fromStdString(map_.ChangedMark())); });
+  // The user closing the window drops the map: a map not saved is asked for
+  // first, and Cancel keeps it and the window. The program unloading the
+  // window at its quit has asked for it with every document.
+  Closing = [this] {
+    if (!StillLoaded()) return true;
+    if (!map_.MayDrop()) return false;
+    map_.Drop();
+    return true;
+  };
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(4, 4, 4, 4);
   auto* bar = new QMenuBar(this);
@@ -117,7 +124,7 @@ CubDrmMap::CubDrmMap(Application& app, QWidget* owner)
   grids->addWidget(GL);
   connect(Grid, &QTableWidget::cellClicked, this, [this](int r, int c) { GridClicked(r, c); });
   connect(Grid, &QTableWidget::cellDoubleClicked, this, [this](int r, int c) {
-    if (editor_.HasRows() && IsLevelColumn(c)) OpenEditor(r, c);
+    if (Editor().HasRows() && IsLevelColumn(c)) OpenEditor(r, c);
   });
   connect(Grid->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { HideEditor(); });
   grids->addWidget(Grid, 1);
@@ -126,9 +133,9 @@ CubDrmMap::CubDrmMap(Application& app, QWidget* owner)
   VScroll->setObjectName("VScroll");
   VScroll->setRange(0, 0);
   connect(VScroll, &QScrollBar::actionTriggered, this, [this](int) {
-    if (!editor_.HasRows()) return;
+    if (!Editor().HasRows()) return;
     HideEditor();
-    editor_.Scroll();
+    map_.Scroll();
     Display_DrumM();
   });
   row->addWidget(VScroll);
@@ -137,12 +144,16 @@ CubDrmMap::CubDrmMap(Application& app, QWidget* owner)
   ReText->setObjectName("ReText");
   ReText->hide();
   SetOwnsKeys(ReText);
-  ReText->installEventFilter(this);
   connect(ReText, &QLineEdit::textChanged, this, [this](const QString& t) { EditorChanged(t); });
   connect(ReText, &QLineEdit::returnPressed, this, [this] { HideEditor(); });
   connect(ReText, &QLineEdit::editingFinished, this, [this] { HideEditor(); });
+  CommitWhenAsked(ReText, [this] { HideEditor(); }, [this] { CancelEditor(); });
 
   resize(640, 560);
+  // What the map holds (none, unless a window closed by the program left one).
+  Display_DrumM();
+  VScroll->setRange(0, std::max(0, Editor().Map.DrumMapCount - 1));
+  ShowCreateChecks();
 }
 
 void CubDrmMap::MenuShort(int key) {
@@ -151,7 +162,7 @@ void CubDrmMap::MenuShort(int key) {
 
 void CubDrmMap::ShowDrumMapRecord(int r) {
   for (int c = 0; c < kDrumMapColumnCount; ++c) {
-    auto* item = new QTableWidgetItem(ui::TextFromBytes(editor_.CellText(r, c)));
+    auto* item = new QTableWidgetItem(ui::TextFromBytes(Editor().CellText(r, c)));
     if (c == kDrumMapColSound) item->setTextAlignment(Qt::AlignLeft | Qt::AlignTop);
     else item->setTextAlignment(Qt::AlignCenter);
     Grid->setItem(r, c, item);
@@ -162,36 +173,38 @@ void CubDrmMap::Display_DrumM() {
   filling_ = true;
   Grid->setUpdatesEnabled(false);
   Grid->setRowCount(0);
-  Grid->setRowCount(editor_.RowCount());
-  for (int r = 0; r < editor_.RowCount(); ++r) ShowDrumMapRecord(r);
+  Grid->setRowCount(Editor().RowCount());
+  for (int r = 0; r < Editor().RowCount(); ++r) ShowDrumMapRecord(r);
   Grid->setUpdatesEnabled(true);
   filling_ = false;
 }
 
+void CubDrmMap::ShowCreateChecks() {
+  const std::optional<DrumMapKind> kind = Editor().HasRows() ? Editor().Kind : std::nullopt;
+  for (int i = 0; i < 3; ++i) CreateItems[i]->setChecked(kind && i == static_cast<int>(*kind));
+}
+
 void CubDrmMap::Create(DrumMapKind kind) {
   HideEditor();
-  for (int i = 0; i < 3; ++i) CreateItems[i]->setChecked(i == static_cast<int>(kind));
+  // The map shown, changed and not saved, is asked for before another
+  // replaces it; Cancel keeps it as it is.
+  const bool go = map_.MayDrop(DocumentDrop::Replace);
+  if (!StillLoaded()) return;
+  if (!go) {
+    ShowCreateChecks();
+    return;
+  }
   const AppState& s = app_.State();
-  editor_.Create(kind, CurrentDrumKitCaption(s), DrumKitLayerTexts(s, s.Edit.CurrentDrumKit, DrumLayer::High));
+  map_.Create(kind, CurrentDrumKitCaption(s), DrumKitLayerTexts(s, s.Edit.CurrentDrumKit, DrumLayer::High));
+  ShowCreateChecks();
   Display_DrumM();
-  VScroll->setRange(0, std::max(0, editor_.Map.DrumMapCount - 1));
+  VScroll->setRange(0, std::max(0, Editor().Map.DrumMapCount - 1));
 }
 
 void CubDrmMap::Save() {
-  if (!editor_.HasRows()) return;
+  if (!Editor().HasRows()) return;
   HideEditor();
-  FileChooserRequest request;
-  request.Save = true;
-  request.DefaultExtension = "drm";
-  request.Filter = "Cubase Drum Map (*.drm)|*.drm|";
-  request.Title = "Create Cubase Drum Map File";
-  std::string path = DrumKitFileNameOfCaption(editor_.Map.DrumMapFileName);
-  if (!app_.FileDialogs().ShowOwnFileDialog(request, path)) return;
-  const Bytes image = editor_.SaveImage();
-  editor_.Map.DrumMapFileName = path;
-  // A saved map gives no message; a write that fails says which file and why.
-  std::string error;
-  if (!WriteDrumMapFile(path, image, &error) && !error.empty()) app_.Ui().ShowMessage(error);
+  map_.Save();
 }
 
 void CubDrmMap::OpenEditor(int row, int column) {
@@ -203,6 +216,7 @@ void CubDrmMap::OpenEditor(int row, int column) {
   ReText->blockSignals(true);
   ReText->setText(Grid->item(row, column) ? Grid->item(row, column)->text() : QString());
   ReText->blockSignals(false);
+  editStart_ = map_.StartEdit(row);
   ReText->show();
   ReText->raise();
   ReText->selectAll();
@@ -213,23 +227,30 @@ void CubDrmMap::HideEditor() {
   if (ReText && ReText->isVisible()) ReText->hide();
 }
 
+void CubDrmMap::CancelEditor() {
+  if (!ReText->isVisible()) return;
+  ReText->hide();
+  map_.CancelEdit(editStart_);
+  if (auto* item = Grid->item(EditRow, EditCol)) item->setText(ui::TextFromBytes(Editor().CellText(EditRow, EditCol)));
+}
+
 void CubDrmMap::EditorChanged(const QString& text) {
-  if (!ReText->isVisible() || !editor_.RecordOf(EditRow)) return;
+  if (!ReText->isVisible() || !Editor().RecordOf(EditRow)) return;
   const std::string t = ui::BytesFromText(text);
   if (EditCol == kDrumMapColSound) {
-    const std::string name = editor_.EditName(EditRow, t);
+    const std::string name = map_.EditName(EditRow, t);
     if (auto* item = Grid->item(EditRow, EditCol)) item->setText(ui::TextFromBytes(name));
   } else if (IsLevelColumn(EditCol)) {
-    if (auto replaced = editor_.EditLevel(EditRow, EditCol, t)) {
+    if (auto replaced = map_.EditLevel(EditRow, EditCol, t)) {
       ReText->setText(QString::fromStdString(*replaced));  // a change of its own, storing the held value
       return;
     }
-    if (auto* item = Grid->item(EditRow, EditCol)) item->setText(ui::TextFromBytes(editor_.CellText(EditRow, EditCol)));
+    if (auto* item = Grid->item(EditRow, EditCol)) item->setText(ui::TextFromBytes(Editor().CellText(EditRow, EditCol)));
   }
 }
 
 void CubDrmMap::GridClicked(int row, int column) {
-  if (!editor_.HasRows()) return;
+  if (!Editor().HasRows()) return;
   if (column == kDrumMapColSound) {
     OpenEditor(row, column);
   } else if (column == kDrumMapColChn || column == kDrumMapColOutput) {
@@ -243,21 +264,21 @@ void CubDrmMap::GridClicked(int row, int column) {
 }
 
 void CubDrmMap::SetChannel(int channel, bool toEnd) {
-  editor_.SetChannel(EditRow, channel, toEnd);
+  map_.SetChannel(EditRow, channel, toEnd);
   const int last = toEnd ? Grid->rowCount() - 1 : EditRow;
   for (int r = EditRow; r <= last; ++r)
     if (auto* item = Grid->item(r, kDrumMapColChn)) item->setText(QString::number(channel));
 }
 
 void CubDrmMap::SetOutput(int port, bool toEnd) {
-  editor_.SetOutput(EditRow, port, toEnd);
+  map_.SetOutput(EditRow, port, toEnd);
   const int last = toEnd ? Grid->rowCount() - 1 : EditRow;
   for (int r = EditRow; r <= last; ++r)
     if (auto* item = Grid->item(r, kDrumMapColOutput)) item->setText(QString::number(port));
 }
 
 void CubDrmMap::Audition(int row, int column) {
-  if (auto a = editor_.AuditionAt(row, column)) AuditionDrumMapNote(a->Channel, a->Note, a->Velocity);
+  if (auto a = Editor().AuditionAt(row, column)) AuditionDrumMapNote(a->Channel, a->Note, a->Velocity);
 }
 
 void CubDrmMap::AuditionDrumMapNote(int channel, int note, int velocity) {
@@ -265,14 +286,9 @@ void CubDrmMap::AuditionDrumMapNote(int channel, int note, int velocity) {
 }
 
 bool CubDrmMap::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == Grid->viewport() && event->type() == QEvent::MouseButtonPress && editor_.HasRows()) {
+  if (watched == Grid->viewport() && event->type() == QEvent::MouseButtonPress && Editor().HasRows()) {
     const QModelIndex at = Grid->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint());
     if (at.isValid()) Audition(at.row(), at.column());
-  }
-  if (watched == ReText && event->type() == QEvent::KeyRelease &&
-      static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-    HideEditor();
-    return true;
   }
   return QWidget::eventFilter(watched, event);
 }

@@ -1,12 +1,14 @@
 // The Cubase drum map editor window: makes a drum map from the current drum
 // kit, shows it, edits names, levels, channels and outputs, auditions notes
-// and saves the map as a .drm file.
+// and saves the map as a .drm file. The map is a document the user changes
+// (tools/drum_map_document.h): the caption shows its mark, and closing the
+// window (Esc, the close box, File > Exit) or Create asks for a map not saved.
 #pragma once
 
 #include <array>
 #include <vector>
 
-#include "tools/drum_map_editor.h"
+#include "tools/drum_map_document.h"
 #include "tools/ui/tool_frame.h"
 
 class QAction;
@@ -33,7 +35,7 @@ class CubDrmMap : public QWidget, public FrameWindow {
   // Plays a note on the instrument; no note-off follows.
   void AuditionDrumMapNote(int channel, int note, int velocity);
 
-  DrumMapEditor& Editor() { return editor_; }
+  const DrumMapEditor& Editor() const { return map_.Map(); }
 
   QTableWidget* GL = nullptr;    // the column titles, one row
   QTableWidget* Grid = nullptr;  // the map, one row per shown record
@@ -55,13 +57,20 @@ class CubDrmMap : public QWidget, public FrameWindow {
   // Fills grid row `row` from the record it shows.
   void ShowDrumMapRecord(int row);
   void OpenEditor(int row, int column);
+  // Return, a click away, a scroll and the menus: the box closes keeping
+  // what was typed (each keystroke is stored as it is typed).
   void HideEditor();
+  // Esc in the box: the cell and its record as they were when it opened.
+  void CancelEditor();
+  // The Create items' checks: the builder of the map shown.
+  void ShowCreateChecks();
   void EditorChanged(const QString& text);
   void GridClicked(int row, int column);
   void Audition(int row, int column);
   void SetChannel(int channel, bool toEnd);
   void SetOutput(int port, bool toEnd);
-  DrumMapEditor editor_;
+  DrumMapDocument& map_;
+  DrumMapDocument::EditStart editStart_;
   bool filling_ = false;
 };
 

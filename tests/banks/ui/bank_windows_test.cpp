@@ -934,16 +934,16 @@ TEST_F(BankWindowsTest, GmVariationsRenameAndTheProgramProperty) {
 }
 
 
-// The GM column shows the GM variation chosen in its panel's menu, and the
-// slot popup a right click opens there acts on the record shown: its
-// caption, Copy, Save and Program Property take the variation's program, not
-// the GM bank's at the same number. Chosen back, the GM bank's own program.
 // Esc typed in the focused rename box of the active Program or Combination
 // Banks window cancels the rename: the box closes, the window stays open, and
 // the current name and edit buffer stay as they were, after a click on the
-// grid and the commit of open edits (what the quit does) too. The
-// Combination Banks window's File menu names Esc beside Exit.
+// grid and the commit of open edits (what the quit does) too. Esc with the
+// edit layout's bank list dropped open closes the list only. Esc does not
+// close a bank window (its keys play the PC keyboard): neither File menu
+// names it beside Exit.
 TEST_F(BankWindowsTest, EscInTheRenameBoxKeepsTheCurrentName) {
+  KeyEventRouter router(app.Keys());
+  qApp->installEventFilter(&router);
   app.RunFlags().OfflineMode = true;
   for (bool programs : {true, false}) {
     SCOPED_TRACE(programs ? "programs" : "combinations");
@@ -971,10 +971,32 @@ TEST_F(BankWindowsTest, EscInTheRenameBoxKeepsTheCurrentName) {
     EXPECT_NE((programs ? app.State().Program.ProgramEditBuffer.Name : app.State().Combi.CombiEditBuffer.Name)
                   .substr(0, 13),
               "Cancelled Kit");
-    EXPECT_EQ(w->mnuFile->actions().back()->text(), programs ? "&Exit" : "&Exit      Esc");
+
+    // Esc in the window, no box or list open: the window stays.
+    w->PrGrid(0)->setFocus();
+    QTest::keyClick(w->PrGrid(0), Qt::Key_Escape);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->mnuFile->actions().back()->text(), "&Exit");
+
+    // The bank list of the edit layout, dropped open: Esc closes it only.
+    QTest::mouseClick(w->SEdit(), Qt::LeftButton);
+    ASSERT_TRUE(w->PBnCom->isVisible());
+    QApplication::setActiveWindow(w);
+    QTest::mouseClick(w->PBnCom, Qt::LeftButton);
+    ASSERT_TRUE(w->BNList->isVisible());
+    ASSERT_EQ(QApplication::focusWidget(), w->BNList);
+    QTest::keyClick(w->BNList, Qt::Key_Escape);
+    EXPECT_FALSE(w->BNList->isVisible());
+    EXPECT_TRUE(w->isVisible());
+    QTest::mouseClick(w->SEdit(), Qt::LeftButton);
   }
+  qApp->removeEventFilter(&router);
 }
 
+// The GM column shows the GM variation chosen in its panel's menu, and the
+// slot popup a right click opens there acts on the record shown: its
+// caption, Copy, Save and Program Property take the variation's program, not
+// the GM bank's at the same number. Chosen back, the GM bank's own program.
 TEST_F(BankWindowsTest, TheGmColumnsSlotPopupActsOnTheVariationShown) {
   ScriptedFileChooser chooser;
   app.FileDialogs().SetChooser(&chooser);

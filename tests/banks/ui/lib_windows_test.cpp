@@ -157,7 +157,10 @@ TEST_F(LibWindowsTest, WriteSelectionAsksAndWritesUpToSlot127) {
   // A category list in the bank view: the button does nothing.
   w->Lib_PBnCom_Click();
   const int entries = w->BNList()->count();
-  w->Lib_BNList_Click(entries - 16);  // the first category entry: category 0
+  QListWidgetItem* category0 = w->BNList()->item(entries - 16);  // the first category entry
+  w->BNList()->scrollToItem(category0);
+  QTest::mouseClick(w->BNList()->viewport(), Qt::LeftButton, {}, w->BNList()->visualItemRect(category0).center());
+  EXPECT_FALSE(w->BNList()->isVisible());
   EXPECT_FALSE(w->ViewShowsBank());
   EXPECT_GE(w->PrGrid()->rowCount(), 6 * 8);  // banks A-F hold eight programs each
   w->WriteSelection();

@@ -162,6 +162,49 @@ TEST_F(ArpGlobalWindowsTest, EditOpensPatternEditForUserPatternsOnly) {
   EXPECT_FALSE(w->isVisible());
 }
 
+// Pattern Edit, active: Esc with its pattern list dropped open closes the
+// list only; so does Esc with a bar's value list open (which does not take
+// the focus). Then Esc closes the window.
+TEST_F(ArpGlobalWindowsTest, EscClosesAListDroppedOpenBeforeThePatternEditWindow) {
+  Mode(s.app.Profile().Modes.ProgramEdit);
+  ShowArpeggiatorWindow(s.app);
+  auto* arp = Window<A_Cnt_Arp>(WindowId::A_Cnt_Arp);
+  ASSERT_NE(arp, nullptr);
+  s.app.State().Edit.CurrentPattern = 8;
+  QTest::keyClick(arp, Qt::Key_E);
+  auto* edit = dynamic_cast<BANKS_Arp*>(s.app.Windows().Loaded(WindowId::BANKS_Arp));
+  ASSERT_TRUE(edit && edit->isVisible());
+  edit->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(edit));
+  CommandPanel* select = nullptr;
+  for (CommandPanel* p : edit->findChildren<CommandPanel*>())
+    if (p->text() == "Select Pattern") select = p;
+  ASSERT_NE(select, nullptr);
+  Click(select);
+  ASSERT_TRUE(edit->PatList->isVisible());
+  ASSERT_EQ(QApplication::focusWidget(), edit->PatList);
+  QTest::keyClick(edit->PatList, Qt::Key_Escape);
+  EXPECT_FALSE(edit->PatList->isVisible());
+  EXPECT_TRUE(edit->isVisible());
+
+  // A press on the pitch bar of step 2 opens its value list.
+  PatternCanvas* c = edit->Canvas;
+  c->setFocus();
+  const QPoint bar(PatternCanvas::ColumnLeft(2) + 3, PatternCanvas::PanelTop(kBarPitch) + 40);
+  QTest::mousePress(c, Qt::LeftButton, {}, bar);
+  QTest::mouseRelease(c, Qt::LeftButton, {}, bar);
+  ASSERT_TRUE(edit->Scroller->isVisible());
+  QWidget* focus = QApplication::focusWidget();
+  ASSERT_NE(focus, edit->Scroller);
+  QTest::keyClick(focus ? focus : edit, Qt::Key_Escape);
+  EXPECT_FALSE(edit->Scroller->isVisible());
+  EXPECT_TRUE(edit->isVisible());
+
+  focus = QApplication::focusWidget();
+  QTest::keyClick(focus ? focus : edit, Qt::Key_Escape);
+  EXPECT_FALSE(edit->isVisible());
+}
+
 // A step change made on the instrument (6Dh) moves the step's bar in Pattern
 // Edit as it moves its value label, sends nothing back, and Reset then works
 // from the bars as shown.

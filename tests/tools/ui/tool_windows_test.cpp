@@ -145,6 +145,27 @@ TEST_F(ToolWindowsTest, ControllerMixerIsNamedBeforeAControllerIsChosen) {
   delete w;
 }
 
+// A combo box's list, dropped open in a window on the shared frame, closes
+// on Esc by itself and keeps the window; the next Esc closes the window.
+TEST_F(ToolWindowsTest, EscClosesAComboBoxListBeforeItsWindow) {
+  s.app.Windows().SetFactory(WindowId::CC_Cnt, [this]() -> ManagedWindow* { return new CC_Cnt(s.app, nullptr); });
+  s.app.Windows().Show(WindowId::CC_Cnt);
+  auto* w = dynamic_cast<CC_Cnt*>(s.app.Windows().Loaded(WindowId::CC_Cnt));
+  ASSERT_NE(w, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+  QTest::mouseClick(w->Combo1, Qt::LeftButton);
+  QWidget* popup = QApplication::activePopupWidget();
+  ASSERT_NE(popup, nullptr);
+  QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : popup, Qt::Key_Escape);
+  EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_EQ(s.app.Windows().Loaded(WindowId::CC_Cnt), w);
+  EXPECT_TRUE(w->isVisible());
+  QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : w, Qt::Key_Escape);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(s.app.Windows().Loaded(WindowId::CC_Cnt), nullptr);
+}
+
 TEST_F(ToolWindowsTest, DrumMapEditorEditsScrollsSavesAndAuditions) {
   auto* w = new CubDrmMap(s.app, nullptr);
   w->show();
