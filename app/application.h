@@ -160,6 +160,9 @@ class Application {
   BankManagerImageFile& BankManagerFile(int n) { return *bankManagerFiles_[n == 0 ? 0 : 1]; }
   // The PCG Manager's open file as a document (for the run).
   PcgFileDocument& PcgDocument() { return *pcgDocument_; }
+  // The program (a MOSS program too) or the combination edit buffer as a
+  // document (for the run).
+  EditBufferDocument& EditBuffer(bool programs) { return *editBufferDocuments_[programs ? 0 : 1]; }
 
  private:
   AppState state_;

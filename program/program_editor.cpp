@@ -44,6 +44,7 @@ ProgramView* ProgramEditor::OscPageFor(int o) const {
 
 bool ProgramEditor::LoadProgramIntoEditor(std::string_view record) {
   if (!IsWholeRecordLength(record.size())) return false;
+  const Bytes before = BuildCurrentProgram();
   const ProgramLayout& L = state_.Profile.Program;
   ProgramEditing& E = state_.Program;
   state_.Run.ApplyingReceivedData = true;
@@ -93,9 +94,7 @@ bool ProgramEditor::LoadProgramIntoEditor(std::string_view record) {
     if (views_.OscPage) views_.OscPage->Act(ViewAction::RefreshOscillatorPage);
   }
   E.BufferLoaded = true;
-  // The buffer now belongs to the current slot, unedited.
-  EditState& e = state_.Edit;
-  e.ProgramBuffer = {e.CurrentProgramBank, e.CurrentProgramNumber, BuildCurrentProgram()};
+  services_->EditBufferLoaded(before);
   state_.Run.ApplyingReceivedData = false;
   return true;
 }
