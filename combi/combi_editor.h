@@ -30,9 +30,9 @@ class CombiServices {
   virtual bool TransmitAllRunning() const { return false; }
   virtual void ShowMessage(const std::string& text) {}
   // The combination edit buffer took a whole record (`before`: what it
-  // built before), or may have been edited: the document it is told as.
+  // built before), or took a parameter change: the document it is told as.
   virtual void EditBufferLoaded(const Bytes& before) {}
-  virtual void EditBufferEdited() {}
+  virtual void EditBufferParameterChanged() {}
 };
 
 // The texts of the Bn, Prg, Patch Name and Category cells of a timbre or

@@ -17,7 +17,7 @@ class CombiPages : public EditorPages {
 
   void UpdateCombi(const Bytes& body) override {
     combi_.UpdateCombi(body);
-    combi_.Services().EditBufferEdited();
+    combi_.Services().EditBufferParameterChanged();
   }
   void UpdateSeq(const Bytes& body) override { song_.UpdateSeq(body); }
   void LoadCombiIntoEditor(const Bytes& combi) override { combi_.LoadCombiIntoEditor(combi); }

@@ -12,7 +12,12 @@
 namespace pel {
 
 EditBufferDocument::EditBufferDocument(Application& app, WriteOperation& write, bool programs)
-    : ChangedDocument(app.Ui(), app.FileDialogs()), app_(app), write_(write), programs_(programs) {}
+    : ChangedDocument(app.Ui(), app.FileDialogs()), app_(app), write_(write), programs_(programs), soon_(app.MakeTimer()) {
+  soon_->OnTick = [this] {
+    soon_->Stop();
+    ShowAgainIfChanged();
+  };
+}
 
 Bytes EditBufferDocument::Built() const {
   EditorPages& pages = app_.Receive().Parts().Pages();
@@ -51,8 +56,7 @@ std::string EditBufferDocument::Question(DocumentDrop) const {
 }
 
 void EditBufferDocument::ShowAgainIfChanged() {
-  // Built once and compared: a slider moved on the edit page costs one
-  // build of the record, and the windows redraw only when what they show
+  // Built once and compared; the windows redraw only when what they show
   // changed.
   const Bytes built = Built();
   const bool changed = ChangedFrom(built);
@@ -84,6 +88,10 @@ void EditBufferDocument::Written(int bank, int number) {
 }
 
 void EditBufferDocument::Edited() { ShowAgainIfChanged(); }
+
+void EditBufferDocument::ParameterChanged() {
+  if (!soon_->IsActive()) soon_->Start(0);
+}
 
 bool EditBufferDocument::MayReplace(const std::function<bool(int bank, int number)>& replaced) {
   const EditState& e = app_.State().Edit;

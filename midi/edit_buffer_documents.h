@@ -18,6 +18,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "app/application.h"
@@ -51,6 +52,10 @@ class EditBufferDocument : public ChangedDocument {
   // The buffer may have been edited: the windows are told when the mark or
   // the name changed.
   void Edited();
+  // A parameter change reached the buffer (a slider moved, a change
+  // received): the same once the changes of this turn of the event loop are
+  // in, so that a burst of changes builds the record once, not once each.
+  void ParameterChanged();
   // Before a road of the user's replaces slots of the editor's image
   // (`replaced` names them): when the slot the buffer belongs to, or the
   // current slot the buffer would be reloaded from, is among them, an edit
@@ -88,6 +93,7 @@ class EditBufferDocument : public ChangedDocument {
   int shownBank_ = -1;
   int shownNumber_ = -1;
   Bytes shownName_;
+  std::unique_ptr<Timer> soon_;  // runs while parameter changes wait to be shown
 };
 
 }  // namespace pel

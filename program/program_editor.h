@@ -40,9 +40,9 @@ class ProgramServices {
   virtual void MossAmpEnvelope() {}
   virtual void MossEgEnvelopes() {}
   // The edit buffer took a whole record (`before`: what it built before), or
-  // may have been edited: the document it is told as.
+  // took a parameter change: the document it is told as.
   virtual void EditBufferLoaded(const Bytes& before) {}
-  virtual void EditBufferEdited() {}
+  virtual void EditBufferParameterChanged() {}
 };
 
 // The drum kit a drum program's high multisample number names: on the Triton

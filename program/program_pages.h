@@ -15,7 +15,7 @@ class ProgramPages : public EditorPages {
 
   void UpdateProgram(const Bytes& body) override {
     editor_.UpdateProgram(body);
-    editor_.Services().EditBufferEdited();
+    editor_.Services().EditBufferParameterChanged();
   }
   void LoadProgramIntoEditor(const Bytes& program) override { editor_.LoadProgramIntoEditor(program); }
   Bytes BuildCurrentProgram() override { return editor_.BuildCurrentProgram(); }

@@ -48,7 +48,7 @@ void StandardProgramServices::MossEgEnvelopes() {
 }
 
 void StandardProgramServices::EditBufferLoaded(const Bytes& before) { app_.EditBuffer(true).Loaded(before); }
-void StandardProgramServices::EditBufferEdited() { app_.EditBuffer(true).Edited(); }
+void StandardProgramServices::EditBufferParameterChanged() { app_.EditBuffer(true).ParameterChanged(); }
 
 Bytes StandardCombiServices::GetDefaultMfxBlock(int type) const { return pel::GetDefaultMfxBlock(type); }
 
@@ -70,6 +70,6 @@ bool StandardCombiServices::TransmitAllRunning() const {
 void StandardCombiServices::ShowMessage(const std::string& text) { app_.Ui().ShowMessage(text); }
 
 void StandardCombiServices::EditBufferLoaded(const Bytes& before) { app_.EditBuffer(false).Loaded(before); }
-void StandardCombiServices::EditBufferEdited() { app_.EditBuffer(false).Edited(); }
+void StandardCombiServices::EditBufferParameterChanged() { app_.EditBuffer(false).ParameterChanged(); }
 
 }  // namespace pel

@@ -31,7 +31,7 @@ class StandardProgramServices : public ProgramServices {
   void MossAmpEnvelope() override;
   void MossEgEnvelopes() override;
   void EditBufferLoaded(const Bytes& before) override;
-  void EditBufferEdited() override;
+  void EditBufferParameterChanged() override;
 
  private:
   Application& app_;
@@ -47,7 +47,7 @@ class StandardCombiServices : public CombiServices {
   bool TransmitAllRunning() const override;
   void ShowMessage(const std::string& text) override;
   void EditBufferLoaded(const Bytes& before) override;
-  void EditBufferEdited() override;
+  void EditBufferParameterChanged() override;
 
  private:
   Application& app_;

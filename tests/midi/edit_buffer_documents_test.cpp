@@ -29,6 +29,7 @@
 #include "midi/transfers.h"
 #include "program/program_editor.h"
 #include "program/program_state.h"
+#include "support/receive_fakes.h"
 #include "support/scripted_file_chooser.h"
 #include "support/test_paths.h"
 
@@ -381,28 +382,41 @@ TEST_F(EditBufferPlainTest, AGmProgramEditSaysItCannotBeWrittenThere) {
   EXPECT_TRUE(app.Windows().MayDropDocuments());
 }
 
-// A slider moved on the program edit page, on the update road: the windows
-// are told when the first move marks the buffer and when a move brings it
-// back, not on the moves between.
-TEST_F(EditBufferPlainTest, ASliderTellsTheWindowsOnlyWhenTheMarkChanges) {
+// Sliders moved on the program edit page, on the update road: the windows
+// are told once the changes of a turn of the event loop are in (the turn
+// fires the timers that run), when the first move marks the buffer and when
+// a move brings it back, not on the moves between.
+TEST(EditBufferSliderTest, TheWindowsAreToldOncePerTurnWhenTheMarkChanges) {
+  test::TempDir dir;
+  RecordingPrompts prompts;
+  test::ManualTimers timers;
+  Application app(dir.path(), timers.Factory(), &prompts);
+  app.ChooseModel(kModelTriton, false);
   app.Image().Program(0, 0) = Named(MakeInitialProgram(kModelTriton), "Slid");
   BankWindowModel(app, BankKind::Programs).LoadSelectionWhenOffline(0, 0);
   ASSERT_EQ(app.Program().BuildCurrentProgram(), app.Image().Program(0, 0));
   EditBufferDocument& document = app.EditBuffer(true);
   int told = 0;
-  document.Listen(this, [&told] { ++told; });
+  document.Listen(&told, [&told] { ++told; });
+  const auto turn = [&] {
+    for (std::size_t i = 0; i < timers.size(); ++i) timers[i].Tick();
+  };
+  turn();
   const int mode = app.Profile().Modes.ProgramEdit;
   const int first = rec::GetBits(app.State().Program.ProgramEditBuffer.Common, 1, 0, 2);
-  const std::vector<std::pair<int, int>> moves = {  // value, tellings
-      {(first + 1) % 3, 1}, {(first + 2) % 3, 0}, {(first + 1) % 3, 0}, {first, 1}};
-  for (const auto& [value, tellings] : moves) {
+  const std::vector<std::vector<int>> turns = {  // the values moved to in one turn
+      {(first + 1) % 3}, {(first + 2) % 3, (first + 1) % 3}, {first}, {(first + 1) % 3, first}};
+  const std::vector<int> tellings = {1, 0, 1, 0};
+  for (std::size_t t = 0; t < turns.size(); ++t) {
     told = 0;
-    app.Midi().SendProgramParameter(mode, 0, 1, value);
-    EXPECT_EQ(rec::GetBits(app.State().Program.ProgramEditBuffer.Common, 1, 0, 2), value);
-    EXPECT_EQ(told, tellings) << "value " << value;
-    EXPECT_EQ(document.IsChanged(), value != first);
+    for (const int value : turns[t]) app.Midi().SendProgramParameter(mode, 0, 1, value);
+    EXPECT_EQ(rec::GetBits(app.State().Program.ProgramEditBuffer.Common, 1, 0, 2), turns[t].back());
+    EXPECT_EQ(told, 0) << "before the turn ends";
+    turn();
+    EXPECT_EQ(told, tellings[t]) << "turn " << t;
+    EXPECT_EQ(document.IsChanged(), turns[t].back() != first);
   }
-  document.StopListening(this);
+  document.StopListening(&told);
 }
 
 // On line, the buffer holds a record nothing has edited (the initial program
