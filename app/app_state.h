@@ -39,17 +39,6 @@ struct Flags {
   bool ExtremeFeatures = false;
 };
 
-// Where an edit buffer's record belongs: the slot that was current when a
-// record was last loaded into the buffer whole (or the slot a WRITE last
-// stored it in), and what the buffer built right after that load. The buffer
-// holds an edit not written while it builds a record other than both that
-// one and the one in that slot of the editor's image.
-struct EditBufferOrigin {
-  int Bank = -1;  // EditorImage bank index; -1 before the first load
-  int Number = -1;
-  Bytes Loaded;
-};
-
 // The current items being edited, as whole records.
 struct EditState {
   Bytes CurrentProgram;
@@ -63,8 +52,6 @@ struct EditState {
   int CurrentMode = 0;  // editor mode (mode numbers of the profile)
   bool CurrentProgramIsMoss = false;  // the program being edited is a MOSS program (bank F)
   int CurrentGmVariation = 0;  // GM bank last shown in the GM panel: 0 GM, 1-9 variations, 10 drums
-  EditBufferOrigin ProgramBuffer;  // of the program edit buffer (a MOSS program too)
-  EditBufferOrigin CombiBuffer;    // of the combination edit buffer
 };
 
 // Received parameter changes waiting for the update road (41h, 53h, 6Dh).

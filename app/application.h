@@ -164,6 +164,9 @@ class Application {
   // The map of the Cubase drum map editor as a document (for the run; its
   // window empties it when it closes).
   DrumMapDocument& DrumMap() { return *drumMap_; }
+  // The program (a MOSS program too) or the combination edit buffer as a
+  // document (for the run).
+  EditBufferDocument& EditBuffer(bool programs) { return *editBufferDocuments_[programs ? 0 : 1]; }
 
  private:
   AppState state_;

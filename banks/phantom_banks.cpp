@@ -78,8 +78,7 @@ bool AuditionProgram(Application& app, const Bytes& record, bool autoWrite, std:
     if (status) *status = " " + record.substr(0, 16) + " does not fit this bank: not written";
     return false;
   }
-  AuditionCurrentProgram(app, record, writeSlot);
-  return true;
+  return AuditionCurrentProgram(app, record, writeSlot);
 }
 
 bool AuditionCombi(Application& app, const Bytes& record, bool autoWrite, std::string* status) {
@@ -92,6 +91,7 @@ bool AuditionCombi(Application& app, const Bytes& record, bool autoWrite, std::s
   const Bytes bare = record.substr(0, static_cast<std::size_t>(size));
   if (autoWrite) {
     const int bank = s.Edit.CurrentCombiBank, number = s.Edit.CurrentCombiNumber;
+    if (!MayReplaceSlot(app, BankKind::Combis, bank, number)) return false;
     s.EditorImage.Combi(bank, number) = bare;
     app.Midi().SendCombiBankSlot(bare, bank, number, true);
     CurrentSlotReplaced(app, BankKind::Combis, bank, number);
@@ -305,6 +305,9 @@ bool PhantomBanks::CopyToImageBank(int bank, int imageBank) {
   TritonImage& image = app_.State().EditorImage;
   const int size = IsCombi() ? CombiBankRecordSize(p, imageBank) : ProgramBankRecordSize(p, imageBank);
   if (size != RecordSize()) return false;
+  if (!MayReplaceSlots(app_, IsCombi() ? BankKind::Combis : BankKind::Programs,
+                       [&](int b, int n) { return b == imageBank && Holds(bank, n); }))
+    return false;
   for (int s = 0; s < kPhantomSlots; ++s) {
     if (!Holds(bank, s)) continue;
     (IsCombi() ? image.Combi(imageBank, s) : image.Program(imageBank, s)) = Slot(bank, s);

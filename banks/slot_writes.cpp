@@ -2,10 +2,23 @@
 
 #include "app/application.h"
 #include "midi/dump_receivers.h"
+#include "midi/edit_buffer_documents.h"
 #include "midi/midi_sender.h"
 #include "midi/receive_dispatcher.h"
 
 namespace pel {
+
+bool MayReplaceSlots(Application& app, BankKind kind, const std::function<bool(int bank, int number)>& replaced) {
+  return app.EditBuffer(kind == BankKind::Programs).MayReplace(replaced);
+}
+
+bool MayReplaceSlot(Application& app, BankKind kind, int bank, int number) {
+  return MayReplaceSlots(app, kind, [bank, number](int b, int n) { return b == bank && n == number; });
+}
+
+bool MayReplaceBank(Application& app, BankKind kind, int bank) {
+  return MayReplaceSlots(app, kind, [bank](int b, int) { return b == bank; });
+}
 
 void ImageSlotChanged(Application& app, BankKind kind, int bank, int number) {
   ReceiveWindows& views = app.Receive().Parts().Windows();
@@ -57,10 +70,11 @@ void BankReplaced(Application& app, BankKind kind, int bank) {
   CurrentBankReplaced(app, kind, bank);
 }
 
-void AuditionCurrentProgram(Application& app, const Bytes& program, bool writeSlot) {
+bool AuditionCurrentProgram(Application& app, const Bytes& program, bool writeSlot) {
   AppState& s = app.State();
   if (writeSlot) {
     const int bank = s.Edit.CurrentProgramBank, number = s.Edit.CurrentProgramNumber;
+    if (!MayReplaceSlot(app, BankKind::Programs, bank, number)) return false;
     s.EditorImage.Program(bank, number) = program;
     app.Midi().SendProgramBankSlot(program, bank, number, true);
     CurrentSlotReplaced(app, BankKind::Programs, bank, number);
@@ -68,6 +82,7 @@ void AuditionCurrentProgram(Application& app, const Bytes& program, bool writeSl
     s.Edit.CurrentProgram = program;
     app.Midi().SendCurrentProgramDump(program);
   }
+  return true;
 }
 
 }  // namespace pel

@@ -13,14 +13,28 @@
 // replaced, its new record becomes the current item: it is sent as the
 // current program or combination dump and looped back, on-line and off-line
 // alike, so the pages, the name panel and a later WRITE hold what the slot
-// now holds (unsaved edits of the edit buffer give way, as on a selection).
+// now holds. Before any of these commands changes anything, the edit buffer
+// of the kind asks for an edit not written when the slot it belongs to, or
+// the current slot it would be reloaded from, is among those replaced
+// (MayReplaceSlots); dumps received from the instrument are the instrument's
+// own and ask nothing.
 #pragma once
+
+#include <functional>
 
 #include "banks/bank_window_model.h"
 
 namespace pel {
 
 class Application;
+
+// Before a command replaces slots of the editor's image (`replaced` names
+// them): the edit buffer's question, when it holds an edit not written whose
+// slot or current slot is among them. False: the command stops, having
+// changed nothing (Cancel, or a Yes whose write did not happen).
+bool MayReplaceSlots(Application& app, BankKind kind, const std::function<bool(int bank, int number)>& replaced);
+bool MayReplaceSlot(Application& app, BankKind kind, int bank, int number);
+bool MayReplaceBank(Application& app, BankKind kind, int bank);
 
 // The views of one slot, or of a whole bank, written by the caller.
 void ImageSlotChanged(Application& app, BankKind kind, int bank, int number);
@@ -36,8 +50,9 @@ void SlotReplaced(Application& app, BankKind kind, int bank, int number);
 void BankReplaced(Application& app, BankKind kind, int bank);
 
 // An auditioned program: with writeSlot it replaces the current program slot
-// and goes out as that slot's dump, else it becomes the current program and
-// goes out as the current program dump.
-void AuditionCurrentProgram(Application& app, const Bytes& program, bool writeSlot);
+// and goes out as that slot's dump (false when the edit buffer's question
+// stopped it), else it becomes the current program and goes out as the
+// current program dump.
+bool AuditionCurrentProgram(Application& app, const Bytes& program, bool writeSlot);
 
 }  // namespace pel

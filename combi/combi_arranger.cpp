@@ -177,8 +177,7 @@ std::vector<std::string> CombiArranger::CombisUsing(int i) const {
 bool CombiArranger::Write(const std::array<bool, 8>& ticks) {
   if (!HasDestination()) return false;
   if (RefuseMissingCombiBank(app_, Combi_Type_New.CombiBn)) return false;
-  StartCombiWithProgramsSend(app_, Combi_Type_New, ticks, true);
-  return true;
+  return StartCombiWithProgramsSend(app_, Combi_Type_New, ticks, true);
 }
 
 }  // namespace pel

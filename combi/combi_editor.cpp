@@ -163,11 +163,10 @@ bool CombiEditor::LoadCombiIntoEditor(std::string_view data) {
   const ModelProfile& p = state_.Profile;
   const int length = p.Combi.RecordLength;
   if (length <= 0 || data.size() < static_cast<std::size_t>(length)) return false;
+  const Bytes before = BuildCurrentCombi();
   // The Triton LE has one insert effect: slots 1-4 keep what they held.
   LoadSections(data.substr(0, static_cast<std::size_t>(length)), p.IsLE() ? 1 : 5);
-  // The buffer now belongs to the current slot, unedited.
-  EditState& e = state_.Edit;
-  e.CombiBuffer = {e.CurrentCombiBank, e.CurrentCombiNumber, BuildCurrentCombi()};
+  services_->EditBufferLoaded(before);
   return true;
 }
 

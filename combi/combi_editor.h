@@ -29,6 +29,10 @@ class CombiServices {
   // True while a parameter list is being transmitted in full.
   virtual bool TransmitAllRunning() const { return false; }
   virtual void ShowMessage(const std::string& text) {}
+  // The combination edit buffer took a whole record (`before`: what it
+  // built before), or took a parameter change: the document it is told as.
+  virtual void EditBufferLoaded(const Bytes& before) {}
+  virtual void EditBufferParameterChanged() {}
 };
 
 // The texts of the Bn, Prg, Patch Name and Category cells of a timbre or
@@ -68,6 +72,7 @@ class CombiEditor {
   const CombiSections& Buffer() const;
   int ChannelCount() const { return IsSong() ? kSongTracks : kCombiTimbres; }
   void SetServices(CombiServices* services) { services_ = services ? services : &noServices_; }
+  CombiServices& Services() const { return *services_; }
 
   // Combination page: a record of the model's length (448, 352 on the Triton
   // LE; a longer text gives its first record). A shorter one is refused

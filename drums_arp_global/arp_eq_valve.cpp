@@ -5,6 +5,7 @@
 #include "app/item_names.h"
 #include "combi/combi_state.h"
 #include "drums_arp_global/arp_state.h"
+#include "midi/edit_buffer_documents.h"
 #include "midi/midi_sender.h"
 #include "program/program_state.h"
 
@@ -231,6 +232,7 @@ void CategoryMenus::Choose(Application& app, bool combi, int n) {
     rec::SetBits(app.State().Program.ProgramEditBuffer.Common, 3, 0, 4, n);
     if (ShowProgramCategory) ShowProgramCategory(n);
   }
+  app.EditBuffer(!combi).Edited();
 }
 
 }  // namespace pel

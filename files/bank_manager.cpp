@@ -14,6 +14,7 @@
 #include "app/triton_image.h"
 #include "banks/copy_buffers.h"
 #include "banks/file_commands.h"
+#include "banks/slot_writes.h"
 #include "files/bank_manager_images.h"
 #include "files/bank_order.h"
 #include "files/editor_part_sends.h"
@@ -416,6 +417,21 @@ void BankManager::ChooseImageFile() {
 void BankManager::TransferAllToEditor() {
   const ModelProfile& p = app_.Profile();
   const TritonImage& image = Image();
+  // An edit not written in a bank about to be replaced is asked for once,
+  // before anything is replaced.
+  const int exb = ExbModel(p) ? p.ExbBankCount : 0;
+  const auto present = [](const std::vector<bool>& banks, int bank) {
+    return bank >= 0 && static_cast<std::size_t>(bank) < banks.size() && banks[static_cast<std::size_t>(bank)];
+  };
+  const auto programSent = [&](int bank, int) {
+    const bool sent = bank < p.ProgramBankCount || (bank > p.ProgramBankCount && bank <= p.ProgramBankCount + exb);
+    return sent && TritonImage::ValidProgramCell(bank, 0) && present(image.ProgramBankPresent, bank);
+  };
+  const auto combiSent = [&](int bank, int) {
+    return bank < p.CombiBankCount + exb && TritonImage::ValidCombiCell(bank, 0) && present(image.CombiBankPresent, bank);
+  };
+  if (!MayReplaceSlots(app_, BankKind::Programs, programSent) || !MayReplaceSlots(app_, BankKind::Combis, combiSent))
+    return;
   TransferAllFlag = true;
   for (int n = 0; n < p.ProgramBankCount; ++n)
     if (image.ProgramBankPresent[static_cast<std::size_t>(n)]) SendImagePart(6, n, n);

@@ -60,8 +60,17 @@ std::string OutgoingElementName(Application& app, int i) {
   return "Timbre " + std::to_string(i + 1) + ": " + c.BankName(i) + c.ProgramNo(i) + " " + name;
 }
 
-void StartCombiWithProgramsSend(Application& app, const Triton_Combi_Class& combi,
+bool StartCombiWithProgramsSend(Application& app, const Triton_Combi_Class& combi,
                                 const std::array<bool, 8>& writeFlags, bool toSlot) {
+  const auto programWritten = [&](int bank, int number) {
+    for (int i = 0; i <= 7; ++i)
+      if (writeFlags[static_cast<std::size_t>(i)] && TimbreProgramWritable(app, combi, i) &&
+          BankOrder(app.Profile(), combi.GetBn(i)) == bank && combi.GetPr(i) == number)
+        return true;
+    return false;
+  };
+  if (toSlot && !MayReplaceSlot(app, BankKind::Combis, combi.CombiBn, combi.CombiPr)) return false;
+  if (!MayReplaceSlots(app, BankKind::Programs, programWritten)) return false;
   TransferState& t = app.State().Transfers;
   t.OutgoingCombi = combi.CData;
   t.OutgoingCombiBank = combi.CombiBn;
@@ -77,6 +86,7 @@ void StartCombiWithProgramsSend(Application& app, const Triton_Combi_Class& comb
     if (app.Transfer().CloseTransmittingWindow) app.Transfer().CloseTransmittingWindow();
   };
   SendCombiWithProgramsStep(app, -1, toSlot);
+  return true;
 }
 
 void SendCombiWithProgramsStep(Application& app, int step, bool toSlot) {

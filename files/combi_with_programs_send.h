@@ -15,8 +15,11 @@ class Application;
 class Triton_Combi_Class;
 
 // Starts a send of `combi` (its CData, and CombiBn/CombiPr when toSlot):
-// the flags mark the timbres whose programs follow.
-void StartCombiWithProgramsSend(Application& app, const Triton_Combi_Class& combi,
+// the flags mark the timbres whose programs follow. First the edit buffers
+// ask for an edit not written whose slot the send replaces (the
+// combination's slot, the marked timbres' program slots); false when that
+// stopped it, nothing sent.
+bool StartCombiWithProgramsSend(Application& app, const Triton_Combi_Class& combi,
                                 const std::array<bool, 8>& writeFlags, bool toSlot);
 // Step -1 starts the send held in TransferState.OutgoingCombi; steps 0-7
 // continue it (the receive side calls it on each ACK with ElementSendIndex).

@@ -7,15 +7,16 @@
 #include "app/triton_image.h"
 #include "midi/receive_dispatcher.h"
 #include "midi/receive_links.h"
+#include "midi/write_to_triton.h"
 
 namespace pel {
 
 EditBufferDocument::EditBufferDocument(Application& app, WriteOperation& write, bool programs)
-    : ChangedDocument(app.Ui(), app.FileDialogs()), app_(app), write_(write), programs_(programs) {}
-
-const EditBufferOrigin& EditBufferDocument::Origin() const {
-  const EditState& e = app_.State().Edit;
-  return programs_ ? e.ProgramBuffer : e.CombiBuffer;
+    : ChangedDocument(app.Ui(), app.FileDialogs()), app_(app), write_(write), programs_(programs), soon_(app.MakeTimer()) {
+  soon_->OnTick = [this] {
+    soon_->Stop();
+    ShowAgainIfChanged();
+  };
 }
 
 Bytes EditBufferDocument::Built() const {
@@ -23,61 +24,92 @@ Bytes EditBufferDocument::Built() const {
   return programs_ ? pages.BuildCurrentProgram() : pages.BuildCurrentCombi();
 }
 
-const Bytes* EditBufferDocument::SlotRecord() const {
-  const EditBufferOrigin& o = Origin();
-  if (programs_) return TritonImage::ValidProgramCell(o.Bank, o.Number) ? &app_.Image().Program(o.Bank, o.Number) : nullptr;
-  return TritonImage::ValidCombiCell(o.Bank, o.Number) ? &app_.Image().Combi(o.Bank, o.Number) : nullptr;
+bool EditBufferDocument::ChangedFrom(const Bytes& built) const {
+  if (bank_ < 0 || built.empty() || built == loaded_) return false;
+  const bool valid = programs_ ? TritonImage::ValidProgramCell(bank_, number_) : TritonImage::ValidCombiCell(bank_, number_);
+  if (!valid) return true;
+  return built != (programs_ ? app_.Image().Program(bank_, number_) : app_.Image().Combi(bank_, number_));
 }
+
+bool EditBufferDocument::IsChanged() const { return ChangedFrom(Built()); }
 
 std::string EditBufferDocument::Kind() const {
   if (!programs_) return "combination";
   return Built().size() == static_cast<std::size_t>(kMossProgramSize) ? "MOSS program" : "program";
 }
 
-std::string EditBufferDocument::DocumentName() const {
+std::string EditBufferDocument::NameFrom(const Bytes& built) const {
   const ModelProfile& p = app_.Profile();
-  const EditBufferOrigin& o = Origin();
-  std::string slot = WriteBankLabel(p, programs_, o.Bank);
+  std::string slot = WriteBankLabel(p, programs_, bank_);
   if (!slot.empty())
-    slot += Digits3(o.Number);
-  else if (programs_ && GmBankNumberOfImageBank(p, o.Bank) >= 0)
-    slot = "g" + Digits3(o.Number + 1);
-  const Bytes built = Built();
+    slot += Digits3(number_);
+  else if (programs_ && GmBankNumberOfImageBank(p, bank_) >= 0)
+    slot = "g" + Digits3(number_ + 1);
   const std::string name = TrimmedBlanksAndTabs(programs_ ? GetProgramName(built) : GetCombiName(built));
   return slot.empty() ? name : slot + " " + name;
 }
 
-bool EditBufferDocument::IsChanged() const {
-  const EditBufferOrigin& o = Origin();
-  if (o.Bank < 0) return false;
-  const Bytes built = Built();
-  if (built.empty() || built == o.Loaded) return false;
-  const Bytes* slot = SlotRecord();
-  return !slot || built != *slot;
-}
+std::string EditBufferDocument::DocumentName() const { return NameFrom(Built()); }
 
 std::string EditBufferDocument::Question(DocumentDrop) const {
   return "Write the edited " + Kind() + " into its slot?";
 }
 
+void EditBufferDocument::ShowAgainIfChanged() {
+  // Built once and compared; the windows redraw only when what they show
+  // changed.
+  const Bytes built = Built();
+  const bool changed = ChangedFrom(built);
+  const std::string_view name = std::string_view(built).substr(0, 16);
+  if (changed == shownChanged_ && bank_ == shownBank_ && number_ == shownNumber_ && name == shownName_) return;
+  shownChanged_ = changed;
+  shownBank_ = bank_;
+  shownNumber_ = number_;
+  shownName_ = Bytes(name);
+  MarkOrNameChanged();
+}
+
+void EditBufferDocument::Loaded(const Bytes& before) {
+  const Bytes built = Built();
+  if (built != before || !ChangedFrom(built)) {
+    const EditState& e = app_.State().Edit;
+    bank_ = programs_ ? e.CurrentProgramBank : e.CurrentCombiBank;
+    number_ = programs_ ? e.CurrentProgramNumber : e.CurrentCombiNumber;
+    loaded_ = built;
+  }
+  ShowAgainIfChanged();
+}
+
+void EditBufferDocument::Written(int bank, int number) {
+  bank_ = bank;
+  number_ = number;
+  loaded_ = Built();
+  ShowAgainIfChanged();
+}
+
+void EditBufferDocument::Edited() { ShowAgainIfChanged(); }
+
+void EditBufferDocument::ParameterChanged() {
+  if (!soon_->IsActive()) soon_->Start(0);
+}
+
+bool EditBufferDocument::MayReplace(const std::function<bool(int bank, int number)>& replaced) {
+  const EditState& e = app_.State().Edit;
+  const bool current = programs_ ? replaced(e.CurrentProgramBank, e.CurrentProgramNumber)
+                                 : replaced(e.CurrentCombiBank, e.CurrentCombiNumber);
+  if (!current && !(bank_ >= 0 && replaced(bank_, number_))) return true;
+  return MayDrop(DocumentDrop::Replace);
+}
+
 bool EditBufferDocument::Save() {
-  const EditBufferOrigin o = Origin();
-  if (WriteBankLabel(app_.Profile(), programs_, o.Bank).empty()) {
+  if (WriteBankLabel(app_.Profile(), programs_, bank_).empty()) {
     DocumentPrompts().ShowMessage("The GM bank cannot be written: WRITE stores the edited " + Kind() +
                                   " in another slot.\n" + DocumentName());
     return false;
   }
   // The write as WRITE makes it without the instrument's own WRITE command:
-  // a slot dump, whose loop-back stores the item in the image. What the next
-  // current item was awaited for stays awaited.
-  const Bytes built = Built();
-  int& action = app_.State().Transfers.PendingReceiveAction;
-  const int awaited = action;
-  action = 0;
-  write_.WriteToTriton(programs_, o.Bank, o.Number);
-  action = awaited;
-  const Bytes* slot = SlotRecord();
-  if (!slot || *slot != built) {
+  // a write that waits for its current item keeps waiting.
+  if (!write_.StoreInSlot(programs_, bank_, number_)) {
     DocumentPrompts().ShowMessage("The edited " + Kind() + " could not be written into its slot.\n" + DocumentName());
     return false;
   }

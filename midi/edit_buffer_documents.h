@@ -1,20 +1,32 @@
 // The program and combination edit buffers as documents the user changes.
 // Choosing another program or combination drops the buffer without a
-// question, as on the instrument; the quit and a model change ask for a
-// buffer holding an edit not written (see EditBufferOrigin): Yes stores it
-// in its slot of the editor's image as WRITE does (a slot dump, sent on line
-// too), so the store keeps it; No goes on without it; Cancel keeps it.
-// A MOSS program is edited in the program edit buffer and is asked for with
-// it. The buffer is never saved to a file: no chooser opens for it.
+// question, as on the instrument; the quit, a model change and a road that
+// replaces the slot the buffer belongs to ask for a buffer holding an edit
+// not written: Yes stores it in its slot of the editor's image as WRITE does
+// (a slot dump, sent on line too), so the store keeps it; No goes on without
+// it; Cancel keeps it. A MOSS program is edited in the program edit buffer
+// and is asked for with it. The buffer is never saved to a file: no chooser
+// opens for it.
+//
+// The document keeps where the buffer belongs: the slot that was current
+// when a record was last loaded into the buffer whole, or the slot a WRITE
+// last stored it in, and what the buffer built right after that load or
+// write. The buffer holds an edit not written while it builds a record other
+// than both that one and the one in that slot of the editor's image. The
+// editors tell the document of every load and every edit, WRITE of every
+// store; the document tells its windows when its mark or its name changed.
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "app/application.h"
 #include "app/changed_documents.h"
-#include "midi/write_to_triton.h"
 
 namespace pel {
+
+class WriteOperation;
 
 class EditBufferDocument : public ChangedDocument {
  public:
@@ -23,12 +35,33 @@ class EditBufferDocument : public ChangedDocument {
 
   // The slot and the edited name: "A000 Noisy Stabber".
   std::string DocumentName() const override;
-  // The buffer builds a record other than the one it was loaded with and
-  // the one in its slot of the editor's image.
   bool IsChanged() const override;
   // Writes the buffer into its slot; a slot that cannot be written (the GM
   // bank) or a write that did not land says why and returns false.
   bool Save() override;
+
+  // A record was loaded whole into the buffer; `before` is what the buffer
+  // built before the load. The buffer now belongs to the current slot,
+  // unedited, unless the load left an edit not written as it was (the edit
+  // itself coming back, sent as the current item by a section paste or on
+  // its way to WRITE): that keeps its slot and stays an edit.
+  void Loaded(const Bytes& before);
+  // WRITE stored the buffer at bank and number (EditorImage bank index): the
+  // buffer belongs there now, unedited.
+  void Written(int bank, int number);
+  // The buffer may have been edited: the windows are told when the mark or
+  // the name changed.
+  void Edited();
+  // A parameter change reached the buffer (a slider moved, a change
+  // received): the same once the changes of this turn of the event loop are
+  // in, so that a burst of changes builds the record once, not once each.
+  void ParameterChanged();
+  // Before a road of the user's replaces slots of the editor's image
+  // (`replaced` names them): when the slot the buffer belongs to, or the
+  // current slot the buffer would be reloaded from, is among them, an edit
+  // not written is asked for. False when the road must stop (Cancel, or a
+  // Yes whose write did not happen); nothing has changed then.
+  bool MayReplace(const std::function<bool(int bank, int number)>& replaced);
 
  protected:
   // "Write the edited program into its slot?"
@@ -40,14 +73,27 @@ class EditBufferDocument : public ChangedDocument {
   bool ReadyToSave() override { return false; }
 
  private:
-  const EditBufferOrigin& Origin() const;
   Bytes Built() const;
-  const Bytes* SlotRecord() const;
+  bool ChangedFrom(const Bytes& built) const;
+  std::string NameFrom(const Bytes& built) const;
   std::string Kind() const;
+  // Tells the windows when the mark or the name is no longer what they show.
+  void ShowAgainIfChanged();
 
   Application& app_;
   WriteOperation& write_;
   bool programs_;
+  // Where the buffer belongs (EditorImage bank index; -1 before the first
+  // load) and what it built then.
+  int bank_ = -1;
+  int number_ = -1;
+  Bytes loaded_;
+  // What the windows were last shown: the mark, the slot and the name bytes.
+  bool shownChanged_ = false;
+  int shownBank_ = -1;
+  int shownNumber_ = -1;
+  Bytes shownName_;
+  std::unique_ptr<Timer> soon_;  // runs while parameter changes wait to be shown
 };
 
 }  // namespace pel

@@ -31,32 +31,41 @@ Bytes WriteOperation::CurrentItem(bool programs) {
   return item;
 }
 
-void WriteOperation::WriteToTriton(bool programs, int bank, int number) {
-  AppState& s = app_.State();
+bool WriteOperation::Writable(bool programs, int bank, int number, const Bytes& item) const {
   const ModelProfile& p = app_.Profile();
-  const Bytes item = CurrentItem(programs);
   const int size = programs ? ProgramBankRecordSize(p, bank) : CombiBankRecordSize(p, bank);
   const bool writable = programs ? (bank < p.ProgramBankCount || ExbNumberOfProgramImageBank(p, bank) >= 0)
                                  : (bank < p.CombiBankCount || ExbNumberOfCombiImageBank(p, bank) >= 0);
-  if (!writable || size == 0 || item.size() != static_cast<std::size_t>(size) || number < 0 ||
-      number >= TritonImage::kSlots) {
+  return writable && size != 0 && item.size() == static_cast<std::size_t>(size) && number >= 0 &&
+         number < TritonImage::kSlots;
+}
+
+void WriteOperation::WriteToTriton(bool programs, int bank, int number) {
+  AppState& s = app_.State();
+  const Bytes item = CurrentItem(programs);
+  if (!Writable(programs, bank, number, item)) {
     s.Transfers.PendingReceiveAction = 0;
     return;
   }
-  MidiSender& midi = app_.Midi();
-  if (s.Transfers.PendingReceiveAction == 1) {
-    s.Transfers.PendingWriteSlot = {true, programs, bank, number};
-    if (programs)
-      midi.SendCurrentProgramDump(item);
-    else
-      midi.SendCurrentCombiDump(item);
+  if (s.Transfers.PendingReceiveAction != 1) {
+    StoreInSlot(programs, bank, number);
     return;
   }
+  s.Transfers.PendingWriteSlot = {true, programs, bank, number};
   if (programs)
-    midi.SendProgramBankSlot(item, bank, number, true);
+    app_.Midi().SendCurrentProgramDump(item);
   else
-    midi.SendCombiBankSlot(item, bank, number, true);
-  Completed(programs, bank, number);
+    app_.Midi().SendCurrentCombiDump(item);
+}
+
+bool WriteOperation::StoreInSlot(bool programs, int bank, int number) {
+  const Bytes item = CurrentItem(programs);
+  if (!Writable(programs, bank, number, item)) return false;
+  if (programs)
+    app_.Midi().SendProgramBankSlot(item, bank, number, true);
+  else
+    app_.Midi().SendCombiBankSlot(item, bank, number, true);
+  return Completed(programs, bank, number);
 }
 
 void WriteOperation::FinishPendingWrite() {
@@ -80,16 +89,14 @@ void WriteOperation::FinishPendingWrite() {
   Completed(target.Programs, target.Bank, target.Number);
 }
 
-void WriteOperation::Completed(bool programs, int bank, int number) {
+bool WriteOperation::Completed(bool programs, int bank, int number) {
   // Written to another slot, the edit buffer belongs to that one: an edit
   // after it is asked for there, and the slot it came from is not asked for.
-  EditBufferOrigin& origin = programs ? app_.State().Edit.ProgramBuffer : app_.State().Edit.CombiBuffer;
   const Bytes& stored = programs ? app_.Image().Program(bank, number) : app_.Image().Combi(bank, number);
-  if (stored == CurrentItem(programs)) {
-    origin.Bank = bank;
-    origin.Number = number;
-  }
+  const bool done = stored == CurrentItem(programs);
+  if (done && Wrote) Wrote(programs, bank, number);
   if (app_.Config().UpdateCubaseScript != 0 && ExportCubaseScript) ExportCubaseScript();
+  return done;
 }
 
 }  // namespace pel

@@ -37,19 +37,27 @@ class WriteOperation {
 
   // Stores the current item at bank (image bank index) and number.
   // PendingReceiveAction 1 ("Use WRITE command") goes through the
-  // instrument's edit buffer and the write request, 0 sends a slot dump. An
-  // item that does not fit the bank's record size is not written.
+  // instrument's edit buffer and the write request, 0 sends a slot dump
+  // (StoreInSlot). An item that does not fit the bank's record size is not
+  // written.
   void WriteToTriton(bool programs, int bank, int number);
+  // The store without the instrument's WRITE command, whatever
+  // PendingReceiveAction holds: a slot dump whose loop-back stores the item
+  // in the image. True when the slot now holds the item.
+  bool StoreInSlot(bool programs, int bank, int number);
   // The current item came back while a write waited for it: sends the write
   // request and stores the item in the image.
   void FinishPendingWrite();
 
   // A completed write with "Update Cubase Script" set rewrites the script.
   std::function<void()> ExportCubaseScript;
+  // The item is in its slot of the image (the edit buffer now belongs there).
+  std::function<void(bool programs, int bank, int number)> Wrote;
 
  private:
-  // The item is in its slot of the image: the edit buffer now belongs there.
-  void Completed(bool programs, int bank, int number);
+  bool Writable(bool programs, int bank, int number, const Bytes& item) const;
+  // True when the slot holds the item; tells Wrote.
+  bool Completed(bool programs, int bank, int number);
   Application& app_;
 };
 

@@ -194,8 +194,7 @@ std::string MossLibrary::AutoWriteCaption() const {
 bool MossLibrary::Send(int row, bool autoWrite) {
   const Bytes* found = RecordAt(row);
   if (!found || found->size() != static_cast<std::size_t>(kMossProgramSize)) return false;
-  AuditionCurrentProgram(app_, Bytes(*found), autoWrite && AutoWriteAllowed());
-  return true;
+  return AuditionCurrentProgram(app_, Bytes(*found), autoWrite && AutoWriteAllowed());
 }
 
 void MossLibrary::AddCurrentProgram() {

@@ -134,6 +134,7 @@ void MossPhantomBanks::LoadFromBankF() {
 }
 
 void MossPhantomBanks::CopyToBankF() {
+  if (!MayReplaceSlots(app_, BankKind::Programs, [this](int b, int n) { return b == kMossBank && IsFilled(n); })) return;
   for (int i = 0; i < kMossPhantomSlots; ++i)
     if (IsFilled(i)) app_.Image().Program(kMossBank, i) = Slot(i);
   // The current program goes to the editor only when its slot was written;
@@ -329,8 +330,7 @@ std::string MossPhantomBanks::AutoWriteCaption() const {
 
 bool MossPhantomBanks::Send(int slot, bool autoWrite) {
   if (!IsFilled(slot)) return false;
-  AuditionCurrentProgram(app_, Bytes(Slot(slot)), autoWrite && AutoWriteAllowed());
-  return true;
+  return AuditionCurrentProgram(app_, Bytes(Slot(slot)), autoWrite && AutoWriteAllowed());
 }
 
 void MossPhantomBanks::SendAllNotesOff() { app_.Keyboard().Keyboard().SendAllNotesOff(); }

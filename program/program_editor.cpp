@@ -44,6 +44,7 @@ ProgramView* ProgramEditor::OscPageFor(int o) const {
 
 bool ProgramEditor::LoadProgramIntoEditor(std::string_view record) {
   if (!IsWholeRecordLength(record.size())) return false;
+  const Bytes before = BuildCurrentProgram();
   const ProgramLayout& L = state_.Profile.Program;
   ProgramEditing& E = state_.Program;
   state_.Run.ApplyingReceivedData = true;
@@ -93,9 +94,7 @@ bool ProgramEditor::LoadProgramIntoEditor(std::string_view record) {
     if (views_.OscPage) views_.OscPage->Act(ViewAction::RefreshOscillatorPage);
   }
   E.BufferLoaded = true;
-  // The buffer now belongs to the current slot, unedited.
-  EditState& e = state_.Edit;
-  e.ProgramBuffer = {e.CurrentProgramBank, e.CurrentProgramNumber, BuildCurrentProgram()};
+  services_->EditBufferLoaded(before);
   state_.Run.ApplyingReceivedData = false;
   return true;
 }
@@ -105,7 +104,11 @@ Bytes ProgramEditor::BuildCurrentProgram() const {
   if (!E.BufferLoaded) return {};
   const ProgramSections& B = E.ProgramEditBuffer;
   const bool le = state_.Profile.IsLE();
-  Bytes out = B.Name;
+  // Built on every edit (the edit buffer's changed mark follows it): one
+  // allocation, and the record is moved out, not copied.
+  Bytes out;
+  out.reserve(static_cast<std::size_t>(kMossRecordLength));
+  out += B.Name;
   for (int slot = 0; slot < (le ? 1 : 5); ++slot) out += B.Effect[static_cast<std::size_t>(slot)];
   out += B.Effect[5];
   out += B.Effect[6];
@@ -115,7 +118,8 @@ Bytes ProgramEditor::BuildCurrentProgram() const {
   out += B.Arp;
   if (E.BufferHoldsMoss) {
     out += B.MossVoice.empty() ? MakeInitialMossVoiceBlock() : B.MossVoice;
-    return out.size() == static_cast<std::size_t>(kMossRecordLength) ? out : Bytes{};
+    if (out.size() != static_cast<std::size_t>(kMossRecordLength)) return {};
+    return out;
   }
   out += B.Common;
   out += B.PitchEg;
@@ -137,7 +141,8 @@ Bytes ProgramEditor::BuildCurrentProgram() const {
   }
   out += B.EndRes;
   // A section of the wrong size would shift every later byte: build nothing.
-  return out.size() == static_cast<std::size_t>(state_.Profile.ProgramRecordLength()) ? out : Bytes{};
+  if (out.size() != static_cast<std::size_t>(state_.Profile.ProgramRecordLength())) return {};
+  return out;
 }
 
 // ---------------------------------------------------------------------------

@@ -39,6 +39,10 @@ class ProgramServices {
   virtual void SetMossSelectedOsc(int o) {}
   virtual void MossAmpEnvelope() {}
   virtual void MossEgEnvelopes() {}
+  // The edit buffer took a whole record (`before`: what it built before), or
+  // took a parameter change: the document it is told as.
+  virtual void EditBufferLoaded(const Bytes& before) {}
+  virtual void EditBufferParameterChanged() {}
 };
 
 // The drum kit a drum program's high multisample number names: on the Triton

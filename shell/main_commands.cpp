@@ -4,6 +4,7 @@
 #include "app/file_dialog.h"
 #include "app/key_codes.h"
 #include "banks/bank_window_model.h"
+#include "banks/slot_writes.h"
 #include "files/part_files.h"
 #include "midi/midi_ports.h"
 #include "midi/midi_sender.h"
@@ -142,12 +143,14 @@ bool MainCommands::ToolbarButton(const std::string& key) {
     if (ProgramModes()) {
       if (e.CurrentProgramBank == app_.Profile().ProgramBankCount) return true;  // the GM bank
       const int bank = e.CurrentProgramBank;
-      if (Services.LoadPartFromFile && Services.LoadPartFromFile(bank, kKindProgramBankLoad, ProgramBankFilePath) &&
+      if (!Services.LoadPartFromFile || !MayReplaceBank(app_, BankKind::Programs, bank)) return true;
+      if (Services.LoadPartFromFile(bank, kKindProgramBankLoad, ProgramBankFilePath) &&
           Services.RefreshProgramBankGrid)
         Services.RefreshProgramBankGrid(bank);
     } else if (CombiModes()) {
       const int bank = e.CurrentCombiBank;
-      if (Services.LoadPartFromFile && Services.LoadPartFromFile(bank, kKindCombiBankLoad, CombiBankFilePath) &&
+      if (!Services.LoadPartFromFile || !MayReplaceBank(app_, BankKind::Combis, bank)) return true;
+      if (Services.LoadPartFromFile(bank, kKindCombiBankLoad, CombiBankFilePath) &&
           Services.RefreshCombiBankGrid)
         Services.RefreshCombiBankGrid(bank);
     }

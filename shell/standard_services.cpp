@@ -3,6 +3,7 @@
 #include "app/application.h"
 #include "effects/mfx_default_blocks.h"
 #include "effects/mfx_slot.h"
+#include "midi/edit_buffer_documents.h"
 #include "midi/transfers.h"
 #include "moss/moss_editor.h"
 #include "moss/moss_state.h"
@@ -46,6 +47,9 @@ void StandardProgramServices::MossEgEnvelopes() {
     for (int n = 1; n <= 4; ++n) c->EGenvel(n);
 }
 
+void StandardProgramServices::EditBufferLoaded(const Bytes& before) { app_.EditBuffer(true).Loaded(before); }
+void StandardProgramServices::EditBufferParameterChanged() { app_.EditBuffer(true).ParameterChanged(); }
+
 Bytes StandardCombiServices::GetDefaultMfxBlock(int type) const { return pel::GetDefaultMfxBlock(type); }
 
 void StandardCombiServices::SetMfxParameter(Bytes& block, int slot, int p, int hi, int lo) {
@@ -64,5 +68,8 @@ bool StandardCombiServices::TransmitAllRunning() const {
 }
 
 void StandardCombiServices::ShowMessage(const std::string& text) { app_.Ui().ShowMessage(text); }
+
+void StandardCombiServices::EditBufferLoaded(const Bytes& before) { app_.EditBuffer(false).Loaded(before); }
+void StandardCombiServices::EditBufferParameterChanged() { app_.EditBuffer(false).ParameterChanged(); }
 
 }  // namespace pel

@@ -120,7 +120,7 @@ std::string GeneticsModel::AutoWriteCaption() const {
 }
 
 bool GeneticsModel::Audition(const Bytes& program, bool autoWrite, bool notesOff) {
-  AuditionCurrentProgram(app_, program, autoWrite && AutoWriteAllowed());
+  if (!AuditionCurrentProgram(app_, program, autoWrite && AutoWriteAllowed())) return false;
   if (notesOff) app_.Keyboard().Keyboard().SendAllNotesOff();
   return true;
 }

@@ -51,6 +51,7 @@
 #include "drums_arp_global/ui/global_windows.h"
 #include "files/editor_part_sends.h"
 #include "files/part_files.h"
+#include "midi/edit_buffer_documents.h"
 #include "midi/receive_dispatcher.h"
 #include "midi/sysex_messages.h"
 #include "midi/transfers.h"
@@ -296,7 +297,11 @@ void BankWindow::StopFollowingFocus() { QObject::disconnect(focusWatch_); }
 
 void BankWindow::BuildWindow() {
   const bool programs = model_.Programs();
-  setWindowTitle(programs ? "Program" : "Combi Banks");
+  // The caption says so while the edit buffer holds an edit not written.
+  EditBufferDocument* buffer = &app_.EditBuffer(programs);
+  FollowDocument(*buffer, [this, programs, buffer] {
+    setWindowTitle(QString(programs ? "Program" : "Combi Banks") + Q(buffer->ChangedMark()));
+  });
   body_ = new QWidget(this);
   setCentralWidget(body_);
   BuildToolbar();
@@ -953,6 +958,10 @@ void BankWindow::DropOnSlot(int bank, int row) {
   const int sourceBank = dragSourceBank_, sourceNumber = dragSourceNumber_;
   EndSlotDrag();
   if (!model_.DropExchanges(enabled, sourceBank, sourceNumber, bank, row)) return;
+  if (!MayReplaceSlots(app_, model_.Kind(), [&](int b, int n) {
+        return (b == sourceBank && n == sourceNumber) || (b == bank && n == row);
+      }))
+    return;
   QApplication::setOverrideCursor(Qt::DragMoveCursor);
   const BankWindowModel::Exchange result = model_.ExchangeSlots(sourceBank, sourceNumber, bank, row);
   if (result != BankWindowModel::Exchange::Refused) {
@@ -999,11 +1008,16 @@ void BankWindow::FileDropped(int bank, const std::string& path) {
       // A file of another part of a bank's length (a Triton LE pattern bank) is no bank.
       const int kind = model_.Programs() ? kKindProgramBankLoad : kKindCombiBankLoad;
       std::vector<Bytes> records;
-      const bool loaded = PartFileLooksLike(file, kind).empty() &&
-                          (model_.Programs() ? ParseProgramBankFile(file, p, bank, records) &&
-                                                   StoreProgramRecords(p, app_.Image(), bank, records)
-                                             : ParseCombiBankFile(file, p, bank, records) &&
-                                                   StoreCombiRecords(p, app_.Image(), bank, records));
+      // Read first: the edit buffer asks only for a file that will be taken.
+      const bool programs = model_.Programs();
+      if (!PartFileLooksLike(file, kind).empty() ||
+          !(programs ? ParseProgramBankFile(file, p, bank, records) : ParseCombiBankFile(file, p, bank, records))) {
+        app_.Ui().ShowMessage(PartFileRefusedMessage(p, path, kind, file));
+        return;
+      }
+      if (!MayReplaceBank(app_, model_.Kind(), bank)) return;
+      const bool loaded = programs ? StoreProgramRecords(p, app_.Image(), bank, records)
+                                   : StoreCombiRecords(p, app_.Image(), bank, records);
       if (loaded) BankReplaced(app_, model_.Kind(), bank);
       else app_.Ui().ShowMessage(PartFileRefusedMessage(p, path, kind, file));
       return;
@@ -1047,7 +1061,7 @@ void BankWindow::PopupCopy() {
 
 void BankWindow::PopupPaste() {
   const Bytes record = model_.PasteRecord(popupBank_);
-  if (record.empty()) return;
+  if (record.empty() || !MayReplaceSlot(app_, model_.Kind(), popupBank_, popupNumber_)) return;
   model_.SendSlot(record, popupBank_, popupNumber_);
   CurrentSlotReplaced(app_, model_.Kind(), popupBank_, popupNumber_);
 }
@@ -1063,6 +1077,7 @@ void BankWindow::PopupSave() {
 
 void BankWindow::PopupLoad() {
   if (!model_.ValidSlot(popupBank_, popupNumber_) || model_.IsGm(popupBank_)) return;
+  if (!MayReplaceSlot(app_, model_.Kind(), popupBank_, popupNumber_)) return;
   // Only a record of the slot's size is taken (a MOSS program only in bank
   // F): any other file says why and the chooser comes back.
   const ModelProfile& p = app_.Profile();
@@ -1087,6 +1102,7 @@ void BankWindow::PopupLoad() {
 
 void BankWindow::PopupInsertInitial() {
   if (!model_.ValidSlot(popupBank_, popupNumber_) || model_.IsGm(popupBank_)) return;
+  if (!MayReplaceSlot(app_, model_.Kind(), popupBank_, popupNumber_)) return;
   const Bytes record = model_.InitialRecord(popupBank_);
   if (model_.Programs()) {
     model_.SendSlot(record, popupBank_, popupNumber_);
@@ -1124,11 +1140,11 @@ void BankWindow::PasteCurrent() {
   const int bank = CurrentBank(), number = CurrentNumber();
   Bytes result;
   if (model_.Programs()) {
-    if (!IsCopyBufferFilled(app_)) return;
+    if (!IsCopyBufferFilled(app_) || !MayReplaceSlot(app_, model_.Kind(), bank, number)) return;
     const SlottedCopyBuffer& buffer = model_.IsMoss(bank) ? s.Copies.Moss : s.Copies.Programs;
     result = PasteProgramToEditBuffer(app_, buffer.Slot(0));
   } else {
-    if (!s.Copies.Combis.Filled) return;
+    if (!s.Copies.Combis.Filled || !MayReplaceSlot(app_, model_.Kind(), bank, number)) return;
     // A combination copied with its programs is pasted as its bare record.
     result = PasteCombiToEditBuffer(app_, model_.FitForSlot(bank, s.Copies.Combis.Slot(0)));
   }
@@ -1141,7 +1157,7 @@ void BankWindow::PasteCurrent() {
 
 void BankWindow::InitializeCurrent() {
   const int bank = CurrentBank(), number = CurrentNumber();
-  if (model_.IsGm(bank)) return;
+  if (model_.IsGm(bank) || !MayReplaceSlot(app_, model_.Kind(), bank, number)) return;
   (model_.Programs() ? app_.Image().Program(bank, number) : app_.Image().Combi(bank, number)) =
       model_.InitialRecord(bank);
   // The slot is the current one: its initial record goes to the editor too.
@@ -1162,7 +1178,7 @@ void BankWindow::ShowProperty() {
 }
 
 void BankWindow::InitializeBank(int bank) {
-  if (bank < 0 || bank >= ColumnCount() || model_.IsGm(bank)) return;
+  if (bank < 0 || bank >= ColumnCount() || model_.IsGm(bank) || !MayReplaceBank(app_, model_.Kind(), bank)) return;
   if (model_.Programs())
     FillInitialProgramBank(app_.Profile(), app_.Image(), bank);
   else
@@ -1173,7 +1189,7 @@ void BankWindow::InitializeBank(int bank) {
 }
 
 void BankWindow::LoadBank(int bank) {
-  if (bank < 0 || bank >= ColumnCount() || model_.IsGm(bank)) return;
+  if (bank < 0 || bank >= ColumnCount() || model_.IsGm(bank) || !MayReplaceBank(app_, model_.Kind(), bank)) return;
   const int kind = model_.Programs() ? (model_.IsMoss(bank) ? kKindMossBankLoad : kKindProgramBankLoad) : kKindCombiBankLoad;
   if (LoadPartFromFile(app_, app_.Image(), bank, kind, BankFilePath())) BankReplaced(app_, model_.Kind(), bank);
 }
@@ -1367,6 +1383,7 @@ void BankWindow::EndRename() {
     s.Combi.CombiEditBuffer.Name = name;
   }
   ShowCurrentName(name);
+  app_.EditBuffer(model_.Programs()).Edited();
 }
 
 bool BankWindow::eventFilter(QObject* watched, QEvent* event) {

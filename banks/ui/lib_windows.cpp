@@ -733,10 +733,20 @@ void CategoryLibraryWindow::WriteSelection() {
   std::vector<Bytes> records;
   for (int r = lo; r <= hi; ++r)
     if (const Bytes* record = RecordAtRow(r)) records.push_back(*record);
+  const auto bare = [&](const Bytes& full) {
+    return combi_ ? full.substr(0, static_cast<std::size_t>(p.CombiRecordLength())) : full;
+  };
+  // A slot takes only a record of its bank's size.
+  const int first = i;
+  const auto written = [&](int bank, int number) {
+    const int k = number - first;
+    return bank == viewBank_ && k >= 0 && k < static_cast<int>(records.size()) &&
+           static_cast<int>(bare(records[static_cast<std::size_t>(k)]).size()) == size;
+  };
+  if (!MayReplaceSlots(app_, combi_ ? BankKind::Combis : BankKind::Programs, written)) return;
   for (const Bytes& full : records) {
     if (i > 127) break;
-    const Bytes record = combi_ ? full.substr(0, static_cast<std::size_t>(p.CombiRecordLength())) : full;
-    // A slot takes only a record of its bank's size.
+    const Bytes record = bare(full);
     if (static_cast<int>(record.size()) != size) {
       ++skipped;
       ++i;

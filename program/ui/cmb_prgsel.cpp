@@ -23,6 +23,7 @@
 #include "combi/combi_editor.h"
 #include "combi/combi_state.h"
 #include "files/gm_banks.h"
+#include "midi/edit_buffer_documents.h"
 #include "midi/midi_sender.h"
 
 namespace pel {
@@ -295,6 +296,7 @@ void Cmb_PrgSel::PasteBlock(const Bytes& block) {
   if (!b || block.empty()) return;
   if (!b->empty() && b->size() != block.size()) return;
   *b = block;
+  app_.EditBuffer(false).Edited();
   if (app_.State().Edit.CurrentMode != app_.Profile().Modes.CombiEdit) return;
   Bytes combi = app_.Combi().BuildCurrentCombi();
   if (combi.empty()) return;

@@ -2,19 +2,25 @@
 // registry's documents, as the quit and a model change ask them): an edit not
 // written is asked for, naming the slot it belongs to; Yes stores it in that
 // slot of the image as WRITE does, with no chooser; the comparison follows a
-// WRITE to another slot and data that replace the slot.
+// WRITE (what it wrote counts as unedited), data that replace the slot, and
+// the windows are told only when the mark or the name changed. Before a
+// command replaces the slot, the same question (MayReplaceSlots).
 #include "midi/edit_buffer_documents.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/application.h"
 #include "app/formatters.h"
 #include "app/initial_records.h"
+#include "app/text_helpers.h"
 #include "app/triton_image.h"
 #include "banks/bank_window_model.h"
+#include "banks/slot_writes.h"
 #include "combi/combi_editor.h"
 #include "combi/combi_state.h"
 #include "midi/dump_receivers.h"
@@ -23,6 +29,7 @@
 #include "midi/transfers.h"
 #include "program/program_editor.h"
 #include "program/program_state.h"
+#include "support/receive_fakes.h"
 #include "support/scripted_file_chooser.h"
 #include "support/test_paths.h"
 
@@ -81,7 +88,7 @@ class EditBufferDocumentsTest : public ::testing::TestWithParam<BufferCase> {
     (Programs() ? e.CurrentProgramNumber : e.CurrentCombiNumber) = n;
     BankWindowModel(app, Programs() ? BankKind::Programs : BankKind::Combis).LoadSelectionWhenOffline(bank, n);
   }
-  // The name typed in the window's rename box.
+  // The name typed in the window's rename box, which tells the document.
   void Rename(const std::string& name) {
     std::string n = name;
     n.resize(16, ' ');
@@ -89,6 +96,12 @@ class EditBufferDocumentsTest : public ::testing::TestWithParam<BufferCase> {
       app.State().Program.ProgramEditBuffer.Name = n;
     else
       app.State().Combi.CombiEditBuffer.Name = n;
+    Document().Edited();
+  }
+  EditBufferDocument& Document() { return app.EditBuffer(Programs()); }
+  void Write(int bank, int n, bool writeCommand) {
+    app.State().Transfers.PendingReceiveAction = writeCommand ? 1 : 0;
+    app.Transfer().Write().WriteToTriton(Programs(), bank, n);
   }
   std::string Question(const std::string& slot, const std::string& name) const {
     return std::string("Write the edited ") + GetParam().kind + " into its slot?\n" + slot + " " + name;
@@ -194,6 +207,145 @@ TEST_P(EditBufferDocumentsTest, DataReplacingTheSlotAreComparedAsTheyAre) {
   EXPECT_TRUE(prompts.Questions.empty());
 }
 
+// After a WRITE the buffer counts as unedited against what it wrote, whether
+// WRITE stored it in its own slot or another, with the instrument's WRITE
+// command or without: nothing is asked, and a name typed back to the one the
+// program had before is an edit, asked for naming the slot written, which
+// keeps what was written until Yes writes the edit there.
+TEST_P(EditBufferDocumentsTest, AfterAWriteAChangeBackIsAnEditOfTheSlotWritten) {
+  struct Case {
+    const char* name;
+    bool elsewhere, writeCommand;
+  };
+  const int bank = GetParam().bank;
+  for (const Case& c : {Case{"WRITE into its slot", false, false}, Case{"WRITE into another slot", true, false},
+                        Case{"WRITE command into its slot", false, true},
+                        Case{"WRITE command into another slot", true, true}}) {
+    SCOPED_TRACE(c.name);
+    const int toBank = c.elsewhere ? OtherBank() : bank, toNumber = c.elsewhere ? 10 : 3;
+    const Bytes before = Slot(toBank, toNumber);
+    Select(bank, 3);
+    const Bytes first = Slot(bank, 3);
+    Rename("Written");
+    Write(toBank, toNumber, c.writeCommand);
+    EXPECT_EQ(app.State().Transfers.PendingReceiveAction, 0);
+    const Bytes written = Built();
+    ASSERT_EQ(Slot(toBank, toNumber), written);
+    EXPECT_FALSE(Document().IsChanged());
+    EXPECT_TRUE(Quit({}));
+    EXPECT_TRUE(prompts.Questions.empty());
+
+    Rename(first.substr(0, 16));
+    ASSERT_EQ(Built(), first);
+    EXPECT_TRUE(Document().IsChanged());
+    EXPECT_FALSE(Quit({SaveAnswer::Cancel}));
+    const std::string name = TrimmedBlanksAndTabs(first.substr(0, 16));
+    EXPECT_EQ(prompts.Questions,
+              std::vector<std::string>{Question(c.elsewhere ? GetParam().otherLabel : GetParam().label, name)});
+    EXPECT_EQ(Slot(toBank, toNumber), written);
+    EXPECT_TRUE(Quit({SaveAnswer::Save}));
+    EXPECT_EQ(Slot(toBank, toNumber), first);
+    Slot(toBank, toNumber) = before;
+    Slot(bank, 3) = first;
+  }
+}
+
+// Save writes as WRITE does without borrowing what the next current item is
+// awaited for.
+TEST_P(EditBufferDocumentsTest, SaveLeavesWhatTheNextCurrentItemIsAwaitedFor) {
+  const int bank = GetParam().bank;
+  Select(bank, 3);
+  Rename("Saved");
+  app.State().Transfers.PendingReceiveAction = 2;
+  EXPECT_TRUE(Quit({SaveAnswer::Save}));
+  EXPECT_EQ(Slot(bank, 3), Built());
+  EXPECT_EQ(app.State().Transfers.PendingReceiveAction, 2);
+  EXPECT_TRUE(prompts.Messages.empty());
+}
+
+// The edit itself sent as the current item (a section pasted, a timbre
+// pasted, the Compare of the section menus) comes back as a load: it stays
+// an edit of its slot.
+TEST_P(EditBufferDocumentsTest, AnEditSentAsTheCurrentItemStaysAnEdit) {
+  const int bank = GetParam().bank;
+  Select(bank, 3);
+  Rename("Sent Back");
+  const Bytes edited = Built();
+  if (Programs())
+    app.Midi().SendCurrentProgramDump(edited);
+  else
+    app.Midi().SendCurrentCombiDump(edited);
+  ASSERT_EQ(Built(), edited);
+  EXPECT_TRUE(Document().IsChanged());
+  EXPECT_FALSE(Quit({SaveAnswer::Cancel}));
+  EXPECT_EQ(prompts.Questions, std::vector<std::string>{Question(GetParam().label, "Sent Back")});
+}
+
+// The windows showing the buffer are told when its mark or its name (slot
+// and edited name) changes, and only then.
+TEST_P(EditBufferDocumentsTest, TheWindowsAreToldOnlyWhenTheMarkOrTheNameChanges) {
+  const int bank = GetParam().bank;
+  Select(bank, 3);
+  const Bytes first = Slot(bank, 3);
+  int told = 0;
+  Document().Listen(this, [&told] { ++told; });
+  const auto tellings = [&](const std::function<void()>& act) {
+    told = 0;
+    act();
+    return told;
+  };
+  EXPECT_EQ(tellings([&] { Select(bank, 3); }), 0) << "the same slot loaded again";
+  EXPECT_EQ(tellings([&] { Rename("Edited"); }), 1);
+  EXPECT_TRUE(Document().IsChanged());
+  EXPECT_EQ(tellings([&] { Rename("Edited"); }), 0);
+  EXPECT_EQ(tellings([&] { Rename("Edited Again"); }), 1) << "the name";
+  EXPECT_EQ(tellings([&] { Write(bank, 3, false); }), 1) << "the mark";
+  EXPECT_FALSE(Document().IsChanged());
+  EXPECT_EQ(tellings([&] { Write(OtherBank(), 10, false); }), 1) << "the slot";
+  EXPECT_EQ(Document().DocumentName(), std::string(GetParam().otherLabel) + " Edited Again");
+  EXPECT_EQ(tellings([&] { Rename(first.substr(0, 16)); }), 1);
+  EXPECT_TRUE(Document().IsChanged());
+  EXPECT_EQ(tellings([&] { Select(bank, 4); }), 1);
+  EXPECT_FALSE(Document().IsChanged());
+  Document().StopListening(this);
+}
+
+// Before a command replaces slots: asked only when the edit's slot or the
+// current slot is among them; Cancel stops, No goes on, Yes writes the edit
+// into its slot first. After a WRITE to another slot, both the slot written
+// and the current slot (the buffer would be reloaded from it) are asked for.
+TEST_P(EditBufferDocumentsTest, ACommandReplacingTheEditsSlotAsksFirst) {
+  const int bank = GetParam().bank;
+  const BankKind kind = Programs() ? BankKind::Programs : BankKind::Combis;
+  Select(bank, 3);
+  EXPECT_TRUE(MayReplaceBank(app, kind, bank)) << "unedited";
+  Rename("Edited");
+  const Bytes edited = Built(), before = Slot(bank, 3);
+  prompts.SaveAnswers = {SaveAnswer::Cancel};
+  EXPECT_TRUE(MayReplaceSlot(app, kind, bank, 4));
+  EXPECT_TRUE(prompts.Questions.empty());
+  EXPECT_FALSE(MayReplaceSlot(app, kind, bank, 3));
+  EXPECT_EQ(prompts.Questions, std::vector<std::string>{Question(GetParam().label, "Edited")});
+  EXPECT_EQ(Slot(bank, 3), before);
+  prompts.SaveAnswers = {SaveAnswer::Discard};
+  EXPECT_TRUE(MayReplaceBank(app, kind, bank));
+  EXPECT_EQ(Slot(bank, 3), before);
+  prompts.SaveAnswers = {SaveAnswer::Save};
+  EXPECT_TRUE(MayReplaceBank(app, kind, bank));
+  EXPECT_EQ(Slot(bank, 3), edited);
+  EXPECT_FALSE(Document().IsChanged());
+
+  // Written to C010 (F010), edited again: C010 and the current slot ask.
+  Write(OtherBank(), 10, false);
+  Rename("Edited Again");
+  prompts.Questions.clear();
+  prompts.SaveAnswers = {SaveAnswer::Cancel, SaveAnswer::Cancel};
+  EXPECT_FALSE(MayReplaceSlot(app, kind, OtherBank(), 10));
+  EXPECT_FALSE(MayReplaceSlot(app, kind, bank, 3));
+  EXPECT_EQ(prompts.Questions, std::vector<std::string>(2, Question(GetParam().otherLabel, "Edited Again")));
+  EXPECT_TRUE(MayReplaceSlot(app, kind, bank, 4));
+}
+
 INSTANTIATE_TEST_SUITE_P(Buffers, EditBufferDocumentsTest, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -228,6 +380,43 @@ TEST_F(EditBufferPlainTest, AGmProgramEditSaysItCannotBeWrittenThere) {
   EXPECT_TRUE(chooser.Shown.empty());
   prompts.SaveAnswers = {SaveAnswer::Discard};
   EXPECT_TRUE(app.Windows().MayDropDocuments());
+}
+
+// Sliders moved on the program edit page, on the update road: the windows
+// are told once the changes of a turn of the event loop are in (the turn
+// fires the timers that run), when the first move marks the buffer and when
+// a move brings it back, not on the moves between.
+TEST(EditBufferSliderTest, TheWindowsAreToldOncePerTurnWhenTheMarkChanges) {
+  test::TempDir dir;
+  RecordingPrompts prompts;
+  test::ManualTimers timers;
+  Application app(dir.path(), timers.Factory(), &prompts);
+  app.ChooseModel(kModelTriton, false);
+  app.Image().Program(0, 0) = Named(MakeInitialProgram(kModelTriton), "Slid");
+  BankWindowModel(app, BankKind::Programs).LoadSelectionWhenOffline(0, 0);
+  ASSERT_EQ(app.Program().BuildCurrentProgram(), app.Image().Program(0, 0));
+  EditBufferDocument& document = app.EditBuffer(true);
+  int told = 0;
+  document.Listen(&told, [&told] { ++told; });
+  const auto turn = [&] {
+    for (std::size_t i = 0; i < timers.size(); ++i) timers[i].Tick();
+  };
+  turn();
+  const int mode = app.Profile().Modes.ProgramEdit;
+  const int first = rec::GetBits(app.State().Program.ProgramEditBuffer.Common, 1, 0, 2);
+  const std::vector<std::vector<int>> turns = {  // the values moved to in one turn
+      {(first + 1) % 3}, {(first + 2) % 3, (first + 1) % 3}, {first}, {(first + 1) % 3, first}};
+  const std::vector<int> tellings = {1, 0, 1, 0};
+  for (std::size_t t = 0; t < turns.size(); ++t) {
+    told = 0;
+    for (const int value : turns[t]) app.Midi().SendProgramParameter(mode, 0, 1, value);
+    EXPECT_EQ(rec::GetBits(app.State().Program.ProgramEditBuffer.Common, 1, 0, 2), turns[t].back());
+    EXPECT_EQ(told, 0) << "before the turn ends";
+    turn();
+    EXPECT_EQ(told, tellings[t]) << "turn " << t;
+    EXPECT_EQ(document.IsChanged(), turns[t].back() != first);
+  }
+  document.StopListening(&told);
 }
 
 // On line, the buffer holds a record nothing has edited (the initial program

@@ -3,12 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "app/file_io.h"
 #include "app/initial_records.h"
 #include "app/triton_image.h"
 #include "banks/copy_buffers.h"
+#include "midi/edit_buffer_documents.h"
 #include "moss/moss_library.h"
+#include "program/program_editor.h"
+#include "program/program_state.h"
 #include "support/records.h"
 #include "support/scripted_file_chooser.h"
 #include "support/standin_session.h"
@@ -193,6 +198,45 @@ TEST_F(MossPhantomTest, BankFAndTopOffspring) {
   ph.FromTopOffspring();
   EXPECT_EQ(Name(0), "Kid ");
   EXPECT_EQ(Name(1), "F1  ");
+}
+
+// Copy To Program Bank F over the current MOSS program holding an edit not
+// written asks for the edit first: Cancel leaves bank F and the edit; Yes
+// writes the edit, then bank F takes the phantom slots. With the current
+// program's phantom slot empty nothing is asked.
+TEST_F(MossPhantomTest, CopyToBankFAsksForAnEditOfTheCurrentProgramFirst) {
+  for (int i = 0; i < 128; ++i) s.app.Image().Program(kMossBank, i) = Moss("F" + std::to_string(i), 0, i);
+  EditState& e = s.app.State().Edit;
+  e.CurrentProgramBank = kMossBank;
+  e.CurrentProgramNumber = 3;
+  auto edit = [&] {
+    s.app.Program().LoadProgramIntoEditor(s.app.Image().Program(kMossBank, 3));
+    s.app.State().Program.ProgramEditBuffer.Name = "Edited F3       ";
+    s.app.EditBuffer(true).Edited();
+    return s.app.Program().BuildCurrentProgram();
+  };
+  const Bytes f3 = s.app.Image().Program(kMossBank, 3), f4 = s.app.Image().Program(kMossBank, 4);
+  const Bytes edited = edit();
+  ph.StorePhantomSlot(3, Moss("New3", 1, 73));
+  ph.StorePhantomSlot(4, Moss("New4", 1, 74));
+  s.prompts.SaveAnswers = {SaveAnswer::Cancel};
+  ph.CopyToBankF();
+  EXPECT_EQ(s.prompts.Questions, std::vector<std::string>{"Write the edited MOSS program into its slot?\nF003 Edited F3"});
+  EXPECT_EQ(s.app.Image().Program(kMossBank, 3), f3);
+  EXPECT_EQ(s.app.Image().Program(kMossBank, 4), f4);
+  EXPECT_EQ(s.app.Program().BuildCurrentProgram(), edited);
+
+  s.prompts.SaveAnswers = {SaveAnswer::Save};
+  ph.CopyToBankF();
+  EXPECT_EQ(s.prompts.Questions.size(), 2u);
+  EXPECT_EQ(s.app.Image().Program(kMossBank, 3).substr(0, 4), "New3");
+  EXPECT_EQ(s.app.Image().Program(kMossBank, 4).substr(0, 4), "New4");
+  EXPECT_EQ(s.app.Program().BuildCurrentProgram(), s.app.Image().Program(kMossBank, 3));
+
+  edit();
+  ph.StorePhantomSlot(3, Bytes());
+  ph.CopyToBankF();
+  EXPECT_EQ(s.prompts.Questions.size(), 2u);
 }
 
 TEST_F(MossPhantomTest, SlotsSendRenameAndCategories) {

@@ -17,6 +17,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <QUrl>
+#include <algorithm>
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -49,6 +50,7 @@
 #include "files/ui/bank_manager_window.h"
 #include "files/ui/pcg_manager_window.h"
 #include "midi/receive_dispatcher.h"
+#include "midi/sysex_messages.h"
 #include "midi/ui/transfer_windows.h"
 #include "moss/moss_library.h"
 #include "moss/moss_phantom.h"
@@ -289,20 +291,9 @@ class CurrentSlotWritesTest : public ::testing::Test {
     }
   }
 
-  test::TempDir dir;
-  RecordingPrompts prompts;
-  Application app;
-  InstrumentStandIn standIn;
-  test::StandInOutput link;
-  TritonImage original;
-  MainCommands commands{app};
-  ScriptedFileChooser chooser;
-  std::unique_ptr<ReceiveWindows> bankLinks, combiLinks;
-  KeyEventRouter keys{app.Keys()};
-};
-
-TEST_F(CurrentSlotWritesTest, EveryRoadThatReplacesTheCurrentSlotPutsItsRecordIntoTheEditor) {
-  const std::vector<Road> roads = {
+  // The roads of the user's that replace slot A009 while it is current.
+  std::vector<Road> Roads() {
+    return {
       {"popup Paste", true, true,
        [&](BankWindow* w, bool) {
          Popup(w, 0, 1, &BankWindow::mnuCopyP);
@@ -420,6 +411,17 @@ TEST_F(CurrentSlotWritesTest, EveryRoadThatReplacesTheCurrentSlotPutsItsRecordIn
          ph->hide();
          return combi ? original.Combi(1, 5) : original.Program(1, 5);
        }},
+      {"phantom bank Copy To bank A", true, true,
+       [&](BankWindow*, bool combi) {
+         app.Windows().Show(combi ? WindowId::Phan_CMB : WindowId::Phan_PRG);
+         auto* ph = dynamic_cast<PhantomBankWindow*>(app.Windows().Loaded(combi ? WindowId::Phan_CMB : WindowId::Phan_PRG));
+         EXPECT_NE(ph, nullptr);
+         if (!ph) return Bytes();
+         ph->LoadFromItems()[1]->trigger();  // Load From bank B
+         ph->CopyToItems()[0]->trigger();    // Copy To bank A
+         ph->hide();
+         return combi ? original.Combi(1, 9) : original.Program(1, 9);
+       }},
       {"genetics Auto write", true, false,
        [&](BankWindow*, bool) {
          app.Windows().Show(WindowId::GENE);
@@ -436,11 +438,106 @@ TEST_F(CurrentSlotWritesTest, EveryRoadThatReplacesTheCurrentSlotPutsItsRecordIn
          gene->hide();
          return app.State().Genetics.KidPrograms[5];
        }},
-  };
+    };
+  }
+
+  test::TempDir dir;
+  RecordingPrompts prompts;
+  Application app;
+  InstrumentStandIn standIn;
+  test::StandInOutput link;
+  TritonImage original;
+  MainCommands commands{app};
+  ScriptedFileChooser chooser;
+  std::unique_ptr<ReceiveWindows> bankLinks, combiLinks;
+  KeyEventRouter keys{app.Keys()};
+};
+
+TEST_F(CurrentSlotWritesTest, EveryRoadThatReplacesTheCurrentSlotPutsItsRecordIntoTheEditor) {
+  const std::vector<Road> roads = Roads();
   for (const bool combi : {false, true})
     for (const Road& road : roads)
       if (combi ? road.combis : road.programs)
         for (const bool offline : {true, false}) Check(road, combi, offline);
+}
+
+// The same roads over an edit not written of the current slot: each asks the
+// edit buffer's question, naming the slot, before it changes anything.
+// Cancel leaves the banks, the edit and the chooser as they were; No goes on;
+// Yes writes the edit into the slot first (its slot dump is the first to
+// loop back) and then goes on.
+TEST_F(CurrentSlotWritesTest, EveryRoadThatReplacesTheCurrentSlotAsksForAnEditNotWritten) {
+  std::vector<Bytes> looped;
+  const auto loopBack = app.Midi().Hooks.LoopBack;
+  app.Midi().Hooks.LoopBack = [&looped, loopBack](const Bytes& m) {
+    looped.push_back(m);
+    loopBack(m);
+  };
+  struct Answer {
+    const char* name;
+    SaveAnswer answer;
+    bool offline;
+  };
+  const Answer answers[] = {{"Cancel", SaveAnswer::Cancel, true},
+                            {"No", SaveAnswer::Discard, true},
+                            {"Yes", SaveAnswer::Save, true},
+                            {"Yes on-line", SaveAnswer::Save, false}};
+  SaveAnswer answer = SaveAnswer::Cancel;
+  // The edit buffer's question takes the answer of the case; any other
+  // document's (a phantom bank loaded again) goes on without saving.
+  prompts.WhileUp = [&] {
+    const bool ours = prompts.Questions.back().rfind("Write the edited", 0) == 0;
+    prompts.SaveAnswers = {ours ? answer : SaveAnswer::Discard};
+  };
+  for (const bool combi : {false, true})
+    for (const Road& road : Roads()) {
+      if (!(combi ? road.combis : road.programs)) continue;
+      // Picking the genetics parents auditions them: that drops the edit
+      // before the Auto write, as choosing another program does.
+      if (std::string(road.name) == "genetics Auto write") continue;
+      for (const Answer& a : answers) {
+        SCOPED_TRACE(std::string(combi ? "combination, " : "program, ") + road.name + ", " + a.name);
+        BankWindow* w = Start(combi, a.offline);
+        ASSERT_NE(w, nullptr);
+        QTest::mouseClick(w->CurSndT(), Qt::LeftButton);
+        ASSERT_TRUE(w->ReText->isVisible());
+        w->ReText->selectAll();
+        QTest::keyClicks(w->ReText, "Not Written");
+        QTest::keyClick(w->ReText, Qt::Key_Return);
+        const Bytes edited = Current(combi);
+        ASSERT_EQ(edited.substr(0, 16), "Not Written     ");
+        const TritonImage before = app.Image();
+        const std::size_t chooserShown = chooser.Shown.size();
+        prompts.Questions.clear();
+        looped.clear();
+        answer = a.answer;
+
+        const Bytes expected = road.run(w, combi);
+        chooser.Answers.clear();
+        prompts.Answers.clear();
+
+        const std::string question = std::string("Write the edited ") + (combi ? "combination" : "program") +
+                                     " into its slot?\nA009 Not Written";
+        EXPECT_EQ(std::count(prompts.Questions.begin(), prompts.Questions.end(), question), 1);
+        if (a.answer == SaveAnswer::Cancel) {
+          for (int b = 0; b < 2; ++b)
+            for (int n = 0; n < 128; ++n)
+              ASSERT_EQ(Slot(combi, b, n), combi ? before.Combi(b, n) : before.Program(b, n)) << b << "-" << n;
+          EXPECT_EQ(Current(combi), edited);
+          EXPECT_EQ(w->CurSndT()->text(), ui::NameFromBytes(edited.substr(0, 16)));
+          EXPECT_EQ(chooser.Shown.size(), chooserShown);
+          continue;
+        }
+        EXPECT_EQ(Slot(combi, 0, 9), expected);
+        EXPECT_EQ(Current(combi), expected);
+        if (a.answer == SaveAnswer::Save) {
+          const ModelProfile& p = app.Profile();
+          ASSERT_FALSE(looped.empty());
+          EXPECT_EQ(looped.front(), combi ? sysex::CombiBankSlotDump(p, edited, 0, 9)
+                                          : sysex::ProgramBankSlotDump(p, edited, 0, 9));
+        }
+      }
+    }
 }
 
 // A bank of a Korg PCG file sent into the editor from the PCG Manager's

@@ -3,11 +3,13 @@
 // for the edit, naming its slot. Cancel keeps the program running with the
 // edit; Yes writes it into its slot (no chooser opens) and the next start has
 // it; No quits without it. Choosing another slot drops the edit with no
-// question, as on the instrument.
+// question, as on the instrument. The window's caption ends in " (changed)"
+// while the edit is not written.
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -22,6 +24,7 @@
 #include "app/ui/value_controls.h"
 #include "banks/ui/bank_window.h"
 #include "banks/ui/banks_prg.h"
+#include "midi/ui/transfer_windows.h"
 #include "combi/combi_editor.h"
 #include "program/program_editor.h"
 #include "program/ui/program_edit_pane.h"
@@ -221,6 +224,69 @@ TEST_P(EditBufferModelChangeTest, AModelChangeAsksForTheEdit) {
   EXPECT_EQ(SlotAtTheNextStart(0), edited);
 }
 
+// WRITE through the Write dialog of the main window's tool bar.
+class EditBufferCaptionTest : public EditBufferQuestionsTest {
+ protected:
+  EditBufferCaptionTest() {
+    InstallTransferWindows(app, window.get());
+    HookTransferWindows(app, app.Windows());
+  }
+  void Rename(const std::string& name) {
+    QTest::mouseClick(banks->CurSndT(), Qt::LeftButton);
+    ASSERT_TRUE(banks->ReText->isVisible());
+    banks->ReText->selectAll();
+    QTest::keyClicks(banks->ReText, QString::fromStdString(name));
+    QTest::keyClick(banks->ReText, Qt::Key_Return);
+  }
+  // The tool bar's Write, then the dialog's write button on the location it
+  // opens on (the current slot).
+  void WriteThroughTheDialog() {
+    window->ToolbarButton("Write")->trigger();
+    auto* write = dynamic_cast<WRITE_Edit*>(app.Windows().Loaded(WindowId::WRITE_Edit));
+    ASSERT_TRUE(write && write->isVisible());
+    ASSERT_EQ(write->Combo1->currentIndex(), 0);
+    QTest::mouseClick(write->Command2, Qt::LeftButton);
+    if (write->isVisible()) QTest::mouseClick(write->Command1, Qt::LeftButton);
+    QApplication::setActiveWindow(banks);
+  }
+};
+
+// A rename in the name box marks the caption; WRITE clears it; the name
+// typed back to its first one marks it again, and the quit asks for that
+// edit, naming the slot, which keeps what was written.
+TEST_P(EditBufferCaptionTest, TheCaptionShowsAnEditNotWrittenAndTheQuitAsksForOneChangedBackAfterAWrite) {
+  ASSERT_NE(Open(), nullptr);
+  const QString caption = Programs() ? "Program" : "Combi Banks";
+  EXPECT_EQ(banks->windowTitle(), caption);
+  original = Slot(0);
+  const std::string first = original.substr(0, 16);
+  Rename("Written");
+  EXPECT_EQ(banks->windowTitle(), caption + " (changed)");
+  WriteThroughTheDialog();
+  EXPECT_EQ(Slot(0).substr(0, 16), "Written         ");
+  EXPECT_EQ(banks->windowTitle(), caption);
+
+  Rename(first.substr(0, first.find_last_not_of(' ') + 1));
+  ASSERT_EQ(Built(), original);
+  EXPECT_EQ(banks->windowTitle(), caption + " (changed)");
+  Answer({SaveAnswer::Cancel});
+  QuitBy(GetParam().quit);
+  EXPECT_FALSE(window->ExitSequenceRan());
+  EXPECT_EQ(prompts.Questions,
+            std::vector<std::string>{std::string("Write the edited ") + (Programs() ? "program" : "combination") +
+                                     " into its slot?\nA000 " + first.substr(0, first.find_last_not_of(' ') + 1)});
+  EXPECT_EQ(Slot(0).substr(0, 16), "Written         ");
+  EXPECT_EQ(banks->windowTitle(), caption + " (changed)");
+
+  // Yes writes it: the next start has it.
+  Answer({SaveAnswer::Save});
+  QuitBy(GetParam().quit);
+  ASSERT_TRUE(window->ExitSequenceRan());
+  EXPECT_EQ(SlotAtTheNextStart(0), original);
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, EditBufferCaptionTest, ::testing::ValuesIn(kRoads),
+                         [](const auto& info) { return std::string(info.param.name); });
 INSTANTIATE_TEST_SUITE_P(Roads, EditBufferQuestionsTest, ::testing::ValuesIn(kRoads),
                          [](const auto& info) { return std::string(info.param.name); });
 INSTANTIATE_TEST_SUITE_P(Kinds, EditBufferModelChangeTest, ::testing::Values(kRoads[0], kRoads[2]),
