@@ -20,6 +20,10 @@ bool MayReplaceBank(Application& app, BankKind kind, int bank) {
   return MayReplaceSlots(app, kind, [bank](int b, int) { return b == bank; });
 }
 
+bool MayReplaceEditBuffer(Application& app, BankKind kind) {
+  return app.EditBuffer(kind == BankKind::Programs).MayDrop(DocumentDrop::Replace);
+}
+
 void ImageSlotChanged(Application& app, BankKind kind, int bank, int number) {
   ReceiveWindows& views = app.Receive().Parts().Windows();
   if (kind == BankKind::Programs)

@@ -35,6 +35,10 @@ class Application;
 bool MayReplaceSlots(Application& app, BankKind kind, const std::function<bool(int bank, int number)>& replaced);
 bool MayReplaceSlot(Application& app, BankKind kind, int bank, int number);
 bool MayReplaceBank(Application& app, BankKind kind, int bank);
+// Before a command loads a file's record into the edit buffer alone (Load
+// Single Program or Combination): an edit not written is asked for, as
+// before a road that replaces its slot.
+bool MayReplaceEditBuffer(Application& app, BankKind kind);
 
 // The views of one slot, or of a whole bank, written by the caller.
 void ImageSlotChanged(Application& app, BankKind kind, int bank, int number);

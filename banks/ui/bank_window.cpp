@@ -1223,6 +1223,9 @@ void BankWindow::TransmitBank(int item) {
 }
 
 void BankWindow::LoadSingle() {
+  // The file's record replaces what the edit buffer holds: an edit not
+  // written is asked for before the chooser opens.
+  if (!MayReplaceEditBuffer(app_, model_.Kind())) return;
   Bytes record;
   if (model_.Programs()) {
     if (LoadSingleProgramFile(app_.FileDialogs(), app_.Ui(), app_.Profile(), model_.IsMoss(CurrentBank()), record))

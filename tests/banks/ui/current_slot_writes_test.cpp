@@ -540,6 +540,52 @@ TEST_F(CurrentSlotWritesTest, EveryRoadThatReplacesTheCurrentSlotAsksForAnEditNo
     }
 }
 
+// File > Load Single Program (Combination) puts a file's record into the edit
+// buffer alone: over an edit not written it asks the edit buffer's question
+// before the chooser opens. Cancel opens no chooser and keeps the edit; No
+// loads the file and leaves the slot; Yes writes the edit into its slot
+// first.
+TEST_F(CurrentSlotWritesTest, LoadSingleAsksForAnEditNotWrittenBeforeTheChooser) {
+  for (const bool combi : {false, true})
+    for (const SaveAnswer answer : {SaveAnswer::Cancel, SaveAnswer::Discard, SaveAnswer::Save}) {
+      SCOPED_TRACE(std::string(combi ? "combination, " : "program, ") + std::to_string(static_cast<int>(answer)));
+      BankWindow* w = Start(combi, true);
+      ASSERT_NE(w, nullptr);
+      QTest::mouseClick(w->CurSndT(), Qt::LeftButton);
+      ASSERT_TRUE(w->ReText->isVisible());
+      w->ReText->selectAll();
+      QTest::keyClicks(w->ReText, "Not Written");
+      QTest::keyClick(w->ReText, Qt::Key_Return);
+      const Bytes edited = Current(combi), slot = Slot(combi, 0, 9);
+      ASSERT_NE(edited, slot);
+      const Bytes single = Record(combi, "Single File", 31);
+      const std::filesystem::path file = dir.path() / (combi ? "one.t_c" : "one.t_p");
+      ASSERT_TRUE(WriteWholeFile(file, single));
+      QAction* load = nullptr;
+      for (QAction* a : w->mnuFile->actions())
+        if (a->text().startsWith("Load Single")) load = a;
+      ASSERT_NE(load, nullptr);
+      prompts.Questions.clear();
+      prompts.SaveAnswers = {answer};
+      const std::size_t shown = chooser.Shown.size();
+      chooser.Answers = {file.string()};
+      load->trigger();
+      chooser.Answers.clear();
+      EXPECT_EQ(prompts.Questions, std::vector<std::string>{std::string("Write the edited ") +
+                                                            (combi ? "combination" : "program") +
+                                                            " into its slot?\nA009 Not Written"});
+      if (answer == SaveAnswer::Cancel) {
+        EXPECT_EQ(chooser.Shown.size(), shown);
+        EXPECT_EQ(Current(combi), edited);
+        EXPECT_EQ(Slot(combi, 0, 9), slot);
+        continue;
+      }
+      EXPECT_EQ(chooser.Shown.size(), shown + 1);
+      EXPECT_EQ(Current(combi), single);
+      EXPECT_EQ(Slot(combi, 0, 9), answer == SaveAnswer::Save ? edited : slot);
+    }
+}
+
 // A bank of a Korg PCG file sent into the editor from the PCG Manager's
 // "Send To" menu, over the bank of the current slot.
 TEST_F(CurrentSlotWritesTest, APcgManagerBankSentOverTheCurrentSlotPutsItsRecordIntoTheEditor) {
