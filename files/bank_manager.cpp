@@ -417,31 +417,29 @@ void BankManager::ChooseImageFile() {
 void BankManager::TransferAllToEditor() {
   const ModelProfile& p = app_.Profile();
   const TritonImage& image = Image();
-  // An edit not written in a bank about to be replaced is asked for once,
-  // before anything is replaced.
-  const int exb = ExbModel(p) ? p.ExbBankCount : 0;
-  const auto present = [](const std::vector<bool>& banks, int bank) {
-    return bank >= 0 && static_cast<std::size_t>(bank) < banks.size() && banks[static_cast<std::size_t>(bank)];
-  };
-  const auto programSent = [&](int bank, int) {
-    const bool sent = bank < p.ProgramBankCount || (bank > p.ProgramBankCount && bank <= p.ProgramBankCount + exb);
-    return sent && TritonImage::ValidProgramCell(bank, 0) && present(image.ProgramBankPresent, bank);
-  };
-  const auto combiSent = [&](int bank, int) {
-    return bank < p.CombiBankCount + exb && TritonImage::ValidCombiCell(bank, 0) && present(image.CombiBankPresent, bank);
-  };
-  if (!MayReplaceSlots(app_, BankKind::Programs, programSent) || !MayReplaceSlots(app_, BankKind::Combis, combiSent))
-    return;
-  TransferAllFlag = true;
+  // The banks sent: the image's internal and EXB program banks, its
+  // combination banks.
+  std::vector<int> programBanks, combiBanks;
   for (int n = 0; n < p.ProgramBankCount; ++n)
-    if (image.ProgramBankPresent[static_cast<std::size_t>(n)]) SendImagePart(6, n, n);
+    if (image.ProgramBankPresent[static_cast<std::size_t>(n)]) programBanks.push_back(n);
   for (int k = 0; ExbModel(p) && k < p.ExbBankCount; ++k) {
     const int bank = p.ProgramBankCount + 1 + k;
     if (TritonImage::ValidProgramCell(bank, 0) && image.ProgramBankPresent[static_cast<std::size_t>(bank)])
-      SendImagePart(6, bank, bank);
+      programBanks.push_back(bank);
   }
   for (int n = 0; n < p.CombiBankCount + (ExbModel(p) ? p.ExbBankCount : 0); ++n)
-    if (TritonImage::ValidCombiCell(n, 0) && image.CombiBankPresent[static_cast<std::size_t>(n)]) SendImagePart(8, n, n);
+    if (TritonImage::ValidCombiCell(n, 0) && image.CombiBankPresent[static_cast<std::size_t>(n)]) combiBanks.push_back(n);
+  // An edit not written in a bank about to be replaced is asked for once,
+  // before anything is replaced.
+  const auto among = [](const std::vector<int>& banks) {
+    return [&banks](int bank, int) { return std::find(banks.begin(), banks.end(), bank) != banks.end(); };
+  };
+  if (!MayReplaceSlots(app_, BankKind::Programs, among(programBanks)) ||
+      !MayReplaceSlots(app_, BankKind::Combis, among(combiBanks)))
+    return;
+  TransferAllFlag = true;
+  for (int bank : programBanks) SendImagePart(6, bank, bank);
+  for (int bank : combiBanks) SendImagePart(8, bank, bank);
   if (image.DrumKitsPresent) SendImagePart(28, 0, 0);
   if (image.PatternsPresent) SendImagePart(22, 0, 0);
   if (image.GlobalPresent) SendImagePart(18, 0, 0);
