@@ -405,8 +405,8 @@ TEST_P(GlobalFileTest, ThePcgManagersGlobalEntriesWorkWhateverBankIsShown) {
   EXPECT_EQ(prompts.Messages,
             std::vector<std::string>{globalFile.string() + "\nThis file holds" + counts("the global data of this PCG File hold")});
   EXPECT_EQ(app.State().Pcg.GlobalChunk, expected);
-  ASSERT_GT(pcg->PCGList[4]->count(), 0);
-  EXPECT_TRUE(pcg->PCGList[4]->item(0)->text().contains("File Keys")) << pcg->PCGList[4]->item(0)->text().toStdString();
+  ASSERT_GT(pcg->PCGList[4]->count(), 1);  // under "Program Category"
+  EXPECT_TRUE(pcg->PCGList[4]->item(1)->text().contains("File Keys")) << pcg->PCGList[4]->item(1)->text().toStdString();
   EXPECT_TRUE(app.PcgDocument().IsChanged());
 
   // Insert Current Global: the editor's global data.
