@@ -6,6 +6,7 @@
 
 #include "app/codec.h"
 #include "app/file_io.h"
+#include "app/global_fit.h"
 #include "app/initial_records.h"
 #include "app/model_profile.h"
 #include "app/triton_image.h"
@@ -242,13 +243,7 @@ Bytes PatternBankData(const ModelProfile& p, const TritonImage& image) {
 }
 
 Bytes FitGlobalData(const ModelProfile& p, std::string_view global) {
-  Bytes out(global);
-  const std::size_t size = static_cast<std::size_t>(std::max(0, p.GlobalDataSize));
-  if (out.size() < size)
-    for (int i = 0; i < 4; ++i) out += rec::Of({0x7F, 0x7F, 0x00, 0x00, 0x0C});
-  if (out.size() < size) out.resize(size, '\0');
-  out.resize(size);
-  return out;
+  return TakeGlobalData(global, {}, p.GlobalDataSize).Data;
 }
 
 Bytes BuildSingleProgramFile(const ModelProfile& p, std::string_view record, bool sysex) {

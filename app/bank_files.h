@@ -115,7 +115,8 @@ Bytes CombiBankData(const ModelProfile& p, const TritonImage& image, int bank);
 // Every user drum kit / user pattern, each at its exact size.
 Bytes DrumKitBankData(const ModelProfile& p, const TritonImage& image);
 Bytes PatternBankData(const ModelProfile& p, const TritonImage& image);
-// Global data fitted to the model's global size.
+// Global data at the model's global size, with nothing held to keep
+// (TakeGlobalData): bytes past a shorter block hold their initial settings.
 Bytes FitGlobalData(const ModelProfile& p, std::string_view global);
 
 // Single items: the raw record, or with sysex the current-item dump. Empty

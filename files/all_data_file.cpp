@@ -302,7 +302,12 @@ bool ReadAllDataFile(const ModelProfile& p, TritonImage& image, std::string_view
         break;
       }
     if (length < 0) return false;
-    SetImageGlobal(p, image, rec::Mid(text, pos + kTagLength, length));
+    // Global data of a size the instrument keeps (850 or 870 bytes) are
+    // held as they are; the roads that take them further fit them where
+    // they go. A section of any other length is no model's and is fitted
+    // to this one's size now.
+    const Bytes global = rec::Mid(text, pos + kTagLength, length);
+    SetImageGlobal(image, length == 850 || length == 870 ? global : FitGlobalData(p, global));
     image.GlobalSize = p.GlobalDataSize;
     pos += kTagLength + length;
   }
@@ -443,8 +448,8 @@ bool ImportPcgFile(const ModelProfile& p, TritonImage& image, std::string_view t
     } else if (c.Id == "GLB1") {
       Bytes global;
       if (!PcgGlobalRecord(text, c, global)) continue;
-      work.GlobalSize = static_cast<int>(global.size());
-      SetImageGlobal(p, work, global);
+      // Held as the file holds them (850 or 870 bytes).
+      SetImageGlobal(work, global);
       work.GlobalSize = p.GlobalDataSize;
       globalTaken = true;
     }

@@ -716,7 +716,13 @@ void BankManager::SendImagePart(int kind, int source, int target) {
   switch (kind) {
     case 6: SendProgramBankToEditor(app_, target, ProgramBankPartData(image, source), ask); break;
     case 8: SendCombiBankToEditor(app_, target, CombiBankPartData(image, source), ask); break;
-    case 18: SendGlobalToEditor(app_, GlobalPartData(image), ask); break;
+    case 18: {
+      // The image holds the global data its file held: those of another
+      // size are said of the image, by its name.
+      const std::string source = (image.FileTitle.empty() ? "" : image.FileTitle + "\n") + "This image holds";
+      SendGlobalToEditor(app_, GlobalPartData(image), ask, source);
+      break;
+    }
     case 22: {
       std::map<int, Bytes> patterns;
       for (int n = 0; n <= image.LastPattern; ++n) patterns[n] = GetImagePattern(image, p.FirstUserPattern + n);

@@ -2,6 +2,7 @@
 
 #include "app/application.h"
 #include "app/bank_files.h"
+#include "app/global_fit.h"
 #include "app/initial_records.h"
 #include "banks/slot_writes.h"
 #include "banks/working_store.h"
@@ -62,15 +63,19 @@ void SendCombiBankToEditor(Application& app, int target, const Bytes& data, bool
   if (AskToSend(app, "Send bank to " + p.ModelName + "?")) Transmit(app, kTransmitCombiBank, target);
 }
 
-void SendGlobalToEditor(Application& app, const Bytes& global, bool ask) {
+void SendGlobalToEditor(Application& app, const Bytes& global, bool ask, const std::string& source) {
   ModelProfile& p = app.Profile();
-  app.Image().GlobalData = FitGlobalData(p, global);
-  app.Image().GlobalPresent = true;
-  ApplyGlobalCategoryNames(p, app.Image().GlobalData);
+  // The question comes first: Cancel replaces nothing and writes no store.
+  if (ask && !AskToSend(app, "Send Global to " + p.ModelName + "?")) return;
+  TritonImage& image = app.Image();
+  const GlobalTaken taken = TakeGlobalData(global, image.GlobalPresent ? image.GlobalData : Bytes(), p.GlobalDataSize);
+  image.GlobalData = taken.Data;
+  image.GlobalPresent = true;
+  ApplyGlobalCategoryNames(p, image.GlobalData);
   SaveGlobalToStore(app);
-  if (const auto& show = app.Transfer().WindowLinks().ShowGlobals) show(app.Image().GlobalData);
-  if (!ask) return;
-  if (AskToSend(app, "Send Global to " + p.ModelName + "?")) app.Midi().SendGlobalDump(app.Image().GlobalData);
+  if (const auto& show = app.Transfer().WindowLinks().ShowGlobals) show(image.GlobalData);
+  if (taken.OtherSize()) app.Ui().ShowMessage(GlobalSizeMessage(source, "the " + p.ModelName + " has", taken));
+  if (ask) app.Midi().SendGlobalDump(image.GlobalData);
 }
 
 void SendDrumKitsToEditor(Application& app, const std::map<int, Bytes>& kits, bool ask) {

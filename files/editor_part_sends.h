@@ -1,13 +1,15 @@
 // Whole parts brought into the editor's image and offered to the instrument:
 // the common road of the Bank Manager's and the PCG Manager's send commands.
 //
-// Each send stores the part into EditorImage first, then (unless `ask` is
-// false) asks whether to send it and, on OK, starts its transmission. Cancel
-// keeps the stored part and sends nothing.
+// Each bank, kit or pattern send stores the part into EditorImage first,
+// then (unless `ask` is false) asks whether to send it and, on OK, starts its
+// transmission; Cancel keeps the stored part and sends nothing. The global
+// send asks first (SendGlobalToEditor).
 #pragma once
 
 #include <functional>
 #include <map>
+#include <string>
 
 #include "app/bytes.h"
 
@@ -40,8 +42,13 @@ struct PartSendHooks {
 // everything asks that once for all its banks before it starts.
 void SendProgramBankToEditor(Application& app, int target, const Bytes& data, bool ask);
 void SendCombiBankToEditor(Application& app, int target, const Bytes& data, bool ask);
-// Global data (fitted to the model's size), with the category names.
-void SendGlobalToEditor(Application& app, const Bytes& global, bool ask);
+// Global data into the editor at the model's size (TakeGlobalData: a
+// shorter block keeps the editor's bytes past its end, a longer one is cut,
+// and a message says so, naming what held them by `source`, as
+// "<path>\nThis file holds"), with the category names, and the store
+// written. A send of its own (`ask`) asks "Send Global to ...?" first:
+// Cancel replaces nothing and writes nothing; OK sends the global dump.
+void SendGlobalToEditor(Application& app, const Bytes& global, bool ask, const std::string& source);
 // Kits / user patterns by number: only the numbers given (below the model's
 // user count) are replaced.
 void SendDrumKitsToEditor(Application& app, const std::map<int, Bytes>& kits, bool ask);

@@ -227,8 +227,8 @@ bool SetImagePatterns(const ModelProfile& p, TritonImage& image, std::string_vie
   return true;
 }
 
-void SetImageGlobal(const ModelProfile& p, TritonImage& image, std::string_view data) {
-  image.GlobalData = FitGlobalData(p, data);
+void SetImageGlobal(TritonImage& image, std::string_view data) {
+  image.GlobalData = Bytes(data);
   image.GlobalPresent = true;
 }
 

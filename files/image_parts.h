@@ -94,8 +94,10 @@ bool SetImageCombiBank(const ModelProfile& p, TritonImage& image, int bank, std:
 bool SetImageDrumKits(TritonImage& image, std::string_view data, int n);
 // User patterns 0 .. n from 320-byte pieces (missing ones initial); LastPattern = n.
 bool SetImagePatterns(const ModelProfile& p, TritonImage& image, std::string_view data, int n);
-// GlobalData = FitGlobalData(data).
-void SetImageGlobal(const ModelProfile& p, TritonImage& image, std::string_view data);
+// GlobalData = data, as they are: an image holds the global data its file
+// holds, of whatever size (TakeGlobalData brings them to the size of the
+// place they go into).
+void SetImageGlobal(TritonImage& image, std::string_view data);
 
 // --- Single items ---------------------------------------------------------------
 

@@ -11,6 +11,7 @@
 #include "app/codec.h"
 #include "app/file_dialog.h"
 #include "app/file_io.h"
+#include "app/global_fit.h"
 #include "app/initial_records.h"
 #include "app/item_names.h"
 #include "app/main_services.h"
@@ -190,18 +191,8 @@ std::string PartFileCutMessage(const ModelProfile& p, const std::string& path, i
          (taken == 1 ? " was" : " were") + " loaded.";
 }
 
-std::string GlobalFileSizeMessage(const ModelProfile& p, const std::string& path, int held, bool kept) {
-  return GlobalFileSizeMessage("the " + p.ModelName + " has", p.GlobalDataSize, path, held, kept);
-}
-
-std::string GlobalFileSizeMessage(const std::string& owner, int size, const std::string& path, int held, bool kept) {
-  const std::string text = path + "\nThis file holds " + std::to_string(held) + " bytes of global data; " + owner +
-                           " " + std::to_string(size) + ".\n";
-  if (held > size)
-    return text + "Its first " + std::to_string(size) + " were loaded; its last " + std::to_string(held - size) +
-           " were left out.";
-  return text + "Bytes 1-" + std::to_string(held) + " were loaded; " + std::to_string(held + 1) + "-" +
-         std::to_string(size) + (kept ? " were left as they were." : " hold their initial settings.");
+std::string GlobalFileSizeMessage(const ModelProfile& p, const std::string& path, const GlobalTaken& taken) {
+  return GlobalSizeMessage(path + "\nThis file holds", "the " + p.ModelName + " has", taken);
 }
 
 namespace {
@@ -348,14 +339,11 @@ bool ReadPartFile(Application& app, TritonImage& image, int bank, int kind, cons
       // The model's size: a shorter global block (850 bytes on a model of
       // 870) leaves the bytes it does not hold as they were, a longer one is
       // cut; either says so.
-      const auto size = static_cast<std::size_t>(std::max(0, p.GlobalDataSize));
-      const bool kept = image.GlobalPresent && image.GlobalData.size() >= size;
-      Bytes global = data;
-      if (kept && global.size() < size) global += image.GlobalData.substr(global.size());
-      SetImageGlobal(p, image, global);
+      const GlobalTaken taken = TakeGlobalData(data, image.GlobalPresent ? image.GlobalData : Bytes(), p.GlobalDataSize);
+      SetImageGlobal(image, taken.Data);
       // The editor's category names come from its global data.
       if (&image == &app.Image()) ApplyGlobalCategoryNames(app.Profile(), image.GlobalData);
-      if (data.size() != size) app.Ui().ShowMessage(GlobalFileSizeMessage(p, path, static_cast<int>(data.size()), kept));
+      if (taken.OtherSize()) app.Ui().ShowMessage(GlobalFileSizeMessage(p, path, taken));
       break;
     }
     case kKindPatternsLoad:

@@ -21,6 +21,7 @@
 namespace pel {
 
 class Application;
+struct GlobalTaken;
 struct MainServices;
 struct ModelProfile;
 struct TritonImage;
@@ -95,15 +96,13 @@ std::string PartFileShortMessage(const ModelProfile& p, const std::string& path,
                                  int kept, bool bankManager);
 
 // The message of a global settings file whose size is not the model's
-// (850 bytes on a Triton Studio, 870 on the others): the file, how many bytes
-// it holds against the model's, and what was loaded: a longer file's first
-// bytes, a shorter one's all, the bytes past its end left as they were
-// (`kept`) or holding their initial settings (an image that held no global
-// data).
-std::string GlobalFileSizeMessage(const ModelProfile& p, const std::string& path, int held, bool kept);
-// The same against global data of `size` bytes that `owner` holds ("the
-// Triton Studio has 870", "the global data of this PCG File hold 870").
-std::string GlobalFileSizeMessage(const std::string& owner, int size, const std::string& path, int held, bool kept);
+// (850 bytes on a Triton Studio, 870 on the others), taken at the model's
+// size (TakeGlobalData): the file, how many bytes it holds against the
+// model's, and what was loaded: a longer file's first bytes, a shorter one's
+// all, the bytes past its end left as they were or holding their initial
+// settings (an image that held no global data). The other roads say the
+// same of what held the block (GlobalSizeMessage).
+std::string GlobalFileSizeMessage(const ModelProfile& p, const std::string& path, const GlobalTaken& taken);
 
 // A regular program bank file of the model (its raw or SysEx bank length
 // with an ordinary bank's records), which bank F refuses with its message.

@@ -11,6 +11,7 @@
 #include "app/codec.h"
 #include "app/file_dialog.h"
 #include "app/file_io.h"
+#include "app/global_fit.h"
 #include "app/initial_records.h"
 #include "app/text_helpers.h"
 #include "banks/copy_buffers.h"
@@ -457,12 +458,20 @@ void PcgManager::LoadEditorPatterns() {
 }
 
 void PcgManager::InsertCurrentGlobal() {
+  if (CheckPcgPart(Slot(), kPcgPartFile, app_.Ui()) || CheckPcgPart(Slot(), kPcgPartGlobal, app_.Ui())) return;
+  InsertGlobal(app_.Image().GlobalData, "The editor holds");
+}
+
+bool PcgManager::InsertGlobal(std::string_view global, const std::string& source) {
   std::string refusal;
-  if (InsertPcgGlobal(Slot(), app_.Image().GlobalData, &refusal)) {
-    Refresh();
-  } else {
-    app_.State().Status.StatB = refusal;
+  GlobalTaken taken;
+  if (!InsertPcgGlobal(Slot(), global, &refusal, &taken)) {
+    app_.Ui().ShowMessage(refusal);
+    return false;
   }
+  Refresh();
+  if (taken.OtherSize()) app_.Ui().ShowMessage(GlobalSizeMessage(source, "the global data of this PCG File hold", taken));
+  return true;
 }
 
 bool PcgManager::ReadPcgPartFile(int kind, const std::string& path) {
@@ -494,20 +503,10 @@ bool PcgManager::ReadPcgPartFile(int kind, const std::string& path) {
       break;
     case kKindDrumKitsLoad: LoadPcgDrumKits(Slot(), data, app_.Ui()); break;
     case kKindPatternsLoad: LoadPcgPatterns(Slot(), data, app_.Ui()); break;
-    case kKindGlobalLoad: {
+    case kKindGlobalLoad:
       // Into the file's global data at their own size: a shorter file leaves
       // the bytes past its end as they were, a longer one is cut; either says so.
-      std::string refusal;
-      if (!InsertPcgGlobal(Slot(), data, &refusal)) {
-        app_.State().Status.StatB = refusal;
-        break;
-      }
-      const int size = Slot().GlobalChunkSize;
-      if (static_cast<int>(data.size()) != size)
-        app_.Ui().ShowMessage(GlobalFileSizeMessage("the global data of this PCG File hold", size, path,
-                                                    static_cast<int>(data.size()), true));
-      break;
-    }
+      return InsertGlobal(data, path + "\nThis file holds");
     default: return false;
   }
   Refresh();
@@ -516,6 +515,9 @@ bool PcgManager::ReadPcgPartFile(int kind, const std::string& path) {
 
 void PcgManager::LoadPcgPartFromFile(int kind) {
   if (CheckPcgPart(Slot(), kPcgPartFile, app_.Ui())) return;
+  // Global data go into the file's global chunk: a file without one is
+  // said before the chooser opens.
+  if (kind == kKindGlobalLoad && CheckPcgPart(Slot(), kPcgPartGlobal, app_.Ui())) return;
   std::string path;
   for (;;) {
     if (!app_.FileDialogs().ShowFileDialog(kind, path, "open")) return;
@@ -548,7 +550,7 @@ bool PcgManager::SavePcgPart(int code) {
         return false;
       }
       break;
-    case kPcgPartGlobal: data = FitGlobalData(p, s.GlobalChunk); break;
+    case kPcgPartGlobal: data = s.GlobalChunk; break;  // as the file holds them (850 or 870 bytes)
     case kPcgPartPatterns: data = FitPatternBank(p, JoinPcgPatterns(s)); break;
     case kPcgPartDrumKits: data = FitDrumKitBank(p, JoinPcgDrumKits(s)); break;
     default: return false;
@@ -608,7 +610,7 @@ void PcgManager::SEND_Component(int kind, int source, int target) {
       SendCombiBankToEditor(app_, target, data, true);
       break;
     }
-    case kPcgPartGlobal: SendGlobalToEditor(app_, s.GlobalChunk, true); break;
+    case kPcgPartGlobal: SendGlobalToEditor(app_, s.GlobalChunk, true, File().DocumentName() + "\nThis file holds"); break;
     case kPcgPartPatterns: SendPatternsToEditor(app_, PatternsByNumber(s), true); break;
     case kPcgPartDrumKits: SendDrumKitsToEditor(app_, KitsByNumber(s), true); break;
     default: break;

@@ -186,6 +186,10 @@ class PcgManager {
   // After a command that may have changed the open file: its mark is told,
   // and the lists are filled again.
   void Refresh();
+  // Global data into the file's global chunk (InsertPcgGlobal); what was
+  // done to global data of another size is said (GlobalSizeMessage, naming
+  // what held them by `source`), a refusal too. True when taken.
+  bool InsertGlobal(std::string_view global, const std::string& source);
 
   Application& app_;
 };

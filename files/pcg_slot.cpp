@@ -4,6 +4,7 @@
 #include <map>
 
 #include "app/bank_files.h"
+#include "app/global_fit.h"
 #include "app/initial_records.h"
 #include "app/prompts.h"
 #include "files/all_data_file.h"
@@ -427,16 +428,18 @@ bool LoadPcgPatterns(PcgSlot& slot, std::string_view data, Prompts& prompts) {
   return LoadByNumber(slot, slot.Patterns, data, kPatternSize, false);
 }
 
-bool InsertPcgGlobal(PcgSlot& slot, std::string_view g, std::string* refusal) {
+bool InsertPcgGlobal(PcgSlot& slot, std::string_view g, std::string* refusal, GlobalTaken* taken) {
   auto refuse = [&](const char* why) {
     if (refusal) *refusal = why;
     return false;
   };
-  if (slot.SelectedBank != 0) return refuse("Global data go into the PCG file only while bank A is selected.");
+  // A PCG file has one global chunk, whatever bank is shown.
   if (!slot.GlobalChunkPresent) return refuse(kPcgNoGlobalMessage);
   if (g.size() < static_cast<std::size_t>(kPcgGlobalRecordSize)) return refuse("Global data too short.");
-  const int length = std::min<int>(static_cast<int>(g.size()), slot.GlobalChunkSize);
-  const std::string_view record = g.substr(0, static_cast<std::size_t>(length));
+  // At the chunk's own size: a shorter block keeps the chunk's bytes past
+  // its end, a longer one is cut.
+  const GlobalTaken t = TakeGlobalData(g, slot.GlobalChunk, slot.GlobalChunkSize);
+  const std::string_view record = t.Data;
   if (slot.GlobalChunkDataSize == 856 || slot.GlobalChunkDataSize == 876) {
     // The six bytes after byte 840 are the chunk's own and stay untouched.
     Overwrite(slot.FileText, slot.GlobalChunkOffset, 840, record.substr(0, 840));
@@ -445,6 +448,7 @@ bool InsertPcgGlobal(PcgSlot& slot, std::string_view g, std::string* refusal) {
     Overwrite(slot.FileText, slot.GlobalChunkOffset, slot.GlobalChunkDataSize, record);
   }
   SetPcgGlobal(slot);
+  if (taken) *taken = t;
   return true;
 }
 

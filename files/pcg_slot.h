@@ -23,6 +23,7 @@
 
 namespace pel {
 
+struct GlobalTaken;
 struct ModelProfile;
 struct PcgChunk;
 class Prompts;
@@ -150,9 +151,12 @@ bool LoadPcgCombiBank(PcgSlot& slot, std::string_view data, int first, Prompts& 
 // the file whose number the data hold is replaced.
 bool LoadPcgDrumKits(PcgSlot& slot, std::string_view data, Prompts& prompts);
 bool LoadPcgPatterns(PcgSlot& slot, std::string_view data, Prompts& prompts);
-// Global data (at least 850 bytes) into the global chunk, only while bank A
-// is selected; otherwise `refusal` tells why.
-bool InsertPcgGlobal(PcgSlot& slot, std::string_view global, std::string* refusal = nullptr);
+// Global data (at least 850 bytes) into the file's global chunk, whatever
+// bank is selected, at the chunk's size (TakeGlobalData, which `taken` gets
+// to say what was done); false when the file has no global chunk, and
+// `refusal` tells why.
+bool InsertPcgGlobal(PcgSlot& slot, std::string_view global, std::string* refusal = nullptr,
+                     GlobalTaken* taken = nullptr);
 
 // --- Parts --------------------------------------------------------------------------
 

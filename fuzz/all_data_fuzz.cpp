@@ -1,12 +1,17 @@
 // Whole-image files: all-data files, raw images and PCG imports, for every
 // model. Whatever the file, the image keeps its shape, an image read from a
 // file gives the same all-data file when written, read and written again, and
-// a Korg PCG file cut short is never taken.
+// a Korg PCG file cut short is never taken. The image's global data, of the
+// size the file gave them, are taken into the editor's by the one rule of
+// every road: at the model's size, a shorter block keeping the editor's
+// bytes past its end.
 //
 // Input: model, then the file.
+#include <algorithm>
 #include <array>
 #include <memory>
 
+#include "app/global_fit.h"
 #include "app/triton_image.h"
 #include "banks/working_store.h"
 #include "files/all_data_file.h"
@@ -35,6 +40,20 @@ const TritonImage& InitialImage(int model) {
 
 namespace {
 
+// Global data of any size into the editor's (`held`, the model's size).
+void CheckGlobalTaken(const ModelProfile& p, const Bytes& global, const Bytes& held) {
+  const auto size = static_cast<std::size_t>(p.GlobalDataSize);
+  PEL_FUZZ_CHECK(held.size() == size);
+  const GlobalTaken taken = TakeGlobalData(global, held, p.GlobalDataSize);
+  PEL_FUZZ_CHECK(taken.Data.size() == size);
+  const std::size_t n = std::min(size, global.size());
+  PEL_FUZZ_CHECK(taken.Data.compare(0, n, global, 0, n) == 0);
+  PEL_FUZZ_CHECK(taken.Kept == (global.size() < size));
+  PEL_FUZZ_CHECK(taken.Data.compare(n, size - n, held, n, size - n) == 0);
+  PEL_FUZZ_CHECK(taken.OtherSize() == (global.size() != size));
+  if (taken.OtherSize()) PEL_FUZZ_CHECK(!GlobalSizeMessage("file", "the model has", taken).empty());
+}
+
 void Check(int model, std::string_view text) {
   const ModelProfile& p = fuzz::Profile(model);
   fuzz::CountingPrompts prompts;
@@ -46,6 +65,7 @@ void Check(int model, std::string_view text) {
   TritonImage again = InitialImage(model);
   PEL_FUZZ_CHECK(ReadImageFile(p, again, once, prompts));
   PEL_FUZZ_CHECK(BuildAllDataFile(p, again, stamp) == once);
+  if (image.GlobalPresent) CheckGlobalTaken(p, image.GlobalData, InitialImage(model).GlobalData);
 }
 
 }  // namespace

@@ -4,9 +4,13 @@
 // a file saved unchanged differs from what was read only in its "CSM1"
 // entries; the saved "CSM1" agrees with the chunks it sums; and a program
 // or combination bank saved or sent is a whole bank of its chunk's record
-// size. A file cut short is never opened.
+// size. A file cut short is never opened. The global roads, with the last
+// bank shown: Insert Current Global writes the editor's global data into the
+// file's chunk at the chunk's size and nothing else, and Send to Triton
+// takes the chunk into the editor at the model's size.
 //
 // Input: the file as it stands (the instrument's files are seeds).
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -87,6 +91,32 @@ void PutBack(PcgSlot& slot) {
   PEL_FUZZ_CHECK(slot.FileText == before);
 }
 
+// The global entries with the last bank shown (a PCG file has one global
+// chunk, whatever bank is shown).
+void CheckGlobalRoads(Application& app, PcgManager& manager) {
+  PcgSlot& slot = manager.Slot();
+  if (!slot.GlobalChunkPresent) return;
+  if (!manager.BankButtons().empty()) manager.BnComClick(manager.BankButtons().back());
+  const Bytes before = slot.FileText;
+  const Bytes editor = app.Image().GlobalData;
+  manager.InsertCurrentGlobal();
+  PEL_FUZZ_CHECK(slot.FileText.size() == before.size());
+  PEL_FUZZ_CHECK(static_cast<int>(slot.GlobalChunk.size()) == slot.GlobalChunkSize);
+  const std::size_t n = std::min(editor.size(), slot.GlobalChunk.size());
+  PEL_FUZZ_CHECK(slot.GlobalChunk.compare(0, n, editor, 0, n) == 0);
+  for (std::size_t i = 0; i < before.size(); ++i) {
+    const int pos = static_cast<int>(i) + 1;
+    if (before[i] != slot.FileText[i])
+      PEL_FUZZ_CHECK(pos >= slot.GlobalChunkOffset && pos < slot.GlobalChunkOffset + slot.GlobalChunkDataSize);
+  }
+  const Bytes chunk = slot.GlobalChunk;
+  manager.SEND_Component(kPcgPartGlobal, 0, 0);
+  const Bytes& taken = app.Image().GlobalData;
+  PEL_FUZZ_CHECK(static_cast<int>(taken.size()) == app.Profile().GlobalDataSize);
+  const std::size_t m = std::min(taken.size(), chunk.size());
+  PEL_FUZZ_CHECK(taken.compare(0, m, chunk, 0, m) == 0);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -121,6 +151,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     RecomputePcgChecksums(saved);
     PEL_FUZZ_CHECK(DifferOnlyInChecksums(Bytes(text), saved));
     CheckChecksums(saved);
+    CheckGlobalRoads(app, manager);
   }
   return 0;
 }

@@ -257,7 +257,9 @@ TEST(AllDataFile, UnknownModelIsRefusedAndTheImageStays) {
   EXPECT_EQ(target.Program(0, 3), Bytes(540, 'k'));
 }
 
-TEST(AllDataFile, StudioGlobalIsFittedToTheServedModel) {
+// An image holds the global data its file holds, on any model; the roads
+// that take them into the editor fit them there.
+TEST(AllDataFile, StudioGlobalIsHeldAsTheFileHoldsIt) {
   const ModelProfile studio = Profile(kModelTritonStudio);
   const ModelProfile kbd = Profile(kModelTriton);
   TritonImage image;
@@ -269,8 +271,12 @@ TEST(AllDataFile, StudioGlobalIsFittedToTheServedModel) {
   TritonImage back;
   RecordingPrompts prompts;
   ASSERT_TRUE(ReadImageFile(kbd, back, file, prompts));
-  EXPECT_EQ(back.GlobalData, image.GlobalData.substr(0, 850));
+  EXPECT_EQ(back.GlobalData, image.GlobalData);
   EXPECT_EQ(back.GlobalSize, 850);
+  // Written again, it loads again as it was.
+  TritonImage again;
+  ASSERT_TRUE(ReadImageFile(kbd, again, BuildAllDataFile(kbd, back, kStamp), prompts));
+  EXPECT_EQ(again.GlobalData, image.GlobalData);
 }
 
 TEST(AllDataFile, KitsWithoutPatternsAndTagsAtTheirSizes) {

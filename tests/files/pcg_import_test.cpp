@@ -203,8 +203,10 @@ TEST(PcgImport, GlobalChunksOfEachSize) {
   ASSERT_TRUE(ImportPcgFile(studio, image, Pcg(prg + Chunk("GLB1", g876))));
   ASSERT_EQ(image.GlobalData.size(), 870u);
   EXPECT_EQ(image.GlobalData, g876.substr(0, 840) + g876.substr(846));
+  // The image holds the global data as the file does, on any model: the
+  // roads that take them further fit them where they go.
   ASSERT_TRUE(ImportPcgFile(kbd, image, Pcg(prg + Chunk("GLB1", g876))));
-  EXPECT_EQ(image.GlobalData, (g876.substr(0, 840) + g876.substr(846)).substr(0, 850));
+  EXPECT_EQ(image.GlobalData, g876.substr(0, 840) + g876.substr(846));
   const Bytes g850 = PatternedRecord(850, 5);
   ASSERT_TRUE(ImportPcgFile(kbd, image, Pcg(prg + Chunk("GLB1", g850))));
   EXPECT_EQ(image.GlobalData, g850);

@@ -516,11 +516,8 @@ TEST(PcgSlotIndex, GlobalOfA856ByteChunkKeepsItsOwnSixBytes) {
   EXPECT_EQ(slot.GlobalChunk, rec::Mid(global, 1, 840) + rec::MidToEnd(global, 847));
   EXPECT_EQ(slot.GlobalChunkSize, 850);
   const Bytes g = PatternedRecord(850, 7);
+  // The file's one global chunk, whatever bank is selected.
   slot.SelectedBank = 1;
-  std::string refusal;
-  EXPECT_FALSE(InsertPcgGlobal(slot, g, &refusal));
-  EXPECT_FALSE(refusal.empty());
-  slot.SelectedBank = 0;
   ASSERT_TRUE(InsertPcgGlobal(slot, g));
   const Bytes data = rec::Mid(slot.FileText, slot.GlobalChunkOffset, 856);
   EXPECT_EQ(rec::Mid(data, 1, 840), rec::Mid(g, 1, 840));

@@ -530,7 +530,7 @@ TEST_F(WindowsFollowTest, WindowsCopyingFromTheImageFollowSendsAndDumps) {
        [&] {
          Bytes global = MakeInitialGlobal(p.ModelCode);
          GlobalDataAccess(global).Set(kGlobalTranspose, 7);
-         SendGlobalToEditor(app, global, false);
+         SendGlobalToEditor(app, global, false, "This file holds");
        },
        [&] { return dynamic_cast<A_Cnt_Glb*>(app.Windows().Loaded(WindowId::A_Cnt_Glb))->TPv[0]->Text(); },
        "7"},

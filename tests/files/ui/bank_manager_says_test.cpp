@@ -28,6 +28,7 @@
 #include "app/file_io.h"
 #include "app/initial_records.h"
 #include "app/ui/key_event_router.h"
+#include "banks/working_store.h"
 #include "drums_arp_global/ui/arp_global_install.h"
 #include "drums_arp_global/ui/global_windows.h"
 #include "files/all_data_file.h"
@@ -243,6 +244,196 @@ TEST_P(GlobalFileTest, EveryRoadTakesItAtTheModelsSizeAndSaysSo) {
   EXPECT_EQ(prompts.Messages, std::vector<std::string>{said});
   EXPECT_EQ(app.Image().GlobalData, expected);
   EXPECT_EQ(app.Profile().ProgramCategoryNames[0], "Road Keys       ");
+}
+
+// Global data of the other model's size in a PCG file (a program bank and
+// a "GLB1" chunk) reach the editor by the PCG Manager's Global > Send to
+// Triton, by the Bank Manager's Send Global Settings to Triton on the image
+// opened from it, and by its Transfer All to Editor. The image holds them as
+// the file does, and its saved all-data file loads them again. Each road
+// takes them at the model's size (a shorter block keeps the editor's bytes
+// past its end, a longer one is cut) and says so once; the sends ask first,
+// and Cancel changes nothing and writes no store.
+TEST_P(GlobalFileTest, TheManagersSendsAndTransferAllTakeItAtTheModelsSize) {
+  const ModelProfile& p = app.Profile();
+  const int size = p.GlobalDataSize;
+  const int held = GetParam().held;
+  // The editor's global data with their last bytes set apart, in the store.
+  Bytes editor = app.Image().GlobalData;
+  ASSERT_EQ(editor.size(), static_cast<std::size_t>(size));
+  for (int i = 840; i < size; ++i) editor[static_cast<std::size_t>(i)] = static_cast<char>(0x11 + i % 7);
+  const auto editorIs = [&](const Bytes& global) {
+    app.Image().GlobalData = global;
+    ASSERT_TRUE(SaveGlobalToStore(app));
+  };
+  editorIs(editor);
+  const fs::path store = GlobalStorePath(app.WorkingFolder(), p);
+  const auto stored = [&store] {
+    Bytes text;
+    return ReadWholeFile(store, text) ? text : Bytes("(none)");
+  };
+  ASSERT_EQ(stored(), editor);
+  Bytes global = MakeInitialGlobal(held == 870 ? kModelTritonStudio : kModelTriton);
+  ASSERT_EQ(global.size(), static_cast<std::size_t>(held));
+  rec::Put(global, 329, "Sent Keys       ");
+  rec::Set(global, 850, 0x42);
+  Bytes expected = global.substr(0, static_cast<std::size_t>(std::min(held, size)));
+  if (held < size) expected += editor.substr(static_cast<std::size_t>(held));
+  const std::string counts =
+      " " + std::to_string(held) + " bytes of global data; the " + p.ModelName + " has " + std::to_string(size) + ".\n" +
+      (held < size ? "Bytes 1-850 were loaded; 851-870 were left as they were."
+                   : "Its first 850 were loaded; its last 20 were left out.");
+  const std::vector<std::string> question{"Send Global to " + p.ModelName + "?"};
+  const fs::path file = Write("other.pcg", Pcg(Chunk("PRG1", BankChunk("PBK1", 0, 540, Named(MakeInitialProgram(kModelTriton), "Prog", 128))) +
+                                              Chunk("GLB1", global)));
+
+  // The PCG Manager's Global > Send to Triton: Cancel, then OK.
+  Cnt_PCG* pcg = OpenInPcgManager(file);
+  ASSERT_NE(pcg, nullptr);
+  ASSERT_EQ(app.State().Pcg.GlobalChunk, global);
+  for (const bool ok : {false, true}) {
+    SCOPED_TRACE(ok ? "OK" : "Cancel");
+    prompts.Messages.clear();
+    prompts.Questions.clear();
+    prompts.Answers = {ok};
+    QAction* send = test::PoppedUpItem(pcg->mnpFile[5], "Send to &Triton");
+    ASSERT_NE(send, nullptr);
+    ASSERT_TRUE(send->isEnabled());
+    send->trigger();
+    EXPECT_EQ(prompts.Questions, question);
+    EXPECT_EQ(prompts.Messages, ok ? std::vector<std::string>{file.string() + "\nThis file holds" + counts}
+                                   : std::vector<std::string>{});
+    EXPECT_EQ(app.Image().GlobalData, ok ? expected : editor);
+    EXPECT_EQ(stored(), ok ? expected : editor);
+    EXPECT_EQ(p.ProgramCategoryNames[0], ok ? "Sent Keys       " : rec::Mid(editor, 329, 16));
+  }
+  pcg->hide();
+
+  // The Bank Manager opens the file: its image holds the global data as the
+  // file does, and so does the all-data file it saves.
+  editorIs(editor);
+  commands.BanksManager();
+  chooser.Answers = {file.string()};
+  ChoosePanelItem(0, {"&Load from File\tCtrl+O"});
+  ASSERT_EQ(Image().GlobalData, global);
+  const fs::path saved = dir.path() / "other.tri";
+  chooser.Answers = {saved.string()};
+  ChoosePanelItem(0, {"&Save As...\tCtrl+S"});
+  ASSERT_EQ(Image().FileTitle, saved.string());
+  Bytes text;
+  ASSERT_TRUE(ReadWholeFile(saved, text));
+  TritonImage again;
+  RecordingPrompts quiet;
+  ASSERT_TRUE(ReadImageFile(p, again, text, quiet));
+  EXPECT_EQ(again.GlobalData, global);
+  const std::string said = saved.string() + "\nThis image holds" + counts;
+
+  // Send Global Settings to Triton: Cancel, then OK.
+  for (const bool ok : {false, true}) {
+    SCOPED_TRACE(ok ? "OK" : "Cancel");
+    prompts.Messages.clear();
+    prompts.Questions.clear();
+    prompts.Answers = {ok};
+    ChoosePanelItem(5, {"Send Global Settings to &Triton"});
+    EXPECT_EQ(prompts.Questions, question);
+    EXPECT_EQ(prompts.Messages, ok ? std::vector<std::string>{said} : std::vector<std::string>{});
+    EXPECT_EQ(app.Image().GlobalData, ok ? expected : editor);
+    EXPECT_EQ(stored(), ok ? expected : editor);
+  }
+  EXPECT_EQ(Image().GlobalData, global);
+
+  // Transfer All to Editor (off-line: nothing to ask).
+  editorIs(editor);
+  prompts.Messages.clear();
+  prompts.Questions.clear();
+  ChoosePanelItem(0, {"Transfer All to &Editor"});
+  EXPECT_TRUE(prompts.Questions.empty());
+  EXPECT_EQ(prompts.Messages, std::vector<std::string>{said});
+  EXPECT_EQ(app.Image().GlobalData, expected);
+  EXPECT_EQ(stored(), expected);
+  EXPECT_EQ(app.Image().Program(0, 5).substr(0, 6), "Prog 5");
+}
+
+// With bank B shown, the PCG Manager's Global > Load from File and Insert
+// Current Global go into the file's one global chunk, at its size (the other
+// model's): a shorter block keeps the chunk's bytes past its end, a longer
+// one is cut, and one message says so; the chooser does not come back. Save
+// writes the chunk as it is.
+TEST_P(GlobalFileTest, ThePcgManagersGlobalEntriesWorkWhateverBankIsShown) {
+  const ModelProfile& p = app.Profile();
+  const int size = p.GlobalDataSize;  // the editor's
+  const int chunk = GetParam().held;  // the file's
+  Bytes global = MakeInitialGlobal(chunk == 870 ? kModelTritonStudio : kModelTriton);
+  ASSERT_EQ(global.size(), static_cast<std::size_t>(chunk));
+  for (int i = 840; i < chunk; ++i) global[static_cast<std::size_t>(i)] = static_cast<char>(0x21 + i % 5);
+  const Bytes programs = Named(MakeInitialProgram(kModelTriton), "Prog", 128);
+  const fs::path pcgFile = Write("banks.pcg", Pcg(Chunk("PRG1", BankChunk("PBK1", 0, 540, programs) +
+                                                                  BankChunk("PBK1", 1, 540, programs)) +
+                                                  Chunk("GLB1", global)));
+  // The same rule both ways: `block` of the editor's size into the chunk.
+  const auto into = [&](const Bytes& block, const Bytes& was) {
+    return chunk < size ? block.substr(0, static_cast<std::size_t>(chunk)) : block + was.substr(block.size());
+  };
+  const auto counts = [&](const std::string& owner) {
+    return " " + std::to_string(size) + " bytes of global data; " + owner + " " + std::to_string(chunk) + ".\n" +
+           (size < chunk ? "Bytes 1-850 were loaded; 851-870 were left as they were."
+                         : "Its first 850 were loaded; its last 20 were left out.");
+  };
+  Cnt_PCG* pcg = OpenInPcgManager(pcgFile);
+  ASSERT_NE(pcg, nullptr);
+  QToolButton* bankB = nullptr;
+  for (QToolButton* b : pcg->BnCom)
+    if (b->property("bank").toInt() == 1) bankB = b;
+  ASSERT_NE(bankB, nullptr);
+  QTest::mouseClick(bankB, Qt::LeftButton);
+  ASSERT_EQ(app.State().Pcg.SelectedBank, 1);
+  const std::string status = app.State().Status.StatB;
+
+  // Load from File: a global file of the editor's size.
+  Bytes fileGlobal = app.Image().GlobalData;
+  rec::Put(fileGlobal, 329, "File Keys       ");
+  const fs::path globalFile = Write("editor.gbl", fileGlobal);
+  Bytes expected = into(fileGlobal, global);
+  prompts.Messages.clear();
+  chooser.Shown.clear();
+  chooser.Answers = {globalFile.string(), std::nullopt};
+  QAction* load = test::PoppedUpItem(pcg->mnpFile[5], "Load from &File");
+  ASSERT_NE(load, nullptr);
+  ASSERT_TRUE(load->isEnabled());
+  load->trigger();
+  EXPECT_EQ(chooser.Shown.size(), 1u) << "taken: the chooser does not come back";
+  EXPECT_EQ(prompts.Messages,
+            std::vector<std::string>{globalFile.string() + "\nThis file holds" + counts("the global data of this PCG File hold")});
+  EXPECT_EQ(app.State().Pcg.GlobalChunk, expected);
+  ASSERT_GT(pcg->PCGList[4]->count(), 1);  // under "Program Category"
+  EXPECT_TRUE(pcg->PCGList[4]->item(1)->text().contains("File Keys")) << pcg->PCGList[4]->item(1)->text().toStdString();
+  EXPECT_TRUE(app.PcgDocument().IsChanged());
+
+  // Insert Current Global: the editor's global data.
+  Bytes editor = app.Image().GlobalData;
+  rec::Put(editor, 329, "Editor Keys     ");
+  app.Image().GlobalData = editor;
+  expected = into(editor, expected);
+  prompts.Messages.clear();
+  QAction* insert = test::PoppedUpItem(pcg->mnpFile[5], "&Insert Current Global");
+  ASSERT_NE(insert, nullptr);
+  insert->trigger();
+  EXPECT_EQ(prompts.Messages,
+            std::vector<std::string>{"The editor holds" + counts("the global data of this PCG File hold")});
+  EXPECT_EQ(app.State().Pcg.GlobalChunk, expected);
+  EXPECT_EQ(app.State().Status.StatB, status);
+  EXPECT_EQ(app.State().Pcg.SelectedBank, 1);
+
+  // Save writes the chunk's own bytes.
+  const fs::path savedGlobal = dir.path() / "saved.gbl";
+  chooser.Answers = {savedGlobal.string()};
+  QAction* save = test::PoppedUpItem(pcg->mnpFile[5], "&Save");
+  ASSERT_NE(save, nullptr);
+  save->trigger();
+  Bytes saved;
+  ASSERT_TRUE(ReadWholeFile(savedGlobal, saved));
+  EXPECT_EQ(saved, expected);
+  pcg->hide();
 }
 
 const GlobalCase kGlobalCases[] = {{"StudioTakesAnOldTritonsFile", 2, 850}, {"TritonTakesAStudiosFile", 0, 870}};
