@@ -471,7 +471,7 @@ bool ImportPcgFile(const ModelProfile& p, TritonImage& image, std::string_view t
   return true;
 }
 
-bool ReadImageFile(const ModelProfile& p, TritonImage& image, std::string_view text, Prompts& prompts) {
+bool ReadImageFile(const ModelProfile& p, TritonImage& image, std::string_view text, Prompts& prompts, bool* said) {
   if (p.AllDataFileSize > 0 && text.size() == static_cast<std::size_t>(p.AllDataFileSize)) {
     TritonImage work;
     ReadRawImage(p, work, text, prompts);
@@ -483,7 +483,11 @@ bool ReadImageFile(const ModelProfile& p, TritonImage& image, std::string_view t
     TritonImage work;
     // A file of an unknown model, or whose sections do not line up, is not
     // taken: the image stays as it was.
-    if (!CheckAllDataModel(work, rec::Get(text, 12), prompts) || !ReadAllDataFile(p, work, text, prompts)) return false;
+    if (!CheckAllDataModel(work, rec::Get(text, 12), prompts)) {
+      if (said) *said = true;
+      return false;
+    }
+    if (!ReadAllDataFile(p, work, text, prompts)) return false;
     image = std::move(work);
     return true;
   }

@@ -53,8 +53,10 @@ std::vector<std::string> AllDataExtensions(const ModelProfile& p);
 // header and closing tag). True when the file was taken; a file that is not
 // taken leaves the image as it was. An all-data file whose header, global
 // part or sections do not line up (see ReadAllDataFile) is not taken; nor
-// is one of an unknown model, which shows its message first.
-bool ReadImageFile(const ModelProfile& p, TritonImage& image, std::string_view text, Prompts& prompts);
+// is one of an unknown model, which shows its message (and sets `said`:
+// the refusal is said, the caller adds nothing).
+bool ReadImageFile(const ModelProfile& p, TritonImage& image, std::string_view text, Prompts& prompts,
+                   bool* said = nullptr);
 
 // The steps of ReadImageFile, each on the image it is given. ReadAllDataFile
 // is false when the file does not line up: a header of no known form, a

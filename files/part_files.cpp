@@ -251,9 +251,10 @@ ImageFileRead ReadImagePartFile(Application& app, TritonImage& image, const std:
   bool& applying = app.RunFlags().ApplyingReceivedData;
   const bool wasApplying = applying;
   applying = true;
-  const bool taken = ReadImageFile(app.Profile(), image, file, app.Ui());
+  bool said = false;
+  const bool taken = ReadImageFile(app.Profile(), image, file, app.Ui(), &said);
   applying = wasApplying;
-  if (!taken) return ImageFileRead::NotSupported;
+  if (!taken) return said ? ImageFileRead::UnknownModel : ImageFileRead::NotSupported;
   // An imported PCG file is saved as an all-data file of the same name.
   std::string title = path;
   if (EndsWithPcg(title)) title.replace(title.size() - 3, 3, "tri");
@@ -278,7 +279,8 @@ void SayImageFileRefused(Application& app, const std::string& path, ImageFileRea
     case ImageFileRead::NotSupported: app.Ui().ShowMessage(kImageFileNotSupportedMessage); break;
     case ImageFileRead::Taken:
     case ImageFileRead::TooLarge:
-    case ImageFileRead::CutShort: break;
+    case ImageFileRead::CutShort:
+    case ImageFileRead::UnknownModel: break;
   }
 }
 

@@ -152,13 +152,15 @@ enum class ImageFileRead {
   TooLarge,      // larger than any Triton data file: refused with its message
   CutShort,      // a Korg PCG file cut short: refused with where it ends (CutShortPcgMessage)
   Empty,         // no bytes
+  UnknownModel,  // an all-data file whose model byte names no model: refused with its message
   NotSupported,  // read, but no whole-image reader takes it
 };
 // Reads a whole-image file under the Triton data limit into the image:
 // ReadPartFile's kind 29. A file too large is refused with its message in
 // the message window before anything is read, a PCG file cut short with the
-// message that says where it ends; the other refusals are the caller's to
-// report (SayImageFileRefused).
+// message that says where it ends, an all-data file of an unknown model with
+// the reader's message; the other refusals are the caller's to report
+// (SayImageFileRefused).
 ImageFileRead ReadImagePartFile(Application& app, TritonImage& image, const std::string& path);
 // True when the file is named as a file the program reads whole or in part
 // (".pcg", ".syx", the all-data extensions): a dropped file of such a name
@@ -166,10 +168,9 @@ ImageFileRead ReadImagePartFile(Application& app, TritonImage& image, const std:
 bool NamedAsImageFile(const ModelProfile& p, const std::string& path);
 // Says in the message window why a whole-image file was not taken: a missing
 // or unreadable file FileUnreadableMessage, an empty one
-// kImageFileEmptyMessage, one no reader takes kImageFileNotSupportedMessage
-// (after the reader's own message, for a file of an unknown model). Nothing
-// for a file taken, one too large or a PCG file cut short (ReadImagePartFile
-// said so).
+// kImageFileEmptyMessage, one no reader takes kImageFileNotSupportedMessage.
+// Nothing for a file taken, one too large, a PCG file cut short or an
+// all-data file of an unknown model (ReadImagePartFile said so).
 void SayImageFileRefused(Application& app, const std::string& path, ImageFileRead read);
 
 // Asks for a file of the kind, starting at `title`, until one is taken

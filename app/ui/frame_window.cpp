@@ -95,11 +95,30 @@ class EditCommit : public EscTaker {
   std::function<void()> commit_;
 };
 
-}  // namespace
+// Ends an edit when the focus leaves its box while the box is shown.
+class FocusOutEnd : public QObject {
+ public:
+  FocusOutEnd(QLineEdit* box, std::function<void()> end) : QObject(box), box_(box), end_(std::move(end)) {
+    box_->installEventFilter(this);
+  }
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == box_ && event->type() == QEvent::FocusOut && box_->isVisible()) end_();
+    return false;
+  }
+
+ private:
+  QLineEdit* box_;
+  std::function<void()> end_;
+};
+
+// The program's commit of open edits and Esc for an edit box (EditBox).
 void CommitWhenAsked(QLineEdit* box, std::function<void()> commit, std::function<void()> cancel) {
   new EditCommit(box, std::move(commit), std::move(cancel));
 }
+
+}  // namespace
 
 void CloseOnEsc(QWidget* list, std::function<void()> close) {
   (new EscTaker(list, std::move(close)))->setObjectName(kDroppedListName);
@@ -113,7 +132,12 @@ bool FrameWindow::CloseDroppedList() {
 }
 
 FrameWindow::FrameWindow(QWidget* window, WindowRegistry& windows, const FrameOptions& options, KeyRouter* keys)
-    : window_(window), windows_(windows), options_(options), keys_(keys), watcher_(new Watcher(*this)) {
+    : window_(window),
+      windows_(windows),
+      options_(options),
+      keys_(keys),
+      watcher_(new Watcher(*this)),
+      slots_(new QObject) {
   MakeOwnedWindow(window_);
   if (options_.ShortcutNumber >= 0) SetShortcutWindowNumber(window_, options_.ShortcutNumber);
   // The window's F1 comes before the main window's application-wide F1.
@@ -124,12 +148,40 @@ FrameWindow::FrameWindow(QWidget* window, WindowRegistry& windows, const FrameOp
 }
 
 FrameWindow::~FrameWindow() {
+  // The window's widget and its children go after this part of the window:
+  // nothing they signal reaches the window any more.
+  EndSlots();
   // The widget outlives this part of the window: it must not reach the frame
   // any more.
   window_->removeEventFilter(watcher_);
   delete watcher_;
   windows_.Unregister(options_.Id, this);
   for (ChangedDocument* document : followed_) document->StopListening(this);
+}
+
+void FrameWindow::EndSlots() {
+  delete slots_;
+  slots_ = nullptr;
+}
+
+std::function<void()> FrameWindow::WhileLiving(std::function<void()> slot) const {
+  return [living = QPointer<QObject>(slots_), slot = std::move(slot)] {
+    if (living && slot) slot();
+  };
+}
+
+void FrameWindow::EditBox(QLineEdit* box, BoxEnds ends, std::function<void()> commit, std::function<void()> cancel) {
+  commit = WhileLiving(std::move(commit));
+  if (cancel) cancel = WhileLiving(std::move(cancel));
+  CommitWhenAsked(box, commit, std::move(cancel));
+  switch (ends) {
+    case BoxEnds::EditingFinished: QObject::connect(box, &QLineEdit::editingFinished, slots_, commit); break;
+    case BoxEnds::ReturnOrFocusOut:
+      QObject::connect(box, &QLineEdit::returnPressed, slots_, commit);
+      new FocusOutEnd(box, commit);
+      break;
+    case BoxEnds::FocusOut: new FocusOutEnd(box, commit); break;
+  }
 }
 
 void FrameWindow::FollowDocument(ChangedDocument& document, std::function<void()> shown) {
@@ -246,6 +298,11 @@ void FrameWindow::Escape() {
 
 bool FrameWindow::Event(QEvent* event) {
   switch (event->type()) {
+    case QEvent::DeferredDelete:
+      // The event loop deletes the window now (deleteLater): its destruction
+      // begins before the window's own destructor runs.
+      EndSlots();
+      return false;
     case QEvent::Show:
     case QEvent::Hide:
       FollowVisibility();

@@ -14,6 +14,14 @@
 // The frame watches the window's key and close events itself; a window keeps
 // its own keyPressEvent for the keys the frame leaves alone. Modal dialogs take
 // the frame without a key router: their keys stay with them.
+//
+// No slot of a window runs once its destruction has begun. Qt tears the
+// window's child widgets down after the window's own part is gone, and a
+// focused box among them still finishes its edit (editingFinished, a
+// focus-out): a slot run then would reach a half-destroyed window, and a
+// rename it committed would go into the data. So what a child box signals to
+// its window is connected under the frame's Slots() (an edit box through
+// EditBox), and all of it ends as the destruction begins.
 #pragma once
 
 #include <QtCore/qnamespace.h>
@@ -61,6 +69,14 @@ enum class OpenFlag {
   Visible,  // set while the window is shown (a minimized window counts)
   Shown,    // set by each show through the frame, kept while the window only
             // hides, cleared when it unloads (and by HideClearingOpen's close)
+};
+
+// How an edit box of a window ends keeping what was typed (besides the
+// program's commit of open edits, CommitEdits).
+enum class BoxEnds {
+  EditingFinished,   // Enter, or the focus leaving the box (QLineEdit::editingFinished)
+  ReturnOrFocusOut,  // Enter, or the focus leaving the box while it is shown
+  FocusOut,          // the focus leaving the box while it is shown (the window takes Enter itself)
 };
 
 // How showing treats a minimized or maximized window.
@@ -131,6 +147,28 @@ class FrameWindow : public ManagedWindow {
   // document (its caption) follows it, whichever road changed it.
   void FollowDocument(ChangedDocument& document, std::function<void()> shown);
 
+  // The window's widget.
+  QWidget* Widget() const { return window_; }
+  // The context under which the window connects its slots to the signals of
+  // its own child widgets (QObject::connect's context object): it is gone
+  // once the window's destruction has begun (the window deleted by the event
+  // loop, by its owner or directly), and every connection made under it
+  // with it. Null from then on.
+  QObject* Slots() const { return slots_; }
+  // Makes `box`, a child of the window whose text is an edit while it is
+  // open (a rename box), an edit box of the window: besides its own ends
+  // (see BoxEnds), the window commits it when the program asks every window
+  // to commit its open edits (WindowRegistry::CommitOpenEdits). `commit` is
+  // the box's own commit: it closes the box before it takes the text, so
+  // that the focus leaving the closing box commits nothing twice. It runs
+  // only while the box is shown; a box closed (committed, or cancelled with
+  // Esc) commits nothing. While the box is shown it keeps Esc for itself:
+  // Esc cancels the edit with `cancel` (without one, the box only hides), the
+  // text is not taken, and the window stays open; the next Esc reaches the
+  // window as before. None of them runs once the window's destruction has
+  // begun: what is still in the box then is not taken.
+  void EditBox(QLineEdit* box, BoxEnds ends, std::function<void()> commit, std::function<void()> cancel = {});
+
   // Runs before each show: what the window brings up to date when it appears.
   std::function<void()> Showing;
   // Runs when the window unloads, before it hides: what it lets go of.
@@ -150,6 +188,12 @@ class FrameWindow : public ManagedWindow {
   // Closes a list of the window dropped open (CloseOnEsc): true when one was.
   bool CloseDroppedList();
   void Dispose();
+  // The window's destruction has begun: Slots() goes, and with it every
+  // connection made under it.
+  void EndSlots();
+  // `slot` as it runs only until the window's destruction begins, for what
+  // is not a connection under Slots() (an event filter's hook).
+  std::function<void()> WhileLiving(std::function<void()> slot) const;
   // A visible-flag window shown or hidden.
   void FollowVisibility();
 
@@ -158,21 +202,10 @@ class FrameWindow : public ManagedWindow {
   FrameOptions options_;
   KeyRouter* keys_;
   Watcher* watcher_;
+  QObject* slots_;
   bool disposed_ = false;
   std::vector<ChangedDocument*> followed_;
 };
-
-// A box whose text is an edit while it is open (a rename box), in a window
-// with the frame: besides its own ends (Enter, the focus leaving it), its
-// window commits it when the program asks every window to commit its open
-// edits (WindowRegistry::CommitOpenEdits). `commit` is the box's own commit:
-// it closes the box before it takes the text, so that the focus leaving the
-// closing box commits nothing twice. It runs only while the box is shown; a
-// box closed (committed, or cancelled with Esc) commits nothing.
-// While the box is shown it keeps Esc for itself: Esc cancels the edit with
-// `cancel` (without one, the box only hides), the text is not taken, and the
-// window stays open; the next Esc reaches the window as before.
-void CommitWhenAsked(QLineEdit* box, std::function<void()> commit, std::function<void()> cancel = {});
 
 // A list dropped open over its window (a bank or kit list, a list of values
 // shown for a control): while it is shown it keeps Esc for itself, as an

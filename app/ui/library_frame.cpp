@@ -29,22 +29,6 @@ namespace {
 
 using D = LibraryFrameDescription;
 
-// Ends the rename when the focus leaves the box while it is shown.
-class FocusOutFilter : public QObject {
- public:
-  FocusOutFilter(QLineEdit* box, std::function<void()> finish) : QObject(box), box_(box), finish_(std::move(finish)) {}
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched == box_ && event->type() == QEvent::FocusOut && box_->isVisible() && finish_) finish_();
-    return false;
-  }
-
- private:
-  QLineEdit* box_;
-  std::function<void()> finish_;
-};
-
 // Takes the drags and drops on a grid's viewport for the window.
 class DropFilter : public QObject {
  public:
@@ -175,7 +159,8 @@ LibraryFrame BeginLibraryFrame(QWidget* window, const LibraryFrameDescription& d
   return f;
 }
 
-void EndLibraryFrame(QWidget* window, const LibraryFrameDescription& d, LibraryFrame& f, RenameDone done) {
+void EndLibraryFrame(FrameWindow& frame, const LibraryFrameDescription& d, LibraryFrame& f, RenameDone done) {
+  QWidget* window = frame.Widget();
   if (d.StatusKind == D::Status::SunkenLabel) {
     f.StatusLabel = new QLabel(window);
     f.StatusLabel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -192,10 +177,10 @@ void EndLibraryFrame(QWidget* window, const LibraryFrameDescription& d, LibraryF
     f.Top->addWidget(f.StatusBar);
   }
 
-  f.RenameBox = MakeRenameBox(window, f.Grid, d, std::move(done));
+  f.RenameBox = MakeRenameBox(frame, f.Grid, d, std::move(done));
 }
 
-QLineEdit* MakeRenameBox(QWidget* window, QTableWidget* grid, const LibraryFrameDescription& d, RenameDone done) {
+QLineEdit* MakeRenameBox(FrameWindow& frame, QTableWidget* grid, const LibraryFrameDescription& d, RenameDone done) {
   auto* box = new QLineEdit(grid->viewport());
   auto finish = [box, done = std::move(done)] {
     if (!box->isVisible()) return;
@@ -206,13 +191,7 @@ QLineEdit* MakeRenameBox(QWidget* window, QTableWidget* grid, const LibraryFrame
   box->hide();
   if (!d.RenameToolTip.isEmpty()) box->setToolTip(d.RenameToolTip);
   SetOwnsKeys(box);
-  CommitWhenAsked(box, finish);
-  if (d.Rename == D::RenameEnds::EditingFinished) {
-    QObject::connect(box, &QLineEdit::editingFinished, window, finish);
-  } else {
-    box->installEventFilter(new FocusOutFilter(box, finish));
-    QObject::connect(box, &QLineEdit::returnPressed, window, finish);
-  }
+  frame.EditBox(box, d.Rename, finish);
   return box;
 }
 

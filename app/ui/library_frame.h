@@ -22,6 +22,7 @@
 #include <QString>
 
 #include "app/library_files.h"
+#include "app/ui/frame_window.h"
 
 class QAction;
 class QCheckBox;
@@ -65,10 +66,7 @@ struct LibraryFrameDescription {
     StatusBar,       // a status bar without a size grip
     StatusBarLabel,  // that status bar with a label filling it
   };
-  enum class RenameEnds {
-    EditingFinished,      // Enter or the focus leaving the box
-    ReturnOrFocusOut,     // Enter, or the focus leaving the box while shown
-  };
+  using RenameEnds = BoxEnds;
 
   // The toolbar: the panels, and the check boxes before them (ChecksFirst) or
   // after them behind a 12-pixel space. With Strip the toolbar is a widget
@@ -122,12 +120,13 @@ using RenameDone = std::function<void(int row, const std::string& text)>;
 
 // The status line under the body and the rename box over the grid's cells
 // (hidden; it keeps its keys). When the rename ends as the description says,
-// or the window is asked to commit its open edits (CommitWhenAsked), the open
-// box hides and done runs.
-void EndLibraryFrame(QWidget* window, const LibraryFrameDescription& d, LibraryFrame& f, RenameDone done);
+// or the window is asked to commit its open edits, the open box hides and
+// done runs; never once the window's destruction has begun
+// (FrameWindow::EditBox).
+void EndLibraryFrame(FrameWindow& frame, const LibraryFrameDescription& d, LibraryFrame& f, RenameDone done);
 
 // The rename box alone, for a window that lays out its own frame.
-QLineEdit* MakeRenameBox(QWidget* window, QTableWidget* grid, const LibraryFrameDescription& d, RenameDone done);
+QLineEdit* MakeRenameBox(FrameWindow& frame, QTableWidget* grid, const LibraryFrameDescription& d, RenameDone done);
 
 // The grid's current cell stands out, in bold or grey on the light grey of
 // the others; the cells of the columns from plainFrom on stay as they are.

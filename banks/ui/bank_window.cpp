@@ -396,9 +396,7 @@ void BankWindow::BuildToolbar() {
   ReText->setMaxLength(16);
   ReText->hide();
   SetOwnsKeys(ReText);
-  ReText->installEventFilter(this);
-  connect(ReText, &QLineEdit::returnPressed, this, [this] { EndRename(); });
-  CommitWhenAsked(ReText, [this] { EndRename(); });
+  EditBox(ReText, BoxEnds::ReturnOrFocusOut, [this] { EndRename(); });
   sEdit_ = button(programs ? "Edit" : "EDIT", "SEdit", programs ? "Program edit / program banks" : "Combination edit / combination banks");
   connect(sEdit_, &QPushButton::clicked, this, [this] { SEditClicked(); });
   cat_ = button("", "Cat", "Category");
@@ -1390,7 +1388,6 @@ void BankWindow::EndRename() {
 }
 
 bool BankWindow::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == ReText && event->type() == QEvent::FocusOut) EndRename();
   if (watched == BNList && event->type() == QEvent::FocusOut) BNList->hide();
   return QMainWindow::eventFilter(watched, event);
 }

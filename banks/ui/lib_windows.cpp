@@ -223,7 +223,7 @@ CategoryLibraryWindow::CategoryLibraryWindow(Application& app, bool combi, QWidg
     Lib_BNList_Click(i);
   });
 
-  EndLibraryFrame(this, d, f, [this](int row, const std::string& text) {
+  EndLibraryFrame(*this, d, f, [this](int row, const std::string& text) {
     lib_.RenameRow(row, text);
     gridX_->setFocus();
   });

@@ -67,7 +67,7 @@ PhantomBankWindow::PhantomBankWindow(Application& app, bool combi, QWidget* pare
   d.GridRows = kPhantomSlots;
   d.GridColumns = 4;
   LibraryFrame f = BeginLibraryFrame(this, d);
-  EndLibraryFrame(this, d, f, [this](int row, const std::string& text) {
+  EndLibraryFrame(*this, d, f, [this](int row, const std::string& text) {
     banks_.Rename(bank_, row - 1, text);
     ShowRow(row - 1);
     grid_->setFocus();

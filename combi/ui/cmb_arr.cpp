@@ -184,8 +184,7 @@ CmbArr::CmbArr(Application& app, QWidget* parent)
   ReText->hide();
   SetOwnsKeys(ReText);
   ReText->installEventFilter(this);
-  connect(ReText, &QLineEdit::editingFinished, this, [this] { FinishRename(); });
-  CommitWhenAsked(ReText, [this] { FinishRename(); });
+  EditBox(ReText, BoxEnds::EditingFinished, [this] { FinishRename(); });
 
   ChangeCMB(0, 0);
 }
@@ -323,7 +322,7 @@ void CmbArr::OpenCombiPicker() {
 bool CmbArr::eventFilter(QObject* watched, QEvent* event) {
   // Enter in the rename box finishes the rename and goes no further (the
   // window would close); Esc, which gives the old name back, is the box's
-  // own (CommitWhenAsked).
+  // own (EditBox).
   if (watched == ReText && event->type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent*>(event)->key();
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {

@@ -200,7 +200,7 @@ void FlowWindow::Build() {
   textCnt_->setFrame(false);
   textCnt_->setStyleSheet("color: black; background: white;");
   SetOwnsKeys(textCnt_);
-  connect(textCnt_, &QLineEdit::textChanged, this, [this] { TextChanged(); });
+  connect(textCnt_, &QLineEdit::textChanged, Slots(), [this] { TextChanged(); });
 
   const int width = (outLeft + 420) / kTwipsPerPixel;
   const int height = (diagram_.LineIND[3].y1 + 360) / kTwipsPerPixel;

@@ -405,7 +405,6 @@ BANKS_Drm::BANKS_Drm(Application& app, QWidget* parent)
   ReText->setMaxLength(64);
   ReText->hide();
   SetOwnsKeys(ReText);
-  ReText->installEventFilter(this);
 
   connect(PBnCom[0], &QPushButton::clicked, this, [this] { drums_.KitListButton(0); });
   connect(PBnCom[1], &QPushButton::clicked, this, [this] { drums_.KitListButton(1); });
@@ -414,8 +413,7 @@ BANKS_Drm::BANKS_Drm(Application& app, QWidget* parent)
     drums_.KitChosen(BNList->row(item));
   });
   Desc->installEventFilter(this);
-  connect(ReText, &QLineEdit::returnPressed, this, [this] { EndRename(); });
-  CommitWhenAsked(ReText, [this] { EndRename(); });
+  EditBox(ReText, BoxEnds::ReturnOrFocusOut, [this] { EndRename(); });
   connect(mnpFile[0], &QPushButton::clicked, this, [this] { PopupBelow(VoiceMenu(0), mnpFile[0]); });
   connect(mnpFile[1], &QPushButton::clicked, this, [this] { app_.Windows().Show(WindowId::PhanDrm); });
   connect(mnpFile[2], &QPushButton::clicked, this, [this] { PopupBelow(VoiceMenu(1), mnpFile[2]); });
@@ -458,7 +456,6 @@ bool BANKS_Drm::eventFilter(QObject* watched, QEvent* event) {
     ReText->setText(N(drums_.RenameText()));
     return true;
   }
-  if (watched == ReText && event->type() == QEvent::FocusOut && ReText->isVisible()) EndRename();
   if (watched == BNList && event->type() == QEvent::FocusOut) drums_.HideKitList();
   return QWidget::eventFilter(watched, event);
 }

@@ -192,8 +192,7 @@ A_Cnt_Glb::A_Cnt_Glb(Application& app, QWidget* owner)
   connect(CmGrid, &QTableWidget::cellClicked, this, [this](int r, int c) {
     if (c == 1) StartRename(1, r);
   });
-  connect(ReText, &QLineEdit::editingFinished, this, [this] { CommitRename(); });
-  CommitWhenAsked(ReText, [this] { CommitRename(); });
+  EditBox(ReText, BoxEnds::EditingFinished, [this] { CommitRename(); });
 
   auto* done = new QPushButton("Done", this);
   connect(done, &QPushButton::clicked, this, [this] { close(); });

@@ -71,7 +71,7 @@ LibraryWindow::LibraryWindow(Application& app, ItemLibrary& library, WindowId id
     e->acceptProposedAction();
     lib_.FileCommands().Drop(QFile::encodeName(urls.front().toLocalFile()).toStdString());
   });
-  EndLibraryFrame(this, d, f, [this](int row, const std::string& text) { lib_.Rename(row, text); });
+  EndLibraryFrame(*this, d, f, [this](int row, const std::string& text) { lib_.Rename(row, text); });
   Stat = f.StatusBar;
   StatPanel = f.StatusLabel;
   ReText = f.RenameBox;

@@ -354,8 +354,7 @@ BANKS_Arp::BANKS_Arp(Application& app, QWidget* owner)
   ReText = new QLineEdit(this);
   ReText->hide();
   SetOwnsKeys(ReText);
-  connect(ReText, &QLineEdit::editingFinished, this, [this] { CommitRename(); });
-  CommitWhenAsked(ReText, [this] { CommitRename(); });
+  EditBox(ReText, BoxEnds::EditingFinished, [this] { CommitRename(); });
 
   RefreshNames(app_.Profile().FirstUserPattern, app_.Profile().FirstUserPattern + app_.Profile().LastUserPattern);
   listener_ = app_.Patterns().AddNamesListener([this](int a, int b) { RefreshNames(a, b); });

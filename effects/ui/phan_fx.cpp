@@ -188,7 +188,7 @@ PhanFX::PhanFX(Application& app, QWidget* parent)
   top->addLayout(bottom);
   connect(exitBtn, &QPushButton::clicked, this, [this] { hide(); });
 
-  reText_ = MakeRenameBox(this, gridX_, {}, [this](int row, const std::string& text) { Rename(row, text); });
+  reText_ = MakeRenameBox(*this, gridX_, {}, [this](int row, const std::string& text) { Rename(row, text); });
 
   fileMenu_ = new QMenu(this);
   connect(fileMenu_->addAction("&New"), &QAction::triggered, this, &PhanFX::NewLibrary);

@@ -184,7 +184,7 @@ Tri_Load::Tri_Load(Application& app, QWidget* parent)
       manager_.GridClick(i, row, AutoP->isChecked() && AutoP->isEnabled(), AutoS->isChecked());
     });
     connect(grid, &QTableWidget::cellDoubleClicked, this, [this, i](int row, int) { StartRename(i, row); });
-    connect(grid->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { CommitRename(false); });
+    connect(grid->verticalScrollBar(), &QScrollBar::valueChanged, Slots(), [this] { CommitRename(false); });
     if (i == 2 || i == 3) kitsAndPatterns->addWidget(frame, 1);
     else grids->addWidget(frame, i == 4 ? 2 : 3);
     if (i == 1) grids->addLayout(kitsAndPatterns, 3);
@@ -196,8 +196,7 @@ Tri_Load::Tri_Load(Application& app, QWidget* parent)
   RenText->hide();
   SetOwnsKeys(RenText);
   RenText->installEventFilter(this);
-  connect(RenText, &QLineEdit::editingFinished, this, [this] { CommitRename(); });
-  CommitWhenAsked(RenText, [this] { CommitRename(); }, [this] { HideRename(); });
+  EditBox(RenText, BoxEnds::EditingFinished, [this] { CommitRename(); }, [this] { HideRename(); });
 
   mnuPopup = new QMenu(this);
   connect(mnuPopup->addAction("&Copy"), &QAction::triggered, this, [this] {

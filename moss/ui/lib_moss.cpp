@@ -84,7 +84,7 @@ Lib_MOSS::Lib_MOSS(Application& app, QWidget* parent)
     }
     e->acceptProposedAction();
   });
-  EndLibraryFrame(this, d, f, [this](int row, const std::string& text) { lib_.Rename(row, text); });
+  EndLibraryFrame(*this, d, f, [this](int row, const std::string& text) { lib_.Rename(row, text); });
   Stat = f.StatusBar;
   StatPanel = f.StatusLabel;
   ReText = f.RenameBox;

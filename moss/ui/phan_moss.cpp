@@ -103,7 +103,7 @@ Phan_MOSS::Phan_MOSS(Application& app, QWidget* parent)
     s->setBackground(ColourFromBbggrr(0xC0C0C0));
   }
   // The box's tag holds the grid row in the library numbering (from 1).
-  EndLibraryFrame(this, d, f, [this](int row, const std::string& text) { ph_.Rename(row - 1, text); });
+  EndLibraryFrame(*this, d, f, [this](int row, const std::string& text) { ph_.Rename(row - 1, text); });
   StatBar = f.StatusBar;
   RenText = f.RenameBox;
 

@@ -126,7 +126,7 @@ CubDrmMap::CubDrmMap(Application& app, QWidget* owner)
   connect(Grid, &QTableWidget::cellDoubleClicked, this, [this](int r, int c) {
     if (Editor().HasRows() && IsLevelColumn(c)) OpenEditor(r, c);
   });
-  connect(Grid->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { HideEditor(); });
+  connect(Grid->verticalScrollBar(), &QScrollBar::valueChanged, Slots(), [this] { HideEditor(); });
   grids->addWidget(Grid, 1);
 
   VScroll = new QScrollBar(Qt::Vertical, this);
@@ -144,10 +144,8 @@ CubDrmMap::CubDrmMap(Application& app, QWidget* owner)
   ReText->setObjectName("ReText");
   ReText->hide();
   SetOwnsKeys(ReText);
-  connect(ReText, &QLineEdit::textChanged, this, [this](const QString& t) { EditorChanged(t); });
-  connect(ReText, &QLineEdit::returnPressed, this, [this] { HideEditor(); });
-  connect(ReText, &QLineEdit::editingFinished, this, [this] { HideEditor(); });
-  CommitWhenAsked(ReText, [this] { HideEditor(); }, [this] { CancelEditor(); });
+  connect(ReText, &QLineEdit::textChanged, Slots(), [this](const QString& t) { EditorChanged(t); });
+  EditBox(ReText, BoxEnds::EditingFinished, [this] { HideEditor(); }, [this] { CancelEditor(); });
 
   resize(640, 560);
   // What the map holds (none, unless a window closed by the program left one).
@@ -180,8 +178,10 @@ void CubDrmMap::Display_DrumM() {
 }
 
 void CubDrmMap::ShowCreateChecks() {
-  const std::optional<DrumMapKind> kind = Editor().HasRows() ? Editor().Kind : std::nullopt;
-  for (int i = 0; i < 3; ++i) CreateItems[i]->setChecked(kind && i == static_cast<int>(*kind));
+  // The item of the map's builder; none while there is no map.
+  const std::optional<DrumMapKind>& kind = Editor().Kind;
+  const int checked = Editor().HasRows() && kind ? static_cast<int>(*kind) : -1;
+  for (int i = 0; i < 3; ++i) CreateItems[i]->setChecked(i == checked);
 }
 
 void CubDrmMap::Create(DrumMapKind kind) {

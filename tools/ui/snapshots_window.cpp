@@ -80,7 +80,7 @@ SNAP::SNAP(Application& app, QWidget* owner)
   RenText->hide();
   SetOwnsKeys(RenText);
   RenText->installEventFilter(this);
-  CommitWhenAsked(RenText, [this] { CommitRename(); });
+  EditBox(RenText, BoxEnds::FocusOut, [this] { CommitRename(); });
 
   StatusBar = new QStatusBar(this);
   layout->addWidget(StatusBar);
@@ -186,13 +186,9 @@ bool SNAP::event(QEvent* e) {
 }
 
 bool SNAP::eventFilter(QObject* watched, QEvent* e) {
-  if (watched == RenText) {
-    if (e->type() == QEvent::KeyRelease) {
-      const int key = static_cast<QKeyEvent*>(e)->key();
-      if (key == Qt::Key_Return || key == Qt::Key_Enter) CommitRename();
-    } else if (e->type() == QEvent::FocusOut) {
-      CommitRename();
-    }
+  if (watched == RenText && e->type() == QEvent::KeyRelease) {
+    const int key = static_cast<QKeyEvent*>(e)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) CommitRename();
   }
   return QWidget::eventFilter(watched, e);
 }

@@ -209,14 +209,13 @@ TEST_F(FrameWindowTest, EscInAnOpenRenameBoxCancelsItAndLeavesTheWindowOpen) {
       box->hide();
       taken.push_back(box->text().toStdString());
     };
-    QObject::connect(box, &QLineEdit::editingFinished, w.data(), commit);
     if (c.cancelHook)
-      CommitWhenAsked(box, commit, [&] {
+      w->EditBox(box, BoxEnds::EditingFinished, commit, [&] {
         ++cancelled;
         box->hide();
       });
     else
-      CommitWhenAsked(box, commit);
+      w->EditBox(box, BoxEnds::EditingFinished, commit);
     w->resize(200, 100);
     w->ShowWindow();
     w->activateWindow();
@@ -367,6 +366,78 @@ TEST_F(FrameWindowTest, AWindowUnloadedUnderAModalQuestionIsDeletedOnlyAfterTheQ
   EXPECT_TRUE(last);
   Settle();
   EXPECT_FALSE(last);
+}
+
+
+// A window with an edit box whose slots are its own members, as the
+// program's windows have them: a slot reached on the window half destroyed
+// is a call on an object no longer of its type, which the sanitizer build
+// reports.
+class BoxWindow : public QWidget, public FrameWindow {
+ public:
+  BoxWindow(WindowRegistry& windows, BoxEnds ends, std::vector<std::string>& log)
+      : QWidget(nullptr), FrameWindow(this, windows, {WindowId::GENE, ClosePolicy::DeleteOnClose}), log_(log) {
+    Box = new QLineEdit(this);
+    Box->setGeometry(0, 40, 160, 24);
+    Box->hide();
+    QObject::connect(Box, &QLineEdit::textChanged, Slots(), [this] { Changed(); });
+    EditBox(Box, ends, [this] { Commit(); }, [this] { Box->hide(); });
+    resize(200, 100);
+  }
+  virtual void Commit() {
+    if (!Box->isVisible()) return;
+    Box->hide();
+    log_.push_back("commit " + Box->text().toStdString());
+  }
+  virtual void Changed() { log_.push_back("changed"); }
+  QLineEdit* Box;
+
+ private:
+  std::vector<std::string>& log_;
+};
+
+// No slot of a window runs once its destruction has begun: the box open and
+// focused, with text typed, the window deleted by the event loop (closed, or
+// unloaded) or at once (by its owner): the box finishing its edit as Qt
+// tears it down reaches neither the window's commit nor its other slots.
+TEST_F(FrameWindowTest, NoSlotRunsOnAWindowBeingDestroyed) {
+  enum class Gone { Closed, Unloaded, Deleted, OwnerDeleted };
+  for (const BoxEnds ends : {BoxEnds::EditingFinished, BoxEnds::ReturnOrFocusOut, BoxEnds::FocusOut}) {
+    for (const Gone gone : {Gone::Closed, Gone::Unloaded, Gone::Deleted, Gone::OwnerDeleted}) {
+      SCOPED_TRACE(static_cast<int>(ends) * 10 + static_cast<int>(gone));
+      std::vector<std::string> log;
+      auto* owner = new QWidget;
+      QPointer<BoxWindow> w = new BoxWindow(windows, ends, log);
+      if (gone == Gone::OwnerDeleted) w->setParent(owner, Qt::Window);
+      w->ShowWindow();
+      w->activateWindow();
+      ASSERT_TRUE(QTest::qWaitForWindowActive(w.data()));
+      w->Box->show();
+      w->Box->setFocus();
+      ASSERT_EQ(QApplication::focusWidget(), w->Box);
+      QTest::keyClicks(w->Box, "Typed");
+      ASSERT_EQ(log, std::vector<std::string>(5, "changed"));
+      log.clear();
+      // Closed or unloaded, the window hides first, alive: what its box does
+      // then is its own end. Then the event loop deletes it.
+      if (gone == Gone::Closed) w->close();
+      if (gone == Gone::Unloaded) windows.Unload(WindowId::GENE);
+      if (gone == Gone::Closed || gone == Gone::Unloaded) {
+        ASSERT_FALSE(w.isNull());
+        EXPECT_FALSE(w->isVisible());
+        log.clear();
+        Settle();
+      }
+      if (gone == Gone::Deleted) delete w;
+      if (gone == Gone::OwnerDeleted) {
+        delete owner;
+        owner = nullptr;
+      }
+      EXPECT_TRUE(w.isNull());
+      EXPECT_TRUE(log.empty()) << log.front();
+      delete owner;
+    }
+  }
 }
 
 }  // namespace

@@ -302,6 +302,31 @@ TEST_F(BankWindowsTest, OffLineRenameAndWriteOfASelectedSlotKeepsItsSound) {
   EXPECT_EQ(w->PrGrid(0)->item(1, 1)->text(), "Tour Rename 01  ");
 }
 
+// A bank window deleted (as its owner deletes it) with the rename box open,
+// focused and a name typed: the box losing the focus as Qt tears the window
+// down runs nothing of the window (the sanitizer build stops on a call into
+// a window half destroyed), and the edit keeps its name.
+TEST_F(BankWindowsTest, DeletedWithTheRenameBoxOpenRenamesNothing) {
+  app.RunFlags().OfflineMode = true;
+  for (bool programs : {true, false}) {
+    SCOPED_TRACE(programs);
+    BankWindow* w = programs ? Programs() : Combis();
+    ASSERT_NE(w, nullptr);
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    QTest::mouseClick(w->CurSndT(), Qt::LeftButton);
+    ASSERT_TRUE(w->ReText->isVisible());
+    w->ReText->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), w->ReText);
+    w->ReText->selectAll();
+    QTest::keyClicks(w->ReText, "Not Taken");
+    const Bytes edit = programs ? app.State().Edit.CurrentProgram : app.State().Edit.CurrentCombi;
+    delete w;
+    EXPECT_EQ(app.Windows().Loaded(programs ? WindowId::BANKS_Prg : WindowId::BANKS_Cmb), nullptr);
+    EXPECT_EQ(programs ? app.State().Edit.CurrentProgram : app.State().Edit.CurrentCombi, edit);
+  }
+}
+
 // SEND on the tool bar stores the edit buffer in the current slot: the
 // slot's grid row names what the slot now holds.
 TEST_F(BankWindowsTest, ToolbarSendRewritesTheCurrentSlotsRow) {

@@ -223,6 +223,28 @@ TEST_F(CmbArrTest, RenameBoxRenamesTimbreTwinsAndTheCombination) {
   EXPECT_EQ(w->InCmb->text(), QString::number(w->List1->count()));
 }
 
+// The arranger deleted (as its owner deletes it) with the rename box open,
+// focused and a name typed: the box finishing its edit as Qt tears the
+// window down runs nothing of the window (the sanitizer build stops on a
+// call into a window half destroyed) and renames nothing.
+TEST_F(CmbArrTest, DeletedWithTheRenameBoxOpenRenamesNothing) {
+  CmbArr* w = Open();
+  ASSERT_NE(w, nullptr);
+  QTest::mouseClick(w->SSCommand1, Qt::LeftButton);
+  w->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+  DoubleClick(w->CMBLabN[1]);
+  ASSERT_TRUE(w->ReText->isVisible());
+  ASSERT_EQ(QApplication::focusWidget(), w->ReText);
+  w->ReText->selectAll();
+  QTest::keyClicks(w->ReText, "Not Taken");
+  const TritonImage image = app.Image();
+  delete w;
+  EXPECT_EQ(app.Windows().Loaded(WindowId::CmbArr), nullptr);
+  EXPECT_TRUE(app.Image().Program(0, 11) == image.Program(0, 11));
+  EXPECT_TRUE(app.Image().Combi(0, 0) == image.Combi(0, 0));
+}
+
 TEST_F(CmbArrTest, CombinationPickerSetsTheDestinationLocation) {
   CmbArr* w = Open();
   ASSERT_NE(w, nullptr);

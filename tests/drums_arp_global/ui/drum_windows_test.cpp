@@ -549,6 +549,39 @@ TEST(LibraryWindowRename, DoubleClickRenamesAndEnterEnds) {
   delete lib;
 }
 
+// A library window deleted (as its owner deletes it) with the rename box
+// open, focused and a name typed: the box losing the focus as Qt tears the
+// window down runs nothing of the window (the sanitizer build stops on a
+// call into a window half destroyed); the name and the library's changed
+// mark stay as they were.
+TEST(LibraryWindowRename, DeletedWithTheBoxOpenRenamesNothing) {
+  StandInSession s(kModelTriton);
+  InstallDrumWindows(s.app, nullptr);
+  HookDrumWindows(s.app);
+  ItemLibrary& model = s.app.Libraries().Patterns;
+  Bytes a = MakeInitialPattern(), b = MakeInitialPattern();
+  rec::Put(a, 1, "First           ");
+  rec::Put(b, 1, "Second          ");
+  test::PutItems(model, {a, b});
+  ASSERT_FALSE(model.IsChanged());
+  s.app.Windows().Show(WindowId::PhanArp);
+  auto* lib = dynamic_cast<PhanArp*>(s.app.Windows().Loaded(WindowId::PhanArp));
+  ASSERT_NE(lib, nullptr);
+  lib->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(lib));
+  const QRect cell = lib->GridX->visualItemRect(lib->GridX->item(1, 1));
+  QTest::mouseClick(lib->GridX->viewport(), Qt::LeftButton, {}, cell.center());
+  QTest::mouseDClick(lib->GridX->viewport(), Qt::LeftButton, {}, cell.center());
+  ASSERT_TRUE(lib->ReText->isVisible());
+  ASSERT_EQ(QApplication::focusWidget(), lib->ReText);
+  lib->ReText->selectAll();
+  QTest::keyClicks(lib->ReText, "Not Taken");
+  delete lib;
+  EXPECT_EQ(s.app.Windows().Loaded(WindowId::PhanArp), nullptr);
+  EXPECT_EQ(rec::Mid(model.Items()[1], 1, 16), "Second          ");
+  EXPECT_FALSE(model.IsChanged());
+}
+
 // Esc typed in the focused rename box of the active library window cancels
 // the rename: the box closes, the window stays open, and the name and the
 // library's changed mark stay as they were, after a click on another row and

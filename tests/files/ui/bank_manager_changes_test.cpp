@@ -611,6 +611,28 @@ TEST_F(BankManagerChangesTest, AChangedImageIsAskedForWithTheWindowUnloaded) {
   EXPECT_EQ(back.Program(0, 0).substr(0, 16), "No File Yet     ");
 }
 
+// The window deleted (as its owner deletes it) with the rename box open,
+// focused and a name typed: the box finishing its edit as Qt tears the
+// window down runs nothing of the window (the sanitizer build stops on a
+// call into a window half destroyed), and the image is neither renamed nor
+// marked.
+TEST_F(BankManagerChangesTest, DeletedWithTheRenameBoxOpenRenamesNothing) {
+  OpenImage1(small);
+  // The contents the load showed gone, the window active.
+  Bank()->Contents->hide();
+  QCoreApplication::processEvents();
+  Bank()->activateWindow();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == Bank(); }));
+  TypeA000InTheBox("Not Taken");
+  ASSERT_EQ(QApplication::focusWidget(), Bank()->RenText);
+  const std::string a000 = A000(1);
+  const bool changed = Changed(1);
+  delete Bank();
+  EXPECT_EQ(app.Windows().Loaded(WindowId::Tri_Load), nullptr);
+  EXPECT_EQ(A000(1), a000);
+  EXPECT_EQ(Changed(1), changed);
+}
+
 // A name still in the open rename box changes the image: Ctrl+Q, the Synth
 // Model menu and the close box commit it first, so the image is marked
 // changed and asked for. Cancel keeps the program running with the name in

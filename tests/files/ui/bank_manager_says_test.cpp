@@ -12,11 +12,14 @@
 #include <QApplication>
 #include <QGroupBox>
 #include <QKeyEvent>
+#include <QDropEvent>
 #include <QListWidget>
 #include <QMenu>
+#include <QMimeData>
 #include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
+#include <QUrl>
 
 #include <filesystem>
 #include <functional>
@@ -28,6 +31,7 @@
 #include "app/file_io.h"
 #include "app/initial_records.h"
 #include "app/ui/key_event_router.h"
+#include "banks/ui/bank_window.h"
 #include "banks/working_store.h"
 #include "drums_arp_global/ui/arp_global_install.h"
 #include "drums_arp_global/ui/global_windows.h"
@@ -168,6 +172,67 @@ TEST_F(BankManagerSaysTest, EveryGridSaysOnceWhyADroppedFileIsNotTaken) {
     }
   }
   EXPECT_TRUE(prompts.Questions.empty());
+}
+
+// An all-data file with the product tag at its start and the closing tag at
+// its end whose model byte names no model says so once, in its own words,
+// on every road that reads a whole-image file: "&Load from File" (the
+// chooser comes back), its recent-files entry (kept), a drop on the main
+// window, on the editor's program bank window and on each of the Bank
+// Manager's five grids. The image, its mark and the recent files stay.
+TEST_F(BankManagerSaysTest, AnAllDataFileOfNoModelIsRefusedOnceOnEveryRoad) {
+  BankManagerWithEveryPart();
+  Bytes file = ImageFile();
+  file[11] = 'Z';  // the model character
+  const fs::path bad = Write("model.tri", file);
+  const std::vector<std::string> said{kInvalidAllDataModelMessage};
+  const Bytes before = ImageFile();
+  const std::vector<std::string> recent{bad.string(), (dir.path() / "every.tri").string()};
+  app.State().RecentFiles = recent;
+  const auto links = InstallBankWindows(app, window.get(), commands.Links());
+  window->ToolbarButton("PRGmode")->trigger();
+  auto* banks = dynamic_cast<BankWindow*>(app.Windows().Loaded(WindowId::BANKS_Prg));
+  ASSERT_NE(banks, nullptr);
+  ASSERT_TRUE(banks->isVisible());
+  std::vector<std::pair<std::string, std::function<void()>>> roads{
+      {"Load from File",
+       [&] {
+         chooser.Answers = {bad.string(), std::nullopt};
+         ChoosePanelItem(0, {"&Load from File\tCtrl+O"});
+         EXPECT_EQ(chooser.Shown.size(), 2u) << "the chooser comes back";
+       }},
+      {"recent entry", [&] { ChoosePanelItem(0, {QString::fromStdString(Bank()->Manager().HistoryEntries()[0])}); }},
+      {"main window",
+       [&] {
+         // The enter, then the drop (the platform takes the moves between
+         // for the window that took the enter).
+         QMimeData mime;
+         mime.setUrls({QUrl::fromLocalFile(QString::fromStdString(bad.string()))});
+         const QPoint at = window->rect().center();
+         QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+         QApplication::sendEvent(window.get(), &enter);
+         ASSERT_TRUE(enter.isAccepted());
+         QDropEvent drop(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+         QApplication::sendEvent(window.get(), &drop);
+         EXPECT_TRUE(drop.isAccepted());
+       }},
+      {"program bank window", [&] { EXPECT_TRUE(test::DropFileFromDesktop(banks->PrGrid(0)->viewport(), bad)); }}};
+  for (int grid = 0; grid < 5; ++grid)
+    roads.emplace_back("grid " + std::to_string(grid), [this, grid, &bad] {
+      EXPECT_TRUE(test::DropFileFromDesktop(Bank()->TRMGrid[static_cast<std::size_t>(grid)]->viewport(), bad));
+    });
+  for (const auto& [road, run] : roads) {
+    SCOPED_TRACE(road);
+    prompts.Messages.clear();
+    chooser.Shown.clear();
+    run();
+    EXPECT_EQ(prompts.Messages, said);
+    EXPECT_TRUE(ImageFile() == before);
+    EXPECT_FALSE(Changed());
+    EXPECT_EQ(app.State().RecentFiles, recent);
+    EXPECT_TRUE(prompts.Questions.empty());
+  }
+  CloseWindows();  // before the bank windows' links go
 }
 
 // A global settings file of the other model's size: 850 bytes on the

@@ -559,7 +559,7 @@ struct RefusedFile {
   }
   std::vector<std::string> Messages(const fs::path& path) const {
     switch (Made) {
-      case UnknownModel: return {"This is not valid Triton TRM File!", "This File is not supported!\nNot loaded."};
+      case UnknownModel: return {"This is not valid Triton TRM File!"};
       case Empty: return {"This File is Empty!\nNot loaded."};
       case CutShort: return {"This PCG File is cut short!\n" + Said + "\nThis file cannot be loaded."};
       case Folder:

@@ -332,6 +332,65 @@ TEST_P(ExitStoreQuitTest, ARenameCancelledWithEscIsNotCommittedAtTheQuit) {
 
 INSTANTIATE_TEST_SUITE_P(Roads, ExitStoreQuitTest, ::testing::Values(Quit::CtrlQ, Quit::CloseBox));
 
+// The Drum Kits, Pattern Edit and Global Settings windows deleted (as their
+// owner deletes them) with the rename box open, focused and a name typed:
+// the box finishing its edit as Qt tears the window down runs nothing of
+// the window (the sanitizer build stops on a call into a window half
+// destroyed) and renames nothing.
+TEST_F(ExitStoreTest, AWindowDeletedWithItsRenameBoxOpenRenamesNothing) {
+  Start();
+  struct Case {
+    const char* name;
+    WindowId id;
+    std::function<QLineEdit*()> open;  // the window opened, its box open and focused
+  };
+  const Case cases[] = {
+      {"Drum Kits", WindowId::BANKS_Drm,
+       [&]() -> QLineEdit* {
+         BANKS_Drm* kits = OpenKit();
+         if (!kits) return nullptr;
+         QTest::mouseClick(kits->Desc, Qt::LeftButton);
+         return kits->ReText;
+       }},
+      {"Pattern Edit", WindowId::BANKS_Arp,
+       [&]() -> QLineEdit* {
+         BANKS_Arp* pattern = OpenPattern();
+         if (!pattern) return nullptr;
+         QTest::mouseClick(pattern->Desc, Qt::LeftButton);
+         return pattern->ReText;
+       }},
+      {"Global Settings", WindowId::A_Cnt_Glb,
+       [&]() -> QLineEdit* {
+         A_Cnt_Glb* global = OpenGlobal();
+         if (!global || !global->PrGrid->item(4, 1)) return nullptr;
+         QTest::mouseClick(global->PrGrid->viewport(), Qt::LeftButton, {},
+                           global->PrGrid->visualItemRect(global->PrGrid->item(4, 1)).center());
+         return global->ReText;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QLineEdit* box = c.open();
+    ASSERT_NE(box, nullptr);
+    auto* w = dynamic_cast<QWidget*>(app->Windows().Loaded(c.id));
+    ASSERT_NE(w, nullptr);
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    box->setFocus();
+    ASSERT_TRUE(box->isVisible());
+    ASSERT_EQ(QApplication::focusWidget(), box);
+    box->selectAll();
+    QTest::keyClicks(box, "Not Taken");
+    const std::vector<Bytes> kits = app->Image().DrumKits, patterns = app->Image().Patterns;
+    const Bytes global = app->Image().GlobalData;
+    delete w;
+    EXPECT_EQ(app->Windows().Loaded(c.id), nullptr);
+    EXPECT_TRUE(app->Image().DrumKits == kits);
+    EXPECT_TRUE(app->Image().Patterns == patterns);
+    EXPECT_TRUE(app->Image().GlobalData == global);
+  }
+}
+
 // A Triton's bank of 64 kits loaded on the Studio with the Drum Kits
 // window's "&Load Drum Kit Bank", and a file of two patterns with the
 // Pattern Edit window's "&Load Pattern Bank ": the kits and patterns past

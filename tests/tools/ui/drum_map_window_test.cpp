@@ -148,6 +148,27 @@ class DrumMapWindowTest : public ::testing::Test, protected test::MainWindowSess
   KeyEventRouter router;
 };
 
+// The window deleted (as its owner deletes it) with the box open, focused and
+// a name being typed: the box finishing its edit as Qt tears the window down
+// runs nothing of the window (the sanitizer build stops on a call into a
+// window half destroyed), and the map keeps what each keystroke stored, no
+// more.
+TEST_F(DrumMapWindowTest, DeletedWithTheBoxOpenRunsNothingOfTheWindow) {
+  CubDrmMap* w = Open();
+  ASSERT_NE(w, nullptr);
+  Choose(w, w->mnuCreate, "Drum Map GM 64 Note");
+  ASSERT_EQ(w->Grid->rowCount(), 64);
+  TypeName(w, 3, "Typed");
+  ASSERT_TRUE(w->ReText->isVisible());
+  ASSERT_EQ(QApplication::focusWidget(), w->ReText);
+  EXPECT_EQ(NameOf(w->Editor(), 3).substr(0, 5), "Typed");
+  const Bytes typed = Map().Map().SaveImage();
+  delete w;
+  EXPECT_EQ(app.Windows().Loaded(WindowId::CubDrmMap), nullptr);
+  EXPECT_EQ(Map().Map().SaveImage(), typed);
+  EXPECT_TRUE(prompts.Questions.empty());
+}
+
 TEST_F(DrumMapWindowTest, EscInTheBoxGivesTheCellAndRecordBackAndKeepsTheWindow) {
   CubDrmMap* w = Open();
   ASSERT_NE(w, nullptr);

@@ -13,6 +13,8 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include <deque>
+
 #include "app/file_io.h"
 #include "app/initial_records.h"
 #include "app/ui/key_event_router.h"
@@ -395,6 +397,34 @@ TEST_F(ToolWindowsTest, SnapshotsKeysDoubleClickAndClose) {
   EXPECT_EQ(s.app.Windows().Loaded(WindowId::SNAP), nullptr);
   // The list lives on; a new window shows it again.
   EXPECT_EQ(s.app.State().Snapshots.Snapshots.size(), 3u);
+}
+
+// The Snapshots window deleted (as its owner deletes it) with the rename box
+// open (Ctrl+N), focused and a name typed: the box losing the focus as Qt
+// tears the window down runs nothing of the window (the sanitizer build
+// stops on a call into a window half destroyed); the snapshot keeps its name.
+TEST_F(ToolWindowsTest, SnapshotsDeletedWithTheRenameBoxOpenRenamesNothing) {
+  InstallToolWindows(s.app, nullptr);
+  HookToolWindows(s.app);
+  Bytes program(540, '\0');
+  program.replace(0, 16, "Keys Program    ");
+  s.app.Keyboard().BuildCurrentProgram = [&program] { return program; };
+  for (int i = 0; i < 2; ++i) s.app.Keyboard().AddSnapshot();
+  s.app.Windows().Show(WindowId::SNAP);
+  auto* w = dynamic_cast<SNAP*>(s.app.Windows().Loaded(WindowId::SNAP));
+  ASSERT_NE(w, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+  ASSERT_EQ(w->SnGrid->rowCount(), 2);
+  const QPoint cell = w->SnGrid->visualRect(w->SnGrid->model()->index(1, 1)).center();
+  QTest::mouseClick(w->SnGrid->viewport(), Qt::LeftButton, {}, cell);
+  Ctrl(w->SnGrid, Qt::Key_N);
+  ASSERT_TRUE(w->RenText->isVisible());
+  ASSERT_EQ(QApplication::focusWidget(), w->RenText);
+  QTest::keyClicks(w->RenText, "Not Taken");
+  const std::deque<Bytes> snapshots = s.app.State().Snapshots.Snapshots;
+  delete w;
+  EXPECT_EQ(s.app.Windows().Loaded(WindowId::SNAP), nullptr);
+  EXPECT_TRUE(s.app.State().Snapshots.Snapshots == snapshots);
 }
 
 TEST_F(ToolWindowsTest, DrumMapEditorWithoutAMapDoesNothing) {
