@@ -21,7 +21,6 @@
 namespace pel {
 
 struct BankManagerImages;
-struct PcgSlot;
 struct ProgramEditing;
 struct CombiEditing;
 struct EffectWindowSet;
@@ -139,7 +138,6 @@ struct AppState {
   std::vector<std::string> RecentFiles;
   TritonImage EditorImage;
   BankManagerImages& BankManager;  // the Bank Manager's images beside the editor's
-  PcgSlot& Pcg;  // the PCG file open in the PCG Manager
   EditState Edit;
   ProgramEditing& Program;  // the program edit buffer and its display state
   CombiEditing& Combi;  // the combination and song-set-up edit buffers and their display state

@@ -58,9 +58,7 @@ std::string LibraryFile::Caption() const {
   return form.StartCaption;
 }
 
-void LibraryFile::MarkChanged() {
-  if (!taking_) Settle(fileName_, naming_, true);
-}
+void LibraryFile::MarkChanged() { Settle(fileName_, naming_, true); }
 
 void LibraryFile::Settle(const std::string& path, LibraryNaming how, bool changed) {
   if (path == fileName_ && how == naming_ && changed == changed_) return;
@@ -101,7 +99,7 @@ bool LibraryFileCommands::LoadLibrary() {
   if (!MayDrop(DocumentDrop::Replace)) return false;
   std::string path = library_.FileName();
   if (!DocumentDialogs().ShowFileDialog(form.OpenKind, path, "open")) return false;
-  return LoadFile(path);
+  return Replace(path, Asked::Already);
 }
 
 bool LibraryFileCommands::Import() {
@@ -111,39 +109,32 @@ bool LibraryFileCommands::Import() {
 }
 
 bool LibraryFileCommands::Drop(const std::string& path) {
-  if (!library_.Form().DropReplaces) return ImportFile(path);
-  // The file is read and checked before the question: a file that will be
-  // refused says why and asks nothing.
-  const std::optional<LibraryFileContents> read = library_.ReadFile(path);
-  if (!read) return false;
-  if (!MayDrop(DocumentDrop::Replace)) return false;
-  Replace(path, *read);
-  return true;
+  return library_.Form().DropReplaces ? LoadFile(path) : ImportFile(path);
 }
 
-bool LibraryFileCommands::LoadFile(const std::string& path) {
-  // Read and checked whole first: a refused file changes nothing.
+bool LibraryFileCommands::LoadFile(const std::string& path) { return Replace(path, Asked::Not); }
+
+bool LibraryFileCommands::Replace(const std::string& path, Asked asked) {
+  // Read and checked whole first: a refused file says why, asks nothing and
+  // changes nothing.
   const std::optional<LibraryFileContents> read = library_.ReadFile(path);
   if (!read) return false;
-  Replace(path, *read);
-  return true;
-}
-
-void LibraryFileCommands::Replace(const std::string& path, const LibraryFileContents& read) {
+  if (asked == Asked::Not && !MayDrop(DocumentDrop::Replace)) return false;
   library_.Clear();
-  const RecordsTaken filed = Take(read.Records, LibraryTake::Load);
+  const RecordsTaken filed = library_.TakeRecords(read->Records, LibraryTake::Load);
   // Only a file taken whole names the library, and leaves it unchanged:
   // Save must never write the shorter library over it without the user
   // choosing that file.
-  const bool whole = !read.Partial() && filed.LeftOut == 0;
+  const bool whole = !read->Partial() && filed.LeftOut == 0;
   library_.Settle(whole ? path : std::string(), whole ? LibraryNaming::Loaded : LibraryNaming::None, !whole);
-  Report(path, read, filed, LibraryTake::Load);
+  Report(path, *read, filed, LibraryTake::Load);
+  return true;
 }
 
 bool LibraryFileCommands::ImportFile(const std::string& path) {
   const std::optional<LibraryFileContents> read = library_.ReadFile(path);
   if (!read) return false;
-  const RecordsTaken filed = Take(read->Records, LibraryTake::Import);
+  const RecordsTaken filed = library_.TakeRecords(read->Records, LibraryTake::Import);
   // The imported file is a source: the library keeps its own name (none if
   // it had none), so Save never writes the merged library over that file.
   // Only a record taken changes the library; copies of records it holds
@@ -151,13 +142,6 @@ bool LibraryFileCommands::ImportFile(const std::string& path) {
   if (filed.Taken > 0) library_.Settle(library_.fileName_, library_.naming_, true);
   Report(path, *read, filed, LibraryTake::Import);
   return true;
-}
-
-RecordsTaken LibraryFileCommands::Take(const std::vector<Bytes>& records, LibraryTake how) {
-  library_.taking_ = true;
-  const RecordsTaken taken = library_.TakeRecords(records, how);
-  library_.taking_ = false;
-  return taken;
 }
 
 void LibraryFileCommands::Report(const std::string& path, const LibraryFileContents& read, const RecordsTaken& filed,

@@ -138,10 +138,12 @@ class LibraryFileCommands : public ChangedDocument {
   // library. The library is marked changed only when it took a record: a
   // file whose records it holds already leaves it as it was.
   bool Import();
-  // A file dropped from the desktop: replaces the library (read and checked,
-  // then the question) or is filed into it, as the library's form says.
+  // A file dropped from the desktop: replaces the library (LoadFile) or is
+  // filed into it (ImportFile), as the library's form says.
   bool Drop(const std::string& path);
-  // The file replaces the library, without a question.
+  // The file replaces the library: read and checked whole, then a changed
+  // library is asked for, so a file that will be refused asks nothing. False
+  // when nothing was loaded.
   bool LoadFile(const std::string& path);
   // The file's records filed into the library.
   bool ImportFile(const std::string& path);
@@ -158,11 +160,13 @@ class LibraryFileCommands : public ChangedDocument {
   bool WriteTo(const std::string& path) override;
 
  private:
-  // A file read whole replaces the library.
-  void Replace(const std::string& path, const LibraryFileContents& read);
+  // Whether the question before a load was asked already (Load Library asks
+  // before its chooser).
+  enum class Asked { Not, Already };
+  // The file read and checked whole replaces the library; a changed library
+  // is asked for first unless `asked` says it was.
+  bool Replace(const std::string& path, Asked asked);
   void Report(const std::string& path, const LibraryFileContents& read, const RecordsTaken& filed, LibraryTake how);
-  // A file's records taken in, the library's own marking held.
-  RecordsTaken Take(const std::vector<Bytes>& records, LibraryTake how);
 
   LibraryFile& library_;
 };
@@ -193,7 +197,8 @@ class LibraryFile {
   // Empties the library (records only), as New leaves it.
   virtual void Clear() = 0;
   // Takes the records of a file that was read (each filed under its category
-  // or appended, as the library keeps them), and counts those it took.
+  // or appended, as the library keeps them), and counts those it took. It
+  // marks nothing: the file command that calls it settles the mark.
   virtual RecordsTaken TakeRecords(const std::vector<Bytes>& records, LibraryTake how) = 0;
   // The library file's contents as Save writes them.
   virtual Bytes BytesToSave() const = 0;
@@ -203,8 +208,7 @@ class LibraryFile {
   virtual std::string ReaderFault(const Bytes& /*content*/) const { return {}; }
 
  protected:
-  // An edit changed the records. While a file command takes a file's
-  // records, the command decides the mark.
+  // An edit changed the records: the library is changed.
   void MarkChanged();
 
  private:
@@ -217,7 +221,6 @@ class LibraryFile {
   std::string fileName_;
   LibraryNaming naming_ = LibraryNaming::Start;
   bool changed_ = false;
-  bool taking_ = false;  // a file command is taking a file's records
 };
 
 }  // namespace pel

@@ -286,7 +286,7 @@ Bytes CategoryLibrary::FormKept(const Bytes& record) const {
   return combi.CData;
 }
 
-FilingOutcome CategoryLibrary::AddToCategory(Bytes& record) {
+FilingOutcome CategoryLibrary::AddToCategory(Bytes& record, FilingMark mark) {
   FilingOutcome out;
   // A record too short for its category byte is never filed.
   if (!rec::Has(record, Traits().CategoryOffset)) {
@@ -321,7 +321,7 @@ FilingOutcome CategoryLibrary::AddToCategory(Bytes& record) {
   category.push_back(std::move(filed));
   // Only a record filed changes the library: a duplicate or a record of
   // another form leaves it as it was.
-  MarkChanged();
+  if (mark == FilingMark::Mark) MarkChanged();
   out.Result = FilingResult::Filed;
   return out;
 }
@@ -564,7 +564,7 @@ RecordsTaken CategoryLibrary::TakeEach(const std::vector<Bytes>& records, Librar
 }
 
 RecordsTaken CategoryLibrary::TakeRecords(const std::vector<Bytes>& records, LibraryTake how) {
-  RecordsTaken out = TakeEach(records, how, [this](Bytes& r) { return AddToCategory(r); });
+  RecordsTaken out = TakeEach(records, how, [this](Bytes& r) { return AddToCategory(r, FilingMark::Unmarked); });
   // Loaded afresh, imported or dropped: the grid keeps the category it
   // showed, and the category label names that one.
   HighLightCat(ShownCategory);

@@ -71,6 +71,10 @@ struct FilingOutcome {
   int Category = -1;  // the record's category, 0-15 (-1 when the record cannot hold one)
 };
 
+// Whether a record filed marks the library changed: an edit's filing does; a
+// file command's does not, the command settling the mark once it is done.
+enum class FilingMark { Mark, Unmarked };
+
 // Cuts a combination library text into its blocks: from each ">c_arr" that
 // comes before the next "<c_arr", the text between the ten characters of the
 // opening tag and the closing tag. A closing tag without an opening tag before
@@ -155,7 +159,7 @@ class CategoryLibrary : public LibraryFile {
   // Files one record (AddToCategory). Without "Auto Sorting" the caller's
   // record gets the shown category in its category byte's low four bits
   // first.
-  FilingOutcome AddToCategory(Bytes& record);
+  FilingOutcome AddToCategory(Bytes& record, FilingMark mark = FilingMark::Mark);
   // Files copies of the records in order (SortItOut / SortCombisOut); an
   // empty list changes nothing. The grid keeps the category it showed, and
   // the category label names it.
@@ -195,7 +199,7 @@ class CategoryLibrary : public LibraryFile {
   std::optional<LibraryFileRecords> ReadLibraryFile(const std::filesystem::path& path) const;
 
   // Takes the records of a file one by one with `add` (AddToCategory, or the
-  // MOSS library's own filing), and counts those left out: a record not
+  // MOSS library's own filing, unmarked), and counts those left out: a record not
   // filed that is no copy of one kept. Load files every record under its
   // own category byte, whatever "Auto Sorting" says.
   RecordsTaken TakeEach(const std::vector<Bytes>& records, LibraryTake how,

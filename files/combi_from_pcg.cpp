@@ -19,9 +19,7 @@ int PcgBankIndexOfTimbreBank(int b) {
   return -1;
 }
 
-Bytes BuildCombiWithProgramsFromPcg(AppState& state, const Bytes& combination) {
-  PcgSlot& slot = state.Pcg;
-  const int remembered = slot.SelectedBank;
+Bytes BuildCombiWithProgramsFromPcg(AppState& state, const PcgSlot& slot, const Bytes& combination) {
   Triton_Combi_Class combi(state);
   combi.Initialize(combination);
   combi.CData = combi.COMBI_DATA();
@@ -32,7 +30,6 @@ Bytes BuildCombiWithProgramsFromPcg(AppState& state, const Bytes& combination) {
     combi.CData += EmbeddedProgramOpenTag(t) + program + EmbeddedProgramCloseTag(t);
   }
   combi.Initialize(combi.CData);
-  slot.SelectedBank = remembered;
   return combi.CData;
 }
 

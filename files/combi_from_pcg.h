@@ -7,6 +7,7 @@
 namespace pel {
 
 struct AppState;
+struct PcgSlot;
 
 // The file's bank index a timbre's bank byte draws from: bytes 0-5 the banks
 // A-F of the file, 17 + n the file's EXB bank n (bank index 6 + n); -1 for
@@ -15,8 +16,7 @@ int PcgBankIndexOfTimbreBank(int bankByte);
 
 // The combination record followed by the program block of every timbre; a
 // timbre whose program the file does not hold as a 540-byte program (absent
-// bank, MOSS program, GM bank) carries the initial program. The selected
-// bank of the slot is left as it was.
-Bytes BuildCombiWithProgramsFromPcg(AppState& state, const Bytes& combination);
+// bank, MOSS program, GM bank) carries the initial program.
+Bytes BuildCombiWithProgramsFromPcg(AppState& state, const PcgSlot& slot, const Bytes& combination);
 
 }  // namespace pel

@@ -131,36 +131,33 @@ bool ParsePcgPartFile(const ModelProfile& p, int kind, std::string_view file, By
 
 PcgFileDocument::PcgFileDocument(Application& app) : ChangedDocument(app.Ui(), app.FileDialogs()), app_(app) {}
 
-bool PcgFileDocument::IsChanged() const {
-  const PcgSlot& s = app_.State().Pcg;
-  return s.FileOpen() && s.FileText != saved_;
-}
+bool PcgFileDocument::IsChanged() const { return slot_.FileOpen() && slot_.FileText != saved_; }
 
 std::string PcgFileDocument::Question(DocumentDrop) const { return kPcgSaveQuestion; }
 
 DocumentSaveChooser PcgFileDocument::SaveChooser() const { return {kPcgPartFile, {"pcg"}, title_}; }
 
-bool PcgFileDocument::ReadyToSave() { return !CheckPcgPart(app_.State().Pcg, kPcgPartFile, app_.Ui()); }
+bool PcgFileDocument::ReadyToSave() { return !CheckPcgPart(slot_, kPcgPartFile, app_.Ui()); }
 
 bool PcgFileDocument::WriteTo(const std::string& path) {
-  PcgSlot& s = app_.State().Pcg;
-  Bytes data = s.FileText;
+  Bytes data = slot_.FileText;
   RecomputePcgChecksums(data);
   if (!SaveFileReporting(path, data, app_.Ui())) return false;
   title_ = path;
-  s.FileText = data;
+  slot_.FileText = data;
   saved_ = std::move(data);
   Tell();
   return true;
 }
 
-void PcgFileDocument::Opened(const std::string& path) {
+bool PcgFileDocument::Open(const std::string& path, std::string_view text) {
+  slot_.Extreme = app_.Profile().IsExtreme;
+  if (!LoadPcgText(slot_, text, app_.Ui())) return false;
   title_ = path;
-  saved_ = app_.State().Pcg.FileText;
+  saved_ = slot_.FileText;
   Tell();
+  return true;
 }
-
-void PcgFileDocument::Edited() { Tell(); }
 
 void PcgFileDocument::Tell() {
   const bool changed = IsChanged();
@@ -170,19 +167,13 @@ void PcgFileDocument::Tell() {
   MarkOrNameChanged();
 }
 
-PcgManager::PcgManager(Application& app) : app_(app) { app_.State().Pcg.Extreme = app_.Profile().IsExtreme; }
+PcgManager::PcgManager(Application& app) : app_(app) {}
 
 PcgManager::~PcgManager() = default;
 
-void PcgManager::Refresh() {
-  File().Edited();
-  if (RefreshLists) RefreshLists();
-}
-
 PcgFileDocument& PcgManager::File() { return app_.PcgDocument(); }
 
-PcgSlot& PcgManager::Slot() { return app_.State().Pcg; }
-const PcgSlot& PcgManager::Slot() const { return app_.State().Pcg; }
+const PcgSlot& PcgManager::Slot() const { return app_.PcgDocument().Records(); }
 
 void PcgManager::OpenPCG() {
   if (!File().MayDrop(DocumentDrop::Replace)) return;
@@ -204,10 +195,8 @@ bool PcgManager::OpenPcgFile(const std::string& path) {
   }
   Bytes text;
   if (!ReadFileReporting(path, text, kPcgFileCap, app_.Ui())) return false;
-  Slot().Extreme = app_.Profile().IsExtreme;
   // A file refused has said why, once; the open file stays as it was.
-  if (!LoadPcgText(Slot(), text, app_.Ui())) return false;
-  File().Opened(path);
+  if (!File().Open(path, text)) return false;
   // The first bank the file holds is shown (a file of bank E alone opens on E).
   const std::vector<int> buttons = BankButtons();
   const auto first = std::find_if(buttons.begin(), buttons.end(), [this](int i) {
@@ -239,8 +228,10 @@ void PcgManager::BnComClick(int index) {
     app_.Ui().ShowMessage(kPcgNoFileMessage);
     return;
   }
-  Slot().SelectedBank = std::clamp(index, 0, kPcgBankIndexes - 1);
-  if (RefreshLists) RefreshLists();
+  EditFile([index](PcgSlot& s) {
+    s.SelectedBank = std::clamp(index, 0, kPcgBankIndexes - 1);
+    return true;
+  });
 }
 
 std::vector<int> PcgManager::BankButtons() const {
@@ -359,7 +350,7 @@ void PcgManager::Copy(int list, const std::vector<int>& rows, int currentRow) {
     case 1:
       for (int r : rows) {
         const Bytes combi = GetPcgCombi(Slot(), r);
-        if (!combi.empty()) CopyCombiToBuffer(app_, BuildCombiWithProgramsFromPcg(app_.State(), combi), k++);
+        if (!combi.empty()) CopyCombiToBuffer(app_, BuildCombiWithProgramsFromPcg(app_.State(), Slot(), combi), k++);
       }
       break;
     case 2:
@@ -378,53 +369,53 @@ void PcgManager::Copy(int list, const std::vector<int>& rows, int currentRow) {
 }
 
 void PcgManager::Paste(int list, int row) {
-  PcgSlot& s = Slot();
   const CopyBuffers& b = app_.State().Copies;
   if (row < 0) return;
-  switch (list) {
-    case 0: {
-      const bool moss = s.SelectedBank == kPcgMossBankIndex;
-      const SlottedCopyBuffer& buffer = moss ? b.Moss : b.Programs;
-      if (!buffer.Filled) return;
-      // A record's length says what it is (byte 205 does not: an initial
-      // MOSS program has it clear). On the Triton LE the program buffer may
-      // hold 604-byte programs; none of them goes into a 540-byte bank.
-      const int size = s.Programs.ItemSize[static_cast<std::size_t>(s.SelectedBank)];
-      bool fits = false;
-      for (int k = 0; k < buffer.Count && row + k < 128; ++k) {
-        const Bytes& record = buffer.Slot(k);
-        if (static_cast<int>(record.size()) != size) continue;
-        fits = true;
-        PutPcgProgram(s, row + k, record);
+  EditFile([&](PcgSlot& s) {
+    switch (list) {
+      case 0: {
+        const bool moss = s.SelectedBank == kPcgMossBankIndex;
+        const SlottedCopyBuffer& buffer = moss ? b.Moss : b.Programs;
+        if (!buffer.Filled) return false;
+        // A record's length says what it is (byte 205 does not: an initial
+        // MOSS program has it clear). On the Triton LE the program buffer may
+        // hold 604-byte programs; none of them goes into a 540-byte bank.
+        const int size = s.Programs.ItemSize[static_cast<std::size_t>(s.SelectedBank)];
+        bool fits = false;
+        for (int k = 0; k < buffer.Count && row + k < 128; ++k) {
+          const Bytes& record = buffer.Slot(k);
+          if (static_cast<int>(record.size()) != size) continue;
+          fits = true;
+          PutPcgProgram(s, row + k, record);
+        }
+        if (!fits) {
+          app_.Ui().ShowMessage(PcgProgramPasteRefusal(BankButtonCaption(s.SelectedBank), size,
+                                                       static_cast<int>(buffer.Slot(0).size())));
+          return false;
+        }
+        FillPcgProgramNames(s, s.SelectedBank);
+        return true;
       }
-      if (!fits) {
-        app_.Ui().ShowMessage(PcgProgramPasteRefusal(BankButtonCaption(s.SelectedBank), size,
-                                                     static_cast<int>(buffer.Slot(0).size())));
-        return;
-      }
-      FillPcgProgramNames(s, s.SelectedBank);
-      break;
+      case 1:
+        if (!b.Combis.Filled) return false;
+        // A combination copied with its programs goes in as its record alone.
+        for (int k = 0; k < b.Combis.Count && row + k < 128; ++k)
+          PutPcgCombi(s, row + k, std::string_view(b.Combis.Slot(k)).substr(0, kCombiSize));
+        FillPcgCombiNames(s, s.SelectedBank);
+        return true;
+      case 2:
+        if (!b.DrumKits.Filled) return false;
+        PutPcgDrumKit(s, row, b.DrumKits.Slot(0));
+        for (int i = 0; i < kPcgBankIndexes; ++i) FillPcgDrumKitNames(s, i);
+        return true;
+      case 3:
+        if (!b.PatternFilled) return false;
+        PutPcgPattern(s, row, b.Pattern);
+        for (int i = 0; i < kPcgBankIndexes; ++i) FillPcgPatternNames(s, i);
+        return true;
+      default: return false;
     }
-    case 1:
-      if (!b.Combis.Filled) return;
-      // A combination copied with its programs goes in as its record alone.
-      for (int k = 0; k < b.Combis.Count && row + k < 128; ++k)
-        PutPcgCombi(s, row + k, std::string_view(b.Combis.Slot(k)).substr(0, kCombiSize));
-      FillPcgCombiNames(s, s.SelectedBank);
-      break;
-    case 2:
-      if (!b.DrumKits.Filled) return;
-      PutPcgDrumKit(s, row, b.DrumKits.Slot(0));
-      for (int i = 0; i < kPcgBankIndexes; ++i) FillPcgDrumKitNames(s, i);
-      break;
-    case 3:
-      if (!b.PatternFilled) return;
-      PutPcgPattern(s, row, b.Pattern);
-      for (int i = 0; i < kPcgBankIndexes; ++i) FillPcgPatternNames(s, i);
-      break;
-    default: return;
-  }
-  Refresh();
+  });
 }
 
 void PcgManager::AuditionProgram(int row) {
@@ -435,15 +426,15 @@ void PcgManager::AuditionProgram(int row) {
 }
 
 void PcgManager::LoadEditorProgramBank(int editorBank) {
-  if (LoadPcgProgramBank(Slot(), ProgramBankPartData(app_.Image(), editorBank), 0, app_.Ui())) Refresh();
+  EditFile([&](PcgSlot& s) { return LoadPcgProgramBank(s, ProgramBankPartData(app_.Image(), editorBank), 0, app_.Ui()); });
 }
 
 void PcgManager::LoadEditorCombiBank(int editorBank) {
-  if (LoadPcgCombiBank(Slot(), CombiBankPartData(app_.Image(), editorBank), 0, app_.Ui())) Refresh();
+  EditFile([&](PcgSlot& s) { return LoadPcgCombiBank(s, CombiBankPartData(app_.Image(), editorBank), 0, app_.Ui()); });
 }
 
 void PcgManager::LoadEditorDrumKits() {
-  if (LoadPcgDrumKits(Slot(), DrumKitPartData(app_.Image()), app_.Ui())) Refresh();
+  EditFile([this](PcgSlot& s) { return LoadPcgDrumKits(s, DrumKitPartData(app_.Image()), app_.Ui()); });
 }
 
 void PcgManager::LoadEditorPatterns() {
@@ -454,7 +445,7 @@ void PcgManager::LoadEditorPatterns() {
     const bool held = at < app_.Image().Patterns.size() && app_.Image().Patterns[at].size() == static_cast<std::size_t>(kPatternSize);
     data += held ? app_.Image().Patterns[at] : MakeInitialPattern();
   }
-  if (LoadPcgPatterns(Slot(), data, app_.Ui())) Refresh();
+  EditFile([&](PcgSlot& s) { return LoadPcgPatterns(s, data, app_.Ui()); });
 }
 
 void PcgManager::InsertCurrentGlobal() {
@@ -465,11 +456,10 @@ void PcgManager::InsertCurrentGlobal() {
 bool PcgManager::InsertGlobal(std::string_view global, const std::string& source) {
   std::string refusal;
   GlobalTaken taken;
-  if (!InsertPcgGlobal(Slot(), global, &refusal, &taken)) {
+  if (!EditFile([&](PcgSlot& s) { return InsertPcgGlobal(s, global, &refusal, &taken); })) {
     app_.Ui().ShowMessage(refusal);
     return false;
   }
-  Refresh();
   if (taken.OtherSize()) app_.Ui().ShowMessage(GlobalSizeMessage(source, "the global data of this PCG File hold", taken));
   return true;
 }
@@ -495,21 +485,20 @@ bool PcgManager::ReadPcgPartFile(int kind, const std::string& path) {
   switch (kind) {
     case kKindProgramBankLoad:
       data = NormalizeProgramBank(data, app_.Ui());
-      if (!data.empty()) LoadPcgProgramBank(Slot(), data, 0, app_.Ui());
+      if (!data.empty()) EditFile([&](PcgSlot& s) { return LoadPcgProgramBank(s, data, 0, app_.Ui()); });
       break;
     case kKindCombiBankLoad:
       data = NormalizeCombiBank(data, app_.Ui());
-      if (!data.empty()) LoadPcgCombiBank(Slot(), data, 0, app_.Ui());
+      if (!data.empty()) EditFile([&](PcgSlot& s) { return LoadPcgCombiBank(s, data, 0, app_.Ui()); });
       break;
-    case kKindDrumKitsLoad: LoadPcgDrumKits(Slot(), data, app_.Ui()); break;
-    case kKindPatternsLoad: LoadPcgPatterns(Slot(), data, app_.Ui()); break;
+    case kKindDrumKitsLoad: EditFile([&](PcgSlot& s) { return LoadPcgDrumKits(s, data, app_.Ui()); }); break;
+    case kKindPatternsLoad: EditFile([&](PcgSlot& s) { return LoadPcgPatterns(s, data, app_.Ui()); }); break;
     case kKindGlobalLoad:
       // Into the file's global data at their own size: a shorter file leaves
       // the bytes past its end as they were, a longer one is cut; either says so.
       return InsertGlobal(data, path + "\nThis file holds");
     default: return false;
   }
-  Refresh();
   return true;
 }
 
@@ -526,7 +515,7 @@ void PcgManager::LoadPcgPartFromFile(int kind) {
 }
 
 bool PcgManager::SavePcgPart(int code) {
-  PcgSlot& s = Slot();
+  const PcgSlot& s = Slot();
   const ModelProfile& p = app_.Profile();
   if (CheckPcgPart(s, kPcgPartFile, app_.Ui()) || CheckPcgPart(s, code, app_.Ui())) return false;
   if (code == kPcgPartFile) return File().SaveAs();
@@ -582,7 +571,7 @@ bool PcgManager::SavePcgPart(int code) {
 }
 
 void PcgManager::SEND_Component(int kind, int source, int target) {
-  PcgSlot& s = Slot();
+  const PcgSlot& s = Slot();
   const ModelProfile& p = app_.Profile();
   if (CheckPcgPart(s, kPcgPartFile, app_.Ui()) || CheckPcgPart(s, kind, app_.Ui())) return;
   switch (kind) {

@@ -1,4 +1,4 @@
-// The PCG Manager's commands over the open PCG file (AppState::Pcg): opening
+// The PCG Manager's commands over the open PCG file (PcgFileDocument): opening
 // a file, choosing a bank, the list texts, copy and paste through the copy
 // buffers, loading banks of the editor's image or of part files into the
 // file, saving the file or one of its parts, and sending parts into the
@@ -8,6 +8,8 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/bytes.h"
@@ -65,26 +67,37 @@ bool ParsePcgPartFile(const ModelProfile& p, int kind, std::string_view file, By
 std::vector<std::string> ProgramMenuItems(const ModelProfile& p);
 std::vector<std::string> CombiMenuItems(const ModelProfile& p);
 
-// The PCG file open in the PCG Manager (AppState::Pcg) as a document the user
-// changes, made with the application and living as long
-// (Application::PcgDocument), so the quit and a model change ask for it
-// whether the PCG Manager is built or not. It is changed when it differs from
-// the file as opened or last saved (pastes, loads and inserts change it),
-// which it alone keeps. It tells what shows it (MarkOrNameChanged) when its
-// mark or its name changes, and only then.
+// The PCG file open in the PCG Manager as a document the user changes, made
+// with the application and living as long (Application::PcgDocument), so the
+// quit and a model change ask for it whether the PCG Manager is built or not.
+// It holds the file's records: they are read through Records() and changed
+// only through Edit. It is changed when it differs from the file as opened
+// or last saved (pastes, loads and inserts change it), which it alone keeps.
+// It tells what shows it (MarkOrNameChanged) when its mark or its name
+// changes, and only then.
 // Save PCG File always asks where; the chooser takes a ".pcg" name.
 class PcgFileDocument : public ChangedDocument {
  public:
   explicit PcgFileDocument(Application& app);
 
+  const PcgSlot& Records() const { return slot_; }
   // The file's path.
   std::string DocumentName() const override { return title_; }
   bool IsChanged() const override;
-  // The file at `path` was just read whole into the open file: it is that
-  // file's, unchanged.
-  void Opened(const std::string& path);
-  // A command may have written into the open file: its mark follows.
-  void Edited();
+  // The file text read whole from `path` replaces the open file, which is
+  // then that file's, unchanged (LoadPcgText: a refused text says why and
+  // changes nothing). False when refused.
+  bool Open(const std::string& path, std::string_view text);
+  // The one road that writes the open file: `edit` runs on its records and
+  // says whether it was taken; then the mark follows what the file holds
+  // (the bank shown is no content: choosing it marks nothing) and is told.
+  // Returns what the edit said.
+  template <typename F>
+  bool Edit(F&& edit) {
+    const bool taken = edit(slot_);
+    Tell();
+    return taken;
+  }
 
  protected:
   // "Save PCG File?"
@@ -103,6 +116,7 @@ class PcgFileDocument : public ChangedDocument {
   void Tell();
 
   Application& app_;
+  PcgSlot slot_;
   std::string title_;  // the path of the open file
   Bytes saved_;        // the file as opened or last saved
   std::string toldName_;
@@ -116,7 +130,8 @@ class PcgManager {
   PcgManager(const PcgManager&) = delete;
   PcgManager& operator=(const PcgManager&) = delete;
 
-  PcgSlot& Slot();
+  // The open file's records, read only: the commands change them through
+  // the document's Edit.
   const PcgSlot& Slot() const;
 
   // Told when the lists must be filled again (after opening, bank choice,
@@ -183,13 +198,18 @@ class PcgManager {
  private:
   // The open file's program and combination bank chunks no bank button shows.
   std::vector<PcgChunk> BanksWithoutButton() const;
-  // After a command that may have changed the open file: its mark is told,
-  // and the lists are filled again.
-  void Refresh();
   // Global data into the file's global chunk (InsertPcgGlobal); what was
   // done to global data of another size is said (GlobalSizeMessage, naming
   // what held them by `source`), a refusal too. True when taken.
   bool InsertGlobal(std::string_view global, const std::string& source);
+  // A command's edit of the open file (PcgFileDocument::Edit); when it was
+  // taken, the lists are filled again.
+  template <typename F>
+  bool EditFile(F&& edit) {
+    const bool taken = File().Edit(std::forward<F>(edit));
+    if (taken && RefreshLists) RefreshLists();
+    return taken;
+  }
 
   Application& app_;
 };

@@ -59,6 +59,9 @@ void CheckEffectLibrary(std::string_view text) {
   std::sort(before.begin(), before.end());
   std::sort(after.begin(), after.end());
   PEL_FUZZ_CHECK(before == after);
+  // The library lives for the run: kept as sorted, the next file loads
+  // without the question before a changed library is replaced.
+  PEL_FUZZ_CHECK(library.FileCommands().Save());
 }
 
 }  // namespace

@@ -130,19 +130,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     app.ChooseModel(fuzz::ModelCodeOf(model), fuzz::IsExtremeOf(model));
     PcgManager manager(app);
     if (!manager.OpenPcgFile(path.string())) continue;
-    PcgSlot& slot = manager.Slot();
+    const PcgSlot& slot = manager.Slot();
     PEL_FUZZ_CHECK(slot.FileText == text);
     PEL_FUZZ_CHECK(PcgCutShortPlace(text, app.Profile().IsExtreme).empty());  // never a file cut short
+    PcgFileDocument& file = manager.File();
     for (const int bank : manager.BankButtons()) {
       manager.BnComClick(bank);
       for (int list = 0; list <= 4; ++list)
         if (manager.ListVisible(list)) manager.ListItems(list);
       CheckFittedBanks(slot);
-      PutBack(slot);
+      file.Edit([](PcgSlot& s) {
+        PutBack(s);
+        return true;
+      });
     }
-    for (int row = 0; row < PcgDrumKitRows(slot); ++row) PutPcgDrumKit(slot, row, GetPcgDrumKit(slot, row));
-    for (int row = 0; row < PcgPatternRows(slot); ++row) PutPcgPattern(slot, row, GetPcgPattern(slot, row));
+    file.Edit([](PcgSlot& s) {
+      for (int row = 0; row < PcgDrumKitRows(s); ++row) PutPcgDrumKit(s, row, GetPcgDrumKit(s, row));
+      for (int row = 0; row < PcgPatternRows(s); ++row) PutPcgPattern(s, row, GetPcgPattern(s, row));
+      return true;
+    });
     PEL_FUZZ_CHECK(slot.FileText == text);
+    PEL_FUZZ_CHECK(!file.IsChanged());
     manager.PcgContents();
     JoinPcgDrumKits(slot);
     JoinPcgPatterns(slot);

@@ -34,12 +34,12 @@ void MossLibrary::WindowUnloaded() {
   SaveListFile(app_.WorkingFolder() / kMossLibraryIniFile, IniLines, app_.Ui());
 }
 
-FilingOutcome MossLibrary::AddProgram(const Bytes& record) {
+FilingOutcome MossLibrary::AddProgram(const Bytes& record, FilingMark mark) {
   // Only whole MOSS programs, quietly: anything else would make a file the
   // reader refuses.
   if (record.size() != static_cast<std::size_t>(kMossProgramSize)) return {FilingResult::WrongSize, -1};
   Bytes copy = record;
-  const FilingOutcome out = AddToCategory(copy);
+  const FilingOutcome out = AddToCategory(copy, mark);
   if (out.Result == FilingResult::Filed && out.Category == CurrentCategory()) {
     RowNumbers.emplace_back();  // an added row has no number until the category is shown again
     CurrentRow = SelectionEnd = static_cast<int>(RowNumbers.size());
@@ -90,7 +90,7 @@ void MossLibrary::Clear() {
 
 RecordsTaken MossLibrary::TakeRecords(const std::vector<Bytes>& records, LibraryTake how) {
   ++batch_;
-  RecordsTaken out = TakeEach(records, how, [this](Bytes& r) { return AddProgram(r); });
+  RecordsTaken out = TakeEach(records, how, [this](Bytes& r) { return AddProgram(r, FilingMark::Unmarked); });
   if (!records.empty()) {
     const int c = CategoryOf(records.back());
     HighLightCat(c);

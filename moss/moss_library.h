@@ -61,7 +61,7 @@ class MossLibrary : public CategoryLibrary {
   // Files one record under its category; false when nothing was added (not
   // a MOSS program, or already there).
   bool PasteAdd(const Bytes& record);
-  FilingOutcome AddProgram(const Bytes& record);
+  FilingOutcome AddProgram(const Bytes& record, FilingMark mark = FilingMark::Mark);
   // Files every record, then shows the category of the last one.
   void SortItOut(const std::vector<Bytes>& records);
 

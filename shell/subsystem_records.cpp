@@ -8,7 +8,6 @@
 #include "effects/effect_system.h"
 #include "effects/effect_windows.h"
 #include "files/bank_manager_images.h"
-#include "files/pcg_slot.h"
 #include "moss/moss_state.h"
 #include "param_lists/list_state.h"
 #include "program/program_state.h"
@@ -19,7 +18,6 @@ namespace pel {
 
 struct SubsystemRecords {
   BankManagerImages BankManager;
-  PcgSlot Pcg;
   ProgramEditing Program;
   CombiEditing Combi;
   EffectWindowSet EffectWindows;
@@ -34,7 +32,6 @@ struct SubsystemRecords {
 AppState::AppState()
     : records_(std::make_unique<SubsystemRecords>()),
       BankManager(records_->BankManager),
-      Pcg(records_->Pcg),
       Program(records_->Program),
       Combi(records_->Combi),
       EffectWindows(records_->EffectWindows),

@@ -1,5 +1,7 @@
 #include "tools/drum_map_document.h"
 
+#include <utility>
+
 #include "app/file_dialog.h"
 #include "app/prompts.h"
 #include "tools/cakewalk_export.h"
@@ -20,6 +22,7 @@ void DrumMapDocument::SetChanged(bool changed) {
 void DrumMapDocument::Create(DrumMapKind kind, const std::string& caption,
                              const std::vector<std::string>& highLayerTexts) {
   editor_.Create(kind, caption, highLayerTexts);
+  editStart_.reset();
   saved_ = false;
   changed_ = true;
   // A new map: its name is the kit's.
@@ -30,6 +33,7 @@ void DrumMapDocument::Scroll() {
   if (!editor_.HasRows()) return;
   // The display order is saved with the map.
   editor_.Scroll();
+  editStart_.reset();
   SetChanged(true);
 }
 
@@ -52,34 +56,34 @@ std::optional<std::string> DrumMapDocument::EditLevel(int row, int column, const
 void DrumMapDocument::SetChannel(int row, int channel1to16, bool toEnd) {
   const std::vector<Bytes> before = editor_.Map.DrumMapRecords;
   editor_.SetChannel(row, channel1to16, toEnd);
+  editStart_.reset();
   if (editor_.Map.DrumMapRecords != before) SetChanged(true);
 }
 
 void DrumMapDocument::SetOutput(int row, int port, bool toEnd) {
   const std::vector<Bytes> before = editor_.Map.DrumMapRecords;
   editor_.SetOutput(row, port, toEnd);
+  editStart_.reset();
   if (editor_.Map.DrumMapRecords != before) SetChanged(true);
 }
 
-DrumMapDocument::EditStart DrumMapDocument::StartEdit(int row) const {
-  EditStart start;
-  if (const Bytes* record = editor_.RecordOf(row)) {
-    start.Row = row;
-    start.Record = *record;
-  }
-  start.Changed = changed_;
-  return start;
+void DrumMapDocument::StartEdit(int row) {
+  editStart_.reset();
+  if (const Bytes* record = editor_.RecordOf(row)) editStart_ = EditStart{row, *record, changed_};
 }
 
-void DrumMapDocument::CancelEdit(const EditStart& start) {
+void DrumMapDocument::CancelEdit() {
+  if (!editStart_) return;
+  const EditStart start = *std::exchange(editStart_, std::nullopt);
   Bytes* record = editor_.RecordOf(start.Row);
   if (!record || record->size() != start.Record.size()) return;
   *record = start.Record;
-  SetChanged(start.Changed);
+  SetChanged(start.Marked);
 }
 
 void DrumMapDocument::Drop() {
   editor_ = DrumMapEditor();
+  editStart_.reset();
   saved_ = false;
   changed_ = false;
   MarkOrNameChanged();
@@ -108,6 +112,7 @@ bool DrumMapDocument::WriteTo(const std::string& path) {
     return false;
   }
   editor_.Map.DrumMapFileName = path;
+  editStart_.reset();
   saved_ = true;
   changed_ = false;
   MarkOrNameChanged();

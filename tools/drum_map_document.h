@@ -37,15 +37,12 @@ class DrumMapDocument : public ChangedDocument {
   void SetChannel(int row, int channel1to16, bool toEnd);
   void SetOutput(int row, int port, bool toEnd);
 
-  // A row's record and the mark as an edit box found them: Esc in the box
-  // gives both back.
-  struct EditStart {
-    int Row = -1;
-    Bytes Record;
-    bool Changed = false;
-  };
-  EditStart StartEdit(int row) const;
-  void CancelEdit(const EditStart& start);
+  // An edit box opens on a row: the map keeps the row's record and its mark
+  // as the box found them, and Esc in the box (CancelEdit) gives both back.
+  // Anything else that changes the map or its mark (another map, a scroll, a
+  // channel or output, a save, the drop) forgets them.
+  void StartEdit(int row);
+  void CancelEdit();
 
   // The window closed: the map is gone, unchanged.
   void Drop();
@@ -61,7 +58,15 @@ class DrumMapDocument : public ChangedDocument {
  private:
   void SetChanged(bool changed);
 
+  // A row's record and the mark as the open edit box found them.
+  struct EditStart {
+    int Row = -1;
+    Bytes Record;
+    bool Marked = false;  // the map's mark
+  };
+
   DrumMapEditor editor_;
+  std::optional<EditStart> editStart_;
   bool changed_ = false;
   bool saved_ = false;  // DrumMapFileName names the file the map was saved to
 };

@@ -63,8 +63,9 @@ LibraryWindow::LibraryWindow(Application& app, ItemLibrary& library, WindowId id
   std::copy(f.Panels.begin(), f.Panels.end(), mnpFile.begin());
   GridX = f.Grid;
   GridX->viewport()->installEventFilter(this);
-  // A library file dropped from the desktop loads as "&Load Library" loads
-  // a chosen one, without the question; a file that does not load is ignored.
+  // A library file dropped from the desktop replaces the library as "&Load
+  // Library" does: read and checked first, then a changed library is asked
+  // for; a file that does not load says why and changes nothing.
   TakeDrops(GridX, [](const QMimeData* m) { return m->hasUrls(); }, [this](QDropEvent* e) {
     const QList<QUrl> urls = e->mimeData()->urls();
     if (urls.isEmpty() || !urls.front().isLocalFile()) return;

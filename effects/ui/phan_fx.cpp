@@ -322,8 +322,6 @@ void PhanFX::RebuildLibraryGrid() {
   for (int r = 1; r <= rows; ++r) WriteLibraryRow(r);
 }
 
-bool PhanFX::LoadLibraryFile(const std::string& path) { return lib_.FileCommands().LoadFile(path); }
-
 void PhanFX::LoadLibrary() {
   if (reText_->isVisible()) return;
   lib_.FileCommands().LoadLibrary();

@@ -38,10 +38,6 @@ class PhanFX : public QWidget, public FrameWindow {
   void MenuShort(int key) override { MENUSHORT(key); }
   void MENUSHORT(int key);
 
-  // Loads a library file: its records, name and caption replace the
-  // library's (effects/effect_library.h). A file that is refused changes
-  // nothing, and the message window says why.
-  bool LoadLibraryFile(const std::string& path);
   // Reads an effect file into the source grid.
   void Load_FX_Files(const std::string& path);
   // Lists the programs (or combinations) of an image bank in the source grid.

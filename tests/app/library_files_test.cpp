@@ -156,10 +156,10 @@ TEST_F(LibraryFileCommandsTest, SaveAsNamesTheLibraryOnlyOnceWritten) {
   EXPECT_TRUE(fs::exists(dir.path() / "UPPER.FBL"));
 }
 
-// New, Load Library and a replacing drop ask the one Yes/No/Cancel question:
-// Cancel stops and changes nothing, Yes whose save does not happen stops,
-// No goes on without saving. A dropped file that will be refused says why
-// and asks nothing.
+// New, Load Library, a file loaded by its name and a replacing drop ask the
+// one Yes/No/Cancel question: Cancel stops and changes nothing, Yes whose
+// save does not happen stops, No goes on without saving. A file loaded or
+// dropped that will be refused says why and asks nothing.
 TEST_F(LibraryFileCommandsTest, TheQuestionBeforeAReplacementStopsAtCancelAndAtASaveThatDidNotHappen) {
   const fs::path other = Write("other.fbl", "wxyz");
   lib.Shape.DropReplaces = true;
@@ -174,6 +174,7 @@ TEST_F(LibraryFileCommandsTest, TheQuestionBeforeAReplacementStopsAtCancelAndAtA
                   return files.LoadLibrary();
                 },
                 "Load?"},
+               {"load of a file", [&] { return files.LoadFile(other.string()); }, "Load?"},
                {"drop", [&] { return files.Drop(other.string()); }, "Load?"}};
   for (const auto& road : roads) {
     SCOPED_TRACE(road.what);
@@ -204,7 +205,7 @@ TEST_F(LibraryFileCommandsTest, TheQuestionBeforeAReplacementStopsAtCancelAndAtA
     EXPECT_FALSE(lib.IsChanged());
     EXPECT_EQ(lib.Records, std::string(road.what) == "New" ? std::vector<Bytes>{} : std::vector<Bytes>{"wxyz"});
   }
-  // A refused file, loaded or dropped, changes nothing; the drop asks nothing.
+  // A refused file, loaded or dropped, changes nothing and asks nothing.
   lib.Records.clear();
   lib.Add("wxyz");
   prompts.Messages.clear();
@@ -272,6 +273,7 @@ TEST_F(LibraryFileCommandsTest, AFileNotTakenWholeNamesNoLibrary) {
   EXPECT_TRUE(files.LoadFile(damaged.string()));
   EXPECT_EQ(lib.FileName(), "");
   EXPECT_TRUE(lib.IsChanged());
+  prompts.SaveAnswers = {SaveAnswer::Discard, SaveAnswer::Discard};  // the loads that replace it
   ASSERT_EQ(prompts.Messages.size(), 1u);
   EXPECT_EQ(prompts.Messages[0], damaged.string() + "\nDamaged.\nThe file is left as it is: Save asks for a file name.");
 
@@ -284,6 +286,7 @@ TEST_F(LibraryFileCommandsTest, AFileNotTakenWholeNamesNoLibrary) {
 
   const fs::path own = Write("own.fbl", "");
   ASSERT_TRUE(files.LoadFile(own.string()));
+  prompts.Questions.clear();
   EXPECT_TRUE(files.Drop(skipping.string()));  // merges: no question
   EXPECT_EQ(lib.FileName(), own.string());
   EXPECT_EQ(prompts.Messages.back(), skipping.string() +

@@ -396,6 +396,7 @@ TEST(CategoryLibrary, FilesOfOtherLengthsAndEmptyFiles) {
   const fs::path tagged = f.dir.path() / "named.tcb";
   ASSERT_TRUE(WriteWholeFile(tagged, named));
   f.prompts.Messages.clear();
+  f.prompts.SaveAnswers = {SaveAnswer::Discard};  // the library changed by the import is not saved first
   EXPECT_TRUE(f.combis().FileCommands().LoadFile(tagged.string()));
   EXPECT_EQ(f.combis().TotalCount(), 128);
   EXPECT_EQ(f.combis().FileName(), tagged.string());  // taken whole

@@ -62,7 +62,7 @@ TEST(FileManagerSends, ProgramBankSendStoresThenAsksAndCancelKeepsTheBank) {
   s.prompts.Answers = {false};
   manager.BnComClick(1);
   manager.SEND_Component(kPcgPartProgramBank, 1, 3);
-  EXPECT_EQ(s.app.Image().Program(3, 7), GetPcgProgramOfBank(s.app.State().Pcg, 1, 7));
+  EXPECT_EQ(s.app.Image().Program(3, 7), GetPcgProgramOfBank(s.app.PcgDocument().Records(), 1, 7));
   EXPECT_EQ(shownKind, 0);  // cancelled: nothing sent
   s.prompts.Answers = {true};
   manager.SEND_Component(kPcgPartProgramBank, 1, 3);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 
 #include "app/application.h"
 #include "app/bank_files.h"
@@ -119,7 +120,7 @@ TEST_F(PcgFiles, PastingOneProgramChangesOnlyItsRecordAndItsChecksum) {
   ASSERT_TRUE(manager.SavePcgPart(kPcgPartFile));
   const Bytes before = Read(path.string()), after = Read(Path("pasted.pcg"));
   ASSERT_EQ(before.size(), after.size());
-  const PcgSlot& s = app.State().Pcg;
+  const PcgSlot& s = app.PcgDocument().Records();
   const int a000 = s.Programs.Offset[0];
   EXPECT_EQ(rec::Mid(after, a000, 540), rec::Mid(before, a000 + 540, 540));
   std::vector<int> stored;
@@ -158,7 +159,7 @@ TEST_F(PcgFiles, ExtremeFileListsMossAndExbBanksAllKitsAndPatterns) {
   EXPECT_NE(c.PatternsAndGlobal.find("Global Data"), std::string::npos);
   // The MOSS bank: 604-byte programs, never saved in SysEx form.
   manager.BnComClick(kPcgMossBankIndex);
-  EXPECT_EQ(GetPcgProgram(app.State().Pcg, 0).size(), 604u);
+  EXPECT_EQ(GetPcgProgram(app.PcgDocument().Records(), 0).size(), 604u);
   chooser.Answers.push_back(Path("moss.syx"));
   EXPECT_FALSE(manager.SavePcgPart(kPcgPartProgramBank));
   EXPECT_EQ(prompts.Messages.back(), kPcgMossSyxMessage);
@@ -171,7 +172,7 @@ TEST_F(PcgFiles, GuitarFileHoldsBankEOnly) {
   Model(kModelTriton);
   PcgManager manager(app);
   ASSERT_TRUE(manager.OpenPcgFile(path.string()));
-  const PcgSlot& s = app.State().Pcg;
+  const PcgSlot& s = app.PcgDocument().Records();
   for (int i = 0; i < kPcgBankIndexes; ++i) EXPECT_EQ(s.Programs.Present[static_cast<std::size_t>(i)], i == 4) << i;
   EXPECT_EQ(s.SelectedBank, 4);
   EXPECT_TRUE(manager.ListVisible(0));
@@ -197,7 +198,7 @@ TEST_F(PcgFiles, BanksNoButtonReachesAreNamedOnceAndKept) {
   EXPECT_EQ(prompts.Messages, std::vector<std::string>{"This PCG File holds banks the Triton KBD has no place for:\n"
                                                        "Program Banks " + exb7 + "\nCombination Banks " + exb7 +
                                                        "\nThey are not shown; the file keeps them when it is saved."});
-  EXPECT_EQ(app.State().Pcg.SelectedBank, 0);
+  EXPECT_EQ(app.PcgDocument().Records().SelectedBank, 0);
   chooser.Answers.push_back(Path("saved.pcg"));
   ASSERT_TRUE(manager.SavePcgPart(kPcgPartFile));
   Bytes original = Read(path.string());
@@ -265,8 +266,8 @@ TEST_F(PcgFiles, SavingOverALinkOrAReadOnlyFileKeepsThem) {
   ASSERT_TRUE(WriteWholeFile(path, PcgFile(Chunk("PRG1", BankChunk("PBK1", 128, 540, 0, Programs(128, 540))))));
   PcgManager manager(app);
   ASSERT_TRUE(manager.OpenPcgFile(path));
-  ASSERT_TRUE(PutPcgProgram(app.State().Pcg, 3, Item(540, 77)));
-  Bytes expected = app.State().Pcg.FileText;
+  ASSERT_TRUE(app.PcgDocument().Edit([](PcgSlot& slot) { return PutPcgProgram(slot, 3, Item(540, 77)); }));
+  Bytes expected = app.PcgDocument().Records().FileText;
   RecomputePcgChecksums(expected);
 
   fs::create_directories(dir.path() / "kept");
@@ -359,10 +360,10 @@ TEST_F(PcgFiles, AFileCutShortIsRefusedAndTheOpenFileStays) {
     prompts.Messages.clear();
     EXPECT_FALSE(manager.OpenPcgFile(Path(name)));
     EXPECT_EQ(prompts.Messages, std::vector<std::string>{message});
-    EXPECT_EQ(app.State().Pcg.FileText, good);
+    EXPECT_EQ(app.PcgDocument().Records().FileText, good);
     EXPECT_EQ(manager.File().DocumentName(), Path("good.pcg"));
     EXPECT_EQ(caption, Path("good.pcg"));
-    EXPECT_FALSE(app.State().Pcg.Programs.Present[4]);
+    EXPECT_FALSE(app.PcgDocument().Records().Programs.Present[4]);
   }
   // A file of another product says so once.
   Bytes other = good;
@@ -371,7 +372,7 @@ TEST_F(PcgFiles, AFileCutShortIsRefusedAndTheOpenFileStays) {
   prompts.Messages.clear();
   EXPECT_FALSE(manager.OpenPcgFile(Path("other.pcg")));
   EXPECT_EQ(prompts.Messages, std::vector<std::string>{kPcgInvalidFileMessage});
-  EXPECT_EQ(app.State().Pcg.FileText, good);
+  EXPECT_EQ(app.PcgDocument().Records().FileText, good);
   manager.File().StopListening(&caption);
 }
 
@@ -409,14 +410,14 @@ TEST_F(PcgFiles, ARefusedFileLeavesEveryPartOfTheOpenFile) {
   PcgManager manager(app);
   ASSERT_TRUE(manager.OpenPcgFile(path.string()));
   manager.BnComClick(0);
-  const PcgSlot opened = app.State().Pcg;
+  const PcgSlot opened = app.PcgDocument().Records();
   ASSERT_EQ(opened.GlobalChunkSize, 870);
   prompts.Messages.clear();
   EXPECT_FALSE(manager.OpenPcgFile(Path("cut.pcg")));
   EXPECT_EQ(prompts.Messages,
             std::vector<std::string>{"This PCG File is cut short!\nThe file ends inside Combination Bank M: 39 of its 128 "
                                      "combinations are there.\nThis file cannot be loaded."});
-  const PcgSlot& s = app.State().Pcg;
+  const PcgSlot& s = app.PcgDocument().Records();
   EXPECT_EQ(s.GlobalChunkSize, 870);
   EXPECT_EQ(s.GlobalChunkDataSize, opened.GlobalChunkDataSize);
   EXPECT_TRUE(s.FileText == opened.FileText);
@@ -425,7 +426,7 @@ TEST_F(PcgFiles, ARefusedFileLeavesEveryPartOfTheOpenFile) {
   EXPECT_EQ(s.Combis.Count, opened.Combis.Count);
   EXPECT_EQ(s.Programs.Names, opened.Programs.Names);
   const Bytes global = PatternedRecord(870, 5);
-  ASSERT_TRUE(InsertPcgGlobal(app.State().Pcg, global));
+  ASSERT_TRUE(app.PcgDocument().Edit([&](PcgSlot& slot) { return InsertPcgGlobal(slot, global); }));
   EXPECT_EQ(s.GlobalChunk, global);
 }
 
@@ -443,7 +444,7 @@ TEST_F(PcgFiles, PaddingAfterTheLastChunkIsIgnored) {
     PcgManager manager(app);
     ASSERT_TRUE(manager.OpenPcgFile(Path("padded.pcg")));
     EXPECT_TRUE(prompts.Messages.empty());
-    const PcgSlot& s = app.State().Pcg;
+    const PcgSlot& s = app.PcgDocument().Records();
     EXPECT_TRUE(s.FileText == padded);
     for (int i = 0; i < kPcgBankIndexes; ++i) EXPECT_EQ(s.Programs.Present[static_cast<std::size_t>(i)], i == 4) << i;
     manager.BnComClick(4);
@@ -474,7 +475,7 @@ TEST_F(PcgFiles, ABankCountThatDisagreesWithItsSizeIsRefused) {
     EXPECT_EQ(prompts.Messages, std::vector<std::string>{"This PCG File is damaged!\nProgram Bank C holds 128 programs, "
                                                          "but its header names " + std::to_string(count) +
                                                          ".\nThis file cannot be loaded."});
-    EXPECT_TRUE(app.State().Pcg.FileText == text);
+    EXPECT_TRUE(app.PcgDocument().Records().FileText == text);
     EXPECT_EQ(manager.File().DocumentName(), path.string());
   }
 }
@@ -577,9 +578,9 @@ TEST_F(PcgFiles, PastingThreeProgramsAtRow126WritesTwo) {
             "&Copy " + manager.ListItems(0)[0] + "..." + manager.ListItems(0)[4]);
   manager.Copy(0, {10, 11, 12}, 10);
   EXPECT_EQ(app.State().Copies.Programs.Count, 3);
-  const Bytes before = app.State().Pcg.FileText;
+  const Bytes before = app.PcgDocument().Records().FileText;
   manager.Paste(0, 126);
-  const PcgSlot& s = app.State().Pcg;
+  const PcgSlot& s = app.PcgDocument().Records();
   EXPECT_EQ(GetPcgProgram(s, 126), Item(540, 10));
   EXPECT_EQ(GetPcgProgram(s, 127), Item(540, 11));
   EXPECT_EQ(s.FileText.size(), before.size());
@@ -614,7 +615,7 @@ TEST_F(PcgFiles, ProgramsArePastedByTheirLengthIntoTheSelectedBankOnly) {
     ASSERT_TRUE(manager.OpenPcgFile(path));
     ASSERT_EQ(prompts.Messages.size(), 1u);  // the Extreme's banks this model has no button for
     prompts.Messages.clear();
-    PcgSlot& s = app.State().Pcg;
+    const PcgSlot& s = app.PcgDocument().Records();
     manager.BnComClick(kPcgMossBankIndex);
     const Bytes f0 = GetPcgProgram(s, 0), f1 = GetPcgProgram(s, 1), f2 = GetPcgProgram(s, 2);
     manager.Copy(0, {0, 1, 2}, 0);
@@ -674,21 +675,21 @@ TEST_F(PcgFiles, ProgramBankSavedAsSysExAndPartFilesReadByTheirMenu) {
   // A program bank chosen under the combination menu is refused, whatever
   // its length: the menu names the part. Under the program menu it loads.
   ASSERT_TRUE(WriteWholeFile(Path("other.tpb"), Programs(128, 540, 300)));
-  const Bytes unchanged = app.State().Pcg.FileText;
+  const Bytes unchanged = app.PcgDocument().Records().FileText;
   prompts.Messages.clear();
   chooser.Answers = {Path("other.tpb"), std::nullopt};
   manager.LoadPcgPartFromFile(7);
-  EXPECT_TRUE(app.State().Pcg.FileText == unchanged);
+  EXPECT_TRUE(app.PcgDocument().Records().FileText == unchanged);
   EXPECT_EQ(prompts.Messages, std::vector<std::string>{Path("other.tpb") +
                                                        "\nThis file is not a combination bank of the Triton KBD (it is "
                                                        "69120 bytes long); it looks like a program bank.\nNot loaded."});
   chooser.Answers = {Path("other.tpb")};
   manager.LoadPcgPartFromFile(5);
-  EXPECT_EQ(GetPcgProgram(app.State().Pcg, 5), Item(540, 305));
+  EXPECT_EQ(GetPcgProgram(app.PcgDocument().Records(), 5), Item(540, 305));
   // The SysEx file just saved reads back the same bank.
   chooser.Answers.push_back(Path("bank.SYX"));
   manager.LoadPcgPartFromFile(5);
-  EXPECT_EQ(GetPcgProgram(app.State().Pcg, 5), Item(540, 5));
+  EXPECT_EQ(GetPcgProgram(app.PcgDocument().Records(), 5), Item(540, 5));
 }
 
 // Each "From File" reads the chosen file as the part its menu names and as
@@ -718,7 +719,7 @@ TEST_F(PcgFiles, AFileLoadsOnlyAsThePartItsMenuNames) {
                                               Bytes(patterns.size(), '\0'))))));
     PcgManager manager(app);
     ASSERT_TRUE(manager.OpenPcgFile(path));
-    PcgSlot& slot = app.State().Pcg;
+    const PcgSlot& slot = app.PcgDocument().Records();
     struct Case {
       const char* name;
       int kind;
@@ -775,7 +776,7 @@ TEST_F(PcgFiles, AGlobalFileOfAnotherSizeLoadsByTheOneRule) {
   ASSERT_TRUE(WriteWholeFile(Path("short.gbl"), PatternedRecord(850, 2)));
   PcgManager manager(app);
   ASSERT_TRUE(manager.OpenPcgFile(Path("g.pcg")));
-  PcgSlot& slot = app.State().Pcg;
+  const PcgSlot& slot = app.PcgDocument().Records();
   chooser.Answers = {Path("short.gbl")};
   manager.LoadPcgPartFromFile(kKindGlobalLoad);
   EXPECT_EQ(slot.GlobalChunk, PatternedRecord(850, 2) + chunk.substr(850));
@@ -793,7 +794,7 @@ TEST_F(PcgFiles, AGlobalFileOfAnotherSizeLoadsByTheOneRule) {
   prompts.Messages.clear();
   chooser.Answers = {Path("long.gbl")};
   triton.LoadPcgPartFromFile(kKindGlobalLoad);
-  EXPECT_EQ(app.State().Pcg.GlobalChunk, PatternedRecord(870, 4).substr(0, 850));
+  EXPECT_EQ(app.PcgDocument().Records().GlobalChunk, PatternedRecord(870, 4).substr(0, 850));
   EXPECT_EQ(prompts.Messages, std::vector<std::string>{Path("long.gbl") +
                                                        "\nThis file holds 870 bytes of global data; the global data "
                                                        "of this PCG File hold 850.\nIts first 850 were loaded; its "
@@ -801,18 +802,18 @@ TEST_F(PcgFiles, AGlobalFileOfAnotherSizeLoadsByTheOneRule) {
   prompts.Messages.clear();
   chooser.Answers = {Path("short.gbl")};
   triton.LoadPcgPartFromFile(kKindGlobalLoad);
-  EXPECT_EQ(app.State().Pcg.GlobalChunk, PatternedRecord(850, 2));
+  EXPECT_EQ(app.PcgDocument().Records().GlobalChunk, PatternedRecord(850, 2));
   EXPECT_TRUE(prompts.Messages.empty());
 
   // 851 bytes: no global file; the chooser comes back and the file stays.
   ASSERT_TRUE(WriteWholeFile(Path("odd.gbl"), PatternedRecord(851, 5)));
-  const Bytes before = app.State().Pcg.FileText;
+  const Bytes before = app.PcgDocument().Records().FileText;
   chooser.Shown.clear();
   chooser.Answers = {Path("odd.gbl"), std::nullopt};
   triton.LoadPcgPartFromFile(kKindGlobalLoad);
   EXPECT_EQ(prompts.Messages.size(), 1u);
   EXPECT_EQ(chooser.Shown.size(), 2u);
-  EXPECT_TRUE(app.State().Pcg.FileText == before);
+  EXPECT_TRUE(app.PcgDocument().Records().FileText == before);
 }
 
 // The open file keeps what it was opened or saved as and tells what shows it
@@ -830,14 +831,14 @@ TEST_F(PcgFiles, TheFilesMarkChangesOnlyThroughItsCommandsAndIsToldOnce) {
   file.Listen(&told, [&] { told.push_back(file.DocumentName() + file.ChangedMark()); });
   ASSERT_TRUE(manager.OpenPcgFile(Path("good.pcg")));
   EXPECT_EQ(told, std::vector<std::string>{Path("good.pcg")});
-  const Bytes opened = app.State().Pcg.FileText;
-  const Bytes a000 = GetPcgProgram(app.State().Pcg, 0);
+  const Bytes opened = app.PcgDocument().Records().FileText;
+  const Bytes a000 = GetPcgProgram(app.PcgDocument().Records(), 0);
   manager.Copy(0, {1}, 1);
   manager.Paste(0, 0);
   manager.Paste(0, 0);
   manager.BnComClick(0);
   EXPECT_EQ(told, (std::vector<std::string>{Path("good.pcg"), Path("good.pcg") + " (changed)"}));
-  const Bytes pasted = app.State().Pcg.FileText;
+  const Bytes pasted = app.PcgDocument().Records().FileText;
 
   chooser.Answers = {Path("kits.dkb"), std::nullopt};
   manager.LoadPcgPartFromFile(kKindProgramBankLoad);
@@ -846,13 +847,12 @@ TEST_F(PcgFiles, TheFilesMarkChangesOnlyThroughItsCommandsAndIsToldOnce) {
   manager.OpenPCG();
   EXPECT_EQ(prompts.Questions, std::vector<std::string>{"Save PCG File?\n" + Path("good.pcg")});
   EXPECT_TRUE(chooser.Answers.size() == 1u) << "Cancel opens no chooser";
-  EXPECT_TRUE(app.State().Pcg.FileText == pasted);
+  EXPECT_TRUE(app.PcgDocument().Records().FileText == pasted);
   EXPECT_TRUE(file.IsChanged());
   EXPECT_EQ(told.size(), 2u);
 
   // Its first program put back by hand: the file is as opened again.
-  ASSERT_TRUE(PutPcgProgram(app.State().Pcg, 0, a000));
-  file.Edited();
+  ASSERT_TRUE(file.Edit([&](PcgSlot& slot) { return PutPcgProgram(slot, 0, a000); }));
   EXPECT_FALSE(file.IsChanged());
   EXPECT_EQ(told.back(), Path("good.pcg"));
   manager.Paste(0, 0);
@@ -861,8 +861,71 @@ TEST_F(PcgFiles, TheFilesMarkChangesOnlyThroughItsCommandsAndIsToldOnce) {
   EXPECT_FALSE(file.IsChanged());
   EXPECT_EQ(told, (std::vector<std::string>{Path("good.pcg"), Path("good.pcg") + " (changed)", Path("good.pcg"),
                                             Path("good.pcg") + " (changed)", Path("saved.pcg")}));
-  EXPECT_TRUE(Read(Path("saved.pcg")) == app.State().Pcg.FileText);
+  EXPECT_TRUE(Read(Path("saved.pcg")) == app.PcgDocument().Records().FileText);
   EXPECT_FALSE(Read(Path("saved.pcg")) == opened);
+  file.StopListening(&told);
+}
+
+// Every command that writes into the open file does it through the file's
+// one edit road: the file is marked and what shows it is told once, with no
+// window. A command refused, or one that writes nothing new (a bank chosen,
+// the same paste again), tells nothing.
+TEST_F(PcgFiles, EachCommandThatWritesTheFileMarksItAndTellsOnce) {
+  Model(kModelTriton);
+  const ModelProfile& p = app.Profile();
+  const int kitCount = p.DrumKitBankSize / 4112, patternCount = p.UserPatternCount();
+  Bytes kits, patterns;
+  for (int k = 0; k < kitCount; ++k) kits += test::FormedDrumKit(k + 1);
+  for (int k = 0; k < patternCount; ++k) patterns += test::FormedPattern(k + 1);
+  ASSERT_TRUE(WriteWholeFile(
+      Path("all.pcg"),
+      PcgFile(Chunk("PRG1", BankChunk("PBK1", 128, 540, 0, Programs(128, 540))) +
+              Chunk("CMB1", BankChunk("CBK1", 128, 448, 0, Programs(128, 448))) +
+              Chunk("DKT1", BankChunk("DBK1", static_cast<std::uint32_t>(kitCount), 4112, 0, kits)) +
+              Chunk("ARP1", BankChunk("ABK1", static_cast<std::uint32_t>(patternCount), 320, 0, patterns)) +
+              Chunk("GLB1", PatternedRecord(850, 7)))));
+  Bytes otherKits;
+  for (int k = 0; k < kitCount; ++k) otherKits += test::FormedDrumKit(k + 40);
+  ASSERT_TRUE(WriteWholeFile(Path("kits.dkb"), otherKits));
+  ASSERT_TRUE(WriteWholeFile(Path("odd.pcb"), Bytes(100, 'x')));
+  app.Image().GlobalData = PatternedRecord(850, 9);
+  PcgManager manager(app);
+  PcgFileDocument& file = manager.File();
+  int told = 0;
+  file.Listen(&told, [&] { ++told; });
+  struct Case {
+    const char* name;
+    std::function<void()> command;
+    bool writes;
+  };
+  const Case cases[] = {
+      {"a program pasted", [&] { manager.Copy(0, {1}, 1); manager.Paste(0, 0); }, true},
+      {"a combination pasted", [&] { manager.Copy(1, {2}, 2); manager.Paste(1, 0); }, true},
+      {"a kit pasted", [&] { manager.Copy(2, {1}, 1); manager.Paste(2, 0); }, true},
+      {"a pattern pasted", [&] { manager.Copy(3, {}, 1); manager.Paste(3, 0); }, true},
+      {"the editor's program bank", [&] { manager.LoadEditorProgramBank(0); }, true},
+      {"the editor's combination bank", [&] { manager.LoadEditorCombiBank(0); }, true},
+      {"the editor's drum kits", [&] { manager.LoadEditorDrumKits(); }, true},
+      {"the editor's patterns", [&] { manager.LoadEditorPatterns(); }, true},
+      {"the editor's global data", [&] { manager.InsertCurrentGlobal(); }, true},
+      {"a kit file", [&] { ASSERT_TRUE(manager.ReadPcgPartFile(kKindDrumKitsLoad, Path("kits.dkb"))); }, true},
+      {"a bank chosen", [&] { manager.BnComClick(0); }, false},
+      {"a refused file", [&] { EXPECT_FALSE(manager.ReadPcgPartFile(kKindProgramBankLoad, Path("odd.pcb"))); }, false},
+      {"a paste at no row", [&] { manager.Copy(0, {1}, 1); manager.Paste(0, -1); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(manager.OpenPcgFile(Path("all.pcg")));
+    ASSERT_FALSE(file.IsChanged());
+    const Bytes opened = file.Records().FileText;
+    told = 0;
+    c.command();
+    EXPECT_EQ(file.IsChanged(), c.writes);
+    EXPECT_EQ(file.Records().FileText != opened, c.writes);
+    EXPECT_EQ(told, c.writes ? 1 : 0);
+    c.command();  // the same again writes nothing new
+    EXPECT_EQ(told, c.writes ? 1 : 0);
+  }
   file.StopListening(&told);
 }
 
@@ -871,9 +934,9 @@ TEST_F(PcgFiles, CombiWithItsProgramsFromTheFile) {
   Model(kModelTriton);
   PcgManager manager(app);
   ASSERT_TRUE(manager.OpenPcgFile(path.string()));
-  PcgSlot& s = app.State().Pcg;
+  const PcgSlot& s = app.PcgDocument().Records();
   const Bytes a000 = GetPcgCombi(s, 0);
-  const Bytes built = BuildCombiWithProgramsFromPcg(app.State(), a000);
+  const Bytes built = BuildCombiWithProgramsFromPcg(app.State(), s, a000);
   EXPECT_EQ(built.size(), 4928u);
   EXPECT_EQ(built.substr(0, 448), a000);
   EXPECT_EQ(GetEmbeddedProgram(built, 0), GetPcgProgramOfBank(s, 0, 33));
@@ -967,11 +1030,11 @@ TEST_F(PcgFiles, ShortProgramBanksAreCutByTheirChunksItemSize) {
   // The saved bank file of ordinary programs reads back into the short bank.
   PcgManager manager(app);
   ASSERT_TRUE(manager.OpenPcgFile(Path("short-PBK1.pcg")));
-  const Bytes before = GetPcgProgram(app.State().Pcg, 19);
-  ASSERT_TRUE(PutPcgProgram(app.State().Pcg, 19, Item(540, 99)));
+  const Bytes before = GetPcgProgram(app.PcgDocument().Records(), 19);
+  ASSERT_TRUE(app.PcgDocument().Edit([](PcgSlot& slot) { return PutPcgProgram(slot, 19, Item(540, 99)); }));
   chooser.Answers.push_back(Path("bank-PBK1.tpb"));
   manager.LoadPcgPartFromFile(5);
-  EXPECT_EQ(GetPcgProgram(app.State().Pcg, 19), before);
+  EXPECT_EQ(GetPcgProgram(app.PcgDocument().Records(), 19), before);
   EXPECT_TRUE(prompts.Messages.empty());
 }
 
@@ -988,7 +1051,7 @@ TEST_F(PcgFiles, ShortCombiBanksAreCompletedWithInitialCombinations) {
   PcgManager manager(app);
   ASSERT_TRUE(manager.OpenPcgFile(path));
   manager.BnComClick(1);
-  PcgSlot& slot = app.State().Pcg;
+  const PcgSlot& slot = app.PcgDocument().Records();
   ASSERT_EQ(slot.Combis.Count[1], count);
   const Bytes initial = MakeInitialCombi(kModelTriton);
   ASSERT_EQ(initial.size(), 448u);
@@ -1012,7 +1075,7 @@ TEST_F(PcgFiles, ShortCombiBanksAreCompletedWithInitialCombinations) {
 
   // The saved bank file reads back into the short bank, and the file keeps its length.
   const Bytes before = GetPcgCombi(slot, 19);
-  ASSERT_TRUE(PutPcgCombi(slot, 19, Item(448, 99)));
+  ASSERT_TRUE(app.PcgDocument().Edit([](PcgSlot& s) { return PutPcgCombi(s, 19, Item(448, 99)); }));
   chooser.Answers.push_back(Path("bank-CBK1.tcb"));
   manager.LoadPcgPartFromFile(7);
   EXPECT_EQ(GetPcgCombi(slot, 19), before);
@@ -1045,7 +1108,7 @@ TEST_F(PcgFiles, KitsAndPatternsReachTheEditorByNumber) {
   ASSERT_TRUE(manager.OpenPcgFile(extreme.string()));
   manager.SEND_Component(kPcgPartDrumKits, 0, 0);
   manager.SEND_Component(kPcgPartPatterns, 0, 0);
-  const PcgSlot& s = app.State().Pcg;
+  const PcgSlot& s = app.PcgDocument().Records();
   EXPECT_EQ(app.Image().DrumKits[143], GetPcgDrumKit(s, 143));
   EXPECT_EQ(app.Image().Patterns[static_cast<std::size_t>(app.Profile().FirstUserPattern + 506)], GetPcgPattern(s, 506));
   Bytes store;
@@ -1055,7 +1118,7 @@ TEST_F(PcgFiles, KitsAndPatternsReachTheEditorByNumber) {
   const Bytes kit20 = app.Image().DrumKits[20];
   ASSERT_TRUE(manager.OpenPcgFile(triton.string()));
   manager.SEND_Component(kPcgPartDrumKits, 0, 0);
-  EXPECT_EQ(app.Image().DrumKits[3], GetPcgDrumKit(app.State().Pcg, 3));
+  EXPECT_EQ(app.Image().DrumKits[3], GetPcgDrumKit(app.PcgDocument().Records(), 3));
   EXPECT_EQ(app.Image().DrumKits[20], kit20);
   EXPECT_EQ(prompts.Questions.back(), "Send bank to Triton Extreme?");
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "app/file_dialog.h"
 #include "app/file_io.h"
@@ -62,10 +63,10 @@ TEST_F(DrumMapDocumentTest, TheMarkFollowsWhatChangesTheMap) {
   map.SetChannel(0, 1, true);
   EXPECT_FALSE(map.IsChanged());
 
-  const DrumMapDocument::EditStart start = map.StartEdit(3);
+  map.StartEdit(3);
   map.EditLevel(3, kDrumMapColLev1, "12");
   EXPECT_TRUE(map.IsChanged());
-  map.CancelEdit(start);
+  map.CancelEdit();
   EXPECT_FALSE(map.IsChanged());
   EXPECT_EQ(map.Map().SaveImage(), file);
 
@@ -75,6 +76,48 @@ TEST_F(DrumMapDocumentTest, TheMarkFollowsWhatChangesTheMap) {
   EXPECT_FALSE(map.IsChanged());
   EXPECT_FALSE(map.Map().HasRows());
   EXPECT_EQ(map.DocumentName(), "");
+}
+
+// Esc in a box on a changed map gives the row back and keeps the mark. The
+// start is the map's own and serves once: a second Esc, or one after a save
+// or another edit, gives nothing back and leaves the mark as it is.
+TEST_F(DrumMapDocumentTest, EscGivesTheRowBackAndKeepsTheMark) {
+  map.Create(DrumMapKind::Gm64, "002 Rock Kit", Kit());
+  const std::string level = map.Map().CellText(3, kDrumMapColLev1);
+  map.StartEdit(3);
+  map.EditLevel(3, kDrumMapColLev1, "12");
+  ASSERT_NE(map.Map().CellText(3, kDrumMapColLev1), level);
+  told = 0;
+  map.CancelEdit();
+  EXPECT_EQ(map.Map().CellText(3, kDrumMapColLev1), level);
+  EXPECT_TRUE(map.IsChanged());
+  EXPECT_EQ(told, 0);  // the mark did not move
+  map.EditLevel(3, kDrumMapColLev1, "12");
+  map.CancelEdit();  // the start served already
+  EXPECT_EQ(map.Map().CellText(3, kDrumMapColLev1), "12");
+
+  struct Case {
+    const char* name;
+    const char* level;
+    std::function<void()> between;
+    bool marked;
+  };
+  const std::string path = (dir.path() / "rock.drm").string();
+  const Case cases[] = {
+      {"a save", "7", [&] { chooser.Answers = {path}; ASSERT_TRUE(map.Save()); }, false},
+      {"a channel", "8", [&] { map.SetChannel(5, 3, false); }, true},
+      {"a scroll", "9", [&] { map.Scroll(); }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    map.StartEdit(3);
+    map.EditLevel(3, kDrumMapColLev1, c.level);
+    c.between();
+    const std::vector<Bytes> records = map.Map().Map.DrumMapRecords;
+    map.CancelEdit();
+    EXPECT_EQ(map.Map().Map.DrumMapRecords, records);
+    EXPECT_EQ(map.IsChanged(), c.marked);
+  }
 }
 
 // A save that fails says why and leaves the name and the mark; the next

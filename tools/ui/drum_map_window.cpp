@@ -216,7 +216,7 @@ void CubDrmMap::OpenEditor(int row, int column) {
   ReText->blockSignals(true);
   ReText->setText(Grid->item(row, column) ? Grid->item(row, column)->text() : QString());
   ReText->blockSignals(false);
-  editStart_ = map_.StartEdit(row);
+  map_.StartEdit(row);
   ReText->show();
   ReText->raise();
   ReText->selectAll();
@@ -230,7 +230,7 @@ void CubDrmMap::HideEditor() {
 void CubDrmMap::CancelEditor() {
   if (!ReText->isVisible()) return;
   ReText->hide();
-  map_.CancelEdit(editStart_);
+  map_.CancelEdit();
   if (auto* item = Grid->item(EditRow, EditCol)) item->setText(ui::TextFromBytes(Editor().CellText(EditRow, EditCol)));
 }
 

@@ -70,7 +70,6 @@ class CubDrmMap : public QWidget, public FrameWindow {
   void SetChannel(int channel, bool toEnd);
   void SetOutput(int port, bool toEnd);
   DrumMapDocument& map_;
-  DrumMapDocument::EditStart editStart_;
   bool filling_ = false;
 };
 

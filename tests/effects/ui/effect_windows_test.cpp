@@ -302,11 +302,11 @@ class EffectLibraryTest : public EffectWindowTest {
 TEST_F(EffectLibraryTest, LibraryFilesRowsPasteSortAndAFailedSave) {
   PhanFX* lib = Library();
   ASSERT_NE(lib, nullptr);
-  EXPECT_TRUE(lib->LoadLibraryFile(WriteFile("two.lfx", Record("one", 1) + Record("two", 2)).string()));
+  EXPECT_TRUE(app.EffectLib().FileCommands().LoadFile(WriteFile("two.lfx", Record("one", 1) + Record("two", 2)).string()));
   ASSERT_EQ(lib->GridX()->rowCount(), 2);
   EXPECT_EQ(lib->GridX()->item(0, 0)->text(), "0");
   EXPECT_EQ(lib->GridX()->item(1, 0)->text(), "1");
-  EXPECT_FALSE(lib->LoadLibraryFile(WriteFile("bad.lfx", std::string(300, 'x')).string()));
+  EXPECT_FALSE(app.EffectLib().FileCommands().LoadFile(WriteFile("bad.lfx", std::string(300, 'x')).string()));
   EXPECT_EQ(lib->GridX()->rowCount(), 2);
 
   // Paste Add with the header current inserts at row 1.
@@ -322,7 +322,8 @@ TEST_F(EffectLibraryTest, LibraryFilesRowsPasteSortAndAFailedSave) {
   // Sort: text order ignoring case; equal keys by their numbers as text.
   std::string data;
   for (const char* l : {"Zeta", "Alpha", "alpha"}) data += Record(l, 3);
-  lib->LoadLibraryFile(WriteFile("s.lfx", data).string());
+  dynamic_cast<RecordingPrompts&>(app.Ui()).SaveAnswers = {SaveAnswer::Discard};  // the pasted row is not kept
+  ASSERT_TRUE(app.EffectLib().FileCommands().LoadFile(WriteFile("s.lfx", data).string()));
   lib->Sort();
   const auto& list = app.EffectLib().List();
   EXPECT_EQ(list[0].substr(0, 5), "Alpha");
@@ -448,7 +449,7 @@ TEST_F(EffectLibraryTest, OpensUnderItsOwnCaptionHidesWithItsModeAndGoesAtCloseA
 TEST_F(EffectLibraryTest, RowExchangeByTheNumberStripAndCellColours) {
   PhanFX* lib = Library();
   ASSERT_NE(lib, nullptr);
-  ASSERT_TRUE(lib->LoadLibraryFile(WriteFile("three.lfx", Record("one", 1) + Record("two", 2) + Record("three", 3)).string()));
+  ASSERT_TRUE(app.EffectLib().FileCommands().LoadFile(WriteFile("three.lfx", Record("one", 1) + Record("two", 2) + Record("three", 3)).string()));
   QTableWidget* g = lib->GridX();
   QWidget* vp = g->viewport();
   auto at = [g](int row, int column) { return g->visualRect(g->model()->index(row, column)).center(); };
@@ -499,7 +500,7 @@ TEST_F(EffectLibraryTest, PlayComputerKeyboardBoxDecidesWhetherKeysPlay) {
   ASSERT_NE(lib, nullptr);
   std::vector<int> played;
   app.Keys().PcKeyDown = [&](int& key) { played.push_back(key); };
-  ASSERT_TRUE(lib->LoadLibraryFile(WriteFile("one.lfx", Record("one", 1)).string()));
+  ASSERT_TRUE(app.EffectLib().FileCommands().LoadFile(WriteFile("one.lfx", Record("one", 1)).string()));
   QApplication::setActiveWindow(lib);
   lib->GridX()->setFocus();
   lib->GridX()->setCurrentCell(0, 1);

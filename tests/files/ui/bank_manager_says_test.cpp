@@ -526,14 +526,14 @@ TEST_F(BankManagerSaysTest, BothManagersRefuseTwoMossBanksAndANinthExpansionBank
   Cnt_PCG* pcg = OpenInPcgManager(good);
   ASSERT_NE(pcg, nullptr);
   ASSERT_EQ(prompts.Messages, std::vector<std::string>{});
-  const Bytes opened = app.State().Pcg.FileText;
+  const Bytes opened = app.PcgDocument().Records().FileText;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file.filename().string());
     prompts.Messages.clear();
     OpenInPcgManager(c.file);
     EXPECT_EQ(prompts.Messages,
               std::vector<std::string>{"This PCG File is damaged!\n" + c.place + "\nThis file cannot be loaded."});
-    EXPECT_TRUE(app.State().Pcg.FileText == opened);
+    EXPECT_TRUE(app.PcgDocument().Records().FileText == opened);
   }
   pcg->hide();
 
@@ -561,7 +561,7 @@ TEST_F(BankManagerSaysTest, AMossBankUnderAGmNumberIsBankFInBothManagers) {
   Cnt_PCG* pcg = OpenInPcgManager(file);
   ASSERT_NE(pcg, nullptr);
   EXPECT_EQ(prompts.Messages, std::vector<std::string>{});
-  EXPECT_EQ(app.State().Pcg.SelectedBank, kPcgMossBankIndex);
+  EXPECT_EQ(app.PcgDocument().Records().SelectedBank, kPcgMossBankIndex);
   ASSERT_EQ(pcg->PCGList[0]->count(), 128);
   EXPECT_TRUE(pcg->PCGList[0]->item(0)->text().contains("Moss 0")) << pcg->PCGList[0]->item(0)->text().toStdString();
   pcg->hide();

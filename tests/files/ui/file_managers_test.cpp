@@ -1191,7 +1191,7 @@ TEST_F(KeyboardPcgPasteTest, BankFProgramsPasteIntoBankFWhateverTheirByte205) {
   QTest::mouseClick(bankF, Qt::LeftButton);
   QListWidget* list = pcg->PCGList[0];
   ASSERT_EQ(list->count(), 128);
-  const PcgSlot& s = app.State().Pcg;
+  const PcgSlot& s = app.PcgDocument().Records();
   std::vector<Bytes> copied;
   for (int r = 0; r < 3; ++r) copied.push_back(GetPcgProgram(s, r));
   ASSERT_EQ(copied[0], MakeInitialMossProgram());
@@ -1229,7 +1229,7 @@ TEST_F(LePcgPasteTest, MossProgramsInTheProgramBufferNeverReachBankF) {
   Cnt_PCG* pcg = OpenUnmarkedCopyOf(factory);
   ASSERT_NE(pcg, nullptr);
   EXPECT_EQ(BankButton(pcg, kPcgMossBankIndex), nullptr);
-  const PcgSlot& s = app.State().Pcg;
+  const PcgSlot& s = app.PcgDocument().Records();
   // No LE window shows the file's bank F: its programs reach the buffer
   // through the copy every road uses.
   const Bytes bankF = PcgProgramBankData(s, kPcgMossBankIndex);
@@ -1329,7 +1329,7 @@ class PcgQuitTest : public PcgPasteTest {
     PopupItem(list, 0, "mnuCopyI", true);
     ClickRow(list, 5);
     ASSERT_TRUE(PopupItem(list, 5, "mnuPasteI", true).second);
-    ASSERT_EQ(GetPcgProgram(app.State().Pcg, 5), GetPcgProgram(app.State().Pcg, 0));
+    ASSERT_EQ(GetPcgProgram(app.PcgDocument().Records(), 5), GetPcgProgram(app.PcgDocument().Records(), 0));
   }
   void CtrlQ() { test::TypeCtrlKey(app.Keys(), window.get(), Qt::Key_Q); }
   std::string Question() const { return std::string("Save PCG File?\n") + file.string(); }
@@ -1367,7 +1367,7 @@ TEST_F(PcgQuitTest, AChangedFileIsAskedForAndCancelKeepsTheProgramRunning) {
   EXPECT_EQ(pcg->windowTitle().toStdString(), "PCG Manager -" + other.string());
   Bytes saved;
   ASSERT_TRUE(ReadWholeFile(other, saved));
-  EXPECT_EQ(saved, app.State().Pcg.FileText);
+  EXPECT_EQ(saved, app.PcgDocument().Records().FileText);
   prompts.Questions.clear();
   CtrlQ();
   EXPECT_TRUE(prompts.Questions.empty());
@@ -1399,7 +1399,7 @@ TEST_F(PcgQuitTest, YesSavesThenQuitsAndAFailingSaveKeepsTheProgramRunning) {
   EXPECT_TRUE(window->ExitSequenceRan());
   Bytes saved;
   ASSERT_TRUE(ReadWholeFile(file, saved));
-  EXPECT_EQ(saved, app.State().Pcg.FileText);
+  EXPECT_EQ(saved, app.PcgDocument().Records().FileText);
 }
 
 // No quits and leaves the file as it was.
@@ -1424,7 +1424,7 @@ TEST_F(PcgQuitTest, OpeningAnotherFileAsksFirst) {
   Cnt_PCG* pcg = OpenBankFile();
   ASSERT_NE(pcg, nullptr);
   PasteRowZeroAtFive(pcg);
-  const Bytes changed = app.State().Pcg.FileText;
+  const Bytes changed = app.PcgDocument().Records().FileText;
   prompts.Questions.clear();
   prompts.SaveAnswers = {SaveAnswer::Cancel};
   chooser.Shown.clear();
@@ -1435,7 +1435,7 @@ TEST_F(PcgQuitTest, OpeningAnotherFileAsksFirst) {
   qApp->removeEventFilter(&router);
   EXPECT_EQ(prompts.Questions, std::vector<std::string>{Question()});
   EXPECT_TRUE(chooser.Shown.empty());
-  EXPECT_EQ(app.State().Pcg.FileText, changed);
+  EXPECT_EQ(app.PcgDocument().Records().FileText, changed);
   pcg->hide();
   window->hide();
 }
@@ -1479,7 +1479,7 @@ TEST_F(PcgQuitTest, APcgFileCutShortIsRefusedAndTheOpenFileStays) {
   Cnt_PCG* pcg = OpenBankFile();
   ASSERT_NE(pcg, nullptr);
   const fs::path open = file;
-  const Bytes text = app.State().Pcg.FileText;
+  const Bytes text = app.PcgDocument().Records().FileText;
   const fs::path cut = dir.path() / "cut.pcg";
   ASSERT_TRUE(WriteWholeFile(cut, PcgCutInsideBankE()));
   std::vector<fs::path> files{cut};
@@ -1495,7 +1495,7 @@ TEST_F(PcgQuitTest, APcgFileCutShortIsRefusedAndTheOpenFileStays) {
     EXPECT_EQ(prompts.Messages, std::vector<std::string>{"This PCG File is cut short!\nThe file ends inside Program "
                                                          "Bank E: 43 of its 128 programs are there.\n"
                                                          "This file cannot be loaded."});
-    EXPECT_EQ(app.State().Pcg.FileText, text);
+    EXPECT_EQ(app.PcgDocument().Records().FileText, text);
     EXPECT_EQ(pcg->windowTitle().toStdString(), "PCG Manager -" + open.string());
     EXPECT_EQ(pcg->PCGList[0]->count(), 128);
     EXPECT_EQ(pcg->Manager().File().DocumentName(), open.string());
@@ -1507,7 +1507,7 @@ TEST_F(PcgQuitTest, APcgFileCutShortIsRefusedAndTheOpenFileStays) {
 TEST_F(PcgQuitTest, AHugeFileIsRefusedWithAMessage) {
   Cnt_PCG* pcg = OpenBankFile();
   ASSERT_NE(pcg, nullptr);
-  const Bytes open = app.State().Pcg.FileText;
+  const Bytes open = app.PcgDocument().Records().FileText;
   const fs::path huge = dir.path() / "huge.pcg";
   ASSERT_TRUE(WriteWholeFile(huge, ""));
   fs::resize_file(huge, 40ull << 30);  // sparse: no disk space used
@@ -1524,7 +1524,7 @@ TEST_F(PcgQuitTest, AHugeFileIsRefusedWithAMessage) {
   load->trigger();
   ASSERT_EQ(prompts.Messages.size(), 1u);
   EXPECT_EQ(prompts.Messages[0], FileTooLargeMessage(huge, kPcgFileCap));
-  EXPECT_EQ(app.State().Pcg.FileText, open);
+  EXPECT_EQ(app.PcgDocument().Records().FileText, open);
   EXPECT_EQ(pcg->windowTitle().toStdString(), "PCG Manager -" + file.string());
   fs::remove(huge);
   pcg->hide();
@@ -1537,21 +1537,21 @@ TEST_F(PcgQuitTest, AFileOfAnotherProductSaysSoOnce) {
   Cnt_PCG* pcg = OpenBankFile();
   ASSERT_NE(pcg, nullptr);
   const fs::path open = file;
-  const Bytes text = app.State().Pcg.FileText;
+  const Bytes text = app.PcgDocument().Records().FileText;
   Bytes other = text;
   other[4] = 0x63;
   const fs::path path = dir.path() / "other.pcg";
   ASSERT_TRUE(WriteWholeFile(path, other));
   ASSERT_EQ(OpenFile(path), pcg);
   EXPECT_EQ(prompts.Messages, std::vector<std::string>{kPcgInvalidFileMessage});
-  EXPECT_TRUE(app.State().Pcg.FileText == text);
+  EXPECT_TRUE(app.PcgDocument().Records().FileText == text);
   EXPECT_EQ(pcg->windowTitle().toStdString(), "PCG Manager -" + open.string());
   // So does a folder named like a PCG file.
   const fs::path folder = dir.path() / "x.PCG";
   fs::create_directory(folder);
   ASSERT_EQ(OpenFile(folder), pcg);
   EXPECT_EQ(prompts.Messages, std::vector<std::string>{FileUnreadableMessage(folder)});
-  EXPECT_TRUE(app.State().Pcg.FileText == text);
+  EXPECT_TRUE(app.PcgDocument().Records().FileText == text);
   pcg->hide();
   window->hide();
 }
@@ -1581,9 +1581,9 @@ TEST_F(PcgQuitTest, APaddedPcgFileOpensInBothManagers) {
     EXPECT_EQ(pcg->windowTitle().toStdString(), "PCG Manager -" + padded.string());
     Bytes read;
     ASSERT_TRUE(ReadWholeFile(padded, read));
-    EXPECT_TRUE(app.State().Pcg.FileText == read);
+    EXPECT_TRUE(app.PcgDocument().Records().FileText == read);
     // Opened on bank E, the one bank the file holds.
-    EXPECT_EQ(app.State().Pcg.SelectedBank, 4);
+    EXPECT_EQ(app.PcgDocument().Records().SelectedBank, 4);
     ASSERT_EQ(pcg->PCGList[0]->count(), 128);
     EXPECT_EQ(pcg->PCGList[0]->item(0)->text().toStdString(), "000 " + e000);
     pcg->hide();
@@ -1644,12 +1644,12 @@ TEST_F(PcgQuitTest, ABankCountThatDisagreesWithItsSizeIsRefusedByBothManagers) {
   Cnt_PCG* pcg = OpenBankFile();
   ASSERT_NE(pcg, nullptr);
   const fs::path open = file;
-  const Bytes opened = app.State().Pcg.FileText;
+  const Bytes opened = app.PcgDocument().Records().FileText;
   for (const auto& [path, said] : files) {
     SCOPED_TRACE(path.filename().string());
     ASSERT_EQ(OpenFile(path), pcg);
     EXPECT_EQ(prompts.Messages, said);
-    EXPECT_TRUE(app.State().Pcg.FileText == opened);
+    EXPECT_TRUE(app.PcgDocument().Records().FileText == opened);
     EXPECT_EQ(pcg->windowTitle().toStdString(), "PCG Manager -" + open.string());
   }
   pcg->hide();
@@ -1718,13 +1718,13 @@ TEST_F(ExtremePcgTest, ARefusedFileLeavesTheOpenFileAsItWas) {
                                                        "Bank M: 39 of its 128 combinations are there.\n"
                                                        "This file cannot be loaded."});
   EXPECT_EQ(pcg->windowTitle().toStdString(), "PCG Manager -" + factory.string());
-  EXPECT_TRUE(app.State().Pcg.FileText == text);
+  EXPECT_TRUE(app.PcgDocument().Records().FileText == text);
   QAction* insert = test::PoppedUpItem(pcg->mnpFile[5], "&Insert Current Global");
   ASSERT_NE(insert, nullptr);
   ASSERT_TRUE(insert->isEnabled());
   insert->trigger();
-  EXPECT_TRUE(app.State().Pcg.FileText == expected.FileText);
-  EXPECT_EQ(app.State().Pcg.GlobalChunk, global);
+  EXPECT_TRUE(app.PcgDocument().Records().FileText == expected.FileText);
+  EXPECT_EQ(app.PcgDocument().Records().GlobalChunk, global);
   pcg->hide();
   window->hide();
 }
@@ -1737,7 +1737,7 @@ TEST_F(PcgQuitTest, AFileThePcgManagerCannotReadSaysSoOnceAndTheOpenFileStays) {
   Cnt_PCG* pcg = OpenBankFile();
   ASSERT_NE(pcg, nullptr);
   const fs::path open = file;
-  const Bytes text = app.State().Pcg.FileText;
+  const Bytes text = app.PcgDocument().Records().FileText;
   std::vector<std::pair<fs::path, std::string>> files;
   const auto write = [&](const std::string& name, const Bytes& data, const std::string& said) {
     files.emplace_back(dir.path() / name, said);
@@ -1762,7 +1762,7 @@ TEST_F(PcgQuitTest, AFileThePcgManagerCannotReadSaysSoOnceAndTheOpenFileStays) {
     SCOPED_TRACE(path.filename().string());
     ASSERT_EQ(OpenFile(path), pcg);
     EXPECT_EQ(prompts.Messages, std::vector<std::string>{said});
-    EXPECT_TRUE(app.State().Pcg.FileText == text);
+    EXPECT_TRUE(app.PcgDocument().Records().FileText == text);
     EXPECT_EQ(pcg->windowTitle().toStdString(), "PCG Manager -" + open.string());
     EXPECT_EQ(pcg->PCGList[0]->count(), 128);
   }
@@ -1776,7 +1776,7 @@ TEST_F(PcgQuitTest, AFileThePcgManagerCannotReadSaysSoOnceAndTheOpenFileStays) {
 TEST_F(PcgQuitTest, APartFileNotTakenSaysWhyBeforeTheChooserComesBack) {
   Cnt_PCG* pcg = OpenBankFile();
   ASSERT_NE(pcg, nullptr);
-  const Bytes text = app.State().Pcg.FileText;
+  const Bytes text = app.PcgDocument().Records().FileText;
   const fs::path folder = dir.path() / "bank.pcg.d";
   fs::create_directory(folder);
   const fs::path odd = dir.path() / "odd.pbk";
@@ -1792,7 +1792,7 @@ TEST_F(PcgQuitTest, APartFileNotTakenSaysWhyBeforeTheChooserComesBack) {
                                       odd.string() + "\nThis file is not a program bank of the Triton Studio (it is 1000 "
                                                      "bytes long).\nNot loaded."}));
   EXPECT_EQ(chooser.Shown.size(), 3u) << "the chooser comes back after each";
-  EXPECT_TRUE(app.State().Pcg.FileText == text);
+  EXPECT_TRUE(app.PcgDocument().Records().FileText == text);
   EXPECT_FALSE(pcg->Manager().File().IsChanged());
   pcg->hide();
   window->hide();
@@ -1914,8 +1914,8 @@ TEST_F(ExtremePcgTest, AKitFileUnderProgramAndAProgramBankUnderCombiAreRefused) 
   ASSERT_NE(pcg, nullptr);
   Bytes text;
   ASSERT_TRUE(ReadWholeFile(factory, text));
-  ASSERT_TRUE(app.State().Pcg.FileText == text);
-  ASSERT_TRUE(WriteWholeFile(bank, PcgProgramBankData(app.State().Pcg, 0)));
+  ASSERT_TRUE(app.PcgDocument().Records().FileText == text);
+  ASSERT_TRUE(WriteWholeFile(bank, PcgProgramBankData(app.PcgDocument().Records(), 0)));
   pcg->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(pcg));
   const std::vector<QString> programs = Rows(pcg->PCGList[0]);
@@ -1944,7 +1944,7 @@ TEST_F(ExtremePcgTest, AKitFileUnderProgramAndAProgramBankUnderCombiAreRefused) 
     load->trigger();
     EXPECT_EQ(prompts.Messages, std::vector<std::string>{c.said});
     EXPECT_EQ(chooser.Shown.size(), 2u) << "the chooser comes back";
-    EXPECT_TRUE(app.State().Pcg.FileText == text);
+    EXPECT_TRUE(app.PcgDocument().Records().FileText == text);
     EXPECT_EQ(pcg->windowTitle().toStdString(), "PCG Manager -" + factory.string());
     EXPECT_EQ(Rows(pcg->PCGList[0]), programs);
   }
@@ -1977,7 +1977,7 @@ TEST_F(LePcgQuitTest, ThePatternFileOfTheLeLoadsAsPatternsUnderThePatternCommand
   ASSERT_NE(pcg, nullptr);
   pcg->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(pcg));
-  const Bytes opened = app.State().Pcg.FileText;
+  const Bytes opened = app.PcgDocument().Records().FileText;
 
   prompts.Messages.clear();
   chooser.Shown.clear();
@@ -1988,7 +1988,7 @@ TEST_F(LePcgQuitTest, ThePatternFileOfTheLeLoadsAsPatternsUnderThePatternCommand
   EXPECT_EQ(prompts.Messages, std::vector<std::string>{patternFile.string() + "\nThis file is not a program bank of the Triton "
                                                                        "LE (it is 69120 bytes long); it looks like 216 "
                                                                        "patterns.\nNot loaded."});
-  EXPECT_TRUE(app.State().Pcg.FileText == opened);
+  EXPECT_TRUE(app.PcgDocument().Records().FileText == opened);
 
   prompts.Messages.clear();
   chooser.Answers = {patternFile.string()};
@@ -1997,7 +1997,7 @@ TEST_F(LePcgQuitTest, ThePatternFileOfTheLeLoadsAsPatternsUnderThePatternCommand
   ASSERT_TRUE(asPatterns->isEnabled());
   asPatterns->trigger();
   EXPECT_TRUE(prompts.Messages.empty());
-  EXPECT_EQ(JoinPcgPatterns(app.State().Pcg).substr(0, patterns.size()), patterns);
+  EXPECT_EQ(JoinPcgPatterns(app.PcgDocument().Records()).substr(0, patterns.size()), patterns);
   ASSERT_EQ(pcg->PCGList[3]->count(), count);
   EXPECT_EQ(pcg->PCGList[3]->item(count - 1)->text().toStdString(), "215 LE Pattern 315  ");
   EXPECT_EQ(pcg->windowTitle().toStdString(), "PCG Manager -" + file.string() + " (changed)");

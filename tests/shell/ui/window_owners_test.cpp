@@ -310,7 +310,11 @@ TEST_F(MessageOwnersTest, MessagesAroundAChooserAreOwnedByTheWindowThatAsks) {
        {"pel::Mesx", "QFileDialog", "pel::Mesx"}},
       {"PCG Manager Load PCG File", WindowId::Cnt_PCG, main->mnuPCG,
        [this] {
-         app.State().Pcg.FileText = "changed";  // no file was opened: it is changed
+         // No file was opened: it is changed.
+         app.PcgDocument().Edit([](PcgSlot& s) {
+           s.FileText = "changed";
+           return true;
+         });
        },
        [](QWidget* w) {
          QWidget* focus = QApplication::focusWidget();
