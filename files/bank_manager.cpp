@@ -555,36 +555,20 @@ void BankManager::InsertCurrentGlobal() {
 
 bool BankManager::LoadBankFile(bool programs, int bank, const std::string& path, std::string* why) {
   const ModelProfile& p = app_.Profile();
-  // A bank file is the bank's raw records (full, MOSS or compact) or their
-  // SysEx dump, told by its length.
-  const std::vector<std::size_t> raw =
-      programs ? std::vector<std::size_t>{kFullProgramBankSize, kMossProgramBankSize, kCompactProgramBankSize}
-               : std::vector<std::size_t>{kFullCombiBankSize, kCompactCombiBankSize};
-  const std::vector<std::size_t> sysEx =
-      programs ? std::vector<std::size_t>{static_cast<std::size_t>(p.ProgramBankSysExLength), 79004u}
-               : std::vector<std::size_t>{static_cast<std::size_t>(p.CombiBankSysExLength), 65545u};
-  const auto holds = [](const std::vector<std::size_t>& sizes, std::size_t n) {
-    return std::find(sizes.begin(), sizes.end(), n) != sizes.end();
-  };
   Bytes file, data;
   if (!ReadFileText(path, file)) {
     if (why) *why = FileUnreadableMessage(path);
     return false;
   }
   const int kind = programs ? kKindProgramBankLoad : kKindCombiBankLoad;
+  std::string fault;
   const auto otherForm = [&] {
-    if (why) *why = PartFileRefusedMessage(p, path, kind, file);
+    if (why) *why = PartFileRefusedMessage(p, path, kind, file, fault);
     return false;
   };
-  // A file of another part is no bank, whatever its length: a Triton LE
-  // pattern bank is as long as a program bank.
-  if (!PartFileLooksLike(file, kind).empty()) return otherForm();
-  if (holds(raw, file.size())) {
-    data = file;
-  } else if (!holds(sysEx, file.size()) ||
-             !DecodeBankDumpFile(file, programs ? kFnProgramBank : kFnCombiBank, data)) {
-    return otherForm();
-  }
+  // The part's one reader: full, MOSS or compact records, raw or dumped;
+  // compact ones are widened.
+  if (!ParsePartFile(p, kind, file, data, &fault)) return otherForm();
   data = programs ? NormalizeProgramBank(data, app_.Ui()) : NormalizeCombiBank(data, app_.Ui());
   if (data.empty()) return false;
   const bool taken = EditImage([&](TritonImage& image) {
@@ -626,9 +610,10 @@ void BankManager::LoadPartFile(int menu) {
   };
   bool taken = false;
   switch (menu) {
-    case 0: taken = LoadBankFromDialog(true, image.ShownProgramBank, image.ShownProgramBank == kMossBank ? 40 : 5); break;
+    case 0: taken = LoadBankFromDialog(true, image.ShownProgramBank,
+                                      image.ShownProgramBank == kMossBank ? kKindMossBankLoad : kKindProgramBankLoad); break;
     case 1:
-      taken = TritonImage::ValidCombiCell(image.ShownCombiBank, 0) && LoadBankFromDialog(false, image.ShownCombiBank, 7);
+      taken = TritonImage::ValidCombiCell(image.ShownCombiBank, 0) && LoadBankFromDialog(false, image.ShownCombiBank, kKindCombiBankLoad);
       break;
     case 2: taken = fromFile(kKindDrumKitsLoad, image.DrumKitTitle); break;
     case 3: taken = fromFile(kKindPatternsLoad, image.PatternTitle); break;
@@ -649,7 +634,7 @@ void BankManager::SavePart(int menu) {
       const bool programs = menu == 0;
       const int bank = programs ? image.ShownProgramBank : image.ShownCombiBank;
       const bool moss = programs && bank == kMossBank;
-      const int kind = programs ? (moss ? 41 : 6) : 8;
+      const int kind = programs ? (moss ? kKindMossBankSave : kKindProgramBankSave) : kKindCombiBankSave;
       if (CheckPartPresent(p, image, kind, bank, app_.Ui())) return;
       Bytes data = programs ? ProgramBankPartData(image, bank) : CombiBankPartData(image, bank);
       std::string path = programs ? image.ProgramBankTitle : image.CombiBankTitle;
