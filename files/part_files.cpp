@@ -182,21 +182,17 @@ std::string PartFileLooksLike(std::string_view file, int kind) {
       return {kKindDrumKitsLoad, whole(kDrumKitSize, "a drum kit", "drum kit")};
     if (n % kPatternSize == 0 && PartRecordsFault(kKindPatternsLoad, file).empty())
       return {kKindPatternsLoad, whole(kPatternSize, "a pattern", "pattern")};
-    switch (n) {
-      case 69120:
-      case 56832: return {kKindProgramBankLoad, "a program bank"};
-      case 77312: return {kKindProgramBankLoad, "a bank of MOSS programs"};
-      case 57344:
-      case 45056: return {kKindCombiBankLoad, "a combination bank"};
-      case 850:
-      case 870: return {kKindGlobalLoad, "global data"};
-      case 540:
-      case 604:
-      case 444: return {0, "a single program"};
-      case 448:
-      case 352: return {0, "a single combination"};
-      default: break;
-    }
+    for (const int part : {kKindProgramBankLoad, kKindCombiBankLoad})
+      for (const PartForm& f : PartForms(part)) {
+        const bool programs = part == kKindProgramBankLoad;
+        if (n == static_cast<std::size_t>(f.RecordSize * f.Count))
+          return {part, f.RecordSize == kMossProgramSize ? "a bank of MOSS programs"
+                        : programs                       ? "a program bank"
+                                                         : "a combination bank"};
+        if (n == static_cast<std::size_t>(f.RecordSize))
+          return {0, programs ? "a single program" : "a single combination"};
+      }
+    if (n == 850 || n == 870) return {kKindGlobalLoad, "global data"};
     if (n >= 10 && rec::Get(file, 1) == 0xF0 && rec::Get(file, 2) == 0x42 && rec::Get(file, static_cast<int>(n)) == 0xF7) {
       const bool bank = n > 10000;  // a bank dump carries 128 records, a slot dump one
       switch (rec::Get(file, 5)) {
