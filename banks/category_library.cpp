@@ -529,6 +529,10 @@ std::optional<LibraryFileRecords> CategoryLibrary::ReadLibraryFile(const std::fi
       taken = true;
       cut(data, kSlots);
     }
+    // A bank of another model's records says so.
+    if (!taken && fault.empty() && ParsePartFile(p, bankKind, file, data, nullptr, &dumped) &&
+        dumped != static_cast<int>(size))
+      fault = OtherRecordSizeFault(bankKind, dumped, static_cast<int>(size), "this library");
     if (!taken) {
       const std::string what = kind == CategoryLibraryKind::Moss ? "a MOSS program library or MOSS bank file"
                                : IsCombi() ? "a combination library or combination bank file of the " + ModelName()

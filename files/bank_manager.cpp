@@ -438,11 +438,11 @@ void BankManager::TransferAllToEditor() {
       !MayReplaceSlots(app_, BankKind::Combis, among(combiBanks)))
     return;
   TransferAllFlag = true;
-  for (int bank : programBanks) SendImagePart(6, bank, bank);
-  for (int bank : combiBanks) SendImagePart(8, bank, bank);
-  if (image.DrumKitsPresent) SendImagePart(28, 0, 0);
-  if (image.PatternsPresent) SendImagePart(22, 0, 0);
-  if (image.GlobalPresent) SendImagePart(18, 0, 0);
+  for (int bank : programBanks) SendImagePart(kKindProgramBankSave, bank, bank);
+  for (int bank : combiBanks) SendImagePart(kKindCombiBankSave, bank, bank);
+  if (image.DrumKitsPresent) SendImagePart(kKindDrumKitsSave, 0, 0);
+  if (image.PatternsPresent) SendImagePart(kKindPatternsSave, 0, 0);
+  if (image.GlobalPresent) SendImagePart(kKindGlobalSave, 0, 0);
   TransferAllFlag = false;
   OfferTransmitAll(app_);
 }
@@ -668,11 +668,11 @@ void BankManager::SavePart(int menu) {
 void BankManager::SendPart(int menu, int target) {
   const TritonImage& image = Image();
   switch (menu) {
-    case 0: SendImagePart(6, image.ShownProgramBank, target); break;
-    case 1: SendImagePart(8, image.ShownCombiBank, target); break;
-    case 2: SendImagePart(28, 0, 0); break;
-    case 3: SendImagePart(22, 0, 0); break;
-    case 4: SendImagePart(18, 0, 0); break;
+    case 0: SendImagePart(kKindProgramBankSave, image.ShownProgramBank, target); break;
+    case 1: SendImagePart(kKindCombiBankSave, image.ShownCombiBank, target); break;
+    case 2: SendImagePart(kKindDrumKitsSave, 0, 0); break;
+    case 3: SendImagePart(kKindPatternsSave, 0, 0); break;
+    case 4: SendImagePart(kKindGlobalSave, 0, 0); break;
     default: break;
   }
 }
@@ -699,16 +699,16 @@ void BankManager::SendImagePart(int kind, int source, int target) {
   if (CheckPartPresent(p, image, kind, source, app_.Ui())) return;
   const bool ask = !TransferAllFlag;
   switch (kind) {
-    case 6: SendProgramBankToEditor(app_, target, ProgramBankPartData(image, source), ask); break;
-    case 8: SendCombiBankToEditor(app_, target, CombiBankPartData(image, source), ask); break;
-    case 18: SendGlobalToEditor(app_, GlobalPartData(image), ask); break;
-    case 22: {
+    case kKindProgramBankSave: SendProgramBankToEditor(app_, target, ProgramBankPartData(image, source), ask); break;
+    case kKindCombiBankSave: SendCombiBankToEditor(app_, target, CombiBankPartData(image, source), ask); break;
+    case kKindGlobalSave: SendGlobalToEditor(app_, GlobalPartData(image), ask); break;
+    case kKindPatternsSave: {
       std::map<int, Bytes> patterns;
       for (int n = 0; n <= image.LastPattern; ++n) patterns[n] = GetImagePattern(image, p.FirstUserPattern + n);
       SendPatternsToEditor(app_, patterns, ask);
       break;
     }
-    case 28: {
+    case kKindDrumKitsSave: {
       std::map<int, Bytes> kits;
       for (int n = 0; n <= image.LastDrumKit; ++n) kits[n] = GetImageDrumKit(image, n);
       SendDrumKitsToEditor(app_, kits, ask);

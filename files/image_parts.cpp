@@ -367,7 +367,7 @@ std::string MissingPartMessage(const ModelProfile& p, const TritonImage& image, 
       if (index > p.ProgramBankCount)
         return std::string("There is no Program Bank EXP-") + static_cast<char>('A' + index - p.ProgramBankCount - 1) +
                " Loaded!";
-      if (kind == 41) return "There is no Moss F Program Bank Loaded!";
+      if (kind == kKindMossBankSave) return "There is no Moss F Program Bank Loaded!";
       return std::string("There is no Program Bank ") + static_cast<char>('A' + index) + " Loaded!";
     }
     case kKindCombiBankSave: {

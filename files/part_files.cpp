@@ -54,13 +54,13 @@ std::string* TitleField(TritonImage& image, int kind) {
 
 }  // namespace
 
-std::string OtherRecordSizeFault(int kind, int size, int bankSize) {
+std::string OtherRecordSizeFault(int kind, int size, int bankSize, const std::string& taker) {
   const std::string what = kind == kKindCombiBankLoad ? "combinations" : "programs";
   const auto whose = [&](int n) {
     if (n == 604) return std::string("MOSS programs of 604 bytes");
     return what + " of " + std::to_string(n) + " bytes" + (n == 444 || n == 352 ? " (the Triton LE's)" : "");
   };
-  return "it holds " + whose(size) + "; this bank takes " + whose(bankSize);
+  return "it holds " + whose(size) + "; " + taker + " takes " + whose(bankSize);
 }
 
 bool ReadBankRecords(const ModelProfile& p, int kind, int bank, std::string_view file, std::vector<Bytes>& records,

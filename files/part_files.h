@@ -90,10 +90,10 @@ std::string PartFileRefusedMessage(const ModelProfile& p, const std::string& pat
 // What the refusal of a part file says of it: what it looks like, or else
 // `fault`.
 std::string PartFileRefusedDetail(std::string_view file, int kind, const std::string& fault);
-// What a bank file of records of another size than the bank's says
-// ("it holds programs of 444 bytes (the Triton LE's); this bank takes
+// What a bank file of records of another size than the bank's (`taker`'s)
+// says ("it holds programs of 444 bytes (the Triton LE's); this bank takes
 // programs of 540 bytes").
-std::string OtherRecordSizeFault(int kind, int size, int bankSize);
+std::string OtherRecordSizeFault(int kind, int size, int bankSize, const std::string& taker = "this bank");
 
 // How many kits (kind 27) or user patterns (kind 21) a part file brings into
 // the image at most: into a Bank Manager image as many as the image holds
