@@ -43,6 +43,11 @@ void FormEffectTypes(Bytes& r) {
 
 }  // namespace
 
+Bytes WithFormedEffectTypes(Bytes record) {
+  FormEffectTypes(record);
+  return record;
+}
+
 Bytes FormedProgram(int size, int seed) {
   Bytes r = PatternedRecord(size, seed);
   FormEffectTypes(r);

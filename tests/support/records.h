@@ -22,6 +22,8 @@ Bytes FormedPattern(int seed);
 // 352) brought into the form every one the instrument writes has: effect
 // types to 102.
 Bytes FormedProgram(int size, int seed);
+// Any program or combination record brought into that form the same way.
+Bytes WithFormedEffectTypes(Bytes record);
 Bytes FormedCombi(int size, int seed);
 // The record named: its first 16 bytes the name, blank-padded.
 Bytes WithName(Bytes record, const std::string& name);
