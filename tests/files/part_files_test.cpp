@@ -761,3 +761,34 @@ TEST_F(PartFiles, AProgramBankTheProgramSavesLoadsAgainOnEveryRoad) {
 
 }  // namespace
 }  // namespace pel
+
+namespace pel {
+namespace {
+
+// A keyboard Triton's program bank on the Triton LE: the editor's bank load
+// and the phantom banks' Load Bank Data refuse it once, saying which size its
+// programs have; the bank stays as it was.
+TEST_F(PartFiles, AnotherModelsProgramBankSaysWhichSizeItHolds) {
+  Model(kModelTritonLE);
+  Bytes bank;
+  for (int k = 0; k < 128; ++k) bank += MakeInitialProgram(kModelTriton);
+  const std::string path = Write("triton.pbk", bank);
+  const std::string said = path + "\nThis file is not a program bank of the Triton LE (it is 69120 bytes long); it holds "
+                                  "programs of 540 bytes; this bank takes programs of 444 bytes (the Triton LE's).\nNot "
+                                  "loaded.";
+  const std::vector<Bytes> before = app.Image().Programs[0];
+  std::string why;
+  EXPECT_FALSE(ReadPartFile(app, app.Image(), 0, kKindProgramBankLoad, path, &why));
+  EXPECT_EQ(why, said);
+  EXPECT_TRUE(app.Image().Programs[0] == before);
+  prompts.Messages.clear();
+  chooser.Answers = {path, std::nullopt};
+  EXPECT_FALSE(app.ProgramPhantoms().LoadBankData(0));
+  EXPECT_EQ(prompts.Messages, std::vector<std::string>{path + "\nThis file is not a program bank of the Triton LE (it is "
+                                                              "69120 bytes long); it holds programs of 540 bytes; this "
+                                                              "bank takes programs of 444 bytes (the Triton LE's).\nNot "
+                                                              "loaded."});
+}
+
+}  // namespace
+}  // namespace pel
