@@ -27,6 +27,7 @@ inline constexpr int kKindGlobalLoad = 17;
 inline constexpr int kKindGlobalSave = 18;
 inline constexpr int kKindPatternsLoad = 21;
 inline constexpr int kKindPatternsSave = 22;
+inline constexpr int kKindSingleDrumKitLoad = 23;
 inline constexpr int kKindSingleDrumKitSave = 24;
 inline constexpr int kKindDrumKitsLoad = 27;
 inline constexpr int kKindDrumKitsSave = 28;

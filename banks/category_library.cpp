@@ -9,11 +9,13 @@
 #include "app/file_dialog.h"
 #include "app/file_io.h"
 #include "app/prompts.h"
+#include "app/record_rules.h"
 #include "app/text_helpers.h"
 #include "banks/copy_buffers.h"
 #include "banks/text_order.h"
 #include "combi/triton_combi_class.h"
 #include "files/combi_with_programs.h"
+#include "files/part_files.h"
 #include "program/program_pages.h"
 
 namespace pel {
@@ -507,19 +509,39 @@ std::optional<LibraryFileRecords> CategoryLibrary::ReadLibraryFile(const std::fi
     out.Records = std::move(blocks.Records);
     out.Partial = !blocks.Whole;
     out.Unread = blocks.Unread;
-  } else if (size > 0 && file.size() % size == 0) {
-    cut(file, file.size() / size);
-  } else if (kind != CategoryLibraryKind::Moss && file.size() == sysexLength && file.size() > 9) {
-    // A bank dump holds ordinary programs, which the MOSS library does not keep.
-    Bytes data;
-    DecodeBankData(std::string_view(file).substr(8, file.size() - 9), data);
-    cut(data, kSlots);
   } else {
-    const std::string what = kind == CategoryLibraryKind::Moss ? "a MOSS program library or MOSS bank file"
-                             : IsCombi() ? "a combination library or combination bank file of the " + ModelName()
-                                         : "a program library or program bank file of the " + ModelName();
-    ui.ShowMessage(LibraryNotLoadedMessage(path.string(), "This file is not " + what + "."));
-    return std::nullopt;
+    // Whole records of the library's form, or a bank dump of them (a bank
+    // dump holds ordinary programs, which the MOSS library does not keep):
+    // records of another part's form are no programs or combinations.
+    const int bankKind = IsCombi() ? kKindCombiBankLoad : kKindProgramBankLoad;
+    const auto rule = IsCombi() ? CombiRecordFault : ProgramRecordFault;
+    const std::string word = IsCombi() ? "combination" : "program";
+    std::string fault;
+    Bytes data;
+    int dumped = 0;
+    bool taken = false;
+    if (size > 0 && file.size() % size == 0) {
+      fault = RecordsFault(file, static_cast<int>(size), word, rule);
+      taken = fault.empty();
+      if (taken) cut(file, file.size() / size);
+    } else if (kind != CategoryLibraryKind::Moss && file.size() == sysexLength &&
+               ParsePartFile(p, bankKind, file, data, &fault, &dumped) && dumped == static_cast<int>(size)) {
+      taken = true;
+      cut(data, kSlots);
+    }
+    // A bank of another model's records says so.
+    if (!taken && fault.empty() && ParsePartFile(p, bankKind, file, data, nullptr, &dumped) &&
+        dumped != static_cast<int>(size))
+      fault = OtherRecordSizeFault(bankKind, dumped, static_cast<int>(size), "this library");
+    if (!taken) {
+      const std::string what = kind == CategoryLibraryKind::Moss ? "a MOSS program library or MOSS bank file"
+                               : IsCombi() ? "a combination library or combination bank file of the " + ModelName()
+                                           : "a program library or program bank file of the " + ModelName();
+      const std::string detail = PartFileRefusedDetail(file, bankKind, fault);
+      ui.ShowMessage(
+          LibraryNotLoadedMessage(path.string(), "This file is not " + what + (detail.empty() ? "" : "; " + detail) + "."));
+      return std::nullopt;
+    }
   }
   return out;
 }

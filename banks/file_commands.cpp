@@ -5,6 +5,7 @@
 #include "app/file_io.h"
 #include "app/model_profile.h"
 #include "app/prompts.h"
+#include "app/record_rules.h"
 #include "app/triton_image.h"
 
 namespace pel {
@@ -41,7 +42,8 @@ std::string SingleItemRefusedMessage(const std::string& path, const std::string&
 }
 
 bool LoadSingleItemFile(FileDialog& dialog, Prompts& prompts, int kind, const std::string& what,
-                        const std::function<bool(const Bytes& file)>& take, std::string* chosen) {
+                        const std::function<bool(const Bytes& file)>& take, std::string* chosen,
+                        const std::string* detail) {
   for (;;) {
     std::string path;
     if (!dialog.ShowFileDialog(kind, path, "open")) return false;
@@ -56,7 +58,7 @@ bool LoadSingleItemFile(FileDialog& dialog, Prompts& prompts, int kind, const st
       if (chosen) *chosen = path;
       return true;
     }
-    prompts.ShowMessage(SingleItemRefusedMessage(path, what, file.size()));
+    prompts.ShowMessage(SingleItemRefusedMessage(path, what, file.size(), detail ? *detail : std::string()));
   }
 }
 
@@ -72,12 +74,20 @@ bool LoadSingleCombiFile(FileDialog& dialog, Prompts& prompts, const ModelProfil
 
 bool LoadSingleDrumKitFile(FileDialog& dialog, Prompts& prompts, const ModelProfile& p, TritonImage& image, int kit) {
   if (kit < 0 || kit >= static_cast<int>(image.DrumKits.size())) return false;
-  return LoadSingleItemFile(dialog, prompts, 23, "single drum kit of the " + p.ModelName, [&](const Bytes& file) {
-    Bytes record;
-    if (!ParseSingleDrumKitFile(file, record)) return false;
-    image.DrumKits[static_cast<std::size_t>(kit)] = std::move(record);
-    return true;
-  });
+  // A kit of another form is refused at entry: a bank holding it could not be saved.
+  std::string why;
+  return LoadSingleItemFile(
+      dialog, prompts, kKindSingleDrumKitLoad, "single drum kit of the " + p.ModelName,
+      [&](const Bytes& file) {
+        Bytes record;
+        why.clear();
+        if (!ParseSingleDrumKitFile(file, record)) return false;
+        why = DrumKitRecordFault(record);
+        if (!why.empty()) return false;
+        image.DrumKits[static_cast<std::size_t>(kit)] = std::move(record);
+        return true;
+      },
+      nullptr, &why);
 }
 
 bool SaveSingleProgramFile(FileDialog& dialog, Prompts& prompts, const ModelProfile& p, const Bytes& record) {

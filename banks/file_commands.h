@@ -25,9 +25,11 @@ struct TritonImage;
 // (kFileEmptyMessage), one of another form (SingleItemRefusedMessage with
 // `what`: "single program of the Triton Studio"). `chosen` (when given)
 // takes the path of the file taken. The phantom banks' Load Bank Data reads
-// its bank files the same way.
+// its bank files the same way. `detail` (when given) is what `take` said of
+// a file it refused ("it looks like 216 patterns"), for its message.
 bool LoadSingleItemFile(FileDialog& dialog, Prompts& prompts, int kind, const std::string& what,
-                        const std::function<bool(const Bytes& file)>& take, std::string* chosen = nullptr);
+                        const std::function<bool(const Bytes& file)>& take, std::string* chosen = nullptr,
+                        const std::string* detail = nullptr);
 // The message of a file of another form on a single-item load: the file,
 // what it is not and its length (the length decides), what more there is to
 // say of it (`detail`: "it looks like 64 drum kits"), and that it was not

@@ -459,26 +459,21 @@ bool PhantomBanks::Load_Phantom_Bank(const std::filesystem::path& path, int bank
   return ReadFileText(path, file) && TakeBankFile(file, bank);
 }
 
-bool PhantomBanks::TakeBankFile(const Bytes& file, int bank) {
+bool PhantomBanks::TakeBankFile(const Bytes& file, int bank, std::string* why) {
   if (!ValidBank(bank)) return false;
-  const ModelProfile& p = app_.State().Profile;
-  const std::size_t size = static_cast<std::size_t>(RecordSize());
-  const std::size_t sysexLength =
-      static_cast<std::size_t>(IsCombi() ? p.CombiBankSysExLength : p.ProgramBankSysExLength);
-  // A file of another part is no bank, whatever its length: a Triton LE
-  // pattern bank is as long as a program bank.
-  if (!PartFileLooksLike(file, IsCombi() ? kKindCombiBankLoad : kKindProgramBankLoad).empty()) return false;
+  // The part's one reader; the bank takes records of its own size.
+  const int kind = IsCombi() ? kKindCombiBankLoad : kKindProgramBankLoad;
   Bytes data;
-  if (file.size() == size * kPhantomSlots) {
-    data = file;
-  } else if (file.size() != sysexLength || !DecodeBankDumpFile(file, IsCombi() ? kFnCombiBank : kFnProgramBank, data)) {
+  std::string fault;
+  int size = 0;
+  if (!ParsePartFile(app_.State().Profile, kind, file, data, &fault, &size) || size != RecordSize()) {
+    if (why) *why = PartFileRefusedDetail(file, kind, size != 0 && size != RecordSize()
+                                                          ? OtherRecordSizeFault(kind, size, RecordSize())
+                                                          : fault);
     return false;
   }
-  for (std::size_t s = 0; s < static_cast<std::size_t>(kPhantomSlots); ++s) {
-    // A slot the data do not fill whole is left empty.
-    const bool whole = (s + 1) * size <= data.size();
-    SetPhantomSlot(bank, static_cast<int>(s), whole ? data.substr(s * size, size) : Bytes());
-  }
+  for (int s = 0; s < kPhantomSlots; ++s)
+    SetPhantomSlot(bank, s, data.substr(static_cast<std::size_t>(s * size), static_cast<std::size_t>(size)));
   return true;
 }
 
@@ -495,9 +490,10 @@ bool PhantomBanks::LoadBankData(int bank) {
   // A file that is not taken says why, and the dialog comes back.
   const std::string what = std::string(IsCombi() ? "combination bank" : "program bank") + " of the " +
                            app_.State().Profile.ModelName;
-  std::string path;
-  if (!LoadSingleItemFile(app_.FileDialogs(), app_.Ui(), IsCombi() ? 7 : 5, what,
-                          [&](const Bytes& file) { return TakeBankFile(file, bank); }, &path))
+  std::string path, why;
+  if (!LoadSingleItemFile(
+          app_.FileDialogs(), app_.Ui(), IsCombi() ? kKindCombiBankLoad : kKindProgramBankLoad, what,
+          [&](const Bytes& file) { return TakeBankFile(file, bank, &why); }, &path, &why))
     return false;
   NameBankAfterFile(bank, path);
   return true;

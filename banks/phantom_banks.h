@@ -225,7 +225,7 @@ class PhantomBanks : public PhantomSet {
   // length. False (bank unchanged) for anything else.
   bool Load_Phantom_Bank(const std::filesystem::path& path, int bank);
   // The same for a bank file's bytes, already read.
-  bool TakeBankFile(const Bytes& file, int bank);
+  bool TakeBankFile(const Bytes& file, int bank, std::string* why = nullptr);
   // The file's content: every slot, the initial record in empty ones; with
   // sysex the bank dump message.
   Bytes BankFileData(int bank, bool sysex) const;

@@ -11,7 +11,7 @@
 
 #include "app/bytes.h"
 #include "app/library_files.h"
-#include "drums_arp_global/item_library_records.h"
+#include "app/record_rules.h"
 
 namespace pel {
 

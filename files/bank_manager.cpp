@@ -438,11 +438,11 @@ void BankManager::TransferAllToEditor() {
       !MayReplaceSlots(app_, BankKind::Combis, among(combiBanks)))
     return;
   TransferAllFlag = true;
-  for (int bank : programBanks) SendImagePart(6, bank, bank);
-  for (int bank : combiBanks) SendImagePart(8, bank, bank);
-  if (image.DrumKitsPresent) SendImagePart(28, 0, 0);
-  if (image.PatternsPresent) SendImagePart(22, 0, 0);
-  if (image.GlobalPresent) SendImagePart(18, 0, 0);
+  for (int bank : programBanks) SendImagePart(kKindProgramBankSave, bank, bank);
+  for (int bank : combiBanks) SendImagePart(kKindCombiBankSave, bank, bank);
+  if (image.DrumKitsPresent) SendImagePart(kKindDrumKitsSave, 0, 0);
+  if (image.PatternsPresent) SendImagePart(kKindPatternsSave, 0, 0);
+  if (image.GlobalPresent) SendImagePart(kKindGlobalSave, 0, 0);
   TransferAllFlag = false;
   OfferTransmitAll(app_);
 }
@@ -555,36 +555,20 @@ void BankManager::InsertCurrentGlobal() {
 
 bool BankManager::LoadBankFile(bool programs, int bank, const std::string& path, std::string* why) {
   const ModelProfile& p = app_.Profile();
-  // A bank file is the bank's raw records (full, MOSS or compact) or their
-  // SysEx dump, told by its length.
-  const std::vector<std::size_t> raw =
-      programs ? std::vector<std::size_t>{kFullProgramBankSize, kMossProgramBankSize, kCompactProgramBankSize}
-               : std::vector<std::size_t>{kFullCombiBankSize, kCompactCombiBankSize};
-  const std::vector<std::size_t> sysEx =
-      programs ? std::vector<std::size_t>{static_cast<std::size_t>(p.ProgramBankSysExLength), 79004u}
-               : std::vector<std::size_t>{static_cast<std::size_t>(p.CombiBankSysExLength), 65545u};
-  const auto holds = [](const std::vector<std::size_t>& sizes, std::size_t n) {
-    return std::find(sizes.begin(), sizes.end(), n) != sizes.end();
-  };
   Bytes file, data;
   if (!ReadFileText(path, file)) {
     if (why) *why = FileUnreadableMessage(path);
     return false;
   }
   const int kind = programs ? kKindProgramBankLoad : kKindCombiBankLoad;
+  std::string fault;
   const auto otherForm = [&] {
-    if (why) *why = PartFileRefusedMessage(p, path, kind, file);
+    if (why) *why = PartFileRefusedMessage(p, path, kind, file, fault);
     return false;
   };
-  // A file of another part is no bank, whatever its length: a Triton LE
-  // pattern bank is as long as a program bank.
-  if (!PartFileLooksLike(file, kind).empty()) return otherForm();
-  if (holds(raw, file.size())) {
-    data = file;
-  } else if (!holds(sysEx, file.size()) ||
-             !DecodeBankDumpFile(file, programs ? kFnProgramBank : kFnCombiBank, data)) {
-    return otherForm();
-  }
+  // The part's one reader: full, MOSS or compact records, raw or dumped;
+  // compact ones are widened.
+  if (!ParsePartFile(p, kind, file, data, &fault)) return otherForm();
   data = programs ? NormalizeProgramBank(data, app_.Ui()) : NormalizeCombiBank(data, app_.Ui());
   if (data.empty()) return false;
   const bool taken = EditImage([&](TritonImage& image) {
@@ -626,9 +610,10 @@ void BankManager::LoadPartFile(int menu) {
   };
   bool taken = false;
   switch (menu) {
-    case 0: taken = LoadBankFromDialog(true, image.ShownProgramBank, image.ShownProgramBank == kMossBank ? 40 : 5); break;
+    case 0: taken = LoadBankFromDialog(true, image.ShownProgramBank,
+                                      image.ShownProgramBank == kMossBank ? kKindMossBankLoad : kKindProgramBankLoad); break;
     case 1:
-      taken = TritonImage::ValidCombiCell(image.ShownCombiBank, 0) && LoadBankFromDialog(false, image.ShownCombiBank, 7);
+      taken = TritonImage::ValidCombiCell(image.ShownCombiBank, 0) && LoadBankFromDialog(false, image.ShownCombiBank, kKindCombiBankLoad);
       break;
     case 2: taken = fromFile(kKindDrumKitsLoad, image.DrumKitTitle); break;
     case 3: taken = fromFile(kKindPatternsLoad, image.PatternTitle); break;
@@ -649,7 +634,7 @@ void BankManager::SavePart(int menu) {
       const bool programs = menu == 0;
       const int bank = programs ? image.ShownProgramBank : image.ShownCombiBank;
       const bool moss = programs && bank == kMossBank;
-      const int kind = programs ? (moss ? 41 : 6) : 8;
+      const int kind = programs ? (moss ? kKindMossBankSave : kKindProgramBankSave) : kKindCombiBankSave;
       if (CheckPartPresent(p, image, kind, bank, app_.Ui())) return;
       Bytes data = programs ? ProgramBankPartData(image, bank) : CombiBankPartData(image, bank);
       std::string path = programs ? image.ProgramBankTitle : image.CombiBankTitle;
@@ -683,11 +668,11 @@ void BankManager::SavePart(int menu) {
 void BankManager::SendPart(int menu, int target) {
   const TritonImage& image = Image();
   switch (menu) {
-    case 0: SendImagePart(6, image.ShownProgramBank, target); break;
-    case 1: SendImagePart(8, image.ShownCombiBank, target); break;
-    case 2: SendImagePart(28, 0, 0); break;
-    case 3: SendImagePart(22, 0, 0); break;
-    case 4: SendImagePart(18, 0, 0); break;
+    case 0: SendImagePart(kKindProgramBankSave, image.ShownProgramBank, target); break;
+    case 1: SendImagePart(kKindCombiBankSave, image.ShownCombiBank, target); break;
+    case 2: SendImagePart(kKindDrumKitsSave, 0, 0); break;
+    case 3: SendImagePart(kKindPatternsSave, 0, 0); break;
+    case 4: SendImagePart(kKindGlobalSave, 0, 0); break;
     default: break;
   }
 }
@@ -714,22 +699,22 @@ void BankManager::SendImagePart(int kind, int source, int target) {
   if (CheckPartPresent(p, image, kind, source, app_.Ui())) return;
   const bool ask = !TransferAllFlag;
   switch (kind) {
-    case 6: SendProgramBankToEditor(app_, target, ProgramBankPartData(image, source), ask); break;
-    case 8: SendCombiBankToEditor(app_, target, CombiBankPartData(image, source), ask); break;
-    case 18: {
+    case kKindProgramBankSave: SendProgramBankToEditor(app_, target, ProgramBankPartData(image, source), ask); break;
+    case kKindCombiBankSave: SendCombiBankToEditor(app_, target, CombiBankPartData(image, source), ask); break;
+    case kKindGlobalSave: {
       // The image holds the global data its file held: those of another
       // size are said of the image, by its name.
       const std::string source = (image.FileTitle.empty() ? "" : image.FileTitle + "\n") + "This image holds";
       SendGlobalToEditor(app_, GlobalPartData(image), ask, source);
       break;
     }
-    case 22: {
+    case kKindPatternsSave: {
       std::map<int, Bytes> patterns;
       for (int n = 0; n <= image.LastPattern; ++n) patterns[n] = GetImagePattern(image, p.FirstUserPattern + n);
       SendPatternsToEditor(app_, patterns, ask);
       break;
     }
-    case 28: {
+    case kKindDrumKitsSave: {
       std::map<int, Bytes> kits;
       for (int n = 0; n <= image.LastDrumKit; ++n) kits[n] = GetImageDrumKit(image, n);
       SendDrumKitsToEditor(app_, kits, ask);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/bank_files.h"
+#include "app/file_dialog.h"
 #include "app/initial_records.h"
 #include "app/model_profile.h"
 #include "app/prompts.h"
@@ -358,18 +359,18 @@ void MakeImageFromEditor(const ModelProfile& p, const TritonImage& editor, Trito
 
 std::string MissingPartMessage(const ModelProfile& p, const TritonImage& image, int kind, int index) {
   switch (kind) {
-    case 6:
-    case 41: {
+    case kKindProgramBankSave:
+    case kKindMossBankSave: {
       if (!TritonImage::ValidProgramCell(index, 0)) return "There is no Program Bank Loaded!";
       if (image.ProgramBankPresent[static_cast<std::size_t>(index)]) return {};
       if (index == p.ProgramBankCount) return "Cannot send to GM Bank";
       if (index > p.ProgramBankCount)
         return std::string("There is no Program Bank EXP-") + static_cast<char>('A' + index - p.ProgramBankCount - 1) +
                " Loaded!";
-      if (kind == 41) return "There is no Moss F Program Bank Loaded!";
+      if (kind == kKindMossBankSave) return "There is no Moss F Program Bank Loaded!";
       return std::string("There is no Program Bank ") + static_cast<char>('A' + index) + " Loaded!";
     }
-    case 8: {
+    case kKindCombiBankSave: {
       if (!TritonImage::ValidCombiCell(index, 0)) return "There is no Combination Bank Loaded!";
       if (image.CombiBankPresent[static_cast<std::size_t>(index)]) return {};
       if (index >= p.CombiBankCount)
@@ -377,9 +378,9 @@ std::string MissingPartMessage(const ModelProfile& p, const TritonImage& image, 
                "  Loaded!";
       return std::string("There is no Combination Bank ") + static_cast<char>('A' + index) + "  Loaded!";
     }
-    case 18: return image.GlobalPresent ? "" : "There is no -Globals- Data in current TRM!";
-    case 22: return image.PatternsPresent ? "" : "There is no Arp Data in current TRM!";
-    case 28: return image.DrumKitsPresent ? "" : "There is no Drumkit Data in current TRM!";
+    case kKindGlobalSave: return image.GlobalPresent ? "" : "There is no -Globals- Data in current TRM!";
+    case kKindPatternsSave: return image.PatternsPresent ? "" : "There is no Arp Data in current TRM!";
+    case kKindDrumKitsSave: return image.DrumKitsPresent ? "" : "There is no Drumkit Data in current TRM!";
     default: return {};
   }
 }

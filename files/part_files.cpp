@@ -17,24 +17,12 @@
 #include "app/main_services.h"
 #include "app/settings.h"
 #include "banks/file_commands.h"
-#include "drums_arp_global/item_library_records.h"
+#include "app/record_rules.h"
 #include "files/bank_manager_images.h"
 
 namespace pel {
 
 namespace {
-
-// The SysEx forms of the kit and pattern bank files: the same length on every
-// model (the Triton LE's bank sizes).
-constexpr int kDrumKitBankSysExFileLength = 112796;
-constexpr int kPatternBankSysExFileLength = 79004;
-
-// Whole records of `size` bytes (also none), all of them.
-bool WholeRecords(std::string_view file, int size, Bytes& data) {
-  if (file.size() % static_cast<std::size_t>(size) != 0) return false;
-  data.assign(file);
-  return true;
-}
 
 std::string Count(int n, const std::string& what) { return std::to_string(n) + " " + what + (n == 1 ? "" : "s"); }
 
@@ -55,58 +43,128 @@ std::string* TitleField(TritonImage& image, int kind) {
     case kKindDrumKitsSave: return &image.DrumKitTitle;
     case kKindImageLoad:
     case kKindImageSave: return &image.FileTitle;
-    case 5:
-    case 6:
-    case 40:
-    case 41: return &image.ProgramBankTitle;
-    case 7:
-    case 8: return &image.CombiBankTitle;
+    case kKindProgramBankLoad:
+    case kKindProgramBankSave:
+    case kKindMossBankLoad:
+    case kKindMossBankSave: return &image.ProgramBankTitle;
+    case kKindCombiBankLoad:
+    case kKindCombiBankSave: return &image.CombiBankTitle;
     default: return nullptr;
   }
 }
 
 }  // namespace
 
-bool IsRegularProgramBankFile(const ModelProfile& p, std::string_view file) {
-  std::vector<Bytes> records;
-  return ParseProgramBankFile(file, p, 0, records);
+std::string OtherRecordSizeFault(int kind, int size, int bankSize, const std::string& taker) {
+  const std::string what = kind == kKindCombiBankLoad ? "combinations" : "programs";
+  const auto whose = [&](int n) {
+    if (n == 604) return std::string("MOSS programs of 604 bytes");
+    return what + " of " + std::to_string(n) + " bytes" + (n == 444 || n == 352 ? " (the Triton LE's)" : "");
+  };
+  return "it holds " + whose(size) + "; " + taker + " takes " + whose(bankSize);
 }
 
-bool ParsePartFile(const ModelProfile& p, int kind, std::string_view file, Bytes& data, std::string* fault) {
-  data.clear();
+bool ReadBankRecords(const ModelProfile& p, int kind, int bank, std::string_view file, std::vector<Bytes>& records,
+                     std::string& why) {
+  records.clear();
+  Bytes data;
+  int size = 0;
+  if (!ParsePartFile(p, kind, file, data, &why, &size)) return false;
+  const bool programs = kind != kKindCombiBankLoad;
+  const int bankSize = programs ? ProgramBankRecordSize(p, bank) : CombiBankRecordSize(p, bank);
+  if (bankSize <= 0) {
+    why.clear();
+    return false;
+  }
+  if (size != bankSize) {
+    // Bank F of MOSS programs refuses a regular bank with its own message.
+    why = kind == kKindMossBankLoad && size == p.ProgramRecordLength() ? std::string(kNotAMossBankMessage)
+                                                                        : OtherRecordSizeFault(kind, size, bankSize);
+    return false;
+  }
+  for (std::size_t at = 0; at < data.size(); at += static_cast<std::size_t>(size))
+    records.push_back(data.substr(at, static_cast<std::size_t>(size)));
+  return true;
+}
+
+const std::vector<PartForm>& PartForms(int kind) {
+  // Every Triton's records: the Triton LE's compact programs and
+  // combinations, the others' full ones, the MOSS programs of bank F. A raw
+  // file is the records joined; a dump (F0 42 3n, any model byte, the
+  // function byte, the data in 7-bit form from byte 9, F7) carries them.
+  static const std::vector<PartForm> programs{{540, 128, kFnProgramBank}, {444, 128, kFnProgramBank},
+                                              {604, 128, kFnProgramBank}};
+  static const std::vector<PartForm> combis{{448, 128, kFnCombiBank}, {352, 128, kFnCombiBank}};
+  static const std::vector<PartForm> kits{{kDrumKitSize, 0, kFnDrumKits}};
+  static const std::vector<PartForm> kit{{kDrumKitSize, 1, 0}};
+  static const std::vector<PartForm> patterns{{kPatternSize, 0, kFnPatterns}};
+  static const std::vector<PartForm> none;
   switch (kind) {
-    case kKindGlobalLoad:
-      if (file.size() != 850 && file.size() != 870) return false;
-      data.assign(file);
-      return true;
-    case kKindPatternsLoad:
-    case kKindDrumKitsLoad: {
-      const bool kits = kind == kKindDrumKitsLoad;
-      if (!WholeRecords(file, kits ? kDrumKitSize : kPatternSize, data) &&
-          (file.size() != static_cast<std::size_t>(kits ? kDrumKitBankSysExFileLength : kPatternBankSysExFileLength) ||
-           !DecodeBankDumpFile(file, kits ? kFnDrumKits : kFnPatterns, data)))
-        return false;
-      return KeepRecordsOfForm(kind, data, fault);
-    }
-    case kKindImageLoad:
-      data.assign(file);
-      return true;
-    default: return false;
+    case kKindProgramBankLoad:
+    case kKindMossBankLoad: return programs;
+    case kKindCombiBankLoad: return combis;
+    case kKindDrumKitsLoad: return kits;
+    case kKindSingleDrumKitLoad: return kit;
+    case kKindPatternsLoad: return patterns;
+    default: return none;
   }
 }
 
-std::string PartRecordsFault(int kind, std::string_view data) {
-  if (kind == kKindPatternsLoad) return ItemLibraryFault(LibraryItem::Pattern, data);
-  if (kind == kKindDrumKitsLoad) return RecordsFault(data, kDrumKitSize, "drum kit", DrumKitRecordFault);
-  return {};
+bool ParsePartFile(const ModelProfile& p, int kind, std::string_view file, Bytes& data, std::string* fault,
+                   int* recordSize) {
+  (void)p;
+  data.clear();
+  if (kind == kKindGlobalLoad) {
+    if (file.size() != 850 && file.size() != 870) return false;
+    data.assign(file);
+    return true;
+  }
+  // The command names the part: a file whose records are of its form is
+  // taken, whatever other part it might also pass for.
+  std::string why;
+  for (const PartForm& form : PartForms(kind)) {
+    const auto size = static_cast<std::size_t>(form.RecordSize);
+    const auto whole = [&](std::string_view d) {
+      return d.size() % size == 0 && (form.Count == 0 || d.size() == size * static_cast<std::size_t>(form.Count));
+    };
+    // The raw records, else the dump's.
+    Bytes dumped;
+    const bool dump = form.Function != 0 && DecodeBankDumpFile(file, form.Function, dumped) && !dumped.empty() &&
+                      whole(dumped);
+    for (const std::string_view read : {whole(file) ? file : std::string_view(), dump ? dumped : std::string_view()}) {
+      if (read.empty()) continue;
+      std::string recordsFault = PartRecordsFault(kind, read);
+      if (recordsFault.empty()) {
+        data.assign(read);
+        if (recordSize) *recordSize = form.RecordSize;
+        return true;
+      }
+      if (why.empty()) why = std::move(recordsFault);
+    }
+  }
+  if (fault) *fault = std::move(why);
+  return false;
 }
 
-bool KeepRecordsOfForm(int kind, Bytes& data, std::string* fault) {
-  std::string why = PartRecordsFault(kind, data);
-  if (why.empty()) return true;
-  if (fault) *fault = std::move(why);
-  data.clear();
-  return false;
+std::string PartRecordsFault(int kind, std::string_view data) {
+  switch (kind) {
+    case kKindPatternsLoad:
+      return RecordsFault(
+          data, kPatternSize, "pattern",
+          [](std::string_view r) { return ItemLibraryRecordFault(LibraryItem::Pattern, r); }, 0);
+    case kKindDrumKitsLoad: return RecordsFault(data, kDrumKitSize, "drum kit", DrumKitRecordFault, 0);
+    case kKindSingleDrumKitLoad: return DrumKitRecordFault(data);
+    case kKindProgramBankLoad:
+    case kKindMossBankLoad:
+      for (int size : {540, 444, 604})
+        if (data.size() == static_cast<std::size_t>(size) * 128) return RecordsFault(data, size, "program", ProgramRecordFault);
+      return {};
+    case kKindCombiBankLoad:
+      for (int size : {448, 352})
+        if (data.size() == static_cast<std::size_t>(size) * 128) return RecordsFault(data, size, "combination", CombiRecordFault);
+      return {};
+    default: return {};
+  }
 }
 
 std::string PartFileLooksLike(std::string_view file, int kind) {
@@ -125,21 +183,17 @@ std::string PartFileLooksLike(std::string_view file, int kind) {
       return {kKindDrumKitsLoad, whole(kDrumKitSize, "a drum kit", "drum kit")};
     if (n % kPatternSize == 0 && PartRecordsFault(kKindPatternsLoad, file).empty())
       return {kKindPatternsLoad, whole(kPatternSize, "a pattern", "pattern")};
-    switch (n) {
-      case 69120:
-      case 56832: return {kKindProgramBankLoad, "a program bank"};
-      case 77312: return {kKindProgramBankLoad, "a bank of MOSS programs"};
-      case 57344:
-      case 45056: return {kKindCombiBankLoad, "a combination bank"};
-      case 850:
-      case 870: return {kKindGlobalLoad, "global data"};
-      case 540:
-      case 604:
-      case 444: return {0, "a single program"};
-      case 448:
-      case 352: return {0, "a single combination"};
-      default: break;
-    }
+    for (const int part : {kKindProgramBankLoad, kKindCombiBankLoad})
+      for (const PartForm& f : PartForms(part)) {
+        const bool programs = part == kKindProgramBankLoad;
+        if (n == static_cast<std::size_t>(f.RecordSize * f.Count))
+          return {part, f.RecordSize == kMossProgramSize ? "a bank of MOSS programs"
+                        : programs                       ? "a program bank"
+                                                         : "a combination bank"};
+        if (n == static_cast<std::size_t>(f.RecordSize))
+          return {0, programs ? "a single program" : "a single combination"};
+      }
+    if (n == 850 || n == 870) return {kKindGlobalLoad, "global data"};
     if (n >= 10 && rec::Get(file, 1) == 0xF0 && rec::Get(file, 2) == 0x42 && rec::Get(file, static_cast<int>(n)) == 0xF7) {
       const bool bank = n > 10000;  // a bank dump carries 128 records, a slot dump one
       switch (rec::Get(file, 5)) {
@@ -170,8 +224,12 @@ std::string PartNotSavedMessage(const std::string& path, int kind, const std::st
 
 std::string PartFileRefusedMessage(const ModelProfile& p, const std::string& path, int kind, std::string_view file,
                                    const std::string& fault) {
+  return SingleItemRefusedMessage(path, PartFileWhat(p, kind), file.size(), PartFileRefusedDetail(file, kind, fault));
+}
+
+std::string PartFileRefusedDetail(std::string_view file, int kind, const std::string& fault) {
   const std::string looks = PartFileLooksLike(file, kind);
-  return SingleItemRefusedMessage(path, PartFileWhat(p, kind), file.size(), looks.empty() ? fault : "it looks like " + looks);
+  return looks.empty() ? fault : "it looks like " + looks;
 }
 
 int PartFileCapacity(const Application& app, const TritonImage& image, int kind) {
@@ -184,11 +242,17 @@ int PartFileCapacity(const Application& app, const TritonImage& image, int kind)
 
 std::string PartFileCutMessage(const ModelProfile& p, const std::string& path, int kind, int held, int taken,
                                bool bankManager) {
+  return PartFileCountMessage(path, kind, held, taken,
+                              bankManager ? "the Bank Manager takes" : "the " + p.ModelName + " has");
+}
+
+std::string PartFileCountMessage(const std::string& path, int kind, int held, int count, const std::string& owner) {
   const std::string what = kind == kKindDrumKitsLoad ? "drum kit" : "pattern";
-  const std::string where = bankManager ? "the Bank Manager takes " + std::to_string(taken)
-                                        : "the " + p.ModelName + " has " + std::to_string(taken);
-  return path + "\nThis file holds " + Count(held, what) + "; " + where + ".\nThe first " + Count(taken, what) +
-         (taken == 1 ? " was" : " were") + " loaded.";
+  const std::string text = path + "\nThis file holds " + Count(held, what) + "; " + owner + " " +
+                           std::to_string(count) + ".\n";
+  if (held > count) return text + "The first " + Count(count, what) + (count == 1 ? " was" : " were") + " loaded.";
+  return text + "The " + Count(held, what) + " it holds " + (held == 1 ? "was" : "were") +
+         " loaded; the others were left as they were.";
 }
 
 std::string GlobalFileSizeMessage(const ModelProfile& p, const std::string& path, const GlobalTaken& taken) {
@@ -316,19 +380,13 @@ bool ReadPartFile(Application& app, TritonImage& image, int bank, int kind, cons
     return false;
   }
   if (kind == kKindProgramBankLoad || kind == kKindMossBankLoad || kind == kKindCombiBankLoad) {
-    if (kind == kKindMossBankLoad && IsRegularProgramBankFile(p, file)) {
-      app.Ui().ShowMessage(kNotAMossBankMessage);
-      return false;
-    }
-    // A file of another part is refused, whatever its length: a Triton LE
-    // pattern bank is as long as a program bank.
-    if (!PartFileLooksLike(file, kind).empty()) return otherForm({});
-    // The bank's own record size decides (604 in bank F): a bank of MOSS
-    // programs never lands in another bank, nor a regular bank in bank F.
     std::vector<Bytes> records;
+    std::string why;
+    if (!ReadBankRecords(p, kind, bank, file, records, why)) {
+      if (why == kNotAMossBankMessage) app.Ui().ShowMessage(why);
+      return why == kNotAMossBankMessage ? false : otherForm(why);
+    }
     const bool programs = kind != kKindCombiBankLoad;
-    if (programs ? !ParseProgramBankFile(file, p, bank, records) : !ParseCombiBankFile(file, p, bank, records))
-      return otherForm({});
     if (programs ? !StoreProgramRecords(p, image, bank, records) : !StoreCombiRecords(p, image, bank, records))
       return otherForm({});
     if (std::string* title = TitleField(image, kind)) *title = path;

@@ -2,10 +2,9 @@
 // patterns, drum kits, whole images), single drum kits, the recent all-data
 // files list, and the drop of a file on the main window.
 //
-// Part kinds (load / save): global data 17 / 18, user patterns 21 / 22, drum
-// kits 27 / 28, whole image 29 (all-data, raw or PCG file) / 30 (all-data
-// file). The program and combination bank kinds (5, 40 / 6, 41 and 7 / 8)
-// join the same switch.
+// The parts by their file kinds (app/file_dialog.h, load / save): global
+// data, user patterns, drum kits, the whole image (an all-data, raw or PCG
+// file / an all-data file), and the program, MOSS and combination banks.
 #pragma once
 
 #include <functional>
@@ -40,26 +39,39 @@ inline constexpr const char* kImageFileEmptyMessage = kFileEmptyMessage;
 inline constexpr const char* kSyxNotSupportedMessage = "SYX format is not supported right now in DAR Odidere!";
 inline constexpr int kMaxRecentFiles = 10;
 
-// The data of a part file of a load kind, as the file holds it: false when
-// the kind does not take a file of that size or form.
-//   17: exactly 850 or 870 bytes;
-//   21: a whole number of 320-byte patterns (none too), all of them; or the
-//       79004-byte pattern bank in SysEx form (function 69h);
-//   27: a whole number of 4112-byte kits (none too), all of them; or the
-//       112796-byte kit bank in SysEx form (function 52h).
-// Kits and patterns are taken only when every record is of its kind's form
-// (PartRecordsFault, which `fault` takes when it is not).
-bool ParsePartFile(const ModelProfile& p, int kind, std::string_view file, Bytes& data, std::string* fault = nullptr);
+// One form of a part's file: records of RecordSize bytes, Count of them (0:
+// any whole number, none too), raw or in a dump of Function (0: no dump).
+struct PartForm {
+  int RecordSize = 0;
+  int Count = 0;
+  int Function = 0;
+};
+// The forms of every Triton that a load of `kind` reads, the one table the
+// part loads take: program banks (kinds 5 and 40; 128 programs of 540
+// bytes, 444 of the Triton LE or 604 MOSS programs, dump 4Ch), combination
+// banks (7; 448 or 352 bytes, 4Dh), drum kits (27; kits of 4112 bytes, 52h),
+// a single drum kit (23; one kit, raw), patterns (21; 320 bytes, 69h).
+const std::vector<PartForm>& PartForms(int kind);
 
-// What the records of drum kit (kind 27) or pattern (kind 21) data hold that
-// none of their kind does, by the rule the drum sound and pattern libraries
-// apply to their items: "" when every record is of its kind's form, else the
-// record and the field ("in pattern 3 of its 10, the gate of step 3 is 120
-// (gates run to 101)"). "" for the other kinds.
+// The one reader of a part file for a load of `kind` (every road that loads
+// the part takes it): the part's raw data when the file is of one of its
+// forms (PartForms) and every record is of the part's form
+// (PartRecordsFault); `recordSize` (when given) gets the records' size. A
+// file the command names is that part whatever other part it might pass
+// for: a bank of zero bytes is a program bank under a program command and
+// patterns under a pattern command. Global data (17): exactly 850 or 870
+// bytes. False otherwise, data empty, and `fault` (when given) says what a
+// record of the part's length holds that none of its kind does.
+bool ParsePartFile(const ModelProfile& p, int kind, std::string_view file, Bytes& data, std::string* fault = nullptr,
+                   int* recordSize = nullptr);
+
+// What the records of a part's data hold that none of their kind does
+// (app/record_rules.h), the record named as the windows number it: "" when
+// every record is of its kind's form, else the record and the field ("in
+// pattern 002 of its 10, the gate of step 3 is 120 (gates run to 101)", "in
+// program 3 of its 128, the type of insert effect 2 is 117 (effect types
+// run to 102)"). "" for global data.
 std::string PartRecordsFault(int kind, std::string_view data);
-// True when the data are of their kind's form (PartRecordsFault); otherwise
-// they are emptied and `fault` (when given) says why.
-bool KeepRecordsOfForm(int kind, Bytes& data, std::string* fault);
 
 // What a file that a load of `kind` does not take looks like, for its
 // refusal: whole drum kits or patterns of their form ("64 drum kits", "216
@@ -76,6 +88,14 @@ std::string PartFileLooksLike(std::string_view file, int kind);
 std::string PartFileRefusedMessage(const ModelProfile& p, const std::string& path, int kind, std::string_view file,
                                    const std::string& fault = {});
 
+// What the refusal of a part file says of it: what it looks like, or else
+// `fault`.
+std::string PartFileRefusedDetail(std::string_view file, int kind, const std::string& fault);
+// What a bank file of records of another size than the bank's (`taker`'s)
+// says ("it holds programs of 444 bytes (the Triton LE's); this bank takes
+// programs of 540 bytes").
+std::string OtherRecordSizeFault(int kind, int size, int bankSize, const std::string& taker = "this bank");
+
 // How many kits (kind 27) or user patterns (kind 21) a part file brings into
 // the image at most: into a Bank Manager image as many as the image holds
 // (1000 kits, 995 user patterns), which is all its own part saves write, so
@@ -87,6 +107,11 @@ int PartFileCapacity(const Application& app, const TritonImage& image, int kind)
 // were loaded.
 std::string PartFileCutMessage(const ModelProfile& p, const std::string& path, int kind, int held, int taken,
                                bool bankManager);
+
+// The same for a kit or pattern file of another count than `owner` holds
+// (`owner` "this PCG File holds"): a longer one's first were loaded, a
+// shorter one's all, the others left as they were.
+std::string PartFileCountMessage(const std::string& path, int kind, int held, int count, const std::string& owner);
 
 // The message of a kit or pattern file holding fewer than the image has
 // after the load (`count`): the file, how many it holds, which were loaded,
@@ -104,9 +129,14 @@ std::string PartFileShortMessage(const ModelProfile& p, const std::string& path,
 // same of what held the block (GlobalSizeMessage).
 std::string GlobalFileSizeMessage(const ModelProfile& p, const std::string& path, const GlobalTaken& taken);
 
-// A regular program bank file of the model (its raw or SysEx bank length
-// with an ordinary bank's records), which bank F refuses with its message.
-bool IsRegularProgramBankFile(const ModelProfile& p, std::string_view file);
+// A program (kinds 5, 40) or combination (7) bank file read for image bank
+// `bank` (ParsePartFile): its 128 records when they have the bank's record
+// size. Otherwise false and `why` says why: what the file's records hold, or
+// that they are of another size ("it holds programs of 444 bytes (the
+// Triton LE's); this bank takes programs of 540 bytes"), or for bank F
+// (kind 40) a regular bank of the model: kNotAMossBankMessage itself.
+bool ReadBankRecords(const ModelProfile& p, int kind, int bank, std::string_view file, std::vector<Bytes>& records,
+                     std::string& why);
 
 // What a part load of `kind` takes ("program bank of the Triton", "MOSS
 // program bank", "pattern file of the Triton"), for the message of a file of

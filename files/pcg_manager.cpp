@@ -97,36 +97,6 @@ Bytes PcgBankSysExFile(const Bytes& header, int function, std::string_view bank)
   return out;
 }
 
-bool ParsePcgPartFile(const ModelProfile& p, int kind, std::string_view file, Bytes& data, std::string* fault) {
-  data.clear();
-  const auto is = [n = file.size()](int length) { return length > 0 && n == static_cast<std::size_t>(length); };
-  // The raw part, or its dump when the part has one.
-  const auto rawOrDump = [&](std::initializer_list<int> raw, int dumpLength, int function) {
-    for (int length : raw)
-      if (is(length)) data.assign(file);
-    if (data.empty() && function != 0 && is(dumpLength)) DecodeBankDumpFile(file, function, data);
-  };
-  switch (kind) {
-    case kKindProgramBankLoad: rawOrDump({kFullProgramBankSize}, p.ProgramBankSysExLength, kFnProgramBank); break;
-    case kKindCombiBankLoad: rawOrDump({kFullCombiBankSize}, p.CombiBankSysExLength, kFnCombiBank); break;
-    case kKindDrumKitsLoad:
-      rawOrDump({p.DrumKitBankSize, DrumKitStoreSize(p)}, p.DrumKitBankSysExLength, kFnDrumKits);
-      break;
-    case kKindPatternsLoad: rawOrDump({p.PatternBankSize}, p.PatternBankSysExLength, kFnPatterns); break;
-    case kKindGlobalLoad: rawOrDump({850, 870}, 0, 0); break;
-    default: break;
-  }
-  if (data.empty()) return false;
-  // A bank is none when the file looks like another part (on the Triton LE
-  // a pattern bank is as long as a program bank); kits and patterns are
-  // taken when every record is of its kind's form.
-  if ((kind == kKindProgramBankLoad || kind == kKindCombiBankLoad) && !PartFileLooksLike(file, kind).empty()) {
-    data.clear();
-    return false;
-  }
-  return KeepRecordsOfForm(kind, data, fault);
-}
-
 // --- The manager ----------------------------------------------------------------
 
 PcgFileDocument::PcgFileDocument(Application& app) : ChangedDocument(app.Ui(), app.FileDialogs()), app_(app) {}
@@ -475,24 +445,40 @@ bool PcgManager::ReadPcgPartFile(int kind, const std::string& path) {
     app_.Ui().ShowMessage(kImageFileEmptyMessage);
     return false;
   }
-  // The command names the part; the file's length and form must be that part's.
+  // The command names the part; the file must be of that part's form.
   Bytes data;
   std::string fault;
-  if (!ParsePcgPartFile(p, kind, file, data, &fault)) {
+  int recordSize = 0;
+  if (!ParsePartFile(p, kind, file, data, &fault, &recordSize)) {
     app_.Ui().ShowMessage(PartFileRefusedMessage(p, path, kind, file, fault));
     return false;
   }
+  // A bank of the Triton LE's compact records is widened; the bank takes
+  // records of its own size only (bank F of the Triton Extreme MOSS
+  // programs), else it says so and the chooser comes back.
   switch (kind) {
     case kKindProgramBankLoad:
-      data = NormalizeProgramBank(data, app_.Ui());
-      if (!data.empty()) EditFile([&](PcgSlot& s) { return LoadPcgProgramBank(s, data, 0, app_.Ui()); });
+      if (recordSize == kCompactProgramSize) data = NormalizeProgramBank(data, app_.Ui());
+      if (!EditFile([&](PcgSlot& s) { return LoadPcgProgramBank(s, data, 0, app_.Ui()); })) return false;
       break;
     case kKindCombiBankLoad:
-      data = NormalizeCombiBank(data, app_.Ui());
-      if (!data.empty()) EditFile([&](PcgSlot& s) { return LoadPcgCombiBank(s, data, 0, app_.Ui()); });
+      if (recordSize == kCompactCombiSize) data = NormalizeCombiBank(data, app_.Ui());
+      if (!EditFile([&](PcgSlot& s) { return LoadPcgCombiBank(s, data, 0, app_.Ui()); })) return false;
       break;
-    case kKindDrumKitsLoad: EditFile([&](PcgSlot& s) { return LoadPcgDrumKits(s, data, app_.Ui()); }); break;
-    case kKindPatternsLoad: EditFile([&](PcgSlot& s) { return LoadPcgPatterns(s, data, app_.Ui()); }); break;
+    case kKindDrumKitsLoad:
+    case kKindPatternsLoad: {
+      // By number, as many as the file holds and the PCG file has; a file
+      // of another count (another model's) says how many it held.
+      const bool kits = kind == kKindDrumKitsLoad;
+      if (!EditFile([&](PcgSlot& s) {
+            return kits ? LoadPcgDrumKits(s, data, app_.Ui()) : LoadPcgPatterns(s, data, app_.Ui());
+          }))
+        return false;
+      const int held = static_cast<int>(data.size()) / (kits ? kDrumKitSize : kPatternSize);
+      const int rows = kits ? PcgDrumKitRows(Slot()) : PcgPatternRows(Slot());
+      if (held != rows) app_.Ui().ShowMessage(PartFileCountMessage(path, kind, held, rows, "this PCG File holds"));
+      break;
+    }
     case kKindGlobalLoad:
       // Into the file's global data at their own size: a shorter file leaves
       // the bytes past its end as they were, a longer one is cut; either says so.

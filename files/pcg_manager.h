@@ -48,17 +48,6 @@ Bytes TakeExactLength(std::string_view data, int length);
 // The .syx form of a program (4Ch) or combination (4Dh) bank.
 Bytes PcgBankSysExFile(const Bytes& header, int function, std::string_view bank);
 
-// The data of a part file for the PCG Manager's load of `kind` (5 program
-// bank, 7 combination bank, 27 drum kits, 21 patterns, 17 global data): the
-// part's raw length on the model, or its dump (function 4Ch, 4Dh, 52h or
-// 69h) of the model's length, decoded. The kind decides, never the length
-// alone: a bank file that looks like another part (PartFileLooksLike) is
-// refused, and kits and patterns are taken only when every record is of its
-// kind's form (PartRecordsFault, which `fault` takes). False, data empty,
-// when the file is not that part.
-bool ParsePcgPartFile(const ModelProfile& p, int kind, std::string_view file, Bytes& data,
-                      std::string* fault = nullptr);
-
 // BuildCombiWithProgramsFromPcg lives in files/combi_from_pcg.h.
 
 // The editor-image bank items of the program and combination menus of the
@@ -176,7 +165,7 @@ class PcgManager {
 
   // Part files and part saves and sends.
   void LoadPcgPartFromFile(int fileKind);
-  // Reads a chosen file as the part the command names (ParsePcgPartFile);
+  // Reads a chosen file as the part the command names (ParsePartFile);
   // false (the chooser comes back) when it is not taken: a folder or a file
   // that cannot be read, one of no bytes and one that is not that part say
   // why first (PartFileRefusedMessage). The open file is then as it was.

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "app/bytes.h"
+#include "app/file_dialog.h"
 
 namespace pel {
 
@@ -33,12 +34,13 @@ inline constexpr int kPcgMossBankIndex = 5;
 inline constexpr int kPcgProductTriton = 0x50;
 inline constexpr int kPcgGlobalRecordSize = 850;
 
-// Part codes.
-inline constexpr int kPcgPartProgramBank = 6;
-inline constexpr int kPcgPartCombiBank = 8;
-inline constexpr int kPcgPartGlobal = 18;
-inline constexpr int kPcgPartPatterns = 22;
-inline constexpr int kPcgPartDrumKits = 28;
+// Part codes: the parts by their save kinds (app/file_dialog.h), one
+// numbering with the part loads.
+inline constexpr int kPcgPartProgramBank = kKindProgramBankSave;
+inline constexpr int kPcgPartCombiBank = kKindCombiBankSave;
+inline constexpr int kPcgPartGlobal = kKindGlobalSave;
+inline constexpr int kPcgPartPatterns = kKindPatternsSave;
+inline constexpr int kPcgPartDrumKits = kKindDrumKitsSave;
 inline constexpr int kPcgPartFile = 32;
 inline constexpr int kPcgPartSyx = 100;
 

@@ -2,12 +2,15 @@
 // files and combination arrangement files, for every model. A library file
 // read and written reads back to the same library; a phantom bank file read
 // and written reads back to the same bank, raw and as SysEx; an arrangement
-// read and written reads back the same.
+// read and written reads back the same. A program library and a phantom
+// bank take only records of their part's form (effect types to 102): a
+// file of patterns as long as a bank is none, a bank of zero bytes is one.
 //
 // Input: model, kind (modulo 6), a flags byte (bit 0: phantom banks fitted to
 // a raw bank's length; bit 1: the MOSS library window's reader for kind 2 and
 // the MOSS phantom banks for kind 3), then the file.
 #include "app/application.h"
+#include "app/record_rules.h"
 #include "banks/category_library.h"
 #include "banks/phantom_banks.h"
 #include "combi/combi_arranger.h"
@@ -29,6 +32,9 @@ Application& App() {
 void CheckLibrary(CategoryLibraryKind kind, const fs::path& path) {
   CategoryLibrary library(App(), kind);
   if (!library.FileCommands().ImportFile(path.string())) return;
+  if (kind != CategoryLibraryKind::Combis)
+    for (const auto& category : library.Categories())
+      for (const Bytes& r : category) PEL_FUZZ_CHECK(ProgramRecordFault(r).empty());
   const Bytes written = library.BytesToSave();
   const int count = library.TotalCount();
   const fs::path again = fuzz::ScratchFolder() / ("again" + path.extension().string());
@@ -42,6 +48,10 @@ void CheckLibrary(CategoryLibraryKind kind, const fs::path& path) {
 void CheckPhantomBank(PhantomKind kind, const fs::path& path) {
   PhantomBanks banks(App(), kind);
   if (!banks.Load_Phantom_Bank(path, 0)) return;
+  for (int s = 0; s < 128; ++s)
+    PEL_FUZZ_CHECK((kind == PhantomKind::Combis ? CombiRecordFault(banks.Slot(0, s))
+                                                : ProgramRecordFault(banks.Slot(0, s)))
+                       .empty());
   const Bytes raw = banks.BankFileData(0, false);
   for (const bool sysex : {false, true}) {
     const fs::path again = fuzz::ScratchFolder() / (sysex ? "again.syx" : "again.bnk");
@@ -54,6 +64,8 @@ void CheckPhantomBank(PhantomKind kind, const fs::path& path) {
 void CheckMossLibrary(const fs::path& path) {
   MossLibrary library(App());
   if (!library.FileCommands().ImportFile(path.string())) return;
+  for (const auto& category : library.Categories())
+    for (const Bytes& r : category) PEL_FUZZ_CHECK(ProgramRecordFault(r).empty());
   const Bytes written = library.BytesToSave();
   const int count = library.TotalCount();
   const fs::path again = fuzz::ScratchFolder() / "again._ml";

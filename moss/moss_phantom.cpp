@@ -14,6 +14,7 @@
 #include "banks/copy_buffers.h"
 #include "banks/file_commands.h"
 #include "banks/slot_writes.h"
+#include "files/part_files.h"
 #include "midi/receive_dispatcher.h"
 #include "moss/moss_library.h"
 #include "program/program_editor.h"
@@ -75,8 +76,13 @@ bool MossPhantomBanks::Load_Phantom_Bank(const std::filesystem::path& path, int 
   return ReadFileOfSize(path, data, static_cast<std::uintmax_t>(kMossBankFileSize)) && TakeBankFile(data, bank);
 }
 
-bool MossPhantomBanks::TakeBankFile(const Bytes& data, int bank) {
-  if (bank < 0 || bank >= kMossPhantomBanks || data.size() != static_cast<std::size_t>(kMossBankFileSize)) return false;
+bool MossPhantomBanks::TakeBankFile(const Bytes& file, int bank) {
+  if (bank < 0 || bank >= kMossPhantomBanks) return false;
+  // The part's one reader: 128 MOSS programs of their form, raw or dumped.
+  Bytes data;
+  int size = 0;
+  if (!ParsePartFile(app_.State().Profile, kKindMossBankLoad, file, data, nullptr, &size) || size != kMossProgramSize)
+    return false;
   // Changed until the bank takes the file's name (Load Bank Data).
   for (int i = 0; i < kMossPhantomSlots; ++i)
     PutSlot(bank, i,

@@ -61,7 +61,8 @@ class MossPhantomBanks : public PhantomSet {
   // Reads a MOSS bank file of exactly 77312 bytes into a bank; false (the
   // bank unchanged) otherwise.
   bool Load_Phantom_Bank(const std::filesystem::path& path, int bank);
-  // The same for a bank file's bytes, already read.
+  // The same for a bank file's bytes, already read: 128 MOSS programs of
+  // their form (ParsePartFile), raw or as a bank dump.
   bool TakeBankFile(const Bytes& file, int bank);
   // The bank's file data: empty slots as the initial MOSS program.
   Bytes BankFileData(int bank) const;

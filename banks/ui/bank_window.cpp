@@ -1003,14 +1003,14 @@ void BankWindow::FileDropped(int bank, const std::string& path) {
       Bytes file;
       if (!ReadFileReporting(path, file, kPartFileCap, app_.Ui())) return;
       const ModelProfile& p = app_.Profile();
-      // A file of another part of a bank's length (a Triton LE pattern bank) is no bank.
-      const int kind = model_.Programs() ? kKindProgramBankLoad : kKindCombiBankLoad;
-      std::vector<Bytes> records;
-      // Read first: the edit buffer asks only for a file that will be taken.
+      // The bank's one reader. Read first: the edit buffer asks only for a
+      // file that will be taken.
       const bool programs = model_.Programs();
-      if (!PartFileLooksLike(file, kind).empty() ||
-          !(programs ? ParseProgramBankFile(file, p, bank, records) : ParseCombiBankFile(file, p, bank, records))) {
-        app_.Ui().ShowMessage(PartFileRefusedMessage(p, path, kind, file));
+      const int kind = !programs ? kKindCombiBankLoad : IsMossBank(p, bank) ? kKindMossBankLoad : kKindProgramBankLoad;
+      std::vector<Bytes> records;
+      std::string why;
+      if (!ReadBankRecords(p, kind, bank, file, records, why)) {
+        app_.Ui().ShowMessage(why == kNotAMossBankMessage ? why : PartFileRefusedMessage(p, path, kind, file, why));
         return;
       }
       if (!MayReplaceBank(app_, model_.Kind(), bank)) return;

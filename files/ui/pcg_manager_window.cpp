@@ -270,7 +270,7 @@ QMenu* Cnt_PCG::PanelMenu(int panel) {
       bankItems(load, programs ? ProgramMenuItems(app_.Profile()) : CombiMenuItems(app_.Profile()), false, programs);
       load->addSeparator();
       connect(load->addAction("&From File"), &QAction::triggered, this,
-              [this, programs] { manager_.LoadPcgPartFromFile(programs ? 5 : 7); });
+              [this, programs] { manager_.LoadPcgPartFromFile(programs ? kKindProgramBankLoad : kKindCombiBankLoad); });
       QAction* save = m->addAction(Q("&Save PCG Bank " + x + " As..."));
       save->setEnabled(present);
       connect(save, &QAction::triggered, this,
@@ -292,7 +292,7 @@ QMenu* Cnt_PCG::PanelMenu(int panel) {
         else manager_.LoadEditorPatterns();
       });
       connect(load->addAction("&From File"), &QAction::triggered, this,
-              [this, kits] { manager_.LoadPcgPartFromFile(kits ? 27 : 21); });
+              [this, kits] { manager_.LoadPcgPartFromFile(kits ? kKindDrumKitsLoad : kKindPatternsLoad); });
       QAction* save = m->addAction("&Save As Bank");
       save->setEnabled(present);
       connect(save, &QAction::triggered, this,
@@ -309,7 +309,7 @@ QMenu* Cnt_PCG::PanelMenu(int panel) {
       QAction* insert = m->addAction("&Insert Current Global");
       connect(insert, &QAction::triggered, this, [this] { manager_.InsertCurrentGlobal(); });
       QAction* load = m->addAction("Load from &File");
-      connect(load, &QAction::triggered, this, [this] { manager_.LoadPcgPartFromFile(17); });
+      connect(load, &QAction::triggered, this, [this] { manager_.LoadPcgPartFromFile(kKindGlobalLoad); });
       QAction* save = m->addAction("&Save");
       connect(save, &QAction::triggered, this, [this] { manager_.SavePcgPart(kPcgPartGlobal); });
       QAction* send = m->addAction("Send to &Triton");

@@ -203,7 +203,7 @@ TEST_F(FileDialogFlow, SingleCombiAndDrumKitLoads) {
   // every single-item load; the kit is taken from the next file.
   TritonImage image;
   image.DrumKits[3] = MakeEmptyDrumKitData();
-  const Bytes kit = test::PatternedRecord(4112, 3);
+  const Bytes kit = test::FormedDrumKit(3);
   ASSERT_TRUE(WriteWholeFile(dir.path() / "k.t_d", kit));
   ASSERT_TRUE(WriteWholeFile(dir.path() / "bad.t_d", kit + "x"));
   chooser.Answers = {(dir.path() / "bad.t_d").string(), std::nullopt};

@@ -35,7 +35,7 @@ struct LibraryFixture {
   }
   // A program of the model with a name and a category byte.
   Bytes Program(int seed, int category, const std::string& name = "") {
-    Bytes r = test::PatternedRecord(app.Profile().ProgramRecordLength(), seed);
+    Bytes r = test::FormedProgram(app.Profile().ProgramRecordLength(), seed);
     std::string n = name.empty() ? "Prog " + std::to_string(seed) : name;
     n.resize(16, ' ');
     rec::Put(r, 1, n);
@@ -43,7 +43,7 @@ struct LibraryFixture {
     return r;
   }
   Bytes Combi(int seed, int category) {
-    Bytes r = test::PatternedRecord(app.Profile().CombiRecordLength(), seed);
+    Bytes r = test::FormedCombi(app.Profile().CombiRecordLength(), seed);
     std::string n = "Combi " + std::to_string(seed);
     n.resize(16, ' ');
     rec::Put(r, 1, n);
@@ -335,7 +335,7 @@ TEST(CategoryLibrary, ImportsBankSysExFilesOfTheModel) {
   auto leDump = [](const ModelProfile& p) {
     Bytes data;
     for (int i = 0; i < 128; ++i) {
-      Bytes r = test::PatternedRecord(444, i);
+      Bytes r = test::FormedProgram(444, i);
       rec::Set(r, 111, i % 16);
       data += r;
     }

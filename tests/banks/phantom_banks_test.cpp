@@ -29,7 +29,7 @@ struct PhantomFixture {
     app.FileDialogs().SetChooser(&chooser);
   }
   Bytes Program(int seed, const std::string& name = "", int category = 0) {
-    Bytes r = test::PatternedRecord(app.Profile().ProgramRecordLength(), seed);
+    Bytes r = test::FormedProgram(app.Profile().ProgramRecordLength(), seed);
     std::string n = name.empty() ? "Prog " + std::to_string(seed) : name;
     n.resize(16, ' ');
     rec::Put(r, 1, n);
@@ -37,7 +37,7 @@ struct PhantomFixture {
     return r;
   }
   Bytes Combi(int seed) {
-    Bytes r = test::PatternedRecord(app.Profile().CombiRecordLength(), seed);
+    Bytes r = test::FormedCombi(app.Profile().CombiRecordLength(), seed);
     rec::Put(r, 1, "Combi " + std::to_string(seed) + "         ");
     return r;
   }

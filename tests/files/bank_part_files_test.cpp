@@ -36,7 +36,9 @@ class BankPartFiles : public ::testing::Test {
   }
   static Bytes Records(int count, int size, int seed = 0) {
     Bytes out;
-    for (int k = 0; k < count; ++k) out += PatternedRecord(size, seed + k);
+    // Programs and combinations of their form (effect types to 102).
+    for (int k = 0; k < count; ++k)
+      out += size == 448 || size == 352 ? test::FormedCombi(size, seed + k) : test::FormedProgram(size, seed + k);
     return out;
   }
 

@@ -6,8 +6,11 @@
 #include "app/initial_records.h"
 #include "app/prompts.h"
 #include "app/settings.h"
+#include "banks/category_library.h"
+#include "banks/phantom_banks.h"
 #include "banks/working_store.h"
 #include "files/bank_manager.h"
+#include "files/image_parts.h"
 #include "files/part_files.h"
 #include "shell/main_commands.h"
 #include "support/fifo_reader.h"
@@ -597,9 +600,9 @@ TEST_F(PartFiles, APartFileIsTakenOnlyWhenItsRecordsAreOfThatPartsForm) {
   const Case cases[] = {
       {"200 kits as patterns", kKindPatternsLoad, kits(200), "it looks like 200 drum kits"},
       {"a gate above legato", kKindPatternsLoad, loudGate,
-       "in pattern 3 of its 10, the gate of step 3 is 120 (gates run to 101)"},
+       "in pattern 002 of its 10, the gate of step 3 is 120 (gates run to 101)"},
       {"a memory code past 127", kKindDrumKitsLoad, farMemory,
-       "in drum kit 2 of its 4, key 36: the high sample's memory code is 200 (memory codes run to 127)"},
+       "in drum kit 001 of its 4, key 36: the high sample's memory code is 200 (memory codes run to 127)"},
       {"a program bank as patterns", kKindPatternsLoad, programs, "it looks like a program bank"},
       {"a Triton LE pattern bank as programs", kKindProgramBankLoad, patterns(216), "it looks like 216 patterns"},
       {"kits as combinations", kKindCombiBankLoad, kits(64), "it looks like 64 drum kits"},
@@ -681,12 +684,110 @@ TEST_F(PartFiles, KitsAndPatternsTheirLoadWouldRefuseAreNotSaved) {
   EXPECT_FALSE(SavePartToFile(app, image, 0, kKindPatternsSave));
   EXPECT_EQ(prompts.Messages,
             (std::vector<std::string>{
-                Path("k.dkb") + "\nThe drum kits are not saved: in drum kit 4 of its 64, key 60: the low sample's "
+                Path("k.dkb") + "\nThe drum kits are not saved: in drum kit 003 of its 64, key 60: the low sample's "
                                 "memory code is 130 (memory codes run to 127).\nTheir own load would refuse that file.",
-                Path("p.ptb") + "\nThe patterns are not saved: in pattern 10 of its 232, the length is 64 steps (at "
+                Path("p.ptb") + "\nThe patterns are not saved: in pattern 009 of its 232, the length is 64 steps (at "
                                 "most 48).\nTheir own load would refuse that file."}));
   EXPECT_FALSE(fs::exists(dir.path() / "k.dkb"));
   EXPECT_FALSE(fs::exists(dir.path() / "p.ptb"));
+}
+
+}  // namespace
+}  // namespace pel
+
+namespace pel {
+namespace {
+
+// A program bank the program writes loads again on every road, whatever its
+// records hold: a phantom bank taken by Load Bank Data from a bank of zero
+// bytes, renamed, sorted and saved raw and as a bank dump (on the Triton
+// its 69,120 bytes make 216 patterns of their form; on the Triton LE a bank
+// of 27h bytes dumped makes 203). The editor's bank load, the Bank
+// Manager's, the phantom banks' Load Bank Data and the program library's
+// reader take each file whole.
+TEST_F(PartFiles, AProgramBankTheProgramSavesLoadsAgainOnEveryRoad) {
+  for (const int model : {kModelTriton, kModelTritonLE}) {
+    SCOPED_TRACE(model);
+    Model(model);
+    const ModelProfile& p = app.Profile();
+    const auto size = static_cast<std::size_t>(p.ProgramRecordLength());
+    PhantomBanks& phantoms = app.ProgramPhantoms();
+    const Bytes filler(size, model == kModelTriton ? '\0' : '\x27');
+    Bytes bank;
+    for (int k = 0; k < 128; ++k) bank += filler;
+    prompts.Messages.clear();
+    chooser.Answers = {Write("cleared.pbk", bank)};
+    ASSERT_TRUE(phantoms.LoadBankData(0));
+    EXPECT_EQ(prompts.Messages, std::vector<std::string>{});
+    phantoms.Rename(0, 5, "Mine");
+    phantoms.SortByByte(0, 1);
+    std::vector<Bytes> records;
+    for (int s = 0; s < 128; ++s) records.push_back(phantoms.Slot(0, s));
+    ASSERT_EQ(records.back().substr(0, 4), "Mine");
+    for (const std::string name : {"saved.pbk", "saved.syx"}) {
+      SCOPED_TRACE(name);
+      chooser.Answers = {Path(name)};
+      ASSERT_TRUE(phantoms.SaveBankDataAs(0));
+      const std::string path = Path(name);
+      ASSERT_EQ(Read(name).substr(0, 2) == "\xF0\x42", name == "saved.syx");
+      prompts.Messages.clear();
+
+      std::string why;
+      ASSERT_TRUE(ReadPartFile(app, app.Image(), 1, kKindProgramBankLoad, path, &why)) << why;
+      for (int s = 0; s < 128; ++s) ASSERT_EQ(app.Image().Program(1, s), records[static_cast<std::size_t>(s)]) << s;
+
+      BankManager manager(app);
+      manager.CurrentImage = 0;
+      app.BankManagerFile(0).Emptied();
+      manager.LoadDroppedFile(path, 0);  // dropped on its program grid
+      const int shown = manager.Image().ShownProgramBank;
+      // Its image holds full records: the LE's are widened.
+      EXPECT_EQ(manager.Image().Program(shown, 5), size == 444 ? WidenProgramRecord(records[5]) : records[5]);
+
+      chooser.Answers = {path};
+      ASSERT_TRUE(phantoms.LoadBankData(3));
+      for (int s = 0; s < 128; ++s) ASSERT_EQ(phantoms.Slot(3, s), records[static_cast<std::size_t>(s)]) << s;
+
+      const auto read = app.ProgramLibrary().ReadLibraryFile(path);
+      ASSERT_TRUE(read.has_value());
+      EXPECT_EQ(read->Records, records);
+      EXPECT_TRUE(prompts.Messages.empty());
+    }
+    // The same bank under the pattern command is patterns where it makes
+    // whole ones: the command decides.
+    EXPECT_EQ(ReadPartFile(app, app.Image(), 0, kKindPatternsLoad, Path("cleared.pbk")), model == kModelTriton);
+  }
+}
+
+}  // namespace
+}  // namespace pel
+
+namespace pel {
+namespace {
+
+// A keyboard Triton's program bank on the Triton LE: the editor's bank load
+// and the phantom banks' Load Bank Data refuse it once, saying which size its
+// programs have; the bank stays as it was.
+TEST_F(PartFiles, AnotherModelsProgramBankSaysWhichSizeItHolds) {
+  Model(kModelTritonLE);
+  Bytes bank;
+  for (int k = 0; k < 128; ++k) bank += MakeInitialProgram(kModelTriton);
+  const std::string path = Write("triton.pbk", bank);
+  const std::string said = path + "\nThis file is not a program bank of the Triton LE (it is 69120 bytes long); it holds "
+                                  "programs of 540 bytes; this bank takes programs of 444 bytes (the Triton LE's).\nNot "
+                                  "loaded.";
+  const std::vector<Bytes> before = app.Image().Programs[0];
+  std::string why;
+  EXPECT_FALSE(ReadPartFile(app, app.Image(), 0, kKindProgramBankLoad, path, &why));
+  EXPECT_EQ(why, said);
+  EXPECT_TRUE(app.Image().Programs[0] == before);
+  prompts.Messages.clear();
+  chooser.Answers = {path, std::nullopt};
+  EXPECT_FALSE(app.ProgramPhantoms().LoadBankData(0));
+  EXPECT_EQ(prompts.Messages, std::vector<std::string>{path + "\nThis file is not a program bank of the Triton LE (it is "
+                                                              "69120 bytes long); it holds programs of 540 bytes; this "
+                                                              "bank takes programs of 444 bytes (the Triton LE's).\nNot "
+                                                              "loaded."});
 }
 
 }  // namespace

@@ -44,7 +44,9 @@ Bytes PcgFile(const Bytes& chunks) {
 // A record whose byte 205 says its size: programs 540, MOSS programs 604;
 // other sizes as they are.
 Bytes Item(int size, int seed) {
-  Bytes r = PatternedRecord(size, seed);
+  Bytes r = size == 540 || size == 604 ? test::FormedProgram(size, seed)
+            : size == 448               ? test::FormedCombi(size, seed)
+                                        : PatternedRecord(size, seed);
   if (size == 540) rec::Set(r, 205, 0);
   if (size == 604) rec::Set(r, 205, 3);
   return r;

@@ -21,7 +21,7 @@ class MossLibraryTest : public ::testing::Test {
 
   // A MOSS program with a name and a category byte.
   Bytes Moss(const std::string& name, int category, int seed) {
-    Bytes r = test::PatternedRecord(kMossProgramSize, seed);
+    Bytes r = test::FormedProgram(kMossProgramSize, seed);
     std::string n = name;
     n.resize(16, ' ');
     rec::Put(r, 1, n);

@@ -30,7 +30,7 @@ class MossPhantomTest : public ::testing::Test {
   }
 
   Bytes Moss(const std::string& name, int category, int seed) {
-    Bytes r = test::PatternedRecord(kMossProgramSize, seed);
+    Bytes r = test::FormedProgram(kMossProgramSize, seed);
     std::string n = name;
     n.resize(16, ' ');
     rec::Put(r, 1, n);

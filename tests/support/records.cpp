@@ -1,6 +1,7 @@
 #include "support/records.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace pel::test {
 
@@ -28,6 +29,35 @@ Bytes FormedPattern(int seed) {
     gate = static_cast<char>(static_cast<unsigned char>(gate) % 102);
   }
   return pattern;
+}
+
+namespace {
+
+// Effect type bytes (from 0) of a program or combination of that size.
+void FormEffectTypes(Bytes& r) {
+  const bool le = r.size() == 444 || r.size() == 352;
+  const std::vector<std::size_t> types = le ? std::vector<std::size_t>{32, 56, 76}
+                                            : std::vector<std::size_t>{32, 56, 80, 104, 128, 152, 172};
+  for (const std::size_t at : types) r[at] = static_cast<char>(static_cast<unsigned char>(r[at]) % 103);
+}
+
+}  // namespace
+
+Bytes WithFormedEffectTypes(Bytes record) {
+  FormEffectTypes(record);
+  return record;
+}
+
+Bytes FormedProgram(int size, int seed) {
+  Bytes r = PatternedRecord(size, seed);
+  FormEffectTypes(r);
+  return r;
+}
+
+Bytes FormedCombi(int size, int seed) {
+  Bytes r = PatternedRecord(size, seed);
+  FormEffectTypes(r);
+  return r;
 }
 
 Bytes WithName(Bytes record, const std::string& name) {

@@ -18,6 +18,13 @@ Bytes PatternedRecord(int size, int seed);
 // above 101. Every other byte keeps its patterned value.
 Bytes FormedDrumKit(int seed);
 Bytes FormedPattern(int seed);
+// A program (540 bytes, 444 of the Triton LE, 604 MOSS) or combination (448,
+// 352) brought into the form every one the instrument writes has: effect
+// types to 102.
+Bytes FormedProgram(int size, int seed);
+// Any program or combination record brought into that form the same way.
+Bytes WithFormedEffectTypes(Bytes record);
+Bytes FormedCombi(int size, int seed);
 // The record named: its first 16 bytes the name, blank-padded.
 Bytes WithName(Bytes record, const std::string& name);
 

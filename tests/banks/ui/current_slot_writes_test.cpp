@@ -60,6 +60,7 @@
 #include "shell/main_commands.h"
 #include "shell/ui/window_hooks.h"
 #include "support/instrument_standin.h"
+#include "support/records.h"
 #include "support/scripted_file_chooser.h"
 #include "support/test_paths.h"
 #include "tools/ui/gene_window.h"
@@ -228,7 +229,7 @@ class CurrentSlotWritesTest : public ::testing::Test {
   int Size(bool combi) const { return combi ? app.State().Profile.CombiRecordLength() : 540; }
   // A record of category 0 whose byte 205 never marks a MOSS program.
   Bytes Record(bool combi, const std::string& name, int fill) const {
-    Bytes r = InstrumentStandIn::NamedRecord(name, Size(combi), fill * 4);
+    Bytes r = test::WithFormedEffectTypes(InstrumentStandIn::NamedRecord(name, Size(combi), fill * 4));
     const ModelProfile& p = app.State().Profile;
     rec::Set(r, combi ? p.Combi.CategoryOffset : p.Program.CategoryOffset, 0);
     return r;
@@ -636,7 +637,7 @@ TEST_F(CurrentSlotWritesTest, APcgManagerBankSentOverTheCurrentSlotPutsItsRecord
 TEST_F(CurrentSlotWritesTest, EveryRoadThatReplacesTheCurrentMossSlotPutsItsRecordIntoTheEditor) {
   const ModelProfile& p = app.Profile();
   auto moss = [&](const std::string& name, int fill) {
-    Bytes r = InstrumentStandIn::NamedRecord(name, kMossProgramSize, fill);
+    Bytes r = test::WithFormedEffectTypes(InstrumentStandIn::NamedRecord(name, kMossProgramSize, fill));
     rec::Set(r, 205, 3);
     rec::Set(r, p.Program.CategoryOffset, 0);
     return r;

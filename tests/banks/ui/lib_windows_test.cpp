@@ -24,6 +24,7 @@
 
 #include "app/application.h"
 #include "app/file_io.h"
+#include "app/initial_records.h"
 #include "app/ui/key_event_router.h"
 #include "app/ui/pictures.h"
 #include "banks/category_library.h"
@@ -60,7 +61,7 @@ class LibWindowsTest : public ::testing::Test {
     }
   }
   Bytes Program(int seed, int category) {
-    Bytes r = test::PatternedRecord(540, seed);
+    Bytes r = test::FormedProgram(540, seed);
     std::string n = "Prog " + std::to_string(seed);
     n.resize(16, ' ');
     rec::Put(r, 1, n);
@@ -361,7 +362,7 @@ class LibraryFilesTest : public LibWindowsTest {
     CategoryLibrary& lib = s.app.CombiLibrary();
     const bool autoSorting = lib.AutoSorting;
     lib.AutoSorting = true;
-    Bytes bare = test::PatternedRecord(448, 77);
+    Bytes bare = test::FormedCombi(448, 77);
     rec::Set(bare, 215, 0);
     ASSERT_EQ(lib.AddToCategory(bare).Result, FilingResult::Filed);
     const Bytes filed = lib.Category(0).back();
@@ -574,6 +575,11 @@ TEST_F(LibraryFilesTest, ARefusedFileChangesNothingAndSaysWhy) {
     ASSERT_TRUE(lib.IsChanged());
 
     const fs::path odd = Write(combi ? "odd.tlc" : "odd.tlp", Bytes(541, 'x'));
+    // 216 patterns as the pattern bank save writes them: 69,120 bytes, as
+    // long as 128 programs.
+    Bytes patternBank;
+    for (int k = 0; k < 216; ++k) patternBank += MakeInitialPattern();
+    const fs::path patterns = Write(combi ? "patterns.tlc" : "patterns.tlp", patternBank);
     const std::string kind = combi ? "combination" : "program";
     const struct {
       const char* what;
@@ -585,6 +591,9 @@ TEST_F(LibraryFilesTest, ARefusedFileChangesNothingAndSaysWhy) {
          "\nThis file is not a " + kind + " library or " + kind + " bank file of the " + s.app.Profile().ModelName +
              ".\nThis file cannot be loaded."},
         {"not readable", s.dir.path() / "missing.tlp", "\nThis file cannot be read.\nThis file cannot be loaded."},
+        {"216 patterns", patterns,
+         "\nThis file is not a " + kind + " library or " + kind + " bank file of the " + s.app.Profile().ModelName +
+             "; it looks like 216 patterns.\nThis file cannot be loaded."},
     };
     const struct {
       const char* what;
@@ -627,6 +636,7 @@ TEST_F(LibraryFilesTest, ARefusedFileChangesNothingAndSaysWhy) {
     ASSERT_TRUE(ReadWholeFile(mine, saved));
     EXPECT_EQ(saved, lib.BytesToSave());
     EXPECT_EQ(fs::file_size(odd), 541u);
+    EXPECT_EQ(fs::file_size(patterns), 69120u);
   }
 }
 

@@ -136,6 +136,57 @@ TEST_F(DrumWindowsTest, AKitBankFileOfNoBytesEmptiesNoKitAndSendsNothing) {
   s.app.FileDialogs().SetChooser(nullptr);
 }
 
+// "Load &Single Drum Kit" of the Drum Kits window's File panel refuses a kit
+// of another form (key 0's high sample at memory code 200) at entry, in one
+// message naming the key and the field; the chooser comes back, the kit
+// stays as it was, and Save Drum Kit Bank still writes the bank. A kit of
+// its form is taken.
+TEST_F(DrumWindowsTest, LoadSingleDrumKitRefusesAKitOfAnotherForm) {
+  ScriptedFileChooser chooser;
+  s.app.FileDialogs().SetChooser(&chooser);
+  Bytes other = test::FormedDrumKit(4);
+  rec::Set(other, DrumKeyStart(0), 200);  // key 0's byte 1: the high sample's memory code
+  const auto otherFile = s.dir.path() / "other.kit", ownFile = s.dir.path() / "own.kit";
+  ASSERT_TRUE(WriteWholeFile(otherFile, other));
+  ASSERT_TRUE(WriteWholeFile(ownFile, test::FormedDrumKit(5)));
+  s.app.Image().DrumKits[0] = test::InstrumentStandIn::NamedRecord("Kept Kit", 4112, 2);
+  s.app.State().Edit.CurrentDrumKit = 0;
+  const Bytes kept = s.app.Image().DrumKits[0];
+  s.app.Drums().OpenDrumKitsWindow();
+  auto* window = dynamic_cast<BANKS_Drm*>(s.app.Windows().Loaded(WindowId::BANKS_Drm));
+  ASSERT_NE(window, nullptr);
+  const auto loadSingle = [&] {
+    QTest::mouseClick(window->mnpFile[0], Qt::LeftButton);
+    auto* voice = dynamic_cast<A_Drm_Voice*>(s.app.Windows().Loaded(WindowId::A_Drm_Voice));
+    ASSERT_NE(voice, nullptr);
+    QMenu* file = voice->FileMenu();
+    ASSERT_TRUE(file->isVisible());
+    QAction* load = nullptr;
+    for (QAction* a : file->actions())
+      if (a->text() == "Load &Single Drum Kit") load = a;
+    ASSERT_NE(load, nullptr);
+    QTest::mouseClick(file, Qt::LeftButton, {}, file->actionGeometry(load).center());
+  };
+  s.prompts.Messages.clear();
+  chooser.Answers = {otherFile.string(), std::nullopt};
+  loadSingle();
+  EXPECT_EQ(s.prompts.Messages,
+            std::vector<std::string>{otherFile.string() + "\nThis file is not a single drum kit of the " +
+                                     s.app.Profile().ModelName +
+                                     " (it is 4112 bytes long); key 0: the high sample's memory code is 200 (memory "
+                                     "codes run to 127).\nNot loaded."});
+  EXPECT_EQ(chooser.Shown.size(), 2u);
+  EXPECT_EQ(s.app.Image().DrumKits[0], kept);
+
+  s.prompts.Messages.clear();
+  chooser.Answers = {ownFile.string()};
+  loadSingle();
+  EXPECT_TRUE(s.prompts.Messages.empty());
+  EXPECT_EQ(s.app.Image().DrumKits[0], test::FormedDrumKit(5));
+  window->hide();
+  s.app.FileDialogs().SetChooser(nullptr);
+}
+
 // On the Triton Studio (144 user kits), a file of one kit (what "Save
 // &Current Drum Kit" writes) and a Triton's bank of 64 kits, each chosen
 // with "&Load Drum Kit Bank", replace the kits they hold and leave the
@@ -997,21 +1048,12 @@ TEST_F(DrumWindowsTest, AnItemOfAnotherFormIsNotAddedAndALibraryHoldingOneIsNotS
     Bytes kit = MakeEmptyDrumKitData();
     rec::Set(kit, DrumKeyStart(0) + 2, 0xFF);  // high sample number, high byte first
     rec::Set(kit, DrumKeyStart(0) + 3, 0xFF);
-    const std::filesystem::path file = s.dir.path() / "other tool.kit";
-    ASSERT_TRUE(WriteWholeFile(file, kit));
+    // (Load Single Drum Kit refuses such a kit: it stands in the image as
+    // another tool left it.)
+    s.app.Image().DrumKits[2] = kit;
     s.app.Drums().OpenDrumKitsWindow();
     auto* kits = Window<BANKS_Drm>(WindowId::BANKS_Drm);
     ASSERT_NE(kits, nullptr);
-    chooser.Answers = {file.string()};
-    QTest::mouseClick(kits->mnpFile[0], Qt::LeftButton);
-    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-    ASSERT_NE(menu, nullptr);
-    QAction* load = nullptr;
-    for (QAction* a : menu->actions())
-      if (a->text() == "Load &Single Drum Kit") load = a;
-    menu->hide();
-    ASSERT_NE(load, nullptr);
-    load->trigger();
     ASSERT_EQ(rec::GetWordBE(DrumKeyRecordOf(s.app.Image().DrumKits[2], 0), 3), 65535);
     kits->RKGrid->setCurrentCell(1, 2);
     QTest::mouseClick(kits->RKGrid->viewport(), Qt::LeftButton, {},

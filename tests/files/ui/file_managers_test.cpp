@@ -1952,6 +1952,90 @@ TEST_F(ExtremePcgTest, AKitFileUnderProgramAndAProgramBankUnderCombiAreRefused) 
   window->hide();
 }
 
+// Factory_TritonExtreme.PCG open in the PCG Manager with bank F shown:
+// "Save PCG Bank F As..." writes the bank's 77,312 bytes of MOSS programs,
+// and "Load to PCG Bank F from" > "From File" takes that file back (here
+// with its first program renamed); a regular program bank is refused with
+// one message and the chooser comes back, the file as it was. The keyboard
+// Triton's 232 patterns under Patterns > "Load Bank" > "From File" are
+// taken by number, as Pattern Edit takes them, and the message says how
+// many the file held.
+TEST_F(ExtremePcgTest, BankFTakesItsOwnSavedMossBankAndAnotherModelsPatternsAreTakenBySaying) {
+  PEL_REQUIRE_INSTRUMENT_FILE(factory, "Factory_TritonExtreme.PCG");
+  const fs::path copy = dir.path() / "Extreme.PCG";
+  fs::copy_file(factory, copy);
+  Cnt_PCG* pcg = OpenFile(copy);
+  ASSERT_NE(pcg, nullptr);
+  pcg->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(pcg));
+  QToolButton* bankF = BankButton(pcg, kPcgMossBankIndex);
+  ASSERT_NE(bankF, nullptr);
+  QTest::mouseClick(bankF, Qt::LeftButton);
+  const PcgSlot& s = app.State().Pcg;
+  ASSERT_EQ(s.SelectedBank, kPcgMossBankIndex);
+
+  const fs::path saved = dir.path() / "bankF.pbk";
+  chooser.Answers = {saved.string()};
+  QAction* save = ActionNamed(pcg->PanelMenu(1), "&Save PCG Bank F As...");
+  ASSERT_NE(save, nullptr);
+  save->trigger();
+  Bytes moss;
+  ASSERT_TRUE(ReadWholeFile(saved, moss));
+  ASSERT_EQ(moss.size(), 77312u);
+  rec::Put(moss, 1, "Mine            ");
+  ASSERT_TRUE(WriteWholeFile(saved, moss));
+  const fs::path regular = dir.path() / "bankA.pbk";
+  ASSERT_TRUE(WriteWholeFile(regular, PcgProgramBankData(s, 0)));
+
+  const auto fromFile = [&] {
+    QAction* load = test::PoppedUpItem(pcg->mnpFile[1], {"&Load to PCG Bank F from", "&From File"});
+    ASSERT_NE(load, nullptr);
+    ASSERT_TRUE(load->isEnabled());
+    load->trigger();
+  };
+  prompts.Messages.clear();
+  chooser.Shown.clear();
+  chooser.Answers = {regular.string(), std::nullopt};
+  const Bytes before = s.FileText;
+  fromFile();
+  EXPECT_EQ(prompts.Messages,
+            std::vector<std::string>{"The data hold programs of another size than Program Bank F of the PCG file!"});
+  EXPECT_EQ(chooser.Shown.size(), 2u) << "the chooser comes back";
+  EXPECT_TRUE(s.FileText == before);
+
+  prompts.Messages.clear();
+  chooser.Shown.clear();
+  chooser.Answers = {saved.string()};
+  fromFile();
+  EXPECT_TRUE(prompts.Messages.empty());
+  EXPECT_EQ(chooser.Shown.size(), 1u);
+  EXPECT_EQ(GetPcgProgram(s, 0), moss.substr(0, 604));
+  EXPECT_EQ(pcg->PCGList[0]->item(0)->text().toStdString(), "000 Mine            ");
+
+  // The keyboard Triton's pattern bank.
+  Bytes keyboard;
+  for (int k = 0; k < 232; ++k) keyboard += test::FormedPattern(k);
+  const fs::path patterns = dir.path() / "TRITON.PTB";
+  ASSERT_TRUE(WriteWholeFile(patterns, keyboard));
+  const int rows = PcgPatternRows(s);
+  ASSERT_GT(rows, 232);
+  prompts.Messages.clear();
+  chooser.Shown.clear();
+  chooser.Answers = {patterns.string()};
+  QAction* load = test::PoppedUpItem(pcg->mnpFile[4], {"&Load Bank", "&From File"});
+  ASSERT_NE(load, nullptr);
+  ASSERT_TRUE(load->isEnabled());
+  load->trigger();
+  EXPECT_EQ(prompts.Messages,
+            std::vector<std::string>{patterns.string() + "\nThis file holds 232 patterns; this PCG File holds " +
+                                     std::to_string(rows) +
+                                     ".\nThe 232 patterns it holds were loaded; the others were left as they were."});
+  EXPECT_EQ(chooser.Shown.size(), 1u);
+  EXPECT_EQ(JoinPcgPatterns(s).substr(0, 320), keyboard.substr(0, 320));
+  pcg->hide();
+  window->hide();
+}
+
 class LePcgQuitTest : public PcgQuitTest {
  protected:
   LePcgQuitTest() : PcgQuitTest(3) {}

@@ -1,4 +1,4 @@
-#include "drums_arp_global/item_library_records.h"
+#include "app/record_rules.h"
 
 #include <gtest/gtest.h>
 
@@ -243,6 +243,76 @@ TEST(ItemLibraryRecords, FilesOfOtherFormsAreRefused) {
       EXPECT_EQ(cut.rfind("in " + word, 0), 0u) << cut;
     }
   }
+}
+
+}  // namespace
+}  // namespace pel
+
+namespace pel {
+namespace {
+
+// Every program and combination the instrument and the program write is of
+// its form: the factory PCG files' banks (MOSS programs too), the initial
+// records of every model and records of zero bytes (a bank the program
+// cleared). Patterns laid out as programs or combinations are not, and the
+// fault names the field; a record of another size says its length.
+TEST(ProgramAndCombiRecords, WhatTheInstrumentAndTheProgramWriteIsOfItsForm) {
+  for (const test::PcgImage& one : test::InstrumentPcgImages()) {
+    SCOPED_TRACE(one.name);
+    for (const auto& bank : one.image.Programs)
+      for (const Bytes& r : bank) {
+        if (r.empty()) continue;
+        EXPECT_EQ(ProgramRecordFault(r), "") << rec::Mid(r, 1, 16);
+      }
+    for (const auto& bank : one.image.Combis)
+      for (const Bytes& r : bank) {
+        if (r.empty()) continue;
+        EXPECT_EQ(CombiRecordFault(r), "") << rec::Mid(r, 1, 16);
+      }
+  }
+  for (const int model : {kModelTritonLE, kModelTriton, kModelTritonRack, kModelTritonStudio}) {
+    SCOPED_TRACE(model);
+    EXPECT_EQ(ProgramRecordFault(MakeInitialProgram(model)), "");
+    EXPECT_EQ(CombiRecordFault(MakeInitialCombi(model)), "");
+  }
+  EXPECT_EQ(ProgramRecordFault(MakeInitialMossProgram()), "");
+  for (const int size : {540, 444, 604}) EXPECT_EQ(ProgramRecordFault(Bytes(static_cast<std::size_t>(size), '\0')), "");
+  for (const int size : {448, 352}) EXPECT_EQ(CombiRecordFault(Bytes(static_cast<std::size_t>(size), '\0')), "");
+
+  Bytes patterns;
+  for (int k = 0; k < 216; ++k) patterns += MakeInitialPattern();
+  const struct {
+    const char* name;
+    Bytes record;
+    bool program;
+    std::string fault;
+  } cases[] = {
+      {"initial patterns as a program", patterns.substr(540, 540), true,
+       "the type of insert effect 4 is 105 (effect types run to 102)"},
+      {"initial patterns as a Triton LE program", patterns.substr(2 * 444, 444), true,
+       "the type of master effect 2 is 105 (effect types run to 102)"},
+      {"any other byte", Bytes(444, '\x27'), true, ""},
+      {"a MOSS program", [] {
+         Bytes r = MakeInitialMossProgram();
+         rec::Set(r, 153, 103);
+         return r;
+       }(), true, "the type of master effect 1 is 103 (effect types run to 102)"},
+      {"a combination's insert effect", [] {
+         Bytes r(448, '\0');
+         rec::Set(r, 41 + 16, 0x80 + 120);
+         return r;
+       }(), false, "the type of insert effect 2 is 120 (effect types run to 102)"},
+      {"a program of another size", Bytes(541, '\0'), true, "it is 541 bytes long"},
+      {"a combination of another size", Bytes(540, '\0'), false, "it is 540 bytes long"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.program ? ProgramRecordFault(c.record) : CombiRecordFault(c.record), c.fault);
+  }
+  // Bit 7 of a type byte is no part of the type.
+  Bytes high(540, '\0');
+  rec::Set(high, 33, 0x80 + 102);
+  EXPECT_EQ(ProgramRecordFault(high), "");
 }
 
 }  // namespace

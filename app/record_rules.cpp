@@ -1,13 +1,23 @@
-#include "drums_arp_global/item_library_records.h"
+#include "app/record_rules.h"
 
+#include <initializer_list>
 #include <utility>
 
 #include "app/library_files.h"
-#include "drums_arp_global/drum_kit_records.h"
-#include "drums_arp_global/pattern_model.h"
 
 namespace pel {
 namespace {
+
+// Where the ruled fields lie (1-based), as the kit, pattern, program and
+// combination records place them.
+constexpr int kDrumKitRecordSize = 4112;
+constexpr int kDrumKeyRecordSize = 32;
+constexpr int kDrumLibraryRecordSize = 112;  // a key record, then its 80-character label
+constexpr int DrumKeyStart(int key) { return 17 + kDrumKeyRecordSize * key; }
+constexpr int kPatternRecordLength = 320;
+constexpr int kPatternSteps = 48;
+constexpr int kPatternLengthByte = 18;
+constexpr int PatternStepByte(int step, int k) { return 32 + 6 * step + k; }
 
 constexpr int kHighestMemoryCode = 127;     // one 7-bit value
 constexpr int kHighestSampleNumber = 16383;  // one 14-bit value
@@ -45,7 +55,51 @@ std::string PatternFault(std::string_view record) {
   return {};
 }
 
+constexpr int kHighestEffectType = 102;
+
+// The effect type bytes of a program or combination of `size` bytes, with
+// the slots' names; the LE keeps one insert effect.
+std::vector<std::pair<int, std::string>> EffectTypeBytes(std::size_t size) {
+  if (size == 444 || size == 352) return {{33, "the insert effect"}, {57, "master effect 1"}, {77, "master effect 2"}};
+  std::vector<std::pair<int, std::string>> out;
+  for (int k = 0; k < 5; ++k) out.emplace_back(33 + 24 * k, "insert effect " + std::to_string(k + 1));
+  out.emplace_back(153, "master effect 1");
+  out.emplace_back(173, "master effect 2");
+  return out;
+}
+
+std::string EffectTypesFault(std::string_view record) {
+  for (const auto& [at, slot] : EffectTypeBytes(record.size())) {
+    const int type = rec::Get(record, at) % 128;
+    if (type > kHighestEffectType)
+      return "the type of " + slot + " is " + std::to_string(type) + " (effect types run to " +
+             std::to_string(kHighestEffectType) + ")";
+  }
+  return {};
+}
+
+std::string SizeFault(std::string_view record, std::initializer_list<std::size_t> sizes) {
+  for (std::size_t size : sizes)
+    if (record.size() == size) return {};
+  return "it is " + std::to_string(record.size()) + " bytes long";
+}
+
+std::string Digits3(std::size_t n) {
+  std::string t = std::to_string(n);
+  return std::string(t.size() < 3 ? 3 - t.size() : 0, '0') + t;
+}
+
 }  // namespace
+
+std::string ProgramRecordFault(std::string_view record) {
+  if (std::string size = SizeFault(record, {540, 444, 604}); !size.empty()) return size;
+  return EffectTypesFault(record);
+}
+
+std::string CombiRecordFault(std::string_view record) {
+  if (std::string size = SizeFault(record, {448, 352}); !size.empty()) return size;
+  return EffectTypesFault(record);
+}
 
 int LibraryItemSize(LibraryItem item) {
   return item == LibraryItem::DrumSound ? kDrumLibraryRecordSize : kPatternRecordLength;
@@ -79,7 +133,7 @@ bool IsPatternLibraryRecord(std::string_view record) {
 }
 
 std::string RecordsFault(std::string_view content, int recordSize, const std::string& word,
-                         const std::function<std::string(std::string_view)>& fault) {
+                         const std::function<std::string(std::string_view)>& fault, int first) {
   const auto size = static_cast<std::size_t>(recordSize);
   if (content.size() % size != 0)
     return "its " + std::to_string(content.size()) + " bytes are not a whole number of " + word + "s of " +
@@ -88,7 +142,8 @@ std::string RecordsFault(std::string_view content, int recordSize, const std::st
   for (std::size_t i = 0; i < count; ++i) {
     const std::string why = fault(content.substr(i * size, size));
     if (!why.empty())
-      return "in " + word + " " + std::to_string(i + 1) + " of its " + std::to_string(count) + ", " + why;
+      return "in " + word + " " + (first == 0 ? Digits3(i) : std::to_string(i + static_cast<std::size_t>(first))) +
+             " of its " + std::to_string(count) + ", " + why;
   }
   return {};
 }

@@ -1,11 +1,11 @@
-// What the items of the drum sound and pattern libraries hold, and the
-// whole-file read of a library file: a file is a library of its kind only
-// when it is a whole number of items and every item holds what every drum
-// key or pattern the program or the instrument writes holds. Names, labels
-// and the bytes no parameter reaches may hold anything.
+// What the records of each part hold, as every record the program or the
+// instrument writes does: drum kits and their keys, patterns, programs and
+// combinations; and the whole-file read of a drum sound or pattern library
+// file (a whole number of items, every item of its kind's form). Names,
+// labels and the bytes no parameter reaches may hold anything.
 //
-// The rules stand on their own: the library model (item_library.h) uses
-// them, for what it reads and for every item it takes in.
+// The rules stand on their own: the part readers and the libraries use them,
+// for what they read and for every item they take in.
 #pragma once
 
 #include <functional>
@@ -44,13 +44,24 @@ std::string ItemLibraryRecordFault(LibraryItem item, std::string_view record);
 // sample's memory code is 200 (memory codes run to 127)".
 std::string DrumKitRecordFault(std::string_view kit);
 
+// A program (540 bytes, 444 on the Triton LE, a MOSS program 604) and a
+// combination (448 bytes, 352 on the LE) keep an effect type of 0 to 102
+// (the byte mod 128) in each insert and master effect slot, as the effect
+// library's records do; every other byte may hold anything (a bank the
+// program cleared holds zero bytes). "" when the record does; else the
+// field, e.g. "the type of master effect 2 is 117 (effect types run to
+// 102)". The record's size places its fields.
+std::string ProgramRecordFault(std::string_view record);
+std::string CombiRecordFault(std::string_view record);
+
 // "" when the content is a whole number of records of `size` bytes in each
-// of which `fault` finds nothing; otherwise why not, the record counted from
-// 1 and named by `word`: "its 113 bytes are not a whole number of drum sounds
-// of 112 bytes", "in pattern 3 of its 10, the gate of step 3 is 120 (gates
-// run to 101)".
+// of which `fault` finds nothing; otherwise why not, the record named by
+// `word` and counted from `first` (three digits when `first` is 0, as the
+// windows number kits and user patterns): "its 113 bytes are not a whole
+// number of drum sounds of 112 bytes", "in pattern 3 of its 10, the gate of
+// step 3 is 120 (gates run to 101)", "in drum kit 000 of its 64, key 0: ...".
 std::string RecordsFault(std::string_view content, int size, const std::string& word,
-                         const std::function<std::string(std::string_view)>& fault);
+                         const std::function<std::string(std::string_view)>& fault, int first = 1);
 // "" when the content is a library file of the kind; otherwise why not
 // (RecordsFault with the kind's items).
 std::string ItemLibraryFault(LibraryItem item, std::string_view content);
