@@ -128,7 +128,7 @@ bool ParsePcgPartFile(const ModelProfile& p, int kind, std::string_view file, By
 
 // --- The manager ----------------------------------------------------------------
 
-PcgFileDocument::PcgFileDocument(Application& app) : ChangedDocument(app.Ui(), app.FileDialogs()), app_(app) {}
+PcgFileDocument::PcgFileDocument(Application& app) : FileDocument(app.Ui(), app.FileDialogs()), app_(app) {}
 
 bool PcgFileDocument::IsChanged() const {
   const PcgSlot& s = app_.State().Pcg;
