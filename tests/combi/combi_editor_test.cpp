@@ -291,7 +291,7 @@ TEST_F(CombiEngineTest, PlayModesUnloadedBuffersAndShortBodiesChangeNothing) {
   fresh.ChooseModel(kModelTriton, false);
   for (int g = 0; g <= 21; ++g)
     for (int p = 0; p < 45; ++p) fresh.Receive().Road().UpdateFromParameterChange(Body(1, g, p, 1, 5));
-  const CombiSections& b = fresh.State().Combi.CombiEditBuffer;
+  const CombiSections& b = *fresh.State().Combi.CombiEditBuffer;
   EXPECT_TRUE(b.Common.empty() && b.Channels[0].empty() && b.Effects[0].empty() && b.MasterEq.empty());
   EXPECT_TRUE(fresh.Combi().BuildCurrentCombi().empty());
 }

@@ -462,7 +462,8 @@ TEST_F(CombiPageTest, ArpButtonsOpenTheArpeggiatorTheyName) {
       EnterCombiEdit();
       p = page;
     }
-    CombiSections& sections = c.song ? app.State().Combi.SongSetupEditBuffer : app.State().Combi.CombiEditBuffer;
+    const CombiSections& sections = c.song ? static_cast<const CombiSections&>(app.State().Combi.SongSetupEditBuffer)
+                                           : *app.State().Combi.CombiEditBuffer;
     ASSERT_GE(sections.ArpA.size(), 4u);
     ASSERT_GE(sections.ArpB.size(), 4u);
     const Bytes other = c.button == 3 ? sections.ArpA : sections.ArpB;
