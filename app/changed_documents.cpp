@@ -44,7 +44,7 @@ bool HasExtension(const std::string& path, const std::string& extension) {
 bool ChangedDocument::MayDrop(DocumentDrop road) {
   // What is typed in an open box may change the document: it is committed
   // before the mark is read.
-  if (windows_) windows_->CommitOpenEdits();
+  CommitOpenEdits();
   if (!IsChanged()) return true;
   switch (prompts_.AskToSave(DropQuestion(road))) {
     case SaveAnswer::Save: return Save();
@@ -54,16 +54,20 @@ bool ChangedDocument::MayDrop(DocumentDrop road) {
   return false;
 }
 
+void ChangedDocument::CommitOpenEdits() {
+  if (windows_) windows_->CommitOpenEdits();
+}
+
 std::string ChangedDocument::DropQuestion(DocumentDrop road) const { return Question(road) + "\n" + DocumentName(); }
 
-bool ChangedDocument::Save() {
+bool FileDocument::Save() {
   const std::string file = OwnFile();
   for (const std::string& extension : SaveChooser().Extensions)
     if (HasExtension(file, extension)) return WriteTo(file);
   return SaveAs();
 }
 
-bool ChangedDocument::SaveAs() {
+bool FileDocument::SaveAs() {
   if (!ReadyToSave()) return false;
   DocumentSaveChooser chooser = SaveChooser();
   if (!ChooseSavePath(dialogs_, chooser.Kind, chooser.Extensions, chooser.Proposed)) return false;

@@ -1,8 +1,8 @@
 // Every document the user changes (a library, a Bank Manager image, a bank of
-// a phantom set, the PCG file open in the PCG Manager) is kept or asked for
-// before any road drops it: New, a load or a drop that replaces it, the
-// program's quit and a model change. Each is a ChangedDocument, and the road
-// around it is written here once:
+// a phantom set, the PCG file open in the PCG Manager, an edit buffer, the
+// drum map) is kept or asked for before any road drops it: New, a load or a
+// drop that replaces it, the program's quit and a model change. Each is a
+// ChangedDocument, and the road around it is written here once:
 // - The question is always the same one (MayDrop), asked only when the
 //   document is changed, its text the document's own question, a line break
 //   and the document's name:
@@ -11,6 +11,7 @@
 //              refuse) stops the road, and the changes stay;
 //     No       goes on without saving;
 //     Cancel   (and Esc) stops the road and changes nothing.
+// A document kept in a file is a FileDocument, which adds the file:
 // - Save writes to the document's own file when that file's name has one of
 //   the document's extensions; otherwise Save As asks where.
 // - Save As is the save chooser (ChooseSavePath), then the document written
@@ -50,9 +51,10 @@ struct DocumentSaveChooser {
   std::string Proposed;  // the name the chooser proposes
 };
 
+// A document with a mark, a name and its question.
 class ChangedDocument {
  public:
-  ChangedDocument(Prompts& prompts, FileDialog& dialogs) : prompts_(prompts), dialogs_(dialogs) {}
+  explicit ChangedDocument(Prompts& prompts) : prompts_(prompts) {}
   virtual ~ChangedDocument() = default;
   ChangedDocument(const ChangedDocument&) = delete;
   ChangedDocument& operator=(const ChangedDocument&) = delete;
@@ -68,10 +70,9 @@ class ChangedDocument {
   // The question MayDrop asks: the document's question, a line break and
   // its name.
   std::string DropQuestion(DocumentDrop road = DocumentDrop::Quit) const;
-  // Save and Save As; false when nothing was written. A document kept in
-  // no file (an edit buffer, written into its slot) saves in its own way.
-  virtual bool Save();
-  bool SaveAs();
+  // Keeps the document where it belongs (its file, its slot); false when
+  // nothing was kept.
+  virtual bool Save() = 0;
 
   // " (changed)" while the document is changed, else nothing: what follows
   // its name in the caption of the window that shows it.
@@ -95,6 +96,26 @@ class ChangedDocument {
  protected:
   // The question's first line: "Save Program Library? ".
   virtual std::string Question(DocumentDrop road) const = 0;
+  // What the user typed in an open edit box is committed to its document.
+  void CommitOpenEdits();
+  Prompts& DocumentPrompts() { return prompts_; }
+
+ private:
+  Prompts& prompts_;
+  WindowRegistry* windows_ = nullptr;
+  std::vector<std::pair<const void*, std::function<void()>>> listeners_;
+};
+
+// A document kept in a file: Save writes its own file, Save As asks where.
+class FileDocument : public ChangedDocument {
+ public:
+  FileDocument(Prompts& prompts, FileDialog& dialogs) : ChangedDocument(prompts), dialogs_(dialogs) {}
+
+  // Save and Save As; false when nothing was written.
+  bool Save() override;
+  bool SaveAs();
+
+ protected:
   // The file Save writes without asking; empty when Save always asks.
   virtual std::string OwnFile() const = 0;
   virtual DocumentSaveChooser SaveChooser() const = 0;
@@ -106,14 +127,10 @@ class ChangedDocument {
   // there is nothing to save.
   virtual bool ReadyToSave() { return true; }
 
-  Prompts& DocumentPrompts() { return prompts_; }
   FileDialog& DocumentDialogs() { return dialogs_; }
 
  private:
-  Prompts& prompts_;
   FileDialog& dialogs_;
-  WindowRegistry* windows_ = nullptr;
-  std::vector<std::pair<const void*, std::function<void()>>> listeners_;
 };
 
 // True when a file name ends in ".ext" (any case) after at least one

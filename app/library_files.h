@@ -123,10 +123,10 @@ RecordsToAdd CheckRecordsToAdd(const std::vector<Bytes>& records, const std::str
 // The file commands of one library, made with it and living as long: the
 // library as a document the user changes (app/changed_documents.h), whose
 // Save, Save As and question before it is dropped are the shared ones.
-class LibraryFileCommands : public ChangedDocument {
+class LibraryFileCommands : public FileDocument {
  public:
   LibraryFileCommands(LibraryFile& library, FileDialog& dialogs, Prompts& prompts)
-      : ChangedDocument(prompts, dialogs), library_(library) {}
+      : FileDocument(prompts, dialogs), library_(library) {}
 
   // "&New": a changed library is asked for first. False when it stopped
   // (Cancel, or the save asked for did not happen).
@@ -148,7 +148,7 @@ class LibraryFileCommands : public ChangedDocument {
   // The file's records filed into the library.
   bool ImportFile(const std::string& path);
 
-  // ChangedDocument: the library's file name, its mark, and the question of
+  // FileDocument: the library's file name, its mark, and the question of
   // its form for each road.
   std::string DocumentName() const override;
   bool IsChanged() const override;

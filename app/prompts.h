@@ -18,6 +18,9 @@ struct QuestionOptions {
   bool modal = true;
   bool showCancel = true;
   bool offerDoNotShowAgain = false;
+  // The OK button's text when going on loses something ("&Load"); Cancel is
+  // then the default button. Empty: "OK", the default.
+  std::string goOn;
 };
 
 // The answer to a question before changed work is left: Yes saves it, No

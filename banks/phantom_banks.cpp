@@ -91,7 +91,7 @@ bool AuditionCombi(Application& app, const Bytes& record, bool autoWrite, std::s
   const Bytes bare = record.substr(0, static_cast<std::size_t>(size));
   if (autoWrite) {
     const int bank = s.Edit.CurrentCombiBank, number = s.Edit.CurrentCombiNumber;
-    if (!MayReplaceSlot(app, BankKind::Combis, bank, number)) return false;
+    if (!MayReplaceSlot(app, BankKind::Combis, SlotRoad::Write, bank, number)) return false;
     s.EditorImage.Combi(bank, number) = bare;
     app.Midi().SendCombiBankSlot(bare, bank, number, true);
     CurrentSlotReplaced(app, BankKind::Combis, bank, number);
@@ -146,7 +146,7 @@ void PhantomSet::SetBankChanged(int bank, bool changed) {
   documents_[static_cast<std::size_t>(bank)]->MarkOrNameChanged();
 }
 
-ChangedDocument& PhantomSet::BankDocument(int bank) {
+FileDocument& PhantomSet::BankDocument(int bank) {
   return *documents_[static_cast<std::size_t>(std::clamp(bank, 0, kPhantomBankCount - 1))];
 }
 
@@ -305,7 +305,7 @@ bool PhantomBanks::CopyToImageBank(int bank, int imageBank) {
   TritonImage& image = app_.State().EditorImage;
   const int size = IsCombi() ? CombiBankRecordSize(p, imageBank) : ProgramBankRecordSize(p, imageBank);
   if (size != RecordSize()) return false;
-  if (!MayReplaceSlots(app_, IsCombi() ? BankKind::Combis : BankKind::Programs,
+  if (!MayReplaceSlots(app_, IsCombi() ? BankKind::Combis : BankKind::Programs, SlotRoad::Copy,
                        [&](int b, int n) { return b == imageBank && Holds(bank, n); }))
     return false;
   for (int s = 0; s < kPhantomSlots; ++s) {

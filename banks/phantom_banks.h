@@ -69,10 +69,10 @@ class PhantomSet;
 // file, or its list entry while it has none; the question is "Save Program
 // Phantom Bank 003?"; Save always asks (Save Bank Data As), and the bank
 // written whole is named after the file and unchanged.
-class PhantomBankDocument : public ChangedDocument {
+class PhantomBankDocument : public FileDocument {
  public:
   PhantomBankDocument(PhantomSet& set, int bank, Prompts& prompts, FileDialog& dialogs)
-      : ChangedDocument(prompts, dialogs), set_(set), bank_(bank) {}
+      : FileDocument(prompts, dialogs), set_(set), bank_(bank) {}
   std::string DocumentName() const override;
   bool IsChanged() const override;
 
@@ -100,7 +100,7 @@ class PhantomSet {
   bool IsBankChanged(int bank) const;
   // Bank `bank` (0-127) as a document: the question before a load replaces
   // what it holds and at quit, and Save Bank Data As.
-  ChangedDocument& BankDocument(int bank);
+  FileDocument& BankDocument(int bank);
   // Save Bank Data As: the save chooser, then the bank written whole to the
   // chosen file. False when nothing was written (cancelled, a failed write,
   // reported).

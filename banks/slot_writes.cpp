@@ -2,22 +2,22 @@
 
 #include "app/application.h"
 #include "midi/dump_receivers.h"
-#include "midi/edit_buffer_documents.h"
 #include "midi/midi_sender.h"
 #include "midi/receive_dispatcher.h"
 
 namespace pel {
 
-bool MayReplaceSlots(Application& app, BankKind kind, const std::function<bool(int bank, int number)>& replaced) {
-  return app.EditBuffer(kind == BankKind::Programs).MayReplace(replaced);
+bool MayReplaceSlots(Application& app, BankKind kind, SlotRoad road,
+                     const std::function<bool(int bank, int number)>& replaced) {
+  return app.EditBuffer(kind == BankKind::Programs).MayReplace(replaced, road);
 }
 
-bool MayReplaceSlot(Application& app, BankKind kind, int bank, int number) {
-  return MayReplaceSlots(app, kind, [bank, number](int b, int n) { return b == bank && n == number; });
+bool MayReplaceSlot(Application& app, BankKind kind, SlotRoad road, int bank, int number) {
+  return MayReplaceSlots(app, kind, road, [bank, number](int b, int n) { return b == bank && n == number; });
 }
 
-bool MayReplaceBank(Application& app, BankKind kind, int bank) {
-  return MayReplaceSlots(app, kind, [bank](int b, int) { return b == bank; });
+bool MayReplaceBank(Application& app, BankKind kind, SlotRoad road, int bank) {
+  return MayReplaceSlots(app, kind, road, [bank](int b, int) { return b == bank; });
 }
 
 bool MayReplaceEditBuffer(Application& app, BankKind kind) {
@@ -78,7 +78,7 @@ bool AuditionCurrentProgram(Application& app, const Bytes& program, bool writeSl
   AppState& s = app.State();
   if (writeSlot) {
     const int bank = s.Edit.CurrentProgramBank, number = s.Edit.CurrentProgramNumber;
-    if (!MayReplaceSlot(app, BankKind::Programs, bank, number)) return false;
+    if (!MayReplaceSlot(app, BankKind::Programs, SlotRoad::Write, bank, number)) return false;
     s.EditorImage.Program(bank, number) = program;
     app.Midi().SendProgramBankSlot(program, bank, number, true);
     CurrentSlotReplaced(app, BankKind::Programs, bank, number);

@@ -23,6 +23,7 @@
 #include <functional>
 
 #include "banks/bank_window_model.h"
+#include "midi/edit_buffer_documents.h"
 
 namespace pel {
 
@@ -30,11 +31,13 @@ class Application;
 
 // Before a command replaces slots of the editor's image (`replaced` names
 // them): the edit buffer's question, when it holds an edit not written whose
-// slot or current slot is among them. False: the command stops, having
-// changed nothing (Cancel, or a Yes whose write did not happen).
-bool MayReplaceSlots(Application& app, BankKind kind, const std::function<bool(int bank, int number)>& replaced);
-bool MayReplaceSlot(Application& app, BankKind kind, int bank, int number);
-bool MayReplaceBank(Application& app, BankKind kind, int bank);
+// slot or current slot is among them, naming the command by `road`
+// (EditBufferDocument::MayReplace). False: the command stops, having changed
+// nothing.
+bool MayReplaceSlots(Application& app, BankKind kind, SlotRoad road,
+                     const std::function<bool(int bank, int number)>& replaced);
+bool MayReplaceSlot(Application& app, BankKind kind, SlotRoad road, int bank, int number);
+bool MayReplaceBank(Application& app, BankKind kind, SlotRoad road, int bank);
 // Before a command loads a file's record into the edit buffer alone (Load
 // Single Program or Combination): an edit not written is asked for, as
 // before a road that replaces its slot.

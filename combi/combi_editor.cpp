@@ -135,14 +135,28 @@ std::optional<int> SeqRowToParameter(int row) { return CombiRowToParameter(row);
 // The editor
 
 CombiEditor::CombiEditor(Kind kind, AppState& state, const ProgramTexts& texts, CombiServices* services)
-    : kind_(kind), state_(state), texts_(texts), services_(services ? services : &noServices_) {}
+    : kind_(kind), state_(state), texts_(texts), services_(services ? services : &noServices_) {
+  // Every change of the combination buffer on its road is told to its
+  // document (the song set-up is no document).
+  if (IsSong()) return;
+  auto& buffer = state_.Combi.CombiEditBuffer;
+  buffer.told_ = [this](EditPace pace) { services_->EditBufferChanged(pace, EditBufferKey()); };
+  buffer.teller_ = this;
+}
 
-CombiSections& CombiEditor::Buffer() {
-  return IsSong() ? static_cast<CombiSections&>(state_.Combi.SongSetupEditBuffer) : state_.Combi.CombiEditBuffer;
+CombiEditor::~CombiEditor() {
+  auto& buffer = state_.Combi.CombiEditBuffer;
+  if (buffer.teller_ != this) return;
+  buffer.told_ = nullptr;
+  buffer.teller_ = nullptr;
+}
+
+CombiSections& CombiEditor::Sections() {
+  return IsSong() ? static_cast<CombiSections&>(state_.Combi.SongSetupEditBuffer) : state_.Combi.CombiEditBuffer.sections_;
 }
 const CombiSections& CombiEditor::Buffer() const {
   return IsSong() ? static_cast<const CombiSections&>(state_.Combi.SongSetupEditBuffer)
-                  : state_.Combi.CombiEditBuffer;
+                  : *state_.Combi.CombiEditBuffer;
 }
 
 bool CombiEditor::ChannelSelected(int channel) const {
@@ -166,7 +180,7 @@ bool CombiEditor::LoadCombiIntoEditor(std::string_view data) {
   const Bytes before = BuildCurrentCombi();
   // The Triton LE has one insert effect: slots 1-4 keep what they held.
   LoadSections(data.substr(0, static_cast<std::size_t>(length)), p.IsLE() ? 1 : 5);
-  services_->EditBufferLoaded(before);
+  services_->EditBufferLoaded(before, EditBufferKey());
   return true;
 }
 
@@ -227,11 +241,11 @@ Bytes CombiEditor::BuildCurrentCombi() const { return JoinSections(state_.Profil
 // ---------------------------------------------------------------------------
 // Page properties
 
-void CombiEditor::CP_Name_Par(std::string_view s) { Buffer().Name = Bytes(s); }
+void CombiEditor::CP_Name_Par(std::string_view s) { Sections().Name = Bytes(s); }
 
 void CombiEditor::ReadValveSettings(int slot) {
   if (!state_.Run.ExtremeFeatures || slot < 0 || slot > 4) return;
-  const Bytes& b = Buffer().Effects[static_cast<std::size_t>(slot)];
+  const Bytes& b = Sections().Effects[static_cast<std::size_t>(slot)];
   if (!rec::Has(b, 20)) return;
   ValveSettings& V = state_.Program.Valve;
   const int b19 = rec::Get(b, 19), b20 = rec::Get(b, 20);
@@ -251,7 +265,7 @@ void CombiEditor::ReadValveSettings(int slot) {
 void CombiEditor::CP_InsertFX_Par(int index, std::string_view s) {
   if (index < 0 || index > 4) return;
   const auto u = static_cast<std::size_t>(index);
-  Bytes& block = Buffer().Effects[u];
+  Bytes& block = Sections().Effects[u];
   block = Bytes(s);
   if (!rec::Has(block, kIfxLength)) return;
   const int on = rec::GetBits(block, 18, 6, 1);
@@ -272,10 +286,10 @@ void CombiEditor::CP_InsertFX_Par(int index, std::string_view s) {
 }
 
 namespace {
-void LoadMaster(CombiEditor& e, CombiViews& views, AppState& state, const ProgramTexts& texts,
+void LoadMaster(CombiSections& sections, CombiViews& views, AppState& state, const ProgramTexts& texts,
                 CombiServices& services, int slot, std::string_view s) {
   const auto u = static_cast<std::size_t>(slot);
-  Bytes& block = e.Buffer().Effects[u];
+  Bytes& block = sections.Effects[u];
   block = Bytes(s);
   if (!rec::Has(block, 18)) return;
   const int type = rec::Get(block, 17) % 128;
@@ -290,11 +304,11 @@ void LoadMaster(CombiEditor& e, CombiViews& views, AppState& state, const Progra
 }
 }  // namespace
 
-void CombiEditor::CP_MasterFX1_Par(std::string_view s) { LoadMaster(*this, views_, state_, texts_, *services_, 5, s); }
-void CombiEditor::CP_MasterFX2_Par(std::string_view s) { LoadMaster(*this, views_, state_, texts_, *services_, 6, s); }
+void CombiEditor::CP_MasterFX1_Par(std::string_view s) { LoadMaster(Sections(), views_, state_, texts_, *services_, 5, s); }
+void CombiEditor::CP_MasterFX2_Par(std::string_view s) { LoadMaster(Sections(), views_, state_, texts_, *services_, 6, s); }
 
 void CombiEditor::CP_MasterFXO_Par(std::string_view s) {
-  Bytes& r = Buffer().MasterFxRouting;
+  Bytes& r = Sections().MasterFxRouting;
   r = Bytes(s);
   if (!rec::Has(r, 4)) return;
   if (CombiView* page = views_.Page) {
@@ -318,12 +332,12 @@ void CombiEditor::CP_MasterFXO_Par(std::string_view s) {
 }
 
 void CombiEditor::CP_MasterEQ_Par(std::string_view s) {
-  Buffer().MasterEq = Bytes(s);
+  Sections().MasterEq = Bytes(s);
   if (CombiView* w = EqWindow()) w->Act(CombiAction::UpdateEQ);
 }
 
 void CombiEditor::CP_ArpPar_Par(std::string_view s) {
-  Bytes& a = Buffer().ArpCommon;
+  Bytes& a = Sections().ArpCommon;
   a = Bytes(s);
   if (!rec::Has(a, 2)) return;
   const int tempo = rec::Get(a, 1);
@@ -340,7 +354,7 @@ void CombiEditor::CP_ArpPar_Par(std::string_view s) {
 }
 
 void CombiEditor::CP_ArpA_Par(std::string_view s) {
-  Bytes& a = Buffer().ArpA;
+  Bytes& a = Sections().ArpA;
   a = Bytes(s);
   if (!rec::Has(a, 2)) return;
   const int n = rec::Get(a, 1) + 256 * rec::GetBits(a, 2, 5, 1);
@@ -349,7 +363,7 @@ void CombiEditor::CP_ArpA_Par(std::string_view s) {
 }
 
 void CombiEditor::CP_ArpB_Par(std::string_view s) {
-  Bytes& a = Buffer().ArpB;
+  Bytes& a = Sections().ArpB;
   a = Bytes(s);
   if (!rec::Has(a, 2)) return;
   const int n = rec::Get(a, 1) + 256 * rec::GetBits(a, 2, 5, 1);
@@ -358,7 +372,7 @@ void CombiEditor::CP_ArpB_Par(std::string_view s) {
 }
 
 void CombiEditor::CP_Common_Par(std::string_view s) {
-  Bytes& c = Buffer().Common;
+  Bytes& c = Sections().Common;
   c = Bytes(s);
   if (!rec::Has(c, 1)) return;
   if (!IsSong() && views_.Host) {
@@ -390,7 +404,7 @@ std::string RowLabel(bool song, int channel) {
 
 void CombiEditor::CP_Channel_Par(int index, std::string_view s) {
   if (index < 0 || index >= ChannelCount()) return;
-  Bytes& c = Buffer().Channels[static_cast<std::size_t>(index)];
+  Bytes& c = Sections().Channels[static_cast<std::size_t>(index)];
   c = Bytes(s);
   if (!rec::Has(c, kChannelBlockLength)) return;
   ShowChannelProgram(index);
@@ -411,7 +425,7 @@ void CombiEditor::CP_Channel_Par(int index, std::string_view s) {
 
 void CombiEditor::ShowChannelProgram(int index) {
   if (index < 0 || index >= ChannelCount()) return;
-  const Bytes& c = Buffer().Channels[static_cast<std::size_t>(index)];
+  const Bytes& c = Sections().Channels[static_cast<std::size_t>(index)];
   if (!rec::Has(c, kChannelBlockLength)) return;
   const TimbreProgramTexts t = ShowTimbreProgram(index, rec::Get(c, 2), rec::Get(c, 1));
   CombiView* page = views_.Page;

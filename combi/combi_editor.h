@@ -30,9 +30,10 @@ class CombiServices {
   virtual bool TransmitAllRunning() const { return false; }
   virtual void ShowMessage(const std::string& text) {}
   // The combination edit buffer took a whole record (`before`: what it
-  // built before), or took a parameter change: the document it is told as.
-  virtual void EditBufferLoaded(const Bytes& before) {}
-  virtual void EditBufferParameterChanged() {}
+  // built before), or changed (EditBuffer::Change): the document it is told
+  // as.
+  virtual void EditBufferLoaded(const Bytes& before, EditBufferKey key) {}
+  virtual void EditBufferChanged(EditPace pace, EditBufferKey key) {}
 };
 
 // The texts of the Bn, Prg, Patch Name and Category cells of a timbre or
@@ -62,13 +63,13 @@ class CombiEditor {
  public:
   enum class Kind { Combi, Song };
   CombiEditor(Kind kind, AppState& state, const ProgramTexts& texts, CombiServices* services = nullptr);
+  ~CombiEditor();
   CombiEditor(const CombiEditor&) = delete;
   CombiEditor& operator=(const CombiEditor&) = delete;
 
   Kind PageKind() const { return kind_; }
   bool IsSong() const { return kind_ == Kind::Song; }
   CombiViews& Views() { return views_; }
-  CombiSections& Buffer();
   const CombiSections& Buffer() const;
   int ChannelCount() const { return IsSong() ? kSongTracks : kCombiTimbres; }
   void SetServices(CombiServices* services) { services_ = services ? services : &noServices_; }
@@ -111,7 +112,8 @@ class CombiEditor {
   // Parameter changes: the 7-byte body of a 41h message (mode, 0, group, 0,
   // parameter, hi, lo). A shorter body is ignored. UpdateCombi belongs to the
   // combination page, UpdateSeq to the song-set-up page; each ignores a body
-  // sent to the other.
+  // sent to the other. The combination's changes go on its edit buffer's
+  // road.
   void UpdateCombi(std::string_view body);
   void UpdateSeq(std::string_view body);
 
@@ -130,6 +132,9 @@ class CombiEditor {
   int GetTimbreRowValue(int row, int channel) const;
 
  private:
+  // The sections whole, as the loads and the parameter changes write them.
+  CombiSections& Sections();
+  void ApplyCombiChange(std::string_view body);
   // Cuts a record (a combination or song set-up) into the buffer and shows
   // it: insert effects 1 to insertSlots and every channel of the page.
   void LoadSections(std::string_view data, int insertSlots);

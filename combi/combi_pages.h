@@ -15,10 +15,7 @@ class CombiPages : public EditorPages {
       : combi_(combi), song_(song), others_(others) {}
   void SetOthers(EditorPages* others) { others_ = others; }
 
-  void UpdateCombi(const Bytes& body) override {
-    combi_.UpdateCombi(body);
-    combi_.Services().EditBufferParameterChanged();
-  }
+  void UpdateCombi(const Bytes& body) override { combi_.UpdateCombi(body); }
   void UpdateSeq(const Bytes& body) override { song_.UpdateSeq(body); }
   void LoadCombiIntoEditor(const Bytes& combi) override { combi_.LoadCombiIntoEditor(combi); }
   Bytes BuildCurrentCombi() override { return combi_.BuildCurrentCombi(); }

@@ -7,8 +7,11 @@
 #include <vector>
 
 #include "app/bytes.h"
+#include "app/edit_buffer.h"
 
 namespace pel {
+
+class CombiEditor;
 
 inline constexpr int kCombiTimbres = 8;
 inline constexpr int kSongTracks = 16;
@@ -42,7 +45,8 @@ enum CombiWindowFlag : int {
 };
 
 struct CombiEditing {
-  CombiSections CombiEditBuffer;
+  // Changed through its one road (EditBuffer::Change); loaded by the editor.
+  EditBuffer<CombiSections, CombiEditor> CombiEditBuffer;
   SongSetupSections SongSetupEditBuffer;
   // The song set-up last accepted by SetSongSetup.
   Bytes CurrentSongSetup;

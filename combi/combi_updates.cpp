@@ -15,7 +15,12 @@ constexpr int kBodyLength = 7;
 // Dispatch
 
 void CombiEditor::UpdateCombi(std::string_view body) {
-  if (IsSong() || body.size() < static_cast<std::size_t>(kBodyLength)) return;
+  if (IsSong()) return;
+  state_.Combi.CombiEditBuffer.Change([&](CombiSections&) { ApplyCombiChange(body); }, EditPace::ThisTurn);
+}
+
+void CombiEditor::ApplyCombiChange(std::string_view body) {
+  if (body.size() < static_cast<std::size_t>(kBodyLength)) return;
   const int g = rec::Get(body, 3), p = rec::Get(body, 5), hi = rec::Get(body, 6), lo = rec::Get(body, 7);
   const GroupNumbers& G = state_.Profile.Groups;
   if (g == 0) return SetCombiCommonParameter(g, p, hi, lo);
@@ -23,14 +28,14 @@ void CombiEditor::UpdateCombi(std::string_view body) {
   if (g == G.Combi.Ifx) return UpdateIFX(g, p, hi, lo);
   for (int k = 0; k < 5; ++k)
     if (g == G.Combi.IfxParams[static_cast<std::size_t>(k)])
-      return services_->SetMfxParameter(Buffer().Effects[static_cast<std::size_t>(k)], k, p, hi, lo);
+      return services_->SetMfxParameter(Sections().Effects[static_cast<std::size_t>(k)], k, p, hi, lo);
   if (g == G.Combi.ArpSettings) return UpdateArpPar(g, p, hi, lo);
   if (g == G.Combi.Arp) return UpdateArpA(g, p, hi, lo);
   if (g == G.Combi.ArpB) return UpdateArpB(g, p, hi, lo);
   if (g == G.Combi.Mfx) return p >= 13 && p <= 23 ? UpdateValve(g, p, hi, lo) : UpdateMasterFXs(g, p, hi, lo);
   for (int m = 0; m < 2; ++m)
     if (g == G.Combi.MfxParams[static_cast<std::size_t>(m)])
-      return services_->SetMfxParameter(Buffer().Effects[static_cast<std::size_t>(5 + m)], 5 + m, p, hi, lo);
+      return services_->SetMfxParameter(Sections().Effects[static_cast<std::size_t>(5 + m)], 5 + m, p, hi, lo);
   if (g == G.Combi.Eq) return UpdateCmbEQ(g, p, hi, lo);
 }
 
@@ -43,11 +48,11 @@ void CombiEditor::UpdateSeq(std::string_view body) {
   if (g == G.Song.Ifx) return UpdateIFX(g, p, hi, lo);
   for (int k = 0; k < 5; ++k)
     if (g == G.Song.IfxParams[static_cast<std::size_t>(k)])
-      return services_->SetMfxParameter(Buffer().Effects[static_cast<std::size_t>(k)], k, p, hi, lo);
+      return services_->SetMfxParameter(Sections().Effects[static_cast<std::size_t>(k)], k, p, hi, lo);
   if (g == G.Song.Mfx) return UpdateMasterFXs(g, p, hi, lo);
   for (int m = 0; m < 2; ++m)
     if (g == G.Song.MfxParams[static_cast<std::size_t>(m)])
-      return services_->SetMfxParameter(Buffer().Effects[static_cast<std::size_t>(5 + m)], 5 + m, p, hi, lo);
+      return services_->SetMfxParameter(Sections().Effects[static_cast<std::size_t>(5 + m)], 5 + m, p, hi, lo);
   if (g == G.Song.ArpSettings) return UpdateArpPar(g, p, hi, lo);
   if (g == G.Song.Arp) return UpdateArpA(g, p, hi, lo);
   if (g == G.Song.ArpB) return UpdateArpB(g, p, hi, lo);
@@ -61,7 +66,7 @@ void CombiEditor::SetCombiCommonParameter(int g, int p, int hi, int lo) { SetCom
 void CombiEditor::SetSongCommonParameter(int g, int p, int hi, int lo) { SetCommonParameter(p, lo); }
 
 void CombiEditor::SetCommonParameter(int p, int lo) {
-  Bytes& c = Buffer().Common;
+  Bytes& c = Sections().Common;
   CombiView* w = views_.Common;
   auto has = [&](int byte) { return rec::Has(c, byte); };
   auto show = [&](const std::string& text) {
@@ -156,7 +161,7 @@ void CombiEditor::SetCommonParameter(int p, int lo) {
 void CombiEditor::UpdateChnPar(int g, int p, int hi, int lo) {
   const int channel = g - 1;
   if (channel < 0 || channel >= ChannelCount()) return;
-  Bytes& c = Buffer().Channels[static_cast<std::size_t>(channel)];
+  Bytes& c = Sections().Channels[static_cast<std::size_t>(channel)];
   if (!rec::Has(c, kChannelBlockLength)) return;  // nothing loaded for this channel
   CombiView* page = views_.Page;
   const int row = g;
@@ -327,7 +332,7 @@ int CombiEditor::GetTimbreRowValue(int row, int channel) const {
 // Arpeggiators
 
 void CombiEditor::UpdateArpPar(int g, int p, int hi, int lo) {
-  Bytes& a = Buffer().ArpCommon;
+  Bytes& a = Sections().ArpCommon;
   if (!rec::Has(a, 2)) return;
   CombiView* page = views_.Page;
   auto& sw = state_.Combi.CombiArpSwitches;
@@ -353,8 +358,8 @@ void CombiEditor::UpdateArpPar(int g, int p, int hi, int lo) {
   }
 }
 
-void CombiEditor::UpdateArpA(int g, int p, int hi, int lo) { UpdateArpSection(Buffer().ArpA, "A", 98, p, hi, lo); }
-void CombiEditor::UpdateArpB(int g, int p, int hi, int lo) { UpdateArpSection(Buffer().ArpB, "B", 108, p, hi, lo); }
+void CombiEditor::UpdateArpA(int g, int p, int hi, int lo) { UpdateArpSection(Sections().ArpA, "A", 98, p, hi, lo); }
+void CombiEditor::UpdateArpB(int g, int p, int hi, int lo) { UpdateArpSection(Sections().ArpB, "B", 108, p, hi, lo); }
 
 void CombiEditor::UpdateArpSection(Bytes& a, const char* tag, int pageLabel, int p, int hi, int lo) {
   if (!rec::Has(a, 10)) return;
@@ -389,7 +394,7 @@ void CombiEditor::UpdateArpSection(Bytes& a, const char* tag, int pageLabel, int
 // Master EQ
 
 void CombiEditor::UpdateCmbEQ(int g, int p, int hi, int lo) {
-  const EqChange c = StoreEqChange(Buffer().MasterEq, p, hi, lo, texts_, true);
+  const EqChange c = StoreEqChange(Sections().MasterEq, p, hi, lo, texts_, true);
   CombiView* eq = EqWindow();
   CombiView* mixer = views_.Mixer;
   auto both = [&](auto f) {
@@ -430,7 +435,7 @@ void CombiEditor::ChangeEffectType(int slot, int type) {
   // settings 21-24 stay, and on the Extreme an insert effect keeps byte 19
   // too (its valve settings). While a parameter list is transmitted in full
   // only the type changes: the transmission sends every parameter after it.
-  Bytes& block = Buffer().Effects[static_cast<std::size_t>(slot)];
+  Bytes& block = Sections().Effects[static_cast<std::size_t>(slot)];
   if (!rec::Has(block, 17)) return;
   const Bytes def = services_->GetDefaultMfxBlock(type);
   const bool keepValve = slot < 5 && state_.Run.ExtremeFeatures;
@@ -453,7 +458,7 @@ void CombiEditor::UpdateIFX(int g, int p, int hi, int lo) {
     setting = 7;
   }
   const auto u = static_cast<std::size_t>(k);
-  Bytes& b = Buffer().Effects[u];
+  Bytes& b = Sections().Effects[u];
   if (!rec::Has(b, setting == 7 || setting <= 1 || setting == 6 ? 18 : 24)) return;
   CombiView* page = views_.Page;
   CombiView* w = views_.Effect[u];
@@ -529,7 +534,7 @@ void CombiEditor::UpdateIFX(int g, int p, int hi, int lo) {
 }
 
 void CombiEditor::UpdateMasterFXs(int g, int p, int hi, int lo) {
-  CombiSections& B = Buffer();
+  CombiSections& B = Sections();
   Bytes& r = B.MasterFxRouting;
   CombiView* page = views_.Page;
   auto eachWindow = [&](auto f) {
@@ -625,7 +630,7 @@ void CombiEditor::UpdateValve(int g, int p, int hi, int lo) {
   // The value the body carries goes into the block and into the one set of
   // valve values, so a change made on the instrument is kept as it came.
   if (p < 13 || p > 23) return;
-  StoreValveChange(Buffer().Effects, p - 13, lo, state_.Program.Valve);
+  StoreValveChange(Sections().Effects, p - 13, lo, state_.Program.Valve);
   if (views_.Valve) views_.Valve->Act(CombiAction::ShowValve);
 }
 

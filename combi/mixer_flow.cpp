@@ -78,15 +78,15 @@ std::optional<MixerEq> MakeMixerEq(std::string_view section) {
 const Bytes* ModeEqSection(const AppState& state) {
   const ModeNumbers& m = state.Profile.Modes;
   const int mode = state.Edit.CurrentMode;
-  if (mode == m.Combi || mode == m.CombiEdit) return &state.Combi.CombiEditBuffer.MasterEq;
-  if (mode == m.Program || mode == m.ProgramEdit) return &state.Program.ProgramEditBuffer.Eq;
+  if (mode == m.Combi || mode == m.CombiEdit) return &state.Combi.CombiEditBuffer->MasterEq;
+  if (mode == m.Program || mode == m.ProgramEdit) return &state.Program.ProgramEditBuffer->Eq;
   if (mode == m.Sequencer) return &state.Combi.SongSetupEditBuffer.MasterEq;
   return nullptr;
 }
 
 void FillMixerOrFlow(AppState& state, bool song, bool flow, CombiView& v) {
   const CombiSections& B = song ? static_cast<const CombiSections&>(state.Combi.SongSetupEditBuffer)
-                                : state.Combi.CombiEditBuffer;
+                                : *state.Combi.CombiEditBuffer;
   const std::vector<std::string>& typeNames = state.Names.EffectTypeNames;
   const int channels = song ? kSongTracks : kCombiTimbres;
   for (int i = 0; i < channels && i < static_cast<int>(B.Channels.size()); ++i) {

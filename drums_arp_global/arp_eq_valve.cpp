@@ -5,7 +5,6 @@
 #include "app/item_names.h"
 #include "combi/combi_state.h"
 #include "drums_arp_global/arp_state.h"
-#include "midi/edit_buffer_documents.h"
 #include "midi/midi_sender.h"
 #include "program/program_state.h"
 
@@ -42,32 +41,32 @@ SectionOwner SectionOwnerOf(const Application& app) {
 }
 
 namespace {
-CombiSections* CombiOwnerSections(Application& app, SectionOwner o) {
-  if (o == SectionOwner::Combi) return &app.State().Combi.CombiEditBuffer;
+const CombiSections* CombiOwnerSections(Application& app, SectionOwner o) {
+  if (o == SectionOwner::Combi) return &*app.State().Combi.CombiEditBuffer;
   if (o == SectionOwner::Song) return &app.State().Combi.SongSetupEditBuffer;
   return nullptr;
 }
 }  // namespace
 
-Bytes* ArpSectionOf(Application& app) {
+const Bytes* ArpSectionOf(Application& app) {
   const SectionOwner o = SectionOwnerOf(app);
-  if (o == SectionOwner::Program) return &app.State().Program.ProgramEditBuffer.Arp;
-  CombiSections* c = CombiOwnerSections(app, o);
+  if (o == SectionOwner::Program) return &app.State().Program.ProgramEditBuffer->Arp;
+  const CombiSections* c = CombiOwnerSections(app, o);
   if (!c) return nullptr;
   return app.State().Arp.CurrentArpeggiator == 1 ? &c->ArpB : &c->ArpA;
 }
 
-Bytes* ArpSettingsSectionOf(Application& app) {
+const Bytes* ArpSettingsSectionOf(Application& app) {
   const SectionOwner o = SectionOwnerOf(app);
-  if (o == SectionOwner::Program) return &app.State().Program.ProgramEditBuffer.ArpSettings;
-  CombiSections* c = CombiOwnerSections(app, o);
+  if (o == SectionOwner::Program) return &app.State().Program.ProgramEditBuffer->ArpSettings;
+  const CombiSections* c = CombiOwnerSections(app, o);
   return c ? &c->ArpCommon : nullptr;
 }
 
-Bytes* EqSectionOf(Application& app) {
+const Bytes* EqSectionOf(Application& app) {
   const SectionOwner o = SectionOwnerOf(app);
-  if (o == SectionOwner::Program) return &app.State().Program.ProgramEditBuffer.Eq;
-  CombiSections* c = CombiOwnerSections(app, o);
+  if (o == SectionOwner::Program) return &app.State().Program.ProgramEditBuffer->Eq;
+  const CombiSections* c = CombiOwnerSections(app, o);
   return c ? &c->MasterEq : nullptr;
 }
 
@@ -225,14 +224,13 @@ void CategoryMenus::Choose(Application& app, bool combi, int n) {
     return;
   }
   if (combi) {
-    rec::Set(app.State().Combi.CombiEditBuffer.Common, 1, n);
+    app.State().Combi.CombiEditBuffer.Change([n](CombiSections& b) { rec::Set(b.Common, 1, n); });
     if (ShowCombiCategory) ShowCombiCategory(n);
   } else {
     // The category takes bits 0-3; the other bits of the byte stay.
-    rec::SetBits(app.State().Program.ProgramEditBuffer.Common, 3, 0, 4, n);
+    app.State().Program.ProgramEditBuffer.Change([n](ProgramSections& b) { rec::SetBits(b.Common, 3, 0, 4, n); });
     if (ShowProgramCategory) ShowProgramCategory(n);
   }
-  app.EditBuffer(!combi).Edited();
 }
 
 }  // namespace pel

@@ -22,9 +22,9 @@ SectionOwner SectionOwnerOf(const Application& app);
 // The sections of the current mode (null in a mode without one). The
 // arpeggio section of a combination or song set-up is A or B by
 // CurrentArpeggiator.
-Bytes* ArpSectionOf(Application& app);
-Bytes* ArpSettingsSectionOf(Application& app);  // program settings, or the common section
-Bytes* EqSectionOf(Application& app);
+const Bytes* ArpSectionOf(Application& app);
+const Bytes* ArpSettingsSectionOf(Application& app);  // program settings, or the common section
+const Bytes* EqSectionOf(Application& app);
 
 // --- Arpeggiator ---------------------------------------------------------------
 

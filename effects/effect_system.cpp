@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <functional>
 
 #include "app/application.h"
 #include "app/file_dialog.h"
@@ -33,15 +34,29 @@ void SendBuffer(Application& app, ModeEffectBuffer::Kind kind) {
 
 ModeEffectBuffer ProgramBuffer(Application& app) {
   ProgramEditing& e = app.State().Program;
-  return {ModeEffectBuffer::Kind::Program, &e.ProgramEditBuffer.Effect, &e.ProgramEditBuffer.MfxRouting,
+  return {ModeEffectBuffer::Kind::Program, &e.ProgramEditBuffer->Effect, &e.ProgramEditBuffer->MfxRouting,
           &e.ProgramEffectOn, &e.InsertChainFlags};
 }
 
 ModeEffectBuffer CombiBuffer(Application& app, bool song) {
   CombiEditing& c = app.State().Combi;
-  CombiSections& s = song ? static_cast<CombiSections&>(c.SongSetupEditBuffer) : c.CombiEditBuffer;
+  const CombiSections& s = song ? static_cast<const CombiSections&>(c.SongSetupEditBuffer) : *c.CombiEditBuffer;
   return {song ? ModeEffectBuffer::Kind::Song : ModeEffectBuffer::Kind::Combi, &s.Effects, &s.MasterFxRouting,
           &c.CombiEffectOnFlags, &c.InsertChainFlags};
+}
+
+// Runs `change` on the effect blocks and the routing section of the buffer
+// of `kind`: the program's and the combination's on their edit buffer's road.
+void ChangeEffects(Application& app, ModeEffectBuffer::Kind kind,
+                   const std::function<void(std::array<Bytes, 7>& effects, Bytes& routing)>& change) {
+  if (kind == ModeEffectBuffer::Kind::Program) {
+    app.State().Program.ProgramEditBuffer.Change([&](ProgramSections& b) { change(b.Effect, b.MfxRouting); });
+  } else if (kind == ModeEffectBuffer::Kind::Combi) {
+    app.State().Combi.CombiEditBuffer.Change([&](CombiSections& b) { change(b.Effects, b.MasterFxRouting); });
+  } else {
+    SongSetupSections& b = app.State().Combi.SongSetupEditBuffer;
+    change(b.Effects, b.MasterFxRouting);
+  }
 }
 
 }  // namespace
@@ -95,8 +110,9 @@ bool ApplyMfxBlock(Application& app, std::string_view record, int slot) {
   if (slot < 0 || slot > 6) return false;
   const std::optional<ModeEffectBuffer> b = AppliedEffectBuffer(app);
   if (!b) return false;
-  Bytes& block = (*b->Effects)[static_cast<std::size_t>(slot)];
-  rec::Put(block, 1, record.substr(0, std::min<std::size_t>(20, record.size())));
+  ChangeEffects(app, b->kind, [&](std::array<Bytes, 7>& effects, Bytes&) {
+    rec::Put(effects[static_cast<std::size_t>(slot)], 1, record.substr(0, std::min<std::size_t>(20, record.size())));
+  });
   SendBuffer(app, b->kind);
   return true;
 }
@@ -183,11 +199,12 @@ EffectSendResult SendEffectSystem(Application& app, std::string_view system, int
   if (!b) return EffectSendResult::NotThisMode;
   if (target == 0) {
     if (system.size() < kEffectSystemSize) return EffectSendResult::SourceIncomplete;
-    std::array<Bytes, 7>& fx = *b->Effects;
-    rec::Put(fx[0], 1, system.substr(0, 24));
-    rec::Put(fx[5], 1, system.substr(24, 20));
-    rec::Put(fx[6], 1, system.substr(44, 20));
-    rec::Put(*b->Routing, 1, system.substr(64, 4));
+    ChangeEffects(app, b->kind, [&](std::array<Bytes, 7>& fx, Bytes& routing) {
+      rec::Put(fx[0], 1, system.substr(0, 24));
+      rec::Put(fx[5], 1, system.substr(24, 20));
+      rec::Put(fx[6], 1, system.substr(44, 20));
+      rec::Put(routing, 1, system.substr(64, 4));
+    });
     SendBuffer(app, b->kind);
     return EffectSendResult::Sent;
   }

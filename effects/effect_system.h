@@ -23,11 +23,11 @@ class Application;
 
 // The edit buffer of the current mode: the seven effect blocks, the routing
 // section and the on/off and chain flags of the program, the combination or
-// the song set-up being edited.
+// the song set-up being edited. The blocks change on the buffer's road.
 struct ModeEffectBuffer {
   enum class Kind { Program, Combi, Song } kind = Kind::Program;
-  std::array<Bytes, 7>* Effects = nullptr;
-  Bytes* Routing = nullptr;
+  const std::array<Bytes, 7>* Effects = nullptr;
+  const Bytes* Routing = nullptr;
   std::array<int, 7>* OnFlags = nullptr;
   std::array<int, 5>* ChainFlags = nullptr;
 };

@@ -434,8 +434,8 @@ void BankManager::TransferAllToEditor() {
   const auto among = [](const std::vector<int>& banks) {
     return [&banks](int bank, int) { return std::find(banks.begin(), banks.end(), bank) != banks.end(); };
   };
-  if (!MayReplaceSlots(app_, BankKind::Programs, among(programBanks)) ||
-      !MayReplaceSlots(app_, BankKind::Combis, among(combiBanks)))
+  if (!MayReplaceSlots(app_, BankKind::Programs, SlotRoad::Transfer, among(programBanks)) ||
+      !MayReplaceSlots(app_, BankKind::Combis, SlotRoad::Transfer, among(combiBanks)))
     return;
   TransferAllFlag = true;
   for (int bank : programBanks) SendImagePart(kKindProgramBankSave, bank, bank);

@@ -33,7 +33,7 @@ bool IsAllDataFile(const ModelProfile& p, const std::string& path) {
 }  // namespace
 
 BankManagerImageFile::BankManagerImageFile(Application& app, int n)
-    : ChangedDocument(app.Ui(), app.FileDialogs()), app_(app), n_(n == 0 ? 0 : 1) {}
+    : FileDocument(app.Ui(), app.FileDialogs()), app_(app), n_(n == 0 ? 0 : 1) {}
 
 const TritonImage& BankManagerImageFile::Image() const { return *app_.State().BankManager.Image(n_); }
 

@@ -30,7 +30,7 @@ struct TritonImage;
 
 // Working image n as a document: two of them, made with the application and
 // living as long (Application::BankManagerFile).
-class BankManagerImageFile : public ChangedDocument {
+class BankManagerImageFile : public FileDocument {
  public:
   // Working image n (0 or 1).
   BankManagerImageFile(Application& app, int n);

@@ -69,8 +69,8 @@ bool StartCombiWithProgramsSend(Application& app, const Triton_Combi_Class& comb
         return true;
     return false;
   };
-  if (toSlot && !MayReplaceSlot(app, BankKind::Combis, combi.CombiBn, combi.CombiPr)) return false;
-  if (!MayReplaceSlots(app, BankKind::Programs, programWritten)) return false;
+  if (toSlot && !MayReplaceSlot(app, BankKind::Combis, SlotRoad::Send, combi.CombiBn, combi.CombiPr)) return false;
+  if (!MayReplaceSlots(app, BankKind::Programs, SlotRoad::Send, programWritten)) return false;
   TransferState& t = app.State().Transfers;
   t.OutgoingCombi = combi.CData;
   t.OutgoingCombiBank = combi.CombiBn;

@@ -46,7 +46,7 @@ void SendProgramBankToEditor(Application& app, int target, const Bytes& data, bo
   const ModelProfile& p = app.Profile();
   const bool moss = data.size() == static_cast<std::size_t>(kMossProgramBankSize);
   if (moss) target = kMossBank;
-  if (ask && !MayReplaceBank(app, BankKind::Programs, target)) return;
+  if (ask && !MayReplaceBank(app, BankKind::Programs, SlotRoad::Send, target)) return;
   app.Receive().Receivers().StoreProgramBank(target, moss ? data : FitRecords(p, data, kFullProgramSize, true));
   CurrentBankReplaced(app, BankKind::Programs, target);
   if (!ask) return;
@@ -56,7 +56,7 @@ void SendProgramBankToEditor(Application& app, int target, const Bytes& data, bo
 
 void SendCombiBankToEditor(Application& app, int target, const Bytes& data, bool ask) {
   const ModelProfile& p = app.Profile();
-  if (ask && !MayReplaceBank(app, BankKind::Combis, target)) return;
+  if (ask && !MayReplaceBank(app, BankKind::Combis, SlotRoad::Send, target)) return;
   app.Receive().Receivers().StoreCombiBank(target, FitRecords(p, data, kFullCombiSize, false));
   CurrentBankReplaced(app, BankKind::Combis, target);
   if (!ask) return;

@@ -99,7 +99,7 @@ Bytes PcgBankSysExFile(const Bytes& header, int function, std::string_view bank)
 
 // --- The manager ----------------------------------------------------------------
 
-PcgFileDocument::PcgFileDocument(Application& app) : ChangedDocument(app.Ui(), app.FileDialogs()), app_(app) {}
+PcgFileDocument::PcgFileDocument(Application& app) : FileDocument(app.Ui(), app.FileDialogs()), app_(app) {}
 
 bool PcgFileDocument::IsChanged() const { return slot_.FileOpen() && slot_.FileText != saved_; }
 

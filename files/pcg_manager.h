@@ -65,7 +65,7 @@ std::vector<std::string> CombiMenuItems(const ModelProfile& p);
 // It tells what shows it (MarkOrNameChanged) when its mark or its name
 // changes, and only then.
 // Save PCG File always asks where; the chooser takes a ".pcg" name.
-class PcgFileDocument : public ChangedDocument {
+class PcgFileDocument : public FileDocument {
  public:
   explicit PcgFileDocument(Application& app);
 

@@ -12,7 +12,7 @@
 namespace pel {
 
 EditBufferDocument::EditBufferDocument(Application& app, WriteOperation& write, bool programs)
-    : ChangedDocument(app.Ui(), app.FileDialogs()), app_(app), write_(write), programs_(programs), soon_(app.MakeTimer()) {
+    : ChangedDocument(app.Ui()), app_(app), write_(write), programs_(programs), soon_(app.MakeTimer()) {
   soon_->OnTick = [this] {
     soon_->Stop();
     ShowAgainIfChanged();
@@ -38,13 +38,16 @@ std::string EditBufferDocument::Kind() const {
   return Built().size() == static_cast<std::size_t>(kMossProgramSize) ? "MOSS program" : "program";
 }
 
-std::string EditBufferDocument::NameFrom(const Bytes& built) const {
+std::string EditBufferDocument::SlotLabel() const {
   const ModelProfile& p = app_.Profile();
-  std::string slot = WriteBankLabel(p, programs_, bank_);
-  if (!slot.empty())
-    slot += Digits3(number_);
-  else if (programs_ && GmBankNumberOfImageBank(p, bank_) >= 0)
-    slot = "g" + Digits3(number_ + 1);
+  const std::string bank = WriteBankLabel(p, programs_, bank_);
+  if (!bank.empty()) return bank + Digits3(number_);
+  if (programs_ && GmBankNumberOfImageBank(p, bank_) >= 0) return "g" + Digits3(number_ + 1);
+  return {};
+}
+
+std::string EditBufferDocument::NameFrom(const Bytes& built) const {
+  const std::string slot = SlotLabel();
   const std::string name = TrimmedBlanksAndTabs(programs_ ? GetProgramName(built) : GetCombiName(built));
   return slot.empty() ? name : slot + " " + name;
 }
@@ -69,7 +72,7 @@ void EditBufferDocument::ShowAgainIfChanged() {
   MarkOrNameChanged();
 }
 
-void EditBufferDocument::Loaded(const Bytes& before) {
+void EditBufferDocument::Loaded(EditBufferKey, const Bytes& before) {
   const Bytes built = Built();
   if (built != before || !ChangedFrom(built)) {
     const EditState& e = app_.State().Edit;
@@ -80,25 +83,41 @@ void EditBufferDocument::Loaded(const Bytes& before) {
   ShowAgainIfChanged();
 }
 
-void EditBufferDocument::Written(int bank, int number) {
+void EditBufferDocument::Written(EditBufferKey, int bank, int number) {
   bank_ = bank;
   number_ = number;
   loaded_ = Built();
   ShowAgainIfChanged();
 }
 
-void EditBufferDocument::Edited() { ShowAgainIfChanged(); }
-
-void EditBufferDocument::ParameterChanged() {
-  if (!soon_->IsActive()) soon_->Start(0);
+void EditBufferDocument::Changed(EditBufferKey, EditPace pace) {
+  if (pace == EditPace::Now) {
+    ShowAgainIfChanged();
+  } else if (!soon_->IsActive()) {
+    soon_->Start(0);
+  }
 }
 
-bool EditBufferDocument::MayReplace(const std::function<bool(int bank, int number)>& replaced) {
+bool EditBufferDocument::MayReplace(const std::function<bool(int bank, int number)>& replaced, SlotRoad road) {
   const EditState& e = app_.State().Edit;
-  const bool current = programs_ ? replaced(e.CurrentProgramBank, e.CurrentProgramNumber)
-                                 : replaced(e.CurrentCombiBank, e.CurrentCombiNumber);
-  if (!current && !(bank_ >= 0 && replaced(bank_, number_))) return true;
-  return MayDrop(DocumentDrop::Replace);
+  if (!(bank_ >= 0 && replaced(bank_, number_))) {
+    const bool current = programs_ ? replaced(e.CurrentProgramBank, e.CurrentProgramNumber)
+                                   : replaced(e.CurrentCombiBank, e.CurrentCombiNumber);
+    return !current || MayDrop(DocumentDrop::Replace);
+  }
+  // The edit's own slot goes: a write there would be replaced too, so only
+  // going on without the edit and Cancel are offered.
+  CommitOpenEdits();
+  if (!IsChanged()) return true;
+  static constexpr std::pair<const char*, const char*> kWords[] = {
+      {"load", "Load"},   {"paste", "Paste"}, {"initialization", "Initialize"}, {"exchange", "Exchange"},
+      {"copy", "Copy"},   {"send", "Send"},   {"transfer", "Transfer"},         {"write", "Write"}};
+  const auto& [noun, verb] = kWords[static_cast<std::size_t>(road)];
+  QuestionOptions options;
+  options.goOn = std::string("&") + verb;
+  return DocumentPrompts().ShowQuestion(DocumentName() + " is edited and not written, and this " + noun +
+                                            " replaces " + SlotLabel() + ".\n" + verb + " anyway and lose the edit?",
+                                        options);
 }
 
 bool EditBufferDocument::Save() {

@@ -1,20 +1,24 @@
 // The program and combination edit buffers as documents the user changes.
 // Choosing another program or combination drops the buffer without a
 // question, as on the instrument; the quit, a model change and a road that
-// replaces the slot the buffer belongs to ask for a buffer holding an edit
-// not written: Yes stores it in its slot of the editor's image as WRITE does
-// (a slot dump, sent on line too), so the store keeps it; No goes on without
-// it; Cancel keeps it. A MOSS program is edited in the program edit buffer
-// and is asked for with it. The buffer is never saved to a file: no chooser
-// opens for it.
+// replaces only the current slot the buffer would be reloaded from ask for a
+// buffer holding an edit not written: Yes stores it in its slot of the
+// editor's image as WRITE does (a slot dump, sent on line too), so the store
+// keeps it; No goes on without it; Cancel keeps it. A road that replaces the
+// slot the buffer belongs to would replace that write too: it asks instead
+// whether to go on and lose the edit (the road's verb) or Cancel, which keeps
+// the edit and the slot, so that the edit can be written elsewhere first. A
+// MOSS program is edited in the program edit buffer and is asked for with
+// it. The buffer is never saved to a file: no chooser opens for it.
 //
 // The document keeps where the buffer belongs: the slot that was current
 // when a record was last loaded into the buffer whole, or the slot a WRITE
 // last stored it in, and what the buffer built right after that load or
 // write. The buffer holds an edit not written while it builds a record other
 // than both that one and the one in that slot of the editor's image. The
-// editors tell the document of every load and every edit, WRITE of every
-// store; the document tells its windows when its mark or its name changed.
+// editors tell the document of every load and every change on the buffer's
+// road, WRITE of every store; the document tells its windows when its mark or
+// its name changed.
 #pragma once
 
 #include <functional>
@@ -23,10 +27,15 @@
 
 #include "app/application.h"
 #include "app/changed_documents.h"
+#include "app/edit_buffer.h"
 
 namespace pel {
 
 class WriteOperation;
+
+// A road of the user's that replaces slots of the editor's image, as the
+// edit buffer's question names it: "this load replaces A000", "Load anyway".
+enum class SlotRoad { Load, Paste, Initialize, Exchange, Copy, Send, Transfer, Write };
 
 class EditBufferDocument : public ChangedDocument {
  public:
@@ -40,41 +49,38 @@ class EditBufferDocument : public ChangedDocument {
   // bank) or a write that did not land says why and returns false.
   bool Save() override;
 
+  // What the editors and WRITE tell the document (EditBufferKey):
   // A record was loaded whole into the buffer; `before` is what the buffer
   // built before the load. The buffer now belongs to the current slot,
   // unedited, unless the load left an edit not written as it was (the edit
   // itself coming back, sent as the current item by a section paste or on
   // its way to WRITE): that keeps its slot and stays an edit.
-  void Loaded(const Bytes& before);
+  void Loaded(EditBufferKey, const Bytes& before);
   // WRITE stored the buffer at bank and number (EditorImage bank index): the
   // buffer belongs there now, unedited.
-  void Written(int bank, int number);
-  // The buffer may have been edited: the windows are told when the mark or
-  // the name changed.
-  void Edited();
-  // A parameter change reached the buffer (a slider moved, a change
-  // received): the same once the changes of this turn of the event loop are
-  // in, so that a burst of changes builds the record once, not once each.
-  void ParameterChanged();
+  void Written(EditBufferKey, int bank, int number);
+  // The buffer changed on its road (EditBuffer::Change): the windows are told
+  // when the mark or the name changed, at once or, for a parameter change,
+  // once the changes of this turn of the event loop are in, so that a burst
+  // of changes builds the record once, not once each.
+  void Changed(EditBufferKey, EditPace pace);
   // Before a road of the user's replaces slots of the editor's image
-  // (`replaced` names them): when the slot the buffer belongs to, or the
-  // current slot the buffer would be reloaded from, is among them, an edit
-  // not written is asked for. False when the road must stop (Cancel, or a
-  // Yes whose write did not happen); nothing has changed then.
-  bool MayReplace(const std::function<bool(int bank, int number)>& replaced);
+  // (`replaced` names them), an edit not written is asked for: when the slot
+  // it belongs to is among them, whether the road goes on without it (the
+  // road's verb) or stops (Cancel); when only the current slot the buffer
+  // would be reloaded from is, the document's own question. False when the
+  // road must stop (Cancel, or a Yes whose write did not happen); nothing
+  // has changed then.
+  bool MayReplace(const std::function<bool(int bank, int number)>& replaced, SlotRoad road);
 
  protected:
   // "Write the edited program into its slot?"
   std::string Question(DocumentDrop road) const override;
-  std::string OwnFile() const override { return {}; }
-  DocumentSaveChooser SaveChooser() const override { return {}; }
-  bool WriteTo(const std::string&) override { return false; }
-  // Save As has no file to ask for: the chooser never opens.
-  bool ReadyToSave() override { return false; }
 
  private:
   Bytes Built() const;
   bool ChangedFrom(const Bytes& built) const;
+  std::string SlotLabel() const;
   std::string NameFrom(const Bytes& built) const;
   std::string Kind() const;
   // Tells the windows when the mark or the name is no longer what they show.

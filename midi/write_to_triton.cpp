@@ -94,7 +94,7 @@ bool WriteOperation::Completed(bool programs, int bank, int number) {
   // after it is asked for there, and the slot it came from is not asked for.
   const Bytes& stored = programs ? app_.Image().Program(bank, number) : app_.Image().Combi(bank, number);
   const bool done = stored == CurrentItem(programs);
-  if (done && Wrote) Wrote(programs, bank, number);
+  if (done && Wrote) Wrote(programs, bank, number, EditBufferKey());
   if (app_.Config().UpdateCubaseScript != 0 && ExportCubaseScript) ExportCubaseScript();
   return done;
 }

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "app/application.h"
+#include "app/edit_buffer.h"
 
 namespace pel {
 
@@ -52,7 +53,7 @@ class WriteOperation {
   // A completed write with "Update Cubase Script" set rewrites the script.
   std::function<void()> ExportCubaseScript;
   // The item is in its slot of the image (the edit buffer now belongs there).
-  std::function<void(bool programs, int bank, int number)> Wrote;
+  std::function<void(bool programs, int bank, int number, EditBufferKey key)> Wrote;
 
  private:
   bool Writable(bool programs, int bank, int number, const Bytes& item) const;

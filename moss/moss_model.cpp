@@ -23,12 +23,16 @@ void MirrorIntoEditBuffer(AppState& s, int offset) {
   const int pos = offset + 1;
   if (pos < kVoiceStart || pos > kRecordLength) return;
   const Bytes& rec = s.Program.CurrentMossProgram;
-  Bytes& voice = s.Program.ProgramEditBuffer.MossVoice;
-  if (voice.size() != static_cast<std::size_t>(kVoiceLength)) {
-    if (rec.size() != static_cast<std::size_t>(kRecordLength)) return;
-    voice = rec.substr(kVoiceStart - 1, kVoiceLength);
-  }
-  rec::Set(voice, pos - kVoiceStart + 1, rec::Get(rec, pos));
+  if (s.Program.ProgramEditBuffer->MossVoice.size() != static_cast<std::size_t>(kVoiceLength) &&
+      rec.size() != static_cast<std::size_t>(kRecordLength))
+    return;
+  s.Program.ProgramEditBuffer.Change(
+      [&](ProgramSections& b) {
+        Bytes& voice = b.MossVoice;
+        if (voice.size() != static_cast<std::size_t>(kVoiceLength)) voice = rec.substr(kVoiceStart - 1, kVoiceLength);
+        rec::Set(voice, pos - kVoiceStart + 1, rec::Get(rec, pos));
+      },
+      EditPace::ThisTurn);
 }
 
 struct Span {

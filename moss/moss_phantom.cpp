@@ -140,7 +140,7 @@ void MossPhantomBanks::LoadFromBankF() {
 }
 
 void MossPhantomBanks::CopyToBankF() {
-  if (!MayReplaceSlots(app_, BankKind::Programs, [this](int b, int n) { return b == kMossBank && IsFilled(n); })) return;
+  if (!MayReplaceSlots(app_, BankKind::Programs, SlotRoad::Copy, [this](int b, int n) { return b == kMossBank && IsFilled(n); })) return;
   for (int i = 0; i < kMossPhantomSlots; ++i)
     if (IsFilled(i)) app_.Image().Program(kMossBank, i) = Slot(i);
   // The current program goes to the editor only when its slot was written;

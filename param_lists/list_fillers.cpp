@@ -191,8 +191,8 @@ void ParameterListFiller::FillCommon(std::string_view s) {
 void ParameterListFiller::FillValve() {
   if (state_.Profile.IsLE()) return;
   const std::array<Bytes, 7>* ifx = nullptr;
-  if (kind_ == ParameterListKind::Program) ifx = &state_.Program.ProgramEditBuffer.Effect;
-  else if (kind_ == ParameterListKind::Combi) ifx = &state_.Combi.CombiEditBuffer.Effects;
+  if (kind_ == ParameterListKind::Program) ifx = &state_.Program.ProgramEditBuffer->Effect;
+  else if (kind_ == ParameterListKind::Combi) ifx = &state_.Combi.CombiEditBuffer->Effects;
   else ifx = &state_.Combi.SongSetupEditBuffer.Effects;
   const auto blk = [&](int n) -> std::string_view { return (*ifx)[static_cast<std::size_t>(n - 1)]; };
   const int on = rec::GetBits(blk(1), 19, 0, 1), place = rec::GetBits(blk(1), 19, 1, 1);
@@ -290,7 +290,7 @@ void ParameterListFiller::FillAll() {
   state_.Run.ApplyingReceivedData = true;
   const bool le = state_.Profile.IsLE();
   if (kind_ == ParameterListKind::Program) {
-    const ProgramSections& b = state_.Program.ProgramEditBuffer;
+    const ProgramSections& b = *state_.Program.ProgramEditBuffer;
     for (int n = 0; n < (le ? 1 : 5); ++n) FillIfx(n, b.Effect[static_cast<std::size_t>(n)]);
     FillValve();
     FillMfx(5, b.Effect[5]);
@@ -301,7 +301,7 @@ void ParameterListFiller::FillAll() {
     FillArp(104, b.Arp);
     FillCommon(b.Common);
   } else if (kind_ == ParameterListKind::Combi) {
-    const CombiSections& b = state_.Combi.CombiEditBuffer;
+    const CombiSections& b = *state_.Combi.CombiEditBuffer;
     for (int n = 0; n < (le ? 1 : 5); ++n) FillIfx(n, b.Effects[static_cast<std::size_t>(n)]);
     FillValve();
     FillMfx(5, b.Effects[5]);

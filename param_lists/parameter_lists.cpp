@@ -28,7 +28,7 @@ struct Sections {
 Sections SectionsOf(const AppState& s, ParameterListKind kind) {
   Sections x;
   if (kind == ParameterListKind::Program) {
-    const ProgramSections& b = s.Program.ProgramEditBuffer;
+    const ProgramSections& b = *s.Program.ProgramEditBuffer;
     x.Effects = &b.Effect;
     x.Routing = &b.MfxRouting;
     x.Eq = &b.Eq;
@@ -38,7 +38,7 @@ Sections SectionsOf(const AppState& s, ParameterListKind kind) {
     return x;
   }
   const CombiSections& b =
-      kind == ParameterListKind::Combi ? s.Combi.CombiEditBuffer : static_cast<const CombiSections&>(s.Combi.SongSetupEditBuffer);
+      kind == ParameterListKind::Combi ? *s.Combi.CombiEditBuffer : static_cast<const CombiSections&>(s.Combi.SongSetupEditBuffer);
   x.Effects = &b.Effects;
   x.Routing = &b.MasterFxRouting;
   x.Eq = &b.MasterEq;

@@ -16,7 +16,7 @@ struct Ctx {
   const ProgramTexts& texts;
   ProgramView& page;
   int o() const { return state.Program.CurrentOscillator; }
-  ProgramSections& B() { return state.Program.ProgramEditBuffer; }
+  const ProgramSections& B() const { return *state.Program.ProgramEditBuffer; }
 
   std::string Text(Txt t, int v) const {
     switch (t) {

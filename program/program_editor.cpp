@@ -22,7 +22,23 @@ int DrumKitOfSampleNumber(int modelCode, int n) {
 }
 
 ProgramEditor::ProgramEditor(AppState& state, const ProgramTexts& texts, ProgramServices* services)
-    : state_(state), texts_(texts), services_(services ? services : &noServices_) {}
+    : state_(state), texts_(texts), services_(services ? services : &noServices_) {
+  // Every change of the buffer on its road is told to its document.
+  auto& buffer = state_.Program.ProgramEditBuffer;
+  buffer.told_ = [this](EditPace pace) { services_->EditBufferChanged(pace, EditBufferKey()); };
+  buffer.teller_ = this;
+}
+
+ProgramEditor::~ProgramEditor() {
+  auto& buffer = state_.Program.ProgramEditBuffer;
+  if (buffer.teller_ != this) return;
+  buffer.told_ = nullptr;
+  buffer.teller_ = nullptr;
+}
+
+void ProgramEditor::UpdateProgram(std::string_view body) {
+  state_.Program.ProgramEditBuffer.Change([&](ProgramSections&) { ApplyParameterChange(body); }, EditPace::ThisTurn);
+}
 
 bool ProgramEditor::IsWholeRecordLength(std::size_t n) const {
   const ModelProfile& p = state_.Profile;
@@ -57,7 +73,7 @@ bool ProgramEditor::LoadProgramIntoEditor(std::string_view record) {
   for (ProgramView* w : views_.Effect)
     if (w) w->Act(ViewAction::ShowMe);
   if (state_.Run.ExtremeFeatures && views_.Valve) views_.Valve->Act(ViewAction::ShowValve);
-  E.ProgramEditBuffer.Eq = rec::Mid(record, L.Eq.start, L.Eq.length);
+  Sections().Eq = rec::Mid(record, L.Eq.start, L.Eq.length);
   if (ProgramView* w = EqWindow()) w->Act(ViewAction::UpdateEQ);
   PP_ArpPar_Par(rec::Mid(record, L.ArpSettings.start, L.ArpSettings.length));
   PP_Arp_Par(rec::Mid(record, L.Arp.start, L.Arp.length));
@@ -69,7 +85,7 @@ bool ProgramEditor::LoadProgramIntoEditor(std::string_view record) {
   } else {
     E.BufferHoldsMoss = false;
     state_.Edit.CurrentProgramIsMoss = false;
-    ProgramSections& B = E.ProgramEditBuffer;
+    ProgramSections& B = Sections();
     // The common section first: the multisample captions depend on its mode.
     PP_Common_Par(rec::Mid(record, L.Common.start, L.Common.length));
     PP_PitchEG_Par(rec::Mid(record, L.PitchEg.start, L.PitchEg.length));
@@ -94,7 +110,7 @@ bool ProgramEditor::LoadProgramIntoEditor(std::string_view record) {
     if (views_.OscPage) views_.OscPage->Act(ViewAction::RefreshOscillatorPage);
   }
   E.BufferLoaded = true;
-  services_->EditBufferLoaded(before);
+  services_->EditBufferLoaded(before, EditBufferKey());
   state_.Run.ApplyingReceivedData = false;
   return true;
 }
@@ -102,7 +118,7 @@ bool ProgramEditor::LoadProgramIntoEditor(std::string_view record) {
 Bytes ProgramEditor::BuildCurrentProgram() const {
   const ProgramEditing& E = state_.Program;
   if (!E.BufferLoaded) return {};
-  const ProgramSections& B = E.ProgramEditBuffer;
+  const ProgramSections& B = Buffer();
   const bool le = state_.Profile.IsLE();
   // Built on every edit (the edit buffer's changed mark follows it): one
   // allocation, and the record is moved out, not copied.
@@ -154,7 +170,7 @@ Bytes* ProgramEditor::SectionAt(int start) {
 
 const Bytes* ProgramEditor::SectionAt(int start) const {
   const ProgramLayout& L = state_.Profile.Program;
-  const ProgramSections& B = state_.Program.ProgramEditBuffer;
+  const ProgramSections& B = Buffer();
   if (start <= 0) return nullptr;
   if (start == L.Common.start) return &B.Common;
   if (start == L.PitchEg.start) return &B.PitchEg;
@@ -197,7 +213,7 @@ Bytes ProgramEditor::GetProgramSection(int start) const {
 bool ProgramEditor::SetProgramSection(int start, std::string_view text) {
   Bytes* s = SectionAt(start);
   if (!s || text.size() != static_cast<std::size_t>(SectionLength(state_.Profile.Program, start))) return false;
-  *s = Bytes(text);
+  state_.Program.ProgramEditBuffer.Change([&](ProgramSections&) { *s = Bytes(text); });
   return true;
 }
 
@@ -221,13 +237,13 @@ void ProgramEditor::MirrorSectionClipboard(int start) {
 // ---------------------------------------------------------------------------
 // Page properties
 
-void ProgramEditor::PP_Name_Par(std::string_view s) { Buffer().Name = Bytes(s); }
+void ProgramEditor::PP_Name_Par(std::string_view s) { Sections().Name = Bytes(s); }
 
 void ProgramEditor::PP_InsertFX_Par(int slot, std::string_view s) {
   if (slot < 0 || slot > 4) return;
   ProgramEditing& E = state_.Program;
   const auto u = static_cast<std::size_t>(slot);
-  Bytes& block = E.ProgramEditBuffer.Effect[u];
+  Bytes& block = Sections().Effect[u];
   block = Bytes(s);
   const int type = rec::Get(block, 17) % 128;
   const int on = rec::GetBits(block, 18, 6, 1);
@@ -264,10 +280,10 @@ constexpr MfxPlace kMfx1{5, 56, 57};
 constexpr MfxPlace kMfx2{6, 76, 77};
 }  // namespace
 
-static void ShowMasterBlock(ProgramEditing& E, ProgramViews& views, const ProgramTexts& texts,
+static void ShowMasterBlock(ProgramEditing& E, ProgramSections& B, ProgramViews& views, const ProgramTexts& texts,
                             ProgramServices& services, const MfxPlace& m, std::string_view s) {
   const auto u = static_cast<std::size_t>(m.slot);
-  Bytes& block = E.ProgramEditBuffer.Effect[u];
+  Bytes& block = B.Effect[u];
   block = Bytes(s);
   const int type = rec::Get(block, 17) % 128;
   const int on = rec::GetBits(block, 18, 6, 1);
@@ -280,11 +296,11 @@ static void ShowMasterBlock(ProgramEditing& E, ProgramViews& views, const Progra
   services.ShowMfxType(block, m.slot, type);
 }
 
-void ProgramEditor::PP_MasterFX1_Par(std::string_view s) { ShowMasterBlock(state_.Program, views_, texts_, *services_, kMfx1, s); }
-void ProgramEditor::PP_MasterFX2_Par(std::string_view s) { ShowMasterBlock(state_.Program, views_, texts_, *services_, kMfx2, s); }
+void ProgramEditor::PP_MasterFX1_Par(std::string_view s) { ShowMasterBlock(state_.Program, Sections(), views_, texts_, *services_, kMfx1, s); }
+void ProgramEditor::PP_MasterFX2_Par(std::string_view s) { ShowMasterBlock(state_.Program, Sections(), views_, texts_, *services_, kMfx2, s); }
 
 void ProgramEditor::PP_MasterFXO_Par(std::string_view s) {
-  Bytes& r = Buffer().MfxRouting;
+  Bytes& r = Sections().MfxRouting;
   r = Bytes(s);
   if (ProgramView* page = views_.Page) {
     for (int k = 0; k < 2; ++k) {
@@ -308,7 +324,7 @@ void ProgramEditor::PP_MasterFXO_Par(std::string_view s) {
 }
 
 void ProgramEditor::PP_ArpPar_Par(std::string_view s) {
-  Bytes& a = Buffer().ArpSettings;
+  Bytes& a = Sections().ArpSettings;
   a = Bytes(s);
   state_.Program.ProgramArpOn = rec::GetBits(a, 4, 0, 1);
   if (views_.Page) views_.Page->SetPicture(Ctl::ArpS, 97, Pictures::RedLed, state_.Program.ProgramArpOn);
@@ -316,7 +332,7 @@ void ProgramEditor::PP_ArpPar_Par(std::string_view s) {
 }
 
 void ProgramEditor::PP_Arp_Par(std::string_view s) {
-  Bytes& a = Buffer().Arp;
+  Bytes& a = Sections().Arp;
   a = Bytes(s);
   const int pattern = rec::Get(a, 1) + 256 * rec::GetBits(a, 2, 5, 1);
   if (views_.Page) views_.Page->SetText(Ctl::ParV, 98, T(TextKind::PatternName, pattern));
@@ -324,7 +340,7 @@ void ProgramEditor::PP_Arp_Par(std::string_view s) {
 }
 
 void ProgramEditor::PP_Common_Par(std::string_view s) {
-  Bytes& c = Buffer().Common;
+  Bytes& c = Sections().Common;
   c = Bytes(s);
   PROGRAMMODE(rec::Get(c, 1) % 4);
   if (views_.Page) views_.Page->SetText(Ctl::Cat, kNoIndex, T(TextKind::ProgramCategoryName, rec::Get(c, 3) % 16));
@@ -333,7 +349,7 @@ void ProgramEditor::PP_Common_Par(std::string_view s) {
 }
 
 void ProgramEditor::PP_PitchEG_Par(std::string_view s) {
-  Bytes& p = Buffer().PitchEg;
+  Bytes& p = Sections().PitchEg;
   p = Bytes(s);
   for (int i = 0; i < 6; ++i) {
     const int b = rec::Get(p, i + 1);
@@ -345,7 +361,7 @@ void ProgramEditor::PP_PitchEG_Par(std::string_view s) {
 void ProgramEditor::PP_Osc_Par(int o, std::string_view s) {
   if (o < 0 || o > 1) return;
   ProgramEditing& E = state_.Program;
-  Bytes& b = E.ProgramEditBuffer.Osc[static_cast<std::size_t>(o)];
+  Bytes& b = Sections().Osc[static_cast<std::size_t>(o)];
   b = Bytes(s);
   E.MultisampleMemory[0][o] = rec::Get(b, 3);
   oVoiceH(o, (rec::Get(b, 1) % 64) * 256 + rec::Get(b, 2));
@@ -357,7 +373,7 @@ void ProgramEditor::PP_Osc_Par(int o, std::string_view s) {
 
 void ProgramEditor::PP_OscPitch_Par(int o, std::string_view s) {
   if (o < 0 || o > 1) return;
-  Bytes& b = Buffer().Pitch[static_cast<std::size_t>(o)];
+  Bytes& b = Sections().Pitch[static_cast<std::size_t>(o)];
   b = Bytes(s);
   if (o == 0) {
     const int v = rec::Get(b, 1);
@@ -367,7 +383,7 @@ void ProgramEditor::PP_OscPitch_Par(int o, std::string_view s) {
 
 void ProgramEditor::PP_OscFilterEG_Par(int o, std::string_view s) {
   if (o < 0 || o > 1) return;
-  Bytes& b = Buffer().FilterEg[static_cast<std::size_t>(o)];
+  Bytes& b = Sections().FilterEg[static_cast<std::size_t>(o)];
   b = Bytes(s);
   auto& graph = state_.Program.FilterEgGraph[static_cast<std::size_t>(o)];
   for (int i = 0; i < 9; ++i) graph[static_cast<std::size_t>(i)] = i % 2 == 0 ? GraphLevel(rec::Get(b, i + 1)) : rec::Get(b, i + 1);
@@ -375,14 +391,14 @@ void ProgramEditor::PP_OscFilterEG_Par(int o, std::string_view s) {
 
 void ProgramEditor::PP_OscAMP_Par(int o, std::string_view s) {
   if (o < 0 || o > 1) return;
-  Bytes& b = Buffer().Amp[static_cast<std::size_t>(o)];
+  Bytes& b = Sections().Amp[static_cast<std::size_t>(o)];
   b = Bytes(s);
   oVolume(o, rec::Get(b, 1));
 }
 
 void ProgramEditor::PP_OscAMPEG_Par(int o, std::string_view s) {
   if (o < 0 || o > 1) return;
-  Bytes& b = Buffer().AmpEg[static_cast<std::size_t>(o)];
+  Bytes& b = Sections().AmpEg[static_cast<std::size_t>(o)];
   b = Bytes(s);
   auto& graph = state_.Program.AmpEgGraph[static_cast<std::size_t>(o)];
   for (int i = 0; i < 8; ++i) graph[static_cast<std::size_t>(i)] = i % 2 == 0 ? GraphLevel(rec::Get(b, i + 1)) : rec::Get(b, i + 1);
@@ -390,17 +406,17 @@ void ProgramEditor::PP_OscAMPEG_Par(int o, std::string_view s) {
 
 void ProgramEditor::PP_OscOUT_Par(int o, std::string_view s) {
   if (o < 0 || o > 1) return;
-  Bytes& b = Buffer().Output[static_cast<std::size_t>(o)];
+  Bytes& b = Sections().Output[static_cast<std::size_t>(o)];
   b = Bytes(s);
   oPan(o, rec::Get(b, 2) % 128);
   if (OutputMixShown()) views_.OutputMix->Act(ViewAction::UpDateMe);
 }
 
-void ProgramEditor::PP_EndRes_Par(std::string_view s) { Buffer().EndRes = Bytes(s); }
+void ProgramEditor::PP_EndRes_Par(std::string_view s) { Sections().EndRes = Bytes(s); }
 
 void ProgramEditor::PP_Moss_Par(std::string_view record) {
   ProgramEditing& E = state_.Program;
-  E.ProgramEditBuffer.MossVoice = rec::Mid(record, state_.Profile.Program.Common.start, kMossVoiceLength);
+  Sections().MossVoice = rec::Mid(record, state_.Profile.Program.Common.start, kMossVoiceLength);
   E.CurrentMossProgram = Bytes(record);
   if (views_.Page)
     for (int o = 0; o < 2; ++o) views_.Page->SetText(Ctl::VoiceH, o, services_->MossOscTypeText(E.CurrentMossProgram, o));

@@ -40,9 +40,9 @@ class ProgramServices {
   virtual void MossAmpEnvelope() {}
   virtual void MossEgEnvelopes() {}
   // The edit buffer took a whole record (`before`: what it built before), or
-  // took a parameter change: the document it is told as.
-  virtual void EditBufferLoaded(const Bytes& before) {}
-  virtual void EditBufferParameterChanged() {}
+  // changed (EditBuffer::Change): the document it is told as.
+  virtual void EditBufferLoaded(const Bytes& before, EditBufferKey key) {}
+  virtual void EditBufferChanged(EditPace pace, EditBufferKey key) {}
 };
 
 // The drum kit a drum program's high multisample number names: on the Triton
@@ -53,6 +53,7 @@ int DrumKitOfSampleNumber(int modelCode, int n);
 class ProgramEditor {
  public:
   ProgramEditor(AppState& state, const ProgramTexts& texts, ProgramServices* services = nullptr);
+  ~ProgramEditor();
   ProgramEditor(const ProgramEditor&) = delete;
   ProgramEditor& operator=(const ProgramEditor&) = delete;
 
@@ -60,7 +61,7 @@ class ProgramEditor {
   const ProgramTexts& Texts() const { return texts_; }
   ProgramEditing& Edit() { return state_.Program; }
   const ProgramEditing& Edit() const { return state_.Program; }
-  ProgramSections& Buffer() { return state_.Program.ProgramEditBuffer; }
+  const ProgramSections& Buffer() const { return *state_.Program.ProgramEditBuffer; }
   void SetServices(ProgramServices* services) { services_ = services ? services : &noServices_; }
   ProgramServices& Services() const { return *services_; }
 
@@ -113,7 +114,7 @@ class ProgramEditor {
   void VoiceHCap(int o, const std::string& text);
 
   // Parameter changes: the 7-byte body of a 41h message (mode, 0, group, 0,
-  // parameter, hi, lo). A shorter body is ignored.
+  // parameter, hi, lo), on the edit buffer's road. A shorter body is ignored.
   void UpdateProgram(std::string_view body);
 
   void SetProgramCommonParameter(int p, int lo);
@@ -138,6 +139,9 @@ class ProgramEditor {
   void UpdatePrgEQ(int g, int p, int hi, int lo);
 
  private:
+  // The sections whole, as the loads and the parameter changes write them.
+  ProgramSections& Sections() { return state_.Program.ProgramEditBuffer.sections_; }
+  void ApplyParameterChange(std::string_view body);
   Bytes* SectionAt(int start);
   const Bytes* SectionAt(int start) const;
   // True when the record length is one the editor loads whole.

@@ -5,7 +5,7 @@
 
 namespace pel {
 void ProgramEditor::UpdateArpPar(int g, int p, int hi, int lo) {
-  Bytes& a = Buffer().ArpSettings;
+  Bytes& a = Sections().ArpSettings;
   ProgramView* w = ArpWindow();
   if (p == 0) {
     const int tempo = StoreArpTempo(a, 3, hi, lo);
@@ -23,7 +23,7 @@ void ProgramEditor::UpdateArpPar(int g, int p, int hi, int lo) {
 }
 
 void ProgramEditor::UpdateArp(int g, int p, int hi, int lo) {
-  const ArpChange c = StoreArpChange(Buffer().Arp, p, hi, lo, texts_);
+  const ArpChange c = StoreArpChange(Sections().Arp, p, hi, lo, texts_);
   ProgramView* w = ArpWindow();
   switch (c.Kind) {
     case ArpChange::What::Pattern:
@@ -55,7 +55,7 @@ void ProgramEditor::ChangeEffectType(int slot, int type) {
   // valve settings, which the valve window keeps: they stay too. While a
   // transmit-all runs only the type changes: every parameter follows it. A
   // type without a default block changes nothing.
-  Bytes& block = Buffer().Effect[static_cast<std::size_t>(slot)];
+  Bytes& block = Sections().Effect[static_cast<std::size_t>(slot)];
   const Bytes def = services_->GetDefaultMfxBlock(type);
   if (def.size() < 19) return;
   const bool keepValve = slot < 5 && state_.Run.ExtremeFeatures;
@@ -70,7 +70,7 @@ void ProgramEditor::UpdateIFX(int g, int p, int hi, int lo) {
   const int n = p % 5;
   const auto u = static_cast<std::size_t>(n);
   ProgramEditing& E = state_.Program;
-  Bytes& block = E.ProgramEditBuffer.Effect[u];
+  Bytes& block = Sections().Effect[u];
   ProgramView* page = views_.Page;
   ProgramView* w = views_.Effect[u];
   switch (p / 5) {
@@ -128,7 +128,7 @@ void ProgramEditor::UpdateIFX(int g, int p, int hi, int lo) {
 
 void ProgramEditor::UpdateMasterFXs(int g, int p, int hi, int lo) {
   ProgramEditing& E = state_.Program;
-  ProgramSections& B = E.ProgramEditBuffer;
+  ProgramSections& B = Sections();
   Bytes& r = B.MfxRouting;
   ProgramView* page = views_.Page;
   auto eachWindow = [&](auto f) {
@@ -194,12 +194,12 @@ void ProgramEditor::UpdateValve(int g, int p, int hi, int lo) {
   // The value the body carries goes into the block and into the one set of
   // valve values, so a change made on the instrument is kept as it came.
   if (p < 10 || p > 19) return;
-  StoreValveChange(Buffer().Effect, p - 10, lo, state_.Program.Valve);
+  StoreValveChange(Sections().Effect, p - 10, lo, state_.Program.Valve);
   if (views_.Valve) views_.Valve->Act(ViewAction::ShowValve);
 }
 
 void ProgramEditor::UpdatePrgEQ(int g, int p, int hi, int lo) {
-  const EqChange c = StoreEqChange(Buffer().Eq, p, hi, lo, texts_, false);
+  const EqChange c = StoreEqChange(Sections().Eq, p, hi, lo, texts_, false);
   ProgramView* w = EqWindow();
   if (!w) return;
   switch (c.Kind) {

@@ -13,10 +13,7 @@ class ProgramPages : public EditorPages {
   explicit ProgramPages(ProgramEditor& editor, EditorPages* others = nullptr) : editor_(editor), others_(others) {}
   void SetOthers(EditorPages* others) { others_ = others; }
 
-  void UpdateProgram(const Bytes& body) override {
-    editor_.UpdateProgram(body);
-    editor_.Services().EditBufferParameterChanged();
-  }
+  void UpdateProgram(const Bytes& body) override { editor_.UpdateProgram(body); }
   void LoadProgramIntoEditor(const Bytes& program) override { editor_.LoadProgramIntoEditor(program); }
   Bytes BuildCurrentProgram() override { return editor_.BuildCurrentProgram(); }
 

@@ -7,8 +7,11 @@
 #include <map>
 
 #include "app/bytes.h"
+#include "app/edit_buffer.h"
 
 namespace pel {
+
+class ProgramEditor;
 
 // One string per named section of a ProgramRecord (or MossProgramRecord).
 struct ProgramSections {
@@ -44,7 +47,8 @@ struct ValveSettings {
 };
 
 struct ProgramEditing {
-  ProgramSections ProgramEditBuffer;
+  // Changed through its one road (EditBuffer::Change); loaded by the editor.
+  EditBuffer<ProgramSections, ProgramEditor> ProgramEditBuffer;
   // Set when the buffer was loaded from one whole record; until then nothing
   // is built from it.
   bool BufferLoaded = false;

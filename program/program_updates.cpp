@@ -129,10 +129,10 @@ static void ApplyOscField(ProgramView* oscPage, const ProgramTexts& texts, Bytes
 // ---------------------------------------------------------------------------
 // Router
 
-void ProgramEditor::UpdateProgram(std::string_view body) {
+void ProgramEditor::ApplyParameterChange(std::string_view body) {
   if (body.size() < 7) return;
   const int g = rec::Get(body, 3), p = rec::Get(body, 5), hi = rec::Get(body, 6), lo = rec::Get(body, 7);
-  ProgramSections& B = Buffer();
+  ProgramSections& B = Sections();
   if (g == 0) return SetProgramCommonParameter(p, lo);
   if (g == 1) return SetPitchEgParameter(p, hi, lo);
   if (g >= 2 && g <= 27) {
@@ -177,7 +177,7 @@ void ProgramEditor::UpdateProgram(std::string_view body) {
 // Common
 
 void ProgramEditor::SetProgramCommonParameter(int p, int lo) {
-  Bytes& c = Buffer().Common;
+  Bytes& c = Sections().Common;
   auto bits = [&](int byte, int low, int width) {
     rec::SetBits(c, byte, low, width, lo);
     return rec::GetBits(c, byte, low, width);
@@ -259,7 +259,7 @@ void ProgramEditor::SetPitchEgParameter(int p, int hi, int lo) {
   };
   const Field* f = FieldOf(kFields, p);
   if (!f) return;
-  const int stored = Store(Buffer().PitchEg, *f, hi, lo);
+  const int stored = Store(Sections().PitchEg, *f, hi, lo);
   const int sv = SignedValue(hi, lo);
   auto& graph = state_.Program.PitchEgGraph;
   switch (p) {
@@ -302,7 +302,7 @@ void ProgramEditor::SetPitchEgParameter(int p, int hi, int lo) {
 void ProgramEditor::SetOscParameter(int o, int g, int p, int hi, int lo) {
   if (o < 0 || o > 1) return;
   ProgramEditing& E = state_.Program;
-  Bytes& s = E.ProgramEditBuffer.Osc[static_cast<std::size_t>(o)];
+  Bytes& s = Sections().Osc[static_cast<std::size_t>(o)];
   // A multisample number: byte `at` bits 0-5 hold bits 8-13, byte at + 1 bits 0-7.
   auto storeNumber = [&](int at) {
     const int n = (hi * 128 + lo) & 0x3FFF;
@@ -356,14 +356,14 @@ void ProgramEditor::SetLfoParameter(int o, int l, int g, int p, int hi, int lo) 
   if (!f || o < 0 || o > 1 || l < 0 || l > 1) return;
   int* sw = (p == 1 || p == 10) ? &state_.Program.LfoSwitchStates[static_cast<std::size_t>(p)][static_cast<std::size_t>(l)][static_cast<std::size_t>(o)] : nullptr;
   ProgramView* page = OscPageFor(o);
-  ApplyOscField(page, texts_, Buffer().Lfo[static_cast<std::size_t>(o)][static_cast<std::size_t>(l)], *f, g, p, hi, lo,
+  ApplyOscField(page, texts_, Sections().Lfo[static_cast<std::size_t>(o)][static_cast<std::size_t>(l)], *f, g, p, hi, lo,
                 page ? sw : nullptr);
 }
 
 void ProgramEditor::SetPitchParameter(int o, int g, int p, int hi, int lo) {
   const Field* f = FieldOf(kPitch, p);
   if (!f || o < 0 || o > 1) return;
-  Bytes& s = Buffer().Pitch[static_cast<std::size_t>(o)];
+  Bytes& s = Sections().Pitch[static_cast<std::size_t>(o)];
   ProgramView* page = OscPageFor(o);
   if (p == 2) {
     // Tune: a 16-bit two's-complement number, high byte first.
@@ -385,13 +385,13 @@ void ProgramEditor::SetPitchParameter(int o, int g, int p, int hi, int lo) {
 void ProgramEditor::SetFilterParameter(int o, int g, int p, int hi, int lo) {
   const Field* f = FieldOf(kFilter, p);
   if (!f || o < 0 || o > 1) return;
-  ApplyOscField(OscPageFor(o), texts_, Buffer().Filter[static_cast<std::size_t>(o)], *f, g, p, hi, lo);
+  ApplyOscField(OscPageFor(o), texts_, Sections().Filter[static_cast<std::size_t>(o)], *f, g, p, hi, lo);
 }
 
 void ProgramEditor::SetFilterAbParameter(int o, int f, int g, int p, int hi, int lo) {
   if (p < 0 || p > 14 || o < 0 || o > 1 || f < 0 || f > 1) return;
   const Field field = S(p + 1, p == 2 || p == 4 ? Show::AmsLo : Show::Signed);
-  ApplyOscField(OscPageFor(o), texts_, Buffer().FilterAB[static_cast<std::size_t>(o)][static_cast<std::size_t>(f)],
+  ApplyOscField(OscPageFor(o), texts_, Sections().FilterAB[static_cast<std::size_t>(o)][static_cast<std::size_t>(f)],
                 field, g, p, hi, lo);
 }
 
@@ -404,19 +404,19 @@ void ProgramEditor::SetFilterEgParameter(int o, int g, int p, int hi, int lo) {
   }
   ProgramView* page = OscPageFor(o);
   int* sign = p >= 15 ? &state_.Program.FilterEgSignStates[static_cast<std::size_t>(p)][static_cast<std::size_t>(o)] : nullptr;
-  ApplyOscField(page, texts_, Buffer().FilterEg[static_cast<std::size_t>(o)], *f, g, p, hi, lo, page ? sign : nullptr);
+  ApplyOscField(page, texts_, Sections().FilterEg[static_cast<std::size_t>(o)], *f, g, p, hi, lo, page ? sign : nullptr);
 }
 
 void ProgramEditor::SetFilterKeyTrackParameter(int o, int g, int p, int hi, int lo) {
   const Field* f = FieldOf(kFilterKeyTrack, p);
   if (!f || o < 0 || o > 1) return;
-  ApplyOscField(OscPageFor(o), texts_, Buffer().FilterKeyTrack[static_cast<std::size_t>(o)], *f, g, p, hi, lo);
+  ApplyOscField(OscPageFor(o), texts_, Sections().FilterKeyTrack[static_cast<std::size_t>(o)], *f, g, p, hi, lo);
 }
 
 void ProgramEditor::SetAmpParameter(int o, int g, int p, int hi, int lo) {
   if (p < 0 || p > 9 || o < 0 || o > 1) return;
   const Show show = p == 0 ? Show::Lo : (p == 2 || p == 6 || p == 8) ? Show::AmsLo : Show::Signed;
-  ApplyOscField(OscPageFor(o), texts_, Buffer().Amp[static_cast<std::size_t>(o)], S(p + 1, show), g, p, hi, lo);
+  ApplyOscField(OscPageFor(o), texts_, Sections().Amp[static_cast<std::size_t>(o)], S(p + 1, show), g, p, hi, lo);
   if (p != 0) return;
   oVolume(o, lo);
   if (OutputMixShown()) {
@@ -434,19 +434,19 @@ void ProgramEditor::SetAmpEgParameter(int o, int g, int p, int hi, int lo) {
   }
   ProgramView* page = OscPageFor(o);
   int* sign = p >= 14 ? &state_.Program.AmpEgSignStates[static_cast<std::size_t>(p)][static_cast<std::size_t>(o)] : nullptr;
-  ApplyOscField(page, texts_, Buffer().AmpEg[static_cast<std::size_t>(o)], *f, g, p, hi, lo, page ? sign : nullptr);
+  ApplyOscField(page, texts_, Sections().AmpEg[static_cast<std::size_t>(o)], *f, g, p, hi, lo, page ? sign : nullptr);
 }
 
 void ProgramEditor::SetAmpKeyTrackParameter(int o, int g, int p, int hi, int lo) {
   if (p < 0 || p > 3 || o < 0 || o > 1) return;
   const Field f = S(p + 1, p == 0 || p == 2 ? Show::NoteName : Show::Signed);
-  ApplyOscField(OscPageFor(o), texts_, Buffer().AmpKeyTrack[static_cast<std::size_t>(o)], f, g, p, hi, lo);
+  ApplyOscField(OscPageFor(o), texts_, Sections().AmpKeyTrack[static_cast<std::size_t>(o)], f, g, p, hi, lo);
 }
 
 void ProgramEditor::SetOutputParameter(int o, int g, int p, int hi, int lo) {
   const Field* f = FieldOf(kOutput, p);
   if (!f || o < 0 || o > 1) return;
-  ApplyOscField(OscPageFor(o), texts_, Buffer().Output[static_cast<std::size_t>(o)], *f, g, p, hi, lo);
+  ApplyOscField(OscPageFor(o), texts_, Sections().Output[static_cast<std::size_t>(o)], *f, g, p, hi, lo);
   if (p == 0) oPan(o, lo);
   ProgramView* w = views_.OutputMix;  // open is enough here
   if (!w) return;

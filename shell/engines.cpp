@@ -156,7 +156,9 @@ Application::Application(std::filesystem::path workingFolder, TimerFactory timer
   editBufferDocuments_[0] = std::make_unique<EditBufferDocument>(*this, transfers_->Write(), true);
   editBufferDocuments_[1] = std::make_unique<EditBufferDocument>(*this, transfers_->Write(), false);
   for (const auto& document : editBufferDocuments_) windows_.AddDocument(*document);
-  transfers_->Write().Wrote = [this](bool programs, int bank, int number) { EditBuffer(programs).Written(bank, number); };
+  transfers_->Write().Wrote = [this](bool programs, int bank, int number, EditBufferKey key) {
+    EditBuffer(programs).Written(key, bank, number);
+  };
   // then the PCG Manager's file,
   pcgDocument_ = std::make_unique<PcgFileDocument>(*this);
   windows_.AddDocument(*pcgDocument_);

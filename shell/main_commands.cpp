@@ -143,13 +143,13 @@ bool MainCommands::ToolbarButton(const std::string& key) {
     if (ProgramModes()) {
       if (e.CurrentProgramBank == app_.Profile().ProgramBankCount) return true;  // the GM bank
       const int bank = e.CurrentProgramBank;
-      if (!Services.LoadPartFromFile || !MayReplaceBank(app_, BankKind::Programs, bank)) return true;
+      if (!Services.LoadPartFromFile || !MayReplaceBank(app_, BankKind::Programs, SlotRoad::Load, bank)) return true;
       if (Services.LoadPartFromFile(bank, kKindProgramBankLoad, ProgramBankFilePath) &&
           Services.RefreshProgramBankGrid)
         Services.RefreshProgramBankGrid(bank);
     } else if (CombiModes()) {
       const int bank = e.CurrentCombiBank;
-      if (!Services.LoadPartFromFile || !MayReplaceBank(app_, BankKind::Combis, bank)) return true;
+      if (!Services.LoadPartFromFile || !MayReplaceBank(app_, BankKind::Combis, SlotRoad::Load, bank)) return true;
       if (Services.LoadPartFromFile(bank, kKindCombiBankLoad, CombiBankFilePath) &&
           Services.RefreshCombiBankGrid)
         Services.RefreshCombiBankGrid(bank);

@@ -47,8 +47,10 @@ void StandardProgramServices::MossEgEnvelopes() {
     for (int n = 1; n <= 4; ++n) c->EGenvel(n);
 }
 
-void StandardProgramServices::EditBufferLoaded(const Bytes& before) { app_.EditBuffer(true).Loaded(before); }
-void StandardProgramServices::EditBufferParameterChanged() { app_.EditBuffer(true).ParameterChanged(); }
+void StandardProgramServices::EditBufferLoaded(const Bytes& before, EditBufferKey key) {
+  app_.EditBuffer(true).Loaded(key, before);
+}
+void StandardProgramServices::EditBufferChanged(EditPace pace, EditBufferKey key) { app_.EditBuffer(true).Changed(key, pace); }
 
 Bytes StandardCombiServices::GetDefaultMfxBlock(int type) const { return pel::GetDefaultMfxBlock(type); }
 
@@ -69,7 +71,9 @@ bool StandardCombiServices::TransmitAllRunning() const {
 
 void StandardCombiServices::ShowMessage(const std::string& text) { app_.Ui().ShowMessage(text); }
 
-void StandardCombiServices::EditBufferLoaded(const Bytes& before) { app_.EditBuffer(false).Loaded(before); }
-void StandardCombiServices::EditBufferParameterChanged() { app_.EditBuffer(false).ParameterChanged(); }
+void StandardCombiServices::EditBufferLoaded(const Bytes& before, EditBufferKey key) {
+  app_.EditBuffer(false).Loaded(key, before);
+}
+void StandardCombiServices::EditBufferChanged(EditPace pace, EditBufferKey key) { app_.EditBuffer(false).Changed(key, pace); }
 
 }  // namespace pel

@@ -30,8 +30,8 @@ class StandardProgramServices : public ProgramServices {
   void SetMossSelectedOsc(int o) override;
   void MossAmpEnvelope() override;
   void MossEgEnvelopes() override;
-  void EditBufferLoaded(const Bytes& before) override;
-  void EditBufferParameterChanged() override;
+  void EditBufferLoaded(const Bytes& before, EditBufferKey key) override;
+  void EditBufferChanged(EditPace pace, EditBufferKey key) override;
 
  private:
   Application& app_;
@@ -46,8 +46,8 @@ class StandardCombiServices : public CombiServices {
   void ShowMfxType(std::string_view block, int slot, int type) override;
   bool TransmitAllRunning() const override;
   void ShowMessage(const std::string& text) override;
-  void EditBufferLoaded(const Bytes& before) override;
-  void EditBufferParameterChanged() override;
+  void EditBufferLoaded(const Bytes& before, EditBufferKey key) override;
+  void EditBufferChanged(EditPace pace, EditBufferKey key) override;
 
  private:
   Application& app_;

@@ -92,14 +92,14 @@ void DrumMapDocument::Drop() {
 std::string DrumMapDocument::Question(DocumentDrop) const { return "Save Cubase Drum Map?"; }
 
 bool DrumMapDocument::Save() {
-  if (!ReadyToSave()) return false;
+  if (!editor_.HasRows()) return false;
   FileChooserRequest request;
   request.Save = true;
   request.DefaultExtension = "drm";
   request.Filter = "Cubase Drum Map (*.drm)|*.drm|";
   request.Title = "Create Cubase Drum Map File";
   std::string path = DocumentName();
-  if (!DocumentDialogs().ShowOwnFileDialog(request, path)) return false;
+  if (!dialogs_.ShowOwnFileDialog(request, path)) return false;
   return WriteTo(path);
 }
 

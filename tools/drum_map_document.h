@@ -18,7 +18,7 @@ namespace pel {
 
 class DrumMapDocument : public ChangedDocument {
  public:
-  DrumMapDocument(Prompts& prompts, FileDialog& dialogs) : ChangedDocument(prompts, dialogs) {}
+  DrumMapDocument(Prompts& prompts, FileDialog& dialogs) : ChangedDocument(prompts), dialogs_(dialogs) {}
 
   const DrumMapEditor& Map() const { return editor_; }
 
@@ -49,13 +49,10 @@ class DrumMapDocument : public ChangedDocument {
 
  protected:
   std::string Question(DocumentDrop road) const override;
-  std::string OwnFile() const override { return {}; }
-  // Save runs the editor's own chooser; this one is not used.
-  DocumentSaveChooser SaveChooser() const override { return {}; }
-  bool WriteTo(const std::string& path) override;
-  bool ReadyToSave() override { return editor_.HasRows(); }
 
  private:
+  // Writes the map whole to `path`; a failed write says so.
+  bool WriteTo(const std::string& path);
   void SetChanged(bool changed);
 
   // A row's record and the mark as the open edit box found them.
@@ -65,6 +62,7 @@ class DrumMapDocument : public ChangedDocument {
     bool Marked = false;  // the map's mark
   };
 
+  FileDialog& dialogs_;
   DrumMapEditor editor_;
   std::optional<EditStart> editStart_;
   bool changed_ = false;

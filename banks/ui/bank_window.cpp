@@ -923,9 +923,9 @@ void BankWindow::ShowCurrentName() {
   Bytes name;
   // The current item as it arrived (or was renamed), else the edit buffer's.
   if (model_.Programs())
-    name = !s.Edit.CurrentProgram.empty() ? s.Edit.CurrentProgram.substr(0, 16) : s.Program.ProgramEditBuffer.Name;
+    name = !s.Edit.CurrentProgram.empty() ? s.Edit.CurrentProgram.substr(0, 16) : s.Program.ProgramEditBuffer->Name;
   else
-    name = !s.Edit.CurrentCombi.empty() ? s.Edit.CurrentCombi.substr(0, 16) : s.Combi.CombiEditBuffer.Name;
+    name = !s.Edit.CurrentCombi.empty() ? s.Edit.CurrentCombi.substr(0, 16) : s.Combi.CombiEditBuffer->Name;
   ShowCurrentName(name);
 }
 
@@ -956,7 +956,7 @@ void BankWindow::DropOnSlot(int bank, int row) {
   const int sourceBank = dragSourceBank_, sourceNumber = dragSourceNumber_;
   EndSlotDrag();
   if (!model_.DropExchanges(enabled, sourceBank, sourceNumber, bank, row)) return;
-  if (!MayReplaceSlots(app_, model_.Kind(), [&](int b, int n) {
+  if (!MayReplaceSlots(app_, model_.Kind(), SlotRoad::Exchange, [&](int b, int n) {
         return (b == sourceBank && n == sourceNumber) || (b == bank && n == row);
       }))
     return;
@@ -1013,7 +1013,7 @@ void BankWindow::FileDropped(int bank, const std::string& path) {
         app_.Ui().ShowMessage(why == kNotAMossBankMessage ? why : PartFileRefusedMessage(p, path, kind, file, why));
         return;
       }
-      if (!MayReplaceBank(app_, model_.Kind(), bank)) return;
+      if (!MayReplaceBank(app_, model_.Kind(), SlotRoad::Load, bank)) return;
       const bool loaded = programs ? StoreProgramRecords(p, app_.Image(), bank, records)
                                    : StoreCombiRecords(p, app_.Image(), bank, records);
       if (loaded) BankReplaced(app_, model_.Kind(), bank);
@@ -1059,7 +1059,7 @@ void BankWindow::PopupCopy() {
 
 void BankWindow::PopupPaste() {
   const Bytes record = model_.PasteRecord(popupBank_);
-  if (record.empty() || !MayReplaceSlot(app_, model_.Kind(), popupBank_, popupNumber_)) return;
+  if (record.empty() || !MayReplaceSlot(app_, model_.Kind(), SlotRoad::Paste, popupBank_, popupNumber_)) return;
   model_.SendSlot(record, popupBank_, popupNumber_);
   CurrentSlotReplaced(app_, model_.Kind(), popupBank_, popupNumber_);
 }
@@ -1075,7 +1075,7 @@ void BankWindow::PopupSave() {
 
 void BankWindow::PopupLoad() {
   if (!model_.ValidSlot(popupBank_, popupNumber_) || model_.IsGm(popupBank_)) return;
-  if (!MayReplaceSlot(app_, model_.Kind(), popupBank_, popupNumber_)) return;
+  if (!MayReplaceSlot(app_, model_.Kind(), SlotRoad::Load, popupBank_, popupNumber_)) return;
   // Only a record of the slot's size is taken (a MOSS program only in bank
   // F): any other file says why and the chooser comes back.
   const ModelProfile& p = app_.Profile();
@@ -1100,7 +1100,7 @@ void BankWindow::PopupLoad() {
 
 void BankWindow::PopupInsertInitial() {
   if (!model_.ValidSlot(popupBank_, popupNumber_) || model_.IsGm(popupBank_)) return;
-  if (!MayReplaceSlot(app_, model_.Kind(), popupBank_, popupNumber_)) return;
+  if (!MayReplaceSlot(app_, model_.Kind(), SlotRoad::Initialize, popupBank_, popupNumber_)) return;
   const Bytes record = model_.InitialRecord(popupBank_);
   if (model_.Programs()) {
     model_.SendSlot(record, popupBank_, popupNumber_);
@@ -1138,11 +1138,11 @@ void BankWindow::PasteCurrent() {
   const int bank = CurrentBank(), number = CurrentNumber();
   Bytes result;
   if (model_.Programs()) {
-    if (!IsCopyBufferFilled(app_) || !MayReplaceSlot(app_, model_.Kind(), bank, number)) return;
+    if (!IsCopyBufferFilled(app_) || !MayReplaceSlot(app_, model_.Kind(), SlotRoad::Paste, bank, number)) return;
     const SlottedCopyBuffer& buffer = model_.IsMoss(bank) ? s.Copies.Moss : s.Copies.Programs;
     result = PasteProgramToEditBuffer(app_, buffer.Slot(0));
   } else {
-    if (!s.Copies.Combis.Filled || !MayReplaceSlot(app_, model_.Kind(), bank, number)) return;
+    if (!s.Copies.Combis.Filled || !MayReplaceSlot(app_, model_.Kind(), SlotRoad::Paste, bank, number)) return;
     // A combination copied with its programs is pasted as its bare record.
     result = PasteCombiToEditBuffer(app_, model_.FitForSlot(bank, s.Copies.Combis.Slot(0)));
   }
@@ -1155,7 +1155,7 @@ void BankWindow::PasteCurrent() {
 
 void BankWindow::InitializeCurrent() {
   const int bank = CurrentBank(), number = CurrentNumber();
-  if (model_.IsGm(bank) || !MayReplaceSlot(app_, model_.Kind(), bank, number)) return;
+  if (model_.IsGm(bank) || !MayReplaceSlot(app_, model_.Kind(), SlotRoad::Initialize, bank, number)) return;
   (model_.Programs() ? app_.Image().Program(bank, number) : app_.Image().Combi(bank, number)) =
       model_.InitialRecord(bank);
   // The slot is the current one: its initial record goes to the editor too.
@@ -1176,7 +1176,7 @@ void BankWindow::ShowProperty() {
 }
 
 void BankWindow::InitializeBank(int bank) {
-  if (bank < 0 || bank >= ColumnCount() || model_.IsGm(bank) || !MayReplaceBank(app_, model_.Kind(), bank)) return;
+  if (bank < 0 || bank >= ColumnCount() || model_.IsGm(bank) || !MayReplaceBank(app_, model_.Kind(), SlotRoad::Initialize, bank)) return;
   if (model_.Programs())
     FillInitialProgramBank(app_.Profile(), app_.Image(), bank);
   else
@@ -1187,7 +1187,7 @@ void BankWindow::InitializeBank(int bank) {
 }
 
 void BankWindow::LoadBank(int bank) {
-  if (bank < 0 || bank >= ColumnCount() || model_.IsGm(bank) || !MayReplaceBank(app_, model_.Kind(), bank)) return;
+  if (bank < 0 || bank >= ColumnCount() || model_.IsGm(bank) || !MayReplaceBank(app_, model_.Kind(), SlotRoad::Load, bank)) return;
   const int kind = model_.Programs() ? (model_.IsMoss(bank) ? kKindMossBankLoad : kKindProgramBankLoad) : kKindCombiBankLoad;
   if (LoadPartFromFile(app_, app_.Image(), bank, kind, BankFilePath())) BankReplaced(app_, model_.Kind(), bank);
 }
@@ -1376,15 +1376,15 @@ void BankWindow::EndRename() {
   name.resize(16, ' ');
   ReText->hide();
   AppState& s = app_.State();
+  const auto rename = [&name](auto& sections) { sections.Name = name; };
   if (model_.Programs()) {
     if (s.Edit.CurrentProgram.size() >= 16) s.Edit.CurrentProgram.replace(0, 16, name);
-    s.Program.ProgramEditBuffer.Name = name;
+    s.Program.ProgramEditBuffer.Change(rename);
   } else {
     if (s.Edit.CurrentCombi.size() >= 16) s.Edit.CurrentCombi.replace(0, 16, name);
-    s.Combi.CombiEditBuffer.Name = name;
+    s.Combi.CombiEditBuffer.Change(rename);
   }
   ShowCurrentName(name);
-  app_.EditBuffer(model_.Programs()).Edited();
 }
 
 bool BankWindow::eventFilter(QObject* watched, QEvent* event) {

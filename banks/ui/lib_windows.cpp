@@ -743,7 +743,7 @@ void CategoryLibraryWindow::WriteSelection() {
     return bank == viewBank_ && k >= 0 && k < static_cast<int>(records.size()) &&
            static_cast<int>(bare(records[static_cast<std::size_t>(k)]).size()) == size;
   };
-  if (!MayReplaceSlots(app_, combi_ ? BankKind::Combis : BankKind::Programs, written)) return;
+  if (!MayReplaceSlots(app_, combi_ ? BankKind::Combis : BankKind::Programs, SlotRoad::Write, written)) return;
   for (const Bytes& full : records) {
     if (i > 127) break;
     const Bytes record = bare(full);

@@ -168,7 +168,7 @@ void Cmb_Common::SetPicture(CombiCtl c, int index, Pictures, int state) {
 void Cmb_Common::UpDateMe() {
   const ModeNumbers& m = app_.Profile().Modes;
   const int mode = app_.State().Edit.CurrentMode;
-  const CombiSections* buffer = mode == m.CombiEdit   ? &app_.State().Combi.CombiEditBuffer
+  const CombiSections* buffer = mode == m.CombiEdit   ? &*app_.State().Combi.CombiEditBuffer
                                 : mode == m.Sequencer ? &app_.State().Combi.SongSetupEditBuffer
                                                       : nullptr;
   if (!buffer || buffer->Common.size() < 10) return;
@@ -226,24 +226,26 @@ void Cmb_Common::ComPClicked(int i) {
 }
 
 void Cmb_Common::Copy() {
-  state_.CommonCopyBuffer = app_.State().Combi.CombiEditBuffer.Common;
+  state_.CommonCopyBuffer = app_.State().Combi.CombiEditBuffer->Common;
   mnuPaste_->setEnabled(true);
 }
 
 void Cmb_Common::Paste() {
   if (state_.CommonCopyBuffer.empty()) return;
-  app_.State().Combi.CombiEditBuffer.Common = state_.CommonCopyBuffer;
+  app_.State().Combi.CombiEditBuffer.Change([this](CombiSections& b) { b.Common = state_.CommonCopyBuffer; });
   RebuildAndSend();
 }
 
 void Cmb_Common::Compare() {
-  ToggleCompareText(state_.CommonCompareStore, app_.State().Combi.CombiEditBuffer.Common);
+  app_.State().Combi.CombiEditBuffer.Change(
+      [this](CombiSections& b) { ToggleCompareText(state_.CommonCompareStore, b.Common); });
   RebuildAndSend();
 }
 
 void Cmb_Common::Initialize() {
   const SectionRange& c = app_.Profile().Combi.Common;
-  app_.State().Combi.CombiEditBuffer.Common = rec::Mid(MakeInitialCombi(app_.Profile().ModelCode), c.start, c.length);
+  const Bytes initial = rec::Mid(MakeInitialCombi(app_.Profile().ModelCode), c.start, c.length);
+  app_.State().Combi.CombiEditBuffer.Change([&initial](CombiSections& b) { b.Common = initial; });
   RebuildAndSend();
 }
 

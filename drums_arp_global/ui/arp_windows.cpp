@@ -289,7 +289,7 @@ void A_Cnt_Arp::UpdateArp() {
   const ArpCaption cap = ArpCaptionOf(app_);
   ArpSS->setToolTip(QLatin(cap.Caption + " On/Off"));
   setWindowTitle(cap.Caption.empty() ? "Arpeggiator" : QLatin(cap.Caption));
-  Bytes* sec = ArpSectionOf(app_);
+  const Bytes* sec = ArpSectionOf(app_);
   if (!sec || sec->empty()) return;
   AppState& s = app_.State();
   const int pattern = ArpPatternOf(*sec);
@@ -309,7 +309,7 @@ void A_Cnt_Arp::UpdateArp() {
 }
 
 void A_Cnt_Arp::UpdateArpPar() {
-  Bytes* sec = ArpSettingsSectionOf(app_);
+  const Bytes* sec = ArpSettingsSectionOf(app_);
   const bool program = SectionOwnerOf(app_) == SectionOwner::Program;
   for (int i = 0; i < 2; ++i) {
     ACV[static_cast<std::size_t>(i)]->setVisible(program);
@@ -579,7 +579,7 @@ void A_Cnt_EQ::hideEvent(QHideEvent* event) {
 }
 
 void A_Cnt_EQ::UpdateEQ() {
-  Bytes* sec = EqSectionOf(app_);
+  const Bytes* sec = EqSectionOf(app_);
   if (!sec || sec->empty()) return;
   const bool applying = app_.State().Run.ApplyingReceivedData;
   for (int i = 0; i < 3; ++i) {

@@ -243,7 +243,7 @@ void ShowParameterListWindow(Application& app) {
   const std::optional<ParameterListKind> kind = ShownListKind(app);
   if (kind == ParameterListKind::Program && !s.Program.BufferLoaded)
     app.Program().LoadProgramIntoEditor(app.Image().Program(s.Edit.CurrentProgramBank, s.Edit.CurrentProgramNumber));
-  if (kind == ParameterListKind::Combi && s.Combi.CombiEditBuffer.Common.empty())
+  if (kind == ParameterListKind::Combi && s.Combi.CombiEditBuffer->Common.empty())
     app.Combi().LoadCombiIntoEditor(app.Image().Combi(s.Edit.CurrentCombiBank, s.Edit.CurrentCombiNumber));
   app.Windows().Show(WindowId::ListPar);
   if (auto* w = dynamic_cast<ListPar*>(app.Windows().Loaded(WindowId::ListPar))) w->Refresh();

@@ -23,7 +23,6 @@
 #include "combi/combi_editor.h"
 #include "combi/combi_state.h"
 #include "files/gm_banks.h"
-#include "midi/edit_buffer_documents.h"
 #include "midi/midi_sender.h"
 
 namespace pel {
@@ -266,17 +265,17 @@ void Cmb_PrgSel::ChooseRow(int row) {
 
 // ---------------------------------------------------------------- EditCh
 
-Bytes* Cmb_PrgSel::ChannelBlock() {
+const Bytes* Cmb_PrgSel::ChannelBlock() const {
   const ModeNumbers& m = app_.Profile().Modes;
   const int mode = app_.State().Edit.CurrentMode;
-  CombiEditing& c = app_.State().Combi;
+  const CombiEditing& c = app_.State().Combi;
   if (mode == m.CombiEdit) {
-    auto& ch = c.CombiEditBuffer.Channels;
+    const auto& ch = c.CombiEditBuffer->Channels;
     const auto t = static_cast<std::size_t>(c.CurrentTimbre);
     return t < ch.size() ? &ch[t] : nullptr;
   }
   if (mode == m.Sequencer) {
-    auto& ch = c.SongSetupEditBuffer.Channels;
+    const auto& ch = c.SongSetupEditBuffer.Channels;
     const auto t = static_cast<std::size_t>(c.CurrentTrack);
     return t < ch.size() ? &ch[t] : nullptr;
   }
@@ -284,7 +283,7 @@ Bytes* Cmb_PrgSel::ChannelBlock() {
 }
 
 void Cmb_PrgSel::CopyChannel() {
-  Bytes* b = ChannelBlock();
+  const Bytes* b = ChannelBlock();
   if (!b || b->empty()) return;
   app_.State().Combi.TimbreCopyBuffer = *b;
   mnuPasteCh->setEnabled(true);
@@ -292,12 +291,15 @@ void Cmb_PrgSel::CopyChannel() {
 }
 
 void Cmb_PrgSel::PasteBlock(const Bytes& block) {
-  Bytes* b = ChannelBlock();
+  const Bytes* b = ChannelBlock();
   if (!b || block.empty()) return;
   if (!b->empty() && b->size() != block.size()) return;
-  *b = block;
-  app_.EditBuffer(false).Edited();
-  if (app_.State().Edit.CurrentMode != app_.Profile().Modes.CombiEdit) return;
+  CombiEditing& c = app_.State().Combi;
+  if (app_.State().Edit.CurrentMode != app_.Profile().Modes.CombiEdit) {
+    c.SongSetupEditBuffer.Channels[static_cast<std::size_t>(c.CurrentTrack)] = block;
+    return;
+  }
+  c.CombiEditBuffer.Change([&](CombiSections& s) { s.Channels[static_cast<std::size_t>(c.CurrentTimbre)] = block; });
   Bytes combi = app_.Combi().BuildCurrentCombi();
   if (combi.empty()) return;
   app_.State().Edit.CurrentCombi = combi;

@@ -73,7 +73,7 @@ class Cmb_PrgSel : public QWidget, public FrameWindow, public GmMenuWindow {
   void Present();
   void FillRow(int row, const std::string& number, const std::string& name, const std::string& category, int bank,
                int program);
-  Bytes* ChannelBlock();
+  const Bytes* ChannelBlock() const;
   void PasteBlock(const Bytes& block);
 
   Application& app_;

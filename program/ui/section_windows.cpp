@@ -277,7 +277,7 @@ void Prg_Common::SetPicture(Ctl c, int index, Pictures, int state) {
 }
 
 void Prg_Common::UpDateMe() {
-  const Bytes& c = app_.State().Program.ProgramEditBuffer.Common;
+  const Bytes& c = app_.State().Program.ProgramEditBuffer->Common;
   if (c.size() < 12) return;
   app_.State().Program.CompareStore[app_.Profile().Program.Common.start].Stored = c;
   const ProgramTexts& t = app_.Program().Texts();
@@ -472,10 +472,10 @@ void Prg_Out::UpDateMe() {
   const ProgramLayout& L = app_.Profile().Program;
   const int cur = e.CurrentOscillator == 1 ? 1 : 0;
   e.SelectedSectionStart = L.Output[0].start + L.Osc2SectionOffset * cur;
-  const Bytes& mine = e.ProgramEditBuffer.Output[static_cast<std::size_t>(cur)];
+  const Bytes& mine = e.ProgramEditBuffer->Output[static_cast<std::size_t>(cur)];
   if (!mine.empty()) e.CompareStore[e.SelectedSectionStart].Stored = mine;
   const ProgramTexts& t = app_.Program().Texts();
-  const ProgramSections& B = e.ProgramEditBuffer;
+  const ProgramSections& B = *e.ProgramEditBuffer;
   for (int o = 0; o < 2; ++o) {
     const auto u = static_cast<std::size_t>(o);
     auto put = [&](Ctl slider, Ctl label, int index, int value, const std::string& text) {
@@ -652,7 +652,7 @@ void Prg_PitchEG::SetPicture(Ctl c, int index, Pictures, int state) {
 
 void Prg_PitchEG::UpDateMe() {
   ProgramEditing& e = app_.State().Program;
-  const Bytes& s = e.ProgramEditBuffer.PitchEg;
+  const Bytes& s = e.ProgramEditBuffer->PitchEg;
   if (s.size() < 14) return;
   e.SelectedSectionStart = app_.Profile().Program.PitchEg.start;
   e.CompareStore[e.SelectedSectionStart].Stored = s;

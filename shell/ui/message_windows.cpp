@@ -113,12 +113,14 @@ MsOK::MsOK(const std::string& text, const QuestionOptions& options, QWidget* own
   label = MessageLabel(text, this);
   DoNotSh = new QCheckBox("Do not show this again", this);
   DoNotSh->setVisible(options.offerDoNotShowAgain);
-  cmdOK[1] = new QPushButton("OK", this);
+  cmdOK[1] = new QPushButton(options.goOn.empty() ? QString("OK") : QString::fromStdString(options.goOn), this);
   // Alt+C answers Cancel, as on the Yes/No/Cancel question (Esc answers it too).
   cmdOK[0] = new QPushButton("&Cancel", this);
-  cmdOK[1]->setDefault(true);
-  cmdOK[1]->setAutoDefault(true);
-  cmdOK[0]->setAutoDefault(false);
+  // Enter answers OK, or Cancel where going on loses something.
+  const bool loses = !options.goOn.empty();
+  cmdOK[loses ? 0 : 1]->setDefault(true);
+  cmdOK[1]->setAutoDefault(!loses);
+  cmdOK[0]->setAutoDefault(loses);
   cmdOK[0]->setVisible(options.showCancel);
   connect(cmdOK[1], &QPushButton::clicked, this, &QDialog::accept);
   connect(cmdOK[0], &QPushButton::clicked, this, &QDialog::reject);

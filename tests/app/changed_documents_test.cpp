@@ -22,9 +22,9 @@ namespace {
 
 // A document kept in ".memo" (or ".old") files; its writes land in Written,
 // a path starting with "/full/" fails (the message window says so).
-class MemoDocument : public ChangedDocument {
+class MemoDocument : public FileDocument {
  public:
-  MemoDocument(Prompts& prompts, FileDialog& dialogs) : ChangedDocument(prompts, dialogs), prompts_(prompts) {}
+  MemoDocument(Prompts& prompts, FileDialog& dialogs) : FileDocument(prompts, dialogs), prompts_(prompts) {}
   std::string DocumentName() const override { return File.empty() ? "Memo 1" : File; }
   bool IsChanged() const override { return Changed; }
 

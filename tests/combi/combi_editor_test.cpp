@@ -217,10 +217,10 @@ TEST_F(CombiEngineTest, SongBodiesPatchExactlyTheirBytes) {
 TEST_F(CombiEngineTest, EffectTypeChangeTakesTheDefaultBlockAndKeepsTheRest) {
   const int mode = app.Profile().Modes.CombiEdit;
   ASSERT_TRUE(app.Combi().LoadCombiIntoEditor(combi));
-  const Bytes before = app.State().Combi.CombiEditBuffer.Effects[2];
+  const Bytes before = app.State().Combi.CombiEditBuffer->Effects[2];
   const auto flags = app.State().Combi.CombiEffectOnFlags;
   Road(mode, 12, 2, 0, 20);  // insert effect 3 to type 20, on the Extreme
-  const Bytes& after = app.State().Combi.CombiEditBuffer.Effects[2];
+  const Bytes& after = app.State().Combi.CombiEditBuffer->Effects[2];
   EXPECT_EQ(after.substr(0, 18), GetDefaultMfxBlock(20).substr(0, 18));
   EXPECT_EQ(after.substr(18), before.substr(18));  // the valve byte 19 and 20-24 kept
   EXPECT_EQ(app.State().Combi.CombiEffectOnFlags, flags);
@@ -229,7 +229,7 @@ TEST_F(CombiEngineTest, EffectTypeChangeTakesTheDefaultBlockAndKeepsTheRest) {
   app.RunFlags().ExtremeFeatures = false;
   ASSERT_TRUE(app.Combi().LoadCombiIntoEditor(combi));
   Road(mode, 18, 1, 0, 20);  // master effect 2
-  const Bytes& m2 = app.State().Combi.CombiEditBuffer.Effects[6];
+  const Bytes& m2 = app.State().Combi.CombiEditBuffer->Effects[6];
   EXPECT_EQ(m2.substr(0, 19), GetDefaultMfxBlock(20).substr(0, 19));
   EXPECT_EQ(m2.substr(19), rec::Mid(combi, 157 + 19, 1));
 
@@ -241,16 +241,16 @@ TEST_F(CombiEngineTest, EffectTypeChangeTakesTheDefaultBlockAndKeepsTheRest) {
   list.TransmitAllMode = 1;
   ASSERT_TRUE(app.Combi().LoadCombiIntoEditor(combi));
   Road(mode, 12, 0, 0, 7);
-  EXPECT_EQ(app.State().Combi.CombiEditBuffer.Effects[0].substr(0, 19), GetDefaultMfxBlock(7).substr(0, 19));
+  EXPECT_EQ(app.State().Combi.CombiEditBuffer->Effects[0].substr(0, 19), GetDefaultMfxBlock(7).substr(0, 19));
   list.StartTimer();
   ASSERT_TRUE(app.Combi().LoadCombiIntoEditor(combi));
   Road(mode, 12, 0, 0, 7);
-  EXPECT_EQ(app.State().Combi.CombiEditBuffer.Effects[0], expect);
+  EXPECT_EQ(app.State().Combi.CombiEditBuffer->Effects[0], expect);
   list.StopTimer();
   app.State().Transfers.ListTransmitSync = true;  // paced by ACKs
   ASSERT_TRUE(app.Combi().LoadCombiIntoEditor(combi));
   Road(mode, 12, 0, 0, 7);
-  EXPECT_EQ(app.State().Combi.CombiEditBuffer.Effects[0], expect);
+  EXPECT_EQ(app.State().Combi.CombiEditBuffer->Effects[0], expect);
 }
 
 TEST_F(CombiEngineTest, ValveChangesReachTheSharedValveSettings) {
@@ -260,7 +260,7 @@ TEST_F(CombiEngineTest, ValveChangesReachTheSharedValveSettings) {
   v.ValveGain = 1;  // the window's old value
   Road(mode, 18, 17, 0, 55);
   EXPECT_EQ(v.ValveGain, 55);
-  EXPECT_EQ(rec::Get(app.State().Combi.CombiEditBuffer.Effects[2], 19), 55);
+  EXPECT_EQ(rec::Get(app.State().Combi.CombiEditBuffer->Effects[2], 19), 55);
   Road(mode, 18, 23, 0, 9);
   EXPECT_EQ(v.ValveMidiChannel, 9);
   // Loading reads them back on the Extreme.
@@ -291,7 +291,7 @@ TEST_F(CombiEngineTest, PlayModesUnloadedBuffersAndShortBodiesChangeNothing) {
   fresh.ChooseModel(kModelTriton, false);
   for (int g = 0; g <= 21; ++g)
     for (int p = 0; p < 45; ++p) fresh.Receive().Road().UpdateFromParameterChange(Body(1, g, p, 1, 5));
-  const CombiSections& b = fresh.State().Combi.CombiEditBuffer;
+  const CombiSections& b = *fresh.State().Combi.CombiEditBuffer;
   EXPECT_TRUE(b.Common.empty() && b.Channels[0].empty() && b.Effects[0].empty() && b.MasterEq.empty());
   EXPECT_TRUE(fresh.Combi().BuildCurrentCombi().empty());
 }
@@ -368,7 +368,7 @@ TEST_F(CombiEngineTest, TimbreRowValuesAndRowMap) {
   ASSERT_TRUE(app.Combi().LoadCombiIntoEditor(c));
   EXPECT_EQ(app.Combi().GetTimbreRowValue(13, 2), -12);
   EXPECT_EQ(app.Combi().GetTimbreRowValue(14, 2), 261);
-  rec::Set(app.State().Combi.CombiEditBuffer.Channels[2], 9, 0xFF);
+  app.State().Combi.CombiEditBuffer.Change([](CombiSections& b) { rec::Set(b.Channels[2], 9, 0xFF); });
   EXPECT_EQ(app.Combi().GetTimbreRowValue(14, 2), -251);
   EXPECT_EQ(app.Combi().GetTimbreRowValue(39, 2), 0);
   EXPECT_EQ(app.Combi().GetTimbreRowValue(0, 8), 0);
@@ -416,19 +416,19 @@ TEST_F(LeCombiEngineTest, TheLeAppliesOnlyItsOwnChangesAndLoadsOneInsertEffect) 
   }
   EXPECT_EQ(app.Combi().BuildCurrentCombi(), combi);
   EXPECT_EQ(app.Song().BuildCurrentCombi(), song);
-  EXPECT_EQ(app.State().Combi.CombiEditBuffer.Channels[0], rec::Mid(combi, 129, 28));
+  EXPECT_EQ(app.State().Combi.CombiEditBuffer->Channels[0], rec::Mid(combi, 129, 28));
   // A change the editor sends itself is applied: timbre 1 only.
   app.Midi().SendCombiParameter(app.Profile().Modes.CombiEdit, 1, 2, 3);
-  EXPECT_NE(app.State().Combi.CombiEditBuffer.Channels[0], rec::Mid(combi, 129, 28));
-  EXPECT_EQ(app.State().Combi.CombiEditBuffer.Channels[1], rec::Mid(combi, 157, 28));
+  EXPECT_NE(app.State().Combi.CombiEditBuffer->Channels[0], rec::Mid(combi, 129, 28));
+  EXPECT_EQ(app.State().Combi.CombiEditBuffer->Channels[1], rec::Mid(combi, 157, 28));
   EXPECT_EQ(app.Song().BuildCurrentCombi(), song);
   // The song page's five slots all read the single insert effect.
   for (std::size_t k = 0; k < 5; ++k)
     EXPECT_EQ(app.State().Combi.SongSetupEditBuffer.Effects[k], rec::Mid(song, 17, 24)) << k;
   // A combination leaves slots 1-4 as they were.
-  const Bytes slot1 = app.State().Combi.CombiEditBuffer.Effects[1];
+  const Bytes slot1 = app.State().Combi.CombiEditBuffer->Effects[1];
   ASSERT_TRUE(app.Combi().LoadCombiIntoEditor(PatternedRecord(352, 9)));
-  EXPECT_EQ(app.State().Combi.CombiEditBuffer.Effects[1], slot1);
+  EXPECT_EQ(app.State().Combi.CombiEditBuffer->Effects[1], slot1);
 }
 
 // The engine against the instrument stand-in, in process.

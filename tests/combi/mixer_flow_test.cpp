@@ -217,9 +217,9 @@ TEST(MixerFlow, EqSectionByMode) {
   AppState& s = app.State();
   const ModeNumbers& M = app.Profile().Modes;
   s.Edit.CurrentMode = M.Combi;
-  EXPECT_EQ(ModeEqSection(s), &s.Combi.CombiEditBuffer.MasterEq);
+  EXPECT_EQ(ModeEqSection(s), &s.Combi.CombiEditBuffer->MasterEq);
   s.Edit.CurrentMode = M.ProgramEdit;
-  EXPECT_EQ(ModeEqSection(s), &s.Program.ProgramEditBuffer.Eq);
+  EXPECT_EQ(ModeEqSection(s), &s.Program.ProgramEditBuffer->Eq);
   s.Edit.CurrentMode = M.Sequencer;
   EXPECT_EQ(ModeEqSection(s), &s.Combi.SongSetupEditBuffer.MasterEq);
   s.Edit.CurrentMode = M.Global;

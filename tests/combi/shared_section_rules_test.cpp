@@ -57,12 +57,18 @@ class SharedSectionRulesTest : public ::testing::TestWithParam<RuleCase> {
     ASSERT_TRUE(combi.LoadCombiIntoEditor(PatternedRecord(state.Profile.Combi.RecordLength)));
     // Both pages start from the same bytes.
     const Bytes arp = rec::Of({7, 0x29, 80, 3, 5, 250, 0x0A, 36, 96, 50});
-    program.Buffer().Arp = combi.Buffer().ArpA = arp;
-    program.Buffer().Eq = rec::Of({1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
-    combi.Buffer().MasterEq = rec::Of({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
-    program.Buffer().MfxRouting = combi.Buffer().MasterFxRouting = rec::Of({100, 90, 0x05, 80});
-    for (std::size_t s : {5u, 6u})
-      program.Buffer().Effect[s] = combi.Buffer().Effects[s] = PatternedRecord(20);
+    state.Program.ProgramEditBuffer.Change([&arp](ProgramSections& b) {
+      b.Arp = arp;
+      b.Eq = rec::Of({1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
+      b.MfxRouting = rec::Of({100, 90, 0x05, 80});
+      for (std::size_t s : {5u, 6u}) b.Effect[s] = PatternedRecord(20);
+    });
+    state.Combi.CombiEditBuffer.Change([&arp](CombiSections& b) {
+      b.ArpA = arp;
+      b.MasterEq = rec::Of({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
+      b.MasterFxRouting = rec::Of({100, 90, 0x05, 80});
+      for (std::size_t s : {5u, 6u}) b.Effects[s] = PatternedRecord(20);
+    });
     program.Views().Arp = &programArp;
     program.Views().Eq = &programEq;
     combi.Views().Arp = &combiArp;

@@ -94,22 +94,24 @@ TEST_F(GlobalArpTest, CategoryMenusDispatchByTag) {
   int library = -1, shown = -1;
   menus.ProgramTargets["l"] = [&](int n) { library = n; };
   menus.ShowProgramCategory = [&](int n) { shown = n; };
-  app.State().Program.ProgramEditBuffer.Common = Bytes(12, '\0');
-  rec::Set(app.State().Program.ProgramEditBuffer.Common, 3, 0x50);
+  app.State().Program.ProgramEditBuffer.Change([](ProgramSections& b) {
+    b.Common = Bytes(12, '\0');
+    rec::Set(b.Common, 3, 0x50);
+  });
   menus.ProgramTag = "l";
   menus.Choose(app, false, 7);
   EXPECT_EQ(library, 7);
   EXPECT_TRUE(menus.ProgramTag.empty());
-  EXPECT_EQ(rec::Get(app.State().Program.ProgramEditBuffer.Common, 3), 0x50);
+  EXPECT_EQ(rec::Get(app.State().Program.ProgramEditBuffer->Common, 3), 0x50);
   menus.Choose(app, false, 9);  // the program window's panel
-  EXPECT_EQ(rec::Get(app.State().Program.ProgramEditBuffer.Common, 3), 0x59);
+  EXPECT_EQ(rec::Get(app.State().Program.ProgramEditBuffer->Common, 3), 0x59);
   EXPECT_EQ(shown, 9);
   menus.ProgramTag = "moss";  // nobody registered: nothing happens
   menus.Choose(app, false, 3);
-  EXPECT_EQ(rec::Get(app.State().Program.ProgramEditBuffer.Common, 3), 0x59);
-  app.State().Combi.CombiEditBuffer.Common = Bytes(10, '\0');
+  EXPECT_EQ(rec::Get(app.State().Program.ProgramEditBuffer->Common, 3), 0x59);
+  app.State().Combi.CombiEditBuffer.Change([](CombiSections& b) { b.Common = Bytes(10, '\0'); });
   menus.Choose(app, true, 4);
-  EXPECT_EQ(rec::Get(app.State().Combi.CombiEditBuffer.Common, 1), 4);
+  EXPECT_EQ(rec::Get(app.State().Combi.CombiEditBuffer->Common, 1), 4);
   EXPECT_TRUE(Changes().empty());
 }
 

@@ -29,6 +29,7 @@
 #include "midi/transfers.h"
 #include "program/program_editor.h"
 #include "program/program_state.h"
+#include "program/section_windows.h"
 #include "support/receive_fakes.h"
 #include "support/scripted_file_chooser.h"
 #include "support/test_paths.h"
@@ -88,15 +89,15 @@ class EditBufferDocumentsTest : public ::testing::TestWithParam<BufferCase> {
     (Programs() ? e.CurrentProgramNumber : e.CurrentCombiNumber) = n;
     BankWindowModel(app, Programs() ? BankKind::Programs : BankKind::Combis).LoadSelectionWhenOffline(bank, n);
   }
-  // The name typed in the window's rename box, which tells the document.
+  // A rename on the buffer's road, as the window's rename box makes it.
   void Rename(const std::string& name) {
     std::string n = name;
     n.resize(16, ' ');
+    const auto rename = [&n](auto& b) { b.Name = n; };
     if (Programs())
-      app.State().Program.ProgramEditBuffer.Name = n;
+      app.State().Program.ProgramEditBuffer.Change(rename);
     else
-      app.State().Combi.CombiEditBuffer.Name = n;
-    Document().Edited();
+      app.State().Combi.CombiEditBuffer.Change(rename);
   }
   EditBufferDocument& Document() { return app.EditBuffer(Programs()); }
   void Write(int bank, int n, bool writeCommand) {
@@ -311,39 +312,57 @@ TEST_P(EditBufferDocumentsTest, TheWindowsAreToldOnlyWhenTheMarkOrTheNameChanges
 }
 
 // Before a command replaces slots: asked only when the edit's slot or the
-// current slot is among them; Cancel stops, No goes on, Yes writes the edit
-// into its slot first. After a WRITE to another slot, both the slot written
-// and the current slot (the buffer would be reloaded from it) are asked for.
+// current slot is among them. A command that replaces the edit's own slot
+// offers only what keeps the edit: Cancel stops with the edit and the slot
+// as they were, the command's verb goes on without the edit (a write into
+// the slot would be replaced too). After a WRITE to another slot, edited
+// again, the current slot survives a command that replaces only it: the
+// edit's own question, whose Yes writes the edit into C010 (F010).
 TEST_P(EditBufferDocumentsTest, ACommandReplacingTheEditsSlotAsksFirst) {
   const int bank = GetParam().bank;
   const BankKind kind = Programs() ? BankKind::Programs : BankKind::Combis;
   Select(bank, 3);
-  EXPECT_TRUE(MayReplaceBank(app, kind, bank)) << "unedited";
+  EXPECT_TRUE(MayReplaceBank(app, kind, SlotRoad::Load, bank)) << "unedited";
   Rename("Edited");
   const Bytes edited = Built(), before = Slot(bank, 3);
-  prompts.SaveAnswers = {SaveAnswer::Cancel};
-  EXPECT_TRUE(MayReplaceSlot(app, kind, bank, 4));
+  const std::string label = GetParam().label;
+  const auto lose = [&](const std::string& slot, const std::string& name, const char* noun, const char* verb) {
+    return slot + " " + name + " is edited and not written, and this " + noun + " replaces " + slot + ".\n" + verb +
+           " anyway and lose the edit?";
+  };
+  prompts.Answers = {false};
+  EXPECT_TRUE(MayReplaceSlot(app, kind, SlotRoad::Paste, bank, 4));
   EXPECT_TRUE(prompts.Questions.empty());
-  EXPECT_FALSE(MayReplaceSlot(app, kind, bank, 3));
-  EXPECT_EQ(prompts.Questions, std::vector<std::string>{Question(GetParam().label, "Edited")});
+  EXPECT_FALSE(MayReplaceSlot(app, kind, SlotRoad::Paste, bank, 3));
+  EXPECT_EQ(prompts.Questions, std::vector<std::string>{lose(label, "Edited", "paste", "Paste")});
   EXPECT_EQ(Slot(bank, 3), before);
-  prompts.SaveAnswers = {SaveAnswer::Discard};
-  EXPECT_TRUE(MayReplaceBank(app, kind, bank));
-  EXPECT_EQ(Slot(bank, 3), before);
-  prompts.SaveAnswers = {SaveAnswer::Save};
-  EXPECT_TRUE(MayReplaceBank(app, kind, bank));
-  EXPECT_EQ(Slot(bank, 3), edited);
-  EXPECT_FALSE(Document().IsChanged());
+  EXPECT_TRUE(Document().IsChanged());
+  prompts.Questions.clear();
+  prompts.Answers = {true};
+  EXPECT_TRUE(MayReplaceBank(app, kind, SlotRoad::Initialize, bank));
+  EXPECT_EQ(prompts.Questions, std::vector<std::string>{lose(label, "Edited", "initialization", "Initialize")});
+  EXPECT_EQ(Slot(bank, 3), before) << "nothing written where the command writes next";
+  EXPECT_TRUE(prompts.SaveAnswers.empty() && prompts.Messages.empty());
 
-  // Written to C010 (F010), edited again: C010 and the current slot ask.
+  // Written to C010 (F010), edited again: C010 asks whether to lose the
+  // edit; the current slot asks the edit's question, and Yes writes C010.
   Write(OtherBank(), 10, false);
   Rename("Edited Again");
   prompts.Questions.clear();
-  prompts.SaveAnswers = {SaveAnswer::Cancel, SaveAnswer::Cancel};
-  EXPECT_FALSE(MayReplaceSlot(app, kind, OtherBank(), 10));
-  EXPECT_FALSE(MayReplaceSlot(app, kind, bank, 3));
-  EXPECT_EQ(prompts.Questions, std::vector<std::string>(2, Question(GetParam().otherLabel, "Edited Again")));
-  EXPECT_TRUE(MayReplaceSlot(app, kind, bank, 4));
+  prompts.Answers = {false};
+  EXPECT_FALSE(MayReplaceSlot(app, kind, SlotRoad::Load, OtherBank(), 10));
+  EXPECT_EQ(prompts.Questions,
+            std::vector<std::string>{lose(GetParam().otherLabel, "Edited Again", "load", "Load")});
+  prompts.Questions.clear();
+  prompts.SaveAnswers = {SaveAnswer::Cancel, SaveAnswer::Discard, SaveAnswer::Save};
+  EXPECT_FALSE(MayReplaceSlot(app, kind, SlotRoad::Load, bank, 3));
+  EXPECT_TRUE(MayReplaceSlot(app, kind, SlotRoad::Load, bank, 3));
+  EXPECT_TRUE(Document().IsChanged());
+  EXPECT_TRUE(MayReplaceSlot(app, kind, SlotRoad::Load, bank, 3));
+  EXPECT_EQ(prompts.Questions, std::vector<std::string>(3, Question(GetParam().otherLabel, "Edited Again")));
+  EXPECT_EQ(Slot(OtherBank(), 10).substr(0, 12), "Edited Again");
+  EXPECT_FALSE(Document().IsChanged());
+  EXPECT_TRUE(MayReplaceSlot(app, kind, SlotRoad::Load, bank, 4));
 }
 
 INSTANTIATE_TEST_SUITE_P(Buffers, EditBufferDocumentsTest, ::testing::ValuesIn(kCases),
@@ -369,7 +388,7 @@ TEST_F(EditBufferPlainTest, AGmProgramEditSaysItCannotBeWrittenThere) {
   app.State().Edit.CurrentProgramBank = gm;
   app.State().Edit.CurrentProgramNumber = 0;
   BankWindowModel(app, BankKind::Programs).LoadSelectionWhenOffline(gm, 0);
-  app.State().Program.ProgramEditBuffer.Name = "GM Edited       ";
+  app.State().Program.ProgramEditBuffer.Change([](ProgramSections& b) { b.Name = "GM Edited       "; });
   prompts.SaveAnswers = {SaveAnswer::Save};
   EXPECT_FALSE(app.Windows().MayDropDocuments());
   EXPECT_EQ(prompts.Questions, std::vector<std::string>{"Write the edited program into its slot?\ng001 GM Edited"});
@@ -403,19 +422,84 @@ TEST(EditBufferSliderTest, TheWindowsAreToldOncePerTurnWhenTheMarkChanges) {
   };
   turn();
   const int mode = app.Profile().Modes.ProgramEdit;
-  const int first = rec::GetBits(app.State().Program.ProgramEditBuffer.Common, 1, 0, 2);
+  const int first = rec::GetBits(app.State().Program.ProgramEditBuffer->Common, 1, 0, 2);
   const std::vector<std::vector<int>> turns = {  // the values moved to in one turn
       {(first + 1) % 3}, {(first + 2) % 3, (first + 1) % 3}, {first}, {(first + 1) % 3, first}};
   const std::vector<int> tellings = {1, 0, 1, 0};
   for (std::size_t t = 0; t < turns.size(); ++t) {
     told = 0;
     for (const int value : turns[t]) app.Midi().SendProgramParameter(mode, 0, 1, value);
-    EXPECT_EQ(rec::GetBits(app.State().Program.ProgramEditBuffer.Common, 1, 0, 2), turns[t].back());
+    EXPECT_EQ(rec::GetBits(app.State().Program.ProgramEditBuffer->Common, 1, 0, 2), turns[t].back());
     EXPECT_EQ(told, 0) << "before the turn ends";
     turn();
     EXPECT_EQ(told, tellings[t]) << "turn " << t;
     EXPECT_EQ(document.IsChanged(), turns[t].back() != first);
   }
+  document.StopListening(&told);
+}
+
+// Every road that changes the program edit buffer, without a window: the
+// buffer's one road marks it and tells its windows, a parameter change once
+// the changes of its turn of the event loop are in, the others at once; a
+// WRITE and a load leave it unedited.
+TEST(EditBufferRoadsTest, EachRoadMarksTheProgramBufferAndTellsItsWindows) {
+  test::TempDir dir;
+  RecordingPrompts prompts;
+  test::ManualTimers timers;
+  Application app(dir.path(), timers.Factory(), &prompts);
+  app.ChooseModel(kModelTriton, false);
+  app.Image().Program(0, 0) = Named(MakeInitialProgram(kModelTriton), "Roads");
+  app.Image().Program(0, 1) = Named(MakeInitialProgram(kModelTriton), "Other");
+  BankWindowModel(app, BankKind::Programs).LoadSelectionWhenOffline(0, 0);
+  EditBufferDocument& document = app.EditBuffer(true);
+  int told = 0;
+  document.Listen(&told, [&told] { ++told; });
+  const auto turn = [&] {
+    for (std::size_t i = 0; i < timers.size(); ++i) timers[i].Tick();
+  };
+  turn();
+  SectionEditMenu sections(app.State(), app.Program(), app.Midi());
+  const int common = app.Profile().Program.Common.start;
+  const int first = rec::GetBits(app.State().Program.ProgramEditBuffer->Common, 1, 0, 2);
+  struct Road {
+    const char* name;
+    std::function<void()> run;
+    bool now;      // told before the turn ends
+    bool changed;  // the mark afterwards
+  };
+  const Road roads[] = {
+      {"a slider",
+       [&] { app.Midi().SendProgramParameter(app.Profile().Modes.ProgramEdit, 0, 1, (first + 1) % 3); }, false,
+       true},
+      {"WRITE", [&] { app.Transfer().Write().WriteToTriton(true, 0, 0); }, true, false},
+      {"a section paste",
+       [&] {
+         Bytes section = app.Program().GetProgramSection(common);
+         rec::Set(section, 2, rec::Get(section, 2) ^ 1);
+         app.State().Program.SectionClipboard[common] = section;
+         EXPECT_TRUE(sections.Paste(common));
+       },
+       true, true},
+      {"a load",
+       [&] {
+         app.State().Edit.CurrentProgramNumber = 1;
+         BankWindowModel(app, BankKind::Programs).LoadSelectionWhenOffline(0, 1);
+       },
+       true, false},
+      {"the name box", [&] { app.State().Program.ProgramEditBuffer.Change([](ProgramSections& b) { b.Name[0] = 'M'; }); },
+       true, true},
+  };
+  for (const Road& road : roads) {
+    SCOPED_TRACE(road.name);
+    told = 0;
+    road.run();
+    EXPECT_EQ(told > 0, road.now);
+    turn();
+    EXPECT_GT(told, 0);
+    EXPECT_EQ(document.IsChanged(), road.changed);
+    EXPECT_EQ(document.ChangedMark(), road.changed ? " (changed)" : "");
+  }
+  EXPECT_EQ(document.DocumentName(), "A001 Mther");
   document.StopListening(&told);
 }
 

@@ -201,8 +201,8 @@ TEST_F(MossPhantomTest, BankFAndTopOffspring) {
 }
 
 // Copy To Program Bank F over the current MOSS program holding an edit not
-// written asks for the edit first: Cancel leaves bank F and the edit; Yes
-// writes the edit, then bank F takes the phantom slots. With the current
+// written asks first whether to copy over the edit: Cancel leaves bank F and
+// the edit; Copy goes on, and bank F takes the phantom slots. With the current
 // program's phantom slot empty nothing is asked.
 TEST_F(MossPhantomTest, CopyToBankFAsksForAnEditOfTheCurrentProgramFirst) {
   for (int i = 0; i < 128; ++i) s.app.Image().Program(kMossBank, i) = Moss("F" + std::to_string(i), 0, i);
@@ -211,22 +211,22 @@ TEST_F(MossPhantomTest, CopyToBankFAsksForAnEditOfTheCurrentProgramFirst) {
   e.CurrentProgramNumber = 3;
   auto edit = [&] {
     s.app.Program().LoadProgramIntoEditor(s.app.Image().Program(kMossBank, 3));
-    s.app.State().Program.ProgramEditBuffer.Name = "Edited F3       ";
-    s.app.EditBuffer(true).Edited();
+    s.app.State().Program.ProgramEditBuffer.Change([](ProgramSections& b) { b.Name = "Edited F3       "; });
     return s.app.Program().BuildCurrentProgram();
   };
   const Bytes f3 = s.app.Image().Program(kMossBank, 3), f4 = s.app.Image().Program(kMossBank, 4);
   const Bytes edited = edit();
   ph.StorePhantomSlot(3, Moss("New3", 1, 73));
   ph.StorePhantomSlot(4, Moss("New4", 1, 74));
-  s.prompts.SaveAnswers = {SaveAnswer::Cancel};
+  s.prompts.Answers = {false};
   ph.CopyToBankF();
-  EXPECT_EQ(s.prompts.Questions, std::vector<std::string>{"Write the edited MOSS program into its slot?\nF003 Edited F3"});
+  EXPECT_EQ(s.prompts.Questions, std::vector<std::string>{"F003 Edited F3 is edited and not written, and this copy "
+                                                          "replaces F003.\nCopy anyway and lose the edit?"});
   EXPECT_EQ(s.app.Image().Program(kMossBank, 3), f3);
   EXPECT_EQ(s.app.Image().Program(kMossBank, 4), f4);
   EXPECT_EQ(s.app.Program().BuildCurrentProgram(), edited);
 
-  s.prompts.SaveAnswers = {SaveAnswer::Save};
+  s.prompts.Answers = {true};
   ph.CopyToBankF();
   EXPECT_EQ(s.prompts.Questions.size(), 2u);
   EXPECT_EQ(s.app.Image().Program(kMossBank, 3).substr(0, 4), "New3");

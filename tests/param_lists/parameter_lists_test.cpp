@@ -337,9 +337,10 @@ TEST(ListTransmission, OneGroupOfACombination) {
 
   // Timbre 1 with bank 2, program 5: one change for the two rows.
   s.link.Sent.clear();
-  Bytes& t = s.app.State().Combi.CombiEditBuffer.Channels[0];
-  rec::Set(t, 1, 5);
-  rec::Set(t, 2, 2);
+  s.app.State().Combi.CombiEditBuffer.Change([](CombiSections& b) {
+    rec::Set(b.Channels[0], 1, 5);
+    rec::Set(b.Channels[0], 2, 2);
+  });
   run.closed = 0;
   run.w.ShowMe(0, 50);
   run.w.OkClicked();
@@ -418,7 +419,7 @@ TEST(ListTransmission, AfterAnAllGroupsRunATypeChangeLoadsTheDefaultBlockAgain) 
   EXPECT_EQ(st.Transfers.TransmitAllMode, 0);
   // A received type change of insert effect 1: the type's default block.
   s.app.Receive().Road().UpdateFromParameterChange(rec::Of({0x01, 0x00, 12, 0x00, 0x00, 0x00, 7}));
-  EXPECT_EQ(st.Combi.CombiEditBuffer.Effects[0].substr(0, 18), GetDefaultMfxBlock(7).substr(0, 18));
+  EXPECT_EQ(st.Combi.CombiEditBuffer->Effects[0].substr(0, 18), GetDefaultMfxBlock(7).substr(0, 18));
 }
 
 TEST(ListTransmission, MossProgramEffectsAndTheTritonLeSongList) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "app/model_profile.h"
 #include "support/program_fakes.h"
 
@@ -15,7 +17,7 @@ class OscPageRefreshTest : public ::testing::Test {
  protected:
   void SetUp() override {
     SelectModel(state.Profile, kModelTriton, 0);
-    ProgramSections& b = state.Program.ProgramEditBuffer;
+    Edit([](ProgramSections& b) {
     for (int o = 0; o < 2; ++o) {
       const auto u = static_cast<std::size_t>(o);
       b.Osc[u] = Bytes(12, '\0');
@@ -30,8 +32,11 @@ class OscPageRefreshTest : public ::testing::Test {
       b.AmpKeyTrack[u] = Bytes(4, '\0');
       b.Output[u] = Bytes(6, '\0');
     }
+    });
   }
-  ProgramSections& B() { return state.Program.ProgramEditBuffer; }
+  const ProgramSections& B() const { return *state.Program.ProgramEditBuffer; }
+  // A change of the buffer on its road.
+  void Edit(const std::function<void(ProgramSections&)>& change) { state.Program.ProgramEditBuffer.Change(change); }
   void Refresh() { RefreshOscillatorPage(state, texts, view, view.Visible); }
   // The UpdateCon line of a control ("UpdateCon(41,-3, -3)"), or "".
   std::string Line(int control) const {
@@ -48,16 +53,16 @@ class OscPageRefreshTest : public ::testing::Test {
 };
 
 TEST_F(OscPageRefreshTest, DecodesSignedFieldsTuneAndSwitches) {
-  rec::Set(B().Amp[0], 1, 127);          // amp level: not signed
-  rec::Set(B().Amp[0], 2, 157);          // int by velocity: -99
-  rec::Set(B().Pitch[0], 8, 110);        // int by pitch EG
-  rec::Set(B().Pitch[0], 3, 0xFB);       // tune FBh 50h
-  rec::Set(B().Pitch[0], 4, 0x50);
-  rec::Set(B().Pitch[0], 14, 120);       // portamento time
-  rec::Set(B().Lfo[0][0], 6, 0x8F);      // times 16, base note 16, MIDI sync on
-  rec::Set(B().AmpEg[0], 15, 0xC4);      // signs 0, 1, 0, -1
-  rec::Set(B().FilterEg[0], 10, 0x02);   // pattern 2: no sign
-  rec::Set(B().Osc[0], 1, 0x80);         // high start offset on
+  Edit([&](ProgramSections& b) { rec::Set(b.Amp[0], 1, 127); });          // amp level: not signed
+  Edit([&](ProgramSections& b) { rec::Set(b.Amp[0], 2, 157); });          // int by velocity: -99
+  Edit([&](ProgramSections& b) { rec::Set(b.Pitch[0], 8, 110); });        // int by pitch EG
+  Edit([&](ProgramSections& b) { rec::Set(b.Pitch[0], 3, 0xFB); });       // tune FBh 50h
+  Edit([&](ProgramSections& b) { rec::Set(b.Pitch[0], 4, 0x50); });
+  Edit([&](ProgramSections& b) { rec::Set(b.Pitch[0], 14, 120); });       // portamento time
+  Edit([&](ProgramSections& b) { rec::Set(b.Lfo[0][0], 6, 0x8F); });      // times 16, base note 16, MIDI sync on
+  Edit([&](ProgramSections& b) { rec::Set(b.AmpEg[0], 15, 0xC4); });      // signs 0, 1, 0, -1
+  Edit([&](ProgramSections& b) { rec::Set(b.FilterEg[0], 10, 0x02); });   // pattern 2: no sign
+  Edit([&](ProgramSections& b) { rec::Set(b.Osc[0], 1, 0x80); });         // high start offset on
   Refresh();
   EXPECT_EQ(Line(131), "UpdateCon(131,127, 127)");
   EXPECT_EQ(Line(132), "UpdateCon(132,-99,-99)");
@@ -80,9 +85,9 @@ TEST_F(OscPageRefreshTest, TuneAndNegativePitchValues) {
     int b3, b4, tune;
   };
   for (const Case& c : {Case{0x04, 0x03, 1027}, Case{0xFB, 0x50, -1200}, Case{0, 0, 0}}) {
-    rec::Set(B().Pitch[0], 3, c.b3);
-    rec::Set(B().Pitch[0], 4, c.b4);
-    rec::Set(B().Pitch[0], 8, 146);  // -110
+    Edit([&](ProgramSections& b) { rec::Set(b.Pitch[0], 3, c.b3); });
+    Edit([&](ProgramSections& b) { rec::Set(b.Pitch[0], 4, c.b4); });
+    Edit([&](ProgramSections& b) { rec::Set(b.Pitch[0], 8, 146); });  // -110
     view.Clear();
     Refresh();
     EXPECT_EQ(Line(42), "UpdateCon(42," + std::to_string(c.tune) + "," + ValueText(c.tune) + ")");
@@ -117,8 +122,8 @@ TEST_F(OscPageRefreshTest, OrderOfSectionsAndSelectedSection) {
   // Oscillator 2: its sections and its starts. An empty pitch section leaves
   // the output section selected.
   state.Program.CurrentOscillator = 1;
-  rec::Set(B().FilterAB[1][0], 1, 42);
-  B().Pitch[1].clear();
+  Edit([&](ProgramSections& b) { rec::Set(b.FilterAB[1][0], 1, 42); });
+  Edit([&](ProgramSections& b) { b.Pitch[1].clear(); });
   view.Clear();
   Refresh();
   EXPECT_EQ(Line(71), "UpdateCon(71,42, 42)");
@@ -128,8 +133,8 @@ TEST_F(OscPageRefreshTest, OrderOfSectionsAndSelectedSection) {
 }
 
 TEST_F(OscPageRefreshTest, EmptySectionsAndHiddenPage) {
-  B().AmpKeyTrack[0].clear();
-  B().Output[0].clear();
+  Edit([&](ProgramSections& b) { b.AmpKeyTrack[0].clear(); });
+  Edit([&](ProgramSections& b) { b.Output[0].clear(); });
   Refresh();
   EXPECT_NE(Line(140), "");
   EXPECT_EQ(Line(166), "");                          // the amp refresher stops after the amp bytes

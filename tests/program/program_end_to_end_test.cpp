@@ -70,12 +70,12 @@ TEST_P(ProgramEndToEnd, ReceivedProgramLoadsAndChangesComeBackThroughTheRoad) {
     app.Midi().SendProgramParameter(mode, 30, 1, 5);
     Bytes block = rec::Mid(expect, ifx2, 24);
     rec::Put(block, 1, GetDefaultMfxBlock(5).substr(0, 19));
-    EXPECT_EQ(app.State().Program.ProgramEditBuffer.Effect[1], block);
+    EXPECT_EQ(app.State().Program.ProgramEditBuffer->Effect[1], block);
     app.Midi().SendProgramParameter(mode, 32, 1, 30);
     const Bytes before = block;
     pel::SetMfxParameter(app, block, 1, 1, 0, 30);
     EXPECT_NE(block, before);
-    EXPECT_EQ(app.State().Program.ProgramEditBuffer.Effect[1], block);
+    EXPECT_EQ(app.State().Program.ProgramEditBuffer->Effect[1], block);
     rec::Put(expect, ifx2, block);
   }
 
@@ -111,7 +111,7 @@ TEST_P(ProgramEndToEnd, RealProgramFromTheInstrumentLoadsAndBuildsBack) {
   const Bytes record = DecodeSysexData(std::string_view(file).substr(8, file.size() - 9));
   standIn.CurrentProgram = record;
   app.Midi().RequestDump(sysex::kRequestCurrentProgram, 0, 0);
-  EXPECT_EQ(app.State().Program.ProgramEditBuffer.Name, "Noisy Stabber   ");
+  EXPECT_EQ(app.State().Program.ProgramEditBuffer->Name, "Noisy Stabber   ");
   EXPECT_EQ(editor.BuildCurrentProgram(), record);
 }
 

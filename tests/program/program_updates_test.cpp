@@ -553,7 +553,7 @@ TEST(LeProgramUpdates, EffectsAndEqFollowTheLesOwnGroupNumbers) {
 TEST_F(ProgramUpdatesTest, ValveStoresTheBodyValueInTheBlockAndTheValveSettings) {
   ValveSettings& v = state.Program.Valve;
   v.ValveGain = 42;  // the window's old value: replaced by the instrument's
-  rec::Set(ed.Buffer().Effect[0], 19, 0xF0);
+  state.Program.ProgramEditBuffer.Change([](ProgramSections& b) { rec::Set(b.Effect[0], 19, 0xF0); });
   Send(36, 11, 0, 1);
   EXPECT_EQ(rec::Get(ed.Buffer().Effect[0], 19) & 3, 2);
   EXPECT_EQ(v.ValvePlacement, 1);

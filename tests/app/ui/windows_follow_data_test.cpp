@@ -537,8 +537,8 @@ TEST_F(WindowsFollowTest, WindowsCopyingFromTheImageFollowSendsAndDumps) {
       {"combination page timbre names", "Manager send of program bank A",
        [&] {
          Enter(Mode::Combi);
-         ASSERT_EQ(rec::Get(app.State().Combi.CombiEditBuffer.Channels[0], 1), 0);
-         ASSERT_EQ(rec::Get(app.State().Combi.CombiEditBuffer.Channels[0], 2), 0);
+         ASSERT_EQ(rec::Get(app.State().Combi.CombiEditBuffer->Channels[0], 1), 0);
+         ASSERT_EQ(rec::Get(app.State().Combi.CombiEditBuffer->Channels[0], 2), 0);
        },
        [&] { SendProgramBankToEditor(app, 0, programBank("Sent Program    ", 3), false); },
        [&] { return ui::BytesFromText(page->PrGrid()->item(1, 3)->text()); },

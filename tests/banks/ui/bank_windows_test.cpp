@@ -429,8 +429,8 @@ TEST_F(BankWindowsTest, ACategoryChosenFromTheCatPanelIsShownAtOnce) {
     QTest::mouseClick(w->Cat(), Qt::LeftButton);
     ASSERT_TRUE(chosen);
     EXPECT_EQ(w->Cat()->text().toStdString(), name);
-    if (c.combi) EXPECT_EQ(rec::Get(app.State().Combi.CombiEditBuffer.Common, 1), c.category);
-    else EXPECT_EQ(rec::GetBits(app.State().Program.ProgramEditBuffer.Common, 3, 0, 4), c.category);
+    if (c.combi) EXPECT_EQ(rec::Get(app.State().Combi.CombiEditBuffer->Common, 1), c.category);
+    else EXPECT_EQ(rec::GetBits(app.State().Program.ProgramEditBuffer->Common, 3, 0, 4), c.category);
   }
 }
 
@@ -472,7 +472,7 @@ TEST_F(BankWindowsTest, TheProgramWindowsParameterListShowsTheCurrentProgramInBo
   for (bool edit : {false, true}) {
     SCOPED_TRACE(edit);
     if (edit) QTest::mouseClick(w->SEdit(), Qt::LeftButton);
-    const int tempo = rec::Get(app.State().Program.ProgramEditBuffer.ArpSettings, 3);
+    const int tempo = rec::Get(app.State().Program.ProgramEditBuffer->ArpSettings, 3);
     ASSERT_GT(tempo, 0);
     ASSERT_EQ(app.State().Edit.CurrentMode, edit ? app.Profile().Modes.ProgramEdit : app.Profile().Modes.Program);
     w->mnuPar->trigger();
@@ -927,7 +927,7 @@ TEST_F(BankWindowsTest, GmVariationsRenameAndTheProgramProperty) {
   QTest::keyClick(w->ReText, Qt::Key_Return);
   EXPECT_FALSE(w->ReText->isVisible());
   EXPECT_EQ(app.State().Edit.CurrentProgram.substr(0, 16), "My Piano        ");
-  EXPECT_EQ(app.State().Program.ProgramEditBuffer.Name, "My Piano        ");
+  EXPECT_EQ(app.State().Program.ProgramEditBuffer->Name, "My Piano        ");
   EXPECT_EQ(w->CurSndT()->text(), "My Piano        ");
   EXPECT_TRUE(SentSince(before).empty());
   EXPECT_NE(app.Image().Program(0, 5).substr(0, 8), "My Piano");  // no slot changes
@@ -993,7 +993,7 @@ TEST_F(BankWindowsTest, EscInTheRenameBoxKeepsTheCurrentName) {
     app.Windows().CommitOpenEdits();
     EXPECT_EQ(w->CurSndT()->text(), shown);
     EXPECT_EQ(programs ? app.State().Edit.CurrentProgram : app.State().Edit.CurrentCombi, current);
-    EXPECT_NE((programs ? app.State().Program.ProgramEditBuffer.Name : app.State().Combi.CombiEditBuffer.Name)
+    EXPECT_NE((programs ? app.State().Program.ProgramEditBuffer->Name : app.State().Combi.CombiEditBuffer->Name)
                   .substr(0, 13),
               "Cancelled Kit");
 

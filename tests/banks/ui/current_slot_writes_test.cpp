@@ -7,7 +7,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDropEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -19,6 +21,7 @@
 #include <QUrl>
 #include <algorithm>
 #include <functional>
+#include <map>
 
 #include <gtest/gtest.h>
 
@@ -210,18 +213,35 @@ class CurrentSlotWritesTest : public ::testing::Test {
     EXPECT_TRUE(grid->hasFocus());
     QTest::keyClick(grid, key, Qt::ControlModifier);
   }
-  // Renames the current item over the name panel, then WRITE to its own slot.
-  void RenameAndWrite(BankWindow* w, const char* name) {
+  // Renames the current item over the name panel.
+  static void Rename(BankWindow* w, const char* name) {
     QTest::mouseClick(w->CurSndT(), Qt::LeftButton);
     ASSERT_TRUE(w->ReText->isVisible());
     w->ReText->selectAll();
     QTest::keyClicks(w->ReText, name);
     QTest::keyClick(w->ReText, Qt::Key_Return);
+  }
+  // The tool bar's WRITE: its dialog's write button on the slot it opens on,
+  // or on slot `number` of the bank panel `bank` clicked first.
+  void WriteTo(int bank = -1, int number = -1) {
     ASSERT_TRUE(commands.ToolbarButton("Write"));
     auto* write = dynamic_cast<WRITE_Edit*>(app.Windows().Loaded(WindowId::WRITE_Edit));
     ASSERT_TRUE(write && write->isVisible());
+    if (bank >= 0) {
+      QLabel* panel = nullptr;
+      for (QLabel* l : write->SSbnk)
+        if (l->isVisible() && l->property("bank").toInt() == bank) panel = l;
+      ASSERT_NE(panel, nullptr);
+      QTest::mouseClick(panel, Qt::LeftButton);
+      write->Combo1->setCurrentIndex(number);
+    }
     write->Command2->click();
     if (write->isVisible()) write->Command1->click();
+  }
+  // Renames the current item over the name panel, then WRITE to its own slot.
+  void RenameAndWrite(BankWindow* w, const char* name) {
+    Rename(w, name);
+    WriteTo();
   }
 
   // ---- records and files ----
@@ -462,33 +482,42 @@ TEST_F(CurrentSlotWritesTest, EveryRoadThatReplacesTheCurrentSlotPutsItsRecordIn
         for (const bool offline : {true, false}) Check(road, combi, offline);
 }
 
-// The same roads over an edit not written of the current slot: each asks the
-// edit buffer's question, naming the slot, before it changes anything.
-// Cancel leaves the banks, the edit and the chooser as they were; No goes on;
-// Yes writes the edit into the slot first (its slot dump is the first to
-// loop back) and then goes on.
-TEST_F(CurrentSlotWritesTest, EveryRoadThatReplacesTheCurrentSlotAsksForAnEditNotWritten) {
-  std::vector<Bytes> looped;
-  const auto loopBack = app.Midi().Hooks.LoopBack;
-  app.Midi().Hooks.LoopBack = [&looped, loopBack](const Bytes& m) {
-    looped.push_back(m);
-    loopBack(m);
-  };
+// The same roads over an edit not written of the current slot, the slot the
+// edit belongs to: a write into the slot would be replaced too, so each asks
+// once, naming the edit and the road, whether to go on without the edit or
+// Cancel, before it changes anything. Cancel leaves the banks, the edit and
+// the chooser as they were; the road's verb goes on.
+TEST_F(CurrentSlotWritesTest, EveryRoadThatReplacesTheSlotOfAnEditNotWrittenAsksWhetherToLoseIt) {
   struct Answer {
     const char* name;
-    SaveAnswer answer;
+    bool goOn;
     bool offline;
   };
-  const Answer answers[] = {{"Cancel", SaveAnswer::Cancel, true},
-                            {"No", SaveAnswer::Discard, true},
-                            {"Yes", SaveAnswer::Save, true},
-                            {"Yes on-line", SaveAnswer::Save, false}};
-  SaveAnswer answer = SaveAnswer::Cancel;
+  const Answer answers[] = {{"Cancel", false, true}, {"go on", true, true}, {"go on, on-line", true, false}};
+  // Each road's words in the question.
+  const std::map<std::string, std::pair<std::string, std::string>> words = {
+      {"popup Paste", {"paste", "Paste"}},
+      {"popup Insert Initial", {"initialization", "Initialize"}},
+      {"File > Initialize > bank A", {"initialization", "Initialize"}},
+      {"File > Load Bank To > bank A", {"load", "Load"}},
+      {"bank file dropped on bank A", {"load", "Load"}},
+      {"tool bar Open", {"load", "Load"}},
+      {"Bank Manager Transfer All to Editor", {"transfer", "Transfer"}},
+      {"exchange by a drag from A001 onto A009", {"exchange", "Exchange"}},
+      {"library Auto write", {"write", "Write"}},
+      {"library Write into bank A at A009", {"write", "Write"}},
+      {"phantom bank Auto write", {"write", "Write"}},
+      {"phantom bank Copy To bank A", {"copy", "Copy"}},
+  };
+  const std::string ours = "A009 Not Written is edited and not written, and this ";
+  bool goOn = false;
   // The edit buffer's question takes the answer of the case; any other
   // document's (a phantom bank loaded again) goes on without saving.
   prompts.WhileUp = [&] {
-    const bool ours = prompts.Questions.back().rfind("Write the edited", 0) == 0;
-    prompts.SaveAnswers = {ours ? answer : SaveAnswer::Discard};
+    if (prompts.Questions.back().rfind(ours, 0) == 0)
+      prompts.Answers.push_front(goOn);
+    else
+      prompts.SaveAnswers = {SaveAnswer::Discard};
   };
   for (const bool combi : {false, true})
     for (const Road& road : Roads()) {
@@ -496,6 +525,8 @@ TEST_F(CurrentSlotWritesTest, EveryRoadThatReplacesTheCurrentSlotAsksForAnEditNo
       // Picking the genetics parents auditions them: that drops the edit
       // before the Auto write, as choosing another program does.
       if (std::string(road.name) == "genetics Auto write") continue;
+      ASSERT_EQ(words.count(road.name), 1u) << road.name;
+      const auto& [noun, verb] = words.at(road.name);
       for (const Answer& a : answers) {
         SCOPED_TRACE(std::string(combi ? "combination, " : "program, ") + road.name + ", " + a.name);
         BankWindow* w = Start(combi, a.offline);
@@ -510,17 +541,16 @@ TEST_F(CurrentSlotWritesTest, EveryRoadThatReplacesTheCurrentSlotAsksForAnEditNo
         const TritonImage before = app.Image();
         const std::size_t chooserShown = chooser.Shown.size();
         prompts.Questions.clear();
-        looped.clear();
-        answer = a.answer;
+        goOn = a.goOn;
 
         const Bytes expected = road.run(w, combi);
         chooser.Answers.clear();
         prompts.Answers.clear();
 
-        const std::string question = std::string("Write the edited ") + (combi ? "combination" : "program") +
-                                     " into its slot?\nA009 Not Written";
+        const std::string question = ours + noun + " replaces A009.\n" + verb + " anyway and lose the edit?";
         EXPECT_EQ(std::count(prompts.Questions.begin(), prompts.Questions.end(), question), 1);
-        if (a.answer == SaveAnswer::Cancel) {
+        for (const std::string& q : prompts.Questions) EXPECT_EQ(q.rfind("Write the edited", 0), std::string::npos) << q;
+        if (!a.goOn) {
           for (int b = 0; b < 2; ++b)
             for (int n = 0; n < 128; ++n)
               ASSERT_EQ(Slot(combi, b, n), combi ? before.Combi(b, n) : before.Program(b, n)) << b << "-" << n;
@@ -531,13 +561,47 @@ TEST_F(CurrentSlotWritesTest, EveryRoadThatReplacesTheCurrentSlotAsksForAnEditNo
         }
         EXPECT_EQ(Slot(combi, 0, 9), expected);
         EXPECT_EQ(Current(combi), expected);
-        if (a.answer == SaveAnswer::Save) {
-          const ModelProfile& p = app.Profile();
-          ASSERT_FALSE(looped.empty());
-          EXPECT_EQ(looped.front(), combi ? sysex::CombiBankSlotDump(p, edited, 0, 9)
-                                          : sysex::ProgramBankSlotDump(p, edited, 0, 9));
-        }
       }
+    }
+}
+
+// Written to B010 and edited again, the edit belongs to B010: a bank load
+// over the current slot A009 keeps B010, so the edit's own question is asked.
+// Cancel changes nothing; No loads and leaves B010 as written; Yes writes the
+// edit into B010 first, then loads.
+TEST_F(CurrentSlotWritesTest, ABankLoadOverTheCurrentSlotOfAnEditWrittenElsewhereAsksForTheEdit) {
+  for (const bool combi : {false, true})
+    for (const SaveAnswer answer : {SaveAnswer::Cancel, SaveAnswer::Discard, SaveAnswer::Save}) {
+      SCOPED_TRACE(std::string(combi ? "combination, " : "program, ") + std::to_string(static_cast<int>(answer)));
+      BankWindow* w = Start(combi, true);
+      ASSERT_NE(w, nullptr);
+      Rename(w, "Written To B010");
+      WriteTo(1, 10);
+      const Bytes b010 = Slot(combi, 1, 10);
+      ASSERT_EQ(b010.substr(0, 16), "Written To B010 ");
+      ASSERT_EQ(w->CurSndN->text(), "A009");
+      Rename(w, "Not Written");
+      const Bytes edited = Current(combi);
+      const TritonImage before = app.Image();
+      prompts.Questions.clear();
+      prompts.SaveAnswers = {answer};
+      const Bytes nine = Record(combi, "Loaded Nine", 21);
+      chooser.Answers = {BankFile(combi, nine).string()};
+      w->mnuloSB[0]->trigger();
+      chooser.Answers.clear();
+      EXPECT_EQ(prompts.Questions, std::vector<std::string>{std::string("Write the edited ") +
+                                                            (combi ? "combination" : "program") +
+                                                            " into its slot?\nB010 Not Written"});
+      if (answer == SaveAnswer::Cancel) {
+        for (int b = 0; b < 2; ++b)
+          for (int n = 0; n < 128; ++n)
+            ASSERT_EQ(Slot(combi, b, n), combi ? before.Combi(b, n) : before.Program(b, n)) << b << "-" << n;
+        EXPECT_EQ(Current(combi), edited);
+        continue;
+      }
+      EXPECT_EQ(Slot(combi, 0, 9), nine);
+      EXPECT_EQ(Current(combi), nine);
+      EXPECT_EQ(Slot(combi, 1, 10), answer == SaveAnswer::Save ? edited : b010);
     }
 }
 
@@ -800,8 +864,8 @@ TEST_F(CurrentSlotWritesTest, BankWindowWritesReachTheViewsThatFollowABank) {
   QTest::mouseClick(combis->SEdit(), Qt::LeftButton);
   ASSERT_EQ(app.State().Edit.CurrentMode, p.Modes.CombiEdit);
   CombiPage* page = dynamic_cast<BANKS_Cmb*>(combis)->Page();
-  ASSERT_EQ(rec::Get(app.State().Combi.CombiEditBuffer.Channels[0], 1), 0);
-  ASSERT_EQ(rec::Get(app.State().Combi.CombiEditBuffer.Channels[0], 2), 0);
+  ASSERT_EQ(rec::Get(app.State().Combi.CombiEditBuffer->Channels[0], 1), 0);
+  ASSERT_EQ(rec::Get(app.State().Combi.CombiEditBuffer->Channels[0], 2), 0);
   auto timbreName = [&] {
     std::string n = ui::BytesFromText(page->PrGrid()->item(1, 3)->text());
     return n.erase(n.find_last_not_of(' ') + 1);

@@ -87,7 +87,7 @@ class CombiPageTest : public ::testing::Test {
     QTest::mouseClick(window->SEdit(), Qt::LeftButton);
     ASSERT_EQ(app.State().Edit.CurrentMode, app.Profile().Modes.CombiEdit);
     page = window->Page();
-    ASSERT_EQ(app.State().Combi.CombiEditBuffer.Channels[0].size(), 28u);
+    ASSERT_EQ(app.State().Combi.CombiEditBuffer->Channels[0].size(), 28u);
   }
   // The parameter changes sent since `before`.
   std::vector<Change> ChangesSince(std::size_t before) const {
@@ -123,7 +123,7 @@ TEST_F(CombiPageTest, GridSelectsSliderBankSendsOneChange) {
   const std::string name = standIn.CurrentCombi.substr(0, 16);
   EXPECT_EQ(window->CurMltT()->text().toStdString(), name);
   EXPECT_EQ(page->PrGrid()->item(0, 0)->text(), "01");
-  EXPECT_EQ(page->PrGrid()->item(0, 6)->text().toInt(), rec::Get(app.State().Combi.CombiEditBuffer.Channels[0], 6));
+  EXPECT_EQ(page->PrGrid()->item(0, 6)->text().toInt(), rec::Get(app.State().Combi.CombiEditBuffer->Channels[0], 6));
 
   // A click on a parameter cell selects timbre and row; filling the bank sends nothing.
   std::size_t before = link.Sent.size();
@@ -144,7 +144,7 @@ TEST_F(CombiPageTest, GridSelectsSliderBankSendsOneChange) {
   before = link.Sent.size();
   page->Slid(2)->SetValue(77);
   EXPECT_EQ(ChangesSince(before), (std::vector<Change>{{3, *CombiRowToParameter(1), 77}}));
-  EXPECT_EQ(rec::Get(app.State().Combi.CombiEditBuffer.Channels[2], 6), 77);  // the echo
+  EXPECT_EQ(rec::Get(app.State().Combi.CombiEditBuffer->Channels[2], 6), 77);  // the echo
   EXPECT_EQ(page->PrGrid()->item(2, 6)->text(), "77");
   EXPECT_EQ(page->SndP(2)->Text(), "77");
 
@@ -209,7 +209,7 @@ TEST_F(CombiPageTest, ChannelMenuCopiesPastesAndInitialisesTimbres) {
   EXPECT_FALSE(picker->mnuPasteCh->isEnabled());  // nothing copied yet
   picker->mnuEditCH->hide();
 
-  CombiSections& buffer = app.State().Combi.CombiEditBuffer;
+  const CombiSections& buffer = *app.State().Combi.CombiEditBuffer;
   const Bytes third = buffer.Channels[2];
   picker->mnuCopyCh->trigger();
   EXPECT_EQ(app.State().Combi.TimbreCopyBuffer, third);
@@ -278,7 +278,7 @@ TEST_F(CombiPageTest, SwitchesChangeOnlyByTheEcho) {
 
 TEST_F(CombiPageTest, SoloSilencesTheOthersAndGivesLevelsBack) {
   EnterCombiEdit();
-  const auto& ch = app.State().Combi.CombiEditBuffer.Channels;
+  const auto& ch = app.State().Combi.CombiEditBuffer->Channels;
   std::vector<int> levels;
   for (int j = 0; j < 8; ++j) levels.push_back(rec::Get(ch[static_cast<std::size_t>(j)], 6));
   const int level = *CombiRowToParameter(1);
@@ -300,7 +300,7 @@ TEST_F(CombiPageTest, SoloDoesNothingBeforeAnyCombination) {
   app.Modes().SelectMode(1);
   auto* w = dynamic_cast<BANKS_Cmb*>(app.Windows().Loaded(WindowId::BANKS_Cmb));
   ASSERT_NE(w, nullptr);
-  app.State().Combi.CombiEditBuffer = CombiSections();  // no combination loaded yet
+  app.State().Combi.CombiEditBuffer.Change([](CombiSections& b) { b = CombiSections(); });  // no combination loaded yet
   const std::size_t before = link.Sent.size();
   QTest::mousePress(w->Page()->SoloS(0), Qt::LeftButton, {}, QPoint(3, 3));
   QTest::mouseRelease(w->Page()->SoloS(0), Qt::LeftButton, {}, QPoint(3, 3));
@@ -462,7 +462,8 @@ TEST_F(CombiPageTest, ArpButtonsOpenTheArpeggiatorTheyName) {
       EnterCombiEdit();
       p = page;
     }
-    CombiSections& sections = c.song ? app.State().Combi.SongSetupEditBuffer : app.State().Combi.CombiEditBuffer;
+    const CombiSections& sections = c.song ? static_cast<const CombiSections&>(app.State().Combi.SongSetupEditBuffer)
+                                           : *app.State().Combi.CombiEditBuffer;
     ASSERT_GE(sections.ArpA.size(), 4u);
     ASSERT_GE(sections.ArpB.size(), 4u);
     const Bytes other = c.button == 3 ? sections.ArpA : sections.ArpB;
@@ -542,12 +543,14 @@ TEST_F(CombiPageTest, SongChooserHelpAndArrowKeys) {
 
 TEST_F(CombiPageTest, CommonWindowShowsSendsCopiesAndCompares) {
   EnterCombiEdit();
-  Bytes& common = app.State().Combi.CombiEditBuffer.Common;
+  const Bytes& common = app.State().Combi.CombiEditBuffer->Common;
   ASSERT_EQ(common.size(), 10u);
-  common[3] = 0;                     // random intensity
-  common[4] = 0;                     // SW1 off
-  common[6] = static_cast<char>(128 + 3);
-  common[7] = static_cast<char>(128 + 4);
+  app.State().Combi.CombiEditBuffer.Change([](CombiSections& b) {
+    b.Common[3] = 0;  // random intensity
+    b.Common[4] = 0;  // SW1 off
+    b.Common[6] = static_cast<char>(128 + 3);
+    b.Common[7] = static_cast<char>(128 + 4);
+  });
   QTest::mouseClick(page->GrpP(0), Qt::LeftButton, {}, QPoint(3, 3));
   auto* w = dynamic_cast<Cmb_Common*>(app.Windows().Loaded(WindowId::Cmb_Common));
   ASSERT_NE(w, nullptr);
@@ -575,7 +578,7 @@ TEST_F(CombiPageTest, CommonWindowShowsSendsCopiesAndCompares) {
   const Bytes edited = common;
   w->Compare();
   w->Compare();
-  EXPECT_EQ(app.State().Combi.CombiEditBuffer.Common, edited);
+  EXPECT_EQ(app.State().Combi.CombiEditBuffer->Common, edited);
   w->Copy();
   EXPECT_TRUE(w->MnuPaste()->isEnabled());
   delete w;

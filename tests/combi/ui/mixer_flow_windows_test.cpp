@@ -67,7 +67,7 @@ class MixerFlowTest : public ::testing::Test {
     QTest::mouseClick(window->SEdit(), Qt::LeftButton);
     ASSERT_EQ(app.State().Edit.CurrentMode, app.Profile().Modes.CombiEdit);
     page = window->Page();
-    ASSERT_EQ(app.State().Combi.CombiEditBuffer.Channels[0].size(), 28u);
+    ASSERT_EQ(app.State().Combi.CombiEditBuffer->Channels[0].size(), 28u);
   }
   MixerWindow* Mixer(WindowId id = WindowId::Cmb_Mix) {
     return dynamic_cast<MixerWindow*>(app.Windows().Loaded(id));

@@ -184,11 +184,12 @@ TEST_F(EffectWindowTest, PageOpensTheInsertEffectAndItsRowsSendAndFollow) {
 
 TEST_F(EffectWindowTest, ShowMeFillsTheSlotControls) {
   REQUIRE_REAL_PROGRAM();
-  ProgramSections& b = app.State().Program.ProgramEditBuffer;
-  rec::Set(b.Effect[0], 18, 0xD1);
-  rec::Set(b.Effect[0], 21, 32);
-  rec::Set(b.Effect[0], 22, 5);
-  rec::Set(b.MfxRouting, 3, 0x09);
+  app.State().Program.ProgramEditBuffer.Change([](ProgramSections& b) {
+    rec::Set(b.Effect[0], 18, 0xD1);
+    rec::Set(b.Effect[0], 21, 32);
+    rec::Set(b.Effect[0], 22, 5);
+    rec::Set(b.MfxRouting, 3, 0x09);
+  });
   Click(page->ParV(32));
   TRI_MFX* ifx = Effect(0);
   ASSERT_NE(ifx, nullptr);
@@ -254,8 +255,8 @@ TEST_F(EffectWindowTest, SingleEffectFilesLoadOnlyAtOneHundredBytesAndSaveOneHun
   const std::size_t n = link.Sent.size();
   w->fn('O');
   EXPECT_EQ(chooser.Shown.size(), 3u);
-  EXPECT_EQ(app.State().Program.ProgramEditBuffer.Effect[2].substr(0, 20), good.substr(0, 20));
-  EXPECT_EQ(app.State().Program.ProgramEditBuffer.Effect[2].size(), 24u);
+  EXPECT_EQ(app.State().Program.ProgramEditBuffer->Effect[2].substr(0, 20), good.substr(0, 20));
+  EXPECT_EQ(app.State().Program.ProgramEditBuffer->Effect[2].size(), 24u);
   EXPECT_EQ(ProgramDumps(n), 1);
   EXPECT_EQ(standIn.CurrentProgram.substr(64, 20), good.substr(0, 20));
 
@@ -273,7 +274,7 @@ TEST_F(EffectWindowTest, SingleEffectFilesLoadOnlyAtOneHundredBytesAndSaveOneHun
   ASSERT_EQ(target->window(), w);
   QTest::keyClick(target, Qt::Key_C, Qt::ControlModifier);
   ASSERT_TRUE(app.State().Copies.MfxFilled);
-  EXPECT_EQ(app.State().Copies.Mfx.substr(0, 20), app.State().Program.ProgramEditBuffer.Effect[2].substr(0, 20));
+  EXPECT_EQ(app.State().Copies.Mfx.substr(0, 20), app.State().Program.ProgramEditBuffer->Effect[2].substr(0, 20));
   EXPECT_EQ(app.State().Copies.Mfx.size(), 100u);
 }
 
@@ -359,7 +360,7 @@ TEST_F(EffectLibraryTest, BankListingAndSendingABlock) {
   // "MFX 1 -> MFX 2": the stand-in's program gets the MFX1 block in MFX2.
   lib->SetSendTarget(6);
   EXPECT_EQ(lib->DestButton()->text(), " MFX 1 -> MFX 2");
-  const Bytes mfx1 = app.State().Program.ProgramEditBuffer.Effect[5];
+  const Bytes mfx1 = app.State().Program.ProgramEditBuffer->Effect[5];
   const std::size_t n = link.Sent.size();
   lib->GridClicked(1, 0, 1);
   EXPECT_EQ(ProgramDumps(n), 1);
@@ -400,7 +401,7 @@ class LeEffectTest : public EffectWindowTest {
 
 TEST_F(LeEffectTest, WholeSystemSendFillsBytes17To84) {
   ASSERT_TRUE(EnterProgramEdit());
-  ASSERT_EQ(app.State().Program.ProgramEditBuffer.Effect[0].size(), 24u);
+  ASSERT_EQ(app.State().Program.ProgramEditBuffer->Effect[0].size(), 24u);
   std::string system(68, '\0');
   for (int i = 0; i < 68; ++i) system[static_cast<std::size_t>(i)] = static_cast<char>(i + 1);
   system[16] = 1;
@@ -827,9 +828,11 @@ TEST_F(CombiEffectTest, CombinationAndSongPagesOpenTheWindowsOnTheirOwnBuffers) 
   ASSERT_NE(banks, nullptr);
   QTest::mouseClick(banks->SEdit(), Qt::LeftButton);
   ASSERT_EQ(app.State().Edit.CurrentMode, app.Profile().Modes.CombiEdit);
-  CombiSections& combi = app.State().Combi.CombiEditBuffer;
-  rec::Set(combi.Effects[0], 18, 0x45);  // on, channel 6
-  rec::Set(combi.Effects[0], 21, 1);
+  const CombiSections& combi = *app.State().Combi.CombiEditBuffer;
+  app.State().Combi.CombiEditBuffer.Change([](CombiSections& b) {
+    rec::Set(b.Effects[0], 18, 0x45);  // on, channel 6
+    rec::Set(b.Effects[0], 21, 1);
+  });
 
   const std::size_t n = link.Sent.size();
   Click(banks->Page()->ParV(32));

@@ -159,7 +159,7 @@ TEST_F(ListParTest, ChoosingABankJoinsItWithTheProgramAndOnlyAnEffectTypeRefresh
   // A new effect type rebuilds the window, the slot's effect rows included.
   Choose(w, 170, 4);
   EXPECT_NE(w->PGrid->item(1, 5)->text(), "marker");
-  EXPECT_EQ(rec::Get(s.app.State().Combi.CombiEditBuffer.Effects[0], 17), 4);
+  EXPECT_EQ(rec::Get(s.app.State().Combi.CombiEditBuffer->Effects[0], 17), 4);
   const ParameterListRow* header = s.app.Lists().List(ParameterListKind::Combi).Row(11);
   const int last = ParameterListNumber(header->Cell(2));
   EXPECT_GE(last, 1000);

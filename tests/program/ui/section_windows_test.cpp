@@ -65,7 +65,7 @@ class SectionWindowsTest : public ::testing::Test {
     QTest::mouseClick(window->SEdit(), Qt::LeftButton);
     page = window->Pane()->Page();
     return app.State().Edit.CurrentMode == app.Profile().Modes.ProgramEdit &&
-           app.State().Program.ProgramEditBuffer.Name.substr(0, 13) == "Noisy Stabber";
+           app.State().Program.ProgramEditBuffer->Name.substr(0, 13) == "Noisy Stabber";
   }
   std::vector<std::string> ChangesSince(std::size_t before) const {
     std::vector<std::string> out;
@@ -88,7 +88,9 @@ class SectionWindowsTest : public ::testing::Test {
     return dynamic_cast<W*>(app.Windows().Loaded(id));
   }
   // Gives the common section a byte, then shows the window again.
-  void SetCommonByte(int pos, int value) { rec::Set(app.State().Program.ProgramEditBuffer.Common, pos, value); }
+  void SetCommonByte(int pos, int value) {
+    app.State().Program.ProgramEditBuffer.Change([&](ProgramSections& b) { rec::Set(b.Common, pos, value); });
+  }
 
   test::TempDir dir;
   Application app;
@@ -136,7 +138,7 @@ TEST_F(SectionWindowsTest, CommonWindowShowsSendsAndFollowsTheEcho) {
   common->ComV(25)->SetValue(1);
   EXPECT_EQ(ChangesSince(n), (std::vector<std::string>{"F0 42 30 50 41 03 00 00 00 19 00 01 F7"}));
   EXPECT_EQ(common->ComP(25)->Text(), "B");
-  const Bytes& c = app.State().Program.ProgramEditBuffer.Common;
+  const Bytes& c = app.State().Program.ProgramEditBuffer->Common;
   EXPECT_EQ(rec::GetBits(c, 9, 7, 1), 1);
   EXPECT_EQ(rec::GetBits(c, 10, 7, 1), 0);
 
@@ -174,14 +176,14 @@ TEST_F(SectionWindowsTest, CommonWindowEmptySectionLeavesControlsAlone) {
 TEST_F(SectionWindowsTest, OutputMixShowsBothOscillatorsAndFollowsTheMode) {
   ENTER_OR_SKIP();
   // Byte 4 of oscillator 1's output section (the intensity) is 200.
-  rec::Set(app.State().Program.ProgramEditBuffer.Output[0], 4, 200);
+  app.State().Program.ProgramEditBuffer.Change([](ProgramSections& b) { rec::Set(b.Output[0], 4, 200); });
   Click(page->VolV(0));
   auto* out = Loaded<Prg_Out>(WindowId::Prg_Out);
   ASSERT_NE(out, nullptr);
   ASSERT_TRUE(out->isVisible());
   EXPECT_EQ(out->Label(Ctl::TPv, 2)->Text(), "-56");
   EXPECT_EQ(out->Slider(Ctl::TPs, 2)->Value(), -56);
-  const Bytes& o1 = app.State().Program.ProgramEditBuffer.Output[0];
+  const Bytes& o1 = app.State().Program.ProgramEditBuffer->Output[0];
   EXPECT_EQ(out->Label(Ctl::TPv, 0)->Text(), app.Program().Texts().Text(TextKind::Pan, rec::Get(o1, 2)));
   EXPECT_EQ(out->Label(Ctl::TPv, 1)->Text(), app.Program().Texts().Text(TextKind::AmsSourceName, rec::Get(o1, 3)));
   EXPECT_EQ(out->Label(Ctl::TPv, 0)->Text(), "CNT");
@@ -222,8 +224,8 @@ TEST_F(SectionWindowsTest, OutputMixShowsBothOscillatorsAndFollowsTheMode) {
 
 TEST_F(SectionWindowsTest, PitchEgGraphGroupSlidersAndSigns) {
   ENTER_OR_SKIP();
-  Bytes& eg = app.State().Program.ProgramEditBuffer.PitchEg;
-  rec::Set(eg, 1, 157);  // start level -99
+  app.State().Program.ProgramEditBuffer.Change(
+      [](ProgramSections& b) { rec::Set(b.PitchEg, 1, 157); });  // start level -99
   Click(page->GrpBM(3));
   auto* w = Loaded<Prg_PitchEG>(WindowId::Prg_PitchEG);
   ASSERT_NE(w, nullptr);
@@ -426,7 +428,7 @@ TEST_F(SectionWindowsTest, EditMenuCopyPasteInitializeCompare) {
   common->ComV(11)->SetValue(1);
   common->Act(ViewAction::UpDateMe);  // shown with 1
   common->ComV(11)->SetValue(5);
-  ASSERT_EQ(rec::Get(app.State().Program.ProgramEditBuffer.Common, 6), 5);
+  ASSERT_EQ(rec::Get(app.State().Program.ProgramEditBuffer->Common, 6), 5);
   const std::size_t at = static_cast<std::size_t>(L.Common.start - 1 + 5);
   n = link.Sent.size();
   chooser->EditMenu(L.Common.start);

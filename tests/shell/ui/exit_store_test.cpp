@@ -218,18 +218,16 @@ class ExitStoreTest : public ::testing::Test {
   class AskedDocument : public ChangedDocument {
    public:
     AskedDocument(Application& app, std::function<void()> asked)
-        : ChangedDocument(app.Ui(), app.FileDialogs()), asked_(std::move(asked)) {}
+        : ChangedDocument(app.Ui()), asked_(std::move(asked)) {}
     std::string DocumentName() const override { return "asked"; }
     bool IsChanged() const override {
       asked_();
       return false;
     }
+    bool Save() override { return false; }
 
    protected:
     std::string Question(DocumentDrop) const override { return "Save?"; }
-    std::string OwnFile() const override { return {}; }
-    DocumentSaveChooser SaveChooser() const override { return {}; }
-    bool WriteTo(const std::string&) override { return false; }
 
    private:
     std::function<void()> asked_;
