@@ -4,12 +4,14 @@
 #include <utility>
 
 #include "app/application.h"
+#include "app/bank_files.h"
 #include "app/initial_records.h"
 #include "app/text_helpers.h"
 #include "app/triton_image.h"
 #include "banks/copy_buffers.h"
 #include "combi/combi_editor.h"
 #include "files/exb_banks.h"
+#include "files/part_files.h"
 #include "midi/midi_sender.h"
 #include "midi/receive_dispatcher.h"
 #include "midi/sysex_messages.h"
@@ -249,13 +251,17 @@ BankWindowModel::Exchange BankWindowModel::ExchangeSlots(int sourceBank, int sou
 }
 
 BankWindowModel::Drop BankWindowModel::DropAction(int bank, std::uintmax_t fileSize) const {
-  const ModelProfile& p = Profile();
   if (bank < 0 || bank >= ColumnCount()) return Drop::Nothing;
-  if (IsMoss(bank)) return Drop::Nothing;
-  const int record = Programs() ? p.ProgramRecordLength() : p.CombiRecordLength();
-  const auto raw = static_cast<std::uintmax_t>(BankDataSize(record));
-  const auto sysex = static_cast<std::uintmax_t>(Programs() ? p.ProgramBankSysExLength : p.CombiBankSysExLength);
-  if (fileSize == raw || fileSize == sysex) return IsGm(bank) ? Drop::Nothing : Drop::LoadBank;
+  // A file of any bank form of the window's part (any Triton's records, raw
+  // or as a bank dump) is a bank file: the bank's one reader takes it or
+  // says why (bank F takes MOSS programs only). Anything else opens as an
+  // all-data file.
+  for (const PartForm& form : PartForms(Programs() ? kKindProgramBankLoad : kKindCombiBankLoad)) {
+    const int raw = form.RecordSize * form.Count;
+    const auto dump = static_cast<std::uintmax_t>(SysExForm{form.Function, 9, raw}.FileLength());
+    if (fileSize == static_cast<std::uintmax_t>(raw) || fileSize == dump)
+      return IsGm(bank) ? Drop::Nothing : Drop::LoadBank;
+  }
   return Drop::AllData;
 }
 

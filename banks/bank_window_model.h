@@ -119,9 +119,9 @@ class BankWindowModel {
 
   // --- File drops ----------------------------------------------------------------
   enum class Drop { Nothing, LoadBank, AllData };
-  // What a file of this size dropped on a bank's grid does: a bank file of
-  // the model's length loads into the bank (programs: never into the GM bank
-  // or bank F), any other file opens as an all-data file.
+  // What a file of this size dropped on a bank's grid does: a file of a bank
+  // file's length goes to the bank's reader (never into the GM bank), any
+  // other file opens as an all-data file.
   Drop DropAction(int bank, std::uintmax_t fileSize) const;
 
   // --- Slot popup -----------------------------------------------------------------

@@ -94,7 +94,7 @@ void PutBack(PcgSlot& slot) {
 // The global entries with the last bank shown (a PCG file has one global
 // chunk, whatever bank is shown).
 void CheckGlobalRoads(Application& app, PcgManager& manager) {
-  PcgSlot& slot = manager.Slot();
+  const PcgSlot& slot = manager.Slot();
   if (!slot.GlobalChunkPresent) return;
   if (!manager.BankButtons().empty()) manager.BnComClick(manager.BankButtons().back());
   const Bytes before = slot.FileText;

@@ -205,16 +205,19 @@ TEST(BankWindowModel, OnLineExchangeSendsTheSourceAndTheTargetOnTheAck) {
   EXPECT_EQ(s.standIn.Image.Combi(1, 2), a);
 }
 
-TEST(BankWindowModel, FileDropsByTheModelsBankLengths) {
+TEST(BankWindowModel, FileDropsByAnyTritonsBankLengths) {
   using D = BankWindowModel::Drop;
   Session s(kModelTriton);
   BankWindowModel m(s.app, Kind::Programs);
   EXPECT_EQ(m.DropAction(1, 69120), D::LoadBank);
   EXPECT_EQ(m.DropAction(1, 79004), D::LoadBank);  // SysEx bank dump
   EXPECT_EQ(m.DropAction(6, 79004), D::Nothing);   // the GM bank
-  EXPECT_EQ(m.DropAction(kMossBank, 69120), D::Nothing);
-  EXPECT_EQ(m.DropAction(kMossBank, 12345), D::Nothing);
-  EXPECT_EQ(m.DropAction(1, 64960), D::AllData);
+  // Bank F's reader takes MOSS banks and says why it refuses the others.
+  EXPECT_EQ(m.DropAction(kMossBank, 69120), D::LoadBank);
+  EXPECT_EQ(m.DropAction(kMossBank, 77312), D::LoadBank);
+  EXPECT_EQ(m.DropAction(kMossBank, 12345), D::AllData);
+  // The Triton LE's bank dump goes to the reader, which names its records' size.
+  EXPECT_EQ(m.DropAction(1, 64960), D::LoadBank);
   EXPECT_EQ(m.DropAction(1, 12345), D::AllData);
   BankWindowModel c(s.app, Kind::Combis);
   EXPECT_EQ(c.DropAction(3, 57344), D::LoadBank);
@@ -226,7 +229,9 @@ TEST(BankWindowModel, FileDropsByTheModelsBankLengths) {
   EXPECT_EQ(lp.DropAction(kMossBank - 2, 64960), D::LoadBank);
   EXPECT_EQ(lp.DropAction(1, 444 * 128), D::LoadBank);
   EXPECT_EQ(lp.DropAction(4, 64960), D::Nothing);  // the LE's GM bank
-  EXPECT_EQ(lp.DropAction(1, 69120), D::AllData);
+  // A keyboard Triton's bank (or the LE's pattern bank of that length) goes
+  // to the reader, which says what it holds.
+  EXPECT_EQ(lp.DropAction(1, 69120), D::LoadBank);
 }
 
 TEST(BankWindowModel, PopupCaptionsAndEnablingFollowTheSlotAndTheBuffers) {

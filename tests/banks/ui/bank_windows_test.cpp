@@ -30,6 +30,7 @@
 #include "banks/copy_buffers.h"
 #include "banks/ui/banks_prg.h"
 #include "banks/working_store.h"
+#include "files/part_files.h"
 #include "combi/combi_editor.h"
 #include "combi/combi_state.h"
 #include "combi/ui/combi_page.h"
@@ -652,8 +653,7 @@ TEST_F(BankWindowsTest, BankFileDropsOnTheGrids) {
   BankWindow* w = Programs();
   ASSERT_NE(w, nullptr);
   const Bytes before = app.Image().Program(6, 0);
-  w->FileDropped(6, path.string());          // the GM bank
-  w->FileDropped(kMossBank, path.string());  // bank F
+  w->FileDropped(6, path.string());  // the GM bank
   EXPECT_EQ(app.Image().Program(6, 0), before);
   EXPECT_TRUE(dropped.empty());
   w->FileDropped(1, path.string());
@@ -665,6 +665,41 @@ TEST_F(BankWindowsTest, BankFileDropsOnTheGrids) {
   w->FileDropped(2, other.string());
   ASSERT_EQ(dropped.size(), 1u);
   EXPECT_EQ(dropped[0], other.string() + " 29");
+}
+
+// A bank file dropped on bank F of the Triton Extreme: the MOSS bank that
+// bank F's own save writes loads, raw or as a dump; a regular program bank
+// says why once and changes nothing.
+TEST_F(ExtremeBankWindowsTest, BankFTakesADroppedMossBankAndSaysWhyItRefusesARegularOne) {
+  app.Config().MossBoardPresent = true;  // bank F's grid takes drops with the board only
+  BankWindow* w = Programs();
+  ASSERT_NE(w, nullptr);
+  TritonImage other = app.Image();
+  for (int n = 0; n < 128; ++n) {
+    other.Program(0, n) = MakeInitialProgram(app.Profile().ModelCode);
+    other.Program(kMossBank, n) = MakeInitialMossProgram();
+    other.Program(kMossBank, n).replace(0, 6, "Moss " + std::string(1, static_cast<char>('A' + n % 26)));
+  }
+  const std::filesystem::path regular = dir.path() / "a.bank";
+  ASSERT_TRUE(WriteWholeFile(regular, BuildProgramBankFile(app.Profile(), other, 0, false)));
+  const Bytes bankF = app.Image().Program(kMossBank, 1);
+  prompts.Messages.clear();
+  EXPECT_TRUE(test::DropFileFromDesktop(w->PrGrid(kMossBank)->viewport(), regular));
+  EXPECT_EQ(prompts.Messages, std::vector<std::string>{kNotAMossBankMessage});
+  EXPECT_EQ(app.Image().Program(kMossBank, 1), bankF);
+  EXPECT_TRUE(dropped.empty());
+  for (const bool sysex : {false, true}) {
+    SCOPED_TRACE(sysex ? "dump" : "raw");
+    const std::filesystem::path moss = dir.path() / (sysex ? "f.syx" : "f.bank");
+    ASSERT_TRUE(WriteWholeFile(moss, BuildProgramBankFile(app.Profile(), other, kMossBank, sysex)));
+    app.Image().Program(kMossBank, 1) = bankF;
+    prompts.Messages.clear();
+    EXPECT_TRUE(test::DropFileFromDesktop(w->PrGrid(kMossBank)->viewport(), moss));
+    EXPECT_TRUE(prompts.Messages.empty());
+    EXPECT_EQ(app.Image().Program(kMossBank, 1), other.Program(kMossBank, 1));
+    EXPECT_EQ(w->PrGrid(kMossBank)->item(1, 1)->text().toStdString(), other.Program(kMossBank, 1).substr(0, 16));
+    EXPECT_TRUE(dropped.empty());
+  }
 }
 
 // A folder dropped on a Program or Combination Banks grid says it cannot be

@@ -355,7 +355,7 @@ TEST_P(GlobalFileTest, TheManagersSendsAndTransferAllTakeItAtTheModelsSize) {
   // The PCG Manager's Global > Send to Triton: Cancel, then OK.
   Cnt_PCG* pcg = OpenInPcgManager(file);
   ASSERT_NE(pcg, nullptr);
-  ASSERT_EQ(app.State().Pcg.GlobalChunk, global);
+  ASSERT_EQ(app.PcgDocument().Records().GlobalChunk, global);
   for (const bool ok : {false, true}) {
     SCOPED_TRACE(ok ? "OK" : "Cancel");
     prompts.Messages.clear();
@@ -451,7 +451,7 @@ TEST_P(GlobalFileTest, ThePcgManagersGlobalEntriesWorkWhateverBankIsShown) {
     if (b->property("bank").toInt() == 1) bankB = b;
   ASSERT_NE(bankB, nullptr);
   QTest::mouseClick(bankB, Qt::LeftButton);
-  ASSERT_EQ(app.State().Pcg.SelectedBank, 1);
+  ASSERT_EQ(app.PcgDocument().Records().SelectedBank, 1);
   const std::string status = app.State().Status.StatB;
 
   // Load from File: a global file of the editor's size.
@@ -469,7 +469,7 @@ TEST_P(GlobalFileTest, ThePcgManagersGlobalEntriesWorkWhateverBankIsShown) {
   EXPECT_EQ(chooser.Shown.size(), 1u) << "taken: the chooser does not come back";
   EXPECT_EQ(prompts.Messages,
             std::vector<std::string>{globalFile.string() + "\nThis file holds" + counts("the global data of this PCG File hold")});
-  EXPECT_EQ(app.State().Pcg.GlobalChunk, expected);
+  EXPECT_EQ(app.PcgDocument().Records().GlobalChunk, expected);
   ASSERT_GT(pcg->PCGList[4]->count(), 1);  // under "Program Category"
   EXPECT_TRUE(pcg->PCGList[4]->item(1)->text().contains("File Keys")) << pcg->PCGList[4]->item(1)->text().toStdString();
   EXPECT_TRUE(app.PcgDocument().IsChanged());
@@ -485,9 +485,9 @@ TEST_P(GlobalFileTest, ThePcgManagersGlobalEntriesWorkWhateverBankIsShown) {
   insert->trigger();
   EXPECT_EQ(prompts.Messages,
             std::vector<std::string>{"The editor holds" + counts("the global data of this PCG File hold")});
-  EXPECT_EQ(app.State().Pcg.GlobalChunk, expected);
+  EXPECT_EQ(app.PcgDocument().Records().GlobalChunk, expected);
   EXPECT_EQ(app.State().Status.StatB, status);
-  EXPECT_EQ(app.State().Pcg.SelectedBank, 1);
+  EXPECT_EQ(app.PcgDocument().Records().SelectedBank, 1);
 
   // Save writes the chunk's own bytes.
   const fs::path savedGlobal = dir.path() / "saved.gbl";

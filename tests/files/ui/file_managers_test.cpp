@@ -1971,7 +1971,7 @@ TEST_F(ExtremePcgTest, BankFTakesItsOwnSavedMossBankAndAnotherModelsPatternsAreT
   QToolButton* bankF = BankButton(pcg, kPcgMossBankIndex);
   ASSERT_NE(bankF, nullptr);
   QTest::mouseClick(bankF, Qt::LeftButton);
-  const PcgSlot& s = app.State().Pcg;
+  const PcgSlot& s = app.PcgDocument().Records();
   ASSERT_EQ(s.SelectedBank, kPcgMossBankIndex);
 
   const fs::path saved = dir.path() / "bankF.pbk";
