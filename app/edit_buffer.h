@@ -39,6 +39,17 @@ class EditBuffer {
 
  private:
   friend Editor;
+  // The editor hooks Change to the document, and lets go of only its own hook.
+  void Hook(const void* editor, std::function<void(EditPace)> told) {
+    told_ = std::move(told);
+    teller_ = editor;
+  }
+  void Unhook(const void* editor) {
+    if (teller_ != editor) return;
+    told_ = nullptr;
+    teller_ = nullptr;
+  }
+
   Sections sections_;
   std::function<void(EditPace)> told_;
   const void* teller_ = nullptr;  // the editor that hooked told_

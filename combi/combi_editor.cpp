@@ -139,17 +139,10 @@ CombiEditor::CombiEditor(Kind kind, AppState& state, const ProgramTexts& texts, 
   // Every change of the combination buffer on its road is told to its
   // document (the song set-up is no document).
   if (IsSong()) return;
-  auto& buffer = state_.Combi.CombiEditBuffer;
-  buffer.told_ = [this](EditPace pace) { services_->EditBufferChanged(pace, EditBufferKey()); };
-  buffer.teller_ = this;
+  state_.Combi.CombiEditBuffer.Hook(this, [this](EditPace pace) { services_->EditBufferChanged(pace, EditBufferKey()); });
 }
 
-CombiEditor::~CombiEditor() {
-  auto& buffer = state_.Combi.CombiEditBuffer;
-  if (buffer.teller_ != this) return;
-  buffer.told_ = nullptr;
-  buffer.teller_ = nullptr;
-}
+CombiEditor::~CombiEditor() { state_.Combi.CombiEditBuffer.Unhook(this); }
 
 CombiSections& CombiEditor::Sections() {
   return IsSong() ? static_cast<CombiSections&>(state_.Combi.SongSetupEditBuffer) : state_.Combi.CombiEditBuffer.sections_;

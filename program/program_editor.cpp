@@ -24,17 +24,11 @@ int DrumKitOfSampleNumber(int modelCode, int n) {
 ProgramEditor::ProgramEditor(AppState& state, const ProgramTexts& texts, ProgramServices* services)
     : state_(state), texts_(texts), services_(services ? services : &noServices_) {
   // Every change of the buffer on its road is told to its document.
-  auto& buffer = state_.Program.ProgramEditBuffer;
-  buffer.told_ = [this](EditPace pace) { services_->EditBufferChanged(pace, EditBufferKey()); };
-  buffer.teller_ = this;
+  state_.Program.ProgramEditBuffer.Hook(this,
+                                       [this](EditPace pace) { services_->EditBufferChanged(pace, EditBufferKey()); });
 }
 
-ProgramEditor::~ProgramEditor() {
-  auto& buffer = state_.Program.ProgramEditBuffer;
-  if (buffer.teller_ != this) return;
-  buffer.told_ = nullptr;
-  buffer.teller_ = nullptr;
-}
+ProgramEditor::~ProgramEditor() { state_.Program.ProgramEditBuffer.Unhook(this); }
 
 void ProgramEditor::UpdateProgram(std::string_view body) {
   state_.Program.ProgramEditBuffer.Change([&](ProgramSections&) { ApplyParameterChange(body); }, EditPace::ThisTurn);
