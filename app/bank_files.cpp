@@ -9,6 +9,7 @@
 #include "app/global_fit.h"
 #include "app/initial_records.h"
 #include "app/model_profile.h"
+#include "app/record_rules.h"
 #include "app/triton_image.h"
 
 namespace pel {
@@ -97,16 +98,23 @@ bool RawOrSysExData(std::string_view file, const ModelProfile& p, int function, 
 }
 
 // A single item: raw, current-item dump (data from byte 7) or slot dump (from byte 9).
+// The record a single-item file carries, of one of `sizes` bytes, raw or in
+// a current-item or slot dump, when `rule` finds nothing in it.
 bool ParseSingleItem(std::string_view file, const ModelProfile& p, int currentFunction, int slotFunction,
-                     const std::vector<int>& sizes, Bytes& record) {
+                     const std::vector<int>& sizes, std::string (*rule)(std::string_view), Bytes& record,
+                     std::string* fault) {
   record.clear();
+  if (fault) fault->clear();
   for (int size : sizes) {
-    if (static_cast<int>(file.size()) == size) {
-      record.assign(file);
-      return true;
-    }
-    if (DecodeSysExFile(file, p, SysExForm{currentFunction, 7, size}, record)) return true;
-    if (DecodeSysExFile(file, p, SysExForm{slotFunction, 9, size}, record)) return true;
+    const bool read = static_cast<int>(file.size()) == size ? (record.assign(file), true)
+                      : DecodeSysExFile(file, p, SysExForm{currentFunction, 7, size}, record) ||
+                          DecodeSysExFile(file, p, SysExForm{slotFunction, 9, size}, record);
+    if (!read) continue;
+    std::string why = rule(record);
+    if (why.empty()) return true;
+    record.clear();
+    if (fault) *fault = std::move(why);
+    return false;
   }
   return false;
 }
@@ -117,19 +125,26 @@ Bytes InitialProgramOfBank(const ModelProfile& p, int bank) {
 
 }  // namespace
 
-bool ParseSingleProgramFile(std::string_view file, const ModelProfile& p, Bytes& record) {
+bool ParseSingleProgramFile(std::string_view file, const ModelProfile& p, Bytes& record, std::string* fault) {
   std::vector<int> sizes{p.ProgramRecordLength()};
   if (!p.IsLE()) sizes.push_back(kMossProgramSize);
-  return ParseSingleItem(file, p, kFnCurrentProgram, kFnProgramBank, sizes, record);
+  return ParseSingleItem(file, p, kFnCurrentProgram, kFnProgramBank, sizes, &ProgramRecordFault, record, fault);
 }
 
-bool ParseSingleCombiFile(std::string_view file, const ModelProfile& p, Bytes& record) {
-  return ParseSingleItem(file, p, kFnCurrentCombi, kFnCombiBank, {p.CombiRecordLength()}, record);
+bool ParseSingleCombiFile(std::string_view file, const ModelProfile& p, Bytes& record, std::string* fault) {
+  return ParseSingleItem(file, p, kFnCurrentCombi, kFnCombiBank, {p.CombiRecordLength()}, &CombiRecordFault, record,
+                         fault);
 }
 
-bool ParseSingleDrumKitFile(std::string_view file, Bytes& record) {
+bool ParseSingleDrumKitFile(std::string_view file, Bytes& record, std::string* fault) {
   record.clear();
+  if (fault) fault->clear();
   if (file.size() != static_cast<std::size_t>(kDrumKitSize)) return false;
+  std::string why = DrumKitRecordFault(file);
+  if (!why.empty()) {
+    if (fault) *fault = std::move(why);
+    return false;
+  }
   record.assign(file);
   return true;
 }
@@ -225,7 +240,7 @@ Bytes DrumKitBankData(const ModelProfile& p, const TritonImage& image) {
   Bytes out;
   out.reserve(static_cast<std::size_t>(DrumKitStoreSize(p)));
   for (int k = 0; k < p.UserDrumKitCount(); ++k) {
-    const Bytes& kit = k < static_cast<int>(image.DrumKits.size()) ? image.DrumKits[static_cast<std::size_t>(k)] : Bytes();
+    const Bytes& kit = image.DrumKit(k);
     out += kit.size() == static_cast<std::size_t>(kDrumKitSize) ? kit : MakeEmptyDrumKitData();
   }
   return out;
@@ -235,8 +250,7 @@ Bytes PatternBankData(const ModelProfile& p, const TritonImage& image) {
   Bytes out;
   out.reserve(static_cast<std::size_t>(p.UserPatternCount() * kPatternSize));
   for (int n = 0; n < p.UserPatternCount(); ++n) {
-    const std::size_t at = static_cast<std::size_t>(p.FirstUserPattern + n);
-    const Bytes& pat = at < image.Patterns.size() ? image.Patterns[at] : Bytes();
+    const Bytes& pat = image.Pattern(p.FirstUserPattern + n);
     out += pat.size() == static_cast<std::size_t>(kPatternSize) ? pat : MakeInitialPattern();
   }
   return out;
@@ -288,26 +302,6 @@ Bytes BuildPatternBankFile(const ModelProfile& p, const TritonImage& image, bool
   if (!sysex) return data;
   const int kind = p.ModelCode == kModelTritonStudio ? 0x60 : p.ModelCode == kModelTritonRack ? 0x20 : 0x00;
   return BuildSysExMessage(p, kFnPatterns, rec::Of({kind, 0, 0}), data);
-}
-
-bool StoreProgramRecords(const ModelProfile& p, TritonImage& image, int bank, const std::vector<Bytes>& records) {
-  const int size = ProgramBankRecordSize(p, bank);
-  if (size <= 0 || records.size() != static_cast<std::size_t>(TritonImage::kSlots)) return false;
-  for (const Bytes& r : records)
-    if (static_cast<int>(r.size()) != size) return false;
-  for (int k = 0; k < TritonImage::kSlots; ++k) image.Program(bank, k) = records[static_cast<std::size_t>(k)];
-  image.ProgramBankPresent[static_cast<std::size_t>(bank)] = true;
-  return true;
-}
-
-bool StoreCombiRecords(const ModelProfile& p, TritonImage& image, int bank, const std::vector<Bytes>& records) {
-  const int size = CombiBankRecordSize(p, bank);
-  if (size <= 0 || records.size() != static_cast<std::size_t>(TritonImage::kSlots)) return false;
-  for (const Bytes& r : records)
-    if (static_cast<int>(r.size()) != size) return false;
-  for (int k = 0; k < TritonImage::kSlots; ++k) image.Combi(bank, k) = records[static_cast<std::size_t>(k)];
-  image.CombiBankPresent[static_cast<std::size_t>(bank)] = true;
-  return true;
 }
 
 }  // namespace pel

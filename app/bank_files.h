@@ -20,7 +20,7 @@
 namespace pel {
 
 struct ModelProfile;
-struct TritonImage;
+class TritonImage;
 
 // SysEx function bytes of the dumps that files hold.
 enum SysExFunction : int {
@@ -79,12 +79,16 @@ std::vector<int> DrumKitBankRawSizes(const ModelProfile& p);
 // A single program: a raw record (the model's program size, or a 604-byte MOSS
 // program on the five-IFX models), a current-program dump (40h) or a program
 // slot dump (4Ch) carrying such a record. The length decides, not the
-// dialog the file was chosen in.
-bool ParseSingleProgramFile(std::string_view file, const ModelProfile& p, Bytes& record);
-// A single combination: raw, current-combination dump (49h) or slot dump (4Dh).
-bool ParseSingleCombiFile(std::string_view file, const ModelProfile& p, Bytes& record);
-// A single drum kit: 4112 raw bytes.
-bool ParseSingleDrumKitFile(std::string_view file, Bytes& record);
+// dialog the file was chosen in. A record of that length that is of no
+// program's form (ProgramRecordFault) is none: false, and `fault` (when
+// given) says what it holds.
+bool ParseSingleProgramFile(std::string_view file, const ModelProfile& p, Bytes& record,
+                            std::string* fault = nullptr);
+// A single combination: raw, current-combination dump (49h) or slot dump
+// (4Dh), of a combination's form (CombiRecordFault).
+bool ParseSingleCombiFile(std::string_view file, const ModelProfile& p, Bytes& record, std::string* fault = nullptr);
+// A single drum kit: 4112 raw bytes of a kit's form (DrumKitRecordFault).
+bool ParseSingleDrumKitFile(std::string_view file, Bytes& record, std::string* fault = nullptr);
 
 // A program bank for image bank `bank`: 128 raw records of the bank's record
 // size, or a program bank dump (4Ch) of that data. records gets 128 records.
@@ -128,10 +132,5 @@ Bytes BuildProgramBankFile(const ModelProfile& p, const TritonImage& image, int 
 Bytes BuildCombiBankFile(const ModelProfile& p, const TritonImage& image, int bank, bool sysex);
 Bytes BuildDrumKitBankFile(const ModelProfile& p, const TritonImage& image, bool sysex);
 Bytes BuildPatternBankFile(const ModelProfile& p, const TritonImage& image, bool sysex);
-
-// Stores 128 records into an image bank when every record has the bank's
-// record size; marks the bank present. False (bank unchanged) otherwise.
-bool StoreProgramRecords(const ModelProfile& p, TritonImage& image, int bank, const std::vector<Bytes>& records);
-bool StoreCombiRecords(const ModelProfile& p, TritonImage& image, int bank, const std::vector<Bytes>& records);
 
 }  // namespace pel

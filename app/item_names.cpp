@@ -18,16 +18,14 @@ constexpr std::array<const char*, 9> kGmKits = {" (GM) STANDARD",   " (GM) ROOM"
 
 std::string GetPatternName(const TritonImage& image, int n) {
   if (n >= 0 && n < static_cast<int>(kPresetPatterns.size())) return kPresetPatterns[static_cast<std::size_t>(n)];
-  if (n < 0 || static_cast<std::size_t>(n) >= image.Patterns.size()) return {};
-  return Digits3(n - 5) + " " + rec::Mid(image.Patterns[static_cast<std::size_t>(n)], 1, 16);
+  if (!TritonImage::ValidPattern(n)) return {};
+  return Digits3(n - 5) + " " + rec::Mid(image.Pattern(n), 1, 16);
 }
 
 std::string GetDrumKitName(const TritonImage& image, const ModelProfile& profile, int k) {
   if (k < 0) return {};
   if (k <= profile.LastUserDrumKit) {
-    const Bytes name = static_cast<std::size_t>(k) < image.DrumKits.size()
-                           ? rec::Mid(image.DrumKits[static_cast<std::size_t>(k)], 1, 16)
-                           : Bytes{};
+    const Bytes name = rec::Mid(image.DrumKit(k), 1, 16);
     return Digits3(k) + " " + name;
   }
   const int g = k - profile.LastUserDrumKit - 1;

@@ -7,7 +7,7 @@
 namespace pel {
 
 struct ModelProfile;
-struct TritonImage;
+class TritonImage;
 
 // Patterns 0-4 are the presets "P00 UP" .. "P04 RANDOM"; a user pattern n
 // shows n - 5 in three digits, a blank and the first 16 characters of its

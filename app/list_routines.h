@@ -17,7 +17,7 @@
 namespace pel {
 
 struct ModelProfile;
-struct TritonImage;
+class TritonImage;
 
 // Adds the records of source to target in the order of their first 16
 // characters (blank-padded), compared without regard to letter case; equal

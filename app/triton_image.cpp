@@ -1,44 +1,300 @@
 #include "app/triton_image.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "app/model_profile.h"
+#include "app/record_rules.h"
+#include "app/text_helpers.h"
 
 namespace pel {
 
-TritonImage::TritonImage()
-    : Programs(kProgramBanks, std::vector<Bytes>(kSlots)),
-      ProgramBankPresent(kProgramBanks, false),
-      Combis(kCombiBanks, std::vector<Bytes>(kSlots)),
-      CombiBankPresent(kCombiBanks, false),
-      DrumKits(kMaxDrumKits),
-      Patterns(kMaxPatterns) {}
+namespace {
 
-Bytes& TritonImage::Program(int bank, int slot) {
-  if (!ValidProgramCell(bank, slot)) {
-    scratch_.clear();
-    return scratch_;
-  }
-  return Programs[static_cast<std::size_t>(bank)][static_cast<std::size_t>(slot)];
+constexpr int kFullProgramSize = 540;
+constexpr int kMossProgramSize = 604;
+constexpr int kFullCombiSize = 448;
+constexpr int kDrumKitSize = 4112;
+constexpr int kPatternSize = 320;
+
+const Bytes& Empty() {
+  static const Bytes empty;
+  return empty;
 }
+
+std::size_t At(int i) { return static_cast<std::size_t>(i); }
+
+// "a program of 540 bytes", "MOSS programs of 604 bytes", "combinations of 448 bytes".
+std::string RecordsOfSize(bool programs, std::size_t size, bool several) {
+  const bool moss = programs && size == static_cast<std::size_t>(kMossProgramSize);
+  std::string word = std::string(moss ? "MOSS " : "") + (programs ? "program" : "combination") + (several ? "s" : "");
+  return (several ? "" : "a ") + word + " of " + std::to_string(size) + " bytes";
+}
+
+// What a bank's slots say of a record (or, `several`, of records) of
+// another size: "it is a program of 540 bytes; Bank F holds MOSS programs
+// of 604 bytes".
+std::string OtherSizeFault(const ModelProfile& p, bool programs, int bank, int slotSize, std::size_t size,
+                           bool several) {
+  return std::string(several ? "it holds " : "it is ") + RecordsOfSize(programs, size, several) + "; " +
+         ImageBankName(p, programs, bank) + " holds " +
+         RecordsOfSize(programs, static_cast<std::size_t>(slotSize), true);
+}
+
+}  // namespace
+
+TritonImage::TritonImage(const ModelProfile& p, RecordWidth width)
+    : profile_(&p),
+      width_(width),
+      programs_(kProgramBanks, std::vector<Bytes>(kSlots)),
+      programPresent_(kProgramBanks, false),
+      combis_(kCombiBanks, std::vector<Bytes>(kSlots)),
+      combiPresent_(kCombiBanks, false),
+      drumKits_(kMaxDrumKits),
+      patterns_(kMaxPatterns) {}
 
 const Bytes& TritonImage::Program(int bank, int slot) const {
-  static const Bytes empty;
-  if (!ValidProgramCell(bank, slot)) return empty;
-  return Programs[static_cast<std::size_t>(bank)][static_cast<std::size_t>(slot)];
-}
-
-Bytes& TritonImage::Combi(int bank, int slot) {
-  if (!ValidCombiCell(bank, slot)) {
-    scratch_.clear();
-    return scratch_;
-  }
-  return Combis[static_cast<std::size_t>(bank)][static_cast<std::size_t>(slot)];
+  return ValidProgramCell(bank, slot) ? programs_[At(bank)][At(slot)] : Empty();
 }
 
 const Bytes& TritonImage::Combi(int bank, int slot) const {
-  static const Bytes empty;
-  if (!ValidCombiCell(bank, slot)) return empty;
-  return Combis[static_cast<std::size_t>(bank)][static_cast<std::size_t>(slot)];
+  return ValidCombiCell(bank, slot) ? combis_[At(bank)][At(slot)] : Empty();
 }
+
+const std::vector<Bytes>& TritonImage::ProgramBank(int bank) const {
+  static const std::vector<Bytes> none;
+  return ValidProgramCell(bank, 0) ? programs_[At(bank)] : none;
+}
+
+const std::vector<Bytes>& TritonImage::CombiBank(int bank) const {
+  static const std::vector<Bytes> none;
+  return ValidCombiCell(bank, 0) ? combis_[At(bank)] : none;
+}
+
+bool TritonImage::ProgramBankPresent(int bank) const { return ValidProgramCell(bank, 0) && programPresent_[At(bank)]; }
+
+bool TritonImage::CombiBankPresent(int bank) const { return ValidCombiCell(bank, 0) && combiPresent_[At(bank)]; }
+
+const Bytes& TritonImage::DrumKit(int kit) const { return ValidDrumKit(kit) ? drumKits_[At(kit)] : Empty(); }
+
+const Bytes& TritonImage::Pattern(int pattern) const { return ValidPattern(pattern) ? patterns_[At(pattern)] : Empty(); }
+
+// --- The form of the slots ----------------------------------------------------
+
+int TritonImage::ProgramSlotSize(int bank) const {
+  if (!ValidProgramCell(bank, 0)) return 0;
+  if (IsMossBank(*profile_, bank)) return kMossProgramSize;
+  return width_ == RecordWidth::Model ? profile_->ProgramRecordLength() : kFullProgramSize;
+}
+
+int TritonImage::CombiSlotSize(int bank) const {
+  if (!ValidCombiCell(bank, 0)) return 0;
+  return width_ == RecordWidth::Model ? profile_->CombiRecordLength() : kFullCombiSize;
+}
+
+std::string TritonImage::ProgramFault(int bank, std::string_view record) const {
+  const int size = ProgramSlotSize(bank);
+  if (size == 0) return "the image has no program bank " + std::to_string(bank);
+  if (record.size() != static_cast<std::size_t>(size)) return OtherSizeFault(*profile_, true, bank, size, record.size(), false);
+  return ProgramRecordFault(record);
+}
+
+std::string TritonImage::CombiFault(int bank, std::string_view record) const {
+  const int size = CombiSlotSize(bank);
+  if (size == 0) return "the image has no combination bank " + std::to_string(bank);
+  if (record.size() != static_cast<std::size_t>(size)) return OtherSizeFault(*profile_, false, bank, size, record.size(), false);
+  return CombiRecordFault(record);
+}
+
+std::string TritonImage::BankSizeFault(bool programs, int bank, std::size_t recordSize) const {
+  const int size = programs ? ProgramSlotSize(bank) : CombiSlotSize(bank);
+  if (size == 0) return std::string("the image has no ") + (programs ? "program" : "combination") + " bank " + std::to_string(bank);
+  if (recordSize == static_cast<std::size_t>(size)) return {};
+  return OtherSizeFault(*profile_, programs, bank, size, recordSize, true);
+}
+
+std::string TritonImage::DrumKitFault(std::string_view kit) { return DrumKitRecordFault(kit); }
+
+std::string TritonImage::PatternFault(std::string_view pattern) {
+  if (pattern.size() != static_cast<std::size_t>(kPatternSize))
+    return "it is " + std::to_string(pattern.size()) + " bytes long, not " + std::to_string(kPatternSize);
+  return ItemLibraryRecordFault(LibraryItem::Pattern, pattern);
+}
+
+std::string TritonImage::GlobalFault(std::string_view global) const {
+  const std::size_t n = global.size();
+  if (width_ == RecordWidth::Model) {
+    if (n == static_cast<std::size_t>(profile_->GlobalDataSize)) return {};
+    return "global data of " + std::to_string(n) + " bytes; the " + profile_->ModelName + " has " +
+           std::to_string(profile_->GlobalDataSize);
+  }
+  if (n == 850 || n == 870) return {};
+  return "global data of " + std::to_string(n) + " bytes; an image holds 850 or 870";
+}
+
+// --- The gate -------------------------------------------------------------------
+
+std::string TritonImage::PutProgram(int bank, int slot, Bytes record) {
+  if (!ValidProgramCell(bank, slot)) return "the image has no program " + std::to_string(bank) + "/" + std::to_string(slot);
+  if (std::string fault = ProgramFault(bank, record); !fault.empty())
+    return "in program " + ImageSlotName(*profile_, true, bank, slot) + ", " + fault;
+  programs_[At(bank)][At(slot)] = std::move(record);
+  return {};
+}
+
+std::string TritonImage::PutCombi(int bank, int slot, Bytes record) {
+  if (!ValidCombiCell(bank, slot)) return "the image has no combination " + std::to_string(bank) + "/" + std::to_string(slot);
+  if (std::string fault = CombiFault(bank, record); !fault.empty())
+    return "in combination " + ImageSlotName(*profile_, false, bank, slot) + ", " + fault;
+  combis_[At(bank)][At(slot)] = std::move(record);
+  return {};
+}
+
+std::string TritonImage::BankFault(bool programs, int bank, const std::vector<Bytes>& records) const {
+  if (!(programs ? ValidProgramCell(bank, 0) : ValidCombiCell(bank, 0)))
+    return std::string("the image has no ") + (programs ? "program" : "combination") + " bank " + std::to_string(bank);
+  if (records.size() != static_cast<std::size_t>(kSlots))
+    return "a bank holds 128 " + std::string(programs ? "programs" : "combinations") + ", not " +
+           std::to_string(records.size());
+  // A bank of records of another size is named by what it holds.
+  if (std::all_of(records.begin(), records.end(), [&](const Bytes& r) { return r.size() == records[0].size(); }))
+    if (std::string fault = BankSizeFault(programs, bank, records[0].size()); !fault.empty()) return fault;
+  for (int k = 0; k < kSlots; ++k) {
+    const Bytes& r = records[At(k)];
+    const std::string fault = programs ? ProgramFault(bank, r) : CombiFault(bank, r);
+    if (!fault.empty())
+      return std::string(programs ? "in program " : "in combination ") + ImageSlotName(*profile_, programs, bank, k) +
+             ", " + fault;
+  }
+  return {};
+}
+
+std::string TritonImage::PutProgramBank(int bank, std::vector<Bytes> records) {
+  if (std::string fault = BankFault(true, bank, records); !fault.empty()) return fault;
+  programs_[At(bank)] = std::move(records);
+  // The GM banks are the instrument's own: held, never a bank of the image's.
+  programPresent_[At(bank)] = GmBankNumberOfImageBank(*profile_, bank) < 0;
+  return {};
+}
+
+std::string TritonImage::PutCombiBank(int bank, std::vector<Bytes> records) {
+  if (std::string fault = BankFault(false, bank, records); !fault.empty()) return fault;
+  combis_[At(bank)] = std::move(records);
+  combiPresent_[At(bank)] = true;
+  return {};
+}
+
+std::string TritonImage::PutDrumKit(int kit, Bytes record) {
+  if (!ValidDrumKit(kit)) return "the image has no drum kit " + std::to_string(kit);
+  if (std::string fault = DrumKitFault(record); !fault.empty()) return "in drum kit " + Digits3(kit) + ", " + fault;
+  drumKits_[At(kit)] = std::move(record);
+  return {};
+}
+
+std::string TritonImage::PutDrumKits(std::vector<Bytes> kits) {
+  if (kits.empty()) return "no drum kits";
+  if (kits.size() > drumKits_.size()) return "more than " + std::to_string(kMaxDrumKits) + " drum kits";
+  for (std::size_t k = 0; k < kits.size(); ++k)
+    if (std::string fault = DrumKitFault(kits[k]); !fault.empty())
+      return "in drum kit " + Digits3(static_cast<int>(k)) + ", " + fault;
+  lastDrumKit_ = static_cast<int>(kits.size()) - 1;
+  std::move(kits.begin(), kits.end(), drumKits_.begin());
+  drumKitsPresent_ = true;
+  return {};
+}
+
+std::string TritonImage::PutPattern(int pattern, Bytes record) {
+  if (!ValidPattern(pattern)) return "the image has no pattern " + std::to_string(pattern);
+  if (std::string fault = PatternFault(record); !fault.empty()) {
+    const int user = pattern - profile_->FirstUserPattern;
+    return (user >= 0 ? "in user pattern " + Digits3(user) : "in pattern " + std::to_string(pattern)) + ", " + fault;
+  }
+  patterns_[At(pattern)] = std::move(record);
+  return {};
+}
+
+std::string TritonImage::PutPatterns(std::vector<Bytes> patterns) {
+  const std::size_t first = static_cast<std::size_t>(std::max(profile_->FirstUserPattern, 0));
+  if (patterns.empty()) return "no patterns";
+  if (first + patterns.size() > patterns_.size())
+    return "more than " + std::to_string(patterns_.size() - first) + " user patterns";
+  for (std::size_t k = 0; k < patterns.size(); ++k)
+    if (std::string fault = PatternFault(patterns[k]); !fault.empty())
+      return "in user pattern " + Digits3(static_cast<int>(k)) + ", " + fault;
+  lastPattern_ = static_cast<int>(patterns.size()) - 1;
+  std::move(patterns.begin(), patterns.end(), patterns_.begin() + static_cast<std::ptrdiff_t>(first));
+  patternsPresent_ = true;
+  return {};
+}
+
+std::string TritonImage::PutGlobal(Bytes global) {
+  if (std::string fault = GlobalFault(global); !fault.empty()) return fault;
+  global_ = std::move(global);
+  globalPresent_ = true;
+  return {};
+}
+
+void TritonImage::DropProgramBank(int bank) {
+  if (!ValidProgramCell(bank, 0)) return;
+  programs_[At(bank)].assign(kSlots, Bytes());
+  programPresent_[At(bank)] = false;
+}
+
+void TritonImage::DropCombiBank(int bank) {
+  if (!ValidCombiCell(bank, 0)) return;
+  combis_[At(bank)].assign(kSlots, Bytes());
+  combiPresent_[At(bank)] = false;
+}
+
+void TritonImage::DropDrumKits() {
+  drumKits_.assign(drumKits_.size(), Bytes());
+  lastDrumKit_ = 0;
+  drumKitsPresent_ = false;
+}
+
+void TritonImage::DropPatterns() {
+  patterns_.assign(patterns_.size(), Bytes());
+  lastPattern_ = 0;
+  patternsPresent_ = false;
+}
+
+void TritonImage::DropGlobal() {
+  global_.clear();
+  globalPresent_ = false;
+}
+
+std::string TritonImage::TakeWhole(TritonImage other) {
+  if (other.width_ != width_) return "an image of another width";
+  if (other.profile_->ModelCode != profile_->ModelCode || other.profile_->IsExtreme != profile_->IsExtreme)
+    return "an image of another model";
+  programs_ = std::move(other.programs_);
+  programPresent_ = std::move(other.programPresent_);
+  combis_ = std::move(other.combis_);
+  combiPresent_ = std::move(other.combiPresent_);
+  drumKits_ = std::move(other.drumKits_);
+  lastDrumKit_ = other.lastDrumKit_;
+  drumKitsPresent_ = other.drumKitsPresent_;
+  patterns_ = std::move(other.patterns_);
+  lastPattern_ = other.lastPattern_;
+  patternsPresent_ = other.patternsPresent_;
+  global_ = std::move(other.global_);
+  globalPresent_ = other.globalPresent_;
+  DrumKitSectionLength = other.DrumKitSectionLength;
+  PatternSectionLength = other.PatternSectionLength;
+  GlobalSize = other.GlobalSize;
+  ShownProgramBank = other.ShownProgramBank;
+  ShownCombiBank = other.ShownCombiBank;
+  FileTitle = std::move(other.FileTitle);
+  ProgramBankTitle = std::move(other.ProgramBankTitle);
+  CombiBankTitle = std::move(other.CombiBankTitle);
+  DrumKitTitle = std::move(other.DrumKitTitle);
+  PatternTitle = std::move(other.PatternTitle);
+  GlobalTitle = std::move(other.GlobalTitle);
+  LeftOutNote = std::move(other.LeftOutNote);
+  return {};
+}
+
+// --- Bank indexes ---------------------------------------------------------------
 
 int GmBankImageIndex(const ModelProfile& p) { return p.ProgramBankCount; }
 
@@ -82,13 +338,43 @@ bool IsMossBank(const ModelProfile& p, int bank) { return !p.IsLE() && bank == k
 
 int ProgramBankRecordSize(const ModelProfile& p, int bank) {
   if (!TritonImage::ValidProgramCell(bank, 0)) return 0;
-  if (IsMossBank(p, bank)) return 604;
+  if (IsMossBank(p, bank)) return kMossProgramSize;
   return p.ProgramRecordLength();
 }
 
 int CombiBankRecordSize(const ModelProfile& p, int bank) {
   if (!TritonImage::ValidCombiCell(bank, 0)) return 0;
   return p.CombiRecordLength();
+}
+
+namespace {
+
+// The letter of an EXB bank: "EXB-A" on, or "H" on on the Triton Extreme.
+std::string ExbLetter(const ModelProfile& p, int exb) {
+  return p.IsExtreme ? std::string(1, static_cast<char>('H' + exb)) : std::string("EXB-") + static_cast<char>('A' + exb);
+}
+
+}  // namespace
+
+std::string ImageBankName(const ModelProfile& p, bool programs, int bank) {
+  const int exb = programs ? ExbNumberOfProgramImageBank(p, bank) : ExbNumberOfCombiImageBank(p, bank);
+  if (exb >= 0) return "Bank " + ExbLetter(p, exb);
+  if (programs) {
+    const int g = GmBankNumberOfImageBank(p, bank);
+    if (g == 0) return "Bank GM";
+    if (g == kGmDrumBank) return "GM drum bank";
+    if (g > 0) return "GM variation bank " + std::to_string(g);
+  }
+  if (bank >= 0 && bank < 26) return std::string("Bank ") + static_cast<char>('A' + bank);
+  return "bank " + std::to_string(bank);
+}
+
+std::string ImageSlotName(const ModelProfile& p, bool programs, int bank, int slot) {
+  const int exb = programs ? ExbNumberOfProgramImageBank(p, bank) : ExbNumberOfCombiImageBank(p, bank);
+  if (exb >= 0) return ExbLetter(p, exb) + Digits3(slot);
+  if (programs && GmBankNumberOfImageBank(p, bank) >= 0) return "g" + Digits3(slot + 1);
+  if (bank >= 0 && bank < 26) return static_cast<char>('A' + bank) + Digits3(slot);
+  return Digits3(slot);
 }
 
 }  // namespace pel

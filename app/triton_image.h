@@ -1,8 +1,24 @@
 // One whole instrument memory: program and combination banks, drum kits,
 // user arpeggio patterns and global data, with their present flags.
+//
+// The image keeps its records to itself. Anyone may read them; a record
+// enters only through the image's gate (the Put members), which checks it
+// against the form of the slot it goes into before anything is placed:
+// - the record size that bank holds on this model in this image: programs
+//   of the model's size (444 bytes on the Triton LE in the editor's image,
+//   540 in a full image), MOSS programs (604 bytes) in bank F of the
+//   five-IFX models and only there, combinations of 448 bytes (352 on the
+//   LE's editor image), kits of 4112 bytes, patterns of 320;
+// - the record rule of its part (app/record_rules.h);
+// - global data: the model's size in the editor's image, 850 or 870 bytes
+//   (as their file held them) in a full image.
+// A bank goes in whole or not at all. A refusal says why (the slot as the
+// windows number it and what is wrong) and leaves the image as it was; the
+// road that brought the record says it, once.
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/bytes.h"
@@ -11,7 +27,14 @@ namespace pel {
 
 struct ModelProfile;
 
-struct TritonImage {
+// How an image holds its records: Full for the Bank Manager's images (and
+// what the files hold: 540-byte programs and 448-byte combinations on every
+// model), Model for the editor's image (the served model's own records,
+// the compact 444/352-byte forms on the Triton LE).
+enum class RecordWidth { Full, Model };
+
+class TritonImage {
+ public:
   // Program banks: internal 0 .. ProgramBankCount - 1, the GM bank at
   // ProgramBankCount, the EXB banks after it (up to eight: 7-14 on the Rack),
   // then the nine GM variation banks and the GM drum bank (15-24). Use the
@@ -23,22 +46,104 @@ struct TritonImage {
   static constexpr int kMaxDrumKits = 1000;
   static constexpr int kMaxPatterns = 1000;
 
-  TritonImage();
+  // An image of the model that holds nothing yet: no bank, kit, pattern or
+  // global data present. The profile is the program's own (or a test's) and
+  // must outlive the image.
+  TritonImage(const ModelProfile& p, RecordWidth width);
+  TritonImage(const TritonImage&) = default;
+  TritonImage(TritonImage&&) noexcept = default;
+  // An image is replaced whole only by one of its own form (TakeWhole).
+  TritonImage& operator=(const TritonImage&) = delete;
+  TritonImage& operator=(TritonImage&&) = delete;
 
-  std::vector<std::vector<Bytes>> Programs;  // [bank][slot]
-  std::vector<bool> ProgramBankPresent;
-  std::vector<std::vector<Bytes>> Combis;  // [bank][slot]
-  std::vector<bool> CombiBankPresent;
-  std::vector<Bytes> DrumKits;  // by kit number from 0
-  int LastDrumKit = 0;
-  bool DrumKitsPresent = false;
+  const ModelProfile& Profile() const { return *profile_; }
+  RecordWidth Width() const { return width_; }
+
+  // --- What it holds ----------------------------------------------------------
+  // Bounds-checked: a bank or slot outside the image reads empty.
+  const Bytes& Program(int bank, int slot) const;
+  const Bytes& Combi(int bank, int slot) const;
+  // A whole bank's 128 slots; an empty list for a bank outside the image.
+  const std::vector<Bytes>& ProgramBank(int bank) const;
+  const std::vector<Bytes>& CombiBank(int bank) const;
+  bool ProgramBankPresent(int bank) const;
+  bool CombiBankPresent(int bank) const;
+  // Kits by number from 0 (the user kits, then on the editor's image the
+  // ROM kits after them); empty for a number that holds none.
+  const Bytes& DrumKit(int kit) const;
+  int LastDrumKit() const { return lastDrumKit_; }
+  bool DrumKitsPresent() const { return drumKitsPresent_; }
+  // Patterns by absolute number (user pattern n at FirstUserPattern + n).
+  const Bytes& Pattern(int pattern) const;
+  int LastPattern() const { return lastPattern_; }
+  bool PatternsPresent() const { return patternsPresent_; }
+  const Bytes& GlobalData() const { return global_; }
+  bool GlobalPresent() const { return globalPresent_; }
+
+  static bool ValidProgramCell(int bank, int slot) { return bank >= 0 && bank < kProgramBanks && slot >= 0 && slot < kSlots; }
+  static bool ValidCombiCell(int bank, int slot) { return bank >= 0 && bank < kCombiBanks && slot >= 0 && slot < kSlots; }
+  static bool ValidDrumKit(int kit) { return kit >= 0 && kit < kMaxDrumKits; }
+  static bool ValidPattern(int pattern) { return pattern >= 0 && pattern < kMaxPatterns; }
+
+  // --- The form of its slots ------------------------------------------------------
+  // The record size every slot of a bank holds in this image; 0 outside.
+  int ProgramSlotSize(int bank) const;
+  int CombiSlotSize(int bank) const;
+  // "" when the bank's slots take the record; else what is wrong with it,
+  // e.g. "the type of insert effect 2 is 117 (effect types run to 102)" or
+  // "it is a program of 540 bytes; Bank F holds MOSS programs of 604 bytes".
+  std::string ProgramFault(int bank, std::string_view record) const;
+  std::string CombiFault(int bank, std::string_view record) const;
+  // "" when a bank's slots hold records of `recordSize` bytes, else what a
+  // bank of such records is: "it holds programs of 540 bytes; Bank F holds
+  // MOSS programs of 604 bytes".
+  std::string BankSizeFault(bool programs, int bank, std::size_t recordSize) const;
+  // What PutProgramBank / PutCombiBank would refuse in `records`, "" when
+  // nothing: a road checks before it asks its question.
+  std::string ProgramBankFault(int bank, const std::vector<Bytes>& records) const { return BankFault(true, bank, records); }
+  std::string CombiBankFault(int bank, const std::vector<Bytes>& records) const { return BankFault(false, bank, records); }
+  static std::string DrumKitFault(std::string_view kit);
+  static std::string PatternFault(std::string_view pattern);
+  std::string GlobalFault(std::string_view global) const;
+
+  // --- The gate ---------------------------------------------------------------------
+  // Each returns "" when the records were placed, else why not, the slot
+  // named as the windows number it: "in program A002, the type of insert
+  // effect 1 is 120 (effect types run to 102)", "in drum kit 003, key 36:
+  // ...", or for a bank of records of another size "it holds programs of
+  // 540 bytes; Bank F holds MOSS programs of 604 bytes". A refusal changes
+  // nothing.
+  std::string PutProgram(int bank, int slot, Bytes record);
+  // Exactly 128 records; marks the bank present (but a GM bank: the GM
+  // banks are the instrument's own, held but never present).
+  std::string PutProgramBank(int bank, std::vector<Bytes> records);
+  std::string PutCombi(int bank, int slot, Bytes record);
+  std::string PutCombiBank(int bank, std::vector<Bytes> records);
+  // One kit by number (0 .. kMaxDrumKits - 1).
+  std::string PutDrumKit(int kit, Bytes record);
+  // The image's kits: kits 0 .. n - 1 replaced, LastDrumKit n - 1, kits
+  // present. No kits at all is refused.
+  std::string PutDrumKits(std::vector<Bytes> kits);
+  // One pattern by absolute number.
+  std::string PutPattern(int pattern, Bytes record);
+  // The image's user patterns: user patterns 0 .. n - 1 replaced,
+  // LastPattern n - 1, patterns present. None at all is refused.
+  std::string PutPatterns(std::vector<Bytes> patterns);
+  std::string PutGlobal(Bytes global);
+  // The image holds no more of a part (the Bank Manager's Remove, a file
+  // read without it): its records go and its flag is cleared.
+  void DropProgramBank(int bank);
+  void DropCombiBank(int bank);
+  void DropDrumKits();
+  void DropPatterns();
+  void DropGlobal();
+  // Another image of the same model and width replaces this one whole
+  // (every record, flag and title); one of another form is refused.
+  std::string TakeWhole(TritonImage other);
+
+  // --- What the image was read from and shows (no records) --------------------
   int DrumKitSectionLength = 0;
-  std::vector<Bytes> Patterns;  // by absolute pattern number (user n at FirstUserPattern + n)
-  int LastPattern = 0;
-  bool PatternsPresent = false;
   int PatternSectionLength = 0;
-  Bytes GlobalData;
-  bool GlobalPresent = false;
   int GlobalSize = 0;
   int ShownProgramBank = 0, ShownCombiBank = 0;
   std::string FileTitle, ProgramBankTitle, CombiBankTitle, DrumKitTitle, PatternTitle, GlobalTitle;
@@ -47,17 +152,23 @@ struct TritonImage {
   // taken; empty when it held nothing of the kind.
   std::string LeftOutNote;
 
-  // Bounds-checked cells: a bank or slot outside the image gives a scratch
-  // string that belongs to no bank (reads empty, writes are lost).
-  Bytes& Program(int bank, int slot);
-  const Bytes& Program(int bank, int slot) const;
-  Bytes& Combi(int bank, int slot);
-  const Bytes& Combi(int bank, int slot) const;
-  static bool ValidProgramCell(int bank, int slot) { return bank >= 0 && bank < kProgramBanks && slot >= 0 && slot < kSlots; }
-  static bool ValidCombiCell(int bank, int slot) { return bank >= 0 && bank < kCombiBanks && slot >= 0 && slot < kSlots; }
-
  private:
-  Bytes scratch_;
+  std::string BankFault(bool programs, int bank, const std::vector<Bytes>& records) const;
+
+  const ModelProfile* profile_;
+  RecordWidth width_;
+  std::vector<std::vector<Bytes>> programs_;  // [bank][slot]
+  std::vector<bool> programPresent_;
+  std::vector<std::vector<Bytes>> combis_;
+  std::vector<bool> combiPresent_;
+  std::vector<Bytes> drumKits_;
+  int lastDrumKit_ = 0;
+  bool drumKitsPresent_ = false;
+  std::vector<Bytes> patterns_;
+  int lastPattern_ = 0;
+  bool patternsPresent_ = false;
+  Bytes global_;
+  bool globalPresent_ = false;
 };
 
 // Where the banks lie in a TritonImage: the one place that maps bank kinds to
@@ -77,11 +188,20 @@ int ExbNumberOfCombiImageBank(const ModelProfile& p, int bank);    // i, or -1
 inline constexpr int kMossBank = 5;                      // bank F on the five-IFX models
 bool IsMossBank(const ModelProfile& p, int bank);
 
-// The record size every slot of an image bank holds: 444 / 352 on the Triton
-// LE, 604 in the MOSS bank F, else 540 / 448; 0 for a bank outside the image.
+// The record size every slot of the editor's image bank holds: 444 / 352 on
+// the Triton LE, 604 in the MOSS bank F, else 540 / 448; 0 for a bank
+// outside the image.
 int ProgramBankRecordSize(const ModelProfile& p, int bank);
 int CombiBankRecordSize(const ModelProfile& p, int bank);
 // Size of a whole bank: 128 records.
 inline int BankDataSize(int recordSize) { return recordSize * TritonImage::kSlots; }
+
+// A bank as the windows name it in a sentence: "Bank A", "Bank F" (MOSS),
+// "Bank EXB-A" ("Bank H" on the Triton Extreme), "Bank GM", "GM variation
+// bank 3", "GM drum bank".
+std::string ImageBankName(const ModelProfile& p, bool programs, int bank);
+// A slot as the bank windows number it: "A000", "F127", "A000" of an EXB
+// bank as "EXB-A000" ("H000" on the Triton Extreme), "g001" in a GM bank.
+std::string ImageSlotName(const ModelProfile& p, bool programs, int bank, int slot);
 
 }  // namespace pel

@@ -235,9 +235,17 @@ BankWindowModel::Exchange BankWindowModel::ExchangeSlots(int sourceBank, int sou
   if (!ValidSlot(sourceBank, sourceNumber) || !ValidSlot(targetBank, targetNumber)) return Exchange::Refused;
   if (SlotSize(sourceBank) != SlotSize(targetBank)) return Exchange::Refused;
   TritonImage& image = app_.Image();
-  Bytes& source = Programs() ? image.Program(sourceBank, sourceNumber) : image.Combi(sourceBank, sourceNumber);
-  Bytes& target = Programs() ? image.Program(targetBank, targetNumber) : image.Combi(targetBank, targetNumber);
-  std::swap(source, target);
+  const Bytes source = Record(sourceBank, sourceNumber), target = Record(targetBank, targetNumber);
+  // Both go through the image's gate, each checked before either moves.
+  const auto fault = [&](int bank, const Bytes& r) {
+    return Programs() ? image.ProgramFault(bank, r) : image.CombiFault(bank, r);
+  };
+  if (!fault(sourceBank, target).empty() || !fault(targetBank, source).empty()) return Exchange::Refused;
+  const auto put = [&](int bank, int number, const Bytes& r) {
+    (void)(Programs() ? image.PutProgram(bank, number, r) : image.PutCombi(bank, number, r));
+  };
+  put(sourceBank, sourceNumber, target);
+  put(targetBank, targetNumber, source);
   AppState& s = app_.State();
   if (s.Run.OfflineMode) {
     SendSlot(Record(sourceBank, sourceNumber), sourceBank, sourceNumber);

@@ -63,29 +63,31 @@ bool LoadSingleItemFile(FileDialog& dialog, Prompts& prompts, int kind, const st
 }
 
 bool LoadSingleProgramFile(FileDialog& dialog, Prompts& prompts, const ModelProfile& p, bool isMoss, Bytes& record) {
-  return LoadSingleItemFile(dialog, prompts, isMoss ? 38 : 1, "single program of the " + p.ModelName,
-                            [&](const Bytes& file) { return ParseSingleProgramFile(file, p, record); });
+  std::string why;
+  return LoadSingleItemFile(
+      dialog, prompts, isMoss ? 38 : 1, "single program of the " + p.ModelName,
+      [&](const Bytes& file) { return ParseSingleProgramFile(file, p, record, &why); }, nullptr, &why);
 }
 
 bool LoadSingleCombiFile(FileDialog& dialog, Prompts& prompts, const ModelProfile& p, Bytes& record) {
-  return LoadSingleItemFile(dialog, prompts, 3, "single combination of the " + p.ModelName,
-                            [&](const Bytes& file) { return ParseSingleCombiFile(file, p, record); });
+  std::string why;
+  return LoadSingleItemFile(
+      dialog, prompts, 3, "single combination of the " + p.ModelName,
+      [&](const Bytes& file) { return ParseSingleCombiFile(file, p, record, &why); }, nullptr, &why);
 }
 
 bool LoadSingleDrumKitFile(FileDialog& dialog, Prompts& prompts, const ModelProfile& p, TritonImage& image, int kit) {
-  if (kit < 0 || kit >= static_cast<int>(image.DrumKits.size())) return false;
-  // A kit of another form is refused at entry: a bank holding it could not be saved.
+  if (!TritonImage::ValidDrumKit(kit)) return false;
+  // A kit of another form is refused at entry: the reader says what it
+  // holds, and the image's gate takes only a kit of its form.
   std::string why;
   return LoadSingleItemFile(
       dialog, prompts, kKindSingleDrumKitLoad, "single drum kit of the " + p.ModelName,
       [&](const Bytes& file) {
         Bytes record;
-        why.clear();
-        if (!ParseSingleDrumKitFile(file, record)) return false;
-        why = DrumKitRecordFault(record);
-        if (!why.empty()) return false;
-        image.DrumKits[static_cast<std::size_t>(kit)] = std::move(record);
-        return true;
+        if (!ParseSingleDrumKitFile(file, record, &why)) return false;
+        why = image.PutDrumKit(kit, std::move(record));
+        return why.empty();
       },
       nullptr, &why);
 }

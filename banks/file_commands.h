@@ -13,7 +13,7 @@ namespace pel {
 class FileDialog;
 class Prompts;
 struct ModelProfile;
-struct TritonImage;
+class TritonImage;
 
 // The road every single-item load takes (programs, MOSS programs,
 // combinations, drum kits, MFX, global settings): the open chooser of `kind`

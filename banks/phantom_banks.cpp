@@ -91,8 +91,12 @@ bool AuditionCombi(Application& app, const Bytes& record, bool autoWrite, std::s
   const Bytes bare = record.substr(0, static_cast<std::size_t>(size));
   if (autoWrite) {
     const int bank = s.Edit.CurrentCombiBank, number = s.Edit.CurrentCombiNumber;
+    if (const std::string why = s.EditorImage.CombiFault(bank, bare); !why.empty()) {
+      if (status) *status = " " + record.substr(0, 16) + ": " + why + ": not written";
+      return false;
+    }
     if (!MayReplaceSlot(app, BankKind::Combis, SlotRoad::Write, bank, number)) return false;
-    s.EditorImage.Combi(bank, number) = bare;
+    (void)s.EditorImage.PutCombi(bank, number, bare);
     app.Midi().SendCombiBankSlot(bare, bank, number, true);
     CurrentSlotReplaced(app, BankKind::Combis, bank, number);
     return true;
@@ -305,12 +309,21 @@ bool PhantomBanks::CopyToImageBank(int bank, int imageBank) {
   TritonImage& image = app_.State().EditorImage;
   const int size = IsCombi() ? CombiBankRecordSize(p, imageBank) : ProgramBankRecordSize(p, imageBank);
   if (size != RecordSize()) return false;
+  // Every slot is checked by the image's gate before anything is asked or written.
+  for (int s = 0; s < kPhantomSlots; ++s) {
+    if (!Holds(bank, s)) continue;
+    const std::string why = IsCombi() ? image.CombiFault(imageBank, Slot(bank, s)) : image.ProgramFault(imageBank, Slot(bank, s));
+    if (!why.empty()) {
+      app_.Ui().ShowMessage("Not copied: in slot " + Digits3(s) + " of " + ListEntry(bank) + ", " + why + ".");
+      return false;
+    }
+  }
   if (!MayReplaceSlots(app_, IsCombi() ? BankKind::Combis : BankKind::Programs, SlotRoad::Copy,
                        [&](int b, int n) { return b == imageBank && Holds(bank, n); }))
     return false;
   for (int s = 0; s < kPhantomSlots; ++s) {
     if (!Holds(bank, s)) continue;
-    (IsCombi() ? image.Combi(imageBank, s) : image.Program(imageBank, s)) = Slot(bank, s);
+    (void)(IsCombi() ? image.PutCombi(imageBank, s, Slot(bank, s)) : image.PutProgram(imageBank, s, Slot(bank, s)));
   }
   return true;
 }

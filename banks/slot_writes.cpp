@@ -78,8 +78,12 @@ bool AuditionCurrentProgram(Application& app, const Bytes& program, bool writeSl
   AppState& s = app.State();
   if (writeSlot) {
     const int bank = s.Edit.CurrentProgramBank, number = s.Edit.CurrentProgramNumber;
+    if (const std::string why = s.EditorImage.ProgramFault(bank, program); !why.empty()) {
+      app.Ui().ShowMessage("Not written into " + ImageSlotName(app.Profile(), true, bank, number) + ": " + why + ".");
+      return false;
+    }
     if (!MayReplaceSlot(app, BankKind::Programs, SlotRoad::Write, bank, number)) return false;
-    s.EditorImage.Program(bank, number) = program;
+    (void)s.EditorImage.PutProgram(bank, number, program);
     app.Midi().SendProgramBankSlot(program, bank, number, true);
     CurrentSlotReplaced(app, BankKind::Programs, bank, number);
   } else {

@@ -63,38 +63,33 @@ fs::path ExbCombiStorePath(const fs::path& folder, const ModelProfile& p, int i)
 
 bool LoadGlobalFile(const fs::path& path, ModelProfile& p, TritonImage& image) {
   Bytes text, global;
-  if (!ReadFileText(path, text) || !ParseGlobalFile(text, p, global)) return false;
-  image.GlobalData = std::move(global);
-  ApplyGlobalCategoryNames(p, image.GlobalData);
+  if (!ReadFileText(path, text) || !ParseGlobalFile(text, p, global) || !image.PutGlobal(global).empty()) return false;
+  ApplyGlobalCategoryNames(p, image.GlobalData());
   return true;
 }
 
 bool LoadPatternBankFile(const fs::path& path, const ModelProfile& p, TritonImage& image) {
   Bytes text;
   std::vector<Bytes> patterns;
-  if (!ReadFileText(path, text) || !ParsePatternBankFile(text, p, patterns)) return false;
-  for (std::size_t n = 0; n < patterns.size(); ++n) {
-    const std::size_t at = static_cast<std::size_t>(p.FirstUserPattern) + n;
-    if (at < image.Patterns.size()) image.Patterns[at] = std::move(patterns[n]);
-  }
-  return true;
+  return ReadFileText(path, text) && ParsePatternBankFile(text, p, patterns) &&
+         image.PutPatterns(std::move(patterns)).empty();
 }
 
 bool LoadDrumKitBankFile(const fs::path& path, const ModelProfile& p, TritonImage& image) {
   Bytes text;
   std::vector<Bytes> kits;
-  if (!ReadFileText(path, text) || !ParseDrumKitBankFile(text, p, kits)) return false;
-  for (std::size_t k = 0; k < kits.size() && k < image.DrumKits.size(); ++k) image.DrumKits[k] = std::move(kits[k]);
-  return true;
+  return ReadFileText(path, text) && ParseDrumKitBankFile(text, p, kits) && image.PutDrumKits(std::move(kits)).empty();
 }
 
 bool LoadRomDrumKits(const fs::path& path, const ModelProfile& p, TritonImage& image) {
   Bytes text;
   if (!ReadFileText(path, text) || text.size() != static_cast<std::size_t>(kRomDrumKitFileSize)) return false;
-  for (int g = 0; g < kRomDrumKitCount; ++g) {
-    const std::size_t at = static_cast<std::size_t>(p.LastUserDrumKit + 1 + g);
-    if (at < image.DrumKits.size()) image.DrumKits[at] = rec::Mid(text, 1 + g * kDrumKitSize, kDrumKitSize);
-  }
+  // The nine kits go in together or not at all.
+  for (int g = 0; g < kRomDrumKitCount; ++g)
+    if (!TritonImage::DrumKitFault(rec::Mid(text, 1 + g * kDrumKitSize, kDrumKitSize)).empty()) return false;
+  for (int g = 0; g < kRomDrumKitCount; ++g)
+    if (!image.PutDrumKit(p.LastUserDrumKit + 1 + g, rec::Mid(text, 1 + g * kDrumKitSize, kDrumKitSize)).empty())
+      return false;
   return true;
 }
 
@@ -102,26 +97,25 @@ bool LoadProgramBankFile(const fs::path& path, const ModelProfile& p, TritonImag
   Bytes text;
   std::vector<Bytes> records;
   return ReadFileText(path, text) && ParseProgramBankFile(text, p, bank, records) &&
-         StoreProgramRecords(p, image, bank, records);
+         image.PutProgramBank(bank, std::move(records)).empty();
 }
 
 bool LoadCombiBankFile(const fs::path& path, const ModelProfile& p, TritonImage& image, int bank) {
   Bytes text;
   std::vector<Bytes> records;
   return ReadFileText(path, text) && ParseCombiBankFile(text, p, bank, records) &&
-         StoreCombiRecords(p, image, bank, records);
+         image.PutCombiBank(bank, std::move(records)).empty();
 }
 
 void FillInitialProgramBank(const ModelProfile& p, TritonImage& image, int bank) {
   if (!TritonImage::ValidProgramCell(bank, 0)) return;
   const Bytes initial = IsMossBank(p, bank) ? MakeInitialMossProgram() : MakeInitialProgram(p.ModelCode);
-  for (int k = 0; k < TritonImage::kSlots; ++k) image.Program(bank, k) = initial;
+  (void)image.PutProgramBank(bank, std::vector<Bytes>(TritonImage::kSlots, initial));
 }
 
 void FillInitialCombiBank(const ModelProfile& p, TritonImage& image, int bank) {
   if (!TritonImage::ValidCombiCell(bank, 0)) return;
-  const Bytes initial = MakeInitialCombi(p.ModelCode);
-  for (int k = 0; k < TritonImage::kSlots; ++k) image.Combi(bank, k) = initial;
+  (void)image.PutCombiBank(bank, std::vector<Bytes>(TritonImage::kSlots, MakeInitialCombi(p.ModelCode)));
 }
 
 void KeepDamagedStoreFile(const fs::path& path, std::vector<std::string>* damaged) {
@@ -145,30 +139,24 @@ StoreLoadResult LoadWorkingStore(const fs::path& folder, ModelProfile& p, Triton
   auto keep = [&r](const fs::path& path, bool ok) {
     if (!ok) KeepDamagedStoreFile(path, &r.Damaged);
   };
-  image.LastDrumKit = p.LastUserDrumKit;
-  image.LastPattern = p.LastUserPattern;
   image.GlobalSize = p.GlobalDataSize;
 
   r.Global = LoadGlobalFile(GlobalStorePath(folder, p), p, image);
   keep(GlobalStorePath(folder, p), r.Global);
   if (!r.Global) {
-    image.GlobalData = FitGlobalData(p, MakeInitialGlobal(p.ModelCode));
-    ApplyGlobalCategoryNames(p, image.GlobalData);
+    (void)image.PutGlobal(FitGlobalData(p, MakeInitialGlobal(p.ModelCode)));
+    ApplyGlobalCategoryNames(p, image.GlobalData());
   }
 
   r.Patterns = LoadPatternBankFile(PatternStorePath(folder, p), p, image);
   keep(PatternStorePath(folder, p), r.Patterns);
   if (!r.Patterns)
-    for (int n = 0; n < p.UserPatternCount(); ++n) {
-      const std::size_t at = static_cast<std::size_t>(p.FirstUserPattern + n);
-      if (at < image.Patterns.size()) image.Patterns[at] = MakeInitialPattern();
-    }
+    (void)image.PutPatterns(std::vector<Bytes>(static_cast<std::size_t>(p.UserPatternCount()), MakeInitialPattern()));
 
   r.DrumKits = LoadDrumKitBankFile(DrumKitStorePath(folder, p), p, image);
   keep(DrumKitStorePath(folder, p), r.DrumKits);
   if (!r.DrumKits)
-    for (int k = 0; k < p.UserDrumKitCount() && k < static_cast<int>(image.DrumKits.size()); ++k)
-      image.DrumKits[static_cast<std::size_t>(k)] = MakeEmptyDrumKitData();
+    (void)image.PutDrumKits(std::vector<Bytes>(static_cast<std::size_t>(p.UserDrumKitCount()), MakeEmptyDrumKitData()));
 
   r.RomDrumKits = LoadRomDrumKits(folder / kRomDrumKitFileName, p, image);
 
@@ -183,7 +171,6 @@ StoreLoadResult LoadWorkingStore(const fs::path& folder, ModelProfile& p, Triton
   if (p.IsLE()) {
     r.GmBanks = LoadProgramBankFile(ProgramBankStorePath(folder, p, gm), p, image, gm);
     keep(ProgramBankStorePath(folder, p, gm), r.GmBanks);
-    image.ProgramBankPresent[static_cast<std::size_t>(gm)] = false;
   } else {
     r.GmBanks = LoadGmBanks(folder / kGmBankFileName, p, image);
     if (!r.GmBanks)
@@ -197,12 +184,6 @@ StoreLoadResult LoadWorkingStore(const fs::path& folder, ModelProfile& p, Triton
     if (!ok) FillInitialCombiBank(p, image, n);
     r.CombiBanks.push_back(ok);
   }
-
-  for (int n = 0; n < p.ProgramBankCount; ++n) image.ProgramBankPresent[static_cast<std::size_t>(n)] = true;
-  for (int n = 0; n < p.CombiBankCount; ++n) image.CombiBankPresent[static_cast<std::size_t>(n)] = true;
-  image.PatternsPresent = true;
-  image.DrumKitsPresent = true;
-  image.GlobalPresent = true;
   return r;
 }
 
@@ -286,7 +267,7 @@ bool SaveAllPatternsToStore(const fs::path& folder, const ModelProfile& p, const
 }
 
 bool SaveGlobalToStore(const fs::path& folder, const ModelProfile& p, const TritonImage& image, std::string* error) {
-  return WriteStoreFile(GlobalStorePath(folder, p), FitGlobalData(p, image.GlobalData), error);
+  return WriteStoreFile(GlobalStorePath(folder, p), FitGlobalData(p, image.GlobalData()), error);
 }
 
 ModelProfile StoreModel(const Application& app) {
@@ -374,7 +355,7 @@ std::vector<StoreFile> StoreFiles(const fs::path& folder, const ModelProfile& p,
   }
   files.push_back({DrumKitStorePath(folder, p), DrumKitBankData(p, image), "the drum kits", ParseDrumKitBankFile});
   files.push_back({PatternStorePath(folder, p), PatternBankData(p, image), "the patterns", ParsePatternBankFile});
-  files.push_back({GlobalStorePath(folder, p), FitGlobalData(p, image.GlobalData), "the global data", nullptr});
+  files.push_back({GlobalStorePath(folder, p), FitGlobalData(p, image.GlobalData()), "the global data", nullptr});
   return files;
 }
 

@@ -17,7 +17,7 @@ namespace pel {
 
 class Application;
 struct ModelProfile;
-struct TritonImage;
+class TritonImage;
 class Prompts;
 
 inline constexpr const char* kRomDrumKitFileName = "romdrk.dat";

@@ -104,7 +104,7 @@ void BM_ProgramBankReceived(benchmark::State& state) {
   const Bytes dump = ReadInstrumentFile("bank1-korgtriton-midiox2.syx");
   if (dump.empty()) return state.SkipWithError("bank1-korgtriton-midiox2.syx is absent");
   OnLineApp s;
-  s.app.Image().Program(0, 0).assign(540, '\0');
+  (void)s.app.Image().PutProgram(0, 0, Bytes(540, '\0'));
   s.app.Ports().LastSysExReceived.clear();
   s.app.Receive().ReceiveSysEx(dump);
   if (s.app.Image().Program(0, 0).substr(0, 13) != "Noisy Stabber") return state.SkipWithError("bank not applied");
@@ -236,8 +236,9 @@ void BM_StoreWrittenAtExit(benchmark::State& state) {
   int n = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    Bytes& program = app.Image().Program(0, 0);
+    Bytes program = app.Image().Program(0, 0);
     if (!program.empty()) program[0] = static_cast<char>('A' + (n++ % 26));
+    (void)app.Image().PutProgram(0, 0, std::move(program));
     state.ResumeTiming();
     if (!SaveStoreAtExit(app)) return state.SkipWithError("store not written");
   }

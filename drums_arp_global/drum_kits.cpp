@@ -248,21 +248,22 @@ bool DrumKits::IsUserKit(int kit) const { return kit >= 0 && kit <= app_.Profile
 
 bool DrumKits::CurrentIsUserKit() const { return IsUserKit(app_.State().Edit.CurrentDrumKit); }
 
-Bytes* DrumKits::CurrentKit() {
+Bytes DrumKits::CurrentKit() const {
   const int kit = app_.State().Edit.CurrentDrumKit;
   const ModelProfile& p = app_.Profile();
-  auto& kits = app_.Image().DrumKits;
-  if (kit < 0 || kit > p.LastUserDrumKit + p.GmDrumKitCount || kit >= static_cast<int>(kits.size())) return nullptr;
-  Bytes& record = kits[static_cast<std::size_t>(kit)];
-  if (record.size() != static_cast<std::size_t>(kDrumKitRecordSize)) record = MakeEmptyDrumKitData();
-  return &record;
+  if (kit < 0 || kit > p.LastUserDrumKit + p.GmDrumKitCount || !TritonImage::ValidDrumKit(kit)) return {};
+  const Bytes& record = app_.State().EditorImage.DrumKit(kit);
+  return record.size() == static_cast<std::size_t>(kDrumKitRecordSize) ? record : MakeEmptyDrumKitData();
+}
+
+std::string DrumKits::PutCurrentKit(Bytes record) {
+  return app_.Image().PutDrumKit(app_.State().Edit.CurrentDrumKit, std::move(record));
 }
 
 Bytes DrumKits::CurrentKeyRecord() const {
   const int kit = app_.State().Edit.CurrentDrumKit;
-  const auto& kits = app_.Image().DrumKits;
-  if (kit < 0 || kit >= static_cast<int>(kits.size())) return Bytes(kDrumKeyRecordSize, '\0');
-  Bytes key = DrumKeyRecordOf(kits[static_cast<std::size_t>(kit)], CurrentDrumKey);
+  if (!TritonImage::ValidDrumKit(kit)) return Bytes(kDrumKeyRecordSize, '\0');
+  Bytes key = DrumKeyRecordOf(app_.State().EditorImage.DrumKit(kit), CurrentDrumKey);
   key.resize(kDrumKeyRecordSize, '\0');
   return key;
 }
@@ -290,9 +291,8 @@ void DrumKits::SetGridCell(int row, int column, const std::string& text) {
 }
 
 void DrumKits::FillGrid() {
-  const Bytes* kit = CurrentKit();
-  const Bytes empty = MakeEmptyDrumKitData();
-  const Bytes& k = kit ? *kit : empty;
+  Bytes k = CurrentKit();
+  if (k.empty()) k = MakeEmptyDrumKitData();
   for (int key = 0; key < kDrumKeyCount; ++key) {
     const int at = DrumKeyStart(key);
     auto& row = window_.Grid[static_cast<std::size_t>(key)];
@@ -322,10 +322,13 @@ void DrumKits::ApplyDrumKitParameterChange(const Bytes& body) {
 }
 
 void DrumKits::StoreDrumKitParameter(int kit, int key, int parameter, int high, int low) {
-  if (!IsUserKit(kit) || kit >= static_cast<int>(app_.Image().DrumKits.size())) return;
-  Bytes& record = app_.Image().DrumKits[static_cast<std::size_t>(kit)];
+  if (!IsUserKit(kit) || !TritonImage::ValidDrumKit(kit)) return;
+  Bytes record = app_.Image().DrumKit(kit);
   if (record.size() != static_cast<std::size_t>(kDrumKitRecordSize)) record = MakeEmptyDrumKitData();
   StoreDrumKeyParameter(record, key, parameter, high, low);
+  // A value no kit holds (a memory code past 127) is refused by the image's
+  // gate: the kit keeps what it held.
+  (void)app_.Image().PutDrumKit(kit, std::move(record));
 }
 
 void DrumKits::EndKitRun() {
@@ -344,12 +347,16 @@ void DrumKits::ReceiveAllDrumKitsDump(const Bytes& message) {
   if (message.size() < 10) return;
   Bytes data;
   DecodeBankData(rec::Mid(message, 9, static_cast<int>(message.size()) - 9), data);
-  auto& kits = app_.Image().DrumKits;
-  for (int c = 0; c <= app_.Profile().LastUserDrumKit && c < static_cast<int>(kits.size()); ++c) {
+  std::vector<Bytes> kits;
+  for (int c = 0; c <= app_.Profile().LastUserDrumKit && TritonImage::ValidDrumKit(c); ++c) {
     Bytes kit = rec::Mid(data, 1 + kDrumKitRecordSize * c, kDrumKitRecordSize);
     // A kit the dump does not hold whole is stored empty.
     if (kit.size() != static_cast<std::size_t>(kDrumKitRecordSize)) kit = MakeEmptyDrumKitData();
-    kits[static_cast<std::size_t>(c)] = std::move(kit);
+    kits.push_back(std::move(kit));
+  }
+  if (const std::string why = app_.Image().PutDrumKits(std::move(kits)); !why.empty()) {
+    app_.Receive().Receivers().SayRefusedDump("drum kit bank dump", why);
+    return;
   }
   {
     ApplyingScope applying(app_.RunFlags());
@@ -368,9 +375,11 @@ void DrumKits::ReceiveAllDrumKitsDump(const Bytes& message) {
 void DrumKits::ReceiveDrumKitDump(int kit, const Bytes& message) {
   if (message.size() < 10 || !IsUserKit(kit)) return;
   const Bytes data = DecodeSysexData(rec::Mid(message, 9, static_cast<int>(message.size()) - 9));
-  auto& kits = app_.Image().DrumKits;
-  if (data.size() == static_cast<std::size_t>(kDrumKitRecordSize) && kit < static_cast<int>(kits.size())) {
-    kits[static_cast<std::size_t>(kit)] = data;
+  if (data.size() == static_cast<std::size_t>(kDrumKitRecordSize)) {
+    if (const std::string why = app_.Image().PutDrumKit(kit, data); !why.empty()) {
+      app_.Receive().Receivers().SayRefusedDump("drum kit dump", why);
+      return;
+    }
     SaveDrumKitToStore(app_, kit);
   }
   TransferState& t = app_.State().Transfers;
@@ -406,12 +415,21 @@ void DrumKits::PasteDrumKey(const Bytes& record) {
     return;
   }
   const int kit = app_.State().Edit.CurrentDrumKit;
+  // The kit with the pasted key goes through the image's gate before
+  // anything is sent.
+  Bytes changed = CurrentKit();
+  if (changed.empty()) return;
+  rec::Put(changed, DrumKeyStart(CurrentDrumKey), record);
+  if (const std::string why = TritonImage::DrumKitFault(changed); !why.empty()) {
+    app_.Ui().ShowMessage("Not pasted: the drum sound is of no key's form: " + why + ".");
+    return;
+  }
   MidiSender& midi = app_.Midi();
   midi.SendDrumParameter(kit, CurrentDrumKey, 0, rec::Get(record, 1));
   midi.SendDrumParameter(kit, CurrentDrumKey, 1, rec::GetWordBE(record, 3));
   midi.SendDrumParameter(kit, CurrentDrumKey, 11, rec::Get(record, 13));
   midi.SendDrumParameter(kit, CurrentDrumKey, 12, rec::GetWordBE(record, 15));
-  if (Bytes* k = CurrentKit()) rec::Put(*k, DrumKeyStart(CurrentDrumKey), record);
+  (void)PutCurrentKit(std::move(changed));
   page_.Show_Drum(record);
 }
 
@@ -470,7 +488,10 @@ void DrumKits::KitChosen(int index) {
 std::string DrumKits::RenameText() const { return window_.KitName.size() > 4 ? window_.KitName.substr(4) : ""; }
 
 void DrumKits::RenameDone(const std::string& text) {
-  if (Bytes* kit = CurrentKit()) rec::Put(*kit, 1, Padded(text, 16));
+  if (Bytes kit = CurrentKit(); !kit.empty()) {
+    rec::Put(kit, 1, Padded(text, 16));
+    (void)PutCurrentKit(std::move(kit));
+  }
   window_.KitName = GetDrumKitName(app_.Image(), app_.Profile(), app_.State().Edit.CurrentDrumKit);
   NotifyWindow();
 }
@@ -557,7 +578,7 @@ DrumEditMenu DrumKits::PrepareEditMenu() const {
 void DrumKits::SaveCurrentDrumKit() { SaveSingleDrumKit(app_); }
 
 void DrumKits::LoadSingleDrumKit() {
-  if (!CurrentKit()) return;
+  if (CurrentKit().empty()) return;
   if (!LoadSingleDrumKitFile(app_.FileDialogs(), app_.Ui(), app_.Profile(), app_.Image(),
                              app_.State().Edit.CurrentDrumKit))
     return;
@@ -608,29 +629,32 @@ void DrumKits::PasteDrumSound() {
 
 void DrumKits::CopyDrumKit() {
   if (!CurrentIsUserKit()) return;
-  if (const Bytes* kit = CurrentKit()) CopyDrumKitToBuffer(app_.State().Copies, *kit, 0);
+  if (const Bytes kit = CurrentKit(); !kit.empty()) CopyDrumKitToBuffer(app_.State().Copies, kit, 0);
 }
 
 void DrumKits::PasteDrumKit() {
   const CopyBuffers& c = app_.State().Copies;
   if (!CurrentIsUserKit() || !c.DrumKits.Filled) return;
   const Bytes& copied = c.DrumKits.Slot(0);
-  Bytes* kit = CurrentKit();
-  if (!kit || copied.size() != static_cast<std::size_t>(kDrumKitRecordSize)) return;
-  *kit = copied;
+  if (CurrentKit().empty() || copied.size() != static_cast<std::size_t>(kDrumKitRecordSize)) return;
+  if (const std::string why = PutCurrentKit(copied); !why.empty()) {
+    app_.Ui().ShowMessage("Not pasted: " + why + ".");
+    return;
+  }
   AfterKitReplaced(false);
 }
 
 void DrumKits::CopyFromRomKit(int g) {
   const ModelProfile& p = app_.Profile();
   if (!CurrentIsUserKit() || g < 0 || g >= p.GmDrumKitCount) return;
-  const auto& kits = app_.Image().DrumKits;
-  const std::size_t rom = static_cast<std::size_t>(p.LastUserDrumKit + 1 + g);
-  Bytes* kit = CurrentKit();
-  if (!kit || rom >= kits.size()) return;
-  Bytes source = kits[rom];
+  const int rom = p.LastUserDrumKit + 1 + g;
+  if (CurrentKit().empty() || !TritonImage::ValidDrumKit(rom)) return;
+  Bytes source = app_.Image().DrumKit(rom);
   if (source.size() != static_cast<std::size_t>(kDrumKitRecordSize)) source = MakeEmptyDrumKitData();
-  *kit = std::move(source);
+  if (const std::string why = PutCurrentKit(std::move(source)); !why.empty()) {
+    app_.Ui().ShowMessage("Not copied: " + why + ".");
+    return;
+  }
   AfterKitReplaced(true);
 }
 

@@ -123,9 +123,12 @@ class DrumKits : public EditorPages {
   int CurrentDrumKey = 0;
   bool IsUserKit(int kit) const;
   bool CurrentIsUserKit() const;
-  // The current kit's record (4112 bytes; a wrong-sized slot is replaced by
-  // an empty kit first). Empty when the kit number lies outside the image.
-  Bytes* CurrentKit();
+  // The current kit's record (4112 bytes; an empty kit for a slot holding
+  // none). Empty when the kit number lies outside the image.
+  Bytes CurrentKit() const;
+  // The current kit replaced through the image's gate: "" when taken, else
+  // why not (a kit of no kit's form), and the kit stays.
+  std::string PutCurrentKit(Bytes record);
   Bytes CurrentKeyRecord() const;
   std::string GetKeySampleNames(const Bytes& key) const;
   std::string SampleText(int memory, int n) const;

@@ -7,9 +7,16 @@
 
 namespace pel {
 
-void GlobalDataAccess::SetName(int pos, std::string_view text) { rec::Put(r_, pos, CategoryNameText(text)); }
+void GlobalDataAccess::SetName(int pos, std::string_view text) {
+  Write([&](Bytes& r) { rec::Put(r, pos, CategoryNameText(text)); });
+}
 
-GlobalDataAccess GlobalData(Application& app) { return GlobalDataAccess(app.Image().GlobalData); }
+const Bytes& GlobalDataAccess::Record() const { return own_ ? *own_ : image_->GlobalData(); }
+
+// A byte or a name written changes no record's size: the gate takes it.
+void GlobalDataAccess::PutBack(Bytes record) { (void)image_->PutGlobal(std::move(record)); }
+
+GlobalDataAccess GlobalData(Application& app) { return GlobalDataAccess(app.Image()); }
 
 const std::array<const char*, 11>& FootSwitchAssignTexts() {
   static const std::array<const char*, 11> k = {

@@ -1,4 +1,4 @@
-// The global settings record: one accessor over EditorImage.GlobalData
+// The global settings record: one accessor over the editor's global data
 // (bytes, signed bytes, bits, names) that every global window uses, the texts
 // of its fields, category renaming, the audio inputs and the user scales.
 #pragma once
@@ -13,6 +13,7 @@ namespace pel {
 
 class Application;
 struct ModelProfile;
+class TritonImage;
 
 // Field positions (1-based).
 inline constexpr int kGlobalMasterTune = 1;
@@ -31,29 +32,48 @@ inline constexpr int AllNoteScaleByte(int m) { return 201 + m; }
 // Byte k (0 level, 1 pan, 2 send 1, 3 send 2, 4 bus) of audio input j (0-5).
 inline constexpr int AudioInputByte(int j, int k) { return kGlobalAudioInputs + 5 * j + k; }
 
-// Reads and writes one global record. Positions outside the record read as 0
-// and take no writes.
+// Reads and writes one global record: a record of the caller's own, or the
+// editor's global data, whose every write goes through the image's gate.
+// Positions outside the record read as 0 and take no writes.
 class GlobalDataAccess {
  public:
-  explicit GlobalDataAccess(Bytes& record) : r_(record) {}
-  bool Has(int pos) const { return rec::Has(r_, pos); }
-  int Byte(int pos) const { return rec::Get(r_, pos); }
+  explicit GlobalDataAccess(Bytes& record) : own_(&record) {}
+  explicit GlobalDataAccess(TritonImage& image) : image_(&image) {}
+  bool Has(int pos) const { return rec::Has(Record(), pos); }
+  int Byte(int pos) const { return rec::Get(Record(), pos); }
   // Signed fields: a byte above 99 reads as the byte minus 256.
   int Signed(int pos) const {
     const int v = Byte(pos);
     return v > 99 ? v - 256 : v;
   }
   // Stores a value; a negative one as value + 256.
-  void Set(int pos, int value) { rec::Set(r_, pos, value < 0 ? value + 256 : value); }
-  int Bit(int pos, int bit) const { return rec::GetBits(r_, pos, bit, 1); }
-  void SetBit(int pos, int bit, int on) { rec::SetBits(r_, pos, bit, 1, on ? 1 : 0); }
+  void Set(int pos, int value) {
+    Write([&](Bytes& r) { rec::Set(r, pos, value < 0 ? value + 256 : value); });
+  }
+  int Bit(int pos, int bit) const { return rec::GetBits(Record(), pos, bit, 1); }
+  void SetBit(int pos, int bit, int on) {
+    Write([&](Bytes& r) { rec::SetBits(r, pos, bit, 1, on ? 1 : 0); });
+  }
   // A 16-character name (blank-padded or cut).
-  std::string Name(int pos) const { return rec::Mid(r_, pos, 16); }
+  std::string Name(int pos) const { return rec::Mid(Record(), pos, 16); }
   void SetName(int pos, std::string_view text);
-  Bytes& Record() { return r_; }
+  const Bytes& Record() const;
 
  private:
-  Bytes& r_;
+  template <typename F>
+  void Write(F&& write) {
+    if (own_) {
+      write(*own_);
+      return;
+    }
+    Bytes record = Record();
+    write(record);
+    PutBack(std::move(record));
+  }
+  void PutBack(Bytes record);
+
+  Bytes* own_ = nullptr;
+  TritonImage* image_ = nullptr;
 };
 
 // The editor's global record.

@@ -297,7 +297,12 @@ void ItemLibrary::SendLibraryPattern(const Bytes& item) {
     app_.Ui().ShowMessage("Current pattern is not a User Pattern!\nSelect User Pattern first.");
     return;
   }
-  if (pattern >= static_cast<int>(app_.Image().Patterns.size())) return;
+  if (!TritonImage::ValidPattern(pattern)) return;
+  // What the image's gate would refuse is said before the question.
+  if (const std::string why = TritonImage::PatternFault(item); !why.empty()) {
+    app_.Ui().ShowMessage("Not sent: " + why + ".");
+    return;
+  }
   if (AskBeforeReplace == -1) {
     bool doNotShowAgain = false;
     if (!app_.Ui().ShowConfirm("User Pattern " + GetPatternName(app_.Image(), pattern) + " will be replaced!", true,
@@ -306,7 +311,7 @@ void ItemLibrary::SendLibraryPattern(const Bytes& item) {
     AskBeforeReplace = doNotShowAgain ? 0 : -1;
   }
   app_.Midi().SendPatternSlot(item, pattern - p.FirstUserPattern, true);
-  app_.Image().Patterns[static_cast<std::size_t>(pattern)] = item;
+  (void)app_.Image().PutPattern(pattern, item);
 }
 
 void ItemLibrary::AddCurrent() {
@@ -327,8 +332,8 @@ void ItemLibrary::AddCurrent() {
       app_.Ui().ShowQuestion("Current pattern is not a User Pattern!", o);
       return;
     }
-    if (pattern >= static_cast<int>(app_.Image().Patterns.size())) return;
-    item = app_.Image().Patterns[static_cast<std::size_t>(pattern)];
+    if (!TritonImage::ValidPattern(pattern)) return;
+    item = app_.Image().Pattern(pattern);
     item.resize(static_cast<std::size_t>(kPatternRecordSize), '\0');
   }
   AddLibraryItem(item);

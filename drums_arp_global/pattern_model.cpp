@@ -33,15 +33,17 @@ PatternModel::PatternModel(Application& app) : app_(app) {}
 
 bool PatternModel::Applying() const { return app_.State().Run.ApplyingReceivedData; }
 
-Bytes& PatternModel::UserPattern(int n) {
+const Bytes& PatternModel::UserPattern(int n) const {
+  static const Bytes none;
   const ModelProfile& p = app_.Profile();
-  auto& patterns = app_.Image().Patterns;
-  const int at = p.FirstUserPattern + n;
-  if (n < 0 || n > p.LastUserPattern || at >= static_cast<int>(patterns.size())) {
-    scratch_.clear();
-    return scratch_;
-  }
-  return patterns[static_cast<std::size_t>(at)];
+  if (n < 0 || n > p.LastUserPattern) return none;
+  return app_.State().EditorImage.Pattern(p.FirstUserPattern + n);
+}
+
+std::string PatternModel::PutUserPattern(int n, Bytes record) {
+  const ModelProfile& p = app_.Profile();
+  if (n < 0 || n > p.LastUserPattern) return "there is no user pattern " + std::to_string(n);
+  return app_.Image().PutPattern(p.FirstUserPattern + n, std::move(record));
 }
 
 std::string PatternModel::PatternName(int absolute) const { return GetPatternName(app_.Image(), absolute); }
@@ -126,45 +128,54 @@ void PatternModel::ApplyPatternParameterChange(const Bytes& body) {
 }
 
 void PatternModel::SetPatternCommonParameter(int pattern, int parameter, int tone, int value) {
-  Bytes& r = UserPattern(pattern);
-  const bool shown = ShowsPattern(pattern);
+  // The change goes into a copy that the image's gate takes or refuses (a
+  // length past 48 steps); the window follows only what was taken.
+  Bytes r = UserPattern(pattern);
+  std::function<void()> show;
   switch (parameter) {
     case kPatType:
       rec::SetBits(r, kPatternCommonByte, 2, 2, value & 3);
-      if (shown) view_->SetComSP(0, FormatArpType(value & 3));
+      show = [&] { view_->SetComSP(0, FormatArpType(value & 3)); };
       break;
     case kPatOctaveMotion:
       rec::SetBits(r, kPatternCommonByte, 0, 2, value & 3);
-      if (shown) view_->SetComSP(1, FormatArpDirection(value & 3));
+      show = [&] { view_->SetComSP(1, FormatArpDirection(value & 3)); };
       break;
     case kPatLength:
       rec::Set(r, kPatternLengthByte, value);
-      if (shown) view_->SetPatternLeng(value & 0xFF);
+      show = [&] { view_->SetPatternLeng(value & 0xFF); };
       break;
     case kPatFixedNote:
       rec::SetBits(r, kPatternCommonByte, 4, 1, value & 1);
-      if (shown) {
+      show = [&] {
         steps_.FixedNoteFlag = value & 1;
         view_->SetFixedNote(value & 1);
-      }
+      };
       break;
     case kPatMode:
       rec::SetBits(r, kPatternCommonByte, 5, 1, value & 1);
-      if (shown) view_->SetComSP(4, FormatKeySort(value & 1));
+      show = [&] { view_->SetComSP(4, FormatKeySort(value & 1)); };
       break;
     case kPatToneNote:
       if (tone < 0 || tone >= kPatternTones) return;
       rec::Set(r, PatternToneNoteByte(tone), value);
-      if (shown) view_->SetToneName(tone, GetToneKeyName(value & 0xFF));
+      show = [&] { view_->SetToneName(tone, GetToneKeyName(value & 0xFF)); };
       break;
-    default: break;
+    default: return;
   }
+  if (!PutUserPattern(pattern, std::move(r)).empty()) return;
+  if (ShowsPattern(pattern)) show();
+}
+
+bool PatternModel::SetStepByte(int pattern, int step, int k, int value) {
+  Bytes r = UserPattern(pattern);
+  rec::Set(r, PatternStepByte(step, k), value);
+  return PutUserPattern(pattern, std::move(r)).empty();
 }
 
 void PatternModel::SetStepPitch(int pattern, int step, int hi, int lo) {
   if (step < 0 || step >= kPatternSteps) return;
-  rec::Set(UserPattern(pattern), PatternStepByte(step, 1), hi == 0 ? lo : lo + 128);
-  if (!ShowsPattern(pattern)) return;
+  if (!SetStepByte(pattern, step, 1, hi == 0 ? lo : lo + 128) || !ShowsPattern(pattern)) return;
   FollowBar(kBarPitch, step, hi == 0 ? lo : lo - 128);
   if (step != steps_.CurrentStep) ShowStepValues(step);
   view_->SetComTP(0, NumberText(hi == 0 ? lo : lo - 128));
@@ -172,8 +183,7 @@ void PatternModel::SetStepPitch(int pattern, int step, int hi, int lo) {
 
 void PatternModel::SetStepGate(int pattern, int step, int hi, int lo) {
   if (step < 0 || step >= kPatternSteps) return;
-  rec::Set(UserPattern(pattern), PatternStepByte(step, 2), lo);
-  if (!ShowsPattern(pattern)) return;
+  if (!SetStepByte(pattern, step, 2, lo) || !ShowsPattern(pattern)) return;
   const bool legato = lo == 101;
   bool& flag = steps_.StepLegato[static_cast<std::size_t>(step)];
   if (flag != legato) {
@@ -188,8 +198,7 @@ void PatternModel::SetStepGate(int pattern, int step, int hi, int lo) {
 void PatternModel::SetStepVelocity(int pattern, int step, int hi, int lo) {
   if (step < 0 || step >= kPatternSteps) return;
   const int v = (lo + 128 * hi) & 0xFF;
-  rec::Set(UserPattern(pattern), PatternStepByte(step, 3), v);
-  if (!ShowsPattern(pattern)) return;
+  if (!SetStepByte(pattern, step, 3, v) || !ShowsPattern(pattern)) return;
   FollowBar(kBarVelocity, step, v);
   if (step != steps_.CurrentStep) ShowStepValues(step);
   view_->SetComTP(2, FormatKeyOrNumber(v));
@@ -197,8 +206,7 @@ void PatternModel::SetStepVelocity(int pattern, int step, int hi, int lo) {
 
 void PatternModel::SetStepFlam(int pattern, int step, int hi, int lo) {
   if (step < 0 || step >= kPatternSteps) return;
-  rec::Set(UserPattern(pattern), PatternStepByte(step, 4), hi == 0 ? lo : lo + 128);
-  if (!ShowsPattern(pattern)) return;
+  if (!SetStepByte(pattern, step, 4, hi == 0 ? lo : lo + 128) || !ShowsPattern(pattern)) return;
   FollowBar(kBarFlam, step, hi == 0 ? lo : lo - 128);
   if (step != steps_.CurrentStep) ShowStepValues(step);
   view_->SetComTP(3, NumberText(hi == 0 ? lo : lo - 128));
@@ -207,12 +215,12 @@ void PatternModel::SetStepFlam(int pattern, int step, int hi, int lo) {
 void PatternModel::SetStepTone(int pattern, int tone, int step, int hi, int lo) {
   if (step < 0 || step >= kPatternSteps || tone < 0 || tone >= kPatternTones) return;
   const int v = lo > 1 ? 1 : lo;
-  Bytes& r = UserPattern(pattern);
+  Bytes r = UserPattern(pattern);
   if (tone < 8)
     rec::SetBits(r, PatternStepByte(step, 6), tone, 1, v);
   else
     rec::SetBits(r, PatternStepByte(step, 5), tone - 8, 1, v);
-  if (!ShowsPattern(pattern)) return;
+  if (!PutUserPattern(pattern, std::move(r)).empty() || !ShowsPattern(pattern)) return;
   const auto s = static_cast<std::size_t>(step);
   steps_.StepTones[s][static_cast<std::size_t>(tone)] = v;
   view_->SetCell(tone, step, steps_.StepLegato[s] ? Pictures::OnOff : Pictures::GreenLed, v);
@@ -336,18 +344,16 @@ void PatternModel::InitializePattern(const std::string& what) {
 // ---------------------------------------------------------------------------
 // Whole patterns
 
-void PatternModel::StoreAllPatterns(const Bytes& block) {
+std::string PatternModel::StoreAllPatterns(const Bytes& block) {
   const ModelProfile& p = app_.Profile();
-  TritonImage& image = app_.Image();
-  const std::size_t need = static_cast<std::size_t>(p.FirstUserPattern + p.LastUserPattern + 1);
-  if (image.Patterns.size() < need) image.Patterns.resize(need);
+  std::vector<Bytes> patterns;
   for (int c = 0; c <= p.LastUserPattern; ++c) {
     Bytes one = rec::Mid(block, 1 + kPatternRecordLength * c, kPatternRecordLength);
     // A pattern the block does not hold whole becomes the initial pattern.
     if (one.size() != static_cast<std::size_t>(kPatternRecordLength)) one = MakeInitialPattern();
-    image.Patterns[static_cast<std::size_t>(p.FirstUserPattern + c)] = std::move(one);
+    patterns.push_back(std::move(one));
   }
-  image.PatternsPresent = true;
+  if (std::string why = app_.Image().PutPatterns(std::move(patterns)); !why.empty()) return why;
   SaveAllPatternsToStore(app_);
   NamesChanged(p.FirstUserPattern, p.FirstUserPattern + p.LastUserPattern);
   // The Pattern Edit window shows the new record of its pattern.
@@ -359,12 +365,16 @@ void PatternModel::StoreAllPatterns(const Bytes& block) {
     ShowPattern(record, shown_);
     applying = was;
   }
+  return {};
 }
 
 void PatternModel::ReceiveAllPatternsDump(const Bytes& message) {
   Bytes block;
   DecodeBankData(DumpData(message), block);
-  StoreAllPatterns(block);
+  if (const std::string why = StoreAllPatterns(block); !why.empty()) {
+    app_.Receive().Receivers().SayRefusedDump("pattern bank dump", why);
+    return;
+  }
   TransferState& t = app_.State().Transfers;
   ReceiveParts& parts = app_.Receive().Parts();
   if (t.OneByOneReceive && !t.ReceiveEverything) return;
@@ -377,9 +387,12 @@ void PatternModel::ReceivePatternDump(int n, const Bytes& message) {
   const ModelProfile& p = app_.Profile();
   if (n < 0 || n > p.LastUserPattern) return;
   Bytes one = DecodeSysexData(DumpData(message));
-  // Only a whole pattern replaces the stored one.
+  // Only a whole pattern of a pattern's form replaces the stored one.
   if (one.size() == static_cast<std::size_t>(kPatternRecordLength)) {
-    UserPattern(n) = one;
+    if (const std::string why = PutUserPattern(n, std::move(one)); !why.empty()) {
+      app_.Receive().Receivers().SayRefusedDump("pattern dump", why);
+      return;
+    }
     NamesChanged(p.FirstUserPattern + n, p.FirstUserPattern + n);
     SavePatternToStore(app_, n);
   }

@@ -95,8 +95,11 @@ class PatternModel : public EditorPages {
   // The user pattern last shown (-1 before the first).
   int ShownPattern() const { return shown_; }
 
-  // The record of user pattern n (a scratch string outside the image).
-  Bytes& UserPattern(int n);
+  // The record of user pattern n (empty outside the image).
+  const Bytes& UserPattern(int n) const;
+  // User pattern n replaced through the image's gate: "" when taken, else
+  // why not (a record of no pattern's form), and the pattern stays.
+  std::string PutUserPattern(int n, Bytes record);
   std::string PatternName(int absolute) const;
 
   // EditorPages: the pattern part; the rest goes on to the next pages.
@@ -133,9 +136,11 @@ class PatternModel : public EditorPages {
   std::string GetToneKeyName(int note) const;
   // "a" the whole pattern, "s" tones, "p" pitch, "v" velocity, "g" gate, "f" flam.
   void InitializePattern(const std::string& what);
-  // Stores a block of user patterns (320 bytes each from user pattern 0),
-  // writes the store file and refreshes the lists.
-  void StoreAllPatterns(const Bytes& block);
+  // Stores a block of user patterns (320 bytes each from user pattern 0;
+  // patterns it does not hold whole are initial) through the image's gate,
+  // writes the store file and refreshes the lists. "" when taken, else why
+  // not, and nothing changed.
+  std::string StoreAllPatterns(const Bytes& block);
 
   // Sends the fixed note switch of the shown pattern with its present value
   // between a switch to global mode and back (ResetGlb).
@@ -149,6 +154,9 @@ class PatternModel : public EditorPages {
   EditorPages& next() { return next_ ? *next_ : none_; }
   bool Applying() const;
   bool ShowsPattern(int n) const { return view_ && n == shown_; }
+  // Byte k of a step of user pattern `pattern` set through the image's
+  // gate; false when it was refused.
+  bool SetStepByte(int pattern, int step, int k, int value);
   void NamesChanged(int first, int last);
   void ShowStepValues(int step);  // the four labels from the step view
   // An applied step value: the step view and the bar follow it.
@@ -162,7 +170,6 @@ class PatternModel : public EditorPages {
   EditorPages none_;
   PatternStepView steps_;
   int shown_ = -1;
-  Bytes scratch_;
   std::vector<std::pair<int, std::function<void(int, int)>>> listeners_;
   int nextListener_ = 1;
 };

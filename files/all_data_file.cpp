@@ -142,39 +142,46 @@ std::vector<Bytes> ChunkItems(std::string_view text, const PcgChunk& c, int limi
   return items;
 }
 
-// False when the model has no place for the bank (nothing is taken).
-bool ImportProgramChunk(const ModelProfile& p, TritonImage& image, std::string_view text, const PcgChunk& c) {
+// How a bank chunk went into the image.
+enum class ChunkTaken { Placed, NoPlace, Refused };
+
+// The chunk's records padded to a bank with `initial` and handed to the
+// image's gate; `why` gets a refusal.
+ChunkTaken PlaceBank(TritonImage& image, bool programs, int bank, std::vector<Bytes> items, const Bytes& initial,
+                     std::string& why) {
+  items.resize(TritonImage::kSlots, initial);
+  why = programs ? image.PutProgramBank(bank, std::move(items)) : image.PutCombiBank(bank, std::move(items));
+  return why.empty() ? ChunkTaken::Placed : ChunkTaken::Refused;
+}
+
+ChunkTaken ImportProgramChunk(const ModelProfile& p, TritonImage& image, std::string_view text, const PcgChunk& c,
+                              std::string& why) {
   const bool moss = c.Id == "MBK1";
   if (moss ? c.ItemSize != static_cast<std::uint32_t>(kMossProgramSize)
            : c.ItemSize != static_cast<std::uint32_t>(kFullProgramSize) &&
                  c.ItemSize != static_cast<std::uint32_t>(kCompactProgramSize))
-    return false;
+    return ChunkTaken::NoPlace;
   const int bank = PcgProgramImageBank(p, c);
-  if (bank < 0) return false;
+  if (bank < 0) return ChunkTaken::NoPlace;
   std::vector<Bytes> items = ChunkItems(text, c, TritonImage::kSlots);
-  if (items.empty()) return true;
-  const Bytes initial = moss ? MakeInitialMossProgram() : MakeInitialProgram(kModelTriton);
-  for (int k = 0; k < TritonImage::kSlots; ++k) {
-    Bytes r = k < static_cast<int>(items.size()) ? WidenProgramRecord(items[static_cast<std::size_t>(k)]) : initial;
-    image.Program(bank, k) = std::move(r);
-  }
-  image.ProgramBankPresent[static_cast<std::size_t>(bank)] = true;
-  return true;
+  if (items.empty()) return ChunkTaken::Placed;
+  for (Bytes& r : items) r = FitProgramRecord(p, r, image.Width());
+  const Bytes initial = moss ? MakeInitialMossProgram() : FitProgramRecord(p, MakeInitialProgram(kModelTriton), image.Width());
+  return PlaceBank(image, true, bank, std::move(items), initial, why);
 }
 
-bool ImportCombiChunk(const ModelProfile& p, TritonImage& image, std::string_view text, const PcgChunk& c) {
+ChunkTaken ImportCombiChunk(const ModelProfile& p, TritonImage& image, std::string_view text, const PcgChunk& c,
+                            std::string& why) {
   if (c.ItemSize != static_cast<std::uint32_t>(kFullCombiSize) &&
       c.ItemSize != static_cast<std::uint32_t>(kCompactCombiSize))
-    return false;
+    return ChunkTaken::NoPlace;
   const int bank = PcgCombiImageBank(p, c);
-  if (bank < 0) return false;
+  if (bank < 0) return ChunkTaken::NoPlace;
   std::vector<Bytes> items = ChunkItems(text, c, TritonImage::kSlots);
-  if (items.empty()) return true;
-  const Bytes initial = MakeInitialCombi(kModelTriton);
-  for (int k = 0; k < TritonImage::kSlots; ++k)
-    image.Combi(bank, k) = k < static_cast<int>(items.size()) ? WidenCombiRecord(items[static_cast<std::size_t>(k)]) : initial;
-  image.CombiBankPresent[static_cast<std::size_t>(bank)] = true;
-  return true;
+  if (items.empty()) return ChunkTaken::Placed;
+  for (Bytes& r : items) r = FitCombiRecord(p, r, image.Width());
+  return PlaceBank(image, false, bank, std::move(items), FitCombiRecord(p, MakeInitialCombi(kModelTriton), image.Width()),
+                   why);
 }
 
 // Kits or patterns placed by number, at most `count` of them. False when the
@@ -242,28 +249,28 @@ std::string AllDataHeader(const ModelProfile& p, const AllDataStamp& stamp) {
 
 Bytes BuildAllDataFile(const ModelProfile& p, const TritonImage& image, const AllDataStamp& stamp) {
   Bytes out = AllDataHeader(p, stamp);
-  if (image.GlobalPresent) {
-    out += Tag("GlobI" + std::to_string(image.GlobalData.size()));
+  if (image.GlobalPresent()) {
+    out += Tag("GlobI" + std::to_string(image.GlobalData().size()));
     out += GlobalPartData(image);
   }
   out += "ProgTriton";
   for (int n = 0; n < p.ProgramBankCount && n < TritonImage::kProgramBanks; ++n)
-    if (image.ProgramBankPresent[static_cast<std::size_t>(n)]) out += BankTag("PrgBank I", n) + ProgramBankPartData(image, n);
+    if (image.ProgramBankPresent(n)) out += BankTag("PrgBank I", n) + ProgramBankPartData(image, n);
   for (int n = 0; n < p.ExbBankCount; ++n) {
     const int bank = ExbProgramImageBank(p, n);
-    if (bank >= 0 && image.ProgramBankPresent[static_cast<std::size_t>(bank)])
+    if (bank >= 0 && image.ProgramBankPresent(bank))
       out += BankTag("PrgBank E", n) + ProgramBankPartData(image, bank);
   }
   out += "CombTriton";
   for (int n = 0; n < p.CombiBankCount && n < TritonImage::kCombiBanks; ++n)
-    if (image.CombiBankPresent[static_cast<std::size_t>(n)]) out += BankTag("CmbBank I", n) + CombiBankPartData(image, n);
+    if (image.CombiBankPresent(n)) out += BankTag("CmbBank I", n) + CombiBankPartData(image, n);
   for (int n = 0; n < p.ExbBankCount; ++n) {
     const int bank = ExbCombiImageBank(p, n);
-    if (bank >= 0 && image.CombiBankPresent[static_cast<std::size_t>(bank)])
+    if (bank >= 0 && image.CombiBankPresent(bank))
       out += BankTag("CmbBank E", n) + CombiBankPartData(image, bank);
   }
-  if (image.DrumKitsPresent) out += Tag("DrmKitI" + std::to_string(image.LastDrumKit)) + DrumKitPartData(image);
-  if (image.PatternsPresent) out += Tag("ArpPatI" + std::to_string(image.LastPattern)) + PatternPartData(p, image);
+  if (image.DrumKitsPresent()) out += Tag("DrmKitI" + std::to_string(image.LastDrumKit())) + DrumKitPartData(image);
+  if (image.PatternsPresent()) out += Tag("ArpPatI" + std::to_string(image.LastPattern())) + PatternPartData(p, image);
   out += kAllDataEndTag;
   return out;
 }
@@ -278,7 +285,45 @@ bool CheckAllDataModel(TritonImage& image, int code, Prompts& prompts) {
   }
 }
 
-bool ReadAllDataFile(const ModelProfile& p, TritonImage& image, std::string_view text, Prompts& prompts) {
+namespace {
+
+// What a whole-image reader met that it did not take: banks of another
+// form than the image's (left out, named in its LeftOutNote) and the first
+// record of no Triton's form (the file is damaged).
+struct ImageReadNotes {
+  std::vector<std::string> LeftOut;
+  std::string Damaged;
+};
+
+// A bank section read into `bank`: records of another size than the bank
+// holds leave the bank out; records of that size go to the gate, whose
+// refusal means the file is damaged. False when it is.
+bool TakeBankSection(TritonImage& image, bool programs, int bank, std::string_view data, int recordSize,
+                     ImageReadNotes& notes) {
+  // A compact record is widened, a full one narrowed, to the image's width.
+  const bool compact = image.Width() == RecordWidth::Model && image.Profile().IsLE();
+  const int fitted = recordSize == kMossProgramSize ? recordSize
+                     : programs                     ? (compact ? kCompactProgramSize : kFullProgramSize)
+                                                    : (compact ? kCompactCombiSize : kFullCombiSize);
+  if (std::string other = image.BankSizeFault(programs, bank, static_cast<std::size_t>(fitted)); !other.empty()) {
+    notes.LeftOut.push_back(ImageBankName(image.Profile(), programs, bank) + ": " + other);
+    return true;
+  }
+  std::string why = programs ? SetImageProgramBank(image, bank, data) : SetImageCombiBank(image, bank, data);
+  if (why.empty()) return true;
+  notes.Damaged = std::move(why);
+  return false;
+}
+
+// The image's note of the banks left out, for the one message said when it is taken.
+std::string LeftOutBanksNote(const ModelProfile& p, const std::vector<std::string>& leftOut) {
+  if (leftOut.empty()) return {};
+  std::string out = "This file holds banks of another form than the " + p.ModelName + "'s:";
+  for (const std::string& bank : leftOut) out += "\n" + bank;
+  return out + "\nThey were left out.";
+}
+
+bool ReadAllDataSections(const ModelProfile& p, TritonImage& image, std::string_view text, ImageReadNotes& notes) {
   // The file is walked section by section: each tag stands where the section
   // before it ends, and each section's length follows from its tag and the
   // model (records may hold any text, a tag's too, so nothing is searched
@@ -307,7 +352,11 @@ bool ReadAllDataFile(const ModelProfile& p, TritonImage& image, std::string_view
     // they go. A section of any other length is no model's and is fitted
     // to this one's size now.
     const Bytes global = rec::Mid(text, pos + kTagLength, length);
-    SetImageGlobal(image, length == 850 || length == 870 ? global : FitGlobalData(p, global));
+    if (std::string why = SetImageGlobal(image, length == 850 || length == 870 ? global : FitGlobalData(p, global));
+        !why.empty()) {
+      notes.Damaged = std::move(why);
+      return false;
+    }
     image.GlobalSize = p.GlobalDataSize;
     pos += kTagLength + length;
   }
@@ -323,10 +372,8 @@ bool ReadAllDataFile(const ModelProfile& p, TritonImage& image, std::string_view
     const int length = size * TritonImage::kSlots;
     if (!fits(pos, length)) return false;
     const int target = exb ? ExbProgramImageBank(p, n) : (n < p.ProgramBankCount ? n : -1);
-    if (target >= 0) {
-      const Bytes bank = NormalizeProgramBank(rec::Mid(text, pos + kTagLength, length), prompts);
-      if (!bank.empty()) SetImageProgramBank(p, image, target, bank);
-    }
+    if (target >= 0 && !TakeBankSection(image, true, target, rec::Mid(text, pos + kTagLength, length), size, notes))
+      return false;
     pos += kTagLength + length;
   }
   if (!HasAt(text, pos, "CombTriton")) return false;
@@ -338,10 +385,9 @@ bool ReadAllDataFile(const ModelProfile& p, TritonImage& image, std::string_view
     const bool exb = rec::Get(text, pos + 8) == 'E';
     const int n = rec::Get(text, pos + 9);
     const int target = exb ? ExbCombiImageBank(p, n) : (n < p.CombiBankCount ? n : -1);
-    if (target >= 0) {
-      const Bytes bank = NormalizeCombiBank(rec::Mid(text, pos + kTagLength, kFullCombiBankSize), prompts);
-      if (!bank.empty()) SetImageCombiBank(p, image, target, bank);
-    }
+    if (target >= 0 &&
+        !TakeBankSection(image, false, target, rec::Mid(text, pos + kTagLength, kFullCombiBankSize), kFullCombiSize, notes))
+      return false;
     pos += kTagLength + kFullCombiBankSize;
   }
 
@@ -352,37 +398,64 @@ bool ReadAllDataFile(const ModelProfile& p, TritonImage& image, std::string_view
     if (length < 0) return false;
     const Bytes section = rec::Mid(text, pos + kTagLength, length);
     image.DrumKitSectionLength = length;
-    SetImageDrumKits(image, section, length / kDrumKitSize - 1);
+    if (length > 0) {
+      notes.Damaged = SetImageDrumKits(image, section, length / kDrumKitSize - 1);
+      if (!notes.Damaged.empty()) return false;
+    }
     pos += kTagLength + length;
   }
   if (HasAt(text, pos, "ArpPatI") && fits(pos, 0)) {
     const int length = end - pos - kTagLength;
     if (length % kPatternSize != 0) return false;
     image.PatternSectionLength = length;
-    SetImagePatterns(p, image, rec::Mid(text, pos + kTagLength, length), length / kPatternSize - 1);
+    if (length > 0) {
+      notes.Damaged = SetImagePatterns(image, rec::Mid(text, pos + kTagLength, length), length / kPatternSize - 1);
+      if (!notes.Damaged.empty()) return false;
+    }
     pos = end;
   }
-  return pos == end;
+  if (pos != end) return false;
+  image.LeftOutNote = LeftOutBanksNote(p, notes.LeftOut);
+  return true;
 }
 
-void ReadRawImage(const ModelProfile& p, TritonImage& image, std::string_view text, Prompts& prompts) {
+bool ReadRawImageSections(const ModelProfile& p, TritonImage& image, std::string_view text, ImageReadNotes& notes) {
   image.GlobalSize = p.GlobalDataSize;
-  image.GlobalData = rec::Mid(text, 1, p.GlobalDataSize);
-  image.GlobalPresent = true;
+  if ((notes.Damaged = SetImageGlobal(image, rec::Mid(text, 1, p.GlobalDataSize))) != "") return false;
   int pos = p.GlobalDataSize + 1;
   const int programBank = BankDataSize(p.ProgramRecordLength());
-  for (int n = 0; n < p.ProgramBankCount; ++n, pos += programBank) {
-    const Bytes bank = NormalizeProgramBank(rec::Mid(text, pos, programBank), prompts);
-    if (!bank.empty()) SetImageProgramBank(p, image, n, bank);
-  }
+  for (int n = 0; n < p.ProgramBankCount; ++n, pos += programBank)
+    if (!TakeBankSection(image, true, n, rec::Mid(text, pos, programBank), p.ProgramRecordLength(), notes)) return false;
   const int combiBank = BankDataSize(p.CombiRecordLength());
-  for (int n = 0; n < p.CombiBankCount; ++n, pos += combiBank) {
-    const Bytes bank = NormalizeCombiBank(rec::Mid(text, pos, combiBank), prompts);
-    if (!bank.empty()) SetImageCombiBank(p, image, n, bank);
-  }
-  SetImageDrumKits(image, rec::Mid(text, pos, p.DrumKitBankSize), p.LastUserDrumKit);
+  for (int n = 0; n < p.CombiBankCount; ++n, pos += combiBank)
+    if (!TakeBankSection(image, false, n, rec::Mid(text, pos, combiBank), p.CombiRecordLength(), notes)) return false;
+  if ((notes.Damaged = SetImageDrumKits(image, rec::Mid(text, pos, p.DrumKitBankSize), p.LastUserDrumKit)) != "")
+    return false;
   pos += p.DrumKitBankSize;
-  SetImagePatterns(p, image, rec::Mid(text, pos, p.PatternBankSize), p.LastUserPattern);
+  if ((notes.Damaged = SetImagePatterns(image, rec::Mid(text, pos, p.PatternBankSize), p.LastUserPattern)) != "")
+    return false;
+  image.LeftOutNote = LeftOutBanksNote(p, notes.LeftOut);
+  return true;
+}
+
+}  // namespace
+
+std::string DamagedImageFileMessage(const std::string& why) {
+  return "This file is damaged: " + why + ".\nThis file cannot be loaded.";
+}
+
+bool ReadAllDataFile(const ModelProfile& p, TritonImage& image, std::string_view text, std::string* damaged) {
+  ImageReadNotes notes;
+  const bool read = ReadAllDataSections(p, image, text, notes);
+  if (damaged) *damaged = notes.Damaged;
+  return read;
+}
+
+bool ReadRawImage(const ModelProfile& p, TritonImage& image, std::string_view text, std::string* damaged) {
+  ImageReadNotes notes;
+  const bool read = ReadRawImageSections(p, image, text, notes);
+  if (damaged) *damaged = notes.Damaged;
+  return read;
 }
 
 bool SetPcgImageSizes(TritonImage& image, int code) {
@@ -412,7 +485,8 @@ std::string CutShortPcgMessage(const ModelProfile& p, std::string_view text) {
   return PcgCutShortMessage(chunks, text.size(), p.IsExtreme);
 }
 
-bool ImportPcgFile(const ModelProfile& p, TritonImage& image, std::string_view text) {
+bool ImportPcgFile(const ModelProfile& p, TritonImage& image, std::string_view text, std::string* damaged) {
+  if (damaged) damaged->clear();
   TritonImage work = image;
   if (!SetPcgImageSizes(work, rec::Get(text, kPcgProductByte))) return false;
   const std::vector<PcgChunk> chunks = WalkPcgChunks(text);
@@ -423,6 +497,11 @@ bool ImportPcgFile(const ModelProfile& p, TritonImage& image, std::string_view t
   // either: the file is refused whole.
   if (!PcgCutShortPlace(chunks, text.size(), p.IsExtreme).empty()) return false;
 
+  // A record the image's gate refuses damages the file: it is refused whole.
+  const auto refuse = [damaged](std::string why) {
+    if (damaged) *damaged = std::move(why);
+    return false;
+  };
   std::map<int, Bytes> kits, patterns;
   bool globalTaken = false;
   // The banks this model has no place for, named once when the image is taken.
@@ -437,10 +516,11 @@ bool ImportPcgFile(const ModelProfile& p, TritonImage& image, std::string_view t
       continue;
     }
     bool placed = true;
-    if (c.Id == "PBK1" || c.Id == "MBK1") {
-      placed = ImportProgramChunk(p, work, text, c);
-    } else if (c.Id == "CBK1") {
-      placed = ImportCombiChunk(p, work, text, c);
+    std::string why;
+    if (c.Id == "PBK1" || c.Id == "MBK1" || c.Id == "CBK1") {
+      const ChunkTaken taken = c.Id == "CBK1" ? ImportCombiChunk(p, work, text, c, why) : ImportProgramChunk(p, work, text, c, why);
+      if (taken == ChunkTaken::Refused) return refuse(std::move(why));
+      placed = taken == ChunkTaken::Placed;
     } else if (c.Id == "DBK1" && c.ItemSize == static_cast<std::uint32_t>(kDrumKitSize)) {
       placed = PlaceItems(text, c, PcgDrumKitStart(c.BankId), p.UserDrumKitCount(), kits);
     } else if (c.Id == "ABK1" && c.ItemSize == static_cast<std::uint32_t>(kPatternSize)) {
@@ -449,47 +529,56 @@ bool ImportPcgFile(const ModelProfile& p, TritonImage& image, std::string_view t
       Bytes global;
       if (!PcgGlobalRecord(text, c, global)) continue;
       // Held as the file holds them (850 or 870 bytes).
-      SetImageGlobal(work, global);
+      if (std::string refused = SetImageGlobal(work, global); !refused.empty()) return refuse(std::move(refused));
       work.GlobalSize = p.GlobalDataSize;
       globalTaken = true;
     }
     if (!placed) leftOut.push_back(c);
   }
   work.LeftOutNote = PcgBanksLeftOutMessage(leftOut, p.ModelName, p.IsExtreme, false);
-  if (!globalTaken) work.GlobalPresent = false;
+  if (!globalTaken) work.DropGlobal();
   if (!kits.empty()) {
     const Bytes data = JoinPlaced(kits, MakeEmptyDrumKitData());
     work.DrumKitSectionLength = static_cast<int>(data.size());
-    SetImageDrumKits(work, data, static_cast<int>(data.size()) / kDrumKitSize - 1);
+    if (std::string why = SetImageDrumKits(work, data, static_cast<int>(data.size()) / kDrumKitSize - 1); !why.empty())
+      return refuse(std::move(why));
   }
   if (!patterns.empty()) {
     const Bytes data = JoinPlaced(patterns, MakeInitialPattern());
     work.PatternSectionLength = static_cast<int>(data.size());
-    SetImagePatterns(p, work, data, static_cast<int>(data.size()) / kPatternSize - 1);
+    if (std::string why = SetImagePatterns(work, data, static_cast<int>(data.size()) / kPatternSize - 1); !why.empty())
+      return refuse(std::move(why));
   }
-  image = std::move(work);
-  return true;
+  return image.TakeWhole(std::move(work)).empty();
 }
 
 bool ReadImageFile(const ModelProfile& p, TritonImage& image, std::string_view text, Prompts& prompts, bool* said) {
+  // A file holding a record of no Triton's form is refused whole, with the
+  // record named: the image stays as it was.
+  std::string damaged;
+  const auto refuse = [&]() {
+    if (damaged.empty()) return false;
+    prompts.ShowMessage(DamagedImageFileMessage(damaged));
+    if (said) *said = true;
+    return false;
+  };
   if (p.AllDataFileSize > 0 && text.size() == static_cast<std::size_t>(p.AllDataFileSize)) {
-    TritonImage work;
-    ReadRawImage(p, work, text, prompts);
-    image = std::move(work);
-    return true;
+    TritonImage work(image.Profile(), image.Width());
+    if (!ReadRawImage(p, work, text, &damaged)) return refuse();
+    return image.TakeWhole(std::move(work)).empty();
   }
-  if (ImportPcgFile(p, image, text)) return true;
+  if (ImportPcgFile(p, image, text, &damaged)) return true;
+  if (!damaged.empty()) return refuse();
   if (text.substr(0, 11) == kAllDataProduct && EndsWith(text, kAllDataEndTag)) {
-    TritonImage work;
+    TritonImage work(image.Profile(), image.Width());
     // A file of an unknown model, or whose sections do not line up, is not
     // taken: the image stays as it was.
     if (!CheckAllDataModel(work, rec::Get(text, 12), prompts)) {
       if (said) *said = true;
       return false;
     }
-    if (!ReadAllDataFile(p, work, text, prompts)) return false;
-    image = std::move(work);
-    return true;
+    if (!ReadAllDataFile(p, work, text, &damaged)) return refuse();
+    return image.TakeWhole(std::move(work)).empty();
   }
   return false;
 }

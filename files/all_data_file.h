@@ -20,7 +20,7 @@
 namespace pel {
 
 struct ModelProfile;
-struct TritonImage;
+class TritonImage;
 class Prompts;
 
 inline constexpr const char* kAllDataProduct = "Pelmoranth ";
@@ -53,10 +53,18 @@ std::vector<std::string> AllDataExtensions(const ModelProfile& p);
 // header and closing tag). True when the file was taken; a file that is not
 // taken leaves the image as it was. An all-data file whose header, global
 // part or sections do not line up (see ReadAllDataFile) is not taken; nor
-// is one of an unknown model, which shows its message (and sets `said`:
-// the refusal is said, the caller adds nothing).
+// is one of an unknown model, nor any file holding a record the image's gate
+// refuses (one of no Triton's form), each of which shows its message
+// (DamagedImageFileMessage for the latter) and sets `said`: the refusal is
+// said, the caller adds nothing. Banks of another form than the image's
+// (a bank F of regular programs) are left out and named in its LeftOutNote.
 bool ReadImageFile(const ModelProfile& p, TritonImage& image, std::string_view text, Prompts& prompts,
                    bool* said = nullptr);
+
+// The message of a whole-image file holding a record of no Triton's form
+// (`why`: the image gate's refusal, "in program A002, the type of insert
+// effect 1 is 120 (effect types run to 102)").
+std::string DamagedImageFileMessage(const std::string& why);
 
 // The steps of ReadImageFile, each on the image it is given. ReadAllDataFile
 // is false when the file does not line up: a header of no known form, a
@@ -64,10 +72,11 @@ bool ReadImageFile(const ModelProfile& p, TritonImage& image, std::string_view t
 // does not end where the next section or the closing tag begins, a kit or
 // pattern section that is no whole number of kits or patterns (a kit section
 // running on into the pattern section, stray bytes before the closing tag),
-// or anything else before the closing tag; the image may then hold part of
-// the file.
-bool ReadAllDataFile(const ModelProfile& p, TritonImage& image, std::string_view text, Prompts& prompts);
-void ReadRawImage(const ModelProfile& p, TritonImage& image, std::string_view text, Prompts& prompts);
+// or anything else before the closing tag; and when a record is refused by
+// the image's gate (`damaged`, when given, says why). The image may then hold
+// part of the file.
+bool ReadAllDataFile(const ModelProfile& p, TritonImage& image, std::string_view text, std::string* damaged = nullptr);
+bool ReadRawImage(const ModelProfile& p, TritonImage& image, std::string_view text, std::string* damaged = nullptr);
 // 80, 82, 99: GlobalSize 850; 81: 870; any other code shows the message and refuses.
 bool CheckAllDataModel(TritonImage& image, int code, Prompts& prompts);
 // The product byte of a PCG file (99 or 80) sets the global size the import
@@ -77,10 +86,12 @@ bool SetPcgImageSizes(TritonImage& image, int code);
 // global data into the image by bank id; parts the file lacks keep their
 // content. True when the file is a PCG file with bank chunks. A PCG file cut
 // short or with a damaged bank chunk (PcgCutShortPlace) is not taken: the
-// image stays as it was. The banks of a file taken that the model has no
-// place for (EXB banks on a model without them, a bank past the model's
-// last) are named in the image's LeftOutNote (PcgBanksLeftOutMessage).
-bool ImportPcgFile(const ModelProfile& p, TritonImage& image, std::string_view text);
+// image stays as it was; so is one holding a record the image's gate
+// refuses (`damaged`, when given, says why). The banks of a file taken that
+// the model has no place for (EXB banks on a model without them, a bank past
+// the model's last) are named in the image's LeftOutNote
+// (PcgBanksLeftOutMessage).
+bool ImportPcgFile(const ModelProfile& p, TritonImage& image, std::string_view text, std::string* damaged = nullptr);
 // The message refusing a file that ReadImageFile reads as a Korg PCG file (no
 // raw image's length, a PCG product byte, PCG chunks) but that is cut short
 // (PcgCutShortMessage); empty for any other file.

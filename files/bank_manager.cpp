@@ -110,7 +110,7 @@ void BankManager::AutoLoad(int kind, const std::string& path) {
   // quietly unless it is named as a file the program reads (it need not be
   // Triton data); an empty one, or one that cannot be read, says why, as it
   // says in the file chooser.
-  TritonImage read;
+  TritonImage read(app_.Profile(), RecordWidth::Full);
   const ImageFileRead result = ReadImagePartFile(app_, read, path);
   if (result != ImageFileRead::Taken) {
     if (result != ImageFileRead::NotSupported || NamedAsImageFile(app_.Profile(), path))
@@ -178,7 +178,7 @@ void BankManager::ShowBanks(int programBank, int combiBank) {
 bool BankManager::CombiGridShown() const {
   const TritonImage& image = Image();
   return TritonImage::ValidCombiCell(image.ShownCombiBank, 0) &&
-         image.CombiBankPresent[static_cast<std::size_t>(image.ShownCombiBank)];
+         image.CombiBankPresent(image.ShownCombiBank);
 }
 
 bool BankManager::GridShown(int grid) const {
@@ -186,11 +186,11 @@ bool BankManager::GridShown(int grid) const {
   switch (grid) {
     case 0:
       return TritonImage::ValidProgramCell(image.ShownProgramBank, 0) &&
-             image.ProgramBankPresent[static_cast<std::size_t>(image.ShownProgramBank)];
+             image.ProgramBankPresent(image.ShownProgramBank);
     case 1: return CombiGridShown();
-    case 2: return image.DrumKitsPresent;
-    case 3: return image.PatternsPresent;
-    case 4: return image.GlobalPresent;
+    case 2: return image.DrumKitsPresent();
+    case 3: return image.PatternsPresent();
+    case 4: return image.GlobalPresent();
     default: return false;
   }
 }
@@ -200,7 +200,7 @@ std::vector<std::array<std::string, 3>> BankManager::GridRows(int grid) const {
   std::vector<std::array<std::string, 3>> rows;
   if (!GridShown(grid)) return rows;
   const TritonImage& image = Image();
-  const Bytes& g = image.GlobalData;
+  const Bytes& g = image.GlobalData();
   switch (grid) {
     case 0:
     case 1:
@@ -211,14 +211,12 @@ std::vector<std::array<std::string, 3>> BankManager::GridRows(int grid) const {
       }
       break;
     case 2:
-      for (int r = 0; r <= image.LastDrumKit && r < static_cast<int>(image.DrumKits.size()); ++r)
-        rows.push_back({Digits3(r), rec::Mid(image.DrumKits[static_cast<std::size_t>(r)], 1, 16), ""});
+      for (int r = 0; r <= image.LastDrumKit() && TritonImage::ValidDrumKit(r); ++r)
+        rows.push_back({Digits3(r), rec::Mid(image.DrumKit(r), 1, 16), ""});
       break;
     case 3:
-      for (int r = 0; r <= image.LastPattern; ++r) {
-        const auto at = static_cast<std::size_t>(p.FirstUserPattern + r);
-        rows.push_back({Digits3(r), at < image.Patterns.size() ? rec::Mid(image.Patterns[at], 1, 16) : std::string(), ""});
-      }
+      for (int r = 0; r <= image.LastPattern(); ++r)
+        rows.push_back({Digits3(r), rec::Mid(image.Pattern(p.FirstUserPattern + r), 1, 16), ""});
       break;
     case 4:
       rows.push_back({"", "  Program Category", ""});
@@ -243,30 +241,36 @@ void BankManager::CommitRename(int grid, int row, const std::string& text) {
   const ModelProfile& p = app_.Profile();
   const Bytes name = Name16(text);
   EditImage([&](TritonImage& image) {
-    // The record (or global data) the name goes into, at `at`.
-    Bytes* target = nullptr;
-    int at = 1;
+    // The record (or global data) the name goes into, at `at`, renamed and
+    // put back through the image's gate.
+    const auto renamed = [&](Bytes record, int at) {
+      const Bytes before = record;
+      rec::Put(record, at, name);
+      return std::pair<Bytes, bool>(std::move(record), record != before);
+    };
     switch (grid) {
-      case 0: target = &image.Program(image.ShownProgramBank, row); break;
-      case 1: target = &image.Combi(image.ShownCombiBank, row); break;
-      case 2:
-        if (row < static_cast<int>(image.DrumKits.size())) target = &image.DrumKits[static_cast<std::size_t>(row)];
-        break;
-      case 3: {
-        const auto pattern = static_cast<std::size_t>(p.FirstUserPattern + row);
-        if (pattern < image.Patterns.size()) target = &image.Patterns[pattern];
-        break;
+      case 0: {
+        auto [record, changed] = renamed(image.Program(image.ShownProgramBank, row), 1);
+        return changed && image.PutProgram(image.ShownProgramBank, row, std::move(record)).empty();
       }
-      case 4:
-        target = &image.GlobalData;
-        at = row <= 16 ? 329 + 16 * (row - 1) : 585 + 16 * (row - 19);
-        break;
-      default: break;
+      case 1: {
+        auto [record, changed] = renamed(image.Combi(image.ShownCombiBank, row), 1);
+        return changed && image.PutCombi(image.ShownCombiBank, row, std::move(record)).empty();
+      }
+      case 2: {
+        auto [record, changed] = renamed(image.DrumKit(row), 1);
+        return changed && image.PutDrumKit(row, std::move(record)).empty();
+      }
+      case 3: {
+        auto [record, changed] = renamed(image.Pattern(p.FirstUserPattern + row), 1);
+        return changed && image.PutPattern(p.FirstUserPattern + row, std::move(record)).empty();
+      }
+      case 4: {
+        auto [global, changed] = renamed(image.GlobalData(), row <= 16 ? 329 + 16 * (row - 1) : 585 + 16 * (row - 19));
+        return changed && image.PutGlobal(std::move(global)).empty();
+      }
+      default: return false;
     }
-    if (!target) return false;
-    const Bytes before = *target;
-    rec::Put(*target, at, name);
-    return *target != before;
   });
   Refresh();
 }
@@ -328,21 +332,26 @@ void BankManager::Paste(int grid, int row) {
   const ModelProfile& p = app_.Profile();
   const CopyBuffers& b = app_.State().Copies;
   if (!PasteEnabled(grid) || row < 0) return;
+  std::string why;
   EditImage([&](TritonImage& image) {
     switch (grid) {
       case 0: {
         const SlottedCopyBuffer& buffer = image.ShownProgramBank == kMossBank ? b.Moss : b.Programs;
-        return SetImageProgram(p, image, image.ShownProgramBank, row, buffer.Slot(0));
+        why = SetImageProgram(image, image.ShownProgramBank, row, buffer.Slot(0));
+        break;
       }
       case 1:
         // A combination copied with its programs goes in as its record.
-        return SetImageCombi(p, image, image.ShownCombiBank, row,
-                             std::string_view(b.Combis.Slot(0)).substr(0, kFullCombiSize));
-      case 2: return SetImageDrumKit(image, row, b.DrumKits.Slot(0));
-      case 3: return SetImagePattern(image, p.FirstUserPattern + row, b.Pattern);
+        why = SetImageCombi(image, image.ShownCombiBank, row, std::string_view(b.Combis.Slot(0)).substr(0, kFullCombiSize));
+        break;
+      case 2: why = SetImageDrumKit(image, row, b.DrumKits.Slot(0)); break;
+      case 3: why = SetImagePattern(image, p.FirstUserPattern + row, b.Pattern); break;
       default: return false;
     }
+    return why.empty();
   });
+  // What the image's gate refused is said once; the image is as it was.
+  if (!why.empty()) app_.Ui().ShowMessage("Not pasted: " + why + ".");
   Refresh();
 }
 
@@ -380,10 +389,7 @@ void BankManager::LoadAllUserBanks() {
   // The editor's banks replace the whole image: an image of no file, changed.
   if (!ImageFile().MayDrop()) return;
   ImageFile().Emptied();
-  EditImage([this](TritonImage& image) {
-    MakeImageFromEditor(app_.Profile(), app_.Image(), image);
-    return true;
-  });
+  EditImage([this](TritonImage& image) { return image.TakeWhole(MakeImageFromEditor(app_.Image())).empty(); });
   SelectBankA();
 }
 
@@ -403,7 +409,7 @@ void BankManager::ChooseImageFile() {
   // whole and becomes its title (a PCG's as its .tri name). A file refused,
   // or Cancel, leaves the image and its title, so that a later Save As never
   // proposes a file that was not read.
-  TritonImage read;
+  TritonImage read(app_.Profile(), RecordWidth::Full);
   std::string chosen = Image().FileTitle;
   const bool taken = LoadPartFromFile(app_, read, 0, kKindImageLoad, chosen);
   if (taken) {
@@ -421,14 +427,14 @@ void BankManager::TransferAllToEditor() {
   // combination banks.
   std::vector<int> programBanks, combiBanks;
   for (int n = 0; n < p.ProgramBankCount; ++n)
-    if (image.ProgramBankPresent[static_cast<std::size_t>(n)]) programBanks.push_back(n);
+    if (image.ProgramBankPresent(n)) programBanks.push_back(n);
   for (int k = 0; ExbModel(p) && k < p.ExbBankCount; ++k) {
     const int bank = p.ProgramBankCount + 1 + k;
-    if (TritonImage::ValidProgramCell(bank, 0) && image.ProgramBankPresent[static_cast<std::size_t>(bank)])
+    if (TritonImage::ValidProgramCell(bank, 0) && image.ProgramBankPresent(bank))
       programBanks.push_back(bank);
   }
   for (int n = 0; n < p.CombiBankCount + (ExbModel(p) ? p.ExbBankCount : 0); ++n)
-    if (TritonImage::ValidCombiCell(n, 0) && image.CombiBankPresent[static_cast<std::size_t>(n)]) combiBanks.push_back(n);
+    if (TritonImage::ValidCombiCell(n, 0) && image.CombiBankPresent(n)) combiBanks.push_back(n);
   // An edit not written in a bank about to be replaced is asked for once,
   // before anything is replaced.
   const auto among = [](const std::vector<int>& banks) {
@@ -440,9 +446,9 @@ void BankManager::TransferAllToEditor() {
   TransferAllFlag = true;
   for (int bank : programBanks) SendImagePart(kKindProgramBankSave, bank, bank);
   for (int bank : combiBanks) SendImagePart(kKindCombiBankSave, bank, bank);
-  if (image.DrumKitsPresent) SendImagePart(kKindDrumKitsSave, 0, 0);
-  if (image.PatternsPresent) SendImagePart(kKindPatternsSave, 0, 0);
-  if (image.GlobalPresent) SendImagePart(kKindGlobalSave, 0, 0);
+  if (image.DrumKitsPresent()) SendImagePart(kKindDrumKitsSave, 0, 0);
+  if (image.PatternsPresent()) SendImagePart(kKindPatternsSave, 0, 0);
+  if (image.GlobalPresent()) SendImagePart(kKindGlobalSave, 0, 0);
   TransferAllFlag = false;
   OfferTransmitAll(app_);
 }
@@ -469,7 +475,7 @@ void BankManager::OpenHistory(int entry) {
   auto& recent = app_.State().RecentFiles;
   if (entry < 0 || entry >= static_cast<int>(recent.size())) return;
   const std::string path = recent[static_cast<std::size_t>(entry)];
-  TritonImage image;
+  TritonImage image(app_.Profile(), RecordWidth::Full);
   const ImageFileRead read = ReadImagePartFile(app_, image, path);
   if (read == ImageFileRead::Missing) {
     app_.Ui().ShowMessage("Cannot find " + path + " file\nReference will be removed.");
@@ -506,9 +512,9 @@ void BankManager::SelectFirstBank() {
     const bool exb = value >= p.ProgramBankCount;
     const int program = exb ? value + 1 : value;
     const int combi = exb ? p.CombiBankCount + value - p.ProgramBankCount : value;
-    const bool programs = TritonImage::ValidProgramCell(program, 0) && image.ProgramBankPresent[static_cast<std::size_t>(program)];
+    const bool programs = TritonImage::ValidProgramCell(program, 0) && image.ProgramBankPresent(program);
     const bool combis = (exb || value < p.CombiBankCount) && TritonImage::ValidCombiCell(combi, 0) &&
-                        image.CombiBankPresent[static_cast<std::size_t>(combi)];
+                        image.CombiBankPresent(combi);
     if (programs || combis) {
       BnComClick(value);
       return;
@@ -530,26 +536,36 @@ bool BankManager::PartPresent(int menu) const {
 
 void BankManager::LoadEditorBank(int menu, int editorBank) {
   const ModelProfile& p = app_.Profile();
+  std::string why;
   const bool loaded = EditImage([&](TritonImage& image) {
     switch (menu) {
-      case 0: CopyEditorProgramBank(app_.Image(), image, editorBank, image.ShownProgramBank); return true;
+      case 0: why = CopyEditorProgramBank(app_.Image(), image, editorBank, image.ShownProgramBank); break;
       case 1:
         if (!TritonImage::ValidCombiCell(image.ShownCombiBank, 0)) return false;
-        CopyEditorCombiBank(app_.Image(), image, editorBank, image.ShownCombiBank);
-        return true;
-      case 2: CopyEditorDrumKits(app_.Image(), image, p.LastUserDrumKit); return true;
-      case 3: CopyEditorPatterns(p, app_.Image(), image, p.LastUserPattern); return true;
+        why = CopyEditorCombiBank(app_.Image(), image, editorBank, image.ShownCombiBank);
+        break;
+      case 2: why = CopyEditorDrumKits(app_.Image(), image, p.LastUserDrumKit); break;
+      case 3: why = CopyEditorPatterns(app_.Image(), image, p.LastUserPattern); break;
       default: return false;
     }
+    return why.empty();
   });
+  if (!why.empty()) {
+    const std::string what = menu == 0 ? ImageBankName(p, true, editorBank) + " of the editor"
+                             : menu == 1 ? ImageBankName(p, false, editorBank) + " of the editor"
+                                         : "The editor's " + std::string(menu == 2 ? "drum kits" : "patterns");
+    app_.Ui().ShowMessage(what + "\n" + why + ".\nNot loaded.");
+  }
   if (loaded) Refresh();
 }
 
 void BankManager::InsertCurrentGlobal() {
-  EditImage([this](TritonImage& image) {
-    CopyEditorGlobal(app_.Image(), image);
-    return true;
+  std::string why;
+  EditImage([&](TritonImage& image) {
+    why = CopyEditorGlobal(app_.Image(), image);
+    return why.empty();
   });
+  if (!why.empty()) app_.Ui().ShowMessage("The editor's global data\n" + why + ".\nNot loaded.");
   Refresh();
 }
 
@@ -568,21 +584,24 @@ bool BankManager::LoadBankFile(bool programs, int bank, const std::string& path,
   };
   // The part's one reader: full, MOSS or compact records, raw or dumped;
   // compact ones are widened.
-  if (!ParsePartFile(p, kind, file, data, &fault)) return otherForm();
-  data = programs ? NormalizeProgramBank(data, app_.Ui()) : NormalizeCombiBank(data, app_.Ui());
-  if (data.empty()) return false;
+  int recordSize = 0;
+  if (!ParsePartFile(p, kind, file, data, &fault, &recordSize)) return otherForm();
+  // Bank F takes MOSS programs only, the other banks regular ones only: each
+  // situation in its own words, said here.
+  if (programs) {
+    const int fitted = recordSize == kMossProgramSize ? kMossProgramSize : kFullProgramSize;
+    if (const std::string refusal = ProgramBankOfferRefusal(Image(), bank, fitted, path); !refusal.empty()) {
+      app_.Ui().ShowMessage(refusal);
+      return false;
+    }
+  }
   const bool taken = EditImage([&](TritonImage& image) {
-    if (!(programs ? SetImageProgramBank(p, image, bank, data) : SetImageCombiBank(p, image, bank, data))) return false;
+    fault = programs ? SetImageProgramBank(image, bank, data) : SetImageCombiBank(image, bank, data);
+    if (!fault.empty()) return false;
     (programs ? image.ProgramBankTitle : image.CombiBankTitle) = path;
     return true;
   });
-  if (taken) return true;
-  // MOSS programs go into bank F only.
-  if (!programs || IsMossBank(p, bank) ||
-      (data.size() != static_cast<std::size_t>(kMossProgramBankSize) && GetProgramRecordSize(data) != kMossProgramSize))
-    return otherForm();
-  app_.Ui().ShowMessage(kMossBankElsewhereMessage);
-  return false;
+  return taken || otherForm();
 }
 
 bool BankManager::LoadBankFromDialog(bool programs, int bank, int kind) {
@@ -682,15 +701,20 @@ void BankManager::RemovePart(int menu) {
   if (PartPresent(menu))
     EditImage([menu](TritonImage& image) {
       switch (menu) {
-        case 0: image.ProgramBankPresent[static_cast<std::size_t>(image.ShownProgramBank)] = false; break;
-        case 1: image.CombiBankPresent[static_cast<std::size_t>(image.ShownCombiBank)] = false; break;
-        case 2: image.DrumKitsPresent = false; break;
-        case 3: image.PatternsPresent = false; break;
-        default: image.GlobalPresent = false; break;
+        case 0: image.DropProgramBank(image.ShownProgramBank); break;
+        case 1: image.DropCombiBank(image.ShownCombiBank); break;
+        case 2: image.DropDrumKits(); break;
+        case 3: image.DropPatterns(); break;
+        default: image.DropGlobal(); break;
       }
       return true;
     });
   Refresh();
+}
+
+std::string BankManager::PartSource(const std::string& part) const {
+  const std::string file = app_.BankManagerFile(CurrentImage).DocumentName();
+  return part + " of " + (file.empty() ? "Bank Manager image " + std::to_string(CurrentImage) : file);
 }
 
 void BankManager::SendImagePart(int kind, int source, int target) {
@@ -699,8 +723,14 @@ void BankManager::SendImagePart(int kind, int source, int target) {
   if (CheckPartPresent(p, image, kind, source, app_.Ui())) return;
   const bool ask = !TransferAllFlag;
   switch (kind) {
-    case kKindProgramBankSave: SendProgramBankToEditor(app_, target, ProgramBankPartData(image, source), ask); break;
-    case kKindCombiBankSave: SendCombiBankToEditor(app_, target, CombiBankPartData(image, source), ask); break;
+    case kKindProgramBankSave:
+      SendProgramBankToEditor(app_, target, ProgramBankPartData(image, source), ask,
+                              PartSource("Program " + ImageBankName(p, true, source)));
+      break;
+    case kKindCombiBankSave:
+      SendCombiBankToEditor(app_, target, CombiBankPartData(image, source), ask,
+                            PartSource("Combination " + ImageBankName(p, false, source)));
+      break;
     case kKindGlobalSave: {
       // The image holds the global data its file held: those of another
       // size are said of the image, by its name.
@@ -710,14 +740,14 @@ void BankManager::SendImagePart(int kind, int source, int target) {
     }
     case kKindPatternsSave: {
       std::map<int, Bytes> patterns;
-      for (int n = 0; n <= image.LastPattern; ++n) patterns[n] = GetImagePattern(image, p.FirstUserPattern + n);
-      SendPatternsToEditor(app_, patterns, ask);
+      for (int n = 0; n <= image.LastPattern(); ++n) patterns[n] = GetImagePattern(image, p.FirstUserPattern + n);
+      SendPatternsToEditor(app_, patterns, ask, PartSource("The patterns"));
       break;
     }
     case kKindDrumKitsSave: {
       std::map<int, Bytes> kits;
-      for (int n = 0; n <= image.LastDrumKit; ++n) kits[n] = GetImageDrumKit(image, n);
-      SendDrumKitsToEditor(app_, kits, ask);
+      for (int n = 0; n <= image.LastDrumKit(); ++n) kits[n] = GetImageDrumKit(image, n);
+      SendDrumKitsToEditor(app_, kits, ask, PartSource("The drum kits"));
       break;
     }
     default: break;
@@ -726,7 +756,7 @@ void BankManager::SendImagePart(int kind, int source, int target) {
 
 void BankManager::LoadDroppedFile(const std::string& path, int index) {
   // A whole-image file is read and checked before the shown image is asked for.
-  TritonImage read;
+  TritonImage read(app_.Profile(), RecordWidth::Full);
   const ImageFileRead whole = ReadImagePartFile(app_, read, path);
   if (whole == ImageFileRead::Taken) {
     if (!ImageFile().MayDrop()) return;
@@ -774,24 +804,24 @@ std::array<std::string, 3> BankManager::ContentsTexts() const {
   std::string& a = out[0];
   std::string& b = out[1];
   for (int n = 0; n < p.ProgramBankCount; ++n)
-    if (image.ProgramBankPresent[static_cast<std::size_t>(n)]) a += "Program Bank INT-" + Letter('A', n) + "\n";
+    if (image.ProgramBankPresent(n)) a += "Program Bank INT-" + Letter('A', n) + "\n";
   for (int k = 0; ExbModel(p) && k < p.ExbBankCount; ++k) {
     const int bank = p.ProgramBankCount + 1 + k;
-    if (TritonImage::ValidProgramCell(bank, 0) && image.ProgramBankPresent[static_cast<std::size_t>(bank)])
+    if (TritonImage::ValidProgramCell(bank, 0) && image.ProgramBankPresent(bank))
       a += p.IsExtreme ? "Program Bank INT-" + Letter('H', k) + "\n" : "Program Bank EXP-" + Letter('A', k) + "\n";
   }
   for (int n = 0; n < p.CombiBankCount; ++n)
-    if (image.CombiBankPresent[static_cast<std::size_t>(n)]) b += "Combi Bank INT-" + Letter('A', n) + "\n";
+    if (image.CombiBankPresent(n)) b += "Combi Bank INT-" + Letter('A', n) + "\n";
   for (int k = 0; ExbModel(p) && k < p.ExbBankCount; ++k) {
     const int bank = p.CombiBankCount + k;
-    if (TritonImage::ValidCombiCell(bank, 0) && image.CombiBankPresent[static_cast<std::size_t>(bank)])
+    if (TritonImage::ValidCombiCell(bank, 0) && image.CombiBankPresent(bank))
       b += p.IsExtreme ? "Combi Bank INT-" + Letter('H', k) + "\n" : "Combi Bank EXP-" + Letter('A', k) + "\n";
   }
   for (std::string* s : {&a, &b}) {
     *s += "\n";
-    if (image.DrumKitsPresent) *s += "   Drum Kit Bank\n";
-    if (image.PatternsPresent) *s += "   Patterns Bank\n";
-    if (image.GlobalPresent) *s += "   Global Data\n";
+    if (image.DrumKitsPresent()) *s += "   Drum Kit Bank\n";
+    if (image.PatternsPresent()) *s += "   Patterns Bank\n";
+    if (image.GlobalPresent()) *s += "   Global Data\n";
   }
   // The file the user opened (a PCG by its own name), not the name it would be
   // saved as; once the title changes (a save, a new image) the title itself.

@@ -25,7 +25,7 @@ namespace pel {
 
 class Application;
 class Timer;
-struct TritonImage;
+class TritonImage;
 
 inline constexpr const char* kBankManagerCaption = "Triton Bank Manager";
 
@@ -126,12 +126,15 @@ class BankManager {
 
  private:
   void SelectBankA() { BnComClick(0); }
+  // Where a part sent from the shown image comes from, for a refusal: "Bank
+  // A of <the image's file>" ("of Bank Manager image 0" for an image of no file).
+  std::string PartSource(const std::string& part) const;
   void Refresh() const;
   // A program (or combination) bank file into the image's bank; false when
   // it is not taken (the bank unchanged).
   // `why` (when given) takes what to say of a file that could not be read or
-  // is of no bank's form; other refusals say so themselves (a bank of MOSS
-  // programs for a bank other than F: kMossBankElsewhereMessage).
+  // is of no bank's form; bank F's two situations say so themselves
+  // (NotAMossBankMessage, MossBankElsewhereMessage).
   bool LoadBankFile(bool programs, int bank, const std::string& path, std::string* why = nullptr);
   bool LoadBankFromDialog(bool programs, int bank, int kind);
   void ShowPropertyWindow();

@@ -75,7 +75,9 @@ void BankManagerImageFile::MarkChanged() {
 
 void BankManagerImageFile::Opened(TritonImage&& read, const std::string& path) {
   Change([&] {
-    Writable() = std::move(read);
+    // `read` was read through the gate of an image of this one's form: the
+    // only refusal, an image of another form, keeps this one as it was.
+    if (!Writable().TakeWhole(std::move(read)).empty()) return;
     changed_ = false;
     file_ = IsAllDataFile(app_.Profile(), path) ? path : std::string();
     openedPath_ = path;
@@ -85,8 +87,9 @@ void BankManagerImageFile::Opened(TritonImage&& read, const std::string& path) {
 
 void BankManagerImageFile::Emptied() {
   Change([this] {
-    Writable() = TritonImage{};
-    Writable().GlobalSize = app_.Profile().GlobalDataSize;
+    TritonImage empty(app_.Profile(), RecordWidth::Full);
+    empty.GlobalSize = app_.Profile().GlobalDataSize;
+    (void)Writable().TakeWhole(std::move(empty));
     changed_ = false;
     file_.clear();
     openedPath_.clear();

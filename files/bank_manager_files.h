@@ -26,7 +26,7 @@ namespace pel {
 
 class Application;
 class BankManager;
-struct TritonImage;
+class TritonImage;
 
 // Working image n as a document: two of them, made with the application and
 // living as long (Application::BankManagerFile).

@@ -16,8 +16,12 @@ namespace pel {
 class BankManagerImageFile;
 
 struct BankManagerImages {
-  // Working image 0 or 1 (every flag false, every string empty, every number
-  // 0 until something is put in it); nullptr for any other number.
+  // Images of the model `p` describes (the program's own profile, which
+  // outlives them).
+  explicit BankManagerImages(const ModelProfile& p) : profile_(&p) {}
+
+  // Working image 0 or 1 (a full image holding nothing until something is
+  // put in it); nullptr for any other number.
   const TritonImage* Image(int n) const { return Made(n); }
   // Whether image is one of the working images made so far.
   bool IsWorkingImage(const TritonImage* image) const {
@@ -31,9 +35,10 @@ struct BankManagerImages {
   TritonImage* Made(int n) const {
     if (n != 0 && n != 1) return nullptr;
     auto& image = images_[static_cast<std::size_t>(n)];
-    if (!image) image = std::make_unique<TritonImage>();
+    if (!image) image = std::make_unique<TritonImage>(*profile_, RecordWidth::Full);
     return image.get();
   }
+  const ModelProfile* profile_;
   // Made on first use: nothing the user has not opened costs memory.
   mutable std::array<std::unique_ptr<TritonImage>, 2> images_;
 };

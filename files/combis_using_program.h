@@ -7,7 +7,7 @@
 namespace pel {
 
 struct ModelProfile;
-struct TritonImage;
+class TritonImage;
 
 // One entry per combination (banks 0-20, numbers 0-127, records at least as
 // long as the category position) with a timbre whose program byte (timbre

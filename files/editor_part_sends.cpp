@@ -4,9 +4,11 @@
 #include "app/bank_files.h"
 #include "app/global_fit.h"
 #include "app/initial_records.h"
+#include "app/text_helpers.h"
 #include "banks/slot_writes.h"
 #include "banks/working_store.h"
 #include "files/image_parts.h"
+#include "files/part_files.h"
 #include "midi/bulk_transmitter.h"
 #include "midi/dump_receivers.h"
 #include "midi/receive_dispatcher.h"
@@ -29,38 +31,74 @@ void Transmit(Application& app, int kind, int tag) {
   if (app.SendHooks().ShowTransmit) app.SendHooks().ShowTransmit(kind, tag);
 }
 
-// Records of `size` bytes each, fitted to the width the editor's image holds.
-Bytes FitRecords(const ModelProfile& p, const Bytes& data, int size, bool programs) {
-  if (!p.IsLE()) return data;
-  Bytes out;
-  for (std::size_t at = 0; at + static_cast<std::size_t>(size) <= data.size(); at += static_cast<std::size_t>(size)) {
-    const std::string_view record = std::string_view(data).substr(at, static_cast<std::size_t>(size));
-    out += programs ? FitProgramRecord(p, record, RecordWidth::Model) : FitCombiRecord(p, record, RecordWidth::Model);
+// The records of a bank's data (128 of 540, 604 or 448 bytes), fitted to
+// the width the editor's image holds.
+std::vector<Bytes> EditorRecords(const TritonImage& editor, const Bytes& data, bool programs) {
+  const std::size_t size = data.size() / TritonImage::kSlots;
+  std::vector<Bytes> records;
+  if (size == 0 || data.size() % TritonImage::kSlots != 0) return records;
+  records.reserve(TritonImage::kSlots);
+  for (std::size_t at = 0; at < data.size(); at += size) {
+    const std::string_view record = std::string_view(data).substr(at, size);
+    records.push_back(programs ? FitProgramRecord(editor.Profile(), record, RecordWidth::Model)
+                               : FitCombiRecord(editor.Profile(), record, RecordWidth::Model));
   }
-  return out;
+  return records;
+}
+
+// What the editor's bank `target` says of the records, "" when it takes
+// them: bank F's two situations in their own words (ProgramBankOfferRefusal),
+// else the gate's.
+std::string BankRefusal(const TritonImage& editor, bool programs, int target, const std::vector<Bytes>& records,
+                        const std::string& source) {
+  if (records.empty()) return source + "\nThis is no bank of 128 " + (programs ? "programs." : "combinations.");
+  if (programs)
+    if (std::string offer = ProgramBankOfferRefusal(editor, target, static_cast<int>(records[0].size()), source);
+        !offer.empty())
+      return offer;
+  const std::string fault = programs ? editor.ProgramBankFault(target, records) : editor.CombiBankFault(target, records);
+  return fault.empty() ? std::string() : source + "\n" + fault + ".\nNot loaded.";
+}
+
+// The one road of both bank sends: checked first (a refusal is said once and
+// nothing changes), then asked (the send question, and the edit buffer's for
+// an edit not written in the bank), then placed through the receive road's
+// gate and shown, then sent.
+bool SendBankToEditor(Application& app, bool programs, int target, const Bytes& data, bool ask,
+                      const std::string& source) {
+  const ModelProfile& p = app.Profile();
+  std::vector<Bytes> records = EditorRecords(app.Image(), data, programs);
+  if (const std::string why = BankRefusal(app.Image(), programs, target, records, source); !why.empty()) {
+    app.Ui().ShowMessage(why);
+    return false;
+  }
+  const bool moss = programs && IsMossBank(p, target);
+  const BankKind kind = programs ? BankKind::Programs : BankKind::Combis;
+  if (ask) {
+    if (!AskToSend(app, std::string(moss ? "Send MOSS bank to " : "Send bank to ") + p.ModelName + "?")) return false;
+    if (!MayReplaceBank(app, kind, SlotRoad::Send, target)) return false;
+  }
+  Bytes placed;
+  for (const Bytes& r : records) placed += r;
+  DumpReceivers& receivers = app.Receive().Receivers();
+  if (const std::string why = programs ? receivers.StoreProgramBank(target, placed) : receivers.StoreCombiBank(target, placed);
+      !why.empty()) {
+    app.Ui().ShowMessage(source + "\n" + why + ".\nNot loaded.");
+    return false;
+  }
+  CurrentBankReplaced(app, kind, target);
+  if (ask) Transmit(app, programs ? kTransmitProgramBank : kTransmitCombiBank, target);
+  return true;
 }
 
 }  // namespace
 
-void SendProgramBankToEditor(Application& app, int target, const Bytes& data, bool ask) {
-  const ModelProfile& p = app.Profile();
-  const bool moss = data.size() == static_cast<std::size_t>(kMossProgramBankSize);
-  if (moss) target = kMossBank;
-  if (ask && !MayReplaceBank(app, BankKind::Programs, SlotRoad::Send, target)) return;
-  app.Receive().Receivers().StoreProgramBank(target, moss ? data : FitRecords(p, data, kFullProgramSize, true));
-  CurrentBankReplaced(app, BankKind::Programs, target);
-  if (!ask) return;
-  if (AskToSend(app, std::string(moss ? "Send MOSS bank to " : "Send bank to ") + p.ModelName + "?"))
-    Transmit(app, kTransmitProgramBank, target);
+bool SendProgramBankToEditor(Application& app, int target, const Bytes& data, bool ask, const std::string& source) {
+  return SendBankToEditor(app, true, target, data, ask, source);
 }
 
-void SendCombiBankToEditor(Application& app, int target, const Bytes& data, bool ask) {
-  const ModelProfile& p = app.Profile();
-  if (ask && !MayReplaceBank(app, BankKind::Combis, SlotRoad::Send, target)) return;
-  app.Receive().Receivers().StoreCombiBank(target, FitRecords(p, data, kFullCombiSize, false));
-  CurrentBankReplaced(app, BankKind::Combis, target);
-  if (!ask) return;
-  if (AskToSend(app, "Send bank to " + p.ModelName + "?")) Transmit(app, kTransmitCombiBank, target);
+bool SendCombiBankToEditor(Application& app, int target, const Bytes& data, bool ask, const std::string& source) {
+  return SendBankToEditor(app, false, target, data, ask, source);
 }
 
 void SendGlobalToEditor(Application& app, const Bytes& global, bool ask, const std::string& source) {
@@ -68,24 +106,67 @@ void SendGlobalToEditor(Application& app, const Bytes& global, bool ask, const s
   // The question comes first: Cancel replaces nothing and writes no store.
   if (ask && !AskToSend(app, "Send Global to " + p.ModelName + "?")) return;
   TritonImage& image = app.Image();
-  const GlobalTaken taken = TakeGlobalData(global, image.GlobalPresent ? image.GlobalData : Bytes(), p.GlobalDataSize);
-  image.GlobalData = taken.Data;
-  image.GlobalPresent = true;
-  ApplyGlobalCategoryNames(p, image.GlobalData);
+  const GlobalTaken taken = TakeGlobalData(global, image.GlobalPresent() ? image.GlobalData() : Bytes(), p.GlobalDataSize);
+  if (const std::string why = image.PutGlobal(taken.Data); !why.empty()) {
+    app.Ui().ShowMessage(source + " " + why + ".\nNot loaded.");
+    return;
+  }
+  ApplyGlobalCategoryNames(p, image.GlobalData());
   SaveGlobalToStore(app);
-  if (const auto& show = app.Transfer().WindowLinks().ShowGlobals) show(image.GlobalData);
+  if (const auto& show = app.Transfer().WindowLinks().ShowGlobals) show(image.GlobalData());
   if (taken.OtherSize()) app.Ui().ShowMessage(GlobalSizeMessage(source, "the " + p.ModelName + " has", taken));
-  if (ask) app.Midi().SendGlobalDump(image.GlobalData);
+  if (ask) app.Midi().SendGlobalDump(image.GlobalData());
 }
 
-void SendDrumKitsToEditor(Application& app, const std::map<int, Bytes>& kits, bool ask) {
+namespace {
+
+// The editor's user kits or patterns with those given by number (below the
+// model's user count) in their places; the others as the editor holds them
+// (an empty kit or initial pattern where it holds none).
+std::vector<Bytes> MergedItems(Application& app, const std::map<int, Bytes>& items, bool kits) {
   const ModelProfile& p = app.Profile();
-  TritonImage& image = app.Image();
-  if (image.DrumKits.size() < static_cast<std::size_t>(p.UserDrumKitCount()))
-    image.DrumKits.resize(static_cast<std::size_t>(p.UserDrumKitCount()));
-  for (const auto& [number, kit] : kits)
-    if (number >= 0 && number < p.UserDrumKitCount() && kit.size() == static_cast<std::size_t>(kDrumKitSize))
-      image.DrumKits[static_cast<std::size_t>(number)] = kit;
+  const TritonImage& image = app.Image();
+  const int count = kits ? p.UserDrumKitCount() : p.UserPatternCount();
+  const std::size_t size = static_cast<std::size_t>(kits ? kDrumKitSize : kPatternSize);
+  std::vector<Bytes> out;
+  out.reserve(static_cast<std::size_t>(count));
+  for (int n = 0; n < count; ++n) {
+    const auto it = items.find(n);
+    const Bytes& held = kits ? image.DrumKit(n) : image.Pattern(p.FirstUserPattern + n);
+    if (it != items.end() && it->second.size() == size)
+      out.push_back(it->second);
+    else
+      out.push_back(held.size() == size ? held : kits ? MakeEmptyDrumKitData() : MakeInitialPattern());
+  }
+  return out;
+}
+
+// What the editor's gate says of the merged items, "" when it takes them all.
+std::string ItemsRefusal(const std::vector<Bytes>& items, bool kits, const std::string& source) {
+  for (std::size_t n = 0; n < items.size(); ++n) {
+    const std::string fault = kits ? TritonImage::DrumKitFault(items[n]) : TritonImage::PatternFault(items[n]);
+    if (!fault.empty())
+      return source + "\nin " + (kits ? "drum kit " : "user pattern ") + Digits3(static_cast<int>(n)) + ", " + fault +
+             ".\nNot loaded.";
+  }
+  return {};
+}
+
+}  // namespace
+
+void SendDrumKitsToEditor(Application& app, const std::map<int, Bytes>& kits, bool ask, const std::string& source) {
+  const ModelProfile& p = app.Profile();
+  std::vector<Bytes> merged = MergedItems(app, kits, true);
+  if (const std::string why = ItemsRefusal(merged, true, source); !why.empty()) {
+    app.Ui().ShowMessage(why);
+    return;
+  }
+  // The question comes first: Cancel replaces nothing and writes no store.
+  if (ask && !AskToSend(app, "Send bank to " + p.ModelName + "?")) return;
+  if (const std::string why = app.Image().PutDrumKits(std::move(merged)); !why.empty()) {
+    app.Ui().ShowMessage(source + "\n" + why + ".\nNot loaded.");
+    return;
+  }
   {
     bool& applying = app.RunFlags().ApplyingReceivedData;
     const bool was = applying;
@@ -96,32 +177,30 @@ void SendDrumKitsToEditor(Application& app, const std::map<int, Bytes>& kits, bo
   // The exit write leaves the drum kits out: the store is written now, and
   // a failure is shown.
   SaveAllDrumKitsToStore(app);
-  if (!ask) return;
-  if (AskToSend(app, "Send bank to " + p.ModelName + "?")) Transmit(app, kTransmitDrumKits, 0);
+  if (ask) Transmit(app, kTransmitDrumKits, 0);
 }
 
-void SendPatternsToEditor(Application& app, const std::map<int, Bytes>& patterns, bool ask) {
+void SendPatternsToEditor(Application& app, const std::map<int, Bytes>& patterns, bool ask, const std::string& source) {
   const ModelProfile& p = app.Profile();
-  TritonImage& image = app.Image();
-  Bytes block;
-  for (int n = 0; n < p.UserPatternCount(); ++n) {
-    const auto it = patterns.find(n);
-    if (it != patterns.end() && it->second.size() == static_cast<std::size_t>(kPatternSize)) {
-      block += it->second;
-      continue;
-    }
-    const std::size_t at = static_cast<std::size_t>(p.FirstUserPattern + n);
-    const bool held = at < image.Patterns.size() && image.Patterns[at].size() == static_cast<std::size_t>(kPatternSize);
-    block += held ? image.Patterns[at] : MakeInitialPattern();
+  std::vector<Bytes> merged = MergedItems(app, patterns, false);
+  if (const std::string why = ItemsRefusal(merged, false, source); !why.empty()) {
+    app.Ui().ShowMessage(why);
+    return;
   }
+  // The question comes first: Cancel replaces nothing and writes no store.
+  if (ask && !AskToSend(app, "Send bank to " + p.ModelName + "?")) return;
   if (app.SendHooks().StoreAllPatterns) {
+    Bytes block;
+    for (const Bytes& pattern : merged) block += pattern;
     app.SendHooks().StoreAllPatterns(block);
   } else {
-    SetImagePatterns(p, image, block, p.LastUserPattern);
+    if (const std::string why = app.Image().PutPatterns(std::move(merged)); !why.empty()) {
+      app.Ui().ShowMessage(source + "\n" + why + ".\nNot loaded.");
+      return;
+    }
     SaveAllPatternsToStore(app);
   }
-  if (!ask) return;
-  if (AskToSend(app, "Send bank to " + p.ModelName + "?")) Transmit(app, kTransmitPatterns, 0);
+  if (ask) Transmit(app, kTransmitPatterns, 0);
 }
 
 void OfferTransmitAll(Application& app) {

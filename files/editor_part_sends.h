@@ -1,10 +1,13 @@
 // Whole parts brought into the editor's image and offered to the instrument:
 // the common road of the Bank Manager's and the PCG Manager's send commands.
 //
-// Each bank, kit or pattern send stores the part into EditorImage first,
-// then (unless `ask` is false) asks whether to send it and, on OK, starts its
-// transmission; Cancel keeps the stored part and sends nothing. The global
-// send asks first (SendGlobalToEditor).
+// Each send checks what it brings against the editor's image first (the
+// image's gate): a part it would refuse is said once, naming where it comes
+// from (`source`: a file's path, or "Bank A of <file>"), and nothing
+// changes. Then a send of its own (`ask`) asks whether to send it, before
+// anything is replaced: Cancel replaces nothing and writes nothing. OK
+// places the part and starts its transmission. A send of everything (`ask`
+// false) asks nothing of its own.
 #pragma once
 
 #include <functional>
@@ -16,7 +19,7 @@
 namespace pel {
 
 class Application;
-struct TritonImage;
+class TritonImage;
 
 // What the sends need of windows and models built elsewhere; each is plugged
 // in where that piece is built. An empty member does nothing (patterns:
@@ -35,13 +38,15 @@ struct PartSendHooks {
   std::function<void(const TritonImage& image, int bank, int number, int kind)> ShowCombiProperty;
 };
 
-// 128 full programs (69120 bytes, or 77312 of MOSS programs for bank F) into
-// editor bank `target`, fitted to the model's records. A send of its own
-// (`ask`) first asks for an edit not written of the edit buffer whose slot
-// the bank holds (MayReplaceSlots), and Cancel sends nothing; a send of
-// everything asks that once for all its banks before it starts.
-void SendProgramBankToEditor(Application& app, int target, const Bytes& data, bool ask);
-void SendCombiBankToEditor(Application& app, int target, const Bytes& data, bool ask);
+// 128 full programs (69120 bytes, or 77312 of MOSS programs) into editor
+// bank `target`, fitted to the model's records: MOSS programs go into bank
+// F only and regular programs never into bank F (NotAMossBankMessage,
+// MossBankElsewhereMessage). A send of its own (`ask`) also asks for an edit
+// not written of the edit buffer whose slot the bank holds (MayReplaceBank),
+// and Cancel sends nothing; a send of everything asks that once for all its
+// banks before it starts. True when the bank was placed.
+bool SendProgramBankToEditor(Application& app, int target, const Bytes& data, bool ask, const std::string& source);
+bool SendCombiBankToEditor(Application& app, int target, const Bytes& data, bool ask, const std::string& source);
 // Global data into the editor at the model's size (TakeGlobalData: a
 // shorter block keeps the editor's bytes past its end, a longer one is cut,
 // and a message says so, naming what held them by `source`, as
@@ -51,8 +56,8 @@ void SendCombiBankToEditor(Application& app, int target, const Bytes& data, bool
 void SendGlobalToEditor(Application& app, const Bytes& global, bool ask, const std::string& source);
 // Kits / user patterns by number: only the numbers given (below the model's
 // user count) are replaced.
-void SendDrumKitsToEditor(Application& app, const std::map<int, Bytes>& kits, bool ask);
-void SendPatternsToEditor(Application& app, const std::map<int, Bytes>& patterns, bool ask);
+void SendDrumKitsToEditor(Application& app, const std::map<int, Bytes>& kits, bool ask, const std::string& source);
+void SendPatternsToEditor(Application& app, const std::map<int, Bytes>& patterns, bool ask, const std::string& source);
 // The question before a send of everything: "Dump all Data to ...?"; none
 // off-line, where nothing can be sent.
 void OfferTransmitAll(Application& app);

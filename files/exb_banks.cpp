@@ -36,14 +36,18 @@ void FillInitialExbProgramBank(const ModelProfile& p, TritonImage& image, int i)
   const int bank = ExbProgramImageBank(p, i);
   if (bank < 0) return;
   const Bytes initial = MakeInitialProgram(p.ModelCode);
-  for (int k = 0; k < TritonImage::kSlots; ++k) image.Program(bank, k) = Named(InitialExbProgramName(p, i, k), initial);
+  std::vector<Bytes> records;
+  for (int k = 0; k < TritonImage::kSlots; ++k) records.push_back(Named(InitialExbProgramName(p, i, k), initial));
+  (void)image.PutProgramBank(bank, std::move(records));
 }
 
 void FillInitialExbCombiBank(const ModelProfile& p, TritonImage& image, int i) {
   const int bank = ExbCombiImageBank(p, i);
   if (bank < 0) return;
   const Bytes initial = MakeInitialCombi(p.ModelCode);
-  for (int k = 0; k < TritonImage::kSlots; ++k) image.Combi(bank, k) = Named(InitialExbCombiName(p, i, k), initial);
+  std::vector<Bytes> records;
+  for (int k = 0; k < TritonImage::kSlots; ++k) records.push_back(Named(InitialExbCombiName(p, i, k), initial));
+  (void)image.PutCombiBank(bank, std::move(records));
 }
 
 bool LoadExbProgramBankFromStore(const fs::path& folder, const ModelProfile& p, TritonImage& image, int i,
@@ -55,7 +59,7 @@ bool LoadExbProgramBankFromStore(const fs::path& folder, const ModelProfile& p, 
   // Only the raw store form: the exact size of 128 records.
   if (ReadFileText(ExbProgramStorePath(folder, p, i), text) &&
       text.size() == static_cast<std::size_t>(BankDataSize(ProgramBankRecordSize(p, bank))) &&
-      ParseProgramBankFile(text, p, bank, records) && StoreProgramRecords(p, image, bank, records))
+      ParseProgramBankFile(text, p, bank, records) && image.PutProgramBank(bank, std::move(records)).empty())
     return true;
   KeepDamagedStoreFile(ExbProgramStorePath(folder, p, i), damaged);
   FillInitialExbProgramBank(p, image, i);
@@ -70,7 +74,7 @@ bool LoadExbCombiBankFromStore(const fs::path& folder, const ModelProfile& p, Tr
   std::vector<Bytes> records;
   if (ReadFileText(ExbCombiStorePath(folder, p, i), text) &&
       text.size() == static_cast<std::size_t>(BankDataSize(CombiBankRecordSize(p, bank))) &&
-      ParseCombiBankFile(text, p, bank, records) && StoreCombiRecords(p, image, bank, records))
+      ParseCombiBankFile(text, p, bank, records) && image.PutCombiBank(bank, std::move(records)).empty())
     return true;
   KeepDamagedStoreFile(ExbCombiStorePath(folder, p, i), damaged);
   FillInitialExbCombiBank(p, image, i);
@@ -82,9 +86,6 @@ void LoadExbBanksFromStore(const fs::path& folder, const ModelProfile& p, Triton
   for (int i = 0; i < p.ExbBankCount; ++i) {
     LoadExbProgramBankFromStore(folder, p, image, i, damaged);
     LoadExbCombiBankFromStore(folder, p, image, i, damaged);
-    const int pb = ExbProgramImageBank(p, i), cb = ExbCombiImageBank(p, i);
-    if (pb >= 0) image.ProgramBankPresent[static_cast<std::size_t>(pb)] = true;
-    if (cb >= 0) image.CombiBankPresent[static_cast<std::size_t>(cb)] = true;
   }
 }
 

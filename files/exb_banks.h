@@ -12,7 +12,7 @@
 namespace pel {
 
 struct ModelProfile;
-struct TritonImage;
+class TritonImage;
 
 // Name of slot k of EXB bank i: "EXB-A 000" on the Studio and Rack; on the
 // Extreme "Bn-H 000" for programs and "Bn-A 000" for combinations.

@@ -14,13 +14,21 @@ bool LoadGmBanks(const std::filesystem::path& path, const ModelProfile& p, Trito
   Bytes text;
   if (!ReadFileText(path, text) || text.size() != static_cast<std::size_t>(kGmBankFileSize)) return false;
   constexpr int kBlock = 128 * 540;
+  // Every bank is checked before any is placed: the file is taken whole or not at all.
+  std::vector<std::vector<Bytes>> banks;
   for (int g = 0; g <= kGmDrumBank; ++g) {
     const int bank = GmImageBank(p, g);
-    if (bank < 0 || ProgramBankRecordSize(p, bank) != 540) return false;
+    if (bank < 0) return false;
+    std::vector<Bytes> records;
     const std::size_t start = static_cast<std::size_t>(g * kBlock);
-    for (int k = 0; k < TritonImage::kSlots; ++k)
-      image.Program(bank, k) = text.substr(start + static_cast<std::size_t>(k) * 540, 540);
+    for (int k = 0; k < TritonImage::kSlots; ++k) {
+      records.push_back(text.substr(start + static_cast<std::size_t>(k) * 540, 540));
+      if (!image.ProgramFault(bank, records.back()).empty()) return false;
+    }
+    banks.push_back(std::move(records));
   }
+  for (int g = 0; g <= kGmDrumBank; ++g)
+    if (!image.PutProgramBank(GmImageBank(p, g), std::move(banks[static_cast<std::size_t>(g)])).empty()) return false;
   return true;
 }
 

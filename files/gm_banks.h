@@ -9,7 +9,7 @@
 namespace pel {
 
 struct ModelProfile;
-struct TritonImage;
+class TritonImage;
 
 // 11 blocks of 128 programs of 540 bytes: the GM bank, variations 1-9, drums.
 inline constexpr int kGmBankFileSize = 11 * 128 * 540;  // 760320

@@ -34,13 +34,6 @@ Bytes Narrow(std::string_view record) {
   return out;
 }
 
-bool InRange(int i, std::size_t n) { return i >= 0 && static_cast<std::size_t>(i) < n; }
-
-int ImageProgramSlotSize(const ModelProfile& p, int bank, RecordWidth width) {
-  if (width == RecordWidth::Model) return ProgramBankRecordSize(p, bank);
-  return IsMossBank(p, bank) ? kMossProgramSize : kFullProgramSize;
-}
-
 // Joins pieces of one string in a few partial strings, so a bank is never
 // built by growing one string record by record.
 Bytes JoinRecords(int count, int size, const std::function<Bytes(int)>& record) {
@@ -113,22 +106,22 @@ Bytes CombiBankPartData(const TritonImage& image, int bank) {
 }
 
 Bytes DrumKitPartData(const TritonImage& image) {
-  const int last = std::min(image.LastDrumKit, static_cast<int>(image.DrumKits.size()) - 1);
+  const int last = std::min(image.LastDrumKit(), TritonImage::kMaxDrumKits - 1);
   return JoinRecords(last + 1, kDrumKitSize, [&](int k) {
-    const Bytes& kit = image.DrumKits[static_cast<std::size_t>(k)];
+    const Bytes& kit = image.DrumKit(k);
     return kit.size() == static_cast<std::size_t>(kDrumKitSize) ? kit : MakeEmptyDrumKitData();
   });
 }
 
 Bytes PatternPartData(const ModelProfile& p, const TritonImage& image) {
-  const int last = std::min(image.LastPattern, static_cast<int>(image.Patterns.size()) - p.FirstUserPattern - 1);
+  const int last = std::min(image.LastPattern(), TritonImage::kMaxPatterns - p.FirstUserPattern - 1);
   return JoinRecords(last + 1, kPatternSize, [&](int n) {
-    const Bytes& pat = image.Patterns[static_cast<std::size_t>(p.FirstUserPattern + n)];
+    const Bytes& pat = image.Pattern(p.FirstUserPattern + n);
     return pat.size() == static_cast<std::size_t>(kPatternSize) ? pat : MakeInitialPattern();
   });
 }
 
-Bytes GlobalPartData(const TritonImage& image) { return image.GlobalData; }
+Bytes GlobalPartData(const TritonImage& image) { return image.GlobalData(); }
 
 // --- Size fitting -----------------------------------------------------------
 
@@ -166,72 +159,79 @@ Bytes FitPatternBank(const ModelProfile& p, std::string_view data) {
 
 // --- Storing ------------------------------------------------------------------
 
-bool SetImageProgramBank(const ModelProfile& p, TritonImage& image, int bank, std::string_view data,
-                         RecordWidth width) {
-  if (!TritonImage::ValidProgramCell(bank, 0)) return false;
-  // A bank of exactly 128 full or 128 MOSS records is told by its length (an
-  // initial MOSS program does not mark itself in byte 205); any other length
-  // by the first record's byte 205.
-  const int size = data.size() == static_cast<std::size_t>(kFullProgramBankSize)   ? kFullProgramSize
-                   : data.size() == static_cast<std::size_t>(kMossProgramBankSize) ? kMossProgramSize
-                                                                                   : GetProgramRecordSize(data);
-  if (size != kFullProgramSize && !(size == kMossProgramSize && IsMossBank(p, bank))) return false;
-  if (data.size() < static_cast<std::size_t>(BankDataSize(size))) return false;
-  const int slotSize = ImageProgramSlotSize(p, bank, width);
+namespace {
+
+// The records of `data` cut at `size`, each fitted to the image's width.
+std::vector<Bytes> CutRecords(std::string_view data, int size, int count, Bytes (*fit)(const TritonImage&, std::string_view),
+                              const TritonImage& image) {
   std::vector<Bytes> records;
-  records.reserve(TritonImage::kSlots);
-  for (int k = 0; k < TritonImage::kSlots; ++k) {
-    Bytes r = rec::Mid(data, 1 + k * size, size);
-    if (size == kFullProgramSize) r = FitProgramRecord(p, r, width);
-    // The editor's bank F holds MOSS programs only, its other banks the model's size.
-    if (width == RecordWidth::Model && static_cast<int>(r.size()) != slotSize) return false;
-    records.push_back(std::move(r));
-  }
-  for (int k = 0; k < TritonImage::kSlots; ++k) image.Program(bank, k) = std::move(records[static_cast<std::size_t>(k)]);
-  image.ProgramBankPresent[static_cast<std::size_t>(bank)] = true;
-  return true;
+  records.reserve(static_cast<std::size_t>(count));
+  for (int k = 0; k < count; ++k) records.push_back(fit(image, rec::Mid(data, 1 + k * size, size)));
+  return records;
 }
 
-bool SetImageCombiBank(const ModelProfile& p, TritonImage& image, int bank, std::string_view data,
-                       RecordWidth width) {
-  if (!TritonImage::ValidCombiCell(bank, 0)) return false;
-  if (data.size() < static_cast<std::size_t>(kFullCombiBankSize)) return false;
-  for (int k = 0; k < TritonImage::kSlots; ++k)
-    image.Combi(bank, k) = FitCombiRecord(p, rec::Mid(data, 1 + k * kFullCombiSize, kFullCombiSize), width);
-  image.CombiBankPresent[static_cast<std::size_t>(bank)] = true;
-  return true;
+Bytes FitProgram(const TritonImage& image, std::string_view record) {
+  if (record.size() == static_cast<std::size_t>(kMossProgramSize)) return Bytes(record);
+  return FitProgramRecord(image.Profile(), record, image.Width());
 }
 
-bool SetImageDrumKits(TritonImage& image, std::string_view data, int n) {
-  if (n < 0) return false;
-  n = std::min(n, static_cast<int>(image.DrumKits.size()) - 1);
+Bytes FitCombi(const TritonImage& image, std::string_view record) {
+  return FitCombiRecord(image.Profile(), record, image.Width());
+}
+
+std::string OtherBankLength(const char* what, std::size_t n) {
+  return std::string("its ") + std::to_string(n) + " bytes are no " + what + " bank";
+}
+
+}  // namespace
+
+std::string SetImageProgramBank(TritonImage& image, int bank, std::string_view data) {
+  // A bank of 128 full, MOSS or compact records is told by its length.
+  const std::size_t n = data.size();
+  const int size = n == static_cast<std::size_t>(kFullProgramBankSize)      ? kFullProgramSize
+                   : n == static_cast<std::size_t>(kMossProgramBankSize)    ? kMossProgramSize
+                   : n == static_cast<std::size_t>(kCompactProgramBankSize) ? kCompactProgramSize
+                                                                            : 0;
+  if (size == 0) return OtherBankLength("program", n);
+  return image.PutProgramBank(bank, CutRecords(data, size, TritonImage::kSlots, &FitProgram, image));
+}
+
+std::string SetImageCombiBank(TritonImage& image, int bank, std::string_view data) {
+  const std::size_t n = data.size();
+  const int size = n == static_cast<std::size_t>(kFullCombiBankSize)      ? kFullCombiSize
+                   : n == static_cast<std::size_t>(kCompactCombiBankSize) ? kCompactCombiSize
+                                                                          : 0;
+  if (size == 0) return OtherBankLength("combination", n);
+  return image.PutCombiBank(bank, CutRecords(data, size, TritonImage::kSlots, &FitCombi, image));
+}
+
+std::string SetImageDrumKits(TritonImage& image, std::string_view data, int n) {
+  if (n < 0) return "no drum kits";
+  n = std::min(n, TritonImage::kMaxDrumKits - 1);
+  std::vector<Bytes> kits;
+  kits.reserve(static_cast<std::size_t>(n + 1));
   for (int k = 0; k <= n; ++k) {
     Bytes kit = rec::Mid(data, 1 + k * kDrumKitSize, kDrumKitSize);
     if (kit.size() != static_cast<std::size_t>(kDrumKitSize)) kit = MakeEmptyDrumKitData();
-    image.DrumKits[static_cast<std::size_t>(k)] = std::move(kit);
+    kits.push_back(std::move(kit));
   }
-  image.LastDrumKit = n;
-  image.DrumKitsPresent = true;
-  return true;
+  return image.PutDrumKits(std::move(kits));
 }
 
-bool SetImagePatterns(const ModelProfile& p, TritonImage& image, std::string_view data, int n) {
-  if (n < 0) return false;
-  n = std::min(n, static_cast<int>(image.Patterns.size()) - p.FirstUserPattern - 1);
+std::string SetImagePatterns(TritonImage& image, std::string_view data, int n) {
+  if (n < 0) return "no patterns";
+  n = std::min(n, TritonImage::kMaxPatterns - image.Profile().FirstUserPattern - 1);
+  std::vector<Bytes> patterns;
+  patterns.reserve(static_cast<std::size_t>(n + 1));
   for (int k = 0; k <= n; ++k) {
     Bytes pat = rec::Mid(data, 1 + k * kPatternSize, kPatternSize);
     if (pat.size() != static_cast<std::size_t>(kPatternSize)) pat = MakeInitialPattern();
-    image.Patterns[static_cast<std::size_t>(p.FirstUserPattern + k)] = std::move(pat);
+    patterns.push_back(std::move(pat));
   }
-  image.LastPattern = n;
-  image.PatternsPresent = true;
-  return true;
+  return image.PutPatterns(std::move(patterns));
 }
 
-void SetImageGlobal(TritonImage& image, std::string_view data) {
-  image.GlobalData = Bytes(data);
-  image.GlobalPresent = true;
-}
+std::string SetImageGlobal(TritonImage& image, std::string_view data) { return image.PutGlobal(Bytes(data)); }
 
 // --- Single items -------------------------------------------------------------
 
@@ -242,19 +242,8 @@ Bytes GetImageProgram(const TritonImage& image, int bank, int slot) {
   return wide.size() == static_cast<std::size_t>(kFullProgramSize) ? wide : Bytes();
 }
 
-bool SetImageProgram(const ModelProfile& p, TritonImage& image, int bank, int slot, std::string_view record,
-                     RecordWidth width) {
-  if (!TritonImage::ValidProgramCell(bank, slot)) return false;
-  Bytes r = record.size() == static_cast<std::size_t>(kMossProgramSize) ? Bytes(record)
-                                                                        : FitProgramRecord(p, record, width);
-  if (width == RecordWidth::Model) {
-    if (static_cast<int>(r.size()) != ProgramBankRecordSize(p, bank)) return false;
-  } else if (!(r.size() == static_cast<std::size_t>(kFullProgramSize) ||
-               (r.size() == static_cast<std::size_t>(kMossProgramSize) && IsMossBank(p, bank)))) {
-    return false;
-  }
-  image.Program(bank, slot) = std::move(r);
-  return true;
+std::string SetImageProgram(TritonImage& image, int bank, int slot, std::string_view record) {
+  return image.PutProgram(bank, slot, FitProgram(image, record));
 }
 
 Bytes GetImageCombi(const TritonImage& image, int bank, int slot) {
@@ -262,97 +251,90 @@ Bytes GetImageCombi(const TritonImage& image, int bank, int slot) {
   return wide.size() == static_cast<std::size_t>(kFullCombiSize) ? wide : Bytes();
 }
 
-bool SetImageCombi(const ModelProfile& p, TritonImage& image, int bank, int slot, std::string_view record,
-                   RecordWidth width) {
-  if (!TritonImage::ValidCombiCell(bank, slot)) return false;
-  Bytes r = FitCombiRecord(p, record, width);
-  const int size = width == RecordWidth::Model ? CombiBankRecordSize(p, bank) : kFullCombiSize;
-  if (static_cast<int>(r.size()) != size) return false;
-  image.Combi(bank, slot) = std::move(r);
-  return true;
+std::string SetImageCombi(TritonImage& image, int bank, int slot, std::string_view record) {
+  return image.PutCombi(bank, slot, FitCombi(image, record));
 }
 
 Bytes GetImageDrumKit(const TritonImage& image, int kit) {
-  if (!image.DrumKitsPresent || !InRange(kit, image.DrumKits.size())) return {};
-  return image.DrumKits[static_cast<std::size_t>(kit)];
+  if (!image.DrumKitsPresent()) return {};
+  return image.DrumKit(kit);
 }
 
-bool SetImageDrumKit(TritonImage& image, int kit, std::string_view record) {
-  if (!image.DrumKitsPresent || !InRange(kit, image.DrumKits.size()) ||
-      record.size() != static_cast<std::size_t>(kDrumKitSize))
-    return false;
-  image.DrumKits[static_cast<std::size_t>(kit)] = Bytes(record);
-  return true;
+std::string SetImageDrumKit(TritonImage& image, int kit, std::string_view record) {
+  if (!image.DrumKitsPresent()) return "the image holds no drum kits";
+  return image.PutDrumKit(kit, Bytes(record));
 }
 
 Bytes GetImagePattern(const TritonImage& image, int pattern) {
-  if (!image.PatternsPresent || !InRange(pattern, image.Patterns.size())) return {};
-  return image.Patterns[static_cast<std::size_t>(pattern)];
+  if (!image.PatternsPresent()) return {};
+  return image.Pattern(pattern);
 }
 
-bool SetImagePattern(TritonImage& image, int pattern, std::string_view record) {
-  if (!image.PatternsPresent || !InRange(pattern, image.Patterns.size()) ||
-      record.size() != static_cast<std::size_t>(kPatternSize))
-    return false;
-  image.Patterns[static_cast<std::size_t>(pattern)] = Bytes(record);
-  return true;
+std::string SetImagePattern(TritonImage& image, int pattern, std::string_view record) {
+  if (!image.PatternsPresent()) return "the image holds no patterns";
+  return image.PutPattern(pattern, Bytes(record));
 }
 
 // --- Copies -------------------------------------------------------------------
 
-void CopyEditorProgramBank(const TritonImage& from, TritonImage& to, int sourceBank, int targetBank) {
-  if (!TritonImage::ValidProgramCell(sourceBank, 0) || !TritonImage::ValidProgramCell(targetBank, 0)) return;
-  for (int k = 0; k < TritonImage::kSlots; ++k) to.Program(targetBank, k) = WidenProgramRecord(from.Program(sourceBank, k));
-  to.ProgramBankPresent[static_cast<std::size_t>(targetBank)] = true;
+namespace {
+
+std::vector<Bytes> WidenedBank(const TritonImage& from, bool programs, int bank) {
+  std::vector<Bytes> records;
+  records.reserve(TritonImage::kSlots);
+  for (int k = 0; k < TritonImage::kSlots; ++k)
+    records.push_back(programs ? WidenProgramRecord(from.Program(bank, k)) : WidenCombiRecord(from.Combi(bank, k)));
+  return records;
 }
 
-void CopyEditorCombiBank(const TritonImage& from, TritonImage& to, int sourceBank, int targetBank) {
-  if (!TritonImage::ValidCombiCell(sourceBank, 0) || !TritonImage::ValidCombiCell(targetBank, 0)) return;
-  for (int k = 0; k < TritonImage::kSlots; ++k) to.Combi(targetBank, k) = WidenCombiRecord(from.Combi(sourceBank, k));
-  to.CombiBankPresent[static_cast<std::size_t>(targetBank)] = true;
+}  // namespace
+
+std::string CopyEditorProgramBank(const TritonImage& from, TritonImage& to, int sourceBank, int targetBank) {
+  return to.PutProgramBank(targetBank, WidenedBank(from, true, sourceBank));
 }
 
-void CopyEditorDrumKits(const TritonImage& from, TritonImage& to, int n) {
-  n = std::min(n, static_cast<int>(std::min(from.DrumKits.size(), to.DrumKits.size())) - 1);
-  if (n < 0) return;
-  std::copy_n(from.DrumKits.begin(), n + 1, to.DrumKits.begin());
-  to.LastDrumKit = n;
-  to.DrumKitsPresent = true;
+std::string CopyEditorCombiBank(const TritonImage& from, TritonImage& to, int sourceBank, int targetBank) {
+  return to.PutCombiBank(targetBank, WidenedBank(from, false, sourceBank));
 }
 
-void CopyEditorPatterns(const ModelProfile& p, const TritonImage& from, TritonImage& to, int n) {
-  n = std::min(n, static_cast<int>(std::min(from.Patterns.size(), to.Patterns.size())) - p.FirstUserPattern - 1);
-  if (n < 0) return;
-  const auto first = static_cast<std::ptrdiff_t>(p.FirstUserPattern);
-  std::copy_n(from.Patterns.begin() + first, n + 1, to.Patterns.begin() + first);
-  to.LastPattern = n;
-  to.PatternsPresent = true;
+std::string CopyEditorDrumKits(const TritonImage& from, TritonImage& to, int n) {
+  n = std::min(n, TritonImage::kMaxDrumKits - 1);
+  if (n < 0) return "no drum kits";
+  std::vector<Bytes> kits;
+  kits.reserve(static_cast<std::size_t>(n + 1));
+  for (int k = 0; k <= n; ++k) kits.push_back(from.DrumKit(k));
+  return to.PutDrumKits(std::move(kits));
 }
 
-void CopyEditorGlobal(const TritonImage& from, TritonImage& to) {
-  to.GlobalData = from.GlobalData;
-  to.GlobalPresent = true;
+std::string CopyEditorPatterns(const TritonImage& from, TritonImage& to, int n) {
+  const int first = from.Profile().FirstUserPattern;
+  n = std::min(n, TritonImage::kMaxPatterns - first - 1);
+  if (n < 0) return "no patterns";
+  std::vector<Bytes> patterns;
+  patterns.reserve(static_cast<std::size_t>(n + 1));
+  for (int k = 0; k <= n; ++k) patterns.push_back(from.Pattern(first + k));
+  return to.PutPatterns(std::move(patterns));
 }
 
-void MakeImageFromEditor(const ModelProfile& p, const TritonImage& editor, TritonImage& image) {
-  image = editor;
-  for (auto& bank : image.Programs)
-    for (Bytes& r : bank) r = WidenProgramRecord(r);
-  for (auto& bank : image.Combis)
-    for (Bytes& r : bank) r = WidenCombiRecord(r);
-  for (int b = 0; b < p.ProgramBankCount; ++b) image.ProgramBankPresent[static_cast<std::size_t>(b)] = true;
-  for (int b = 0; b < p.CombiBankCount; ++b) image.CombiBankPresent[static_cast<std::size_t>(b)] = true;
-  for (int i = 0; i < p.ExbBankCount; ++i) {
-    const int pb = ExbProgramImageBank(p, i), cb = ExbCombiImageBank(p, i);
-    if (pb >= 0) image.ProgramBankPresent[static_cast<std::size_t>(pb)] = true;
-    if (cb >= 0) image.CombiBankPresent[static_cast<std::size_t>(cb)] = true;
-  }
-  image.LastDrumKit = p.LastUserDrumKit;
-  image.LastPattern = p.LastUserPattern;
+std::string CopyEditorGlobal(const TritonImage& from, TritonImage& to) { return to.PutGlobal(from.GlobalData()); }
+
+TritonImage MakeImageFromEditor(const TritonImage& editor) {
+  const ModelProfile& p = editor.Profile();
+  TritonImage image(p, RecordWidth::Full);
+  // Every bank the editor holds whole goes over widened; the internal and
+  // EXB banks are the image's own.
+  for (int b = 0; b < TritonImage::kProgramBanks; ++b)
+    if (editor.ProgramBankPresent(b) || b < p.ProgramBankCount || ExbNumberOfProgramImageBank(p, b) >= 0)
+      (void)CopyEditorProgramBank(editor, image, b, b);
+  for (int b = 0; b < TritonImage::kCombiBanks; ++b)
+    if (editor.CombiBankPresent(b) || b < p.CombiBankCount || ExbNumberOfCombiImageBank(p, b) >= 0)
+      (void)CopyEditorCombiBank(editor, image, b, b);
+  (void)CopyEditorDrumKits(editor, image, p.LastUserDrumKit);
+  (void)CopyEditorPatterns(editor, image, p.LastUserPattern);
+  (void)CopyEditorGlobal(editor, image);
   image.GlobalSize = p.GlobalDataSize;
-  image.DrumKitsPresent = true;
-  image.PatternsPresent = true;
-  image.GlobalPresent = true;
+  image.FileTitle = editor.FileTitle;
+  return image;
 }
 
 // --- Presence -------------------------------------------------------------------
@@ -362,7 +344,7 @@ std::string MissingPartMessage(const ModelProfile& p, const TritonImage& image, 
     case kKindProgramBankSave:
     case kKindMossBankSave: {
       if (!TritonImage::ValidProgramCell(index, 0)) return "There is no Program Bank Loaded!";
-      if (image.ProgramBankPresent[static_cast<std::size_t>(index)]) return {};
+      if (image.ProgramBankPresent(index)) return {};
       if (index == p.ProgramBankCount) return "Cannot send to GM Bank";
       if (index > p.ProgramBankCount)
         return std::string("There is no Program Bank EXP-") + static_cast<char>('A' + index - p.ProgramBankCount - 1) +
@@ -372,15 +354,15 @@ std::string MissingPartMessage(const ModelProfile& p, const TritonImage& image, 
     }
     case kKindCombiBankSave: {
       if (!TritonImage::ValidCombiCell(index, 0)) return "There is no Combination Bank Loaded!";
-      if (image.CombiBankPresent[static_cast<std::size_t>(index)]) return {};
+      if (image.CombiBankPresent(index)) return {};
       if (index >= p.CombiBankCount)
         return std::string("There is no Combination Bank EXP-") + static_cast<char>('A' + index - p.CombiBankCount) +
                "  Loaded!";
       return std::string("There is no Combination Bank ") + static_cast<char>('A' + index) + "  Loaded!";
     }
-    case kKindGlobalSave: return image.GlobalPresent ? "" : "There is no -Globals- Data in current TRM!";
-    case kKindPatternsSave: return image.PatternsPresent ? "" : "There is no Arp Data in current TRM!";
-    case kKindDrumKitsSave: return image.DrumKitsPresent ? "" : "There is no Drumkit Data in current TRM!";
+    case kKindGlobalSave: return image.GlobalPresent() ? "" : "There is no -Globals- Data in current TRM!";
+    case kKindPatternsSave: return image.PatternsPresent() ? "" : "There is no Arp Data in current TRM!";
+    case kKindDrumKitsSave: return image.DrumKitsPresent() ? "" : "There is no Drumkit Data in current TRM!";
     default: return {};
   }
 }

@@ -2,10 +2,11 @@
 // every bank or block goes through on its way into an image, and single items
 // in and out of an image.
 //
-// Record widths: the Bank Manager's images and the all-data files hold full
-// records on every model (540-byte programs, 604 in the MOSS bank F, 448-byte
-// combinations). The editor's image holds the served model's own records,
-// which on the Triton LE are the compact 444/352-byte forms. A compact record
+// Record widths (RecordWidth, app/triton_image.h): the Bank Manager's images
+// and the all-data files hold full records on every model (540-byte
+// programs, 604 in the MOSS bank F, 448-byte combinations). The editor's
+// image holds the served model's own records, which on the Triton LE are the
+// compact 444/352-byte forms. A compact record
 // is widened on its way into a full image (four initial insert-effect blocks
 // after byte 40) and narrowed on its way into the LE editor's image (bytes
 // 41-136 dropped): FitProgramRecord / FitCombiRecord are that one pair.
@@ -15,11 +16,11 @@
 #include <string_view>
 
 #include "app/bytes.h"
+#include "app/triton_image.h"
 
 namespace pel {
 
 struct ModelProfile;
-struct TritonImage;
 class Prompts;
 
 inline constexpr int kFullProgramSize = 540;
@@ -34,10 +35,6 @@ inline constexpr int kCompactCombiBankSize = 128 * kCompactCombiSize;      // 45
 
 inline constexpr const char* kInvalidProgramBankMessage = "Invalid Program bank data!";
 inline constexpr const char* kInvalidCombiBankMessage = "Invalid Combi bank data!";
-
-// How an image holds its records: Full for the Bank Manager's images (and
-// what the files hold), Model for the editor's image.
-enum class RecordWidth { Full, Model };
 
 // --- The fitting pair ---------------------------------------------------------
 
@@ -77,57 +74,52 @@ Bytes FitDrumKitBank(const ModelProfile& p, std::string_view data);
 // Exactly PatternBankSize: cut, or extended by initial patterns.
 Bytes FitPatternBank(const ModelProfile& p, std::string_view data);
 
-// --- Storing into an image (each sets the part's flag when it stores) ---------
+// --- Storing into an image ------------------------------------------------------
+// Each cuts the data into records, fits them to the image's width and hands
+// them to the image's gate (app/triton_image.h): "" when they were placed,
+// else why not, and the image is unchanged.
 
-// 128 records: 69120 bytes of 540-byte records, 77312 of 604-byte ones, any
-// other length of GetProgramRecordSize(data); 540-byte records go into any
-// bank of the image, 604-byte ones into bank F only. With
-// RecordWidth::Model the records are fitted to the served model. False (the
-// bank unchanged) otherwise.
-bool SetImageProgramBank(const ModelProfile& p, TritonImage& image, int bank, std::string_view data,
-                         RecordWidth width = RecordWidth::Full);
-// 128 records of 448 bytes.
-bool SetImageCombiBank(const ModelProfile& p, TritonImage& image, int bank, std::string_view data,
-                       RecordWidth width = RecordWidth::Full);
+// 128 records: 69120 bytes of 540-byte records, 77312 of 604-byte MOSS
+// programs (bank F only), 56832 of the LE's compact records; any other
+// length is refused.
+std::string SetImageProgramBank(TritonImage& image, int bank, std::string_view data);
+// 128 combinations: 57344 bytes (or the LE's 45056).
+std::string SetImageCombiBank(TritonImage& image, int bank, std::string_view data);
 // Kits 0 .. n from 4112-byte pieces of data (a piece the data do not hold
-// whole becomes an empty kit); LastDrumKit = n. n below 0 stores nothing.
-bool SetImageDrumKits(TritonImage& image, std::string_view data, int n);
+// whole becomes an empty kit); LastDrumKit = n.
+std::string SetImageDrumKits(TritonImage& image, std::string_view data, int n);
 // User patterns 0 .. n from 320-byte pieces (missing ones initial); LastPattern = n.
-bool SetImagePatterns(const ModelProfile& p, TritonImage& image, std::string_view data, int n);
-// GlobalData = data, as they are: an image holds the global data its file
-// holds, of whatever size (TakeGlobalData brings them to the size of the
-// place they go into).
-void SetImageGlobal(TritonImage& image, std::string_view data);
+std::string SetImagePatterns(TritonImage& image, std::string_view data, int n);
+// The global data, as they are: an image holds the global data its file
+// holds (TakeGlobalData brings them to the size of the place they go into).
+std::string SetImageGlobal(TritonImage& image, std::string_view data);
 
 // --- Single items ---------------------------------------------------------------
 
 // The program as a full record (a compact one widened; 604 bytes only in bank
 // F); "" for a slot holding no program.
 Bytes GetImageProgram(const TritonImage& image, int bank, int slot);
-// Stores a program fitted to the image's width; a record of no program size
-// (or a MOSS program outside bank F) is not stored.
-bool SetImageProgram(const ModelProfile& p, TritonImage& image, int bank, int slot, std::string_view record,
-                     RecordWidth width = RecordWidth::Full);
+// Stores a program fitted to the image's width.
+std::string SetImageProgram(TritonImage& image, int bank, int slot, std::string_view record);
 Bytes GetImageCombi(const TritonImage& image, int bank, int slot);
-bool SetImageCombi(const ModelProfile& p, TritonImage& image, int bank, int slot, std::string_view record,
-                   RecordWidth width = RecordWidth::Full);
+std::string SetImageCombi(TritonImage& image, int bank, int slot, std::string_view record);
 // Drum kits and patterns, when the image holds them; patterns by absolute number.
 Bytes GetImageDrumKit(const TritonImage& image, int kit);
-bool SetImageDrumKit(TritonImage& image, int kit, std::string_view record);
+std::string SetImageDrumKit(TritonImage& image, int kit, std::string_view record);
 Bytes GetImagePattern(const TritonImage& image, int pattern);
-bool SetImagePattern(TritonImage& image, int pattern, std::string_view record);
+std::string SetImagePattern(TritonImage& image, int pattern, std::string_view record);
 
 // --- Copies from the editor's image into a full image -------------------------
 
-void CopyEditorProgramBank(const TritonImage& from, TritonImage& to, int sourceBank, int targetBank);
-void CopyEditorCombiBank(const TritonImage& from, TritonImage& to, int sourceBank, int targetBank);
+std::string CopyEditorProgramBank(const TritonImage& from, TritonImage& to, int sourceBank, int targetBank);
+std::string CopyEditorCombiBank(const TritonImage& from, TritonImage& to, int sourceBank, int targetBank);
 // Kits 0 .. n / user patterns 0 .. n; sets the count and the flag.
-void CopyEditorDrumKits(const TritonImage& from, TritonImage& to, int n);
-void CopyEditorPatterns(const ModelProfile& p, const TritonImage& from, TritonImage& to, int n);
-void CopyEditorGlobal(const TritonImage& from, TritonImage& to);
-// The whole editor's image into `image`, every internal and EXB bank, the
-// kits, patterns and global data marked present.
-void MakeImageFromEditor(const ModelProfile& p, const TritonImage& editor, TritonImage& image);
+std::string CopyEditorDrumKits(const TritonImage& from, TritonImage& to, int n);
+std::string CopyEditorPatterns(const TritonImage& from, TritonImage& to, int n);
+std::string CopyEditorGlobal(const TritonImage& from, TritonImage& to);
+// The whole editor's image as a full image: every internal and EXB bank,
+// the kits, patterns and global data marked present.
+TritonImage MakeImageFromEditor(const TritonImage& editor);
 
 // --- Presence of the part a save or send needs ---------------------------------
 

@@ -64,22 +64,48 @@ std::string OtherRecordSizeFault(int kind, int size, int bankSize, const std::st
   return "it holds " + whose(size) + "; " + taker + " takes " + whose(bankSize);
 }
 
-bool ReadBankRecords(const ModelProfile& p, int kind, int bank, std::string_view file, std::vector<Bytes>& records,
-                     std::string& why) {
+std::string NotAMossBankMessage(const std::string& source, int recordSize) {
+  return source + "\nThis is not a MOSS bank File.\nIt is a regular Program bank (programs of " +
+         std::to_string(recordSize) + " bytes) and it cannot be loaded into Bank F.";
+}
+
+std::string MossBankElsewhereMessage(const std::string& source, const std::string& bankName) {
+  return source + "\nThis is a MOSS bank File.\nIt holds MOSS programs (604 bytes) and it can be loaded into bank F "
+                  "only, not into " +
+         bankName + ".";
+}
+
+std::string ProgramBankOfferRefusal(const TritonImage& image, int bank, int recordSize, const std::string& source) {
+  const std::string fault = image.BankSizeFault(true, bank, static_cast<std::size_t>(recordSize));
+  if (fault.empty()) return {};
+  if (IsMossBank(image.Profile(), bank)) return NotAMossBankMessage(source, recordSize);
+  if (recordSize == kMossProgramSize) return MossBankElsewhereMessage(source, ImageBankName(image.Profile(), true, bank));
+  return source + "\n" + fault + ".\nNot loaded.";
+}
+
+bool ReadBankRecords(const ModelProfile& p, int kind, int bank, const std::string& path, std::string_view file,
+                     std::vector<Bytes>& records, std::string& message) {
   records.clear();
+  message.clear();
   Bytes data;
   int size = 0;
-  if (!ParsePartFile(p, kind, file, data, &why, &size)) return false;
+  std::string why;
+  if (!ParsePartFile(p, kind, file, data, &why, &size)) {
+    message = PartFileRefusedMessage(p, path, kind, file, why);
+    return false;
+  }
   const bool programs = kind != kKindCombiBankLoad;
   const int bankSize = programs ? ProgramBankRecordSize(p, bank) : CombiBankRecordSize(p, bank);
   if (bankSize <= 0) {
-    why.clear();
+    message = PartFileRefusedMessage(p, path, kind, file);
     return false;
   }
   if (size != bankSize) {
-    // Bank F of MOSS programs refuses a regular bank with its own message.
-    why = kind == kKindMossBankLoad && size == p.ProgramRecordLength() ? std::string(kNotAMossBankMessage)
-                                                                        : OtherRecordSizeFault(kind, size, bankSize);
+    // Bank F's two situations have their own words, on every road.
+    const bool mossSituation = programs && (IsMossBank(p, bank) ? size == p.ProgramRecordLength() : size == kMossProgramSize);
+    message = mossSituation ? (IsMossBank(p, bank) ? NotAMossBankMessage(path, size)
+                                                   : MossBankElsewhereMessage(path, ImageBankName(p, true, bank)))
+                            : PartFileRefusedMessage(p, path, kind, file, OtherRecordSizeFault(kind, size, bankSize));
     return false;
   }
   for (std::size_t at = 0; at < data.size(); at += static_cast<std::size_t>(size))
@@ -381,14 +407,17 @@ bool ReadPartFile(Application& app, TritonImage& image, int bank, int kind, cons
   }
   if (kind == kKindProgramBankLoad || kind == kKindMossBankLoad || kind == kKindCombiBankLoad) {
     std::vector<Bytes> records;
-    std::string why;
-    if (!ReadBankRecords(p, kind, bank, file, records, why)) {
-      if (why == kNotAMossBankMessage) app.Ui().ShowMessage(why);
-      return why == kNotAMossBankMessage ? false : otherForm(why);
+    std::string message;
+    if (!ReadBankRecords(p, kind, bank, path, file, records, message)) {
+      if (why) *why = message;
+      return false;
     }
     const bool programs = kind != kKindCombiBankLoad;
-    if (programs ? !StoreProgramRecords(p, image, bank, records) : !StoreCombiRecords(p, image, bank, records))
-      return otherForm({});
+    // The records in the width the image holds (a MOSS program stays as it is).
+    for (Bytes& r : records) r = programs ? FitProgramRecord(p, r, image.Width()) : FitCombiRecord(p, r, image.Width());
+    if (std::string refused = programs ? image.PutProgramBank(bank, std::move(records)) : image.PutCombiBank(bank, std::move(records));
+        !refused.empty())
+      return otherForm(refused);
     if (std::string* title = TitleField(image, kind)) *title = path;
     return true;
   }
@@ -399,10 +428,11 @@ bool ReadPartFile(Application& app, TritonImage& image, int bank, int kind, cons
       // The model's size: a shorter global block (850 bytes on a model of
       // 870) leaves the bytes it does not hold as they were, a longer one is
       // cut; either says so.
-      const GlobalTaken taken = TakeGlobalData(data, image.GlobalPresent ? image.GlobalData : Bytes(), p.GlobalDataSize);
-      SetImageGlobal(image, taken.Data);
+      const GlobalTaken taken =
+          TakeGlobalData(data, image.GlobalPresent() ? image.GlobalData() : Bytes(), p.GlobalDataSize);
+      if (std::string refused = SetImageGlobal(image, taken.Data); !refused.empty()) return otherForm(refused);
       // The editor's category names come from its global data.
-      if (&image == &app.Image()) ApplyGlobalCategoryNames(app.Profile(), image.GlobalData);
+      if (&image == &app.Image()) ApplyGlobalCategoryNames(app.Profile(), image.GlobalData());
       if (taken.OtherSize()) app.Ui().ShowMessage(GlobalFileSizeMessage(p, path, taken));
       break;
     }
@@ -418,8 +448,8 @@ bool ReadPartFile(Application& app, TritonImage& image, int bank, int kind, cons
       const int held = static_cast<int>(data.size() / size);
       const int capacity = PartFileCapacity(app, image, kind);
       const int taken = std::min(held, capacity);
-      const bool present = kits ? image.DrumKitsPresent : image.PatternsPresent;
-      const int before = present ? std::min((kits ? image.LastDrumKit : image.LastPattern) + 1, capacity) : 0;
+      const bool present = kits ? image.DrumKitsPresent() : image.PatternsPresent();
+      const int before = present ? std::min((kits ? image.LastDrumKit() : image.LastPattern()) + 1, capacity) : 0;
       const int count = std::max({taken, before, kits ? p.UserDrumKitCount() : p.UserPatternCount()});
       Bytes records = data.substr(0, static_cast<std::size_t>(taken) * size);
       for (int k = taken; k < count; ++k) {
@@ -428,8 +458,10 @@ bool ReadPartFile(Application& app, TritonImage& image, int bank, int kind, cons
         if (kept.size() == size) records += kept;
         else records += kits ? MakeEmptyDrumKitData() : MakeInitialPattern();
       }
-      if (kits) SetImageDrumKits(image, records, count - 1);
-      else SetImagePatterns(p, image, records, count - 1);
+      if (std::string refused = kits ? SetImageDrumKits(image, records, count - 1)
+                                     : SetImagePatterns(image, records, count - 1);
+          !refused.empty())
+        return otherForm(refused);
       if (std::string* title = TitleField(image, kind)) *title = path;
       if (held > taken) app.Ui().ShowMessage(PartFileCutMessage(p, path, kind, held, taken, bankManager));
       else if (taken < count)
@@ -490,14 +522,6 @@ bool SavePartToFile(Application& app, TritonImage& image, int index, int kind, c
     app.Ui().ShowMessage(kSyxNotSupportedMessage);
     return false;
   }
-  // Whatever is saved loads again: kits or patterns the load would refuse are not written.
-  if (kind == kKindPatternsSave || kind == kKindDrumKitsSave) {
-    const std::string why = PartRecordsFault(kind == kKindDrumKitsSave ? kKindDrumKitsLoad : kKindPatternsLoad, data);
-    if (!why.empty()) {
-      app.Ui().ShowMessage(PartNotSavedMessage(path, kind, why));
-      return false;
-    }
-  }
   if (!SaveFileReporting(path, data, app.Ui())) return false;
   *title = path;
   if (kind == kKindImageSave) AddRecentFile(app, path);
@@ -507,8 +531,7 @@ bool SavePartToFile(Application& app, TritonImage& image, int index, int kind, c
 bool SaveSingleDrumKit(Application& app) {
   const TritonImage& image = app.Image();
   const int kit = app.State().Edit.CurrentDrumKit;
-  if (kit < 0 || kit >= static_cast<int>(image.DrumKits.size())) return false;
-  const Bytes record = image.DrumKits[static_cast<std::size_t>(kit)];
+  const Bytes record = image.DrumKit(kit);
   if (record.size() != static_cast<std::size_t>(kDrumKitSize)) return false;
   // The kit's number and name, as a file name (characters no file name holds replaced).
   const std::string name = GetDrumKitName(image, app.Profile(), kit);

@@ -23,12 +23,23 @@ class Application;
 struct GlobalTaken;
 struct MainServices;
 struct ModelProfile;
-struct TritonImage;
+class TritonImage;
 
-inline constexpr const char* kMossBankElsewhereMessage =
-    "This is a MOSS bank File.\nIt holds MOSS programs and it can be loaded into bank F only.";
-inline constexpr const char* kNotAMossBankMessage =
-    "This is not a MOSS bank File.\nIt is a regular Program bank file and it cannot be loaded here.";
+// The one refusal of each of the two situations of bank F, the MOSS bank,
+// on every road that meets it (a bank window's load or drop, the Bank
+// Manager's load, drop, sends and transfer, the PCG Manager's banks), naming
+// where the bank comes from (`source`: a file's path, or "Bank A of Bank
+// Manager image 0") and what it holds: a regular program bank (records of
+// `recordSize` bytes) offered to bank F ...
+std::string NotAMossBankMessage(const std::string& source, int recordSize);
+// ... and a bank of MOSS programs offered to any other bank (`bankName`,
+// "Bank A").
+std::string MossBankElsewhereMessage(const std::string& source, const std::string& bankName);
+// The refusal of a program bank of `recordSize`-byte records (fitted to the
+// image's width) offered to `bank` of `image` from `source`, or "" when the
+// bank takes records of that size: the two texts above for bank F's two
+// situations, the gate's words (BankSizeFault) for any other size.
+std::string ProgramBankOfferRefusal(const TritonImage& image, int bank, int recordSize, const std::string& source);
 
 // A whole-image file the Bank Manager does not take.
 inline constexpr const char* kImageFileNotSupportedMessage = "This File is not supported!\nNot loaded.";
@@ -129,14 +140,15 @@ std::string PartFileShortMessage(const ModelProfile& p, const std::string& path,
 // same of what held the block (GlobalSizeMessage).
 std::string GlobalFileSizeMessage(const ModelProfile& p, const std::string& path, const GlobalTaken& taken);
 
-// A program (kinds 5, 40) or combination (7) bank file read for image bank
-// `bank` (ParsePartFile): its 128 records when they have the bank's record
-// size. Otherwise false and `why` says why: what the file's records hold, or
-// that they are of another size ("it holds programs of 444 bytes (the
-// Triton LE's); this bank takes programs of 540 bytes"), or for bank F
-// (kind 40) a regular bank of the model: kNotAMossBankMessage itself.
-bool ReadBankRecords(const ModelProfile& p, int kind, int bank, std::string_view file, std::vector<Bytes>& records,
-                     std::string& why);
+// A program (kinds 5, 40) or combination (7) bank file at `path` read for
+// editor image bank `bank` (ParsePartFile): its 128 records when they have
+// the bank's record size. Otherwise false and `message` is what to say:
+// the file's refusal (PartFileRefusedMessage: what its records hold, or
+// that they are of another size, "it holds programs of 444 bytes (the
+// Triton LE's); this bank takes programs of 540 bytes"), or bank F's own
+// words (NotAMossBankMessage, MossBankElsewhereMessage).
+bool ReadBankRecords(const ModelProfile& p, int kind, int bank, const std::string& path, std::string_view file,
+                     std::vector<Bytes>& records, std::string& message);
 
 // What a part load of `kind` takes ("program bank of the Triton", "MOSS
 // program bank", "pattern file of the Triton"), for the message of a file of
@@ -211,10 +223,9 @@ bool LoadPartFromFile(Application& app, TritonImage& image, int bank, int kind, 
 
 // Saves a part of an image through the save dialog (kinds 18, 22, 28, 30):
 // nothing when the image lacks the part (its message is shown), on Cancel,
-// for patterns and kits to a ".syx" name (refused with its message), or for
-// kits and patterns one of which is of no kit's or pattern's form, which
-// their own load would refuse (PartNotSavedMessage).
-// True when the file was written.
+// or for patterns and kits to a ".syx" name (refused with its message). The
+// image's gate took only records of their form, so what is saved loads
+// again. True when the file was written.
 bool SavePartToFile(Application& app, TritonImage& image, int index, int kind);
 // The same with the stamp of the all-data header given.
 bool SavePartToFile(Application& app, TritonImage& image, int index, int kind, const AllDataStamp& stamp);

@@ -411,16 +411,15 @@ void PcgManager::LoadEditorPatterns() {
   const ModelProfile& p = app_.Profile();
   Bytes data;
   for (int n = 0; n <= p.LastUserPattern; ++n) {
-    const auto at = static_cast<std::size_t>(p.FirstUserPattern + n);
-    const bool held = at < app_.Image().Patterns.size() && app_.Image().Patterns[at].size() == static_cast<std::size_t>(kPatternSize);
-    data += held ? app_.Image().Patterns[at] : MakeInitialPattern();
+    const Bytes& held = app_.Image().Pattern(p.FirstUserPattern + n);
+    data += held.size() == static_cast<std::size_t>(kPatternSize) ? held : MakeInitialPattern();
   }
   EditFile([&](PcgSlot& s) { return LoadPcgPatterns(s, data, app_.Ui()); });
 }
 
 void PcgManager::InsertCurrentGlobal() {
   if (CheckPcgPart(Slot(), kPcgPartFile, app_.Ui()) || CheckPcgPart(Slot(), kPcgPartGlobal, app_.Ui())) return;
-  InsertGlobal(app_.Image().GlobalData, "The editor holds");
+  InsertGlobal(app_.Image().GlobalData(), "The editor holds");
 }
 
 bool PcgManager::InsertGlobal(std::string_view global, const std::string& source) {
@@ -571,7 +570,8 @@ void PcgManager::SEND_Component(int kind, int source, int target) {
         app_.Ui().ShowMessage(kPcgBankNotWholeMessage);
         return;
       }
-      SendProgramBankToEditor(app_, target, data, true);
+      SendProgramBankToEditor(app_, target, data, true,
+                              "Program Bank " + PcgBankButtonCaption(source, p.IsExtreme) + " of " + File().DocumentName());
       break;
     }
     case kPcgPartCombiBank: {
@@ -582,12 +582,13 @@ void PcgManager::SEND_Component(int kind, int source, int target) {
         app_.Ui().ShowMessage(kPcgCombiBankNotWholeMessage);
         return;
       }
-      SendCombiBankToEditor(app_, target, data, true);
+      SendCombiBankToEditor(app_, target, data, true,
+                            "Combination Bank " + PcgBankButtonCaption(source, p.IsExtreme) + " of " + File().DocumentName());
       break;
     }
     case kPcgPartGlobal: SendGlobalToEditor(app_, s.GlobalChunk, true, File().DocumentName() + "\nThis file holds"); break;
-    case kPcgPartPatterns: SendPatternsToEditor(app_, PatternsByNumber(s), true); break;
-    case kPcgPartDrumKits: SendDrumKitsToEditor(app_, KitsByNumber(s), true); break;
+    case kPcgPartPatterns: SendPatternsToEditor(app_, PatternsByNumber(s), true, "The patterns of " + File().DocumentName()); break;
+    case kPcgPartDrumKits: SendDrumKitsToEditor(app_, KitsByNumber(s), true, "The drum kits of " + File().DocumentName()); break;
     default: break;
   }
 }

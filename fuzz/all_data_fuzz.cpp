@@ -23,12 +23,15 @@ using namespace pel;
 
 // The image a fresh start holds for each model (initial records).
 const TritonImage& InitialImage(int model) {
+  // Each image keeps its profile, which lives as long.
+  static std::array<ModelProfile, fuzz::kModels> profiles;
   static std::array<std::unique_ptr<TritonImage>, fuzz::kModels> images;
   auto& image = images[static_cast<std::size_t>(model)];
   if (!image) {
-    image = std::make_unique<TritonImage>();
+    ModelProfile& p = profiles[static_cast<std::size_t>(model)];
+    p = fuzz::Profile(model);
+    image = std::make_unique<TritonImage>(p, RecordWidth::Model);
     fuzz::CountingPrompts prompts;
-    ModelProfile p = fuzz::Profile(model);
     const std::filesystem::path empty = fuzz::ScratchFolder() / "empty-store";
     std::filesystem::create_directories(empty);
     LoadWorkingStore(empty, p, *image, prompts);
@@ -65,7 +68,7 @@ void Check(int model, std::string_view text) {
   TritonImage again = InitialImage(model);
   PEL_FUZZ_CHECK(ReadImageFile(p, again, once, prompts));
   PEL_FUZZ_CHECK(BuildAllDataFile(p, again, stamp) == once);
-  if (image.GlobalPresent) CheckGlobalTaken(p, image.GlobalData, InitialImage(model).GlobalData);
+  if (image.GlobalPresent()) CheckGlobalTaken(p, image.GlobalData(), InitialImage(model).GlobalData());
 }
 
 }  // namespace

@@ -5,10 +5,12 @@
 //
 // The input is read as a file as it stands and, fitted, at one of the exact
 // lengths the readers take (the first byte chooses which; zeros fill up).
+#include <algorithm>
 #include <set>
 #include <vector>
 
 #include "app/bank_files.h"
+#include "app/record_rules.h"
 #include "app/triton_image.h"
 #include "fuzz_support.h"
 
@@ -36,12 +38,19 @@ void CheckSingles(const ModelProfile& p, std::string_view file) {
 }
 
 void CheckBanks(const ModelProfile& p, std::string_view file) {
-  TritonImage image;
+  TritonImage image(p, RecordWidth::Model);
   std::vector<Bytes> records;
+  // The image's gate takes a bank the reader took exactly when every record
+  // is of its part's form.
+  const auto ruled = [](const std::vector<Bytes>& rs, std::string (*rule)(std::string_view)) {
+    return std::all_of(rs.begin(), rs.end(), [rule](const Bytes& r) { return rule(r).empty(); });
+  };
   for (int bank = 0; bank < TritonImage::kProgramBanks; ++bank) {
     if (!ParseProgramBankFile(file, p, bank, records)) continue;
     PEL_FUZZ_CHECK(records.size() == static_cast<std::size_t>(TritonImage::kSlots));
-    PEL_FUZZ_CHECK(StoreProgramRecords(p, image, bank, records));
+    const bool formed = ruled(records, &ProgramRecordFault);
+    PEL_FUZZ_CHECK(image.PutProgramBank(bank, records).empty() == formed);
+    if (!formed) continue;
     const Bytes raw = BuildProgramBankFile(p, image, bank, false);
     std::vector<Bytes> again;
     PEL_FUZZ_CHECK(ParseProgramBankFile(raw, p, bank, again) && again == records);
@@ -50,7 +59,9 @@ void CheckBanks(const ModelProfile& p, std::string_view file) {
   }
   for (int bank = 0; bank < TritonImage::kCombiBanks; ++bank) {
     if (!ParseCombiBankFile(file, p, bank, records)) continue;
-    PEL_FUZZ_CHECK(StoreCombiRecords(p, image, bank, records));
+    const bool formed = ruled(records, &CombiRecordFault);
+    PEL_FUZZ_CHECK(image.PutCombiBank(bank, records).empty() == formed);
+    if (!formed) continue;
     std::vector<Bytes> again;
     PEL_FUZZ_CHECK(ParseCombiBankFile(BuildCombiBankFile(p, image, bank, false), p, bank, again) && again == records);
     PEL_FUZZ_CHECK(ParseCombiBankFile(BuildCombiBankFile(p, image, bank, true), p, bank, again) && again == records);

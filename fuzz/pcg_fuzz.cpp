@@ -98,7 +98,7 @@ void CheckGlobalRoads(Application& app, PcgManager& manager) {
   if (!slot.GlobalChunkPresent) return;
   if (!manager.BankButtons().empty()) manager.BnComClick(manager.BankButtons().back());
   const Bytes before = slot.FileText;
-  const Bytes editor = app.Image().GlobalData;
+  const Bytes editor = app.Image().GlobalData();
   manager.InsertCurrentGlobal();
   PEL_FUZZ_CHECK(slot.FileText.size() == before.size());
   PEL_FUZZ_CHECK(static_cast<int>(slot.GlobalChunk.size()) == slot.GlobalChunkSize);
@@ -111,7 +111,7 @@ void CheckGlobalRoads(Application& app, PcgManager& manager) {
   }
   const Bytes chunk = slot.GlobalChunk;
   manager.SEND_Component(kPcgPartGlobal, 0, 0);
-  const Bytes& taken = app.Image().GlobalData;
+  const Bytes& taken = app.Image().GlobalData();
   PEL_FUZZ_CHECK(static_cast<int>(taken.size()) == app.Profile().GlobalDataSize);
   const std::size_t m = std::min(taken.size(), chunk.size());
   PEL_FUZZ_CHECK(taken.compare(0, m, chunk, 0, m) == 0);

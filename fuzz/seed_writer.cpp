@@ -48,7 +48,7 @@ int main(int argc, char** argv) {
     fuzz::CountingPrompts prompts;
     const fs::path empty = fuzz::ScratchFolder() / "empty";
     fs::create_directories(empty);
-    TritonImage image;
+    TritonImage image(p, RecordWidth::Model);
     LoadWorkingStore(empty, p, image, prompts);
     const std::string tag = std::to_string(m);
 

@@ -30,7 +30,7 @@ void SaveEverything(const fs::path& folder, const ModelProfile& p, const TritonI
 }
 
 TritonImage LoadEverything(const fs::path& folder, ModelProfile& p, fuzz::CountingPrompts& prompts) {
-  TritonImage image;
+  TritonImage image(p, RecordWidth::Model);
   LoadWorkingStore(folder, p, image, prompts);
   LoadExbBanksFromStore(folder, p, image);
   return image;

@@ -105,15 +105,14 @@ BulkTransmitter::Part BulkTransmitter::BankPart(bool programs, int bank) {
 BulkTransmitter::Part BulkTransmitter::DrumKitsPart() {
   Part part;
   part.FunctionByte = kBulkDrumKits;
-  const auto& kits = state_.EditorImage.DrumKits;
-  const int last = std::min(state_.Profile.LastUserDrumKit, static_cast<int>(kits.size()) - 1);
+  const int last = std::min(state_.Profile.LastUserDrumKit, TritonImage::kMaxDrumKits - 1);
   for (int k = 0; k <= last; ++k)
-    if (kits[static_cast<std::size_t>(k)].size() == kDrumKitLength) ++part.Count;
+    if (state_.EditorImage.DrumKit(k).size() == kDrumKitLength) ++part.Count;
   auto* self = this;
   part.Build = [self, last] {
     std::vector<Element> out;
     for (int k = 0; k <= last; ++k) {
-      const Bytes& kit = self->state_.EditorImage.DrumKits[static_cast<std::size_t>(k)];
+      const Bytes& kit = self->state_.EditorImage.DrumKit(k);
       if (kit.size() != kDrumKitLength) continue;
       Bytes m = self->Keep([&] { self->sender_.SendDrumKitSlot(kit, k, false); });
       if (!m.empty()) out.push_back({std::move(m), "Drum Kit " + Digits3(k) + " " + NameOf(kit)});
@@ -127,17 +126,16 @@ BulkTransmitter::Part BulkTransmitter::PatternsPart() {
   Part part;
   part.FunctionByte = kBulkPatterns;
   const ModelProfile& p = state_.Profile;
-  const auto& patterns = state_.EditorImage.Patterns;
-  auto at = [&p](int n) { return static_cast<std::size_t>(p.FirstUserPattern + n); };
+  auto at = [&p](int n) { return p.FirstUserPattern + n; };
   int last = p.LastUserPattern;
-  while (last >= 0 && at(last) >= patterns.size()) --last;
+  while (last >= 0 && !TritonImage::ValidPattern(at(last))) --last;
   for (int n = 0; n <= last; ++n)
-    if (patterns[at(n)].size() == kPatternLength) ++part.Count;
+    if (state_.EditorImage.Pattern(at(n)).size() == kPatternLength) ++part.Count;
   auto* self = this;
   part.Build = [self, last, at] {
     std::vector<Element> out;
     for (int n = 0; n <= last; ++n) {
-      const Bytes& pattern = self->state_.EditorImage.Patterns[at(n)];
+      const Bytes& pattern = self->state_.EditorImage.Pattern(at(n));
       if (pattern.size() != kPatternLength) continue;
       Bytes m = self->Keep([&] { self->sender_.SendPatternSlot(pattern, n, false); });
       if (!m.empty()) out.push_back({std::move(m), "User Pattern " + Digits3(n) + " " + NameOf(pattern)});
@@ -150,13 +148,13 @@ BulkTransmitter::Part BulkTransmitter::PatternsPart() {
 BulkTransmitter::Part BulkTransmitter::GlobalPart() {
   Part part;
   part.FunctionByte = kBulkPatterns;
-  const Bytes& global = state_.EditorImage.GlobalData;
+  const Bytes& global = state_.EditorImage.GlobalData();
   if (global.size() != static_cast<std::size_t>(state_.Profile.GlobalDataSize)) return part;
   part.Count = 1;
   auto* self = this;
   part.Build = [self] {
     std::vector<Element> out;
-    Bytes m = sysex::GlobalDump(self->state_.Profile, self->state_.EditorImage.GlobalData);
+    Bytes m = sysex::GlobalDump(self->state_.Profile, self->state_.EditorImage.GlobalData());
     if (!m.empty()) out.push_back({std::move(m), "Global Data"});
     return out;
   };

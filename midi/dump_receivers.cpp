@@ -6,6 +6,7 @@
 #include "app/application.h"
 #include "app/codec.h"
 #include "app/initial_records.h"
+#include "app/record_rules.h"
 #include "midi/sysex_messages.h"
 
 namespace pel {
@@ -75,6 +76,10 @@ int DumpReceivers::CombiImageBankOf(int sysexBank) const {
 
 void DumpReceivers::ReceiveCurrentProgram(const Bytes& program) {
   if (!IsCurrentProgramLength(program.size())) return;
+  if (std::string why = ProgramRecordFault(program); !why.empty()) {
+    SayRefusedDump("current program dump", why);
+    return;
+  }
   AppState& s = app_.State();
   s.Edit.CurrentProgram = program;
   parts_.Windows().ShowCurrentProgramName(RecordName(program));
@@ -105,6 +110,10 @@ void DumpReceivers::ReceiveCurrentProgram(const Bytes& program) {
 
 void DumpReceivers::ReceiveCurrentCombi(const Bytes& combi) {
   if (!IsCurrentCombiLength(combi.size())) return;
+  if (std::string why = CombiRecordFault(combi); !why.empty()) {
+    SayRefusedDump("current combination dump", why);
+    return;
+  }
   AppState& s = app_.State();
   s.Edit.CurrentCombi = combi;
   parts_.Windows().ShowCurrentCombiName(RecordName(combi));
@@ -120,44 +129,61 @@ void DumpReceivers::ReceiveCurrentCombi(const Bytes& combi) {
 
 // ---- whole banks ----
 
-void DumpReceivers::StoreProgramBank(int imageBank, const Bytes& data) {
-  const int size = ProgramBankRecordSize(imageBank);
-  if (size == 0) return;
-  const int model = app_.Profile().ModelCode;
-  const bool moss = size == kMossProgramLength;
-  const bool wholeMossBank = data.size() == static_cast<std::size_t>(kMossProgramLength * TritonImage::kSlots);
-  for (int a = 0; a < TritonImage::kSlots; ++a) {
-    Bytes& cell = app_.Image().Program(imageBank, a);
-    const std::size_t from = static_cast<std::size_t>(a) * static_cast<std::size_t>(size);
-    if (moss && !wholeMossBank)
-      cell = MakeInitialMossProgram();
-    else if (from + static_cast<std::size_t>(size) <= data.size())
-      cell = data.substr(from, static_cast<std::size_t>(size));
-    else
-      cell = moss ? MakeInitialMossProgram() : MakeInitialProgram(model);
-  }
-  parts_.Windows().RefreshProgramBankGrid(imageBank);
+namespace {
+
+// 128 records of `size` bytes cut from a bank dump's data; none when the
+// data are not exactly that.
+std::vector<Bytes> BankRecords(const Bytes& data, int size) {
+  if (size <= 0 || data.size() != static_cast<std::size_t>(size) * TritonImage::kSlots) return {};
+  std::vector<Bytes> records;
+  records.reserve(TritonImage::kSlots);
+  for (int a = 0; a < TritonImage::kSlots; ++a) records.push_back(rec::Mid(data, 1 + a * size, size));
+  return records;
 }
 
-void DumpReceivers::StoreCombiBank(int imageBank, const Bytes& data) {
+// Why a bank dump's data are no bank of `size`-byte records.
+std::string BankDataFault(const TritonImage& image, bool programs, int bank, std::size_t length, int size) {
+  for (const int other : programs ? std::vector<int>{540, 444, 604} : std::vector<int>{448, 352})
+    if (length == static_cast<std::size_t>(other) * TritonImage::kSlots)
+      return image.BankSizeFault(programs, bank, static_cast<std::size_t>(other));
+  return "its " + std::to_string(length) + " bytes are not 128 " + (programs ? "programs" : "combinations") + " of " +
+         std::to_string(size) + " bytes";
+}
+
+}  // namespace
+
+std::string DumpReceivers::StoreProgramBank(int imageBank, const Bytes& data) {
+  const int size = ProgramBankRecordSize(imageBank);
+  std::vector<Bytes> records = BankRecords(data, size);
+  if (records.empty()) return BankDataFault(app_.Image(), true, imageBank, data.size(), size);
+  std::string why = app_.Image().PutProgramBank(imageBank, std::move(records));
+  if (why.empty()) parts_.Windows().RefreshProgramBankGrid(imageBank);
+  return why;
+}
+
+std::string DumpReceivers::StoreCombiBank(int imageBank, const Bytes& data) {
   const int size = CombiBankRecordSize(imageBank);
-  if (size == 0) return;
-  const int model = app_.Profile().ModelCode;
-  for (int a = 0; a < TritonImage::kSlots; ++a) {
-    Bytes& cell = app_.Image().Combi(imageBank, a);
-    const std::size_t from = static_cast<std::size_t>(a) * static_cast<std::size_t>(size);
-    if (from + static_cast<std::size_t>(size) <= data.size())
-      cell = data.substr(from, static_cast<std::size_t>(size));
-    else
-      cell = MakeInitialCombi(model);
-  }
-  parts_.Windows().RefreshCombiBankGrid(imageBank);
+  std::vector<Bytes> records = BankRecords(data, size);
+  if (records.empty()) return BankDataFault(app_.Image(), false, imageBank, data.size(), size);
+  std::string why = app_.Image().PutCombiBank(imageBank, std::move(records));
+  if (why.empty()) parts_.Windows().RefreshCombiBankGrid(imageBank);
+  return why;
+}
+
+void DumpReceivers::SayRefusedDump(const std::string& what, const std::string& why) {
+  // Said as the run's other failures are, and the run stops: what follows
+  // would be asked of a bank the editor did not take.
+  if (app_.State().Transfers.ReceiveKind != 0 || InBankRun()) CloseReceiveRun();
+  app_.Ui().ShowMessage("The received " + what + " was not taken: " + why + ".\nNothing was replaced.");
 }
 
 void DumpReceivers::ReceiveProgramBank(int bank, const Bytes& message) {
   const int image = ProgramImageBankOf(bank);
   if (image < 0) return;
-  StoreProgramBank(image, DecodeDumpData(message));
+  if (std::string why = StoreProgramBank(image, DecodeDumpData(message)); !why.empty()) {
+    SayRefusedDump("program bank dump for " + ImageBankName(app_.Profile(), true, image), why);
+    return;
+  }
   TransferState& t = app_.State().Transfers;
   if (!t.ReceiveEverything) {
     CloseReceiveRun();
@@ -172,7 +198,10 @@ void DumpReceivers::ReceiveProgramBank(int bank, const Bytes& message) {
 void DumpReceivers::ReceiveCombiBank(int bank, const Bytes& message) {
   const int image = CombiImageBankOf(bank);
   if (image < 0) return;
-  StoreCombiBank(image, DecodeDumpData(message));
+  if (std::string why = StoreCombiBank(image, DecodeDumpData(message)); !why.empty()) {
+    SayRefusedDump("combination bank dump for " + ImageBankName(app_.Profile(), false, image), why);
+    return;
+  }
   // Outside a receive-everything run the Receive window stays open.
   if (!app_.State().Transfers.ReceiveEverything) return;
   if (bank + 1 == app_.Profile().CombiBankCount)
@@ -185,16 +214,17 @@ void DumpReceivers::ReceiveCombiBank(int bank, const Bytes& message) {
 
 bool DumpReceivers::StoreSlot(bool programs, int imageBank, int number, const Bytes& message) {
   if (imageBank < 0 || number < 0 || number > kLastSlot) return false;
-  const Bytes data = DecodeDumpData(message);
-  const int size = programs ? ProgramBankRecordSize(imageBank) : CombiBankRecordSize(imageBank);
-  if (data.size() != static_cast<std::size_t>(size)) return false;
-  if (programs) {
-    app_.Image().Program(imageBank, number) = data;
-    parts_.Windows().RefreshProgramGridRow(imageBank, number);
-  } else {
-    app_.Image().Combi(imageBank, number) = data;
-    parts_.Windows().RefreshCombiGridRow(imageBank, number);
+  Bytes data = DecodeDumpData(message);
+  const std::string why =
+      programs ? app_.Image().PutProgram(imageBank, number, std::move(data)) : app_.Image().PutCombi(imageBank, number, std::move(data));
+  if (!why.empty()) {
+    SayRefusedDump(programs ? "program dump" : "combination dump", why);
+    return false;
   }
+  if (programs)
+    parts_.Windows().RefreshProgramGridRow(imageBank, number);
+  else
+    parts_.Windows().RefreshCombiGridRow(imageBank, number);
   return true;
 }
 
@@ -334,10 +364,9 @@ void DumpReceivers::SendCurrentProgram() {
   const Bytes program = parts_.Pages().BuildCurrentProgram();
   if (!IsCurrentProgramLength(program.size())) return;
   const EditState& e = app_.State().Edit;
-  if (program.size() == static_cast<std::size_t>(ProgramBankRecordSize(e.CurrentProgramBank))) {
-    app_.Image().Program(e.CurrentProgramBank, e.CurrentProgramNumber) = program;
+  // Into its slot when the slot takes it (a MOSS program only in bank F).
+  if (app_.Image().PutProgram(e.CurrentProgramBank, e.CurrentProgramNumber, program).empty())
     parts_.Windows().RefreshProgramGridRow(e.CurrentProgramBank, e.CurrentProgramNumber);
-  }
   parts_.Sender().SendCurrentProgramDump(program);
 }
 
@@ -345,8 +374,8 @@ void DumpReceivers::SendCurrentCombi() {
   const Bytes combi = parts_.Pages().BuildCurrentCombi();
   if (!IsCurrentCombiLength(combi.size())) return;
   const EditState& e = app_.State().Edit;
-  app_.Image().Combi(e.CurrentCombiBank, e.CurrentCombiNumber) = combi;
-  parts_.Windows().RefreshCombiGridRow(e.CurrentCombiBank, e.CurrentCombiNumber);
+  if (app_.Image().PutCombi(e.CurrentCombiBank, e.CurrentCombiNumber, combi).empty())
+    parts_.Windows().RefreshCombiGridRow(e.CurrentCombiBank, e.CurrentCombiNumber);
   parts_.Sender().SendCurrentCombiDump(combi);
 }
 

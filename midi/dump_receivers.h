@@ -19,7 +19,8 @@ class DumpReceivers {
 
   // Current items, already decoded. A record of a length the model does not
   // use is ignored: 540 or 604 (MOSS) bytes for a program and 448 for a
-  // combination, 444 and 352 on the Triton LE.
+  // combination, 444 and 352 on the Triton LE; one of that length that is of
+  // no program's or combination's form is refused (SayRefusedDump).
   void ReceiveCurrentProgram(const Bytes& program);
   void ReceiveCurrentCombi(const Bytes& combi);
 
@@ -27,15 +28,20 @@ class DumpReceivers {
   // number; the data start at byte 9 of the message.
   void ReceiveProgramBank(int bank, const Bytes& message);
   void ReceiveCombiBank(int bank, const Bytes& message);
-  // Stores 128 records of raw bank data into an image bank, each cut at the
-  // bank's record size; missing records become initial records. In the MOSS
-  // bank F only a whole MOSS bank (77312 bytes) is taken; anything else gives
-  // 128 initial MOSS programs.
-  void StoreProgramBank(int imageBank, const Bytes& data);
-  void StoreCombiBank(int imageBank, const Bytes& data);
+  // Stores raw bank data, exactly 128 records of the bank's record size, into
+  // an image bank through the image's gate and shows it; "" when taken, else
+  // why not (data of another length or form, a regular bank for the MOSS
+  // bank F), and the bank stays as it was.
+  std::string StoreProgramBank(int imageBank, const Bytes& data);
+  std::string StoreCombiBank(int imageBank, const Bytes& data);
+  // A dump of another form than the place it is for: said in the message
+  // window, as a receive run's other failures are, and a receive run going
+  // on stops.
+  void SayRefusedDump(const std::string& what, const std::string& why);
 
   // Slot dumps (bank nibble 2): bank is the SysEx bank number, number 0-127.
-  // A slot whose data are not one record of the bank's size is ignored.
+  // A slot whose data are not one record of the bank's form is refused
+  // (SayRefusedDump).
   void ReceiveProgramSlot(int bank, int number, const Bytes& message);
   void ReceiveCombiSlot(int bank, int number, const Bytes& message);
   void ReceiveExbProgramSlot(int bank, int number, const Bytes& message);

@@ -180,12 +180,13 @@ void ReceiveDispatcher::ReceiveGlobalData(const Bytes& message) {
   AppState& s = app_.State();
   s.Transfers.ReceiveEverything = false;
   Bytes global = DecodeItemData(message);
-  if (global.size() != static_cast<std::size_t>(app_.Profile().GlobalDataSize)) return;
   TritonImage& image = app_.Image();
-  image.GlobalData = std::move(global);
-  image.GlobalPresent = true;
-  image.GlobalSize = static_cast<int>(image.GlobalData.size());
-  road_.UpdateFromGlobalData(image.GlobalData);
+  if (std::string why = image.PutGlobal(std::move(global)); !why.empty()) {
+    receivers_.SayRefusedDump("global data dump", why);
+    return;
+  }
+  image.GlobalSize = static_cast<int>(image.GlobalData().size());
+  road_.UpdateFromGlobalData(image.GlobalData());
   parts_.Services().SaveGlobalToStore();
 }
 

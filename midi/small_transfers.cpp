@@ -78,8 +78,7 @@ void DrumKitSendRequest::Tick() {
     if (Changed) Changed();
     app_.Midi().RequestDump(sysex::kRequestDrumKit, 0, kit);
   } else if (mode_ == "SDRM") {
-    const auto& kits = app_.Image().DrumKits;
-    const Bytes record = kit >= 0 && kit < static_cast<int>(kits.size()) ? kits[static_cast<std::size_t>(kit)] : Bytes();
+    const Bytes record = app_.Image().DrumKit(kit);
     const std::string name = GetDrumKitName(app_.Image(), app_.Profile(), kit);
     Label = "Sending " + name;
     if (Changed) Changed();

@@ -75,15 +75,22 @@ void WriteOperation::FinishPendingWrite() {
   s.Transfers.PendingWriteSlot.Pending = false;
   const Bytes item = CurrentItem(target.Programs);
   const ModelProfile& p = app_.Profile();
-  const int size = target.Programs ? ProgramBankRecordSize(p, target.Bank) : CombiBankRecordSize(p, target.Bank);
-  if (item.size() != static_cast<std::size_t>(size)) return;
+  TritonImage& image = app_.Image();
+  // The slot takes only a record of its bank's form: anything else is said
+  // and neither the instrument nor the image is written.
+  if (const std::string why = target.Programs ? image.ProgramFault(target.Bank, item) : image.CombiFault(target.Bank, item);
+      !why.empty()) {
+    app_.Ui().ShowMessage("Not written into " + ImageSlotName(p, target.Programs, target.Bank, target.Number) + ": " +
+                          why + ".");
+    return;
+  }
   app_.Midi().SendWriteRequest(WriteRequestBankByte(p, target.Programs, target.Bank), target.Number);
   ReceiveWindows& windows = app_.Receive().Parts().Windows();
   if (target.Programs) {
-    app_.Image().Program(target.Bank, target.Number) = item;
+    (void)image.PutProgram(target.Bank, target.Number, item);
     windows.RefreshProgramGridRow(target.Bank, target.Number);
   } else {
-    app_.Image().Combi(target.Bank, target.Number) = item;
+    (void)image.PutCombi(target.Bank, target.Number, item);
     windows.RefreshCombiGridRow(target.Bank, target.Number);
   }
   Completed(target.Programs, target.Bank, target.Number);

@@ -140,9 +140,17 @@ void MossPhantomBanks::LoadFromBankF() {
 }
 
 void MossPhantomBanks::CopyToBankF() {
+  // Every slot is checked by the image's gate before anything is asked or written.
+  TritonImage& image = app_.Image();
+  for (int i = 0; i < kMossPhantomSlots; ++i)
+    if (IsFilled(i))
+      if (const std::string why = image.ProgramFault(kMossBank, Slot(i)); !why.empty()) {
+        app_.Ui().ShowMessage("Not copied: in slot " + Digits3(i) + " of " + ListEntry(SelectedBank) + ", " + why + ".");
+        return;
+      }
   if (!MayReplaceSlots(app_, BankKind::Programs, SlotRoad::Copy, [this](int b, int n) { return b == kMossBank && IsFilled(n); })) return;
   for (int i = 0; i < kMossPhantomSlots; ++i)
-    if (IsFilled(i)) app_.Image().Program(kMossBank, i) = Slot(i);
+    if (IsFilled(i)) (void)image.PutProgram(kMossBank, i, Slot(i));
   // The current program goes to the editor only when its slot was written;
   // otherwise the edit buffer keeps its edits.
   ImageBankChanged(app_, BankKind::Programs, kMossBank);

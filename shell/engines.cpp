@@ -121,9 +121,8 @@ Application::Application(std::filesystem::path workingFolder, TimerFactory timer
   patterns_ = std::make_unique<PatternModel>(*this);
   drums_->SetNext(patterns_.get());
   patterns_->KeySampleNames = [this](int kit, int key) {
-    const auto& kits = state_.EditorImage.DrumKits;
-    if (kit < 0 || static_cast<std::size_t>(kit) >= kits.size()) return std::string();
-    return drums_->GetKeySampleNames(rec::Mid(kits[static_cast<std::size_t>(kit)], 17 + 32 * key, 32));
+    if (!TritonImage::ValidDrumKit(kit)) return std::string();
+    return drums_->GetKeySampleNames(rec::Mid(state_.EditorImage.DrumKit(kit), 17 + 32 * key, 32));
   };
   lists_ = std::make_unique<ParameterLists>(*this);
   // The parameter lists build and send what the small transmit window asks

@@ -46,11 +46,6 @@ void RunEntryProcedure(Application& app, const std::function<ModelChoice()>& cho
   TritonImage& image = s.EditorImage;
   // The EXB banks (every model but the LE); their loader marks them present.
   if (!p.IsLE()) LoadExbBanksFromStore(s.WorkingFolder, p, image, &s.DamagedStoreFiles);
-  for (int b = 0; b < p.ProgramBankCount && b < TritonImage::kProgramBanks; ++b) image.ProgramBankPresent[b] = true;
-  for (int b = 0; b < p.CombiBankCount && b < TritonImage::kCombiBanks; ++b) image.CombiBankPresent[b] = true;
-  image.PatternsPresent = true;
-  image.DrumKitsPresent = true;
-  image.GlobalPresent = true;
 }
 
 void LoadWorkingData(Application& app) { LoadWorkingStore(app); }

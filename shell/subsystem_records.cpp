@@ -17,6 +17,7 @@
 namespace pel {
 
 struct SubsystemRecords {
+  explicit SubsystemRecords(const ModelProfile& p) : BankManager(p) {}
   BankManagerImages BankManager;
   ProgramEditing Program;
   CombiEditing Combi;
@@ -30,7 +31,10 @@ struct SubsystemRecords {
 };
 
 AppState::AppState()
-    : records_(std::make_unique<SubsystemRecords>()),
+    // The profile is filled later (the model is chosen at start-up): the
+    // images keep where it is, not what it says now.
+    : records_(std::make_unique<SubsystemRecords>(Profile)),
+      EditorImage(Profile, RecordWidth::Model),
       BankManager(records_->BankManager),
       Program(records_->Program),
       Combi(records_->Combi),

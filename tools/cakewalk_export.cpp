@@ -38,10 +38,10 @@ void AppendBank(std::string& out, const std::string& header, const std::string& 
 std::string NamesSection(const TritonImage& image, const ModelProfile& p, bool programs) {
   const std::string m = p.ModelName;
   const std::string kind = programs ? " Program Bank " : " Combination Bank ";
-  const auto& banks = programs ? image.Programs : image.Combis;
   const int internal = programs ? p.ProgramBankCount : p.CombiBankCount;
   auto bankAt = [&](int b) -> const std::vector<Bytes>* {
-    return b >= 0 && b < static_cast<int>(banks.size()) ? &banks[b] : nullptr;
+    const std::vector<Bytes>& bank = programs ? image.ProgramBank(b) : image.CombiBank(b);
+    return bank.empty() ? nullptr : &bank;
   };
   std::string out = kCrLf;
   for (int b = 0; b < internal; ++b) AppendBank(out, "Korg " + m + kind + LetterText('A' + b), LetterText('A' + b), bankAt(b));

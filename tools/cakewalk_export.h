@@ -9,7 +9,7 @@
 namespace pel {
 
 struct ModelProfile;
-struct TritonImage;
+class TritonImage;
 
 // The file kind of the Cakewalk instrument file dialog.
 inline constexpr int kFileKindCakewalkIns = 37;

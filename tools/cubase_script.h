@@ -11,7 +11,7 @@
 namespace pel {
 
 struct ModelProfile;
-struct TritonImage;
+class TritonImage;
 
 // What a build reads besides the image and the model.
 struct CubaseScriptOptions {

@@ -12,9 +12,7 @@ constexpr std::size_t kDrumKitLength = 4112;
 }  // namespace
 
 std::vector<std::string> DrumKitLayerTexts(const AppState& state, int kit, DrumLayer layer) {
-  const auto& kits = state.EditorImage.DrumKits;
-  Bytes record;
-  if (kit >= 0 && kit < static_cast<int>(kits.size())) record = kits[static_cast<std::size_t>(kit)];
+  Bytes record = state.EditorImage.DrumKit(kit);
   if (record.size() != kDrumKitLength) record.assign(kDrumKitLength, '\0');
   const std::size_t layerStart = layer == DrumLayer::High ? 0 : 12;
   std::vector<std::string> texts;

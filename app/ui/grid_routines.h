@@ -12,7 +12,7 @@ class QWidget;
 namespace pel {
 
 struct ModelProfile;
-struct TritonImage;
+class TritonImage;
 
 // Lists the programs (five columns: number, name, category name, bank code,
 // program number) or combinations (four columns) of category c.

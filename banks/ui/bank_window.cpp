@@ -1008,16 +1008,22 @@ void BankWindow::FileDropped(int bank, const std::string& path) {
       const bool programs = model_.Programs();
       const int kind = !programs ? kKindCombiBankLoad : IsMossBank(p, bank) ? kKindMossBankLoad : kKindProgramBankLoad;
       std::vector<Bytes> records;
-      std::string why;
-      if (!ReadBankRecords(p, kind, bank, file, records, why)) {
-        app_.Ui().ShowMessage(why == kNotAMossBankMessage ? why : PartFileRefusedMessage(p, path, kind, file, why));
+      std::string message;
+      if (!ReadBankRecords(p, kind, bank, path, file, records, message)) {
+        app_.Ui().ShowMessage(message);
+        return;
+      }
+      // The image's gate is asked before the edit buffer's question.
+      const std::string why =
+          programs ? app_.Image().ProgramBankFault(bank, records) : app_.Image().CombiBankFault(bank, records);
+      if (!why.empty()) {
+        app_.Ui().ShowMessage(PartFileRefusedMessage(p, path, kind, file, why));
         return;
       }
       if (!MayReplaceBank(app_, model_.Kind(), SlotRoad::Load, bank)) return;
-      const bool loaded = programs ? StoreProgramRecords(p, app_.Image(), bank, records)
-                                   : StoreCombiRecords(p, app_.Image(), bank, records);
-      if (loaded) BankReplaced(app_, model_.Kind(), bank);
-      else app_.Ui().ShowMessage(PartFileRefusedMessage(p, path, kind, file));
+      (void)(programs ? app_.Image().PutProgramBank(bank, std::move(records))
+                      : app_.Image().PutCombiBank(bank, std::move(records)));
+      BankReplaced(app_, model_.Kind(), bank);
       return;
     }
     case BankWindowModel::Drop::AllData:
@@ -1085,12 +1091,20 @@ void BankWindow::PopupLoad() {
       std::string(programs ? (moss ? "single MOSS program" : "single program") : "single combination") + " of the " +
       p.ModelName;
   Bytes fitted;
-  if (!LoadSingleItemFile(app_.FileDialogs(), app_.Ui(), kind, what, [&](const Bytes& file) {
-        Bytes record;
-        if (!(programs ? ParseSingleProgramFile(file, p, record) : ParseSingleCombiFile(file, p, record))) return false;
-        fitted = model_.FitForSlot(popupBank_, record);
-        return !fitted.empty();
-      }))
+  std::string why;
+  if (!LoadSingleItemFile(
+          app_.FileDialogs(), app_.Ui(), kind, what,
+          [&](const Bytes& file) {
+            Bytes record;
+            if (!(programs ? ParseSingleProgramFile(file, p, record, &why) : ParseSingleCombiFile(file, p, record, &why)))
+              return false;
+            fitted = model_.FitForSlot(popupBank_, record);
+            if (fitted.empty()) return false;
+            // The slot's bank decides through the image's gate.
+            why = programs ? app_.Image().ProgramFault(popupBank_, fitted) : app_.Image().CombiFault(popupBank_, fitted);
+            return why.empty();
+          },
+          nullptr, &why))
     return;
   model_.SendSlot(fitted, popupBank_, popupNumber_);
   // The popup's slot need not be the current one (a right click selects
@@ -1109,7 +1123,10 @@ void BankWindow::PopupInsertInitial() {
   }
   // The combination goes to the slot and, when that slot is the current one,
   // as the current combination to the page.
-  app_.Image().Combi(popupBank_, popupNumber_) = record;
+  if (const std::string why = app_.Image().PutCombi(popupBank_, popupNumber_, record); !why.empty()) {
+    app_.Ui().ShowMessage("Not initialized: " + why + ".");
+    return;
+  }
   ImageSlotChanged(app_, model_.Kind(), popupBank_, popupNumber_);
   CurrentSlotReplaced(app_, model_.Kind(), popupBank_, popupNumber_);
 }
@@ -1136,6 +1153,21 @@ void BankWindow::CopyCurrent() {
 void BankWindow::PasteCurrent() {
   AppState& s = app_.State();
   const int bank = CurrentBank(), number = CurrentNumber();
+  // A copy the slot's bank would refuse is said before anything is asked or sent.
+  {
+    const Bytes& copied = !model_.Programs() ? s.Copies.Combis.Slot(0)
+                          : model_.IsMoss(bank) ? s.Copies.Moss.Slot(0)
+                                                : s.Copies.Programs.Slot(0);
+    const Bytes candidate = model_.FitForSlot(bank, copied);
+    const std::string why =
+        candidate.empty() ? std::string()
+        : model_.Programs() ? app_.Image().ProgramFault(bank, candidate)
+                            : app_.Image().CombiFault(bank, candidate);
+    if (!why.empty()) {
+      app_.Ui().ShowMessage("Not pasted into " + model_.SlotText(bank, number) + ": " + why + ".");
+      return;
+    }
+  }
   Bytes result;
   if (model_.Programs()) {
     if (!IsCopyBufferFilled(app_) || !MayReplaceSlot(app_, model_.Kind(), SlotRoad::Paste, bank, number)) return;
@@ -1149,15 +1181,22 @@ void BankWindow::PasteCurrent() {
   // The slot takes the pasted record only when it has the bank's size.
   const Bytes fitted = model_.FitForSlot(bank, result);
   if (fitted.empty()) return;
-  (model_.Programs() ? app_.Image().Program(bank, number) : app_.Image().Combi(bank, number)) = fitted;
+  if (!(model_.Programs() ? app_.Image().PutProgram(bank, number, fitted) : app_.Image().PutCombi(bank, number, fitted))
+           .empty())
+    return;
   ImageSlotChanged(app_, model_.Kind(), bank, number);
 }
 
 void BankWindow::InitializeCurrent() {
   const int bank = CurrentBank(), number = CurrentNumber();
   if (model_.IsGm(bank) || !MayReplaceSlot(app_, model_.Kind(), SlotRoad::Initialize, bank, number)) return;
-  (model_.Programs() ? app_.Image().Program(bank, number) : app_.Image().Combi(bank, number)) =
-      model_.InitialRecord(bank);
+  const Bytes initial = model_.InitialRecord(bank);
+  if (const std::string why = model_.Programs() ? app_.Image().PutProgram(bank, number, initial)
+                                                : app_.Image().PutCombi(bank, number, initial);
+      !why.empty()) {
+    app_.Ui().ShowMessage("Not initialized: " + why + ".");
+    return;
+  }
   // The slot is the current one: its initial record goes to the editor too.
   SlotReplaced(app_, model_.Kind(), bank, number);
 }

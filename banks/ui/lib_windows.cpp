@@ -727,7 +727,6 @@ void CategoryLibraryWindow::WriteSelection() {
                                       : "Replace : \r\n" + DestinationText(i) + "\r\n   to \r\n" + DestinationText(j) + " ?";
   if (!app_.Ui().ShowConfirm(question)) return;
   const ModelProfile& p = app_.Profile();
-  const int size = combi_ ? CombiBankRecordSize(p, viewBank_) : ProgramBankRecordSize(p, viewBank_);
   int skipped = 0;
   // Copies: writing refreshes the library through the receive side.
   std::vector<Bytes> records;
@@ -736,18 +735,22 @@ void CategoryLibraryWindow::WriteSelection() {
   const auto bare = [&](const Bytes& full) {
     return combi_ ? full.substr(0, static_cast<std::size_t>(p.CombiRecordLength())) : full;
   };
-  // A slot takes only a record of its bank's size.
+  // A slot takes only a record of its bank's form (the image's gate).
+  const TritonImage& image = app_.Image();
+  const auto fits = [&](const Bytes& record) {
+    return (combi_ ? image.CombiFault(viewBank_, record) : image.ProgramFault(viewBank_, record)).empty();
+  };
   const int first = i;
   const auto written = [&](int bank, int number) {
     const int k = number - first;
     return bank == viewBank_ && k >= 0 && k < static_cast<int>(records.size()) &&
-           static_cast<int>(bare(records[static_cast<std::size_t>(k)]).size()) == size;
+           fits(bare(records[static_cast<std::size_t>(k)]));
   };
   if (!MayReplaceSlots(app_, combi_ ? BankKind::Combis : BankKind::Programs, SlotRoad::Write, written)) return;
   for (const Bytes& full : records) {
     if (i > 127) break;
     const Bytes record = bare(full);
-    if (static_cast<int>(record.size()) != size) {
+    if (!fits(record)) {
       ++skipped;
       ++i;
       continue;
@@ -756,7 +759,7 @@ void CategoryLibraryWindow::WriteSelection() {
       app_.Midi().SendCombiBankSlot(record, viewBank_, i, true);
     else
       app_.Midi().SendProgramBankSlot(record, viewBank_, i, true);
-    (combi_ ? app_.Image().Combi(viewBank_, i) : app_.Image().Program(viewBank_, i)) = record;
+    (void)(combi_ ? app_.Image().PutCombi(viewBank_, i, record) : app_.Image().PutProgram(viewBank_, i, record));
     CurrentSlotReplaced(app_, combi_ ? BankKind::Combis : BankKind::Programs, viewBank_, i);
     FillBankRow(i, record, ui::BytesFromText(prGrid_->item(i, 0)->text()), viewBank_, i);
     ++i;

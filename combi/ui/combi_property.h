@@ -24,7 +24,7 @@ class QPushButton;
 namespace pel {
 
 class Application;
-struct TritonImage;
+class TritonImage;
 
 // The controls a combination summary fills: the eight timbre rows, name and
 // category, effects, arpeggiators and tempo. The property window's summary,

@@ -419,7 +419,11 @@ void A_Cnt_Arp::LoadPatternBank() {
   std::string title = app_.Image().PatternTitle;
   if (!LoadPartFromFile(app_, loaded, 0, kKindPatternsLoad, title)) return;
   app_.Image().PatternTitle = title;
-  app_.Patterns().StoreAllPatterns(PatternBankData(p, loaded));
+  // The copy's gate took the file's patterns: the model's takes them too.
+  if (const std::string why = app_.Patterns().StoreAllPatterns(PatternBankData(p, loaded)); !why.empty()) {
+    app_.Ui().ShowMessage(title + "\n" + why + ".\nNot loaded.");
+    return;
+  }
   const int user = app_.Patterns().CurrentUserPattern();
   if (user >= 0) {
     app_.State().Run.ApplyingReceivedData = true;
@@ -450,6 +454,11 @@ void A_Cnt_Arp::PastePattern() {
     app_.Ui().ShowMessage(std::string(kPresetMessage) + "\r\nSelect User Pattern first.");
     return;
   }
+  // A copy the image's gate would refuse is said before the question.
+  if (const std::string why = TritonImage::PatternFault(c.Pattern); !why.empty()) {
+    app_.Ui().ShowMessage("Not pasted: the copied pattern is of no pattern's form: " + why + ".");
+    return;
+  }
   if (!app_.Ui().ShowConfirm("User Pattern " + GetPatternName(app_.Image(), app_.State().Edit.CurrentPattern) +
                              " will be replaced!"))
     return;
@@ -458,7 +467,7 @@ void A_Cnt_Arp::PastePattern() {
   // named the pattern it replaces, and the pattern and the copy are the
   // program's, not the window's.
   if (c.Pattern.size() != static_cast<std::size_t>(kPatternRecordLength)) return;
-  app_.Patterns().UserPattern(user) = c.Pattern;
+  if (!app_.Patterns().PutUserPattern(user, c.Pattern).empty()) return;
   app_.Midi().SendPatternSlot(c.Pattern, user, true);
 }
 

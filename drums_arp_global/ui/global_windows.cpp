@@ -199,7 +199,7 @@ A_Cnt_Glb::A_Cnt_Glb(Application& app, QWidget* owner)
   top->addWidget(done, 0, Qt::AlignRight);
 
   app_.Transfer().WindowLinks().ShowGlobals = [this](const Bytes& g) { Display_Globals(g); };
-  Display_Globals(app_.Image().GlobalData);
+  Display_Globals(app_.Image().GlobalData());
 }
 
 A_Cnt_Glb::~A_Cnt_Glb() {
@@ -279,14 +279,17 @@ void A_Cnt_Glb::SaveGlobalSettings() {
 }
 
 void A_Cnt_Glb::InitializeGlobalSettings() {
-  app_.Image().GlobalData = MakeInitialGlobal(app_.Profile().ModelCode);
-  ApplyGlobalCategoryNames(app_.Profile(), app_.Image().GlobalData);
+  if (const std::string why = app_.Image().PutGlobal(MakeInitialGlobal(app_.Profile().ModelCode)); !why.empty()) {
+    app_.Ui().ShowMessage("The global settings were not initialized: " + why + ".");
+    return;
+  }
+  ApplyGlobalCategoryNames(app_.Profile(), app_.Image().GlobalData());
   Send();
 }
 
 void A_Cnt_Glb::Receive() { app_.Midi().RequestDump(sysex::kRequestGlobal, 0, 0); }
 
-void A_Cnt_Glb::Send() { app_.Midi().SendGlobalDump(app_.Image().GlobalData); }
+void A_Cnt_Glb::Send() { app_.Midi().SendGlobalDump(app_.Image().GlobalData()); }
 
 // ---------------------------------------------------------------------------
 // Category menus

@@ -535,7 +535,9 @@ void BANKS_Arp::CommitRename() {
   if (user < 0) return;  // presets have no name to change
   std::string name = Latin(ReText->text()).substr(0, 16);
   name.resize(16, ' ');
-  rec::Put(app_.Patterns().UserPattern(user), 1, name);
+  Bytes record = app_.Patterns().UserPattern(user);
+  rec::Put(record, 1, name);
+  if (!app_.Patterns().PutUserPattern(user, std::move(record)).empty()) return;
   const int a = user + app_.Profile().FirstUserPattern;
   RefreshNames(a, a);
   if (A_Cnt_Arp* arp = dynamic_cast<A_Cnt_Arp*>(app_.Windows().Loaded(WindowId::A_Cnt_Arp)))

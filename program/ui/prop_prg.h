@@ -26,7 +26,7 @@ namespace pel {
 class Application;
 class SwitchImage;
 class ValueLabel;
-struct TritonImage;
+class TritonImage;
 
 class PROP_PRG : public QWidget, public FrameWindow {
   Q_OBJECT

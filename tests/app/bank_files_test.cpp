@@ -121,9 +121,9 @@ TritonImage ImageWithRecords(const ModelProfile& p) {
   for (int bank = 0; bank < TritonImage::kCombiBanks; ++bank)
     for (int k = 0; k < TritonImage::kSlots; ++k)
       image.Combi(bank, k) = PatternedRecord(CombiBankRecordSize(p, bank), 7 + bank * 128 + k);
-  for (int k = 0; k < p.UserDrumKitCount(); ++k) image.DrumKits[static_cast<std::size_t>(k)] = PatternedRecord(4112, k);
+  for (int k = 0; k < p.UserDrumKitCount(); ++k) image.DrumKit(k) = PatternedRecord(4112, k);
   for (int n = 0; n < p.UserPatternCount(); ++n)
-    image.Patterns[static_cast<std::size_t>(p.FirstUserPattern + n)] = PatternedRecord(320, n + 3);
+    image.Pattern(p.FirstUserPattern + n) = PatternedRecord(320, n + 3);
   return image;
 }
 
@@ -139,11 +139,11 @@ TEST(BankFiles, SavedBanksReloadToTheSameRecords) {
         std::vector<Bytes> records;
         ASSERT_TRUE(ParseProgramBankFile(BuildProgramBankFile(p, image, bank, sysex), p, bank, records))
             << what << " bank " << bank;
-        EXPECT_EQ(records, image.Programs[static_cast<std::size_t>(bank)]) << what << " bank " << bank;
+        EXPECT_EQ(records, image.Program(bank)) << what << " bank " << bank;
       }
       std::vector<Bytes> records;
       ASSERT_TRUE(ParseCombiBankFile(BuildCombiBankFile(p, image, 0, sysex), p, 0, records)) << what;
-      EXPECT_EQ(records, image.Combis[0]) << what;
+      EXPECT_EQ(records, image.Combi(0)) << what;
       std::vector<Bytes> kits;
       ASSERT_TRUE(ParseDrumKitBankFile(BuildDrumKitBankFile(p, image, sysex), p, kits)) << what;
       ASSERT_EQ(static_cast<int>(kits.size()), p.UserDrumKitCount());
@@ -162,7 +162,7 @@ TEST(BankFiles, SavedBanksReloadToTheSameRecords) {
         }
         std::vector<Bytes> records;
         ASSERT_TRUE(ParseProgramBankFile(file, p, kMossBank, records));
-        EXPECT_EQ(records, image.Programs[kMossBank]);
+        EXPECT_EQ(records, image.Program(kMossBank));
       }
     }
   }

@@ -202,19 +202,19 @@ TEST_F(FileDialogFlow, SingleCombiAndDrumKitLoads) {
   // A kit file of another length says so and the chooser comes back, as on
   // every single-item load; the kit is taken from the next file.
   TritonImage image;
-  image.DrumKits[3] = MakeEmptyDrumKitData();
+  image.DrumKit(3) = MakeEmptyDrumKitData();
   const Bytes kit = test::FormedDrumKit(3);
   ASSERT_TRUE(WriteWholeFile(dir.path() / "k.t_d", kit));
   ASSERT_TRUE(WriteWholeFile(dir.path() / "bad.t_d", kit + "x"));
   chooser.Answers = {(dir.path() / "bad.t_d").string(), std::nullopt};
   EXPECT_FALSE(LoadSingleDrumKitFile(dialog, prompts, profile, image, 3));
-  EXPECT_EQ(image.DrumKits[3], MakeEmptyDrumKitData());
+  EXPECT_EQ(image.DrumKit(3), MakeEmptyDrumKitData());
   ASSERT_EQ(prompts.Messages.size(), 1u);
   EXPECT_NE(prompts.Messages[0].find("not a single drum kit of the Triton Studio (it is 4113 bytes long)"),
             std::string::npos);
   chooser.Answers = {(dir.path() / "bad.t_d").string(), (dir.path() / "k.t_d").string()};
   EXPECT_TRUE(LoadSingleDrumKitFile(dialog, prompts, profile, image, 3));
-  EXPECT_EQ(image.DrumKits[3], kit);
+  EXPECT_EQ(image.DrumKit(3), kit);
   EXPECT_EQ(chooser.Shown.back().Title, "Load Drum Kit [Triton Studio]");
 }
 

@@ -11,8 +11,8 @@ namespace {
 TEST(ItemNames, PatternNames) {
   TritonImage image;
   image.Patterns.assign(12, Bytes());
-  image.Patterns[5] = "Initial Pattern xyz";
-  image.Patterns[11] = "Short";
+  image.Pattern(5) = "Initial Pattern xyz";
+  image.Pattern(11) = "Short";
   EXPECT_EQ(GetPatternName(image, 0), "P00 UP");
   EXPECT_EQ(GetPatternName(image, 4), "P04 RANDOM");
   EXPECT_EQ(GetPatternName(image, 5), "000 Initial Pattern ");
@@ -42,7 +42,7 @@ TEST(ItemNames, DrumKitNames) {
   SelectModel(p, kModelTriton, 0);
   TritonImage image;
   image.DrumKits.assign(2, Bytes());
-  image.DrumKits[1] = "My Kit          and the keys";
+  image.DrumKit(1) = "My Kit          and the keys";
   EXPECT_EQ(GetDrumKitName(image, p, 1), "001 My Kit          ");
   EXPECT_EQ(GetDrumKitName(image, p, 5), "005 ");  // a kit not in the image has no name yet
 }

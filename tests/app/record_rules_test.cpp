@@ -113,7 +113,7 @@ TEST(ItemLibraryRecords, EveryDrumKeyTheProgramAddsIsADrumSound) {
   };
   for (const test::PcgImage& pcg : test::InstrumentPcgImages())
     for (std::size_t k = 0; k < pcg.image.DrumKits.size(); ++k)
-      if (!pcg.image.DrumKits[k].empty()) addKit(pcg.name + " kit " + std::to_string(k), pcg.image.DrumKits[k]);
+      if (!pcg.image.DrumKit(k).empty()) addKit(pcg.name + " kit " + std::to_string(k), pcg.image.DrumKit(k));
   Bytes kit = MakeEmptyDrumKitData();
   if (const auto dump = test::InstrumentFile("full-korgtriton-midiox.syx"); !dump.empty()) {
     Bytes text;
@@ -157,7 +157,7 @@ TEST(ItemLibraryRecords, EveryPatternTheProgramAddsIsAPattern) {
   std::vector<std::pair<std::string, Bytes>> patterns;
   for (const test::PcgImage& pcg : test::InstrumentPcgImages())
     for (std::size_t n = 0; n < pcg.image.Patterns.size(); ++n)
-      if (!pcg.image.Patterns[n].empty()) patterns.emplace_back(pcg.name + " pattern " + std::to_string(n), pcg.image.Patterns[n]);
+      if (!pcg.image.Pattern(n).empty()) patterns.emplace_back(pcg.name + " pattern " + std::to_string(n), pcg.image.Pattern(n));
   Bytes realPattern;
   if (const auto dump = test::InstrumentFile("full-korgtriton-midiox.syx"); !dump.empty()) {
     Bytes text;

@@ -69,14 +69,14 @@ TEST(WorkingStore, EmptyFolderGivesInitialRecords) {
     }
     EXPECT_EQ(im.Program(GmBankImageIndex(p), 0), MakeInitialProgram(p.ModelCode));
     EXPECT_EQ(im.Combi(p.CombiBankCount - 1, 127), MakeInitialCombi(p.ModelCode));
-    EXPECT_EQ(im.Patterns[static_cast<std::size_t>(p.FirstUserPattern)], MakeInitialPattern());
-    EXPECT_EQ(im.Patterns[static_cast<std::size_t>(p.FirstUserPattern + p.LastUserPattern)], MakeInitialPattern());
-    EXPECT_EQ(im.DrumKits[static_cast<std::size_t>(p.LastUserDrumKit)], MakeEmptyDrumKitData());
-    EXPECT_EQ(static_cast<int>(im.GlobalData.size()), p.GlobalDataSize);
+    EXPECT_EQ(im.Pattern(p.FirstUserPattern), MakeInitialPattern());
+    EXPECT_EQ(im.Pattern(p.FirstUserPattern + p.LastUserPattern), MakeInitialPattern());
+    EXPECT_EQ(im.DrumKit(p.LastUserDrumKit), MakeEmptyDrumKitData());
+    EXPECT_EQ(static_cast<int>(im.GlobalData().size()), p.GlobalDataSize);
     EXPECT_EQ(p.ProgramCategoryNames[0], "Keyboard        ");
-    EXPECT_EQ(im.LastDrumKit, p.LastUserDrumKit);
-    EXPECT_EQ(im.LastPattern, p.LastUserPattern);
-    EXPECT_TRUE(im.ProgramBankPresent[0] && im.CombiBankPresent[0] && im.GlobalPresent && im.DrumKitsPresent &&
+    EXPECT_EQ(im.LastDrumKit(), p.LastUserDrumKit);
+    EXPECT_EQ(im.LastPattern(), p.LastUserPattern);
+    EXPECT_TRUE(im.ProgramBankPresent(0) && im.CombiBankPresent(0) && im.GlobalPresent && im.DrumKitsPresent &&
                 im.PatternsPresent);
     if (p.IsLE()) {
       EXPECT_TRUE(l.prompts.Messages.empty());
@@ -91,7 +91,7 @@ TEST(WorkingStore, EmptyFolderGivesInitialRecords) {
       EXPECT_EQ(im.Program(pb, 0).size(), 540u);
       EXPECT_EQ(rec::MidToEnd(im.Program(pb, 5), 17), rec::MidToEnd(MakeInitialProgram(p.ModelCode), 17));
       EXPECT_EQ(im.Combi(cb, 0).size(), 448u);
-      EXPECT_TRUE(im.ProgramBankPresent[static_cast<std::size_t>(pb)]);
+      EXPECT_TRUE(im.ProgramBankPresent(pb));
     }
     if (m.extreme) {
       EXPECT_EQ(im.Program(7, 0).substr(0, 16), "Bn-H 000        ");
@@ -115,10 +115,10 @@ void Scribble(const ModelProfile& p, TritonImage& im) {
   for (int b = 0; b < TritonImage::kCombiBanks; ++b)
     if (b < p.CombiBankCount || ExbNumberOfCombiImageBank(p, b) >= 0)
       for (int k = 0; k < 128; k += 11) im.Combi(b, k) = PatternedRecord(448 - (p.IsLE() ? 96 : 0), b * 1000 + k + 1);
-  for (int k = 0; k <= p.LastUserDrumKit; k += 13) im.DrumKits[static_cast<std::size_t>(k)] = PatternedRecord(4112, k);
+  for (int k = 0; k <= p.LastUserDrumKit; k += 13) im.DrumKit(k) = PatternedRecord(4112, k);
   for (int n = 0; n <= p.LastUserPattern; n += 17)
-    im.Patterns[static_cast<std::size_t>(p.FirstUserPattern + n)] = PatternedRecord(320, n);
-  im.GlobalData = PatternedRecord(p.GlobalDataSize, 77);
+    im.Pattern(p.FirstUserPattern + n) = PatternedRecord(320, n);
+  im.GlobalData() = PatternedRecord(p.GlobalDataSize, 77);
 }
 
 // Writing the store and loading it again gives the same image, byte for byte.
@@ -148,8 +148,8 @@ TEST(WorkingStore, WrittenStoreLoadsBackTheSameImage) {
     EXPECT_TRUE(first.image.Combis == second.image.Combis);
     EXPECT_TRUE(first.image.DrumKits == second.image.DrumKits);
     EXPECT_TRUE(first.image.Patterns == second.image.Patterns);
-    EXPECT_EQ(first.image.GlobalData, second.image.GlobalData);
-    EXPECT_EQ(second.image.ProgramBankPresent, first.image.ProgramBankPresent);
+    EXPECT_EQ(first.image.GlobalData(), second.image.GlobalData());
+    EXPECT_EQ(second.image.ProgramBankPresent(), first.image.ProgramBankPresent());
     // Every store file has the bank's exact size.
     EXPECT_EQ(fs::file_size(ProgramBankStorePath(dir.path(), p, 0)),
               static_cast<std::uintmax_t>(BankDataSize(p.ProgramRecordLength())));
@@ -178,8 +178,8 @@ TEST(WorkingStore, WrongSizedFilesAreReplacedByInitialRecords) {
   EXPECT_EQ(l.image.Program(1, 0), MakeInitialProgram(kModelTriton));
   EXPECT_EQ(l.image.Program(5, 0), MakeInitialMossProgram());
   EXPECT_EQ(l.image.Combi(0, 0), MakeInitialCombi(kModelTriton));
-  EXPECT_EQ(l.image.GlobalData, MakeInitialGlobal(kModelTriton));
-  EXPECT_TRUE(l.image.DrumKits[64].empty()) << "the GM kit slots stay as they were";
+  EXPECT_EQ(l.image.GlobalData(), MakeInitialGlobal(kModelTriton));
+  EXPECT_TRUE(l.image.DrumKit(64).empty()) << "the GM kit slots stay as they were";
   EXPECT_TRUE(l.image.Program(GmImageBank(p, 1), 0).empty()) << "a refused GM file fills no bank";
 }
 
@@ -195,7 +195,7 @@ TEST(WorkingStore, TheLeReadsItsGmBankFromItsOwnFile) {
   EXPECT_TRUE(l.result.GmBanks);
   EXPECT_TRUE(l.prompts.Messages.empty());
   EXPECT_EQ(l.image.Program(4, 0), PatternedRecord(444, 300));
-  EXPECT_FALSE(l.image.ProgramBankPresent[4]) << "the GM bank is not part of the store";
+  EXPECT_FALSE(l.image.ProgramBankPresent(4)) << "the GM bank is not part of the store";
   EXPECT_TRUE(l.image.Program(5, 0).empty()) << "tritongm.dat is not read on the LE";
   // Written back at exit it is not.
   std::string error;
@@ -213,9 +213,9 @@ TEST(WorkingStore, RomDrumKitsFollowTheUserKits) {
   Loaded l;
   LoadAll(dir.path(), p, l);
   EXPECT_TRUE(l.result.RomDrumKits);
-  EXPECT_EQ(l.image.DrumKits[144], PatternedRecord(4112, 500));
-  EXPECT_EQ(l.image.DrumKits[152], PatternedRecord(4112, 508));
-  EXPECT_EQ(l.image.DrumKits[143], MakeEmptyDrumKitData());
+  EXPECT_EQ(l.image.DrumKit(144), PatternedRecord(4112, 500));
+  EXPECT_EQ(l.image.DrumKit(152), PatternedRecord(4112, 508));
+  EXPECT_EQ(l.image.DrumKit(143), MakeEmptyDrumKitData());
 }
 
 TEST(WorkingStore, OneKitOrPatternIsWrittenIntoItsRecord) {
@@ -224,15 +224,15 @@ TEST(WorkingStore, OneKitOrPatternIsWrittenIntoItsRecord) {
   Loaded l;
   LoadAll(dir.path(), p, l);
   // Into a missing file: the whole store is made from the image.
-  l.image.DrumKits[100] = PatternedRecord(4112, 100);
+  l.image.DrumKit(100) = PatternedRecord(4112, 100);
   ASSERT_TRUE(SaveDrumKitToStore(dir.path(), p, l.image, 100));
   Bytes text;
   ASSERT_TRUE(ReadWholeFile(DrumKitStorePath(dir.path(), p), text));
   ASSERT_EQ(text.size(), 592128u);
   EXPECT_EQ(rec::Mid(text, 1 + 100 * 4112, 4112), PatternedRecord(4112, 100));
   // Into an existing file: only that record changes.
-  l.image.DrumKits[3] = PatternedRecord(4112, 3);
-  l.image.DrumKits[4] = PatternedRecord(4112, 4);
+  l.image.DrumKit(3) = PatternedRecord(4112, 3);
+  l.image.DrumKit(4) = PatternedRecord(4112, 4);
   ASSERT_TRUE(SaveDrumKitToStore(dir.path(), p, l.image, 3));
   ASSERT_TRUE(ReadWholeFile(DrumKitStorePath(dir.path(), p), text));
   EXPECT_EQ(rec::Mid(text, 1 + 3 * 4112, 4112), PatternedRecord(4112, 3));
@@ -249,7 +249,7 @@ TEST(WorkingStore, OneKitOrPatternIsWrittenIntoItsRecord) {
   EXPECT_FALSE(SaveDrumKitToStore(dir.path(), p, l.image, 144));
 
   const std::size_t at = static_cast<std::size_t>(p.FirstUserPattern + 7);
-  l.image.Patterns[at] = PatternedRecord(320, 7);
+  l.image.Pattern(at) = PatternedRecord(320, 7);
   ASSERT_TRUE(SavePatternToStore(dir.path(), p, l.image, 7));
   ASSERT_TRUE(ReadWholeFile(PatternStorePath(dir.path(), p), text));
   ASSERT_EQ(static_cast<int>(text.size()), p.PatternBankSize);
@@ -283,7 +283,7 @@ TEST(WorkingStore, ApplicationWritesUnderTheStartModelAndReportsFailures) {
   ASSERT_TRUE(ReadWholeFile(dir.path() / "tstprg0.dat", before));
   app.Image().Program(0, 0) = PatternedRecord(540, 1);
   app.Image().Combi(ExbCombiImageBank(StoreModel(app), 6), 0) = PatternedRecord(448, 1);
-  app.Image().DrumKits[100] = PatternedRecord(4112, 100);
+  app.Image().DrumKit(100) = PatternedRecord(4112, 100);
   EXPECT_TRUE(test::RunWithReadOnlyFolder(dir.path(), [&] {
     StoreWriteFailure failure;
     const bool ok = SaveStoreAtExit(app, &failure);
@@ -434,18 +434,18 @@ TEST(WorkingStore, TheExitWriteWritesOnlyTheFilesThatChanged) {
   // A kit, a pattern and the global data changed in the editor only: their
   // three files are written whole and load back.
   const ModelProfile& p = app.Profile();
-  app.Image().DrumKits[5] = PatternedRecord(4112, 5);
-  app.Image().Patterns[static_cast<std::size_t>(p.FirstUserPattern + 3)] = PatternedRecord(320, 3);
-  rec::Set(app.Image().GlobalData, 1, 200);
+  app.Image().DrumKit(5) = PatternedRecord(4112, 5);
+  app.Image().Pattern(p.FirstUserPattern + 3) = PatternedRecord(320, 3);
+  rec::Set(app.Image().GlobalData(), 1, 200);
   ASSERT_TRUE(SaveStoreAtExit(app));
   EXPECT_EQ(written(), (std::vector<std::string>{"tkbdrk.dat", "tkbarp.dat", "tkbglb.dat"}));
   ModelProfile p2 = Profile(kModelTriton);
   Loaded next;
   LoadAll(dir.path(), p2, next);
   EXPECT_TRUE(next.result.DrumKits && next.result.Patterns && next.result.Global);
-  EXPECT_EQ(next.image.DrumKits[5], PatternedRecord(4112, 5));
-  EXPECT_EQ(next.image.Patterns[static_cast<std::size_t>(p.FirstUserPattern + 3)], PatternedRecord(320, 3));
-  EXPECT_EQ(next.image.GlobalData, app.Image().GlobalData);
+  EXPECT_EQ(next.image.DrumKit(5), PatternedRecord(4112, 5));
+  EXPECT_EQ(next.image.Pattern(p.FirstUserPattern + 3), PatternedRecord(320, 3));
+  EXPECT_EQ(next.image.GlobalData(), app.Image().GlobalData());
 
   // A kit or pattern file in the other forms the readers take (a bank dump)
   // holding what the editor holds is left as it is.
@@ -455,7 +455,7 @@ TEST(WorkingStore, TheExitWriteWritesOnlyTheFilesThatChanged) {
   ASSERT_TRUE(SaveStoreAtExit(app));
   EXPECT_TRUE(written().empty());
   // A record that differs is written, in the store's own form.
-  app.Image().DrumKits[6] = PatternedRecord(4112, 6);
+  app.Image().DrumKit(6) = PatternedRecord(4112, 6);
   ASSERT_TRUE(SaveStoreAtExit(app));
   EXPECT_EQ(written(), std::vector<std::string>{"tkbdrk.dat"});
   EXPECT_EQ(fs::file_size(files[files.size() - 3]), static_cast<std::uintmax_t>(DrumKitStoreSize(p)));
@@ -478,12 +478,12 @@ TEST(WorkingStore, AnOlderShortKitFileIsKeptUntilAKitPastItChanges) {
   ASSERT_TRUE(WriteWholeFile(kits, older));
   LoadExbBanksFromStore(app.WorkingFolder(), app.Profile(), app.Image());
   LoadWorkingStore(app);
-  ASSERT_EQ(app.Image().DrumKits[63], PatternedRecord(4112, 1063));
+  ASSERT_EQ(app.Image().DrumKit(63), PatternedRecord(4112, 1063));
   ASSERT_TRUE(SaveStoreAtExit(app));
   Bytes text;
   ASSERT_TRUE(ReadWholeFile(kits, text));
   EXPECT_EQ(text, older);
-  app.Image().DrumKits[100] = PatternedRecord(4112, 100);
+  app.Image().DrumKit(100) = PatternedRecord(4112, 100);
   ASSERT_TRUE(SaveStoreAtExit(app));
   ASSERT_TRUE(ReadWholeFile(kits, text));
   ASSERT_EQ(static_cast<int>(text.size()), DrumKitStoreSize(p));

@@ -33,7 +33,7 @@ Bytes NamedKit(const std::string& name) {
 
 // Byte j (1-32) of key k of kit n.
 int KeyByte(Application& app, int kit, int key, int j) {
-  return rec::Get(app.Image().DrumKits[static_cast<std::size_t>(kit)], DrumKeyStart(key) - 1 + j);
+  return rec::Get(app.Image().DrumKit(kit), DrumKeyStart(key) - 1 + j);
 }
 
 // The drum parameter changes (function 53h) the program sent, as
@@ -50,7 +50,7 @@ std::vector<std::pair<int, int>> SentDrumChanges(const StandInSession& s) {
 
 TEST(DrumKitModel, SendDrumParameterSendsAndStores) {
   StandInSession s(kModelTriton);
-  s.app.Image().DrumKits[3] = NamedKit("Three");
+  s.app.Image().DrumKit(3) = NamedKit("Three");
   s.app.Midi().SendDrumParameter(3, 36, 5, -3);
   ASSERT_EQ(s.SentWith(0x53).size(), 1u);
   EXPECT_EQ(ToHex(s.SentWith(0x53)[0]), "F0 42 30 50 53 03 24 00 05 7F 7D F7");
@@ -88,7 +88,7 @@ TEST(DrumKitModel, BodiesWriteTheirFieldsOnly) {
     StandInSession s(kModelTriton);
     Bytes kit = NamedKit("K");
     rec::Set(kit, DrumKeyStart(40) - 1 + c.byte, c.before);
-    s.app.Image().DrumKits[2] = kit;
+    s.app.Image().DrumKit(2) = kit;
     const Bytes untouched = kit;
     s.app.Drums().ApplyDrumKitParameterChange(rec::Of({2, 40, 0, c.parameter, c.high, c.low}));
     EXPECT_EQ(KeyByte(s.app, 2, 40, c.byte), c.after) << c.parameter;
@@ -97,7 +97,7 @@ TEST(DrumKitModel, BodiesWriteTheirFieldsOnly) {
     }
     // Nothing else moved.
     int changed = 0;
-    const Bytes& now = s.app.Image().DrumKits[2];
+    const Bytes& now = s.app.Image().DrumKit(2);
     for (std::size_t i = 0; i < now.size(); ++i) changed += now[i] != untouched[i];
     EXPECT_LE(changed, c.byte2 ? 2 : 1) << c.parameter;
   }
@@ -105,7 +105,7 @@ TEST(DrumKitModel, BodiesWriteTheirFieldsOnly) {
 
 TEST(DrumKitModel, OutOfRangeBodiesChangeNothing) {
   StandInSession s(kModelTritonLE);
-  for (int k = 0; k <= 32; ++k) s.app.Image().DrumKits[static_cast<std::size_t>(k)] = NamedKit("K");
+  for (int k = 0; k <= 32; ++k) s.app.Image().DrumKit(k) = NamedKit("K");
   const auto before = s.app.Image().DrumKits;
   const Bytes bodies[] = {
       rec::Of({24, 36, 0, 4, 0, 5}),   // a GM kit of the LE
@@ -126,10 +126,10 @@ TEST(DrumKitModel, FactoryKitsLoadAndName) {
   in.read(data.data(), static_cast<std::streamsize>(data.size()));
   ASSERT_TRUE(in);
   StandInSession s(kModelTriton);
-  for (int k = 0; k < 16; ++k) s.app.Image().DrumKits[static_cast<std::size_t>(k)] = rec::Mid(data, 1 + 4112 * k, 4112);
+  for (int k = 0; k < 16; ++k) s.app.Image().DrumKit(k) = rec::Mid(data, 1 + 4112 * k, 4112);
   EXPECT_EQ(GetDrumKitName(s.app.Image(), s.app.Profile(), 0), "000 Standard Kit    ");
   EXPECT_EQ(GetDrumKitName(s.app.Image(), s.app.Profile(), 15), "015 01/W Producer's ");
-  const Bytes key36 = DrumKeyRecordOf(s.app.Image().DrumKits[0], 36);
+  const Bytes key36 = DrumKeyRecordOf(s.app.Image().DrumKit(0), 36);
   const std::string rom0 = " ROM:" + s.app.State().Names.DrumSampleNames.Name(0, 0);
   EXPECT_EQ(s.app.Drums().GetKeySampleNames(key36), rom0 + " | " + rom0);
   EXPECT_EQ(rom0.substr(0, 9), " ROM:000 ");
@@ -168,7 +168,7 @@ TEST(DrumKitModel, OneByOneReceiveAsksForEveryUserKitAndEnds) {
     for (int k = 0; k <= last; ++k) EXPECT_EQ(rec::Get(requests[static_cast<std::size_t>(k)], 7), k) << model;
     EXPECT_EQ(closed, 1) << model;
     EXPECT_FALSE(s.app.State().Transfers.OneByOneReceive);
-    EXPECT_TRUE(s.app.Image().DrumKits[static_cast<std::size_t>(last)] == s.standIn.Image.DrumKits[static_cast<std::size_t>(last)]);
+    EXPECT_TRUE(s.app.Image().DrumKit(last) == s.standIn.Image.DrumKit(last));
   }
 }
 
@@ -180,7 +180,7 @@ TEST(DrumKitModel, AllKitsReceiveFillsShowsAndStores) {
   run.Start_Receive(kReceiveDrumKits);
   s.Pump();
   for (int k : {0, 100, 143})
-    EXPECT_TRUE(s.app.Image().DrumKits[static_cast<std::size_t>(k)] == s.standIn.Image.DrumKits[static_cast<std::size_t>(k)]) << k;
+    EXPECT_TRUE(s.app.Image().DrumKit(k) == s.standIn.Image.DrumKit(k)) << k;
   EXPECT_EQ(s.app.Drums().Window().KitName, GetDrumKitName(s.app.Image(), s.app.Profile(), 143));
   Bytes store;
   std::ifstream in(s.dir.path() / "tstdrk.dat", std::ios::binary);
@@ -191,19 +191,19 @@ TEST(DrumKitModel, AllKitsReceiveFillsShowsAndStores) {
 
 TEST(DrumKitModel, ShortAllKitsDumpLeavesTheRestEmpty) {
   StandInSession s(kModelTriton);
-  for (int k = 0; k < 64; ++k) s.app.Image().DrumKits[static_cast<std::size_t>(k)] = NamedKit("Old");
-  const Bytes data = s.standIn.Image.DrumKits[0] + s.standIn.Image.DrumKits[1] + Bytes(100, 'x');
+  for (int k = 0; k < 64; ++k) s.app.Image().DrumKit(k) = NamedKit("Old");
+  const Bytes data = s.standIn.Image.DrumKit(0) + s.standIn.Image.DrumKit(1) + Bytes(100, 'x');
   Bytes message = s.app.Profile().SysExHeader + rec::Of({0x52, 0, 0, 0}) + EncodeBankData(data) + rec::Of({0xF7});
   s.app.Receive().ReceiveSysEx(message);
-  EXPECT_TRUE(s.app.Image().DrumKits[1] == s.standIn.Image.DrumKits[1]);
-  EXPECT_TRUE(s.app.Image().DrumKits[2] == MakeEmptyDrumKitData());
-  EXPECT_TRUE(s.app.Image().DrumKits[63] == MakeEmptyDrumKitData());
+  EXPECT_TRUE(s.app.Image().DrumKit(1) == s.standIn.Image.DrumKit(1));
+  EXPECT_TRUE(s.app.Image().DrumKit(2) == MakeEmptyDrumKitData());
+  EXPECT_TRUE(s.app.Image().DrumKit(63) == MakeEmptyDrumKitData());
 }
 
 class PasteTest : public ::testing::Test {
  protected:
   PasteTest() : s(kModelTriton) {
-    s.app.Image().DrumKits[4] = NamedKit("Paste");
+    s.app.Image().DrumKit(4) = NamedKit("Paste");
     s.app.State().Edit.CurrentDrumKit = 4;
     s.app.Drums().CurrentDrumKey = 38;
     s.app.RunFlags().ApplyingReceivedData = true;
@@ -232,7 +232,7 @@ TEST_F(PasteTest, SendsSamplesThenSwitchesAndChangedSliders) {
       {27, 0}, {28, 0}, {29, 0}, {30, 0},           // key switches
   };
   EXPECT_EQ(SentDrumChanges(s), expected);
-  EXPECT_EQ(DrumKeyRecordOf(s.app.Image().DrumKits[4], 38), key);
+  EXPECT_EQ(DrumKeyRecordOf(s.app.Image().DrumKit(4), 38), key);
   EXPECT_EQ(s.app.Drums().Page().Label[1], " RAM:" + s.app.State().Names.DrumSampleNames.Name(261, 1));
   EXPECT_EQ(s.app.Drums().Page().Label[5], "-3");
 }
@@ -329,17 +329,17 @@ TEST(DrumKitsWindow, GmListAndRename) {
   d.KitListButton(1);  // the same list again toggles it
   EXPECT_FALSE(d.Window().KitListVisible);
 
-  s.app.Image().DrumKits[0] = NamedKit("Old Name");
+  s.app.Image().DrumKit(0) = NamedKit("Old Name");
   s.app.State().Edit.CurrentDrumKit = 0;
   s.app.RunFlags().ApplyingReceivedData = true;
   d.ShowDrumKit();
   s.app.RunFlags().ApplyingReceivedData = false;
   EXPECT_EQ(d.RenameText(), "Old Name        ");
   d.RenameDone("A Twenty Char Name!!");
-  EXPECT_EQ(rec::Mid(s.app.Image().DrumKits[0], 1, 16), "A Twenty Char Na");
+  EXPECT_EQ(rec::Mid(s.app.Image().DrumKit(0), 1, 16), "A Twenty Char Na");
   EXPECT_EQ(d.Window().KitName, "000 A Twenty Char Na");
   d.RenameDone("");
-  EXPECT_EQ(rec::Mid(s.app.Image().DrumKits[0], 1, 16), std::string(16, ' '));
+  EXPECT_EQ(rec::Mid(s.app.Image().DrumKit(0), 1, 16), std::string(16, ' '));
   EXPECT_TRUE(s.link.Sent.empty());
 }
 
@@ -416,8 +416,8 @@ namespace {
 TEST(DrumKitsWindow, EditMenuCopiesAndPastes) {
   StandInSession s(kModelTriton);
   DrumKits& d = s.app.Drums();
-  s.app.Image().DrumKits[1] = NamedKit("One");
-  s.app.Image().DrumKits[2] = NamedKit("Two");
+  s.app.Image().DrumKit(1) = NamedKit("One");
+  s.app.Image().DrumKit(2) = NamedKit("Two");
   s.app.State().Edit.CurrentDrumKit = 1;
   DrumEditMenu m = d.PrepareEditMenu();
   EXPECT_FALSE(m.PasteKit.Enabled);
@@ -432,7 +432,7 @@ TEST(DrumKitsWindow, EditMenuCopiesAndPastes) {
   EXPECT_TRUE(m.PasteSound.Enabled);
   s.prompts.Answers = {false};  // do not send it
   d.PasteDrumKit();
-  EXPECT_TRUE(s.app.Image().DrumKits[2] == s.app.Image().DrumKits[1]);
+  EXPECT_TRUE(s.app.Image().DrumKit(2) == s.app.Image().DrumKit(1));
   EXPECT_EQ(s.prompts.Questions.back(), "Send Drum Kit 002 One              to Triton KBD?");
   // A GM kit takes nothing.
   s.app.State().Edit.CurrentDrumKit = 64;
@@ -440,10 +440,10 @@ TEST(DrumKitsWindow, EditMenuCopiesAndPastes) {
   EXPECT_FALSE(m.PasteKit.Enabled);
   EXPECT_FALSE(m.CopyKit.Enabled);
   EXPECT_FALSE(m.CopyFromRom.Enabled);
-  const Bytes gm = s.app.Image().DrumKits[64];
+  const Bytes gm = s.app.Image().DrumKit(64);
   d.PasteDrumKit();
   d.CopyFromRomKit(0);
-  EXPECT_TRUE(s.app.Image().DrumKits[64] == gm);
+  EXPECT_TRUE(s.app.Image().DrumKit(64) == gm);
 }
 
 }  // namespace
@@ -470,7 +470,7 @@ TEST(DrumKitsWindow, ProgramEditorButtonAsksForAUserKitAndRefusesGmKits) {
   ASSERT_EQ(s.SentWith(0x0D).size(), 1u);
   EXPECT_EQ(rec::Get(s.SentWith(0x0D)[0], 7), 12);
   s.Pump();  // the kit arrives and is shown
-  EXPECT_TRUE(s.app.Image().DrumKits[12] == s.standIn.Image.DrumKits[12]);
+  EXPECT_TRUE(s.app.Image().DrumKit(12) == s.standIn.Image.DrumKit(12));
   EXPECT_EQ(d.Window().KitName, GetDrumKitName(s.app.Image(), s.app.Profile(), 12));
   EXPECT_TRUE(s.prompts.Messages.size() == 1u);
 }

@@ -28,7 +28,7 @@ class GlobalArpTest : public ::testing::Test {
     app.ChooseModel(code, extreme);
     app.RunFlags().OfflineMode = false;
     app.Midi().SetOutput(&out);
-    app.Image().GlobalData = MakeInitialGlobal(app.Profile().ModelCode);
+    app.Image().GlobalData() = MakeInitialGlobal(app.Profile().ModelCode);
   }
   void Mode(int mode) { app.State().Edit.CurrentMode = mode; }
   // (group, parameter, value) of the 41h changes sent.
@@ -68,10 +68,10 @@ TEST_F(GlobalArpTest, GlobalAccessorReadsSignedFieldsAndClampsTheTune) {
 
 TEST_F(GlobalArpTest, RenamingACategoryWritesSixteenCharactersToRecordAndTable) {
   EXPECT_EQ(RenameCategory(app, 0, 2, "Bells and more mallets!!!"), "Bells and more m");
-  EXPECT_EQ(rec::Mid(app.Image().GlobalData, 329 + 32, 16), "Bells and more m");
+  EXPECT_EQ(rec::Mid(app.Image().GlobalData(), 329 + 32, 16), "Bells and more m");
   EXPECT_EQ(app.Profile().ProgramCategoryNames[2], "Bells and more m");
   EXPECT_EQ(RenameCategory(app, 1, 15, "Hits"), "Hits            ");
-  EXPECT_EQ(rec::Mid(app.Image().GlobalData, 585 + 240, 16), "Hits            ");
+  EXPECT_EQ(rec::Mid(app.Image().GlobalData(), 585 + 240, 16), "Hits            ");
   EXPECT_EQ(app.Profile().CombiCategoryNames[15], "Hits            ");
   EXPECT_EQ(RenameCategory(app, 0, 16, "x"), "");
 }

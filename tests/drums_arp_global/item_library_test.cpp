@@ -334,26 +334,26 @@ TEST_F(LibraryTest, SendingAPatternAsksUntilToldNotTo) {
   patterns().SendItem(1);
   ASSERT_EQ(s.SentWith(0x69).size(), 1u);
   EXPECT_EQ(rec::Get(s.SentWith(0x69)[0], 8), 2);  // user pattern 2
-  EXPECT_EQ(rec::Mid(s.app.Image().Patterns[7], 1, 3), "Pat");
+  EXPECT_EQ(rec::Mid(s.app.Image().Pattern(7), 1, 3), "Pat");
   patterns().SendItem(1);
   EXPECT_EQ(s.prompts.Questions.size(), 2u);
   EXPECT_EQ(s.SentWith(0x69).size(), 2u);
 }
 
 TEST_F(LibraryTest, SendingADrumSoundPastesTheKey) {
-  s.app.Image().DrumKits[3] = MakeEmptyDrumKitData();
+  s.app.Image().DrumKit(3) = MakeEmptyDrumKitData();
   s.app.State().Edit.CurrentDrumKit = 3;
   s.app.Drums().CurrentDrumKey = 60;
   Bytes key(32, '\0');
   rec::Set(key, 4, 40);
   test::PutItems(drums(), {MakeDrumLibraryRecord(key, "snare")});
   drums().SendItem(1);
-  EXPECT_EQ(DrumKeyRecordOf(s.app.Image().DrumKits[3], 60), key);
+  EXPECT_EQ(DrumKeyRecordOf(s.app.Image().DrumKit(3), 60), key);
   EXPECT_FALSE(s.SentWith(0x53).empty());
 }
 
 TEST_F(LibraryTest, AddCurrentAndRename) {
-  s.app.Image().DrumKits[3] = MakeEmptyDrumKitData();
+  s.app.Image().DrumKit(3) = MakeEmptyDrumKitData();
   s.app.State().Edit.CurrentDrumKit = 3;
   drums().AddCurrent();
   ASSERT_EQ(drums().Items().size(), 1u);

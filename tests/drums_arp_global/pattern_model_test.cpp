@@ -90,7 +90,7 @@ TEST_F(PatternModelTest, ToneSwitchChangeTravelsAndLandsOnItsBit) {
   app.Midi().SendPatternParameter(1, 300, 9, 3, 19, 1);
   ASSERT_EQ(out.Sent.size(), 1u);
   EXPECT_EQ(out.Sent[0], test::Hex("F0 42 30 50 6D 01 02 2C 03 09 00 13 00 01 F7"));
-  EXPECT_EQ(rec::Get(app.Image().Patterns[305], 55), 0x02);
+  EXPECT_EQ(rec::Get(app.Image().Pattern(305), 55), 0x02);
   // Tone 2 at step 0: bit 2 of byte 38; a value above 1 counts as 1.
   Apply(0, 0, 2, 12, 0, 5);
   EXPECT_EQ(rec::Get(model().UserPattern(0), 38), 0x04);
@@ -237,14 +237,14 @@ TEST(PatternStandIn, OneByOneReceiveAsksForEveryPatternThenTheGlobalData) {
   ASSERT_EQ(asked.size(), 216u);
   for (int n = 0; n < 216; ++n) EXPECT_EQ(asked[static_cast<std::size_t>(n)], n);
   EXPECT_TRUE(globalAfter);
-  EXPECT_EQ(s.app.Patterns().UserPattern(215), s.standIn.Image.Patterns[220]);
+  EXPECT_EQ(s.app.Patterns().UserPattern(215), s.standIn.Image.Pattern(220));
   EXPECT_FALSE(t.OneByOneReceive);
 }
 
 TEST(PatternStandIn, InitializingAUserPatternSendsAndStoresTheInitialPattern) {
   test::StandInSession s(kModelTriton);
   s.app.State().Edit.CurrentPattern = 8;  // user pattern 3
-  s.app.Image().Patterns[8] = test::InstrumentStandIn::NamedRecord("Old One", 320, 1);
+  s.app.Image().Pattern(8) = test::InstrumentStandIn::NamedRecord("Old One", 320, 1);
   s.app.Patterns().InitializePattern("a");
   ASSERT_EQ(s.prompts.Questions.size(), 1u);
   EXPECT_EQ(s.prompts.Questions[0], "User Pattern 003 Old One          will be replaced!");
@@ -253,7 +253,7 @@ TEST(PatternStandIn, InitializingAUserPatternSendsAndStoresTheInitialPattern) {
   EXPECT_EQ(rec::Mid(dumps[0], 5, 4), rec::Of({0x69, 0x40, 0x00, 0x03}));
   s.Pump();
   EXPECT_EQ(s.app.Patterns().UserPattern(3), MakeInitialPattern());
-  EXPECT_EQ(s.standIn.Image.Patterns[8], MakeInitialPattern());
+  EXPECT_EQ(s.standIn.Image.Pattern(8), MakeInitialPattern());
   Bytes store;
   ASSERT_TRUE(ReadWholeFile(PatternStorePath(s.dir.path(), s.app.Profile()), store));
   EXPECT_EQ(rec::Mid(store, 1 + 3 * 320, 320), MakeInitialPattern());

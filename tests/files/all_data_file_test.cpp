@@ -35,20 +35,20 @@ TritonImage FreshEditorImage(ModelProfile& p) {
 // Every part of two full images agrees record for record.
 void ExpectSameParts(const ModelProfile& p, const TritonImage& a, const TritonImage& b) {
   for (int bank = 0; bank < TritonImage::kProgramBanks; ++bank) {
-    ASSERT_EQ(a.ProgramBankPresent[bank], b.ProgramBankPresent[bank]) << "program bank " << bank;
-    if (!a.ProgramBankPresent[bank]) continue;
+    ASSERT_EQ(a.ProgramBankPresent(bank), b.ProgramBankPresent(bank)) << "program bank " << bank;
+    if (!a.ProgramBankPresent(bank)) continue;
     for (int k = 0; k < TritonImage::kSlots; ++k)
       ASSERT_TRUE(GetImageProgram(a, bank, k) == GetImageProgram(b, bank, k)) << bank << ":" << k;
   }
   for (int bank = 0; bank < TritonImage::kCombiBanks; ++bank) {
-    ASSERT_EQ(a.CombiBankPresent[bank], b.CombiBankPresent[bank]) << "combination bank " << bank;
-    if (!a.CombiBankPresent[bank]) continue;
+    ASSERT_EQ(a.CombiBankPresent(bank), b.CombiBankPresent(bank)) << "combination bank " << bank;
+    if (!a.CombiBankPresent(bank)) continue;
     for (int k = 0; k < TritonImage::kSlots; ++k)
       ASSERT_TRUE(GetImageCombi(a, bank, k) == GetImageCombi(b, bank, k)) << bank << ":" << k;
   }
   EXPECT_TRUE(DrumKitPartData(a) == DrumKitPartData(b));
   EXPECT_TRUE(PatternPartData(p, a) == PatternPartData(p, b));
-  EXPECT_TRUE(a.GlobalData == b.GlobalData);
+  EXPECT_TRUE(a.GlobalData() == b.GlobalData());
 }
 
 TEST(AllDataFile, EmptyImageHoldsOnlyHeaderAndFixedTags) {
@@ -59,10 +59,10 @@ TEST(AllDataFile, EmptyImageHoldsOnlyHeaderAndFixedTags) {
   EXPECT_EQ(file.substr(0, 26), "Pelmoranth P 1.2.3 12/12/2");
   RecordingPrompts prompts;
   TritonImage back;
-  back.ProgramBankPresent[0] = true;  // reset by the read
+  back.ProgramBankPresent(0) = true;  // reset by the read
   EXPECT_TRUE(ReadImageFile(p, back, file, prompts));
-  EXPECT_FALSE(back.ProgramBankPresent[0]);
-  EXPECT_FALSE(back.GlobalPresent);
+  EXPECT_FALSE(back.ProgramBankPresent(0));
+  EXPECT_FALSE(back.GlobalPresent());
   EXPECT_TRUE(prompts.Messages.empty());
 }
 
@@ -76,13 +76,13 @@ TEST(AllDataFile, HeaderCutsDateAndTimeAndGrowsOnlyForLongVersions) {
   EXPECT_GT(longer.size(), 50u);
   // A longer header still reads back.
   TritonImage image;
-  image.GlobalData = MakeInitialGlobal(kModelTritonLE);
-  image.GlobalPresent = true;
+  image.GlobalData() = MakeInitialGlobal(kModelTritonLE);
+  image.GlobalPresent() = true;
   const Bytes file = BuildAllDataFile(p, image, {"10.20.30-build.12345", "d", "t"});
   TritonImage back;
   RecordingPrompts prompts;
   ASSERT_TRUE(ReadImageFile(p, back, file, prompts));
-  EXPECT_EQ(back.GlobalData, image.GlobalData);
+  EXPECT_EQ(back.GlobalData(), image.GlobalData());
 }
 
 TEST(AllDataFile, WholeEditorImagesHaveTheirSizesAndReadBack) {
@@ -122,9 +122,9 @@ TEST(AllDataFile, RecordsHoldingTagTextsReadBackAsTheyWere) {
     rec::Put(editor.Combi(1, k), 1, tag);
     ++k;
   }
-  Bytes kit = editor.DrumKits[3];
+  Bytes kit = editor.DrumKit(3);
   rec::Put(kit, 1, "ArpPatI");
-  editor.DrumKits[3] = kit;
+  editor.DrumKit(3) = kit;
   TritonImage image;
   MakeImageFromEditor(p, editor, image);
   const Bytes file = BuildAllDataFile(p, image, kStamp);
@@ -132,7 +132,7 @@ TEST(AllDataFile, RecordsHoldingTagTextsReadBackAsTheyWere) {
   RecordingPrompts prompts;
   ASSERT_TRUE(ReadImageFile(p, back, file, prompts));
   ExpectSameParts(p, image, back);
-  EXPECT_EQ(back.LastDrumKit, image.LastDrumKit);
+  EXPECT_EQ(back.LastDrumKit(), image.LastDrumKit());
   EXPECT_TRUE(BuildAllDataFile(p, back, kStamp) == file);
 }
 
@@ -157,26 +157,26 @@ TEST(AllDataFile, NamesSpellingASectionTagReadBackWhole) {
       for (const bool kitsAndPatterns : {true, false}) {
         SCOPED_TRACE(p.ModelName + " name \"" + tag + "\"" + (kitsAndPatterns ? "" : ", no kits or patterns"));
         TritonImage image;
-        image.GlobalData = MakeInitialGlobal(l.code);
-        image.GlobalPresent = true;
+        image.GlobalData() = MakeInitialGlobal(l.code);
+        image.GlobalPresent() = true;
         // Bank A only (a gap before C), combination banks A and B.
         for (int k = 0; k < 128; ++k) image.Program(0, k) = PatternedRecord(540, k);
-        image.ProgramBankPresent[0] = true;
+        image.ProgramBankPresent(0) = true;
         for (int bank = 0; bank < 2; ++bank) {
           for (int k = 0; k < 128; ++k) image.Combi(bank, k) = PatternedRecord(448, 200 + k + bank);
-          image.CombiBankPresent[bank] = true;
+          image.CombiBankPresent(bank) = true;
         }
         rec::Put(image.Combi(0, 0), 1, tag);
         rec::Put(image.Combi(1, 127), 1, tag);
         if (kitsAndPatterns) {
-          for (int k = 0; k <= 4; ++k) image.DrumKits[k] = PatternedRecord(4112, 400 + k);
-          rec::Put(image.DrumKits[1], 1, tag);
-          image.LastDrumKit = 4;
-          image.DrumKitsPresent = true;
-          for (int k = 0; k <= 3; ++k) image.Patterns[p.FirstUserPattern + k] = PatternedRecord(320, 500 + k);
-          rec::Put(image.Patterns[p.FirstUserPattern + 1], 1, tag);
-          image.LastPattern = 3;
-          image.PatternsPresent = true;
+          for (int k = 0; k <= 4; ++k) image.DrumKit(k) = PatternedRecord(4112, 400 + k);
+          rec::Put(image.DrumKit(1), 1, tag);
+          image.LastDrumKit() = 4;
+          image.DrumKitsPresent() = true;
+          for (int k = 0; k <= 3; ++k) image.Pattern(p.FirstUserPattern + k) = PatternedRecord(320, 500 + k);
+          rec::Put(image.Pattern(p.FirstUserPattern + 1), 1, tag);
+          image.LastPattern() = 3;
+          image.PatternsPresent() = true;
         }
         const Bytes file = BuildAllDataFile(p, image, kStamp);
         TritonImage back;
@@ -184,8 +184,8 @@ TEST(AllDataFile, NamesSpellingASectionTagReadBackWhole) {
         ASSERT_TRUE(ReadImageFile(p, back, file, prompts));
         EXPECT_TRUE(prompts.Messages.empty());
         ExpectSameParts(p, image, back);
-        EXPECT_EQ(back.LastDrumKit, image.LastDrumKit);
-        EXPECT_EQ(back.LastPattern, image.LastPattern);
+        EXPECT_EQ(back.LastDrumKit(), image.LastDrumKit());
+        EXPECT_EQ(back.LastPattern(), image.LastPattern());
         EXPECT_TRUE(BuildAllDataFile(p, back, kStamp) == file);
       }
     }
@@ -204,7 +204,7 @@ TEST(AllDataFile, FactoryFileWithACombinationNamedLikeAnExbBankTag) {
   TritonImage image;
   RecordingPrompts prompts;
   ASSERT_TRUE(ReadImageFile(p, image, pcg, prompts));
-  ASSERT_TRUE(image.CombiBankPresent[0] && image.CombiBankPresent[1]);
+  ASSERT_TRUE(image.CombiBankPresent(0) && image.CombiBankPresent(1));
   rec::Put(image.Combi(0, 0), 1, "PrgBank E1      ");
   const Bytes file = BuildAllDataFile(p, image, kStamp);
   TritonImage back;
@@ -221,15 +221,15 @@ TEST(AllDataFile, MossBankAndExbBanksTravel) {
   TritonImage image;
   for (int k = 0; k < 128; ++k) image.Program(kMossBank, k) = PatternedRecord(604, k);
   image.Program(kMossBank, 0)[204] = 0x0B;  // a MOSS program
-  image.ProgramBankPresent[kMossBank] = true;
+  image.ProgramBankPresent(kMossBank) = true;
   const int exbProgram = ExbProgramImageBank(p, 2), exbCombi = ExbCombiImageBank(p, 6);
   for (int k = 0; k < 128; ++k) {
     image.Program(exbProgram, k) = PatternedRecord(540, 300 + k);
     image.Program(exbProgram, k)[204] = 0x0A;
     image.Combi(exbCombi, k) = PatternedRecord(448, 500 + k);
   }
-  image.ProgramBankPresent[exbProgram] = true;
-  image.CombiBankPresent[exbCombi] = true;
+  image.ProgramBankPresent(exbProgram) = true;
+  image.CombiBankPresent(exbCombi) = true;
   const Bytes file = BuildAllDataFile(p, image, kStamp);
   EXPECT_NE(file.find(std::string("PrgBank E") + char(2)), std::string::npos);
   EXPECT_NE(file.find(std::string("CmbBank E") + char(6)), std::string::npos);
@@ -243,17 +243,17 @@ TEST(AllDataFile, MossBankAndExbBanksTravel) {
 TEST(AllDataFile, UnknownModelIsRefusedAndTheImageStays) {
   const ModelProfile p = Profile(kModelTriton);
   TritonImage image;
-  image.GlobalData = MakeInitialGlobal(kModelTriton);
-  image.GlobalPresent = true;
+  image.GlobalData() = MakeInitialGlobal(kModelTriton);
+  image.GlobalPresent() = true;
   Bytes file = BuildAllDataFile(p, image, kStamp);
   file[11] = 'X';
   TritonImage target;
-  target.DrumKitsPresent = true;
+  target.DrumKitsPresent() = true;
   target.Program(0, 3) = Bytes(540, 'k');
   RecordingPrompts prompts;
   EXPECT_FALSE(ReadImageFile(p, target, file, prompts));
   EXPECT_EQ(prompts.Messages, std::vector<std::string>{"This is not valid Triton TRM File!"});
-  EXPECT_TRUE(target.DrumKitsPresent);
+  EXPECT_TRUE(target.DrumKitsPresent());
   EXPECT_EQ(target.Program(0, 3), Bytes(540, 'k'));
 }
 
@@ -263,28 +263,28 @@ TEST(AllDataFile, StudioGlobalIsHeldAsTheFileHoldsIt) {
   const ModelProfile studio = Profile(kModelTritonStudio);
   const ModelProfile kbd = Profile(kModelTriton);
   TritonImage image;
-  image.GlobalData = PatternedRecord(870, 1);
-  image.GlobalPresent = true;
+  image.GlobalData() = PatternedRecord(870, 1);
+  image.GlobalPresent() = true;
   const Bytes file = BuildAllDataFile(studio, image, kStamp);
   EXPECT_EQ(file[11], 'Q');
   EXPECT_EQ(file.substr(50, 10), "GlobI870  ");
   TritonImage back;
   RecordingPrompts prompts;
   ASSERT_TRUE(ReadImageFile(kbd, back, file, prompts));
-  EXPECT_EQ(back.GlobalData, image.GlobalData);
+  EXPECT_EQ(back.GlobalData(), image.GlobalData());
   EXPECT_EQ(back.GlobalSize, 850);
   // Written again, it loads again as it was.
   TritonImage again;
   ASSERT_TRUE(ReadImageFile(kbd, again, BuildAllDataFile(kbd, back, kStamp), prompts));
-  EXPECT_EQ(again.GlobalData, image.GlobalData);
+  EXPECT_EQ(again.GlobalData(), image.GlobalData());
 }
 
 TEST(AllDataFile, KitsWithoutPatternsAndTagsAtTheirSizes) {
   const ModelProfile p = Profile(kModelTritonRack);
   TritonImage image;
-  for (int k = 0; k <= 143; ++k) image.DrumKits[k] = PatternedRecord(4112, k);
-  image.LastDrumKit = 143;
-  image.DrumKitsPresent = true;
+  for (int k = 0; k <= 143; ++k) image.DrumKit(k) = PatternedRecord(4112, k);
+  image.LastDrumKit() = 143;
+  image.DrumKitsPresent() = true;
   const Bytes file = BuildAllDataFile(p, image, kStamp);
   ASSERT_EQ(file.size(), 50u + 10 + 10 + 10 + 144 * 4112 + 8);
   EXPECT_EQ(file.substr(70, 10), "DrmKitI143");
@@ -292,10 +292,10 @@ TEST(AllDataFile, KitsWithoutPatternsAndTagsAtTheirSizes) {
   TritonImage back;
   RecordingPrompts prompts;
   ASSERT_TRUE(ReadImageFile(p, back, file, prompts));
-  EXPECT_EQ(back.LastDrumKit, 143);
+  EXPECT_EQ(back.LastDrumKit(), 143);
   EXPECT_EQ(back.DrumKitSectionLength, 144 * 4112);
-  EXPECT_EQ(back.DrumKits[143], image.DrumKits[143]);
-  EXPECT_FALSE(back.PatternsPresent);
+  EXPECT_EQ(back.DrumKit(143), image.DrumKit(143));
+  EXPECT_FALSE(back.PatternsPresent());
 }
 
 TEST(AllDataFile, BankTagOfABankTheModelLacksIsPassedOver) {
@@ -304,12 +304,12 @@ TEST(AllDataFile, BankTagOfABankTheModelLacksIsPassedOver) {
   const ModelProfile kbd = Profile(kModelTriton), le = Profile(kModelTritonLE);
   TritonImage image;
   for (int k = 0; k < 128; ++k) image.Program(4, k) = PatternedRecord(540, k);
-  image.ProgramBankPresent[4] = true;
+  image.ProgramBankPresent(4) = true;
   const Bytes file = BuildAllDataFile(kbd, image, kStamp);
   TritonImage back;
   RecordingPrompts prompts;
   ASSERT_TRUE(ReadImageFile(le, back, file, prompts));
-  EXPECT_FALSE(back.ProgramBankPresent[4]);
+  EXPECT_FALSE(back.ProgramBankPresent(4));
   EXPECT_TRUE(back.Program(4, 0).empty());
 }
 
@@ -321,20 +321,20 @@ TEST(AllDataFile, BankTagOfABankTheModelLacksIsPassedOver) {
 TEST(AllDataFile, AFileThatDoesNotLineUpIsNotTaken) {
   const ModelProfile p = Profile(kModelTriton);
   TritonImage image;
-  image.GlobalData = MakeInitialGlobal(kModelTriton);
-  image.GlobalPresent = true;
+  image.GlobalData() = MakeInitialGlobal(kModelTriton);
+  image.GlobalPresent() = true;
   for (int bank : {0, 1}) {
     for (int k = 0; k < 128; ++k) image.Program(bank, k) = PatternedRecord(540, 128 * bank + k);
-    image.ProgramBankPresent[bank] = true;
+    image.ProgramBankPresent(bank) = true;
   }
   for (int k = 0; k < 128; ++k) image.Combi(0, k) = PatternedRecord(448, 300 + k);
-  image.CombiBankPresent[0] = true;
-  for (int k = 0; k <= 2; ++k) image.DrumKits[k] = PatternedRecord(4112, 600 + k);
-  image.LastDrumKit = 2;
-  image.DrumKitsPresent = true;
-  for (int k = 0; k <= 1; ++k) image.Patterns[p.FirstUserPattern + k] = PatternedRecord(320, 700 + k);
-  image.LastPattern = 1;
-  image.PatternsPresent = true;
+  image.CombiBankPresent(0) = true;
+  for (int k = 0; k <= 2; ++k) image.DrumKit(k) = PatternedRecord(4112, 600 + k);
+  image.LastDrumKit() = 2;
+  image.DrumKitsPresent() = true;
+  for (int k = 0; k <= 1; ++k) image.Pattern(p.FirstUserPattern + k) = PatternedRecord(320, 700 + k);
+  image.LastPattern() = 1;
+  image.PatternsPresent() = true;
   const Bytes good = BuildAllDataFile(p, image, kStamp);
   // Header 50, "GlobI850  " and 850 bytes, "ProgTriton", two program banks,
   // "CombTriton", one combination bank, the three kits, the two patterns.
@@ -383,8 +383,8 @@ TEST(AllDataFile, AFileThatDoesNotLineUpIsNotTaken) {
     EXPECT_FALSE(ReadImageFile(p, target, c.file, prompts));
     EXPECT_TRUE(prompts.Messages.empty());
     EXPECT_EQ(target.Program(3, 3), "kept");
-    EXPECT_FALSE(target.GlobalPresent);
-    EXPECT_FALSE(target.ProgramBankPresent[0]);
+    EXPECT_FALSE(target.GlobalPresent());
+    EXPECT_FALSE(target.ProgramBankPresent(0));
     EXPECT_EQ(target.FileTitle, "before.tri");
   }
   // A file cut short inside a bank has no closing tag and is not taken either.
@@ -394,10 +394,10 @@ TEST(AllDataFile, AFileThatDoesNotLineUpIsNotTaken) {
   // The file as written reads whole, and so does it without its patterns.
   ASSERT_TRUE(ReadImageFile(p, target, good, prompts));
   ExpectSameParts(p, image, target);
-  EXPECT_EQ(target.LastPattern, 1);
+  EXPECT_EQ(target.LastPattern(), 1);
   ASSERT_TRUE(ReadImageFile(p, target, kitsOnly, prompts));
-  EXPECT_EQ(target.LastDrumKit, 2);
-  EXPECT_FALSE(target.PatternsPresent);
+  EXPECT_EQ(target.LastDrumKit(), 2);
+  EXPECT_FALSE(target.PatternsPresent());
   EXPECT_TRUE(prompts.Messages.empty());
 }
 
@@ -409,10 +409,10 @@ TEST(AllDataFile, AFileThatDoesNotLineUpIsNotTaken) {
 TEST(AllDataFile, OneKitOnePatternAndThreeBytesBeforeTheEndIsRefused) {
   const ModelProfile triton = Profile(kModelTriton);
   TritonImage image;
-  image.DrumKits[0] = PatternedRecord(4112, 1);
-  image.DrumKitsPresent = true;
-  image.Patterns[triton.FirstUserPattern] = PatternedRecord(320, 2);
-  image.PatternsPresent = true;
+  image.DrumKit(0) = PatternedRecord(4112, 1);
+  image.DrumKitsPresent() = true;
+  image.Pattern(triton.FirstUserPattern) = PatternedRecord(320, 2);
+  image.PatternsPresent() = true;
   const Bytes good = BuildAllDataFile(triton, image, kStamp);
   ASSERT_EQ(good.size(), 50u + 10 + 10 + 10 + 4112 + 10 + 320 + 8);
   const Bytes bad = Bytes(good).insert(good.size() - 8, "\x01\x02\x03");
@@ -420,18 +420,18 @@ TEST(AllDataFile, OneKitOnePatternAndThreeBytesBeforeTheEndIsRefused) {
     SCOPED_TRACE(m.name);
     const ModelProfile p = Profile(m.code, m.extreme);
     TritonImage target;
-    target.DrumKits[0] = PatternedRecord(4112, 9);
-    target.DrumKitsPresent = true;
+    target.DrumKit(0) = PatternedRecord(4112, 9);
+    target.DrumKitsPresent() = true;
     target.FileTitle = "before.tri";
     RecordingPrompts prompts;
     EXPECT_FALSE(ReadImageFile(p, target, bad, prompts));
     EXPECT_TRUE(prompts.Messages.empty());
-    EXPECT_EQ(target.DrumKits[0], PatternedRecord(4112, 9));
-    EXPECT_FALSE(target.PatternsPresent);
+    EXPECT_EQ(target.DrumKit(0), PatternedRecord(4112, 9));
+    EXPECT_FALSE(target.PatternsPresent());
     EXPECT_EQ(target.FileTitle, "before.tri");
     ASSERT_TRUE(ReadImageFile(p, target, good, prompts));
-    EXPECT_EQ(target.DrumKits[0], PatternedRecord(4112, 1));
-    EXPECT_EQ(target.Patterns[p.FirstUserPattern], PatternedRecord(320, 2));
+    EXPECT_EQ(target.DrumKit(0), PatternedRecord(4112, 1));
+    EXPECT_EQ(target.Pattern(p.FirstUserPattern), PatternedRecord(320, 2));
   }
 }
 
@@ -445,8 +445,8 @@ TEST(AllDataFile, TheLargestFileOfEachModelFitsTheTritonDataLimit) {
     SCOPED_TRACE(m.name);
     const ModelProfile p = Profile(m.code, m.extreme);
     TritonImage image;
-    image.GlobalData = MakeInitialGlobal(m.code);
-    image.GlobalPresent = true;
+    image.GlobalData() = MakeInitialGlobal(m.code);
+    image.GlobalPresent() = true;
     std::vector<int> programBanks, combiBanks;
     for (int b = 0; b < p.ProgramBankCount; ++b) programBanks.push_back(b);
     for (int b = 0; b < p.CombiBankCount; ++b) combiBanks.push_back(b);
@@ -457,18 +457,18 @@ TEST(AllDataFile, TheLargestFileOfEachModelFitsTheTritonDataLimit) {
     for (const int b : programBanks) {
       const bool moss = IsMossBank(p, b);
       for (int k = 0; k < 128; ++k) image.Program(b, k) = moss ? MakeInitialMossProgram() : PatternedRecord(540, k);
-      image.ProgramBankPresent[static_cast<std::size_t>(b)] = true;
+      image.ProgramBankPresent(b) = true;
     }
     for (const int b : combiBanks) {
       for (int k = 0; k < 128; ++k) image.Combi(b, k) = PatternedRecord(448, k);
-      image.CombiBankPresent[static_cast<std::size_t>(b)] = true;
+      image.CombiBankPresent(b) = true;
     }
     for (Bytes& kit : image.DrumKits) kit = PatternedRecord(4112, 7);
-    image.LastDrumKit = TritonImage::kMaxDrumKits - 1;
-    image.DrumKitsPresent = true;
+    image.LastDrumKit() = TritonImage::kMaxDrumKits - 1;
+    image.DrumKitsPresent() = true;
     for (Bytes& pattern : image.Patterns) pattern = PatternedRecord(320, 9);
-    image.LastPattern = TritonImage::kMaxPatterns - p.FirstUserPattern - 1;
-    image.PatternsPresent = true;
+    image.LastPattern() = TritonImage::kMaxPatterns - p.FirstUserPattern - 1;
+    image.PatternsPresent() = true;
     const Bytes file = BuildAllDataFile(p, image, {std::string(60, '9'), "d", "t"});
     EXPECT_LE(file.size(), kImageFileCap.Max);
     EXPECT_GT(file.size(), 4'500'000u);
@@ -477,9 +477,9 @@ TEST(AllDataFile, TheLargestFileOfEachModelFitsTheTritonDataLimit) {
     TritonImage back;
     RecordingPrompts prompts;
     ASSERT_TRUE(ReadImageFile(p, back, file, prompts));
-    EXPECT_EQ(back.LastDrumKit, image.LastDrumKit);
-    EXPECT_EQ(back.LastPattern, image.LastPattern);
-    EXPECT_TRUE(back.ProgramBankPresent[static_cast<std::size_t>(ExbProgramImageBank(p, 7))]);
+    EXPECT_EQ(back.LastDrumKit(), image.LastDrumKit());
+    EXPECT_EQ(back.LastPattern(), image.LastPattern());
+    EXPECT_TRUE(back.ProgramBankPresent(ExbProgramImageBank(p, 7)));
   }
   EXPECT_GT(largest, 6'000'000u);
 }
@@ -494,15 +494,15 @@ TEST(RawImage, TritonLeImageIsWidened) {
   RecordingPrompts prompts;
   ASSERT_TRUE(ReadImageFile(p, image, raw, prompts));
   EXPECT_TRUE(image.Program(10, 0).empty()) << "the image is reset first";
-  for (int b = 0; b < 4; ++b) EXPECT_TRUE(image.ProgramBankPresent[b]);
-  for (int b = 0; b < 3; ++b) EXPECT_TRUE(image.CombiBankPresent[b]);
+  for (int b = 0; b < 4; ++b) EXPECT_TRUE(image.ProgramBankPresent(b));
+  for (int b = 0; b < 3; ++b) EXPECT_TRUE(image.CombiBankPresent(b));
   ASSERT_EQ(image.Program(1, 0).size(), 540u);
   EXPECT_EQ(image.Program(1, 0)[136], raw[57723 - 1]);
   EXPECT_EQ(image.Program(1, 0).substr(40, 24), MakeInitialIfxBlock());
   EXPECT_EQ(image.Combi(2, 127).size(), 448u);
-  EXPECT_EQ(image.GlobalData, raw.substr(0, 850));
-  EXPECT_EQ(image.LastDrumKit, 23);
-  EXPECT_EQ(image.LastPattern, 215);
+  EXPECT_EQ(image.GlobalData(), raw.substr(0, 850));
+  EXPECT_EQ(image.LastDrumKit(), 23);
+  EXPECT_EQ(image.LastPattern(), 215);
 }
 
 TEST(RawImage, RackKitsBeyondTheBankAreEmpty) {
@@ -511,19 +511,19 @@ TEST(RawImage, RackKitsBeyondTheBankAreEmpty) {
   TritonImage image;
   RecordingPrompts prompts;
   ASSERT_TRUE(ReadImageFile(p, image, raw, prompts));
-  EXPECT_EQ(image.LastDrumKit, 143);
-  EXPECT_EQ(image.DrumKits[63], Bytes(4112, '\x11'));
-  EXPECT_EQ(image.DrumKits[64], MakeEmptyDrumKitData());
+  EXPECT_EQ(image.LastDrumKit(), 143);
+  EXPECT_EQ(image.DrumKit(63), Bytes(4112, '\x11'));
+  EXPECT_EQ(image.DrumKit(64), MakeEmptyDrumKitData());
 }
 
 TEST(ImageFile, UnrecognisedTextLeavesTheImage) {
   const ModelProfile p = Profile(kModelTriton);
   TritonImage image;
-  image.GlobalPresent = true;
+  image.GlobalPresent() = true;
   RecordingPrompts prompts;
   EXPECT_FALSE(ReadImageFile(p, image, "Pelmoranth P but no closing tag", prompts));
   EXPECT_FALSE(ReadImageFile(p, image, Bytes(1000, 'x'), prompts));
-  EXPECT_TRUE(image.GlobalPresent);
+  EXPECT_TRUE(image.GlobalPresent());
 }
 
 }  // namespace

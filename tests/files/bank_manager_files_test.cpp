@@ -105,7 +105,7 @@ TEST_F(BankManagerFileTest, TheMarkFollowsLoadEditSaveAndCancel) {
   manager.New();
   EXPECT_EQ(Shown(), std::vector<std::string>{""});
   EXPECT_FALSE(document().IsChanged());
-  EXPECT_FALSE(manager.Image().ProgramBankPresent[0]);
+  EXPECT_FALSE(manager.Image().ProgramBankPresent(0));
   EXPECT_EQ(manager.Image().GlobalSize, app.Profile().GlobalDataSize);
   manager.New();
   EXPECT_TRUE(Shown().empty());

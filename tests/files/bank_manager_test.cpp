@@ -42,12 +42,12 @@ class BankManagerTest : public ::testing::Test {
 
 TEST_F(BankManagerTest, PatternRowZeroIsTheFirstUserPattern) {
   const int first = app.Profile().FirstUserPattern;
-  Open([&](TritonImage& image) { image.Patterns[static_cast<std::size_t>(first)] = test::PatternedRecord(320, 4); });
+  Open([&](TritonImage& image) { image.Pattern(first) = test::PatternedRecord(320, 4); });
   manager.Copy(3, 0);
   EXPECT_EQ(app.State().Copies.Pattern, test::PatternedRecord(320, 4));
   EXPECT_EQ(manager.GridRows(3)[0][1], test::PatternedRecord(320, 4).substr(0, 16));
   manager.Paste(3, 2);
-  EXPECT_EQ(manager.Image().Patterns[static_cast<std::size_t>(first + 2)], test::PatternedRecord(320, 4));
+  EXPECT_EQ(manager.Image().Pattern(first + 2), test::PatternedRecord(320, 4));
 }
 
 // A file of no kind dropped on the kit grid changes nothing and says what it
@@ -70,7 +70,7 @@ TEST_F(BankManagerTest, AFileOfNoKindDroppedOnTheKitGridSaysWhatItIsNot) {
 TEST_F(BankManagerTest, AnEmptyFileDroppedOnTheKitGridSaysSoAndChangesNothing) {
   const auto path = dir.path() / "empty.tri";
   ASSERT_TRUE(WriteWholeFile(path, ""));
-  Open([](TritonImage& image) { image.DrumKits[0] = test::PatternedRecord(4112, 7); });
+  Open([](TritonImage& image) { image.DrumKit(0) = test::PatternedRecord(4112, 7); });
   const TritonImage before = manager.Image();
   manager.LoadDroppedFile(path.string(), 2);
   EXPECT_EQ(manager.Image().DrumKits, before.DrumKits);
@@ -81,12 +81,12 @@ TEST_F(BankManagerTest, AnEmptyFileDroppedOnTheKitGridSaysSoAndChangesNothing) {
 
 TEST_F(BankManagerTest, RenamingACombiCategoryRefillsTheCombinationGrid) {
   Open([](TritonImage& image) {
-    image.GlobalData = Bytes(870, ' ');
-    image.GlobalPresent = true;
+    image.GlobalData() = Bytes(870, ' ');
+    image.GlobalPresent() = true;
   });
   manager.BnComClick(2);
   manager.CommitRename(4, 19, "My Combis");
-  EXPECT_EQ(rec::Mid(manager.Image().GlobalData, 585, 16), "My Combis       ");
+  EXPECT_EQ(rec::Mid(manager.Image().GlobalData(), 585, 16), "My Combis       ");
   EXPECT_EQ(manager.GridRows(4)[19][1], "My Combis       ");
   const int cat = rec::Get(manager.Image().Combi(2, 0), app.Profile().Combi.CategoryOffset) % 16;
   if (cat == 0) {

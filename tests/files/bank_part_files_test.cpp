@@ -22,8 +22,8 @@ class BankPartFiles : public ::testing::Test {
   void Model(int code) {
     app.ChooseModel(code, false);
     app.FileDialogs().SetChooser(&chooser);
-    for (int b = 0; b < TritonImage::kProgramBanks; ++b) app.Image().ProgramBankPresent[static_cast<std::size_t>(b)] = true;
-    for (int b = 0; b < TritonImage::kCombiBanks; ++b) app.Image().CombiBankPresent[static_cast<std::size_t>(b)] = true;
+    for (int b = 0; b < TritonImage::kProgramBanks; ++b) app.Image().ProgramBankPresent(b) = true;
+    for (int b = 0; b < TritonImage::kCombiBanks; ++b) app.Image().CombiBankPresent(b) = true;
   }
   std::string Write(const std::string& name, const Bytes& data) {
     EXPECT_TRUE(WriteWholeFile(dir.path() / name, data));
@@ -105,7 +105,7 @@ TEST_F(BankPartFiles, BankSavesWriteRawOrSysExByTheChosenName) {
   ASSERT_TRUE(SavePartToFile(app, app.Image(), 3, kKindCombiBankSave));
   EXPECT_EQ(Read("out.tcb"), combis);
   // A bank the image lacks is named and not saved.
-  app.Image().CombiBankPresent[1] = false;
+  app.Image().CombiBankPresent(1) = false;
   EXPECT_FALSE(SavePartToFile(app, app.Image(), 1, kKindCombiBankSave));
   EXPECT_EQ(prompts.Messages.back(), "There is no Combination Bank B  Loaded!");
 }

@@ -39,7 +39,7 @@ TEST(GmBanks, FileFillsTheElevenBanks) {
   EXPECT_EQ(image.Program(6, 0), PatternedRecord(540, 5000));
   EXPECT_EQ(image.Program(GmImageBank(p, 1), 0), PatternedRecord(540, 5000 + 128));
   EXPECT_EQ(image.Program(GmImageBank(p, kGmDrumBank), 127), PatternedRecord(540, 5000 + 11 * 128 - 1));
-  EXPECT_FALSE(image.ProgramBankPresent[6]);
+  EXPECT_FALSE(image.ProgramBankPresent(6));
 
   // One byte short: refused as a whole.
   ASSERT_TRUE(WriteWholeFile(path, file.substr(1)));

@@ -48,8 +48,8 @@ TEST(FileManagerSends, GlobalOfTheFactoryFileReachesTheInstrumentWithItsAudioInp
   ASSERT_EQ(s.prompts.Questions.size(), 1u);
   EXPECT_EQ(s.prompts.Questions[0], "Send Global to Triton KBD?");
   ASSERT_EQ(s.SentWith(0x51).size(), 1u);
-  EXPECT_EQ(rec::Mid(s.standIn.Image.GlobalData, 841, 10), rec::Of({0x7F, 0, 0, 0, 0x0C, 0x7F, 0x7F, 0, 0, 0x0C}));
-  EXPECT_EQ(s.app.Image().GlobalData, s.standIn.Image.GlobalData);
+  EXPECT_EQ(rec::Mid(s.standIn.Image.GlobalData(), 841, 10), rec::Of({0x7F, 0, 0, 0, 0x0C, 0x7F, 0x7F, 0, 0, 0x0C}));
+  EXPECT_EQ(s.app.Image().GlobalData(), s.standIn.Image.GlobalData());
 }
 
 TEST(FileManagerSends, ProgramBankSendStoresThenAsksAndCancelKeepsTheBank) {
@@ -96,9 +96,9 @@ TEST(FileManagerSends, TransferAllAsksOnceAndTheInstrumentThenHoldsTheImage) {
   EXPECT_EQ(s.app.Image().Program(2, 9), image.Program(2, 9));
   EXPECT_EQ(s.standIn.Image.Program(2, 9), image.Program(2, 9));
   EXPECT_EQ(s.standIn.Image.Combi(3, 127), image.Combi(3, 127));
-  EXPECT_EQ(s.standIn.Image.DrumKits[5], image.DrumKits[5]);
-  EXPECT_EQ(s.standIn.Image.Patterns[s.app.Profile().FirstUserPattern + 10], image.Patterns[s.app.Profile().FirstUserPattern + 10]);
-  EXPECT_EQ(s.standIn.Image.GlobalData, s.app.Image().GlobalData);
+  EXPECT_EQ(s.standIn.Image.DrumKit(5), image.DrumKit(5));
+  EXPECT_EQ(s.standIn.Image.Pattern(s.app.Profile().FirstUserPattern + 10), image.Pattern(s.app.Profile().FirstUserPattern + 10));
+  EXPECT_EQ(s.standIn.Image.GlobalData(), s.app.Image().GlobalData());
 }
 
 // Drum kits and patterns sent into the editor are written to their stores at
@@ -131,8 +131,8 @@ TEST(FileManagerSends, DrumKitAndPatternSendsReportAStoreThatCannotBeWritten) {
     EXPECT_EQ(s.prompts.Messages[0].rfind("Cannot write " + c.store.string(), 0), 0u) << s.prompts.Messages[0];
     EXPECT_TRUE(fs::exists(c.store / "inside"));
   }
-  EXPECT_EQ(s.app.Image().DrumKits[2], kit);
-  EXPECT_EQ(s.app.Image().Patterns[static_cast<std::size_t>(s.app.Profile().FirstUserPattern + 1)], pattern);
+  EXPECT_EQ(s.app.Image().DrumKit(2), kit);
+  EXPECT_EQ(s.app.Image().Pattern(s.app.Profile().FirstUserPattern + 1), pattern);
 
   fs::remove_all(kits);
   s.prompts.Messages.clear();

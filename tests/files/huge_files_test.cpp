@@ -65,14 +65,14 @@ TEST_F(HugeFilesTest, EveryLoaderRefusesAFileLargerThanAnyOfItsKind) {
          const TritonImage before = bank.Image();
          bank.AutoShow(0);
          bank.TimerTick();
-         return !(bank.Image().ProgramBankPresent == before.ProgramBankPresent);
+         return !(bank.Image().ProgramBankPresent() == before.ProgramBankPresent());
        }},
       {"Bank Manager's Load from File", "huge-load.tri", true,
        [&](const fs::path& path) {
          chooser.Answers = {path.string(), std::nullopt};
          const TritonImage before = bank.Image();
          bank.LoadFromFile();
-         return !(bank.Image().ProgramBankPresent == before.ProgramBankPresent) ||
+         return !(bank.Image().ProgramBankPresent() == before.ProgramBankPresent()) ||
                 bank.Image().FileTitle != before.FileTitle;
        }},
       {"song set-up file", "huge.tsq", true,

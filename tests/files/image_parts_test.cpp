@@ -75,9 +75,9 @@ TEST(ImageParts, StoringBanksByRecordSize) {
   const ModelProfile kbd = Profile(kModelTriton), le = Profile(kModelTritonLE);
   TritonImage image;
   EXPECT_TRUE(SetImageProgramBank(kbd, image, 2, Bank(128, 540)));
-  EXPECT_TRUE(image.ProgramBankPresent[2]);
+  EXPECT_TRUE(image.ProgramBankPresent(2));
   EXPECT_FALSE(SetImageProgramBank(kbd, image, 3, Bank(128, 604))) << "MOSS programs go to bank F only";
-  EXPECT_FALSE(image.ProgramBankPresent[3]);
+  EXPECT_FALSE(image.ProgramBankPresent(3));
   EXPECT_TRUE(SetImageProgramBank(kbd, image, kMossBank, Bank(128, 604)));
   EXPECT_EQ(image.Program(kMossBank, 127).size(), 604u);
   // Initial MOSS programs carry no MOSS mark: the bank's length tells them.
@@ -119,7 +119,7 @@ TEST(ImageParts, SingleItemsOfAnImage) {
   // Kits and patterns only when the image holds them.
   EXPECT_FALSE(SetImageDrumKit(image, 3, PatternedRecord(4112, 3)));
   EXPECT_EQ(GetImageDrumKit(image, 3), "");
-  image.DrumKitsPresent = image.PatternsPresent = true;
+  image.DrumKitsPresent = image.PatternsPresent() = true;
   EXPECT_TRUE(SetImageDrumKit(image, 3, PatternedRecord(4112, 3)));
   EXPECT_EQ(GetImageDrumKit(image, 3), PatternedRecord(4112, 3));
   EXPECT_FALSE(SetImageDrumKit(image, 1000, PatternedRecord(4112, 3)));
@@ -137,10 +137,10 @@ TEST(ImageParts, PartStringsGiveFullRecords) {
   EXPECT_EQ(bank.substr(0, 540), WidenProgramRecord(PatternedRecord(444, 0)));
   EXPECT_EQ(bank.substr(540, 540), MakeInitialProgram(kModelTriton));
   EXPECT_EQ(CombiBankPartData(image, 1).size(), 57344u);
-  image.LastDrumKit = 2;
+  image.LastDrumKit() = 2;
   EXPECT_EQ(DrumKitPartData(image), MakeEmptyDrumKitData() + MakeEmptyDrumKitData() + MakeEmptyDrumKitData());
-  image.LastPattern = 1;
-  image.Patterns[6] = PatternedRecord(320, 6);
+  image.LastPattern() = 1;
+  image.Pattern(6) = PatternedRecord(320, 6);
   EXPECT_EQ(PatternPartData(le, image), MakeInitialPattern() + PatternedRecord(320, 6));
 }
 
@@ -149,32 +149,32 @@ TEST(ImageParts, CopiesFromTheEditorWidenAndMarkPresent) {
   TritonImage editor;
   editor.Program(3, 9) = PatternedRecord(444, 9);
   editor.Combi(2, 1) = PatternedRecord(352, 1);
-  editor.DrumKits[4] = PatternedRecord(4112, 4);
-  editor.Patterns[5 + 3] = PatternedRecord(320, 3);
-  editor.GlobalData = "g";
+  editor.DrumKit(4) = PatternedRecord(4112, 4);
+  editor.Pattern(5 + 3) = PatternedRecord(320, 3);
+  editor.GlobalData() = "g";
   TritonImage image;
   CopyEditorProgramBank(editor, image, 3, 1);
-  EXPECT_TRUE(image.ProgramBankPresent[1]);
+  EXPECT_TRUE(image.ProgramBankPresent(1));
   EXPECT_EQ(image.Program(1, 9).size(), 540u);
   CopyEditorCombiBank(editor, image, 2, 0);
   EXPECT_EQ(image.Combi(0, 1).size(), 448u);
   CopyEditorDrumKits(editor, image, 4);
-  EXPECT_EQ(image.LastDrumKit, 4);
-  EXPECT_EQ(image.DrumKits[4], editor.DrumKits[4]);
+  EXPECT_EQ(image.LastDrumKit(), 4);
+  EXPECT_EQ(image.DrumKit(4), editor.DrumKit(4));
   CopyEditorPatterns(le, editor, image, 3);
-  EXPECT_EQ(image.Patterns[8], editor.Patterns[8]);
-  EXPECT_TRUE(image.PatternsPresent && image.DrumKitsPresent);
+  EXPECT_EQ(image.Pattern(8), editor.Pattern(8));
+  EXPECT_TRUE(image.PatternsPresent() && image.DrumKitsPresent());
   CopyEditorGlobal(editor, image);
-  EXPECT_EQ(image.GlobalData, "g");
+  EXPECT_EQ(image.GlobalData(), "g");
   // The whole image: every internal and EXB bank present.
   TritonImage whole;
   MakeImageFromEditor(studio, editor, whole);
-  for (int b = 0; b < 6; ++b) EXPECT_TRUE(whole.ProgramBankPresent[b]);
-  EXPECT_FALSE(whole.ProgramBankPresent[6]) << "not the GM bank";
-  for (int n = 0; n < 7; ++n) EXPECT_TRUE(whole.ProgramBankPresent[ExbProgramImageBank(studio, n)]);
-  for (int n = 0; n < 7; ++n) EXPECT_TRUE(whole.CombiBankPresent[ExbCombiImageBank(studio, n)]);
-  EXPECT_EQ(whole.LastDrumKit, 143);
-  EXPECT_EQ(whole.LastPattern, 506);
+  for (int b = 0; b < 6; ++b) EXPECT_TRUE(whole.ProgramBankPresent(b));
+  EXPECT_FALSE(whole.ProgramBankPresent(6)) << "not the GM bank";
+  for (int n = 0; n < 7; ++n) EXPECT_TRUE(whole.ProgramBankPresent(ExbProgramImageBank(studio, n)));
+  for (int n = 0; n < 7; ++n) EXPECT_TRUE(whole.CombiBankPresent(ExbCombiImageBank(studio, n)));
+  EXPECT_EQ(whole.LastDrumKit(), 143);
+  EXPECT_EQ(whole.LastPattern(), 506);
 }
 
 TEST(BankManagerImages, OnlyTwoWorkingImages) {
@@ -188,7 +188,7 @@ TEST(BankManagerImages, OnlyTwoWorkingImages) {
   EXPECT_FALSE(images.IsWorkingImage(&editor));
   EXPECT_EQ(images.Image(-1), nullptr);
   EXPECT_EQ(images.Image(2), nullptr);
-  EXPECT_FALSE(images.Image(1)->GlobalPresent);
+  EXPECT_FALSE(images.Image(1)->GlobalPresent());
   EXPECT_TRUE(images.Image(1)->Program(0, 0).empty());
 }
 

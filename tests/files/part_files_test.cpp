@@ -68,26 +68,26 @@ TEST_F(PartFiles, AShortKitFileReplacesTheKitsItHoldsAndACutOneSaysSo) {
   Model(kModelTriton);
   TritonImage image;
   ASSERT_TRUE(ReadPartFile(app, image, 0, kKindDrumKitsLoad, Write("one.dkb", Records(1, 4112))));
-  EXPECT_EQ(image.LastDrumKit, 63);
-  EXPECT_EQ(image.DrumKits[0], Record(4112, 0));
-  EXPECT_EQ(image.DrumKits[63], MakeEmptyDrumKitData());
+  EXPECT_EQ(image.LastDrumKit(), 63);
+  EXPECT_EQ(image.DrumKit(0), Record(4112, 0));
+  EXPECT_EQ(image.DrumKit(63), MakeEmptyDrumKitData());
   EXPECT_EQ(image.DrumKitTitle, Path("one.dkb"));
   EXPECT_EQ(prompts.Messages, std::vector<std::string>{Path("one.dkb") +
                                                        "\nThis file holds 1 drum kit; the Triton KBD has 64.\n"
                                                        "Drum kit 000 was loaded; 001-063 are new empty drum kits."});
   prompts.Messages.clear();
   ASSERT_TRUE(ReadPartFile(app, image, 0, kKindDrumKitsLoad, Write("many.dkb", Records(70, 4112))));
-  EXPECT_EQ(image.LastDrumKit, 63);
-  EXPECT_EQ(image.DrumKits[63], Record(4112, 63));
+  EXPECT_EQ(image.LastDrumKit(), 63);
+  EXPECT_EQ(image.DrumKit(63), Record(4112, 63));
   EXPECT_EQ(prompts.Messages, std::vector<std::string>{Path("many.dkb") +
                                                        "\nThis file holds 70 drum kits; the Triton KBD has 64.\n"
                                                        "The first 64 drum kits were loaded."});
   prompts.Messages.clear();
   ASSERT_TRUE(
       ReadPartFile(app, image, 0, kKindDrumKitsLoad, Write("two.dkb", Record(4112, 500) + Record(4112, 501))));
-  EXPECT_EQ(image.LastDrumKit, 63);
-  EXPECT_EQ(image.DrumKits[1], Record(4112, 501));
-  for (int k = 2; k < 64; ++k) EXPECT_EQ(image.DrumKits[static_cast<std::size_t>(k)], Record(4112, k)) << k;
+  EXPECT_EQ(image.LastDrumKit(), 63);
+  EXPECT_EQ(image.DrumKit(1), Record(4112, 501));
+  for (int k = 2; k < 64; ++k) EXPECT_EQ(image.DrumKit(k), Record(4112, k)) << k;
   EXPECT_EQ(prompts.Messages, std::vector<std::string>{Path("two.dkb") +
                                                        "\nThis file holds 2 drum kits; the Triton KBD has 64.\n"
                                                        "Drum kits 000-001 were loaded; 002-063 were left as they were."});
@@ -151,17 +151,17 @@ TEST_F(PartFiles, KitAndPatternFilesOfTheBankManagerLoadBackWhole) {
     const bool kits = c.load == kKindDrumKitsLoad;
     TritonImage saved;
     if (kits) {
-      for (int k = 0; k < c.most; ++k) saved.DrumKits[static_cast<std::size_t>(k)] = Record(4112, k);
-      saved.LastDrumKit = c.most - 1;
-      saved.DrumKitsPresent = true;
+      for (int k = 0; k < c.most; ++k) saved.DrumKit(k) = Record(4112, k);
+      saved.LastDrumKit() = c.most - 1;
+      saved.DrumKitsPresent() = true;
     } else {
       for (int k = 0; k < c.most; ++k)
-        saved.Patterns[static_cast<std::size_t>(p.FirstUserPattern + k)] = Record(320, k);
-      saved.LastPattern = c.most - 1;
-      saved.PatternsPresent = true;
+        saved.Pattern(p.FirstUserPattern + k) = Record(320, k);
+      saved.LastPattern() = c.most - 1;
+      saved.PatternsPresent() = true;
     }
     const auto part = [&](const TritonImage& image) { return kits ? DrumKitPartData(image) : PatternPartData(p, image); };
-    const auto last = [&](const TritonImage& image) { return kits ? image.LastDrumKit : image.LastPattern; };
+    const auto last = [&](const TritonImage& image) { return kits ? image.LastDrumKit() : image.LastPattern(); };
     prompts.Messages.clear();
     chooser.Answers = {Path("all")};
     ASSERT_TRUE(SavePartToFile(app, saved, 0, c.save));
@@ -221,8 +221,8 @@ TEST_F(PartFiles, KitAndPatternFilesOfTheBankManagerLoadBackWhole) {
 TEST_F(PartFiles, AWholeImageFileThatIsNotTakenSaysWhy) {
   Model(kModelTriton);
   TritonImage image;
-  image.DrumKits[0] = Record(4112, 1);
-  image.DrumKitsPresent = true;
+  image.DrumKit(0) = Record(4112, 1);
+  image.DrumKitsPresent() = true;
   image.FileTitle = Path("before.tri");
   app.State().RecentFiles = {Path("before.tri")};
   fs::create_directory(dir.path() / "folder.tri");
@@ -262,7 +262,7 @@ TEST_F(PartFiles, AWholeImageFileThatIsNotTakenSaysWhy) {
     }));
     EXPECT_EQ(prompts.Messages, std::vector<std::string>{c.message});
     EXPECT_EQ(chooser.Shown.size(), 2u);
-    EXPECT_EQ(image.DrumKits[0], before.DrumKits[0]);
+    EXPECT_EQ(image.DrumKit(0), before.DrumKit(0));
     EXPECT_EQ(image.FileTitle, Path("before.tri"));
     EXPECT_EQ(app.State().RecentFiles, std::vector<std::string>{Path("before.tri")});
   }
@@ -278,8 +278,8 @@ TEST_F(PartFiles, AFileOfNoBytesIsRefusedForEveryPart) {
   TritonImage working;
   MakeImageFromEditor(app.Profile(), app.Image(), working);
   for (TritonImage* image : {&app.Image(), &working}) {
-    image->DrumKits[3] = Record(4112, 3);
-    image->Patterns[static_cast<std::size_t>(app.Profile().FirstUserPattern + 3)] = Record(320, 3);
+    image->DrumKit(3) = Record(4112, 3);
+    image->Pattern(app.Profile().FirstUserPattern + 3) = Record(320, 3);
     image->Program(1, 3) = PatternedRecord(static_cast<int>(image->Program(1, 3).size()), 3);
     for (const int kind : {kKindDrumKitsLoad, kKindPatternsLoad, kKindProgramBankLoad, kKindMossBankLoad,
                            kKindCombiBankLoad, kKindGlobalLoad}) {
@@ -293,9 +293,9 @@ TEST_F(PartFiles, AFileOfNoBytesIsRefusedForEveryPart) {
       EXPECT_TRUE(image->Patterns == before.Patterns);
       EXPECT_TRUE(image->Programs == before.Programs);
       EXPECT_TRUE(image->Combis == before.Combis);
-      EXPECT_EQ(image->GlobalData, before.GlobalData);
-      EXPECT_EQ(image->LastDrumKit, before.LastDrumKit);
-      EXPECT_EQ(image->LastPattern, before.LastPattern);
+      EXPECT_EQ(image->GlobalData(), before.GlobalData());
+      EXPECT_EQ(image->LastDrumKit(), before.LastDrumKit());
+      EXPECT_EQ(image->LastPattern(), before.LastPattern());
       EXPECT_EQ(image->DrumKitTitle, before.DrumKitTitle);
       EXPECT_EQ(image->PatternTitle, before.PatternTitle);
       EXPECT_EQ(image->ProgramBankTitle, before.ProgramBankTitle);
@@ -307,9 +307,9 @@ TEST_F(PartFiles, RackTakesAllItsKitsAndOldSixtyFourKitFiles) {
   Model(kModelTritonRack);
   TritonImage image;
   ASSERT_TRUE(ReadPartFile(app, image, 0, kKindDrumKitsLoad, Write("old.dkb", Records(64, 4112))));
-  EXPECT_EQ(image.LastDrumKit, 143);
-  EXPECT_EQ(image.DrumKits[63], Record(4112, 63));
-  EXPECT_EQ(image.DrumKits[64], MakeEmptyDrumKitData());
+  EXPECT_EQ(image.LastDrumKit(), 143);
+  EXPECT_EQ(image.DrumKit(63), Record(4112, 63));
+  EXPECT_EQ(image.DrumKit(64), MakeEmptyDrumKitData());
   EXPECT_EQ(DrumKitPartData(image).size(), 144u * 4112);
 }
 
@@ -322,12 +322,12 @@ TEST_F(PartFiles, KitAndPatternBanksInSysExForm) {
   ASSERT_EQ(patternFile.size(), 79004u);
   TritonImage image;
   ASSERT_TRUE(ReadPartFile(app, image, 0, kKindDrumKitsLoad, Write("k.syx", kitFile)));
-  EXPECT_EQ(image.DrumKits[23], Record(4112, 23));
-  EXPECT_EQ(image.DrumKits[24], MakeEmptyDrumKitData());
+  EXPECT_EQ(image.DrumKit(23), Record(4112, 23));
+  EXPECT_EQ(image.DrumKit(24), MakeEmptyDrumKitData());
   ASSERT_TRUE(ReadPartFile(app, image, 0, kKindPatternsLoad, Write("p.syx", patternFile)));
-  EXPECT_EQ(image.LastPattern, 231);
-  EXPECT_EQ(image.Patterns[5 + 215], Record(320, 215));
-  EXPECT_EQ(image.Patterns[5 + 216], MakeInitialPattern());
+  EXPECT_EQ(image.LastPattern(), 231);
+  EXPECT_EQ(image.Pattern(5 + 215), Record(320, 215));
+  EXPECT_EQ(image.Pattern(5 + 216), MakeInitialPattern());
 }
 
 // A global file of the other model's size is taken at this model's size and
@@ -336,7 +336,7 @@ TEST_F(PartFiles, GlobalFilesOfEitherSize) {
   Model(kModelTriton);
   TritonImage image;
   ASSERT_TRUE(ReadPartFile(app, image, 0, kKindGlobalLoad, Write("s.gbl", PatternedRecord(870, 1))));
-  EXPECT_EQ(image.GlobalData, PatternedRecord(870, 1).substr(0, 850));
+  EXPECT_EQ(image.GlobalData(), PatternedRecord(870, 1).substr(0, 850));
   EXPECT_EQ(image.GlobalTitle, Path("s.gbl"));
   EXPECT_EQ(prompts.Messages, std::vector<std::string>{Path("s.gbl") +
                                                        "\nThis file holds 870 bytes of global data; the Triton KBD has "
@@ -359,16 +359,16 @@ TEST_F(PartFiles, AShortGlobalFileLeavesTheBytesItDoesNotHold) {
   Model(kModelTritonStudio);
   TritonImage image;
   ASSERT_TRUE(ReadPartFile(app, image, 0, kKindGlobalLoad, Write("full.gbl", PatternedRecord(870, 1))));
-  EXPECT_EQ(image.GlobalData, PatternedRecord(870, 1));
+  EXPECT_EQ(image.GlobalData(), PatternedRecord(870, 1));
   EXPECT_TRUE(prompts.Messages.empty());
   ASSERT_TRUE(ReadPartFile(app, image, 0, kKindGlobalLoad, Write("short.gbl", PatternedRecord(850, 2))));
-  EXPECT_EQ(image.GlobalData, PatternedRecord(850, 2) + PatternedRecord(870, 1).substr(850));
+  EXPECT_EQ(image.GlobalData(), PatternedRecord(850, 2) + PatternedRecord(870, 1).substr(850));
   const std::string held = Path("short.gbl") + "\nThis file holds 850 bytes of global data; the Triton Studio has 870.\n";
   EXPECT_EQ(prompts.Messages, std::vector<std::string>{held + "Bytes 1-850 were loaded; 851-870 were left as they were."});
   prompts.Messages.clear();
   TritonImage none;
   ASSERT_TRUE(ReadPartFile(app, none, 0, kKindGlobalLoad, Path("short.gbl")));
-  EXPECT_EQ(none.GlobalData, FitGlobalData(app.Profile(), PatternedRecord(850, 2)));
+  EXPECT_EQ(none.GlobalData(), FitGlobalData(app.Profile(), PatternedRecord(850, 2)));
   EXPECT_EQ(prompts.Messages, std::vector<std::string>{held + "Bytes 1-850 were loaded; 851-870 hold their initial settings."});
 }
 
@@ -382,7 +382,7 @@ TEST_F(PartFiles, ARefusedFileBringsTheDialogBack) {
   ASSERT_TRUE(LoadPartFromFile(app, image, 0, kKindPatternsLoad, title));
   EXPECT_EQ(chooser.Shown.size(), 2u);
   EXPECT_EQ(title, Path("good.ptb"));
-  EXPECT_EQ(image.Patterns[7], Record(320, 2));
+  EXPECT_EQ(image.Pattern(7), Record(320, 2));
   chooser.Answers = {Path("bad.ptb"), std::nullopt};
   EXPECT_FALSE(LoadPartFromFile(app, image, 0, kKindPatternsLoad, title));
   EXPECT_EQ(title, Path("bad.ptb")) << "the last chosen path stays";
@@ -405,7 +405,7 @@ TEST_F(PartFiles, PatternsAndKitsAreNotSavedAsSysEx) {
   EXPECT_TRUE(SavePartToFile(app, image, 0, kKindGlobalSave));
   EXPECT_EQ(Read("k.dkb").size(), 64u * 4112);
   EXPECT_EQ(Read("p.ptb").size(), 232u * 320);
-  EXPECT_EQ(Read("g.gbl"), image.GlobalData);
+  EXPECT_EQ(Read("g.gbl"), image.GlobalData());
   EXPECT_EQ(image.DrumKitTitle, Path("k.dkb"));
 }
 
@@ -434,7 +434,7 @@ TEST_F(PartFiles, MissingPartsAreNamed) {
     EXPECT_EQ(CheckPartPresent(p, image, c.kind, c.index, prompts), !c.message.empty()) << c.kind;
     EXPECT_EQ(prompts.Messages, c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.message});
   }
-  image.ProgramBankPresent[7] = image.CombiBankPresent[5] = image.GlobalPresent = true;
+  image.ProgramBankPresent(7) = image.CombiBankPresent(5) = image.GlobalPresent() = true;
   EXPECT_FALSE(CheckPartPresent(p, image, 6, 7, prompts));
   EXPECT_FALSE(CheckPartPresent(p, image, 8, 5, prompts));
   EXPECT_FALSE(CheckPartPresent(p, image, 18, 0, prompts));
@@ -522,7 +522,7 @@ TEST_F(PartFiles, ImportedPcgFilesAreTitledAsAllDataFiles) {
   EXPECT_EQ(image.FileTitle, path.substr(0, path.size() - 3) + "tri");
   // Read, not opened yet: the recent files are the image's that takes it.
   EXPECT_EQ(app.State().RecentFiles, recent);
-  EXPECT_TRUE(image.ProgramBankPresent[4]);
+  EXPECT_TRUE(image.ProgramBankPresent(4));
 }
 
 TEST_F(PartFiles, SingleDrumKitIsTheCurrentKitNamedAfterIt) {
@@ -530,7 +530,7 @@ TEST_F(PartFiles, SingleDrumKitIsTheCurrentKitNamedAfterIt) {
   LoadWorkingStore(app);
   Bytes kit = Record(4112, 9);
   kit.replace(0, 16, "Brush Kit     /1");
-  app.Image().DrumKits[5] = kit;
+  app.Image().DrumKit(5) = kit;
   app.State().Edit.CurrentDrumKit = 5;
   chooser.WhileOpen = [&] { EXPECT_EQ(chooser.Shown.back().ProposedName, "005 Brush Kit     _1"); };
   chooser.Answers = {Path("kit.t_d")};
@@ -548,9 +548,9 @@ TEST_F(PartFiles, SaveAllTritonDataOfTheMainWindowWritesTheEditorsImage) {
   commands.SaveAllData();
   TritonImage back;
   ASSERT_TRUE(ReadImageFile(app.Profile(), back, Read("everything.tri"), prompts));
-  for (int b = 0; b < 6; ++b) EXPECT_TRUE(back.ProgramBankPresent[b]) << b;
+  for (int b = 0; b < 6; ++b) EXPECT_TRUE(back.ProgramBankPresent(b)) << b;
   EXPECT_EQ(back.Program(5, 0).size(), 604u);
-  EXPECT_EQ(back.LastDrumKit, 63);
+  EXPECT_EQ(back.LastDrumKit(), 63);
   EXPECT_EQ(app.Image().FileTitle, Path("everything.tri"));
 }
 
@@ -642,14 +642,14 @@ TEST_F(PartFiles, TheInstrumentsOwnPartsAreOfTheirForm) {
   if (images.empty()) GTEST_SKIP() << "no instrument PCG file";
   for (const test::PcgImage& one : images) {
     SCOPED_TRACE(one.name);
-    if (one.image.DrumKitsPresent) {
+    if (one.image.DrumKitsPresent()) {
       EXPECT_EQ(PartRecordsFault(kKindDrumKitsLoad, DrumKitPartData(one.image)), "");
     }
-    if (one.image.PatternsPresent) {
+    if (one.image.PatternsPresent()) {
       EXPECT_EQ(PartRecordsFault(kKindPatternsLoad, PatternPartData(one.profile, one.image)), "");
     }
     for (int bank = 0; bank < one.profile.ProgramBankCount; ++bank) {
-      if (!one.image.ProgramBankPresent[static_cast<std::size_t>(bank)]) continue;
+      if (!one.image.ProgramBankPresent(bank)) continue;
       EXPECT_EQ(PartFileLooksLike(ProgramBankData(one.profile, one.image, bank), kKindProgramBankLoad), "") << bank;
     }
     if (one.name == "Factory_TritonExtreme.PCG") {
@@ -677,8 +677,8 @@ TEST_F(PartFiles, KitsAndPatternsTheirLoadWouldRefuseAreNotSaved) {
   LoadWorkingStore(app);
   prompts.Messages.clear();
   TritonImage& image = app.Image();
-  rec::Set(image.DrumKits[3], 17 + 32 * 60 + 12, 130);  // key 60, the low sample's memory code
-  rec::Set(image.Patterns[static_cast<std::size_t>(app.Profile().FirstUserPattern + 9)], 18, 64);  // 64 steps
+  rec::Set(image.DrumKit(3), 17 + 32 * 60 + 12, 130);  // key 60, the low sample's memory code
+  rec::Set(image.Pattern(app.Profile().FirstUserPattern + 9), 18, 64);  // 64 steps
   chooser.Answers = {Path("k.dkb"), Path("p.ptb")};
   EXPECT_FALSE(SavePartToFile(app, image, 0, kKindDrumKitsSave));
   EXPECT_FALSE(SavePartToFile(app, image, 0, kKindPatternsSave));
@@ -776,11 +776,11 @@ TEST_F(PartFiles, AnotherModelsProgramBankSaysWhichSizeItHolds) {
   const std::string said = path + "\nThis file is not a program bank of the Triton LE (it is 69120 bytes long); it holds "
                                   "programs of 540 bytes; this bank takes programs of 444 bytes (the Triton LE's).\nNot "
                                   "loaded.";
-  const std::vector<Bytes> before = app.Image().Programs[0];
+  const std::vector<Bytes> before = app.Image().Program(0);
   std::string why;
   EXPECT_FALSE(ReadPartFile(app, app.Image(), 0, kKindProgramBankLoad, path, &why));
   EXPECT_EQ(why, said);
-  EXPECT_TRUE(app.Image().Programs[0] == before);
+  EXPECT_TRUE(app.Image().Program(0) == before);
   prompts.Messages.clear();
   chooser.Answers = {path, std::nullopt};
   EXPECT_FALSE(app.ProgramPhantoms().LoadBankData(0));

@@ -103,18 +103,18 @@ TEST(PcgImport, PlacesBanksByIdAndSkipsWhatTheModelLacks) {
   RecordingPrompts prompts;
   ASSERT_TRUE(ImportPcgFile(kbd, image, Pcg(body)));
   EXPECT_EQ(image.Program(0, 0), "kept") << "parts the file lacks keep their content";
-  EXPECT_TRUE(image.ProgramBankPresent[3]);
+  EXPECT_TRUE(image.ProgramBankPresent(3));
   EXPECT_EQ(image.Program(3, 127), Items(128, 540, 0)[127]);
-  EXPECT_TRUE(image.ProgramBankPresent[kMossBank]);
+  EXPECT_TRUE(image.ProgramBankPresent(kMossBank));
   EXPECT_EQ(image.Program(kMossBank, 1).size(), 604u);
-  EXPECT_FALSE(image.ProgramBankPresent[kbd.ProgramBankCount]) << "GM ids are never taken";
-  EXPECT_FALSE(image.ProgramBankPresent[7]) << "no EXB banks on the Triton";
-  EXPECT_FALSE(image.CombiBankPresent[4]) << "no combination bank E on the Triton";
-  ASSERT_TRUE(image.CombiBankPresent[1]);
+  EXPECT_FALSE(image.ProgramBankPresent(kbd.ProgramBankCount)) << "GM ids are never taken";
+  EXPECT_FALSE(image.ProgramBankPresent(7)) << "no EXB banks on the Triton";
+  EXPECT_FALSE(image.CombiBankPresent(4)) << "no combination bank E on the Triton";
+  ASSERT_TRUE(image.CombiBankPresent(1));
   EXPECT_EQ(image.Combi(1, 0), WidenCombiRecord(Items(128, 352, 5)[0]));
-  EXPECT_EQ(image.LastDrumKit, 15) << "neither the GM nor the EXB kit chunk is taken";
-  EXPECT_EQ(image.LastPattern, 199);
-  EXPECT_FALSE(image.GlobalPresent);
+  EXPECT_EQ(image.LastDrumKit(), 15) << "neither the GM nor the EXB kit chunk is taken";
+  EXPECT_EQ(image.LastPattern(), 199);
+  EXPECT_FALSE(image.GlobalPresent());
   // The banks left out are named, the GM banks (the instrument's own) not.
   EXPECT_EQ(image.LeftOutNote,
             "This PCG File holds banks the Triton KBD has no place for:\nProgram Bank EXB-A\n"
@@ -135,7 +135,7 @@ TEST(PcgImport, AMossBankUnderAnyNumberIsBankF) {
     EXPECT_EQ(PcgCutShortPlace(file, false), "");
     TritonImage image;
     ASSERT_TRUE(ImportPcgFile(kbd, image, file));
-    EXPECT_TRUE(image.ProgramBankPresent[kMossBank]);
+    EXPECT_TRUE(image.ProgramBankPresent(kMossBank));
     EXPECT_EQ(image.Program(kMossBank, 2), Items(3, 604, 1)[2]);
     EXPECT_EQ(image.LeftOutNote, "");
     EXPECT_EQ(PcgBankIndexOf("MBK1", id), kPcgMossBankIndex);
@@ -182,17 +182,17 @@ TEST(PcgImport, KitAndPatternChunksGoToTheirNumbers) {
   const std::string file = Pcg(Chunk("DKT1", BankChunk("DBK1", 0x20001, 4112, Items(14, 4112, 0))));
   TritonImage image;
   ASSERT_TRUE(ImportPcgFile(studio, image, file));
-  EXPECT_EQ(image.LastDrumKit, 32 + 14 - 1);
-  EXPECT_EQ(image.DrumKits[0], MakeEmptyDrumKitData());
-  EXPECT_EQ(image.DrumKits[32], Items(1, 4112, 0)[0]);
+  EXPECT_EQ(image.LastDrumKit(), 32 + 14 - 1);
+  EXPECT_EQ(image.DrumKit(0), MakeEmptyDrumKitData());
+  EXPECT_EQ(image.DrumKit(32), Items(1, 4112, 0)[0]);
   // One whole kit is a part; none leaves the part absent.
   TritonImage one;
   ASSERT_TRUE(ImportPcgFile(studio, one, Pcg(Chunk("DKT1", BankChunk("DBK1", 0, 4112, Items(1, 4112, 0))))));
-  EXPECT_TRUE(one.DrumKitsPresent);
-  EXPECT_EQ(one.LastDrumKit, 0);
+  EXPECT_TRUE(one.DrumKitsPresent());
+  EXPECT_EQ(one.LastDrumKit(), 0);
   TritonImage none;
   ASSERT_TRUE(ImportPcgFile(studio, none, Pcg(Chunk("DKT1", BankChunk("DBK1", 0, 4112, {})))));
-  EXPECT_FALSE(none.DrumKitsPresent);
+  EXPECT_FALSE(none.DrumKitsPresent());
 }
 
 TEST(PcgImport, GlobalChunksOfEachSize) {
@@ -201,20 +201,20 @@ TEST(PcgImport, GlobalChunksOfEachSize) {
   const std::string prg = Chunk("PRG1", BankChunk("PBK1", 0, 540, Items(128, 540, 0)));
   TritonImage image;
   ASSERT_TRUE(ImportPcgFile(studio, image, Pcg(prg + Chunk("GLB1", g876))));
-  ASSERT_EQ(image.GlobalData.size(), 870u);
-  EXPECT_EQ(image.GlobalData, g876.substr(0, 840) + g876.substr(846));
+  ASSERT_EQ(image.GlobalData().size(), 870u);
+  EXPECT_EQ(image.GlobalData(), g876.substr(0, 840) + g876.substr(846));
   // The image holds the global data as the file does, on any model: the
   // roads that take them further fit them where they go.
   ASSERT_TRUE(ImportPcgFile(kbd, image, Pcg(prg + Chunk("GLB1", g876))));
-  EXPECT_EQ(image.GlobalData, g876.substr(0, 840) + g876.substr(846));
+  EXPECT_EQ(image.GlobalData(), g876.substr(0, 840) + g876.substr(846));
   const Bytes g850 = PatternedRecord(850, 5);
   ASSERT_TRUE(ImportPcgFile(kbd, image, Pcg(prg + Chunk("GLB1", g850))));
-  EXPECT_EQ(image.GlobalData, g850);
+  EXPECT_EQ(image.GlobalData(), g850);
   EXPECT_EQ(image.GlobalSize, 850);
   // Other sizes are no global; a global chunk alone makes no PCG file.
   TritonImage other;
   ASSERT_TRUE(ImportPcgFile(kbd, other, Pcg(prg + Chunk("GLB1", Bytes(851, 'x')))));
-  EXPECT_FALSE(other.GlobalPresent);
+  EXPECT_FALSE(other.GlobalPresent());
   EXPECT_FALSE(ImportPcgFile(kbd, other, Pcg(Chunk("GLB1", g850))));
 }
 
@@ -229,7 +229,7 @@ TEST(PcgImport, OnlyTritonProductBytesAreRead) {
   RecordingPrompts prompts;
   EXPECT_FALSE(ImportPcgFile(kbd, image, Pcg(body, 0x51)));
   EXPECT_FALSE(ReadImageFile(kbd, image, Pcg(body, 0x51), prompts));
-  EXPECT_FALSE(image.ProgramBankPresent[0]);
+  EXPECT_FALSE(image.ProgramBankPresent(0));
 }
 
 // A PCG file cut short, or whose chunks hold less than their headers say, is
@@ -274,8 +274,8 @@ TEST(PcgImport, AFileCutShortIsNotTakenAndTheMessageSaysWhereItEnds) {
     EXPECT_FALSE(ImportPcgFile(kbd, image, c.file));
     EXPECT_FALSE(ReadImageFile(kbd, image, c.file, prompts));
     EXPECT_EQ(image.Program(0, 0), "kept");
-    EXPECT_FALSE(image.ProgramBankPresent[0]);
-    EXPECT_FALSE(image.ProgramBankPresent[4]);
+    EXPECT_FALSE(image.ProgramBankPresent(0));
+    EXPECT_FALSE(image.ProgramBankPresent(4));
   }
   // EXB banks by the names the model gives them.
   const std::string exb = Pcg(Chunk("PRG1", BankChunk("PBK1", 0x20001, 540, Items(3, 540, 0)))).substr(0, 16 + 8 + 8 + 20 + 1000);
@@ -343,7 +343,7 @@ TEST(PcgImport, ABankWhoseHeaderDisagreesWithItsSizeIsRefused) {
     image.Program(0, 0) = "kept";
     EXPECT_FALSE(ImportPcgFile(kbd, image, c.file));
     EXPECT_EQ(image.Program(0, 0), "kept");
-    EXPECT_FALSE(image.ProgramBankPresent[0]);
+    EXPECT_FALSE(image.ProgramBankPresent(0));
   }
   // Short banks, GM and expansion banks, the MOSS bank under any number and
   // compact records whose headers agree with their sizes are whole.
@@ -406,7 +406,7 @@ TEST(PcgImportFiles, FactoryTritonCutShortIsNotTaken) {
   TritonImage image;
   RecordingPrompts prompts;
   EXPECT_FALSE(ReadImageFile(p, image, cut, prompts));
-  for (int b = 0; b < TritonImage::kProgramBanks; ++b) EXPECT_FALSE(image.ProgramBankPresent[b]) << b;
+  for (int b = 0; b < TritonImage::kProgramBanks; ++b) EXPECT_FALSE(image.ProgramBankPresent(b)) << b;
   for (const char* name : {"Factory_Triton.PCG", "Factory_TritonExtreme.PCG", "GUITAR.PCG"}) {
     const auto file = test::InstrumentFile(name);
     if (!file.empty()) {
@@ -431,7 +431,7 @@ TEST(PcgImportFiles, ALyingBankCountIsRefusedAndPaddingIsIgnored) {
     TritonImage image;
     RecordingPrompts prompts;
     EXPECT_FALSE(ReadImageFile(p, image, lying, prompts));
-    EXPECT_FALSE(image.ProgramBankPresent[2]);
+    EXPECT_FALSE(image.ProgramBankPresent(2));
   }
   PEL_REQUIRE_INSTRUMENT_FILE(guitar, "GUITAR.PCG");
   const Bytes plain = ReadInstrumentFile(guitar);
@@ -444,7 +444,7 @@ TEST(PcgImportFiles, ALyingBankCountIsRefusedAndPaddingIsIgnored) {
     RecordingPrompts prompts;
     ASSERT_TRUE(ReadImageFile(p, image, padded, prompts));
     EXPECT_TRUE(image.Programs == expected.Programs);
-    EXPECT_TRUE(image.ProgramBankPresent == expected.ProgramBankPresent);
+    EXPECT_TRUE(image.ProgramBankPresent() == expected.ProgramBankPresent());
   }
 }
 
@@ -471,17 +471,17 @@ TEST(PcgImportFiles, FactoryTritonOnATriton) {
   TritonImage image;
   RecordingPrompts prompts;
   ASSERT_TRUE(ReadImageFile(p, image, ReadInstrumentFile(path), prompts));
-  for (int b = 0; b < 5; ++b) EXPECT_TRUE(image.ProgramBankPresent[b]) << b;
-  EXPECT_FALSE(image.ProgramBankPresent[kMossBank]);
-  for (int b = 0; b < 4; ++b) EXPECT_TRUE(image.CombiBankPresent[b]) << b;
+  for (int b = 0; b < 5; ++b) EXPECT_TRUE(image.ProgramBankPresent(b)) << b;
+  EXPECT_FALSE(image.ProgramBankPresent(kMossBank));
+  for (int b = 0; b < 4; ++b) EXPECT_TRUE(image.CombiBankPresent(b)) << b;
   Bytes a000;
   ASSERT_TRUE(ParseSingleProgramFile(ReadInstrumentFile(single), p, a000));
   EXPECT_TRUE(image.Program(0, 0) == a000);
-  EXPECT_EQ(image.LastDrumKit, 15);
-  EXPECT_EQ(image.LastPattern, 199);
-  ASSERT_TRUE(image.GlobalPresent);
-  EXPECT_EQ(image.GlobalData.size(), 850u);
-  EXPECT_EQ(image.GlobalData.substr(840), rec::Of({0x7F, 0, 0, 0, 0x0C, 0x7F, 0x7F, 0, 0, 0x0C}));
+  EXPECT_EQ(image.LastDrumKit(), 15);
+  EXPECT_EQ(image.LastPattern(), 199);
+  ASSERT_TRUE(image.GlobalPresent());
+  EXPECT_EQ(image.GlobalData().size(), 850u);
+  EXPECT_EQ(image.GlobalData().substr(840), rec::Of({0x7F, 0, 0, 0, 0x0C, 0x7F, 0x7F, 0, 0, 0x0C}));
   EXPECT_TRUE(prompts.Messages.empty());
 }
 
@@ -497,8 +497,8 @@ TEST(PcgImportFiles, FactoryTritonGlobalAgreesWithTheFullDump) {
   ASSERT_GT(syx.size(), 12u);
   ASSERT_EQ(rec::Get(syx, 5), 0x50);
   const Bytes global = DecodeSysexData(std::string_view(syx).substr(11, 8 * 122)).substr(0, 850);
-  EXPECT_TRUE(image.GlobalData == global);
-  EXPECT_EQ(image.GlobalData.substr(840), global.substr(840)) << "the audio inputs";
+  EXPECT_TRUE(image.GlobalData() == global);
+  EXPECT_EQ(image.GlobalData().substr(840), global.substr(840)) << "the audio inputs";
 }
 
 TEST(PcgImportFiles, FactoryExtremeOnAnExtreme) {
@@ -507,17 +507,17 @@ TEST(PcgImportFiles, FactoryExtremeOnAnExtreme) {
   TritonImage image;
   RecordingPrompts prompts;
   ASSERT_TRUE(ReadImageFile(p, image, ReadInstrumentFile(path), prompts));
-  ASSERT_TRUE(image.ProgramBankPresent[kMossBank]);
+  ASSERT_TRUE(image.ProgramBankPresent(kMossBank));
   EXPECT_EQ(image.Program(kMossBank, 0).size(), 604u);
-  ASSERT_TRUE(image.ProgramBankPresent[7]);
+  ASSERT_TRUE(image.ProgramBankPresent(7));
   EXPECT_EQ(image.Program(7, 0).substr(0, 15), "Transonic Grand");
   for (int n = 0; n < 7; ++n) {
-    EXPECT_TRUE(image.ProgramBankPresent[ExbProgramImageBank(p, n)]) << n;
-    EXPECT_TRUE(image.CombiBankPresent[ExbCombiImageBank(p, n)]) << n;
+    EXPECT_TRUE(image.ProgramBankPresent(ExbProgramImageBank(p, n))) << n;
+    EXPECT_TRUE(image.CombiBankPresent(ExbCombiImageBank(p, n))) << n;
   }
-  EXPECT_EQ(image.LastDrumKit, 143);
-  EXPECT_EQ(image.LastPattern, 506);
-  EXPECT_EQ(image.GlobalData.size(), 870u);
+  EXPECT_EQ(image.LastDrumKit(), 143);
+  EXPECT_EQ(image.LastPattern(), 506);
+  EXPECT_EQ(image.GlobalData().size(), 870u);
   EXPECT_EQ(image.GlobalSize, 870);
   EXPECT_EQ(image.LeftOutNote, "") << "every bank has its place";
 }
@@ -552,7 +552,7 @@ TEST(PcgImportFiles, ABankHeldTwiceIsRefused) {
   TritonImage image;
   RecordingPrompts prompts;
   EXPECT_FALSE(ReadImageFile(p, image, text, prompts));
-  EXPECT_FALSE(image.ProgramBankPresent[1]);
+  EXPECT_FALSE(image.ProgramBankPresent(1));
 }
 
 // The instrument's all-data SysEx dump holds 50h in its fifth byte, as a
@@ -575,10 +575,10 @@ TEST(PcgImportFiles, GuitarBankOnlyFillsBankE) {
   TritonImage image;
   RecordingPrompts prompts;
   ASSERT_TRUE(ReadImageFile(p, image, ReadInstrumentFile(path), prompts));
-  for (int b = 0; b < TritonImage::kProgramBanks; ++b) EXPECT_EQ(image.ProgramBankPresent[b], b == 4) << b;
-  for (int b = 0; b < TritonImage::kCombiBanks; ++b) EXPECT_FALSE(image.CombiBankPresent[b]) << b;
-  EXPECT_FALSE(image.DrumKitsPresent);
-  EXPECT_FALSE(image.PatternsPresent);
+  for (int b = 0; b < TritonImage::kProgramBanks; ++b) EXPECT_EQ(image.ProgramBankPresent(b), b == 4) << b;
+  for (int b = 0; b < TritonImage::kCombiBanks; ++b) EXPECT_FALSE(image.CombiBankPresent(b)) << b;
+  EXPECT_FALSE(image.DrumKitsPresent());
+  EXPECT_FALSE(image.PatternsPresent());
 }
 
 TEST(CombisUsingProgram, TimbreBankBytesStandForImageBanks) {

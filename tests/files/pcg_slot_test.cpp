@@ -890,7 +890,7 @@ TEST_F(PcgFiles, EachCommandThatWritesTheFileMarksItAndTellsOnce) {
   for (int k = 0; k < kitCount; ++k) otherKits += test::FormedDrumKit(k + 40);
   ASSERT_TRUE(WriteWholeFile(Path("kits.dkb"), otherKits));
   ASSERT_TRUE(WriteWholeFile(Path("odd.pcb"), Bytes(100, 'x')));
-  app.Image().GlobalData = PatternedRecord(850, 9);
+  app.Image().GlobalData() = PatternedRecord(850, 9);
   PcgManager manager(app);
   PcgFileDocument& file = manager.File();
   int told = 0;
@@ -1111,17 +1111,17 @@ TEST_F(PcgFiles, KitsAndPatternsReachTheEditorByNumber) {
   manager.SEND_Component(kPcgPartDrumKits, 0, 0);
   manager.SEND_Component(kPcgPartPatterns, 0, 0);
   const PcgSlot& s = app.PcgDocument().Records();
-  EXPECT_EQ(app.Image().DrumKits[143], GetPcgDrumKit(s, 143));
-  EXPECT_EQ(app.Image().Patterns[static_cast<std::size_t>(app.Profile().FirstUserPattern + 506)], GetPcgPattern(s, 506));
+  EXPECT_EQ(app.Image().DrumKit(143), GetPcgDrumKit(s, 143));
+  EXPECT_EQ(app.Image().Pattern(app.Profile().FirstUserPattern + 506), GetPcgPattern(s, 506));
   Bytes store;
   ASSERT_TRUE(ReadWholeFile(dir.path() / "txmdrk.dat", store));
   EXPECT_EQ(store.size(), 144u * 4112);
   // A file holding 16 kits replaces those 16 only.
-  const Bytes kit20 = app.Image().DrumKits[20];
+  const Bytes kit20 = app.Image().DrumKit(20);
   ASSERT_TRUE(manager.OpenPcgFile(triton.string()));
   manager.SEND_Component(kPcgPartDrumKits, 0, 0);
-  EXPECT_EQ(app.Image().DrumKits[3], GetPcgDrumKit(app.PcgDocument().Records(), 3));
-  EXPECT_EQ(app.Image().DrumKits[20], kit20);
+  EXPECT_EQ(app.Image().DrumKit(3), GetPcgDrumKit(app.PcgDocument().Records(), 3));
+  EXPECT_EQ(app.Image().DrumKit(20), kit20);
   EXPECT_EQ(prompts.Questions.back(), "Send bank to Triton Extreme?");
 }
 

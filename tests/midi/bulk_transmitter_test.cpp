@@ -135,10 +135,10 @@ TEST_F(BulkTransmitTest, AllDataGoesOutPartByPartWithTheIntervalOfEachKind) {
   for (int b = 0; b < 4; ++b)
     for (int n = 0; n < 128; ++n) s.app.Image().Combi(b, n) = InstrumentStandIn::NamedRecord("C", 448, b + n);
   const ModelProfile& p = s.app.Profile();
-  for (int k = 0; k <= p.LastUserDrumKit; ++k) s.app.Image().DrumKits[k] = InstrumentStandIn::NamedRecord("KIT", 4112, k);
+  for (int k = 0; k <= p.LastUserDrumKit; ++k) s.app.Image().DrumKit(k) = InstrumentStandIn::NamedRecord("KIT", 4112, k);
   for (int n = 0; n <= p.LastUserPattern; ++n)
-    s.app.Image().Patterns[p.FirstUserPattern + n] = InstrumentStandIn::NamedRecord("PAT", 320, n);
-  s.app.Image().GlobalData = InstrumentStandIn::NamedRecord("MY GLOBAL", p.GlobalDataSize, 3);
+    s.app.Image().Pattern(p.FirstUserPattern + n) = InstrumentStandIn::NamedRecord("PAT", 320, n);
+  s.app.Image().GlobalData() = InstrumentStandIn::NamedRecord("MY GLOBAL", p.GlobalDataSize, 3);
 
   Start(kTransmitAllData, 0, false);
   const int total = 5 * 128 + 4 * 128 + (p.LastUserDrumKit + 1) + (p.LastUserPattern + 1) + 1;
@@ -162,8 +162,8 @@ TEST_F(BulkTransmitTest, AllDataGoesOutPartByPartWithTheIntervalOfEachKind) {
   EXPECT_EQ(s.standIn.Image.Program(4, 127), s.app.Image().Program(4, 127));
   EXPECT_NE(s.standIn.Image.Program(5, 0), s.app.Image().Program(5, 0));  // no MOSS board: F not sent
   EXPECT_EQ(s.standIn.Image.Combi(3, 5), s.app.Image().Combi(3, 5));
-  EXPECT_EQ(s.standIn.Image.DrumKits[7], s.app.Image().DrumKits[7]);
-  EXPECT_EQ(s.standIn.Image.GlobalData, s.app.Image().GlobalData);
+  EXPECT_EQ(s.standIn.Image.DrumKit(7), s.app.Image().DrumKit(7));
+  EXPECT_EQ(s.standIn.Image.GlobalData(), s.app.Image().GlobalData());
 }
 
 TEST_F(BulkTransmitTest, RecordsOfTheWrongSizeAreLeftOutAndAnUnknownKindSendsNothing) {

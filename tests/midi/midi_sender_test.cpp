@@ -73,9 +73,9 @@ TEST_F(SenderTest, DumpsReachTheInstrumentAndLoopBack) {
 
   // A kit or pattern not looped back goes to its store file instead.
   midi().SendDrumKitSlot(Bytes(4112, 'k'), 140, false);
-  EXPECT_EQ(standIn.Image.DrumKits[140], Bytes(4112, 'k'));
+  EXPECT_EQ(standIn.Image.DrumKit(140), Bytes(4112, 'k'));
   midi().SendPatternSlot(Bytes(320, 'p'), 200, false);
-  EXPECT_EQ(standIn.Image.Patterns[static_cast<std::size_t>(standIn.Profile.FirstUserPattern + 200)], Bytes(320, 'p'));
+  EXPECT_EQ(standIn.Image.Pattern(standIn.Profile.FirstUserPattern + 200), Bytes(320, 'p'));
   midi().SendDrumKitSlot(Bytes(4112, 'k'), 3, true);
   EXPECT_EQ(stored, (std::vector<int>{140, 1200}));
   EXPECT_EQ(loopedBack.size(), 3u);

@@ -163,7 +163,7 @@ TEST(ReceiveDispatcher, ReceivedItemsLandInTheImageAndTheEditState) {
   Bytes global = Filled(850, ' ');
   rec::Put(global, 329, "Keyboard        ");
   rx.ReceiveSysEx(ItemDump(p, 0x51, global));
-  EXPECT_EQ(f.App.Image().GlobalData, global);
+  EXPECT_EQ(f.App.Image().GlobalData(), global);
   EXPECT_EQ(p.ProgramCategoryNames[0], "Keyboard        ");
 
   rx.ReceiveSysEx(KorgMessage(p, {0x48, 0, 1, 2, 3}));
@@ -176,10 +176,10 @@ TEST(ReceiveDispatcher, GlobalDataEndAReceiveEverythingRunAndOnlyTheModelsSizeIs
   f.App.State().Transfers.ReceiveEverything = true;
   rx.ReceiveSysEx(ItemDump(f.App.Profile(), 0x51, Filled(850, 'G')));  // the Studio's global data are 870 bytes
   EXPECT_FALSE(f.App.State().Transfers.ReceiveEverything);
-  EXPECT_TRUE(f.App.Image().GlobalData.empty());
+  EXPECT_TRUE(f.App.Image().GlobalData().empty());
   EXPECT_TRUE(f.Log.Starting("SaveGlobalToStore").empty());
   rx.ReceiveSysEx(ItemDump(f.App.Profile(), 0x51, Filled(870, 'G')));
-  EXPECT_EQ(f.App.Image().GlobalData.size(), 870u);
+  EXPECT_EQ(f.App.Image().GlobalData().size(), 870u);
   EXPECT_EQ(f.Log.Starting("SaveGlobalToStore").size(), 1u);
 }
 

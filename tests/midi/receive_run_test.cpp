@@ -23,7 +23,7 @@ class KitAndPatternReceivers : public EditorPages {
   void ReceiveAllDrumKitsDump(const Bytes& m) override {
     Bytes data;
     DecodeBankData(std::string_view(m).substr(8, m.size() - 9), data);
-    for (int k = 0; k <= app_.Profile().LastUserDrumKit; ++k) app_.Image().DrumKits[k] = rec::Mid(data, 1 + 4112 * k, 4112);
+    for (int k = 0; k <= app_.Profile().LastUserDrumKit; ++k) app_.Image().DrumKit(k) = rec::Mid(data, 1 + 4112 * k, 4112);
     Continue(kReceivePatterns);
   }
   void ReceiveAllPatternsDump(const Bytes& m) override {
@@ -31,7 +31,7 @@ class KitAndPatternReceivers : public EditorPages {
     DecodeBankData(std::string_view(m).substr(8, m.size() - 9), data);
     const ModelProfile& p = app_.Profile();
     for (int n = 0; n <= p.LastUserPattern; ++n)
-      app_.Image().Patterns[p.FirstUserPattern + n] = rec::Mid(data, 1 + 320 * n, 320);
+      app_.Image().Pattern(p.FirstUserPattern + n) = rec::Mid(data, 1 + 320 * n, 320);
     if (app_.State().Transfers.ReceiveEverything)
       app_.Midi().RequestDump(14, 0, 0);
     else
@@ -163,9 +163,9 @@ TEST_F(ReceiveRunTest, AllDataAtOnceFillsTheImageKindByKind) {
   EXPECT_EQ(s.SentWith(0x0E).size(), 1u);
   for (int b = 0; b < 6; ++b) EXPECT_EQ(s.app.Image().Program(b, 100), s.standIn.Image.Program(b, 100)) << b;
   for (int b = 0; b < 4; ++b) EXPECT_EQ(s.app.Image().Combi(b, 5), s.standIn.Image.Combi(b, 5)) << b;
-  EXPECT_EQ(s.app.Image().DrumKits[p.LastUserDrumKit], s.standIn.Image.DrumKits[p.LastUserDrumKit]);
-  EXPECT_EQ(s.app.Image().Patterns[p.FirstUserPattern + 9], s.standIn.Image.Patterns[p.FirstUserPattern + 9]);
-  EXPECT_EQ(s.app.Image().GlobalData, s.standIn.Image.GlobalData);
+  EXPECT_EQ(s.app.Image().DrumKit(p.LastUserDrumKit), s.standIn.Image.DrumKit(p.LastUserDrumKit));
+  EXPECT_EQ(s.app.Image().Pattern(p.FirstUserPattern + 9), s.standIn.Image.Pattern(p.FirstUserPattern + 9));
+  EXPECT_EQ(s.app.Image().GlobalData(), s.standIn.Image.GlobalData());
   EXPECT_FALSE(t().ReceiveEverything);
   EXPECT_EQ(run().Status, "Requesting User Patterns... ");
 }

@@ -200,8 +200,8 @@ TEST_F(StandInStudioTest, IdentityNamesTheInstrumentAndFetchesItsGlobalData) {
   EXPECT_EQ(windows.MidiSetupCaption, "KORG TRITON STUDIO 61  / System 01-3 / Version 01-1");
   EXPECT_EQ(app.Config().GlobalChannel, 15);
   EXPECT_EQ(windows.GlobalChannelLabel, 16);
-  EXPECT_EQ(app.Image().GlobalData, standIn.Image.GlobalData);
-  EXPECT_EQ(app.Image().GlobalData.size(), 870u);
+  EXPECT_EQ(app.Image().GlobalData(), standIn.Image.GlobalData());
+  EXPECT_EQ(app.Image().GlobalData().size(), 870u);
   EXPECT_EQ(log.Starting("SaveGlobalToStore").size(), 1u);
 }
 

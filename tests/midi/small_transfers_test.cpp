@@ -23,7 +23,7 @@ TEST(DrumKitSendRequest, SendsOrRequestsTheCurrentKitAfterItsTimerAndNothingForA
   int shown = 0;
   rpq.ShowRequested = [&] { ++shown; };
   s.app.State().Edit.CurrentDrumKit = 7;
-  s.app.Image().DrumKits[7] = InstrumentStandIn::NamedRecord("My Kit", 4112, 1);
+  s.app.Image().DrumKit(7) = InstrumentStandIn::NamedRecord("My Kit", 4112, 1);
 
   rpq.SendDatas("SDRM", 0);
   EXPECT_EQ(shown, 1);
@@ -32,7 +32,7 @@ TEST(DrumKitSendRequest, SendsOrRequestsTheCurrentKitAfterItsTimerAndNothingForA
   Manual(rpq.SendTimer()).Tick();
   EXPECT_FALSE(rpq.SendTimer().IsActive());
   EXPECT_EQ(rpq.Label, "Sending 007 My Kit          ");
-  EXPECT_EQ(s.standIn.Image.DrumKits[7], s.app.Image().DrumKits[7]);
+  EXPECT_EQ(s.standIn.Image.DrumKit(7), s.app.Image().DrumKit(7));
 
   rpq.SendDatas("RDRM", 0);
   Manual(rpq.SendTimer()).Tick();
@@ -47,7 +47,7 @@ TEST(DrumKitSendRequest, SendsOrRequestsTheCurrentKitAfterItsTimerAndNothingForA
 
   // A GM kit after the user kits is not written.
   s.app.State().Edit.CurrentDrumKit = s.app.Profile().LastUserDrumKit + 1;
-  s.app.Image().DrumKits[s.app.Profile().LastUserDrumKit + 1] = Bytes(4112, 'g');
+  s.app.Image().DrumKit(s.app.Profile().LastUserDrumKit + 1) = Bytes(4112, 'g');
   rpq.SendDatas("SDRM", 0);
   Manual(rpq.SendTimer()).Tick();
   EXPECT_EQ(s.link.Sent.size(), sent);

@@ -140,13 +140,13 @@ TEST(EntryProcedure, RestoresTheModeAndMarksTheStorePresent) {
   RunEntryProcedure(app, nullptr);
   EXPECT_EQ(app.State().Edit.CurrentMode, 3);
   const TritonImage& im = app.Image();
-  for (int b = 0; b < 6; ++b) EXPECT_TRUE(im.ProgramBankPresent[b]) << b;
-  EXPECT_FALSE(im.ProgramBankPresent[6]);  // the GM bank
-  EXPECT_TRUE(im.ProgramBankPresent[7]);   // first EXB bank
+  for (int b = 0; b < 6; ++b) EXPECT_TRUE(im.ProgramBankPresent(b)) << b;
+  EXPECT_FALSE(im.ProgramBankPresent(6));  // the GM bank
+  EXPECT_TRUE(im.ProgramBankPresent(7));   // first EXB bank
   EXPECT_FALSE(im.Program(7, 0).empty());
-  for (int b = 0; b < 5; ++b) EXPECT_TRUE(im.CombiBankPresent[b]) << b;
-  EXPECT_TRUE(im.CombiBankPresent[5]);  // first EXB combination bank
-  EXPECT_TRUE(im.PatternsPresent && im.DrumKitsPresent && im.GlobalPresent);
+  for (int b = 0; b < 5; ++b) EXPECT_TRUE(im.CombiBankPresent(b)) << b;
+  EXPECT_TRUE(im.CombiBankPresent(5));  // first EXB combination bank
+  EXPECT_TRUE(im.PatternsPresent() && im.DrumKitsPresent() && im.GlobalPresent);
   // The name tables are there.
   EXPECT_FALSE(app.State().Names.LfoWaveNames.empty());
 }
@@ -160,7 +160,7 @@ TEST(LoadWorkingData, AnEmptyFolderGivesInitialRecordsAndReportsTheGmFile) {
   EXPECT_EQ(app.Image().Program(0, 0), MakeInitialProgram(kModelTriton));
   EXPECT_EQ(app.Image().Program(5, 0), MakeInitialMossProgram());
   EXPECT_EQ(app.Image().Combi(3, 127), MakeInitialCombi(kModelTriton));
-  EXPECT_EQ(app.Image().GlobalData, MakeInitialGlobal(kModelTriton));
+  EXPECT_EQ(app.Image().GlobalData(), MakeInitialGlobal(kModelTriton));
   // What the message says is lost: the GM bank holds initial programs, the
   // variation banks and the GM drum bank stay empty.
   const ModelProfile& p = app.Profile();

@@ -39,21 +39,21 @@ InstrumentStandIn::InstrumentStandIn(int modelCode, bool extreme, int globalChan
     for (int slot = 0; slot < TritonImage::kSlots; ++slot)
       Image.Program(bank, slot) =
           NamedRecord(Name("P%02d-%03d", bank, slot), moss ? kRecordMoss : programLength, bank * 131 + slot);
-    Image.ProgramBankPresent[static_cast<std::size_t>(bank)] = true;
+    Image.ProgramBankPresent(bank) = true;
   }
   for (int bank = 0; bank < Profile.CombiBankCount + exb && bank < TritonImage::kCombiBanks; ++bank) {
     for (int slot = 0; slot < TritonImage::kSlots; ++slot)
       Image.Combi(bank, slot) =
           NamedRecord(Name("C%02d-%03d", bank, slot), Profile.CombiRecordLength(), bank * 37 + slot + 5);
-    Image.CombiBankPresent[static_cast<std::size_t>(bank)] = true;
+    Image.CombiBankPresent(bank) = true;
   }
   for (int k = 0; k < Profile.UserDrumKitCount() && k < TritonImage::kMaxDrumKits; ++k)
-    Image.DrumKits[static_cast<std::size_t>(k)] = NamedRecord(Name("K%03d", k), kKit, k);
+    Image.DrumKit(k) = NamedRecord(Name("K%03d", k), kKit, k);
   for (int n = 0; n < Profile.UserPatternCount(); ++n) {
     const std::size_t at = static_cast<std::size_t>(Profile.FirstUserPattern + n);
-    if (at < Image.Patterns.size()) Image.Patterns[at] = NamedRecord(Name("A%03d", n), kPattern, n + 3);
+    if (at < Image.Patterns.size()) Image.Pattern(at) = NamedRecord(Name("A%03d", n), kPattern, n + 3);
   }
-  Image.GlobalData = NamedRecord("GLOBAL", Profile.GlobalDataSize, 11);
+  Image.GlobalData() = NamedRecord("GLOBAL", Profile.GlobalDataSize, 11);
   CurrentProgram = NamedRecord("CURRENT PROGRAM", kRecordProgram, 99);
   if (Profile.IsLE()) CurrentProgram = NamedRecord("CURRENT PROGRAM", programLength, 99);
   CurrentCombi = NamedRecord("CURRENT COMBI", Profile.CombiRecordLength(), 77);
@@ -82,7 +82,7 @@ Bytes InstrumentStandIn::CombiBankData(int imageBank) const {
 
 Bytes InstrumentStandIn::AllDrumKitData() const {
   Bytes all;
-  for (int k = 0; k < Profile.UserDrumKitCount(); ++k) all += Image.DrumKits[static_cast<std::size_t>(k)];
+  for (int k = 0; k < Profile.UserDrumKitCount(); ++k) all += Image.DrumKit(k);
   // Every user kit: on the Rack, Studio and Extreme that is more than the
   // 64 kits of DrumKitBankSize.
   if (all.size() < static_cast<std::size_t>(Profile.DrumKitBankSize)) all.resize(static_cast<std::size_t>(Profile.DrumKitBankSize), '\0');
@@ -92,7 +92,7 @@ Bytes InstrumentStandIn::AllDrumKitData() const {
 Bytes InstrumentStandIn::AllPatternData() const {
   Bytes all;
   for (int n = 0; n < Profile.UserPatternCount(); ++n)
-    all += Image.Patterns[static_cast<std::size_t>(Profile.FirstUserPattern + n)];
+    all += Image.Pattern(Profile.FirstUserPattern + n);
   return all;
 }
 
@@ -154,7 +154,7 @@ std::vector<Bytes> InstrumentStandIn::Feed(const Bytes& m) {
       Reply(out, Dump(0x40, {CurrentProgram.size() == static_cast<std::size_t>(kRecordMoss) ? 1 : 0}, CurrentProgram));
       break;
     case 0x19: Reply(out, Dump(0x49, {0}, CurrentCombi)); break;
-    case 0x0E: Reply(out, Dump(0x51, {0}, Image.GlobalData)); break;
+    case 0x0E: Reply(out, Dump(0x51, {0}, Image.GlobalData())); break;
     case 0x12: Reply(out, Header() + rec::Of({0x42, Mode, 0xF7})); break;
     case 0x18: Reply(out, Dump(0x48, {0, 0, 0, 0, 0}, SequenceData)); break;
     case 0x1C: {
@@ -178,7 +178,7 @@ std::vector<Bytes> InstrumentStandIn::Feed(const Bytes& m) {
       } else {
         const int kit = b7 + 128 * b8;
         if (kit < Profile.UserDrumKitCount())
-          Reply(out, Dump(0x52, {1, kit % 128, kit / 128}, Image.DrumKits[static_cast<std::size_t>(kit)]));
+          Reply(out, Dump(0x52, {1, kit % 128, kit / 128}, Image.DrumKit(kit)));
       }
       break;
     case 0x34:
@@ -186,7 +186,7 @@ std::vector<Bytes> InstrumentStandIn::Feed(const Bytes& m) {
         const int number = (b7 % 4) * 128 + b8;
         if (number < Profile.UserPatternCount())
           Reply(out, Dump(0x69, {0x40, number / 128, number % 128},
-                          Image.Patterns[static_cast<std::size_t>(Profile.FirstUserPattern + number)]));
+                          Image.Pattern(Profile.FirstUserPattern + number)));
       } else {
         Reply(out, Dump(0x69, {b6, 0, 0}, AllPatternData()));
       }
@@ -195,7 +195,7 @@ std::vector<Bytes> InstrumentStandIn::Feed(const Bytes& m) {
     // ---- dumps ----
     case 0x40: CurrentProgram = data(7); Acknowledge(out); break;
     case 0x49: CurrentCombi = data(7); Acknowledge(out); break;
-    case 0x51: Image.GlobalData = data(7); Acknowledge(out); break;
+    case 0x51: Image.GlobalData() = data(7); Acknowledge(out); break;
     case 0x4C: {
       const int sysexBank = b7 % 16;
       if (b7 / 16 == 1) StoreProgramBank(sysexBank, data(9));
@@ -218,11 +218,11 @@ std::vector<Bytes> InstrumentStandIn::Feed(const Bytes& m) {
     case 0x52: {
       if (b6 == 1) {
         const int kit = b7 + 128 * b8;
-        if (kit < TritonImage::kMaxDrumKits) Image.DrumKits[static_cast<std::size_t>(kit)] = data(9);
+        if (kit < TritonImage::kMaxDrumKits) Image.DrumKit(kit) = data(9);
       } else {
         const Bytes all = data(9);
         for (int k = 0; k < Profile.UserDrumKitCount(); ++k)
-          Image.DrumKits[static_cast<std::size_t>(k)] = rec::Mid(all, k * kKit + 1, kKit);
+          Image.DrumKit(k) = rec::Mid(all, k * kKit + 1, kKit);
       }
       Acknowledge(out);
       break;
@@ -231,7 +231,7 @@ std::vector<Bytes> InstrumentStandIn::Feed(const Bytes& m) {
       if (b6 == 0x40) {
         const int number = (b7 % 4) * 128 + b8;
         const std::size_t at = static_cast<std::size_t>(Profile.FirstUserPattern + number);
-        if (at < Image.Patterns.size()) Image.Patterns[at] = data(9);
+        if (at < Image.Patterns.size()) Image.Pattern(at) = data(9);
       }
       Acknowledge(out);
       break;

@@ -91,7 +91,7 @@ TEST_F(ExportServicesTest, DrumKitExportAsksForAPathAndWritesTheLowLayerNames) {
   // Key 36: low layer ROM sample 2 (bytes 13-16 of the key).
   kit[16 + 32 * 36 + 12] = 0;
   kit[16 + 32 * 36 + 15] = 2;
-  image.DrumKits[3] = kit;
+  image.DrumKit(3) = kit;
   app.State().Edit.CurrentDrumKit = 3;
   app.State().Names.DrumSampleNames.Set(2, 0, "002 Kick 2");
   app.Profile().DrumSampleCounts[0] = 10;
@@ -130,7 +130,7 @@ TEST(DrumKitTexts, LayerTextsOfAKit) {
   Application app(dir.path());
   app.ChooseModel(kModelTriton, false);
   app.Image().DrumKits.assign(2, Bytes(4112, '\0'));
-  Bytes& kit = app.Image().DrumKits[1];
+  Bytes& kit = app.Image().DrumKit(1);
   kit[16 + 32 * 5 + 0] = 1;                        // high layer RAM
   kit[16 + 32 * 5 + 2] = 1, kit[16 + 32 * 5 + 3] = 5;  // sample 261
   app.State().Names.DrumSampleNames.Set(0, 0, "000 Silence");

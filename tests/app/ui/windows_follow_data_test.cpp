@@ -75,7 +75,7 @@ class WindowsFollowTest : public ::testing::Test {
     standIn.CurrentProgram = MakeInitialProgram(app.Profile().ModelCode);
     standIn.CurrentCombi = MakeInitialCombi(app.Profile().ModelCode);
     const ModelProfile& p = app.Profile();
-    app.Image().GlobalData = MakeInitialGlobal(p.ModelCode);
+    app.Image().GlobalData() = MakeInitialGlobal(p.ModelCode);
     app.Image().Patterns.resize(static_cast<std::size_t>(p.FirstUserPattern + p.LastUserPattern + 1));
     for (int n = 0; n <= p.LastUserPattern; ++n) app.Patterns().UserPattern(n) = MakeInitialPattern();
   }
@@ -517,7 +517,7 @@ TEST_F(WindowsFollowTest, WindowsCopyingFromTheImageFollowSendsAndDumps) {
        [&] {
          Bytes pattern = MakeInitialPattern();
          rec::Set(pattern, PatternStepByte(0, 1), 5);
-         standIn.Image.Patterns[static_cast<std::size_t>(p.FirstUserPattern)] = pattern;
+         standIn.Image.Pattern(p.FirstUserPattern) = pattern;
          app.Midi().RequestDump(sysex::kRequestAllPatterns, 0, 0);
        },
        [&] {

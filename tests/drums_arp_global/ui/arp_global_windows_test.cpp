@@ -56,7 +56,7 @@ class ArpGlobalWindowsTest : public ::testing::Test {
   explicit ArpGlobalWindowsTest(int model = kModelTriton, bool extreme = false) : s(model, extreme) {
     InstallArpGlobalWindows(s.app, nullptr);
     HookPatternWindows(s.app);
-    s.app.Image().GlobalData = MakeInitialGlobal(s.app.Profile().ModelCode);
+    s.app.Image().GlobalData() = MakeInitialGlobal(s.app.Profile().ModelCode);
     const ModelProfile& p = s.app.Profile();
     s.app.Image().Patterns.resize(static_cast<std::size_t>(p.FirstUserPattern + p.LastUserPattern + 1));
     for (int n = 0; n <= p.LastUserPattern; ++n) s.app.Patterns().UserPattern(n) = MakeInitialPattern();
@@ -276,8 +276,8 @@ TEST_F(ArpGlobalWindowsTest, AReceivedStepChangeMovesItsBarAndSendsNothingBack) 
 }
 
 TEST_F(ArpGlobalWindowsTest, GlobalSettingsShowTuneAndRenameCategories) {
-  rec::Set(s.app.Image().GlobalData, 1, 200);
-  rec::Set(s.app.Image().GlobalData, 7, 14);
+  rec::Set(s.app.Image().GlobalData(), 1, 200);
+  rec::Set(s.app.Image().GlobalData(), 7, 14);
   s.app.Windows().Show(WindowId::A_Cnt_Glb);
   auto* g = Window<A_Cnt_Glb>(WindowId::A_Cnt_Glb);
   ASSERT_TRUE(g);
@@ -289,17 +289,17 @@ TEST_F(ArpGlobalWindowsTest, GlobalSettingsShowTuneAndRenameCategories) {
   g->ReText->setText("Voices");
   QTest::keyClick(g->ReText, Qt::Key_Return);
   EXPECT_FALSE(g->ReText->isVisible());
-  EXPECT_EQ(rec::Mid(s.app.Image().GlobalData, 329 + 64, 16), "Voices          ");
+  EXPECT_EQ(rec::Mid(s.app.Image().GlobalData(), 329 + 64, 16), "Voices          ");
   EXPECT_EQ(g->PrGrid->item(4, 1)->text(), "Voices          ");
   EXPECT_EQ(s.app.Profile().ProgramCategoryNames[4], "Voices          ");
   // SEND delivers the record as a global dump.
   s.link.Sent.clear();
   g->Send();
   ASSERT_EQ(s.SentWith(0x51).size(), 1u);
-  EXPECT_EQ(s.standIn.Image.GlobalData, s.app.Image().GlobalData);
+  EXPECT_EQ(s.standIn.Image.GlobalData(), s.app.Image().GlobalData());
   // The tune button writes the middle of the range.
   g->GlV0->SetValue(g->GlV0->Min() + (g->GlV0->Max() - g->GlV0->Min()) / 2);
-  EXPECT_EQ(rec::Get(s.app.Image().GlobalData, 1), 0);
+  EXPECT_EQ(rec::Get(s.app.Image().GlobalData(), 1), 0);
 }
 
 // Esc typed in the focused rename box of the active window cancels the
@@ -348,7 +348,7 @@ TEST_F(ArpGlobalWindowsTest, EscInAnOpenRenameBoxCancelsTheRename) {
   };
   for (const Road& road : roads) {
     SCOPED_TRACE(road.name);
-    const Bytes global = s.app.Image().GlobalData;
+    const Bytes global = s.app.Image().GlobalData();
     const Bytes pattern = s.app.Patterns().UserPattern(3);
     const std::string category = s.app.Profile().ProgramCategoryNames[4];
     QWidget* w = road.open();
@@ -363,7 +363,7 @@ TEST_F(ArpGlobalWindowsTest, EscInAnOpenRenameBoxCancelsTheRename) {
     EXPECT_TRUE(w->isVisible()) << "Esc in the box closed the window";
     road.clickElsewhere(w);
     s.app.Windows().CommitOpenEdits();
-    EXPECT_TRUE(s.app.Image().GlobalData == global);
+    EXPECT_TRUE(s.app.Image().GlobalData() == global);
     EXPECT_TRUE(s.app.Patterns().UserPattern(3) == pattern);
     EXPECT_EQ(s.app.Profile().ProgramCategoryNames[4], category);
     QWidget* focus = QApplication::focusWidget();
@@ -378,23 +378,23 @@ TEST_F(ArpGlobalWindowsTest, ScaleAndAudioWriteTheirBytes) {
   scale->DisplayScale(0);
   scale->HS->SetValue(15);
   scale->VS[11]->SetValue(-1);
-  EXPECT_EQ(rec::Get(s.app.Image().GlobalData, 200), 255);
+  EXPECT_EQ(rec::Get(s.app.Image().GlobalData(), 200), 255);
   EXPECT_EQ(scale->SSP[11]->Text(), "-1");
   scale->DisplayScale(1);
   scale->ChooseOctave(10);
   scale->VS[7]->SetValue(5);  // note 127
-  EXPECT_EQ(rec::Get(s.app.Image().GlobalData, 328), 5);
+  EXPECT_EQ(rec::Get(s.app.Image().GlobalData(), 328), 5);
   EXPECT_FALSE(scale->VS[8]->isEnabled());  // no note 128
-  const Bytes before = s.app.Image().GlobalData;
+  const Bytes before = s.app.Image().GlobalData();
   scale->VS[8]->SetValue(9);
-  EXPECT_EQ(s.app.Image().GlobalData, before);
+  EXPECT_EQ(s.app.Image().GlobalData(), before);
 
   auto* audio = Window<A_Cnt_Audio>(WindowId::AudioInput);
   audio->ShowWindow();
   EXPECT_EQ(audio->Columns(), 2);
   audio->Slider(842)->SetValue(0);
   EXPECT_EQ(audio->Label(842)->Text(), "L63");
-  EXPECT_EQ(rec::Get(s.app.Image().GlobalData, 842), 0);
+  EXPECT_EQ(rec::Get(s.app.Image().GlobalData(), 842), 0);
   EXPECT_EQ(audio->Slider(851), nullptr);
 }
 
@@ -446,7 +446,7 @@ TEST_F(StudioWindowsTest, AudioShowsSixColumnsAndNoValveWindow) {
   EXPECT_EQ(audio->Columns(), 6);
   audio->ShowWindow();
   audio->Slider(870)->SetValue(3);  // bus of mLAN input 2
-  EXPECT_EQ(rec::Get(s.app.Image().GlobalData, 870), 3);
+  EXPECT_EQ(rec::Get(s.app.Image().GlobalData(), 870), 3);
   EXPECT_EQ(audio->Label(870)->Text(), "IFX3");
   EXPECT_EQ(s.app.Windows().Get(WindowId::ValveSet), nullptr);  // the Extreme's only
 }
@@ -491,7 +491,7 @@ TEST_F(ArpGlobalWindowsTest, LoadingGlobalDataAsksAgainUntilTheLengthFitsThenSen
   EXPECT_EQ(s.prompts.Messages[1].rfind(wrong.string() + "\nThis file is not a global settings file of the ", 0), 0u)
       << s.prompts.Messages[1];
   EXPECT_EQ(chooser.Shown.size(), 3u);
-  EXPECT_EQ(s.app.Image().GlobalData, mine);
+  EXPECT_EQ(s.app.Image().GlobalData(), mine);
   EXPECT_EQ(s.SentWith(0x51).size(), 1u);
   EXPECT_EQ(g->TPv[0]->Text(), "5");
   s.app.FileDialogs().SetChooser(nullptr);
@@ -502,7 +502,7 @@ TEST_F(ArpGlobalWindowsTest, LoadingAPatternBankStoresItAndAsksToSend) {
   s.app.FileDialogs().SetChooser(&chooser);
   const ModelProfile& p = s.app.Profile();
   TritonImage other = s.app.Image();
-  other.Patterns[5 + 7] = test::WithName(test::FormedPattern(4), "Loaded Seven");
+  other.Pattern(5 + 7) = test::WithName(test::FormedPattern(4), "Loaded Seven");
   const auto file = s.dir.path() / "bank.ptb";
   ASSERT_TRUE(WriteWholeFile(file, PatternBankData(p, other)));
   chooser.Answers = {file.string()};
@@ -596,7 +596,7 @@ TEST_F(ArpGlobalWindowsTest, AShortPatternBankFileReplacesThePatternsItHoldsAndK
   Application next(s.dir.path(), {}, &nextPrompts);
   next.ChooseModel(p.ModelCode, p.IsExtreme);
   LoadWorkingStore(next);
-  const auto at = [&](int n) { return next.Image().Patterns[static_cast<std::size_t>(p.FirstUserPattern + n)]; };
+  const auto at = [&](int n) { return next.Image().Pattern(p.FirstUserPattern + n); };
   EXPECT_EQ(rec::Mid(at(0), 1, 6), "File 0");
   EXPECT_EQ(rec::Mid(at(3), 1, 6), "Kept 3");
   EXPECT_EQ(rec::Mid(at(count - 1), 1, 5), "Kept ");

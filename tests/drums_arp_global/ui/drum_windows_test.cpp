@@ -106,7 +106,7 @@ TEST_F(DrumWindowsTest, AKitBankFileOfNoBytesEmptiesNoKitAndSendsNothing) {
   s.app.FileDialogs().SetChooser(&chooser);
   const auto empty = s.dir.path() / "broken-off.dkb";
   ASSERT_TRUE(WriteWholeFile(empty, ""));
-  s.app.Image().DrumKits[2] = test::InstrumentStandIn::NamedRecord("Kept Kit", 4112, 2);
+  s.app.Image().DrumKit(2) = test::InstrumentStandIn::NamedRecord("Kept Kit", 4112, 2);
   s.app.State().Edit.CurrentDrumKit = 2;
   const std::vector<Bytes> kits = s.app.Image().DrumKits;
   const std::string title = s.app.Image().DrumKitTitle;
@@ -149,9 +149,9 @@ TEST_F(DrumWindowsTest, LoadSingleDrumKitRefusesAKitOfAnotherForm) {
   const auto otherFile = s.dir.path() / "other.kit", ownFile = s.dir.path() / "own.kit";
   ASSERT_TRUE(WriteWholeFile(otherFile, other));
   ASSERT_TRUE(WriteWholeFile(ownFile, test::FormedDrumKit(5)));
-  s.app.Image().DrumKits[0] = test::InstrumentStandIn::NamedRecord("Kept Kit", 4112, 2);
+  s.app.Image().DrumKit(0) = test::InstrumentStandIn::NamedRecord("Kept Kit", 4112, 2);
   s.app.State().Edit.CurrentDrumKit = 0;
-  const Bytes kept = s.app.Image().DrumKits[0];
+  const Bytes kept = s.app.Image().DrumKit(0);
   s.app.Drums().OpenDrumKitsWindow();
   auto* window = dynamic_cast<BANKS_Drm*>(s.app.Windows().Loaded(WindowId::BANKS_Drm));
   ASSERT_NE(window, nullptr);
@@ -176,13 +176,13 @@ TEST_F(DrumWindowsTest, LoadSingleDrumKitRefusesAKitOfAnotherForm) {
                                      " (it is 4112 bytes long); key 0: the high sample's memory code is 200 (memory "
                                      "codes run to 127).\nNot loaded."});
   EXPECT_EQ(chooser.Shown.size(), 2u);
-  EXPECT_EQ(s.app.Image().DrumKits[0], kept);
+  EXPECT_EQ(s.app.Image().DrumKit(0), kept);
 
   s.prompts.Messages.clear();
   chooser.Answers = {ownFile.string()};
   loadSingle();
   EXPECT_TRUE(s.prompts.Messages.empty());
-  EXPECT_EQ(s.app.Image().DrumKits[0], test::FormedDrumKit(5));
+  EXPECT_EQ(s.app.Image().DrumKit(0), test::FormedDrumKit(5));
   window->hide();
   s.app.FileDialogs().SetChooser(nullptr);
 }
@@ -199,7 +199,7 @@ TEST_F(DrumWindowsTest, AShortKitBankFileReplacesTheKitsItHoldsAndKeepsTheOthers
   TritonImage& image = s.app.Image();
   ASSERT_EQ(s.app.Profile().UserDrumKitCount(), 144);
   for (int k = 0; k < 144; ++k)
-    image.DrumKits[static_cast<std::size_t>(k)] = test::WithName(test::FormedDrumKit(k), "Kept " + std::to_string(k));
+    image.DrumKit(k) = test::WithName(test::FormedDrumKit(k), "Kept " + std::to_string(k));
   s.app.State().Edit.CurrentDrumKit = 5;
   s.app.Drums().OpenDrumKitsWindow();
   auto* window = dynamic_cast<BANKS_Drm*>(s.app.Windows().Loaded(WindowId::BANKS_Drm));
@@ -245,9 +245,9 @@ TEST_F(DrumWindowsTest, AShortKitBankFileReplacesTheKitsItHoldsAndKeepsTheOthers
                                                          "Drum kit 000 was loaded; 001-143 were left as they were."});
   EXPECT_EQ(s.prompts.Questions, std::vector<std::string>{"Send Loaded bank to Triton Studio?"});
   EXPECT_TRUE(s.link.Sent.empty());
-  EXPECT_EQ(image.DrumKits[0], file);
+  EXPECT_EQ(image.DrumKit(0), file);
   for (int k = 1; k < 144; ++k)
-    EXPECT_EQ(rec::Mid(image.DrumKits[static_cast<std::size_t>(k)], 1, 16).substr(0, 5), "Kept ") << k;
+    EXPECT_EQ(rec::Mid(image.DrumKit(k), 1, 16).substr(0, 5), "Kept ") << k;
   std::vector<std::string> list = rows();
   ASSERT_EQ(list.size(), 144u);
   EXPECT_EQ(list[0], "000 Kept 5          ");
@@ -269,7 +269,7 @@ TEST_F(DrumWindowsTest, AShortKitBankFileReplacesTheKitsItHoldsAndKeepsTheOthers
                                                          "Drum kits 000-063 were loaded; 064-143 were left as they were."});
   EXPECT_EQ(s.prompts.Questions.size(), 1u);
   EXPECT_TRUE(s.link.Sent.empty());
-  EXPECT_EQ(image.LastDrumKit, 143);
+  EXPECT_EQ(image.LastDrumKit(), 143);
   list = rows();
   ASSERT_EQ(list.size(), 144u);
   EXPECT_EQ(list[63], "063 Bank 63         ");
@@ -315,7 +315,7 @@ TEST_F(DrumWindowsTest, AzEntriesSendTheirSampleNumbers) {
   ASSERT_GE(row, 0);
   ClickItem(v->oscList, row);
   EXPECT_EQ(DrumChanges(), (std::vector<std::pair<int, int>>{{0, 0}, {1, 40}}));
-  EXPECT_EQ(rec::GetWordBE(DrumKeyRecordOf(s.app.Image().DrumKits[3], 40), 3), 40);
+  EXPECT_EQ(rec::GetWordBE(DrumKeyRecordOf(s.app.Image().DrumKit(3), 40), 3), 40);
 
   QTest::mouseClick(v->SSRec[1], Qt::LeftButton);  // RAM
   EXPECT_FALSE(v->SSRec[4]->isEnabled());
@@ -343,7 +343,7 @@ TEST_F(DrumWindowsTest, BoardListShowsTheTwelveBoards) {
 }
 
 TEST_F(DrumWindowsTest, AReceivedChangeForAnotherKeyMovesGridAndPage) {
-  s.app.Image().DrumKits[2] = MakeEmptyDrumKitData();
+  s.app.Image().DrumKit(2) = MakeEmptyDrumKitData();
   s.app.State().Edit.CurrentDrumKit = 2;
   s.app.Drums().OpenDrumKitsWindow();
   auto* w = dynamic_cast<BANKS_Drm*>(s.app.Windows().Loaded(WindowId::BANKS_Drm));
@@ -368,7 +368,7 @@ TEST_F(DrumWindowsTest, AReceivedChangeForAnotherKeyMovesGridAndPage) {
 TEST_F(DrumWindowsTest, LibraryWindowKeysAndAdd) {
   KeyEventRouter keys(s.app.Keys());
   qApp->installEventFilter(&keys);
-  s.app.Image().DrumKits[1] = MakeEmptyDrumKitData();
+  s.app.Image().DrumKit(1) = MakeEmptyDrumKitData();
   s.app.State().Edit.CurrentDrumKit = 1;
   auto* lib = Window<PhanDrm>(WindowId::PhanDrm);
   ASSERT_NE(lib, nullptr);
@@ -444,7 +444,7 @@ TEST_F(DrumWindowsTest, LibraryListFilesAtCloseAllAreWrittenOnlyWhenChangedAndAF
 TEST_F(DrumWindowsTest, RamSampleListThatCannotBeKeptSaysSoAndKeepsTheNamesInUse) {
   ScriptedFileChooser chooser;
   s.app.FileDialogs().SetChooser(&chooser);
-  s.app.Image().DrumKits[2] = MakeEmptyDrumKitData();
+  s.app.Image().DrumKit(2) = MakeEmptyDrumKitData();
   s.app.State().Edit.CurrentDrumKit = 2;
   s.app.Drums().OpenDrumKitsWindow();
   auto* kits = Window<BANKS_Drm>(WindowId::BANKS_Drm);
@@ -488,7 +488,7 @@ TEST_F(DrumWindowsTest, LibraryWindowsLoadALibraryFileDroppedFromTheDesktop) {
   const ModelProfile& p = s.app.Profile();
   s.app.Image().Patterns.resize(static_cast<std::size_t>(p.FirstUserPattern + p.LastUserPattern + 1));
   for (int n = 0; n <= p.LastUserPattern; ++n) s.app.Patterns().UserPattern(n) = MakeInitialPattern();
-  s.app.Image().DrumKits[2] = MakeEmptyDrumKitData();
+  s.app.Image().DrumKit(2) = MakeEmptyDrumKitData();
   s.app.State().Edit.CurrentDrumKit = 2;
 
   auto openDrumLibrary = [this] {
@@ -561,7 +561,7 @@ TEST_F(DrumWindowsTest, PatternLibrarySendsIntoTheCurrentUserPattern) {
   const QRect send = lib->GridX->visualItemRect(lib->GridX->item(0, 2));
   QTest::mouseClick(lib->GridX->viewport(), Qt::LeftButton, {}, send.center());
   ASSERT_EQ(s.SentWith(0x69).size(), 1u);
-  EXPECT_EQ(rec::Mid(s.app.Image().Patterns[9], 1, 4), "Mine");
+  EXPECT_EQ(rec::Mid(s.app.Image().Pattern(9), 1, 4), "Mine");
 }
 
 }  // namespace
@@ -1040,7 +1040,7 @@ TEST_F(DrumWindowsTest, AnItemOfAnotherFormIsNotAddedAndALibraryHoldingOneIsNotS
   const ModelProfile& p = s.app.Profile();
   s.app.Image().Patterns.resize(static_cast<std::size_t>(p.FirstUserPattern + p.LastUserPattern + 1));
   for (int n = 0; n <= p.LastUserPattern; ++n) s.app.Patterns().UserPattern(n) = MakeInitialPattern();
-  s.app.Image().DrumKits[2] = MakeEmptyDrumKitData();
+  s.app.Image().DrumKit(2) = MakeEmptyDrumKitData();
   s.app.State().Edit.CurrentDrumKit = 2;
 
   // Drum Kits > File > Load Single Drum Kit, then key 0 chosen in the grid.
@@ -1050,11 +1050,11 @@ TEST_F(DrumWindowsTest, AnItemOfAnotherFormIsNotAddedAndALibraryHoldingOneIsNotS
     rec::Set(kit, DrumKeyStart(0) + 3, 0xFF);
     // (Load Single Drum Kit refuses such a kit: it stands in the image as
     // another tool left it.)
-    s.app.Image().DrumKits[2] = kit;
+    s.app.Image().DrumKit(2) = kit;
     s.app.Drums().OpenDrumKitsWindow();
     auto* kits = Window<BANKS_Drm>(WindowId::BANKS_Drm);
     ASSERT_NE(kits, nullptr);
-    ASSERT_EQ(rec::GetWordBE(DrumKeyRecordOf(s.app.Image().DrumKits[2], 0), 3), 65535);
+    ASSERT_EQ(rec::GetWordBE(DrumKeyRecordOf(s.app.Image().DrumKit(2), 0), 3), 65535);
     kits->RKGrid->setCurrentCell(1, 2);
     QTest::mouseClick(kits->RKGrid->viewport(), Qt::LeftButton, {},
                       kits->RKGrid->visualItemRect(kits->RKGrid->item(0, 2)).center());
@@ -1117,7 +1117,7 @@ TEST_F(DrumWindowsTest, AnItemOfAnotherFormIsNotAddedAndALibraryHoldingOneIsNotS
     // The item put into the list by other means: Save refuses.
     Bytes other = lib.item;
     if (lib.id == WindowId::PhanDrm)
-      rec::Put(other, 1, DrumKeyRecordOf(s.app.Image().DrumKits[2], 0));
+      rec::Put(other, 1, DrumKeyRecordOf(s.app.Image().DrumKit(2), 0));
     else
       rec::Put(other, 1, s.app.Patterns().UserPattern(3));
     test::AppendItems(lib.model, {other});

@@ -75,9 +75,9 @@ class BankManagerChangesTest : public ::testing::Test, protected test::MainWindo
   fs::path WriteImage(const std::string& file, const std::string& name) {
     TritonImage image;
     MakeImageFromEditor(app.Profile(), app.Image(), image);
-    for (std::size_t b = 1; b < image.ProgramBankPresent.size(); ++b) image.ProgramBankPresent[b] = false;
-    for (std::size_t b = 0; b < image.CombiBankPresent.size(); ++b) image.CombiBankPresent[b] = false;
-    image.DrumKitsPresent = image.PatternsPresent = false;
+    for (std::size_t b = 1; b < image.ProgramBankPresent().size(); ++b) image.ProgramBankPresent()[b] = false;
+    for (std::size_t b = 0; b < image.CombiBankPresent().size(); ++b) image.CombiBankPresent()[b] = false;
+    image.DrumKitsPresent = image.PatternsPresent() = false;
     for (int k = 0; k < 128; ++k) rec::Put(image.Program(0, k), 1, Name(name + " " + Digits3(k)));
     const fs::path path = dir.path() / file;
     EXPECT_TRUE(WriteWholeFile(path, BuildAllDataFile(app.Profile(), image, kStamp)));
@@ -388,7 +388,7 @@ TEST_P(ReplacingRoadTest, AChangedImageIsAskedForAndCancelLeavesEverything) {
     EXPECT_FALSE(Changed(n));
     EXPECT_EQ(app.State().RecentFiles.front(), other.string());
   } else if (std::string(road.name) == "New") {
-    EXPECT_FALSE(Image(n).ProgramBankPresent[0]);
+    EXPECT_FALSE(Image(n).ProgramBankPresent(0));
     EXPECT_FALSE(Changed(n));
   } else {
     EXPECT_EQ(Image(n).Program(0, 0), app.Image().Program(0, 0));
@@ -411,7 +411,7 @@ TEST_F(BankManagerChangesTest, YesWritesAnImageOpenedFromAnAllDataFileBackToItsF
   ChooseFileItem("&New");
   EXPECT_EQ(prompts.Questions, std::vector<std::string>{Question(1, other)});
   EXPECT_TRUE(chooser.Shown.empty());
-  EXPECT_FALSE(Image(1).ProgramBankPresent[0]);
+  EXPECT_FALSE(Image(1).ProgramBankPresent(0));
   EXPECT_FALSE(Changed(1));
   TritonImage back;
   Bytes text;
@@ -495,9 +495,9 @@ TEST_F(BankManagerChangesTest, APcgOfOneBankAfterTheFactoryFileLeavesNothingOfIt
   PEL_REQUIRE_INSTRUMENT_FILE(factory, "Factory_Triton.PCG");
   PEL_REQUIRE_INSTRUMENT_FILE(guitar, "GUITAR.PCG");
   OpenImage1(factory);
-  ASSERT_TRUE(Image(1).CombiBankPresent[0]);
-  ASSERT_TRUE(Image(1).DrumKitsPresent);
-  ASSERT_TRUE(Image(1).PatternsPresent);
+  ASSERT_TRUE(Image(1).CombiBankPresent(0));
+  ASSERT_TRUE(Image(1).DrumKitsPresent());
+  ASSERT_TRUE(Image(1).PatternsPresent());
   chooser.Answers = {guitar.string()};
   WithModalsAnswered([&] { ChooseFileItem("&Load from File\tCtrl+O"); });
   EXPECT_TRUE(prompts.Questions.empty());
@@ -508,8 +508,8 @@ TEST_F(BankManagerChangesTest, APcgOfOneBankAfterTheFactoryFileLeavesNothingOfIt
   ASSERT_TRUE(ReadImageFile(app.Profile(), alone, text, prompts));
   EXPECT_TRUE(BuildAllDataFile(app.Profile(), Image(1), kStamp) == BuildAllDataFile(app.Profile(), alone, kStamp));
   for (bool present : Image(1).CombiBankPresent) EXPECT_FALSE(present);
-  EXPECT_FALSE(Image(1).DrumKitsPresent);
-  EXPECT_FALSE(Image(1).PatternsPresent);
+  EXPECT_FALSE(Image(1).DrumKitsPresent());
+  EXPECT_FALSE(Image(1).PatternsPresent());
   EXPECT_TRUE(Bank()->TRMGrid[1]->isHidden());
   EXPECT_TRUE(Bank()->TRMGrid[2]->isHidden());
   EXPECT_EQ(Bank()->Manager().ContentsTexts()[2], guitar.string());
@@ -818,7 +818,7 @@ TEST_F(BankManagerChangesTest, CtrlLCancelledAtItsChooserKeepsImage0) {
     EXPECT_FALSE(Bank()->isVisible());
     EXPECT_EQ(Bank()->Manager().CurrentImage, 0);
     EXPECT_EQ(A000(0), "Renamed A000    ");
-    EXPECT_TRUE(Image(0).ProgramBankPresent[0]);
+    EXPECT_TRUE(Image(0).ProgramBankPresent(0));
     EXPECT_EQ(Image(0).FileTitle, smallTitle.string());
     EXPECT_TRUE(Changed(0));
   }
@@ -854,7 +854,7 @@ TEST_F(BankManagerChangesTest, ADroppedFileThatCannotBeReadSaysWhy) {
     prompts.Messages.clear();
     WithModalsAnswered([&] { DropOnMainWindow(path); });
     EXPECT_EQ(prompts.Messages, std::vector<std::string>{FileUnreadableMessage(path)});
-    EXPECT_FALSE(Image(0).ProgramBankPresent[0]);
+    EXPECT_FALSE(Image(0).ProgramBankPresent(0));
     EXPECT_TRUE(Image(0).FileTitle.empty());
 
     commands.BanksManager();

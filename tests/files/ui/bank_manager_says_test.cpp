@@ -258,7 +258,7 @@ TEST_P(GlobalFileTest, EveryRoadTakesItAtTheModelsSizeAndSaysSo) {
   const int size = app.Profile().GlobalDataSize;
   const int held = GetParam().held;
   ASSERT_NE(size, held);
-  const Bytes editor = app.Image().GlobalData;
+  const Bytes editor = app.Image().GlobalData();
   ASSERT_EQ(editor.size(), static_cast<std::size_t>(size));
   // The file: the editor's settings with a category renamed, at its own size.
   Bytes file = editor;
@@ -278,18 +278,18 @@ TEST_P(GlobalFileTest, EveryRoadTakesItAtTheModelsSizeAndSaysSo) {
   chooser.Answers = {path.string()};
   ChoosePanelItem(5, {"Load from &File"});
   EXPECT_EQ(prompts.Messages, std::vector<std::string>{said});
-  EXPECT_EQ(Image().GlobalData, expected);
+  EXPECT_EQ(Image().GlobalData(), expected);
   EXPECT_TRUE(Changed());
   EXPECT_EQ(Bank()->TRMGrid[4]->item(1, 1)->text().trimmed(), "Road Keys");
 
   ChoosePanelItem(5, {"&Insert Current Global"});
-  ASSERT_EQ(Image().GlobalData, editor);
+  ASSERT_EQ(Image().GlobalData(), editor);
   prompts.Messages.clear();
   chooser.Shown.clear();
   EXPECT_TRUE(test::DropFileFromDesktop(Bank()->TRMGrid[4]->viewport(), path));
   EXPECT_EQ(prompts.Messages, std::vector<std::string>{said});
   EXPECT_TRUE(chooser.Shown.empty());
-  EXPECT_EQ(Image().GlobalData, expected);
+  EXPECT_EQ(Image().GlobalData(), expected);
   EXPECT_EQ(Bank()->TRMGrid[4]->item(1, 1)->text().trimmed(), "Road Keys");
   Bank()->hide();
 
@@ -307,7 +307,7 @@ TEST_P(GlobalFileTest, EveryRoadTakesItAtTheModelsSizeAndSaysSo) {
   load->trigger();
   EXPECT_EQ(chooser.Shown.size(), 1u);
   EXPECT_EQ(prompts.Messages, std::vector<std::string>{said});
-  EXPECT_EQ(app.Image().GlobalData, expected);
+  EXPECT_EQ(app.Image().GlobalData(), expected);
   EXPECT_EQ(app.Profile().ProgramCategoryNames[0], "Road Keys       ");
 }
 
@@ -324,11 +324,11 @@ TEST_P(GlobalFileTest, TheManagersSendsAndTransferAllTakeItAtTheModelsSize) {
   const int size = p.GlobalDataSize;
   const int held = GetParam().held;
   // The editor's global data with their last bytes set apart, in the store.
-  Bytes editor = app.Image().GlobalData;
+  Bytes editor = app.Image().GlobalData();
   ASSERT_EQ(editor.size(), static_cast<std::size_t>(size));
   for (int i = 840; i < size; ++i) editor[static_cast<std::size_t>(i)] = static_cast<char>(0x11 + i % 7);
   const auto editorIs = [&](const Bytes& global) {
-    app.Image().GlobalData = global;
+    app.Image().GlobalData() = global;
     ASSERT_TRUE(SaveGlobalToStore(app));
   };
   editorIs(editor);
@@ -368,7 +368,7 @@ TEST_P(GlobalFileTest, TheManagersSendsAndTransferAllTakeItAtTheModelsSize) {
     EXPECT_EQ(prompts.Questions, question);
     EXPECT_EQ(prompts.Messages, ok ? std::vector<std::string>{file.string() + "\nThis file holds" + counts}
                                    : std::vector<std::string>{});
-    EXPECT_EQ(app.Image().GlobalData, ok ? expected : editor);
+    EXPECT_EQ(app.Image().GlobalData(), ok ? expected : editor);
     EXPECT_EQ(stored(), ok ? expected : editor);
     EXPECT_EQ(p.ProgramCategoryNames[0], ok ? "Sent Keys       " : rec::Mid(editor, 329, 16));
   }
@@ -380,7 +380,7 @@ TEST_P(GlobalFileTest, TheManagersSendsAndTransferAllTakeItAtTheModelsSize) {
   commands.BanksManager();
   chooser.Answers = {file.string()};
   ChoosePanelItem(0, {"&Load from File\tCtrl+O"});
-  ASSERT_EQ(Image().GlobalData, global);
+  ASSERT_EQ(Image().GlobalData(), global);
   const fs::path saved = dir.path() / "other.tri";
   chooser.Answers = {saved.string()};
   ChoosePanelItem(0, {"&Save As...\tCtrl+S"});
@@ -390,7 +390,7 @@ TEST_P(GlobalFileTest, TheManagersSendsAndTransferAllTakeItAtTheModelsSize) {
   TritonImage again;
   RecordingPrompts quiet;
   ASSERT_TRUE(ReadImageFile(p, again, text, quiet));
-  EXPECT_EQ(again.GlobalData, global);
+  EXPECT_EQ(again.GlobalData(), global);
   const std::string said = saved.string() + "\nThis image holds" + counts;
 
   // Send Global Settings to Triton: Cancel, then OK.
@@ -402,10 +402,10 @@ TEST_P(GlobalFileTest, TheManagersSendsAndTransferAllTakeItAtTheModelsSize) {
     ChoosePanelItem(5, {"Send Global Settings to &Triton"});
     EXPECT_EQ(prompts.Questions, question);
     EXPECT_EQ(prompts.Messages, ok ? std::vector<std::string>{said} : std::vector<std::string>{});
-    EXPECT_EQ(app.Image().GlobalData, ok ? expected : editor);
+    EXPECT_EQ(app.Image().GlobalData(), ok ? expected : editor);
     EXPECT_EQ(stored(), ok ? expected : editor);
   }
-  EXPECT_EQ(Image().GlobalData, global);
+  EXPECT_EQ(Image().GlobalData(), global);
 
   // Transfer All to Editor (off-line: nothing to ask).
   editorIs(editor);
@@ -414,7 +414,7 @@ TEST_P(GlobalFileTest, TheManagersSendsAndTransferAllTakeItAtTheModelsSize) {
   ChoosePanelItem(0, {"Transfer All to &Editor"});
   EXPECT_TRUE(prompts.Questions.empty());
   EXPECT_EQ(prompts.Messages, std::vector<std::string>{said});
-  EXPECT_EQ(app.Image().GlobalData, expected);
+  EXPECT_EQ(app.Image().GlobalData(), expected);
   EXPECT_EQ(stored(), expected);
   EXPECT_EQ(app.Image().Program(0, 5).substr(0, 6), "Prog 5");
 }
@@ -455,7 +455,7 @@ TEST_P(GlobalFileTest, ThePcgManagersGlobalEntriesWorkWhateverBankIsShown) {
   const std::string status = app.State().Status.StatB;
 
   // Load from File: a global file of the editor's size.
-  Bytes fileGlobal = app.Image().GlobalData;
+  Bytes fileGlobal = app.Image().GlobalData();
   rec::Put(fileGlobal, 329, "File Keys       ");
   const fs::path globalFile = Write("editor.gbl", fileGlobal);
   Bytes expected = into(fileGlobal, global);
@@ -475,9 +475,9 @@ TEST_P(GlobalFileTest, ThePcgManagersGlobalEntriesWorkWhateverBankIsShown) {
   EXPECT_TRUE(app.PcgDocument().IsChanged());
 
   // Insert Current Global: the editor's global data.
-  Bytes editor = app.Image().GlobalData;
+  Bytes editor = app.Image().GlobalData();
   rec::Put(editor, 329, "Editor Keys     ");
-  app.Image().GlobalData = editor;
+  app.Image().GlobalData() = editor;
   expected = into(editor, expected);
   prompts.Messages.clear();
   QAction* insert = test::PoppedUpItem(pcg->mnpFile[5], "&Insert Current Global");
@@ -573,7 +573,7 @@ TEST_F(BankManagerSaysTest, AMossBankUnderAGmNumberIsBankFInBothManagers) {
   EXPECT_EQ(Bank()->TRMFrame[0]->title(), "Program Bank F");
   ASSERT_FALSE(Bank()->TRMGrid[0]->isHidden());
   EXPECT_EQ(Bank()->TRMGrid[0]->item(0, 1)->text().trimmed(), "Moss 0");
-  EXPECT_TRUE(Image().ProgramBankPresent[kMossBank]);
+  EXPECT_TRUE(Image().ProgramBankPresent(kMossBank));
 }
 
 }  // namespace

@@ -536,7 +536,7 @@ TEST_F(FileManagersTest, AFileDroppedOnTheMainWindowOpensInTheBankManager) {
   EXPECT_EQ(Bank()->Manager().CurrentImage, 0);
   const TritonImage* image = app.State().BankManager.Image(0);
   ASSERT_NE(image, nullptr);
-  EXPECT_TRUE(image->ProgramBankPresent[0]);
+  EXPECT_TRUE(image->ProgramBankPresent(0));
   EXPECT_EQ(Bank()->TRMGrid[0]->rowCount(), 128);
   EXPECT_NE(Bank()->Contents->Label1->text().indexOf("Program Bank INT-A"), -1);
 }
@@ -613,10 +613,10 @@ AllDataFiles EditorAllDataFiles(Application& app) {
   EXPECT_EQ(f.Good.substr(bankA - 10, 9), "PrgBank I");
   const auto without = [&](std::size_t at, std::size_t n) { return Bytes(f.Good).erase(at, n); };
   TritonImage one;
-  one.DrumKits[0] = MakeEmptyDrumKitData();
-  one.DrumKitsPresent = true;
-  one.Patterns[static_cast<std::size_t>(app.Profile().FirstUserPattern)] = MakeInitialPattern();
-  one.PatternsPresent = true;
+  one.DrumKit(0) = MakeEmptyDrumKitData();
+  one.DrumKitsPresent() = true;
+  one.Pattern(app.Profile().FirstUserPattern) = MakeInitialPattern();
+  one.PatternsPresent() = true;
   const Bytes oneKitOnePattern = BuildAllDataFile(test::Profile(kModelTriton), one, AllDataStamp{"1.2.3", "d", "t"});
   const auto R = [](const char* name, RefusedFile::Kind kind, Bytes data = {}) {
     return RefusedFile{name, kind, std::move(data), {}};
@@ -706,13 +706,13 @@ TEST_F(FileManagersTest, AFactoryFileSavedAsAllDataLoadsAgain) {
   ChooseFileItem("&Load from File\tCtrl+O");
   const AllDataStamp stamp{"1.2.3", "d", "t"};
   const Bytes opened = BuildAllDataFile(app.Profile(), Bank()->Manager().Image(), stamp);
-  ASSERT_TRUE(Bank()->Manager().Image().CombiBankPresent[0]);
+  ASSERT_TRUE(Bank()->Manager().Image().CombiBankPresent(0));
   const fs::path saved = dir.path() / "factory.tri";
   chooser.Answers = {saved.string()};
   ChooseFileItem("&Save As...\tCtrl+S");
   ASSERT_TRUE(fs::exists(saved));
   ChooseFileItem("&New");
-  ASSERT_FALSE(Bank()->Manager().Image().CombiBankPresent[0]);
+  ASSERT_FALSE(Bank()->Manager().Image().CombiBankPresent(0));
   prompts.Messages.clear();
   chooser.Shown.clear();
   chooser.Answers = {saved.string()};
@@ -755,8 +755,8 @@ TEST_F(FileManagersTest, LoadAllTritonDataRefusesAnAllDataFileThatDoesNotLineUp)
     EXPECT_FALSE(Bank()->isVisible());
     const TritonImage* image = app.State().BankManager.Image(0);
     ASSERT_NE(image, nullptr);
-    EXPECT_FALSE(image->ProgramBankPresent[0]);
-    EXPECT_FALSE(image->GlobalPresent);
+    EXPECT_FALSE(image->ProgramBankPresent(0));
+    EXPECT_FALSE(image->GlobalPresent());
     EXPECT_TRUE(image->FileTitle.empty());
     EXPECT_EQ(app.State().RecentFiles, recent);
   }
@@ -840,13 +840,13 @@ TEST_F(FileManagersTest, KitAndPatternBanksTheBankManagerSavesLoadBackWhole) {
   ASSERT_LT(p.UserDrumKitCount(), 300);
   ASSERT_LT(p.UserPatternCount(), 600);
   TritonImage many;
-  for (int k = 0; k < 300; ++k) many.DrumKits[static_cast<std::size_t>(k)] = MakeEmptyDrumKitData().replace(0, 4, std::to_string(1000 + k));
-  many.LastDrumKit = 299;
-  many.DrumKitsPresent = true;
+  for (int k = 0; k < 300; ++k) many.DrumKit(k) = MakeEmptyDrumKitData().replace(0, 4, std::to_string(1000 + k));
+  many.LastDrumKit() = 299;
+  many.DrumKitsPresent() = true;
   for (int k = 0; k < 600; ++k)
-    many.Patterns[static_cast<std::size_t>(p.FirstUserPattern + k)] = MakeInitialPattern().replace(0, 4, std::to_string(1000 + k));
-  many.LastPattern = 599;
-  many.PatternsPresent = true;
+    many.Pattern(p.FirstUserPattern + k) = MakeInitialPattern().replace(0, 4, std::to_string(1000 + k));
+  many.LastPattern() = 599;
+  many.PatternsPresent() = true;
   const fs::path all = dir.path() / "many.tri";
   ASSERT_TRUE(WriteWholeFile(all, BuildAllDataFile(p, many, AllDataStamp{"1.2.3", "d", "t"})));
   commands.BanksManager();
@@ -924,8 +924,8 @@ TEST_F(FileManagersTest, ShortKitAndPatternFilesKeepTheRestOfTheBankManagerImage
     QTableWidget* grid = Bank()->TRMGrid[static_cast<std::size_t>(c.grid)];
     ASSERT_EQ(grid->rowCount(), c.count);
     const QString second = grid->item(c.grid == 2 ? 1 : 2, 1)->text(), last = grid->item(c.count - 1, 1)->text();
-    const Bytes lastRecord = c.grid == 2 ? image.DrumKits[static_cast<std::size_t>(c.count - 1)]
-                                         : image.Patterns[static_cast<std::size_t>(p.FirstUserPattern + c.count - 1)];
+    const Bytes lastRecord = c.grid == 2 ? image.DrumKit(c.count - 1)
+                                         : image.Pattern(p.FirstUserPattern + c.count - 1);
     prompts.Messages.clear();
     if (c.drop) {
       EXPECT_TRUE(test::DropFileFromDesktop(grid->viewport(), c.file));
@@ -938,8 +938,8 @@ TEST_F(FileManagersTest, ShortKitAndPatternFilesKeepTheRestOfTheBankManagerImage
     EXPECT_NE(grid->item(0, 1)->text().indexOf(c.grid == 2 ? "Single Kit" : "File P0"), -1) << grid->item(0, 1)->text().toStdString();
     EXPECT_EQ(grid->item(c.grid == 2 ? 1 : 2, 1)->text(), second);
     EXPECT_EQ(grid->item(c.count - 1, 1)->text(), last);
-    EXPECT_TRUE((c.grid == 2 ? image.DrumKits[static_cast<std::size_t>(c.count - 1)]
-                             : image.Patterns[static_cast<std::size_t>(p.FirstUserPattern + c.count - 1)]) == lastRecord);
+    EXPECT_TRUE((c.grid == 2 ? image.DrumKit(c.count - 1)
+                             : image.Pattern(p.FirstUserPattern + c.count - 1)) == lastRecord);
   }
   Bank()->hide();
 }
@@ -968,7 +968,7 @@ TEST_F(FileManagersTest, APcgFileCutShortThatIsDroppedSaysWhereItEnds) {
   EXPECT_FALSE(Bank()->isVisible());
   const TritonImage* dropped = app.State().BankManager.Image(0);
   ASSERT_NE(dropped, nullptr);
-  for (int b = 0; b < TritonImage::kProgramBanks; ++b) EXPECT_FALSE(dropped->ProgramBankPresent[static_cast<std::size_t>(b)]) << b;
+  for (int b = 0; b < TritonImage::kProgramBanks; ++b) EXPECT_FALSE(dropped->ProgramBankPresent(b)) << b;
   EXPECT_TRUE(dropped->FileTitle.empty());
   EXPECT_EQ(app.State().RecentFiles, recent);
 
@@ -1067,7 +1067,7 @@ TEST_F(FileManagersTest, AWholeImageFileOverTheTritonDataLimitIsRefusedWithItsMe
   ChooseFileItem("&Load from File\tCtrl+O");
   EXPECT_EQ(prompts.Messages, std::vector<std::string>{message});
   EXPECT_EQ(chooser.Shown.size(), 2u);
-  EXPECT_TRUE(Bank()->Manager().Image().ProgramBankPresent[0]);
+  EXPECT_TRUE(Bank()->Manager().Image().ProgramBankPresent(0));
   EXPECT_EQ(Bank()->Manager().Image().FileTitle, title);
   Bank()->hide();
 
@@ -1702,7 +1702,7 @@ TEST_F(ExtremePcgTest, ARefusedFileLeavesTheOpenFileAsItWas) {
   ASSERT_TRUE(WriteWholeFile(cut, text.substr(0, 1500000)));
   Bytes global(870, '\0');
   for (std::size_t i = 0; i < global.size(); ++i) global[i] = static_cast<char>(i % 101);
-  app.Image().GlobalData = global;
+  app.Image().GlobalData() = global;
   // What the insert writes into the file as it was opened.
   PcgSlot expected;
   expected.Extreme = true;
@@ -1884,7 +1884,7 @@ TEST_F(TritonPcgTest, BanksTheTritonHasNoPlaceForAreNamedOnce) {
                                                        "Program Banks " + exb7 + "\nCombination Banks E, " + exb7 +
                                                        "\nDrum Kit Banks " + exb7 + ", EXB-H\nPattern Banks " + exb7 +
                                                        ", EXB-H\nThey were left out."});
-  EXPECT_TRUE(Bank()->Manager().Image().ProgramBankPresent[0]);
+  EXPECT_TRUE(Bank()->Manager().Image().ProgramBankPresent(0));
   EXPECT_EQ(Bank()->Manager().Image().LeftOutNote, "");
   Bank()->hide();
   window->hide();

@@ -39,10 +39,10 @@ class SaveAllDataTest : public ::testing::Test {
     ASSERT_TRUE(ReadFileText(path, text));
     TritonImage back;
     ASSERT_TRUE(ReadImageFile(app.Profile(), back, text, prompts));
-    for (int b = 0; b < app.Profile().ProgramBankCount; ++b) EXPECT_TRUE(back.ProgramBankPresent[b]) << b;
+    for (int b = 0; b < app.Profile().ProgramBankCount; ++b) EXPECT_TRUE(back.ProgramBankPresent(b)) << b;
     EXPECT_EQ(back.Program(1, 0), app.Image().Program(1, 0));
-    EXPECT_EQ(back.GlobalData, app.Image().GlobalData);
-    EXPECT_EQ(back.LastDrumKit, app.Profile().LastUserDrumKit);
+    EXPECT_EQ(back.GlobalData(), app.Image().GlobalData());
+    EXPECT_EQ(back.LastDrumKit(), app.Profile().LastUserDrumKit);
   }
 
   test::TempDir dir;

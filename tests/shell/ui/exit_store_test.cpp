@@ -156,20 +156,20 @@ class ExitStoreTest : public ::testing::Test {
     QTest::keyClicks(kits->ReText, kKitName);
     QTest::keyClick(kits->ReText, Qt::Key_Return);
     ASSERT_NE(KitName().find(kKitName), std::string::npos) << KitName();
-    const Bytes renamed = app->Image().DrumKits[kKit];
+    const Bytes renamed = app->Image().DrumKit(kKit);
     ValueSlider* pan = kits->Page->DrmSlider[22];
     ASSERT_NE(pan, nullptr);
     ASSERT_TRUE(pan->isEnabled());
     pan->setFocus();
     QTest::keyClick(pan->Inner(), pan->Value() < pan->Max() ? Qt::Key_Up : Qt::Key_Down);
-    ASSERT_NE(app->Image().DrumKits[kKit], renamed) << "the key's pan did not change";
+    ASSERT_NE(app->Image().DrumKit(kKit), renamed) << "the key's pan did not change";
 
     BANKS_Arp* pattern = OpenPattern();
     ASSERT_NE(pattern, nullptr);
-    const Bytes before = app->Image().Patterns[PatternAt()];
+    const Bytes before = app->Image().Pattern(PatternAt());
     PatternCanvas* c = pattern->Canvas;
     QTest::mouseClick(c, Qt::LeftButton, {}, QPoint(PatternCanvas::ColumnLeft(0) + 3, PatternCanvas::RowTop(2) + 3));
-    ASSERT_NE(app->Image().Patterns[PatternAt()], before);
+    ASSERT_NE(app->Image().Pattern(PatternAt()), before);
 
     A_Cnt_Glb* global = OpenGlobal();
     ASSERT_NE(global, nullptr);
@@ -180,7 +180,7 @@ class ExitStoreTest : public ::testing::Test {
     global->ReText->selectAll();
     QTest::keyClicks(global->ReText, kCategory);
     QTest::keyClick(global->ReText, Qt::Key_Return);
-    ASSERT_EQ(rec::Mid(app->Image().GlobalData, 329 + 4 * 16, 16), "Voices          ");
+    ASSERT_EQ(rec::Mid(app->Image().GlobalData(), 329 + 4 * 16, 16), "Voices          ");
   }
 
   // The rename box of kit 100 opened with a click on its name, and the new
@@ -242,9 +242,9 @@ class ExitStoreQuitTest : public ExitStoreTest, public ::testing::WithParamInter
 TEST_P(ExitStoreQuitTest, OffLineEditsOfKitsPatternsAndGlobalDataAreThereAtTheNextStart) {
   Start();
   EditOffLine();
-  const Bytes kit = app->Image().DrumKits[kKit];
-  const Bytes pattern = app->Image().Patterns[PatternAt()];
-  const Bytes global = app->Image().GlobalData;
+  const Bytes kit = app->Image().DrumKit(kKit);
+  const Bytes pattern = app->Image().Pattern(PatternAt());
+  const Bytes global = app->Image().GlobalData();
   prompts.Questions.clear();
   QuitBy(GetParam());
   ASSERT_TRUE(window->ExitSequenceRan());
@@ -259,10 +259,10 @@ TEST_P(ExitStoreQuitTest, OffLineEditsOfKitsPatternsAndGlobalDataAreThereAtTheNe
   });
   EXPECT_EQ(asked, 0);
   LoadWorkingData(next);
-  EXPECT_TRUE(next.Image().DrumKits[kKit] == kit) << "the kit as edited";
+  EXPECT_TRUE(next.Image().DrumKit(kKit) == kit) << "the kit as edited";
   EXPECT_NE(GetDrumKitName(next.Image(), next.Profile(), kKit).find(kKitName), std::string::npos);
-  EXPECT_TRUE(next.Image().Patterns[PatternAt()] == pattern) << "the pattern as edited";
-  EXPECT_TRUE(next.Image().GlobalData == global) << "the global data as edited";
+  EXPECT_TRUE(next.Image().Pattern(PatternAt()) == pattern) << "the pattern as edited";
+  EXPECT_TRUE(next.Image().GlobalData() == global) << "the global data as edited";
   EXPECT_EQ(next.Profile().ProgramCategoryNames[4], "Voices          ");
 }
 
@@ -380,12 +380,12 @@ TEST_F(ExitStoreTest, AWindowDeletedWithItsRenameBoxOpenRenamesNothing) {
     box->selectAll();
     QTest::keyClicks(box, "Not Taken");
     const std::vector<Bytes> kits = app->Image().DrumKits, patterns = app->Image().Patterns;
-    const Bytes global = app->Image().GlobalData;
+    const Bytes global = app->Image().GlobalData();
     delete w;
     EXPECT_EQ(app->Windows().Loaded(c.id), nullptr);
     EXPECT_TRUE(app->Image().DrumKits == kits);
     EXPECT_TRUE(app->Image().Patterns == patterns);
-    EXPECT_TRUE(app->Image().GlobalData == global);
+    EXPECT_TRUE(app->Image().GlobalData() == global);
   }
 }
 
@@ -396,8 +396,8 @@ TEST_F(ExitStoreTest, AWindowDeletedWithItsRenameBoxOpenRenamesNothing) {
 TEST_F(ExitStoreTest, ShortKitAndPatternBankFilesKeepTheRestAtTheNextStart) {
   Start();
   EditOffLine();
-  const Bytes kit = app->Image().DrumKits[kKit];
-  const Bytes pattern = app->Image().Patterns[PatternAt()];
+  const Bytes kit = app->Image().DrumKit(kKit);
+  const Bytes pattern = app->Image().Pattern(PatternAt());
   ScriptedFileChooser chooser;
   app->FileDialogs().SetChooser(&chooser);
   const auto named = [](Bytes record, std::string name) {
@@ -457,11 +457,11 @@ TEST_F(ExitStoreTest, ShortKitAndPatternBankFilesKeepTheRestAtTheNextStart) {
   Application next(dir.path(), TimerFactory{}, &nextPrompts);
   RunEntryProcedure(next, [] { return ModelChoiceOfButton(2); });
   LoadWorkingData(next);
-  EXPECT_EQ(rec::Mid(next.Image().DrumKits[63], 1, 11), "Bank Kit 63");
-  EXPECT_TRUE(next.Image().DrumKits[kKit] == kit) << "kit 100 as edited";
+  EXPECT_EQ(rec::Mid(next.Image().DrumKit(63), 1, 11), "Bank Kit 63");
+  EXPECT_TRUE(next.Image().DrumKit(kKit) == kit) << "kit 100 as edited";
   const std::size_t first = static_cast<std::size_t>(next.Profile().FirstUserPattern);
-  EXPECT_EQ(rec::Mid(next.Image().Patterns[first + 1], 1, 14), "File Pattern 1");
-  EXPECT_TRUE(next.Image().Patterns[PatternAt()] == pattern) << "user pattern 3 as edited";
+  EXPECT_EQ(rec::Mid(next.Image().Pattern(first + 1), 1, 14), "File Pattern 1");
+  EXPECT_TRUE(next.Image().Pattern(PatternAt()) == pattern) << "user pattern 3 as edited";
 }
 
 // A model change over a folder with room for the settings but not for the
@@ -518,7 +518,7 @@ TEST_F(ExitStoreTest, ACancelledModelChangeLeavesTheSettingsNamingTheRunningMode
 TEST_F(ExitStoreTest, ASettingsFileAndAStoreThatCannotBeWrittenAskOneQuestion) {
   Start();
   EditOffLine();
-  const Bytes kit = app->Image().DrumKits[kKit];
+  const Bytes kit = app->Image().DrumKit(kKit);
   const fs::path kits = dir.path() / "tstdrk.dat";
   Bytes before;
   ASSERT_TRUE(ReadWholeFile(kits, before));
@@ -543,7 +543,7 @@ TEST_F(ExitStoreTest, ASettingsFileAndAStoreThatCannotBeWrittenAskOneQuestion) {
         auto* w = dynamic_cast<QWidget*>(app->Windows().Loaded(id));
         expect(w && w->isVisible(), "a window closed");
       }
-      expect(app->Image().DrumKits[kKit] == kit, "the kit changed");
+      expect(app->Image().DrumKit(kKit) == kit, "the kit changed");
       expect(app->Profile().ModelCode == kModelTritonStudio && !app->Profile().IsExtreme, "the model changed");
     };
 

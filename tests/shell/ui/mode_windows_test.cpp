@@ -64,7 +64,7 @@ class ModeWindowsTest : public ::testing::Test {
     app.Midi().SetOutput(&link);
     link.Receive = [this](const Bytes& reply) { app.Receive().ReceiveSysEx(reply); };
     const ModelProfile& p = app.Profile();
-    app.Image().GlobalData = MakeInitialGlobal(p.ModelCode);
+    app.Image().GlobalData() = MakeInitialGlobal(p.ModelCode);
     app.Image().Patterns.resize(static_cast<std::size_t>(p.FirstUserPattern + p.LastUserPattern + 1));
     for (int n = 0; n <= p.LastUserPattern; ++n) app.Patterns().UserPattern(n) = MakeInitialPattern();
     standIn.CurrentProgram = MakeInitialProgram(p.ModelCode);
@@ -382,7 +382,7 @@ TEST_F(ModeWindowsTest, AModeChangeUnderThePasteQuestionKeepsTheArpeggiatorUntil
 TEST_F(ModeWindowsTest, AModeChangeUnderLoadPatternBankKeepsTheArpeggiatorUntilItReturns) {
   const ModelProfile& p = app.Profile();
   TritonImage other = app.Image();
-  other.Patterns[static_cast<std::size_t>(p.FirstUserPattern + 7)] =
+  other.Pattern(p.FirstUserPattern + 7) =
       test::WithName(test::FormedPattern(4), "Loaded Seven");
   const auto file = dir.path() / "bank.ptb";
   ASSERT_TRUE(WriteWholeFile(file, PatternBankData(p, other)));
