@@ -263,6 +263,33 @@ void TritonImage::DropGlobal() {
   globalPresent_ = false;
 }
 
+std::string TritonImage::FormFault() const {
+  for (int b = 0; b < kProgramBanks; ++b)
+    for (int k = 0; k < kSlots; ++k) {
+      const Bytes& r = programs_[At(b)][At(k)];
+      // A slot of a bank not present may hold nothing.
+      if ((r.empty() && !programPresent_[At(b)])) continue;
+      if (std::string fault = ProgramFault(b, r); !fault.empty())
+        return "program " + ImageSlotName(*profile_, true, b, k) + ": " + fault;
+    }
+  for (int b = 0; b < kCombiBanks; ++b)
+    for (int k = 0; k < kSlots; ++k) {
+      const Bytes& r = combis_[At(b)][At(k)];
+      if (r.empty() && !combiPresent_[At(b)]) continue;
+      if (std::string fault = CombiFault(b, r); !fault.empty())
+        return "combination " + ImageSlotName(*profile_, false, b, k) + ": " + fault;
+    }
+  for (int k = 0; k < kMaxDrumKits; ++k)
+    if (!drumKits_[At(k)].empty())
+      if (std::string fault = DrumKitFault(drumKits_[At(k)]); !fault.empty()) return "drum kit " + Digits3(k) + ": " + fault;
+  for (int n = 0; n < kMaxPatterns; ++n)
+    if (!patterns_[At(n)].empty())
+      if (std::string fault = PatternFault(patterns_[At(n)]); !fault.empty())
+        return "pattern " + std::to_string(n) + ": " + fault;
+  if (globalPresent_) return GlobalFault(global_);
+  return {};
+}
+
 std::string TritonImage::TakeWhole(TritonImage other) {
   if (other.width_ != width_) return "an image of another width";
   if (other.profile_->ModelCode != profile_->ModelCode || other.profile_->IsExtreme != profile_->IsExtreme)

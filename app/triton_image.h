@@ -137,6 +137,10 @@ class TritonImage {
   void DropDrumKits();
   void DropPatterns();
   void DropGlobal();
+  // "" when every slot of every bank, kit and pattern the image holds, and
+  // its global data, is of the form its slot holds; else the first that is
+  // not. What the gate keeps true, for the checks of every road.
+  std::string FormFault() const;
   // Another image of the same model and width replaces this one whole
   // (every record, flag and title); one of another form is refused.
   std::string TakeWhole(TritonImage other);

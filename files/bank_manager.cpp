@@ -536,6 +536,16 @@ bool BankManager::PartPresent(int menu) const {
 
 void BankManager::LoadEditorBank(int menu, int editorBank) {
   const ModelProfile& p = app_.Profile();
+  // Bank F's two situations in their own words, before anything changes.
+  if (menu == 0) {
+    const int size = ProgramBankRecordSize(p, editorBank) == kMossProgramSize ? kMossProgramSize : kFullProgramSize;
+    const std::string source = "Program " + ImageBankName(p, true, editorBank) + " of the editor";
+    if (const std::string refusal = ProgramBankOfferRefusal(Image(), Image().ShownProgramBank, size, source);
+        !refusal.empty()) {
+      app_.Ui().ShowMessage(refusal);
+      return;
+    }
+  }
   std::string why;
   const bool loaded = EditImage([&](TritonImage& image) {
     switch (menu) {
@@ -551,8 +561,8 @@ void BankManager::LoadEditorBank(int menu, int editorBank) {
     return why.empty();
   });
   if (!why.empty()) {
-    const std::string what = menu == 0 ? ImageBankName(p, true, editorBank) + " of the editor"
-                             : menu == 1 ? ImageBankName(p, false, editorBank) + " of the editor"
+    const std::string what = menu == 0 ? "Program " + ImageBankName(p, true, editorBank) + " of the editor"
+                             : menu == 1 ? "Combination " + ImageBankName(p, false, editorBank) + " of the editor"
                                          : "The editor's " + std::string(menu == 2 ? "drum kits" : "patterns");
     app_.Ui().ShowMessage(what + "\n" + why + ".\nNot loaded.");
   }

@@ -183,11 +183,11 @@ std::string PartRecordsFault(int kind, std::string_view data) {
     case kKindProgramBankLoad:
     case kKindMossBankLoad:
       for (int size : {540, 444, 604})
-        if (data.size() == static_cast<std::size_t>(size) * 128) return RecordsFault(data, size, "program", ProgramRecordFault);
+        if (data.size() == static_cast<std::size_t>(size) * 128) return RecordsFault(data, size, "program", ProgramRecordFault, 0);
       return {};
     case kKindCombiBankLoad:
       for (int size : {448, 352})
-        if (data.size() == static_cast<std::size_t>(size) * 128) return RecordsFault(data, size, "combination", CombiRecordFault);
+        if (data.size() == static_cast<std::size_t>(size) * 128) return RecordsFault(data, size, "combination", CombiRecordFault, 0);
       return {};
     default: return {};
   }

@@ -80,7 +80,7 @@ bool ParsePartFile(const ModelProfile& p, int kind, std::string_view file, Bytes
 // (app/record_rules.h), the record named as the windows number it: "" when
 // every record is of its kind's form, else the record and the field ("in
 // pattern 002 of its 10, the gate of step 3 is 120 (gates run to 101)", "in
-// program 3 of its 128, the type of insert effect 2 is 117 (effect types
+// program 002 of its 128, the type of insert effect 2 is 117 (effect types
 // run to 102)"). "" for global data.
 std::string PartRecordsFault(int kind, std::string_view data);
 

@@ -64,6 +64,7 @@ void Check(int model, std::string_view text) {
   TritonImage image = InitialImage(model);
   if (!ReadImageFile(p, image, text, prompts)) return;
   PEL_FUZZ_CHECK(CutShortPcgMessage(p, text).empty());  // a PCG file cut short is never taken
+  PEL_FUZZ_CHECK(image.FormFault().empty());  // every slot holds a record of its form
   const Bytes once = BuildAllDataFile(p, image, stamp);
   TritonImage again = InitialImage(model);
   PEL_FUZZ_CHECK(ReadImageFile(p, again, once, prompts));

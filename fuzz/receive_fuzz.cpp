@@ -2,7 +2,7 @@
 // input (dumps, requests, parameter changes, answers) and on the external
 // keyboard's input, for every model. Whatever arrives, every SysEx message
 // the program sends in answer is whole and carries no data byte with bit 7
-// set.
+// set, and the editor's image holds only records of the form of their slots.
 //
 // Input: a stream as a MIDI file of SysEx holds it (F0 ... F7, then the next
 // message), taken as the Triton's or the Triton LE's by its first message's
@@ -107,6 +107,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     DrainRoad(app);
   }
+  // Whatever arrived, the editor's image holds only records of their form:
+  // a dump of another form was refused.
+  PEL_FUZZ_CHECK(app.Image().FormFault().empty());
   app.Ports().Attach(nullptr);
   return 0;
 }

@@ -77,10 +77,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   ModelProfile loaded = fuzz::Profile(model);
   const TritonImage image = LoadEverything(folder, loaded, prompts);
+  // Whatever the files held, every slot holds a record of its form: a file
+  // holding one of another form was damaged (kept as NAME.bad).
+  PEL_FUZZ_CHECK(image.FormFault().empty());
   SaveEverything(again, loaded, image);
   const fs::path written = again / path.filename();
+  fs::path bad = path;
+  bad += ".bad";
   std::error_code ec;
-  if (text.size() == length && fs::exists(written, ec)) {
+  if (text.size() == length && fs::exists(written, ec) && !fs::exists(bad, ec)) {
     Bytes out;
     PEL_FUZZ_CHECK(ReadFileText(written, out));
     PEL_FUZZ_CHECK(out == text);

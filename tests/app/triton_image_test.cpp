@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/initial_records.h"
 #include "app/triton_image.h"
 #include "support/model_profiles.h"
 
@@ -78,6 +79,130 @@ TEST(TritonImageBanks, RecordSizePerBank) {
   EXPECT_EQ(CombiBankRecordSize(kbd, 3), 448);
   EXPECT_EQ(CombiBankRecordSize(le, 0), 352);
   EXPECT_EQ(CombiBankRecordSize(le, -1), 0);
+}
+
+
+// --- The gate ---------------------------------------------------------------
+
+Bytes WithEffectType(Bytes record, int type) {
+  record[32] = static_cast<char>(type);  // insert effect 1's type, byte 33
+  return record;
+}
+
+// What each slot of each width takes, on the three kinds of model: the size
+// its bank holds, MOSS programs in bank F and only there.
+TEST(TritonImageGate, EachSlotTakesRecordsOfItsBanksSizeOnly) {
+  struct Case {
+    int code;
+    RecordWidth width;
+    int bank;
+    std::size_t size;
+    bool taken;
+  };
+  const Case cases[] = {
+      {kModelTriton, RecordWidth::Full, 0, 540, true},         {kModelTriton, RecordWidth::Full, 0, 604, false},
+      {kModelTriton, RecordWidth::Full, 0, 444, false},        {kModelTriton, RecordWidth::Full, kMossBank, 604, true},
+      {kModelTriton, RecordWidth::Full, kMossBank, 540, false}, {kModelTriton, RecordWidth::Model, kMossBank, 540, false},
+      {kModelTriton, RecordWidth::Model, 0, 540, true},        {kModelTritonLE, RecordWidth::Model, 0, 444, true},
+      {kModelTritonLE, RecordWidth::Model, 0, 540, false},     {kModelTritonLE, RecordWidth::Full, 0, 540, true},
+      {kModelTritonLE, RecordWidth::Full, 0, 444, false},      {kModelTritonLE, RecordWidth::Full, 3, 604, false},
+  };
+  for (const Case& c : cases) {
+    const ModelProfile p = test::Profile(c.code);
+    TritonImage image(p, c.width);
+    const std::string why = image.PutProgram(c.bank, 7, Bytes(c.size, '\0'));
+    EXPECT_EQ(why.empty(), c.taken) << p.ModelName << " bank " << c.bank << " size " << c.size << ": " << why;
+    EXPECT_EQ(image.Program(c.bank, 7).size(), c.taken ? c.size : 0u);
+  }
+}
+
+TEST(TritonImageGate, ARecordOfAnotherFormIsRefusedWithItsSlotAndChangesNothing) {
+  const ModelProfile p = test::Profile(kModelTritonStudio);
+  TritonImage image(p, RecordWidth::Model);
+  const Bytes good = MakeInitialProgram(p.ModelCode);
+  ASSERT_EQ(image.PutProgram(0, 2, good), "");
+  EXPECT_EQ(image.PutProgram(0, 2, WithEffectType(good, 120)),
+            "in program A002, the type of insert effect 1 is 120 (effect types run to 102)");
+  EXPECT_EQ(image.Program(0, 2), good);
+  EXPECT_EQ(image.PutProgram(0, 3, Bytes(604, '\0')),
+            "in program A003, it is a MOSS program of 604 bytes; Bank A holds programs of 540 bytes");
+  EXPECT_TRUE(image.Program(0, 3).empty());
+  Bytes combi = MakeInitialCombi(p.ModelCode);
+  combi[172] = static_cast<char>(110);  // master effect 2's type, byte 173
+  EXPECT_EQ(image.PutCombi(1, 0, combi), "in combination B000, the type of master effect 2 is 110 (effect types run to 102)");
+  EXPECT_EQ(image.FormFault(), "");
+}
+
+TEST(TritonImageGate, ABankGoesInWholeOrNotAtAll) {
+  const ModelProfile p = test::Profile(kModelTritonStudio, true);
+  TritonImage image(p, RecordWidth::Full);
+  std::vector<Bytes> bank(TritonImage::kSlots, MakeInitialProgram(kModelTriton));
+  bank[5] = WithEffectType(bank[5], 103);
+  EXPECT_EQ(image.PutProgramBank(0, bank), "in program A005, the type of insert effect 1 is 103 (effect types run to 102)");
+  EXPECT_FALSE(image.ProgramBankPresent(0));
+  EXPECT_TRUE(image.Program(0, 0).empty());
+  // A regular bank for bank F, and MOSS programs for bank A, say what they hold.
+  const std::vector<Bytes> regular(TritonImage::kSlots, MakeInitialProgram(kModelTriton));
+  EXPECT_EQ(image.PutProgramBank(kMossBank, regular), "it holds programs of 540 bytes; Bank F holds MOSS programs of 604 bytes");
+  const std::vector<Bytes> moss(TritonImage::kSlots, MakeInitialMossProgram());
+  EXPECT_EQ(image.PutProgramBank(0, moss), "it holds MOSS programs of 604 bytes; Bank A holds programs of 540 bytes");
+  EXPECT_EQ(image.PutProgramBank(kMossBank, moss), "");
+  EXPECT_TRUE(image.ProgramBankPresent(kMossBank));
+  EXPECT_NE(image.PutProgramBank(0, std::vector<Bytes>(127, MakeInitialProgram(kModelTriton))), "");
+  // The GM banks are the instrument's own: held, never present.
+  EXPECT_EQ(image.PutProgramBank(GmBankImageIndex(p), regular), "");
+  EXPECT_FALSE(image.ProgramBankPresent(GmBankImageIndex(p)));
+  EXPECT_EQ(image.FormFault(), "");
+}
+
+TEST(TritonImageGate, KitsPatternsAndGlobalDataKeepTheirRules) {
+  const ModelProfile p = test::Profile(kModelTritonStudio);
+  TritonImage editor(p, RecordWidth::Model), full(p, RecordWidth::Full);
+  Bytes kit = MakeEmptyDrumKitData();
+  ASSERT_EQ(editor.PutDrumKits(std::vector<Bytes>(4, kit)), "");
+  EXPECT_EQ(editor.LastDrumKit(), 3);
+  EXPECT_TRUE(editor.DrumKitsPresent());
+  kit[17 + 32 * 36 - 1] = static_cast<char>(200);  // key 36's high memory code
+  EXPECT_EQ(editor.PutDrumKit(2, kit),
+            "in drum kit 002, key 36: the high sample's memory code is 200 (memory codes run to 127)");
+  EXPECT_NE(editor.PutDrumKits(std::vector<Bytes>(3, kit)), "");
+  EXPECT_EQ(editor.LastDrumKit(), 3);
+  Bytes pattern = MakeInitialPattern();
+  ASSERT_EQ(editor.PutPatterns(std::vector<Bytes>(2, pattern)), "");
+  pattern[17] = 49;  // the length, byte 18
+  EXPECT_EQ(editor.PutPattern(p.FirstUserPattern + 1, pattern), "in user pattern 001, the length is 49 steps (at most 48)");
+  EXPECT_EQ(editor.PutGlobal(Bytes(850, '\0')), "global data of 850 bytes; the Triton Studio has 870");
+  EXPECT_EQ(editor.PutGlobal(Bytes(870, '\0')), "");
+  EXPECT_EQ(full.PutGlobal(Bytes(850, '\0')), "");
+  EXPECT_NE(full.PutGlobal(Bytes(856, '\0')), "");
+  EXPECT_EQ(editor.FormFault(), "");
+}
+
+TEST(TritonImageGate, OnlyAnImageOfItsOwnFormReplacesItWhole) {
+  const ModelProfile p = test::Profile(kModelTriton);
+  TritonImage image(p, RecordWidth::Full);
+  TritonImage other(p, RecordWidth::Model);
+  ASSERT_EQ(other.PutProgram(0, 0, MakeInitialProgram(p.ModelCode)), "");
+  EXPECT_NE(image.TakeWhole(other), "");
+  EXPECT_TRUE(image.Program(0, 0).empty());
+  TritonImage same(p, RecordWidth::Full);
+  ASSERT_EQ(same.PutProgram(0, 0, MakeInitialProgram(p.ModelCode)), "");
+  same.FileTitle = "x.tri";
+  EXPECT_EQ(image.TakeWhole(same), "");
+  EXPECT_EQ(image.Program(0, 0).size(), 540u);
+  EXPECT_EQ(image.FileTitle, "x.tri");
+}
+
+TEST(TritonImageNames, BanksAndSlotsAsTheWindowsNameThem) {
+  const ModelProfile extreme = test::Profile(kModelTritonStudio, true);
+  const ModelProfile studio = test::Profile(kModelTritonStudio);
+  EXPECT_EQ(ImageSlotName(studio, true, 0, 5), "A005");
+  EXPECT_EQ(ImageSlotName(studio, true, kMossBank, 127), "F127");
+  EXPECT_EQ(ImageSlotName(studio, true, ExbProgramImageBank(studio, 1), 3), "EXB-B003");
+  EXPECT_EQ(ImageSlotName(extreme, true, ExbProgramImageBank(extreme, 1), 3), "I003");
+  EXPECT_EQ(ImageSlotName(studio, true, GmBankImageIndex(studio), 0), "g001");
+  EXPECT_EQ(ImageBankName(extreme, false, ExbCombiImageBank(extreme, 0)), "Bank H");
+  EXPECT_EQ(ImageBankName(studio, true, kMossBank), "Bank F");
 }
 
 }  // namespace

@@ -1,12 +1,15 @@
 // A small model of the instrument for tests: it holds an image, answers the
 // program's requests with the dumps the receive side expects, takes dumps
-// and parameter changes, and answers ACK (23h), ERR (24h) or nothing.
+// and parameter changes, and answers ACK (23h), ERR (24h) or nothing. Its
+// memory is an image of the model's own records: a dump or write of a record
+// of another form is not taken and is answered with ERR.
 // Driven in process (Feed a message, collect the replies) or behind a real
 // MIDI port (see tests/support/rtmidi/).
 #pragma once
 
 #include <functional>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "app/bytes.h"
@@ -24,6 +27,9 @@ class InstrumentStandIn {
   // Every record of the image is filled and named after its place
   // ("P00-000" program bank 0 slot 0, "C01-005", "K007", "A012").
   explicit InstrumentStandIn(int modelCode = kModelTriton, bool extreme = false, int globalChannel = 0);
+  // Its image holds a reference to its profile.
+  InstrumentStandIn(const InstrumentStandIn&) = delete;
+  InstrumentStandIn& operator=(const InstrumentStandIn&) = delete;
 
   // Takes one whole message and returns the replies (also given to OnReply).
   std::vector<Bytes> Feed(const Bytes& message);
@@ -42,6 +48,8 @@ class InstrumentStandIn {
   Bytes SequenceData = "SEQUENCE DATA 01";
 
   std::vector<Bytes> Received;  // every message taken, whole
+  // Why each dump or write answered with ERR was not taken (the image's words).
+  std::vector<std::string> Refused;
   // Values set by parameter changes, by their address bytes (function byte
   // and the bytes before the value).
   std::map<Bytes, int> Parameters;
@@ -56,14 +64,18 @@ class InstrumentStandIn {
   Bytes AllPatternData() const;
   Bytes Header() const { return Profile.SysExHeader; }
 
-  // Record builders the tests compare with.
+  // Record builders the tests compare with. A record of a part's size
+  // (program 540/444/604, combination 448/352, drum kit 4112, pattern 320)
+  // keeps to its part's record rule, as every record the instrument writes.
   static Bytes NamedRecord(const std::string& name, int length, int fill);
 
  private:
   void Reply(std::vector<Bytes>& out, Bytes reply);
   void Acknowledge(std::vector<Bytes>& out);
+  // ACK when the image took the data (`why` empty), else ERR.
+  void AcknowledgeTaken(std::vector<Bytes>& out, std::string why);
   Bytes Dump(int function, std::initializer_list<int> address, std::string_view data) const;
-  void StoreProgramBank(int sysexBank, const Bytes& data);
+  std::string StoreProgramBank(int sysexBank, const Bytes& data);
 };
 
 // An output that feeds every message to a stand-in and hands its replies to
