@@ -297,7 +297,7 @@ struct ImageReadNotes {
 
 // A bank section read into `bank`: records of another size than the bank
 // holds leave the bank out; records of that size go to the gate, whose
-// refusal means the file is damaged. False when it is.
+// first refusal means the file is damaged. False when it is.
 bool TakeBankSection(TritonImage& image, bool programs, int bank, std::string_view data, int recordSize,
                      ImageReadNotes& notes) {
   // A compact record is widened, a full one narrowed, to the image's width.
@@ -311,7 +311,7 @@ bool TakeBankSection(TritonImage& image, bool programs, int bank, std::string_vi
   }
   std::string why = programs ? SetImageProgramBank(image, bank, data) : SetImageCombiBank(image, bank, data);
   if (why.empty()) return true;
-  notes.Damaged = std::move(why);
+  if (notes.Damaged.empty()) notes.Damaged = std::move(why);
   return false;
 }
 
@@ -333,6 +333,12 @@ bool ReadAllDataSections(const ModelProfile& p, TritonImage& image, std::string_
   const int end = static_cast<int>(text.size()) - static_cast<int>(std::string_view(kAllDataEndTag).size()) + 1;
   // True when a section of `length` bytes after the tag at pos ends before the closing tag.
   const auto fits = [end](int pos, int length) { return length >= 0 && pos + kTagLength + length <= end; };
+  // A file that does not line up is that, whatever its records hold: a
+  // record refused on the way is said only of a file that lines up.
+  const auto notLinedUp = [&notes] {
+    notes.Damaged.clear();
+    return false;
+  };
   const int header = HeaderLength(text);
   if (header == 0) return false;
   int pos = header + 1;
@@ -346,21 +352,19 @@ bool ReadAllDataSections(const ModelProfile& p, TritonImage& image, std::string_
         length = candidate;
         break;
       }
-    if (length < 0) return false;
+    if (length < 0) return notLinedUp();
     // Global data of a size the instrument keeps (850 or 870 bytes) are
     // held as they are; the roads that take them further fit them where
     // they go. A section of any other length is no model's and is fitted
     // to this one's size now.
     const Bytes global = rec::Mid(text, pos + kTagLength, length);
     if (std::string why = SetImageGlobal(image, length == 850 || length == 870 ? global : FitGlobalData(p, global));
-        !why.empty()) {
+        !why.empty() && notes.Damaged.empty())
       notes.Damaged = std::move(why);
-      return false;
-    }
     image.GlobalSize = p.GlobalDataSize;
     pos += kTagLength + length;
   }
-  if (!HasAt(text, pos, "ProgTriton")) return false;
+  if (!HasAt(text, pos, "ProgTriton")) return notLinedUp();
   pos += kTagLength;
 
   // Program banks, internal and EXB; a bank the served model lacks is passed over.
@@ -368,26 +372,24 @@ bool ReadAllDataSections(const ModelProfile& p, TritonImage& image, std::string_
     const bool exb = rec::Get(text, pos + 8) == 'E';
     const int n = rec::Get(text, pos + 9);
     const int size = ProgramSectionRecordSize(text, pos + kTagLength);
-    if (size != kFullProgramSize && size != kMossProgramSize) return false;
+    if (size != kFullProgramSize && size != kMossProgramSize) return notLinedUp();
     const int length = size * TritonImage::kSlots;
-    if (!fits(pos, length)) return false;
+    if (!fits(pos, length)) return notLinedUp();
     const int target = exb ? ExbProgramImageBank(p, n) : (n < p.ProgramBankCount ? n : -1);
-    if (target >= 0 && !TakeBankSection(image, true, target, rec::Mid(text, pos + kTagLength, length), size, notes))
-      return false;
+    if (target >= 0) TakeBankSection(image, true, target, rec::Mid(text, pos + kTagLength, length), size, notes);
     pos += kTagLength + length;
   }
-  if (!HasAt(text, pos, "CombTriton")) return false;
+  if (!HasAt(text, pos, "CombTriton")) return notLinedUp();
   pos += kTagLength;
 
   // Combination banks, internal and EXB.
   while (HasAt(text, pos, "CmbBank I") || HasAt(text, pos, "CmbBank E")) {
-    if (!fits(pos, kFullCombiBankSize)) return false;
+    if (!fits(pos, kFullCombiBankSize)) return notLinedUp();
     const bool exb = rec::Get(text, pos + 8) == 'E';
     const int n = rec::Get(text, pos + 9);
     const int target = exb ? ExbCombiImageBank(p, n) : (n < p.CombiBankCount ? n : -1);
-    if (target >= 0 &&
-        !TakeBankSection(image, false, target, rec::Mid(text, pos + kTagLength, kFullCombiBankSize), kFullCombiSize, notes))
-      return false;
+    if (target >= 0)
+      TakeBankSection(image, false, target, rec::Mid(text, pos + kTagLength, kFullCombiBankSize), kFullCombiSize, notes);
     pos += kTagLength + kFullCombiBankSize;
   }
 
@@ -395,45 +397,49 @@ bool ReadAllDataSections(const ModelProfile& p, TritonImage& image, std::string_
   // closing tag ends the last section.
   if (HasAt(text, pos, "DrmKitI") && fits(pos, 0)) {
     const int length = DrumKitSectionLength(text, pos, end);
-    if (length < 0) return false;
+    if (length < 0) return notLinedUp();
     const Bytes section = rec::Mid(text, pos + kTagLength, length);
     image.DrumKitSectionLength = length;
-    if (length > 0) {
-      notes.Damaged = SetImageDrumKits(image, section, length / kDrumKitSize - 1);
-      if (!notes.Damaged.empty()) return false;
-    }
+    if (length > 0)
+      if (std::string why = SetImageDrumKits(image, section, length / kDrumKitSize - 1); !why.empty() && notes.Damaged.empty())
+        notes.Damaged = std::move(why);
     pos += kTagLength + length;
   }
   if (HasAt(text, pos, "ArpPatI") && fits(pos, 0)) {
     const int length = end - pos - kTagLength;
-    if (length % kPatternSize != 0) return false;
+    if (length % kPatternSize != 0) return notLinedUp();
     image.PatternSectionLength = length;
-    if (length > 0) {
-      notes.Damaged = SetImagePatterns(image, rec::Mid(text, pos + kTagLength, length), length / kPatternSize - 1);
-      if (!notes.Damaged.empty()) return false;
-    }
+    if (length > 0)
+      if (std::string why = SetImagePatterns(image, rec::Mid(text, pos + kTagLength, length), length / kPatternSize - 1);
+          !why.empty() && notes.Damaged.empty())
+        notes.Damaged = std::move(why);
     pos = end;
   }
-  if (pos != end) return false;
+  if (pos != end) return notLinedUp();
+  if (!notes.Damaged.empty()) return false;
   image.LeftOutNote = LeftOutBanksNote(p, notes.LeftOut);
   return true;
 }
 
 bool ReadRawImageSections(const ModelProfile& p, TritonImage& image, std::string_view text, ImageReadNotes& notes) {
+  // Every part lies at its fixed place; the first record the gate refuses
+  // damages the file.
+  const auto note = [&notes](std::string why) {
+    if (notes.Damaged.empty()) notes.Damaged = std::move(why);
+  };
   image.GlobalSize = p.GlobalDataSize;
-  if ((notes.Damaged = SetImageGlobal(image, rec::Mid(text, 1, p.GlobalDataSize))) != "") return false;
+  note(SetImageGlobal(image, rec::Mid(text, 1, p.GlobalDataSize)));
   int pos = p.GlobalDataSize + 1;
   const int programBank = BankDataSize(p.ProgramRecordLength());
   for (int n = 0; n < p.ProgramBankCount; ++n, pos += programBank)
-    if (!TakeBankSection(image, true, n, rec::Mid(text, pos, programBank), p.ProgramRecordLength(), notes)) return false;
+    TakeBankSection(image, true, n, rec::Mid(text, pos, programBank), p.ProgramRecordLength(), notes);
   const int combiBank = BankDataSize(p.CombiRecordLength());
   for (int n = 0; n < p.CombiBankCount; ++n, pos += combiBank)
-    if (!TakeBankSection(image, false, n, rec::Mid(text, pos, combiBank), p.CombiRecordLength(), notes)) return false;
-  if ((notes.Damaged = SetImageDrumKits(image, rec::Mid(text, pos, p.DrumKitBankSize), p.LastUserDrumKit)) != "")
-    return false;
+    TakeBankSection(image, false, n, rec::Mid(text, pos, combiBank), p.CombiRecordLength(), notes);
+  note(SetImageDrumKits(image, rec::Mid(text, pos, p.DrumKitBankSize), p.LastUserDrumKit));
   pos += p.DrumKitBankSize;
-  if ((notes.Damaged = SetImagePatterns(image, rec::Mid(text, pos, p.PatternBankSize), p.LastUserPattern)) != "")
-    return false;
+  note(SetImagePatterns(image, rec::Mid(text, pos, p.PatternBankSize), p.LastUserPattern));
+  if (!notes.Damaged.empty()) return false;
   image.LeftOutNote = LeftOutBanksNote(p, notes.LeftOut);
   return true;
 }

@@ -14,8 +14,18 @@
 namespace pel {
 namespace {
 
+using test::FormedCombi;
+using test::FormedDrumKit;
+using test::FormedPattern;
+using test::FormedProgram;
 using test::PatternedRecord;
 using test::Profile;
+
+// The record with the type byte of its first effect slot (byte 33) set.
+Bytes WithEffectType(Bytes record, int type) {
+  rec::Set(record, 33, type);
+  return record;
+}
 
 Bytes Dump(const ModelProfile& p, int fn, Bytes head, const Bytes& data) {
   return BuildSysExMessage(p, fn, head, data);
@@ -39,7 +49,7 @@ TEST(BankFiles, BankSysExLengthsPerModel) {
     EXPECT_EQ(p.ProgramSysExLength, c.programItem) << p.ModelName;
     EXPECT_EQ(p.CombiSysExLength, c.combiItem) << p.ModelName;
     // What the program writes has exactly those lengths.
-    TritonImage image;
+    const TritonImage image(p, RecordWidth::Model);
     EXPECT_EQ(static_cast<int>(BuildProgramBankFile(p, image, 0, true).size()), c.program);
     EXPECT_EQ(static_cast<int>(BuildCombiBankFile(p, image, 0, true).size()), c.combi);
     EXPECT_EQ(static_cast<int>(BuildSingleProgramFile(p, MakeInitialProgram(p.ModelCode), true).size()),
@@ -52,7 +62,10 @@ TEST(BankFiles, BankSysExLengthsPerModel) {
 TEST(BankFiles, SingleProgramFilesPerModel) {
   const ModelProfile kbd = Profile(kModelTriton);
   const ModelProfile le = Profile(kModelTritonLE);
-  const Bytes prog = PatternedRecord(540, 1), moss = PatternedRecord(604, 2), leProg = PatternedRecord(444, 3);
+  const Bytes prog = FormedProgram(540, 1), moss = FormedProgram(604, 2), leProg = FormedProgram(444, 3);
+  // Records of a program's length that hold what no program does.
+  const Bytes badProg = WithEffectType(prog, 120), badMoss = WithEffectType(moss, 117),
+              badLeProg = WithEffectType(leProg, 103);
   struct Case {
     const char* name;
     const ModelProfile* p;
@@ -74,23 +87,37 @@ TEST(BankFiles, SingleProgramFilesPerModel) {
       {"LE raw 540", &le, prog, false, {}},
       {"LE raw 604", &le, moss, false, {}},
       {"LE current dump (515)", &le, Dump(le, 0x40, rec::Of({0}), leProg), true, leProg},
+      {"raw 540, effect type 120", &kbd, badProg, false, {}},
+      {"raw 604 MOSS, effect type 117", &kbd, badMoss, false, {}},
+      {"current dump, effect type 120", &kbd, Dump(kbd, 0x40, rec::Of({0}), badProg), false, {}},
+      {"slot dump, effect type 120", &kbd, Dump(kbd, 0x4C, rec::Of({0, 0x20, 0}), badProg), false, {}},
+      {"LE raw 444, effect type 103", &le, badLeProg, false, {}},
   };
   for (const auto& c : cases) {
     Bytes record = "stale";
     EXPECT_EQ(ParseSingleProgramFile(c.file, *c.p, record), c.ok) << c.name;
     EXPECT_EQ(record, c.record) << c.name;
   }
+  // A refused record says what it holds; a file of no program's length
+  // says nothing.
+  Bytes record;
+  std::string fault = "stale";
+  EXPECT_FALSE(ParseSingleProgramFile(badProg, kbd, record, &fault));
+  EXPECT_EQ(fault, "the type of insert effect 1 is 120 (effect types run to 102)");
+  EXPECT_FALSE(ParseSingleProgramFile(badLeProg, le, record, &fault));
+  EXPECT_EQ(fault, "the type of the insert effect is 103 (effect types run to 102)");
+  EXPECT_FALSE(ParseSingleProgramFile(prog.substr(0, 539), kbd, record, &fault));
+  EXPECT_EQ(fault, "");
   // A dump whose last byte is not F7 is not a dump.
   Bytes bad = Dump(kbd, 0x40, rec::Of({0}), prog);
   rec::Set(bad, static_cast<int>(bad.size()), 0x00);
-  Bytes record;
   EXPECT_FALSE(ParseSingleProgramFile(bad, kbd, record));
 }
 
 TEST(BankFiles, SingleCombiAndDrumKitFiles) {
   const ModelProfile studio = Profile(kModelTritonStudio);
   const ModelProfile le = Profile(kModelTritonLE);
-  const Bytes combi = PatternedRecord(448, 4), leCombi = PatternedRecord(352, 5);
+  const Bytes combi = FormedCombi(448, 4), leCombi = FormedCombi(352, 5);
   Bytes r;
   EXPECT_TRUE(ParseSingleCombiFile(combi, studio, r));
   EXPECT_EQ(r, combi);
@@ -105,25 +132,49 @@ TEST(BankFiles, SingleCombiAndDrumKitFiles) {
   EXPECT_TRUE(ParseSingleCombiFile(leFile, le, r));
   EXPECT_EQ(r, leCombi);
   EXPECT_TRUE(BuildSingleCombiFile(le, combi, false).empty());
+  // A combination that holds what none does is refused raw and dumped.
+  std::string fault;
+  const Bytes badCombi = WithEffectType(combi, 110);
+  EXPECT_FALSE(ParseSingleCombiFile(badCombi, studio, r, &fault));
+  EXPECT_EQ(fault, "the type of insert effect 1 is 110 (effect types run to 102)");
+  EXPECT_TRUE(r.empty());
+  EXPECT_FALSE(ParseSingleCombiFile(BuildSingleCombiFile(studio, badCombi, true), studio, r));
+  EXPECT_FALSE(ParseSingleCombiFile(WithEffectType(leCombi, 127), le, r));
 
-  const Bytes kit = PatternedRecord(4112, 6);
+  const Bytes kit = FormedDrumKit(6);
   EXPECT_TRUE(ParseSingleDrumKitFile(kit, r));
   EXPECT_EQ(r, kit);
   EXPECT_FALSE(ParseSingleDrumKitFile(kit + "x", r));
   EXPECT_TRUE(r.empty());
+  // A kit whose key 0 names memory code 200 is none.
+  Bytes badKit = kit;
+  rec::Set(badKit, 17, 200);
+  EXPECT_FALSE(ParseSingleDrumKitFile(badKit, r, &fault));
+  EXPECT_EQ(fault, "key 0: the high sample's memory code is 200 (memory codes run to 127)");
+  EXPECT_TRUE(r.empty());
 }
 
+// An editor's image of the model (which must outlive it) with every bank,
+// kit and pattern filled.
 TritonImage ImageWithRecords(const ModelProfile& p) {
-  TritonImage image;
-  for (int bank = 0; bank < TritonImage::kProgramBanks; ++bank)
+  TritonImage image(p, RecordWidth::Model);
+  for (int bank = 0; bank < TritonImage::kProgramBanks; ++bank) {
+    std::vector<Bytes> records;
     for (int k = 0; k < TritonImage::kSlots; ++k)
-      image.Program(bank, k) = PatternedRecord(ProgramBankRecordSize(p, bank), bank * 128 + k);
-  for (int bank = 0; bank < TritonImage::kCombiBanks; ++bank)
+      records.push_back(FormedProgram(ProgramBankRecordSize(p, bank), bank * 128 + k));
+    EXPECT_EQ(image.PutProgramBank(bank, std::move(records)), "") << bank;
+  }
+  for (int bank = 0; bank < TritonImage::kCombiBanks; ++bank) {
+    std::vector<Bytes> records;
     for (int k = 0; k < TritonImage::kSlots; ++k)
-      image.Combi(bank, k) = PatternedRecord(CombiBankRecordSize(p, bank), 7 + bank * 128 + k);
-  for (int k = 0; k < p.UserDrumKitCount(); ++k) image.DrumKit(k) = PatternedRecord(4112, k);
-  for (int n = 0; n < p.UserPatternCount(); ++n)
-    image.Pattern(p.FirstUserPattern + n) = PatternedRecord(320, n + 3);
+      records.push_back(FormedCombi(CombiBankRecordSize(p, bank), 7 + bank * 128 + k));
+    EXPECT_EQ(image.PutCombiBank(bank, std::move(records)), "") << bank;
+  }
+  std::vector<Bytes> kits, patterns;
+  for (int k = 0; k < p.UserDrumKitCount(); ++k) kits.push_back(FormedDrumKit(k));
+  for (int n = 0; n < p.UserPatternCount(); ++n) patterns.push_back(FormedPattern(n + 3));
+  EXPECT_EQ(image.PutDrumKits(std::move(kits)), "");
+  EXPECT_EQ(image.PutPatterns(std::move(patterns)), "");
   return image;
 }
 
@@ -139,19 +190,21 @@ TEST(BankFiles, SavedBanksReloadToTheSameRecords) {
         std::vector<Bytes> records;
         ASSERT_TRUE(ParseProgramBankFile(BuildProgramBankFile(p, image, bank, sysex), p, bank, records))
             << what << " bank " << bank;
-        EXPECT_EQ(records, image.Program(bank)) << what << " bank " << bank;
+        EXPECT_EQ(records, image.ProgramBank(bank)) << what << " bank " << bank;
       }
       std::vector<Bytes> records;
       ASSERT_TRUE(ParseCombiBankFile(BuildCombiBankFile(p, image, 0, sysex), p, 0, records)) << what;
-      EXPECT_EQ(records, image.Combi(0)) << what;
+      EXPECT_EQ(records, image.CombiBank(0)) << what;
       std::vector<Bytes> kits;
       ASSERT_TRUE(ParseDrumKitBankFile(BuildDrumKitBankFile(p, image, sysex), p, kits)) << what;
       ASSERT_EQ(static_cast<int>(kits.size()), p.UserDrumKitCount());
-      EXPECT_TRUE(std::equal(kits.begin(), kits.end(), image.DrumKits.begin())) << what;
+      for (int k = 0; k < p.UserDrumKitCount(); ++k)
+        EXPECT_EQ(kits[static_cast<std::size_t>(k)], image.DrumKit(k)) << what << " kit " << k;
       std::vector<Bytes> patterns;
       ASSERT_TRUE(ParsePatternBankFile(BuildPatternBankFile(p, image, sysex), p, patterns)) << what;
       ASSERT_EQ(static_cast<int>(patterns.size()), p.UserPatternCount());
-      EXPECT_TRUE(std::equal(patterns.begin(), patterns.end(), image.Patterns.begin() + p.FirstUserPattern)) << what;
+      for (int n = 0; n < p.UserPatternCount(); ++n)
+        EXPECT_EQ(patterns[static_cast<std::size_t>(n)], image.Pattern(p.FirstUserPattern + n)) << what << " pattern " << n;
     }
     if (!p.IsLE()) {
       // The MOSS bank F keeps its 604-byte programs, raw and SysEx.
@@ -162,7 +215,7 @@ TEST(BankFiles, SavedBanksReloadToTheSameRecords) {
         }
         std::vector<Bytes> records;
         ASSERT_TRUE(ParseProgramBankFile(file, p, kMossBank, records));
-        EXPECT_EQ(records, image.Program(kMossBank));
+        EXPECT_EQ(records, image.ProgramBank(kMossBank));
       }
     }
   }
@@ -235,22 +288,28 @@ TEST(BankFiles, GlobalDataIsFittedToTheModel) {
 TEST(BankFiles, WrongSizedRecordsNeverReachAFile) {
   const ModelProfile kbd = Profile(kModelTriton);
   TritonImage image = ImageWithRecords(kbd);
-  image.Program(0, 3) = "short";
-  image.Program(kMossBank, 4) = PatternedRecord(540, 1);
-  image.Combi(0, 5).clear();
-  const Bytes bank0 = ProgramBankData(kbd, image, 0);
+  const TritonImage before = image;
+  // The image takes no record of another size for a slot, nor a bank with one.
+  EXPECT_EQ(image.PutProgram(0, 3, "short"), "in program A003, it is a program of 5 bytes; Bank A holds programs of 540 bytes");
+  EXPECT_EQ(image.PutProgram(kMossBank, 4, FormedProgram(540, 1)),
+            "in program F004, it is a program of 540 bytes; Bank F holds MOSS programs of 604 bytes");
+  EXPECT_NE(image.PutCombi(0, 5, ""), "");
+  std::vector<Bytes> records(128, FormedProgram(540, 9));
+  records[100] = "x";
+  EXPECT_NE(image.PutProgramBank(1, records), "");
+  for (int bank : {0, 1, kMossBank}) EXPECT_EQ(image.ProgramBank(bank), before.ProgramBank(bank)) << bank;
+  EXPECT_EQ(image.CombiBank(0), before.CombiBank(0));
+  // A slot that holds nothing (a bank the image does not hold) is written as
+  // the bank's initial record.
+  const TritonImage empty(kbd, RecordWidth::Model);
+  const Bytes bank0 = ProgramBankData(kbd, empty, 0);
   ASSERT_EQ(bank0.size(), 69120u);
   EXPECT_EQ(rec::Mid(bank0, 1 + 3 * 540, 540), MakeInitialProgram(kModelTriton));
-  EXPECT_EQ(rec::Mid(bank0, 1 + 4 * 540, 540), image.Program(0, 4));
-  const Bytes moss = ProgramBankData(kbd, image, kMossBank);
+  EXPECT_EQ(rec::Mid(ProgramBankData(kbd, image, 0), 1 + 4 * 540, 540), image.Program(0, 4));
+  const Bytes moss = ProgramBankData(kbd, empty, kMossBank);
   ASSERT_EQ(moss.size(), 77312u);
   EXPECT_EQ(rec::Mid(moss, 1 + 4 * 604, 604), MakeInitialMossProgram());
-  EXPECT_EQ(rec::Mid(CombiBankData(kbd, image, 0), 1 + 5 * 448, 448), MakeInitialCombi(kModelTriton));
-  // A store never takes a bank with a record of the wrong size.
-  std::vector<Bytes> records(128, PatternedRecord(540, 9));
-  records[100] = "x";
-  EXPECT_FALSE(StoreProgramRecords(kbd, image, 1, records));
-  EXPECT_EQ(image.Program(1, 0), PatternedRecord(540, 128));
+  EXPECT_EQ(rec::Mid(CombiBankData(kbd, empty, 0), 1 + 5 * 448, 448), MakeInitialCombi(kModelTriton));
 }
 
 TEST(BankFiles, SaveToAReadOnlyFolderKeepsTheOldFileAndSaysSo) {
@@ -318,8 +377,8 @@ TEST(BankFilesInstrument, ProgramBankDumpGives128Programs) {
     EXPECT_EQ(records[0], a000);
   }
   // Saved again raw and as SysEx, the bank reloads the same.
-  TritonImage image;
-  ASSERT_TRUE(StoreProgramRecords(kbd, image, 0, records));
+  TritonImage image(kbd, RecordWidth::Model);
+  ASSERT_EQ(image.PutProgramBank(0, records), "");
   std::vector<Bytes> again;
   ASSERT_TRUE(ParseProgramBankFile(BuildProgramBankFile(kbd, image, 0, true), kbd, 0, again));
   EXPECT_EQ(again, records);

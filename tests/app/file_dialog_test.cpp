@@ -158,25 +158,33 @@ TEST_F(FileDialogFlow, KindOutsideTheTableKeepsThePreviousSettings) {
 }
 
 // Every file a single-item load does not take says why before the chooser
-// comes back: a file of another form (its length), one of no bytes, one
-// that cannot be read.
+// comes back: a file of another form (its length), one of a program's length
+// holding what no program does, one of no bytes, one that cannot be read.
 TEST_F(FileDialogFlow, SingleProgramLoadSaysWhyAndAsksAgainUntilAFileIsTaken) {
   RecordingPrompts prompts;
-  const Bytes prog = test::PatternedRecord(540, 1);
+  const Bytes prog = test::FormedProgram(540, 1);
+  Bytes damaged = prog;
+  rec::Set(damaged, 57, 117);  // the type of insert effect 2
   const fs::path shortFile = dir.path() / "short.t_p", empty = dir.path() / "empty.t_p",
-                 missing = dir.path() / "missing.t_p";
+                 missing = dir.path() / "missing.t_p", damagedFile = dir.path() / "damaged.syx";
   ASSERT_TRUE(WriteWholeFile(shortFile, prog.substr(1)));
   ASSERT_TRUE(WriteWholeFile(empty, ""));
+  ASSERT_TRUE(WriteWholeFile(damagedFile, BuildSingleProgramFile(profile, damaged, true)));
   ASSERT_TRUE(WriteWholeFile(dir.path() / "good.syx", BuildSingleProgramFile(profile, prog, true)));
-  chooser.Answers = {shortFile.string(), empty.string(), missing.string(), (dir.path() / "good.syx").string()};
+  chooser.Answers = {shortFile.string(), damagedFile.string(), empty.string(), missing.string(),
+                     (dir.path() / "good.syx").string()};
   Bytes record;
   EXPECT_TRUE(LoadSingleProgramFile(dialog, prompts, profile, false, record));
   EXPECT_EQ(record, prog);
-  EXPECT_EQ(chooser.Shown.size(), 4u);
+  EXPECT_EQ(chooser.Shown.size(), 5u);
   EXPECT_EQ(prompts.Messages,
             (std::vector<std::string>{shortFile.string() +
                                           "\nThis file is not a single program of the Triton Studio (it is 539 bytes "
                                           "long).\nNot loaded.",
+                                      damagedFile.string() +
+                                          "\nThis file is not a single program of the Triton Studio (it is 625 bytes "
+                                          "long); the type of insert effect 2 is 117 (effect types run to 102).\nNot "
+                                          "loaded.",
                                       "This File is Empty!\nNot loaded.", FileUnreadableMessage(missing)}));
   // Cancelled at the second showing.
   chooser.Shown.clear();
@@ -192,7 +200,7 @@ TEST_F(FileDialogFlow, SingleProgramLoadSaysWhyAndAsksAgainUntilAFileIsTaken) {
 
 TEST_F(FileDialogFlow, SingleCombiAndDrumKitLoads) {
   RecordingPrompts prompts;
-  const Bytes combi = test::PatternedRecord(448, 2);
+  const Bytes combi = test::FormedCombi(448, 2);
   ASSERT_TRUE(WriteWholeFile(dir.path() / "c.t_c", combi));
   chooser.Answers = {(dir.path() / "c.t_c").string()};
   Bytes record;
@@ -201,8 +209,8 @@ TEST_F(FileDialogFlow, SingleCombiAndDrumKitLoads) {
 
   // A kit file of another length says so and the chooser comes back, as on
   // every single-item load; the kit is taken from the next file.
-  TritonImage image;
-  image.DrumKit(3) = MakeEmptyDrumKitData();
+  TritonImage image(profile, RecordWidth::Model);
+  ASSERT_EQ(image.PutDrumKit(3, MakeEmptyDrumKitData()), "");
   const Bytes kit = test::FormedDrumKit(3);
   ASSERT_TRUE(WriteWholeFile(dir.path() / "k.t_d", kit));
   ASSERT_TRUE(WriteWholeFile(dir.path() / "bad.t_d", kit + "x"));

@@ -4,20 +4,23 @@
 
 #include "app/model_profile.h"
 #include "app/triton_image.h"
+#include "support/records.h"
 
 namespace pel {
 namespace {
 
 TEST(ItemNames, PatternNames) {
-  TritonImage image;
-  image.Patterns.assign(12, Bytes());
-  image.Pattern(5) = "Initial Pattern xyz";
-  image.Pattern(11) = "Short";
+  ModelProfile p;
+  SelectModel(p, kModelTriton, 0);
+  TritonImage image(p, RecordWidth::Model);
+  ASSERT_EQ(image.PutPattern(5, test::WithName(test::FormedPattern(1), "Initial Pattern xyz")), "");
+  ASSERT_EQ(image.PutPattern(11, test::WithName(test::FormedPattern(2), "Short")), "");
   EXPECT_EQ(GetPatternName(image, 0), "P00 UP");
   EXPECT_EQ(GetPatternName(image, 4), "P04 RANDOM");
   EXPECT_EQ(GetPatternName(image, 5), "000 Initial Pattern ");
-  EXPECT_EQ(GetPatternName(image, 11), "006 Short");
-  EXPECT_EQ(GetPatternName(image, 12), "");
+  EXPECT_EQ(GetPatternName(image, 11), "006 Short           ");
+  EXPECT_EQ(GetPatternName(image, 12), "007 ");  // a pattern the image does not hold has no name yet
+  EXPECT_EQ(GetPatternName(image, TritonImage::kMaxPatterns), "");
   EXPECT_EQ(GetPatternName(image, -1), "");
 }
 
@@ -35,14 +38,13 @@ TEST(ItemNames, DrumKitNames) {
   for (const Case& c : cases) {
     ModelProfile p;
     SelectModel(p, c.model, 0);
-    TritonImage image;
+    const TritonImage image(p, RecordWidth::Model);
     EXPECT_EQ(GetDrumKitName(image, p, c.kit), c.text) << c.kit;
   }
   ModelProfile p;
   SelectModel(p, kModelTriton, 0);
-  TritonImage image;
-  image.DrumKits.assign(2, Bytes());
-  image.DrumKit(1) = "My Kit          and the keys";
+  TritonImage image(p, RecordWidth::Model);
+  ASSERT_EQ(image.PutDrumKit(1, test::WithName(test::FormedDrumKit(1), "My Kit")), "");
   EXPECT_EQ(GetDrumKitName(image, p, 1), "001 My Kit          ");
   EXPECT_EQ(GetDrumKitName(image, p, 5), "005 ");  // a kit not in the image has no name yet
 }

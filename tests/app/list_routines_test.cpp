@@ -66,15 +66,20 @@ TEST(SortCollectionByByte, ValuesOrderAsText) {
 }
 
 struct CategoryGrid : ::testing::Test {
-  TritonImage image;
   ModelProfile profile;
+  TritonImage image{profile, RecordWidth::Model};
+  // Every bank filled with initial records; the MOSS programs of bank F in
+  // the initial program's category.
   void SetUpModel(int code) {
     SelectModel(profile, code, 0);
     ApplyGlobalCategoryNames(profile, MakeInitialGlobal(code));
+    const Bytes program = MakeInitialProgram(code);
+    Bytes moss = MakeInitialMossProgram();
+    rec::Set(moss, profile.Program.CategoryOffset, rec::Get(program, profile.Program.CategoryOffset));
     for (int b = 0; b <= profile.ProgramBankCount + std::max(0, profile.ExbBankCount); ++b)
-      for (int n = 0; n < 128; ++n) image.Program(b, n) = MakeInitialProgram(code);
+      EXPECT_EQ(image.PutProgramBank(b, std::vector<Bytes>(128, IsMossBank(profile, b) ? moss : program)), "") << b;
     for (int b = 0; b < profile.CombiBankCount + std::max(0, profile.ExbBankCount); ++b)
-      for (int n = 0; n < 128; ++n) image.Combi(b, n) = MakeInitialCombi(code);
+      EXPECT_EQ(image.PutCombiBank(b, std::vector<Bytes>(128, MakeInitialCombi(code))), "") << b;
   }
 };
 
@@ -94,9 +99,9 @@ TEST_F(CategoryGrid, EmptyStoreTritonKeyboard) {
   EXPECT_EQ(rows[895].ProgramNumber, 127);
   EXPECT_TRUE(ProgramCategoryRows(image, profile, (c + 1) % 16).empty());
 
-  image.Program(0, 5).resize(static_cast<std::size_t>(profile.Program.CategoryOffset - 1));
-  image.Program(1, 0).clear();
-  EXPECT_EQ(ProgramCategoryRows(image, profile, c).size(), 894u);
+  // A bank the image does not hold lists nothing.
+  image.DropProgramBank(1);
+  EXPECT_EQ(ProgramCategoryRows(image, profile, c).size(), 768u);
 }
 
 TEST_F(CategoryGrid, ExbBanksOfTheRack) {

@@ -112,7 +112,7 @@ TEST(ItemLibraryRecords, EveryDrumKeyTheProgramAddsIsADrumSound) {
       keys.emplace_back(from + " key " + std::to_string(key), DrumKeyRecordOf(kit, key));
   };
   for (const test::PcgImage& pcg : test::InstrumentPcgImages())
-    for (std::size_t k = 0; k < pcg.image.DrumKits.size(); ++k)
+    for (int k = 0; k < TritonImage::kMaxDrumKits; ++k)
       if (!pcg.image.DrumKit(k).empty()) addKit(pcg.name + " kit " + std::to_string(k), pcg.image.DrumKit(k));
   Bytes kit = MakeEmptyDrumKitData();
   if (const auto dump = test::InstrumentFile("full-korgtriton-midiox.syx"); !dump.empty()) {
@@ -156,7 +156,7 @@ TEST(ItemLibraryRecords, EveryDrumKeyTheProgramAddsIsADrumSound) {
 TEST(ItemLibraryRecords, EveryPatternTheProgramAddsIsAPattern) {
   std::vector<std::pair<std::string, Bytes>> patterns;
   for (const test::PcgImage& pcg : test::InstrumentPcgImages())
-    for (std::size_t n = 0; n < pcg.image.Patterns.size(); ++n)
+    for (int n = 0; n < TritonImage::kMaxPatterns; ++n)
       if (!pcg.image.Pattern(n).empty()) patterns.emplace_back(pcg.name + " pattern " + std::to_string(n), pcg.image.Pattern(n));
   Bytes realPattern;
   if (const auto dump = test::InstrumentFile("full-korgtriton-midiox.syx"); !dump.empty()) {
@@ -180,7 +180,7 @@ TEST(ItemLibraryRecords, EveryPatternTheProgramAddsIsAPattern) {
   PatternModel& m = app.Patterns();
   Bytes block;
   for (int n = 0; n <= app.Profile().LastUserPattern; ++n) block += realPattern.empty() ? MakeInitialPattern() : realPattern;
-  m.StoreAllPatterns(block);
+  ASSERT_EQ(m.StoreAllPatterns(block), "");
   // A value as a parameter change carries it: 14 bits, two's complement.
   auto hiLo = [](int v) { return std::pair<int, int>{(v & 0x3FFF) / 128, (v & 0x3FFF) % 128}; };
   auto edited = [&](const std::string& what) { patterns.emplace_back("edited: " + what, m.UserPattern(0)); };
@@ -259,13 +259,13 @@ namespace {
 TEST(ProgramAndCombiRecords, WhatTheInstrumentAndTheProgramWriteIsOfItsForm) {
   for (const test::PcgImage& one : test::InstrumentPcgImages()) {
     SCOPED_TRACE(one.name);
-    for (const auto& bank : one.image.Programs)
-      for (const Bytes& r : bank) {
+    for (int b = 0; b < TritonImage::kProgramBanks; ++b)
+      for (const Bytes& r : one.image.ProgramBank(b)) {
         if (r.empty()) continue;
         EXPECT_EQ(ProgramRecordFault(r), "") << rec::Mid(r, 1, 16);
       }
-    for (const auto& bank : one.image.Combis)
-      for (const Bytes& r : bank) {
+    for (int b = 0; b < TritonImage::kCombiBanks; ++b)
+      for (const Bytes& r : one.image.CombiBank(b)) {
         if (r.empty()) continue;
         EXPECT_EQ(CombiRecordFault(r), "") << rec::Mid(r, 1, 16);
       }

@@ -23,7 +23,7 @@ std::vector<std::string> Captions(const BankWindowModel& m) {
 // named after its place).
 struct Session : test::StandInSession {
   explicit Session(int model = kModelTriton, bool extreme = false) : StandInSession(model, extreme) {
-    app.Image() = standIn.Image;
+    EXPECT_EQ(app.Image().TakeWhole(standIn.Image), "");
   }
 };
 
@@ -75,7 +75,7 @@ TEST(BankWindowModel, SlotNumbersAndNames) {
   EXPECT_EQ(m.SlotName(1, 17), s.app.Image().Program(1, 17).substr(0, 16));
   // The GM column shows the variation bank chosen in the GM panel.
   const int g3 = GmImageBank(s.app.Profile(), 3);
-  s.app.Image().Program(g3, 4) = Bytes("Variation Three ") + Bytes(524, '\0');
+  ASSERT_EQ(s.app.Image().PutProgram(g3, 4, Bytes("Variation Three ") + Bytes(524, '\0')), "");
   EXPECT_EQ(m.SlotName(6, 4, 3), "Variation Three ");
   EXPECT_EQ(BankWindowModel::GmPanelCaption(0), " Bank GM g");
   EXPECT_EQ(BankWindowModel::GmPanelCaption(3), " Bank GM g3");
@@ -132,12 +132,19 @@ TEST(BankWindowModel, SlotsTakeOnlyRecordsOfTheirBanksSize) {
   BankWindowModel m(s.app, Kind::Programs);
   EXPECT_EQ(m.SlotSize(0), 540);
   EXPECT_EQ(m.SlotSize(kMossBank), 604);
-  s.app.Image().Program(kMossBank, 1) = MakeInitialMossProgram();
+  ASSERT_EQ(s.app.Image().PutProgram(kMossBank, 1, MakeInitialMossProgram()), "");
   EXPECT_TRUE(m.ValidSlot(kMossBank, 1));
-  s.app.Image().Program(kMossBank, 2) = MakeInitialProgram(kModelTriton);
-  EXPECT_FALSE(m.ValidSlot(kMossBank, 2));
-  s.app.Image().Program(0, 3) = "short";
-  EXPECT_FALSE(m.ValidSlot(0, 3));
+  EXPECT_TRUE(m.FitsSlot(kMossBank, MakeInitialMossProgram()));
+  EXPECT_FALSE(m.FitsSlot(kMossBank, MakeInitialProgram(kModelTriton)));
+  EXPECT_FALSE(m.FitsSlot(0, "short"));
+  // The image takes no record of another size: the slots keep theirs.
+  EXPECT_NE(s.app.Image().PutProgram(kMossBank, 2, MakeInitialProgram(kModelTriton)), "");
+  EXPECT_TRUE(m.ValidSlot(kMossBank, 2));
+  EXPECT_NE(s.app.Image().PutProgram(0, 3, "short"), "");
+  EXPECT_TRUE(m.ValidSlot(0, 3));
+  // A slot of a bank the image does not hold holds nothing.
+  s.app.Image().DropProgramBank(2);
+  EXPECT_FALSE(m.ValidSlot(2, 3));
   EXPECT_EQ(m.InitialRecord(kMossBank), MakeInitialMossProgram());
   EXPECT_EQ(m.InitialRecord(0), MakeInitialProgram(kModelTriton));
 
@@ -183,7 +190,7 @@ TEST(BankWindowModel, OffLineExchangeRewritesBothSlotsAndSendsNothing) {
   EXPECT_FALSE(s.app.State().Transfers.PendingProgramSlotSend.Pending);
 
   // A MOSS program is never exchanged with an ordinary program.
-  s.app.Image().Program(kMossBank, 0) = MakeInitialMossProgram();
+  ASSERT_EQ(s.app.Image().PutProgram(kMossBank, 0, MakeInitialMossProgram()), "");
   EXPECT_EQ(m.ExchangeSlots(0, 1, kMossBank, 0), BankWindowModel::Exchange::Refused);
   EXPECT_EQ(s.app.Image().Program(kMossBank, 0), MakeInitialMossProgram());
 }
@@ -252,7 +259,7 @@ TEST(BankWindowModel, PopupCaptionsAndEnablingFollowTheSlotAndTheBuffers) {
   EXPECT_EQ(p.Paste, "&Paste: " + s.app.Image().Program(0, 0).substr(0, 7));
   EXPECT_TRUE(p.PasteEnabled);
   // Bank F pastes from the MOSS buffer only; the GM bank takes nothing.
-  s.app.Image().Program(kMossBank, 0) = MakeInitialMossProgram();
+  ASSERT_EQ(s.app.Image().PutProgram(kMossBank, 0, MakeInitialMossProgram()), "");
   EXPECT_FALSE(m.PopupFor(kMossBank, 0).PasteEnabled);
   CopyProgramToBuffer(s.app, MakeInitialMossProgram(), 0);
   p = m.PopupFor(kMossBank, 0);
@@ -260,8 +267,9 @@ TEST(BankWindowModel, PopupCaptionsAndEnablingFollowTheSlotAndTheBuffers) {
   EXPECT_EQ(p.Paste, "&Paste: INITIAL MOSS PRG");
   EXPECT_FALSE(m.PopupFor(6, 0).PasteEnabled);
   EXPECT_FALSE(m.PopupFor(6, 0).InsertEnabled);
-  // A slot of the wrong size offers neither copy nor insert.
-  s.app.Image().Program(2, 2) = "short";
+  // A slot holding nothing (a bank the image does not hold) offers neither
+  // copy nor insert.
+  s.app.Image().DropProgramBank(2);
   EXPECT_FALSE(m.PopupFor(2, 2).Valid);
   EXPECT_FALSE(m.PopupFor(2, 2).InsertEnabled);
 

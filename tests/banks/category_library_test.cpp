@@ -176,7 +176,7 @@ TEST(CategoryLibrary, CombinationsAreFiledWithTheirPrograms) {
   const int t1 = f.app.Profile().Combi.TimbreStart(1);
   rec::Set(bank, t1, 3);
   rec::Set(bank, t1 + 1, 0);
-  f.app.Image().Program(0, 3) = f.Program(9, 1, "Timbre One");
+  ASSERT_EQ(f.app.Image().PutProgram(0, 3, f.Program(9, 1, "Timbre One")), "");
   EXPECT_EQ(lib.AddToCategory(bank).Result, FilingResult::Filed);
   ASSERT_EQ(lib.Count(5), 1);
   const Bytes& filed = lib.Categories()[5][0];
@@ -513,7 +513,7 @@ TEST(CategoryLibrary, NamesSpellingATagSurviveSaveAndLoad) {
   const int t1 = f.app.Profile().Combi.TimbreStart(1);
   rec::Set(withProgram, t1, 4);
   rec::Set(withProgram, t1 + 1, 0);
-  f.app.Image().Program(0, 4) = f.Program(9, 1, "<c_arr>c_arr<p_r");
+  ASSERT_EQ(f.app.Image().PutProgram(0, 4, f.Program(9, 1, "<c_arr>c_arr<p_r")), "");
   ASSERT_EQ(lib.AddToCategory(plain).Result, FilingResult::Filed);
   ASSERT_EQ(lib.AddToCategory(withProgram).Result, FilingResult::Filed);
   const std::vector<Bytes> before = {lib.Categories()[2][0], lib.Categories()[3][0]};
@@ -610,7 +610,9 @@ TEST(CategoryLibrary, SaveChecksTheExtensionAndReportsFailures) {
 TEST(CategoryLibrary, FilingABankFilesItsRecords) {
   LibraryFixture f(kModelTritonStudio);
   CategoryLibrary& lib = f.programs();
-  for (int n = 0; n < 128; ++n) f.app.Image().Program(2, n) = f.Program(n + 1000, n % 16);
+  std::vector<Bytes> bank;
+  for (int n = 0; n < 128; ++n) bank.push_back(f.Program(n + 1000, n % 16));
+  ASSERT_EQ(f.app.Image().PutProgramBank(2, std::move(bank)), "");
   lib.AddBank(2);
   EXPECT_EQ(lib.TotalCount(), 128);
 }

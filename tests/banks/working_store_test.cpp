@@ -27,10 +27,16 @@ namespace pel {
 namespace {
 
 namespace fs = std::filesystem;
+using test::FormedCombi;
+using test::FormedDrumKit;
+using test::FormedPattern;
+using test::FormedProgram;
 using test::PatternedRecord;
 using test::Profile;
 
+// An editor's image of the model (which must outlive it) loaded from a store.
 struct Loaded {
+  explicit Loaded(const ModelProfile& p) : image(p, RecordWidth::Model) {}
   TritonImage image;
   RecordingPrompts prompts;
   StoreLoadResult result;
@@ -57,7 +63,7 @@ TEST(WorkingStore, EmptyFolderGivesInitialRecords) {
   for (const auto& m : test::AllModels()) {
     test::TempDir dir;
     ModelProfile p = Profile(m.code, m.extreme);
-    Loaded l;
+    Loaded l(p);
     LoadAll(dir.path(), p, l);
     const TritonImage& im = l.image;
     SCOPED_TRACE(m.name);
@@ -76,8 +82,8 @@ TEST(WorkingStore, EmptyFolderGivesInitialRecords) {
     EXPECT_EQ(p.ProgramCategoryNames[0], "Keyboard        ");
     EXPECT_EQ(im.LastDrumKit(), p.LastUserDrumKit);
     EXPECT_EQ(im.LastPattern(), p.LastUserPattern);
-    EXPECT_TRUE(im.ProgramBankPresent(0) && im.CombiBankPresent(0) && im.GlobalPresent && im.DrumKitsPresent &&
-                im.PatternsPresent);
+    EXPECT_TRUE(im.ProgramBankPresent(0) && im.CombiBankPresent(0) && im.GlobalPresent() && im.DrumKitsPresent() &&
+                im.PatternsPresent());
     if (p.IsLE()) {
       EXPECT_TRUE(l.prompts.Messages.empty());
     } else {
@@ -109,16 +115,20 @@ TEST(WorkingStore, EmptyFolderGivesInitialRecords) {
 }
 
 void Scribble(const ModelProfile& p, TritonImage& im) {
-  for (int b = 0; b < TritonImage::kProgramBanks; ++b)
-    if (b < p.ProgramBankCount || ExbNumberOfProgramImageBank(p, b) >= 0)
-      for (int k = 0; k < 128; k += 9) im.Program(b, k) = PatternedRecord(ProgramBankRecordSize(p, b), b * 1000 + k);
-  for (int b = 0; b < TritonImage::kCombiBanks; ++b)
-    if (b < p.CombiBankCount || ExbNumberOfCombiImageBank(p, b) >= 0)
-      for (int k = 0; k < 128; k += 11) im.Combi(b, k) = PatternedRecord(448 - (p.IsLE() ? 96 : 0), b * 1000 + k + 1);
-  for (int k = 0; k <= p.LastUserDrumKit; k += 13) im.DrumKit(k) = PatternedRecord(4112, k);
+  for (int b = 0; b < TritonImage::kProgramBanks; ++b) {
+    if (b >= p.ProgramBankCount && ExbNumberOfProgramImageBank(p, b) < 0) continue;
+    for (int k = 0; k < 128; k += 9)
+      EXPECT_EQ(im.PutProgram(b, k, FormedProgram(ProgramBankRecordSize(p, b), b * 1000 + k)), "");
+  }
+  for (int b = 0; b < TritonImage::kCombiBanks; ++b) {
+    if (b >= p.CombiBankCount && ExbNumberOfCombiImageBank(p, b) < 0) continue;
+    for (int k = 0; k < 128; k += 11)
+      EXPECT_EQ(im.PutCombi(b, k, FormedCombi(448 - (p.IsLE() ? 96 : 0), b * 1000 + k + 1)), "");
+  }
+  for (int k = 0; k <= p.LastUserDrumKit; k += 13) EXPECT_EQ(im.PutDrumKit(k, FormedDrumKit(k)), "");
   for (int n = 0; n <= p.LastUserPattern; n += 17)
-    im.Pattern(p.FirstUserPattern + n) = PatternedRecord(320, n);
-  im.GlobalData() = PatternedRecord(p.GlobalDataSize, 77);
+    EXPECT_EQ(im.PutPattern(p.FirstUserPattern + n, FormedPattern(n)), "");
+  EXPECT_EQ(im.PutGlobal(PatternedRecord(p.GlobalDataSize, 77)), "");
 }
 
 // Writing the store and loading it again gives the same image, byte for byte.
@@ -127,7 +137,7 @@ TEST(WorkingStore, WrittenStoreLoadsBackTheSameImage) {
     SCOPED_TRACE(m.name);
     test::TempDir dir;
     ModelProfile p = Profile(m.code, m.extreme);
-    Loaded first;
+    Loaded first(p);
     LoadAll(dir.path(), p, first);
     Scribble(p, first.image);
     std::string error;
@@ -139,17 +149,20 @@ TEST(WorkingStore, WrittenStoreLoadsBackTheSameImage) {
     ASSERT_TRUE(SaveAllPatternsToStore(dir.path(), p, first.image, &error)) << error;
     ASSERT_TRUE(SaveGlobalToStore(dir.path(), p, first.image, &error)) << error;
     ModelProfile p2 = Profile(m.code, m.extreme);
-    Loaded second;
+    Loaded second(p2);
     LoadAll(dir.path(), p2, second);
     EXPECT_TRUE(second.result.Global && second.result.Patterns && second.result.DrumKits);
     for (bool ok : second.result.ProgramBanks) EXPECT_TRUE(ok);
     for (bool ok : second.result.CombiBanks) EXPECT_TRUE(ok);
-    EXPECT_TRUE(first.image.Programs == second.image.Programs);
-    EXPECT_TRUE(first.image.Combis == second.image.Combis);
-    EXPECT_TRUE(first.image.DrumKits == second.image.DrumKits);
-    EXPECT_TRUE(first.image.Patterns == second.image.Patterns);
+    for (int b = 0; b < TritonImage::kProgramBanks; ++b) {
+      EXPECT_TRUE(first.image.ProgramBank(b) == second.image.ProgramBank(b)) << "program bank " << b;
+      EXPECT_EQ(second.image.ProgramBankPresent(b), first.image.ProgramBankPresent(b)) << "program bank " << b;
+    }
+    for (int b = 0; b < TritonImage::kCombiBanks; ++b)
+      EXPECT_TRUE(first.image.CombiBank(b) == second.image.CombiBank(b)) << "combination bank " << b;
+    for (int k = 0; k < TritonImage::kMaxDrumKits; ++k) EXPECT_EQ(first.image.DrumKit(k), second.image.DrumKit(k)) << k;
+    for (int n = 0; n < TritonImage::kMaxPatterns; ++n) EXPECT_EQ(first.image.Pattern(n), second.image.Pattern(n)) << n;
     EXPECT_EQ(first.image.GlobalData(), second.image.GlobalData());
-    EXPECT_EQ(second.image.ProgramBankPresent(), first.image.ProgramBankPresent());
     // Every store file has the bank's exact size.
     EXPECT_EQ(fs::file_size(ProgramBankStorePath(dir.path(), p, 0)),
               static_cast<std::uintmax_t>(BankDataSize(p.ProgramRecordLength())));
@@ -169,7 +182,7 @@ TEST(WorkingStore, WrongSizedFilesAreReplacedByInitialRecords) {
   ASSERT_TRUE(WriteWholeFile(PatternStorePath(dir.path(), p), Bytes(100, 'a')));
   ASSERT_TRUE(WriteWholeFile(dir.path() / kRomDrumKitFileName, Bytes(37007, 'a')));
   ASSERT_TRUE(WriteWholeFile(dir.path() / kGmBankFileName, Bytes(kGmBankFileSize - 1, 'a')));
-  Loaded l;
+  Loaded l(p);
   LoadAll(dir.path(), p, l);
   EXPECT_FALSE(l.result.ProgramBanks[0] || l.result.ProgramBanks[1] || l.result.ProgramBanks[5]);
   EXPECT_FALSE(l.result.CombiBanks[0] || l.result.Global || l.result.Patterns || l.result.RomDrumKits ||
@@ -187,14 +200,14 @@ TEST(WorkingStore, TheLeReadsItsGmBankFromItsOwnFile) {
   test::TempDir dir;
   ModelProfile p = Profile(kModelTritonLE);
   Bytes gm;
-  for (int k = 0; k < 128; ++k) gm += PatternedRecord(444, 300 + k);
+  for (int k = 0; k < 128; ++k) gm += FormedProgram(444, 300 + k);
   ASSERT_TRUE(WriteWholeFile(dir.path() / "tleprg4.dat", gm));
   ASSERT_TRUE(WriteWholeFile(dir.path() / kGmBankFileName, Bytes(kGmBankFileSize, 'x')));
-  Loaded l;
+  Loaded l(p);
   LoadAll(dir.path(), p, l);
   EXPECT_TRUE(l.result.GmBanks);
   EXPECT_TRUE(l.prompts.Messages.empty());
-  EXPECT_EQ(l.image.Program(4, 0), PatternedRecord(444, 300));
+  EXPECT_EQ(l.image.Program(4, 0), FormedProgram(444, 300));
   EXPECT_FALSE(l.image.ProgramBankPresent(4)) << "the GM bank is not part of the store";
   EXPECT_TRUE(l.image.Program(5, 0).empty()) << "tritongm.dat is not read on the LE";
   // Written back at exit it is not.
@@ -208,52 +221,51 @@ TEST(WorkingStore, RomDrumKitsFollowTheUserKits) {
   test::TempDir dir;
   ModelProfile p = Profile(kModelTritonRack);
   Bytes rom;
-  for (int g = 0; g < 9; ++g) rom += PatternedRecord(4112, 500 + g);
+  for (int g = 0; g < 9; ++g) rom += FormedDrumKit(500 + g);
   ASSERT_TRUE(WriteWholeFile(dir.path() / kRomDrumKitFileName, rom));
-  Loaded l;
+  Loaded l(p);
   LoadAll(dir.path(), p, l);
   EXPECT_TRUE(l.result.RomDrumKits);
-  EXPECT_EQ(l.image.DrumKit(144), PatternedRecord(4112, 500));
-  EXPECT_EQ(l.image.DrumKit(152), PatternedRecord(4112, 508));
+  EXPECT_EQ(l.image.DrumKit(144), FormedDrumKit(500));
+  EXPECT_EQ(l.image.DrumKit(152), FormedDrumKit(508));
   EXPECT_EQ(l.image.DrumKit(143), MakeEmptyDrumKitData());
 }
 
 TEST(WorkingStore, OneKitOrPatternIsWrittenIntoItsRecord) {
   test::TempDir dir;
   ModelProfile p = Profile(kModelTritonStudio);
-  Loaded l;
+  Loaded l(p);
   LoadAll(dir.path(), p, l);
   // Into a missing file: the whole store is made from the image.
-  l.image.DrumKit(100) = PatternedRecord(4112, 100);
+  ASSERT_EQ(l.image.PutDrumKit(100, FormedDrumKit(100)), "");
   ASSERT_TRUE(SaveDrumKitToStore(dir.path(), p, l.image, 100));
   Bytes text;
   ASSERT_TRUE(ReadWholeFile(DrumKitStorePath(dir.path(), p), text));
   ASSERT_EQ(text.size(), 592128u);
-  EXPECT_EQ(rec::Mid(text, 1 + 100 * 4112, 4112), PatternedRecord(4112, 100));
+  EXPECT_EQ(rec::Mid(text, 1 + 100 * 4112, 4112), FormedDrumKit(100));
   // Into an existing file: only that record changes.
-  l.image.DrumKit(3) = PatternedRecord(4112, 3);
-  l.image.DrumKit(4) = PatternedRecord(4112, 4);
+  ASSERT_EQ(l.image.PutDrumKit(3, FormedDrumKit(3)), "");
+  ASSERT_EQ(l.image.PutDrumKit(4, FormedDrumKit(4)), "");
   ASSERT_TRUE(SaveDrumKitToStore(dir.path(), p, l.image, 3));
   ASSERT_TRUE(ReadWholeFile(DrumKitStorePath(dir.path(), p), text));
-  EXPECT_EQ(rec::Mid(text, 1 + 3 * 4112, 4112), PatternedRecord(4112, 3));
+  EXPECT_EQ(rec::Mid(text, 1 + 3 * 4112, 4112), FormedDrumKit(3));
   EXPECT_EQ(rec::Mid(text, 1 + 4 * 4112, 4112), MakeEmptyDrumKitData());
   // An older 64-kit file grows to every kit and keeps its records.
   Bytes older;
-  for (int k = 0; k < 64; ++k) older += PatternedRecord(4112, 1000 + k);
+  for (int k = 0; k < 64; ++k) older += FormedDrumKit(1000 + k);
   ASSERT_TRUE(WriteWholeFile(DrumKitStorePath(dir.path(), p), older));
   ASSERT_TRUE(SaveDrumKitToStore(dir.path(), p, l.image, 100));
   ASSERT_TRUE(ReadWholeFile(DrumKitStorePath(dir.path(), p), text));
   ASSERT_EQ(text.size(), 592128u);
-  EXPECT_EQ(rec::Mid(text, 1 + 63 * 4112, 4112), PatternedRecord(4112, 1063));
-  EXPECT_EQ(rec::Mid(text, 1 + 100 * 4112, 4112), PatternedRecord(4112, 100));
+  EXPECT_EQ(rec::Mid(text, 1 + 63 * 4112, 4112), FormedDrumKit(1063));
+  EXPECT_EQ(rec::Mid(text, 1 + 100 * 4112, 4112), FormedDrumKit(100));
   EXPECT_FALSE(SaveDrumKitToStore(dir.path(), p, l.image, 144));
 
-  const std::size_t at = static_cast<std::size_t>(p.FirstUserPattern + 7);
-  l.image.Pattern(at) = PatternedRecord(320, 7);
+  ASSERT_EQ(l.image.PutPattern(p.FirstUserPattern + 7, FormedPattern(7)), "");
   ASSERT_TRUE(SavePatternToStore(dir.path(), p, l.image, 7));
   ASSERT_TRUE(ReadWholeFile(PatternStorePath(dir.path(), p), text));
   ASSERT_EQ(static_cast<int>(text.size()), p.PatternBankSize);
-  EXPECT_EQ(rec::Mid(text, 1 + 7 * 320, 320), PatternedRecord(320, 7));
+  EXPECT_EQ(rec::Mid(text, 1 + 7 * 320, 320), FormedPattern(7));
   EXPECT_EQ(rec::Mid(text, 1 + 8 * 320, 320), MakeInitialPattern());
 }
 
@@ -278,12 +290,14 @@ TEST(WorkingStore, ApplicationWritesUnderTheStartModelAndReportsFailures) {
   EXPECT_TRUE(prompts.Messages.empty());
 
   // A folder that cannot be written: the old files stay, and the failure
-  // names what did not reach the store and every file, with why.
+  // names what did not reach the store and every file, with why. (Back on
+  // the Triton Studio, whose records the editor's image holds.)
+  app.ChooseModel(kModelTritonStudio, false);
   Bytes before;
   ASSERT_TRUE(ReadWholeFile(dir.path() / "tstprg0.dat", before));
-  app.Image().Program(0, 0) = PatternedRecord(540, 1);
-  app.Image().Combi(ExbCombiImageBank(StoreModel(app), 6), 0) = PatternedRecord(448, 1);
-  app.Image().DrumKit(100) = PatternedRecord(4112, 100);
+  ASSERT_EQ(app.Image().PutProgram(0, 0, FormedProgram(540, 1)), "");
+  ASSERT_EQ(app.Image().PutCombi(ExbCombiImageBank(StoreModel(app), 6), 0, FormedCombi(448, 1)), "");
+  ASSERT_EQ(app.Image().PutDrumKit(100, FormedDrumKit(100)), "");
   EXPECT_TRUE(test::RunWithReadOnlyFolder(dir.path(), [&] {
     StoreWriteFailure failure;
     const bool ok = SaveStoreAtExit(app, &failure);
@@ -327,9 +341,10 @@ TEST(WorkingStore, ImportedSampleNameListReplacesTheListFile) {
 }
 
 
-// A damaged store file (truncated, empty) is kept as NAME.bad before initial
-// records take its place, so the exit write cannot overwrite it; one message
-// at start names every such file. A newer damaged file replaces an older .bad.
+// A damaged store file (truncated, empty, or of its size but holding a
+// record of no form of its part) is kept as NAME.bad before initial records
+// take its place, so the exit write cannot overwrite it; one message at
+// start names every such file. A newer damaged file replaces an older .bad.
 TEST(WorkingStore, DamagedStoreFilesAreKeptAsBadAndNamedOnce) {
   test::TempDir dir;
   RecordingPrompts prompts;
@@ -344,24 +359,51 @@ TEST(WorkingStore, DamagedStoreFilesAreKeptAsBadAndNamedOnce) {
   ASSERT_TRUE(WriteWholeFile(combi0, ""));
   ASSERT_TRUE(WriteWholeFile(exb0, "short"));
   ASSERT_TRUE(WriteWholeFile(dir.path() / (bank1.filename().string() + ".bad"), "older damage"));
+  // Of their sizes: bank C with program C003 of insert effect 1 type 120,
+  // kit 5 whose key 0 names memory code 200.
+  const fs::path bank2 = ProgramBankStorePath(dir.path(), p, 2), kits = DrumKitStorePath(dir.path(), p);
+  Bytes bank2Data, kitData;
+  for (int k = 0; k < 128; ++k) {
+    Bytes r = FormedProgram(540, k);
+    if (k == 3) rec::Set(r, 33, 120);
+    bank2Data += r;
+  }
+  for (int k = 0; k < p.UserDrumKitCount(); ++k) {
+    Bytes kit = FormedDrumKit(k);
+    if (k == 5) rec::Set(kit, 17, 200);
+    kitData += kit;
+  }
+  ASSERT_EQ(static_cast<int>(kitData.size()), DrumKitStoreSize(p));
+  ASSERT_TRUE(WriteWholeFile(bank2, bank2Data));
+  ASSERT_TRUE(WriteWholeFile(kits, kitData));
 
   LoadExbBanksFromStore(app.WorkingFolder(), app.Profile(), app.Image(), &app.State().DamagedStoreFiles);
   const StoreLoadResult r = LoadWorkingStore(app);
   EXPECT_FALSE(r.ProgramBanks[1]);
   EXPECT_EQ(app.Image().Program(1, 0), MakeInitialProgram(p.ModelCode));
+  EXPECT_FALSE(r.ProgramBanks[2]);
+  EXPECT_EQ(app.Image().Program(2, 0), MakeInitialProgram(p.ModelCode)) << "a bank goes in whole or not at all";
+  EXPECT_FALSE(r.DrumKits);
+  EXPECT_EQ(app.Image().DrumKit(0), MakeEmptyDrumKitData());
+  EXPECT_EQ(app.Image().DrumKit(5), MakeEmptyDrumKitData());
 
   Bytes kept;
   ASSERT_TRUE(ReadWholeFile(dir.path() / (bank1.filename().string() + ".bad"), kept));
   EXPECT_EQ(kept, truncated) << "the newest damaged file is the one kept";
   EXPECT_TRUE(fs::exists(dir.path() / (combi0.filename().string() + ".bad")));
   EXPECT_TRUE(fs::exists(dir.path() / (exb0.filename().string() + ".bad")));
+  for (const auto& [file, data] : {std::pair{bank2, bank2Data}, std::pair{kits, kitData}}) {
+    ASSERT_TRUE(ReadWholeFile(dir.path() / (file.filename().string() + ".bad"), kept)) << file;
+    EXPECT_EQ(kept, data) << file;
+  }
   EXPECT_FALSE(fs::exists(dir.path() / (ProgramBankStorePath(dir.path(), p, 0).filename().string() + ".bad")));
 
   std::vector<std::string> named;
   for (const std::string& m : prompts.Messages)
     if (m.find(".bad") != std::string::npos) named.push_back(m);
   ASSERT_EQ(named.size(), 1u);
-  for (const fs::path& f : {bank1, combi0, exb0}) EXPECT_NE(named[0].find(f.filename().string()), std::string::npos);
+  for (const fs::path& f : {bank1, combi0, exb0, bank2, kits})
+    EXPECT_NE(named[0].find(f.filename().string()), std::string::npos) << f;
 
   // The exit write makes new files; the kept ones stay as they were.
   ASSERT_TRUE(SaveStoreAtExit(app));
@@ -416,8 +458,8 @@ TEST(WorkingStore, TheExitWriteWritesOnlyTheFilesThatChanged) {
   app.ChooseModel(kModelTriton, false);
   LoadWorkingStore(app);
   Bytes bank;
-  for (int k = 0; k < 128; ++k) bank += PatternedRecord(540, k);
-  app.Receive().Receivers().StoreProgramBank(2, bank);
+  for (int k = 0; k < 128; ++k) bank += FormedProgram(540, k);
+  ASSERT_EQ(app.Receive().Receivers().StoreProgramBank(2, bank), "");
   ASSERT_TRUE(SaveStoreAtExit(app));
   EXPECT_EQ(written(), (std::vector<std::string>{"tkbprg2.dat", "tkbcmb1.dat"}));
   Bytes text;
@@ -434,17 +476,19 @@ TEST(WorkingStore, TheExitWriteWritesOnlyTheFilesThatChanged) {
   // A kit, a pattern and the global data changed in the editor only: their
   // three files are written whole and load back.
   const ModelProfile& p = app.Profile();
-  app.Image().DrumKit(5) = PatternedRecord(4112, 5);
-  app.Image().Pattern(p.FirstUserPattern + 3) = PatternedRecord(320, 3);
-  rec::Set(app.Image().GlobalData(), 1, 200);
+  ASSERT_EQ(app.Image().PutDrumKit(5, FormedDrumKit(5)), "");
+  ASSERT_EQ(app.Image().PutPattern(p.FirstUserPattern + 3, FormedPattern(3)), "");
+  Bytes global = app.Image().GlobalData();
+  rec::Set(global, 1, 200);
+  ASSERT_EQ(app.Image().PutGlobal(global), "");
   ASSERT_TRUE(SaveStoreAtExit(app));
   EXPECT_EQ(written(), (std::vector<std::string>{"tkbdrk.dat", "tkbarp.dat", "tkbglb.dat"}));
   ModelProfile p2 = Profile(kModelTriton);
-  Loaded next;
+  Loaded next(p2);
   LoadAll(dir.path(), p2, next);
   EXPECT_TRUE(next.result.DrumKits && next.result.Patterns && next.result.Global);
-  EXPECT_EQ(next.image.DrumKit(5), PatternedRecord(4112, 5));
-  EXPECT_EQ(next.image.Pattern(p.FirstUserPattern + 3), PatternedRecord(320, 3));
+  EXPECT_EQ(next.image.DrumKit(5), FormedDrumKit(5));
+  EXPECT_EQ(next.image.Pattern(p.FirstUserPattern + 3), FormedPattern(3));
   EXPECT_EQ(next.image.GlobalData(), app.Image().GlobalData());
 
   // A kit or pattern file in the other forms the readers take (a bank dump)
@@ -455,7 +499,7 @@ TEST(WorkingStore, TheExitWriteWritesOnlyTheFilesThatChanged) {
   ASSERT_TRUE(SaveStoreAtExit(app));
   EXPECT_TRUE(written().empty());
   // A record that differs is written, in the store's own form.
-  app.Image().DrumKit(6) = PatternedRecord(4112, 6);
+  ASSERT_EQ(app.Image().PutDrumKit(6, FormedDrumKit(6)), "");
   ASSERT_TRUE(SaveStoreAtExit(app));
   EXPECT_EQ(written(), std::vector<std::string>{"tkbdrk.dat"});
   EXPECT_EQ(fs::file_size(files[files.size() - 3]), static_cast<std::uintmax_t>(DrumKitStoreSize(p)));
@@ -472,23 +516,23 @@ TEST(WorkingStore, AnOlderShortKitFileIsKeptUntilAKitPastItChanges) {
   const ModelProfile& p = app.Profile();
   ASSERT_GT(DrumKitStoreSize(p), p.DrumKitBankSize);
   Bytes older;
-  for (int k = 0; k < 64; ++k) older += PatternedRecord(4112, 1000 + k);
+  for (int k = 0; k < 64; ++k) older += FormedDrumKit(1000 + k);
   ASSERT_EQ(static_cast<int>(older.size()), p.DrumKitBankSize);
   const fs::path kits = DrumKitStorePath(dir.path(), p);
   ASSERT_TRUE(WriteWholeFile(kits, older));
   LoadExbBanksFromStore(app.WorkingFolder(), app.Profile(), app.Image());
   LoadWorkingStore(app);
-  ASSERT_EQ(app.Image().DrumKit(63), PatternedRecord(4112, 1063));
+  ASSERT_EQ(app.Image().DrumKit(63), FormedDrumKit(1063));
   ASSERT_TRUE(SaveStoreAtExit(app));
   Bytes text;
   ASSERT_TRUE(ReadWholeFile(kits, text));
   EXPECT_EQ(text, older);
-  app.Image().DrumKit(100) = PatternedRecord(4112, 100);
+  ASSERT_EQ(app.Image().PutDrumKit(100, FormedDrumKit(100)), "");
   ASSERT_TRUE(SaveStoreAtExit(app));
   ASSERT_TRUE(ReadWholeFile(kits, text));
   ASSERT_EQ(static_cast<int>(text.size()), DrumKitStoreSize(p));
   EXPECT_EQ(text.substr(0, older.size()), older);
-  EXPECT_EQ(rec::Mid(text, 1 + 100 * 4112, 4112), PatternedRecord(4112, 100));
+  EXPECT_EQ(rec::Mid(text, 1 + 100 * 4112, 4112), FormedDrumKit(100));
 }
 
 // A file-size limit (ulimit -f) met by the exit write is a write error like
@@ -513,8 +557,8 @@ TEST(WorkingStore, AFileSizeLimitIsReportedLikeAFullDisk) {
     app.ChooseModel(kModelTriton, false);
     LoadWorkingStore(app);
     prompts.Messages.clear();
-    app.Image().Program(0, 0) = PatternedRecord(540, 1);
     int rc = 0;
+    if (!app.Image().PutProgram(0, 0, FormedProgram(540, 1)).empty()) rc |= 4;
     StoreWriteFailure failure;
     if (SaveStoreAtExit(app, &failure)) rc |= 1;
     if (failure.Parts != std::vector<std::string>{"the program banks"} ||
@@ -525,7 +569,7 @@ TEST(WorkingStore, AFileSizeLimitIsReportedLikeAFullDisk) {
   int status = 0;
   ASSERT_EQ(::waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
-  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the write reported success, 2: what it names";
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the write reported success, 2: what it names, 4: the image refused the program";
   Bytes after;
   ASSERT_TRUE(ReadWholeFile(dir.path() / "tkbprg0.dat", after));
   EXPECT_EQ(after, before);

@@ -20,7 +20,8 @@
 namespace pel {
 namespace {
 
-using test::PatternedRecord;
+using test::FormedCombi;
+using test::FormedProgram;
 
 class CombiArrangerTest : public ::testing::Test {
  protected:
@@ -28,17 +29,17 @@ class CombiArrangerTest : public ::testing::Test {
       : app(dir.path(), {}, &prompts), standIn(model), link(standIn), arranger(app) {
     app.ChooseModel(model, false);
     for (int k = 0; k < 8; ++k) {
-      Bytes program = PatternedRecord(540, 40 + k);
+      Bytes program = FormedProgram(540, 40 + k);
       rec::Set(program, 205, 0);  // not a MOSS program
       rec::Put(program, 1, "Program " + std::to_string(k) + "        ");
-      app.Image().Program(0, 10 + k) = program;
+      EXPECT_EQ(app.Image().PutProgram(0, 10 + k, program), "");
     }
   }
   // A combination whose timbre t plays A(10 + t), timbre 5 sharing timbre
   // 2's program.
   Bytes Source() {
     const ModelProfile& p = app.Profile();
-    Bytes c = PatternedRecord(p.CombiRecordLength(), 7);
+    Bytes c = FormedCombi(p.CombiRecordLength(), 7);
     rec::Put(c, 1, "Arranged Combi  ");
     for (int t = 0; t < 8; ++t) {
       const int at = p.Combi.TimbreStart(t + 1);
@@ -180,8 +181,8 @@ TEST(CombiArrangerLe, ASavedArrangementLoadsAgain) {
   Application app(dir.path(), {}, &prompts);
   app.ChooseModel(kModelTritonLE, false);
   const ModelProfile& p = app.Profile();
-  for (int k = 0; k < 8; ++k) app.Image().Program(0, 10 + k) = PatternedRecord(444, 40 + k);
-  Bytes c = PatternedRecord(p.CombiRecordLength(), 7);
+  for (int k = 0; k < 8; ++k) ASSERT_EQ(app.Image().PutProgram(0, 10 + k, FormedProgram(444, 40 + k)), "");
+  Bytes c = FormedCombi(p.CombiRecordLength(), 7);
   for (int t = 0; t < 8; ++t) {
     const int at = p.Combi.TimbreStart(t + 1);
     rec::Set(c, at, 10 + t);
@@ -193,7 +194,7 @@ TEST(CombiArrangerLe, ASavedArrangementLoadsAgain) {
   ASSERT_TRUE(arranger.SetSource(withPrograms.CData));
   arranger.ResetDestination();
   const Bytes saved = arranger.Combi_Type_New.CData;
-  ASSERT_EQ(arranger.Combi_Type_New.Program_Data(3), PatternedRecord(444, 43));
+  ASSERT_EQ(arranger.Combi_Type_New.Program_Data(3), FormedProgram(444, 43));
   const auto path = dir.path() / "le.tcpr";
   ASSERT_TRUE(WriteWholeFile(path, ArrangementFileText(saved)));
   EXPECT_EQ(Load_Arr_Files(path, p, prompts), saved);
@@ -213,7 +214,7 @@ TEST_F(CombiArrangerTest, BankLabelsOfLocationsAndTheUsedInList) {
   Bytes user = Source();
   rec::Put(user, 1, "User Of Eleven  ");
   for (int t = 0; t < 8; ++t) rec::Set(user, p.Combi.TimbreStart(t + 1), t == 0 || t == 2 ? 11 : 99);
-  app.Image().Combi(1, 7) = user;
+  ASSERT_EQ(app.Image().PutCombi(1, 7, user), "");
   ASSERT_TRUE(arranger.SetSource(Source()));
   EXPECT_TRUE(arranger.CombisUsing(1).empty());  // no destination yet
   arranger.ResetDestination();

@@ -304,8 +304,7 @@ TEST_F(CombiEngineTest, ViewsAreToldOnlyWhileOpen) {
   v.Flow = &flow;
   v.Effect[2] = &fx2;
   const int mode = app.Profile().Modes.CombiEdit;
-  app.State().EditorImage.Program(1, 5) = PatternedRecord(540, 40);
-  rec::Put(app.State().EditorImage.Program(1, 5), 1, "Romance Piano   ");
+  ASSERT_EQ(app.State().EditorImage.PutProgram(1, 5, test::WithName(test::FormedProgram(540, 40), "Romance Piano")), "");
   Bytes c = combi;
   rec::Set(c, T(0, 3), 0x10);  // timbre 1: global channel
   ASSERT_TRUE(app.Combi().LoadCombiIntoEditor(c));

@@ -16,6 +16,7 @@
 namespace pel {
 namespace {
 
+using test::FormedProgram;
 using test::PatternedRecord;
 
 class CombiClassTest : public ::testing::Test {
@@ -37,7 +38,7 @@ class CombiClassTest : public ::testing::Test {
 
 TEST_F(CombiClassTest, InitializeEmbedsTheImageProgramsOnce) {
   TritonImage& image = app.Image();
-  for (int k = 0; k < 8; ++k) image.Program(0, k) = PatternedRecord(540, 100 + k);
+  for (int k = 0; k < 8; ++k) ASSERT_EQ(image.PutProgram(0, k, FormedProgram(540, 100 + k)), "");
   const Bytes c = Combi({0, 0, 0, 0, 0, 0, 0, 0}, {0, 1, 2, 3, 4, 5, 6, 7});
   Triton_Combi_Class o(app.State());
   o.Initialize(c);
@@ -48,9 +49,9 @@ TEST_F(CombiClassTest, InitializeEmbedsTheImageProgramsOnce) {
   o.Initialize(o.CData);  // longer than a record: taken as it stands
   EXPECT_EQ(o.CData, once);
   // Embedded programs win over the image.
-  image.Program(0, 3) = PatternedRecord(540, 999);
+  ASSERT_EQ(image.PutProgram(0, 3, FormedProgram(540, 999)), "");
   o.Initialize(once);
-  EXPECT_EQ(o.Program_Data(3), PatternedRecord(540, 100 + 3));
+  EXPECT_EQ(o.Program_Data(3), FormedProgram(540, 100 + 3));
 }
 
 TEST_F(CombiClassTest, BankNamesNumbersAndOtherFields) {
@@ -91,7 +92,7 @@ TEST_F(CombiClassTest, BankNamesNumbersAndOtherFields) {
 }
 
 TEST_F(CombiClassTest, RenamesAndLocations) {
-  app.Image().Program(1, 9) = PatternedRecord(540, 9);
+  ASSERT_EQ(app.Image().PutProgram(1, 9, FormedProgram(540, 9)), "");
   Triton_Combi_Class o(app.State());
   o.Rename("Pad");
   EXPECT_TRUE(o.CData.empty());
@@ -104,7 +105,7 @@ TEST_F(CombiClassTest, RenamesAndLocations) {
   o.RenameProgram(4, "Lead");
   EXPECT_EQ(o.ProgramName(4), "Lead" + std::string(12, ' '));
   EXPECT_EQ(GetEmbeddedProgram(o.CData, 4).substr(0, 16), "Lead" + std::string(12, ' '));
-  EXPECT_EQ(GetEmbeddedProgram(o.CData, 3), PatternedRecord(540, 9));
+  EXPECT_EQ(GetEmbeddedProgram(o.CData, 3), FormedProgram(540, 9));
   const Bytes data4 = o.Program_Data(4);
   o.SetChProgram(4, 0, 77);
   o.Initialize(o.CData);
@@ -118,7 +119,7 @@ TEST(CombiClassLe, ShortRecordsAndOneInsertEffect) {
   test::TempDir dir;
   Application app(dir.path());
   app.ChooseModel(kModelTritonLE, false);
-  app.Image().Program(0, 0) = PatternedRecord(444, 1);
+  ASSERT_EQ(app.Image().PutProgram(0, 0, FormedProgram(444, 1)), "");
   Bytes c = PatternedRecord(352, 2);
   rec::Set(c, 129, 0);
   rec::Set(c, 130, 0);
@@ -127,7 +128,7 @@ TEST(CombiClassLe, ShortRecordsAndOneInsertEffect) {
   Triton_Combi_Class o(app.State());
   o.Initialize(c);
   EXPECT_EQ(o.COMBI_DATA(), c);
-  EXPECT_EQ(o.Program_Data(0), PatternedRecord(444, 1));
+  EXPECT_EQ(o.Program_Data(0), FormedProgram(444, 1));
   EXPECT_EQ(o.Program_Data(1), MakeInitialProgram(kModelTritonLE));
   EXPECT_EQ(o.Program_Data(1).size(), 444u);
   for (int k = 1; k < 5; ++k) EXPECT_EQ(o.InsertFX(k), NameAt(app.State().Names.EffectTypeNames, 0)) << k;
@@ -145,7 +146,7 @@ TEST(CombiClassReal, NamesEveryTimbreOnTheLoadedBanks) {
   app.ChooseModel(kModelTriton, false);
   constexpr std::size_t kCombis = 338258, kPrograms = 567634;
   for (int n = 0; n < 128 * 2 + 117; ++n)
-    app.Image().Program(n / 128, n % 128) = data.substr(kPrograms + static_cast<std::size_t>(n) * 540, 540);
+    ASSERT_EQ(app.Image().PutProgram(n / 128, n % 128, data.substr(kPrograms + static_cast<std::size_t>(n) * 540, 540)), "");
 
   Triton_Combi_Class o(app.State());
   o.Initialize(data.substr(kCombis, 448));

@@ -36,6 +36,13 @@ int KeyByte(Application& app, int kit, int key, int j) {
   return rec::Get(app.Image().DrumKit(kit), DrumKeyStart(key) - 1 + j);
 }
 
+// Every kit the image holds, by number.
+std::vector<Bytes> Kits(const TritonImage& image) {
+  std::vector<Bytes> kits;
+  for (int k = 0; k < TritonImage::kMaxDrumKits; ++k) kits.push_back(image.DrumKit(k));
+  return kits;
+}
+
 // The drum parameter changes (function 53h) the program sent, as
 // (parameter, value) pairs.
 std::vector<std::pair<int, int>> SentDrumChanges(const StandInSession& s) {
@@ -50,7 +57,7 @@ std::vector<std::pair<int, int>> SentDrumChanges(const StandInSession& s) {
 
 TEST(DrumKitModel, SendDrumParameterSendsAndStores) {
   StandInSession s(kModelTriton);
-  s.app.Image().DrumKit(3) = NamedKit("Three");
+  ASSERT_EQ(s.app.Image().PutDrumKit(3, NamedKit("Three")), "");
   s.app.Midi().SendDrumParameter(3, 36, 5, -3);
   ASSERT_EQ(s.SentWith(0x53).size(), 1u);
   EXPECT_EQ(ToHex(s.SentWith(0x53)[0]), "F0 42 30 50 53 03 24 00 05 7F 7D F7");
@@ -88,7 +95,7 @@ TEST(DrumKitModel, BodiesWriteTheirFieldsOnly) {
     StandInSession s(kModelTriton);
     Bytes kit = NamedKit("K");
     rec::Set(kit, DrumKeyStart(40) - 1 + c.byte, c.before);
-    s.app.Image().DrumKit(2) = kit;
+    ASSERT_EQ(s.app.Image().PutDrumKit(2, kit), "");
     const Bytes untouched = kit;
     s.app.Drums().ApplyDrumKitParameterChange(rec::Of({2, 40, 0, c.parameter, c.high, c.low}));
     EXPECT_EQ(KeyByte(s.app, 2, 40, c.byte), c.after) << c.parameter;
@@ -105,8 +112,8 @@ TEST(DrumKitModel, BodiesWriteTheirFieldsOnly) {
 
 TEST(DrumKitModel, OutOfRangeBodiesChangeNothing) {
   StandInSession s(kModelTritonLE);
-  for (int k = 0; k <= 32; ++k) s.app.Image().DrumKit(k) = NamedKit("K");
-  const auto before = s.app.Image().DrumKits;
+  for (int k = 0; k <= 32; ++k) ASSERT_EQ(s.app.Image().PutDrumKit(k, NamedKit("K")), "");
+  const std::vector<Bytes> before = Kits(s.app.Image());
   const Bytes bodies[] = {
       rec::Of({24, 36, 0, 4, 0, 5}),   // a GM kit of the LE
       rec::Of({5, 128, 0, 4, 0, 5}),   // key above 127
@@ -114,7 +121,7 @@ TEST(DrumKitModel, OutOfRangeBodiesChangeNothing) {
       rec::Of({5, 36, 0, 4, 0}),       // short body
   };
   for (const Bytes& b : bodies) s.app.Drums().ApplyDrumKitParameterChange(b);
-  EXPECT_TRUE(s.app.Image().DrumKits == before);
+  EXPECT_TRUE(Kits(s.app.Image()) == before);
 }
 
 TEST(DrumKitModel, FactoryKitsLoadAndName) {
@@ -126,7 +133,7 @@ TEST(DrumKitModel, FactoryKitsLoadAndName) {
   in.read(data.data(), static_cast<std::streamsize>(data.size()));
   ASSERT_TRUE(in);
   StandInSession s(kModelTriton);
-  for (int k = 0; k < 16; ++k) s.app.Image().DrumKit(k) = rec::Mid(data, 1 + 4112 * k, 4112);
+  for (int k = 0; k < 16; ++k) ASSERT_EQ(s.app.Image().PutDrumKit(k, rec::Mid(data, 1 + 4112 * k, 4112)), "");
   EXPECT_EQ(GetDrumKitName(s.app.Image(), s.app.Profile(), 0), "000 Standard Kit    ");
   EXPECT_EQ(GetDrumKitName(s.app.Image(), s.app.Profile(), 15), "015 01/W Producer's ");
   const Bytes key36 = DrumKeyRecordOf(s.app.Image().DrumKit(0), 36);
@@ -191,7 +198,7 @@ TEST(DrumKitModel, AllKitsReceiveFillsShowsAndStores) {
 
 TEST(DrumKitModel, ShortAllKitsDumpLeavesTheRestEmpty) {
   StandInSession s(kModelTriton);
-  for (int k = 0; k < 64; ++k) s.app.Image().DrumKit(k) = NamedKit("Old");
+  for (int k = 0; k < 64; ++k) ASSERT_EQ(s.app.Image().PutDrumKit(k, NamedKit("Old")), "");
   const Bytes data = s.standIn.Image.DrumKit(0) + s.standIn.Image.DrumKit(1) + Bytes(100, 'x');
   Bytes message = s.app.Profile().SysExHeader + rec::Of({0x52, 0, 0, 0}) + EncodeBankData(data) + rec::Of({0xF7});
   s.app.Receive().ReceiveSysEx(message);
@@ -203,7 +210,7 @@ TEST(DrumKitModel, ShortAllKitsDumpLeavesTheRestEmpty) {
 class PasteTest : public ::testing::Test {
  protected:
   PasteTest() : s(kModelTriton) {
-    s.app.Image().DrumKit(4) = NamedKit("Paste");
+    EXPECT_EQ(s.app.Image().PutDrumKit(4, NamedKit("Paste")), "");
     s.app.State().Edit.CurrentDrumKit = 4;
     s.app.Drums().CurrentDrumKey = 38;
     s.app.RunFlags().ApplyingReceivedData = true;
@@ -329,7 +336,7 @@ TEST(DrumKitsWindow, GmListAndRename) {
   d.KitListButton(1);  // the same list again toggles it
   EXPECT_FALSE(d.Window().KitListVisible);
 
-  s.app.Image().DrumKit(0) = NamedKit("Old Name");
+  ASSERT_EQ(s.app.Image().PutDrumKit(0, NamedKit("Old Name")), "");
   s.app.State().Edit.CurrentDrumKit = 0;
   s.app.RunFlags().ApplyingReceivedData = true;
   d.ShowDrumKit();
@@ -416,8 +423,8 @@ namespace {
 TEST(DrumKitsWindow, EditMenuCopiesAndPastes) {
   StandInSession s(kModelTriton);
   DrumKits& d = s.app.Drums();
-  s.app.Image().DrumKit(1) = NamedKit("One");
-  s.app.Image().DrumKit(2) = NamedKit("Two");
+  ASSERT_EQ(s.app.Image().PutDrumKit(1, NamedKit("One")), "");
+  ASSERT_EQ(s.app.Image().PutDrumKit(2, NamedKit("Two")), "");
   s.app.State().Edit.CurrentDrumKit = 1;
   DrumEditMenu m = d.PrepareEditMenu();
   EXPECT_FALSE(m.PasteKit.Enabled);

@@ -28,7 +28,7 @@ class GlobalArpTest : public ::testing::Test {
     app.ChooseModel(code, extreme);
     app.RunFlags().OfflineMode = false;
     app.Midi().SetOutput(&out);
-    app.Image().GlobalData() = MakeInitialGlobal(app.Profile().ModelCode);
+    EXPECT_EQ(app.Image().PutGlobal(MakeInitialGlobal(app.Profile().ModelCode)), "");
   }
   void Mode(int mode) { app.State().Edit.CurrentMode = mode; }
   // (group, parameter, value) of the 41h changes sent.
@@ -51,12 +51,12 @@ TEST_F(GlobalArpTest, GlobalAccessorReadsSignedFieldsAndClampsTheTune) {
   GlobalDataAccess g = GlobalData(app);
   g.Set(kGlobalMasterTune, -50);
   EXPECT_EQ(g.Byte(kGlobalMasterTune), 206);
-  rec::Set(g.Record(), kGlobalMasterTune, 200);
+  g.Set(kGlobalMasterTune, 200);  // a byte no tune value gives
   EXPECT_EQ(MasterTuneOf(g), -50);
-  rec::Set(g.Record(), kGlobalTranspose, 244);
+  g.Set(kGlobalTranspose, 244);
   EXPECT_EQ(g.Signed(kGlobalTranspose), -12);
   // Program Auto Arp is bit 3 of byte 5; the others stay.
-  rec::Set(g.Record(), kGlobalSwitches, 0xE7);
+  g.Set(kGlobalSwitches, 0xE7);
   g.SetBit(kGlobalSwitches, 3, 1);
   EXPECT_EQ(g.Byte(kGlobalSwitches), 0xEF);
   EXPECT_EQ(g.Byte(900), 0);

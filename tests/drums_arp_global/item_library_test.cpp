@@ -341,7 +341,7 @@ TEST_F(LibraryTest, SendingAPatternAsksUntilToldNotTo) {
 }
 
 TEST_F(LibraryTest, SendingADrumSoundPastesTheKey) {
-  s.app.Image().DrumKit(3) = MakeEmptyDrumKitData();
+  ASSERT_EQ(s.app.Image().PutDrumKit(3, MakeEmptyDrumKitData()), "");
   s.app.State().Edit.CurrentDrumKit = 3;
   s.app.Drums().CurrentDrumKey = 60;
   Bytes key(32, '\0');
@@ -353,7 +353,7 @@ TEST_F(LibraryTest, SendingADrumSoundPastesTheKey) {
 }
 
 TEST_F(LibraryTest, AddCurrentAndRename) {
-  s.app.Image().DrumKit(3) = MakeEmptyDrumKitData();
+  ASSERT_EQ(s.app.Image().PutDrumKit(3, MakeEmptyDrumKitData()), "");
   s.app.State().Edit.CurrentDrumKit = 3;
   drums().AddCurrent();
   ASSERT_EQ(drums().Items().size(), 1u);

@@ -55,10 +55,21 @@ class PatternModelTest : public ::testing::Test {
     app.RunFlags().OfflineMode = false;
     app.Midi().SetOutput(&out);
     const ModelProfile& p = app.Profile();
-    app.Image().Patterns.resize(static_cast<std::size_t>(p.FirstUserPattern + p.LastUserPattern + 1));
-    for (int n = 0; n <= p.LastUserPattern; ++n) model().UserPattern(n) = MakeInitialPattern();
+    for (int n = 0; n <= p.LastUserPattern; ++n) EXPECT_EQ(model().PutUserPattern(n, MakeInitialPattern()), "") << n;
   }
   PatternModel& model() { return app.Patterns(); }
+  // Byte `pos` of user pattern n set, through the image's gate.
+  void SetByte(int n, int pos, int value) {
+    Bytes r = model().UserPattern(n);
+    rec::Set(r, pos, value);
+    ASSERT_EQ(model().PutUserPattern(n, std::move(r)), "");
+  }
+  // Every pattern the image holds, by absolute number.
+  std::vector<Bytes> Patterns() {
+    std::vector<Bytes> all;
+    for (int n = 0; n < TritonImage::kMaxPatterns; ++n) all.push_back(app.Image().Pattern(n));
+    return all;
+  }
   // Applies a change as the update road does (ApplyingReceivedData set).
   void Apply(int n, int step, int tone, int p, int hi, int lo) {
     app.RunFlags().ApplyingReceivedData = true;
@@ -99,8 +110,8 @@ TEST_F(PatternModelTest, ToneSwitchChangeTravelsAndLandsOnItsBit) {
 }
 
 TEST_F(PatternModelTest, CommonParametersReplaceOnlyTheirBits) {
-  Bytes& r = model().UserPattern(4);
-  rec::Set(r, 17, 0x2C);
+  const Bytes& r = model().UserPattern(4);
+  SetByte(4, 17, 0x2C);
   Apply(4, 0, 0, kPatOctaveMotion, 0, 2);
   EXPECT_EQ(rec::Get(r, 17), 0x2E);
   Apply(4, 0, 0, kPatType, 0, 1);
@@ -108,7 +119,7 @@ TEST_F(PatternModelTest, CommonParametersReplaceOnlyTheirBits) {
   // Values are masked to their fields: type 7 is 3, fixed note 3 is 1.
   Apply(4, 0, 0, kPatType, 0, 7);
   EXPECT_EQ(rec::Get(r, 17), 0x2E);
-  rec::Set(r, 17, 0);
+  SetByte(4, 17, 0);
   Apply(4, 0, 0, kPatFixedNote, 0, 3);
   Apply(4, 0, 0, kPatMode, 0, 1);
   EXPECT_EQ(rec::Get(r, 17), 0x30);
@@ -122,7 +133,7 @@ TEST_F(PatternModelTest, StepValuesAndTheirTexts) {
   RecordingEditView view;
   model().SetEditView(&view);
   Show(2);
-  Bytes& r = model().UserPattern(2);
+  const Bytes& r = model().UserPattern(2);
   Apply(2, 0, 0, kPatPitch, 0x7F, 0x7F);
   EXPECT_EQ(rec::Get(r, 33), 255);
   EXPECT_EQ(view.ComTP[0], "-1");
@@ -146,7 +157,7 @@ TEST_F(PatternModelTest, StepValuesAndTheirTexts) {
 
 TEST_F(PatternModelTest, OutOfRangeBodiesChangeNothing) {
   const Bytes before = model().UserPattern(0);
-  const auto patterns = app.Image().Patterns;
+  const std::vector<Bytes> patterns = Patterns();
   Apply(507, 0, 0, kPatLength, 0, 3);  // above the last user pattern of the Studio (506)
   Apply(0, 48, 0, kPatGate, 0, 3);     // step 48
   Apply(0, 0, 12, kPatToneNote, 0, 3);  // tone 12
@@ -154,7 +165,7 @@ TEST_F(PatternModelTest, OutOfRangeBodiesChangeNothing) {
   app.RunFlags().ApplyingReceivedData = true;
   model().ApplyPatternParameterChange(rec::Of({0, 0, 0, 0, 0, 0, 2}));  // short
   app.RunFlags().ApplyingReceivedData = false;
-  EXPECT_EQ(app.Image().Patterns, patterns);
+  EXPECT_EQ(Patterns(), patterns);
 }
 
 TEST_F(PatternModelTest, RotatingAToneRowSendsOneChangePerSwitchedCell) {
@@ -174,8 +185,8 @@ TEST_F(PatternModelTest, RotatingAToneRowSendsOneChangePerSwitchedCell) {
 }
 
 TEST_F(PatternModelTest, ResetsSendOnlyStepsThatAreNotZero) {
-  Bytes& r = model().UserPattern(1);
-  rec::Set(r, PatternStepByte(3, 3), 0);  // velocity 0 stays
+  const Bytes& r = model().UserPattern(1);
+  SetByte(1, PatternStepByte(3, 3), 0);  // velocity 0 stays
   Show(1);
   out.Sent.clear();
   model().InitializePattern("V");
@@ -212,7 +223,7 @@ TEST(PatternBank, FactoryPatternsThroughStoreAllPatterns) {
   test::TempDir dir;
   Application app(dir.path());
   app.ChooseModel(kModelTriton, false);
-  app.Patterns().StoreAllPatterns(block);
+  ASSERT_EQ(app.Patterns().StoreAllPatterns(block), "");
   EXPECT_EQ(GetPatternName(app.Image(), 5), "000 Guitar Strum 1  ");
   EXPECT_EQ(GetPatternName(app.Image(), 205), "200 Initial Pattern ");
   for (int n = 200; n <= 231; ++n) EXPECT_EQ(app.Patterns().UserPattern(n), MakeInitialPattern());
@@ -244,7 +255,7 @@ TEST(PatternStandIn, OneByOneReceiveAsksForEveryPatternThenTheGlobalData) {
 TEST(PatternStandIn, InitializingAUserPatternSendsAndStoresTheInitialPattern) {
   test::StandInSession s(kModelTriton);
   s.app.State().Edit.CurrentPattern = 8;  // user pattern 3
-  s.app.Image().Pattern(8) = test::InstrumentStandIn::NamedRecord("Old One", 320, 1);
+  ASSERT_EQ(s.app.Image().PutPattern(8, test::InstrumentStandIn::NamedRecord("Old One", 320, 1)), "");
   s.app.Patterns().InitializePattern("a");
   ASSERT_EQ(s.prompts.Questions.size(), 1u);
   EXPECT_EQ(s.prompts.Questions[0], "User Pattern 003 Old One          will be replaced!");

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "app/bank_files.h"
 #include "app/file_io.h"
@@ -17,6 +19,10 @@
 namespace pel {
 namespace {
 
+using test::FormedCombi;
+using test::FormedDrumKit;
+using test::FormedPattern;
+using test::FormedProgram;
 using test::PatternedRecord;
 using test::Profile;
 
@@ -26,10 +32,28 @@ const AllDataStamp kStamp{"1.2.3", "12/12/2026", "21:55:00"};
 // in an empty working folder (initial records everywhere, MOSS bank F).
 TritonImage FreshEditorImage(ModelProfile& p) {
   test::TempDir dir;
-  TritonImage image;
+  TritonImage image(p, RecordWidth::Model);
   RecordingPrompts prompts;
   LoadWorkingStore(dir.path(), p, image, prompts);
   return image;
+}
+
+// 128 programs or combinations of their form, from `seed` on.
+std::vector<Bytes> ProgramRecords(int size, int seed) {
+  std::vector<Bytes> out;
+  for (int k = 0; k < TritonImage::kSlots; ++k) out.push_back(FormedProgram(size, seed + k));
+  return out;
+}
+std::vector<Bytes> CombiRecords(int size, int seed) {
+  std::vector<Bytes> out;
+  for (int k = 0; k < TritonImage::kSlots; ++k) out.push_back(FormedCombi(size, seed + k));
+  return out;
+}
+
+// The record with its first bytes replaced by `text` (a name: any text).
+Bytes Named(Bytes record, const std::string& text) {
+  rec::Put(record, 1, text);
+  return record;
 }
 
 // Every part of two full images agrees record for record.
@@ -53,13 +77,13 @@ void ExpectSameParts(const ModelProfile& p, const TritonImage& a, const TritonIm
 
 TEST(AllDataFile, EmptyImageHoldsOnlyHeaderAndFixedTags) {
   const ModelProfile p = Profile(kModelTriton);
-  const Bytes file = BuildAllDataFile(p, TritonImage{}, kStamp);
+  const Bytes file = BuildAllDataFile(p, TritonImage(p, RecordWidth::Full), kStamp);
   ASSERT_EQ(file.size(), 78u);
   EXPECT_EQ(file.substr(50), "ProgTritonCombTritonEndDataI");
   EXPECT_EQ(file.substr(0, 26), "Pelmoranth P 1.2.3 12/12/2");
   RecordingPrompts prompts;
-  TritonImage back;
-  back.ProgramBankPresent(0) = true;  // reset by the read
+  TritonImage back(p, RecordWidth::Full);
+  ASSERT_EQ(back.PutProgramBank(0, ProgramRecords(540, 0)), "");  // replaced by the read
   EXPECT_TRUE(ReadImageFile(p, back, file, prompts));
   EXPECT_FALSE(back.ProgramBankPresent(0));
   EXPECT_FALSE(back.GlobalPresent());
@@ -75,11 +99,10 @@ TEST(AllDataFile, HeaderCutsDateAndTimeAndGrowsOnlyForLongVersions) {
   const std::string longer = AllDataHeader(p, {"10.20.30-build.12345", "d", "t"});
   EXPECT_GT(longer.size(), 50u);
   // A longer header still reads back.
-  TritonImage image;
-  image.GlobalData() = MakeInitialGlobal(kModelTritonLE);
-  image.GlobalPresent() = true;
+  TritonImage image(p, RecordWidth::Full);
+  ASSERT_EQ(image.PutGlobal(MakeInitialGlobal(kModelTritonLE)), "");
   const Bytes file = BuildAllDataFile(p, image, {"10.20.30-build.12345", "d", "t"});
-  TritonImage back;
+  TritonImage back(p, RecordWidth::Full);
   RecordingPrompts prompts;
   ASSERT_TRUE(ReadImageFile(p, back, file, prompts));
   EXPECT_EQ(back.GlobalData(), image.GlobalData());
@@ -94,13 +117,12 @@ TEST(AllDataFile, WholeEditorImagesHaveTheirSizesAndReadBack) {
   for (const Case& c : cases) {
     ModelProfile p = Profile(c.code, c.extreme);
     TritonImage editor = FreshEditorImage(p);
-    editor.Program(1, 7) = PatternedRecord(p.ProgramRecordLength(), 7);
-    editor.Combi(2, 9) = PatternedRecord(p.CombiRecordLength(), 9);
-    TritonImage image;
-    MakeImageFromEditor(p, editor, image);
+    ASSERT_EQ(editor.PutProgram(1, 7, FormedProgram(p.ProgramRecordLength(), 7)), "");
+    ASSERT_EQ(editor.PutCombi(2, 9, FormedCombi(p.CombiRecordLength(), 9)), "");
+    const TritonImage image = MakeImageFromEditor(editor);
     const Bytes file = BuildAllDataFile(p, image, kStamp);
     EXPECT_EQ(file.size(), c.size) << p.ModelName;
-    TritonImage back;
+    TritonImage back(p, RecordWidth::Full);
     RecordingPrompts prompts;
     ASSERT_TRUE(ReadImageFile(p, back, file, prompts));
     EXPECT_TRUE(prompts.Messages.empty());
@@ -118,17 +140,14 @@ TEST(AllDataFile, RecordsHoldingTagTextsReadBackAsTheyWere) {
   const char* tags[] = {"DrmKitI63", "ArpPatI", "PrgBank I\x02", "CmbBank I\x01", "GlobI850", "EndDataI"};
   int k = 0;
   for (const char* tag : tags) {
-    rec::Put(editor.Program(0, k), 1, tag);
-    rec::Put(editor.Combi(1, k), 1, tag);
+    ASSERT_EQ(editor.PutProgram(0, k, Named(editor.Program(0, k), tag)), "");
+    ASSERT_EQ(editor.PutCombi(1, k, Named(editor.Combi(1, k), tag)), "");
     ++k;
   }
-  Bytes kit = editor.DrumKit(3);
-  rec::Put(kit, 1, "ArpPatI");
-  editor.DrumKit(3) = kit;
-  TritonImage image;
-  MakeImageFromEditor(p, editor, image);
+  ASSERT_EQ(editor.PutDrumKit(3, Named(editor.DrumKit(3), "ArpPatI")), "");
+  const TritonImage image = MakeImageFromEditor(editor);
   const Bytes file = BuildAllDataFile(p, image, kStamp);
-  TritonImage back;
+  TritonImage back(p, RecordWidth::Full);
   RecordingPrompts prompts;
   ASSERT_TRUE(ReadImageFile(p, back, file, prompts));
   ExpectSameParts(p, image, back);
@@ -156,30 +175,27 @@ TEST(AllDataFile, NamesSpellingASectionTagReadBackWhole) {
     for (const std::string& tag : tags) {
       for (const bool kitsAndPatterns : {true, false}) {
         SCOPED_TRACE(p.ModelName + " name \"" + tag + "\"" + (kitsAndPatterns ? "" : ", no kits or patterns"));
-        TritonImage image;
-        image.GlobalData() = MakeInitialGlobal(l.code);
-        image.GlobalPresent() = true;
+        TritonImage image(p, RecordWidth::Full);
+        ASSERT_EQ(image.PutGlobal(MakeInitialGlobal(l.code)), "");
         // Bank A only (a gap before C), combination banks A and B.
-        for (int k = 0; k < 128; ++k) image.Program(0, k) = PatternedRecord(540, k);
-        image.ProgramBankPresent(0) = true;
+        ASSERT_EQ(image.PutProgramBank(0, ProgramRecords(540, 0)), "");
         for (int bank = 0; bank < 2; ++bank) {
-          for (int k = 0; k < 128; ++k) image.Combi(bank, k) = PatternedRecord(448, 200 + k + bank);
-          image.CombiBankPresent(bank) = true;
+          std::vector<Bytes> combis = CombiRecords(448, 200 + bank);
+          if (bank == 0) combis[0] = Named(combis[0], tag);
+          if (bank == 1) combis[127] = Named(combis[127], tag);
+          ASSERT_EQ(image.PutCombiBank(bank, std::move(combis)), "");
         }
-        rec::Put(image.Combi(0, 0), 1, tag);
-        rec::Put(image.Combi(1, 127), 1, tag);
         if (kitsAndPatterns) {
-          for (int k = 0; k <= 4; ++k) image.DrumKit(k) = PatternedRecord(4112, 400 + k);
-          rec::Put(image.DrumKit(1), 1, tag);
-          image.LastDrumKit() = 4;
-          image.DrumKitsPresent() = true;
-          for (int k = 0; k <= 3; ++k) image.Pattern(p.FirstUserPattern + k) = PatternedRecord(320, 500 + k);
-          rec::Put(image.Pattern(p.FirstUserPattern + 1), 1, tag);
-          image.LastPattern() = 3;
-          image.PatternsPresent() = true;
+          std::vector<Bytes> kits, patterns;
+          for (int k = 0; k <= 4; ++k) kits.push_back(FormedDrumKit(400 + k));
+          kits[1] = Named(kits[1], tag);
+          ASSERT_EQ(image.PutDrumKits(std::move(kits)), "");
+          for (int k = 0; k <= 3; ++k) patterns.push_back(FormedPattern(500 + k));
+          patterns[1] = Named(patterns[1], tag);
+          ASSERT_EQ(image.PutPatterns(std::move(patterns)), "");
         }
         const Bytes file = BuildAllDataFile(p, image, kStamp);
-        TritonImage back;
+        TritonImage back(p, RecordWidth::Full);
         RecordingPrompts prompts;
         ASSERT_TRUE(ReadImageFile(p, back, file, prompts));
         EXPECT_TRUE(prompts.Messages.empty());
@@ -201,13 +217,13 @@ TEST(AllDataFile, FactoryFileWithACombinationNamedLikeAnExbBankTag) {
   const ModelProfile p = Profile(kModelTriton);
   Bytes pcg;
   ASSERT_TRUE(ReadWholeFile(factory, pcg));
-  TritonImage image;
+  TritonImage image(p, RecordWidth::Full);
   RecordingPrompts prompts;
   ASSERT_TRUE(ReadImageFile(p, image, pcg, prompts));
   ASSERT_TRUE(image.CombiBankPresent(0) && image.CombiBankPresent(1));
-  rec::Put(image.Combi(0, 0), 1, "PrgBank E1      ");
+  ASSERT_EQ(image.PutCombi(0, 0, Named(image.Combi(0, 0), "PrgBank E1      ")), "");
   const Bytes file = BuildAllDataFile(p, image, kStamp);
-  TritonImage back;
+  TritonImage back(p, RecordWidth::Full);
   ASSERT_TRUE(ReadImageFile(p, back, file, prompts));
   EXPECT_TRUE(prompts.Messages.empty());
   ExpectSameParts(p, image, back);
@@ -218,22 +234,19 @@ TEST(AllDataFile, FactoryFileWithACombinationNamedLikeAnExbBankTag) {
 
 TEST(AllDataFile, MossBankAndExbBanksTravel) {
   ModelProfile p = Profile(kModelTritonStudio, true);
-  TritonImage image;
-  for (int k = 0; k < 128; ++k) image.Program(kMossBank, k) = PatternedRecord(604, k);
-  image.Program(kMossBank, 0)[204] = 0x0B;  // a MOSS program
-  image.ProgramBankPresent(kMossBank) = true;
+  TritonImage image(p, RecordWidth::Full);
+  std::vector<Bytes> moss = ProgramRecords(604, 0);
+  moss[0][204] = 0x0B;  // a MOSS program
+  ASSERT_EQ(image.PutProgramBank(kMossBank, std::move(moss)), "");
   const int exbProgram = ExbProgramImageBank(p, 2), exbCombi = ExbCombiImageBank(p, 6);
-  for (int k = 0; k < 128; ++k) {
-    image.Program(exbProgram, k) = PatternedRecord(540, 300 + k);
-    image.Program(exbProgram, k)[204] = 0x0A;
-    image.Combi(exbCombi, k) = PatternedRecord(448, 500 + k);
-  }
-  image.ProgramBankPresent(exbProgram) = true;
-  image.CombiBankPresent(exbCombi) = true;
+  std::vector<Bytes> exb = ProgramRecords(540, 300);
+  for (Bytes& r : exb) r[204] = 0x0A;
+  ASSERT_EQ(image.PutProgramBank(exbProgram, std::move(exb)), "");
+  ASSERT_EQ(image.PutCombiBank(exbCombi, CombiRecords(448, 500)), "");
   const Bytes file = BuildAllDataFile(p, image, kStamp);
   EXPECT_NE(file.find(std::string("PrgBank E") + char(2)), std::string::npos);
   EXPECT_NE(file.find(std::string("CmbBank E") + char(6)), std::string::npos);
-  TritonImage back;
+  TritonImage back(p, RecordWidth::Full);
   RecordingPrompts prompts;
   ASSERT_TRUE(ReadImageFile(p, back, file, prompts));
   ExpectSameParts(p, image, back);
@@ -242,19 +255,18 @@ TEST(AllDataFile, MossBankAndExbBanksTravel) {
 
 TEST(AllDataFile, UnknownModelIsRefusedAndTheImageStays) {
   const ModelProfile p = Profile(kModelTriton);
-  TritonImage image;
-  image.GlobalData() = MakeInitialGlobal(kModelTriton);
-  image.GlobalPresent() = true;
+  TritonImage image(p, RecordWidth::Full);
+  ASSERT_EQ(image.PutGlobal(MakeInitialGlobal(kModelTriton)), "");
   Bytes file = BuildAllDataFile(p, image, kStamp);
   file[11] = 'X';
-  TritonImage target;
-  target.DrumKitsPresent() = true;
-  target.Program(0, 3) = Bytes(540, 'k');
+  TritonImage target(p, RecordWidth::Full);
+  ASSERT_EQ(target.PutDrumKits({MakeEmptyDrumKitData()}), "");
+  ASSERT_EQ(target.PutProgram(0, 3, FormedProgram(540, 3)), "");
   RecordingPrompts prompts;
   EXPECT_FALSE(ReadImageFile(p, target, file, prompts));
   EXPECT_EQ(prompts.Messages, std::vector<std::string>{"This is not valid Triton TRM File!"});
   EXPECT_TRUE(target.DrumKitsPresent());
-  EXPECT_EQ(target.Program(0, 3), Bytes(540, 'k'));
+  EXPECT_EQ(target.Program(0, 3), FormedProgram(540, 3));
 }
 
 // An image holds the global data its file holds, on any model; the roads
@@ -262,34 +274,33 @@ TEST(AllDataFile, UnknownModelIsRefusedAndTheImageStays) {
 TEST(AllDataFile, StudioGlobalIsHeldAsTheFileHoldsIt) {
   const ModelProfile studio = Profile(kModelTritonStudio);
   const ModelProfile kbd = Profile(kModelTriton);
-  TritonImage image;
-  image.GlobalData() = PatternedRecord(870, 1);
-  image.GlobalPresent() = true;
+  TritonImage image(studio, RecordWidth::Full);
+  ASSERT_EQ(image.PutGlobal(PatternedRecord(870, 1)), "");
   const Bytes file = BuildAllDataFile(studio, image, kStamp);
   EXPECT_EQ(file[11], 'Q');
   EXPECT_EQ(file.substr(50, 10), "GlobI870  ");
-  TritonImage back;
+  TritonImage back(kbd, RecordWidth::Full);
   RecordingPrompts prompts;
   ASSERT_TRUE(ReadImageFile(kbd, back, file, prompts));
   EXPECT_EQ(back.GlobalData(), image.GlobalData());
   EXPECT_EQ(back.GlobalSize, 850);
   // Written again, it loads again as it was.
-  TritonImage again;
+  TritonImage again(kbd, RecordWidth::Full);
   ASSERT_TRUE(ReadImageFile(kbd, again, BuildAllDataFile(kbd, back, kStamp), prompts));
   EXPECT_EQ(again.GlobalData(), image.GlobalData());
 }
 
 TEST(AllDataFile, KitsWithoutPatternsAndTagsAtTheirSizes) {
   const ModelProfile p = Profile(kModelTritonRack);
-  TritonImage image;
-  for (int k = 0; k <= 143; ++k) image.DrumKit(k) = PatternedRecord(4112, k);
-  image.LastDrumKit() = 143;
-  image.DrumKitsPresent() = true;
+  TritonImage image(p, RecordWidth::Full);
+  std::vector<Bytes> kits;
+  for (int k = 0; k <= 143; ++k) kits.push_back(FormedDrumKit(k));
+  ASSERT_EQ(image.PutDrumKits(std::move(kits)), "");
   const Bytes file = BuildAllDataFile(p, image, kStamp);
   ASSERT_EQ(file.size(), 50u + 10 + 10 + 10 + 144 * 4112 + 8);
   EXPECT_EQ(file.substr(70, 10), "DrmKitI143");
   EXPECT_EQ(file.substr(file.size() - 8), "EndDataI");
-  TritonImage back;
+  TritonImage back(p, RecordWidth::Full);
   RecordingPrompts prompts;
   ASSERT_TRUE(ReadImageFile(p, back, file, prompts));
   EXPECT_EQ(back.LastDrumKit(), 143);
@@ -302,11 +313,10 @@ TEST(AllDataFile, BankTagOfABankTheModelLacksIsPassedOver) {
   // A Triton file with bank E (index 4) opened on the LE, whose image bank 4
   // is its GM bank: bank E is not stored there.
   const ModelProfile kbd = Profile(kModelTriton), le = Profile(kModelTritonLE);
-  TritonImage image;
-  for (int k = 0; k < 128; ++k) image.Program(4, k) = PatternedRecord(540, k);
-  image.ProgramBankPresent(4) = true;
+  TritonImage image(kbd, RecordWidth::Full);
+  ASSERT_EQ(image.PutProgramBank(4, ProgramRecords(540, 0)), "");
   const Bytes file = BuildAllDataFile(kbd, image, kStamp);
-  TritonImage back;
+  TritonImage back(le, RecordWidth::Full);
   RecordingPrompts prompts;
   ASSERT_TRUE(ReadImageFile(le, back, file, prompts));
   EXPECT_FALSE(back.ProgramBankPresent(4));
@@ -320,21 +330,12 @@ TEST(AllDataFile, BankTagOfABankTheModelLacksIsPassedOver) {
 // section or to the closing tag over bytes that are no kit is refused too.
 TEST(AllDataFile, AFileThatDoesNotLineUpIsNotTaken) {
   const ModelProfile p = Profile(kModelTriton);
-  TritonImage image;
-  image.GlobalData() = MakeInitialGlobal(kModelTriton);
-  image.GlobalPresent() = true;
-  for (int bank : {0, 1}) {
-    for (int k = 0; k < 128; ++k) image.Program(bank, k) = PatternedRecord(540, 128 * bank + k);
-    image.ProgramBankPresent(bank) = true;
-  }
-  for (int k = 0; k < 128; ++k) image.Combi(0, k) = PatternedRecord(448, 300 + k);
-  image.CombiBankPresent(0) = true;
-  for (int k = 0; k <= 2; ++k) image.DrumKit(k) = PatternedRecord(4112, 600 + k);
-  image.LastDrumKit() = 2;
-  image.DrumKitsPresent() = true;
-  for (int k = 0; k <= 1; ++k) image.Pattern(p.FirstUserPattern + k) = PatternedRecord(320, 700 + k);
-  image.LastPattern() = 1;
-  image.PatternsPresent() = true;
+  TritonImage image(p, RecordWidth::Full);
+  ASSERT_EQ(image.PutGlobal(MakeInitialGlobal(kModelTriton)), "");
+  for (int bank : {0, 1}) ASSERT_EQ(image.PutProgramBank(bank, ProgramRecords(540, 128 * bank)), "");
+  ASSERT_EQ(image.PutCombiBank(0, CombiRecords(448, 300)), "");
+  ASSERT_EQ(image.PutDrumKits({FormedDrumKit(600), FormedDrumKit(601), FormedDrumKit(602)}), "");
+  ASSERT_EQ(image.PutPatterns({FormedPattern(700), FormedPattern(701)}), "");
   const Bytes good = BuildAllDataFile(p, image, kStamp);
   // Header 50, "GlobI850  " and 850 bytes, "ProgTriton", two program banks,
   // "CombTriton", one combination bank, the three kits, the two patterns.
@@ -376,19 +377,19 @@ TEST(AllDataFile, AFileThatDoesNotLineUpIsNotTaken) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     ASSERT_TRUE(c.file.starts_with(kAllDataProduct) && c.file.ends_with(kAllDataEndTag));
-    TritonImage target;
-    target.Program(3, 3) = "kept";
+    TritonImage target(p, RecordWidth::Full);
+    ASSERT_EQ(target.PutProgramBank(3, ProgramRecords(540, 900)), "");
     target.FileTitle = "before.tri";
     RecordingPrompts prompts;
     EXPECT_FALSE(ReadImageFile(p, target, c.file, prompts));
     EXPECT_TRUE(prompts.Messages.empty());
-    EXPECT_EQ(target.Program(3, 3), "kept");
+    EXPECT_EQ(target.Program(3, 3), FormedProgram(540, 903));
     EXPECT_FALSE(target.GlobalPresent());
     EXPECT_FALSE(target.ProgramBankPresent(0));
     EXPECT_EQ(target.FileTitle, "before.tri");
   }
   // A file cut short inside a bank has no closing tag and is not taken either.
-  TritonImage target;
+  TritonImage target(p, RecordWidth::Full);
   RecordingPrompts prompts;
   EXPECT_FALSE(ReadImageFile(p, target, good.substr(0, bankA + 30000), prompts));
   // The file as written reads whole, and so does it without its patterns.
@@ -408,30 +409,27 @@ TEST(AllDataFile, AFileThatDoesNotLineUpIsNotTaken) {
 // stays as it was.
 TEST(AllDataFile, OneKitOnePatternAndThreeBytesBeforeTheEndIsRefused) {
   const ModelProfile triton = Profile(kModelTriton);
-  TritonImage image;
-  image.DrumKit(0) = PatternedRecord(4112, 1);
-  image.DrumKitsPresent() = true;
-  image.Pattern(triton.FirstUserPattern) = PatternedRecord(320, 2);
-  image.PatternsPresent() = true;
+  TritonImage image(triton, RecordWidth::Full);
+  ASSERT_EQ(image.PutDrumKits({FormedDrumKit(1)}), "");
+  ASSERT_EQ(image.PutPatterns({FormedPattern(2)}), "");
   const Bytes good = BuildAllDataFile(triton, image, kStamp);
   ASSERT_EQ(good.size(), 50u + 10 + 10 + 10 + 4112 + 10 + 320 + 8);
   const Bytes bad = Bytes(good).insert(good.size() - 8, "\x01\x02\x03");
   for (const auto& m : test::AllModels()) {
     SCOPED_TRACE(m.name);
     const ModelProfile p = Profile(m.code, m.extreme);
-    TritonImage target;
-    target.DrumKit(0) = PatternedRecord(4112, 9);
-    target.DrumKitsPresent() = true;
+    TritonImage target(p, RecordWidth::Full);
+    ASSERT_EQ(target.PutDrumKits({FormedDrumKit(9)}), "");
     target.FileTitle = "before.tri";
     RecordingPrompts prompts;
     EXPECT_FALSE(ReadImageFile(p, target, bad, prompts));
     EXPECT_TRUE(prompts.Messages.empty());
-    EXPECT_EQ(target.DrumKit(0), PatternedRecord(4112, 9));
+    EXPECT_EQ(target.DrumKit(0), FormedDrumKit(9));
     EXPECT_FALSE(target.PatternsPresent());
     EXPECT_EQ(target.FileTitle, "before.tri");
     ASSERT_TRUE(ReadImageFile(p, target, good, prompts));
-    EXPECT_EQ(target.DrumKit(0), PatternedRecord(4112, 1));
-    EXPECT_EQ(target.Pattern(p.FirstUserPattern), PatternedRecord(320, 2));
+    EXPECT_EQ(target.DrumKit(0), FormedDrumKit(1));
+    EXPECT_EQ(target.Pattern(p.FirstUserPattern), FormedPattern(2));
   }
 }
 
@@ -444,9 +442,8 @@ TEST(AllDataFile, TheLargestFileOfEachModelFitsTheTritonDataLimit) {
   for (const auto& m : test::AllModels()) {
     SCOPED_TRACE(m.name);
     const ModelProfile p = Profile(m.code, m.extreme);
-    TritonImage image;
-    image.GlobalData() = MakeInitialGlobal(m.code);
-    image.GlobalPresent() = true;
+    TritonImage image(p, RecordWidth::Full);
+    ASSERT_EQ(image.PutGlobal(MakeInitialGlobal(m.code)), "");
     std::vector<int> programBanks, combiBanks;
     for (int b = 0; b < p.ProgramBankCount; ++b) programBanks.push_back(b);
     for (int b = 0; b < p.CombiBankCount; ++b) combiBanks.push_back(b);
@@ -456,25 +453,22 @@ TEST(AllDataFile, TheLargestFileOfEachModelFitsTheTritonDataLimit) {
     }
     for (const int b : programBanks) {
       const bool moss = IsMossBank(p, b);
-      for (int k = 0; k < 128; ++k) image.Program(b, k) = moss ? MakeInitialMossProgram() : PatternedRecord(540, k);
-      image.ProgramBankPresent(b) = true;
+      ASSERT_EQ(image.PutProgramBank(b, moss ? std::vector<Bytes>(128, MakeInitialMossProgram()) : ProgramRecords(540, 0)),
+                "");
     }
-    for (const int b : combiBanks) {
-      for (int k = 0; k < 128; ++k) image.Combi(b, k) = PatternedRecord(448, k);
-      image.CombiBankPresent(b) = true;
-    }
-    for (Bytes& kit : image.DrumKits) kit = PatternedRecord(4112, 7);
-    image.LastDrumKit() = TritonImage::kMaxDrumKits - 1;
-    image.DrumKitsPresent() = true;
-    for (Bytes& pattern : image.Patterns) pattern = PatternedRecord(320, 9);
-    image.LastPattern() = TritonImage::kMaxPatterns - p.FirstUserPattern - 1;
-    image.PatternsPresent() = true;
+    for (const int b : combiBanks) ASSERT_EQ(image.PutCombiBank(b, CombiRecords(448, 0)), "");
+    ASSERT_EQ(image.PutDrumKits(std::vector<Bytes>(TritonImage::kMaxDrumKits, FormedDrumKit(7))), "");
+    ASSERT_EQ(image.PutPatterns(std::vector<Bytes>(
+                  static_cast<std::size_t>(TritonImage::kMaxPatterns - p.FirstUserPattern), FormedPattern(9))),
+              "");
+    EXPECT_EQ(image.LastDrumKit(), TritonImage::kMaxDrumKits - 1);
+    EXPECT_EQ(image.LastPattern(), TritonImage::kMaxPatterns - p.FirstUserPattern - 1);
     const Bytes file = BuildAllDataFile(p, image, {std::string(60, '9'), "d", "t"});
     EXPECT_LE(file.size(), kImageFileCap.Max);
     EXPECT_GT(file.size(), 4'500'000u);
     largest = std::max(largest, file.size());
     if (m.code != kModelTritonRack) continue;  // the largest: read back
-    TritonImage back;
+    TritonImage back(p, RecordWidth::Full);
     RecordingPrompts prompts;
     ASSERT_TRUE(ReadImageFile(p, back, file, prompts));
     EXPECT_EQ(back.LastDrumKit(), image.LastDrumKit());
@@ -487,13 +481,20 @@ TEST(AllDataFile, TheLargestFileOfEachModelFitsTheTritonDataLimit) {
 TEST(RawImage, TritonLeImageIsWidened) {
   const ModelProfile p = Profile(kModelTritonLE);
   ASSERT_EQ(p.AllDataFileSize, 531154);
-  Bytes raw(531154, '\0');
-  for (std::size_t i = 0; i < raw.size(); ++i) raw[i] = static_cast<char>((i * 7 + i / 251) & 0xFF);
-  TritonImage image;
-  image.Program(10, 0) = "old";
+  // The LE's memory: global data, four program banks of compact programs,
+  // three of compact combinations, 24 kits and 216 patterns, each of its form.
+  Bytes raw = PatternedRecord(850, 1);
+  for (int k = 0; k < 4 * 128; ++k) raw += FormedProgram(444, k);
+  for (int k = 0; k < 3 * 128; ++k) raw += FormedCombi(352, k);
+  for (int k = 0; k < 24; ++k) raw += FormedDrumKit(k);
+  for (int k = 0; k < 216; ++k) raw += FormedPattern(k);
+  ASSERT_EQ(raw.size(), 531154u);
+  TritonImage image(p, RecordWidth::Full);
+  ASSERT_EQ(image.PutProgramBank(10, ProgramRecords(540, 50)), "");
   RecordingPrompts prompts;
   ASSERT_TRUE(ReadImageFile(p, image, raw, prompts));
-  EXPECT_TRUE(image.Program(10, 0).empty()) << "the image is reset first";
+  EXPECT_TRUE(prompts.Messages.empty());
+  EXPECT_TRUE(image.Program(10, 0).empty()) << "the image is replaced whole";
   for (int b = 0; b < 4; ++b) EXPECT_TRUE(image.ProgramBankPresent(b));
   for (int b = 0; b < 3; ++b) EXPECT_TRUE(image.CombiBankPresent(b));
   ASSERT_EQ(image.Program(1, 0).size(), 540u);
@@ -508,7 +509,7 @@ TEST(RawImage, TritonLeImageIsWidened) {
 TEST(RawImage, RackKitsBeyondTheBankAreEmpty) {
   const ModelProfile p = Profile(kModelTritonRack);
   Bytes raw(static_cast<std::size_t>(p.AllDataFileSize), '\x11');
-  TritonImage image;
+  TritonImage image(p, RecordWidth::Full);
   RecordingPrompts prompts;
   ASSERT_TRUE(ReadImageFile(p, image, raw, prompts));
   EXPECT_EQ(image.LastDrumKit(), 143);
@@ -518,8 +519,8 @@ TEST(RawImage, RackKitsBeyondTheBankAreEmpty) {
 
 TEST(ImageFile, UnrecognisedTextLeavesTheImage) {
   const ModelProfile p = Profile(kModelTriton);
-  TritonImage image;
-  image.GlobalPresent() = true;
+  TritonImage image(p, RecordWidth::Full);
+  ASSERT_EQ(image.PutGlobal(MakeInitialGlobal(kModelTriton)), "");
   RecordingPrompts prompts;
   EXPECT_FALSE(ReadImageFile(p, image, "Pelmoranth P but no closing tag", prompts));
   EXPECT_FALSE(ReadImageFile(p, image, Bytes(1000, 'x'), prompts));

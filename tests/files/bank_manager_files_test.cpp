@@ -12,6 +12,7 @@
 #include "app/application.h"
 #include "app/file_io.h"
 #include "app/prompts.h"
+#include "banks/working_store.h"
 #include "files/all_data_file.h"
 #include "files/bank_manager.h"
 #include "files/bank_manager_images.h"
@@ -34,8 +35,10 @@ class BankManagerFileTest : public ::testing::Test {
     app.FileDialogs().SetChooser(&chooser);
     manager.CurrentImage = 1;
     document().Listen(this, [this] { shown.push_back(document().DocumentName() + document().ChangedMark()); });
-    TritonImage image;
-    MakeImageFromEditor(app.Profile(), app.Image(), image);
+    // The editor's image as the start makes it in an empty working folder.
+    LoadWorkingStore(app);
+    prompts.Messages.clear();
+    const TritonImage image = MakeImageFromEditor(app.Image());
     EXPECT_TRUE(WriteWholeFile(file, BuildAllDataFile(app.Profile(), image, kStamp)));
   }
   ~BankManagerFileTest() override { document().StopListening(this); }
@@ -97,7 +100,7 @@ TEST_F(BankManagerFileTest, TheMarkFollowsLoadEditSaveAndCancel) {
   EXPECT_TRUE(Shown().empty());
   Bytes written;
   ASSERT_TRUE(ReadWholeFile(saved, written));
-  TritonImage read;
+  TritonImage read(app.Profile(), RecordWidth::Full);
   ASSERT_TRUE(ReadImageFile(app.Profile(), read, written, prompts));
   EXPECT_EQ(read.Program(0, 0).substr(0, 16), "Edited          ");
 

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "app/application.h"
 #include "app/file_io.h"
 #include "app/prompts.h"
 #include "banks/copy_buffers.h"
+#include "banks/working_store.h"
 #include "files/bank_manager.h"
 #include "files/bank_manager_images.h"
 #include "files/image_parts.h"
@@ -23,7 +26,10 @@ class BankManagerTest : public ::testing::Test {
     app.FileDialogs().SetChooser(&chooser);
     manager.CurrentImage = 1;
     manager.Window.RefreshGrids = [this] { ++refreshes; };
-    Open([this](TritonImage& image) { MakeImageFromEditor(app.Profile(), app.Image(), image); });
+    // The editor's image as the start makes it in an empty working folder.
+    LoadWorkingStore(app);
+    prompts.Messages.clear();
+    Open([this](TritonImage& image) { ASSERT_EQ(image.TakeWhole(MakeImageFromEditor(app.Image())), ""); });
   }
   // The shown image as a test needs it: the image as it is, changed by
   // `setUp`, opened whole (as a file opened into it would be).
@@ -40,14 +46,22 @@ class BankManagerTest : public ::testing::Test {
   int refreshes = 0;
 };
 
+// Every kit an image holds, with how many and whether present.
+std::vector<Bytes> Kits(const TritonImage& image) {
+  std::vector<Bytes> kits;
+  for (int k = 0; k < TritonImage::kMaxDrumKits; ++k) kits.push_back(image.DrumKit(k));
+  kits.push_back(std::to_string(image.LastDrumKit()) + (image.DrumKitsPresent() ? "+" : "-"));
+  return kits;
+}
+
 TEST_F(BankManagerTest, PatternRowZeroIsTheFirstUserPattern) {
   const int first = app.Profile().FirstUserPattern;
-  Open([&](TritonImage& image) { image.Pattern(first) = test::PatternedRecord(320, 4); });
+  Open([&](TritonImage& image) { ASSERT_EQ(image.PutPattern(first, test::FormedPattern(4)), ""); });
   manager.Copy(3, 0);
-  EXPECT_EQ(app.State().Copies.Pattern, test::PatternedRecord(320, 4));
-  EXPECT_EQ(manager.GridRows(3)[0][1], test::PatternedRecord(320, 4).substr(0, 16));
+  EXPECT_EQ(app.State().Copies.Pattern, test::FormedPattern(4));
+  EXPECT_EQ(manager.GridRows(3)[0][1], test::FormedPattern(4).substr(0, 16));
   manager.Paste(3, 2);
-  EXPECT_EQ(manager.Image().Pattern(first + 2), test::PatternedRecord(320, 4));
+  EXPECT_EQ(manager.Image().Pattern(first + 2), test::FormedPattern(4));
 }
 
 // A file of no kind dropped on the kit grid changes nothing and says what it
@@ -57,7 +71,7 @@ TEST_F(BankManagerTest, AFileOfNoKindDroppedOnTheKitGridSaysWhatItIsNot) {
   ASSERT_TRUE(WriteWholeFile(path, Bytes(1234, 'x')));
   const TritonImage before = manager.Image();
   manager.LoadDroppedFile(path.string(), 2);
-  EXPECT_EQ(manager.Image().DrumKits, before.DrumKits);
+  EXPECT_EQ(Kits(manager.Image()), Kits(before));
   EXPECT_EQ(prompts.Messages, std::vector<std::string>{path.string() +
                                                        "\nThis file is not a drum kit file of the Triton Studio (it is "
                                                        "1234 bytes long).\nNot loaded."});
@@ -70,20 +84,17 @@ TEST_F(BankManagerTest, AFileOfNoKindDroppedOnTheKitGridSaysWhatItIsNot) {
 TEST_F(BankManagerTest, AnEmptyFileDroppedOnTheKitGridSaysSoAndChangesNothing) {
   const auto path = dir.path() / "empty.tri";
   ASSERT_TRUE(WriteWholeFile(path, ""));
-  Open([](TritonImage& image) { image.DrumKit(0) = test::PatternedRecord(4112, 7); });
+  Open([](TritonImage& image) { ASSERT_EQ(image.PutDrumKit(0, test::FormedDrumKit(7)), ""); });
   const TritonImage before = manager.Image();
   manager.LoadDroppedFile(path.string(), 2);
-  EXPECT_EQ(manager.Image().DrumKits, before.DrumKits);
+  EXPECT_EQ(Kits(manager.Image()), Kits(before));
   EXPECT_EQ(manager.Image().DrumKitTitle, before.DrumKitTitle);
   EXPECT_EQ(prompts.Messages, std::vector<std::string>{"This File is Empty!\nNot loaded."});
   EXPECT_EQ(refreshes, 0);
 }
 
 TEST_F(BankManagerTest, RenamingACombiCategoryRefillsTheCombinationGrid) {
-  Open([](TritonImage& image) {
-    image.GlobalData() = Bytes(870, ' ');
-    image.GlobalPresent() = true;
-  });
+  Open([](TritonImage& image) { ASSERT_EQ(image.PutGlobal(Bytes(870, ' ')), ""); });
   manager.BnComClick(2);
   manager.CommitRename(4, 19, "My Combis");
   EXPECT_EQ(rec::Mid(manager.Image().GlobalData(), 585, 16), "My Combis       ");

@@ -7,6 +7,7 @@
 #include "app/file_io.h"
 #include "app/initial_records.h"
 #include "app/prompts.h"
+#include "banks/working_store.h"
 #include "files/part_files.h"
 #include "support/records.h"
 #include "support/scripted_file_chooser.h"
@@ -22,8 +23,8 @@ class BankPartFiles : public ::testing::Test {
   void Model(int code) {
     app.ChooseModel(code, false);
     app.FileDialogs().SetChooser(&chooser);
-    for (int b = 0; b < TritonImage::kProgramBanks; ++b) app.Image().ProgramBankPresent(b) = true;
-    for (int b = 0; b < TritonImage::kCombiBanks; ++b) app.Image().CombiBankPresent(b) = true;
+    for (int b = 0; b < app.Profile().ProgramBankCount; ++b) FillInitialProgramBank(app.Profile(), app.Image(), b);
+    for (int b = 0; b < app.Profile().CombiBankCount; ++b) FillInitialCombiBank(app.Profile(), app.Image(), b);
   }
   std::string Write(const std::string& name, const Bytes& data) {
     EXPECT_TRUE(WriteWholeFile(dir.path() / name, data));
@@ -55,24 +56,31 @@ TEST_F(BankPartFiles, ProgramBankLoadsIntoItsBankByTheBanksRecordSize) {
   EXPECT_EQ(app.Image().Program(1, 0), bank.substr(0, 540));
   EXPECT_EQ(app.Image().Program(1, 127), bank.substr(127 * 540, 540));
   EXPECT_EQ(app.Image().ProgramBankTitle, (dir.path() / "b.tpb").string());
-  // A bank of MOSS programs never lands in an ordinary bank.
+  // A bank of MOSS programs never lands in an ordinary bank: the reader
+  // gives bank F's words for the caller to say once.
   const Bytes moss = Records(128, 604, 9);
-  EXPECT_FALSE(ReadPartFile(app, app.Image(), 1, kKindProgramBankLoad, Write("m.tpb", moss)));
+  std::string why;
+  EXPECT_FALSE(ReadPartFile(app, app.Image(), 1, kKindProgramBankLoad, Write("m.tpb", moss), &why));
+  EXPECT_EQ(why, MossBankElsewhereMessage((dir.path() / "m.tpb").string(), "Bank B"));
   EXPECT_EQ(app.Image().Program(1, 0), bank.substr(0, 540));
   // Bank F takes it, and refuses a regular bank with its message.
   ASSERT_TRUE(ReadPartFile(app, app.Image(), kMossBank, kKindMossBankLoad, Write("m.tpb", moss)));
   EXPECT_EQ(app.Image().Program(kMossBank, 5), moss.substr(5 * 604, 604));
-  EXPECT_TRUE(prompts.Messages.empty());
-  EXPECT_FALSE(ReadPartFile(app, app.Image(), kMossBank, kKindMossBankLoad, Write("r.tpb", bank)));
-  ASSERT_EQ(prompts.Messages.size(), 1u);
-  EXPECT_EQ(prompts.Messages[0], kNotAMossBankMessage);
+  why.clear();
+  EXPECT_FALSE(ReadPartFile(app, app.Image(), kMossBank, kKindMossBankLoad, Write("r.tpb", bank), &why));
+  EXPECT_EQ(why, NotAMossBankMessage((dir.path() / "r.tpb").string(), 540));
   // The same in SysEx form; a file of the LE's SysEx length is no regular bank here.
   const Bytes sysex = BuildProgramBankFile(app.Profile(), app.Image(), 1, true);
   ASSERT_EQ(sysex.size(), 79004u);
-  EXPECT_FALSE(ReadPartFile(app, app.Image(), kMossBank, kKindMossBankLoad, Write("r.syx", sysex)));
-  EXPECT_EQ(prompts.Messages.size(), 2u);
-  EXPECT_FALSE(ReadPartFile(app, app.Image(), kMossBank, kKindMossBankLoad, Write("le.syx", Bytes(64960, 'x'))));
-  EXPECT_EQ(prompts.Messages.size(), 2u);
+  why.clear();
+  EXPECT_FALSE(ReadPartFile(app, app.Image(), kMossBank, kKindMossBankLoad, Write("r.syx", sysex), &why));
+  EXPECT_EQ(why, NotAMossBankMessage((dir.path() / "r.syx").string(), 540));
+  why.clear();
+  EXPECT_FALSE(ReadPartFile(app, app.Image(), kMossBank, kKindMossBankLoad, Write("le.syx", Bytes(64960, 'x')), &why));
+  EXPECT_FALSE(why.empty());
+  EXPECT_EQ(why.find("This is not a MOSS bank File"), std::string::npos);
+  // The reader itself shows nothing: what it refused is its caller's to say.
+  EXPECT_TRUE(prompts.Messages.empty());
   EXPECT_EQ(app.Image().Program(kMossBank, 5), moss.substr(5 * 604, 604));
 }
 
@@ -105,7 +113,7 @@ TEST_F(BankPartFiles, BankSavesWriteRawOrSysExByTheChosenName) {
   ASSERT_TRUE(SavePartToFile(app, app.Image(), 3, kKindCombiBankSave));
   EXPECT_EQ(Read("out.tcb"), combis);
   // A bank the image lacks is named and not saved.
-  app.Image().CombiBankPresent(1) = false;
+  app.Image().DropCombiBank(1);
   EXPECT_FALSE(SavePartToFile(app, app.Image(), 1, kKindCombiBankSave));
   EXPECT_EQ(prompts.Messages.back(), "There is no Combination Bank B  Loaded!");
 }

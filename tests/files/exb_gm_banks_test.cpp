@@ -17,13 +17,13 @@ namespace pel {
 namespace {
 
 namespace fs = std::filesystem;
-using test::PatternedRecord;
+using test::FormedProgram;
 using test::Profile;
 
 Bytes GmFile() {
   Bytes file;
   for (int g = 0; g <= kGmDrumBank; ++g)
-    for (int k = 0; k < 128; ++k) file += PatternedRecord(540, 5000 + g * 128 + k);
+    for (int k = 0; k < 128; ++k) file += FormedProgram(540, 5000 + g * 128 + k);
   return file;
 }
 
@@ -34,20 +34,27 @@ TEST(GmBanks, FileFillsTheElevenBanks) {
   ASSERT_EQ(file.size(), static_cast<std::size_t>(kGmBankFileSize));
   ASSERT_TRUE(WriteWholeFile(path, file));
   const ModelProfile p = Profile(kModelTritonStudio);
-  TritonImage image;
+  TritonImage image(p, RecordWidth::Model);
   ASSERT_TRUE(LoadGmBanks(path, p, image));
-  EXPECT_EQ(image.Program(6, 0), PatternedRecord(540, 5000));
-  EXPECT_EQ(image.Program(GmImageBank(p, 1), 0), PatternedRecord(540, 5000 + 128));
-  EXPECT_EQ(image.Program(GmImageBank(p, kGmDrumBank), 127), PatternedRecord(540, 5000 + 11 * 128 - 1));
+  EXPECT_EQ(image.Program(6, 0), FormedProgram(540, 5000));
+  EXPECT_EQ(image.Program(GmImageBank(p, 1), 0), FormedProgram(540, 5000 + 128));
+  EXPECT_EQ(image.Program(GmImageBank(p, kGmDrumBank), 127), FormedProgram(540, 5000 + 11 * 128 - 1));
   EXPECT_FALSE(image.ProgramBankPresent(6));
 
   // One byte short: refused as a whole.
   ASSERT_TRUE(WriteWholeFile(path, file.substr(1)));
-  TritonImage other;
+  TritonImage other(p, RecordWidth::Model);
   EXPECT_FALSE(LoadGmBanks(path, p, other));
   EXPECT_TRUE(other.Program(6, 0).empty());
   EXPECT_FALSE(LoadGmBanks(dir.path() / "absent.dat", p, other));
   EXPECT_FALSE(LoadGmBanks(path, Profile(kModelTritonLE), other));
+  // A program of no program's form in the last bank (an insert effect type
+  // of 120): refused as a whole, the banks before it included.
+  Bytes damaged = file;
+  damaged[static_cast<std::size_t>(kGmBankFileSize - 540 + 32)] = static_cast<char>(120);
+  ASSERT_TRUE(WriteWholeFile(path, damaged));
+  EXPECT_FALSE(LoadGmBanks(path, p, other));
+  for (int g = 0; g <= kGmDrumBank; ++g) EXPECT_TRUE(other.Program(GmImageBank(p, g), 0).empty()) << g;
 }
 
 // On the Rack the eighth EXB bank and the GM variation banks load side by
@@ -56,18 +63,18 @@ TEST(GmBanks, RackEighthExbBankKeepsItsPrograms) {
   test::TempDir dir;
   ModelProfile p = Profile(kModelTritonRack);
   Bytes exbH;
-  for (int k = 0; k < 128; ++k) exbH += PatternedRecord(540, 900 + k);
+  for (int k = 0; k < 128; ++k) exbH += FormedProgram(540, 900 + k);
   ASSERT_TRUE(WriteWholeFile(ExbProgramStorePath(dir.path(), p, 7), exbH));
   ASSERT_TRUE(WriteWholeFile(dir.path() / kGmBankFileName, GmFile()));
-  TritonImage image;
+  TritonImage image(p, RecordWidth::Model);
   RecordingPrompts prompts;
   LoadExbBanksFromStore(dir.path(), p, image);
   const StoreLoadResult r = LoadWorkingStore(dir.path(), p, image, prompts);
   EXPECT_TRUE(r.GmBanks);
   EXPECT_TRUE(prompts.Messages.empty());
   const int h = ExbProgramImageBank(p, 7);
-  EXPECT_EQ(image.Program(h, 0), PatternedRecord(540, 900));
-  EXPECT_EQ(image.Program(GmImageBank(p, 1), 0), PatternedRecord(540, 5000 + 128));
+  EXPECT_EQ(image.Program(h, 0), FormedProgram(540, 900));
+  EXPECT_EQ(image.Program(GmImageBank(p, 1), 0), FormedProgram(540, 5000 + 128));
   ASSERT_TRUE(SaveExbProgramBanksToStore(dir.path(), p, image));
   Bytes text;
   ASSERT_TRUE(ReadWholeFile(ExbProgramStorePath(dir.path(), p, 7), text));
@@ -79,18 +86,18 @@ TEST(ExbBanks, StoreFilesOfAnotherSizeGiveInitialRecords) {
   test::TempDir dir;
   const ModelProfile p = Profile(kModelTritonStudio);
   Bytes bank;
-  for (int k = 0; k < 128; ++k) bank += PatternedRecord(540, k);
+  for (int k = 0; k < 128; ++k) bank += FormedProgram(540, k);
   ASSERT_TRUE(WriteWholeFile(ExbProgramStorePath(dir.path(), p, 0), bank.substr(1)));
   ASSERT_TRUE(WriteWholeFile(ExbProgramStorePath(dir.path(), p, 1), bank + "x"));
   ASSERT_TRUE(WriteWholeFile(ExbProgramStorePath(dir.path(), p, 2), bank));
-  TritonImage image;
+  TritonImage image(p, RecordWidth::Model);
   EXPECT_FALSE(LoadExbProgramBankFromStore(dir.path(), p, image, 0));
   EXPECT_FALSE(LoadExbProgramBankFromStore(dir.path(), p, image, 1));
   EXPECT_TRUE(LoadExbProgramBankFromStore(dir.path(), p, image, 2));
   EXPECT_EQ(image.Program(7, 0).substr(0, 16), "EXB-A 000       ");
   EXPECT_EQ(image.Program(7, 127).substr(0, 16), "EXB-A 127       ");
   EXPECT_EQ(image.Program(8, 0).substr(0, 16), "EXB-B 000       ");
-  EXPECT_EQ(image.Program(9, 64), PatternedRecord(540, 64));
+  EXPECT_EQ(image.Program(9, 64), FormedProgram(540, 64));
   // A SysEx bank dump is not a store file.
   ASSERT_TRUE(WriteWholeFile(ExbProgramStorePath(dir.path(), p, 3), BuildSysExMessage(p, 0x4C, rec::Of({0, 1, 0}), bank)));
   EXPECT_FALSE(LoadExbProgramBankFromStore(dir.path(), p, image, 3));
@@ -162,11 +169,11 @@ TEST(GmBanks, Texts) {
 TEST(GmBanks, SelectorRowsComeFromTheirBank) {
   ModelProfile p = Profile(kModelTriton);
   ApplyGlobalCategoryNames(p, MakeInitialGlobal(kModelTriton));
-  TritonImage image;
+  TritonImage image(p, RecordWidth::Model);
   Bytes prog = MakeInitialProgram(kModelTriton);
   rec::Put(prog, 1, "Drum Kit 1      ");
   rec::Set(prog, p.Program.CategoryOffset, 16 + 15);  // Drums, taken modulo 16
-  image.Program(GmImageBank(p, kGmDrumBank), 4) = prog;
+  ASSERT_EQ(image.PutProgram(GmImageBank(p, kGmDrumBank), 4, prog), "");
   const GmSelectorRow row = MakeGmSelectorRow(p, image, kGmDrumBank, 4);
   EXPECT_EQ(row.Number, "gd 005");
   EXPECT_EQ(row.Name, "Drum Kit 1      ");

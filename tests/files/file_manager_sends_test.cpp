@@ -52,22 +52,32 @@ TEST(FileManagerSends, GlobalOfTheFactoryFileReachesTheInstrumentWithItsAudioInp
   EXPECT_EQ(s.app.Image().GlobalData(), s.standIn.Image.GlobalData());
 }
 
-TEST(FileManagerSends, ProgramBankSendStoresThenAsksAndCancelKeepsTheBank) {
+// The send asks before it replaces anything: Cancel leaves the editor's
+// bank as it was and sends nothing; OK places the bank and sends it.
+TEST(FileManagerSends, ProgramBankSendAsksFirstAndCancelReplacesNothing) {
   PEL_REQUIRE_INSTRUMENT_FILE(path, "Factory_Triton.PCG");
   StandInSession s(kModelTriton);
   PcgManager manager(s.app);
   ASSERT_TRUE(manager.OpenPcgFile(path.string()));
   int shownKind = 0, shownTag = -1;
   s.app.SendHooks().ShowTransmit = [&](int kind, int tag) { shownKind = kind, shownTag = tag; };
+  const Bytes before = s.app.Image().Program(3, 7);
+  const Bytes sent = GetPcgProgramOfBank(s.app.PcgDocument().Records(), 1, 7);
+  ASSERT_NE(before, sent);
   s.prompts.Answers = {false};
   manager.BnComClick(1);
   manager.SEND_Component(kPcgPartProgramBank, 1, 3);
-  EXPECT_EQ(s.app.Image().Program(3, 7), GetPcgProgramOfBank(s.app.PcgDocument().Records(), 1, 7));
+  ASSERT_EQ(s.prompts.Questions.size(), 1u);
+  EXPECT_EQ(s.prompts.Questions[0], "Send bank to Triton KBD?");
+  EXPECT_EQ(s.app.Image().Program(3, 7), before);
   EXPECT_EQ(shownKind, 0);  // cancelled: nothing sent
   s.prompts.Answers = {true};
   manager.SEND_Component(kPcgPartProgramBank, 1, 3);
+  EXPECT_EQ(s.prompts.Questions.size(), 2u);
+  EXPECT_EQ(s.app.Image().Program(3, 7), sent);
   EXPECT_EQ(shownKind, kTransmitProgramBank);
   EXPECT_EQ(shownTag, 3);
+  EXPECT_TRUE(s.prompts.Messages.empty());
 }
 
 TEST(FileManagerSends, TransferAllAsksOnceAndTheInstrumentThenHoldsTheImage) {
@@ -76,7 +86,7 @@ TEST(FileManagerSends, TransferAllAsksOnceAndTheInstrumentThenHoldsTheImage) {
   s.app.Config().MossBoardPresent = 0;
   BankManager manager(s.app);
   manager.CurrentImage = 1;
-  TritonImage read;
+  TritonImage read(s.app.Profile(), RecordWidth::Full);
   ASSERT_TRUE(ReadImageFile(s.app.Profile(), read, [&] {
     Bytes text;
     ReadFileText(path, text);
@@ -112,16 +122,16 @@ TEST(FileManagerSends, DrumKitAndPatternSendsReportAStoreThatCannotBeWritten) {
   const fs::path patterns = PatternStorePath(s.app.WorkingFolder(), s.app.Profile());
   fs::create_directories(kits / "inside");
   fs::create_directories(patterns / "inside");
-  const Bytes kit = test::PatternedRecord(kDrumKitSize, 3);
-  const Bytes pattern = test::PatternedRecord(kPatternSize, 4);
+  const Bytes kit = test::FormedDrumKit(3);
+  const Bytes pattern = test::FormedPattern(4);
   struct Case {
     const char* what;
     std::function<void()> send;
     fs::path store;
   };
   const Case cases[] = {
-      {"drum kits", [&] { SendDrumKitsToEditor(s.app, {{2, kit}}, false); }, kits},
-      {"patterns", [&] { SendPatternsToEditor(s.app, {{1, pattern}}, false); }, patterns},
+      {"drum kits", [&] { SendDrumKitsToEditor(s.app, {{2, kit}}, false, "kits.pcg"); }, kits},
+      {"patterns", [&] { SendPatternsToEditor(s.app, {{1, pattern}}, false, "patterns.pcg"); }, patterns},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -136,7 +146,7 @@ TEST(FileManagerSends, DrumKitAndPatternSendsReportAStoreThatCannotBeWritten) {
 
   fs::remove_all(kits);
   s.prompts.Messages.clear();
-  SendDrumKitsToEditor(s.app, {{2, kit}}, false);
+  SendDrumKitsToEditor(s.app, {{2, kit}}, false, "kits.pcg");
   EXPECT_TRUE(s.prompts.Messages.empty());
   Bytes store;
   ASSERT_TRUE(ReadWholeFile(kits, store));

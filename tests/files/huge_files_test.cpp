@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <vector>
 
 #include "app/application.h"
 #include "app/bank_files.h"
@@ -25,6 +26,13 @@ namespace fs = std::filesystem;
 // Far more than the memory of the machine: a loader that reads it whole ends
 // the program. Sparse, so it costs no disk.
 constexpr std::uintmax_t kHugeSize = 40ull << 30;
+
+// Which program banks an image holds.
+std::vector<bool> ProgramBanksPresent(const TritonImage& image) {
+  std::vector<bool> present;
+  for (int b = 0; b < TritonImage::kProgramBanks; ++b) present.push_back(image.ProgramBankPresent(b));
+  return present;
+}
 
 class HugeFilesTest : public ::testing::Test {
  protected:
@@ -65,14 +73,14 @@ TEST_F(HugeFilesTest, EveryLoaderRefusesAFileLargerThanAnyOfItsKind) {
          const TritonImage before = bank.Image();
          bank.AutoShow(0);
          bank.TimerTick();
-         return !(bank.Image().ProgramBankPresent() == before.ProgramBankPresent());
+         return ProgramBanksPresent(bank.Image()) != ProgramBanksPresent(before);
        }},
       {"Bank Manager's Load from File", "huge-load.tri", true,
        [&](const fs::path& path) {
          chooser.Answers = {path.string(), std::nullopt};
          const TritonImage before = bank.Image();
          bank.LoadFromFile();
-         return !(bank.Image().ProgramBankPresent() == before.ProgramBankPresent()) ||
+         return ProgramBanksPresent(bank.Image()) != ProgramBanksPresent(before) ||
                 bank.Image().FileTitle != before.FileTitle;
        }},
       {"song set-up file", "huge.tsq", true,

@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "app/bank_files.h"
 #include "app/initial_records.h"
 #include "app/prompts.h"
+#include "app/record_rules.h"
 #include "app/triton_image.h"
+#include "banks/working_store.h"
 #include "files/bank_manager_images.h"
+#include "files/exb_banks.h"
 #include "files/image_parts.h"
 #include "support/model_profiles.h"
 #include "support/records.h"
@@ -15,14 +20,41 @@ namespace {
 using test::PatternedRecord;
 using test::Profile;
 
+// Records joined; programs and combinations keep their effect types to 102,
+// as every one the instrument writes.
 Bytes Bank(int count, int size, int seed = 0) {
   Bytes out;
+  const bool record = size == 540 || size == 604 || size == 444 || size == 448 || size == 352;
   for (int k = 0; k < count; ++k) {
-    Bytes r = PatternedRecord(size, seed + k);
+    Bytes r = record ? test::WithFormedEffectTypes(PatternedRecord(size, seed + k)) : PatternedRecord(size, seed + k);
     if (size >= 205) r[204] = size == 604 ? 0x0B : 0x0A;
     out += r;
   }
   return out;
+}
+
+// An editor's image of the model holding every bank, kit and pattern of
+// the model, initial, and its global data.
+TritonImage FilledEditor(const ModelProfile& p) {
+  TritonImage editor(p, RecordWidth::Model);
+  for (int b = 0; b < p.ProgramBankCount; ++b) FillInitialProgramBank(p, editor, b);
+  for (int b = 0; b < p.CombiBankCount; ++b) FillInitialCombiBank(p, editor, b);
+  for (int i = 0; i < p.ExbBankCount; ++i) {
+    FillInitialExbProgramBank(p, editor, i);
+    FillInitialExbCombiBank(p, editor, i);
+  }
+  EXPECT_EQ(editor.PutDrumKits(std::vector<Bytes>(static_cast<std::size_t>(p.UserDrumKitCount()), MakeEmptyDrumKitData())),
+            "");
+  EXPECT_EQ(editor.PutPatterns(std::vector<Bytes>(static_cast<std::size_t>(p.UserPatternCount()), MakeInitialPattern())),
+            "");
+  EXPECT_EQ(editor.PutGlobal(FitGlobalData(p, MakeInitialGlobal(p.ModelCode))), "");
+  return editor;
+}
+
+// The record with the type byte of its first insert effect (byte 33) set.
+Bytes WithInsertEffectType(Bytes record, int type) {
+  record[32] = static_cast<char>(type);
+  return record;
 }
 
 TEST(ImageParts, CompactRecordsWidenAndNarrowAfterByteForty) {
@@ -73,113 +105,164 @@ TEST(ImageParts, KitAndPatternBanksFitTheModel) {
 
 TEST(ImageParts, StoringBanksByRecordSize) {
   const ModelProfile kbd = Profile(kModelTriton), le = Profile(kModelTritonLE);
-  TritonImage image;
-  EXPECT_TRUE(SetImageProgramBank(kbd, image, 2, Bank(128, 540)));
+  TritonImage image(kbd, RecordWidth::Full);
+  EXPECT_EQ(SetImageProgramBank(image, 2, Bank(128, 540)), "");
   EXPECT_TRUE(image.ProgramBankPresent(2));
-  EXPECT_FALSE(SetImageProgramBank(kbd, image, 3, Bank(128, 604))) << "MOSS programs go to bank F only";
+  EXPECT_EQ(SetImageProgramBank(image, 3, Bank(128, 604)),
+            "it holds MOSS programs of 604 bytes; Bank D holds programs of 540 bytes")
+      << "MOSS programs go to bank F only";
   EXPECT_FALSE(image.ProgramBankPresent(3));
-  EXPECT_TRUE(SetImageProgramBank(kbd, image, kMossBank, Bank(128, 604)));
+  EXPECT_EQ(SetImageProgramBank(image, kMossBank, Bank(128, 604)), "");
+  EXPECT_EQ(image.Program(kMossBank, 127).size(), 604u);
+  // Bank F holds MOSS programs only, in a full image too.
+  EXPECT_EQ(SetImageProgramBank(image, kMossBank, Bank(128, 540)),
+            "it holds programs of 540 bytes; Bank F holds MOSS programs of 604 bytes");
   EXPECT_EQ(image.Program(kMossBank, 127).size(), 604u);
   // Initial MOSS programs carry no MOSS mark: the bank's length tells them.
   Bytes initialMoss;
   for (int k = 0; k < 128; ++k) initialMoss += MakeInitialMossProgram();
-  EXPECT_TRUE(SetImageProgramBank(kbd, image, kMossBank, initialMoss));
+  EXPECT_EQ(SetImageProgramBank(image, kMossBank, initialMoss), "");
   EXPECT_EQ(image.Program(kMossBank, 1), MakeInitialMossProgram());
-  EXPECT_FALSE(SetImageProgramBank(kbd, image, 1, Bank(100, 540)));
-  EXPECT_FALSE(SetImageProgramBank(kbd, image, 99, Bank(128, 540)));
+  EXPECT_NE(SetImageProgramBank(image, 1, Bank(100, 540)), "");
+  EXPECT_FALSE(image.ProgramBankPresent(1));
+  EXPECT_NE(SetImageProgramBank(image, 99, Bank(128, 540)), "");
+  // One record of no program's form: the bank is refused whole, the slot
+  // named as the windows number it, and the bank stays as it was.
+  Bytes damaged = Bank(128, 540, 50);
+  damaged.replace(2 * 540, 540, WithInsertEffectType(damaged.substr(2 * 540, 540), 120));
+  EXPECT_EQ(SetImageProgramBank(image, 2, damaged),
+            "in program C002, the type of insert effect 1 is 120 (effect types run to 102)");
+  EXPECT_EQ(image.Program(2, 0), Bank(1, 540));
+  Bytes damagedCombis = Bank(128, 448, 60);
+  damagedCombis[127 * 448 + 172] = static_cast<char>(103);
+  EXPECT_EQ(SetImageCombiBank(image, 0, damagedCombis),
+            "in combination A127, the type of master effect 2 is 103 (effect types run to 102)");
+  EXPECT_FALSE(image.CombiBankPresent(0));
   // Into the LE editor's image the records are narrowed; its banks take no MOSS bank.
-  TritonImage editor;
-  EXPECT_TRUE(SetImageProgramBank(le, editor, 1, Bank(128, 540), RecordWidth::Model));
+  TritonImage editor(le, RecordWidth::Model);
+  EXPECT_EQ(SetImageProgramBank(editor, 1, Bank(128, 540)), "");
   EXPECT_EQ(editor.Program(1, 0).size(), 444u);
-  EXPECT_TRUE(SetImageCombiBank(le, editor, 0, Bank(128, 448), RecordWidth::Model));
+  EXPECT_EQ(SetImageCombiBank(editor, 0, Bank(128, 448)), "");
   EXPECT_EQ(editor.Combi(0, 0).size(), 352u);
-  TritonImage kbdEditor;
-  EXPECT_FALSE(SetImageProgramBank(kbd, kbdEditor, kMossBank, Bank(128, 540), RecordWidth::Model))
+  EXPECT_NE(SetImageProgramBank(editor, 2, Bank(128, 604)), "");
+  TritonImage kbdEditor(kbd, RecordWidth::Model);
+  EXPECT_NE(SetImageProgramBank(kbdEditor, kMossBank, Bank(128, 540)), "")
       << "the editor's bank F holds MOSS programs only";
+  EXPECT_FALSE(kbdEditor.ProgramBankPresent(kMossBank));
 }
 
 TEST(ImageParts, SingleItemsOfAnImage) {
   const ModelProfile kbd = Profile(kModelTriton), le = Profile(kModelTritonLE);
-  TritonImage image;
-  image.Program(0, 1) = PatternedRecord(444, 1);
-  EXPECT_EQ(GetImageProgram(image, 0, 1), WidenProgramRecord(PatternedRecord(444, 1)));
-  image.Program(0, 2) = PatternedRecord(604, 2);
-  EXPECT_EQ(GetImageProgram(image, 0, 2), "");
+  // The LE editor's compact records come out full.
+  TritonImage leEditor(le, RecordWidth::Model);
+  ASSERT_EQ(leEditor.PutProgram(0, 1, test::FormedProgram(444, 1)), "");
+  EXPECT_EQ(GetImageProgram(leEditor, 0, 1), WidenProgramRecord(test::FormedProgram(444, 1)));
+  EXPECT_EQ(SetImageProgram(leEditor, 0, 7, test::FormedProgram(540, 7)), "");
+  EXPECT_EQ(leEditor.Program(0, 7).size(), 444u);
+
+  TritonImage image(kbd, RecordWidth::Full);
   EXPECT_EQ(GetImageProgram(image, 0, 3), "");
-  EXPECT_TRUE(SetImageProgram(kbd, image, 0, 4, PatternedRecord(444, 4)));
+  EXPECT_EQ(SetImageProgram(image, 0, 4, test::FormedProgram(444, 4)), "");
   EXPECT_EQ(image.Program(0, 4).size(), 540u);
-  EXPECT_FALSE(SetImageProgram(kbd, image, 0, 5, PatternedRecord(604, 5)));
-  EXPECT_TRUE(SetImageProgram(kbd, image, kMossBank, 5, PatternedRecord(604, 5)));
-  EXPECT_FALSE(SetImageProgram(kbd, image, 0, 6, PatternedRecord(541, 6)));
-  EXPECT_TRUE(SetImageProgram(le, image, 0, 7, PatternedRecord(540, 7), RecordWidth::Model));
-  EXPECT_EQ(image.Program(0, 7).size(), 444u);
-  EXPECT_FALSE(SetImageCombi(kbd, image, 0, 0, PatternedRecord(447, 0)));
-  EXPECT_TRUE(SetImageCombi(kbd, image, 0, 0, PatternedRecord(352, 0)));
+  EXPECT_EQ(GetImageProgram(image, 0, 4), WidenProgramRecord(test::FormedProgram(444, 4)));
+  // A MOSS program goes into bank F only; a record of no program's size nowhere.
+  EXPECT_EQ(SetImageProgram(image, 0, 5, test::FormedProgram(604, 5)),
+            "in program A005, it is a MOSS program of 604 bytes; Bank A holds programs of 540 bytes");
+  EXPECT_EQ(GetImageProgram(image, 0, 5), "");
+  EXPECT_EQ(SetImageProgram(image, kMossBank, 5, test::FormedProgram(604, 5)), "");
+  EXPECT_EQ(GetImageProgram(image, kMossBank, 5), test::FormedProgram(604, 5));
+  EXPECT_NE(SetImageProgram(image, 0, 6, PatternedRecord(541, 6)), "");
+  EXPECT_EQ(image.Program(0, 6), "");
+  // A program of no program's form is refused, whatever its size.
+  EXPECT_EQ(SetImageProgram(image, 0, 8, WithInsertEffectType(test::FormedProgram(540, 8), 117)),
+            "in program A008, the type of insert effect 1 is 117 (effect types run to 102)");
+  EXPECT_EQ(SetImageProgram(image, 0, 4, WithInsertEffectType(test::FormedProgram(444, 4), 127)),
+            "in program A004, the type of insert effect 1 is 127 (effect types run to 102)");
+  EXPECT_EQ(image.Program(0, 4), WidenProgramRecord(test::FormedProgram(444, 4)));
+  EXPECT_NE(SetImageCombi(image, 0, 0, PatternedRecord(447, 0)), "");
+  EXPECT_EQ(SetImageCombi(image, 0, 0, test::FormedCombi(352, 0)), "");
   EXPECT_EQ(GetImageCombi(image, 0, 0).size(), 448u);
   // Kits and patterns only when the image holds them.
-  EXPECT_FALSE(SetImageDrumKit(image, 3, PatternedRecord(4112, 3)));
+  EXPECT_NE(SetImageDrumKit(image, 3, test::FormedDrumKit(3)), "");
   EXPECT_EQ(GetImageDrumKit(image, 3), "");
-  image.DrumKitsPresent = image.PatternsPresent() = true;
-  EXPECT_TRUE(SetImageDrumKit(image, 3, PatternedRecord(4112, 3)));
-  EXPECT_EQ(GetImageDrumKit(image, 3), PatternedRecord(4112, 3));
-  EXPECT_FALSE(SetImageDrumKit(image, 1000, PatternedRecord(4112, 3)));
-  EXPECT_TRUE(SetImagePattern(image, 9, PatternedRecord(320, 9)));
-  EXPECT_EQ(GetImagePattern(image, 9), PatternedRecord(320, 9));
+  EXPECT_NE(SetImagePattern(image, 9, test::FormedPattern(9)), "");
+  ASSERT_EQ(image.PutDrumKits({MakeEmptyDrumKitData()}), "");
+  ASSERT_EQ(image.PutPatterns({MakeInitialPattern()}), "");
+  EXPECT_EQ(SetImageDrumKit(image, 3, test::FormedDrumKit(3)), "");
+  EXPECT_EQ(GetImageDrumKit(image, 3), test::FormedDrumKit(3));
+  EXPECT_NE(SetImageDrumKit(image, 1000, test::FormedDrumKit(3)), "");
+  EXPECT_EQ(SetImagePattern(image, 9, test::FormedPattern(9)), "");
+  EXPECT_EQ(GetImagePattern(image, 9), test::FormedPattern(9));
   EXPECT_EQ(GetImagePattern(image, -1), "");
+  // ... and only of their form.
+  Bytes badKit = test::FormedDrumKit(5), badPattern = test::FormedPattern(7);
+  badKit[16 + 32 * 36] = static_cast<char>(200);  // key 36's memory code
+  badPattern[17] = static_cast<char>(60);          // the length
+  EXPECT_EQ(SetImageDrumKit(image, 3, badKit), "in drum kit 003, " + DrumKitRecordFault(badKit));
+  EXPECT_EQ(DrumKitRecordFault(badKit).rfind("key 36: ", 0), 0u);
+  EXPECT_EQ(GetImageDrumKit(image, 3), test::FormedDrumKit(3));
+  EXPECT_EQ(SetImagePattern(image, kbd.FirstUserPattern + 6, badPattern),
+            "in user pattern 006, the length is 60 steps (at most 48)");
+  EXPECT_EQ(GetImagePattern(image, kbd.FirstUserPattern + 6), "");
 }
 
 TEST(ImageParts, PartStringsGiveFullRecords) {
   const ModelProfile le = Profile(kModelTritonLE);
-  TritonImage image;
-  image.Program(0, 0) = PatternedRecord(444, 0);
+  TritonImage image(le, RecordWidth::Model);
+  ASSERT_EQ(image.PutProgram(0, 0, test::FormedProgram(444, 0)), "");
   const Bytes bank = ProgramBankPartData(image, 0);
   ASSERT_EQ(bank.size(), 69120u);
-  EXPECT_EQ(bank.substr(0, 540), WidenProgramRecord(PatternedRecord(444, 0)));
+  EXPECT_EQ(bank.substr(0, 540), WidenProgramRecord(test::FormedProgram(444, 0)));
   EXPECT_EQ(bank.substr(540, 540), MakeInitialProgram(kModelTriton));
   EXPECT_EQ(CombiBankPartData(image, 1).size(), 57344u);
-  image.LastDrumKit() = 2;
-  EXPECT_EQ(DrumKitPartData(image), MakeEmptyDrumKitData() + MakeEmptyDrumKitData() + MakeEmptyDrumKitData());
-  image.LastPattern() = 1;
-  image.Pattern(6) = PatternedRecord(320, 6);
-  EXPECT_EQ(PatternPartData(le, image), MakeInitialPattern() + PatternedRecord(320, 6));
+  ASSERT_EQ(image.PutDrumKits({MakeEmptyDrumKitData(), test::FormedDrumKit(1), MakeEmptyDrumKitData()}), "");
+  EXPECT_EQ(DrumKitPartData(image), MakeEmptyDrumKitData() + test::FormedDrumKit(1) + MakeEmptyDrumKitData());
+  ASSERT_EQ(image.PutPatterns({MakeInitialPattern(), test::FormedPattern(6)}), "");
+  EXPECT_EQ(image.Pattern(6), test::FormedPattern(6));
+  EXPECT_EQ(PatternPartData(le, image), MakeInitialPattern() + test::FormedPattern(6));
 }
 
 TEST(ImageParts, CopiesFromTheEditorWidenAndMarkPresent) {
   const ModelProfile le = Profile(kModelTritonLE), studio = Profile(kModelTritonStudio);
-  TritonImage editor;
-  editor.Program(3, 9) = PatternedRecord(444, 9);
-  editor.Combi(2, 1) = PatternedRecord(352, 1);
-  editor.DrumKit(4) = PatternedRecord(4112, 4);
-  editor.Pattern(5 + 3) = PatternedRecord(320, 3);
-  editor.GlobalData() = "g";
-  TritonImage image;
-  CopyEditorProgramBank(editor, image, 3, 1);
+  TritonImage editor = FilledEditor(le);
+  ASSERT_EQ(editor.PutProgram(3, 9, test::FormedProgram(444, 9)), "");
+  ASSERT_EQ(editor.PutCombi(2, 1, test::FormedCombi(352, 1)), "");
+  ASSERT_EQ(editor.PutDrumKit(4, test::FormedDrumKit(4)), "");
+  ASSERT_EQ(editor.PutPattern(5 + 3, test::FormedPattern(3)), "");
+  TritonImage image(le, RecordWidth::Full);
+  EXPECT_EQ(CopyEditorProgramBank(editor, image, 3, 1), "");
   EXPECT_TRUE(image.ProgramBankPresent(1));
-  EXPECT_EQ(image.Program(1, 9).size(), 540u);
-  CopyEditorCombiBank(editor, image, 2, 0);
-  EXPECT_EQ(image.Combi(0, 1).size(), 448u);
-  CopyEditorDrumKits(editor, image, 4);
+  EXPECT_EQ(image.Program(1, 9), WidenProgramRecord(test::FormedProgram(444, 9)));
+  EXPECT_EQ(CopyEditorCombiBank(editor, image, 2, 0), "");
+  EXPECT_EQ(image.Combi(0, 1), WidenCombiRecord(test::FormedCombi(352, 1)));
+  EXPECT_EQ(CopyEditorDrumKits(editor, image, 4), "");
   EXPECT_EQ(image.LastDrumKit(), 4);
   EXPECT_EQ(image.DrumKit(4), editor.DrumKit(4));
-  CopyEditorPatterns(le, editor, image, 3);
+  EXPECT_EQ(CopyEditorPatterns(editor, image, 3), "");
   EXPECT_EQ(image.Pattern(8), editor.Pattern(8));
   EXPECT_TRUE(image.PatternsPresent() && image.DrumKitsPresent());
-  CopyEditorGlobal(editor, image);
-  EXPECT_EQ(image.GlobalData(), "g");
+  EXPECT_EQ(CopyEditorGlobal(editor, image), "");
+  EXPECT_EQ(image.GlobalData(), editor.GlobalData());
+  // A bank the editor does not hold whole is no bank to copy: the target
+  // stays as it was.
+  EXPECT_NE(CopyEditorProgramBank(editor, image, 9, 2), "");
+  EXPECT_FALSE(image.ProgramBankPresent(2));
   // The whole image: every internal and EXB bank present.
-  TritonImage whole;
-  MakeImageFromEditor(studio, editor, whole);
+  const TritonImage whole = MakeImageFromEditor(FilledEditor(studio));
+  EXPECT_EQ(whole.Width(), RecordWidth::Full);
   for (int b = 0; b < 6; ++b) EXPECT_TRUE(whole.ProgramBankPresent(b));
   EXPECT_FALSE(whole.ProgramBankPresent(6)) << "not the GM bank";
   for (int n = 0; n < 7; ++n) EXPECT_TRUE(whole.ProgramBankPresent(ExbProgramImageBank(studio, n)));
   for (int n = 0; n < 7; ++n) EXPECT_TRUE(whole.CombiBankPresent(ExbCombiImageBank(studio, n)));
   EXPECT_EQ(whole.LastDrumKit(), 143);
   EXPECT_EQ(whole.LastPattern(), 506);
+  EXPECT_TRUE(whole.GlobalPresent());
 }
 
 TEST(BankManagerImages, OnlyTwoWorkingImages) {
-  BankManagerImages images;
-  TritonImage editor;
+  const ModelProfile p = Profile(kModelTritonStudio);
+  BankManagerImages images(p);
+  TritonImage editor(p, RecordWidth::Model);
   EXPECT_FALSE(images.IsWorkingImage(&editor));
   ASSERT_NE(images.Image(1), nullptr);
   EXPECT_TRUE(images.IsWorkingImage(images.Image(1)));
@@ -190,6 +273,7 @@ TEST(BankManagerImages, OnlyTwoWorkingImages) {
   EXPECT_EQ(images.Image(2), nullptr);
   EXPECT_FALSE(images.Image(1)->GlobalPresent());
   EXPECT_TRUE(images.Image(1)->Program(0, 0).empty());
+  EXPECT_EQ(images.Image(1)->Width(), RecordWidth::Full);
 }
 
 }  // namespace

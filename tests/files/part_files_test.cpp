@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "app/application.h"
 #include "app/bank_files.h"
 #include "app/file_io.h"
@@ -25,6 +28,27 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::PatternedRecord;
+
+// Everything an image holds, record by record, with its flags and counts:
+// what a refused file must leave as it was.
+std::vector<Bytes> Contents(const TritonImage& image) {
+  std::vector<Bytes> out;
+  for (int b = 0; b < TritonImage::kProgramBanks; ++b) {
+    out.insert(out.end(), image.ProgramBank(b).begin(), image.ProgramBank(b).end());
+    out.push_back(image.ProgramBankPresent(b) ? "program bank held" : "no program bank");
+  }
+  for (int b = 0; b < TritonImage::kCombiBanks; ++b) {
+    out.insert(out.end(), image.CombiBank(b).begin(), image.CombiBank(b).end());
+    out.push_back(image.CombiBankPresent(b) ? "combination bank held" : "no combination bank");
+  }
+  for (int k = 0; k < TritonImage::kMaxDrumKits; ++k) out.push_back(image.DrumKit(k));
+  for (int n = 0; n < TritonImage::kMaxPatterns; ++n) out.push_back(image.Pattern(n));
+  out.push_back(image.GlobalData());
+  out.push_back(std::to_string(image.LastDrumKit()) + (image.DrumKitsPresent() ? " kits" : " no kits") + " / " +
+                std::to_string(image.LastPattern()) + (image.PatternsPresent() ? " patterns" : " no patterns") +
+                (image.GlobalPresent() ? " / global" : " / no global"));
+  return out;
+}
 
 class PartFiles : public ::testing::Test {
  protected:
@@ -66,7 +90,7 @@ class PartFiles : public ::testing::Test {
 // way. One holding more loads its first ones and says so.
 TEST_F(PartFiles, AShortKitFileReplacesTheKitsItHoldsAndACutOneSaysSo) {
   Model(kModelTriton);
-  TritonImage image;
+  TritonImage image(app.Profile(), RecordWidth::Model);
   ASSERT_TRUE(ReadPartFile(app, image, 0, kKindDrumKitsLoad, Write("one.dkb", Records(1, 4112))));
   EXPECT_EQ(image.LastDrumKit(), 63);
   EXPECT_EQ(image.DrumKit(0), Record(4112, 0));
@@ -94,7 +118,7 @@ TEST_F(PartFiles, AShortKitFileReplacesTheKitsItHoldsAndACutOneSaysSo) {
   prompts.Messages.clear();
   const TritonImage before = image;
   EXPECT_FALSE(ReadPartFile(app, image, 0, kKindDrumKitsLoad, Write("odd.dkb", Bytes(4113, 'x'))));
-  EXPECT_TRUE(image.DrumKits == before.DrumKits);
+  EXPECT_TRUE(Contents(image) == Contents(before));
   EXPECT_EQ(image.DrumKitTitle, Path("two.dkb"));
 }
 
@@ -149,17 +173,10 @@ TEST_F(PartFiles, KitAndPatternFilesOfTheBankManagerLoadBackWhole) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const bool kits = c.load == kKindDrumKitsLoad;
-    TritonImage saved;
-    if (kits) {
-      for (int k = 0; k < c.most; ++k) saved.DrumKit(k) = Record(4112, k);
-      saved.LastDrumKit() = c.most - 1;
-      saved.DrumKitsPresent() = true;
-    } else {
-      for (int k = 0; k < c.most; ++k)
-        saved.Pattern(p.FirstUserPattern + k) = Record(320, k);
-      saved.LastPattern() = c.most - 1;
-      saved.PatternsPresent() = true;
-    }
+    TritonImage saved(p, RecordWidth::Full);
+    std::vector<Bytes> items;
+    for (int k = 0; k < c.most; ++k) items.push_back(Record(c.size, k));
+    ASSERT_EQ(kits ? saved.PutDrumKits(std::move(items)) : saved.PutPatterns(std::move(items)), "");
     const auto part = [&](const TritonImage& image) { return kits ? DrumKitPartData(image) : PatternPartData(p, image); };
     const auto last = [&](const TritonImage& image) { return kits ? image.LastDrumKit() : image.LastPattern(); };
     prompts.Messages.clear();
@@ -179,7 +196,7 @@ TEST_F(PartFiles, KitAndPatternFilesOfTheBankManagerLoadBackWhole) {
     EXPECT_TRUE(prompts.Messages.empty());
 
     // Into an image of the editor: the model's own, and the message.
-    TritonImage editor;
+    TritonImage editor(p, RecordWidth::Model);
     ASSERT_TRUE(ReadPartFile(app, editor, 0, c.load, Path("all")));
     EXPECT_EQ(last(editor), c.model - 1);
     EXPECT_TRUE(part(editor) == part(saved).substr(0, static_cast<std::size_t>(c.model) * static_cast<std::size_t>(c.size)));
@@ -220,9 +237,8 @@ TEST_F(PartFiles, KitAndPatternFilesOfTheBankManagerLoadBackWhole) {
 // files entries); here it cannot be read like a folder or a FIFO.
 TEST_F(PartFiles, AWholeImageFileThatIsNotTakenSaysWhy) {
   Model(kModelTriton);
-  TritonImage image;
-  image.DrumKit(0) = Record(4112, 1);
-  image.DrumKitsPresent() = true;
+  TritonImage image(app.Profile(), RecordWidth::Full);
+  ASSERT_EQ(image.PutDrumKits({Record(4112, 1)}), "");
   image.FileTitle = Path("before.tri");
   app.State().RecentFiles = {Path("before.tri")};
   fs::create_directory(dir.path() / "folder.tri");
@@ -274,13 +290,13 @@ TEST_F(PartFiles, AWholeImageFileThatIsNotTakenSaysWhy) {
 // window tests'), and the image and its titles stay.
 TEST_F(PartFiles, AFileOfNoBytesIsRefusedForEveryPart) {
   Model(kModelTriton);
+  LoadWorkingStore(app);
   const std::string empty = Write("empty.bin", "");
-  TritonImage working;
-  MakeImageFromEditor(app.Profile(), app.Image(), working);
+  TritonImage working = MakeImageFromEditor(app.Image());
   for (TritonImage* image : {&app.Image(), &working}) {
-    image->DrumKit(3) = Record(4112, 3);
-    image->Pattern(app.Profile().FirstUserPattern + 3) = Record(320, 3);
-    image->Program(1, 3) = PatternedRecord(static_cast<int>(image->Program(1, 3).size()), 3);
+    ASSERT_EQ(image->PutDrumKit(3, Record(4112, 3)), "");
+    ASSERT_EQ(image->PutPattern(app.Profile().FirstUserPattern + 3, Record(320, 3)), "");
+    ASSERT_EQ(image->PutProgram(1, 3, test::FormedProgram(image->ProgramSlotSize(1), 3)), "");
     for (const int kind : {kKindDrumKitsLoad, kKindPatternsLoad, kKindProgramBankLoad, kKindMossBankLoad,
                            kKindCombiBankLoad, kKindGlobalLoad}) {
       SCOPED_TRACE(kind);
@@ -289,13 +305,7 @@ TEST_F(PartFiles, AFileOfNoBytesIsRefusedForEveryPart) {
       const int bank = kind == kKindMossBankLoad ? kMossBank : 1;
       EXPECT_FALSE(ReadPartFile(app, *image, bank, kind, empty));
       EXPECT_EQ(prompts.Messages, std::vector<std::string>{"This File is Empty!\nNot loaded."});
-      EXPECT_TRUE(image->DrumKits == before.DrumKits);
-      EXPECT_TRUE(image->Patterns == before.Patterns);
-      EXPECT_TRUE(image->Programs == before.Programs);
-      EXPECT_TRUE(image->Combis == before.Combis);
-      EXPECT_EQ(image->GlobalData(), before.GlobalData());
-      EXPECT_EQ(image->LastDrumKit(), before.LastDrumKit());
-      EXPECT_EQ(image->LastPattern(), before.LastPattern());
+      EXPECT_TRUE(Contents(*image) == Contents(before));
       EXPECT_EQ(image->DrumKitTitle, before.DrumKitTitle);
       EXPECT_EQ(image->PatternTitle, before.PatternTitle);
       EXPECT_EQ(image->ProgramBankTitle, before.ProgramBankTitle);
@@ -305,7 +315,7 @@ TEST_F(PartFiles, AFileOfNoBytesIsRefusedForEveryPart) {
 
 TEST_F(PartFiles, RackTakesAllItsKitsAndOldSixtyFourKitFiles) {
   Model(kModelTritonRack);
-  TritonImage image;
+  TritonImage image(app.Profile(), RecordWidth::Model);
   ASSERT_TRUE(ReadPartFile(app, image, 0, kKindDrumKitsLoad, Write("old.dkb", Records(64, 4112))));
   EXPECT_EQ(image.LastDrumKit(), 143);
   EXPECT_EQ(image.DrumKit(63), Record(4112, 63));
@@ -320,7 +330,7 @@ TEST_F(PartFiles, KitAndPatternBanksInSysExForm) {
   const Bytes patternFile = BuildSysExMessage(app.Profile(), 0x69, rec::Of({0, 0, 0}), patterns);
   ASSERT_EQ(kitFile.size(), 112796u);
   ASSERT_EQ(patternFile.size(), 79004u);
-  TritonImage image;
+  TritonImage image(app.Profile(), RecordWidth::Model);
   ASSERT_TRUE(ReadPartFile(app, image, 0, kKindDrumKitsLoad, Write("k.syx", kitFile)));
   EXPECT_EQ(image.DrumKit(23), Record(4112, 23));
   EXPECT_EQ(image.DrumKit(24), MakeEmptyDrumKitData());
@@ -334,7 +344,7 @@ TEST_F(PartFiles, KitAndPatternBanksInSysExForm) {
 // says how many bytes it held: a longer one is cut.
 TEST_F(PartFiles, GlobalFilesOfEitherSize) {
   Model(kModelTriton);
-  TritonImage image;
+  TritonImage image(app.Profile(), RecordWidth::Model);
   ASSERT_TRUE(ReadPartFile(app, image, 0, kKindGlobalLoad, Write("s.gbl", PatternedRecord(870, 1))));
   EXPECT_EQ(image.GlobalData(), PatternedRecord(870, 1).substr(0, 850));
   EXPECT_EQ(image.GlobalTitle, Path("s.gbl"));
@@ -357,7 +367,7 @@ TEST_F(PartFiles, GlobalFilesOfEitherSize) {
 // are filled as before.
 TEST_F(PartFiles, AShortGlobalFileLeavesTheBytesItDoesNotHold) {
   Model(kModelTritonStudio);
-  TritonImage image;
+  TritonImage image(app.Profile(), RecordWidth::Model);
   ASSERT_TRUE(ReadPartFile(app, image, 0, kKindGlobalLoad, Write("full.gbl", PatternedRecord(870, 1))));
   EXPECT_EQ(image.GlobalData(), PatternedRecord(870, 1));
   EXPECT_TRUE(prompts.Messages.empty());
@@ -366,7 +376,7 @@ TEST_F(PartFiles, AShortGlobalFileLeavesTheBytesItDoesNotHold) {
   const std::string held = Path("short.gbl") + "\nThis file holds 850 bytes of global data; the Triton Studio has 870.\n";
   EXPECT_EQ(prompts.Messages, std::vector<std::string>{held + "Bytes 1-850 were loaded; 851-870 were left as they were."});
   prompts.Messages.clear();
-  TritonImage none;
+  TritonImage none(app.Profile(), RecordWidth::Model);
   ASSERT_TRUE(ReadPartFile(app, none, 0, kKindGlobalLoad, Path("short.gbl")));
   EXPECT_EQ(none.GlobalData(), FitGlobalData(app.Profile(), PatternedRecord(850, 2)));
   EXPECT_EQ(prompts.Messages, std::vector<std::string>{held + "Bytes 1-850 were loaded; 851-870 hold their initial settings."});
@@ -374,7 +384,7 @@ TEST_F(PartFiles, AShortGlobalFileLeavesTheBytesItDoesNotHold) {
 
 TEST_F(PartFiles, ARefusedFileBringsTheDialogBack) {
   Model(kModelTriton);
-  TritonImage image;
+  TritonImage image(app.Profile(), RecordWidth::Model);
   Write("bad.ptb", Bytes(321, 'x'));
   Write("good.ptb", Records(3, 320));
   chooser.Answers = {Path("bad.ptb"), Path("good.ptb")};
@@ -411,8 +421,8 @@ TEST_F(PartFiles, PatternsAndKitsAreNotSavedAsSysEx) {
 
 TEST_F(PartFiles, MissingPartsAreNamed) {
   Model(kModelTritonStudio);
-  TritonImage image;
   const ModelProfile& p = app.Profile();
+  TritonImage image(p, RecordWidth::Full);
   struct Case {
     int kind, index;
     std::string message;
@@ -434,7 +444,9 @@ TEST_F(PartFiles, MissingPartsAreNamed) {
     EXPECT_EQ(CheckPartPresent(p, image, c.kind, c.index, prompts), !c.message.empty()) << c.kind;
     EXPECT_EQ(prompts.Messages, c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.message});
   }
-  image.ProgramBankPresent(7) = image.CombiBankPresent(5) = image.GlobalPresent() = true;
+  ASSERT_EQ(image.PutProgramBank(7, std::vector<Bytes>(128, MakeInitialProgram(kModelTritonStudio))), "");
+  ASSERT_EQ(image.PutCombiBank(5, std::vector<Bytes>(128, MakeInitialCombi(kModelTritonStudio))), "");
+  ASSERT_EQ(image.PutGlobal(MakeInitialGlobal(kModelTritonStudio)), "");
   EXPECT_FALSE(CheckPartPresent(p, image, 6, 7, prompts));
   EXPECT_FALSE(CheckPartPresent(p, image, 8, 5, prompts));
   EXPECT_FALSE(CheckPartPresent(p, image, 18, 0, prompts));
@@ -481,9 +493,8 @@ TEST_F(PartFiles, ARecentFilesListThatCannotBeWrittenIsReported) {
 TEST_F(PartFiles, WholeImagesSaveAndLoadWithTheirTitles) {
   Model(kModelTritonLE);
   LoadWorkingStore(app);
-  app.Image().Program(2, 3) = PatternedRecord(444, 3);
-  TritonImage image;
-  MakeImageFromEditor(app.Profile(), app.Image(), image);
+  ASSERT_EQ(app.Image().PutProgram(2, 3, test::FormedProgram(444, 3)), "");
+  TritonImage image = MakeImageFromEditor(app.Image());
   chooser.Answers = {Path("all.tle")};
   ASSERT_TRUE(SavePartToFile(app, image, 0, kKindImageSave, AllDataStamp{"1.0.0", "d", "t"}));
   EXPECT_EQ(Read("all.tle").size(), 617348u);
@@ -491,11 +502,11 @@ TEST_F(PartFiles, WholeImagesSaveAndLoadWithTheirTitles) {
   EXPECT_EQ(image.FileTitle, Path("all.tle"));
   EXPECT_EQ(app.State().RecentFiles.front(), Path("all.tle"));
 
-  TritonImage other;
+  TritonImage other(app.Profile(), RecordWidth::Full);
   chooser.Answers = {Path("all.tle")};
   std::string title;
   ASSERT_TRUE(LoadPartFromFile(app, other, 0, kKindImageLoad, title));
-  EXPECT_EQ(other.Program(2, 3), WidenProgramRecord(PatternedRecord(444, 3)));
+  EXPECT_EQ(other.Program(2, 3), WidenProgramRecord(test::FormedProgram(444, 3)));
   EXPECT_EQ(other.FileTitle, Path("all.tle"));
 
   // A file no reader takes leaves the list and the title; the dialog comes back.
@@ -508,14 +519,14 @@ TEST_F(PartFiles, WholeImagesSaveAndLoadWithTheirTitles) {
   // An empty file is refused and changes nothing.
   EXPECT_FALSE(ReadPartFile(app, other, 0, kKindImageLoad, Write("empty.tri", "")));
   EXPECT_EQ(other.FileTitle, Path("all.tle"));
-  EXPECT_EQ(other.Program(2, 3), WidenProgramRecord(PatternedRecord(444, 3)));
+  EXPECT_EQ(other.Program(2, 3), WidenProgramRecord(test::FormedProgram(444, 3)));
   EXPECT_EQ(app.State().RecentFiles.size(), 1u);
 }
 
 TEST_F(PartFiles, ImportedPcgFilesAreTitledAsAllDataFiles) {
   PEL_REQUIRE_INSTRUMENT_FILE(pcg, "GUITAR.PCG");
   Model(kModelTriton);
-  TritonImage image;
+  TritonImage image(app.Profile(), RecordWidth::Full);
   const std::vector<std::string> recent = app.State().RecentFiles;
   ASSERT_TRUE(ReadPartFile(app, image, 0, kKindImageLoad, pcg.string()));
   const std::string path = pcg.string();
@@ -530,7 +541,7 @@ TEST_F(PartFiles, SingleDrumKitIsTheCurrentKitNamedAfterIt) {
   LoadWorkingStore(app);
   Bytes kit = Record(4112, 9);
   kit.replace(0, 16, "Brush Kit     /1");
-  app.Image().DrumKit(5) = kit;
+  ASSERT_EQ(app.Image().PutDrumKit(5, kit), "");
   app.State().Edit.CurrentDrumKit = 5;
   chooser.WhileOpen = [&] { EXPECT_EQ(chooser.Shown.back().ProposedName, "005 Brush Kit     _1"); };
   chooser.Answers = {Path("kit.t_d")};
@@ -546,7 +557,7 @@ TEST_F(PartFiles, SaveAllTritonDataOfTheMainWindowWritesTheEditorsImage) {
   MainCommands commands(app);
   chooser.Answers = {Path("everything.tri")};
   commands.SaveAllData();
-  TritonImage back;
+  TritonImage back(app.Profile(), RecordWidth::Full);
   ASSERT_TRUE(ReadImageFile(app.Profile(), back, Read("everything.tri"), prompts));
   for (int b = 0; b < 6; ++b) EXPECT_TRUE(back.ProgramBankPresent(b)) << b;
   EXPECT_EQ(back.Program(5, 0).size(), 604u);
@@ -620,10 +631,7 @@ TEST_F(PartFiles, APartFileIsTakenOnlyWhenItsRecordsAreOfThatPartsForm) {
     EXPECT_FALSE(ReadPartFile(app, app.Image(), 0, c.kind, path, &why));
     EXPECT_EQ(why, path + "\nThis file is not a " + PartFileWhat(p, c.kind) + " (it is " +
                        std::to_string(c.file.size()) + " bytes long); " + c.detail + ".\nNot loaded.");
-    EXPECT_TRUE(app.Image().DrumKits == before.DrumKits);
-    EXPECT_TRUE(app.Image().Patterns == before.Patterns);
-    EXPECT_TRUE(app.Image().Programs == before.Programs);
-    EXPECT_TRUE(app.Image().Combis == before.Combis);
+    EXPECT_TRUE(Contents(app.Image()) == Contents(before));
     EXPECT_EQ(app.Image().PatternTitle, before.PatternTitle);
   }
   EXPECT_TRUE(prompts.Messages.empty());
@@ -663,33 +671,59 @@ TEST_F(PartFiles, TheInstrumentsOwnPartsAreOfTheirForm) {
     }
   }
   for (const int model : {kModelTritonLE, kModelTriton, kModelTritonRack, kModelTritonStudio}) {
-    TritonImage initial;
     const ModelProfile p = test::Profile(model);
+    TritonImage initial(p, RecordWidth::Model);
     FillInitialProgramBank(p, initial, 0);
     EXPECT_EQ(PartFileLooksLike(ProgramBankData(p, initial, 0), kKindProgramBankLoad), "") << model;
   }
 }
 
-// Whatever is saved loads again: a kit or pattern bank holding a record of
-// another form is not written, and the message names it.
-TEST_F(PartFiles, KitsAndPatternsTheirLoadWouldRefuseAreNotSaved) {
+// Whatever is saved loads again: a kit or pattern of another form enters
+// the editor's image by no road (a bank file or a single kit file holding
+// one is refused, naming it, and the image stays), so the kit and pattern
+// saves write what their loads take back.
+TEST_F(PartFiles, KitsAndPatternsOfAnotherFormNeverEnterSoWhatIsSavedLoadsAgain) {
   Model(kModelTriton);
   LoadWorkingStore(app);
   prompts.Messages.clear();
   TritonImage& image = app.Image();
-  rec::Set(image.DrumKit(3), 17 + 32 * 60 + 12, 130);  // key 60, the low sample's memory code
-  rec::Set(image.Pattern(app.Profile().FirstUserPattern + 9), 18, 64);  // 64 steps
+  const Bytes kitsBefore = DrumKitPartData(image), patternsBefore = PatternPartData(app.Profile(), image);
+  ASSERT_EQ(kitsBefore.size(), 64u * 4112);
+  ASSERT_EQ(patternsBefore.size(), 232u * 320);
+  Bytes kits = kitsBefore, patterns = patternsBefore;
+  rec::Set(kits, 3 * 4112 + 17 + 32 * 60 + 12, 130);  // kit 3, key 60, the low sample's memory code
+  rec::Set(patterns, 9 * 320 + 18, 64);               // pattern 9: 64 steps
+  const std::string kitFault =
+      "in drum kit 003 of its 64, key 60: the low sample's memory code is 130 (memory codes run to 127)";
+  const std::string patternFault = "in pattern 009 of its 232, the length is 64 steps (at most 48)";
+  const TritonImage before = image;
+  std::string why;
+  EXPECT_FALSE(ReadPartFile(app, image, 0, kKindDrumKitsLoad, Write("bad.dkb", kits), &why));
+  EXPECT_EQ(why.rfind(Path("bad.dkb") + "\n", 0), 0u) << why;
+  EXPECT_NE(why.find(kitFault), std::string::npos) << why;
+  why.clear();
+  EXPECT_FALSE(ReadPartFile(app, image, 0, kKindPatternsLoad, Write("bad.ptb", patterns), &why));
+  EXPECT_NE(why.find(patternFault), std::string::npos) << why;
+  // The single kit file and the image's own gate refuse the kit alike.
+  const Bytes badKit = kits.substr(3 * 4112, 4112);
+  Bytes record;
+  std::string fault;
+  EXPECT_FALSE(ParseSingleDrumKitFile(badKit, record, &fault));
+  EXPECT_EQ(fault, "key 60: the low sample's memory code is 130 (memory codes run to 127)");
+  EXPECT_EQ(image.PutDrumKit(3, badKit),
+            "in drum kit 003, key 60: the low sample's memory code is 130 (memory codes run to 127)");
+  EXPECT_TRUE(Contents(image) == Contents(before));
+  EXPECT_TRUE(prompts.Messages.empty());
+
+  // What the saves write is what the image holds, and it loads again.
   chooser.Answers = {Path("k.dkb"), Path("p.ptb")};
-  EXPECT_FALSE(SavePartToFile(app, image, 0, kKindDrumKitsSave));
-  EXPECT_FALSE(SavePartToFile(app, image, 0, kKindPatternsSave));
-  EXPECT_EQ(prompts.Messages,
-            (std::vector<std::string>{
-                Path("k.dkb") + "\nThe drum kits are not saved: in drum kit 003 of its 64, key 60: the low sample's "
-                                "memory code is 130 (memory codes run to 127).\nTheir own load would refuse that file.",
-                Path("p.ptb") + "\nThe patterns are not saved: in pattern 009 of its 232, the length is 64 steps (at "
-                                "most 48).\nTheir own load would refuse that file."}));
-  EXPECT_FALSE(fs::exists(dir.path() / "k.dkb"));
-  EXPECT_FALSE(fs::exists(dir.path() / "p.ptb"));
+  ASSERT_TRUE(SavePartToFile(app, image, 0, kKindDrumKitsSave));
+  ASSERT_TRUE(SavePartToFile(app, image, 0, kKindPatternsSave));
+  EXPECT_EQ(Read("k.dkb"), kitsBefore);
+  EXPECT_EQ(Read("p.ptb"), patternsBefore);
+  EXPECT_TRUE(ReadPartFile(app, image, 0, kKindDrumKitsLoad, Path("k.dkb")));
+  EXPECT_TRUE(ReadPartFile(app, image, 0, kKindPatternsLoad, Path("p.ptb")));
+  EXPECT_TRUE(prompts.Messages.empty());
 }
 
 }  // namespace
@@ -776,11 +810,11 @@ TEST_F(PartFiles, AnotherModelsProgramBankSaysWhichSizeItHolds) {
   const std::string said = path + "\nThis file is not a program bank of the Triton LE (it is 69120 bytes long); it holds "
                                   "programs of 540 bytes; this bank takes programs of 444 bytes (the Triton LE's).\nNot "
                                   "loaded.";
-  const std::vector<Bytes> before = app.Image().Program(0);
+  const std::vector<Bytes> before = app.Image().ProgramBank(0);
   std::string why;
   EXPECT_FALSE(ReadPartFile(app, app.Image(), 0, kKindProgramBankLoad, path, &why));
   EXPECT_EQ(why, said);
-  EXPECT_TRUE(app.Image().Program(0) == before);
+  EXPECT_TRUE(app.Image().ProgramBank(0) == before);
   prompts.Messages.clear();
   chooser.Answers = {path, std::nullopt};
   EXPECT_FALSE(app.ProgramPhantoms().LoadBankData(0));

@@ -6,6 +6,7 @@
 #include "app/codec.h"
 #include "app/initial_records.h"
 #include "app/prompts.h"
+#include "app/record_rules.h"
 #include "app/triton_image.h"
 #include "files/all_data_file.h"
 #include "files/bank_order.h"
@@ -35,12 +36,27 @@ std::string BankChunk(const std::string& id, std::uint32_t bankId, int itemSize,
   return Chunk(id, data);
 }
 
+// Items of a chunk, each of its kind's form where the size is one a Triton has
+// (every program, combination, kit and pattern the instrument writes is).
 std::vector<Bytes> Items(int count, int size, int seed) {
   std::vector<Bytes> out;
   for (int k = 0; k < count; ++k) {
-    Bytes r = PatternedRecord(size, seed + k);
+    Bytes r = size == 4112 ? test::FormedDrumKit(seed + k)
+              : size == 320 ? test::FormedPattern(seed + k)
+                            : PatternedRecord(size, seed + k);
+    if (size == 540 || size == 604 || size == 444 || size == 448 || size == 352) r = test::WithFormedEffectTypes(r);
     if (size == 540 || size == 444) r[204] = 0x21;  // an ordinary program
     out.push_back(r);
+  }
+  return out;
+}
+
+// Every program bank of an image and whether it is held.
+std::vector<Bytes> ProgramBanks(const TritonImage& image) {
+  std::vector<Bytes> out;
+  for (int b = 0; b < TritonImage::kProgramBanks; ++b) {
+    out.insert(out.end(), image.ProgramBank(b).begin(), image.ProgramBank(b).end());
+    out.push_back(image.ProgramBankPresent(b) ? "held" : "not held");
   }
   return out;
 }
@@ -98,11 +114,11 @@ TEST(PcgImport, PlacesBanksByIdAndSkipsWhatTheModelLacks) {
       Chunk("DKT1", BankChunk("DBK1", 0, 4112, Items(16, 4112, 0)) + BankChunk("DBK1", 0x10000, 4112, Items(9, 4112, 1)) +
                         BankChunk("DBK1", 0x20000, 4112, Items(16, 4112, 2))) +
       Chunk("ARP1", BankChunk("ABK1", 0, 320, Items(200, 320, 0)));
-  TritonImage image;
-  image.Program(0, 0) = "kept";
+  TritonImage image(kbd, RecordWidth::Full);
+  ASSERT_EQ(image.PutProgramBank(0, Items(128, 540, 40)), "");
   RecordingPrompts prompts;
   ASSERT_TRUE(ImportPcgFile(kbd, image, Pcg(body)));
-  EXPECT_EQ(image.Program(0, 0), "kept") << "parts the file lacks keep their content";
+  EXPECT_EQ(image.Program(0, 0), Items(1, 540, 40)[0]) << "parts the file lacks keep their content";
   EXPECT_TRUE(image.ProgramBankPresent(3));
   EXPECT_EQ(image.Program(3, 127), Items(128, 540, 0)[127]);
   EXPECT_TRUE(image.ProgramBankPresent(kMossBank));
@@ -133,7 +149,7 @@ TEST(PcgImport, AMossBankUnderAnyNumberIsBankF) {
     SCOPED_TRACE(id);
     const std::string file = Pcg(Chunk("PRG1", BankChunk("MBK1", id, 604, Items(3, 604, 1))));
     EXPECT_EQ(PcgCutShortPlace(file, false), "");
-    TritonImage image;
+    TritonImage image(kbd, RecordWidth::Full);
     ASSERT_TRUE(ImportPcgFile(kbd, image, file));
     EXPECT_TRUE(image.ProgramBankPresent(kMossBank));
     EXPECT_EQ(image.Program(kMossBank, 2), Items(3, 604, 1)[2]);
@@ -144,6 +160,53 @@ TEST(PcgImport, AMossBankUnderAnyNumberIsBankF) {
   const std::string ninth = Pcg(Chunk("CMB1", BankChunk("CBK1", 0x20008, 448, Items(1, 448, 0))));
   EXPECT_EQ(PcgCutShortPlace(ninth, true),
             "A Combination Bank has the number of an expansion bank past bank O, which no Triton has.");
+}
+
+// A file holding a record of no Triton's form is damaged: the import
+// refuses it whole, naming the record as the windows number it, and the
+// image stays as it was; opened, the refusal is said once.
+TEST(PcgImport, ARecordOfNoTritonsFormIsRefusedNamingItsSlot) {
+  const ModelProfile kbd = Profile(kModelTriton);
+  std::vector<Bytes> programs = Items(128, 540, 0), combis = Items(128, 448, 1), kits = Items(16, 4112, 2),
+                     patterns = Items(10, 320, 3);
+  programs[2][32] = static_cast<char>(120);   // insert effect 1's type
+  combis[127][172] = static_cast<char>(110);  // master effect 2's type
+  kits[3][16 + 32 * 36] = static_cast<char>(200);  // key 36's memory code
+  patterns[4][17] = static_cast<char>(60);    // the length
+  struct Case {
+    const char* what;
+    std::string file, why;
+  };
+  const std::string bankA = BankChunk("PBK1", 0, 540, Items(128, 540, 9));
+  const Case cases[] = {
+      {"a program", Pcg(Chunk("PRG1", bankA + BankChunk("PBK1", 4, 540, programs))),
+       "in program E002, the type of insert effect 1 is 120 (effect types run to 102)"},
+      {"a combination", Pcg(Chunk("PRG1", bankA) + Chunk("CMB1", BankChunk("CBK1", 3, 448, combis))),
+       "in combination D127, the type of master effect 2 is 110 (effect types run to 102)"},
+      {"a drum kit", Pcg(Chunk("PRG1", bankA) + Chunk("DKT1", BankChunk("DBK1", 0, 4112, kits))),
+       "in drum kit 003, " + DrumKitRecordFault(kits[3])},
+      {"a pattern", Pcg(Chunk("PRG1", bankA) + Chunk("ARP1", BankChunk("ABK1", 0, 320, patterns))),
+       "in user pattern 004, the length is 60 steps (at most 48)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(PcgCutShortPlace(c.file, false), "") << "no chunk is cut short";
+    TritonImage image(kbd, RecordWidth::Full);
+    ASSERT_EQ(image.PutProgramBank(1, Items(128, 540, 40)), "");
+    const std::vector<Bytes> before = ProgramBanks(image);
+    std::string damaged;
+    EXPECT_FALSE(ImportPcgFile(kbd, image, c.file, &damaged));
+    EXPECT_EQ(damaged, c.why);
+    RecordingPrompts prompts;
+    bool said = false;
+    EXPECT_FALSE(ReadImageFile(kbd, image, c.file, prompts, &said));
+    EXPECT_TRUE(said);
+    EXPECT_EQ(prompts.Messages, std::vector<std::string>{DamagedImageFileMessage(c.why)});
+    EXPECT_TRUE(ProgramBanks(image) == before);
+    EXPECT_FALSE(image.CombiBankPresent(3));
+    EXPECT_FALSE(image.DrumKitsPresent());
+    EXPECT_FALSE(image.PatternsPresent());
+  }
 }
 
 // Banks of one kind are named on one line, in the names the model gives them.
@@ -180,17 +243,17 @@ TEST(PcgImport, KitAndPatternChunksGoToTheirNumbers) {
   }
   // A gap before the placed kits reads as empty kits.
   const std::string file = Pcg(Chunk("DKT1", BankChunk("DBK1", 0x20001, 4112, Items(14, 4112, 0))));
-  TritonImage image;
+  TritonImage image(studio, RecordWidth::Full);
   ASSERT_TRUE(ImportPcgFile(studio, image, file));
   EXPECT_EQ(image.LastDrumKit(), 32 + 14 - 1);
   EXPECT_EQ(image.DrumKit(0), MakeEmptyDrumKitData());
   EXPECT_EQ(image.DrumKit(32), Items(1, 4112, 0)[0]);
   // One whole kit is a part; none leaves the part absent.
-  TritonImage one;
+  TritonImage one(studio, RecordWidth::Full);
   ASSERT_TRUE(ImportPcgFile(studio, one, Pcg(Chunk("DKT1", BankChunk("DBK1", 0, 4112, Items(1, 4112, 0))))));
   EXPECT_TRUE(one.DrumKitsPresent());
   EXPECT_EQ(one.LastDrumKit(), 0);
-  TritonImage none;
+  TritonImage none(studio, RecordWidth::Full);
   ASSERT_TRUE(ImportPcgFile(studio, none, Pcg(Chunk("DKT1", BankChunk("DBK1", 0, 4112, {})))));
   EXPECT_FALSE(none.DrumKitsPresent());
 }
@@ -199,20 +262,21 @@ TEST(PcgImport, GlobalChunksOfEachSize) {
   const ModelProfile kbd = Profile(kModelTriton), studio = Profile(kModelTritonStudio);
   const Bytes g876 = PatternedRecord(876, 4);
   const std::string prg = Chunk("PRG1", BankChunk("PBK1", 0, 540, Items(128, 540, 0)));
-  TritonImage image;
+  TritonImage image(studio, RecordWidth::Full);
   ASSERT_TRUE(ImportPcgFile(studio, image, Pcg(prg + Chunk("GLB1", g876))));
   ASSERT_EQ(image.GlobalData().size(), 870u);
   EXPECT_EQ(image.GlobalData(), g876.substr(0, 840) + g876.substr(846));
   // The image holds the global data as the file does, on any model: the
   // roads that take them further fit them where they go.
-  ASSERT_TRUE(ImportPcgFile(kbd, image, Pcg(prg + Chunk("GLB1", g876))));
-  EXPECT_EQ(image.GlobalData(), g876.substr(0, 840) + g876.substr(846));
+  TritonImage keyboard(kbd, RecordWidth::Full);
+  ASSERT_TRUE(ImportPcgFile(kbd, keyboard, Pcg(prg + Chunk("GLB1", g876))));
+  EXPECT_EQ(keyboard.GlobalData(), g876.substr(0, 840) + g876.substr(846));
   const Bytes g850 = PatternedRecord(850, 5);
-  ASSERT_TRUE(ImportPcgFile(kbd, image, Pcg(prg + Chunk("GLB1", g850))));
-  EXPECT_EQ(image.GlobalData(), g850);
-  EXPECT_EQ(image.GlobalSize, 850);
+  ASSERT_TRUE(ImportPcgFile(kbd, keyboard, Pcg(prg + Chunk("GLB1", g850))));
+  EXPECT_EQ(keyboard.GlobalData(), g850);
+  EXPECT_EQ(keyboard.GlobalSize, 850);
   // Other sizes are no global; a global chunk alone makes no PCG file.
-  TritonImage other;
+  TritonImage other(kbd, RecordWidth::Full);
   ASSERT_TRUE(ImportPcgFile(kbd, other, Pcg(prg + Chunk("GLB1", Bytes(851, 'x')))));
   EXPECT_FALSE(other.GlobalPresent());
   EXPECT_FALSE(ImportPcgFile(kbd, other, Pcg(Chunk("GLB1", g850))));
@@ -222,10 +286,10 @@ TEST(PcgImport, OnlyTritonProductBytesAreRead) {
   const ModelProfile kbd = Profile(kModelTriton);
   const std::string body = Chunk("PRG1", BankChunk("PBK1", 0, 540, Items(128, 540, 0)));
   for (int product : {0x50, 99}) {
-    TritonImage image;
+    TritonImage image(kbd, RecordWidth::Full);
     EXPECT_TRUE(ImportPcgFile(kbd, image, Pcg(body, product))) << product;
   }
-  TritonImage image;
+  TritonImage image(kbd, RecordWidth::Full);
   RecordingPrompts prompts;
   EXPECT_FALSE(ImportPcgFile(kbd, image, Pcg(body, 0x51)));
   EXPECT_FALSE(ReadImageFile(kbd, image, Pcg(body, 0x51), prompts));
@@ -268,12 +332,12 @@ TEST(PcgImport, AFileCutShortIsNotTakenAndTheMessageSaysWhereItEnds) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(PcgCutShortPlace(c.file, false), c.place);
     EXPECT_EQ(CutShortPcgMessage(kbd, c.file), c.title + ("\n" + c.place) + "\nThis file cannot be loaded.");
-    TritonImage image;
-    image.Program(0, 0) = "kept";
+    TritonImage image(kbd, RecordWidth::Full);
+    ASSERT_EQ(image.PutProgramBank(1, Items(128, 540, 40)), "");
     RecordingPrompts prompts;
     EXPECT_FALSE(ImportPcgFile(kbd, image, c.file));
     EXPECT_FALSE(ReadImageFile(kbd, image, c.file, prompts));
-    EXPECT_EQ(image.Program(0, 0), "kept");
+    EXPECT_EQ(image.Program(1, 0), Items(1, 540, 40)[0]);
     EXPECT_FALSE(image.ProgramBankPresent(0));
     EXPECT_FALSE(image.ProgramBankPresent(4));
   }
@@ -285,7 +349,7 @@ TEST(PcgImport, AFileCutShortIsNotTakenAndTheMessageSaysWhereItEnds) {
   for (const std::string& file : {whole, Pcg(prg), Pcg(Chunk("PRG1", BankChunk("PBK1", 4, 540, Items(128, 540, 1))))}) {
     EXPECT_EQ(PcgCutShortPlace(file, false), "");
     EXPECT_EQ(CutShortPcgMessage(kbd, file), "");
-    TritonImage image;
+    TritonImage image(kbd, RecordWidth::Full);
     EXPECT_TRUE(ImportPcgFile(kbd, image, file));
   }
   // Files that are no PCG files are not said to be cut short.
@@ -339,10 +403,10 @@ TEST(PcgImport, ABankWhoseHeaderDisagreesWithItsSizeIsRefused) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(PcgCutShortPlace(c.file, false), c.place);
     EXPECT_EQ(CutShortPcgMessage(kbd, c.file), "This PCG File is damaged!\n" + c.place + "\nThis file cannot be loaded.");
-    TritonImage image;
-    image.Program(0, 0) = "kept";
+    TritonImage image(kbd, RecordWidth::Full);
+    ASSERT_EQ(image.PutProgramBank(2, Items(128, 540, 40)), "");
     EXPECT_FALSE(ImportPcgFile(kbd, image, c.file));
-    EXPECT_EQ(image.Program(0, 0), "kept");
+    EXPECT_EQ(image.Program(2, 0), Items(1, 540, 40)[0]);
     EXPECT_FALSE(image.ProgramBankPresent(0));
   }
   // Short banks, GM and expansion banks, the MOSS bank under any number and
@@ -354,7 +418,7 @@ TEST(PcgImport, ABankWhoseHeaderDisagreesWithItsSizeIsRefused) {
           Chunk("CMB1", BankChunk("CBK1", 4, 352, Items(2, 352, 5))) +
           Chunk("DKT1", BankChunk("DBK1", 16, 4112, Items(1, 4112, 6))) + Chunk("ARP1", BankChunk("ABK1", 0, 320, {})));
   EXPECT_EQ(PcgCutShortPlace(whole, false), "");
-  TritonImage image;
+  TritonImage image(kbd, RecordWidth::Full);
   ASSERT_TRUE(ImportPcgFile(kbd, image, whole));
   EXPECT_EQ(image.Program(1, 38), Items(39, 540, 0)[38]);
 }
@@ -366,7 +430,7 @@ TEST(PcgImport, ABankWhoseHeaderDisagreesWithItsSizeIsRefused) {
 TEST(PcgImport, PaddingAfterTheLastChunkIsIgnored) {
   const ModelProfile kbd = Profile(kModelTriton);
   const std::string file = Pcg(Chunk("PRG1", BankChunk("PBK1", 4, 540, Items(128, 540, 1))));
-  TritonImage plain;
+  TritonImage plain(kbd, RecordWidth::Full);
   ASSERT_TRUE(ImportPcgFile(kbd, plain, file));
   for (const std::string& padding : {std::string(128, '\x1A'), std::string(128, '\xFF'), std::string(7, '\xFF'),
                                      std::string("CSM1") + Be32(1000) + "cut"}) {
@@ -377,7 +441,7 @@ TEST(PcgImport, PaddingAfterTheLastChunkIsIgnored) {
     std::vector<std::string> ids;
     for (const PcgChunk& c : WalkPcgChunks(padded)) ids.push_back(c.Id);
     EXPECT_EQ(ids, (std::vector<std::string>{"PCG1", "PRG1", "PBK1"}));
-    TritonImage image;
+    TritonImage image(kbd, RecordWidth::Full);
     RecordingPrompts prompts;
     ASSERT_TRUE(ReadImageFile(kbd, image, padded, prompts));
     EXPECT_TRUE(image.Program(4, 127) == plain.Program(4, 127));
@@ -403,7 +467,7 @@ TEST(PcgImportFiles, FactoryTritonCutShortIsNotTaken) {
   EXPECT_EQ(CutShortPcgMessage(p, cut),
             "This PCG File is cut short!\nThe file ends inside Program Bank E: 43 of its 128 programs are there.\n"
             "This file cannot be loaded.");
-  TritonImage image;
+  TritonImage image(p, RecordWidth::Full);
   RecordingPrompts prompts;
   EXPECT_FALSE(ReadImageFile(p, image, cut, prompts));
   for (int b = 0; b < TritonImage::kProgramBanks; ++b) EXPECT_FALSE(image.ProgramBankPresent(b)) << b;
@@ -428,23 +492,22 @@ TEST(PcgImportFiles, ALyingBankCountIsRefusedAndPaddingIsIgnored) {
     lying.replace(138320, 4, Be32(count));
     EXPECT_EQ(CutShortPcgMessage(p, lying), "This PCG File is damaged!\nProgram Bank C holds 128 programs, but its header names " +
                                                 std::to_string(count) + ".\nThis file cannot be loaded.");
-    TritonImage image;
+    TritonImage image(p, RecordWidth::Full);
     RecordingPrompts prompts;
     EXPECT_FALSE(ReadImageFile(p, image, lying, prompts));
     EXPECT_FALSE(image.ProgramBankPresent(2));
   }
   PEL_REQUIRE_INSTRUMENT_FILE(guitar, "GUITAR.PCG");
   const Bytes plain = ReadInstrumentFile(guitar);
-  TritonImage expected;
+  TritonImage expected(p, RecordWidth::Full);
   ASSERT_TRUE(ImportPcgFile(p, expected, plain));
   for (const char pad : {'\x1A', '\xFF'}) {
     const Bytes padded = plain + Bytes(128, pad);
     EXPECT_EQ(CutShortPcgMessage(p, padded), "");
-    TritonImage image;
+    TritonImage image(p, RecordWidth::Full);
     RecordingPrompts prompts;
     ASSERT_TRUE(ReadImageFile(p, image, padded, prompts));
-    EXPECT_TRUE(image.Programs == expected.Programs);
-    EXPECT_TRUE(image.ProgramBankPresent() == expected.ProgramBankPresent());
+    EXPECT_TRUE(ProgramBanks(image) == ProgramBanks(expected));
   }
 }
 
@@ -468,7 +531,7 @@ TEST(PcgImportFiles, FactoryTritonOnATriton) {
   PEL_REQUIRE_INSTRUMENT_FILE(path, "Factory_Triton.PCG");
   PEL_REQUIRE_INSTRUMENT_FILE(single, "bank1-patch1-korgtriton-noisystabber.syx");
   const ModelProfile p = Profile(kModelTriton);
-  TritonImage image;
+  TritonImage image(p, RecordWidth::Full);
   RecordingPrompts prompts;
   ASSERT_TRUE(ReadImageFile(p, image, ReadInstrumentFile(path), prompts));
   for (int b = 0; b < 5; ++b) EXPECT_TRUE(image.ProgramBankPresent(b)) << b;
@@ -489,7 +552,7 @@ TEST(PcgImportFiles, FactoryTritonGlobalAgreesWithTheFullDump) {
   PEL_REQUIRE_INSTRUMENT_FILE(path, "Factory_Triton.PCG");
   PEL_REQUIRE_INSTRUMENT_FILE(dump, "full-korgtriton-midiox.syx");
   const ModelProfile p = Profile(kModelTriton);
-  TritonImage image;
+  TritonImage image(p, RecordWidth::Full);
   ASSERT_TRUE(ImportPcgFile(p, image, ReadInstrumentFile(path)));
   // The capture is one all-data dump (50h) whose data, from byte 12, begin
   // with the 850 global bytes as the instrument sends them.
@@ -504,7 +567,7 @@ TEST(PcgImportFiles, FactoryTritonGlobalAgreesWithTheFullDump) {
 TEST(PcgImportFiles, FactoryExtremeOnAnExtreme) {
   PEL_REQUIRE_INSTRUMENT_FILE(path, "Factory_TritonExtreme.PCG");
   const ModelProfile p = Profile(kModelTritonStudio, true);
-  TritonImage image;
+  TritonImage image(p, RecordWidth::Full);
   RecordingPrompts prompts;
   ASSERT_TRUE(ReadImageFile(p, image, ReadInstrumentFile(path), prompts));
   ASSERT_TRUE(image.ProgramBankPresent(kMossBank));
@@ -528,7 +591,7 @@ TEST(PcgImportFiles, FactoryExtremeOnAnExtreme) {
 TEST(PcgImportFiles, FactoryExtremeOnATritonNamesTheBanksLeftOut) {
   PEL_REQUIRE_INSTRUMENT_FILE(path, "Factory_TritonExtreme.PCG");
   const ModelProfile p = Profile(kModelTriton);
-  TritonImage image;
+  TritonImage image(p, RecordWidth::Full);
   RecordingPrompts prompts;
   ASSERT_TRUE(ReadImageFile(p, image, ReadInstrumentFile(path), prompts));
   EXPECT_TRUE(prompts.Messages.empty());
@@ -549,10 +612,35 @@ TEST(PcgImportFiles, ABankHeldTwiceIsRefused) {
   text.replace(138328, 4, Be32(1));
   EXPECT_EQ(CutShortPcgMessage(p, text),
             "This PCG File is damaged!\nThe file holds Program Bank B twice.\nThis file cannot be loaded.");
-  TritonImage image;
+  TritonImage image(p, RecordWidth::Full);
   RecordingPrompts prompts;
   EXPECT_FALSE(ReadImageFile(p, image, text, prompts));
   EXPECT_FALSE(image.ProgramBankPresent(1));
+}
+
+// The Triton's factory file with the type byte of A000's insert effect 1
+// (its byte 33) set to 120 holds a program of no Triton's form: it is
+// refused when opened, naming the program, and the image stays as it was.
+TEST(PcgImportFiles, AFactoryProgramOfNoTritonsFormIsRefused) {
+  PEL_REQUIRE_INSTRUMENT_FILE(path, "Factory_Triton.PCG");
+  const ModelProfile p = Profile(kModelTriton);
+  Bytes text = ReadInstrumentFile(path);
+  int a000 = 0;
+  for (const PcgChunk& c : WalkPcgChunks(text))
+    if (c.Id == "PBK1" && c.BankId == 0) a000 = c.ItemsStart;
+  ASSERT_GT(a000, 0);
+  text[static_cast<std::size_t>(a000 - 1 + 32)] = static_cast<char>(120);
+  EXPECT_EQ(CutShortPcgMessage(p, text), "");
+  TritonImage image(p, RecordWidth::Full);
+  RecordingPrompts prompts;
+  bool said = false;
+  EXPECT_FALSE(ReadImageFile(p, image, text, prompts, &said));
+  EXPECT_TRUE(said);
+  EXPECT_EQ(prompts.Messages,
+            std::vector<std::string>{"This file is damaged: in program A000, the type of insert effect 1 is 120 (effect "
+                                     "types run to 102).\nThis file cannot be loaded."});
+  for (int b = 0; b < TritonImage::kProgramBanks; ++b) EXPECT_FALSE(image.ProgramBankPresent(b)) << b;
+  EXPECT_FALSE(image.GlobalPresent());
 }
 
 // The instrument's all-data SysEx dump holds 50h in its fifth byte, as a
@@ -564,7 +652,7 @@ TEST(PcgImportFiles, TheAllDataSysExDumpIsNoPcgFile) {
   ASSERT_EQ(rec::Get(text, kPcgProductByte), 0x50);
   EXPECT_FALSE(HoldsPcgData(WalkPcgChunks(text)));
   EXPECT_EQ(CutShortPcgMessage(p, text), "");
-  TritonImage image;
+  TritonImage image(p, RecordWidth::Full);
   RecordingPrompts prompts;
   EXPECT_FALSE(ReadImageFile(p, image, text, prompts));
 }
@@ -572,7 +660,7 @@ TEST(PcgImportFiles, TheAllDataSysExDumpIsNoPcgFile) {
 TEST(PcgImportFiles, GuitarBankOnlyFillsBankE) {
   PEL_REQUIRE_INSTRUMENT_FILE(path, "GUITAR.PCG");
   const ModelProfile p = Profile(kModelTriton);
-  TritonImage image;
+  TritonImage image(p, RecordWidth::Full);
   RecordingPrompts prompts;
   ASSERT_TRUE(ReadImageFile(p, image, ReadInstrumentFile(path), prompts));
   for (int b = 0; b < TritonImage::kProgramBanks; ++b) EXPECT_EQ(image.ProgramBankPresent(b), b == 4) << b;
@@ -583,34 +671,35 @@ TEST(PcgImportFiles, GuitarBankOnlyFillsBankE) {
 
 TEST(CombisUsingProgram, TimbreBankBytesStandForImageBanks) {
   const ModelProfile p = Profile(kModelTritonStudio, true);
-  TritonImage image;
-  Bytes combi = PatternedRecord(448, 1);
+  TritonImage image(p, RecordWidth::Full);
+  Bytes combi = test::WithFormedEffectTypes(PatternedRecord(448, 1));
   combi.replace(0, 16, "Two Users       ");
   const int t1 = p.Combi.TimbreStart(1), t3 = p.Combi.TimbreStart(3), t8 = p.Combi.TimbreStart(8);
   combi[t1 - 1] = 0, combi[t1] = 17;         // EXB-A 000: image bank 7
   combi[t3 - 1] = 0, combi[t3] = 7;          // GM variation 1 000: image bank 15, not 7
   combi[t8 - 1] = 0, combi[t8] = 17;
-  image.Combi(5, 2) = combi;
+  ASSERT_EQ(image.PutCombi(5, 2, combi), "");
   EXPECT_EQ(FindCombisUsingProgram(image, p, 7, 0),
             std::vector<std::string>{"005002 Two Users        Chn . 1 . 8"});
   EXPECT_EQ(FindCombisUsingProgram(image, p, GmImageBank(p, 1), 0),
             std::vector<std::string>{"005002 Two Users        Chn . 3"});
-  // A full record in a Triton LE Bank Manager image has its timbres further on.
+  // A full record in a Triton LE Bank Manager image has its timbres further
+  // on than a compact one in the LE editor's image.
   const ModelProfile le = Profile(kModelTritonLE);
-  TritonImage wide;
-  Bytes compact(352, '\x7F');
+  TritonImage wide(le, RecordWidth::Full), editor(le, RecordWidth::Model);
+  Bytes compact = test::WithFormedEffectTypes(Bytes(352, '\x7F'));
   compact.replace(0, 16, "Compact         ");
   compact[le.Combi.TimbreStart(2) - 1] = 5, compact[le.Combi.TimbreStart(2)] = 1;
-  wide.Combi(0, 0) = WidenCombiRecord(compact);
-  wide.Combi(0, 1) = compact;
-  EXPECT_EQ(FindCombisUsingProgram(wide, le, 1, 5),
-            (std::vector<std::string>{"000000 Compact          Chn . 2", "000001 Compact          Chn . 2"}));
+  ASSERT_EQ(wide.PutCombi(0, 0, WidenCombiRecord(compact)), "");
+  ASSERT_EQ(editor.PutCombi(0, 1, compact), "");
+  EXPECT_EQ(FindCombisUsingProgram(wide, le, 1, 5), (std::vector<std::string>{"000000 Compact          Chn . 2"}));
+  EXPECT_EQ(FindCombisUsingProgram(editor, le, 1, 5), (std::vector<std::string>{"000001 Compact          Chn . 2"}));
 }
 
 TEST(PcgImportFiles, CombinationsUsingAnExbProgramOfTheExtreme) {
   PEL_REQUIRE_INSTRUMENT_FILE(path, "Factory_TritonExtreme.PCG");
   const ModelProfile p = Profile(kModelTritonStudio, true);
-  TritonImage image;
+  TritonImage image(p, RecordWidth::Full);
   ASSERT_TRUE(ImportPcgFile(p, image, ReadInstrumentFile(path)));
   EXPECT_EQ(FindCombisUsingProgram(image, p, 7, 0),
             (std::vector<std::string>{"005117 Confirmation     Chn . 1", "009076 Awake All Night  Chn . 3",
@@ -620,7 +709,7 @@ TEST(PcgImportFiles, CombinationsUsingAnExbProgramOfTheExtreme) {
 TEST(PcgImportFiles, CombinationsUsingAFactoryTritonProgram) {
   PEL_REQUIRE_INSTRUMENT_FILE(path, "Factory_Triton.PCG");
   const ModelProfile p = Profile(kModelTriton);
-  TritonImage image;
+  TritonImage image(p, RecordWidth::Full);
   ASSERT_TRUE(ImportPcgFile(p, image, ReadInstrumentFile(path)));
   EXPECT_EQ(FindCombisUsingProgram(image, p, 0, 99).size(), 23u);
 }

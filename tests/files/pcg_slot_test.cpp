@@ -890,7 +890,7 @@ TEST_F(PcgFiles, EachCommandThatWritesTheFileMarksItAndTellsOnce) {
   for (int k = 0; k < kitCount; ++k) otherKits += test::FormedDrumKit(k + 40);
   ASSERT_TRUE(WriteWholeFile(Path("kits.dkb"), otherKits));
   ASSERT_TRUE(WriteWholeFile(Path("odd.pcb"), Bytes(100, 'x')));
-  app.Image().GlobalData() = PatternedRecord(850, 9);
+  ASSERT_EQ(app.Image().PutGlobal(PatternedRecord(850, 9)), "");
   PcgManager manager(app);
   PcgFileDocument& file = manager.File();
   int told = 0;
@@ -991,7 +991,7 @@ TEST(PcgParts, FittingHelpers) {
 // A program bank chunk of fewer than 128 programs is cut by the chunk's own
 // item size, whatever its first program's bytes look like, and completed
 // with initial programs of that size: saved as a bank file, read back, and
-// sent into the editor's image.
+// sent into the editor's image (a MOSS bank into bank F only).
 TEST_F(PcgFiles, ShortProgramBanksAreCutByTheirChunksItemSize) {
   struct Case {
     const char* id;
@@ -1022,9 +1022,25 @@ TEST_F(PcgFiles, ShortProgramBanksAreCutByTheirChunksItemSize) {
     for (int k = c.count; k < 128; ++k)
       EXPECT_EQ(rec::Mid(saved, 1 + k * c.size, c.size), initial) << k;
 
-    prompts.Answers.push_back(false);  // stored in the image, not sent on
-    manager.SEND_Component(kPcgPartProgramBank, c.bankIndex, 1);
     const int target = c.size == 604 ? kMossBank : 1;
+    if (c.size == 604) {
+      // Offered to bank B, a MOSS bank is refused, said once, before any
+      // question, and bank B stays as it was.
+      const std::size_t asked = prompts.Questions.size();
+      const std::vector<Bytes> bankB = app.Image().ProgramBank(1);
+      manager.SEND_Component(kPcgPartProgramBank, c.bankIndex, 1);
+      EXPECT_EQ(prompts.Messages,
+                std::vector<std::string>{MossBankElsewhereMessage(
+                    "Program Bank " + PcgBankButtonCaption(c.bankIndex, false) + " of " + manager.File().DocumentName(),
+                    "Bank B")});
+      EXPECT_EQ(prompts.Questions.size(), asked);
+      EXPECT_TRUE(app.Image().ProgramBank(1) == bankB);
+      prompts.Messages.clear();
+    }
+    // The send asks before it places the bank: OK places it (no transmit
+    // window is plugged in here).
+    prompts.Answers.push_back(true);
+    manager.SEND_Component(kPcgPartProgramBank, c.bankIndex, target);
     for (int k = 0; k < 128; ++k)
       EXPECT_EQ(app.Image().Program(target, k), k < c.count ? rec::Mid(items, 1 + k * c.size, c.size) : initial) << k;
     EXPECT_TRUE(prompts.Messages.empty());
@@ -1069,7 +1085,9 @@ TEST_F(PcgFiles, ShortCombiBanksAreCompletedWithInitialCombinations) {
   ASSERT_TRUE(manager.SavePcgPart(kPcgPartCombiBank));
   EXPECT_EQ(Read(Path("bank-CBK1.syx")).size(), static_cast<std::size_t>(app.Profile().CombiBankSysExLength));
 
-  prompts.Answers.push_back(false);  // stored in the image, not sent on
+  // The send asks before it places the bank: OK places it (no transmit
+  // window is plugged in here).
+  prompts.Answers.push_back(true);
   manager.SEND_Component(kPcgPartCombiBank, 1, 2);
   for (int k = 0; k < 128; ++k)
     EXPECT_EQ(app.Image().Combi(2, k), k < count ? rec::Mid(items, 1 + k * 448, 448) : initial) << k;

@@ -13,10 +13,13 @@ namespace {
 using test::InstrumentStandIn;
 using test::StandInSession;
 
-// Fills a bank of the editor image with records the stand-in does not hold.
-void FillProgramBank(Application& app, int bank, int length) {
+// Fills a bank of the editor image with records the stand-in does not hold
+// (all but the slot `skip`, which keeps what it held).
+void FillProgramBank(Application& app, int bank, int length, int skip = -1) {
   for (int n = 0; n < TritonImage::kSlots; ++n)
-    app.Image().Program(bank, n) = InstrumentStandIn::NamedRecord("MINE " + std::to_string(n), length, n + 40);
+    if (n != skip) {
+      EXPECT_EQ(app.Image().PutProgram(bank, n, InstrumentStandIn::NamedRecord("MINE " + std::to_string(n), length, n + 40)), "");
+    }
 }
 
 class BulkTransmitTest : public ::testing::Test {
@@ -77,7 +80,7 @@ TEST_F(BulkTransmitTest, ATimedBankTransmissionSendsOneElementPerTickAndLeavesTh
 
 TEST_F(BulkTransmitTest, ASynchronisedTransmissionSendsTheNextElementOnEachAck) {
   for (int n = 0; n < TritonImage::kSlots; ++n)
-    s.app.Image().Combi(1, n) = InstrumentStandIn::NamedRecord("MY COMBI", 448, n);
+    ASSERT_EQ(s.app.Image().PutCombi(1, n, InstrumentStandIn::NamedRecord("MY COMBI", 448, n)), "");
   Start(kTransmitCombiBank, 1, true);
   EXPECT_FALSE(timer().IsActive());
   ASSERT_EQ(s.SentWith(0x4D).size(), 1u);  // the first element at once
@@ -133,12 +136,13 @@ TEST_F(BulkTransmitTest, AllDataGoesOutPartByPartWithTheIntervalOfEachKind) {
   s.app.Config().MossBoardPresent = 0;  // bank F stays at home
   for (int b = 0; b < 6; ++b) FillProgramBank(s.app, b, b == 5 ? 604 : 540);
   for (int b = 0; b < 4; ++b)
-    for (int n = 0; n < 128; ++n) s.app.Image().Combi(b, n) = InstrumentStandIn::NamedRecord("C", 448, b + n);
+    for (int n = 0; n < 128; ++n) ASSERT_EQ(s.app.Image().PutCombi(b, n, InstrumentStandIn::NamedRecord("C", 448, b + n)), "");
   const ModelProfile& p = s.app.Profile();
-  for (int k = 0; k <= p.LastUserDrumKit; ++k) s.app.Image().DrumKit(k) = InstrumentStandIn::NamedRecord("KIT", 4112, k);
+  for (int k = 0; k <= p.LastUserDrumKit; ++k)
+    ASSERT_EQ(s.app.Image().PutDrumKit(k, InstrumentStandIn::NamedRecord("KIT", 4112, k)), "");
   for (int n = 0; n <= p.LastUserPattern; ++n)
-    s.app.Image().Pattern(p.FirstUserPattern + n) = InstrumentStandIn::NamedRecord("PAT", 320, n);
-  s.app.Image().GlobalData() = InstrumentStandIn::NamedRecord("MY GLOBAL", p.GlobalDataSize, 3);
+    ASSERT_EQ(s.app.Image().PutPattern(p.FirstUserPattern + n, InstrumentStandIn::NamedRecord("PAT", 320, n)), "");
+  ASSERT_EQ(s.app.Image().PutGlobal(InstrumentStandIn::NamedRecord("MY GLOBAL", p.GlobalDataSize, 3)), "");
 
   Start(kTransmitAllData, 0, false);
   const int total = 5 * 128 + 4 * 128 + (p.LastUserDrumKit + 1) + (p.LastUserPattern + 1) + 1;
@@ -166,9 +170,12 @@ TEST_F(BulkTransmitTest, AllDataGoesOutPartByPartWithTheIntervalOfEachKind) {
   EXPECT_EQ(s.standIn.Image.GlobalData(), s.app.Image().GlobalData());
 }
 
-TEST_F(BulkTransmitTest, RecordsOfTheWrongSizeAreLeftOutAndAnUnknownKindSendsNothing) {
-  FillProgramBank(s.app, 1, 540);
-  s.app.Image().Program(1, 7) = "short";
+// A slot the image holds no record in (a bank read in part) is left out;
+// the image takes no record of another size at all.
+TEST_F(BulkTransmitTest, EmptySlotsAreLeftOutAndAnUnknownKindSendsNothing) {
+  FillProgramBank(s.app, 1, 540, 7);
+  EXPECT_EQ(s.app.Image().PutProgram(1, 7, "short"), "in program B007, it is a program of 5 bytes; Bank B holds programs of 540 bytes");
+  EXPECT_TRUE(s.app.Image().Program(1, 7).empty());
   Start(kTransmitProgramBank, 1, true);
   EXPECT_EQ(tx().ProgressMax, 127);
   s.Pump();

@@ -70,7 +70,7 @@ class EditBufferDocumentsTest : public ::testing::TestWithParam<BufferCase> {
     EXPECT_TRUE(app.RunFlags().OfflineMode);
     const BufferCase& c = GetParam();
     for (int bank : {c.bank, OtherBank()})
-      for (int n = 0; n < 12; ++n) Slot(bank, n) = Named(Initial(), "Slot " + std::to_string(bank) + "-" + std::to_string(n));
+      for (int n = 0; n < 12; ++n) PutSlot(bank, n, Named(Initial(), "Slot " + std::to_string(bank) + "-" + std::to_string(n)));
   }
 
   bool Programs() const { return GetParam().programs; }
@@ -79,7 +79,11 @@ class EditBufferDocumentsTest : public ::testing::TestWithParam<BufferCase> {
     if (!Programs()) return MakeInitialCombi(kModelTriton);
     return GetParam().bank == kMossBank ? MakeInitialMossProgram() : MakeInitialProgram(kModelTriton);
   }
-  Bytes& Slot(int bank, int n) { return Programs() ? app.Image().Program(bank, n) : app.Image().Combi(bank, n); }
+  const Bytes& Slot(int bank, int n) { return Programs() ? app.Image().Program(bank, n) : app.Image().Combi(bank, n); }
+  // A record put into the image's slot, as a received dump puts it.
+  void PutSlot(int bank, int n, const Bytes& record) {
+    EXPECT_EQ(Programs() ? app.Image().PutProgram(bank, n, record) : app.Image().PutCombi(bank, n, record), "");
+  }
   Bytes Built() { return Programs() ? app.Program().BuildCurrentProgram() : app.Combi().BuildCurrentCombi(); }
   // A slot chosen in its bank window off-line: it becomes current and its
   // record is loaded into the edit buffer.
@@ -200,10 +204,10 @@ TEST_P(EditBufferDocumentsTest, DataReplacingTheSlotAreComparedAsTheyAre) {
   Select(bank, 3);
   Rename("Edited");
   const Bytes edited = Built();
-  Slot(bank, 3) = Named(Initial(), "Received");
+  PutSlot(bank, 3, Named(Initial(), "Received"));
   EXPECT_FALSE(Quit({SaveAnswer::Cancel}));
   EXPECT_EQ(prompts.Questions.size(), 1u);
-  Slot(bank, 3) = edited;
+  PutSlot(bank, 3, edited);
   EXPECT_TRUE(Quit({}));
   EXPECT_TRUE(prompts.Questions.empty());
 }
@@ -246,8 +250,8 @@ TEST_P(EditBufferDocumentsTest, AfterAWriteAChangeBackIsAnEditOfTheSlotWritten) 
     EXPECT_EQ(Slot(toBank, toNumber), written);
     EXPECT_TRUE(Quit({SaveAnswer::Save}));
     EXPECT_EQ(Slot(toBank, toNumber), first);
-    Slot(toBank, toNumber) = before;
-    Slot(bank, 3) = first;
+    PutSlot(toBank, toNumber, before);
+    PutSlot(bank, 3, first);
   }
 }
 
@@ -384,7 +388,7 @@ class EditBufferPlainTest : public ::testing::Test {
 // keeps the program running; No goes on.
 TEST_F(EditBufferPlainTest, AGmProgramEditSaysItCannotBeWrittenThere) {
   const int gm = GmBankImageIndex(app.Profile());
-  app.Image().Program(gm, 0) = Named(MakeInitialProgram(kModelTriton), "GM Piano");
+  ASSERT_EQ(app.Image().PutProgram(gm, 0, Named(MakeInitialProgram(kModelTriton), "GM Piano")), "");
   app.State().Edit.CurrentProgramBank = gm;
   app.State().Edit.CurrentProgramNumber = 0;
   BankWindowModel(app, BankKind::Programs).LoadSelectionWhenOffline(gm, 0);
@@ -411,7 +415,7 @@ TEST(EditBufferSliderTest, TheWindowsAreToldOncePerTurnWhenTheMarkChanges) {
   test::ManualTimers timers;
   Application app(dir.path(), timers.Factory(), &prompts);
   app.ChooseModel(kModelTriton, false);
-  app.Image().Program(0, 0) = Named(MakeInitialProgram(kModelTriton), "Slid");
+  ASSERT_EQ(app.Image().PutProgram(0, 0, Named(MakeInitialProgram(kModelTriton), "Slid")), "");
   BankWindowModel(app, BankKind::Programs).LoadSelectionWhenOffline(0, 0);
   ASSERT_EQ(app.Program().BuildCurrentProgram(), app.Image().Program(0, 0));
   EditBufferDocument& document = app.EditBuffer(true);
@@ -448,8 +452,8 @@ TEST(EditBufferRoadsTest, EachRoadMarksTheProgramBufferAndTellsItsWindows) {
   test::ManualTimers timers;
   Application app(dir.path(), timers.Factory(), &prompts);
   app.ChooseModel(kModelTriton, false);
-  app.Image().Program(0, 0) = Named(MakeInitialProgram(kModelTriton), "Roads");
-  app.Image().Program(0, 1) = Named(MakeInitialProgram(kModelTriton), "Other");
+  ASSERT_EQ(app.Image().PutProgram(0, 0, Named(MakeInitialProgram(kModelTriton), "Roads")), "");
+  ASSERT_EQ(app.Image().PutProgram(0, 1, Named(MakeInitialProgram(kModelTriton), "Other")), "");
   BankWindowModel(app, BankKind::Programs).LoadSelectionWhenOffline(0, 0);
   EditBufferDocument& document = app.EditBuffer(true);
   int told = 0;
@@ -508,7 +512,7 @@ TEST(EditBufferRoadsTest, EachRoadMarksTheProgramBufferAndTellsItsWindows) {
 // does not hold): nothing is asked.
 TEST_F(EditBufferPlainTest, ARecordNobodyEditedIsNotAsked) {
   app.RunFlags().OfflineMode = false;
-  app.Image().Program(0, 0) = Named(MakeInitialProgram(kModelTriton), "In The Image");
+  ASSERT_EQ(app.Image().PutProgram(0, 0, Named(MakeInitialProgram(kModelTriton), "In The Image")), "");
   app.Receive().Receivers().ReceiveCurrentProgram(MakeInitialProgram(kModelTriton));
   app.Receive().Receivers().ReceiveCurrentCombi(Named(MakeInitialCombi(kModelTriton), "From The Triton"));
   EXPECT_TRUE(app.Windows().MayDropDocuments());

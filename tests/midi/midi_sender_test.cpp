@@ -72,11 +72,13 @@ TEST_F(SenderTest, DumpsReachTheInstrumentAndLoopBack) {
   EXPECT_EQ(loopedBack.size(), 2u);
 
   // A kit or pattern not looped back goes to its store file instead.
-  midi().SendDrumKitSlot(Bytes(4112, 'k'), 140, false);
-  EXPECT_EQ(standIn.Image.DrumKit(140), Bytes(4112, 'k'));
-  midi().SendPatternSlot(Bytes(320, 'p'), 200, false);
-  EXPECT_EQ(standIn.Image.Pattern(standIn.Profile.FirstUserPattern + 200), Bytes(320, 'p'));
-  midi().SendDrumKitSlot(Bytes(4112, 'k'), 3, true);
+  const Bytes kit = InstrumentStandIn::NamedRecord("MY KIT", 4112, 'k');
+  const Bytes pattern = InstrumentStandIn::NamedRecord("MY PATTERN", 320, 'p');
+  midi().SendDrumKitSlot(kit, 140, false);
+  EXPECT_EQ(standIn.Image.DrumKit(140), kit);
+  midi().SendPatternSlot(pattern, 200, false);
+  EXPECT_EQ(standIn.Image.Pattern(standIn.Profile.FirstUserPattern + 200), pattern);
+  midi().SendDrumKitSlot(kit, 3, true);
   EXPECT_EQ(stored, (std::vector<int>{140, 1200}));
   EXPECT_EQ(loopedBack.size(), 3u);
 }

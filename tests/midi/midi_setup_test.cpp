@@ -153,7 +153,7 @@ TEST_F(MidiSetupTest, AckTimeOutAsksWhetherToSendTheNextTimbresProgram) {
   t.OutgoingCombi = InstrumentStandIn::NamedRecord("COMBI", 448, 0);
   rec::Set(t.OutgoingCombi, p.Combi.TimbreStart(3), 12);     // program 12
   rec::Set(t.OutgoingCombi, p.Combi.TimbreStart(3) + 1, 1);  // of bank B
-  s.app.Image().Program(1, 12) = InstrumentStandIn::NamedRecord("Piano", 540, 0);
+  ASSERT_EQ(s.app.Image().PutProgram(1, 12, InstrumentStandIn::NamedRecord("Piano", 540, 0)), "");
   t.TimbreProgramWriteFlags = {false, false, true, false, false, true, false, false};
   t.ElementSendIndex = 1;
   t.ElementAckPending = true;

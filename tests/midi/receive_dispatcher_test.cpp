@@ -6,6 +6,7 @@
 
 #include "app/codec.h"
 #include "app/list_routines.h"
+#include "app/prompts.h"
 #include "shell/receive_hookup.h"
 #include "support/receive_fakes.h"
 
@@ -151,6 +152,15 @@ TEST(ReceiveDispatcher, ReceivedItemsLandInTheImageAndTheEditState) {
   // A wrong-sized dump leaves the current program as it was.
   rx.ReceiveSysEx(ItemDump(p, 0x40, Filled(600, 'Z')));
   EXPECT_EQ(f.App.State().Edit.CurrentProgram, kProgram);
+  const auto& messages = dynamic_cast<RecordingPrompts&>(f.App.Ui()).Messages;
+  EXPECT_TRUE(messages.empty());
+  // One of the program's size but of no program's form (an effect type past
+  // 102) is refused, and said.
+  rx.ReceiveSysEx(ItemDump(p, 0x40, Filled(540, 'x')));
+  EXPECT_EQ(f.App.State().Edit.CurrentProgram, kProgram);
+  EXPECT_EQ(f.Pages.LoadedProgram, kProgram);
+  EXPECT_EQ(messages, std::vector<std::string>{"The received current program dump was not taken: the type of insert "
+                                               "effect 1 is 120 (effect types run to 102).\nNothing was replaced."});
 
   rx.ReceiveSysEx(ItemDump(p, 0x49, kCombi));
   EXPECT_EQ(f.App.State().Edit.CurrentCombi, kCombi);
@@ -159,6 +169,12 @@ TEST(ReceiveDispatcher, ReceivedItemsLandInTheImageAndTheEditState) {
   const Bytes moss = Filled(604, 'M');
   rx.ReceiveSysEx(KorgMessage(p, {0x4C, 1, 0x25, 17}, EncodeSysexData(moss)));
   EXPECT_EQ(f.App.Image().Program(5, 17), moss);
+  // The same for bank A (20h) is refused and said: bank A holds no MOSS programs.
+  rx.ReceiveSysEx(KorgMessage(p, {0x4C, 1, 0x20, 17}, EncodeSysexData(moss)));
+  EXPECT_TRUE(f.App.Image().Program(0, 17).empty());
+  EXPECT_EQ(messages.back(), "The received program dump was not taken: in program A017, it is a MOSS program of 604 "
+                             "bytes; Bank A holds programs of 540 bytes.\nNothing was replaced.");
+  EXPECT_EQ(messages.size(), 2u);
 
   Bytes global = Filled(850, ' ');
   rec::Put(global, 329, "Keyboard        ");
@@ -178,9 +194,14 @@ TEST(ReceiveDispatcher, GlobalDataEndAReceiveEverythingRunAndOnlyTheModelsSizeIs
   EXPECT_FALSE(f.App.State().Transfers.ReceiveEverything);
   EXPECT_TRUE(f.App.Image().GlobalData().empty());
   EXPECT_TRUE(f.Log.Starting("SaveGlobalToStore").empty());
+  // The refusal is said once.
+  const auto& messages = dynamic_cast<RecordingPrompts&>(f.App.Ui()).Messages;
+  EXPECT_EQ(messages, std::vector<std::string>{"The received global data dump was not taken: global data of 850 bytes; "
+                                               "the " + f.App.Profile().ModelName + " has 870.\nNothing was replaced."});
   rx.ReceiveSysEx(ItemDump(f.App.Profile(), 0x51, Filled(870, 'G')));
   EXPECT_EQ(f.App.Image().GlobalData().size(), 870u);
   EXPECT_EQ(f.Log.Starting("SaveGlobalToStore").size(), 1u);
+  EXPECT_EQ(messages.size(), 1u);
 }
 
 TEST(ReceiveDispatcher, PartsArePluggedOneAtATime) {
@@ -204,8 +225,8 @@ TEST(ReceiveDispatcher, OnlyTheInstrumentOfTheProfileIsHeardOnAnyChannel) {
 
 struct AckFixture : ReceiveFixture {
   AckFixture() {
-    App.Image().Program(2, 7) = Filled(540, 'P');
-    App.Image().Combi(1, 4) = Filled(448, 'Q');
+    EXPECT_EQ(App.Image().PutProgram(2, 7, Filled(540, 'P')), "");
+    EXPECT_EQ(App.Image().PutCombi(1, 4, Filled(448, 'Q')), "");
   }
 };
 
@@ -299,9 +320,10 @@ TEST(ReceiveDispatcher, ALoopedBackSlotDumpIsHandledInsideTheAck) {
   links.Sender = &sender;
   ReceiveDispatcher& rx = f.App.Receive();
   rx.Plug(links);
-  f.App.Image().Program(2, 7) = Filled(540, 'P');
+  Bytes marked = Filled(540, 'P');
+  marked[20] = 'x';
+  ASSERT_EQ(f.App.Image().PutProgram(2, 7, marked), "");
   f.App.State().Transfers.PendingProgramSlotSend = {true, 2, 7};
-  f.App.Image().Program(2, 7)[20] = 'x';
   const Bytes sent = f.App.Image().Program(2, 7);
   rx.ReceiveSysEx(KorgMessage(f.App.Profile(), {0x23}));
   EXPECT_EQ(f.Log.Calls, (std::vector<std::string>{"RefreshProgramGridRow 2 7", "FinishTransmittingWindow"}));

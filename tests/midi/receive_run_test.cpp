@@ -2,6 +2,9 @@
 #include "midi/receive_dispatcher.h"
 #include "midi/receive_run.h"
 
+#include <utility>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "app/codec.h"
@@ -23,15 +26,18 @@ class KitAndPatternReceivers : public EditorPages {
   void ReceiveAllDrumKitsDump(const Bytes& m) override {
     Bytes data;
     DecodeBankData(std::string_view(m).substr(8, m.size() - 9), data);
-    for (int k = 0; k <= app_.Profile().LastUserDrumKit; ++k) app_.Image().DrumKit(k) = rec::Mid(data, 1 + 4112 * k, 4112);
+    std::vector<Bytes> kits;
+    for (int k = 0; k <= app_.Profile().LastUserDrumKit; ++k) kits.push_back(rec::Mid(data, 1 + 4112 * k, 4112));
+    EXPECT_EQ(app_.Image().PutDrumKits(std::move(kits)), "");
     Continue(kReceivePatterns);
   }
   void ReceiveAllPatternsDump(const Bytes& m) override {
     Bytes data;
     DecodeBankData(std::string_view(m).substr(8, m.size() - 9), data);
     const ModelProfile& p = app_.Profile();
-    for (int n = 0; n <= p.LastUserPattern; ++n)
-      app_.Image().Pattern(p.FirstUserPattern + n) = rec::Mid(data, 1 + 320 * n, 320);
+    std::vector<Bytes> patterns;
+    for (int n = 0; n <= p.LastUserPattern; ++n) patterns.push_back(rec::Mid(data, 1 + 320 * n, 320));
+    EXPECT_EQ(app_.Image().PutPatterns(std::move(patterns)), "");
     if (app_.State().Transfers.ReceiveEverything)
       app_.Midi().RequestDump(14, 0, 0);
     else

@@ -158,8 +158,8 @@ TEST_F(ReceiveStandInTest, AnExchangeSendsItsSecondSlotOnTheAckOfTheFirst) {
   // The bank window has exchanged two slots in the image: the first goes out
   // now, the second waits for the instrument's ACK.
   TritonImage& image = app.Image();
-  image.Program(0, 1) = InstrumentStandIn::NamedRecord("FIRST", 540, 1);
-  image.Program(0, 2) = InstrumentStandIn::NamedRecord("SECOND", 540, 2);
+  ASSERT_EQ(image.PutProgram(0, 1, InstrumentStandIn::NamedRecord("FIRST", 540, 1)), "");
+  ASSERT_EQ(image.PutProgram(0, 2, InstrumentStandIn::NamedRecord("SECOND", 540, 2)), "");
   app.State().Transfers.PendingProgramSlotSend = {true, 0, 2};
   app.Midi().SendProgramBankSlot(image.Program(0, 1), 0, 1, true);
   Pump();

@@ -23,7 +23,7 @@ TEST(DrumKitSendRequest, SendsOrRequestsTheCurrentKitAfterItsTimerAndNothingForA
   int shown = 0;
   rpq.ShowRequested = [&] { ++shown; };
   s.app.State().Edit.CurrentDrumKit = 7;
-  s.app.Image().DrumKit(7) = InstrumentStandIn::NamedRecord("My Kit", 4112, 1);
+  ASSERT_EQ(s.app.Image().PutDrumKit(7, InstrumentStandIn::NamedRecord("My Kit", 4112, 1)), "");
 
   rpq.SendDatas("SDRM", 0);
   EXPECT_EQ(shown, 1);
@@ -47,7 +47,7 @@ TEST(DrumKitSendRequest, SendsOrRequestsTheCurrentKitAfterItsTimerAndNothingForA
 
   // A GM kit after the user kits is not written.
   s.app.State().Edit.CurrentDrumKit = s.app.Profile().LastUserDrumKit + 1;
-  s.app.Image().DrumKit(s.app.Profile().LastUserDrumKit + 1) = Bytes(4112, 'g');
+  ASSERT_EQ(s.app.Image().PutDrumKit(s.app.Profile().LastUserDrumKit + 1, InstrumentStandIn::NamedRecord("GM Kit", 4112, 'g')), "");
   rpq.SendDatas("SDRM", 0);
   Manual(rpq.SendTimer()).Tick();
   EXPECT_EQ(s.link.Sent.size(), sent);

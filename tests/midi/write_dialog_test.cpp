@@ -120,7 +120,7 @@ TEST_F(WriteDialogTest, WithNothingEditedYetTheItemIsTheRecordAtTheCurrentLocati
   Mode(modes().CombiEdit);
   s.app.State().Edit.CurrentCombiBank = 1;
   s.app.State().Edit.CurrentCombiNumber = 7;
-  s.app.Image().Combi(1, 7) = InstrumentStandIn::NamedRecord("Stored Combi", 448, 0);
+  ASSERT_EQ(s.app.Image().PutCombi(1, 7, InstrumentStandIn::NamedRecord("Stored Combi", 448, 0)), "");
   ASSERT_TRUE(dialog.Open());
   EXPECT_EQ(dialog.Caption, "Write Stored Combi");
 }
@@ -135,7 +135,7 @@ TEST_F(StudioWriteDialogTest, ExbPanelsFollowTheGmPlaceholderAndListTheirBanks) 
   ASSERT_TRUE(dialog.Open());
   EXPECT_EQ(VisiblePanels(), "A B C D E xA xB xC xD xE xF xG");
   EXPECT_EQ(dialog.Panel(7)->Left, dialog.Panel(6)->Left + kWritePanelWidth + 30);
-  s.app.Image().Program(7, 3) = InstrumentStandIn::NamedRecord("Exb Strings", 540, 0);
+  ASSERT_EQ(s.app.Image().PutProgram(7, 3, InstrumentStandIn::NamedRecord("Exb Strings", 540, 0)), "");
   ASSERT_TRUE(dialog.ChooseBank(7));
   ASSERT_EQ(dialog.Rows.size(), 128u);
   EXPECT_EQ(dialog.Rows[3], "x-A003 Exb Strings     ");
@@ -158,14 +158,14 @@ TEST_F(ExtremeWriteDialogTest, ExbBanksAreLetteredFromHAndCombinationsUsingThePr
   // A combination of the first EXB combination bank uses program B010 in timbres 2 and 7.
   const ModelProfile& p = s.app.Profile();
   for (int b = 0; b < TritonImage::kCombiBanks; ++b)
-    for (int n = 0; n < 128; ++n) s.app.Image().Combi(b, n) = Bytes(448, '\0');
+    for (int n = 0; n < 128; ++n) ASSERT_EQ(s.app.Image().PutCombi(b, n, Bytes(448, '\0')), "");
   Bytes combi = InstrumentStandIn::NamedRecord("Users", 448, 0);
   for (int t = 1; t <= 8; ++t) rec::Set(combi, p.Combi.TimbreStart(t), 0);
   for (int t : {2, 7}) {
     rec::Set(combi, p.Combi.TimbreStart(t), 10);
     rec::Set(combi, p.Combi.TimbreStart(t) + 1, 1);
   }
-  s.app.Image().Combi(firstExb, 4) = combi;
+  ASSERT_EQ(s.app.Image().PutCombi(firstExb, 4, combi), "");
   Mode(modes().Program);
   ASSERT_TRUE(dialog.Open());
   ASSERT_TRUE(dialog.ChooseBank(1));

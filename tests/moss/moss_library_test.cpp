@@ -297,8 +297,10 @@ TEST_F(MossLibraryTest, AddCurrentProgramFilesTheInstrumentsProgram) {
   EXPECT_EQ(Names(6)[0], "On Board        ");
   EXPECT_EQ(s.app.State().Transfers.PendingReceiveAction, 0);
 
-  // Bank F of the image, added whole: each program once.
-  for (int i = 0; i < 128; ++i) s.app.Image().Program(kMossBank, i) = i < 3 ? Moss("F" + std::to_string(i), 6, 20 + i) : Bytes();
+  // Bank F of the image (three programs, the other slots empty), added
+  // whole: each program once.
+  for (int i = 0; i < 3; ++i) ASSERT_EQ(s.app.Image().PutProgram(kMossBank, i, Moss("F" + std::to_string(i), 6, 20 + i)), "");
+  for (int i = 3; i < 128; ++i) ASSERT_TRUE(s.app.Image().Program(kMossBank, i).empty()) << i;
   lib.AddBankF();
   lib.AddBankF();
   EXPECT_EQ(Names(6).size(), 4u);

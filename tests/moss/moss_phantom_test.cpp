@@ -39,6 +39,10 @@ class MossPhantomTest : public ::testing::Test {
     return r;
   }
   std::string Name(int slot) const { return ph.Slot(slot).substr(0, 4); }
+  // Bank F of the image: "F0" ... "F127".
+  void FillBankF() {
+    for (int i = 0; i < 128; ++i) EXPECT_EQ(s.app.Image().PutProgram(kMossBank, i, Moss("F" + std::to_string(i), 0, i)), "");
+  }
   void Fill(std::initializer_list<int> slots) {
     for (int i : slots) ph.StorePhantomSlot(i, Moss("S" + std::to_string(i), i % 16, i));
   }
@@ -174,7 +178,7 @@ TEST_F(MossPhantomTest, SortsLeaveNoGaps) {
 }
 
 TEST_F(MossPhantomTest, BankFAndTopOffspring) {
-  for (int i = 0; i < 128; ++i) s.app.Image().Program(kMossBank, i) = Moss("F" + std::to_string(i), 0, i);
+  FillBankF();
   ph.LoadFromBankF();
   EXPECT_EQ(ph.NameCell(7).substr(0, 2), "F7");
 
@@ -205,7 +209,7 @@ TEST_F(MossPhantomTest, BankFAndTopOffspring) {
 // the edit; Copy goes on, and bank F takes the phantom slots. With the current
 // program's phantom slot empty nothing is asked.
 TEST_F(MossPhantomTest, CopyToBankFAsksForAnEditOfTheCurrentProgramFirst) {
-  for (int i = 0; i < 128; ++i) s.app.Image().Program(kMossBank, i) = Moss("F" + std::to_string(i), 0, i);
+  FillBankF();
   EditState& e = s.app.State().Edit;
   e.CurrentProgramBank = kMossBank;
   e.CurrentProgramNumber = 3;

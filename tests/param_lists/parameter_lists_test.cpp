@@ -181,7 +181,7 @@ TEST(ParameterListFillers, TimbreRowsBankProgramAndSignedValues) {
     s.app.Lists().Build(ParameterListKind::Combi);
     Bytes named = MakeInitialProgram(kModelTritonStudio);
     named.replace(0, 16, "Exb Piano       ");
-    st.EditorImage.Program(7, 5) = named;
+    ASSERT_EQ(st.EditorImage.PutProgram(7, 5, named), "");
     // A timbre block names its program in byte 1 and its bank in byte 2.
     auto timbre = [&](int n, int bank, int program) {
       Bytes b(28, '\0');

@@ -146,7 +146,7 @@ TEST(EntryProcedure, RestoresTheModeAndMarksTheStorePresent) {
   EXPECT_FALSE(im.Program(7, 0).empty());
   for (int b = 0; b < 5; ++b) EXPECT_TRUE(im.CombiBankPresent(b)) << b;
   EXPECT_TRUE(im.CombiBankPresent(5));  // first EXB combination bank
-  EXPECT_TRUE(im.PatternsPresent() && im.DrumKitsPresent() && im.GlobalPresent);
+  EXPECT_TRUE(im.PatternsPresent() && im.DrumKitsPresent() && im.GlobalPresent());
   // The name tables are there.
   EXPECT_FALSE(app.State().Names.LfoWaveNames.empty());
 }

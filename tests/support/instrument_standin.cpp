@@ -1,8 +1,13 @@
 #include "instrument_standin.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <utility>
+
+#include <gtest/gtest.h>
 
 #include "app/codec.h"
+#include "support/records.h"
 
 namespace pel::test {
 namespace {
@@ -15,47 +20,88 @@ std::string Name(const char* format, int a, int b = 0) {
   return buf;
 }
 
+ModelProfile StandInProfile(int modelCode, bool extreme, int globalChannel) {
+  ModelProfile p;
+  p.IsExtreme = extreme;
+  SelectModel(p, modelCode, globalChannel);
+  return p;
+}
+
+// The fields a part's record rule reaches brought into its range, every
+// other byte as it was: kit keys name memory codes to 127 and sample numbers
+// to 16383; a pattern has at most 48 steps and no gate above 101.
+void FormKit(Bytes& kit) {
+  for (std::size_t key = 0; key < 128; ++key) {
+    const std::size_t at = 16 + 32 * key;  // byte 1 of the key, from 0
+    for (const std::size_t memory : {at, at + 12}) kit[memory] = static_cast<char>(kit[memory] & 0x7F);
+    for (const std::size_t high : {at + 2, at + 14}) kit[high] = static_cast<char>(kit[high] & 0x3F);
+  }
+}
+
+void FormPattern(Bytes& pattern) {
+  pattern[17] = static_cast<char>(static_cast<unsigned char>(pattern[17]) % 49);  // the length, byte 18
+  for (std::size_t step = 0; step < 48; ++step) {
+    char& gate = pattern[33 + 6 * step];  // byte 34 + 6s
+    gate = static_cast<char>(static_cast<unsigned char>(gate) % 102);
+  }
+}
+
+// `count` records of `size` bytes cut from a bank dump's data (short ones
+// where the data end early: the image refuses those).
+std::vector<Bytes> Cut(const Bytes& data, int size, int count) {
+  std::vector<Bytes> records;
+  for (int k = 0; k < count; ++k) records.push_back(rec::Mid(data, k * size + 1, size));
+  return records;
+}
+
+// The stand-in builds its own image: what it puts in keeps every rule.
+void Placed(const std::string& why) {
+  if (!why.empty()) ADD_FAILURE() << "the stand-in's image refused its own record: " << why;
+}
+
 }  // namespace
 
 Bytes InstrumentStandIn::NamedRecord(const std::string& name, int length, int fill) {
   Bytes r(static_cast<std::size_t>(length), '\0');
   for (int i = 0; i < length; ++i) r[static_cast<std::size_t>(i)] = static_cast<char>((i * 7 + fill) & 0xFF);
-  Bytes n = name.substr(0, 16);
-  n.resize(16, ' ');
-  rec::Put(r, 1, n);
-  return r;
+  switch (length) {
+    case 540: case 444: case 604: case 448: case 352: r = WithFormedEffectTypes(std::move(r)); break;
+    case kKit: FormKit(r); break;
+    case kPattern: FormPattern(r); break;
+    default: break;
+  }
+  return WithName(std::move(r), name);
 }
 
-InstrumentStandIn::InstrumentStandIn(int modelCode, bool extreme, int globalChannel) {
-  Profile.IsExtreme = extreme;
-  SelectModel(Profile, modelCode, globalChannel);
-  const int programLength = Profile.ProgramRecordLength();
+InstrumentStandIn::InstrumentStandIn(int modelCode, bool extreme, int globalChannel)
+    : Profile(StandInProfile(modelCode, extreme, globalChannel)), Image(Profile, RecordWidth::Model) {
   const int exb = Profile.ExbBankCount > 0 ? Profile.ExbBankCount : 0;
   for (int bank = 0; bank < TritonImage::kProgramBanks; ++bank) {
     const bool internal = bank < Profile.ProgramBankCount;
     const bool isExb = bank > Profile.ProgramBankCount && bank <= Profile.ProgramBankCount + exb;
     if (!internal && !isExb) continue;
-    const bool moss = internal && bank == 5 && !Profile.IsLE();
+    const int length = Image.ProgramSlotSize(bank);
+    std::vector<Bytes> records;
     for (int slot = 0; slot < TritonImage::kSlots; ++slot)
-      Image.Program(bank, slot) =
-          NamedRecord(Name("P%02d-%03d", bank, slot), moss ? kRecordMoss : programLength, bank * 131 + slot);
-    Image.ProgramBankPresent(bank) = true;
+      records.push_back(NamedRecord(Name("P%02d-%03d", bank, slot), length, bank * 131 + slot));
+    Placed(Image.PutProgramBank(bank, std::move(records)));
   }
   for (int bank = 0; bank < Profile.CombiBankCount + exb && bank < TritonImage::kCombiBanks; ++bank) {
+    std::vector<Bytes> records;
     for (int slot = 0; slot < TritonImage::kSlots; ++slot)
-      Image.Combi(bank, slot) =
-          NamedRecord(Name("C%02d-%03d", bank, slot), Profile.CombiRecordLength(), bank * 37 + slot + 5);
-    Image.CombiBankPresent(bank) = true;
+      records.push_back(NamedRecord(Name("C%02d-%03d", bank, slot), Profile.CombiRecordLength(), bank * 37 + slot + 5));
+    Placed(Image.PutCombiBank(bank, std::move(records)));
   }
-  for (int k = 0; k < Profile.UserDrumKitCount() && k < TritonImage::kMaxDrumKits; ++k)
-    Image.DrumKit(k) = NamedRecord(Name("K%03d", k), kKit, k);
-  for (int n = 0; n < Profile.UserPatternCount(); ++n) {
-    const std::size_t at = static_cast<std::size_t>(Profile.FirstUserPattern + n);
-    if (at < Image.Patterns.size()) Image.Pattern(at) = NamedRecord(Name("A%03d", n), kPattern, n + 3);
-  }
-  Image.GlobalData() = NamedRecord("GLOBAL", Profile.GlobalDataSize, 11);
-  CurrentProgram = NamedRecord("CURRENT PROGRAM", kRecordProgram, 99);
-  if (Profile.IsLE()) CurrentProgram = NamedRecord("CURRENT PROGRAM", programLength, 99);
+  std::vector<Bytes> kits;
+  for (int k = 0; k < Profile.UserDrumKitCount() && TritonImage::ValidDrumKit(k); ++k)
+    kits.push_back(NamedRecord(Name("K%03d", k), kKit, k));
+  Placed(Image.PutDrumKits(std::move(kits)));
+  std::vector<Bytes> patterns;
+  for (int n = 0; n < Profile.UserPatternCount() && TritonImage::ValidPattern(Profile.FirstUserPattern + n); ++n)
+    patterns.push_back(NamedRecord(Name("A%03d", n), kPattern, n + 3));
+  Placed(Image.PutPatterns(std::move(patterns)));
+  Placed(Image.PutGlobal(NamedRecord("GLOBAL", Profile.GlobalDataSize, 11)));
+  CurrentProgram = NamedRecord("CURRENT PROGRAM", Profile.IsLE() ? Profile.ProgramRecordLength() : kRecordProgram, 99);
   CurrentCombi = NamedRecord("CURRENT COMBI", Profile.CombiRecordLength(), 77);
 }
 
@@ -118,12 +164,24 @@ void InstrumentStandIn::Acknowledge(std::vector<Bytes>& out) {
   Reply(out, m);
 }
 
-void InstrumentStandIn::StoreProgramBank(int sysexBank, const Bytes& data) {
+void InstrumentStandIn::AcknowledgeTaken(std::vector<Bytes>& out, std::string why) {
+  if (why.empty()) {
+    Acknowledge(out);
+    return;
+  }
+  Refused.push_back(std::move(why));
+  Bytes m = Header();
+  m.push_back(static_cast<char>(0x24));
+  m.push_back(static_cast<char>(0xF7));
+  Reply(out, m);
+}
+
+std::string InstrumentStandIn::StoreProgramBank(int sysexBank, const Bytes& data) {
   const int bank = ProgramImageBank(sysexBank);
-  const int length = (bank == 5 && !Profile.IsLE() && data.size() == 128u * kRecordMoss)
-                         ? kRecordMoss
-                         : Profile.ProgramRecordLength();
-  for (int slot = 0; slot < TritonImage::kSlots; ++slot) Image.Program(bank, slot) = rec::Mid(data, slot * length + 1, length);
+  // A dump of whole MOSS programs is cut as such, whichever bank it names:
+  // the image says which banks hold them.
+  const int length = data.size() == 128u * kRecordMoss ? kRecordMoss : Profile.ProgramRecordLength();
+  return Image.PutProgramBank(bank, Cut(data, length, TritonImage::kSlots));
 }
 
 std::vector<Bytes> InstrumentStandIn::Feed(const Bytes& m) {
@@ -195,45 +253,44 @@ std::vector<Bytes> InstrumentStandIn::Feed(const Bytes& m) {
     // ---- dumps ----
     case 0x40: CurrentProgram = data(7); Acknowledge(out); break;
     case 0x49: CurrentCombi = data(7); Acknowledge(out); break;
-    case 0x51: Image.GlobalData() = data(7); Acknowledge(out); break;
+    case 0x51: AcknowledgeTaken(out, Image.PutGlobal(data(7))); break;
     case 0x4C: {
       const int sysexBank = b7 % 16;
-      if (b7 / 16 == 1) StoreProgramBank(sysexBank, data(9));
-      else if (b7 / 16 == 2) Image.Program(ProgramImageBank(sysexBank), b8) = data(9);
-      Acknowledge(out);
+      std::string why;
+      if (b7 / 16 == 1) why = StoreProgramBank(sysexBank, data(9));
+      else if (b7 / 16 == 2) why = Image.PutProgram(ProgramImageBank(sysexBank), b8, data(9));
+      AcknowledgeTaken(out, std::move(why));
       break;
     }
     case 0x4D: {
       const int bank = b7 % 16;
-      if (b7 / 16 == 1) {
-        const Bytes all = data(9);
-        const int length = Profile.CombiRecordLength();
-        for (int slot = 0; slot < TritonImage::kSlots; ++slot) Image.Combi(bank, slot) = rec::Mid(all, slot * length + 1, length);
-      } else if (b7 / 16 == 2) {
-        Image.Combi(bank, b8) = data(9);
-      }
-      Acknowledge(out);
+      std::string why;
+      if (b7 / 16 == 1) why = Image.PutCombiBank(bank, Cut(data(9), Profile.CombiRecordLength(), TritonImage::kSlots));
+      else if (b7 / 16 == 2) why = Image.PutCombi(bank, b8, data(9));
+      AcknowledgeTaken(out, std::move(why));
       break;
     }
     case 0x52: {
+      std::string why;
       if (b6 == 1) {
-        const int kit = b7 + 128 * b8;
-        if (kit < TritonImage::kMaxDrumKits) Image.DrumKit(kit) = data(9);
+        why = Image.PutDrumKit(b7 + 128 * b8, data(9));
       } else {
+        // The user kits the data hold whole (the rest of a padded dump is no kit).
         const Bytes all = data(9);
-        for (int k = 0; k < Profile.UserDrumKitCount(); ++k)
-          Image.DrumKit(k) = rec::Mid(all, k * kKit + 1, kKit);
+        const int count = std::min(Profile.UserDrumKitCount(), static_cast<int>(all.size() / kKit));
+        const std::vector<Bytes> kits = Cut(all, kKit, count);
+        for (int k = 0; k < count && why.empty(); ++k)
+          if (std::string fault = TritonImage::DrumKitFault(kits[static_cast<std::size_t>(k)]); !fault.empty())
+            why = "in drum kit " + std::to_string(k) + ", " + fault;
+        for (int k = 0; k < count && why.empty(); ++k) why = Image.PutDrumKit(k, kits[static_cast<std::size_t>(k)]);
       }
-      Acknowledge(out);
+      AcknowledgeTaken(out, std::move(why));
       break;
     }
     case 0x69: {
-      if (b6 == 0x40) {
-        const int number = (b7 % 4) * 128 + b8;
-        const std::size_t at = static_cast<std::size_t>(Profile.FirstUserPattern + number);
-        if (at < Image.Patterns.size()) Image.Pattern(at) = data(9);
-      }
-      Acknowledge(out);
+      std::string why;
+      if (b6 == 0x40) why = Image.PutPattern(Profile.FirstUserPattern + (b7 % 4) * 128 + b8, data(9));
+      AcknowledgeTaken(out, std::move(why));
       break;
     }
 
@@ -254,13 +311,10 @@ std::vector<Bytes> InstrumentStandIn::Feed(const Bytes& m) {
       // Write request: stores the edit buffer of the kind the bank byte names
       // (bit 6 set: combination) at SysEx bank (bits 0-3) and number.
       const int bank = b6 & 0x0F;
-      if (b7 < TritonImage::kSlots) {
-        if (b6 & 0x40)
-          Image.Combi(bank, b7) = CurrentCombi;
-        else
-          Image.Program(ProgramImageBank(bank), b7) = CurrentProgram;
-      }
-      Acknowledge(out);
+      std::string why;
+      if (b7 < TritonImage::kSlots)
+        why = (b6 & 0x40) ? Image.PutCombi(bank, b7, CurrentCombi) : Image.PutProgram(ProgramImageBank(bank), b7, CurrentProgram);
+      AcknowledgeTaken(out, std::move(why));
       break;
     }
     default: break;

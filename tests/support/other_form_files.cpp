@@ -2,6 +2,8 @@
 
 #include <random>
 
+#include <gtest/gtest.h>
+
 #include "app/bank_files.h"
 #include "app/file_io.h"
 #include "app/prompts.h"
@@ -22,6 +24,13 @@ Bytes ReadInstrument(const std::string& name) {
 
 constexpr const char* kPcgFiles[] = {"Factory_Triton.PCG", "Factory_TritonExtreme.PCG", "GUITAR.PCG"};
 
+// The models that wrote them, for as long as the program runs.
+const ModelProfile& PcgProfile(bool extreme) {
+  static const ModelProfile keyboard = Profile(kModelTriton);
+  static const ModelProfile theExtreme = Profile(kModelTritonStudio, true);
+  return extreme ? theExtreme : keyboard;
+}
+
 }  // namespace
 
 std::vector<NamedBytes> InstrumentPcgFiles() {
@@ -38,11 +47,15 @@ std::vector<NamedBytes> FactoryBankFiles() {
   if (text.empty()) return {};
   const ModelProfile kbd = Profile(kModelTriton);
   const ModelProfile le = Profile(kModelTritonLE);
-  TritonImage full;
+  TritonImage full(kbd, RecordWidth::Full);
   if (!ImportPcgFile(kbd, full, text)) return {};
-  TritonImage compact;
-  SetImageProgramBank(le, compact, 0, ProgramBankPartData(full, 0), RecordWidth::Model);
-  SetImageCombiBank(le, compact, 0, CombiBankPartData(full, 0), RecordWidth::Model);
+  TritonImage compact(le, RecordWidth::Model);
+  for (const std::string& why : {SetImageProgramBank(compact, 0, ProgramBankPartData(full, 0)),
+                                 SetImageCombiBank(compact, 0, CombiBankPartData(full, 0))})
+    if (!why.empty()) {
+      ADD_FAILURE() << "bank A of Factory_Triton.PCG as the Triton LE's: " << why;
+      return {};
+    }
   std::vector<NamedBytes> out;
   for (const bool sysex : {false, true}) {
     const std::string form = sysex ? " in SysEx form" : " raw";
@@ -68,7 +81,8 @@ std::vector<PcgImage> InstrumentPcgImages() {
     const Bytes text = ReadInstrument(name);
     if (text.empty()) continue;
     const bool extreme = std::string(name) == "Factory_TritonExtreme.PCG";
-    PcgImage one{name, extreme ? Profile(kModelTritonStudio, true) : Profile(kModelTriton), {}};
+    const ModelProfile& p = PcgProfile(extreme);
+    PcgImage one{name, p, TritonImage(p, RecordWidth::Full)};
     RecordingPrompts prompts;
     if (!ReadImageFile(one.profile, one.image, text, prompts)) continue;
     out.push_back(std::move(one));

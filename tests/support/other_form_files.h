@@ -30,10 +30,11 @@ std::vector<NamedBytes> FactoryBankFiles();
 Bytes RandomBytes(std::size_t size, unsigned seed);
 
 // An instrument PCG file read into a full image with the project's PCG
-// reader, and the profile of the model that wrote it.
+// reader, and the profile of the model that wrote it (one that lives as long
+// as the program: the image refers to it).
 struct PcgImage {
   std::string name;
-  ModelProfile profile;
+  const ModelProfile& profile;
   TritonImage image;
 };
 std::vector<PcgImage> InstrumentPcgImages();

@@ -85,13 +85,12 @@ TEST_F(ExportServicesTest, WriteDialogUpdatesTheScriptWithoutReport) {
 
 TEST_F(ExportServicesTest, DrumKitExportAsksForAPathAndWritesTheLowLayerNames) {
   auto& image = app.Image();
-  image.DrumKits.assign(80, Bytes());
   Bytes kit(4112, '\0');
   kit.replace(0, 16, "My/Kit          ");
   // Key 36: low layer ROM sample 2 (bytes 13-16 of the key).
   kit[16 + 32 * 36 + 12] = 0;
   kit[16 + 32 * 36 + 15] = 2;
-  image.DrumKit(3) = kit;
+  ASSERT_EQ(image.PutDrumKit(3, kit), "");
   app.State().Edit.CurrentDrumKit = 3;
   app.State().Names.DrumSampleNames.Set(2, 0, "002 Kick 2");
   app.Profile().DrumSampleCounts[0] = 10;
@@ -129,10 +128,10 @@ TEST(DrumKitTexts, LayerTextsOfAKit) {
   test::TempDir dir;
   Application app(dir.path());
   app.ChooseModel(kModelTriton, false);
-  app.Image().DrumKits.assign(2, Bytes(4112, '\0'));
-  Bytes& kit = app.Image().DrumKit(1);
+  Bytes kit(4112, '\0');
   kit[16 + 32 * 5 + 0] = 1;                        // high layer RAM
   kit[16 + 32 * 5 + 2] = 1, kit[16 + 32 * 5 + 3] = 5;  // sample 261
+  ASSERT_EQ(app.Image().PutDrumKit(1, kit), "");
   app.State().Names.DrumSampleNames.Set(0, 0, "000 Silence");
   const auto high = DrumKitLayerTexts(app.State(), 1, DrumLayer::High);
   ASSERT_EQ(high.size(), 128u);

@@ -33,20 +33,23 @@ inline std::string ExportCombiName(int b, int n) {
 
 // Every slot of every bank named by its place, with a category byte that
 // runs past 15 (read modulo 16), and category names "PCatnn" / "CCatnn  ".
-inline void FillExportImage(TritonImage& image, ModelProfile& p) {
+// Each record has the size its bank holds in the image (MOSS programs in
+// bank F of the five-IFX models). "" when the image took every record, else
+// why it refused one.
+inline std::string FillExportImage(TritonImage& image, ModelProfile& p) {
   for (int b = 0; b < TritonImage::kProgramBanks; ++b)
     for (int n = 0; n < 128; ++n) {
       std::string r = ExportProgramName(b, n);
-      r.resize(static_cast<std::size_t>(p.Program.RecordLength), '\0');
+      r.resize(static_cast<std::size_t>(image.ProgramSlotSize(b)), '\0');
       r[static_cast<std::size_t>(p.Program.CategoryOffset - 1)] = static_cast<char>((b * 7 + n) % 40);
-      image.Program(b, n) = r;
+      if (std::string why = image.PutProgram(b, n, r); !why.empty()) return why;
     }
   for (int b = 0; b < TritonImage::kCombiBanks; ++b)
     for (int n = 0; n < 128; ++n) {
       std::string r = ExportCombiName(b, n);
-      r.resize(static_cast<std::size_t>(p.Combi.RecordLength), '\0');
+      r.resize(static_cast<std::size_t>(image.CombiSlotSize(b)), '\0');
       r[static_cast<std::size_t>(p.Combi.CategoryOffset - 1)] = static_cast<char>((b * 5 + n) % 40);
-      image.Combi(b, n) = r;
+      if (std::string why = image.PutCombi(b, n, r); !why.empty()) return why;
     }
   for (int c = 0; c < 16; ++c) {
     char buf[32];
@@ -55,6 +58,7 @@ inline void FillExportImage(TritonImage& image, ModelProfile& p) {
     std::snprintf(buf, sizeof buf, "CCat%02d  ", c);
     p.CombiCategoryNames[c] = PadName(buf);
   }
+  return {};
 }
 
 // Low- and high-layer sample texts of the fixture kit.

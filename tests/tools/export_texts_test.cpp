@@ -48,8 +48,8 @@ std::string FirstDifference(const std::string& a, const std::string& b) {
 
 TEST(CakewalkExport, InstrumentFileOfTheKeyboardEqualsTheFixture) {
   ModelProfile p = Profile({kModelTriton, false});
-  TritonImage image;
-  test::FillExportImage(image, p);
+  TritonImage image(p, RecordWidth::Model);
+  ASSERT_EQ(test::FillExportImage(image, p), "");
   EXPECT_SAME_TEXT(BuildCakewalkInstrumentText(image, p), test::ReadFixture("cakewalk_triton_kbd.ins"));
 }
 
@@ -64,8 +64,8 @@ TEST(CakewalkExport, OtherModelsHaveTheirSizesAndLineCounts) {
                {{kModelTritonStudio, false}, 96344, 3436}};
   for (const Case& c : cases) {
     ModelProfile p = Profile(c.model);
-    TritonImage image;
-    test::FillExportImage(image, p);
+    TritonImage image(p, RecordWidth::Model);
+    ASSERT_EQ(test::FillExportImage(image, p), "");
     const std::string text = BuildCakewalkInstrumentText(image, p);
     EXPECT_EQ(text.size(), c.size) << p.ModelName;
     EXPECT_EQ(Lines(text), c.lines) << p.ModelName;
@@ -74,7 +74,7 @@ TEST(CakewalkExport, OtherModelsHaveTheirSizesAndLineCounts) {
 
 TEST(CakewalkExport, DefinitionsNameEveryBankUnderTheNumberThatSelectsIt) {
   ModelProfile p = Profile({kModelTritonStudio, true});
-  TritonImage image;
+  TritonImage image(p, RecordWidth::Model);
   const std::string text = BuildCakewalkInstrumentText(image, p);
   EXPECT_NE(text.find("Patch[5]=Korg Triton Extreme Program Bank F\r\nPatch[8]=Korg Triton Extreme Program Bank H\r\n"),
             std::string::npos);
@@ -115,8 +115,8 @@ TEST(CubaseScript, FixturesByBanksAndByCategories) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fixture);
     ModelProfile p = Profile(c.model);
-    TritonImage image;
-    test::FillExportImage(image, p);
+    TritonImage image(p, RecordWidth::Model);
+    ASSERT_EQ(test::FillExportImage(image, p), "");
     int warnings = 0;
     EXPECT_SAME_TEXT(BuildCubaseScriptText(image, p, c.options, [&](const std::string&) { ++warnings; }),
                      test::ReadFixture(c.fixture));
@@ -135,8 +135,8 @@ TEST(CubaseScript, OtherModelsHaveTheirSizesAndLineCounts) {
                {{kModelTritonRack, false}, 0, 193704, 4680}};
   for (const Case& c : cases) {
     ModelProfile p = Profile(c.model);
-    TritonImage image;
-    test::FillExportImage(image, p);
+    TritonImage image(p, RecordWidth::Model);
+    ASSERT_EQ(test::FillExportImage(image, p), "");
     const std::string text = BuildCubaseScriptText(image, p, {1, c.grouping, true, true});
     EXPECT_EQ(text.size(), c.size) << p.ModelName << " " << c.grouping;
     EXPECT_EQ(Lines(text), c.lines) << p.ModelName << " " << c.grouping;
@@ -145,8 +145,8 @@ TEST(CubaseScript, OtherModelsHaveTheirSizesAndLineCounts) {
 
 TEST(CubaseScript, BankSelectMapSetsTheMsb) {
   ModelProfile p = Profile({kModelTriton, false});
-  TritonImage image;
-  test::FillExportImage(image, p);
+  TritonImage image(p, RecordWidth::Model);
+  ASSERT_EQ(test::FillExportImage(image, p), "");
   const std::string name = test::ExportProgramName(1, 6);
   EXPECT_NE(BuildCubaseScriptText(image, p, {1, 0}).find("[p3, 6, 0, 1] B006  " + name + "\r\n"), std::string::npos);
   EXPECT_NE(BuildCubaseScriptText(image, p, {0, 0}).find("[p3, 6, 63, 1] B006  " + name + "\r\n"), std::string::npos);
@@ -157,14 +157,21 @@ TEST(CubaseScript, BankSelectMapSetsTheMsb) {
 TEST(CubaseScript, CategoryLimitWarnsAndCutsAt384) {
   for (int perBankInCategory3 : {0, 1}) {
     ModelProfile p = Profile({kModelTriton, false});
-    TritonImage image;
-    test::FillExportImage(image, p);
+    TritonImage image(p, RecordWidth::Model);
+    ASSERT_EQ(test::FillExportImage(image, p), "");
     // 3 banks of 128 = 384 in category 3; one more program makes 385.
+    const auto category = [&](int b, int n, int value) {
+      Bytes r = image.Program(b, n);
+      r[static_cast<std::size_t>(p.Program.CategoryOffset - 1)] = static_cast<char>(value);
+      return image.PutProgram(b, n, r);
+    };
     for (int b = 0; b < TritonImage::kProgramBanks; ++b)
-      for (int n = 0; n < 128; ++n) image.Program(b, n)[p.Program.CategoryOffset - 1] = 0;
+      for (int n = 0; n < 128; ++n) ASSERT_EQ(category(b, n, 0), "");
     for (int b = 0; b < 3; ++b)
-      for (int n = 0; n < 128; ++n) image.Program(b, n)[p.Program.CategoryOffset - 1] = 19;  // 19 mod 16 = 3
-    if (perBankInCategory3) image.Program(3, 0)[p.Program.CategoryOffset - 1] = 3;
+      for (int n = 0; n < 128; ++n) ASSERT_EQ(category(b, n, 19), "");  // 19 mod 16 = 3
+    if (perBankInCategory3) {
+      ASSERT_EQ(category(3, 0, 3), "");
+    }
     std::vector<std::string> warnings;
     const std::string text =
         BuildCubaseScriptText(image, p, {1, 1}, [&](const std::string& m) { warnings.push_back(m); });
@@ -183,10 +190,14 @@ TEST(CubaseScript, CategoryLimitWarnsAndCutsAt384) {
 
 TEST(CubaseScript, EmptyCategoryKeepsItsGroupLineAndTheScriptEnds) {
   ModelProfile p = Profile({kModelTriton, false});
-  TritonImage image;
-  test::FillExportImage(image, p);
+  TritonImage image(p, RecordWidth::Model);
+  ASSERT_EQ(test::FillExportImage(image, p), "");
   for (int b = 0; b < TritonImage::kCombiBanks; ++b)
-    for (int n = 0; n < 128; ++n) image.Combi(b, n)[p.Combi.CategoryOffset - 1] = 17;  // all in category 1
+    for (int n = 0; n < 128; ++n) {
+      Bytes r = image.Combi(b, n);
+      r[static_cast<std::size_t>(p.Combi.CategoryOffset - 1)] = 17;  // all in category 1
+      ASSERT_EQ(image.PutCombi(b, n, r), "");
+    }
   const std::string text = BuildCubaseScriptText(image, p, {1, 1});
   EXPECT_NE(text.find("[g1]        " + p.CombiCategoryNames[2] + "\r\n[g1]        " + p.CombiCategoryNames[3]),
             std::string::npos);
@@ -203,8 +214,8 @@ TEST(CubaseScript, ExtremeLettersItsExpansionBanksHToN) {
   ModelProfile p;
   p.IsExtreme = true;
   SelectModel(p, kModelTritonStudio, 0);
-  TritonImage image;
-  test::FillExportImage(image, p);
+  TritonImage image(p, RecordWidth::Model);
+  ASSERT_EQ(test::FillExportImage(image, p), "");
   const std::string banks = BuildCubaseScriptText(image, p, {1, 0, true, false});
   EXPECT_NE(banks.find("[g1] Combinations H\r\n[g2]        H:001 - H:032\r\n[p3, 0, 0, 8] H000  " +
                        test::ExportCombiName(5, 0)),

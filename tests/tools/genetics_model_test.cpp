@@ -41,11 +41,11 @@ TEST(GeneticsModel, BankMenusFollowTheModel) {
 
 TEST(GeneticsModel, PicksTakeOnlyWholePrograms) {
   test::StandInSession s(kModelTritonStudio);
-  s.app.Image().Program(0, 3) = test::PatternedRecord(540, 9);
-  s.app.Image().Program(kMossBank, 0) = MakeInitialMossProgram();
+  ASSERT_EQ(s.app.Image().PutProgram(0, 3, test::FormedProgram(540, 9)), "");
+  ASSERT_EQ(s.app.Image().PutProgram(kMossBank, 0, MakeInitialMossProgram()), "");
   GeneticsModel m(s.app);
   EXPECT_TRUE(m.PickParent(0, 3));
-  EXPECT_EQ(m.Parent(0), test::PatternedRecord(540, 9));
+  EXPECT_EQ(m.Parent(0), test::FormedProgram(540, 9));
   EXPECT_EQ(s.SentWith(0x40).size(), 1u);
   m.ListBank(1, kMossBank);
   const Bytes daddy = m.Parent(1);
@@ -63,8 +63,8 @@ TEST(GeneticsModel, KidsGoWhereTheUserSays) {
   EXPECT_TRUE(library.filed[0].empty());
   EXPECT_EQ(m.TopOffspringFile(), "");
 
-  s.app.Image().Program(0, 1) = test::PatternedRecord(540, 1);
-  s.app.Image().Program(0, 2) = test::PatternedRecord(540, 2);
+  ASSERT_EQ(s.app.Image().PutProgram(0, 1, test::FormedProgram(540, 1)), "");
+  ASSERT_EQ(s.app.Image().PutProgram(0, 2, test::FormedProgram(540, 2)), "");
   m.ListBank(0, 0);  // a listing copies the bank as it is now
   m.ListBank(1, 0);
   m.PickParent(0, 1);
@@ -101,7 +101,7 @@ TEST(GeneticsModel, KidsGoWhereTheUserSays) {
   EXPECT_TRUE(s.app.State().Copies.Programs.Filled);
 
   m.CopyMommyToKids();
-  EXPECT_EQ(s.app.State().Genetics.KidPrograms[1], test::PatternedRecord(540, 1));
+  EXPECT_EQ(s.app.State().Genetics.KidPrograms[1], test::FormedProgram(540, 1));
   s.app.PlugCategoryLibraries(nullptr);
 }
 

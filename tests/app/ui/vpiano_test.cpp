@@ -120,11 +120,11 @@ TEST_F(PianoPanel, MenuChoiceSendsThroughItsActions) {
 TEST(GridRoutines, CategoryGridAndRenameBox) {
   ModelProfile profile;
   SelectModel(profile, kModelTriton, 0);
-  TritonImage image;
+  TritonImage image(profile, RecordWidth::Model);
   Bytes program = MakeInitialProgram(kModelTriton);
   const int c = rec::Get(program, profile.Program.CategoryOffset) % 16;
-  image.Program(2, 5) = program;
-  image.Program(6, 127) = program;  // GM bank
+  ASSERT_EQ(image.PutProgram(2, 5, program), "");
+  ASSERT_EQ(image.PutProgram(6, 127, program), "");  // GM bank
   QWidget host;
   auto* grid = new QTableWidget(&host);
   grid->setGeometry(10, 20, 400, 200);

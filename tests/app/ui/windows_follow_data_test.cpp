@@ -75,9 +75,8 @@ class WindowsFollowTest : public ::testing::Test {
     standIn.CurrentProgram = MakeInitialProgram(app.Profile().ModelCode);
     standIn.CurrentCombi = MakeInitialCombi(app.Profile().ModelCode);
     const ModelProfile& p = app.Profile();
-    app.Image().GlobalData() = MakeInitialGlobal(p.ModelCode);
-    app.Image().Patterns.resize(static_cast<std::size_t>(p.FirstUserPattern + p.LastUserPattern + 1));
-    for (int n = 0; n <= p.LastUserPattern; ++n) app.Patterns().UserPattern(n) = MakeInitialPattern();
+    EXPECT_EQ(app.Image().PutGlobal(MakeInitialGlobal(p.ModelCode)), "");
+    for (int n = 0; n <= p.LastUserPattern; ++n) EXPECT_EQ(app.Patterns().PutUserPattern(n, MakeInitialPattern()), "") << n;
   }
   ~WindowsFollowTest() override {
     qApp->removeEventFilter(&keys);
@@ -487,12 +486,12 @@ TEST_F(WindowsFollowTest, WindowsCopyingFromTheImageFollowSendsAndDumps) {
          app.State().Edit.CurrentDrumKit = 0;
          app.Windows().Show(WindowId::BANKS_Drm);
        },
-       [&] { SendDrumKitsToEditor(app, {{0, named(MakeEmptyDrumKitData(), "Sent Kit        ")}}, false); },
+       [&] { SendDrumKitsToEditor(app, {{0, named(MakeEmptyDrumKitData(), "Sent Kit        ")}}, false, "kits.dkb"); },
        [&] { return ui::BytesFromText(dynamic_cast<BANKS_Drm*>(app.Windows().Loaded(WindowId::BANKS_Drm))->Desc->text()); },
        "000 Sent Kit"},
       {"arpeggiator pattern list", "Manager send of user pattern 1",
        [&] { app.Windows().Show(WindowId::A_Cnt_Arp); },
-       [&] { SendPatternsToEditor(app, {{0, named(MakeInitialPattern(), "Sent Pattern    ")}}, false); },
+       [&] { SendPatternsToEditor(app, {{0, named(MakeInitialPattern(), "Sent Pattern    ")}}, false, "patterns.ptb"); },
        [&] {
          auto* w = dynamic_cast<A_Cnt_Arp*>(app.Windows().Loaded(WindowId::A_Cnt_Arp));
          return ui::BytesFromText(w->PtList->item(p.FirstUserPattern)->text());
@@ -503,7 +502,7 @@ TEST_F(WindowsFollowTest, WindowsCopyingFromTheImageFollowSendsAndDumps) {
          app.Windows().Show(WindowId::BANKS_Arp);
          dynamic_cast<BANKS_Arp*>(app.Windows().Loaded(WindowId::BANKS_Arp))->SelectPattern(0);
        },
-       [&] { SendPatternsToEditor(app, {{0, named(MakeInitialPattern(), "Sent Pattern    ")}}, false); },
+       [&] { SendPatternsToEditor(app, {{0, named(MakeInitialPattern(), "Sent Pattern    ")}}, false, "patterns.ptb"); },
        [&] {
          auto* w = dynamic_cast<BANKS_Arp*>(app.Windows().Loaded(WindowId::BANKS_Arp));
          return ui::BytesFromText(w->PatList->item(0)->text());
@@ -517,7 +516,7 @@ TEST_F(WindowsFollowTest, WindowsCopyingFromTheImageFollowSendsAndDumps) {
        [&] {
          Bytes pattern = MakeInitialPattern();
          rec::Set(pattern, PatternStepByte(0, 1), 5);
-         standIn.Image.Pattern(p.FirstUserPattern) = pattern;
+         ASSERT_EQ(standIn.Image.PutPattern(p.FirstUserPattern, pattern), "");
          app.Midi().RequestDump(sysex::kRequestAllPatterns, 0, 0);
        },
        [&] {
@@ -540,13 +539,13 @@ TEST_F(WindowsFollowTest, WindowsCopyingFromTheImageFollowSendsAndDumps) {
          ASSERT_EQ(rec::Get(app.State().Combi.CombiEditBuffer->Channels[0], 1), 0);
          ASSERT_EQ(rec::Get(app.State().Combi.CombiEditBuffer->Channels[0], 2), 0);
        },
-       [&] { SendProgramBankToEditor(app, 0, programBank("Sent Program    ", 3), false); },
+       [&] { SendProgramBankToEditor(app, 0, programBank("Sent Program    ", 3), false, "bank.pcg"); },
        [&] { return ui::BytesFromText(page->PrGrid()->item(1, 3)->text()); },
        "Sent Program"},
       {"song page track names", "program bank A received",
        [&] { Enter(Mode::Seq); },
        [&] {
-         standIn.Image.Program(0, 0) = named(standIn.Image.Program(0, 0), "Received Program");
+         ASSERT_EQ(standIn.Image.PutProgram(0, 0, named(standIn.Image.Program(0, 0), "Received Program")), "");
          app.Midi().RequestBank(sysex::kRequestProgram, 0, 0);
        },
        [&] { return ui::BytesFromText(page->PrGrid()->item(1, 3)->text()); },
@@ -558,7 +557,7 @@ TEST_F(WindowsFollowTest, WindowsCopyingFromTheImageFollowSendsAndDumps) {
          Click(w->SourceButtons()[0]);
          sourceBefore = w->SourceList()[0];
        },
-       [&] { SendProgramBankToEditor(app, 0, programBank("Sent Program    ", 9), false); },
+       [&] { SendProgramBankToEditor(app, 0, programBank("Sent Program    ", 9), false, "bank.pcg"); },
        [&] {
          auto* w = dynamic_cast<PhanFX*>(app.Windows().Loaded(WindowId::PhanFX));
          const Bytes& row = w->SourceList()[0];

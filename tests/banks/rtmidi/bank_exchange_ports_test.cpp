@@ -43,7 +43,7 @@ class BankExchangePortsTest : public ::testing::Test {
     }
     port = std::make_unique<test::StandInPort>(standIn, system.ApiName(), "Triton stand-in " + std::to_string(getpid()));
     app.ChooseModel(kModelTriton, false);
-    app.Image() = standIn.Image;
+    ASSERT_EQ(app.Image().TakeWhole(standIn.Image), "");
     app.Ports().Attach(&system);
     Settings& s = app.Config();
     s.MidiInIndex = IndexOf(app.Ports().InputDeviceNames(), port->OutputPortName());

@@ -69,7 +69,7 @@ class BankWindowsTest : public ::testing::Test {
   explicit BankWindowsTest(int model = kModelTriton, bool extreme = false)
       : app(dir.path(), {}, &prompts), standIn(model, extreme), link(standIn) {
     app.ChooseModel(model, extreme);
-    app.Image() = standIn.Image;
+    EXPECT_EQ(app.Image().TakeWhole(standIn.Image), "");
     app.RunFlags().OfflineMode = false;
     app.Midi().SetOutput(&link);
     link.Receive = [this](const Bytes& reply) { app.Receive().ReceiveSysEx(reply); };
@@ -617,9 +617,10 @@ TEST_F(BankWindowsTest, OffLineExchangeRewritesBothRowsAndSendsNothing) {
   EXPECT_EQ(w->PrGrid(2)->item(7, 1)->text(), a);
   EXPECT_TRUE(SentSince(before).empty());
   EXPECT_FALSE(w->Dragging());
-  // A slot of the wrong size does not start a drag.
-  app.Image().Program(0, 3) = "short";
-  EXPECT_FALSE(w->StartSlotDrag(0, 3));
+  // A slot holding nothing (of a bank the image does not hold) does not
+  // start a drag.
+  app.Image().DropProgramBank(3);
+  EXPECT_FALSE(w->StartSlotDrag(3, 3));
 }
 
 TEST_F(BankWindowsTest, OnLineExchangeShowsTransmittingAndTheAckSendsTheTarget) {
@@ -676,23 +677,24 @@ TEST_F(ExtremeBankWindowsTest, BankFTakesADroppedMossBankAndSaysWhyItRefusesAReg
   ASSERT_NE(w, nullptr);
   TritonImage other = app.Image();
   for (int n = 0; n < 128; ++n) {
-    other.Program(0, n) = MakeInitialProgram(app.Profile().ModelCode);
-    other.Program(kMossBank, n) = MakeInitialMossProgram();
-    other.Program(kMossBank, n).replace(0, 6, "Moss " + std::string(1, static_cast<char>('A' + n % 26)));
+    ASSERT_EQ(other.PutProgram(0, n, MakeInitialProgram(app.Profile().ModelCode)), "");
+    Bytes moss = MakeInitialMossProgram();
+    moss.replace(0, 6, "Moss " + std::string(1, static_cast<char>('A' + n % 26)));
+    ASSERT_EQ(other.PutProgram(kMossBank, n, moss), "");
   }
   const std::filesystem::path regular = dir.path() / "a.bank";
   ASSERT_TRUE(WriteWholeFile(regular, BuildProgramBankFile(app.Profile(), other, 0, false)));
   const Bytes bankF = app.Image().Program(kMossBank, 1);
   prompts.Messages.clear();
   EXPECT_TRUE(test::DropFileFromDesktop(w->PrGrid(kMossBank)->viewport(), regular));
-  EXPECT_EQ(prompts.Messages, std::vector<std::string>{kNotAMossBankMessage});
+  EXPECT_EQ(prompts.Messages, std::vector<std::string>{NotAMossBankMessage(regular.string(), 540)});
   EXPECT_EQ(app.Image().Program(kMossBank, 1), bankF);
   EXPECT_TRUE(dropped.empty());
   for (const bool sysex : {false, true}) {
     SCOPED_TRACE(sysex ? "dump" : "raw");
     const std::filesystem::path moss = dir.path() / (sysex ? "f.syx" : "f.bank");
     ASSERT_TRUE(WriteWholeFile(moss, BuildProgramBankFile(app.Profile(), other, kMossBank, sysex)));
-    app.Image().Program(kMossBank, 1) = bankF;
+    ASSERT_EQ(app.Image().PutProgram(kMossBank, 1, bankF), "");
     prompts.Messages.clear();
     EXPECT_TRUE(test::DropFileFromDesktop(w->PrGrid(kMossBank)->viewport(), moss));
     EXPECT_TRUE(prompts.Messages.empty());
@@ -726,7 +728,9 @@ TEST_F(BankWindowsTest, AFolderDroppedOnAGridSaysItCannotBeRead) {
 // program the instrument sends back.
 TEST_F(BankWindowsTest, NamesWithControlBytesShowBlanks) {
   const Bytes damaged = "Bad\x01Na\nme\x7F\x9B" "Cat  ";
-  app.Image().Program(2, 5).replace(0, 16, damaged);
+  Bytes stored = app.Image().Program(2, 5);
+  stored.replace(0, 16, damaged);
+  ASSERT_EQ(app.Image().PutProgram(2, 5, stored), "");
   Bytes program = standIn.CurrentProgram;
   program.replace(0, 16, damaged);
   standIn.CurrentProgram = program;
@@ -773,16 +777,18 @@ TEST_F(BankWindowsTest, PopupItemsFollowTheSlotAndTheBuffers) {
   EXPECT_FALSE(w->mnuPasteP->isEnabled());
   EXPECT_FALSE(w->mnuIniP->isEnabled());
   // Insert Initial in bank F writes the MOSS initial program, whatever the current bank.
-  app.Image().Program(kMossBank, 3) = MakeInitialMossProgram();
-  app.Image().Program(kMossBank, 3)[0] = 'X';
+  Bytes renamed = MakeInitialMossProgram();
+  renamed[0] = 'X';
+  ASSERT_EQ(app.Image().PutProgram(kMossBank, 3, renamed), "");
   w->PreparePopup(kMossBank, 3);
   EXPECT_FALSE(w->mnuPasteP->isEnabled());  // the MOSS buffer is empty
   w->mnuIniP->trigger();
   EXPECT_EQ(app.Image().Program(kMossBank, 3), MakeInitialMossProgram());
   EXPECT_EQ(w->PrGrid(kMossBank)->item(3, 1)->text(), "INITIAL MOSS PRG");
-  // A slot of the wrong size keeps the captions and offers nothing.
-  app.Image().Program(0, 0) = "short";
-  w->PreparePopup(0, 0);
+  // A slot holding nothing (of a bank the image does not hold) keeps the
+  // captions and offers nothing.
+  app.Image().DropProgramBank(3);
+  w->PreparePopup(3, 0);
   EXPECT_EQ(w->mnuCopyP->text(), "&Copy: XNITIAL MOSS PRG");
   EXPECT_FALSE(w->mnuCopyP->isEnabled());
   EXPECT_FALSE(w->mnuIniP->isEnabled());
@@ -943,7 +949,7 @@ TEST_F(BankWindowsTest, GmVariationsRenameAndTheProgramProperty) {
   app.RunFlags().OfflineMode = true;
   // The GM panel's menu: variation 3 recaptions the panel and shows its bank.
   const int g3 = GmImageBank(app.Profile(), 3);
-  app.Image().Program(g3, 4) = Bytes("Variation Three ") + Bytes(524, '\0');
+  ASSERT_EQ(app.Image().PutProgram(g3, 4, Bytes("Variation Three ") + Bytes(524, '\0')), "");
   QTest::mouseClick(w->GMPanel, Qt::LeftButton);
   QMenu* gm = MENUS::Of(app)->Menu(PopupMenu::mnuGM);
   ASSERT_GT(gm->actions().size(), 3);
@@ -1068,8 +1074,8 @@ TEST_F(BankWindowsTest, TheGmColumnsSlotPopupActsOnTheVariationShown) {
   // No GM data file here: the GM bank and variation 3 get programs of their own.
   const Bytes base = InstrumentStandIn::NamedRecord("GM Piano", 540, 1);
   const Bytes variation = InstrumentStandIn::NamedRecord("Variation Three", 540, 2);
-  app.Image().Program(gm, 4) = base;
-  app.Image().Program(GmImageBank(p, 3), 4) = variation;
+  ASSERT_EQ(app.Image().PutProgram(gm, 4, base), "");
+  ASSERT_EQ(app.Image().PutProgram(GmImageBank(p, 3), 4, variation), "");
   BankWindow* w = Programs();
   ASSERT_NE(w, nullptr);
   w->activateWindow();

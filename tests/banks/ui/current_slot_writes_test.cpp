@@ -86,8 +86,7 @@ class CurrentSlotWritesTest : public ::testing::Test {
   CurrentSlotWritesTest() : app(dir.path(), {}, &prompts), standIn(kModelTriton), link(standIn) {
     app.ChooseModel(kModelTriton, false);
     app.Config().MossBoardPresent = true;
-    app.Image() = standIn.Image;
-    original = standIn.Image;
+    EXPECT_EQ(app.Image().TakeWhole(standIn.Image), "");
     app.Midi().SetOutput(&link);
     link.Receive = [this](const Bytes& reply) { app.Receive().ReceiveSysEx(reply); };
     app.FileDialogs().SetChooser(&chooser);
@@ -254,7 +253,7 @@ class CurrentSlotWritesTest : public ::testing::Test {
     rec::Set(r, combi ? p.Combi.CategoryOffset : p.Program.CategoryOffset, 0);
     return r;
   }
-  Bytes& Slot(bool combi, int bank, int number) {
+  const Bytes& Slot(bool combi, int bank, int number) {
     return combi ? app.Image().Combi(bank, number) : app.Image().Program(bank, number);
   }
   Bytes Current(bool combi) { return combi ? app.Combi().BuildCurrentCombi() : app.Program().BuildCurrentProgram(); }
@@ -270,8 +269,8 @@ class CurrentSlotWritesTest : public ::testing::Test {
   // A009 by a click.
   BankWindow* Start(bool combi, bool offline) {
     app.RunFlags().OfflineMode = offline;
-    app.Image() = original;
-    standIn.Image = original;
+    EXPECT_EQ(app.Image().TakeWhole(original), "");
+    EXPECT_EQ(standIn.Image.TakeWhole(original), "");
     BankWindow* w = Window(combi);
     if (!w) return nullptr;
     for (int b = 0; b < 2; ++b) w->RefreshBankGrid(b);
@@ -372,12 +371,15 @@ class CurrentSlotWritesTest : public ::testing::Test {
          // Load All User Banks Data (an image changed by an earlier round is
          // not kept), then put back in the editor.
          const Bytes nine = Record(combi, "Managed Nine", 24);
-         Bytes& editorNine = combi ? app.Image().Combi(0, 9) : app.Image().Program(0, 9);
-         const Bytes before = std::exchange(editorNine, nine);
+         auto putNine = [&](const Bytes& r) {
+           EXPECT_EQ(combi ? app.Image().PutCombi(0, 9, r) : app.Image().PutProgram(0, 9, r), "");
+         };
+         const Bytes before = Slot(combi, 0, 9);
+         putNine(nine);
          prompts.SaveAnswers = {SaveAnswer::Discard};
          choose("Load &All User Banks Data");
          prompts.SaveAnswers.clear();
-         editorNine = before;
+         putNine(before);
          prompts.Answers = {false};  // nothing to the instrument
          choose("Transfer All to &Editor");
          manager->hide();
@@ -467,7 +469,8 @@ class CurrentSlotWritesTest : public ::testing::Test {
   Application app;
   InstrumentStandIn standIn;
   test::StandInOutput link;
-  TritonImage original;
+  // The records every round starts from: the stand-in's.
+  const TritonImage original{standIn.Image};
   MainCommands commands{app};
   ScriptedFileChooser chooser;
   std::unique_ptr<ReceiveWindows> bankLinks, combiLinks;
@@ -682,7 +685,9 @@ TEST_F(CurrentSlotWritesTest, APcgManagerBankSentOverTheCurrentSlotPutsItsRecord
   choose(0, "&Load PCG File\tCtrl+O");
   pcg->hide();
   const Road road{"PCG Manager Send To bank A", true, true, [&](BankWindow*, bool combi) {
-                    prompts.Answers = {false};  // into the editor only
+                    // "Send bank to ...?" comes before the bank is placed: OK places
+                    // it (no transmit window is hooked here: nothing goes out).
+                    prompts.Answers = {true};
                     pcg->show();
                     choose(combi ? 2 : 1, "Send To", combi ? "Combi Bank &A" : "Program Bank &A");
                     pcg->hide();
@@ -777,8 +782,8 @@ TEST_F(CurrentSlotWritesTest, EveryRoadThatReplacesTheCurrentMossSlotPutsItsReco
     for (const bool offline : {true, false}) {
       SCOPED_TRACE(std::string(road.name) + (offline ? ", off-line" : ", on-line"));
       app.RunFlags().OfflineMode = offline;
-      app.Image() = original;
-      standIn.Image = original;
+      ASSERT_EQ(app.Image().TakeWhole(original), "");
+      ASSERT_EQ(standIn.Image.TakeWhole(original), "");
       standIn.CurrentProgram = original.Program(kMossBank, 3);
       BankWindow* w = Window(false);
       ASSERT_NE(w, nullptr);
@@ -857,7 +862,7 @@ TEST_F(CurrentSlotWritesTest, BankWindowWritesReachTheViewsThatFollowABank) {
   const ModelProfile& p = app.Profile();
   // The combination page on C000, an initial combination whose timbre 1
   // plays A000.
-  app.Image().Combi(2, 0) = MakeInitialCombi(p.ModelCode);
+  ASSERT_EQ(app.Image().PutCombi(2, 0, MakeInitialCombi(p.ModelCode)), "");
   BankWindow* combis = Window(true);
   ASSERT_NE(combis, nullptr);
   ClickCell(combis->PrGrid(2), 0, 1);
@@ -914,7 +919,9 @@ TEST_F(CurrentSlotWritesTest, BankWindowWritesReachTheViewsThatFollowABank) {
     const Bytes record = Record(false, std::string("View ") + std::to_string(fill), fill);
     ++fill;
     // The list shows the slot as it is before the road.
-    app.Image().Program(0, road.slot).replace(0, 16, "Between Roads   ");
+    Bytes between = app.Image().Program(0, road.slot);
+    between.replace(0, 16, "Between Roads   ");
+    ASSERT_EQ(app.Image().PutProgram(0, road.slot, between), "");
     QTest::mouseClick(fx->SourceButtons()[0], Qt::LeftButton);
     ASSERT_TRUE(listed(road.slot, "Between Roads"));
     road.run(programs, record);
@@ -952,7 +959,9 @@ TEST_F(CurrentSlotWritesTest, BankWindowWritesReachTheViewsThatFollowABank) {
     SCOPED_TRACE(std::string("combination bank C: ") + road.name);
     const Bytes record = Record(true, std::string("View ") + std::to_string(fill), fill);
     ++fill;
-    app.Image().Combi(2, road.slot).replace(0, 16, "Between Roads   ");
+    Bytes between = app.Image().Combi(2, road.slot);
+    between.replace(0, 16, "Between Roads   ");
+    ASSERT_EQ(app.Image().PutCombi(2, road.slot, between), "");
     QTest::mouseClick(fx->SourceButtons()[static_cast<std::size_t>(p.ProgramBankCount + 1 + 2)], Qt::LeftButton);
     ASSERT_TRUE(listed(road.slot, "Between Roads"));
     road.run(combis, record);

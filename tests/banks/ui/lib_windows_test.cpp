@@ -51,8 +51,13 @@ class LibWindowsTest : public ::testing::Test {
     InstallLibraryWindows(s.app, nullptr);
     HookLibraryWindows(s.app);
     InstallPhantomWindows(s.app, nullptr);
-    for (int b = 0; b < 6; ++b)
-      for (int n = 0; n < 128; ++n) s.app.Image().Program(b, n) = Program(b * 1000 + n, n % 16);
+    // Banks A-E; bank F keeps the stand-in's MOSS programs.
+    for (int b = 0; b < 6; ++b) {
+      if (IsMossBank(s.app.Profile(), b)) continue;
+      std::vector<Bytes> bank;
+      for (int n = 0; n < 128; ++n) bank.push_back(Program(b * 1000 + n, n % 16));
+      EXPECT_EQ(s.app.Image().PutProgramBank(b, std::move(bank)), "") << b;
+    }
   }
   ~LibWindowsTest() override {
     for (WindowId id : {WindowId::Lib_PRG, WindowId::Lib_CMB, WindowId::Phan_PRG, WindowId::Phan_CMB}) {
@@ -232,10 +237,10 @@ TEST_F(LibWindowsTest, AllRamBanksSkipsBankFAndNumberDragSwapsTwoRows) {
 TEST_F(LibWindowsTest, CombinationLibraryFilesWithProgramsAndSendsTheBareRecord) {
   auto* w = Open<CategoryLibraryWindow>(WindowId::Lib_CMB);
   ASSERT_NE(w, nullptr);
-  Bytes combi = test::PatternedRecord(448, 5);
+  Bytes combi = test::FormedCombi(448, 5);
   rec::Put(combi, 1, "Library Combi   ");
   rec::Set(combi, 215, 2);
-  s.app.Image().Combi(0, 0) = combi;
+  ASSERT_EQ(s.app.Image().PutCombi(0, 0, combi), "");
   w->AddSelectionToLib(0, 0);
   CategoryLibrary& lib = s.app.CombiLibrary();
   ASSERT_EQ(lib.Count(2), 1);
@@ -850,10 +855,10 @@ TEST_F(LibraryFilesTest, TheSameCombinationAddedTwiceIsFiledOnceAndLoadsBackAsSa
   auto* w = Open<CategoryLibraryWindow>(WindowId::Lib_CMB);
   ASSERT_NE(w, nullptr);
   CategoryLibrary& lib = s.app.CombiLibrary();
-  Bytes combi = test::PatternedRecord(448, 5);
+  Bytes combi = test::FormedCombi(448, 5);
   rec::Put(combi, 1, "Twice           ");
   rec::Set(combi, 215, 2);
-  s.app.Image().Combi(0, 0) = combi;
+  ASSERT_EQ(s.app.Image().PutCombi(0, 0, combi), "");
   w->Lib_BNList_Click(0);
   QPushButton* add = nullptr;
   for (QPushButton* b : w->findChildren<QPushButton*>())

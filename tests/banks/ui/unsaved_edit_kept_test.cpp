@@ -70,8 +70,7 @@ class UnsavedEditKeptTest : public ::testing::Test {
   UnsavedEditKeptTest() : app(dir.path(), {}, &prompts), standIn(kModelTriton), link(standIn) {
     app.ChooseModel(kModelTriton, false);
     app.Config().MossBoardPresent = true;
-    app.Image() = standIn.Image;
-    original = standIn.Image;
+    EXPECT_EQ(app.Image().TakeWhole(standIn.Image), "");
     app.Midi().SetOutput(&link);
     link.Receive = [this](const Bytes& reply) { app.Receive().ReceiveSysEx(reply); };
     InstallImagePartServices(app, commands.Services);
@@ -180,7 +179,7 @@ class UnsavedEditKeptTest : public ::testing::Test {
     QTest::keyClick(w->ReText, Qt::Key_Return);
   }
 
-  Bytes& Slot(bool combi, int bank, int number) {
+  const Bytes& Slot(bool combi, int bank, int number) {
     return combi ? app.Image().Combi(bank, number) : app.Image().Program(bank, number);
   }
   Bytes Current(bool combi) { return combi ? app.Combi().BuildCurrentCombi() : app.Program().BuildCurrentProgram(); }
@@ -189,8 +188,8 @@ class UnsavedEditKeptTest : public ::testing::Test {
   // record.
   Bytes Start(BankWindow*& w, bool combi, bool offline, int bank, int number) {
     app.RunFlags().OfflineMode = offline;
-    app.Image() = original;
-    standIn.Image = original;
+    EXPECT_EQ(app.Image().TakeWhole(original), "");
+    EXPECT_EQ(standIn.Image.TakeWhole(original), "");
     standIn.CurrentProgram = original.Program(bank, number);
     standIn.CurrentCombi = combi ? original.Combi(bank, number) : Bytes();
     w = Window(combi);
@@ -219,7 +218,8 @@ class UnsavedEditKeptTest : public ::testing::Test {
   Application app;
   InstrumentStandIn standIn;
   test::StandInOutput link;
-  TritonImage original;
+  // The records every round starts from: the stand-in's.
+  TritonImage original{standIn.Image};
   MainCommands commands{app};
   std::unique_ptr<ReceiveWindows> bankLinks, combiLinks;
   KeyEventRouter keys{app.Keys()};
@@ -333,9 +333,10 @@ TEST_F(UnsavedEditKeptTest, ARightClickInTheCategoryListingKeepsTheCurrentBank) 
     for (const RightClick how : {RightClick::MenuWithThePress, RightClick::MenuAfterTheRelease, RightClick::ThroughTheWindow}) {
       SCOPED_TRACE(std::string(combi ? "combination, " : "program, ") + Name(how));
       // B004 in category 3; A009 current, in the edit layout, edited there.
-      original = standIn.Image;
-      rec::Set(combi ? original.Combi(1, 4) : original.Program(1, 4),
-               combi ? p.Combi.CategoryOffset : p.Program.CategoryOffset, 3);
+      ASSERT_EQ(original.TakeWhole(standIn.Image), "");
+      Bytes b004 = combi ? original.Combi(1, 4) : original.Program(1, 4);
+      rec::Set(b004, combi ? p.Combi.CategoryOffset : p.Program.CategoryOffset, 3);
+      ASSERT_EQ(combi ? original.PutCombi(1, 4, b004) : original.PutProgram(1, 4, b004), "");
       BankWindow* w = nullptr;
       Start(w, combi, false, 0, 9);
       ASSERT_NE(w, nullptr);
@@ -375,7 +376,7 @@ TEST_F(UnsavedEditKeptTest, ARightClickInTheCategoryListingKeepsTheCurrentBank) 
       EXPECT_EQ(link.Sent.size(), sent);
       QTest::mouseClick(w->SEdit(), Qt::LeftButton);  // back to the play layout
     }
-  original = standIn.Image;
+  EXPECT_EQ(original.TakeWhole(standIn.Image), "");
 }
 
 // Copy To Bank of a program or combination phantom bank: with the current

@@ -39,7 +39,8 @@
 namespace pel {
 namespace {
 
-using test::PatternedRecord;
+using test::FormedCombi;
+using test::FormedProgram;
 
 class CmbArrTest : public ::testing::Test {
  protected:
@@ -53,10 +54,10 @@ class CmbArrTest : public ::testing::Test {
     InstallProgramPicker(app, nullptr);
     InstallCombiArranger(app, nullptr);
     for (int k = 0; k < 8; ++k) {
-      Bytes program = PatternedRecord(540, 40 + k);
+      Bytes program = FormedProgram(540, 40 + k);
       rec::Set(program, 205, 0);
       rec::Put(program, 1, "Program " + std::to_string(k) + "        ");
-      app.Image().Program(0, 10 + k) = program;
+      EXPECT_EQ(app.Image().PutProgram(0, 10 + k, program), "");
     }
   }
   ~CmbArrTest() override {
@@ -69,7 +70,7 @@ class CmbArrTest : public ::testing::Test {
   // is off.
   Bytes Source() {
     const ModelProfile& p = app.Profile();
-    Bytes c = PatternedRecord(p.CombiRecordLength(), 7);
+    Bytes c = FormedCombi(p.CombiRecordLength(), 7);
     rec::Put(c, 1, "Arranged Combi  ");
     for (int t = 0; t < 8; ++t) {
       const int at = p.Combi.TimbreStart(t + 1);
@@ -100,7 +101,9 @@ class CmbArrTest : public ::testing::Test {
 
 // A program name with control bytes shows blanks on both sides of the arranger.
 TEST_F(CmbArrTest, NamesWithControlBytesShowBlanks) {
-  rec::Put(app.Image().Program(0, 13), 1, "Pro\x01gram\n3      ");
+  Bytes odd = app.Image().Program(0, 13);
+  rec::Put(odd, 1, "Pro\x01gram\n3      ");
+  ASSERT_EQ(app.Image().PutProgram(0, 13, odd), "");
   CmbArr* w = Open();
   ASSERT_NE(w, nullptr);
   EXPECT_EQ(w->CMBLab[3]->Text(), " A:013  Pro gram 3      ");
@@ -216,7 +219,7 @@ TEST_F(CmbArrTest, RenameBoxRenamesTimbreTwinsAndTheCombination) {
   // A click on a destination label lists the combinations using its program.
   Bytes user = Source().substr(0, 448);
   rec::Put(user, 1, "User Of Eleven  ");
-  app.Image().Combi(1, 7) = user;
+  ASSERT_EQ(app.Image().PutCombi(1, 7, user), "");
   QTest::mouseClick(w->CMBLabN[1], Qt::LeftButton);
   EXPECT_EQ(w->SSComb->text(), "A:011\nUsed in Combinations:");
   EXPECT_EQ(w->List1->findItems("B:007 User Of Eleven   Chn . 2 . 5", Qt::MatchExactly).size(), 1);
@@ -456,11 +459,16 @@ TEST_F(CmbArrTest, SendCancelledAfterAnAckTimeOutKeepsWhatWasWrittenOnly) {
   EXPECT_EQ(app.Image().Combi(2, 9), combi);
   EXPECT_EQ(app.Image().Program(1, 100), program);
   EXPECT_EQ(app.Image().Program(1, 101), before.Program(1, 101));
-  TritonImage rest = app.Image();
-  rest.Combi(2, 9) = before.Combi(2, 9);
-  rest.Program(1, 100) = before.Program(1, 100);
-  EXPECT_TRUE(rest.Programs == before.Programs);
-  EXPECT_TRUE(rest.Combis == before.Combis);
+  for (int b = 0; b < TritonImage::kProgramBanks; ++b)
+    for (int n = 0; n < TritonImage::kSlots; ++n)
+      if (b != 1 || n != 100) {
+        EXPECT_TRUE(app.Image().Program(b, n) == before.Program(b, n)) << b << ":" << n;
+      }
+  for (int b = 0; b < TritonImage::kCombiBanks; ++b)
+    for (int n = 0; n < TritonImage::kSlots; ++n)
+      if (b != 2 || n != 9) {
+        EXPECT_TRUE(app.Image().Combi(b, n) == before.Combi(b, n)) << b << ":" << n;
+      }
   EXPECT_EQ(e.CurrentCombi, combi);
   EXPECT_NE(e.CurrentCombi, combiBefore);
   EXPECT_EQ(e.CurrentProgram, edited);

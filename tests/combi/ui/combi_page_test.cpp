@@ -592,8 +592,8 @@ TEST_F(CombiPageTest, PropertyWindowShowsARealCombination) {
   const Bytes data = DecodeSysexData(std::string_view(file).substr(11, file.size() - 12));
   constexpr std::size_t kCombis = 338258, kPrograms = 567634;
   for (int n = 0; n < 128 * 2 + 117; ++n)
-    app.Image().Program(n / 128, n % 128) = data.substr(kPrograms + static_cast<std::size_t>(n) * 540, 540);
-  app.Image().Combi(0, 0) = data.substr(kCombis, 448);
+    ASSERT_EQ(app.Image().PutProgram(n / 128, n % 128, data.substr(kPrograms + static_cast<std::size_t>(n) * 540, 540)), "");
+  ASSERT_EQ(app.Image().PutCombi(0, 0, data.substr(kCombis, 448)), "");
   ShowCombiProperty(app, 0, 0);
   auto* w = dynamic_cast<PROP_CMB*>(app.Windows().Loaded(WindowId::PROP_CMB));
   ASSERT_NE(w, nullptr);

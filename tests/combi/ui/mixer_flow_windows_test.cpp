@@ -102,7 +102,8 @@ class MixerFlowTest : public ::testing::Test {
     constexpr std::size_t kCombis = 338258, kPrograms = 567634;
     if (data.size() < kPrograms + 256 * 540) return false;
     for (int n = 0; n < 256; ++n)
-      app.Image().Program(n / 128, n % 128) = data.substr(kPrograms + static_cast<std::size_t>(n) * 540, 540);
+      if (!app.Image().PutProgram(n / 128, n % 128, data.substr(kPrograms + static_cast<std::size_t>(n) * 540, 540)).empty())
+        return false;
     app.State().Edit.CurrentMode = app.Profile().Modes.CombiEdit;
     return app.Combi().LoadCombiIntoEditor(data.substr(kCombis, 448));
   }

@@ -56,10 +56,15 @@ class ArpGlobalWindowsTest : public ::testing::Test {
   explicit ArpGlobalWindowsTest(int model = kModelTriton, bool extreme = false) : s(model, extreme) {
     InstallArpGlobalWindows(s.app, nullptr);
     HookPatternWindows(s.app);
-    s.app.Image().GlobalData() = MakeInitialGlobal(s.app.Profile().ModelCode);
+    EXPECT_EQ(s.app.Image().PutGlobal(MakeInitialGlobal(s.app.Profile().ModelCode)), "");
     const ModelProfile& p = s.app.Profile();
-    s.app.Image().Patterns.resize(static_cast<std::size_t>(p.FirstUserPattern + p.LastUserPattern + 1));
-    for (int n = 0; n <= p.LastUserPattern; ++n) s.app.Patterns().UserPattern(n) = MakeInitialPattern();
+    for (int n = 0; n <= p.LastUserPattern; ++n) EXPECT_EQ(s.app.Patterns().PutUserPattern(n, MakeInitialPattern()), "") << n;
+  }
+  // Every pattern the editor's image holds, by absolute number.
+  std::vector<Bytes> Patterns() {
+    std::vector<Bytes> all;
+    for (int n = 0; n < TritonImage::kMaxPatterns; ++n) all.push_back(s.app.Image().Pattern(n));
+    return all;
   }
   ~ArpGlobalWindowsTest() override {
     for (int i = 0; i < kWindowCount; ++i)
@@ -276,8 +281,10 @@ TEST_F(ArpGlobalWindowsTest, AReceivedStepChangeMovesItsBarAndSendsNothingBack) 
 }
 
 TEST_F(ArpGlobalWindowsTest, GlobalSettingsShowTuneAndRenameCategories) {
-  rec::Set(s.app.Image().GlobalData(), 1, 200);
-  rec::Set(s.app.Image().GlobalData(), 7, 14);
+  Bytes global = s.app.Image().GlobalData();
+  rec::Set(global, 1, 200);
+  rec::Set(global, 7, 14);
+  ASSERT_EQ(s.app.Image().PutGlobal(global), "");
   s.app.Windows().Show(WindowId::A_Cnt_Glb);
   auto* g = Window<A_Cnt_Glb>(WindowId::A_Cnt_Glb);
   ASSERT_TRUE(g);
@@ -502,7 +509,7 @@ TEST_F(ArpGlobalWindowsTest, LoadingAPatternBankStoresItAndAsksToSend) {
   s.app.FileDialogs().SetChooser(&chooser);
   const ModelProfile& p = s.app.Profile();
   TritonImage other = s.app.Image();
-  other.Pattern(5 + 7) = test::WithName(test::FormedPattern(4), "Loaded Seven");
+  ASSERT_EQ(other.PutPattern(5 + 7, test::WithName(test::FormedPattern(4), "Loaded Seven")), "");
   const auto file = s.dir.path() / "bank.ptb";
   ASSERT_TRUE(WriteWholeFile(file, PatternBankData(p, other)));
   chooser.Answers = {file.string()};
@@ -529,8 +536,8 @@ TEST_F(ArpGlobalWindowsTest, APatternBankFileOfNoBytesResetsNothingAndSendsNothi
   Bytes kitData;
   for (int k = 0; k < 200; ++k) kitData += test::FormedDrumKit(k);
   ASSERT_TRUE(WriteWholeFile(kits, kitData));
-  s.app.Patterns().UserPattern(7) = test::InstrumentStandIn::NamedRecord("Kept Seven", 320, 4);
-  const std::vector<Bytes> patterns = s.app.Image().Patterns;
+  ASSERT_EQ(s.app.Patterns().PutUserPattern(7, test::InstrumentStandIn::NamedRecord("Kept Seven", 320, 4)), "");
+  const std::vector<Bytes> patterns = Patterns();
   const std::string title = s.app.Image().PatternTitle;
   const std::pair<std::filesystem::path, std::string> cases[] = {
       {empty, "This File is Empty!\nNot loaded."},
@@ -546,7 +553,7 @@ TEST_F(ArpGlobalWindowsTest, APatternBankFileOfNoBytesResetsNothingAndSendsNothi
     EXPECT_EQ(s.prompts.Messages, std::vector<std::string>{said});
     EXPECT_EQ(chooser.Shown.size(), 2u);
     EXPECT_TRUE(s.prompts.Questions.empty());
-    EXPECT_TRUE(s.app.Image().Patterns == patterns);
+    EXPECT_TRUE(Patterns() == patterns);
     EXPECT_EQ(rec::Mid(s.app.Patterns().UserPattern(7), 1, 10), "Kept Seven");
     EXPECT_EQ(s.app.Image().PatternTitle, title);
     EXPECT_TRUE(s.link.Sent.empty());
@@ -566,7 +573,7 @@ TEST_F(ArpGlobalWindowsTest, AShortPatternBankFileReplacesThePatternsItHoldsAndK
   const ModelProfile& p = s.app.Profile();
   const int count = p.UserPatternCount();
   for (int n = 0; n < count; ++n)
-    s.app.Patterns().UserPattern(n) = test::WithName(test::FormedPattern(n), "Kept " + std::to_string(n));
+    ASSERT_EQ(s.app.Patterns().PutUserPattern(n, test::WithName(test::FormedPattern(n), "Kept " + std::to_string(n))), "");
   Bytes three;
   for (int n = 0; n < 3; ++n) three += test::WithName(test::FormedPattern(50 + n), "File " + std::to_string(n));
   const auto path = s.dir.path() / "three.ptb";

@@ -23,6 +23,7 @@
 #include <optional>
 #include <sys/stat.h>
 
+#include "app/codec.h"
 #include "app/file_io.h"
 #include "app/initial_records.h"
 #include "app/ui/key_event_router.h"
@@ -88,6 +89,12 @@ class DrumWindowsTest : public ::testing::Test {
     list->scrollToItem(item);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
   }
+  // Every kit the editor's image holds, by number.
+  std::vector<Bytes> Kits() {
+    std::vector<Bytes> all;
+    for (int k = 0; k < TritonImage::kMaxDrumKits; ++k) all.push_back(s.app.Image().DrumKit(k));
+    return all;
+  }
   int RowEndingWith(QListWidget* list, const QString& tail) {
     for (int i = 0; i < list->count(); ++i)
       if (list->item(i)->text().endsWith(tail)) return i;
@@ -106,9 +113,9 @@ TEST_F(DrumWindowsTest, AKitBankFileOfNoBytesEmptiesNoKitAndSendsNothing) {
   s.app.FileDialogs().SetChooser(&chooser);
   const auto empty = s.dir.path() / "broken-off.dkb";
   ASSERT_TRUE(WriteWholeFile(empty, ""));
-  s.app.Image().DrumKit(2) = test::InstrumentStandIn::NamedRecord("Kept Kit", 4112, 2);
+  ASSERT_EQ(s.app.Image().PutDrumKit(2, test::InstrumentStandIn::NamedRecord("Kept Kit", 4112, 2)), "");
   s.app.State().Edit.CurrentDrumKit = 2;
-  const std::vector<Bytes> kits = s.app.Image().DrumKits;
+  const std::vector<Bytes> kits = Kits();
   const std::string title = s.app.Image().DrumKitTitle;
   s.app.Drums().OpenDrumKitsWindow();
   auto* window = dynamic_cast<BANKS_Drm*>(s.app.Windows().Loaded(WindowId::BANKS_Drm));
@@ -129,7 +136,7 @@ TEST_F(DrumWindowsTest, AKitBankFileOfNoBytesEmptiesNoKitAndSendsNothing) {
   EXPECT_EQ(s.prompts.Messages, std::vector<std::string>{"This File is Empty!\nNot loaded."});
   EXPECT_EQ(chooser.Shown.size(), 2u);
   EXPECT_TRUE(s.prompts.Questions.empty());
-  EXPECT_TRUE(s.app.Image().DrumKits == kits);
+  EXPECT_TRUE(Kits() == kits);
   EXPECT_EQ(s.app.Image().DrumKitTitle, title);
   EXPECT_TRUE(s.link.Sent.empty());
   window->hide();
@@ -149,7 +156,7 @@ TEST_F(DrumWindowsTest, LoadSingleDrumKitRefusesAKitOfAnotherForm) {
   const auto otherFile = s.dir.path() / "other.kit", ownFile = s.dir.path() / "own.kit";
   ASSERT_TRUE(WriteWholeFile(otherFile, other));
   ASSERT_TRUE(WriteWholeFile(ownFile, test::FormedDrumKit(5)));
-  s.app.Image().DrumKit(0) = test::InstrumentStandIn::NamedRecord("Kept Kit", 4112, 2);
+  ASSERT_EQ(s.app.Image().PutDrumKit(0, test::InstrumentStandIn::NamedRecord("Kept Kit", 4112, 2)), "");
   s.app.State().Edit.CurrentDrumKit = 0;
   const Bytes kept = s.app.Image().DrumKit(0);
   s.app.Drums().OpenDrumKitsWindow();
@@ -199,7 +206,7 @@ TEST_F(DrumWindowsTest, AShortKitBankFileReplacesTheKitsItHoldsAndKeepsTheOthers
   TritonImage& image = s.app.Image();
   ASSERT_EQ(s.app.Profile().UserDrumKitCount(), 144);
   for (int k = 0; k < 144; ++k)
-    image.DrumKit(k) = test::WithName(test::FormedDrumKit(k), "Kept " + std::to_string(k));
+    ASSERT_EQ(image.PutDrumKit(k, test::WithName(test::FormedDrumKit(k), "Kept " + std::to_string(k))), "");
   s.app.State().Edit.CurrentDrumKit = 5;
   s.app.Drums().OpenDrumKitsWindow();
   auto* window = dynamic_cast<BANKS_Drm*>(s.app.Windows().Loaded(WindowId::BANKS_Drm));
@@ -343,7 +350,7 @@ TEST_F(DrumWindowsTest, BoardListShowsTheTwelveBoards) {
 }
 
 TEST_F(DrumWindowsTest, AReceivedChangeForAnotherKeyMovesGridAndPage) {
-  s.app.Image().DrumKit(2) = MakeEmptyDrumKitData();
+  ASSERT_EQ(s.app.Image().PutDrumKit(2, MakeEmptyDrumKitData()), "");
   s.app.State().Edit.CurrentDrumKit = 2;
   s.app.Drums().OpenDrumKitsWindow();
   auto* w = dynamic_cast<BANKS_Drm*>(s.app.Windows().Loaded(WindowId::BANKS_Drm));
@@ -368,7 +375,7 @@ TEST_F(DrumWindowsTest, AReceivedChangeForAnotherKeyMovesGridAndPage) {
 TEST_F(DrumWindowsTest, LibraryWindowKeysAndAdd) {
   KeyEventRouter keys(s.app.Keys());
   qApp->installEventFilter(&keys);
-  s.app.Image().DrumKit(1) = MakeEmptyDrumKitData();
+  ASSERT_EQ(s.app.Image().PutDrumKit(1, MakeEmptyDrumKitData()), "");
   s.app.State().Edit.CurrentDrumKit = 1;
   auto* lib = Window<PhanDrm>(WindowId::PhanDrm);
   ASSERT_NE(lib, nullptr);
@@ -444,7 +451,7 @@ TEST_F(DrumWindowsTest, LibraryListFilesAtCloseAllAreWrittenOnlyWhenChangedAndAF
 TEST_F(DrumWindowsTest, RamSampleListThatCannotBeKeptSaysSoAndKeepsTheNamesInUse) {
   ScriptedFileChooser chooser;
   s.app.FileDialogs().SetChooser(&chooser);
-  s.app.Image().DrumKit(2) = MakeEmptyDrumKitData();
+  ASSERT_EQ(s.app.Image().PutDrumKit(2, MakeEmptyDrumKitData()), "");
   s.app.State().Edit.CurrentDrumKit = 2;
   s.app.Drums().OpenDrumKitsWindow();
   auto* kits = Window<BANKS_Drm>(WindowId::BANKS_Drm);
@@ -486,9 +493,8 @@ TEST_F(DrumWindowsTest, LibraryWindowsLoadALibraryFileDroppedFromTheDesktop) {
   InstallArpGlobalWindows(s.app, nullptr);
   HookPatternWindows(s.app);
   const ModelProfile& p = s.app.Profile();
-  s.app.Image().Patterns.resize(static_cast<std::size_t>(p.FirstUserPattern + p.LastUserPattern + 1));
-  for (int n = 0; n <= p.LastUserPattern; ++n) s.app.Patterns().UserPattern(n) = MakeInitialPattern();
-  s.app.Image().DrumKit(2) = MakeEmptyDrumKitData();
+  for (int n = 0; n <= p.LastUserPattern; ++n) ASSERT_EQ(s.app.Patterns().PutUserPattern(n, MakeInitialPattern()), "");
+  ASSERT_EQ(s.app.Image().PutDrumKit(2, MakeEmptyDrumKitData()), "");
   s.app.State().Edit.CurrentDrumKit = 2;
 
   auto openDrumLibrary = [this] {
@@ -1024,37 +1030,40 @@ TEST_F(DrumWindowsTest, LibraryLoadNewAndADropStopWhenTheSaveAskedForDidNotHappe
   qApp->removeEventFilter(&keys);
 }
 
-// What the instrument's image takes, the libraries do not all take: a drum
-// kit from another tool (any 4,112 bytes load as a kit) whose key 0 names
-// high sample 65535, and a user pattern whose step gate a received
-// parameter change set to 120. "Add Current" refuses each with a message
-// naming the field and its value, and the library stays as it was; saved,
-// it loads back whole. A library holding such an item all the same (put
-// into its list by other means) is not saved: the message says why, the
-// file stays as it was, and the library stays changed.
-TEST_F(DrumWindowsTest, AnItemOfAnotherFormIsNotAddedAndALibraryHoldingOneIsNotSaved) {
+// What the libraries refuse, the instrument's image does not take either:
+// a drum kit dump whose key 0 names high sample 65535 is refused with the
+// receive side's message and the kit stays as it was; a received parameter
+// change setting a user pattern's step gate to 120 changes nothing. So the
+// current key or pattern "Add Current" would take is always an item of its
+// form. A library file loads, saves and loads back whole; a library holding
+// an item of another form all the same (put into its list by other means)
+// is not saved: the message says why, the file stays as it was, and the
+// library stays changed.
+TEST_F(DrumWindowsTest, AnItemOfAnotherFormReachesNoImageAndALibraryHoldingOneIsNotSaved) {
   ScriptedFileChooser chooser;
   s.app.FileDialogs().SetChooser(&chooser);
   KeyEventRouter keys(s.app.Keys());
   qApp->installEventFilter(&keys);
   const ModelProfile& p = s.app.Profile();
-  s.app.Image().Patterns.resize(static_cast<std::size_t>(p.FirstUserPattern + p.LastUserPattern + 1));
-  for (int n = 0; n <= p.LastUserPattern; ++n) s.app.Patterns().UserPattern(n) = MakeInitialPattern();
-  s.app.Image().DrumKit(2) = MakeEmptyDrumKitData();
+  for (int n = 0; n <= p.LastUserPattern; ++n) ASSERT_EQ(s.app.Patterns().PutUserPattern(n, MakeInitialPattern()), "");
+  ASSERT_EQ(s.app.Image().PutDrumKit(2, MakeEmptyDrumKitData()), "");
   s.app.State().Edit.CurrentDrumKit = 2;
 
-  // Drum Kits > File > Load Single Drum Kit, then key 0 chosen in the grid.
+  // Kit 2 whose key 0 names high sample 65535 (high byte first).
+  Bytes otherKit = MakeEmptyDrumKitData();
+  rec::Set(otherKit, DrumKeyStart(0) + 2, 0xFF);
+  rec::Set(otherKit, DrumKeyStart(0) + 3, 0xFF);
+  // The instrument sends it as kit 2; then key 0 chosen in the Drum Kits grid.
   auto otherDrumKey = [&] {
-    Bytes kit = MakeEmptyDrumKitData();
-    rec::Set(kit, DrumKeyStart(0) + 2, 0xFF);  // high sample number, high byte first
-    rec::Set(kit, DrumKeyStart(0) + 3, 0xFF);
-    // (Load Single Drum Kit refuses such a kit: it stands in the image as
-    // another tool left it.)
-    s.app.Image().DrumKit(2) = kit;
+    s.prompts.Messages.clear();
+    s.app.Receive().ReceiveSysEx(p.SysExHeader + rec::Of({0x52, 1, 2, 0}) + EncodeSysexData(otherKit) + rec::Of({0xF7}));
+    EXPECT_EQ(s.prompts.Messages,
+              std::vector<std::string>{"The received drum kit dump was not taken: in drum kit 002, key 0: the high "
+                                       "sample's number is 65535 (sample numbers run to 16383).\nNothing was replaced."});
+    EXPECT_EQ(s.app.Image().DrumKit(2), MakeEmptyDrumKitData());
     s.app.Drums().OpenDrumKitsWindow();
     auto* kits = Window<BANKS_Drm>(WindowId::BANKS_Drm);
     ASSERT_NE(kits, nullptr);
-    ASSERT_EQ(rec::GetWordBE(DrumKeyRecordOf(s.app.Image().DrumKit(2), 0), 3), 65535);
     kits->RKGrid->setCurrentCell(1, 2);
     QTest::mouseClick(kits->RKGrid->viewport(), Qt::LeftButton, {},
                       kits->RKGrid->visualItemRect(kits->RKGrid->item(0, 2)).center());
@@ -1064,25 +1073,30 @@ TEST_F(DrumWindowsTest, AnItemOfAnotherFormIsNotAddedAndALibraryHoldingOneIsNotS
   // The instrument sets step 6's gate of user pattern 3 to 120.
   auto otherPattern = [&] {
     const int gate = 120;
+    const Bytes before = s.app.Patterns().UserPattern(3);
     s.app.Receive().ReceiveSysEx(p.SysExHeader + rec::Of({0x6D, 0, 0, 3, 5, 0, 0, 7, gate >> 7, gate & 0x7F, 0xF7}));
     s.app.Receive().Road().ArParTmr().OnTick();
-    ASSERT_EQ(rec::Get(s.app.Patterns().UserPattern(3), PatternStepByte(5, 2)), 120);
+    EXPECT_EQ(s.app.Patterns().UserPattern(3), before);
     s.app.State().Edit.CurrentPattern = p.FirstUserPattern + 3;
     s.app.Windows().Show(WindowId::PhanArp);
   };
   Bytes pattern = MakeInitialPattern();
   rec::Put(pattern, 1, "Groove          ");
+  Bytes otherPattern3 = MakeInitialPattern();
+  rec::Set(otherPattern3, PatternStepByte(5, 2), 120);
   const struct {
     WindowId id;
     ItemLibrary& model;
     std::function<void()> makeCurrent;
     Bytes item;
     std::string ext, word, fault;
+    Bytes other;  // an item of another form
   } libraries[] = {
       {WindowId::PhanDrm, s.app.Libraries().Drums, otherDrumKey, MakeDrumLibraryRecord(Bytes(32, '\0'), "Kick"), "dtl",
-       "drum sound", "the high sample's number is 65535 (sample numbers run to 16383)"},
+       "drum sound", "the high sample's number is 65535 (sample numbers run to 16383)",
+       MakeDrumLibraryRecord(DrumKeyRecordOf(otherKit, 0), "Kick")},
       {WindowId::PhanArp, s.app.Libraries().Patterns, otherPattern, pattern, "ptl", "pattern",
-       "the gate of step 6 is 120 (gates run to 101)"},
+       "the gate of step 6 is 120 (gates run to 101)", otherPattern3},
   };
   for (const auto& lib : libraries) {
     SCOPED_TRACE(lib.ext);
@@ -1096,13 +1110,6 @@ TEST_F(DrumWindowsTest, AnItemOfAnotherFormIsNotAddedAndALibraryHoldingOneIsNotS
     QTest::keyClick(w->GridX, Qt::Key_O, Qt::ControlModifier);
     ASSERT_EQ(w->GridX->rowCount(), 3);
 
-    s.prompts.Messages.clear();
-    QTest::mouseClick(w->mnpFile[1], Qt::LeftButton);  // Add Current
-    EXPECT_EQ(s.prompts.Messages,
-              std::vector<std::string>{"This " + lib.word + " was not added to the library: " + lib.fault +
-                                       ".\nA library file holding it could not be loaded again."});
-    EXPECT_EQ(w->GridX->rowCount(), 3);
-    EXPECT_EQ(lib.model.Items().size(), 3u);
     EXPECT_FALSE(lib.model.IsChanged());
 
     // Saved, New, loaded again: whole.
@@ -1115,12 +1122,10 @@ TEST_F(DrumWindowsTest, AnItemOfAnotherFormIsNotAddedAndALibraryHoldingOneIsNotS
     EXPECT_EQ(lib.model.Items(), (std::vector<Bytes>{lib.item, lib.item, lib.item}));
 
     // The item put into the list by other means: Save refuses.
-    Bytes other = lib.item;
-    if (lib.id == WindowId::PhanDrm)
-      rec::Put(other, 1, DrumKeyRecordOf(s.app.Image().DrumKit(2), 0));
-    else
-      rec::Put(other, 1, s.app.Patterns().UserPattern(3));
-    test::AppendItems(lib.model, {other});
+    ASSERT_EQ(ItemLibraryRecordFault(lib.id == WindowId::PhanDrm ? LibraryItem::DrumSound : LibraryItem::Pattern,
+                                      lib.other),
+              lib.fault);
+    test::AppendItems(lib.model, {lib.other});
     lib.model.SwapRows(1, 4);  // an edit marks the library; the order stays
     lib.model.SwapRows(1, 4);
     s.prompts.Messages.clear();

@@ -92,7 +92,7 @@ class EffectWindowTest : public ::testing::Test {
     if (file.empty() || !ReadWholeFile(file, dump)) return false;
     standIn.Feed(dump);
     standIn.CurrentProgram = standIn.Image.Program(0, 0);
-    app.Image().Program(0, 0) = standIn.Image.Program(0, 0);
+    if (!app.Image().PutProgram(0, 0, standIn.Image.Program(0, 0)).empty()) return false;
     return EnterProgramEdit();
   }
   bool EnterProgramEdit() {
@@ -751,40 +751,36 @@ TEST_F(EffectLibraryFilesTest, LoadNewAndADropStopWhenTheSaveAskedForDidNotHappe
   EXPECT_EQ(lib->LibraryFileName(), other.string());
 }
 
-// A program whose insert effect type byte is 110 (from another tool; the
-// image takes it as it is) is listed in the source grid, but its effect
-// system does not go into the library: dragged alone, or with its whole
-// bank by the listing's label, it is left out with a message naming the
-// field and its value, and the rest of the bank goes in. The library saved
-// loads back whole. One put into the library's list by other means keeps
-// Save from writing: the message says why, the file stays as it was and the
-// library stays changed.
-TEST_F(EffectLibraryFilesTest, AnEffectSystemOfAnotherFormIsNotAddedAndALibraryHoldingOneIsNotSaved) {
+// A program whose insert effect type byte is 110 (from another tool) does
+// not enter the image: the image refuses it, naming the slot and the field,
+// so bank A's listing shows the slot as it was and the whole bank dragged by
+// the listing's label goes into the library whole. The library saved loads
+// back whole. The effect system of that program put into the library's list
+// by other means keeps Save from writing: the message says why, the file
+// stays as it was and the library stays changed.
+TEST_F(EffectLibraryFilesTest, AProgramOfAnotherFormNeverReachesTheSourceAndALibraryHoldingItsSystemIsNotSaved) {
   Bytes odd = MakeInitialProgram(kModelTriton);
   rec::Set(odd, 33, 110);  // system byte 17: the insert effect's type
-  app.Image().Program(0, 3) = odd;
+  const Bytes held = app.Image().Program(0, 3);
+  EXPECT_EQ(app.Image().PutProgram(0, 3, odd), "in program A003, the type of insert effect 1 is 110 (effect types run to 102)");
+  EXPECT_EQ(app.Image().Program(0, 3), held);
   PhanFX* lib = Library();
   ASSERT_NE(lib, nullptr);
   QApplication::setActiveWindow(lib);
   lib->GridX()->setFocus();
   Click(lib->SourceButtons()[0]);
   ASSERT_EQ(lib->GridY()->rowCount(), 128);
+  const auto& names = app.State().Names.EffectTypeNames;
+  EXPECT_EQ(lib->SourceList()[3], BankSourceItem(names, held, 3, false, false));
   const auto& list = app.EffectLib().List();
-  const std::string fault = "the first effect type is 110 (effect types run to 102)";
 
   lib->GridY()->setCurrentCell(3, 0);
   Prompts().Messages.clear();
-  Drop(lib, PhanFX::kGridDragFormat, lib->GridY()->currentItem()->text());
-  EXPECT_TRUE(list.empty());
-  EXPECT_EQ(Prompts().Messages, std::vector<std::string>{"This effect system was not added to the library: " + fault +
-                                                         ".\nA library file holding it could not be loaded again."});
-  EXPECT_FALSE(lib->LibraryChanged());
   Drop(lib, PhanFX::kLabelDragFormat, lib->SourceLabel()->text());
-  ASSERT_EQ(list.size(), 127u);
-  EXPECT_EQ(lib->GridX()->rowCount(), 127);
-  EXPECT_EQ(Prompts().Messages.back(), "Of the 128 effect systems, effect system 4 was not added to the library: " +
-                                           fault + ".\nA library file holding it could not be loaded again.");
-  EXPECT_EQ(list[3], lib->SourceList()[4]);
+  ASSERT_EQ(list.size(), 128u);
+  EXPECT_EQ(lib->GridX()->rowCount(), 128);
+  EXPECT_TRUE(Prompts().Messages.empty());
+  EXPECT_EQ(list[3], lib->SourceList()[3]);
 
   // Saved (Save asks where), New, loaded again: whole.
   const auto path = dir.path() / "bank a.lfx";
@@ -797,17 +793,18 @@ TEST_F(EffectLibraryFilesTest, AnEffectSystemOfAnotherFormIsNotAddedAndALibraryH
   chooser.Answers = {path.string()};
   Key(lib, Qt::Key_O);
   EXPECT_TRUE(list == saved);
-  EXPECT_EQ(lib->GridX()->rowCount(), 127);
+  EXPECT_EQ(lib->GridX()->rowCount(), 128);
 
-  // The system put into the list by other means: Save refuses.
-  app.EffectLib().TakeRecords({lib->SourceList()[3]}, LibraryTake::Import);
+  // The odd program's system put into the list by other means: Save refuses.
+  app.EffectLib().TakeRecords({BankSourceItem(names, odd, 3, false, false)}, LibraryTake::Import);
   app.EffectLib().Rename(1, "Marked");  // an edit marks the library
   Prompts().Messages.clear();
   Key(lib, Qt::Key_S);
   EXPECT_EQ(Prompts().Messages,
-            std::vector<std::string>{path.string() + "\nThe library is not saved: in effect system 128 of its 128, " +
-                                     fault + ".\nIts own Load would refuse that file. The library keeps its changes."});
-  EXPECT_EQ(std::filesystem::file_size(path), 127 * kEffectLibraryRecordSize);
+            std::vector<std::string>{path.string() + "\nThe library is not saved: in effect system 129 of its 129, " +
+                                     "the first effect type is 110 (effect types run to 102)" +
+                                     ".\nIts own Load would refuse that file. The library keeps its changes."});
+  EXPECT_EQ(std::filesystem::file_size(path), 128 * kEffectLibraryRecordSize);
   EXPECT_TRUE(lib->LibraryChanged());
 }
 

@@ -73,12 +73,16 @@ class BankManagerChangesTest : public ::testing::Test, protected test::MainWindo
   // An all-data file of a small image: program bank A, its programs named
   // `name` and their number, and the global data.
   fs::path WriteImage(const std::string& file, const std::string& name) {
-    TritonImage image;
-    MakeImageFromEditor(app.Profile(), app.Image(), image);
-    for (std::size_t b = 1; b < image.ProgramBankPresent().size(); ++b) image.ProgramBankPresent()[b] = false;
-    for (std::size_t b = 0; b < image.CombiBankPresent().size(); ++b) image.CombiBankPresent()[b] = false;
-    image.DrumKitsPresent = image.PatternsPresent() = false;
-    for (int k = 0; k < 128; ++k) rec::Put(image.Program(0, k), 1, Name(name + " " + Digits3(k)));
+    TritonImage image = MakeImageFromEditor(app.Image());
+    for (int b = 1; b < TritonImage::kProgramBanks; ++b) image.DropProgramBank(b);
+    for (int b = 0; b < TritonImage::kCombiBanks; ++b) image.DropCombiBank(b);
+    image.DropDrumKits();
+    image.DropPatterns();
+    for (int k = 0; k < 128; ++k) {
+      Bytes named = image.Program(0, k);
+      rec::Put(named, 1, Name(name + " " + Digits3(k)));
+      EXPECT_EQ(image.PutProgram(0, k, std::move(named)), "");
+    }
     const fs::path path = dir.path() / file;
     EXPECT_TRUE(WriteWholeFile(path, BuildAllDataFile(app.Profile(), image, kStamp)));
     return path;
@@ -413,7 +417,7 @@ TEST_F(BankManagerChangesTest, YesWritesAnImageOpenedFromAnAllDataFileBackToItsF
   EXPECT_TRUE(chooser.Shown.empty());
   EXPECT_FALSE(Image(1).ProgramBankPresent(0));
   EXPECT_FALSE(Changed(1));
-  TritonImage back;
+  TritonImage back(app.Profile(), RecordWidth::Full);
   Bytes text;
   ASSERT_TRUE(ReadWholeFile(other, text));
   ASSERT_TRUE(ReadImageFile(app.Profile(), back, text, prompts));
@@ -504,10 +508,10 @@ TEST_F(BankManagerChangesTest, APcgOfOneBankAfterTheFactoryFileLeavesNothingOfIt
 
   Bytes text;
   ASSERT_TRUE(ReadWholeFile(guitar, text));
-  TritonImage alone;
+  TritonImage alone(app.Profile(), RecordWidth::Full);
   ASSERT_TRUE(ReadImageFile(app.Profile(), alone, text, prompts));
   EXPECT_TRUE(BuildAllDataFile(app.Profile(), Image(1), kStamp) == BuildAllDataFile(app.Profile(), alone, kStamp));
-  for (bool present : Image(1).CombiBankPresent) EXPECT_FALSE(present);
+  for (int b = 0; b < TritonImage::kCombiBanks; ++b) EXPECT_FALSE(Image(1).CombiBankPresent(b)) << b;
   EXPECT_FALSE(Image(1).DrumKitsPresent());
   EXPECT_FALSE(Image(1).PatternsPresent());
   EXPECT_TRUE(Bank()->TRMGrid[1]->isHidden());
@@ -556,7 +560,7 @@ TEST_F(BankManagerChangesTest, CtrlQAsksForAChangedFactoryImageAndYesSavesIt) {
   EXPECT_TRUE(window->ExitSequenceRan());
   Bytes text;
   ASSERT_TRUE(ReadWholeFile(saved, text));
-  TritonImage back;
+  TritonImage back(app.Profile(), RecordWidth::Full);
   ASSERT_TRUE(ReadImageFile(app.Profile(), back, text, prompts));
   EXPECT_EQ(back.Program(0, 0), pasted);
 }
@@ -606,7 +610,7 @@ TEST_F(BankManagerChangesTest, AChangedImageIsAskedForWithTheWindowUnloaded) {
   EXPECT_TRUE(window->ExitSequenceRan());
   Bytes text;
   ASSERT_TRUE(ReadWholeFile(dir.path() / "kept.tri", text));
-  TritonImage back;
+  TritonImage back(app.Profile(), RecordWidth::Full);
   ASSERT_TRUE(ReadImageFile(app.Profile(), back, text, prompts));
   EXPECT_EQ(back.Program(0, 0).substr(0, 16), "No File Yet     ");
 }

@@ -328,7 +328,7 @@ TEST_P(GlobalFileTest, TheManagersSendsAndTransferAllTakeItAtTheModelsSize) {
   ASSERT_EQ(editor.size(), static_cast<std::size_t>(size));
   for (int i = 840; i < size; ++i) editor[static_cast<std::size_t>(i)] = static_cast<char>(0x11 + i % 7);
   const auto editorIs = [&](const Bytes& global) {
-    app.Image().GlobalData() = global;
+    ASSERT_EQ(app.Image().PutGlobal(global), "");
     ASSERT_TRUE(SaveGlobalToStore(app));
   };
   editorIs(editor);
@@ -387,7 +387,7 @@ TEST_P(GlobalFileTest, TheManagersSendsAndTransferAllTakeItAtTheModelsSize) {
   ASSERT_EQ(Image().FileTitle, saved.string());
   Bytes text;
   ASSERT_TRUE(ReadWholeFile(saved, text));
-  TritonImage again;
+  TritonImage again(p, RecordWidth::Full);
   RecordingPrompts quiet;
   ASSERT_TRUE(ReadImageFile(p, again, text, quiet));
   EXPECT_EQ(again.GlobalData(), global);
@@ -477,7 +477,7 @@ TEST_P(GlobalFileTest, ThePcgManagersGlobalEntriesWorkWhateverBankIsShown) {
   // Insert Current Global: the editor's global data.
   Bytes editor = app.Image().GlobalData();
   rec::Put(editor, 329, "Editor Keys     ");
-  app.Image().GlobalData() = editor;
+  ASSERT_EQ(app.Image().PutGlobal(editor), "");
   expected = into(editor, expected);
   prompts.Messages.clear();
   QAction* insert = test::PoppedUpItem(pcg->mnpFile[5], "&Insert Current Global");

@@ -441,8 +441,16 @@ TEST_F(FileManagersTest, AShortProgramBankIsSentAndSavedByItsOwnRecordSize) {
   ASSERT_NE(send, nullptr);
   QAction* toB = action(send->menu(), "Program Bank &B");
   ASSERT_NE(toB, nullptr);
-  prompts.Answers = {false};  // into the editor only
+  // The send asks before it replaces anything: Cancel leaves the editor's
+  // bank as it was; OK places the bank (no transmit window here).
+  const std::vector<Bytes> was = app.Image().ProgramBank(1);
+  prompts.Answers = {false};
   toB->trigger();
+  ASSERT_EQ(prompts.Questions.size(), 1u);
+  EXPECT_TRUE(app.Image().ProgramBank(1) == was);
+  prompts.Answers = {true};
+  toB->trigger();
+  ASSERT_EQ(prompts.Questions.size(), 2u);
   const Bytes initial = MakeInitialProgram(kModelTriton);
   for (int k = 0; k < 128; ++k)
     ASSERT_EQ(app.Image().Program(1, k), k < 20 ? programs.substr(static_cast<std::size_t>(k) * 540, 540) : initial)
@@ -482,9 +490,16 @@ TEST_F(FileManagersTest, AShortCombiBankIsSentAndSavedWithInitialCombinations) {
   ASSERT_TRUE(send->isEnabled());
   QAction* toB = action(send->menu(), "Combi Bank &B");
   ASSERT_NE(toB, nullptr);
-  prompts.Answers = {false};  // into the editor only
+  // The send asks before it replaces anything: Cancel leaves the editor's
+  // bank as it was; OK places the bank (no transmit window here).
+  const std::vector<Bytes> was = app.Image().CombiBank(1);
+  prompts.Answers = {false};
   toB->trigger();
   ASSERT_EQ(prompts.Questions.size(), 1u);
+  EXPECT_TRUE(app.Image().CombiBank(1) == was);
+  prompts.Answers = {true};
+  toB->trigger();
+  ASSERT_EQ(prompts.Questions.size(), 2u);
   const Bytes initial = MakeInitialCombi(app.Profile().ModelCode);
   for (int k = 0; k < 128; ++k)
     ASSERT_EQ(app.Image().Combi(1, k), k < 20 ? combis.substr(static_cast<std::size_t>(k) * 448, 448) : initial) << k;
@@ -601,9 +616,10 @@ struct AllDataFiles {
   std::vector<RefusedFile> Bad;
 };
 AllDataFiles EditorAllDataFiles(Application& app) {
-  TritonImage image;
-  MakeImageFromEditor(app.Profile(), app.Image(), image);
-  rec::Put(image.Program(0, 0), 1, "Lined Up Program");
+  TritonImage image = MakeImageFromEditor(app.Image());
+  Bytes named = image.Program(0, 0);
+  rec::Put(named, 1, "Lined Up Program");
+  EXPECT_EQ(image.PutProgram(0, 0, std::move(named)), "");
   AllDataFiles f;
   f.Good = BuildAllDataFile(app.Profile(), image, AllDataStamp{"1.2.3", "d", "t"});
   // The header (50 characters), "GlobI870  ", the 870 global bytes,
@@ -612,12 +628,11 @@ AllDataFiles EditorAllDataFiles(Application& app) {
   EXPECT_EQ(f.Good.substr(global - 10, 10), "GlobI870  ");
   EXPECT_EQ(f.Good.substr(bankA - 10, 9), "PrgBank I");
   const auto without = [&](std::size_t at, std::size_t n) { return Bytes(f.Good).erase(at, n); };
-  TritonImage one;
-  one.DrumKit(0) = MakeEmptyDrumKitData();
-  one.DrumKitsPresent() = true;
-  one.Pattern(app.Profile().FirstUserPattern) = MakeInitialPattern();
-  one.PatternsPresent() = true;
-  const Bytes oneKitOnePattern = BuildAllDataFile(test::Profile(kModelTriton), one, AllDataStamp{"1.2.3", "d", "t"});
+  const ModelProfile triton = test::Profile(kModelTriton);
+  TritonImage one(triton, RecordWidth::Full);
+  EXPECT_EQ(one.PutDrumKits({MakeEmptyDrumKitData()}), "");
+  EXPECT_EQ(one.PutPatterns({MakeInitialPattern()}), "");
+  const Bytes oneKitOnePattern = BuildAllDataFile(triton, one, AllDataStamp{"1.2.3", "d", "t"});
   const auto R = [](const char* name, RefusedFile::Kind kind, Bytes data = {}) {
     return RefusedFile{name, kind, std::move(data), {}};
   };
@@ -839,14 +854,12 @@ TEST_F(FileManagersTest, KitAndPatternBanksTheBankManagerSavesLoadBackWhole) {
   const ModelProfile& p = app.Profile();
   ASSERT_LT(p.UserDrumKitCount(), 300);
   ASSERT_LT(p.UserPatternCount(), 600);
-  TritonImage many;
-  for (int k = 0; k < 300; ++k) many.DrumKit(k) = MakeEmptyDrumKitData().replace(0, 4, std::to_string(1000 + k));
-  many.LastDrumKit() = 299;
-  many.DrumKitsPresent() = true;
-  for (int k = 0; k < 600; ++k)
-    many.Pattern(p.FirstUserPattern + k) = MakeInitialPattern().replace(0, 4, std::to_string(1000 + k));
-  many.LastPattern() = 599;
-  many.PatternsPresent() = true;
+  TritonImage many(p, RecordWidth::Full);
+  std::vector<Bytes> kits, patterns;
+  for (int k = 0; k < 300; ++k) kits.push_back(MakeEmptyDrumKitData().replace(0, 4, std::to_string(1000 + k)));
+  for (int k = 0; k < 600; ++k) patterns.push_back(MakeInitialPattern().replace(0, 4, std::to_string(1000 + k)));
+  ASSERT_EQ(many.PutDrumKits(std::move(kits)), "");
+  ASSERT_EQ(many.PutPatterns(std::move(patterns)), "");
   const fs::path all = dir.path() / "many.tri";
   ASSERT_TRUE(WriteWholeFile(all, BuildAllDataFile(p, many, AllDataStamp{"1.2.3", "d", "t"})));
   commands.BanksManager();
@@ -1702,7 +1715,7 @@ TEST_F(ExtremePcgTest, ARefusedFileLeavesTheOpenFileAsItWas) {
   ASSERT_TRUE(WriteWholeFile(cut, text.substr(0, 1500000)));
   Bytes global(870, '\0');
   for (std::size_t i = 0; i < global.size(); ++i) global[i] = static_cast<char>(i % 101);
-  app.Image().GlobalData() = global;
+  ASSERT_EQ(app.Image().PutGlobal(global), "");
   // What the insert writes into the file as it was opened.
   PcgSlot expected;
   expected.Extreme = true;
@@ -1826,30 +1839,45 @@ TEST_F(FileManagersTest, AForeignFileDroppedOnTheMainWindowKeepsTheBankManagerOp
 
 // A bank of MOSS programs loaded into a regular program bank of the Bank
 // Manager ("&Load Bank" > "&From File", or dropped on the grid) says it goes
-// into bank F only; the bank stays as it was.
+// into bank F only; a regular program bank loaded into bank F says it is no
+// MOSS bank. Each names the file and what it holds; the bank stays as it was.
 TEST_F(FileManagersTest, AMossBankFileForARegularBankSaysWhy) {
-  const fs::path moss = dir.path() / "moss.pbk";
-  Bytes bank;
-  for (int k = 0; k < 128; ++k) bank += MakeInitialMossProgram();
-  ASSERT_TRUE(WriteWholeFile(moss, bank));
+  const fs::path moss = dir.path() / "moss.pbk", regular = dir.path() / "regular.pbk";
+  Bytes mossBank, regularBank;
+  for (int k = 0; k < 128; ++k) mossBank += MakeInitialMossProgram();
+  for (int k = 0; k < 128; ++k) regularBank += MakeInitialProgram(kModelTritonStudio);
+  ASSERT_TRUE(WriteWholeFile(moss, mossBank));
+  ASSERT_TRUE(WriteWholeFile(regular, regularBank));
   commands.BanksManager();
   ChooseFileItem("Load &All User Banks Data");
   ASSERT_EQ(Bank()->Manager().Image().ShownProgramBank, 0);
   const AllDataStamp stamp{"1.2.3", "d", "t"};
   const Bytes before = BuildAllDataFile(app.Profile(), Bank()->Manager().Image(), stamp);
   const bool changed = Bank()->Manager().ImageFile().IsChanged();
-  const std::vector<std::string> said{kMossBankElsewhereMessage};
-  prompts.Messages.clear();
-  chooser.Shown.clear();
-  chooser.Answers = {moss.string(), std::nullopt};
-  ChoosePanelItem(1, {"&Load Bank", "&From File"});
-  EXPECT_EQ(prompts.Messages, said);
-  EXPECT_EQ(chooser.Shown.size(), 2u) << "the chooser comes back";
-  prompts.Messages.clear();
-  EXPECT_TRUE(test::DropFileFromDesktop(Bank()->TRMGrid[0]->viewport(), moss));
-  EXPECT_EQ(prompts.Messages, said);
-  EXPECT_TRUE(BuildAllDataFile(app.Profile(), Bank()->Manager().Image(), stamp) == before);
-  EXPECT_EQ(Bank()->Manager().ImageFile().IsChanged(), changed);
+  struct Case {
+    int shown;
+    fs::path file;
+    std::string said;
+  };
+  const Case cases[] = {{0, moss, MossBankElsewhereMessage(moss.string(), "Bank A")},
+                        {kMossBank, regular, NotAMossBankMessage(regular.string(), 540)}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file.filename().string());
+    Bank()->Manager().BnComClick(c.shown);
+    ASSERT_EQ(Bank()->Manager().Image().ShownProgramBank, c.shown);
+    const std::vector<std::string> said{c.said};
+    prompts.Messages.clear();
+    chooser.Shown.clear();
+    chooser.Answers = {c.file.string(), std::nullopt};
+    ChoosePanelItem(1, {"&Load Bank", "&From File"});
+    EXPECT_EQ(prompts.Messages, said);
+    EXPECT_EQ(chooser.Shown.size(), 2u) << "the chooser comes back";
+    prompts.Messages.clear();
+    EXPECT_TRUE(test::DropFileFromDesktop(Bank()->TRMGrid[0]->viewport(), c.file));
+    EXPECT_EQ(prompts.Messages, said);
+    EXPECT_TRUE(BuildAllDataFile(app.Profile(), Bank()->Manager().Image(), stamp) == before);
+    EXPECT_EQ(Bank()->Manager().ImageFile().IsChanged(), changed);
+  }
   Bank()->hide();
 }
 

@@ -37,7 +37,7 @@ class SaveAllDataTest : public ::testing::Test {
   void ExpectImageFile(const fs::path& path) {
     Bytes text;
     ASSERT_TRUE(ReadFileText(path, text));
-    TritonImage back;
+    TritonImage back(app.Profile(), RecordWidth::Full);
     ASSERT_TRUE(ReadImageFile(app.Profile(), back, text, prompts));
     for (int b = 0; b < app.Profile().ProgramBankCount; ++b) EXPECT_TRUE(back.ProgramBankPresent(b)) << b;
     EXPECT_EQ(back.Program(1, 0), app.Image().Program(1, 0));

@@ -106,7 +106,7 @@ TEST_F(TransferWindowsTest, ReceiveWindowRunsOneBankSlotBySlotAndClosesAtTheEnd)
 }
 
 TEST_F(TransferWindowsTest, TransmitWindowOpensWithTheDefaultIntervalsAndSendsABank) {
-  for (int n = 0; n < 128; ++n) s.app.Image().Program(0, n) = InstrumentStandIn::NamedRecord("OUT", 540, n);
+  for (int n = 0; n < 128; ++n) ASSERT_EQ(s.app.Image().PutProgram(0, n, InstrumentStandIn::NamedRecord("OUT", 540, n)), "");
   ShowTransmitWindow(s.app, kTransmitProgramBank, 0);
   auto* trn = Window<M_TRN>(WindowId::M_TRN);
   ASSERT_TRUE(trn && trn->isVisible());
@@ -160,7 +160,7 @@ TEST_F(TransferWindowsTest, ReceiveWindowStopsAndRefusesOffLine) {
 // The Transmit window's Start is disabled while a transmission runs, and
 // its Stop ends it.
 TEST_F(TransferWindowsTest, TransmitWindowStops) {
-  for (int n = 0; n < 128; ++n) s.app.Image().Program(0, n) = InstrumentStandIn::NamedRecord("OUT", 540, n);
+  for (int n = 0; n < 128; ++n) ASSERT_EQ(s.app.Image().PutProgram(0, n, InstrumentStandIn::NamedRecord("OUT", 540, n)), "");
   ShowTransmitWindow(s.app, kTransmitProgramBank, 0);
   auto* trn = Window<M_TRN>(WindowId::M_TRN);
   ASSERT_TRUE(trn && trn->isVisible());
@@ -229,7 +229,7 @@ TEST_F(StudioTransferWindowsTest, WriteDialogChoosesABankPanelAndWritesThere) {
   s.app.State().Edit.CurrentMode = s.app.Profile().Modes.Program;
   const Bytes program = InstrumentStandIn::NamedRecord("Written Here", 540, 2);
   s.app.State().Edit.CurrentProgram = program;
-  s.app.Image().Program(7, 0) = InstrumentStandIn::NamedRecord("Exb One", 540, 0);
+  ASSERT_EQ(s.app.Image().PutProgram(7, 0, InstrumentStandIn::NamedRecord("Exb One", 540, 0)), "");
   s.app.Windows().Show(WindowId::WRITE_Edit);
   auto* w = Window<WRITE_Edit>(WindowId::WRITE_Edit);
   ASSERT_TRUE(w && w->isVisible());

@@ -333,7 +333,8 @@ TEST_F(MossWindowsTest, ACategoryByteAbove15LoadsAndSavesWholeAndBankFRowsAreNum
 
   // New (its question answered No), then bank F filed from the File menu's
   // "Load Programs From".
-  for (int i = 0; i < 128; ++i) s.app.Image().Program(kMossBank, i) = Moss("F" + std::to_string(i), i % 2, 100 + i);
+  for (int i = 0; i < 128; ++i)
+    ASSERT_EQ(s.app.Image().PutProgram(kMossBank, i, Moss("F" + std::to_string(i), i % 2, 100 + i)), "");
   s.prompts.SaveAnswers = {SaveAnswer::Discard};
   Menu(w, "&New");
   lib.ShowCategory(0);

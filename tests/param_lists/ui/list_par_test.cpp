@@ -105,12 +105,12 @@ TEST_F(ListParTest, TheListStartsFromTheSelectedItemAndProgramPlayOnlyShows) {
   const ModelProfile& p = s.app.Profile();
   Bytes program = MakeInitialProgram(p.ModelCode);
   rec::Set(program, p.Program.ArpSettings.start + 2, 177);  // tempo, the section's byte 3
-  s.app.Image().Program(1, 5) = program;
+  ASSERT_EQ(s.app.Image().PutProgram(1, 5, program), "");
   s.app.State().Edit.CurrentProgramBank = 1;
   s.app.State().Edit.CurrentProgramNumber = 5;
   Bytes combi = MakeInitialCombi(p.ModelCode);
   rec::Set(combi, p.Combi.ArpCommon.start, 166);  // tempo, the section's byte 1
-  s.app.Image().Combi(2, 9) = combi;
+  ASSERT_EQ(s.app.Image().PutCombi(2, 9, combi), "");
   s.app.State().Edit.CurrentCombiBank = 2;
   s.app.State().Edit.CurrentCombiNumber = 9;
   ASSERT_FALSE(s.app.State().Program.BufferLoaded);

@@ -14,6 +14,7 @@
 #include "app/application.h"
 #include "app/bytes.h"
 #include "app/file_io.h"
+#include "app/initial_records.h"
 #include "app/ui/text.h"
 #include "midi/midi_ports.h"
 #include "program/patch_list.h"
@@ -43,10 +44,11 @@ TEST(PatchViewTest, KeyboardMenusListingAndCut) {
   // A program with a category and a zero in its name.
   ModelProfile& p = app.Profile();
   p.ProgramCategoryNames[0] = "Keyboard        ";
-  Bytes& r = app.Image().Program(0, 0);
+  Bytes r = MakeInitialProgram(kModelTriton);
   r.replace(0, 16, std::string("Grand Piano     "));
   r[5] = '\0';
   rec::Set(r, p.Program.CategoryOffset, 0x10);  // high bits set: category 0
+  ASSERT_EQ(app.Image().PutProgram(0, 0, r), "");
   w->CatCheck->setChecked(true);
   w->ListProgramBank(0);
   EXPECT_EQ(ProgramBankListing(app.Image(), p, 0, 'A', true).substr(18, 39),

@@ -434,8 +434,8 @@ TEST_F(ProgramPageTest, AfterADrumProgramTheMossTypeLabelsOpenTheirMenus) {
   Bytes drums = MakeInitialProgram(p.ModelCode);
   rec::Set(drums, p.Program.Common.start, 2);  // oscillator mode DRUM
   const Bytes moss = MakeInitialMossProgram();
-  app.Image().Program(0, 3) = drums;
-  app.Image().Program(kMossBank, 0) = moss;
+  ASSERT_EQ(app.Image().PutProgram(0, 3, drums), "");
+  ASSERT_EQ(app.Image().PutProgram(kMossBank, 0, moss), "");
   // The stand-in answers the request for the current program with the
   // program it plays: the drum program first.
   standIn.CurrentProgram = drums;

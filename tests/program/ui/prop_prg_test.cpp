@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "app/application.h"
@@ -42,14 +44,15 @@ class ProgramPropertyTest : public ::testing::Test {
     }
   }
   PROP_PRG* Window() { return dynamic_cast<PROP_PRG*>(app->Windows().Loaded(WindowId::PROP_PRG)); }
-  Bytes& Program(int bank, int number) {
-    Bytes& r = app->Image().Program(bank, number);
-    r = MakeInitialProgram(app->Profile().ModelCode);
-    return r;
+  // Image program (bank, number): the initial program, changed by `change`.
+  void Program(int bank, int number, const std::function<void(Bytes&)>& change = nullptr) {
+    Bytes r = MakeInitialProgram(app->Profile().ModelCode);
+    if (change) change(r);
+    ASSERT_EQ(app->Image().PutProgram(bank, number, r), "");
   }
   // Timbre t (1-8) of a combination of the image plays image program (bank, number).
   void UseInCombi(int combiBank, int combiNumber, int t, int bank, int number) {
-    Bytes& c = app->Image().Combi(combiBank, combiNumber);
+    Bytes c = app->Image().Combi(combiBank, combiNumber);
     if (c.empty()) {
       // The initial combination plays A:000 everywhere: elsewhere here.
       c = MakeInitialCombi(app->Profile().ModelCode);
@@ -61,6 +64,7 @@ class ProgramPropertyTest : public ::testing::Test {
       if (BankOrder(app->Profile(), b) == bank) stored = b;
     rec::Set(c, at, number);
     rec::Set(c, at + 1, stored);
+    ASSERT_EQ(app->Image().PutCombi(combiBank, combiNumber, c), "");
   }
   std::vector<std::string> Listed() {
     std::vector<std::string> out;
@@ -80,7 +84,7 @@ TEST_F(ProgramPropertyTest, RealProgramNumbersAndUseInCombinations) {
   ASSERT_TRUE(ReadWholeFile(file, dump));
   test::InstrumentStandIn standIn(kModelTriton);
   standIn.Feed(dump);
-  app->Image().Program(0, 0) = standIn.Image.Program(0, 0);
+  ASSERT_EQ(app->Image().PutProgram(0, 0, standIn.Image.Program(0, 0)), "");
   app->Image().FileTitle = "noisy.tri";
   UseInCombi(2, 5, 1, 0, 0);
   UseInCombi(2, 5, 8, 0, 0);
@@ -127,8 +131,7 @@ TEST_F(ProgramPropertyTest, SampleLinesFollowTheOscillatorModeNumber) {
   } cases[] = {{1, true, true, true, true}, {0, true, true, false, false}, {2, true, false, false, false},
                {1, true, true, true, true}};
   for (const Case& c : cases) {
-    Bytes& r = Program(1, 7);
-    rec::Set(r, p.Program.Common.start, c.mode);
+    Program(1, 7, [&](Bytes& r) { rec::Set(r, p.Program.Common.start, c.mode); });
     ShowProgramProperty(*app, app->Image(), 1, 7, 0);
     PROP_PRG* w = Window();
     ASSERT_NE(w, nullptr);
@@ -144,8 +147,7 @@ TEST_F(ProgramPropertyTest, SampleLinesFollowTheOscillatorModeNumber) {
 
 TEST_F(ProgramPropertyTest, TritonLeShowsItsOneInsertEffect) {
   Use(kModelTritonLE);
-  Bytes& r = Program(0, 1);
-  rec::Set(r, app->Profile().Program.IfxStarts[0] + 16, 4);
+  Program(0, 1, [this](Bytes& r) { rec::Set(r, app->Profile().Program.IfxStarts[0] + 16, 4); });
   ShowProgramProperty(*app, app->Image(), 0, 1, 0);
   PROP_PRG* w = Window();
   ASSERT_NE(w, nullptr);
@@ -205,11 +207,13 @@ TEST_F(ProgramPropertyTest, CurrentProgramHidesTheSearchAndFollowsReceivedProgra
 TEST_F(ProgramPropertyTest, BankManagerImagesThroughTheHooks) {
   Use(kModelTriton);
   // Image 1 as a file opened into it leaves it.
-  TritonImage opened;
-  opened.Program(3, 4) = MakeInitialProgram(kModelTriton);
-  opened.Program(3, 4).replace(0, 16, "Manager Program ");
-  opened.Combi(1, 2) = MakeInitialCombi(kModelTriton);
-  opened.Combi(1, 2).replace(0, 16, "Manager Combi   ");
+  TritonImage opened(app->Profile(), RecordWidth::Full);
+  Bytes program = MakeInitialProgram(kModelTriton);
+  program.replace(0, 16, "Manager Program ");
+  ASSERT_EQ(opened.PutProgram(3, 4, program), "");
+  Bytes combi = MakeInitialCombi(kModelTriton);
+  combi.replace(0, 16, "Manager Combi   ");
+  ASSERT_EQ(opened.PutCombi(1, 2, combi), "");
   app->BankManagerFile(1).Opened(std::move(opened), "opened.tri");
   const TritonImage& image = *app->State().BankManager.Image(1);
   app->SendHooks().ShowProgramProperty(image, 3, 4, 1);

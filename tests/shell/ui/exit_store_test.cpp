@@ -366,6 +366,13 @@ TEST_F(ExitStoreTest, AWindowDeletedWithItsRenameBoxOpenRenamesNothing) {
          return global->ReText;
        }},
   };
+  // Every kit and pattern the editor's image holds.
+  const auto kitsAndPatterns = [&] {
+    std::vector<Bytes> all;
+    for (int k = 0; k < TritonImage::kMaxDrumKits; ++k) all.push_back(app->Image().DrumKit(k));
+    for (int n = 0; n < TritonImage::kMaxPatterns; ++n) all.push_back(app->Image().Pattern(n));
+    return all;
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     QLineEdit* box = c.open();
@@ -379,12 +386,11 @@ TEST_F(ExitStoreTest, AWindowDeletedWithItsRenameBoxOpenRenamesNothing) {
     ASSERT_EQ(QApplication::focusWidget(), box);
     box->selectAll();
     QTest::keyClicks(box, "Not Taken");
-    const std::vector<Bytes> kits = app->Image().DrumKits, patterns = app->Image().Patterns;
+    const std::vector<Bytes> kitsAndPatternsBefore = kitsAndPatterns();
     const Bytes global = app->Image().GlobalData();
     delete w;
     EXPECT_EQ(app->Windows().Loaded(c.id), nullptr);
-    EXPECT_TRUE(app->Image().DrumKits == kits);
-    EXPECT_TRUE(app->Image().Patterns == patterns);
+    EXPECT_TRUE(kitsAndPatterns() == kitsAndPatternsBefore);
     EXPECT_TRUE(app->Image().GlobalData() == global);
   }
 }

@@ -210,8 +210,7 @@ TEST(MessageWindows, TheTextOfAMessageOrQuestionOwnedByADarkToolWindowIsReadable
   Application app(dir.path(), {}, &prompts);
   app.ChooseModel(kModelTriton, false);
   const ModelProfile& p = app.Profile();
-  app.Image().Patterns.resize(static_cast<std::size_t>(p.FirstUserPattern + p.LastUserPattern + 1));
-  for (int n = 0; n <= p.LastUserPattern; ++n) app.Patterns().UserPattern(n) = MakeInitialPattern();
+  for (int n = 0; n <= p.LastUserPattern; ++n) ASSERT_EQ(app.Patterns().PutUserPattern(n, MakeInitialPattern()), "");
   InstallArpGlobalWindows(app, nullptr);
   HookPatternWindows(app);
   ScriptedFileChooser chooser;

@@ -59,14 +59,13 @@ class ModeWindowsTest : public ::testing::Test {
  protected:
   ModeWindowsTest() : app(dir.path(), {}, &prompts), standIn(kModelTriton), link(standIn), commands(app) {
     app.ChooseModel(kModelTriton, false);
-    app.Image() = standIn.Image;
+    EXPECT_EQ(app.Image().TakeWhole(standIn.Image), "");
     app.RunFlags().OfflineMode = false;
     app.Midi().SetOutput(&link);
     link.Receive = [this](const Bytes& reply) { app.Receive().ReceiveSysEx(reply); };
     const ModelProfile& p = app.Profile();
-    app.Image().GlobalData() = MakeInitialGlobal(p.ModelCode);
-    app.Image().Patterns.resize(static_cast<std::size_t>(p.FirstUserPattern + p.LastUserPattern + 1));
-    for (int n = 0; n <= p.LastUserPattern; ++n) app.Patterns().UserPattern(n) = MakeInitialPattern();
+    EXPECT_EQ(app.Image().PutGlobal(MakeInitialGlobal(p.ModelCode)), "");
+    for (int n = 0; n <= p.LastUserPattern; ++n) EXPECT_EQ(app.Patterns().PutUserPattern(n, MakeInitialPattern()), "") << n;
     standIn.CurrentProgram = MakeInitialProgram(p.ModelCode);
     standIn.CurrentCombi = MakeInitialCombi(p.ModelCode);
 
@@ -345,7 +344,7 @@ TEST_F(ModeWindowsTest, AModeChangeUnderThePasteQuestionKeepsTheArpeggiatorUntil
   const int first = app.Profile().FirstUserPattern;
   Bytes copied = app.Patterns().UserPattern(0);
   rec::Set(copied, 38, 0x04);
-  app.Patterns().UserPattern(0) = copied;
+  ASSERT_EQ(app.Patterns().PutUserPattern(0, copied), "");
   PatternEditMenu("Edit", "&Copy");
   auto* arp = dynamic_cast<A_Cnt_Arp*>(Window(WindowId::A_Cnt_Arp));
   ASSERT_NE(arp, nullptr);
@@ -382,8 +381,7 @@ TEST_F(ModeWindowsTest, AModeChangeUnderThePasteQuestionKeepsTheArpeggiatorUntil
 TEST_F(ModeWindowsTest, AModeChangeUnderLoadPatternBankKeepsTheArpeggiatorUntilItReturns) {
   const ModelProfile& p = app.Profile();
   TritonImage other = app.Image();
-  other.Pattern(p.FirstUserPattern + 7) =
-      test::WithName(test::FormedPattern(4), "Loaded Seven");
+  ASSERT_EQ(other.PutPattern(p.FirstUserPattern + 7, test::WithName(test::FormedPattern(4), "Loaded Seven")), "");
   const auto file = dir.path() / "bank.ptb";
   ASSERT_TRUE(WriteWholeFile(file, PatternBankData(p, other)));
   ScriptedFileChooser chooser;
@@ -391,7 +389,7 @@ TEST_F(ModeWindowsTest, AModeChangeUnderLoadPatternBankKeepsTheArpeggiatorUntilI
   for (bool inTheChooser : {true, false}) {
     SCOPED_TRACE(inTheChooser);
     ProgramEditWithItsWindows();
-    app.Patterns().UserPattern(7) = MakeInitialPattern();
+    ASSERT_EQ(app.Patterns().PutUserPattern(7, MakeInitialPattern()), "");
     QPointer<QWidget> gone = Window(WindowId::A_Cnt_Arp);
     auto meanwhile = [&] { InstrumentSwitchesToMeanwhile(m().Program); };
     chooser.Answers = {file.string()};

@@ -35,6 +35,7 @@
 #include "midi/receive_links.h"
 #include "program/program_pages.h"
 #include "shell/ui/window_hooks.h"
+#include "support/records.h"
 #include "support/ui/main_window_session.h"
 #include "support/ui/routed_keys.h"
 
@@ -76,8 +77,8 @@ class SingleItemLoadsTest : public ::testing::Test, protected test::MainWindowSe
   };
   Kept Now() {
     Bytes kits;
-    for (const Bytes& k : app.Image().DrumKits) kits += k;
-    return {app.Pages().BuildCurrentProgram(), app.ComboPages().BuildCurrentCombi(), kits, app.Image().GlobalData};
+    for (int k = 0; k < TritonImage::kMaxDrumKits; ++k) kits += app.Image().DrumKit(k);
+    return {app.Pages().BuildCurrentProgram(), app.ComboPages().BuildCurrentCombi(), kits, app.Image().GlobalData()};
   }
 
   std::unique_ptr<ReceiveWindows> bankLinks;
@@ -89,6 +90,10 @@ struct Road {
   const char* what;   // what a file of another form is not
   std::function<void(Application&)> open;  // the window, as the user opens it
   std::function<void(Application&)> load;  // the command
+  // A file of the item's length holding what no such item does, and what the
+  // refusal says of it; empty for an item with no rule beyond its length.
+  Bytes damaged;
+  std::string fault;
 };
 
 // The bank window in its mode (a mode change puts the mode's current item
@@ -98,8 +103,23 @@ BankWindow* Banks(Application& app, bool programs) {
   return dynamic_cast<BankWindow*>(app.Windows().Loaded(programs ? WindowId::BANKS_Prg : WindowId::BANKS_Cmb));
 }
 
+// A file not taken: one of no bytes, one of another length, and one of the
+// item's length holding what no such item does (an effect type past 102, a
+// drum key naming memory code 200): each says why, the chooser comes back,
+// and nothing changes.
 TEST_F(SingleItemLoadsTest, AFileNotTakenSaysWhyBeforeTheChooserComesBack) {
   const std::string model = app.Profile().ModelName;
+  const ModelProfile& p = app.Profile();  // the Triton Studio's
+  // Byte `at` of the record set to `value`.
+  const auto with = [](Bytes record, int at, int value) {
+    rec::Set(record, at, value);
+    return record;
+  };
+  const Bytes program = with(test::FormedProgram(p.ProgramRecordLength(), 1), 57, 117);  // insert effect 2
+  const Bytes moss = with(test::FormedProgram(604, 2), 153, 110);                         // master effect 1
+  const Bytes combi = with(test::FormedCombi(p.CombiRecordLength(), 3), 33, 120);        // insert effect 1
+  const Bytes kit = with(test::FormedDrumKit(4), 17, 200);  // key 0's high sample memory code
+  const std::string programFault = "the type of insert effect 2 is 117 (effect types run to 102)";
   const auto programs = [](Application& a) { OpenBanks(a, true); };
   const Road roads[] = {
       {"Load Single Program", "Load Single Program [", "single program", programs,
@@ -107,7 +127,8 @@ TEST_F(SingleItemLoadsTest, AFileNotTakenSaysWhyBeforeTheChooserComesBack) {
          BankWindow* w = Banks(a, true);
          ASSERT_NE(w, nullptr);
          ASSERT_TRUE(Trigger(w->mnuFile, "Load Single Program"));
-       }},
+       },
+       program, programFault},
       {"the slot popup's Load Single Program", "Load Single Program [", "single program", programs,
        [](Application& a) {
          BankWindow* w = Banks(a, true);
@@ -123,7 +144,8 @@ TEST_F(SingleItemLoadsTest, AFileNotTakenSaysWhyBeforeTheChooserComesBack) {
          ASSERT_EQ(menu, w->mnuPOP);
          menu->hide();
          w->mnuLoadP->trigger();
-       }},
+       },
+       program, programFault},
       {"Load Single Program in bank F", "Load Single MOSS Program [", "single program", programs,
        [](Application& a) {
          BankWindow* w = Banks(a, true);
@@ -132,14 +154,16 @@ TEST_F(SingleItemLoadsTest, AFileNotTakenSaysWhyBeforeTheChooserComesBack) {
          a.State().Edit.CurrentProgramBank = kMossBank;
          EXPECT_TRUE(Trigger(w->mnuFile, "Load Single Program"));
          a.State().Edit.CurrentProgramBank = bank;
-       }},
+       },
+       moss, "the type of master effect 1 is 110 (effect types run to 102)"},
       {"Load Single Combination", "Load Single Combi [", "single combination",
        [](Application& a) { OpenBanks(a, false); },
        [](Application& a) {
          BankWindow* w = Banks(a, false);
          ASSERT_NE(w, nullptr);
          ASSERT_TRUE(Trigger(w->mnuFile, "Load Single Combination"));
-       }},
+       },
+       combi, "the type of insert effect 1 is 120 (effect types run to 102)"},
       {"Load Single Drum Kit", "Load Drum Kit [", "single drum kit",
        [](Application& a) {
          a.State().Edit.CurrentDrumKit = 2;
@@ -153,23 +177,27 @@ TEST_F(SingleItemLoadsTest, AFileNotTakenSaysWhyBeforeTheChooserComesBack) {
          ASSERT_NE(menu, nullptr);
          menu->hide();
          ASSERT_TRUE(Trigger(menu, "Load &Single Drum Kit"));
-       }},
+       },
+       kit, "key 0: the high sample's memory code is 200 (memory codes run to 127)"},
       {"Load MFX (Ctrl+O)", "Load Single MFX [", "single MFX",
        [](Application& a) { a.Windows().Show(EffectWindowId(5)); },
        [](Application& a) {
          auto* w = dynamic_cast<TRI_MFX*>(a.Windows().Loaded(EffectWindowId(5)));
          ASSERT_NE(w, nullptr);
          test::TypeCtrlKey(a.Keys(), w, Qt::Key_O);
-       }},
+       },
+       {}, ""},
       {"Load Global Settings", "Load Global Settings [", "global settings file",
        [](Application& a) { a.Windows().Show(WindowId::A_Cnt_Glb); },
        [](Application& a) {
          auto* w = dynamic_cast<A_Cnt_Glb*>(a.Windows().Loaded(WindowId::A_Cnt_Glb));
          ASSERT_NE(w, nullptr);
          ASSERT_TRUE(Trigger(w->FILEM, "Load Global Settings"));
-       }},
+       },
+       {}, ""},
   };
-  const fs::path empty = dir.path() / "broken-off.bin", odd = dir.path() / "notes.txt";
+  const fs::path empty = dir.path() / "broken-off.bin", odd = dir.path() / "notes.txt",
+                 damaged = dir.path() / "damaged.bin";
   ASSERT_TRUE(WriteWholeFile(empty, ""));
   ASSERT_TRUE(WriteWholeFile(odd, "seven b"));
   for (const Road& road : roads) {
@@ -179,17 +207,24 @@ TEST_F(SingleItemLoadsTest, AFileNotTakenSaysWhyBeforeTheChooserComesBack) {
     prompts.Messages.clear();
     prompts.Questions.clear();
     chooser.Shown.clear();
-    chooser.Answers = {empty.string(), odd.string(), std::nullopt};
+    std::vector<std::string> said = {"This File is Empty!\nNot loaded.",
+                                     odd.string() + "\nThis file is not a " + road.what + " of the " + model +
+                                         " (it is 7 bytes long).\nNot loaded."};
+    chooser.Answers = {empty.string(), odd.string()};
+    if (!road.damaged.empty()) {
+      ASSERT_TRUE(WriteWholeFile(damaged, road.damaged));
+      chooser.Answers.push_back(damaged.string());
+      said.push_back(damaged.string() + "\nThis file is not a " + road.what + " of the " + model + " (it is " +
+                     std::to_string(road.damaged.size()) + " bytes long); " + road.fault + ".\nNot loaded.");
+    }
+    chooser.Answers.push_back(std::nullopt);
     road.load(app);
-    ASSERT_EQ(chooser.Shown.size(), 3u);
+    ASSERT_EQ(chooser.Shown.size(), said.size() + 1);
     for (const FileChooserRequest& r : chooser.Shown) {
       EXPECT_FALSE(r.Save);
       EXPECT_EQ(r.Title, road.title + model + "]");
     }
-    EXPECT_EQ(prompts.Messages,
-              (std::vector<std::string>{"This File is Empty!\nNot loaded.",
-                                        odd.string() + "\nThis file is not a " + road.what + " of the " + model +
-                                            " (it is 7 bytes long).\nNot loaded."}));
+    EXPECT_EQ(prompts.Messages, said);
     EXPECT_TRUE(prompts.Questions.empty());
     EXPECT_TRUE(Now() == before);
   }

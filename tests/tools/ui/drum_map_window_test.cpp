@@ -67,7 +67,7 @@ class DrumMapWindowTest : public ::testing::Test, protected test::MainWindowSess
     HookDrumWindows(app);
     Bytes kit = MakeEmptyDrumKitData();
     kit.replace(0, 16, "Rock Kit        ");
-    app.Image().DrumKit(2) = kit;
+    EXPECT_EQ(app.Image().PutDrumKit(2, kit), "");
     app.State().Edit.CurrentDrumKit = 2;
     window->show();
   }

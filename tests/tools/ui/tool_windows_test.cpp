@@ -238,7 +238,7 @@ TEST_F(ToolWindowsTest, DrumMapSaveThatFailsSaysSo) {
   InstallToolWindows(s.app, nullptr);
   InstallDrumWindows(s.app, nullptr);
   HookDrumWindows(s.app);
-  s.app.Image().DrumKit(2) = MakeEmptyDrumKitData();
+  ASSERT_EQ(s.app.Image().PutDrumKit(2, MakeEmptyDrumKitData()), "");
   s.app.State().Edit.CurrentDrumKit = 2;
   s.app.Drums().OpenDrumKitsWindow();
   auto* kits = dynamic_cast<BANKS_Drm*>(s.app.Windows().Loaded(WindowId::BANKS_Drm));
