@@ -238,7 +238,7 @@ void CombiEditor::CP_Name_Par(std::string_view s) { Sections().Name = Bytes(s); 
 
 void CombiEditor::ReadValveSettings(int slot) {
   if (!state_.Run.ExtremeFeatures || slot < 0 || slot > 4) return;
-  const Bytes& b = Sections().Effects[static_cast<std::size_t>(slot)];
+  const Bytes& b = Buffer().Effects[static_cast<std::size_t>(slot)];
   if (!rec::Has(b, 20)) return;
   ValveSettings& V = state_.Program.Valve;
   const int b19 = rec::Get(b, 19), b20 = rec::Get(b, 20);
@@ -418,7 +418,7 @@ void CombiEditor::CP_Channel_Par(int index, std::string_view s) {
 
 void CombiEditor::ShowChannelProgram(int index) {
   if (index < 0 || index >= ChannelCount()) return;
-  const Bytes& c = Sections().Channels[static_cast<std::size_t>(index)];
+  const Bytes& c = Buffer().Channels[static_cast<std::size_t>(index)];
   if (!rec::Has(c, kChannelBlockLength)) return;
   const TimbreProgramTexts t = ShowTimbreProgram(index, rec::Get(c, 2), rec::Get(c, 1));
   CombiView* page = views_.Page;

@@ -90,18 +90,6 @@ class CombiEditor {
   // page); empty while the buffer holds no whole record.
   Bytes BuildCurrentCombi() const;
 
-  // Page properties: each stores its section and shows it.
-  void CP_Name_Par(std::string_view s);
-  void CP_InsertFX_Par(int index, std::string_view s);
-  void CP_MasterFX1_Par(std::string_view s);
-  void CP_MasterFX2_Par(std::string_view s);
-  void CP_MasterFXO_Par(std::string_view s);
-  void CP_MasterEQ_Par(std::string_view s);
-  void CP_ArpPar_Par(std::string_view s);
-  void CP_ArpA_Par(std::string_view s);
-  void CP_ArpB_Par(std::string_view s);
-  void CP_Common_Par(std::string_view s);
-  void CP_Channel_Par(int index, std::string_view s);
   // Writes the Bn, Prg, Patch Name and Category cells of grid row row + 1.
   TimbreProgramTexts ShowTimbreProgram(int row, int bank, int program);
   // Shows those cells again for every loaded channel (and the selected
@@ -117,6 +105,29 @@ class CombiEditor {
   void UpdateCombi(std::string_view body);
   void UpdateSeq(std::string_view body);
 
+  // The value of a parameter row (0-38) for channel `channel` of the buffer.
+  int GetTimbreRowValue(int row, int channel) const;
+
+ private:
+  // The writers of the buffer's sections, private so that they run only on
+  // one of the buffer's roads: a whole load (LoadCombiIntoEditor, which tells
+  // the document of the load; LoadSongSetupIntoEditor) or a parameter change
+  // (UpdateCombi, on EditBuffer::Change; UpdateSeq).
+  //
+  // Page properties: each stores its section and shows it.
+  void CP_Name_Par(std::string_view s);
+  void CP_InsertFX_Par(int index, std::string_view s);
+  void CP_MasterFX1_Par(std::string_view s);
+  void CP_MasterFX2_Par(std::string_view s);
+  void CP_MasterFXO_Par(std::string_view s);
+  void CP_MasterEQ_Par(std::string_view s);
+  void CP_ArpPar_Par(std::string_view s);
+  void CP_ArpA_Par(std::string_view s);
+  void CP_ArpB_Par(std::string_view s);
+  void CP_Common_Par(std::string_view s);
+  void CP_Channel_Par(int index, std::string_view s);
+
+  // The parameter-change handlers of the groups, each patching one field.
   void SetCombiCommonParameter(int g, int p, int hi, int lo);
   void SetSongCommonParameter(int g, int p, int hi, int lo);
   void UpdateChnPar(int g, int p, int hi, int lo);
@@ -128,10 +139,6 @@ class CombiEditor {
   void UpdateMasterFXs(int g, int p, int hi, int lo);
   void UpdateValve(int g, int p, int hi, int lo);
 
-  // The value of a parameter row (0-38) for channel `channel` of the buffer.
-  int GetTimbreRowValue(int row, int channel) const;
-
- private:
   // The sections whole, as the loads and the parameter changes write them.
   CombiSections& Sections();
   void ApplyCombiChange(std::string_view body);

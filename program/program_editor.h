@@ -83,6 +83,27 @@ class ProgramEditor {
   // to the other oscillator and to the other LFOs or filters.
   void MirrorSectionClipboard(int start);
 
+  // Display properties of the program page.
+  void oVoiceH(int o, int n);
+  void oVoiceL(int o, int n);
+  void oLevelH(int o, int v);
+  void oLevelL(int o, int v);
+  void oVolume(int o, int v);
+  void oPan(int o, int v);
+  void PROGRAMMODE(int m);
+  void ChangeOSC(int o);
+  void VoiceHCap(int o, const std::string& text);
+
+  // Parameter changes: the 7-byte body of a 41h message (mode, 0, group, 0,
+  // parameter, hi, lo), on the edit buffer's road. A shorter body is ignored.
+  void UpdateProgram(std::string_view body);
+
+ private:
+  // The writers of the buffer's sections, private so that they run only on
+  // one of the buffer's roads: the whole load (LoadProgramIntoEditor, which
+  // tells the document of the load) or a parameter change (UpdateProgram, on
+  // EditBuffer::Change).
+  //
   // Page properties: each stores its section and shows its summary.
   void PP_Name_Par(std::string_view s);
   void PP_InsertFX_Par(int slot, std::string_view s);
@@ -102,21 +123,7 @@ class ProgramEditor {
   void PP_EndRes_Par(std::string_view s);
   void PP_Moss_Par(std::string_view record);
 
-  // Display properties of the program page.
-  void oVoiceH(int o, int n);
-  void oVoiceL(int o, int n);
-  void oLevelH(int o, int v);
-  void oLevelL(int o, int v);
-  void oVolume(int o, int v);
-  void oPan(int o, int v);
-  void PROGRAMMODE(int m);
-  void ChangeOSC(int o);
-  void VoiceHCap(int o, const std::string& text);
-
-  // Parameter changes: the 7-byte body of a 41h message (mode, 0, group, 0,
-  // parameter, hi, lo), on the edit buffer's road. A shorter body is ignored.
-  void UpdateProgram(std::string_view body);
-
+  // The parameter-change handlers of the groups, each patching one field.
   void SetProgramCommonParameter(int p, int lo);
   void SetPitchEgParameter(int p, int hi, int lo);
   void SetOscParameter(int o, int g, int p, int hi, int lo);
@@ -138,7 +145,6 @@ class ProgramEditor {
   void UpdateValve(int g, int p, int hi, int lo);
   void UpdatePrgEQ(int g, int p, int hi, int lo);
 
- private:
   // The sections whole, as the loads and the parameter changes write them.
   ProgramSections& Sections() { return state_.Program.ProgramEditBuffer.sections_; }
   void ApplyParameterChange(std::string_view body);

@@ -89,23 +89,26 @@ class SharedSectionRulesTest : public ::testing::TestWithParam<RuleCase> {
 
 TEST_P(SharedSectionRulesTest, ProgramAndCombinationStoreAndShowTheSame) {
   const RuleCase& c = GetParam();
-  const int g = 0;  // the members do not look at the group
+  // The same change as the update road hands it to each page, at each
+  // page's own group of the section.
+  const auto send = [&](int programGroup, int combiGroup) {
+    program.UpdateProgram(rec::Of({state.Profile.Modes.ProgramEdit, 0, programGroup, 0, c.p, c.hi, c.lo}));
+    combi.UpdateCombi(rec::Of({state.Profile.Modes.CombiEdit, 0, combiGroup, 0, c.p, c.hi, c.lo}));
+  };
+  const GroupNumbers& g = state.Profile.Groups;
   switch (c.section) {
     case Section::Arp:
-      program.UpdateArp(g, c.p, c.hi, c.lo);
-      combi.UpdateArpA(g, c.p, c.hi, c.lo);
+      send(g.Program.Arp, g.Combi.Arp);
       EXPECT_EQ(program.Buffer().Arp, combi.Buffer().ArpA);
       EXPECT_EQ(programArp.Calls, combiArp.Calls);
       break;
     case Section::Eq:
-      program.UpdatePrgEQ(g, c.p, c.hi, c.lo);
-      combi.UpdateCmbEQ(g, c.p, c.hi, c.lo);
+      send(g.Program.Eq, g.Combi.Eq);
       EXPECT_EQ(program.Buffer().Eq, rec::Mid(combi.Buffer().MasterEq, 1, 10));
       EXPECT_EQ(programEq.Calls, combiEq.Calls);
       break;
     case Section::Mfx:
-      program.UpdateMasterFXs(g, c.p, c.hi, c.lo);
-      combi.UpdateMasterFXs(g, c.p, c.hi, c.lo);
+      send(g.Program.Mfx, g.Combi.Mfx);
       EXPECT_EQ(program.Buffer().MfxRouting, combi.Buffer().MasterFxRouting);
       for (std::size_t s : {5u, 6u}) {
         EXPECT_EQ(program.Buffer().Effect[s], combi.Buffer().Effects[s]) << "slot " << s;

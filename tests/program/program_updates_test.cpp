@@ -567,10 +567,10 @@ TEST_F(ProgramUpdatesTest, ValveStoresTheBodyValueInTheBlockAndTheValveSettings)
   Send(78, 19, 0, 9);
   EXPECT_EQ(rec::Get(ed.Buffer().Effect[4], 20), 9);
   EXPECT_EQ(v.ValveSend2Level, 9);
-  // Read back by the block reader on the Extreme.
+  // Read back from the block by a load on the Extreme.
   state.Run.ExtremeFeatures = true;
   v = ValveSettings{};
-  ed.PP_InsertFX_Par(0, ed.Buffer().Effect[0]);
+  ASSERT_TRUE(ed.LoadProgramIntoEditor(ed.BuildCurrentProgram()));
   EXPECT_EQ(v.ValveOn, 1);
   EXPECT_EQ(v.ValvePlacement, 1);
 }
@@ -593,7 +593,7 @@ TEST_F(ProgramUpdatesTest, EffectTypeChangeOnTheExtremeKeepsTheValveSettings) {
   EXPECT_EQ(rec::Get(b2, 19), 44);
   // The valve window still shows what the block holds.
   v = ValveSettings{};
-  ed.PP_InsertFX_Par(1, b2);
+  ASSERT_TRUE(ed.LoadProgramIntoEditor(ed.BuildCurrentProgram()));
   EXPECT_EQ(v.ValveInputTrim, 44);
 
   Send(36, 0, 0, 7);

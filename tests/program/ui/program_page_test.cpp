@@ -478,7 +478,12 @@ TEST_F(ProgramPageTest, AfterADrumProgramTheMossTypeLabelsOpenTheirMenus) {
 TEST_F(ProgramPageTest, CategoryAndRomKitMessage) {
   EnterProgramEdit();
   window->Cat()->setText("?");
-  app.Program().PP_Common_Par(Bytes(12, '\0'));
+  // A program of category 0 loaded: its common section shows it.
+  Bytes program = MakeInitialProgram(app.Profile().ModelCode);
+  const SectionRange& common = app.Profile().Program.Common;
+  program.replace(static_cast<std::size_t>(common.start - 1), static_cast<std::size_t>(common.length),
+                  Bytes(static_cast<std::size_t>(common.length), '\0'));
+  ASSERT_TRUE(app.Program().LoadProgramIntoEditor(program));
   EXPECT_EQ(window->Cat()->text().toStdString(), app.Program().Texts().Text(TextKind::ProgramCategoryName, 0));
   app.State().Program.ProgramOscMode = 2;
   page->SSEdit()->show();

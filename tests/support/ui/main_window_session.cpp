@@ -3,11 +3,14 @@
 #include <QCoreApplication>
 #include <QEvent>
 
+#include <utility>
+
 #include "shell/startup.h"
 
 namespace pel::test {
 
-MainWindowSession::MainWindowSession(int button) : app(dir.path(), TimerFactory{}, &prompts), commands(app) {
+MainWindowSession::MainWindowSession(int button, TimerFactory timers)
+    : app(dir.path(), std::move(timers), &prompts), commands(app) {
   RunEntryProcedure(app, [button] { return ModelChoiceOfButton(button); });
   LoadWorkingData(app);
   app.FileDialogs().SetChooser(&chooser);

@@ -16,8 +16,9 @@ namespace pel::test {
 
 class MainWindowSession {
  public:
-  // button: the model chooser's button (2: Triton Studio).
-  explicit MainWindowSession(int button = 2);
+  // button: the model chooser's button (2: Triton Studio); timers: the
+  // application's timers (none given: manual timers nobody ticks).
+  explicit MainWindowSession(int button = 2, TimerFactory timers = {});
   virtual ~MainWindowSession();
   MainWindowSession(const MainWindowSession&) = delete;
   MainWindowSession& operator=(const MainWindowSession&) = delete;
