@@ -35,10 +35,15 @@ std::string BankChunk(const std::string& id, std::uint32_t bankId, int itemSize,
   return Chunk(id, data);
 }
 
+// Records of their part's form (a PCG file holding another is refused).
 std::vector<Bytes> Items(int count, int size, int seed) {
   std::vector<Bytes> out;
   for (int k = 0; k < count; ++k) {
-    Bytes r = PatternedRecord(size, seed + k);
+    Bytes r = size == 540 || size == 444 || size == 604 ? test::FormedProgram(size, seed + k)
+              : size == 448 || size == 352             ? test::FormedCombi(size, seed + k)
+              : size == 4112                           ? test::FormedDrumKit(seed + k)
+              : size == 320                            ? test::FormedPattern(seed + k)
+                                                       : PatternedRecord(size, seed + k);
     if (size == 540 || size == 444) r[204] = 0x21;  // an ordinary program
     out.push_back(r);
   }
