@@ -488,7 +488,8 @@ std::string CutShortPcgMessage(const ModelProfile& p, std::string_view text) {
   if (!IsPcgProduct(rec::Get(text, kPcgProductByte))) return {};
   const std::vector<PcgChunk> chunks = WalkPcgChunks(text);
   if (std::none_of(chunks.begin(), chunks.end(), [](const PcgChunk& c) { return IsPcgDataChunk(c.Id); })) return {};
-  return PcgCutShortMessage(chunks, text.size(), p.IsExtreme);
+  if (std::string cut = PcgCutShortMessage(chunks, text.size(), p.IsExtreme); !cut.empty()) return cut;
+  return PcgRecordFaultMessage(chunks, text, p.IsExtreme);
 }
 
 bool ImportPcgFile(const ModelProfile& p, TritonImage& image, std::string_view text, std::string* damaged) {
@@ -502,6 +503,8 @@ bool ImportPcgFile(const ModelProfile& p, TritonImage& image, std::string_view t
   // lost, nor is a bank whose header does not agree with its size read by
   // either: the file is refused whole.
   if (!PcgCutShortPlace(chunks, text.size(), p.IsExtreme).empty()) return false;
+  // So is a file holding a record that breaks its part's rule.
+  if (!PcgRecordFaultPlace(chunks, text, p.IsExtreme).empty()) return false;
 
   // A record the image's gate refuses damages the file: it is refused whole.
   const auto refuse = [damaged](std::string why) {

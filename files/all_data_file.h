@@ -85,16 +85,18 @@ bool SetPcgImageSizes(TritonImage& image, int code);
 // Walks the chunk tree of a PCG file and takes its banks, kits, patterns and
 // global data into the image by bank id; parts the file lacks keep their
 // content. True when the file is a PCG file with bank chunks. A PCG file cut
-// short or with a damaged bank chunk (PcgCutShortPlace) is not taken: the
-// image stays as it was; so is one holding a record the image's gate
-// refuses (`damaged`, when given, says why). The banks of a file taken that
-// the model has no place for (EXB banks on a model without them, a bank past
+// short or with a damaged bank chunk (PcgCutShortPlace), or holding a record
+// that breaks its part's rule (PcgRecordFaultPlace), is not taken: the image
+// stays as it was; so is one holding a record the image's gate refuses
+// (`damaged`, when given, says why). The banks of a file taken that the
+// model has no place for (EXB banks on a model without them, a bank past
 // the model's last) are named in the image's LeftOutNote
 // (PcgBanksLeftOutMessage).
 bool ImportPcgFile(const ModelProfile& p, TritonImage& image, std::string_view text, std::string* damaged = nullptr);
 // The message refusing a file that ReadImageFile reads as a Korg PCG file (no
 // raw image's length, a PCG product byte, PCG chunks) but that is cut short
-// (PcgCutShortMessage); empty for any other file.
+// or damaged (PcgCutShortMessage), or holds a record that breaks its part's
+// rule (PcgRecordFaultMessage); empty for any other file.
 std::string CutShortPcgMessage(const ModelProfile& p, std::string_view text);
 
 // Where the kits and patterns of a PCG bank chunk start in an image: kit

@@ -192,7 +192,7 @@ enum class ImageFileRead {
   Missing,       // no file at that path
   Unreadable,    // not a regular file (a folder, a FIFO), no permission, a failed read
   TooLarge,      // larger than any Triton data file: refused with its message
-  CutShort,      // a Korg PCG file cut short: refused with where it ends (CutShortPcgMessage)
+  CutShort,      // a Korg PCG file cut short or damaged: refused with where (CutShortPcgMessage)
   Empty,         // no bytes
   UnknownModel,  // an all-data file whose model byte names no model: refused with its message
   NotSupported,  // read, but no whole-image reader takes it

@@ -6,6 +6,9 @@
 #include <utility>
 
 #include "app/bytes.h"
+#include "app/record_rules.h"
+#include "app/text_helpers.h"
+#include "files/all_data_file.h"
 
 namespace pel {
 
@@ -252,6 +255,47 @@ std::string PcgCutShortMessage(const std::vector<PcgChunk>& chunks, std::size_t 
   const auto [place, cut] = FirstDamage(chunks, size, extreme);
   if (place.empty()) return {};
   return std::string(cut ? kPcgCutShortTitle : kPcgDamagedTitle) + "\n" + place + "\nThis file cannot be loaded.";
+}
+
+std::string PcgItemPlace(const PcgChunk& bank, int item, bool extreme) {
+  const std::string name = ChunkName(bank, extreme);
+  if (bank.Id == "DBK1" || bank.Id == "ABK1") {
+    const bool kits = bank.Id == "DBK1";
+    const int first = kits ? PcgDrumKitStart(bank.BankId) : PcgPatternStart(bank.BankId);
+    return name + (kits ? ", drum kit " : ", pattern ") + Digits3(std::max(first, 0) + item);
+  }
+  if (bank.Id != "MBK1" && bank.BankId >= kFirstGmId && bank.BankId < kFirstExbId)
+    return name + ", g" + Digits3(item + 1);
+  // The slot numbers of an expansion bank take its letter, without "EXB-".
+  std::string letter = BankLetter(bank, extreme);
+  if (letter.size() > 1) letter = letter.substr(letter.size() - 1);
+  return name + ", " + letter + Digits3(item);
+}
+
+std::string PcgRecordFaultPlace(const std::vector<PcgChunk>& chunks, std::string_view text, bool extreme) {
+  for (const PcgChunk& c : chunks) {
+    if (!c.IsBank) continue;
+    std::string (*fault)(std::string_view) = nullptr;
+    if (c.Id == "PBK1" || c.Id == "MBK1") fault = ProgramRecordFault;
+    else if (c.Id == "CBK1") fault = CombiRecordFault;
+    else if (c.Id == "DBK1") fault = DrumKitRecordFault;
+    else if (c.Id == "ABK1") fault = [](std::string_view r) { return ItemLibraryRecordFault(LibraryItem::Pattern, r); };
+    if (!fault) continue;
+    const auto size = static_cast<std::size_t>(c.ItemSize);
+    for (int k = 0; k < c.WholeItems(); ++k) {
+      const std::size_t at = static_cast<std::size_t>(c.ItemsStart - 1) + static_cast<std::size_t>(k) * size;
+      if (at + size > text.size()) break;
+      if (const std::string why = fault(text.substr(at, size)); !why.empty())
+        return PcgItemPlace(c, k, extreme) + ": " + why;
+    }
+  }
+  return {};
+}
+
+std::string PcgRecordFaultMessage(const std::vector<PcgChunk>& chunks, std::string_view text, bool extreme) {
+  const std::string place = PcgRecordFaultPlace(chunks, text, extreme);
+  if (place.empty()) return {};
+  return std::string(kPcgDamagedTitle) + "\n" + place + ".\nThis file cannot be loaded.";
 }
 
 std::string PcgBanksLeftOutMessage(const std::vector<PcgChunk>& banks, const std::string& modelName, bool extreme,

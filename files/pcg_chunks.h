@@ -104,6 +104,25 @@ inline constexpr const char* kPcgDamagedTitle = "This PCG File is damaged!";
 std::string PcgCutShortMessage(std::string_view text, bool extreme);
 std::string PcgCutShortMessage(const std::vector<PcgChunk>& chunks, std::size_t size, bool extreme);
 
+// Where item `item` (from 0) of a bank chunk stands, as the windows number
+// it: "Program Bank A, A000", "Program Bank F (the MOSS bank), F005",
+// "Program Bank EXB-B, B017" (on the Triton Extreme "Program Bank I, I017"),
+// "Program Bank GM, g001"; kits and patterns by their numbers: "Drum Kit
+// Bank B, drum kit 016", "Pattern Bank A, pattern 000".
+std::string PcgItemPlace(const PcgChunk& bank, int item, bool extreme);
+
+// The first item of the file's bank chunks that breaks its part's rule
+// (app/record_rules: programs and MOSS programs, combinations, drum kits,
+// patterns), with what it holds: "Program Bank A, A000: the type of insert
+// effect 1 is 120 (effect types run to 102)". Empty when every item holds
+// to its rule. Chunks as WalkPcgChunks gave them for the text, already
+// checked by PcgCutShortPlace.
+std::string PcgRecordFaultPlace(const std::vector<PcgChunk>& chunks, std::string_view text, bool extreme);
+// The message refusing such a file, as a damaged one is refused:
+// "This PCG File is damaged!", the place and the fault, "This file cannot be
+// loaded.", one a line; empty when every item holds to its rule.
+std::string PcgRecordFaultMessage(const std::vector<PcgChunk>& chunks, std::string_view text, bool extreme);
+
 // The message naming the banks of a file taken that the model has no place
 // for, grouped by kind, one kind a line ("Program Banks EXB-A, EXB-B"): the
 // model's name, the banks, and that they were left out (or, keptInFile, that

@@ -121,12 +121,61 @@ bool PcgFileDocument::WriteTo(const std::string& path) {
 }
 
 bool PcgFileDocument::Open(const std::string& path, std::string_view text) {
-  slot_.Extreme = app_.Profile().IsExtreme;
-  if (!LoadPcgText(slot_, text, app_.Ui())) return false;
+  if (!MayDrop(DocumentDrop::Replace)) return false;
+  return Replace(path, text);
+}
+
+bool PcgFileDocument::Replace(const std::string& path, std::string_view text) {
+  // The model's naming of the EXB banks goes with the text read; a text
+  // refused leaves the open file's as it was.
+  PcgSlot read;
+  read.Extreme = app_.Profile().IsExtreme;
+  if (!LoadPcgText(read, text, app_.Ui())) return false;
+  slot_ = std::move(read);
   title_ = path;
   saved_ = slot_.FileText;
   Tell();
   return true;
+}
+
+std::string PcgFileDocument::ShowBank(int i) {
+  return Write([i](PcgSlot& s) { return ChoosePcgBank(s, i); });
+}
+
+std::string PcgFileDocument::PutPrograms(const std::map<int, Bytes>& programs) {
+  return Write([&](PcgSlot& s) { return PutPcgPrograms(s, programs); });
+}
+
+std::string PcgFileDocument::PutCombis(const std::map<int, Bytes>& combis) {
+  return Write([&](PcgSlot& s) { return PutPcgCombis(s, combis); });
+}
+
+std::string PcgFileDocument::PutDrumKit(int row, std::string_view kit) {
+  return Write([&](PcgSlot& s) { return PutPcgDrumKit(s, row, kit); });
+}
+
+std::string PcgFileDocument::PutPattern(int row, std::string_view pattern) {
+  return Write([&](PcgSlot& s) { return PutPcgPattern(s, row, pattern); });
+}
+
+std::string PcgFileDocument::LoadProgramBank(std::string_view data, const std::string& path) {
+  return Write([&](PcgSlot& s) { return LoadPcgProgramBank(s, data, path); });
+}
+
+std::string PcgFileDocument::LoadCombiBank(std::string_view data, const std::string& path) {
+  return Write([&](PcgSlot& s) { return LoadPcgCombiBank(s, data, path); });
+}
+
+std::string PcgFileDocument::LoadDrumKits(std::string_view data, const std::string& path) {
+  return Write([&](PcgSlot& s) { return LoadPcgDrumKits(s, data, path); });
+}
+
+std::string PcgFileDocument::LoadPatterns(std::string_view data, const std::string& path) {
+  return Write([&](PcgSlot& s) { return LoadPcgPatterns(s, data, path); });
+}
+
+std::string PcgFileDocument::InsertGlobal(std::string_view global, GlobalTaken* taken) {
+  return Write([&](PcgSlot& s) { return InsertPcgGlobal(s, global, taken); });
 }
 
 void PcgFileDocument::Tell() {
@@ -149,10 +198,24 @@ void PcgManager::OpenPCG() {
   if (!File().MayDrop(DocumentDrop::Replace)) return;
   std::string path;
   if (!app_.FileDialogs().ShowFileDialog(kKindPcgOpen, path, "open")) return;
-  OpenPcgFile(path);
+  ReadPcgFile(path);
 }
 
 bool PcgManager::OpenPcgFile(const std::string& path) {
+  if (!File().MayDrop(DocumentDrop::Replace)) return false;
+  return ReadPcgFile(path);
+}
+
+bool PcgManager::Took(const std::string& refusal) {
+  if (!refusal.empty()) {
+    app_.Ui().ShowMessage(refusal);
+    return false;
+  }
+  if (RefreshLists) RefreshLists();
+  return true;
+}
+
+bool PcgManager::ReadPcgFile(const std::string& path) {
   std::error_code ec;
   const auto size = std::filesystem::file_size(path, ec);
   if (ec) {
@@ -166,7 +229,7 @@ bool PcgManager::OpenPcgFile(const std::string& path) {
   Bytes text;
   if (!ReadFileReporting(path, text, kPcgFileCap, app_.Ui())) return false;
   // A file refused has said why, once; the open file stays as it was.
-  if (!File().Open(path, text)) return false;
+  if (!File().Replace(path, text)) return false;
   // The first bank the file holds is shown (a file of bank E alone opens on E).
   const std::vector<int> buttons = BankButtons();
   const auto first = std::find_if(buttons.begin(), buttons.end(), [this](int i) {
@@ -194,14 +257,7 @@ std::vector<PcgChunk> PcgManager::BanksWithoutButton() const {
 }
 
 void PcgManager::BnComClick(int index) {
-  if (!Slot().FileOpen()) {
-    app_.Ui().ShowMessage(kPcgNoFileMessage);
-    return;
-  }
-  EditFile([index](PcgSlot& s) {
-    s.SelectedBank = std::clamp(index, 0, kPcgBankIndexes - 1);
-    return true;
-  });
+  Took(File().ShowBank(index));
 }
 
 std::vector<int> PcgManager::BankButtons() const {
@@ -341,51 +397,46 @@ void PcgManager::Copy(int list, const std::vector<int>& rows, int currentRow) {
 void PcgManager::Paste(int list, int row) {
   const CopyBuffers& b = app_.State().Copies;
   if (row < 0) return;
-  EditFile([&](PcgSlot& s) {
-    switch (list) {
-      case 0: {
-        const bool moss = s.SelectedBank == kPcgMossBankIndex;
-        const SlottedCopyBuffer& buffer = moss ? b.Moss : b.Programs;
-        if (!buffer.Filled) return false;
-        // A record's length says what it is (byte 205 does not: an initial
-        // MOSS program has it clear). On the Triton LE the program buffer may
-        // hold 604-byte programs; none of them goes into a 540-byte bank.
-        const int size = s.Programs.ItemSize[static_cast<std::size_t>(s.SelectedBank)];
-        bool fits = false;
-        for (int k = 0; k < buffer.Count && row + k < 128; ++k) {
-          const Bytes& record = buffer.Slot(k);
-          if (static_cast<int>(record.size()) != size) continue;
-          fits = true;
-          PutPcgProgram(s, row + k, record);
-        }
-        if (!fits) {
-          app_.Ui().ShowMessage(PcgProgramPasteRefusal(BankButtonCaption(s.SelectedBank), size,
-                                                       static_cast<int>(buffer.Slot(0).size())));
-          return false;
-        }
-        FillPcgProgramNames(s, s.SelectedBank);
-        return true;
+  switch (list) {
+    case 0: {
+      const PcgSlot& s = Slot();
+      const bool moss = s.SelectedBank == kPcgMossBankIndex;
+      const SlottedCopyBuffer& buffer = moss ? b.Moss : b.Programs;
+      if (!buffer.Filled) return;
+      // A record's length says what it is (byte 205 does not: an initial
+      // MOSS program has it clear). On the Triton LE the program buffer may
+      // hold 604-byte programs; none of them goes into a 540-byte bank.
+      const int size = s.Programs.ItemSize[static_cast<std::size_t>(s.SelectedBank)];
+      std::map<int, Bytes> programs;
+      for (int k = 0; k < buffer.Count && row + k < 128; ++k)
+        if (static_cast<int>(buffer.Slot(k).size()) == size) programs.emplace(row + k, buffer.Slot(k));
+      if (programs.empty()) {
+        const int copied = static_cast<int>(buffer.Slot(0).size());
+        app_.Ui().ShowMessage(moss && copied == kProgramSize
+                                  ? PcgRegularProgramsForBankFMessage({})
+                                  : PcgProgramPasteRefusal(BankButtonCaption(s.SelectedBank), size, copied));
+        return;
       }
-      case 1:
-        if (!b.Combis.Filled) return false;
-        // A combination copied with its programs goes in as its record alone.
-        for (int k = 0; k < b.Combis.Count && row + k < 128; ++k)
-          PutPcgCombi(s, row + k, std::string_view(b.Combis.Slot(k)).substr(0, kCombiSize));
-        FillPcgCombiNames(s, s.SelectedBank);
-        return true;
-      case 2:
-        if (!b.DrumKits.Filled) return false;
-        PutPcgDrumKit(s, row, b.DrumKits.Slot(0));
-        for (int i = 0; i < kPcgBankIndexes; ++i) FillPcgDrumKitNames(s, i);
-        return true;
-      case 3:
-        if (!b.PatternFilled) return false;
-        PutPcgPattern(s, row, b.Pattern);
-        for (int i = 0; i < kPcgBankIndexes; ++i) FillPcgPatternNames(s, i);
-        return true;
-      default: return false;
+      Took(File().PutPrograms(programs));
+      return;
     }
-  });
+    case 1: {
+      if (!b.Combis.Filled) return;
+      // A combination copied with its programs goes in as its record alone.
+      std::map<int, Bytes> combis;
+      for (int k = 0; k < b.Combis.Count && row + k < 128; ++k)
+        combis.emplace(row + k, std::string_view(b.Combis.Slot(k)).substr(0, kCombiSize));
+      Took(File().PutCombis(combis));
+      return;
+    }
+    case 2:
+      if (b.DrumKits.Filled) Took(File().PutDrumKit(row, b.DrumKits.Slot(0)));
+      return;
+    case 3:
+      if (b.PatternFilled) Took(File().PutPattern(row, b.Pattern));
+      return;
+    default: return;
+  }
 }
 
 void PcgManager::AuditionProgram(int row) {
@@ -396,16 +447,14 @@ void PcgManager::AuditionProgram(int row) {
 }
 
 void PcgManager::LoadEditorProgramBank(int editorBank) {
-  EditFile([&](PcgSlot& s) { return LoadPcgProgramBank(s, ProgramBankPartData(app_.Image(), editorBank), 0, app_.Ui()); });
+  Took(File().LoadProgramBank(ProgramBankPartData(app_.Image(), editorBank)));
 }
 
 void PcgManager::LoadEditorCombiBank(int editorBank) {
-  EditFile([&](PcgSlot& s) { return LoadPcgCombiBank(s, CombiBankPartData(app_.Image(), editorBank), 0, app_.Ui()); });
+  Took(File().LoadCombiBank(CombiBankPartData(app_.Image(), editorBank)));
 }
 
-void PcgManager::LoadEditorDrumKits() {
-  EditFile([this](PcgSlot& s) { return LoadPcgDrumKits(s, DrumKitPartData(app_.Image()), app_.Ui()); });
-}
+void PcgManager::LoadEditorDrumKits() { Took(File().LoadDrumKits(DrumKitPartData(app_.Image()))); }
 
 void PcgManager::LoadEditorPatterns() {
   const ModelProfile& p = app_.Profile();
@@ -414,7 +463,7 @@ void PcgManager::LoadEditorPatterns() {
     const Bytes& held = app_.Image().Pattern(p.FirstUserPattern + n);
     data += held.size() == static_cast<std::size_t>(kPatternSize) ? held : MakeInitialPattern();
   }
-  EditFile([&](PcgSlot& s) { return LoadPcgPatterns(s, data, app_.Ui()); });
+  Took(File().LoadPatterns(data));
 }
 
 void PcgManager::InsertCurrentGlobal() {
@@ -423,12 +472,8 @@ void PcgManager::InsertCurrentGlobal() {
 }
 
 bool PcgManager::InsertGlobal(std::string_view global, const std::string& source) {
-  std::string refusal;
   GlobalTaken taken;
-  if (!EditFile([&](PcgSlot& s) { return InsertPcgGlobal(s, global, &refusal, &taken); })) {
-    app_.Ui().ShowMessage(refusal);
-    return false;
-  }
+  if (!Took(File().InsertGlobal(global, &taken))) return false;
   if (taken.OtherSize()) app_.Ui().ShowMessage(GlobalSizeMessage(source, "the global data of this PCG File hold", taken));
   return true;
 }
@@ -458,21 +503,18 @@ bool PcgManager::ReadPcgPartFile(int kind, const std::string& path) {
   switch (kind) {
     case kKindProgramBankLoad:
       if (recordSize == kCompactProgramSize) data = NormalizeProgramBank(data, app_.Ui());
-      if (!EditFile([&](PcgSlot& s) { return LoadPcgProgramBank(s, data, 0, app_.Ui()); })) return false;
+      if (!Took(File().LoadProgramBank(data, path))) return false;
       break;
     case kKindCombiBankLoad:
       if (recordSize == kCompactCombiSize) data = NormalizeCombiBank(data, app_.Ui());
-      if (!EditFile([&](PcgSlot& s) { return LoadPcgCombiBank(s, data, 0, app_.Ui()); })) return false;
+      if (!Took(File().LoadCombiBank(data, path))) return false;
       break;
     case kKindDrumKitsLoad:
     case kKindPatternsLoad: {
       // By number, as many as the file holds and the PCG file has; a file
       // of another count (another model's) says how many it held.
       const bool kits = kind == kKindDrumKitsLoad;
-      if (!EditFile([&](PcgSlot& s) {
-            return kits ? LoadPcgDrumKits(s, data, app_.Ui()) : LoadPcgPatterns(s, data, app_.Ui());
-          }))
-        return false;
+      if (!Took(kits ? File().LoadDrumKits(data, path) : File().LoadPatterns(data, path))) return false;
       const int held = static_cast<int>(data.size()) / (kits ? kDrumKitSize : kPatternSize);
       const int rows = kits ? PcgDrumKitRows(Slot()) : PcgPatternRows(Slot());
       if (held != rows) app_.Ui().ShowMessage(PartFileCountMessage(path, kind, held, rows, "this PCG File holds"));

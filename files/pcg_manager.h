@@ -7,6 +7,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -59,10 +60,10 @@ std::vector<std::string> CombiMenuItems(const ModelProfile& p);
 // The PCG file open in the PCG Manager as a document the user changes, made
 // with the application and living as long (Application::PcgDocument), so the
 // quit and a model change ask for it whether the PCG Manager is built or not.
-// It holds the file's records: they are read through Records() and changed
-// only through Edit. It is changed when it differs from the file as opened
-// or last saved (pastes, loads and inserts change it), which it alone keeps.
-// It tells what shows it (MarkOrNameChanged) when its mark or its name
+// It holds the file's records: they are read through Records(), and written
+// only through its gate below. It is changed when it differs from the file as
+// opened or last saved (pastes, loads and inserts change it), which it alone
+// keeps. It tells what shows it (MarkOrNameChanged) when its mark or its name
 // changes, and only then.
 // Save PCG File always asks where; the chooser takes a ".pcg" name.
 class PcgFileDocument : public FileDocument {
@@ -74,19 +75,29 @@ class PcgFileDocument : public FileDocument {
   std::string DocumentName() const override { return title_; }
   bool IsChanged() const override;
   // The file text read whole from `path` replaces the open file, which is
-  // then that file's, unchanged (LoadPcgText: a refused text says why and
-  // changes nothing). False when refused.
+  // then that file's, unchanged; a changed file is asked for first
+  // (MayDrop), and Cancel leaves it, its mark and its name as they were. A
+  // refused text says why and changes nothing (LoadPcgText). False when not
+  // replaced.
   bool Open(const std::string& path, std::string_view text);
-  // The one road that writes the open file: `edit` runs on its records and
-  // says whether it was taken; then the mark follows what the file holds
-  // (the bank shown is no content: choosing it marks nothing) and is told.
-  // Returns what the edit said.
-  template <typename F>
-  bool Edit(F&& edit) {
-    const bool taken = edit(slot_);
-    Tell();
-    return taken;
-  }
+
+  // The gate: the one road that writes the open file (pcg_slot.h's writes).
+  // Each checks every record entering against the form of the slot it goes
+  // into before anything is written, and places a bank whole or not at all.
+  // Each returns "" when taken, otherwise why nothing was (the file, its
+  // mark and its name as they were), for the road to say once. Then the
+  // mark follows what the file holds (the bank shown is no content: choosing
+  // it marks nothing) and is told when it or the name changed.
+  std::string ShowBank(int bankIndex);
+  std::string PutPrograms(const std::map<int, Bytes>& programs);
+  std::string PutCombis(const std::map<int, Bytes>& combis);
+  std::string PutDrumKit(int row, std::string_view kit);
+  std::string PutPattern(int row, std::string_view pattern);
+  std::string LoadProgramBank(std::string_view data, const std::string& path = {});
+  std::string LoadCombiBank(std::string_view data, const std::string& path = {});
+  std::string LoadDrumKits(std::string_view data, const std::string& path = {});
+  std::string LoadPatterns(std::string_view data, const std::string& path = {});
+  std::string InsertGlobal(std::string_view global, GlobalTaken* taken = nullptr);
 
  protected:
   // "Save PCG File?"
@@ -100,6 +111,17 @@ class PcgFileDocument : public FileDocument {
   bool WriteTo(const std::string& path) override;
 
  private:
+  // The PCG Manager's open roads ask for the changed file before they read
+  // the new one, and then replace it with this.
+  friend class PcgManager;
+  bool Replace(const std::string& path, std::string_view text);
+  // Runs one write of the gate on the records, then tells.
+  template <typename F>
+  std::string Write(F&& write) {
+    std::string refusal = write(slot_);
+    Tell();
+    return refusal;
+  }
   // Tells what shows the document when its mark or name is not what it
   // last told.
   void Tell();
@@ -120,18 +142,18 @@ class PcgManager {
   PcgManager& operator=(const PcgManager&) = delete;
 
   // The open file's records, read only: the commands change them through
-  // the document's Edit.
+  // the document's gate.
   const PcgSlot& Slot() const;
 
   // Told when the lists must be filled again (after opening, bank choice,
   // loads and pastes).
   std::function<void()> RefreshLists;
 
-  // "&Load PCG File": the dialog, then the file.
+  // "&Load PCG File": the question for a changed file, the dialog, then the
+  // file (ReadPcgFile).
   void OpenPCG();
-  // Opens the file at path; true when taken. A file taken shows the first
-  // bank it holds, and its program and combination banks no bank button
-  // reaches are named in one message (the file keeps them).
+  // Opens the file at path after the question for a changed file (Cancel:
+  // false, nothing changed); true when taken (ReadPcgFile).
   bool OpenPcgFile(const std::string& path);
   void BnComClick(int index);
 
@@ -150,8 +172,9 @@ class PcgManager {
   bool PasteEnabled(int list) const;
   void Copy(int list, const std::vector<int>& selectedRows, int currentRow);
   // Programs go into the selected bank only, each copied record by its own
-  // length: those of the bank's item size are written, the others skipped;
-  // when none fits, a message says why.
+  // length: those of the bank's item size are offered to the file's gate,
+  // the others skipped; when none fits, a message says why (regular programs
+  // for bank F: PcgRegularProgramsForBankFMessage).
   void Paste(int list, int row);
   // Auto audition of a program row.
   void AuditionProgram(int row);
@@ -187,18 +210,19 @@ class PcgManager {
  private:
   // The open file's program and combination bank chunks no bank button shows.
   std::vector<PcgChunk> BanksWithoutButton() const;
+  // The file at path replaces the open one (asked for already): a file of
+  // no bytes, one that cannot be read and one LoadPcgText refuses say why,
+  // once, and change nothing. A file taken shows the first bank it holds,
+  // and its program and combination banks no bank button reaches are named
+  // in one message (the file keeps them).
+  bool ReadPcgFile(const std::string& path);
   // Global data into the file's global chunk (InsertPcgGlobal); what was
   // done to global data of another size is said (GlobalSizeMessage, naming
   // what held them by `source`), a refusal too. True when taken.
   bool InsertGlobal(std::string_view global, const std::string& source);
-  // A command's edit of the open file (PcgFileDocument::Edit); when it was
-  // taken, the lists are filled again.
-  template <typename F>
-  bool EditFile(F&& edit) {
-    const bool taken = File().Edit(std::forward<F>(edit));
-    if (taken && RefreshLists) RefreshLists();
-    return taken;
-  }
+  // What the file's gate answered a command: a refusal is said once; when
+  // taken, the lists are filled again. True when taken.
+  bool Took(const std::string& refusal);
 
   Application& app_;
 };

@@ -7,8 +7,10 @@
 #include "app/global_fit.h"
 #include "app/initial_records.h"
 #include "app/prompts.h"
+#include "app/record_rules.h"
 #include "files/all_data_file.h"
 #include "files/bank_order.h"
+#include "files/part_files.h"
 #include "files/pcg_chunks.h"
 
 namespace pel {
@@ -78,17 +80,23 @@ int Number(const PcgBankTable& table, int row, bool kits) {
   return first < 0 ? row : first + n;
 }
 
-Bytes Join(const PcgSlot& slot, const PcgBankTable& table, int size, bool kits, const Bytes& filler) {
-  std::map<int, Bytes> placed;
+// Every kit or pattern of the table in row order: its bank index, its place
+// in the bank and the instrument's number for it.
+template <typename F>
+void ForEachNumbered(const PcgBankTable& table, bool kits, F&& each) {
   int row = 0;
   for (int i = 0; i < kPcgBankIndexes; ++i) {
     if (!table.Present[At(i)]) continue;
-    for (int e = 0; e < table.Count[At(i)]; ++e, ++row) {
-      const int first = FirstNumber(table, i, kits);
-      const int number = first < 0 ? row : first + e;
-      if (!placed.count(number)) placed[number] = rec::Mid(slot.FileText, table.Offset[At(i)] + e * size, size);
-    }
+    const int first = FirstNumber(table, i, kits);
+    for (int e = 0; e < table.Count[At(i)]; ++e, ++row) each(i, e, first < 0 ? row : first + e);
   }
+}
+
+Bytes Join(const PcgSlot& slot, const PcgBankTable& table, int size, bool kits, const Bytes& filler) {
+  std::map<int, Bytes> placed;
+  ForEachNumbered(table, kits, [&](int i, int e, int number) {
+    if (!placed.count(number)) placed[number] = rec::Mid(slot.FileText, table.Offset[At(i)] + e * size, size);
+  });
   Bytes out;
   if (placed.empty()) return out;
   const int last = placed.rbegin()->first;
@@ -97,26 +105,6 @@ Bytes Join(const PcgSlot& slot, const PcgBankTable& table, int size, bool kits, 
     out += it == placed.end() ? filler : it->second;
   }
   return out;
-}
-
-bool LoadByNumber(PcgSlot& slot, PcgBankTable& table, std::string_view data, int size, bool kits) {
-  const int held = static_cast<int>(data.size()) / size;
-  int row = 0;
-  bool wrote = false;
-  for (int i = 0; i < kPcgBankIndexes; ++i) {
-    if (!table.Present[At(i)]) continue;
-    for (int e = 0; e < table.Count[At(i)]; ++e, ++row) {
-      const int first = FirstNumber(table, i, kits);
-      const int number = first < 0 ? row : first + e;
-      if (number < 0 || number >= held) continue;
-      Overwrite(slot.FileText, table.Offset[At(i)] + e * size, size,
-                data.substr(static_cast<std::size_t>(number) * static_cast<std::size_t>(size), static_cast<std::size_t>(size)));
-      wrote = true;
-    }
-    if (kits) FillPcgDrumKitNames(slot, i);
-    else FillPcgPatternNames(slot, i);
-  }
-  return wrote;
 }
 
 std::string BankLetterOfSelected(const PcgSlot& slot) {
@@ -253,6 +241,11 @@ bool LoadPcgText(PcgSlot& slot, std::string_view text, Prompts& prompts) {
     prompts.ShowMessage(unread);
     return false;
   }
+  // A record no Triton holds would go on into every save, send and copy.
+  if (const std::string fault = PcgRecordFaultMessage(chunks, text, slot.Extreme); !fault.empty()) {
+    prompts.ShowMessage(fault);
+    return false;
+  }
   PcgSlot read;
   read.Extreme = slot.Extreme;
   AcceptPcgText(read, kPcgProductTriton);
@@ -346,96 +339,250 @@ Bytes PcgCombiBankData(const PcgSlot& slot, int i) {
 
 // --- Writing in place -----------------------------------------------------------------
 
-bool PutPcgProgram(PcgSlot& slot, int n, std::string_view p) {
-  // A record of another size never lands in another bank: a 604-byte program
-  // pasted with bank A selected would overwrite bank F unseen.
-  const int i = slot.SelectedBank;
-  if (p.size() != static_cast<std::size_t>(kProgramSize) && p.size() != static_cast<std::size_t>(kMossSize)) return false;
-  if (!ValidIndex(i) || !slot.Programs.Present[At(i)]) return false;
-  if (slot.Programs.ItemSize[At(i)] != static_cast<int>(p.size())) return false;
-  if (n < 0 || n >= slot.Programs.Count[At(i)]) return false;
-  Overwrite(slot.FileText, slot.Programs.Offset[At(i)] + n * static_cast<int>(p.size()), static_cast<int>(p.size()), p);
-  return true;
-}
+namespace {
 
-bool PutPcgCombi(PcgSlot& slot, int n, std::string_view c) {
-  const int i = slot.SelectedBank;
-  if (!ValidIndex(i) || !slot.Combis.Present[At(i)] || c.size() != static_cast<std::size_t>(kCombiSize)) return false;
-  if (n < 0 || n >= slot.Combis.Count[At(i)]) return false;
-  Overwrite(slot.FileText, slot.Combis.Offset[At(i)] + n * kCombiSize, kCombiSize, c);
-  return true;
-}
+// The part of a bank table, for its records' form and the words that name them.
+enum class PcgPart { Programs, Combis, DrumKits, Patterns };
 
-bool PutPcgDrumKit(PcgSlot& slot, int row, std::string_view kit) {
-  int i = 0, n = 0;
-  if (kit.size() != static_cast<std::size_t>(kDrumKitSize) || !LocatePcgDrumKit(slot, row, i, n)) return false;
-  Overwrite(slot.FileText, slot.DrumKits.Offset[At(i)] + n * kDrumKitSize, kDrumKitSize, kit);
-  return true;
-}
-
-bool PutPcgPattern(PcgSlot& slot, int row, std::string_view pattern) {
-  int i = 0, n = 0;
-  if (pattern.size() != static_cast<std::size_t>(kPatternSize) || !LocatePcgPattern(slot, row, i, n)) return false;
-  Overwrite(slot.FileText, slot.Patterns.Offset[At(i)] + n * kPatternSize, kPatternSize, pattern);
-  return true;
-}
-
-bool LoadPcgProgramBank(PcgSlot& slot, std::string_view data, int first, Prompts& prompts) {
-  if (CheckPcgPart(slot, kPcgPartFile, prompts)) return false;
-  if (CheckPcgPart(slot, kPcgPartProgramBank, prompts)) return false;
-  const int i = slot.SelectedBank;
-  // The bank's records have the size its chunk gives; data of up to a bank
-  // of programs make whole records of only one of the two sizes.
-  const int r = slot.Programs.ItemSize[At(i)];
-  if (r <= 0 || data.empty() || data.size() % static_cast<std::size_t>(r) != 0 ||
-      data.size() / static_cast<std::size_t>(r) > 128) {
-    prompts.ShowMessage("The data hold programs of another size than Program Bank " + BankLetterOfSelected(slot) +
-                        " of the PCG file!");
-    return false;
+const char* ItemsWord(PcgPart part) {
+  switch (part) {
+    case PcgPart::Programs: return "programs";
+    case PcgPart::Combis: return "combinations";
+    case PcgPart::DrumKits: return "drum kits";
+    case PcgPart::Patterns: return "patterns";
   }
-  first = std::clamp(first, 0, 127);
-  const int room = (slot.Programs.Count[At(i)] - first) * r;
-  if (room <= 0) return false;
-  Overwrite(slot.FileText, slot.Programs.Offset[At(i)] + first * r, room, data);
-  FillPcgProgramNames(slot, i);
-  return true;
+  return "";
 }
 
-bool LoadPcgCombiBank(PcgSlot& slot, std::string_view data, int first, Prompts& prompts) {
-  if (CheckPcgPart(slot, kPcgPartFile, prompts)) return false;
-  if (CheckPcgPart(slot, kPcgPartCombiBank, prompts)) return false;
-  const int i = slot.SelectedBank;
-  if (data.size() % kCombiSize != 0) {
-    prompts.ShowMessage("The data hold combinations of another size than Combination Bank " +
-                        BankLetterOfSelected(slot) + " of the PCG file!");
-    return false;
+// The record size the slots of bank index i hold: MOSS programs in bank F
+// and only there.
+int SlotSize(PcgPart part, int i) {
+  switch (part) {
+    case PcgPart::Programs: return i == kPcgMossBankIndex ? kMossSize : kProgramSize;
+    case PcgPart::Combis: return kCombiSize;
+    case PcgPart::DrumKits: return kDrumKitSize;
+    case PcgPart::Patterns: return kPatternSize;
   }
-  first = std::clamp(first, 0, 127);
-  const int room = (slot.Combis.Count[At(i)] - first) * kCombiSize;
-  if (room <= 0) return false;
-  Overwrite(slot.FileText, slot.Combis.Offset[At(i)] + first * kCombiSize, room, data);
-  FillPcgCombiNames(slot, i);
-  return true;
+  return 0;
 }
 
-bool LoadPcgDrumKits(PcgSlot& slot, std::string_view data, Prompts& prompts) {
-  if (CheckPcgPart(slot, kPcgPartFile, prompts) || CheckPcgPart(slot, kPcgPartDrumKits, prompts)) return false;
-  return LoadByNumber(slot, slot.DrumKits, data, kDrumKitSize, true);
+std::string RecordFault(PcgPart part, std::string_view record) {
+  switch (part) {
+    case PcgPart::Programs: return ProgramRecordFault(record);
+    case PcgPart::Combis: return CombiRecordFault(record);
+    case PcgPart::DrumKits: return DrumKitRecordFault(record);
+    case PcgPart::Patterns: return ItemLibraryRecordFault(LibraryItem::Pattern, record);
+  }
+  return {};
 }
 
-bool LoadPcgPatterns(PcgSlot& slot, std::string_view data, Prompts& prompts) {
-  if (CheckPcgPart(slot, kPcgPartFile, prompts) || CheckPcgPart(slot, kPcgPartPatterns, prompts)) return false;
-  return LoadByNumber(slot, slot.Patterns, data, kPatternSize, false);
+// The bank chunk of bank index i as the file holds it, for its name.
+PcgChunk BankOf(const PcgSlot& slot, PcgPart part, int i) {
+  PcgChunk c;
+  c.IsBank = true;
+  switch (part) {
+    case PcgPart::Programs:
+      c.Id = i == kPcgMossBankIndex ? "MBK1" : "PBK1";
+      c.BankId = slot.Programs.BankIdValue[At(i)];
+      break;
+    case PcgPart::Combis: c.Id = "CBK1", c.BankId = slot.Combis.BankIdValue[At(i)]; break;
+    case PcgPart::DrumKits: c.Id = "DBK1", c.BankId = slot.DrumKits.BankIdValue[At(i)]; break;
+    case PcgPart::Patterns: c.Id = "ABK1", c.BankId = slot.Patterns.BankIdValue[At(i)]; break;
+  }
+  return c;
 }
 
-bool InsertPcgGlobal(PcgSlot& slot, std::string_view g, std::string* refusal, GlobalTaken* taken) {
-  auto refuse = [&](const char* why) {
-    if (refusal) *refusal = why;
-    return false;
-  };
+std::string FromFile(const std::string& path) { return path.empty() ? std::string() : path + "\n"; }
+
+// A record that breaks its part's rule, at the slot it was going into.
+std::string RuleRefusal(const PcgSlot& slot, PcgPart part, int i, int n, const std::string& fault,
+                        const std::string& path) {
+  return FromFile(path) + PcgItemPlace(BankOf(slot, part, i), n, slot.Extreme) + ": " + fault +
+         ".\nNothing was placed in this PCG File.";
+}
+
+// Records of another size than the slots of bank index i hold (`length`
+// bytes in all): regular programs for bank F and MOSS programs for another
+// bank say so in the program's words; anything else says what the bank takes.
+std::string SizeRefusal(const PcgSlot& slot, PcgPart part, int i, std::size_t length, const std::string& path) {
+  const auto whole = [&](int size) { return length > 0 && length % static_cast<std::size_t>(size) == 0; };
+  if (part == PcgPart::Programs && i == kPcgMossBankIndex && whole(kProgramSize))
+    return PcgRegularProgramsForBankFMessage(path);
+  if (part == PcgPart::Programs && i != kPcgMossBankIndex && whole(kMossSize))
+    return MossBankElsewhereMessage(path.empty() ? "These programs" : path, PcgBankName(BankOf(slot, part, i), slot.Extreme));
+  const bool banks = part == PcgPart::Programs || part == PcgPart::Combis;
+  return FromFile(path) + PcgBankName(BankOf(slot, part, i), slot.Extreme) + " of this PCG File takes " +
+         (banks ? "up to 128 " : "") + ItemsWord(part) + " of " + std::to_string(SlotSize(part, i)) +
+         " bytes; these data are " + std::to_string(length) + " bytes long.\nNothing was placed in this PCG File.";
+}
+
+// A record to be placed at item `Item` of bank index `Bank`.
+struct Placed {
+  int Bank = 0, Item = 0;
+  std::string_view Record;
+};
+
+// The first refusal of the records to be placed: each against the size of
+// its slot and its part's rule.
+std::string CheckPlaced(const PcgSlot& slot, PcgPart part, const std::vector<Placed>& placed, const std::string& path) {
+  for (const Placed& p : placed) {
+    if (p.Record.size() != static_cast<std::size_t>(SlotSize(part, p.Bank)))
+      return SizeRefusal(slot, part, p.Bank, p.Record.size(), path);
+    if (const std::string fault = RecordFault(part, p.Record); !fault.empty())
+      return RuleRefusal(slot, part, p.Bank, p.Item, fault, path);
+  }
+  return {};
+}
+
+PcgBankTable& TableOf(PcgSlot& slot, PcgPart part) {
+  switch (part) {
+    case PcgPart::Programs: return slot.Programs;
+    case PcgPart::Combis: return slot.Combis;
+    case PcgPart::DrumKits: return slot.DrumKits;
+    case PcgPart::Patterns: break;
+  }
+  return slot.Patterns;
+}
+
+void FillNamesOf(PcgSlot& slot, PcgPart part, int i) {
+  switch (part) {
+    case PcgPart::Programs: FillPcgProgramNames(slot, i); break;
+    case PcgPart::Combis: FillPcgCombiNames(slot, i); break;
+    case PcgPart::DrumKits: FillPcgDrumKitNames(slot, i); break;
+    case PcgPart::Patterns: FillPcgPatternNames(slot, i); break;
+  }
+}
+
+// Checks, then writes every record placed, then names the banks written.
+std::string WritePlaced(PcgSlot& slot, PcgPart part, const std::vector<Placed>& placed, const std::string& path) {
+  if (const std::string why = CheckPlaced(slot, part, placed, path); !why.empty()) return why;
+  PcgBankTable& table = TableOf(slot, part);
+  std::vector<int> banks;
+  for (const Placed& p : placed) {
+    const int size = SlotSize(part, p.Bank);
+    Overwrite(slot.FileText, table.Offset[At(p.Bank)] + p.Item * size, size, p.Record);
+    if (std::find(banks.begin(), banks.end(), p.Bank) == banks.end()) banks.push_back(p.Bank);
+  }
+  for (int i : banks) FillNamesOf(slot, part, i);
+  return {};
+}
+
+// The selected bank of a program or combination part, ready to take
+// records: "" or why not (no file, no such bank in the file, a bank whose
+// chunk holds records of another size than its slots' form).
+std::string SelectedBankReady(const PcgSlot& slot, PcgPart part) {
+  if (!slot.FileOpen()) return kPcgNoFileMessage;
+  const int code = part == PcgPart::Programs ? kPcgPartProgramBank : kPcgPartCombiBank;
+  if (std::string missing = PcgPartMissingMessage(slot, code); !missing.empty()) return missing;
+  const int i = slot.SelectedBank;
+  const PcgBankTable& table = part == PcgPart::Programs ? slot.Programs : slot.Combis;
+  if (table.ItemSize[At(i)] != SlotSize(part, i)) return kPcgUnreadBankTitle;
+  return {};
+}
+
+std::string PutByNumber(PcgSlot& slot, PcgPart part, const std::map<int, Bytes>& records) {
+  if (std::string why = SelectedBankReady(slot, part); !why.empty()) return why;
+  const int i = slot.SelectedBank;
+  const int count = TableOf(slot, part).Count[At(i)];
+  std::vector<Placed> placed;
+  for (const auto& [n, record] : records)
+    if (n >= 0 && n < count) placed.push_back({i, n, record});
+  return WritePlaced(slot, part, placed, {});
+}
+
+std::string LoadBank(PcgSlot& slot, PcgPart part, std::string_view data, const std::string& path) {
+  if (std::string why = SelectedBankReady(slot, part); !why.empty()) return why;
+  const int i = slot.SelectedBank;
+  const auto size = static_cast<std::size_t>(SlotSize(part, i));
+  if (data.empty() || data.size() % size != 0 || data.size() / size > 128)
+    return SizeRefusal(slot, part, i, data.size(), path);
+  // Every record of the bank offered is checked, also those past a shorter
+  // bank's last item, which are left out.
+  for (std::size_t k = 0; k < data.size() / size; ++k)
+    if (const std::string fault = RecordFault(part, data.substr(k * size, size)); !fault.empty())
+      return RuleRefusal(slot, part, i, static_cast<int>(k), fault, path);
+  const int count = TableOf(slot, part).Count[At(i)];
+  std::vector<Placed> placed;
+  for (int n = 0; n < count && static_cast<std::size_t>(n) < data.size() / size; ++n)
+    placed.push_back({i, n, data.substr(static_cast<std::size_t>(n) * size, size)});
+  return WritePlaced(slot, part, placed, path);
+}
+
+// Kits or patterns by number: the records of `data` (from number 0) placed
+// at the items of the file that have their numbers.
+std::string LoadByNumber(PcgSlot& slot, PcgPart part, std::string_view data, const std::string& path) {
+  if (!slot.FileOpen()) return kPcgNoFileMessage;
+  const bool kits = part == PcgPart::DrumKits;
+  if (std::string missing = PcgPartMissingMessage(slot, kits ? kPcgPartDrumKits : kPcgPartPatterns); !missing.empty())
+    return missing;
+  const auto size = static_cast<std::size_t>(SlotSize(part, 0));
+  const PcgBankTable& table = TableOf(slot, part);
+  if (data.empty() || data.size() % size != 0) {
+    const int first = static_cast<int>(std::find(table.Present.begin(), table.Present.end(), true) - table.Present.begin());
+    return SizeRefusal(slot, part, std::min(first, kPcgBankIndexes - 1), data.size(), path);
+  }
+  const std::size_t held = data.size() / size;
+  std::vector<Placed> placed;
+  ForEachNumbered(table, kits, [&](int i, int e, int number) {
+    if (number >= 0 && static_cast<std::size_t>(number) < held)
+      placed.push_back({i, e, data.substr(static_cast<std::size_t>(number) * size, size)});
+  });
+  if (placed.empty())
+    return FromFile(path) + "The PCG File holds no " + ItemsWord(part) + " of the numbers these data hold.";
+  return WritePlaced(slot, part, placed, path);
+}
+
+std::string PutAtRow(PcgSlot& slot, PcgPart part, int row, std::string_view record) {
+  if (!slot.FileOpen()) return kPcgNoFileMessage;
+  const bool kits = part == PcgPart::DrumKits;
+  int i = 0, n = 0;
+  if (!Locate(TableOf(slot, part), row, i, n))
+    return std::string("There is no such ") + (kits ? "drum kit" : "pattern") + " in current PCG!";
+  return WritePlaced(slot, part, {{i, n, record}}, {});
+}
+
+}  // namespace
+
+std::string PcgRegularProgramsForBankFMessage(const std::string& path) {
+  return NotAMossBankMessage(path.empty() ? "These programs" : path, kProgramSize);
+}
+
+std::string PutPcgPrograms(PcgSlot& slot, const std::map<int, Bytes>& programs) {
+  return PutByNumber(slot, PcgPart::Programs, programs);
+}
+
+std::string PutPcgCombis(PcgSlot& slot, const std::map<int, Bytes>& combis) {
+  return PutByNumber(slot, PcgPart::Combis, combis);
+}
+
+std::string PutPcgDrumKit(PcgSlot& slot, int row, std::string_view kit) {
+  return PutAtRow(slot, PcgPart::DrumKits, row, kit);
+}
+
+std::string PutPcgPattern(PcgSlot& slot, int row, std::string_view pattern) {
+  return PutAtRow(slot, PcgPart::Patterns, row, pattern);
+}
+
+std::string LoadPcgProgramBank(PcgSlot& slot, std::string_view data, const std::string& path) {
+  return LoadBank(slot, PcgPart::Programs, data, path);
+}
+
+std::string LoadPcgCombiBank(PcgSlot& slot, std::string_view data, const std::string& path) {
+  return LoadBank(slot, PcgPart::Combis, data, path);
+}
+
+std::string LoadPcgDrumKits(PcgSlot& slot, std::string_view data, const std::string& path) {
+  return LoadByNumber(slot, PcgPart::DrumKits, data, path);
+}
+
+std::string LoadPcgPatterns(PcgSlot& slot, std::string_view data, const std::string& path) {
+  return LoadByNumber(slot, PcgPart::Patterns, data, path);
+}
+
+std::string InsertPcgGlobal(PcgSlot& slot, std::string_view g, GlobalTaken* taken) {
   // A PCG file has one global chunk, whatever bank is shown.
-  if (!slot.GlobalChunkPresent) return refuse(kPcgNoGlobalMessage);
-  if (g.size() < static_cast<std::size_t>(kPcgGlobalRecordSize)) return refuse("Global data too short.");
+  if (!slot.GlobalChunkPresent) return kPcgNoGlobalMessage;
+  if (g.size() < static_cast<std::size_t>(kPcgGlobalRecordSize)) return "Global data too short.";
   // At the chunk's own size: a shorter block keeps the chunk's bytes past
   // its end, a longer one is cut.
   const GlobalTaken t = TakeGlobalData(g, slot.GlobalChunk, slot.GlobalChunkSize);
@@ -449,7 +596,13 @@ bool InsertPcgGlobal(PcgSlot& slot, std::string_view g, std::string* refusal, Gl
   }
   SetPcgGlobal(slot);
   if (taken) *taken = t;
-  return true;
+  return {};
+}
+
+std::string ChoosePcgBank(PcgSlot& slot, int bankIndex) {
+  if (!slot.FileOpen()) return kPcgNoFileMessage;
+  slot.SelectedBank = std::clamp(bankIndex, 0, kPcgBankIndexes - 1);
+  return {};
 }
 
 // --- Parts --------------------------------------------------------------------------

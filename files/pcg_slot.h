@@ -9,12 +9,13 @@
 //
 // Every write overwrites bytes of the text inside the chunk it belongs to:
 // the file keeps its length and every chunk header stays as it was read. A
-// bank is written only into a bank of the file that holds records of its
-// size. Saving recomputes the checksum chunk ("CSM1") when the file has one.
+// record is written only into a slot of its form (see the writes below).
+// Saving recomputes the checksum chunk ("CSM1") when the file has one.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -89,8 +90,10 @@ void SplitPcgBanks(PcgSlot& slot);
 // data chunk (HoldsPcgData), shows the refusal message (kPcgInvalidFileMessage)
 // and leaves the slot as it was; so does a file cut short, with a damaged or
 // duplicated bank chunk, with the message that says where
-// (PcgCutShortMessage; EXB banks named for slot.Extreme), and one with a bank
-// of records it does not read (PcgUnreadBankMessage). Every check runs before the slot changes.
+// (PcgCutShortMessage; EXB banks named for slot.Extreme), one with a bank
+// of records it does not read (PcgUnreadBankMessage), and one holding a
+// record that breaks its part's rule (PcgRecordFaultMessage). Every check
+// runs before the slot changes.
 // Accepted: the slot holds the file alone, bank 0 is selected.
 bool LoadPcgText(PcgSlot& slot, std::string_view text, Prompts& prompts);
 // The message refusing a file with a bank whose records this manager does not
@@ -138,27 +141,41 @@ Bytes PcgCombiBankData(const PcgSlot& slot, int bankIndex);
 
 // --- Writing in place -----------------------------------------------------------------
 
-// Writes a program into the selected bank only, and only when its length is
-// that bank's item size (540, or 604 for the MOSS bank F); false otherwise.
-bool PutPcgProgram(PcgSlot& slot, int number, std::string_view program);
-bool PutPcgCombi(PcgSlot& slot, int number, std::string_view combi);
-bool PutPcgDrumKit(PcgSlot& slot, int row, std::string_view kit);
-bool PutPcgPattern(PcgSlot& slot, int row, std::string_view pattern);
-// Whole banks into the selected bank: refused with a message (nothing
-// written) when no file is open, the selected bank holds no bank of the kind,
-// or its records have another size than the data's.
-bool LoadPcgProgramBank(PcgSlot& slot, std::string_view data, int first, Prompts& prompts);
-bool LoadPcgCombiBank(PcgSlot& slot, std::string_view data, int first, Prompts& prompts);
+// The writes of the PCG file's gate (PcgFileDocument). Each checks every
+// record it is given against the form of the slot it goes into before
+// anything is written: the bank's record size (MOSS programs of 604 bytes in
+// the MOSS bank F and only there, programs of 540 bytes in every other
+// program bank, combinations of 448, drum kits of 4112, patterns of 320) and
+// the rule of its part (app/record_rules.h). A bank is placed whole or not at
+// all. Each returns "" when it wrote, otherwise why it wrote nothing (the
+// slot is as it was); `path`, when given, names the file the data were read
+// from in that text.
+
+// Programs (combinations) by number into the selected bank; numbers past the
+// bank's last item are left out.
+std::string PutPcgPrograms(PcgSlot& slot, const std::map<int, Bytes>& programs);
+std::string PutPcgCombis(PcgSlot& slot, const std::map<int, Bytes>& combis);
+// A kit (pattern) into the list row.
+std::string PutPcgDrumKit(PcgSlot& slot, int row, std::string_view kit);
+std::string PutPcgPattern(PcgSlot& slot, int row, std::string_view pattern);
+// Whole banks (up to 128 records) into the selected bank from its first
+// item; records past the bank's last item are left out.
+std::string LoadPcgProgramBank(PcgSlot& slot, std::string_view data, const std::string& path = {});
+std::string LoadPcgCombiBank(PcgSlot& slot, std::string_view data, const std::string& path = {});
 // Kits / user patterns placed by number (data from number 0): every kit of
 // the file whose number the data hold is replaced.
-bool LoadPcgDrumKits(PcgSlot& slot, std::string_view data, Prompts& prompts);
-bool LoadPcgPatterns(PcgSlot& slot, std::string_view data, Prompts& prompts);
+std::string LoadPcgDrumKits(PcgSlot& slot, std::string_view data, const std::string& path = {});
+std::string LoadPcgPatterns(PcgSlot& slot, std::string_view data, const std::string& path = {});
 // Global data (at least 850 bytes) into the file's global chunk, whatever
 // bank is selected, at the chunk's size (TakeGlobalData, which `taken` gets
-// to say what was done); false when the file has no global chunk, and
-// `refusal` tells why.
-bool InsertPcgGlobal(PcgSlot& slot, std::string_view global, std::string* refusal = nullptr,
-                     GlobalTaken* taken = nullptr);
+// to say what was done); refused when the file has no global chunk.
+std::string InsertPcgGlobal(PcgSlot& slot, std::string_view global, GlobalTaken* taken = nullptr);
+// The bank the bank buttons chose (no content: the file text stays).
+std::string ChoosePcgBank(PcgSlot& slot, int bankIndex);
+
+// The refusal of regular programs (540 bytes) offered to bank F, the MOSS
+// bank, by any road; `path` the file they were read from (empty: none).
+std::string PcgRegularProgramsForBankFMessage(const std::string& path);
 
 // --- Parts --------------------------------------------------------------------------
 

@@ -1,20 +1,27 @@
 // Korg PCG files in the PCG Manager: opening, choosing every bank and filling
-// every list, taking items out and putting them back, saving. Whatever the
-// file holds: items put back where they came from leave the file as it was;
+// every list, taking items out and putting them back, saving, and offering
+// the file's own bytes as banks, kits and patterns to every bank. Whatever
+// the file holds: after every road every record the open file holds is of
+// its slot's form (its bank's record size, its part's rule), and a record
+// refused changed nothing; items put back where they came from are taken
+// and leave the file as it was;
 // a file saved unchanged differs from what was read only in its "CSM1"
 // entries; the saved "CSM1" agrees with the chunks it sums; and a program
 // or combination bank saved or sent is a whole bank of its chunk's record
 // size. A file cut short is never opened. The global roads, with the last
 // bank shown: Insert Current Global writes the editor's global data into the
 // file's chunk at the chunk's size and nothing else, and Send to Triton
-// takes the chunk into the editor at the model's size.
+// takes the chunk into the editor at the model's size. Opening another file
+// over a changed one asks first.
 //
 // Input: the file as it stands (the instrument's files are seeds).
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <vector>
 
 #include "app/application.h"
+#include "app/record_rules.h"
 #include "files/pcg_chunks.h"
 #include "files/pcg_manager.h"
 #include "files/pcg_slot.h"
@@ -24,10 +31,47 @@ namespace {
 
 using namespace pel;
 
+// Message windows that count, and answer No to the question for a changed
+// file: the next file opens without a save.
+class DiscardingPrompts : public fuzz::CountingPrompts {
+ public:
+  SaveAnswer AskToSave(const std::string&) override {
+    ++Questions;
+    return SaveAnswer::Discard;
+  }
+};
+
+DiscardingPrompts& AppPrompts() {
+  static DiscardingPrompts prompts;
+  return prompts;
+}
+
 Application& App() {
-  static fuzz::CountingPrompts prompts;
-  static Application app(fuzz::ScratchFolder() / "app", {}, &prompts);
+  static Application app(fuzz::ScratchFolder() / "app", {}, &AppPrompts());
   return app;
+}
+
+// Every record the open file holds is of its slot's form: the record size
+// of its bank (MOSS programs in bank F and only there) and its part's rule;
+// the bank chunks no list shows (the GM banks) by their part's rule too.
+void CheckRecordsOfTheirForm(const PcgSlot& slot) {
+  for (int i = 0; i < kPcgBankIndexes; ++i) {
+    const auto u = static_cast<std::size_t>(i);
+    if (slot.Programs.Present[u]) {
+      PEL_FUZZ_CHECK(slot.Programs.ItemSize[u] == (i == kPcgMossBankIndex ? 604 : 540));
+      for (int n = 0; n < slot.Programs.Count[u]; ++n)
+        PEL_FUZZ_CHECK(ProgramRecordFault(GetPcgProgramOfBank(slot, i, n)).empty());
+    }
+    if (slot.Combis.Present[u]) {
+      PEL_FUZZ_CHECK(slot.Combis.ItemSize[u] == 448);
+      for (int n = 0; n < slot.Combis.Count[u]; ++n)
+        PEL_FUZZ_CHECK(CombiRecordFault(rec::Mid(slot.FileText, slot.Combis.Offset[u] + n * 448, 448)).empty());
+    }
+  }
+  for (int row = 0; row < PcgDrumKitRows(slot); ++row) PEL_FUZZ_CHECK(DrumKitRecordFault(GetPcgDrumKit(slot, row)).empty());
+  for (int row = 0; row < PcgPatternRows(slot); ++row)
+    PEL_FUZZ_CHECK(ItemLibraryRecordFault(LibraryItem::Pattern, GetPcgPattern(slot, row)).empty());
+  PEL_FUZZ_CHECK(PcgRecordFaultPlace(WalkPcgChunks(slot.FileText), slot.FileText, slot.Extreme).empty());
 }
 
 // Every checksum entry of the text's CSM1 chunk that has a chunk agrees with
@@ -81,14 +125,49 @@ void CheckFittedBanks(const PcgSlot& slot) {
     CheckFittedBank(PcgCombiBankData(slot, slot.SelectedBank), slot.Combis.ItemSize[i], FitPcgCombiBank);
 }
 
-void PutBack(PcgSlot& slot) {
+// The shown bank's programs and combinations put back where they came from,
+// through the file's gate: taken, and the file as it was.
+void PutBack(PcgFileDocument& file) {
+  const PcgSlot& slot = file.Records();
   const Bytes before = slot.FileText;
   const auto i = static_cast<std::size_t>(slot.SelectedBank);
-  if (slot.Programs.Present[i] && (slot.Programs.ItemSize[i] != 604 || slot.SelectedBank == kPcgMossBankIndex))
-    for (int n = 0; n < slot.Programs.Count[i]; ++n) PutPcgProgram(slot, n, GetPcgProgram(slot, n));
-  if (slot.Combis.Present[i])
-    for (int n = 0; n < slot.Combis.Count[i]; ++n) PutPcgCombi(slot, n, GetPcgCombi(slot, n));
+  std::map<int, Bytes> programs, combis;
+  for (int n = 0; slot.Programs.Present[i] && n < slot.Programs.Count[i]; ++n) programs.emplace(n, GetPcgProgram(slot, n));
+  for (int n = 0; slot.Combis.Present[i] && n < slot.Combis.Count[i]; ++n) combis.emplace(n, GetPcgCombi(slot, n));
+  if (!programs.empty()) PEL_FUZZ_CHECK(file.PutPrograms(programs).empty());
+  if (!combis.empty()) PEL_FUZZ_CHECK(file.PutCombis(combis).empty());
   PEL_FUZZ_CHECK(slot.FileText == before);
+}
+
+// A write of the gate: refused, it changed nothing; either way the file
+// holds only records of their slots' forms.
+template <typename F>
+void Offer(PcgFileDocument& file, F&& write) {
+  const Bytes before = file.Records().FileText;
+  const bool changed = file.IsChanged();
+  if (!write().empty()) {
+    PEL_FUZZ_CHECK(file.Records().FileText == before);
+    PEL_FUZZ_CHECK(file.IsChanged() == changed);
+  }
+  CheckRecordsOfTheirForm(file.Records());
+}
+
+// The file's own bytes (after its header) offered to every bank as a bank
+// of each part: records of any form, most of them refused.
+void OfferTheFileItself(PcgManager& manager, std::string_view text) {
+  PcgFileDocument& file = manager.File();
+  const std::string_view body = text.substr(std::min<std::size_t>(text.size(), kPcgHeaderSize));
+  const auto records = [&](std::size_t size, std::size_t count) { return body.substr(0, std::min(body.size(), size * count) / size * size); };
+  for (const int bank : manager.BankButtons()) {
+    manager.BnComClick(bank);
+    for (const std::size_t size : {540u, 604u}) Offer(file, [&] { return file.LoadProgramBank(records(size, 128)); });
+    Offer(file, [&] { return file.LoadCombiBank(records(448, 128)); });
+    Offer(file, [&] { return file.PutPrograms({{0, Bytes(body.substr(0, 540))}}); });
+  }
+  Offer(file, [&] { return file.LoadDrumKits(records(4112, 16)); });
+  Offer(file, [&] { return file.LoadPatterns(records(320, 64)); });
+  Offer(file, [&] { return file.PutDrumKit(0, body.substr(0, 4112)); });
+  Offer(file, [&] { return file.PutPattern(0, body.substr(0, 320)); });
 }
 
 // The global entries with the last bank shown (a PCG file has one global
@@ -129,26 +208,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const int model : {1, 4}) {
     app.ChooseModel(fuzz::ModelCodeOf(model), fuzz::IsExtremeOf(model));
     PcgManager manager(app);
-    if (!manager.OpenPcgFile(path.string())) continue;
+    PcgFileDocument& file = manager.File();
+    // The file of the round before was changed: the open asks for it first.
+    const bool changed = file.IsChanged();
+    const int questions = AppPrompts().Questions;
+    const bool opened = manager.OpenPcgFile(path.string());
+    PEL_FUZZ_CHECK(AppPrompts().Questions == questions + (changed ? 1 : 0));
+    if (!opened) continue;
     const PcgSlot& slot = manager.Slot();
     PEL_FUZZ_CHECK(slot.FileText == text);
     PEL_FUZZ_CHECK(PcgCutShortPlace(text, app.Profile().IsExtreme).empty());  // never a file cut short
-    PcgFileDocument& file = manager.File();
+    CheckRecordsOfTheirForm(slot);  // never a file holding a record of another form
     for (const int bank : manager.BankButtons()) {
       manager.BnComClick(bank);
       for (int list = 0; list <= 4; ++list)
         if (manager.ListVisible(list)) manager.ListItems(list);
       CheckFittedBanks(slot);
-      file.Edit([](PcgSlot& s) {
-        PutBack(s);
-        return true;
-      });
+      PutBack(file);
     }
-    file.Edit([](PcgSlot& s) {
-      for (int row = 0; row < PcgDrumKitRows(s); ++row) PutPcgDrumKit(s, row, GetPcgDrumKit(s, row));
-      for (int row = 0; row < PcgPatternRows(s); ++row) PutPcgPattern(s, row, GetPcgPattern(s, row));
-      return true;
-    });
+    for (int row = 0; row < PcgDrumKitRows(slot); ++row) PEL_FUZZ_CHECK(file.PutDrumKit(row, GetPcgDrumKit(slot, row)).empty());
+    for (int row = 0; row < PcgPatternRows(slot); ++row) PEL_FUZZ_CHECK(file.PutPattern(row, GetPcgPattern(slot, row)).empty());
     PEL_FUZZ_CHECK(slot.FileText == text);
     PEL_FUZZ_CHECK(!file.IsChanged());
     manager.PcgContents();
@@ -160,6 +239,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     PEL_FUZZ_CHECK(DifferOnlyInChecksums(Bytes(text), saved));
     CheckChecksums(saved);
     CheckGlobalRoads(app, manager);
+    CheckRecordsOfTheirForm(slot);
+    OfferTheFileItself(manager, text);
+    // Every bank, the kits and the patterns sent into the editor, each to
+    // its own bank and to bank A and bank F: whatever the editor's image
+    // takes is of the form of its slots.
+    for (int i = 0; i < kPcgBankIndexes; ++i) {
+      if (slot.Programs.Present[static_cast<std::size_t>(i)])
+        for (const int target : {i, 0, kMossBank}) manager.SEND_Component(kPcgPartProgramBank, i, target);
+      if (slot.Combis.Present[static_cast<std::size_t>(i)]) manager.SEND_Component(kPcgPartCombiBank, i, 0);
+    }
+    manager.SEND_Component(kPcgPartDrumKits, 0, 0);
+    manager.SEND_Component(kPcgPartPatterns, 0, 0);
+    PEL_FUZZ_CHECK(app.Image().FormFault().empty());
   }
   return 0;
 }

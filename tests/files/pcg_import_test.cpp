@@ -36,15 +36,15 @@ std::string BankChunk(const std::string& id, std::uint32_t bankId, int itemSize,
   return Chunk(id, data);
 }
 
-// Items of a chunk, each of its kind's form where the size is one a Triton has
-// (every program, combination, kit and pattern the instrument writes is).
+// Records of their part's form (a PCG file holding another is refused).
 std::vector<Bytes> Items(int count, int size, int seed) {
   std::vector<Bytes> out;
   for (int k = 0; k < count; ++k) {
-    Bytes r = size == 4112 ? test::FormedDrumKit(seed + k)
-              : size == 320 ? test::FormedPattern(seed + k)
-                            : PatternedRecord(size, seed + k);
-    if (size == 540 || size == 604 || size == 444 || size == 448 || size == 352) r = test::WithFormedEffectTypes(r);
+    Bytes r = size == 540 || size == 444 || size == 604 ? test::FormedProgram(size, seed + k)
+              : size == 448 || size == 352             ? test::FormedCombi(size, seed + k)
+              : size == 4112                           ? test::FormedDrumKit(seed + k)
+              : size == 320                            ? test::FormedPattern(seed + k)
+                                                       : PatternedRecord(size, seed + k);
     if (size == 540 || size == 444) r[204] = 0x21;  // an ordinary program
     out.push_back(r);
   }

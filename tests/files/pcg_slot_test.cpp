@@ -8,7 +8,9 @@
 #include "app/file_io.h"
 #include "app/initial_records.h"
 #include "app/prompts.h"
+#include "app/triton_image.h"
 #include "banks/copy_buffers.h"
+#include "files/all_data_file.h"
 #include "files/bank_order.h"
 #include "files/combi_from_pcg.h"
 #include "files/combi_with_programs.h"
@@ -16,6 +18,8 @@
 #include "files/pcg_manager.h"
 #include "files/part_files.h"
 #include "files/pcg_slot.h"
+#include "support/pcg_texts.h"
+#include "support/model_profiles.h"
 #include "support/records.h"
 #include "support/scripted_file_chooser.h"
 #include "support/test_paths.h"
@@ -25,27 +29,18 @@ namespace {
 
 using test::PatternedRecord;
 
-Bytes Be32(std::uint32_t v) {
-  return rec::Of({static_cast<int>(v >> 24), static_cast<int>(v >> 16 & 0xFF), static_cast<int>(v >> 8 & 0xFF),
-                  static_cast<int>(v & 0xFF)});
-}
-
-Bytes Chunk(const std::string& id, const Bytes& data) { return id + Be32(static_cast<std::uint32_t>(data.size())) + data; }
-
-Bytes BankChunk(const std::string& id, std::uint32_t count, std::uint32_t size, std::uint32_t bankId, const Bytes& items) {
-  return Chunk(id, Be32(count) + Be32(size) + Be32(bankId) + items);
-}
-
-Bytes PcgFile(const Bytes& chunks) {
-  Bytes header = "KORG" + rec::Of({0x50, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0});
-  return header + Chunk("PCG1", chunks);
-}
+using test::BankChunk;
+using test::Be32;
+using test::Chunk;
+using test::PcgFile;
 
 // A record whose byte 205 says its size: programs 540, MOSS programs 604;
 // other sizes as they are.
 Bytes Item(int size, int seed) {
   Bytes r = size == 540 || size == 604 ? test::FormedProgram(size, seed)
             : size == 448               ? test::FormedCombi(size, seed)
+            : size == 4112              ? test::FormedDrumKit(seed)
+            : size == 320               ? test::FormedPattern(seed)
                                         : PatternedRecord(size, seed);
   if (size == 540) rec::Set(r, 205, 0);
   if (size == 604) rec::Set(r, 205, 3);
@@ -268,7 +263,7 @@ TEST_F(PcgFiles, SavingOverALinkOrAReadOnlyFileKeepsThem) {
   ASSERT_TRUE(WriteWholeFile(path, PcgFile(Chunk("PRG1", BankChunk("PBK1", 128, 540, 0, Programs(128, 540))))));
   PcgManager manager(app);
   ASSERT_TRUE(manager.OpenPcgFile(path));
-  ASSERT_TRUE(app.PcgDocument().Edit([](PcgSlot& slot) { return PutPcgProgram(slot, 3, Item(540, 77)); }));
+  ASSERT_EQ(app.PcgDocument().PutPrograms({{3, Item(540, 77)}}), "");
   Bytes expected = app.PcgDocument().Records().FileText;
   RecomputePcgChecksums(expected);
 
@@ -325,10 +320,11 @@ TEST(PcgSlotIndex, GmBanksAreNotIndexedAndAShortBankTakesItsOwnCount) {
   for (int i = 6; i < kPcgBankIndexes; ++i) EXPECT_FALSE(slot.Programs.Present[static_cast<std::size_t>(i)]);
   slot.SelectedBank = 1;
   EXPECT_TRUE(GetPcgProgram(slot, 39).empty());
-  EXPECT_FALSE(PutPcgProgram(slot, 39, Item(540, 9)));
   const Bytes before = slot.FileText;
+  EXPECT_EQ(PutPcgPrograms(slot, {{39, Item(540, 9)}}), "");  // past the bank's last item: left out
+  EXPECT_EQ(slot.FileText, before);
   // A whole bank into the shorter chunk stays inside it.
-  EXPECT_TRUE(LoadPcgProgramBank(slot, Programs(128, 540, 500), 0, prompts));
+  EXPECT_EQ(LoadPcgProgramBank(slot, Programs(128, 540, 500)), "");
   EXPECT_EQ(slot.FileText.size(), before.size());
   EXPECT_EQ(GetPcgProgram(slot, 38), Item(540, 538));
   EXPECT_TRUE(prompts.Messages.empty());
@@ -428,7 +424,7 @@ TEST_F(PcgFiles, ARefusedFileLeavesEveryPartOfTheOpenFile) {
   EXPECT_EQ(s.Combis.Count, opened.Combis.Count);
   EXPECT_EQ(s.Programs.Names, opened.Programs.Names);
   const Bytes global = PatternedRecord(870, 5);
-  ASSERT_TRUE(app.PcgDocument().Edit([&](PcgSlot& slot) { return InsertPcgGlobal(slot, global); }));
+  ASSERT_EQ(app.PcgDocument().InsertGlobal(global), "");
   EXPECT_EQ(s.GlobalChunk, global);
 }
 
@@ -482,32 +478,253 @@ TEST_F(PcgFiles, ABankCountThatDisagreesWithItsSizeIsRefused) {
   }
 }
 
-TEST(PcgSlotIndex, BanksGoOnlyIntoBanksOfTheirRecordSize) {
-  const Bytes file = PcgFile(Chunk("PRG1", BankChunk("PBK1", 128, 540, 0, Programs(128, 540)) +
-                                               BankChunk("MBK1", 128, 604, 0x8000, Programs(128, 604))));
+// A record with byte `at` set to `value`.
+Bytes With(Bytes record, int at, int value) {
+  rec::Set(record, at, value);
+  return record;
+}
+
+// Byte 33: the type of insert effect 1 of a program (MOSS too) or
+// combination; byte 173 that of master effect 2; byte 1169 the high
+// sample's memory code of key 36 of a kit; byte 34 the gate of a pattern's
+// first step.
+constexpr int kInsertEffect1Type = 33;
+constexpr int kMasterEffect2Type = 173;
+constexpr int kKey36MemoryCode = 17 + 32 * 36;
+constexpr int kStep1Gate = 34;
+
+const char* kRuleFault = ": the type of insert effect 1 is 120 (effect types run to 102).\nNothing was placed in this PCG File.";
+
+// Every write of the open file's gate checks what enters against the form of
+// the slot it goes into before anything is written: a record of another
+// size, or one that breaks its part's rule, is refused with one text, and
+// the file, its mark and its name stay as they were (nothing is told); a
+// bank or a paste of several records goes in whole or not at all. From an
+// unchanged file and from a changed one.
+TEST_F(PcgFiles, EveryWriteOfTheGateRefusesARecordOfAnotherForm) {
+  Model(kModelTriton);
+  const Bytes text = PcgFile(Chunk("PRG1", BankChunk("PBK1", 128, 540, 0, Programs(128, 540)) +
+                                               BankChunk("MBK1", 128, 604, 0x8000, Programs(128, 604))) +
+                             Chunk("CMB1", BankChunk("CBK1", 128, 448, 0, Programs(128, 448))) +
+                             Chunk("DKT1", BankChunk("DBK1", 16, 4112, 0, Programs(16, 4112))) +
+                             Chunk("ARP1", BankChunk("ABK1", 16, 320, 0, Programs(16, 320))) +
+                             Chunk("GLB1", PatternedRecord(850, 1)));
+  ASSERT_TRUE(WriteWholeFile(Path("gate.pcg"), text));
+  PcgFileDocument& file = app.PcgDocument();
+  PcgManager manager(app);
+  int told = 0;
+  file.Listen(&told, [&] { ++told; });
+
+  const Bytes badProgram = With(Item(540, 3), kInsertEffect1Type, 120);
+  const Bytes badMoss = With(Item(604, 3), kInsertEffect1Type, 120);
+  Bytes badBank = Programs(128, 540, 40);
+  rec::Set(badBank, 5 * 540 + kInsertEffect1Type, 120);
+  Bytes badCombis = Programs(128, 448, 40);
+  rec::Set(badCombis, 127 * 448 + kMasterEffect2Type, 117);
+  Bytes badKits = Programs(8, 4112, 40);
+  rec::Set(badKits, 7 * 4112 + kKey36MemoryCode, 200);
+  Bytes badPatterns = Programs(16, 320, 40);
+  rec::Set(badPatterns, 15 * 320 + 18, 49);  // the length, byte 18
+  const std::string nothing = "\nNothing was placed in this PCG File.";
+  struct Case {
+    const char* what;
+    int bank;  // the bank shown
+    std::function<std::string()> write;
+    std::string said;
+  };
+  const Case cases[] = {
+      {"a MOSS program into bank A", 0, [&] { return file.PutPrograms({{3, Item(604, 3)}}); },
+       MossBankElsewhereMessage("These programs", "Program Bank A")},
+      {"a program breaking the rule", 0, [&] { return file.PutPrograms({{3, badProgram}}); },
+       std::string("Program Bank A, A003") + kRuleFault},
+      {"a paste with one program breaking the rule", 0,
+       [&] { return file.PutPrograms({{3, Item(540, 9)}, {4, badProgram}}); }, std::string("Program Bank A, A004") + kRuleFault},
+      {"a regular program into bank F", kPcgMossBankIndex, [&] { return file.PutPrograms({{3, Item(540, 3)}}); },
+       NotAMossBankMessage("These programs", 540)},
+      {"a MOSS program breaking the rule", kPcgMossBankIndex, [&] { return file.PutPrograms({{3, badMoss}}); },
+       std::string("Program Bank F (the MOSS bank), F003") + kRuleFault},
+      {"a program bank with A005 breaking the rule", 0, [&] { return file.LoadProgramBank(badBank); },
+       std::string("Program Bank A, A005") + kRuleFault},
+      {"a MOSS bank into bank A", 0, [&] { return file.LoadProgramBank(Programs(128, 604)); },
+       MossBankElsewhereMessage("These programs", "Program Bank A")},
+      {"a regular bank into bank F", kPcgMossBankIndex, [&] { return file.LoadProgramBank(Programs(128, 540)); },
+       NotAMossBankMessage("These programs", 540)},
+      {"a regular bank file into bank F", kPcgMossBankIndex,
+       [&] { return file.LoadProgramBank(Programs(128, 540), Path("bank.pbk")); },
+       NotAMossBankMessage(Path("bank.pbk"), 540)},
+      {"no whole programs", 0, [&] { return file.LoadProgramBank(Bytes(1000, 'p')); },
+       "Program Bank A of this PCG File takes up to 128 programs of 540 bytes; these data are 1000 bytes long." + nothing},
+      {"a combination of 447 bytes", 0, [&] { return file.PutCombis({{0, Item(448, 1).substr(0, 447)}}); },
+       "Combination Bank A of this PCG File takes up to 128 combinations of 448 bytes; these data are 447 bytes long." +
+           nothing},
+      {"a combination breaking the rule", 0, [&] { return file.PutCombis({{0, With(Item(448, 1), kMasterEffect2Type, 117)}}); },
+       "Combination Bank A, A000: the type of master effect 2 is 117 (effect types run to 102)." + nothing},
+      {"a combination bank with A127 breaking the rule", 0, [&] { return file.LoadCombiBank(badCombis); },
+       "Combination Bank A, A127: the type of master effect 2 is 117 (effect types run to 102)." + nothing},
+      {"a drum kit breaking the rule", 0, [&] { return file.PutDrumKit(2, With(Item(4112, 2), kKey36MemoryCode, 200)); },
+       "Drum Kit Bank A, drum kit 002: key 36: the high sample's memory code is 200 (memory codes run to 127)." + nothing},
+      {"a drum kit of 4111 bytes", 0, [&] { return file.PutDrumKit(2, Item(4112, 2).substr(1)); },
+       "Drum Kit Bank A of this PCG File takes drum kits of 4112 bytes; these data are 4111 bytes long." + nothing},
+      {"kits with kit 007 breaking the rule", 0, [&] { return file.LoadDrumKits(badKits); },
+       "Drum Kit Bank A, drum kit 007: key 36: the high sample's memory code is 200 (memory codes run to 127)." + nothing},
+      {"a pattern breaking the rule", 0, [&] { return file.PutPattern(1, With(Item(320, 1), kStep1Gate, 120)); },
+       "Pattern Bank A, pattern 001: the gate of step 1 is 120 (gates run to 101)." + nothing},
+      {"patterns with pattern 015 breaking the rule", 0, [&] { return file.LoadPatterns(badPatterns); },
+       "Pattern Bank A, pattern 015: the length is 49 steps (at most 48)." + nothing},
+      {"global data of 849 bytes", 0, [&] { return file.InsertGlobal(PatternedRecord(849, 2)); }, "Global data too short."},
+  };
+  for (const bool changed : {false, true}) {
+    ASSERT_TRUE(manager.OpenPcgFile(Path("gate.pcg")));
+    if (changed) {
+      ASSERT_EQ(file.PutPrograms({{0, Item(540, 77)}}), "");
+    }
+    ASSERT_EQ(file.IsChanged(), changed);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (changed ? ", changed file" : ""));
+      ASSERT_EQ(file.ShowBank(c.bank), "");
+      const Bytes before = file.Records().FileText;
+      told = 0;
+      EXPECT_EQ(c.write(), c.said);
+      EXPECT_TRUE(file.Records().FileText == before);
+      EXPECT_EQ(file.IsChanged(), changed);
+      EXPECT_EQ(file.DocumentName(), Path("gate.pcg"));
+      EXPECT_EQ(told, 0);
+    }
+    // Records of their slots' forms are taken, and the mark follows.
+    ASSERT_EQ(file.ShowBank(kPcgMossBankIndex), "");
+    told = 0;
+    EXPECT_EQ(file.PutPrograms({{3, Item(604, 9)}}), "");
+    EXPECT_EQ(GetPcgProgram(file.Records(), 3), Item(604, 9));
+    EXPECT_TRUE(file.IsChanged());
+    EXPECT_EQ(told, changed ? 0 : 1);
+    if (changed) break;
+    // The next round opens the file over a changed one: not saved.
+    prompts.SaveAnswers = {SaveAnswer::Discard};
+  }
+  EXPECT_TRUE(prompts.Messages.empty()) << "the gate says nothing: its road does";
+  file.StopListening(&told);
+}
+
+// A program, combination, kit or pattern of the file that breaks its part's
+// rule refuses the file when it is opened, as a damaged file is refused,
+// naming the bank and the slot as the windows number them and the field;
+// the open file stays. The Bank Manager's import refuses it whole with the
+// same words.
+TEST(PcgSlotIndex, AFileHoldingARecordThatBreaksItsRuleIsRefused) {
+  const Bytes programs = Chunk("PRG1", BankChunk("PBK1", 8, 540, 0, Programs(8, 540)) +
+                                           BankChunk("PBK1", 20, 540, 0x20001, Programs(20, 540)) +
+                                           BankChunk("PBK1", 2, 540, 0x10000, Programs(2, 540)) +
+                                           BankChunk("MBK1", 8, 604, 0x8000, Programs(8, 604)));
+  const Bytes text = PcgFile(programs + Chunk("CMB1", BankChunk("CBK1", 2, 448, 1, Programs(2, 448))) +
+                             Chunk("DKT1", BankChunk("DBK1", 2, 4112, 1, Programs(2, 4112))) +
+                             Chunk("ARP1", BankChunk("ABK1", 4, 320, 0, Programs(4, 320))));
+  struct Case {
+    const char* id;
+    std::uint32_t bankId;
+    int item, at, value;
+    std::string place, extremePlace, fault;
+  };
+  const std::string effect1 = "the type of insert effect 1 is 120 (effect types run to 102)";
+  const Case cases[] = {
+      {"PBK1", 0, 3, kInsertEffect1Type, 120, "Program Bank A, A003", "", effect1},
+      {"PBK1", 0x20001, 17, kInsertEffect1Type, 248, "Program Bank EXB-B, B017", "Program Bank I, I017", effect1},
+      {"PBK1", 0x10000, 1, kInsertEffect1Type, 120, "Program Bank GM, g002", "", effect1},
+      {"MBK1", 0x8000, 5, kInsertEffect1Type, 120, "Program Bank F (the MOSS bank), F005", "", effect1},
+      {"CBK1", 1, 1, kMasterEffect2Type, 117, "Combination Bank B, B001", "",
+       "the type of master effect 2 is 117 (effect types run to 102)"},
+      {"DBK1", 1, 1, kKey36MemoryCode, 200, "Drum Kit Bank B, drum kit 017", "",
+       "key 36: the high sample's memory code is 200 (memory codes run to 127)"},
+      {"ABK1", 0, 2, kStep1Gate, 120, "Pattern Bank A, pattern 002", "", "the gate of step 1 is 120 (gates run to 101)"},
+  };
+  const Bytes open = PcgFile(Chunk("PRG1", BankChunk("PBK1", 128, 540, 0, Programs(128, 540))));
+  const ModelProfile kbd = test::Profile(kModelTriton);
+  for (const bool extreme : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.id) + " " + c.place + (extreme ? " on the Extreme" : ""));
+      const Bytes bad = test::WithPcgItemByte(text, c.id, c.bankId, c.item, c.at, c.value);
+      ASSERT_FALSE(bad == text);
+      const std::string said = "This PCG File is damaged!\n" + (extreme && *c.extremePlace.c_str() ? c.extremePlace : c.place) +
+                               ": " + c.fault + ".\nThis file cannot be loaded.";
+      PcgSlot slot;
+      slot.Extreme = extreme;
+      RecordingPrompts prompts;
+      ASSERT_TRUE(LoadPcgText(slot, open, prompts));
+      EXPECT_FALSE(LoadPcgText(slot, bad, prompts));
+      EXPECT_EQ(prompts.Messages, std::vector<std::string>{said});
+      EXPECT_TRUE(slot.FileText == open);
+      if (extreme) continue;
+      TritonImage image(kbd, RecordWidth::Full);
+      const Bytes kept = test::FormedProgram(540, 7);
+      ASSERT_EQ(image.PutProgram(0, 0, kept), "");
+      EXPECT_FALSE(ImportPcgFile(kbd, image, bad));
+      EXPECT_EQ(image.Program(0, 0), kept);
+      EXPECT_EQ(CutShortPcgMessage(kbd, bad), said);
+    }
+  }
+  // The file as it was opens, and imports.
   PcgSlot slot;
   RecordingPrompts prompts;
-  ASSERT_TRUE(LoadPcgText(slot, file, prompts));
-  const Bytes before = slot.FileText;
-  EXPECT_FALSE(LoadPcgProgramBank(slot, Programs(128, 604), 0, prompts));  // MOSS into a PBK1 bank
-  ASSERT_EQ(prompts.Messages.size(), 1u);
-  EXPECT_NE(prompts.Messages[0].find("another size"), std::string::npos);
-  slot.SelectedBank = 5;
-  EXPECT_FALSE(LoadPcgProgramBank(slot, Programs(128, 540), 0, prompts));
-  slot.SelectedBank = 2;
-  EXPECT_FALSE(LoadPcgProgramBank(slot, Programs(128, 540), 0, prompts));  // absent bank
-  EXPECT_EQ(prompts.Messages.back(), "There is no Program Bank C in current PCG!");
-  EXPECT_EQ(slot.FileText, before);
-  // Single programs too: each into the selected bank only, by its length.
-  slot.SelectedBank = 0;
-  EXPECT_FALSE(PutPcgProgram(slot, 3, Item(604, 7)));  // never on into bank F
-  slot.SelectedBank = 5;
-  EXPECT_FALSE(PutPcgProgram(slot, 3, Item(540, 7)));
-  EXPECT_EQ(slot.FileText, before);
-  Bytes unmarked = Item(604, 7);
-  rec::Set(unmarked, 205, 0);
-  EXPECT_TRUE(PutPcgProgram(slot, 3, unmarked));
-  EXPECT_EQ(GetPcgProgram(slot, 3), unmarked);
+  EXPECT_TRUE(LoadPcgText(slot, text, prompts));
+  TritonImage image(kbd, RecordWidth::Full);
+  EXPECT_TRUE(ImportPcgFile(kbd, image, text));
+  EXPECT_EQ(CutShortPcgMessage(kbd, text), "");
+}
+
+// Factory_Triton.PCG with the type of A000's insert effect 1 (its byte 33)
+// set to 120 is refused by the PCG Manager with the bank, the slot and the
+// field named once; the file open before stays, with its name.
+TEST_F(PcgFiles, TheFactoryFileWithAnEffectTypeOfNoTritonIsRefused) {
+  PEL_REQUIRE_INSTRUMENT_FILE(path, "Factory_Triton.PCG");
+  Model(kModelTriton);
+  PcgManager manager(app);
+  ASSERT_TRUE(manager.OpenPcgFile(path.string()));
+  const Bytes opened = app.PcgDocument().Records().FileText;
+  const Bytes bad = test::WithPcgItemByte(opened, "PBK1", 0, 0, kInsertEffect1Type, 120);
+  ASSERT_FALSE(bad == opened);
+  ASSERT_TRUE(WriteWholeFile(Path("Factory_Triton.PCG"), bad));
+  prompts.Messages.clear();
+  EXPECT_FALSE(manager.OpenPcgFile(Path("Factory_Triton.PCG")));
+  EXPECT_EQ(prompts.Messages, std::vector<std::string>{"This PCG File is damaged!\nProgram Bank A, A000: the type of insert "
+                                                       "effect 1 is 120 (effect types run to 102).\nThis file cannot be "
+                                                       "loaded."});
+  EXPECT_TRUE(app.PcgDocument().Records().FileText == opened);
+  EXPECT_EQ(app.PcgDocument().DocumentName(), path.string());
+  EXPECT_FALSE(app.PcgDocument().IsChanged());
+}
+
+// A changed file is asked for by every road that replaces it: the document's
+// own Open and the PCG Manager's. Cancel leaves the file, its mark and its
+// name; No opens the other file without saving.
+TEST_F(PcgFiles, OpeningOverAChangedFileAsksFirst) {
+  Model(kModelTriton);
+  ASSERT_TRUE(WriteWholeFile(Path("one.pcg"), PcgFile(Chunk("PRG1", BankChunk("PBK1", 128, 540, 0, Programs(128, 540))))));
+  const Bytes two = PcgFile(Chunk("PRG1", BankChunk("PBK1", 128, 540, 1, Programs(128, 540, 5))));
+  ASSERT_TRUE(WriteWholeFile(Path("two.pcg"), two));
+  PcgManager manager(app);
+  PcgFileDocument& file = app.PcgDocument();
+  const std::function<bool()> roads[] = {[&] { return manager.OpenPcgFile(Path("two.pcg")); },
+                                         [&] { return file.Open(Path("two.pcg"), two); }};
+  for (const auto& open : roads) {
+    ASSERT_TRUE(manager.OpenPcgFile(Path("one.pcg")));
+    ASSERT_EQ(file.PutPrograms({{3, Item(540, 77)}}), "");
+    const Bytes changed = file.Records().FileText;
+    prompts.Questions.clear();
+    prompts.SaveAnswers = {SaveAnswer::Cancel};
+    EXPECT_FALSE(open());
+    EXPECT_EQ(prompts.Questions, std::vector<std::string>{std::string(kPcgSaveQuestion) + "\n" + Path("one.pcg")});
+    EXPECT_TRUE(file.Records().FileText == changed);
+    EXPECT_TRUE(file.IsChanged());
+    EXPECT_EQ(file.DocumentName(), Path("one.pcg"));
+    prompts.SaveAnswers = {SaveAnswer::Discard};
+    EXPECT_TRUE(open());
+    EXPECT_TRUE(file.Records().FileText == two);
+    EXPECT_FALSE(file.IsChanged());
+    EXPECT_EQ(file.DocumentName(), Path("two.pcg"));
+    // Over an unchanged file nothing is asked.
+    prompts.Questions.clear();
+    EXPECT_TRUE(open());
+    EXPECT_TRUE(prompts.Questions.empty());
+  }
 }
 
 TEST(PcgSlotIndex, GlobalOfA856ByteChunkKeepsItsOwnSixBytes) {
@@ -521,7 +738,7 @@ TEST(PcgSlotIndex, GlobalOfA856ByteChunkKeepsItsOwnSixBytes) {
   const Bytes g = PatternedRecord(850, 7);
   // The file's one global chunk, whatever bank is selected.
   slot.SelectedBank = 1;
-  ASSERT_TRUE(InsertPcgGlobal(slot, g));
+  ASSERT_EQ(InsertPcgGlobal(slot, g), "");
   const Bytes data = rec::Mid(slot.FileText, slot.GlobalChunkOffset, 856);
   EXPECT_EQ(rec::Mid(data, 1, 840), rec::Mid(g, 1, 840));
   EXPECT_EQ(rec::Mid(data, 841, 6), rec::Mid(global, 841, 6));
@@ -564,7 +781,7 @@ TEST(PcgSlotIndex, KitsMoveByTheirNumbers) {
   EXPECT_EQ(PcgDrumKitRows(slot), 32);
   EXPECT_EQ(PcgDrumKitNumber(slot, 17), 17);
   EXPECT_EQ(JoinPcgDrumKits(slot), Programs(32, 4112));
-  ASSERT_TRUE(LoadPcgDrumKits(slot, Programs(20, 4112, 100), prompts));
+  ASSERT_EQ(LoadPcgDrumKits(slot, Programs(20, 4112, 100)), "");
   EXPECT_EQ(GetPcgDrumKit(slot, 19), Item(4112, 119));
   EXPECT_EQ(GetPcgDrumKit(slot, 20), Item(4112, 20));
   EXPECT_EQ(slot.DrumKits.Names[6][3], rec::Mid(Item(4112, 119), 1, 16));
@@ -720,6 +937,7 @@ TEST_F(PcgFiles, AFileLoadsOnlyAsThePartItsMenuNames) {
                       Chunk("ARP1", BankChunk("ABK1", static_cast<std::uint32_t>(patternCount), 320, 0,
                                               Bytes(patterns.size(), '\0'))))));
     PcgManager manager(app);
+    prompts.SaveAnswers = {SaveAnswer::Discard};  // the file the model before changed
     ASSERT_TRUE(manager.OpenPcgFile(path));
     const PcgSlot& slot = app.PcgDocument().Records();
     struct Case {
@@ -792,6 +1010,7 @@ TEST_F(PcgFiles, AGlobalFileOfAnotherSizeLoadsByTheOneRule) {
   ASSERT_TRUE(WriteWholeFile(Path("t.pcg"), PcgFile(Chunk("GLB1", PatternedRecord(850, 3)))));
   ASSERT_TRUE(WriteWholeFile(Path("long.gbl"), PatternedRecord(870, 4)));
   PcgManager triton(app);
+  prompts.SaveAnswers = {SaveAnswer::Discard};  // the Studio's file, changed
   ASSERT_TRUE(triton.OpenPcgFile(Path("t.pcg")));
   prompts.Messages.clear();
   chooser.Answers = {Path("long.gbl")};
@@ -854,7 +1073,7 @@ TEST_F(PcgFiles, TheFilesMarkChangesOnlyThroughItsCommandsAndIsToldOnce) {
   EXPECT_EQ(told.size(), 2u);
 
   // Its first program put back by hand: the file is as opened again.
-  ASSERT_TRUE(file.Edit([&](PcgSlot& slot) { return PutPcgProgram(slot, 0, a000); }));
+  ASSERT_EQ(file.PutPrograms({{0, a000}}), "");
   EXPECT_FALSE(file.IsChanged());
   EXPECT_EQ(told.back(), Path("good.pcg"));
   manager.Paste(0, 0);
@@ -917,6 +1136,7 @@ TEST_F(PcgFiles, EachCommandThatWritesTheFileMarksItAndTellsOnce) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    prompts.SaveAnswers = {SaveAnswer::Discard};  // the change of the case before
     ASSERT_TRUE(manager.OpenPcgFile(Path("all.pcg")));
     ASSERT_FALSE(file.IsChanged());
     const Bytes opened = file.Records().FileText;
@@ -1049,7 +1269,7 @@ TEST_F(PcgFiles, ShortProgramBanksAreCutByTheirChunksItemSize) {
   PcgManager manager(app);
   ASSERT_TRUE(manager.OpenPcgFile(Path("short-PBK1.pcg")));
   const Bytes before = GetPcgProgram(app.PcgDocument().Records(), 19);
-  ASSERT_TRUE(app.PcgDocument().Edit([](PcgSlot& slot) { return PutPcgProgram(slot, 19, Item(540, 99)); }));
+  ASSERT_EQ(app.PcgDocument().PutPrograms({{19, Item(540, 99)}}), "");
   chooser.Answers.push_back(Path("bank-PBK1.tpb"));
   manager.LoadPcgPartFromFile(5);
   EXPECT_EQ(GetPcgProgram(app.PcgDocument().Records(), 19), before);
@@ -1095,7 +1315,7 @@ TEST_F(PcgFiles, ShortCombiBanksAreCompletedWithInitialCombinations) {
 
   // The saved bank file reads back into the short bank, and the file keeps its length.
   const Bytes before = GetPcgCombi(slot, 19);
-  ASSERT_TRUE(app.PcgDocument().Edit([](PcgSlot& s) { return PutPcgCombi(s, 19, Item(448, 99)); }));
+  ASSERT_EQ(app.PcgDocument().PutCombis({{19, Item(448, 99)}}), "");
   chooser.Answers.push_back(Path("bank-CBK1.tcb"));
   manager.LoadPcgPartFromFile(7);
   EXPECT_EQ(GetPcgCombi(slot, 19), before);

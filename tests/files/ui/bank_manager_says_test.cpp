@@ -4,8 +4,9 @@
 // and changes nothing; a global settings file of the other model's size is
 // taken at this model's size on every road, saying how many bytes it held;
 // a PCG file holding two MOSS banks or an expansion bank past EXB-H is
-// refused by both managers in the user's words, and a MOSS bank under a GM
-// bank's number is bank F in both.
+// refused by both managers in the user's words, and so is one holding a
+// program of no Triton; a MOSS bank under a GM bank's number is bank F in
+// both.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -42,6 +43,8 @@
 #include "files/ui/bank_manager_window.h"
 #include "files/ui/pcg_manager_window.h"
 #include "shell/ui/window_hooks.h"
+#include "support/pcg_texts.h"
+#include "support/test_paths.h"
 #include "support/ui/desktop_drop.h"
 #include "support/ui/main_window_session.h"
 #include "support/ui/popup_menus.h"
@@ -505,24 +508,38 @@ const GlobalCase kGlobalCases[] = {{"StudioTakesAnOldTritonsFile", 2, 850}, {"Tr
 INSTANTIATE_TEST_SUITE_P(Models, GlobalFileTest, ::testing::ValuesIn(kGlobalCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Two MOSS bank chunks (8000h and 8001h), and a program bank numbered as the
-// ninth expansion bank, are refused by the PCG Manager (Ctrl+O) and by the
-// Bank Manager (Load from File) with one message in the user's words; the
-// open file and the image stay, and the Bank Manager's chooser comes back.
-TEST_F(BankManagerSaysTest, BothManagersRefuseTwoMossBanksAndANinthExpansionBank) {
+// Two MOSS bank chunks (8000h and 8001h), a program bank numbered as the
+// ninth expansion bank, and a program that breaks the program rule (the type
+// of insert effect 1, its byte 33, set to 120: in a file built here, and in
+// Factory_Triton.PCG when the instrument's files are there) are refused by
+// the PCG Manager (Ctrl+O) and by the Bank Manager (Load from File) with one
+// message in the user's words; the open file and the image stay, and the
+// Bank Manager's chooser comes back.
+TEST_F(BankManagerSaysTest, BothManagersRefuseTwoMossBanksANinthExpansionBankAndAProgramOfNoTriton) {
   const Bytes moss = Named(MakeInitialMossProgram(), "Moss", 2);
   const Bytes programs = Named(MakeInitialProgram(kModelTriton), "Prog", 2);
   const fs::path good = Write("good.pcg", Pcg(Chunk("PRG1", BankChunk("PBK1", 0, 540, programs))));
+  Bytes fourth = Named(MakeInitialProgram(kModelTriton), "Prog", 4);
+  rec::Set(fourth, 3 * 540 + 33, 120);
+  const std::string effect = ": the type of insert effect 1 is 120 (effect types run to 102).";
   struct Case {
     fs::path file;
     std::string place;
   };
-  const Case cases[] = {
+  std::vector<Case> cases{
       {Write("two-moss.pcg", Pcg(Chunk("PRG1", BankChunk("MBK1", 0x8000, 604, moss) + BankChunk("MBK1", 0x8001, 604, moss)))),
        "The file holds Program Bank F (the MOSS bank) twice."},
       {Write("ninth.pcg", Pcg(Chunk("PRG1", BankChunk("PBK1", 0, 540, programs) + BankChunk("PBK1", 0x20008, 540, programs)))),
        "A Program Bank has the number of an expansion bank past EXB-H, which no Triton has."},
+      {Write("effect.pcg", Pcg(Chunk("PRG1", BankChunk("PBK1", 0, 540, fourth)))), "Program Bank A, A003" + effect},
   };
+  if (const fs::path factory = test::InstrumentFile("Factory_Triton.PCG"); !factory.empty()) {
+    Bytes text;
+    ASSERT_TRUE(ReadWholeFile(factory, text));
+    const Bytes changed = test::WithPcgItemByte(text, "PBK1", 0, 0, 33, 120);
+    ASSERT_FALSE(changed == text);
+    cases.push_back({Write("Factory_Triton.PCG", changed), "Program Bank A, A000" + effect});
+  }
   Cnt_PCG* pcg = OpenInPcgManager(good);
   ASSERT_NE(pcg, nullptr);
   ASSERT_EQ(prompts.Messages, std::vector<std::string>{});
@@ -534,6 +551,7 @@ TEST_F(BankManagerSaysTest, BothManagersRefuseTwoMossBanksAndANinthExpansionBank
     EXPECT_EQ(prompts.Messages,
               std::vector<std::string>{"This PCG File is damaged!\n" + c.place + "\nThis file cannot be loaded."});
     EXPECT_TRUE(app.PcgDocument().Records().FileText == opened);
+    EXPECT_EQ(pcg->windowTitle().toStdString(), "PCG Manager -" + good.string());
   }
   pcg->hide();
 
@@ -549,6 +567,7 @@ TEST_F(BankManagerSaysTest, BothManagersRefuseTwoMossBanksAndANinthExpansionBank
               std::vector<std::string>{"This PCG File is damaged!\n" + c.place + "\nThis file cannot be loaded."});
     EXPECT_EQ(chooser.Shown.size(), 2u) << "the chooser comes back";
     EXPECT_TRUE(ImageFile() == before);
+    EXPECT_FALSE(Changed());
   }
 }
 

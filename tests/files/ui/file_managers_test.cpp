@@ -1721,7 +1721,7 @@ TEST_F(ExtremePcgTest, ARefusedFileLeavesTheOpenFileAsItWas) {
   expected.Extreme = true;
   RecordingPrompts quiet;
   ASSERT_TRUE(LoadPcgText(expected, text, quiet));
-  ASSERT_TRUE(InsertPcgGlobal(expected, global));
+  ASSERT_EQ(InsertPcgGlobal(expected, global), "");
 
   Cnt_PCG* pcg = OpenFile(factory);
   ASSERT_NE(pcg, nullptr);
@@ -2026,10 +2026,20 @@ TEST_F(ExtremePcgTest, BankFTakesItsOwnSavedMossBankAndAnotherModelsPatternsAreT
   chooser.Answers = {regular.string(), std::nullopt};
   const Bytes before = s.FileText;
   fromFile();
-  EXPECT_EQ(prompts.Messages,
-            std::vector<std::string>{"The data hold programs of another size than Program Bank F of the PCG file!"});
+  EXPECT_EQ(prompts.Messages, std::vector<std::string>{NotAMossBankMessage(regular.string(), 540)});
   EXPECT_EQ(chooser.Shown.size(), 2u) << "the chooser comes back";
   EXPECT_TRUE(s.FileText == before);
+  EXPECT_FALSE(app.PcgDocument().IsChanged());
+  // The editor's bank A, regular programs, says the same without a file.
+  prompts.Messages.clear();
+  QAction* editorA = test::PoppedUpItem(pcg->mnpFile[1], {"&Load to PCG Bank F from", "Program Bank &A"});
+  ASSERT_NE(editorA, nullptr);
+  ASSERT_TRUE(editorA->isEnabled());
+  editorA->trigger();
+  EXPECT_EQ(prompts.Messages, std::vector<std::string>{NotAMossBankMessage("These programs", 540)});
+  EXPECT_TRUE(s.FileText == before);
+  EXPECT_FALSE(app.PcgDocument().IsChanged());
+  EXPECT_EQ(pcg->windowTitle().toStdString(), "PCG Manager -" + copy.string());
 
   prompts.Messages.clear();
   chooser.Shown.clear();

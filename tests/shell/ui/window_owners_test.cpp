@@ -42,6 +42,7 @@
 #include "shell/ui/message_windows.h"
 #include "shell/ui/qmain.h"
 #include "shell/ui/window_hooks.h"
+#include "support/pcg_texts.h"
 #include "support/test_paths.h"
 #include "tools/ui/gene_window.h"
 #include "tools/ui/tool_windows.h"
@@ -310,11 +311,12 @@ TEST_F(MessageOwnersTest, MessagesAroundAChooserAreOwnedByTheWindowThatAsks) {
        {"pel::Mesx", "QFileDialog", "pel::Mesx"}},
       {"PCG Manager Load PCG File", WindowId::Cnt_PCG, main->mnuPCG,
        [this] {
-         // No file was opened: it is changed.
-         app.PcgDocument().Edit([](PcgSlot& s) {
-           s.FileText = "changed";
-           return true;
-         });
+         // A file opened and changed.
+         const std::filesystem::path opened = dir.path() / "changed.pcg";
+         ASSERT_TRUE(WriteWholeFile(opened, test::PcgFile(test::Chunk("GLB1", Bytes(850, '\0')))));
+         ASSERT_TRUE(PcgManager(app).OpenPcgFile(opened.string()));
+         ASSERT_EQ(app.PcgDocument().InsertGlobal(Bytes(850, '\x01')), "");
+         ASSERT_TRUE(app.PcgDocument().IsChanged());
        },
        [](QWidget* w) {
          QWidget* focus = QApplication::focusWidget();
