@@ -126,6 +126,10 @@ class BankManager {
 
  private:
   void SelectBankA() { BnComClick(0); }
+  // What a message says the shown image holds: "<the file it was read
+  // from>\nThis image holds", or "Bank Manager image 1 holds" for an image
+  // of no file.
+  std::string ImageHoldsText();
   void Refresh() const;
   // A program (or combination) bank file into the image's bank; false when
   // it is not taken (the bank unchanged).

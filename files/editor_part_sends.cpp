@@ -75,7 +75,10 @@ void SendGlobalToEditor(Application& app, const Bytes& global, bool ask, const s
   SaveGlobalToStore(app);
   if (const auto& show = app.Transfer().WindowLinks().ShowGlobals) show(image.GlobalData);
   if (taken.OtherSize()) app.Ui().ShowMessage(GlobalSizeMessage(source, "the " + p.ModelName + " has", taken));
-  if (ask) app.Midi().SendGlobalDump(image.GlobalData);
+  // The editor holds them and the store is written: the dump goes to the
+  // instrument only, so that its loop-back does not store and write them
+  // again (a failed write would be said twice).
+  if (ask) app.Midi().SendGlobalDump(image.GlobalData, false);
 }
 
 void SendDrumKitsToEditor(Application& app, const std::map<int, Bytes>& kits, bool ask) {
