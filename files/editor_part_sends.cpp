@@ -40,27 +40,34 @@ Bytes FitRecords(const ModelProfile& p, const Bytes& data, int size, bool progra
   return out;
 }
 
+// The slots of image bank `bank`.
+std::function<bool(int, int)> InBank(int bank) {
+  return [bank](int b, int) { return b == bank; };
+}
+
 }  // namespace
 
 void SendProgramBankToEditor(Application& app, int target, const Bytes& data, bool ask) {
   const ModelProfile& p = app.Profile();
   const bool moss = data.size() == static_cast<std::size_t>(kMossProgramBankSize);
   if (moss) target = kMossBank;
-  if (ask && !MayReplaceBank(app, BankKind::Programs, SlotRoad::Send, target)) return;
+  const bool editAsks = ask && EditQuestionDue(app, BankKind::Programs, InBank(target));
+  if (editAsks && !MayReplaceBank(app, BankKind::Programs, SlotRoad::Send, target)) return;
   app.Receive().Receivers().StoreProgramBank(target, moss ? data : FitRecords(p, data, kFullProgramSize, true));
   CurrentBankReplaced(app, BankKind::Programs, target);
   if (!ask) return;
-  if (AskToSend(app, std::string(moss ? "Send MOSS bank to " : "Send bank to ") + p.ModelName + "?"))
+  if (editAsks || AskToSend(app, std::string(moss ? "Send MOSS bank to " : "Send bank to ") + p.ModelName + "?"))
     Transmit(app, kTransmitProgramBank, target);
 }
 
 void SendCombiBankToEditor(Application& app, int target, const Bytes& data, bool ask) {
   const ModelProfile& p = app.Profile();
-  if (ask && !MayReplaceBank(app, BankKind::Combis, SlotRoad::Send, target)) return;
+  const bool editAsks = ask && EditQuestionDue(app, BankKind::Combis, InBank(target));
+  if (editAsks && !MayReplaceBank(app, BankKind::Combis, SlotRoad::Send, target)) return;
   app.Receive().Receivers().StoreCombiBank(target, FitRecords(p, data, kFullCombiSize, false));
   CurrentBankReplaced(app, BankKind::Combis, target);
   if (!ask) return;
-  if (AskToSend(app, "Send bank to " + p.ModelName + "?")) Transmit(app, kTransmitCombiBank, target);
+  if (editAsks || AskToSend(app, "Send bank to " + p.ModelName + "?")) Transmit(app, kTransmitCombiBank, target);
 }
 
 void SendGlobalToEditor(Application& app, const Bytes& global, bool ask, const std::string& source) {

@@ -37,9 +37,10 @@ struct PartSendHooks {
 
 // 128 full programs (69120 bytes, or 77312 of MOSS programs for bank F) into
 // editor bank `target`, fitted to the model's records. A send of its own
-// (`ask`) first asks for an edit not written of the edit buffer whose slot
-// the bank holds (MayReplaceSlots), and Cancel sends nothing; a send of
-// everything asks that once for all its banks before it starts.
+// (`ask`) asks one question: over an edit not written of the edit buffer
+// whose slot the bank holds, the edit buffer's (MayReplaceSlots) stands for
+// the send question, and its Cancel changes nothing; a send of everything
+// asks that once for all its banks before it starts.
 void SendProgramBankToEditor(Application& app, int target, const Bytes& data, bool ask);
 void SendCombiBankToEditor(Application& app, int target, const Bytes& data, bool ask);
 // Global data into the editor at the model's size (TakeGlobalData: a
