@@ -119,6 +119,14 @@ struct TransferState {
   }
 };
 
+// The working-image store files one act of the user's failed to write,
+// gathered while the act runs (Open > 0) and said in one message when it
+// ends (SayStoreFailuresOnce, banks/working_store.h).
+struct StoreFailuresOfAct {
+  int Open = 0;
+  std::string Lines;
+};
+
 struct AppState {
   AppState();
   AppState(const AppState&) = delete;  // the references point into its own records
@@ -158,6 +166,7 @@ struct AppState {
   ArpeggiatorState& Arp;  // arpeggiator, pattern, EQ and valve windows
   // Damaged store files found at start (kept as NAME.bad), named once.
   std::vector<std::string> DamagedStoreFiles;
+  StoreFailuresOfAct StoreFailures;
   ParameterListState& Lists;  // the program, combination and song parameter lists
 };
 

@@ -2,15 +2,19 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <random>
+#include <sstream>
 #include <system_error>
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include "app/prompts.h"
@@ -129,11 +133,77 @@ bool IsWriteTemporaryName(const std::string& name) {
   return true;
 }
 
+bool IsWriteTemporaryOf(const std::string& name, const std::string& fileName) {
+  const std::string head = "." + fileName + ".tmp";
+  if (fileName.empty() || name.size() <= head.size() || name.compare(0, head.size(), head) != 0) return false;
+  return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(head.size()), name.end(),
+                     [](char c) { return c >= '0' && c <= '9'; });
+}
+
 void IgnoreFileSizeLimitSignal() { std::signal(SIGXFSZ, SIG_IGN); }
 
 namespace {
 
 fs::path FolderOf(const fs::path& path) { return path.has_parent_path() ? path.parent_path() : fs::path("."); }
+
+std::int64_t Nanoseconds(const timespec& t) {
+  return static_cast<std::int64_t>(t.tv_sec) * 1000000000 + static_cast<std::int64_t>(t.tv_nsec);
+}
+
+// When this run began, by the wall clock, in nanoseconds: the process's
+// start after boot (/proc/self/stat) taken from the time since boot now.
+// 0 when the system does not tell.
+std::int64_t ReadRunStart() {
+  std::ifstream in("/proc/self/stat");
+  std::string line;
+  if (!std::getline(in, line)) return 0;
+  // The command name in parentheses may hold anything: the fields after it
+  // are counted from its closing parenthesis (the 22nd is the start time,
+  // in clock ticks after boot).
+  const std::size_t close = line.rfind(')');
+  if (close == std::string::npos) return 0;
+  std::istringstream fields(line.substr(close + 1));
+  std::string field;
+  for (int n = 3; n <= 22; ++n)
+    if (!(fields >> field)) return 0;
+  std::uint64_t startTicks = 0;
+  if (std::from_chars(field.data(), field.data() + field.size(), startTicks).ec != std::errc()) return 0;
+  const long perSecond = ::sysconf(_SC_CLK_TCK);
+  timespec real{}, boot{};
+  if (perSecond <= 0 || ::clock_gettime(CLOCK_REALTIME, &real) != 0 || ::clock_gettime(CLOCK_BOOTTIME, &boot) != 0)
+    return 0;
+  const auto ticks = static_cast<std::uint64_t>(perSecond);
+  const auto sinceBoot =
+      static_cast<std::int64_t>(startTicks / ticks * 1000000000 + startTicks % ticks * 1000000000 / ticks);
+  return Nanoseconds(real) - (Nanoseconds(boot) - sinceBoot);
+}
+
+std::int64_t RunStart() {
+  static const std::int64_t start = ReadRunStart();
+  return start;
+}
+
+// Removes what an earlier run's write of `target` left beside it when it
+// was cut short before its rename (the program killed, a power loss): the
+// regular files named as the temporaries of this very file are ("." NAME
+// ".tmp" digits), last written before this run began. The temporaries of a
+// write of this run (a staged file waiting for its commit), those of any
+// other file (one whose name begins with this one's included) and anything
+// else stay.
+void RemoveStaleTemporaries(const fs::path& target) {
+  const std::int64_t start = RunStart();
+  if (start <= 0) return;
+  const std::string fileName = target.filename().string();
+  std::error_code ec;
+  fs::directory_iterator it(FolderOf(target), ec);
+  if (ec) return;
+  for (const fs::directory_entry& entry : it) {
+    if (!IsWriteTemporaryOf(entry.path().filename().string(), fileName)) continue;
+    struct stat st {};
+    if (::lstat(entry.path().c_str(), &st) == 0 && S_ISREG(st.st_mode) && Nanoseconds(st.st_mtim) < start)
+      ::unlink(entry.path().c_str());
+  }
+}
 
 // One file on its way: the temporary beside the file it replaces.
 struct PendingFile {
@@ -145,6 +215,7 @@ struct PendingFile {
 // Writes the data to a new temporary beside the target, with the target's
 // permission bits, and syncs it. False (temporary removed) on failure.
 bool WriteTemporary(PendingFile& f, std::string_view data, std::string& why) {
+  RemoveStaleTemporaries(f.Target);
   std::random_device numbers;
   struct stat old {};
   const bool replacing = ::stat(f.Target.c_str(), &old) == 0 && S_ISREG(old.st_mode);

@@ -71,6 +71,9 @@ bool ReadFileReporting(const std::filesystem::path& path, Bytes& out, const File
 // permission bits. On failure the old file is untouched, the temporary file
 // is removed, and `error` (when given) says what went wrong. A file-size
 // limit is a write error like a full disk (see IgnoreFileSizeLimitSignal).
+// A write cut short before its rename (the program killed, a power loss)
+// leaves its temporary: every write of a file first removes the temporaries
+// of that file (IsWriteTemporaryOf) that an earlier run left beside it.
 bool WriteWholeFile(const std::filesystem::path& path, std::string_view data, std::string* error = nullptr);
 
 // Writes a file whole, as WriteWholeFile does; on failure the old file stays
@@ -138,6 +141,10 @@ std::filesystem::path FollowLinks(const std::filesystem::path& path);
 // True for a name the write routine gives its temporaries: a dot, the file's
 // name, ".tmp" and digits.
 bool IsWriteTemporaryName(const std::string& name);
+// True for a name the write routine gives the temporaries of the file named
+// `fileName` (no folder): "." + fileName + ".tmp" and digits. The
+// temporaries of "a.pcg.bak" are not those of "a.pcg".
+bool IsWriteTemporaryOf(const std::string& name, const std::string& fileName);
 
 // Makes a file-size limit (ulimit -f, a quota) end a write with an error
 // (EFBIG) instead of ending the program: the signal it raises is ignored.

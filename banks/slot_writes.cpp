@@ -12,6 +12,17 @@ bool MayReplaceSlots(Application& app, BankKind kind, SlotRoad road,
   return app.EditBuffer(kind == BankKind::Programs).MayReplace(replaced, road);
 }
 
+bool EditQuestionDue(Application& app, BankKind kind, const std::function<bool(int bank, int number)>& replaced) {
+  return app.EditBuffer(kind == BankKind::Programs).AsksBeforeReplacing(replaced);
+}
+
+bool MayReplaceSlotsAskingOnce(Application& app, BankKind kind, SlotRoad road,
+                               const std::function<bool(int bank, int number)>& replaced,
+                               const std::function<bool()>& ownQuestion) {
+  if (EditQuestionDue(app, kind, replaced)) return MayReplaceSlots(app, kind, road, replaced);
+  return ownQuestion();
+}
+
 bool MayReplaceSlot(Application& app, BankKind kind, SlotRoad road, int bank, int number) {
   return MayReplaceSlots(app, kind, road, [bank, number](int b, int n) { return b == bank && n == number; });
 }

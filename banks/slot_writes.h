@@ -37,6 +37,15 @@ class Application;
 bool MayReplaceSlots(Application& app, BankKind kind, SlotRoad road,
                      const std::function<bool(int bank, int number)>& replaced);
 bool MayReplaceSlot(Application& app, BankKind kind, SlotRoad road, int bank, int number);
+// Whether MayReplaceSlots over `replaced` would ask the edit buffer's question.
+bool EditQuestionDue(Application& app, BankKind kind, const std::function<bool(int bank, int number)>& replaced);
+// A command that asks a question of its own ("Replace : A000 ?") asks once:
+// the edit buffer's question when it is due, whose answer then decides for
+// the command, else its own (`ownQuestion`, true to go on). False: the
+// command stops, having changed nothing.
+bool MayReplaceSlotsAskingOnce(Application& app, BankKind kind, SlotRoad road,
+                               const std::function<bool(int bank, int number)>& replaced,
+                               const std::function<bool()>& ownQuestion);
 bool MayReplaceBank(Application& app, BankKind kind, SlotRoad road, int bank);
 // Before a command loads a file's record into the edit buffer alone (Load
 // Single Program or Combination): an edit not written is asked for, as

@@ -286,11 +286,25 @@ template <typename Save>
 bool SaveReporting(Application& app, Save save) {
   std::string error;
   const bool ok = save(app.WorkingFolder(), StoreModel(app), app.Image(), &error);
-  if (!ok && !error.empty()) app.Ui().ShowMessage(error);
+  if (ok || error.empty()) return ok;
+  StoreFailuresOfAct& act = app.State().StoreFailures;
+  if (act.Open == 0) {
+    app.Ui().ShowMessage(error);
+  } else if (("\n" + act.Lines + "\n").find("\n" + error + "\n") == std::string::npos) {
+    AddError(&act.Lines, error);
+  }
   return ok;
 }
 
 }  // namespace
+
+void SayStoreFailuresOnce(Application& app, const std::function<void()>& act) {
+  StoreFailuresOfAct& failures = app.State().StoreFailures;
+  ++failures.Open;
+  act();
+  if (--failures.Open > 0 || failures.Lines.empty()) return;
+  app.Ui().ShowMessage(std::exchange(failures.Lines, {}));
+}
 
 bool SaveDrumKitToStore(Application& app, int n) {
   return SaveReporting(app, [n](const fs::path& f, const ModelProfile& p, const TritonImage& i, std::string* e) {

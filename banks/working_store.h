@@ -7,6 +7,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -115,6 +116,11 @@ bool SavePatternToStore(Application& app, int n);
 bool SaveAllDrumKitsToStore(Application& app);
 bool SaveAllPatternsToStore(Application& app);
 bool SaveGlobalToStore(Application& app);
+// Runs `act`, one act of the user's that may write several store files (the
+// Bank Manager's Transfer All to Editor): the files it fails to write are
+// said together in one message when it ends, each failure once, not in a
+// message each. Acts run inside it gather into the outer one.
+void SayStoreFailuresOnce(Application& app, const std::function<void()>& act);
 // What the exit write could not write: the parts of the image that did not
 // reach the store ("the program banks", "the drum kits", ...) and one line per
 // file that failed, naming the file and why.

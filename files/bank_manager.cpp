@@ -15,6 +15,7 @@
 #include "banks/copy_buffers.h"
 #include "banks/file_commands.h"
 #include "banks/slot_writes.h"
+#include "banks/working_store.h"
 #include "files/bank_manager_images.h"
 #include "files/bank_order.h"
 #include "files/editor_part_sends.h"
@@ -444,11 +445,15 @@ void BankManager::TransferAllToEditor() {
       !MayReplaceSlots(app_, BankKind::Combis, SlotRoad::Transfer, among(combiBanks)))
     return;
   TransferAllFlag = true;
-  for (int bank : programBanks) SendImagePart(kKindProgramBankSave, bank, bank);
-  for (int bank : combiBanks) SendImagePart(kKindCombiBankSave, bank, bank);
-  if (image.DrumKitsPresent()) SendImagePart(kKindDrumKitsSave, 0, 0);
-  if (image.PatternsPresent()) SendImagePart(kKindPatternsSave, 0, 0);
-  if (image.GlobalPresent()) SendImagePart(kKindGlobalSave, 0, 0);
+  // The kits, the patterns and the global data each write their store file:
+  // those that fail are said in one message.
+  SayStoreFailuresOnce(app_, [&] {
+    for (int bank : programBanks) SendImagePart(kKindProgramBankSave, bank, bank);
+    for (int bank : combiBanks) SendImagePart(kKindCombiBankSave, bank, bank);
+    if (image.DrumKitsPresent()) SendImagePart(kKindDrumKitsSave, 0, 0);
+    if (image.PatternsPresent()) SendImagePart(kKindPatternsSave, 0, 0);
+    if (image.GlobalPresent()) SendImagePart(kKindGlobalSave, 0, 0);
+  });
   TransferAllFlag = false;
   OfferTransmitAll(app_);
 }
@@ -723,8 +728,8 @@ void BankManager::RemovePart(int menu) {
 }
 
 std::string BankManager::PartSource(const std::string& part) const {
-  const std::string file = app_.BankManagerFile(CurrentImage).DocumentName();
-  return part + " of " + (file.empty() ? "Bank Manager image " + std::to_string(CurrentImage) : file);
+  const BankManagerImageFile& file = app_.BankManagerFile(CurrentImage);
+  return part + " of " + (file.DocumentName().empty() ? file.NameForUser() : file.DocumentName());
 }
 
 void BankManager::SendImagePart(int kind, int source, int target) {
@@ -741,13 +746,11 @@ void BankManager::SendImagePart(int kind, int source, int target) {
       SendCombiBankToEditor(app_, target, CombiBankPartData(image, source), ask,
                             PartSource("Combination " + ImageBankName(p, false, source)));
       break;
-    case kKindGlobalSave: {
+    case kKindGlobalSave:
       // The image holds the global data its file held: those of another
-      // size are said of the image, by its name.
-      const std::string source = (image.FileTitle.empty() ? "" : image.FileTitle + "\n") + "This image holds";
-      SendGlobalToEditor(app_, GlobalPartData(image), ask, source);
+      // size are said of the image, by the file it was read from.
+      SendGlobalToEditor(app_, GlobalPartData(image), ask, ImageHoldsText());
       break;
-    }
     case kKindPatternsSave: {
       std::map<int, Bytes> patterns;
       for (int n = 0; n <= image.LastPattern(); ++n) patterns[n] = GetImagePattern(image, p.FirstUserPattern + n);
@@ -762,6 +765,11 @@ void BankManager::SendImagePart(int kind, int source, int target) {
     }
     default: break;
   }
+}
+
+std::string BankManager::ImageHoldsText() {
+  if (ImageFile().DocumentName().empty()) return ImageFile().NameForUser() + " holds";
+  return ImageFile().DocumentName() + "\nThis image holds";
 }
 
 void BankManager::LoadDroppedFile(const std::string& path, int index) {

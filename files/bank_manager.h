@@ -129,6 +129,10 @@ class BankManager {
   // Where a part sent from the shown image comes from, for a refusal: "Bank
   // A of <the image's file>" ("of Bank Manager image 0" for an image of no file).
   std::string PartSource(const std::string& part) const;
+  // What a message says the shown image holds: "<the file it was read
+  // from>\nThis image holds", or "Bank Manager image 1 holds" for an image
+  // of no file.
+  std::string ImageHoldsText();
   void Refresh() const;
   // A program (or combination) bank file into the image's bank; false when
   // it is not taken (the bank unchanged).

@@ -44,6 +44,11 @@ std::string BankManagerImageFile::DocumentName() const {
   return !openedPath_.empty() && openedTitle_ == title ? openedPath_ : title;
 }
 
+std::string BankManagerImageFile::NameForUser() const {
+  const std::string name = DocumentName();
+  return name.empty() ? "Bank Manager image " + std::to_string(n_) : name;
+}
+
 bool BankManagerImageFile::IsChanged() const { return changed_; }
 
 std::string BankManagerImageFile::Question(DocumentDrop) const {
@@ -64,6 +69,10 @@ bool BankManagerImageFile::WriteTo(const std::string& path) {
     Writable().FileTitle = path;
     file_ = path;
     changed_ = false;
+    // Its name is now the file written, even when that is the name opening
+    // proposed.
+    openedPath_.clear();
+    openedTitle_.clear();
   });
   AddRecentFile(app_, path);
   return true;

@@ -36,8 +36,13 @@ class BankManagerImageFile : public FileDocument {
   BankManagerImageFile(Application& app, int n);
 
   // The image's name for the user: the file opened into it (a PCG by its own
-  // name) while its title is the one that opening gave it, else its title.
+  // name) while its title is the one that opening gave it and it was not
+  // saved since, else its title.
   std::string DocumentName() const override;
+  // The name a message or a window's title gives the image: DocumentName(),
+  // or "Bank Manager image n" while it has none (new, or taken from the
+  // editor), as its question and the window's caption number it.
+  std::string NameForUser() const;
   bool IsChanged() const override;
 
   // `read`, read whole from `path`, replaces the image: unchanged, named

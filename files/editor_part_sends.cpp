@@ -60,10 +60,15 @@ std::string BankRefusal(const TritonImage& editor, bool programs, int target, co
   return fault.empty() ? std::string() : source + "\n" + fault + ".\nNot loaded.";
 }
 
+// The slots of image bank `bank`.
+std::function<bool(int, int)> InBank(int bank) {
+  return [bank](int b, int) { return b == bank; };
+}
+
 // The one road of both bank sends: checked first (a refusal is said once and
-// nothing changes), then asked (the send question, and the edit buffer's for
-// an edit not written in the bank), then placed through the receive road's
-// gate and shown, then sent.
+// nothing changes), then asked (the send question, or in its stead the edit
+// buffer's over an edit not written in the bank), then placed through the
+// receive road's gate and shown, then sent.
 bool SendBankToEditor(Application& app, bool programs, int target, const Bytes& data, bool ask,
                       const std::string& source) {
   const ModelProfile& p = app.Profile();
@@ -74,9 +79,13 @@ bool SendBankToEditor(Application& app, bool programs, int target, const Bytes& 
   }
   const bool moss = programs && IsMossBank(p, target);
   const BankKind kind = programs ? BankKind::Programs : BankKind::Combis;
+  // One question: over an edit not written in the bank, the edit buffer's
+  // stands for the send question.
   if (ask) {
-    if (!AskToSend(app, std::string(moss ? "Send MOSS bank to " : "Send bank to ") + p.ModelName + "?")) return false;
-    if (!MayReplaceBank(app, kind, SlotRoad::Send, target)) return false;
+    const bool editAsks = EditQuestionDue(app, kind, InBank(target));
+    if (editAsks ? !MayReplaceBank(app, kind, SlotRoad::Send, target)
+                 : !AskToSend(app, std::string(moss ? "Send MOSS bank to " : "Send bank to ") + p.ModelName + "?"))
+      return false;
   }
   Bytes placed;
   for (const Bytes& r : records) placed += r;
@@ -115,7 +124,10 @@ void SendGlobalToEditor(Application& app, const Bytes& global, bool ask, const s
   SaveGlobalToStore(app);
   if (const auto& show = app.Transfer().WindowLinks().ShowGlobals) show(image.GlobalData());
   if (taken.OtherSize()) app.Ui().ShowMessage(GlobalSizeMessage(source, "the " + p.ModelName + " has", taken));
-  if (ask) app.Midi().SendGlobalDump(image.GlobalData());
+  // The editor holds them and the store is written: the dump goes to the
+  // instrument only, so that its loop-back does not store and write them
+  // again (a failed write would be said twice).
+  if (ask) app.Midi().SendGlobalDump(image.GlobalData(), false);
 }
 
 namespace {

@@ -41,10 +41,11 @@ struct PartSendHooks {
 // 128 full programs (69120 bytes, or 77312 of MOSS programs) into editor
 // bank `target`, fitted to the model's records: MOSS programs go into bank
 // F only and regular programs never into bank F (NotAMossBankMessage,
-// MossBankElsewhereMessage). A send of its own (`ask`) also asks for an edit
-// not written of the edit buffer whose slot the bank holds (MayReplaceBank),
-// and Cancel sends nothing; a send of everything asks that once for all its
-// banks before it starts. True when the bank was placed.
+// MossBankElsewhereMessage). A send of its own (`ask`) asks one question
+// before anything is replaced: over an edit not written of the edit buffer
+// whose slot the bank holds, the edit buffer's (MayReplaceBank) stands for
+// the send question; Cancel changes nothing. A send of everything asks that
+// once for all its banks before it starts. True when the bank was placed.
 bool SendProgramBankToEditor(Application& app, int target, const Bytes& data, bool ask, const std::string& source);
 bool SendCombiBankToEditor(Application& app, int target, const Bytes& data, bool ask, const std::string& source);
 // Global data into the editor at the model's size (TakeGlobalData: a

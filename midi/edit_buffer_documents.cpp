@@ -98,6 +98,31 @@ void EditBufferDocument::Changed(EditBufferKey, EditPace pace) {
   }
 }
 
+SlotRoadWords WordsOf(SlotRoad road) {
+  // The verb's button answers its Alt letter; Alt+C stays Cancel's, so Copy
+  // takes its "o".
+  static constexpr SlotRoadWords kWords[] = {
+      {"load", "Load", "&Load"},
+      {"paste", "Paste", "&Paste"},
+      {"initialization", "Initialize", "&Initialize"},
+      {"exchange", "Exchange", "&Exchange"},
+      {"copy", "Copy", "C&opy"},
+      {"send", "Send", "&Send"},
+      {"transfer", "Transfer", "&Transfer"},
+      {"write", "Write", "&Write"}};
+  return kWords[static_cast<std::size_t>(road)];
+}
+
+bool EditBufferDocument::AsksBeforeReplacing(const std::function<bool(int bank, int number)>& replaced) {
+  const EditState& e = app_.State().Edit;
+  const bool own = bank_ >= 0 && replaced(bank_, number_);
+  const bool current = programs_ ? replaced(e.CurrentProgramBank, e.CurrentProgramNumber)
+                                 : replaced(e.CurrentCombiBank, e.CurrentCombiNumber);
+  if (!own && !current) return false;
+  CommitOpenEdits();
+  return IsChanged();
+}
+
 bool EditBufferDocument::MayReplace(const std::function<bool(int bank, int number)>& replaced, SlotRoad road) {
   const EditState& e = app_.State().Edit;
   if (!(bank_ >= 0 && replaced(bank_, number_))) {
@@ -109,14 +134,12 @@ bool EditBufferDocument::MayReplace(const std::function<bool(int bank, int numbe
   // going on without the edit and Cancel are offered.
   CommitOpenEdits();
   if (!IsChanged()) return true;
-  static constexpr std::pair<const char*, const char*> kWords[] = {
-      {"load", "Load"},   {"paste", "Paste"}, {"initialization", "Initialize"}, {"exchange", "Exchange"},
-      {"copy", "Copy"},   {"send", "Send"},   {"transfer", "Transfer"},         {"write", "Write"}};
-  const auto& [noun, verb] = kWords[static_cast<std::size_t>(road)];
+  const SlotRoadWords words = WordsOf(road);
   QuestionOptions options;
-  options.goOn = std::string("&") + verb;
-  return DocumentPrompts().ShowQuestion(DocumentName() + " is edited and not written, and this " + noun +
-                                            " replaces " + SlotLabel() + ".\n" + verb + " anyway and lose the edit?",
+  options.goOn = words.Button;
+  return DocumentPrompts().ShowQuestion(DocumentName() + " is edited and not written, and this " + words.Noun +
+                                            " replaces " + SlotLabel() + ".\n" + words.Verb +
+                                            " anyway and lose the edit?",
                                         options);
 }
 

@@ -36,6 +36,18 @@ class WriteOperation;
 // A road of the user's that replaces slots of the editor's image, as the
 // edit buffer's question names it: "this load replaces A000", "Load anyway".
 enum class SlotRoad { Load, Paste, Initialize, Exchange, Copy, Send, Transfer, Write };
+inline constexpr SlotRoad kSlotRoads[] = {SlotRoad::Load,     SlotRoad::Paste, SlotRoad::Initialize,
+                                          SlotRoad::Exchange, SlotRoad::Copy,  SlotRoad::Send,
+                                          SlotRoad::Transfer, SlotRoad::Write};
+// A road's words in the question: its noun ("initialization"), its verb
+// ("Initialize") and the button that goes on, with an Alt letter that is
+// never Cancel's C ("C&opy").
+struct SlotRoadWords {
+  const char* Noun;
+  const char* Verb;
+  const char* Button;
+};
+SlotRoadWords WordsOf(SlotRoad road);
 
 class EditBufferDocument : public ChangedDocument {
  public:
@@ -72,6 +84,10 @@ class EditBufferDocument : public ChangedDocument {
   // road must stop (Cancel, or a Yes whose write did not happen); nothing
   // has changed then.
   bool MayReplace(const std::function<bool(int bank, int number)>& replaced, SlotRoad road);
+  // Whether MayReplace over `replaced` would ask (what is typed in an open
+  // edit box is committed first). A road with a question of its own asks
+  // this one instead when it is due, so that one act asks once.
+  bool AsksBeforeReplacing(const std::function<bool(int bank, int number)>& replaced);
 
  protected:
   // "Write the edited program into its slot?"

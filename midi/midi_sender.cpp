@@ -55,10 +55,10 @@ void MidiSender::SendCurrentCombiDump(const Bytes& combi) {
   LoopBack(m);
 }
 
-void MidiSender::SendGlobalDump(const Bytes& global) {
+void MidiSender::SendGlobalDump(const Bytes& global, bool loopback) {
   const Bytes m = sysex::GlobalDump(state_.Profile, global);
   SendSysEx(m);
-  LoopBack(m);
+  if (loopback) LoopBack(m);
 }
 
 void MidiSender::SendProgramBankSlot(const Bytes& program, int bank, int number, bool loopback) {

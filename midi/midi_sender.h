@@ -60,7 +60,9 @@ class MidiSender : public ShortMessageSender {
   // nothing.
   void SendCurrentProgramDump(const Bytes& program);
   void SendCurrentCombiDump(const Bytes& combi);
-  void SendGlobalDump(const Bytes& global);
+  // The global dump: sent, then looped back when asked (the loop-back stores
+  // the data in the editor's image and writes the store file).
+  void SendGlobalDump(const Bytes& global, bool loopback);
 
   // Slot dumps: sent (or kept in BulkMessage), then looped back when asked;
   // a kit or pattern not looped back is saved to its store file instead.

@@ -725,7 +725,6 @@ void CategoryLibraryWindow::WriteSelection() {
   prGrid_->setRangeSelected(QTableWidgetSelectionRange(i, 0, j, 5), true);
   const std::string question = i == j ? "Replace : \r\n" + DestinationText(i) + " ?"
                                       : "Replace : \r\n" + DestinationText(i) + "\r\n   to \r\n" + DestinationText(j) + " ?";
-  if (!app_.Ui().ShowConfirm(question)) return;
   const ModelProfile& p = app_.Profile();
   int skipped = 0;
   // Copies: writing refreshes the library through the receive side.
@@ -746,7 +745,11 @@ void CategoryLibraryWindow::WriteSelection() {
     return bank == viewBank_ && k >= 0 && k < static_cast<int>(records.size()) &&
            fits(bare(records[static_cast<std::size_t>(k)]));
   };
-  if (!MayReplaceSlots(app_, combi_ ? BankKind::Combis : BankKind::Programs, SlotRoad::Write, written)) return;
+  // One question: over an edit not written, the edit buffer's stands for
+  // the Replace question.
+  if (!MayReplaceSlotsAskingOnce(app_, combi_ ? BankKind::Combis : BankKind::Programs, SlotRoad::Write, written,
+                                 [&] { return app_.Ui().ShowConfirm(question); }))
+    return;
   for (const Bytes& full : records) {
     if (i > 127) break;
     const Bytes record = bare(full);

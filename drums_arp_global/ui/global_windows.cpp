@@ -289,7 +289,7 @@ void A_Cnt_Glb::InitializeGlobalSettings() {
 
 void A_Cnt_Glb::Receive() { app_.Midi().RequestDump(sysex::kRequestGlobal, 0, 0); }
 
-void A_Cnt_Glb::Send() { app_.Midi().SendGlobalDump(app_.Image().GlobalData()); }
+void A_Cnt_Glb::Send() { app_.Midi().SendGlobalDump(app_.Image().GlobalData(), true); }
 
 // ---------------------------------------------------------------------------
 // Category menus

@@ -277,7 +277,11 @@ void ShowProgramProperty(Application& app, const TritonImage& image, int bank, i
   }
   if (static_cast<int>(program.size()) < p.Program.CategoryOffset) return;
   FillProgramProperty(app, *w, program, shownBank, shownNumber);
-  w->setWindowTitle(ui::NameFromBytes(program.substr(0, 16)) + "   " + ui::TextFromBytes(image.FileTitle));
+  // A Bank Manager image is named after the file it was read from.
+  std::string file = image.FileTitle;
+  for (int n = 0; n < 2; ++n)
+    if (&image == app.State().BankManager.Image(n)) file = app.BankManagerFile(n).NameForUser();
+  w->setWindowTitle(ui::NameFromBytes(program.substr(0, 16)) + "   " + ui::TextFromBytes(file));
   w->List1->hide();
   w->InCmb->SetText("");
   w->ProP_TYPE = kind;

@@ -81,13 +81,22 @@ TEST_F(SenderTest, DumpsReachTheInstrumentAndLoopBack) {
   midi().SendDrumKitSlot(kit, 3, true);
   EXPECT_EQ(stored, (std::vector<int>{140, 1200}));
   EXPECT_EQ(loopedBack.size(), 3u);
+
+  // The global dump likewise: looped back only when asked.
+  midi().SendGlobalDump(Bytes(850, 'g'), false);
+  EXPECT_EQ(standIn.Image.GlobalData(), Bytes(850, 'g'));
+  EXPECT_EQ(loopedBack.size(), 3u);
+  midi().SendGlobalDump(Bytes(850, 'h'), true);
+  EXPECT_EQ(standIn.Image.GlobalData(), Bytes(850, 'h'));
+  ASSERT_EQ(loopedBack.size(), 4u);
+  EXPECT_EQ(loopedBack.back(), link.Sent.back());
 }
 
 TEST_F(SenderTest, OfflineNothingIsSentButLoopBacksAndLocalChangesRun) {
   app.RunFlags().OfflineMode = true;
   midi().SendCurrentProgramDump(Bytes(540, 'x'));
   midi().SendCurrentCombiDump(Bytes(448, 'x'));
-  midi().SendGlobalDump(Bytes(850, 'g'));
+  midi().SendGlobalDump(Bytes(850, 'g'), true);
   midi().SendProgramBankSlot(Bytes(540, 'x'), 0, 0, true);
   midi().RequestDump(sysex::kRequestGlobal, 0, 0);
   midi().RequestBank(sysex::kRequestProgram, 0, 0);
@@ -133,7 +142,7 @@ TEST_F(SenderTest, ProgramSlotsOfTheGmBanksAndOutsideTheImageAreRefused) {
 
 TEST_F(SenderTest, AcknowledgementsFollowTheInstrumentsAnswer) {
   standIn.AnswerWith = InstrumentStandIn::Answer::Err;
-  midi().SendGlobalDump(Bytes(850, 'g'));
+  midi().SendGlobalDump(Bytes(850, 'g'), true);
   EXPECT_EQ(ToHex(replies.back()), "F0 42 30 50 24 F7");
   standIn.AnswerWith = InstrumentStandIn::Answer::Silent;
   replies.clear();

@@ -49,6 +49,7 @@
 #include "effects/ui/tri_mfx.h"
 #include "files/bank_manager.h"
 #include "files/bank_manager_images.h"
+#include "files/editor_part_sends.h"
 #include "files/part_files.h"
 #include "files/ui/bank_manager_window.h"
 #include "files/ui/pcg_manager_window.h"
@@ -64,6 +65,7 @@
 #include "shell/ui/window_hooks.h"
 #include "support/instrument_standin.h"
 #include "support/records.h"
+#include "support/ui/popup_menus.h"
 #include "support/scripted_file_chooser.h"
 #include "support/test_paths.h"
 #include "tools/ui/gene_window.h"
@@ -72,6 +74,17 @@ namespace pel {
 namespace {
 
 using test::InstrumentStandIn;
+
+// The recorded prompts, with the going-on button of each question that has
+// one of its own ("&Load").
+class ButtonPrompts : public RecordingPrompts {
+ public:
+  bool ShowQuestion(const std::string& text, const QuestionOptions& options, bool* doNotShowAgain) override {
+    if (!options.goOn.empty()) Buttons[text] = options.goOn;
+    return RecordingPrompts::ShowQuestion(text, options, doNotShowAgain);
+  }
+  std::map<std::string, std::string> Buttons;
+};
 
 // A road of the user's that replaces slot A009 while it is current; it
 // returns the record the slot holds afterwards.
@@ -243,6 +256,36 @@ class CurrentSlotWritesTest : public ::testing::Test {
     WriteTo();
   }
 
+  // The Bank Manager, shown, its image holding A009 of its own: the editor's
+  // banks with `nine` there, taken with Load All User Banks Data (an image
+  // changed by an earlier round is not kept), then A009 put back in the
+  // editor.
+  Tri_Load* ManagerHolding(bool combi, const Bytes& nine) {
+    auto* manager = dynamic_cast<Tri_Load*>(app.Windows().Get(WindowId::Tri_Load));
+    EXPECT_NE(manager, nullptr);
+    if (!manager) return nullptr;
+    manager->show();
+    // The shown image holds A009 of its own: the editor's, taken with Load
+    // All User Banks Data (an image changed by an earlier round is not
+    // kept), then put back in the editor.
+    const auto putNine = [&](const Bytes& r) {
+      EXPECT_EQ(combi ? app.Image().PutCombi(0, 9, r) : app.Image().PutProgram(0, 9, r), "");
+    };
+    const Bytes before = Slot(combi, 0, 9);
+    putNine(nine);
+    prompts.SaveAnswers = {SaveAnswer::Discard};
+    ChooseInManager(manager, 0, {"Load &All User Banks Data"});
+    prompts.SaveAnswers.clear();
+    putNine(before);
+    return manager;
+  }
+  // An item of a Bank Manager panel's menu, chosen as the user does.
+  static void ChooseInManager(Tri_Load* manager, int panel, const std::vector<QString>& path) {
+    QAction* item = test::PoppedUpItem(manager->mnpFile[static_cast<std::size_t>(panel)], path);
+    EXPECT_NE(item, nullptr) << path.back().toStdString();
+    if (item) item->trigger();
+  }
+
   // ---- records and files ----
 
   int Size(bool combi) const { return combi ? app.State().Profile.CombiRecordLength() : 540; }
@@ -352,36 +395,24 @@ class CurrentSlotWritesTest : public ::testing::Test {
        }},
       {"Bank Manager Transfer All to Editor", true, true,
        [&](BankWindow*, bool combi) {
-         auto* manager = dynamic_cast<Tri_Load*>(app.Windows().Get(WindowId::Tri_Load));
-         EXPECT_NE(manager, nullptr);
-         if (!manager) return Bytes();
-         manager->show();
-         auto choose = [&](const QString& text) {
-           QTest::mouseClick(manager->mnpFile[0], Qt::LeftButton);
-           auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-           if (!menu) return;
-           for (QAction* a : menu->actions())
-             if (a->text() == text) {
-               QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
-               return;
-             }
-           menu->hide();
-         };
-         // The shown image holds A009 of its own: the editor's, taken with
-         // Load All User Banks Data (an image changed by an earlier round is
-         // not kept), then put back in the editor.
          const Bytes nine = Record(combi, "Managed Nine", 24);
-         auto putNine = [&](const Bytes& r) {
-           EXPECT_EQ(combi ? app.Image().PutCombi(0, 9, r) : app.Image().PutProgram(0, 9, r), "");
-         };
-         const Bytes before = Slot(combi, 0, 9);
-         putNine(nine);
-         prompts.SaveAnswers = {SaveAnswer::Discard};
-         choose("Load &All User Banks Data");
-         prompts.SaveAnswers.clear();
-         putNine(before);
+         Tri_Load* manager = ManagerHolding(combi, nine);
+         if (!manager) return Bytes();
          prompts.Answers = {false};  // nothing to the instrument
-         choose("Transfer All to &Editor");
+         ChooseInManager(manager, 0, {"Transfer All to &Editor"});
+         manager->hide();
+         return nine;
+       }},
+      {"Bank Manager Send To bank A", true, true,
+       [&](BankWindow*, bool combi) {
+         const Bytes nine = Record(combi, "Sent Nine", 27);
+         Tri_Load* manager = ManagerHolding(combi, nine);
+         if (!manager) return Bytes();
+         const auto shown = std::exchange(app.SendHooks().ShowTransmit,
+                                          [this](int, int tag) { transmitted.push_back(tag); });
+         prompts.Answers = {false};  // "Send bank to ...?": nothing to the instrument
+         ChooseInManager(manager, combi ? 2 : 1, {"Send To", combi ? "Combi Bank &A" : "Program Bank &A"});
+         app.SendHooks().ShowTransmit = shown;
          manager->hide();
          return nine;
        }},
@@ -465,7 +496,7 @@ class CurrentSlotWritesTest : public ::testing::Test {
   }
 
   test::TempDir dir;
-  RecordingPrompts prompts;
+  ButtonPrompts prompts;
   Application app;
   InstrumentStandIn standIn;
   test::StandInOutput link;
@@ -475,6 +506,8 @@ class CurrentSlotWritesTest : public ::testing::Test {
   ScriptedFileChooser chooser;
   std::unique_ptr<ReceiveWindows> bankLinks, combiLinks;
   KeyEventRouter keys{app.Keys()};
+  // The banks whose transmission a send opened (the Transmit window's part).
+  std::vector<int> transmitted;
 };
 
 TEST_F(CurrentSlotWritesTest, EveryRoadThatReplacesTheCurrentSlotPutsItsRecordIntoTheEditor) {
@@ -497,20 +530,25 @@ TEST_F(CurrentSlotWritesTest, EveryRoadThatReplacesTheSlotOfAnEditNotWrittenAsks
     bool offline;
   };
   const Answer answers[] = {{"Cancel", false, true}, {"go on", true, true}, {"go on, on-line", true, false}};
-  // Each road's words in the question.
-  const std::map<std::string, std::pair<std::string, std::string>> words = {
-      {"popup Paste", {"paste", "Paste"}},
-      {"popup Insert Initial", {"initialization", "Initialize"}},
-      {"File > Initialize > bank A", {"initialization", "Initialize"}},
-      {"File > Load Bank To > bank A", {"load", "Load"}},
-      {"bank file dropped on bank A", {"load", "Load"}},
-      {"tool bar Open", {"load", "Load"}},
-      {"Bank Manager Transfer All to Editor", {"transfer", "Transfer"}},
-      {"exchange by a drag from A001 onto A009", {"exchange", "Exchange"}},
-      {"library Auto write", {"write", "Write"}},
-      {"library Write into bank A at A009", {"write", "Write"}},
-      {"phantom bank Auto write", {"write", "Write"}},
-      {"phantom bank Copy To bank A", {"copy", "Copy"}},
+  // Each road's words in the question, and its button with its Alt letter
+  // (never Cancel's C).
+  struct Words {
+    std::string noun, verb, button;
+  };
+  const std::map<std::string, Words> words = {
+      {"popup Paste", {"paste", "Paste", "&Paste"}},
+      {"popup Insert Initial", {"initialization", "Initialize", "&Initialize"}},
+      {"File > Initialize > bank A", {"initialization", "Initialize", "&Initialize"}},
+      {"File > Load Bank To > bank A", {"load", "Load", "&Load"}},
+      {"bank file dropped on bank A", {"load", "Load", "&Load"}},
+      {"tool bar Open", {"load", "Load", "&Load"}},
+      {"Bank Manager Transfer All to Editor", {"transfer", "Transfer", "&Transfer"}},
+      {"Bank Manager Send To bank A", {"send", "Send", "&Send"}},
+      {"exchange by a drag from A001 onto A009", {"exchange", "Exchange", "&Exchange"}},
+      {"library Auto write", {"write", "Write", "&Write"}},
+      {"library Write into bank A at A009", {"write", "Write", "&Write"}},
+      {"phantom bank Auto write", {"write", "Write", "&Write"}},
+      {"phantom bank Copy To bank A", {"copy", "Copy", "C&opy"}},
   };
   const std::string ours = "A009 Not Written is edited and not written, and this ";
   bool goOn = false;
@@ -529,7 +567,7 @@ TEST_F(CurrentSlotWritesTest, EveryRoadThatReplacesTheSlotOfAnEditNotWrittenAsks
       // before the Auto write, as choosing another program does.
       if (std::string(road.name) == "genetics Auto write") continue;
       ASSERT_EQ(words.count(road.name), 1u) << road.name;
-      const auto& [noun, verb] = words.at(road.name);
+      const auto& [noun, verb, button] = words.at(road.name);
       for (const Answer& a : answers) {
         SCOPED_TRACE(std::string(combi ? "combination, " : "program, ") + road.name + ", " + a.name);
         BankWindow* w = Start(combi, a.offline);
@@ -544,6 +582,8 @@ TEST_F(CurrentSlotWritesTest, EveryRoadThatReplacesTheSlotOfAnEditNotWrittenAsks
         const TritonImage before = app.Image();
         const std::size_t chooserShown = chooser.Shown.size();
         prompts.Questions.clear();
+        prompts.Buttons.clear();
+        transmitted.clear();
         goOn = a.goOn;
 
         const Bytes expected = road.run(w, combi);
@@ -552,7 +592,16 @@ TEST_F(CurrentSlotWritesTest, EveryRoadThatReplacesTheSlotOfAnEditNotWrittenAsks
 
         const std::string question = ours + noun + " replaces A009.\n" + verb + " anyway and lose the edit?";
         EXPECT_EQ(std::count(prompts.Questions.begin(), prompts.Questions.end(), question), 1);
-        for (const std::string& q : prompts.Questions) EXPECT_EQ(q.rfind("Write the edited", 0), std::string::npos) << q;
+        EXPECT_EQ(prompts.Buttons[question], button);
+        // The one question of the act: it stands for the road's own ("Replace
+        // : A009 ... ?", "Send bank to ...?"). A phantom bank loaded before
+        // its Copy To asks for itself in that act.
+        for (const std::string& q : prompts.Questions)
+          EXPECT_TRUE(q == question || q.rfind("Save ", 0) == 0 || q.rfind("Dump all Data", 0) == 0) << q;
+        // Going on with a send sends: the transmission opens.
+        if (std::string(road.name) == "Bank Manager Send To bank A") {
+          EXPECT_EQ(transmitted, a.goOn ? std::vector<int>{0} : std::vector<int>{});
+        }
         if (!a.goOn) {
           for (int b = 0; b < 2; ++b)
             for (int n = 0; n < 128; ++n)

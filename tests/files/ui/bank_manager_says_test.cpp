@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QDropEvent>
@@ -18,10 +19,12 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QTableWidget>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <QUrl>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -42,6 +45,7 @@
 #include "files/pcg_slot.h"
 #include "files/ui/bank_manager_window.h"
 #include "files/ui/pcg_manager_window.h"
+#include "program/ui/prop_prg.h"
 #include "shell/ui/window_hooks.h"
 #include "support/pcg_texts.h"
 #include "support/test_paths.h"
@@ -238,6 +242,110 @@ TEST_F(BankManagerSaysTest, AnAllDataFileOfNoModelIsRefusedOnceOnEveryRoad) {
   CloseWindows();  // before the bank windows' links go
 }
 
+// With the store's files unwritable (each name taken by a folder), an act
+// that writes them says what it could not write once: the PCG Manager's
+// Global > Send to Triton and the Bank Manager's Send Global Settings to
+// Triton the global file, Transfer All to Editor the drum kits, the
+// patterns and the global data in one message. The editor holds what was
+// sent all the same.
+TEST_F(BankManagerSaysTest, AStoreFileThatCannotBeWrittenIsSaidOncePerAct) {
+  const ModelProfile& p = app.Profile();
+  Bytes global = app.Image().GlobalData();
+  rec::Put(global, 329, "Sent Keys       ");
+  const fs::path file =
+      Write("global.pcg", Pcg(Chunk("PRG1", BankChunk("PBK1", 0, 540, Named(MakeInitialProgram(kModelTriton), "Prog", 128))) +
+                              Chunk("GLB1", global)));
+  Cnt_PCG* pcg = OpenInPcgManager(file);
+  ASSERT_NE(pcg, nullptr);
+  ASSERT_EQ(app.PcgDocument().Records().GlobalChunk, global);
+  const fs::path stores[] = {GlobalStorePath(app.WorkingFolder(), p), DrumKitStorePath(app.WorkingFolder(), p),
+                             PatternStorePath(app.WorkingFolder(), p)};
+  for (const fs::path& store : stores) {
+    fs::remove(store);
+    ASSERT_TRUE(fs::create_directories(store / "inside"));
+  }
+  const auto saysOnce = [&](const std::vector<fs::path>& failed) {
+    ASSERT_EQ(prompts.Messages.size(), 1u);
+    const std::string& said = prompts.Messages[0];
+    EXPECT_EQ(said.rfind("Cannot write ", 0), 0u) << said;
+    for (const fs::path& store : stores) {
+      const bool named = said.find(store.string() + ":") != std::string::npos;
+      EXPECT_EQ(named, std::find(failed.begin(), failed.end(), store) != failed.end()) << store << "\n" << said;
+    }
+    std::size_t lines = 0;
+    for (std::size_t at = 0; (at = said.find("Cannot write ", at)) != std::string::npos; ++at) ++lines;
+    EXPECT_EQ(lines, failed.size()) << said;
+  };
+
+  prompts.Messages.clear();
+  prompts.Answers = {true};
+  QAction* send = test::PoppedUpItem(pcg->mnpFile[5], "Send to &Triton");
+  ASSERT_NE(send, nullptr);
+  send->trigger();
+  EXPECT_EQ(prompts.Questions.back(), "Send Global to " + p.ModelName + "?");
+  saysOnce({stores[0]});
+  EXPECT_EQ(app.Image().GlobalData(), global);
+  pcg->hide();
+
+  BankManagerWithEveryPart();
+  ASSERT_EQ(Image().GlobalData(), global);
+  prompts.Messages.clear();
+  prompts.Answers = {true};
+  ChoosePanelItem(5, {"Send Global Settings to &Triton"});
+  saysOnce({stores[0]});
+  EXPECT_EQ(app.Image().GlobalData(), global);
+
+  prompts.Messages.clear();
+  ChoosePanelItem(0, {"Transfer All to &Editor"});
+  saysOnce({stores[0], stores[1], stores[2]});
+  for (const fs::path& store : stores) EXPECT_TRUE(fs::exists(store / "inside")) << store;
+}
+
+// The Property window of a program clicked in the Bank Manager's grid, with
+// Show Property checked, names the image as its messages do: an image taken
+// from the editor, of no file, as "Bank Manager image 1"; one opened from a
+// PCG file by that file (not the all-data name a save proposes), then by
+// the file it was saved to.
+TEST_F(BankManagerSaysTest, TheProgramPropertyNamesTheFileTheImageWasReadFrom) {
+  InstallProgramProperty(app, window.get());
+  HookProgramProperty(app);
+  const fs::path file =
+      Write("named.pcg", Pcg(Chunk("PRG1", BankChunk("PBK1", 0, 540, Named(MakeInitialProgram(kModelTriton), "Prog", 128)))));
+  commands.BanksManager();
+  ASSERT_TRUE(Bank()->isVisible());
+  Bank()->AutoS->setChecked(true);
+  const auto titleAfterAClickOnRow5 = [this] {
+    QTableWidget* grid = Bank()->TRMGrid[0];
+    QTableWidgetItem* cell = grid->item(5, 1);
+    if (!cell) return std::string("(no row 5)");
+    grid->scrollToItem(cell);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(cell).center());
+    auto* w = dynamic_cast<QWidget*>(app.Windows().Loaded(WindowId::PROP_PRG));
+    return w && w->isVisible() ? w->windowTitle().toStdString() : std::string("(not shown)");
+  };
+  const auto endsWith = [](const std::string& text, const std::string& end) {
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+  };
+
+  ChoosePanelItem(0, {"Load &All User Banks Data"});
+  std::string title = titleAfterAClickOnRow5();
+  EXPECT_TRUE(endsWith(title, "   Bank Manager image 1")) << title;
+
+  prompts.SaveAnswers = {SaveAnswer::Discard};
+  chooser.Answers = {file.string()};
+  ChoosePanelItem(0, {"&Load from File\tCtrl+O"});
+  ASSERT_EQ(Image().FileTitle, (dir.path() / "named.tri").string());
+  title = titleAfterAClickOnRow5();
+  EXPECT_EQ(title.rfind("Prog 5", 0), 0u) << title;
+  EXPECT_TRUE(endsWith(title, "   " + file.string())) << title;
+
+  const fs::path saved = dir.path() / "saved.tri";
+  chooser.Answers = {saved.string()};
+  ChoosePanelItem(0, {"&Save As...\tCtrl+S"});
+  title = titleAfterAClickOnRow5();
+  EXPECT_TRUE(endsWith(title, "   " + saved.string())) << title;
+}
+
 // A global settings file of the other model's size: 850 bytes on the
 // Triton Studio (870), 870 on the keyboard Triton (850).
 struct GlobalCase {
@@ -384,6 +492,22 @@ TEST_P(GlobalFileTest, TheManagersSendsAndTransferAllTakeItAtTheModelsSize) {
   chooser.Answers = {file.string()};
   ChoosePanelItem(0, {"&Load from File\tCtrl+O"});
   ASSERT_EQ(Image().GlobalData(), global);
+  // Until it is saved, the image is named by the PCG file it was read from,
+  // not by the all-data name a save proposes (a file that is not there), on
+  // both of its roads to the editor.
+  ASSERT_EQ(Image().FileTitle, (dir.path() / "other.tri").string());
+  for (const char* road : {"Send Global Settings to &Triton", "Transfer All to &Editor"}) {
+    SCOPED_TRACE(road);
+    editorIs(editor);
+    prompts.Messages.clear();
+    prompts.Answers = {true};
+    ChoosePanelItem(std::string(road).rfind("Send", 0) == 0 ? 5 : 0, {road});
+    prompts.Answers.clear();
+    EXPECT_EQ(prompts.Messages, std::vector<std::string>{file.string() + "\nThis image holds" + counts});
+    EXPECT_EQ(app.Image().GlobalData(), expected);
+  }
+  // Saved under the name proposed, the image is that file's.
+  editorIs(editor);
   const fs::path saved = dir.path() / "other.tri";
   chooser.Answers = {saved.string()};
   ChoosePanelItem(0, {"&Save As...\tCtrl+S"});

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -23,6 +24,7 @@
 #include "app/help_topics.h"
 #include "app/initial_records.h"
 #include "drums_arp_global/ui/arp_global_install.h"
+#include "midi/edit_buffer_documents.h"
 #include "drums_arp_global/ui/pattern_windows.h"
 #include "drums_arp_global/ui/subsystem_controls.h"
 #include "shell/ui/window_hooks.h"
@@ -338,6 +340,57 @@ TEST(MessageWindows, TheOkCancelQuestionAnswersAltCAsCancel) {
     EXPECT_TRUE(typed);
     EXPECT_FALSE(escaped) << "the key left the question up";
     EXPECT_EQ(answer, c.answer);
+  }
+}
+
+// The question before a road replaces the slot of an edit not written, for
+// every road's verb: its two buttons have Alt letters of their own, Alt and
+// the verb's letter answers the verb (Copy answers Alt+O), and Alt+C and
+// Esc answer Cancel.
+TEST(MessageWindows, TheEditLossQuestionOfEveryRoadAnswersItsOwnAltLetters) {
+  QWidget main;
+  main.show();
+  QtPrompts prompts(&main);
+  enum class Key { Verb, AltC, Esc };
+  for (const SlotRoad road : kSlotRoads) {
+    const SlotRoadWords words = WordsOf(road);
+    for (const Key key : {Key::Verb, Key::AltC, Key::Esc}) {
+      SCOPED_TRACE(std::string(words.Verb) + (key == Key::Verb ? ", its letter" : key == Key::AltC ? ", Alt+C" : ", Esc"));
+      bool typed = false, escaped = false;
+      QTimer::singleShot(0, [&] {
+        auto* q = qobject_cast<MsOK*>(QApplication::activeModalWidget());
+        ASSERT_NE(q, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([q] { return QApplication::activeWindow() == q; }));
+        EXPECT_EQ(q->cmdOK[1]->text().remove('&').toStdString(), words.Verb);
+        const QKeySequence verb = QKeySequence::mnemonic(q->cmdOK[1]->text());
+        const QKeySequence cancel = QKeySequence::mnemonic(q->cmdOK[0]->text());
+        EXPECT_FALSE(verb.isEmpty());
+        EXPECT_EQ(cancel, QKeySequence(Qt::ALT | Qt::Key_C));
+        EXPECT_NE(verb, cancel);
+        QWidget* focus = QApplication::focusWidget();
+        QWidget* target = focus && focus->window() == q ? focus : q;
+        if (key == Key::Verb && !verb.isEmpty()) QTest::keyClick(target, verb[0].key(), Qt::AltModifier);
+        if (key == Key::AltC) QTest::keyClick(target, Qt::Key_C, Qt::AltModifier);
+        if (key == Key::Esc) QTest::keyClick(target, Qt::Key_Escape);
+        typed = true;
+        // A key the window does not answer leaves it up: Esc then ends the
+        // test's question, and the case fails.
+        QTimer::singleShot(200, [&escaped, w = QPointer<QWidget>(q)] {
+          if (!w || !w->isVisible()) return;
+          escaped = true;
+          QTest::keyClick(w, Qt::Key_Escape);
+        });
+      });
+      QuestionOptions options;
+      options.goOn = words.Button;
+      const bool answer = prompts.ShowQuestion(std::string("A000 Noisy Stabber is edited and not written, and this ") +
+                                                   words.Noun + " replaces A000.\n" + words.Verb +
+                                                   " anyway and lose the edit?",
+                                               options);
+      EXPECT_TRUE(typed);
+      EXPECT_FALSE(escaped) << "the key left the question up";
+      EXPECT_EQ(answer, key == Key::Verb);
+    }
   }
 }
 
