@@ -439,12 +439,12 @@ void A_Cnt_Arp::CopyPattern() {
     app_.Ui().ShowMessage(std::string(kPresetMessage) + "\r\nSelect User Pattern first.");
     return;
   }
-  CopyPatternToBuffer(app_.State().Copies, app_.Patterns().UserPattern(user));
+  CopyPatternToBuffer(app_, app_.Patterns().UserPattern(user));
 }
 
 void A_Cnt_Arp::PastePattern() {
   const CopyBuffers& c = app_.State().Copies;
-  if (c.Pattern.size() != static_cast<std::size_t>(kPatternRecordLength)) return;
+  if (c.Pattern().size() != static_cast<std::size_t>(kPatternRecordLength)) return;
   const int user = app_.Patterns().CurrentUserPattern();
   if (user < 0) {
     app_.Ui().ShowMessage(std::string(kPresetMessage) + "\r\nSelect User Pattern first.");
@@ -457,9 +457,9 @@ void A_Cnt_Arp::PastePattern() {
   // left program edit). The paste goes ahead all the same: the question
   // named the pattern it replaces, and the pattern and the copy are the
   // program's, not the window's.
-  if (c.Pattern.size() != static_cast<std::size_t>(kPatternRecordLength)) return;
-  app_.Patterns().UserPattern(user) = c.Pattern;
-  app_.Midi().SendPatternSlot(c.Pattern, user, true);
+  if (c.Pattern().size() != static_cast<std::size_t>(kPatternRecordLength)) return;
+  app_.Patterns().UserPattern(user) = c.Pattern();
+  app_.Midi().SendPatternSlot(c.Pattern(), user, true);
 }
 
 void A_Cnt_Arp::ReceivePattern() {

@@ -75,51 +75,51 @@ TEST(CategoryLibrary, FilingRules) {
   // Auto Sorting on: the record's own category, whatever is shown.
   lib.ShownCategory = 7;
   Bytes a = f.Program(1, 3, "Alpha");
-  EXPECT_EQ(lib.AddToCategory(a).Result, FilingResult::Filed);
+  EXPECT_EQ(lib.AddToCategory(a, lib.BoxPolicy()).Result, FilingResult::Filed);
   EXPECT_EQ(lib.Count(3), 1);
   EXPECT_EQ(lib.StatusText, " Adding: Alpha            -> PrgCat3");
   EXPECT_TRUE(lib.IsChanged());
 
   // Off: filed under the shown category, the caller's record rewritten.
-  lib.AutoSorting = false;
+  lib.SetAutoSorting(false);
   Bytes b = f.Program(2, 3, "Beta");
-  EXPECT_EQ(lib.AddToCategory(b).Category, 7);
+  EXPECT_EQ(lib.AddToCategory(b, lib.BoxPolicy()).Category, 7);
   EXPECT_EQ(rec::Get(b, at), 7);
   EXPECT_EQ(lib.Count(7), 1);
-  lib.AutoSorting = true;
+  lib.SetAutoSorting(true);
 
   // The same record again: refused with the exact text, and the library,
   // unchanged, is not marked (nor by a batch of copies, nor by a record of
   // another size); with another category byte it goes to that category.
   f.SaveAs(lib, "filed.tlp");
   Bytes again = f.Program(1, 3, "Alpha");
-  EXPECT_EQ(lib.AddToCategory(again).Result, FilingResult::Duplicate);
+  EXPECT_EQ(lib.AddToCategory(again, lib.BoxPolicy()).Result, FilingResult::Duplicate);
   EXPECT_EQ(lib.StatusText, " Program: Alpha            exists already in PrgCat3!");
   EXPECT_EQ(lib.Count(3), 1);
   lib.SortItOut({f.Program(1, 3, "Alpha"), f.Program(2, 3, "Beta").substr(0, 300)});
   EXPECT_EQ(lib.TotalCount(), 2);
   EXPECT_FALSE(lib.IsChanged());
   rec::Set(again, at, 4);
-  EXPECT_EQ(lib.AddToCategory(again).Result, FilingResult::Filed);
+  EXPECT_EQ(lib.AddToCategory(again, lib.BoxPolicy()).Result, FilingResult::Filed);
   EXPECT_EQ(lib.Count(4), 1);
 
   // A category byte above 15 is read by its low four bits, as the grids
   // read it, and the record is kept as it is, byte for byte.
   const Bytes high = f.Program(3, 0x4C, "Topper");
   Bytes offered = high;
-  EXPECT_EQ(lib.AddToCategory(offered).Result, FilingResult::Filed);
+  EXPECT_EQ(lib.AddToCategory(offered, lib.BoxPolicy()).Result, FilingResult::Filed);
   EXPECT_EQ(lib.LastAddedCategory, 12);
   ASSERT_EQ(lib.Count(12), 1);
   EXPECT_EQ(lib.Categories()[12][0], high);
   EXPECT_EQ(lib.StatusText, " Adding: Topper           -> PrgCat12");
   // Without Auto Sorting only the low four bits take the shown category.
-  lib.AutoSorting = false;
+  lib.SetAutoSorting(false);
   lib.ShownCategory = 5;
   Bytes shown = f.Program(5, 0x2A, "Shown");
-  EXPECT_EQ(lib.AddToCategory(shown).Category, 5);
+  EXPECT_EQ(lib.AddToCategory(shown, lib.BoxPolicy()).Category, 5);
   EXPECT_EQ(rec::Get(shown, at), 0x25);
   EXPECT_EQ(lib.Categories()[5].back(), shown);
-  lib.AutoSorting = true;
+  lib.SetAutoSorting(true);
   // A record moved to another category keeps the byte's high bits too; one
   // moved to the category it is read as already stays where it is.
   lib.ShownCategory = 12;
@@ -134,10 +134,10 @@ TEST(CategoryLibrary, FilingRules) {
   // library files only what its files can hold.
   Bytes moss = MakeInitialMossProgram();
   rec::Set(moss, at, 2);
-  EXPECT_EQ(lib.AddToCategory(moss).Result, FilingResult::WrongSize);
+  EXPECT_EQ(lib.AddToCategory(moss, lib.BoxPolicy()).Result, FilingResult::WrongSize);
   EXPECT_NE(lib.StatusText.find("MOSS"), std::string::npos);
   Bytes shortOne = f.Program(4, 2).substr(0, static_cast<std::size_t>(at - 1));
-  EXPECT_EQ(lib.AddToCategory(shortOne).Result, FilingResult::WrongSize);
+  EXPECT_EQ(lib.AddToCategory(shortOne, lib.BoxPolicy()).Result, FilingResult::WrongSize);
   EXPECT_EQ(lib.TotalCount(), 5);
 }
 
@@ -149,13 +149,13 @@ TEST(CategoryLibrary, ALibraryHoldingARecordItsReaderWouldNotTakeBackIsNotSaved)
   LibraryFixture f;
   CategoryLibrary& lib = f.programs();
   Bytes kept = f.Program(1, 2);
-  ASSERT_EQ(lib.AddToCategory(kept).Result, FilingResult::Filed);
+  ASSERT_EQ(lib.AddToCategory(kept, lib.BoxPolicy()).Result, FilingResult::Filed);
   const fs::path path = f.dir.path() / "lib.tlp";
   f.SaveAs(lib, "lib.tlp");
   f.app.ChooseModel(kModelTritonLE, false);
   f.NameCategories();
   Bytes le = f.Program(2, 2);
-  ASSERT_EQ(lib.AddToCategory(le).Result, FilingResult::Filed);
+  ASSERT_EQ(lib.AddToCategory(le, lib.BoxPolicy()).Result, FilingResult::Filed);
   ASSERT_TRUE(lib.IsChanged());
   f.prompts.Messages.clear();
   EXPECT_FALSE(lib.FileCommands().Save());
@@ -177,7 +177,7 @@ TEST(CategoryLibrary, CombinationsAreFiledWithTheirPrograms) {
   rec::Set(bank, t1, 3);
   rec::Set(bank, t1 + 1, 0);
   f.app.Image().Program(0, 3) = f.Program(9, 1, "Timbre One");
-  EXPECT_EQ(lib.AddToCategory(bank).Result, FilingResult::Filed);
+  EXPECT_EQ(lib.AddToCategory(bank, lib.BoxPolicy()).Result, FilingResult::Filed);
   ASSERT_EQ(lib.Count(5), 1);
   const Bytes& filed = lib.Categories()[5][0];
   EXPECT_EQ(filed.size(), 4928u);
@@ -187,19 +187,19 @@ TEST(CategoryLibrary, CombinationsAreFiledWithTheirPrograms) {
 
   // Its library copy carries its programs and is the same record.
   Bytes copy = filed;
-  EXPECT_EQ(lib.AddToCategory(copy).Result, FilingResult::Duplicate);
+  EXPECT_EQ(lib.AddToCategory(copy, lib.BoxPolicy()).Result, FilingResult::Duplicate);
   EXPECT_EQ(lib.StatusText, " Combination: Combi 1          exists already in CmbCat5!");
   EXPECT_EQ(lib.Count(5), 1);
 
   // The bare combination again: compared in its filed form, it is the same.
   Bytes again = bank;
-  EXPECT_EQ(lib.AddToCategory(again).Result, FilingResult::Duplicate);
+  EXPECT_EQ(lib.AddToCategory(again, lib.BoxPolicy()).Result, FilingResult::Duplicate);
   EXPECT_EQ(lib.Count(5), 1);
 
   // A combination whose program blocks are not whole would make a block the
   // library file's reader stops at: it is not filed.
   Bytes broken = f.Combi(2, 5) + "p_r_o_g_" + std::string(1, '\0') + ">short<p_r_o_g_" + std::string(1, '\0');
-  EXPECT_EQ(lib.AddToCategory(broken).Result, FilingResult::WrongSize);
+  EXPECT_EQ(lib.AddToCategory(broken, lib.BoxPolicy()).Result, FilingResult::WrongSize);
   EXPECT_EQ(lib.Count(5), 1);
 }
 
@@ -212,7 +212,7 @@ TEST(CategoryLibrary, BatchFilingAndHighlight) {
   int changes = 0;
   lib.Changed = [&] { ++changes; };
   std::vector<Bytes> list{f.Program(1, 2), f.Program(2, 9)};
-  lib.AutoSorting = false;  // works on copies: the list keeps its bytes
+  lib.SetAutoSorting(false);  // works on copies: the list keeps its bytes
   lib.ShownCategory = 4;
   lib.SortItOut(list);
   EXPECT_EQ(lib.Count(4), 2);
@@ -224,7 +224,7 @@ TEST(CategoryLibrary, BatchFilingAndHighlight) {
 
   // A record whose byte is above 15 is filed under the byte's low four
   // bits; the label still names the category shown.
-  lib.AutoSorting = true;
+  lib.SetAutoSorting(true);
   lib.SortItOut({f.Program(3, 40)});
   EXPECT_EQ(lib.HighlightedCategory, 4);
   EXPECT_EQ(lib.Count(8), 1);
@@ -276,36 +276,36 @@ TEST(CategoryLibrary, RowCommands) {
   // record even with Auto Sorting off.
   lib.ChangeCategory(1, 0);
   EXPECT_EQ(lib.Count(0), 12);
-  lib.AutoSorting = false;
+  lib.SetAutoSorting(false);
   const Bytes moved = lib.Shown()[0];
   lib.ChangeCategory(1, 6);
   EXPECT_EQ(lib.Count(0), 11);
   ASSERT_EQ(lib.Count(6), 1);
   EXPECT_EQ(rec::Get(lib.Categories()[6][0], at), 6);
   EXPECT_EQ(lib.Categories()[6][0].substr(16, 100), moved.substr(16, 100));
-  EXPECT_FALSE(lib.AutoSorting);
+  EXPECT_FALSE(lib.AutoSorting());
 
   // Move rows 2 to 4 to the arrow's category: they end there, last.
-  lib.AutoSorting = true;
+  lib.SetAutoSorting(true);
   lib.ArrowCategory = 6;
   Bytes two = lib.Shown()[1], four = lib.Shown()[3];
   rec::Set(two, at, 6);
   rec::Set(four, at, 6);
   lib.MoveRowsToArrow(4, 2);
-  EXPECT_TRUE(lib.AutoSorting);
+  EXPECT_TRUE(lib.AutoSorting());
   EXPECT_EQ(lib.ShownCategory, 6);
   ASSERT_EQ(lib.Count(6), 4);
   EXPECT_TRUE(lib.Categories()[6][1] == two);
   EXPECT_TRUE(lib.Categories()[6][3] == four);
   EXPECT_EQ(lib.Count(0), 8);
-  EXPECT_EQ(f.app.State().Copies.Programs.Count, 3);
+  EXPECT_EQ(f.app.State().Copies.Programs().Count(), 3);
 
   // Paste Add with Auto Sorting off rewrites the buffer's records.
   lib.ShownCategory = 9;
-  lib.AutoSorting = false;
-  lib.PasteAdd();
+  lib.SetAutoSorting(false);
+  lib.PasteAdd(lib.BoxPolicy());
   EXPECT_EQ(lib.Count(9), 3);
-  EXPECT_EQ(rec::Get(f.app.State().Copies.Programs.Slot(0), at), 9);
+  EXPECT_EQ(rec::Get(f.app.State().Copies.Programs().Slot(0), at), 9);
 
   // Delete a range, either order.
   lib.DeleteRows(3, 2);
@@ -514,8 +514,8 @@ TEST(CategoryLibrary, NamesSpellingATagSurviveSaveAndLoad) {
   rec::Set(withProgram, t1, 4);
   rec::Set(withProgram, t1 + 1, 0);
   f.app.Image().Program(0, 4) = f.Program(9, 1, "<c_arr>c_arr<p_r");
-  ASSERT_EQ(lib.AddToCategory(plain).Result, FilingResult::Filed);
-  ASSERT_EQ(lib.AddToCategory(withProgram).Result, FilingResult::Filed);
+  ASSERT_EQ(lib.AddToCategory(plain, lib.BoxPolicy()).Result, FilingResult::Filed);
+  ASSERT_EQ(lib.AddToCategory(withProgram, lib.BoxPolicy()).Result, FilingResult::Filed);
   const std::vector<Bytes> before = {lib.Categories()[2][0], lib.Categories()[3][0]};
   const fs::path path = f.dir.path() / "tags.tlc";
   ASSERT_TRUE(WriteWholeFile(path, lib.BytesToSave()));

@@ -88,11 +88,25 @@ TEST(PhantomBanks, DropFillsEmptySlotsUntilAnOccupiedOne) {
   EXPECT_EQ(b.Drop(0, 127, dragged), 127);
   EXPECT_EQ(b.Slot(0, 127), f.Program(4));
 
-  // A record of another size stops the program drop.
+  // A record the gate refuses stops the drop, said once; so does one of
+  // another form in the combination bank.
   dragged = {f.Program(6), MakeInitialMossProgram(), f.Program(7)};
+  f.prompts.Messages.clear();
   EXPECT_EQ(b.Drop(1, 0, dragged), 0);
   EXPECT_FALSE(b.Holds(1, 1));
   EXPECT_FALSE(b.Holds(1, 2));
+  EXPECT_EQ(f.prompts.Messages,
+            std::vector<std::string>{"Of the 3 programs, program 2 was not put in the phantom bank: it is 604 bytes "
+                                     "long; a slot of this bank holds programs of 540 bytes."});
+  Bytes odd = f.Combi(2);
+  rec::Set(odd, 33, 103);
+  dragged = {odd, f.Combi(3)};
+  f.prompts.Messages.clear();
+  EXPECT_EQ(f.cmb().Drop(1, 0, dragged), -1);
+  EXPECT_TRUE(f.cmb().BankSlots(1).empty());
+  EXPECT_EQ(f.prompts.Messages,
+            std::vector<std::string>{"Of the 2 combinations, combination 1 was not put in the phantom bank: the type "
+                                     "of insert effect 1 is 103 (effect types run to 102)."});
 }
 
 TEST(PhantomBanks, MoveCopyPasteAndBankCommands) {
@@ -109,8 +123,8 @@ TEST(PhantomBanks, MoveCopyPasteAndBankCommands) {
   // A range copy keeps empty rows empty, and Paste leaves their targets.
   b.Delete(0, 2);
   b.Copy(0, 4, 1);
-  const SlottedCopyBuffer& buffer = f.app.State().Copies.Programs;
-  EXPECT_EQ(buffer.Count, 4);
+  const SlottedCopyBuffer& buffer = f.app.State().Copies.Programs();
+  EXPECT_EQ(buffer.Count(), 4);
   EXPECT_TRUE(buffer.Slot(1).empty());
   for (int s = 0; s < 128; ++s) b.SetPhantomSlot(1, s, f.Program(200));
   EXPECT_EQ(b.Paste(1, 10), 3);
@@ -127,14 +141,19 @@ TEST(PhantomBanks, MoveCopyPasteAndBankCommands) {
   EXPECT_EQ(b.Paste(1, 126), 2);
   EXPECT_EQ(b.Slot(1, 127), f.Program(51));
 
-  // A buffer record of another size is skipped and said.
+  // A buffer record a slot does not take (a full program on the Triton LE,
+  // whose buffer holds those of the Bank Manager's images) is skipped and
+  // said once.
   CopyProgramToBuffer(f.app, MakeInitialMossProgram(), 0);
   CopyProgramToBuffer(f.app, f.Program(60), 0);
-  f.app.State().Copies.Programs.Put(1, Bytes(300, 'x'));
-  f.app.State().Copies.Programs.Count = 2;
   EXPECT_EQ(b.Paste(2, 0), 1);
-  EXPECT_FALSE(b.Holds(2, 1));
-  EXPECT_NE(b.StatusText.find("not pasted"), std::string::npos);
+  PhantomFixture le(kModelTritonLE);
+  ASSERT_TRUE(CopyProgramsToBuffer(le.app, {le.Program(1), test::FormedProgram(540, 2), test::FormedProgram(540, 3)}));
+  EXPECT_EQ(le.prg().Paste(2, 0), 1);
+  EXPECT_FALSE(le.prg().Holds(2, 1));
+  EXPECT_EQ(le.prompts.Messages,
+            std::vector<std::string>{"2 of the 3 programs were not put in the phantom bank; the first, program 2: it "
+                                     "is 540 bytes long; a slot of this bank holds programs of 444 bytes."});
 
   // Insert Initial fills the empty slots only; Clear empties every slot.
   b.InsertInitial(2);
@@ -149,10 +168,9 @@ TEST(PhantomBanks, MoveCopyPasteAndBankCommands) {
   b.ChangeCategory(0, 0, 9);
   EXPECT_EQ(rec::Get(b.Slot(0, 0), f.app.Profile().Program.CategoryOffset), 9);
 
-  // A text of another length counts as empty and goes when shown.
-  b.SetPhantomSlot(3, 0, "short");
+  // A text of another length does not enter.
+  EXPECT_NE(b.SetPhantomSlot(3, 0, "short"), "");
   EXPECT_FALSE(b.Holds(3, 0));
-  b.ClearInvalidSlots(3);
   EXPECT_TRUE(b.Slot(3, 0).empty());
 }
 
@@ -409,15 +427,15 @@ TEST(PhantomBanks, CopyToBankWritesTheImageAndSendsNothing) {
   test::StandInSession s(kModelTriton);
   PhantomBanks& b = s.app.ProgramPhantoms();
   const Bytes before1 = s.app.Image().Program(1, 1);
-  b.SetPhantomSlot(0, 0, test::PatternedRecord(540, 5));
+  b.SetPhantomSlot(0, 0, test::FormedProgram(540, 5));
   EXPECT_TRUE(b.CopyToImageBank(0, 1));
-  EXPECT_EQ(s.app.Image().Program(1, 0), test::PatternedRecord(540, 5));
+  EXPECT_EQ(s.app.Image().Program(1, 0), test::FormedProgram(540, 5));
   EXPECT_EQ(s.app.Image().Program(1, 1), before1);
   EXPECT_TRUE(s.SentWith(0x4C).empty());
   EXPECT_FALSE(b.CopyToImageBank(0, kMossBank));
   EXPECT_FALSE(b.LoadFromImageBank(0, kMossBank));
   EXPECT_TRUE(b.LoadFromImageBank(1, 1));
-  EXPECT_EQ(b.Slot(1, 0), test::PatternedRecord(540, 5));
+  EXPECT_EQ(b.Slot(1, 0), test::FormedProgram(540, 5));
 }
 
 TEST(PhantomBanks, AuditionPlaysOrWrites) {

@@ -42,12 +42,12 @@ class BankManagerTest : public ::testing::Test {
 
 TEST_F(BankManagerTest, PatternRowZeroIsTheFirstUserPattern) {
   const int first = app.Profile().FirstUserPattern;
-  Open([&](TritonImage& image) { image.Patterns[static_cast<std::size_t>(first)] = test::PatternedRecord(320, 4); });
+  Open([&](TritonImage& image) { image.Patterns[static_cast<std::size_t>(first)] = test::FormedPattern(4); });
   manager.Copy(3, 0);
-  EXPECT_EQ(app.State().Copies.Pattern, test::PatternedRecord(320, 4));
-  EXPECT_EQ(manager.GridRows(3)[0][1], test::PatternedRecord(320, 4).substr(0, 16));
+  EXPECT_EQ(app.State().Copies.Pattern(), test::FormedPattern(4));
+  EXPECT_EQ(manager.GridRows(3)[0][1], test::FormedPattern(4).substr(0, 16));
   manager.Paste(3, 2);
-  EXPECT_EQ(manager.Image().Patterns[static_cast<std::size_t>(first + 2)], test::PatternedRecord(320, 4));
+  EXPECT_EQ(manager.Image().Patterns[static_cast<std::size_t>(first + 2)], test::FormedPattern(4));
 }
 
 // A file of no kind dropped on the kit grid changes nothing and says what it

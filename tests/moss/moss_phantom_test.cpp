@@ -125,7 +125,7 @@ TEST_F(MossPhantomTest, MovePasteAndDrop) {
   ph.SelectionEnd = 14;
   EXPECT_EQ(ph.PrepareEditMenu().CopyCaption, "&Copy S10...S14");
   ph.CopyProgram();
-  EXPECT_EQ(s.app.State().Copies.Moss.Count, 5);
+  EXPECT_EQ(s.app.State().Copies.Moss().Count(), 5);
   ph.CurrentRow = 125;
   ph.PasteProgram();
   EXPECT_EQ(Name(125), "S10 ");
@@ -268,10 +268,12 @@ TEST_F(MossPhantomTest, SlotsSendRenameAndCategories) {
   EXPECT_EQ(ph.NameCell(6), "Renamed         ");
   EXPECT_EQ(s.SentWith(0x10).size(), requests);
 
-  // Showing a bank empties what is no MOSS program.
-  ph.StorePhantomSlot(8, test::PatternedRecord(540, 3));
-  EXPECT_FALSE(ph.NameCell(8).empty());
-  ph.ShowPhantomBank(0);
+  // What is no MOSS program of its form never enters a slot.
+  EXPECT_EQ(ph.StorePhantomSlot(8, test::FormedProgram(540, 3)),
+            "it is 540 bytes long; a slot of this bank holds MOSS programs of 604 bytes");
+  Bytes odd = MakeInitialMossProgram();
+  rec::Set(odd, 81, 115);  // insert effect 3's type
+  EXPECT_EQ(ph.StorePhantomSlot(8, odd), "the type of insert effect 3 is 115 (effect types run to 102)");
   EXPECT_TRUE(ph.NameCell(8).empty());
   EXPECT_TRUE(ph.IsFilled(0));
 }

@@ -1,8 +1,10 @@
 #include "instrument_standin.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "app/codec.h"
+#include "support/records.h"
 
 namespace pel::test {
 namespace {
@@ -15,15 +17,37 @@ std::string Name(const char* format, int a, int b = 0) {
   return buf;
 }
 
+// The fields a part's record rule reaches brought into its range, every
+// other byte as it was: kit keys name memory codes to 127 and sample numbers
+// to 16383; a pattern has at most 48 steps and no gate above 101.
+void FormKit(Bytes& kit) {
+  for (std::size_t key = 0; key < 128; ++key) {
+    const std::size_t at = 16 + 32 * key;  // byte 1 of the key, from 0
+    for (const std::size_t memory : {at, at + 12}) kit[memory] = static_cast<char>(kit[memory] & 0x7F);
+    for (const std::size_t high : {at + 2, at + 14}) kit[high] = static_cast<char>(kit[high] & 0x3F);
+  }
+}
+
+void FormPattern(Bytes& pattern) {
+  pattern[17] = static_cast<char>(static_cast<unsigned char>(pattern[17]) % 49);  // the length, byte 18
+  for (std::size_t step = 0; step < 48; ++step) {
+    char& gate = pattern[33 + 6 * step];  // byte 34 + 6s
+    gate = static_cast<char>(static_cast<unsigned char>(gate) % 102);
+  }
+}
+
 }  // namespace
 
 Bytes InstrumentStandIn::NamedRecord(const std::string& name, int length, int fill) {
   Bytes r(static_cast<std::size_t>(length), '\0');
   for (int i = 0; i < length; ++i) r[static_cast<std::size_t>(i)] = static_cast<char>((i * 7 + fill) & 0xFF);
-  Bytes n = name.substr(0, 16);
-  n.resize(16, ' ');
-  rec::Put(r, 1, n);
-  return r;
+  switch (length) {
+    case 540: case 444: case 604: case 448: case 352: r = WithFormedEffectTypes(std::move(r)); break;
+    case kKit: FormKit(r); break;
+    case kPattern: FormPattern(r); break;
+    default: break;
+  }
+  return WithName(std::move(r), name);
 }
 
 InstrumentStandIn::InstrumentStandIn(int modelCode, bool extreme, int globalChannel) {

@@ -63,8 +63,8 @@ TEST(GeneticsModel, KidsGoWhereTheUserSays) {
   EXPECT_TRUE(library.filed[0].empty());
   EXPECT_EQ(m.TopOffspringFile(), "");
 
-  s.app.Image().Program(0, 1) = test::PatternedRecord(540, 1);
-  s.app.Image().Program(0, 2) = test::PatternedRecord(540, 2);
+  s.app.Image().Program(0, 1) = test::FormedProgram(540, 1);
+  s.app.Image().Program(0, 2) = test::FormedProgram(540, 2);
   m.ListBank(0, 0);  // a listing copies the bank as it is now
   m.ListBank(1, 0);
   m.PickParent(0, 1);
@@ -98,10 +98,10 @@ TEST(GeneticsModel, KidsGoWhereTheUserSays) {
   EXPECT_EQ(library.filed.back().size(), 1u);
   EXPECT_TRUE(s.app.State().DraggedPrograms.empty());
   EXPECT_TRUE(m.CopyKid(3));
-  EXPECT_TRUE(s.app.State().Copies.Programs.Filled);
+  EXPECT_TRUE(s.app.State().Copies.Programs().Filled());
 
   m.CopyMommyToKids();
-  EXPECT_EQ(s.app.State().Genetics.KidPrograms[1], test::PatternedRecord(540, 1));
+  EXPECT_EQ(s.app.State().Genetics.KidPrograms[1], test::FormedProgram(540, 1));
   s.app.PlugCategoryLibraries(nullptr);
 }
 

@@ -232,7 +232,7 @@ TEST_F(LibWindowsTest, AllRamBanksSkipsBankFAndNumberDragSwapsTwoRows) {
 TEST_F(LibWindowsTest, CombinationLibraryFilesWithProgramsAndSendsTheBareRecord) {
   auto* w = Open<CategoryLibraryWindow>(WindowId::Lib_CMB);
   ASSERT_NE(w, nullptr);
-  Bytes combi = test::PatternedRecord(448, 5);
+  Bytes combi = test::FormedCombi(448, 5);
   rec::Put(combi, 1, "Library Combi   ");
   rec::Set(combi, 215, 2);
   s.app.Image().Combi(0, 0) = combi;
@@ -360,11 +360,9 @@ class LibraryFilesTest : public LibWindowsTest {
   // one would leave them, and filed as they are.
   void FillCombis(int n, const std::string& prefix) {
     CategoryLibrary& lib = s.app.CombiLibrary();
-    const bool autoSorting = lib.AutoSorting;
-    lib.AutoSorting = true;
     Bytes bare = test::FormedCombi(448, 77);
     rec::Set(bare, 215, 0);
-    ASSERT_EQ(lib.AddToCategory(bare).Result, FilingResult::Filed);
+    ASSERT_EQ(lib.AddToCategory(bare, FilingPolicy::OwnCategory).Result, FilingResult::Filed);
     const Bytes filed = lib.Category(0).back();
     RemoveLast(lib, 0);
     ASSERT_EQ(filed.size(), 4928u);
@@ -374,9 +372,8 @@ class LibraryFilesTest : public LibWindowsTest {
       name.resize(16, ' ');
       rec::Put(r, 1, name);
       rec::Set(r, 215, i % 16);
-      ASSERT_EQ(lib.AddToCategory(r).Result, FilingResult::Filed);
+      ASSERT_EQ(lib.AddToCategory(r, FilingPolicy::OwnCategory).Result, FilingResult::Filed);
     }
-    lib.AutoSorting = autoSorting;
   }
   // Deletes the last record of a category, the category shown staying.
   static void RemoveLast(CategoryLibrary& lib, int category) {
@@ -850,7 +847,7 @@ TEST_F(LibraryFilesTest, TheSameCombinationAddedTwiceIsFiledOnceAndLoadsBackAsSa
   auto* w = Open<CategoryLibraryWindow>(WindowId::Lib_CMB);
   ASSERT_NE(w, nullptr);
   CategoryLibrary& lib = s.app.CombiLibrary();
-  Bytes combi = test::PatternedRecord(448, 5);
+  Bytes combi = test::FormedCombi(448, 5);
   rec::Put(combi, 1, "Twice           ");
   rec::Set(combi, 215, 2);
   s.app.Image().Combi(0, 0) = combi;
@@ -900,7 +897,7 @@ TEST_F(LibraryFilesTest, LoadLibraryFilesEachRecordUnderItsOwnCategoryWithAutoSo
       for (int c = 0; c < 8; ++c) {
         Bytes r = one;
         rec::Set(r, 215, c * 2);
-        ASSERT_EQ(lib.AddToCategory(r).Result, FilingResult::Filed);
+        ASSERT_EQ(lib.AddToCategory(r, lib.BoxPolicy()).Result, FilingResult::Filed);
       }
     } else {
       for (int c = 0; c < 8; ++c) lib.SortItOut({Program(5, c * 2)});

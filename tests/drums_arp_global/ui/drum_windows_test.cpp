@@ -1029,10 +1029,10 @@ TEST_F(DrumWindowsTest, LibraryLoadNewAndADropStopWhenTheSaveAskedForDidNotHappe
 // high sample 65535, and a user pattern whose step gate a received
 // parameter change set to 120. "Add Current" refuses each with a message
 // naming the field and its value, and the library stays as it was; saved,
-// it loads back whole. A library holding such an item all the same (put
-// into its list by other means) is not saved: the message says why, the
-// file stays as it was, and the library stays changed.
-TEST_F(DrumWindowsTest, AnItemOfAnotherFormIsNotAddedAndALibraryHoldingOneIsNotSaved) {
+// it loads back whole. Offered as a file's items are, by any other means,
+// such an item is left out by the library's one check, so the library always
+// saves.
+TEST_F(DrumWindowsTest, AnItemOfAnotherFormIsNotAddedOnAnyRoad) {
   ScriptedFileChooser chooser;
   s.app.FileDialogs().SetChooser(&chooser);
   KeyEventRouter keys(s.app.Keys());
@@ -1114,25 +1114,25 @@ TEST_F(DrumWindowsTest, AnItemOfAnotherFormIsNotAddedAndALibraryHoldingOneIsNotS
     EXPECT_EQ(w->GridX->rowCount(), 3);
     EXPECT_EQ(lib.model.Items(), (std::vector<Bytes>{lib.item, lib.item, lib.item}));
 
-    // The item put into the list by other means: Save refuses.
+    // The item offered as a file's items are, by other means: the library's
+    // one check leaves it out, so the library stays as saved and saves whole.
     Bytes other = lib.item;
     if (lib.id == WindowId::PhanDrm)
       rec::Put(other, 1, DrumKeyRecordOf(s.app.Image().DrumKits[2], 0));
     else
       rec::Put(other, 1, s.app.Patterns().UserPattern(3));
-    test::AppendItems(lib.model, {other});
-    lib.model.SwapRows(1, 4);  // an edit marks the library; the order stays
-    lib.model.SwapRows(1, 4);
+    const RecordsTaken taken = lib.model.TakeRecords({other}, LibraryTake::Import);
+    EXPECT_EQ(taken.LeftOut, 1);
+    EXPECT_EQ(taken.Why, "in " + lib.word + " 1 of its 1, " + lib.fault);
+    EXPECT_EQ(lib.model.Items(), (std::vector<Bytes>{lib.item, lib.item, lib.item}));
+    lib.model.SwapRows(1, 3);  // an edit marks the library; the order stays
     s.prompts.Messages.clear();
     QTest::keyClick(w->GridX, Qt::Key_S, Qt::ControlModifier);
-    EXPECT_EQ(s.prompts.Messages,
-              std::vector<std::string>{path.string() + "\nThe library is not saved: in " + lib.word +
-                                       " 4 of its 4, " + lib.fault +
-                                       ".\nIts own Load would refuse that file. The library keeps its changes."});
+    EXPECT_TRUE(s.prompts.Messages.empty());
     Bytes saved;
     ASSERT_TRUE(ReadWholeFile(path, saved));
     EXPECT_EQ(saved, three);
-    EXPECT_TRUE(lib.model.IsChanged());
+    EXPECT_FALSE(lib.model.IsChanged());
     w->hide();
   }
   qApp->removeEventFilter(&keys);

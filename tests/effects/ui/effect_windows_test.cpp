@@ -273,9 +273,9 @@ TEST_F(EffectWindowTest, SingleEffectFilesLoadOnlyAtOneHundredBytesAndSaveOneHun
   QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : w->FXList();
   ASSERT_EQ(target->window(), w);
   QTest::keyClick(target, Qt::Key_C, Qt::ControlModifier);
-  ASSERT_TRUE(app.State().Copies.MfxFilled);
-  EXPECT_EQ(app.State().Copies.Mfx.substr(0, 20), app.State().Program.ProgramEditBuffer->Effect[2].substr(0, 20));
-  EXPECT_EQ(app.State().Copies.Mfx.size(), 100u);
+  ASSERT_TRUE(app.State().Copies.MfxFilled());
+  EXPECT_EQ(app.State().Copies.Mfx().substr(0, 20), app.State().Program.ProgramEditBuffer->Effect[2].substr(0, 20));
+  EXPECT_EQ(app.State().Copies.Mfx().size(), 100u);
 }
 
 class EffectLibraryTest : public EffectWindowTest {
@@ -756,10 +756,10 @@ TEST_F(EffectLibraryFilesTest, LoadNewAndADropStopWhenTheSaveAskedForDidNotHappe
 // system does not go into the library: dragged alone, or with its whole
 // bank by the listing's label, it is left out with a message naming the
 // field and its value, and the rest of the bank goes in. The library saved
-// loads back whole. One put into the library's list by other means keeps
-// Save from writing: the message says why, the file stays as it was and the
-// library stays changed.
-TEST_F(EffectLibraryFilesTest, AnEffectSystemOfAnotherFormIsNotAddedAndALibraryHoldingOneIsNotSaved) {
+// loads back whole. Offered as a file's records are, by any other means,
+// such a system is left out by the library's one check, so the library
+// always saves.
+TEST_F(EffectLibraryFilesTest, AnEffectSystemOfAnotherFormIsNotAddedOnAnyRoad) {
   Bytes odd = MakeInitialProgram(kModelTriton);
   rec::Set(odd, 33, 110);  // system byte 17: the insert effect's type
   app.Image().Program(0, 3) = odd;
@@ -799,16 +799,18 @@ TEST_F(EffectLibraryFilesTest, AnEffectSystemOfAnotherFormIsNotAddedAndALibraryH
   EXPECT_TRUE(list == saved);
   EXPECT_EQ(lib->GridX()->rowCount(), 127);
 
-  // The system put into the list by other means: Save refuses.
-  app.EffectLib().TakeRecords({lib->SourceList()[3]}, LibraryTake::Import);
+  // The system offered as a file's records are, by other means: the
+  // library's one check leaves it out, and the library saves whole.
+  const RecordsTaken taken = app.EffectLib().TakeRecords({lib->SourceList()[3]}, LibraryTake::Import);
+  EXPECT_EQ(taken.LeftOut, 1);
+  EXPECT_EQ(taken.Why, "in effect system 1 of its 1, " + fault);
+  EXPECT_TRUE(list == saved);
   app.EffectLib().Rename(1, "Marked");  // an edit marks the library
   Prompts().Messages.clear();
   Key(lib, Qt::Key_S);
-  EXPECT_EQ(Prompts().Messages,
-            std::vector<std::string>{path.string() + "\nThe library is not saved: in effect system 128 of its 128, " +
-                                     fault + ".\nIts own Load would refuse that file. The library keeps its changes."});
+  EXPECT_TRUE(Prompts().Messages.empty());
   EXPECT_EQ(std::filesystem::file_size(path), 127 * kEffectLibraryRecordSize);
-  EXPECT_TRUE(lib->LibraryChanged());
+  EXPECT_FALSE(lib->LibraryChanged());
 }
 
 class CombiEffectTest : public EffectWindowTest {

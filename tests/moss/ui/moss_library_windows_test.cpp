@@ -132,7 +132,7 @@ TEST_F(MossWindowsTest, LibraryWindowSendsFilesAndHides) {
   // Ctrl keys reach MENUSHORT: Ctrl+C copies the current row.
   ClickCell(w->GridX, 0, 1);
   QTest::keyClick(w->GridX, Qt::Key_C, Qt::ControlModifier);
-  EXPECT_TRUE(s.app.State().Copies.Moss.Filled);
+  EXPECT_TRUE(s.app.State().Copies.Moss().Filled());
 
   // Esc only hides it; the library stays.
   QTest::keyClick(w->GridX, Qt::Key_Escape);

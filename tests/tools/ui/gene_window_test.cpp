@@ -22,8 +22,8 @@ class GeneWindowTest : public ::testing::Test {
  protected:
   GeneWindowTest() : router(s.app.Keys()) {
     qApp->installEventFilter(&router);
-    s.app.Image().Program(0, 1) = test::PatternedRecord(540, 1);
-    s.app.Image().Program(0, 2) = test::PatternedRecord(540, 2);
+    s.app.Image().Program(0, 1) = test::FormedProgram(540, 1);
+    s.app.Image().Program(0, 2) = test::FormedProgram(540, 2);
     InstallGeneticsWindow(s.app, nullptr);
     s.app.Windows().Show(WindowId::GENE);
     gene = dynamic_cast<GENE*>(s.app.Windows().Loaded(WindowId::GENE));
@@ -59,7 +59,7 @@ TEST_F(GeneWindowTest, BreedAuditionAndKeys) {
   gene->EXCL[26]->setChecked(true);  // keep mommy's name
   QTest::mouseClick(gene->GenR[1], Qt::LeftButton);  // Morph
   ASSERT_EQ(gene->Kids->count(), 128);
-  EXPECT_EQ(s.app.State().Genetics.KidPrograms[0].substr(0, 16), test::PatternedRecord(540, 1).substr(0, 16));
+  EXPECT_EQ(s.app.State().Genetics.KidPrograms[0].substr(0, 16), test::FormedProgram(540, 1).substr(0, 16));
 
   ClickRow(gene->Kids, 5);
   EXPECT_EQ(s.SentWith(0x40).size(), 3u);
@@ -67,11 +67,11 @@ TEST_F(GeneWindowTest, BreedAuditionAndKeys) {
   EXPECT_EQ(gene->TopList->count(), 1);
 
   QTest::keyClick(gene->Kids, Qt::Key_C, Qt::ControlModifier);  // Copy
-  EXPECT_TRUE(s.app.State().Copies.Programs.Filled);
-  EXPECT_EQ(s.app.State().Copies.Programs.Slot(0), s.app.State().Genetics.KidPrograms[5]);
+  EXPECT_TRUE(s.app.State().Copies.Programs().Filled());
+  EXPECT_EQ(s.app.State().Copies.Programs().Slot(0), s.app.State().Genetics.KidPrograms[5]);
 
   QTest::keyClick(gene->Kids, Qt::Key_M, Qt::ControlModifier);  // Copy Mommy to Kids
-  EXPECT_EQ(gene->Kids->item(2)->text().toLatin1().toStdString(), test::PatternedRecord(540, 2).substr(0, 16));
+  EXPECT_EQ(gene->Kids->item(2)->text().toLatin1().toStdString(), test::FormedProgram(540, 2).substr(0, 16));
 
   // Auto write, bank A current: a kid click writes the current slot.
   s.app.State().Edit.CurrentProgramNumber = 9;
@@ -82,7 +82,7 @@ TEST_F(GeneWindowTest, BreedAuditionAndKeys) {
   ASSERT_EQ(s.SentWith(0x4C).size(), 1u);
   EXPECT_EQ(rec::Get(s.SentWith(0x4C)[0], 7), 0x20);
   EXPECT_EQ(rec::Get(s.SentWith(0x4C)[0], 8), 9);
-  EXPECT_EQ(s.app.Image().Program(0, 9), test::PatternedRecord(540, 1));
+  EXPECT_EQ(s.app.Image().Program(0, 9), test::FormedProgram(540, 1));
 
   QTest::keyClick(gene->Kids, Qt::Key_Escape);
   EXPECT_FALSE(s.app.Windows().IsOpen(WindowId::GENE));
