@@ -78,19 +78,28 @@ bool MossPhantomBanks::Load_Phantom_Bank(const std::filesystem::path& path, int 
   return ReadFileOfSize(path, data, static_cast<std::uintmax_t>(kMossBankFileSize)) && TakeBankFile(data, bank);
 }
 
-bool MossPhantomBanks::TakeBankFile(const Bytes& file, int bank) {
+bool MossPhantomBanks::TakeBankFile(const Bytes& file, int bank, std::string* why) {
   if (bank < 0 || bank >= kMossPhantomBanks) return false;
   // The part's one reader: 128 MOSS programs of their form, raw or dumped.
   Bytes data;
+  std::string fault;
   int size = 0;
-  if (!ParsePartFile(app_.State().Profile, kKindMossBankLoad, file, data, nullptr, &size) || size != kMossProgramSize)
+  if (!ParsePartFile(app_.State().Profile, kKindMossBankLoad, file, data, &fault, &size) || size != kMossProgramSize) {
+    if (why)
+      *why = PartFileRefusedDetail(file, kKindMossBankLoad,
+                                   size != 0 && size != kMossProgramSize
+                                       ? OtherRecordSizeFault(kKindMossBankLoad, size, kMossProgramSize)
+                                       : fault);
     return false;
+  }
   // Changed until the bank takes the file's name (Load Bank Data).
   std::vector<Bytes> programs;
   for (int i = 0; i < kMossPhantomSlots; ++i)
     programs.push_back(
         data.substr(static_cast<std::size_t>(i * kMossProgramSize), static_cast<std::size_t>(kMossProgramSize)));
-  return PutSlots(bank, programs).empty();
+  const std::string refused = PutSlots(bank, programs);
+  if (why) *why = refused;
+  return refused.empty();
 }
 
 Bytes MossPhantomBanks::BankFileData(int bank) const {
@@ -127,9 +136,9 @@ void MossPhantomBanks::LoadBankData() {
   // Asked again until a bank file has been read or the dialog is cancelled;
   // a file that is not taken says why before the dialog comes back.
   const int bank = SelectedBank;
-  std::string path;
+  std::string path, why;
   if (!LoadSingleItemFile(app_.FileDialogs(), app_.Ui(), kKindMossBankLoad, "MOSS program bank",
-                          [&](const Bytes& file) { return TakeBankFile(file, bank); }, &path))
+                          [&](const Bytes& file) { return TakeBankFile(file, bank, &why); }, &path, &why))
     return;
   NameBankAfterFile(bank, path);
 }

@@ -141,6 +141,84 @@ TEST(CategoryLibrary, FilingRules) {
   EXPECT_EQ(lib.TotalCount(), 5);
 }
 
+// The library's one gate, for each kind of library: a record of another
+// size, one its part's rule refuses (a combination's own field, or a program
+// it carries) and one of its form. A record refused changes nothing, not the
+// records, the mark nor the status text, and the outcome says why. Roads that
+// offer several say the refusals of form once.
+TEST(CategoryLibrary, TheGateTakesOnlyRecordsOfTheLibrarysForm) {
+  LibraryFixture f;
+  CategoryLibrary& programs = f.programs();
+  CategoryLibrary& combis = f.combis();
+  MossLibrary& moss = f.app.MossLib();
+  Bytes badProgram = f.Program(1, 2, "Bad");
+  rec::Set(badProgram, 33, 120);  // insert effect 1's type
+  Bytes badCombi = f.Combi(2, 3);
+  rec::Set(badCombi, 153, 110);  // master effect 1's type
+  Bytes mossProgram = test::FormedProgram(kMossProgramSize, 3);
+  rec::Set(mossProgram, f.app.Profile().Program.CategoryOffset, 5);
+  Bytes badMoss = mossProgram;
+  rec::Set(badMoss, 81, 104);  // insert effect 3's type
+  const struct {
+    const char* what;
+    CategoryLibrary& lib;
+    Bytes record;
+    FilingResult result;
+    std::string why;
+  } cases[] = {
+      {"a program of another size", programs, f.Program(4, 2).substr(0, 500), FilingResult::WrongSize,
+       "it is 500 bytes long; the library keeps programs of 540 bytes"},
+      {"a MOSS program offered to the program library", programs, mossProgram, FilingResult::WrongSize,
+       "it is a MOSS program, which the MOSS library keeps"},
+      {"a program of another form", programs, badProgram, FilingResult::OtherForm,
+       "the type of insert effect 1 is 120 (effect types run to 102)"},
+      {"a program", programs, f.Program(5, 2), FilingResult::Filed, ""},
+      {"a combination of another form", combis, badCombi, FilingResult::OtherForm,
+       "the type of master effect 1 is 110 (effect types run to 102)"},
+      {"a combination carrying a program of another form", combis,
+       SetEmbeddedProgram(f.Combi(3, 4), badProgram, 5, 448), FilingResult::OtherForm,
+       "the program of timbre 6: the type of insert effect 1 is 120 (effect types run to 102)"},
+      {"a combination", combis, f.Combi(5, 4), FilingResult::Filed, ""},
+      {"a program offered to the MOSS library", moss, f.Program(6, 2), FilingResult::WrongSize,
+       "it is 540 bytes long; the library keeps MOSS programs of 604 bytes"},
+      {"a MOSS program of another form", moss, badMoss, FilingResult::OtherForm,
+       "the type of insert effect 3 is 104 (effect types run to 102)"},
+      {"a MOSS program", moss, mossProgram, FilingResult::Filed, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.lib.StatusText = "before";
+    const auto before = c.lib.Categories();
+    const bool changed = c.lib.IsChanged();
+    Bytes offered = c.record;
+    const FilingOutcome out = c.lib.AddToCategory(offered, FilingPolicy::OwnCategory);
+    EXPECT_EQ(out.Result, c.result);
+    EXPECT_EQ(out.Why, c.why);
+    EXPECT_EQ(c.lib.RecordFault(c.record), c.why);
+    if (c.result == FilingResult::Filed) {
+      EXPECT_EQ(c.lib.TotalCount(), 1);
+      EXPECT_TRUE(c.lib.IsChanged());
+      continue;
+    }
+    EXPECT_TRUE(c.lib.Categories() == before);
+    EXPECT_EQ(c.lib.IsChanged(), changed);
+    if (c.result == FilingResult::OtherForm) {
+      EXPECT_EQ(c.lib.StatusText, "before");
+    }
+  }
+
+  // Several offered at once: the refusals of form said once, the rest filed.
+  Bytes alsoBad = f.Program(7, 2);
+  rec::Set(alsoBad, 173, 127);  // master effect 2's type
+  f.prompts.Messages.clear();
+  EXPECT_EQ(programs.FileRecords({badProgram, f.Program(8, 2), alsoBad}, FilingPolicy::OwnCategory), 1);
+  EXPECT_EQ(f.prompts.Messages,
+            std::vector<std::string>{"2 of the 3 programs were not added to the library; the first, program 1: the "
+                                     "type of insert effect 1 is 120 (effect types run to 102).\nA library file "
+                                     "holding them could not be loaded again."});
+  EXPECT_EQ(programs.TotalCount(), 2);
+}
+
 // A category library holding a record its reader would not take back is not
 // saved: the message names the record, the file stays as it was and the
 // library stays changed. The library outlives a model change, so records

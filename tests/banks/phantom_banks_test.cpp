@@ -6,10 +6,12 @@
 #include <functional>
 
 #include "app/application.h"
+#include "app/bank_files.h"
 #include "app/codec.h"
 #include "app/file_io.h"
 #include "app/initial_records.h"
 #include "banks/copy_buffers.h"
+#include "moss/moss_phantom.h"
 #include "program/program_editor.h"
 #include "support/model_profiles.h"
 #include "support/records.h"
@@ -69,6 +71,77 @@ TEST(PhantomBanks, ABankHasSlotsOnlyOnceSomethingIsPutInIt) {
   b.MovePhantomSlot(3, 5, 9);
   EXPECT_EQ(b.Slot(3, 9), f.Program(5));
   EXPECT_TRUE(b.BankSlots(4).empty());
+}
+
+// Each set's one gate: a record of another size, or one its part's rule
+// refuses, is refused with why and changes nothing (the bank, its mark); a
+// record of its form goes in; an empty text still empties a slot. A bank file
+// holding one record of another form loads nothing.
+TEST(PhantomBanks, EachSetsGateTakesOnlyRecordsOfItsSlotsForm) {
+  PhantomFixture f;
+  MossPhantomBanks& moss = f.app.MossPhantom();
+  moss.SelectedBank = 4;
+  Bytes badProgram = f.Program(1);
+  rec::Set(badProgram, 33, 120);  // insert effect 1's type
+  Bytes badCombi = f.Combi(2);
+  rec::Set(badCombi, 173, 105);  // master effect 2's type
+  const Bytes mossProgram = test::FormedProgram(kMossProgramSize, 3);
+  Bytes badMoss = mossProgram;
+  rec::Set(badMoss, 129, 103);  // insert effect 5's type
+  using Put = std::function<std::string(const Bytes&)>;
+  const Put prg = [&](const Bytes& r) { return f.prg().SetPhantomSlot(4, 9, r); };
+  const Put cmb = [&](const Bytes& r) { return f.cmb().SetPhantomSlot(4, 9, r); };
+  const Put mos = [&](const Bytes& r) { return moss.StorePhantomSlot(9, r); };
+  const struct {
+    const char* what;
+    PhantomSet& set;
+    Put put;
+    Bytes record;
+    std::string why;
+  } cases[] = {
+      {"a program of another size", f.prg(), prg, f.Program(3).substr(0, 300),
+       "it is 300 bytes long; a slot of this bank holds programs of 540 bytes"},
+      {"a MOSS program in a program bank", f.prg(), prg, mossProgram,
+       "it is 604 bytes long; a slot of this bank holds programs of 540 bytes"},
+      {"a program of another form", f.prg(), prg, badProgram,
+       "the type of insert effect 1 is 120 (effect types run to 102)"},
+      {"a program", f.prg(), prg, f.Program(4), ""},
+      {"a program in a combination bank", f.cmb(), cmb, f.Program(5),
+       "it is 540 bytes long; a slot of this bank holds combinations of 448 bytes"},
+      {"a combination of another form", f.cmb(), cmb, badCombi,
+       "the type of master effect 2 is 105 (effect types run to 102)"},
+      {"a combination", f.cmb(), cmb, f.Combi(6), ""},
+      {"a program in a MOSS bank", moss, mos, f.Program(7),
+       "it is 540 bytes long; a slot of this bank holds MOSS programs of 604 bytes"},
+      {"a MOSS program of another form", moss, mos, badMoss,
+       "the type of insert effect 5 is 103 (effect types run to 102)"},
+      {"a MOSS program", moss, mos, mossProgram, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<Bytes> before = c.set.BankSlots(4);
+    const bool changed = c.set.IsBankChanged(4);
+    EXPECT_EQ(c.put(c.record), c.why);
+    EXPECT_EQ(c.set.SlotFault(c.record), c.why);
+    if (c.why.empty()) {
+      EXPECT_EQ(c.set.BankSlots(4).at(9), c.record);
+      EXPECT_TRUE(c.set.IsBankChanged(4));
+    } else {
+      EXPECT_EQ(c.set.BankSlots(4), before);
+      EXPECT_EQ(c.set.IsBankChanged(4), changed);
+    }
+  }
+  EXPECT_EQ(prg({}), "");
+  EXPECT_TRUE(f.prg().Slot(4, 9).empty());
+
+  // A bank file with one program of another form: nothing of it is loaded.
+  Bytes file;
+  for (int s = 0; s < 128; ++s) file += s == 20 ? badProgram : f.Program(100 + s);
+  const std::vector<Bytes> before = f.prg().BankSlots(4);
+  std::string why;
+  EXPECT_FALSE(f.prg().TakeBankFile(file, 4, &why));
+  EXPECT_NE(why.find("the type of insert effect 1 is 120"), std::string::npos) << why;
+  EXPECT_EQ(f.prg().BankSlots(4), before);
 }
 
 TEST(PhantomBanks, DropFillsEmptySlotsUntilAnOccupiedOne) {

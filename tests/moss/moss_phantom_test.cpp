@@ -83,9 +83,10 @@ TEST_F(MossPhantomTest, BankFilesAreAlways77312Bytes) {
   EXPECT_EQ(ph.StatusText, status);
   EXPECT_FALSE(s.prompts.Messages.empty());
 
-  // Slots that are no MOSS program are saved as the initial one too.
+  // A slot that refused what it was offered is empty and saved as the
+  // initial one too.
   ph.StorePhantomSlot(2, Moss("Keep", 3, 1));
-  ph.StorePhantomSlot(3, test::PatternedRecord(540, 2));
+  EXPECT_NE(ph.StorePhantomSlot(3, test::PatternedRecord(540, 2)), "");
   EXPECT_EQ(ph.BankFileData(0).substr(2 * kMossProgramSize, kMossProgramSize), Moss("Keep", 3, 1));
   EXPECT_EQ(ph.BankFileData(0).substr(3 * kMossProgramSize, kMossProgramSize), MakeInitialMossProgram());
 
@@ -100,7 +101,8 @@ TEST_F(MossPhantomTest, BankFilesAreAlways77312Bytes) {
   EXPECT_EQ(chooser.Shown.size(), 2u);
   EXPECT_EQ(s.prompts.Messages, std::vector<std::string>{bankFile.string() +
                                                          "\nThis file is not a MOSS program bank (it is 69120 bytes "
-                                                         "long).\nNot loaded."});
+                                                         "long); in program 1 of its 128, the type of insert effect 1 "
+                                                         "is 120 (effect types run to 102).\nNot loaded."});
   EXPECT_EQ(ph.ListEntry(4), "004 first");
   EXPECT_EQ(ph.BankFile(4), path.string());
   EXPECT_EQ(ph.NameCell(9), "INITIAL MOSS PRG");

@@ -637,6 +637,103 @@ TEST_F(LibraryFilesTest, ARefusedFileChangesNothingAndSaysWhy) {
   }
 }
 
+// A library file holding a record of another form (an effect type past
+// 102), by Load Library, Import and a drop. A program library file is
+// refused whole, as a damaged file is: the message names the record, counted
+// as the library's rows are, and the field; nothing changes. A combination
+// library loads the other blocks and leaves that combination out (its own
+// field, or one of the programs it carries), says which and why, and names
+// no library, so Save asks where.
+TEST_F(LibraryFilesTest, ALibraryFileHoldingARecordOfAnotherFormIsRefusedOrLoadsWithoutIt) {
+  auto* w = Open<CategoryLibraryWindow>(WindowId::Lib_PRG);
+  ASSERT_NE(w, nullptr);
+  CategoryLibrary& programs = s.app.ProgramLibrary();
+  Bytes odd = Program(2, 2);
+  rec::Set(odd, 57, 117);  // insert effect 2's type
+  const fs::path three = Write("three.tlp", Program(1, 1) + odd + Program(3, 3));
+  const std::string refusal = three.string() + "\nThis file is not a program library or program bank file of the " +
+                              s.app.Profile().ModelName +
+                              "; in program 2 of its 3, the type of insert effect 2 is 117 (effect types run to "
+                              "102).\nThis file cannot be loaded.";
+  const struct {
+    const char* what;
+    std::function<void(CategoryLibraryWindow*, const fs::path&)> run;
+  } roads[] = {
+      {"Load Library",
+       [&](CategoryLibraryWindow* lib, const fs::path& path) {
+         s.prompts.SaveAnswers = {SaveAnswer::Discard};
+         chooser.Answers = {path.string()};
+         CtrlKey(lib, Qt::Key_O);
+       }},
+      {"Import",
+       [&](CategoryLibraryWindow* lib, const fs::path& path) {
+         chooser.Answers = {path.string()};
+         CtrlKey(lib, Qt::Key_I);
+       }},
+      {"drop",
+       [&](CategoryLibraryWindow* lib, const fs::path& path) {
+         EXPECT_TRUE(test::DropFileFromDesktop(lib->GridX()->viewport(), path));
+       }},
+  };
+  programs.SortItOut({Program(9, 9)});
+  for (const auto& road : roads) {
+    SCOPED_TRACE(road.what);
+    const auto before = programs.Categories();
+    s.prompts.Messages.clear();
+    road.run(w, three);
+    EXPECT_EQ(s.prompts.Messages, std::vector<std::string>{refusal});
+    EXPECT_TRUE(programs.Categories() == before);
+  }
+
+  // Combinations: the second block's master effect 2, and the program of
+  // timbre 1 that the third carries.
+  auto* c = Open<CategoryLibraryWindow>(WindowId::Lib_CMB);
+  ASSERT_NE(c, nullptr);
+  CategoryLibrary& combis = s.app.CombiLibrary();
+  FillCombis(4, "Four ");  // categories 0-3, one each: the file's order
+  const auto four = combis.Categories();
+  const fs::path path = s.dir.path() / "four.tlc";
+  chooser.Answers = {path.string()};
+  Menu(c, "&Save Library As...");
+  Bytes file;
+  ASSERT_TRUE(ReadWholeFile(path, file));
+  ASSERT_EQ(file.size(), 4u * 4948u);
+  rec::Set(file, 4948 + 10 + 173, 117);
+  rec::Set(file, 2 * 4948 + 10 + 448 + 10 + 33, 120);
+  ASSERT_TRUE(WriteWholeFile(path, file));
+  for (const auto& road : roads) {
+    SCOPED_TRACE(road.what);
+    s.prompts.SaveAnswers = {SaveAnswer::Discard};
+    Menu(c, "&New");
+    s.prompts.Messages.clear();
+    road.run(c, path);
+    EXPECT_EQ(combis.TotalCount(), 2);
+    EXPECT_EQ(combis.Categories()[0], four[0]);
+    EXPECT_EQ(combis.Categories()[3], four[3]);
+    const bool load = std::string(road.what) == "Load Library";
+    EXPECT_EQ(s.prompts.Messages,
+              std::vector<std::string>{path.string() +
+                                       "\n2 combinations of this file were left out: the first, in combination 2 of "
+                                       "its 4, the type of master effect 2 is 117 (effect types run to 102).\n" +
+                                       (load ? "The file is left as it is: Save asks for a file name."
+                                             : "The library keeps its own file name.")});
+    EXPECT_EQ(combis.FileName(), "");
+  }
+  rec::Set(file, 4948 + 10 + 173, 0);
+  ASSERT_TRUE(WriteWholeFile(path, file));
+  s.prompts.SaveAnswers = {SaveAnswer::Discard};
+  Menu(c, "&New");
+  s.prompts.Messages.clear();
+  chooser.Answers = {path.string()};
+  CtrlKey(c, Qt::Key_I);
+  EXPECT_EQ(combis.TotalCount(), 3);
+  EXPECT_EQ(s.prompts.Messages,
+            std::vector<std::string>{path.string() +
+                                     "\n1 combination of this file was left out: in combination 3 of its 4, the "
+                                     "program of timbre 1: the type of insert effect 1 is 120 (effect types run to "
+                                     "102).\nThe library keeps its own file name."});
+}
+
 // A combination library whose second block is damaged: the block before it
 // loads, the message says how many could not be read, and the library keeps
 // no file name, so neither Save nor the exit question writes the one
