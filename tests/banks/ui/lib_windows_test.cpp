@@ -387,6 +387,31 @@ class LibraryFilesTest : public LibWindowsTest {
     EXPECT_TRUE(WriteWholeFile(path, data));
     return path;
   }
+  // The roads a library file comes in by: Load Library (its question
+  // answered No), Import, and a drop from the desktop on the library grid.
+  struct FileRoad {
+    const char* what;
+    std::function<void(CategoryLibraryWindow*, const fs::path&)> run;
+  };
+  std::vector<FileRoad> FileRoads() {
+    return {
+        {"Load Library",
+         [this](CategoryLibraryWindow* w, const fs::path& path) {
+           s.prompts.SaveAnswers = {SaveAnswer::Discard};  // "Save ... Library?": No
+           chooser.Answers = {path.string()};
+           CtrlKey(w, Qt::Key_O);
+         }},
+        {"Import",
+         [this](CategoryLibraryWindow* w, const fs::path& path) {
+           chooser.Answers = {path.string()};
+           CtrlKey(w, Qt::Key_I);
+         }},
+        {"drop",
+         [](CategoryLibraryWindow* w, const fs::path& path) {
+           EXPECT_TRUE(test::DropFileFromDesktop(w->GridX()->viewport(), path));
+         }},
+    };
+  }
 };
 
 // About 3,500 combinations with their programs make a file past the 16 MB of
@@ -592,30 +617,13 @@ TEST_F(LibraryFilesTest, ARefusedFileChangesNothingAndSaysWhy) {
          "\nThis file is not a " + kind + " library or " + kind + " bank file of the " + s.app.Profile().ModelName +
              "; it looks like 216 patterns.\nThis file cannot be loaded."},
     };
-    const struct {
-      const char* what;
-      std::function<void(const fs::path&)> run;
-    } roads[] = {
-        {"Load Library",
-         [&](const fs::path& path) {
-           s.prompts.SaveAnswers = {SaveAnswer::Discard};  // "Save ... Library?": No
-           chooser.Answers = {path.string()};
-           CtrlKey(w, Qt::Key_O);
-         }},
-        {"Import",
-         [&](const fs::path& path) {
-           chooser.Answers = {path.string()};
-           CtrlKey(w, Qt::Key_I);
-         }},
-        {"drop", [&](const fs::path& path) { EXPECT_TRUE(test::DropFileFromDesktop(w->GridX()->viewport(), path)); }},
-    };
-    for (const auto& road : roads) {
+    for (const FileRoad& road : FileRoads()) {
       for (const auto& file : files) {
         SCOPED_TRACE(std::string(road.what) + ", " + file.what);
         const auto before = lib.Categories();
         const QString title = w->windowTitle();
         s.prompts.Messages.clear();
-        road.run(file.path);
+        road.run(w, file.path);
         ASSERT_EQ(s.prompts.Messages.size(), 1u);
         EXPECT_EQ(s.prompts.Messages[0], file.path.string() + file.reason);
         EXPECT_TRUE(lib.Categories() == before);
@@ -655,26 +663,7 @@ TEST_F(LibraryFilesTest, ALibraryFileHoldingARecordOfAnotherFormIsRefusedOrLoads
                               s.app.Profile().ModelName +
                               "; in program 2 of its 3, the type of insert effect 2 is 117 (effect types run to "
                               "102).\nThis file cannot be loaded.";
-  const struct {
-    const char* what;
-    std::function<void(CategoryLibraryWindow*, const fs::path&)> run;
-  } roads[] = {
-      {"Load Library",
-       [&](CategoryLibraryWindow* lib, const fs::path& path) {
-         s.prompts.SaveAnswers = {SaveAnswer::Discard};
-         chooser.Answers = {path.string()};
-         CtrlKey(lib, Qt::Key_O);
-       }},
-      {"Import",
-       [&](CategoryLibraryWindow* lib, const fs::path& path) {
-         chooser.Answers = {path.string()};
-         CtrlKey(lib, Qt::Key_I);
-       }},
-      {"drop",
-       [&](CategoryLibraryWindow* lib, const fs::path& path) {
-         EXPECT_TRUE(test::DropFileFromDesktop(lib->GridX()->viewport(), path));
-       }},
-  };
+  const std::vector<FileRoad> roads = FileRoads();
   programs.SortItOut({Program(9, 9)});
   for (const auto& road : roads) {
     SCOPED_TRACE(road.what);
