@@ -387,6 +387,17 @@ class LibraryFilesTest : public LibWindowsTest {
     EXPECT_TRUE(WriteWholeFile(path, data));
     return path;
   }
+  // n combinations filed (FillCombis), one a category from 0 on, and saved
+  // by Save Library As to `path`: the file's bytes, 4,948 a block.
+  Bytes SaveCombis(CategoryLibraryWindow* w, int n, const std::string& prefix, const fs::path& path) {
+    FillCombis(n, prefix);
+    chooser.Answers = {path.string()};
+    Menu(w, "&Save Library As...");
+    Bytes file;
+    EXPECT_TRUE(ReadWholeFile(path, file));
+    EXPECT_EQ(file.size(), static_cast<std::size_t>(n) * 4948u);
+    return file;
+  }
   // The roads a library file comes in by: Load Library (its question
   // answered No), Import, and a drop from the desktop on the library grid.
   struct FileRoad {
@@ -679,14 +690,9 @@ TEST_F(LibraryFilesTest, ALibraryFileHoldingARecordOfAnotherFormIsRefusedOrLoads
   auto* c = Open<CategoryLibraryWindow>(WindowId::Lib_CMB);
   ASSERT_NE(c, nullptr);
   CategoryLibrary& combis = s.app.CombiLibrary();
-  FillCombis(4, "Four ");  // categories 0-3, one each: the file's order
-  const auto four = combis.Categories();
   const fs::path path = s.dir.path() / "four.tlc";
-  chooser.Answers = {path.string()};
-  Menu(c, "&Save Library As...");
-  Bytes file;
-  ASSERT_TRUE(ReadWholeFile(path, file));
-  ASSERT_EQ(file.size(), 4u * 4948u);
+  Bytes file = SaveCombis(c, 4, "Four ", path);
+  const auto four = combis.Categories();
   rec::Set(file, 4948 + 10 + 173, 117);
   rec::Set(file, 2 * 4948 + 10 + 448 + 10 + 33, 120);
   ASSERT_TRUE(WriteWholeFile(path, file));
@@ -731,14 +737,9 @@ TEST_F(LibraryFilesTest, ADamagedCombinationLibraryLoadsTheBlocksBeforeTheDamage
   auto* w = Open<CategoryLibraryWindow>(WindowId::Lib_CMB);
   ASSERT_NE(w, nullptr);
   CategoryLibrary& lib = s.app.CombiLibrary();
-  FillCombis(5, "Five ");  // categories 0-4, one each: the file's order
-  const auto five = lib.Categories();
   const fs::path path = s.dir.path() / "five.tlc";
-  chooser.Answers = {path.string()};
-  Menu(w, "&Save Library As...");
-  Bytes file;
-  ASSERT_TRUE(ReadWholeFile(path, file));
-  ASSERT_EQ(file.size(), 5u * 4948u);
+  Bytes file = SaveCombis(w, 5, "Five ", path);  // categories 0-4, one each: the file's order
+  const auto five = lib.Categories();
   file[4948 + 10 + 448] = 'x';  // the first program block's tag in the second block
   ASSERT_TRUE(WriteWholeFile(path, file));
 
