@@ -15,6 +15,23 @@ std::string LibraryNotSavedMessage(const std::string& path, const std::string& w
          ".\nIts own Load would refuse that file. The library keeps its changes.";
 }
 
+std::string NotAddedToLibraryMessage(std::size_t count, int refused, std::size_t first, const std::string& why,
+                                     const std::string& word) {
+  if (refused <= 0) return {};
+  const std::string number = word + " " + std::to_string(first + 1);
+  const std::string all = std::to_string(count) + " " + word + "s";
+  std::string text;
+  if (count == 1)
+    text = "This " + word + " was not added to the library: " + why + ".";
+  else if (refused == 1)
+    text = "Of the " + all + ", " + number + " was not added to the library: " + why + ".";
+  else
+    text = std::to_string(refused) + " of the " + all + " were not added to the library; the first, " + number + ": " +
+           why + ".";
+  return text + (refused == 1 ? "\nA library file holding it could not be loaded again."
+                              : "\nA library file holding them could not be loaded again.");
+}
+
 RecordsToAdd CheckRecordsToAdd(const std::vector<Bytes>& records, const std::string& word,
                                const std::function<std::string(std::string_view)>& fault) {
   RecordsToAdd out;
@@ -32,18 +49,23 @@ RecordsToAdd CheckRecordsToAdd(const std::vector<Bytes>& records, const std::str
       why = std::move(f);
     }
   }
-  if (refused == 0) return out;
-  const std::string number = word + " " + std::to_string(first + 1);
-  const std::string all = std::to_string(records.size()) + " " + word + "s";
-  if (records.size() == 1)
-    out.Refusal = "This " + word + " was not added to the library: " + why + ".";
-  else if (refused == 1)
-    out.Refusal = "Of the " + all + ", " + number + " was not added to the library: " + why + ".";
-  else
-    out.Refusal = std::to_string(refused) + " of the " + all + " were not added to the library; the first, " + number +
-                  ": " + why + ".";
-  out.Refusal += refused == 1 ? "\nA library file holding it could not be loaded again."
-                              : "\nA library file holding them could not be loaded again.";
+  out.Refusal = NotAddedToLibraryMessage(records.size(), refused, first, why, word);
+  return out;
+}
+
+RecordsTaken TakeRecordsThroughGate(const std::vector<Bytes>& records, const std::string& word,
+                                    const std::function<std::string(const Bytes&, bool& took)>& take) {
+  RecordsTaken out;
+  std::string first;
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    bool took = false;
+    const std::string why = take(records[i], took);
+    if (took) ++out.Taken;
+    if (why.empty()) continue;
+    if (out.LeftOut++ == 0)
+      first = "in " + word + " " + std::to_string(i + 1) + " of its " + std::to_string(records.size()) + ", " + why;
+  }
+  if (out.LeftOut > 0) out.Why = (out.LeftOut == 1 ? "" : "the first, ") + first;
   return out;
 }
 

@@ -116,9 +116,22 @@ struct RecordsToAdd {
   std::vector<Bytes> Records;
   std::string Refusal;
 };
+// That refusal: of `count` records offered, `refused` were of another form,
+// the first (counted from 0) at `first` for `why`.
+std::string NotAddedToLibraryMessage(std::size_t count, int refused, std::size_t first, const std::string& why,
+                                     const std::string& word);
 // `word` names one record: "drum sound".
 RecordsToAdd CheckRecordsToAdd(const std::vector<Bytes>& records, const std::string& word,
                                const std::function<std::string(std::string_view)>& fault);
+
+// Offers the records of a file one by one to a library's gate: `take` files
+// one, or leaves it out and gives why ("" when it took the record or holds
+// the same already; `took` says whether it took it). Counts what was taken
+// and left out; Why names the record left out first, counted from 1 ("in
+// combination 3 of its 10, the type of master effect 2 is 117 (effect types
+// run to 102)"; with several "the first, in ..."). `word` names one record.
+RecordsTaken TakeRecordsThroughGate(const std::vector<Bytes>& records, const std::string& word,
+                                    const std::function<std::string(const Bytes&, bool& took)>& take);
 
 // The file commands of one library, made with it and living as long: the
 // library as a document the user changes (app/changed_documents.h), whose

@@ -68,12 +68,15 @@ std::vector<std::pair<int, std::string>> EffectTypeBytes(std::size_t size) {
   return out;
 }
 
+std::string EffectTypeFault(int type, const std::string& slot) {
+  if (type <= kHighestEffectType) return {};
+  return "the type of " + slot + " is " + std::to_string(type) + " (effect types run to " +
+         std::to_string(kHighestEffectType) + ")";
+}
+
 std::string EffectTypesFault(std::string_view record) {
   for (const auto& [at, slot] : EffectTypeBytes(record.size())) {
-    const int type = rec::Get(record, at) % 128;
-    if (type > kHighestEffectType)
-      return "the type of " + slot + " is " + std::to_string(type) + " (effect types run to " +
-             std::to_string(kHighestEffectType) + ")";
+    if (std::string fault = EffectTypeFault(rec::Get(record, at) % 128, slot); !fault.empty()) return fault;
   }
   return {};
 }
@@ -99,6 +102,14 @@ std::string ProgramRecordFault(std::string_view record) {
 std::string CombiRecordFault(std::string_view record) {
   if (std::string size = SizeFault(record, {448, 352}); !size.empty()) return size;
   return EffectTypesFault(record);
+}
+
+std::string SingleEffectRecordFault(std::string_view record) {
+  constexpr std::size_t kSingleEffectSize = 100;
+  constexpr int kSingleEffectTypeByte = 17;
+  if (record.size() != kSingleEffectSize)
+    return "it is " + std::to_string(record.size()) + " bytes long, not " + std::to_string(kSingleEffectSize);
+  return EffectTypeFault(rec::Get(record, kSingleEffectTypeByte) % 128, "the effect");
 }
 
 int LibraryItemSize(LibraryItem item) {

@@ -54,6 +54,12 @@ std::string DrumKitRecordFault(std::string_view kit);
 std::string ProgramRecordFault(std::string_view record);
 std::string CombiRecordFault(std::string_view record);
 
+// A single effect (the first 20 bytes of an effect block, then its
+// 80-character caption; 100 bytes) keeps an effect type of 0 to 102 (the
+// byte mod 128) at its byte 17, as the block does in a program or
+// combination. "" when it does; else why.
+std::string SingleEffectRecordFault(std::string_view record);
+
 // "" when the content is a whole number of records of `size` bytes in each
 // of which `fault` finds nothing; otherwise why not, the record named by
 // `word` and counted from `first` (three digits when `first` is 0, as the

@@ -275,10 +275,10 @@ BankWindowModel::Drop BankWindowModel::DropAction(int bank, std::uintmax_t fileS
 
 Bytes BankWindowModel::PasteRecord(int bank) const {
   const CopyBuffers& b = app_.State().Copies;
-  if (!Programs()) return b.Combis.Filled ? FitForSlot(bank, b.Combis.Slot(0)) : Bytes();
+  if (!Programs()) return b.Combis().Filled() ? FitForSlot(bank, b.Combis().Slot(0)) : Bytes();
   if (IsGm(bank)) return {};
-  const SlottedCopyBuffer& buffer = IsMoss(bank) ? b.Moss : b.Programs;
-  return buffer.Filled ? FitForSlot(bank, buffer.Slot(0)) : Bytes();
+  const SlottedCopyBuffer& buffer = IsMoss(bank) ? b.Moss() : b.Programs();
+  return buffer.Filled() ? FitForSlot(bank, buffer.Slot(0)) : Bytes();
 }
 
 BankWindowModel::Popup BankWindowModel::PopupFor(int bank, int number, int shownBank) const {

@@ -86,33 +86,13 @@ bool HasAt(std::string_view text, std::size_t pos, std::string_view what) {
   return pos <= text.size() && text.substr(pos).starts_with(what);
 }
 
-// Where the timbre program blocks ("p_r_o_g_" n ">" program "<p_r_o_g_" n)
-// that start at `pos` end: each block is a whole program of one of
-// `programSizes` bytes; the walk stops before anything else.
-std::size_t ProgramBlocksEnd(std::string_view text, std::size_t pos, const std::vector<std::size_t>& programSizes) {
-  while (HasAt(text, pos, "p_r_o_g_") && HasAt(text, pos + 9, ">")) {
-    const char timbre = text[pos + 8];
-    std::size_t next = std::string_view::npos;
-    for (const std::size_t length : programSizes) {
-      const std::size_t close = pos + 10 + length;
-      if (HasAt(text, close, "<p_r_o_g_") && HasAt(text, close + 9, std::string_view(&timbre, 1))) {
-        next = close + 10;
-        break;
-      }
-    }
-    if (next == std::string_view::npos) break;
-    pos = next;
-  }
-  return pos;
-}
-
 // Where the closing tag of a block whose record starts at `start` lies when
 // the record is a whole combination followed by whole timbre program blocks;
 // npos when it is not.
 std::size_t SizedBlockEnd(std::string_view text, std::size_t start, std::size_t combiSize,
                           const std::vector<std::size_t>& programSizes) {
   if (combiSize == 0 || start + combiSize > text.size()) return std::string_view::npos;
-  const std::size_t pos = ProgramBlocksEnd(text, start + combiSize, programSizes);
+  const std::size_t pos = EmbeddedProgramBlocksEnd(text, start + combiSize, programSizes);
   return HasAt(text, pos, kCloseTag) ? pos : std::string_view::npos;
 }
 
@@ -266,12 +246,36 @@ void CategoryLibrary::Notify() {
   if (batch_ == 0 && Changed) Changed();
 }
 
-bool CategoryLibrary::KeepsRecord(const Bytes& record) const {
+bool CategoryLibrary::KeepsSize(std::string_view record) const {
   const std::size_t size = static_cast<std::size_t>(Traits().RecordSize);
   if (!IsCombi() || record.size() <= size) return record.size() == size;
   // A combination that carries programs is kept only when they are whole
   // program blocks, as the library file's reader takes them back.
-  return ProgramBlocksEnd(record, size, ProgramSizes()) == record.size();
+  return EmbeddedProgramBlocksEnd(record, size, ProgramSizes()) == record.size();
+}
+
+std::string CategoryLibrary::RecordWord() const {
+  const std::string words = Form().RecordsWord;
+  return words.substr(0, words.size() - 1);
+}
+
+std::string CategoryLibrary::SizeFault(std::string_view record) const {
+  const int size = Traits().RecordSize;
+  if (Traits().Kind == CategoryLibraryKind::Programs && record.size() == static_cast<std::size_t>(kMossProgramSize))
+    return "it is a MOSS program, which the MOSS library keeps";
+  return "it is " + std::to_string(record.size()) + " bytes long; the library keeps " + RecordWord() + "s of " +
+         std::to_string(size) + " bytes" + (IsCombi() ? " with the programs of their timbres" : "");
+}
+
+std::string CategoryLibrary::KeptFault(std::string_view record) const {
+  if (!KeepsSize(record)) return SizeFault(record);
+  if (IsCombi()) return CombiWithProgramsFault(record, static_cast<std::size_t>(Traits().RecordSize), ProgramSizes());
+  return ProgramRecordFault(record);
+}
+
+std::string CategoryLibrary::RecordFault(std::string_view record) const {
+  if (!rec::Has(record, Traits().CategoryOffset) || !KeepsSize(record)) return SizeFault(record);
+  return KeptFault(FormKept(Bytes(record)));
 }
 
 std::vector<std::size_t> CategoryLibrary::ProgramSizes() const {
@@ -288,29 +292,37 @@ Bytes CategoryLibrary::FormKept(const Bytes& record) const {
   return combi.CData;
 }
 
-FilingOutcome CategoryLibrary::AddToCategory(Bytes& record, FilingMark mark) {
+FilingOutcome CategoryLibrary::AddToCategory(Bytes& record, FilingPolicy policy, FilingMark mark) {
   FilingOutcome out;
   // A record too short for its category byte is never filed.
   if (!rec::Has(record, Traits().CategoryOffset)) {
     out.Result = FilingResult::WrongSize;
+    out.Why = SizeFault(record);
     StatusText = Traits().ItemWord + ItemName(record) + " is not a whole record: not filed!";
     return out;
   }
-  if (!AutoSorting) SetCategory(record, ShownCategory);
+  if (policy == FilingPolicy::ShownCategory) SetCategory(record, ShownCategory);
   // The byte's other bits stay as they are: the record is kept byte for byte.
   const int c = CategoryOf(record);
   out.Category = c;
   LastAddedCategory = c;
   // Like with like: a bare combination is compared, and kept, in the form it
-  // is filed in, with the programs of its timbres.
-  Bytes filed = KeepsRecord(record) ? FormKept(record) : Bytes();
-  if (filed.empty() || !KeepsRecord(filed)) {
+  // is filed in, with the programs of its timbres; and checked in that form
+  // before anything is placed.
+  Bytes filed = KeepsSize(record) ? FormKept(record) : Bytes();
+  if (filed.empty() || !KeepsSize(filed)) {
     out.Result = FilingResult::WrongSize;
+    out.Why = SizeFault(filed.empty() ? std::string_view(record) : std::string_view(filed));
     if (Traits().Kind == CategoryLibraryKind::Programs && static_cast<int>(record.size()) == kMossProgramSize)
       StatusText = Traits().ItemWord + ItemName(record) + " is a MOSS program: it belongs in the MOSS library!";
     else
       StatusText = Traits().ItemWord + ItemName(record) + " has not the size of a " + ModelName() +
                    " record: not filed!";
+    return out;
+  }
+  if (std::string why = KeptFault(filed); !why.empty()) {
+    out.Result = FilingResult::OtherForm;
+    out.Why = std::move(why);
     return out;
   }
   auto& category = categories_[static_cast<std::size_t>(c)];
@@ -325,7 +337,25 @@ FilingOutcome CategoryLibrary::AddToCategory(Bytes& record, FilingMark mark) {
   // another form leaves it as it was.
   if (mark == FilingMark::Mark) MarkChanged();
   out.Result = FilingResult::Filed;
+  RecordFiled(c);
   return out;
+}
+
+int CategoryLibrary::FileRecords(const std::vector<Bytes>& records, FilingPolicy policy) {
+  int filed = 0, refused = 0;
+  std::size_t first = 0;
+  std::string why;
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    Bytes copy = records[i];
+    FilingOutcome out = AddToCategory(copy, policy);
+    if (out.Result == FilingResult::Filed) ++filed;
+    if (out.Result != FilingResult::OtherForm || refused++ > 0) continue;
+    first = i;
+    why = std::move(out.Why);
+  }
+  // Said once for the whole road.
+  if (refused > 0) app_.Ui().ShowMessage(NotAddedToLibraryMessage(records.size(), refused, first, why, RecordWord()));
+  return filed;
 }
 
 void CategoryLibrary::HighLightCat(int category) {
@@ -342,10 +372,7 @@ void CategoryLibrary::ShowCategoryNumber(int category) {
 
 void CategoryLibrary::SortItOut(const std::vector<Bytes>& records) {
   if (records.empty()) return;
-  for (const Bytes& r : records) {
-    Bytes copy = r;
-    AddToCategory(copy);
-  }
+  FileRecords(records, BoxPolicy());
   // The grid keeps the category it showed, and the label names it.
   HighLightCat(ShownCategory);
   Notify();
@@ -366,14 +393,11 @@ void CategoryLibrary::CopyRows(int a, int b) {
   const int n = static_cast<int>(shown.size());
   if (a < 1 || b < 1 || a > n) return;
   const int lo = std::min(a, b), hi = std::min(std::max(a, b), n);
-  int slot = 0;
-  for (int r = lo; r <= hi; ++r, ++slot) {
-    const Bytes& record = shown[static_cast<std::size_t>(r - 1)];
-    if (IsCombi())
-      CopyCombiToBuffer(app_, record, slot);
-    else
-      CopyProgramToBuffer(app_, record, slot);
-  }
+  const std::vector<Bytes> rows(shown.begin() + (lo - 1), shown.begin() + hi);
+  if (IsCombi())
+    CopyCombisToBuffer(app_, rows);
+  else
+    CopyProgramsToBuffer(app_, rows);
   Notify();
 }
 
@@ -382,12 +406,24 @@ void CategoryLibrary::CutRows(int a, int b) {
   DeleteRows(a, b);
 }
 
-void CategoryLibrary::PasteAdd() {
+void CategoryLibrary::PasteAdd(FilingPolicy policy) {
   CopyBuffers& copies = app_.State().Copies;
-  SlottedCopyBuffer& buffer = IsCombi() ? copies.Combis : Traits().Kind == CategoryLibraryKind::Moss ? copies.Moss : copies.Programs;
-  if (!buffer.Filled) return;
-  for (int n = 0; n < buffer.Count && n < static_cast<int>(buffer.Slots.size()); ++n)
-    AddToCategory(buffer.Slots[static_cast<std::size_t>(n)]);
+  const CopyBufferKind kind = IsCombi()                                      ? CopyBufferKind::Combis
+                              : Traits().Kind == CategoryLibraryKind::Moss ? CopyBufferKind::Moss
+                                                                             : CopyBufferKind::Programs;
+  const SlottedCopyBuffer& buffer = copies.Buffer(kind);
+  if (!buffer.Filled()) return;
+  std::vector<Bytes> records;
+  for (int n = 0; n < buffer.Count(); ++n) records.push_back(buffer.Slot(n));
+  FileRecords(records, policy);
+  // Filed under the category shown, the buffer's records take it too.
+  if (policy == FilingPolicy::ShownCategory)
+    for (int n = 0; n < static_cast<int>(records.size()); ++n) {
+      Bytes record = records[static_cast<std::size_t>(n)];
+      if (!rec::Has(record, Traits().CategoryOffset)) continue;
+      SetCategory(record, ShownCategory);
+      copies.Rewrite(kind, app_.State().Profile, n, std::move(record));
+    }
   Notify();
 }
 
@@ -432,21 +468,15 @@ void CategoryLibrary::ChangeCategory(int row, int newCategory) {
   if (CategoryOf(record) == newCategory) return;
   DeleteRows(row, row);
   SetCategory(record, newCategory);
-  const bool autoSorting = AutoSorting;
-  AutoSorting = true;
-  AddToCategory(record);
-  AutoSorting = autoSorting;
+  AddToCategory(record, FilingPolicy::OwnCategory);
   Notify();
 }
 
 void CategoryLibrary::MoveRowsToArrow(int a, int b) {
   if (a < 1 || b < 1) return;
-  const bool autoSorting = AutoSorting;
-  AutoSorting = false;
   CutRows(a, b);
   ShowCategoryNumber(ArrowCategory);
-  PasteAdd();
-  AutoSorting = autoSorting;
+  PasteAdd(FilingPolicy::ShownCategory);
   Notify();
 }
 
@@ -461,16 +491,14 @@ void CategoryLibrary::SwapRows(int a, int b) {
 
 void CategoryLibrary::AddBank(int bank) {
   const TritonImage& image = app_.State().EditorImage;
-  for (int n = 0; n < kSlots; ++n) {
-    Bytes record = IsCombi() ? image.Combi(bank, n) : image.Program(bank, n);
-    AddToCategory(record);
-  }
+  std::vector<Bytes> records;
+  for (int n = 0; n < kSlots; ++n) records.push_back(IsCombi() ? image.Combi(bank, n) : image.Program(bank, n));
+  FileRecords(records, BoxPolicy());
   Notify();
 }
 
 void CategoryLibrary::AddCurrent() {
-  Bytes record = IsCombi() ? app_.Pages().BuildCurrentCombi() : app_.Pages().BuildCurrentProgram();
-  AddToCategory(record);
+  FileRecords({IsCombi() ? app_.Pages().BuildCurrentCombi() : app_.Pages().BuildCurrentProgram()}, BoxPolicy());
   Notify();
 }
 
@@ -487,8 +515,6 @@ std::optional<LibraryFileRecords> CategoryLibrary::ReadLibraryFile(const std::fi
   const ModelProfile& p = app_.State().Profile;
   const CategoryLibraryKind kind = Traits().Kind;
   const std::size_t size = static_cast<std::size_t>(Traits().RecordSize);
-  const std::size_t sysexLength =
-      static_cast<std::size_t>(IsCombi() ? p.CombiBankSysExLength : p.ProgramBankSysExLength);
   LibraryFileRecords out;
   auto cut = [&](std::string_view data, std::size_t count) {
     for (std::size_t i = 0; i < count; ++i)
@@ -510,10 +536,13 @@ std::optional<LibraryFileRecords> CategoryLibrary::ReadLibraryFile(const std::fi
     out.Partial = !blocks.Whole;
     out.Unread = blocks.Unread;
   } else {
-    // Whole records of the library's form, or a bank dump of them (a bank
-    // dump holds ordinary programs, which the MOSS library does not keep):
-    // records of another part's form are no programs or combinations.
-    const int bankKind = IsCombi() ? kKindCombiBankLoad : kKindProgramBankLoad;
+    // Whole records of the library's form, or a bank of them as the part's
+    // one reader takes it, raw or as a dump: the MOSS library the MOSS bank
+    // that bank F's Save Bank writes. Records of another part's form are no
+    // programs or combinations.
+    const int bankKind = IsCombi()                           ? kKindCombiBankLoad
+                         : kind == CategoryLibraryKind::Moss ? kKindMossBankLoad
+                                                             : kKindProgramBankLoad;
     const auto rule = IsCombi() ? CombiRecordFault : ProgramRecordFault;
     const std::string word = IsCombi() ? "combination" : "program";
     std::string fault;
@@ -524,8 +553,7 @@ std::optional<LibraryFileRecords> CategoryLibrary::ReadLibraryFile(const std::fi
       fault = RecordsFault(file, static_cast<int>(size), word, rule);
       taken = fault.empty();
       if (taken) cut(file, file.size() / size);
-    } else if (kind != CategoryLibraryKind::Moss && file.size() == sysexLength &&
-               ParsePartFile(p, bankKind, file, data, &fault, &dumped) && dumped == static_cast<int>(size)) {
+    } else if (ParsePartFile(p, bankKind, file, data, &fault, &dumped) && dumped == static_cast<int>(size)) {
       taken = true;
       cut(data, kSlots);
     }
@@ -563,30 +591,22 @@ std::optional<LibraryFileContents> CategoryLibrary::ReadFile(const std::string& 
 }
 
 RecordsTaken CategoryLibrary::TakeEach(const std::vector<Bytes>& records, LibraryTake how,
-                                        const std::function<FilingOutcome(Bytes&)>& add) {
-  RecordsTaken out;
-  if (records.empty()) return out;
+                                        const std::function<FilingOutcome(Bytes&, FilingPolicy)>& add) {
   // A library file is read back as it was saved: each record to its own
   // category. The box is for records filed from elsewhere.
-  const bool autoSorting = AutoSorting;
-  if (how == LibraryTake::Load) AutoSorting = true;
-  int notWhole = 0;
-  for (const Bytes& r : records) {
+  const FilingPolicy policy = how == LibraryTake::Load ? FilingPolicy::OwnCategory : BoxPolicy();
+  return TakeRecordsThroughGate(records, RecordWord(), [&](const Bytes& r, bool& took) {
     Bytes copy = r;
-    const FilingResult result = add(copy).Result;
-    if (result == FilingResult::WrongSize) ++notWhole;
-    if (result == FilingResult::Filed) ++out.Taken;
-  }
-  AutoSorting = autoSorting;
-  out.LeftOut = notWhole;
-  if (notWhole > 0)
-    out.Why = notWhole == 1 ? "it is not a whole record of the " + ModelName()
-                            : "they are not whole records of the " + ModelName();
-  return out;
+    FilingOutcome out = add(copy, policy);
+    took = out.Result == FilingResult::Filed;
+    return out.Why;
+  });
 }
 
 RecordsTaken CategoryLibrary::TakeRecords(const std::vector<Bytes>& records, LibraryTake how) {
-  RecordsTaken out = TakeEach(records, how, [this](Bytes& r) { return AddToCategory(r, FilingMark::Unmarked); });
+  RecordsTaken out = TakeEach(records, how, [this](Bytes& r, FilingPolicy policy) {
+    return AddToCategory(r, policy, FilingMark::Unmarked);
+  });
   // Loaded afresh, imported or dropped: the grid keeps the category it
   // showed, and the category label names that one.
   HighLightCat(ShownCategory);
@@ -616,15 +636,16 @@ LibraryFileForm CategoryLibrary::Form() const {
 
 std::string CategoryLibrary::ReaderFault(const Bytes&) const {
   // Every record filed is one the reader takes back; one of another form
-  // (put in by other means) would make the file refused or read in part.
-  const std::string words = Form().RecordsWord;
-  const std::string word = words.substr(0, words.size() - 1);
+  // (filed for another model) would make the file refused or read in part.
+  const std::string word = RecordWord();
   for (int c = 0; c < kLibraryCategories; ++c) {
     const auto& category = categories_[static_cast<std::size_t>(c)];
-    for (std::size_t i = 0; i < category.size(); ++i)
-      if (!KeepsRecord(category[i]))
-        return word + " " + std::to_string(i + 1) + " of the category " + Trimmed(CategoryName(c)) + " (" +
-               std::to_string(category[i].size()) + " bytes) is not a whole record of the " + ModelName();
+    for (std::size_t i = 0; i < category.size(); ++i) {
+      const std::string named = word + " " + std::to_string(i + 1) + " of the category " + Trimmed(CategoryName(c));
+      if (!KeepsSize(category[i]))
+        return named + " (" + std::to_string(category[i].size()) + " bytes) is not a whole record of the " + ModelName();
+      if (const std::string why = KeptFault(category[i]); !why.empty()) return named + ": " + why;
+    }
   }
   return {};
 }

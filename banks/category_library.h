@@ -64,12 +64,21 @@ enum class FilingResult {
   Filed,
   Duplicate,  // the same record is filed in that category already
   WrongSize,  // not a record this library keeps (a MOSS program offered to the program library)
+  OtherForm,  // of the library's size, but refused by its part's rule (an effect type past 102)
 };
 
 struct FilingOutcome {
   FilingResult Result = FilingResult::WrongSize;
   int Category = -1;  // the record's category, 0-15 (-1 when the record cannot hold one)
+  std::string Why;    // why the record was refused (WrongSize, OtherForm); "" otherwise
 };
+
+// Where a record offered is filed: under its own category byte, or under
+// the category shown (its category byte's low four bits take that category
+// first). The "Auto Sorting" box gives the policy of records offered from
+// elsewhere; a library file loaded, and a record moved to another category,
+// go under their own; rows moved to the arrow's category under the one shown.
+enum class FilingPolicy { OwnCategory, ShownCategory };
 
 // Whether a record filed marks the library changed: an edit's filing does; a
 // file command's does not, the command settling the mark once it is done.
@@ -141,7 +150,10 @@ class CategoryLibrary : public LibraryFile {
   int LastAddedCategory = 0;   // category (0-15) of the last record offered
   int ArrowCategory = 0;
   int HighlightedCategory = 0; // the category label in bold (HighLightCat)
-  bool AutoSorting = true;     // the "Auto Sorting" box
+  // The "Auto Sorting" box, and the filing policy it gives.
+  bool AutoSorting() const { return autoSorting_; }
+  void SetAutoSorting(bool on) { autoSorting_ = on; }
+  FilingPolicy BoxPolicy() const { return autoSorting_ ? FilingPolicy::OwnCategory : FilingPolicy::ShownCategory; }
   std::string StatusText;      // first panel of the window's status bar
   // The window's state file lines (each library window keeps its own).
   std::vector<std::string> IniLines;
@@ -156,13 +168,28 @@ class CategoryLibrary : public LibraryFile {
   std::string CategoryName(int value) const;
   std::string ItemName(std::string_view record) const;
 
-  // Files one record (AddToCategory). Without "Auto Sorting" the caller's
-  // record gets the shown category in its category byte's low four bits
-  // first.
-  FilingOutcome AddToCategory(Bytes& record, FilingMark mark = FilingMark::Mark);
-  // Files copies of the records in order (SortItOut / SortCombisOut); an
-  // empty list changes nothing. The grid keeps the category it showed, and
-  // the category label names it.
+  // Why the library does not keep a record as it is filed ("" when it
+  // does): of another size than the library's records (a combination with
+  // programs: followed by anything but whole program blocks), or holding
+  // what its part's rule refuses (ProgramRecordFault for programs and MOSS
+  // programs, CombiRecordFault for combinations and each program a
+  // combination carries). A bare combination is filed with the programs of
+  // its timbres, which are checked with it.
+  std::string RecordFault(std::string_view record) const;
+  // The library's one gate (AddToCategory): files one record under the
+  // policy, after checking it as it will be kept (RecordFault). A record
+  // refused, or filed in its category already, changes nothing; the outcome
+  // says why. With FilingPolicy::ShownCategory the caller's record gets the
+  // shown category first.
+  FilingOutcome AddToCategory(Bytes& record, FilingPolicy policy, FilingMark mark = FilingMark::Mark);
+  // Files copies of the records in order under the policy, and says once,
+  // in the message window, which of them were refused for their form (a
+  // record of another size says so in the status text). Gives how many were
+  // filed.
+  int FileRecords(const std::vector<Bytes>& records, FilingPolicy policy);
+  // Files copies of the records in order as the box says (SortItOut /
+  // SortCombisOut); an empty list changes nothing. The grid keeps the
+  // category it showed, and the category label names it.
   void SortItOut(const std::vector<Bytes>& records);
   // HighLightCat: values above 15 are ignored.
   void HighLightCat(int category);
@@ -173,7 +200,10 @@ class CategoryLibrary : public LibraryFile {
   void DeleteRows(int a, int b);
   void CopyRows(int a, int b);
   void CutRows(int a, int b);
-  void PasteAdd();
+  // Files the copy buffer's records under the policy; with
+  // FilingPolicy::ShownCategory the buffer's records get the shown category
+  // too.
+  void PasteAdd(FilingPolicy policy);
   void RenameRow(int row, std::string_view text);
   void SortShown();
   // Moves the record of a row to another category whatever "Auto Sorting"
@@ -200,10 +230,10 @@ class CategoryLibrary : public LibraryFile {
 
   // Takes the records of a file one by one with `add` (AddToCategory, or the
   // MOSS library's own filing, unmarked), and counts those left out: a record not
-  // filed that is no copy of one kept. Load files every record under its
-  // own category byte, whatever "Auto Sorting" says.
+  // filed that is no copy of one kept, the first named with why. Load files
+  // every record under its own category byte, Import as the box says.
   RecordsTaken TakeEach(const std::vector<Bytes>& records, LibraryTake how,
-                         const std::function<FilingOutcome(Bytes&)>& add);
+                         const std::function<FilingOutcome(Bytes&, FilingPolicy)>& add);
 
   // LibraryFile
   LibraryFileForm Form() const override;
@@ -217,19 +247,30 @@ class CategoryLibrary : public LibraryFile {
   // Tells the window (Changed), unless a batch holds it back.
   void Notify();
   int batch_ = 0;
+  // After the gate filed a record (last in its category).
+  virtual void RecordFiled(int /*category*/) {}
 
  private:
   std::string ModelName() const;
   Bytes FormKept(const Bytes& record) const;
   void SetCategory(Bytes& record, int category) const;
-  bool KeepsRecord(const Bytes& record) const;
+  // The size a record is kept at: the library's records, a combination's
+  // followed by whole program blocks.
+  bool KeepsSize(std::string_view record) const;
+  // Why a record as the library keeps it is not of its form (RecordFault
+  // without the filing's programs).
+  std::string KeptFault(std::string_view record) const;
+  std::string SizeFault(std::string_view record) const;
   std::vector<std::size_t> ProgramSizes() const;
+  // One record word: "program", "combination", "MOSS program".
+  std::string RecordWord() const;
 
   std::vector<Bytes>& ShownRecords() { return categories_[static_cast<std::size_t>(ShownCategory & 15)]; }
 
   Application& app_;
   CategoryLibraryKind kind_;
   std::array<std::vector<Bytes>, kLibraryCategories> categories_;
+  bool autoSorting_ = true;
 };
 
 // What other windows ask of the program library: the list goes through its

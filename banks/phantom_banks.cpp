@@ -11,6 +11,7 @@
 #include "app/file_dialog.h"
 #include "app/file_io.h"
 #include "app/initial_records.h"
+#include "app/record_rules.h"
 #include "app/text_helpers.h"
 #include "banks/copy_buffers.h"
 #include "banks/file_commands.h"
@@ -131,7 +132,7 @@ bool PhantomBankDocument::WriteTo(const std::string& path) {
 }
 
 PhantomSet::PhantomSet(Application& app, std::string bankWord)
-    : bankWord_(std::move(bankWord)), banks_(kPhantomBankCount) {
+    : ui_(app.Ui()), bankWord_(std::move(bankWord)), banks_(kPhantomBankCount) {
   for (int bank = 0; bank < kPhantomBankCount; ++bank)
     documents_.push_back(std::make_unique<PhantomBankDocument>(*this, bank, app.Ui(), app.FileDialogs()));
 }
@@ -186,11 +187,21 @@ Bytes PhantomSet::KeptSlot(int bank, int slot) const {
   return static_cast<int>(record.size()) == SlotRecordSize() ? record : Bytes();
 }
 
-void PhantomSet::PutSlot(int bank, int slot, Bytes record) {
-  if (!ValidBank(bank) || !ValidSlot(slot)) return;
+std::string PhantomSet::SlotFault(std::string_view record) const {
+  if (record.size() != static_cast<std::size_t>(SlotRecordSize()))
+    return "it is " + std::to_string(record.size()) + " bytes long; a slot of this bank holds " + SlotWord() + "s of " +
+           std::to_string(SlotRecordSize()) + " bytes";
+  return SlotRuleFault(record);
+}
+
+std::string PhantomSet::PutSlot(int bank, int slot, Bytes record) {
+  if (!ValidBank(bank) || !ValidSlot(slot)) return {};
+  // The gate: checked before anything is placed.
+  if (!record.empty())
+    if (std::string why = SlotFault(record); !why.empty()) return why;
   auto& slots = banks_[static_cast<std::size_t>(bank)];
   if (slots.empty()) {
-    if (record.empty()) return;
+    if (record.empty()) return {};
     slots.resize(kPhantomSlots);
   }
   // Every road that writes a slot comes here: the bank is changed when what
@@ -198,6 +209,37 @@ void PhantomSet::PutSlot(int bank, int slot, Bytes record) {
   const Bytes before = KeptSlot(bank, slot);
   slots[static_cast<std::size_t>(slot)] = std::move(record);
   if (KeptSlot(bank, slot) != before) SetBankChanged(bank, true);
+  return {};
+}
+
+std::string PhantomSet::SlotsFault(const std::vector<Bytes>& records) const {
+  for (std::size_t s = 0; s < records.size() && s < static_cast<std::size_t>(kPhantomSlots); ++s)
+    if (!records[s].empty())
+      if (std::string why = SlotFault(records[s]); !why.empty())
+        return "in " + SlotWord() + " " + Digits3(static_cast<int>(s)) + ", " + why;
+  return {};
+}
+
+std::string PhantomSet::PutSlots(int bank, const std::vector<Bytes>& records) {
+  if (!ValidBank(bank)) return {};
+  if (std::string why = SlotsFault(records); !why.empty()) return why;
+  for (std::size_t s = 0; s < records.size() && s < static_cast<std::size_t>(kPhantomSlots); ++s)
+    PutSlot(bank, static_cast<int>(s), records[s]);
+  return {};
+}
+
+void PhantomSet::SayNotPut(std::size_t count, int refused, std::size_t at, const std::string& why) const {
+  if (why.empty() || refused <= 0) return;
+  const std::string word = SlotWord();
+  const std::string all = std::to_string(count) + " " + word + "s";
+  const std::string one = word + " " + std::to_string(at + 1);
+  if (count <= 1)
+    ui_.ShowMessage("This " + word + " was not put in the phantom bank: " + why + ".");
+  else if (refused == 1)
+    ui_.ShowMessage("Of the " + all + ", " + one + " was not put in the phantom bank: " + why + ".");
+  else
+    ui_.ShowMessage(std::to_string(refused) + " of the " + all + " were not put in the phantom bank; the first, " + one +
+                    ": " + why + ".");
 }
 
 void PhantomSet::NameBankAfterFile(int bank, const std::string& path) {
@@ -257,7 +299,13 @@ const Bytes& PhantomBanks::Slot(int bank, int slot) const {
   return slots.empty() || !ValidSlot(slot) ? kNoRecord : slots[static_cast<std::size_t>(slot)];
 }
 
-void PhantomBanks::SetPhantomSlot(int bank, int slot, Bytes record) { PutSlot(bank, slot, std::move(record)); }
+std::string PhantomBanks::SetPhantomSlot(int bank, int slot, Bytes record) {
+  return PutSlot(bank, slot, std::move(record));
+}
+
+std::string PhantomBanks::SlotRuleFault(std::string_view record) const {
+  return IsCombi() ? CombiRecordFault(record) : ProgramRecordFault(record);
+}
 
 void PhantomBanks::ClearInvalidSlots(int bank) {
   if (!ValidBank(bank)) return;
@@ -270,7 +318,9 @@ void PhantomBanks::MovePhantomSlot(int bank, int from, int to) {
   const auto& slots = BankSlots(bank);
   if (slots.empty()) return;  // nothing to move
   const int lo = std::min(from, to), hi = std::max(from, to);
-  std::vector<Bytes> moved(slots.begin() + lo, slots.begin() + hi + 1);
+  // A slot holding no record of the model served moves as an empty one.
+  std::vector<Bytes> moved;
+  for (int s = lo; s <= hi; ++s) moved.push_back(Holds(bank, s) ? slots[static_cast<std::size_t>(s)] : Bytes());
   if (from < to)
     std::rotate(moved.begin(), moved.begin() + 1, moved.end());
   else
@@ -281,9 +331,12 @@ void PhantomBanks::MovePhantomSlot(int bank, int from, int to) {
 int PhantomBanks::Drop(int bank, int row, std::vector<Bytes>& dragged) {
   int last = row - 1;
   if (ValidBank(bank) && ValidSlot(row)) {
-    for (const Bytes& record : dragged) {
-      if (!IsCombi() && static_cast<int>(record.size()) != RecordSize()) break;
-      SetPhantomSlot(bank, row, record);
+    for (std::size_t i = 0; i < dragged.size(); ++i) {
+      // A record refused stops the drop, said once.
+      if (const std::string why = SetPhantomSlot(bank, row, dragged[i]); !why.empty()) {
+        SayNotPut(dragged.size(), 1, i, why);
+        break;
+      }
       last = row;
       if (row >= kPhantomSlots - 1 || Holds(bank, row + 1)) break;
       ++row;
@@ -296,10 +349,19 @@ int PhantomBanks::Drop(int bank, int row, std::vector<Bytes>& dragged) {
 bool PhantomBanks::LoadFromImageBank(int bank, int imageBank) {
   const ModelProfile& p = app_.State().Profile;
   if (!ValidBank(bank) || (!IsCombi() && IsMossBank(p, imageBank))) return false;
-  if (!BankDocument(bank).MayDrop(DocumentDrop::Replace)) return false;
   const TritonImage& image = app_.State().EditorImage;
-  for (int s = 0; s < kPhantomSlots; ++s)
-    SetPhantomSlot(bank, s, IsCombi() ? image.Combi(imageBank, s) : image.Program(imageBank, s));
+  std::vector<Bytes> records;
+  for (int s = 0; s < kPhantomSlots; ++s) records.push_back(IsCombi() ? image.Combi(imageBank, s) : image.Program(imageBank, s));
+  // Whole or not at all, and said before any question.
+  if (const std::string why = SlotsFault(records); !why.empty()) {
+    const auto& names = IsCombi() ? p.CombiBankNames : p.ProgramBankNames;
+    const std::string name =
+        imageBank >= 0 && imageBank < static_cast<int>(names.size()) ? names[static_cast<std::size_t>(imageBank)] : "The bank";
+    app_.Ui().ShowMessage(name + " was not loaded into the phantom bank: " + why + ".");
+    return false;
+  }
+  if (!BankDocument(bank).MayDrop(DocumentDrop::Replace)) return false;
+  PutSlots(bank, records);
   return true;
 }
 
@@ -331,16 +393,20 @@ bool PhantomBanks::CopyToImageBank(int bank, int imageBank) {
 bool PhantomBanks::FromTopOffspring(int bank) {
   if (IsCombi() || !ValidBank(bank)) return false;
   const auto& top = app_.State().Genetics.TopOffspring;
-  if (top.empty() || !BankDocument(bank).MayDrop(DocumentDrop::Replace)) return false;
-  for (int s = 0; s < kPhantomSlots && s < static_cast<int>(top.size()); ++s)
-    SetPhantomSlot(bank, s, top[static_cast<std::size_t>(s)]);
+  if (top.empty()) return false;
+  // All or none, said before the question.
+  for (std::size_t i = 0; i < top.size() && i < static_cast<std::size_t>(kPhantomSlots); ++i)
+    if (const std::string why = SlotFault(top[i]); !why.empty()) {
+      SayNotPut(std::min(top.size(), static_cast<std::size_t>(kPhantomSlots)), 1, i, why);
+      return false;
+    }
+  if (!BankDocument(bank).MayDrop(DocumentDrop::Replace)) return false;
+  PutSlots(bank, top);
   return true;
 }
 
 void PhantomBanks::Copy(int bank, int row, int rowSel) {
   if (!ValidBank(bank) || !ValidSlot(row) || !ValidSlot(rowSel)) return;
-  CopyBuffers& copies = app_.State().Copies;
-  SlottedCopyBuffer& buffer = IsCombi() ? copies.Combis : copies.Programs;
   if (row == rowSel) {
     if (!Holds(bank, row)) return;
     if (IsCombi())
@@ -349,40 +415,37 @@ void PhantomBanks::Copy(int bank, int row, int rowSel) {
       CopyProgramToBuffer(app_, Slot(bank, row), 0);
     return;
   }
+  // An empty row keeps its place in the copy, as an empty position.
   const int lo = std::min(row, rowSel), hi = std::max(row, rowSel);
-  for (int r = lo; r <= hi; ++r) {
-    if (Holds(bank, r)) {
-      if (IsCombi())
-        CopyCombiToBuffer(app_, Slot(bank, r), r - lo);
-      else
-        CopyProgramToBuffer(app_, Slot(bank, r), r - lo);
-    } else {
-      // An empty row keeps its place in the copy, as an empty position.
-      buffer.Put(r - lo, {});
-    }
-  }
-  buffer.Count = hi - lo + 1;
-  buffer.Filled = true;
+  std::vector<Bytes> rows;
+  for (int r = lo; r <= hi; ++r) rows.push_back(Holds(bank, r) ? Slot(bank, r) : Bytes());
+  if (IsCombi())
+    CopyCombisToBuffer(app_, rows);
+  else
+    CopyProgramsToBuffer(app_, rows);
 }
 
 int PhantomBanks::Paste(int bank, int row) {
   if (!ValidBank(bank) || !ValidSlot(row)) return 0;
-  const SlottedCopyBuffer& buffer = IsCombi() ? app_.State().Copies.Combis : app_.State().Copies.Programs;
-  if (!buffer.Filled) return 0;
-  int written = 0, skipped = 0;
-  for (int n = 0; n < buffer.Count && row + n < kPhantomSlots; ++n) {
+  const CopyBuffers& copies = app_.State().Copies;
+  const SlottedCopyBuffer& buffer = IsCombi() ? copies.Combis() : copies.Programs();
+  if (!buffer.Filled()) return 0;
+  int written = 0, refused = 0;
+  std::size_t first = 0;
+  std::string why;
+  const int count = std::min(buffer.Count(), kPhantomSlots - row);
+  for (int n = 0; n < count; ++n) {
     const Bytes& record = buffer.Slot(n);
     if (record.empty()) continue;
-    if (static_cast<int>(record.size()) != RecordSize()) {
-      ++skipped;
-      continue;
+    std::string fault = SetPhantomSlot(bank, row + n, record);
+    if (fault.empty()) {
+      ++written;
+    } else if (refused++ == 0) {
+      first = static_cast<std::size_t>(n);
+      why = std::move(fault);
     }
-    SetPhantomSlot(bank, row + n, record);
-    ++written;
   }
-  if (skipped > 0)
-    StatusText = " " + std::to_string(skipped) + (skipped == 1 ? " record does" : " records do") +
-                 " not fit a slot of this bank: not pasted";
+  SayNotPut(static_cast<std::size_t>(count), refused, first, why);
   return written;
 }
 
@@ -411,7 +474,7 @@ void PhantomBanks::Rename(int bank, int row, const std::string& text) {
   name.resize(16, ' ');
   Bytes record = Slot(bank, row);
   rec::Put(record, 1, name);
-  SetPhantomSlot(bank, row, std::move(record));
+  SayNotPut(1, 1, 0, SetPhantomSlot(bank, row, std::move(record)));
 }
 
 void PhantomBanks::ChangeCategory(int bank, int row, int newCategory) {
@@ -419,15 +482,15 @@ void PhantomBanks::ChangeCategory(int bank, int row, int newCategory) {
   Bytes record = Slot(bank, row);
   if (rec::Get(record, CategoryOffset()) == newCategory) return;
   rec::Set(record, CategoryOffset(), newCategory);
-  SetPhantomSlot(bank, row, std::move(record));
+  SayNotPut(1, 1, 0, SetPhantomSlot(bank, row, std::move(record)));
 }
 
 bool PhantomBanks::AddCurrent(int bank, int row) {
   if (!ValidBank(bank) || !ValidSlot(row)) return false;
-  Bytes record = IsCombi() ? app_.Pages().BuildCurrentCombi() : app_.Pages().BuildCurrentProgram();
-  if (static_cast<int>(record.size()) != RecordSize()) return false;
-  SetPhantomSlot(bank, row, std::move(record));
-  return true;
+  const std::string why =
+      SetPhantomSlot(bank, row, IsCombi() ? app_.Pages().BuildCurrentCombi() : app_.Pages().BuildCurrentProgram());
+  SayNotPut(1, 1, 0, why);
+  return why.empty();
 }
 
 bool PhantomBanks::SortByName(int bank) {
@@ -485,9 +548,14 @@ bool PhantomBanks::TakeBankFile(const Bytes& file, int bank, std::string* why) {
                                                           : fault);
     return false;
   }
+  std::vector<Bytes> records;
   for (int s = 0; s < kPhantomSlots; ++s)
-    SetPhantomSlot(bank, s, data.substr(static_cast<std::size_t>(s * size), static_cast<std::size_t>(size)));
-  return true;
+    records.push_back(data.substr(static_cast<std::size_t>(s * size), static_cast<std::size_t>(size)));
+  // The reader took records of the part's form only; the gate places the
+  // bank whole.
+  const std::string refused = PutSlots(bank, records);
+  if (why) *why = refused;
+  return refused.empty();
 }
 
 Bytes PhantomBanks::BankFileData(int bank, bool sysex) const {

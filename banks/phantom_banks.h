@@ -5,8 +5,12 @@
 // instrument, writes them back into the image and saves them as bank files.
 //
 // A slot holds one record of the model's size (540 / 448 bytes, 444 / 352 on
-// the Triton LE) or is empty; a text of any other size counts as empty.
-// Rows and slots count from 0.
+// the Triton LE) of its part's form (app/record_rules.h) or is empty. Every
+// road into a slot goes through the set's one gate, which refuses a record of
+// another size or form (nothing changes, and the road says why once, in the
+// message window). A record kept from a model served before (another size)
+// counts as empty, and showing its bank empties its slot. Rows and slots
+// count from 0.
 //
 // A phantom set (the program, the combination or the MOSS phantom banks) is
 // kept nowhere but in the bank files the user saves, one bank per file. So
@@ -27,6 +31,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/bytes.h"
@@ -109,6 +114,9 @@ class PhantomSet {
   // The slots of a bank: none until something was put in it, then
   // kPhantomSlots.
   const std::vector<Bytes>& BankSlots(int bank) const;
+  // Why a slot does not take a record ("" when it does): of another size than
+  // a slot keeps, or refused by its part's rule.
+  std::string SlotFault(std::string_view record) const;
   // The file the bank was last loaded whole from or saved to ("" for none).
   std::string BankFile(int bank) const;
   // The bank list's entry: "Program Bank 003" until the bank is loaded or
@@ -123,16 +131,31 @@ class PhantomSet {
 
  protected:
   PhantomSet(Application& app, std::string bankWord);
-  // The one write of a slot (an empty text empties it): the bank is changed
-  // when what it would save is. A bank gets its slots with its first record.
-  void PutSlot(int bank, int slot, Bytes record);
+  // The one write of a slot, and the set's gate: a record of another size or
+  // form (SlotFault) is refused, nothing changes, and why is given; an empty
+  // text empties the slot; "" when done. The bank is changed when what it
+  // would save is. A bank gets its slots with its first record. Outside the
+  // banks: nothing.
+  std::string PutSlot(int bank, int slot, Bytes record);
+  // Slots 0, 1, ... of a bank at once, whole or not at all: every record is
+  // checked first (SlotsFault), and the first of another form is refused
+  // with why ("in program 005, ...", slots numbered as the grid numbers them).
+  std::string PutSlots(int bank, const std::vector<Bytes>& records);
+  std::string SlotsFault(const std::vector<Bytes>& records) const;
+  // Says refusals once, in the message window: of `count` records offered,
+  // `refused` were refused, the first at `at` (from 0) for `why`. Nothing
+  // when none was.
+  void SayNotPut(std::size_t count, int refused, std::size_t at, const std::string& why) const;
   // The bank was loaded whole from, or written to, `path`: it is that
   // file's now, unchanged.
   void NameBankAfterFile(int bank, const std::string& path);
 
-  // The size of a record a slot keeps; a text of any other size is kept as
-  // an empty slot.
+  // The size of a record a slot keeps, and the rule of its part ("" when
+  // the record keeps it).
   virtual int SlotRecordSize() const = 0;
+  virtual std::string SlotRuleFault(std::string_view record) const = 0;
+  // "program", "combination", "MOSS program".
+  virtual std::string SlotWord() const = 0;
   // The entry of a bank no file named, and the name a file gives an entry
   // (after the number and a blank).
   virtual std::string UnnamedEntry(int bank) const = 0;
@@ -152,6 +175,7 @@ class PhantomSet {
   Bytes KeptSlot(int bank, int slot) const;
   void SetBankChanged(int bank, bool changed);
 
+  Prompts& ui_;
   std::string bankWord_;  // "Program Phantom Bank"
   std::vector<std::vector<Bytes>> banks_;
   std::array<std::string, kPhantomBankCount> files_;
@@ -171,47 +195,49 @@ class PhantomBanks : public PhantomSet {
   int CategoryOffset() const;
   std::string CategoryName(int value) const;  // entry value mod 16
 
-  std::string StatusText;  // the window's status bar
-
   bool Holds(int bank, int slot) const;
   const Bytes& Slot(int bank, int slot) const;
-  // Stores a record (empty text: empties the slot). Outside the banks: nothing.
-  void SetPhantomSlot(int bank, int slot, Bytes record);
-  // Empties the slots whose text is not a record (showing a bank does this).
+  // Stores a record through the gate (empty text: empties the slot); "" when
+  // done, else why it was refused. Outside the banks: nothing.
+  std::string SetPhantomSlot(int bank, int slot, Bytes record);
+  // Empties the slots that hold no record of the model served (records of a
+  // model served before; showing a bank does this).
   void ClearInvalidSlots(int bank);
 
   // Moves a slot's record to another place; the slots between shift by one.
   void MovePhantomSlot(int bank, int from, int to);
   // Files dragged records from `row` on: the first always lands on `row`, the
   // next ones fill the following empty slots until an occupied slot, the end
-  // of the bank or the end of the records. A program that is not of the
-  // model's size stops the drop. Empties `dragged`; returns the last row
-  // written (row - 1 when none).
+  // of the bank or the end of the records. A record the gate refuses stops
+  // the drop and says why. Empties `dragged`; returns the last row written
+  // (row - 1 when none).
   int Drop(int bank, int row, std::vector<Bytes>& dragged);
 
   // Load From / Copy To Bank an image bank (never the MOSS bank). Load From
-  // replaces the bank's contents: a changed bank is asked for first; false
-  // when nothing was loaded.
+  // replaces the bank's contents whole: an image bank holding a record the
+  // gate refuses is said and not loaded; then a changed bank is asked for
+  // first; false when nothing was loaded.
   bool LoadFromImageBank(int bank, int imageBank);
   bool CopyToImageBank(int bank, int imageBank);
   // From Genetics Top Offspring (programs only): slots 0, 1, 2, ..., after the
-  // question for a changed bank. False when nothing was taken.
+  // question for a changed bank, all or none (a program the gate refuses is
+  // said). False when nothing was taken.
   bool FromTopOffspring(int bank);
 
   // Copy rows row..rowSel (either direction) into the copy buffer: row r goes
   // to position r - first row; an empty row leaves its position empty.
   void Copy(int bank, int row, int rowSel);
   // Pastes the buffer from `row` on, up to slot 127. Empty positions and
-  // records of another size leave their slots as they are (the status text
-  // says how many were skipped). Returns the number of slots written.
+  // records the gate refuses leave their slots as they are (the message
+  // window says how many were refused and why). Returns the number of slots
+  // written.
   int Paste(int bank, int row);
   void Delete(int bank, int row);
   void InsertInitial(int bank);
   void ClearBank(int bank);
   void Rename(int bank, int row, const std::string& text);
   void ChangeCategory(int bank, int row, int newCategory);
-  // Add Current: the item being edited into the slot (a program only when it
-  // has the model's size).
+  // Add Current: the item being edited into the slot, through the gate.
   bool AddCurrent(int bank, int row);
 
   // Sort A - Z: false, with the message shown, when a name holds the zero
@@ -221,8 +247,8 @@ class PhantomBanks : public PhantomSet {
   void SortByByte(int bank, int position);
 
   // --- Bank files -----------------------------------------------------------
-  // Raw: 128 records of the model's size; SysEx: a bank dump of the model's
-  // length. False (bank unchanged) for anything else.
+  // Raw: 128 records of the model's size and form; SysEx: a bank dump of
+  // them. False (bank unchanged) for anything else.
   bool Load_Phantom_Bank(const std::filesystem::path& path, int bank);
   // The same for a bank file's bytes, already read.
   bool TakeBankFile(const Bytes& file, int bank, std::string* why = nullptr);
@@ -236,6 +262,8 @@ class PhantomBanks : public PhantomSet {
 
  protected:
   int SlotRecordSize() const override { return RecordSize(); }
+  std::string SlotRuleFault(std::string_view record) const override;
+  std::string SlotWord() const override { return IsCombi() ? "combination" : "program"; }
   // "Program Bank 003" / "combi Bank 003"; a file gives its name without
   // its folder, and without its extension when it has one ("003 MyBank").
   std::string UnnamedEntry(int bank) const override;

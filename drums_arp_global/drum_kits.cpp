@@ -566,10 +566,10 @@ DrumEditMenu DrumKits::PrepareEditMenu() const {
   m.CopyKit = {"Copy <" + GetDrumKitName(app_.Image(), app_.Profile(), app_.State().Edit.CurrentDrumKit) + "> Drum &Kit",
                user};
   m.CopySound = {"Copy <" + GetKeySampleNames(CurrentKeyRecord()) + "> Drum Sound", true};
-  m.PasteSound = {c.DrumKeyFilled ? "&Paste <" + c.DrumKeyName + "> Drum Sound" : "&Paste Drum Sound",
-                  user && c.DrumKeyFilled};
-  m.PasteKit = {c.DrumKits.Filled ? "Paste <" + rec::Mid(c.DrumKits.Slot(0), 1, 16) + "> &Drum Kit" : "Paste Drum Kit",
-                user && c.DrumKits.Filled};
+  m.PasteSound = {c.DrumKeyFilled() ? "&Paste <" + c.DrumKeyName() + "> Drum Sound" : "&Paste Drum Sound",
+                  user && c.DrumKeyFilled()};
+  m.PasteKit = {c.DrumKits().Filled() ? "Paste <" + rec::Mid(c.DrumKits().Slot(0), 1, 16) + "> &Drum Kit" : "Paste Drum Kit",
+                user && c.DrumKits().Filled()};
   return m;
 }
 
@@ -618,24 +618,24 @@ void DrumKits::AfterKitReplaced(bool) {
 void DrumKits::CopyDrumSound() {
   const Bytes key = CurrentKeyRecord();
   const std::string names = GetKeySampleNames(key);
-  CopyDrumKeyToBuffer(app_.State().Copies, MakeDrumLibraryRecord(key, names), names);
+  CopyDrumKeyToBuffer(app_, MakeDrumLibraryRecord(key, names), names);
 }
 
 void DrumKits::PasteDrumSound() {
   const CopyBuffers& c = app_.State().Copies;
-  if (!CurrentIsUserKit() || !c.DrumKeyFilled) return;
-  PasteDrumKey(rec::Mid(c.DrumKey, 1, kDrumKeyRecordSize));
+  if (!CurrentIsUserKit() || !c.DrumKeyFilled()) return;
+  PasteDrumKey(rec::Mid(c.DrumKey(), 1, kDrumKeyRecordSize));
 }
 
 void DrumKits::CopyDrumKit() {
   if (!CurrentIsUserKit()) return;
-  if (const Bytes kit = CurrentKit(); !kit.empty()) CopyDrumKitToBuffer(app_.State().Copies, kit, 0);
+  if (const Bytes kit = CurrentKit(); !kit.empty()) CopyDrumKitToBuffer(app_, kit, 0);
 }
 
 void DrumKits::PasteDrumKit() {
   const CopyBuffers& c = app_.State().Copies;
-  if (!CurrentIsUserKit() || !c.DrumKits.Filled) return;
-  const Bytes& copied = c.DrumKits.Slot(0);
+  if (!CurrentIsUserKit() || !c.DrumKits().Filled()) return;
+  const Bytes& copied = c.DrumKits().Slot(0);
   if (CurrentKit().empty() || copied.size() != static_cast<std::size_t>(kDrumKitRecordSize)) return;
   if (const std::string why = PutCurrentKit(copied); !why.empty()) {
     app_.Ui().ShowMessage("Not pasted: " + why + ".");

@@ -128,12 +128,17 @@ void ItemLibrary::Clear() {
 }
 
 RecordsTaken ItemLibrary::TakeRecords(const std::vector<Bytes>& records, LibraryTake) {
-  items_.insert(items_.end(), records.begin(), records.end());
+  // Through the one check every item offered passes.
+  const LibraryItem kind = kind_.Item;
+  RecordsTaken out = TakeRecordsThroughGate(records, LibraryItemWord(kind), [&](const Bytes& item, bool& took) {
+    std::string why = ItemLibraryRecordFault(kind, item);
+    took = why.empty();
+    if (took) items_.push_back(item);
+    return why;
+  });
   CurrentRow = items_.empty() ? 0 : 1;
   SelectionEnd = CurrentRow;
   Notify();
-  RecordsTaken out;
-  out.Taken = static_cast<int>(records.size());
   return out;
 }
 
@@ -148,13 +153,13 @@ std::string ItemLibrary::ReaderFault(const Bytes& content) const { return ItemLi
 
 bool ItemLibrary::SingleBufferUsable() const {
   const CopyBuffers& c = app_.State().Copies;
-  return IsDrums() ? c.DrumKey.size() > static_cast<std::size_t>(kDrumLibraryRecordSize - 1)
-                   : c.Pattern.size() == static_cast<std::size_t>(kPatternRecordSize);
+  return IsDrums() ? c.DrumKey().size() > static_cast<std::size_t>(kDrumLibraryRecordSize - 1)
+                   : c.Pattern().size() == static_cast<std::size_t>(kPatternRecordSize);
 }
 
 Bytes ItemLibrary::SingleBufferItem() const {
   const CopyBuffers& c = app_.State().Copies;
-  return IsDrums() ? c.DrumKey.substr(0, kDrumLibraryRecordSize) : c.Pattern;
+  return IsDrums() ? c.DrumKey().substr(0, kDrumLibraryRecordSize) : c.Pattern();
 }
 
 LibraryEditMenu ItemLibrary::PrepareEditMenu() const {
@@ -167,11 +172,10 @@ LibraryEditMenu ItemLibrary::PrepareEditMenu() const {
 void ItemLibrary::Copy() {
   if (CurrentRow <= 0 || CurrentRow > static_cast<int>(items_.size())) return;
   const Bytes& item = items_[static_cast<std::size_t>(CurrentRow - 1)];
-  CopyBuffers& c = app_.State().Copies;
   if (IsDrums())
-    CopyDrumKeyToBuffer(c, item, app_.Drums().GetKeySampleNames(item.substr(0, kDrumKeyRecordSize)));
+    CopyDrumKeyToBuffer(app_, item, app_.Drums().GetKeySampleNames(item.substr(0, kDrumKeyRecordSize)));
   else
-    CopyPatternToBuffer(c, item);
+    CopyPatternToBuffer(app_, item);
   RangeCopy.clear();
   if (SelectionEnd == 0) SelectionEnd = 1;
   if (SelectionEnd != CurrentRow) {

@@ -126,10 +126,14 @@ void EffectLibrary::Clear() {
 }
 
 RecordsTaken EffectLibrary::TakeRecords(const std::vector<Bytes>& records, LibraryTake) {
-  list_.insert(list_.end(), records.begin(), records.end());
+  // Through the one check every record offered passes.
+  RecordsTaken out = TakeRecordsThroughGate(records, "effect system", [this](const Bytes& record, bool& took) {
+    std::string why = EffectLibraryRecordFault(record);
+    took = why.empty();
+    if (took) list_.push_back(record);
+    return why;
+  });
   Notify();
-  RecordsTaken out;
-  out.Taken = static_cast<int>(records.size());
   return out;
 }
 

@@ -293,7 +293,7 @@ std::string BankManager::PasteCaption(int grid) const {
              Trimmed(Image().ShownProgramBank == kMossBank ? GetMossCopyName(b, false) : GetProgramCopyName(b, false));
     case 1: return "&Paste " + Trimmed(GetCombiCopyName(b, false));
     case 2: return "&Paste " + Trimmed(GetDrumKitCopyName(b, false));
-    case 3: return "&Paste " + Trimmed(b.PatternName);
+    case 3: return "&Paste " + Trimmed(b.PatternName());
     default: return "&Paste Global";
   }
 }
@@ -301,10 +301,10 @@ std::string BankManager::PasteCaption(int grid) const {
 bool BankManager::PasteEnabled(int grid) const {
   const CopyBuffers& b = app_.State().Copies;
   switch (grid) {
-    case 0: return Image().ShownProgramBank == kMossBank ? b.Moss.Filled : b.Programs.Filled;
-    case 1: return b.Combis.Filled;
-    case 2: return b.DrumKits.Filled;
-    case 3: return b.PatternFilled;
+    case 0: return Image().ShownProgramBank == kMossBank ? b.Moss().Filled() : b.Programs().Filled();
+    case 1: return b.Combis().Filled();
+    case 2: return b.DrumKits().Filled();
+    case 3: return b.PatternFilled();
     default: return false;
   }
 }
@@ -323,8 +323,8 @@ void BankManager::Copy(int grid, int row) {
       if (!combi.empty()) CopyCombiToBuffer(app_, combi, 0);
       break;
     }
-    case 2: CopyDrumKitToBuffer(app_.State().Copies, GetImageDrumKit(image, row), 0); break;
-    case 3: CopyPatternToBuffer(app_.State().Copies, GetImagePattern(image, p.FirstUserPattern + row)); break;
+    case 2: CopyDrumKitToBuffer(app_, GetImageDrumKit(image, row), 0); break;
+    case 3: CopyPatternToBuffer(app_, GetImagePattern(image, p.FirstUserPattern + row)); break;
     default: break;
   }
 }
@@ -337,16 +337,16 @@ void BankManager::Paste(int grid, int row) {
   EditImage([&](TritonImage& image) {
     switch (grid) {
       case 0: {
-        const SlottedCopyBuffer& buffer = image.ShownProgramBank == kMossBank ? b.Moss : b.Programs;
+        const SlottedCopyBuffer& buffer = image.ShownProgramBank == kMossBank ? b.Moss() : b.Programs();
         why = SetImageProgram(image, image.ShownProgramBank, row, buffer.Slot(0));
         break;
       }
       case 1:
         // A combination copied with its programs goes in as its record.
-        why = SetImageCombi(image, image.ShownCombiBank, row, std::string_view(b.Combis.Slot(0)).substr(0, kFullCombiSize));
+        why = SetImageCombi(image, image.ShownCombiBank, row, std::string_view(b.Combis().Slot(0)).substr(0, kFullCombiSize));
         break;
-      case 2: why = SetImageDrumKit(image, row, b.DrumKits.Slot(0)); break;
-      case 3: why = SetImagePattern(image, p.FirstUserPattern + row, b.Pattern); break;
+      case 2: why = SetImageDrumKit(image, row, b.DrumKits().Slot(0)); break;
+      case 3: why = SetImagePattern(image, p.FirstUserPattern + row, b.Pattern()); break;
       default: return false;
     }
     return why.empty();

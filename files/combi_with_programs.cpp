@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/model_profile.h"
+#include "app/record_rules.h"
 
 namespace pel {
 
@@ -57,6 +58,46 @@ Bytes GetEmbeddedProgram(std::string_view text, int t, int combiLength) {
     at += 20 + length;
     next = timbre + 1;
   }
+  return {};
+}
+
+std::size_t EmbeddedProgramBlocksEnd(std::string_view text, std::size_t pos,
+                                     const std::vector<std::size_t>& programSizes,
+                                     const std::function<void(int, std::string_view)>& each) {
+  const auto at = [&text](std::size_t p, std::string_view what) {
+    return p <= text.size() && text.substr(p).starts_with(what);
+  };
+  while (at(pos, "p_r_o_g_") && at(pos + 9, ">")) {
+    const char timbre = text[pos + 8];
+    std::size_t next = std::string_view::npos;
+    for (const std::size_t length : programSizes) {
+      const std::size_t close = pos + 10 + length;
+      if (at(close, "<p_r_o_g_") && at(close + 9, std::string_view(&timbre, 1))) {
+        if (each) each(static_cast<unsigned char>(timbre), text.substr(pos + 10, length));
+        next = close + 10;
+        break;
+      }
+    }
+    if (next == std::string_view::npos) break;
+    pos = next;
+  }
+  return pos;
+}
+
+std::string CombiWithProgramsFault(std::string_view text, std::size_t combiSize,
+                                   const std::vector<std::size_t>& programSizes) {
+  if (text.size() < combiSize) return "it is " + std::to_string(text.size()) + " bytes long";
+  if (std::string fault = CombiRecordFault(text.substr(0, combiSize)); !fault.empty()) return fault;
+  std::string fault;
+  const std::size_t end =
+      EmbeddedProgramBlocksEnd(text, combiSize, programSizes, [&fault](int timbre, std::string_view program) {
+        if (!fault.empty()) return;
+        if (std::string why = ProgramRecordFault(program); !why.empty())
+          fault = "the program of timbre " + std::to_string(timbre + 1) + ": " + why;
+      });
+  if (!fault.empty()) return fault;
+  if (end != text.size())
+    return "its " + std::to_string(text.size() - combiSize) + " bytes after the combination are not whole program blocks";
   return {};
 }
 

@@ -8,8 +8,10 @@
 // number in four digits.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/bytes.h"
 
@@ -29,6 +31,24 @@ Bytes GetEmbeddedProgram(std::string_view text, int t, int combiLength);
 // The same, the record 448 bytes long, or 352 (the Triton LE's) when the
 // first block stands there.
 Bytes GetEmbeddedProgram(std::string_view text, int t);
+
+// Where the program blocks that start at `pos` end, walked by position:
+// each block holds a whole program of one of `programSizes` bytes between
+// the tags of its timbre; the walk stops before anything else. `each`, when
+// given, is told every block's timbre byte and program.
+std::size_t EmbeddedProgramBlocksEnd(std::string_view text, std::size_t pos,
+                                     const std::vector<std::size_t>& programSizes,
+                                     const std::function<void(int, std::string_view)>& each = {});
+
+// What a combination carried with the programs of its timbres holds that
+// none does: its combination record (the first `combiSize` bytes) by the
+// combination rule, every program it carries by the program rule, and bytes
+// after the record that are not whole program blocks (programs of one of
+// `programSizes` bytes). "" when it is of that form; else why, e.g. "the
+// program of timbre 3: the type of insert effect 1 is 120 (effect types run
+// to 102)".
+std::string CombiWithProgramsFault(std::string_view text, std::size_t combiSize,
+                                   const std::vector<std::size_t>& programSizes);
 
 // The text rebuilt: its first combiLength bytes (the combination record: 448,
 // 352 on the Triton LE), then the blocks of timbres 0-7 in order with timbre

@@ -347,7 +347,7 @@ std::string PcgManager::PasteCaption(int list) const {
     case 0: return "&Paste" + (Slot().SelectedBank == kPcgMossBankIndex ? GetMossCopyName(b, true) : GetProgramCopyName(b, true));
     case 1: return "&Paste" + GetCombiCopyName(b, true);
     case 2: return "&Paste" + GetDrumKitCopyName(b, true);
-    case 3: return "&Paste" + (b.PatternFilled ? " " + Trimmed(b.PatternName) : std::string());
+    case 3: return "&Paste" + (b.PatternFilled() ? " " + Trimmed(b.PatternName()) : std::string());
     default: return "&Paste Global";
   }
 }
@@ -355,39 +355,39 @@ std::string PcgManager::PasteCaption(int list) const {
 bool PcgManager::PasteEnabled(int list) const {
   const CopyBuffers& b = app_.State().Copies;
   switch (list) {
-    case 0: return Slot().SelectedBank == kPcgMossBankIndex ? b.Moss.Filled : b.Programs.Filled;
-    case 1: return b.Combis.Filled;
-    case 2: return b.DrumKits.Filled;
-    case 3: return b.PatternFilled;
+    case 0: return Slot().SelectedBank == kPcgMossBankIndex ? b.Moss().Filled() : b.Programs().Filled();
+    case 1: return b.Combis().Filled();
+    case 2: return b.DrumKits().Filled();
+    case 3: return b.PatternFilled();
     default: return false;
   }
 }
 
 void PcgManager::Copy(int list, const std::vector<int>& rows, int currentRow) {
-  CopyBuffers& b = app_.State().Copies;
-  int k = 0;
+  // The rows go to the buffer in one copy, which takes them all or says once
+  // why not.
+  std::vector<Bytes> records;
+  const auto take = [&records](Bytes record) {
+    if (!record.empty()) records.push_back(std::move(record));
+  };
   switch (list) {
     case 0:
-      for (int r : rows) {
-        const Bytes program = GetPcgProgram(Slot(), r);
-        if (!program.empty()) CopyProgramToBuffer(app_, program, k++);
-      }
+      for (int r : rows) take(GetPcgProgram(Slot(), r));
+      if (!records.empty()) CopyProgramsToBuffer(app_, records);
       break;
     case 1:
-      for (int r : rows) {
-        const Bytes combi = GetPcgCombi(Slot(), r);
-        if (!combi.empty()) CopyCombiToBuffer(app_, BuildCombiWithProgramsFromPcg(app_.State(), Slot(), combi), k++);
-      }
+      for (int r : rows)
+        if (const Bytes combi = GetPcgCombi(Slot(), r); !combi.empty())
+          take(BuildCombiWithProgramsFromPcg(app_.State(), Slot(), combi));
+      if (!records.empty()) CopyCombisToBuffer(app_, records);
       break;
     case 2:
-      for (int r : rows) {
-        const Bytes kit = GetPcgDrumKit(Slot(), r);
-        if (!kit.empty()) CopyDrumKitToBuffer(b, kit, k++);
-      }
+      for (int r : rows) take(GetPcgDrumKit(Slot(), r));
+      if (!records.empty()) CopyDrumKitsToBuffer(app_, records);
       break;
     case 3: {
       const Bytes pattern = GetPcgPattern(Slot(), currentRow);
-      if (!pattern.empty()) CopyPatternToBuffer(b, pattern);
+      if (!pattern.empty()) CopyPatternToBuffer(app_, pattern);
       break;
     }
     default: break;
@@ -401,14 +401,14 @@ void PcgManager::Paste(int list, int row) {
     case 0: {
       const PcgSlot& s = Slot();
       const bool moss = s.SelectedBank == kPcgMossBankIndex;
-      const SlottedCopyBuffer& buffer = moss ? b.Moss : b.Programs;
-      if (!buffer.Filled) return;
+      const SlottedCopyBuffer& buffer = moss ? b.Moss() : b.Programs();
+      if (!buffer.Filled()) return;
       // A record's length says what it is (byte 205 does not: an initial
       // MOSS program has it clear). On the Triton LE the program buffer may
       // hold 604-byte programs; none of them goes into a 540-byte bank.
       const int size = s.Programs.ItemSize[static_cast<std::size_t>(s.SelectedBank)];
       std::map<int, Bytes> programs;
-      for (int k = 0; k < buffer.Count && row + k < 128; ++k)
+      for (int k = 0; k < buffer.Count() && row + k < 128; ++k)
         if (static_cast<int>(buffer.Slot(k).size()) == size) programs.emplace(row + k, buffer.Slot(k));
       if (programs.empty()) {
         const int copied = static_cast<int>(buffer.Slot(0).size());
@@ -421,19 +421,19 @@ void PcgManager::Paste(int list, int row) {
       return;
     }
     case 1: {
-      if (!b.Combis.Filled) return;
+      if (!b.Combis().Filled()) return;
       // A combination copied with its programs goes in as its record alone.
       std::map<int, Bytes> combis;
-      for (int k = 0; k < b.Combis.Count && row + k < 128; ++k)
-        combis.emplace(row + k, std::string_view(b.Combis.Slot(k)).substr(0, kCombiSize));
+      for (int k = 0; k < b.Combis().Count() && row + k < 128; ++k)
+        combis.emplace(row + k, std::string_view(b.Combis().Slot(k)).substr(0, kCombiSize));
       Took(File().PutCombis(combis));
       return;
     }
     case 2:
-      if (b.DrumKits.Filled) Took(File().PutDrumKit(row, b.DrumKits.Slot(0)));
+      if (b.DrumKits().Filled()) Took(File().PutDrumKit(row, b.DrumKits().Slot(0)));
       return;
     case 3:
-      if (b.PatternFilled) Took(File().PutPattern(row, b.Pattern));
+      if (b.PatternFilled()) Took(File().PutPattern(row, b.Pattern()));
       return;
     default: return;
   }

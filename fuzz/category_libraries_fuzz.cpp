@@ -6,35 +6,108 @@
 // bank take only records of their part's form (effect types to 102): a
 // file of patterns as long as a bank is none, a bank of zero bytes is one.
 //
-// Input: model, kind (modulo 6), a flags byte (bit 0: phantom banks fitted to
+// The roads into the containers (kind 6): records cut from the input are
+// offered to the category, MOSS, drum sound, pattern and effect libraries,
+// the three phantom sets and the copy buffers by every road that files,
+// stores, drops, pastes, copies, loads, renames or moves them. After each
+// road every record of every library category, phantom slot and copy buffer
+// is of its form: its size, and its part's rule.
+//
+// Input: model, kind (modulo 7), a flags byte (bit 0: phantom banks fitted to
 // a raw bank's length; bit 1: the MOSS library window's reader for kind 2 and
-// the MOSS phantom banks for kind 3), then the file.
+// the MOSS phantom banks for kind 3), then the file; for kind 6 the rest is a
+// series of roads: a road byte, a size byte and the record's bytes.
+#include <functional>
+
 #include "app/application.h"
+#include "app/bank_files.h"
 #include "app/record_rules.h"
 #include "banks/category_library.h"
+#include "banks/copy_buffers.h"
 #include "banks/phantom_banks.h"
 #include "combi/combi_arranger.h"
+#include "drums_arp_global/item_library.h"
+#include "effects/effect_library.h"
+#include "effects/effect_system.h"
+#include "files/combi_with_programs.h"
 #include "fuzz_support.h"
 #include "moss/moss_library.h"
 #include "moss/moss_phantom.h"
+#include "tools/genetics_model.h"
 
 namespace {
 
 using namespace pel;
 namespace fs = std::filesystem;
 
-Application& App() {
+fuzz::CountingPrompts& Prompts() {
   static fuzz::CountingPrompts prompts;
-  static Application app(fuzz::ScratchFolder() / "app", {}, &prompts);
+  return prompts;
+}
+
+Application& App() {
+  static Application app(fuzz::ScratchFolder() / "app", {}, &Prompts());
   return app;
+}
+
+// --- The form of every record a container holds -------------------------------
+
+bool Sized(std::string_view r, std::initializer_list<int> sizes) {
+  for (const int size : sizes)
+    if (r.size() == static_cast<std::size_t>(size)) return true;
+  return false;
+}
+
+bool ProgramOfForm(std::string_view r, std::initializer_list<int> sizes) {
+  return Sized(r, sizes) && ProgramRecordFault(r).empty();
+}
+
+// A bare combination, or one carrying whole program blocks, every record of
+// its rule.
+bool CombiOfForm(std::string_view r, std::initializer_list<int> sizes) {
+  for (const int size : sizes) {
+    if (r.size() < static_cast<std::size_t>(size)) continue;
+    if (CombiWithProgramsFault(r, static_cast<std::size_t>(size), {540, 604, 444}).empty()) return true;
+  }
+  return false;
+}
+
+void CheckCategories(const CategoryLibrary& library) {
+  const ModelProfile& p = App().Profile();
+  for (const auto& category : library.Categories())
+    for (const Bytes& r : category) {
+      switch (library.Kind()) {
+        case CategoryLibraryKind::Programs: PEL_FUZZ_CHECK(ProgramOfForm(r, {p.ProgramRecordLength()})); break;
+        case CategoryLibraryKind::Moss: PEL_FUZZ_CHECK(ProgramOfForm(r, {kMossProgramSize})); break;
+        case CategoryLibraryKind::Combis: PEL_FUZZ_CHECK(CombiOfForm(r, {p.CombiRecordLength()})); break;
+      }
+    }
+}
+
+void CheckPhantomSlots(const PhantomSet& set, const std::function<bool(std::string_view)>& ofForm) {
+  for (int bank = 0; bank < kPhantomBankCount; ++bank)
+    for (const Bytes& r : set.BankSlots(bank)) PEL_FUZZ_CHECK(r.empty() || ofForm(r));
+}
+
+void CheckCopyBuffers() {
+  const ModelProfile& p = App().Profile();
+  const CopyBuffers& b = App().State().Copies;
+  const auto each = [](const SlottedCopyBuffer& buffer, const std::function<bool(std::string_view)>& ofForm) {
+    for (int n = 0; n < buffer.Count(); ++n) PEL_FUZZ_CHECK(buffer.Slot(n).empty() || ofForm(buffer.Slot(n)));
+  };
+  each(b.Programs(), [&](std::string_view r) { return ProgramOfForm(r, {p.ProgramRecordLength(), 540}); });
+  each(b.Moss(), [](std::string_view r) { return ProgramOfForm(r, {kMossProgramSize}); });
+  each(b.Combis(), [&](std::string_view r) { return CombiOfForm(r, {p.CombiRecordLength(), 448}); });
+  each(b.DrumKits(), [](std::string_view r) { return DrumKitRecordFault(r).empty(); });
+  PEL_FUZZ_CHECK(!b.DrumKeyFilled() || ItemLibraryRecordFault(LibraryItem::DrumSound, b.DrumKey()).empty());
+  PEL_FUZZ_CHECK(!b.PatternFilled() || ItemLibraryRecordFault(LibraryItem::Pattern, b.Pattern()).empty());
+  PEL_FUZZ_CHECK(!b.MfxFilled() || SingleEffectRecordFault(b.Mfx()).empty());
 }
 
 void CheckLibrary(CategoryLibraryKind kind, const fs::path& path) {
   CategoryLibrary library(App(), kind);
   if (!library.FileCommands().ImportFile(path.string())) return;
-  if (kind != CategoryLibraryKind::Combis)
-    for (const auto& category : library.Categories())
-      for (const Bytes& r : category) PEL_FUZZ_CHECK(ProgramRecordFault(r).empty());
+  CheckCategories(library);
   const Bytes written = library.BytesToSave();
   const int count = library.TotalCount();
   const fs::path again = fuzz::ScratchFolder() / ("again" + path.extension().string());
@@ -47,7 +120,10 @@ void CheckLibrary(CategoryLibraryKind kind, const fs::path& path) {
 
 void CheckPhantomBank(PhantomKind kind, const fs::path& path) {
   PhantomBanks banks(App(), kind);
-  if (!banks.Load_Phantom_Bank(path, 0)) return;
+  const bool loaded = banks.Load_Phantom_Bank(path, 0);
+  // Whole or not at all.
+  PEL_FUZZ_CHECK(loaded || banks.BankSlots(0).empty());
+  if (!loaded) return;
   for (int s = 0; s < 128; ++s)
     PEL_FUZZ_CHECK((kind == PhantomKind::Combis ? CombiRecordFault(banks.Slot(0, s))
                                                 : ProgramRecordFault(banks.Slot(0, s)))
@@ -64,8 +140,7 @@ void CheckPhantomBank(PhantomKind kind, const fs::path& path) {
 void CheckMossLibrary(const fs::path& path) {
   MossLibrary library(App());
   if (!library.FileCommands().ImportFile(path.string())) return;
-  for (const auto& category : library.Categories())
-    for (const Bytes& r : category) PEL_FUZZ_CHECK(ProgramRecordFault(r).empty());
+  CheckCategories(library);
   const Bytes written = library.BytesToSave();
   const int count = library.TotalCount();
   const fs::path again = fuzz::ScratchFolder() / "again._ml";
@@ -78,7 +153,10 @@ void CheckMossLibrary(const fs::path& path) {
 
 void CheckMossPhantomBank(const fs::path& path) {
   MossPhantomBanks banks(App());
-  if (!banks.Load_Phantom_Bank(path, 0)) return;
+  const bool loaded = banks.Load_Phantom_Bank(path, 0);
+  PEL_FUZZ_CHECK(loaded || banks.BankSlots(0).empty());
+  if (!loaded) return;
+  CheckPhantomSlots(banks, [](std::string_view r) { return ProgramOfForm(r, {kMossProgramSize}); });
   const Bytes data = banks.BankFileData(0);
   const fs::path again = fuzz::ScratchFolder() / "again.mbk";
   fuzz::WriteFile(again, data);
@@ -86,20 +164,190 @@ void CheckMossPhantomBank(const fs::path& path) {
   PEL_FUZZ_CHECK(banks.BankFileData(1) == data);
 }
 
+// Every container the roads reach, made anew for each input (the copy
+// buffers are the application's, emptied).
+struct Containers {
+  Containers() { App().State().Copies = CopyBuffers{}; }
+  CategoryLibrary programs{App(), CategoryLibraryKind::Programs};
+  CategoryLibrary combis{App(), CategoryLibraryKind::Combis};
+  MossLibrary moss{App()};
+  PhantomBanks programBanks{App(), PhantomKind::Programs};
+  PhantomBanks combiBanks{App(), PhantomKind::Combis};
+  MossPhantomBanks mossBanks{App()};
+  ItemLibrary drums{App(), DrumLibraryKind()};
+  ItemLibrary patterns{App(), PatternLibraryKind()};
+  EffectLibrary effects{App()};
+
+  void Check() {
+    const ModelProfile& p = App().Profile();
+    CheckCategories(programs);
+    CheckCategories(combis);
+    CheckCategories(moss);
+    CheckPhantomSlots(programBanks, [&](std::string_view r) { return ProgramOfForm(r, {p.ProgramRecordLength()}); });
+    CheckPhantomSlots(combiBanks, [&](std::string_view r) {
+      return Sized(r, {p.CombiRecordLength()}) && CombiRecordFault(r).empty();
+    });
+    CheckPhantomSlots(mossBanks, [](std::string_view r) { return ProgramOfForm(r, {kMossProgramSize}); });
+    CheckCopyBuffers();
+    for (const ItemLibrary* items : {&drums, &patterns})
+      for (const Bytes& item : items->Items()) PEL_FUZZ_CHECK(ItemLibraryRecordFault(items->Kind().Item, item).empty());
+    for (const Bytes& r : effects.List()) PEL_FUZZ_CHECK(EffectLibraryRecordFault(r).empty());
+  }
+};
+
+// A record of a size the roads meet, cut from the input (zeros past its end).
+Bytes RecordOf(fuzz::Input& in, const ModelProfile& p) {
+  const int sizes[] = {p.ProgramRecordLength(), 540, kMossProgramSize, p.CombiRecordLength(), 448, 352, 444,
+                       kDrumKitSize, kPatternSize, 112, 100, 148, 16};
+  const int which = in.Byte();
+  const std::size_t size = static_cast<std::size_t>(which < 13 * 16 ? sizes[which % 13] : which);
+  Bytes r(in.Take(size));
+  r.resize(size, '\0');
+  return r;
+}
+
+void DriveRoads(fuzz::Input& in) {
+  Application& app = App();
+  const ModelProfile& p = app.Profile();
+  // A changed bank's question is answered Cancel: no save dialog.
+  Prompts().Answer = false;
+  Containers c;
+  while (!in.Empty()) {
+    const int road = in.Below(16);
+    const int choice = in.Byte();
+    const int bank = choice % 4, slot = (choice / 4) % 128;
+    const FilingPolicy policy = choice & 1 ? FilingPolicy::ShownCategory : FilingPolicy::OwnCategory;
+    Bytes r = RecordOf(in, p);
+    switch (road) {
+      case 0: c.programs.SetAutoSorting(choice & 2); c.programs.SortItOut({r}); break;
+      case 1: c.combis.SortItOut({r}); break;
+      case 2: c.moss.SortItOut({r}); break;
+      case 3:
+        CopyProgramToBuffer(app, r, slot % 4);
+        c.programs.PasteAdd(policy);
+        c.moss.PasteAddFromBuffer();
+        c.programBanks.Paste(bank, slot);
+        c.mossBanks.CurrentRow = slot;
+        c.mossBanks.PasteProgram();
+        break;
+      case 4: {
+        const Bytes carried = SetEmbeddedProgram(r.substr(0, static_cast<std::size_t>(p.CombiRecordLength())),
+                                                 RecordOf(in, p), choice % 8, p);
+        CopyCombiToBuffer(app, choice & 2 ? carried : r, slot % 4);
+        c.combis.PasteAdd(policy);
+        c.combiBanks.Paste(bank, slot);
+        break;
+      }
+      case 5:
+        c.programBanks.SetPhantomSlot(bank, slot, r);
+        c.combiBanks.SetPhantomSlot(bank, slot, r);
+        c.mossBanks.StorePhantomSlot(slot, r);
+        break;
+      case 6: {
+        std::vector<Bytes> dragged{r, RecordOf(in, p)};
+        std::vector<Bytes> combis = dragged;
+        c.programBanks.Drop(bank, slot, dragged);
+        c.combiBanks.Drop(bank, slot, combis);
+        break;
+      }
+      case 7:
+        app.State().DraggedPrograms = {r};
+        c.mossBanks.CurrentRow = slot;
+        c.mossBanks.DropPrograms();
+        app.State().DraggedPrograms = {r};
+        c.moss.DropPrograms();
+        break;
+      case 8: {
+        Bytes bankFile;
+        for (int s = 0; s < 128; ++s) bankFile += r;
+        c.programBanks.TakeBankFile(bankFile, bank);
+        c.combiBanks.TakeBankFile(bankFile, bank);
+        c.mossBanks.TakeBankFile(bankFile, bank);
+        break;
+      }
+      case 9:
+        app.State().Genetics.TopOffspring = {r, r};
+        c.programBanks.FromTopOffspring(bank);
+        c.mossBanks.FromTopOffspring();
+        break;
+      case 10:
+        CopyDrumKitToBuffer(app, r, slot % 4);
+        CopyDrumKeyToBuffer(app, r, "names");
+        CopyPatternToBuffer(app, r);
+        CopyMfxToBuffer(app, r);
+        break;
+      case 11:
+        c.drums.AddLibraryItem(r);
+        c.patterns.AddLibraryItem(r);
+        c.drums.TakeRecords({r}, LibraryTake::Import);
+        c.patterns.TakeRecords({r}, LibraryTake::Load);
+        c.effects.AddRecords({r}, 1);
+        c.effects.TakeRecords({r}, LibraryTake::Import);
+        break;
+      case 12: {
+        const std::string text = r.substr(0, 20);
+        c.programBanks.Rename(bank, slot, text);
+        c.programBanks.ChangeCategory(bank, slot, choice % 16);
+        c.combiBanks.Rename(bank, slot, text);
+        c.programs.ShowCategoryNumber(choice % 16);
+        c.programs.RenameRow(1, text);
+        c.programs.ChangeCategory(1, (choice / 16) % 16);
+        c.moss.CurrentRow = 1;
+        c.moss.Rename(1, text);
+        c.moss.changecategory(choice % 16);
+        c.mossBanks.CurrentRow = slot;
+        c.mossBanks.Rename(slot, text);
+        c.mossBanks.changecategory(choice % 16);
+        break;
+      }
+      case 13:
+        c.programs.TakeRecords({r}, choice & 2 ? LibraryTake::Load : LibraryTake::Import);
+        c.combis.TakeRecords({r}, LibraryTake::Import);
+        c.moss.TakeRecords({r}, LibraryTake::Import);
+        break;
+      case 14:
+        c.programBanks.MovePhantomSlot(bank, slot, choice % 128);
+        c.programBanks.SortByByte(bank, 1 + choice % 100);
+        c.programBanks.SortByName(bank);
+        c.mossBanks.MovePhantomSlot(slot, choice % 128);
+        c.mossBanks.SortByName();
+        c.programs.ArrowCategory = choice % 16;
+        c.programs.MoveRowsToArrow(1, 2);
+        break;
+      default:
+        c.programs.CopyRows(1, 3);
+        c.combis.CopyRows(1, 2);
+        c.programBanks.Copy(bank, 0, slot % 8);
+        c.mossBanks.CurrentRow = 0;
+        c.mossBanks.SelectionEnd = slot % 8;
+        c.mossBanks.CopyProgram();
+        c.combis.PasteAdd(policy);
+        c.programs.PasteAdd(policy);
+        break;
+    }
+    c.Check();
+  }
+  Prompts().Answer = true;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzz::Input in(data, size);
   const int model = in.Byte() % fuzz::kModels;
-  const int kind = in.Below(6);
+  const int kind = in.Below(7);
   const int flags = in.Byte();
   const bool fit = flags & 1;
   const bool moss = flags & 2;
-  Bytes text(in.Rest());
   fuzz::ClearScratchFolder();
   Application& app = App();
   app.ChooseModel(fuzz::ModelCodeOf(model), fuzz::IsExtremeOf(model));
   const ModelProfile& p = app.Profile();
+  if (kind == 6) {
+    DriveRoads(in);
+    return 0;
+  }
+  Bytes text(in.Rest());
 
   switch (kind) {
     case 0:

@@ -34,26 +34,25 @@ void MossLibrary::WindowUnloaded() {
   SaveListFile(app_.WorkingFolder() / kMossLibraryIniFile, IniLines, app_.Ui());
 }
 
-FilingOutcome MossLibrary::AddProgram(const Bytes& record, FilingMark mark) {
-  // Only whole MOSS programs, quietly: anything else would make a file the
-  // reader refuses.
-  if (record.size() != static_cast<std::size_t>(kMossProgramSize)) return {FilingResult::WrongSize, -1};
+FilingOutcome MossLibrary::AddProgram(const Bytes& record, FilingPolicy policy, FilingMark mark) {
   Bytes copy = record;
-  const FilingOutcome out = AddToCategory(copy, mark);
-  if (out.Result == FilingResult::Filed && out.Category == CurrentCategory()) {
-    RowNumbers.emplace_back();  // an added row has no number until the category is shown again
-    CurrentRow = SelectionEnd = static_cast<int>(RowNumbers.size());
-  }
+  const FilingOutcome out = AddToCategory(copy, policy, mark);
   Notify();
   return out;
 }
 
-bool MossLibrary::PasteAdd(const Bytes& record) { return AddProgram(record).Result == FilingResult::Filed; }
+void MossLibrary::RecordFiled(int category) {
+  if (category != CurrentCategory()) return;
+  RowNumbers.emplace_back();  // an added row has no number until the category is shown again
+  CurrentRow = SelectionEnd = static_cast<int>(RowNumbers.size());
+}
+
+bool MossLibrary::PasteAdd(const Bytes& record) { return FileRecords({record}, BoxPolicy()) > 0; }
 
 void MossLibrary::SortItOut(const std::vector<Bytes>& records) {
   if (records.empty()) return;
   ++batch_;
-  for (const Bytes& r : records) PasteAdd(r);
+  FileRecords(records, BoxPolicy());
   const Bytes& last = records.back();
   if (last.size() == static_cast<std::size_t>(kMossProgramSize)) {
     const int c = CategoryOf(last);
@@ -90,7 +89,9 @@ void MossLibrary::Clear() {
 
 RecordsTaken MossLibrary::TakeRecords(const std::vector<Bytes>& records, LibraryTake how) {
   ++batch_;
-  RecordsTaken out = TakeEach(records, how, [this](Bytes& r) { return AddProgram(r, FilingMark::Unmarked); });
+  RecordsTaken out = TakeEach(records, how, [this](Bytes& r, FilingPolicy policy) {
+    return AddProgram(r, policy, FilingMark::Unmarked);
+  });
   if (!records.empty()) {
     const int c = CategoryOf(records.back());
     HighLightCat(c);
@@ -103,8 +104,10 @@ RecordsTaken MossLibrary::TakeRecords(const std::vector<Bytes>& records, Library
 }
 
 void MossLibrary::AddBankF() {
+  std::vector<Bytes> bank;
+  for (int i = 0; i < 128; ++i) bank.push_back(app_.Image().Program(kMossBank, i));
   ++batch_;
-  for (int i = 0; i < 128; ++i) PasteAdd(app_.Image().Program(kMossBank, i));
+  FileRecords(bank, BoxPolicy());
   --batch_;
   // The rows filed are numbered with the others.
   Renumber();
@@ -114,7 +117,7 @@ void MossLibrary::AddBankF() {
 MossLibraryEditMenu MossLibrary::PrepareEditMenu() const {
   MossLibraryEditMenu m;
   const CopyBuffers& c = app_.State().Copies;
-  m.PasteAdd = c.Moss.Filled;
+  m.PasteAdd = c.Moss().Filled();
   m.PasteCaption = "&Paste" + GetMossCopyName(c, true);
   return m;
 }
@@ -125,10 +128,12 @@ void MossLibrary::Copy() {
 }
 
 void MossLibrary::PasteAddFromBuffer() {
-  const SlottedCopyBuffer& buffer = app_.State().Copies.Moss;
-  if (!buffer.Filled) return;
+  const SlottedCopyBuffer& buffer = app_.State().Copies.Moss();
+  if (!buffer.Filled()) return;
+  std::vector<Bytes> records;
+  for (int i = 0; i < buffer.Count(); ++i) records.push_back(buffer.Slot(i));
   ++batch_;
-  for (int i = 0; i < buffer.Count; ++i) PasteAdd(buffer.Slot(i));
+  FileRecords(records, BoxPolicy());
   --batch_;
   Notify();
 }

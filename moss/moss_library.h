@@ -11,8 +11,9 @@
 //
 // A library file is the records one after the other, category 0 first, with
 // nothing around them; reading files every record under its own category
-// byte. Only whole MOSS programs are taken, so a saved library always reads
-// back.
+// byte. Only whole MOSS programs of their form are taken, so a saved library
+// always reads back. Load Library, Import and a dropped file also take a MOSS
+// bank file as bank F's Save Bank writes it, raw or as a bank dump.
 #pragma once
 
 #include <array>
@@ -58,10 +59,12 @@ class MossLibrary : public CategoryLibrary {
   void WindowLoaded();
   void WindowUnloaded();
 
-  // Files one record under its category; false when nothing was added (not
-  // a MOSS program, or already there).
+  // Files one record under its category (the program the instrument sent
+  // for " &Add Current Program"); false when nothing was added (already
+  // there, or refused: one of another form says why in the message window).
   bool PasteAdd(const Bytes& record);
-  FilingOutcome AddProgram(const Bytes& record, FilingMark mark = FilingMark::Mark);
+  // The category library's gate, keeping the program grid's rows.
+  FilingOutcome AddProgram(const Bytes& record, FilingPolicy policy, FilingMark mark = FilingMark::Mark);
   // Files every record, then shows the category of the last one.
   void SortItOut(const std::vector<Bytes>& records);
 
@@ -103,6 +106,11 @@ class MossLibrary : public CategoryLibrary {
 
   // Ctrl keys by their lower-case character.
   void MENUSHORT(char key);
+
+ protected:
+  // A program filed in the category shown gets a row without a number until
+  // the category is shown again.
+  void RecordFiled(int category) override;
 
  private:
   void Renumber();

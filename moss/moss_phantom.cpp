@@ -9,6 +9,7 @@
 #include "app/formatters.h"
 #include "app/initial_records.h"
 #include "app/list_routines.h"
+#include "app/record_rules.h"
 #include "app/text_helpers.h"
 #include "app/triton_image.h"
 #include "banks/copy_buffers.h"
@@ -58,14 +59,15 @@ std::string MossPhantomBanks::CategoryCell(int slot) const {
   return app_.Profile().ProgramCategoryNames[static_cast<std::size_t>(c % 16)];
 }
 
-void MossPhantomBanks::StorePhantomSlot(int slot, Bytes record) { PutSlot(SelectedBank, slot, std::move(record)); }
+std::string MossPhantomBanks::StorePhantomSlot(int slot, Bytes record) {
+  return PutSlot(SelectedBank, slot, std::move(record));
+}
+
+std::string MossPhantomBanks::SlotRuleFault(std::string_view record) const { return ProgramRecordFault(record); }
 
 void MossPhantomBanks::ShowPhantomBank(int bank) {
   if (bank < 0 || bank >= kMossPhantomBanks) return;
   SelectedBank = bank;
-  const std::vector<Bytes>& slots = BankSlots(bank);
-  for (int i = 0; i < static_cast<int>(slots.size()); ++i)
-    if (!slots[static_cast<std::size_t>(i)].empty() && !Whole(slots[static_cast<std::size_t>(i)])) PutSlot(bank, i, {});
   CurrentRow = SelectionEnd = 0;
   StatusText = " " + BankFile(bank);
   Notify();
@@ -76,18 +78,28 @@ bool MossPhantomBanks::Load_Phantom_Bank(const std::filesystem::path& path, int 
   return ReadFileOfSize(path, data, static_cast<std::uintmax_t>(kMossBankFileSize)) && TakeBankFile(data, bank);
 }
 
-bool MossPhantomBanks::TakeBankFile(const Bytes& file, int bank) {
+bool MossPhantomBanks::TakeBankFile(const Bytes& file, int bank, std::string* why) {
   if (bank < 0 || bank >= kMossPhantomBanks) return false;
   // The part's one reader: 128 MOSS programs of their form, raw or dumped.
   Bytes data;
+  std::string fault;
   int size = 0;
-  if (!ParsePartFile(app_.State().Profile, kKindMossBankLoad, file, data, nullptr, &size) || size != kMossProgramSize)
+  if (!ParsePartFile(app_.State().Profile, kKindMossBankLoad, file, data, &fault, &size) || size != kMossProgramSize) {
+    if (why)
+      *why = PartFileRefusedDetail(file, kKindMossBankLoad,
+                                   size != 0 && size != kMossProgramSize
+                                       ? OtherRecordSizeFault(kKindMossBankLoad, size, kMossProgramSize)
+                                       : fault);
     return false;
+  }
   // Changed until the bank takes the file's name (Load Bank Data).
+  std::vector<Bytes> programs;
   for (int i = 0; i < kMossPhantomSlots; ++i)
-    PutSlot(bank, i,
-            data.substr(static_cast<std::size_t>(i * kMossProgramSize), static_cast<std::size_t>(kMossProgramSize)));
-  return true;
+    programs.push_back(
+        data.substr(static_cast<std::size_t>(i * kMossProgramSize), static_cast<std::size_t>(kMossProgramSize)));
+  const std::string refused = PutSlots(bank, programs);
+  if (why) *why = refused;
+  return refused.empty();
 }
 
 Bytes MossPhantomBanks::BankFileData(int bank) const {
@@ -124,9 +136,9 @@ void MossPhantomBanks::LoadBankData() {
   // Asked again until a bank file has been read or the dialog is cancelled;
   // a file that is not taken says why before the dialog comes back.
   const int bank = SelectedBank;
-  std::string path;
+  std::string path, why;
   if (!LoadSingleItemFile(app_.FileDialogs(), app_.Ui(), kKindMossBankLoad, "MOSS program bank",
-                          [&](const Bytes& file) { return TakeBankFile(file, bank); }, &path))
+                          [&](const Bytes& file) { return TakeBankFile(file, bank, &why); }, &path, &why))
     return;
   NameBankAfterFile(bank, path);
 }
@@ -134,8 +146,15 @@ void MossPhantomBanks::LoadBankData() {
 void MossPhantomBanks::SaveBankDataAs() { SaveBankDataAs(SelectedBank); }
 
 void MossPhantomBanks::LoadFromBankF() {
+  std::vector<Bytes> bank;
+  for (int i = 0; i < kMossPhantomSlots; ++i) bank.push_back(app_.Image().Program(kMossBank, i));
+  // Whole or not at all, said before the question.
+  if (const std::string why = SlotsFault(bank); !why.empty()) {
+    app_.Ui().ShowMessage("Program Bank F was not loaded into the phantom bank: " + why + ".");
+    return;
+  }
   if (!BankDocument(SelectedBank).MayDrop(DocumentDrop::Replace)) return;
-  for (int i = 0; i < kMossPhantomSlots; ++i) StorePhantomSlot(i, app_.Image().Program(kMossBank, i));
+  PutSlots(SelectedBank, bank);
   Notify();
 }
 
@@ -167,9 +186,15 @@ void MossPhantomBanks::FromTopOffspring() {
     app_.Ui().ShowMessage("Top Offspring holds no MOSS programs");
     return;
   }
+  if (moss.size() > static_cast<std::size_t>(kMossPhantomSlots)) moss.resize(static_cast<std::size_t>(kMossPhantomSlots));
+  // All or none, said before the question.
+  for (std::size_t i = 0; i < moss.size(); ++i)
+    if (const std::string why = SlotFault(moss[i]); !why.empty()) {
+      SayNotPut(moss.size(), 1, i, why);
+      return;
+    }
   if (!BankDocument(SelectedBank).MayDrop(DocumentDrop::Replace)) return;
-  for (std::size_t i = 0; i < moss.size() && i < static_cast<std::size_t>(kMossPhantomSlots); ++i)
-    StorePhantomSlot(static_cast<int>(i), moss[i]);
+  PutSlots(SelectedBank, moss);
   Notify();
 }
 
@@ -179,7 +204,7 @@ MossPhantomEditMenu MossPhantomBanks::PrepareEditMenu() const {
   m.Copy = m.Rename = IsFilled(CurrentRow);
   const CopyBuffers& c = app_.State().Copies;
   m.PasteCaption = "Paste" + GetMossCopyName(c, true);
-  m.Paste = c.Moss.Filled;
+  m.Paste = c.Moss().Filled();
   m.CopyCaption = "&Copy " + Trimmed(NameCell(CurrentRow));
   if (SelectionEnd >= 0 && SelectionEnd != CurrentRow) m.CopyCaption += "..." + Trimmed(NameCell(SelectionEnd));
   return m;
@@ -193,30 +218,30 @@ void MossPhantomBanks::CopyProgram() {
     return;
   }
   const int a = std::min(CurrentRow, end), b = std::max(CurrentRow, end);
-  bool any = false;
-  for (int row = a; row <= b; ++row) any = any || IsFilled(row);
-  if (!any) return;
   // Empty rows of the range keep their positions as empty ones, which a
   // paste then passes over.
-  SlottedCopyBuffer& moss = app_.State().Copies.Moss;
-  for (int row = a, pos = 0; row <= b; ++row, ++pos) {
-    if (IsFilled(row))
-      CopyProgramToBuffer(app_, Slot(row), pos);
-    else
-      moss.Put(pos, Bytes());
-  }
-  if (moss.Filled) moss.Count = b - a + 1;
+  std::vector<Bytes> rows;
+  for (int row = a; row <= b; ++row) rows.push_back(IsFilled(row) ? Slot(row) : Bytes());
+  CopyProgramsToBuffer(app_, rows);
 }
 
 void MossPhantomBanks::PasteProgram() {
-  const SlottedCopyBuffer& moss = app_.State().Copies.Moss;
-  if (CurrentRow < 0 || !moss.Filled) return;
-  for (int i = 0; i < moss.Count; ++i) {
-    const int slot = CurrentRow + i;
-    if (slot > kMossPhantomSlots - 1) break;
+  const SlottedCopyBuffer& moss = app_.State().Copies.Moss();
+  if (CurrentRow < 0 || !moss.Filled()) return;
+  int refused = 0;
+  std::size_t first = 0;
+  std::string why;
+  const int count = std::min(moss.Count(), kMossPhantomSlots - CurrentRow);
+  for (int i = 0; i < count; ++i) {
     const Bytes& r = moss.Slot(i);
-    if (Whole(r)) StorePhantomSlot(slot, r);
+    if (r.empty()) continue;
+    std::string fault = StorePhantomSlot(CurrentRow + i, r);
+    if (!fault.empty() && refused++ == 0) {
+      first = static_cast<std::size_t>(i);
+      why = std::move(fault);
+    }
   }
+  SayNotPut(static_cast<std::size_t>(count), refused, first, why);
   Notify();
 }
 
@@ -226,7 +251,7 @@ void MossPhantomBanks::Rename(int slot, const std::string& text) {
   name.resize(16, ' ');
   Bytes record = Slot(slot);
   rec::Put(record, 1, name);
-  StorePhantomSlot(slot, std::move(record));
+  SayNotPut(1, 1, 0, StorePhantomSlot(slot, std::move(record)));
   Notify();
 }
 
@@ -306,9 +331,12 @@ void MossPhantomBanks::DropPrograms() {
   std::vector<Bytes> dropped;
   dropped.swap(app_.State().DraggedPrograms);
   if (dropped.empty() || CurrentRow < 0) return;
-  for (const Bytes& r : dropped) {
-    if (!Whole(r)) break;
-    StorePhantomSlot(CurrentRow, r);
+  for (std::size_t i = 0; i < dropped.size(); ++i) {
+    // A program refused stops the drop, said once.
+    if (const std::string why = StorePhantomSlot(CurrentRow, dropped[i]); !why.empty()) {
+      SayNotPut(dropped.size(), 1, i, why);
+      break;
+    }
     if (CurrentRow < kMossPhantomSlots - 1 && !IsFilled(CurrentRow + 1)) {
       SelectionEnd = ++CurrentRow;
     } else {
@@ -320,9 +348,7 @@ void MossPhantomBanks::DropPrograms() {
 
 void MossPhantomBanks::AddCurrentProgram() {
   if (CurrentRow < 0) return;
-  Bytes program = app_.Program().BuildCurrentProgram();
-  if (!Whole(program)) return;
-  StorePhantomSlot(CurrentRow, std::move(program));
+  SayNotPut(1, 1, 0, StorePhantomSlot(CurrentRow, app_.Program().BuildCurrentProgram()));
   Notify();
 }
 
@@ -332,7 +358,7 @@ void MossPhantomBanks::changecategory(int n) {
   const int at = app_.Profile().Program.CategoryOffset;
   if (rec::Get(record, at) == n) return;
   rec::Set(record, at, n);
-  StorePhantomSlot(CurrentRow, std::move(record));
+  SayNotPut(1, 1, 0, StorePhantomSlot(CurrentRow, std::move(record)));
   Notify();
 }
 

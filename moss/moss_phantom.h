@@ -1,8 +1,9 @@
 // The MOSS phantom banks: 128 banks of 128 MOSS programs (604 bytes) held in
 // memory beside the instrument's own banks for the whole run, one of them on
-// show in the Phan_MOSS window at a time. A slot holds a MOSS program or is
-// empty; a slot of any other length counts as empty (showing its bank empties
-// it, a save writes the initial MOSS program in its place).
+// show in the Phan_MOSS window at a time. A slot holds a MOSS program of its
+// form (app/record_rules.h) or is empty (a save writes the initial MOSS
+// program in its place): every road into a slot goes through the set's gate
+// (PhantomSet::PutSlot), which refuses anything else and says why once.
 //
 // A MOSS bank file is the 128 slots of one bank, slot 0 first, with nothing
 // around them: always exactly 77312 bytes.
@@ -53,23 +54,26 @@ class MossPhantomBanks : public PhantomSet {
   std::string NameCell(int slot) const;
   std::string CategoryCell(int slot) const;
 
-  // Selecting a bank in the list shows it (slots that are not whole MOSS
-  // programs are emptied).
+  // Selecting a bank in the list shows it.
   void ShowPhantomBank(int bank);
-  void StorePhantomSlot(int slot, Bytes record);
+  // A slot of the selected bank through the gate: "" when stored, else why
+  // not (nothing changed).
+  std::string StorePhantomSlot(int slot, Bytes record);
 
   // Reads a MOSS bank file of exactly 77312 bytes into a bank; false (the
   // bank unchanged) otherwise.
   bool Load_Phantom_Bank(const std::filesystem::path& path, int bank);
   // The same for a bank file's bytes, already read: 128 MOSS programs of
-  // their form (ParsePartFile), raw or as a bank dump.
-  bool TakeBankFile(const Bytes& file, int bank);
+  // their form (ParsePartFile), raw or as a bank dump. `why` (when given)
+  // says what a file refused holds.
+  bool TakeBankFile(const Bytes& file, int bank, std::string* why = nullptr);
   // The bank's file data: empty slots as the initial MOSS program.
   Bytes BankFileData(int bank) const;
 
   // File menu. Load Bank Data, Load from Program Bank F and From Genetics Top
-  // Offspring replace the selected bank's contents: a changed bank is asked
-  // for first. A bank loaded whole from a file, or saved, is unchanged.
+  // Offspring replace the selected bank's contents whole or not at all (what
+  // the gate refuses is said before anything is asked): a changed bank is
+  // asked for first. A bank loaded whole from a file, or saved, is unchanged.
   void LoadBankData();
   void SaveBankDataAs();
   using PhantomSet::SaveBankDataAs;
@@ -104,6 +108,8 @@ class MossPhantomBanks : public PhantomSet {
 
  protected:
   int SlotRecordSize() const override;
+  std::string SlotRuleFault(std::string_view record) const override;
+  std::string SlotWord() const override { return "MOSS program"; }
   // "Program Bank 003"; a file gives its name without its last four
   // characters (none when it is shorter).
   std::string UnnamedEntry(int bank) const override;

@@ -13,7 +13,9 @@ void ApplicationReceiveServices::SetMode(int mode) { app_.Modes().SetMode(mode);
 void ApplicationReceiveServices::SaveGlobalToStore() { pel::SaveGlobalToStore(app_); }
 
 void ApplicationReceiveServices::PutIntoMossCopyBuffer(const Bytes& program) {
-  pel::PutIntoMossCopyBuffer(app_.State().Copies, program);
+  // A program of another form is said as the other receive failures are.
+  if (const std::string why = pel::PutIntoMossCopyBuffer(app_.State().Copies, app_.Profile(), program); !why.empty())
+    app_.Ui().ShowMessage("The program received was not copied: " + why + ".");
 }
 
 void ApplicationReceiveServices::AddToMossLibrary(const Bytes& program) { app_.MossLib().PasteAdd(program); }

@@ -680,7 +680,7 @@ void BankWindow::UpdateMenus() {
     mnuPaste->setEnabled(IsCopyBufferFilled(app_));
     mnuPaste->setText(N("&Paste" + GetProgramCopyName(app_.State().Copies, false)) + "\tCtrl+V");
   } else {
-    mnuPaste->setEnabled(app_.State().Copies.Combis.Filled);
+    mnuPaste->setEnabled(app_.State().Copies.Combis().Filled());
     mnuPar->setVisible(app_.State().Edit.CurrentMode == editMode_);
   }
   mnuOL->setChecked(app_.RunFlags().OfflineMode);
@@ -1155,9 +1155,9 @@ void BankWindow::PasteCurrent() {
   const int bank = CurrentBank(), number = CurrentNumber();
   // A copy the slot's bank would refuse is said before anything is asked or sent.
   {
-    const Bytes& copied = !model_.Programs() ? s.Copies.Combis.Slot(0)
-                          : model_.IsMoss(bank) ? s.Copies.Moss.Slot(0)
-                                                : s.Copies.Programs.Slot(0);
+    const Bytes& copied = !model_.Programs() ? s.Copies.Combis().Slot(0)
+                          : model_.IsMoss(bank) ? s.Copies.Moss().Slot(0)
+                                                : s.Copies.Programs().Slot(0);
     const Bytes candidate = model_.FitForSlot(bank, copied);
     const std::string why =
         candidate.empty() ? std::string()
@@ -1171,12 +1171,12 @@ void BankWindow::PasteCurrent() {
   Bytes result;
   if (model_.Programs()) {
     if (!IsCopyBufferFilled(app_) || !MayReplaceSlot(app_, model_.Kind(), SlotRoad::Paste, bank, number)) return;
-    const SlottedCopyBuffer& buffer = model_.IsMoss(bank) ? s.Copies.Moss : s.Copies.Programs;
+    const SlottedCopyBuffer& buffer = model_.IsMoss(bank) ? s.Copies.Moss() : s.Copies.Programs();
     result = PasteProgramToEditBuffer(app_, buffer.Slot(0));
   } else {
-    if (!s.Copies.Combis.Filled || !MayReplaceSlot(app_, model_.Kind(), SlotRoad::Paste, bank, number)) return;
+    if (!s.Copies.Combis().Filled() || !MayReplaceSlot(app_, model_.Kind(), SlotRoad::Paste, bank, number)) return;
     // A combination copied with its programs is pasted as its bare record.
-    result = PasteCombiToEditBuffer(app_, model_.FitForSlot(bank, s.Copies.Combis.Slot(0)));
+    result = PasteCombiToEditBuffer(app_, model_.FitForSlot(bank, s.Copies.Combis().Slot(0)));
   }
   // The slot takes the pasted record only when it has the bank's size.
   const Bytes fitted = model_.FitForSlot(bank, result);

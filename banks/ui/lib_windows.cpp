@@ -115,7 +115,7 @@ CategoryLibraryWindow::CategoryLibraryWindow(Application& app, bool combi, QWidg
     mnpFile_[4]->setToolTip("On-line tutorial");
   }
   sortC_ = f.Checks[0];
-  sortC_->setChecked(lib_.AutoSorting);
+  sortC_->setChecked(lib_.AutoSorting());
   autoWrite_ = f.Checks[1];
   gridX_ = f.Grid;
   QHBoxLayout* body = f.Body;
@@ -291,7 +291,7 @@ CategoryLibraryWindow::CategoryLibraryWindow(Application& app, bool combi, QWidg
     });
     connect(mnpFile_[4], &QPushButton::clicked, this, [] { HelpOnLine("CMB_lib"); });
   }
-  connect(sortC_, &QCheckBox::toggled, this, [this](bool on) { lib_.AutoSorting = on; });
+  connect(sortC_, &QCheckBox::toggled, this, [this](bool on) { lib_.SetAutoSorting(on); });
   connect(ssArr_, &QPushButton::clicked, this, [this] { MoveToArrow(); });
   connect(add, &QPushButton::clicked, this, [this] {
     if (prGrid_->currentRow() >= 0) AddSelectionToLib(prGrid_->currentRow(), SelectionOtherEnd(prGrid_));
@@ -410,7 +410,7 @@ void CategoryLibraryWindow::BuildMenus() {
 
 void CategoryLibraryWindow::RefreshEditMenu() {
   const CopyBuffers& copies = app_.State().Copies;
-  const bool filled = combi_ ? copies.Combis.Filled : copies.Programs.Filled;
+  const bool filled = combi_ ? copies.Combis().Filled() : copies.Programs().Filled();
   edit_.Paste->setText(ui::NameFromBytes("&Paste" + (combi_ ? GetCombiCopyName(copies, true) : GetProgramCopyName(copies, true))));
   const bool rows = combi_ || (gridX_->rowCount() > 0 && gridX_->currentRow() >= 0);
   edit_.Enable({rows, filled, rows, rows, true});
@@ -418,7 +418,7 @@ void CategoryLibraryWindow::RefreshEditMenu() {
 
 void CategoryLibraryWindow::PasteToLib() {
   if (reText_->isVisible()) return;
-  lib_.PasteAdd();
+  lib_.PasteAdd(lib_.BoxPolicy());
 }
 
 void CategoryLibraryWindow::LoadFromBank(int bank) {
@@ -460,7 +460,7 @@ void CategoryLibraryWindow::RefreshCounts() {
 }
 
 void CategoryLibraryWindow::RefreshFromLibrary() {
-  if (sortC_->isChecked() != lib_.AutoSorting) sortC_->setChecked(lib_.AutoSorting);
+  if (sortC_->isChecked() != lib_.AutoSorting()) sortC_->setChecked(lib_.AutoSorting());
   stat_->setText(ui::TextFromBytes(lib_.StatusText));
   const int keepRow = gridX_->currentRow();
   ShowCategory(lib_.ShownCategory);
@@ -698,7 +698,7 @@ void CategoryLibraryWindow::AddSelectionToLib(int XRow, int xRsel) {
                              : app_.Image().Program(b->text().toInt(), n->text().toInt()));
   }
   WaitCursor wait;
-  for (Bytes& r : records) lib_.AddToCategory(r);
+  lib_.FileRecords(records, lib_.BoxPolicy());
   const int c = lib_.LastAddedCategory;
   if (c >= 0 && c <= 15) {
     HighLightCat(c);

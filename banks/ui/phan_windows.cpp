@@ -301,11 +301,9 @@ void PhantomBankWindow::Copy() {
 void PhantomBankWindow::Paste() {
   const int row = grid_->currentRow();
   const CopyBuffers& copies = app_.State().Copies;
-  if (row < 0 || !(combi_ ? copies.Combis.Filled : copies.Programs.Filled)) return;
-  banks_.StatusText.clear();
+  if (row < 0 || !(combi_ ? copies.Combis().Filled() : copies.Programs().Filled())) return;
   banks_.Paste(bank_, row);
   for (int s = row; s < kPhantomSlots; ++s) ShowRow(s);
-  if (!banks_.StatusText.empty()) stat_->setText(ui::TextFromBytes(banks_.StatusText));
 }
 
 void PhantomBankWindow::Rename() {
@@ -395,7 +393,7 @@ void PhantomBankWindow::RefreshEditMenu() {
   const bool holds = banks_.Holds(bank_, row);
   copyAct_->setEnabled(holds);
   renameAct_->setEnabled(holds);
-  const bool filled = combi_ ? copies.Combis.Filled : copies.Programs.Filled;
+  const bool filled = combi_ ? copies.Combis().Filled() : copies.Programs().Filled();
   pasteAct_->setEnabled(filled);
   if (filled)
     pasteAct_->setText(ui::NameFromBytes("Paste" + (combi_ ? GetCombiCopyName(copies, true) : GetProgramCopyName(copies, true))));

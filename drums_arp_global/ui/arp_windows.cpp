@@ -443,19 +443,19 @@ void A_Cnt_Arp::CopyPattern() {
     app_.Ui().ShowMessage(std::string(kPresetMessage) + "\r\nSelect User Pattern first.");
     return;
   }
-  CopyPatternToBuffer(app_.State().Copies, app_.Patterns().UserPattern(user));
+  CopyPatternToBuffer(app_, app_.Patterns().UserPattern(user));
 }
 
 void A_Cnt_Arp::PastePattern() {
   const CopyBuffers& c = app_.State().Copies;
-  if (c.Pattern.size() != static_cast<std::size_t>(kPatternRecordLength)) return;
+  if (c.Pattern().size() != static_cast<std::size_t>(kPatternRecordLength)) return;
   const int user = app_.Patterns().CurrentUserPattern();
   if (user < 0) {
     app_.Ui().ShowMessage(std::string(kPresetMessage) + "\r\nSelect User Pattern first.");
     return;
   }
   // A copy the image's gate would refuse is said before the question.
-  if (const std::string why = TritonImage::PatternFault(c.Pattern); !why.empty()) {
+  if (const std::string why = TritonImage::PatternFault(c.Pattern()); !why.empty()) {
     app_.Ui().ShowMessage("Not pasted: the copied pattern is of no pattern's form: " + why + ".");
     return;
   }
@@ -466,9 +466,9 @@ void A_Cnt_Arp::PastePattern() {
   // left program edit). The paste goes ahead all the same: the question
   // named the pattern it replaces, and the pattern and the copy are the
   // program's, not the window's.
-  if (c.Pattern.size() != static_cast<std::size_t>(kPatternRecordLength)) return;
-  if (!app_.Patterns().PutUserPattern(user, c.Pattern).empty()) return;
-  app_.Midi().SendPatternSlot(c.Pattern, user, true);
+  if (c.Pattern().size() != static_cast<std::size_t>(kPatternRecordLength)) return;
+  if (!app_.Patterns().PutUserPattern(user, c.Pattern()).empty()) return;
+  app_.Midi().SendPatternSlot(c.Pattern(), user, true);
 }
 
 void A_Cnt_Arp::ReceivePattern() {

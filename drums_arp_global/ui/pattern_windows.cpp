@@ -266,13 +266,13 @@ BANKS_Arp::BANKS_Arp(Application& app, QWidget* owner)
       arp->mnuCopy->setEnabled(false);
       arp->mnuSend->setEnabled(false);
     } else {
-      arp->mnuPaste->setEnabled(c.PatternFilled);
+      arp->mnuPaste->setEnabled(c.PatternFilled());
       arp->mnuCopy->setEnabled(true);
       arp->mnuCopy->setText(QLatin("&Copy " + GetPatternName(app_.Image(), current)));
       arp->mnuSend->setEnabled(true);
       arp->mnuSend->setText(QLatin("&Transmit " + GetPatternName(app_.Image(), current)));
     }
-    arp->mnuPaste->setText(QLatin("&Paste " + c.PatternName));
+    arp->mnuPaste->setText(QLatin("&Paste " + c.PatternName()));
     return arp->mnuEdit;
   }));
   bar->addWidget(edit);

@@ -298,7 +298,7 @@ TRI_MFX::TRI_MFX(Application& app, int slot, QWidget* parent)
   });
   connect(mnpFile_[2], &QPushButton::clicked, this, [=, this] {
     if (sequencer()) return;
-    mnuPaste_->setEnabled(app_.State().Copies.MfxFilled);
+    mnuPaste_->setEnabled(app_.State().Copies.MfxFilled());
     mnuE_->popup(below(mnpFile_[2]));
   });
   connect(sCi_, &SwitchImage::Clicked, this, &TRI_MFX::LampClicked);
@@ -536,13 +536,13 @@ void TRI_MFX::CopyMfx() {
   if (mode != m.ProgramEdit && mode != m.CombiEdit) return;
   const std::optional<ModeEffectBuffer> b = ShownEffectBuffer(app_);
   if (!b) return;
-  CopyMfxToBuffer(app_.State().Copies, SingleMfxRecord((*b->Effects)[static_cast<std::size_t>(slot_)],
+  CopyMfxToBuffer(app_, SingleMfxRecord((*b->Effects)[static_cast<std::size_t>(slot_)],
                                         ui::BytesFromText(mfxType_->text())));
 }
 
 void TRI_MFX::PasteMfx() {
-  if (!app_.State().Copies.MfxFilled) return;
-  ApplyMfxBlock(app_, app_.State().Copies.Mfx, slot_);
+  if (!app_.State().Copies.MfxFilled()) return;
+  ApplyMfxBlock(app_, app_.State().Copies.Mfx(), slot_);
 }
 
 void TRI_MFX::mouseDoubleClickEvent(QMouseEvent*) {

@@ -144,8 +144,8 @@ TEST(ItemLibraryRecords, EveryDrumKeyTheProgramAddsIsADrumSound) {
   for (const auto& [from, key] : keys) {
     const Bytes record = MakeDrumLibraryRecord(key, label);
     ASSERT_EQ(ItemLibraryRecordFault(LibraryItem::DrumSound, record), "") << from;
-    CopyDrumKeyToBuffer(buffers, record, "names");
-    ASSERT_TRUE(IsDrumLibraryRecord(buffers.DrumKey.substr(0, kDrumLibraryRecordSize))) << from;
+    ASSERT_EQ(buffers.PutDrumKey(record, "names"), "") << from;
+    ASSERT_TRUE(IsDrumLibraryRecord(buffers.DrumKey().substr(0, kDrumLibraryRecordSize))) << from;
   }
 }
 
@@ -216,8 +216,8 @@ TEST(ItemLibraryRecords, EveryPatternTheProgramAddsIsAPattern) {
     for (int j = 1; j <= 16; ++j) rec::Set(renamed, j, 255 - j);
     ASSERT_EQ(ItemLibraryRecordFault(LibraryItem::Pattern, pattern), "") << from;
     ASSERT_TRUE(IsPatternLibraryRecord(renamed)) << from;
-    CopyPatternToBuffer(buffers, pattern);
-    ASSERT_TRUE(IsPatternLibraryRecord(buffers.Pattern)) << from;
+    ASSERT_EQ(buffers.PutPattern(pattern), "") << from;
+    ASSERT_TRUE(IsPatternLibraryRecord(buffers.Pattern())) << from;
   }
 }
 

@@ -75,51 +75,51 @@ TEST(CategoryLibrary, FilingRules) {
   // Auto Sorting on: the record's own category, whatever is shown.
   lib.ShownCategory = 7;
   Bytes a = f.Program(1, 3, "Alpha");
-  EXPECT_EQ(lib.AddToCategory(a).Result, FilingResult::Filed);
+  EXPECT_EQ(lib.AddToCategory(a, lib.BoxPolicy()).Result, FilingResult::Filed);
   EXPECT_EQ(lib.Count(3), 1);
   EXPECT_EQ(lib.StatusText, " Adding: Alpha            -> PrgCat3");
   EXPECT_TRUE(lib.IsChanged());
 
   // Off: filed under the shown category, the caller's record rewritten.
-  lib.AutoSorting = false;
+  lib.SetAutoSorting(false);
   Bytes b = f.Program(2, 3, "Beta");
-  EXPECT_EQ(lib.AddToCategory(b).Category, 7);
+  EXPECT_EQ(lib.AddToCategory(b, lib.BoxPolicy()).Category, 7);
   EXPECT_EQ(rec::Get(b, at), 7);
   EXPECT_EQ(lib.Count(7), 1);
-  lib.AutoSorting = true;
+  lib.SetAutoSorting(true);
 
   // The same record again: refused with the exact text, and the library,
   // unchanged, is not marked (nor by a batch of copies, nor by a record of
   // another size); with another category byte it goes to that category.
   f.SaveAs(lib, "filed.tlp");
   Bytes again = f.Program(1, 3, "Alpha");
-  EXPECT_EQ(lib.AddToCategory(again).Result, FilingResult::Duplicate);
+  EXPECT_EQ(lib.AddToCategory(again, lib.BoxPolicy()).Result, FilingResult::Duplicate);
   EXPECT_EQ(lib.StatusText, " Program: Alpha            exists already in PrgCat3!");
   EXPECT_EQ(lib.Count(3), 1);
   lib.SortItOut({f.Program(1, 3, "Alpha"), f.Program(2, 3, "Beta").substr(0, 300)});
   EXPECT_EQ(lib.TotalCount(), 2);
   EXPECT_FALSE(lib.IsChanged());
   rec::Set(again, at, 4);
-  EXPECT_EQ(lib.AddToCategory(again).Result, FilingResult::Filed);
+  EXPECT_EQ(lib.AddToCategory(again, lib.BoxPolicy()).Result, FilingResult::Filed);
   EXPECT_EQ(lib.Count(4), 1);
 
   // A category byte above 15 is read by its low four bits, as the grids
   // read it, and the record is kept as it is, byte for byte.
   const Bytes high = f.Program(3, 0x4C, "Topper");
   Bytes offered = high;
-  EXPECT_EQ(lib.AddToCategory(offered).Result, FilingResult::Filed);
+  EXPECT_EQ(lib.AddToCategory(offered, lib.BoxPolicy()).Result, FilingResult::Filed);
   EXPECT_EQ(lib.LastAddedCategory, 12);
   ASSERT_EQ(lib.Count(12), 1);
   EXPECT_EQ(lib.Categories()[12][0], high);
   EXPECT_EQ(lib.StatusText, " Adding: Topper           -> PrgCat12");
   // Without Auto Sorting only the low four bits take the shown category.
-  lib.AutoSorting = false;
+  lib.SetAutoSorting(false);
   lib.ShownCategory = 5;
   Bytes shown = f.Program(5, 0x2A, "Shown");
-  EXPECT_EQ(lib.AddToCategory(shown).Category, 5);
+  EXPECT_EQ(lib.AddToCategory(shown, lib.BoxPolicy()).Category, 5);
   EXPECT_EQ(rec::Get(shown, at), 0x25);
   EXPECT_EQ(lib.Categories()[5].back(), shown);
-  lib.AutoSorting = true;
+  lib.SetAutoSorting(true);
   // A record moved to another category keeps the byte's high bits too; one
   // moved to the category it is read as already stays where it is.
   lib.ShownCategory = 12;
@@ -134,11 +134,89 @@ TEST(CategoryLibrary, FilingRules) {
   // library files only what its files can hold.
   Bytes moss = MakeInitialMossProgram();
   rec::Set(moss, at, 2);
-  EXPECT_EQ(lib.AddToCategory(moss).Result, FilingResult::WrongSize);
+  EXPECT_EQ(lib.AddToCategory(moss, lib.BoxPolicy()).Result, FilingResult::WrongSize);
   EXPECT_NE(lib.StatusText.find("MOSS"), std::string::npos);
   Bytes shortOne = f.Program(4, 2).substr(0, static_cast<std::size_t>(at - 1));
-  EXPECT_EQ(lib.AddToCategory(shortOne).Result, FilingResult::WrongSize);
+  EXPECT_EQ(lib.AddToCategory(shortOne, lib.BoxPolicy()).Result, FilingResult::WrongSize);
   EXPECT_EQ(lib.TotalCount(), 5);
+}
+
+// The library's one gate, for each kind of library: a record of another
+// size, one its part's rule refuses (a combination's own field, or a program
+// it carries) and one of its form. A record refused changes nothing, not the
+// records, the mark nor the status text, and the outcome says why. Roads that
+// offer several say the refusals of form once.
+TEST(CategoryLibrary, TheGateTakesOnlyRecordsOfTheLibrarysForm) {
+  LibraryFixture f;
+  CategoryLibrary& programs = f.programs();
+  CategoryLibrary& combis = f.combis();
+  MossLibrary& moss = f.app.MossLib();
+  Bytes badProgram = f.Program(1, 2, "Bad");
+  rec::Set(badProgram, 33, 120);  // insert effect 1's type
+  Bytes badCombi = f.Combi(2, 3);
+  rec::Set(badCombi, 153, 110);  // master effect 1's type
+  Bytes mossProgram = test::FormedProgram(kMossProgramSize, 3);
+  rec::Set(mossProgram, f.app.Profile().Program.CategoryOffset, 5);
+  Bytes badMoss = mossProgram;
+  rec::Set(badMoss, 81, 104);  // insert effect 3's type
+  const struct {
+    const char* what;
+    CategoryLibrary& lib;
+    Bytes record;
+    FilingResult result;
+    std::string why;
+  } cases[] = {
+      {"a program of another size", programs, f.Program(4, 2).substr(0, 500), FilingResult::WrongSize,
+       "it is 500 bytes long; the library keeps programs of 540 bytes"},
+      {"a MOSS program offered to the program library", programs, mossProgram, FilingResult::WrongSize,
+       "it is a MOSS program, which the MOSS library keeps"},
+      {"a program of another form", programs, badProgram, FilingResult::OtherForm,
+       "the type of insert effect 1 is 120 (effect types run to 102)"},
+      {"a program", programs, f.Program(5, 2), FilingResult::Filed, ""},
+      {"a combination of another form", combis, badCombi, FilingResult::OtherForm,
+       "the type of master effect 1 is 110 (effect types run to 102)"},
+      {"a combination carrying a program of another form", combis,
+       SetEmbeddedProgram(f.Combi(3, 4), badProgram, 5, 448), FilingResult::OtherForm,
+       "the program of timbre 6: the type of insert effect 1 is 120 (effect types run to 102)"},
+      {"a combination", combis, f.Combi(5, 4), FilingResult::Filed, ""},
+      {"a program offered to the MOSS library", moss, f.Program(6, 2), FilingResult::WrongSize,
+       "it is 540 bytes long; the library keeps MOSS programs of 604 bytes"},
+      {"a MOSS program of another form", moss, badMoss, FilingResult::OtherForm,
+       "the type of insert effect 3 is 104 (effect types run to 102)"},
+      {"a MOSS program", moss, mossProgram, FilingResult::Filed, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.lib.StatusText = "before";
+    const auto before = c.lib.Categories();
+    const bool changed = c.lib.IsChanged();
+    Bytes offered = c.record;
+    const FilingOutcome out = c.lib.AddToCategory(offered, FilingPolicy::OwnCategory);
+    EXPECT_EQ(out.Result, c.result);
+    EXPECT_EQ(out.Why, c.why);
+    EXPECT_EQ(c.lib.RecordFault(c.record), c.why);
+    if (c.result == FilingResult::Filed) {
+      EXPECT_EQ(c.lib.TotalCount(), 1);
+      EXPECT_TRUE(c.lib.IsChanged());
+      continue;
+    }
+    EXPECT_TRUE(c.lib.Categories() == before);
+    EXPECT_EQ(c.lib.IsChanged(), changed);
+    if (c.result == FilingResult::OtherForm) {
+      EXPECT_EQ(c.lib.StatusText, "before");
+    }
+  }
+
+  // Several offered at once: the refusals of form said once, the rest filed.
+  Bytes alsoBad = f.Program(7, 2);
+  rec::Set(alsoBad, 173, 127);  // master effect 2's type
+  f.prompts.Messages.clear();
+  EXPECT_EQ(programs.FileRecords({badProgram, f.Program(8, 2), alsoBad}, FilingPolicy::OwnCategory), 1);
+  EXPECT_EQ(f.prompts.Messages,
+            std::vector<std::string>{"2 of the 3 programs were not added to the library; the first, program 1: the "
+                                     "type of insert effect 1 is 120 (effect types run to 102).\nA library file "
+                                     "holding them could not be loaded again."});
+  EXPECT_EQ(programs.TotalCount(), 2);
 }
 
 // A category library holding a record its reader would not take back is not
@@ -149,13 +227,13 @@ TEST(CategoryLibrary, ALibraryHoldingARecordItsReaderWouldNotTakeBackIsNotSaved)
   LibraryFixture f;
   CategoryLibrary& lib = f.programs();
   Bytes kept = f.Program(1, 2);
-  ASSERT_EQ(lib.AddToCategory(kept).Result, FilingResult::Filed);
+  ASSERT_EQ(lib.AddToCategory(kept, lib.BoxPolicy()).Result, FilingResult::Filed);
   const fs::path path = f.dir.path() / "lib.tlp";
   f.SaveAs(lib, "lib.tlp");
   f.app.ChooseModel(kModelTritonLE, false);
   f.NameCategories();
   Bytes le = f.Program(2, 2);
-  ASSERT_EQ(lib.AddToCategory(le).Result, FilingResult::Filed);
+  ASSERT_EQ(lib.AddToCategory(le, lib.BoxPolicy()).Result, FilingResult::Filed);
   ASSERT_TRUE(lib.IsChanged());
   f.prompts.Messages.clear();
   EXPECT_FALSE(lib.FileCommands().Save());
@@ -177,7 +255,7 @@ TEST(CategoryLibrary, CombinationsAreFiledWithTheirPrograms) {
   rec::Set(bank, t1, 3);
   rec::Set(bank, t1 + 1, 0);
   ASSERT_EQ(f.app.Image().PutProgram(0, 3, f.Program(9, 1, "Timbre One")), "");
-  EXPECT_EQ(lib.AddToCategory(bank).Result, FilingResult::Filed);
+  EXPECT_EQ(lib.AddToCategory(bank, lib.BoxPolicy()).Result, FilingResult::Filed);
   ASSERT_EQ(lib.Count(5), 1);
   const Bytes& filed = lib.Categories()[5][0];
   EXPECT_EQ(filed.size(), 4928u);
@@ -187,19 +265,19 @@ TEST(CategoryLibrary, CombinationsAreFiledWithTheirPrograms) {
 
   // Its library copy carries its programs and is the same record.
   Bytes copy = filed;
-  EXPECT_EQ(lib.AddToCategory(copy).Result, FilingResult::Duplicate);
+  EXPECT_EQ(lib.AddToCategory(copy, lib.BoxPolicy()).Result, FilingResult::Duplicate);
   EXPECT_EQ(lib.StatusText, " Combination: Combi 1          exists already in CmbCat5!");
   EXPECT_EQ(lib.Count(5), 1);
 
   // The bare combination again: compared in its filed form, it is the same.
   Bytes again = bank;
-  EXPECT_EQ(lib.AddToCategory(again).Result, FilingResult::Duplicate);
+  EXPECT_EQ(lib.AddToCategory(again, lib.BoxPolicy()).Result, FilingResult::Duplicate);
   EXPECT_EQ(lib.Count(5), 1);
 
   // A combination whose program blocks are not whole would make a block the
   // library file's reader stops at: it is not filed.
   Bytes broken = f.Combi(2, 5) + "p_r_o_g_" + std::string(1, '\0') + ">short<p_r_o_g_" + std::string(1, '\0');
-  EXPECT_EQ(lib.AddToCategory(broken).Result, FilingResult::WrongSize);
+  EXPECT_EQ(lib.AddToCategory(broken, lib.BoxPolicy()).Result, FilingResult::WrongSize);
   EXPECT_EQ(lib.Count(5), 1);
 }
 
@@ -212,7 +290,7 @@ TEST(CategoryLibrary, BatchFilingAndHighlight) {
   int changes = 0;
   lib.Changed = [&] { ++changes; };
   std::vector<Bytes> list{f.Program(1, 2), f.Program(2, 9)};
-  lib.AutoSorting = false;  // works on copies: the list keeps its bytes
+  lib.SetAutoSorting(false);  // works on copies: the list keeps its bytes
   lib.ShownCategory = 4;
   lib.SortItOut(list);
   EXPECT_EQ(lib.Count(4), 2);
@@ -224,7 +302,7 @@ TEST(CategoryLibrary, BatchFilingAndHighlight) {
 
   // A record whose byte is above 15 is filed under the byte's low four
   // bits; the label still names the category shown.
-  lib.AutoSorting = true;
+  lib.SetAutoSorting(true);
   lib.SortItOut({f.Program(3, 40)});
   EXPECT_EQ(lib.HighlightedCategory, 4);
   EXPECT_EQ(lib.Count(8), 1);
@@ -276,36 +354,36 @@ TEST(CategoryLibrary, RowCommands) {
   // record even with Auto Sorting off.
   lib.ChangeCategory(1, 0);
   EXPECT_EQ(lib.Count(0), 12);
-  lib.AutoSorting = false;
+  lib.SetAutoSorting(false);
   const Bytes moved = lib.Shown()[0];
   lib.ChangeCategory(1, 6);
   EXPECT_EQ(lib.Count(0), 11);
   ASSERT_EQ(lib.Count(6), 1);
   EXPECT_EQ(rec::Get(lib.Categories()[6][0], at), 6);
   EXPECT_EQ(lib.Categories()[6][0].substr(16, 100), moved.substr(16, 100));
-  EXPECT_FALSE(lib.AutoSorting);
+  EXPECT_FALSE(lib.AutoSorting());
 
   // Move rows 2 to 4 to the arrow's category: they end there, last.
-  lib.AutoSorting = true;
+  lib.SetAutoSorting(true);
   lib.ArrowCategory = 6;
   Bytes two = lib.Shown()[1], four = lib.Shown()[3];
   rec::Set(two, at, 6);
   rec::Set(four, at, 6);
   lib.MoveRowsToArrow(4, 2);
-  EXPECT_TRUE(lib.AutoSorting);
+  EXPECT_TRUE(lib.AutoSorting());
   EXPECT_EQ(lib.ShownCategory, 6);
   ASSERT_EQ(lib.Count(6), 4);
   EXPECT_TRUE(lib.Categories()[6][1] == two);
   EXPECT_TRUE(lib.Categories()[6][3] == four);
   EXPECT_EQ(lib.Count(0), 8);
-  EXPECT_EQ(f.app.State().Copies.Programs.Count, 3);
+  EXPECT_EQ(f.app.State().Copies.Programs().Count(), 3);
 
   // Paste Add with Auto Sorting off rewrites the buffer's records.
   lib.ShownCategory = 9;
-  lib.AutoSorting = false;
-  lib.PasteAdd();
+  lib.SetAutoSorting(false);
+  lib.PasteAdd(lib.BoxPolicy());
   EXPECT_EQ(lib.Count(9), 3);
-  EXPECT_EQ(rec::Get(f.app.State().Copies.Programs.Slot(0), at), 9);
+  EXPECT_EQ(rec::Get(f.app.State().Copies.Programs().Slot(0), at), 9);
 
   // Delete a range, either order.
   lib.DeleteRows(3, 2);
@@ -514,8 +592,8 @@ TEST(CategoryLibrary, NamesSpellingATagSurviveSaveAndLoad) {
   rec::Set(withProgram, t1, 4);
   rec::Set(withProgram, t1 + 1, 0);
   ASSERT_EQ(f.app.Image().PutProgram(0, 4, f.Program(9, 1, "<c_arr>c_arr<p_r")), "");
-  ASSERT_EQ(lib.AddToCategory(plain).Result, FilingResult::Filed);
-  ASSERT_EQ(lib.AddToCategory(withProgram).Result, FilingResult::Filed);
+  ASSERT_EQ(lib.AddToCategory(plain, lib.BoxPolicy()).Result, FilingResult::Filed);
+  ASSERT_EQ(lib.AddToCategory(withProgram, lib.BoxPolicy()).Result, FilingResult::Filed);
   const std::vector<Bytes> before = {lib.Categories()[2][0], lib.Categories()[3][0]};
   const fs::path path = f.dir.path() / "tags.tlc";
   ASSERT_TRUE(WriteWholeFile(path, lib.BytesToSave()));

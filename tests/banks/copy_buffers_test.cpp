@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "app/initial_records.h"
+#include "drums_arp_global/drum_kit_records.h"
+#include "effects/effect_system.h"
 #include "app/triton_image.h"
 #include "files/combi_with_programs.h"
 #include "support/records.h"
@@ -26,9 +30,9 @@ TEST(CopyBuffers, ProgramCopiesCountNameAndKeepOlderSlots) {
   EXPECT_EQ(GetProgramCopyName(b, true), " First...Third");
   EXPECT_EQ(GetProgramCopyName(b, false), " First");
   CopyProgramToBuffer(s.app, Named("Again", p), 0);
-  EXPECT_EQ(b.Programs.Count, 1);
+  EXPECT_EQ(b.Programs().Count(), 1);
   EXPECT_EQ(GetProgramCopyName(b, true), " Again");
-  EXPECT_EQ(b.Programs.Slot(2).substr(0, 5), "Third");
+  EXPECT_EQ(b.Programs().Slot(2).substr(0, 5), "Third");
   CopyProgramToBuffer(s.app, Named("", p), 0);
   EXPECT_EQ(GetProgramCopyName(b, true), " ");
 }
@@ -38,16 +42,16 @@ TEST(CopyBuffers, MossProgramsCountApartExceptOnTheLe) {
   CopyProgramToBuffer(s.app, MakeInitialProgram(kModelTriton), 0);
   CopyProgramToBuffer(s.app, MakeInitialMossProgram(), 3);
   const CopyBuffers& b = s.app.State().Copies;
-  EXPECT_EQ(b.Programs.Count, 1);
-  EXPECT_EQ(b.Moss.Count, 4);
-  EXPECT_TRUE(b.Moss.Filled);
+  EXPECT_EQ(b.Programs().Count(), 1);
+  EXPECT_EQ(b.Moss().Count(), 4);
+  EXPECT_TRUE(b.Moss().Filled());
 
   test::StandInSession le(kModelTritonLE);
   Bytes odd = MakeInitialProgram(kModelTritonLE);
   odd[204] = 3;  // byte 205 mod 4 = 3 means nothing on the LE
   CopyProgramToBuffer(le.app, odd, 0);
-  EXPECT_TRUE(le.app.State().Copies.Programs.Filled);
-  EXPECT_FALSE(le.app.State().Copies.Moss.Filled);
+  EXPECT_TRUE(le.app.State().Copies.Programs().Filled());
+  EXPECT_FALSE(le.app.State().Copies.Moss().Filled());
 }
 
 TEST(CopyBuffers, CurrentProgramOfBankFIsCopiedWhenTheInstrumentSendsIt) {
@@ -57,17 +61,17 @@ TEST(CopyBuffers, CurrentProgramOfBankFIsCopiedWhenTheInstrumentSendsIt) {
   s.app.RunFlags().OfflineMode = true;
   CopyProgramToBuffer(s.app, "", 0);
   const CopyBuffers& b = s.app.State().Copies;
-  EXPECT_FALSE(b.Moss.Filled);
-  EXPECT_FALSE(b.Programs.Filled);
+  EXPECT_FALSE(b.Moss().Filled());
+  EXPECT_FALSE(b.Programs().Filled());
   EXPECT_EQ(s.app.State().Transfers.PendingReceiveAction, 3);
 
   s.app.RunFlags().OfflineMode = false;
   CopyProgramToBuffer(s.app, "", 0);
   ASSERT_EQ(s.SentWith(0x10).size(), 1u);
   s.Pump();
-  EXPECT_TRUE(b.Moss.Filled);
-  EXPECT_EQ(b.Moss.Count, 1);
-  EXPECT_EQ(b.Moss.Slot(0).size(), 604u);
+  EXPECT_TRUE(b.Moss().Filled());
+  EXPECT_EQ(b.Moss().Count(), 1);
+  EXPECT_EQ(b.Moss().Slot(0).size(), 604u);
   EXPECT_EQ(s.app.State().Transfers.PendingReceiveAction, 0);
 }
 
@@ -81,16 +85,16 @@ TEST(CopyBuffers, ACopyNowDropsAPendingMossRequest) {
 TEST(CopyBuffers, CombinationsWithTheirPrograms) {
   test::StandInSession s;
   const Bytes combi = Named("Layers", MakeInitialCombi(kModelTriton));
-  const Bytes program = test::PatternedRecord(540, 4);
+  const Bytes program = test::FormedProgram(540, 4);
   Bytes carried = SetEmbeddedProgram(combi, program, 2, 448);
   CopyCombiToBuffer(s.app, carried, 0);
   const CopyBuffers& b = s.app.State().Copies;
-  EXPECT_EQ(b.Combis.Slot(0), carried);
+  EXPECT_EQ(b.Combis().Slot(0), carried);
   EXPECT_EQ(b.CombiProgram(0, 2), program);
   EXPECT_TRUE(b.CombiProgram(0, 1).empty());
 
   CopyCombiToBuffer(s.app, combi, 0);  // a bare record clears what slot 0 carried
-  EXPECT_EQ(b.Combis.Slot(0), combi);
+  EXPECT_EQ(b.Combis().Slot(0), combi);
   EXPECT_TRUE(b.CombiProgram(0, 2).empty());
   EXPECT_EQ(GetCombiCopyName(b, true), " Layers");
 }
@@ -100,26 +104,128 @@ TEST(CopyBuffers, TheCarriedProgramsTakeMemoryOnlyOnceACopyCarriesThem) {
   const Bytes combi = MakeInitialCombi(kModelTriton);
   const CopyBuffers& b = s.app.State().Copies;
   CopyCombiToBuffer(s.app, combi, kLastCombiCopySlot);
-  EXPECT_TRUE(b.CombiPrograms.empty());
+  EXPECT_FALSE(b.CarriesPrograms());
   EXPECT_TRUE(b.CombiProgram(kLastCombiCopySlot, 7).empty());
 
-  const Bytes program = test::PatternedRecord(540, 9);
+  const Bytes program = test::FormedProgram(540, 9);
   CopyCombiToBuffer(s.app, SetEmbeddedProgram(combi, program, 7, 448), kLastCombiCopySlot);
   EXPECT_EQ(b.CombiProgram(kLastCombiCopySlot, 7), program);
   EXPECT_TRUE(b.CombiProgram(0, 7).empty());
   EXPECT_TRUE(b.CombiProgram(kLastCombiCopySlot + 1, 0).empty());
 }
 
-TEST(CopyBuffers, OnlyWholeDrumKitsAreCopied) {
-  CopyBuffers b;
-  CopyDrumKitToBuffer(b, Bytes(4111, 'k'), 0);
-  EXPECT_FALSE(b.DrumKits.Filled);
-  CopyDrumKitToBuffer(b, Bytes(4112, 'k'), 0);
-  EXPECT_TRUE(b.DrumKits.Filled);
-  EXPECT_EQ(b.DrumKits.Count, 1);
-  CopyPatternToBuffer(b, "Guitar Strum 1  and the rest");
-  EXPECT_EQ(b.PatternName, "Guitar Strum 1  ");
-  EXPECT_FALSE(b.Programs.Put(kLastProgramCopySlot + 1, "x"));
+// Each buffer's gate: a record of another size, or one its part's rule
+// refuses, does not enter; the copy says why once and the buffer holds what
+// it held. A record of the buffer's form does.
+TEST(CopyBuffers, EachBufferTakesOnlyRecordsOfItsForm) {
+  test::StandInSession s;
+  const CopyBuffers& b = s.app.State().Copies;
+  const Bytes program = test::FormedProgram(540, 1);
+  const Bytes combi = test::FormedCombi(448, 2);
+  Bytes badType = program;
+  rec::Set(badType, 57, 120);  // insert effect 2's type
+  Bytes badCombi = combi;
+  rec::Set(badCombi, 173, 117);  // master effect 2's type
+  Bytes badMoss = MakeInitialMossProgram();
+  rec::Set(badMoss, 153, 103);  // master effect 1's type
+  Bytes badKit = test::FormedDrumKit(3);
+  rec::Set(badKit, 17 + 32 * 36, 200);  // key 36's high sample memory code
+  Bytes badPattern = test::FormedPattern(4);
+  rec::Set(badPattern, 18, 60);
+  const Bytes key = MakeDrumLibraryRecord(test::FormedDrumKit(5).substr(16, 32), "Kick");
+  Bytes badKey = key;
+  rec::Set(badKey, 13, 130);
+  const Bytes mfx = SingleMfxRecord(test::FormedProgram(540, 6).substr(16, 20), "Reverb");
+  Bytes badMfx = mfx;
+  rec::Set(badMfx, 17, 110);
+
+  using Copy = std::function<bool(const Bytes&)>;
+  using Held = std::function<Bytes()>;
+  const struct {
+    const char* what;
+    Copy copy;
+    Held held;
+    Bytes good;
+    Bytes otherSize;
+    Bytes otherForm;
+    std::string otherFormWhy;
+  } cases[] = {
+      {"program", [&](const Bytes& r) { return CopyProgramToBuffer(s.app, r, 0); }, [&] { return b.Programs().Slot(0); },
+       program, program.substr(0, 300) + Bytes(241, 'x'), badType,
+       "This program was not copied: the type of insert effect 2 is 120 (effect types run to 102)."},
+      {"MOSS program", [&](const Bytes& r) { return CopyProgramToBuffer(s.app, r, 0); }, [&] { return b.Moss().Slot(0); },
+       MakeInitialMossProgram(), {}, badMoss,
+       "This MOSS program was not copied: the type of master effect 1 is 103 (effect types run to 102)."},
+      {"combination", [&](const Bytes& r) { return CopyCombiToBuffer(s.app, r, 0); }, [&] { return b.Combis().Slot(0); },
+       combi, combi + "p_r_o_g_" + std::string(1, '\0') + ">short", badCombi,
+       "This combination was not copied: the type of master effect 2 is 117 (effect types run to 102)."},
+      {"combination with a program of another form",
+       [&](const Bytes& r) { return CopyCombiToBuffer(s.app, r, 0); }, [&] { return b.Combis().Slot(0); },
+       SetEmbeddedProgram(combi, program, 2, 448), {}, SetEmbeddedProgram(combi, badType, 2, 448),
+       "This combination was not copied: the program of timbre 3: the type of insert effect 2 is 120 (effect types "
+       "run to 102)."},
+      {"drum kit", [&](const Bytes& r) { return CopyDrumKitToBuffer(s.app, r, 0); },
+       [&] { return b.DrumKits().Slot(0); }, test::FormedDrumKit(3), Bytes(4111, '\0'), badKit,
+       "This drum kit was not copied: key 36: the high sample's memory code is 200 (memory codes run to 127)."},
+      {"drum key", [&](const Bytes& r) { return CopyDrumKeyToBuffer(s.app, r, "names"); }, [&] { return b.DrumKey(); },
+       key, key.substr(0, 32), badKey,
+       "This drum sound was not copied: the low sample's memory code is 130 (memory codes run to 127)."},
+      {"pattern", [&](const Bytes& r) { return CopyPatternToBuffer(s.app, r); }, [&] { return b.Pattern(); },
+       test::FormedPattern(4), Bytes("Guitar Strum 1  and the rest"), badPattern,
+       "This pattern was not copied: the length is 60 steps (at most 48)."},
+      {"effect", [&](const Bytes& r) { return CopyMfxToBuffer(s.app, r); }, [&] { return b.Mfx(); }, mfx,
+       mfx.substr(0, 99), badMfx, "This effect was not copied: the type of the effect is 110 (effect types run to 102)."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    s.prompts.Messages.clear();
+    ASSERT_TRUE(c.copy(c.good));
+    EXPECT_EQ(c.held(), c.good);
+    EXPECT_TRUE(s.prompts.Messages.empty());
+    for (const Bytes* refused : {&c.otherSize, &c.otherForm}) {
+      if (refused->empty()) continue;
+      s.prompts.Messages.clear();
+      EXPECT_FALSE(c.copy(*refused));
+      EXPECT_EQ(c.held(), c.good);
+      ASSERT_EQ(s.prompts.Messages.size(), 1u);
+      if (refused == &c.otherForm) {
+        EXPECT_EQ(s.prompts.Messages[0], c.otherFormWhy);
+      }
+    }
+  }
+  EXPECT_EQ(b.PatternName(), test::FormedPattern(4).substr(0, 16));
+  EXPECT_EQ(b.DrumKeyName(), "names");
+}
+
+// Rows copied at once are checked before any is placed: one of another form
+// leaves the buffer, its count included, as it was.
+TEST(CopyBuffers, ARangeCopyIsTakenWholeOrNotAtAll) {
+  test::StandInSession s;
+  const CopyBuffers& b = s.app.State().Copies;
+  const std::vector<Bytes> three{test::FormedProgram(540, 1), Bytes(), test::FormedProgram(540, 3)};
+  ASSERT_TRUE(CopyProgramsToBuffer(s.app, three));
+  EXPECT_EQ(b.Programs().Count(), 3);
+  EXPECT_TRUE(b.Programs().Slot(1).empty());
+  Bytes bad = test::FormedProgram(540, 9);
+  rec::Set(bad, 33, 127);
+  s.prompts.Messages.clear();
+  EXPECT_FALSE(CopyProgramsToBuffer(s.app, {test::FormedProgram(540, 7), test::FormedProgram(540, 8), bad, bad}));
+  EXPECT_EQ(s.prompts.Messages,
+            std::vector<std::string>{"The programs were not copied: in program 3 of the 4, the type of insert effect 1 "
+                                     "is 127 (effect types run to 102)."});
+  EXPECT_EQ(b.Programs().Count(), 3);
+  EXPECT_EQ(b.Programs().Slot(0), three[0]);
+
+  // The Triton LE has no MOSS programs: its one program buffer refuses
+  // them, and takes its own programs and the full ones of the Bank
+  // Manager's images.
+  test::StandInSession le(kModelTritonLE);
+  EXPECT_FALSE(CopyProgramToBuffer(le.app, MakeInitialMossProgram(), 0));
+  EXPECT_FALSE(le.app.State().Copies.Programs().Filled());
+  EXPECT_FALSE(le.app.State().Copies.Moss().Filled());
+  EXPECT_TRUE(CopyProgramToBuffer(le.app, test::FormedProgram(444, 1), 0));
+  EXPECT_TRUE(CopyProgramToBuffer(le.app, test::FormedProgram(540, 1), 1));
+  EXPECT_EQ(le.app.State().Copies.Programs().Count(), 2);
 }
 
 TEST(CopyBuffers, PastingAnEmptyBufferSendsNothing) {

@@ -6,10 +6,12 @@
 #include <functional>
 
 #include "app/application.h"
+#include "app/bank_files.h"
 #include "app/codec.h"
 #include "app/file_io.h"
 #include "app/initial_records.h"
 #include "banks/copy_buffers.h"
+#include "moss/moss_phantom.h"
 #include "program/program_editor.h"
 #include "support/model_profiles.h"
 #include "support/records.h"
@@ -71,6 +73,77 @@ TEST(PhantomBanks, ABankHasSlotsOnlyOnceSomethingIsPutInIt) {
   EXPECT_TRUE(b.BankSlots(4).empty());
 }
 
+// Each set's one gate: a record of another size, or one its part's rule
+// refuses, is refused with why and changes nothing (the bank, its mark); a
+// record of its form goes in; an empty text still empties a slot. A bank file
+// holding one record of another form loads nothing.
+TEST(PhantomBanks, EachSetsGateTakesOnlyRecordsOfItsSlotsForm) {
+  PhantomFixture f;
+  MossPhantomBanks& moss = f.app.MossPhantom();
+  moss.SelectedBank = 4;
+  Bytes badProgram = f.Program(1);
+  rec::Set(badProgram, 33, 120);  // insert effect 1's type
+  Bytes badCombi = f.Combi(2);
+  rec::Set(badCombi, 173, 105);  // master effect 2's type
+  const Bytes mossProgram = test::FormedProgram(kMossProgramSize, 3);
+  Bytes badMoss = mossProgram;
+  rec::Set(badMoss, 129, 103);  // insert effect 5's type
+  using Put = std::function<std::string(const Bytes&)>;
+  const Put prg = [&](const Bytes& r) { return f.prg().SetPhantomSlot(4, 9, r); };
+  const Put cmb = [&](const Bytes& r) { return f.cmb().SetPhantomSlot(4, 9, r); };
+  const Put mos = [&](const Bytes& r) { return moss.StorePhantomSlot(9, r); };
+  const struct {
+    const char* what;
+    PhantomSet& set;
+    Put put;
+    Bytes record;
+    std::string why;
+  } cases[] = {
+      {"a program of another size", f.prg(), prg, f.Program(3).substr(0, 300),
+       "it is 300 bytes long; a slot of this bank holds programs of 540 bytes"},
+      {"a MOSS program in a program bank", f.prg(), prg, mossProgram,
+       "it is 604 bytes long; a slot of this bank holds programs of 540 bytes"},
+      {"a program of another form", f.prg(), prg, badProgram,
+       "the type of insert effect 1 is 120 (effect types run to 102)"},
+      {"a program", f.prg(), prg, f.Program(4), ""},
+      {"a program in a combination bank", f.cmb(), cmb, f.Program(5),
+       "it is 540 bytes long; a slot of this bank holds combinations of 448 bytes"},
+      {"a combination of another form", f.cmb(), cmb, badCombi,
+       "the type of master effect 2 is 105 (effect types run to 102)"},
+      {"a combination", f.cmb(), cmb, f.Combi(6), ""},
+      {"a program in a MOSS bank", moss, mos, f.Program(7),
+       "it is 540 bytes long; a slot of this bank holds MOSS programs of 604 bytes"},
+      {"a MOSS program of another form", moss, mos, badMoss,
+       "the type of insert effect 5 is 103 (effect types run to 102)"},
+      {"a MOSS program", moss, mos, mossProgram, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<Bytes> before = c.set.BankSlots(4);
+    const bool changed = c.set.IsBankChanged(4);
+    EXPECT_EQ(c.put(c.record), c.why);
+    EXPECT_EQ(c.set.SlotFault(c.record), c.why);
+    if (c.why.empty()) {
+      EXPECT_EQ(c.set.BankSlots(4).at(9), c.record);
+      EXPECT_TRUE(c.set.IsBankChanged(4));
+    } else {
+      EXPECT_EQ(c.set.BankSlots(4), before);
+      EXPECT_EQ(c.set.IsBankChanged(4), changed);
+    }
+  }
+  EXPECT_EQ(prg({}), "");
+  EXPECT_TRUE(f.prg().Slot(4, 9).empty());
+
+  // A bank file with one program of another form: nothing of it is loaded.
+  Bytes file;
+  for (int s = 0; s < 128; ++s) file += s == 20 ? badProgram : f.Program(100 + s);
+  const std::vector<Bytes> before = f.prg().BankSlots(4);
+  std::string why;
+  EXPECT_FALSE(f.prg().TakeBankFile(file, 4, &why));
+  EXPECT_NE(why.find("the type of insert effect 1 is 120"), std::string::npos) << why;
+  EXPECT_EQ(f.prg().BankSlots(4), before);
+}
+
 TEST(PhantomBanks, DropFillsEmptySlotsUntilAnOccupiedOne) {
   PhantomFixture f;
   PhantomBanks& b = f.prg();
@@ -88,11 +161,25 @@ TEST(PhantomBanks, DropFillsEmptySlotsUntilAnOccupiedOne) {
   EXPECT_EQ(b.Drop(0, 127, dragged), 127);
   EXPECT_EQ(b.Slot(0, 127), f.Program(4));
 
-  // A record of another size stops the program drop.
+  // A record the gate refuses stops the drop, said once; so does one of
+  // another form in the combination bank.
   dragged = {f.Program(6), MakeInitialMossProgram(), f.Program(7)};
+  f.prompts.Messages.clear();
   EXPECT_EQ(b.Drop(1, 0, dragged), 0);
   EXPECT_FALSE(b.Holds(1, 1));
   EXPECT_FALSE(b.Holds(1, 2));
+  EXPECT_EQ(f.prompts.Messages,
+            std::vector<std::string>{"Of the 3 programs, program 2 was not put in the phantom bank: it is 604 bytes "
+                                     "long; a slot of this bank holds programs of 540 bytes."});
+  Bytes odd = f.Combi(2);
+  rec::Set(odd, 33, 103);
+  dragged = {odd, f.Combi(3)};
+  f.prompts.Messages.clear();
+  EXPECT_EQ(f.cmb().Drop(1, 0, dragged), -1);
+  EXPECT_TRUE(f.cmb().BankSlots(1).empty());
+  EXPECT_EQ(f.prompts.Messages,
+            std::vector<std::string>{"Of the 2 combinations, combination 1 was not put in the phantom bank: the type "
+                                     "of insert effect 1 is 103 (effect types run to 102)."});
 }
 
 TEST(PhantomBanks, MoveCopyPasteAndBankCommands) {
@@ -109,8 +196,8 @@ TEST(PhantomBanks, MoveCopyPasteAndBankCommands) {
   // A range copy keeps empty rows empty, and Paste leaves their targets.
   b.Delete(0, 2);
   b.Copy(0, 4, 1);
-  const SlottedCopyBuffer& buffer = f.app.State().Copies.Programs;
-  EXPECT_EQ(buffer.Count, 4);
+  const SlottedCopyBuffer& buffer = f.app.State().Copies.Programs();
+  EXPECT_EQ(buffer.Count(), 4);
   EXPECT_TRUE(buffer.Slot(1).empty());
   for (int s = 0; s < 128; ++s) b.SetPhantomSlot(1, s, f.Program(200));
   EXPECT_EQ(b.Paste(1, 10), 3);
@@ -127,14 +214,19 @@ TEST(PhantomBanks, MoveCopyPasteAndBankCommands) {
   EXPECT_EQ(b.Paste(1, 126), 2);
   EXPECT_EQ(b.Slot(1, 127), f.Program(51));
 
-  // A buffer record of another size is skipped and said.
+  // A buffer record a slot does not take (a full program on the Triton LE,
+  // whose buffer holds those of the Bank Manager's images) is skipped and
+  // said once.
   CopyProgramToBuffer(f.app, MakeInitialMossProgram(), 0);
   CopyProgramToBuffer(f.app, f.Program(60), 0);
-  f.app.State().Copies.Programs.Put(1, Bytes(300, 'x'));
-  f.app.State().Copies.Programs.Count = 2;
   EXPECT_EQ(b.Paste(2, 0), 1);
-  EXPECT_FALSE(b.Holds(2, 1));
-  EXPECT_NE(b.StatusText.find("not pasted"), std::string::npos);
+  PhantomFixture le(kModelTritonLE);
+  ASSERT_TRUE(CopyProgramsToBuffer(le.app, {le.Program(1), test::FormedProgram(540, 2), test::FormedProgram(540, 3)}));
+  EXPECT_EQ(le.prg().Paste(2, 0), 1);
+  EXPECT_FALSE(le.prg().Holds(2, 1));
+  EXPECT_EQ(le.prompts.Messages,
+            std::vector<std::string>{"2 of the 3 programs were not put in the phantom bank; the first, program 2: it "
+                                     "is 540 bytes long; a slot of this bank holds programs of 444 bytes."});
 
   // Insert Initial fills the empty slots only; Clear empties every slot.
   b.InsertInitial(2);
@@ -149,10 +241,9 @@ TEST(PhantomBanks, MoveCopyPasteAndBankCommands) {
   b.ChangeCategory(0, 0, 9);
   EXPECT_EQ(rec::Get(b.Slot(0, 0), f.app.Profile().Program.CategoryOffset), 9);
 
-  // A text of another length counts as empty and goes when shown.
-  b.SetPhantomSlot(3, 0, "short");
+  // A text of another length does not enter.
+  EXPECT_NE(b.SetPhantomSlot(3, 0, "short"), "");
   EXPECT_FALSE(b.Holds(3, 0));
-  b.ClearInvalidSlots(3);
   EXPECT_TRUE(b.Slot(3, 0).empty());
 }
 
@@ -409,15 +500,15 @@ TEST(PhantomBanks, CopyToBankWritesTheImageAndSendsNothing) {
   test::StandInSession s(kModelTriton);
   PhantomBanks& b = s.app.ProgramPhantoms();
   const Bytes before1 = s.app.Image().Program(1, 1);
-  b.SetPhantomSlot(0, 0, test::PatternedRecord(540, 5));
+  b.SetPhantomSlot(0, 0, test::FormedProgram(540, 5));
   EXPECT_TRUE(b.CopyToImageBank(0, 1));
-  EXPECT_EQ(s.app.Image().Program(1, 0), test::PatternedRecord(540, 5));
+  EXPECT_EQ(s.app.Image().Program(1, 0), test::FormedProgram(540, 5));
   EXPECT_EQ(s.app.Image().Program(1, 1), before1);
   EXPECT_TRUE(s.SentWith(0x4C).empty());
   EXPECT_FALSE(b.CopyToImageBank(0, kMossBank));
   EXPECT_FALSE(b.LoadFromImageBank(0, kMossBank));
   EXPECT_TRUE(b.LoadFromImageBank(1, 1));
-  EXPECT_EQ(b.Slot(1, 0), test::PatternedRecord(540, 5));
+  EXPECT_EQ(b.Slot(1, 0), test::FormedProgram(540, 5));
 }
 
 TEST(PhantomBanks, AuditionPlaysOrWrites) {

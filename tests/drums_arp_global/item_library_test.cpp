@@ -147,37 +147,37 @@ TEST_F(LibraryTest, RangePasteKeepsItsOrder) {
 }
 
 // Paste Add checks every item it offers: one of another form (put into the
-// library, or into the copy buffer, by other means) is left out with a
-// message naming its field and value, and the rest go in, in their order.
+// range copy by other means) is left out with a message naming its field and
+// value, and the rest go in, in their order. The library itself, and the
+// copy buffer, take no such item on any road.
 TEST_F(LibraryTest, PasteAddLeavesOutAnItemOfAnotherForm) {
   Bytes odd = DrumItem("item2");
   rec::Set(odd, 13, 200);  // the low sample's memory code
   test::PutItems(drums(), {DrumItem("item1"), odd, DrumItem("item3")});
-  drums().CurrentRow = 1;
-  drums().SelectionEnd = 3;
-  drums().Copy();
-  drums().CurrentRow = 4;
+  EXPECT_EQ(Labels(drums()), (std::vector<std::string>{"item1", "item3"}));
+  drums().RangeCopy = {DrumItem("item1"), odd, DrumItem("item3")};
+  drums().CurrentRow = 3;
   s.prompts.Messages.clear();
   drums().PasteAdd();
-  EXPECT_EQ(Labels(drums()), (std::vector<std::string>{"item1", "item2", "item3", "item1", "item3"}));
+  EXPECT_EQ(Labels(drums()), (std::vector<std::string>{"item1", "item3", "item1", "item3"}));
   EXPECT_TRUE(drums().IsChanged());
   EXPECT_EQ(s.prompts.Messages,
             std::vector<std::string>{"Of the 3 drum sounds, drum sound 2 was not added to the library: the low "
                                      "sample's memory code is 200 (memory codes run to 127).\nA library file holding "
                                      "it could not be loaded again."});
 
-  // A pattern of 60 steps in the copy buffer: nothing is added, nothing
-  // marked.
+  // A pattern of 60 steps does not enter the copy buffer: the copy says why,
+  // and Paste Add has nothing to add.
   Bytes longer = PatternItem("Long");
   rec::Set(longer, 18, 60);
-  CopyPatternToBuffer(s.app.State().Copies, longer);
   s.prompts.Messages.clear();
+  EXPECT_FALSE(CopyPatternToBuffer(s.app, longer));
+  EXPECT_EQ(s.prompts.Messages,
+            std::vector<std::string>{"This pattern was not copied: the length is 60 steps (at most 48)."});
+  EXPECT_FALSE(s.app.State().Copies.PatternFilled());
   patterns().PasteAdd();
   EXPECT_TRUE(patterns().Items().empty());
   EXPECT_FALSE(patterns().IsChanged());
-  EXPECT_EQ(s.prompts.Messages,
-            std::vector<std::string>{"This pattern was not added to the library: the length is 60 steps (at most "
-                                     "48).\nA library file holding it could not be loaded again."});
 }
 
 TEST_F(LibraryTest, DeleteCutAndSwap) {

@@ -296,9 +296,9 @@ TEST(EffectLibraryEdits, AddDeleteExchangeRenameAndSort) {
 
 // A record of another form is not added, whichever road offers it: the
 // message names the field and its value, and the rest of the records go in.
-// A library holding one all the same (put there by other means) is not
-// saved: the message says why, the file stays and the library stays changed.
-TEST(EffectLibraryEdits, ARecordOfAnotherFormIsNotAddedAndALibraryHoldingOneIsNotSaved) {
+// A library file's records come in through the same check: one of another
+// form is left out and named, so the library always saves.
+TEST(EffectLibraryEdits, ARecordOfAnotherFormIsNotAddedOnAnyRoad) {
   test::TempDir dir;
   RecordingPrompts prompts;
   Application app(dir.path(), TimerFactory{}, &prompts);
@@ -321,16 +321,16 @@ TEST(EffectLibraryEdits, ARecordOfAnotherFormIsNotAddedAndALibraryHoldingOneIsNo
   const std::string path = (dir.path() / "lib.lfx").string();
   chooser.Answers = {path};
   ASSERT_TRUE(lib.FileCommands().SaveAs());
-  lib.TakeRecords({EffectRecord("bad", 110, 0, 0)}, LibraryTake::Import);
+  const RecordsTaken taken = lib.TakeRecords({EffectRecord("bad", 110, 0, 0), good}, LibraryTake::Import);
+  EXPECT_EQ(taken.Taken, 1);
+  EXPECT_EQ(taken.LeftOut, 1);
+  EXPECT_EQ(taken.Why, "in effect system 1 of its 2, the first effect type is 110 (effect types run to 102)");
+  EXPECT_EQ(lib.List(), (std::vector<Bytes>{good, good, good}));
   lib.Rename(1, "marked");
   prompts.Messages.clear();
-  EXPECT_FALSE(lib.FileCommands().Save());
-  EXPECT_EQ(prompts.Messages,
-            std::vector<std::string>{path + "\nThe library is not saved: in effect system 3 of its 3, the first effect "
-                                            "type is 110 (effect types run to 102).\nIts own Load would refuse that "
-                                            "file. The library keeps its changes."});
-  EXPECT_EQ(std::filesystem::file_size(path), 2 * kEffectLibraryRecordSize);
-  EXPECT_TRUE(lib.IsChanged());
+  EXPECT_TRUE(lib.FileCommands().Save());
+  EXPECT_TRUE(prompts.Messages.empty());
+  EXPECT_EQ(std::filesystem::file_size(path), 3 * kEffectLibraryRecordSize);
 }
 
 }  // namespace

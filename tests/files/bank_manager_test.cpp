@@ -58,7 +58,7 @@ TEST_F(BankManagerTest, PatternRowZeroIsTheFirstUserPattern) {
   const int first = app.Profile().FirstUserPattern;
   Open([&](TritonImage& image) { ASSERT_EQ(image.PutPattern(first, test::FormedPattern(4)), ""); });
   manager.Copy(3, 0);
-  EXPECT_EQ(app.State().Copies.Pattern, test::FormedPattern(4));
+  EXPECT_EQ(app.State().Copies.Pattern(), test::FormedPattern(4));
   EXPECT_EQ(manager.GridRows(3)[0][1], test::FormedPattern(4).substr(0, 16));
   manager.Paste(3, 2);
   EXPECT_EQ(manager.Image().Pattern(first + 2), test::FormedPattern(4));

@@ -796,7 +796,7 @@ TEST_F(PcgFiles, PastingThreeProgramsAtRow126WritesTwo) {
   EXPECT_EQ(manager.CopyCaption(0, {0, 1, 2, 3, 4}),
             "&Copy " + manager.ListItems(0)[0] + "..." + manager.ListItems(0)[4]);
   manager.Copy(0, {10, 11, 12}, 10);
-  EXPECT_EQ(app.State().Copies.Programs.Count, 3);
+  EXPECT_EQ(app.State().Copies.Programs().Count(), 3);
   const Bytes before = app.PcgDocument().Records().FileText;
   manager.Paste(0, 126);
   const PcgSlot& s = app.PcgDocument().Records();
@@ -810,9 +810,10 @@ TEST_F(PcgFiles, PastingThreeProgramsAtRow126WritesTwo) {
 
 // Bank F of the Extreme's factory file, its first program an initial MOSS
 // program (byte 205 clear, as the filler of a short bank), copied and pasted
-// on the Triton LE, whose program buffer takes the 604-byte programs, and on
-// the keyboard, whose MOSS buffer does. A paste writes only records of the
-// selected bank's item size, only into that bank.
+// on the Triton LE, whose program buffer refuses the 604-byte programs (the
+// copy says so once), and on the keyboard, whose MOSS buffer takes them. A
+// paste writes only records of the selected bank's item size, only into that
+// bank.
 TEST_F(PcgFiles, ProgramsArePastedByTheirLengthIntoTheSelectedBankOnly) {
   PEL_REQUIRE_INSTRUMENT_FILE(factory, "Factory_TritonExtreme.PCG");
   Bytes text = Read(factory.string());
@@ -838,10 +839,19 @@ TEST_F(PcgFiles, ProgramsArePastedByTheirLengthIntoTheSelectedBankOnly) {
     manager.BnComClick(kPcgMossBankIndex);
     const Bytes f0 = GetPcgProgram(s, 0), f1 = GetPcgProgram(s, 1), f2 = GetPcgProgram(s, 2);
     manager.Copy(0, {0, 1, 2}, 0);
-    const SlottedCopyBuffer& held = model == kModelTritonLE ? app.State().Copies.Programs : app.State().Copies.Moss;
-    ASSERT_EQ(held.Count, 3);
-    ASSERT_EQ(held.Slot(0), f0);
     ASSERT_EQ(f0, MakeInitialMossProgram());
+    if (model == kModelTritonLE) {
+      EXPECT_FALSE(app.State().Copies.Programs().Filled());
+      EXPECT_FALSE(app.State().Copies.Moss().Filled());
+      EXPECT_EQ(prompts.Messages,
+                std::vector<std::string>{"The programs were not copied: in program 1 of the 3, it is 604 bytes long; "
+                                         "the buffer holds programs of 444 or 540 bytes."});
+      prompts.Messages.clear();
+    } else {
+      const SlottedCopyBuffer& held = app.State().Copies.Moss();
+      ASSERT_EQ(held.Count(), 3);
+      ASSERT_EQ(held.Slot(0), f0);
+    }
 
     manager.BnComClick(0);
     const Bytes before = s.FileText;
@@ -849,15 +859,15 @@ TEST_F(PcgFiles, ProgramsArePastedByTheirLengthIntoTheSelectedBankOnly) {
     manager.Paste(0, 10);
     EXPECT_EQ(s.FileText, before);  // neither bank A nor bank F changed
     EXPECT_EQ(manager.ListItems(0), names);
+    EXPECT_FALSE(manager.PasteEnabled(0));  // bank A reads the empty program buffer
+    EXPECT_TRUE(prompts.Messages.empty());
     if (model == kModelTritonLE) {
-      ASSERT_EQ(prompts.Messages.size(), 1u);
-      EXPECT_EQ(prompts.Messages[0], PcgProgramPasteRefusal("A", 540, 604));
-      EXPECT_EQ(prompts.Messages[0],
-                "Nothing was pasted!\nProgram Bank A of this PCG File takes programs of 540 bytes,\n"
-                "the copied programs are MOSS programs of 604 bytes.");
-    } else {
-      EXPECT_FALSE(manager.PasteEnabled(0));  // bank A reads the empty program buffer
-      EXPECT_TRUE(prompts.Messages.empty());
+      // The LE's own programs are of another size than the file's bank A.
+      ASSERT_TRUE(CopyProgramToBuffer(app, test::FormedProgram(444, 1), 0));
+      manager.Paste(0, 10);
+      EXPECT_EQ(s.FileText, before);
+      EXPECT_EQ(prompts.Messages, std::vector<std::string>{PcgProgramPasteRefusal("A", 540, 444)});
+      prompts.Messages.clear();
     }
 
     manager.BnComClick(kPcgMossBankIndex);
@@ -1165,7 +1175,7 @@ TEST_F(PcgFiles, CombiWithItsProgramsFromTheFile) {
   manager.BnComClick(2);
   manager.Copy(1, {0, 1}, 0);
   EXPECT_EQ(s.SelectedBank, 2);
-  EXPECT_EQ(app.State().Copies.Combis.Count, 2);
+  EXPECT_EQ(app.State().Copies.Combis().Count(), 2);
   // Pasting them back writes each combination record only.
   const Bytes before = s.FileText;
   manager.Paste(1, 5);

@@ -215,7 +215,7 @@ TEST_F(MossLibraryTest, EditingARow) {
   lib.CurrentRow = 2;
   lib.SelectionEnd = 3;
   lib.Cut();
-  EXPECT_EQ(s.app.State().Copies.Moss.Count, 2);
+  EXPECT_EQ(s.app.State().Copies.Moss().Count(), 2);
   EXPECT_EQ(Names(0).size(), 2u);
   EXPECT_EQ(lib.PrepareEditMenu().PasteCaption, "&Paste Row5...Row4");
   lib.PasteAddFromBuffer();

@@ -87,9 +87,10 @@ TEST_F(MossPhantomTest, BankFilesAreAlways77312Bytes) {
   EXPECT_EQ(ph.StatusText, status);
   EXPECT_FALSE(s.prompts.Messages.empty());
 
-  // Slots that are no MOSS program are saved as the initial one too.
+  // A slot that refused what it was offered is empty and saved as the
+  // initial one too.
   ph.StorePhantomSlot(2, Moss("Keep", 3, 1));
-  ph.StorePhantomSlot(3, test::PatternedRecord(540, 2));
+  EXPECT_NE(ph.StorePhantomSlot(3, test::PatternedRecord(540, 2)), "");
   EXPECT_EQ(ph.BankFileData(0).substr(2 * kMossProgramSize, kMossProgramSize), Moss("Keep", 3, 1));
   EXPECT_EQ(ph.BankFileData(0).substr(3 * kMossProgramSize, kMossProgramSize), MakeInitialMossProgram());
 
@@ -104,7 +105,8 @@ TEST_F(MossPhantomTest, BankFilesAreAlways77312Bytes) {
   EXPECT_EQ(chooser.Shown.size(), 2u);
   EXPECT_EQ(s.prompts.Messages, std::vector<std::string>{bankFile.string() +
                                                          "\nThis file is not a MOSS program bank (it is 69120 bytes "
-                                                         "long).\nNot loaded."});
+                                                         "long); in program 1 of its 128, the type of insert effect 1 "
+                                                         "is 120 (effect types run to 102).\nNot loaded."});
   EXPECT_EQ(ph.ListEntry(4), "004 first");
   EXPECT_EQ(ph.BankFile(4), path.string());
   EXPECT_EQ(ph.NameCell(9), "INITIAL MOSS PRG");
@@ -129,7 +131,7 @@ TEST_F(MossPhantomTest, MovePasteAndDrop) {
   ph.SelectionEnd = 14;
   EXPECT_EQ(ph.PrepareEditMenu().CopyCaption, "&Copy S10...S14");
   ph.CopyProgram();
-  EXPECT_EQ(s.app.State().Copies.Moss.Count, 5);
+  EXPECT_EQ(s.app.State().Copies.Moss().Count(), 5);
   ph.CurrentRow = 125;
   ph.PasteProgram();
   EXPECT_EQ(Name(125), "S10 ");
@@ -272,10 +274,12 @@ TEST_F(MossPhantomTest, SlotsSendRenameAndCategories) {
   EXPECT_EQ(ph.NameCell(6), "Renamed         ");
   EXPECT_EQ(s.SentWith(0x10).size(), requests);
 
-  // Showing a bank empties what is no MOSS program.
-  ph.StorePhantomSlot(8, test::PatternedRecord(540, 3));
-  EXPECT_FALSE(ph.NameCell(8).empty());
-  ph.ShowPhantomBank(0);
+  // What is no MOSS program of its form never enters a slot.
+  EXPECT_EQ(ph.StorePhantomSlot(8, test::FormedProgram(540, 3)),
+            "it is 540 bytes long; a slot of this bank holds MOSS programs of 604 bytes");
+  Bytes odd = MakeInitialMossProgram();
+  rec::Set(odd, 81, 115);  // insert effect 3's type
+  EXPECT_EQ(ph.StorePhantomSlot(8, odd), "the type of insert effect 3 is 115 (effect types run to 102)");
   EXPECT_TRUE(ph.NameCell(8).empty());
   EXPECT_TRUE(ph.IsFilled(0));
 }

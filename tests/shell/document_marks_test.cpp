@@ -54,12 +54,12 @@ const DocumentCase kDocuments[] = {
     {"ProgramLibrary", "kept.tlp", [](Application& a) -> ChangedDocument& { return a.ProgramLibrary().FileCommands(); },
      [](Application& a) {
        Bytes r = Named(MakeInitialProgram(a.Profile().ModelCode), "Marked");
-       a.ProgramLibrary().AddToCategory(r);
+       a.ProgramLibrary().AddToCategory(r, FilingPolicy::OwnCategory);
      }},
     {"CombiLibrary", "kept.tlc", [](Application& a) -> ChangedDocument& { return a.CombiLibrary().FileCommands(); },
      [](Application& a) {
        Bytes r = Named(MakeInitialCombi(a.Profile().ModelCode), "Marked");
-       a.CombiLibrary().AddToCategory(r);
+       a.CombiLibrary().AddToCategory(r, FilingPolicy::OwnCategory);
      }},
     {"MossLibrary", "kept._ml", [](Application& a) -> ChangedDocument& { return a.MossLib().FileCommands(); },
      [](Application& a) { a.MossLib().PasteAdd(Named(MakeInitialMossProgram(), "Marked")); }},

@@ -1,8 +1,8 @@
 // Fills a drum sound or pattern library for a test the way a library file's
 // items come in (its file commands' Clear and TakeRecords), without a file:
-// the items are taken as they are, even one of another form, and the changed
-// mark (which only an edit or a file command changes) and the grid's rows
-// stay as they were.
+// the items are taken through the library's check as a file's are, and the
+// changed mark (which only an edit or a file command changes) and the grid's
+// rows stay as they were.
 #pragma once
 
 #include <vector>

@@ -98,7 +98,7 @@ TEST(GeneticsModel, KidsGoWhereTheUserSays) {
   EXPECT_EQ(library.filed.back().size(), 1u);
   EXPECT_TRUE(s.app.State().DraggedPrograms.empty());
   EXPECT_TRUE(m.CopyKid(3));
-  EXPECT_TRUE(s.app.State().Copies.Programs.Filled);
+  EXPECT_TRUE(s.app.State().Copies.Programs().Filled());
 
   m.CopyMommyToKids();
   EXPECT_EQ(s.app.State().Genetics.KidPrograms[1], test::FormedProgram(540, 1));

@@ -100,7 +100,7 @@ bool SNAP::HasCurrentRow() const { return SnGrid->rowCount() > 0 && SnGrid->curr
 
 void SNAP::EnableEditItems() {
   CopyItem->setEnabled(HasCurrentRow());
-  PasteItem->setEnabled(app_.State().Copies.Programs.Filled);
+  PasteItem->setEnabled(app_.State().Copies.Programs().Filled());
   RenameItem->setEnabled(CopyItem->isEnabled());
 }
 
@@ -148,8 +148,8 @@ void SNAP::Copy() {
 
 void SNAP::Paste() {
   const CopyBuffers& copies = app_.State().Copies;
-  if (!copies.Programs.Filled) return;
-  PasteSnapshot(app_.State().Snapshots, copies.Programs.Slot(0));
+  if (!copies.Programs().Filled()) return;
+  PasteSnapshot(app_.State().Snapshots, copies.Programs().Slot(0));
   Refill();
 }
 

@@ -765,7 +765,7 @@ TEST_F(BankWindowsTest, PopupItemsFollowTheSlotAndTheBuffers) {
   EXPECT_TRUE(w->mnuIniP->isEnabled());
   EXPECT_TRUE(w->mnuPROP->isEnabled());
   w->mnuCopyP->trigger();
-  EXPECT_EQ(app.State().Copies.Programs.Slot(0), app.Image().Program(1, 4));
+  EXPECT_EQ(app.State().Copies.Programs().Slot(0), app.Image().Program(1, 4));
   w->PreparePopup(2, 0);
   EXPECT_TRUE(w->mnuPasteP->isEnabled());
   EXPECT_EQ(w->mnuPasteP->text(), "&Paste:" + QString::fromStdString(GetProgramCopyName(app.State().Copies, false)));
@@ -823,8 +823,8 @@ TEST_F(BankWindowsTest, CtrlKeysReachTheWindowsShortcuts) {
   app.RunFlags().OfflineMode = true;
   w->Change_Selection(1, 2);
   QTest::keyClick(w, Qt::Key_C, Qt::ControlModifier);
-  EXPECT_TRUE(app.State().Copies.Programs.Filled);
-  EXPECT_EQ(app.State().Copies.Programs.Slot(0), app.Program().BuildCurrentProgram());
+  EXPECT_TRUE(app.State().Copies.Programs().Filled());
+  EXPECT_EQ(app.State().Copies.Programs().Slot(0), app.Program().BuildCurrentProgram());
   // Ctrl+I: the initial program into the slot and the editor; the row follows.
   const QString row = w->PrGrid(1)->item(2, 1)->text();
   QTest::keyClick(w, Qt::Key_I, Qt::ControlModifier);
@@ -834,7 +834,7 @@ TEST_F(BankWindowsTest, CtrlKeysReachTheWindowsShortcuts) {
   // Ctrl+V pastes the copy as the current program and into the slot; the
   // row follows again.
   QTest::keyClick(w, Qt::Key_V, Qt::ControlModifier);
-  EXPECT_EQ(app.Image().Program(1, 2), app.State().Copies.Programs.Slot(0));
+  EXPECT_EQ(app.Image().Program(1, 2), app.State().Copies.Programs().Slot(0));
   EXPECT_EQ(w->PrGrid(1)->item(2, 1)->text(), row);
   // Ctrl+W opens the PCG Manager through the registry.
   test::WindowLog log;
@@ -1121,7 +1121,7 @@ TEST_F(BankWindowsTest, TheGmColumnsSlotPopupActsOnTheVariationShown) {
 
     // Copy: the caption names the program shown, the copy buffer holds it.
     EXPECT_EQ(popup(&BankWindow::mnuCopyP), "&Copy: " + name);
-    const Bytes& copied = app.State().Copies.Programs.Slot(0);
+    const Bytes& copied = app.State().Copies.Programs().Slot(0);
     EXPECT_TRUE(copied == shown) << copied.substr(0, 16);
 
     // Save: the file chosen holds the program shown.

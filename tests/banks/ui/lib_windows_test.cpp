@@ -365,11 +365,9 @@ class LibraryFilesTest : public LibWindowsTest {
   // one would leave them, and filed as they are.
   void FillCombis(int n, const std::string& prefix) {
     CategoryLibrary& lib = s.app.CombiLibrary();
-    const bool autoSorting = lib.AutoSorting;
-    lib.AutoSorting = true;
     Bytes bare = test::FormedCombi(448, 77);
     rec::Set(bare, 215, 0);
-    ASSERT_EQ(lib.AddToCategory(bare).Result, FilingResult::Filed);
+    ASSERT_EQ(lib.AddToCategory(bare, FilingPolicy::OwnCategory).Result, FilingResult::Filed);
     const Bytes filed = lib.Category(0).back();
     RemoveLast(lib, 0);
     ASSERT_EQ(filed.size(), 4928u);
@@ -379,9 +377,8 @@ class LibraryFilesTest : public LibWindowsTest {
       name.resize(16, ' ');
       rec::Put(r, 1, name);
       rec::Set(r, 215, i % 16);
-      ASSERT_EQ(lib.AddToCategory(r).Result, FilingResult::Filed);
+      ASSERT_EQ(lib.AddToCategory(r, FilingPolicy::OwnCategory).Result, FilingResult::Filed);
     }
-    lib.AutoSorting = autoSorting;
   }
   // Deletes the last record of a category, the category shown staying.
   static void RemoveLast(CategoryLibrary& lib, int category) {
@@ -394,6 +391,42 @@ class LibraryFilesTest : public LibWindowsTest {
     const fs::path path = s.dir.path() / name;
     EXPECT_TRUE(WriteWholeFile(path, data));
     return path;
+  }
+  // n combinations filed (FillCombis), one a category from 0 on, and saved
+  // by Save Library As to `path`: the file's bytes, 4,948 a block.
+  Bytes SaveCombis(CategoryLibraryWindow* w, int n, const std::string& prefix, const fs::path& path) {
+    FillCombis(n, prefix);
+    chooser.Answers = {path.string()};
+    Menu(w, "&Save Library As...");
+    Bytes file;
+    EXPECT_TRUE(ReadWholeFile(path, file));
+    EXPECT_EQ(file.size(), static_cast<std::size_t>(n) * 4948u);
+    return file;
+  }
+  // The roads a library file comes in by: Load Library (its question
+  // answered No), Import, and a drop from the desktop on the library grid.
+  struct FileRoad {
+    const char* what;
+    std::function<void(CategoryLibraryWindow*, const fs::path&)> run;
+  };
+  std::vector<FileRoad> FileRoads() {
+    return {
+        {"Load Library",
+         [this](CategoryLibraryWindow* w, const fs::path& path) {
+           s.prompts.SaveAnswers = {SaveAnswer::Discard};  // "Save ... Library?": No
+           chooser.Answers = {path.string()};
+           CtrlKey(w, Qt::Key_O);
+         }},
+        {"Import",
+         [this](CategoryLibraryWindow* w, const fs::path& path) {
+           chooser.Answers = {path.string()};
+           CtrlKey(w, Qt::Key_I);
+         }},
+        {"drop",
+         [](CategoryLibraryWindow* w, const fs::path& path) {
+           EXPECT_TRUE(test::DropFileFromDesktop(w->GridX()->viewport(), path));
+         }},
+    };
   }
 };
 
@@ -600,30 +633,13 @@ TEST_F(LibraryFilesTest, ARefusedFileChangesNothingAndSaysWhy) {
          "\nThis file is not a " + kind + " library or " + kind + " bank file of the " + s.app.Profile().ModelName +
              "; it looks like 216 patterns.\nThis file cannot be loaded."},
     };
-    const struct {
-      const char* what;
-      std::function<void(const fs::path&)> run;
-    } roads[] = {
-        {"Load Library",
-         [&](const fs::path& path) {
-           s.prompts.SaveAnswers = {SaveAnswer::Discard};  // "Save ... Library?": No
-           chooser.Answers = {path.string()};
-           CtrlKey(w, Qt::Key_O);
-         }},
-        {"Import",
-         [&](const fs::path& path) {
-           chooser.Answers = {path.string()};
-           CtrlKey(w, Qt::Key_I);
-         }},
-        {"drop", [&](const fs::path& path) { EXPECT_TRUE(test::DropFileFromDesktop(w->GridX()->viewport(), path)); }},
-    };
-    for (const auto& road : roads) {
+    for (const FileRoad& road : FileRoads()) {
       for (const auto& file : files) {
         SCOPED_TRACE(std::string(road.what) + ", " + file.what);
         const auto before = lib.Categories();
         const QString title = w->windowTitle();
         s.prompts.Messages.clear();
-        road.run(file.path);
+        road.run(w, file.path);
         ASSERT_EQ(s.prompts.Messages.size(), 1u);
         EXPECT_EQ(s.prompts.Messages[0], file.path.string() + file.reason);
         EXPECT_TRUE(lib.Categories() == before);
@@ -645,6 +661,79 @@ TEST_F(LibraryFilesTest, ARefusedFileChangesNothingAndSaysWhy) {
   }
 }
 
+// A library file holding a record of another form (an effect type past
+// 102), by Load Library, Import and a drop. A program library file is
+// refused whole, as a damaged file is: the message names the record, counted
+// as the library's rows are, and the field; nothing changes. A combination
+// library loads the other blocks and leaves that combination out (its own
+// field, or one of the programs it carries), says which and why, and names
+// no library, so Save asks where.
+TEST_F(LibraryFilesTest, ALibraryFileHoldingARecordOfAnotherFormIsRefusedOrLoadsWithoutIt) {
+  auto* w = Open<CategoryLibraryWindow>(WindowId::Lib_PRG);
+  ASSERT_NE(w, nullptr);
+  CategoryLibrary& programs = s.app.ProgramLibrary();
+  Bytes odd = Program(2, 2);
+  rec::Set(odd, 57, 117);  // insert effect 2's type
+  const fs::path three = Write("three.tlp", Program(1, 1) + odd + Program(3, 3));
+  const std::string refusal = three.string() + "\nThis file is not a program library or program bank file of the " +
+                              s.app.Profile().ModelName +
+                              "; in program 2 of its 3, the type of insert effect 2 is 117 (effect types run to "
+                              "102).\nThis file cannot be loaded.";
+  const std::vector<FileRoad> roads = FileRoads();
+  programs.SortItOut({Program(9, 9)});
+  for (const auto& road : roads) {
+    SCOPED_TRACE(road.what);
+    const auto before = programs.Categories();
+    s.prompts.Messages.clear();
+    road.run(w, three);
+    EXPECT_EQ(s.prompts.Messages, std::vector<std::string>{refusal});
+    EXPECT_TRUE(programs.Categories() == before);
+  }
+
+  // Combinations: the second block's master effect 2, and the program of
+  // timbre 1 that the third carries.
+  auto* c = Open<CategoryLibraryWindow>(WindowId::Lib_CMB);
+  ASSERT_NE(c, nullptr);
+  CategoryLibrary& combis = s.app.CombiLibrary();
+  const fs::path path = s.dir.path() / "four.tlc";
+  Bytes file = SaveCombis(c, 4, "Four ", path);
+  const auto four = combis.Categories();
+  rec::Set(file, 4948 + 10 + 173, 117);
+  rec::Set(file, 2 * 4948 + 10 + 448 + 10 + 33, 120);
+  ASSERT_TRUE(WriteWholeFile(path, file));
+  for (const auto& road : roads) {
+    SCOPED_TRACE(road.what);
+    s.prompts.SaveAnswers = {SaveAnswer::Discard};
+    Menu(c, "&New");
+    s.prompts.Messages.clear();
+    road.run(c, path);
+    EXPECT_EQ(combis.TotalCount(), 2);
+    EXPECT_EQ(combis.Categories()[0], four[0]);
+    EXPECT_EQ(combis.Categories()[3], four[3]);
+    const bool load = std::string(road.what) == "Load Library";
+    EXPECT_EQ(s.prompts.Messages,
+              std::vector<std::string>{path.string() +
+                                       "\n2 combinations of this file were left out: the first, in combination 2 of "
+                                       "its 4, the type of master effect 2 is 117 (effect types run to 102).\n" +
+                                       (load ? "The file is left as it is: Save asks for a file name."
+                                             : "The library keeps its own file name.")});
+    EXPECT_EQ(combis.FileName(), "");
+  }
+  rec::Set(file, 4948 + 10 + 173, 0);
+  ASSERT_TRUE(WriteWholeFile(path, file));
+  s.prompts.SaveAnswers = {SaveAnswer::Discard};
+  Menu(c, "&New");
+  s.prompts.Messages.clear();
+  chooser.Answers = {path.string()};
+  CtrlKey(c, Qt::Key_I);
+  EXPECT_EQ(combis.TotalCount(), 3);
+  EXPECT_EQ(s.prompts.Messages,
+            std::vector<std::string>{path.string() +
+                                     "\n1 combination of this file was left out: in combination 3 of its 4, the "
+                                     "program of timbre 1: the type of insert effect 1 is 120 (effect types run to "
+                                     "102).\nThe library keeps its own file name."});
+}
+
 // A combination library whose second block is damaged: the block before it
 // loads, the message says how many could not be read, and the library keeps
 // no file name, so neither Save nor the exit question writes the one
@@ -653,14 +742,9 @@ TEST_F(LibraryFilesTest, ADamagedCombinationLibraryLoadsTheBlocksBeforeTheDamage
   auto* w = Open<CategoryLibraryWindow>(WindowId::Lib_CMB);
   ASSERT_NE(w, nullptr);
   CategoryLibrary& lib = s.app.CombiLibrary();
-  FillCombis(5, "Five ");  // categories 0-4, one each: the file's order
-  const auto five = lib.Categories();
   const fs::path path = s.dir.path() / "five.tlc";
-  chooser.Answers = {path.string()};
-  Menu(w, "&Save Library As...");
-  Bytes file;
-  ASSERT_TRUE(ReadWholeFile(path, file));
-  ASSERT_EQ(file.size(), 5u * 4948u);
+  Bytes file = SaveCombis(w, 5, "Five ", path);  // categories 0-4, one each: the file's order
+  const auto five = lib.Categories();
   file[4948 + 10 + 448] = 'x';  // the first program block's tag in the second block
   ASSERT_TRUE(WriteWholeFile(path, file));
 
@@ -905,7 +989,7 @@ TEST_F(LibraryFilesTest, LoadLibraryFilesEachRecordUnderItsOwnCategoryWithAutoSo
       for (int c = 0; c < 8; ++c) {
         Bytes r = one;
         rec::Set(r, 215, c * 2);
-        ASSERT_EQ(lib.AddToCategory(r).Result, FilingResult::Filed);
+        ASSERT_EQ(lib.AddToCategory(r, lib.BoxPolicy()).Result, FilingResult::Filed);
       }
     } else {
       for (int c = 0; c < 8; ++c) lib.SortItOut({Program(5, c * 2)});

@@ -258,9 +258,9 @@ TEST_F(UnsavedEditKeptTest, ARightClickOnAnotherSlotOpensItsPopupAndSelectsNothi
 
         const CopyBuffers& copies = app.State().Copies;
         if (t.combi)
-          EXPECT_EQ(copies.Combis.Slot(0), clicked);
+          EXPECT_EQ(copies.Combis().Slot(0), clicked);
         else
-          EXPECT_EQ(t.bank == kMossBank ? copies.Moss.Slot(0) : copies.Programs.Slot(0), clicked);
+          EXPECT_EQ(t.bank == kMossBank ? copies.Moss().Slot(0) : copies.Programs().Slot(0), clicked);
         ExpectCurrent(w, t.combi, 0, 9, edited);
         EXPECT_EQ(w->PrGrid(0)->currentRow(), 9);
         EXPECT_TRUE(w->PrGrid(0)->item(9, 1)->font().bold());
@@ -369,7 +369,7 @@ TEST_F(UnsavedEditKeptTest, ARightClickInTheCategoryListingKeepsTheCurrentBank) 
       EXPECT_EQ(w->mnuCopyP->text(), "&Copy: " + ui::NameFromBytes(clicked.substr(0, 16)));
       ClickItem(menu, w->mnuCopyP);
 
-      EXPECT_EQ(combi ? app.State().Copies.Combis.Slot(0) : app.State().Copies.Programs.Slot(0), clicked);
+      EXPECT_EQ(combi ? app.State().Copies.Combis().Slot(0) : app.State().Copies.Programs().Slot(0), clicked);
       ExpectCurrent(w, combi, 0, 9, edited);
       EXPECT_TRUE(w->CatGrid->isVisible());
       EXPECT_FALSE(w->PrGrid(1)->isVisible());

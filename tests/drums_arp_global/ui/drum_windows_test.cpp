@@ -1035,11 +1035,10 @@ TEST_F(DrumWindowsTest, LibraryLoadNewAndADropStopWhenTheSaveAskedForDidNotHappe
 // receive side's message and the kit stays as it was; a received parameter
 // change setting a user pattern's step gate to 120 changes nothing. So the
 // current key or pattern "Add Current" would take is always an item of its
-// form. A library file loads, saves and loads back whole; a library holding
-// an item of another form all the same (put into its list by other means)
-// is not saved: the message says why, the file stays as it was, and the
-// library stays changed.
-TEST_F(DrumWindowsTest, AnItemOfAnotherFormReachesNoImageAndALibraryHoldingOneIsNotSaved) {
+// form. A library file loads, saves and loads back whole; offered as a
+// file's items are, by any other means, an item of another form is left out
+// by the library's one check, so the library always saves.
+TEST_F(DrumWindowsTest, AnItemOfAnotherFormReachesNeitherTheImageNorALibrary) {
   ScriptedFileChooser chooser;
   s.app.FileDialogs().SetChooser(&chooser);
   KeyEventRouter keys(s.app.Keys());
@@ -1121,23 +1120,23 @@ TEST_F(DrumWindowsTest, AnItemOfAnotherFormReachesNoImageAndALibraryHoldingOneIs
     EXPECT_EQ(w->GridX->rowCount(), 3);
     EXPECT_EQ(lib.model.Items(), (std::vector<Bytes>{lib.item, lib.item, lib.item}));
 
-    // The item put into the list by other means: Save refuses.
+    // The item offered as a file's items are, by other means: the library's
+    // one check leaves it out, so the library stays as saved and saves whole.
     ASSERT_EQ(ItemLibraryRecordFault(lib.id == WindowId::PhanDrm ? LibraryItem::DrumSound : LibraryItem::Pattern,
                                       lib.other),
               lib.fault);
-    test::AppendItems(lib.model, {lib.other});
-    lib.model.SwapRows(1, 4);  // an edit marks the library; the order stays
-    lib.model.SwapRows(1, 4);
+    const RecordsTaken taken = lib.model.TakeRecords({lib.other}, LibraryTake::Import);
+    EXPECT_EQ(taken.LeftOut, 1);
+    EXPECT_EQ(taken.Why, "in " + lib.word + " 1 of its 1, " + lib.fault);
+    EXPECT_EQ(lib.model.Items(), (std::vector<Bytes>{lib.item, lib.item, lib.item}));
+    lib.model.SwapRows(1, 3);  // an edit marks the library; the order stays
     s.prompts.Messages.clear();
     QTest::keyClick(w->GridX, Qt::Key_S, Qt::ControlModifier);
-    EXPECT_EQ(s.prompts.Messages,
-              std::vector<std::string>{path.string() + "\nThe library is not saved: in " + lib.word +
-                                       " 4 of its 4, " + lib.fault +
-                                       ".\nIts own Load would refuse that file. The library keeps its changes."});
+    EXPECT_TRUE(s.prompts.Messages.empty());
     Bytes saved;
     ASSERT_TRUE(ReadWholeFile(path, saved));
     EXPECT_EQ(saved, three);
-    EXPECT_TRUE(lib.model.IsChanged());
+    EXPECT_FALSE(lib.model.IsChanged());
     w->hide();
   }
   qApp->removeEventFilter(&keys);

@@ -273,9 +273,9 @@ TEST_F(EffectWindowTest, SingleEffectFilesLoadOnlyAtOneHundredBytesAndSaveOneHun
   QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : w->FXList();
   ASSERT_EQ(target->window(), w);
   QTest::keyClick(target, Qt::Key_C, Qt::ControlModifier);
-  ASSERT_TRUE(app.State().Copies.MfxFilled);
-  EXPECT_EQ(app.State().Copies.Mfx.substr(0, 20), app.State().Program.ProgramEditBuffer->Effect[2].substr(0, 20));
-  EXPECT_EQ(app.State().Copies.Mfx.size(), 100u);
+  ASSERT_TRUE(app.State().Copies.MfxFilled());
+  EXPECT_EQ(app.State().Copies.Mfx().substr(0, 20), app.State().Program.ProgramEditBuffer->Effect[2].substr(0, 20));
+  EXPECT_EQ(app.State().Copies.Mfx().size(), 100u);
 }
 
 class EffectLibraryTest : public EffectWindowTest {
@@ -755,10 +755,10 @@ TEST_F(EffectLibraryFilesTest, LoadNewAndADropStopWhenTheSaveAskedForDidNotHappe
 // not enter the image: the image refuses it, naming the slot and the field,
 // so bank A's listing shows the slot as it was and the whole bank dragged by
 // the listing's label goes into the library whole. The library saved loads
-// back whole. The effect system of that program put into the library's list
-// by other means keeps Save from writing: the message says why, the file
-// stays as it was and the library stays changed.
-TEST_F(EffectLibraryFilesTest, AProgramOfAnotherFormNeverReachesTheSourceAndALibraryHoldingItsSystemIsNotSaved) {
+// back whole. The effect system of that program offered as a file's records
+// are, by any other means, is left out by the library's one check, so the
+// library always saves.
+TEST_F(EffectLibraryFilesTest, AnEffectSystemOfAnotherFormReachesNeitherTheSourceNorTheLibrary) {
   Bytes odd = MakeInitialProgram(kModelTriton);
   rec::Set(odd, 33, 110);  // system byte 17: the insert effect's type
   const Bytes held = app.Image().Program(0, 3);
@@ -795,17 +795,19 @@ TEST_F(EffectLibraryFilesTest, AProgramOfAnotherFormNeverReachesTheSourceAndALib
   EXPECT_TRUE(list == saved);
   EXPECT_EQ(lib->GridX()->rowCount(), 128);
 
-  // The odd program's system put into the list by other means: Save refuses.
-  app.EffectLib().TakeRecords({BankSourceItem(names, odd, 3, false, false)}, LibraryTake::Import);
+  // The odd program's system offered as a file's records are, by other
+  // means: the library's one check leaves it out, and the library saves whole.
+  const RecordsTaken taken =
+      app.EffectLib().TakeRecords({BankSourceItem(names, odd, 3, false, false)}, LibraryTake::Import);
+  EXPECT_EQ(taken.LeftOut, 1);
+  EXPECT_EQ(taken.Why, "in effect system 1 of its 1, the first effect type is 110 (effect types run to 102)");
+  EXPECT_TRUE(list == saved);
   app.EffectLib().Rename(1, "Marked");  // an edit marks the library
   Prompts().Messages.clear();
   Key(lib, Qt::Key_S);
-  EXPECT_EQ(Prompts().Messages,
-            std::vector<std::string>{path.string() + "\nThe library is not saved: in effect system 129 of its 129, " +
-                                     "the first effect type is 110 (effect types run to 102)" +
-                                     ".\nIts own Load would refuse that file. The library keeps its changes."});
+  EXPECT_TRUE(Prompts().Messages.empty());
   EXPECT_EQ(std::filesystem::file_size(path), 128 * kEffectLibraryRecordSize);
-  EXPECT_TRUE(lib->LibraryChanged());
+  EXPECT_FALSE(lib->LibraryChanged());
 }
 
 class CombiEffectTest : public EffectWindowTest {

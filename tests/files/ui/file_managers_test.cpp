@@ -416,7 +416,7 @@ TEST_F(FileManagersTest, PcgManagerOpensAFileAndCopiesARangeOfRows) {
   const QString last = pcg->PCGList[0]->item(4)->text().trimmed();
   EXPECT_EQ(pcg->mnuPOP->actions()[0]->text(), "&Copy " + first + "..." + last);
   pcg->mnuPOP->actions()[0]->trigger();
-  EXPECT_EQ(app.State().Copies.Programs.Count, 5);
+  EXPECT_EQ(app.State().Copies.Programs().Count(), 5);
   EXPECT_EQ(pcg->PCGList[2]->count(), 16);
   EXPECT_FALSE(pcg->PCGList[4]->isHidden());
   pcg->Contents->Fill();
@@ -1211,8 +1211,8 @@ TEST_F(KeyboardPcgPasteTest, BankFProgramsPasteIntoBankFWhateverTheirByte205) {
   ClickRow(list, 0);
   ClickRow(list, 2, Qt::ShiftModifier);
   PopupItem(list, 2, "mnuCopyI", true);
-  EXPECT_EQ(app.State().Copies.Moss.Count, 3);
-  EXPECT_FALSE(app.State().Copies.Programs.Filled);
+  EXPECT_EQ(app.State().Copies.Moss().Count(), 3);
+  EXPECT_FALSE(app.State().Copies.Programs().Filled());
 
   ClickRow(list, 20);
   const auto paste = PopupItem(list, 20, "mnuPasteI", true);
@@ -1233,23 +1233,28 @@ TEST_F(KeyboardPcgPasteTest, BankFProgramsPasteIntoBankFWhateverTheirByte205) {
   window->hide();
 }
 
-// The Triton LE has no bank F button and keeps 604-byte programs in its
-// program buffer, which feeds banks A-D: pasting them into bank A writes
-// nothing, neither there nor into the file's bank F, and says why.
-TEST_F(LePcgPasteTest, MossProgramsInTheProgramBufferNeverReachBankF) {
+// The Triton LE has no bank F button and no MOSS programs: its program
+// buffer, which feeds banks A-D, refuses the file's bank F programs at the
+// copy (said once), so that nothing of them reaches bank A, nor the file's
+// bank F.
+TEST_F(LePcgPasteTest, MossProgramsNeverEnterTheProgramBufferNorReachBankF) {
   PEL_REQUIRE_INSTRUMENT_FILE(factory, "Factory_TritonExtreme.PCG");
   ASSERT_EQ(app.Profile().ModelCode, kModelTritonLE);
   Cnt_PCG* pcg = OpenUnmarkedCopyOf(factory);
   ASSERT_NE(pcg, nullptr);
   EXPECT_EQ(BankButton(pcg, kPcgMossBankIndex), nullptr);
   const PcgSlot& s = app.PcgDocument().Records();
-  // No LE window shows the file's bank F: its programs reach the buffer
-  // through the copy every road uses.
+  // No LE window shows the file's bank F: its programs are offered to the
+  // buffer through the copy every road uses.
   const Bytes bankF = PcgProgramBankData(s, kPcgMossBankIndex);
   ASSERT_EQ(bankF.size(), 128u * 604u);
-  for (int k = 0; k < 3; ++k) CopyProgramToBuffer(app, bankF.substr(static_cast<std::size_t>(k) * 604, 604), k);
-  ASSERT_EQ(app.State().Copies.Programs.Count, 3);
-  ASSERT_EQ(app.State().Copies.Programs.Slot(0), MakeInitialMossProgram());
+  prompts.Messages.clear();
+  EXPECT_FALSE(CopyProgramsToBuffer(app, {bankF.substr(0, 604), bankF.substr(604, 604), bankF.substr(1208, 604)}));
+  EXPECT_EQ(prompts.Messages,
+            std::vector<std::string>{"The programs were not copied: in program 1 of the 3, it is 604 bytes long; the "
+                                     "buffer holds programs of 444 or 540 bytes."});
+  EXPECT_FALSE(app.State().Copies.Programs().Filled());
+  prompts.Messages.clear();
 
   QTest::mouseClick(BankButton(pcg, 0), Qt::LeftButton);
   QListWidget* list = pcg->PCGList[0];
@@ -1258,11 +1263,10 @@ TEST_F(LePcgPasteTest, MossProgramsInTheProgramBufferNeverReachBankF) {
   const std::vector<QString> rows = Rows(list);
   ClickRow(list, 10);
   const auto paste = PopupItem(list, 10, "mnuPasteI", true);
-  EXPECT_TRUE(paste.second);
+  EXPECT_FALSE(paste.second);
   EXPECT_EQ(s.FileText, before);
   EXPECT_EQ(Rows(list), rows);
-  ASSERT_EQ(prompts.Messages.size(), 1u);
-  EXPECT_EQ(prompts.Messages[0], PcgProgramPasteRefusal("A", 540, 604));
+  EXPECT_TRUE(prompts.Messages.empty());
   SaveFile(pcg, "saved.pcg");
   Bytes saved;
   ASSERT_TRUE(ReadWholeFile(dir.path() / "saved.pcg", saved));

@@ -10,10 +10,12 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <tuple>
 
+#include "app/bank_files.h"
 #include "app/file_io.h"
 #include "app/triton_image.h"
 #include "app/ui/key_event_router.h"
@@ -26,6 +28,7 @@
 #include "support/records.h"
 #include "support/scripted_file_chooser.h"
 #include "support/standin_session.h"
+#include "support/ui/desktop_drop.h"
 
 namespace pel {
 namespace {
@@ -132,7 +135,7 @@ TEST_F(MossWindowsTest, LibraryWindowSendsFilesAndHides) {
   // Ctrl keys reach MENUSHORT: Ctrl+C copies the current row.
   ClickCell(w->GridX, 0, 1);
   QTest::keyClick(w->GridX, Qt::Key_C, Qt::ControlModifier);
-  EXPECT_TRUE(s.app.State().Copies.Moss.Filled);
+  EXPECT_TRUE(s.app.State().Copies.Moss().Filled());
 
   // Esc only hides it; the library stays.
   QTest::keyClick(w->GridX, Qt::Key_Escape);
@@ -350,6 +353,78 @@ TEST_F(MossWindowsTest, ACategoryByteAbove15LoadsAndSavesWholeAndBankFRowsAreNum
   for (int r = 0; r < 64; ++r) {
     ASSERT_NE(w->GridX->item(r, 0), nullptr) << r;
     EXPECT_EQ(w->GridX->item(r, 0)->text().trimmed().toStdString(), std::to_string(r + 1)) << r;
+  }
+}
+
+// The MOSS bank that bank F's Save Bank writes, raw and under a ".syx" name
+// as a bank dump: the MOSS library's Load Library, Import and a file dropped
+// on its grid take its 128 programs, each under its category, and a file
+// loaded whole names the library. A regular program bank, raw or dumped,
+// says what it holds and changes nothing.
+TEST_F(MossWindowsTest, LibraryTakesTheMossBankThatBankFsSaveBankWrites) {
+  namespace fs = std::filesystem;
+  MossLibrary& lib = s.app.MossLib();
+  for (int i = 0; i < 128; ++i)
+    ASSERT_EQ(s.app.Image().PutProgram(kMossBank, i, Moss("F" + std::to_string(i), i % 16, 300 + i)), "");
+  const fs::path raw = s.dir.path() / "bank F.mbk", dumped = s.dir.path() / "bank F.syx";
+  // As bank F's Save Bank builds them by the name chosen.
+  for (const fs::path& path : {raw, dumped})
+    ASSERT_TRUE(WriteWholeFile(path, BuildProgramBankFile(s.app.Profile(), s.app.Image(), kMossBank, IsSysExPath(path))));
+  ASSERT_EQ(fs::file_size(raw), 77312u);
+  Bytes dump;
+  ASSERT_TRUE(ReadWholeFile(dumped, dump));
+  ASSERT_EQ(rec::Get(dump, 1), 0xF0);
+  ASSERT_EQ(rec::Get(dump, 5), 0x4C);
+
+  s.app.Windows().Show(WindowId::Lib_MOSS);
+  auto* w = dynamic_cast<Lib_MOSS*>(s.app.Windows().Loaded(WindowId::Lib_MOSS));
+  ASSERT_TRUE(w);
+  const auto filedWhole = [&] {
+    if (lib.TotalCount() != 128) return false;
+    for (int i = 0; i < 128; ++i) {
+      const auto& category = lib.Category(i % 16);
+      if (std::find(category.begin(), category.end(), s.app.Image().Program(kMossBank, i)) == category.end()) return false;
+    }
+    return true;
+  };
+  for (const fs::path& path : {raw, dumped}) {
+    SCOPED_TRACE(path.string());
+    s.prompts.Messages.clear();
+    s.prompts.SaveAnswers = {SaveAnswer::Discard};
+    chooser.Answers = {path.string()};
+    QTest::keyClick(w->GridX, Qt::Key_O, Qt::ControlModifier);  // Load Library
+    EXPECT_TRUE(s.prompts.Messages.empty());
+    EXPECT_TRUE(filedWhole());
+    EXPECT_EQ(lib.FileName(), path.string());
+    EXPECT_FALSE(lib.IsChanged());
+
+    s.prompts.SaveAnswers = {SaveAnswer::Discard};
+    Menu(w, "&New");
+    chooser.Answers = {path.string()};
+    QTest::keyClick(w->GridX, Qt::Key_I, Qt::ControlModifier);  // Import
+    EXPECT_TRUE(s.prompts.Messages.empty());
+    EXPECT_TRUE(filedWhole());
+
+    s.prompts.SaveAnswers = {SaveAnswer::Discard};
+    Menu(w, "&New");
+    EXPECT_TRUE(test::DropFileFromDesktop(w->GridX->viewport(), path));
+    EXPECT_TRUE(s.prompts.Messages.empty());
+    EXPECT_TRUE(filedWhole());
+  }
+
+  // A regular program bank of the model, raw and dumped: refused aloud.
+  for (const bool sysex : {false, true}) {
+    const fs::path regular = s.dir.path() / (sysex ? "bank A.syx" : "bank A.pcb");
+    ASSERT_TRUE(WriteWholeFile(regular, BuildProgramBankFile(s.app.Profile(), s.app.Image(), 0, sysex)));
+    const auto before = lib.Categories();
+    s.prompts.Messages.clear();
+    chooser.Answers = {regular.string()};
+    QTest::keyClick(w->GridX, Qt::Key_I, Qt::ControlModifier);
+    ASSERT_EQ(s.prompts.Messages.size(), 1u);
+    EXPECT_NE(s.prompts.Messages[0].find("This file is not a MOSS program library or MOSS bank file; "),
+              std::string::npos);
+    EXPECT_NE(s.prompts.Messages[0].find("programs of 540 bytes"), std::string::npos);
+    EXPECT_TRUE(lib.Categories() == before);
   }
 }
 

@@ -120,12 +120,12 @@ class LibraryCommandsTest : public ::testing::TestWithParam<LibraryCase>, protec
     switch (GetParam().window) {
       case WindowId::Lib_PRG: {
         Bytes r = named(MakeInitialProgram(model));
-        app.ProgramLibrary().AddToCategory(r);
+        app.ProgramLibrary().AddToCategory(r, FilingPolicy::OwnCategory);
         break;
       }
       case WindowId::Lib_CMB: {
         Bytes r = named(MakeInitialCombi(model));
-        app.CombiLibrary().AddToCategory(r);
+        app.CombiLibrary().AddToCategory(r, FilingPolicy::OwnCategory);
         break;
       }
       case WindowId::Lib_MOSS: app.MossLib().PasteAdd(named(MakeInitialMossProgram())); break;
@@ -498,7 +498,7 @@ TEST_P(MergingLibraryCommandsTest, ImportingItsOwnSavedFileLeavesItUnchangedAndT
     if (moss)
       app.MossLib().PasteAdd(r);
     else
-      lib.AddToCategory(r);
+      lib.AddToCategory(r, FilingPolicy::OwnCategory);
   };
   fileIn(2, "Two");
   fileIn(5, "Five");

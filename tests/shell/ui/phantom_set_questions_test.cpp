@@ -482,6 +482,35 @@ TEST_P(PhantomSetQuestionsTest, TheListAndTheCaptionShowWhichBanksAreChanged) {
   EXPECT_EQ(Name(3), "Marked");
 }
 
+// A bank file holding one record of another form (an effect type past 102),
+// chosen for Load Bank Data (Ctrl+O, after No to the changed bank's
+// question): nothing of it is loaded, not even in part; the message names the
+// field, once, before the chooser comes back, and the bank keeps what it held
+// and its mark.
+TEST_P(PhantomSetQuestionsTest, ABankFileHoldingARecordOfAnotherFormLoadsNothing) {
+  ASSERT_NE(Open(), nullptr);
+  DropOnRow(2, "Kept");
+  Bytes data;
+  for (int i = 0; i < 128; ++i) data += Record("Load " + std::to_string(i));
+  const int size = static_cast<int>(Record("x").size());
+  rec::Set(data, 7 * size + 33, 120);  // slot 7: insert effect 1's type
+  ASSERT_TRUE(WriteWholeFile(File("odd"), data));
+  Clear();
+  prompts.SaveAnswers = {SaveAnswer::Discard};
+  chooser.Answers = {File("odd").string(), std::nullopt};
+  CtrlKey(phantom, Qt::Key_O);
+  EXPECT_EQ(prompts.Questions, std::vector<std::string>{Unnamed(0)});
+  ASSERT_EQ(prompts.Messages.size(), 1u);
+  EXPECT_EQ(prompts.Messages[0].rfind(File("odd").string(), 0), 0u) << prompts.Messages[0];
+  EXPECT_NE(prompts.Messages[0].find("the type of insert effect 1 is 120 (effect types run to 102)"), std::string::npos)
+      << prompts.Messages[0];
+  EXPECT_EQ(chooser.Shown.size(), 2u);
+  EXPECT_EQ(Name(2), "Kept");
+  EXPECT_EQ(Name(3), "");
+  EXPECT_TRUE(Set().IsBankChanged(0));
+  EXPECT_EQ(Entry(0), GetParam().entry + std::string("000 (changed)"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Sets, PhantomSetQuestionsTest, ::testing::ValuesIn(kSets),
                          [](const ::testing::TestParamInfo<SetCase>& info) { return info.param.name; });
 

@@ -67,8 +67,8 @@ TEST_F(GeneWindowTest, BreedAuditionAndKeys) {
   EXPECT_EQ(gene->TopList->count(), 1);
 
   QTest::keyClick(gene->Kids, Qt::Key_C, Qt::ControlModifier);  // Copy
-  EXPECT_TRUE(s.app.State().Copies.Programs.Filled);
-  EXPECT_EQ(s.app.State().Copies.Programs.Slot(0), s.app.State().Genetics.KidPrograms[5]);
+  EXPECT_TRUE(s.app.State().Copies.Programs().Filled());
+  EXPECT_EQ(s.app.State().Copies.Programs().Slot(0), s.app.State().Genetics.KidPrograms[5]);
 
   QTest::keyClick(gene->Kids, Qt::Key_M, Qt::ControlModifier);  // Copy Mommy to Kids
   EXPECT_EQ(gene->Kids->item(2)->text().toLatin1().toStdString(), test::FormedProgram(540, 2).substr(0, 16));

@@ -317,7 +317,7 @@ TEST_F(ToolWindowsTest, SnapshotsGridFollowsTheListAndAuditions) {
   // Copy, then paste into 127 gives 128.
   w->SnGrid->setCurrentCell(3, 1);
   Ctrl(w->SnGrid, Qt::Key_C);
-  EXPECT_TRUE(s.app.State().Copies.Programs.Filled);
+  EXPECT_TRUE(s.app.State().Copies.Programs().Filled());
   Ctrl(w->SnGrid, Qt::Key_V);
   EXPECT_EQ(s.app.State().Snapshots.Snapshots.size(), 128u);
   EXPECT_EQ(w->SnGrid->rowCount(), 128);
