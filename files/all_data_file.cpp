@@ -492,8 +492,8 @@ std::string CutShortPcgMessage(const ModelProfile& p, std::string_view text) {
   return PcgRecordFaultMessage(chunks, text, p.IsExtreme);
 }
 
-bool ImportPcgFile(const ModelProfile& p, TritonImage& image, std::string_view text, std::string* damaged) {
-  if (damaged) damaged->clear();
+bool ImportPcgFile(const ModelProfile& p, TritonImage& image, std::string_view text, std::string* refusal) {
+  if (refusal) refusal->clear();
   TritonImage work = image;
   if (!SetPcgImageSizes(work, rec::Get(text, kPcgProductByte))) return false;
   const std::vector<PcgChunk> chunks = WalkPcgChunks(text);
@@ -503,14 +503,15 @@ bool ImportPcgFile(const ModelProfile& p, TritonImage& image, std::string_view t
   // lost, nor is a bank whose header does not agree with its size read by
   // either: the file is refused whole.
   if (!PcgCutShortPlace(chunks, text.size(), p.IsExtreme).empty()) return false;
-  // So is a file holding a record that breaks its part's rule.
-  if (!PcgRecordFaultPlace(chunks, text, p.IsExtreme).empty()) return false;
-
-  // A record the image's gate refuses damages the file: it is refused whole.
-  const auto refuse = [damaged](std::string why) {
-    if (damaged) *damaged = std::move(why);
+  // A file holding a record that breaks its part's rule is damaged, and so
+  // is one holding a record the image's gate refuses: refused whole, with
+  // the message that says where.
+  const auto refuse = [refusal](std::string message) {
+    if (refusal) *refusal = std::move(message);
     return false;
   };
+  if (!PcgRecordFaultPlace(chunks, text, p.IsExtreme).empty())
+    return refuse(PcgRecordFaultMessage(chunks, text, p.IsExtreme));
   std::map<int, Bytes> kits, patterns;
   bool globalTaken = false;
   // The banks this model has no place for, named once when the image is taken.
@@ -528,7 +529,7 @@ bool ImportPcgFile(const ModelProfile& p, TritonImage& image, std::string_view t
     std::string why;
     if (c.Id == "PBK1" || c.Id == "MBK1" || c.Id == "CBK1") {
       const ChunkTaken taken = c.Id == "CBK1" ? ImportCombiChunk(p, work, text, c, why) : ImportProgramChunk(p, work, text, c, why);
-      if (taken == ChunkTaken::Refused) return refuse(std::move(why));
+      if (taken == ChunkTaken::Refused) return refuse(DamagedImageFileMessage(why));
       placed = taken == ChunkTaken::Placed;
     } else if (c.Id == "DBK1" && c.ItemSize == static_cast<std::uint32_t>(kDrumKitSize)) {
       placed = PlaceItems(text, c, PcgDrumKitStart(c.BankId), p.UserDrumKitCount(), kits);
@@ -538,7 +539,8 @@ bool ImportPcgFile(const ModelProfile& p, TritonImage& image, std::string_view t
       Bytes global;
       if (!PcgGlobalRecord(text, c, global)) continue;
       // Held as the file holds them (850 or 870 bytes).
-      if (std::string refused = SetImageGlobal(work, global); !refused.empty()) return refuse(std::move(refused));
+      if (std::string refused = SetImageGlobal(work, global); !refused.empty())
+        return refuse(DamagedImageFileMessage(refused));
       work.GlobalSize = p.GlobalDataSize;
       globalTaken = true;
     }
@@ -550,13 +552,13 @@ bool ImportPcgFile(const ModelProfile& p, TritonImage& image, std::string_view t
     const Bytes data = JoinPlaced(kits, MakeEmptyDrumKitData());
     work.DrumKitSectionLength = static_cast<int>(data.size());
     if (std::string why = SetImageDrumKits(work, data, static_cast<int>(data.size()) / kDrumKitSize - 1); !why.empty())
-      return refuse(std::move(why));
+      return refuse(DamagedImageFileMessage(why));
   }
   if (!patterns.empty()) {
     const Bytes data = JoinPlaced(patterns, MakeInitialPattern());
     work.PatternSectionLength = static_cast<int>(data.size());
     if (std::string why = SetImagePatterns(work, data, static_cast<int>(data.size()) / kPatternSize - 1); !why.empty())
-      return refuse(std::move(why));
+      return refuse(DamagedImageFileMessage(why));
   }
   return image.TakeWhole(std::move(work)).empty();
 }
@@ -576,8 +578,13 @@ bool ReadImageFile(const ModelProfile& p, TritonImage& image, std::string_view t
     if (!ReadRawImage(p, work, text, &damaged)) return refuse();
     return image.TakeWhole(std::move(work)).empty();
   }
-  if (ImportPcgFile(p, image, text, &damaged)) return true;
-  if (!damaged.empty()) return refuse();
+  if (std::string refusal; ImportPcgFile(p, image, text, &refusal)) {
+    return true;
+  } else if (!refusal.empty()) {
+    prompts.ShowMessage(refusal);
+    if (said) *said = true;
+    return false;
+  }
   if (text.substr(0, 11) == kAllDataProduct && EndsWith(text, kAllDataEndTag)) {
     TritonImage work(image.Profile(), image.Width());
     // A file of an unknown model, or whose sections do not line up, is not

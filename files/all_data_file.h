@@ -87,12 +87,13 @@ bool SetPcgImageSizes(TritonImage& image, int code);
 // content. True when the file is a PCG file with bank chunks. A PCG file cut
 // short or with a damaged bank chunk (PcgCutShortPlace), or holding a record
 // that breaks its part's rule (PcgRecordFaultPlace), is not taken: the image
-// stays as it was; so is one holding a record the image's gate refuses
-// (`damaged`, when given, says why). The banks of a file taken that the
-// model has no place for (EXB banks on a model without them, a bank past
-// the model's last) are named in the image's LeftOutNote
-// (PcgBanksLeftOutMessage).
-bool ImportPcgFile(const ModelProfile& p, TritonImage& image, std::string_view text, std::string* damaged = nullptr);
+// stays as it was; so is one holding a record the image's gate refuses.
+// `refusal` (when given) gets the message that refuses a file holding such a
+// record (PcgRecordFaultMessage, or DamagedImageFileMessage of the gate's
+// words). The banks of a file taken that the model has no place for (EXB
+// banks on a model without them, a bank past the model's last) are named in
+// the image's LeftOutNote (PcgBanksLeftOutMessage).
+bool ImportPcgFile(const ModelProfile& p, TritonImage& image, std::string_view text, std::string* refusal = nullptr);
 // The message refusing a file that ReadImageFile reads as a Korg PCG file (no
 // raw image's length, a PCG product byte, PCG chunks) but that is cut short
 // or damaged (PcgCutShortMessage), or holds a record that breaks its part's

@@ -207,6 +207,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   for (const int model : {1, 4}) {
     app.ChooseModel(fuzz::ModelCodeOf(model), fuzz::IsExtremeOf(model));
+    // The program restarts for another model: the editor's image starts
+    // empty for each, as a fresh start's does before the store is read.
+    PEL_FUZZ_CHECK(app.Image().TakeWhole(TritonImage(app.Profile(), RecordWidth::Model)).empty());
     PcgManager manager(app);
     PcgFileDocument& file = manager.File();
     // The file of the round before was changed: the open asks for it first.

@@ -513,7 +513,7 @@ TEST(PhantomBanks, CopyToBankWritesTheImageAndSendsNothing) {
 
 TEST(PhantomBanks, AuditionPlaysOrWrites) {
   test::StandInSession s(kModelTriton);
-  const Bytes program = test::PatternedRecord(540, 8);
+  const Bytes program = test::FormedProgram(540, 8);
   s.app.State().Edit.CurrentProgramBank = 2;
   s.app.State().Edit.CurrentProgramNumber = 7;
   EXPECT_TRUE(AuditionProgram(s.app, program, false));

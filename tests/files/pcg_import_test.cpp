@@ -180,13 +180,13 @@ TEST(PcgImport, ARecordOfNoTritonsFormIsRefusedNamingItsSlot) {
   const std::string bankA = BankChunk("PBK1", 0, 540, Items(128, 540, 9));
   const Case cases[] = {
       {"a program", Pcg(Chunk("PRG1", bankA + BankChunk("PBK1", 4, 540, programs))),
-       "in program E002, the type of insert effect 1 is 120 (effect types run to 102)"},
+       "Program Bank E, E002: the type of insert effect 1 is 120 (effect types run to 102)"},
       {"a combination", Pcg(Chunk("PRG1", bankA) + Chunk("CMB1", BankChunk("CBK1", 3, 448, combis))),
-       "in combination D127, the type of master effect 2 is 110 (effect types run to 102)"},
+       "Combination Bank D, D127: the type of master effect 2 is 110 (effect types run to 102)"},
       {"a drum kit", Pcg(Chunk("PRG1", bankA) + Chunk("DKT1", BankChunk("DBK1", 0, 4112, kits))),
-       "in drum kit 003, " + DrumKitRecordFault(kits[3])},
+       "Drum Kit Bank A, drum kit 003: " + DrumKitRecordFault(kits[3])},
       {"a pattern", Pcg(Chunk("PRG1", bankA) + Chunk("ARP1", BankChunk("ABK1", 0, 320, patterns))),
-       "in user pattern 004, the length is 60 steps (at most 48)"},
+       "Pattern Bank A, pattern 004: the length is 60 steps (at most 48)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -194,14 +194,17 @@ TEST(PcgImport, ARecordOfNoTritonsFormIsRefusedNamingItsSlot) {
     TritonImage image(kbd, RecordWidth::Full);
     ASSERT_EQ(image.PutProgramBank(1, Items(128, 540, 40)), "");
     const std::vector<Bytes> before = ProgramBanks(image);
-    std::string damaged;
-    EXPECT_FALSE(ImportPcgFile(kbd, image, c.file, &damaged));
-    EXPECT_EQ(damaged, c.why);
+    // The one message of a damaged PCG file, whatever road reads it.
+    const std::string said = CutShortPcgMessage(kbd, c.file);
+    EXPECT_EQ(said, "This PCG File is damaged!\n" + c.why + ".\nThis file cannot be loaded.");
+    std::string refusal;
+    EXPECT_FALSE(ImportPcgFile(kbd, image, c.file, &refusal));
+    EXPECT_EQ(refusal, said);
     RecordingPrompts prompts;
-    bool said = false;
-    EXPECT_FALSE(ReadImageFile(kbd, image, c.file, prompts, &said));
-    EXPECT_TRUE(said);
-    EXPECT_EQ(prompts.Messages, std::vector<std::string>{DamagedImageFileMessage(c.why)});
+    bool saidOnce = false;
+    EXPECT_FALSE(ReadImageFile(kbd, image, c.file, prompts, &saidOnce));
+    EXPECT_TRUE(saidOnce);
+    EXPECT_EQ(prompts.Messages, std::vector<std::string>{said});
     EXPECT_TRUE(ProgramBanks(image) == before);
     EXPECT_FALSE(image.CombiBankPresent(3));
     EXPECT_FALSE(image.DrumKitsPresent());
@@ -630,15 +633,17 @@ TEST(PcgImportFiles, AFactoryProgramOfNoTritonsFormIsRefused) {
     if (c.Id == "PBK1" && c.BankId == 0) a000 = c.ItemsStart;
   ASSERT_GT(a000, 0);
   text[static_cast<std::size_t>(a000 - 1 + 32)] = static_cast<char>(120);
-  EXPECT_EQ(CutShortPcgMessage(p, text), "");
+  // The PCG file's own refusal, said once on every road that reads it.
+  const std::string refusal = CutShortPcgMessage(p, text);
+  EXPECT_EQ(refusal,
+            "This PCG File is damaged!\nProgram Bank A, A000: the type of insert effect 1 is 120 (effect types run to "
+            "102).\nThis file cannot be loaded.");
   TritonImage image(p, RecordWidth::Full);
   RecordingPrompts prompts;
   bool said = false;
   EXPECT_FALSE(ReadImageFile(p, image, text, prompts, &said));
   EXPECT_TRUE(said);
-  EXPECT_EQ(prompts.Messages,
-            std::vector<std::string>{"This file is damaged: in program A000, the type of insert effect 1 is 120 (effect "
-                                     "types run to 102).\nThis file cannot be loaded."});
+  EXPECT_EQ(prompts.Messages, std::vector<std::string>{refusal});
   for (int b = 0; b < TritonImage::kProgramBanks; ++b) EXPECT_FALSE(image.ProgramBankPresent(b)) << b;
   EXPECT_FALSE(image.GlobalPresent());
 }

@@ -6,6 +6,7 @@
 #include "app/initial_records.h"
 #include "midi/receive_dispatcher.h"
 #include "support/receive_fakes.h"
+#include "support/records.h"
 
 namespace pel {
 namespace {
@@ -94,48 +95,69 @@ TEST(DumpReceivers, LoadingRunsWithApplyingReceivedDataSet) {
 
 // ---- banks ----
 
+// Record a of a bank: every byte the letter 'a' + a % 26, but the effect
+// types, which hold a type of the form every program and combination has.
+Bytes Numbered(int size, int a) { return test::WithFormedEffectTypes(Filled(size, 'a' + a % 26)); }
+
 Bytes NumberedRecords(int count, int size) {
   Bytes data;
-  for (int a = 0; a < count; ++a) data += Filled(size, 'a' + a % 26);
+  for (int a = 0; a < count; ++a) data += Numbered(size, a);
   return data;
 }
 
-TEST(DumpReceivers, StoreProgramBankCutsAtTheModelsRecordAndPadsWithInitialPrograms) {
+TEST(DumpReceivers, StoreProgramBankTakesExactly128RecordsOfTheBanksSize) {
   Rx f;
-  f.R().StoreProgramBank(1, NumberedRecords(128, 540));
-  EXPECT_EQ(f.App.Image().Program(1, 0), Filled(540, 'a'));
-  EXPECT_EQ(f.App.Image().Program(1, 127), Filled(540, 'a' + 127 % 26));
+  EXPECT_EQ(f.R().StoreProgramBank(1, NumberedRecords(128, 540)), "");
+  EXPECT_EQ(f.App.Image().Program(1, 0), Numbered(540, 0));
+  EXPECT_EQ(f.App.Image().Program(1, 127), Numbered(540, 127));
   EXPECT_EQ(f.Log.Calls, Calls{"RefreshProgramBankGrid 1"});
 
-  // 10 whole records and half of an 11th: the rest are initial programs.
-  f.R().StoreProgramBank(2, NumberedRecords(10, 540) + Filled(270, 'z'));
-  EXPECT_EQ(f.App.Image().Program(2, 9), Filled(540, 'j'));
-  EXPECT_EQ(f.App.Image().Program(2, 10), MakeInitialProgram(kModelTriton));
-  EXPECT_EQ(f.App.Image().Program(2, 127), MakeInitialProgram(kModelTriton));
+  // 10 whole records and half of an 11th: no bank, refused whole, and the
+  // bank stays as it was.
+  f.Log.Clear();
+  EXPECT_EQ(f.R().StoreProgramBank(1, NumberedRecords(10, 540) + Filled(270, 'z')),
+            "its 5670 bytes are not 128 programs of 540 bytes");
+  EXPECT_EQ(f.App.Image().Program(1, 0), Numbered(540, 0));
+  EXPECT_TRUE(f.Log.Calls.empty());
+  // A record of another form refuses the whole bank, naming it.
+  Bytes bank = NumberedRecords(128, 540);
+  bank[7 * 540 + 32] = static_cast<char>(120);  // A007's insert effect 1 type
+  EXPECT_EQ(f.R().StoreProgramBank(0, bank), "in program A007, the type of insert effect 1 is 120 (effect types run to 102)");
+  EXPECT_TRUE(f.App.Image().Program(0, 7).empty());
 
   Rx le(kModelTritonLE);
-  le.R().StoreProgramBank(3, NumberedRecords(128, 444));
-  EXPECT_EQ(le.App.Image().Program(3, 1), Filled(444, 'b'));
-  EXPECT_EQ(le.App.Image().Program(3, 127), Filled(444, 'a' + 127 % 26));
-  le.R().StoreProgramBank(0, {});
-  EXPECT_EQ(le.App.Image().Program(0, 5), MakeInitialProgram(kModelTritonLE));
-  EXPECT_EQ(le.App.Image().Program(0, 5).size(), 444u);
+  EXPECT_EQ(le.R().StoreProgramBank(3, NumberedRecords(128, 444)), "");
+  EXPECT_EQ(le.App.Image().Program(3, 1), Numbered(444, 1));
+  EXPECT_EQ(le.R().StoreProgramBank(0, {}), "its 0 bytes are not 128 programs of 444 bytes");
+  EXPECT_EQ(le.R().StoreProgramBank(0, NumberedRecords(128, 540)),
+            "it holds programs of 540 bytes; Bank A holds programs of 444 bytes");
+  EXPECT_TRUE(le.App.Image().Program(0, 5).empty());
 }
 
 TEST(DumpReceivers, TheMossBankTakesOnlyAWholeMossBank) {
   Rx f;
-  f.R().StoreProgramBank(5, NumberedRecords(128, 604));
-  EXPECT_EQ(f.App.Image().Program(5, 0), Filled(604, 'a'));
-  EXPECT_EQ(f.App.Image().Program(5, 127), Filled(604, 'a' + 127 % 26));
-  f.R().StoreProgramBank(5, NumberedRecords(128, 540));
-  for (int a : {0, 64, 127}) EXPECT_EQ(f.App.Image().Program(5, a), MakeInitialMossProgram());
+  EXPECT_EQ(f.R().StoreProgramBank(5, NumberedRecords(128, 604)), "");
+  EXPECT_EQ(f.App.Image().Program(5, 0), Numbered(604, 0));
+  EXPECT_EQ(f.App.Image().Program(5, 127), Numbered(604, 127));
+  // A regular bank leaves bank F as it was.
+  EXPECT_EQ(f.R().StoreProgramBank(5, NumberedRecords(128, 540)),
+            "it holds programs of 540 bytes; Bank F holds MOSS programs of 604 bytes");
+  for (int a : {0, 64, 127}) EXPECT_EQ(f.App.Image().Program(5, a), Numbered(604, a));
+  // Received, it is said once and the bank stays.
+  f.rx.ReceiveSysEx(BankDump(f.P(), 0x4C, 5, NumberedRecords(128, 540)));
+  EXPECT_EQ(dynamic_cast<RecordingPrompts&>(f.App.Ui()).Messages,
+            std::vector<std::string>{"The received program bank dump for Bank F was not taken: it holds programs of 540 "
+                                     "bytes; Bank F holds MOSS programs of 604 bytes.\nNothing was replaced."});
+  EXPECT_EQ(f.App.Image().Program(5, 64), Numbered(604, 64));
 }
 
-TEST(DumpReceivers, StoreCombiBankCutsAtTheModelsRecord) {
+TEST(DumpReceivers, StoreCombiBankTakesExactly128RecordsOfTheModelsSize) {
   Rx le(kModelTritonLE);
-  le.R().StoreCombiBank(2, NumberedRecords(100, 352));
-  EXPECT_EQ(le.App.Image().Combi(2, 99), Filled(352, 'a' + 99 % 26));
-  EXPECT_EQ(le.App.Image().Combi(2, 100), MakeInitialCombi(kModelTritonLE));
+  EXPECT_EQ(le.R().StoreCombiBank(2, NumberedRecords(100, 352)), "its 35200 bytes are not 128 combinations of 352 bytes");
+  EXPECT_TRUE(le.App.Image().Combi(2, 99).empty());
+  EXPECT_TRUE(le.Log.Calls.empty());
+  EXPECT_EQ(le.R().StoreCombiBank(2, NumberedRecords(128, 352)), "");
+  EXPECT_EQ(le.App.Image().Combi(2, 99), Numbered(352, 99));
   EXPECT_EQ(le.Log.Calls, Calls{"RefreshCombiBankGrid 2"});
 }
 
@@ -144,13 +166,13 @@ TEST(DumpReceivers, BankDumpsGoToTheirImageBankAndDriveAReceiveEverythingRun) {
   const Bytes bank = NumberedRecords(128, 540);
   // Alone, a program bank closes the Receive window.
   f.rx.ReceiveSysEx(BankDump(f.P(), 0x4C, 2, bank));
-  EXPECT_EQ(f.App.Image().Program(2, 3), Filled(540, 'd'));
+  EXPECT_EQ(f.App.Image().Program(2, 3), Numbered(540, 3));
   EXPECT_EQ(f.Log.Calls, (Calls{"RefreshProgramBankGrid 2", "CloseReceiveWindow"}));
 
   // The first EXB bank (SysEx bank 6) lies after the GM bank.
   f.Log.Clear();
   f.rx.ReceiveSysEx(BankDump(f.P(), 0x4C, 6, bank));
-  EXPECT_EQ(f.App.Image().Program(7, 3), Filled(540, 'd'));
+  EXPECT_EQ(f.App.Image().Program(7, 3), Numbered(540, 3));
   EXPECT_TRUE(f.App.Image().Program(6, 3).empty());
 
   f.T().ReceiveEverything = true;
@@ -347,9 +369,9 @@ TEST(DumpReceivers, SendCurrentProgramStoresAndSendsOnlyAWholeRecord) {
   EXPECT_TRUE(f.Sender.Records.empty());
   EXPECT_TRUE(f.App.Image().Program(3, 77).empty());
 
-  f.Pages.BuiltProgram = Filled(540, 'p');
+  f.Pages.BuiltProgram = Filled(540, 'P');
   f.R().SendCurrentProgram();
-  EXPECT_EQ(f.App.Image().Program(3, 77), Filled(540, 'p'));
+  EXPECT_EQ(f.App.Image().Program(3, 77), Filled(540, 'P'));
   EXPECT_EQ(f.Log.Starting("SendCurrentProgramDump"), Calls{"SendCurrentProgramDump 540"});
 
   // A plain program is sent but never stored into the MOSS bank.
@@ -360,9 +382,9 @@ TEST(DumpReceivers, SendCurrentProgramStoresAndSendsOnlyAWholeRecord) {
 
   e.CurrentCombiBank = 2;
   e.CurrentCombiNumber = 1;
-  f.Pages.BuiltCombi = Filled(448, 'c');
+  f.Pages.BuiltCombi = Filled(448, 'C');
   f.R().SendCurrentCombi();
-  EXPECT_EQ(f.App.Image().Combi(2, 1), Filled(448, 'c'));
+  EXPECT_EQ(f.App.Image().Combi(2, 1), Filled(448, 'C'));
   EXPECT_EQ(f.Log.Starting("SendCurrentCombiDump"), Calls{"SendCurrentCombiDump 448"});
 }
 

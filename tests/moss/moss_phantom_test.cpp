@@ -105,7 +105,7 @@ TEST_F(MossPhantomTest, BankFilesAreAlways77312Bytes) {
   EXPECT_EQ(chooser.Shown.size(), 2u);
   EXPECT_EQ(s.prompts.Messages, std::vector<std::string>{bankFile.string() +
                                                          "\nThis file is not a MOSS program bank (it is 69120 bytes "
-                                                         "long); in program 1 of its 128, the type of insert effect 1 "
+                                                         "long); in program 000 of its 128, the type of insert effect 1 "
                                                          "is 120 (effect types run to 102).\nNot loaded."});
   EXPECT_EQ(ph.ListEntry(4), "004 first");
   EXPECT_EQ(ph.BankFile(4), path.string());

@@ -75,6 +75,8 @@ const DocumentCase kDocuments[] = {
      }},
     {"BankManagerImage", "kept.tri", [](Application& a) -> ChangedDocument& { return a.BankManagerFile(1); },
      [](Application& a) {
+       // The editor's global data (a start loads them from the store).
+       (void)a.Image().PutGlobal(MakeInitialGlobal(a.Profile().ModelCode));
        BankManager manager(a);
        manager.InsertCurrentGlobal();
      }},

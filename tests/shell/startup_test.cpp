@@ -133,12 +133,16 @@ TEST(EntryProcedure, TheChooserAsksOnlyWhenTheSettingsNameNoKeptModel) {
   }
 }
 
-TEST(EntryProcedure, RestoresTheModeAndMarksTheStorePresent) {
+// The entry procedure restores the mode; the store's parts are present once
+// the working data are loaded through the image's gate (initial records for
+// a store that holds none).
+TEST(EntryProcedure, RestoresTheModeAndTheLoadedStoreIsPresent) {
   test::TempDir dir;
   WriteModelSettings(dir.path(), kModelTritonRack, 0);
   Application app(dir.path());
   RunEntryProcedure(app, nullptr);
   EXPECT_EQ(app.State().Edit.CurrentMode, 3);
+  LoadWorkingData(app);
   const TritonImage& im = app.Image();
   for (int b = 0; b < 6; ++b) EXPECT_TRUE(im.ProgramBankPresent(b)) << b;
   EXPECT_FALSE(im.ProgramBankPresent(6));  // the GM bank

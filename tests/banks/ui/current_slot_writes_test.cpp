@@ -410,7 +410,10 @@ class CurrentSlotWritesTest : public ::testing::Test {
          if (!manager) return Bytes();
          const auto shown = std::exchange(app.SendHooks().ShowTransmit,
                                           [this](int, int tag) { transmitted.push_back(tag); });
-         prompts.Answers = {false};  // "Send bank to ...?": nothing to the instrument
+         // "Send bank to ...?" comes before anything is replaced: OK places
+         // the bank and opens the transmission (the hook above, which sends
+         // nothing).
+         prompts.Answers = {true};
          ChooseInManager(manager, combi ? 2 : 1, {"Send To", combi ? "Combi Bank &A" : "Program Bank &A"});
          app.SendHooks().ShowTransmit = shown;
          manager->hide();

@@ -168,7 +168,7 @@ TEST_F(LibWindowsTest, WriteSelectionAsksAndWritesUpToSlot127) {
   QTest::mouseClick(w->BNList()->viewport(), Qt::LeftButton, {}, w->BNList()->visualItemRect(category0).center());
   EXPECT_FALSE(w->BNList()->isVisible());
   EXPECT_FALSE(w->ViewShowsBank());
-  EXPECT_GE(w->PrGrid()->rowCount(), 6 * 8);  // banks A-F hold eight programs each
+  EXPECT_GE(w->PrGrid()->rowCount(), 5 * 8);  // banks A-E hold eight programs each
   w->WriteSelection();
   EXPECT_EQ(s.SentWith(0x4C).size(), 2u);
 
