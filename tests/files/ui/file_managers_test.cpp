@@ -1885,6 +1885,52 @@ TEST_F(FileManagersTest, AMossBankFileForARegularBankSaysWhy) {
   Bank()->hide();
 }
 
+// Bank F of the editor takes a MOSS bank only, from the Bank Manager too.
+// The image's bank F sent "To" bank F asks "Send MOSS bank to ...?" before
+// anything is replaced: Cancel leaves the editor's bank F as it was, OK
+// places it. Bank A cannot be sent there (the entry is off). An image whose
+// bank F was removed transfers all it holds and leaves the editor's bank F
+// as it was.
+TEST_F(FileManagersTest, TheEditorsBankFTakesOnlyTheBankManagersMossBank) {
+  ASSERT_TRUE(IsMossBank(app.Profile(), kMossBank));
+  commands.BanksManager();
+  ChooseFileItem("Load &All User Banks Data");
+  // The image's bank F: the editor's, one program renamed.
+  Bank()->Manager().BnComClick(kMossBank);
+  ASSERT_EQ(Bank()->Manager().Image().ShownProgramBank, kMossBank);
+  Bank()->Manager().CommitRename(0, 3, "Sent MOSS");
+  const std::vector<Bytes> editorF = app.Image().ProgramBank(kMossBank);
+  ASSERT_EQ(Bank()->Manager().Image().Program(kMossBank, 3).substr(0, 16), "Sent MOSS       ");
+
+  QAction* toA = test::PoppedUpItem(Bank()->mnpFile[1], {"Send To", "Program Bank &A"});
+  ASSERT_NE(toA, nullptr);
+  EXPECT_FALSE(toA->isEnabled());
+
+  prompts.Questions.clear();
+  prompts.Answers = {false};
+  ChoosePanelItem(1, {"Send To", "Program Bank &F"});
+  EXPECT_EQ(prompts.Questions, std::vector<std::string>{"Send MOSS bank to " + app.Profile().ModelName + "?"});
+  EXPECT_TRUE(app.Image().ProgramBank(kMossBank) == editorF) << "Cancel replaces nothing";
+
+  prompts.Questions.clear();
+  prompts.Answers = {true};
+  ChoosePanelItem(1, {"Send To", "Program Bank &F"});
+  EXPECT_EQ(prompts.Questions.size(), 1u);
+  EXPECT_EQ(app.Image().Program(kMossBank, 3).substr(0, 16), "Sent MOSS       ");
+  EXPECT_EQ(app.Image().FormFault(), "");
+
+  // Removed from the image, bank F is not transferred.
+  const std::vector<Bytes> placed = app.Image().ProgramBank(kMossBank);
+  ChoosePanelItem(1, {"&Remove " + Bank()->TRMFrame[0]->title()});
+  ASSERT_FALSE(Bank()->Manager().Image().ProgramBankPresent(kMossBank));
+  Bank()->Manager().BnComClick(0);
+  Bank()->Manager().CommitRename(0, 7, "Carried Across");
+  ChooseFileItem("Transfer All to &Editor");
+  EXPECT_EQ(app.Image().Program(0, 7).substr(0, 16), "Carried Across  ");
+  EXPECT_TRUE(app.Image().ProgramBank(kMossBank) == placed);
+  Bank()->hide();
+}
+
 // On the Triton the Extreme's factory file opens in both managers, and each
 // names once the banks it has no place for: the PCG Manager its 14 EXB
 // program and combination banks (kept in the file), the Bank Manager those
