@@ -243,11 +243,6 @@ std::string PartFileLooksLike(std::string_view file, int kind) {
   return part != 0 && part == own ? std::string() : text;
 }
 
-std::string PartNotSavedMessage(const std::string& path, int kind, const std::string& why) {
-  return path + "\nThe " + (kind == kKindDrumKitsSave ? "drum kits" : "patterns") + " are not saved: " + why +
-         ".\nTheir own load would refuse that file.";
-}
-
 std::string PartFileRefusedMessage(const ModelProfile& p, const std::string& path, int kind, std::string_view file,
                                    const std::string& fault) {
   return SingleItemRefusedMessage(path, PartFileWhat(p, kind), file.size(), PartFileRefusedDetail(file, kind, fault));

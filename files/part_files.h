@@ -155,11 +155,6 @@ bool ReadBankRecords(const ModelProfile& p, int kind, int bank, const std::strin
 // another form (SingleItemRefusedMessage).
 std::string PartFileWhat(const ModelProfile& p, int kind);
 
-// The message of a kit (kind 28) or pattern (kind 22) bank save that is not
-// written because its own load would refuse the file (`why`:
-// PartRecordsFault of its data).
-std::string PartNotSavedMessage(const std::string& path, int kind, const std::string& why);
-
 // Reads a named file into the image's part (no dialog); true when taken.
 // A file of no bytes is refused with kImageFileEmptyMessage, whatever the
 // kind: it never empties a part. Kinds 5 and 40 take a program bank of the

@@ -586,14 +586,8 @@ bool PcgManager::SavePcgPart(int code) {
     if (code == kPcgPartProgramBank) data = PcgBankSysExFile(p.SysExHeader, 0x4C, data);
     if (code == kPcgPartCombiBank) data = PcgBankSysExFile(p.SysExHeader, 0x4D, data);
   }
-  // Whatever is saved loads again: kits or patterns the load would refuse are not written.
-  if (code == kPcgPartPatterns || code == kPcgPartDrumKits) {
-    const std::string why = PartRecordsFault(code == kPcgPartDrumKits ? kKindDrumKitsLoad : kKindPatternsLoad, data);
-    if (!why.empty()) {
-      app_.Ui().ShowMessage(PartNotSavedMessage(path, code, why));
-      return false;
-    }
-  }
+  // The file's gate took only kits and patterns of their form: what is
+  // saved loads again.
   return SaveFileReporting(path, data, app_.Ui());
 }
 
