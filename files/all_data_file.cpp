@@ -24,8 +24,6 @@ namespace {
 constexpr int kTagLength = 10;
 constexpr std::uint32_t kExbBankId = 0x20000;
 constexpr std::uint32_t kFirstGmBankId = 0x10000;
-constexpr int kKitsPerChunkStep = 16;
-constexpr int kPresetPatternChunk = 200;  // patterns of the first chunk
 
 std::string Fit(std::string text, std::size_t n) {
   text.resize(n, ' ');
@@ -468,19 +466,6 @@ bool SetPcgImageSizes(TritonImage& image, int code) {
   if (!IsPcgProduct(code)) return false;
   image.GlobalSize = 850;
   return true;
-}
-
-int PcgDrumKitStart(std::uint32_t id) {
-  if (id < kFirstGmBankId) return kKitsPerChunkStep * static_cast<int>(id);
-  if (id >= kExbBankId && id - kExbBankId < 0x100) return kKitsPerChunkStep + kKitsPerChunkStep * static_cast<int>(id - kExbBankId);
-  return -1;
-}
-
-int PcgPatternStart(std::uint32_t id) {
-  if (id == 0) return 0;
-  if (id < kFirstGmBankId) return kPresetPatternChunk + 16 * (static_cast<int>(id) - 1);
-  if (id >= kExbBankId && id - kExbBankId < 0x100) return kPresetPatternChunk + 16 * static_cast<int>(id - kExbBankId);
-  return -1;
 }
 
 std::string CutShortPcgMessage(const ModelProfile& p, std::string_view text) {

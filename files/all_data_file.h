@@ -100,11 +100,4 @@ bool ImportPcgFile(const ModelProfile& p, TritonImage& image, std::string_view t
 // rule (PcgRecordFaultMessage); empty for any other file.
 std::string CutShortPcgMessage(const ModelProfile& p, std::string_view text);
 
-// Where the kits and patterns of a PCG bank chunk start in an image: kit
-// chunk b at 16·b (EXB bank n, id 20000h + n, at 16 + 16n); pattern chunk 0 at
-// 0, b at 200 + 16(b - 1) (EXB bank n at 200 + 16n). -1 for a GM id
-// (10000h-1FFFFh) or any id outside those.
-int PcgDrumKitStart(std::uint32_t bankId);
-int PcgPatternStart(std::uint32_t bankId);
-
 }  // namespace pel

@@ -8,7 +8,6 @@
 #include "app/bytes.h"
 #include "app/record_rules.h"
 #include "app/text_helpers.h"
-#include "files/all_data_file.h"
 
 namespace pel {
 
@@ -321,6 +320,28 @@ std::string PcgBanksLeftOutMessage(const std::vector<PcgChunk>& banks, const std
   }
   out += keptInFile ? "\nThey are not shown; the file keeps them when it is saved." : "\nThey were left out.";
   return out;
+}
+
+namespace {
+
+constexpr std::uint32_t kKitChunkExbBankId = 0x20000;
+constexpr std::uint32_t kKitChunkFirstGmBankId = 0x10000;
+constexpr int kKitsPerChunkStep = 16;
+constexpr int kPresetPatternChunk = 200;  // patterns of the first chunk
+
+}  // namespace
+
+int PcgDrumKitStart(std::uint32_t id) {
+  if (id < kKitChunkFirstGmBankId) return kKitsPerChunkStep * static_cast<int>(id);
+  if (id >= kKitChunkExbBankId && id - kKitChunkExbBankId < 0x100) return kKitsPerChunkStep + kKitsPerChunkStep * static_cast<int>(id - kKitChunkExbBankId);
+  return -1;
+}
+
+int PcgPatternStart(std::uint32_t id) {
+  if (id == 0) return 0;
+  if (id < kKitChunkFirstGmBankId) return kPresetPatternChunk + 16 * (static_cast<int>(id) - 1);
+  if (id >= kKitChunkExbBankId && id - kKitChunkExbBankId < 0x100) return kPresetPatternChunk + 16 * static_cast<int>(id - kKitChunkExbBankId);
+  return -1;
 }
 
 }  // namespace pel

@@ -131,4 +131,11 @@ std::string PcgRecordFaultMessage(const std::vector<PcgChunk>& chunks, std::stri
 std::string PcgBanksLeftOutMessage(const std::vector<PcgChunk>& banks, const std::string& modelName, bool extreme,
                                    bool keptInFile);
 
+// Where the kits and patterns of a PCG bank chunk start in an image: kit
+// chunk b at 16·b (EXB bank n, id 20000h + n, at 16 + 16n); pattern chunk 0 at
+// 0, b at 200 + 16(b - 1) (EXB bank n at 200 + 16n). -1 for a GM id
+// (10000h-1FFFFh) or any id outside those.
+int PcgDrumKitStart(std::uint32_t bankId);
+int PcgPatternStart(std::uint32_t bankId);
+
 }  // namespace pel
