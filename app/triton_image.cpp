@@ -14,8 +14,6 @@ namespace {
 constexpr int kFullProgramSize = 540;
 constexpr int kMossProgramSize = 604;
 constexpr int kFullCombiSize = 448;
-constexpr int kDrumKitSize = 4112;
-constexpr int kPatternSize = 320;
 
 const Bytes& Empty() {
   static const Bytes empty;
@@ -116,8 +114,6 @@ std::string TritonImage::BankSizeFault(bool programs, int bank, std::size_t reco
 std::string TritonImage::DrumKitFault(std::string_view kit) { return DrumKitRecordFault(kit); }
 
 std::string TritonImage::PatternFault(std::string_view pattern) {
-  if (pattern.size() != static_cast<std::size_t>(kPatternSize))
-    return "it is " + std::to_string(pattern.size()) + " bytes long, not " + std::to_string(kPatternSize);
   return ItemLibraryRecordFault(LibraryItem::Pattern, pattern);
 }
 

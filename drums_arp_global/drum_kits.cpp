@@ -420,8 +420,8 @@ void DrumKits::PasteDrumKey(const Bytes& record) {
   Bytes changed = CurrentKit();
   if (changed.empty()) return;
   rec::Put(changed, DrumKeyStart(CurrentDrumKey), record);
-  if (const std::string why = TritonImage::DrumKitFault(changed); !why.empty()) {
-    app_.Ui().ShowMessage("Not pasted: the drum sound is of no key's form: " + why + ".");
+  if (const std::string why = PutCurrentKit(std::move(changed)); !why.empty()) {
+    app_.Ui().ShowMessage("Not pasted: " + why + ".");
     return;
   }
   MidiSender& midi = app_.Midi();
@@ -429,7 +429,6 @@ void DrumKits::PasteDrumKey(const Bytes& record) {
   midi.SendDrumParameter(kit, CurrentDrumKey, 1, rec::GetWordBE(record, 3));
   midi.SendDrumParameter(kit, CurrentDrumKey, 11, rec::Get(record, 13));
   midi.SendDrumParameter(kit, CurrentDrumKey, 12, rec::GetWordBE(record, 15));
-  (void)PutCurrentKit(std::move(changed));
   page_.Show_Drum(record);
 }
 

@@ -302,11 +302,6 @@ void ItemLibrary::SendLibraryPattern(const Bytes& item) {
     return;
   }
   if (!TritonImage::ValidPattern(pattern)) return;
-  // What the image's gate would refuse is said before the question.
-  if (const std::string why = TritonImage::PatternFault(item); !why.empty()) {
-    app_.Ui().ShowMessage("Not sent: " + why + ".");
-    return;
-  }
   if (AskBeforeReplace == -1) {
     bool doNotShowAgain = false;
     if (!app_.Ui().ShowConfirm("User Pattern " + GetPatternName(app_.Image(), pattern) + " will be replaced!", true,

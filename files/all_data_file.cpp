@@ -296,18 +296,19 @@ struct ImageReadNotes {
 // A bank section read into `bank`: records of another size than the bank
 // holds leave the bank out; records of that size go to the gate, whose
 // first refusal means the file is damaged. False when it is.
-bool TakeBankSection(TritonImage& image, bool programs, int bank, std::string_view data, int recordSize,
-                     ImageReadNotes& notes) {
-  // A compact record is widened, a full one narrowed, to the image's width.
-  const bool compact = image.Width() == RecordWidth::Model && image.Profile().IsLE();
-  const int fitted = recordSize == kMossProgramSize ? recordSize
-                     : programs                     ? (compact ? kCompactProgramSize : kFullProgramSize)
-                                                    : (compact ? kCompactCombiSize : kFullCombiSize);
-  if (std::string other = image.BankSizeFault(programs, bank, static_cast<std::size_t>(fitted)); !other.empty()) {
+bool TakeBankSection(TritonImage& image, bool programs, int bank, std::string_view data, ImageReadNotes& notes) {
+  std::vector<Bytes> records = ImageBankRecords(image, programs, data);
+  if (records.empty()) {
+    if (notes.Damaged.empty())
+      notes.Damaged = ImageBankName(image.Profile(), programs, bank) + ": its " + std::to_string(data.size()) +
+                      " bytes are no bank";
+    return false;
+  }
+  if (std::string other = image.BankSizeFault(programs, bank, records[0].size()); !other.empty()) {
     notes.LeftOut.push_back(ImageBankName(image.Profile(), programs, bank) + ": " + other);
     return true;
   }
-  std::string why = programs ? SetImageProgramBank(image, bank, data) : SetImageCombiBank(image, bank, data);
+  std::string why = programs ? image.PutProgramBank(bank, std::move(records)) : image.PutCombiBank(bank, std::move(records));
   if (why.empty()) return true;
   if (notes.Damaged.empty()) notes.Damaged = std::move(why);
   return false;
@@ -374,7 +375,7 @@ bool ReadAllDataSections(const ModelProfile& p, TritonImage& image, std::string_
     const int length = size * TritonImage::kSlots;
     if (!fits(pos, length)) return notLinedUp();
     const int target = exb ? ExbProgramImageBank(p, n) : (n < p.ProgramBankCount ? n : -1);
-    if (target >= 0) TakeBankSection(image, true, target, rec::Mid(text, pos + kTagLength, length), size, notes);
+    if (target >= 0) TakeBankSection(image, true, target, rec::Mid(text, pos + kTagLength, length), notes);
     pos += kTagLength + length;
   }
   if (!HasAt(text, pos, "CombTriton")) return notLinedUp();
@@ -387,7 +388,7 @@ bool ReadAllDataSections(const ModelProfile& p, TritonImage& image, std::string_
     const int n = rec::Get(text, pos + 9);
     const int target = exb ? ExbCombiImageBank(p, n) : (n < p.CombiBankCount ? n : -1);
     if (target >= 0)
-      TakeBankSection(image, false, target, rec::Mid(text, pos + kTagLength, kFullCombiBankSize), kFullCombiSize, notes);
+      TakeBankSection(image, false, target, rec::Mid(text, pos + kTagLength, kFullCombiBankSize), notes);
     pos += kTagLength + kFullCombiBankSize;
   }
 
@@ -430,10 +431,10 @@ bool ReadRawImageSections(const ModelProfile& p, TritonImage& image, std::string
   int pos = p.GlobalDataSize + 1;
   const int programBank = BankDataSize(p.ProgramRecordLength());
   for (int n = 0; n < p.ProgramBankCount; ++n, pos += programBank)
-    TakeBankSection(image, true, n, rec::Mid(text, pos, programBank), p.ProgramRecordLength(), notes);
+    TakeBankSection(image, true, n, rec::Mid(text, pos, programBank), notes);
   const int combiBank = BankDataSize(p.CombiRecordLength());
   for (int n = 0; n < p.CombiBankCount; ++n, pos += combiBank)
-    TakeBankSection(image, false, n, rec::Mid(text, pos, combiBank), p.CombiRecordLength(), notes);
+    TakeBankSection(image, false, n, rec::Mid(text, pos, combiBank), notes);
   note(SetImageDrumKits(image, rec::Mid(text, pos, p.DrumKitBankSize), p.LastUserDrumKit));
   pos += p.DrumKitBankSize;
   note(SetImagePatterns(image, rec::Mid(text, pos, p.PatternBankSize), p.LastUserPattern));

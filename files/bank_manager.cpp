@@ -599,19 +599,19 @@ bool BankManager::LoadBankFile(bool programs, int bank, const std::string& path,
   };
   // The part's one reader: full, MOSS or compact records, raw or dumped;
   // compact ones are widened.
-  int recordSize = 0;
-  if (!ParsePartFile(p, kind, file, data, &fault, &recordSize)) return otherForm();
+  if (!ParsePartFile(p, kind, file, data, &fault)) return otherForm();
+  std::vector<Bytes> records = ImageBankRecords(Image(), programs, data);
+  if (records.empty()) return otherForm();
   // Bank F takes MOSS programs only, the other banks regular ones only: each
   // situation in its own words, said here.
-  if (programs) {
-    const int fitted = recordSize == kMossProgramSize ? kMossProgramSize : kFullProgramSize;
-    if (const std::string refusal = ProgramBankOfferRefusal(Image(), bank, fitted, path); !refusal.empty()) {
+  if (programs)
+    if (const std::string refusal = ProgramBankOfferRefusal(Image(), bank, static_cast<int>(records[0].size()), path);
+        !refusal.empty()) {
       app_.Ui().ShowMessage(refusal);
       return false;
     }
-  }
   const bool taken = EditImage([&](TritonImage& image) {
-    fault = programs ? SetImageProgramBank(image, bank, data) : SetImageCombiBank(image, bank, data);
+    fault = programs ? image.PutProgramBank(bank, std::move(records)) : image.PutCombiBank(bank, std::move(records));
     if (!fault.empty()) return false;
     (programs ? image.ProgramBankTitle : image.CombiBankTitle) = path;
     return true;

@@ -1,5 +1,7 @@
 #include "files/editor_part_sends.h"
 
+#include <optional>
+
 #include "app/application.h"
 #include "app/bank_files.h"
 #include "app/global_fit.h"
@@ -31,21 +33,6 @@ void Transmit(Application& app, int kind, int tag) {
   if (app.SendHooks().ShowTransmit) app.SendHooks().ShowTransmit(kind, tag);
 }
 
-// The records of a bank's data (128 of 540, 604 or 448 bytes), fitted to
-// the width the editor's image holds.
-std::vector<Bytes> EditorRecords(const TritonImage& editor, const Bytes& data, bool programs) {
-  const std::size_t size = data.size() / TritonImage::kSlots;
-  std::vector<Bytes> records;
-  if (size == 0 || data.size() % TritonImage::kSlots != 0) return records;
-  records.reserve(TritonImage::kSlots);
-  for (std::size_t at = 0; at < data.size(); at += size) {
-    const std::string_view record = std::string_view(data).substr(at, size);
-    records.push_back(programs ? FitProgramRecord(editor.Profile(), record, RecordWidth::Model)
-                               : FitCombiRecord(editor.Profile(), record, RecordWidth::Model));
-  }
-  return records;
-}
-
 // What the editor's bank `target` says of the records, "" when it takes
 // them: bank F's two situations in their own words (ProgramBankOfferRefusal),
 // else the gate's.
@@ -72,7 +59,7 @@ std::function<bool(int, int)> InBank(int bank) {
 bool SendBankToEditor(Application& app, bool programs, int target, const Bytes& data, bool ask,
                       const std::string& source) {
   const ModelProfile& p = app.Profile();
-  std::vector<Bytes> records = EditorRecords(app.Image(), data, programs);
+  std::vector<Bytes> records = ImageBankRecords(app.Image(), programs, data);
   if (const std::string why = BankRefusal(app.Image(), programs, target, records, source); !why.empty()) {
     app.Ui().ShowMessage(why);
     return false;
@@ -87,11 +74,7 @@ bool SendBankToEditor(Application& app, bool programs, int target, const Bytes& 
                  : !AskToSend(app, std::string(moss ? "Send MOSS bank to " : "Send bank to ") + p.ModelName + "?"))
       return false;
   }
-  Bytes placed;
-  for (const Bytes& r : records) placed += r;
-  DumpReceivers& receivers = app.Receive().Receivers();
-  if (const std::string why = programs ? receivers.StoreProgramBank(target, placed) : receivers.StoreCombiBank(target, placed);
-      !why.empty()) {
+  if (const std::string why = app.Receive().Receivers().PlaceBank(programs, target, std::move(records)); !why.empty()) {
     app.Ui().ShowMessage(source + "\n" + why + ".\nNot loaded.");
     return false;
   }
@@ -166,16 +149,29 @@ std::string ItemsRefusal(const std::vector<Bytes>& items, bool kits, const std::
 
 }  // namespace
 
-void SendDrumKitsToEditor(Application& app, const std::map<int, Bytes>& kits, bool ask, const std::string& source) {
-  const ModelProfile& p = app.Profile();
-  std::vector<Bytes> merged = MergedItems(app, kits, true);
-  if (const std::string why = ItemsRefusal(merged, true, source); !why.empty()) {
+namespace {
+
+// The editor's kits or patterns with those sent in their places, once they
+// are checked (a refusal is said once) and, for a send of its own, the send
+// question answered OK; nothing otherwise, and nothing changed.
+std::optional<std::vector<Bytes>> ItemsToSend(Application& app, const std::map<int, Bytes>& items, bool kits, bool ask,
+                                              const std::string& source) {
+  std::vector<Bytes> merged = MergedItems(app, items, kits);
+  if (const std::string why = ItemsRefusal(merged, kits, source); !why.empty()) {
     app.Ui().ShowMessage(why);
-    return;
+    return std::nullopt;
   }
   // The question comes first: Cancel replaces nothing and writes no store.
-  if (ask && !AskToSend(app, "Send bank to " + p.ModelName + "?")) return;
-  if (const std::string why = app.Image().PutDrumKits(std::move(merged)); !why.empty()) {
+  if (ask && !AskToSend(app, "Send bank to " + app.Profile().ModelName + "?")) return std::nullopt;
+  return merged;
+}
+
+}  // namespace
+
+void SendDrumKitsToEditor(Application& app, const std::map<int, Bytes>& kits, bool ask, const std::string& source) {
+  std::optional<std::vector<Bytes>> merged = ItemsToSend(app, kits, true, ask, source);
+  if (!merged) return;
+  if (const std::string why = app.Image().PutDrumKits(std::move(*merged)); !why.empty()) {
     app.Ui().ShowMessage(source + "\n" + why + ".\nNot loaded.");
     return;
   }
@@ -193,20 +189,14 @@ void SendDrumKitsToEditor(Application& app, const std::map<int, Bytes>& kits, bo
 }
 
 void SendPatternsToEditor(Application& app, const std::map<int, Bytes>& patterns, bool ask, const std::string& source) {
-  const ModelProfile& p = app.Profile();
-  std::vector<Bytes> merged = MergedItems(app, patterns, false);
-  if (const std::string why = ItemsRefusal(merged, false, source); !why.empty()) {
-    app.Ui().ShowMessage(why);
-    return;
-  }
-  // The question comes first: Cancel replaces nothing and writes no store.
-  if (ask && !AskToSend(app, "Send bank to " + p.ModelName + "?")) return;
+  std::optional<std::vector<Bytes>> merged = ItemsToSend(app, patterns, false, ask, source);
+  if (!merged) return;
   if (app.SendHooks().StoreAllPatterns) {
     Bytes block;
-    for (const Bytes& pattern : merged) block += pattern;
+    for (const Bytes& pattern : *merged) block += pattern;
     app.SendHooks().StoreAllPatterns(block);
   } else {
-    if (const std::string why = app.Image().PutPatterns(std::move(merged)); !why.empty()) {
+    if (const std::string why = app.Image().PutPatterns(std::move(*merged)); !why.empty()) {
       app.Ui().ShowMessage(source + "\n" + why + ".\nNot loaded.");
       return;
     }

@@ -6,6 +6,7 @@
 #include "app/model_profile.h"
 #include "app/text_helpers.h"
 #include "app/triton_image.h"
+#include "files/image_parts.h"
 
 namespace pel {
 
@@ -18,13 +19,9 @@ bool LoadGmBanks(const std::filesystem::path& path, const ModelProfile& p, Trito
   std::vector<std::vector<Bytes>> banks;
   for (int g = 0; g <= kGmDrumBank; ++g) {
     const int bank = GmImageBank(p, g);
-    if (bank < 0) return false;
-    std::vector<Bytes> records;
-    const std::size_t start = static_cast<std::size_t>(g * kBlock);
-    for (int k = 0; k < TritonImage::kSlots; ++k) {
-      records.push_back(text.substr(start + static_cast<std::size_t>(k) * 540, 540));
-      if (!image.ProgramFault(bank, records.back()).empty()) return false;
-    }
+    std::vector<Bytes> records =
+        ImageBankRecords(image, true, std::string_view(text).substr(static_cast<std::size_t>(g * kBlock), kBlock));
+    if (bank < 0 || !image.ProgramBankFault(bank, records).empty()) return false;
     banks.push_back(std::move(records));
   }
   for (int g = 0; g <= kGmDrumBank; ++g)

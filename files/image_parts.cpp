@@ -161,48 +161,46 @@ Bytes FitPatternBank(const ModelProfile& p, std::string_view data) {
 
 namespace {
 
-// The records of `data` cut at `size`, each fitted to the image's width.
-std::vector<Bytes> CutRecords(std::string_view data, int size, int count, Bytes (*fit)(const TritonImage&, std::string_view),
-                              const TritonImage& image) {
-  std::vector<Bytes> records;
-  records.reserve(static_cast<std::size_t>(count));
-  for (int k = 0; k < count; ++k) records.push_back(fit(image, rec::Mid(data, 1 + k * size, size)));
-  return records;
-}
-
-Bytes FitProgram(const TritonImage& image, std::string_view record) {
-  if (record.size() == static_cast<std::size_t>(kMossProgramSize)) return Bytes(record);
-  return FitProgramRecord(image.Profile(), record, image.Width());
-}
-
-Bytes FitCombi(const TritonImage& image, std::string_view record) {
-  return FitCombiRecord(image.Profile(), record, image.Width());
-}
-
 std::string OtherBankLength(const char* what, std::size_t n) {
   return std::string("its ") + std::to_string(n) + " bytes are no " + what + " bank";
 }
 
 }  // namespace
 
-std::string SetImageProgramBank(TritonImage& image, int bank, std::string_view data) {
+std::vector<Bytes> ImageBankRecords(const TritonImage& image, bool programs, std::string_view data) {
   // A bank of 128 full, MOSS or compact records is told by its length.
   const std::size_t n = data.size();
-  const int size = n == static_cast<std::size_t>(kFullProgramBankSize)      ? kFullProgramSize
-                   : n == static_cast<std::size_t>(kMossProgramBankSize)    ? kMossProgramSize
-                   : n == static_cast<std::size_t>(kCompactProgramBankSize) ? kCompactProgramSize
-                                                                            : 0;
-  if (size == 0) return OtherBankLength("program", n);
-  return image.PutProgramBank(bank, CutRecords(data, size, TritonImage::kSlots, &FitProgram, image));
+  const auto is = [n](int bankSize) { return n == static_cast<std::size_t>(bankSize); };
+  const int size = programs ? (is(kFullProgramBankSize)      ? kFullProgramSize
+                               : is(kMossProgramBankSize)    ? kMossProgramSize
+                               : is(kCompactProgramBankSize) ? kCompactProgramSize
+                                                             : 0)
+                            : (is(kFullCombiBankSize)      ? kFullCombiSize
+                               : is(kCompactCombiBankSize) ? kCompactCombiSize
+                                                           : 0);
+  std::vector<Bytes> records;
+  if (size == 0) return records;
+  records.reserve(TritonImage::kSlots);
+  // A MOSS program keeps its size whatever the width: only compact and full
+  // records are fitted.
+  for (int k = 0; k < TritonImage::kSlots; ++k) {
+    const Bytes r = rec::Mid(data, 1 + k * size, size);
+    records.push_back(programs ? FitProgramRecord(image.Profile(), r, image.Width())
+                               : FitCombiRecord(image.Profile(), r, image.Width()));
+  }
+  return records;
+}
+
+std::string SetImageProgramBank(TritonImage& image, int bank, std::string_view data) {
+  std::vector<Bytes> records = ImageBankRecords(image, true, data);
+  if (records.empty()) return OtherBankLength("program", data.size());
+  return image.PutProgramBank(bank, std::move(records));
 }
 
 std::string SetImageCombiBank(TritonImage& image, int bank, std::string_view data) {
-  const std::size_t n = data.size();
-  const int size = n == static_cast<std::size_t>(kFullCombiBankSize)      ? kFullCombiSize
-                   : n == static_cast<std::size_t>(kCompactCombiBankSize) ? kCompactCombiSize
-                                                                          : 0;
-  if (size == 0) return OtherBankLength("combination", n);
-  return image.PutCombiBank(bank, CutRecords(data, size, TritonImage::kSlots, &FitCombi, image));
+  std::vector<Bytes> records = ImageBankRecords(image, false, data);
+  if (records.empty()) return OtherBankLength("combination", data.size());
+  return image.PutCombiBank(bank, std::move(records));
 }
 
 std::string SetImageDrumKits(TritonImage& image, std::string_view data, int n) {
@@ -243,7 +241,7 @@ Bytes GetImageProgram(const TritonImage& image, int bank, int slot) {
 }
 
 std::string SetImageProgram(TritonImage& image, int bank, int slot, std::string_view record) {
-  return image.PutProgram(bank, slot, FitProgram(image, record));
+  return image.PutProgram(bank, slot, FitProgramRecord(image.Profile(), record, image.Width()));
 }
 
 Bytes GetImageCombi(const TritonImage& image, int bank, int slot) {
@@ -252,7 +250,7 @@ Bytes GetImageCombi(const TritonImage& image, int bank, int slot) {
 }
 
 std::string SetImageCombi(TritonImage& image, int bank, int slot, std::string_view record) {
-  return image.PutCombi(bank, slot, FitCombi(image, record));
+  return image.PutCombi(bank, slot, FitCombiRecord(image.Profile(), record, image.Width()));
 }
 
 Bytes GetImageDrumKit(const TritonImage& image, int kit) {

@@ -14,6 +14,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/bytes.h"
 #include "app/triton_image.h"
@@ -79,9 +80,14 @@ Bytes FitPatternBank(const ModelProfile& p, std::string_view data);
 // them to the image's gate (app/triton_image.h): "" when they were placed,
 // else why not, and the image is unchanged.
 
-// 128 records: 69120 bytes of 540-byte records, 77312 of 604-byte MOSS
-// programs (bank F only), 56832 of the LE's compact records; any other
-// length is refused.
+// The 128 records of a program (or combination) bank's data, told by its
+// length: 69120 bytes of 540-byte programs, 77312 of 604-byte MOSS programs,
+// 56832 of the LE's compact ones (57344 and 45056 for combinations), each
+// fitted to the width `image` holds (a MOSS program stays as it is). None
+// for data of any other length.
+std::vector<Bytes> ImageBankRecords(const TritonImage& image, bool programs, std::string_view data);
+// Those records into the image's bank (MOSS programs go into bank F only);
+// any other length is refused.
 std::string SetImageProgramBank(TritonImage& image, int bank, std::string_view data);
 // 128 combinations: 57344 bytes (or the LE's 45056).
 std::string SetImageCombiBank(TritonImage& image, int bank, std::string_view data);

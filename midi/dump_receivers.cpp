@@ -152,22 +152,29 @@ std::string BankDataFault(const TritonImage& image, bool programs, int bank, std
 
 }  // namespace
 
+std::string DumpReceivers::PlaceBank(bool programs, int imageBank, std::vector<Bytes> records) {
+  std::string why = programs ? app_.Image().PutProgramBank(imageBank, std::move(records))
+                             : app_.Image().PutCombiBank(imageBank, std::move(records));
+  if (!why.empty()) return why;
+  if (programs)
+    parts_.Windows().RefreshProgramBankGrid(imageBank);
+  else
+    parts_.Windows().RefreshCombiBankGrid(imageBank);
+  return {};
+}
+
 std::string DumpReceivers::StoreProgramBank(int imageBank, const Bytes& data) {
   const int size = ProgramBankRecordSize(imageBank);
   std::vector<Bytes> records = BankRecords(data, size);
   if (records.empty()) return BankDataFault(app_.Image(), true, imageBank, data.size(), size);
-  std::string why = app_.Image().PutProgramBank(imageBank, std::move(records));
-  if (why.empty()) parts_.Windows().RefreshProgramBankGrid(imageBank);
-  return why;
+  return PlaceBank(true, imageBank, std::move(records));
 }
 
 std::string DumpReceivers::StoreCombiBank(int imageBank, const Bytes& data) {
   const int size = CombiBankRecordSize(imageBank);
   std::vector<Bytes> records = BankRecords(data, size);
   if (records.empty()) return BankDataFault(app_.Image(), false, imageBank, data.size(), size);
-  std::string why = app_.Image().PutCombiBank(imageBank, std::move(records));
-  if (why.empty()) parts_.Windows().RefreshCombiBankGrid(imageBank);
-  return why;
+  return PlaceBank(false, imageBank, std::move(records));
 }
 
 void DumpReceivers::SayRefusedDump(const std::string& what, const std::string& why) {

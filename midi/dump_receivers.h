@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "app/bytes.h"
 #include "midi/receive_links.h"
@@ -34,6 +35,8 @@ class DumpReceivers {
   // bank F), and the bank stays as it was.
   std::string StoreProgramBank(int imageBank, const Bytes& data);
   std::string StoreCombiBank(int imageBank, const Bytes& data);
+  // 128 records, already cut, into an image bank the same way.
+  std::string PlaceBank(bool programs, int imageBank, std::vector<Bytes> records);
   // A dump of another form than the place it is for: said in the message
   // window, as a receive run's other failures are, and a receive run going
   // on stops.

@@ -1153,21 +1153,6 @@ void BankWindow::CopyCurrent() {
 void BankWindow::PasteCurrent() {
   AppState& s = app_.State();
   const int bank = CurrentBank(), number = CurrentNumber();
-  // A copy the slot's bank would refuse is said before anything is asked or sent.
-  {
-    const Bytes& copied = !model_.Programs() ? s.Copies.Combis().Slot(0)
-                          : model_.IsMoss(bank) ? s.Copies.Moss().Slot(0)
-                                                : s.Copies.Programs().Slot(0);
-    const Bytes candidate = model_.FitForSlot(bank, copied);
-    const std::string why =
-        candidate.empty() ? std::string()
-        : model_.Programs() ? app_.Image().ProgramFault(bank, candidate)
-                            : app_.Image().CombiFault(bank, candidate);
-    if (!why.empty()) {
-      app_.Ui().ShowMessage("Not pasted into " + model_.SlotText(bank, number) + ": " + why + ".");
-      return;
-    }
-  }
   Bytes result;
   if (model_.Programs()) {
     if (!IsCopyBufferFilled(app_) || !MayReplaceSlot(app_, model_.Kind(), SlotRoad::Paste, bank, number)) return;

@@ -454,11 +454,6 @@ void A_Cnt_Arp::PastePattern() {
     app_.Ui().ShowMessage(std::string(kPresetMessage) + "\r\nSelect User Pattern first.");
     return;
   }
-  // A copy the image's gate would refuse is said before the question.
-  if (const std::string why = TritonImage::PatternFault(c.Pattern()); !why.empty()) {
-    app_.Ui().ShowMessage("Not pasted: the copied pattern is of no pattern's form: " + why + ".");
-    return;
-  }
   if (!app_.Ui().ShowConfirm("User Pattern " + GetPatternName(app_.Image(), app_.State().Edit.CurrentPattern) +
                              " will be replaced!"))
     return;
