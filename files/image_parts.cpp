@@ -9,30 +9,13 @@
 #include "app/initial_records.h"
 #include "app/model_profile.h"
 #include "app/prompts.h"
+#include "app/record_forms.h"
 #include "app/triton_image.h"
 #include "files/bank_order.h"
 
 namespace pel {
 
 namespace {
-
-// The bytes a compact record lacks lie after byte 40: the four further
-// insert-effect blocks of the full record.
-constexpr int kCompactSplit = 40;
-constexpr int kExtraIfxBytes = 4 * 24;
-
-Bytes Widen(std::string_view record) {
-  Bytes out(record.substr(0, kCompactSplit));
-  for (int i = 0; i < 4; ++i) out += MakeInitialIfxBlock();
-  out += record.substr(kCompactSplit);
-  return out;
-}
-
-Bytes Narrow(std::string_view record) {
-  Bytes out(record.substr(0, kCompactSplit));
-  out += record.substr(kCompactSplit + kExtraIfxBytes);
-  return out;
-}
 
 // Joins pieces of one string in a few partial strings, so a bank is never
 // built by growing one string record by record.
@@ -53,20 +36,30 @@ Bytes RefitBank(std::string_view data, int from, Bytes (*fit)(std::string_view))
 
 }  // namespace
 
+// Through the one conversion of each part (app/record_forms.h); a record
+// that has no form of the size stays as it is, for its gate to refuse.
 Bytes WidenProgramRecord(std::string_view record) {
-  return record.size() == static_cast<std::size_t>(kCompactProgramSize) ? Widen(record) : Bytes(record);
+  Bytes out(record);
+  if (record.size() == static_cast<std::size_t>(kCompactProgramSize)) ConvertProgramRecord(record, kFullProgramSize, out);
+  return out;
 }
 
 Bytes WidenCombiRecord(std::string_view record) {
-  return record.size() == static_cast<std::size_t>(kCompactCombiSize) ? Widen(record) : Bytes(record);
+  Bytes out(record);
+  if (record.size() == static_cast<std::size_t>(kCompactCombiSize)) ConvertCombiRecord(record, kFullCombiSize, out);
+  return out;
 }
 
 Bytes NarrowProgramRecord(std::string_view record) {
-  return record.size() == static_cast<std::size_t>(kFullProgramSize) ? Narrow(record) : Bytes(record);
+  Bytes out(record);
+  if (record.size() == static_cast<std::size_t>(kFullProgramSize)) ConvertProgramRecord(record, kCompactProgramSize, out);
+  return out;
 }
 
 Bytes NarrowCombiRecord(std::string_view record) {
-  return record.size() == static_cast<std::size_t>(kFullCombiSize) ? Narrow(record) : Bytes(record);
+  Bytes out(record);
+  if (record.size() == static_cast<std::size_t>(kFullCombiSize)) ConvertCombiRecord(record, kCompactCombiSize, out);
+  return out;
 }
 
 Bytes FitProgramRecord(const ModelProfile& p, std::string_view record, RecordWidth width) {

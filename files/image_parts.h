@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/bytes.h"
+#include "app/record_forms.h"
 #include "app/triton_image.h"
 
 namespace pel {
@@ -24,15 +25,15 @@ namespace pel {
 struct ModelProfile;
 class Prompts;
 
-inline constexpr int kFullProgramSize = 540;
-inline constexpr int kFullCombiSize = 448;
-inline constexpr int kCompactProgramSize = 444;  // Triton LE
-inline constexpr int kCompactCombiSize = 352;    // Triton LE
-inline constexpr int kFullProgramBankSize = 128 * kFullProgramSize;        // 69120
-inline constexpr int kMossProgramBankSize = 128 * 604;                     // 77312
-inline constexpr int kCompactProgramBankSize = 128 * kCompactProgramSize;  // 56832
-inline constexpr int kFullCombiBankSize = 128 * kFullCombiSize;            // 57344
-inline constexpr int kCompactCombiBankSize = 128 * kCompactCombiSize;      // 45056
+inline constexpr int kFullProgramSize = form::kProgram;
+inline constexpr int kFullCombiSize = form::kCombi;
+inline constexpr int kCompactProgramSize = form::kLeProgram;  // Triton LE
+inline constexpr int kCompactCombiSize = form::kLeCombi;      // Triton LE
+inline constexpr int kFullProgramBankSize = form::BankSize(kFullProgramSize);        // 69120
+inline constexpr int kMossProgramBankSize = form::BankSize(form::kMossProgram);      // 77312
+inline constexpr int kCompactProgramBankSize = form::BankSize(kCompactProgramSize);  // 56832
+inline constexpr int kFullCombiBankSize = form::BankSize(kFullCombiSize);            // 57344
+inline constexpr int kCompactCombiBankSize = form::BankSize(kCompactCombiSize);      // 45056
 
 inline constexpr const char* kInvalidProgramBankMessage = "Invalid Program bank data!";
 inline constexpr const char* kInvalidCombiBankMessage = "Invalid Combi bank data!";

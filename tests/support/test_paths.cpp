@@ -7,12 +7,17 @@ namespace pel::test {
 
 namespace fs = std::filesystem;
 
+// Only this file knows where the tests were built from, so that the other
+// test sources compile alike in every checkout (and a compiler cache serves
+// them there).
+fs::path SourceDir() { return fs::path(PELMORANTH_SOURCE_DIR); }
+
 fs::path InstrumentDataDir() {
   if (const char* env = std::getenv("PELMORANTH_TESTDATA")) {
     fs::path p = fs::path(env) / "instrument";
     if (fs::is_directory(p)) return p;
   }
-  fs::path p = fs::path(PELMORANTH_TESTDATA_DIR) / "instrument";
+  fs::path p = SourceDir() / ".." / "shared" / "testdata" / "instrument";
   std::error_code ec;
   if (fs::is_directory(p, ec)) return p;
   return {};

@@ -9,6 +9,8 @@ namespace pel::test {
 
 // Folder of the real instrument files; empty when it is absent.
 std::filesystem::path InstrumentDataDir();
+// The source tree the tests were built from.
+std::filesystem::path SourceDir();
 // Path of one instrument file, or empty when the file is absent.
 std::filesystem::path InstrumentFile(const std::string& name);
 

@@ -9,6 +9,7 @@
 #include "app/file_io.h"
 #include "app/model_profile.h"
 #include "app/triton_image.h"
+#include "support/test_paths.h"
 
 namespace pel::test {
 
@@ -77,12 +78,7 @@ inline std::string FixtureHighText(int r) {
 
 inline std::string ReadFixture(const std::string& name) {
   Bytes data;
-  // The test data folder lies beside the source tree: <source>/../shared/testdata.
-  std::string source = PELMORANTH_TESTDATA_DIR;
-  const std::string tail = "/../shared/testdata";
-  if (source.size() > tail.size() && source.compare(source.size() - tail.size(), tail.size(), tail) == 0)
-    source.resize(source.size() - tail.size());
-  ReadWholeFile(std::filesystem::path(source) / "tests" / "tools" / "fixtures" / name, data);
+  ReadWholeFile(SourceDir() / "tests" / "tools" / "fixtures" / name, data);
   return data;
 }
 

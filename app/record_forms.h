@@ -1,0 +1,79 @@
+// The forms records take, stated once: every record size and list of sizes
+// that a reader, a gate, a send or a save needs comes from here, and so does
+// the one conversion of each part between the full and the Triton LE forms.
+//
+// Full forms are what the five-IFX models hold and what every file keeps
+// (540-byte programs, 448-byte combinations); the Triton LE holds its own
+// compact forms (444 / 352 bytes: one insert-effect block where the others
+// have five). An EXB-MOSS program (604 bytes) has no other form: it lives in
+// bank F of the five-IFX models only.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "app/bytes.h"
+
+namespace pel {
+namespace form {
+
+inline constexpr int kProgram = 540;      // a program of the five-IFX models; every file's program
+inline constexpr int kLeProgram = 444;    // the Triton LE's own program
+inline constexpr int kMossProgram = 604;  // an EXB-MOSS program
+inline constexpr int kCombi = 448;
+inline constexpr int kLeCombi = 352;
+inline constexpr int kDrumKit = 4112;     // a 16-byte name and 128 keys of 32 bytes
+inline constexpr int kPattern = 320;
+// Global data: 850 bytes on the Triton LE, keyboard and Rack, 870 on the
+// Studio and Extreme; a PCG file's global chunk may hold 856 or 876.
+inline constexpr int kGlobal = 850;
+inline constexpr int kStudioGlobal = 870;
+inline constexpr int kPcgGlobal = 856;
+inline constexpr int kPcgStudioGlobal = 876;
+// Records in a program or combination bank.
+inline constexpr int kBankSlots = 128;
+
+// Every size a program, combination or global record of any Triton has.
+inline constexpr std::array<int, 3> kProgramSizes{kProgram, kLeProgram, kMossProgram};
+inline constexpr std::array<int, 2> kCombiSizes{kCombi, kLeCombi};
+inline constexpr std::array<int, 2> kGlobalSizes{kGlobal, kStudioGlobal};
+
+// The compact form lacks the four insert-effect blocks that the full form
+// holds after byte 40 (bytes 41-136).
+inline constexpr int kCompactSplit = 40;
+inline constexpr int kCompactGap = 4 * 24;
+
+constexpr bool IsProgramSize(std::size_t n) {
+  for (int s : kProgramSizes)
+    if (n == static_cast<std::size_t>(s)) return true;
+  return false;
+}
+constexpr bool IsCombiSize(std::size_t n) {
+  for (int s : kCombiSizes)
+    if (n == static_cast<std::size_t>(s)) return true;
+  return false;
+}
+constexpr bool IsGlobalSize(std::size_t n) {
+  for (int s : kGlobalSizes)
+    if (n == static_cast<std::size_t>(s)) return true;
+  return false;
+}
+
+// The size of a whole bank of `recordSize`-byte records.
+constexpr int BankSize(int recordSize) { return recordSize * kBankSlots; }
+
+}  // namespace form
+
+// --- The one conversion of each part -------------------------------------------
+// A program or combination record brought to `size` bytes: a record already of
+// that size is itself; a compact (LE) record is widened to the full size (four
+// initial insert-effect blocks after byte 40), a full one narrowed to the
+// compact size (bytes 41-136 dropped). "" with `out` set; otherwise why not,
+// `out` untouched ("it is a MOSS program of 604 bytes" offered to a bank of
+// 540-byte programs, a record of no size of its part).
+std::string ConvertProgramRecord(std::string_view record, int size, Bytes& out);
+std::string ConvertCombiRecord(std::string_view record, int size, Bytes& out);
+
+}  // namespace pel
