@@ -21,10 +21,6 @@ namespace {
 
 const Bytes kEmpty;
 
-// The program records a combination may carry: full, MOSS, and the Triton
-// LE's compact one.
-const std::vector<std::size_t> kCarriedProgramSizes{540, 604, 444};
-
 // The first 16 characters without their trailing and leading blanks.
 std::string TrimmedName(const Bytes& record) { return Trimmed(record.substr(0, 16)); }
 
@@ -52,7 +48,7 @@ std::size_t CombiPart(const ModelProfile& p, std::string_view record) {
   const std::vector<std::size_t> sizes = HeldSizes(p.CombiRecordLength(), kFullCombiSize);
   if (HasSize(record, sizes)) return record.size();
   for (const std::size_t size : sizes)
-    if (record.size() > size && CombiWithProgramsFault(record, size, kCarriedProgramSizes).empty()) return size;
+    if (record.size() > size && CombiWithProgramsFault(record, size, CarriedProgramSizes()).empty()) return size;
   return 0;
 }
 
@@ -124,7 +120,7 @@ std::string CopyBuffers::RecordFault(CopyBufferKind kind, const ModelProfile& p,
       if (record.size() < sizes.front()) return SizeFault(record, sizes, "combinations");
       if (CombiPart(p, record) != 0) return {};
       // Said of the model's own combination record.
-      return CombiWithProgramsFault(record, sizes.front(), kCarriedProgramSizes);
+      return CombiWithProgramsFault(record, sizes.front(), CarriedProgramSizes());
     }
     case CopyBufferKind::DrumKits: return DrumKitRecordFault(record);
   }

@@ -3,14 +3,26 @@
 #include <cstdio>
 
 #include "app/model_profile.h"
+#include "app/record_forms.h"
 #include "app/record_rules.h"
 
 namespace pel {
 
 namespace {
 
-// The program records a block may hold: full, MOSS, and the Triton LE's compact one.
-constexpr std::size_t kEmbeddedProgramSizes[] = {540, 604, 444};
+std::size_t At(int n) { return static_cast<std::size_t>(n); }
+
+// The size of the combination record a text starts with: a bare record's
+// own, or the one that whole program blocks follow to the end of the text; 0
+// for none.
+std::size_t OwnCombiSize(std::string_view text) {
+  for (const int size : form::kCombiSizes) {
+    const std::size_t n = At(size);
+    if (text.size() == n) return n;
+    if (text.size() > n && EmbeddedProgramBlocksEnd(text, n, CarriedProgramSizes()) == text.size()) return n;
+  }
+  return 0;
+}
 
 // Content between the first opening tag and the first closing tag after it.
 Bytes Between(std::string_view text, std::string_view open, std::string_view close) {
@@ -23,6 +35,11 @@ Bytes Between(std::string_view text, std::string_view open, std::string_view clo
 }
 
 }  // namespace
+
+const std::vector<std::size_t>& CarriedProgramSizes() {
+  static const std::vector<std::size_t> sizes(form::kProgramSizes.begin(), form::kProgramSizes.end());
+  return sizes;
+}
 
 std::string EmbeddedProgramOpenTag(int t) {
   std::string tag = "p_r_o_g_";
@@ -48,7 +65,7 @@ Bytes GetEmbeddedProgram(std::string_view text, int t, int combiLength) {
     const int timbre = static_cast<unsigned char>(rest[8]);
     if (timbre < next || timbre > 7) break;
     std::size_t length = 0;
-    for (const std::size_t size : kEmbeddedProgramSizes)
+    for (const std::size_t size : CarriedProgramSizes())
       if (rest.size() >= 20 + size && rest.substr(10 + size, 10) == EmbeddedProgramCloseTag(timbre)) {
         length = size;
         break;
@@ -104,11 +121,45 @@ std::string CombiWithProgramsFault(std::string_view text, std::size_t combiSize,
 Bytes GetEmbeddedProgram(std::string_view text, int t) {
   // The record's length: the full combination, or the Triton LE's compact
   // one, whichever the first block (or the end of the text) follows.
-  for (const int length : {448, 352}) {
+  for (const int length : form::kCombiSizes) {
     const std::size_t at = static_cast<std::size_t>(length);
     if (text.size() == at || (text.size() > at && text.substr(at).starts_with("p_r_o_g_")))
       return GetEmbeddedProgram(text, t, length);
   }
+  return {};
+}
+
+std::string ConvertCombiWithPrograms(std::string_view text, int combiSize, Bytes& out) {
+  if (!form::IsCombiSize(At(combiSize))) return "there is no form of combinations of " + std::to_string(combiSize) + " bytes";
+  const std::size_t own = OwnCombiSize(text);
+  if (own == 0)
+    return "it is " + std::to_string(text.size()) + " bytes long: no combination of " + std::to_string(form::kCombi) +
+           " or " + std::to_string(form::kLeCombi) + " bytes, bare or followed by whole program blocks";
+  Bytes converted;
+  if (std::string why = ConvertCombiRecord(text.substr(0, own), combiSize, converted); !why.empty()) return why;
+  // The programs take the form of the combination they go with.
+  const int programSize = combiSize == form::kLeCombi ? form::kLeProgram : form::kProgram;
+  std::string fault;
+  EmbeddedProgramBlocksEnd(text, own, CarriedProgramSizes(), [&](int timbre, std::string_view program) {
+    if (!fault.empty()) return;
+    Bytes carried(program);
+    if (program.size() != At(form::kMossProgram))
+      if (std::string why = ConvertProgramRecord(program, programSize, carried); !why.empty()) {
+        fault = "the program of timbre " + std::to_string(timbre + 1) + ": " + why;
+        return;
+      }
+    converted += EmbeddedProgramOpenTag(timbre) + carried + EmbeddedProgramCloseTag(timbre);
+  });
+  if (!fault.empty()) return fault;
+  out = std::move(converted);
+  return {};
+}
+
+std::string ConvertBareCombi(std::string_view text, int combiSize, Bytes& out) {
+  Bytes converted;
+  if (std::string why = ConvertCombiWithPrograms(text, combiSize, converted); !why.empty()) return why;
+  converted.resize(At(combiSize));
+  out = std::move(converted);
   return {};
 }
 

@@ -19,6 +19,10 @@ namespace pel {
 
 struct ModelProfile;
 
+// Every size a program carried in a block may have: full, the Triton LE's
+// compact one and MOSS (form::kProgramSizes).
+const std::vector<std::size_t>& CarriedProgramSizes();
+
 std::string EmbeddedProgramOpenTag(int t);
 std::string EmbeddedProgramCloseTag(int t);
 
@@ -49,6 +53,22 @@ std::size_t EmbeddedProgramBlocksEnd(std::string_view text, std::size_t pos,
 // to 102)".
 std::string CombiWithProgramsFault(std::string_view text, std::size_t combiSize,
                                    const std::vector<std::size_t>& programSizes);
+
+// The one conversion of a combination carried with the programs of its
+// timbres (or of a bare one) between the full and the Triton LE forms: the
+// text brought to the form of `combiSize`-byte combinations (448, or the
+// Triton LE's 352). Its combination record (448 or 352 bytes, whichever whole
+// program blocks follow) goes through the combination's one conversion, every
+// program it carries through the program's (to 540 bytes beside a full
+// combination, to 444 beside the Triton LE's; a MOSS program has one form and
+// stays as it is), and the blocks are rebuilt in their order around them.
+// "" with `out` set; otherwise why not ("its 96 bytes after the combination
+// are not whole program blocks", "the program of timbre 2: it is a record of
+// 100 bytes, ..."), `out` untouched.
+std::string ConvertCombiWithPrograms(std::string_view text, int combiSize, Bytes& out);
+// The same text's combination record alone, in the form of `combiSize`: what
+// a bank slot takes of a combination copied with its programs.
+std::string ConvertBareCombi(std::string_view text, int combiSize, Bytes& out);
 
 // The text rebuilt: its first combiLength bytes (the combination record: 448,
 // 352 on the Triton LE), then the blocks of timbres 0-7 in order with timbre

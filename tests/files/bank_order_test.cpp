@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/model_profile.h"
+#include "app/record_forms.h"
 #include "app/triton_image.h"
 #include "files/bank_order.h"
 #include "files/combi_with_programs.h"
@@ -126,6 +127,94 @@ TEST(CombiWithPrograms, RecordsSpellingTagsDoNotMoveTheBlocks) {
   Bytes named = PatternedRecord(448, 4);
   rec::Put(named, 1, EmbeddedProgramOpenTag(0) + "abc" + EmbeddedProgramCloseTag(0));
   EXPECT_TRUE(GetEmbeddedProgram(named, 0).empty());
+}
+
+// A combination with its programs changes form as a whole: the combination
+// and every program it carries each through its part's one conversion, the
+// blocks in their places; a MOSS program keeps its one form.
+TEST(CombiWithPrograms, ConvertsBetweenTheFullAndTheLeFormsPartByPart) {
+  const auto program = [](const Bytes& p, int size) {
+    Bytes out;
+    EXPECT_EQ(ConvertProgramRecord(p, size, out), "");
+    return out;
+  };
+  const auto combination = [](const Bytes& c, int size) {
+    Bytes out;
+    EXPECT_EQ(ConvertCombiRecord(c, size, out), "");
+    return out;
+  };
+  const Bytes full = PatternedRecord(form::kCombi, 1), le = PatternedRecord(form::kLeCombi, 2);
+  const Bytes p0 = PatternedRecord(form::kProgram, 3), p4 = PatternedRecord(form::kProgram, 4);
+  const Bytes q1 = PatternedRecord(form::kLeProgram, 5), q7 = PatternedRecord(form::kLeProgram, 6);
+  const Bytes moss = PatternedRecord(form::kMossProgram, 7);
+  struct Case {
+    const char* name;
+    Bytes text;
+    int size;
+    Bytes expected;
+  };
+  const Case cases[] = {
+      {"full, narrowed", WithBlocks(full, {{0, p0}, {4, p4}, {5, moss}}), form::kLeCombi,
+       WithBlocks(combination(full, form::kLeCombi),
+                  {{0, program(p0, form::kLeProgram)}, {4, program(p4, form::kLeProgram)}, {5, moss}})},
+      {"LE, widened", WithBlocks(le, {{1, q1}, {7, q7}}), form::kCombi,
+       WithBlocks(combination(le, form::kCombi), {{1, program(q1, form::kProgram)}, {7, program(q7, form::kProgram)}})},
+      {"an LE combination carrying full programs", WithBlocks(le, {{0, p0}, {1, q1}}), form::kLeCombi,
+       WithBlocks(le, {{0, program(p0, form::kLeProgram)}, {1, q1}})},
+      {"already of the form", WithBlocks(full, {{0, p0}}), form::kCombi, WithBlocks(full, {{0, p0}})},
+      {"bare, narrowed", full, form::kLeCombi, combination(full, form::kLeCombi)},
+      {"bare, widened", le, form::kCombi, combination(le, form::kCombi)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Bytes out;
+    ASSERT_EQ(ConvertCombiWithPrograms(c.text, c.size, out), "");
+    EXPECT_EQ(out, c.expected);
+    Bytes bare;
+    ASSERT_EQ(ConvertBareCombi(c.text, c.size, bare), "");
+    EXPECT_EQ(bare, c.expected.substr(0, static_cast<std::size_t>(c.size)));
+  }
+  // Narrowed and widened again, every byte the two forms share is kept.
+  Bytes narrowed, widened;
+  const Bytes text = WithBlocks(full, {{2, p4}});
+  ASSERT_EQ(ConvertCombiWithPrograms(text, form::kLeCombi, narrowed), "");
+  ASSERT_EQ(ConvertCombiWithPrograms(narrowed, form::kCombi, widened), "");
+  EXPECT_EQ(widened, WithBlocks(combination(combination(full, form::kLeCombi), form::kCombi),
+                                {{2, program(program(p4, form::kLeProgram), form::kProgram)}}));
+}
+
+// What holds no whole combination and whole program blocks has no other form:
+// refused with why, the output untouched.
+TEST(CombiWithPrograms, WhatIsNotWholeBlocksIsRefused) {
+  const Bytes le = PatternedRecord(form::kLeCombi, 2), q1 = PatternedRecord(form::kLeProgram, 5);
+  const Bytes leText = WithBlocks(le, {{0, q1}});
+  struct Case {
+    const char* name;
+    Bytes text;
+    int size;
+    std::string why;
+  };
+  const Case cases[] = {
+      {"bytes after the record that are no block", le + "tail", form::kCombi,
+       "it is 356 bytes long: no combination of 448 or 352 bytes, bare or followed by whole program blocks"},
+      {"a block cut short", leText.substr(0, leText.size() - 1), form::kCombi,
+       "it is 815 bytes long: no combination of 448 or 352 bytes, bare or followed by whole program blocks"},
+      {"a block of no program size", WithBlocks(PatternedRecord(form::kCombi, 1), {{3, PatternedRecord(100, 9)}}),
+       form::kLeCombi, "it is 568 bytes long: no combination of 448 or 352 bytes, bare or followed by whole program blocks"},
+      {"shorter than a combination", PatternedRecord(300, 1), form::kCombi,
+       "it is 300 bytes long: no combination of 448 or 352 bytes, bare or followed by whole program blocks"},
+      {"a program", PatternedRecord(form::kProgram, 1), form::kLeCombi,
+       "it is 540 bytes long: no combination of 448 or 352 bytes, bare or followed by whole program blocks"},
+      {"no form of that size", leText, 500, "there is no form of combinations of 500 bytes"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Bytes out = "untouched", bare = "untouched";
+    EXPECT_EQ(ConvertCombiWithPrograms(c.text, c.size, out), c.why);
+    EXPECT_EQ(ConvertBareCombi(c.text, c.size, bare), c.why);
+    EXPECT_EQ(out, "untouched");
+    EXPECT_EQ(bare, "untouched");
+  }
 }
 
 TEST(CombiWithPrograms, TagsFoundPastSixteenBitPositions) {
