@@ -11,6 +11,7 @@
 #include "banks/copy_buffers.h"
 #include "combi/combi_editor.h"
 #include "files/exb_banks.h"
+#include "files/image_parts.h"
 #include "files/part_files.h"
 #include "midi/midi_sender.h"
 #include "midi/receive_dispatcher.h"
@@ -154,11 +155,13 @@ bool BankWindowModel::FitsSlot(int bank, const Bytes& record) const {
   return record.size() == static_cast<std::size_t>(size);
 }
 
-Bytes BankWindowModel::FitForSlot(int bank, const Bytes& record) const {
-  const auto size = static_cast<std::size_t>(SlotSize(bank));
-  if (size == 0) return {};
-  if (!Programs() && record.size() > size) return record.substr(0, size);  // a combination with its programs
-  return record.size() == size ? record : Bytes();
+Bytes BankWindowModel::FitForSlot(int bank, const Bytes& record, std::string* why) const {
+  if (SlotSize(bank) == 0) return {};
+  Bytes fitted;
+  std::string fault = Programs() ? ProgramForSlot(app_.Image(), bank, record, fitted)
+                                 : CombiForSlot(app_.Image(), bank, record, fitted);
+  if (why) *why = std::move(fault);
+  return fitted;
 }
 
 Bytes BankWindowModel::InitialRecord(int bank) const {
@@ -273,12 +276,12 @@ BankWindowModel::Drop BankWindowModel::DropAction(int bank, std::uintmax_t fileS
   return Drop::AllData;
 }
 
-Bytes BankWindowModel::PasteRecord(int bank) const {
+Bytes BankWindowModel::PasteRecord(int bank, std::string* why) const {
   const CopyBuffers& b = app_.State().Copies;
-  if (!Programs()) return b.Combis().Filled() ? FitForSlot(bank, b.Combis().Slot(0)) : Bytes();
+  if (!Programs()) return b.Combis().Filled() ? FitForSlot(bank, b.Combis().Slot(0), why) : Bytes();
   if (IsGm(bank)) return {};
   const SlottedCopyBuffer& buffer = IsMoss(bank) ? b.Moss() : b.Programs();
-  return buffer.Filled() ? FitForSlot(bank, buffer.Slot(0)) : Bytes();
+  return buffer.Filled() ? FitForSlot(bank, buffer.Slot(0), why) : Bytes();
 }
 
 BankWindowModel::Popup BankWindowModel::PopupFor(int bank, int number, int shownBank) const {

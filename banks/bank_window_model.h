@@ -7,7 +7,9 @@
 // A bank slot only ever takes a record of its bank's size: 604 bytes in the
 // MOSS bank F, otherwise the model's program or combination size (444 / 352
 // on the Triton LE). Dragging, the popup, pasting, inserting, loading and
-// exchanging all keep to it.
+// exchanging all keep to it; a record of the other form (a full one copied
+// from a Bank Manager image on the Triton LE) comes in through its part's one
+// conversion, never cut.
 #pragma once
 
 #include <cstdint>
@@ -86,9 +88,12 @@ class BankWindowModel {
   bool ValidSlot(int bank, int number) const;
   // The record has the size the bank's slots hold.
   bool FitsSlot(int bank, const Bytes& record) const;
-  // A record fitted for a slot of the bank: a combination copied with its
-  // programs gives its bare record; empty when it has not the bank's size.
-  Bytes FitForSlot(int bank, const Bytes& record) const;
+  // A record in the form of a slot of the bank, through its part's one
+  // conversion (files/image_parts.h ProgramForSlot / CombiForSlot): a full
+  // record narrowed on the Triton LE, a combination copied with its programs
+  // its bare record. Empty when it has no form the bank holds, and *why (when
+  // given) says why.
+  Bytes FitForSlot(int bank, const Bytes& record, std::string* why = nullptr) const;
   // The initial record of the bank's kind (the MOSS program in bank F).
   Bytes InitialRecord(int bank) const;
 
@@ -134,9 +139,10 @@ class BankWindowModel {
   // The same for the record of image bank `shownBank` at the slot's number
   // (a row of the category listing names the GM bank's own record).
   Popup PopupFor(int bank, int number, int shownBank) const;
-  // The copy-buffer record a paste into the bank takes, fitted to the slot
-  // (empty when the buffer holds none the bank takes).
-  Bytes PasteRecord(int bank) const;
+  // The copy-buffer record a paste into the bank takes, in the slot's form
+  // (FitForSlot); empty when the buffer holds none the bank takes (*why, when
+  // given, says why of a record it holds).
+  Bytes PasteRecord(int bank, std::string* why = nullptr) const;
 
   // --- Ctrl shortcuts -----------------------------------------------------------
   enum class Command {

@@ -281,22 +281,4 @@ std::string GetMossCopyName(const CopyBuffers& b, bool several) { return GetCopy
 std::string GetCombiCopyName(const CopyBuffers& b, bool several) { return GetCopyName(b.Combis(), several); }
 std::string GetDrumKitCopyName(const CopyBuffers& b, bool several) { return GetCopyName(b.DrumKits(), several); }
 
-bool IsCopyBufferFilled(const Application& app) {
-  const AppState& s = app.State();
-  return s.Edit.CurrentProgramBank == kMossBank && !s.Profile.IsLE() ? s.Copies.Moss().Filled()
-                                                                     : s.Copies.Programs().Filled();
-}
-
-Bytes PasteProgramToEditBuffer(Application& app, const Bytes& record) {
-  if (!IsCopyBufferFilled(app)) return {};
-  app.Midi().SendCurrentProgramDump(record);
-  return record;
-}
-
-Bytes PasteCombiToEditBuffer(Application& app, const Bytes& record) {
-  if (!app.State().Copies.Combis().Filled()) return {};
-  app.Midi().SendCurrentCombiDump(record);
-  return record;
-}
-
 }  // namespace pel

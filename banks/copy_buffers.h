@@ -162,14 +162,4 @@ std::string GetMossCopyName(const CopyBuffers& buffers, bool several);
 std::string GetCombiCopyName(const CopyBuffers& buffers, bool several);
 std::string GetDrumKitCopyName(const CopyBuffers& buffers, bool several);
 
-// The copy buffer of the current program bank holds a program (the MOSS
-// buffer while the current bank is F).
-bool IsCopyBufferFilled(const Application& app);
-
-// Sends the record as the instrument's current program (or combination) and
-// returns it, when the matching buffer is filled; else empty text and nothing
-// is sent.
-Bytes PasteProgramToEditBuffer(Application& app, const Bytes& record);
-Bytes PasteCombiToEditBuffer(Application& app, const Bytes& record);
-
 }  // namespace pel

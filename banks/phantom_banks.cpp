@@ -11,12 +11,14 @@
 #include "app/file_dialog.h"
 #include "app/file_io.h"
 #include "app/initial_records.h"
+#include "app/record_forms.h"
 #include "app/record_rules.h"
 #include "app/text_helpers.h"
 #include "banks/copy_buffers.h"
 #include "banks/file_commands.h"
 #include "banks/slot_writes.h"
 #include "banks/text_order.h"
+#include "files/combi_with_programs.h"
 #include "files/part_files.h"
 #include "midi/midi_sender.h"
 #include "program/program_pages.h"
@@ -84,12 +86,13 @@ bool AuditionProgram(Application& app, const Bytes& record, bool autoWrite, std:
 
 bool AuditionCombi(Application& app, const Bytes& record, bool autoWrite, std::string* status) {
   AppState& s = app.State();
-  const int size = s.Profile.CombiRecordLength();
-  if (static_cast<int>(record.size()) < size) {
+  // The bare record in the model's form (a combination filed with its
+  // programs leaves them behind).
+  Bytes bare;
+  if (!ConvertBareCombi(record, s.Profile.CombiRecordLength(), bare).empty()) {
     if (status) *status = " " + record.substr(0, 16) + " is not a whole combination: not sent";
     return false;
   }
-  const Bytes bare = record.substr(0, static_cast<std::size_t>(size));
   if (autoWrite) {
     const int bank = s.Edit.CurrentCombiBank, number = s.Edit.CurrentCombiNumber;
     if (const std::string why = s.EditorImage.CombiFault(bank, bare); !why.empty()) {
@@ -435,9 +438,18 @@ int PhantomBanks::Paste(int bank, int row) {
   std::string why;
   const int count = std::min(buffer.Count(), kPhantomSlots - row);
   for (int n = 0; n < count; ++n) {
-    const Bytes& record = buffer.Slot(n);
-    if (record.empty()) continue;
-    std::string fault = SetPhantomSlot(bank, row + n, record);
+    const Bytes& copied = buffer.Slot(n);
+    if (copied.empty()) continue;
+    // The copy in the slots' form (a full record narrowed on the Triton LE,
+    // a combination copied with its programs as its bare record); a program
+    // of no such form goes to the gate as it is, which says what a slot holds.
+    Bytes record;
+    std::string fault;
+    if (IsCombi())
+      fault = ConvertBareCombi(copied, RecordSize(), record);
+    else if (!ConvertProgramRecord(copied, RecordSize(), record).empty())
+      record = copied;
+    if (fault.empty()) fault = SetPhantomSlot(bank, row + n, record);
     if (fault.empty()) {
       ++written;
     } else if (refused++ == 0) {

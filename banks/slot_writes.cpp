@@ -1,6 +1,7 @@
 #include "banks/slot_writes.h"
 
 #include "app/application.h"
+#include "app/record_forms.h"
 #include "midi/dump_receivers.h"
 #include "midi/midi_sender.h"
 #include "midi/receive_dispatcher.h"
@@ -85,8 +86,14 @@ void BankReplaced(Application& app, BankKind kind, int bank) {
   CurrentBankReplaced(app, kind, bank);
 }
 
-bool AuditionCurrentProgram(Application& app, const Bytes& program, bool writeSlot) {
+bool AuditionCurrentProgram(Application& app, const Bytes& offered, bool writeSlot) {
   AppState& s = app.State();
+  // A program of the other form (a full one of a Bank Manager image or a PCG
+  // file on the Triton LE) is auditioned in the model's own, through the
+  // program's one conversion; a MOSS program has one form and stays.
+  Bytes program = offered;
+  if (offered.size() != static_cast<std::size_t>(form::kMossProgram))
+    (void)ConvertProgramRecord(offered, s.Profile.ProgramRecordLength(), program);
   if (writeSlot) {
     const int bank = s.Edit.CurrentProgramBank, number = s.Edit.CurrentProgramNumber;
     if (const std::string why = s.EditorImage.ProgramFault(bank, program); !why.empty()) {

@@ -65,10 +65,11 @@ void CurrentBankReplaced(Application& app, BankKind kind, int bank);
 void SlotReplaced(Application& app, BankKind kind, int bank, int number);
 void BankReplaced(Application& app, BankKind kind, int bank);
 
-// An auditioned program: with writeSlot it replaces the current program slot
-// and goes out as that slot's dump (false when the edit buffer's question
-// stopped it), else it becomes the current program and goes out as the
-// current program dump.
+// An auditioned program, in the model's own form (a full program narrowed on
+// the Triton LE): with writeSlot it replaces the current program slot and
+// goes out as that slot's dump (false when the edit buffer's question or the
+// slot's bank stopped it), else it becomes the current program and goes out
+// as the current program dump.
 bool AuditionCurrentProgram(Application& app, const Bytes& program, bool writeSlot);
 
 }  // namespace pel

@@ -342,8 +342,9 @@ void BankManager::Paste(int grid, int row) {
         break;
       }
       case 1:
-        // A combination copied with its programs goes in as its record.
-        why = SetImageCombi(image, image.ShownCombiBank, row, std::string_view(b.Combis().Slot(0)).substr(0, kFullCombiSize));
+        // A combination copied with its programs goes in as its record, in
+        // the image's form.
+        why = SetImageCombi(image, image.ShownCombiBank, row, b.Combis().Slot(0));
         break;
       case 2: why = SetImageDrumKit(image, row, b.DrumKits().Slot(0)); break;
       case 3: why = SetImagePattern(image, p.FirstUserPattern + row, b.Pattern()); break;
@@ -363,10 +364,7 @@ void BankManager::GridClick(int grid, int row, bool audition, bool showProperty)
   if (grid == 0) {
     if (audition) {
       const Bytes program = GetImageProgram(image, image.ShownProgramBank, row);
-      if (!program.empty()) {
-        app_.State().Edit.CurrentProgram = program;
-        app_.Midi().SendCurrentProgramDump(program);
-      }
+      if (!program.empty()) AuditionCurrentProgram(app_, program, false);
     }
     if (showProperty && hooks.ShowProgramProperty) hooks.ShowProgramProperty(image, image.ShownProgramBank, row, 1);
   } else if (grid == 1 && showProperty && hooks.ShowCombiProperty) {

@@ -12,6 +12,7 @@
 #include "app/record_forms.h"
 #include "app/triton_image.h"
 #include "files/bank_order.h"
+#include "files/combi_with_programs.h"
 
 namespace pel {
 
@@ -70,6 +71,21 @@ Bytes FitProgramRecord(const ModelProfile& p, std::string_view record, RecordWid
 Bytes FitCombiRecord(const ModelProfile& p, std::string_view record, RecordWidth width) {
   if (width == RecordWidth::Model && p.IsLE()) return NarrowCombiRecord(record);
   return WidenCombiRecord(record);
+}
+
+// --- Into a slot's form -------------------------------------------------------
+
+std::string ProgramForSlot(const TritonImage& image, int bank, std::string_view record, Bytes& out) {
+  const int size = image.ProgramSlotSize(bank);
+  if (size > 0 && ConvertProgramRecord(record, size, out).empty()) return {};
+  // The bank says what it holds (a record of its size has converted).
+  return image.ProgramFault(bank, record);
+}
+
+std::string CombiForSlot(const TritonImage& image, int bank, std::string_view text, Bytes& out) {
+  const int size = image.CombiSlotSize(bank);
+  if (size == 0) return image.CombiFault(bank, text);
+  return ConvertBareCombi(text, size, out);
 }
 
 // --- Part strings -----------------------------------------------------------
@@ -234,7 +250,11 @@ Bytes GetImageProgram(const TritonImage& image, int bank, int slot) {
 }
 
 std::string SetImageProgram(TritonImage& image, int bank, int slot, std::string_view record) {
-  return image.PutProgram(bank, slot, FitProgramRecord(image.Profile(), record, image.Width()));
+  Bytes fitted;
+  // A record of no form the slot holds goes to the gate as it is, which
+  // says why, naming the slot.
+  if (!ProgramForSlot(image, bank, record, fitted).empty()) fitted = Bytes(record);
+  return image.PutProgram(bank, slot, std::move(fitted));
 }
 
 Bytes GetImageCombi(const TritonImage& image, int bank, int slot) {
@@ -242,8 +262,12 @@ Bytes GetImageCombi(const TritonImage& image, int bank, int slot) {
   return wide.size() == static_cast<std::size_t>(kFullCombiSize) ? wide : Bytes();
 }
 
-std::string SetImageCombi(TritonImage& image, int bank, int slot, std::string_view record) {
-  return image.PutCombi(bank, slot, FitCombiRecord(image.Profile(), record, image.Width()));
+std::string SetImageCombi(TritonImage& image, int bank, int slot, std::string_view text) {
+  Bytes fitted;
+  if (!TritonImage::ValidCombiCell(bank, slot)) return image.PutCombi(bank, slot, Bytes(text));
+  if (std::string why = CombiForSlot(image, bank, text, fitted); !why.empty())
+    return "in combination " + ImageSlotName(image.Profile(), false, bank, slot) + ", " + why;
+  return image.PutCombi(bank, slot, std::move(fitted));
 }
 
 Bytes GetImageDrumKit(const TritonImage& image, int kit) {

@@ -50,6 +50,19 @@ Bytes NarrowCombiRecord(std::string_view record);
 Bytes FitProgramRecord(const ModelProfile& p, std::string_view record, RecordWidth width);
 Bytes FitCombiRecord(const ModelProfile& p, std::string_view record, RecordWidth width);
 
+// --- Into a slot's form ---------------------------------------------------------
+// A program or combination from elsewhere (a copy buffer, a file, another
+// image) in the form image bank `bank`'s slots hold, through its part's one
+// conversion (app/record_forms.h): a full record narrowed for the Triton LE
+// editor's image, a compact one widened for a full image; a combination
+// carried with the programs of its timbres gives its bare record
+// (files/combi_with_programs.h). "" with `out` set; else why not, `out`
+// untouched: a program by the bank's own words ("it is a MOSS program of 604
+// bytes; Bank A holds programs of 540 bytes"). The image's gate still judges
+// the record by its part's rule.
+std::string ProgramForSlot(const TritonImage& image, int bank, std::string_view record, Bytes& out);
+std::string CombiForSlot(const TritonImage& image, int bank, std::string_view text, Bytes& out);
+
 // --- Part strings (always full records) ---------------------------------------
 
 // The 128 records of a program bank joined in slot order: 69120 bytes, or
@@ -106,10 +119,13 @@ std::string SetImageGlobal(TritonImage& image, std::string_view data);
 // The program as a full record (a compact one widened; 604 bytes only in bank
 // F); "" for a slot holding no program.
 Bytes GetImageProgram(const TritonImage& image, int bank, int slot);
-// Stores a program fitted to the image's width.
+// Stores a program in the form of the image's slot (ProgramForSlot); "" when
+// it was placed, else why not, the slot named ("in program A005, ...").
 std::string SetImageProgram(TritonImage& image, int bank, int slot, std::string_view record);
 Bytes GetImageCombi(const TritonImage& image, int bank, int slot);
-std::string SetImageCombi(TritonImage& image, int bank, int slot, std::string_view record);
+// A combination, bare or carried with its programs, as its bare record in
+// the slot's form (CombiForSlot).
+std::string SetImageCombi(TritonImage& image, int bank, int slot, std::string_view text);
 // Drum kits and patterns, when the image holds them; patterns by absolute number.
 Bytes GetImageDrumKit(const TritonImage& image, int kit);
 std::string SetImageDrumKit(TritonImage& image, int kit, std::string_view record);

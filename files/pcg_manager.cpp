@@ -16,8 +16,10 @@
 #include "app/text_helpers.h"
 #include "banks/copy_buffers.h"
 #include "banks/file_commands.h"
+#include "banks/slot_writes.h"
 #include "files/bank_order.h"
 #include "files/combi_from_pcg.h"
+#include "files/combi_with_programs.h"
 #include "files/editor_part_sends.h"
 #include "files/image_parts.h"
 #include "files/part_files.h"
@@ -404,12 +406,13 @@ void PcgManager::Paste(int list, int row) {
       const SlottedCopyBuffer& buffer = moss ? b.Moss() : b.Programs();
       if (!buffer.Filled()) return;
       // A record's length says what it is (byte 205 does not: an initial
-      // MOSS program has it clear). On the Triton LE the program buffer may
-      // hold 604-byte programs; none of them goes into a 540-byte bank.
+      // MOSS program has it clear). Each goes in through the program's one
+      // conversion: the Triton LE's own programs widened; a MOSS program goes
+      // into no 540-byte bank, nor a regular one into bank F.
       const int size = s.Programs.ItemSize[static_cast<std::size_t>(s.SelectedBank)];
       std::map<int, Bytes> programs;
       for (int k = 0; k < buffer.Count() && row + k < 128; ++k)
-        if (static_cast<int>(buffer.Slot(k).size()) == size) programs.emplace(row + k, buffer.Slot(k));
+        if (Bytes fitted; ConvertProgramRecord(buffer.Slot(k), size, fitted).empty()) programs.emplace(row + k, fitted);
       if (programs.empty()) {
         const int copied = static_cast<int>(buffer.Slot(0).size());
         app_.Ui().ShowMessage(moss && copied == kProgramSize
@@ -422,10 +425,22 @@ void PcgManager::Paste(int list, int row) {
     }
     case 1: {
       if (!b.Combis().Filled()) return;
-      // A combination copied with its programs goes in as its record alone.
+      // A combination copied with its programs goes in as its record alone,
+      // in the file's form (the Triton LE's own widened); one that has no
+      // such form is said and nothing is pasted.
       std::map<int, Bytes> combis;
-      for (int k = 0; k < b.Combis().Count() && row + k < 128; ++k)
-        combis.emplace(row + k, std::string_view(b.Combis().Slot(k)).substr(0, kCombiSize));
+      const int count = std::min(b.Combis().Count(), 128 - row);
+      for (int k = 0; k < count; ++k) {
+        if (b.Combis().Slot(k).empty()) continue;
+        Bytes fitted;
+        if (const std::string why = ConvertBareCombi(b.Combis().Slot(k), kCombiSize, fitted); !why.empty()) {
+          app_.Ui().ShowMessage("Nothing was pasted!\nThe copied combination" +
+                                (count > 1 ? " " + std::to_string(k + 1) + " of " + std::to_string(count) : "") +
+                                ": " + why + ".");
+          return;
+        }
+        combis.emplace(row + k, std::move(fitted));
+      }
       Took(File().PutCombis(combis));
       return;
     }
@@ -442,8 +457,7 @@ void PcgManager::Paste(int list, int row) {
 void PcgManager::AuditionProgram(int row) {
   const Bytes program = GetPcgProgram(Slot(), row);
   if (program.empty()) return;
-  app_.State().Edit.CurrentProgram = program;
-  app_.Midi().SendCurrentProgramDump(program);
+  AuditionCurrentProgram(app_, program, false);
 }
 
 void PcgManager::LoadEditorProgramBank(int editorBank) {

@@ -676,13 +676,12 @@ void BankWindow::UpdateMenus() {
     for (auto* list : {&mnuiSB, &mnuloSB, &mnusvSB, &mnuRB, &mnuTr})
       if (static_cast<int>(list->size()) > kMossBank) (*list)[kMossBank]->setEnabled(moss);
   }
-  if (model_.Programs()) {
-    mnuPaste->setEnabled(IsCopyBufferFilled(app_));
+  // Edit > Paste is offered as the current slot's popup offers it.
+  mnuPaste->setEnabled(!model_.PasteRecord(CurrentBank()).empty());
+  if (model_.Programs())
     mnuPaste->setText(N("&Paste" + GetProgramCopyName(app_.State().Copies, false)) + "\tCtrl+V");
-  } else {
-    mnuPaste->setEnabled(app_.State().Copies.Combis().Filled());
+  else
     mnuPar->setVisible(app_.State().Edit.CurrentMode == editMode_);
-  }
   mnuOL->setChecked(app_.RunFlags().OfflineMode);
 }
 
@@ -1064,10 +1063,26 @@ void BankWindow::PopupCopy() {
 }
 
 void BankWindow::PopupPaste() {
-  const Bytes record = model_.PasteRecord(popupBank_);
+  // The copy in the slot's form: what the slot then holds is what the
+  // instrument gets.
+  const Bytes record = PastedRecordFor(popupBank_, popupNumber_);
   if (record.empty() || !MayReplaceSlot(app_, model_.Kind(), SlotRoad::Paste, popupBank_, popupNumber_)) return;
   model_.SendSlot(record, popupBank_, popupNumber_);
   CurrentSlotReplaced(app_, model_.Kind(), popupBank_, popupNumber_);
+}
+
+Bytes BankWindow::PastedRecordFor(int bank, int number) {
+  std::string why;
+  Bytes record = model_.PasteRecord(bank, &why);
+  // The slot's bank decides through the image's gate, before anything is sent.
+  if (!record.empty())
+    why = model_.Programs() ? app_.Image().ProgramFault(bank, record) : app_.Image().CombiFault(bank, record);
+  if (!why.empty()) {
+    app_.Ui().ShowMessage("Not pasted into " + ImageSlotName(app_.Profile(), model_.Programs(), bank, number) + ": " +
+                          why + ".");
+    return {};
+  }
+  return record;
 }
 
 void BankWindow::PopupSave() {
@@ -1151,25 +1166,16 @@ void BankWindow::CopyCurrent() {
 }
 
 void BankWindow::PasteCurrent() {
-  AppState& s = app_.State();
   const int bank = CurrentBank(), number = CurrentNumber();
-  Bytes result;
-  if (model_.Programs()) {
-    if (!IsCopyBufferFilled(app_) || !MayReplaceSlot(app_, model_.Kind(), SlotRoad::Paste, bank, number)) return;
-    const SlottedCopyBuffer& buffer = model_.IsMoss(bank) ? s.Copies.Moss() : s.Copies.Programs();
-    result = PasteProgramToEditBuffer(app_, buffer.Slot(0));
-  } else {
-    if (!s.Copies.Combis().Filled() || !MayReplaceSlot(app_, model_.Kind(), SlotRoad::Paste, bank, number)) return;
-    // A combination copied with its programs is pasted as its bare record.
-    result = PasteCombiToEditBuffer(app_, model_.FitForSlot(bank, s.Copies.Combis().Slot(0)));
-  }
-  // The slot takes the pasted record only when it has the bank's size.
-  const Bytes fitted = model_.FitForSlot(bank, result);
-  if (fitted.empty()) return;
-  if (!(model_.Programs() ? app_.Image().PutProgram(bank, number, fitted) : app_.Image().PutCombi(bank, number, fitted))
+  // The copy in the slot's form (a combination copied with its programs as
+  // its bare record) goes into the current slot, and the edit buffer and the
+  // instrument's current program (combination) take what the slot then holds.
+  const Bytes record = PastedRecordFor(bank, number);
+  if (record.empty() || !MayReplaceSlot(app_, model_.Kind(), SlotRoad::Paste, bank, number)) return;
+  if (!(model_.Programs() ? app_.Image().PutProgram(bank, number, record) : app_.Image().PutCombi(bank, number, record))
            .empty())
     return;
-  ImageSlotChanged(app_, model_.Kind(), bank, number);
+  SlotReplaced(app_, model_.Kind(), bank, number);
 }
 
 void BankWindow::InitializeCurrent() {

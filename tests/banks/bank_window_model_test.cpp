@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/initial_records.h"
+#include "app/record_forms.h"
 #include "app/triton_image.h"
 #include "banks/copy_buffers.h"
 #include "files/combi_with_programs.h"
@@ -155,8 +156,17 @@ TEST(BankWindowModel, SlotsTakeOnlyRecordsOfTheirBanksSize) {
   EXPECT_FALSE(lp.IsMoss(kMossBank));
   EXPECT_TRUE(lp.ValidSlot(3, 0));
   EXPECT_TRUE(lc.ValidSlot(2, 0));
-  // A 540-byte program copied elsewhere does not fit an LE slot.
-  EXPECT_TRUE(lp.FitForSlot(0, MakeInitialProgram(kModelTriton)).empty());
+  // A 540-byte program copied elsewhere comes into an LE slot narrowed by
+  // the program's one conversion; a MOSS program has no LE form, and says so.
+  Bytes narrowed;
+  ASSERT_EQ(ConvertProgramRecord(MakeInitialProgram(kModelTriton), form::kLeProgram, narrowed), "");
+  EXPECT_EQ(lp.FitForSlot(0, MakeInitialProgram(kModelTriton)), narrowed);
+  std::string why;
+  EXPECT_TRUE(lp.FitForSlot(0, MakeInitialMossProgram(), &why).empty());
+  EXPECT_EQ(why, "it is a MOSS program of 604 bytes; Bank A holds programs of 444 bytes");
+  // Nor does a regular program go into the MOSS bank F.
+  EXPECT_TRUE(m.FitForSlot(kMossBank, MakeInitialProgram(kModelTriton), &why).empty());
+  EXPECT_EQ(why, "it is a program of 540 bytes; Bank F holds MOSS programs of 604 bytes");
 }
 
 TEST(BankWindowModel, DragStatusAndDropRules) {

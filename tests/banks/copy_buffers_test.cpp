@@ -8,6 +8,7 @@
 #include "drums_arp_global/drum_kit_records.h"
 #include "effects/effect_system.h"
 #include "app/triton_image.h"
+#include "banks/bank_window_model.h"
 #include "files/combi_with_programs.h"
 #include "support/records.h"
 #include "support/standin_session.h"
@@ -228,19 +229,19 @@ TEST(CopyBuffers, ARangeCopyIsTakenWholeOrNotAtAll) {
   EXPECT_EQ(le.app.State().Copies.Programs().Count(), 2);
 }
 
-TEST(CopyBuffers, PastingAnEmptyBufferSendsNothing) {
+// A paste takes the buffer of the bank it goes into: none from an empty
+// buffer, the program buffer's record in a regular bank, the MOSS buffer's
+// alone in bank F.
+TEST(CopyBuffers, APasteTakesNothingFromAnEmptyBuffer) {
   test::StandInSession s;
+  const BankWindowModel programs(s.app, BankKind::Programs), combis(s.app, BankKind::Combis);
   const Bytes p = MakeInitialProgram(kModelTriton);
-  EXPECT_TRUE(PasteProgramToEditBuffer(s.app, p).empty());
-  EXPECT_TRUE(PasteCombiToEditBuffer(s.app, MakeInitialCombi(kModelTriton)).empty());
-  EXPECT_TRUE(s.SentWith(0x40).empty());
-  EXPECT_TRUE(s.SentWith(0x49).empty());
+  EXPECT_TRUE(programs.PasteRecord(0).empty());
+  EXPECT_TRUE(combis.PasteRecord(0).empty());
 
   CopyProgramToBuffer(s.app, p, 0);
-  EXPECT_EQ(PasteProgramToEditBuffer(s.app, p), p);
-  EXPECT_EQ(s.SentWith(0x40).size(), 1u);
-  s.app.State().Edit.CurrentProgramBank = kMossBank;  // bank F takes the MOSS buffer
-  EXPECT_FALSE(IsCopyBufferFilled(s.app));
+  EXPECT_EQ(programs.PasteRecord(0), p);
+  EXPECT_TRUE(programs.PasteRecord(kMossBank).empty());  // bank F takes the MOSS buffer
 }
 
 }  // namespace

@@ -10,7 +10,9 @@
 #include "app/codec.h"
 #include "app/file_io.h"
 #include "app/initial_records.h"
+#include "app/record_forms.h"
 #include "banks/copy_buffers.h"
+#include "files/combi_with_programs.h"
 #include "moss/moss_phantom.h"
 #include "program/program_editor.h"
 #include "support/model_profiles.h"
@@ -214,19 +216,31 @@ TEST(PhantomBanks, MoveCopyPasteAndBankCommands) {
   EXPECT_EQ(b.Paste(1, 126), 2);
   EXPECT_EQ(b.Slot(1, 127), f.Program(51));
 
-  // A buffer record a slot does not take (a full program on the Triton LE,
-  // whose buffer holds those of the Bank Manager's images) is skipped and
-  // said once.
+  // The full programs of the Bank Manager's images, which the Triton LE's
+  // buffer holds beside its own, come in narrowed by the program's one
+  // conversion, never cut; so do the full combinations, bare or copied with
+  // their programs, as their bare records.
   CopyProgramToBuffer(f.app, MakeInitialMossProgram(), 0);
   CopyProgramToBuffer(f.app, f.Program(60), 0);
   EXPECT_EQ(b.Paste(2, 0), 1);
   PhantomFixture le(kModelTritonLE);
-  ASSERT_TRUE(CopyProgramsToBuffer(le.app, {le.Program(1), test::FormedProgram(540, 2), test::FormedProgram(540, 3)}));
-  EXPECT_EQ(le.prg().Paste(2, 0), 1);
-  EXPECT_FALSE(le.prg().Holds(2, 1));
-  EXPECT_EQ(le.prompts.Messages,
-            std::vector<std::string>{"2 of the 3 programs were not put in the phantom bank; the first, program 2: it "
-                                     "is 540 bytes long; a slot of this bank holds programs of 444 bytes."});
+  const Bytes full2 = test::FormedProgram(540, 2), full3 = test::FormedProgram(540, 3);
+  ASSERT_TRUE(CopyProgramsToBuffer(le.app, {le.Program(1), full2, full3}));
+  EXPECT_EQ(le.prg().Paste(2, 0), 3);
+  Bytes narrowed;
+  EXPECT_EQ(le.prg().Slot(2, 0), le.Program(1));
+  ASSERT_EQ(ConvertProgramRecord(full2, 444, narrowed), "");
+  EXPECT_EQ(le.prg().Slot(2, 1), narrowed);
+  ASSERT_EQ(ConvertProgramRecord(full3, 444, narrowed), "");
+  EXPECT_EQ(le.prg().Slot(2, 2), narrowed);
+  const Bytes fullCombi = test::FormedCombi(448, 4);
+  ASSERT_TRUE(CopyCombisToBuffer(
+      le.app, {fullCombi, fullCombi + EmbeddedProgramOpenTag(0) + full2 + EmbeddedProgramCloseTag(0)}));
+  EXPECT_EQ(le.cmb().Paste(2, 0), 2);
+  ASSERT_EQ(ConvertCombiRecord(fullCombi, 352, narrowed), "");
+  EXPECT_EQ(le.cmb().Slot(2, 0), narrowed);
+  EXPECT_EQ(le.cmb().Slot(2, 1), narrowed);
+  EXPECT_TRUE(le.prompts.Messages.empty());
 
   // Insert Initial fills the empty slots only; Clear empties every slot.
   b.InsertInitial(2);
@@ -535,7 +549,8 @@ TEST(PhantomBanks, AuditionPlaysOrWrites) {
   EXPECT_FALSE(gm.Enabled);
 
   // A combination goes as its bare record.
-  const Bytes combi = test::PatternedRecord(448, 3) + "p_r_o_g_";
+  const Bytes combi = test::PatternedRecord(448, 3) + EmbeddedProgramOpenTag(0) + test::FormedProgram(540, 4) +
+                      EmbeddedProgramCloseTag(0);
   s.app.State().Edit.CurrentCombiBank = 1;
   s.app.State().Edit.CurrentCombiNumber = 4;
   EXPECT_TRUE(AuditionCombi(s.app, combi, true));

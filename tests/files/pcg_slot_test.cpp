@@ -7,6 +7,7 @@
 #include "app/bank_files.h"
 #include "app/file_io.h"
 #include "app/initial_records.h"
+#include "app/record_forms.h"
 #include "app/prompts.h"
 #include "app/triton_image.h"
 #include "banks/copy_buffers.h"
@@ -861,19 +862,24 @@ TEST_F(PcgFiles, ProgramsArePastedByTheirLengthIntoTheSelectedBankOnly) {
     EXPECT_EQ(manager.ListItems(0), names);
     EXPECT_FALSE(manager.PasteEnabled(0));  // bank A reads the empty program buffer
     EXPECT_TRUE(prompts.Messages.empty());
+    Bytes unchanged = before;
     if (model == kModelTritonLE) {
-      // The LE's own programs are of another size than the file's bank A.
+      // The LE's own programs go into the file's bank A widened by the
+      // program's one conversion.
       ASSERT_TRUE(CopyProgramToBuffer(app, test::FormedProgram(444, 1), 0));
       manager.Paste(0, 10);
-      EXPECT_EQ(s.FileText, before);
-      EXPECT_EQ(prompts.Messages, std::vector<std::string>{PcgProgramPasteRefusal("A", 540, 444)});
-      prompts.Messages.clear();
+      Bytes widened;
+      ASSERT_EQ(ConvertProgramRecord(test::FormedProgram(444, 1), 540, widened), "");
+      EXPECT_EQ(GetPcgProgram(s, 10), widened);
+      EXPECT_TRUE(prompts.Messages.empty());
+      unchanged = s.FileText;
+      prompts.SaveAnswers = {SaveAnswer::Discard};  // the next model's opening drops the pasted file
     }
 
     manager.BnComClick(kPcgMossBankIndex);
     manager.Paste(0, 20);
     if (model == kModelTritonLE) {
-      EXPECT_EQ(s.FileText, before);  // the LE's MOSS buffer is never filled
+      EXPECT_EQ(s.FileText, unchanged);  // the LE's MOSS buffer is never filled
     } else {
       EXPECT_EQ(GetPcgProgram(s, 20), f0);  // the unmarked one too
       EXPECT_EQ(GetPcgProgram(s, 21), f1);
