@@ -1,8 +1,9 @@
 #include "files/combi_from_pcg.h"
 
 #include "app/app_state.h"
+#include "app/bytes.h"
 #include "app/initial_records.h"
-#include "combi/triton_combi_class.h"
+#include "app/record_forms.h"
 #include "files/combi_with_programs.h"
 #include "files/pcg_slot.h"
 
@@ -10,7 +11,6 @@ namespace pel {
 
 namespace {
 constexpr int kFirstExbTimbreBank = 17;
-constexpr int kFullProgram = 540;
 }  // namespace
 
 int PcgBankIndexOfTimbreBank(int b) {
@@ -20,17 +20,21 @@ int PcgBankIndexOfTimbreBank(int b) {
 }
 
 Bytes BuildCombiWithProgramsFromPcg(AppState& state, const PcgSlot& slot, const Bytes& combination) {
-  Triton_Combi_Class combi(state);
-  combi.Initialize(combination);
-  combi.CData = combi.COMBI_DATA();
+  // The file holds full records, and the text keeps them so on every model:
+  // the timbres are read where the model's own form of the combination (its
+  // one conversion) holds them, so that the Triton LE reads them too.
+  const ModelProfile& p = state.Profile;
+  Bytes own;
+  if (!ConvertCombiRecord(combination, p.CombiRecordLength(), own).empty()) return {};
+  Bytes text = combination;
   for (int t = 0; t < 8; ++t) {
-    const int bank = PcgBankIndexOfTimbreBank(combi.GetBn(t));
-    Bytes program = bank >= 0 ? GetPcgProgramOfBank(slot, bank, combi.GetPr(t)) : Bytes();
-    if (program.size() != static_cast<std::size_t>(kFullProgram)) program = MakeInitialProgram(kModelTriton);
-    combi.CData += EmbeddedProgramOpenTag(t) + program + EmbeddedProgramCloseTag(t);
+    const int at = p.Combi.TimbreStart(t + 1);
+    const int bank = PcgBankIndexOfTimbreBank(rec::Get(own, at + 1));
+    Bytes program = bank >= 0 ? GetPcgProgramOfBank(slot, bank, rec::Get(own, at)) : Bytes();
+    if (program.size() != static_cast<std::size_t>(form::kProgram)) program = MakeInitialProgram(kModelTriton);
+    text += EmbeddedProgramOpenTag(t) + program + EmbeddedProgramCloseTag(t);
   }
-  combi.Initialize(combi.CData);
-  return combi.CData;
+  return text;
 }
 
 }  // namespace pel

@@ -14,7 +14,9 @@ struct PcgSlot;
 // the GM banks and anything else.
 int PcgBankIndexOfTimbreBank(int bankByte);
 
-// The combination record followed by the program block of every timbre; a
+// The combination record followed by the program block of every timbre, in
+// the full form the file holds on every model (empty for a record of no
+// combination's form); a
 // timbre whose program the file does not hold as a 540-byte program (absent
 // bank, MOSS program, GM bank) carries the initial program.
 Bytes BuildCombiWithProgramsFromPcg(AppState& state, const PcgSlot& slot, const Bytes& combination);

@@ -7,6 +7,7 @@
 #include "combi/combi_editor.h"
 #include "combi/triton_combi_class.h"
 #include "files/bank_order.h"
+#include "files/image_parts.h"
 #include "midi/transfers.h"
 
 namespace pel {
@@ -36,21 +37,30 @@ void CurrentSlotsTakeWhatWasWritten(Application& app, int end) {
       CurrentSlotReplaced(app, BankKind::Programs, BankOrder(app.Profile(), c.GetBn(i)), c.GetPr(i));
 }
 
+// Timbre i's program as its slot takes it: in the form of the slot's bank
+// (its one conversion: a full program narrowed on the Triton LE, an LE one
+// widened elsewhere) and by the bank's gate; empty for a timbre whose
+// program no slot of the model takes (the GM banks, a bank the model lacks,
+// a MOSS program outside bank F or a regular one in it).
+Bytes TimbreProgramToWrite(Application& app, const Triton_Combi_Class& combi, int i) {
+  const ModelProfile& p = app.Profile();
+  const int bn = combi.GetBn(i);
+  if (bn >= p.ProgramBankCount && bn <= p.ProgramBankCount + 10) return {};  // GM, g 1-g 9, g d
+  const int bank = BankOrder(p, bn);
+  const int number = combi.GetPr(i);
+  if (bank < 0 || !TritonImage::ValidProgramCell(bank, number)) return {};
+  const bool internal = bank < p.ProgramBankCount;
+  if (!internal && ExbNumberOfProgramImageBank(p, bank) < 0) return {};
+  Bytes program;
+  if (!ProgramForSlot(app.Image(), bank, combi.Program_Data(i), program).empty()) return {};
+  if (!app.Image().ProgramFault(bank, program).empty()) return {};
+  return program;
+}
+
 }  // namespace
 
 bool TimbreProgramWritable(Application& app, const Triton_Combi_Class& combi, int i) {
-  const ModelProfile& p = app.Profile();
-  const int bn = combi.GetBn(i);
-  if (bn >= p.ProgramBankCount && bn <= p.ProgramBankCount + 10) return false;  // GM, g 1-g 9, g d
-  const int bank = BankOrder(p, bn);
-  const int number = combi.GetPr(i);
-  if (bank < 0 || !TritonImage::ValidProgramCell(bank, number)) return false;
-  const bool internal = bank < p.ProgramBankCount;
-  if (!internal && ExbNumberOfProgramImageBank(p, bank) < 0) return false;
-  const Bytes program = combi.Program_Data(i);
-  const int size = GetProgramRecordSize(program);
-  if (size < 0 || static_cast<int>(program.size()) != size) return false;
-  return size == 540 || IsMossBank(p, bank);
+  return !TimbreProgramToWrite(app, combi, i).empty();
 }
 
 std::string OutgoingElementName(Application& app, int i) {
@@ -130,7 +140,8 @@ void SendCombiWithProgramsStep(Application& app, int step, bool toSlot) {
       progress(step + 1);
       t.ElementSendIndex = i + 1;
       if (!offline) setup.StartAckTimeout();
-      app.Midi().SendProgramBankSlot(c.Program_Data(i), BankOrder(app.Profile(), c.GetBn(i)), c.GetPr(i), true);
+      app.Midi().SendProgramBankSlot(TimbreProgramToWrite(app, c, i), BankOrder(app.Profile(), c.GetBn(i)), c.GetPr(i),
+                                     true);
       if (!offline) return;
       step = i + 1;
       continue;

@@ -26,7 +26,9 @@ bool StartCombiWithProgramsSend(Application& app, const Triton_Combi_Class& comb
 void SendCombiWithProgramsStep(Application& app, int step, bool toSlot);
 // True when timbre i's program of the outgoing combination can be written:
 // its bank byte names an internal or EXB bank (never GM, g 1-g 9 or g d),
-// its number is a slot, and its program has the record size of that bank.
+// its number is a slot, and its program has a form that bank's slots take
+// (through the program's one conversion: a full program goes narrowed into
+// the Triton LE's banks, and is sent so).
 bool TimbreProgramWritable(Application& app, const Triton_Combi_Class& combi, int i);
 // "Timbre n: <bank><number> <program name>" of the outgoing combination's
 // timbre i, the bank named as the timbre names it.

@@ -3,13 +3,16 @@
 #include <gtest/gtest.h>
 
 #include "app/application.h"
+#include "app/record_forms.h"
 #include "combi/triton_combi_class.h"
 #include "files/bank_order.h"
+#include "files/combi_with_programs.h"
 #include "files/combi_with_programs_send.h"
 #include "midi/receive_dispatcher.h"
 #include "midi/transfers.h"
 #include "support/instrument_standin.h"
 #include "support/receive_fakes.h"
+#include "support/records.h"
 #include "support/test_paths.h"
 
 namespace pel {
@@ -17,8 +20,9 @@ namespace {
 
 class CombiWithProgramsSendTest : public ::testing::Test {
  protected:
-  CombiWithProgramsSendTest() : app(dir.path(), timers.Factory(), &prompts), standIn(kModelTriton), link(standIn) {
-    app.ChooseModel(kModelTriton, false);
+  explicit CombiWithProgramsSendTest(int model = kModelTriton)
+      : app(dir.path(), timers.Factory(), &prompts), standIn(model), link(standIn) {
+    app.ChooseModel(model, false);
     app.RunFlags().OfflineMode = false;
     app.Midi().SetOutput(&link);
     link.Receive = [this](const Bytes& reply) { app.Receive().ReceiveSysEx(reply); };
@@ -119,6 +123,35 @@ TEST_F(CombiWithProgramsSendTest, OfflineStoresEveryElementAtOnce) {
   EXPECT_EQ(app.Image().Combi(1, 7), c.COMBI_DATA());
   EXPECT_EQ(app.Image().Program(0, 10).substr(0, 10), "Timbre Two");
   EXPECT_EQ(app.Image().Program(1, 20).substr(0, 11), "Timbre Five");
+}
+
+class LeCombiWithProgramsSendTest : public CombiWithProgramsSendTest {
+ protected:
+  LeCombiWithProgramsSendTest() : CombiWithProgramsSendTest(kModelTritonLE) {}
+};
+
+// On the Triton LE a timbre's program goes into its slot in the LE's own
+// form: a full program the combination carries (an arrangement of the LE
+// may hold one) narrowed by the program's one conversion, the LE's own as
+// it is; the instrument gets what its slots hold.
+TEST_F(LeCombiWithProgramsSendTest, TimbreProgramsAreWrittenInTheLesOwnForm) {
+  Triton_Combi_Class c = Arrangement();
+  const Bytes full = test::WithName(test::FormedProgram(form::kProgram, 9), "Full Program");
+  c.Initialize(SetEmbeddedProgram(c.CData, full, 1, form::kLeCombi));
+  const Bytes own = c.Program_Data(4);
+  ASSERT_EQ(own.size(), static_cast<std::size_t>(form::kLeProgram));
+  std::array<bool, 8> flags{};
+  flags[1] = flags[4] = true;
+  const std::size_t before = standIn.Received.size();
+  StartCombiWithProgramsSend(app, c, flags, true);
+  EXPECT_EQ(Functions(before), (std::vector<int>{0x4D, 0x4C, 0x4C}));
+  EXPECT_TRUE(standIn.Refused.empty());
+  Bytes narrowed;
+  ASSERT_EQ(ConvertProgramRecord(full, form::kLeProgram, narrowed), "");
+  EXPECT_EQ(standIn.Image.Program(0, 10), narrowed);
+  EXPECT_EQ(standIn.Image.Program(1, 20), own);
+  EXPECT_EQ(app.Image().Program(0, 10), narrowed);
+  EXPECT_EQ(standIn.Image.Combi(1, 7), c.COMBI_DATA());
 }
 
 }  // namespace

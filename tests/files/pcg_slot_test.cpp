@@ -1167,26 +1167,34 @@ TEST_F(PcgFiles, EachCommandThatWritesTheFileMarksItAndTellsOnce) {
   file.StopListening(&told);
 }
 
+// The file's full records on every model: on the Triton LE too the
+// combination is carried whole (not cut to the LE's 352 bytes) with the
+// programs its timbres name.
 TEST_F(PcgFiles, CombiWithItsProgramsFromTheFile) {
   PEL_REQUIRE_INSTRUMENT_FILE(path, "Factory_Triton.PCG");
-  Model(kModelTriton);
-  PcgManager manager(app);
-  ASSERT_TRUE(manager.OpenPcgFile(path.string()));
-  const PcgSlot& s = app.PcgDocument().Records();
-  const Bytes a000 = GetPcgCombi(s, 0);
-  const Bytes built = BuildCombiWithProgramsFromPcg(app.State(), s, a000);
-  EXPECT_EQ(built.size(), 4928u);
-  EXPECT_EQ(built.substr(0, 448), a000);
-  EXPECT_EQ(GetEmbeddedProgram(built, 0), GetPcgProgramOfBank(s, 0, 33));
-  manager.BnComClick(2);
-  manager.Copy(1, {0, 1}, 0);
-  EXPECT_EQ(s.SelectedBank, 2);
-  EXPECT_EQ(app.State().Copies.Combis().Count(), 2);
-  // Pasting them back writes each combination record only.
-  const Bytes before = s.FileText;
-  manager.Paste(1, 5);
-  EXPECT_EQ(GetPcgCombi(s, 5), GetPcgCombi(s, 0));
-  EXPECT_EQ(s.FileText.size(), before.size());
+  for (const int model : {kModelTriton, kModelTritonLE}) {
+    SCOPED_TRACE(model);
+    Model(model);
+    app.State().Copies = CopyBuffers{};
+    prompts.SaveAnswers = {SaveAnswer::Discard};  // the paste of the model before
+    PcgManager manager(app);
+    ASSERT_TRUE(manager.OpenPcgFile(path.string()));
+    const PcgSlot& s = app.PcgDocument().Records();
+    const Bytes a000 = GetPcgCombi(s, 0);
+    const Bytes built = BuildCombiWithProgramsFromPcg(app.State(), s, a000);
+    EXPECT_EQ(built.size(), 4928u);
+    EXPECT_EQ(built.substr(0, 448), a000);
+    EXPECT_EQ(GetEmbeddedProgram(built, 0), GetPcgProgramOfBank(s, 0, 33));
+    manager.BnComClick(2);
+    manager.Copy(1, {0, 1}, 0);
+    EXPECT_EQ(s.SelectedBank, 2);
+    EXPECT_EQ(app.State().Copies.Combis().Count(), 2);
+    // Pasting them back writes each combination record only.
+    const Bytes before = s.FileText;
+    manager.Paste(1, 5);
+    EXPECT_EQ(GetPcgCombi(s, 5), GetPcgCombi(s, 0));
+    EXPECT_EQ(s.FileText.size(), before.size());
+  }
 }
 
 TEST(PcgTimbreBanks, BankBytesMapToFileBanks) {
