@@ -9,6 +9,7 @@
 #include "app/file_dialog.h"
 #include "app/file_io.h"
 #include "app/prompts.h"
+#include "app/record_forms.h"
 #include "app/record_rules.h"
 #include "app/text_helpers.h"
 #include "banks/copy_buffers.h"
@@ -273,9 +274,21 @@ std::string CategoryLibrary::KeptFault(std::string_view record) const {
   return ProgramRecordFault(record);
 }
 
-std::string CategoryLibrary::RecordFault(std::string_view record) const {
+std::string CategoryLibrary::RecordFault(std::string_view offered) const {
+  const Bytes record = InOwnForm(offered);
   if (!rec::Has(record, Traits().CategoryOffset) || !KeepsSize(record)) return SizeFault(record);
-  return KeptFault(FormKept(Bytes(record)));
+  return KeptFault(FormKept(record));
+}
+
+Bytes CategoryLibrary::InOwnForm(std::string_view record) const {
+  Bytes own(record);
+  const int size = Traits().RecordSize;
+  switch (Traits().Kind) {
+    case CategoryLibraryKind::Programs: (void)ConvertProgramRecord(record, size, own); break;
+    case CategoryLibraryKind::Combis: (void)ConvertCombiWithPrograms(record, size, own); break;
+    case CategoryLibraryKind::Moss: break;  // one form
+  }
+  return own;
 }
 
 std::vector<std::size_t> CategoryLibrary::ProgramSizes() const {
@@ -294,6 +307,7 @@ Bytes CategoryLibrary::FormKept(const Bytes& record) const {
 
 FilingOutcome CategoryLibrary::AddToCategory(Bytes& record, FilingPolicy policy, FilingMark mark) {
   FilingOutcome out;
+  record = InOwnForm(record);
   // A record too short for its category byte is never filed.
   if (!rec::Has(record, Traits().CategoryOffset)) {
     out.Result = FilingResult::WrongSize;
@@ -416,11 +430,12 @@ void CategoryLibrary::PasteAdd(FilingPolicy policy) {
   std::vector<Bytes> records;
   for (int n = 0; n < buffer.Count(); ++n) records.push_back(buffer.Slot(n));
   FileRecords(records, policy);
-  // Filed under the category shown, the buffer's records take it too.
+  // Filed under the category shown, the buffer's records take it too: those
+  // of the library's form (the category byte of another form lies elsewhere).
   if (policy == FilingPolicy::ShownCategory)
     for (int n = 0; n < static_cast<int>(records.size()); ++n) {
       Bytes record = records[static_cast<std::size_t>(n)];
-      if (!rec::Has(record, Traits().CategoryOffset)) continue;
+      if (!rec::Has(record, Traits().CategoryOffset) || !KeepsSize(record)) continue;
       SetCategory(record, ShownCategory);
       copies.Rewrite(kind, app_.State().Profile, n, std::move(record));
     }

@@ -174,13 +174,17 @@ class CategoryLibrary : public LibraryFile {
   // what its part's rule refuses (ProgramRecordFault for programs and MOSS
   // programs, CombiRecordFault for combinations and each program a
   // combination carries). A bare combination is filed with the programs of
-  // its timbres, which are checked with it.
+  // its timbres, which are checked with it. A record of the other form (a
+  // full one of a Bank Manager image on the Triton LE) is judged as it comes
+  // in, through its part's one conversion.
   std::string RecordFault(std::string_view record) const;
   // The library's one gate (AddToCategory): files one record under the
-  // policy, after checking it as it will be kept (RecordFault). A record
-  // refused, or filed in its category already, changes nothing; the outcome
-  // says why. With FilingPolicy::ShownCategory the caller's record gets the
-  // shown category first.
+  // policy, after checking it as it will be kept (RecordFault). A record of
+  // the other form comes in through its part's one conversion (a
+  // combination's programs with it), never cut. A record refused, or filed
+  // in its category already, changes nothing; the outcome says why. The
+  // caller's record becomes the record as it comes in, with
+  // FilingPolicy::ShownCategory given the shown category first.
   FilingOutcome AddToCategory(Bytes& record, FilingPolicy policy, FilingMark mark = FilingMark::Mark);
   // Files copies of the records in order under the policy, and says once,
   // in the message window, which of them were refused for their form (a
@@ -253,6 +257,10 @@ class CategoryLibrary : public LibraryFile {
  private:
   std::string ModelName() const;
   Bytes FormKept(const Bytes& record) const;
+  // A program or combination of the other form in the library's form (its
+  // part's one conversion); any other record as it is, for the checks to
+  // refuse.
+  Bytes InOwnForm(std::string_view record) const;
   void SetCategory(Bytes& record, int category) const;
   // The size a record is kept at: the library's records, a combination's
   // followed by whole program blocks.

@@ -8,9 +8,11 @@
 #include "app/codec.h"
 #include "app/file_io.h"
 #include "app/initial_records.h"
+#include "app/record_forms.h"
 #include "banks/copy_buffers.h"
 #include "files/combi_with_programs.h"
 #include "moss/moss_library.h"
+#include "support/model_profiles.h"
 #include "support/read_only_folder.h"
 #include "support/records.h"
 #include "support/scripted_file_chooser.h"
@@ -390,6 +392,37 @@ TEST(CategoryLibrary, RowCommands) {
   EXPECT_EQ(lib.Count(9), 1);
   lib.DeleteRows(0, 1);
   EXPECT_EQ(lib.Count(9), 1);
+}
+
+// On the Triton LE the copy buffer holds the full records of the Bank
+// Manager's images beside the LE's own: Paste Add files them in the LE's form
+// through their part's one conversion (a combination's programs with it),
+// under the category they hold.
+TEST(CategoryLibrary, PasteAddOnTheLeFilesFullRecordsConverted) {
+  LibraryFixture f(kModelTritonLE);
+  const ModelProfile full = test::Profile(kModelTriton);
+  Bytes program = test::WithName(test::FormedProgram(form::kProgram, 7), "Full Program");
+  rec::Set(program, full.Program.CategoryOffset, 5);
+  Bytes combi = test::WithName(test::FormedCombi(form::kCombi, 3), "Full Combi");
+  rec::Set(combi, full.Combi.CategoryOffset, 4);
+  const Bytes carried = combi + EmbeddedProgramOpenTag(0) + program + EmbeddedProgramCloseTag(0);
+  ASSERT_TRUE(CopyProgramsToBuffer(f.app, {program}));
+  ASSERT_TRUE(CopyCombisToBuffer(f.app, {carried}));
+
+  f.programs().PasteAdd(f.programs().BoxPolicy());
+  Bytes narrowed;
+  ASSERT_EQ(ConvertProgramRecord(program, form::kLeProgram, narrowed), "");
+  ASSERT_EQ(f.programs().Count(5), 1);
+  EXPECT_EQ(f.programs().Categories()[5][0], narrowed);
+
+  f.combis().PasteAdd(f.combis().BoxPolicy());
+  ASSERT_EQ(ConvertCombiWithPrograms(carried, form::kLeCombi, narrowed), "");
+  ASSERT_EQ(f.combis().Count(4), 1);
+  EXPECT_EQ(f.combis().Categories()[4][0], narrowed);
+  EXPECT_TRUE(f.prompts.Messages.empty());
+  // The buffer keeps what was copied.
+  EXPECT_EQ(f.app.State().Copies.Programs().Slot(0), program);
+  EXPECT_EQ(f.app.State().Copies.Combis().Slot(0), carried);
 }
 
 TEST(CategoryLibrary, ImportsBankSysExFilesOfTheModel) {
