@@ -7,6 +7,7 @@
 #include "app/file_io.h"
 #include "app/model_profile.h"
 #include "app/prompts.h"
+#include "app/record_forms.h"
 #include "app/triton_image.h"
 #include "files/bank_order.h"
 #include "files/combi_with_programs.h"
@@ -14,14 +15,6 @@
 #include "files/combis_using_program.h"
 
 namespace pel {
-
-namespace {
-
-constexpr int kProgramSize = 540;
-constexpr int kMossSize = 604;
-constexpr int kCompactLeProgramSize = 444;
-
-}  // namespace
 
 Bytes ArrangementOfText(std::string_view text, const ModelProfile& p) {
   // Block 0 opens the file; its end is found by position: the record, then
@@ -44,8 +37,8 @@ Bytes ArrangementOfText(std::string_view text, const ModelProfile& p) {
     // (not on the Triton LE), or the Triton LE's own compact program; the
     // block's closing tag stands right after it.
     std::size_t end = 0;
-    for (const int size : {kProgramSize, kMossSize, kCompactLeProgramSize}) {
-      if ((size == kMossSize && p.IsLE()) || (size == kCompactLeProgramSize && !p.IsLE())) continue;
+    for (const int size : form::kProgramSizes) {
+      if ((size == form::kMossProgram && p.IsLE()) || (size == form::kLeProgram && !p.IsLE())) continue;
       const std::size_t after = at + 10 + static_cast<std::size_t>(size);
       if (body.size() >= after + 10 && body.compare(after, 10, EmbeddedProgramCloseTag(t)) == 0) {
         end = after;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/model_profile.h"
+#include "app/record_forms.h"
 
 namespace pel {
 namespace {
@@ -321,7 +322,7 @@ void ApplyBlockWizard(int mode, const std::vector<Bytes>& mommyBank, const Progr
   const auto length = static_cast<std::size_t>(block.length);
   for (int slot = 0; slot < kKidCount; ++slot) {
     Bytes& kid = kids[static_cast<std::size_t>(slot)];
-    if (kid.size() != static_cast<std::size_t>(programLength) && kid.size() != 604) continue;
+    if (kid.size() != static_cast<std::size_t>(programLength) && kid.size() != static_cast<std::size_t>(form::kMossProgram)) continue;
     const auto c = static_cast<std::size_t>(std::floor(127 * random.Next()));
     if (progress) progress(slot);
     if (c >= mommyBank.size()) continue;

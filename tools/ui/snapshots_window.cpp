@@ -14,6 +14,7 @@
 #include "app/application.h"
 #include "app/key_codes.h"
 #include "app/key_routing.h"
+#include "app/record_forms.h"
 #include "app/ui/key_event_router.h"
 #include "app/ui/text.h"
 #include "app/ui/ui_helpers.h"
@@ -149,7 +150,17 @@ void SNAP::Copy() {
 void SNAP::Paste() {
   const CopyBuffers& copies = app_.State().Copies;
   if (!copies.Programs().Filled()) return;
-  PasteSnapshot(app_.State().Snapshots, copies.Programs().Slot(0));
+  // A snapshot is a program of the model's own form, as the instrument sends
+  // it: a full one copied from a Bank Manager image on the Triton LE comes in
+  // narrowed by the program's one conversion.
+  Bytes program;
+  if (const std::string why =
+          ConvertProgramRecord(copies.Programs().Slot(0), app_.Profile().ProgramRecordLength(), program);
+      !why.empty()) {
+    app_.Ui().ShowMessage("Not pasted: " + why + ".");
+    return;
+  }
+  PasteSnapshot(app_.State().Snapshots, program);
   Refill();
 }
 
