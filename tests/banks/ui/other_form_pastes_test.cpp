@@ -6,6 +6,7 @@
 // the paste alike.
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QMenu>
 #include <QTableWidget>
 #include <QTest>
@@ -282,6 +283,30 @@ TEST_F(OtherFormPastesTest, AFullProgramPastedIntoTheCurrentLeSlotIsNarrowedPlac
   EXPECT_EQ(standIn.CurrentProgram, narrowed);
   EXPECT_EQ(w->PrGrid(0)->item(4, 1)->text().toStdString(), "Full Program    ");
   EXPECT_TRUE(prompts.Messages.empty());
+}
+
+// A full program of a Bank Manager image auditioned on the Triton LE (Auto
+// Program Audition and a click on its row) goes to the edit buffer and the
+// instrument in the LE's own form.
+TEST_F(OtherFormPastesTest, AFullProgramAuditionedFromTheBankManagerGoesInTheLesForm) {
+  app.Modes().SelectMode(0);  // the audition is for the program mode
+  const Bytes full = test::WithName(test::FormedProgram(form::kProgram, 56), "Auditioned");
+  Bytes narrowed;
+  ASSERT_EQ(ConvertProgramRecord(full, form::kLeProgram, narrowed), "");
+  Tri_Load* manager = Manager();
+  ASSERT_NE(manager, nullptr);
+  LoadFullBankIntoManager(manager, false, 2, full);
+  ASSERT_TRUE(manager->AutoP->isEnabled());
+  QTest::mouseClick(manager->AutoP, Qt::LeftButton);
+  ASSERT_TRUE(manager->AutoP->isChecked());
+  const std::size_t before = link.Sent.size();
+  ClickCell(manager->TRMGrid[0], 2);
+  const std::vector<Bytes> dumps = SentWith(before, 0x40);
+  ASSERT_EQ(dumps.size(), 1u);
+  EXPECT_EQ(dumps[0], sysex::CurrentProgramDump(app.Profile(), narrowed));
+  EXPECT_EQ(standIn.CurrentProgram, narrowed);
+  EXPECT_EQ(app.State().Edit.CurrentProgram, narrowed);
+  manager->hide();
 }
 
 // A combination copied with its programs on the Triton LE (from the
