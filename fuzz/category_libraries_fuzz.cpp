@@ -11,7 +11,8 @@
 // the three phantom sets and the copy buffers by every road that files,
 // stores, drops, pastes, copies, loads, renames or moves them. After each
 // road every record of every library category, phantom slot and copy buffer
-// is of its form: its size, and its part's rule.
+// is of its form: its size, and its part's rule. A combination carried with
+// its programs, of either form, converts to either form or is refused.
 //
 // Input: model, kind (modulo 7), a flags byte (bit 0: phantom banks fitted to
 // a raw bank's length; bit 1: the MOSS library window's reader for kind 2 and
@@ -21,6 +22,7 @@
 
 #include "app/application.h"
 #include "app/bank_files.h"
+#include "app/record_forms.h"
 #include "app/record_rules.h"
 #include "banks/category_library.h"
 #include "banks/copy_buffers.h"
@@ -67,7 +69,7 @@ bool ProgramOfForm(std::string_view r, std::initializer_list<int> sizes) {
 bool CombiOfForm(std::string_view r, std::initializer_list<int> sizes) {
   for (const int size : sizes) {
     if (r.size() < static_cast<std::size_t>(size)) continue;
-    if (CombiWithProgramsFault(r, static_cast<std::size_t>(size), {540, 604, 444}).empty()) return true;
+    if (CombiWithProgramsFault(r, static_cast<std::size_t>(size), CarriedProgramSizes()).empty()) return true;
   }
   return false;
 }
@@ -195,6 +197,22 @@ struct Containers {
   }
 };
 
+// A combination carried with its programs brought to either form is of that
+// form, or refused: its record of the form's size, then whole blocks of
+// programs of the form's size (or MOSS programs, which have one form).
+void CheckCombiConversions(std::string_view text) {
+  for (const int size : form::kCombiSizes) {
+    Bytes out;
+    if (!ConvertCombiWithPrograms(text, size, out).empty()) continue;
+    const std::size_t program = static_cast<std::size_t>(size == form::kLeCombi ? form::kLeProgram : form::kProgram);
+    const std::size_t at = static_cast<std::size_t>(size);
+    PEL_FUZZ_CHECK(out.size() >= at);
+    PEL_FUZZ_CHECK(EmbeddedProgramBlocksEnd(out, at, {program, static_cast<std::size_t>(form::kMossProgram)}) == out.size());
+    Bytes bare;
+    PEL_FUZZ_CHECK(ConvertBareCombi(text, size, bare).empty() && bare == out.substr(0, at));
+  }
+}
+
 // A record of a size the roads meet, cut from the input (zeros past its end).
 Bytes RecordOf(fuzz::Input& in, const ModelProfile& p) {
   const int sizes[] = {p.ProgramRecordLength(), 540, kMossProgramSize, p.CombiRecordLength(), 448, 352, 444,
@@ -231,8 +249,12 @@ void DriveRoads(fuzz::Input& in) {
         c.mossBanks.PasteProgram();
         break;
       case 4: {
-        const Bytes carried = SetEmbeddedProgram(r.substr(0, static_cast<std::size_t>(p.CombiRecordLength())),
-                                                 RecordOf(in, p), choice % 8, p);
+        // A combination of either form (the full one of the Bank Manager's
+        // images on the Triton LE too) carrying a program of any form.
+        const int own = form::IsCombiSize(r.size()) ? static_cast<int>(r.size()) : p.CombiRecordLength();
+        const Bytes carried = SetEmbeddedProgram(r.substr(0, static_cast<std::size_t>(own)), RecordOf(in, p),
+                                                 choice % 8, own);
+        CheckCombiConversions(carried);
         CopyCombiToBuffer(app, choice & 2 ? carried : r, slot % 4);
         c.combis.PasteAdd(policy);
         c.combiBanks.Paste(bank, slot);
