@@ -65,6 +65,7 @@
 #include "shell/ui/window_hooks.h"
 #include "support/instrument_standin.h"
 #include "support/records.h"
+#include "support/ui/bank_window_roads.h"
 #include "support/ui/popup_menus.h"
 #include "support/scripted_file_chooser.h"
 #include "support/test_paths.h"
@@ -73,6 +74,10 @@
 namespace pel {
 namespace {
 
+using test::CellCenter;
+using test::ChooseInManager;
+using test::ClickCell;
+using test::CtrlKeyOnRow;
 using test::InstrumentStandIn;
 
 // The recorded prompts, with the going-on button of each question that has
@@ -140,22 +145,7 @@ class CurrentSlotWritesTest : public ::testing::Test {
   // ---- the user's ways ----
 
   // The window of the mode, shown by its mode and made the active window.
-  BankWindow* Window(bool combi) {
-    app.Modes().SelectMode(combi ? 1 : 0);
-    auto* w = dynamic_cast<BankWindow*>(app.Windows().Loaded(combi ? WindowId::BANKS_Cmb : WindowId::BANKS_Prg));
-    if (w) {
-      w->activateWindow();
-      EXPECT_TRUE(QTest::qWaitForWindowActive(w));
-    }
-    return w;
-  }
-  static QPoint CellCenter(QTableWidget* grid, int row, int column = 1) {
-    grid->scrollToItem(grid->item(row, column));
-    return grid->visualItemRect(grid->item(row, column)).center();
-  }
-  static void ClickCell(QTableWidget* grid, int row, int column) {
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, CellCenter(grid, row, column));
-  }
+  BankWindow* Window(bool combi) { return test::ShownBankWindow(app, combi); }
   // The program or combination library window, shown on category 0 with the
   // record (of category 0) filed.
   CategoryLibraryWindow* LibraryWith(bool combi, const Bytes& record) {
@@ -178,15 +168,8 @@ class CurrentSlotWritesTest : public ::testing::Test {
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
   }
   // A right click on a slot, then a click on the popup's item.
-  void Popup(BankWindow* w, int bank, int row, QAction* BankWindow::*item) {
-    QTableWidget* grid = w->PrGrid(bank);
-    QTest::mousePress(grid->viewport(), Qt::RightButton, {}, CellCenter(grid, row));
-    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-    ASSERT_EQ(menu, w->mnuPOP);
-    QAction* action = w->*item;
-    ASSERT_TRUE(action->isEnabled()) << action->text().toStdString();
-    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
-    EXPECT_FALSE(menu->isVisible());
+  static void Popup(BankWindow* w, int bank, int row, QAction* BankWindow::*item) {
+    EXPECT_TRUE(test::SlotPopupItem(w, bank, row, item)) << (w->*item)->text().toStdString();
   }
   // Files dropped from the desktop, and a slot dragged from a grid, land on
   // a grid's row as drop events.
@@ -215,15 +198,6 @@ class CurrentSlotWritesTest : public ::testing::Test {
     // On-line "Transmitting..." stays up until closed.
     if (auto* trm = dynamic_cast<QWidget*>(app.Windows().Loaded(WindowId::TRM_Z)); trm && trm->isVisible())
       QTest::keyClick(trm, Qt::Key_Escape);
-  }
-  // A Ctrl key typed into a grid after a click on its row (which, in the play
-  // layout, selects the row's slot).
-  static void CtrlKeyOnRow(QTableWidget* grid, int row, Qt::Key key) {
-    grid->window()->activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(grid->window()));
-    ClickCell(grid, row, 1);
-    EXPECT_TRUE(grid->hasFocus());
-    QTest::keyClick(grid, key, Qt::ControlModifier);
   }
   // Renames the current item over the name panel.
   static void Rename(BankWindow* w, const char* name) {
@@ -279,13 +253,6 @@ class CurrentSlotWritesTest : public ::testing::Test {
     putNine(before);
     return manager;
   }
-  // An item of a Bank Manager panel's menu, chosen as the user does.
-  static void ChooseInManager(Tri_Load* manager, int panel, const std::vector<QString>& path) {
-    QAction* item = test::PoppedUpItem(manager->mnpFile[static_cast<std::size_t>(panel)], path);
-    EXPECT_NE(item, nullptr) << path.back().toStdString();
-    if (item) item->trigger();
-  }
-
   // ---- records and files ----
 
   int Size(bool combi) const { return combi ? app.State().Profile.CombiRecordLength() : 540; }

@@ -43,11 +43,15 @@
 #include "support/records.h"
 #include "support/scripted_file_chooser.h"
 #include "support/test_paths.h"
-#include "support/ui/popup_menus.h"
+#include "support/ui/bank_window_roads.h"
 
 namespace pel {
 namespace {
 
+using test::CellCenter;
+using test::ChooseInManager;
+using test::ClickCell;
+using test::CtrlKeyOnRow;
 using test::InstrumentStandIn;
 
 class OtherFormPastesTest : public ::testing::Test {
@@ -83,40 +87,7 @@ class OtherFormPastesTest : public ::testing::Test {
 
   // ---- the user's ways ----
 
-  // The bank window of the mode, shown by its mode and made the active window.
-  BankWindow* Window(bool combi) {
-    app.Modes().SelectMode(combi ? 1 : 0);
-    auto* w = dynamic_cast<BankWindow*>(app.Windows().Loaded(combi ? WindowId::BANKS_Cmb : WindowId::BANKS_Prg));
-    if (w) {
-      w->activateWindow();
-      EXPECT_TRUE(QTest::qWaitForWindowActive(w));
-    }
-    return w;
-  }
-  static QPoint CellCenter(QTableWidget* grid, int row, int column = 1) {
-    grid->scrollToItem(grid->item(row, column));
-    return grid->visualItemRect(grid->item(row, column)).center();
-  }
-  static void ClickCell(QTableWidget* grid, int row, int column = 1) {
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, CellCenter(grid, row, column));
-  }
-  // A right click on a slot: the popup's item is shown enabled or not; a
-  // click on it when `choose`.
-  bool Popup(BankWindow* w, int bank, int row, QAction* BankWindow::*item, bool choose = true) {
-    QTableWidget* grid = w->PrGrid(bank);
-    QTest::mousePress(grid->viewport(), Qt::RightButton, {}, CellCenter(grid, row));
-    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-    EXPECT_EQ(menu, w->mnuPOP);
-    if (menu != w->mnuPOP) return false;
-    QAction* action = w->*item;
-    const bool enabled = action->isEnabled();
-    if (choose && enabled)
-      QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
-    else
-      menu->hide();
-    EXPECT_FALSE(menu->isVisible());
-    return enabled;
-  }
+  BankWindow* Window(bool combi) { return test::ShownBankWindow(app, combi); }
   // Whether the Edit menu, opened, offers Paste.
   static bool EditMenuOffersPaste(BankWindow* w) {
     w->mnuEdit->popup(w->mapToGlobal(QPoint(0, 0)));
@@ -124,28 +95,12 @@ class OtherFormPastesTest : public ::testing::Test {
     w->mnuEdit->hide();
     return enabled;
   }
-  // A Ctrl key typed into a grid after a click on its row (which selects the
-  // row's slot: it is the current one).
-  static void CtrlKeyOnRow(QTableWidget* grid, int row, Qt::Key key) {
-    grid->window()->activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(grid->window()));
-    ClickCell(grid, row);
-    EXPECT_TRUE(grid->hasFocus());
-    QTest::keyClick(grid, key, Qt::ControlModifier);
-  }
-
   // The Bank Manager, shown.
   Tri_Load* Manager() {
     auto* manager = dynamic_cast<Tri_Load*>(app.Windows().Get(WindowId::Tri_Load));
     EXPECT_NE(manager, nullptr);
     if (manager) manager->show();
     return manager;
-  }
-  // An item of a Bank Manager panel's menu, chosen as the user does.
-  static void ChooseInManager(Tri_Load* manager, int panel, const std::vector<QString>& path) {
-    QAction* item = test::PoppedUpItem(manager->mnpFile[static_cast<std::size_t>(panel)], path);
-    ASSERT_NE(item, nullptr) << path.back().toStdString();
-    item->trigger();
   }
   // An item of a Bank Manager grid's popup on a row: a right click, then the item.
   static void ManagerPopup(Tri_Load* manager, int grid, int row, const QString& startsWith) {
@@ -230,14 +185,14 @@ TEST_F(OtherFormPastesTest, AFullCombinationPastesIntoAnLeBankNarrowedNotCut) {
   ASSERT_NE(w, nullptr);
   // The slot popup's Paste on A005 (not the current slot).
   ClickCell(w->PrGrid(0), 7);
-  ASSERT_TRUE(Popup(w, 0, 5, &BankWindow::mnuPasteP));
+  ASSERT_TRUE(test::SlotPopupItem(w, 0, 5, &BankWindow::mnuPasteP));
   EXPECT_EQ(app.Image().Combi(0, 5), narrowed);
   EXPECT_EQ(standIn.Image.Combi(0, 5), narrowed);
   EXPECT_EQ(w->PrGrid(0)->item(5, 1)->text().toStdString(), narrowed.substr(0, 16));
 
   // Ctrl+V on the current slot A007: the slot, the editor and the
   // instrument's current combination hold the narrowed record.
-  EXPECT_TRUE(Popup(w, 0, 7, &BankWindow::mnuPasteP, false));
+  EXPECT_TRUE(test::SlotPopupItem(w, 0, 7, &BankWindow::mnuPasteP, false));
   EXPECT_TRUE(EditMenuOffersPaste(w));
   const std::size_t before = link.Sent.size();
   CtrlKeyOnRow(w->PrGrid(0), 7, Qt::Key_V);
@@ -271,7 +226,7 @@ TEST_F(OtherFormPastesTest, AFullProgramPastedIntoTheCurrentLeSlotIsNarrowedPlac
   ASSERT_NE(w, nullptr);
   ClickCell(w->PrGrid(0), 4);
   ASSERT_EQ(app.State().Edit.CurrentProgramNumber, 4);
-  EXPECT_TRUE(Popup(w, 0, 4, &BankWindow::mnuPasteP, false));
+  EXPECT_TRUE(test::SlotPopupItem(w, 0, 4, &BankWindow::mnuPasteP, false));
   EXPECT_TRUE(EditMenuOffersPaste(w));
   const std::size_t before = link.Sent.size();
   CtrlKeyOnRow(w->PrGrid(0), 4, Qt::Key_V);
@@ -358,7 +313,7 @@ TEST_F(KeyboardOtherFormTest, AMossProgramLoadedIntoARegularSlotIsRefusedAloud) 
   const Bytes held = app.Image().Program(0, 6);
   const std::size_t before = link.Sent.size();
   chooser.Answers = {file.string()};  // then Cancel
-  ASSERT_TRUE(Popup(w, 0, 6, &BankWindow::mnuLoadP));
+  ASSERT_TRUE(test::SlotPopupItem(w, 0, 6, &BankWindow::mnuLoadP));
   EXPECT_EQ(prompts.Messages,
             std::vector<std::string>{file.string() +
                                      "\nThis file is not a single program of the Triton KBD (it is 604 bytes long); "

@@ -44,10 +44,13 @@
 #include "support/instrument_standin.h"
 #include "support/scripted_file_chooser.h"
 #include "support/test_paths.h"
+#include "support/ui/bank_window_roads.h"
 
 namespace pel {
 namespace {
 
+using test::CellCenter;
+using test::ClickCell;
 using test::InstrumentStandIn;
 
 // How the events of a right click reach the grid: straight to its viewport,
@@ -98,22 +101,7 @@ class UnsavedEditKeptTest : public ::testing::Test {
   }
 
   // The window of the mode, shown by its mode and made the active window.
-  BankWindow* Window(bool combi) {
-    app.Modes().SelectMode(combi ? 1 : 0);
-    auto* w = dynamic_cast<BankWindow*>(app.Windows().Loaded(combi ? WindowId::BANKS_Cmb : WindowId::BANKS_Prg));
-    if (w) {
-      w->activateWindow();
-      EXPECT_TRUE(QTest::qWaitForWindowActive(w));
-    }
-    return w;
-  }
-  static QPoint CellCenter(QTableWidget* grid, int row, int column = 1) {
-    grid->scrollToItem(grid->item(row, column));
-    return grid->visualItemRect(grid->item(row, column)).center();
-  }
-  static void ClickCell(QTableWidget* grid, int row, int column = 1) {
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, CellCenter(grid, row, column));
-  }
+  BankWindow* Window(bool combi) { return test::ShownBankWindow(app, combi); }
   static void RightClickAt(QTableWidget* grid, const QPoint& at, RightClick how) {
     QWidget* viewport = grid->viewport();
     auto menuEvent = [&] {
