@@ -17,14 +17,17 @@
 
 #include "app/file_io.h"
 #include "app/initial_records.h"
+#include "app/record_forms.h"
 #include "app/ui/key_event_router.h"
 #include "app/ui/value_controls.h"
 #include "banks/copy_buffers.h"
 #include "drums_arp_global/drum_kits.h"
 #include "drums_arp_global/ui/drum_windows.h"
 #include "midi/midi_ports.h"
+#include "midi/sysex_messages.h"
 #include "shell/ui/window_hooks.h"
 #include "support/read_only_folder.h"
+#include "support/records.h"
 #include "support/scripted_file_chooser.h"
 #include "support/standin_session.h"
 #include "tools/drum_map.h"
@@ -340,6 +343,36 @@ TEST_F(ToolWindowsTest, SnapshotsGridFollowsTheListAndAuditions) {
   w->close();
   EXPECT_EQ(s.app.Windows().Loaded(WindowId::SNAP), w);
   EXPECT_FALSE(w->isVisible());
+  delete w;
+}
+
+// On the Triton LE the program buffer may hold a full program of a Bank
+// Manager image: Paste puts it among the snapshots in the LE's own form, and
+// a click auditions it so.
+TEST(LeSnapshotsTest, AFullProgramPastedIsKeptAndAuditionedInTheLesForm) {
+  test::StandInSession s(kModelTritonLE);
+  KeyEventRouter router(s.app.Keys());
+  qApp->installEventFilter(&router);
+  InstallToolWindows(s.app, nullptr);
+  HookToolWindows(s.app);
+  const Bytes full = test::WithName(test::FormedProgram(form::kProgram, 31), "Full Snapshot");
+  ASSERT_TRUE(CopyProgramToBuffer(s.app, full, 0));
+  Bytes narrowed;
+  ASSERT_EQ(ConvertProgramRecord(full, form::kLeProgram, narrowed), "");
+  s.app.Windows().Show(WindowId::SNAP);
+  auto* w = dynamic_cast<SNAP*>(s.app.Windows().Loaded(WindowId::SNAP));
+  ASSERT_NE(w, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+  w->SnGrid->setFocus();
+  QTest::keyClick(w->SnGrid, Qt::Key_V, Qt::ControlModifier);
+  ASSERT_EQ(s.app.State().Snapshots.Snapshots.size(), 1u);
+  EXPECT_EQ(s.app.State().Snapshots.Snapshots.front(), narrowed);
+  const auto before = s.SentWith(0x40).size();
+  QTest::mouseClick(w->SnGrid->viewport(), Qt::LeftButton, {},
+                    w->SnGrid->visualRect(w->SnGrid->model()->index(0, 1)).center());
+  ASSERT_EQ(s.SentWith(0x40).size(), before + 1);
+  EXPECT_EQ(s.SentWith(0x40).back(), sysex::CurrentProgramDump(s.app.Profile(), narrowed));
+  qApp->removeEventFilter(&router);
   delete w;
 }
 
