@@ -224,20 +224,20 @@ TEST(PhantomBanks, MoveCopyPasteAndBankCommands) {
   CopyProgramToBuffer(f.app, f.Program(60), 0);
   EXPECT_EQ(b.Paste(2, 0), 1);
   PhantomFixture le(kModelTritonLE);
-  const Bytes full2 = test::FormedProgram(540, 2), full3 = test::FormedProgram(540, 3);
+  const Bytes full2 = test::FormedProgram(form::kProgram, 2), full3 = test::FormedProgram(form::kProgram, 3);
   ASSERT_TRUE(CopyProgramsToBuffer(le.app, {le.Program(1), full2, full3}));
   EXPECT_EQ(le.prg().Paste(2, 0), 3);
   Bytes narrowed;
   EXPECT_EQ(le.prg().Slot(2, 0), le.Program(1));
-  ASSERT_EQ(ConvertProgramRecord(full2, 444, narrowed), "");
+  ASSERT_EQ(ConvertProgramRecord(full2, form::kLeProgram, narrowed), "");
   EXPECT_EQ(le.prg().Slot(2, 1), narrowed);
-  ASSERT_EQ(ConvertProgramRecord(full3, 444, narrowed), "");
+  ASSERT_EQ(ConvertProgramRecord(full3, form::kLeProgram, narrowed), "");
   EXPECT_EQ(le.prg().Slot(2, 2), narrowed);
-  const Bytes fullCombi = test::FormedCombi(448, 4);
+  const Bytes fullCombi = test::FormedCombi(form::kCombi, 4);
   ASSERT_TRUE(CopyCombisToBuffer(
       le.app, {fullCombi, fullCombi + EmbeddedProgramOpenTag(0) + full2 + EmbeddedProgramCloseTag(0)}));
   EXPECT_EQ(le.cmb().Paste(2, 0), 2);
-  ASSERT_EQ(ConvertCombiRecord(fullCombi, 352, narrowed), "");
+  ASSERT_EQ(ConvertCombiRecord(fullCombi, form::kLeCombi, narrowed), "");
   EXPECT_EQ(le.cmb().Slot(2, 0), narrowed);
   EXPECT_EQ(le.cmb().Slot(2, 1), narrowed);
   EXPECT_TRUE(le.prompts.Messages.empty());
@@ -549,12 +549,12 @@ TEST(PhantomBanks, AuditionPlaysOrWrites) {
   EXPECT_FALSE(gm.Enabled);
 
   // A combination goes as its bare record.
-  const Bytes combi = test::PatternedRecord(448, 3) + EmbeddedProgramOpenTag(0) + test::FormedProgram(540, 4) +
-                      EmbeddedProgramCloseTag(0);
+  const Bytes combi = test::PatternedRecord(form::kCombi, 3) + EmbeddedProgramOpenTag(0) +
+                      test::FormedProgram(form::kProgram, 4) + EmbeddedProgramCloseTag(0);
   s.app.State().Edit.CurrentCombiBank = 1;
   s.app.State().Edit.CurrentCombiNumber = 4;
   EXPECT_TRUE(AuditionCombi(s.app, combi, true));
-  EXPECT_EQ(s.app.Image().Combi(1, 4), combi.substr(0, 448));
+  EXPECT_EQ(s.app.Image().Combi(1, 4), combi.substr(0, form::kCombi));
   EXPECT_EQ(CombiAutoWriteLabel(s.app.State()).Caption, "Auto write to Bn: B Cb: 004");
 }
 

@@ -869,7 +869,7 @@ TEST_F(PcgFiles, ProgramsArePastedByTheirLengthIntoTheSelectedBankOnly) {
       ASSERT_TRUE(CopyProgramToBuffer(app, test::FormedProgram(444, 1), 0));
       manager.Paste(0, 10);
       Bytes widened;
-      ASSERT_EQ(ConvertProgramRecord(test::FormedProgram(444, 1), 540, widened), "");
+      ASSERT_EQ(ConvertProgramRecord(test::FormedProgram(form::kLeProgram, 1), form::kProgram, widened), "");
       EXPECT_EQ(GetPcgProgram(s, 10), widened);
       EXPECT_TRUE(prompts.Messages.empty());
       unchanged = s.FileText;
