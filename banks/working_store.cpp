@@ -197,22 +197,6 @@ StoreLoadResult LoadWorkingStore(Application& app) {
 
 // --- Writers ----------------------------------------------------------------------
 
-bool SaveProgramBanksToStore(const fs::path& folder, const ModelProfile& p, const TritonImage& image,
-                             std::string* error) {
-  bool ok = true;
-  for (int n = 0; n < p.ProgramBankCount; ++n)
-    ok = WriteStoreFile(ProgramBankStorePath(folder, p, n), ProgramBankData(p, image, n), error) && ok;
-  return ok;
-}
-
-bool SaveCombiBanksToStore(const fs::path& folder, const ModelProfile& p, const TritonImage& image,
-                           std::string* error) {
-  bool ok = true;
-  for (int n = 0; n < p.CombiBankCount; ++n)
-    ok = WriteStoreFile(CombiBankStorePath(folder, p, n), CombiBankData(p, image, n), error) && ok;
-  return ok;
-}
-
 namespace {
 
 // The store file's records as they stand when the file has an accepted size,
@@ -347,30 +331,47 @@ struct StoreFile {
   // Records cut from a kit or pattern file the readers take, joined as the
   // store writes them (null: the file's bytes count as they are).
   bool (*Records)(std::string_view, const ModelProfile&, std::vector<Bytes>&) = nullptr;
+  // Why the image's bank cannot be written to the file ("" when it can): the
+  // file is then left as it is.
+  std::string Refused;
 };
+
+StoreFile BankStoreFile(const fs::path& path, const ModelProfile& p, const TritonImage& image, bool programs,
+                        int bank, const char* part) {
+  std::string why;
+  StoreFile f{path, programs ? ProgramBankData(p, image, bank, &why) : CombiBankData(p, image, bank, &why), part,
+              nullptr, {}};
+  if (!why.empty()) f.Refused = path.filename().string() + " was not written: " + why + ".";
+  return f;
+}
 
 std::vector<StoreFile> StoreFiles(const fs::path& folder, const ModelProfile& p, const TritonImage& image) {
   std::vector<StoreFile> files;
   for (int n = 0; n < p.ProgramBankCount; ++n)
-    files.push_back({ProgramBankStorePath(folder, p, n), ProgramBankData(p, image, n), "the program banks", nullptr});
+    files.push_back(BankStoreFile(ProgramBankStorePath(folder, p, n), p, image, true, n, "the program banks"));
   for (int n = 0; n < p.CombiBankCount; ++n)
-    files.push_back({CombiBankStorePath(folder, p, n), CombiBankData(p, image, n), "the combination banks", nullptr});
+    files.push_back(BankStoreFile(CombiBankStorePath(folder, p, n), p, image, false, n, "the combination banks"));
   for (int i = 0; i < p.ExbBankCount; ++i) {
     const int bank = ExbProgramImageBank(p, i);
     if (bank >= 0)
-      files.push_back(
-          {ExbProgramStorePath(folder, p, i), ProgramBankData(p, image, bank), "the EXB program banks", nullptr});
+      files.push_back(BankStoreFile(ExbProgramStorePath(folder, p, i), p, image, true, bank, "the EXB program banks"));
   }
   for (int i = 0; i < p.ExbBankCount; ++i) {
     const int bank = ExbCombiImageBank(p, i);
     if (bank >= 0)
       files.push_back(
-          {ExbCombiStorePath(folder, p, i), CombiBankData(p, image, bank), "the EXB combination banks", nullptr});
+          BankStoreFile(ExbCombiStorePath(folder, p, i), p, image, false, bank, "the EXB combination banks"));
   }
-  files.push_back({DrumKitStorePath(folder, p), DrumKitBankData(p, image), "the drum kits", ParseDrumKitBankFile});
-  files.push_back({PatternStorePath(folder, p), PatternBankData(p, image), "the patterns", ParsePatternBankFile});
-  files.push_back({GlobalStorePath(folder, p), FitGlobalData(p, image.GlobalData()), "the global data", nullptr});
+  files.push_back({DrumKitStorePath(folder, p), DrumKitBankData(p, image), "the drum kits", ParseDrumKitBankFile, {}});
+  files.push_back({PatternStorePath(folder, p), PatternBankData(p, image), "the patterns", ParsePatternBankFile, {}});
+  files.push_back({GlobalStorePath(folder, p), FitGlobalData(p, image.GlobalData()), "the global data", nullptr, {}});
   return files;
+}
+
+void AddFailedPart(StoreWriteFailure* failure, const char* part) {
+  if (!failure) return;
+  std::vector<std::string>& parts = failure->Parts;
+  if (std::find(parts.begin(), parts.end(), part) == parts.end()) parts.push_back(part);
 }
 
 // The folder is this program's alone while it runs: a file that already
@@ -395,20 +396,26 @@ bool SaveChangedStoreFiles(const fs::path& folder, const ModelProfile& p, const 
   const std::vector<StoreFile> files = StoreFiles(folder, p, image);
   std::vector<const StoreFile*> changed;
   std::vector<WholeFile> writes;
-  for (const StoreFile& f : files)
+  bool ok = true;
+  for (const StoreFile& f : files) {
+    if (!f.Refused.empty()) {
+      // Nothing is written in place of a record the file cannot hold.
+      ok = false;
+      AddFailedPart(failure, f.Part);
+      if (failure) AddError(&failure->Why, f.Refused);
+      continue;
+    }
     if (!StoreHolds(f, p)) {
       changed.push_back(&f);
       writes.push_back(WholeFile{f.Path, f.Data});
     }
+  }
   std::string why;
   const std::vector<bool> written = WriteWholeFiles(writes, &why);
-  bool ok = true;
   for (std::size_t i = 0; i < written.size(); ++i) {
     if (written[i]) continue;
     ok = false;
-    if (!failure) continue;
-    std::vector<std::string>& parts = failure->Parts;
-    if (std::find(parts.begin(), parts.end(), changed[i]->Part) == parts.end()) parts.push_back(changed[i]->Part);
+    AddFailedPart(failure, changed[i]->Part);
   }
   if (failure && !why.empty()) AddError(&failure->Why, why);
   return ok;

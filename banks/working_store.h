@@ -88,10 +88,6 @@ StoreLoadResult LoadWorkingStore(Application& app);
 // Writes one store file whole; on failure adds a line to error.
 bool WriteStoreFile(const std::filesystem::path& path, std::string_view data, std::string* error);
 
-bool SaveProgramBanksToStore(const std::filesystem::path& folder, const ModelProfile& p, const TritonImage& image,
-                             std::string* error = nullptr);
-bool SaveCombiBanksToStore(const std::filesystem::path& folder, const ModelProfile& p, const TritonImage& image,
-                           std::string* error = nullptr);
 // Writes user kit n as its record of the drum kit store; the other records
 // keep what the file holds (a missing or unreadable file gives empty kits).
 bool SaveDrumKitToStore(const std::filesystem::path& folder, const ModelProfile& p, const TritonImage& image, int n,

@@ -89,26 +89,6 @@ void LoadExbBanksFromStore(const fs::path& folder, const ModelProfile& p, Triton
   }
 }
 
-bool SaveExbProgramBanksToStore(const fs::path& folder, const ModelProfile& p, const TritonImage& image,
-                                std::string* error) {
-  bool ok = true;
-  for (int i = 0; i < p.ExbBankCount; ++i) {
-    const int bank = ExbProgramImageBank(p, i);
-    if (bank >= 0) ok = WriteStoreFile(ExbProgramStorePath(folder, p, i), ProgramBankData(p, image, bank), error) && ok;
-  }
-  return ok;
-}
-
-bool SaveExbCombiBanksToStore(const fs::path& folder, const ModelProfile& p, const TritonImage& image,
-                              std::string* error) {
-  bool ok = true;
-  for (int i = 0; i < p.ExbBankCount; ++i) {
-    const int bank = ExbCombiImageBank(p, i);
-    if (bank >= 0) ok = WriteStoreFile(ExbCombiStorePath(folder, p, i), CombiBankData(p, image, bank), error) && ok;
-  }
-  return ok;
-}
-
 // --- Bank select ---------------------------------------------------------------
 
 namespace {

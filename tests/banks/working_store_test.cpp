@@ -140,14 +140,8 @@ TEST(WorkingStore, WrittenStoreLoadsBackTheSameImage) {
     Loaded first(p);
     LoadAll(dir.path(), p, first);
     Scribble(p, first.image);
-    std::string error;
-    ASSERT_TRUE(SaveProgramBanksToStore(dir.path(), p, first.image, &error)) << error;
-    ASSERT_TRUE(SaveCombiBanksToStore(dir.path(), p, first.image, &error)) << error;
-    ASSERT_TRUE(SaveExbProgramBanksToStore(dir.path(), p, first.image, &error)) << error;
-    ASSERT_TRUE(SaveExbCombiBanksToStore(dir.path(), p, first.image, &error)) << error;
-    ASSERT_TRUE(SaveAllDrumKitsToStore(dir.path(), p, first.image, &error)) << error;
-    ASSERT_TRUE(SaveAllPatternsToStore(dir.path(), p, first.image, &error)) << error;
-    ASSERT_TRUE(SaveGlobalToStore(dir.path(), p, first.image, &error)) << error;
+    StoreWriteFailure failure;
+    ASSERT_TRUE(SaveChangedStoreFiles(dir.path(), p, first.image, &failure)) << failure.Why;
     ModelProfile p2 = Profile(m.code, m.extreme);
     Loaded second(p2);
     LoadAll(dir.path(), p2, second);
@@ -211,8 +205,7 @@ TEST(WorkingStore, TheLeReadsItsGmBankFromItsOwnFile) {
   EXPECT_FALSE(l.image.ProgramBankPresent(4)) << "the GM bank is not part of the store";
   EXPECT_TRUE(l.image.Program(5, 0).empty()) << "tritongm.dat is not read on the LE";
   // Written back at exit it is not.
-  std::string error;
-  ASSERT_TRUE(SaveProgramBanksToStore(dir.path(), p, l.image, &error));
+  ASSERT_TRUE(SaveChangedStoreFiles(dir.path(), p, l.image));
   EXPECT_FALSE(fs::exists(dir.path() / "tleprg5.dat"));
   EXPECT_EQ(fs::file_size(dir.path() / "tleprg0.dat"), 56832u);
 }
@@ -277,7 +270,8 @@ TEST(WorkingStore, ApplicationWritesUnderTheStartModelAndReportsFailures) {
   LoadExbBanksFromStore(app.WorkingFolder(), app.Profile(), app.Image());
   LoadWorkingStore(app);
   prompts.Messages.clear();
-  // An identity reply from an LE later in the run does not move the store.
+  // Another model set up later in the run moves neither the store nor the
+  // form of the image, which holds records.
   app.ChooseModel(kModelTritonLE, false);
   ASSERT_TRUE(SaveStoreAtExit(app));
   EXPECT_TRUE(fs::exists(dir.path() / "tstprg5.dat"));

@@ -75,7 +75,7 @@ TEST(GmBanks, RackEighthExbBankKeepsItsPrograms) {
   const int h = ExbProgramImageBank(p, 7);
   EXPECT_EQ(image.Program(h, 0), FormedProgram(540, 900));
   EXPECT_EQ(image.Program(GmImageBank(p, 1), 0), FormedProgram(540, 5000 + 128));
-  ASSERT_TRUE(SaveExbProgramBanksToStore(dir.path(), p, image));
+  ASSERT_TRUE(SaveChangedStoreFiles(dir.path(), p, image));
   Bytes text;
   ASSERT_TRUE(ReadWholeFile(ExbProgramStorePath(dir.path(), p, 7), text));
   EXPECT_EQ(text, exbH);
@@ -105,7 +105,7 @@ TEST(ExbBanks, StoreFilesOfAnotherSizeGiveInitialRecords) {
   // No EXB files on the models without EXB banks.
   const ModelProfile kbd = Profile(kModelTriton);
   EXPECT_FALSE(LoadExbProgramBankFromStore(dir.path(), kbd, image, 0));
-  ASSERT_TRUE(SaveExbProgramBanksToStore(dir.path(), kbd, image));
+  ASSERT_TRUE(SaveChangedStoreFiles(dir.path(), kbd, TritonImage(kbd, RecordWidth::Model)));
   EXPECT_FALSE(fs::exists(ExbProgramStorePath(dir.path(), kbd, 0)));
 }
 
