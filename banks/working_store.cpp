@@ -68,17 +68,29 @@ bool LoadGlobalFile(const fs::path& path, ModelProfile& p, TritonImage& image) {
   return true;
 }
 
-bool LoadPatternBankFile(const fs::path& path, const ModelProfile& p, TritonImage& image) {
+namespace {
+
+// What the image's gate answered a store file read whole: true when taken;
+// a refusal goes to `why`.
+bool Taken(const std::string& fault, std::string* why) {
+  if (fault.empty()) return true;
+  if (why) *why = fault;
+  return false;
+}
+
+}  // namespace
+
+bool LoadPatternBankFile(const fs::path& path, const ModelProfile& p, TritonImage& image, std::string* why) {
   Bytes text;
   std::vector<Bytes> patterns;
   return ReadFileText(path, text) && ParsePatternBankFile(text, p, patterns) &&
-         image.PutPatterns(std::move(patterns)).empty();
+         Taken(image.PutPatterns(std::move(patterns)), why);
 }
 
-bool LoadDrumKitBankFile(const fs::path& path, const ModelProfile& p, TritonImage& image) {
+bool LoadDrumKitBankFile(const fs::path& path, const ModelProfile& p, TritonImage& image, std::string* why) {
   Bytes text;
   std::vector<Bytes> kits;
-  return ReadFileText(path, text) && ParseDrumKitBankFile(text, p, kits) && image.PutDrumKits(std::move(kits)).empty();
+  return ReadFileText(path, text) && ParseDrumKitBankFile(text, p, kits) && Taken(image.PutDrumKits(std::move(kits)), why);
 }
 
 bool LoadRomDrumKits(const fs::path& path, const ModelProfile& p, TritonImage& image) {
@@ -93,18 +105,18 @@ bool LoadRomDrumKits(const fs::path& path, const ModelProfile& p, TritonImage& i
   return true;
 }
 
-bool LoadProgramBankFile(const fs::path& path, const ModelProfile& p, TritonImage& image, int bank) {
+bool LoadProgramBankFile(const fs::path& path, const ModelProfile& p, TritonImage& image, int bank, std::string* why) {
   Bytes text;
   std::vector<Bytes> records;
   return ReadFileText(path, text) && ParseProgramBankFile(text, p, bank, records) &&
-         image.PutProgramBank(bank, std::move(records)).empty();
+         Taken(image.PutProgramBank(bank, std::move(records)), why);
 }
 
-bool LoadCombiBankFile(const fs::path& path, const ModelProfile& p, TritonImage& image, int bank) {
+bool LoadCombiBankFile(const fs::path& path, const ModelProfile& p, TritonImage& image, int bank, std::string* why) {
   Bytes text;
   std::vector<Bytes> records;
   return ReadFileText(path, text) && ParseCombiBankFile(text, p, bank, records) &&
-         image.PutCombiBank(bank, std::move(records)).empty();
+         Taken(image.PutCombiBank(bank, std::move(records)), why);
 }
 
 void FillInitialProgramBank(const ModelProfile& p, TritonImage& image, int bank) {
@@ -118,13 +130,20 @@ void FillInitialCombiBank(const ModelProfile& p, TritonImage& image, int bank) {
   (void)image.PutCombiBank(bank, std::vector<Bytes>(TritonImage::kSlots, MakeInitialCombi(p.ModelCode)));
 }
 
-void KeepDamagedStoreFile(const fs::path& path, std::vector<std::string>* damaged) {
+void KeepDamagedStoreFile(const fs::path& path, std::vector<std::string>* damaged, const std::string& why) {
   std::error_code ec;
   if (!fs::exists(path, ec)) return;
   fs::path bad = path;
   bad += ".bad";
   fs::rename(path, bad, ec);
-  if (damaged) damaged->push_back(path.filename().string() + (ec ? " (could not be renamed: " + ec.message() + ")" : ""));
+  if (damaged)
+    damaged->push_back(path.filename().string() + (ec ? " (could not be renamed: " + ec.message() + ")" : "") +
+                       (why.empty() ? "" : ": " + why));
+}
+
+std::string RecordRefusedText(const std::string& fault, int count, const std::string& records,
+                              const std::string& replacement) {
+  return fault + "; all " + std::to_string(count) + " " + records + " were replaced by " + replacement;
 }
 
 std::string DamagedStoreFilesText(const std::vector<std::string>& names) {
@@ -134,10 +153,24 @@ std::string DamagedStoreFilesText(const std::vector<std::string>& names) {
   return text;
 }
 
+std::string GmFileMessage(const std::string& why, const fs::path& folder) {
+  const bool missing = why == kGmFileMissing;
+  return std::string("The GM program file \"") + kGmBankFileName + "\" (760,320 bytes) " +
+         (missing ? "is missing" : "was not read: " + why) +
+         ".\nWithout it the GM bank holds initial programs, and the GM variation banks (g1-g9) and the GM drum bank "
+         "(gd) stay empty.\n\n" +
+         (missing ? "Place it" : "Place a whole copy of it") + " in the working folder:\n" + folder.string();
+}
+
 StoreLoadResult LoadWorkingStore(const fs::path& folder, ModelProfile& p, TritonImage& image, Prompts& prompts) {
   StoreLoadResult r;
-  auto keep = [&r](const fs::path& path, bool ok) {
-    if (!ok) KeepDamagedStoreFile(path, &r.Damaged);
+  // A file refused for a record of another form names it, and says what
+  // became of the records it held beside it.
+  std::string why;
+  auto keep = [&r, &why](const fs::path& path, bool ok, int count = 0, const std::string& records = {},
+                         const std::string& replacement = {}) {
+    if (!ok) KeepDamagedStoreFile(path, &r.Damaged, why.empty() ? why : RecordRefusedText(why, count, records, replacement));
+    why.clear();
   };
   image.GlobalSize = p.GlobalDataSize;
 
@@ -148,39 +181,41 @@ StoreLoadResult LoadWorkingStore(const fs::path& folder, ModelProfile& p, Triton
     ApplyGlobalCategoryNames(p, image.GlobalData());
   }
 
-  r.Patterns = LoadPatternBankFile(PatternStorePath(folder, p), p, image);
-  keep(PatternStorePath(folder, p), r.Patterns);
+  r.Patterns = LoadPatternBankFile(PatternStorePath(folder, p), p, image, &why);
+  keep(PatternStorePath(folder, p), r.Patterns, p.UserPatternCount(), "user patterns", "initial patterns");
   if (!r.Patterns)
     (void)image.PutPatterns(std::vector<Bytes>(static_cast<std::size_t>(p.UserPatternCount()), MakeInitialPattern()));
 
-  r.DrumKits = LoadDrumKitBankFile(DrumKitStorePath(folder, p), p, image);
-  keep(DrumKitStorePath(folder, p), r.DrumKits);
+  r.DrumKits = LoadDrumKitBankFile(DrumKitStorePath(folder, p), p, image, &why);
+  keep(DrumKitStorePath(folder, p), r.DrumKits, p.UserDrumKitCount(), "user drum kits", "empty kits");
   if (!r.DrumKits)
     (void)image.PutDrumKits(std::vector<Bytes>(static_cast<std::size_t>(p.UserDrumKitCount()), MakeEmptyDrumKitData()));
 
   r.RomDrumKits = LoadRomDrumKits(folder / kRomDrumKitFileName, p, image);
 
   for (int n = 0; n < p.ProgramBankCount; ++n) {
-    const bool ok = LoadProgramBankFile(ProgramBankStorePath(folder, p, n), p, image, n);
-    keep(ProgramBankStorePath(folder, p, n), ok);
+    const bool ok = LoadProgramBankFile(ProgramBankStorePath(folder, p, n), p, image, n, &why);
+    keep(ProgramBankStorePath(folder, p, n), ok, TritonImage::kSlots, "programs of the bank", "initial programs");
     if (!ok) FillInitialProgramBank(p, image, n);
     r.ProgramBanks.push_back(ok);
   }
 
   const int gm = GmBankImageIndex(p);
   if (p.IsLE()) {
-    r.GmBanks = LoadProgramBankFile(ProgramBankStorePath(folder, p, gm), p, image, gm);
-    keep(ProgramBankStorePath(folder, p, gm), r.GmBanks);
+    r.GmBanks = LoadProgramBankFile(ProgramBankStorePath(folder, p, gm), p, image, gm, &why);
+    keep(ProgramBankStorePath(folder, p, gm), r.GmBanks, TritonImage::kSlots, "programs of the bank",
+         "initial programs");
   } else {
-    r.GmBanks = LoadGmBanks(folder / kGmBankFileName, p, image);
-    if (!r.GmBanks)
-      prompts.ShowMessage(std::string(kMissingGmFileMessage) + "\n\nPlace it in the working folder:\n" + folder.string());
+    r.GmBanks = LoadGmBanks(folder / kGmBankFileName, p, image, &why);
+    if (!r.GmBanks) prompts.ShowMessage(GmFileMessage(why, folder));
+    why.clear();
   }
   if (!r.GmBanks) FillInitialProgramBank(p, image, gm);
 
   for (int n = 0; n < p.CombiBankCount; ++n) {
-    const bool ok = LoadCombiBankFile(CombiBankStorePath(folder, p, n), p, image, n);
-    keep(CombiBankStorePath(folder, p, n), ok);
+    const bool ok = LoadCombiBankFile(CombiBankStorePath(folder, p, n), p, image, n, &why);
+    keep(CombiBankStorePath(folder, p, n), ok, TritonImage::kSlots, "combinations of the bank",
+         "initial combinations");
     if (!ok) FillInitialCombiBank(p, image, n);
     r.CombiBanks.push_back(ok);
   }

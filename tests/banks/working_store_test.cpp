@@ -11,6 +11,7 @@
 #include "app/file_io.h"
 #include "app/initial_records.h"
 #include "app/prompts.h"
+#include "app/record_rules.h"
 #include "app/triton_image.h"
 #include "banks/working_store.h"
 #include "files/exb_banks.h"
@@ -89,7 +90,7 @@ TEST(WorkingStore, EmptyFolderGivesInitialRecords) {
     } else {
       ASSERT_EQ(l.prompts.Messages.size(), 1u);
       // The message names the folder the file belongs in.
-      EXPECT_EQ(l.prompts.Messages[0].rfind(kMissingGmFileMessage, 0), 0u);
+      EXPECT_EQ(l.prompts.Messages[0].rfind("The GM program file \"tritongm.dat\" (760,320 bytes) is missing.\n", 0), 0u);
       EXPECT_NE(l.prompts.Messages[0].find(dir.path().string()), std::string::npos);
     }
     for (int i = 0; i < p.ExbBankCount; ++i) {
@@ -370,6 +371,15 @@ TEST(WorkingStore, DamagedStoreFilesAreKeptAsBadAndNamedOnce) {
   ASSERT_EQ(static_cast<int>(kitData.size()), DrumKitStoreSize(p));
   ASSERT_TRUE(WriteWholeFile(bank2, bank2Data));
   ASSERT_TRUE(WriteWholeFile(kits, kitData));
+  // EXB combination bank B with combination B127 of master effect 2 type 103.
+  const fs::path exbCombis1 = ExbCombiStorePath(dir.path(), p, 1);
+  Bytes exbCombiData;
+  for (int k = 0; k < 128; ++k) {
+    Bytes c = FormedCombi(448, k);
+    if (k == 127) c[172] = static_cast<char>(103);
+    exbCombiData += c;
+  }
+  ASSERT_TRUE(WriteWholeFile(exbCombis1, exbCombiData));
 
   LoadExbBanksFromStore(app.WorkingFolder(), app.Profile(), app.Image(), &app.State().DamagedStoreFiles);
   const StoreLoadResult r = LoadWorkingStore(app);
@@ -392,12 +402,28 @@ TEST(WorkingStore, DamagedStoreFilesAreKeptAsBadAndNamedOnce) {
   }
   EXPECT_FALSE(fs::exists(dir.path() / (ProgramBankStorePath(dir.path(), p, 0).filename().string() + ".bad")));
 
+  // One message names every file; one refused for a record of another form
+  // names the record as the windows number it, why, and what became of the
+  // records beside it.
   std::vector<std::string> named;
   for (const std::string& m : prompts.Messages)
     if (m.find(".bad") != std::string::npos) named.push_back(m);
   ASSERT_EQ(named.size(), 1u);
-  for (const fs::path& f : {bank1, combi0, exb0, bank2, kits})
-    EXPECT_NE(named[0].find(f.filename().string()), std::string::npos) << f;
+  Bytes kit5 = FormedDrumKit(5);
+  rec::Set(kit5, 17, 200);
+  EXPECT_EQ(named[0],
+            "These files of the working folder were damaged and were replaced by initial data:\n\n"
+            "tstdrk.dat: in drum kit 005, " + DrumKitRecordFault(kit5) +
+                "; all 144 user drum kits were replaced by empty kits\n"
+                "tstprg1.dat\n"
+                "tstprg2.dat: in program C003, the type of insert effect 1 is 120 (effect types run to 102); all 128 "
+                "programs of the bank were replaced by initial programs\n"
+                "tstcmb0.dat\n"
+                "tstexp00.dat\n"
+                "tstexc01.dat: in combination EXB-B127, the type of master effect 2 is 103 (effect types run to 102); "
+                "all 128 combinations of the bank were replaced by initial combinations"
+                "\n\nEach damaged file is kept beside them as NAME.bad.");
+  EXPECT_EQ(app.Image().Combi(ExbCombiImageBank(p, 1), 127).substr(0, 16), "EXB-B 127       ");
 
   // The exit write makes new files; the kept ones stay as they were.
   ASSERT_TRUE(SaveStoreAtExit(app));
