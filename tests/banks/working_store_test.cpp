@@ -443,6 +443,29 @@ std::vector<std::string> Temporaries(const fs::path& folder) {
 // received in the run, a bank that came from initial records because its
 // file was damaged, and drum kits, patterns and global data changed in the
 // editor by any road. The others keep their files and modification times.
+// The store of a model written from an image of another (the keyboard's
+// banks as the Triton LE's): no bank file is written with initial records in
+// place of what it cannot hold. The banks are left as they were, and the
+// failure names the part and, file by file, the first record and why.
+TEST(WorkingStore, NoBankIsWrittenWithInitialRecordsInPlaceOfOthers) {
+  test::TempDir dir;
+  ModelProfile kbd = Profile(kModelTriton);
+  Loaded l(kbd);
+  LoadAll(dir.path(), kbd, l);
+  const ModelProfile le = Profile(kModelTritonLE);
+  StoreWriteFailure failure;
+  EXPECT_FALSE(SaveChangedStoreFiles(dir.path(), le, l.image, &failure));
+  for (int n = 0; n < le.ProgramBankCount; ++n) EXPECT_FALSE(fs::exists(ProgramBankStorePath(dir.path(), le, n))) << n;
+  for (int n = 0; n < le.CombiBankCount; ++n) EXPECT_FALSE(fs::exists(CombiBankStorePath(dir.path(), le, n))) << n;
+  EXPECT_EQ(failure.Parts, (std::vector<std::string>{"the program banks", "the combination banks"}));
+  EXPECT_EQ(failure.Why.substr(0, failure.Why.find('\n')),
+            "tleprg0.dat was not written: in program A000, it is a program of 540 bytes; Bank A holds programs of "
+            "444 bytes.");
+  EXPECT_NE(failure.Why.find("tlecmb2.dat was not written: in combination C000, it is a combination of 448 bytes; "
+                             "Bank C holds combinations of 352 bytes."),
+            std::string::npos);
+}
+
 TEST(WorkingStore, TheExitWriteWritesOnlyTheFilesThatChanged) {
   test::TempDir dir;
   std::vector<fs::path> files;
