@@ -115,7 +115,7 @@ bool SaveGlobalToStore(const std::filesystem::path& folder, const ModelProfile& 
                        std::string* error = nullptr);
 
 // The application's store: the working folder and the model set up at start
-// (the store belongs to it even when the profile changed during the run).
+// (the store belongs to it, as the editor's image does).
 // Failures are shown in the message window.
 ModelProfile StoreModel(const Application& app);
 bool SaveDrumKitToStore(Application& app, int n);

@@ -154,7 +154,7 @@ TEST(BankFiles, SingleCombiAndDrumKitFiles) {
   EXPECT_TRUE(r.empty());
 }
 
-// An editor's image of the model (which must outlive it) with every bank,
+// An editor's image of the model with every bank,
 // kit and pattern filled.
 TritonImage ImageWithRecords(const ModelProfile& p) {
   TritonImage image(p, RecordWidth::Model);

@@ -35,7 +35,7 @@ using test::FormedProgram;
 using test::PatternedRecord;
 using test::Profile;
 
-// An editor's image of the model (which must outlive it) loaded from a store.
+// An editor's image of the model loaded from a store.
 struct Loaded {
   explicit Loaded(const ModelProfile& p) : image(p, RecordWidth::Model) {}
   TritonImage image;
