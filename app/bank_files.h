@@ -16,6 +16,7 @@
 
 #include "app/bytes.h"
 #include "app/file_io.h"
+#include "app/record_forms.h"
 
 namespace pel {
 
@@ -32,9 +33,9 @@ enum SysExFunction : int {
   kFnPatterns = 0x69,
 };
 
-inline constexpr int kMossProgramSize = 604;
-inline constexpr int kDrumKitSize = 4112;
-inline constexpr int kPatternSize = 320;
+inline constexpr int kMossProgramSize = form::kMossProgram;
+inline constexpr int kDrumKitSize = form::kDrumKit;
+inline constexpr int kPatternSize = form::kPattern;
 inline constexpr int kRomDrumKitCount = 9;
 inline constexpr int kRomDrumKitFileSize = kRomDrumKitCount * kDrumKitSize;  // 37008
 
