@@ -24,6 +24,9 @@ int Application::ModelFromSettings(bool* isExtreme) const {
 void Application::ChooseModel(int code, bool isExtreme) {
   state_.Profile.IsExtreme = isExtreme && code == kModelTritonStudio;
   SelectModel(state_.Profile, code, state_.Config.GlobalChannel, &hooks_);
+  // The editor's image, built before any model was chosen, is made for this
+  // one while it holds nothing; once it holds records it keeps their form.
+  (void)state_.EditorImage.TakeModel(state_.Profile);
   SetModelOfNextStart(state_.Config, state_.Profile.ModelCode, state_.Profile.IsExtreme);
   state_.Run.ExtremeFeatures = state_.Profile.IsExtreme;
   // The sequencer side starts from the initial song set-up of the model, so

@@ -78,8 +78,12 @@ class Application {
   // The model the settings name (80, 81, 82, or 81 with IsExtreme), or 0 when
   // the model chooser must ask (no settings, the Triton LE, any other value).
   int ModelFromSettings(bool* isExtreme) const;
-  // Applies a model to the profile with the settings' global channel, and
-  // records it in the settings. The first call also fixes the start model.
+  // Sets up the model the program serves for its whole run (start-up calls it
+  // once): the profile with the settings' global channel, recorded in the
+  // settings; the first call also fixes the start model. The images take the
+  // model while they hold nothing; one holding records keeps the form it was
+  // made with. (The model menu does not call it: it names the next start's
+  // model in the settings and the program closes.)
   void ChooseModel(int code, bool isExtreme);
   bool WriteSettingsFile(std::string* error = nullptr) const;
   // The same, with a failure shown in the message window.

@@ -200,40 +200,42 @@ bool ReadFileText(const fs::path& path, Bytes& text) {
 
 // --- Writers ----------------------------------------------------------------
 
-Bytes ProgramBankData(const ModelProfile& p, const TritonImage& image, int bank) {
-  const int size = ProgramBankRecordSize(p, bank);
+namespace {
+
+// The records of a bank joined in slot order, each at the bank's record size
+// on the model; a slot holding nothing (a bank not held) gives the initial
+// record. A record of another size is not written in another's place: "" and
+// `why` names it.
+Bytes BankData(const ModelProfile& p, const TritonImage& image, bool programs, int bank, std::string* why) {
+  if (why) why->clear();
+  const int size = programs ? ProgramBankRecordSize(p, bank) : CombiBankRecordSize(p, bank);
   if (size <= 0) return {};
   Bytes out;
   out.reserve(static_cast<std::size_t>(BankDataSize(size)));
   Bytes initial;
   for (int k = 0; k < TritonImage::kSlots; ++k) {
-    const Bytes& r = image.Program(bank, k);
+    const Bytes& r = programs ? image.Program(bank, k) : image.Combi(bank, k);
     if (static_cast<int>(r.size()) == size) {
       out += r;
-    } else {
-      if (initial.empty()) initial = InitialProgramOfBank(p, bank);
+    } else if (r.empty()) {
+      if (initial.empty()) initial = programs ? InitialProgramOfBank(p, bank) : MakeInitialCombi(p.ModelCode);
       out += initial;
+    } else {
+      if (why) *why = OtherSizeSlotFault(p, programs, bank, k, size, r.size());
+      return {};
     }
   }
   return out;
 }
 
-Bytes CombiBankData(const ModelProfile& p, const TritonImage& image, int bank) {
-  const int size = CombiBankRecordSize(p, bank);
-  if (size <= 0) return {};
-  Bytes out;
-  out.reserve(static_cast<std::size_t>(BankDataSize(size)));
-  Bytes initial;
-  for (int k = 0; k < TritonImage::kSlots; ++k) {
-    const Bytes& r = image.Combi(bank, k);
-    if (static_cast<int>(r.size()) == size) {
-      out += r;
-    } else {
-      if (initial.empty()) initial = MakeInitialCombi(p.ModelCode);
-      out += initial;
-    }
-  }
-  return out;
+}  // namespace
+
+Bytes ProgramBankData(const ModelProfile& p, const TritonImage& image, int bank, std::string* why) {
+  return BankData(p, image, true, bank, why);
+}
+
+Bytes CombiBankData(const ModelProfile& p, const TritonImage& image, int bank, std::string* why) {
+  return BankData(p, image, false, bank, why);
 }
 
 Bytes DrumKitBankData(const ModelProfile& p, const TritonImage& image) {
@@ -279,14 +281,14 @@ namespace {
 Bytes BankFileHead() { return rec::Of({0x00, 0x01, 0x00}); }
 }  // namespace
 
-Bytes BuildProgramBankFile(const ModelProfile& p, const TritonImage& image, int bank, bool sysex) {
-  Bytes data = ProgramBankData(p, image, bank);
+Bytes BuildProgramBankFile(const ModelProfile& p, const TritonImage& image, int bank, bool sysex, std::string* why) {
+  Bytes data = ProgramBankData(p, image, bank, why);
   if (data.empty() || !sysex) return data;
   return BuildSysExMessage(p, kFnProgramBank, BankFileHead(), data);
 }
 
-Bytes BuildCombiBankFile(const ModelProfile& p, const TritonImage& image, int bank, bool sysex) {
-  Bytes data = CombiBankData(p, image, bank);
+Bytes BuildCombiBankFile(const ModelProfile& p, const TritonImage& image, int bank, bool sysex, std::string* why) {
+  Bytes data = CombiBankData(p, image, bank, why);
   if (data.empty() || !sysex) return data;
   return BuildSysExMessage(p, kFnCombiBank, BankFileHead(), data);
 }

@@ -16,6 +16,7 @@
 
 #include "app/bytes.h"
 #include "app/file_io.h"
+#include "app/record_forms.h"
 
 namespace pel {
 
@@ -32,9 +33,9 @@ enum SysExFunction : int {
   kFnPatterns = 0x69,
 };
 
-inline constexpr int kMossProgramSize = 604;
-inline constexpr int kDrumKitSize = 4112;
-inline constexpr int kPatternSize = 320;
+inline constexpr int kMossProgramSize = form::kMossProgram;
+inline constexpr int kDrumKitSize = form::kDrumKit;
+inline constexpr int kPatternSize = form::kPattern;
 inline constexpr int kRomDrumKitCount = 9;
 inline constexpr int kRomDrumKitFileSize = kRomDrumKitCount * kDrumKitSize;  // 37008
 
@@ -112,10 +113,13 @@ bool ReadFileText(const std::filesystem::path& path, Bytes& text);
 
 // --- Writers: build the file contents ---------------------------------------
 
-// The records of a bank, each at the bank's record size (a record of another
-// size is replaced by the bank's initial record), joined in slot order.
-Bytes ProgramBankData(const ModelProfile& p, const TritonImage& image, int bank);
-Bytes CombiBankData(const ModelProfile& p, const TritonImage& image, int bank);
+// The records of a bank joined in slot order, each at the bank's record size
+// on the model; a slot that holds nothing (a bank never filled) gives the
+// bank's initial record. A record of another size is never replaced: the
+// data are "" and `why` names the slot and its size ("in program A005, it is
+// a program of 444 bytes; Bank A holds programs of 540 bytes").
+Bytes ProgramBankData(const ModelProfile& p, const TritonImage& image, int bank, std::string* why = nullptr);
+Bytes CombiBankData(const ModelProfile& p, const TritonImage& image, int bank, std::string* why = nullptr);
 // Every user drum kit / user pattern, each at its exact size.
 Bytes DrumKitBankData(const ModelProfile& p, const TritonImage& image);
 Bytes PatternBankData(const ModelProfile& p, const TritonImage& image);
@@ -127,9 +131,12 @@ Bytes FitGlobalData(const ModelProfile& p, std::string_view global);
 // when the record has no size the model takes.
 Bytes BuildSingleProgramFile(const ModelProfile& p, std::string_view record, bool sysex);
 Bytes BuildSingleCombiFile(const ModelProfile& p, std::string_view record, bool sysex);
-// Banks: the raw data, or with sysex the bank dump.
-Bytes BuildProgramBankFile(const ModelProfile& p, const TritonImage& image, int bank, bool sysex);
-Bytes BuildCombiBankFile(const ModelProfile& p, const TritonImage& image, int bank, bool sysex);
+// Banks: the raw data, or with sysex the bank dump; "" (and why) as
+// ProgramBankData.
+Bytes BuildProgramBankFile(const ModelProfile& p, const TritonImage& image, int bank, bool sysex,
+                           std::string* why = nullptr);
+Bytes BuildCombiBankFile(const ModelProfile& p, const TritonImage& image, int bank, bool sysex,
+                         std::string* why = nullptr);
 Bytes BuildDrumKitBankFile(const ModelProfile& p, const TritonImage& image, bool sysex);
 Bytes BuildPatternBankFile(const ModelProfile& p, const TritonImage& image, bool sysex);
 

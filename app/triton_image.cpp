@@ -4,16 +4,13 @@
 #include <utility>
 
 #include "app/model_profile.h"
+#include "app/record_forms.h"
 #include "app/record_rules.h"
 #include "app/text_helpers.h"
 
 namespace pel {
 
 namespace {
-
-constexpr int kFullProgramSize = 540;
-constexpr int kMossProgramSize = 604;
-constexpr int kFullCombiSize = 448;
 
 const Bytes& Empty() {
   static const Bytes empty;
@@ -24,7 +21,7 @@ std::size_t At(int i) { return static_cast<std::size_t>(i); }
 
 // "a program of 540 bytes", "MOSS programs of 604 bytes", "combinations of 448 bytes".
 std::string RecordsOfSize(bool programs, std::size_t size, bool several) {
-  const bool moss = programs && size == static_cast<std::size_t>(kMossProgramSize);
+  const bool moss = programs && size == static_cast<std::size_t>(form::kMossProgram);
   std::string word = std::string(moss ? "MOSS " : "") + (programs ? "program" : "combination") + (several ? "s" : "");
   return (several ? "" : "a ") + word + " of " + std::to_string(size) + " bytes";
 }
@@ -41,8 +38,14 @@ std::string OtherSizeFault(const ModelProfile& p, bool programs, int bank, int s
 
 }  // namespace
 
+std::string OtherSizeSlotFault(const ModelProfile& p, bool programs, int bank, int slot, int slotSize,
+                               std::size_t size) {
+  return std::string(programs ? "in program " : "in combination ") + ImageSlotName(p, programs, bank, slot) + ", " +
+         OtherSizeFault(p, programs, bank, slotSize, size, false);
+}
+
 TritonImage::TritonImage(const ModelProfile& p, RecordWidth width)
-    : profile_(&p),
+    : profile_(p),
       width_(width),
       programs_(kProgramBanks, std::vector<Bytes>(kSlots)),
       programPresent_(kProgramBanks, false),
@@ -81,26 +84,26 @@ const Bytes& TritonImage::Pattern(int pattern) const { return ValidPattern(patte
 
 int TritonImage::ProgramSlotSize(int bank) const {
   if (!ValidProgramCell(bank, 0)) return 0;
-  if (IsMossBank(*profile_, bank)) return kMossProgramSize;
-  return width_ == RecordWidth::Model ? profile_->ProgramRecordLength() : kFullProgramSize;
+  if (IsMossBank(profile_, bank)) return form::kMossProgram;
+  return width_ == RecordWidth::Model ? profile_.ProgramRecordLength() : form::kProgram;
 }
 
 int TritonImage::CombiSlotSize(int bank) const {
   if (!ValidCombiCell(bank, 0)) return 0;
-  return width_ == RecordWidth::Model ? profile_->CombiRecordLength() : kFullCombiSize;
+  return width_ == RecordWidth::Model ? profile_.CombiRecordLength() : form::kCombi;
 }
 
 std::string TritonImage::ProgramFault(int bank, std::string_view record) const {
   const int size = ProgramSlotSize(bank);
   if (size == 0) return "the image has no program bank " + std::to_string(bank);
-  if (record.size() != static_cast<std::size_t>(size)) return OtherSizeFault(*profile_, true, bank, size, record.size(), false);
+  if (record.size() != static_cast<std::size_t>(size)) return OtherSizeFault(profile_, true, bank, size, record.size(), false);
   return ProgramRecordFault(record);
 }
 
 std::string TritonImage::CombiFault(int bank, std::string_view record) const {
   const int size = CombiSlotSize(bank);
   if (size == 0) return "the image has no combination bank " + std::to_string(bank);
-  if (record.size() != static_cast<std::size_t>(size)) return OtherSizeFault(*profile_, false, bank, size, record.size(), false);
+  if (record.size() != static_cast<std::size_t>(size)) return OtherSizeFault(profile_, false, bank, size, record.size(), false);
   return CombiRecordFault(record);
 }
 
@@ -108,7 +111,7 @@ std::string TritonImage::BankSizeFault(bool programs, int bank, std::size_t reco
   const int size = programs ? ProgramSlotSize(bank) : CombiSlotSize(bank);
   if (size == 0) return std::string("the image has no ") + (programs ? "program" : "combination") + " bank " + std::to_string(bank);
   if (recordSize == static_cast<std::size_t>(size)) return {};
-  return OtherSizeFault(*profile_, programs, bank, size, recordSize, true);
+  return OtherSizeFault(profile_, programs, bank, size, recordSize, true);
 }
 
 std::string TritonImage::DrumKitFault(std::string_view kit) { return DrumKitRecordFault(kit); }
@@ -120,12 +123,13 @@ std::string TritonImage::PatternFault(std::string_view pattern) {
 std::string TritonImage::GlobalFault(std::string_view global) const {
   const std::size_t n = global.size();
   if (width_ == RecordWidth::Model) {
-    if (n == static_cast<std::size_t>(profile_->GlobalDataSize)) return {};
-    return "global data of " + std::to_string(n) + " bytes; the " + profile_->ModelName + " has " +
-           std::to_string(profile_->GlobalDataSize);
+    if (n == static_cast<std::size_t>(profile_.GlobalDataSize)) return {};
+    return "global data of " + std::to_string(n) + " bytes; the " + profile_.ModelName + " has " +
+           std::to_string(profile_.GlobalDataSize);
   }
-  if (n == 850 || n == 870) return {};
-  return "global data of " + std::to_string(n) + " bytes; an image holds 850 or 870";
+  if (form::IsGlobalSize(n)) return {};
+  return "global data of " + std::to_string(n) + " bytes; an image holds " + std::to_string(form::kGlobal) + " or " +
+         std::to_string(form::kStudioGlobal);
 }
 
 // --- The gate -------------------------------------------------------------------
@@ -133,7 +137,7 @@ std::string TritonImage::GlobalFault(std::string_view global) const {
 std::string TritonImage::PutProgram(int bank, int slot, Bytes record) {
   if (!ValidProgramCell(bank, slot)) return "the image has no program " + std::to_string(bank) + "/" + std::to_string(slot);
   if (std::string fault = ProgramFault(bank, record); !fault.empty())
-    return "in program " + ImageSlotName(*profile_, true, bank, slot) + ", " + fault;
+    return "in program " + ImageSlotName(profile_, true, bank, slot) + ", " + fault;
   programs_[At(bank)][At(slot)] = std::move(record);
   return {};
 }
@@ -141,7 +145,7 @@ std::string TritonImage::PutProgram(int bank, int slot, Bytes record) {
 std::string TritonImage::PutCombi(int bank, int slot, Bytes record) {
   if (!ValidCombiCell(bank, slot)) return "the image has no combination " + std::to_string(bank) + "/" + std::to_string(slot);
   if (std::string fault = CombiFault(bank, record); !fault.empty())
-    return "in combination " + ImageSlotName(*profile_, false, bank, slot) + ", " + fault;
+    return "in combination " + ImageSlotName(profile_, false, bank, slot) + ", " + fault;
   combis_[At(bank)][At(slot)] = std::move(record);
   return {};
 }
@@ -159,7 +163,7 @@ std::string TritonImage::BankFault(bool programs, int bank, const std::vector<By
     const Bytes& r = records[At(k)];
     const std::string fault = programs ? ProgramFault(bank, r) : CombiFault(bank, r);
     if (!fault.empty())
-      return std::string(programs ? "in program " : "in combination ") + ImageSlotName(*profile_, programs, bank, k) +
+      return std::string(programs ? "in program " : "in combination ") + ImageSlotName(profile_, programs, bank, k) +
              ", " + fault;
   }
   return {};
@@ -169,7 +173,7 @@ std::string TritonImage::PutProgramBank(int bank, std::vector<Bytes> records) {
   if (std::string fault = BankFault(true, bank, records); !fault.empty()) return fault;
   programs_[At(bank)] = std::move(records);
   // The GM banks are the instrument's own: held, never a bank of the image's.
-  programPresent_[At(bank)] = GmBankNumberOfImageBank(*profile_, bank) < 0;
+  programPresent_[At(bank)] = GmBankNumberOfImageBank(profile_, bank) < 0;
   return {};
 }
 
@@ -202,7 +206,7 @@ std::string TritonImage::PutDrumKits(std::vector<Bytes> kits) {
 std::string TritonImage::PutPattern(int pattern, Bytes record) {
   if (!ValidPattern(pattern)) return "the image has no pattern " + std::to_string(pattern);
   if (std::string fault = PatternFault(record); !fault.empty()) {
-    const int user = pattern - profile_->FirstUserPattern;
+    const int user = pattern - profile_.FirstUserPattern;
     return (user >= 0 ? "in user pattern " + Digits3(user) : "in pattern " + std::to_string(pattern)) + ", " + fault;
   }
   patterns_[At(pattern)] = std::move(record);
@@ -210,7 +214,7 @@ std::string TritonImage::PutPattern(int pattern, Bytes record) {
 }
 
 std::string TritonImage::PutPatterns(std::vector<Bytes> patterns) {
-  const std::size_t first = static_cast<std::size_t>(std::max(profile_->FirstUserPattern, 0));
+  const std::size_t first = static_cast<std::size_t>(std::max(profile_.FirstUserPattern, 0));
   if (patterns.empty()) return "no patterns";
   if (first + patterns.size() > patterns_.size())
     return "more than " + std::to_string(patterns_.size() - first) + " user patterns";
@@ -266,14 +270,14 @@ std::string TritonImage::FormFault() const {
       // A slot of a bank not present may hold nothing.
       if ((r.empty() && !programPresent_[At(b)])) continue;
       if (std::string fault = ProgramFault(b, r); !fault.empty())
-        return "program " + ImageSlotName(*profile_, true, b, k) + ": " + fault;
+        return "program " + ImageSlotName(profile_, true, b, k) + ": " + fault;
     }
   for (int b = 0; b < kCombiBanks; ++b)
     for (int k = 0; k < kSlots; ++k) {
       const Bytes& r = combis_[At(b)][At(k)];
       if (r.empty() && !combiPresent_[At(b)]) continue;
       if (std::string fault = CombiFault(b, r); !fault.empty())
-        return "combination " + ImageSlotName(*profile_, false, b, k) + ": " + fault;
+        return "combination " + ImageSlotName(profile_, false, b, k) + ": " + fault;
     }
   for (int k = 0; k < kMaxDrumKits; ++k)
     if (!drumKits_[At(k)].empty())
@@ -288,7 +292,7 @@ std::string TritonImage::FormFault() const {
 
 std::string TritonImage::TakeWhole(TritonImage other) {
   if (other.width_ != width_) return "an image of another width";
-  if (other.profile_->ModelCode != profile_->ModelCode || other.profile_->IsExtreme != profile_->IsExtreme)
+  if (other.profile_.ModelCode != profile_.ModelCode || other.profile_.IsExtreme != profile_.IsExtreme)
     return "an image of another model";
   programs_ = std::move(other.programs_);
   programPresent_ = std::move(other.programPresent_);
@@ -315,6 +319,23 @@ std::string TritonImage::TakeWhole(TritonImage other) {
   GlobalTitle = std::move(other.GlobalTitle);
   LeftOutNote = std::move(other.LeftOutNote);
   return {};
+}
+
+bool TritonImage::HoldsNothing() const {
+  const auto none = [](const std::vector<Bytes>& records) {
+    return std::all_of(records.begin(), records.end(), [](const Bytes& r) { return r.empty(); });
+  };
+  return std::all_of(programs_.begin(), programs_.end(), none) && std::all_of(combis_.begin(), combis_.end(), none) &&
+         none(drumKits_) && none(patterns_) && global_.empty() &&
+         std::none_of(programPresent_.begin(), programPresent_.end(), [](bool b) { return b; }) &&
+         std::none_of(combiPresent_.begin(), combiPresent_.end(), [](bool b) { return b; }) && !drumKitsPresent_ &&
+         !patternsPresent_ && !globalPresent_;
+}
+
+bool TritonImage::TakeModel(const ModelProfile& p) {
+  if (!HoldsNothing()) return false;
+  profile_ = p;
+  return true;
 }
 
 // --- Bank indexes ---------------------------------------------------------------
@@ -361,7 +382,7 @@ bool IsMossBank(const ModelProfile& p, int bank) { return !p.IsLE() && bank == k
 
 int ProgramBankRecordSize(const ModelProfile& p, int bank) {
   if (!TritonImage::ValidProgramCell(bank, 0)) return 0;
-  if (IsMossBank(p, bank)) return kMossProgramSize;
+  if (IsMossBank(p, bank)) return form::kMossProgram;
   return p.ProgramRecordLength();
 }
 

@@ -22,10 +22,9 @@
 #include <vector>
 
 #include "app/bytes.h"
+#include "app/model_profile.h"
 
 namespace pel {
-
-struct ModelProfile;
 
 // How an image holds its records: Full for the Bank Manager's images (and
 // what the files hold: 540-byte programs and 448-byte combinations on every
@@ -47,8 +46,9 @@ class TritonImage {
   static constexpr int kMaxPatterns = 1000;
 
   // An image of the model that holds nothing yet: no bank, kit, pattern or
-  // global data present. The profile is the program's own (or a test's) and
-  // must outlive the image.
+  // global data present. The image keeps its own copy of the profile: the
+  // form of its slots is the form of the model it was made for, for its
+  // whole life, whatever becomes of the profile it was made from.
   TritonImage(const ModelProfile& p, RecordWidth width);
   TritonImage(const TritonImage&) = default;
   TritonImage(TritonImage&&) noexcept = default;
@@ -56,8 +56,17 @@ class TritonImage {
   TritonImage& operator=(const TritonImage&) = delete;
   TritonImage& operator=(TritonImage&&) = delete;
 
-  const ModelProfile& Profile() const { return *profile_; }
+  // The model the image was made for: what its slots hold and how the
+  // windows name them. (Its header and category names are those of the
+  // moment it was made: what goes to the instrument takes the program's own.)
+  const ModelProfile& Profile() const { return profile_; }
   RecordWidth Width() const { return width_; }
+  // True while no slot, kit, pattern or global data holds anything.
+  bool HoldsNothing() const;
+  // An image that holds nothing yet is made anew for `p` (the model chosen
+  // at start-up, after the image was built); one that holds records keeps
+  // its form: false, and nothing changes.
+  bool TakeModel(const ModelProfile& p);
 
   // --- What it holds ----------------------------------------------------------
   // Bounds-checked: a bank or slot outside the image reads empty.
@@ -159,7 +168,7 @@ class TritonImage {
  private:
   std::string BankFault(bool programs, int bank, const std::vector<Bytes>& records) const;
 
-  const ModelProfile* profile_;
+  ModelProfile profile_;
   RecordWidth width_;
   std::vector<std::vector<Bytes>> programs_;  // [bank][slot]
   std::vector<bool> programPresent_;
@@ -197,6 +206,11 @@ bool IsMossBank(const ModelProfile& p, int bank);
 // outside the image.
 int ProgramBankRecordSize(const ModelProfile& p, int bank);
 int CombiBankRecordSize(const ModelProfile& p, int bank);
+// What slot `slot` of a bank of `slotSize`-byte records says of a record of
+// `size` bytes: "in program A005, it is a program of 444 bytes; Bank A holds
+// programs of 540 bytes".
+std::string OtherSizeSlotFault(const ModelProfile& p, bool programs, int bank, int slot, int slotSize,
+                               std::size_t size);
 // Size of a whole bank: 128 records.
 inline int BankDataSize(int recordSize) { return recordSize * TritonImage::kSlots; }
 

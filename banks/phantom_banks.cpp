@@ -310,12 +310,6 @@ std::string PhantomBanks::SlotRuleFault(std::string_view record) const {
   return IsCombi() ? CombiRecordFault(record) : ProgramRecordFault(record);
 }
 
-void PhantomBanks::ClearInvalidSlots(int bank) {
-  if (!ValidBank(bank)) return;
-  for (int s = 0; s < kPhantomSlots; ++s)
-    if (!Holds(bank, s)) SetPhantomSlot(bank, s, {});
-}
-
 void PhantomBanks::MovePhantomSlot(int bank, int from, int to) {
   if (!ValidBank(bank) || !ValidSlot(from) || !ValidSlot(to) || from == to) return;
   const auto& slots = BankSlots(bank);

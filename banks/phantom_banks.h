@@ -8,9 +8,9 @@
 // the Triton LE) of its part's form (app/record_rules.h) or is empty. Every
 // road into a slot goes through the set's one gate, which refuses a record of
 // another size or form (nothing changes, and the road says why once, in the
-// message window). A record kept from a model served before (another size)
-// counts as empty, and showing its bank empties its slot. Rows and slots
-// count from 0.
+// message window). The model served, and with it the size of a slot, stays
+// the same for the whole run, so a slot holds what its gate took until a road
+// replaces it: showing a bank changes none. Rows and slots count from 0.
 //
 // A phantom set (the program, the combination or the MOSS phantom banks) is
 // kept nowhere but in the bank files the user saves, one bank per file. So
@@ -200,9 +200,6 @@ class PhantomBanks : public PhantomSet {
   // Stores a record through the gate (empty text: empties the slot); "" when
   // done, else why it was refused. Outside the banks: nothing.
   std::string SetPhantomSlot(int bank, int slot, Bytes record);
-  // Empties the slots that hold no record of the model served (records of a
-  // model served before; showing a bank does this).
-  void ClearInvalidSlots(int bank);
 
   // Moves a slot's record to another place; the slots between shift by one.
   void MovePhantomSlot(int bank, int from, int to);

@@ -68,17 +68,29 @@ bool LoadGlobalFile(const fs::path& path, ModelProfile& p, TritonImage& image) {
   return true;
 }
 
-bool LoadPatternBankFile(const fs::path& path, const ModelProfile& p, TritonImage& image) {
+namespace {
+
+// What the image's gate answered a store file read whole: true when taken;
+// a refusal goes to `why`.
+bool Taken(const std::string& fault, std::string* why) {
+  if (fault.empty()) return true;
+  if (why) *why = fault;
+  return false;
+}
+
+}  // namespace
+
+bool LoadPatternBankFile(const fs::path& path, const ModelProfile& p, TritonImage& image, std::string* why) {
   Bytes text;
   std::vector<Bytes> patterns;
   return ReadFileText(path, text) && ParsePatternBankFile(text, p, patterns) &&
-         image.PutPatterns(std::move(patterns)).empty();
+         Taken(image.PutPatterns(std::move(patterns)), why);
 }
 
-bool LoadDrumKitBankFile(const fs::path& path, const ModelProfile& p, TritonImage& image) {
+bool LoadDrumKitBankFile(const fs::path& path, const ModelProfile& p, TritonImage& image, std::string* why) {
   Bytes text;
   std::vector<Bytes> kits;
-  return ReadFileText(path, text) && ParseDrumKitBankFile(text, p, kits) && image.PutDrumKits(std::move(kits)).empty();
+  return ReadFileText(path, text) && ParseDrumKitBankFile(text, p, kits) && Taken(image.PutDrumKits(std::move(kits)), why);
 }
 
 bool LoadRomDrumKits(const fs::path& path, const ModelProfile& p, TritonImage& image) {
@@ -93,18 +105,18 @@ bool LoadRomDrumKits(const fs::path& path, const ModelProfile& p, TritonImage& i
   return true;
 }
 
-bool LoadProgramBankFile(const fs::path& path, const ModelProfile& p, TritonImage& image, int bank) {
+bool LoadProgramBankFile(const fs::path& path, const ModelProfile& p, TritonImage& image, int bank, std::string* why) {
   Bytes text;
   std::vector<Bytes> records;
   return ReadFileText(path, text) && ParseProgramBankFile(text, p, bank, records) &&
-         image.PutProgramBank(bank, std::move(records)).empty();
+         Taken(image.PutProgramBank(bank, std::move(records)), why);
 }
 
-bool LoadCombiBankFile(const fs::path& path, const ModelProfile& p, TritonImage& image, int bank) {
+bool LoadCombiBankFile(const fs::path& path, const ModelProfile& p, TritonImage& image, int bank, std::string* why) {
   Bytes text;
   std::vector<Bytes> records;
   return ReadFileText(path, text) && ParseCombiBankFile(text, p, bank, records) &&
-         image.PutCombiBank(bank, std::move(records)).empty();
+         Taken(image.PutCombiBank(bank, std::move(records)), why);
 }
 
 void FillInitialProgramBank(const ModelProfile& p, TritonImage& image, int bank) {
@@ -118,13 +130,20 @@ void FillInitialCombiBank(const ModelProfile& p, TritonImage& image, int bank) {
   (void)image.PutCombiBank(bank, std::vector<Bytes>(TritonImage::kSlots, MakeInitialCombi(p.ModelCode)));
 }
 
-void KeepDamagedStoreFile(const fs::path& path, std::vector<std::string>* damaged) {
+void KeepDamagedStoreFile(const fs::path& path, std::vector<std::string>* damaged, const std::string& why) {
   std::error_code ec;
   if (!fs::exists(path, ec)) return;
   fs::path bad = path;
   bad += ".bad";
   fs::rename(path, bad, ec);
-  if (damaged) damaged->push_back(path.filename().string() + (ec ? " (could not be renamed: " + ec.message() + ")" : ""));
+  if (damaged)
+    damaged->push_back(path.filename().string() + (ec ? " (could not be renamed: " + ec.message() + ")" : "") +
+                       (why.empty() ? "" : ": " + why));
+}
+
+std::string RecordRefusedText(const std::string& fault, int count, const std::string& records,
+                              const std::string& replacement) {
+  return fault + "; all " + std::to_string(count) + " " + records + " were replaced by " + replacement;
 }
 
 std::string DamagedStoreFilesText(const std::vector<std::string>& names) {
@@ -134,10 +153,24 @@ std::string DamagedStoreFilesText(const std::vector<std::string>& names) {
   return text;
 }
 
+std::string GmFileMessage(const std::string& why, const fs::path& folder) {
+  const bool missing = why == kGmFileMissing;
+  return std::string("The GM program file \"") + kGmBankFileName + "\" (760,320 bytes) " +
+         (missing ? "is missing" : "was not read: " + why) +
+         ".\nWithout it the GM bank holds initial programs, and the GM variation banks (g1-g9) and the GM drum bank "
+         "(gd) stay empty.\n\n" +
+         (missing ? "Place it" : "Place a whole copy of it") + " in the working folder:\n" + folder.string();
+}
+
 StoreLoadResult LoadWorkingStore(const fs::path& folder, ModelProfile& p, TritonImage& image, Prompts& prompts) {
   StoreLoadResult r;
-  auto keep = [&r](const fs::path& path, bool ok) {
-    if (!ok) KeepDamagedStoreFile(path, &r.Damaged);
+  // A file refused for a record of another form names it, and says what
+  // became of the records it held beside it.
+  std::string why;
+  auto keep = [&r, &why](const fs::path& path, bool ok, int count = 0, const std::string& records = {},
+                         const std::string& replacement = {}) {
+    if (!ok) KeepDamagedStoreFile(path, &r.Damaged, why.empty() ? why : RecordRefusedText(why, count, records, replacement));
+    why.clear();
   };
   image.GlobalSize = p.GlobalDataSize;
 
@@ -148,39 +181,41 @@ StoreLoadResult LoadWorkingStore(const fs::path& folder, ModelProfile& p, Triton
     ApplyGlobalCategoryNames(p, image.GlobalData());
   }
 
-  r.Patterns = LoadPatternBankFile(PatternStorePath(folder, p), p, image);
-  keep(PatternStorePath(folder, p), r.Patterns);
+  r.Patterns = LoadPatternBankFile(PatternStorePath(folder, p), p, image, &why);
+  keep(PatternStorePath(folder, p), r.Patterns, p.UserPatternCount(), "user patterns", "initial patterns");
   if (!r.Patterns)
     (void)image.PutPatterns(std::vector<Bytes>(static_cast<std::size_t>(p.UserPatternCount()), MakeInitialPattern()));
 
-  r.DrumKits = LoadDrumKitBankFile(DrumKitStorePath(folder, p), p, image);
-  keep(DrumKitStorePath(folder, p), r.DrumKits);
+  r.DrumKits = LoadDrumKitBankFile(DrumKitStorePath(folder, p), p, image, &why);
+  keep(DrumKitStorePath(folder, p), r.DrumKits, p.UserDrumKitCount(), "user drum kits", "empty kits");
   if (!r.DrumKits)
     (void)image.PutDrumKits(std::vector<Bytes>(static_cast<std::size_t>(p.UserDrumKitCount()), MakeEmptyDrumKitData()));
 
   r.RomDrumKits = LoadRomDrumKits(folder / kRomDrumKitFileName, p, image);
 
   for (int n = 0; n < p.ProgramBankCount; ++n) {
-    const bool ok = LoadProgramBankFile(ProgramBankStorePath(folder, p, n), p, image, n);
-    keep(ProgramBankStorePath(folder, p, n), ok);
+    const bool ok = LoadProgramBankFile(ProgramBankStorePath(folder, p, n), p, image, n, &why);
+    keep(ProgramBankStorePath(folder, p, n), ok, TritonImage::kSlots, "programs of the bank", "initial programs");
     if (!ok) FillInitialProgramBank(p, image, n);
     r.ProgramBanks.push_back(ok);
   }
 
   const int gm = GmBankImageIndex(p);
   if (p.IsLE()) {
-    r.GmBanks = LoadProgramBankFile(ProgramBankStorePath(folder, p, gm), p, image, gm);
-    keep(ProgramBankStorePath(folder, p, gm), r.GmBanks);
+    r.GmBanks = LoadProgramBankFile(ProgramBankStorePath(folder, p, gm), p, image, gm, &why);
+    keep(ProgramBankStorePath(folder, p, gm), r.GmBanks, TritonImage::kSlots, "programs of the bank",
+         "initial programs");
   } else {
-    r.GmBanks = LoadGmBanks(folder / kGmBankFileName, p, image);
-    if (!r.GmBanks)
-      prompts.ShowMessage(std::string(kMissingGmFileMessage) + "\n\nPlace it in the working folder:\n" + folder.string());
+    r.GmBanks = LoadGmBanks(folder / kGmBankFileName, p, image, &why);
+    if (!r.GmBanks) prompts.ShowMessage(GmFileMessage(why, folder));
+    why.clear();
   }
   if (!r.GmBanks) FillInitialProgramBank(p, image, gm);
 
   for (int n = 0; n < p.CombiBankCount; ++n) {
-    const bool ok = LoadCombiBankFile(CombiBankStorePath(folder, p, n), p, image, n);
-    keep(CombiBankStorePath(folder, p, n), ok);
+    const bool ok = LoadCombiBankFile(CombiBankStorePath(folder, p, n), p, image, n, &why);
+    keep(CombiBankStorePath(folder, p, n), ok, TritonImage::kSlots, "combinations of the bank",
+         "initial combinations");
     if (!ok) FillInitialCombiBank(p, image, n);
     r.CombiBanks.push_back(ok);
   }
@@ -196,22 +231,6 @@ StoreLoadResult LoadWorkingStore(Application& app) {
 }
 
 // --- Writers ----------------------------------------------------------------------
-
-bool SaveProgramBanksToStore(const fs::path& folder, const ModelProfile& p, const TritonImage& image,
-                             std::string* error) {
-  bool ok = true;
-  for (int n = 0; n < p.ProgramBankCount; ++n)
-    ok = WriteStoreFile(ProgramBankStorePath(folder, p, n), ProgramBankData(p, image, n), error) && ok;
-  return ok;
-}
-
-bool SaveCombiBanksToStore(const fs::path& folder, const ModelProfile& p, const TritonImage& image,
-                           std::string* error) {
-  bool ok = true;
-  for (int n = 0; n < p.CombiBankCount; ++n)
-    ok = WriteStoreFile(CombiBankStorePath(folder, p, n), CombiBankData(p, image, n), error) && ok;
-  return ok;
-}
 
 namespace {
 
@@ -347,30 +366,47 @@ struct StoreFile {
   // Records cut from a kit or pattern file the readers take, joined as the
   // store writes them (null: the file's bytes count as they are).
   bool (*Records)(std::string_view, const ModelProfile&, std::vector<Bytes>&) = nullptr;
+  // Why the image's bank cannot be written to the file ("" when it can): the
+  // file is then left as it is.
+  std::string Refused;
 };
+
+StoreFile BankStoreFile(const fs::path& path, const ModelProfile& p, const TritonImage& image, bool programs,
+                        int bank, const char* part) {
+  std::string why;
+  StoreFile f{path, programs ? ProgramBankData(p, image, bank, &why) : CombiBankData(p, image, bank, &why), part,
+              nullptr, {}};
+  if (!why.empty()) f.Refused = path.filename().string() + " was not written: " + why + ".";
+  return f;
+}
 
 std::vector<StoreFile> StoreFiles(const fs::path& folder, const ModelProfile& p, const TritonImage& image) {
   std::vector<StoreFile> files;
   for (int n = 0; n < p.ProgramBankCount; ++n)
-    files.push_back({ProgramBankStorePath(folder, p, n), ProgramBankData(p, image, n), "the program banks", nullptr});
+    files.push_back(BankStoreFile(ProgramBankStorePath(folder, p, n), p, image, true, n, "the program banks"));
   for (int n = 0; n < p.CombiBankCount; ++n)
-    files.push_back({CombiBankStorePath(folder, p, n), CombiBankData(p, image, n), "the combination banks", nullptr});
+    files.push_back(BankStoreFile(CombiBankStorePath(folder, p, n), p, image, false, n, "the combination banks"));
   for (int i = 0; i < p.ExbBankCount; ++i) {
     const int bank = ExbProgramImageBank(p, i);
     if (bank >= 0)
-      files.push_back(
-          {ExbProgramStorePath(folder, p, i), ProgramBankData(p, image, bank), "the EXB program banks", nullptr});
+      files.push_back(BankStoreFile(ExbProgramStorePath(folder, p, i), p, image, true, bank, "the EXB program banks"));
   }
   for (int i = 0; i < p.ExbBankCount; ++i) {
     const int bank = ExbCombiImageBank(p, i);
     if (bank >= 0)
       files.push_back(
-          {ExbCombiStorePath(folder, p, i), CombiBankData(p, image, bank), "the EXB combination banks", nullptr});
+          BankStoreFile(ExbCombiStorePath(folder, p, i), p, image, false, bank, "the EXB combination banks"));
   }
-  files.push_back({DrumKitStorePath(folder, p), DrumKitBankData(p, image), "the drum kits", ParseDrumKitBankFile});
-  files.push_back({PatternStorePath(folder, p), PatternBankData(p, image), "the patterns", ParsePatternBankFile});
-  files.push_back({GlobalStorePath(folder, p), FitGlobalData(p, image.GlobalData()), "the global data", nullptr});
+  files.push_back({DrumKitStorePath(folder, p), DrumKitBankData(p, image), "the drum kits", ParseDrumKitBankFile, {}});
+  files.push_back({PatternStorePath(folder, p), PatternBankData(p, image), "the patterns", ParsePatternBankFile, {}});
+  files.push_back({GlobalStorePath(folder, p), FitGlobalData(p, image.GlobalData()), "the global data", nullptr, {}});
   return files;
+}
+
+void AddFailedPart(StoreWriteFailure* failure, const char* part) {
+  if (!failure) return;
+  std::vector<std::string>& parts = failure->Parts;
+  if (std::find(parts.begin(), parts.end(), part) == parts.end()) parts.push_back(part);
 }
 
 // The folder is this program's alone while it runs: a file that already
@@ -395,20 +431,26 @@ bool SaveChangedStoreFiles(const fs::path& folder, const ModelProfile& p, const 
   const std::vector<StoreFile> files = StoreFiles(folder, p, image);
   std::vector<const StoreFile*> changed;
   std::vector<WholeFile> writes;
-  for (const StoreFile& f : files)
+  bool ok = true;
+  for (const StoreFile& f : files) {
+    if (!f.Refused.empty()) {
+      // Nothing is written in place of a record the file cannot hold.
+      ok = false;
+      AddFailedPart(failure, f.Part);
+      if (failure) AddError(&failure->Why, f.Refused);
+      continue;
+    }
     if (!StoreHolds(f, p)) {
       changed.push_back(&f);
       writes.push_back(WholeFile{f.Path, f.Data});
     }
+  }
   std::string why;
   const std::vector<bool> written = WriteWholeFiles(writes, &why);
-  bool ok = true;
   for (std::size_t i = 0; i < written.size(); ++i) {
     if (written[i]) continue;
     ok = false;
-    if (!failure) continue;
-    std::vector<std::string>& parts = failure->Parts;
-    if (std::find(parts.begin(), parts.end(), changed[i]->Part) == parts.end()) parts.push_back(changed[i]->Part);
+    AddFailedPart(failure, changed[i]->Part);
   }
   if (failure && !why.empty()) AddError(&failure->Why, why);
   return ok;

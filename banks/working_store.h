@@ -23,12 +23,9 @@ class Prompts;
 
 inline constexpr const char* kRomDrumKitFileName = "romdrk.dat";
 inline constexpr const char* kGmBankFileName = "tritongm.dat";
-// Shown at start-up (followed by the working folder) when "tritongm.dat"
-// cannot be taken.
-inline constexpr const char* kMissingGmFileMessage =
-    "The GM program file \"tritongm.dat\" (760,320 bytes) is missing or has another length.\n"
-    "Without it the GM bank holds initial programs, and the GM variation banks (g1-g9) and the GM drum bank (gd) "
-    "stay empty.";
+// Shown at start-up when "tritongm.dat" cannot be taken: what is wrong with
+// it (`why`, as LoadGmBanks says it), what is lost, and the working folder.
+std::string GmFileMessage(const std::string& why, const std::filesystem::path& folder);
 
 // --- File names ---------------------------------------------------------------
 
@@ -44,11 +41,18 @@ std::filesystem::path ExbCombiStorePath(const std::filesystem::path& folder, con
 // --- Readers (true when the file was taken; false leaves the image as it was) --
 
 bool LoadGlobalFile(const std::filesystem::path& path, ModelProfile& p, TritonImage& image);  // also the category names
-bool LoadPatternBankFile(const std::filesystem::path& path, const ModelProfile& p, TritonImage& image);
-bool LoadDrumKitBankFile(const std::filesystem::path& path, const ModelProfile& p, TritonImage& image);
+// A file whose records the image's gate refuses (one of another form) gives
+// the gate's why ("in program C005, the type of insert effect 1 is 117
+// (effect types run to 102)") when `why` is given.
+bool LoadPatternBankFile(const std::filesystem::path& path, const ModelProfile& p, TritonImage& image,
+                         std::string* why = nullptr);
+bool LoadDrumKitBankFile(const std::filesystem::path& path, const ModelProfile& p, TritonImage& image,
+                         std::string* why = nullptr);
 bool LoadRomDrumKits(const std::filesystem::path& path, const ModelProfile& p, TritonImage& image);
-bool LoadProgramBankFile(const std::filesystem::path& path, const ModelProfile& p, TritonImage& image, int bank);
-bool LoadCombiBankFile(const std::filesystem::path& path, const ModelProfile& p, TritonImage& image, int bank);
+bool LoadProgramBankFile(const std::filesystem::path& path, const ModelProfile& p, TritonImage& image, int bank,
+                         std::string* why = nullptr);
+bool LoadCombiBankFile(const std::filesystem::path& path, const ModelProfile& p, TritonImage& image, int bank,
+                       std::string* why = nullptr);
 
 // Fills a bank with its initial records (the MOSS bank with MOSS programs).
 void FillInitialProgramBank(const ModelProfile& p, TritonImage& image, int bank);
@@ -65,8 +69,15 @@ struct StoreLoadResult {
 
 // A store file that is there but could not be read is kept as NAME.bad (an
 // older NAME.bad gives way to it), so that writing the store never overwrites
-// it. Adds its name to `damaged`. Does nothing for a missing file.
-void KeepDamagedStoreFile(const std::filesystem::path& path, std::vector<std::string>* damaged);
+// it. Adds its name to `damaged`, followed by `why` when one is given. Does
+// nothing for a missing file.
+void KeepDamagedStoreFile(const std::filesystem::path& path, std::vector<std::string>* damaged,
+                          const std::string& why = {});
+// Why a store file holding a record of another form was refused: the gate's
+// why, then what became of the records beside it ("...; all 128 programs of
+// the bank were replaced by initial programs").
+std::string RecordRefusedText(const std::string& fault, int count, const std::string& records,
+                              const std::string& replacement);
 // The message naming the damaged store files that were replaced.
 std::string DamagedStoreFilesText(const std::vector<std::string>& names);
 
@@ -88,10 +99,6 @@ StoreLoadResult LoadWorkingStore(Application& app);
 // Writes one store file whole; on failure adds a line to error.
 bool WriteStoreFile(const std::filesystem::path& path, std::string_view data, std::string* error);
 
-bool SaveProgramBanksToStore(const std::filesystem::path& folder, const ModelProfile& p, const TritonImage& image,
-                             std::string* error = nullptr);
-bool SaveCombiBanksToStore(const std::filesystem::path& folder, const ModelProfile& p, const TritonImage& image,
-                           std::string* error = nullptr);
 // Writes user kit n as its record of the drum kit store; the other records
 // keep what the file holds (a missing or unreadable file gives empty kits).
 bool SaveDrumKitToStore(const std::filesystem::path& folder, const ModelProfile& p, const TritonImage& image, int n,
@@ -108,7 +115,7 @@ bool SaveGlobalToStore(const std::filesystem::path& folder, const ModelProfile& 
                        std::string* error = nullptr);
 
 // The application's store: the working folder and the model set up at start
-// (the store belongs to it even when the profile changed during the run).
+// (the store belongs to it, as the editor's image does).
 // Failures are shown in the message window.
 ModelProfile StoreModel(const Application& app);
 bool SaveDrumKitToStore(Application& app, int n);

@@ -17,7 +17,8 @@ class BankManagerImageFile;
 
 struct BankManagerImages {
   // Images of the model `p` describes (the program's own profile, which
-  // outlives them).
+  // outlives them): each is made for the model of the moment it is first
+  // asked for, and keeps that form while it holds records.
   explicit BankManagerImages(const ModelProfile& p) : profile_(&p) {}
 
   // Working image 0 or 1 (a full image holding nothing until something is
@@ -35,7 +36,10 @@ struct BankManagerImages {
   TritonImage* Made(int n) const {
     if (n != 0 && n != 1) return nullptr;
     auto& image = images_[static_cast<std::size_t>(n)];
-    if (!image) image = std::make_unique<TritonImage>(*profile_, RecordWidth::Full);
+    if (!image)
+      image = std::make_unique<TritonImage>(*profile_, RecordWidth::Full);
+    else if (image->Profile().ModelCode != profile_->ModelCode || image->Profile().IsExtreme != profile_->IsExtreme)
+      (void)image->TakeModel(*profile_);  // only while it holds nothing
     return image.get();
   }
   const ModelProfile* profile_;

@@ -50,35 +50,46 @@ void FillInitialExbCombiBank(const ModelProfile& p, TritonImage& image, int i) {
   (void)image.PutCombiBank(bank, std::move(records));
 }
 
-bool LoadExbProgramBankFromStore(const fs::path& folder, const ModelProfile& p, TritonImage& image, int i,
-                                 std::vector<std::string>* damaged) {
-  const int bank = ExbProgramImageBank(p, i);
+namespace {
+
+// EXB bank i of the store, raw only (the exact size of 128 records), into its
+// image bank through the image's gate; a file that is there but not taken is
+// kept as NAME.bad, naming the record of another form when that was why, and
+// the bank holds initial records.
+bool LoadExbBankFromStore(const fs::path& folder, const ModelProfile& p, TritonImage& image, bool programs, int i,
+                          std::vector<std::string>* damaged) {
+  const int bank = programs ? ExbProgramImageBank(p, i) : ExbCombiImageBank(p, i);
   if (bank < 0) return false;
+  const fs::path path = programs ? ExbProgramStorePath(folder, p, i) : ExbCombiStorePath(folder, p, i);
+  const int size = programs ? ProgramBankRecordSize(p, bank) : CombiBankRecordSize(p, bank);
   Bytes text;
   std::vector<Bytes> records;
-  // Only the raw store form: the exact size of 128 records.
-  if (ReadFileText(ExbProgramStorePath(folder, p, i), text) &&
-      text.size() == static_cast<std::size_t>(BankDataSize(ProgramBankRecordSize(p, bank))) &&
-      ParseProgramBankFile(text, p, bank, records) && image.PutProgramBank(bank, std::move(records)).empty())
-    return true;
-  KeepDamagedStoreFile(ExbProgramStorePath(folder, p, i), damaged);
-  FillInitialExbProgramBank(p, image, i);
+  std::string why;
+  if (ReadFileText(path, text) && text.size() == static_cast<std::size_t>(BankDataSize(size)) &&
+      (programs ? ParseProgramBankFile(text, p, bank, records) : ParseCombiBankFile(text, p, bank, records))) {
+    why = programs ? image.PutProgramBank(bank, std::move(records)) : image.PutCombiBank(bank, std::move(records));
+    if (why.empty()) return true;
+    why = RecordRefusedText(why, TritonImage::kSlots, programs ? "programs of the bank" : "combinations of the bank",
+                            programs ? "initial programs" : "initial combinations");
+  }
+  KeepDamagedStoreFile(path, damaged, why);
+  if (programs)
+    FillInitialExbProgramBank(p, image, i);
+  else
+    FillInitialExbCombiBank(p, image, i);
   return false;
+}
+
+}  // namespace
+
+bool LoadExbProgramBankFromStore(const fs::path& folder, const ModelProfile& p, TritonImage& image, int i,
+                                 std::vector<std::string>* damaged) {
+  return LoadExbBankFromStore(folder, p, image, true, i, damaged);
 }
 
 bool LoadExbCombiBankFromStore(const fs::path& folder, const ModelProfile& p, TritonImage& image, int i,
                                std::vector<std::string>* damaged) {
-  const int bank = ExbCombiImageBank(p, i);
-  if (bank < 0) return false;
-  Bytes text;
-  std::vector<Bytes> records;
-  if (ReadFileText(ExbCombiStorePath(folder, p, i), text) &&
-      text.size() == static_cast<std::size_t>(BankDataSize(CombiBankRecordSize(p, bank))) &&
-      ParseCombiBankFile(text, p, bank, records) && image.PutCombiBank(bank, std::move(records)).empty())
-    return true;
-  KeepDamagedStoreFile(ExbCombiStorePath(folder, p, i), damaged);
-  FillInitialExbCombiBank(p, image, i);
-  return false;
+  return LoadExbBankFromStore(folder, p, image, false, i, damaged);
 }
 
 void LoadExbBanksFromStore(const fs::path& folder, const ModelProfile& p, TritonImage& image,
@@ -87,26 +98,6 @@ void LoadExbBanksFromStore(const fs::path& folder, const ModelProfile& p, Triton
     LoadExbProgramBankFromStore(folder, p, image, i, damaged);
     LoadExbCombiBankFromStore(folder, p, image, i, damaged);
   }
-}
-
-bool SaveExbProgramBanksToStore(const fs::path& folder, const ModelProfile& p, const TritonImage& image,
-                                std::string* error) {
-  bool ok = true;
-  for (int i = 0; i < p.ExbBankCount; ++i) {
-    const int bank = ExbProgramImageBank(p, i);
-    if (bank >= 0) ok = WriteStoreFile(ExbProgramStorePath(folder, p, i), ProgramBankData(p, image, bank), error) && ok;
-  }
-  return ok;
-}
-
-bool SaveExbCombiBanksToStore(const fs::path& folder, const ModelProfile& p, const TritonImage& image,
-                              std::string* error) {
-  bool ok = true;
-  for (int i = 0; i < p.ExbBankCount; ++i) {
-    const int bank = ExbCombiImageBank(p, i);
-    if (bank >= 0) ok = WriteStoreFile(ExbCombiStorePath(folder, p, i), CombiBankData(p, image, bank), error) && ok;
-  }
-  return ok;
 }
 
 // --- Bank select ---------------------------------------------------------------

@@ -35,13 +35,6 @@ bool LoadExbCombiBankFromStore(const std::filesystem::path& folder, const ModelP
 void LoadExbBanksFromStore(const std::filesystem::path& folder, const ModelProfile& p, TritonImage& image,
                            std::vector<std::string>* damaged = nullptr);
 
-// Write every EXB bank of the model whole; false when a file failed (error
-// gets one line per failure), the other banks are still written.
-bool SaveExbProgramBanksToStore(const std::filesystem::path& folder, const ModelProfile& p, const TritonImage& image,
-                                std::string* error = nullptr);
-bool SaveExbCombiBanksToStore(const std::filesystem::path& folder, const ModelProfile& p, const TritonImage& image,
-                              std::string* error = nullptr);
-
 // --- Bank select ---------------------------------------------------------------
 
 struct ShortMessage {

@@ -10,22 +10,34 @@
 
 namespace pel {
 
-bool LoadGmBanks(const std::filesystem::path& path, const ModelProfile& p, TritonImage& image) {
-  if (p.IsLE()) return false;
+bool LoadGmBanks(const std::filesystem::path& path, const ModelProfile& p, TritonImage& image, std::string* why) {
+  const auto refused = [why](std::string text) {
+    if (why) *why = std::move(text);
+    return false;
+  };
+  if (p.IsLE()) return refused("the Triton LE has no GM variation banks");
   Bytes text;
-  if (!ReadFileText(path, text) || text.size() != static_cast<std::size_t>(kGmBankFileSize)) return false;
-  constexpr int kBlock = 128 * 540;
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) return refused(kGmFileMissing);
+  if (!ReadFileText(path, text)) return refused("it cannot be read");
+  if (text.size() != static_cast<std::size_t>(kGmBankFileSize))
+    return refused("it is " + std::to_string(text.size()) + " bytes long");
+  constexpr int kBlock = form::BankSize(form::kProgram);
   // Every bank is checked before any is placed: the file is taken whole or not at all.
   std::vector<std::vector<Bytes>> banks;
   for (int g = 0; g <= kGmDrumBank; ++g) {
     const int bank = GmImageBank(p, g);
     std::vector<Bytes> records =
         ImageBankRecords(image, true, std::string_view(text).substr(static_cast<std::size_t>(g * kBlock), kBlock));
-    if (bank < 0 || !image.ProgramBankFault(bank, records).empty()) return false;
+    if (bank < 0) return refused("the model has no GM bank " + std::to_string(g));
+    if (std::string fault = image.ProgramBankFault(bank, records); !fault.empty())
+      return refused(ImageBankName(p, true, bank) + ", " + fault);
     banks.push_back(std::move(records));
   }
   for (int g = 0; g <= kGmDrumBank; ++g)
-    if (!image.PutProgramBank(GmImageBank(p, g), std::move(banks[static_cast<std::size_t>(g)])).empty()) return false;
+    if (std::string fault = image.PutProgramBank(GmImageBank(p, g), std::move(banks[static_cast<std::size_t>(g)]));
+        !fault.empty())
+      return refused(fault);
   return true;
 }
 

@@ -6,18 +6,25 @@
 #include <filesystem>
 #include <string>
 
+#include "app/record_forms.h"
+
 namespace pel {
 
 struct ModelProfile;
 class TritonImage;
 
 // 11 blocks of 128 programs of 540 bytes: the GM bank, variations 1-9, drums.
-inline constexpr int kGmBankFileSize = 11 * 128 * 540;  // 760320
+inline constexpr int kGmBankFileSize = 11 * form::BankSize(form::kProgram);  // 760320
 
 // Reads "tritongm.dat" into the GM bank and the ten GM variation banks. False
-// (no bank touched) when the file is missing or not exactly 760320 bytes, or
-// on the Triton LE, which has no GM variation banks.
-bool LoadGmBanks(const std::filesystem::path& path, const ModelProfile& p, TritonImage& image);
+// (no bank touched) when the file is missing, cannot be read, is not exactly
+// 760320 bytes or holds a program of another form, or on the Triton LE,
+// which has no GM variation banks; `why` then says which ("it is missing",
+// "it is 1000 bytes long", "GM variation bank 3, in program g006, the type
+// of insert effect 1 is 117 (effect types run to 102)").
+bool LoadGmBanks(const std::filesystem::path& path, const ModelProfile& p, TritonImage& image,
+                 std::string* why = nullptr);
+inline constexpr const char* kGmFileMissing = "it is missing";
 
 // Program selector number column of slot k (0-127) of GM bank g: "GM001",
 // "g3 001", "gd 001".

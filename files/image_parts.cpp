@@ -90,28 +90,43 @@ std::string CombiForSlot(const TritonImage& image, int bank, std::string_view te
 
 // --- Part strings -----------------------------------------------------------
 
-Bytes ProgramBankPartData(const TritonImage& image, int bank) {
-  if (!TritonImage::ValidProgramCell(bank, 0)) return {};
-  const bool moss = bank == kMossBank && image.Program(bank, 0).size() == static_cast<std::size_t>(kMossProgramSize);
-  const int size = moss ? kMossProgramSize : kFullProgramSize;
-  Bytes initial;
+namespace {
+
+// A bank's records as full records (a compact one widened; a MOSS program as
+// it is), or "" and `why` for a slot that holds no record of the bank's form.
+Bytes BankPartData(const TritonImage& image, bool programs, int bank, std::string* why) {
+  if (why) why->clear();
+  const int slotSize = programs ? image.ProgramSlotSize(bank) : image.CombiSlotSize(bank);
+  if (slotSize == 0) {
+    if (why) *why = std::string("the image has no ") + (programs ? "program" : "combination") + " bank " + std::to_string(bank);
+    return {};
+  }
+  const bool moss = slotSize == form::kMossProgram;
+  const int size = programs ? (moss ? form::kMossProgram : form::kProgram) : form::kCombi;
+  for (int k = 0; k < TritonImage::kSlots; ++k) {
+    const Bytes& held = programs ? image.Program(bank, k) : image.Combi(bank, k);
+    if (held.size() == static_cast<std::size_t>(slotSize)) continue;
+    if (why)
+      *why = held.empty() ? std::string(programs ? "program " : "combination ") +
+                                ImageSlotName(image.Profile(), programs, bank, k) + " holds nothing: " +
+                                ImageBankName(image.Profile(), programs, bank) + " is not held whole"
+                          : OtherSizeSlotFault(image.Profile(), programs, bank, k, slotSize, held.size());
+    return {};
+  }
   return JoinRecords(TritonImage::kSlots, size, [&](int k) {
-    const Bytes r = moss ? image.Program(bank, k) : WidenProgramRecord(image.Program(bank, k));
-    if (static_cast<int>(r.size()) == size) return r;
-    if (initial.empty()) initial = moss ? MakeInitialMossProgram() : MakeInitialProgram(kModelTriton);
-    return initial;
+    if (!programs) return WidenCombiRecord(image.Combi(bank, k));
+    return moss ? image.Program(bank, k) : WidenProgramRecord(image.Program(bank, k));
   });
 }
 
-Bytes CombiBankPartData(const TritonImage& image, int bank) {
-  if (!TritonImage::ValidCombiCell(bank, 0)) return {};
-  Bytes initial;
-  return JoinRecords(TritonImage::kSlots, kFullCombiSize, [&](int k) {
-    const Bytes r = WidenCombiRecord(image.Combi(bank, k));
-    if (r.size() == static_cast<std::size_t>(kFullCombiSize)) return r;
-    if (initial.empty()) initial = MakeInitialCombi(kModelTriton);
-    return initial;
-  });
+}  // namespace
+
+Bytes ProgramBankPartData(const TritonImage& image, int bank, std::string* why) {
+  return BankPartData(image, true, bank, why);
+}
+
+Bytes CombiBankPartData(const TritonImage& image, int bank, std::string* why) {
+  return BankPartData(image, false, bank, why);
 }
 
 Bytes DrumKitPartData(const TritonImage& image) {
@@ -168,14 +183,6 @@ Bytes FitPatternBank(const ModelProfile& p, std::string_view data) {
 
 // --- Storing ------------------------------------------------------------------
 
-namespace {
-
-std::string OtherBankLength(const char* what, std::size_t n) {
-  return std::string("its ") + std::to_string(n) + " bytes are no " + what + " bank";
-}
-
-}  // namespace
-
 std::vector<Bytes> ImageBankRecords(const TritonImage& image, bool programs, std::string_view data) {
   // A bank of 128 full, MOSS or compact records is told by its length.
   const std::size_t n = data.size();
@@ -198,18 +205,6 @@ std::vector<Bytes> ImageBankRecords(const TritonImage& image, bool programs, std
                                : FitCombiRecord(image.Profile(), r, image.Width()));
   }
   return records;
-}
-
-std::string SetImageProgramBank(TritonImage& image, int bank, std::string_view data) {
-  std::vector<Bytes> records = ImageBankRecords(image, true, data);
-  if (records.empty()) return OtherBankLength("program", data.size());
-  return image.PutProgramBank(bank, std::move(records));
-}
-
-std::string SetImageCombiBank(TritonImage& image, int bank, std::string_view data) {
-  std::vector<Bytes> records = ImageBankRecords(image, false, data);
-  if (records.empty()) return OtherBankLength("combination", data.size());
-  return image.PutCombiBank(bank, std::move(records));
 }
 
 std::string SetImageDrumKits(TritonImage& image, std::string_view data, int n) {

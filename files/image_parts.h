@@ -66,14 +66,18 @@ std::string CombiForSlot(const TritonImage& image, int bank, std::string_view te
 // --- Part strings (always full records) ---------------------------------------
 
 // The 128 records of a program bank joined in slot order: 69120 bytes, or
-// 77312 when the MOSS bank holds MOSS programs. Compact records are widened;
-// an empty or odd-sized slot gives the initial record.
-Bytes ProgramBankPartData(const TritonImage& image, int bank);
-// The 128 combinations joined (57344 bytes).
-Bytes CombiBankPartData(const TritonImage& image, int bank);
-// Drum kits 0 .. LastDrumKit joined (empty kits for slots holding no kit).
+// 77312 of the MOSS programs of bank F. Compact records are widened. A bank
+// whose slots do not all hold a record of its form (a bank the image does
+// not hold) is not cut: "" and `why` names the slot ("program F000 holds
+// nothing: Bank F is not held whole").
+Bytes ProgramBankPartData(const TritonImage& image, int bank, std::string* why = nullptr);
+// The 128 combinations joined (57344 bytes), likewise.
+Bytes CombiBankPartData(const TritonImage& image, int bank, std::string* why = nullptr);
+// Drum kits 0 .. LastDrumKit joined (empty kits for slots holding no kit:
+// an image not holding kits; a kit of another form no image holds).
 Bytes DrumKitPartData(const TritonImage& image);
-// User patterns 0 .. LastPattern (entries FirstUserPattern on) joined.
+// User patterns 0 .. LastPattern (entries FirstUserPattern on) joined
+// (initial patterns where the image holds none).
 Bytes PatternPartData(const ModelProfile& p, const TritonImage& image);
 Bytes GlobalPartData(const TritonImage& image);
 
@@ -100,11 +104,6 @@ Bytes FitPatternBank(const ModelProfile& p, std::string_view data);
 // fitted to the width `image` holds (a MOSS program stays as it is). None
 // for data of any other length.
 std::vector<Bytes> ImageBankRecords(const TritonImage& image, bool programs, std::string_view data);
-// Those records into the image's bank (MOSS programs go into bank F only);
-// any other length is refused.
-std::string SetImageProgramBank(TritonImage& image, int bank, std::string_view data);
-// 128 combinations: 57344 bytes (or the LE's 45056).
-std::string SetImageCombiBank(TritonImage& image, int bank, std::string_view data);
 // Kits 0 .. n from 4112-byte pieces of data (a piece the data do not hold
 // whole becomes an empty kit); LastDrumKit = n.
 std::string SetImageDrumKits(TritonImage& image, std::string_view data, int n);

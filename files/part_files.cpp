@@ -494,6 +494,16 @@ bool SavePartToFile(Application& app, TritonImage& image, int index, int kind, c
   std::string* title = TitleField(image, kind);
   if (!title) return false;
   if (CheckPartPresent(p, image, kind, index, app.Ui())) return false;
+  // A bank holding a record it cannot write is not saved at all.
+  if (kind == kKindProgramBankSave || kind == kKindMossBankSave || kind == kKindCombiBankSave) {
+    const bool programs = kind != kKindCombiBankSave;
+    std::string why;
+    if ((programs ? ProgramBankData(p, image, index, &why) : CombiBankData(p, image, index, &why)).empty()) {
+      app.Ui().ShowMessage(ImageBankName(p, programs, index) + " was not saved: " +
+                           (why.empty() ? "the model has no such bank" : why) + ".");
+      return false;
+    }
+  }
   Bytes data;
   switch (kind) {
     case kKindGlobalSave: data = GlobalPartData(image); break;

@@ -460,13 +460,23 @@ void PcgManager::AuditionProgram(int row) {
   AuditionCurrentProgram(app_, program, false);
 }
 
-void PcgManager::LoadEditorProgramBank(int editorBank) {
-  Took(File().LoadProgramBank(ProgramBankPartData(app_.Image(), editorBank)));
+void PcgManager::LoadEditorBank(bool programs, int editorBank) {
+  // A bank the editor does not hold whole loads nothing: no initial record
+  // stands in for one it lacks.
+  std::string why;
+  const TritonImage& editor = app_.Image();
+  const Bytes data = programs ? ProgramBankPartData(editor, editorBank, &why) : CombiBankPartData(editor, editorBank, &why);
+  if (data.empty()) {
+    Took("The editor's " + ImageBankName(editor.Profile(), programs, editorBank) + " was not loaded: " + why +
+         ".\nNothing was replaced.");
+    return;
+  }
+  Took(programs ? File().LoadProgramBank(data) : File().LoadCombiBank(data));
 }
 
-void PcgManager::LoadEditorCombiBank(int editorBank) {
-  Took(File().LoadCombiBank(CombiBankPartData(app_.Image(), editorBank)));
-}
+void PcgManager::LoadEditorProgramBank(int editorBank) { LoadEditorBank(true, editorBank); }
+
+void PcgManager::LoadEditorCombiBank(int editorBank) { LoadEditorBank(false, editorBank); }
 
 void PcgManager::LoadEditorDrumKits() { Took(File().LoadDrumKits(DrumKitPartData(app_.Image()))); }
 

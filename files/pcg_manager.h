@@ -223,6 +223,8 @@ class PcgManager {
   // What the file's gate answered a command: a refusal is said once; when
   // taken, the lists are filled again. True when taken.
   bool Took(const std::string& refusal);
+  // The editor's program (or combination) bank into the selected bank.
+  void LoadEditorBank(bool programs, int editorBank);
 
   Application& app_;
 };

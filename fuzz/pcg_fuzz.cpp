@@ -206,10 +206,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::WriteFile(path, text);
 
   for (const int model : {1, 4}) {
-    app.ChooseModel(fuzz::ModelCodeOf(model), fuzz::IsExtremeOf(model));
     // The program restarts for another model: the editor's image starts
-    // empty for each, as a fresh start's does before the store is read.
-    PEL_FUZZ_CHECK(app.Image().TakeWhole(TritonImage(app.Profile(), RecordWidth::Model)).empty());
+    // empty for each, as a fresh start's does before the store is read, and
+    // so is made for the model chosen.
+    TritonImage& image = app.Image();
+    for (int b = 0; b < TritonImage::kProgramBanks; ++b) image.DropProgramBank(b);
+    for (int b = 0; b < TritonImage::kCombiBanks; ++b) image.DropCombiBank(b);
+    image.DropDrumKits();
+    image.DropPatterns();
+    image.DropGlobal();
+    app.ChooseModel(fuzz::ModelCodeOf(model), fuzz::IsExtremeOf(model));
+    PEL_FUZZ_CHECK(image.TakeWhole(TritonImage(app.Profile(), RecordWidth::Model)).empty());
     PcgManager manager(app);
     PcgFileDocument& file = manager.File();
     // The file of the round before was changed: the open asks for it first.

@@ -2,7 +2,9 @@
 // input (dumps, requests, parameter changes, answers) and on the external
 // keyboard's input, for every model. Whatever arrives, every SysEx message
 // the program sends in answer is whole and carries no data byte with bit 7
-// set, and the editor's image holds only records of the form of their slots.
+// set, the program serves the model it started with (an identity reply of
+// another model changes none), and the editor's image keeps that model's form
+// and holds only records of the form of their slots.
 //
 // Input: a stream as a MIDI file of SysEx holds it (F0 ... F7, then the next
 // message), taken as the Triton's or the Triton LE's by its first message's
@@ -107,8 +109,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     DrainRoad(app);
   }
-  // Whatever arrived, the editor's image holds only records of their form:
-  // a dump of another form was refused.
+  // Whatever arrived, the model and the image's form are the started one's,
+  // and the editor's image holds only records of their form: a dump of
+  // another form was refused.
+  const auto started = [&](const ModelProfile& p) {
+    return p.ModelCode == fuzz::ModelCodeOf(model) && p.IsExtreme == fuzz::IsExtremeOf(model);
+  };
+  PEL_FUZZ_CHECK(started(app.Profile()) && started(app.Image().Profile()));
   PEL_FUZZ_CHECK(app.Image().FormFault().empty());
   app.Ports().Attach(nullptr);
   return 0;

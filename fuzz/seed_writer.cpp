@@ -71,6 +71,10 @@ int main(int argc, char** argv) {
 
     // The receive side: the dumps the program sends of its own items.
     Put(out / "receive", "bank-" + tag, Choice(m) + BuildProgramBankFile(p, image, 0, true));
+    // An instrument of the other family answering the identify, then a
+    // current program dump of the model's own form.
+    const Bytes reply = rec::Of({0xF0, 0x7E, 0, 0x06, 0x02, 0x42, p.IsLE() ? 0x50 : 0x63, 0, 1, 0, 3, 0, 1, 0, 0xF7});
+    Put(out / "receive", "other-model-" + tag, Choice(m) + reply + BuildSingleProgramFile(p, image.Program(0, 0), true));
   }
 
   // Settings after their file choice (0).

@@ -19,14 +19,9 @@ namespace {
 using namespace pel;
 namespace fs = std::filesystem;
 
+// Every file of the store (into an empty folder, every file differs).
 void SaveEverything(const fs::path& folder, const ModelProfile& p, const TritonImage& image) {
-  SaveProgramBanksToStore(folder, p, image);
-  SaveCombiBanksToStore(folder, p, image);
-  SaveAllDrumKitsToStore(folder, p, image);
-  SaveAllPatternsToStore(folder, p, image);
-  SaveGlobalToStore(folder, p, image);
-  SaveExbProgramBanksToStore(folder, p, image);
-  SaveExbCombiBanksToStore(folder, p, image);
+  PEL_FUZZ_CHECK(SaveChangedStoreFiles(folder, p, image));
 }
 
 TritonImage LoadEverything(const fs::path& folder, ModelProfile& p, fuzz::CountingPrompts& prompts) {

@@ -31,6 +31,18 @@ std::string SystemAndVersion(std::string_view reply) {
 
 }  // namespace
 
+std::string OtherModelMessage(const ModelProfile& served, std::string_view reply) {
+  if (rec::Get(reply, 6) != kKorg) return {};
+  const int family = rec::Get(reply, 7);
+  const bool le = family == kFamilyTritonLE;
+  if ((!le && family != kFamilyTriton) || le == served.IsLE()) return {};
+  const std::string answered = le ? "a Triton LE" : "a Triton of the five-effect models (Triton, Rack, Studio or Extreme)";
+  const std::string choose = le ? "To serve the Triton LE, choose it" : "To serve that instrument, choose its model";
+  return "The instrument that answered is " + answered + ", and Pelmoranth serves the " + served.ModelName +
+         ": it goes on serving the " + served.ModelName + ", and what it holds stays as it is.\n" + choose +
+         " in the Synth Model menu; the program then closes, to start again as that model.";
+}
+
 bool IsIdentityReply(std::string_view m) {
   return rec::Get(m, 1) == 0xF0 && rec::Get(m, 2) == 0x7E && rec::Get(m, 4) == 0x06 && rec::Get(m, 5) == 0x02;
 }
@@ -58,12 +70,11 @@ void ParseIdentityReply(Application& app, ReceiveParts& parts, const Bytes& repl
       parts.Windows().SetGlobalChannelLabel(channel + 1);
       SetHeaderChannel(app.Profile(), channel);
     }
-    if (family == kFamilyTritonLE) {
-      SelectModel(app.Profile(), kModelTritonLE, app.Config().GlobalChannel, &app.Hooks());
-      app.RunFlags().ExtremeFeatures = false;
-    }
   }
   parts.Windows().SetMidiSetupCaption(caption);
+  // Another model than the one served changes nothing the program holds:
+  // the model is chosen for a whole run, and the model menu changes it.
+  if (const std::string other = OtherModelMessage(app.Profile(), reply); !other.empty()) app.Ui().ShowMessage(other);
   parts.Sender().RequestDump(sysex::kRequestGlobal, 0, 0);
 }
 

@@ -32,7 +32,7 @@ struct SubsystemRecords {
 
 AppState::AppState()
     // The profile is filled later (the model is chosen at start-up): the
-    // images keep where it is, not what it says now.
+    // images, holding nothing until then, take the model chosen.
     : records_(std::make_unique<SubsystemRecords>(Profile)),
       EditorImage(Profile, RecordWidth::Model),
       BankManager(records_->BankManager),

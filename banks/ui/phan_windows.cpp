@@ -225,7 +225,6 @@ void PhantomBankWindow::ShowPhantomBank(int bank) {
   if (bank < 0 || bank >= kPhantomBankCount) return;
   WaitCursor wait;
   bank_ = bank;
-  banks_.ClearInvalidSlots(bank);
   grid_->hide();
   for (int s = 0; s < kPhantomSlots; ++s) ShowRow(s);
   SelectRow(0);

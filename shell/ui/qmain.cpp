@@ -27,6 +27,7 @@
 #include "app/help_topics.h"
 #include "app/key_codes.h"
 #include "app/key_routing.h"
+#include "app/settings.h"
 #include "app/ui/help_window.h"
 #include "app/ui/key_event_router.h"
 #include "app/ui/text.h"
@@ -440,7 +441,9 @@ void Qmain::ChooseModel(int index) {
   }
   exit_ = ExitStage::Written;
   app_.Windows().CloseAllWindows();
-  app_.ChooseModel(c.code, c.extreme);
+  // The chosen model is the next start's: this run serves the model it
+  // started with to its end, and nothing it holds is judged by another.
+  SetModelOfNextStart(app_.Config(), c.code, c.extreme);
   app_.Ui().ShowMessage("Please restart Pelmoranth!");
   close();
 }

@@ -154,7 +154,7 @@ TEST(BankFiles, SingleCombiAndDrumKitFiles) {
   EXPECT_TRUE(r.empty());
 }
 
-// An editor's image of the model (which must outlive it) with every bank,
+// An editor's image of the model with every bank,
 // kit and pattern filled.
 TritonImage ImageWithRecords(const ModelProfile& p) {
   TritonImage image(p, RecordWidth::Model);
@@ -310,6 +310,18 @@ TEST(BankFiles, WrongSizedRecordsNeverReachAFile) {
   ASSERT_EQ(moss.size(), 77312u);
   EXPECT_EQ(rec::Mid(moss, 1 + 4 * 604, 604), MakeInitialMossProgram());
   EXPECT_EQ(rec::Mid(CombiBankData(kbd, empty, 0), 1 + 5 * 448, 448), MakeInitialCombi(kModelTriton));
+  // Records of another form than the model's bank holds (a keyboard's image
+  // written as the Triton LE's banks) are never replaced by initial records:
+  // nothing is made, and why names the first of them as the windows do.
+  const ModelProfile le = test::Profile(kModelTritonLE);
+  std::string why;
+  EXPECT_EQ(ProgramBankData(le, image, 0, &why), "");
+  EXPECT_EQ(why, "in program A000, it is a program of 540 bytes; Bank A holds programs of 444 bytes");
+  EXPECT_EQ(BuildProgramBankFile(le, image, 0, true, &why), "");
+  EXPECT_EQ(CombiBankData(le, image, 0, &why), "");
+  EXPECT_EQ(why, "in combination A000, it is a combination of 448 bytes; Bank A holds combinations of 352 bytes");
+  EXPECT_EQ(ProgramBankData(kbd, image, 0, &why).size(), 69120u);
+  EXPECT_EQ(why, "");
 }
 
 TEST(BankFiles, SaveToAReadOnlyFolderKeepsTheOldFileAndSaysSo) {

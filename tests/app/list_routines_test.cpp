@@ -73,6 +73,7 @@ struct CategoryGrid : ::testing::Test {
   void SetUpModel(int code) {
     SelectModel(profile, code, 0);
     ApplyGlobalCategoryNames(profile, MakeInitialGlobal(code));
+    ASSERT_TRUE(image.TakeModel(profile));  // the image, made before, holds nothing yet
     const Bytes program = MakeInitialProgram(code);
     Bytes moss = MakeInitialMossProgram();
     rec::Set(moss, profile.Program.CategoryOffset, rec::Get(program, profile.Program.CategoryOffset));

@@ -63,7 +63,6 @@ TEST(PhantomBanks, ABankHasSlotsOnlyOnceSomethingIsPutInIt) {
     EXPECT_FALSE(b->Holds(3, 5));
     b->SetPhantomSlot(3, 5, {});  // clearing an empty bank
     b->MovePhantomSlot(3, 5, 9);
-    b->ClearInvalidSlots(3);
     EXPECT_TRUE(b->BankSlots(3).empty());
   }
   PhantomBanks& b = f.prg();
@@ -422,10 +421,7 @@ TEST(PhantomBanks, EveryWriteThatChangesABankMarksItAlone) {
       {"empty slots moved", [](PhantomFixture&, PhantomBanks& b) { b.MovePhantomSlot(5, 100, 110); }, false},
       {"same name", [](PhantomFixture&, PhantomBanks& b) { b.Rename(5, 2, "N7"); }, false},
       {"same category", [](PhantomFixture&, PhantomBanks& b) { b.ChangeCategory(5, 2, 7); }, false},
-      {"a text of another size", [](PhantomFixture&, PhantomBanks& b) {
-         b.SetPhantomSlot(5, 90, "short");
-         b.ClearInvalidSlots(5);
-       }, false},
+      {"a text of another size", [](PhantomFixture&, PhantomBanks& b) { b.SetPhantomSlot(5, 90, "short"); }, false},
       {"copied out", [](PhantomFixture&, PhantomBanks& b) {
          b.Copy(5, 0, 4);
          EXPECT_TRUE(b.CopyToImageBank(5, 2));

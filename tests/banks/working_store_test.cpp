@@ -11,6 +11,7 @@
 #include "app/file_io.h"
 #include "app/initial_records.h"
 #include "app/prompts.h"
+#include "app/record_rules.h"
 #include "app/triton_image.h"
 #include "banks/working_store.h"
 #include "files/exb_banks.h"
@@ -34,7 +35,7 @@ using test::FormedProgram;
 using test::PatternedRecord;
 using test::Profile;
 
-// An editor's image of the model (which must outlive it) loaded from a store.
+// An editor's image of the model loaded from a store.
 struct Loaded {
   explicit Loaded(const ModelProfile& p) : image(p, RecordWidth::Model) {}
   TritonImage image;
@@ -89,7 +90,7 @@ TEST(WorkingStore, EmptyFolderGivesInitialRecords) {
     } else {
       ASSERT_EQ(l.prompts.Messages.size(), 1u);
       // The message names the folder the file belongs in.
-      EXPECT_EQ(l.prompts.Messages[0].rfind(kMissingGmFileMessage, 0), 0u);
+      EXPECT_EQ(l.prompts.Messages[0].rfind("The GM program file \"tritongm.dat\" (760,320 bytes) is missing.\n", 0), 0u);
       EXPECT_NE(l.prompts.Messages[0].find(dir.path().string()), std::string::npos);
     }
     for (int i = 0; i < p.ExbBankCount; ++i) {
@@ -140,14 +141,8 @@ TEST(WorkingStore, WrittenStoreLoadsBackTheSameImage) {
     Loaded first(p);
     LoadAll(dir.path(), p, first);
     Scribble(p, first.image);
-    std::string error;
-    ASSERT_TRUE(SaveProgramBanksToStore(dir.path(), p, first.image, &error)) << error;
-    ASSERT_TRUE(SaveCombiBanksToStore(dir.path(), p, first.image, &error)) << error;
-    ASSERT_TRUE(SaveExbProgramBanksToStore(dir.path(), p, first.image, &error)) << error;
-    ASSERT_TRUE(SaveExbCombiBanksToStore(dir.path(), p, first.image, &error)) << error;
-    ASSERT_TRUE(SaveAllDrumKitsToStore(dir.path(), p, first.image, &error)) << error;
-    ASSERT_TRUE(SaveAllPatternsToStore(dir.path(), p, first.image, &error)) << error;
-    ASSERT_TRUE(SaveGlobalToStore(dir.path(), p, first.image, &error)) << error;
+    StoreWriteFailure failure;
+    ASSERT_TRUE(SaveChangedStoreFiles(dir.path(), p, first.image, &failure)) << failure.Why;
     ModelProfile p2 = Profile(m.code, m.extreme);
     Loaded second(p2);
     LoadAll(dir.path(), p2, second);
@@ -211,8 +206,7 @@ TEST(WorkingStore, TheLeReadsItsGmBankFromItsOwnFile) {
   EXPECT_FALSE(l.image.ProgramBankPresent(4)) << "the GM bank is not part of the store";
   EXPECT_TRUE(l.image.Program(5, 0).empty()) << "tritongm.dat is not read on the LE";
   // Written back at exit it is not.
-  std::string error;
-  ASSERT_TRUE(SaveProgramBanksToStore(dir.path(), p, l.image, &error));
+  ASSERT_TRUE(SaveChangedStoreFiles(dir.path(), p, l.image));
   EXPECT_FALSE(fs::exists(dir.path() / "tleprg5.dat"));
   EXPECT_EQ(fs::file_size(dir.path() / "tleprg0.dat"), 56832u);
 }
@@ -277,7 +271,8 @@ TEST(WorkingStore, ApplicationWritesUnderTheStartModelAndReportsFailures) {
   LoadExbBanksFromStore(app.WorkingFolder(), app.Profile(), app.Image());
   LoadWorkingStore(app);
   prompts.Messages.clear();
-  // An identity reply from an LE later in the run does not move the store.
+  // Another model set up later in the run moves neither the store nor the
+  // form of the image, which holds records.
   app.ChooseModel(kModelTritonLE, false);
   ASSERT_TRUE(SaveStoreAtExit(app));
   EXPECT_TRUE(fs::exists(dir.path() / "tstprg5.dat"));
@@ -376,6 +371,15 @@ TEST(WorkingStore, DamagedStoreFilesAreKeptAsBadAndNamedOnce) {
   ASSERT_EQ(static_cast<int>(kitData.size()), DrumKitStoreSize(p));
   ASSERT_TRUE(WriteWholeFile(bank2, bank2Data));
   ASSERT_TRUE(WriteWholeFile(kits, kitData));
+  // EXB combination bank B with combination B127 of master effect 2 type 103.
+  const fs::path exbCombis1 = ExbCombiStorePath(dir.path(), p, 1);
+  Bytes exbCombiData;
+  for (int k = 0; k < 128; ++k) {
+    Bytes c = FormedCombi(448, k);
+    if (k == 127) c[172] = static_cast<char>(103);
+    exbCombiData += c;
+  }
+  ASSERT_TRUE(WriteWholeFile(exbCombis1, exbCombiData));
 
   LoadExbBanksFromStore(app.WorkingFolder(), app.Profile(), app.Image(), &app.State().DamagedStoreFiles);
   const StoreLoadResult r = LoadWorkingStore(app);
@@ -398,12 +402,28 @@ TEST(WorkingStore, DamagedStoreFilesAreKeptAsBadAndNamedOnce) {
   }
   EXPECT_FALSE(fs::exists(dir.path() / (ProgramBankStorePath(dir.path(), p, 0).filename().string() + ".bad")));
 
+  // One message names every file; one refused for a record of another form
+  // names the record as the windows number it, why, and what became of the
+  // records beside it.
   std::vector<std::string> named;
   for (const std::string& m : prompts.Messages)
     if (m.find(".bad") != std::string::npos) named.push_back(m);
   ASSERT_EQ(named.size(), 1u);
-  for (const fs::path& f : {bank1, combi0, exb0, bank2, kits})
-    EXPECT_NE(named[0].find(f.filename().string()), std::string::npos) << f;
+  Bytes kit5 = FormedDrumKit(5);
+  rec::Set(kit5, 17, 200);
+  EXPECT_EQ(named[0],
+            "These files of the working folder were damaged and were replaced by initial data:\n\n"
+            "tstdrk.dat: in drum kit 005, " + DrumKitRecordFault(kit5) +
+                "; all 144 user drum kits were replaced by empty kits\n"
+                "tstprg1.dat\n"
+                "tstprg2.dat: in program C003, the type of insert effect 1 is 120 (effect types run to 102); all 128 "
+                "programs of the bank were replaced by initial programs\n"
+                "tstcmb0.dat\n"
+                "tstexp00.dat\n"
+                "tstexc01.dat: in combination EXB-B127, the type of master effect 2 is 103 (effect types run to 102); "
+                "all 128 combinations of the bank were replaced by initial combinations"
+                "\n\nEach damaged file is kept beside them as NAME.bad.");
+  EXPECT_EQ(app.Image().Combi(ExbCombiImageBank(p, 1), 127).substr(0, 16), "EXB-B 127       ");
 
   // The exit write makes new files; the kept ones stay as they were.
   ASSERT_TRUE(SaveStoreAtExit(app));
@@ -423,6 +443,29 @@ std::vector<std::string> Temporaries(const fs::path& folder) {
 // received in the run, a bank that came from initial records because its
 // file was damaged, and drum kits, patterns and global data changed in the
 // editor by any road. The others keep their files and modification times.
+// The store of a model written from an image of another (the keyboard's
+// banks as the Triton LE's): no bank file is written with initial records in
+// place of what it cannot hold. The banks are left as they were, and the
+// failure names the part and, file by file, the first record and why.
+TEST(WorkingStore, NoBankIsWrittenWithInitialRecordsInPlaceOfOthers) {
+  test::TempDir dir;
+  ModelProfile kbd = Profile(kModelTriton);
+  Loaded l(kbd);
+  LoadAll(dir.path(), kbd, l);
+  const ModelProfile le = Profile(kModelTritonLE);
+  StoreWriteFailure failure;
+  EXPECT_FALSE(SaveChangedStoreFiles(dir.path(), le, l.image, &failure));
+  for (int n = 0; n < le.ProgramBankCount; ++n) EXPECT_FALSE(fs::exists(ProgramBankStorePath(dir.path(), le, n))) << n;
+  for (int n = 0; n < le.CombiBankCount; ++n) EXPECT_FALSE(fs::exists(CombiBankStorePath(dir.path(), le, n))) << n;
+  EXPECT_EQ(failure.Parts, (std::vector<std::string>{"the program banks", "the combination banks"}));
+  EXPECT_EQ(failure.Why.substr(0, failure.Why.find('\n')),
+            "tleprg0.dat was not written: in program A000, it is a program of 540 bytes; Bank A holds programs of "
+            "444 bytes.");
+  EXPECT_NE(failure.Why.find("tlecmb2.dat was not written: in combination C000, it is a combination of 448 bytes; "
+                             "Bank C holds combinations of 352 bytes."),
+            std::string::npos);
+}
+
 TEST(WorkingStore, TheExitWriteWritesOnlyTheFilesThatChanged) {
   test::TempDir dir;
   std::vector<fs::path> files;

@@ -10,6 +10,7 @@
 #include "drums_arp_global/global_data.h"
 #include "midi/midi_sender.h"
 #include "program/program_state.h"
+#include "support/model_profiles.h"
 #include "support/test_paths.h"
 
 namespace pel {
@@ -78,10 +79,8 @@ TEST_F(GlobalArpTest, RenamingACategoryWritesSixteenCharactersToRecordAndTable) 
 
 TEST_F(GlobalArpTest, AudioColumnsAndTextsByModel) {
   EXPECT_EQ(AudioInputColumns(app.Profile()), 2);
-  Use(kModelTritonStudio, true);
-  EXPECT_EQ(AudioInputColumns(app.Profile()), 4);
-  Use(kModelTritonStudio, false);
-  EXPECT_EQ(AudioInputColumns(app.Profile()), 6);
+  EXPECT_EQ(AudioInputColumns(test::Profile(kModelTritonStudio, true)), 4);
+  EXPECT_EQ(AudioInputColumns(test::Profile(kModelTritonStudio, false)), 6);
   EXPECT_EQ(AudioValueText(1, 0), "L63");
   EXPECT_EQ(AudioValueText(1, 63), "CNT");
   EXPECT_EQ(AudioValueText(1, 127), "R64");

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
+#include "app/application.h"
 #include "app/bank_files.h"
 #include "app/file_io.h"
 #include "app/initial_records.h"
@@ -25,6 +28,45 @@ Bytes GmFile() {
   for (int g = 0; g <= kGmDrumBank; ++g)
     for (int k = 0; k < 128; ++k) file += FormedProgram(540, 5000 + g * 128 + k);
   return file;
+}
+
+// At start-up a GM program file that is not taken is said once, with what is
+// wrong with it: missing, of another length, or holding a program of another
+// form (named by its bank and slot); the GM banks then hold what they hold
+// without it.
+TEST(GmBanks, TheStartSaysWhatIsWrongWithTheGmFile) {
+  const std::string lost =
+      ".\nWithout it the GM bank holds initial programs, and the GM variation banks (g1-g9) and the GM drum bank (gd) "
+      "stay empty.\n\n";
+  Bytes damaged = GmFile();
+  damaged[static_cast<std::size_t>((3 * 128 + 5) * 540 + 32)] = static_cast<char>(117);
+  const struct {
+    const char* name;
+    std::optional<Bytes> file;
+    std::string said;
+  } cases[] = {
+      {"missing", std::nullopt, "is missing" + lost + "Place it"},
+      {"a byte short", GmFile().substr(1), "was not read: it is 760319 bytes long" + lost + "Place a whole copy of it"},
+      {"a program of another form", damaged,
+       "was not read: GM variation bank 3, in program g006, the type of insert effect 1 is 117 (effect types run to "
+       "102)" + lost + "Place a whole copy of it"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::TempDir dir;
+    if (c.file) {
+      ASSERT_TRUE(WriteWholeFile(dir.path() / kGmBankFileName, *c.file));
+    }
+    RecordingPrompts prompts;
+    Application app(dir.path(), {}, &prompts);
+    app.ChooseModel(kModelTriton, false);
+    const StoreLoadResult r = LoadWorkingStore(app);
+    EXPECT_FALSE(r.GmBanks);
+    EXPECT_EQ(prompts.Messages, std::vector<std::string>{"The GM program file \"tritongm.dat\" (760,320 bytes) " +
+                                                         c.said + " in the working folder:\n" + dir.path().string()});
+    EXPECT_EQ(app.Image().Program(GmImageBank(app.Profile(), 0), 0), MakeInitialProgram(kModelTriton));
+    EXPECT_TRUE(app.Image().Program(GmImageBank(app.Profile(), 3), 5).empty());
+  }
 }
 
 TEST(GmBanks, FileFillsTheElevenBanks) {
@@ -75,7 +117,7 @@ TEST(GmBanks, RackEighthExbBankKeepsItsPrograms) {
   const int h = ExbProgramImageBank(p, 7);
   EXPECT_EQ(image.Program(h, 0), FormedProgram(540, 900));
   EXPECT_EQ(image.Program(GmImageBank(p, 1), 0), FormedProgram(540, 5000 + 128));
-  ASSERT_TRUE(SaveExbProgramBanksToStore(dir.path(), p, image));
+  ASSERT_TRUE(SaveChangedStoreFiles(dir.path(), p, image));
   Bytes text;
   ASSERT_TRUE(ReadWholeFile(ExbProgramStorePath(dir.path(), p, 7), text));
   EXPECT_EQ(text, exbH);
@@ -105,7 +147,7 @@ TEST(ExbBanks, StoreFilesOfAnotherSizeGiveInitialRecords) {
   // No EXB files on the models without EXB banks.
   const ModelProfile kbd = Profile(kModelTriton);
   EXPECT_FALSE(LoadExbProgramBankFromStore(dir.path(), kbd, image, 0));
-  ASSERT_TRUE(SaveExbProgramBanksToStore(dir.path(), kbd, image));
+  ASSERT_TRUE(SaveChangedStoreFiles(dir.path(), kbd, TritonImage(kbd, RecordWidth::Model)));
   EXPECT_FALSE(fs::exists(ExbProgramStorePath(dir.path(), kbd, 0)));
 }
 

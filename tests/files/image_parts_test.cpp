@@ -12,6 +12,7 @@
 #include "files/exb_banks.h"
 #include "files/image_parts.h"
 #include "support/model_profiles.h"
+#include "support/other_form_files.h"
 #include "support/records.h"
 
 namespace pel {
@@ -19,6 +20,7 @@ namespace {
 
 using test::PatternedRecord;
 using test::Profile;
+using test::PutBankData;
 
 // Records joined; programs and combinations keep their effect types to 102,
 // as every one the instrument writes.
@@ -106,47 +108,47 @@ TEST(ImageParts, KitAndPatternBanksFitTheModel) {
 TEST(ImageParts, StoringBanksByRecordSize) {
   const ModelProfile kbd = Profile(kModelTriton), le = Profile(kModelTritonLE);
   TritonImage image(kbd, RecordWidth::Full);
-  EXPECT_EQ(SetImageProgramBank(image, 2, Bank(128, 540)), "");
+  EXPECT_EQ(PutBankData(true, image, 2, Bank(128, 540)), "");
   EXPECT_TRUE(image.ProgramBankPresent(2));
-  EXPECT_EQ(SetImageProgramBank(image, 3, Bank(128, 604)),
+  EXPECT_EQ(PutBankData(true, image, 3, Bank(128, 604)),
             "it holds MOSS programs of 604 bytes; Bank D holds programs of 540 bytes")
       << "MOSS programs go to bank F only";
   EXPECT_FALSE(image.ProgramBankPresent(3));
-  EXPECT_EQ(SetImageProgramBank(image, kMossBank, Bank(128, 604)), "");
+  EXPECT_EQ(PutBankData(true, image, kMossBank, Bank(128, 604)), "");
   EXPECT_EQ(image.Program(kMossBank, 127).size(), 604u);
   // Bank F holds MOSS programs only, in a full image too.
-  EXPECT_EQ(SetImageProgramBank(image, kMossBank, Bank(128, 540)),
+  EXPECT_EQ(PutBankData(true, image, kMossBank, Bank(128, 540)),
             "it holds programs of 540 bytes; Bank F holds MOSS programs of 604 bytes");
   EXPECT_EQ(image.Program(kMossBank, 127).size(), 604u);
   // Initial MOSS programs carry no MOSS mark: the bank's length tells them.
   Bytes initialMoss;
   for (int k = 0; k < 128; ++k) initialMoss += MakeInitialMossProgram();
-  EXPECT_EQ(SetImageProgramBank(image, kMossBank, initialMoss), "");
+  EXPECT_EQ(PutBankData(true, image, kMossBank, initialMoss), "");
   EXPECT_EQ(image.Program(kMossBank, 1), MakeInitialMossProgram());
-  EXPECT_NE(SetImageProgramBank(image, 1, Bank(100, 540)), "");
+  EXPECT_NE(PutBankData(true, image, 1, Bank(100, 540)), "");
   EXPECT_FALSE(image.ProgramBankPresent(1));
-  EXPECT_NE(SetImageProgramBank(image, 99, Bank(128, 540)), "");
+  EXPECT_NE(PutBankData(true, image, 99, Bank(128, 540)), "");
   // One record of no program's form: the bank is refused whole, the slot
   // named as the windows number it, and the bank stays as it was.
   Bytes damaged = Bank(128, 540, 50);
   damaged.replace(2 * 540, 540, WithInsertEffectType(damaged.substr(2 * 540, 540), 120));
-  EXPECT_EQ(SetImageProgramBank(image, 2, damaged),
+  EXPECT_EQ(PutBankData(true, image, 2, damaged),
             "in program C002, the type of insert effect 1 is 120 (effect types run to 102)");
   EXPECT_EQ(image.Program(2, 0), Bank(1, 540));
   Bytes damagedCombis = Bank(128, 448, 60);
   damagedCombis[127 * 448 + 172] = static_cast<char>(103);
-  EXPECT_EQ(SetImageCombiBank(image, 0, damagedCombis),
+  EXPECT_EQ(PutBankData(false, image, 0, damagedCombis),
             "in combination A127, the type of master effect 2 is 103 (effect types run to 102)");
   EXPECT_FALSE(image.CombiBankPresent(0));
   // Into the LE editor's image the records are narrowed; its banks take no MOSS bank.
   TritonImage editor(le, RecordWidth::Model);
-  EXPECT_EQ(SetImageProgramBank(editor, 1, Bank(128, 540)), "");
+  EXPECT_EQ(PutBankData(true, editor, 1, Bank(128, 540)), "");
   EXPECT_EQ(editor.Program(1, 0).size(), 444u);
-  EXPECT_EQ(SetImageCombiBank(editor, 0, Bank(128, 448)), "");
+  EXPECT_EQ(PutBankData(false, editor, 0, Bank(128, 448)), "");
   EXPECT_EQ(editor.Combi(0, 0).size(), 352u);
-  EXPECT_NE(SetImageProgramBank(editor, 2, Bank(128, 604)), "");
+  EXPECT_NE(PutBankData(true, editor, 2, Bank(128, 604)), "");
   TritonImage kbdEditor(kbd, RecordWidth::Model);
-  EXPECT_NE(SetImageProgramBank(kbdEditor, kMossBank, Bank(128, 540)), "")
+  EXPECT_NE(PutBankData(true, kbdEditor, kMossBank, Bank(128, 540)), "")
       << "the editor's bank F holds MOSS programs only";
   EXPECT_FALSE(kbdEditor.ProgramBankPresent(kMossBank));
 }
@@ -206,15 +208,33 @@ TEST(ImageParts, SingleItemsOfAnImage) {
   EXPECT_EQ(GetImagePattern(image, kbd.FirstUserPattern + 6), "");
 }
 
+// A bank's part string holds full records; a bank the image does not hold
+// whole is not cut at all (no initial record stands in for one it lacks),
+// and the why names the first slot as the windows number it.
 TEST(ImageParts, PartStringsGiveFullRecords) {
   const ModelProfile le = Profile(kModelTritonLE);
   TritonImage image(le, RecordWidth::Model);
-  ASSERT_EQ(image.PutProgram(0, 0, test::FormedProgram(444, 0)), "");
-  const Bytes bank = ProgramBankPartData(image, 0);
+  std::vector<Bytes> programs, combis;
+  for (int k = 0; k < 128; ++k) {
+    programs.push_back(test::FormedProgram(444, k));
+    combis.push_back(test::FormedCombi(352, k));
+  }
+  ASSERT_EQ(image.PutProgramBank(0, programs), "");
+  ASSERT_EQ(image.PutCombiBank(2, combis), "");
+  std::string why = "stale";
+  const Bytes bank = ProgramBankPartData(image, 0, &why);
   ASSERT_EQ(bank.size(), 69120u);
+  EXPECT_EQ(why, "");
   EXPECT_EQ(bank.substr(0, 540), WidenProgramRecord(test::FormedProgram(444, 0)));
-  EXPECT_EQ(bank.substr(540, 540), MakeInitialProgram(kModelTriton));
-  EXPECT_EQ(CombiBankPartData(image, 1).size(), 57344u);
+  EXPECT_EQ(bank.substr(127 * 540, 540), WidenProgramRecord(test::FormedProgram(444, 127)));
+  EXPECT_EQ(CombiBankPartData(image, 2).substr(448, 448), WidenCombiRecord(test::FormedCombi(352, 1)));
+  ASSERT_EQ(image.PutProgram(1, 3, test::FormedProgram(444, 3)), "");
+  EXPECT_EQ(ProgramBankPartData(image, 1, &why), "");
+  EXPECT_EQ(why, "program B000 holds nothing: Bank B is not held whole");
+  EXPECT_EQ(CombiBankPartData(image, 1, &why), "");
+  EXPECT_EQ(why, "combination B000 holds nothing: Bank B is not held whole");
+  EXPECT_EQ(ProgramBankPartData(image, 99, &why), "");
+  EXPECT_EQ(why, "the image has no program bank 99");
   ASSERT_EQ(image.PutDrumKits({MakeEmptyDrumKitData(), test::FormedDrumKit(1), MakeEmptyDrumKitData()}), "");
   EXPECT_EQ(DrumKitPartData(image), MakeEmptyDrumKitData() + test::FormedDrumKit(1) + MakeEmptyDrumKitData());
   ASSERT_EQ(image.PutPatterns({MakeInitialPattern(), test::FormedPattern(6)}), "");

@@ -739,59 +739,61 @@ namespace {
 // of 27h bytes dumped makes 203). The editor's bank load, the Bank
 // Manager's, the phantom banks' Load Bank Data and the program library's
 // reader take each file whole.
-TEST_F(PartFiles, AProgramBankTheProgramSavesLoadsAgainOnEveryRoad) {
-  for (const int model : {kModelTriton, kModelTritonLE}) {
-    SCOPED_TRACE(model);
-    Model(model);
-    const ModelProfile& p = app.Profile();
-    const auto size = static_cast<std::size_t>(p.ProgramRecordLength());
-    PhantomBanks& phantoms = app.ProgramPhantoms();
-    const Bytes filler(size, model == kModelTriton ? '\0' : '\x27');
-    Bytes bank;
-    for (int k = 0; k < 128; ++k) bank += filler;
+class PartFilesOfModel : public PartFiles, public ::testing::WithParamInterface<int> {};
+
+TEST_P(PartFilesOfModel, AProgramBankTheProgramSavesLoadsAgainOnEveryRoad) {
+  const int model = GetParam();
+  Model(model);
+  const ModelProfile& p = app.Profile();
+  const auto size = static_cast<std::size_t>(p.ProgramRecordLength());
+  PhantomBanks& phantoms = app.ProgramPhantoms();
+  const Bytes filler(size, model == kModelTriton ? '\0' : '\x27');
+  Bytes bank;
+  for (int k = 0; k < 128; ++k) bank += filler;
+  prompts.Messages.clear();
+  chooser.Answers = {Write("cleared.pbk", bank)};
+  ASSERT_TRUE(phantoms.LoadBankData(0));
+  EXPECT_EQ(prompts.Messages, std::vector<std::string>{});
+  phantoms.Rename(0, 5, "Mine");
+  phantoms.SortByByte(0, 1);
+  std::vector<Bytes> records;
+  for (int s = 0; s < 128; ++s) records.push_back(phantoms.Slot(0, s));
+  ASSERT_EQ(records.back().substr(0, 4), "Mine");
+  for (const std::string name : {"saved.pbk", "saved.syx"}) {
+    SCOPED_TRACE(name);
+    chooser.Answers = {Path(name)};
+    ASSERT_TRUE(phantoms.SaveBankDataAs(0));
+    const std::string path = Path(name);
+    ASSERT_EQ(Read(name).substr(0, 2) == "\xF0\x42", name == "saved.syx");
     prompts.Messages.clear();
-    chooser.Answers = {Write("cleared.pbk", bank)};
-    ASSERT_TRUE(phantoms.LoadBankData(0));
-    EXPECT_EQ(prompts.Messages, std::vector<std::string>{});
-    phantoms.Rename(0, 5, "Mine");
-    phantoms.SortByByte(0, 1);
-    std::vector<Bytes> records;
-    for (int s = 0; s < 128; ++s) records.push_back(phantoms.Slot(0, s));
-    ASSERT_EQ(records.back().substr(0, 4), "Mine");
-    for (const std::string name : {"saved.pbk", "saved.syx"}) {
-      SCOPED_TRACE(name);
-      chooser.Answers = {Path(name)};
-      ASSERT_TRUE(phantoms.SaveBankDataAs(0));
-      const std::string path = Path(name);
-      ASSERT_EQ(Read(name).substr(0, 2) == "\xF0\x42", name == "saved.syx");
-      prompts.Messages.clear();
 
-      std::string why;
-      ASSERT_TRUE(ReadPartFile(app, app.Image(), 1, kKindProgramBankLoad, path, &why)) << why;
-      for (int s = 0; s < 128; ++s) ASSERT_EQ(app.Image().Program(1, s), records[static_cast<std::size_t>(s)]) << s;
+    std::string why;
+    ASSERT_TRUE(ReadPartFile(app, app.Image(), 1, kKindProgramBankLoad, path, &why)) << why;
+    for (int s = 0; s < 128; ++s) ASSERT_EQ(app.Image().Program(1, s), records[static_cast<std::size_t>(s)]) << s;
 
-      BankManager manager(app);
-      manager.CurrentImage = 0;
-      app.BankManagerFile(0).Emptied();
-      manager.LoadDroppedFile(path, 0);  // dropped on its program grid
-      const int shown = manager.Image().ShownProgramBank;
-      // Its image holds full records: the LE's are widened.
-      EXPECT_EQ(manager.Image().Program(shown, 5), size == 444 ? WidenProgramRecord(records[5]) : records[5]);
+    BankManager manager(app);
+    manager.CurrentImage = 0;
+    app.BankManagerFile(0).Emptied();
+    manager.LoadDroppedFile(path, 0);  // dropped on its program grid
+    const int shown = manager.Image().ShownProgramBank;
+    // Its image holds full records: the LE's are widened.
+    EXPECT_EQ(manager.Image().Program(shown, 5), size == 444 ? WidenProgramRecord(records[5]) : records[5]);
 
-      chooser.Answers = {path};
-      ASSERT_TRUE(phantoms.LoadBankData(3));
-      for (int s = 0; s < 128; ++s) ASSERT_EQ(phantoms.Slot(3, s), records[static_cast<std::size_t>(s)]) << s;
+    chooser.Answers = {path};
+    ASSERT_TRUE(phantoms.LoadBankData(3));
+    for (int s = 0; s < 128; ++s) ASSERT_EQ(phantoms.Slot(3, s), records[static_cast<std::size_t>(s)]) << s;
 
-      const auto read = app.ProgramLibrary().ReadLibraryFile(path);
-      ASSERT_TRUE(read.has_value());
-      EXPECT_EQ(read->Records, records);
-      EXPECT_TRUE(prompts.Messages.empty());
-    }
-    // The same bank under the pattern command is patterns where it makes
-    // whole ones: the command decides.
-    EXPECT_EQ(ReadPartFile(app, app.Image(), 0, kKindPatternsLoad, Path("cleared.pbk")), model == kModelTriton);
+    const auto read = app.ProgramLibrary().ReadLibraryFile(path);
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ(read->Records, records);
+    EXPECT_TRUE(prompts.Messages.empty());
   }
+  // The same bank under the pattern command is patterns where it makes
+  // whole ones: the command decides.
+  EXPECT_EQ(ReadPartFile(app, app.Image(), 0, kKindPatternsLoad, Path("cleared.pbk")), model == kModelTriton);
 }
+
+INSTANTIATE_TEST_SUITE_P(Models, PartFilesOfModel, ::testing::Values(kModelTriton, kModelTritonLE));
 
 }  // namespace
 }  // namespace pel

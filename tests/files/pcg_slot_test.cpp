@@ -1126,6 +1126,14 @@ TEST_F(PcgFiles, EachCommandThatWritesTheFileMarksItAndTellsOnce) {
   ASSERT_TRUE(WriteWholeFile(Path("kits.dkb"), otherKits));
   ASSERT_TRUE(WriteWholeFile(Path("odd.pcb"), Bytes(100, 'x')));
   ASSERT_EQ(app.Image().PutGlobal(PatternedRecord(850, 9)), "");
+  // The editor holds its bank A whole (bank B not at all).
+  std::vector<Bytes> editorPrograms, editorCombis;
+  for (int k = 0; k < 128; ++k) {
+    editorPrograms.push_back(test::FormedProgram(540, 300 + k));
+    editorCombis.push_back(test::FormedCombi(448, 300 + k));
+  }
+  ASSERT_EQ(app.Image().PutProgramBank(0, editorPrograms), "");
+  ASSERT_EQ(app.Image().PutCombiBank(0, editorCombis), "");
   PcgManager manager(app);
   PcgFileDocument& file = manager.File();
   int told = 0;
@@ -1142,6 +1150,15 @@ TEST_F(PcgFiles, EachCommandThatWritesTheFileMarksItAndTellsOnce) {
       {"a pattern pasted", [&] { manager.Copy(3, {}, 1); manager.Paste(3, 0); }, true},
       {"the editor's program bank", [&] { manager.LoadEditorProgramBank(0); }, true},
       {"the editor's combination bank", [&] { manager.LoadEditorCombiBank(0); }, true},
+      {"an editor's bank not held",
+       [&] {
+         prompts.Messages.clear();
+         manager.LoadEditorProgramBank(1);
+         EXPECT_EQ(prompts.Messages, std::vector<std::string>{"The editor's Bank B was not loaded: program B000 holds "
+                                                              "nothing: Bank B is not held whole.\nNothing was "
+                                                              "replaced."});
+       },
+       false},
       {"the editor's drum kits", [&] { manager.LoadEditorDrumKits(); }, true},
       {"the editor's patterns", [&] { manager.LoadEditorPatterns(); }, true},
       {"the editor's global data", [&] { manager.InsertCurrentGlobal(); }, true},

@@ -173,7 +173,7 @@ TEST(LoadWorkingData, AnEmptyFolderGivesInitialRecordsAndReportsTheGmFile) {
   for (int g = 1; g <= kGmDrumBank; ++g) EXPECT_TRUE(app.Image().Program(GmImageBank(p, g), 0).empty()) << g;
   ASSERT_EQ(prompts.Messages.size(), 1u);
   EXPECT_EQ(prompts.Messages[0],
-            "The GM program file \"tritongm.dat\" (760,320 bytes) is missing or has another length.\n"
+            "The GM program file \"tritongm.dat\" (760,320 bytes) is missing.\n"
             "Without it the GM bank holds initial programs, and the GM variation banks (g1-g9) and the GM drum "
             "bank (gd) stay empty.\n\nPlace it in the working folder:\n" +
                 dir.path().string());

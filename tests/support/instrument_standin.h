@@ -27,7 +27,7 @@ class InstrumentStandIn {
   // Every record of the image is filled and named after its place
   // ("P00-000" program bank 0 slot 0, "C01-005", "K007", "A012").
   explicit InstrumentStandIn(int modelCode = kModelTriton, bool extreme = false, int globalChannel = 0);
-  // Its image holds a reference to its profile.
+  // One stand-in is one instrument.
   InstrumentStandIn(const InstrumentStandIn&) = delete;
   InstrumentStandIn& operator=(const InstrumentStandIn&) = delete;
 

@@ -50,8 +50,8 @@ std::vector<NamedBytes> FactoryBankFiles() {
   TritonImage full(kbd, RecordWidth::Full);
   if (!ImportPcgFile(kbd, full, text)) return {};
   TritonImage compact(le, RecordWidth::Model);
-  for (const std::string& why : {SetImageProgramBank(compact, 0, ProgramBankPartData(full, 0)),
-                                 SetImageCombiBank(compact, 0, CombiBankPartData(full, 0))})
+  for (const std::string& why : {PutBankData(true, compact, 0, ProgramBankPartData(full, 0)),
+                                 PutBankData(false, compact, 0, CombiBankPartData(full, 0))})
     if (!why.empty()) {
       ADD_FAILURE() << "bank A of Factory_Triton.PCG as the Triton LE's: " << why;
       return {};
@@ -65,6 +65,12 @@ std::vector<NamedBytes> FactoryBankFiles() {
     out.push_back({"LE combination bank" + form, BuildCombiBankFile(le, compact, 0, sysex)});
   }
   return out;
+}
+
+std::string PutBankData(bool programs, TritonImage& image, int bank, std::string_view data) {
+  std::vector<Bytes> records = ImageBankRecords(image, programs, data);
+  if (records.empty()) return "its " + std::to_string(data.size()) + " bytes are no bank";
+  return programs ? image.PutProgramBank(bank, std::move(records)) : image.PutCombiBank(bank, std::move(records));
 }
 
 Bytes RandomBytes(std::size_t size, unsigned seed) {

@@ -26,12 +26,17 @@ std::vector<NamedBytes> InstrumentPcgFiles();
 // records are the compact ones). None when the file is absent.
 std::vector<NamedBytes> FactoryBankFiles();
 
+// A bank's data (128 records of any Triton's size) cut as every road cuts it
+// (ImageBankRecords) and offered to the image's gate: "" when placed, else
+// why not (data of no bank's length included).
+std::string PutBankData(bool programs, TritonImage& image, int bank, std::string_view data);
+
 // Bytes of no form, the same on every run.
 Bytes RandomBytes(std::size_t size, unsigned seed);
 
 // An instrument PCG file read into a full image with the project's PCG
 // reader, and the profile of the model that wrote it (one that lives as long
-// as the program: the image refers to it).
+// as the program).
 struct PcgImage {
   std::string name;
   const ModelProfile& profile;

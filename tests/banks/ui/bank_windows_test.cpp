@@ -524,8 +524,11 @@ TEST(OffLineStartTest, EditBuffersHoldTheCurrentSlotsAndWriteKeepsThem) {
     const InstrumentStandIn earlier(kModelTriton, false);
     Application before(dir.path());
     before.ChooseModel(kModelTriton, false);
-    ASSERT_TRUE(SaveProgramBanksToStore(dir.path(), before.Profile(), earlier.Image));
-    ASSERT_TRUE(SaveCombiBanksToStore(dir.path(), before.Profile(), earlier.Image));
+    const ModelProfile& p = before.Profile();
+    for (int n = 0; n < p.ProgramBankCount; ++n)
+      ASSERT_TRUE(WriteWholeFile(ProgramBankStorePath(dir.path(), p, n), ProgramBankData(p, earlier.Image, n)));
+    for (int n = 0; n < p.CombiBankCount; ++n)
+      ASSERT_TRUE(WriteWholeFile(CombiBankStorePath(dir.path(), p, n), CombiBankData(p, earlier.Image, n)));
   }
   RecordingPrompts prompts;
   Application app(dir.path(), {}, &prompts);

@@ -163,6 +163,12 @@ TEST_F(QmainTest, ChoosingAnotherModelAsksForARestartAndKeepsTheStartStore) {
   EXPECT_TRUE(fs::exists(dir.path() / "tstprg0.dat"));
   EXPECT_TRUE(fs::exists(dir.path() / "tstcmb4.dat"));
   EXPECT_FALSE(fs::exists(dir.path() / "tleprg0.dat"));
+  // The run served the Triton Studio to its end: the chosen model is the
+  // next start's, and nothing held was judged by it.
+  EXPECT_EQ(app.Profile().ModelCode, kModelTritonStudio);
+  EXPECT_EQ(app.Image().Profile().ModelCode, kModelTritonStudio);
+  EXPECT_EQ(app.Image().FormFault(), "");
+  EXPECT_EQ(app.Config().ModelCode, kModelTritonLE);
   Settings back;
   ASSERT_TRUE(ReadSettings(dir.path(), back));
   EXPECT_EQ(back.ModelCode, kModelTritonLE);
