@@ -1014,5 +1014,28 @@ TEST_F(BankManagerSaysTest, EachBankSaveOfTheManagersProposesANameOfItsOwnKind) 
   pcg->hide();
 }
 
+class KeyboardBankManagerSaysTest : public BankManagerSaysTest {
+ protected:
+  KeyboardBankManagerSaysTest() : BankManagerSaysTest(0) {}
+};
+
+// The keyboard Triton has no combination bank E or F: with either button
+// chosen, the combination frame names no bank (not the one shown before) and
+// the Combi panel opens no menu; bank D's has its own.
+TEST_F(KeyboardBankManagerSaysTest, AButtonOfNoCombinationBankNamesNone) {
+  ASSERT_EQ(app.Profile().ModelCode, kModelTriton);
+  BankManagerWithEveryPart();
+  for (const int button : {4, kMossBank}) {
+    SCOPED_TRACE(button);
+    QTest::mouseClick(Bank()->BnCom[3], Qt::LeftButton);
+    EXPECT_EQ(Bank()->TRMFrame[1]->title(), "Combination Bank D");
+    EXPECT_NE(test::PoppedUpItem(Bank()->mnpFile[2], "&Load Bank"), nullptr);
+    QTest::mouseClick(Bank()->BnCom[static_cast<std::size_t>(button)], Qt::LeftButton);
+    EXPECT_EQ(Bank()->TRMFrame[1]->title(), "Combination Bank");
+    QTest::mouseClick(Bank()->mnpFile[2], Qt::LeftButton);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+  }
+}
+
 }  // namespace
 }  // namespace pel
