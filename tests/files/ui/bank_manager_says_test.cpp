@@ -131,6 +131,14 @@ class BankManagerSaysTest : public ::testing::Test, protected test::MainWindowSe
     EXPECT_TRUE(WriteWholeFile(path, data));
     return path;
   }
+  // The one chooser a command shows, answered with `answer` (none: Cancel).
+  FileChooserRequest Chosen(const std::function<void()>& command, const std::optional<fs::path>& answer) {
+    chooser.Shown.clear();
+    chooser.Answers = {answer ? std::optional<std::string>(answer->string()) : std::nullopt};
+    command();
+    EXPECT_EQ(chooser.Shown.size(), 1u);
+    return chooser.Shown.empty() ? FileChooserRequest{} : chooser.Shown[0];
+  }
   // A file opened in the PCG Manager with its Ctrl+O, the window active.
   Cnt_PCG* OpenInPcgManager(const fs::path& path) {
     app.Windows().Show(WindowId::Cnt_PCG);
@@ -917,77 +925,55 @@ TEST_F(LeBankManagerSaysTest, SendingAMossBankToTheLeSaysWhyNothingIsSent) {
 // Each bank save proposes the name of its own kind: the editor's Save Program
 // Bank > F (and the tool bar's Save with bank F current) never the regular
 // bank file last saved or loaded, and Save Program Bank > A never the MOSS
-// one; the Bank Manager's bank saves likewise; the PCG Manager's "Save PCG
-// Bank F As..." and its "From File" for bank F use the MOSS bank's chooser.
+// one.
 TEST_F(BankManagerSaysTest, EachBankSaveProposesANameOfItsOwnKind) {
   const auto links = InstallBankWindows(app, window.get(), commands.Links());
   window->ToolbarButton("PRGmode")->trigger();
   auto* banks = dynamic_cast<BankWindow*>(app.Windows().Loaded(WindowId::BANKS_Prg));
   ASSERT_NE(banks, nullptr);
   const fs::path regular = dir.path() / "mine.tpb", moss = dir.path() / "bank F._mb";
-  // A save's chooser: what it proposed, and its extension; answered with `answer`.
-  struct Proposed {
-    std::string name, extension;
-  };
-  const auto save = [&](const std::function<void()>& command, const std::optional<fs::path>& answer) {
-    chooser.Shown.clear();
-    chooser.Answers = {answer ? std::optional<std::string>(answer->string()) : std::nullopt};
-    command();
-    EXPECT_EQ(chooser.Shown.size(), 1u);
-    return chooser.Shown.empty() ? Proposed{} : Proposed{chooser.Shown[0].ProposedName, chooser.Shown[0].DefaultExtension};
-  };
   const auto saveA = [&] { banks->mnusvSB[0]->trigger(); };
   const auto saveF = [&] { banks->mnusvSB[kMossBank]->trigger(); };
-  save(saveA, regular);
+  Chosen(saveA, regular);
   ASSERT_EQ(fs::file_size(regular), 69120u);
-  Proposed f = save(saveF, std::nullopt);
-  EXPECT_EQ(f.name, "");
-  EXPECT_EQ(f.extension, "_mb");
+  FileChooserRequest f = Chosen(saveF, std::nullopt);
+  EXPECT_EQ(f.ProposedName, "");
+  EXPECT_EQ(f.DefaultExtension, "_mb");
   EXPECT_EQ(fs::file_size(regular), 69120u);
-  save(saveF, moss);
+  Chosen(saveF, moss);
   ASSERT_EQ(fs::file_size(moss), 77312u);
-  EXPECT_EQ(save(saveA, std::nullopt).name, regular.string());
+  EXPECT_EQ(Chosen(saveA, std::nullopt).ProposedName, regular.string());
   // A regular bank loaded is no MOSS bank's name either.
   chooser.Answers = {regular.string()};
   banks->mnuloSB[0]->trigger();
   ASSERT_TRUE(prompts.Messages.empty());
-  f = save(saveF, std::nullopt);
-  EXPECT_EQ(f.name, moss.string());
-  EXPECT_EQ(f.extension, "_mb");
+  f = Chosen(saveF, std::nullopt);
+  EXPECT_EQ(f.ProposedName, moss.string());
+  EXPECT_EQ(f.DefaultExtension, "_mb");
   app.State().Edit.CurrentProgramBank = kMossBank;
-  f = save([&] { window->ToolbarButton("Save")->trigger(); }, std::nullopt);
-  EXPECT_EQ(f.name, moss.string());
-  EXPECT_EQ(f.extension, "_mb");
+  f = Chosen([&] { window->ToolbarButton("Save")->trigger(); }, std::nullopt);
+  EXPECT_EQ(f.ProposedName, moss.string());
+  EXPECT_EQ(f.DefaultExtension, "_mb");
   CloseWindows();  // before the bank windows' links go
 }
 
+// The Bank Manager's bank saves likewise; the PCG Manager's "Save PCG Bank F
+// As..." and its "From File" for bank F use the MOSS bank's chooser.
 TEST_F(BankManagerSaysTest, EachBankSaveOfTheManagersProposesANameOfItsOwnKind) {
-  struct Proposed {
-    std::string name, extension, title;
-  };
-  const auto chose = [&](const std::function<void()>& command, const std::optional<fs::path>& answer) {
-    chooser.Shown.clear();
-    chooser.Answers = {answer ? std::optional<std::string>(answer->string()) : std::nullopt};
-    command();
-    EXPECT_EQ(chooser.Shown.size(), 1u);
-    if (chooser.Shown.empty()) return Proposed{};
-    const FileChooserRequest& r = chooser.Shown[0];
-    return Proposed{r.ProposedName, r.DefaultExtension, r.Title};
-  };
   BankManagerWithEveryPart();
   const fs::path regular = dir.path() / "bm.tpb", moss = dir.path() / "bm._mb";
   const auto saveShown = [&] { ChoosePanelItem(1, {"&Save " + Bank()->TRMFrame[0]->title() + " As"}); };
-  chose(saveShown, regular);
+  Chosen(saveShown, regular);
   ASSERT_EQ(fs::file_size(regular), 69120u);
   QTest::mouseClick(Bank()->BnCom[kMossBank], Qt::LeftButton);
-  Proposed f = chose(saveShown, moss);
-  EXPECT_EQ(f.name, "");
-  EXPECT_EQ(f.extension, "_mb");
+  FileChooserRequest f = Chosen(saveShown, moss);
+  EXPECT_EQ(f.ProposedName, "");
+  EXPECT_EQ(f.DefaultExtension, "_mb");
   ASSERT_EQ(fs::file_size(moss), 77312u);
   QTest::mouseClick(Bank()->BnCom[0], Qt::LeftButton);
-  EXPECT_EQ(chose(saveShown, std::nullopt).name, regular.string());
+  EXPECT_EQ(Chosen(saveShown, std::nullopt).ProposedName, regular.string());
   QTest::mouseClick(Bank()->BnCom[kMossBank], Qt::LeftButton);
-  EXPECT_EQ(chose(saveShown, std::nullopt).name, moss.string());
+  EXPECT_EQ(Chosen(saveShown, std::nullopt).ProposedName, moss.string());
   Bank()->hide();
 
   const fs::path file = Write("f.pcg", Pcg(Chunk("PRG1", BankChunk("MBK1", 0, 604, Named(MakeInitialMossProgram(), "Moss", 128)))));
@@ -1001,16 +987,16 @@ TEST_F(BankManagerSaysTest, EachBankSaveOfTheManagersProposesANameOfItsOwnKind) 
       a->trigger();
     };
   };
-  f = chose(item({"&Save PCG Bank F As..."}), dir.path() / "pcg F._mb");
-  EXPECT_EQ(f.extension, "_mb");
-  EXPECT_EQ(f.title, "Save Moss Program Bank [Triton Studio]");
+  f = Chosen(item({"&Save PCG Bank F As..."}), dir.path() / "pcg F._mb");
+  EXPECT_EQ(f.DefaultExtension, "_mb");
+  EXPECT_EQ(f.Title, "Save Moss Program Bank [Triton Studio]");
   Bytes saved;
   ASSERT_TRUE(ReadWholeFile(dir.path() / "pcg F._mb", saved));
   EXPECT_EQ(saved.size(), 77312u);
   // Its load offers the MOSS bank files, the bank dumps the program writes among them.
-  f = chose(item({"&Load to PCG Bank F from", "&From File"}), std::nullopt);
-  EXPECT_EQ(f.title, "Load Moss Program Bank [Triton Studio]");
-  EXPECT_NE(chooser.Shown.at(0).Filter.find("*.syx"), std::string::npos) << chooser.Shown.at(0).Filter;
+  f = Chosen(item({"&Load to PCG Bank F from", "&From File"}), std::nullopt);
+  EXPECT_EQ(f.Title, "Load Moss Program Bank [Triton Studio]");
+  EXPECT_NE(f.Filter.find("*.syx"), std::string::npos) << f.Filter;
   pcg->hide();
 }
 
