@@ -68,8 +68,8 @@ class ChangedDocument {
   // document is unchanged, was saved, or the user answered No).
   bool MayDrop(DocumentDrop road = DocumentDrop::Quit);
   // The question MayDrop asks: the document's question, a line break and
-  // its name.
-  std::string DropQuestion(DocumentDrop road = DocumentDrop::Quit) const;
+  // its name (a document whose question names it already may say it once).
+  virtual std::string DropQuestion(DocumentDrop road = DocumentDrop::Quit) const;
   // Keeps the document where it belongs (its file, its slot); false when
   // nothing was kept.
   virtual bool Save() = 0;

@@ -313,6 +313,7 @@ std::string TritonImage::TakeWhole(TritonImage other) {
   ShownCombiBank = other.ShownCombiBank;
   FileTitle = std::move(other.FileTitle);
   ProgramBankTitle = std::move(other.ProgramBankTitle);
+  MossBankTitle = std::move(other.MossBankTitle);
   CombiBankTitle = std::move(other.CombiBankTitle);
   DrumKitTitle = std::move(other.DrumKitTitle);
   PatternTitle = std::move(other.PatternTitle);

@@ -160,6 +160,9 @@ class TritonImage {
   int GlobalSize = 0;
   int ShownProgramBank = 0, ShownCombiBank = 0;
   std::string FileTitle, ProgramBankTitle, CombiBankTitle, DrumKitTitle, PatternTitle, GlobalTitle;
+  // The last MOSS bank file (bank F) read or written: a save of each kind
+  // proposes a name of its own kind.
+  std::string MossBankTitle;
   // What the file the image was just read from held that it has no place for
   // (banks of another model), for the one message said when the image is
   // taken; empty when it held nothing of the kind.

@@ -41,9 +41,13 @@ std::string SingleItemRefusedMessage(const std::string& path, const std::string&
          (detail.empty() ? "" : "; " + detail) + ".\nNot loaded.";
 }
 
+std::string FileRecordRefusedMessage(const std::string& path, const std::string& fault) {
+  return path + "\nThis file cannot be loaded: " + fault + ".";
+}
+
 bool LoadSingleItemFile(FileDialog& dialog, Prompts& prompts, int kind, const std::string& what,
                         const std::function<bool(const Bytes& file)>& take, std::string* chosen,
-                        const std::string* detail) {
+                        const std::string* detail, const std::string* fault) {
   for (;;) {
     std::string path;
     if (!dialog.ShowFileDialog(kind, path, "open")) return false;
@@ -58,7 +62,8 @@ bool LoadSingleItemFile(FileDialog& dialog, Prompts& prompts, int kind, const st
       if (chosen) *chosen = path;
       return true;
     }
-    prompts.ShowMessage(SingleItemRefusedMessage(path, what, file.size(), detail ? *detail : std::string()));
+    if (fault && !fault->empty()) prompts.ShowMessage(FileRecordRefusedMessage(path, *fault));
+    else prompts.ShowMessage(SingleItemRefusedMessage(path, what, file.size(), detail ? *detail : std::string()));
   }
 }
 
@@ -66,14 +71,14 @@ bool LoadSingleProgramFile(FileDialog& dialog, Prompts& prompts, const ModelProf
   std::string why;
   return LoadSingleItemFile(
       dialog, prompts, isMoss ? 38 : 1, "single program of the " + p.ModelName,
-      [&](const Bytes& file) { return ParseSingleProgramFile(file, p, record, &why); }, nullptr, &why);
+      [&](const Bytes& file) { return ParseSingleProgramFile(file, p, record, &why); }, nullptr, nullptr, &why);
 }
 
 bool LoadSingleCombiFile(FileDialog& dialog, Prompts& prompts, const ModelProfile& p, Bytes& record) {
   std::string why;
   return LoadSingleItemFile(
       dialog, prompts, 3, "single combination of the " + p.ModelName,
-      [&](const Bytes& file) { return ParseSingleCombiFile(file, p, record, &why); }, nullptr, &why);
+      [&](const Bytes& file) { return ParseSingleCombiFile(file, p, record, &why); }, nullptr, nullptr, &why);
 }
 
 bool LoadSingleDrumKitFile(FileDialog& dialog, Prompts& prompts, const ModelProfile& p, TritonImage& image, int kit) {
@@ -89,7 +94,7 @@ bool LoadSingleDrumKitFile(FileDialog& dialog, Prompts& prompts, const ModelProf
         why = image.PutDrumKit(kit, std::move(record));
         return why.empty();
       },
-      nullptr, &why);
+      nullptr, nullptr, &why);
 }
 
 bool SaveSingleProgramFile(FileDialog& dialog, Prompts& prompts, const ModelProfile& p, const Bytes& record) {

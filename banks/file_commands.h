@@ -26,16 +26,26 @@ class TritonImage;
 // `what`: "single program of the Triton Studio"). `chosen` (when given)
 // takes the path of the file taken. The phantom banks' Load Bank Data reads
 // its bank files the same way. `detail` (when given) is what `take` said of
-// a file it refused ("it looks like 216 patterns"), for its message.
+// a file of another form it refused ("it looks like 216 patterns"), for its
+// message; `fault` (when given and not empty) what it said of a file of the
+// item's form whose record it refused ("the type of insert effect 1 is 117
+// (effect types run to 102)", "in program 005, ..."): that message names the
+// fault, not the file's length (FileRecordRefusedMessage).
 bool LoadSingleItemFile(FileDialog& dialog, Prompts& prompts, int kind, const std::string& what,
                         const std::function<bool(const Bytes& file)>& take, std::string* chosen = nullptr,
-                        const std::string* detail = nullptr);
+                        const std::string* detail = nullptr, const std::string* fault = nullptr);
 // The message of a file of another form on a single-item load: the file,
 // what it is not and its length (the length decides), what more there is to
 // say of it (`detail`: "it looks like 64 drum kits"), and that it was not
 // loaded.
 std::string SingleItemRefusedMessage(const std::string& path, const std::string& what, std::size_t length,
                                      const std::string& detail = {});
+// The message of a file of its kind's form (its length is right) that is
+// not loaded for what a record holds: the file and `fault`, the record named
+// as the windows name its slot when the slot is known ("in program C005,
+// the type of insert effect 1 is 117 (effect types run to 102)"), else by
+// its place in the file ("in drum kit 003 of its 64, key 60: ...").
+std::string FileRecordRefusedMessage(const std::string& path, const std::string& fault);
 
 // Asks for a single program file (kind 38 when isMoss, else kind 1) and reads
 // it (LoadSingleItemFile): a file that is not a program of the model says

@@ -121,6 +121,11 @@ std::string PhantomBankDocument::Question(DocumentDrop) const {
   return "Save " + set_.bankWord_ + " " + Digits3(bank_) + "?";
 }
 
+std::string PhantomBankDocument::DropQuestion(DocumentDrop road) const {
+  const std::string file = set_.BankFile(bank_);
+  return file.empty() ? Question(road) : Question(road) + "\n" + file;
+}
+
 DocumentSaveChooser PhantomBankDocument::SaveChooser() const {
   DocumentSaveChooser chooser = set_.BankSaveChooser();
   chooser.Proposed = set_.BankFile(bank_);
@@ -541,26 +546,23 @@ bool PhantomBanks::Load_Phantom_Bank(const std::filesystem::path& path, int bank
   return ReadFileText(path, file) && TakeBankFile(file, bank);
 }
 
-bool PhantomBanks::TakeBankFile(const Bytes& file, int bank, std::string* why) {
+bool PhantomBanks::TakeBankFile(const Bytes& file, int bank, std::string* why, std::string* fault) {
   if (!ValidBank(bank)) return false;
   // The part's one reader; the bank takes records of its own size.
   const int kind = IsCombi() ? kKindCombiBankLoad : kKindProgramBankLoad;
   Bytes data;
-  std::string fault;
   int size = 0;
-  if (!ParsePartFile(app_.State().Profile, kind, file, data, &fault, &size) || size != RecordSize()) {
-    if (why) *why = PartFileRefusedDetail(file, kind, size != 0 && size != RecordSize()
-                                                          ? OtherRecordSizeFault(kind, size, RecordSize())
-                                                          : fault);
+  if (!ReadPartRecords(kind, file, data, size) || size != RecordSize()) {
+    if (why) *why = PartFileRefusedDetail(file, kind, size != 0 ? OtherRecordSizeFault(kind, size, RecordSize()) : "");
     return false;
   }
   std::vector<Bytes> records;
   for (int s = 0; s < kPhantomSlots; ++s)
     records.push_back(data.substr(static_cast<std::size_t>(s * size), static_cast<std::size_t>(size)));
-  // The reader took records of the part's form only; the gate places the
-  // bank whole.
+  // The gate checks every record of the part's form and places the bank
+  // whole, naming the slot it refused.
   const std::string refused = PutSlots(bank, records);
-  if (why) *why = refused;
+  if (fault) *fault = refused;
   return refused.empty();
 }
 
@@ -577,10 +579,15 @@ bool PhantomBanks::LoadBankData(int bank) {
   // A file that is not taken says why, and the dialog comes back.
   const std::string what = std::string(IsCombi() ? "combination bank" : "program bank") + " of the " +
                            app_.State().Profile.ModelName;
-  std::string path, why;
+  std::string path, why, fault;
   if (!LoadSingleItemFile(
           app_.FileDialogs(), app_.Ui(), IsCombi() ? kKindCombiBankLoad : kKindProgramBankLoad, what,
-          [&](const Bytes& file) { return TakeBankFile(file, bank, &why); }, &path, &why))
+          [&](const Bytes& file) {
+            why.clear();
+            fault.clear();
+            return TakeBankFile(file, bank, &why, &fault);
+          },
+          &path, &why, &fault))
     return false;
   NameBankAfterFile(bank, path);
   return true;

@@ -80,6 +80,9 @@ class PhantomBankDocument : public FileDocument {
       : FileDocument(prompts, dialogs), set_(set), bank_(bank) {}
   std::string DocumentName() const override;
   bool IsChanged() const override;
+  // "Save Program Phantom Bank 009?": the bank is named once, and the file
+  // it was read from or saved as follows when it has one.
+  std::string DropQuestion(DocumentDrop road = DocumentDrop::Quit) const override;
 
  protected:
   std::string Question(DocumentDrop road) const override;
@@ -247,8 +250,12 @@ class PhantomBanks : public PhantomSet {
   // Raw: 128 records of the model's size and form; SysEx: a bank dump of
   // them. False (bank unchanged) for anything else.
   bool Load_Phantom_Bank(const std::filesystem::path& path, int bank);
-  // The same for a bank file's bytes, already read.
-  bool TakeBankFile(const Bytes& file, int bank, std::string* why = nullptr);
+  // The same for a bank file's bytes, already read. `why` (when given) says
+  // what a file of another form looks like or holds; `fault` (when given)
+  // what a record of a file of the bank's form holds that the bank's slot
+  // refuses ("in program 005, the type of insert effect 1 is 117 (effect
+  // types run to 102)").
+  bool TakeBankFile(const Bytes& file, int bank, std::string* why = nullptr, std::string* fault = nullptr);
   // The file's content: every slot, the initial record in empty ones; with
   // sysex the bank dump message.
   Bytes BankFileData(int bank, bool sysex) const;

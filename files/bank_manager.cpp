@@ -157,6 +157,9 @@ void BankManager::BnComClick(int bank) {
     ProgramFrameCaption = p.IsExtreme ? "Program Bank " + Letter('H', k) : "Program Bank EXP-" + Letter('A', k);
     programBank = p.ProgramBankCount + 1 + k;
   }
+  // A button of no combination bank (bank F, or E on the keyboard Triton)
+  // names none.
+  CombiFrameCaption = "Combination Bank";
   if (!exb && bank < p.CombiBankCount) {
     CombiFrameCaption = "Combination Bank " + Letter('A', bank);
     combiBank = bank;
@@ -529,8 +532,8 @@ void BankManager::SelectFirstBank() {
 // --- Part menus -------------------------------------------------------------------
 
 bool BankManager::BankEntryEnabled(int n) const {
-  const bool shownF = Image().ShownProgramBank == kMossBank && app_.Profile().ProgramBankCount > kMossBank;
-  return shownF ? n == kMossBank : n != kMossBank || app_.Profile().ProgramBankCount <= kMossBank;
+  const ModelProfile& p = app_.Profile();
+  return ProgramMenuEntryFits(p, app_.Image(), IsMossBank(p, Image().ShownProgramBank), n);
 }
 
 bool BankManager::PartPresent(int menu) const {
@@ -582,7 +585,7 @@ void BankManager::InsertCurrentGlobal() {
   Refresh();
 }
 
-bool BankManager::LoadBankFile(bool programs, int bank, const std::string& path, std::string* why) {
+bool BankManager::LoadBankFile(bool programs, int bank, const std::string& path, std::string* why, bool* partForm) {
   const ModelProfile& p = app_.Profile();
   Bytes file, data;
   if (!ReadFileText(path, file)) {
@@ -596,8 +599,11 @@ bool BankManager::LoadBankFile(bool programs, int bank, const std::string& path,
     return false;
   };
   // The part's one reader: full, MOSS or compact records, raw or dumped;
-  // compact ones are widened.
-  if (!ParsePartFile(p, kind, file, data, &fault)) return otherForm();
+  // compact ones are widened. What a record holds is the image's gate's to
+  // judge: it names the slot as the grid does.
+  int size = 0;
+  if (!ReadPartRecords(kind, file, data, size)) return otherForm();
+  if (partForm) *partForm = true;
   std::vector<Bytes> records = ImageBankRecords(Image(), programs, data);
   if (records.empty()) return otherForm();
   // Bank F takes MOSS programs only, the other banks regular ones only: each
@@ -611,14 +617,14 @@ bool BankManager::LoadBankFile(bool programs, int bank, const std::string& path,
   const bool taken = EditImage([&](TritonImage& image) {
     fault = programs ? image.PutProgramBank(bank, std::move(records)) : image.PutCombiBank(bank, std::move(records));
     if (!fault.empty()) return false;
-    (programs ? image.ProgramBankTitle : image.CombiBankTitle) = path;
+    BankFileTitle(image, programs, bank) = path;
     return true;
   });
   return taken || otherForm();
 }
 
 bool BankManager::LoadBankFromDialog(bool programs, int bank, int kind) {
-  std::string path = programs ? Image().ProgramBankTitle : Image().CombiBankTitle;
+  std::string path = BankFileTitle(Image(), programs, bank);
   for (;;) {
     if (!app_.FileDialogs().ShowFileDialog(kind, path, "open")) return false;
     std::error_code ec;
@@ -669,7 +675,7 @@ void BankManager::SavePart(int menu) {
       const int kind = programs ? (moss ? kKindMossBankSave : kKindProgramBankSave) : kKindCombiBankSave;
       if (CheckPartPresent(p, image, kind, bank, app_.Ui())) return;
       Bytes data = programs ? ProgramBankPartData(image, bank) : CombiBankPartData(image, bank);
-      std::string path = programs ? image.ProgramBankTitle : image.CombiBankTitle;
+      std::string path = BankFileTitle(image, programs, bank);
       if (!app_.FileDialogs().ShowFileDialog(kind, path, "save")) return;
       if (IsSysExPath(path)) {
         if (data.size() != static_cast<std::size_t>(programs ? kFullProgramBankSize : kFullCombiBankSize)) {
@@ -680,7 +686,7 @@ void BankManager::SavePart(int menu) {
       }
       if (!SaveFileReporting(path, data, app_.Ui())) return;
       EditImage([&](TritonImage& edited) {
-        (programs ? edited.ProgramBankTitle : edited.CombiBankTitle) = path;
+        BankFileTitle(edited, programs, bank) = path;
         return false;
       });
       break;
@@ -790,17 +796,18 @@ void BankManager::LoadDroppedFile(const std::string& path, int index) {
   // what the grid's reader says it is not.
   const TritonImage& image = Image();
   std::string why;
-  bool taken = false;
+  bool taken = false, partForm = false;
   switch (index) {
-    case 0: taken = LoadBankFile(true, image.ShownProgramBank, path, &why); break;
+    case 0: taken = LoadBankFile(true, image.ShownProgramBank, path, &why, &partForm); break;
     case 1:
-      taken = TritonImage::ValidCombiCell(image.ShownCombiBank, 0) && LoadBankFile(false, image.ShownCombiBank, path, &why);
+      taken = TritonImage::ValidCombiCell(image.ShownCombiBank, 0) &&
+              LoadBankFile(false, image.ShownCombiBank, path, &why, &partForm);
       break;
     case 2:
     case 3:
     case 4: {
       const int kind = index == 2 ? kKindDrumKitsLoad : index == 3 ? kKindPatternsLoad : kKindGlobalLoad;
-      taken = EditImage([&](TritonImage& edited) { return ReadPartFile(app_, edited, 0, kind, path, &why); });
+      taken = EditImage([&](TritonImage& edited) { return ReadPartFile(app_, edited, 0, kind, path, &why, &partForm); });
       break;
     }
     default: break;
@@ -808,7 +815,8 @@ void BankManager::LoadDroppedFile(const std::string& path, int index) {
   if (taken) {
     Refresh();
   } else if (!why.empty()) {  // (a refusal the reader made itself is said already)
-    if (NamedAsImageFile(app_.Profile(), path)) SayImageFileRefused(app_, path, whole);
+    // The grid's own part refused for what it holds says so, whatever its name.
+    if (NamedAsImageFile(app_.Profile(), path) && !partForm) SayImageFileRefused(app_, path, whole);
     else app_.Ui().ShowMessage(why);
   }
 }

@@ -111,7 +111,8 @@ class BankManager {
   void RemovePart(int menu);
   void InsertCurrentGlobal();
   bool PartPresent(int menu) const;
-  // The bank F rule: entry n enabled while the shown program bank is (not) F.
+  // The bank F rule of the program lists (ProgramMenuEntryFits): entry n
+  // enabled when it fits the shown program bank.
   bool BankEntryEnabled(int n) const;
 
   void SendImagePart(int kind, int source, int target);
@@ -136,10 +137,13 @@ class BankManager {
   void Refresh() const;
   // A program (or combination) bank file into the image's bank; false when
   // it is not taken (the bank unchanged).
-  // `why` (when given) takes what to say of a file that could not be read or
-  // is of no bank's form; bank F's two situations say so themselves
-  // (NotAMossBankMessage, MossBankElsewhereMessage).
-  bool LoadBankFile(bool programs, int bank, const std::string& path, std::string* why = nullptr);
+  // `why` (when given) takes what to say of a file that could not be read, is
+  // of no bank's form or holds a record the bank does not take (naming its
+  // slot); bank F's two situations say so themselves (MossBankSituationMessage).
+  // `partForm` (when given) is set when the file is of one of the bank's forms
+  // (a refusal then concerns what it holds, never its name).
+  bool LoadBankFile(bool programs, int bank, const std::string& path, std::string* why = nullptr,
+                    bool* partForm = nullptr);
   bool LoadBankFromDialog(bool programs, int bank, int kind);
   void ShowPropertyWindow();
   // Empties the shown image, with no question.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 #include "app/application.h"
@@ -15,9 +16,10 @@
 #include "app/initial_records.h"
 #include "app/item_names.h"
 #include "app/main_services.h"
+#include "app/record_forms.h"
+#include "app/record_rules.h"
 #include "app/settings.h"
 #include "banks/file_commands.h"
-#include "app/record_rules.h"
 #include "files/bank_manager_images.h"
 
 namespace pel {
@@ -44,9 +46,9 @@ std::string* TitleField(TritonImage& image, int kind) {
     case kKindImageLoad:
     case kKindImageSave: return &image.FileTitle;
     case kKindProgramBankLoad:
-    case kKindProgramBankSave:
+    case kKindProgramBankSave: return &image.ProgramBankTitle;
     case kKindMossBankLoad:
-    case kKindMossBankSave: return &image.ProgramBankTitle;
+    case kKindMossBankSave: return &image.MossBankTitle;
     case kKindCombiBankLoad:
     case kKindCombiBankSave: return &image.CombiBankTitle;
     default: return nullptr;
@@ -58,8 +60,9 @@ std::string* TitleField(TritonImage& image, int kind) {
 std::string OtherRecordSizeFault(int kind, int size, int bankSize, const std::string& taker) {
   const std::string what = kind == kKindCombiBankLoad ? "combinations" : "programs";
   const auto whose = [&](int n) {
-    if (n == 604) return std::string("MOSS programs of 604 bytes");
-    return what + " of " + std::to_string(n) + " bytes" + (n == 444 || n == 352 ? " (the Triton LE's)" : "");
+    if (n == form::kMossProgram) return "MOSS programs of " + std::to_string(n) + " bytes";
+    return what + " of " + std::to_string(n) + " bytes" +
+           (n == form::kLeProgram || n == form::kLeCombi ? " (the Triton LE's)" : "");
   };
   return "it holds " + whose(size) + "; " + taker + " takes " + whose(bankSize);
 }
@@ -70,16 +73,26 @@ std::string NotAMossBankMessage(const std::string& source, int recordSize) {
 }
 
 std::string MossBankElsewhereMessage(const std::string& source, const std::string& bankName) {
-  return source + "\nThis is a MOSS bank File.\nIt holds MOSS programs (604 bytes) and it can be loaded into bank F "
-                  "only, not into " +
-         bankName + ".";
+  return source + "\nThis is a MOSS bank File.\nIt holds MOSS programs (" + std::to_string(form::kMossProgram) +
+         " bytes) and it can be loaded into bank F only, not into " + bankName + ".";
+}
+
+std::string MossBankSituationMessage(bool toBankF, int recordSize, const std::string& source,
+                                     const std::string& bankName) {
+  const bool moss = recordSize == form::kMossProgram;
+  if (toBankF && !moss && form::IsProgramSize(static_cast<std::size_t>(recordSize)))
+    return NotAMossBankMessage(source, recordSize);
+  if (!toBankF && moss) return MossBankElsewhereMessage(source, bankName);
+  return {};
 }
 
 std::string ProgramBankOfferRefusal(const TritonImage& image, int bank, int recordSize, const std::string& source) {
   const std::string fault = image.BankSizeFault(true, bank, static_cast<std::size_t>(recordSize));
   if (fault.empty()) return {};
-  if (IsMossBank(image.Profile(), bank)) return NotAMossBankMessage(source, recordSize);
-  if (recordSize == kMossProgramSize) return MossBankElsewhereMessage(source, ImageBankName(image.Profile(), true, bank));
+  const ModelProfile& p = image.Profile();
+  if (std::string moss = MossBankSituationMessage(IsMossBank(p, bank), recordSize, source, ImageBankName(p, true, bank));
+      !moss.empty())
+    return moss;
   return source + "\n" + fault + ".\nNot loaded.";
 }
 
@@ -89,9 +102,8 @@ bool ReadBankRecords(const ModelProfile& p, int kind, int bank, const std::strin
   message.clear();
   Bytes data;
   int size = 0;
-  std::string why;
-  if (!ParsePartFile(p, kind, file, data, &why, &size)) {
-    message = PartFileRefusedMessage(p, path, kind, file, why);
+  if (!ReadPartRecords(kind, file, data, size)) {
+    message = PartFileRefusedMessage(p, path, kind, file);
     return false;
   }
   const bool programs = kind != kKindCombiBankLoad;
@@ -102,10 +114,11 @@ bool ReadBankRecords(const ModelProfile& p, int kind, int bank, const std::strin
   }
   if (size != bankSize) {
     // Bank F's two situations have their own words, on every road.
-    const bool mossSituation = programs && (IsMossBank(p, bank) ? size == p.ProgramRecordLength() : size == kMossProgramSize);
-    message = mossSituation ? (IsMossBank(p, bank) ? NotAMossBankMessage(path, size)
-                                                   : MossBankElsewhereMessage(path, ImageBankName(p, true, bank)))
-                            : PartFileRefusedMessage(p, path, kind, file, OtherRecordSizeFault(kind, size, bankSize));
+    message = programs ? MossBankSituationMessage(IsMossBank(p, bank), size, path, ImageBankName(p, true, bank))
+                       : std::string();
+    if (message.empty())
+      message = SingleItemRefusedMessage(path, PartFileWhat(p, kind), file.size(),
+                                         PartFileRefusedDetail(file, kind, OtherRecordSizeFault(kind, size, bankSize)));
     return false;
   }
   for (std::size_t at = 0; at < data.size(); at += static_cast<std::size_t>(size))
@@ -118,12 +131,16 @@ const std::vector<PartForm>& PartForms(int kind) {
   // combinations, the others' full ones, the MOSS programs of bank F. A raw
   // file is the records joined; a dump (F0 42 3n, any model byte, the
   // function byte, the data in 7-bit form from byte 9, F7) carries them.
-  static const std::vector<PartForm> programs{{540, 128, kFnProgramBank}, {444, 128, kFnProgramBank},
-                                              {604, 128, kFnProgramBank}};
-  static const std::vector<PartForm> combis{{448, 128, kFnCombiBank}, {352, 128, kFnCombiBank}};
-  static const std::vector<PartForm> kits{{kDrumKitSize, 0, kFnDrumKits}};
-  static const std::vector<PartForm> kit{{kDrumKitSize, 1, 0}};
-  static const std::vector<PartForm> patterns{{kPatternSize, 0, kFnPatterns}};
+  const auto banks = [](const auto& sizes, int function) {
+    std::vector<PartForm> out;
+    for (int size : sizes) out.push_back({size, form::kBankSlots, function});
+    return out;
+  };
+  static const std::vector<PartForm> programs = banks(form::kProgramSizes, kFnProgramBank);
+  static const std::vector<PartForm> combis = banks(form::kCombiSizes, kFnCombiBank);
+  static const std::vector<PartForm> kits{{form::kDrumKit, 0, kFnDrumKits}};
+  static const std::vector<PartForm> kit{{form::kDrumKit, 1, 0}};
+  static const std::vector<PartForm> patterns{{form::kPattern, 0, kFnPatterns}};
   static const std::vector<PartForm> none;
   switch (kind) {
     case kKindProgramBankLoad:
@@ -136,18 +153,23 @@ const std::vector<PartForm>& PartForms(int kind) {
   }
 }
 
-bool ParsePartFile(const ModelProfile& p, int kind, std::string_view file, Bytes& data, std::string* fault,
-                   int* recordSize) {
-  (void)p;
-  data.clear();
-  if (kind == kKindGlobalLoad) {
-    if (file.size() != 850 && file.size() != 870) return false;
-    data.assign(file);
-    return true;
-  }
-  // The command names the part: a file whose records are of its form is
-  // taken, whatever other part it might also pass for.
-  std::string why;
+namespace {
+
+// A part file read in one of its part's forms: the records joined, their
+// size, and what one of them holds that none of the part's kind does.
+struct PartReading {
+  Bytes Data;
+  int RecordSize = 0;
+  std::string Fault;
+};
+
+// The file in the first of the part's forms (PartForms) it fills, raw or
+// dumped, whose records are all of the part's form; else the first reading
+// of any form, with its fault. None when no form fits. The command names the
+// part: a file whose records are of its form is taken, whatever other part it
+// might also pass for.
+std::optional<PartReading> ReadPartForms(int kind, std::string_view file) {
+  std::optional<PartReading> first;
   for (const PartForm& form : PartForms(kind)) {
     const auto size = static_cast<std::size_t>(form.RecordSize);
     const auto whole = [&](std::string_view d) {
@@ -159,17 +181,44 @@ bool ParsePartFile(const ModelProfile& p, int kind, std::string_view file, Bytes
                       whole(dumped);
     for (const std::string_view read : {whole(file) ? file : std::string_view(), dump ? dumped : std::string_view()}) {
       if (read.empty()) continue;
-      std::string recordsFault = PartRecordsFault(kind, read);
-      if (recordsFault.empty()) {
-        data.assign(read);
-        if (recordSize) *recordSize = form.RecordSize;
-        return true;
-      }
-      if (why.empty()) why = std::move(recordsFault);
+      std::string fault = PartRecordsFault(kind, read);
+      if (fault.empty()) return PartReading{Bytes(read), form.RecordSize, {}};
+      if (!first) first = PartReading{Bytes(read), form.RecordSize, std::move(fault)};
     }
   }
-  if (fault) *fault = std::move(why);
-  return false;
+  return first;
+}
+
+}  // namespace
+
+bool ParsePartFile(const ModelProfile& p, int kind, std::string_view file, Bytes& data, std::string* fault,
+                   int* recordSize) {
+  (void)p;
+  data.clear();
+  if (kind == kKindGlobalLoad) {
+    if (!form::IsGlobalSize(file.size())) return false;
+    data.assign(file);
+    return true;
+  }
+  std::optional<PartReading> read = ReadPartForms(kind, file);
+  if (!read || !read->Fault.empty()) {
+    if (fault && read) *fault = std::move(read->Fault);
+    return false;
+  }
+  data = std::move(read->Data);
+  if (recordSize) *recordSize = read->RecordSize;
+  return true;
+}
+
+bool ReadPartRecords(int kind, std::string_view file, Bytes& data, int& recordSize) {
+  data.clear();
+  std::optional<PartReading> read = ReadPartForms(kind, file);
+  // Records of a bank's length that are not of its form, but are of another
+  // part's, are that part's: "it looks like 216 patterns".
+  if (!read || (!read->Fault.empty() && !PartFileLooksLike(file, kind).empty())) return false;
+  data = std::move(read->Data);
+  recordSize = read->RecordSize;
+  return true;
 }
 
 std::string PartRecordsFault(int kind, std::string_view data) {
@@ -182,12 +231,14 @@ std::string PartRecordsFault(int kind, std::string_view data) {
     case kKindSingleDrumKitLoad: return DrumKitRecordFault(data);
     case kKindProgramBankLoad:
     case kKindMossBankLoad:
-      for (int size : {540, 444, 604})
-        if (data.size() == static_cast<std::size_t>(size) * 128) return RecordsFault(data, size, "program", ProgramRecordFault, 0);
+      for (int size : form::kProgramSizes)
+        if (data.size() == static_cast<std::size_t>(form::BankSize(size)))
+          return RecordsFault(data, size, "program", ProgramRecordFault, 0);
       return {};
     case kKindCombiBankLoad:
-      for (int size : {448, 352})
-        if (data.size() == static_cast<std::size_t>(size) * 128) return RecordsFault(data, size, "combination", CombiRecordFault, 0);
+      for (int size : form::kCombiSizes)
+        if (data.size() == static_cast<std::size_t>(form::BankSize(size)))
+          return RecordsFault(data, size, "combination", CombiRecordFault, 0);
       return {};
     default: return {};
   }
@@ -213,13 +264,13 @@ std::string PartFileLooksLike(std::string_view file, int kind) {
       for (const PartForm& f : PartForms(part)) {
         const bool programs = part == kKindProgramBankLoad;
         if (n == static_cast<std::size_t>(f.RecordSize * f.Count))
-          return {part, f.RecordSize == kMossProgramSize ? "a bank of MOSS programs"
+          return {part, f.RecordSize == form::kMossProgram ? "a bank of MOSS programs"
                         : programs                       ? "a program bank"
                                                          : "a combination bank"};
         if (n == static_cast<std::size_t>(f.RecordSize))
           return {0, programs ? "a single program" : "a single combination"};
       }
-    if (n == 850 || n == 870) return {kKindGlobalLoad, "global data"};
+    if (form::IsGlobalSize(n)) return {kKindGlobalLoad, "global data"};
     if (n >= 10 && rec::Get(file, 1) == 0xF0 && rec::Get(file, 2) == 0x42 && rec::Get(file, static_cast<int>(n)) == 0xF7) {
       const bool bank = n > 10000;  // a bank dump carries 128 records, a slot dump one
       switch (rec::Get(file, 5)) {
@@ -243,9 +294,21 @@ std::string PartFileLooksLike(std::string_view file, int kind) {
   return part != 0 && part == own ? std::string() : text;
 }
 
+namespace {
+
+// A file of the part's length whose record is not of the part's form (and
+// that looks like no other part) is refused for that record, never for its
+// length.
+bool RefusedForRecord(int kind, std::string_view file, const std::string& fault) {
+  return !fault.empty() && PartFileLooksLike(file, kind).empty();
+}
+
+}  // namespace
+
 std::string PartFileRefusedMessage(const ModelProfile& p, const std::string& path, int kind, std::string_view file,
                                    const std::string& fault) {
-  return SingleItemRefusedMessage(path, PartFileWhat(p, kind), file.size(), PartFileRefusedDetail(file, kind, fault));
+  if (RefusedForRecord(kind, file, fault)) return FileRecordRefusedMessage(path, fault);
+  return SingleItemRefusedMessage(path, PartFileWhat(p, kind), file.size(), PartFileRefusedDetail(file, kind, {}));
 }
 
 std::string PartFileRefusedDetail(std::string_view file, int kind, const std::string& fault) {
@@ -382,7 +445,7 @@ std::string PartFileWhat(const ModelProfile& p, int kind) {
 }
 
 bool ReadPartFile(Application& app, TritonImage& image, int bank, int kind, const std::string& path,
-                  std::string* why) {
+                  std::string* why, bool* partForm) {
   if (kind == kKindImageLoad) return ReadImagePartFile(app, image, path) == ImageFileRead::Taken;
   const ModelProfile& p = app.Profile();
   Bytes file, data;
@@ -392,6 +455,7 @@ bool ReadPartFile(Application& app, TritonImage& image, int bank, int kind, cons
   }
   const auto otherForm = [&](const std::string& fault) {
     if (why) *why = PartFileRefusedMessage(p, path, kind, file, fault);
+    if (partForm && RefusedForRecord(kind, file, fault)) *partForm = true;
     return false;
   };
   // A transfer that broke off leaves a file of no bytes: it never empties
@@ -570,8 +634,28 @@ void OpenDroppedAllDataFile(const MainServices& services, const std::string& pat
   if (services.BankManagerAutoLoad) services.BankManagerAutoLoad(kKindImageLoad, path);
 }
 
+namespace {
+
+template <typename Image>
+auto& BankTitleOf(Image& image, bool programs, int bank) {
+  if (!programs) return image.CombiBankTitle;
+  return IsMossBank(image.Profile(), bank) ? image.MossBankTitle : image.ProgramBankTitle;
+}
+
+}  // namespace
+
+const std::string& BankFileTitle(const TritonImage& image, bool programs, int bank) {
+  return BankTitleOf(image, programs, bank);
+}
+
+std::string& BankFileTitle(TritonImage& image, bool programs, int bank) { return BankTitleOf(image, programs, bank); }
+
 void InstallImagePartServices(Application& app, MainServices& services) {
-  services.SavePartToFile = [&app](int bank, int kind) { SavePartToFile(app, app.Image(), bank, kind); };
+  services.SavePartToFile = [&app](int bank, int kind) {
+    // Bank F's save (the tool bar's Save too) writes a MOSS bank, under its own name.
+    if (kind == kKindProgramBankSave && IsMossBank(app.Profile(), bank)) kind = kKindMossBankSave;
+    SavePartToFile(app, app.Image(), bank, kind);
+  };
   services.LoadPartFromFile = [&app](int bank, int kind, std::string& path) {
     // The toolbar's bank load into bank F takes MOSS bank files.
     if (kind == kKindProgramBankLoad && IsMossBank(app.Profile(), bank)) kind = kKindMossBankLoad;

@@ -35,10 +35,17 @@ std::string NotAMossBankMessage(const std::string& source, int recordSize);
 // ... and a bank of MOSS programs offered to any other bank (`bankName`,
 // "Bank A").
 std::string MossBankElsewhereMessage(const std::string& source, const std::string& bankName);
+// The one choice between them, made for every road: programs of
+// `recordSize` bytes offered to bank F (`toBankF`) or to `bankName`, from
+// `source`. Regular programs for bank F say NotAMossBankMessage, MOSS
+// programs for another bank MossBankElsewhereMessage; "" in any other case
+// (each road then says what its bank takes).
+std::string MossBankSituationMessage(bool toBankF, int recordSize, const std::string& source,
+                                     const std::string& bankName);
 // The refusal of a program bank of `recordSize`-byte records (fitted to the
 // image's width) offered to `bank` of `image` from `source`, or "" when the
-// bank takes records of that size: the two texts above for bank F's two
-// situations, the gate's words (BankSizeFault) for any other size.
+// bank takes records of that size: bank F's words (MossBankSituationMessage)
+// for its two situations, the gate's words (BankSizeFault) for any other size.
 std::string ProgramBankOfferRefusal(const TritonImage& image, int bank, int recordSize, const std::string& source);
 
 // A whole-image file the Bank Manager does not take.
@@ -75,6 +82,13 @@ const std::vector<PartForm>& PartForms(int kind);
 // record of the part's length holds that none of its kind does.
 bool ParsePartFile(const ModelProfile& p, int kind, std::string_view file, Bytes& data, std::string* fault = nullptr,
                    int* recordSize = nullptr);
+// The same reader for a taker whose own gate judges each record and names it
+// as the windows name its slot ("in program C005, ..."): the records of a
+// file of one of the part's forms, `recordSize` their size, whatever a
+// record holds, unless a record breaks the part's rule and the file looks
+// like another part (PartFileLooksLike: "216 patterns"). False otherwise,
+// `data` empty and `recordSize` untouched.
+bool ReadPartRecords(int kind, std::string_view file, Bytes& data, int& recordSize);
 
 // What the records of a part's data hold that none of their kind does
 // (app/record_rules.h), the record named as the windows number it: "" when
@@ -93,9 +107,12 @@ std::string PartRecordsFault(int kind, std::string_view data);
 // part: on the Triton LE a pattern bank is as long as a program bank.
 std::string PartFileLooksLike(std::string_view file, int kind);
 
-// The message of a part file a load of `kind` does not take
-// (SingleItemRefusedMessage): the file, what it is not (PartFileWhat), its
-// length, and what it looks like, or else `fault` (what its records hold).
+// The message of a part file a load of `kind` does not take. One of the
+// part's forms whose record holds `fault` (what its records hold that none of
+// their kind does, or what the taker's gate refused in one, naming its slot)
+// is refused for that record (FileRecordRefusedMessage), never for its
+// length; any other says what the file is not (PartFileWhat), its length, and
+// what it looks like (SingleItemRefusedMessage).
 std::string PartFileRefusedMessage(const ModelProfile& p, const std::string& path, int kind, std::string_view file,
                                    const std::string& fault = {});
 
@@ -141,12 +158,13 @@ std::string PartFileShortMessage(const ModelProfile& p, const std::string& path,
 std::string GlobalFileSizeMessage(const ModelProfile& p, const std::string& path, const GlobalTaken& taken);
 
 // A program (kinds 5, 40) or combination (7) bank file at `path` read for
-// editor image bank `bank` (ParsePartFile): its 128 records when they have
-// the bank's record size. Otherwise false and `message` is what to say:
-// the file's refusal (PartFileRefusedMessage: what its records hold, or
-// that they are of another size, "it holds programs of 444 bytes (the
-// Triton LE's); this bank takes programs of 540 bytes"), or bank F's own
-// words (NotAMossBankMessage, MossBankElsewhereMessage).
+// editor image bank `bank` (ReadPartRecords): its 128 records when they have
+// the bank's record size; what each holds is the bank's gate's to judge, and
+// its refusal, naming the slot, is said with PartFileRefusedMessage.
+// Otherwise false and `message` is what to say: the file's refusal
+// (PartFileRefusedMessage), that its records are of another size ("it holds
+// programs of 444 bytes (the Triton LE's); this bank takes programs of 540
+// bytes"), or bank F's own words (MossBankSituationMessage).
 bool ReadBankRecords(const ModelProfile& p, int kind, int bank, const std::string& path, std::string_view file,
                      std::vector<Bytes>& records, std::string& message);
 
@@ -175,9 +193,10 @@ std::string PartFileWhat(const ModelProfile& p, int kind);
 // ReadImagePartFile.
 // `why` (when given) takes what to say of a file that could not be read or
 // is of another form (PartFileRefusedMessage); the other refusals say so
-// themselves.
+// themselves. `partForm` (when given) is set when the file is of one of the
+// part's forms and was refused for what a record holds.
 bool ReadPartFile(Application& app, TritonImage& image, int bank, int kind, const std::string& path,
-                  std::string* why = nullptr);
+                  std::string* why = nullptr, bool* partForm = nullptr);
 
 // How a whole-image file (kind 29) was read. Whatever is not taken leaves the
 // image and its title as they were. The recent files are the taker's: a file
@@ -224,6 +243,13 @@ bool LoadPartFromFile(Application& app, TritonImage& image, int bank, int kind, 
 bool SavePartToFile(Application& app, TritonImage& image, int index, int kind);
 // The same with the stamp of the all-data header given.
 bool SavePartToFile(Application& app, TritonImage& image, int index, int kind, const AllDataStamp& stamp);
+
+// The name a bank's file was last read from or saved as, which the bank's
+// load and save propose: program banks, combination banks and bank F (MOSS
+// programs) each keep their own, so that no save proposes a file of another
+// kind.
+const std::string& BankFileTitle(const TritonImage& image, bool programs, int bank);
+std::string& BankFileTitle(TritonImage& image, bool programs, int bank);
 
 // Saves the current drum kit of the editor's image (kind 24, named after the
 // kit); false on Cancel or when there is no whole kit to save.

@@ -462,23 +462,27 @@ void PcgManager::AuditionProgram(int row) {
 
 void PcgManager::LoadEditorBank(bool programs, int editorBank) {
   // A bank the editor does not hold whole loads nothing: no initial record
-  // stands in for one it lacks.
+  // stands in for one it lacks. Each refusal names the editor's bank it was
+  // offered.
   std::string why;
   const TritonImage& editor = app_.Image();
+  const std::string source =
+      std::string(programs ? "Program " : "Combination ") + ImageBankName(editor.Profile(), programs, editorBank) + " of the editor";
   const Bytes data = programs ? ProgramBankPartData(editor, editorBank, &why) : CombiBankPartData(editor, editorBank, &why);
   if (data.empty()) {
-    Took("The editor's " + ImageBankName(editor.Profile(), programs, editorBank) + " was not loaded: " + why +
-         ".\nNothing was replaced.");
+    Took(source + " was not loaded: " + why + ".\nNothing was replaced.");
     return;
   }
-  Took(programs ? File().LoadProgramBank(data) : File().LoadCombiBank(data));
+  Took(programs ? File().LoadProgramBank(data, source) : File().LoadCombiBank(data, source));
 }
 
 void PcgManager::LoadEditorProgramBank(int editorBank) { LoadEditorBank(true, editorBank); }
 
 void PcgManager::LoadEditorCombiBank(int editorBank) { LoadEditorBank(false, editorBank); }
 
-void PcgManager::LoadEditorDrumKits() { Took(File().LoadDrumKits(DrumKitPartData(app_.Image()))); }
+void PcgManager::LoadEditorDrumKits() {
+  Took(File().LoadDrumKits(DrumKitPartData(app_.Image()), "The editor's drum kits"));
+}
 
 void PcgManager::LoadEditorPatterns() {
   const ModelProfile& p = app_.Profile();
@@ -487,7 +491,7 @@ void PcgManager::LoadEditorPatterns() {
     const Bytes& held = app_.Image().Pattern(p.FirstUserPattern + n);
     data += held.size() == static_cast<std::size_t>(kPatternSize) ? held : MakeInitialPattern();
   }
-  Took(File().LoadPatterns(data));
+  Took(File().LoadPatterns(data, "The editor's patterns"));
 }
 
 void PcgManager::InsertCurrentGlobal() {
@@ -513,11 +517,14 @@ bool PcgManager::ReadPcgPartFile(int kind, const std::string& path) {
     app_.Ui().ShowMessage(kImageFileEmptyMessage);
     return false;
   }
-  // The command names the part; the file must be of that part's form.
+  // The command names the part; the file must be of that part's form. What a
+  // bank's records hold is the file's gate's to judge: it names the slot as
+  // the list does ("Program Bank C, C005").
   Bytes data;
   std::string fault;
   int recordSize = 0;
-  if (!ParsePartFile(p, kind, file, data, &fault, &recordSize)) {
+  const bool bank = kind == kKindProgramBankLoad || kind == kKindMossBankLoad || kind == kKindCombiBankLoad;
+  if (bank ? !ReadPartRecords(kind, file, data, recordSize) : !ParsePartFile(p, kind, file, data, &fault, &recordSize)) {
     app_.Ui().ShowMessage(PartFileRefusedMessage(p, path, kind, file, fault));
     return false;
   }
@@ -526,6 +533,7 @@ bool PcgManager::ReadPcgPartFile(int kind, const std::string& path) {
   // programs), else it says so and the chooser comes back.
   switch (kind) {
     case kKindProgramBankLoad:
+    case kKindMossBankLoad:
       if (recordSize == kCompactProgramSize) data = NormalizeProgramBank(data, app_.Ui());
       if (!Took(File().LoadProgramBank(data, path))) return false;
       break;
@@ -555,6 +563,8 @@ bool PcgManager::ReadPcgPartFile(int kind, const std::string& path) {
 
 void PcgManager::LoadPcgPartFromFile(int kind) {
   if (CheckPcgPart(Slot(), kPcgPartFile, app_.Ui())) return;
+  // Bank F's chooser offers MOSS bank files.
+  if (kind == kKindProgramBankLoad && Slot().SelectedBank == kPcgMossBankIndex) kind = kKindMossBankLoad;
   // Global data go into the file's global chunk: a file without one is
   // said before the chooser opens.
   if (kind == kKindGlobalLoad && CheckPcgPart(Slot(), kPcgPartGlobal, app_.Ui())) return;
@@ -596,10 +606,12 @@ bool PcgManager::SavePcgPart(int code) {
     default: return false;
   }
   if (data.empty()) return false;
+  // Bank F is saved as a MOSS bank file, under that kind's name.
+  const bool moss = code == kPcgPartProgramBank && r == kMossSize;
   std::string path;
-  if (!app_.FileDialogs().ShowFileDialog(code, path, "save")) return false;
+  if (!app_.FileDialogs().ShowFileDialog(moss ? kKindMossBankSave : code, path, "save")) return false;
   if (IsSysExPath(path)) {
-    if (code == kPcgPartProgramBank && r == kMossSize) {
+    if (moss) {
       app_.Ui().ShowMessage(kPcgMossSyxMessage);
       return false;
     }
@@ -622,16 +634,20 @@ void PcgManager::SEND_Component(int kind, int source, int target) {
   switch (kind) {
     case kPcgPartProgramBank: {
       if (source < 0 || source >= kPcgBankIndexes) return;
+      const std::string from =
+          "Program Bank " + PcgBankButtonCaption(source, p.IsExtreme) + " of " + File().DocumentName();
       const int r = s.Programs.ItemSize[static_cast<std::size_t>(source)];
-      if (r == kMossSize && p.ProgramBankCount <= kMossBank) return;  // no MOSS bank on this model
-      if (r != kProgramSize && r != kMossSize) return;
+      if (r == kMossSize && !IsMossBank(p, kMossBank)) {
+        app_.Ui().ShowMessage(from + "\nThis bank holds MOSS programs; the " + p.ModelName +
+                              " has no bank F to take them.\nNothing was sent.");
+        return;
+      }
       const Bytes data = FitPcgProgramBank(PcgProgramBankData(s, source), r, r * 128);
       if (data.empty()) {
         app_.Ui().ShowMessage(kPcgBankNotWholeMessage);
         return;
       }
-      SendProgramBankToEditor(app_, target, data, true,
-                              "Program Bank " + PcgBankButtonCaption(source, p.IsExtreme) + " of " + File().DocumentName());
+      SendProgramBankToEditor(app_, target, data, true, from);
       break;
     }
     case kPcgPartCombiBank: {
@@ -691,6 +707,25 @@ std::vector<std::string> ProgramMenuItems(const ModelProfile& p) {
       out.push_back(p.IsExtreme ? "Program Bank &" + Letter('H', j) : "Program Bank EXB-&" + Letter('A', j));
   }
   return out;
+}
+
+bool ProgramMenuEntryFits(const ModelProfile& p, const TritonImage& editor, bool shownBankF, int n) {
+  const bool editorF = IsMossBank(p, n);
+  return shownBankF ? editorF && editor.ProgramBankPresent(n) : !editorF;
+}
+
+bool PcgManager::ProgramEntryEnabled(int n) const {
+  return ProgramMenuEntryFits(app_.Profile(), app_.Image(), Slot().SelectedBank == kPcgMossBankIndex, n);
+}
+
+bool PcgManager::HoldsCombiBank() const { return Slot().SelectedBank != kPcgMossBankIndex; }
+
+std::string PcgManager::ProgramFrameCaption() const {
+  return "Program Bank " + BankButtonCaption(Slot().SelectedBank);
+}
+
+std::string PcgManager::CombiFrameCaption() const {
+  return HoldsCombiBank() ? "Combination Bank " + BankButtonCaption(Slot().SelectedBank) : "Combination Bank";
 }
 
 std::vector<std::string> CombiMenuItems(const ModelProfile& p) {

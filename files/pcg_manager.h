@@ -21,6 +21,7 @@
 namespace pel {
 
 class Application;
+class TritonImage;
 
 inline constexpr const char* kPcgEmptyFileMessage = "This PCG File is Empty!\nThis file cannot be loaded.";
 inline constexpr const char* kPcgMossSyxMessage = "Moss in SYX format is not supported right now in PCG Manager!";
@@ -56,6 +57,11 @@ Bytes PcgBankSysExFile(const Bytes& header, int function, std::string_view bank)
 // hidden GM item).
 std::vector<std::string> ProgramMenuItems(const ModelProfile& p);
 std::vector<std::string> CombiMenuItems(const ModelProfile& p);
+// Whether program item n (editor bank n) fits the bank a manager shows, for
+// both managers' "Load" and "Send To" lists: while bank F (the MOSS bank,
+// `shownBankF`) is shown only the editor's bank F does, and only when the
+// editor holds one; while any other bank is shown every editor bank but F.
+bool ProgramMenuEntryFits(const ModelProfile& p, const TritonImage& editor, bool shownBankF, int n);
 
 // The PCG file open in the PCG Manager as a document the user changes, made
 // with the application and living as long (Application::PcgDocument), so the
@@ -161,6 +167,16 @@ class PcgManager {
   // then its EXB banks) and their captions.
   std::vector<int> BankButtons() const;
   std::string BankButtonCaption(int index) const;
+  // The program lists' item n (editor bank n) fits the selected bank
+  // (ProgramMenuEntryFits).
+  bool ProgramEntryEnabled(int n) const;
+  // Whether the selected bank index can hold a combination bank (bank F, the
+  // MOSS bank, has none: the Combi panel then has no menu).
+  bool HoldsCombiBank() const;
+  // The captions of the program and combination lists' frames: "Program Bank
+  // C", "Combination Bank C"; "Combination Bank" alone while bank F is shown.
+  std::string ProgramFrameCaption() const;
+  std::string CombiFrameCaption() const;
 
   // List texts (0 programs, 1 combinations, 2 kits, 3 patterns, 4 global).
   std::vector<std::string> ListItems(int list) const;

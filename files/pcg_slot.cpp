@@ -406,10 +406,15 @@ std::string RuleRefusal(const PcgSlot& slot, PcgPart part, int i, int n, const s
 // bank say so in the program's words; anything else says what the bank takes.
 std::string SizeRefusal(const PcgSlot& slot, PcgPart part, int i, std::size_t length, const std::string& path) {
   const auto whole = [&](int size) { return length > 0 && length % static_cast<std::size_t>(size) == 0; };
-  if (part == PcgPart::Programs && i == kPcgMossBankIndex && whole(kProgramSize))
-    return PcgRegularProgramsForBankFMessage(path);
-  if (part == PcgPart::Programs && i != kPcgMossBankIndex && whole(kMossSize))
-    return MossBankElsewhereMessage(path.empty() ? "These programs" : path, PcgBankName(BankOf(slot, part, i), slot.Extreme));
+  if (part == PcgPart::Programs) {
+    // Bank F's two situations, in the words every road uses.
+    const bool bankF = i == kPcgMossBankIndex;
+    const int offered = bankF ? (whole(kProgramSize) ? kProgramSize : 0) : (whole(kMossSize) ? kMossSize : 0);
+    if (std::string moss = MossBankSituationMessage(bankF, offered, path.empty() ? "These programs" : path,
+                                                    PcgBankName(BankOf(slot, part, i), slot.Extreme));
+        !moss.empty())
+      return moss;
+  }
   const bool banks = part == PcgPart::Programs || part == PcgPart::Combis;
   return FromFile(path) + PcgBankName(BankOf(slot, part, i), slot.Extreme) + " of this PCG File takes " +
          (banks ? "up to 128 " : "") + ItemsWord(part) + " of " + std::to_string(SlotSize(part, i)) +

@@ -148,8 +148,9 @@ Bytes PcgCombiBankData(const PcgSlot& slot, int bankIndex);
 // program bank, combinations of 448, drum kits of 4112, patterns of 320) and
 // the rule of its part (app/record_rules.h). A bank is placed whole or not at
 // all. Each returns "" when it wrote, otherwise why it wrote nothing (the
-// slot is as it was); `path`, when given, names the file the data were read
-// from in that text.
+// slot is as it was); `path`, when given, names where the data came from in
+// that text (the file they were read from, or "Program Bank A of the
+// editor").
 
 // Programs (combinations) by number into the selected bank; numbers past the
 // bank's last item are left out.

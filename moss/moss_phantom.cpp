@@ -78,18 +78,16 @@ bool MossPhantomBanks::Load_Phantom_Bank(const std::filesystem::path& path, int 
   return ReadFileOfSize(path, data, static_cast<std::uintmax_t>(kMossBankFileSize)) && TakeBankFile(data, bank);
 }
 
-bool MossPhantomBanks::TakeBankFile(const Bytes& file, int bank, std::string* why) {
+bool MossPhantomBanks::TakeBankFile(const Bytes& file, int bank, std::string* why, std::string* fault) {
   if (bank < 0 || bank >= kMossPhantomBanks) return false;
-  // The part's one reader: 128 MOSS programs of their form, raw or dumped.
+  // The part's one reader: 128 MOSS programs, raw or dumped; the bank's gate
+  // judges each.
   Bytes data;
-  std::string fault;
   int size = 0;
-  if (!ParsePartFile(app_.State().Profile, kKindMossBankLoad, file, data, &fault, &size) || size != kMossProgramSize) {
+  if (!ReadPartRecords(kKindMossBankLoad, file, data, size) || size != kMossProgramSize) {
     if (why)
       *why = PartFileRefusedDetail(file, kKindMossBankLoad,
-                                   size != 0 && size != kMossProgramSize
-                                       ? OtherRecordSizeFault(kKindMossBankLoad, size, kMossProgramSize)
-                                       : fault);
+                                   size != 0 ? OtherRecordSizeFault(kKindMossBankLoad, size, kMossProgramSize) : "");
     return false;
   }
   // Changed until the bank takes the file's name (Load Bank Data).
@@ -98,7 +96,7 @@ bool MossPhantomBanks::TakeBankFile(const Bytes& file, int bank, std::string* wh
     programs.push_back(
         data.substr(static_cast<std::size_t>(i * kMossProgramSize), static_cast<std::size_t>(kMossProgramSize)));
   const std::string refused = PutSlots(bank, programs);
-  if (why) *why = refused;
+  if (fault) *fault = refused;
   return refused.empty();
 }
 
@@ -136,9 +134,15 @@ void MossPhantomBanks::LoadBankData() {
   // Asked again until a bank file has been read or the dialog is cancelled;
   // a file that is not taken says why before the dialog comes back.
   const int bank = SelectedBank;
-  std::string path, why;
-  if (!LoadSingleItemFile(app_.FileDialogs(), app_.Ui(), kKindMossBankLoad, "MOSS program bank",
-                          [&](const Bytes& file) { return TakeBankFile(file, bank, &why); }, &path, &why))
+  std::string path, why, fault;
+  if (!LoadSingleItemFile(
+          app_.FileDialogs(), app_.Ui(), kKindMossBankLoad, "MOSS program bank",
+          [&](const Bytes& file) {
+            why.clear();
+            fault.clear();
+            return TakeBankFile(file, bank, &why, &fault);
+          },
+          &path, &why, &fault))
     return;
   NameBankAfterFile(bank, path);
 }

@@ -64,9 +64,11 @@ class MossPhantomBanks : public PhantomSet {
   // bank unchanged) otherwise.
   bool Load_Phantom_Bank(const std::filesystem::path& path, int bank);
   // The same for a bank file's bytes, already read: 128 MOSS programs of
-  // their form (ParsePartFile), raw or as a bank dump. `why` (when given)
-  // says what a file refused holds.
-  bool TakeBankFile(const Bytes& file, int bank, std::string* why = nullptr);
+  // their form (ReadPartRecords, then the bank's gate), raw or as a bank
+  // dump. `why` (when given) says what a file of another form looks like or
+  // holds, `fault` (when given) what a record the bank's slot refuses holds
+  // ("in program 005, ...").
+  bool TakeBankFile(const Bytes& file, int bank, std::string* why = nullptr, std::string* fault = nullptr);
   // The bank's file data: empty slots as the initial MOSS program.
   Bytes BankFileData(int bank) const;
 

@@ -1119,7 +1119,7 @@ void BankWindow::PopupLoad() {
             why = programs ? app_.Image().ProgramFault(popupBank_, fitted) : app_.Image().CombiFault(popupBank_, fitted);
             return why.empty();
           },
-          nullptr, &why))
+          nullptr, nullptr, &why))
     return;
   model_.SendSlot(fitted, popupBank_, popupNumber_);
   // The popup's slot need not be the current one (a right click selects

@@ -411,7 +411,9 @@ QMenu* Tri_Load::PanelMenu(int panel) {
     case 1:
     case 2: {
       const bool programs = panel == 1;
-      if (!programs && image.ShownProgramBank == kMossBank && app_.Profile().ProgramBankCount > kMossBank) return nullptr;
+      // A button of no combination bank (bank F; E on the keyboard Triton)
+      // has no combination menu: no entry names a bank that does not exist.
+      if (!programs && !TritonImage::ValidCombiCell(image.ShownCombiBank, 0)) return nullptr;
       const int menu = programs ? 0 : 1;
       const bool present = manager_.PartPresent(menu);
       const QString frame = TRMFrame[static_cast<std::size_t>(menu)]->title();

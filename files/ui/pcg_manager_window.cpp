@@ -84,8 +84,7 @@ Cnt_PCG::Cnt_PCG(Application& app, QWidget* parent)
     mnpFile[static_cast<std::size_t>(i)] = b;
     tools->addWidget(b);
     connect(b, &QToolButton::clicked, this, [this, i, b] {
-      QMenu* menu = PanelMenu(i);
-      menu->popup(b->mapToGlobal(QPoint(0, b->height())));
+      if (QMenu* menu = PanelMenu(i)) menu->popup(b->mapToGlobal(QPoint(0, b->height())));
     });
   }
   tools->addSpacing(20);
@@ -208,9 +207,8 @@ void Cnt_PCG::MarkButton() {
 }
 
 void Cnt_PCG::RefreshLists() {
-  const std::string caption = manager_.BankButtonCaption(manager_.Slot().SelectedBank);
-  Frames[0]->setTitle(Q("Program Bank " + caption));
-  Frames[1]->setTitle(Q("Combination Bank " + caption));
+  Frames[0]->setTitle(Q(manager_.ProgramFrameCaption()));
+  Frames[1]->setTitle(Q(manager_.CombiFrameCaption()));
   MarkButton();
   for (int i = 0; i < 5; ++i) {
     QListWidget* list = PCGList[static_cast<std::size_t>(i)];
@@ -235,8 +233,8 @@ QMenu* Cnt_PCG::PanelMenu(int panel) {
     for (std::size_t n = 0; n < items.size(); ++n) {
       QAction* a = sub->addAction(Q(items[n]));
       a->setVisible(!items[n].empty());
-      if (programs && items.size() > 5 && n == 5) a->setEnabled(false);  // the MOSS bank
       const int bank = static_cast<int>(n);
+      if (programs) a->setEnabled(manager_.ProgramEntryEnabled(bank));
       connect(a, &QAction::triggered, this, [this, bank, send, programs] {
         if (send) manager_.SEND_Component(programs ? kPcgPartProgramBank : kPcgPartCombiBank, manager_.Slot().SelectedBank, bank);
         else if (programs) manager_.LoadEditorProgramBank(bank);
@@ -263,6 +261,8 @@ QMenu* Cnt_PCG::PanelMenu(int panel) {
     case 1:
     case 2: {
       const bool programs = panel == 1;
+      // Bank F holds no combinations: no menu names a combination bank F.
+      if (!programs && !manager_.HoldsCombiBank()) return nullptr;
       const bool present = PcgPartPresent(s, programs ? kPcgPartProgramBank : kPcgPartCombiBank);
       m->setTitle(programs ? "Program Bank" : "Combi Bank");
       QMenu* load = m->addMenu(Q("&Load to PCG Bank " + x + " from"));

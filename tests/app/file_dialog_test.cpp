@@ -44,7 +44,11 @@ TEST(FileKinds, EveryKindOfTheTable) {
   EXPECT_EQ(FileDialogTitle(KindEntry(44, studio), studio), "Save Sequencer Setup [Triton Studio]");
   EXPECT_EQ(KindEntry(1, studio).Filter, " Single Program (*.t_p)|*.t_p| Sysex (*.syx)|*.syx| All files (*.*)|*.*|");
   EXPECT_EQ(KindEntry(13, studio).Filter, " Single MFX (*.mfx)|*mfx|");
-  EXPECT_EQ(KindEntry(42, studio).Filter, " Program Moss Library (*._ml)|*._ml| Program Bank (*.mb)|*._mb|");
+  // The MOSS choosers that load a bank offer the bank dumps the program writes.
+  EXPECT_EQ(KindEntry(42, studio).Filter,
+            " Program Moss Library (*._ml)|*._ml| Program Bank (*.mb)|*._mb| Sysex (*.syx)|*.syx|");
+  EXPECT_EQ(KindEntry(40, studio).Filter,
+            " Moss Program Bank (*._mb)|*._mb| Program Bank (*.tpb)|*.tpb| Sysex (*.syx)|*.syx|");
   // Song set-ups save as .tsq; loading lists .tsq and .tqs files.
   EXPECT_EQ(KindEntry(44, studio).Filter, " Triton Sequencer Setup (*.tsq)|*.tsq;*.tqs|");
   EXPECT_EQ(KindEntry(45, studio).Filter, " Triton Sequencer Setup (*.tsq)|*.tsq|");
@@ -182,9 +186,8 @@ TEST_F(FileDialogFlow, SingleProgramLoadSaysWhyAndAsksAgainUntilAFileIsTaken) {
                                           "\nThis file is not a single program of the Triton Studio (it is 539 bytes "
                                           "long).\nNot loaded.",
                                       damagedFile.string() +
-                                          "\nThis file is not a single program of the Triton Studio (it is 625 bytes "
-                                          "long); the type of insert effect 2 is 117 (effect types run to 102).\nNot "
-                                          "loaded.",
+                                          "\nThis file cannot be loaded: the type of insert effect 2 is 117 (effect "
+                                          "types run to 102).",
                                       "This File is Empty!\nNot loaded.", FileUnreadableMessage(missing)}));
   // Cancelled at the second showing.
   chooser.Shown.clear();

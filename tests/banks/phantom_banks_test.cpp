@@ -139,9 +139,9 @@ TEST(PhantomBanks, EachSetsGateTakesOnlyRecordsOfItsSlotsForm) {
   Bytes file;
   for (int s = 0; s < 128; ++s) file += s == 20 ? badProgram : f.Program(100 + s);
   const std::vector<Bytes> before = f.prg().BankSlots(4);
-  std::string why;
-  EXPECT_FALSE(f.prg().TakeBankFile(file, 4, &why));
-  EXPECT_NE(why.find("the type of insert effect 1 is 120"), std::string::npos) << why;
+  std::string why, fault;
+  EXPECT_FALSE(f.prg().TakeBankFile(file, 4, &why, &fault));
+  EXPECT_EQ(fault, "in program 020, the type of insert effect 1 is 120 (effect types run to 102)");
   EXPECT_EQ(f.prg().BankSlots(4), before);
 }
 
@@ -499,7 +499,8 @@ TEST(PhantomBanks, ALoadOverAChangedBankAsksFirst) {
   f.prompts.Questions.clear();
   f.prompts.SaveAnswers = {SaveAnswer::Discard, SaveAnswer::Cancel};
   EXPECT_FALSE(f.app.Windows().MayDropDocuments());
-  EXPECT_EQ(f.prompts.Questions, (std::vector<std::string>{named, "Save Program Phantom Bank 009?\nProgram Bank 009"}));
+  // A bank of no file is named once.
+  EXPECT_EQ(f.prompts.Questions, (std::vector<std::string>{named, "Save Program Phantom Bank 009?"}));
   EXPECT_TRUE(b.IsBankChanged(5));
   f.prompts.SaveAnswers = {SaveAnswer::Discard, SaveAnswer::Discard};
   EXPECT_TRUE(f.app.Windows().MayDropDocuments());

@@ -579,8 +579,9 @@ TEST_F(PartFiles, ADropGoesToTheBankManagerWhenItIsThere) {
 
 // A kit or pattern file is taken only when its records are of their kind's
 // form; a bank file only when it looks like no other part. What is refused
-// says what it is not, its length, and what it looks like or which record is
-// of another form; the image stays as it was.
+// says what it is not, its length, and what it looks like; a file of the
+// part's length says which record is of another form, never its length. The
+// image stays as it was.
 TEST_F(PartFiles, APartFileIsTakenOnlyWhenItsRecordsAreOfThatPartsForm) {
   Model(kModelTriton);
   LoadWorkingStore(app);
@@ -607,13 +608,14 @@ TEST_F(PartFiles, APartFileIsTakenOnlyWhenItsRecordsAreOfThatPartsForm) {
     int kind;
     Bytes file;
     std::string detail;
+    bool ofForm = false;  // the part's length, a record of another form
   };
   const Case cases[] = {
       {"200 kits as patterns", kKindPatternsLoad, kits(200), "it looks like 200 drum kits"},
       {"a gate above legato", kKindPatternsLoad, loudGate,
-       "in pattern 002 of its 10, the gate of step 3 is 120 (gates run to 101)"},
+       "in pattern 002 of its 10, the gate of step 3 is 120 (gates run to 101)", true},
       {"a memory code past 127", kKindDrumKitsLoad, farMemory,
-       "in drum kit 001 of its 4, key 36: the high sample's memory code is 200 (memory codes run to 127)"},
+       "in drum kit 001 of its 4, key 36: the high sample's memory code is 200 (memory codes run to 127)", true},
       {"a program bank as patterns", kKindPatternsLoad, programs, "it looks like a program bank"},
       {"a Triton LE pattern bank as programs", kKindProgramBankLoad, patterns(216), "it looks like 216 patterns"},
       {"kits as combinations", kKindCombiBankLoad, kits(64), "it looks like 64 drum kits"},
@@ -629,8 +631,11 @@ TEST_F(PartFiles, APartFileIsTakenOnlyWhenItsRecordsAreOfThatPartsForm) {
     const TritonImage before = app.Image();
     std::string why;
     EXPECT_FALSE(ReadPartFile(app, app.Image(), 0, c.kind, path, &why));
-    EXPECT_EQ(why, path + "\nThis file is not a " + PartFileWhat(p, c.kind) + " (it is " +
-                       std::to_string(c.file.size()) + " bytes long); " + c.detail + ".\nNot loaded.");
+    if (c.ofForm)
+      EXPECT_EQ(why, path + "\nThis file cannot be loaded: " + c.detail + ".");
+    else
+      EXPECT_EQ(why, path + "\nThis file is not a " + PartFileWhat(p, c.kind) + " (it is " +
+                         std::to_string(c.file.size()) + " bytes long); " + c.detail + ".\nNot loaded.");
     EXPECT_TRUE(Contents(app.Image()) == Contents(before));
     EXPECT_EQ(app.Image().PatternTitle, before.PatternTitle);
   }

@@ -1154,7 +1154,7 @@ TEST_F(PcgFiles, EachCommandThatWritesTheFileMarksItAndTellsOnce) {
        [&] {
          prompts.Messages.clear();
          manager.LoadEditorProgramBank(1);
-         EXPECT_EQ(prompts.Messages, std::vector<std::string>{"The editor's Bank B was not loaded: program B000 holds "
+         EXPECT_EQ(prompts.Messages, std::vector<std::string>{"Program Bank B of the editor was not loaded: program B000 holds "
                                                               "nothing: Bank B is not held whole.\nNothing was "
                                                               "replaced."});
        },

@@ -105,8 +105,8 @@ TEST_F(MossPhantomTest, BankFilesAreAlways77312Bytes) {
   EXPECT_EQ(chooser.Shown.size(), 2u);
   EXPECT_EQ(s.prompts.Messages, std::vector<std::string>{bankFile.string() +
                                                          "\nThis file is not a MOSS program bank (it is 69120 bytes "
-                                                         "long); in program 000 of its 128, the type of insert effect 1 "
-                                                         "is 120 (effect types run to 102).\nNot loaded."});
+                                                         "long); it holds programs of 540 bytes; this bank takes MOSS "
+                                                         "programs of 604 bytes.\nNot loaded."});
   EXPECT_EQ(ph.ListEntry(4), "004 first");
   EXPECT_EQ(ph.BankFile(4), path.string());
   EXPECT_EQ(ph.NameCell(9), "INITIAL MOSS PRG");
@@ -358,7 +358,7 @@ TEST_F(MossPhantomTest, EveryWriteThatChangesABankMarksItAlone) {
 
 // Before Load Bank Data, Load from Program Bank F or From Genetics Top
 // Offspring replace a changed bank: Cancel stops with nothing changed and no
-// chooser. The question names the bank's list entry while it has no file.
+// chooser. The question names the bank once while it has no file.
 TEST_F(MossPhantomTest, ALoadOverAChangedBankAsksFirst) {
   ph.ShowPhantomBank(3);
   ph.StorePhantomSlot(0, Moss("Mine", 0, 1));
@@ -369,7 +369,7 @@ TEST_F(MossPhantomTest, ALoadOverAChangedBankAsksFirst) {
     s.prompts.Questions.clear();
     s.prompts.SaveAnswers = {SaveAnswer::Cancel};
     load();
-    EXPECT_EQ(s.prompts.Questions, std::vector<std::string>{"Save MOSS Phantom Bank 003?\nProgram Bank 003"});
+    EXPECT_EQ(s.prompts.Questions, std::vector<std::string>{"Save MOSS Phantom Bank 003?"});
     EXPECT_EQ(ph.NameCell(0).substr(0, 4), "Mine");
     EXPECT_TRUE(ph.IsBankChanged(3));
   }

@@ -177,11 +177,10 @@ TEST_F(DrumWindowsTest, LoadSingleDrumKitRefusesAKitOfAnotherForm) {
   s.prompts.Messages.clear();
   chooser.Answers = {otherFile.string(), std::nullopt};
   loadSingle();
+  // A kit's length: the key's fault is said, not the length.
   EXPECT_EQ(s.prompts.Messages,
-            std::vector<std::string>{otherFile.string() + "\nThis file is not a single drum kit of the " +
-                                     s.app.Profile().ModelName +
-                                     " (it is 4112 bytes long); key 0: the high sample's memory code is 200 (memory "
-                                     "codes run to 127).\nNot loaded."});
+            std::vector<std::string>{otherFile.string() + "\nThis file cannot be loaded: key 0: the high sample's "
+                                                          "memory code is 200 (memory codes run to 127)."});
   EXPECT_EQ(chooser.Shown.size(), 2u);
   EXPECT_EQ(s.app.Image().DrumKit(0), kept);
 

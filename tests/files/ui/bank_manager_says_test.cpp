@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "app/application.h"
+#include "app/bank_files.h"
 #include "app/file_io.h"
 #include "app/initial_records.h"
 #include "app/ui/key_event_router.h"
@@ -42,6 +43,7 @@
 #include "files/all_data_file.h"
 #include "files/bank_manager_images.h"
 #include "files/part_files.h"
+#include "files/pcg_manager.h"
 #include "files/pcg_slot.h"
 #include "files/ui/bank_manager_window.h"
 #include "files/ui/pcg_manager_window.h"
@@ -128,6 +130,14 @@ class BankManagerSaysTest : public ::testing::Test, protected test::MainWindowSe
     const fs::path path = dir.path() / name;
     EXPECT_TRUE(WriteWholeFile(path, data));
     return path;
+  }
+  // The one chooser a command shows, answered with `answer` (none: Cancel).
+  FileChooserRequest Chosen(const std::function<void()>& command, const std::optional<fs::path>& answer) {
+    chooser.Shown.clear();
+    chooser.Answers = {answer ? std::optional<std::string>(answer->string()) : std::nullopt};
+    command();
+    EXPECT_EQ(chooser.Shown.size(), 1u);
+    return chooser.Shown.empty() ? FileChooserRequest{} : chooser.Shown[0];
   }
   // A file opened in the PCG Manager with its Ctrl+O, the window active.
   Cnt_PCG* OpenInPcgManager(const fs::path& path) {
@@ -717,6 +727,300 @@ TEST_F(BankManagerSaysTest, AMossBankUnderAGmNumberIsBankFInBothManagers) {
   ASSERT_FALSE(Bank()->TRMGrid[0]->isHidden());
   EXPECT_EQ(Bank()->TRMGrid[0]->item(0, 1)->text().trimmed(), "Moss 0");
   EXPECT_TRUE(Image().ProgramBankPresent(kMossBank));
+}
+
+// A program bank file of the bank's length, raw or dumped, holding one
+// program of another form (C005's insert effect 1 of type 117), chosen or
+// dropped for bank C on every road that loads a bank: the message names the
+// slot as the windows number it and the field, and never calls the file's
+// length wrong; nothing changes, and a chooser comes back.
+TEST_F(BankManagerSaysTest, ABankFileHoldingOneBadProgramNamesItsSlotOnEveryRoad) {
+  Bytes programs = Named(MakeInitialProgram(kModelTriton), "Bad", 128);
+  rec::Set(programs, 5 * 540 + 33, 117);
+  const fs::path raw = Write("bad.tpb", programs);
+  const fs::path dumped = Write("bad.syx", BuildSysExMessage(app.Profile(), kFnProgramBank, rec::Of({0, 1, 0}), programs));
+  const std::string fault = "the type of insert effect 1 is 117 (effect types run to 102)";
+  const auto cannot = [&](const fs::path& file) {
+    return file.string() + "\nThis file cannot be loaded: in program C005, " + fault + ".";
+  };
+
+  BankManagerWithEveryPart();
+  QTest::mouseClick(Bank()->BnCom[2], Qt::LeftButton);  // bank C
+  ASSERT_EQ(Image().ShownProgramBank, 2);
+  const auto links = InstallBankWindows(app, window.get(), commands.Links());
+  window->ToolbarButton("PRGmode")->trigger();
+  auto* banks = dynamic_cast<BankWindow*>(app.Windows().Loaded(WindowId::BANKS_Prg));
+  ASSERT_NE(banks, nullptr);
+  Cnt_PCG* pcg = OpenInPcgManager(
+      Write("c.pcg", Pcg(Chunk("PRG1", BankChunk("PBK1", 2, 540, Named(MakeInitialProgram(kModelTriton), "Prog", 128))))));
+  ASSERT_NE(pcg, nullptr);
+  ASSERT_EQ(app.PcgDocument().Records().SelectedBank, 2);
+  pcg->hide();
+  prompts.Messages.clear();
+
+  struct Road {
+    std::string name;
+    std::function<void(const fs::path&)> run;
+    bool chooser;  // a chooser that comes back after the refusal
+  };
+  const auto chosen = [this](const std::function<void()>& command) {
+    return [this, command](const fs::path& file) {
+      chooser.Answers = {file.string(), std::nullopt};
+      command();
+    };
+  };
+  const std::vector<Road> roads{
+      {"File > Load Program Bank To > C", chosen([&] { banks->mnuloSB[2]->trigger(); }), true},
+      {"a drop on the bank window's column C",
+       [&](const fs::path& file) { EXPECT_TRUE(test::DropFileFromDesktop(banks->PrGrid(2)->viewport(), file)); }, false},
+      {"the tool bar's Open", chosen([&] {
+         app.State().Edit.CurrentProgramBank = 2;
+         window->ToolbarButton("Open")->trigger();
+       }),
+       true},
+      {"the Bank Manager's Load Bank > From File", chosen([&] { ChoosePanelItem(1, {"&Load Bank", "&From File"}); }),
+       true},
+      {"a drop on the Bank Manager's program grid",
+       [&](const fs::path& file) { EXPECT_TRUE(test::DropFileFromDesktop(Bank()->TRMGrid[0]->viewport(), file)); },
+       false},
+  };
+  const std::vector<Bytes> editorC = app.Image().ProgramBank(2);
+  const Bytes image = ImageFile();
+  for (const Road& road : roads)
+    for (const fs::path& file : {raw, dumped}) {
+      SCOPED_TRACE(road.name + ", " + file.filename().string());
+      prompts.Messages.clear();
+      chooser.Shown.clear();
+      road.run(file);
+      EXPECT_EQ(prompts.Messages, std::vector<std::string>{cannot(file)});
+      EXPECT_EQ(chooser.Shown.size(), road.chooser ? 2u : 0u);
+      EXPECT_TRUE(prompts.Questions.empty());
+      EXPECT_TRUE(app.Image().ProgramBank(2) == editorC);
+      EXPECT_TRUE(ImageFile() == image);
+    }
+
+  // The PCG Manager's file names the slot as its list does.
+  pcg->show();
+  const Bytes opened = app.PcgDocument().Records().FileText;
+  for (const fs::path& file : {raw, dumped}) {
+    SCOPED_TRACE(file.filename().string());
+    prompts.Messages.clear();
+    chooser.Shown.clear();
+    chooser.Answers = {file.string(), std::nullopt};
+    QAction* load = test::PoppedUpItem(pcg->mnpFile[1], {"&Load to PCG Bank C from", "&From File"});
+    ASSERT_NE(load, nullptr);
+    load->trigger();
+    EXPECT_EQ(prompts.Messages, std::vector<std::string>{file.string() + "\nProgram Bank C, C005: " + fault +
+                                                         ".\nNothing was placed in this PCG File."});
+    EXPECT_EQ(chooser.Shown.size(), 2u);
+    EXPECT_TRUE(app.PcgDocument().Records().FileText == opened);
+  }
+  CloseWindows();  // before the bank windows' links go
+}
+
+// With bank F shown, the PCG Manager's "Load to PCG Bank F from" and "Send
+// To" offer the editor's bank F alone, and only while the editor holds one;
+// the combination list's frame names no bank and its panel opens no menu.
+// With a regular bank shown, every editor bank but F is offered. The Bank
+// Manager's lists follow the same rule.
+TEST_F(BankManagerSaysTest, BankFsListsOfferTheEditorsBankFAlone) {
+  const fs::path file = Write("a-and-f.pcg", Pcg(Chunk("PRG1", BankChunk("PBK1", 0, 540, Named(MakeInitialProgram(kModelTriton), "Prog", 128)) +
+                                                             BankChunk("MBK1", 0, 604, Named(MakeInitialMossProgram(), "Moss", 128)))));
+  Cnt_PCG* pcg = OpenInPcgManager(file);
+  ASSERT_NE(pcg, nullptr);
+  ASSERT_EQ(app.PcgDocument().Records().SelectedBank, 0);
+  pcg->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(pcg));
+  ASSERT_TRUE(app.Image().ProgramBankPresent(kMossBank));
+  const std::vector<std::string> entries = ProgramMenuItems(app.Profile());
+  // Which entries of a submenu of a manager's Program panel are enabled, by
+  // editor bank.
+  const auto enabledIn = [&](QToolButton* panel, const QString& submenu) {
+    std::vector<int> out;
+    for (std::size_t n = 0; n < entries.size(); ++n) {
+      if (entries[n].empty()) continue;
+      QAction* a = test::PoppedUpItem(panel, {submenu, QString::fromStdString(entries[n])});
+      EXPECT_NE(a, nullptr) << entries[n];
+      if (a && a->isEnabled()) out.push_back(static_cast<int>(n));
+    }
+    return out;
+  };
+  const auto enabled = [&](const QString& submenu) { return enabledIn(pcg->mnpFile[1], submenu); };
+  std::vector<int> regular;
+  for (std::size_t n = 0; n < entries.size(); ++n)
+    if (!entries[n].empty() && n != static_cast<std::size_t>(kMossBank)) regular.push_back(static_cast<int>(n));
+  EXPECT_EQ(enabled("&Load to PCG Bank A from"), regular);
+  EXPECT_EQ(enabled("Send To"), regular);
+  EXPECT_EQ(pcg->Frames[0]->title(), "Program Bank A");
+  EXPECT_EQ(pcg->Frames[1]->title(), "Combination Bank A");
+
+  QToolButton* bankF = nullptr;
+  for (QToolButton* b : pcg->BnCom)
+    if (b->property("bank").toInt() == kPcgMossBankIndex) bankF = b;
+  ASSERT_NE(bankF, nullptr);
+  QTest::mouseClick(bankF, Qt::LeftButton);
+  ASSERT_EQ(app.PcgDocument().Records().SelectedBank, kPcgMossBankIndex);
+  EXPECT_EQ(enabled("&Load to PCG Bank F from"), std::vector<int>{kMossBank});
+  EXPECT_EQ(enabled("Send To"), std::vector<int>{kMossBank});
+  EXPECT_EQ(pcg->Frames[0]->title(), "Program Bank F");
+  EXPECT_EQ(pcg->Frames[1]->title(), "Combination Bank");
+  QTest::mouseClick(pcg->mnpFile[2], Qt::LeftButton);
+  EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "no combination bank F";
+
+  // The entry offered loads the editor's bank F, saying nothing.
+  prompts.Messages.clear();
+  QAction* editorF = test::PoppedUpItem(pcg->mnpFile[1], {"&Load to PCG Bank F from", "Program Bank &F"});
+  ASSERT_NE(editorF, nullptr);
+  editorF->trigger();
+  EXPECT_TRUE(prompts.Messages.empty());
+  EXPECT_EQ(GetPcgProgram(app.PcgDocument().Records(), 3), app.Image().Program(kMossBank, 3));
+
+  pcg->hide();
+
+  // The Bank Manager's bank F.
+  BankManagerWithEveryPart();
+  EXPECT_EQ(enabledIn(Bank()->mnpFile[1], "&Load Bank"), regular);
+  EXPECT_EQ(enabledIn(Bank()->mnpFile[1], "Send To"), regular);
+  QTest::mouseClick(Bank()->BnCom[kMossBank], Qt::LeftButton);
+  ASSERT_EQ(Image().ShownProgramBank, kMossBank);
+  EXPECT_EQ(enabledIn(Bank()->mnpFile[1], "&Load Bank"), std::vector<int>{kMossBank});
+  EXPECT_EQ(enabledIn(Bank()->mnpFile[1], "Send To"), std::vector<int>{kMossBank});
+  EXPECT_EQ(Bank()->TRMFrame[1]->title(), "Combination Bank");
+
+  // An editor that holds no bank F offers none.
+  app.Image().DropProgramBank(kMossBank);
+  EXPECT_EQ(enabledIn(Bank()->mnpFile[1], "&Load Bank"), std::vector<int>{});
+  EXPECT_EQ(enabledIn(Bank()->mnpFile[1], "Send To"), std::vector<int>{});
+  pcg->show();
+  EXPECT_EQ(enabled("&Load to PCG Bank F from"), std::vector<int>{});
+  EXPECT_EQ(enabled("Send To"), std::vector<int>{});
+  pcg->hide();
+}
+
+class LeBankManagerSaysTest : public BankManagerSaysTest {
+ protected:
+  LeBankManagerSaysTest() : BankManagerSaysTest(3) {}
+};
+
+// The Triton LE has no bank F: the PCG Manager's send of a file's MOSS bank
+// (no bank button shows it on the LE, but the command is open) says so and
+// sends nothing.
+TEST_F(LeBankManagerSaysTest, SendingAMossBankToTheLeSaysWhyNothingIsSent) {
+  ASSERT_EQ(app.Profile().ModelCode, kModelTritonLE);
+  const fs::path file = Write("f.pcg", Pcg(Chunk("PRG1", BankChunk("MBK1", 0, 604, Named(MakeInitialMossProgram(), "Moss", 128)))));
+  ASSERT_NE(OpenInPcgManager(file), nullptr);
+  PcgManager manager(app);
+  manager.BnComClick(kPcgMossBankIndex);
+  ASSERT_EQ(manager.Slot().SelectedBank, kPcgMossBankIndex);
+  const std::vector<Bytes> before = app.Image().ProgramBank(0);
+  prompts.Messages.clear();
+  manager.SEND_Component(kPcgPartProgramBank, kPcgMossBankIndex, 0);
+  EXPECT_EQ(prompts.Messages, std::vector<std::string>{"Program Bank F of " + file.string() +
+                                                       "\nThis bank holds MOSS programs; the Triton LE has no bank F "
+                                                       "to take them.\nNothing was sent."});
+  EXPECT_TRUE(prompts.Questions.empty());
+  EXPECT_TRUE(app.Image().ProgramBank(0) == before);
+}
+
+// Each bank save proposes the name of its own kind: the editor's Save Program
+// Bank > F (and the tool bar's Save with bank F current) never the regular
+// bank file last saved or loaded, and Save Program Bank > A never the MOSS
+// one.
+TEST_F(BankManagerSaysTest, EachBankSaveProposesANameOfItsOwnKind) {
+  const auto links = InstallBankWindows(app, window.get(), commands.Links());
+  window->ToolbarButton("PRGmode")->trigger();
+  auto* banks = dynamic_cast<BankWindow*>(app.Windows().Loaded(WindowId::BANKS_Prg));
+  ASSERT_NE(banks, nullptr);
+  const fs::path regular = dir.path() / "mine.tpb", moss = dir.path() / "bank F._mb";
+  const auto saveA = [&] { banks->mnusvSB[0]->trigger(); };
+  const auto saveF = [&] { banks->mnusvSB[kMossBank]->trigger(); };
+  Chosen(saveA, regular);
+  ASSERT_EQ(fs::file_size(regular), 69120u);
+  FileChooserRequest f = Chosen(saveF, std::nullopt);
+  EXPECT_EQ(f.ProposedName, "");
+  EXPECT_EQ(f.DefaultExtension, "_mb");
+  EXPECT_EQ(fs::file_size(regular), 69120u);
+  Chosen(saveF, moss);
+  ASSERT_EQ(fs::file_size(moss), 77312u);
+  EXPECT_EQ(Chosen(saveA, std::nullopt).ProposedName, regular.string());
+  // A regular bank loaded is no MOSS bank's name either.
+  chooser.Answers = {regular.string()};
+  banks->mnuloSB[0]->trigger();
+  ASSERT_TRUE(prompts.Messages.empty());
+  f = Chosen(saveF, std::nullopt);
+  EXPECT_EQ(f.ProposedName, moss.string());
+  EXPECT_EQ(f.DefaultExtension, "_mb");
+  app.State().Edit.CurrentProgramBank = kMossBank;
+  f = Chosen([&] { window->ToolbarButton("Save")->trigger(); }, std::nullopt);
+  EXPECT_EQ(f.ProposedName, moss.string());
+  EXPECT_EQ(f.DefaultExtension, "_mb");
+  CloseWindows();  // before the bank windows' links go
+}
+
+// The Bank Manager's bank saves likewise; the PCG Manager's "Save PCG Bank F
+// As..." and its "From File" for bank F use the MOSS bank's chooser.
+TEST_F(BankManagerSaysTest, EachBankSaveOfTheManagersProposesANameOfItsOwnKind) {
+  BankManagerWithEveryPart();
+  const fs::path regular = dir.path() / "bm.tpb", moss = dir.path() / "bm._mb";
+  const auto saveShown = [&] { ChoosePanelItem(1, {"&Save " + Bank()->TRMFrame[0]->title() + " As"}); };
+  Chosen(saveShown, regular);
+  ASSERT_EQ(fs::file_size(regular), 69120u);
+  QTest::mouseClick(Bank()->BnCom[kMossBank], Qt::LeftButton);
+  FileChooserRequest f = Chosen(saveShown, moss);
+  EXPECT_EQ(f.ProposedName, "");
+  EXPECT_EQ(f.DefaultExtension, "_mb");
+  ASSERT_EQ(fs::file_size(moss), 77312u);
+  QTest::mouseClick(Bank()->BnCom[0], Qt::LeftButton);
+  EXPECT_EQ(Chosen(saveShown, std::nullopt).ProposedName, regular.string());
+  QTest::mouseClick(Bank()->BnCom[kMossBank], Qt::LeftButton);
+  EXPECT_EQ(Chosen(saveShown, std::nullopt).ProposedName, moss.string());
+  Bank()->hide();
+
+  const fs::path file = Write("f.pcg", Pcg(Chunk("PRG1", BankChunk("MBK1", 0, 604, Named(MakeInitialMossProgram(), "Moss", 128)))));
+  Cnt_PCG* pcg = OpenInPcgManager(file);
+  ASSERT_NE(pcg, nullptr);
+  ASSERT_EQ(app.PcgDocument().Records().SelectedBank, kPcgMossBankIndex);
+  const auto item = [&](const std::vector<QString>& path) {
+    return [&, path] {
+      QAction* a = test::PoppedUpItem(pcg->mnpFile[1], path);
+      ASSERT_NE(a, nullptr) << path.back().toStdString();
+      a->trigger();
+    };
+  };
+  f = Chosen(item({"&Save PCG Bank F As..."}), dir.path() / "pcg F._mb");
+  EXPECT_EQ(f.DefaultExtension, "_mb");
+  EXPECT_EQ(f.Title, "Save Moss Program Bank [Triton Studio]");
+  Bytes saved;
+  ASSERT_TRUE(ReadWholeFile(dir.path() / "pcg F._mb", saved));
+  EXPECT_EQ(saved.size(), 77312u);
+  // Its load offers the MOSS bank files, the bank dumps the program writes among them.
+  f = Chosen(item({"&Load to PCG Bank F from", "&From File"}), std::nullopt);
+  EXPECT_EQ(f.Title, "Load Moss Program Bank [Triton Studio]");
+  EXPECT_NE(f.Filter.find("*.syx"), std::string::npos) << f.Filter;
+  pcg->hide();
+}
+
+class KeyboardBankManagerSaysTest : public BankManagerSaysTest {
+ protected:
+  KeyboardBankManagerSaysTest() : BankManagerSaysTest(0) {}
+};
+
+// The keyboard Triton has no combination bank E or F: with either button
+// chosen, the combination frame names no bank (not the one shown before) and
+// the Combi panel opens no menu; bank D's has its own.
+TEST_F(KeyboardBankManagerSaysTest, AButtonOfNoCombinationBankNamesNone) {
+  ASSERT_EQ(app.Profile().ModelCode, kModelTriton);
+  BankManagerWithEveryPart();
+  for (const int button : {4, kMossBank}) {
+    SCOPED_TRACE(button);
+    QTest::mouseClick(Bank()->BnCom[3], Qt::LeftButton);
+    EXPECT_EQ(Bank()->TRMFrame[1]->title(), "Combination Bank D");
+    EXPECT_NE(test::PoppedUpItem(Bank()->mnpFile[2], "&Load Bank"), nullptr);
+    QTest::mouseClick(Bank()->BnCom[static_cast<std::size_t>(button)], Qt::LeftButton);
+    EXPECT_EQ(Bank()->TRMFrame[1]->title(), "Combination Bank");
+    QTest::mouseClick(Bank()->mnpFile[2], Qt::LeftButton);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+  }
 }
 
 }  // namespace

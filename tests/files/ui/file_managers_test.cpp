@@ -2080,13 +2080,12 @@ TEST_F(ExtremePcgTest, BankFTakesItsOwnSavedMossBankAndAnotherModelsPatternsAreT
   EXPECT_EQ(chooser.Shown.size(), 2u) << "the chooser comes back";
   EXPECT_TRUE(s.FileText == before);
   EXPECT_FALSE(app.PcgDocument().IsChanged());
-  // The editor's bank A, regular programs, says the same without a file.
+  // The editor's bank A, regular programs, is not offered to bank F.
   prompts.Messages.clear();
   QAction* editorA = test::PoppedUpItem(pcg->mnpFile[1], {"&Load to PCG Bank F from", "Program Bank &A"});
   ASSERT_NE(editorA, nullptr);
-  ASSERT_TRUE(editorA->isEnabled());
-  editorA->trigger();
-  EXPECT_EQ(prompts.Messages, std::vector<std::string>{NotAMossBankMessage("These programs", 540)});
+  EXPECT_FALSE(editorA->isEnabled());
+  EXPECT_TRUE(prompts.Messages.empty());
   EXPECT_TRUE(s.FileText == before);
   EXPECT_FALSE(app.PcgDocument().IsChanged());
   EXPECT_EQ(pcg->windowTitle().toStdString(), "PCG Manager -" + copy.string());

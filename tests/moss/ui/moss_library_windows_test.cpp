@@ -357,8 +357,8 @@ TEST_F(MossWindowsTest, ACategoryByteAbove15LoadsAndSavesWholeAndBankFRowsAreNum
 }
 
 // The MOSS bank that bank F's Save Bank writes, raw and under a ".syx" name
-// as a bank dump: the MOSS library's Load Library, Import and a file dropped
-// on its grid take its 128 programs, each under its category, and a file
+// as a bank dump: the MOSS library's Load Library (whose chooser lists such
+// dumps), Import and a file dropped on its grid take its 128 programs, each under its category, and a file
 // loaded whole names the library. A regular program bank, raw or dumped,
 // says what it holds and changes nothing.
 TEST_F(MossWindowsTest, LibraryTakesTheMossBankThatBankFsSaveBankWrites) {
@@ -392,7 +392,11 @@ TEST_F(MossWindowsTest, LibraryTakesTheMossBankThatBankFsSaveBankWrites) {
     s.prompts.Messages.clear();
     s.prompts.SaveAnswers = {SaveAnswer::Discard};
     chooser.Answers = {path.string()};
+    chooser.Shown.clear();
     QTest::keyClick(w->GridX, Qt::Key_O, Qt::ControlModifier);  // Load Library
+    // Its chooser offers the bank dumps too.
+    ASSERT_EQ(chooser.Shown.size(), 1u);
+    EXPECT_NE(chooser.Shown[0].Filter.find("*.syx"), std::string::npos) << chooser.Shown[0].Filter;
     EXPECT_TRUE(s.prompts.Messages.empty());
     EXPECT_TRUE(filedWhole());
     EXPECT_EQ(lib.FileName(), path.string());

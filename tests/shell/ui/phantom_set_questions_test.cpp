@@ -113,7 +113,8 @@ class PhantomSetQuestionsTest : public ::testing::TestWithParam<SetCase>, protec
   std::string Question(int bank, const std::string& second) const {
     return GetParam().word + Digits3(bank) + "?\n" + second;
   }
-  std::string Unnamed(int bank) const { return Question(bank, GetParam().entry + Digits3(bank)); }
+  // A bank of no file is named once, by its number.
+  std::string Unnamed(int bank) const { return GetParam().word + Digits3(bank) + "?"; }
   fs::path File(const std::string& stem) const { return dir.path() / (stem + "." + GetParam().extension); }
 
   // A record of the set's kind, named.
@@ -485,8 +486,9 @@ TEST_P(PhantomSetQuestionsTest, TheListAndTheCaptionShowWhichBanksAreChanged) {
 // A bank file holding one record of another form (an effect type past 102),
 // chosen for Load Bank Data (Ctrl+O, after No to the changed bank's
 // question): nothing of it is loaded, not even in part; the message names the
-// field, once, before the chooser comes back, and the bank keeps what it held
-// and its mark.
+// slot as the grid numbers it and the field, once, never the file's length
+// (which is a bank's), before the chooser comes back, and the bank keeps what
+// it held and its mark.
 TEST_P(PhantomSetQuestionsTest, ABankFileHoldingARecordOfAnotherFormLoadsNothing) {
   ASSERT_NE(Open(), nullptr);
   DropOnRow(2, "Kept");
@@ -500,10 +502,10 @@ TEST_P(PhantomSetQuestionsTest, ABankFileHoldingARecordOfAnotherFormLoadsNothing
   chooser.Answers = {File("odd").string(), std::nullopt};
   CtrlKey(phantom, Qt::Key_O);
   EXPECT_EQ(prompts.Questions, std::vector<std::string>{Unnamed(0)});
-  ASSERT_EQ(prompts.Messages.size(), 1u);
-  EXPECT_EQ(prompts.Messages[0].rfind(File("odd").string(), 0), 0u) << prompts.Messages[0];
-  EXPECT_NE(prompts.Messages[0].find("the type of insert effect 1 is 120 (effect types run to 102)"), std::string::npos)
-      << prompts.Messages[0];
+  EXPECT_EQ(prompts.Messages, std::vector<std::string>{File("odd").string() + "\nThis file cannot be loaded: in " +
+                                                       (Combi() ? "combination" : Moss() ? "MOSS program" : "program") +
+                                                       " 007, the type of insert effect 1 is 120 (effect types run "
+                                                       "to 102)."});
   EXPECT_EQ(chooser.Shown.size(), 2u);
   EXPECT_EQ(Name(2), "Kept");
   EXPECT_EQ(Name(3), "");

@@ -105,8 +105,8 @@ BankWindow* Banks(Application& app, bool programs) {
 
 // A file not taken: one of no bytes, one of another length, and one of the
 // item's length holding what no such item does (an effect type past 102, a
-// drum key naming memory code 200): each says why, the chooser comes back,
-// and nothing changes.
+// drum key naming memory code 200): each says why (the last its fault, never
+// its length), the chooser comes back, and nothing changes.
 TEST_F(SingleItemLoadsTest, AFileNotTakenSaysWhyBeforeTheChooserComesBack) {
   const std::string model = app.Profile().ModelName;
   const ModelProfile& p = app.Profile();  // the Triton Studio's
@@ -214,8 +214,8 @@ TEST_F(SingleItemLoadsTest, AFileNotTakenSaysWhyBeforeTheChooserComesBack) {
     if (!road.damaged.empty()) {
       ASSERT_TRUE(WriteWholeFile(damaged, road.damaged));
       chooser.Answers.push_back(damaged.string());
-      said.push_back(damaged.string() + "\nThis file is not a " + road.what + " of the " + model + " (it is " +
-                     std::to_string(road.damaged.size()) + " bytes long); " + road.fault + ".\nNot loaded.");
+      // Its length is the item's: the record's fault is said, not the length.
+      said.push_back(damaged.string() + "\nThis file cannot be loaded: " + road.fault + ".");
     }
     chooser.Answers.push_back(std::nullopt);
     road.load(app);
