@@ -7,6 +7,7 @@
 #include "combi/combi_editor.h"
 #include "combi/triton_combi_class.h"
 #include "files/bank_order.h"
+#include "midi/midi_sender.h"
 #include "midi/transfers.h"
 
 namespace pel {
@@ -34,6 +35,25 @@ void CurrentSlotsTakeWhatWasWritten(Application& app, int end) {
   for (int i = 0; i < end && i <= 7; ++i)
     if (t.TimbreProgramWriteFlags[static_cast<std::size_t>(i)] && TimbreProgramWritable(app, c, i))
       CurrentSlotReplaced(app, BankKind::Programs, BankOrder(app.Profile(), c.GetBn(i)), c.GetPr(i));
+}
+
+// What the send would bring that the editor's own banks would not hold
+// (SendFault), as the message that says so; "" when they take all of it.
+std::string SendRefusal(Application& app, const Triton_Combi_Class& combi, const std::array<bool, 8>& writeFlags,
+                        bool toSlot) {
+  const ModelProfile& p = app.Profile();
+  const SendPlace place = toSlot ? SendPlace::Combi : SendPlace::CurrentCombi;
+  if (const std::string why = SendFault(app.Image(), place, combi.CombiBn, combi.CombiPr, combi.COMBI_DATA());
+      !why.empty())
+    return NotSentMessage(p, place, combi.CombiBn, combi.CombiPr, why);
+  for (int i = 0; i <= 7; ++i) {
+    if (!writeFlags[static_cast<std::size_t>(i)] || !TimbreProgramWritable(app, combi, i)) continue;
+    const int bank = BankOrder(p, combi.GetBn(i)), number = combi.GetPr(i);
+    if (const std::string why = SendFault(app.Image(), SendPlace::Program, bank, number, combi.Program_Data(i));
+        !why.empty())
+      return NotSentMessage(p, SendPlace::Program, bank, number, why);
+  }
+  return {};
 }
 
 }  // namespace
@@ -69,6 +89,12 @@ bool StartCombiWithProgramsSend(Application& app, const Triton_Combi_Class& comb
         return true;
     return false;
   };
+  // Every element is checked first: one the editor would not hold stops the
+  // send before anything is asked or sent.
+  if (const std::string why = SendRefusal(app, combi, writeFlags, toSlot); !why.empty()) {
+    app.Ui().ShowMessage(why + "\nNothing was sent.");
+    return false;
+  }
   if (toSlot && !MayReplaceSlot(app, BankKind::Combis, SlotRoad::Send, combi.CombiBn, combi.CombiPr)) return false;
   if (!MayReplaceSlots(app, BankKind::Programs, SlotRoad::Send, programWritten)) return false;
   TransferState& t = app.State().Transfers;

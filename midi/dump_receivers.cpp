@@ -6,7 +6,7 @@
 #include "app/application.h"
 #include "app/codec.h"
 #include "app/initial_records.h"
-#include "app/record_rules.h"
+#include "midi/midi_sender.h"
 #include "midi/sysex_messages.h"
 
 namespace pel {
@@ -74,10 +74,22 @@ int DumpReceivers::CombiImageBankOf(int sysexBank) const {
 
 // ---- current items ----
 
+void DumpReceivers::RefuseCurrentDump(bool programs, const std::string& why) {
+  TransferState& t = app_.State().Transfers;
+  const int action = t.PendingReceiveAction;
+  // A combination is waited for only by a write.
+  if (action != 0 && (programs || action == 1)) {
+    t.PendingReceiveAction = 0;
+    parts_.Services().PendingReceiveRefused(action, why);
+    t.PendingWriteSlot.Pending = false;
+    return;
+  }
+  SayRefusedDump(programs ? "current program dump" : "current combination dump", why);
+}
+
 void DumpReceivers::ReceiveCurrentProgram(const Bytes& program) {
-  if (!IsCurrentProgramLength(program.size())) return;
-  if (std::string why = ProgramRecordFault(program); !why.empty()) {
-    SayRefusedDump("current program dump", why);
+  if (std::string why = SendFault(app_.Image(), SendPlace::CurrentProgram, 0, 0, program); !why.empty()) {
+    RefuseCurrentDump(true, why);
     return;
   }
   AppState& s = app_.State();
@@ -109,9 +121,8 @@ void DumpReceivers::ReceiveCurrentProgram(const Bytes& program) {
 }
 
 void DumpReceivers::ReceiveCurrentCombi(const Bytes& combi) {
-  if (!IsCurrentCombiLength(combi.size())) return;
-  if (std::string why = CombiRecordFault(combi); !why.empty()) {
-    SayRefusedDump("current combination dump", why);
+  if (std::string why = SendFault(app_.Image(), SendPlace::CurrentCombi, 0, 0, combi); !why.empty()) {
+    RefuseCurrentDump(false, why);
     return;
   }
   AppState& s = app_.State();

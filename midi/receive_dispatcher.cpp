@@ -5,6 +5,7 @@
 #include "app/application.h"
 #include "app/codec.h"
 #include "app/list_routines.h"
+#include "app/text_helpers.h"
 #include "midi/identity_reply.h"
 #include "midi/sysex_messages.h"
 
@@ -146,7 +147,12 @@ void ReceiveDispatcher::ReceiveSysEx(const Bytes& message) {
           parts_.Pages().ReceiveAllDrumKitsDump(message);
         } else if (what == 1) {
           const int kit = rec::Get(message, 7) + 128 * rec::Get(message, 8);
-          if (kit <= p.LastUserDrumKit) parts_.Pages().ReceiveDrumKitDump(kit, message);
+          if (kit <= p.LastUserDrumKit)
+            parts_.Pages().ReceiveDrumKitDump(kit, message);
+          else
+            receivers_.SayRefusedDump("drum kit dump", "the " + p.ModelName + " has no user drum kit " + Digits3(kit) +
+                                                           " (its user drum kits run to " +
+                                                           Digits3(p.LastUserDrumKit) + ")");
         }
         break;
       }
@@ -160,7 +166,12 @@ void ReceiveDispatcher::ReceiveSysEx(const Bytes& message) {
           parts_.Pages().ReceiveAllPatternsDump(message);
         } else if (what == 0x40) {
           const int pattern = (rec::Get(message, 7) % 4) * 128 + rec::Get(message, 8);
-          if (pattern <= p.LastUserPattern) parts_.Pages().ReceivePatternDump(pattern, message);
+          if (pattern <= p.LastUserPattern)
+            parts_.Pages().ReceivePatternDump(pattern, message);
+          else
+            receivers_.SayRefusedDump("pattern dump", "the " + p.ModelName + " has no user pattern " + Digits3(pattern) +
+                                                          " (its user patterns run to " + Digits3(p.LastUserPattern) +
+                                                          ")");
         }
         break;
       }

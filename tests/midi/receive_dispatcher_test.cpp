@@ -149,11 +149,14 @@ TEST(ReceiveDispatcher, ReceivedItemsLandInTheImageAndTheEditState) {
   EXPECT_EQ(f.Pages.LoadedProgram, kProgram);
   EXPECT_EQ(f.Pages.ApplyingWhile.back(), true);
 
-  // A wrong-sized dump leaves the current program as it was.
+  // A wrong-sized dump leaves the current program as it was, and is said.
   rx.ReceiveSysEx(ItemDump(p, 0x40, Filled(600, 'Z')));
   EXPECT_EQ(f.App.State().Edit.CurrentProgram, kProgram);
-  const auto& messages = dynamic_cast<RecordingPrompts&>(f.App.Ui()).Messages;
-  EXPECT_TRUE(messages.empty());
+  auto& messages = dynamic_cast<RecordingPrompts&>(f.App.Ui()).Messages;
+  EXPECT_EQ(messages, std::vector<std::string>{"The received current program dump was not taken: it is a program of "
+                                               "600 bytes; Bank A holds programs of 540 bytes.\nNothing was "
+                                               "replaced."});
+  messages.clear();
   // One of the program's size but of no program's form (an effect type past
   // 102) is refused, and said.
   rx.ReceiveSysEx(ItemDump(p, 0x40, Filled(540, 'x')));
