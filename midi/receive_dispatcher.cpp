@@ -96,9 +96,7 @@ void ReceiveDispatcher::ReceiveSysEx(const Bytes& message) {
         Acknowledge();
         return;
       case kErr:
-        s.Run.ApplyingReceivedData = false;
-        s.Status.StatC = " ERR";
-        parts_.Services().InstrumentRefused();
+        Refused();
         return;
       case kCurrentProgram:
         receivers_.ReceiveCurrentProgram(DecodeItemData(message));
@@ -199,6 +197,25 @@ void ReceiveDispatcher::ReceiveGlobalData(const Bytes& message) {
   image.GlobalSize = static_cast<int>(image.GlobalData().size());
   road_.UpdateFromGlobalData(image.GlobalData());
   parts_.Services().SaveGlobalToStore();
+}
+
+void ReceiveDispatcher::Refused() {
+  AppState& s = app_.State();
+  TransferState& t = s.Transfers;
+  s.Run.ApplyingReceivedData = false;
+  s.Status.StatC = " ERR";
+  // An exchange sends its second slot on the first one's ACK: refused, the
+  // exchange ends there, and no later ACK sends it.
+  for (const bool programs : {true, false}) {
+    PendingSlotSend& send = programs ? t.PendingProgramSlotSend : t.PendingCombiSlotSend;
+    if (!send.Pending) continue;
+    send.Pending = false;
+    parts_.Windows().FinishTransmittingWindow();
+    const ModelProfile& p = app_.Profile();
+    app_.Ui().ShowMessage("The " + p.ModelName + " refused the exchange: " + (programs ? "program " : "combination ") +
+                          ImageSlotName(p, programs, send.Bank, send.Number) + " was not sent to it.");
+  }
+  parts_.Services().InstrumentRefused();
 }
 
 void ReceiveDispatcher::Acknowledge() {
