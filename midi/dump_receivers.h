@@ -72,8 +72,12 @@ class DumpReceivers {
   // A current item refused: the act waiting for it ends, said in its words
   // (ReceiveServices::PendingReceiveRefused), or the dump is said refused.
   void RefuseCurrentDump(bool programs, const std::string& why);
-  // Stores one slot dump in its cell when it holds one record of the bank's size.
-  bool StoreSlot(bool programs, int imageBank, int number, const Bytes& message);
+  // Stores one slot dump of SysEx bank `bank` in its cell when it holds one
+  // record of the bank's form; anything else is said (SayRefusedDump).
+  bool StoreSlot(bool programs, int bank, int number, const Bytes& message);
+  // Why a dump for SysEx bank `bank` has no place: "the Triton KBD has no
+  // program bank of number 9".
+  std::string NoBankFault(bool programs, int bank) const;
   // Requests slot number + 1 of the bank and shows the run's status and progress.
   void RequestNextSlot(bool programs, int bank, int number, const std::string& letter);
   void ProgramSlotRunStep(int bank, int number);

@@ -271,11 +271,20 @@ TEST(DumpReceivers, BankDumpsGoToTheirImageBankAndDriveAReceiveEverythingRun) {
   EXPECT_EQ(f.Log.Calls, Calls{"RefreshCombiBankGrid 0"});
 }
 
-TEST(DumpReceivers, BankDumpsOfBanksTheModelHasNotAreIgnored) {
+TEST(DumpReceivers, BankDumpsOfBanksTheModelHasNotAreSaidAndReplaceNothing) {
   Rx f(kModelTriton);  // no EXB banks
   f.rx.ReceiveSysEx(BankDump(f.P(), 0x4C, 6, NumberedRecords(128, 540)));
   f.rx.ReceiveSysEx(BankDump(f.P(), 0x4D, 4, NumberedRecords(128, 448)));
+  f.rx.ReceiveSysEx(SlotDump(f.P(), 0x4C, 6, 3, Numbered(540, 3)));
   EXPECT_TRUE(f.Log.Calls.empty());
+  EXPECT_EQ(dynamic_cast<RecordingPrompts&>(f.App.Ui()).Messages,
+            (std::vector<std::string>{
+                "The received program bank dump was not taken: the Triton KBD has no program bank of number 6.\n"
+                "Nothing was replaced.",
+                "The received combination bank dump was not taken: the Triton KBD has no combination bank of number "
+                "4.\nNothing was replaced.",
+                "The received program dump was not taken: the Triton KBD has no program bank of number 6.\nNothing "
+                "was replaced."}));
   EXPECT_TRUE(f.App.Image().Program(6, 0).empty());
   EXPECT_TRUE(f.App.Image().Program(7, 0).empty());
   EXPECT_TRUE(f.App.Image().Combi(4, 0).empty());
