@@ -378,13 +378,15 @@ void DrumKits::ReceiveDrumKitDump(int kit, const Bytes& message) {
   if (!IsUserKit(kit)) return;
   const Bytes data =
       message.size() < 10 ? Bytes() : DecodeSysexData(rec::Mid(message, 9, static_cast<int>(message.size()) - 9));
-  // Only a whole kit of a kit's form replaces the stored one; any other is said.
+  // Only a whole kit of a kit's form replaces the stored one; any other is
+  // said, and the request's window closes all the same.
+  TransferState& t = app_.State().Transfers;
   if (const std::string why = app_.Image().PutDrumKit(kit, data); !why.empty()) {
+    if (!t.OneByOneReceive) app_.Windows().Hide(WindowId::RPQ);
     app_.Receive().Receivers().SayRefusedDump("drum kit dump", why);
     return;
   }
   SaveDrumKitToStore(app_, kit);
-  TransferState& t = app_.State().Transfers;
   if (!t.OneByOneReceive) {
     app_.Windows().Hide(WindowId::RPQ);
     ApplyingScope applying(app_.RunFlags());
