@@ -200,9 +200,10 @@ bool CopyProgramToBuffer(Application& app, const Bytes& record, int slot) {
   // one.
   Bytes copied = record;
   if (copied.size() < 205) {
-    if (s.Edit.CurrentProgramBank == kMossBank && !s.Profile.IsLE()) {
+    if (s.Edit.CurrentProgramBank == kMossBank && !s.Profile.IsLE() && !s.Run.OfflineMode) {
       // The MOSS program being edited is asked of the instrument; the receive
-      // road finishes the copy.
+      // road finishes the copy (off-line, where no answer would come, the
+      // edit buffer's is copied).
       s.Transfers.PendingReceiveAction = 3;
       app.Midi().RequestDump(sysex::kRequestCurrentProgram, 0, 0);
       return false;

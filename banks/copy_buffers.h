@@ -126,9 +126,9 @@ class CopyBuffers {
 // Puts a program into the program or the MOSS buffer by its size (604 bytes:
 // MOSS; the Triton LE's program buffer refuses one). A text too short to be a program copies the program being edited
 // instead; while the current bank is the MOSS bank (F) that program is asked
-// of the instrument and the receive road puts it into MOSS slot 0 when it
-// arrives (PutIntoMossCopyBuffer). Any copy made now drops such a pending
-// request.
+// of the instrument (on-line) and the receive road puts it into MOSS slot 0
+// when it arrives (PutIntoMossCopyBuffer; one refused ends the wait, said
+// once). Any copy made now drops such a pending request.
 bool CopyProgramToBuffer(Application& app, const Bytes& record, int slot);
 // Rows copied at once, into slots 0, 1, ...: the program or the MOSS buffer
 // by the size of the first record; an empty record keeps its slot empty.

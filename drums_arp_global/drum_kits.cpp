@@ -14,6 +14,7 @@
 #include "banks/file_commands.h"
 #include "banks/working_store.h"
 #include "drums_arp_global/drum_kit_records.h"
+#include "files/editor_part_sends.h"
 #include "files/exb_pcm_names.h"
 #include "files/part_files.h"
 #include "midi/receive_dispatcher.h"
@@ -344,18 +345,18 @@ void DrumKits::EndKitRun() {
 }
 
 void DrumKits::ReceiveAllDrumKitsDump(const Bytes& message) {
-  if (message.size() < 10) return;
   Bytes data;
-  DecodeBankData(rec::Mid(message, 9, static_cast<int>(message.size()) - 9), data);
-  std::vector<Bytes> kits;
-  for (int c = 0; c <= app_.Profile().LastUserDrumKit && TritonImage::ValidDrumKit(c); ++c) {
-    Bytes kit = rec::Mid(data, 1 + kDrumKitRecordSize * c, kDrumKitRecordSize);
-    // A kit the dump does not hold whole is stored empty.
-    if (kit.size() != static_cast<std::size_t>(kDrumKitRecordSize)) kit = MakeEmptyDrumKitData();
-    kits.push_back(std::move(kit));
+  if (message.size() >= 10) DecodeBankData(rec::Mid(message, 9, static_cast<int>(message.size()) - 9), data);
+  // Only the whole kits the dump holds replace the editor's; a dump of
+  // another length than the model's says what it held and what was taken.
+  ItemBankDump dump = TakeItemBankDump(app_, data, true);
+  DumpReceivers& receivers = app_.Receive().Receivers();
+  if (!dump.Refusal.empty()) {
+    receivers.SayRefusedDump("drum kit bank dump", dump.Refusal);
+    return;
   }
-  if (const std::string why = app_.Image().PutDrumKits(std::move(kits)); !why.empty()) {
-    app_.Receive().Receivers().SayRefusedDump("drum kit bank dump", why);
+  if (const std::string why = app_.Image().PutDrumKits(std::move(dump.Items)); !why.empty()) {
+    receivers.SayRefusedDump("drum kit bank dump", why);
     return;
   }
   {
@@ -363,6 +364,7 @@ void DrumKits::ReceiveAllDrumKitsDump(const Bytes& message) {
     ShowDrumKit();
   }
   SaveAllDrumKitsToStore(app_);
+  if (!dump.Note.empty()) app_.Ui().ShowMessage(dump.Note);
   TransferState& t = app_.State().Transfers;
   if (t.ReceiveEverything) {
     EndKitRun();
@@ -373,16 +375,18 @@ void DrumKits::ReceiveAllDrumKitsDump(const Bytes& message) {
 }
 
 void DrumKits::ReceiveDrumKitDump(int kit, const Bytes& message) {
-  if (message.size() < 10 || !IsUserKit(kit)) return;
-  const Bytes data = DecodeSysexData(rec::Mid(message, 9, static_cast<int>(message.size()) - 9));
-  if (data.size() == static_cast<std::size_t>(kDrumKitRecordSize)) {
-    if (const std::string why = app_.Image().PutDrumKit(kit, data); !why.empty()) {
-      app_.Receive().Receivers().SayRefusedDump("drum kit dump", why);
-      return;
-    }
-    SaveDrumKitToStore(app_, kit);
-  }
+  if (!IsUserKit(kit)) return;
+  const Bytes data =
+      message.size() < 10 ? Bytes() : DecodeSysexData(rec::Mid(message, 9, static_cast<int>(message.size()) - 9));
+  // Only a whole kit of a kit's form replaces the stored one; any other is
+  // said, and the request's window closes all the same.
   TransferState& t = app_.State().Transfers;
+  if (const std::string why = app_.Image().PutDrumKit(kit, data); !why.empty()) {
+    if (!t.OneByOneReceive) app_.Windows().Hide(WindowId::RPQ);
+    app_.Receive().Receivers().SayRefusedDump("drum kit dump", why);
+    return;
+  }
+  SaveDrumKitToStore(app_, kit);
   if (!t.OneByOneReceive) {
     app_.Windows().Hide(WindowId::RPQ);
     ApplyingScope applying(app_.RunFlags());

@@ -10,6 +10,7 @@
 #include "app/item_names.h"
 #include "banks/working_store.h"
 #include "drums_arp_global/arp_state.h"
+#include "files/editor_part_sends.h"
 #include "midi/midi_sender.h"
 #include "midi/receive_dispatcher.h"
 #include "midi/sysex_messages.h"
@@ -369,12 +370,22 @@ std::string PatternModel::StoreAllPatterns(const Bytes& block) {
 }
 
 void PatternModel::ReceiveAllPatternsDump(const Bytes& message) {
+  Bytes data;
+  DecodeBankData(DumpData(message), data);
+  // Only the whole patterns the dump holds replace the editor's; a dump of
+  // another length than the model's says what it held and what was taken.
+  const ItemBankDump dump = TakeItemBankDump(app_, data, false);
+  if (!dump.Refusal.empty()) {
+    app_.Receive().Receivers().SayRefusedDump("pattern bank dump", dump.Refusal);
+    return;
+  }
   Bytes block;
-  DecodeBankData(DumpData(message), block);
+  for (const Bytes& pattern : dump.Items) block += pattern;
   if (const std::string why = StoreAllPatterns(block); !why.empty()) {
     app_.Receive().Receivers().SayRefusedDump("pattern bank dump", why);
     return;
   }
+  if (!dump.Note.empty()) app_.Ui().ShowMessage(dump.Note);
   TransferState& t = app_.State().Transfers;
   ReceiveParts& parts = app_.Receive().Parts();
   if (t.OneByOneReceive && !t.ReceiveEverything) return;
@@ -387,15 +398,14 @@ void PatternModel::ReceivePatternDump(int n, const Bytes& message) {
   const ModelProfile& p = app_.Profile();
   if (n < 0 || n > p.LastUserPattern) return;
   Bytes one = DecodeSysexData(DumpData(message));
-  // Only a whole pattern of a pattern's form replaces the stored one.
-  if (one.size() == static_cast<std::size_t>(kPatternRecordLength)) {
-    if (const std::string why = PutUserPattern(n, std::move(one)); !why.empty()) {
-      app_.Receive().Receivers().SayRefusedDump("pattern dump", why);
-      return;
-    }
-    NamesChanged(p.FirstUserPattern + n, p.FirstUserPattern + n);
-    SavePatternToStore(app_, n);
+  // Only a whole pattern of a pattern's form replaces the stored one; any
+  // other is said.
+  if (const std::string why = PutUserPattern(n, std::move(one)); !why.empty()) {
+    app_.Receive().Receivers().SayRefusedDump("pattern dump", why);
+    return;
   }
+  NamesChanged(p.FirstUserPattern + n, p.FirstUserPattern + n);
+  SavePatternToStore(app_, n);
   TransferState& t = app_.State().Transfers;
   ReceiveParts& parts = app_.Receive().Parts();
   if (!t.OneByOneReceive) {

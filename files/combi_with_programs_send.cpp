@@ -8,6 +8,7 @@
 #include "combi/triton_combi_class.h"
 #include "files/bank_order.h"
 #include "files/image_parts.h"
+#include "midi/midi_sender.h"
 #include "midi/transfers.h"
 
 namespace pel {
@@ -39,10 +40,12 @@ void CurrentSlotsTakeWhatWasWritten(Application& app, int end) {
 
 // Timbre i's program as its slot takes it: in the form of the slot's bank
 // (its one conversion: a full program narrowed on the Triton LE, an LE one
-// widened elsewhere) and by the bank's gate; empty for a timbre whose
-// program no slot of the model takes (the GM banks, a bank the model lacks,
-// a MOSS program outside bank F or a regular one in it).
-Bytes TimbreProgramToWrite(Application& app, const Triton_Combi_Class& combi, int i) {
+// widened elsewhere) and as the editor's own bank would hold it (SendFault);
+// empty for a timbre whose program no slot of the model takes (the GM banks,
+// a bank the model lacks). `why`, when given, gets what keeps a program of a
+// slot the model has from being written (a MOSS program outside bank F, a
+// regular one in it, a record its bank refuses).
+Bytes TimbreProgramToWrite(Application& app, const Triton_Combi_Class& combi, int i, std::string* why = nullptr) {
   const ModelProfile& p = app.Profile();
   const int bn = combi.GetBn(i);
   if (bn >= p.ProgramBankCount && bn <= p.ProgramBankCount + 10) return {};  // GM, g 1-g 9, g d
@@ -52,9 +55,31 @@ Bytes TimbreProgramToWrite(Application& app, const Triton_Combi_Class& combi, in
   const bool internal = bank < p.ProgramBankCount;
   if (!internal && ExbNumberOfProgramImageBank(p, bank) < 0) return {};
   Bytes program;
-  if (!ProgramForSlot(app.Image(), bank, combi.Program_Data(i), program).empty()) return {};
-  if (!app.Image().ProgramFault(bank, program).empty()) return {};
-  return program;
+  std::string fault = ProgramForSlot(app.Image(), bank, combi.Program_Data(i), program);
+  if (fault.empty()) fault = SendFault(app.Image(), SendPlace::Program, bank, number, program);
+  if (fault.empty()) return program;
+  if (why) *why = fault;
+  return {};
+}
+
+// What the send would bring that the editor's own banks would not hold
+// (SendFault), as the message that says so; "" when they take all of it.
+std::string SendRefusal(Application& app, const Triton_Combi_Class& combi, const std::array<bool, 8>& writeFlags,
+                        bool toSlot) {
+  const ModelProfile& p = app.Profile();
+  const SendPlace place = toSlot ? SendPlace::Combi : SendPlace::CurrentCombi;
+  if (const std::string why = SendFault(app.Image(), place, combi.CombiBn, combi.CombiPr, combi.COMBI_DATA());
+      !why.empty())
+    return NotSentMessage(p, place, combi.CombiBn, combi.CombiPr, why);
+  for (int i = 0; i <= 7; ++i) {
+    if (!writeFlags[static_cast<std::size_t>(i)]) continue;
+    std::string why;
+    TimbreProgramToWrite(app, combi, i, &why);
+    if (!why.empty())
+      return NotSentMessage(p, SendPlace::Program, BankOrder(p, combi.GetBn(i)), combi.GetPr(i), why);
+  }
+  return {};
+}
 }
 
 }  // namespace
@@ -79,6 +104,12 @@ bool StartCombiWithProgramsSend(Application& app, const Triton_Combi_Class& comb
         return true;
     return false;
   };
+  // Every element is checked first: one the editor would not hold stops the
+  // send before anything is asked or sent.
+  if (const std::string why = SendRefusal(app, combi, writeFlags, toSlot); !why.empty()) {
+    app.Ui().ShowMessage(why + "\nNothing was sent.");
+    return false;
+  }
   if (toSlot && !MayReplaceSlot(app, BankKind::Combis, SlotRoad::Send, combi.CombiBn, combi.CombiPr)) return false;
   if (!MayReplaceSlots(app, BankKind::Programs, SlotRoad::Send, programWritten)) return false;
   TransferState& t = app.State().Transfers;

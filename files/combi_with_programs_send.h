@@ -15,10 +15,11 @@ class Application;
 class Triton_Combi_Class;
 
 // Starts a send of `combi` (its CData, and CombiBn/CombiPr when toSlot):
-// the flags mark the timbres whose programs follow. First the edit buffers
-// ask for an edit not written whose slot the send replaces (the
-// combination's slot, the marked timbres' program slots); false when that
-// stopped it, nothing sent.
+// the flags mark the timbres whose programs follow. First every element is
+// checked (SendFault): one the editor's own banks would not hold is said
+// once and nothing is sent. Then the edit buffers ask for an edit not
+// written whose slot the send replaces (the combination's slot, the marked
+// timbres' program slots); false when that stopped it, nothing sent.
 bool StartCombiWithProgramsSend(Application& app, const Triton_Combi_Class& combi,
                                 const std::array<bool, 8>& writeFlags, bool toSlot);
 // Step -1 starts the send held in TransferState.OutgoingCombi; steps 0-7

@@ -6,6 +6,7 @@
 #include "app/bank_files.h"
 #include "app/global_fit.h"
 #include "app/initial_records.h"
+#include "app/record_forms.h"
 #include "app/text_helpers.h"
 #include "banks/slot_writes.h"
 #include "banks/working_store.h"
@@ -113,16 +114,11 @@ void SendGlobalToEditor(Application& app, const Bytes& global, bool ask, const s
   if (ask) app.Midi().SendGlobalDump(image.GlobalData(), false);
 }
 
-namespace {
-
-// The editor's user kits or patterns with those given by number (below the
-// model's user count) in their places; the others as the editor holds them
-// (an empty kit or initial pattern where it holds none).
-std::vector<Bytes> MergedItems(Application& app, const std::map<int, Bytes>& items, bool kits) {
+std::vector<Bytes> EditorItemsWith(Application& app, const std::map<int, Bytes>& items, bool kits) {
   const ModelProfile& p = app.Profile();
   const TritonImage& image = app.Image();
   const int count = kits ? p.UserDrumKitCount() : p.UserPatternCount();
-  const std::size_t size = static_cast<std::size_t>(kits ? kDrumKitSize : kPatternSize);
+  const std::size_t size = static_cast<std::size_t>(kits ? form::kDrumKit : form::kPattern);
   std::vector<Bytes> out;
   out.reserve(static_cast<std::size_t>(count));
   for (int n = 0; n < count; ++n) {
@@ -135,6 +131,28 @@ std::vector<Bytes> MergedItems(Application& app, const std::map<int, Bytes>& ite
   }
   return out;
 }
+
+ItemBankDump TakeItemBankDump(Application& app, std::string_view data, bool kits) {
+  const ModelProfile& p = app.Profile();
+  const int count = kits ? p.UserDrumKitCount() : p.UserPatternCount();
+  const std::size_t size = static_cast<std::size_t>(kits ? form::kDrumKit : form::kPattern);
+  const int held = static_cast<int>(data.size() / size);
+  const std::size_t rest = data.size() % size;
+  ItemBankDump dump;
+  if (held == 0) {
+    dump.Refusal = "its " + std::to_string(data.size()) + " bytes hold no whole " + (kits ? "drum kit" : "pattern") +
+                   " of " + std::to_string(size) + " bytes";
+    return dump;
+  }
+  std::map<int, Bytes> items;
+  for (int n = 0; n < held && n < count; ++n)
+    items[n] = Bytes(data.substr(static_cast<std::size_t>(n) * size, size));
+  dump.Items = EditorItemsWith(app, items, kits);
+  if (held != count || rest != 0) dump.Note = PartDumpCountMessage(p, kits ? kKindDrumKitsLoad : kKindPatternsLoad, held, rest);
+  return dump;
+}
+
+namespace {
 
 // What the editor's gate says of the merged items, "" when it takes them all.
 std::string ItemsRefusal(const std::vector<Bytes>& items, bool kits, const std::string& source) {
@@ -156,7 +174,7 @@ namespace {
 // question answered OK; nothing otherwise, and nothing changed.
 std::optional<std::vector<Bytes>> ItemsToSend(Application& app, const std::map<int, Bytes>& items, bool kits, bool ask,
                                               const std::string& source) {
-  std::vector<Bytes> merged = MergedItems(app, items, kits);
+  std::vector<Bytes> merged = EditorItemsWith(app, items, kits);
   if (const std::string why = ItemsRefusal(merged, kits, source); !why.empty()) {
     app.Ui().ShowMessage(why);
     return std::nullopt;

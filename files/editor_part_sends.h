@@ -13,6 +13,8 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "app/bytes.h"
 
@@ -59,6 +61,25 @@ void SendGlobalToEditor(Application& app, const Bytes& global, bool ask, const s
 // user count) are replaced.
 void SendDrumKitsToEditor(Application& app, const std::map<int, Bytes>& kits, bool ask, const std::string& source);
 void SendPatternsToEditor(Application& app, const std::map<int, Bytes>& patterns, bool ask, const std::string& source);
+// The editor's user kits or patterns (the model's count) with those given by
+// number (below the model's user count) in their places; the others as the
+// editor holds them (an empty kit or initial pattern where it holds none).
+std::vector<Bytes> EditorItemsWith(Application& app, const std::map<int, Bytes>& items, bool kits);
+
+// A drum kit (`kits`) or pattern bank dump's data as the editor's user kits
+// or patterns: the whole ones it holds that the model has a place for, by
+// number from 0, the editor's own in the others (EditorItemsWith). A dump
+// holding no whole one gives no items and `Refusal` says why ("its 10 bytes
+// hold no whole drum kit of 4112 bytes"); one of another length than the
+// model's gives `Note`, the message to say once they are placed
+// (PartDumpCountMessage).
+struct ItemBankDump {
+  std::vector<Bytes> Items;
+  std::string Refusal;
+  std::string Note;
+};
+ItemBankDump TakeItemBankDump(Application& app, std::string_view data, bool kits);
+
 // The question before a send of everything: "Dump all Data to ...?"; none
 // off-line, where nothing can be sent.
 void OfferTransmitAll(Application& app);

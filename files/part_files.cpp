@@ -379,6 +379,22 @@ std::string PartFileShortMessage(const ModelProfile& p, const std::string& path,
   return text + ".";
 }
 
+std::string PartDumpCountMessage(const ModelProfile& p, int kind, int held, std::size_t rest) {
+  const bool kits = kind == kKindDrumKitsLoad;
+  const std::string what = kits ? "drum kit" : "pattern";
+  const int count = kits ? p.UserDrumKitCount() : p.UserPatternCount();
+  const int taken = std::min(held, count);
+  const std::string more = rest == 0 ? "" : " and " + std::to_string(rest) + " bytes more";
+  std::string text = "The received " + what + " bank dump holds " + Count(held, what) + more + "; the " +
+                     p.ModelName + " has " + std::to_string(count) + ".\n" + (kits ? "Drum kit" : "User pattern") +
+                     (taken == 1 ? " " : "s ") + ItemRange(0, taken - 1) + (taken == 1 ? " was" : " were") + " taken";
+  if (held < count)
+    text += "; " + ItemRange(held, count - 1) + (held + 1 == count ? " was left as it was" : " were left as they were");
+  if (held > count) text += "; " + ItemRange(count, held - 1) + (count + 1 == held ? " was" : " were") + " left out";
+  if (rest != 0) text += "; the " + std::to_string(rest) + " bytes after them were left out";
+  return text + ".";
+}
+
 ImageFileRead ReadImagePartFile(Application& app, TritonImage& image, const std::string& path) {
   std::error_code ec;
   if (std::filesystem::status(path, ec).type() == std::filesystem::file_type::not_found) return ImageFileRead::Missing;

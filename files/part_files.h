@@ -148,6 +148,15 @@ std::string PartFileCountMessage(const std::string& path, int kind, int held, in
 std::string PartFileShortMessage(const ModelProfile& p, const std::string& path, int kind, int held, int count,
                                  int kept, bool bankManager);
 
+// The message of a drum kit (kind 27) or pattern (kind 21) bank dump from
+// the instrument that is not of the model's length, once what it holds is
+// taken: how many whole kits or patterns it held (and the `rest` bytes after
+// them) against the model's, which were taken and which were left as they
+// were or left out ("The received drum kit bank dump holds 24 drum kits; the
+// Triton has 64.\nDrum kits 000-023 were taken; 024-063 were left as they
+// were.").
+std::string PartDumpCountMessage(const ModelProfile& p, int kind, int held, std::size_t rest);
+
 // The message of a global settings file whose size is not the model's
 // (850 bytes on a Triton Studio, 870 on the others), taken at the model's
 // size (TakeGlobalData): the file, how many bytes it holds against the

@@ -10,9 +10,6 @@
 namespace pel {
 namespace {
 
-constexpr int kDrumKitLength = 4112;
-constexpr int kPatternLength = 320;
-
 // A record's name without its padding blanks.
 std::string NameOf(const Bytes& record) {
   return TrimmedRight(GetProgramName(record));
@@ -63,32 +60,47 @@ std::string BulkTransmitter::CombiBankLabel(int bank) const {
 Bytes BulkTransmitter::Keep(const std::function<void()>& build) {
   const bool was = sender_.BulkQueueMode;
   sender_.BulkMessage.clear();
+  sender_.BulkRefusal.clear();
   sender_.BulkQueueMode = true;
   build();
   sender_.BulkQueueMode = was;
   Bytes m = std::move(sender_.BulkMessage);
   sender_.BulkMessage.clear();
+  if (!sender_.BulkRefusal.empty() && refusal_.empty()) refusal_ = sender_.BulkRefusal;
+  sender_.BulkRefusal.clear();
   return m;
 }
 
-// A bank's slots whose records have the bank's size; GM banks are never sent.
+std::string BulkTransmitter::FirstRefusal(SendPlace place, int bank, int count,
+                                          const std::function<const Bytes&(int)>& record) const {
+  for (int n = 0; n < count; ++n) {
+    const Bytes& r = record(n);
+    if (r.empty()) continue;  // a slot that holds nothing is not sent
+    if (const std::string fault = SendFault(state_.EditorImage, place, bank, n, r); !fault.empty())
+      return NotSentMessage(state_.Profile, place, bank, n, fault);
+  }
+  return {};
+}
+
+// A bank's slots that hold a record; GM banks are never sent.
 BulkTransmitter::Part BulkTransmitter::BankPart(bool programs, int bank) {
   Part part;
   part.FunctionByte = programs ? kBulkPrograms : kBulkCombis;
   const ModelProfile& p = state_.Profile;
   const int size = programs ? ProgramBankRecordSize(p, bank) : CombiBankRecordSize(p, bank);
   if (size == 0 || (programs && GmBankNumberOfImageBank(p, bank) >= 0)) return part;
-  auto record = [this, programs, bank](int n) -> const Bytes& {
+  std::function<const Bytes&(int)> record = [this, programs, bank](int n) -> const Bytes& {
     return programs ? state_.EditorImage.Program(bank, n) : state_.EditorImage.Combi(bank, n);
   };
   for (int n = 0; n < TritonImage::kSlots; ++n)
-    if (record(n).size() == static_cast<std::size_t>(size)) ++part.Count;
-  part.Build = [this, programs, bank, size, record] {
+    if (!record(n).empty()) ++part.Count;
+  part.Refusal = FirstRefusal(programs ? SendPlace::Program : SendPlace::Combi, bank, TritonImage::kSlots, record);
+  part.Build = [this, programs, bank, record] {
     const std::string kind = programs ? "Program " + ProgramBankLabel(bank) : "Combination " + CombiBankLabel(bank);
     std::vector<Element> out;
     for (int n = 0; n < TritonImage::kSlots; ++n) {
       const Bytes& item = record(n);
-      if (item.size() != static_cast<std::size_t>(size)) continue;
+      if (item.empty()) continue;
       Bytes m = Keep([&] {
         if (programs)
           sender_.SendProgramBankSlot(item, bank, n, false);
@@ -106,14 +118,16 @@ BulkTransmitter::Part BulkTransmitter::DrumKitsPart() {
   Part part;
   part.FunctionByte = kBulkDrumKits;
   const int last = std::min(state_.Profile.LastUserDrumKit, TritonImage::kMaxDrumKits - 1);
+  std::function<const Bytes&(int)> kitAt = [this](int k) -> const Bytes& { return state_.EditorImage.DrumKit(k); };
   for (int k = 0; k <= last; ++k)
-    if (state_.EditorImage.DrumKit(k).size() == kDrumKitLength) ++part.Count;
+    if (!kitAt(k).empty()) ++part.Count;
+  part.Refusal = FirstRefusal(SendPlace::DrumKit, 0, last + 1, kitAt);
   auto* self = this;
   part.Build = [self, last] {
     std::vector<Element> out;
     for (int k = 0; k <= last; ++k) {
       const Bytes& kit = self->state_.EditorImage.DrumKit(k);
-      if (kit.size() != kDrumKitLength) continue;
+      if (kit.empty()) continue;
       Bytes m = self->Keep([&] { self->sender_.SendDrumKitSlot(kit, k, false); });
       if (!m.empty()) out.push_back({std::move(m), "Drum Kit " + Digits3(k) + " " + NameOf(kit)});
     }
@@ -129,14 +143,18 @@ BulkTransmitter::Part BulkTransmitter::PatternsPart() {
   auto at = [&p](int n) { return p.FirstUserPattern + n; };
   int last = p.LastUserPattern;
   while (last >= 0 && !TritonImage::ValidPattern(at(last))) --last;
+  std::function<const Bytes&(int)> patternAt = [this, at](int n) -> const Bytes& {
+    return state_.EditorImage.Pattern(at(n));
+  };
   for (int n = 0; n <= last; ++n)
-    if (state_.EditorImage.Pattern(at(n)).size() == kPatternLength) ++part.Count;
+    if (!patternAt(n).empty()) ++part.Count;
+  part.Refusal = FirstRefusal(SendPlace::Pattern, 0, last + 1, patternAt);
   auto* self = this;
   part.Build = [self, last, at] {
     std::vector<Element> out;
     for (int n = 0; n <= last; ++n) {
       const Bytes& pattern = self->state_.EditorImage.Pattern(at(n));
-      if (pattern.size() != kPatternLength) continue;
+      if (pattern.empty()) continue;
       Bytes m = self->Keep([&] { self->sender_.SendPatternSlot(pattern, n, false); });
       if (!m.empty()) out.push_back({std::move(m), "User Pattern " + Digits3(n) + " " + NameOf(pattern)});
     }
@@ -149,12 +167,14 @@ BulkTransmitter::Part BulkTransmitter::GlobalPart() {
   Part part;
   part.FunctionByte = kBulkPatterns;
   const Bytes& global = state_.EditorImage.GlobalData();
-  if (global.size() != static_cast<std::size_t>(state_.Profile.GlobalDataSize)) return part;
+  if (global.empty()) return part;
   part.Count = 1;
+  if (const std::string fault = SendFault(state_.EditorImage, SendPlace::Global, 0, 0, global); !fault.empty())
+    part.Refusal = NotSentMessage(state_.Profile, SendPlace::Global, 0, 0, fault);
   auto* self = this;
   part.Build = [self] {
     std::vector<Element> out;
-    Bytes m = sysex::GlobalDump(self->state_.Profile, self->state_.EditorImage.GlobalData());
+    Bytes m = self->Keep([&] { self->sender_.SendGlobalDump(self->state_.EditorImage.GlobalData(), false); });
     if (!m.empty()) out.push_back({std::move(m), "Global Data"});
     return out;
   };
@@ -241,9 +261,21 @@ void BulkTransmitter::StartBulkTransmit(int number) {
   for (const Part& part : parts_) ProgressMax += part.Count;
   Progress = 0;
   lastSent_.clear();
+  refusal_.clear();
   if (parts_.empty()) {
     Status = "Nothing to send";
     Notify();
+    return;
+  }
+  // What the editor would not hold is not sent: nothing at all is, and the
+  // first such record is named once.
+  for (const Part& part : parts_) {
+    if (part.Refusal.empty()) continue;
+    const std::string refusal = part.Refusal;
+    parts_.clear();
+    Status = "Nothing sent";
+    Notify();
+    prompts_.ShowMessage(refusal + "\nNothing was sent.");
     return;
   }
   running_ = true;
@@ -255,6 +287,12 @@ bool BulkTransmitter::QueueNextPart() {
   while (nextPart_ < parts_.size()) {
     const Part& part = parts_[nextPart_++];
     std::vector<Element> elements = part.Build();
+    if (!refusal_.empty()) {
+      // A record changed since the start is one the editor would not hold:
+      // its part is not sent, nor anything after it.
+      Refuse(refusal_);
+      return false;
+    }
     if (elements.empty()) continue;
     partFunction_ = part.FunctionByte;
     for (Element& e : elements) queue_.push_back(std::move(e));
@@ -267,7 +305,7 @@ void BulkTransmitter::ContinueAllDataTransmit() {
   timer_->Stop();
   if (!running_) return;
   if (!QueueNextPart()) {
-    Finish();
+    if (running_) Finish();
     return;
   }
   if (state_.Transfers.SyncToTriton)
@@ -302,6 +340,18 @@ void BulkTransmitter::InstrumentRefused() {
   Status = "Stopped: the Triton refused " + element;
   Notify();
   prompts_.ShowMessage("The Triton refused " + element + ".\nTransmission stopped.");
+}
+
+void BulkTransmitter::Refuse(const std::string& message) {
+  timer_->Stop();
+  queue_.clear();
+  parts_.clear();
+  running_ = false;
+  state_.Transfers.SyncToTriton = false;
+  refusal_.clear();
+  Status = lastSent_.empty() ? std::string("Nothing sent") : "Stopped after " + lastSent_;
+  Notify();
+  prompts_.ShowMessage(message + "\nTransmission stopped.");
 }
 
 void BulkTransmitter::Finish() {

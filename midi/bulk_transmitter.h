@@ -64,6 +64,9 @@ class BulkTransmitter {
   void Start(bool syncToTriton);
   // Queues the first part of TransmitKind and starts sending: the first
   // element at once when synchronised, else the timer with the kind's interval.
+  // Every record the transmission would send is checked first (SendFault):
+  // one the editor's own image would refuse stops it before anything is
+  // sent, and one message names it.
   void StartBulkTransmit(int number);
   // Sends the oldest queued dump and drops it. With the queue empty it moves
   // to the next part of an all-data transmission or finishes. Called by the
@@ -100,6 +103,7 @@ class BulkTransmitter {
     int FunctionByte = 0;  // interval kind
     std::function<std::vector<Element>()> Build;
     int Count = 0;  // elements it will hold, for the progress range
+    std::string Refusal;  // NotSentMessage of the first record the check refuses
   };
   std::vector<Part> PartsOf(int kind, int number);
   Part BankPart(bool programs, int bank);
@@ -110,8 +114,14 @@ class BulkTransmitter {
   std::vector<int> AllCombiBanks() const;
   std::string ProgramBankLabel(int bank) const;
   std::string CombiBankLabel(int bank) const;
-  // Runs one slot builder with BulkQueueMode set and takes what it kept.
+  // Runs one slot builder with BulkQueueMode set and takes what it kept; a
+  // record the sender's check refused keeps nothing and its message goes to
+  // refusal_.
   Bytes Keep(const std::function<void()>& build);
+  // The first record of `count` (by number) that the check refuses, as its message.
+  std::string FirstRefusal(SendPlace place, int bank, int count, const std::function<const Bytes&(int)>& record) const;
+  // Stops the transmission for a refused record and says so, once.
+  void Refuse(const std::string& message);
   bool QueueNextPart();
   void Finish();
   void Notify();
@@ -125,6 +135,7 @@ class BulkTransmitter {
   int partFunction_ = 0;
   std::deque<Element> queue_;
   std::string lastSent_;
+  std::string refusal_;
   bool running_ = false;
 };
 

@@ -6,7 +6,7 @@
 #include "app/application.h"
 #include "app/codec.h"
 #include "app/initial_records.h"
-#include "app/record_rules.h"
+#include "midi/midi_sender.h"
 #include "midi/sysex_messages.h"
 
 namespace pel {
@@ -74,10 +74,22 @@ int DumpReceivers::CombiImageBankOf(int sysexBank) const {
 
 // ---- current items ----
 
+void DumpReceivers::RefuseCurrentDump(bool programs, const std::string& why) {
+  TransferState& t = app_.State().Transfers;
+  const int action = t.PendingReceiveAction;
+  // A combination is waited for only by a write.
+  if (action != 0 && (programs || action == 1)) {
+    t.PendingReceiveAction = 0;
+    parts_.Services().PendingReceiveRefused(action, why);
+    t.PendingWriteSlot.Pending = false;
+    return;
+  }
+  SayRefusedDump(programs ? "current program dump" : "current combination dump", why);
+}
+
 void DumpReceivers::ReceiveCurrentProgram(const Bytes& program) {
-  if (!IsCurrentProgramLength(program.size())) return;
-  if (std::string why = ProgramRecordFault(program); !why.empty()) {
-    SayRefusedDump("current program dump", why);
+  if (std::string why = SendFault(app_.Image(), SendPlace::CurrentProgram, 0, 0, program); !why.empty()) {
+    RefuseCurrentDump(true, why);
     return;
   }
   AppState& s = app_.State();
@@ -109,9 +121,8 @@ void DumpReceivers::ReceiveCurrentProgram(const Bytes& program) {
 }
 
 void DumpReceivers::ReceiveCurrentCombi(const Bytes& combi) {
-  if (!IsCurrentCombiLength(combi.size())) return;
-  if (std::string why = CombiRecordFault(combi); !why.empty()) {
-    SayRefusedDump("current combination dump", why);
+  if (std::string why = SendFault(app_.Image(), SendPlace::CurrentCombi, 0, 0, combi); !why.empty()) {
+    RefuseCurrentDump(false, why);
     return;
   }
   AppState& s = app_.State();
@@ -184,9 +195,18 @@ void DumpReceivers::SayRefusedDump(const std::string& what, const std::string& w
   app_.Ui().ShowMessage("The received " + what + " was not taken: " + why + ".\nNothing was replaced.");
 }
 
+// Why a dump for SysEx bank `bank` has no place: the model has no such bank.
+std::string DumpReceivers::NoBankFault(bool programs, int bank) const {
+  return "the " + app_.Profile().ModelName + " has no " + (programs ? "program" : "combination") +
+         " bank of number " + std::to_string(bank);
+}
+
 void DumpReceivers::ReceiveProgramBank(int bank, const Bytes& message) {
   const int image = ProgramImageBankOf(bank);
-  if (image < 0) return;
+  if (image < 0) {
+    SayRefusedDump("program bank dump", NoBankFault(true, bank));
+    return;
+  }
   if (std::string why = StoreProgramBank(image, DecodeDumpData(message)); !why.empty()) {
     SayRefusedDump("program bank dump for " + ImageBankName(app_.Profile(), true, image), why);
     return;
@@ -204,7 +224,10 @@ void DumpReceivers::ReceiveProgramBank(int bank, const Bytes& message) {
 
 void DumpReceivers::ReceiveCombiBank(int bank, const Bytes& message) {
   const int image = CombiImageBankOf(bank);
-  if (image < 0) return;
+  if (image < 0) {
+    SayRefusedDump("combination bank dump", NoBankFault(false, bank));
+    return;
+  }
   if (std::string why = StoreCombiBank(image, DecodeDumpData(message)); !why.empty()) {
     SayRefusedDump("combination bank dump for " + ImageBankName(app_.Profile(), false, image), why);
     return;
@@ -219,8 +242,13 @@ void DumpReceivers::ReceiveCombiBank(int bank, const Bytes& message) {
 
 // ---- single slots ----
 
-bool DumpReceivers::StoreSlot(bool programs, int imageBank, int number, const Bytes& message) {
-  if (imageBank < 0 || number < 0 || number > kLastSlot) return false;
+bool DumpReceivers::StoreSlot(bool programs, int bank, int number, const Bytes& message) {
+  const int imageBank = programs ? ProgramImageBankOf(bank) : CombiImageBankOf(bank);
+  if (imageBank < 0) {
+    SayRefusedDump(programs ? "program dump" : "combination dump", NoBankFault(programs, bank));
+    return false;
+  }
+  if (number < 0 || number > kLastSlot) return false;
   Bytes data = DecodeDumpData(message);
   const std::string why =
       programs ? app_.Image().PutProgram(imageBank, number, std::move(data)) : app_.Image().PutCombi(imageBank, number, std::move(data));
@@ -240,11 +268,11 @@ void DumpReceivers::ReceiveProgramSlot(int bank, int number, const Bytes& messag
     ReceiveExbProgramSlot(bank, number, message);
     return;
   }
-  if (StoreSlot(true, ProgramImageBankOf(bank), number, message)) ProgramSlotRunStep(bank, number);
+  if (StoreSlot(true, bank, number, message)) ProgramSlotRunStep(bank, number);
 }
 
 void DumpReceivers::ReceiveExbProgramSlot(int bank, int number, const Bytes& message) {
-  if (StoreSlot(true, ProgramImageBankOf(bank), number, message)) ExbProgramSlotRunStep(bank, number);
+  if (StoreSlot(true, bank, number, message)) ExbProgramSlotRunStep(bank, number);
 }
 
 void DumpReceivers::ReceiveCombiSlot(int bank, int number, const Bytes& message) {
@@ -252,11 +280,11 @@ void DumpReceivers::ReceiveCombiSlot(int bank, int number, const Bytes& message)
     ReceiveExbCombiSlot(bank, number, message);
     return;
   }
-  if (StoreSlot(false, CombiImageBankOf(bank), number, message)) CombiSlotRunStep(bank, number, false);
+  if (StoreSlot(false, bank, number, message)) CombiSlotRunStep(bank, number, false);
 }
 
 void DumpReceivers::ReceiveExbCombiSlot(int bank, int number, const Bytes& message) {
-  if (StoreSlot(false, CombiImageBankOf(bank), number, message)) CombiSlotRunStep(bank, number, true);
+  if (StoreSlot(false, bank, number, message)) CombiSlotRunStep(bank, number, true);
 }
 
 // ---- the one-by-one receive run ----

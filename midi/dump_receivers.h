@@ -18,10 +18,11 @@ class DumpReceivers {
  public:
   DumpReceivers(Application& app, ReceiveParts& parts);
 
-  // Current items, already decoded. A record of a length the model does not
-  // use is ignored: 540 or 604 (MOSS) bytes for a program and 448 for a
-  // combination, 444 and 352 on the Triton LE; one of that length that is of
-  // no program's or combination's form is refused (SayRefusedDump).
+  // Current items, already decoded. A record the editor's own image would
+  // not hold (SendFault: 540 or 604 (MOSS) bytes for a program and 448 for
+  // a combination, 444 and 352 on the Triton LE, each of its part's form)
+  // is refused: an act waiting for it (PendingReceiveAction) ends with the
+  // refusal and says so in its own words; otherwise SayRefusedDump.
   void ReceiveCurrentProgram(const Bytes& program);
   void ReceiveCurrentCombi(const Bytes& combi);
 
@@ -68,8 +69,15 @@ class DumpReceivers {
   int CombiImageBankOf(int sysexBank) const;
 
  private:
-  // Stores one slot dump in its cell when it holds one record of the bank's size.
-  bool StoreSlot(bool programs, int imageBank, int number, const Bytes& message);
+  // A current item refused: the act waiting for it ends, said in its words
+  // (ReceiveServices::PendingReceiveRefused), or the dump is said refused.
+  void RefuseCurrentDump(bool programs, const std::string& why);
+  // Stores one slot dump of SysEx bank `bank` in its cell when it holds one
+  // record of the bank's form; anything else is said (SayRefusedDump).
+  bool StoreSlot(bool programs, int bank, int number, const Bytes& message);
+  // Why a dump for SysEx bank `bank` has no place: "the Triton KBD has no
+  // program bank of number 9".
+  std::string NoBankFault(bool programs, int bank) const;
   // Requests slot number + 1 of the bank and shows the run's status and progress.
   void RequestNextSlot(bool programs, int bank, int number, const std::string& letter);
   void ProgramSlotRunStep(int bank, int number);

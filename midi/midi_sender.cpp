@@ -1,13 +1,55 @@
 #include "midi/midi_sender.h"
 
+#include <cctype>
+
 #include "app/list_routines.h"
+#include "app/record_forms.h"
+#include "app/text_helpers.h"
 #include "app/triton_image.h"
 #include "midi/sysex_messages.h"
 
 namespace pel {
 namespace {
 int NonZeroOr(int v, int none) { return v != 0 ? v : none; }
+
+// The bank whose slots a current program belongs to: bank F for a MOSS
+// program on a model that has one, else bank A.
+int CurrentProgramBank(const ModelProfile& p, std::size_t size) {
+  return size == static_cast<std::size_t>(form::kMossProgram) && IsMossBank(p, kMossBank) ? kMossBank : 0;
+}
 }  // namespace
+
+std::string SendFault(const TritonImage& image, SendPlace place, int bank, int, std::string_view record) {
+  switch (place) {
+    case SendPlace::CurrentProgram: return image.ProgramFault(CurrentProgramBank(image.Profile(), record.size()), record);
+    case SendPlace::CurrentCombi: return image.CombiFault(0, record);
+    case SendPlace::Program: return image.ProgramFault(bank, record);
+    case SendPlace::Combi: return image.CombiFault(bank, record);
+    case SendPlace::DrumKit: return TritonImage::DrumKitFault(record);
+    case SendPlace::Pattern: return TritonImage::PatternFault(record);
+    case SendPlace::Global: return image.GlobalFault(record);
+  }
+  return {};
+}
+
+std::string SendPlaceName(const ModelProfile& p, SendPlace place, int bank, int number) {
+  switch (place) {
+    case SendPlace::CurrentProgram: return "the current program";
+    case SendPlace::CurrentCombi: return "the current combination";
+    case SendPlace::Program: return "program " + ImageSlotName(p, true, bank, number);
+    case SendPlace::Combi: return "combination " + ImageSlotName(p, false, bank, number);
+    case SendPlace::DrumKit: return "drum kit " + Digits3(number);
+    case SendPlace::Pattern: return "user pattern " + Digits3(number);
+    case SendPlace::Global: return "the global data";
+  }
+  return {};
+}
+
+std::string NotSentMessage(const ModelProfile& p, SendPlace place, int bank, int number, const std::string& fault) {
+  std::string what = SendPlaceName(p, place, bank, number);
+  if (!what.empty()) what[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(what[0])));
+  return what + " was not sent to the " + p.ModelName + ": " + fault + ".";
+}
 
 int MidiMessageLength(int status) {
   if (status < 0x80) return 1;
@@ -42,56 +84,79 @@ void MidiSender::SendOrKeep(const Bytes& message) {
   else SendSysEx(message);
 }
 
-void MidiSender::SendCurrentProgramDump(const Bytes& program) {
-  const Bytes m = sysex::CurrentProgramDump(state_.Profile, program);
-  if (m.empty()) return;
-  SendSysEx(m);
-  LoopBack(m);
+bool MidiSender::Sendable(SendPlace place, int bank, int number, const Bytes& record) {
+  const std::string fault = SendFault(state_.EditorImage, place, bank, number, record);
+  if (fault.empty()) return true;
+  const std::string message = NotSentMessage(state_.Profile, place, bank, number, fault);
+  if (BulkQueueMode) BulkRefusal = message;
+  else if (Hooks.SayNotSent) Hooks.SayNotSent(message);
+  return false;
 }
 
-void MidiSender::SendCurrentCombiDump(const Bytes& combi) {
+bool MidiSender::SendCurrentProgramDump(const Bytes& program) {
+  if (!Sendable(SendPlace::CurrentProgram, 0, 0, program)) return false;
+  const Bytes m = sysex::CurrentProgramDump(state_.Profile, program);
+  if (m.empty()) return false;
+  SendSysEx(m);
+  LoopBack(m);
+  return true;
+}
+
+bool MidiSender::SendCurrentCombiDump(const Bytes& combi) {
+  if (!Sendable(SendPlace::CurrentCombi, 0, 0, combi)) return false;
   const Bytes m = sysex::CurrentCombiDump(state_.Profile, combi);
   SendSysEx(m);
   LoopBack(m);
+  return true;
 }
 
-void MidiSender::SendGlobalDump(const Bytes& global, bool loopback) {
+bool MidiSender::SendGlobalDump(const Bytes& global, bool loopback) {
+  if (!Sendable(SendPlace::Global, 0, 0, global)) return false;
   const Bytes m = sysex::GlobalDump(state_.Profile, global);
-  SendSysEx(m);
+  SendOrKeep(m);
   if (loopback) LoopBack(m);
+  return true;
 }
 
-void MidiSender::SendProgramBankSlot(const Bytes& program, int bank, int number, bool loopback) {
+bool MidiSender::SendProgramBankSlot(const Bytes& program, int bank, int number, bool loopback) {
   // Only internal and EXB banks can be written: never the GM banks.
   const ModelProfile& p = state_.Profile;
   const bool writable = (bank >= 0 && bank < p.ProgramBankCount) || ExbNumberOfProgramImageBank(p, bank) >= 0;
-  if (!writable || !TritonImage::ValidProgramCell(bank, number)) return;
+  if (!writable || !TritonImage::ValidProgramCell(bank, number)) return false;
+  if (!Sendable(SendPlace::Program, bank, number, program)) return false;
   const Bytes m = sysex::ProgramBankSlotDump(state_.Profile, program, bank, number);
   SendOrKeep(m);
   if (loopback) LoopBack(m);
+  return true;
 }
 
-void MidiSender::SendCombiBankSlot(const Bytes& combi, int bank, int number, bool loopback) {
-  if (!TritonImage::ValidCombiCell(bank, number)) return;
+bool MidiSender::SendCombiBankSlot(const Bytes& combi, int bank, int number, bool loopback) {
+  if (!TritonImage::ValidCombiCell(bank, number)) return false;
+  if (!Sendable(SendPlace::Combi, bank, number, combi)) return false;
   const Bytes m = sysex::CombiBankSlotDump(state_.Profile, combi, bank, number);
   SendOrKeep(m);
   if (loopback) LoopBack(m);
+  return true;
 }
 
-void MidiSender::SendDrumKitSlot(const Bytes& kit, int number, bool loopback) {
-  if (number < 0 || number >= TritonImage::kMaxDrumKits) return;
+bool MidiSender::SendDrumKitSlot(const Bytes& kit, int number, bool loopback) {
+  if (number < 0 || number >= TritonImage::kMaxDrumKits) return false;
+  if (!Sendable(SendPlace::DrumKit, 0, number, kit)) return false;
   const Bytes m = sysex::DrumKitSlotDump(state_.Profile, kit, number);
   SendOrKeep(m);
   if (loopback) LoopBack(m);
   else if (Hooks.SaveDrumKitToStore) Hooks.SaveDrumKitToStore(number);
+  return true;
 }
 
-void MidiSender::SendPatternSlot(const Bytes& pattern, int number, bool loopback) {
-  if (number < 0 || number >= TritonImage::kMaxPatterns) return;
+bool MidiSender::SendPatternSlot(const Bytes& pattern, int number, bool loopback) {
+  if (number < 0 || number >= TritonImage::kMaxPatterns) return false;
+  if (!Sendable(SendPlace::Pattern, 0, number, pattern)) return false;
   const Bytes m = sysex::PatternSlotDump(state_.Profile, pattern, number);
   SendOrKeep(m);
   if (loopback) LoopBack(m);
   else if (Hooks.SavePatternToStore) Hooks.SavePatternToStore(number);
+  return true;
 }
 
 void MidiSender::ShowRequest(const Bytes& message) { ShowSysExOnStatusLine(state_.Status, message); }

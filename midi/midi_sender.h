@@ -7,12 +7,38 @@
 #pragma once
 
 #include <functional>
+#include <string>
+#include <string_view>
 
 #include "app/app_state.h"
 #include "app/bytes.h"
 #include "files/exb_banks.h"
 
 namespace pel {
+
+class TritonImage;
+
+// Where a record goes on its way to the instrument: the current program or
+// combination (the instrument's edit buffer), a program or combination slot
+// of an image bank, a user drum kit, a user pattern, the global data.
+enum class SendPlace { CurrentProgram, CurrentCombi, Program, Combi, DrumKit, Pattern, Global };
+
+// The one check of every record sent: what the editor's own image would
+// refuse of it at that place, "" when it takes it (bank and number name a
+// slot, a kit or a user pattern; the current items and the global data need
+// none). A current program is judged by the bank of its kind: a 604-byte
+// MOSS program by bank F of a model that has one, any other by bank A. So
+// nothing reaches the instrument that the program would refuse to hold,
+// e.g. "it is a program of 540 bytes; Bank A holds programs of 444 bytes",
+// "the type of insert effect 1 is 117 (effect types run to 102)".
+std::string SendFault(const TritonImage& image, SendPlace place, int bank, int number, std::string_view record);
+// The place as the windows name it, for a sentence: "the current program",
+// "program C005", "combination EXB-A010", "drum kit 003", "user pattern
+// 010", "the global data".
+std::string SendPlaceName(const ModelProfile& p, SendPlace place, int bank, int number);
+// What a send refused says: "Program C005 was not sent to the Triton: the
+// type of insert effect 1 is 117 (effect types run to 102)."
+std::string NotSentMessage(const ModelProfile& p, SendPlace place, int bank, int number, const std::string& fault);
 
 // Where whole messages go: the MIDI output port (or a test's recorder). A
 // SysEx message is passed whole, F0 to F7; a channel or system message with
@@ -36,6 +62,8 @@ struct MidiSenderHooks {
   // The working-image store: one drum kit or user pattern rewritten.
   std::function<void(int kitNumber)> SaveDrumKitToStore;
   std::function<void(int userPatternNumber)> SavePatternToStore;
+  // The message window: a record not sent (NotSentMessage), said once.
+  std::function<void(const std::string& text)> SayNotSent;
 };
 
 class MidiSender : public ShortMessageSender {
@@ -47,32 +75,39 @@ class MidiSender : public ShortMessageSender {
 
   MidiSenderHooks Hooks;
 
-  // While set, the slot, drum kit and pattern dumps are kept in BulkMessage
-  // (replacing what was there) instead of being sent.
+  // While set, the slot, drum kit, pattern and global dumps are kept in
+  // BulkMessage (replacing what was there) instead of being sent; a record
+  // the check refuses leaves BulkMessage empty and its message in
+  // BulkRefusal, unsaid: the transmission says it once.
   bool BulkQueueMode = false;
   Bytes BulkMessage;
+  std::string BulkRefusal;
 
   // Hands a whole SysEx message to the output; nothing while off-line.
   void SendSysEx(const Bytes& message);
 
-  // Current-item dumps: sent, then always looped back. A program of any
-  // other length than the model's record or a 604-byte MOSS program builds
-  // nothing.
-  void SendCurrentProgramDump(const Bytes& program);
-  void SendCurrentCombiDump(const Bytes& combi);
-  // The global dump: sent, then looped back when asked (the loop-back stores
-  // the data in the editor's image and writes the store file).
-  void SendGlobalDump(const Bytes& global, bool loopback);
+  // Every record dump below passes SendFault first: a record the editor's
+  // own image would refuse there is not sent, not looped back and not kept,
+  // and NotSentMessage says why, once (SayNotSent). Each returns whether the
+  // dump was sent (or kept).
+  //
+  // Current-item dumps: sent, then always looped back.
+  bool SendCurrentProgramDump(const Bytes& program);
+  bool SendCurrentCombiDump(const Bytes& combi);
+  // The global dump: sent (or kept in BulkMessage), then looped back when
+  // asked (the loop-back stores the data in the editor's image and writes
+  // the store file).
+  bool SendGlobalDump(const Bytes& global, bool loopback);
 
   // Slot dumps: sent (or kept in BulkMessage), then looped back when asked;
   // a kit or pattern not looped back is saved to its store file instead.
   // A program slot of the GM bank or a GM variation bank, or a bank or slot
   // outside the image, is refused: nothing is built.
-  void SendProgramBankSlot(const Bytes& program, int bank, int number, bool loopback);
-  void SendCombiBankSlot(const Bytes& combi, int bank, int number, bool loopback);
-  void SendDrumKitSlot(const Bytes& kit, int number, bool loopback);
+  bool SendProgramBankSlot(const Bytes& program, int bank, int number, bool loopback);
+  bool SendCombiBankSlot(const Bytes& combi, int bank, int number, bool loopback);
+  bool SendDrumKitSlot(const Bytes& kit, int number, bool loopback);
   // number: the user pattern number (0 = the first user pattern).
-  void SendPatternSlot(const Bytes& pattern, int number, bool loopback);
+  bool SendPatternSlot(const Bytes& pattern, int number, bool loopback);
 
   // Requests (kinds in midi/sysex_messages.h), shown on the status line.
   void RequestDump(int kind, int a, int b);
@@ -123,6 +158,8 @@ class MidiSender : public ShortMessageSender {
  private:
   void SendCombiBankSelect(int channel, int bank, int number);
   void SendOrKeep(const Bytes& message);
+  // SendFault of the record; a refusal is said (or kept in BulkRefusal).
+  bool Sendable(SendPlace place, int bank, int number, const Bytes& record);
   void LoopBack(const Bytes& message);
   void ShowRequest(const Bytes& message);
   bool InMode(int mode) const;

@@ -5,6 +5,7 @@
 #include "app/application.h"
 #include "app/codec.h"
 #include "app/list_routines.h"
+#include "app/text_helpers.h"
 #include "midi/identity_reply.h"
 #include "midi/sysex_messages.h"
 
@@ -95,9 +96,7 @@ void ReceiveDispatcher::ReceiveSysEx(const Bytes& message) {
         Acknowledge();
         return;
       case kErr:
-        s.Run.ApplyingReceivedData = false;
-        s.Status.StatC = " ERR";
-        parts_.Services().InstrumentRefused();
+        Refused();
         return;
       case kCurrentProgram:
         receivers_.ReceiveCurrentProgram(DecodeItemData(message));
@@ -146,7 +145,12 @@ void ReceiveDispatcher::ReceiveSysEx(const Bytes& message) {
           parts_.Pages().ReceiveAllDrumKitsDump(message);
         } else if (what == 1) {
           const int kit = rec::Get(message, 7) + 128 * rec::Get(message, 8);
-          if (kit <= p.LastUserDrumKit) parts_.Pages().ReceiveDrumKitDump(kit, message);
+          if (kit <= p.LastUserDrumKit)
+            parts_.Pages().ReceiveDrumKitDump(kit, message);
+          else
+            receivers_.SayRefusedDump("drum kit dump", "the " + p.ModelName + " has no user drum kit " + Digits3(kit) +
+                                                           " (its user drum kits run to " +
+                                                           Digits3(p.LastUserDrumKit) + ")");
         }
         break;
       }
@@ -160,7 +164,12 @@ void ReceiveDispatcher::ReceiveSysEx(const Bytes& message) {
           parts_.Pages().ReceiveAllPatternsDump(message);
         } else if (what == 0x40) {
           const int pattern = (rec::Get(message, 7) % 4) * 128 + rec::Get(message, 8);
-          if (pattern <= p.LastUserPattern) parts_.Pages().ReceivePatternDump(pattern, message);
+          if (pattern <= p.LastUserPattern)
+            parts_.Pages().ReceivePatternDump(pattern, message);
+          else
+            receivers_.SayRefusedDump("pattern dump", "the " + p.ModelName + " has no user pattern " + Digits3(pattern) +
+                                                          " (its user patterns run to " + Digits3(p.LastUserPattern) +
+                                                          ")");
         }
         break;
       }
@@ -188,6 +197,25 @@ void ReceiveDispatcher::ReceiveGlobalData(const Bytes& message) {
   image.GlobalSize = static_cast<int>(image.GlobalData().size());
   road_.UpdateFromGlobalData(image.GlobalData());
   parts_.Services().SaveGlobalToStore();
+}
+
+void ReceiveDispatcher::Refused() {
+  AppState& s = app_.State();
+  TransferState& t = s.Transfers;
+  s.Run.ApplyingReceivedData = false;
+  s.Status.StatC = " ERR";
+  // An exchange sends its second slot on the first one's ACK: refused, the
+  // exchange ends there, and no later ACK sends it.
+  for (const bool programs : {true, false}) {
+    PendingSlotSend& send = programs ? t.PendingProgramSlotSend : t.PendingCombiSlotSend;
+    if (!send.Pending) continue;
+    send.Pending = false;
+    parts_.Windows().FinishTransmittingWindow();
+    const ModelProfile& p = app_.Profile();
+    app_.Ui().ShowMessage("The " + p.ModelName + " refused the exchange: " + (programs ? "program " : "combination ") +
+                          ImageSlotName(p, programs, send.Bank, send.Number) + " was not sent to it.");
+  }
+  parts_.Services().InstrumentRefused();
 }
 
 void ReceiveDispatcher::Acknowledge() {

@@ -39,6 +39,10 @@ class ReceiveDispatcher {
 
  private:
   void Acknowledge();
+  // An ERR: what waited for the instrument's ACK ends with its refusal (the
+  // second slot of an exchange is not sent, said once), and the services
+  // hear of it.
+  void Refused();
   void ReceiveGlobalData(const Bytes& message);
 
   Application& app_;

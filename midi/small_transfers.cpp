@@ -82,8 +82,11 @@ void DrumKitSendRequest::Tick() {
     const std::string name = GetDrumKitName(app_.Image(), app_.Profile(), kit);
     Label = "Sending " + name;
     if (Changed) Changed();
-    // Only user kits can be written; the GM kits after them are the instrument's own.
-    if (!record.empty() && kit <= app_.Profile().LastUserDrumKit) app_.Midi().SendDrumKitSlot(record, kit, true);
+    // Only user kits can be written; the GM kits after them are the
+    // instrument's own. The loop-back of a kit sent closes the window; a kit
+    // the sender refused (said there) closes it here.
+    if (!record.empty() && kit <= app_.Profile().LastUserDrumKit && !app_.Midi().SendDrumKitSlot(record, kit, true))
+      app_.Windows().Hide(WindowId::RPQ);
   }
 }
 

@@ -3,6 +3,7 @@
 #include <initializer_list>
 
 #include "app/codec.h"
+#include "app/record_forms.h"
 
 namespace pel::sysex {
 namespace {
@@ -46,11 +47,11 @@ void SplitValue(int value, int& hi, int& lo) {
 }
 
 Bytes CurrentProgramDump(const ModelProfile& p, std::string_view program) {
-  int form = -1;
-  if (program.size() == 604) form = 1;
-  else if (static_cast<int>(program.size()) == p.ProgramRecordLength() || program.size() == 540) form = 0;
-  if (form < 0) return {};
-  return WithData(Start(p, kCurrentProgramDump, {form}), program);
+  int kind = -1;
+  if (program.size() == static_cast<std::size_t>(form::kMossProgram) && !p.IsLE()) kind = 1;
+  else if (program.size() == static_cast<std::size_t>(p.ProgramRecordLength())) kind = 0;
+  if (kind < 0) return {};
+  return WithData(Start(p, kCurrentProgramDump, {kind}), program);
 }
 
 Bytes CurrentCombiDump(const ModelProfile& p, std::string_view combi) {

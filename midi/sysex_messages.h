@@ -57,8 +57,9 @@ inline int Data7(int v) { return v < 0 ? 0 : (v > 127 ? 127 : v); }
 void SplitValue(int value, int& hi, int& lo);
 
 // Current-item dumps. A program of the model's record length (540, 444 on the
-// Triton LE) goes out with form byte 00h, a 604-byte MOSS program with 01h;
-// any other length gives an empty string.
+// Triton LE) goes out with form byte 00h, a 604-byte MOSS program (not on the
+// Triton LE, which has none) with 01h; any other length gives an empty
+// string.
 Bytes CurrentProgramDump(const ModelProfile& p, std::string_view program);
 Bytes CurrentCombiDump(const ModelProfile& p, std::string_view combi);
 Bytes GlobalDump(const ModelProfile& p, std::string_view global);

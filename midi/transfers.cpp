@@ -71,6 +71,12 @@ void TransferServices::SendNextSeqParameter() {
   else if (Next) Next->SendNextSeqParameter();
 }
 void TransferServices::WriteToTriton() { t_.Write().FinishPendingWrite(); }
+void TransferServices::PendingReceiveRefused(int action, const std::string& why) {
+  if (action == 1)
+    t_.Write().RefusePendingWrite(why);
+  else if (Next)
+    Next->PendingReceiveRefused(action, why);
+}
 
 Transfers::Transfers(Application& app)
     : app_(app),

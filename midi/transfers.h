@@ -152,6 +152,8 @@ class TransferServices : public ReceiveServices {
   void SendNextSeqParameter() override;
   void AddToMossLibrary(const Bytes& program) override { if (Next) Next->AddToMossLibrary(program); }
   void PutIntoMossCopyBuffer(const Bytes& program) override { if (Next) Next->PutIntoMossCopyBuffer(program); }
+  // The write's own refusal; the other acts' go on to Next.
+  void PendingReceiveRefused(int action, const std::string& why) override;
   void SaveGlobalToStore() override { if (Next) Next->SaveGlobalToStore(); }
 
  private:

@@ -31,20 +31,33 @@ Bytes WriteOperation::CurrentItem(bool programs) {
   return item;
 }
 
-bool WriteOperation::Writable(bool programs, int bank, int number, const Bytes& item) const {
+bool WriteOperation::Writable(bool programs, int bank, int number) const {
   const ModelProfile& p = app_.Profile();
-  const int size = programs ? ProgramBankRecordSize(p, bank) : CombiBankRecordSize(p, bank);
   const bool writable = programs ? (bank < p.ProgramBankCount || ExbNumberOfProgramImageBank(p, bank) >= 0)
                                  : (bank < p.CombiBankCount || ExbNumberOfCombiImageBank(p, bank) >= 0);
-  return writable && size != 0 && item.size() == static_cast<std::size_t>(size) && number >= 0 &&
-         number < TritonImage::kSlots;
+  return writable && (programs ? TritonImage::ValidProgramCell(bank, number) : TritonImage::ValidCombiCell(bank, number));
+}
+
+std::string WriteOperation::Refusal(bool programs, int bank, int number, const Bytes& item) const {
+  const std::string why =
+      SendFault(app_.Image(), programs ? SendPlace::Program : SendPlace::Combi, bank, number, item);
+  if (why.empty()) return {};
+  return "Not written into " + ImageSlotName(app_.Profile(), programs, bank, number) + ": " + why + ".";
 }
 
 void WriteOperation::WriteToTriton(bool programs, int bank, int number) {
   AppState& s = app_.State();
   const Bytes item = CurrentItem(programs);
-  if (!Writable(programs, bank, number, item)) {
+  if (!Writable(programs, bank, number)) {
     s.Transfers.PendingReceiveAction = 0;
+    return;
+  }
+  // What the slot would not hold goes neither to the instrument nor into
+  // the image: said once, and no write is left waiting.
+  if (const std::string why = Refusal(programs, bank, number, item); !why.empty()) {
+    s.Transfers.PendingReceiveAction = 0;
+    s.Transfers.PendingWriteSlot.Pending = false;
+    app_.Ui().ShowMessage(why);
     return;
   }
   if (s.Transfers.PendingReceiveAction != 1) {
@@ -52,20 +65,33 @@ void WriteOperation::WriteToTriton(bool programs, int bank, int number) {
     return;
   }
   s.Transfers.PendingWriteSlot = {true, programs, bank, number};
-  if (programs)
-    app_.Midi().SendCurrentProgramDump(item);
-  else
-    app_.Midi().SendCurrentCombiDump(item);
+  const bool sent = programs ? app_.Midi().SendCurrentProgramDump(item) : app_.Midi().SendCurrentCombiDump(item);
+  if (!sent) {
+    s.Transfers.PendingReceiveAction = 0;
+    s.Transfers.PendingWriteSlot.Pending = false;
+  }
 }
 
 bool WriteOperation::StoreInSlot(bool programs, int bank, int number) {
   const Bytes item = CurrentItem(programs);
-  if (!Writable(programs, bank, number, item)) return false;
-  if (programs)
-    app_.Midi().SendProgramBankSlot(item, bank, number, true);
-  else
-    app_.Midi().SendCombiBankSlot(item, bank, number, true);
-  return Completed(programs, bank, number);
+  if (!Writable(programs, bank, number)) return false;
+  if (const std::string why = Refusal(programs, bank, number, item); !why.empty()) {
+    app_.Ui().ShowMessage(why);
+    return false;
+  }
+  const bool sent = programs ? app_.Midi().SendProgramBankSlot(item, bank, number, true)
+                             : app_.Midi().SendCombiBankSlot(item, bank, number, true);
+  return sent && Completed(programs, bank, number);
+}
+
+void WriteOperation::RefusePendingWrite(const std::string& why) {
+  AppState& s = app_.State();
+  const WriteTarget target = s.Transfers.PendingWriteSlot;
+  s.Transfers.PendingReceiveAction = 0;
+  s.Transfers.PendingWriteSlot.Pending = false;
+  const std::string slot =
+      target.Pending ? " into " + ImageSlotName(app_.Profile(), target.Programs, target.Bank, target.Number) : "";
+  app_.Ui().ShowMessage("Not written" + slot + ": " + why + ".");
 }
 
 void WriteOperation::FinishPendingWrite() {
@@ -78,10 +104,8 @@ void WriteOperation::FinishPendingWrite() {
   TritonImage& image = app_.Image();
   // The slot takes only a record of its bank's form: anything else is said
   // and neither the instrument nor the image is written.
-  if (const std::string why = target.Programs ? image.ProgramFault(target.Bank, item) : image.CombiFault(target.Bank, item);
-      !why.empty()) {
-    app_.Ui().ShowMessage("Not written into " + ImageSlotName(p, target.Programs, target.Bank, target.Number) + ": " +
-                          why + ".");
+  if (const std::string why = Refusal(target.Programs, target.Bank, target.Number, item); !why.empty()) {
+    app_.Ui().ShowMessage(why);
     return;
   }
   app_.Midi().SendWriteRequest(WriteRequestBankByte(p, target.Programs, target.Bank), target.Number);

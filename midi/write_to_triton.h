@@ -39,8 +39,9 @@ class WriteOperation {
   // Stores the current item at bank (image bank index) and number.
   // PendingReceiveAction 1 ("Use WRITE command") goes through the
   // instrument's edit buffer and the write request, 0 sends a slot dump
-  // (StoreInSlot). An item that does not fit the bank's record size is not
-  // written.
+  // (StoreInSlot). An item the slot would not hold (SendFault) is not
+  // written: nothing is sent, no write is left waiting, and "Not written
+  // into C005: ..." says why, once.
   void WriteToTriton(bool programs, int bank, int number);
   // The store without the instrument's WRITE command, whatever
   // PendingReceiveAction holds: a slot dump whose loop-back stores the item
@@ -49,6 +50,11 @@ class WriteOperation {
   // The current item came back while a write waited for it: sends the write
   // request and stores the item in the image.
   void FinishPendingWrite();
+  // The current item that came back was refused (`why`, e.g. "the type of
+  // insert effect 1 is 117 (effect types run to 102)"): the write waiting
+  // for it ends here, unwritten, and "Not written into C005: ..." says so
+  // once. No later dump completes it.
+  void RefusePendingWrite(const std::string& why);
 
   // A completed write with "Update Cubase Script" set rewrites the script.
   std::function<void()> ExportCubaseScript;
@@ -56,7 +62,10 @@ class WriteOperation {
   std::function<void(bool programs, int bank, int number, EditBufferKey key)> Wrote;
 
  private:
-  bool Writable(bool programs, int bank, int number, const Bytes& item) const;
+  // The bank and slot are ones WRITE can store in (never a GM bank).
+  bool Writable(bool programs, int bank, int number) const;
+  // "" when the slot holds the item, else "Not written into C005: why.".
+  std::string Refusal(bool programs, int bank, int number, const Bytes& item) const;
   // True when the slot holds the item; tells Wrote.
   bool Completed(bool programs, int bank, int number);
   Application& app_;

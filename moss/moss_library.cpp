@@ -15,6 +15,7 @@
 #include "banks/slot_writes.h"
 #include "midi/midi_sender.h"
 #include "midi/sysex_messages.h"
+#include "program/program_editor.h"
 
 namespace pel {
 
@@ -203,6 +204,12 @@ bool MossLibrary::Send(int row, bool autoWrite) {
 }
 
 void MossLibrary::AddCurrentProgram() {
+  // Off-line no answer would come (and a later dump would be taken for
+  // one): the program being edited is the current one.
+  if (app_.RunFlags().OfflineMode) {
+    PasteAdd(app_.Program().BuildCurrentProgram());
+    return;
+  }
   app_.State().Transfers.PendingReceiveAction = 2;
   app_.Midi().RequestDump(sysex::kRequestCurrentProgram, 0, 0);
 }

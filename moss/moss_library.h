@@ -95,7 +95,9 @@ class MossLibrary : public CategoryLibrary {
   // nothing was sent.
   bool Send(int row, bool autoWrite);
   // " &Add Current Program": asks the instrument for its current program,
-  // which the receive road then files here.
+  // which the receive road then files here (a program received that is
+  // refused ends the wait, said once); off-line it files the program being
+  // edited.
   void AddCurrentProgram();
   // Programs dropped on the grid (DraggedPrograms); a file dropped from the
   // desktop goes to the file commands (LibraryFileCommands::Drop).

@@ -108,6 +108,8 @@ Application::Application(std::filesystem::path workingFolder, TimerFactory timer
   // (with the loop-back, the receive side writes it).
   midi_->Hooks.SaveDrumKitToStore = [this](int kit) { SaveDrumKitToStore(*this, kit); };
   midi_->Hooks.SavePatternToStore = [this](int pattern) { SavePatternToStore(*this, pattern); };
+  // A record the editor would not hold is not sent: the message window says why.
+  midi_->Hooks.SayNotSent = [this](const std::string& text) { prompts_->ShowMessage(text); };
   fileDialog_->SetMidiInputsEnabled = [this](bool on) { ports_->InputsEnabled = on; };
   program_->Views().Moss = moss_.get();
   // A key whose window is not there beeps rather than doing nothing.

@@ -37,6 +37,8 @@ class ApplicationReceiveServices : public ReceiveServices {
   void SaveGlobalToStore() override;
   void PutIntoMossCopyBuffer(const Bytes& program) override;
   void AddToMossLibrary(const Bytes& program) override;
+  // The MOSS copy buffer's and the MOSS library's own refusals.
+  void PendingReceiveRefused(int action, const std::string& why) override;
   void SendCombiWithProgramsStep(int step) override;
 
  private:

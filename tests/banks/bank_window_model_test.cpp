@@ -222,6 +222,24 @@ TEST(BankWindowModel, OnLineExchangeSendsTheSourceAndTheTargetOnTheAck) {
   EXPECT_EQ(s.standIn.Image.Combi(1, 2), a);
 }
 
+// The instrument refusing the first slot of an exchange ends it: the second
+// is not sent, then or on a later ACK, and one message says so.
+TEST(BankWindowModel, AnExchangeTheInstrumentRefusesEndsThere) {
+  Session s;
+  BankWindowModel m(s.app, Kind::Programs);
+  s.standIn.AnswerWith = test::InstrumentStandIn::Answer::Err;
+  EXPECT_EQ(m.ExchangeSlots(0, 1, 1, 2), BankWindowModel::Exchange::TargetPending);
+  s.Pump();
+  EXPECT_FALSE(s.app.State().Transfers.PendingProgramSlotSend.Pending);
+  EXPECT_EQ(s.prompts.Messages,
+            std::vector<std::string>{"The Triton KBD refused the exchange: program B002 was not sent to it."});
+  s.standIn.AnswerWith = test::InstrumentStandIn::Answer::Ack;
+  s.app.Midi().SendCombiBankSlot(s.app.Image().Combi(0, 0), 0, 0, true);
+  s.Pump();
+  EXPECT_EQ(s.SentWith(0x4C).size(), 1u);
+  EXPECT_EQ(s.prompts.Messages.size(), 1u);
+}
+
 TEST(BankWindowModel, FileDropsByAnyTritonsBankLengths) {
   using D = BankWindowModel::Drop;
   Session s(kModelTriton);

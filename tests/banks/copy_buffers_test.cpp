@@ -10,6 +10,8 @@
 #include "app/triton_image.h"
 #include "banks/bank_window_model.h"
 #include "files/combi_with_programs.h"
+#include "midi/sysex_messages.h"
+#include "program/program_editor.h"
 #include "support/records.h"
 #include "support/standin_session.h"
 
@@ -58,21 +60,37 @@ TEST(CopyBuffers, MossProgramsCountApartExceptOnTheLe) {
 TEST(CopyBuffers, CurrentProgramOfBankFIsCopiedWhenTheInstrumentSendsIt) {
   test::StandInSession s;
   s.app.State().Edit.CurrentProgramBank = kMossBank;
-  s.standIn.CurrentProgram = MakeInitialMossProgram();
+  const Bytes edited = test::WithName(MakeInitialMossProgram(), "Edited");
+  const Bytes onBoard = test::WithName(MakeInitialMossProgram(), "On Board");
+  // The program being edited came from the instrument.
+  s.standIn.CurrentProgram = edited;
+  s.app.Midi().RequestDump(sysex::kRequestCurrentProgram, 0, 0);
+  s.Pump();
+  ASSERT_EQ(s.app.Program().BuildCurrentProgram(), edited);
+  s.standIn.CurrentProgram = onBoard;
+
+  // Off-line nothing is asked of the instrument, so nothing waits for an
+  // answer: the program being edited is what is copied, and a current
+  // program dump that comes later (an audition's loop-back) is no copy.
   s.app.RunFlags().OfflineMode = true;
+  s.link.Sent.clear();
   CopyProgramToBuffer(s.app, "", 0);
   const CopyBuffers& b = s.app.State().Copies;
-  EXPECT_FALSE(b.Moss().Filled());
   EXPECT_FALSE(b.Programs().Filled());
-  EXPECT_EQ(s.app.State().Transfers.PendingReceiveAction, 3);
+  ASSERT_TRUE(b.Moss().Filled());
+  EXPECT_EQ(b.Moss().Slot(0), edited);
+  EXPECT_EQ(s.app.State().Transfers.PendingReceiveAction, 0);
+  s.app.Midi().SendCurrentProgramDump(onBoard);
+  EXPECT_EQ(b.Moss().Slot(0), edited);
+  EXPECT_TRUE(s.link.Sent.empty());
 
+  // On-line the instrument is asked, and its answer is the copy.
   s.app.RunFlags().OfflineMode = false;
   CopyProgramToBuffer(s.app, "", 0);
   ASSERT_EQ(s.SentWith(0x10).size(), 1u);
   s.Pump();
-  EXPECT_TRUE(b.Moss().Filled());
   EXPECT_EQ(b.Moss().Count(), 1);
-  EXPECT_EQ(b.Moss().Slot(0).size(), 604u);
+  EXPECT_EQ(b.Moss().Slot(0), onBoard);
   EXPECT_EQ(s.app.State().Transfers.PendingReceiveAction, 0);
 }
 

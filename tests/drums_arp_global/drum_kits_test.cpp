@@ -196,15 +196,19 @@ TEST(DrumKitModel, AllKitsReceiveFillsShowsAndStores) {
   EXPECT_FALSE(s.app.RunFlags().ApplyingReceivedData);
 }
 
-TEST(DrumKitModel, ShortAllKitsDumpLeavesTheRestEmpty) {
+TEST(DrumKitModel, ShortAllKitsDumpReplacesOnlyTheKitsItHolds) {
   StandInSession s(kModelTriton);
   for (int k = 0; k < 64; ++k) ASSERT_EQ(s.app.Image().PutDrumKit(k, NamedKit("Old")), "");
   const Bytes data = s.standIn.Image.DrumKit(0) + s.standIn.Image.DrumKit(1) + Bytes(100, 'x');
   Bytes message = s.app.Profile().SysExHeader + rec::Of({0x52, 0, 0, 0}) + EncodeBankData(data) + rec::Of({0xF7});
   s.app.Receive().ReceiveSysEx(message);
   EXPECT_TRUE(s.app.Image().DrumKit(1) == s.standIn.Image.DrumKit(1));
-  EXPECT_TRUE(s.app.Image().DrumKit(2) == MakeEmptyDrumKitData());
-  EXPECT_TRUE(s.app.Image().DrumKit(63) == MakeEmptyDrumKitData());
+  EXPECT_TRUE(s.app.Image().DrumKit(2) == NamedKit("Old"));
+  EXPECT_TRUE(s.app.Image().DrumKit(63) == NamedKit("Old"));
+  EXPECT_EQ(s.prompts.Messages, std::vector<std::string>{
+                                    "The received drum kit bank dump holds 2 drum kits and 100 bytes more; the Triton "
+                                    "KBD has 64.\nDrum kits 000-001 were taken; 002-063 were left as they were; the 100 "
+                                    "bytes after them were left out."});
 }
 
 class PasteTest : public ::testing::Test {

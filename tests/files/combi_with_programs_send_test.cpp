@@ -154,5 +154,29 @@ TEST_F(LeCombiWithProgramsSendTest, TimbreProgramsAreWrittenInTheLesOwnForm) {
   EXPECT_EQ(standIn.Image.Combi(1, 7), c.COMBI_DATA());
 }
 
+// Every element is checked before the first goes out: one program the
+// editor's bank would not hold stops the whole send, said once, with nothing
+// on the wire and nothing waiting for an ACK.
+TEST_F(CombiWithProgramsSendTest, AProgramTheBankWouldNotHoldStopsTheSendBeforeAnythingGoesOut) {
+  Triton_Combi_Class c = Arrangement();
+  Bytes odd = c.Program_Data(4);
+  rec::Set(odd, 205, 0);   // a regular program
+  rec::Set(odd, 33, 117);  // insert effect 1's type
+  c.Initialize(SetEmbeddedProgram(c.CData, odd, 4, app.Profile()));
+  c.CombiBn = 1;
+  c.CombiPr = 7;
+  std::array<bool, 8> flags{};
+  flags[1] = flags[4] = true;
+  const std::size_t before = standIn.Received.size();
+  const Bytes slot = app.Image().Combi(1, 7);
+  EXPECT_FALSE(StartCombiWithProgramsSend(app, c, flags, true));
+  EXPECT_EQ(standIn.Received.size(), before);
+  EXPECT_FALSE(app.State().Transfers.ElementAckPending);
+  EXPECT_EQ(app.Image().Combi(1, 7), slot);
+  EXPECT_EQ(prompts.Messages, std::vector<std::string>{"Program B020 was not sent to the Triton KBD: the type of "
+                                                       "insert effect 1 is 117 (effect types run to 102).\nNothing "
+                                                       "was sent."});
+}
+
 }  // namespace
 }  // namespace pel

@@ -2,11 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "app/application.h"
 #include "app/codec.h"
 #include "app/initial_records.h"
+#include "banks/copy_buffers.h"
 #include "midi/receive_dispatcher.h"
+#include "midi/sysex_messages.h"
+#include "moss/moss_library.h"
 #include "support/receive_fakes.h"
 #include "support/records.h"
+#include "support/standin_session.h"
 
 namespace pel {
 namespace {
@@ -83,6 +90,68 @@ TEST(DumpReceivers, PendingReceiveActionRunsOnceAfterTheLoad) {
   EXPECT_EQ(f.Log.Calls, (Calls{"ShowCurrentCombiName CCCCCCCCCCCCCCCC", "LoadCombiIntoEditor 448",
                                 "RefreshCombiProperty", "WriteToTriton"}));
   EXPECT_FALSE(f.App.RunFlags().ApplyingReceivedData);
+}
+
+// An act waiting for the instrument's current program (the MOSS library's
+// Add Current, the MOSS copy buffer's copy of bank F's program, a write with
+// the WRITE command) ends with a program received that is refused: said
+// once, in the act's own words, and a good program that arrives later (a
+// request of the user's, an audition's loop-back) finishes nothing.
+TEST(PendingActs, ARefusedCurrentProgramEndsTheActThatWaitedForIt) {
+  const struct {
+    const char* name;
+    std::function<void(test::StandInSession&)> arm;
+    const char* said;
+  } cases[] = {
+      {"the MOSS library's Add Current", [](test::StandInSession& s) { s.app.MossLib().AddCurrentProgram(); },
+       "The program received was not added to the MOSS library"},
+      {"the MOSS copy buffer",
+       [](test::StandInSession& s) {
+         s.app.State().Edit.CurrentProgramBank = kMossBank;
+         CopyProgramToBuffer(s.app, "", 0);
+       },
+       "The program received was not copied"},
+      {"a write with the WRITE command",
+       [](test::StandInSession& s) {
+         // As the Write dialog leaves it while the program is on its way.
+         s.app.State().Transfers.PendingReceiveAction = 1;
+         s.app.State().Transfers.PendingWriteSlot = {true, true, kMossBank, 5};
+         s.app.Midi().RequestDump(sysex::kRequestCurrentProgram, 0, 0);
+       },
+       "Not written into F005"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::StandInSession s;
+    const int category = s.app.Profile().Program.CategoryOffset;
+    Bytes bad = test::FormedProgram(604, 1);
+    rec::Set(bad, category, 0);
+    rec::Set(bad, 205, 3);
+    rec::Set(bad, 33, 117);  // insert effect 1's type
+    Bytes good = test::FormedProgram(604, 2);
+    rec::Set(good, category, 0);
+    rec::Set(good, 205, 3);
+    const Bytes slot = s.app.Image().Program(kMossBank, 5);
+    s.standIn.CurrentProgram = bad;
+    c.arm(s);
+    s.Pump();
+    EXPECT_EQ(s.prompts.Messages,
+              std::vector<std::string>{std::string(c.said) +
+                                       ": the type of insert effect 1 is 117 (effect types run to 102)."});
+    EXPECT_EQ(s.app.State().Transfers.PendingReceiveAction, 0);
+    EXPECT_FALSE(s.app.State().Transfers.PendingWriteSlot.Pending);
+
+    s.standIn.CurrentProgram = good;
+    s.app.Midi().RequestDump(sysex::kRequestCurrentProgram, 0, 0);
+    s.Pump();
+    s.app.Midi().SendCurrentProgramDump(good);
+    EXPECT_EQ(s.app.State().Edit.CurrentProgram, good);
+    EXPECT_TRUE(s.app.MossLib().Category(0).empty());
+    EXPECT_FALSE(s.app.State().Copies.Moss().Filled());
+    EXPECT_EQ(s.app.Image().Program(kMossBank, 5), slot);
+    EXPECT_TRUE(s.SentWith(sysex::kWriteRequest).empty());
+    EXPECT_EQ(s.prompts.Messages.size(), 1u);
+  }
 }
 
 TEST(DumpReceivers, LoadingRunsWithApplyingReceivedDataSet) {
@@ -202,11 +271,20 @@ TEST(DumpReceivers, BankDumpsGoToTheirImageBankAndDriveAReceiveEverythingRun) {
   EXPECT_EQ(f.Log.Calls, Calls{"RefreshCombiBankGrid 0"});
 }
 
-TEST(DumpReceivers, BankDumpsOfBanksTheModelHasNotAreIgnored) {
+TEST(DumpReceivers, BankDumpsOfBanksTheModelHasNotAreSaidAndReplaceNothing) {
   Rx f(kModelTriton);  // no EXB banks
   f.rx.ReceiveSysEx(BankDump(f.P(), 0x4C, 6, NumberedRecords(128, 540)));
   f.rx.ReceiveSysEx(BankDump(f.P(), 0x4D, 4, NumberedRecords(128, 448)));
+  f.rx.ReceiveSysEx(SlotDump(f.P(), 0x4C, 6, 3, Numbered(540, 3)));
   EXPECT_TRUE(f.Log.Calls.empty());
+  EXPECT_EQ(dynamic_cast<RecordingPrompts&>(f.App.Ui()).Messages,
+            (std::vector<std::string>{
+                "The received program bank dump was not taken: the Triton KBD has no program bank of number 6.\n"
+                "Nothing was replaced.",
+                "The received combination bank dump was not taken: the Triton KBD has no combination bank of number "
+                "4.\nNothing was replaced.",
+                "The received program dump was not taken: the Triton KBD has no program bank of number 6.\nNothing "
+                "was replaced."}));
   EXPECT_TRUE(f.App.Image().Program(6, 0).empty());
   EXPECT_TRUE(f.App.Image().Program(7, 0).empty());
   EXPECT_TRUE(f.App.Image().Combi(4, 0).empty());

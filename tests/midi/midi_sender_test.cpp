@@ -7,6 +7,8 @@
 #include "midi/sysex_messages.h"
 #include "support/hex_bytes.h"
 #include "support/instrument_standin.h"
+#include "support/records.h"
+#include "support/standin_session.h"
 #include "support/test_paths.h"
 
 namespace pel {
@@ -94,10 +96,10 @@ TEST_F(SenderTest, DumpsReachTheInstrumentAndLoopBack) {
 
 TEST_F(SenderTest, OfflineNothingIsSentButLoopBacksAndLocalChangesRun) {
   app.RunFlags().OfflineMode = true;
-  midi().SendCurrentProgramDump(Bytes(540, 'x'));
-  midi().SendCurrentCombiDump(Bytes(448, 'x'));
+  midi().SendCurrentProgramDump(test::FormedProgram(540, 1));
+  midi().SendCurrentCombiDump(test::FormedCombi(448, 2));
   midi().SendGlobalDump(Bytes(850, 'g'), true);
-  midi().SendProgramBankSlot(Bytes(540, 'x'), 0, 0, true);
+  midi().SendProgramBankSlot(test::FormedProgram(540, 3), 0, 0, true);
   midi().RequestDump(sysex::kRequestGlobal, 0, 0);
   midi().RequestBank(sysex::kRequestProgram, 0, 0);
   midi().SendModeChange(2);
@@ -120,14 +122,14 @@ TEST_F(SenderTest, BulkQueueModeKeepsSlotDumpsInsteadOfSending) {
   EXPECT_EQ(ToHex(first.substr(0, 8)), "F0 42 30 50 4C 00 20 01");
   EXPECT_EQ(loopedBack.size(), 1u);  // the image is still updated through the dispatcher
   midi().SendCombiBankSlot(Bytes(448, 'c'), 0, 2, false);
-  midi().SendDrumKitSlot(Bytes(4112, 'k'), 2, false);
+  midi().SendDrumKitSlot(test::FormedDrumKit(1), 2, false);
   EXPECT_EQ(ToHex(midi().BulkMessage.substr(0, 8)), "F0 42 30 50 52 01 02 00");
   EXPECT_TRUE(link.Sent.empty());
   // Current-item dumps are not slot dumps: they are sent at once.
   midi().SendCurrentCombiDump(Bytes(448, 'c'));
   EXPECT_EQ(link.Sent.size(), 1u);
   midi().BulkQueueMode = false;
-  midi().SendPatternSlot(Bytes(320, 'p'), 0, false);
+  midi().SendPatternSlot(test::FormedPattern(2), 0, false);
   EXPECT_EQ(link.Sent.size(), 2u);
 }
 
@@ -367,6 +369,80 @@ TEST_F(SenderTest, TheKeyboardAndModeSwitchSendThroughTheSender) {
   EXPECT_EQ(test::ToHex(link.Sent[0]), "90 3C 64");
   EXPECT_EQ(test::ToHex(link.Sent[1]), "F0 42 30 50 4E 03 F7");
   EXPECT_EQ(standIn.Mode, 3);
+}
+
+}  // namespace
+}  // namespace pel
+
+namespace pel {
+namespace {
+
+// A program or combination whose insert effect 1 has type 117 (types run to 102).
+Bytes WithEffectType117(Bytes record) {
+  record[32] = static_cast<char>(117);
+  return record;
+}
+
+// Every dump of a record passes the one check: what the editor's own image
+// would not hold there goes neither to the instrument nor to the loop-back,
+// and one message names the place as the windows do and what is wrong.
+TEST(SendGate, ARecordTheEditorWouldNotHoldIsNotSentAndIsSaidOnce) {
+  const struct {
+    const char* name;
+    int model;
+    std::function<bool(MidiSender&)> send;
+    const char* message;
+  } cases[] = {
+      {"a full program as the Triton LE's current program", kModelTritonLE,
+       [](MidiSender& m) { return m.SendCurrentProgramDump(test::FormedProgram(540, 1)); },
+       "The current program was not sent to the Triton LE: it is a program of 540 bytes; Bank A holds programs of "
+       "444 bytes."},
+      {"a MOSS program as the Triton LE's current program", kModelTritonLE,
+       [](MidiSender& m) { return m.SendCurrentProgramDump(test::FormedProgram(604, 2)); },
+       "The current program was not sent to the Triton LE: it is a MOSS program of 604 bytes; Bank A holds "
+       "programs of 444 bytes."},
+      {"a current program of effect type 117", kModelTriton,
+       [](MidiSender& m) { return m.SendCurrentProgramDump(WithEffectType117(test::FormedProgram(540, 3))); },
+       "The current program was not sent to the Triton KBD: the type of insert effect 1 is 117 (effect types run to "
+       "102)."},
+      {"a program of effect type 117 to C005", kModelTriton,
+       [](MidiSender& m) { return m.SendProgramBankSlot(WithEffectType117(test::FormedProgram(540, 4)), 2, 5, true); },
+       "Program C005 was not sent to the Triton KBD: the type of insert effect 1 is 117 (effect types run to 102)."},
+      {"a regular program to bank F", kModelTriton,
+       [](MidiSender& m) { return m.SendProgramBankSlot(test::FormedProgram(540, 5), 5, 0, true); },
+       "Program F000 was not sent to the Triton KBD: it is a program of 540 bytes; Bank F holds MOSS programs of 604 "
+       "bytes."},
+      {"a full combination to the Triton LE's B010", kModelTritonLE,
+       [](MidiSender& m) { return m.SendCombiBankSlot(test::FormedCombi(448, 6), 1, 10, true); },
+       "Combination B010 was not sent to the Triton LE: it is a combination of 448 bytes; Bank B holds "
+       "combinations of 352 bytes."},
+      {"a compact combination as the Triton's current one", kModelTriton,
+       [](MidiSender& m) { return m.SendCurrentCombiDump(test::FormedCombi(352, 7)); },
+       "The current combination was not sent to the Triton KBD: it is a combination of 352 bytes; Bank A holds "
+       "combinations of 448 bytes."},
+      {"a drum kit a byte short", kModelTriton,
+       [](MidiSender& m) { return m.SendDrumKitSlot(test::FormedDrumKit(8).substr(0, 4111), 3, true); },
+       "Drum kit 003 was not sent to the Triton KBD: it is 4111 bytes long, not 4112."},
+      {"a pattern of 49 steps", kModelTriton,
+       [](MidiSender& m) {
+         Bytes pattern = test::FormedPattern(9);
+         pattern[17] = 49;
+         return m.SendPatternSlot(pattern, 10, false);
+       },
+       "User pattern 010 was not sent to the Triton KBD: the length is 49 steps (at most 48)."},
+      {"the Studio's global data on a Triton", kModelTriton,
+       [](MidiSender& m) { return m.SendGlobalDump(Bytes(870, 'g'), true); },
+       "The global data was not sent to the Triton KBD: global data of 870 bytes; the Triton KBD has 850."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::StandInSession s(c.model);
+    EXPECT_FALSE(c.send(s.app.Midi()));
+    EXPECT_TRUE(s.link.Sent.empty());
+    EXPECT_TRUE(s.standIn.Received.empty());
+    EXPECT_EQ(s.app.State().Status.StatB, "") << "nothing looped back";
+    EXPECT_EQ(s.prompts.Messages, std::vector<std::string>{c.message});
+  }
 }
 
 }  // namespace

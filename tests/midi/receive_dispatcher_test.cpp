@@ -149,11 +149,14 @@ TEST(ReceiveDispatcher, ReceivedItemsLandInTheImageAndTheEditState) {
   EXPECT_EQ(f.Pages.LoadedProgram, kProgram);
   EXPECT_EQ(f.Pages.ApplyingWhile.back(), true);
 
-  // A wrong-sized dump leaves the current program as it was.
+  // A wrong-sized dump leaves the current program as it was, and is said.
   rx.ReceiveSysEx(ItemDump(p, 0x40, Filled(600, 'Z')));
   EXPECT_EQ(f.App.State().Edit.CurrentProgram, kProgram);
-  const auto& messages = dynamic_cast<RecordingPrompts&>(f.App.Ui()).Messages;
-  EXPECT_TRUE(messages.empty());
+  auto& messages = dynamic_cast<RecordingPrompts&>(f.App.Ui()).Messages;
+  EXPECT_EQ(messages, std::vector<std::string>{"The received current program dump was not taken: it is a program of "
+                                               "600 bytes; Bank A holds programs of 540 bytes.\nNothing was "
+                                               "replaced."});
+  messages.clear();
   // One of the program's size but of no program's form (an effect type past
   // 102) is refused, and said.
   rx.ReceiveSysEx(ItemDump(p, 0x40, Filled(540, 'x')));
@@ -298,17 +301,22 @@ TEST(ReceiveDispatcher, AckOfACombinationWithProgramsSendTakesTheAckAlone) {
   EXPECT_FALSE(f.App.RunFlags().ApplyingReceivedData);
 }
 
-TEST(ReceiveDispatcher, ErrCancelsNothingThatWaits) {
+// An ERR ends the exchange whose second slot waited for the first one's
+// ACK: no later ACK sends it, and one message says so. The combination sent
+// with its programs keeps waiting: its ACK time-out asks whether to go on.
+TEST(ReceiveDispatcher, ErrEndsTheExchangeThatWaitedForItsAck) {
   AckFixture f;
   ReceiveDispatcher& rx = f.App.Receive();
   TransferState& t = f.App.State().Transfers;
   t.ElementAckPending = true;
   t.PendingProgramSlotSend = {true, 2, 7};
   rx.ReceiveSysEx(KorgMessage(f.App.Profile(), {0x24}));
-  EXPECT_TRUE(f.Log.Calls.empty());
+  EXPECT_EQ(f.Log.Calls, std::vector<std::string>{"FinishTransmittingWindow"});
   EXPECT_TRUE(t.ElementAckPending);
-  EXPECT_TRUE(t.PendingProgramSlotSend.Pending);
+  EXPECT_FALSE(t.PendingProgramSlotSend.Pending);
   EXPECT_EQ(f.App.State().Status.StatC, " ERR");
+  EXPECT_EQ(dynamic_cast<RecordingPrompts&>(f.App.Ui()).Messages,
+            std::vector<std::string>{"The Triton KBD refused the exchange: program C007 was not sent to it."});
 }
 
 // With the program's own sender, the slot dump that an ACK releases comes

@@ -297,6 +297,23 @@ TEST_F(MossLibraryTest, AddCurrentProgramFilesTheInstrumentsProgram) {
   EXPECT_EQ(Names(6)[0], "On Board        ");
   EXPECT_EQ(s.app.State().Transfers.PendingReceiveAction, 0);
 
+  // Off-line nothing is asked and nothing waits: the program being edited
+  // is filed, and a current program dump that comes later (an audition's
+  // loop-back) is not.
+  s.standIn.CurrentProgram = Moss("Edited", 7, 10);
+  s.app.Midi().RequestDump(0x10, 0, 0);
+  s.Pump();
+  s.app.RunFlags().OfflineMode = true;
+  const std::size_t requests = s.SentWith(0x10).size();
+  lib.AddCurrentProgram();
+  EXPECT_EQ(s.SentWith(0x10).size(), requests);
+  EXPECT_EQ(s.app.State().Transfers.PendingReceiveAction, 0);
+  ASSERT_EQ(Names(7).size(), 1u);
+  EXPECT_EQ(Names(7)[0], "Edited          ");
+  s.app.Midi().SendCurrentProgramDump(Moss("Auditioned", 7, 11));
+  EXPECT_EQ(Names(7).size(), 1u);
+  s.app.RunFlags().OfflineMode = false;
+
   // Bank F of the image (three programs, the other slots empty), added
   // whole: each program once.
   for (int i = 0; i < 3; ++i) ASSERT_EQ(s.app.Image().PutProgram(kMossBank, i, Moss("F" + std::to_string(i), 6, 20 + i)), "");

@@ -16,6 +16,7 @@
 
 #include "app/main_services.h"
 #include "midi/transfers.h"
+#include "shell/main_commands.h"
 #include "shell/ui/window_hooks.h"
 #include "support/instrument_standin.h"
 #include "support/standin_session.h"
@@ -255,6 +256,54 @@ TEST_F(StudioTransferWindowsTest, WriteDialogChoosesABankPanelAndWritesThere) {
   // Opened in the sequencer mode the dialog closes at once.
   s.app.State().Edit.CurrentMode = s.app.Profile().Modes.Sequencer;
   s.app.Windows().Show(WindowId::WRITE_Edit);
+  EXPECT_FALSE(w->isVisible());
+}
+
+// With "Use WRITE command" on, an edited program the chosen slot would not
+// hold (an effect type past 102, as a single-effect file could bring) goes
+// nowhere: no dump, no write request, one message; and no write is left
+// waiting, so the good program the instrument sends next (GET dump, the
+// dialog still open) is shown, never written into the slot.
+TEST_F(TransferWindowsTest, AWriteTheSlotWouldNotHoldIsSaidOnceAndLeavesNoWriteWaiting) {
+  MainCommands commands(s.app);
+  s.app.State().Edit.CurrentMode = s.app.Profile().Modes.Program;
+  Bytes edited = InstrumentStandIn::NamedRecord("Odd Effect", 540, 3);
+  edited[32] = static_cast<char>(117);  // insert effect 1's type
+  s.app.State().Edit.CurrentProgram = edited;
+  ASSERT_EQ(s.app.Image().PutProgram(0, 5, InstrumentStandIn::NamedRecord("Kept", 540, 4)), "");
+  const Bytes a005 = s.app.Image().Program(0, 5);
+  const Bytes onBoard = s.standIn.Image.Program(0, 5);
+
+  ASSERT_TRUE(commands.ToolbarButton("Write"));
+  auto* w = Window<WRITE_Edit>(WindowId::WRITE_Edit);
+  ASSERT_TRUE(w && w->isVisible());
+  QLabel* a = nullptr;
+  for (QLabel* l : w->SSbnk)
+    if (l->isVisible() && l->text() == "A") a = l;
+  ASSERT_NE(a, nullptr);
+  Click(a);
+  w->Combo1->setCurrentIndex(5);
+  QTest::mouseClick(w->WriteType, Qt::LeftButton);
+  ASSERT_TRUE(w->WriteType->isChecked());
+  QTest::mouseClick(w->Command2, Qt::LeftButton);
+  s.Pump();
+  EXPECT_EQ(s.prompts.Messages, std::vector<std::string>{"Not written into A005: the type of insert effect 1 is 117 "
+                                                         "(effect types run to 102)."});
+  EXPECT_TRUE(s.SentWith(0x40).empty());
+  EXPECT_TRUE(s.SentWith(0x4C).empty());
+  EXPECT_TRUE(s.SentWith(0x11).empty());
+  EXPECT_EQ(s.app.Image().Program(0, 5), a005);
+
+  // The instrument's current program comes in while the dialog is open.
+  ASSERT_TRUE(commands.ToolbarButton("GETdump"));
+  s.Pump();
+  EXPECT_EQ(s.app.State().Edit.CurrentProgram, s.standIn.CurrentProgram);
+  EXPECT_TRUE(w->isVisible());
+  EXPECT_TRUE(s.SentWith(0x11).empty());
+  EXPECT_EQ(s.app.Image().Program(0, 5), a005);
+  EXPECT_EQ(s.standIn.Image.Program(0, 5), onBoard);
+  EXPECT_EQ(s.prompts.Messages.size(), 1u);
+  QTest::mouseClick(w->Command1, Qt::LeftButton);
   EXPECT_FALSE(w->isVisible());
 }
 

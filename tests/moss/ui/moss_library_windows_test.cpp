@@ -24,6 +24,7 @@
 #include "moss/moss_phantom.h"
 #include "moss/ui/lib_moss.h"
 #include "moss/ui/phan_moss.h"
+#include "shell/main_commands.h"
 #include "support/fake_windows.h"
 #include "support/records.h"
 #include "support/scripted_file_chooser.h"
@@ -93,6 +94,33 @@ class MossWindowsTest : public ::testing::Test {
   KeyEventRouter router;
   ScriptedFileChooser chooser;
 };
+
+// A program the instrument answers " &Add Current Program" with that is
+// refused ends the wait: one message, nothing filed; the next current
+// program the instrument sends (the tool bar's GET dump) is not filed.
+TEST_F(MossWindowsTest, AddCurrentProgramEndsWithAProgramRefused) {
+  MainCommands commands(s.app);
+  s.app.State().Edit.CurrentMode = s.app.Profile().Modes.Program;
+  MossLibrary& lib = s.app.MossLib();
+  s.app.Windows().Show(WindowId::Lib_MOSS);
+  auto* w = dynamic_cast<Lib_MOSS*>(s.app.Windows().Loaded(WindowId::Lib_MOSS));
+  ASSERT_TRUE(w && w->isVisible());
+  Bytes odd = Moss("Odd", 4, 9);
+  rec::Set(odd, 33, 117);  // insert effect 1's type
+  s.standIn.CurrentProgram = odd;
+  QTest::mouseClick(w->mnpFile[1], Qt::LeftButton);
+  s.Pump();
+  EXPECT_EQ(s.prompts.Messages, std::vector<std::string>{"The program received was not added to the MOSS library: the "
+                                                         "type of insert effect 1 is 117 (effect types run to 102)."});
+  EXPECT_TRUE(lib.Category(4).empty());
+
+  s.standIn.CurrentProgram = Moss("Board", 4, 10);
+  ASSERT_TRUE(commands.ToolbarButton("GETdump"));
+  s.Pump();
+  EXPECT_EQ(s.app.State().Edit.CurrentProgram, s.standIn.CurrentProgram);
+  EXPECT_TRUE(lib.Category(4).empty());
+  EXPECT_EQ(s.prompts.Messages.size(), 1u);
+}
 
 TEST_F(MossWindowsTest, LibraryWindowSendsFilesAndHides) {
   MossLibrary& lib = s.app.MossLib();
