@@ -80,7 +80,6 @@ std::string SendRefusal(Application& app, const Triton_Combi_Class& combi, const
   }
   return {};
 }
-}
 
 }  // namespace
 
