@@ -33,13 +33,13 @@ Bytes FormedPattern(int seed) {
 
 namespace {
 
-// Effect type bytes (from 0) of a program or combination of that size.
-void FormEffectTypes(Bytes& r) {
-  const bool le = r.size() == 444 || r.size() == 352;
-  const std::vector<std::size_t> types = le ? std::vector<std::size_t>{32, 56, 76}
-                                            : std::vector<std::size_t>{32, 56, 80, 104, 128, 152, 172};
+// Effect type bytes (from 0) of a program or combination, full or compact.
+void FormEffectTypes(Bytes& r, bool compact) {
+  const std::vector<std::size_t> types = compact ? std::vector<std::size_t>{32, 56, 76}
+                                                 : std::vector<std::size_t>{32, 56, 80, 104, 128, 152, 172};
   for (const std::size_t at : types) r[at] = static_cast<char>(static_cast<unsigned char>(r[at]) % 103);
 }
+void FormEffectTypes(Bytes& r) { FormEffectTypes(r, r.size() == 444 || r.size() == 352); }
 
 }  // namespace
 
@@ -57,6 +57,13 @@ Bytes FormedProgram(int size, int seed) {
 Bytes FormedCombi(int size, int seed) {
   Bytes r = PatternedRecord(size, seed);
   FormEffectTypes(r);
+  return r;
+}
+
+Bytes FormedSongSetup(int size, int seed) {
+  constexpr int kLeSongSetup = 576;
+  Bytes r = PatternedRecord(size, seed);
+  FormEffectTypes(r, size == kLeSongSetup);
   return r;
 }
 

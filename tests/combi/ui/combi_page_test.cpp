@@ -297,10 +297,11 @@ TEST_F(CombiPageTest, SoloSilencesTheOthersAndGivesLevelsBack) {
 }
 
 TEST_F(CombiPageTest, SoloDoesNothingBeforeAnyCombination) {
+  standIn.CurrentCombi.clear();  // the instrument answers with no combination
   app.Modes().SelectMode(1);
   auto* w = dynamic_cast<BANKS_Cmb*>(app.Windows().Loaded(WindowId::BANKS_Cmb));
   ASSERT_NE(w, nullptr);
-  app.State().Combi.CombiEditBuffer.Change([](CombiSections& b) { b = CombiSections(); });  // no combination loaded yet
+  ASSERT_TRUE(app.Combi().BuildCurrentCombi().empty());  // no combination loaded yet
   const std::size_t before = link.Sent.size();
   QTest::mousePress(w->Page()->SoloS(0), Qt::LeftButton, {}, QPoint(3, 3));
   QTest::mouseRelease(w->Page()->SoloS(0), Qt::LeftButton, {}, QPoint(3, 3));
@@ -462,7 +463,7 @@ TEST_F(CombiPageTest, ArpButtonsOpenTheArpeggiatorTheyName) {
       EnterCombiEdit();
       p = page;
     }
-    const CombiSections& sections = c.song ? static_cast<const CombiSections&>(app.State().Combi.SongSetupEditBuffer)
+    const CombiSections& sections = c.song ? static_cast<const CombiSections&>(*app.State().Combi.SongSetupEditBuffer)
                                            : *app.State().Combi.CombiEditBuffer;
     ASSERT_GE(sections.ArpA.size(), 4u);
     ASSERT_GE(sections.ArpB.size(), 4u);
@@ -514,7 +515,7 @@ TEST_F(CombiPageTest, SongChooserSearchesTheInstrumentsSequenceData) {
   EXPECT_EQ(found, "Found: NEW SONG        ");
   EXPECT_EQ(app.State().Combi.CurrentSongSetup, (setup + Bytes(50, 'y')).substr(0, 3992));  // 3992 bytes from the name
   EXPECT_EQ(seq->CurMltT()->text().toStdString(), "NEW SONG        ");
-  EXPECT_EQ(rec::Get(app.State().Combi.SongSetupEditBuffer.Channels[0], 1), 77);
+  EXPECT_EQ(rec::Get(app.State().Combi.SongSetupEditBuffer->Channels[0], 1), 77);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
@@ -542,15 +543,16 @@ TEST_F(CombiPageTest, SongChooserHelpAndArrowKeys) {
 }
 
 TEST_F(CombiPageTest, CommonWindowShowsSendsCopiesAndCompares) {
+  Bytes held = standIn.Image.Combi(0, 3);
+  const int at = app.Profile().Combi.Common.start;
+  rec::Set(held, at + 3, 0);        // random intensity
+  rec::Set(held, at + 4, 0);        // SW1 off
+  rec::Set(held, at + 6, 128 + 3);  // knobs 1 and 2, realtime controls D
+  rec::Set(held, at + 7, 128 + 4);
+  ASSERT_EQ(standIn.Image.PutCombi(0, 3, held), "");
   EnterCombiEdit();
   const Bytes& common = app.State().Combi.CombiEditBuffer->Common;
-  ASSERT_EQ(common.size(), 10u);
-  app.State().Combi.CombiEditBuffer.Change([](CombiSections& b) {
-    b.Common[3] = 0;  // random intensity
-    b.Common[4] = 0;  // SW1 off
-    b.Common[6] = static_cast<char>(128 + 3);
-    b.Common[7] = static_cast<char>(128 + 4);
-  });
+  ASSERT_EQ(common, rec::Mid(held, at, 10));
   QTest::mouseClick(page->GrpP(0), Qt::LeftButton, {}, QPoint(3, 3));
   auto* w = dynamic_cast<Cmb_Common*>(app.Windows().Loaded(WindowId::Cmb_Common));
   ASSERT_NE(w, nullptr);

@@ -184,12 +184,14 @@ TEST_F(EffectWindowTest, PageOpensTheInsertEffectAndItsRowsSendAndFollow) {
 
 TEST_F(EffectWindowTest, ShowMeFillsTheSlotControls) {
   REQUIRE_REAL_PROGRAM();
-  app.State().Program.ProgramEditBuffer.Change([](ProgramSections& b) {
-    rec::Set(b.Effect[0], 18, 0xD1);
-    rec::Set(b.Effect[0], 21, 32);
-    rec::Set(b.Effect[0], 22, 5);
-    rec::Set(b.MfxRouting, 3, 0x09);
-  });
+  // The program as a received dump brings it, with these slot settings.
+  Bytes program = app.Program().BuildCurrentProgram();
+  const ProgramLayout& L = app.Profile().Program;
+  rec::Set(program, L.IfxStarts[0] + 17, 0xD1);
+  rec::Set(program, L.IfxStarts[0] + 20, 32);
+  rec::Set(program, L.IfxStarts[0] + 21, 5);
+  rec::Set(program, L.MfxRouting.start + 2, 0x09);
+  ASSERT_TRUE(app.Program().LoadProgramIntoEditor(program));
   Click(page->ParV(32));
   TRI_MFX* ifx = Effect(0);
   ASSERT_NE(ifx, nullptr);
@@ -406,7 +408,7 @@ TEST_F(LeEffectTest, WholeSystemSendFillsBytes17To84) {
   for (int i = 0; i < 68; ++i) system[static_cast<std::size_t>(i)] = static_cast<char>(i + 1);
   system[16] = 1;
   const std::size_t n = link.Sent.size();
-  EXPECT_EQ(SendEffectSystem(app, system, 0), EffectSendResult::Sent);
+  EXPECT_EQ(SendEffectSystem(app, system, 0, "The system"), EffectSendResult::Sent);
   EXPECT_EQ(ProgramDumps(n), 1);
   ASSERT_EQ(standIn.CurrentProgram.size(), 444u);
   EXPECT_EQ(standIn.CurrentProgram.substr(16, 68), system);
@@ -828,10 +830,11 @@ TEST_F(CombiEffectTest, CombinationAndSongPagesOpenTheWindowsOnTheirOwnBuffers) 
   QTest::mouseClick(banks->SEdit(), Qt::LeftButton);
   ASSERT_EQ(app.State().Edit.CurrentMode, app.Profile().Modes.CombiEdit);
   const CombiSections& combi = *app.State().Combi.CombiEditBuffer;
-  app.State().Combi.CombiEditBuffer.Change([](CombiSections& b) {
-    rec::Set(b.Effects[0], 18, 0x45);  // on, channel 6
-    rec::Set(b.Effects[0], 21, 1);
-  });
+  Bytes held = app.Combi().BuildCurrentCombi();
+  const CombiLayout& L = app.Profile().Combi;
+  rec::Set(held, L.IfxStarts[0] + 17, 0x45);  // on, channel 6
+  rec::Set(held, L.IfxStarts[0] + 20, 1);
+  ASSERT_TRUE(app.Combi().LoadCombiIntoEditor(held));
 
   const std::size_t n = link.Sent.size();
   Click(banks->Page()->ParV(32));
@@ -859,8 +862,10 @@ TEST_F(CombiEffectTest, CombinationAndSongPagesOpenTheWindowsOnTheirOwnBuffers) 
   EXPECT_FALSE(app.Windows().IsOpen(EffectWindowId(0)));
   auto* seq = dynamic_cast<BANKS_Seq*>(app.Windows().Loaded(WindowId::BANKS_Seq));
   ASSERT_NE(seq, nullptr);
-  SongSetupSections& song = app.State().Combi.SongSetupEditBuffer;
-  rec::Set(song.MasterFxRouting, 3, 0x0E);
+  // A song set-up chosen on the sequencer side, its master effects chained.
+  Bytes song = app.State().Combi.CurrentSongSetup;
+  rec::Set(song, L.MfxRouting.start + 2, 0x0E);
+  ASSERT_TRUE(app.Song().SetSongSetup(song));
   Click(seq->Page()->ParV(56));
   TRI_MFX* mfx1 = Effect(5);
   ASSERT_NE(mfx1, nullptr);
