@@ -111,6 +111,8 @@ std::string CombiRecordFault(std::string_view record) {
 
 std::string SongSetupRecordFault(std::string_view setup, bool compact) { return EffectTypesFault(setup, compact); }
 
+bool IsEffectType(int type) { return type >= 0 && type <= kHighestEffectType; }
+
 std::string EffectSlotName(int slot, bool oneInsert) {
   if (slot >= kInsertSlots) return "master effect " + std::to_string(slot - kInsertSlots + 1);
   return oneInsert ? "the insert effect" : "insert effect " + std::to_string(slot + 1);

@@ -177,7 +177,9 @@ class CombiEditor {
   void LoadSections(std::string_view data, int insertSlots);
   void SetCommonParameter(int p, int lo);
   void UpdateArpSection(Bytes& a, const char* tag, int pageLabel, int p, int hi, int lo);
-  void ChangeEffectType(int slot, int type);
+  // A slot's effect type changed by a parameter change; false (nothing
+  // changed) for a type no program or combination holds (past 102).
+  bool ChangeEffectType(int slot, int type);
   void ReadValveSettings(int slot);
   // The loaders: the open effect windows take their slot controls, the
   // valve window its values.

@@ -180,7 +180,9 @@ class ProgramEditor {
   ProgramView* EqWindow() const;
   // The oscillator page, when it shows oscillator o.
   ProgramView* OscPageFor(int o) const;
-  void ChangeEffectType(int slot, int type);
+  // A slot's effect type changed by a parameter change; false (nothing
+  // changed) for a type no program or combination holds (past 102).
+  bool ChangeEffectType(int slot, int type);
 
   AppState& state_;
   const ProgramTexts& texts_;

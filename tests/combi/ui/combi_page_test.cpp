@@ -25,6 +25,7 @@
 #include "app/codec.h"
 #include "app/file_io.h"
 #include "app/initial_records.h"
+#include "combi/combi_sections.h"
 #include "app/ui/help_window.h"
 #include "app/ui/key_event_router.h"
 #include "app/ui/value_controls.h"
@@ -296,16 +297,26 @@ TEST_F(CombiPageTest, SoloSilencesTheOthersAndGivesLevelsBack) {
   EXPECT_EQ(page->SoloS(2)->State(), 0);
 }
 
-TEST_F(CombiPageTest, SoloDoesNothingBeforeAnyCombination) {
+// Before the instrument sends a combination the window holds the initial one
+// whole (its buffer never holds a part of one): Solo acts on its levels.
+TEST_F(CombiPageTest, SoloBeforeTheInstrumentsCombinationActsOnTheInitialOne) {
   standIn.CurrentCombi.clear();  // the instrument answers with no combination
   app.Modes().SelectMode(1);
   auto* w = dynamic_cast<BANKS_Cmb*>(app.Windows().Loaded(WindowId::BANKS_Cmb));
   ASSERT_NE(w, nullptr);
-  ASSERT_TRUE(app.Combi().BuildCurrentCombi().empty());  // no combination loaded yet
-  const std::size_t before = link.Sent.size();
+  const Bytes initial = MakeInitialCombi(kModelTriton);
+  ASSERT_EQ(app.Combi().BuildCurrentCombi(), initial);
+  const int level = *CombiRowToParameter(1);
+  std::size_t before = link.Sent.size();
   QTest::mousePress(w->Page()->SoloS(0), Qt::LeftButton, {}, QPoint(3, 3));
+  std::vector<Change> silence;
+  for (int j = 1; j < 8; ++j) silence.push_back({j + 1, level, 0});
+  EXPECT_EQ(ChangesSince(before), silence);
+  before = link.Sent.size();
   QTest::mouseRelease(w->Page()->SoloS(0), Qt::LeftButton, {}, QPoint(3, 3));
-  EXPECT_TRUE(ChangesSince(before).empty());
+  std::vector<Change> back;
+  for (int j = 1; j < 8; ++j) back.push_back({j + 1, level, rec::Get(initial, ChannelStart(app.Profile(), j) + 5)});
+  EXPECT_EQ(ChangesSince(before), back);
 }
 
 TEST_F(CombiPageTest, GroupFaderMovesEverySliderFromItsStart) {
@@ -583,6 +594,42 @@ TEST_F(CombiPageTest, CommonWindowShowsSendsCopiesAndCompares) {
   EXPECT_EQ(app.State().Combi.CombiEditBuffer->Common, edited);
   w->Copy();
   EXPECT_TRUE(w->MnuPaste()->isEnabled());
+  delete w;
+}
+
+// The Common window's Edit menu puts whole common sections into the
+// combination's buffer, each sent at once with the combination: Initialize
+// Common the initial one, Paste the one copied.
+TEST_F(CombiPageTest, CommonInitializeAndPasteGoIntoTheCombinationAndAreSent) {
+  EnterCombiEdit();
+  const SectionRange& c = app.Profile().Combi.Common;
+  const Bytes held = app.State().Combi.CombiEditBuffer->Common;
+  QTest::mouseClick(page->GrpP(0), Qt::LeftButton, {}, QPoint(3, 3));
+  auto* w = dynamic_cast<Cmb_Common*>(app.Windows().Loaded(WindowId::Cmb_Common));
+  ASSERT_NE(w, nullptr);
+  auto action = [&](const QString& text) {
+    for (QAction* a : w->EditMenu()->actions())
+      if (a->text() == text) return a;
+    return static_cast<QAction*>(nullptr);
+  };
+  ASSERT_NE(action("&Copy"), nullptr);
+  action("&Copy")->trigger();
+
+  const Bytes initial = rec::Mid(MakeInitialCombi(kModelTriton), c.start, c.length);
+  ASSERT_NE(initial, held);
+  prompts.Messages.clear();
+  std::size_t before = link.Sent.size();
+  action("Initialize Common")->trigger();
+  EXPECT_EQ(app.State().Combi.CombiEditBuffer->Common, initial);
+  EXPECT_EQ(link.Sent.size(), before + 1);
+  EXPECT_EQ(rec::Mid(standIn.CurrentCombi, c.start, c.length), initial);
+
+  before = link.Sent.size();
+  action("&Paste")->trigger();
+  EXPECT_EQ(app.State().Combi.CombiEditBuffer->Common, held);
+  EXPECT_EQ(link.Sent.size(), before + 1);
+  EXPECT_EQ(standIn.CurrentCombi, app.Combi().BuildCurrentCombi());
+  EXPECT_TRUE(prompts.Messages.empty());
   delete w;
 }
 

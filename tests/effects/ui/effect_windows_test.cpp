@@ -280,6 +280,40 @@ TEST_F(EffectWindowTest, SingleEffectFilesLoadOnlyAtOneHundredBytesAndSaveOneHun
   EXPECT_EQ(app.State().Copies.Mfx().size(), 100u);
 }
 
+// A single effect file of the right length holding an effect type past 102,
+// chosen with the insert effect window's Ctrl+O: refused as it is read, said
+// once naming the file and the field, and the chooser comes back; the
+// program being edited and the instrument get nothing.
+TEST_F(EffectWindowTest, ASingleEffectOfAnotherFormIsRefusedAsItIsRead) {
+  REQUIRE_REAL_PROGRAM();
+  Click(page->ParV(32));
+  TRI_MFX* w = Effect(0);
+  ASSERT_NE(w, nullptr);
+  std::string odd(100, ' ');
+  for (int i = 0; i < 20; ++i) odd[static_cast<std::size_t>(i)] = static_cast<char>(i + 1);
+  odd[16] = 117;  // the type
+  const auto file = WriteFile("odd.mfx", odd);
+  auto& prompts = dynamic_cast<RecordingPrompts&>(app.Ui());
+  prompts.Messages.clear();
+  const ProgramSections held = app.Program().Buffer();
+  const Bytes current = standIn.CurrentProgram;
+  const std::size_t n = link.Sent.size();
+  chooser.Answers = {file.string(), std::nullopt};
+  QApplication::setActiveWindow(w);
+  w->FXList()->setFocus();
+  QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : w->FXList();
+  QTest::keyClick(target, Qt::Key_O, Qt::ControlModifier);
+  EXPECT_EQ(chooser.Shown.size(), 2u);
+  EXPECT_EQ(prompts.Messages, (std::vector<std::string>{file.string() +
+                                                        "\nThis file is not a single MFX of the Triton KBD (it is 100 "
+                                                        "bytes long); the type of the effect is 117 (effect types "
+                                                        "run to 102).\nNot loaded."}));
+  EXPECT_EQ(app.Program().Buffer().Effect, held.Effect);
+  EXPECT_EQ(app.Program().Buffer().MfxRouting, held.MfxRouting);
+  EXPECT_EQ(link.Sent.size(), n);
+  EXPECT_EQ(standIn.CurrentProgram, current);
+}
+
 class EffectLibraryTest : public EffectWindowTest {
  protected:
   PhanFX* Library() {
@@ -810,6 +844,54 @@ TEST_F(EffectLibraryFilesTest, AnEffectSystemOfAnotherFormReachesNeitherTheSourc
   EXPECT_TRUE(Prompts().Messages.empty());
   EXPECT_EQ(std::filesystem::file_size(path), 128 * kEffectLibraryRecordSize);
   EXPECT_FALSE(lib->LibraryChanged());
+}
+
+// An effect of another form reaches no edit buffer: an effect file holding
+// one dropped on the source list is refused whole as it is read, naming the
+// file, the effect and the field, and the list keeps what it showed; a
+// library record whose master effect 2 is of another type (the library's own
+// check reads the first two types only) sent whole from its row is refused
+// by the program's buffer, said once naming the row, and nothing is sent.
+TEST_F(EffectLibraryFilesTest, AnEffectOfAnotherFormReachesNoEditBuffer) {
+  ASSERT_TRUE(EnterProgramEdit());
+  PhanFX* lib = Library();
+  ASSERT_NE(lib, nullptr);
+  const auto good = WriteFile("good.fx", std::string(218, 'a'));
+  ASSERT_TRUE(test::DropFileFromDesktop(lib->GridY()->viewport(), good));
+  ASSERT_EQ(lib->GridY()->rowCount(), 2);
+  const std::vector<Bytes> listed = lib->SourceList();
+  std::string records(218, 'a');
+  records[109 + 96] = 117;  // the second effect's type: its data byte 17
+  const auto odd = WriteFile("odd.fx", records);
+  Prompts().Messages.clear();
+  ASSERT_TRUE(test::DropFileFromDesktop(lib->GridY()->viewport(), odd));
+  EXPECT_EQ(Prompts().Messages,
+            (std::vector<std::string>{odd.string() +
+                                      "\nThis file holds an effect of another form: in effect 2 of its 2, the type of "
+                                      "the effect is 117 (effect types run to 102).\nNo Effects Loaded!"}));
+  EXPECT_EQ(lib->GridY()->rowCount(), 2);
+  EXPECT_TRUE(lib->SourceList() == listed);
+
+  Bytes system(68, '\0');
+  system[60] = 117;  // master effect 2's type
+  const auto file = WriteFile("odd.lfx", Record("Odd", 0).substr(0, 80) + system);
+  QApplication::setActiveWindow(lib);
+  lib->GridX()->setFocus();
+  chooser.Answers = {file.string()};
+  Key(lib, Qt::Key_O);
+  ASSERT_EQ(lib->GridX()->rowCount(), 1);
+  lib->SetSendTarget(0);
+  const ProgramSections held = app.Program().Buffer();
+  const std::size_t n = link.Sent.size();
+  Prompts().Messages.clear();
+  QWidget* vp = lib->GridX()->viewport();
+  QTest::mouseClick(vp, Qt::LeftButton, {}, lib->GridX()->visualItemRect(lib->GridX()->item(0, 2)).center());
+  EXPECT_EQ(Prompts().Messages, (std::vector<std::string>{"The effect system of library row 0 was not put into the "
+                                                          "program being edited: the type of master effect 2 is 117 "
+                                                          "(effect types run to 102).\nNothing was changed or sent."}));
+  EXPECT_EQ(app.Program().Buffer().Effect, held.Effect);
+  EXPECT_EQ(app.Program().Buffer().MfxRouting, held.MfxRouting);
+  EXPECT_EQ(ProgramDumps(n), 0);
 }
 
 class CombiEffectTest : public EffectWindowTest {
