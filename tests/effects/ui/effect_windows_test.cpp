@@ -115,6 +115,22 @@ class EffectWindowTest : public ::testing::Test {
     return n;
   }
   void Click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(3, 3)); }
+  // A single effect file's record: bytes 1-20 counting from 1, its type at
+  // byte 17, then a blank caption.
+  static std::string SingleEffect(int type) {
+    std::string record(100, ' ');
+    for (int i = 0; i < 20; ++i) record[static_cast<std::size_t>(i)] = static_cast<char>(i + 1);
+    record[16] = static_cast<char>(type);
+    return record;
+  }
+  // Ctrl + key in an effect window, active, its type list in the focus.
+  static void CtrlKey(TRI_MFX* w, Qt::Key key) {
+    QApplication::setActiveWindow(w);
+    w->FXList()->setFocus();
+    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : w->FXList();
+    ASSERT_EQ(target->window(), w);
+    QTest::keyClick(target, key, Qt::ControlModifier);
+  }
   std::filesystem::path WriteFile(const std::string& name, const std::string& data) {
     const std::filesystem::path p = dir.path() / name;
     std::ofstream(p, std::ios::binary) << data;
@@ -247,9 +263,7 @@ TEST_F(EffectWindowTest, SingleEffectFilesLoadOnlyAtOneHundredBytesAndSaveOneHun
   Click(page->ParV(34));
   TRI_MFX* w = Effect(2);
   ASSERT_NE(w, nullptr);
-  std::string good(100, ' ');
-  for (int i = 0; i < 20; ++i) good[static_cast<std::size_t>(i)] = static_cast<char>(i + 1);
-  good[16] = 0x2A;  // type 42
+  const std::string good = SingleEffect(42);
   const auto short99 = WriteFile("a.mfx", std::string(99, 'x'));
   const auto long101 = WriteFile("b.mfx", std::string(101, 'x'));
   const auto right = WriteFile("c.mfx", good);
@@ -270,11 +284,7 @@ TEST_F(EffectWindowTest, SingleEffectFilesLoadOnlyAtOneHundredBytesAndSaveOneHun
 
   // Ctrl+C in the IFX3 window copies IFX3, whichever window opened last.
   Click(page->ParV(32));
-  QApplication::setActiveWindow(w);
-  w->FXList()->setFocus();
-  QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : w->FXList();
-  ASSERT_EQ(target->window(), w);
-  QTest::keyClick(target, Qt::Key_C, Qt::ControlModifier);
+  CtrlKey(w, Qt::Key_C);
   ASSERT_TRUE(app.State().Copies.MfxFilled());
   EXPECT_EQ(app.State().Copies.Mfx().substr(0, 20), app.State().Program.ProgramEditBuffer->Effect[2].substr(0, 20));
   EXPECT_EQ(app.State().Copies.Mfx().size(), 100u);
@@ -289,20 +299,14 @@ TEST_F(EffectWindowTest, ASingleEffectOfAnotherFormIsRefusedAsItIsRead) {
   Click(page->ParV(32));
   TRI_MFX* w = Effect(0);
   ASSERT_NE(w, nullptr);
-  std::string odd(100, ' ');
-  for (int i = 0; i < 20; ++i) odd[static_cast<std::size_t>(i)] = static_cast<char>(i + 1);
-  odd[16] = 117;  // the type
-  const auto file = WriteFile("odd.mfx", odd);
+  const auto file = WriteFile("odd.mfx", SingleEffect(117));
   auto& prompts = dynamic_cast<RecordingPrompts&>(app.Ui());
   prompts.Messages.clear();
   const ProgramSections held = app.Program().Buffer();
   const Bytes current = standIn.CurrentProgram;
   const std::size_t n = link.Sent.size();
   chooser.Answers = {file.string(), std::nullopt};
-  QApplication::setActiveWindow(w);
-  w->FXList()->setFocus();
-  QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : w->FXList();
-  QTest::keyClick(target, Qt::Key_O, Qt::ControlModifier);
+  CtrlKey(w, Qt::Key_O);
   EXPECT_EQ(chooser.Shown.size(), 2u);
   EXPECT_EQ(prompts.Messages, (std::vector<std::string>{file.string() +
                                                         "\nThis file is not a single MFX of the Triton KBD (it is 100 "

@@ -45,6 +45,15 @@ class ProgramPickerTest : public ::testing::Test {
     for (std::size_t i = n; i < link.Sent.size(); ++i) out.push_back(test::ToHex(link.Sent[i]));
     return out;
   }
+  // In the sequencer, a song set-up whose track `track` is all `fill`, chosen
+  // on the sequencer side, that track selected.
+  void SongSetupWithTrack(int track, char fill) {
+    app.State().Edit.CurrentMode = app.Profile().Modes.Sequencer;
+    Bytes setup = BuildInitialSongSetup(app.Profile());
+    setup.replace(static_cast<std::size_t>(ChannelStart(app.Profile(), track) - 1), 28, Bytes(28, fill));
+    ASSERT_TRUE(app.Song().SetSongSetup(setup));
+    app.State().Combi.CurrentTrack = track;
+  }
   int Row(const QString& number) const {
     for (int r = 0; r < picker->CatGrid->rowCount(); ++r)
       if (picker->CatGrid->item(r, 0) && picker->CatGrid->item(r, 0)->text() == number) return r;
@@ -168,12 +177,7 @@ TEST_F(ProgramPickerTest, TheRightButtonChoosesNothing) {
 
 TEST_F(ProgramPickerTest, EditChannelMenu) {
   CombiEditing& c = app.State().Combi;
-  app.State().Edit.CurrentMode = app.Profile().Modes.Sequencer;
-  // A song set-up whose track 4 is all 33h, chosen on the sequencer side.
-  Bytes setup = BuildInitialSongSetup(app.Profile());
-  setup.replace(static_cast<std::size_t>(ChannelStart(app.Profile(), 3) - 1), 28, Bytes(28, '\x33'));
-  ASSERT_TRUE(app.Song().SetSongSetup(setup));
-  c.CurrentTrack = 3;
+  SongSetupWithTrack(3, '\x33');
   // Paste with nothing copied does nothing.
   picker->PasteChannel();
   EXPECT_EQ(c.SongSetupEditBuffer->Channels[3], Bytes(28, '\x33'));
@@ -195,11 +199,7 @@ TEST_F(ProgramPickerTest, EditChannelMenu) {
 TEST_F(ProgramPickerTest, ATimbrePasteGoesOnlyIntoAWholeCombination) {
   auto& prompts = dynamic_cast<RecordingPrompts&>(app.Ui());
   CombiEditing& c = app.State().Combi;
-  app.State().Edit.CurrentMode = app.Profile().Modes.Sequencer;
-  Bytes setup = BuildInitialSongSetup(app.Profile());
-  setup.replace(static_cast<std::size_t>(ChannelStart(app.Profile(), 0) - 1), 28, Bytes(28, '\x21'));
-  ASSERT_TRUE(app.Song().SetSongSetup(setup));
-  c.CurrentTrack = 0;
+  SongSetupWithTrack(0, '\x21');
   picker->mnuCopyCh->trigger();
 
   app.State().Edit.CurrentMode = app.Profile().Modes.CombiEdit;
