@@ -40,4 +40,11 @@ std::string SectionFault(std::string_view text, const Bytes& held, std::size_t s
   return {};
 }
 
+std::string CategoryFault(int category) {
+  constexpr int kHighestCategory = 15;
+  if (category >= 0 && category <= kHighestCategory) return {};
+  return "the category is " + std::to_string(category) + " (categories run to " + std::to_string(kHighestCategory) +
+         ")";
+}
+
 }  // namespace pel

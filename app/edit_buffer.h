@@ -96,4 +96,8 @@ constexpr std::size_t EffectBlockSize(int slot) { return slot < 5 ? kInsertBlock
 std::string SectionFault(std::string_view text, const Bytes& held, std::size_t size, const std::string& section,
                          const std::string& item);
 
+// A category chosen for the item being edited: 0 to 15. "" when it is one;
+// else why ("the category is 16 (categories run to 15)").
+std::string CategoryFault(int category);
+
 }  // namespace pel

@@ -214,10 +214,12 @@ bool CombiEditor::LoadSongSetupIntoEditor(std::string_view data, std::string* wh
 // ---------------------------------------------------------------------------
 // Parts put in
 
-bool CombiEditor::HoldsWholeRecord() const { return !BuildCurrentCombi().empty(); }
+std::string CombiEditor::HeldFault() const {
+  return BuildCurrentCombi().empty() ? std::string("no ") + ItemWord() + " is being edited" : std::string();
+}
 
 std::string CombiEditor::PutEffects(const EffectPatch& patch) {
-  if (!HoldsWholeRecord()) return std::string("no ") + ItemWord() + " is being edited";
+  if (std::string why = HeldFault(); !why.empty()) return why;
   const CombiSections& b = Buffer();
   std::array<Bytes, 7> effects = b.Effects;
   Bytes routing = b.MasterFxRouting;
@@ -230,7 +232,7 @@ std::string CombiEditor::PutEffects(const EffectPatch& patch) {
 }
 
 std::string CombiEditor::PutName(std::string_view name) {
-  if (!HoldsWholeRecord()) return std::string("no ") + ItemWord() + " is being edited";
+  if (std::string why = HeldFault(); !why.empty()) return why;
   if (std::string why = SectionFault(name, Buffer().Name, kNameLength, "the name", ItemWord()); !why.empty())
     return why;
   ChangeBuffer([&](CombiSections& s) { s.Name = Bytes(name); });
@@ -238,7 +240,7 @@ std::string CombiEditor::PutName(std::string_view name) {
 }
 
 std::string CombiEditor::PutChannel(int channel, std::string_view block) {
-  if (!HoldsWholeRecord()) return std::string("no ") + ItemWord() + " is being edited";
+  if (std::string why = HeldFault(); !why.empty()) return why;
   if (channel < 0 || channel >= ChannelCount())
     return "there is no " + std::string(IsSong() ? "track " : "timbre ") + std::to_string(channel + 1);
   const auto u = static_cast<std::size_t>(channel);
@@ -250,7 +252,7 @@ std::string CombiEditor::PutChannel(int channel, std::string_view block) {
 }
 
 std::string CombiEditor::PutCommon(std::string_view common) {
-  if (!HoldsWholeRecord()) return std::string("no ") + ItemWord() + " is being edited";
+  if (std::string why = HeldFault(); !why.empty()) return why;
   const auto size = static_cast<std::size_t>(state_.Profile.Combi.Common.length);
   if (std::string why = SectionFault(common, Buffer().Common, size, "the common section", ItemWord()); !why.empty())
     return why;
@@ -259,11 +261,8 @@ std::string CombiEditor::PutCommon(std::string_view common) {
 }
 
 std::string CombiEditor::SetCategory(int category) {
-  constexpr int kHighestCategory = 15;
-  if (category < 0 || category > kHighestCategory)
-    return "the category is " + std::to_string(category) + " (categories run to " + std::to_string(kHighestCategory) +
-           ")";
-  if (!HoldsWholeRecord()) return std::string("no ") + ItemWord() + " is being edited";
+  if (std::string why = CategoryFault(category); !why.empty()) return why;
+  if (std::string why = HeldFault(); !why.empty()) return why;
   const CombiLayout& L = state_.Profile.Combi;
   ChangeBuffer([&](CombiSections& s) { rec::Set(s.Common, L.CategoryOffset - L.Common.start + 1, category); });
   return {};

@@ -167,8 +167,9 @@ class CombiEditor {
   // Runs a change of the page's buffer on its road: the combination's is told
   // to its document (EditBuffer::Change); the song set-up is no document.
   template <class F> void ChangeBuffer(F&& change, EditPace pace = EditPace::Now);
-  // The buffer holds a whole record (every section of its size).
-  bool HoldsWholeRecord() const;
+  // "" when the buffer holds a whole record (every section of its size),
+  // else "no combination is being edited" (or song set-up).
+  std::string HeldFault() const;
   // "combination" or "song set-up", as the refusals name the page's item.
   const char* ItemWord() const;
   void ApplyCombiChange(std::string_view body);

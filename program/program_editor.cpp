@@ -12,7 +12,6 @@ constexpr int kBlack = 0;
 constexpr int kMossRecordLength = form::kMossProgram;
 constexpr int kMossVoiceLength = 400;
 constexpr std::size_t kNameLength = 16;
-constexpr int kHighestCategory = 15;
 
 // An envelope level byte as the graphs draw it: the byte read as signed
 // (a byte above 99 stands for byte - 256), minus 99.
@@ -196,9 +195,7 @@ std::string ProgramEditor::PutName(std::string_view name) {
 }
 
 std::string ProgramEditor::SetCategory(int category) {
-  if (category < 0 || category > kHighestCategory)
-    return "the category is " + std::to_string(category) + " (categories run to " + std::to_string(kHighestCategory) +
-           ")";
+  if (std::string why = CategoryFault(category); !why.empty()) return why;
   const SectionRange& c = state_.Profile.Program.Common;
   if (!HoldsWholeProgram() || Buffer().Common.size() != static_cast<std::size_t>(c.length))
     return "no program is being edited";
