@@ -68,7 +68,9 @@ void BankReplaced(Application& app, BankKind kind, int bank);
 // An auditioned program: with writeSlot it replaces the current program slot
 // and goes out as that slot's dump (false when the edit buffer's question
 // stopped it), else it becomes the current program and goes out as the
-// current program dump.
+// current program dump; one the program being edited would refuse (of
+// another size than the model edits, or another form) does neither and is
+// said (false).
 bool AuditionCurrentProgram(Application& app, const Bytes& program, bool writeSlot);
 
 }  // namespace pel

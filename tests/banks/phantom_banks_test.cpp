@@ -543,6 +543,30 @@ TEST(PhantomBanks, AuditionPlaysOrWrites) {
   EXPECT_EQ(CombiAutoWriteLabel(s.app.State()).Caption, "Auto write to Bn: B Cb: 004");
 }
 
+// An audition of a record the item being edited would refuse (another size
+// than the model edits, an effect type past 102) makes nothing current and
+// sends nothing, and says why.
+TEST(PhantomBanks, AnAuditionOfAnotherFormIsNeitherCurrentNorSent) {
+  test::StandInSession le(kModelTritonLE);
+  const Bytes current = le.app.State().Edit.CurrentProgram;
+  le.prompts.Messages.clear();
+  EXPECT_FALSE(AuditionProgram(le.app, test::WithName(test::FormedProgram(540, 8), "Full One"), false));
+  EXPECT_EQ(le.prompts.Messages, (std::vector<std::string>{"The program \"Full One\" was not auditioned: it is 540 "
+                                                           "bytes long; the Triton LE edits programs of 444 bytes."}));
+  EXPECT_TRUE(le.SentWith(0x40).empty());
+  EXPECT_EQ(le.app.State().Edit.CurrentProgram, current);
+
+  test::StandInSession s(kModelTriton);
+  Bytes combi = test::WithName(test::FormedCombi(448, 3), "Odd Combi");
+  rec::Set(combi, 33, 117);  // insert effect 1
+  const Bytes currentCombi = s.app.State().Edit.CurrentCombi;
+  std::string status;
+  EXPECT_FALSE(AuditionCombi(s.app, combi, false, &status));
+  EXPECT_EQ(status, " Odd Combi       : the type of insert effect 1 is 117 (effect types run to 102): not sent");
+  EXPECT_TRUE(s.SentWith(0x49).empty());
+  EXPECT_EQ(s.app.State().Edit.CurrentCombi, currentCombi);
+}
+
 TEST(PhantomBanks, AutoWriteLabels) {
   struct Case {
     int model;
