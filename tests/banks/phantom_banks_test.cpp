@@ -10,6 +10,7 @@
 #include "app/codec.h"
 #include "app/file_io.h"
 #include "app/initial_records.h"
+#include "app/record_forms.h"
 #include "banks/copy_buffers.h"
 #include "moss/moss_phantom.h"
 #include "program/program_editor.h"
@@ -221,7 +222,7 @@ TEST(PhantomBanks, MoveCopyPasteAndBankCommands) {
   CopyProgramToBuffer(f.app, f.Program(60), 0);
   EXPECT_EQ(b.Paste(2, 0), 1);
   PhantomFixture le(kModelTritonLE);
-  ASSERT_TRUE(CopyProgramsToBuffer(le.app, {le.Program(1), test::FormedProgram(540, 2), test::FormedProgram(540, 3)}));
+  ASSERT_TRUE(CopyProgramsToBuffer(le.app, {le.Program(1), test::FormedProgram(form::kProgram, 2), test::FormedProgram(form::kProgram, 3)}));
   EXPECT_EQ(le.prg().Paste(2, 0), 1);
   EXPECT_FALSE(le.prg().Holds(2, 1));
   EXPECT_EQ(le.prompts.Messages,
@@ -500,20 +501,20 @@ TEST(PhantomBanks, CopyToBankWritesTheImageAndSendsNothing) {
   test::StandInSession s(kModelTriton);
   PhantomBanks& b = s.app.ProgramPhantoms();
   const Bytes before1 = s.app.Image().Program(1, 1);
-  b.SetPhantomSlot(0, 0, test::FormedProgram(540, 5));
+  b.SetPhantomSlot(0, 0, test::FormedProgram(form::kProgram, 5));
   EXPECT_TRUE(b.CopyToImageBank(0, 1));
-  EXPECT_EQ(s.app.Image().Program(1, 0), test::FormedProgram(540, 5));
+  EXPECT_EQ(s.app.Image().Program(1, 0), test::FormedProgram(form::kProgram, 5));
   EXPECT_EQ(s.app.Image().Program(1, 1), before1);
   EXPECT_TRUE(s.SentWith(0x4C).empty());
   EXPECT_FALSE(b.CopyToImageBank(0, kMossBank));
   EXPECT_FALSE(b.LoadFromImageBank(0, kMossBank));
   EXPECT_TRUE(b.LoadFromImageBank(1, 1));
-  EXPECT_EQ(b.Slot(1, 0), test::FormedProgram(540, 5));
+  EXPECT_EQ(b.Slot(1, 0), test::FormedProgram(form::kProgram, 5));
 }
 
 TEST(PhantomBanks, AuditionPlaysOrWrites) {
   test::StandInSession s(kModelTriton);
-  const Bytes program = test::FormedProgram(540, 8);
+  const Bytes program = test::FormedProgram(form::kProgram, 8);
   s.app.State().Edit.CurrentProgramBank = 2;
   s.app.State().Edit.CurrentProgramNumber = 7;
   EXPECT_TRUE(AuditionProgram(s.app, program, false));
@@ -550,14 +551,14 @@ TEST(PhantomBanks, AnAuditionOfAnotherFormIsNeitherCurrentNorSent) {
   test::StandInSession le(kModelTritonLE);
   const Bytes current = le.app.State().Edit.CurrentProgram;
   le.prompts.Messages.clear();
-  EXPECT_FALSE(AuditionProgram(le.app, test::WithName(test::FormedProgram(540, 8), "Full One"), false));
+  EXPECT_FALSE(AuditionProgram(le.app, test::WithName(test::FormedProgram(form::kProgram, 8), "Full One"), false));
   EXPECT_EQ(le.prompts.Messages, (std::vector<std::string>{"The program \"Full One\" was not auditioned: it is 540 "
                                                            "bytes long; the Triton LE edits programs of 444 bytes."}));
   EXPECT_TRUE(le.SentWith(0x40).empty());
   EXPECT_EQ(le.app.State().Edit.CurrentProgram, current);
 
   test::StandInSession s(kModelTriton);
-  Bytes combi = test::WithName(test::FormedCombi(448, 3), "Odd Combi");
+  Bytes combi = test::WithName(test::FormedCombi(form::kCombi, 3), "Odd Combi");
   rec::Set(combi, 33, 117);  // insert effect 1
   const Bytes currentCombi = s.app.State().Edit.CurrentCombi;
   std::string status;

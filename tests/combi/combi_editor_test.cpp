@@ -8,6 +8,7 @@
 #include "app/application.h"
 #include "app/formatters.h"
 #include "app/prompts.h"
+#include "app/record_forms.h"
 #include "combi/combi_editor.h"
 #include "combi/combi_sections.h"
 #include "effects/mfx_default_blocks.h"
@@ -304,7 +305,7 @@ TEST_F(CombiEngineTest, ViewsAreToldOnlyWhileOpen) {
   v.Flow = &flow;
   v.Effect[2] = &fx2;
   const int mode = app.Profile().Modes.CombiEdit;
-  ASSERT_EQ(app.State().EditorImage.PutProgram(1, 5, test::WithName(test::FormedProgram(540, 40), "Romance Piano")), "");
+  ASSERT_EQ(app.State().EditorImage.PutProgram(1, 5, test::WithName(test::FormedProgram(form::kProgram, 40), "Romance Piano")), "");
   Bytes c = combi;
   rec::Set(c, T(0, 3), 0x10);  // timbre 1: global channel
   ASSERT_TRUE(app.Combi().LoadCombiIntoEditor(c));
@@ -386,7 +387,7 @@ TEST_F(CombiEngineTest, LoadersRefuseWhatIsNotOfTheirFormAndSetSongSetupNamesIt)
   RecordingCombiView host;
   app.Song().Views().Host = &host;
   ASSERT_TRUE(app.Combi().LoadCombiIntoEditor(combi));
-  Bytes otherType = test::FormedCombi(448, 8);
+  Bytes otherType = test::FormedCombi(form::kCombi, 8);
   rec::Set(otherType, 153, 117);  // master effect 1
   const struct {
     Bytes data;
@@ -394,7 +395,7 @@ TEST_F(CombiEngineTest, LoadersRefuseWhatIsNotOfTheirFormAndSetSongSetupNamesIt)
   } refused[] = {
       {combi.substr(0, 447), "it is 447 bytes long; the Triton Extreme edits combinations of 448 bytes"},
       {combi + "x", "it is 449 bytes long; the Triton Extreme edits combinations of 448 bytes"},
-      {test::FormedCombi(352, 2), "it is 352 bytes long; the Triton Extreme edits combinations of 448 bytes"},
+      {test::FormedCombi(form::kLeCombi, 2), "it is 352 bytes long; the Triton Extreme edits combinations of 448 bytes"},
       {otherType, "the type of master effect 1 is 117 (effect types run to 102)"},
   };
   for (const auto& r : refused) {
@@ -457,7 +458,7 @@ TEST_F(LeCombiEngineTest, TheLeAppliesOnlyItsOwnChangesAndLoadsOneInsertEffect) 
     EXPECT_EQ(app.State().Combi.SongSetupEditBuffer->Effects[k], rec::Mid(song, 17, 24)) << k;
   // A combination leaves slots 1-4 as they were.
   const Bytes slot1 = app.State().Combi.CombiEditBuffer->Effects[1];
-  ASSERT_TRUE(app.Combi().LoadCombiIntoEditor(test::FormedCombi(352, 9)));
+  ASSERT_TRUE(app.Combi().LoadCombiIntoEditor(test::FormedCombi(form::kLeCombi, 9)));
   EXPECT_EQ(app.State().Combi.CombiEditBuffer->Effects[1], slot1);
 }
 

@@ -10,6 +10,7 @@
 #include "app/application.h"
 #include "app/edit_buffer.h"
 #include "app/initial_records.h"
+#include "app/record_forms.h"
 #include "combi/combi_editor.h"
 #include "combi/combi_sections.h"
 #include "combi/song_setup_files.h"
@@ -65,25 +66,25 @@ TEST(EditBufferGate, EachPartOnEachFormIsTakenOrRefusedWithWhy) {
   const GateCase cases[] = {
       // Whole programs: the size the served model edits, the effect rule.
       {"a program", kModelTriton, Holds::Nothing,
-       [&](Application& a) { return program(a, test::FormedProgram(540, 1)); }, ""},
+       [&](Application& a) { return program(a, test::FormedProgram(form::kProgram, 1)); }, ""},
       {"a MOSS program", kModelTriton, Holds::Nothing,
        [&](Application& a) { return program(a, MakeInitialMossProgram()); }, ""},
       {"an LE program on the Triton", kModelTriton, Holds::Program,
-       [&](Application& a) { return program(a, test::FormedProgram(444, 1)); },
+       [&](Application& a) { return program(a, test::FormedProgram(form::kLeProgram, 1)); },
        "it is 444 bytes long; the Triton KBD edits programs of 540 bytes (MOSS programs of 604)"},
       {"a program of another type", kModelTriton, Holds::Program,
-       [&](Application& a) { return program(a, WithType(test::FormedProgram(540, 1), 81, 117)); },
+       [&](Application& a) { return program(a, WithType(test::FormedProgram(form::kProgram, 1), 81, 117)); },
        "the type of insert effect 3 is 117 (effect types run to 102)"},
       {"an LE program", kModelTritonLE, Holds::Nothing,
-       [&](Application& a) { return program(a, test::FormedProgram(444, 2)); }, ""},
+       [&](Application& a) { return program(a, test::FormedProgram(form::kLeProgram, 2)); }, ""},
       {"a full program on the LE", kModelTritonLE, Holds::Program,
-       [&](Application& a) { return program(a, test::FormedProgram(540, 2)); },
+       [&](Application& a) { return program(a, test::FormedProgram(form::kProgram, 2)); },
        "it is 540 bytes long; the Triton LE edits programs of 444 bytes"},
       {"a MOSS program on the LE", kModelTritonLE, Holds::Program,
        [&](Application& a) { return program(a, MakeInitialMossProgram()); },
        "it is 604 bytes long; the Triton LE edits programs of 444 bytes"},
       {"an LE program of another type", kModelTritonLE, Holds::Program,
-       [&](Application& a) { return program(a, WithType(test::FormedProgram(444, 2), 77, 110)); },
+       [&](Application& a) { return program(a, WithType(test::FormedProgram(form::kLeProgram, 2), 77, 110)); },
        "the type of master effect 2 is 110 (effect types run to 102)"},
       // Effect blocks and the routing written over a program's.
       {"an insert effect", kModelTriton, Holds::Program,

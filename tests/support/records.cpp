@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "app/record_forms.h"
+
 namespace pel::test {
 
 Bytes PatternedRecord(int size, int seed) {
@@ -39,7 +41,10 @@ void FormEffectTypes(Bytes& r, bool compact) {
                                                  : std::vector<std::size_t>{32, 56, 80, 104, 128, 152, 172};
   for (const std::size_t at : types) r[at] = static_cast<char>(static_cast<unsigned char>(r[at]) % 103);
 }
-void FormEffectTypes(Bytes& r) { FormEffectTypes(r, r.size() == 444 || r.size() == 352); }
+void FormEffectTypes(Bytes& r) {
+  const auto n = static_cast<int>(r.size());
+  FormEffectTypes(r, n == form::kLeProgram || n == form::kLeCombi);
+}
 
 }  // namespace
 

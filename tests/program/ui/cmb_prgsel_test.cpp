@@ -14,8 +14,9 @@
 
 #include "app/application.h"
 #include "app/initial_records.h"
-#include "app/ui/value_controls.h"
 #include "app/prompts.h"
+#include "app/record_forms.h"
+#include "app/ui/value_controls.h"
 #include "combi/combi_editor.h"
 #include "combi/combi_sections.h"
 #include "combi/combi_state.h"
@@ -213,7 +214,7 @@ TEST_F(ProgramPickerTest, ATimbrePasteGoesOnlyIntoAWholeCombination) {
   EXPECT_TRUE(c.CombiEditBuffer->Channels[2].empty());
   EXPECT_EQ(link.Sent.size(), n);
 
-  const Bytes combi = test::FormedCombi(448, 4);
+  const Bytes combi = test::FormedCombi(form::kCombi, 4);
   ASSERT_TRUE(app.Combi().LoadCombiIntoEditor(combi));
   prompts.Messages.clear();
   picker->mnuPasteCh->trigger();
