@@ -1,13 +1,21 @@
-// An edit buffer: the sections of the program or combination being edited.
-// Anyone reads them; a change goes through Change, which runs it and then
-// tells the buffer's document, so no caller tells it by hand. The editor
-// that loads the buffer and builds its record (`Editor`) holds the sections
-// whole: it tells the document of a load itself, and hooks Change to the
-// document.
+// An edit buffer: the sections of the program, combination or song set-up
+// being edited. Anyone reads them; only the editor that owns the buffer
+// (`Editor`) writes them, and only through its own operations, each of which
+// checks what enters: a whole record loaded (by its part's rule and the form
+// the served model holds), a part of one put in (an effect block by its type
+// rule and size, a timbre, a section or the name by its size), or one field
+// patched within its range by a parameter change. Whatever does not fit is
+// refused before anything changes. The editor tells the buffer's document of
+// every change (Change runs it and then tells), so no caller tells it by hand.
 #pragma once
 
+#include <array>
 #include <functional>
+#include <optional>
+#include <string>
 #include <utility>
+
+#include "app/bytes.h"
 
 namespace pel {
 
@@ -31,14 +39,15 @@ class EditBuffer {
   const Sections& operator*() const { return sections_; }
   const Sections* operator->() const { return &sections_; }
 
+ private:
+  friend Editor;
+  // The editor's one road for every write: runs the change on the sections,
+  // then tells the document.
   template <class F>
   void Change(F&& change, EditPace pace = EditPace::Now) {
     std::forward<F>(change)(sections_);
     if (told_) told_(pace);
   }
-
- private:
-  friend Editor;
   // The editor hooks Change to the document, and lets go of only its own hook.
   void Hook(const void* editor, std::function<void(EditPace)> told) {
     told_ = std::move(told);
@@ -54,5 +63,41 @@ class EditBuffer {
   std::function<void(EditPace)> told_;
   const void* teller_ = nullptr;  // the editor that hooked told_
 };
+
+// Bytes written over the start of an edit buffer's effect blocks (slots 0-4
+// the insert effects, 5 and 6 the master effects) and of its master-effect
+// routing: what an effect file, the effect copy buffer or the effect library
+// brings. What the patch does not name stays as it is.
+struct EffectPatch {
+  std::array<std::optional<Bytes>, 7> Blocks;
+  std::optional<Bytes> Routing;
+};
+
+// The effect part of a buffer with the patch written over it: "" and `effects`
+// and `routing` changed when every block named is held whole (an insert effect
+// 24 bytes, a master effect 20; the routing 4), takes its bytes without
+// growing and keeps an effect type of 0 to 102 with them; otherwise why not,
+// naming the slot as the faults do ("the type of master effect 1 is 117
+// (effect types run to 102)"), and nothing changed. `oneInsert` names the
+// Triton LE's single insert effect.
+std::string PatchEffects(std::array<Bytes, 7>& effects, Bytes& routing, const EffectPatch& patch, bool oneInsert);
+
+// The sizes of the effect part's blocks and routing in every program,
+// combination and song set-up.
+inline constexpr std::size_t kInsertBlockSize = 24;
+inline constexpr std::size_t kMasterBlockSize = 20;
+inline constexpr std::size_t kRoutingSize = 4;
+constexpr std::size_t EffectBlockSize(int slot) { return slot < 5 ? kInsertBlockSize : kMasterBlockSize; }
+
+// A section put whole in place of another: "" when `text` is of the section's
+// `size` and the buffer holds the section (`held` of that size: a record was
+// loaded), else why not ("it is 9 bytes long, not the 10 of the common
+// section"; "no combination is being edited").
+std::string SectionFault(std::string_view text, const Bytes& held, std::size_t size, const std::string& section,
+                         const std::string& item);
+
+// A category chosen for the item being edited: 0 to 15. "" when it is one;
+// else why ("the category is 16 (categories run to 15)").
+std::string CategoryFault(int category);
 
 }  // namespace pel

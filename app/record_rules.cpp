@@ -1,20 +1,20 @@
 #include "app/record_rules.h"
 
-#include <initializer_list>
 #include <utility>
 
 #include "app/library_files.h"
+#include "app/record_forms.h"
 
 namespace pel {
 namespace {
 
 // Where the ruled fields lie (1-based), as the kit, pattern, program and
 // combination records place them.
-constexpr int kDrumKitRecordSize = 4112;
+constexpr int kDrumKitRecordSize = form::kDrumKit;
 constexpr int kDrumKeyRecordSize = 32;
 constexpr int kDrumLibraryRecordSize = 112;  // a key record, then its 80-character label
 constexpr int DrumKeyStart(int key) { return 17 + kDrumKeyRecordSize * key; }
-constexpr int kPatternRecordLength = 320;
+constexpr int kPatternRecordLength = form::kPattern;
 constexpr int kPatternSteps = 48;
 constexpr int kPatternLengthByte = 18;
 constexpr int PatternStepByte(int step, int k) { return 32 + 6 * step + k; }
@@ -56,16 +56,25 @@ std::string PatternFault(std::string_view record) {
 }
 
 constexpr int kHighestEffectType = 102;
+constexpr int kEffectTypeByte = 17;  // in an effect block
+constexpr int kInsertSlots = 5;
 
-// The effect type bytes of a program or combination of `size` bytes, with
-// the slots' names; the LE keeps one insert effect.
-std::vector<std::pair<int, std::string>> EffectTypeBytes(std::size_t size) {
-  if (size == 444 || size == 352) return {{33, "the insert effect"}, {57, "master effect 1"}, {77, "master effect 2"}};
+// The effect type bytes of a program or combination, full or compact (the
+// Triton LE's, which keep one insert effect), with the slots' names.
+std::vector<std::pair<int, std::string>> EffectTypeBytes(bool compact) {
+  constexpr int kFirstBlock = 17, kInsertBlock = 24, kMasterBlock = 20;
   std::vector<std::pair<int, std::string>> out;
-  for (int k = 0; k < 5; ++k) out.emplace_back(33 + 24 * k, "insert effect " + std::to_string(k + 1));
-  out.emplace_back(153, "master effect 1");
-  out.emplace_back(173, "master effect 2");
+  const int inserts = compact ? 1 : kInsertSlots;
+  for (int k = 0; k < inserts; ++k)
+    out.emplace_back(kFirstBlock + kInsertBlock * k + kEffectTypeByte - 1, EffectSlotName(k, compact));
+  const int masters = kFirstBlock + kInsertBlock * inserts;
+  for (int k = 0; k < 2; ++k)
+    out.emplace_back(masters + kMasterBlock * k + kEffectTypeByte - 1, EffectSlotName(kInsertSlots + k, compact));
   return out;
+}
+
+bool IsCompact(std::size_t size) {
+  return size == static_cast<std::size_t>(form::kLeProgram) || size == static_cast<std::size_t>(form::kLeCombi);
 }
 
 std::string EffectTypeFault(int type, const std::string& slot) {
@@ -74,18 +83,14 @@ std::string EffectTypeFault(int type, const std::string& slot) {
          std::to_string(kHighestEffectType) + ")";
 }
 
-std::string EffectTypesFault(std::string_view record) {
-  for (const auto& [at, slot] : EffectTypeBytes(record.size())) {
+std::string EffectTypesFault(std::string_view record, bool compact) {
+  for (const auto& [at, slot] : EffectTypeBytes(compact)) {
     if (std::string fault = EffectTypeFault(rec::Get(record, at) % 128, slot); !fault.empty()) return fault;
   }
   return {};
 }
 
-std::string SizeFault(std::string_view record, std::initializer_list<std::size_t> sizes) {
-  for (std::size_t size : sizes)
-    if (record.size() == size) return {};
-  return "it is " + std::to_string(record.size()) + " bytes long";
-}
+std::string SizeFault(std::string_view record) { return "it is " + std::to_string(record.size()) + " bytes long"; }
 
 std::string Digits3(std::size_t n) {
   std::string t = std::to_string(n);
@@ -95,21 +100,35 @@ std::string Digits3(std::size_t n) {
 }  // namespace
 
 std::string ProgramRecordFault(std::string_view record) {
-  if (std::string size = SizeFault(record, {540, 444, 604}); !size.empty()) return size;
-  return EffectTypesFault(record);
+  if (!form::IsProgramSize(record.size())) return SizeFault(record);
+  return EffectTypesFault(record, IsCompact(record.size()));
 }
 
 std::string CombiRecordFault(std::string_view record) {
-  if (std::string size = SizeFault(record, {448, 352}); !size.empty()) return size;
-  return EffectTypesFault(record);
+  if (!form::IsCombiSize(record.size())) return SizeFault(record);
+  return EffectTypesFault(record, IsCompact(record.size()));
+}
+
+std::string SongSetupRecordFault(std::string_view setup, bool compact) { return EffectTypesFault(setup, compact); }
+
+bool IsEffectType(int type) { return type >= 0 && type <= kHighestEffectType; }
+
+std::string EffectSlotName(int slot, bool oneInsert) {
+  if (slot >= kInsertSlots) return "master effect " + std::to_string(slot - kInsertSlots + 1);
+  return oneInsert ? "the insert effect" : "insert effect " + std::to_string(slot + 1);
+}
+
+std::string EffectBlockFault(std::string_view block, std::size_t size, const std::string& slot) {
+  if (block.size() != size)
+    return "it is " + std::to_string(block.size()) + " bytes long, not the " + std::to_string(size) + " of " + slot;
+  return EffectTypeFault(rec::Get(block, kEffectTypeByte) % 128, slot);
 }
 
 std::string SingleEffectRecordFault(std::string_view record) {
   constexpr std::size_t kSingleEffectSize = 100;
-  constexpr int kSingleEffectTypeByte = 17;
   if (record.size() != kSingleEffectSize)
     return "it is " + std::to_string(record.size()) + " bytes long, not " + std::to_string(kSingleEffectSize);
-  return EffectTypeFault(rec::Get(record, kSingleEffectTypeByte) % 128, "the effect");
+  return EffectTypeFault(rec::Get(record, kEffectTypeByte) % 128, "the effect");
 }
 
 int LibraryItemSize(LibraryItem item) {

@@ -54,6 +54,24 @@ std::string DrumKitRecordFault(std::string_view kit);
 std::string ProgramRecordFault(std::string_view record);
 std::string CombiRecordFault(std::string_view record);
 
+// An effect type every program, combination and song set-up may hold: 0 to
+// 102 (what a parameter change may set a slot's type to).
+bool IsEffectType(int type);
+// An effect block as a program, combination or song set-up holds it: `size`
+// bytes (an insert effect 24, a master effect 20) keeping an effect type of 0
+// to 102 (byte 17 mod 128). "" when it does; else why, the block named by
+// `slot` ("insert effect 2", "master effect 1"): "the type of master effect 1
+// is 117 (effect types run to 102)".
+std::string EffectBlockFault(std::string_view block, std::size_t size, const std::string& slot);
+// The name of effect slot 0-6 as the faults name it: "insert effect 1" to
+// "insert effect 5" ("the insert effect" where there is one, `oneInsert`),
+// "master effect 1", "master effect 2".
+std::string EffectSlotName(int slot, bool oneInsert);
+// A song set-up keeps its effect blocks where a combination does (its first
+// 448 bytes, 352 on the Triton LE, are laid out as a combination's): the
+// same rule for them. `compact` for the Triton LE's set-up.
+std::string SongSetupRecordFault(std::string_view setup, bool compact);
+
 // A single effect (the first 20 bytes of an effect block, then its
 // 80-character caption; 100 bytes) keeps an effect type of 0 to 102 (the
 // byte mod 128) at its byte 17, as the block does in a program or

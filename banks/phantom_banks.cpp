@@ -18,6 +18,7 @@
 #include "banks/file_commands.h"
 #include "banks/slot_writes.h"
 #include "banks/text_order.h"
+#include "combi/combi_editor.h"
 #include "files/combi_with_programs.h"
 #include "files/part_files.h"
 #include "midi/midi_sender.h"
@@ -104,6 +105,11 @@ bool AuditionCombi(Application& app, const Bytes& record, bool autoWrite, std::s
     app.Midi().SendCombiBankSlot(bare, bank, number, true);
     CurrentSlotReplaced(app, BankKind::Combis, bank, number);
     return true;
+  }
+  // The combination being edited takes only a combination of its form.
+  if (const std::string why = app.Combi().RecordFault(bare); !why.empty()) {
+    if (status) *status = " " + record.substr(0, 16) + ": " + why + ": not sent";
+    return false;
   }
   s.Edit.CurrentCombi = bare;
   app.Midi().SendCurrentCombiDump(bare);

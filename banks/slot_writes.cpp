@@ -2,9 +2,11 @@
 
 #include "app/application.h"
 #include "app/record_forms.h"
+#include "app/text_helpers.h"
 #include "midi/dump_receivers.h"
 #include "midi/midi_sender.h"
 #include "midi/receive_dispatcher.h"
+#include "program/program_editor.h"
 
 namespace pel {
 
@@ -105,6 +107,12 @@ bool AuditionCurrentProgram(Application& app, const Bytes& offered, bool writeSl
     app.Midi().SendProgramBankSlot(program, bank, number, true);
     CurrentSlotReplaced(app, BankKind::Programs, bank, number);
   } else {
+    // The program being edited takes only a program of its form: one it would
+    // refuse is neither made current nor sent.
+    if (const std::string why = app.Program().RecordFault(program); !why.empty()) {
+      app.Ui().ShowMessage("The program \"" + Trimmed(program.substr(0, 16)) + "\" was not auditioned: " + why + ".");
+      return false;
+    }
     s.Edit.CurrentProgram = program;
     app.Midi().SendCurrentProgramDump(program);
   }

@@ -69,7 +69,8 @@ void BankReplaced(Application& app, BankKind kind, int bank);
 // the Triton LE): with writeSlot it replaces the current program slot and
 // goes out as that slot's dump (false when the edit buffer's question or the
 // slot's bank stopped it), else it becomes the current program and goes out
-// as the current program dump.
+// as the current program dump; one the program being edited would refuse
+// (another form) does neither and is said (false).
 bool AuditionCurrentProgram(Application& app, const Bytes& program, bool writeSlot);
 
 }  // namespace pel

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/formatters.h"
+#include "app/record_rules.h"
 #include "app/text_helpers.h"
 #include "combi/combi_sections.h"
 #include "files/bank_order.h"
@@ -145,10 +146,11 @@ CombiEditor::CombiEditor(Kind kind, AppState& state, const ProgramTexts& texts, 
 CombiEditor::~CombiEditor() { state_.Combi.CombiEditBuffer.Unhook(this); }
 
 CombiSections& CombiEditor::Sections() {
-  return IsSong() ? static_cast<CombiSections&>(state_.Combi.SongSetupEditBuffer) : state_.Combi.CombiEditBuffer.sections_;
+  return IsSong() ? static_cast<CombiSections&>(state_.Combi.SongSetupEditBuffer.sections_)
+                  : state_.Combi.CombiEditBuffer.sections_;
 }
 const CombiSections& CombiEditor::Buffer() const {
-  return IsSong() ? static_cast<const CombiSections&>(state_.Combi.SongSetupEditBuffer)
+  return IsSong() ? static_cast<const CombiSections&>(*state_.Combi.SongSetupEditBuffer)
                   : *state_.Combi.CombiEditBuffer;
 }
 
@@ -165,24 +167,105 @@ CombiView* CombiEditor::ArpWindow(const char* tag) const {
 
 CombiView* CombiEditor::EqWindow() const { return views_.Eq && views_.Eq->IsVisible() ? views_.Eq : nullptr; }
 
-bool CombiEditor::LoadCombiIntoEditor(std::string_view data) {
-  if (IsSong()) return LoadSongSetupIntoEditor(data);
+const char* CombiEditor::ItemWord() const { return IsSong() ? "song set-up" : "combination"; }
+
+std::string CombiEditor::RecordFault(std::string_view data) const {
   const ModelProfile& p = state_.Profile;
-  const int length = p.Combi.RecordLength;
-  if (length <= 0 || data.size() < static_cast<std::size_t>(length)) return false;
+  if (p.Combi.RecordLength <= 0) return "no model is served";
+  if (IsSong()) {
+    const int length = SongSetupLength(p);
+    if (data.size() < static_cast<std::size_t>(length))
+      return "it is " + std::to_string(data.size()) + " bytes long; a song set-up of the " + p.ModelName + " is " +
+             std::to_string(length);
+    return SongSetupRecordFault(data, p.IsLE());
+  }
+  if (data.size() != static_cast<std::size_t>(p.CombiRecordLength()))
+    return "it is " + std::to_string(data.size()) + " bytes long; the " + p.ModelName + " edits combinations of " +
+           std::to_string(p.CombiRecordLength()) + " bytes";
+  return CombiRecordFault(data);
+}
+
+namespace {
+bool Refused(std::string fault, std::string* why) {
+  if (fault.empty()) return false;
+  if (why) *why = std::move(fault);
+  return true;
+}
+}  // namespace
+
+bool CombiEditor::LoadCombiIntoEditor(std::string_view data, std::string* why) {
+  if (IsSong()) return LoadSongSetupIntoEditor(data, why);
+  if (Refused(RecordFault(data), why)) return false;
   const Bytes before = BuildCurrentCombi();
   // The Triton LE has one insert effect: slots 1-4 keep what they held.
-  LoadSections(data.substr(0, static_cast<std::size_t>(length)), p.IsLE() ? 1 : 5);
+  LoadSections(data, state_.Profile.IsLE() ? 1 : 5);
   services_->EditBufferLoaded(before, EditBufferKey());
   return true;
 }
 
-bool CombiEditor::LoadSongSetupIntoEditor(std::string_view data) {
-  const ModelProfile& p = state_.Profile;
-  if (!IsSong() || p.Combi.RecordLength <= 0 || data.size() < static_cast<std::size_t>(SongSetupLength(p))) return false;
+bool CombiEditor::LoadSongSetupIntoEditor(std::string_view data, std::string* why) {
+  if (!IsSong()) return false;
+  if (Refused(RecordFault(data), why)) return false;
   // Every slot, also on the Triton LE, where all five read the single insert effect.
-  LoadSections(data, 5);
+  LoadSections(data.substr(0, static_cast<std::size_t>(SongSetupLength(state_.Profile))), 5);
   return true;
+}
+
+// ---------------------------------------------------------------------------
+// Parts put in
+
+std::string CombiEditor::HeldFault() const {
+  return BuildCurrentCombi().empty() ? std::string("no ") + ItemWord() + " is being edited" : std::string();
+}
+
+std::string CombiEditor::PutEffects(const EffectPatch& patch) {
+  if (std::string why = HeldFault(); !why.empty()) return why;
+  const CombiSections& b = Buffer();
+  std::array<Bytes, 7> effects = b.Effects;
+  Bytes routing = b.MasterFxRouting;
+  if (std::string why = PatchEffects(effects, routing, patch, state_.Profile.IsLE()); !why.empty()) return why;
+  ChangeBuffer([&](CombiSections& s) {
+    s.Effects = std::move(effects);
+    s.MasterFxRouting = std::move(routing);
+  });
+  return {};
+}
+
+std::string CombiEditor::PutName(std::string_view name) {
+  if (std::string why = HeldFault(); !why.empty()) return why;
+  if (std::string why = SectionFault(name, Buffer().Name, kNameLength, "the name", ItemWord()); !why.empty())
+    return why;
+  ChangeBuffer([&](CombiSections& s) { s.Name = Bytes(name); });
+  return {};
+}
+
+std::string CombiEditor::PutChannel(int channel, std::string_view block) {
+  if (std::string why = HeldFault(); !why.empty()) return why;
+  if (channel < 0 || channel >= ChannelCount())
+    return "there is no " + std::string(IsSong() ? "track " : "timbre ") + std::to_string(channel + 1);
+  const auto u = static_cast<std::size_t>(channel);
+  const std::string what = IsSong() ? "a track" : "a timbre";
+  if (std::string why = SectionFault(block, Buffer().Channels[u], kChannelBlockLength, what, ItemWord()); !why.empty())
+    return why;
+  ChangeBuffer([&](CombiSections& s) { s.Channels[u] = Bytes(block); });
+  return {};
+}
+
+std::string CombiEditor::PutCommon(std::string_view common) {
+  if (std::string why = HeldFault(); !why.empty()) return why;
+  const auto size = static_cast<std::size_t>(state_.Profile.Combi.Common.length);
+  if (std::string why = SectionFault(common, Buffer().Common, size, "the common section", ItemWord()); !why.empty())
+    return why;
+  ChangeBuffer([&](CombiSections& s) { s.Common = Bytes(common); });
+  return {};
+}
+
+std::string CombiEditor::SetCategory(int category) {
+  if (std::string why = CategoryFault(category); !why.empty()) return why;
+  if (std::string why = HeldFault(); !why.empty()) return why;
+  const CombiLayout& L = state_.Profile.Combi;
+  ChangeBuffer([&](CombiSections& s) { rec::Set(s.Common, L.CategoryOffset - L.Common.start + 1, category); });
+  return {};
 }
 
 void CombiEditor::LoadSections(std::string_view data, int insertSlots) {
@@ -212,6 +295,10 @@ bool CombiEditor::SetSongSetup(std::string_view setup) {
   if (!IsSong()) return false;
   if (setup.size() < static_cast<std::size_t>(SongSetupLength(state_.Profile))) {
     services_->ShowMessage("Invalid Data!");
+    return false;
+  }
+  if (std::string why = RecordFault(setup); !why.empty()) {
+    services_->ShowMessage("The song set-up \"" + Trimmed(GetCombiName(setup)) + "\" was not taken: " + why + ".");
     return false;
   }
   // The set-up may be CurrentSongSetup itself: copy it before replacing that.

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "app/app_state.h"
 #include "app/program_texts.h"
@@ -72,20 +73,42 @@ class CombiEditor {
   CombiViews& Views() { return views_; }
   const CombiSections& Buffer() const;
   int ChannelCount() const { return IsSong() ? kSongTracks : kCombiTimbres; }
+  const ModelProfile& Profile() const { return state_.Profile; }
   void SetServices(CombiServices* services) { services_ = services ? services : &noServices_; }
   CombiServices& Services() const { return *services_; }
 
-  // Combination page: a record of the model's length (448, 352 on the Triton
-  // LE; a longer text gives its first record). A shorter one is refused
-  // (false) and changes nothing. ApplyingReceivedData is set during the load.
-  bool LoadCombiIntoEditor(std::string_view data);
-  // Song-set-up page: a song set-up of at least 672 bytes (576 on the LE);
-  // the rest is ignored. A shorter one is refused and changes nothing.
-  bool LoadSongSetupIntoEditor(std::string_view data);
+  // Why the page's buffer would not take a whole record ("" when it would):
+  // the combination page a combination of the model's size (448, 352 on the
+  // Triton LE), the song-set-up page a song set-up of at least 672 bytes (576
+  // on the LE; what follows is not part of it); either of its part's form (an
+  // effect type of 0 to 102 in each effect slot).
+  std::string RecordFault(std::string_view data) const;
+  // Combination page: cuts a combination into the buffer and shows it. A
+  // record RecordFault refuses changes nothing (false; `why`, when given,
+  // says why). ApplyingReceivedData is set during the load.
+  bool LoadCombiIntoEditor(std::string_view data, std::string* why = nullptr);
+  // Song-set-up page: the same for a song set-up (the rest of the text is
+  // ignored).
+  bool LoadSongSetupIntoEditor(std::string_view data, std::string* why = nullptr);
   // The song set-up chosen on the sequencer side: refused with "Invalid
-  // Data!" (false) when short; else it becomes CurrentSongSetup, its name
-  // shows on the host window and it is loaded.
+  // Data!" (false) when short, and with why when of another form; else it
+  // becomes CurrentSongSetup, its name shows on the host window and it is
+  // loaded.
   bool SetSongSetup(std::string_view setup);
+
+  // The parts of a record that the roads bring into the page's buffer, each
+  // checked by its part's rule and form before it goes in (and the document
+  // is told): "" when it went in; otherwise why not, and the buffer is as it
+  // was. Effect blocks and the master-effect routing written over
+  // (PatchEffects: each block held whole, of its size and an effect type of
+  // 0 to 102), the name (16 bytes), a timbre's or track's block (28 bytes),
+  // the common section (10 bytes) and the category (0-15). Nothing goes in
+  // while no whole record is held.
+  std::string PutEffects(const EffectPatch& patch);
+  std::string PutName(std::string_view name);
+  std::string PutChannel(int channel, std::string_view block);
+  std::string PutCommon(std::string_view common);
+  std::string SetCategory(int category);
   // The record joined from the buffer (448 / 352, or 672 / 576 on the song
   // page); empty while the buffer holds no whole record.
   Bytes BuildCurrentCombi() const;
@@ -141,13 +164,23 @@ class CombiEditor {
 
   // The sections whole, as the loads and the parameter changes write them.
   CombiSections& Sections();
+  // Runs a change of the page's buffer on its road: the combination's is told
+  // to its document (EditBuffer::Change); the song set-up is no document.
+  template <class F> void ChangeBuffer(F&& change, EditPace pace = EditPace::Now);
+  // "" when the buffer holds a whole record (every section of its size),
+  // else "no combination is being edited" (or song set-up).
+  std::string HeldFault() const;
+  // "combination" or "song set-up", as the refusals name the page's item.
+  const char* ItemWord() const;
   void ApplyCombiChange(std::string_view body);
   // Cuts a record (a combination or song set-up) into the buffer and shows
   // it: insert effects 1 to insertSlots and every channel of the page.
   void LoadSections(std::string_view data, int insertSlots);
   void SetCommonParameter(int p, int lo);
   void UpdateArpSection(Bytes& a, const char* tag, int pageLabel, int p, int hi, int lo);
-  void ChangeEffectType(int slot, int type);
+  // A slot's effect type changed by a parameter change; false (nothing
+  // changed) for a type no program or combination holds (past 102).
+  bool ChangeEffectType(int slot, int type);
   void ReadValveSettings(int slot);
   // The loaders: the open effect windows take their slot controls, the
   // valve window its values.
@@ -170,5 +203,13 @@ class CombiEditor {
   CombiServices* services_;
   CombiViews views_;
 };
+
+template <class F>
+void CombiEditor::ChangeBuffer(F&& change, EditPace pace) {
+  if (IsSong())
+    state_.Combi.SongSetupEditBuffer.Change(std::forward<F>(change), pace);
+  else
+    state_.Combi.CombiEditBuffer.Change(std::forward<F>(change), pace);
+}
 
 }  // namespace pel

@@ -45,9 +45,10 @@ enum CombiWindowFlag : int {
 };
 
 struct CombiEditing {
-  // Changed through its one road (EditBuffer::Change); loaded by the editor.
+  // Written only by their editors (the combination page's and the song-set-up
+  // page's), each through its checked operations.
   EditBuffer<CombiSections, CombiEditor> CombiEditBuffer;
-  SongSetupSections SongSetupEditBuffer;
+  EditBuffer<SongSetupSections, CombiEditor> SongSetupEditBuffer;
   // The song set-up last accepted by SetSongSetup.
   Bytes CurrentSongSetup;
   // Selected timbre (0-7) and track (0-15) of the pages.

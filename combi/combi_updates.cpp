@@ -1,5 +1,6 @@
 // The update road members of the combination and song-set-up pages.
 #include "app/formatters.h"
+#include "app/record_rules.h"
 #include "combi/combi_editor.h"
 #include "program/arp_fx_rules.h"
 #include "program/valve_store.h"
@@ -430,18 +431,19 @@ void CombiEditor::UpdateCmbEQ(int g, int p, int hi, int lo) {
 // ---------------------------------------------------------------------------
 // Effects
 
-void CombiEditor::ChangeEffectType(int slot, int type) {
+bool CombiEditor::ChangeEffectType(int slot, int type) {
   // Bytes 1-19 take the type's default block; byte 20 and the insert
   // settings 21-24 stay, and on the Extreme an insert effect keeps byte 19
   // too (its valve settings). While a parameter list is transmitted in full
   // only the type changes: the transmission sends every parameter after it.
   Bytes& block = Sections().Effects[static_cast<std::size_t>(slot)];
-  if (!rec::Has(block, 17)) return;
+  if (!rec::Has(block, 17) || !IsEffectType(type)) return false;
   const Bytes def = services_->GetDefaultMfxBlock(type);
   const bool keepValve = slot < 5 && state_.Run.ExtremeFeatures;
   if (!services_->TransmitAllRunning() && def.size() >= 19)
     rec::Put(block, 1, std::string_view(def).substr(0, keepValve ? 18 : 19));
   rec::Set(block, 17, type);
+  return true;
 }
 
 void CombiEditor::UpdateIFX(int g, int p, int hi, int lo) {
@@ -465,7 +467,7 @@ void CombiEditor::UpdateIFX(int g, int p, int hi, int lo) {
   switch (setting) {
     case 0: {
       const int type = lo & 0x7F;
-      ChangeEffectType(k, type);
+      if (!ChangeEffectType(k, type)) break;
       if (page) page->SetText(CombiCtl::ParV, 32 + k, T(TextKind::EffectTypeName, type));
       FlowAndMixer([&](CombiView& v) { v.SetText(CombiCtl::iIFX, k, T(TextKind::EffectTypeName, type)); });
       services_->ShowMfxType(b, k, type);
@@ -547,7 +549,7 @@ void CombiEditor::UpdateMasterFXs(int g, int p, int hi, int lo) {
       Bytes& block = B.Effects[static_cast<std::size_t>(slot)];
       if (!rec::Has(block, 17)) return;
       const int type = lo & 0x7F;
-      ChangeEffectType(slot, type);
+      if (!ChangeEffectType(slot, type)) break;
       if (page) page->SetText(CombiCtl::ParV, p == 0 ? 56 : 76, T(TextKind::EffectTypeName, type));
       FlowAndMixer([&](CombiView& v) { v.SetText(CombiCtl::iIFX, slot, T(TextKind::EffectTypeName, type)); });
       services_->ShowMfxType(block, slot, type);

@@ -80,12 +80,12 @@ const Bytes* ModeEqSection(const AppState& state) {
   const int mode = state.Edit.CurrentMode;
   if (mode == m.Combi || mode == m.CombiEdit) return &state.Combi.CombiEditBuffer->MasterEq;
   if (mode == m.Program || mode == m.ProgramEdit) return &state.Program.ProgramEditBuffer->Eq;
-  if (mode == m.Sequencer) return &state.Combi.SongSetupEditBuffer.MasterEq;
+  if (mode == m.Sequencer) return &state.Combi.SongSetupEditBuffer->MasterEq;
   return nullptr;
 }
 
 void FillMixerOrFlow(AppState& state, bool song, bool flow, CombiView& v) {
-  const CombiSections& B = song ? static_cast<const CombiSections&>(state.Combi.SongSetupEditBuffer)
+  const CombiSections& B = song ? static_cast<const CombiSections&>(*state.Combi.SongSetupEditBuffer)
                                 : *state.Combi.CombiEditBuffer;
   const std::vector<std::string>& typeNames = state.Names.EffectTypeNames;
   const int channels = song ? kSongTracks : kCombiTimbres;

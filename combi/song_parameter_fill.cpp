@@ -7,7 +7,7 @@ namespace pel {
 
 void FillSongParameterList(AppState& state, SongParameterRows& rows) {
   state.Run.ApplyingReceivedData = true;
-  const SongSetupSections& b = state.Combi.SongSetupEditBuffer;
+  const SongSetupSections& b = *state.Combi.SongSetupEditBuffer;
   for (int n = 0; n < 5; ++n) rows.FillSeqIfxParameterRows(n, b.Effects[static_cast<std::size_t>(n)]);
   rows.FillSeqMfx1ParameterRows(b.Effects[5]);
   rows.FillSeqMfx2ParameterRows(b.Effects[6]);

@@ -83,8 +83,13 @@ bool ReadSongSetupFile(const std::filesystem::path& path, CombiEditor& song, Pro
     prompts.ShowMessage(kFileEmptyMessage);
     return false;
   }
-  if (!song.LoadSongSetupIntoEditor(text)) {
+  if (text.size() < static_cast<std::size_t>(SongSetupLength(song.Profile()))) {
     prompts.ShowMessage("Invalid Data!");
+    return false;
+  }
+  // A song set-up of another form is refused, naming the field.
+  if (std::string why; !song.LoadSongSetupIntoEditor(text, &why)) {
+    prompts.ShowMessage(path.string() + "\nThis song set-up was not loaded: " + why + ".");
     return false;
   }
   return true;

@@ -36,10 +36,11 @@ bool SaveSongSetupFile(FileDialog& dialog, Prompts& prompts, const ModelProfile&
 
 // Reads a song set-up file into the song page (not as the current song
 // set-up). A file that cannot be read, is larger than any song set-up file
-// (refused with its message before it is read) or is shorter than a song
-// set-up changes nothing: kFileEmptyMessage for one of no bytes, "Invalid
-// Data!" for a short one. A longer one loads its
-// song set-up; the rest is ignored.
+// (refused with its message before it is read), is shorter than a song
+// set-up or holds one of another form changes nothing: kFileEmptyMessage for
+// one of no bytes, "Invalid Data!" for a short one, the path and the field
+// for one of another form ("the type of insert effect 2 is 117 (effect types
+// run to 102)"). A longer one loads its song set-up; the rest is ignored.
 bool ReadSongSetupFile(const std::filesystem::path& path, CombiEditor& song, Prompts& prompts);
 
 // "Load Sequence Setup": asks for a path (kind 44) and reads it. True only

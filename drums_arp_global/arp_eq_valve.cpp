@@ -3,9 +3,11 @@
 #include "app/application.h"
 #include "app/formatters.h"
 #include "app/item_names.h"
+#include "combi/combi_editor.h"
 #include "combi/combi_state.h"
 #include "drums_arp_global/arp_state.h"
 #include "midi/midi_sender.h"
+#include "program/program_editor.h"
 #include "program/program_state.h"
 
 namespace pel {
@@ -43,7 +45,7 @@ SectionOwner SectionOwnerOf(const Application& app) {
 namespace {
 const CombiSections* CombiOwnerSections(Application& app, SectionOwner o) {
   if (o == SectionOwner::Combi) return &*app.State().Combi.CombiEditBuffer;
-  if (o == SectionOwner::Song) return &app.State().Combi.SongSetupEditBuffer;
+  if (o == SectionOwner::Song) return &*app.State().Combi.SongSetupEditBuffer;
   return nullptr;
 }
 }  // namespace
@@ -224,11 +226,10 @@ void CategoryMenus::Choose(Application& app, bool combi, int n) {
     return;
   }
   if (combi) {
-    app.State().Combi.CombiEditBuffer.Change([n](CombiSections& b) { rec::Set(b.Common, 1, n); });
+    if (!app.Combi().SetCategory(n).empty()) return;
     if (ShowCombiCategory) ShowCombiCategory(n);
   } else {
-    // The category takes bits 0-3; the other bits of the byte stay.
-    app.State().Program.ProgramEditBuffer.Change([n](ProgramSections& b) { rec::SetBits(b.Common, 3, 0, 4, n); });
+    if (!app.Program().SetCategory(n).empty()) return;
     if (ShowProgramCategory) ShowProgramCategory(n);
   }
 }

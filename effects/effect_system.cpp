@@ -9,10 +9,13 @@
 #include "app/file_io.h"
 #include "app/library_files.h"
 #include "app/prompts.h"
+#include "app/record_rules.h"
 #include "app/text_helpers.h"
+#include "combi/combi_editor.h"
 #include "combi/combi_state.h"
 #include "effect_tables/mfx_descriptor.h"
 #include "midi/receive_dispatcher.h"
+#include "program/program_editor.h"
 #include "program/program_state.h"
 
 namespace pel {
@@ -40,23 +43,23 @@ ModeEffectBuffer ProgramBuffer(Application& app) {
 
 ModeEffectBuffer CombiBuffer(Application& app, bool song) {
   CombiEditing& c = app.State().Combi;
-  const CombiSections& s = song ? static_cast<const CombiSections&>(c.SongSetupEditBuffer) : *c.CombiEditBuffer;
+  const CombiSections& s = song ? static_cast<const CombiSections&>(*c.SongSetupEditBuffer) : *c.CombiEditBuffer;
   return {song ? ModeEffectBuffer::Kind::Song : ModeEffectBuffer::Kind::Combi, &s.Effects, &s.MasterFxRouting,
           &c.CombiEffectOnFlags, &c.InsertChainFlags};
 }
 
-// Runs `change` on the effect blocks and the routing section of the buffer
-// of `kind`: the program's and the combination's on their edit buffer's road.
-void ChangeEffects(Application& app, ModeEffectBuffer::Kind kind,
-                   const std::function<void(std::array<Bytes, 7>& effects, Bytes& routing)>& change) {
-  if (kind == ModeEffectBuffer::Kind::Program) {
-    app.State().Program.ProgramEditBuffer.Change([&](ProgramSections& b) { change(b.Effect, b.MfxRouting); });
-  } else if (kind == ModeEffectBuffer::Kind::Combi) {
-    app.State().Combi.CombiEditBuffer.Change([&](CombiSections& b) { change(b.Effects, b.MasterFxRouting); });
-  } else {
-    SongSetupSections& b = app.State().Combi.SongSetupEditBuffer;
-    change(b.Effects, b.MasterFxRouting);
-  }
+// Puts the patch into the buffer of `kind` through its editor's gate; when
+// it refuses, says so once naming the source, and nothing changes.
+bool PutEffects(Application& app, ModeEffectBuffer::Kind kind, const EffectPatch& patch, const std::string& source) {
+  const bool program = kind == ModeEffectBuffer::Kind::Program;
+  const std::string why = program                                ? app.Program().PutEffects(patch)
+                          : kind == ModeEffectBuffer::Kind::Combi ? app.Combi().PutEffects(patch)
+                                                                  : app.Song().PutEffects(patch);
+  if (why.empty()) return true;
+  const char* item = program ? "program" : kind == ModeEffectBuffer::Kind::Combi ? "combination" : "song set-up";
+  app.Ui().ShowMessage(source + " was not put into the " + item + " being edited: " + why +
+                       ".\nNothing was changed or sent.");
+  return false;
 }
 
 }  // namespace
@@ -106,13 +109,13 @@ bool SaveSingleMfx(Application& app, std::string_view caption, int slot) {
   return true;
 }
 
-bool ApplyMfxBlock(Application& app, std::string_view record, int slot) {
+bool ApplyMfxBlock(Application& app, std::string_view record, int slot, const std::string& source) {
   if (slot < 0 || slot > 6) return false;
   const std::optional<ModeEffectBuffer> b = AppliedEffectBuffer(app);
   if (!b) return false;
-  ChangeEffects(app, b->kind, [&](std::array<Bytes, 7>& effects, Bytes&) {
-    rec::Put(effects[static_cast<std::size_t>(slot)], 1, record.substr(0, std::min<std::size_t>(20, record.size())));
-  });
+  EffectPatch patch;
+  patch.Blocks[static_cast<std::size_t>(slot)] = Bytes(record.substr(0, std::min(kMasterBlockSize, record.size())));
+  if (!PutEffects(app, b->kind, patch, source)) return false;
   SendBuffer(app, b->kind);
   return true;
 }
@@ -154,7 +157,10 @@ Bytes BankSourceItem(const std::vector<std::string>& names, std::string_view rec
   return FitText(text, kEffectLabelSize) + system;
 }
 
-std::optional<EffectFileItems> ParseEffectFile(const std::vector<std::string>& names, std::string_view content) {
+namespace {
+
+// The items of an effect file by its length alone.
+std::optional<EffectFileItems> ReadEffectFileItems(const std::vector<std::string>& names, std::string_view content) {
   const std::size_t n = content.size();
   EffectFileItems out;
   if (n == kAllDataEffectFileSize) {
@@ -187,32 +193,57 @@ std::optional<EffectFileItems> ParseEffectFile(const std::vector<std::string>& n
   return out;
 }
 
+// An item's effect data start with the effect block a send writes over a
+// program's or combination's: its type keeps the rule every effect does.
+std::string EffectFileItemFault(std::string_view data) {
+  return EffectBlockFault(data.substr(0, std::min(kMasterBlockSize, data.size())), kMasterBlockSize, "the effect");
+}
+
+}  // namespace
+
+std::optional<EffectFileItems> ParseEffectFile(const std::vector<std::string>& names, std::string_view content,
+                                               std::string* why) {
+  std::optional<EffectFileItems> items = ReadEffectFileItems(names, content);
+  if (!items) return items;
+  const std::size_t count = items->Items.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::string fault = EffectFileItemFault(std::string_view(items->Items[i]).substr(kEffectLabelSize));
+    if (fault.empty()) continue;
+    if (why) *why = "in effect " + std::to_string(i + 1) + " of its " + std::to_string(count) + ", " + fault;
+    return std::nullopt;
+  }
+  return items;
+}
+
 int EffectTargetSlot(int target) {
   if (target < 1 || target > 9) return -1;
   static constexpr int kSlots[] = {0, 5, 6};
   return kSlots[(target - 1) % 3];
 }
 
-EffectSendResult SendEffectSystem(Application& app, std::string_view system, int target) {
+EffectSendResult SendEffectSystem(Application& app, std::string_view system, int target, const std::string& source) {
   if (target < 0 || target > 9) return EffectSendResult::BadTarget;
   const std::optional<ModeEffectBuffer> b = AppliedEffectBuffer(app);
   if (!b) return EffectSendResult::NotThisMode;
+  // Where the system keeps the insert block, master effects 1 and 2 and the routing.
+  static constexpr std::size_t kStarts[] = {0, kInsertBlockSize, kInsertBlockSize + kMasterBlockSize,
+                                            kInsertBlockSize + 2 * kMasterBlockSize};
   if (target == 0) {
     if (system.size() < kEffectSystemSize) return EffectSendResult::SourceIncomplete;
-    ChangeEffects(app, b->kind, [&](std::array<Bytes, 7>& fx, Bytes& routing) {
-      rec::Put(fx[0], 1, system.substr(0, 24));
-      rec::Put(fx[5], 1, system.substr(24, 20));
-      rec::Put(fx[6], 1, system.substr(44, 20));
-      rec::Put(routing, 1, system.substr(64, 4));
-    });
+    EffectPatch patch;
+    patch.Blocks[0] = Bytes(system.substr(kStarts[0], kInsertBlockSize));
+    patch.Blocks[5] = Bytes(system.substr(kStarts[1], kMasterBlockSize));
+    patch.Blocks[6] = Bytes(system.substr(kStarts[2], kMasterBlockSize));
+    patch.Routing = Bytes(system.substr(kStarts[3], kRoutingSize));
+    if (!PutEffects(app, b->kind, patch, source)) return EffectSendResult::Refused;
     SendBuffer(app, b->kind);
     return EffectSendResult::Sent;
   }
-  static constexpr std::size_t kStarts[] = {0, 24, 44};
   const std::size_t start = kStarts[(target - 1) / 3];
-  if (system.size() < start + 20) return EffectSendResult::SourceIncomplete;
-  return ApplyMfxBlock(app, system.substr(start, 20), EffectTargetSlot(target)) ? EffectSendResult::Sent
-                                                                                 : EffectSendResult::NotThisMode;
+  if (system.size() < start + kMasterBlockSize) return EffectSendResult::SourceIncomplete;
+  if (!ApplyMfxBlock(app, system.substr(start, kMasterBlockSize), EffectTargetSlot(target), source))
+    return AppliedEffectBuffer(app) ? EffectSendResult::Refused : EffectSendResult::NotThisMode;
+  return EffectSendResult::Sent;
 }
 
 std::string EffectLibraryRecordFault(std::string_view record) {

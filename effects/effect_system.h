@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/bytes.h"
+#include "app/edit_buffer.h"
 
 namespace pel {
 
@@ -51,10 +52,13 @@ Bytes SingleMfxRecord(std::string_view block, std::string_view caption);
 bool SaveSingleMfx(Application& app, std::string_view caption, int slot);
 
 // Writes the first 20 characters of the record (fewer when it is shorter)
-// over the slot's block of the mode's edit buffer and sends the program or
-// combination. False (nothing changed, nothing sent) in the other modes or
-// for a slot outside 0-6.
-bool ApplyMfxBlock(Application& app, std::string_view record, int slot);
+// over the slot's block of the mode's edit buffer, through the buffer's gate,
+// and sends the program or combination. False (nothing changed, nothing
+// sent) in the other modes, for a slot outside 0-6, and when the gate
+// refuses the block (an effect type past 102, no whole record held): then
+// the message window says so once, naming `source` ("The copied effect")
+// and why.
+bool ApplyMfxBlock(Application& app, std::string_view record, int slot, const std::string& source);
 
 // " FXi:008 St. Graphic 7EQ FX1:020 ... FX2:049 ...": the three effect types
 // of an item read at its bytes 33, 57 and 77 (mod 128).
@@ -88,20 +92,26 @@ inline constexpr std::size_t kAllDataEffectFileSize = 61708;
 inline constexpr std::size_t kEffectFileRecordSize = 109;
 // Reads the items of an effect file: a 61708-byte file gives 200 program and
 // 200 combination items, a whole number of 109-byte records gives one item
-// each. Any other length gives nothing.
-std::optional<EffectFileItems> ParseEffectFile(const std::vector<std::string>& typeNames,
-                                               std::string_view content);
+// each. Any other length gives nothing. So does a file holding an effect of
+// another form than a program or combination holds: each item's effect data
+// start with the block a send writes (its type at data byte 17, 0 to 102);
+// `why`, when given, names the first such item and its fault ("in effect 2
+// of its 2, the type of the effect is 117 (effect types run to 102)").
+std::optional<EffectFileItems> ParseEffectFile(const std::vector<std::string>& typeNames, std::string_view content,
+                                               std::string* why = nullptr);
 
 // The send targets of the library ("Dest" menu): 0 the whole system; 1-3 the
 // insert block, 4-6 master effect 1, 7-9 master effect 2, each to the insert
 // effect, master effect 1 or master effect 2 (slots 0, 5 and 6).
 int EffectTargetSlot(int target);
 
-enum class EffectSendResult { Sent, NotThisMode, SourceIncomplete, BadTarget };
-// Applies a system (or one block of it) to the edit buffer of the mode and
-// sends the program or combination. A source that does not hold the whole of
-// what is sent changes nothing.
-EffectSendResult SendEffectSystem(Application& app, std::string_view system, int target);
+enum class EffectSendResult { Sent, NotThisMode, SourceIncomplete, BadTarget, Refused };
+// Applies a system (or one block of it) to the edit buffer of the mode,
+// through the buffer's gate, and sends the program or combination. A source
+// that does not hold the whole of what is sent changes nothing; what the
+// gate refuses changes and sends nothing, and is said once naming `source`
+// (as ApplyMfxBlock).
+EffectSendResult SendEffectSystem(Application& app, std::string_view system, int target, const std::string& source);
 
 inline constexpr const char* kEffectLibraryIniFile = "fx_lib.ini";
 

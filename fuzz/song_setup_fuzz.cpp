@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   app.ChooseModel(fuzz::ModelCodeOf(model), fuzz::IsExtremeOf(model));
   if (!ReadSongSetupFile(path, app.Song(), prompts)) return 0;
-  const Bytes written = SerializeSongSetup(app.Profile(), app.State().Combi.SongSetupEditBuffer);
+  const Bytes written = SerializeSongSetup(app.Profile(), *app.State().Combi.SongSetupEditBuffer);
   PEL_FUZZ_CHECK(!written.empty() && text.substr(0, written.size()) == written);
   return 0;
 }

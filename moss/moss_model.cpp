@@ -6,33 +6,12 @@
 namespace pel {
 namespace {
 
-constexpr int kRecordLength = 604;
-constexpr int kVoiceStart = 205;  // first MOSS byte (1-based)
-constexpr int kVoiceLength = 400;
-
 bool StoredPlusOne(int offset) { return offset == 507 || offset == 534 || offset == 566 || offset == 575; }
 
 bool FitsDescriptor(const MossParamDescriptor& d, int value) {
   if (value < d.MinValue || value > d.MaxValue) return false;
   if (d.BitWidth > 0) return value >= 0 && value < (1 << d.BitWidth);
   return value >= -128 && value <= 255;
-}
-
-// Copies one record byte into the MOSS voice section of the edit buffer.
-void MirrorIntoEditBuffer(AppState& s, int offset) {
-  const int pos = offset + 1;
-  if (pos < kVoiceStart || pos > kRecordLength) return;
-  const Bytes& rec = s.Program.CurrentMossProgram;
-  if (s.Program.ProgramEditBuffer->MossVoice.size() != static_cast<std::size_t>(kVoiceLength) &&
-      rec.size() != static_cast<std::size_t>(kRecordLength))
-    return;
-  s.Program.ProgramEditBuffer.Change(
-      [&](ProgramSections& b) {
-        Bytes& voice = b.MossVoice;
-        if (voice.size() != static_cast<std::size_t>(kVoiceLength)) voice = rec.substr(kVoiceStart - 1, kVoiceLength);
-        rec::Set(voice, pos - kVoiceStart + 1, rec::Get(rec, pos));
-      },
-      EditPace::ThisTurn);
 }
 
 struct Span {
@@ -84,14 +63,11 @@ int GetMossPar(const AppState& s, int entry) {
 bool SetMossPar(AppState& s, int entry, int value) {
   if (entry < 0 || entry >= kMossTableSize) return false;
   const MossParamDescriptor& d = s.Moss.Table[static_cast<std::size_t>(entry)];
-  if (!WriteMossValue(s.Program.CurrentMossProgram, d, value)) return false;
-  MirrorIntoEditBuffer(s, d.ByteOffset);
-  return true;
+  return WriteMossValue(s.Program.CurrentMossProgram, d, value);
 }
 
 void SetMossByte(AppState& s, int offset, int value) {
   rec::Set(s.Program.CurrentMossProgram, offset + 1, value < 0 ? value + 256 : value);
-  MirrorIntoEditBuffer(s, offset);
 }
 
 int MossCommonParEntry(int index, int& updatePage) {
@@ -298,7 +274,6 @@ void UpdateMossPar(AppState& s, MossEditorControl* control, int group, int index
     SetMossByte(s, d.ByteOffset, value);
   } else {
     WriteMossValue(s.Program.CurrentMossProgram, d, value);
-    MirrorIntoEditBuffer(s, d.ByteOffset);
   }
   if (control && m.Page.MossShownPage == m.MossUpdatePage && osc == m.Page.MossSelectedOsc)
     control->ChangeMossMltPar(entry, osc, value);

@@ -19,8 +19,10 @@ int ReadMossValue(std::string_view record, const MossParamDescriptor& d);
 bool WriteMossValue(Bytes& record, const MossParamDescriptor& d, int value);
 
 int GetMossPar(const AppState& s, int entry);
-// Both write CurrentMossProgram and the MOSS voice section of the edit buffer
-// (record byte - 204), so the program built from the buffer carries the edit.
+// Both write CurrentMossProgram, the MOSS program being edited; on the
+// parameter road the program editor carries its MOSS part into the edit
+// buffer (ProgramEditor::UpdateProgram), so the program built from the
+// buffer carries the edit.
 bool SetMossPar(AppState& s, int entry, int value);
 void SetMossByte(AppState& s, int offset, int value);
 

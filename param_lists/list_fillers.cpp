@@ -193,7 +193,7 @@ void ParameterListFiller::FillValve() {
   const std::array<Bytes, 7>* ifx = nullptr;
   if (kind_ == ParameterListKind::Program) ifx = &state_.Program.ProgramEditBuffer->Effect;
   else if (kind_ == ParameterListKind::Combi) ifx = &state_.Combi.CombiEditBuffer->Effects;
-  else ifx = &state_.Combi.SongSetupEditBuffer.Effects;
+  else ifx = &state_.Combi.SongSetupEditBuffer->Effects;
   const auto blk = [&](int n) -> std::string_view { return (*ifx)[static_cast<std::size_t>(n - 1)]; };
   const int on = rec::GetBits(blk(1), 19, 0, 1), place = rec::GetBits(blk(1), 19, 1, 1);
   Set(206, on, FormatOnOff(on));

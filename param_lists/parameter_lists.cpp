@@ -38,7 +38,7 @@ Sections SectionsOf(const AppState& s, ParameterListKind kind) {
     return x;
   }
   const CombiSections& b =
-      kind == ParameterListKind::Combi ? *s.Combi.CombiEditBuffer : static_cast<const CombiSections&>(s.Combi.SongSetupEditBuffer);
+      kind == ParameterListKind::Combi ? *s.Combi.CombiEditBuffer : static_cast<const CombiSections&>(*s.Combi.SongSetupEditBuffer);
   x.Effects = &b.Effects;
   x.Routing = &b.MasterFxRouting;
   x.Eq = &b.MasterEq;

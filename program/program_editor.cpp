@@ -1,14 +1,17 @@
 #include "program/program_editor.h"
 
 #include "app/initial_records.h"
+#include "app/record_forms.h"
+#include "app/record_rules.h"
 
 namespace pel {
 namespace {
 
 constexpr int kCyan = 0xFFFF00;  // BBGGRR
 constexpr int kBlack = 0;
-constexpr int kMossRecordLength = 604;
+constexpr int kMossRecordLength = form::kMossProgram;
 constexpr int kMossVoiceLength = 400;
+constexpr std::size_t kNameLength = 16;
 
 // An envelope level byte as the graphs draw it: the byte read as signed
 // (a byte above 99 stands for byte - 256), minus 99.
@@ -52,8 +55,20 @@ ProgramView* ProgramEditor::OscPageFor(int o) const {
 // ---------------------------------------------------------------------------
 // Loading and building
 
-bool ProgramEditor::LoadProgramIntoEditor(std::string_view record) {
-  if (!IsWholeRecordLength(record.size())) return false;
+std::string ProgramEditor::RecordFault(std::string_view record) const {
+  const ModelProfile& p = state_.Profile;
+  if (!IsWholeRecordLength(record.size()))
+    return "it is " + std::to_string(record.size()) + " bytes long; the " + p.ModelName + " edits programs of " +
+           std::to_string(p.ProgramRecordLength()) + " bytes" +
+           (p.IsLE() ? "" : " (MOSS programs of " + std::to_string(kMossRecordLength) + ")");
+  return ProgramRecordFault(record);
+}
+
+bool ProgramEditor::LoadProgramIntoEditor(std::string_view record, std::string* why) {
+  if (std::string fault = RecordFault(record); !fault.empty()) {
+    if (why) *why = std::move(fault);
+    return false;
+  }
   const Bytes before = BuildCurrentProgram();
   const ProgramLayout& L = state_.Profile.Program;
   ProgramEditing& E = state_.Program;
@@ -153,6 +168,47 @@ Bytes ProgramEditor::BuildCurrentProgram() const {
   // A section of the wrong size would shift every later byte: build nothing.
   if (out.size() != static_cast<std::size_t>(state_.Profile.ProgramRecordLength())) return {};
   return out;
+}
+
+// ---------------------------------------------------------------------------
+// Parts put in
+
+bool ProgramEditor::HoldsWholeProgram() const { return state_.Program.BufferLoaded; }
+
+std::string ProgramEditor::PutEffects(const EffectPatch& patch) {
+  if (!HoldsWholeProgram()) return "no program is being edited";
+  std::array<Bytes, 7> effects = Buffer().Effect;
+  Bytes routing = Buffer().MfxRouting;
+  if (std::string why = PatchEffects(effects, routing, patch, state_.Profile.IsLE()); !why.empty()) return why;
+  state_.Program.ProgramEditBuffer.Change([&](ProgramSections& b) {
+    b.Effect = std::move(effects);
+    b.MfxRouting = std::move(routing);
+  });
+  return {};
+}
+
+std::string ProgramEditor::PutName(std::string_view name) {
+  if (!HoldsWholeProgram()) return "no program is being edited";
+  if (std::string why = SectionFault(name, Buffer().Name, kNameLength, "the name", "program"); !why.empty()) return why;
+  state_.Program.ProgramEditBuffer.Change([&](ProgramSections& b) { b.Name = Bytes(name); });
+  return {};
+}
+
+std::string ProgramEditor::SetCategory(int category) {
+  if (std::string why = CategoryFault(category); !why.empty()) return why;
+  const SectionRange& c = state_.Profile.Program.Common;
+  if (!HoldsWholeProgram() || Buffer().Common.size() != static_cast<std::size_t>(c.length))
+    return "no program is being edited";
+  // The category takes bits 0-3 of its byte; the other bits stay.
+  const int at = state_.Profile.Program.CategoryOffset - c.start + 1;
+  state_.Program.ProgramEditBuffer.Change([&](ProgramSections& b) { rec::SetBits(b.Common, at, 0, 4, category); });
+  return {};
+}
+
+void ProgramEditor::TakeMossVoice() {
+  const ProgramEditing& E = state_.Program;
+  if (!E.BufferHoldsMoss || E.CurrentMossProgram.size() != static_cast<std::size_t>(kMossRecordLength)) return;
+  Sections().MossVoice = rec::Mid(E.CurrentMossProgram, state_.Profile.Program.Common.start, kMossVoiceLength);
 }
 
 // ---------------------------------------------------------------------------

@@ -65,14 +65,29 @@ class ProgramEditor {
   void SetServices(ProgramServices* services) { services_ = services ? services : &noServices_; }
   ProgramServices& Services() const { return *services_; }
 
-  // Splits a whole program record into the buffer and shows it: a record of
-  // the model's length (540, 444 on the Triton LE) or, on the other models, a
-  // 604-byte MOSS program. Any other record is refused (false) and changes
-  // nothing. ApplyingReceivedData is set during the load and cleared after.
-  bool LoadProgramIntoEditor(std::string_view record);
+  // Why the editor would not load a whole record ("" when it would): it holds
+  // a program of the model's size (540, 444 on the Triton LE) or, on the
+  // other models, a 604-byte MOSS program, of its part's form (an effect type
+  // of 0 to 102 in each effect slot: ProgramRecordFault).
+  std::string RecordFault(std::string_view record) const;
+  // Splits a whole program record into the buffer and shows it. A record
+  // RecordFault refuses changes nothing (false; `why`, when given, says why).
+  // ApplyingReceivedData is set during the load and cleared after.
+  bool LoadProgramIntoEditor(std::string_view record, std::string* why = nullptr);
   // The record joined from the buffer: the model's length, or 604 bytes for a
   // MOSS program. Empty while the buffer holds no whole record.
   Bytes BuildCurrentProgram() const;
+
+  // The parts of a record that the roads bring into the buffer, each checked
+  // by its part's rule and form before it goes in (and the document is told):
+  // "" when it went in; otherwise why not, and the buffer is as it was.
+  // Effect blocks and the master-effect routing written over (PatchEffects:
+  // each block held whole, of its size and an effect type of 0 to 102), the
+  // name (16 bytes) and the category (0-15, bits 0-3 of its byte; the other
+  // bits stay). Nothing goes in while no whole program is held.
+  std::string PutEffects(const EffectPatch& patch);
+  std::string PutName(std::string_view name);
+  std::string SetCategory(int category);
 
   // The sections known by their start in the record: common, pitch EG and the
   // thirteen sections of each oscillator. Any other start gives "" / stores
@@ -152,6 +167,11 @@ class ProgramEditor {
   const Bytes* SectionAt(int start) const;
   // True when the record length is one the editor loads whole.
   bool IsWholeRecordLength(std::size_t n) const;
+  // A regular program's sections are whole (a MOSS program's first part).
+  bool HoldsWholeProgram() const;
+  // The MOSS editor writes the MOSS program being edited (CurrentMossProgram)
+  // on the parameter road: its MOSS part is carried into the buffer.
+  void TakeMossVoice();
   std::string T(TextKind k, int v) const { return texts_.Text(k, v); }
   std::string SampleCaption(int memory, int n) const;
   // The views that count as open.
@@ -160,7 +180,9 @@ class ProgramEditor {
   ProgramView* EqWindow() const;
   // The oscillator page, when it shows oscillator o.
   ProgramView* OscPageFor(int o) const;
-  void ChangeEffectType(int slot, int type);
+  // A slot's effect type changed by a parameter change; false (nothing
+  // changed) for a type no program or combination holds (past 102).
+  bool ChangeEffectType(int slot, int type);
 
   AppState& state_;
   const ProgramTexts& texts_;

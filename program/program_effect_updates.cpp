@@ -1,4 +1,5 @@
 // The arpeggio, effect, EQ and valve update members of the program page.
+#include "app/record_rules.h"
 #include "program/arp_fx_rules.h"
 #include "program/program_editor.h"
 #include "program/valve_store.h"
@@ -49,20 +50,22 @@ void ProgramEditor::UpdateArp(int g, int p, int hi, int lo) {
   }
 }
 
-void ProgramEditor::ChangeEffectType(int slot, int type) {
+bool ProgramEditor::ChangeEffectType(int slot, int type) {
   // Bytes 1-19 take the type's default block; byte 20 and the insert settings
   // 21-24 stay. On the Extreme, bytes 19 and 20 of an insert effect hold its
   // valve settings, which the valve window keeps: they stay too. While a
   // transmit-all runs only the type changes: every parameter follows it. A
   // type without a default block changes nothing.
+  if (!IsEffectType(type)) return false;
   Bytes& block = Sections().Effect[static_cast<std::size_t>(slot)];
   const Bytes def = services_->GetDefaultMfxBlock(type);
-  if (def.size() < 19) return;
+  if (def.size() < 19) return true;
   const bool keepValve = slot < 5 && state_.Run.ExtremeFeatures;
   if (state_.Transfers.TransmitAllMode == 0)
     rec::Put(block, 1, std::string_view(def).substr(0, keepValve ? 18 : 19));
   else
     rec::Set(block, 17, type);
+  return true;
 }
 
 void ProgramEditor::UpdateIFX(int g, int p, int hi, int lo) {
@@ -76,7 +79,7 @@ void ProgramEditor::UpdateIFX(int g, int p, int hi, int lo) {
   switch (p / 5) {
     case 0: {  // type
       const int type = lo & 0x7F;
-      ChangeEffectType(n, type);
+      if (!ChangeEffectType(n, type)) break;
       if (page) page->SetText(Ctl::ParV, 32 + n, T(TextKind::EffectTypeName, type));
       services_->ShowMfxType(block, n, type);
       break;
@@ -139,7 +142,7 @@ void ProgramEditor::UpdateMasterFXs(int g, int p, int hi, int lo) {
     case 0: case 1: {
       const int slot = 5 + p;
       const int type = lo & 0x7F;
-      ChangeEffectType(slot, type);
+      if (!ChangeEffectType(slot, type)) break;
       if (page) page->SetText(Ctl::ParV, p == 0 ? 56 : 76, T(TextKind::EffectTypeName, type));
       services_->ShowMfxType(B.Effect[static_cast<std::size_t>(slot)], slot, type);
       break;

@@ -47,7 +47,7 @@ struct ValveSettings {
 };
 
 struct ProgramEditing {
-  // Changed through its one road (EditBuffer::Change); loaded by the editor.
+  // Written only by the program editor, through its checked operations.
   EditBuffer<ProgramSections, ProgramEditor> ProgramEditBuffer;
   // Set when the buffer was loaded from one whole record; until then nothing
   // is built from it.

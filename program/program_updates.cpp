@@ -170,7 +170,10 @@ void ProgramEditor::ApplyParameterChange(std::string_view body) {
     const int group = slot < 5 ? G.Program.IfxParams[u] : G.Program.MfxParams[u - 5];
     if (group > 0 && g == group) return services_->SetMfxParameter(B.Effect[u], slot, p, hi, lo);
   }
-  if (g >= 40 && g <= 74) return services_->UpdateMossPar(g, p, hi, lo);
+  if (g >= 40 && g <= 74) {
+    services_->UpdateMossPar(g, p, hi, lo);
+    TakeMossVoice();
+  }
 }
 
 // ---------------------------------------------------------------------------

@@ -1406,14 +1406,14 @@ void BankWindow::EndRename() {
   name.resize(16, ' ');
   ReText->hide();
   AppState& s = app_.State();
-  const auto rename = [&name](auto& sections) { sections.Name = name; };
-  if (model_.Programs()) {
-    if (s.Edit.CurrentProgram.size() >= 16) s.Edit.CurrentProgram.replace(0, 16, name);
-    s.Program.ProgramEditBuffer.Change(rename);
-  } else {
-    if (s.Edit.CurrentCombi.size() >= 16) s.Edit.CurrentCombi.replace(0, 16, name);
-    s.Combi.CombiEditBuffer.Change(rename);
+  // The name goes into the item being edited through its buffer's gate.
+  const bool programs = model_.Programs();
+  if (const std::string why = programs ? app_.Program().PutName(name) : app_.Combi().PutName(name); !why.empty()) {
+    app_.Ui().ShowMessage(std::string("The name was not given: ") + why + ".");
+    return;
   }
+  Bytes& current = programs ? s.Edit.CurrentProgram : s.Edit.CurrentCombi;
+  if (current.size() >= 16) current.replace(0, 16, name);
   ShowCurrentName(name);
 }
 

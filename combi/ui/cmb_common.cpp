@@ -169,7 +169,7 @@ void Cmb_Common::UpDateMe() {
   const ModeNumbers& m = app_.Profile().Modes;
   const int mode = app_.State().Edit.CurrentMode;
   const CombiSections* buffer = mode == m.CombiEdit   ? &*app_.State().Combi.CombiEditBuffer
-                                : mode == m.Sequencer ? &app_.State().Combi.SongSetupEditBuffer
+                                : mode == m.Sequencer ? &*app_.State().Combi.SongSetupEditBuffer
                                                       : nullptr;
   if (!buffer || buffer->Common.size() < 10) return;
   const Bytes& c = buffer->Common;
@@ -230,23 +230,35 @@ void Cmb_Common::Copy() {
   mnuPaste_->setEnabled(true);
 }
 
+bool Cmb_Common::Put(const Bytes& common, const std::string& source) {
+  // The combination's buffer takes a common section of its form only.
+  if (const std::string why = app_.Combi().PutCommon(common); !why.empty()) {
+    app_.Ui().ShowMessage(source + " was not put into the combination being edited: " + why +
+                          ".\nNothing was changed.");
+    return false;
+  }
+  return true;
+}
+
 void Cmb_Common::Paste() {
   if (state_.CommonCopyBuffer.empty()) return;
-  app_.State().Combi.CombiEditBuffer.Change([this](CombiSections& b) { b.Common = state_.CommonCopyBuffer; });
-  RebuildAndSend();
+  if (Put(state_.CommonCopyBuffer, "The copied common section")) RebuildAndSend();
 }
 
 void Cmb_Common::Compare() {
-  app_.State().Combi.CombiEditBuffer.Change(
-      [this](CombiSections& b) { ToggleCompareText(state_.CommonCompareStore, b.Common); });
+  // The compare store changes only with the section it swapped in.
+  CompareRecord store = state_.CommonCompareStore;
+  Bytes common = app_.State().Combi.CombiEditBuffer->Common;
+  ToggleCompareText(store, common);
+  if (!Put(common, store.Comparing ? "The stored common section" : "The edited common section")) return;
+  state_.CommonCompareStore = store;
   RebuildAndSend();
 }
 
 void Cmb_Common::Initialize() {
   const SectionRange& c = app_.Profile().Combi.Common;
   const Bytes initial = rec::Mid(MakeInitialCombi(app_.Profile().ModelCode), c.start, c.length);
-  app_.State().Combi.CombiEditBuffer.Change([&initial](CombiSections& b) { b.Common = initial; });
-  RebuildAndSend();
+  if (Put(initial, "The initial common section")) RebuildAndSend();
 }
 
 void Cmb_Common::RebuildAndSend() {

@@ -63,6 +63,9 @@ class Cmb_Common : public QWidget, public FrameWindow, public CombiView {
 
  private:
   static int ControlOf(int parameter);
+  // Puts a common section into the combination's buffer; what it refuses is
+  // said naming `source`.
+  bool Put(const Bytes& common, const std::string& source);
   void Send(int parameter, int value);
   void RebuildAndSend();
   Application& app_;

@@ -187,7 +187,7 @@ void BANKS_Seq::SetText(CombiCtl c, int, const std::string& text) {
 void BANKS_Seq::LoadSongSetup() { LoadSongSetupFile(app_.FileDialogs(), app_.Ui(), app_.Song()); }
 
 void BANKS_Seq::SaveSongSetup() {
-  SaveSongSetupFile(app_.FileDialogs(), app_.Ui(), app_.Profile(), app_.State().Combi.SongSetupEditBuffer);
+  SaveSongSetupFile(app_.FileDialogs(), app_.Ui(), app_.Profile(), *app_.State().Combi.SongSetupEditBuffer);
 }
 
 void BANKS_Seq::Transmit(int allGroups, int group) {
@@ -371,7 +371,7 @@ SeqZoneWindow::~SeqZoneWindow() {
 
 void SeqZoneWindow::Fill() {
   // The zones of the song set-up being edited.
-  const auto& tracks = app_.State().Combi.SongSetupEditBuffer.Channels;
+  const auto& tracks = app_.State().Combi.SongSetupEditBuffer->Channels;
   for (int i = 0; i < 16; ++i) {
     const Bytes& c = tracks[static_cast<std::size_t>(i)];
     if (c.size() < static_cast<std::size_t>(kChannelBlockLength)) continue;

@@ -26,6 +26,7 @@
 #include "app/key_routing.h"
 #include "app/prompts.h"
 #include "app/text_helpers.h"
+#include "app/triton_image.h"
 #include "app/ui/key_event_router.h"
 #include "app/ui/library_frame.h"
 #include "app/ui/library_grid.h"
@@ -424,12 +425,18 @@ void PhanFX::GridClicked(int grid, int row, int column) {
   ShowTypes(record);
   if ((grid == 0 && column == 2) || (grid == 1 && column == 1)) {
     cpFxx_ = rec::Mid(record, 81, static_cast<int>(kEffectSystemSize));
-    SendEffectSystem(cpFxx_);
+    // The row as the grids number it, or the slot it was listed from.
+    std::string source = "The effect system of library row " + std::to_string(row);
+    if (grid == 1)
+      source = listedBank_ >= 0 ? std::string("The effect system of ") + (listedCombi_ ? "combination " : "program ") +
+                                      ImageSlotName(app_.Profile(), !listedCombi_, listedBank_, row)
+                                : "The effect of row " + std::to_string(row) + " of " + sourceName_;
+    SendEffectSystem(cpFxx_, source);
   }
 }
 
-void PhanFX::SendEffectSystem(const std::string& system) {
-  switch (pel::SendEffectSystem(app_, system, target_)) {
+void PhanFX::SendEffectSystem(const std::string& system, const std::string& source) {
+  switch (pel::SendEffectSystem(app_, system, target_, source)) {
     case EffectSendResult::SourceIncomplete:
       app_.Ui().ShowMessage("This entry does not hold that part of an effect system: nothing was sent.");
       break;
@@ -493,13 +500,19 @@ void PhanFX::Load_FX_Files(const std::string& path) {
   }
   Bytes content;
   std::optional<EffectFileItems> items;
-  if (ReadWholeFile(path, content)) items = ParseEffectFile(app_.State().Names.EffectTypeNames, content);
+  std::string why;
+  if (ReadWholeFile(path, content)) items = ParseEffectFile(app_.State().Names.EffectTypeNames, content, &why);
   if (!items) {
-    app_.Ui().ShowMessage("No Effects Loaded!");
+    // An effect of another form than the program's is not listed: no send
+    // could take it.
+    app_.Ui().ShowMessage(why.empty() ? "No Effects Loaded!"
+                                      : path + "\nThis file holds an effect of another form: " + why +
+                                            ".\nNo Effects Loaded!");
     return;
   }
   FillSource(items->RowTexts, std::move(items->Items));
   listedBank_ = -1;
+  sourceName_ = path;
   label_->setText(QString::fromStdString(Model() + " System Effect From File:"));
   label_->setToolTip(QString::fromStdString(path));
 }

@@ -42,8 +42,9 @@ class PhanFX : public QWidget, public FrameWindow {
   void Load_FX_Files(const std::string& path);
   // Lists the programs (or combinations) of an image bank in the source grid.
   void ListBank(int bank, bool combi);
-  // Sends a row's system to the target chosen in the "Dest" menu.
-  void SendEffectSystem(const std::string& system);
+  // Sends a row's system to the target chosen in the "Dest" menu; what the
+  // edit buffer refuses is said naming `source` (the row and its list).
+  void SendEffectSystem(const std::string& system, const std::string& source);
   void SetSendTarget(int target);
   int SendTarget() const { return target_; }
 
@@ -127,6 +128,7 @@ class PhanFX : public QWidget, public FrameWindow {
   // The image bank the source grid lists (-1: a file or nothing).
   int listedBank_ = -1;
   bool listedCombi_ = false;
+  std::string sourceName_;  // the file the source list was read from
   int activeGrid_ = 0;
   Bytes copyFx_;
   std::vector<Bytes> copyItems_;

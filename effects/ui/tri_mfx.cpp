@@ -16,6 +16,7 @@
 #include "app/key_codes.h"
 #include "app/key_routing.h"
 #include "app/popup_menus.h"
+#include "app/record_rules.h"
 #include "app/text_helpers.h"
 #include "app/ui/key_event_router.h"
 #include "app/ui/menus_window.h"
@@ -516,14 +517,23 @@ void TRI_MFX::fn(int key) {
 
 void TRI_MFX::LoadMfx() {
   Bytes data;
+  std::string path, why;
   const std::string what = "single MFX of the " + app_.Profile().ModelName;
-  if (!LoadSingleItemFile(app_.FileDialogs(), app_.Ui(), kMfxFileOpenKind, what, [&](const Bytes& file) {
-        if (file.size() != kSingleMfxRecordSize) return false;
-        data = file;
-        return true;
-      }))
+  // A single effect of another form is refused as the file is read, naming
+  // the field; the chooser comes back.
+  if (!LoadSingleItemFile(
+          app_.FileDialogs(), app_.Ui(), kMfxFileOpenKind, what,
+          [&](const Bytes& file) {
+            why.clear();
+            if (file.size() != kSingleMfxRecordSize) return false;
+            why = SingleEffectRecordFault(file);
+            if (!why.empty()) return false;
+            data = file;
+            return true;
+          },
+          &path, &why))
     return;
-  ApplyMfxBlock(app_, data, slot_);
+  ApplyMfxBlock(app_, data, slot_, "The effect of " + path);
 }
 
 void TRI_MFX::SaveMfx() {
@@ -542,7 +552,7 @@ void TRI_MFX::CopyMfx() {
 
 void TRI_MFX::PasteMfx() {
   if (!app_.State().Copies.MfxFilled()) return;
-  ApplyMfxBlock(app_, app_.State().Copies.Mfx(), slot_);
+  ApplyMfxBlock(app_, app_.State().Copies.Mfx(), slot_, "The copied effect");
 }
 
 void TRI_MFX::mouseDoubleClickEvent(QMouseEvent*) {

@@ -10,6 +10,7 @@
 #include <QTableWidget>
 
 #include "app/application.h"
+#include "app/triton_image.h"
 #include "app/ui/ui_helpers.h"
 #include "combi/combi_editor.h"
 #include "combi/combi_state.h"
@@ -240,11 +241,19 @@ void ShowParameterListWindow(Application& app) {
   // Until an editor page has loaded the selected item, the list starts from
   // it as the image holds it.
   AppState& s = app.State();
+  const EditState& e = s.Edit;
   const std::optional<ParameterListKind> kind = ShownListKind(app);
-  if (kind == ParameterListKind::Program && !s.Program.BufferLoaded)
-    app.Program().LoadProgramIntoEditor(app.Image().Program(s.Edit.CurrentProgramBank, s.Edit.CurrentProgramNumber));
-  if (kind == ParameterListKind::Combi && s.Combi.CombiEditBuffer->Common.empty())
-    app.Combi().LoadCombiIntoEditor(app.Image().Combi(s.Edit.CurrentCombiBank, s.Edit.CurrentCombiNumber));
+  // The edit buffer takes the slot's record through its gate; what it
+  // refuses is said, naming the slot.
+  std::string why;
+  if (kind == ParameterListKind::Program && !s.Program.BufferLoaded &&
+      !app.Program().LoadProgramIntoEditor(app.Image().Program(e.CurrentProgramBank, e.CurrentProgramNumber), &why))
+    app.Ui().ShowMessage("Program " + ImageSlotName(app.Profile(), true, e.CurrentProgramBank, e.CurrentProgramNumber) +
+                         " was not loaded for editing: " + why + ".");
+  if (kind == ParameterListKind::Combi && s.Combi.CombiEditBuffer->Common.empty() &&
+      !app.Combi().LoadCombiIntoEditor(app.Image().Combi(e.CurrentCombiBank, e.CurrentCombiNumber), &why))
+    app.Ui().ShowMessage("Combination " + ImageSlotName(app.Profile(), false, e.CurrentCombiBank, e.CurrentCombiNumber) +
+                         " was not loaded for editing: " + why + ".");
   app.Windows().Show(WindowId::ListPar);
   if (auto* w = dynamic_cast<ListPar*>(app.Windows().Loaded(WindowId::ListPar))) w->Refresh();
 }

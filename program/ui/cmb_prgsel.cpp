@@ -275,7 +275,7 @@ const Bytes* Cmb_PrgSel::ChannelBlock() const {
     return t < ch.size() ? &ch[t] : nullptr;
   }
   if (mode == m.Sequencer) {
-    const auto& ch = c.SongSetupEditBuffer.Channels;
+    const auto& ch = c.SongSetupEditBuffer->Channels;
     const auto t = static_cast<std::size_t>(c.CurrentTrack);
     return t < ch.size() ? &ch[t] : nullptr;
   }
@@ -290,30 +290,33 @@ void Cmb_PrgSel::CopyChannel() {
   mnuPasteCh->setText("&Paste Channel " + mnuCopyCh->text().right(7));
 }
 
-void Cmb_PrgSel::PasteBlock(const Bytes& block) {
-  const Bytes* b = ChannelBlock();
-  if (!b || block.empty()) return;
-  if (!b->empty() && b->size() != block.size()) return;
-  CombiEditing& c = app_.State().Combi;
-  if (app_.State().Edit.CurrentMode != app_.Profile().Modes.CombiEdit) {
-    c.SongSetupEditBuffer.Channels[static_cast<std::size_t>(c.CurrentTrack)] = block;
+void Cmb_PrgSel::PasteBlock(const Bytes& block, const std::string& source) {
+  if (!ChannelBlock() || block.empty()) return;
+  const CombiEditing& c = app_.State().Combi;
+  const bool combiEdit = app_.State().Edit.CurrentMode == app_.Profile().Modes.CombiEdit;
+  CombiEditor& editor = combiEdit ? app_.Combi() : app_.Song();
+  const int channel = combiEdit ? c.CurrentTimbre : c.CurrentTrack;
+  // The page's buffer takes a timbre or track block of its form only.
+  if (const std::string why = editor.PutChannel(channel, block); !why.empty()) {
+    app_.Ui().ShowMessage(source + " was not pasted into " + (combiEdit ? "timbre " : "track ") +
+                          std::to_string(channel + 1) + ": " + why + ".\nNothing was changed.");
     return;
   }
-  c.CombiEditBuffer.Change([&](CombiSections& s) { s.Channels[static_cast<std::size_t>(c.CurrentTimbre)] = block; });
+  if (!combiEdit) return;
   Bytes combi = app_.Combi().BuildCurrentCombi();
   if (combi.empty()) return;
   app_.State().Edit.CurrentCombi = combi;
   app_.Midi().SendCurrentCombiDump(combi);
 }
 
-void Cmb_PrgSel::PasteChannel() { PasteBlock(app_.State().Combi.TimbreCopyBuffer); }
+void Cmb_PrgSel::PasteChannel() { PasteBlock(app_.State().Combi.TimbreCopyBuffer, "The copied channel"); }
 
 void Cmb_PrgSel::InitializeChannel() {
   const CombiLayout& L = app_.Profile().Combi;
   const Bytes initial = MakeInitialCombi(app_.Profile().ModelCode);
   const auto from = static_cast<std::size_t>(L.Timbre.start - 1);
   if (L.Timbre.start < 1 || from + kChannelBlockLength > initial.size()) return;
-  PasteBlock(initial.substr(from, kChannelBlockLength));
+  PasteBlock(initial.substr(from, kChannelBlockLength), "The initial channel");
 }
 
 // ---------------------------------------------------------------- events

@@ -74,7 +74,10 @@ class Cmb_PrgSel : public QWidget, public FrameWindow, public GmMenuWindow {
   void FillRow(int row, const std::string& number, const std::string& name, const std::string& category, int bank,
                int program);
   const Bytes* ChannelBlock() const;
-  void PasteBlock(const Bytes& block);
+  // Puts a block into the selected timbre (and sends the combination) or
+  // track, through the page's buffer; what it refuses is said naming
+  // `source`.
+  void PasteBlock(const Bytes& block, const std::string& source);
 
   Application& app_;
   int target_ = 0;

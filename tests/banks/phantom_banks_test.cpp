@@ -511,20 +511,20 @@ TEST(PhantomBanks, CopyToBankWritesTheImageAndSendsNothing) {
   test::StandInSession s(kModelTriton);
   PhantomBanks& b = s.app.ProgramPhantoms();
   const Bytes before1 = s.app.Image().Program(1, 1);
-  b.SetPhantomSlot(0, 0, test::FormedProgram(540, 5));
+  b.SetPhantomSlot(0, 0, test::FormedProgram(form::kProgram, 5));
   EXPECT_TRUE(b.CopyToImageBank(0, 1));
-  EXPECT_EQ(s.app.Image().Program(1, 0), test::FormedProgram(540, 5));
+  EXPECT_EQ(s.app.Image().Program(1, 0), test::FormedProgram(form::kProgram, 5));
   EXPECT_EQ(s.app.Image().Program(1, 1), before1);
   EXPECT_TRUE(s.SentWith(0x4C).empty());
   EXPECT_FALSE(b.CopyToImageBank(0, kMossBank));
   EXPECT_FALSE(b.LoadFromImageBank(0, kMossBank));
   EXPECT_TRUE(b.LoadFromImageBank(1, 1));
-  EXPECT_EQ(b.Slot(1, 0), test::FormedProgram(540, 5));
+  EXPECT_EQ(b.Slot(1, 0), test::FormedProgram(form::kProgram, 5));
 }
 
 TEST(PhantomBanks, AuditionPlaysOrWrites) {
   test::StandInSession s(kModelTriton);
-  const Bytes program = test::FormedProgram(540, 8);
+  const Bytes program = test::FormedProgram(form::kProgram, 8);
   s.app.State().Edit.CurrentProgramBank = 2;
   s.app.State().Edit.CurrentProgramNumber = 7;
   EXPECT_TRUE(AuditionProgram(s.app, program, false));
@@ -553,6 +553,30 @@ TEST(PhantomBanks, AuditionPlaysOrWrites) {
   EXPECT_TRUE(AuditionCombi(s.app, combi, true));
   EXPECT_EQ(s.app.Image().Combi(1, 4), combi.substr(0, form::kCombi));
   EXPECT_EQ(CombiAutoWriteLabel(s.app.State()).Caption, "Auto write to Bn: B Cb: 004");
+}
+
+// An audition of a record the item being edited would refuse (another size
+// than the model edits, an effect type past 102) makes nothing current and
+// sends nothing, and says why.
+TEST(PhantomBanks, AnAuditionOfAnotherFormIsNeitherCurrentNorSent) {
+  test::StandInSession le(kModelTritonLE);
+  const Bytes current = le.app.State().Edit.CurrentProgram;
+  le.prompts.Messages.clear();
+  EXPECT_FALSE(AuditionProgram(le.app, test::WithName(test::FormedProgram(form::kProgram, 8), "Full One"), false));
+  EXPECT_EQ(le.prompts.Messages, (std::vector<std::string>{"The program \"Full One\" was not auditioned: it is 540 "
+                                                           "bytes long; the Triton LE edits programs of 444 bytes."}));
+  EXPECT_TRUE(le.SentWith(0x40).empty());
+  EXPECT_EQ(le.app.State().Edit.CurrentProgram, current);
+
+  test::StandInSession s(kModelTriton);
+  Bytes combi = test::WithName(test::FormedCombi(form::kCombi, 3), "Odd Combi");
+  rec::Set(combi, 33, 117);  // insert effect 1
+  const Bytes currentCombi = s.app.State().Edit.CurrentCombi;
+  std::string status;
+  EXPECT_FALSE(AuditionCombi(s.app, combi, false, &status));
+  EXPECT_EQ(status, " Odd Combi       : the type of insert effect 1 is 117 (effect types run to 102): not sent");
+  EXPECT_TRUE(s.SentWith(0x49).empty());
+  EXPECT_EQ(s.app.State().Edit.CurrentCombi, currentCombi);
 }
 
 TEST(PhantomBanks, AutoWriteLabels) {

@@ -7,6 +7,8 @@
 
 #include "app/application.h"
 #include "app/formatters.h"
+#include "app/prompts.h"
+#include "app/record_forms.h"
 #include "combi/combi_editor.h"
 #include "combi/combi_sections.h"
 #include "effects/mfx_default_blocks.h"
@@ -24,7 +26,6 @@ namespace pel {
 namespace {
 
 using test::CombiCtlName;
-using test::PatternedRecord;
 
 // Records what the engine tells a window, as "Ctl(index)=text" lines.
 class RecordingCombiView : public CombiView {
@@ -78,8 +79,8 @@ class CombiEngineTest : public ::testing::Test {
  protected:
   explicit CombiEngineTest(int model = kModelTritonStudio, bool extreme = true) : app(dir.path()) {
     app.ChooseModel(model, extreme);
-    combi = PatternedRecord(app.Profile().CombiRecordLength(), 5);
-    song = PatternedRecord(SongSetupLength(app.Profile()), 6);
+    combi = test::FormedCombi(app.Profile().CombiRecordLength(), 5);
+    song = test::FormedSongSetup(SongSetupLength(app.Profile()), 6);
   }
   Bytes Body(int mode, int g, int p, int hi, int lo) { return rec::Of({mode, 0, g, 0, p, hi, lo}); }
   void Road(int mode, int g, int p, int hi, int lo) {
@@ -304,7 +305,7 @@ TEST_F(CombiEngineTest, ViewsAreToldOnlyWhileOpen) {
   v.Flow = &flow;
   v.Effect[2] = &fx2;
   const int mode = app.Profile().Modes.CombiEdit;
-  ASSERT_EQ(app.State().EditorImage.PutProgram(1, 5, test::WithName(test::FormedProgram(540, 40), "Romance Piano")), "");
+  ASSERT_EQ(app.State().EditorImage.PutProgram(1, 5, test::WithName(test::FormedProgram(form::kProgram, 40), "Romance Piano")), "");
   Bytes c = combi;
   rec::Set(c, T(0, 3), 0x10);  // timbre 1: global channel
   ASSERT_TRUE(app.Combi().LoadCombiIntoEditor(c));
@@ -367,7 +368,9 @@ TEST_F(CombiEngineTest, TimbreRowValuesAndRowMap) {
   ASSERT_TRUE(app.Combi().LoadCombiIntoEditor(c));
   EXPECT_EQ(app.Combi().GetTimbreRowValue(13, 2), -12);
   EXPECT_EQ(app.Combi().GetTimbreRowValue(14, 2), 261);
-  app.State().Combi.CombiEditBuffer.Change([](CombiSections& b) { rec::Set(b.Channels[2], 9, 0xFF); });
+  Bytes d = c;
+  rec::Set(d, T(2, 9), 0xFF);
+  ASSERT_TRUE(app.Combi().LoadCombiIntoEditor(d));
   EXPECT_EQ(app.Combi().GetTimbreRowValue(14, 2), -251);
   EXPECT_EQ(app.Combi().GetTimbreRowValue(39, 2), 0);
   EXPECT_EQ(app.Combi().GetTimbreRowValue(0, 8), 0);
@@ -380,12 +383,28 @@ TEST_F(CombiEngineTest, TimbreRowValuesAndRowMap) {
   EXPECT_EQ(ChannelColumnText(rec::Mid(c, T(2, 1), 28), 19), "261");
 }
 
-TEST_F(CombiEngineTest, LoadersRefuseShortDataAndSetSongSetupNamesIt) {
+TEST_F(CombiEngineTest, LoadersRefuseWhatIsNotOfTheirFormAndSetSongSetupNamesIt) {
   RecordingCombiView host;
   app.Song().Views().Host = &host;
   ASSERT_TRUE(app.Combi().LoadCombiIntoEditor(combi));
-  EXPECT_FALSE(app.Combi().LoadCombiIntoEditor(combi.substr(0, 447)));
-  EXPECT_EQ(app.Combi().BuildCurrentCombi(), combi);
+  Bytes otherType = test::FormedCombi(form::kCombi, 8);
+  rec::Set(otherType, 153, 117);  // master effect 1
+  const struct {
+    Bytes data;
+    const char* why;
+  } refused[] = {
+      {combi.substr(0, 447), "it is 447 bytes long; the Triton Extreme edits combinations of 448 bytes"},
+      {combi + "x", "it is 449 bytes long; the Triton Extreme edits combinations of 448 bytes"},
+      {test::FormedCombi(form::kLeCombi, 2), "it is 352 bytes long; the Triton Extreme edits combinations of 448 bytes"},
+      {otherType, "the type of master effect 1 is 117 (effect types run to 102)"},
+  };
+  for (const auto& r : refused) {
+    SCOPED_TRACE(r.why);
+    std::string why;
+    EXPECT_FALSE(app.Combi().LoadCombiIntoEditor(r.data, &why));
+    EXPECT_EQ(why, r.why);
+    EXPECT_EQ(app.Combi().BuildCurrentCombi(), combi);
+  }
 
   // The sequencer side starts from the initial song set-up.
   const Bytes initial = app.State().Combi.CurrentSongSetup;
@@ -399,6 +418,19 @@ TEST_F(CombiEngineTest, LoadersRefuseShortDataAndSetSongSetupNamesIt) {
   EXPECT_TRUE(host.Has("CurMltT=" + song.substr(0, 16)));
   EXPECT_EQ(app.Song().BuildCurrentCombi(), song);
   EXPECT_FALSE(app.RunFlags().ApplyingReceivedData);
+
+  // A song set-up of another form is said once and changes nothing.
+  auto& prompts = dynamic_cast<RecordingPrompts&>(app.Ui());
+  prompts.Messages.clear();
+  host.Lines.clear();
+  Bytes odd = test::WithName(test::FormedSongSetup(672, 9), "Odd Setup");
+  rec::Set(odd, 57, 120);  // insert effect 2
+  EXPECT_FALSE(app.Song().SetSongSetup(odd));
+  EXPECT_EQ(prompts.Messages, (std::vector<std::string>{"The song set-up \"Odd Setup\" was not taken: the type of "
+                                                        "insert effect 2 is 120 (effect types run to 102)."}));
+  EXPECT_EQ(app.State().Combi.CurrentSongSetup, song + "rest ignored");
+  EXPECT_EQ(app.Song().BuildCurrentCombi(), song);
+  EXPECT_TRUE(host.Lines.empty());
 }
 
 class LeCombiEngineTest : public CombiEngineTest {
@@ -423,10 +455,10 @@ TEST_F(LeCombiEngineTest, TheLeAppliesOnlyItsOwnChangesAndLoadsOneInsertEffect) 
   EXPECT_EQ(app.Song().BuildCurrentCombi(), song);
   // The song page's five slots all read the single insert effect.
   for (std::size_t k = 0; k < 5; ++k)
-    EXPECT_EQ(app.State().Combi.SongSetupEditBuffer.Effects[k], rec::Mid(song, 17, 24)) << k;
+    EXPECT_EQ(app.State().Combi.SongSetupEditBuffer->Effects[k], rec::Mid(song, 17, 24)) << k;
   // A combination leaves slots 1-4 as they were.
   const Bytes slot1 = app.State().Combi.CombiEditBuffer->Effects[1];
-  ASSERT_TRUE(app.Combi().LoadCombiIntoEditor(PatternedRecord(352, 9)));
+  ASSERT_TRUE(app.Combi().LoadCombiIntoEditor(test::FormedCombi(form::kLeCombi, 9)));
   EXPECT_EQ(app.State().Combi.CombiEditBuffer->Effects[1], slot1);
 }
 
@@ -466,10 +498,10 @@ TEST_F(CombiStandInTest, DumpLoadsTheBufferAndChangesComeBackThroughTheRoad) {
   EXPECT_EQ(app.Combi().BuildCurrentCombi(), expect);
 
   // The song page follows the sequencer's changes.
-  ASSERT_TRUE(app.Song().SetSongSetup(PatternedRecord(672, 3)));
+  ASSERT_TRUE(app.Song().SetSongSetup(test::FormedSongSetup(672, 3)));
   app.State().Edit.CurrentMode = app.Profile().Modes.Sequencer;
   app.Midi().SendSongParameter(app.Profile().Modes.Sequencer, 12, 2, 77);
-  EXPECT_EQ(rec::Get(app.State().Combi.SongSetupEditBuffer.Channels[11], 6), 77);
+  EXPECT_EQ(rec::Get(app.State().Combi.SongSetupEditBuffer->Channels[11], 6), 77);
 }
 
 }  // namespace

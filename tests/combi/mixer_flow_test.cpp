@@ -221,7 +221,7 @@ TEST(MixerFlow, EqSectionByMode) {
   s.Edit.CurrentMode = M.ProgramEdit;
   EXPECT_EQ(ModeEqSection(s), &s.Program.ProgramEditBuffer->Eq);
   s.Edit.CurrentMode = M.Sequencer;
-  EXPECT_EQ(ModeEqSection(s), &s.Combi.SongSetupEditBuffer.MasterEq);
+  EXPECT_EQ(ModeEqSection(s), &s.Combi.SongSetupEditBuffer->MasterEq);
   s.Edit.CurrentMode = M.Global;
   EXPECT_EQ(ModeEqSection(s), nullptr);
 }

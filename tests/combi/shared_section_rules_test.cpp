@@ -53,22 +53,27 @@ class SharedSectionRulesTest : public ::testing::TestWithParam<RuleCase> {
  protected:
   void SetUp() override {
     SelectModel(state.Profile, kModelTriton, 0);
-    ASSERT_TRUE(program.LoadProgramIntoEditor(PatternedRecord(state.Profile.Program.RecordLength)));
-    ASSERT_TRUE(combi.LoadCombiIntoEditor(PatternedRecord(state.Profile.Combi.RecordLength)));
-    // Both pages start from the same bytes.
+    // Both pages start from the same bytes, loaded whole.
     const Bytes arp = rec::Of({7, 0x29, 80, 3, 5, 250, 0x0A, 36, 96, 50});
-    state.Program.ProgramEditBuffer.Change([&arp](ProgramSections& b) {
-      b.Arp = arp;
-      b.Eq = rec::Of({1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
-      b.MfxRouting = rec::Of({100, 90, 0x05, 80});
-      for (std::size_t s : {5u, 6u}) b.Effect[s] = PatternedRecord(20);
-    });
-    state.Combi.CombiEditBuffer.Change([&arp](CombiSections& b) {
-      b.ArpA = arp;
-      b.MasterEq = rec::Of({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
-      b.MasterFxRouting = rec::Of({100, 90, 0x05, 80});
-      for (std::size_t s : {5u, 6u}) b.Effects[s] = PatternedRecord(20);
-    });
+    const Bytes routing = rec::Of({100, 90, 0x05, 80});
+    Bytes mfx = PatternedRecord(20);
+    mfx[16] = 9;  // an effect type both take
+    const ProgramLayout& P = state.Profile.Program;
+    Bytes p = PatternedRecord(P.RecordLength);
+    rec::Put(p, P.Arp.start, arp);
+    rec::Put(p, P.Eq.start, rec::Of({1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+    rec::Put(p, P.MfxRouting.start, routing);
+    const CombiLayout& C = state.Profile.Combi;
+    Bytes c = PatternedRecord(C.RecordLength);
+    rec::Put(c, C.ArpA.start, arp);
+    rec::Put(c, C.Eq.start, rec::Of({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
+    rec::Put(c, C.MfxRouting.start, routing);
+    for (std::size_t k : {0u, 1u}) {
+      rec::Put(p, P.MfxStarts[k], mfx);
+      rec::Put(c, C.MfxStarts[k], mfx);
+    }
+    ASSERT_TRUE(program.LoadProgramIntoEditor(p));
+    ASSERT_TRUE(combi.LoadCombiIntoEditor(c));
     program.Views().Arp = &programArp;
     program.Views().Eq = &programEq;
     combi.Views().Arp = &combiArp;

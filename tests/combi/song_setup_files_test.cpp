@@ -15,7 +15,6 @@ namespace pel {
 namespace {
 
 namespace fs = std::filesystem;
-using test::PatternedRecord;
 
 TEST(InitialSongSetup, HoldsTheFixedBytes) {
   for (const auto& m : test::AllModels()) {
@@ -58,12 +57,12 @@ class SongSetupFileTest : public ::testing::TestWithParam<test::NamedModel> {
 
 TEST_P(SongSetupFileTest, SaveAndLoadRoundTrip) {
   const ModelProfile& p = app.Profile();
-  Bytes song = PatternedRecord(SongSetupLength(p), 21);
+  Bytes song = test::FormedSongSetup(SongSetupLength(p), 21);
   rec::Put(song, 1, "My Song  ");
   ASSERT_TRUE(app.Song().SetSongSetup(song));
   const fs::path file = dir.path() / "my.tsq";
   chooser.Answers = {file.string()};
-  ASSERT_TRUE(SaveSongSetupFile(app.FileDialogs(), prompts, p, app.State().Combi.SongSetupEditBuffer));
+  ASSERT_TRUE(SaveSongSetupFile(app.FileDialogs(), prompts, p, *app.State().Combi.SongSetupEditBuffer));
   ASSERT_EQ(chooser.Shown.size(), 1u);
   EXPECT_EQ(chooser.Shown[0].DefaultExtension, "tsq");
   Bytes written;
@@ -84,13 +83,13 @@ TEST_P(SongSetupFileTest, SaveAndLoadRoundTrip) {
   EXPECT_TRUE(prompts.Messages.empty());
 }
 
-TEST_P(SongSetupFileTest, SyxNamesShortFilesAndCancelChangeNothing) {
+TEST_P(SongSetupFileTest, SyxNamesShortOrOtherFormFilesAndCancelChangeNothing) {
   const ModelProfile& p = app.Profile();
-  const Bytes song = PatternedRecord(SongSetupLength(p), 22);
+  const Bytes song = test::FormedSongSetup(SongSetupLength(p), 22);
   ASSERT_TRUE(app.Song().SetSongSetup(song));
   for (const char* name : {"x.syx", "x.SYX", "x.SyX"}) {
     chooser.Answers = {(dir.path() / name).string()};
-    EXPECT_FALSE(SaveSongSetupFile(app.FileDialogs(), prompts, p, app.State().Combi.SongSetupEditBuffer));
+    EXPECT_FALSE(SaveSongSetupFile(app.FileDialogs(), prompts, p, *app.State().Combi.SongSetupEditBuffer));
     EXPECT_FALSE(fs::exists(dir.path() / name));
   }
   EXPECT_EQ(prompts.Messages.size(), 3u);
@@ -110,9 +109,22 @@ TEST_P(SongSetupFileTest, SyxNamesShortFilesAndCancelChangeNothing) {
   EXPECT_FALSE(LoadSongSetupFile(app.FileDialogs(), prompts, app.Song()));
   EXPECT_EQ(app.Song().BuildCurrentCombi(), song);
 
+  // A song set-up of another form: its master effect 2 of type 117.
+  Bytes odd = test::FormedSongSetup(SongSetupLength(p), 24);
+  rec::Set(odd, p.Combi.MfxStarts[1] + 16, 117);
+  const fs::path oddFile = dir.path() / "odd.tsq";
+  ASSERT_TRUE(WriteWholeFile(oddFile, odd));
+  prompts.Messages.clear();
+  chooser.Answers = {oddFile.string()};
+  EXPECT_FALSE(LoadSongSetupFile(app.FileDialogs(), prompts, app.Song()));
+  EXPECT_EQ(prompts.Messages, (std::vector<std::string>{oddFile.string() +
+                                                        "\nThis song set-up was not loaded: the type of master "
+                                                        "effect 2 is 117 (effect types run to 102)."}));
+  EXPECT_EQ(app.Song().BuildCurrentCombi(), song);
+
   // A longer string loads its song set-up and ignores the rest.
   const fs::path longer = dir.path() / "longer.tqs";
-  const Bytes other = PatternedRecord(SongSetupLength(p), 23);
+  const Bytes other = test::FormedSongSetup(SongSetupLength(p), 23);
   ASSERT_TRUE(WriteWholeFile(longer, other + "trailing"));
   EXPECT_TRUE(ReadSongSetupFile(longer, app.Song(), prompts));
   EXPECT_EQ(app.Song().BuildCurrentCombi(), other);

@@ -4,11 +4,13 @@
 
 #include "app/application.h"
 #include "app/initial_records.h"
+#include "combi/combi_editor.h"
 #include "combi/combi_state.h"
 #include "drums_arp_global/arp_eq_valve.h"
 #include "drums_arp_global/arp_state.h"
 #include "drums_arp_global/global_data.h"
 #include "midi/midi_sender.h"
+#include "program/program_editor.h"
 #include "program/program_state.h"
 #include "support/model_profiles.h"
 #include "support/test_paths.h"
@@ -93,10 +95,12 @@ TEST_F(GlobalArpTest, CategoryMenusDispatchByTag) {
   int library = -1, shown = -1;
   menus.ProgramTargets["l"] = [&](int n) { library = n; };
   menus.ShowProgramCategory = [&](int n) { shown = n; };
-  app.State().Program.ProgramEditBuffer.Change([](ProgramSections& b) {
-    b.Common = Bytes(12, '\0');
-    rec::Set(b.Common, 3, 0x50);
-  });
+  // A category chosen while no program is held changes nothing.
+  menus.Choose(app, false, 9);
+  EXPECT_EQ(shown, -1);
+  Bytes program = MakeInitialProgram(kModelTriton);
+  rec::Set(program, app.Profile().Program.CategoryOffset, 0x50);
+  ASSERT_TRUE(app.Program().LoadProgramIntoEditor(program));
   menus.ProgramTag = "l";
   menus.Choose(app, false, 7);
   EXPECT_EQ(library, 7);
@@ -108,7 +112,7 @@ TEST_F(GlobalArpTest, CategoryMenusDispatchByTag) {
   menus.ProgramTag = "moss";  // nobody registered: nothing happens
   menus.Choose(app, false, 3);
   EXPECT_EQ(rec::Get(app.State().Program.ProgramEditBuffer->Common, 3), 0x59);
-  app.State().Combi.CombiEditBuffer.Change([](CombiSections& b) { b.Common = Bytes(10, '\0'); });
+  ASSERT_TRUE(app.Combi().LoadCombiIntoEditor(MakeInitialCombi(kModelTriton)));
   menus.Choose(app, true, 4);
   EXPECT_EQ(rec::Get(app.State().Combi.CombiEditBuffer->Common, 1), 4);
   EXPECT_TRUE(Changes().empty());

@@ -97,11 +97,7 @@ class EditBufferDocumentsTest : public ::testing::TestWithParam<BufferCase> {
   void Rename(const std::string& name) {
     std::string n = name;
     n.resize(16, ' ');
-    const auto rename = [&n](auto& b) { b.Name = n; };
-    if (Programs())
-      app.State().Program.ProgramEditBuffer.Change(rename);
-    else
-      app.State().Combi.CombiEditBuffer.Change(rename);
+    EXPECT_EQ(Programs() ? app.Program().PutName(n) : app.Combi().PutName(n), "");
   }
   EditBufferDocument& Document() { return app.EditBuffer(Programs()); }
   void Write(int bank, int n, bool writeCommand) {
@@ -392,7 +388,7 @@ TEST_F(EditBufferPlainTest, AGmProgramEditSaysItCannotBeWrittenThere) {
   app.State().Edit.CurrentProgramBank = gm;
   app.State().Edit.CurrentProgramNumber = 0;
   BankWindowModel(app, BankKind::Programs).LoadSelectionWhenOffline(gm, 0);
-  app.State().Program.ProgramEditBuffer.Change([](ProgramSections& b) { b.Name = "GM Edited       "; });
+  ASSERT_EQ(app.Program().PutName("GM Edited       "), "");
   prompts.SaveAnswers = {SaveAnswer::Save};
   EXPECT_FALSE(app.Windows().MayDropDocuments());
   EXPECT_EQ(prompts.Questions, std::vector<std::string>{"Write the edited program into its slot?\ng001 GM Edited"});
@@ -490,7 +486,12 @@ TEST(EditBufferRoadsTest, EachRoadMarksTheProgramBufferAndTellsItsWindows) {
          BankWindowModel(app, BankKind::Programs).LoadSelectionWhenOffline(0, 1);
        },
        true, false},
-      {"the name box", [&] { app.State().Program.ProgramEditBuffer.Change([](ProgramSections& b) { b.Name[0] = 'M'; }); },
+      {"the name box",
+       [&] {
+         Bytes name = app.Program().Buffer().Name;
+         name[0] = 'M';
+         EXPECT_EQ(app.Program().PutName(name), "");
+       },
        true, true},
   };
   for (const Road& road : roads) {

@@ -245,19 +245,29 @@ TEST_F(MossModel, ShowingAPageBuildsItQuietly) {
 }
 
 TEST_F(MossModel, EditsReachTheProgramBuiltFromTheEditBuffer) {
-  Update(54, 1, 0, 42);   // EG 1 attack
-  Update(48, 0, 0, 4);    // Filter 1 type, stored plus one
-  Update(62, 3, 0, 77);   // OSC 1 Standard triangle level
-  SetMossPar(S(), 3, 1);  // Hold
-  SetMossByte(S(), 603, 100);
+  // MOSS changes on the program's road (a slider moved, a change received).
+  const auto road = [&](int g, int i, int hi, int lo) {
+    app.Program().UpdateProgram(rec::Of({app.Profile().Modes.ProgramEdit, 0, g, 0, i, hi, lo}));
+  };
+  road(54, 1, 0, 42);  // EG 1 attack
+  road(48, 0, 0, 4);   // Filter 1 type, stored plus one
+  road(62, 3, 0, 77);  // OSC 1 Standard triangle level
+  road(40, 1, 0, 1);   // Hold
   const Bytes built = app.Program().BuildCurrentProgram();
   ASSERT_EQ(built.size(), 604u);
   EXPECT_EQ(rec::Get(built, 222), 42);
   EXPECT_EQ(rec::Get(built, 508), 5);
   EXPECT_EQ(rec::Get(built, 367), 77);
   EXPECT_EQ(rec::Get(built, 205), 0x83);
-  EXPECT_EQ(rec::Get(built, 604), 100);
   EXPECT_EQ(built, Prog());
+  // The MOSS model's writers change the MOSS program being edited; the
+  // buffer takes its MOSS part on the road.
+  SetMossByte(S(), 603, 100);
+  SetMossPar(S(), 3, 0);
+  EXPECT_EQ(Byte(604), 100);
+  road(54, 1, 0, 43);
+  EXPECT_EQ(app.Program().BuildCurrentProgram(), Prog());
+  EXPECT_EQ(rec::Get(Prog(), 205), 0x03);
 }
 
 TEST_F(MossModel, TheProgramEngineHandsMossChangesOn) {

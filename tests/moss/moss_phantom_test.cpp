@@ -217,7 +217,7 @@ TEST_F(MossPhantomTest, CopyToBankFAsksForAnEditOfTheCurrentProgramFirst) {
   e.CurrentProgramNumber = 3;
   auto edit = [&] {
     s.app.Program().LoadProgramIntoEditor(s.app.Image().Program(kMossBank, 3));
-    s.app.State().Program.ProgramEditBuffer.Change([](ProgramSections& b) { b.Name = "Edited F3       "; });
+    EXPECT_EQ(s.app.Program().PutName("Edited F3       "), "");
     return s.app.Program().BuildCurrentProgram();
   };
   const Bytes f3 = s.app.Image().Program(kMossBank, 3), f4 = s.app.Image().Program(kMossBank, 4);

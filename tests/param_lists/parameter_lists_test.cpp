@@ -337,10 +337,10 @@ TEST(ListTransmission, OneGroupOfACombination) {
 
   // Timbre 1 with bank 2, program 5: one change for the two rows.
   s.link.Sent.clear();
-  s.app.State().Combi.CombiEditBuffer.Change([](CombiSections& b) {
-    rec::Set(b.Channels[0], 1, 5);
-    rec::Set(b.Channels[0], 2, 2);
-  });
+  Bytes timbre = s.app.State().Combi.CombiEditBuffer->Channels[0];
+  rec::Set(timbre, 1, 5);
+  rec::Set(timbre, 2, 2);
+  ASSERT_EQ(s.app.Combi().PutChannel(0, timbre), "");
   run.closed = 0;
   run.w.ShowMe(0, 50);
   run.w.OkClicked();

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "app/model_profile.h"
+#include "program/program_editor.h"
 #include "support/program_fakes.h"
 
 namespace pel {
@@ -17,26 +18,18 @@ class OscPageRefreshTest : public ::testing::Test {
  protected:
   void SetUp() override {
     SelectModel(state.Profile, kModelTriton, 0);
-    Edit([](ProgramSections& b) {
-    for (int o = 0; o < 2; ++o) {
-      const auto u = static_cast<std::size_t>(o);
-      b.Osc[u] = Bytes(12, '\0');
-      b.Lfo[u][0] = b.Lfo[u][1] = Bytes(10, '\0');
-      b.Pitch[u] = Bytes(24, '\0');
-      b.Filter[u] = Bytes(8, '\0');
-      b.FilterAB[u][0] = b.FilterAB[u][1] = Bytes(15, '\0');
-      b.FilterEg[u] = Bytes(18, '\0');
-      b.FilterKeyTrack[u] = Bytes(4, '\0');
-      b.Amp[u] = Bytes(10, '\0');
-      b.AmpEg[u] = Bytes(18, '\0');
-      b.AmpKeyTrack[u] = Bytes(4, '\0');
-      b.Output[u] = Bytes(6, '\0');
-    }
-    });
+    // A program of zero bytes, loaded whole.
+    ASSERT_TRUE(editor.LoadProgramIntoEditor(Bytes(static_cast<std::size_t>(state.Profile.ProgramRecordLength()), '\0')));
   }
   const ProgramSections& B() const { return *state.Program.ProgramEditBuffer; }
-  // A change of the buffer on its road.
-  void Edit(const std::function<void(ProgramSections&)>& change) { state.Program.ProgramEditBuffer.Change(change); }
+  const ProgramLayout& Layout() const { return state.Profile.Program; }
+  // Byte `pos` of the section at `range` set on the buffer's road for a
+  // section (as a section paste puts it).
+  void Set(const SectionRange& range, int pos, int value) {
+    Bytes section = editor.GetProgramSection(range.start);
+    rec::Set(section, pos, value);
+    ASSERT_TRUE(editor.SetProgramSection(range.start, section));
+  }
   void Refresh() { RefreshOscillatorPage(state, texts, view, view.Visible); }
   // The UpdateCon line of a control ("UpdateCon(41,-3, -3)"), or "".
   std::string Line(int control) const {
@@ -49,20 +42,21 @@ class OscPageRefreshTest : public ::testing::Test {
 
   AppState state;
   NamingProgramTexts texts;
+  ProgramEditor editor{state, texts};
   RecordingProgramView view;
 };
 
 TEST_F(OscPageRefreshTest, DecodesSignedFieldsTuneAndSwitches) {
-  Edit([&](ProgramSections& b) { rec::Set(b.Amp[0], 1, 127); });          // amp level: not signed
-  Edit([&](ProgramSections& b) { rec::Set(b.Amp[0], 2, 157); });          // int by velocity: -99
-  Edit([&](ProgramSections& b) { rec::Set(b.Pitch[0], 8, 110); });        // int by pitch EG
-  Edit([&](ProgramSections& b) { rec::Set(b.Pitch[0], 3, 0xFB); });       // tune FBh 50h
-  Edit([&](ProgramSections& b) { rec::Set(b.Pitch[0], 4, 0x50); });
-  Edit([&](ProgramSections& b) { rec::Set(b.Pitch[0], 14, 120); });       // portamento time
-  Edit([&](ProgramSections& b) { rec::Set(b.Lfo[0][0], 6, 0x8F); });      // times 16, base note 16, MIDI sync on
-  Edit([&](ProgramSections& b) { rec::Set(b.AmpEg[0], 15, 0xC4); });      // signs 0, 1, 0, -1
-  Edit([&](ProgramSections& b) { rec::Set(b.FilterEg[0], 10, 0x02); });   // pattern 2: no sign
-  Edit([&](ProgramSections& b) { rec::Set(b.Osc[0], 1, 0x80); });         // high start offset on
+  Set(Layout().Amp[0], 1, 127);           // amp level: not signed
+  Set(Layout().Amp[0], 2, 157);           // int by velocity: -99
+  Set(Layout().Pitch[0], 8, 110);         // int by pitch EG
+  Set(Layout().Pitch[0], 3, 0xFB);        // tune FBh 50h
+  Set(Layout().Pitch[0], 4, 0x50);
+  Set(Layout().Pitch[0], 14, 120);        // portamento time
+  Set(Layout().Lfo1[0], 6, 0x8F);         // times 16, base note 16, MIDI sync on
+  Set(Layout().AmpEg[0], 15, 0xC4);       // signs 0, 1, 0, -1
+  Set(Layout().FilterEg[0], 10, 0x02);    // pattern 2: no sign
+  Set(Layout().Multisample[0], 1, 0x80);  // high start offset on
   Refresh();
   EXPECT_EQ(Line(131), "UpdateCon(131,127, 127)");
   EXPECT_EQ(Line(132), "UpdateCon(132,-99,-99)");
@@ -85,9 +79,9 @@ TEST_F(OscPageRefreshTest, TuneAndNegativePitchValues) {
     int b3, b4, tune;
   };
   for (const Case& c : {Case{0x04, 0x03, 1027}, Case{0xFB, 0x50, -1200}, Case{0, 0, 0}}) {
-    Edit([&](ProgramSections& b) { rec::Set(b.Pitch[0], 3, c.b3); });
-    Edit([&](ProgramSections& b) { rec::Set(b.Pitch[0], 4, c.b4); });
-    Edit([&](ProgramSections& b) { rec::Set(b.Pitch[0], 8, 146); });  // -110
+    Set(Layout().Pitch[0], 3, c.b3);
+    Set(Layout().Pitch[0], 4, c.b4);
+    Set(Layout().Pitch[0], 8, 146);  // -110
     view.Clear();
     Refresh();
     EXPECT_EQ(Line(42), "UpdateCon(42," + std::to_string(c.tune) + "," + ValueText(c.tune) + ")");
@@ -119,25 +113,24 @@ TEST_F(OscPageRefreshTest, OrderOfSectionsAndSelectedSection) {
   EXPECT_EQ(state.Program.SelectedSectionStart, L.Pitch[0].start);
   EXPECT_EQ(state.Program.CompareStore[L.Amp[0].start].Stored, B().Amp[0]);
 
-  // Oscillator 2: its sections and its starts. An empty pitch section leaves
-  // the output section selected.
+  // Oscillator 2: its sections and its starts, its pitch section selected
+  // last as oscillator 1's.
   state.Program.CurrentOscillator = 1;
-  Edit([&](ProgramSections& b) { rec::Set(b.FilterAB[1][0], 1, 42); });
-  Edit([&](ProgramSections& b) { b.Pitch[1].clear(); });
+  Set(L.FilterA[1], 1, 42);
   view.Clear();
   Refresh();
   EXPECT_EQ(Line(71), "UpdateCon(71,42, 42)");
   EXPECT_TRUE(state.Program.CompareStore.count(L.FilterA[0].start + L.Osc2SectionOffset));
-  EXPECT_EQ(state.Program.SelectedSectionStart, L.Output[0].start + L.Osc2SectionOffset);
-  EXPECT_EQ(Line(40), "");
+  EXPECT_EQ(state.Program.SelectedSectionStart, L.Pitch[0].start + L.Osc2SectionOffset);
+  EXPECT_NE(Line(40), "");
 }
 
-TEST_F(OscPageRefreshTest, EmptySectionsAndHiddenPage) {
-  Edit([&](ProgramSections& b) { b.AmpKeyTrack[0].clear(); });
-  Edit([&](ProgramSections& b) { b.Output[0].clear(); });
-  Refresh();
-  EXPECT_NE(Line(140), "");
-  EXPECT_EQ(Line(166), "");                          // the amp refresher stops after the amp bytes
+// Before any program is held every section is empty: the page shows zeros
+// and reads nothing past a section.
+TEST_F(OscPageRefreshTest, NothingHeldAndHiddenPage) {
+  AppState none;
+  SelectModel(none.Profile, kModelTriton, 0);
+  RefreshOscillatorPage(none, texts, view, view.Visible);
   EXPECT_EQ(Line(172), "UpdateCon(172,0, 0)");       // an empty output shows zeros
   view.Clear();
   view.Visible = false;

@@ -110,8 +110,11 @@ TEST_F(ProgramEditBufferTest, TritonLeFillsAllFiveSlotsWithItsOneBlockAndBuildsS
   for (const Bytes& b : {ed.Buffer().Effect[0], ed.Buffer().Effect[4]}) EXPECT_EQ(b, rec::Mid(r, 17, 24));
   EXPECT_EQ(ed.Buffer().Effect[5], rec::Mid(r, 41, 20));
   EXPECT_EQ(ed.Buffer().Common, rec::Mid(r, 109, 12));
-  state.Program.ProgramEditBuffer.Change([](ProgramSections& b) { b.Effect[3][0] = 'x'; });  // never written back on the LE
-  EXPECT_EQ(ed.BuildCurrentProgram(), r);
+  EffectPatch patch;
+  patch.Blocks[3] = Bytes("x");
+  EXPECT_EQ(ed.PutEffects(patch), "");
+  EXPECT_EQ(ed.Buffer().Effect[3][0], 'x');
+  EXPECT_EQ(ed.BuildCurrentProgram(), r);  // never written back on the LE
 }
 
 TEST_F(ProgramEditBufferTest, MossProgramKeepsTheOscillatorSectionsAndRemembersItIsMoss) {

@@ -553,7 +553,10 @@ TEST(LeProgramUpdates, EffectsAndEqFollowTheLesOwnGroupNumbers) {
 TEST_F(ProgramUpdatesTest, ValveStoresTheBodyValueInTheBlockAndTheValveSettings) {
   ValveSettings& v = state.Program.Valve;
   v.ValveGain = 42;  // the window's old value: replaced by the instrument's
-  state.Program.ProgramEditBuffer.Change([](ProgramSections& b) { rec::Set(b.Effect[0], 19, 0xF0); });
+  Bytes held = original;
+  rec::Set(held, state.Profile.Program.IfxStarts[0] + 18, 0xF0);  // IFX 1 byte 19
+  ASSERT_TRUE(ed.LoadProgramIntoEditor(held));
+  v.ValveGain = 42;  // the window's old value: replaced by the instrument's
   Send(36, 11, 0, 1);
   EXPECT_EQ(rec::Get(ed.Buffer().Effect[0], 19) & 3, 2);
   EXPECT_EQ(v.ValvePlacement, 1);

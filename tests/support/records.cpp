@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "app/record_forms.h"
+
 namespace pel::test {
 
 Bytes PatternedRecord(int size, int seed) {
@@ -33,12 +35,15 @@ Bytes FormedPattern(int seed) {
 
 namespace {
 
-// Effect type bytes (from 0) of a program or combination of that size.
-void FormEffectTypes(Bytes& r) {
-  const bool le = r.size() == 444 || r.size() == 352;
-  const std::vector<std::size_t> types = le ? std::vector<std::size_t>{32, 56, 76}
-                                            : std::vector<std::size_t>{32, 56, 80, 104, 128, 152, 172};
+// Effect type bytes (from 0) of a program or combination, full or compact.
+void FormEffectTypes(Bytes& r, bool compact) {
+  const std::vector<std::size_t> types = compact ? std::vector<std::size_t>{32, 56, 76}
+                                                 : std::vector<std::size_t>{32, 56, 80, 104, 128, 152, 172};
   for (const std::size_t at : types) r[at] = static_cast<char>(static_cast<unsigned char>(r[at]) % 103);
+}
+void FormEffectTypes(Bytes& r) {
+  const auto n = static_cast<int>(r.size());
+  FormEffectTypes(r, n == form::kLeProgram || n == form::kLeCombi);
 }
 
 }  // namespace
@@ -57,6 +62,13 @@ Bytes FormedProgram(int size, int seed) {
 Bytes FormedCombi(int size, int seed) {
   Bytes r = PatternedRecord(size, seed);
   FormEffectTypes(r);
+  return r;
+}
+
+Bytes FormedSongSetup(int size, int seed) {
+  constexpr int kLeSongSetup = 576;
+  Bytes r = PatternedRecord(size, seed);
+  FormEffectTypes(r, size == kLeSongSetup);
   return r;
 }
 

@@ -25,6 +25,9 @@ Bytes FormedProgram(int size, int seed);
 // Any program or combination record brought into that form the same way.
 Bytes WithFormedEffectTypes(Bytes record);
 Bytes FormedCombi(int size, int seed);
+// A song set-up (672 bytes, 576 of the Triton LE) whose effect slots, where
+// a combination's lie, are brought into that form.
+Bytes FormedSongSetup(int size, int seed);
 // The record named: its first 16 bytes the name, blank-padded.
 Bytes WithName(Bytes record, const std::string& name);
 

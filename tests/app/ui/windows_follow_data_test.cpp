@@ -290,18 +290,18 @@ TEST_F(WindowsFollowTest, EffectWindowSlotControlsFollowEveryRoadInEveryMode) {
        [](WindowsFollowTest& t, TRI_MFX& w) { EXPECT_EQ(w.S_Ci()->State(), t.app.State().Combi.CombiEffectOnFlags[0]); }},
       {Mode::Seq, 0, "own pan box",
        [](WindowsFollowTest& t, TRI_MFX& w) {
-         const int before = rec::Get(t.app.State().Combi.SongSetupEditBuffer.Effects[0], 21);
+         const int before = rec::Get(t.app.State().Combi.SongSetupEditBuffer->Effects[0], 21);
          Click(w.InsPanV());
-         ASSERT_NE(rec::Get(t.app.State().Combi.SongSetupEditBuffer.Effects[0], 21), before);
+         ASSERT_NE(rec::Get(t.app.State().Combi.SongSetupEditBuffer->Effects[0], 21), before);
        },
        [](WindowsFollowTest& t, TRI_MFX& w) {
-         EXPECT_EQ(Text(w.InsPanV()), FormatPan(rec::Get(t.app.State().Combi.SongSetupEditBuffer.Effects[0], 21)));
+         EXPECT_EQ(Text(w.InsPanV()), FormatPan(rec::Get(t.app.State().Combi.SongSetupEditBuffer->Effects[0], 21)));
        }},
       {Mode::Seq, 0, "own chain switch",
        [](WindowsFollowTest& t, TRI_MFX& w) {
          ASSERT_EQ(w.InsChain()->State(), 0);
          Click(w.InsChain());
-         ASSERT_EQ(rec::GetBits(t.app.State().Combi.SongSetupEditBuffer.Effects[0], 18, 7, 1), 1);
+         ASSERT_EQ(rec::GetBits(t.app.State().Combi.SongSetupEditBuffer->Effects[0], 18, 7, 1), 1);
        },
        [](WindowsFollowTest&, TRI_MFX& w) { EXPECT_EQ(w.InsChain()->State(), 1); }},
       {Mode::Seq, 0, "received insert pan",
@@ -323,10 +323,10 @@ TEST_F(WindowsFollowTest, EffectWindowSlotControlsFollowEveryRoadInEveryMode) {
        [](WindowsFollowTest& t, TRI_MFX& w) {
          const int before = w.CHainON()->State();
          Click(w.CHainON());
-         ASSERT_NE(rec::GetBits(t.app.State().Combi.SongSetupEditBuffer.MasterFxRouting, 3, 3, 1), before);
+         ASSERT_NE(rec::GetBits(t.app.State().Combi.SongSetupEditBuffer->MasterFxRouting, 3, 3, 1), before);
        },
        [](WindowsFollowTest& t, TRI_MFX& w) {
-         EXPECT_EQ(w.CHainON()->State(), rec::GetBits(t.app.State().Combi.SongSetupEditBuffer.MasterFxRouting, 3, 3, 1));
+         EXPECT_EQ(w.CHainON()->State(), rec::GetBits(t.app.State().Combi.SongSetupEditBuffer->MasterFxRouting, 3, 3, 1));
        }},
   };
   for (const Case& c : cases) {

@@ -25,6 +25,7 @@
 #include "app/codec.h"
 #include "app/file_io.h"
 #include "app/initial_records.h"
+#include "combi/combi_sections.h"
 #include "app/ui/help_window.h"
 #include "app/ui/key_event_router.h"
 #include "app/ui/value_controls.h"
@@ -296,15 +297,26 @@ TEST_F(CombiPageTest, SoloSilencesTheOthersAndGivesLevelsBack) {
   EXPECT_EQ(page->SoloS(2)->State(), 0);
 }
 
-TEST_F(CombiPageTest, SoloDoesNothingBeforeAnyCombination) {
+// Before the instrument sends a combination the window holds the initial one
+// whole (its buffer never holds a part of one): Solo acts on its levels.
+TEST_F(CombiPageTest, SoloBeforeTheInstrumentsCombinationActsOnTheInitialOne) {
+  standIn.CurrentCombi.clear();  // the instrument answers with no combination
   app.Modes().SelectMode(1);
   auto* w = dynamic_cast<BANKS_Cmb*>(app.Windows().Loaded(WindowId::BANKS_Cmb));
   ASSERT_NE(w, nullptr);
-  app.State().Combi.CombiEditBuffer.Change([](CombiSections& b) { b = CombiSections(); });  // no combination loaded yet
-  const std::size_t before = link.Sent.size();
+  const Bytes initial = MakeInitialCombi(kModelTriton);
+  ASSERT_EQ(app.Combi().BuildCurrentCombi(), initial);
+  const int level = *CombiRowToParameter(1);
+  std::size_t before = link.Sent.size();
   QTest::mousePress(w->Page()->SoloS(0), Qt::LeftButton, {}, QPoint(3, 3));
+  std::vector<Change> silence;
+  for (int j = 1; j < 8; ++j) silence.push_back({j + 1, level, 0});
+  EXPECT_EQ(ChangesSince(before), silence);
+  before = link.Sent.size();
   QTest::mouseRelease(w->Page()->SoloS(0), Qt::LeftButton, {}, QPoint(3, 3));
-  EXPECT_TRUE(ChangesSince(before).empty());
+  std::vector<Change> back;
+  for (int j = 1; j < 8; ++j) back.push_back({j + 1, level, rec::Get(initial, ChannelStart(app.Profile(), j) + 5)});
+  EXPECT_EQ(ChangesSince(before), back);
 }
 
 TEST_F(CombiPageTest, GroupFaderMovesEverySliderFromItsStart) {
@@ -462,7 +474,7 @@ TEST_F(CombiPageTest, ArpButtonsOpenTheArpeggiatorTheyName) {
       EnterCombiEdit();
       p = page;
     }
-    const CombiSections& sections = c.song ? static_cast<const CombiSections&>(app.State().Combi.SongSetupEditBuffer)
+    const CombiSections& sections = c.song ? static_cast<const CombiSections&>(*app.State().Combi.SongSetupEditBuffer)
                                            : *app.State().Combi.CombiEditBuffer;
     ASSERT_GE(sections.ArpA.size(), 4u);
     ASSERT_GE(sections.ArpB.size(), 4u);
@@ -514,7 +526,7 @@ TEST_F(CombiPageTest, SongChooserSearchesTheInstrumentsSequenceData) {
   EXPECT_EQ(found, "Found: NEW SONG        ");
   EXPECT_EQ(app.State().Combi.CurrentSongSetup, (setup + Bytes(50, 'y')).substr(0, 3992));  // 3992 bytes from the name
   EXPECT_EQ(seq->CurMltT()->text().toStdString(), "NEW SONG        ");
-  EXPECT_EQ(rec::Get(app.State().Combi.SongSetupEditBuffer.Channels[0], 1), 77);
+  EXPECT_EQ(rec::Get(app.State().Combi.SongSetupEditBuffer->Channels[0], 1), 77);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
@@ -542,15 +554,16 @@ TEST_F(CombiPageTest, SongChooserHelpAndArrowKeys) {
 }
 
 TEST_F(CombiPageTest, CommonWindowShowsSendsCopiesAndCompares) {
+  Bytes held = standIn.Image.Combi(0, 3);
+  const int at = app.Profile().Combi.Common.start;
+  rec::Set(held, at + 3, 0);        // random intensity
+  rec::Set(held, at + 4, 0);        // SW1 off
+  rec::Set(held, at + 6, 128 + 3);  // knobs 1 and 2, realtime controls D
+  rec::Set(held, at + 7, 128 + 4);
+  ASSERT_EQ(standIn.Image.PutCombi(0, 3, held), "");
   EnterCombiEdit();
   const Bytes& common = app.State().Combi.CombiEditBuffer->Common;
-  ASSERT_EQ(common.size(), 10u);
-  app.State().Combi.CombiEditBuffer.Change([](CombiSections& b) {
-    b.Common[3] = 0;  // random intensity
-    b.Common[4] = 0;  // SW1 off
-    b.Common[6] = static_cast<char>(128 + 3);
-    b.Common[7] = static_cast<char>(128 + 4);
-  });
+  ASSERT_EQ(common, rec::Mid(held, at, 10));
   QTest::mouseClick(page->GrpP(0), Qt::LeftButton, {}, QPoint(3, 3));
   auto* w = dynamic_cast<Cmb_Common*>(app.Windows().Loaded(WindowId::Cmb_Common));
   ASSERT_NE(w, nullptr);
@@ -581,6 +594,42 @@ TEST_F(CombiPageTest, CommonWindowShowsSendsCopiesAndCompares) {
   EXPECT_EQ(app.State().Combi.CombiEditBuffer->Common, edited);
   w->Copy();
   EXPECT_TRUE(w->MnuPaste()->isEnabled());
+  delete w;
+}
+
+// The Common window's Edit menu puts whole common sections into the
+// combination's buffer, each sent at once with the combination: Initialize
+// Common the initial one, Paste the one copied.
+TEST_F(CombiPageTest, CommonInitializeAndPasteGoIntoTheCombinationAndAreSent) {
+  EnterCombiEdit();
+  const SectionRange& c = app.Profile().Combi.Common;
+  const Bytes held = app.State().Combi.CombiEditBuffer->Common;
+  QTest::mouseClick(page->GrpP(0), Qt::LeftButton, {}, QPoint(3, 3));
+  auto* w = dynamic_cast<Cmb_Common*>(app.Windows().Loaded(WindowId::Cmb_Common));
+  ASSERT_NE(w, nullptr);
+  auto action = [&](const QString& text) {
+    for (QAction* a : w->EditMenu()->actions())
+      if (a->text() == text) return a;
+    return static_cast<QAction*>(nullptr);
+  };
+  ASSERT_NE(action("&Copy"), nullptr);
+  action("&Copy")->trigger();
+
+  const Bytes initial = rec::Mid(MakeInitialCombi(kModelTriton), c.start, c.length);
+  ASSERT_NE(initial, held);
+  prompts.Messages.clear();
+  std::size_t before = link.Sent.size();
+  action("Initialize Common")->trigger();
+  EXPECT_EQ(app.State().Combi.CombiEditBuffer->Common, initial);
+  EXPECT_EQ(link.Sent.size(), before + 1);
+  EXPECT_EQ(rec::Mid(standIn.CurrentCombi, c.start, c.length), initial);
+
+  before = link.Sent.size();
+  action("&Paste")->trigger();
+  EXPECT_EQ(app.State().Combi.CombiEditBuffer->Common, held);
+  EXPECT_EQ(link.Sent.size(), before + 1);
+  EXPECT_EQ(standIn.CurrentCombi, app.Combi().BuildCurrentCombi());
+  EXPECT_TRUE(prompts.Messages.empty());
   delete w;
 }
 

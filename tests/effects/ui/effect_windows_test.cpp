@@ -115,6 +115,22 @@ class EffectWindowTest : public ::testing::Test {
     return n;
   }
   void Click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(3, 3)); }
+  // A single effect file's record: bytes 1-20 counting from 1, its type at
+  // byte 17, then a blank caption.
+  static std::string SingleEffect(int type) {
+    std::string record(100, ' ');
+    for (int i = 0; i < 20; ++i) record[static_cast<std::size_t>(i)] = static_cast<char>(i + 1);
+    record[16] = static_cast<char>(type);
+    return record;
+  }
+  // Ctrl + key in an effect window, active, its type list in the focus.
+  static void CtrlKey(TRI_MFX* w, Qt::Key key) {
+    QApplication::setActiveWindow(w);
+    w->FXList()->setFocus();
+    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : w->FXList();
+    ASSERT_EQ(target->window(), w);
+    QTest::keyClick(target, key, Qt::ControlModifier);
+  }
   std::filesystem::path WriteFile(const std::string& name, const std::string& data) {
     const std::filesystem::path p = dir.path() / name;
     std::ofstream(p, std::ios::binary) << data;
@@ -184,12 +200,14 @@ TEST_F(EffectWindowTest, PageOpensTheInsertEffectAndItsRowsSendAndFollow) {
 
 TEST_F(EffectWindowTest, ShowMeFillsTheSlotControls) {
   REQUIRE_REAL_PROGRAM();
-  app.State().Program.ProgramEditBuffer.Change([](ProgramSections& b) {
-    rec::Set(b.Effect[0], 18, 0xD1);
-    rec::Set(b.Effect[0], 21, 32);
-    rec::Set(b.Effect[0], 22, 5);
-    rec::Set(b.MfxRouting, 3, 0x09);
-  });
+  // The program as a received dump brings it, with these slot settings.
+  Bytes program = app.Program().BuildCurrentProgram();
+  const ProgramLayout& L = app.Profile().Program;
+  rec::Set(program, L.IfxStarts[0] + 17, 0xD1);
+  rec::Set(program, L.IfxStarts[0] + 20, 32);
+  rec::Set(program, L.IfxStarts[0] + 21, 5);
+  rec::Set(program, L.MfxRouting.start + 2, 0x09);
+  ASSERT_TRUE(app.Program().LoadProgramIntoEditor(program));
   Click(page->ParV(32));
   TRI_MFX* ifx = Effect(0);
   ASSERT_NE(ifx, nullptr);
@@ -245,9 +263,7 @@ TEST_F(EffectWindowTest, SingleEffectFilesLoadOnlyAtOneHundredBytesAndSaveOneHun
   Click(page->ParV(34));
   TRI_MFX* w = Effect(2);
   ASSERT_NE(w, nullptr);
-  std::string good(100, ' ');
-  for (int i = 0; i < 20; ++i) good[static_cast<std::size_t>(i)] = static_cast<char>(i + 1);
-  good[16] = 0x2A;  // type 42
+  const std::string good = SingleEffect(42);
   const auto short99 = WriteFile("a.mfx", std::string(99, 'x'));
   const auto long101 = WriteFile("b.mfx", std::string(101, 'x'));
   const auto right = WriteFile("c.mfx", good);
@@ -268,14 +284,38 @@ TEST_F(EffectWindowTest, SingleEffectFilesLoadOnlyAtOneHundredBytesAndSaveOneHun
 
   // Ctrl+C in the IFX3 window copies IFX3, whichever window opened last.
   Click(page->ParV(32));
-  QApplication::setActiveWindow(w);
-  w->FXList()->setFocus();
-  QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : w->FXList();
-  ASSERT_EQ(target->window(), w);
-  QTest::keyClick(target, Qt::Key_C, Qt::ControlModifier);
+  CtrlKey(w, Qt::Key_C);
   ASSERT_TRUE(app.State().Copies.MfxFilled());
   EXPECT_EQ(app.State().Copies.Mfx().substr(0, 20), app.State().Program.ProgramEditBuffer->Effect[2].substr(0, 20));
   EXPECT_EQ(app.State().Copies.Mfx().size(), 100u);
+}
+
+// A single effect file of the right length holding an effect type past 102,
+// chosen with the insert effect window's Ctrl+O: refused as it is read, said
+// once naming the file and the field, and the chooser comes back; the
+// program being edited and the instrument get nothing.
+TEST_F(EffectWindowTest, ASingleEffectOfAnotherFormIsRefusedAsItIsRead) {
+  REQUIRE_REAL_PROGRAM();
+  Click(page->ParV(32));
+  TRI_MFX* w = Effect(0);
+  ASSERT_NE(w, nullptr);
+  const auto file = WriteFile("odd.mfx", SingleEffect(117));
+  auto& prompts = dynamic_cast<RecordingPrompts&>(app.Ui());
+  prompts.Messages.clear();
+  const ProgramSections held = app.Program().Buffer();
+  const Bytes current = standIn.CurrentProgram;
+  const std::size_t n = link.Sent.size();
+  chooser.Answers = {file.string(), std::nullopt};
+  CtrlKey(w, Qt::Key_O);
+  EXPECT_EQ(chooser.Shown.size(), 2u);
+  EXPECT_EQ(prompts.Messages, (std::vector<std::string>{file.string() +
+                                                        "\nThis file is not a single MFX of the Triton KBD (it is 100 "
+                                                        "bytes long); the type of the effect is 117 (effect types "
+                                                        "run to 102).\nNot loaded."}));
+  EXPECT_EQ(app.Program().Buffer().Effect, held.Effect);
+  EXPECT_EQ(app.Program().Buffer().MfxRouting, held.MfxRouting);
+  EXPECT_EQ(link.Sent.size(), n);
+  EXPECT_EQ(standIn.CurrentProgram, current);
 }
 
 class EffectLibraryTest : public EffectWindowTest {
@@ -406,7 +446,7 @@ TEST_F(LeEffectTest, WholeSystemSendFillsBytes17To84) {
   for (int i = 0; i < 68; ++i) system[static_cast<std::size_t>(i)] = static_cast<char>(i + 1);
   system[16] = 1;
   const std::size_t n = link.Sent.size();
-  EXPECT_EQ(SendEffectSystem(app, system, 0), EffectSendResult::Sent);
+  EXPECT_EQ(SendEffectSystem(app, system, 0, "The system"), EffectSendResult::Sent);
   EXPECT_EQ(ProgramDumps(n), 1);
   ASSERT_EQ(standIn.CurrentProgram.size(), 444u);
   EXPECT_EQ(standIn.CurrentProgram.substr(16, 68), system);
@@ -810,6 +850,54 @@ TEST_F(EffectLibraryFilesTest, AnEffectSystemOfAnotherFormReachesNeitherTheSourc
   EXPECT_FALSE(lib->LibraryChanged());
 }
 
+// An effect of another form reaches no edit buffer: an effect file holding
+// one dropped on the source list is refused whole as it is read, naming the
+// file, the effect and the field, and the list keeps what it showed; a
+// library record whose master effect 2 is of another type (the library's own
+// check reads the first two types only) sent whole from its row is refused
+// by the program's buffer, said once naming the row, and nothing is sent.
+TEST_F(EffectLibraryFilesTest, AnEffectOfAnotherFormReachesNoEditBuffer) {
+  ASSERT_TRUE(EnterProgramEdit());
+  PhanFX* lib = Library();
+  ASSERT_NE(lib, nullptr);
+  const auto good = WriteFile("good.fx", std::string(218, 'a'));
+  ASSERT_TRUE(test::DropFileFromDesktop(lib->GridY()->viewport(), good));
+  ASSERT_EQ(lib->GridY()->rowCount(), 2);
+  const std::vector<Bytes> listed = lib->SourceList();
+  std::string records(218, 'a');
+  records[109 + 96] = 117;  // the second effect's type: its data byte 17
+  const auto odd = WriteFile("odd.fx", records);
+  Prompts().Messages.clear();
+  ASSERT_TRUE(test::DropFileFromDesktop(lib->GridY()->viewport(), odd));
+  EXPECT_EQ(Prompts().Messages,
+            (std::vector<std::string>{odd.string() +
+                                      "\nThis file holds an effect of another form: in effect 2 of its 2, the type of "
+                                      "the effect is 117 (effect types run to 102).\nNo Effects Loaded!"}));
+  EXPECT_EQ(lib->GridY()->rowCount(), 2);
+  EXPECT_TRUE(lib->SourceList() == listed);
+
+  Bytes system(68, '\0');
+  system[60] = 117;  // master effect 2's type
+  const auto file = WriteFile("odd.lfx", Record("Odd", 0).substr(0, 80) + system);
+  QApplication::setActiveWindow(lib);
+  lib->GridX()->setFocus();
+  chooser.Answers = {file.string()};
+  Key(lib, Qt::Key_O);
+  ASSERT_EQ(lib->GridX()->rowCount(), 1);
+  lib->SetSendTarget(0);
+  const ProgramSections held = app.Program().Buffer();
+  const std::size_t n = link.Sent.size();
+  Prompts().Messages.clear();
+  QWidget* vp = lib->GridX()->viewport();
+  QTest::mouseClick(vp, Qt::LeftButton, {}, lib->GridX()->visualItemRect(lib->GridX()->item(0, 2)).center());
+  EXPECT_EQ(Prompts().Messages, (std::vector<std::string>{"The effect system of library row 0 was not put into the "
+                                                          "program being edited: the type of master effect 2 is 117 "
+                                                          "(effect types run to 102).\nNothing was changed or sent."}));
+  EXPECT_EQ(app.Program().Buffer().Effect, held.Effect);
+  EXPECT_EQ(app.Program().Buffer().MfxRouting, held.MfxRouting);
+  EXPECT_EQ(ProgramDumps(n), 0);
+}
+
 class CombiEffectTest : public EffectWindowTest {
  protected:
   CombiEffectTest() { links = InstallCombiWindows(app, nullptr); }
@@ -828,10 +916,11 @@ TEST_F(CombiEffectTest, CombinationAndSongPagesOpenTheWindowsOnTheirOwnBuffers) 
   QTest::mouseClick(banks->SEdit(), Qt::LeftButton);
   ASSERT_EQ(app.State().Edit.CurrentMode, app.Profile().Modes.CombiEdit);
   const CombiSections& combi = *app.State().Combi.CombiEditBuffer;
-  app.State().Combi.CombiEditBuffer.Change([](CombiSections& b) {
-    rec::Set(b.Effects[0], 18, 0x45);  // on, channel 6
-    rec::Set(b.Effects[0], 21, 1);
-  });
+  Bytes held = app.Combi().BuildCurrentCombi();
+  const CombiLayout& L = app.Profile().Combi;
+  rec::Set(held, L.IfxStarts[0] + 17, 0x45);  // on, channel 6
+  rec::Set(held, L.IfxStarts[0] + 20, 1);
+  ASSERT_TRUE(app.Combi().LoadCombiIntoEditor(held));
 
   const std::size_t n = link.Sent.size();
   Click(banks->Page()->ParV(32));
@@ -859,8 +948,10 @@ TEST_F(CombiEffectTest, CombinationAndSongPagesOpenTheWindowsOnTheirOwnBuffers) 
   EXPECT_FALSE(app.Windows().IsOpen(EffectWindowId(0)));
   auto* seq = dynamic_cast<BANKS_Seq*>(app.Windows().Loaded(WindowId::BANKS_Seq));
   ASSERT_NE(seq, nullptr);
-  SongSetupSections& song = app.State().Combi.SongSetupEditBuffer;
-  rec::Set(song.MasterFxRouting, 3, 0x0E);
+  // A song set-up chosen on the sequencer side, its master effects chained.
+  Bytes song = app.State().Combi.CurrentSongSetup;
+  rec::Set(song, L.MfxRouting.start + 2, 0x0E);
+  ASSERT_TRUE(app.Song().SetSongSetup(song));
   Click(seq->Page()->ParV(56));
   TRI_MFX* mfx1 = Effect(5);
   ASSERT_NE(mfx1, nullptr);

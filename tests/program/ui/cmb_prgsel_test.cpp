@@ -14,12 +14,18 @@
 
 #include "app/application.h"
 #include "app/initial_records.h"
+#include "app/prompts.h"
+#include "app/record_forms.h"
 #include "app/ui/value_controls.h"
+#include "combi/combi_editor.h"
+#include "combi/combi_sections.h"
 #include "combi/combi_state.h"
+#include "combi/song_setup_files.h"
 #include "combi/ui/cmb_default.h"
 #include "program/ui/cmb_prgsel.h"
 #include "support/hex_bytes.h"
 #include "support/instrument_standin.h"
+#include "support/records.h"
 #include "support/test_paths.h"
 
 namespace pel {
@@ -39,6 +45,15 @@ class ProgramPickerTest : public ::testing::Test {
     std::vector<std::string> out;
     for (std::size_t i = n; i < link.Sent.size(); ++i) out.push_back(test::ToHex(link.Sent[i]));
     return out;
+  }
+  // In the sequencer, a song set-up whose track `track` is all `fill`, chosen
+  // on the sequencer side, that track selected.
+  void SongSetupWithTrack(int track, char fill) {
+    app.State().Edit.CurrentMode = app.Profile().Modes.Sequencer;
+    Bytes setup = BuildInitialSongSetup(app.Profile());
+    setup.replace(static_cast<std::size_t>(ChannelStart(app.Profile(), track) - 1), 28, Bytes(28, fill));
+    ASSERT_TRUE(app.Song().SetSongSetup(setup));
+    app.State().Combi.CurrentTrack = track;
   }
   int Row(const QString& number) const {
     for (int r = 0; r < picker->CatGrid->rowCount(); ++r)
@@ -163,13 +178,10 @@ TEST_F(ProgramPickerTest, TheRightButtonChoosesNothing) {
 
 TEST_F(ProgramPickerTest, EditChannelMenu) {
   CombiEditing& c = app.State().Combi;
-  app.State().Edit.CurrentMode = app.Profile().Modes.Sequencer;
-  for (auto& b : c.SongSetupEditBuffer.Channels) b = Bytes(28, '\0');
-  c.SongSetupEditBuffer.Channels[3] = Bytes(28, '\x33');
-  c.CurrentTrack = 3;
+  SongSetupWithTrack(3, '\x33');
   // Paste with nothing copied does nothing.
   picker->PasteChannel();
-  EXPECT_EQ(c.SongSetupEditBuffer.Channels[3], Bytes(28, '\x33'));
+  EXPECT_EQ(c.SongSetupEditBuffer->Channels[3], Bytes(28, '\x33'));
   picker->mnuCopyCh->setText("&Copy Track 04");
   picker->mnuCopyCh->trigger();
   EXPECT_TRUE(picker->mnuPasteCh->isEnabled());
@@ -177,8 +189,41 @@ TEST_F(ProgramPickerTest, EditChannelMenu) {
   c.CurrentTrack = 5;
   const std::size_t n = link.Sent.size();
   picker->mnuPasteCh->trigger();
-  EXPECT_EQ(c.SongSetupEditBuffer.Channels[5], Bytes(28, '\x33'));
+  EXPECT_EQ(c.SongSetupEditBuffer->Channels[5], Bytes(28, '\x33'));
   EXPECT_EQ(link.Sent.size(), n);  // the sequencer's buffer only
+}
+
+// A track copied on the sequencer side and pasted in combination edit mode
+// before any combination is held: the combination's buffer refuses it, says
+// so once, and nothing is sent; once a combination is held the same paste
+// goes in and the combination is sent with it.
+TEST_F(ProgramPickerTest, ATimbrePasteGoesOnlyIntoAWholeCombination) {
+  auto& prompts = dynamic_cast<RecordingPrompts&>(app.Ui());
+  CombiEditing& c = app.State().Combi;
+  SongSetupWithTrack(0, '\x21');
+  picker->mnuCopyCh->trigger();
+
+  app.State().Edit.CurrentMode = app.Profile().Modes.CombiEdit;
+  c.CurrentTimbre = 2;
+  prompts.Messages.clear();
+  const std::size_t n = link.Sent.size();
+  picker->mnuPasteCh->trigger();
+  EXPECT_EQ(prompts.Messages, (std::vector<std::string>{
+                                  "The copied channel was not pasted into timbre 3: no combination is being "
+                                  "edited.\nNothing was changed."}));
+  EXPECT_TRUE(c.CombiEditBuffer->Channels[2].empty());
+  EXPECT_EQ(link.Sent.size(), n);
+
+  const Bytes combi = test::FormedCombi(form::kCombi, 4);
+  ASSERT_TRUE(app.Combi().LoadCombiIntoEditor(combi));
+  prompts.Messages.clear();
+  picker->mnuPasteCh->trigger();
+  EXPECT_TRUE(prompts.Messages.empty());
+  EXPECT_EQ(c.CombiEditBuffer->Channels[2], Bytes(28, '\x21'));
+  ASSERT_EQ(link.Sent.size(), n + 1);
+  Bytes expected = combi;
+  expected.replace(static_cast<std::size_t>(ChannelStart(app.Profile(), 2) - 1), 28, Bytes(28, '\x21'));
+  EXPECT_EQ(standIn.CurrentCombi, expected);
 }
 
 }  // namespace

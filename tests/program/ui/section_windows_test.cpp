@@ -87,10 +87,15 @@ class SectionWindowsTest : public ::testing::Test {
   W* Loaded(WindowId id) {
     return dynamic_cast<W*>(app.Windows().Loaded(id));
   }
-  // Gives the common section a byte, then shows the window again.
-  void SetCommonByte(int pos, int value) {
-    app.State().Program.ProgramEditBuffer.Change([&](ProgramSections& b) { rec::Set(b.Common, pos, value); });
+  // Gives a section a byte, on the buffer's road for a section (as a section
+  // paste puts it).
+  void SetSectionByte(const SectionRange& range, int pos, int value) {
+    Bytes section = app.Program().GetProgramSection(range.start);
+    rec::Set(section, pos, value);
+    ASSERT_TRUE(app.Program().SetProgramSection(range.start, section));
   }
+  // Gives the common section a byte, then shows the window again.
+  void SetCommonByte(int pos, int value) { SetSectionByte(app.Profile().Program.Common, pos, value); }
 
   test::TempDir dir;
   Application app;
@@ -176,7 +181,7 @@ TEST_F(SectionWindowsTest, CommonWindowEmptySectionLeavesControlsAlone) {
 TEST_F(SectionWindowsTest, OutputMixShowsBothOscillatorsAndFollowsTheMode) {
   ENTER_OR_SKIP();
   // Byte 4 of oscillator 1's output section (the intensity) is 200.
-  app.State().Program.ProgramEditBuffer.Change([](ProgramSections& b) { rec::Set(b.Output[0], 4, 200); });
+  SetSectionByte(app.Profile().Program.Output[0], 4, 200);
   Click(page->VolV(0));
   auto* out = Loaded<Prg_Out>(WindowId::Prg_Out);
   ASSERT_NE(out, nullptr);
@@ -224,8 +229,7 @@ TEST_F(SectionWindowsTest, OutputMixShowsBothOscillatorsAndFollowsTheMode) {
 
 TEST_F(SectionWindowsTest, PitchEgGraphGroupSlidersAndSigns) {
   ENTER_OR_SKIP();
-  app.State().Program.ProgramEditBuffer.Change(
-      [](ProgramSections& b) { rec::Set(b.PitchEg, 1, 157); });  // start level -99
+  SetSectionByte(app.Profile().Program.PitchEg, 1, 157);  // start level -99
   Click(page->GrpBM(3));
   auto* w = Loaded<Prg_PitchEG>(WindowId::Prg_PitchEG);
   ASSERT_NE(w, nullptr);
