@@ -555,15 +555,17 @@ TEST(PhantomBanks, AuditionPlaysOrWrites) {
   EXPECT_EQ(CombiAutoWriteLabel(s.app.State()).Caption, "Auto write to Bn: B Cb: 004");
 }
 
-// An audition of a record the item being edited would refuse (another size
-// than the model edits, an effect type past 102) makes nothing current and
+// An audition of a record the item being edited would refuse (a size the
+// model edits in no form, an effect type past 102) makes nothing current and
 // sends nothing, and says why.
 TEST(PhantomBanks, AnAuditionOfAnotherFormIsNeitherCurrentNorSent) {
   test::StandInSession le(kModelTritonLE);
   const Bytes current = le.app.State().Edit.CurrentProgram;
   le.prompts.Messages.clear();
-  EXPECT_FALSE(AuditionProgram(le.app, test::WithName(test::FormedProgram(form::kProgram, 8), "Full One"), false));
-  EXPECT_EQ(le.prompts.Messages, (std::vector<std::string>{"The program \"Full One\" was not auditioned: it is 540 "
+  // A full program comes in narrowed (its one conversion); a MOSS program
+  // has no form the Triton LE edits.
+  EXPECT_FALSE(AuditionProgram(le.app, test::WithName(test::FormedProgram(form::kMossProgram, 8), "Moss One"), false));
+  EXPECT_EQ(le.prompts.Messages, (std::vector<std::string>{"The program \"Moss One\" was not auditioned: it is 604 "
                                                            "bytes long; the Triton LE edits programs of 444 bytes."}));
   EXPECT_TRUE(le.SentWith(0x40).empty());
   EXPECT_EQ(le.app.State().Edit.CurrentProgram, current);

@@ -316,9 +316,8 @@ TEST_F(KeyboardOtherFormTest, AMossProgramLoadedIntoARegularSlotIsRefusedAloud) 
   ASSERT_TRUE(test::SlotPopupItem(w, 0, 6, &BankWindow::mnuLoadP));
   EXPECT_EQ(prompts.Messages,
             std::vector<std::string>{file.string() +
-                                     "\nThis file is not a single program of the Triton KBD (it is 604 bytes long); "
-                                     "it is a MOSS program of 604 bytes; Bank A holds programs of 540 bytes.\nNot "
-                                     "loaded."});
+                                     "\nThis file cannot be loaded: it is a MOSS program of 604 bytes; Bank A holds "
+                                     "programs of 540 bytes."});
   EXPECT_EQ(app.Image().Program(0, 6), held);
   EXPECT_EQ(standIn.Image.Program(0, 6), held);
   EXPECT_TRUE(SentWith(before, 0x4C).empty());
