@@ -1,6 +1,7 @@
 #include "app/initial_records.h"
 
 #include "app/model_profile.h"
+#include "app/record_forms.h"
 
 namespace pel {
 namespace {
@@ -145,6 +146,6 @@ Bytes MakeInitialGlobal(int modelCode) {
   return s;
 }
 
-Bytes MakeEmptyDrumKitData() { return Zeros(4112); }
+Bytes MakeEmptyDrumKitData() { return Zeros(form::kDrumKit); }
 
 }  // namespace pel

@@ -1,5 +1,6 @@
 #include "app/model_profile.h"
 
+#include "app/record_forms.h"
 #include "app/sysex_length.h"
 
 namespace pel {
@@ -15,7 +16,7 @@ void SetFiveIfxLayout(ModelProfile& p) {
   g.Arp = {195, 10};
   g.Common = {205, 12};
   g.PitchEg = {217, 14};
-  g.RecordLength = 540;
+  g.RecordLength = form::kProgram;
 
   CombiLayout& c = p.Combi;
   c.Name = {1, 16};
@@ -29,7 +30,7 @@ void SetFiveIfxLayout(ModelProfile& p) {
   c.Common = {215, 10};
   c.Timbre = {225, 28};
   c.CategoryOffset = 215;
-  c.RecordLength = 448;
+  c.RecordLength = form::kCombi;
 
   p.Modes = ModeNumbers{0, 1, 2, 3, 4, 7};
 
@@ -70,7 +71,7 @@ void SetTritonLeLayout(ModelProfile& p) {
   g.Arp = {99, 10};
   g.Common = {109, 12};
   g.PitchEg = {121, 14};
-  g.RecordLength = 444;
+  g.RecordLength = form::kLeProgram;
 
   CombiLayout& c = p.Combi;
   c.Name = {1, 16};
@@ -84,7 +85,7 @@ void SetTritonLeLayout(ModelProfile& p) {
   c.Common = {119, 10};
   c.Timbre = {129, 28};
   c.CategoryOffset = 119;
-  c.RecordLength = 352;
+  c.RecordLength = form::kLeCombi;
 
   p.Modes = ModeNumbers{0, 1, 2, 3, 4, 6};
 
@@ -194,7 +195,7 @@ void SelectModel(ModelProfile& p, int code, int globalChannel, const ModelHooks*
       p.LastUserPattern = 215;
       p.LastUserDrumKit = 23;
       p.HighestEffectType = 89;
-      p.GlobalDataSize = 850;
+      p.GlobalDataSize = form::kGlobal;
       p.DrumKitBankSize = 98688;
       p.AllDataFileSize = 531154;
       SetTritonLeLayout(p);
@@ -209,7 +210,7 @@ void SelectModel(ModelProfile& p, int code, int globalChannel, const ModelHooks*
       p.LastUserPattern = 327;
       p.LastUserDrumKit = 143;
       p.HighestEffectType = 102;
-      p.GlobalDataSize = 850;
+      p.GlobalDataSize = form::kGlobal;
       p.DrumKitBankSize = 263168;
       p.AllDataFileSize = 1070418;
       SetFiveIfxLayout(p);
@@ -224,7 +225,7 @@ void SelectModel(ModelProfile& p, int code, int globalChannel, const ModelHooks*
       p.LastUserPattern = 506;
       p.LastUserDrumKit = 143;
       p.HighestEffectType = 102;
-      p.GlobalDataSize = 870;
+      p.GlobalDataSize = form::kStudioGlobal;
       p.DrumKitBankSize = 263168;
       p.AllDataFileSize = 1127718;
       SetFiveIfxLayout(p);
@@ -241,7 +242,7 @@ void SelectModel(ModelProfile& p, int code, int globalChannel, const ModelHooks*
       p.LastUserPattern = 231;
       p.LastUserDrumKit = 63;
       p.HighestEffectType = 102;
-      p.GlobalDataSize = 850;
+      p.GlobalDataSize = form::kGlobal;
       p.DrumKitBankSize = 263168;
       p.AllDataFileSize = 982354;
       SetFiveIfxLayout(p);

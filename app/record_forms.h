@@ -1,6 +1,6 @@
 // The forms records take, stated once: every record size and list of sizes
-// that a reader, a gate, a send or a save needs comes from here, and so does
-// the one conversion of each part between the full and the Triton LE forms.
+// that a reader, a gate, a send or a save needs comes from here (the one
+// conversion of each part between the forms is app/record_conversion.h).
 //
 // Full forms are what the five-IFX models hold and what every file keeps
 // (540-byte programs, 448-byte combinations); the Triton LE holds its own
@@ -11,10 +11,6 @@
 
 #include <array>
 #include <cstddef>
-#include <string>
-#include <string_view>
-
-#include "app/bytes.h"
 
 namespace pel {
 namespace form {
@@ -65,15 +61,5 @@ constexpr bool IsGlobalSize(std::size_t n) {
 constexpr int BankSize(int recordSize) { return recordSize * kBankSlots; }
 
 }  // namespace form
-
-// --- The one conversion of each part -------------------------------------------
-// A program or combination record brought to `size` bytes: a record already of
-// that size is itself; a compact (LE) record is widened to the full size (four
-// initial insert-effect blocks after byte 40), a full one narrowed to the
-// compact size (bytes 41-136 dropped). "" with `out` set; otherwise why not,
-// `out` untouched ("it is a MOSS program of 604 bytes" offered to a bank of
-// 540-byte programs, a record of no size of its part).
-std::string ConvertProgramRecord(std::string_view record, int size, Bytes& out);
-std::string ConvertCombiRecord(std::string_view record, int size, Bytes& out);
 
 }  // namespace pel

@@ -39,14 +39,13 @@ class SlottedCopyBuffer {
   const Bytes& Slot(int n) const;
   int Count() const { return count_; }
   bool Filled() const { return filled_; }
-  int LastSlot() const { return lastSlot_; }  // the highest slot a copy may use
 
  private:
   friend class CopyBuffers;
   std::vector<Bytes> slots_;
   int count_ = 0;
   bool filled_ = false;
-  int lastSlot_ = 0;
+  int lastSlot_ = 0;  // the highest slot a copy may use
 };
 
 inline constexpr int kLastProgramCopySlot = 5408;

@@ -11,6 +11,7 @@
 #include "app/file_dialog.h"
 #include "app/file_io.h"
 #include "app/initial_records.h"
+#include "app/record_conversion.h"
 #include "app/record_forms.h"
 #include "app/record_rules.h"
 #include "app/text_helpers.h"

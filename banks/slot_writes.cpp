@@ -1,6 +1,7 @@
 #include "banks/slot_writes.h"
 
 #include "app/application.h"
+#include "app/record_conversion.h"
 #include "app/record_forms.h"
 #include "app/text_helpers.h"
 #include "midi/dump_receivers.h"

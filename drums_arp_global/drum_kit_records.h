@@ -6,13 +6,14 @@
 #include <string>
 
 #include "app/bytes.h"
+#include "app/record_forms.h"
 
 namespace pel {
 
 struct ModelProfile;
 struct NameTables;
 
-inline constexpr int kDrumKitRecordSize = 4112;
+inline constexpr int kDrumKitRecordSize = form::kDrumKit;
 inline constexpr int kDrumKeyRecordSize = 32;
 inline constexpr int kDrumKeyCount = 128;
 inline constexpr int kDrumLabelSize = 80;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/bytes.h"
+#include "app/record_forms.h"
 #include "midi/receive_links.h"
 #include "program/program_view.h"
 
@@ -19,7 +20,7 @@ namespace pel {
 
 class Application;
 
-inline constexpr int kPatternRecordLength = 320;
+inline constexpr int kPatternRecordLength = form::kPattern;
 inline constexpr int kPatternSteps = 48;
 inline constexpr int kPatternTones = 12;
 

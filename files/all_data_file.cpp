@@ -8,6 +8,7 @@
 #include "app/initial_records.h"
 #include "app/model_profile.h"
 #include "app/prompts.h"
+#include "app/record_forms.h"
 #include "app/triton_image.h"
 #include "files/bank_order.h"
 #include "files/image_parts.h"
@@ -206,18 +207,11 @@ Bytes JoinPlaced(const std::map<int, Bytes>& placed, const Bytes& filler) {
   return out;
 }
 
-// The global record of a "GLB1" chunk: 850 and 870 bytes as they are; 856 and
-// 876 hold six further bytes after byte 840, before the audio inputs.
+// The global record of a "GLB1" chunk (PcgGlobalChunkRecord).
 bool PcgGlobalRecord(std::string_view text, const PcgChunk& c, Bytes& global) {
   if (c.Truncated) return false;
-  const Bytes data = rec::Mid(text, c.DataStart, c.DataLength);
-  switch (c.Size) {
-    case 850:
-    case 870: global = data; return true;
-    case 856:
-    case 876: global = rec::Mid(data, 1, 840) + rec::MidToEnd(data, 847); return true;
-    default: return false;
-  }
+  global = PcgGlobalChunkRecord(rec::Mid(text, c.DataStart, c.DataLength));
+  return !global.empty();
 }
 
 }  // namespace
@@ -277,8 +271,8 @@ bool CheckAllDataModel(TritonImage& image, int code, Prompts& prompts) {
   switch (code) {
     case kModelTriton:
     case kModelTritonRack:
-    case kModelTritonLE: image.GlobalSize = 850; return true;
-    case kModelTritonStudio: image.GlobalSize = 870; return true;
+    case kModelTritonLE: image.GlobalSize = form::kGlobal; return true;
+    case kModelTritonStudio: image.GlobalSize = form::kStudioGlobal; return true;
     default: prompts.ShowMessage(kInvalidAllDataModelMessage); return false;
   }
 }
@@ -357,7 +351,7 @@ bool ReadAllDataSections(const ModelProfile& p, TritonImage& image, std::string_
     // they go. A section of any other length is no model's and is fitted
     // to this one's size now.
     const Bytes global = rec::Mid(text, pos + kTagLength, length);
-    if (std::string why = SetImageGlobal(image, length == 850 || length == 870 ? global : FitGlobalData(p, global));
+    if (std::string why = SetImageGlobal(image, form::IsGlobalSize(global.size()) ? global : FitGlobalData(p, global));
         !why.empty() && notes.Damaged.empty())
       notes.Damaged = std::move(why);
     image.GlobalSize = p.GlobalDataSize;
@@ -465,7 +459,7 @@ bool ReadRawImage(const ModelProfile& p, TritonImage& image, std::string_view te
 
 bool SetPcgImageSizes(TritonImage& image, int code) {
   if (!IsPcgProduct(code)) return false;
-  image.GlobalSize = 850;
+  image.GlobalSize = form::kGlobal;
   return true;
 }
 

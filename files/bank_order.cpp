@@ -2,6 +2,7 @@
 
 #include "app/bytes.h"
 #include "app/model_profile.h"
+#include "app/record_forms.h"
 #include "app/triton_image.h"
 
 namespace pel {
@@ -16,7 +17,7 @@ int BankOrder(const ModelProfile& p, int bankByte) {
 
 int GetProgramRecordSize(std::string_view text) {
   if (!rec::Has(text, 205)) return -1;
-  return rec::Get(text, 205) % 4 == 3 ? 604 : 540;
+  return rec::Get(text, 205) % 4 == 3 ? form::kMossProgram : form::kProgram;
 }
 
 }  // namespace pel

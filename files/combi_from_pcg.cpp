@@ -3,6 +3,7 @@
 #include "app/app_state.h"
 #include "app/bytes.h"
 #include "app/initial_records.h"
+#include "app/record_conversion.h"
 #include "app/record_forms.h"
 #include "files/combi_with_programs.h"
 #include "files/pcg_slot.h"

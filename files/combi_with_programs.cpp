@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/model_profile.h"
+#include "app/record_conversion.h"
 #include "app/record_forms.h"
 #include "app/record_rules.h"
 

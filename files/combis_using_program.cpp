@@ -2,6 +2,7 @@
 
 #include "app/bytes.h"
 #include "app/model_profile.h"
+#include "app/record_forms.h"
 #include "app/text_helpers.h"
 #include "app/triton_image.h"
 #include "files/bank_order.h"
@@ -13,7 +14,7 @@ namespace {
 // The four insert-effect blocks a compact (Triton LE) record lacks: a full
 // combination held on the LE (a Bank Manager image) has its timbres that much
 // further on.
-constexpr int kCompactShift = 4 * 24;
+constexpr int kCompactShift = form::kCompactGap;
 
 }  // namespace
 
@@ -24,7 +25,7 @@ std::vector<std::string> FindCombisUsingProgram(const TritonImage& image, const 
   for (int h = 0; h < TritonImage::kCombiBanks; ++h) {
     for (int n = 0; n < TritonImage::kSlots; ++n) {
       const Bytes& combi = image.Combi(h, n);
-      const int shift = profile.IsLE() && combi.size() == 448 ? kCompactShift : 0;
+      const int shift = profile.IsLE() && combi.size() == static_cast<std::size_t>(form::kCombi) ? kCompactShift : 0;
       if (static_cast<int>(combi.size()) < layout.CategoryOffset + shift || combi.size() < 16) continue;
       std::string timbres;
       for (int t = 1; t <= 8; ++t) {

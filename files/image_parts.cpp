@@ -9,6 +9,7 @@
 #include "app/initial_records.h"
 #include "app/model_profile.h"
 #include "app/prompts.h"
+#include "app/record_conversion.h"
 #include "app/record_forms.h"
 #include "app/triton_image.h"
 #include "files/bank_order.h"

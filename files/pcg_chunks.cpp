@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "app/bytes.h"
+#include "app/record_forms.h"
 #include "app/record_rules.h"
 #include "app/text_helpers.h"
 
@@ -216,11 +217,12 @@ std::pair<std::string, bool> FirstDamage(const std::vector<PcgChunk>& chunks, st
 }  // namespace
 
 bool IsPcgItemSize(std::string_view id, std::uint32_t size) {
-  if (id == "PBK1") return size == 540 || size == 444;
-  if (id == "MBK1") return size == 604;
-  if (id == "CBK1") return size == 448 || size == 352;
-  if (id == "DBK1") return size == 4112;
-  if (id == "ABK1") return size == 320;
+  const auto is = [size](int n) { return size == static_cast<std::uint32_t>(n); };
+  if (id == "PBK1") return is(form::kProgram) || is(form::kLeProgram);
+  if (id == "MBK1") return is(form::kMossProgram);
+  if (id == "CBK1") return is(form::kCombi) || is(form::kLeCombi);
+  if (id == "DBK1") return is(form::kDrumKit);
+  if (id == "ABK1") return is(form::kPattern);
   return false;
 }
 
@@ -342,6 +344,24 @@ int PcgPatternStart(std::uint32_t id) {
   if (id < kKitChunkFirstGmBankId) return kPresetPatternChunk + 16 * (static_cast<int>(id) - 1);
   if (id >= kKitChunkExbBankId && id - kKitChunkExbBankId < 0x100) return kPresetPatternChunk + 16 * static_cast<int>(id - kKitChunkExbBankId);
   return -1;
+}
+
+bool IsPcgGlobalChunkSize(std::size_t size) {
+  return form::IsGlobalSize(size) || PcgGlobalChunkHasExtraBytes(size);
+}
+
+bool PcgGlobalChunkHasExtraBytes(std::size_t size) {
+  return size == static_cast<std::size_t>(form::kPcgGlobal) || size == static_cast<std::size_t>(form::kPcgStudioGlobal);
+}
+
+Bytes PcgGlobalChunkRecord(std::string_view data) {
+  if (!IsPcgGlobalChunkSize(data.size())) return {};
+  if (!PcgGlobalChunkHasExtraBytes(data.size())) return Bytes(data);
+  return rec::Mid(data, 1, kPcgGlobalExtraAfter) + rec::MidToEnd(data, kPcgGlobalExtraAfter + kPcgGlobalExtraBytes + 1);
+}
+
+int PcgGlobalRecordSizeOfChunk(std::size_t size) {
+  return size >= static_cast<std::size_t>(form::kStudioGlobal) ? form::kStudioGlobal : form::kGlobal;
 }
 
 }  // namespace pel

@@ -20,6 +20,8 @@
 #include <string_view>
 #include <vector>
 
+#include "app/bytes.h"
+
 namespace pel {
 
 inline constexpr int kPcgHeaderSize = 16;
@@ -137,5 +139,19 @@ std::string PcgBanksLeftOutMessage(const std::vector<PcgChunk>& banks, const std
 // (10000h-1FFFFh) or any id outside those.
 int PcgDrumKitStart(std::uint32_t bankId);
 int PcgPatternStart(std::uint32_t bankId);
+
+// The sizes a "GLB1" chunk holds its global data in: 850 and 870 bytes, the
+// instrument's own, and 856 and 876, which hold six further bytes after byte
+// 840, before the audio inputs.
+bool IsPcgGlobalChunkSize(std::size_t size);
+bool PcgGlobalChunkHasExtraBytes(std::size_t size);
+inline constexpr int kPcgGlobalExtraAfter = 840;  // the six bytes follow byte 840
+inline constexpr int kPcgGlobalExtraBytes = 6;
+// The global record a chunk's data hold (850 or 870 bytes): the data
+// themselves, or without the six bytes after byte 840; empty for data of
+// no chunk size.
+Bytes PcgGlobalChunkRecord(std::string_view data);
+// The size of the global record a chunk of `size` bytes holds: 850 or 870.
+int PcgGlobalRecordSizeOfChunk(std::size_t size);
 
 }  // namespace pel

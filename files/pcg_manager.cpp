@@ -13,6 +13,8 @@
 #include "app/file_io.h"
 #include "app/global_fit.h"
 #include "app/initial_records.h"
+#include "app/record_conversion.h"
+#include "app/record_forms.h"
 #include "app/text_helpers.h"
 #include "banks/copy_buffers.h"
 #include "banks/file_commands.h"
@@ -30,9 +32,6 @@ namespace pel {
 
 namespace {
 
-constexpr int kProgramSize = 540;
-constexpr int kMossSize = 604;
-constexpr int kCombiSize = 448;
 
 std::string Letter(char first, int k) { return std::string(1, static_cast<char>(first + k)); }
 
@@ -67,19 +66,19 @@ Bytes FitPcgBank(std::string_view data, int r, int expected, const Bytes& filler
 }  // namespace
 
 Bytes FitPcgProgramBank(std::string_view data, int r, int expected) {
-  if (r != kProgramSize && r != kMossSize) return {};
-  return FitPcgBank(data, r, expected, r == kMossSize ? MakeInitialMossProgram() : MakeInitialProgram(kModelTriton));
+  if (r != form::kProgram && r != form::kMossProgram) return {};
+  return FitPcgBank(data, r, expected, r == form::kMossProgram ? MakeInitialMossProgram() : MakeInitialProgram(kModelTriton));
 }
 
 Bytes FitPcgCombiBank(std::string_view data, int r, int expected) {
-  if (r != kCombiSize) return {};
+  if (r != form::kCombi) return {};
   return FitPcgBank(data, r, expected, MakeInitialCombi(kModelTriton));
 }
 
 std::string PcgProgramPasteRefusal(const std::string& bankCaption, int bankSize, int copiedSize) {
   auto kind = [](int size) {
-    if (size == kMossSize) return std::string("MOSS programs of 604 bytes");
-    if (size == kProgramSize) return std::string("programs of 540 bytes");
+    if (size == form::kMossProgram) return "MOSS programs of " + std::to_string(size) + " bytes";
+    if (size == form::kProgram) return "programs of " + std::to_string(size) + " bytes";
     return "records of " + std::to_string(size) + " bytes";
   };
   return "Nothing was pasted!\nProgram Bank " + bankCaption + " of this PCG File takes " + kind(bankSize) +
@@ -415,7 +414,7 @@ void PcgManager::Paste(int list, int row) {
         if (Bytes fitted; ConvertProgramRecord(buffer.Slot(k), size, fitted).empty()) programs.emplace(row + k, fitted);
       if (programs.empty()) {
         const int copied = static_cast<int>(buffer.Slot(0).size());
-        app_.Ui().ShowMessage(moss && copied == kProgramSize
+        app_.Ui().ShowMessage(moss && copied == form::kProgram
                                   ? PcgRegularProgramsForBankFMessage({})
                                   : PcgProgramPasteRefusal(BankButtonCaption(s.SelectedBank), size, copied));
         return;
@@ -433,7 +432,7 @@ void PcgManager::Paste(int list, int row) {
       for (int k = 0; k < count; ++k) {
         if (b.Combis().Slot(k).empty()) continue;
         Bytes fitted;
-        if (const std::string why = ConvertBareCombi(b.Combis().Slot(k), kCombiSize, fitted); !why.empty()) {
+        if (const std::string why = ConvertBareCombi(b.Combis().Slot(k), form::kCombi, fitted); !why.empty()) {
           app_.Ui().ShowMessage("Nothing was pasted!\nThe copied combination" +
                                 (count > 1 ? " " + std::to_string(k + 1) + " of " + std::to_string(count) : "") +
                                 ": " + why + ".");
@@ -600,14 +599,14 @@ bool PcgManager::SavePcgPart(int code) {
         return false;
       }
       break;
-    case kPcgPartGlobal: data = s.GlobalChunk; break;  // as the file holds them (850 or 870 bytes)
+    case kPcgPartGlobal: data = s.GlobalChunk; break;  // as the file holds them (form::kGlobalSizes)
     case kPcgPartPatterns: data = FitPatternBank(p, JoinPcgPatterns(s)); break;
     case kPcgPartDrumKits: data = FitDrumKitBank(p, JoinPcgDrumKits(s)); break;
     default: return false;
   }
   if (data.empty()) return false;
   // Bank F is saved as a MOSS bank file, under that kind's name.
-  const bool moss = code == kPcgPartProgramBank && r == kMossSize;
+  const bool moss = code == kPcgPartProgramBank && r == form::kMossProgram;
   std::string path;
   if (!app_.FileDialogs().ShowFileDialog(moss ? kKindMossBankSave : code, path, "save")) return false;
   if (IsSysExPath(path)) {
@@ -637,7 +636,7 @@ void PcgManager::SEND_Component(int kind, int source, int target) {
       const std::string from =
           "Program Bank " + PcgBankButtonCaption(source, p.IsExtreme) + " of " + File().DocumentName();
       const int r = s.Programs.ItemSize[static_cast<std::size_t>(source)];
-      if (r == kMossSize && !IsMossBank(p, kMossBank)) {
+      if (r == form::kMossProgram && !IsMossBank(p, kMossBank)) {
         app_.Ui().ShowMessage(from + "\nThis bank holds MOSS programs; the " + p.ModelName +
                               " has no bank F to take them.\nNothing was sent.");
         return;

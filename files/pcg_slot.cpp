@@ -7,6 +7,7 @@
 #include "app/global_fit.h"
 #include "app/initial_records.h"
 #include "app/prompts.h"
+#include "app/record_forms.h"
 #include "app/record_rules.h"
 #include "files/all_data_file.h"
 #include "files/bank_order.h"
@@ -19,9 +20,6 @@ namespace {
 
 constexpr std::uint32_t kExbBankId = 0x20000;
 constexpr std::uint32_t kFirstGmBankId = 0x10000;
-constexpr int kProgramSize = 540;
-constexpr int kMossSize = 604;
-constexpr int kCombiSize = 448;
 constexpr int kNameLength = 16;
 
 bool ValidIndex(int i) { return i >= 0 && i < kPcgBankIndexes; }
@@ -156,9 +154,9 @@ void IndexPcgChunks(PcgSlot& slot, std::string_view text, const std::vector<PcgC
     if (c.IsBank) {
       PcgBankTable* table = nullptr;
       std::uint32_t size = 0;
-      if (c.Id == "PBK1") table = &slot.Programs, size = kProgramSize;
-      else if (c.Id == "MBK1") table = &slot.Programs, size = kMossSize;
-      else if (c.Id == "CBK1") table = &slot.Combis, size = kCombiSize;
+      if (c.Id == "PBK1") table = &slot.Programs, size = form::kProgram;
+      else if (c.Id == "MBK1") table = &slot.Programs, size = form::kMossProgram;
+      else if (c.Id == "CBK1") table = &slot.Combis, size = form::kCombi;
       else if (c.Id == "DBK1") table = &slot.DrumKits, size = kDrumKitSize;
       else if (c.Id == "ABK1") table = &slot.Patterns, size = kPatternSize;
       if (!table || c.ItemSize != size) continue;
@@ -174,17 +172,11 @@ void IndexPcgChunks(PcgSlot& slot, std::string_view text, const std::vector<PcgC
       table->Count[At(i)] = count;
       table->ItemSize[At(i)] = static_cast<int>(size);
     } else if (c.Id == "GLB1" && !c.Truncated) {
-      switch (c.Size) {
-        case 850:
-        case 856:
-        case 870:
-        case 876:
-          slot.GlobalChunkOffset = c.DataStart;
-          slot.GlobalChunkPresent = true;
-          slot.GlobalChunkDataSize = static_cast<int>(c.Size);
-          slot.GlobalChunkSize = c.Size >= 870 ? 870 : kPcgGlobalRecordSize;
-          break;
-        default: break;
+      if (IsPcgGlobalChunkSize(c.Size)) {
+        slot.GlobalChunkOffset = c.DataStart;
+        slot.GlobalChunkPresent = true;
+        slot.GlobalChunkDataSize = static_cast<int>(c.Size);
+        slot.GlobalChunkSize = PcgGlobalRecordSizeOfChunk(c.Size);
       }
     }
   }
@@ -206,7 +198,7 @@ std::string PcgUnreadBankMessage(const std::vector<PcgChunk>& chunks, bool extre
     const bool programs = c.Id == "PBK1", combis = c.Id == "CBK1";
     if (!programs && !combis) continue;  // MOSS programs, kits and patterns have one size
     if (PcgBankIndexOf(c.Id, c.BankId) < 0) continue;  // the GM banks are never shown
-    if (c.ItemSize == static_cast<std::uint32_t>(programs ? kProgramSize : kCombiSize)) continue;
+    if (c.ItemSize == static_cast<std::uint32_t>(programs ? form::kProgram : form::kCombi)) continue;
     return std::string(kPcgUnreadBankTitle) + "\n" + PcgBankName(c, extreme) + " holds " +
            (programs ? "programs" : "combinations") + " of " + std::to_string(c.ItemSize) +
            " bytes (a Triton LE bank), which the PCG Manager does not read.\nThis file cannot be loaded.";
@@ -260,10 +252,10 @@ bool LoadPcgText(PcgSlot& slot, std::string_view text, Prompts& prompts) {
 
 void FillPcgProgramNames(PcgSlot& slot, int i) {
   if (!ValidIndex(i)) return;
-  FillNames(slot, slot.Programs, i, std::max(slot.Programs.ItemSize[At(i)], kProgramSize));
+  FillNames(slot, slot.Programs, i, std::max(slot.Programs.ItemSize[At(i)], form::kProgram));
 }
 void FillPcgCombiNames(PcgSlot& slot, int i) {
-  if (ValidIndex(i)) FillNames(slot, slot.Combis, i, kCombiSize);
+  if (ValidIndex(i)) FillNames(slot, slot.Combis, i, form::kCombi);
 }
 void FillPcgDrumKitNames(PcgSlot& slot, int i) {
   if (ValidIndex(i)) FillNames(slot, slot.DrumKits, i, kDrumKitSize);
@@ -275,12 +267,7 @@ void FillPcgPatternNames(PcgSlot& slot, int i) {
 void SetPcgGlobal(PcgSlot& slot) {
   slot.GlobalChunk.clear();
   if (!slot.GlobalChunkPresent) return;
-  const Bytes data = rec::Mid(slot.FileText, slot.GlobalChunkOffset, slot.GlobalChunkDataSize);
-  // 856- and 876-byte chunks hold six further bytes after byte 840.
-  if (slot.GlobalChunkDataSize == 856 || slot.GlobalChunkDataSize == 876)
-    slot.GlobalChunk = rec::Mid(data, 1, 840) + rec::MidToEnd(data, 847);
-  else
-    slot.GlobalChunk = data;
+  slot.GlobalChunk = PcgGlobalChunkRecord(rec::Mid(slot.FileText, slot.GlobalChunkOffset, slot.GlobalChunkDataSize));
 }
 
 // --- Reading ----------------------------------------------------------------------
@@ -296,7 +283,7 @@ Bytes GetPcgProgram(const PcgSlot& slot, int n) { return GetPcgProgramOfBank(slo
 Bytes GetPcgCombi(const PcgSlot& slot, int n) {
   const int i = slot.SelectedBank;
   if (!ValidIndex(i) || !slot.Combis.Present[At(i)] || n < 0 || n >= slot.Combis.Count[At(i)]) return {};
-  return rec::Mid(slot.FileText, slot.Combis.Offset[At(i)] + n * kCombiSize, kCombiSize);
+  return rec::Mid(slot.FileText, slot.Combis.Offset[At(i)] + n * form::kCombi, form::kCombi);
 }
 
 bool LocatePcgDrumKit(const PcgSlot& slot, int row, int& i, int& n) { return Locate(slot.DrumKits, row, i, n); }
@@ -334,7 +321,7 @@ Bytes PcgProgramBankData(const PcgSlot& slot, int i) {
 
 Bytes PcgCombiBankData(const PcgSlot& slot, int i) {
   if (!ValidIndex(i) || !slot.Combis.Present[At(i)]) return {};
-  return rec::Mid(slot.FileText, slot.Combis.Offset[At(i)], slot.Combis.Count[At(i)] * kCombiSize);
+  return rec::Mid(slot.FileText, slot.Combis.Offset[At(i)], slot.Combis.Count[At(i)] * form::kCombi);
 }
 
 // --- Writing in place -----------------------------------------------------------------
@@ -358,8 +345,8 @@ const char* ItemsWord(PcgPart part) {
 // and only there.
 int SlotSize(PcgPart part, int i) {
   switch (part) {
-    case PcgPart::Programs: return i == kPcgMossBankIndex ? kMossSize : kProgramSize;
-    case PcgPart::Combis: return kCombiSize;
+    case PcgPart::Programs: return i == kPcgMossBankIndex ? form::kMossProgram : form::kProgram;
+    case PcgPart::Combis: return form::kCombi;
     case PcgPart::DrumKits: return kDrumKitSize;
     case PcgPart::Patterns: return kPatternSize;
   }
@@ -409,7 +396,7 @@ std::string SizeRefusal(const PcgSlot& slot, PcgPart part, int i, std::size_t le
   if (part == PcgPart::Programs) {
     // Bank F's two situations, in the words every road uses.
     const bool bankF = i == kPcgMossBankIndex;
-    const int offered = bankF ? (whole(kProgramSize) ? kProgramSize : 0) : (whole(kMossSize) ? kMossSize : 0);
+    const int offered = bankF ? (whole(form::kProgram) ? form::kProgram : 0) : (whole(form::kMossProgram) ? form::kMossProgram : 0);
     if (std::string moss = MossBankSituationMessage(bankF, offered, path.empty() ? "These programs" : path,
                                                     PcgBankName(BankOf(slot, part, i), slot.Extreme));
         !moss.empty())
@@ -549,7 +536,7 @@ std::string PutAtRow(PcgSlot& slot, PcgPart part, int row, std::string_view reco
 }  // namespace
 
 std::string PcgRegularProgramsForBankFMessage(const std::string& path) {
-  return NotAMossBankMessage(path.empty() ? "These programs" : path, kProgramSize);
+  return NotAMossBankMessage(path.empty() ? "These programs" : path, form::kProgram);
 }
 
 std::string PutPcgPrograms(PcgSlot& slot, const std::map<int, Bytes>& programs) {
@@ -592,10 +579,12 @@ std::string InsertPcgGlobal(PcgSlot& slot, std::string_view g, GlobalTaken* take
   // its end, a longer one is cut.
   const GlobalTaken t = TakeGlobalData(g, slot.GlobalChunk, slot.GlobalChunkSize);
   const std::string_view record = t.Data;
-  if (slot.GlobalChunkDataSize == 856 || slot.GlobalChunkDataSize == 876) {
+  if (PcgGlobalChunkHasExtraBytes(static_cast<std::size_t>(slot.GlobalChunkDataSize))) {
     // The six bytes after byte 840 are the chunk's own and stay untouched.
-    Overwrite(slot.FileText, slot.GlobalChunkOffset, 840, record.substr(0, 840));
-    Overwrite(slot.FileText, slot.GlobalChunkOffset + 846, slot.GlobalChunkDataSize - 846, record.substr(840));
+    constexpr int kAfter = kPcgGlobalExtraAfter + kPcgGlobalExtraBytes;
+    Overwrite(slot.FileText, slot.GlobalChunkOffset, kPcgGlobalExtraAfter, record.substr(0, kPcgGlobalExtraAfter));
+    Overwrite(slot.FileText, slot.GlobalChunkOffset + kAfter, slot.GlobalChunkDataSize - kAfter,
+              record.substr(kPcgGlobalExtraAfter));
   } else {
     Overwrite(slot.FileText, slot.GlobalChunkOffset, slot.GlobalChunkDataSize, record);
   }

@@ -6,14 +6,13 @@
 #include "app/application.h"
 #include "app/codec.h"
 #include "app/initial_records.h"
+#include "app/record_forms.h"
 #include "midi/midi_sender.h"
 #include "midi/sysex_messages.h"
 
 namespace pel {
 namespace {
 
-constexpr int kMossProgramLength = 604;
-constexpr int kFiveIfxProgramLength = 540;
 constexpr int kLastSlot = 127;
 
 // Request kinds that start the next part of a receive run.
@@ -43,7 +42,7 @@ DumpReceivers::DumpReceivers(Application& app, ReceiveParts& parts) : app_(app),
 
 bool DumpReceivers::IsCurrentProgramLength(std::size_t n) const {
   if (app_.Profile().IsLE()) return n == static_cast<std::size_t>(app_.Profile().ProgramRecordLength());
-  return n == kFiveIfxProgramLength || n == kMossProgramLength;
+  return n == static_cast<std::size_t>(form::kProgram) || n == static_cast<std::size_t>(form::kMossProgram);
 }
 
 bool DumpReceivers::IsCurrentCombiLength(std::size_t n) const {
@@ -154,9 +153,14 @@ std::vector<Bytes> BankRecords(const Bytes& data, int size) {
 
 // Why a bank dump's data are no bank of `size`-byte records.
 std::string BankDataFault(const TritonImage& image, bool programs, int bank, std::size_t length, int size) {
-  for (const int other : programs ? std::vector<int>{540, 444, 604} : std::vector<int>{448, 352})
-    if (length == static_cast<std::size_t>(other) * TritonImage::kSlots)
-      return image.BankSizeFault(programs, bank, static_cast<std::size_t>(other));
+  const auto sizeOf = [&](const auto& sizes) -> std::string {
+    for (const int other : sizes)
+      if (length == static_cast<std::size_t>(form::BankSize(other)))
+        return image.BankSizeFault(programs, bank, static_cast<std::size_t>(other));
+    return {};
+  };
+  if (std::string fault = programs ? sizeOf(form::kProgramSizes) : sizeOf(form::kCombiSizes); !fault.empty())
+    return fault;
   return "its " + std::to_string(length) + " bytes are not 128 " + (programs ? "programs" : "combinations") + " of " +
          std::to_string(size) + " bytes";
 }

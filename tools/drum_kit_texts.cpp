@@ -3,11 +3,12 @@
 #include "app/app_state.h"
 #include "app/formatters.h"
 #include "app/item_names.h"
+#include "app/record_forms.h"
 
 namespace pel {
 namespace {
 
-constexpr std::size_t kDrumKitLength = 4112;
+constexpr std::size_t kDrumKitLength = form::kDrumKit;
 
 }  // namespace
 

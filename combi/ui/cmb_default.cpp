@@ -93,7 +93,8 @@ CmbDefault::CmbDefault(Application& app, QWidget* parent)
 CmbDefault::~CmbDefault() = default;
 
 void CmbDefault::ShowMe(std::string_view data) {
-  if (data.size() < 448) {
+  // A combination of the model's own form, bare or carried with its programs.
+  if (data.size() < static_cast<std::size_t>(app_.Profile().CombiRecordLength())) {
     UnloadWindow();
     return;
   }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/initial_records.h"
+#include "app/record_conversion.h"
 #include "app/record_forms.h"
 #include "app/triton_image.h"
 #include "banks/copy_buffers.h"

@@ -8,6 +8,7 @@
 #include "app/codec.h"
 #include "app/file_io.h"
 #include "app/initial_records.h"
+#include "app/record_conversion.h"
 #include "app/record_forms.h"
 #include "banks/copy_buffers.h"
 #include "files/combi_with_programs.h"

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/model_profile.h"
+#include "app/record_conversion.h"
 #include "app/record_forms.h"
 #include "app/triton_image.h"
 #include "files/bank_order.h"

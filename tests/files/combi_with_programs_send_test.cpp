@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/application.h"
+#include "app/record_conversion.h"
 #include "app/record_forms.h"
 #include "combi/triton_combi_class.h"
 #include "files/bank_order.h"

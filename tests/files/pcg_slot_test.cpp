@@ -7,6 +7,7 @@
 #include "app/bank_files.h"
 #include "app/file_io.h"
 #include "app/initial_records.h"
+#include "app/record_conversion.h"
 #include "app/record_forms.h"
 #include "app/prompts.h"
 #include "app/triton_image.h"

@@ -14,6 +14,7 @@
 #include "app/application.h"
 #include "app/key_codes.h"
 #include "app/key_routing.h"
+#include "app/record_conversion.h"
 #include "app/record_forms.h"
 #include "app/ui/key_event_router.h"
 #include "app/ui/text.h"

@@ -19,6 +19,7 @@
 #include "app/application.h"
 #include "app/file_io.h"
 #include "app/initial_records.h"
+#include "app/record_conversion.h"
 #include "app/record_forms.h"
 #include "app/triton_image.h"
 #include "app/ui/key_event_router.h"

@@ -17,6 +17,7 @@
 
 #include "app/file_io.h"
 #include "app/initial_records.h"
+#include "app/record_conversion.h"
 #include "app/record_forms.h"
 #include "app/ui/key_event_router.h"
 #include "app/ui/value_controls.h"

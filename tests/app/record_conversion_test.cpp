@@ -1,9 +1,10 @@
-#include "app/record_forms.h"
+#include "app/record_conversion.h"
 
 #include <gtest/gtest.h>
 
 #include "app/initial_records.h"
 #include "app/model_profile.h"
+#include "app/record_forms.h"
 
 namespace pel {
 namespace {
@@ -16,7 +17,7 @@ Bytes Counting(int size) {
   return r;
 }
 
-TEST(RecordFormsTest, FullAndCompactConvertBothWaysKeepingEveryByteTheyShare) {
+TEST(RecordConversionTest, FullAndCompactConvertBothWaysKeepingEveryByteTheyShare) {
   struct Case {
     int full, compact;
     std::string (*convert)(std::string_view, int, Bytes&);
@@ -43,7 +44,7 @@ TEST(RecordFormsTest, FullAndCompactConvertBothWaysKeepingEveryByteTheyShare) {
   }
 }
 
-TEST(RecordFormsTest, WhatHasNoOtherFormIsRefusedAndLeavesTheOutputAlone) {
+TEST(RecordConversionTest, WhatHasNoOtherFormIsRefusedAndLeavesTheOutputAlone) {
   Bytes out = "untouched";
   EXPECT_EQ(ConvertProgramRecord(Counting(form::kMossProgram), form::kProgram, out),
             "it is a MOSS program of 604 bytes, which has no other form");

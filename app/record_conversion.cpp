@@ -1,6 +1,7 @@
-#include "app/record_forms.h"
+#include "app/record_conversion.h"
 
 #include "app/initial_records.h"
+#include "app/record_forms.h"
 
 namespace pel {
 
@@ -37,7 +38,7 @@ std::string Convert(std::string_view record, int size, int full, int compact, co
     return {};
   }
   const bool moss = n == At(form::kMossProgram) && full == form::kProgram;
-  if (moss) return "it is a MOSS program of 604 bytes, which has no other form";
+  if (moss) return "it is a MOSS program of " + std::to_string(n) + " bytes, which has no other form";
   return "it is " + std::string(n == At(full) || n == At(compact) ? "a " + std::string(word) : "a record") + " of " +
          std::to_string(n) + " bytes, which has no form of " + std::to_string(size) + " bytes";
 }
