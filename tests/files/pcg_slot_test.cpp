@@ -22,6 +22,7 @@
 #include "files/pcg_slot.h"
 #include "support/pcg_texts.h"
 #include "support/model_profiles.h"
+#include "support/other_form_files.h"
 #include "support/records.h"
 #include "support/scripted_file_chooser.h"
 #include "support/test_paths.h"
@@ -1251,9 +1252,11 @@ TEST(PcgParts, FittingHelpers) {
 }
 
 // A program bank chunk of fewer than 128 programs is cut by the chunk's own
-// item size, whatever its first program's bytes look like, and completed
-// with initial programs of that size: saved as a bank file, read back, and
-// sent into the editor's image (a MOSS bank into bank F only).
+// item size, whatever its first program's bytes look like: saved as a bank
+// file it is completed with initial programs of that size and reads back;
+// sent into the editor's image (a MOSS bank into bank F only) it replaces
+// only the slots it holds, the others keep what they held, and one message
+// says so.
 TEST_F(PcgFiles, ShortProgramBanksAreCutByTheirChunksItemSize) {
   struct Case {
     const char* id;
@@ -1299,13 +1302,28 @@ TEST_F(PcgFiles, ShortProgramBanksAreCutByTheirChunksItemSize) {
       EXPECT_TRUE(app.Image().ProgramBank(1) == bankB);
       prompts.Messages.clear();
     }
+    // The editor's bank holds programs of its own, which the slots past the
+    // file's bank keep.
+    Bytes own;
+    for (int k = 0; k < 128; ++k) own += test::FormedProgram(c.size, 300 + k);
+    ASSERT_EQ(test::PutBankData(true, app.Image(), target, own), "");
     // The send asks before it places the bank: OK places it (no transmit
     // window is plugged in here).
     prompts.Answers.push_back(true);
     manager.SEND_Component(kPcgPartProgramBank, c.bankIndex, target);
     for (int k = 0; k < 128; ++k)
-      EXPECT_EQ(app.Image().Program(target, k), k < c.count ? rec::Mid(items, 1 + k * c.size, c.size) : initial) << k;
-    EXPECT_TRUE(prompts.Messages.empty());
+      EXPECT_EQ(app.Image().Program(target, k),
+                k < c.count ? rec::Mid(items, 1 + k * c.size, c.size) : rec::Mid(own, 1 + k * c.size, c.size))
+          << k;
+    const std::string bank = c.size == 604 ? "F" : "B";
+    EXPECT_EQ(prompts.Messages,
+              std::vector<std::string>{"Program Bank " + PcgBankButtonCaption(c.bankIndex, false) + " of " +
+                                       manager.File().DocumentName() + "\nThis bank holds " + std::to_string(c.count) +
+                                       " programs: they replaced " + bank + "000-" + bank + "0" +
+                                       (c.count - 1 < 10 ? "0" : "") + std::to_string(c.count - 1) + "; " + bank +
+                                       "0" + (c.count < 10 ? "0" : "") + std::to_string(c.count) + "-" + bank +
+                                       "127 kept what they held."});
+    prompts.Messages.clear();
   }
   // The saved bank file of ordinary programs reads back into the short bank.
   PcgManager manager(app);
@@ -1319,9 +1337,10 @@ TEST_F(PcgFiles, ShortProgramBanksAreCutByTheirChunksItemSize) {
 }
 
 // A combination bank chunk of fewer than 128 combinations is completed with
-// initial combinations of the chunk's item size: saved as a bank file, read
-// back into the short bank, and sent into the editor's image. A chunk of no
-// combinations is refused with a message.
+// initial combinations of the chunk's item size when saved as a bank file,
+// which reads back into the short bank; sent into the editor's image it
+// replaces only the slots it holds. A chunk of no combinations is refused
+// with a message.
 TEST_F(PcgFiles, ShortCombiBanksAreCompletedWithInitialCombinations) {
   Model(kModelTriton);
   const int count = 20;
@@ -1348,12 +1367,19 @@ TEST_F(PcgFiles, ShortCombiBanksAreCompletedWithInitialCombinations) {
   EXPECT_EQ(Read(Path("bank-CBK1.syx")).size(), static_cast<std::size_t>(app.Profile().CombiBankSysExLength));
 
   // The send asks before it places the bank: OK places it (no transmit
-  // window is plugged in here).
+  // window is plugged in here). It replaces only the slots it holds; the
+  // others keep the editor's own combinations, and one message says so.
+  Bytes own;
+  for (int k = 0; k < 128; ++k) own += test::FormedCombi(form::kCombi, 300 + k);
+  ASSERT_EQ(test::PutBankData(false, app.Image(), 2, own), "");
   prompts.Answers.push_back(true);
   manager.SEND_Component(kPcgPartCombiBank, 1, 2);
   for (int k = 0; k < 128; ++k)
-    EXPECT_EQ(app.Image().Combi(2, k), k < count ? rec::Mid(items, 1 + k * 448, 448) : initial) << k;
-  EXPECT_TRUE(prompts.Messages.empty());
+    EXPECT_EQ(app.Image().Combi(2, k), rec::Mid(k < count ? items : own, 1 + k * 448, 448)) << k;
+  EXPECT_EQ(prompts.Messages, std::vector<std::string>{"Combination Bank B of " + path +
+                                                       "\nThis bank holds 20 combinations: they replaced C000-C019; "
+                                                       "C020-C127 kept what they held."});
+  prompts.Messages.clear();
 
   // The saved bank file reads back into the short bank, and the file keeps its length.
   const Bytes before = GetPcgCombi(slot, 19);
