@@ -520,7 +520,8 @@ void TRI_MFX::LoadMfx() {
   std::string path, why;
   const std::string what = "single MFX of the " + app_.Profile().ModelName;
   // A single effect of another form is refused as the file is read, naming
-  // the field; the chooser comes back.
+  // the field (a file of another length by its length); the chooser comes
+  // back.
   if (!LoadSingleItemFile(
           app_.FileDialogs(), app_.Ui(), kMfxFileOpenKind, what,
           [&](const Bytes& file) {
@@ -531,7 +532,7 @@ void TRI_MFX::LoadMfx() {
             data = file;
             return true;
           },
-          &path, &why))
+          &path, nullptr, &why))
     return;
   ApplyMfxBlock(app_, data, slot_, "The effect of " + path);
 }

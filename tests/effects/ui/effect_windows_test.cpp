@@ -309,9 +309,8 @@ TEST_F(EffectWindowTest, ASingleEffectOfAnotherFormIsRefusedAsItIsRead) {
   CtrlKey(w, Qt::Key_O);
   EXPECT_EQ(chooser.Shown.size(), 2u);
   EXPECT_EQ(prompts.Messages, (std::vector<std::string>{file.string() +
-                                                        "\nThis file is not a single MFX of the Triton KBD (it is 100 "
-                                                        "bytes long); the type of the effect is 117 (effect types "
-                                                        "run to 102).\nNot loaded."}));
+                                                        "\nThis file cannot be loaded: the type of the effect is 117 "
+                                                        "(effect types run to 102)."}));
   EXPECT_EQ(app.Program().Buffer().Effect, held.Effect);
   EXPECT_EQ(app.Program().Buffer().MfxRouting, held.MfxRouting);
   EXPECT_EQ(link.Sent.size(), n);
