@@ -15,6 +15,10 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
 
+namespace pel {
+class Application;
+}
+
 namespace pel::fuzz {
 
 // A broken property: prints what broke and aborts, so libFuzzer keeps the
@@ -54,6 +58,11 @@ int ModelCodeOf(int which);
 bool IsExtremeOf(int which);
 // A profile filled for one of the five models (built once per model).
 const ModelProfile& Profile(int which);
+// The application serving one of the five models, made on first use and kept
+// for the process (a run serves one model, so each model has an application
+// of its own), its working folder "app<which>" in the scratch folder, its
+// messages going to `prompts` (the same for every call).
+Application& ModelApp(int which, Prompts& prompts);
 
 // A folder of this process's own (in memory, /dev/shm, where there is one),
 // created on first use and removed at exit.
