@@ -32,6 +32,7 @@
 #include "effects/effect_library.h"
 #include "effects/effect_system.h"
 #include "files/combi_with_programs.h"
+#include "form_checks.h"
 #include "fuzz_support.h"
 #include "moss/moss_library.h"
 #include "moss/moss_phantom.h"
@@ -40,66 +41,16 @@
 namespace {
 
 using namespace pel;
+using fuzz::CheckCategories;
+using fuzz::CheckCopyBuffers;
+using fuzz::CheckPhantomSlots;
+using fuzz::ProgramOfForm;
+using fuzz::Sized;
 namespace fs = std::filesystem;
 
 fuzz::CountingPrompts& AppPrompts() {
   static fuzz::CountingPrompts prompts;
   return prompts;
-}
-
-
-// --- The form of every record a container holds -------------------------------
-
-bool Sized(std::string_view r, std::initializer_list<int> sizes) {
-  for (const int size : sizes)
-    if (r.size() == static_cast<std::size_t>(size)) return true;
-  return false;
-}
-
-bool ProgramOfForm(std::string_view r, std::initializer_list<int> sizes) {
-  return Sized(r, sizes) && ProgramRecordFault(r).empty();
-}
-
-// A bare combination, or one carrying whole program blocks, every record of
-// its rule.
-bool CombiOfForm(std::string_view r, std::initializer_list<int> sizes) {
-  for (const int size : sizes) {
-    if (r.size() < static_cast<std::size_t>(size)) continue;
-    if (CombiWithProgramsFault(r, static_cast<std::size_t>(size), CarriedProgramSizes()).empty()) return true;
-  }
-  return false;
-}
-
-void CheckCategories(Application& app, const CategoryLibrary& library) {
-  const ModelProfile& p = app.Profile();
-  for (const auto& category : library.Categories())
-    for (const Bytes& r : category) {
-      switch (library.Kind()) {
-        case CategoryLibraryKind::Programs: PEL_FUZZ_CHECK(ProgramOfForm(r, {p.ProgramRecordLength()})); break;
-        case CategoryLibraryKind::Moss: PEL_FUZZ_CHECK(ProgramOfForm(r, {kMossProgramSize})); break;
-        case CategoryLibraryKind::Combis: PEL_FUZZ_CHECK(CombiOfForm(r, {p.CombiRecordLength()})); break;
-      }
-    }
-}
-
-void CheckPhantomSlots(const PhantomSet& set, const std::function<bool(std::string_view)>& ofForm) {
-  for (int bank = 0; bank < kPhantomBankCount; ++bank)
-    for (const Bytes& r : set.BankSlots(bank)) PEL_FUZZ_CHECK(r.empty() || ofForm(r));
-}
-
-void CheckCopyBuffers(Application& app) {
-  const ModelProfile& p = app.Profile();
-  const CopyBuffers& b = app.State().Copies;
-  const auto each = [](const SlottedCopyBuffer& buffer, const std::function<bool(std::string_view)>& ofForm) {
-    for (int n = 0; n < buffer.Count(); ++n) PEL_FUZZ_CHECK(buffer.Slot(n).empty() || ofForm(buffer.Slot(n)));
-  };
-  each(b.Programs(), [&](std::string_view r) { return ProgramOfForm(r, {p.ProgramRecordLength(), form::kProgram}); });
-  each(b.Moss(), [](std::string_view r) { return ProgramOfForm(r, {kMossProgramSize}); });
-  each(b.Combis(), [&](std::string_view r) { return CombiOfForm(r, {p.CombiRecordLength(), form::kCombi}); });
-  each(b.DrumKits(), [](std::string_view r) { return DrumKitRecordFault(r).empty(); });
-  PEL_FUZZ_CHECK(!b.DrumKeyFilled() || ItemLibraryRecordFault(LibraryItem::DrumSound, b.DrumKey()).empty());
-  PEL_FUZZ_CHECK(!b.PatternFilled() || ItemLibraryRecordFault(LibraryItem::Pattern, b.Pattern()).empty());
-  PEL_FUZZ_CHECK(!b.MfxFilled() || SingleEffectRecordFault(b.Mfx()).empty());
 }
 
 void CheckLibrary(Application& app, CategoryLibraryKind kind, const fs::path& path) {
