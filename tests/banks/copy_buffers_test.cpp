@@ -10,6 +10,7 @@
 #include "effects/effect_system.h"
 #include "app/triton_image.h"
 #include "banks/bank_window_model.h"
+#include "banks/slot_writes.h"
 #include "combi/combi_editor.h"
 #include "files/combi_with_programs.h"
 #include "midi/sysex_messages.h"
@@ -323,6 +324,27 @@ TEST(CopyBuffers, APasteTakesNothingFromAnEmptyBuffer) {
   CopyProgramToBuffer(s.app, p, 0);
   EXPECT_EQ(programs.PasteRecord(0), p);
   EXPECT_TRUE(programs.PasteRecord(kMossBank).empty());  // bank F takes the MOSS buffer
+}
+
+// Rows copied whose first was empty give a slot nothing to paste: the bank
+// windows' paste (the slot popup's, and the current slot's by Ctrl+V) offers
+// none, says nothing and leaves the slot as it was.
+TEST(CopyBuffers, RowsCopiedWithAnEmptyFirstPasteNothingIntoASlot) {
+  test::StandInSession s;
+  BankWindowModel programs(s.app, BankKind::Programs), combis(s.app, BankKind::Combis);
+  ASSERT_TRUE(CopyProgramsToBuffer(s.app, {Bytes(), test::FormedProgram(form::kProgram, 1)}));
+  ASSERT_TRUE(CopyCombisToBuffer(s.app, {Bytes(), test::FormedCombi(form::kCombi, 1)}));
+  const Bytes program = s.app.Image().Program(1, 5), combi = s.app.Image().Combi(1, 5);
+  s.prompts.Messages.clear();
+  for (BankWindowModel* model : {&programs, &combis}) {
+    EXPECT_TRUE(model->PasteRecord(1).empty());
+    EXPECT_FALSE(model->PopupFor(1, 5).PasteEnabled);
+    for (const PasteRoad road : {PasteRoad::SlotPopup, PasteRoad::CurrentSlot})
+      EXPECT_FALSE(PasteIntoSlot(s.app, *model, road, 1, 5));
+  }
+  EXPECT_TRUE(s.prompts.Messages.empty());
+  EXPECT_EQ(s.app.Image().Program(1, 5), program);
+  EXPECT_EQ(s.app.Image().Combi(1, 5), combi);
 }
 
 }  // namespace
