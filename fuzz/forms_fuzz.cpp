@@ -101,31 +101,6 @@ std::string SentRecordFault(Application& app, const Bytes& m) {
   }
 }
 
-// The instrument's side of the ports: takes what the program sends, checks
-// every record dump against the editor's image, and answers nothing.
-class CheckingSystem : public MidiSystem {
- public:
-  explicit CheckingSystem(Application& app) : app_(app) {}
-  std::vector<std::string> InputDevices() override { return {"In", "Keyboard"}; }
-  std::vector<std::string> OutputDevices() override { return {"Out"}; }
-  void OpenInput(MidiInput which, int) override { open_[which] = true; }
-  void CloseInput(MidiInput which) override { open_[which] = false; }
-  bool IsInputOpen(MidiInput which) const override { return open_[which]; }
-  void OpenOutput(int) override { outputOpen_ = true; }
-  void CloseOutput() override { outputOpen_ = false; }
-  bool IsOutputOpen() const override { return outputOpen_; }
-  void Send(const Bytes& message) override {
-    if (message.empty() || static_cast<unsigned char>(message[0]) != 0xF0) return;
-    PEL_FUZZ_CHECK(fuzz::IsCleanSysEx(message));
-    PEL_FUZZ_CHECK(SentRecordFault(app_, message).empty());
-  }
-
- private:
-  Application& app_;
-  bool open_[2] = {true, true};
-  bool outputOpen_ = true;
-};
-
 // A record of one of the forms the roads meet, made from an initial record
 // of that form with bytes of the input written into it (each three bytes: a
 // position, its byte), so that most stay of their part's rule and some do
@@ -208,6 +183,12 @@ struct Session {
       : app(fuzz::ScratchFolder() / "app", [] { return std::make_unique<ManualTimer>(); }, &prompts) {
     app.ChooseModel(fuzz::ModelCodeOf(model), fuzz::IsExtremeOf(model));
     (void)LoadWorkingStore(app);
+    // What the program sends: whole, and no record its slot would refuse.
+    system.OnSend = [this](const Bytes& message) {
+      if (message.empty() || static_cast<unsigned char>(message[0]) != 0xF0) return;
+      PEL_FUZZ_CHECK(fuzz::IsCleanSysEx(message));
+      PEL_FUZZ_CHECK(SentRecordFault(app, message).empty());
+    };
     app.Ports().Attach(&system);
     app.RunFlags().OfflineMode = !online;
     started = model;
@@ -240,7 +221,7 @@ struct Session {
 
   fuzz::CountingPrompts prompts;
   Application app;
-  CheckingSystem system{app};
+  fuzz::FakeMidiSystem system;
   BankManager manager{app};
   fuzz::HeldEditBuffers held;
   int started = 0;

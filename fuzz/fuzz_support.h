@@ -6,12 +6,15 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/bytes.h"
 #include "app/model_profile.h"
 #include "app/prompts.h"
+#include "midi/midi_ports.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
 
@@ -90,5 +93,28 @@ class CountingPrompts : public Prompts {
 // True when no byte between a message's F0 and its F7 has bit 7 set, and the
 // message starts with F0 and ends with F7 (a SysEx message the program sends).
 bool IsCleanSysEx(std::string_view message);
+
+// The MIDI devices of a target that runs the program on-line: the
+// instrument's input and the keyboard's, one output, every port open. What
+// the program sends goes to OnSend; nothing answers.
+class FakeMidiSystem : public MidiSystem {
+ public:
+  std::vector<std::string> InputDevices() override { return {"In", "Keyboard"}; }
+  std::vector<std::string> OutputDevices() override { return {"Out"}; }
+  void OpenInput(MidiInput which, int) override { open_[which] = true; }
+  void CloseInput(MidiInput which) override { open_[which] = false; }
+  bool IsInputOpen(MidiInput which) const override { return open_[which]; }
+  void OpenOutput(int) override { outputOpen_ = true; }
+  void CloseOutput() override { outputOpen_ = false; }
+  bool IsOutputOpen() const override { return outputOpen_; }
+  void Send(const Bytes& message) override {
+    if (OnSend) OnSend(message);
+  }
+  std::function<void(const Bytes& message)> OnSend;
+
+ private:
+  bool open_[2] = {true, true};
+  bool outputOpen_ = true;
+};
 
 }  // namespace pel::fuzz
