@@ -22,6 +22,9 @@ int Application::ModelFromSettings(bool* isExtreme) const {
 }
 
 void Application::ChooseModel(int code, bool isExtreme) {
+  // The model holds for the whole run: every container judges the records it
+  // holds by it, so a later call changes nothing.
+  if (modelChosen_) return;
   state_.Profile.IsExtreme = isExtreme && code == kModelTritonStudio;
   SelectModel(state_.Profile, code, state_.Config.GlobalChannel, &hooks_);
   // The editor's image, built before any model was chosen, is made for this
@@ -32,11 +35,9 @@ void Application::ChooseModel(int code, bool isExtreme) {
   // The sequencer side starts from the initial song set-up of the model, so
   // its changes have a buffer to land in.
   if (startSongSetup_) startSongSetup_();
-  if (!modelChosen_) {
-    modelChosen_ = true;
-    state_.StartModelCode = state_.Profile.ModelCode;
-    state_.StartIsExtreme = state_.Profile.IsExtreme;
-  }
+  modelChosen_ = true;
+  state_.StartModelCode = state_.Profile.ModelCode;
+  state_.StartIsExtreme = state_.Profile.IsExtreme;
 }
 
 bool Application::WriteSettingsFile(std::string* error) const {

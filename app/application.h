@@ -80,10 +80,10 @@ class Application {
   int ModelFromSettings(bool* isExtreme) const;
   // Sets up the model the program serves for its whole run (start-up calls it
   // once): the profile with the settings' global channel, recorded in the
-  // settings; the first call also fixes the start model. The images take the
-  // model while they hold nothing; one holding records keeps the form it was
-  // made with. (The model menu does not call it: it names the next start's
-  // model in the settings and the program closes.)
+  // settings, and the start model. A later call changes nothing: every
+  // container keeps the form it was made with. (The model menu does not call
+  // it: it names the next start's model in the settings and the program
+  // closes.)
   void ChooseModel(int code, bool isExtreme);
   bool WriteSettingsFile(std::string* error = nullptr) const;
   // The same, with a failure shown in the message window.

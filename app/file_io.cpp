@@ -98,6 +98,8 @@ std::string FileTooLargeMessage(const fs::path& path, const FileKindCap& cap) {
          std::to_string(cap.Max >> 20) + " MB).\nThis file cannot be loaded.";
 }
 
+std::string FileEmptyMessage(const fs::path& path) { return path.string() + "\n" + kFileEmptyMessage; }
+
 std::string FileUnreadableMessage(const fs::path& path) {
   return path.string() + "\nThis file cannot be read.\nThis file cannot be loaded.";
 }

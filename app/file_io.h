@@ -57,9 +57,11 @@ std::string FileTooLargeMessage(const std::filesystem::path& path, const FileKin
 // The message of a file that cannot be read (missing, not a regular file, a
 // read error): its name, and that it is not loaded.
 std::string FileUnreadableMessage(const std::filesystem::path& path);
-// The message of a chosen file of no bytes (a transfer that broke off leaves
-// one): such a file is never taken, whatever it was chosen for.
+// A chosen file of no bytes (a transfer that broke off leaves one) is never
+// taken, whatever it was chosen for. Its message: the file's name, then
+// kFileEmptyMessage.
 inline constexpr const char* kFileEmptyMessage = "This File is Empty!\nNot loaded.";
+std::string FileEmptyMessage(const std::filesystem::path& path);
 // ReadFileUpTo for a file the user chose; one that is refused says why in the
 // message window: FileTooLargeMessage or FileUnreadableMessage. True when the
 // file was read.

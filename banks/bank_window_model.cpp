@@ -278,10 +278,12 @@ BankWindowModel::Drop BankWindowModel::DropAction(int bank, std::uintmax_t fileS
 
 Bytes BankWindowModel::PasteRecord(int bank, std::string* why) const {
   const CopyBuffers& b = app_.State().Copies;
-  if (!Programs()) return b.Combis().Filled() ? FitForSlot(bank, b.Combis().Slot(0), why) : Bytes();
-  if (IsGm(bank)) return {};
-  const SlottedCopyBuffer& buffer = IsMoss(bank) ? b.Moss() : b.Programs();
-  return buffer.Filled() ? FitForSlot(bank, buffer.Slot(0), why) : Bytes();
+  if (Programs() && IsGm(bank)) return {};
+  const SlottedCopyBuffer& buffer = !Programs() ? b.Combis() : IsMoss(bank) ? b.Moss() : b.Programs();
+  // A slot takes the copy's first record; a copy of rows whose first was
+  // empty has none to give, as an empty buffer has none.
+  const Bytes& first = buffer.Slot(0);
+  return first.empty() ? Bytes() : FitForSlot(bank, first, why);
 }
 
 BankWindowModel::Popup BankWindowModel::PopupFor(int bank, int number, int shownBank) const {

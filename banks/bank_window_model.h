@@ -139,9 +139,10 @@ class BankWindowModel {
   // The same for the record of image bank `shownBank` at the slot's number
   // (a row of the category listing names the GM bank's own record).
   Popup PopupFor(int bank, int number, int shownBank) const;
-  // The copy-buffer record a paste into the bank takes, in the slot's form
-  // (FitForSlot); empty when the buffer holds none the bank takes (*why, when
-  // given, says why of a record it holds).
+  // The copy-buffer record a paste into the bank takes (the copy's first), in
+  // the slot's form (FitForSlot); empty when the buffer holds none the bank
+  // takes (an empty buffer, a copy of rows whose first was empty: nothing is
+  // said), and *why (when given) says why of a record it holds.
   Bytes PasteRecord(int bank, std::string* why = nullptr) const;
 
   // --- Ctrl shortcuts -----------------------------------------------------------

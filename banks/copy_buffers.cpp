@@ -38,6 +38,19 @@ std::string SizeFault(std::string_view record, const std::vector<std::size_t>& s
   return "it is " + std::to_string(record.size()) + " bytes long; the buffer holds " + what + " of " + held + " bytes";
 }
 
+// Whether a copy holds any record (rows copied may all be empty).
+bool HoldsRecord(const std::vector<Bytes>& records) {
+  return std::any_of(records.begin(), records.end(), [](const Bytes& r) { return !r.empty(); });
+}
+
+// A copy of the MOSS program being edited waits for the instrument's answer
+// (PendingReceiveAction 3); any copy made after it, taken or refused, ends
+// that wait, so that no later dump lands in the buffer.
+constexpr int kPendingMossCopy = 3;
+void EndPendingCopy(AppState& s) {
+  if (s.Transfers.PendingReceiveAction == kPendingMossCopy) s.Transfers.PendingReceiveAction = 0;
+}
+
 bool HasSize(std::string_view record, const std::vector<std::size_t>& sizes) {
   return std::find(sizes.begin(), sizes.end(), record.size()) != sizes.end();
 }
@@ -140,6 +153,9 @@ void CopyBuffers::PlaceCombiPrograms(const ModelProfile& p, int slot, const Byte
 std::string CopyBuffers::Put(CopyBufferKind kind, const ModelProfile& p, int first, const std::vector<Bytes>& records) {
   SlottedCopyBuffer& buffer = Writable(kind);
   if (first < 0 || first > buffer.lastSlot_ || records.empty()) return {};
+  // A copy of nothing (the rows copied all empty) leaves the buffer as it
+  // was: it is never marked filled with nothing.
+  if (!HoldsRecord(records)) return "there is nothing to copy";
   // Every record is checked before any is placed.
   for (std::size_t i = 0; i < records.size(); ++i) {
     if (records[i].empty()) continue;
@@ -204,26 +220,26 @@ bool CopyProgramToBuffer(Application& app, const Bytes& record, int slot) {
       // The MOSS program being edited is asked of the instrument; the receive
       // road finishes the copy (off-line, where no answer would come, the
       // edit buffer's is copied).
-      s.Transfers.PendingReceiveAction = 3;
+      s.Transfers.PendingReceiveAction = kPendingMossCopy;
       app.Midi().RequestDump(sysex::kRequestCurrentProgram, 0, 0);
       return false;
     }
     copied = app.Program().BuildCurrentProgram();
   }
+  EndPendingCopy(s);
+  if (copied.empty()) return Said(app, "no program is being edited", "program", 1);
   const CopyBufferKind kind = ProgramBufferFor(s.Profile, copied);
-  if (!Said(app, s.Copies.Put(kind, s.Profile, slot, {copied}), Word(kind), 1)) return false;
-  s.Transfers.PendingReceiveAction = 0;
-  return true;
+  return Said(app, s.Copies.Put(kind, s.Profile, slot, {copied}), Word(kind), 1);
 }
 
 bool CopyProgramsToBuffer(Application& app, const std::vector<Bytes>& records) {
   AppState& s = app.State();
+  EndPendingCopy(s);
+  // Rows that are all empty copy nothing, and the buffer stays as it was.
   const auto first = std::find_if(records.begin(), records.end(), [](const Bytes& r) { return !r.empty(); });
   if (first == records.end()) return false;
   const CopyBufferKind kind = ProgramBufferFor(s.Profile, *first);
-  if (!Said(app, s.Copies.Put(kind, s.Profile, 0, records), Word(kind), records.size())) return false;
-  s.Transfers.PendingReceiveAction = 0;
-  return true;
+  return Said(app, s.Copies.Put(kind, s.Profile, 0, records), Word(kind), records.size());
 }
 
 std::string PutIntoMossCopyBuffer(CopyBuffers& buffers, const ModelProfile& p, const Bytes& program) {
@@ -237,12 +253,13 @@ bool CopyCombiToBuffer(Application& app, const Bytes& record, int slot) {
   const Bytes copied = record.size() < static_cast<std::size_t>(s.Profile.CombiRecordLength())
                            ? app.Pages().BuildCurrentCombi()
                            : record;
+  if (copied.empty()) return Said(app, "no combination is being edited", "combination", 1);
   return Said(app, s.Copies.Put(CopyBufferKind::Combis, s.Profile, slot, {copied}), "combination", 1);
 }
 
 bool CopyCombisToBuffer(Application& app, const std::vector<Bytes>& records) {
   AppState& s = app.State();
-  return !records.empty() &&
+  return HoldsRecord(records) &&
          Said(app, s.Copies.Put(CopyBufferKind::Combis, s.Profile, 0, records), "combination", records.size());
 }
 
@@ -253,7 +270,7 @@ bool CopyDrumKitToBuffer(Application& app, const Bytes& record, int slot) {
 
 bool CopyDrumKitsToBuffer(Application& app, const std::vector<Bytes>& records) {
   AppState& s = app.State();
-  return !records.empty() &&
+  return HoldsRecord(records) &&
          Said(app, s.Copies.Put(CopyBufferKind::DrumKits, s.Profile, 0, records), "drum kit", records.size());
 }
 

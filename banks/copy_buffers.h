@@ -85,8 +85,10 @@ class CopyBuffers {
   // record of another form, named by its place in the copy when it holds
   // several), and the buffer is as it was.
   // A copy of records into slots first, first + 1, ...: an empty record
-  // leaves its slot empty (an empty row copied). Slots past the last are not
-  // written. The count becomes the last slot written plus one.
+  // leaves its slot empty (an empty row copied); a copy of no record at all
+  // is refused, so a buffer is never marked filled with nothing. Slots past
+  // the last are not written. The count becomes the last slot written plus
+  // one.
   std::string Put(CopyBufferKind kind, const ModelProfile& p, int first, const std::vector<Bytes>& records);
   // The record a copy left in `slot` (below the count) rewritten, the rest as
   // it is: Paste Add with "Auto Sorting" off gives the records it files the
@@ -123,23 +125,27 @@ class CopyBuffers {
 // whether the buffer took the copy.
 //
 // Puts a program into the program or the MOSS buffer by its size (604 bytes:
-// MOSS; the Triton LE's program buffer refuses one). A text too short to be a program copies the program being edited
-// instead; while the current bank is the MOSS bank (F) that program is asked
-// of the instrument (on-line) and the receive road puts it into MOSS slot 0
-// when it arrives (PutIntoMossCopyBuffer; one refused ends the wait, said
-// once). Any copy made now drops such a pending request.
+// MOSS; the Triton LE's program buffer refuses one). A text too short to be a
+// program copies the program being edited instead (none being edited: said,
+// nothing copied); while the current bank is the MOSS bank (F) that program
+// is asked of the instrument (on-line) and the receive road puts it into MOSS
+// slot 0 when it arrives (PutIntoMossCopyBuffer; one refused ends the wait,
+// said once). Any copy made after it, taken or refused, ends such a pending
+// request.
 bool CopyProgramToBuffer(Application& app, const Bytes& record, int slot);
 // Rows copied at once, into slots 0, 1, ...: the program or the MOSS buffer
-// by the size of the first record; an empty record keeps its slot empty.
+// by the size of the first record; an empty record keeps its slot empty, and
+// rows that are all empty copy nothing.
 bool CopyProgramsToBuffer(Application& app, const std::vector<Bytes>& records);
 // What the receive road does with the program asked for above: "" when the
 // MOSS buffer took it, else why not.
 std::string PutIntoMossCopyBuffer(CopyBuffers& buffers, const ModelProfile& p, const Bytes& program);
 
 // Puts a combination into the combination buffer: a bare record as it is, a
-// shorter text as the combination being edited, a longer one (a combination
-// with its programs) whole, with the programs it carries beside it
-// (CombiProgram).
+// shorter text as the combination being edited (none being edited: said,
+// nothing copied), a longer one (a combination with its programs) whole, with
+// the programs it carries beside it (CombiProgram). Rows copied at once that
+// are all empty copy nothing.
 bool CopyCombiToBuffer(Application& app, const Bytes& record, int slot);
 bool CopyCombisToBuffer(Application& app, const std::vector<Bytes>& records);
 

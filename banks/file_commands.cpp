@@ -55,7 +55,7 @@ bool LoadSingleItemFile(FileDialog& dialog, Prompts& prompts, int kind, const st
     if (!ReadFileReporting(path, file, kPartFileCap, prompts)) continue;
     // A transfer that broke off leaves a file of no bytes.
     if (file.empty()) {
-      prompts.ShowMessage(kFileEmptyMessage);
+      prompts.ShowMessage(FileEmptyMessage(path));
       continue;
     }
     if (take(file)) {

@@ -22,7 +22,7 @@ class TritonImage;
 // when it does not. A file not taken says why in the message window before
 // the chooser comes back: one that cannot be read or is larger than any part
 // file (FileUnreadableMessage, FileTooLargeMessage), one of no bytes
-// (kFileEmptyMessage), one of another form (SingleItemRefusedMessage with
+// (FileEmptyMessage), one of another form (SingleItemRefusedMessage with
 // `what`: "single program of the Triton Studio"). `chosen` (when given)
 // takes the path of the file taken. The phantom banks' Load Bank Data reads
 // its bank files the same way. `detail` (when given) is what `take` said of

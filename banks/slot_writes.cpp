@@ -89,6 +89,28 @@ void BankReplaced(Application& app, BankKind kind, int bank) {
   CurrentBankReplaced(app, kind, bank);
 }
 
+bool PasteIntoSlot(Application& app, BankWindowModel& model, PasteRoad road, int bank, int number) {
+  const bool programs = model.Programs();
+  std::string why;
+  const Bytes record = model.PasteRecord(bank, &why);
+  // The slot's bank decides through the image's gate, before anything is sent.
+  if (!record.empty()) why = programs ? app.Image().ProgramFault(bank, record) : app.Image().CombiFault(bank, record);
+  if (!why.empty()) {
+    app.Ui().ShowMessage("Not pasted into " + ImageSlotName(app.Profile(), programs, bank, number) + ": " + why + ".");
+    return false;
+  }
+  if (record.empty() || !MayReplaceSlot(app, model.Kind(), SlotRoad::Paste, bank, number)) return false;
+  if (road == PasteRoad::SlotPopup) {
+    model.SendSlot(record, bank, number);
+    CurrentSlotReplaced(app, model.Kind(), bank, number);
+    return true;
+  }
+  if (!(programs ? app.Image().PutProgram(bank, number, record) : app.Image().PutCombi(bank, number, record)).empty())
+    return false;
+  SlotReplaced(app, model.Kind(), bank, number);
+  return true;
+}
+
 bool AuditionCurrentProgram(Application& app, const Bytes& offered, bool writeSlot) {
   AppState& s = app.State();
   // A program of the other form (a full one of a Bank Manager image or a PCG

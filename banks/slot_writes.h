@@ -65,6 +65,18 @@ void CurrentBankReplaced(Application& app, BankKind kind, int bank);
 void SlotReplaced(Application& app, BankKind kind, int bank, int number);
 void BankReplaced(Application& app, BankKind kind, int bank);
 
+// The bank windows' Paste of the copy buffer into a slot: the record in the
+// slot's form (BankWindowModel::PasteRecord: a full one narrowed on the
+// Triton LE, a combination copied with its programs as its bare record),
+// checked by the slot's bank before anything is sent; then, when the edit
+// buffer's question lets it, placed: by the slot popup as the looped-back
+// slot dump, on the current slot (Edit > Paste, Ctrl+V) straight into the
+// image, and the edit buffer and the instrument's current program
+// (combination) take what the slot then holds. A record the slot refuses is
+// said once ("Not pasted into A005: ..."). True when pasted.
+enum class PasteRoad { SlotPopup, CurrentSlot };
+bool PasteIntoSlot(Application& app, BankWindowModel& model, PasteRoad road, int bank, int number);
+
 // An auditioned program, in the model's own form (a full program narrowed on
 // the Triton LE): with writeSlot it replaces the current program slot and
 // goes out as that slot's dump (false when the edit buffer's question or the

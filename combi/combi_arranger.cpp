@@ -56,7 +56,7 @@ Bytes Load_Arr_Files(const std::filesystem::path& FileXName, const ModelProfile&
   Bytes text;
   if (!ReadFileReporting(FileXName, text, kArrangementFileCap, prompts)) return {};
   if (text.empty()) {
-    prompts.ShowMessage(kFileEmptyMessage);
+    prompts.ShowMessage(FileEmptyMessage(FileXName));
     return {};
   }
   Bytes block = ArrangementOfText(text, p);

@@ -80,7 +80,7 @@ bool ReadSongSetupFile(const std::filesystem::path& path, CombiEditor& song, Pro
   Bytes text;
   if (!ReadFileReporting(path, text, kSongSetupFileCap, prompts)) return false;
   if (text.empty()) {
-    prompts.ShowMessage(kFileEmptyMessage);
+    prompts.ShowMessage(FileEmptyMessage(path));
     return false;
   }
   if (text.size() < static_cast<std::size_t>(SongSetupLength(song.Profile()))) {

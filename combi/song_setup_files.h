@@ -37,7 +37,7 @@ bool SaveSongSetupFile(FileDialog& dialog, Prompts& prompts, const ModelProfile&
 // Reads a song set-up file into the song page (not as the current song
 // set-up). A file that cannot be read, is larger than any song set-up file
 // (refused with its message before it is read), is shorter than a song
-// set-up or holds one of another form changes nothing: kFileEmptyMessage for
+// set-up or holds one of another form changes nothing: FileEmptyMessage for
 // one of no bytes, "Invalid Data!" for a short one, the path and the field
 // for one of another form ("the type of insert effect 2 is 117 (effect types
 // run to 102)"). A longer one loads its song set-up; the rest is ignored.

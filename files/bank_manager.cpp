@@ -629,7 +629,7 @@ bool BankManager::LoadBankFromDialog(bool programs, int bank, int kind) {
     if (!app_.FileDialogs().ShowFileDialog(kind, path, "open")) return false;
     std::error_code ec;
     if (std::filesystem::file_size(path, ec) == 0 && !ec) {
-      app_.Ui().ShowMessage(kImageFileEmptyMessage);
+      app_.Ui().ShowMessage(FileEmptyMessage(path));
       continue;
     }
     // A file not taken says why before the chooser comes back.

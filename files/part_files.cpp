@@ -439,7 +439,7 @@ void SayImageFileRefused(Application& app, const std::string& path, ImageFileRea
   switch (read) {
     case ImageFileRead::Missing:
     case ImageFileRead::Unreadable: app.Ui().ShowMessage(FileUnreadableMessage(path)); break;
-    case ImageFileRead::Empty: app.Ui().ShowMessage(kImageFileEmptyMessage); break;
+    case ImageFileRead::Empty: app.Ui().ShowMessage(FileEmptyMessage(path)); break;
     case ImageFileRead::NotSupported: app.Ui().ShowMessage(kImageFileNotSupportedMessage); break;
     case ImageFileRead::Taken:
     case ImageFileRead::TooLarge:
@@ -477,7 +477,7 @@ bool ReadPartFile(Application& app, TritonImage& image, int bank, int kind, cons
   // A transfer that broke off leaves a file of no bytes: it never empties
   // the kits, patterns or banks it was meant for.
   if (file.empty()) {
-    app.Ui().ShowMessage(kImageFileEmptyMessage);
+    app.Ui().ShowMessage(FileEmptyMessage(path));
     return false;
   }
   if (kind == kKindProgramBankLoad || kind == kKindMossBankLoad || kind == kKindCombiBankLoad) {

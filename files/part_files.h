@@ -50,9 +50,6 @@ std::string ProgramBankOfferRefusal(const TritonImage& image, int bank, int reco
 
 // A whole-image file the Bank Manager does not take.
 inline constexpr const char* kImageFileNotSupportedMessage = "This File is not supported!\nNot loaded.";
-// A file of no bytes, whole-image or part file (a transfer that broke off
-// leaves one): never taken.
-inline constexpr const char* kImageFileEmptyMessage = kFileEmptyMessage;
 
 inline constexpr const char* kSyxNotSupportedMessage = "SYX format is not supported right now in DAR Odidere!";
 inline constexpr int kMaxRecentFiles = 10;
@@ -183,7 +180,7 @@ bool ReadBankRecords(const ModelProfile& p, int kind, int bank, const std::strin
 std::string PartFileWhat(const ModelProfile& p, int kind);
 
 // Reads a named file into the image's part (no dialog); true when taken.
-// A file of no bytes is refused with kImageFileEmptyMessage, whatever the
+// A file of no bytes is refused with FileEmptyMessage, whatever the
 // kind: it never empties a part. Kinds 5 and 40 take a program bank of the
 // bank's record size (bank F:
 // MOSS programs; kind 40 refuses a regular bank file with its message), 7 a
@@ -232,8 +229,8 @@ ImageFileRead ReadImagePartFile(Application& app, TritonImage& image, const std:
 // that no reader takes says why; any other is dropped quietly.
 bool NamedAsImageFile(const ModelProfile& p, const std::string& path);
 // Says in the message window why a whole-image file was not taken: a missing
-// or unreadable file FileUnreadableMessage, an empty one
-// kImageFileEmptyMessage, one no reader takes kImageFileNotSupportedMessage.
+// or unreadable file FileUnreadableMessage, an empty one FileEmptyMessage,
+// one no reader takes kImageFileNotSupportedMessage.
 // Nothing for a file taken, one too large, a PCG file cut short or an
 // all-data file of an unknown model (ReadImagePartFile said so).
 void SayImageFileRefused(Application& app, const std::string& path, ImageFileRead read);

@@ -540,7 +540,7 @@ bool PcgManager::ReadPcgPartFile(int kind, const std::string& path) {
   Bytes file;
   if (!ReadFileReporting(path, file, kPartFileCap, app_.Ui())) return false;
   if (file.empty()) {
-    app_.Ui().ShowMessage(kImageFileEmptyMessage);
+    app_.Ui().ShowMessage(FileEmptyMessage(path));
     return false;
   }
   // The command names the part; the file must be of that part's form. What a

@@ -32,6 +32,7 @@
 #include "effects/effect_library.h"
 #include "effects/effect_system.h"
 #include "files/combi_with_programs.h"
+#include "form_checks.h"
 #include "fuzz_support.h"
 #include "moss/moss_library.h"
 #include "moss/moss_phantom.h"
@@ -40,88 +41,34 @@
 namespace {
 
 using namespace pel;
+using fuzz::CheckCategories;
+using fuzz::CheckCopyBuffers;
+using fuzz::CheckPhantomSlots;
+using fuzz::ProgramOfForm;
+using fuzz::Sized;
 namespace fs = std::filesystem;
 
-fuzz::CountingPrompts& Prompts() {
+fuzz::CountingPrompts& AppPrompts() {
   static fuzz::CountingPrompts prompts;
   return prompts;
 }
 
-Application& App() {
-  static Application app(fuzz::ScratchFolder() / "app", {}, &Prompts());
-  return app;
-}
-
-// --- The form of every record a container holds -------------------------------
-
-bool Sized(std::string_view r, std::initializer_list<int> sizes) {
-  for (const int size : sizes)
-    if (r.size() == static_cast<std::size_t>(size)) return true;
-  return false;
-}
-
-bool ProgramOfForm(std::string_view r, std::initializer_list<int> sizes) {
-  return Sized(r, sizes) && ProgramRecordFault(r).empty();
-}
-
-// A bare combination, or one carrying whole program blocks, every record of
-// its rule.
-bool CombiOfForm(std::string_view r, std::initializer_list<int> sizes) {
-  for (const int size : sizes) {
-    if (r.size() < static_cast<std::size_t>(size)) continue;
-    if (CombiWithProgramsFault(r, static_cast<std::size_t>(size), CarriedProgramSizes()).empty()) return true;
-  }
-  return false;
-}
-
-void CheckCategories(const CategoryLibrary& library) {
-  const ModelProfile& p = App().Profile();
-  for (const auto& category : library.Categories())
-    for (const Bytes& r : category) {
-      switch (library.Kind()) {
-        case CategoryLibraryKind::Programs: PEL_FUZZ_CHECK(ProgramOfForm(r, {p.ProgramRecordLength()})); break;
-        case CategoryLibraryKind::Moss: PEL_FUZZ_CHECK(ProgramOfForm(r, {kMossProgramSize})); break;
-        case CategoryLibraryKind::Combis: PEL_FUZZ_CHECK(CombiOfForm(r, {p.CombiRecordLength()})); break;
-      }
-    }
-}
-
-void CheckPhantomSlots(const PhantomSet& set, const std::function<bool(std::string_view)>& ofForm) {
-  for (int bank = 0; bank < kPhantomBankCount; ++bank)
-    for (const Bytes& r : set.BankSlots(bank)) PEL_FUZZ_CHECK(r.empty() || ofForm(r));
-}
-
-void CheckCopyBuffers() {
-  const ModelProfile& p = App().Profile();
-  const CopyBuffers& b = App().State().Copies;
-  const auto each = [](const SlottedCopyBuffer& buffer, const std::function<bool(std::string_view)>& ofForm) {
-    for (int n = 0; n < buffer.Count(); ++n) PEL_FUZZ_CHECK(buffer.Slot(n).empty() || ofForm(buffer.Slot(n)));
-  };
-  each(b.Programs(), [&](std::string_view r) { return ProgramOfForm(r, {p.ProgramRecordLength(), 540}); });
-  each(b.Moss(), [](std::string_view r) { return ProgramOfForm(r, {kMossProgramSize}); });
-  each(b.Combis(), [&](std::string_view r) { return CombiOfForm(r, {p.CombiRecordLength(), 448}); });
-  each(b.DrumKits(), [](std::string_view r) { return DrumKitRecordFault(r).empty(); });
-  PEL_FUZZ_CHECK(!b.DrumKeyFilled() || ItemLibraryRecordFault(LibraryItem::DrumSound, b.DrumKey()).empty());
-  PEL_FUZZ_CHECK(!b.PatternFilled() || ItemLibraryRecordFault(LibraryItem::Pattern, b.Pattern()).empty());
-  PEL_FUZZ_CHECK(!b.MfxFilled() || SingleEffectRecordFault(b.Mfx()).empty());
-}
-
-void CheckLibrary(CategoryLibraryKind kind, const fs::path& path) {
-  CategoryLibrary library(App(), kind);
+void CheckLibrary(Application& app, CategoryLibraryKind kind, const fs::path& path) {
+  CategoryLibrary library(app, kind);
   if (!library.FileCommands().ImportFile(path.string())) return;
-  CheckCategories(library);
+  CheckCategories(app, library);
   const Bytes written = library.BytesToSave();
   const int count = library.TotalCount();
   const fs::path again = fuzz::ScratchFolder() / ("again" + path.extension().string());
   fuzz::WriteFile(again, written);
-  CategoryLibrary back(App(), kind);
+  CategoryLibrary back(app, kind);
   PEL_FUZZ_CHECK(back.FileCommands().ImportFile(again.string()));
   PEL_FUZZ_CHECK(back.TotalCount() == count);
   PEL_FUZZ_CHECK(back.BytesToSave() == written);
 }
 
-void CheckPhantomBank(PhantomKind kind, const fs::path& path) {
-  PhantomBanks banks(App(), kind);
+void CheckPhantomBank(Application& app, PhantomKind kind, const fs::path& path) {
+  PhantomBanks banks(app, kind);
   const bool loaded = banks.Load_Phantom_Bank(path, 0);
   // Whole or not at all.
   PEL_FUZZ_CHECK(loaded || banks.BankSlots(0).empty());
@@ -139,22 +86,22 @@ void CheckPhantomBank(PhantomKind kind, const fs::path& path) {
   }
 }
 
-void CheckMossLibrary(const fs::path& path) {
-  MossLibrary library(App());
+void CheckMossLibrary(Application& app, const fs::path& path) {
+  MossLibrary library(app);
   if (!library.FileCommands().ImportFile(path.string())) return;
-  CheckCategories(library);
+  CheckCategories(app, library);
   const Bytes written = library.BytesToSave();
   const int count = library.TotalCount();
   const fs::path again = fuzz::ScratchFolder() / "again._ml";
   fuzz::WriteFile(again, written);
-  MossLibrary back(App());
+  MossLibrary back(app);
   PEL_FUZZ_CHECK(back.FileCommands().ImportFile(again.string()));
   PEL_FUZZ_CHECK(back.TotalCount() == count);
   PEL_FUZZ_CHECK(back.BytesToSave() == written);
 }
 
-void CheckMossPhantomBank(const fs::path& path) {
-  MossPhantomBanks banks(App());
+void CheckMossPhantomBank(Application& app, const fs::path& path) {
+  MossPhantomBanks banks(app);
   const bool loaded = banks.Load_Phantom_Bank(path, 0);
   PEL_FUZZ_CHECK(loaded || banks.BankSlots(0).empty());
   if (!loaded) return;
@@ -169,28 +116,29 @@ void CheckMossPhantomBank(const fs::path& path) {
 // Every container the roads reach, made anew for each input (the copy
 // buffers are the application's, emptied).
 struct Containers {
-  Containers() { App().State().Copies = CopyBuffers{}; }
-  CategoryLibrary programs{App(), CategoryLibraryKind::Programs};
-  CategoryLibrary combis{App(), CategoryLibraryKind::Combis};
-  MossLibrary moss{App()};
-  PhantomBanks programBanks{App(), PhantomKind::Programs};
-  PhantomBanks combiBanks{App(), PhantomKind::Combis};
-  MossPhantomBanks mossBanks{App()};
-  ItemLibrary drums{App(), DrumLibraryKind()};
-  ItemLibrary patterns{App(), PatternLibraryKind()};
-  EffectLibrary effects{App()};
+  explicit Containers(Application& a) : app(a) { app.State().Copies = CopyBuffers{}; }
+  Application& app;
+  CategoryLibrary programs{app, CategoryLibraryKind::Programs};
+  CategoryLibrary combis{app, CategoryLibraryKind::Combis};
+  MossLibrary moss{app};
+  PhantomBanks programBanks{app, PhantomKind::Programs};
+  PhantomBanks combiBanks{app, PhantomKind::Combis};
+  MossPhantomBanks mossBanks{app};
+  ItemLibrary drums{app, DrumLibraryKind()};
+  ItemLibrary patterns{app, PatternLibraryKind()};
+  EffectLibrary effects{app};
 
   void Check() {
-    const ModelProfile& p = App().Profile();
-    CheckCategories(programs);
-    CheckCategories(combis);
-    CheckCategories(moss);
+    const ModelProfile& p = app.Profile();
+    CheckCategories(app, programs);
+    CheckCategories(app, combis);
+    CheckCategories(app, moss);
     CheckPhantomSlots(programBanks, [&](std::string_view r) { return ProgramOfForm(r, {p.ProgramRecordLength()}); });
     CheckPhantomSlots(combiBanks, [&](std::string_view r) {
       return Sized(r, {p.CombiRecordLength()}) && CombiRecordFault(r).empty();
     });
     CheckPhantomSlots(mossBanks, [](std::string_view r) { return ProgramOfForm(r, {kMossProgramSize}); });
-    CheckCopyBuffers();
+    CheckCopyBuffers(app);
     for (const ItemLibrary* items : {&drums, &patterns})
       for (const Bytes& item : items->Items()) PEL_FUZZ_CHECK(ItemLibraryRecordFault(items->Kind().Item, item).empty());
     for (const Bytes& r : effects.List()) PEL_FUZZ_CHECK(EffectLibraryRecordFault(r).empty());
@@ -215,7 +163,8 @@ void CheckCombiConversions(std::string_view text) {
 
 // A record of a size the roads meet, cut from the input (zeros past its end).
 Bytes RecordOf(fuzz::Input& in, const ModelProfile& p) {
-  const int sizes[] = {p.ProgramRecordLength(), 540, kMossProgramSize, p.CombiRecordLength(), 448, 352, 444,
+  const int sizes[] = {p.ProgramRecordLength(), form::kProgram, kMossProgramSize, p.CombiRecordLength(), form::kCombi,
+                       form::kLeCombi, form::kLeProgram,
                        kDrumKitSize, kPatternSize, 112, 100, 148, 16};
   const int which = in.Byte();
   const std::size_t size = static_cast<std::size_t>(which < 13 * 16 ? sizes[which % 13] : which);
@@ -224,12 +173,11 @@ Bytes RecordOf(fuzz::Input& in, const ModelProfile& p) {
   return r;
 }
 
-void DriveRoads(fuzz::Input& in) {
-  Application& app = App();
+void DriveRoads(Application& app, fuzz::Input& in) {
   const ModelProfile& p = app.Profile();
   // A changed bank's question is answered Cancel: no save dialog.
-  Prompts().Answer = false;
-  Containers c;
+  AppPrompts().Answer = false;
+  Containers c(app);
   while (!in.Empty()) {
     const int road = in.Below(16);
     const int choice = in.Byte();
@@ -349,7 +297,7 @@ void DriveRoads(fuzz::Input& in) {
     }
     c.Check();
   }
-  Prompts().Answer = true;
+  AppPrompts().Answer = true;
 }
 
 }  // namespace
@@ -362,11 +310,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool fit = flags & 1;
   const bool moss = flags & 2;
   fuzz::ClearScratchFolder();
-  Application& app = App();
-  app.ChooseModel(fuzz::ModelCodeOf(model), fuzz::IsExtremeOf(model));
+  Application& app = fuzz::ModelApp(model, AppPrompts());
   const ModelProfile& p = app.Profile();
   if (kind == 6) {
-    DriveRoads(in);
+    DriveRoads(app, in);
     return 0;
   }
   Bytes text(in.Rest());
@@ -379,9 +326,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       const fs::path path = fuzz::ScratchFolder() / (std::string("library") + kExtensions[kind]);
       fuzz::WriteFile(path, text);
       if (kind == 2 && moss)
-        CheckMossLibrary(path);
+        CheckMossLibrary(app, path);
       else
-        CheckLibrary(static_cast<CategoryLibraryKind>(kind), path);
+        CheckLibrary(app, static_cast<CategoryLibraryKind>(kind), path);
       break;
     }
     case 3:
@@ -391,13 +338,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (fit) text.resize(static_cast<std::size_t>(128 * kMossProgramSize), '\0');
         const fs::path path = fuzz::ScratchFolder() / "bank.mbk";
         fuzz::WriteFile(path, text);
-        CheckMossPhantomBank(path);
+        CheckMossPhantomBank(app, path);
         break;
       }
       if (fit) text.resize(static_cast<std::size_t>(128 * (combis ? p.CombiRecordLength() : p.ProgramRecordLength())), '\0');
       const fs::path path = fuzz::ScratchFolder() / "bank.bnk";
       fuzz::WriteFile(path, text);
-      CheckPhantomBank(combis ? PhantomKind::Combis : PhantomKind::Programs, path);
+      CheckPhantomBank(app, combis ? PhantomKind::Combis : PhantomKind::Programs, path);
       break;
     }
     default: {

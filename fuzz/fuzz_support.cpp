@@ -8,6 +8,8 @@
 #include <fstream>
 #include <memory>
 
+#include "app/application.h"
+
 namespace pel::fuzz {
 
 void Fail(const char* what, const char* file, int line) {
@@ -33,6 +35,17 @@ const ModelProfile& Profile(int which) {
     SelectModel(*p, ModelCodeOf(which), 0);
   }
   return *p;
+}
+
+Application& ModelApp(int which, Prompts& prompts) {
+  static std::array<std::unique_ptr<Application>, kModels> apps;
+  auto& app = apps[static_cast<std::size_t>(which % kModels)];
+  if (!app) {
+    app = std::make_unique<Application>(ScratchFolder() / ("app" + std::to_string(which % kModels)), TimerFactory{},
+                                        &prompts);
+    app->ChooseModel(ModelCodeOf(which), IsExtremeOf(which));
+  }
+  return *app;
 }
 
 namespace {

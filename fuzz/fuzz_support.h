@@ -6,14 +6,21 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/bytes.h"
 #include "app/model_profile.h"
 #include "app/prompts.h"
+#include "midi/midi_ports.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
+
+namespace pel {
+class Application;
+}
 
 namespace pel::fuzz {
 
@@ -54,6 +61,11 @@ int ModelCodeOf(int which);
 bool IsExtremeOf(int which);
 // A profile filled for one of the five models (built once per model).
 const ModelProfile& Profile(int which);
+// The application serving one of the five models, made on first use and kept
+// for the process (a run serves one model, so each model has an application
+// of its own), its working folder "app<which>" in the scratch folder, its
+// messages going to `prompts` (the same for every call).
+Application& ModelApp(int which, Prompts& prompts);
 
 // A folder of this process's own (in memory, /dev/shm, where there is one),
 // created on first use and removed at exit.
@@ -81,5 +93,28 @@ class CountingPrompts : public Prompts {
 // True when no byte between a message's F0 and its F7 has bit 7 set, and the
 // message starts with F0 and ends with F7 (a SysEx message the program sends).
 bool IsCleanSysEx(std::string_view message);
+
+// The MIDI devices of a target that runs the program on-line: the
+// instrument's input and the keyboard's, one output, every port open. What
+// the program sends goes to OnSend; nothing answers.
+class FakeMidiSystem : public MidiSystem {
+ public:
+  std::vector<std::string> InputDevices() override { return {"In", "Keyboard"}; }
+  std::vector<std::string> OutputDevices() override { return {"Out"}; }
+  void OpenInput(MidiInput which, int) override { open_[which] = true; }
+  void CloseInput(MidiInput which) override { open_[which] = false; }
+  bool IsInputOpen(MidiInput which) const override { return open_[which]; }
+  void OpenOutput(int) override { outputOpen_ = true; }
+  void CloseOutput() override { outputOpen_ = false; }
+  bool IsOutputOpen() const override { return outputOpen_; }
+  void Send(const Bytes& message) override {
+    if (OnSend) OnSend(message);
+  }
+  std::function<void(const Bytes& message)> OnSend;
+
+ private:
+  bool open_[2] = {true, true};
+  bool outputOpen_ = true;
+};
 
 }  // namespace pel::fuzz

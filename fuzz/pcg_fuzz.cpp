@@ -46,11 +46,6 @@ DiscardingPrompts& AppPrompts() {
   return prompts;
 }
 
-Application& App() {
-  static Application app(fuzz::ScratchFolder() / "app", {}, &AppPrompts());
-  return app;
-}
-
 // Every record the open file holds is of its slot's form: the record size
 // of its bank (MOSS programs in bank F and only there) and its part's rule;
 // the bank chunks no list shows (the GM banks) by their part's rule too.
@@ -200,26 +195,24 @@ void CheckGlobalRoads(Application& app, PcgManager& manager) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  Application& app = App();
   fuzz::ClearScratchFolder();
   const std::filesystem::path path = fuzz::ScratchFolder() / "file.pcg";
   fuzz::WriteFile(path, text);
 
   for (const int model : {1, 4}) {
-    // The program restarts for another model: the editor's image starts
-    // empty for each, as a fresh start's does before the store is read, and
-    // so is made for the model chosen.
+    // Each model is served by a run of its own; the editor's image starts
+    // empty for each input, as a fresh start's does before the store is read.
+    Application& app = fuzz::ModelApp(model, AppPrompts());
     TritonImage& image = app.Image();
     for (int b = 0; b < TritonImage::kProgramBanks; ++b) image.DropProgramBank(b);
     for (int b = 0; b < TritonImage::kCombiBanks; ++b) image.DropCombiBank(b);
     image.DropDrumKits();
     image.DropPatterns();
     image.DropGlobal();
-    app.ChooseModel(fuzz::ModelCodeOf(model), fuzz::IsExtremeOf(model));
     PEL_FUZZ_CHECK(image.TakeWhole(TritonImage(app.Profile(), RecordWidth::Model)).empty());
     PcgManager manager(app);
     PcgFileDocument& file = manager.File();
-    // The file of the round before was changed: the open asks for it first.
+    // A file an earlier input changed: the open asks for it first.
     const bool changed = file.IsChanged();
     const int questions = AppPrompts().Questions;
     const bool opened = manager.OpenPcgFile(path.string());

@@ -23,30 +23,6 @@ namespace {
 
 using namespace pel;
 
-class CapturingSystem : public MidiSystem {
- public:
-  std::vector<std::string> InputDevices() override { return {"In", "Keyboard"}; }
-  std::vector<std::string> OutputDevices() override { return {"Out"}; }
-  void OpenInput(MidiInput which, int) override { open_[which] = true; }
-  void CloseInput(MidiInput which) override { open_[which] = false; }
-  bool IsInputOpen(MidiInput which) const override { return open_[which]; }
-  void OpenOutput(int) override { outputOpen_ = true; }
-  void CloseOutput() override { outputOpen_ = false; }
-  bool IsOutputOpen() const override { return outputOpen_; }
-  void Send(const Bytes& message) override {
-    if (!message.empty() && static_cast<unsigned char>(message[0]) == 0xF0 && !PassingThrough)
-      PEL_FUZZ_CHECK(fuzz::IsCleanSysEx(message));
-    ++Sent;
-  }
-  // The keyboard's own SysEx is passed on as it came: not the program's answer.
-  bool PassingThrough = false;
-  int Sent = 0;
-
- private:
-  bool open_[2] = {true, true};
-  bool outputOpen_ = true;
-};
-
 // Splits a byte stream into messages as a MIDI input delivers them: F0 up to
 // and including F7 (or the end), or a status byte with the data bytes after it.
 std::vector<Bytes> SplitStream(std::string_view s) {
@@ -93,7 +69,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::CountingPrompts prompts;
   Application app(fuzz::ScratchFolder(), [] { return std::make_unique<ManualTimer>(); }, &prompts);
   app.ChooseModel(fuzz::ModelCodeOf(model), fuzz::IsExtremeOf(model));
-  CapturingSystem system;
+  // Every SysEx message the program sends in answer is whole and clean; the
+  // keyboard's own is passed on as it came, not the program's answer.
+  fuzz::FakeMidiSystem system;
+  bool passingThrough = false;
+  system.OnSend = [&passingThrough](const Bytes& message) {
+    if (!message.empty() && static_cast<unsigned char>(message[0]) == 0xF0 && !passingThrough)
+      PEL_FUZZ_CHECK(fuzz::IsCleanSysEx(message));
+  };
   app.Ports().Attach(&system);
   app.RunFlags().OfflineMode = false;
 
@@ -101,9 +84,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const Bytes& m : SplitStream(stream)) {
     const bool keyboard = inputs == 1 || (inputs == 2 && k++ % 2 == 1);
     if (keyboard) {
-      system.PassingThrough = true;
+      passingThrough = true;
       app.Ports().OnKeyboardMessage(m);
-      system.PassingThrough = false;
+      passingThrough = false;
     } else {
       app.Ports().OnInstrumentMessage(m);
     }

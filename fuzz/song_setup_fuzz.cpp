@@ -9,14 +9,12 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace pel;
   static fuzz::CountingPrompts prompts;
-  static Application app(fuzz::ScratchFolder() / "app", {}, &prompts);
   fuzz::Input in(data, size);
-  const int model = in.Byte();
+  Application& app = fuzz::ModelApp(in.Byte(), prompts);
   const std::string_view text = in.Rest();
   const std::filesystem::path path = fuzz::ScratchFolder() / "setup.tsq";
   fuzz::WriteFile(path, text);
 
-  app.ChooseModel(fuzz::ModelCodeOf(model), fuzz::IsExtremeOf(model));
   if (!ReadSongSetupFile(path, app.Song(), prompts)) return 0;
   const Bytes written = SerializeSongSetup(app.Profile(), *app.State().Combi.SongSetupEditBuffer);
   PEL_FUZZ_CHECK(!written.empty() && text.substr(0, written.size()) == written);

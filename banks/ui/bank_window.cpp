@@ -1062,28 +1062,7 @@ void BankWindow::PopupCopy() {
   }
 }
 
-void BankWindow::PopupPaste() {
-  // The copy in the slot's form: what the slot then holds is what the
-  // instrument gets.
-  const Bytes record = PastedRecordFor(popupBank_, popupNumber_);
-  if (record.empty() || !MayReplaceSlot(app_, model_.Kind(), SlotRoad::Paste, popupBank_, popupNumber_)) return;
-  model_.SendSlot(record, popupBank_, popupNumber_);
-  CurrentSlotReplaced(app_, model_.Kind(), popupBank_, popupNumber_);
-}
-
-Bytes BankWindow::PastedRecordFor(int bank, int number) {
-  std::string why;
-  Bytes record = model_.PasteRecord(bank, &why);
-  // The slot's bank decides through the image's gate, before anything is sent.
-  if (!record.empty())
-    why = model_.Programs() ? app_.Image().ProgramFault(bank, record) : app_.Image().CombiFault(bank, record);
-  if (!why.empty()) {
-    app_.Ui().ShowMessage("Not pasted into " + ImageSlotName(app_.Profile(), model_.Programs(), bank, number) + ": " +
-                          why + ".");
-    return {};
-  }
-  return record;
-}
+void BankWindow::PopupPaste() { PasteIntoSlot(app_, model_, PasteRoad::SlotPopup, popupBank_, popupNumber_); }
 
 void BankWindow::PopupSave() {
   const Bytes record = model_.ImageRecord(popupShownBank_, popupNumber_);
@@ -1165,18 +1144,7 @@ void BankWindow::CopyCurrent() {
     CopyCombiToBuffer(app_, {}, 0);
 }
 
-void BankWindow::PasteCurrent() {
-  const int bank = CurrentBank(), number = CurrentNumber();
-  // The copy in the slot's form (a combination copied with its programs as
-  // its bare record) goes into the current slot, and the edit buffer and the
-  // instrument's current program (combination) take what the slot then holds.
-  const Bytes record = PastedRecordFor(bank, number);
-  if (record.empty() || !MayReplaceSlot(app_, model_.Kind(), SlotRoad::Paste, bank, number)) return;
-  if (!(model_.Programs() ? app_.Image().PutProgram(bank, number, record) : app_.Image().PutCombi(bank, number, record))
-           .empty())
-    return;
-  SlotReplaced(app_, model_.Kind(), bank, number);
-}
+void BankWindow::PasteCurrent() { PasteIntoSlot(app_, model_, PasteRoad::CurrentSlot, CurrentBank(), CurrentNumber()); }
 
 void BankWindow::InitializeCurrent() {
   const int bank = CurrentBank(), number = CurrentNumber();

@@ -267,9 +267,6 @@ class BankWindow : public QMainWindow, public FrameWindow {
   int CurrentNumber() const;
   void ShowWindowOfId(WindowId id);
   std::string& BankFilePath();
-  // The copy buffer's record for a paste into a slot, in the slot's form and
-  // taken by its bank's gate; empty, having said why once, when it has none.
-  Bytes PastedRecordFor(int bank, int number);
 
   QWidget* body_ = nullptr;
   BankPanel* curSndT_ = nullptr;

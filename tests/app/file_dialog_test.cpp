@@ -188,7 +188,8 @@ TEST_F(FileDialogFlow, SingleProgramLoadSaysWhyAndAsksAgainUntilAFileIsTaken) {
                                       damagedFile.string() +
                                           "\nThis file cannot be loaded: the type of insert effect 2 is 117 (effect "
                                           "types run to 102).",
-                                      "This File is Empty!\nNot loaded.", FileUnreadableMessage(missing)}));
+                                      empty.string() + "\nThis File is Empty!\nNot loaded.",
+                                      FileUnreadableMessage(missing)}));
   // Cancelled at the second showing.
   chooser.Shown.clear();
   prompts.Messages.clear();

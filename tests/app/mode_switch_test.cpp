@@ -17,8 +17,8 @@ using test::FakeWindowSet;
 
 class ModeSwitchTest : public ::testing::Test {
  protected:
-  ModeSwitchTest() : app(dir.path()) {
-    app.ChooseModel(kModelTritonStudio, false);
+  explicit ModeSwitchTest(int model = kModelTritonStudio) : app(dir.path()) {
+    app.ChooseModel(model, false);
     app.Modes().SendModeChange = [this](int mode) { sent.push_back(mode); };
     app.Modes().ShowTools = [this](const ModeTools& t) { tools.push_back(t); };
   }
@@ -130,8 +130,14 @@ TEST_F(ModeSwitchTest, GlobalModeHidesButKeepsTheMode) {
   EXPECT_TRUE(With(windows.Log.Calls, "MeShow").empty());
 }
 
-TEST_F(ModeSwitchTest, TheLeGlobalModeIsSix) {
-  app.ChooseModel(kModelTritonLE, false);
+// The same table on an application serving the Triton LE.
+class LeModeSwitchTest : public ModeSwitchTest {
+ protected:
+  LeModeSwitchTest() : ModeSwitchTest(kModelTritonLE) {}
+};
+
+TEST_F(LeModeSwitchTest, TheGlobalModeIsSix) {
+  ASSERT_TRUE(app.Profile().IsLE());
   mode() = m().Program;
   app.Modes().SetMode(6);
   EXPECT_EQ(mode(), m().Program);

@@ -134,11 +134,18 @@ TEST(SettingsFile, ChosenModelIsWrittenBack) {
   bool extreme = false;
   EXPECT_EQ(again.ModelFromSettings(&extreme), kModelTritonStudio);
   EXPECT_TRUE(extreme);
-  // The start model stays after a later model change during the run.
+  // A later set-up during the run changes nothing: the model served, the
+  // start model and the model the settings name stay.
   app.ChooseModel(kModelTritonLE, false);
   EXPECT_EQ(app.State().StartModelCode, kModelTritonStudio);
   EXPECT_TRUE(app.State().StartIsExtreme);
-  EXPECT_EQ(app.Profile().ModelCode, kModelTritonLE);
+  EXPECT_EQ(app.Profile().ModelCode, kModelTritonStudio);
+  EXPECT_TRUE(app.Profile().IsExtreme);
+  ASSERT_TRUE(app.WriteSettingsFile());
+  Application third(dir.path());
+  third.ReadSettingsAndRecentFiles();
+  EXPECT_EQ(third.ModelFromSettings(&extreme), kModelTritonStudio);
+  EXPECT_TRUE(extreme);
 }
 
 TEST(SettingsFile, RecentFiles) {

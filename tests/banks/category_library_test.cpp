@@ -222,11 +222,11 @@ TEST(CategoryLibrary, TheGateTakesOnlyRecordsOfTheLibrarysForm) {
   EXPECT_EQ(programs.TotalCount(), 2);
 }
 
-// A category library holding a record its reader would not take back is not
-// saved: the message names the record, the file stays as it was and the
-// library stays changed. The library outlives a model change, so records
-// filed for one model are kept when another is served.
-TEST(CategoryLibrary, ALibraryHoldingARecordItsReaderWouldNotTakeBackIsNotSaved) {
+// A category library keeps the form of the model the run serves: a model
+// set up again in mid-run changes nothing, a program of the Triton LE's form
+// offered then comes in widened to the library's own, and the library saves
+// and loads back whole, every record of its form.
+TEST(CategoryLibrary, ALibraryKeepsTheFormOfTheModelServedAndSavesWhole) {
   LibraryFixture f;
   CategoryLibrary& lib = f.programs();
   Bytes kept = f.Program(1, 2);
@@ -235,18 +235,21 @@ TEST(CategoryLibrary, ALibraryHoldingARecordItsReaderWouldNotTakeBackIsNotSaved)
   f.SaveAs(lib, "lib.tlp");
   f.app.ChooseModel(kModelTritonLE, false);
   f.NameCategories();
-  Bytes le = f.Program(2, 2);
+  ASSERT_EQ(f.app.Profile().ModelCode, kModelTriton);
+  Bytes le;
+  ASSERT_EQ(ConvertProgramRecord(f.Program(2, 2, "LE Program"), form::kLeProgram, le), "");
   ASSERT_EQ(lib.AddToCategory(le, lib.BoxPolicy()).Result, FilingResult::Filed);
+  ASSERT_EQ(lib.Count(2), 2);
+  for (int row = 0; row < 2; ++row) EXPECT_EQ(lib.Categories()[2][static_cast<std::size_t>(row)].size(), std::size_t{form::kProgram});
   ASSERT_TRUE(lib.IsChanged());
   f.prompts.Messages.clear();
-  EXPECT_FALSE(lib.FileCommands().Save());
-  EXPECT_EQ(f.prompts.Messages,
-            std::vector<std::string>{path.string() +
-                                     "\nThe library is not saved: program 1 of the category PrgCat2 (540 bytes) is "
-                                     "not a whole record of the Triton LE.\nIts own Load would refuse that file. The "
-                                     "library keeps its changes."});
-  EXPECT_EQ(fs::file_size(path), 540u);
-  EXPECT_TRUE(lib.IsChanged());
+  EXPECT_TRUE(lib.FileCommands().Save());
+  EXPECT_TRUE(f.prompts.Messages.empty());
+  EXPECT_EQ(fs::file_size(path), 2u * form::kProgram);
+  EXPECT_FALSE(lib.IsChanged());
+  CategoryLibrary back(f.app, CategoryLibraryKind::Programs);
+  ASSERT_TRUE(back.FileCommands().ImportFile(path.string()));
+  EXPECT_EQ(back.BytesToSave(), lib.BytesToSave());
 }
 
 TEST(CategoryLibrary, CombinationsAreFiledWithTheirPrograms) {

@@ -5,12 +5,16 @@
 #include <functional>
 
 #include "app/initial_records.h"
+#include "app/record_forms.h"
 #include "drums_arp_global/drum_kit_records.h"
 #include "effects/effect_system.h"
 #include "app/triton_image.h"
 #include "banks/bank_window_model.h"
+#include "banks/slot_writes.h"
+#include "combi/combi_editor.h"
 #include "files/combi_with_programs.h"
 #include "midi/sysex_messages.h"
+#include "moss/moss_library.h"
 #include "program/program_editor.h"
 #include "support/records.h"
 #include "support/standin_session.h"
@@ -99,6 +103,66 @@ TEST(CopyBuffers, ACopyNowDropsAPendingMossRequest) {
   s.app.State().Transfers.PendingReceiveAction = 3;
   CopyProgramToBuffer(s.app, MakeInitialProgram(kModelTriton), 0);
   EXPECT_EQ(s.app.State().Transfers.PendingReceiveAction, 0);
+}
+
+// A copy refused while the copy of bank F's current program waits for the
+// instrument ends that wait too: the refusal is said once, and the answer
+// that comes later is the current program, no copy. A copy ends only the
+// wait of a copy: the MOSS library's Add Current still takes its answer.
+TEST(CopyBuffers, ACopyRefusedEndsAPendingMossRequestToo) {
+  test::StandInSession s;
+  s.app.State().Edit.CurrentProgramBank = kMossBank;
+  s.standIn.CurrentProgram = test::WithName(MakeInitialMossProgram(), "On Board");
+  CopyProgramToBuffer(s.app, "", 0);
+  ASSERT_EQ(s.SentWith(0x10).size(), 1u);
+  ASSERT_EQ(s.app.State().Transfers.PendingReceiveAction, 3);
+  Bytes bad = test::FormedProgram(form::kProgram, 1);
+  rec::Set(bad, 57, 120);  // insert effect 2's type
+  s.prompts.Messages.clear();
+  EXPECT_FALSE(CopyProgramToBuffer(s.app, bad, 0));
+  EXPECT_EQ(s.app.State().Transfers.PendingReceiveAction, 0);
+  s.Pump();
+  const CopyBuffers& b = s.app.State().Copies;
+  EXPECT_FALSE(b.Moss().Filled());
+  EXPECT_FALSE(b.Programs().Filled());
+  EXPECT_EQ(s.app.Program().BuildCurrentProgram(), s.standIn.CurrentProgram);
+  EXPECT_EQ(s.prompts.Messages, std::vector<std::string>{"This program was not copied: the type of insert effect 2 "
+                                                         "is 120 (effect types run to 102)."});
+
+  s.app.MossLib().AddCurrentProgram();
+  ASSERT_EQ(s.app.State().Transfers.PendingReceiveAction, 2);
+  EXPECT_TRUE(CopyProgramToBuffer(s.app, test::FormedProgram(form::kProgram, 2), 0));
+  EXPECT_EQ(s.app.State().Transfers.PendingReceiveAction, 2);
+  s.Pump();
+  EXPECT_EQ(s.app.MossLib().TotalCount(), 1);
+}
+
+// A copy of nothing leaves the buffers unfilled: the program or combination
+// being edited when none is says so; rows that are all empty copy nothing.
+TEST(CopyBuffers, ACopyOfNothingFillsNoBuffer) {
+  test::StandInSession s;
+  ASSERT_TRUE(s.app.Program().BuildCurrentProgram().empty());
+  ASSERT_TRUE(s.app.Combi().BuildCurrentCombi().empty());
+  const CopyBuffers& b = s.app.State().Copies;
+  EXPECT_FALSE(CopyProgramToBuffer(s.app, "", 0));
+  EXPECT_FALSE(CopyCombiToBuffer(s.app, "", 0));
+  EXPECT_FALSE(CopyDrumKitToBuffer(s.app, "", 0));
+  EXPECT_EQ(s.prompts.Messages, (std::vector<std::string>{"This program was not copied: no program is being edited.",
+                                                          "This combination was not copied: no combination is being "
+                                                          "edited.",
+                                                          "This drum kit was not copied: there is nothing to copy."}));
+  s.prompts.Messages.clear();
+  EXPECT_FALSE(CopyProgramsToBuffer(s.app, {Bytes(), Bytes()}));
+  EXPECT_FALSE(CopyCombisToBuffer(s.app, {Bytes(), Bytes()}));
+  EXPECT_FALSE(CopyDrumKitsToBuffer(s.app, {Bytes()}));
+  EXPECT_TRUE(s.prompts.Messages.empty());
+  for (const SlottedCopyBuffer* buffer : {&b.Programs(), &b.Moss(), &b.Combis(), &b.DrumKits()}) {
+    EXPECT_FALSE(buffer->Filled());
+    EXPECT_EQ(buffer->Count(), 0);
+  }
+  const BankWindowModel programs(s.app, BankKind::Programs), combis(s.app, BankKind::Combis);
+  EXPECT_FALSE(programs.PopupFor(0, 0).PasteEnabled);
+  EXPECT_FALSE(combis.PopupFor(0, 0).PasteEnabled);
 }
 
 TEST(CopyBuffers, CombinationsWithTheirPrograms) {
@@ -260,6 +324,27 @@ TEST(CopyBuffers, APasteTakesNothingFromAnEmptyBuffer) {
   CopyProgramToBuffer(s.app, p, 0);
   EXPECT_EQ(programs.PasteRecord(0), p);
   EXPECT_TRUE(programs.PasteRecord(kMossBank).empty());  // bank F takes the MOSS buffer
+}
+
+// Rows copied whose first was empty give a slot nothing to paste: the bank
+// windows' paste (the slot popup's, and the current slot's by Ctrl+V) offers
+// none, says nothing and leaves the slot as it was.
+TEST(CopyBuffers, RowsCopiedWithAnEmptyFirstPasteNothingIntoASlot) {
+  test::StandInSession s;
+  BankWindowModel programs(s.app, BankKind::Programs), combis(s.app, BankKind::Combis);
+  ASSERT_TRUE(CopyProgramsToBuffer(s.app, {Bytes(), test::FormedProgram(form::kProgram, 1)}));
+  ASSERT_TRUE(CopyCombisToBuffer(s.app, {Bytes(), test::FormedCombi(form::kCombi, 1)}));
+  const Bytes program = s.app.Image().Program(1, 5), combi = s.app.Image().Combi(1, 5);
+  s.prompts.Messages.clear();
+  for (BankWindowModel* model : {&programs, &combis}) {
+    EXPECT_TRUE(model->PasteRecord(1).empty());
+    EXPECT_FALSE(model->PopupFor(1, 5).PasteEnabled);
+    for (const PasteRoad road : {PasteRoad::SlotPopup, PasteRoad::CurrentSlot})
+      EXPECT_FALSE(PasteIntoSlot(s.app, *model, road, 1, 5));
+  }
+  EXPECT_TRUE(s.prompts.Messages.empty());
+  EXPECT_EQ(s.app.Image().Program(1, 5), program);
+  EXPECT_EQ(s.app.Image().Combi(1, 5), combi);
 }
 
 }  // namespace

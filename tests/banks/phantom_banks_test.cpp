@@ -340,7 +340,7 @@ TEST(PhantomBanks, LoadRefusesOtherFilesAndAsksAgain) {
   EXPECT_EQ(f.prompts.Messages,
             (std::vector<std::string>{wrong.string() + "\nThis file is not a combination bank of the " +
                                           f.app.Profile().ModelName + " (it is 1000 bytes long).\nNot loaded.",
-                                      "This File is Empty!\nNot loaded."}));
+                                      empty.string() + "\nThis File is Empty!\nNot loaded."}));
   // The bank keeps its name and content.
   EXPECT_EQ(f.cmb().ListEntry(0), "combi Bank 000");
   EXPECT_EQ(f.cmb().BankFile(0), "");

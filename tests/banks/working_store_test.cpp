@@ -271,9 +271,10 @@ TEST(WorkingStore, ApplicationWritesUnderTheStartModelAndReportsFailures) {
   LoadExbBanksFromStore(app.WorkingFolder(), app.Profile(), app.Image());
   LoadWorkingStore(app);
   prompts.Messages.clear();
-  // Another model set up later in the run moves neither the store nor the
-  // form of the image, which holds records.
+  // Another model set up later in the run changes nothing: neither the model
+  // served, nor the store, nor the form of the image.
   app.ChooseModel(kModelTritonLE, false);
+  EXPECT_EQ(app.Profile().ModelCode, kModelTritonStudio);
   ASSERT_TRUE(SaveStoreAtExit(app));
   EXPECT_TRUE(fs::exists(dir.path() / "tstprg5.dat"));
   EXPECT_EQ(fs::file_size(dir.path() / "tstprg5.dat"), 77312u);
@@ -285,9 +286,7 @@ TEST(WorkingStore, ApplicationWritesUnderTheStartModelAndReportsFailures) {
   EXPECT_TRUE(prompts.Messages.empty());
 
   // A folder that cannot be written: the old files stay, and the failure
-  // names what did not reach the store and every file, with why. (Back on
-  // the Triton Studio, whose records the editor's image holds.)
-  app.ChooseModel(kModelTritonStudio, false);
+  // names what did not reach the store and every file, with why.
   Bytes before;
   ASSERT_TRUE(ReadWholeFile(dir.path() / "tstprg0.dat", before));
   ASSERT_EQ(app.Image().PutProgram(0, 0, FormedProgram(540, 1)), "");

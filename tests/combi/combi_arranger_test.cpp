@@ -160,7 +160,7 @@ TEST_F(CombiArrangerTest, ArrangementFilesRoundTripAndRefuseBrokenBlocks) {
   EXPECT_TRUE(Load_Arr_Files(empty, p, prompts).empty());
   EXPECT_TRUE(Load_Arr_Files(broken, p, prompts).empty());
   EXPECT_EQ(prompts.Messages,
-            (std::vector<std::string>{"This File is Empty!\nNot loaded.",
+            (std::vector<std::string>{empty.string() + "\nThis File is Empty!\nNot loaded.",
                                       broken.string() + "\nThis file is not a combination arrangement of the " +
                                           p.ModelName + ".\nNot loaded."}));
 }

@@ -103,7 +103,7 @@ TEST_P(SongSetupFileTest, SyxNamesShortOrOtherFormFilesAndCancelChangeNothing) {
   const fs::path empty = dir.path() / "empty.tsq";
   ASSERT_TRUE(WriteWholeFile(empty, ""));
   EXPECT_FALSE(ReadSongSetupFile(empty, app.Song(), prompts));
-  EXPECT_EQ(prompts.Messages.back(), "This File is Empty!\nNot loaded.");
+  EXPECT_EQ(prompts.Messages.back(), empty.string() + "\nThis File is Empty!\nNot loaded.");
   EXPECT_FALSE(ReadSongSetupFile(dir.path() / "missing.tsq", app.Song(), prompts));
   chooser.Answers = {std::nullopt};
   EXPECT_FALSE(LoadSongSetupFile(app.FileDialogs(), prompts, app.Song()));

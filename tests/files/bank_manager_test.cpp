@@ -89,7 +89,7 @@ TEST_F(BankManagerTest, AnEmptyFileDroppedOnTheKitGridSaysSoAndChangesNothing) {
   manager.LoadDroppedFile(path.string(), 2);
   EXPECT_EQ(Kits(manager.Image()), Kits(before));
   EXPECT_EQ(manager.Image().DrumKitTitle, before.DrumKitTitle);
-  EXPECT_EQ(prompts.Messages, std::vector<std::string>{"This File is Empty!\nNot loaded."});
+  EXPECT_EQ(prompts.Messages, std::vector<std::string>{path.string() + "\nThis File is Empty!\nNot loaded."});
   EXPECT_EQ(refreshes, 0);
 }
 

@@ -258,7 +258,7 @@ TEST_F(PartFiles, AWholeImageFileThatIsNotTakenSaysWhy) {
   const Case cases[] = {{"missing.tri", ImageFileRead::Missing, FileUnreadableMessage(Path("missing.tri"))},
                         {"folder.tri", ImageFileRead::Unreadable, FileUnreadableMessage(Path("folder.tri"))},
                         {"fifo.tri", ImageFileRead::Unreadable, FileUnreadableMessage(Path("fifo.tri"))},
-                        {"empty.tri", ImageFileRead::Empty, "This File is Empty!\nNot loaded."},
+                        {"empty.tri", ImageFileRead::Empty, Path("empty.tri") + "\nThis File is Empty!\nNot loaded."},
                         {"odd.tri", ImageFileRead::NotSupported, "This File is not supported!\nNot loaded."},
                         {"cut.pcg", ImageFileRead::CutShort,
                          "This PCG File is cut short!\nThe file ends inside Program Bank C: 3 of its 128 programs "
@@ -304,7 +304,7 @@ TEST_F(PartFiles, AFileOfNoBytesIsRefusedForEveryPart) {
       prompts.Messages.clear();
       const int bank = kind == kKindMossBankLoad ? kMossBank : 1;
       EXPECT_FALSE(ReadPartFile(app, *image, bank, kind, empty));
-      EXPECT_EQ(prompts.Messages, std::vector<std::string>{"This File is Empty!\nNot loaded."});
+      EXPECT_EQ(prompts.Messages, std::vector<std::string>{empty + "\nThis File is Empty!\nNot loaded."});
       EXPECT_TRUE(Contents(*image) == Contents(before));
       EXPECT_EQ(image->DrumKitTitle, before.DrumKitTitle);
       EXPECT_EQ(image->PatternTitle, before.PatternTitle);

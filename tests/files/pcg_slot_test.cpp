@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 #include "app/application.h"
 #include "app/bank_files.h"
@@ -77,10 +78,15 @@ std::vector<int> ChecksumsOf(const Bytes& text, std::vector<int>* stored) {
 
 class PcgFiles : public ::testing::Test {
  protected:
+  // Sets up the model served. The model holds for a run: a test of several
+  // models serves each in an application of its own, as each start does.
   void Model(int code, bool extreme = false) {
-    app.ChooseModel(code, extreme);
-    app.FileDialogs().SetChooser(&chooser);
+    if (modelChosen_) served_ = std::make_unique<Application>(dir.path(), TimerFactory{}, &prompts);
+    modelChosen_ = true;
+    app().ChooseModel(code, extreme);
+    app().FileDialogs().SetChooser(&chooser);
   }
+  Application& app() { return *served_; }
   std::string Path(const std::string& name) const { return (dir.path() / name).string(); }
   Bytes Read(const std::string& path) const {
     Bytes text;
@@ -90,8 +96,11 @@ class PcgFiles : public ::testing::Test {
 
   test::TempDir dir;
   RecordingPrompts prompts;
-  Application app{dir.path(), {}, &prompts};
   ScriptedFileChooser chooser;
+
+ private:
+  std::unique_ptr<Application> served_ = std::make_unique<Application>(dir.path(), TimerFactory{}, &prompts);
+  bool modelChosen_ = false;
 };
 
 TEST_F(PcgFiles, RealFilesOpenAndSaveUnchangedByteForByte) {
@@ -99,7 +108,7 @@ TEST_F(PcgFiles, RealFilesOpenAndSaveUnchangedByteForByte) {
   for (const char* name : {"Factory_Triton.PCG", "Factory_TritonExtreme.PCG", "GUITAR.PCG"}) {
     const auto path = test::InstrumentFile(name);
     if (path.empty()) GTEST_SKIP() << name << " is absent";
-    PcgManager manager(app);
+    PcgManager manager(app());
     ASSERT_TRUE(manager.OpenPcgFile(path.string())) << name;
     manager.BnComClick(4);  // a bank every file holds
     chooser.Answers.push_back(Path(std::string("saved-") + name));
@@ -112,7 +121,7 @@ TEST_F(PcgFiles, RealFilesOpenAndSaveUnchangedByteForByte) {
 TEST_F(PcgFiles, PastingOneProgramChangesOnlyItsRecordAndItsChecksum) {
   PEL_REQUIRE_INSTRUMENT_FILE(path, "Factory_Triton.PCG");
   Model(kModelTriton);
-  PcgManager manager(app);
+  PcgManager manager(app());
   ASSERT_TRUE(manager.OpenPcgFile(path.string()));
   manager.Copy(0, {1}, 1);
   manager.Paste(0, 0);
@@ -120,7 +129,7 @@ TEST_F(PcgFiles, PastingOneProgramChangesOnlyItsRecordAndItsChecksum) {
   ASSERT_TRUE(manager.SavePcgPart(kPcgPartFile));
   const Bytes before = Read(path.string()), after = Read(Path("pasted.pcg"));
   ASSERT_EQ(before.size(), after.size());
-  const PcgSlot& s = app.PcgDocument().Records();
+  const PcgSlot& s = app().PcgDocument().Records();
   const int a000 = s.Programs.Offset[0];
   EXPECT_EQ(rec::Mid(after, a000, 540), rec::Mid(before, a000 + 540, 540));
   std::vector<int> stored;
@@ -146,7 +155,7 @@ TEST_F(PcgFiles, PastingOneProgramChangesOnlyItsRecordAndItsChecksum) {
 TEST_F(PcgFiles, ExtremeFileListsMossAndExbBanksAllKitsAndPatterns) {
   PEL_REQUIRE_INSTRUMENT_FILE(path, "Factory_TritonExtreme.PCG");
   Model(kModelTritonStudio, true);
-  PcgManager manager(app);
+  PcgManager manager(app());
   ASSERT_TRUE(manager.OpenPcgFile(path.string()));
   const PcgManager::Contents c = manager.PcgContents();
   EXPECT_NE(c.Programs.find("Program MOSS Bank  (128)\n"), std::string::npos);
@@ -159,7 +168,7 @@ TEST_F(PcgFiles, ExtremeFileListsMossAndExbBanksAllKitsAndPatterns) {
   EXPECT_NE(c.PatternsAndGlobal.find("Global Data"), std::string::npos);
   // The MOSS bank: 604-byte programs, never saved in SysEx form.
   manager.BnComClick(kPcgMossBankIndex);
-  EXPECT_EQ(GetPcgProgram(app.PcgDocument().Records(), 0).size(), 604u);
+  EXPECT_EQ(GetPcgProgram(app().PcgDocument().Records(), 0).size(), 604u);
   chooser.Answers.push_back(Path("moss.syx"));
   EXPECT_FALSE(manager.SavePcgPart(kPcgPartProgramBank));
   EXPECT_EQ(prompts.Messages.back(), kPcgMossSyxMessage);
@@ -170,9 +179,9 @@ TEST_F(PcgFiles, ExtremeFileListsMossAndExbBanksAllKitsAndPatterns) {
 TEST_F(PcgFiles, GuitarFileHoldsBankEOnly) {
   PEL_REQUIRE_INSTRUMENT_FILE(path, "GUITAR.PCG");
   Model(kModelTriton);
-  PcgManager manager(app);
+  PcgManager manager(app());
   ASSERT_TRUE(manager.OpenPcgFile(path.string()));
-  const PcgSlot& s = app.PcgDocument().Records();
+  const PcgSlot& s = app().PcgDocument().Records();
   for (int i = 0; i < kPcgBankIndexes; ++i) EXPECT_EQ(s.Programs.Present[static_cast<std::size_t>(i)], i == 4) << i;
   EXPECT_EQ(s.SelectedBank, 4);
   EXPECT_TRUE(manager.ListVisible(0));
@@ -192,22 +201,24 @@ TEST_F(PcgFiles, GuitarFileHoldsBankEOnly) {
 TEST_F(PcgFiles, BanksNoButtonReachesAreNamedOnceAndKept) {
   PEL_REQUIRE_INSTRUMENT_FILE(path, "Factory_TritonExtreme.PCG");
   Model(kModelTriton);
-  PcgManager manager(app);
-  ASSERT_TRUE(manager.OpenPcgFile(path.string()));
-  const std::string exb7 = "EXB-A, EXB-B, EXB-C, EXB-D, EXB-E, EXB-F, EXB-G";
-  EXPECT_EQ(prompts.Messages, std::vector<std::string>{"This PCG File holds banks the Triton KBD has no place for:\n"
-                                                       "Program Banks " + exb7 + "\nCombination Banks " + exb7 +
-                                                       "\nThey are not shown; the file keeps them when it is saved."});
-  EXPECT_EQ(app.PcgDocument().Records().SelectedBank, 0);
-  chooser.Answers.push_back(Path("saved.pcg"));
-  ASSERT_TRUE(manager.SavePcgPart(kPcgPartFile));
-  Bytes original = Read(path.string());
-  RecomputePcgChecksums(original);
-  EXPECT_TRUE(Read(Path("saved.pcg")) == original);
-  // On the Extreme every bank has its button.
+  {
+    PcgManager manager(app());
+    ASSERT_TRUE(manager.OpenPcgFile(path.string()));
+    const std::string exb7 = "EXB-A, EXB-B, EXB-C, EXB-D, EXB-E, EXB-F, EXB-G";
+    EXPECT_EQ(prompts.Messages, std::vector<std::string>{"This PCG File holds banks the Triton KBD has no place for:\n"
+                                                         "Program Banks " + exb7 + "\nCombination Banks " + exb7 +
+                                                         "\nThey are not shown; the file keeps them when it is saved."});
+    EXPECT_EQ(app().PcgDocument().Records().SelectedBank, 0);
+    chooser.Answers.push_back(Path("saved.pcg"));
+    ASSERT_TRUE(manager.SavePcgPart(kPcgPartFile));
+    Bytes original = Read(path.string());
+    RecomputePcgChecksums(original);
+    EXPECT_TRUE(Read(Path("saved.pcg")) == original);
+  }
+  // On the Extreme (a run of its own) every bank has its button.
   prompts.Messages.clear();
   Model(kModelTritonStudio, true);
-  PcgManager extreme(app);
+  PcgManager extreme(app());
   ASSERT_TRUE(extreme.OpenPcgFile(path.string()));
   EXPECT_TRUE(prompts.Messages.empty());
 }
@@ -264,10 +275,10 @@ TEST_F(PcgFiles, SavingOverALinkOrAReadOnlyFileKeepsThem) {
   Model(kModelTriton);
   const std::string path = Path("bank.pcg");
   ASSERT_TRUE(WriteWholeFile(path, PcgFile(Chunk("PRG1", BankChunk("PBK1", 128, 540, 0, Programs(128, 540))))));
-  PcgManager manager(app);
+  PcgManager manager(app());
   ASSERT_TRUE(manager.OpenPcgFile(path));
-  ASSERT_EQ(app.PcgDocument().PutPrograms({{3, Item(540, 77)}}), "");
-  Bytes expected = app.PcgDocument().Records().FileText;
+  ASSERT_EQ(app().PcgDocument().PutPrograms({{3, Item(540, 77)}}), "");
+  Bytes expected = app().PcgDocument().Records().FileText;
   RecomputePcgChecksums(expected);
 
   fs::create_directories(dir.path() / "kept");
@@ -345,7 +356,7 @@ TEST_F(PcgFiles, AFileCutShortIsRefusedAndTheOpenFileStays) {
   Bytes lying = PcgFile(Chunk("PRG1", BankChunk("PBK1", 43, 540, 4, Programs(43, 540, 7))));
   lying.replace(16 + 8 + 8 + 8, 4, Be32(128));
   ASSERT_TRUE(WriteWholeFile(Path("good.pcg"), good));
-  PcgManager manager(app);
+  PcgManager manager(app());
   std::string caption;
   // What the PCG Manager's caption shows of the document: its name and mark.
   manager.File().Listen(&caption, [&] { caption = manager.File().DocumentName() + manager.File().ChangedMark(); });
@@ -361,10 +372,10 @@ TEST_F(PcgFiles, AFileCutShortIsRefusedAndTheOpenFileStays) {
     prompts.Messages.clear();
     EXPECT_FALSE(manager.OpenPcgFile(Path(name)));
     EXPECT_EQ(prompts.Messages, std::vector<std::string>{message});
-    EXPECT_EQ(app.PcgDocument().Records().FileText, good);
+    EXPECT_EQ(app().PcgDocument().Records().FileText, good);
     EXPECT_EQ(manager.File().DocumentName(), Path("good.pcg"));
     EXPECT_EQ(caption, Path("good.pcg"));
-    EXPECT_FALSE(app.PcgDocument().Records().Programs.Present[4]);
+    EXPECT_FALSE(app().PcgDocument().Records().Programs.Present[4]);
   }
   // A file of another product says so once.
   Bytes other = good;
@@ -373,7 +384,7 @@ TEST_F(PcgFiles, AFileCutShortIsRefusedAndTheOpenFileStays) {
   prompts.Messages.clear();
   EXPECT_FALSE(manager.OpenPcgFile(Path("other.pcg")));
   EXPECT_EQ(prompts.Messages, std::vector<std::string>{kPcgInvalidFileMessage});
-  EXPECT_EQ(app.PcgDocument().Records().FileText, good);
+  EXPECT_EQ(app().PcgDocument().Records().FileText, good);
   manager.File().StopListening(&caption);
 }
 
@@ -383,7 +394,7 @@ TEST_F(PcgFiles, AFileCutShortIsRefusedAndTheOpenFileStays) {
 TEST_F(PcgFiles, TheFileTellsItsNameAndMarkToItsCaption) {
   Model(kModelTriton);
   ASSERT_TRUE(WriteWholeFile(Path("good.pcg"), PcgFile(Chunk("PRG1", BankChunk("PBK1", 128, 540, 0, Programs(128, 540))))));
-  PcgManager manager(app);
+  PcgManager manager(app());
   std::vector<std::string> shown;
   manager.File().Listen(&shown, [&] { shown.push_back(manager.File().DocumentName() + manager.File().ChangedMark()); });
   ASSERT_TRUE(manager.OpenPcgFile(Path("good.pcg")));
@@ -408,17 +419,17 @@ TEST_F(PcgFiles, ARefusedFileLeavesEveryPartOfTheOpenFile) {
   Model(kModelTritonStudio, true);
   const Bytes text = Read(path.string());
   ASSERT_TRUE(WriteWholeFile(Path("cut.pcg"), text.substr(0, 1500000)));
-  PcgManager manager(app);
+  PcgManager manager(app());
   ASSERT_TRUE(manager.OpenPcgFile(path.string()));
   manager.BnComClick(0);
-  const PcgSlot opened = app.PcgDocument().Records();
+  const PcgSlot opened = app().PcgDocument().Records();
   ASSERT_EQ(opened.GlobalChunkSize, 870);
   prompts.Messages.clear();
   EXPECT_FALSE(manager.OpenPcgFile(Path("cut.pcg")));
   EXPECT_EQ(prompts.Messages,
             std::vector<std::string>{"This PCG File is cut short!\nThe file ends inside Combination Bank M: 39 of its 128 "
                                      "combinations are there.\nThis file cannot be loaded."});
-  const PcgSlot& s = app.PcgDocument().Records();
+  const PcgSlot& s = app().PcgDocument().Records();
   EXPECT_EQ(s.GlobalChunkSize, 870);
   EXPECT_EQ(s.GlobalChunkDataSize, opened.GlobalChunkDataSize);
   EXPECT_TRUE(s.FileText == opened.FileText);
@@ -427,7 +438,7 @@ TEST_F(PcgFiles, ARefusedFileLeavesEveryPartOfTheOpenFile) {
   EXPECT_EQ(s.Combis.Count, opened.Combis.Count);
   EXPECT_EQ(s.Programs.Names, opened.Programs.Names);
   const Bytes global = PatternedRecord(870, 5);
-  ASSERT_EQ(app.PcgDocument().InsertGlobal(global), "");
+  ASSERT_EQ(app().PcgDocument().InsertGlobal(global), "");
   EXPECT_EQ(s.GlobalChunk, global);
 }
 
@@ -442,10 +453,10 @@ TEST_F(PcgFiles, PaddingAfterTheLastChunkIsIgnored) {
     SCOPED_TRACE(static_cast<int>(static_cast<unsigned char>(pad)));
     const Bytes padded = plain + Bytes(128, pad);
     ASSERT_TRUE(WriteWholeFile(Path("padded.pcg"), padded));
-    PcgManager manager(app);
+    PcgManager manager(app());
     ASSERT_TRUE(manager.OpenPcgFile(Path("padded.pcg")));
     EXPECT_TRUE(prompts.Messages.empty());
-    const PcgSlot& s = app.PcgDocument().Records();
+    const PcgSlot& s = app().PcgDocument().Records();
     EXPECT_TRUE(s.FileText == padded);
     for (int i = 0; i < kPcgBankIndexes; ++i) EXPECT_EQ(s.Programs.Present[static_cast<std::size_t>(i)], i == 4) << i;
     manager.BnComClick(4);
@@ -464,7 +475,7 @@ TEST_F(PcgFiles, ABankCountThatDisagreesWithItsSizeIsRefused) {
   Model(kModelTriton);
   const Bytes text = Read(path.string());
   ASSERT_EQ(rec::Mid(text, 138321, 4), Be32(128));
-  PcgManager manager(app);
+  PcgManager manager(app());
   ASSERT_TRUE(manager.OpenPcgFile(path.string()));
   for (const std::uint32_t count : {127u, 0u}) {
     SCOPED_TRACE(count);
@@ -476,7 +487,7 @@ TEST_F(PcgFiles, ABankCountThatDisagreesWithItsSizeIsRefused) {
     EXPECT_EQ(prompts.Messages, std::vector<std::string>{"This PCG File is damaged!\nProgram Bank C holds 128 programs, "
                                                          "but its header names " + std::to_string(count) +
                                                          ".\nThis file cannot be loaded."});
-    EXPECT_TRUE(app.PcgDocument().Records().FileText == text);
+    EXPECT_TRUE(app().PcgDocument().Records().FileText == text);
     EXPECT_EQ(manager.File().DocumentName(), path.string());
   }
 }
@@ -513,8 +524,8 @@ TEST_F(PcgFiles, EveryWriteOfTheGateRefusesARecordOfAnotherForm) {
                              Chunk("ARP1", BankChunk("ABK1", 16, 320, 0, Programs(16, 320))) +
                              Chunk("GLB1", PatternedRecord(850, 1)));
   ASSERT_TRUE(WriteWholeFile(Path("gate.pcg"), text));
-  PcgFileDocument& file = app.PcgDocument();
-  PcgManager manager(app);
+  PcgFileDocument& file = app().PcgDocument();
+  PcgManager manager(app());
   int told = 0;
   file.Listen(&told, [&] { ++told; });
 
@@ -679,9 +690,9 @@ TEST(PcgSlotIndex, AFileHoldingARecordThatBreaksItsRuleIsRefused) {
 TEST_F(PcgFiles, TheFactoryFileWithAnEffectTypeOfNoTritonIsRefused) {
   PEL_REQUIRE_INSTRUMENT_FILE(path, "Factory_Triton.PCG");
   Model(kModelTriton);
-  PcgManager manager(app);
+  PcgManager manager(app());
   ASSERT_TRUE(manager.OpenPcgFile(path.string()));
-  const Bytes opened = app.PcgDocument().Records().FileText;
+  const Bytes opened = app().PcgDocument().Records().FileText;
   const Bytes bad = test::WithPcgItemByte(opened, "PBK1", 0, 0, kInsertEffect1Type, 120);
   ASSERT_FALSE(bad == opened);
   ASSERT_TRUE(WriteWholeFile(Path("Factory_Triton.PCG"), bad));
@@ -690,9 +701,9 @@ TEST_F(PcgFiles, TheFactoryFileWithAnEffectTypeOfNoTritonIsRefused) {
   EXPECT_EQ(prompts.Messages, std::vector<std::string>{"This PCG File is damaged!\nProgram Bank A, A000: the type of insert "
                                                        "effect 1 is 120 (effect types run to 102).\nThis file cannot be "
                                                        "loaded."});
-  EXPECT_TRUE(app.PcgDocument().Records().FileText == opened);
-  EXPECT_EQ(app.PcgDocument().DocumentName(), path.string());
-  EXPECT_FALSE(app.PcgDocument().IsChanged());
+  EXPECT_TRUE(app().PcgDocument().Records().FileText == opened);
+  EXPECT_EQ(app().PcgDocument().DocumentName(), path.string());
+  EXPECT_FALSE(app().PcgDocument().IsChanged());
 }
 
 // A changed file is asked for by every road that replaces it: the document's
@@ -703,8 +714,8 @@ TEST_F(PcgFiles, OpeningOverAChangedFileAsksFirst) {
   ASSERT_TRUE(WriteWholeFile(Path("one.pcg"), PcgFile(Chunk("PRG1", BankChunk("PBK1", 128, 540, 0, Programs(128, 540))))));
   const Bytes two = PcgFile(Chunk("PRG1", BankChunk("PBK1", 128, 540, 1, Programs(128, 540, 5))));
   ASSERT_TRUE(WriteWholeFile(Path("two.pcg"), two));
-  PcgManager manager(app);
-  PcgFileDocument& file = app.PcgDocument();
+  PcgManager manager(app());
+  PcgFileDocument& file = app().PcgDocument();
   const std::function<bool()> roads[] = {[&] { return manager.OpenPcgFile(Path("two.pcg")); },
                                          [&] { return file.Open(Path("two.pcg"), two); }};
   for (const auto& open : roads) {
@@ -794,15 +805,15 @@ TEST_F(PcgFiles, PastingThreeProgramsAtRow126WritesTwo) {
   Model(kModelTriton);
   const std::string path = Path("three.pcg");
   ASSERT_TRUE(WriteWholeFile(path, PcgFile(Chunk("PRG1", BankChunk("PBK1", 128, 540, 0, Programs(128, 540))))));
-  PcgManager manager(app);
+  PcgManager manager(app());
   ASSERT_TRUE(manager.OpenPcgFile(path));
   EXPECT_EQ(manager.CopyCaption(0, {0, 1, 2, 3, 4}),
             "&Copy " + manager.ListItems(0)[0] + "..." + manager.ListItems(0)[4]);
   manager.Copy(0, {10, 11, 12}, 10);
-  EXPECT_EQ(app.State().Copies.Programs().Count(), 3);
-  const Bytes before = app.PcgDocument().Records().FileText;
+  EXPECT_EQ(app().State().Copies.Programs().Count(), 3);
+  const Bytes before = app().PcgDocument().Records().FileText;
   manager.Paste(0, 126);
-  const PcgSlot& s = app.PcgDocument().Records();
+  const PcgSlot& s = app().PcgDocument().Records();
   EXPECT_EQ(GetPcgProgram(s, 126), Item(540, 10));
   EXPECT_EQ(GetPcgProgram(s, 127), Item(540, 11));
   EXPECT_EQ(s.FileText.size(), before.size());
@@ -832,26 +843,25 @@ TEST_F(PcgFiles, ProgramsArePastedByTheirLengthIntoTheSelectedBankOnly) {
   for (const int model : {kModelTritonLE, kModelTriton}) {
     SCOPED_TRACE(model);
     Model(model);
-    app.State().Copies = CopyBuffers{};
     prompts.Messages.clear();
-    PcgManager manager(app);
+    PcgManager manager(app());
     ASSERT_TRUE(manager.OpenPcgFile(path));
     ASSERT_EQ(prompts.Messages.size(), 1u);  // the Extreme's banks this model has no button for
     prompts.Messages.clear();
-    const PcgSlot& s = app.PcgDocument().Records();
+    const PcgSlot& s = app().PcgDocument().Records();
     manager.BnComClick(kPcgMossBankIndex);
     const Bytes f0 = GetPcgProgram(s, 0), f1 = GetPcgProgram(s, 1), f2 = GetPcgProgram(s, 2);
     manager.Copy(0, {0, 1, 2}, 0);
     ASSERT_EQ(f0, MakeInitialMossProgram());
     if (model == kModelTritonLE) {
-      EXPECT_FALSE(app.State().Copies.Programs().Filled());
-      EXPECT_FALSE(app.State().Copies.Moss().Filled());
+      EXPECT_FALSE(app().State().Copies.Programs().Filled());
+      EXPECT_FALSE(app().State().Copies.Moss().Filled());
       EXPECT_EQ(prompts.Messages,
                 std::vector<std::string>{"The programs were not copied: in program 1 of the 3, it is 604 bytes long; "
                                          "the buffer holds programs of 444 or 540 bytes."});
       prompts.Messages.clear();
     } else {
-      const SlottedCopyBuffer& held = app.State().Copies.Moss();
+      const SlottedCopyBuffer& held = app().State().Copies.Moss();
       ASSERT_EQ(held.Count(), 3);
       ASSERT_EQ(held.Slot(0), f0);
     }
@@ -868,14 +878,13 @@ TEST_F(PcgFiles, ProgramsArePastedByTheirLengthIntoTheSelectedBankOnly) {
     if (model == kModelTritonLE) {
       // The LE's own programs go into the file's bank A widened by the
       // program's one conversion.
-      ASSERT_TRUE(CopyProgramToBuffer(app, test::FormedProgram(444, 1), 0));
+      ASSERT_TRUE(CopyProgramToBuffer(app(), test::FormedProgram(444, 1), 0));
       manager.Paste(0, 10);
       Bytes widened;
       ASSERT_EQ(ConvertProgramRecord(test::FormedProgram(form::kLeProgram, 1), form::kProgram, widened), "");
       EXPECT_EQ(GetPcgProgram(s, 10), widened);
       EXPECT_TRUE(prompts.Messages.empty());
       unchanged = s.FileText;
-      prompts.SaveAnswers = {SaveAnswer::Discard};  // the next model's opening drops the pasted file
     }
 
     manager.BnComClick(kPcgMossBankIndex);
@@ -897,13 +906,13 @@ TEST_F(PcgFiles, ProgramBankSavedAsSysExAndPartFilesReadByTheirMenu) {
   const std::string path = Path("bank.pcg");
   ASSERT_TRUE(WriteWholeFile(path, PcgFile(Chunk("PRG1", BankChunk("PBK1", 128, 540, 0, Programs(128, 540))) +
                                            Chunk("ARP1", BankChunk("ABK1", 200, 320, 0, Programs(200, 320))))));
-  PcgManager manager(app);
+  PcgManager manager(app());
   ASSERT_TRUE(manager.OpenPcgFile(path));
   chooser.Answers.push_back(Path("bank.SYX"));
   ASSERT_TRUE(manager.SavePcgPart(kPcgPartProgramBank));
   const Bytes syx = Read(Path("bank.SYX"));
   ASSERT_EQ(syx.size(), 79004u);
-  EXPECT_EQ(syx.substr(0, 4), app.Profile().SysExHeader);
+  EXPECT_EQ(syx.substr(0, 4), app().Profile().SysExHeader);
   EXPECT_EQ(syx.substr(4, 4), rec::Of({0x4C, 0, 1, 0}));
   EXPECT_EQ(static_cast<unsigned char>(syx.back()), 0xF7);
   chooser.Answers.push_back(Path("patterns.syx"));
@@ -912,21 +921,21 @@ TEST_F(PcgFiles, ProgramBankSavedAsSysExAndPartFilesReadByTheirMenu) {
   // A program bank chosen under the combination menu is refused, whatever
   // its length: the menu names the part. Under the program menu it loads.
   ASSERT_TRUE(WriteWholeFile(Path("other.tpb"), Programs(128, 540, 300)));
-  const Bytes unchanged = app.PcgDocument().Records().FileText;
+  const Bytes unchanged = app().PcgDocument().Records().FileText;
   prompts.Messages.clear();
   chooser.Answers = {Path("other.tpb"), std::nullopt};
   manager.LoadPcgPartFromFile(7);
-  EXPECT_TRUE(app.PcgDocument().Records().FileText == unchanged);
+  EXPECT_TRUE(app().PcgDocument().Records().FileText == unchanged);
   EXPECT_EQ(prompts.Messages, std::vector<std::string>{Path("other.tpb") +
                                                        "\nThis file is not a combination bank of the Triton KBD (it is "
                                                        "69120 bytes long); it looks like a program bank.\nNot loaded."});
   chooser.Answers = {Path("other.tpb")};
   manager.LoadPcgPartFromFile(5);
-  EXPECT_EQ(GetPcgProgram(app.PcgDocument().Records(), 5), Item(540, 305));
+  EXPECT_EQ(GetPcgProgram(app().PcgDocument().Records(), 5), Item(540, 305));
   // The SysEx file just saved reads back the same bank.
   chooser.Answers.push_back(Path("bank.SYX"));
   manager.LoadPcgPartFromFile(5);
-  EXPECT_EQ(GetPcgProgram(app.PcgDocument().Records(), 5), Item(540, 5));
+  EXPECT_EQ(GetPcgProgram(app().PcgDocument().Records(), 5), Item(540, 5));
 }
 
 // Each "From File" reads the chosen file as the part its menu names and as
@@ -939,7 +948,7 @@ TEST_F(PcgFiles, AFileLoadsOnlyAsThePartItsMenuNames) {
   for (const int model : {kModelTritonLE, kModelTriton}) {
     SCOPED_TRACE(model);
     Model(model);
-    const ModelProfile& p = app.Profile();
+    const ModelProfile& p = app().Profile();
     const int kitCount = p.DrumKitBankSize / 4112, patternCount = p.UserPatternCount();
     Bytes kits, patterns;
     for (int k = 0; k < kitCount; ++k) kits += test::FormedDrumKit(k);
@@ -954,10 +963,9 @@ TEST_F(PcgFiles, AFileLoadsOnlyAsThePartItsMenuNames) {
                                               Bytes(kits.size(), '\0'))) +
                       Chunk("ARP1", BankChunk("ABK1", static_cast<std::uint32_t>(patternCount), 320, 0,
                                               Bytes(patterns.size(), '\0'))))));
-    PcgManager manager(app);
-    prompts.SaveAnswers = {SaveAnswer::Discard};  // the file the model before changed
+    PcgManager manager(app());
     ASSERT_TRUE(manager.OpenPcgFile(path));
-    const PcgSlot& slot = app.PcgDocument().Records();
+    const PcgSlot& slot = app().PcgDocument().Records();
     struct Case {
       const char* name;
       int kind;
@@ -1012,28 +1020,30 @@ TEST_F(PcgFiles, AGlobalFileOfAnotherSizeLoadsByTheOneRule) {
   const Bytes chunk = PatternedRecord(870, 1);
   ASSERT_TRUE(WriteWholeFile(Path("g.pcg"), PcgFile(Chunk("GLB1", chunk))));
   ASSERT_TRUE(WriteWholeFile(Path("short.gbl"), PatternedRecord(850, 2)));
-  PcgManager manager(app);
-  ASSERT_TRUE(manager.OpenPcgFile(Path("g.pcg")));
-  const PcgSlot& slot = app.PcgDocument().Records();
-  chooser.Answers = {Path("short.gbl")};
-  manager.LoadPcgPartFromFile(kKindGlobalLoad);
-  EXPECT_EQ(slot.GlobalChunk, PatternedRecord(850, 2) + chunk.substr(850));
-  EXPECT_EQ(prompts.Messages, std::vector<std::string>{Path("short.gbl") +
-                                                       "\nThis file holds 850 bytes of global data; the global data "
-                                                       "of this PCG File hold 870.\nBytes 1-850 were loaded; 851-870 "
-                                                       "were left as they were."});
+  {
+    PcgManager manager(app());
+    ASSERT_TRUE(manager.OpenPcgFile(Path("g.pcg")));
+    const PcgSlot& slot = app().PcgDocument().Records();
+    chooser.Answers = {Path("short.gbl")};
+    manager.LoadPcgPartFromFile(kKindGlobalLoad);
+    EXPECT_EQ(slot.GlobalChunk, PatternedRecord(850, 2) + chunk.substr(850));
+    EXPECT_EQ(prompts.Messages, std::vector<std::string>{Path("short.gbl") +
+                                                         "\nThis file holds 850 bytes of global data; the global data "
+                                                         "of this PCG File hold 870.\nBytes 1-850 were loaded; 851-870 "
+                                                         "were left as they were."});
+  }
 
-  // On the keyboard Triton's 850-byte chunk an 870-byte file is cut.
+  // On the keyboard Triton's 850-byte chunk (a run of its own) an 870-byte
+  // file is cut.
   Model(kModelTriton);
   ASSERT_TRUE(WriteWholeFile(Path("t.pcg"), PcgFile(Chunk("GLB1", PatternedRecord(850, 3)))));
   ASSERT_TRUE(WriteWholeFile(Path("long.gbl"), PatternedRecord(870, 4)));
-  PcgManager triton(app);
-  prompts.SaveAnswers = {SaveAnswer::Discard};  // the Studio's file, changed
+  PcgManager triton(app());
   ASSERT_TRUE(triton.OpenPcgFile(Path("t.pcg")));
   prompts.Messages.clear();
   chooser.Answers = {Path("long.gbl")};
   triton.LoadPcgPartFromFile(kKindGlobalLoad);
-  EXPECT_EQ(app.PcgDocument().Records().GlobalChunk, PatternedRecord(870, 4).substr(0, 850));
+  EXPECT_EQ(app().PcgDocument().Records().GlobalChunk, PatternedRecord(870, 4).substr(0, 850));
   EXPECT_EQ(prompts.Messages, std::vector<std::string>{Path("long.gbl") +
                                                        "\nThis file holds 870 bytes of global data; the global data "
                                                        "of this PCG File hold 850.\nIts first 850 were loaded; its "
@@ -1041,18 +1051,18 @@ TEST_F(PcgFiles, AGlobalFileOfAnotherSizeLoadsByTheOneRule) {
   prompts.Messages.clear();
   chooser.Answers = {Path("short.gbl")};
   triton.LoadPcgPartFromFile(kKindGlobalLoad);
-  EXPECT_EQ(app.PcgDocument().Records().GlobalChunk, PatternedRecord(850, 2));
+  EXPECT_EQ(app().PcgDocument().Records().GlobalChunk, PatternedRecord(850, 2));
   EXPECT_TRUE(prompts.Messages.empty());
 
   // 851 bytes: no global file; the chooser comes back and the file stays.
   ASSERT_TRUE(WriteWholeFile(Path("odd.gbl"), PatternedRecord(851, 5)));
-  const Bytes before = app.PcgDocument().Records().FileText;
+  const Bytes before = app().PcgDocument().Records().FileText;
   chooser.Shown.clear();
   chooser.Answers = {Path("odd.gbl"), std::nullopt};
   triton.LoadPcgPartFromFile(kKindGlobalLoad);
   EXPECT_EQ(prompts.Messages.size(), 1u);
   EXPECT_EQ(chooser.Shown.size(), 2u);
-  EXPECT_TRUE(app.PcgDocument().Records().FileText == before);
+  EXPECT_TRUE(app().PcgDocument().Records().FileText == before);
 }
 
 // The open file keeps what it was opened or saved as and tells what shows it
@@ -1064,20 +1074,20 @@ TEST_F(PcgFiles, TheFilesMarkChangesOnlyThroughItsCommandsAndIsToldOnce) {
   Model(kModelTriton);
   ASSERT_TRUE(WriteWholeFile(Path("good.pcg"), PcgFile(Chunk("PRG1", BankChunk("PBK1", 128, 540, 0, Programs(128, 540))))));
   ASSERT_TRUE(WriteWholeFile(Path("kits.dkb"), test::FormedDrumKit(1) + test::FormedDrumKit(2)));
-  PcgManager manager(app);
+  PcgManager manager(app());
   PcgFileDocument& file = manager.File();
   std::vector<std::string> told;
   file.Listen(&told, [&] { told.push_back(file.DocumentName() + file.ChangedMark()); });
   ASSERT_TRUE(manager.OpenPcgFile(Path("good.pcg")));
   EXPECT_EQ(told, std::vector<std::string>{Path("good.pcg")});
-  const Bytes opened = app.PcgDocument().Records().FileText;
-  const Bytes a000 = GetPcgProgram(app.PcgDocument().Records(), 0);
+  const Bytes opened = app().PcgDocument().Records().FileText;
+  const Bytes a000 = GetPcgProgram(app().PcgDocument().Records(), 0);
   manager.Copy(0, {1}, 1);
   manager.Paste(0, 0);
   manager.Paste(0, 0);
   manager.BnComClick(0);
   EXPECT_EQ(told, (std::vector<std::string>{Path("good.pcg"), Path("good.pcg") + " (changed)"}));
-  const Bytes pasted = app.PcgDocument().Records().FileText;
+  const Bytes pasted = app().PcgDocument().Records().FileText;
 
   chooser.Answers = {Path("kits.dkb"), std::nullopt};
   manager.LoadPcgPartFromFile(kKindProgramBankLoad);
@@ -1086,7 +1096,7 @@ TEST_F(PcgFiles, TheFilesMarkChangesOnlyThroughItsCommandsAndIsToldOnce) {
   manager.OpenPCG();
   EXPECT_EQ(prompts.Questions, std::vector<std::string>{"Save PCG File?\n" + Path("good.pcg")});
   EXPECT_TRUE(chooser.Answers.size() == 1u) << "Cancel opens no chooser";
-  EXPECT_TRUE(app.PcgDocument().Records().FileText == pasted);
+  EXPECT_TRUE(app().PcgDocument().Records().FileText == pasted);
   EXPECT_TRUE(file.IsChanged());
   EXPECT_EQ(told.size(), 2u);
 
@@ -1100,7 +1110,7 @@ TEST_F(PcgFiles, TheFilesMarkChangesOnlyThroughItsCommandsAndIsToldOnce) {
   EXPECT_FALSE(file.IsChanged());
   EXPECT_EQ(told, (std::vector<std::string>{Path("good.pcg"), Path("good.pcg") + " (changed)", Path("good.pcg"),
                                             Path("good.pcg") + " (changed)", Path("saved.pcg")}));
-  EXPECT_TRUE(Read(Path("saved.pcg")) == app.PcgDocument().Records().FileText);
+  EXPECT_TRUE(Read(Path("saved.pcg")) == app().PcgDocument().Records().FileText);
   EXPECT_FALSE(Read(Path("saved.pcg")) == opened);
   file.StopListening(&told);
 }
@@ -1111,7 +1121,7 @@ TEST_F(PcgFiles, TheFilesMarkChangesOnlyThroughItsCommandsAndIsToldOnce) {
 // the same paste again), tells nothing.
 TEST_F(PcgFiles, EachCommandThatWritesTheFileMarksItAndTellsOnce) {
   Model(kModelTriton);
-  const ModelProfile& p = app.Profile();
+  const ModelProfile& p = app().Profile();
   const int kitCount = p.DrumKitBankSize / 4112, patternCount = p.UserPatternCount();
   Bytes kits, patterns;
   for (int k = 0; k < kitCount; ++k) kits += test::FormedDrumKit(k + 1);
@@ -1127,16 +1137,16 @@ TEST_F(PcgFiles, EachCommandThatWritesTheFileMarksItAndTellsOnce) {
   for (int k = 0; k < kitCount; ++k) otherKits += test::FormedDrumKit(k + 40);
   ASSERT_TRUE(WriteWholeFile(Path("kits.dkb"), otherKits));
   ASSERT_TRUE(WriteWholeFile(Path("odd.pcb"), Bytes(100, 'x')));
-  ASSERT_EQ(app.Image().PutGlobal(PatternedRecord(850, 9)), "");
+  ASSERT_EQ(app().Image().PutGlobal(PatternedRecord(850, 9)), "");
   // The editor holds its bank A whole (bank B not at all).
   std::vector<Bytes> editorPrograms, editorCombis;
   for (int k = 0; k < 128; ++k) {
     editorPrograms.push_back(test::FormedProgram(540, 300 + k));
     editorCombis.push_back(test::FormedCombi(448, 300 + k));
   }
-  ASSERT_EQ(app.Image().PutProgramBank(0, editorPrograms), "");
-  ASSERT_EQ(app.Image().PutCombiBank(0, editorCombis), "");
-  PcgManager manager(app);
+  ASSERT_EQ(app().Image().PutProgramBank(0, editorPrograms), "");
+  ASSERT_EQ(app().Image().PutCombiBank(0, editorCombis), "");
+  PcgManager manager(app());
   PcgFileDocument& file = manager.File();
   int told = 0;
   file.Listen(&told, [&] { ++told; });
@@ -1194,20 +1204,18 @@ TEST_F(PcgFiles, CombiWithItsProgramsFromTheFile) {
   for (const int model : {kModelTriton, kModelTritonLE}) {
     SCOPED_TRACE(model);
     Model(model);
-    app.State().Copies = CopyBuffers{};
-    prompts.SaveAnswers = {SaveAnswer::Discard};  // the paste of the model before
-    PcgManager manager(app);
+    PcgManager manager(app());
     ASSERT_TRUE(manager.OpenPcgFile(path.string()));
-    const PcgSlot& s = app.PcgDocument().Records();
+    const PcgSlot& s = app().PcgDocument().Records();
     const Bytes a000 = GetPcgCombi(s, 0);
-    const Bytes built = BuildCombiWithProgramsFromPcg(app.State(), s, a000);
+    const Bytes built = BuildCombiWithProgramsFromPcg(app().State(), s, a000);
     EXPECT_EQ(built.size(), 4928u);
     EXPECT_EQ(built.substr(0, 448), a000);
     EXPECT_EQ(GetEmbeddedProgram(built, 0), GetPcgProgramOfBank(s, 0, 33));
     manager.BnComClick(2);
     manager.Copy(1, {0, 1}, 0);
     EXPECT_EQ(s.SelectedBank, 2);
-    EXPECT_EQ(app.State().Copies.Combis().Count(), 2);
+    EXPECT_EQ(app().State().Copies.Combis().Count(), 2);
     // Pasting them back writes each combination record only.
     const Bytes before = s.FileText;
     manager.Paste(1, 5);
@@ -1273,7 +1281,7 @@ TEST_F(PcgFiles, ShortProgramBanksAreCutByTheirChunksItemSize) {
     ASSERT_TRUE(WriteWholeFile(path, PcgFile(Chunk("PRG1", BankChunk(c.id, static_cast<std::uint32_t>(c.count),
                                                                           static_cast<std::uint32_t>(c.size), bankId,
                                                                           items)))));
-    PcgManager manager(app);
+    PcgManager manager(app());
     ASSERT_TRUE(manager.OpenPcgFile(path));
     manager.BnComClick(c.bankIndex);
     const Bytes initial = c.size == 604 ? MakeInitialMossProgram() : MakeInitialProgram(kModelTriton);
@@ -1292,27 +1300,27 @@ TEST_F(PcgFiles, ShortProgramBanksAreCutByTheirChunksItemSize) {
       // Offered to bank B, a MOSS bank is refused, said once, before any
       // question, and bank B stays as it was.
       const std::size_t asked = prompts.Questions.size();
-      const std::vector<Bytes> bankB = app.Image().ProgramBank(1);
+      const std::vector<Bytes> bankB = app().Image().ProgramBank(1);
       manager.SEND_Component(kPcgPartProgramBank, c.bankIndex, 1);
       EXPECT_EQ(prompts.Messages,
                 std::vector<std::string>{MossBankElsewhereMessage(
                     "Program Bank " + PcgBankButtonCaption(c.bankIndex, false) + " of " + manager.File().DocumentName(),
                     "Bank B")});
       EXPECT_EQ(prompts.Questions.size(), asked);
-      EXPECT_TRUE(app.Image().ProgramBank(1) == bankB);
+      EXPECT_TRUE(app().Image().ProgramBank(1) == bankB);
       prompts.Messages.clear();
     }
     // The editor's bank holds programs of its own, which the slots past the
     // file's bank keep.
     Bytes own;
     for (int k = 0; k < 128; ++k) own += test::FormedProgram(c.size, 300 + k);
-    ASSERT_EQ(test::PutBankData(true, app.Image(), target, own), "");
+    ASSERT_EQ(test::PutBankData(true, app().Image(), target, own), "");
     // The send asks before it places the bank: OK places it (no transmit
     // window is plugged in here).
     prompts.Answers.push_back(true);
     manager.SEND_Component(kPcgPartProgramBank, c.bankIndex, target);
     for (int k = 0; k < 128; ++k)
-      EXPECT_EQ(app.Image().Program(target, k),
+      EXPECT_EQ(app().Image().Program(target, k),
                 k < c.count ? rec::Mid(items, 1 + k * c.size, c.size) : rec::Mid(own, 1 + k * c.size, c.size))
           << k;
     const std::string bank = c.size == 604 ? "F" : "B";
@@ -1326,13 +1334,13 @@ TEST_F(PcgFiles, ShortProgramBanksAreCutByTheirChunksItemSize) {
     prompts.Messages.clear();
   }
   // The saved bank file of ordinary programs reads back into the short bank.
-  PcgManager manager(app);
+  PcgManager manager(app());
   ASSERT_TRUE(manager.OpenPcgFile(Path("short-PBK1.pcg")));
-  const Bytes before = GetPcgProgram(app.PcgDocument().Records(), 19);
-  ASSERT_EQ(app.PcgDocument().PutPrograms({{19, Item(540, 99)}}), "");
+  const Bytes before = GetPcgProgram(app().PcgDocument().Records(), 19);
+  ASSERT_EQ(app().PcgDocument().PutPrograms({{19, Item(540, 99)}}), "");
   chooser.Answers.push_back(Path("bank-PBK1.tpb"));
   manager.LoadPcgPartFromFile(5);
-  EXPECT_EQ(GetPcgProgram(app.PcgDocument().Records(), 19), before);
+  EXPECT_EQ(GetPcgProgram(app().PcgDocument().Records(), 19), before);
   EXPECT_TRUE(prompts.Messages.empty());
 }
 
@@ -1347,10 +1355,10 @@ TEST_F(PcgFiles, ShortCombiBanksAreCompletedWithInitialCombinations) {
   const Bytes items = Programs(count, 448, 60);
   const std::string path = Path("short-CBK1.pcg");
   ASSERT_TRUE(WriteWholeFile(path, PcgFile(Chunk("CMB1", BankChunk("CBK1", count, 448, 1, items)))));
-  PcgManager manager(app);
+  PcgManager manager(app());
   ASSERT_TRUE(manager.OpenPcgFile(path));
   manager.BnComClick(1);
-  const PcgSlot& slot = app.PcgDocument().Records();
+  const PcgSlot& slot = app().PcgDocument().Records();
   ASSERT_EQ(slot.Combis.Count[1], count);
   const Bytes initial = MakeInitialCombi(kModelTriton);
   ASSERT_EQ(initial.size(), 448u);
@@ -1364,18 +1372,18 @@ TEST_F(PcgFiles, ShortCombiBanksAreCompletedWithInitialCombinations) {
   // Its SysEx form too.
   chooser.Answers.push_back(Path("bank-CBK1.syx"));
   ASSERT_TRUE(manager.SavePcgPart(kPcgPartCombiBank));
-  EXPECT_EQ(Read(Path("bank-CBK1.syx")).size(), static_cast<std::size_t>(app.Profile().CombiBankSysExLength));
+  EXPECT_EQ(Read(Path("bank-CBK1.syx")).size(), static_cast<std::size_t>(app().Profile().CombiBankSysExLength));
 
   // The send asks before it places the bank: OK places it (no transmit
   // window is plugged in here). It replaces only the slots it holds; the
   // others keep the editor's own combinations, and one message says so.
   Bytes own;
   for (int k = 0; k < 128; ++k) own += test::FormedCombi(form::kCombi, 300 + k);
-  ASSERT_EQ(test::PutBankData(false, app.Image(), 2, own), "");
+  ASSERT_EQ(test::PutBankData(false, app().Image(), 2, own), "");
   prompts.Answers.push_back(true);
   manager.SEND_Component(kPcgPartCombiBank, 1, 2);
   for (int k = 0; k < 128; ++k)
-    EXPECT_EQ(app.Image().Combi(2, k), rec::Mid(k < count ? items : own, 1 + k * 448, 448)) << k;
+    EXPECT_EQ(app().Image().Combi(2, k), rec::Mid(k < count ? items : own, 1 + k * 448, 448)) << k;
   EXPECT_EQ(prompts.Messages, std::vector<std::string>{"Combination Bank B of " + path +
                                                        "\nThis bank holds 20 combinations: they replaced C000-C019; "
                                                        "C020-C127 kept what they held."});
@@ -1383,7 +1391,7 @@ TEST_F(PcgFiles, ShortCombiBanksAreCompletedWithInitialCombinations) {
 
   // The saved bank file reads back into the short bank, and the file keeps its length.
   const Bytes before = GetPcgCombi(slot, 19);
-  ASSERT_EQ(app.PcgDocument().PutCombis({{19, Item(448, 99)}}), "");
+  ASSERT_EQ(app().PcgDocument().PutCombis({{19, Item(448, 99)}}), "");
   chooser.Answers.push_back(Path("bank-CBK1.tcb"));
   manager.LoadPcgPartFromFile(7);
   EXPECT_EQ(GetPcgCombi(slot, 19), before);
@@ -1412,22 +1420,22 @@ TEST_F(PcgFiles, KitsAndPatternsReachTheEditorByNumber) {
   PEL_REQUIRE_INSTRUMENT_FILE(extreme, "Factory_TritonExtreme.PCG");
   PEL_REQUIRE_INSTRUMENT_FILE(triton, "Factory_Triton.PCG");
   Model(kModelTritonStudio, true);
-  PcgManager manager(app);
+  PcgManager manager(app());
   ASSERT_TRUE(manager.OpenPcgFile(extreme.string()));
   manager.SEND_Component(kPcgPartDrumKits, 0, 0);
   manager.SEND_Component(kPcgPartPatterns, 0, 0);
-  const PcgSlot& s = app.PcgDocument().Records();
-  EXPECT_EQ(app.Image().DrumKit(143), GetPcgDrumKit(s, 143));
-  EXPECT_EQ(app.Image().Pattern(app.Profile().FirstUserPattern + 506), GetPcgPattern(s, 506));
+  const PcgSlot& s = app().PcgDocument().Records();
+  EXPECT_EQ(app().Image().DrumKit(143), GetPcgDrumKit(s, 143));
+  EXPECT_EQ(app().Image().Pattern(app().Profile().FirstUserPattern + 506), GetPcgPattern(s, 506));
   Bytes store;
   ASSERT_TRUE(ReadWholeFile(dir.path() / "txmdrk.dat", store));
   EXPECT_EQ(store.size(), 144u * 4112);
   // A file holding 16 kits replaces those 16 only.
-  const Bytes kit20 = app.Image().DrumKit(20);
+  const Bytes kit20 = app().Image().DrumKit(20);
   ASSERT_TRUE(manager.OpenPcgFile(triton.string()));
   manager.SEND_Component(kPcgPartDrumKits, 0, 0);
-  EXPECT_EQ(app.Image().DrumKit(3), GetPcgDrumKit(app.PcgDocument().Records(), 3));
-  EXPECT_EQ(app.Image().DrumKit(20), kit20);
+  EXPECT_EQ(app().Image().DrumKit(3), GetPcgDrumKit(app().PcgDocument().Records(), 3));
+  EXPECT_EQ(app().Image().DrumKit(20), kit20);
   EXPECT_EQ(prompts.Questions.back(), "Send bank to Triton Extreme?");
 }
 

@@ -188,11 +188,11 @@ TEST(EffectTypeNames, ExactTexts) {
 TEST(NameTablesInApplication, FilledByModelSetUp) {
   test::TempDir dir;
   WriteFile(dir.path() / "samples.txt", "My Kick\n");
-  Application app(dir.path());
-  EXPECT_EQ(NameAt(app.State().Names.LfoWaveNames, 5), "Square");
-  EXPECT_EQ(app.State().Names.EffectTypeNames.size(), 0u);
-
   for (int code : {kModelTritonLE, kModelTriton, kModelTritonRack, kModelTritonStudio}) {
+    // One application per model: a run serves one model.
+    Application app(dir.path());
+    EXPECT_EQ(NameAt(app.State().Names.LfoWaveNames, 5), "Square");
+    EXPECT_EQ(app.State().Names.EffectTypeNames.size(), 0u);
     app.ChooseModel(code, false);
     const NameTables& n = app.State().Names;
     EXPECT_EQ(n.MultisampleNames.Name(1, 0), "001 A.Piano-M1") << code;

@@ -9,6 +9,7 @@
 #include "app/application.h"
 #include "app/file_io.h"
 #include "app/prompts.h"
+#include "app/record_forms.h"
 #include "app/settings.h"
 #include "app/working_folder.h"
 #include "shell/exit_sequence.h"
@@ -163,17 +164,20 @@ TEST(ExitSequence, TheStoreBelongsToTheModelSetUpAtStart) {
   Application app(dir.path(), TimerFactory{}, &prompts);
   RunEntryProcedure(app, [] { return ModelChoiceOfButton(2); });  // Triton Studio
   LoadWorkingData(app);
-  // The model menu chooses the Triton LE for the next start.
+  // A model set up again in mid-run changes nothing: the model served, the
+  // image's form and the model the settings name stay the start's.
   app.ChooseModel(kModelTritonLE, false);
+  EXPECT_EQ(app.Profile().ModelCode, kModelTritonStudio);
+  EXPECT_EQ(app.Image().Profile().ModelCode, kModelTritonStudio);
+  EXPECT_EQ(app.Image().Program(0, 0).size(), std::size_t{form::kProgram});
   EXPECT_TRUE(RunExitSequence(app, CoreExitSteps(app)));
   for (int n = 0; n < 6; ++n) EXPECT_TRUE(fs::exists(dir.path() / ("tstprg" + std::to_string(n) + ".dat"))) << n;
   for (int n = 0; n < 5; ++n) EXPECT_TRUE(fs::exists(dir.path() / ("tstcmb" + std::to_string(n) + ".dat"))) << n;
-  EXPECT_EQ(fs::file_size(dir.path() / "tstprg0.dat"), 128u * 540u);
+  EXPECT_EQ(fs::file_size(dir.path() / "tstprg0.dat"), std::uintmax_t{128} * form::kProgram);
   EXPECT_FALSE(fs::exists(dir.path() / "tleprg0.dat"));
-  // The next start comes up as the Triton LE: the chooser asks again.
   Settings back;
   ASSERT_TRUE(ReadSettings(dir.path(), back));
-  EXPECT_EQ(back.ModelCode, kModelTritonLE);
+  EXPECT_EQ(back.ModelCode, kModelTritonStudio);
   EXPECT_EQ(back.IsExtreme, 0);
 }
 

@@ -2,8 +2,12 @@
 
 #include "app/application.h"
 #include "app/initial_records.h"
+#include "app/record_forms.h"
 #include "app/triton_image.h"
+#include "banks/copy_buffers.h"
+#include "files/bank_manager_images.h"
 #include "shell/startup.h"
+#include "support/records.h"
 #include "support/test_paths.h"
 
 namespace pel {
@@ -153,6 +157,54 @@ TEST(EntryProcedure, RestoresTheModeAndTheLoadedStoreIsPresent) {
   EXPECT_TRUE(im.PatternsPresent() && im.DrumKitsPresent() && im.GlobalPresent());
   // The name tables are there.
   EXPECT_FALSE(app.State().Names.LfoWaveNames.empty());
+}
+
+// The model holds for the run: a later model set-up changes neither the
+// profile, nor the form of the editor's image or a Bank Manager image (one
+// made before it or after), nor what the copy buffers take.
+TEST(EntryProcedure, ALaterModelSetUpChangesNoFormTheRunHolds) {
+  test::TempDir dir;
+  WriteModelSettings(dir.path(), kModelTriton, 0);
+  RecordingPrompts prompts;
+  Application app(dir.path(), TimerFactory{}, &prompts);
+  RunEntryProcedure(app, nullptr);
+  LoadWorkingData(app);
+  const TritonImage* before = app.State().BankManager.Image(1);
+  ASSERT_NE(before, nullptr);
+  const Bytes copied = test::FormedProgram(form::kProgram, 1);
+  ASSERT_TRUE(CopyProgramToBuffer(app, copied, 0));
+
+  app.ChooseModel(kModelTritonLE, false);
+  const ModelProfile& p = app.Profile();
+  EXPECT_EQ(p.ModelCode, kModelTriton);
+  EXPECT_FALSE(p.IsLE());
+  EXPECT_EQ(p.ProgramRecordLength(), form::kProgram);
+  EXPECT_EQ(p.CombiRecordLength(), form::kCombi);
+  EXPECT_EQ(app.State().StartModelCode, kModelTriton);
+  EXPECT_EQ(app.Config().ModelCode, kModelTriton);
+  // The images.
+  EXPECT_EQ(app.Image().Profile().ModelCode, kModelTriton);
+  EXPECT_EQ(app.Image().Program(0, 0).size(), std::size_t{form::kProgram});
+  EXPECT_NE(app.Image().ProgramFault(0, test::FormedProgram(form::kLeProgram, 2)), "");
+  EXPECT_EQ(app.Image().ProgramFault(0, test::FormedProgram(form::kProgram, 2)), "");
+  EXPECT_EQ(app.Image().FormFault(), "");
+  for (const int n : {1, 0}) {
+    const TritonImage* image = app.State().BankManager.Image(n);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->Profile().ModelCode, kModelTriton) << n;
+  }
+  EXPECT_EQ(app.State().BankManager.Image(1), before);
+  // The copy buffers: the Triton's forms only.
+  prompts.Messages.clear();
+  EXPECT_FALSE(CopyProgramToBuffer(app, test::FormedProgram(form::kLeProgram, 3), 0));
+  EXPECT_FALSE(CopyCombisToBuffer(app, {test::FormedCombi(form::kLeCombi, 3)}));
+  EXPECT_EQ(prompts.Messages,
+            (std::vector<std::string>{
+                "This program was not copied: it is 444 bytes long; the buffer holds programs of 540 bytes.",
+                "This combination was not copied: it is 352 bytes long; the buffer holds combinations of 448 bytes."}));
+  EXPECT_EQ(app.State().Copies.Programs().Slot(0), copied);
+  EXPECT_FALSE(app.State().Copies.Combis().Filled());
+  EXPECT_TRUE(CopyCombisToBuffer(app, {test::FormedCombi(form::kCombi, 4)}));
 }
 
 TEST(LoadWorkingData, AnEmptyFolderGivesInitialRecordsAndReportsTheGmFile) {

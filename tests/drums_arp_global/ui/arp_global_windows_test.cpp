@@ -494,7 +494,7 @@ TEST_F(ArpGlobalWindowsTest, LoadingGlobalDataAsksAgainUntilTheLengthFitsThenSen
   s.prompts.Messages.clear();
   g->LoadGlobalSettings();
   ASSERT_EQ(s.prompts.Messages.size(), 2u);
-  EXPECT_EQ(s.prompts.Messages[0], "This File is Empty!\nNot loaded.");
+  EXPECT_EQ(s.prompts.Messages[0], empty.string() + "\nThis File is Empty!\nNot loaded.");
   EXPECT_EQ(s.prompts.Messages[1].rfind(wrong.string() + "\nThis file is not a global settings file of the ", 0), 0u)
       << s.prompts.Messages[1];
   EXPECT_EQ(chooser.Shown.size(), 3u);
@@ -540,7 +540,7 @@ TEST_F(ArpGlobalWindowsTest, APatternBankFileOfNoBytesResetsNothingAndSendsNothi
   const std::vector<Bytes> patterns = Patterns();
   const std::string title = s.app.Image().PatternTitle;
   const std::pair<std::filesystem::path, std::string> cases[] = {
-      {empty, "This File is Empty!\nNot loaded."},
+      {empty, empty.string() + "\nThis File is Empty!\nNot loaded."},
       {kits, kits.string() + "\nThis file is not a pattern file of the " + s.app.Profile().ModelName +
                  " (it is 822400 bytes long); it looks like 200 drum kits.\nNot loaded."}};
   for (const auto& [path, said] : cases) {

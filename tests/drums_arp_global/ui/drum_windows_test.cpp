@@ -133,7 +133,7 @@ TEST_F(DrumWindowsTest, AKitBankFileOfNoBytesEmptiesNoKitAndSendsNothing) {
     if (a->text() == "&Load Drum Kit Bank") load = a;
   ASSERT_NE(load, nullptr);
   QTest::mouseClick(file, Qt::LeftButton, {}, file->actionGeometry(load).center());
-  EXPECT_EQ(s.prompts.Messages, std::vector<std::string>{"This File is Empty!\nNot loaded."});
+  EXPECT_EQ(s.prompts.Messages, std::vector<std::string>{empty.string() + "\nThis File is Empty!\nNot loaded."});
   EXPECT_EQ(chooser.Shown.size(), 2u);
   EXPECT_TRUE(s.prompts.Questions.empty());
   EXPECT_TRUE(Kits() == kits);

@@ -575,7 +575,7 @@ struct RefusedFile {
   std::vector<std::string> Messages(const fs::path& path) const {
     switch (Made) {
       case UnknownModel: return {"This is not valid Triton TRM File!"};
-      case Empty: return {"This File is Empty!\nNot loaded."};
+      case Empty: return {path.string() + "\nThis File is Empty!\nNot loaded."};
       case CutShort: return {"This PCG File is cut short!\n" + Said + "\nThis file cannot be loaded."};
       case Folder:
       case Fifo: return {FileUnreadableMessage(path)};
@@ -1015,7 +1015,7 @@ TEST_F(FileManagersTest, AKitOrPatternFileOfNoBytesEmptiesNothingInTheBankManage
   const AllDataStamp stamp{"1.2.3", "d", "t"};
   const Bytes before = BuildAllDataFile(app.Profile(), image, stamp);
   const std::string kitTitle = image.DrumKitTitle, patternTitle = image.PatternTitle;
-  const std::vector<std::string> said{"This File is Empty!\nNot loaded."};
+  const std::vector<std::string> said{empty.string() + "\nThis File is Empty!\nNot loaded."};
   for (const int panel : {3, 4, 1, 2}) {
     SCOPED_TRACE(panel);
     QTableWidget* grid = Bank()->TRMGrid[static_cast<std::size_t>(panel - 1)];

@@ -267,7 +267,7 @@ TEST(MessageWindows, TheTextOfAMessageOrQuestionOwnedByADarkToolWindowIsReadable
   menu->hide();
   load->trigger();
   poll.stop();
-  EXPECT_EQ(seen, (std::vector<std::string>{"This File is Empty!\nNot loaded.",
+  EXPECT_EQ(seen, (std::vector<std::string>{empty.string() + "\nThis File is Empty!\nNot loaded.",
                                             "Send Loaded bank to " + p.ModelName + "?"}));
   app.Windows().CloseAllWindows();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -207,7 +207,7 @@ TEST_F(SingleItemLoadsTest, AFileNotTakenSaysWhyBeforeTheChooserComesBack) {
     prompts.Messages.clear();
     prompts.Questions.clear();
     chooser.Shown.clear();
-    std::vector<std::string> said = {"This File is Empty!\nNot loaded.",
+    std::vector<std::string> said = {empty.string() + "\nThis File is Empty!\nNot loaded.",
                                      odd.string() + "\nThis file is not a " + road.what + " of the " + model +
                                          " (it is 7 bytes long).\nNot loaded."};
     chooser.Answers = {empty.string(), odd.string()};
