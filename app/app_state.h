@@ -25,7 +25,7 @@ struct ProgramEditing;
 struct CombiEditing;
 struct EffectWindowSet;
 struct GeneticsState;
-struct CopyBuffers;
+class CopyBuffers;
 struct MossEditing;
 struct ToolState;
 struct ArpeggiatorState;

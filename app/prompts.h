@@ -5,6 +5,7 @@
 #include <deque>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/window_registry.h"
@@ -70,6 +71,27 @@ class Prompts {
 
  private:
   WindowRegistry* modalRuns_ = nullptr;
+};
+
+// The messages of a reader that knows nothing of where its bytes came from,
+// said naming their source (a file's path) on the line before them;
+// questions go on as they are.
+class SourceNamingPrompts : public Prompts {
+ public:
+  SourceNamingPrompts(Prompts& inner, std::string source) : inner_(inner), source_(std::move(source)) {}
+  void ShowMessage(const std::string& text) override { inner_.ShowMessage(source_ + "\n" + text); }
+  bool ShowConfirm(const std::string& text, bool offer, bool* doNotShowAgain) override {
+    return inner_.ShowConfirm(text, offer, doNotShowAgain);
+  }
+  bool ShowQuestion(const std::string& text, const QuestionOptions& options, bool* doNotShowAgain) override {
+    return inner_.ShowQuestion(text, options, doNotShowAgain);
+  }
+  SaveAnswer AskToSave(const std::string& text) override { return inner_.AskToSave(text); }
+  void Beep() override { inner_.Beep(); }
+
+ private:
+  Prompts& inner_;
+  std::string source_;
 };
 
 // Records every prompt and answers questions from a script (OK when empty).

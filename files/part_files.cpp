@@ -407,8 +407,10 @@ ImageFileRead ReadImagePartFile(Application& app, TritonImage& image, const std:
     case CappedRead::Failed: return ImageFileRead::Unreadable;
   }
   if (file.empty()) return ImageFileRead::Empty;
+  // What the readers refuse is said naming the file.
+  SourceNamingPrompts prompts(app.Ui(), path);
   if (const std::string cut = CutShortPcgMessage(app.Profile(), file); !cut.empty()) {
-    app.Ui().ShowMessage(cut);
+    prompts.ShowMessage(cut);
     return ImageFileRead::CutShort;
   }
   // Windows shown while the image fills send nothing to the instrument.
@@ -416,7 +418,7 @@ ImageFileRead ReadImagePartFile(Application& app, TritonImage& image, const std:
   const bool wasApplying = applying;
   applying = true;
   bool said = false;
-  const bool taken = ReadImageFile(app.Profile(), image, file, app.Ui(), &said);
+  const bool taken = ReadImageFile(app.Profile(), image, file, prompts, &said);
   applying = wasApplying;
   if (!taken) return said ? ImageFileRead::UnknownModel : ImageFileRead::NotSupported;
   // An imported PCG file is saved as an all-data file of the same name.

@@ -158,7 +158,7 @@ bool PcgFileDocument::Replace(const std::string& path, std::string_view text) {
   // refused leaves the open file's as it was.
   PcgSlot read;
   read.Extreme = app_.Profile().IsExtreme;
-  if (!LoadPcgText(read, text, app_.Ui())) return false;
+  if (!LoadPcgText(read, text, app_.Ui(), path)) return false;
   slot_ = std::move(read);
   title_ = path;
   saved_ = slot_.FileText;
@@ -251,7 +251,7 @@ bool PcgManager::ReadPcgFile(const std::string& path) {
     return false;
   }
   if (size == 0) {
-    app_.Ui().ShowMessage(kPcgEmptyFileMessage);
+    app_.Ui().ShowMessage(path + "\n" + kPcgEmptyFileMessage);
     return false;
   }
   Bytes text;

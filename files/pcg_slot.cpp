@@ -206,12 +206,16 @@ std::string PcgUnreadBankMessage(const std::vector<PcgChunk>& chunks, bool extre
   return {};
 }
 
-bool LoadPcgText(PcgSlot& slot, std::string_view text, Prompts& prompts) {
+bool LoadPcgText(PcgSlot& slot, std::string_view text, Prompts& prompts, const std::string& source) {
+  // A refusal names the file it was read from, on the line before it.
+  const auto refuse = [&](const std::string& why) {
+    prompts.ShowMessage(source.empty() ? why : source + "\n" + why);
+    return false;
+  };
   // Every check runs before the open file changes; the file is read into a
   // slot of its own and taken whole.
   if (rec::Get(text, kPcgProductByte) != kPcgProductTriton) {
-    prompts.ShowMessage(kPcgInvalidFileMessage);
-    return false;
+    return refuse(kPcgInvalidFileMessage);
   }
   // One walk serves the check and the index. A bank the file ends inside, or
   // whose header does not agree with its size, would show, save and send
@@ -220,23 +224,19 @@ bool LoadPcgText(PcgSlot& slot, std::string_view text, Prompts& prompts) {
   // A few bytes after a header, or another file whose fifth byte happens to
   // be 50h (the instrument's all-data SysEx dump), hold no PCG data.
   if (!HoldsPcgData(chunks)) {
-    prompts.ShowMessage(kPcgInvalidFileMessage);
-    return false;
+    return refuse(kPcgInvalidFileMessage);
   }
   if (const std::string cut = PcgCutShortMessage(chunks, text.size(), slot.Extreme); !cut.empty()) {
-    prompts.ShowMessage(cut);
-    return false;
+    return refuse(cut);
   }
   // A bank of compact (Triton LE) records would be hidden here and never
   // reach a list, a save or a send.
   if (const std::string unread = PcgUnreadBankMessage(chunks, slot.Extreme); !unread.empty()) {
-    prompts.ShowMessage(unread);
-    return false;
+    return refuse(unread);
   }
   // A record no Triton holds would go on into every save, send and copy.
   if (const std::string fault = PcgRecordFaultMessage(chunks, text, slot.Extreme); !fault.empty()) {
-    prompts.ShowMessage(fault);
-    return false;
+    return refuse(fault);
   }
   PcgSlot read;
   read.Extreme = slot.Extreme;

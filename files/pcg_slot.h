@@ -94,9 +94,10 @@ void SplitPcgBanks(PcgSlot& slot);
 // (PcgCutShortMessage; EXB banks named for slot.Extreme), one with a bank
 // of records it does not read (PcgUnreadBankMessage), and one holding a
 // record that breaks its part's rule (PcgRecordFaultMessage). Every check
-// runs before the slot changes.
+// runs before the slot changes. A refusal names `source` (the file's path),
+// when given, on the line before it.
 // Accepted: the slot holds the file alone, bank 0 is selected.
-bool LoadPcgText(PcgSlot& slot, std::string_view text, Prompts& prompts);
+bool LoadPcgText(PcgSlot& slot, std::string_view text, Prompts& prompts, const std::string& source = {});
 // The message refusing a file with a bank whose records this manager does not
 // read (programs of 444 or combinations of 352 bytes, the Triton LE's):
 // kPcgUnreadBankTitle, the bank and its record size, "This file cannot be

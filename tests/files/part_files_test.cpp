@@ -261,8 +261,8 @@ TEST_F(PartFiles, AWholeImageFileThatIsNotTakenSaysWhy) {
                         {"empty.tri", ImageFileRead::Empty, Path("empty.tri") + "\nThis File is Empty!\nNot loaded."},
                         {"odd.tri", ImageFileRead::NotSupported, "This File is not supported!\nNot loaded."},
                         {"cut.pcg", ImageFileRead::CutShort,
-                         "This PCG File is cut short!\nThe file ends inside Program Bank C: 3 of its 128 programs "
-                         "are there.\nThis file cannot be loaded."}};
+                         Path("cut.pcg") + "\nThis PCG File is cut short!\nThe file ends inside Program Bank C: 3 of "
+                         "its 128 programs are there.\nThis file cannot be loaded."}};
   const TritonImage before = image;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -371,7 +371,7 @@ TEST_F(PcgFiles, AFileCutShortIsRefusedAndTheOpenFileStays) {
     ASSERT_TRUE(WriteWholeFile(Path(name), std::string(name) == "cut.pcg" ? cut : lying));
     prompts.Messages.clear();
     EXPECT_FALSE(manager.OpenPcgFile(Path(name)));
-    EXPECT_EQ(prompts.Messages, std::vector<std::string>{message});
+    EXPECT_EQ(prompts.Messages, std::vector<std::string>{Path(name) + "\n" + message});
     EXPECT_EQ(app().PcgDocument().Records().FileText, good);
     EXPECT_EQ(manager.File().DocumentName(), Path("good.pcg"));
     EXPECT_EQ(caption, Path("good.pcg"));
@@ -383,7 +383,7 @@ TEST_F(PcgFiles, AFileCutShortIsRefusedAndTheOpenFileStays) {
   ASSERT_TRUE(WriteWholeFile(Path("other.pcg"), other.substr(0, 1000)));
   prompts.Messages.clear();
   EXPECT_FALSE(manager.OpenPcgFile(Path("other.pcg")));
-  EXPECT_EQ(prompts.Messages, std::vector<std::string>{kPcgInvalidFileMessage});
+  EXPECT_EQ(prompts.Messages, std::vector<std::string>{Path("other.pcg") + "\n" + kPcgInvalidFileMessage});
   EXPECT_EQ(app().PcgDocument().Records().FileText, good);
   manager.File().StopListening(&caption);
 }
@@ -427,7 +427,7 @@ TEST_F(PcgFiles, ARefusedFileLeavesEveryPartOfTheOpenFile) {
   prompts.Messages.clear();
   EXPECT_FALSE(manager.OpenPcgFile(Path("cut.pcg")));
   EXPECT_EQ(prompts.Messages,
-            std::vector<std::string>{"This PCG File is cut short!\nThe file ends inside Combination Bank M: 39 of its 128 "
+            std::vector<std::string>{Path("cut.pcg") + "\nThis PCG File is cut short!\nThe file ends inside Combination Bank M: 39 of its 128 "
                                      "combinations are there.\nThis file cannot be loaded."});
   const PcgSlot& s = app().PcgDocument().Records();
   EXPECT_EQ(s.GlobalChunkSize, 870);
@@ -484,7 +484,7 @@ TEST_F(PcgFiles, ABankCountThatDisagreesWithItsSizeIsRefused) {
     ASSERT_TRUE(WriteWholeFile(Path("lying.pcg"), lying));
     prompts.Messages.clear();
     EXPECT_FALSE(manager.OpenPcgFile(Path("lying.pcg")));
-    EXPECT_EQ(prompts.Messages, std::vector<std::string>{"This PCG File is damaged!\nProgram Bank C holds 128 programs, "
+    EXPECT_EQ(prompts.Messages, std::vector<std::string>{Path("lying.pcg") + "\nThis PCG File is damaged!\nProgram Bank C holds 128 programs, "
                                                          "but its header names " + std::to_string(count) +
                                                          ".\nThis file cannot be loaded."});
     EXPECT_TRUE(app().PcgDocument().Records().FileText == text);
@@ -698,7 +698,7 @@ TEST_F(PcgFiles, TheFactoryFileWithAnEffectTypeOfNoTritonIsRefused) {
   ASSERT_TRUE(WriteWholeFile(Path("Factory_Triton.PCG"), bad));
   prompts.Messages.clear();
   EXPECT_FALSE(manager.OpenPcgFile(Path("Factory_Triton.PCG")));
-  EXPECT_EQ(prompts.Messages, std::vector<std::string>{"This PCG File is damaged!\nProgram Bank A, A000: the type of insert "
+  EXPECT_EQ(prompts.Messages, std::vector<std::string>{Path("Factory_Triton.PCG") + "\nThis PCG File is damaged!\nProgram Bank A, A000: the type of insert "
                                                        "effect 1 is 120 (effect types run to 102).\nThis file cannot be "
                                                        "loaded."});
   EXPECT_TRUE(app().PcgDocument().Records().FileText == opened);

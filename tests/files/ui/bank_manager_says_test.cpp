@@ -202,7 +202,7 @@ TEST_F(BankManagerSaysTest, AnAllDataFileOfNoModelIsRefusedOnceOnEveryRoad) {
   Bytes file = ImageFile();
   file[11] = 'Z';  // the model character
   const fs::path bad = Write("model.tri", file);
-  const std::vector<std::string> said{kInvalidAllDataModelMessage};
+  const std::vector<std::string> said{bad.string() + "\n" + kInvalidAllDataModelMessage};
   const Bytes before = ImageFile();
   const std::vector<std::string> recent{bad.string(), (dir.path() / "every.tri").string()};
   app.State().RecentFiles = recent;
@@ -682,8 +682,8 @@ TEST_F(BankManagerSaysTest, BothManagersRefuseTwoMossBanksANinthExpansionBankAnd
     SCOPED_TRACE(c.file.filename().string());
     prompts.Messages.clear();
     OpenInPcgManager(c.file);
-    EXPECT_EQ(prompts.Messages,
-              std::vector<std::string>{"This PCG File is damaged!\n" + c.place + "\nThis file cannot be loaded."});
+    EXPECT_EQ(prompts.Messages, std::vector<std::string>{c.file.string() + "\nThis PCG File is damaged!\n" + c.place +
+                                                         "\nThis file cannot be loaded."});
     EXPECT_TRUE(app.PcgDocument().Records().FileText == opened);
     EXPECT_EQ(pcg->windowTitle().toStdString(), "PCG Manager -" + good.string());
   }
@@ -697,8 +697,8 @@ TEST_F(BankManagerSaysTest, BothManagersRefuseTwoMossBanksANinthExpansionBankAnd
     chooser.Shown.clear();
     chooser.Answers = {c.file.string(), std::nullopt};
     ChoosePanelItem(0, {"&Load from File\tCtrl+O"});
-    EXPECT_EQ(prompts.Messages,
-              std::vector<std::string>{"This PCG File is damaged!\n" + c.place + "\nThis file cannot be loaded."});
+    EXPECT_EQ(prompts.Messages, std::vector<std::string>{c.file.string() + "\nThis PCG File is damaged!\n" + c.place +
+                                                         "\nThis file cannot be loaded."});
     EXPECT_EQ(chooser.Shown.size(), 2u) << "the chooser comes back";
     EXPECT_TRUE(ImageFile() == before);
     EXPECT_FALSE(Changed());

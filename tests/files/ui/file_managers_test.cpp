@@ -574,9 +574,9 @@ struct RefusedFile {
   }
   std::vector<std::string> Messages(const fs::path& path) const {
     switch (Made) {
-      case UnknownModel: return {"This is not valid Triton TRM File!"};
+      case UnknownModel: return {path.string() + "\nThis is not valid Triton TRM File!"};
       case Empty: return {path.string() + "\nThis File is Empty!\nNot loaded."};
-      case CutShort: return {"This PCG File is cut short!\n" + Said + "\nThis file cannot be loaded."};
+      case CutShort: return {path.string() + "\nThis PCG File is cut short!\n" + Said + "\nThis file cannot be loaded."};
       case Folder:
       case Fifo: return {FileUnreadableMessage(path)};
       case NotLinedUp: break;
@@ -964,7 +964,8 @@ TEST_F(FileManagersTest, APcgFileCutShortThatIsDroppedSaysWhereItEnds) {
   const fs::path cut = dir.path() / "cut.pcg";
   ASSERT_TRUE(WriteWholeFile(cut, PcgCutInsideBankE()));
   const std::vector<std::string> said{
-      "This PCG File is cut short!\nThe file ends inside Program Bank E: 43 of its 128 programs are there.\n"
+      cut.string() +
+      "\nThis PCG File is cut short!\nThe file ends inside Program Bank E: 43 of its 128 programs are there.\n"
       "This file cannot be loaded."};
   const std::vector<std::string> recent = app.State().RecentFiles;
   QTimer guard;  // a file taken would show the contents window: never hang on it
@@ -1509,7 +1510,7 @@ TEST_F(PcgQuitTest, APcgFileCutShortIsRefusedAndTheOpenFileStays) {
   for (const fs::path& path : files) {
     SCOPED_TRACE(path.filename().string());
     ASSERT_EQ(OpenFile(path), pcg);
-    EXPECT_EQ(prompts.Messages, std::vector<std::string>{"This PCG File is cut short!\nThe file ends inside Program "
+    EXPECT_EQ(prompts.Messages, std::vector<std::string>{path.string() + "\nThis PCG File is cut short!\nThe file ends inside Program "
                                                          "Bank E: 43 of its 128 programs are there.\n"
                                                          "This file cannot be loaded."});
     EXPECT_EQ(app.PcgDocument().Records().FileText, text);
@@ -1560,7 +1561,7 @@ TEST_F(PcgQuitTest, AFileOfAnotherProductSaysSoOnce) {
   const fs::path path = dir.path() / "other.pcg";
   ASSERT_TRUE(WriteWholeFile(path, other));
   ASSERT_EQ(OpenFile(path), pcg);
-  EXPECT_EQ(prompts.Messages, std::vector<std::string>{kPcgInvalidFileMessage});
+  EXPECT_EQ(prompts.Messages, std::vector<std::string>{path.string() + "\n" + kPcgInvalidFileMessage});
   EXPECT_TRUE(app.PcgDocument().Records().FileText == text);
   EXPECT_EQ(pcg->windowTitle().toStdString(), "PCG Manager -" + open.string());
   // So does a folder named like a PCG file.
@@ -1662,10 +1663,15 @@ TEST_F(PcgQuitTest, ABankCountThatDisagreesWithItsSizeIsRefusedByBothManagers) {
   ASSERT_NE(pcg, nullptr);
   const fs::path open = file;
   const Bytes opened = app.PcgDocument().Records().FileText;
+  // Both managers name the file they refuse.
+  const auto named = [](const fs::path& path, std::vector<std::string> said) {
+    if (!said.empty()) said[0] = path.string() + "\n" + said[0];
+    return said;
+  };
   for (const auto& [path, said] : files) {
     SCOPED_TRACE(path.filename().string());
     ASSERT_EQ(OpenFile(path), pcg);
-    EXPECT_EQ(prompts.Messages, said);
+    EXPECT_EQ(prompts.Messages, named(path, said));
     EXPECT_TRUE(app.PcgDocument().Records().FileText == opened);
     EXPECT_EQ(pcg->windowTitle().toStdString(), "PCG Manager -" + open.string());
   }
@@ -1692,7 +1698,7 @@ TEST_F(PcgQuitTest, ABankCountThatDisagreesWithItsSizeIsRefusedByBothManagers) {
     });
     guard.start(0);
     ChooseFileItem("&Load from File\tCtrl+O");
-    EXPECT_EQ(prompts.Messages, said);
+    EXPECT_EQ(prompts.Messages, named(path, said));
     EXPECT_EQ(chooser.Shown.size(), 2u) << "the chooser comes back";
     EXPECT_TRUE(BuildAllDataFile(app.Profile(), Bank()->Manager().Image(), stamp) == before);
   }
@@ -1731,7 +1737,7 @@ TEST_F(ExtremePcgTest, ARefusedFileLeavesTheOpenFileAsItWas) {
   ASSERT_NE(pcg, nullptr);
   ASSERT_EQ(pcg->windowTitle().toStdString(), "PCG Manager -" + factory.string());
   ASSERT_EQ(OpenFile(cut), pcg);
-  EXPECT_EQ(prompts.Messages, std::vector<std::string>{"This PCG File is cut short!\nThe file ends inside Combination "
+  EXPECT_EQ(prompts.Messages, std::vector<std::string>{cut.string() + "\nThis PCG File is cut short!\nThe file ends inside Combination "
                                                        "Bank M: 39 of its 128 combinations are there.\n"
                                                        "This file cannot be loaded."});
   EXPECT_EQ(pcg->windowTitle().toStdString(), "PCG Manager -" + factory.string());
@@ -1778,7 +1784,7 @@ TEST_F(PcgQuitTest, AFileThePcgManagerCannotReadSaysSoOnceAndTheOpenFileStays) {
   for (const auto& [path, said] : files) {
     SCOPED_TRACE(path.filename().string());
     ASSERT_EQ(OpenFile(path), pcg);
-    EXPECT_EQ(prompts.Messages, std::vector<std::string>{said});
+    EXPECT_EQ(prompts.Messages, std::vector<std::string>{path.string() + "\n" + said});
     EXPECT_TRUE(app.PcgDocument().Records().FileText == text);
     EXPECT_EQ(pcg->windowTitle().toStdString(), "PCG Manager -" + open.string());
     EXPECT_EQ(pcg->PCGList[0]->count(), 128);
