@@ -59,18 +59,14 @@ constexpr int kHighestEffectType = 102;
 constexpr int kEffectTypeByte = 17;  // in an effect block
 constexpr int kInsertSlots = 5;
 
-// The effect type bytes of a program or combination, full or compact (the
-// Triton LE's, which keep one insert effect), with the slots' names.
-std::vector<std::pair<int, std::string>> EffectTypeBytes(bool compact) {
+// The effect type byte of effect slot k (0-4 the insert effects, 5 and 6 the
+// master effects) of a program or combination, full or compact (the Triton
+// LE's, which keep one insert effect: slot 0, then the master effects).
+constexpr int EffectTypeByte(int k, bool compact) {
   constexpr int kFirstBlock = 17, kInsertBlock = 24, kMasterBlock = 20;
-  std::vector<std::pair<int, std::string>> out;
   const int inserts = compact ? 1 : kInsertSlots;
-  for (int k = 0; k < inserts; ++k)
-    out.emplace_back(kFirstBlock + kInsertBlock * k + kEffectTypeByte - 1, EffectSlotName(k, compact));
-  const int masters = kFirstBlock + kInsertBlock * inserts;
-  for (int k = 0; k < 2; ++k)
-    out.emplace_back(masters + kMasterBlock * k + kEffectTypeByte - 1, EffectSlotName(kInsertSlots + k, compact));
-  return out;
+  if (k < kInsertSlots) return kFirstBlock + kInsertBlock * k + kEffectTypeByte - 1;
+  return kFirstBlock + kInsertBlock * inserts + kMasterBlock * (k - kInsertSlots) + kEffectTypeByte - 1;
 }
 
 bool IsCompact(std::size_t size) {
@@ -83,9 +79,13 @@ std::string EffectTypeFault(int type, const std::string& slot) {
          std::to_string(kHighestEffectType) + ")";
 }
 
+// Every record read, written or sent passes here: nothing is built unless a
+// slot holds a type past the last.
 std::string EffectTypesFault(std::string_view record, bool compact) {
-  for (const auto& [at, slot] : EffectTypeBytes(compact)) {
-    if (std::string fault = EffectTypeFault(rec::Get(record, at) % 128, slot); !fault.empty()) return fault;
+  for (int k = 0; k < kInsertSlots + 2; ++k) {
+    if (compact && k > 0 && k < kInsertSlots) continue;
+    const int type = rec::Get(record, EffectTypeByte(k, compact)) % 128;
+    if (type > kHighestEffectType) return EffectTypeFault(type, EffectSlotName(k, compact));
   }
   return {};
 }
