@@ -80,6 +80,14 @@ struct WriteTarget {
 
 // Transfers in progress: the receive run of the Receive window, what the next
 // current program or combination is for, and who waits for the next ACK.
+// The acts that wait for the next current program or combination dump.
+enum PendingReceive : int {
+  kPendingNothing = 0,
+  kPendingWrite = 1,        // a write with "Use WRITE command"
+  kPendingMossLibrary = 2,  // the MOSS library's Add Current Program
+  kPendingMossCopy = 3,     // the MOSS copy buffer's copy of bank F's program
+};
+
 struct TransferState {
   Bytes LastSequencerDump;  // the last sequence data (48h), read by the song chooser
 
@@ -91,8 +99,9 @@ struct TransferState {
   bool ReceiveEverything = false;
   bool ReceiveAllBanksOfKind = false;
 
-  // What the next current program or combination is for: 0 nothing, 1 finish
-  // a write to the instrument, 2 add to the MOSS library, 3 the MOSS copy buffer.
+  // What the next current program or combination is for (PendingReceive):
+  // nothing, finish a write to the instrument, add to the MOSS library, the
+  // MOSS copy buffer.
   int PendingReceiveAction = 0;
 
   PendingSlotSend PendingProgramSlotSend;

@@ -44,11 +44,10 @@ bool HoldsRecord(const std::vector<Bytes>& records) {
 }
 
 // A copy of the MOSS program being edited waits for the instrument's answer
-// (PendingReceiveAction 3); any copy made after it, taken or refused, ends
+// (kPendingMossCopy); any copy made after it, taken or refused, ends
 // that wait, so that no later dump lands in the buffer.
-constexpr int kPendingMossCopy = 3;
 void EndPendingCopy(AppState& s) {
-  if (s.Transfers.PendingReceiveAction == kPendingMossCopy) s.Transfers.PendingReceiveAction = 0;
+  if (s.Transfers.PendingReceiveAction == kPendingMossCopy) s.Transfers.PendingReceiveAction = kPendingNothing;
 }
 
 bool HasSize(std::string_view record, const std::vector<std::size_t>& sizes) {

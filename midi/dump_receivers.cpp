@@ -78,7 +78,7 @@ void DumpReceivers::RefuseCurrentDump(bool programs, const std::string& why) {
   const int action = t.PendingReceiveAction;
   // A combination is waited for only by a write.
   if (action != 0 && (programs || action == 1)) {
-    t.PendingReceiveAction = 0;
+    t.PendingReceiveAction = kPendingNothing;
     parts_.Services().PendingReceiveRefused(action, why);
     t.PendingWriteSlot.Pending = false;
     return;
@@ -102,16 +102,16 @@ void DumpReceivers::ReceiveCurrentProgram(const Bytes& program) {
 
   int& action = s.Transfers.PendingReceiveAction;
   switch (action) {
-    case 1:
-      action = 0;
+    case kPendingWrite:
+      action = kPendingNothing;
       parts_.Services().WriteToTriton();
       break;
-    case 2:
-      action = 0;
+    case kPendingMossLibrary:
+      action = kPendingNothing;
       parts_.Services().AddToMossLibrary(parts_.Pages().BuildCurrentProgram());
       break;
-    case 3:
-      action = 0;
+    case kPendingMossCopy:
+      action = kPendingNothing;
       parts_.Services().PutIntoMossCopyBuffer(parts_.Pages().BuildCurrentProgram());
       break;
     default:
@@ -131,8 +131,8 @@ void DumpReceivers::ReceiveCurrentCombi(const Bytes& combi) {
   parts_.Pages().LoadCombiIntoEditor(combi);
   s.Run.ApplyingReceivedData = false;
   parts_.Windows().RefreshCombiProperty();
-  if (s.Transfers.PendingReceiveAction == 1) {
-    s.Transfers.PendingReceiveAction = 0;
+  if (s.Transfers.PendingReceiveAction == kPendingWrite) {
+    s.Transfers.PendingReceiveAction = kPendingNothing;
     parts_.Services().WriteToTriton();
   }
 }

@@ -98,9 +98,9 @@ class ReceiveServices {
   virtual void AddToMossLibrary(const Bytes& program) {}   // Lib_MOSS.PasteAdd
   virtual void PutIntoMossCopyBuffer(const Bytes& program) {}
   // The current item a pending act waited for (TransferState's
-  // PendingReceiveAction: 1 the write, 2 the MOSS library, 3 the MOSS copy
-  // buffer) was refused, `why`: the act has ended unfinished and says so,
-  // once, in its own words.
+  // PendingReceiveAction, a PendingReceive: the write, the MOSS library, the
+  // MOSS copy buffer) was refused, `why`: the act has ended unfinished and
+  // says so, once, in its own words.
   virtual void PendingReceiveRefused(int action, const std::string& why) {}
   virtual void SaveGlobalToStore() {}
 };

@@ -72,7 +72,7 @@ void TransferServices::SendNextSeqParameter() {
 }
 void TransferServices::WriteToTriton() { t_.Write().FinishPendingWrite(); }
 void TransferServices::PendingReceiveRefused(int action, const std::string& why) {
-  if (action == 1)
+  if (action == kPendingWrite)
     t_.Write().RefusePendingWrite(why);
   else if (Next)
     Next->PendingReceiveRefused(action, why);

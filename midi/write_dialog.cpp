@@ -146,7 +146,7 @@ void WriteDialogModel::WriteClicked() {
     app_.Ui().ShowMessage(kWriteNoLocationMessage);
     return;
   }
-  app_.State().Transfers.PendingReceiveAction = UseWriteCommand ? 1 : 0;
+  app_.State().Transfers.PendingReceiveAction = UseWriteCommand ? kPendingWrite : kPendingNothing;
   write_.WriteToTriton(ProgramModes, ChosenBank, ChosenNumber);
   // The written item now shows in its row.
   const int keep = ChosenNumber;
@@ -156,7 +156,7 @@ void WriteDialogModel::WriteClicked() {
 
 void WriteDialogModel::Closed() {
   TransferState& t = app_.State().Transfers;
-  t.PendingReceiveAction = 0;
+  t.PendingReceiveAction = kPendingNothing;
   t.PendingWriteSlot.Pending = false;
 }
 

@@ -49,25 +49,25 @@ void WriteOperation::WriteToTriton(bool programs, int bank, int number) {
   AppState& s = app_.State();
   const Bytes item = CurrentItem(programs);
   if (!Writable(programs, bank, number)) {
-    s.Transfers.PendingReceiveAction = 0;
+    s.Transfers.PendingReceiveAction = kPendingNothing;
     return;
   }
   // What the slot would not hold goes neither to the instrument nor into
   // the image: said once, and no write is left waiting.
   if (const std::string why = Refusal(programs, bank, number, item); !why.empty()) {
-    s.Transfers.PendingReceiveAction = 0;
+    s.Transfers.PendingReceiveAction = kPendingNothing;
     s.Transfers.PendingWriteSlot.Pending = false;
     app_.Ui().ShowMessage(why);
     return;
   }
-  if (s.Transfers.PendingReceiveAction != 1) {
+  if (s.Transfers.PendingReceiveAction != kPendingWrite) {
     StoreInSlot(programs, bank, number);
     return;
   }
   s.Transfers.PendingWriteSlot = {true, programs, bank, number};
   const bool sent = programs ? app_.Midi().SendCurrentProgramDump(item) : app_.Midi().SendCurrentCombiDump(item);
   if (!sent) {
-    s.Transfers.PendingReceiveAction = 0;
+    s.Transfers.PendingReceiveAction = kPendingNothing;
     s.Transfers.PendingWriteSlot.Pending = false;
   }
 }
@@ -87,7 +87,7 @@ bool WriteOperation::StoreInSlot(bool programs, int bank, int number) {
 void WriteOperation::RefusePendingWrite(const std::string& why) {
   AppState& s = app_.State();
   const WriteTarget target = s.Transfers.PendingWriteSlot;
-  s.Transfers.PendingReceiveAction = 0;
+  s.Transfers.PendingReceiveAction = kPendingNothing;
   s.Transfers.PendingWriteSlot.Pending = false;
   const std::string slot =
       target.Pending ? " into " + ImageSlotName(app_.Profile(), target.Programs, target.Bank, target.Number) : "";

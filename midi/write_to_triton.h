@@ -37,7 +37,7 @@ class WriteOperation {
   Bytes CurrentItem(bool programs);
 
   // Stores the current item at bank (image bank index) and number.
-  // PendingReceiveAction 1 ("Use WRITE command") goes through the
+  // PendingReceiveAction kPendingWrite ("Use WRITE command") goes through the
   // instrument's edit buffer and the write request, 0 sends a slot dump
   // (StoreInSlot). An item the slot would not hold (SendFault) is not
   // written: nothing is sent, no write is left waiting, and "Not written

@@ -210,7 +210,7 @@ void MossLibrary::AddCurrentProgram() {
     PasteAdd(app_.Program().BuildCurrentProgram());
     return;
   }
-  app_.State().Transfers.PendingReceiveAction = 2;
+  app_.State().Transfers.PendingReceiveAction = kPendingMossLibrary;
   app_.Midi().RequestDump(sysex::kRequestCurrentProgram, 0, 0);
 }
 

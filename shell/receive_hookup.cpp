@@ -28,9 +28,9 @@ void ApplicationReceiveServices::PutIntoMossCopyBuffer(const Bytes& program) {
 void ApplicationReceiveServices::AddToMossLibrary(const Bytes& program) { app_.MossLib().PasteAdd(program); }
 
 void ApplicationReceiveServices::PendingReceiveRefused(int action, const std::string& why) {
-  if (action == 2)
+  if (action == kPendingMossLibrary)
     app_.Ui().ShowMessage("The program received was not added to the MOSS library: " + why + ".");
-  else if (action == 3)
+  else if (action == kPendingMossCopy)
     app_.Ui().ShowMessage(NotCopiedMessage(why));
 }
 
