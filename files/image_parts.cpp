@@ -166,22 +166,6 @@ Bytes NormalizeCombiBank(std::string_view data, Prompts& prompts) {
   return {};
 }
 
-Bytes FitDrumKitBank(const ModelProfile& p, std::string_view data) {
-  const std::size_t size = static_cast<std::size_t>(DrumKitStoreSize(p));
-  Bytes out(data.substr(0, size));
-  while (out.size() < size) out += MakeEmptyDrumKitData();
-  out.resize(size);
-  return out;
-}
-
-Bytes FitPatternBank(const ModelProfile& p, std::string_view data) {
-  const std::size_t size = static_cast<std::size_t>(std::max(0, p.PatternBankSize));
-  Bytes out(data.substr(0, size));
-  while (out.size() < size) out += MakeInitialPattern();
-  out.resize(size);
-  return out;
-}
-
 // --- Storing ------------------------------------------------------------------
 
 std::vector<Bytes> ImageBankRecords(const TritonImage& image, bool programs, std::string_view data) {

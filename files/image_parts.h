@@ -88,10 +88,6 @@ Bytes GlobalPartData(const TritonImage& image);
 Bytes NormalizeProgramBank(std::string_view data, Prompts& prompts);
 // 57344 unchanged, 45056 widened; else "Invalid Combi bank data!" and "".
 Bytes NormalizeCombiBank(std::string_view data, Prompts& prompts);
-// Exactly the model's user kits (DrumKitStoreSize): cut, or extended by empty kits.
-Bytes FitDrumKitBank(const ModelProfile& p, std::string_view data);
-// Exactly PatternBankSize: cut, or extended by initial patterns.
-Bytes FitPatternBank(const ModelProfile& p, std::string_view data);
 
 // --- Storing into an image ------------------------------------------------------
 // Each cuts the data into records, fits them to the image's width and hands

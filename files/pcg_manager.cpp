@@ -12,7 +12,6 @@
 #include "app/file_dialog.h"
 #include "app/file_io.h"
 #include "app/global_fit.h"
-#include "app/initial_records.h"
 #include "app/record_conversion.h"
 #include "app/record_forms.h"
 #include "app/text_helpers.h"
@@ -35,32 +34,33 @@ namespace {
 
 std::string Letter(char first, int k) { return std::string(1, static_cast<char>(first + k)); }
 
-std::map<int, Bytes> KitsByNumber(const PcgSlot& slot) {
-  std::map<int, Bytes> out;
-  for (int r = 0; r < PcgDrumKitRows(slot); ++r) out.emplace(PcgDrumKitNumber(slot, r), GetPcgDrumKit(slot, r));
-  return out;
-}
-
-std::map<int, Bytes> PatternsByNumber(const PcgSlot& slot) {
-  std::map<int, Bytes> out;
-  for (int r = 0; r < PcgPatternRows(slot); ++r) out.emplace(PcgPatternNumber(slot, r), GetPcgPattern(slot, r));
-  return out;
-}
-
-// A bank of the file that holds fewer than a bank's 128 records, sent to the
-// editor's bank `target`: the slots past its records keep what the editor's
-// bank holds there, so that the send replaces only what the file holds.
-// `held` gets how many records the file's bank holds. Data of a whole bank
-// or of no whole record, or a bank the editor does not hold records of that
-// size in, as they are.
+// A bank of the file (records of r bytes) as the whole bank its send places
+// in the editor's bank `target`: one of fewer than 128 records is completed
+// with what the editor's bank holds in the slots past them, so that the send
+// replaces only what the file holds. `held` gets how many records the file's
+// bank holds. Empty, and `why` says it, when the data make no whole records
+// or the editor's bank does not hold the slots that are to keep what they
+// hold: no made-up record is sent in their place.
 Bytes FileBankOverEditor(const TritonImage& editor, bool programs, int target, std::string_view data, int r,
-                         int& held) {
+                         int& held, std::string& why) {
   held = r > 0 ? static_cast<int>(data.size() / static_cast<std::size_t>(r)) : 0;
   const std::size_t whole = static_cast<std::size_t>(form::BankSize(r));
-  if (r <= 0 || data.empty() || data.size() >= whole || data.size() % static_cast<std::size_t>(r) != 0)
-    return Bytes(data);
-  const Bytes own = programs ? ProgramBankPartData(editor, target) : CombiBankPartData(editor, target);
-  if (own.size() != whole) return Bytes(data);
+  if (r <= 0 || data.empty() || data.size() > whole || data.size() % static_cast<std::size_t>(r) != 0) {
+    why = programs ? kPcgBankNotWholeMessage : kPcgCombiBankNotWholeMessage;
+    return {};
+  }
+  if (data.size() == whole) return Bytes(data);
+  std::string fault;
+  const Bytes own = programs ? ProgramBankPartData(editor, target, &fault) : CombiBankPartData(editor, target, &fault);
+  if (own.size() != whole) {
+    const ModelProfile& p = editor.Profile();
+    why = "This bank holds " + std::to_string(held) + (programs ? " programs; " : " combinations; ") +
+          ImageSlotName(p, programs, target, held) + "-" + ImageSlotName(p, programs, target, form::kBankSlots - 1) +
+          " of the editor were to keep what they hold, but " +
+          (fault.empty() ? "the editor does not hold " + ImageBankName(p, programs, target) + " whole" : fault) +
+          ".\nNothing was sent.";
+    return {};
+  }
   return Bytes(data) + own.substr(data.size());
 }
 
@@ -80,26 +80,88 @@ std::string ShortBankSentMessage(const ModelProfile& p, bool programs, int targe
 
 namespace {
 
-// Records of r bytes brought to `expected` bytes: cut, or completed with the
-// filler (a record of r bytes). Empty when the data make no whole records.
-Bytes FitPcgBank(std::string_view data, int r, int expected, const Bytes& filler) {
-  if (r <= 0 || expected <= 0 || expected % r != 0 || filler.size() != static_cast<std::size_t>(r)) return {};
-  if (data.empty() || data.size() % static_cast<std::size_t>(r) != 0) return {};
-  Bytes out(data.substr(0, std::min<std::size_t>(data.size(), static_cast<std::size_t>(expected))));
-  while (static_cast<int>(out.size()) < expected) out += filler;
+// "1 drum kit", "20 patterns".
+std::string ItemCount(int n, const std::string& what) { return std::to_string(n) + " " + what + (n == 1 ? "" : "s"); }
+
+// Items a to b by their numbers, "000" for one.
+std::string ItemRange(int a, int b) { return Digits3(a) + (b > a ? "-" + Digits3(b) : std::string()); }
+
+std::vector<int> HeldNumbers(const std::map<int, Bytes>& held) {
+  std::vector<int> out;
+  for (const auto& entry : held) out.push_back(entry.first);
   return out;
 }
 
 }  // namespace
 
-Bytes FitPcgProgramBank(std::string_view data, int r, int expected) {
-  if (r != form::kProgram && r != form::kMossProgram) return {};
-  return FitPcgBank(data, r, expected, r == form::kMossProgram ? MakeInitialMossProgram() : MakeInitialProgram(kModelTriton));
+std::string ItemNumberRanges(const std::vector<int>& numbers) {
+  std::string out;
+  for (std::size_t a = 0; a < numbers.size();) {
+    std::size_t b = a;
+    while (b + 1 < numbers.size() && numbers[b + 1] == numbers[b] + 1) ++b;
+    if (!out.empty()) out += ", ";
+    out += Digits3(numbers[a]) + (b > a ? "-" + Digits3(numbers[b]) : std::string());
+    a = b + 1;
+  }
+  return out;
 }
 
-Bytes FitPcgCombiBank(std::string_view data, int r, int expected) {
-  if (r != form::kCombi) return {};
-  return FitPcgBank(data, r, expected, MakeInitialCombi(kModelTriton));
+HeldRun HeldRunFromZero(const std::map<int, Bytes>& held, int places, int itemSize) {
+  HeldRun run;
+  int last = -1;
+  for (const auto& [number, item] : held) {
+    if (number >= places) run.NoPlace.push_back(number);
+    else if (number >= 0 && item.size() == static_cast<std::size_t>(itemSize)) last = number;
+  }
+  for (int n = 0; n <= last; ++n) {
+    const auto it = held.find(n);
+    if (it == held.end() || it->second.size() != static_cast<std::size_t>(itemSize)) run.Lacking.push_back(n);
+  }
+  if (!run.Lacking.empty()) return run;
+  run.Count = last + 1;
+  for (int n = 0; n <= last; ++n) run.Data += held.at(n);
+  return run;
+}
+
+std::string PcgItemsSaveRefusal(const std::map<int, Bytes>& held, const HeldRun& run, bool kits,
+                                const ModelProfile& p) {
+  if (run.Count > 0) return {};
+  const std::string what = kits ? "drum kits" : "patterns";
+  const std::string holds = held.empty() ? "This PCG File holds no " + what
+                                         : "This PCG File holds " + what + " " + ItemNumberRanges(HeldNumbers(held));
+  if (!run.Lacking.empty())
+    return holds + "; a " + (kits ? "drum kit" : "pattern") + " bank file holds its " + (kits ? "kits" : "patterns") +
+           " in a row from 000, and this file lacks " + ItemNumberRanges(run.Lacking) + ".\nNothing was saved.";
+  if (held.empty()) return holds + ".\nNothing was saved.";
+  const int places = kits ? p.UserDrumKitCount() : p.UserPatternCount();
+  return holds + "; the " + p.ModelName + " has " + std::to_string(places) + " (" +
+         ItemRange(0, places - 1) + ").\nNothing was saved.";
+}
+
+std::string PcgItemsLeftOutMessage(const std::map<int, Bytes>& held, const HeldRun& run, bool kits,
+                                   const ModelProfile& p) {
+  if (run.Count == 0 || run.NoPlace.empty()) return {};
+  const std::string what = kits ? "drum kit" : "pattern";
+  const int places = kits ? p.UserDrumKitCount() : p.UserPatternCount();
+  const bool one = run.Count == 1, oneOut = run.NoPlace.size() == 1;
+  return "This PCG File holds " + ItemCount(static_cast<int>(held.size()), what) + "; the " + p.ModelName + " has " +
+         std::to_string(places) + ".\n" + (kits ? "Drum kit" : "Pattern") + (one ? " " : "s ") +
+         ItemRange(0, run.Count - 1) + (one ? " was" : " were") + " saved; " +
+         ItemNumberRanges(run.NoPlace) + " had no place and " + (oneOut ? "was" : "were") + " left out.";
+}
+
+std::string PcgShortBankSaveRefusal(bool programs, int r, const std::string& caption, int held) {
+  if (held >= form::kBankSlots) return {};
+  const bool moss = programs && r == form::kMossProgram;
+  const std::string what = !programs ? "combination" : moss ? "MOSS program" : "program";
+  // The slots take the bank's letter, an expansion bank's without "EXB-".
+  const std::string letter = caption.size() > 1 ? caption.substr(caption.size() - 1) : caption;
+  const bool oneLacking = held == form::kBankSlots - 1;
+  return std::string(programs ? "Program" : "Combination") + " Bank " + caption + " of this PCG File holds " +
+         (held == 0 ? "no " + what + "s" : ItemCount(held, what)) + "; a " + (moss ? "MOSS" : what) +
+         " bank file holds all 128.\n" + letter + Digits3(held) +
+         (oneLacking ? std::string(" is") : "-" + letter + Digits3(form::kBankSlots - 1) + " are") +
+         " not in this bank.\nNothing was saved.";
 }
 
 std::string PcgProgramPasteRefusal(const std::string& bankCaption, int bankSize, int copiedSize) {
@@ -506,19 +568,33 @@ void PcgManager::LoadEditorProgramBank(int editorBank) { LoadEditorBank(true, ed
 
 void PcgManager::LoadEditorCombiBank(int editorBank) { LoadEditorBank(false, editorBank); }
 
-void PcgManager::LoadEditorDrumKits() {
-  Took(File().LoadDrumKits(DrumKitPartData(app_.Image()), "The editor's drum kits"));
+void PcgManager::LoadEditorItems(bool kits) {
+  // The kits (user patterns) the editor holds, from 000 in a row: one the
+  // editor does not hold is not made up, and a gap loads nothing.
+  const ModelProfile& p = app_.Profile();
+  const TritonImage& editor = app_.Image();
+  const int places = kits ? p.UserDrumKitCount() : p.UserPatternCount();
+  const int size = kits ? kDrumKitSize : kPatternSize;
+  std::map<int, Bytes> held;
+  for (int n = 0; n < places; ++n)
+    if (const Bytes& item = kits ? editor.DrumKit(n) : editor.Pattern(p.FirstUserPattern + n);
+        item.size() == static_cast<std::size_t>(size))
+      held.emplace(n, item);
+  const std::string source = kits ? "The editor's drum kits" : "The editor's patterns";
+  const HeldRun run = HeldRunFromZero(held, places, size);
+  if (run.Count == 0) {
+    Took(source + "\nThe editor " +
+         (run.Lacking.empty() ? std::string("holds none") : "does not hold " + std::string(kits ? "drum kits " : "patterns ") +
+                                                        ItemNumberRanges(run.Lacking)) +
+         ".\nNothing was loaded.");
+    return;
+  }
+  Took(kits ? File().LoadDrumKits(run.Data, source) : File().LoadPatterns(run.Data, source));
 }
 
-void PcgManager::LoadEditorPatterns() {
-  const ModelProfile& p = app_.Profile();
-  Bytes data;
-  for (int n = 0; n <= p.LastUserPattern; ++n) {
-    const Bytes& held = app_.Image().Pattern(p.FirstUserPattern + n);
-    data += held.size() == static_cast<std::size_t>(kPatternSize) ? held : MakeInitialPattern();
-  }
-  Took(File().LoadPatterns(data, "The editor's patterns"));
-}
+void PcgManager::LoadEditorDrumKits() { LoadEditorItems(true); }
+
+void PcgManager::LoadEditorPatterns() { LoadEditorItems(false); }
 
 void PcgManager::InsertCurrentGlobal() {
   if (CheckPcgPart(Slot(), kPcgPartFile, app_.Ui()) || CheckPcgPart(Slot(), kPcgPartGlobal, app_.Ui())) return;
@@ -609,26 +685,45 @@ bool PcgManager::SavePcgPart(int code) {
   const auto i = static_cast<std::size_t>(s.SelectedBank);
   Bytes data;
   int r = 0;
+  // What had no place in the saved file, said once it is written.
+  std::string leftOut;
   switch (code) {
     case kPcgPartProgramBank:
-      r = s.Programs.ItemSize[i];
-      data = FitPcgProgramBank(PcgProgramBankData(s, s.SelectedBank), r, form::BankSize(r));
-      if (data.empty()) {
-        app_.Ui().ShowMessage(kPcgBankNotWholeMessage);
+    case kPcgPartCombiBank: {
+      // A bank file holds the bank whole: a bank of the file holding fewer
+      // records is not saved, and the refusal names the slots it lacks.
+      const bool programs = code == kPcgPartProgramBank;
+      r = programs ? s.Programs.ItemSize[i] : s.Combis.ItemSize[i];
+      data = programs ? PcgProgramBankData(s, s.SelectedBank) : PcgCombiBankData(s, s.SelectedBank);
+      if (r <= 0 || data.empty() || data.size() % static_cast<std::size_t>(r) != 0) {
+        app_.Ui().ShowMessage(programs ? kPcgBankNotWholeMessage : kPcgCombiBankNotWholeMessage);
+        return false;
+      }
+      const int held = static_cast<int>(data.size() / static_cast<std::size_t>(r));
+      if (const std::string refusal = PcgShortBankSaveRefusal(programs, r, BankButtonCaption(s.SelectedBank), held);
+          !refusal.empty()) {
+        app_.Ui().ShowMessage(refusal);
         return false;
       }
       break;
-    case kPcgPartCombiBank:
-      r = s.Combis.ItemSize[i];
-      data = FitPcgCombiBank(PcgCombiBankData(s, s.SelectedBank), r, form::BankSize(r));
-      if (data.empty()) {
-        app_.Ui().ShowMessage(kPcgCombiBankNotWholeMessage);
-        return false;
-      }
-      break;
+    }
     case kPcgPartGlobal: data = s.GlobalChunk; break;  // as the file holds them (form::kGlobalSizes)
-    case kPcgPartPatterns: data = FitPatternBank(p, JoinPcgPatterns(s)); break;
-    case kPcgPartDrumKits: data = FitDrumKitBank(p, JoinPcgDrumKits(s)); break;
+    case kPcgPartPatterns:
+    case kPcgPartDrumKits: {
+      // The kits (patterns) the file holds, by number from 000, as many as
+      // the model has places for; those past them are named once saved.
+      const bool kits = code == kPcgPartDrumKits;
+      const std::map<int, Bytes> held = kits ? PcgDrumKitsByNumber(s) : PcgPatternsByNumber(s);
+      const HeldRun run =
+          HeldRunFromZero(held, kits ? p.UserDrumKitCount() : p.UserPatternCount(), kits ? kDrumKitSize : kPatternSize);
+      if (const std::string refusal = PcgItemsSaveRefusal(held, run, kits, p); !refusal.empty()) {
+        app_.Ui().ShowMessage(refusal);
+        return false;
+      }
+      data = run.Data;
+      leftOut = PcgItemsLeftOutMessage(held, run, kits, p);
+      break;
+    }
     default: return false;
   }
   if (data.empty()) return false;
@@ -650,7 +745,9 @@ bool PcgManager::SavePcgPart(int code) {
   }
   // The file's gate took only kits and patterns of their form: what is
   // saved loads again.
-  return SaveFileReporting(path, data, app_.Ui());
+  if (!SaveFileReporting(path, data, app_.Ui())) return false;
+  if (!leftOut.empty()) app_.Ui().ShowMessage(leftOut);
+  return true;
 }
 
 void PcgManager::SEND_Component(int kind, int source, int target) {
@@ -668,11 +765,17 @@ void PcgManager::SEND_Component(int kind, int source, int target) {
                               " has no bank F to take them.\nNothing was sent.");
         return;
       }
+      // A bank of records the editor's bank does not take is said as its
+      // send says it, before the slots past a short bank are looked at.
+      if (const std::string offer = ProgramBankOfferRefusal(app_.Image(), target, r, from); !offer.empty()) {
+        app_.Ui().ShowMessage(offer);
+        return;
+      }
       int held = 0;
-      const Bytes data = FitPcgProgramBank(FileBankOverEditor(app_.Image(), true, target, PcgProgramBankData(s, source), r, held),
-                                           r, form::BankSize(r));
+      std::string why;
+      const Bytes data = FileBankOverEditor(app_.Image(), true, target, PcgProgramBankData(s, source), r, held, why);
       if (data.empty()) {
-        app_.Ui().ShowMessage(kPcgBankNotWholeMessage);
+        app_.Ui().ShowMessage(why == kPcgBankNotWholeMessage ? why : from + "\n" + why);
         return;
       }
       if (SendProgramBankToEditor(app_, target, data, true, from) && held > 0 && held < form::kBankSlots)
@@ -685,10 +788,10 @@ void PcgManager::SEND_Component(int kind, int source, int target) {
       const std::string from =
           "Combination Bank " + PcgBankButtonCaption(source, p.IsExtreme) + " of " + File().DocumentName();
       int held = 0;
-      const Bytes data = FitPcgCombiBank(FileBankOverEditor(app_.Image(), false, target, PcgCombiBankData(s, source), r, held),
-                                         r, form::BankSize(r));
+      std::string why;
+      const Bytes data = FileBankOverEditor(app_.Image(), false, target, PcgCombiBankData(s, source), r, held, why);
       if (data.empty()) {
-        app_.Ui().ShowMessage(kPcgCombiBankNotWholeMessage);
+        app_.Ui().ShowMessage(why == kPcgCombiBankNotWholeMessage ? why : from + "\n" + why);
         return;
       }
       if (SendCombiBankToEditor(app_, target, data, true, from) && held > 0 && held < form::kBankSlots)
@@ -696,8 +799,8 @@ void PcgManager::SEND_Component(int kind, int source, int target) {
       break;
     }
     case kPcgPartGlobal: SendGlobalToEditor(app_, s.GlobalChunk, true, File().DocumentName() + "\nThis file holds"); break;
-    case kPcgPartPatterns: SendPatternsToEditor(app_, PatternsByNumber(s), true, "The patterns of " + File().DocumentName()); break;
-    case kPcgPartDrumKits: SendDrumKitsToEditor(app_, KitsByNumber(s), true, "The drum kits of " + File().DocumentName()); break;
+    case kPcgPartPatterns: SendPatternsToEditor(app_, PcgPatternsByNumber(s), true, "The patterns of " + File().DocumentName()); break;
+    case kPcgPartDrumKits: SendDrumKitsToEditor(app_, PcgDrumKitsByNumber(s), true, "The drum kits of " + File().DocumentName()); break;
     default: break;
   }
 }

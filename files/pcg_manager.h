@@ -37,14 +37,35 @@ inline constexpr const char* kPcgCombiBankNotWholeMessage =
 // takes records of bankSize bytes, the copy holds records of copiedSize.
 std::string PcgProgramPasteRefusal(const std::string& bankCaption, int bankSize, int copiedSize);
 
-// A bank of programs of recordSize bytes (the size its chunk gives, 540 or
-// 604) brought to expectedLength: a shorter bank is completed with initial
-// programs of that size, a longer one cut. Empty when the data are empty or
-// do not make whole records of that size.
-Bytes FitPcgProgramBank(std::string_view data, int recordSize, int expectedLength);
-// The same for a bank of combinations (recordSize 448, the size its chunk
-// gives), completed with initial combinations.
-Bytes FitPcgCombiBank(std::string_view data, int recordSize, int expectedLength);
+// Item numbers as three-digit ranges: "000-031, 040".
+std::string ItemNumberRanges(const std::vector<int>& numbers);
+
+// The items a drum kit or pattern bank file takes of items held by number.
+// Such a file holds its items in a row from 000, and no made-up item stands
+// in a place not held: the items are those from 000 up to the last one held
+// below `places` (the model's count) when none is lacking between; else
+// there are none and `Lacking` names the numbers missing. `NoPlace` are the
+// numbers held at `places` and past.
+struct HeldRun {
+  Bytes Data;
+  int Count = 0;
+  std::vector<int> Lacking;
+  std::vector<int> NoPlace;
+};
+HeldRun HeldRunFromZero(const std::map<int, Bytes>& held, int places, int itemSize);
+// What a drum kit (or pattern) bank save of the PCG File says of the run of
+// its `held` items: why nothing is saved ("" when the run is saved) ...
+std::string PcgItemsSaveRefusal(const std::map<int, Bytes>& held, const HeldRun& run, bool kits,
+                                const ModelProfile& p);
+// ... and, once saved, what had no place ("" when every item had one).
+std::string PcgItemsLeftOutMessage(const std::map<int, Bytes>& held, const HeldRun& run, bool kits,
+                                   const ModelProfile& p);
+// Why a program (combination) bank of the PCG File holding `held` records of
+// `recordSize` bytes is not saved as a bank file: a bank file holds all 128
+// (its length tells its records' form; every road that loads one takes a
+// whole bank), and no made-up record stands in for one the bank lacks. ""
+// when it holds 128.
+std::string PcgShortBankSaveRefusal(bool programs, int recordSize, const std::string& bankCaption, int held);
 // The data when they have exactly that length, else empty text.
 Bytes TakeExactLength(std::string_view data, int length);
 // The .syx form of a program (4Ch) or combination (4Dh) bank.
@@ -241,6 +262,8 @@ class PcgManager {
   bool Took(const std::string& refusal);
   // The editor's program (or combination) bank into the selected bank.
   void LoadEditorBank(bool programs, int editorBank);
+  // The editor's drum kits (or user patterns) into the file's, by number.
+  void LoadEditorItems(bool kits);
 
   Application& app_;
 };

@@ -5,7 +5,6 @@
 
 #include "app/bank_files.h"
 #include "app/global_fit.h"
-#include "app/initial_records.h"
 #include "app/prompts.h"
 #include "app/record_forms.h"
 #include "app/record_rules.h"
@@ -90,19 +89,12 @@ void ForEachNumbered(const PcgBankTable& table, bool kits, F&& each) {
   }
 }
 
-Bytes Join(const PcgSlot& slot, const PcgBankTable& table, int size, bool kits, const Bytes& filler) {
+std::map<int, Bytes> ByNumber(const PcgSlot& slot, const PcgBankTable& table, int size, bool kits) {
   std::map<int, Bytes> placed;
   ForEachNumbered(table, kits, [&](int i, int e, int number) {
     if (!placed.count(number)) placed[number] = rec::Mid(slot.FileText, table.Offset[At(i)] + e * size, size);
   });
-  Bytes out;
-  if (placed.empty()) return out;
-  const int last = placed.rbegin()->first;
-  for (int k = 0; k <= last; ++k) {
-    const auto it = placed.find(k);
-    out += it == placed.end() ? filler : it->second;
-  }
-  return out;
+  return placed;
 }
 
 std::string BankLetterOfSelected(const PcgSlot& slot) {
@@ -306,12 +298,12 @@ int PcgPatternRows(const PcgSlot& slot) { return Rows(slot.Patterns); }
 int PcgDrumKitNumber(const PcgSlot& slot, int row) { return Number(slot.DrumKits, row, true); }
 int PcgPatternNumber(const PcgSlot& slot, int row) { return Number(slot.Patterns, row, false); }
 
-Bytes JoinPcgDrumKits(const PcgSlot& slot) {
-  return Join(slot, slot.DrumKits, kDrumKitSize, true, MakeEmptyDrumKitData());
+std::map<int, Bytes> PcgDrumKitsByNumber(const PcgSlot& slot) {
+  return ByNumber(slot, slot.DrumKits, kDrumKitSize, true);
 }
 
-Bytes JoinPcgPatterns(const PcgSlot& slot) {
-  return Join(slot, slot.Patterns, kPatternSize, false, MakeInitialPattern());
+std::map<int, Bytes> PcgPatternsByNumber(const PcgSlot& slot) {
+  return ByNumber(slot, slot.Patterns, kPatternSize, false);
 }
 
 Bytes PcgProgramBankData(const PcgSlot& slot, int i) {

@@ -133,10 +133,11 @@ int PcgPatternRows(const PcgSlot& slot);
 // The instrument's number of a list row (its bank's first number + its place).
 int PcgDrumKitNumber(const PcgSlot& slot, int row);
 int PcgPatternNumber(const PcgSlot& slot, int row);
-// Every kit / user pattern of the file placed at its own number (gaps filled
-// with empty kits / initial patterns), from number 0.
-Bytes JoinPcgDrumKits(const PcgSlot& slot);
-Bytes JoinPcgPatterns(const PcgSlot& slot);
+// Every kit / user pattern the file holds, by the instrument's number (a
+// number two chunks give is the first one's). Numbers the file holds no item
+// for are not there.
+std::map<int, Bytes> PcgDrumKitsByNumber(const PcgSlot& slot);
+std::map<int, Bytes> PcgPatternsByNumber(const PcgSlot& slot);
 // Program and combination bank of the selected bank (count x record size).
 Bytes PcgProgramBankData(const PcgSlot& slot, int bankIndex);
 Bytes PcgCombiBankData(const PcgSlot& slot, int bankIndex);

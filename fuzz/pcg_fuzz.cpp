@@ -6,9 +6,10 @@
 // refused changed nothing; items put back where they came from are taken
 // and leave the file as it was;
 // a file saved unchanged differs from what was read only in its "CSM1"
-// entries; the saved "CSM1" agrees with the chunks it sums; and a program
-// or combination bank saved or sent is a whole bank of its chunk's record
-// size. A file cut short is never opened. The global roads, with the last
+// entries; the saved "CSM1" agrees with the chunks it sums; a program or
+// combination bank is saved only whole, and a kit or pattern bank save
+// writes only items the file holds, each at its own number from 000, every
+// one with a place or none. A file cut short is never opened. The global roads, with the last
 // bank shown: Insert Current Global writes the editor's global data into the
 // file's chunk at the chunk's size and nothing else, and Send to Triton
 // takes the chunk into the editor at the model's size. Opening another file
@@ -102,22 +103,36 @@ bool DifferOnlyInChecksums(const Bytes& a, const Bytes& b) {
   return true;
 }
 
-// A bank as saved or sent: nothing, or a whole bank of the chunk's record
-// size r that starts with the chunk's items.
-void CheckFittedBank(const Bytes& bank, int r, Bytes (*fit)(std::string_view, int, int)) {
-  const Bytes fitted = fit(bank, r, r * 128);
-  if (fitted.empty()) return;
-  PEL_FUZZ_CHECK(fitted.size() == static_cast<std::size_t>(r) * 128u);
-  PEL_FUZZ_CHECK(fitted.compare(0, bank.size(), bank) == 0);
+// The selected program and combination banks as a bank save takes them:
+// saved only when whole.
+void CheckSavedBanks(const PcgSlot& slot) {
+  const auto i = static_cast<std::size_t>(slot.SelectedBank);
+  for (const bool programs : {true, false}) {
+    const PcgBankTable& table = programs ? slot.Programs : slot.Combis;
+    if (!table.Present[i]) continue;
+    PEL_FUZZ_CHECK(PcgShortBankSaveRefusal(programs, table.ItemSize[i], "A", table.Count[i]).empty() ==
+                   (table.Count[i] == 128));
+  }
 }
 
-// The selected program and combination banks.
-void CheckFittedBanks(const PcgSlot& slot) {
-  const auto i = static_cast<std::size_t>(slot.SelectedBank);
-  if (slot.Programs.Present[i])
-    CheckFittedBank(PcgProgramBankData(slot, slot.SelectedBank), slot.Programs.ItemSize[i], FitPcgProgramBank);
-  if (slot.Combis.Present[i])
-    CheckFittedBank(PcgCombiBankData(slot, slot.SelectedBank), slot.Combis.ItemSize[i], FitPcgCombiBank);
+// The kits and patterns as their bank saves take them: only items the file
+// holds, each at its own number from 000; every one held with a place is
+// written, or nothing is and the refusal names what is lacking; those past
+// the places are named.
+void CheckSavedRun(const std::map<int, Bytes>& held, int places, int size) {
+  const HeldRun run = HeldRunFromZero(held, places, size);
+  PEL_FUZZ_CHECK(run.Data.size() == static_cast<std::size_t>(run.Count) * static_cast<std::size_t>(size));
+  PEL_FUZZ_CHECK(run.Count == 0 || run.Lacking.empty());
+  for (int n = 0; n < run.Count; ++n)
+    PEL_FUZZ_CHECK(run.Data.compare(static_cast<std::size_t>(n) * static_cast<std::size_t>(size),
+                                    static_cast<std::size_t>(size), held.at(n)) == 0);
+  for (const auto& [number, item] : held) {
+    (void)item;
+    const bool noPlace = std::find(run.NoPlace.begin(), run.NoPlace.end(), number) != run.NoPlace.end();
+    PEL_FUZZ_CHECK(noPlace == (number >= places));
+    if (run.Lacking.empty() && number >= 0) PEL_FUZZ_CHECK(noPlace || number < run.Count);
+  }
+  for (const int n : run.Lacking) PEL_FUZZ_CHECK(n >= 0 && n < places && !held.count(n));
 }
 
 // The shown bank's programs and combinations put back where they came from,
@@ -226,7 +241,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       manager.BnComClick(bank);
       for (int list = 0; list <= 4; ++list)
         if (manager.ListVisible(list)) manager.ListItems(list);
-      CheckFittedBanks(slot);
+      CheckSavedBanks(slot);
       PutBack(file);
     }
     for (int row = 0; row < PcgDrumKitRows(slot); ++row) PEL_FUZZ_CHECK(file.PutDrumKit(row, GetPcgDrumKit(slot, row)).empty());
@@ -234,8 +249,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     PEL_FUZZ_CHECK(slot.FileText == text);
     PEL_FUZZ_CHECK(!file.IsChanged());
     manager.PcgContents();
-    JoinPcgDrumKits(slot);
-    JoinPcgPatterns(slot);
+    CheckSavedRun(PcgDrumKitsByNumber(slot), app.Profile().UserDrumKitCount(), form::kDrumKit);
+    CheckSavedRun(PcgPatternsByNumber(slot), app.Profile().UserPatternCount(), form::kPattern);
 
     Bytes saved = slot.FileText;
     RecomputePcgChecksums(saved);

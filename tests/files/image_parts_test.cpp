@@ -96,15 +96,6 @@ TEST(ImageParts, NormalizeTakesTheBankSizesOnly) {
   }
 }
 
-TEST(ImageParts, KitAndPatternBanksFitTheModel) {
-  const ModelProfile rack = Profile(kModelTritonRack), le = Profile(kModelTritonLE);
-  EXPECT_EQ(FitDrumKitBank(rack, Bank(64, 4112)).size(), 144u * 4112);
-  EXPECT_EQ(FitDrumKitBank(rack, Bank(64, 4112)).substr(64 * 4112, 4112), MakeEmptyDrumKitData());
-  EXPECT_EQ(FitDrumKitBank(le, Bank(30, 4112)), Bank(24, 4112));
-  EXPECT_EQ(FitPatternBank(le, "").size(), 216u * 320);
-  EXPECT_EQ(FitPatternBank(le, Bank(1, 320)).substr(320, 320), MakeInitialPattern());
-}
-
 TEST(ImageParts, StoringBanksByRecordSize) {
   const ModelProfile kbd = Profile(kModelTriton), le = Profile(kModelTritonLE);
   TritonImage image(kbd, RecordWidth::Full);

@@ -794,7 +794,9 @@ TEST(PcgSlotIndex, KitsMoveByTheirNumbers) {
   ASSERT_TRUE(LoadPcgText(slot, file, prompts));
   EXPECT_EQ(PcgDrumKitRows(slot), 32);
   EXPECT_EQ(PcgDrumKitNumber(slot, 17), 17);
-  EXPECT_EQ(JoinPcgDrumKits(slot), Programs(32, 4112));
+  const std::map<int, Bytes> byNumber = PcgDrumKitsByNumber(slot);
+  ASSERT_EQ(byNumber.size(), 32u);
+  EXPECT_EQ(byNumber.at(17), Item(4112, 17));
   ASSERT_EQ(LoadPcgDrumKits(slot, Programs(20, 4112, 100)), "");
   EXPECT_EQ(GetPcgDrumKit(slot, 19), Item(4112, 119));
   EXPECT_EQ(GetPcgDrumKit(slot, 20), Item(4112, 20));
@@ -1138,6 +1140,12 @@ TEST_F(PcgFiles, EachCommandThatWritesTheFileMarksItAndTellsOnce) {
   ASSERT_TRUE(WriteWholeFile(Path("kits.dkb"), otherKits));
   ASSERT_TRUE(WriteWholeFile(Path("odd.pcb"), Bytes(100, 'x')));
   ASSERT_EQ(app().Image().PutGlobal(PatternedRecord(850, 9)), "");
+  // The editor holds kits and user patterns of its own.
+  std::vector<Bytes> editorKits, editorPatterns;
+  for (int k = 0; k < p.UserDrumKitCount(); ++k) editorKits.push_back(test::FormedDrumKit(k + 80));
+  for (int k = 0; k < patternCount; ++k) editorPatterns.push_back(test::FormedPattern(k + 80));
+  ASSERT_EQ(app().Image().PutDrumKits(editorKits), "");
+  ASSERT_EQ(app().Image().PutPatterns(editorPatterns), "");
   // The editor holds its bank A whole (bank B not at all).
   std::vector<Bytes> editorPrograms, editorCombis;
   for (int k = 0; k < 128; ++k) {
@@ -1173,6 +1181,17 @@ TEST_F(PcgFiles, EachCommandThatWritesTheFileMarksItAndTellsOnce) {
        false},
       {"the editor's drum kits", [&] { manager.LoadEditorDrumKits(); }, true},
       {"the editor's patterns", [&] { manager.LoadEditorPatterns(); }, true},
+      {"the editor holding no kits",
+       [&] {
+         // No empty kit stands in for those the editor does not hold.
+         prompts.Messages.clear();
+         app().Image().DropDrumKits();
+         manager.LoadEditorDrumKits();
+         EXPECT_EQ(prompts.Messages,
+                   std::vector<std::string>{"The editor's drum kits\nThe editor holds none.\nNothing was loaded."});
+         ASSERT_EQ(app().Image().PutDrumKits(editorKits), "");
+       },
+       false},
       {"the editor's global data", [&] { manager.InsertCurrentGlobal(); }, true},
       {"a kit file", [&] { ASSERT_TRUE(manager.ReadPcgPartFile(kKindDrumKitsLoad, Path("kits.dkb"))); }, true},
       {"a bank chosen", [&] { manager.BnComClick(0); }, false},
@@ -1233,38 +1252,104 @@ TEST(PcgTimbreBanks, BankBytesMapToFileBanks) {
   EXPECT_EQ(PcgBankIndexOfTimbreBank(19), 8);
 }
 
-TEST(PcgParts, FittingHelpers) {
+TEST(PcgParts, TakeExactLength) {
   EXPECT_EQ(TakeExactLength("abc", 3), "abc");
   EXPECT_EQ(TakeExactLength("abc", 4), "");
-  EXPECT_EQ(FitPcgProgramBank(Programs(128, 540), 540, 69120).size(), 69120u);
-  const Bytes fitted = FitPcgProgramBank(Programs(100, 540), 540, 69120);
-  EXPECT_EQ(fitted.size(), 69120u);
-  EXPECT_EQ(fitted.substr(0, 54000), Programs(100, 540));
-  // The record size is the one given, whatever the first program's bytes say.
-  const Bytes mossLike = Programs(20, 604).substr(0, 20 * 540);
-  EXPECT_EQ(FitPcgProgramBank(mossLike, 540, 69120).substr(0, 20 * 540), mossLike);
-  EXPECT_EQ(FitPcgProgramBank(mossLike, 540, 69120).size(), 69120u);
-  // Bytes that make no whole records are refused.
-  for (const auto& [data, size] : std::vector<std::pair<Bytes, int>>{
-           {Programs(20, 540) + "x", 540}, {Programs(20, 540), 604}, {Bytes(), 540}, {Programs(2, 540), 448}})
-    EXPECT_TRUE(FitPcgProgramBank(data, size, size * 128).empty()) << data.size() << " by " << size;
-  // Combinations likewise, completed with initial combinations.
-  const Bytes combis = FitPcgCombiBank(Programs(20, 448), 448, 57344);
-  ASSERT_EQ(combis.size(), 57344u);
-  EXPECT_EQ(combis.substr(0, 20 * 448), Programs(20, 448));
-  EXPECT_EQ(combis.substr(127 * 448), MakeInitialCombi(kModelTriton));
-  EXPECT_EQ(FitPcgCombiBank(Programs(130, 448), 448, 57344), Programs(128, 448));
-  for (const auto& [data, size] : std::vector<std::pair<Bytes, int>>{
-           {Programs(20, 448) + "x", 448}, {Programs(20, 540), 540}, {Bytes(), 448}})
-    EXPECT_TRUE(FitPcgCombiBank(data, size, size * 128).empty()) << data.size() << " by " << size;
+}
+
+// A program or combination bank of the file is saved as a bank file only
+// whole; the refusal names the slots it lacks.
+TEST(PcgParts, AShortBankIsNotSavedAndTheSlotsItLacksAreNamed) {
+  struct Case {
+    bool programs;
+    int size;
+    std::string caption;
+    int held;
+    std::string said;
+  };
+  const Case cases[] = {
+      {true, 540, "A", 128, ""},
+      {true, 540, "A", 64,
+       "Program Bank A of this PCG File holds 64 programs; a program bank file holds all 128.\nA064-A127 are not in "
+       "this bank.\nNothing was saved."},
+      {true, 604, "F", 1,
+       "Program Bank F of this PCG File holds 1 MOSS program; a MOSS bank file holds all 128.\nF001-F127 are not in "
+       "this bank.\nNothing was saved."},
+      {false, 448, "EXB-B", 127,
+       "Combination Bank EXB-B of this PCG File holds 127 combinations; a combination bank file holds all 128.\nB127 "
+       "is not in this bank.\nNothing was saved."},
+      {false, 448, "C", 0,
+       "Combination Bank C of this PCG File holds no combinations; a combination bank file holds all 128.\nC000-C127 "
+       "are not in this bank.\nNothing was saved."},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(PcgShortBankSaveRefusal(c.programs, c.size, c.caption, c.held), c.said) << c.caption << c.held;
+}
+
+// Kits (patterns) held by number, as a kit bank file takes them: from 000 in
+// a row up to the model's places; a gap within the places takes nothing and
+// is named; those past the places are named as left out. Nothing made up.
+TEST(PcgParts, AKitOrPatternSaveTakesTheHeldItemsFromZeroAndNamesTheRest) {
+  const ModelProfile keyboard = test::Profile(kModelTriton);  // 64 kits, 232 patterns
+  const auto held = [](std::vector<std::pair<int, int>> ranges, int size) {
+    std::map<int, Bytes> out;
+    for (const auto& [a, b] : ranges)
+      for (int n = a; n <= b; ++n) out.emplace(n, Item(size, n));
+    return out;
+  };
+  struct Case {
+    const char* name;
+    bool kits;
+    std::map<int, Bytes> items;
+    int saved;
+    std::string refusal, leftOut;
+  };
+  const Case cases[] = {
+      {"an Extreme's kits", true, held({{0, 143}}, 4112), 64, "",
+       "This PCG File holds 144 drum kits; the Triton KBD has 64.\nDrum kits 000-063 were saved; 064-143 had no place "
+       "and were left out."},
+      {"an Extreme's patterns", false, held({{0, 506}}, 320), 232, "",
+       "This PCG File holds 507 patterns; the Triton KBD has 232.\nPatterns 000-231 were saved; 232-506 had no place "
+       "and were left out."},
+      {"a short bank", true, held({{0, 15}}, 4112), 16, "", ""},
+      {"one kit past the places", true, held({{0, 0}, {64, 64}}, 4112), 1, "",
+       "This PCG File holds 2 drum kits; the Triton KBD has 64.\nDrum kit 000 was saved; 064 had no place and was "
+       "left out."},
+      {"kits of bank 2 only", true, held({{32, 47}}, 4112), 0,
+       "This PCG File holds drum kits 032-047; a drum kit bank file holds its kits in a row from 000, and this file "
+       "lacks 000-031.\nNothing was saved.",
+       ""},
+      {"two gaps", false, held({{0, 9}, {16, 20}, {30, 30}}, 320), 0,
+       "This PCG File holds patterns 000-009, 016-020, 030; a pattern bank file holds its patterns in a row from 000, "
+       "and this file lacks 010-015, 021-029.\nNothing was saved.",
+       ""},
+      {"a gap past the places only", true, held({{0, 63}, {100, 143}}, 4112), 64, "",
+       "This PCG File holds 108 drum kits; the Triton KBD has 64.\nDrum kits 000-063 were saved; 100-143 had no "
+       "place and were left out."},
+      {"none with a place", true, held({{100, 101}}, 4112), 0,
+       "This PCG File holds drum kits 100-101; the Triton KBD has 64 (000-063).\nNothing was saved.", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int size = c.kits ? 4112 : 320;
+    const HeldRun run =
+        HeldRunFromZero(c.items, c.kits ? keyboard.UserDrumKitCount() : keyboard.UserPatternCount(), size);
+    EXPECT_EQ(run.Count, c.saved);
+    Bytes expected;
+    for (int n = 0; n < c.saved; ++n) expected += c.items.at(n);
+    EXPECT_TRUE(run.Data == expected);
+    EXPECT_EQ(PcgItemsSaveRefusal(c.items, run, c.kits, keyboard), c.refusal);
+    EXPECT_EQ(PcgItemsLeftOutMessage(c.items, run, c.kits, keyboard), c.leftOut);
+  }
 }
 
 // A program bank chunk of fewer than 128 programs is cut by the chunk's own
-// item size, whatever its first program's bytes look like: saved as a bank
-// file it is completed with initial programs of that size and reads back;
-// sent into the editor's image (a MOSS bank into bank F only) it replaces
-// only the slots it holds, the others keep what they held, and one message
-// says so.
+// item size, whatever its first program's bytes look like: "Save As" a bank
+// file refuses it before the chooser, naming the slots it lacks (no initial
+// program stands in for them); sent into the editor's image (a MOSS bank
+// into bank F only) it replaces only the slots it holds, the others keep
+// what they held, and one message says so. A whole bank file reads back
+// into the short bank.
 TEST_F(PcgFiles, ShortProgramBanksAreCutByTheirChunksItemSize) {
   struct Case {
     const char* id;
@@ -1284,16 +1369,14 @@ TEST_F(PcgFiles, ShortProgramBanksAreCutByTheirChunksItemSize) {
     PcgManager manager(app());
     ASSERT_TRUE(manager.OpenPcgFile(path));
     manager.BnComClick(c.bankIndex);
-    const Bytes initial = c.size == 604 ? MakeInitialMossProgram() : MakeInitialProgram(kModelTriton);
-    ASSERT_EQ(initial.size(), static_cast<std::size_t>(c.size));
 
-    chooser.Answers.push_back(Path(std::string("bank-") + c.id + ".tpb"));
-    ASSERT_TRUE(manager.SavePcgPart(kPcgPartProgramBank));
-    const Bytes saved = Read(Path(std::string("bank-") + c.id + ".tpb"));
-    ASSERT_EQ(saved.size(), static_cast<std::size_t>(c.size) * 128u);
-    EXPECT_EQ(saved.substr(0, items.size()), items);
-    for (int k = c.count; k < 128; ++k)
-      EXPECT_EQ(rec::Mid(saved, 1 + k * c.size, c.size), initial) << k;
+    const std::size_t shown = chooser.Shown.size();
+    EXPECT_FALSE(manager.SavePcgPart(kPcgPartProgramBank));
+    EXPECT_EQ(chooser.Shown.size(), shown);
+    EXPECT_EQ(prompts.Messages, std::vector<std::string>{PcgShortBankSaveRefusal(
+                                    true, c.size, PcgBankButtonCaption(c.bankIndex, false), c.count)});
+    EXPECT_FALSE(std::filesystem::exists(Path(std::string("bank-") + c.id + ".tpb")));
+    prompts.Messages.clear();
 
     const int target = c.size == 604 ? kMossBank : 1;
     if (c.size == 604) {
@@ -1333,23 +1416,24 @@ TEST_F(PcgFiles, ShortProgramBanksAreCutByTheirChunksItemSize) {
                                        "127 kept what they held."});
     prompts.Messages.clear();
   }
-  // The saved bank file of ordinary programs reads back into the short bank.
+  // A whole bank file of ordinary programs reads back into the short bank.
   PcgManager manager(app());
   ASSERT_TRUE(manager.OpenPcgFile(Path("short-PBK1.pcg")));
-  const Bytes before = GetPcgProgram(app().PcgDocument().Records(), 19);
+  const Bytes whole = Programs(128, 540, 500);
+  ASSERT_TRUE(WriteWholeFile(Path("bank-PBK1.tpb"), whole));
   ASSERT_EQ(app().PcgDocument().PutPrograms({{19, Item(540, 99)}}), "");
   chooser.Answers.push_back(Path("bank-PBK1.tpb"));
   manager.LoadPcgPartFromFile(5);
-  EXPECT_EQ(GetPcgProgram(app().PcgDocument().Records(), 19), before);
+  EXPECT_EQ(GetPcgProgram(app().PcgDocument().Records(), 19), rec::Mid(whole, 1 + 19 * 540, 540));
   EXPECT_TRUE(prompts.Messages.empty());
 }
 
-// A combination bank chunk of fewer than 128 combinations is completed with
-// initial combinations of the chunk's item size when saved as a bank file,
-// which reads back into the short bank; sent into the editor's image it
-// replaces only the slots it holds. A chunk of no combinations is refused
-// with a message.
-TEST_F(PcgFiles, ShortCombiBanksAreCompletedWithInitialCombinations) {
+// A combination bank chunk of fewer than 128 combinations is not saved as a
+// bank file, in either form: the refusal names the slots it lacks (no
+// initial combination stands in for them); sent into the editor's image it
+// replaces only the slots it holds. A whole bank file reads back into the
+// short bank. A chunk of no combinations is refused with a message.
+TEST_F(PcgFiles, ShortCombiBanksAreNotSavedAndReplaceOnlyTheirSlotsWhenSent) {
   Model(kModelTriton);
   const int count = 20;
   const Bytes items = Programs(count, 448, 60);
@@ -1360,19 +1444,14 @@ TEST_F(PcgFiles, ShortCombiBanksAreCompletedWithInitialCombinations) {
   manager.BnComClick(1);
   const PcgSlot& slot = app().PcgDocument().Records();
   ASSERT_EQ(slot.Combis.Count[1], count);
-  const Bytes initial = MakeInitialCombi(kModelTriton);
-  ASSERT_EQ(initial.size(), 448u);
-
-  chooser.Answers.push_back(Path("bank-CBK1.tcb"));
-  ASSERT_TRUE(manager.SavePcgPart(kPcgPartCombiBank));
-  const Bytes saved = Read(Path("bank-CBK1.tcb"));
-  ASSERT_EQ(saved.size(), 57344u);
-  EXPECT_EQ(saved.substr(0, items.size()), items);
-  for (int k = count; k < 128; ++k) EXPECT_EQ(rec::Mid(saved, 1 + k * 448, 448), initial) << k;
-  // Its SysEx form too.
-  chooser.Answers.push_back(Path("bank-CBK1.syx"));
-  ASSERT_TRUE(manager.SavePcgPart(kPcgPartCombiBank));
-  EXPECT_EQ(Read(Path("bank-CBK1.syx")).size(), static_cast<std::size_t>(app().Profile().CombiBankSysExLength));
+  prompts.Messages.clear();
+  const std::size_t chosen = chooser.Shown.size();
+  EXPECT_FALSE(manager.SavePcgPart(kPcgPartCombiBank));
+  EXPECT_EQ(chooser.Shown.size(), chosen);
+  EXPECT_EQ(prompts.Messages,
+            std::vector<std::string>{"Combination Bank B of this PCG File holds 20 combinations; a combination bank "
+                                     "file holds all 128.\nB020-B127 are not in this bank.\nNothing was saved."});
+  prompts.Messages.clear();
 
   // The send asks before it places the bank: OK places it (no transmit
   // window is plugged in here). It replaces only the slots it holds; the
@@ -1389,12 +1468,14 @@ TEST_F(PcgFiles, ShortCombiBanksAreCompletedWithInitialCombinations) {
                                                        "C020-C127 kept what they held."});
   prompts.Messages.clear();
 
-  // The saved bank file reads back into the short bank, and the file keeps its length.
-  const Bytes before = GetPcgCombi(slot, 19);
+  // A whole bank file reads back into the short bank, and the file keeps its length.
+  const Bytes whole = Programs(128, 448, 60);
+  ASSERT_EQ(whole.substr(0, items.size()), items);
+  ASSERT_TRUE(WriteWholeFile(Path("bank-CBK1.tcb"), whole));
   ASSERT_EQ(app().PcgDocument().PutCombis({{19, Item(448, 99)}}), "");
   chooser.Answers.push_back(Path("bank-CBK1.tcb"));
   manager.LoadPcgPartFromFile(7);
-  EXPECT_EQ(GetPcgCombi(slot, 19), before);
+  EXPECT_EQ(GetPcgCombi(slot, 19), rec::Mid(items, 1 + 19 * 448, 448));
   EXPECT_EQ(slot.FileText, Read(path));
   EXPECT_TRUE(prompts.Messages.empty());
 

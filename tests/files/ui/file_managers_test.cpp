@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -26,6 +27,8 @@
 #include "banks/copy_buffers.h"
 #include "banks/ui/bank_window.h"
 #include "banks/working_store.h"
+#include "drums_arp_global/drum_kits.h"
+#include "drums_arp_global/ui/drum_windows.h"
 #include "files/all_data_file.h"
 #include "files/bank_manager_images.h"
 #include "files/image_parts.h"
@@ -41,6 +44,7 @@
 #include "shell/ui/window_hooks.h"
 #include "support/fifo_reader.h"
 #include "support/model_profiles.h"
+#include "support/pcg_texts.h"
 #include "support/records.h"
 #include "support/scripted_file_chooser.h"
 #include "support/test_paths.h"
@@ -425,10 +429,12 @@ TEST_F(FileManagersTest, PcgManagerOpensAFileAndCopiesARangeOfRows) {
 }
 
 // A PCG bank of 20 programs whose first program has bytes like a MOSS
-// program's: "Send To" a bank of the editor and "Save PCG Bank A As..." take
-// the chunk's 540-byte records, fill up with initial programs, and the exit
-// write keeps that bank.
-TEST_F(FileManagersTest, AShortProgramBankIsSentAndSavedByItsOwnRecordSize) {
+// program's: "Send To" a bank of the editor takes the chunk's 540-byte
+// records, the editor's bank keeps its own past them, and the exit write
+// keeps that bank. "Save PCG Bank A As..." writes no bank file: one message
+// names the slots the bank lacks, before any chooser (no initial program
+// stands in for them).
+TEST_F(FileManagersTest, AShortProgramBankIsSentByItsOwnRecordSizeAndNotSavedAsABank) {
   Bytes programs;
   for (int k = 0; k < 20; ++k) programs += Bytes(16, static_cast<char>('a' + k)) + Bytes(524, static_cast<char>(k));
   programs[204] = 0x0B;
@@ -456,28 +462,32 @@ TEST_F(FileManagersTest, AShortProgramBankIsSentAndSavedByItsOwnRecordSize) {
     ASSERT_EQ(app.Image().Program(1, k), k < 20 ? programs.substr(static_cast<std::size_t>(k) * 540, 540) : initial)
         << k;
 
+  for (const std::string& m : prompts.Messages) EXPECT_EQ(m.find("PCG"), std::string::npos) << m;
+
+  prompts.Messages.clear();
+  chooser.Shown.clear();
   chooser.Answers = {(dir.path() / "bank-a.tpb").string()};
   QAction* save = action(pcg->PanelMenu(1), "&Save PCG Bank A As...");
   ASSERT_NE(save, nullptr);
   save->trigger();
-  Bytes saved;
-  ASSERT_TRUE(ReadWholeFile(dir.path() / "bank-a.tpb", saved));
-  ASSERT_EQ(saved.size(), 69120u);
-  EXPECT_EQ(saved.substr(0, programs.size()), programs);
+  EXPECT_EQ(prompts.Messages, std::vector<std::string>{"Program Bank A of this PCG File holds 20 programs; a program "
+                                                       "bank file holds all 128.\nA020-A127 are not in this bank.\n"
+                                                       "Nothing was saved."});
+  EXPECT_TRUE(chooser.Shown.empty());
+  EXPECT_FALSE(fs::exists(dir.path() / "bank-a.tpb"));
 
   ASSERT_TRUE(SaveStoreAtExit(app));
   Bytes stored;
   ASSERT_TRUE(ReadWholeFile(dir.path() / "tstprg1.dat", stored));
   EXPECT_EQ(stored.substr(0, programs.size()), programs);
   EXPECT_EQ(stored.substr(20 * 540, 540), initial);
-  for (const std::string& m : prompts.Messages) EXPECT_EQ(m.find("PCG"), std::string::npos) << m;
   pcg->hide();
 }
 
 // A PCG combination bank of 20 combinations: "Send To" a bank of the editor
-// and "Save PCG Bank A As..." complete it with initial combinations, and the
-// exit write keeps that bank.
-TEST_F(FileManagersTest, AShortCombiBankIsSentAndSavedWithInitialCombinations) {
+// replaces the slots it holds, and the exit write keeps that bank; "Save PCG
+// Bank A As..." writes no bank file and names the slots the bank lacks.
+TEST_F(FileManagersTest, AShortCombiBankIsSentButNotSavedAsABank) {
   Bytes combis;
   for (int k = 0; k < 20; ++k) combis += Bytes(16, static_cast<char>('a' + k)) + Bytes(432, static_cast<char>(k));
   Cnt_PCG* pcg = OpenPcgWithCtrlO(ShortBankPcg("CMB1", "CBK1", 448, combis));
@@ -504,22 +514,25 @@ TEST_F(FileManagersTest, AShortCombiBankIsSentAndSavedWithInitialCombinations) {
   for (int k = 0; k < 128; ++k)
     ASSERT_EQ(app.Image().Combi(1, k), k < 20 ? combis.substr(static_cast<std::size_t>(k) * 448, 448) : initial) << k;
 
+  for (const std::string& m : prompts.Messages) EXPECT_EQ(m.find("PCG"), std::string::npos) << m;
+
+  prompts.Messages.clear();
+  chooser.Shown.clear();
   chooser.Answers = {(dir.path() / "bank-a.tcb").string()};
   QAction* save = action(pcg->PanelMenu(2), "&Save PCG Bank A As...");
   ASSERT_NE(save, nullptr);
   save->trigger();
-  Bytes saved;
-  ASSERT_TRUE(ReadWholeFile(dir.path() / "bank-a.tcb", saved));
-  ASSERT_EQ(saved.size(), 57344u);
-  EXPECT_EQ(saved.substr(0, combis.size()), combis);
-  EXPECT_EQ(saved.substr(127 * 448), initial);
+  EXPECT_EQ(prompts.Messages, std::vector<std::string>{"Combination Bank A of this PCG File holds 20 combinations; a "
+                                                       "combination bank file holds all 128.\nA020-A127 are not in "
+                                                       "this bank.\nNothing was saved."});
+  EXPECT_TRUE(chooser.Shown.empty());
+  EXPECT_FALSE(fs::exists(dir.path() / "bank-a.tcb"));
 
   ASSERT_TRUE(SaveStoreAtExit(app));
   Bytes stored;
   ASSERT_TRUE(ReadWholeFile(dir.path() / "tstcmb1.dat", stored));
   EXPECT_EQ(stored.substr(0, combis.size()), combis);
   EXPECT_EQ(stored.substr(20 * 448, 448), initial);
-  for (const std::string& m : prompts.Messages) EXPECT_EQ(m.find("PCG"), std::string::npos) << m;
   pcg->hide();
 }
 
@@ -1982,14 +1995,9 @@ TEST_F(TritonPcgTest, BanksTheTritonHasNoPlaceForAreNamedOnce) {
 // stay as they were.
 TEST_F(ExtremePcgTest, AKitFileUnderProgramAndAProgramBankUnderCombiAreRefused) {
   PEL_REQUIRE_INSTRUMENT_FILE(factory, "Factory_TritonExtreme.PCG");
-  PEL_REQUIRE_INSTRUMENT_FILE(triton, "Factory_Triton.PCG");
-  Bytes tritonText;
-  ASSERT_TRUE(ReadWholeFile(triton, tritonText));
-  PcgSlot keyboard;
-  RecordingPrompts quiet;
-  ASSERT_TRUE(LoadPcgText(keyboard, tritonText, quiet));
-  // The keyboard's bank of 64 kits: the factory file's 16, then empty ones.
-  const Bytes keyboardKits = FitDrumKitBank(test::Profile(kModelTriton), JoinPcgDrumKits(keyboard));
+  // The keyboard's bank of 64 kits.
+  Bytes keyboardKits;
+  for (int k = 0; k < 64; ++k) keyboardKits += test::FormedDrumKit(k);
   ASSERT_EQ(keyboardKits.size(), 263168u);
   const fs::path kits = dir.path() / "TRITON.DKB", bank = dir.path() / "bankA.pbk";
   ASSERT_TRUE(WriteWholeFile(kits, keyboardKits));
@@ -2124,8 +2132,189 @@ TEST_F(ExtremePcgTest, BankFTakesItsOwnSavedMossBankAndAnotherModelsPatternsAreT
                                      std::to_string(rows) +
                                      ".\nThe 232 patterns it holds were loaded; the others were left as they were."});
   EXPECT_EQ(chooser.Shown.size(), 1u);
-  EXPECT_EQ(JoinPcgPatterns(s).substr(0, 320), keyboard.substr(0, 320));
+  EXPECT_EQ(PcgPatternsByNumber(s).at(0), keyboard.substr(0, 320));
   pcg->hide();
+  window->hide();
+}
+
+// The PCG Manager's "&Save As Bank" of the Drum Kit Bank and Pattern Bank
+// panels, and the Drum Kits window's "&Load Drum Kit Bank" that reads the
+// saved kits back.
+class PcgKitSaveTest : public PcgQuitTest {
+ protected:
+  explicit PcgKitSaveTest(int button) : PcgQuitTest(button) {
+    InstallDrumWindows(app, window.get());
+    HookDrumWindows(app);
+  }
+  ~PcgKitSaveTest() override {
+    for (WindowId id : {WindowId::A_Drm_Voice, WindowId::BANKS_Drm}) delete dynamic_cast<QWidget*>(app.Windows().Loaded(id));
+  }
+  // "&Save As Bank" of the kit (or pattern) panel, answered with `name`
+  // (the chooser's answer is left when none is shown).
+  void SaveAsBank(Cnt_PCG* pcg, bool kits, const std::string& name) {
+    chooser.Shown.clear();
+    chooser.Answers = {(dir.path() / name).string()};
+    QAction* save = test::PoppedUpItem(pcg->mnpFile[kits ? 3 : 4], QString("&Save As Bank"));
+    ASSERT_NE(save, nullptr);
+    ASSERT_TRUE(save->isEnabled());
+    save->trigger();
+  }
+  // The Drum Kits window's "&Load Drum Kit Bank" of the file; "Send Loaded
+  // bank" answered No.
+  void LoadDrumKitBank(const fs::path& file) {
+    app.Drums().OpenDrumKitsWindow();
+    auto* drums = dynamic_cast<BANKS_Drm*>(app.Windows().Loaded(WindowId::BANKS_Drm));
+    ASSERT_NE(drums, nullptr);
+    chooser.Answers = {file.string()};
+    prompts.Answers = {false};
+    QTest::mouseClick(drums->mnpFile[0], Qt::LeftButton);
+    auto* voice = dynamic_cast<A_Drm_Voice*>(app.Windows().Loaded(WindowId::A_Drm_Voice));
+    ASSERT_NE(voice, nullptr);
+    QMenu* menu = voice->FileMenu();
+    ASSERT_TRUE(menu->isVisible());
+    QAction* load = nullptr;
+    for (QAction* a : menu->actions())
+      if (a->text() == "&Load Drum Kit Bank") load = a;
+    ASSERT_NE(load, nullptr);
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(load).center());
+    drums->hide();
+  }
+  static Bytes Saved(const fs::path& path) {
+    Bytes out;
+    return ReadWholeFile(path, out) ? out : Bytes();
+  }
+  // A PCG file of the Triton Extreme's kit and pattern chunks (144 kits in
+  // nine chunks of 16, 507 patterns: 200 of bank 0, seven chunks of 16, then
+  // 195), each kit and pattern named by its number.
+  fs::path ExtremeKitsAndPatterns() {
+    using test::BankChunk;
+    const auto kits = [](int first, int count) {
+      Bytes out;
+      for (int k = first; k < first + count; ++k)
+        out += test::WithName(test::FormedDrumKit(k), "PCG Kit " + std::to_string(k));
+      return out;
+    };
+    const auto patterns = [](int first, int count) {
+      Bytes out;
+      for (int n = first; n < first + count; ++n)
+        out += test::WithName(test::FormedPattern(n), "PCG Pattern " + std::to_string(n));
+      return out;
+    };
+    Bytes kitChunks = BankChunk("DBK1", 16, 4112, 0, kits(0, 16));
+    for (std::uint32_t b = 0; b < 8; ++b) kitChunks += BankChunk("DBK1", 16, 4112, 0x20000 + b, kits(16 + 16 * static_cast<int>(b), 16));
+    Bytes patternChunks = BankChunk("ABK1", 200, 320, 0, patterns(0, 200));
+    for (std::uint32_t b = 0; b < 7; ++b)
+      patternChunks += BankChunk("ABK1", 16, 320, 0x20000 + b, patterns(200 + 16 * static_cast<int>(b), 16));
+    patternChunks += BankChunk("ABK1", 195, 320, 0x20007, patterns(312, 195));
+    const fs::path path = dir.path() / "extreme-kits.pcg";
+    EXPECT_TRUE(WriteWholeFile(path, test::PcgFile(test::Chunk("DKT1", kitChunks) + test::Chunk("ARP1", patternChunks))));
+    return path;
+  }
+};
+
+class TritonKitSaveTest : public PcgKitSaveTest {
+ protected:
+  TritonKitSaveTest() : PcgKitSaveTest(0) {}
+};
+
+class ExtremeKitSaveTest : public PcgKitSaveTest {
+ protected:
+  ExtremeKitSaveTest() : PcgKitSaveTest(4) {}
+};
+
+// Serving a Triton, a PCG file of the Extreme's 144 kits and 507 patterns:
+// "&Save As Bank" writes the 64 kits and the 232 patterns the Triton has
+// places for, and one message each names those that had none. The kit file
+// loads back whole through the Drum Kits window. A file whose kits are
+// those of banks 0 and 2 (000-015, 032-047) saves nothing: a kit bank file
+// holds its kits in a row from 000, and no made-up kit stands in for
+// 016-031; the refusal names them before any chooser.
+TEST_F(TritonKitSaveTest, KitAndPatternBanksSaveWhatTheTritonHasPlacesForAndNameTheRest) {
+  ASSERT_EQ(app.Profile().ModelCode, kModelTriton);
+  Cnt_PCG* pcg = OpenFile(ExtremeKitsAndPatterns());
+  ASSERT_NE(pcg, nullptr);
+  ASSERT_EQ(pcg->PCGList[2]->count(), 144);
+  ASSERT_EQ(pcg->PCGList[3]->count(), 507);
+  const PcgSlot& s = app.PcgDocument().Records();
+
+  prompts.Messages.clear();
+  SaveAsBank(pcg, true, "kits.dkb");
+  const Bytes kits = Saved(dir.path() / "kits.dkb");
+  ASSERT_EQ(kits.size(), 64u * 4112);
+  for (int k = 0; k < 64; ++k) EXPECT_EQ(rec::Mid(kits, 1 + k * 4112, 4112), GetPcgDrumKit(s, k)) << k;
+  EXPECT_EQ(prompts.Messages, std::vector<std::string>{"This PCG File holds 144 drum kits; the Triton KBD has 64.\n"
+                                                       "Drum kits 000-063 were saved; 064-143 had no place and were "
+                                                       "left out."});
+
+  prompts.Messages.clear();
+  SaveAsBank(pcg, false, "patterns.ptb");
+  const Bytes patterns = Saved(dir.path() / "patterns.ptb");
+  ASSERT_EQ(patterns.size(), 232u * 320);
+  for (int n = 0; n < 232; ++n) EXPECT_EQ(rec::Mid(patterns, 1 + n * 320, 320), GetPcgPattern(s, n)) << n;
+  EXPECT_EQ(prompts.Messages, std::vector<std::string>{"This PCG File holds 507 patterns; the Triton KBD has 232.\n"
+                                                       "Patterns 000-231 were saved; 232-506 had no place and were "
+                                                       "left out."});
+  pcg->hide();
+
+  // The saved kits load back whole: every kit of the Triton replaced.
+  prompts.Messages.clear();
+  LoadDrumKitBank(dir.path() / "kits.dkb");
+  EXPECT_TRUE(prompts.Messages.empty()) << prompts.Messages.front();
+  for (int k = 0; k < 64; ++k) EXPECT_EQ(app.Image().DrumKit(k), rec::Mid(kits, 1 + k * 4112, 4112)) << k;
+
+  // Kits of bank 0 (000-015) and bank 2 (032-047).
+  Bytes bank0, bank2;
+  for (int k = 0; k < 16; ++k) bank0 += test::FormedDrumKit(k);
+  for (int k = 32; k < 48; ++k) bank2 += test::FormedDrumKit(k);
+  const fs::path bank2File = dir.path() / "bank2.pcg";
+  ASSERT_TRUE(WriteWholeFile(bank2File, test::PcgFile(test::Chunk("DKT1", test::BankChunk("DBK1", 16, 4112, 0, bank0) +
+                                                                          test::BankChunk("DBK1", 16, 4112, 2, bank2)))));
+  pcg = OpenFile(bank2File);
+  ASSERT_NE(pcg, nullptr);
+  ASSERT_EQ(pcg->PCGList[2]->item(16)->text().left(2).toStdString(), "32");
+  prompts.Messages.clear();
+  SaveAsBank(pcg, true, "bank2.dkb");
+  EXPECT_EQ(prompts.Messages, std::vector<std::string>{"This PCG File holds drum kits 000-015, 032-047; a drum kit "
+                                                       "bank file holds its kits in a row from 000, and this file "
+                                                       "lacks 016-031.\nNothing was saved."});
+  EXPECT_TRUE(chooser.Shown.empty());
+  EXPECT_FALSE(fs::exists(dir.path() / "bank2.dkb"));
+  pcg->hide();
+  window->hide();
+}
+
+// Serving a Triton Extreme, the Triton's factory file (16 kits, 200
+// patterns): "&Save As Bank" writes those 16 kits and 200 patterns, no more
+// and no word, and the kit file loaded with the Drum Kits window's "&Load
+// Drum Kit Bank" replaces kits 000-015 only: the user's kit 100 stays.
+TEST_F(ExtremeKitSaveTest, TheTritonsKitsAndPatternsSaveAsTheyAreAndLoadBackOverTheirOwnNumbersOnly) {
+  PEL_REQUIRE_INSTRUMENT_FILE(triton, "Factory_Triton.PCG");
+  ASSERT_TRUE(app.Profile().IsExtreme);
+  ASSERT_EQ(app.Image().PutDrumKit(100, test::WithName(test::FormedDrumKit(100), "My Kit 100")), "");
+  const Bytes kit100 = app.Image().DrumKit(100);
+  Cnt_PCG* pcg = OpenFile(triton);
+  ASSERT_NE(pcg, nullptr);
+  const PcgSlot& s = app.PcgDocument().Records();
+  ASSERT_EQ(PcgDrumKitRows(s), 16);
+  ASSERT_EQ(PcgPatternRows(s), 200);
+
+  prompts.Messages.clear();
+  SaveAsBank(pcg, true, "TRITON.DKB");
+  const Bytes kits = Saved(dir.path() / "TRITON.DKB");
+  ASSERT_EQ(kits.size(), 16u * 4112);
+  for (int k = 0; k < 16; ++k) EXPECT_EQ(rec::Mid(kits, 1 + k * 4112, 4112), GetPcgDrumKit(s, k)) << k;
+  SaveAsBank(pcg, false, "TRITON.PTB");
+  const Bytes patterns = Saved(dir.path() / "TRITON.PTB");
+  ASSERT_EQ(patterns.size(), 200u * 320);
+  EXPECT_EQ(rec::Mid(patterns, 1 + 199 * 320, 320), GetPcgPattern(s, 199));
+  EXPECT_TRUE(prompts.Messages.empty()) << prompts.Messages.front();
+  pcg->hide();
+
+  prompts.Messages.clear();
+  LoadDrumKitBank(dir.path() / "TRITON.DKB");
+  EXPECT_EQ(prompts.Messages.size(), 1u) << "the file's count is said";
+  for (int k = 0; k < 16; ++k) EXPECT_EQ(app.Image().DrumKit(k), rec::Mid(kits, 1 + k * 4112, 4112)) << k;
+  EXPECT_EQ(app.Image().DrumKit(100), kit100);
   window->hide();
 }
 
@@ -2174,7 +2363,7 @@ TEST_F(LePcgQuitTest, ThePatternFileOfTheLeLoadsAsPatternsUnderThePatternCommand
   ASSERT_TRUE(asPatterns->isEnabled());
   asPatterns->trigger();
   EXPECT_TRUE(prompts.Messages.empty());
-  EXPECT_EQ(JoinPcgPatterns(app.PcgDocument().Records()).substr(0, patterns.size()), patterns);
+  EXPECT_EQ(HeldRunFromZero(PcgPatternsByNumber(app.PcgDocument().Records()), count, 320).Data, patterns);
   ASSERT_EQ(pcg->PCGList[3]->count(), count);
   EXPECT_EQ(pcg->PCGList[3]->item(count - 1)->text().toStdString(), "215 LE Pattern 315  ");
   EXPECT_EQ(pcg->windowTitle().toStdString(), "PCG Manager -" + file.string() + " (changed)");
