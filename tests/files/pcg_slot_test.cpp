@@ -10,6 +10,7 @@
 #include "app/initial_records.h"
 #include "app/record_conversion.h"
 #include "app/record_forms.h"
+#include "app/text_helpers.h"
 #include "app/prompts.h"
 #include "app/triton_image.h"
 #include "banks/copy_buffers.h"
@@ -1391,6 +1392,24 @@ TEST_F(PcgFiles, ShortProgramBanksAreCutByTheirChunksItemSize) {
                     "Bank B")});
       EXPECT_EQ(prompts.Questions.size(), asked);
       EXPECT_TRUE(app().Image().ProgramBank(1) == bankB);
+      prompts.Messages.clear();
+    }
+    // The editor's bank not held: no slot past the file's bank has a program
+    // to keep, and none is made up for them. Nothing is asked or sent.
+    {
+      const std::size_t asked = prompts.Questions.size();
+      const std::vector<Bytes> held = app().Image().ProgramBank(target);
+      const std::string letter = c.size == 604 ? "F" : "B";
+      manager.SEND_Component(kPcgPartProgramBank, c.bankIndex, target);
+      EXPECT_EQ(prompts.Messages,
+                std::vector<std::string>{"Program Bank " + PcgBankButtonCaption(c.bankIndex, false) + " of " +
+                                         manager.File().DocumentName() + "\nThis bank holds " +
+                                         std::to_string(c.count) + " programs; " + letter + Digits3(c.count) + "-" +
+                                         letter + "127 of the editor were to keep what they hold, but program " +
+                                         letter + "000 holds nothing: Bank " + letter + " is not held whole.\n"
+                                         "Nothing was sent."});
+      EXPECT_EQ(prompts.Questions.size(), asked);
+      EXPECT_TRUE(app().Image().ProgramBank(target) == held);
       prompts.Messages.clear();
     }
     // The editor's bank holds programs of its own, which the slots past the
