@@ -593,6 +593,12 @@ std::string ChoosePcgBank(PcgSlot& slot, int bankIndex) {
 
 // --- Parts --------------------------------------------------------------------------
 
+namespace {
+bool AnyChunk(const PcgBankTable& index) {
+  return std::any_of(index.Offset.begin(), index.Offset.end(), [](int o) { return o != 0; });
+}
+}  // namespace
+
 std::string PcgPartMissingMessage(const PcgSlot& slot, int code) {
   const int i = slot.SelectedBank;
   switch (code) {
@@ -603,8 +609,10 @@ std::string PcgPartMissingMessage(const PcgSlot& slot, int code) {
       if (ValidIndex(i) && slot.Combis.Offset[At(i)] != 0) return {};
       return "There is no Combination Bank " + BankLetterOfSelected(slot) + " in  current PCG!";
     case kPcgPartGlobal: return slot.GlobalChunkOffset != 0 ? std::string() : kPcgNoGlobalMessage;
-    case kPcgPartPatterns: return slot.Patterns.Offset[0] != 0 ? std::string() : kPcgNoPatternsMessage;
-    case kPcgPartDrumKits: return slot.DrumKits.Offset[0] != 0 ? std::string() : kPcgNoDrumKitsMessage;
+    // Kits and patterns are there when any of their banks is: a file may
+    // hold only kits 032-047.
+    case kPcgPartPatterns: return AnyChunk(slot.Patterns) ? std::string() : kPcgNoPatternsMessage;
+    case kPcgPartDrumKits: return AnyChunk(slot.DrumKits) ? std::string() : kPcgNoDrumKitsMessage;
     case kPcgPartFile: return slot.FileText.empty() ? kPcgNoFileMessage : std::string();
     default: return {};
   }

@@ -804,6 +804,20 @@ TEST(PcgSlotIndex, KitsMoveByTheirNumbers) {
   EXPECT_EQ(slot.DrumKits.Names[6][3], rec::Mid(Item(4112, 119), 1, 16));
 }
 
+TEST(PcgSlotIndex, KitsOrPatternsOfALaterBankAloneAreThere) {
+  // Only kits 16-31 (bank EXB-A), no bank A: the file holds drum kits.
+  const Bytes file = PcgFile(Chunk("DKT1", BankChunk("DBK1", 16, 4112, 0x20000, Programs(16, 4112, 16))));
+  PcgSlot slot;
+  RecordingPrompts prompts;
+  ASSERT_TRUE(LoadPcgText(slot, file, prompts));
+  EXPECT_TRUE(PcgPartPresent(slot, kPcgPartDrumKits));
+  EXPECT_FALSE(PcgPartPresent(slot, kPcgPartPatterns));
+  EXPECT_EQ(PcgPartMissingMessage(slot, kPcgPartPatterns), kPcgNoPatternsMessage);
+  const std::map<int, Bytes> byNumber = PcgDrumKitsByNumber(slot);
+  ASSERT_EQ(byNumber.size(), 16u);
+  EXPECT_EQ(byNumber.begin()->first, 16);
+}
+
 TEST_F(PcgFiles, PastingThreeProgramsAtRow126WritesTwo) {
   Model(kModelTriton);
   const std::string path = Path("three.pcg");
