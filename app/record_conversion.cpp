@@ -53,4 +53,8 @@ std::string ConvertCombiRecord(std::string_view record, int size, Bytes& out) {
   return Convert(record, size, form::kCombi, form::kLeCombi, "combination", out);
 }
 
+std::string ConvertSongSetupRecord(std::string_view record, int size, Bytes& out) {
+  return Convert(record, size, form::kSongSetup, form::kLeSongSetup, "song set-up", out);
+}
+
 }  // namespace pel

@@ -1,6 +1,7 @@
 // The one conversion of each part between the full and the Triton LE forms
-// (app/record_forms.h): every road that moves a program or a combination
-// across forms goes through it, never cutting or padding bytes itself.
+// (app/record_forms.h): every road that moves a program, a combination or a
+// song set-up across forms goes through it, never cutting or padding bytes
+// itself.
 #pragma once
 
 #include <string>
@@ -18,5 +19,9 @@ namespace pel {
 // 540-byte programs, a record of no size of its part).
 std::string ConvertProgramRecord(std::string_view record, int size, Bytes& out);
 std::string ConvertCombiRecord(std::string_view record, int size, Bytes& out);
+// The same for a song set-up (672 bytes, 576 on the Triton LE: the insert
+// effects lie where a combination's do). Only the set-up itself: what a
+// set-up string holds past its tracks is no part of it.
+std::string ConvertSongSetupRecord(std::string_view record, int size, Bytes& out);
 
 }  // namespace pel

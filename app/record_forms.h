@@ -5,8 +5,9 @@
 // Full forms are what the five-IFX models hold and what every file keeps
 // (540-byte programs, 448-byte combinations); the Triton LE holds its own
 // compact forms (444 / 352 bytes: one insert-effect block where the others
-// have five). An EXB-MOSS program (604 bytes) has no other form: it lives in
-// bank F of the five-IFX models only.
+// have five). A song set-up has both forms too (672 / 576 bytes), and its
+// file keeps the form of the model that saved it. An EXB-MOSS program (604
+// bytes) has no other form: it lives in bank F of the five-IFX models only.
 #pragma once
 
 #include <array>
@@ -20,6 +21,13 @@ inline constexpr int kLeProgram = 444;    // the Triton LE's own program
 inline constexpr int kMossProgram = 604;  // an EXB-MOSS program
 inline constexpr int kCombi = 448;
 inline constexpr int kLeCombi = 352;
+// A song set-up: the combination's layout with sixteen tracks in place of
+// eight timbres (672 bytes; 576 on the Triton LE). A set-up string may go on
+// past its tracks: the initial set-up holds 300 bytes more (972 / 876 in
+// all), and a set-up file may keep them; they are no part of the set-up.
+inline constexpr int kSongSetup = 672;
+inline constexpr int kLeSongSetup = 576;
+inline constexpr int kSongSetupTail = 300;
 inline constexpr int kDrumKit = 4112;     // a 16-byte name and 128 keys of 32 bytes
 inline constexpr int kPattern = 320;
 // Global data: 850 bytes on the Triton LE, keyboard and Rack, 870 on the
@@ -34,10 +42,12 @@ inline constexpr int kBankSlots = 128;
 // Every size a program, combination or global record of any Triton has.
 inline constexpr std::array<int, 3> kProgramSizes{kProgram, kLeProgram, kMossProgram};
 inline constexpr std::array<int, 2> kCombiSizes{kCombi, kLeCombi};
+inline constexpr std::array<int, 2> kSongSetupSizes{kSongSetup, kLeSongSetup};
 inline constexpr std::array<int, 2> kGlobalSizes{kGlobal, kStudioGlobal};
 
-// The compact form lacks the four insert-effect blocks that the full form
-// holds after byte 40 (bytes 41-136).
+// The compact form (of a program, a combination or a song set-up) lacks the
+// four insert-effect blocks that the full form holds after byte 40 (bytes
+// 41-136).
 inline constexpr int kCompactSplit = 40;
 inline constexpr int kCompactGap = 4 * 24;
 
@@ -48,6 +58,11 @@ constexpr bool IsProgramSize(std::size_t n) {
 }
 constexpr bool IsCombiSize(std::size_t n) {
   for (int s : kCombiSizes)
+    if (n == static_cast<std::size_t>(s)) return true;
+  return false;
+}
+constexpr bool IsSongSetupSize(std::size_t n) {
+  for (int s : kSongSetupSizes)
     if (n == static_cast<std::size_t>(s)) return true;
   return false;
 }

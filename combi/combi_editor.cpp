@@ -174,7 +174,7 @@ std::string CombiEditor::RecordFault(std::string_view data) const {
   if (p.Combi.RecordLength <= 0) return "no model is served";
   if (IsSong()) {
     const int length = SongSetupLength(p);
-    if (data.size() < static_cast<std::size_t>(length))
+    if (data.size() != static_cast<std::size_t>(length))
       return "it is " + std::to_string(data.size()) + " bytes long; a song set-up of the " + p.ModelName + " is " +
              std::to_string(length);
     return SongSetupRecordFault(data, p.IsLE());
@@ -207,7 +207,7 @@ bool CombiEditor::LoadSongSetupIntoEditor(std::string_view data, std::string* wh
   if (!IsSong()) return false;
   if (Refused(RecordFault(data), why)) return false;
   // Every slot, also on the Triton LE, where all five read the single insert effect.
-  LoadSections(data.substr(0, static_cast<std::size_t>(SongSetupLength(state_.Profile))), 5);
+  LoadSections(data, 5);
   return true;
 }
 
@@ -293,11 +293,14 @@ void CombiEditor::LoadSections(std::string_view data, int insertSlots) {
 
 bool CombiEditor::SetSongSetup(std::string_view setup) {
   if (!IsSong()) return false;
-  if (setup.size() < static_cast<std::size_t>(SongSetupLength(state_.Profile))) {
+  // A string of the served instrument's own (or its initial set-up): the
+  // set-up in the served form, then whatever the string holds past it.
+  const auto length = static_cast<std::size_t>(SongSetupLength(state_.Profile));
+  if (setup.size() < length) {
     services_->ShowMessage("Invalid Data!");
     return false;
   }
-  if (std::string why = RecordFault(setup); !why.empty()) {
+  if (std::string why = RecordFault(setup.substr(0, length)); !why.empty()) {
     services_->ShowMessage("The song set-up \"" + Trimmed(GetCombiName(setup)) + "\" was not taken: " + why + ".");
     return false;
   }
@@ -305,7 +308,7 @@ bool CombiEditor::SetSongSetup(std::string_view setup) {
   const Bytes copy(setup);
   state_.Combi.CurrentSongSetup = copy;
   if (views_.Host) views_.Host->SetText(CombiCtl::CurMltT, kNoIndex, GetCombiName(copy));
-  LoadSongSetupIntoEditor(copy);
+  LoadSongSetupIntoEditor(std::string_view(copy).substr(0, length));
   state_.Run.ApplyingReceivedData = false;
   return true;
 }

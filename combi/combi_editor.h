@@ -79,20 +79,24 @@ class CombiEditor {
 
   // Why the page's buffer would not take a whole record ("" when it would):
   // the combination page a combination of the model's size (448, 352 on the
-  // Triton LE), the song-set-up page a song set-up of at least 672 bytes (576
-  // on the LE; what follows is not part of it); either of its part's form (an
-  // effect type of 0 to 102 in each effect slot).
+  // Triton LE), the song-set-up page a song set-up of the model's size (672,
+  // 576 on the LE); either of its part's form (an effect type of 0 to 102 in
+  // each effect slot). A record of the other form is converted before it
+  // comes here (ConvertCombiRecord, ConvertSongSetupRecord).
   std::string RecordFault(std::string_view data) const;
   // Combination page: cuts a combination into the buffer and shows it. A
   // record RecordFault refuses changes nothing (false; `why`, when given,
   // says why). ApplyingReceivedData is set during the load.
   bool LoadCombiIntoEditor(std::string_view data, std::string* why = nullptr);
-  // Song-set-up page: the same for a song set-up (the rest of the text is
-  // ignored).
+  // Song-set-up page: the same for a song set-up (a set-up file's is
+  // brought to the model's form by ReadSongSetupFile).
   bool LoadSongSetupIntoEditor(std::string_view data, std::string* why = nullptr);
-  // The song set-up chosen on the sequencer side: refused with "Invalid
-  // Data!" (false) when short, and with why when of another form; else it
-  // becomes CurrentSongSetup, its name shows on the host window and it is
+  // The song set-up chosen on the sequencer side: a string the served
+  // instrument gave (a set-up found in its sequence data) or the initial
+  // set-up, so of the served form, the set-up then whatever follows it.
+  // Refused with "Invalid Data!" (false) when shorter than a set-up, and with
+  // why when the set-up breaks its form; else the string becomes
+  // CurrentSongSetup, its name shows on the host window and the set-up is
   // loaded.
   bool SetSongSetup(std::string_view setup);
 

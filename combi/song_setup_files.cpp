@@ -9,6 +9,9 @@
 #include "app/initial_records.h"
 #include "app/model_profile.h"
 #include "app/prompts.h"
+#include "app/record_conversion.h"
+#include "app/record_forms.h"
+#include "app/record_rules.h"
 #include "combi/combi_editor.h"
 #include "combi/combi_sections.h"
 
@@ -52,7 +55,7 @@ Bytes BuildInitialSongSetup(const ModelProfile& p) {
     const int b = t == 10 ? 0 : 1;
     s += rec::Of({0, 0, c, 0, 0, 100, 0, 0, 0, d, 0, 64, 0, 0, 91, 104, b, 255, 255, 64, 0, 127, 0, 0, 127, 1, 0, 0});
   }
-  s += Bytes(300, '\0');
+  s += Bytes(static_cast<std::size_t>(form::kSongSetupTail), '\0');
   return s;
 }
 
@@ -76,6 +79,22 @@ bool SaveSongSetupFile(FileDialog& dialog, Prompts& prompts, const ModelProfile&
   return true;
 }
 
+std::string SongSetupFromFile(const ModelProfile& p, std::string_view text, Bytes& setup) {
+  const auto sized = [&](int record) {
+    return text.size() == static_cast<std::size_t>(record) ||
+           text.size() == static_cast<std::size_t>(record + form::kSongSetupTail);
+  };
+  const int record = sized(form::kSongSetup) ? form::kSongSetup : sized(form::kLeSongSetup) ? form::kLeSongSetup : 0;
+  if (record == 0)
+    return "it is " + std::to_string(text.size()) + " bytes long; a song set-up file holds " +
+           std::to_string(form::kSongSetup) + " or " + std::to_string(form::kSongSetup + form::kSongSetupTail) +
+           " bytes, " + std::to_string(form::kLeSongSetup) + " or " +
+           std::to_string(form::kLeSongSetup + form::kSongSetupTail) + " on the Triton LE";
+  const std::string_view own = text.substr(0, static_cast<std::size_t>(record));
+  if (std::string why = SongSetupRecordFault(own, record == form::kLeSongSetup); !why.empty()) return why;
+  return ConvertSongSetupRecord(own, SongSetupLength(p), setup);
+}
+
 bool ReadSongSetupFile(const std::filesystem::path& path, CombiEditor& song, Prompts& prompts) {
   Bytes text;
   if (!ReadFileReporting(path, text, kSongSetupFileCap, prompts)) return false;
@@ -83,12 +102,9 @@ bool ReadSongSetupFile(const std::filesystem::path& path, CombiEditor& song, Pro
     prompts.ShowMessage(FileEmptyMessage(path));
     return false;
   }
-  if (text.size() < static_cast<std::size_t>(SongSetupLength(song.Profile()))) {
-    prompts.ShowMessage("Invalid Data!");
-    return false;
-  }
-  // A song set-up of another form is refused, naming the field.
-  if (std::string why; !song.LoadSongSetupIntoEditor(text, &why)) {
+  Bytes setup;
+  std::string why = SongSetupFromFile(song.Profile(), text, setup);
+  if (!why.empty() || !song.LoadSongSetupIntoEditor(setup, &why)) {
     prompts.ShowMessage(path.string() + "\nThis song set-up was not loaded: " + why + ".");
     return false;
   }

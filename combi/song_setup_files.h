@@ -1,9 +1,12 @@
 // Song set-up files ("Triton Sequencer Setup", .tsq): the song set-up string
-// as it stands, one byte per character, no header. And the initial song
-// set-up the sequencer side starts from.
+// as it stands, one byte per character, no header, in the form of the model
+// that wrote it (app/record_forms.h). And the initial song set-up the
+// sequencer side starts from.
 #pragma once
 
 #include <filesystem>
+#include <string>
+#include <string_view>
 
 #include "app/bytes.h"
 #include "combi/combi_state.h"
@@ -34,13 +37,23 @@ Bytes BuildInitialSongSetup(const ModelProfile& p);
 // write, says so too. True when the file was written.
 bool SaveSongSetupFile(FileDialog& dialog, Prompts& prompts, const ModelProfile& p, const SongSetupSections& buffer);
 
+// The song set-up a set-up file holds, in the served model's form. The
+// file's length tells its form: 672 bytes (the set-up as a save writes it)
+// or 972 (the set-up and the 300 bytes that follow it, as in the initial
+// set-up) are a five-IFX model's set-up, 576 or 876 the Triton LE's; a
+// set-up of the other form is converted (ConvertSongSetupRecord: the LE's
+// widened with four initial insert effects, a five-IFX model's narrowed to
+// its first). "" with `setup` set; otherwise why not, `setup` untouched: a
+// file of any other length ("it is 700 bytes long; a song set-up file holds
+// 672 or 972 bytes, 576 or 876 on the Triton LE"), a set-up that breaks its
+// own form ("the type of insert effect 2 is 117 (effect types run to 102)").
+std::string SongSetupFromFile(const ModelProfile& p, std::string_view text, Bytes& setup);
+
 // Reads a song set-up file into the song page (not as the current song
-// set-up). A file that cannot be read, is larger than any song set-up file
-// (refused with its message before it is read), is shorter than a song
-// set-up or holds one of another form changes nothing: FileEmptyMessage for
-// one of no bytes, "Invalid Data!" for a short one, the path and the field
-// for one of another form ("the type of insert effect 2 is 117 (effect types
-// run to 102)"). A longer one loads its song set-up; the rest is ignored.
+// set-up), through SongSetupFromFile. A file that cannot be read, is larger
+// than any song set-up file (refused with its message before it is read) or
+// that SongSetupFromFile refuses changes nothing: FileEmptyMessage for one of
+// no bytes, otherwise the path and why, once.
 bool ReadSongSetupFile(const std::filesystem::path& path, CombiEditor& song, Prompts& prompts);
 
 // "Load Sequence Setup": asks for a path (kind 44) and reads it. True only

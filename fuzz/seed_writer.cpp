@@ -66,8 +66,10 @@ int main(int argc, char** argv) {
     Put(items, "drum-kits-" + tag + ".syx", BuildDrumKitBankFile(p, image, true));
     Put(items, "patterns-" + tag + ".syx", BuildPatternBankFile(p, image, true));
 
-    // Song set-ups after their model byte.
+    // Song set-ups after their model byte, and after the byte of a model of
+    // the other form (the Triton LE's on the Triton, the Triton's on the LE).
     Put(out / "song_setup", "song-setup-" + tag, Choice(m) + BuildInitialSongSetup(p));
+    Put(out / "song_setup", "song-setup-" + tag + "-other-form", Choice(m == 0 ? 1 : 0) + BuildInitialSongSetup(p));
 
     // The receive side: the dumps the program sends of its own items.
     Put(out / "receive", "bank-" + tag, Choice(m) + BuildProgramBankFile(p, image, 0, true));

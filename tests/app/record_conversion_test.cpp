@@ -23,7 +23,9 @@ TEST(RecordConversionTest, FullAndCompactConvertBothWaysKeepingEveryByteTheyShar
     std::string (*convert)(std::string_view, int, Bytes&);
   };
   for (const Case& c : {Case{form::kProgram, form::kLeProgram, &ConvertProgramRecord},
-                        Case{form::kCombi, form::kLeCombi, &ConvertCombiRecord}}) {
+                        Case{form::kCombi, form::kLeCombi, &ConvertCombiRecord},
+                        Case{form::kSongSetup, form::kLeSongSetup, &ConvertSongSetupRecord}}) {
+    SCOPED_TRACE(c.full);
     const Bytes full = Counting(c.full);
     Bytes compact;
     ASSERT_EQ(c.convert(full, c.compact, compact), "");
@@ -35,8 +37,12 @@ TEST(RecordConversionTest, FullAndCompactConvertBothWaysKeepingEveryByteTheyShar
     ASSERT_EQ(c.convert(compact, c.full, wide), "");
     ASSERT_EQ(wide.size(), static_cast<std::size_t>(c.full));
     EXPECT_EQ(wide.substr(0, 40), full.substr(0, 40));
-    EXPECT_EQ(wide.substr(40, 24), MakeInitialIfxBlock());
+    for (std::size_t k = 0; k < 4; ++k) EXPECT_EQ(wide.substr(40 + 24 * k, 24), MakeInitialIfxBlock()) << k;
     EXPECT_EQ(wide.substr(136), full.substr(136));
+    // Narrowed again, it is the compact record it was widened from.
+    Bytes again;
+    ASSERT_EQ(c.convert(wide, c.compact, again), "");
+    EXPECT_EQ(again, compact);
 
     Bytes same;
     ASSERT_EQ(c.convert(full, c.full, same), "");
@@ -54,6 +60,12 @@ TEST(RecordConversionTest, WhatHasNoOtherFormIsRefusedAndLeavesTheOutputAlone) {
             "it is a record of 540 bytes, which has no form of 448 bytes");
   EXPECT_EQ(ConvertCombiRecord(Counting(form::kCombi), 500, out),
             "it is a combination of 448 bytes, which has no form of 500 bytes");
+  // A set-up string with what follows its tracks is no set-up: it is cut by
+  // the reader that knows its form.
+  EXPECT_EQ(ConvertSongSetupRecord(Counting(form::kSongSetup + form::kSongSetupTail), form::kLeSongSetup, out),
+            "it is a record of 972 bytes, which has no form of 576 bytes");
+  EXPECT_EQ(ConvertSongSetupRecord(Counting(form::kCombi), form::kSongSetup, out),
+            "it is a record of 448 bytes, which has no form of 672 bytes");
   EXPECT_EQ(out, "untouched");
 }
 

@@ -66,9 +66,8 @@ Bytes FormedCombi(int size, int seed) {
 }
 
 Bytes FormedSongSetup(int size, int seed) {
-  constexpr int kLeSongSetup = 576;
   Bytes r = PatternedRecord(size, seed);
-  FormEffectTypes(r, size == kLeSongSetup);
+  FormEffectTypes(r, size == form::kLeSongSetup);
   return r;
 }
 

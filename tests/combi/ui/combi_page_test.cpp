@@ -25,6 +25,7 @@
 #include "app/codec.h"
 #include "app/file_io.h"
 #include "app/initial_records.h"
+#include "app/record_forms.h"
 #include "combi/combi_sections.h"
 #include "app/ui/help_window.h"
 #include "app/ui/key_event_router.h"
@@ -47,6 +48,7 @@
 #include "shell/ui/window_hooks.h"
 #include "support/hex_bytes.h"
 #include "support/instrument_standin.h"
+#include "support/records.h"
 #include "support/scripted_file_chooser.h"
 #include "support/test_paths.h"
 
@@ -102,6 +104,15 @@ class CombiPageTest : public ::testing::Test {
     }
     return out;
   }
+  // The sequencer window's menu item of that caption.
+  static QAction* SeqMenuItem(BANKS_Seq* seq, const QString& caption) {
+    for (QAction* menu : seq->menuBar()->actions())
+      if (menu->menu())
+        for (QAction* a : menu->menu()->actions())
+          if (a->text() == caption) return a;
+    return nullptr;
+  }
+  void LoadSetupFilesOfBothForms();
   void ClickCell(QTableWidget* grid, int row, int column) {
     const QRect r = grid->visualRect(grid->model()->index(row, column));
     grid->scrollTo(grid->model()->index(row, column));
@@ -778,6 +789,123 @@ TEST_F(CombiPageTest, ASongSetupFileOverItsLimitIsRefusedWithItsMessage) {
   EXPECT_EQ(app.Song().BuildCurrentCombi(), before);
   app.FileDialogs().SetChooser(nullptr);
 }
+
+}  // namespace
+}  // namespace pel
+
+namespace pel {
+namespace {
+
+// The sequencer window's File > Load Sequence Setup over set-up files of
+// both forms: a five-IFX model's (672 bytes, or 972 with the 300 bytes that
+// follow the initial set-up) and the Triton LE's (576 / 876). Each
+// loads into the served model's form: the page shows track 1's channel of
+// the file, and the buffer holds the file's master effect 1, insert effect 1
+// and tracks; insert effects 2-5 are the file's (a five-IFX file on a
+// five-IFX model), initial ones (the LE's file widened) or, on the LE, its
+// single insert effect. A file of any other length is refused once and
+// changes nothing. Save Sequence Setup As then writes the served form, and
+// that file loads back.
+void CombiPageTest::LoadSetupFilesOfBothForms() {
+  ScriptedFileChooser chooser;
+  app.FileDialogs().SetChooser(&chooser);
+  app.Modes().SelectMode(2);
+  auto* seq = dynamic_cast<BANKS_Seq*>(app.Windows().Loaded(WindowId::BANKS_Seq));
+  ASSERT_NE(seq, nullptr);
+  QAction* load = SeqMenuItem(seq, "&Load Sequence Setup");
+  QAction* save = SeqMenuItem(seq, "&Save Sequence Setup As");
+  ASSERT_NE(load, nullptr);
+  ASSERT_NE(save, nullptr);
+  const bool le = app.Profile().IsLE();
+  const SongSetupSections& buffer = *app.State().Combi.SongSetupEditBuffer;
+
+  // Track 1 on channel 5 in the five-IFX set-up, on channel 10 in the LE's.
+  Bytes full = test::WithName(test::FormedSongSetup(form::kSongSetup, 51), "Triton Setup");
+  rec::Set(full, 225 + 2, 4);
+  Bytes compact = test::WithName(test::FormedSongSetup(form::kLeSongSetup, 52), "LE Setup");
+  rec::Set(compact, 129 + 2, 9);
+  const Bytes tail(static_cast<std::size_t>(form::kSongSetupTail), '\0');
+  const struct {
+    const char* name;
+    Bytes text;
+    const Bytes* setup;  // the set-up the file holds; nullptr: refused
+  } files[] = {
+      {"triton.tsq", full, &full},
+      {"triton-972.tsq", full + tail, &full},
+      {"le.tsq", compact, &compact},
+      {"le-876.tsq", compact + tail, &compact},
+      {"triton-more.tsq", full + "more", nullptr},
+      {"triton-972-more.tsq", full + tail + "x", nullptr},
+      {"le-short.tsq", compact.substr(0, 500), nullptr},
+      {"le-more.tsq", compact + "xx", nullptr},
+  };
+  for (const auto& f : files) {
+    SCOPED_TRACE(std::string(f.name) + " on the " + app.Profile().ModelName);
+    const std::filesystem::path path = dir.path() / f.name;
+    ASSERT_TRUE(WriteWholeFile(path, f.text));
+    const Bytes before = app.Song().BuildCurrentCombi();
+    const std::string nameShown = seq->CurMltT()->text().toStdString();
+    prompts.Messages.clear();
+    chooser.Answers = {path.string()};
+    load->trigger();
+    if (!f.setup) {
+      EXPECT_EQ(prompts.Messages, std::vector<std::string>{path.string() +
+                                                           "\nThis song set-up was not loaded: it is " +
+                                                           std::to_string(f.text.size()) +
+                                                           " bytes long; a song set-up file holds 672 or 972 "
+                                                           "bytes, 576 or 876 on the Triton LE."});
+      EXPECT_EQ(app.Song().BuildCurrentCombi(), before);
+      continue;
+    }
+    EXPECT_TRUE(prompts.Messages.empty());
+    const Bytes& own = *f.setup;
+    const bool ownLe = own.size() == static_cast<std::size_t>(form::kLeSongSetup);
+    const int tracks = ownLe ? 129 : 225, mfx1 = ownLe ? 41 : 137;
+    const Bytes track1 = rec::Mid(own, tracks, 28);
+    EXPECT_EQ(seq->Page()->PrGrid()->item(0, 5)->text().toStdString(), ownLe ? "10" : "5");
+    EXPECT_EQ(ChannelColumnText(track1, 5), ownLe ? "10" : "5");
+    EXPECT_EQ(buffer.Name, own.substr(0, 16));
+    EXPECT_EQ(buffer.Effects[5], rec::Mid(own, mfx1, 20));
+    EXPECT_EQ(rec::Get(buffer.Effects[5], 17), rec::Get(own, mfx1 + 16));
+    EXPECT_EQ(buffer.Effects[6], rec::Mid(own, mfx1 + 20, 20));
+    EXPECT_EQ(buffer.Effects[0], rec::Mid(own, 17, 24));
+    for (int k = 1; k < 5; ++k) {
+      const Bytes expected = le       ? rec::Mid(own, 17, 24)
+                             : ownLe ? MakeInitialIfxBlock()
+                                     : rec::Mid(own, 17 + 24 * k, 24);
+      EXPECT_EQ(buffer.Effects[static_cast<std::size_t>(k)], expected) << k;
+    }
+    for (int t = 0; t < 16; ++t)
+      EXPECT_EQ(buffer.Channels[static_cast<std::size_t>(t)], rec::Mid(own, tracks + 28 * t, 28)) << t;
+    EXPECT_EQ(buffer.Common, rec::Mid(own, tracks - 10, 10));
+    // A loaded file is no current set-up: the name panel keeps its name.
+    EXPECT_EQ(seq->CurMltT()->text().toStdString(), nameShown);
+  }
+
+  // The last set-up taken was the LE's: saved in the served form, it loads
+  // back whole after another set-up.
+  const Bytes held = app.Song().BuildCurrentCombi();
+  ASSERT_EQ(held.size(), static_cast<std::size_t>(le ? form::kLeSongSetup : form::kSongSetup));
+  const std::filesystem::path saved = dir.path() / "saved.tsq";
+  prompts.Messages.clear();
+  chooser.Answers = {saved.string()};
+  save->trigger();
+  Bytes written;
+  ASSERT_TRUE(ReadWholeFile(saved, written));
+  EXPECT_EQ(written, held);
+  chooser.Answers = {(dir.path() / "triton.tsq").string()};
+  load->trigger();
+  ASSERT_NE(app.Song().BuildCurrentCombi(), held);
+  chooser.Answers = {saved.string()};
+  load->trigger();
+  EXPECT_EQ(app.Song().BuildCurrentCombi(), held);
+  EXPECT_TRUE(prompts.Messages.empty());
+  app.FileDialogs().SetChooser(nullptr);
+}
+
+TEST_F(CombiPageTest, SetupFilesOfBothFormsLoadInTheTritonsForm) { LoadSetupFilesOfBothForms(); }
+
+TEST_F(LeCombiPageTest, SetupFilesOfBothFormsLoadInTheLesForm) { LoadSetupFilesOfBothForms(); }
 
 }  // namespace
 }  // namespace pel
