@@ -78,9 +78,9 @@ struct WriteTarget {
   int Number = 0;
 };
 
-// Transfers in progress: the receive run of the Receive window, what the next
-// current program or combination is for, and who waits for the next ACK.
-// The acts that wait for the next current program or combination dump.
+// The acts that wait for the next current program or combination dump; the
+// one waiting is kept by the pending-act unit (midi/pending_act.h), which
+// also ends it.
 enum PendingReceive : int {
   kPendingNothing = 0,
   kPendingWrite = 1,        // a write with "Use WRITE command"
@@ -88,6 +88,8 @@ enum PendingReceive : int {
   kPendingMossCopy = 3,     // the MOSS copy buffer's copy of bank F's program
 };
 
+// Transfers in progress: the receive run of the Receive window, where a
+// write waiting for the instrument stores, and who waits for the next ACK.
 struct TransferState {
   Bytes LastSequencerDump;  // the last sequence data (48h), read by the song chooser
 
@@ -98,11 +100,6 @@ struct TransferState {
   bool OneByOneReceive = false;
   bool ReceiveEverything = false;
   bool ReceiveAllBanksOfKind = false;
-
-  // What the next current program or combination is for (PendingReceive):
-  // nothing, finish a write to the instrument, add to the MOSS library, the
-  // MOSS copy buffer.
-  int PendingReceiveAction = 0;
 
   PendingSlotSend PendingProgramSlotSend;
   PendingSlotSend PendingCombiSlotSend;

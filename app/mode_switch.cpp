@@ -97,6 +97,7 @@ void ModeSwitcher::HideModeWindows(int mode) {
 void ModeSwitcher::SetMode(int mode) {
   const ModeNumbers& m = modes();
   const int old = state_.Edit.CurrentMode;
+  if (mode != old && ModeChanged) ModeChanged();
   HideModeWindows(old);
   if (mode == m.Global) return;
   if (old == m.CombiEdit && mode != m.Combi) HideModeWindows(m.Combi);

@@ -41,6 +41,9 @@ class ModeSwitcher {
   std::function<void(int mode)> SendModeChange;
   // Sets the toolbar and the Mode menu; the main window plugs in.
   std::function<void(const ModeTools&)> ShowTools;
+  // The editor leaves its mode for another (before anything else changes);
+  // the act waiting for the instrument plugs in and ends.
+  std::function<void()> ModeChanged;
 
   void SetMode(int mode);
   // Hides (or closes) the open windows of one mode; other values hide nothing.

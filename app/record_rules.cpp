@@ -73,12 +73,6 @@ bool IsCompact(std::size_t size) {
   return size == static_cast<std::size_t>(form::kLeProgram) || size == static_cast<std::size_t>(form::kLeCombi);
 }
 
-std::string EffectTypeFault(int type, const std::string& slot) {
-  if (type <= kHighestEffectType) return {};
-  return "the type of " + slot + " is " + std::to_string(type) + " (effect types run to " +
-         std::to_string(kHighestEffectType) + ")";
-}
-
 // Every record read, written or sent passes here: nothing is built unless a
 // slot holds a type past the last.
 std::string EffectTypesFault(std::string_view record, bool compact) {
@@ -112,6 +106,12 @@ std::string CombiRecordFault(std::string_view record) {
 std::string SongSetupRecordFault(std::string_view setup, bool compact) { return EffectTypesFault(setup, compact); }
 
 bool IsEffectType(int type) { return type >= 0 && type <= kHighestEffectType; }
+
+std::string EffectTypeFault(int type, const std::string& slot) {
+  if (IsEffectType(type)) return {};
+  return "the type of " + slot + " is " + std::to_string(type) + " (effect types run to " +
+         std::to_string(kHighestEffectType) + ")";
+}
 
 std::string EffectSlotName(int slot, bool oneInsert) {
   if (slot >= kInsertSlots) return "master effect " + std::to_string(slot - kInsertSlots + 1);

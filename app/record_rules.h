@@ -57,6 +57,10 @@ std::string CombiRecordFault(std::string_view record);
 // An effect type every program, combination and song set-up may hold: 0 to
 // 102 (what a parameter change may set a slot's type to).
 bool IsEffectType(int type);
+// "" when `type` is one (IsEffectType), else why, the slot named as the
+// faults name it: "the type of insert effect 1 is 117 (effect types run to
+// 102)".
+std::string EffectTypeFault(int type, const std::string& slot);
 // An effect block as a program, combination or song set-up holds it: `size`
 // bytes (an insert effect 24, a master effect 20) keeping an effect type of 0
 // to 102 (byte 17 mod 128). "" when it does; else why, the block named by

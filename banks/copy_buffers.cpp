@@ -13,6 +13,7 @@
 #include "files/image_parts.h"
 #include "midi/midi_sender.h"
 #include "midi/sysex_messages.h"
+#include "midi/transfers.h"
 #include "program/program_editor.h"
 #include "program/program_pages.h"
 
@@ -44,10 +45,10 @@ bool HoldsRecord(const std::vector<Bytes>& records) {
 }
 
 // A copy of the MOSS program being edited waits for the instrument's answer
-// (kPendingMossCopy); any copy made after it, taken or refused, ends
-// that wait, so that no later dump lands in the buffer.
-void EndPendingCopy(AppState& s) {
-  if (s.Transfers.PendingReceiveAction == kPendingMossCopy) s.Transfers.PendingReceiveAction = kPendingNothing;
+// (kPendingMossCopy); any copy made after it, taken or refused, ends that
+// wait, said, so that no later dump lands in the buffer.
+void EndPendingCopy(Application& app) {
+  app.Transfer().Pending().Asked(PendingAct::Title(kPendingMossCopy), kPendingMossCopy);
 }
 
 bool HasSize(std::string_view record, const std::vector<std::size_t>& sizes) {
@@ -219,13 +220,13 @@ bool CopyProgramToBuffer(Application& app, const Bytes& record, int slot) {
       // The MOSS program being edited is asked of the instrument; the receive
       // road finishes the copy (off-line, where no answer would come, the
       // edit buffer's is copied).
-      s.Transfers.PendingReceiveAction = kPendingMossCopy;
+      app.Transfer().Pending().Arm(kPendingMossCopy);
       app.Midi().RequestDump(sysex::kRequestCurrentProgram, 0, 0);
       return false;
     }
     copied = app.Program().BuildCurrentProgram();
   }
-  EndPendingCopy(s);
+  EndPendingCopy(app);
   if (copied.empty()) return Said(app, "no program is being edited", "program", 1);
   const CopyBufferKind kind = ProgramBufferFor(s.Profile, copied);
   return Said(app, s.Copies.Put(kind, s.Profile, slot, {copied}), Word(kind), 1);
@@ -233,7 +234,7 @@ bool CopyProgramToBuffer(Application& app, const Bytes& record, int slot) {
 
 bool CopyProgramsToBuffer(Application& app, const std::vector<Bytes>& records) {
   AppState& s = app.State();
-  EndPendingCopy(s);
+  EndPendingCopy(app);
   // Rows that are all empty copy nothing, and the buffer stays as it was.
   const auto first = std::find_if(records.begin(), records.end(), [](const Bytes& r) { return !r.empty(); });
   if (first == records.end()) return false;

@@ -129,9 +129,11 @@ class CopyBuffers {
 // program copies the program being edited instead (none being edited: said,
 // nothing copied); while the current bank is the MOSS bank (F) that program
 // is asked of the instrument (on-line) and the receive road puts it into MOSS
-// slot 0 when it arrives (PutIntoMossCopyBuffer; one refused ends the wait,
-// said once). Any copy made after it, taken or refused, ends such a pending
-// request.
+// slot 0 when it arrives (PutIntoMossCopyBuffer), as the pending act
+// kPendingMossCopy (midi/pending_act.h): one refused, another act asked
+// before the answer (any copy made after it, taken or refused, too), a mode
+// change or no answer within the time-out ends the copy, said once, and the
+// buffer keeps what it held.
 bool CopyProgramToBuffer(Application& app, const Bytes& record, int slot);
 // Rows copied at once, into slots 0, 1, ...: the program or the MOSS buffer
 // by the size of the first record; an empty record keeps its slot empty, and

@@ -3,6 +3,9 @@
 #include "app/formatters.h"
 #include "app/model_profile.h"
 #include "app/name_tables.h"
+#include "app/record_rules.h"
+#include "app/text_helpers.h"
+#include "app/triton_image.h"
 
 namespace pel {
 
@@ -111,6 +114,24 @@ DrumSliderRange DrumSliderRangeOf(int p) {
     case 31: return {1, 127, true};
     default: return {-64, 63, true};  // attack, decay, cutoff, resonance of both layers
   }
+}
+
+std::string DrumParameterChangeFault(const TritonImage& image, std::string_view body) {
+  if (body.size() < 6) return "the change is " + std::to_string(body.size()) + " bytes long, not 6";
+  const int kit = rec::Get(body, 1), key = rec::Get(body, 2), parameter = rec::Get(body, 4);
+  const ModelProfile& p = image.Profile();
+  const std::string name = "drum kit " + Digits3(kit);
+  if (kit > p.LastUserDrumKit)
+    return name + " is no user kit of the " + p.ModelName + " (they run to " + Digits3(p.LastUserDrumKit) + ")";
+  if (key >= kDrumKeyCount) return "key " + std::to_string(key) + " is no key (keys run to 127)";
+  if (parameter > kLastDrumParameter)
+    return "parameter " + std::to_string(parameter) + " is no drum parameter (they run to " +
+           std::to_string(kLastDrumParameter) + ")";
+  Bytes changed = image.DrumKit(kit);
+  if (changed.size() != static_cast<std::size_t>(kDrumKitRecordSize)) return name + " is not held";
+  StoreDrumKeyParameter(changed, key, parameter, rec::Get(body, 5), rec::Get(body, 6));
+  if (std::string fault = DrumKitRecordFault(changed); !fault.empty()) return "in " + name + ", " + fault;
+  return {};
 }
 
 }  // namespace pel

@@ -12,6 +12,7 @@ namespace pel {
 
 struct ModelProfile;
 struct NameTables;
+class TritonImage;
 
 inline constexpr int kDrumKitRecordSize = form::kDrumKit;
 inline constexpr int kDrumKeyRecordSize = 32;
@@ -46,6 +47,16 @@ Bytes MakeDrumLibraryRecord(std::string_view key, std::string_view label);
 // outside 0-127, a parameter outside 0-31 or a kit that is not 4112 bytes
 // changes nothing (false).
 bool StoreDrumKeyParameter(Bytes& kit, int key, int parameter, int high, int low);
+
+// A drum parameter change (53h body: kit, key, 0, parameter, high, low) as
+// the drum kits take it, whether the user makes it or the instrument sends
+// it: "" when the kit is a user kit of the image's model that the image
+// holds, the key is 0-127, the parameter 0-31, and the kit with the value
+// written (StoreDrumKeyParameter) keeps to the kit rule; else why not ("drum
+// kit 070 is no user kit of the Triton KBD (they run to 063)", "drum kit 003
+// is not held", "in drum kit 003, key 36: the high sample's memory code is
+// 200 (memory codes run to 127)").
+std::string DrumParameterChangeFault(const TritonImage& image, std::string_view body);
 
 // The key page's controls by drum parameter number.
 enum class DrumControl { None, Sample, Memory, Switch, Slider };

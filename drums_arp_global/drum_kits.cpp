@@ -314,9 +314,11 @@ void DrumKits::ShowDrumKit() {
 
 void DrumKits::ApplyDrumKitParameterChange(const Bytes& body) {
   if (body.size() < 6) return;
+  // A change the kits would not take (a kit not held, a value no kit holds)
+  // changes nothing: the sender asks the same rule before it sends one.
+  if (!DrumParameterChangeFault(app_.Image(), body).empty()) return;
   const int kit = rec::Get(body, 1), key = rec::Get(body, 2), p = rec::Get(body, 4);
   const int high = rec::Get(body, 5), low = rec::Get(body, 6);
-  if (!IsUserKit(kit) || key > 127 || p > kLastDrumParameter) return;
   // The page shows the current kit only; a change of another kit is stored.
   if (kit == app_.State().Edit.CurrentDrumKit) page_.Update_Drm(kit, key, p, high, low);
   StoreDrumKitParameter(kit, key, p, high, low);

@@ -8,6 +8,8 @@
 #include "app/formatters.h"
 #include "app/initial_records.h"
 #include "app/item_names.h"
+#include "app/record_rules.h"
+#include "app/text_helpers.h"
 #include "banks/working_store.h"
 #include "drums_arp_global/arp_state.h"
 #include "files/editor_part_sends.h"
@@ -111,8 +113,10 @@ void PatternModel::ApplyPatternParameterChange(const Bytes& body) {
   const int p = rec::Get(body, 7);
   const int hi = rec::Get(body, 8);
   const int lo = rec::Get(body, 9);
-  // A change addressed outside the patterns, steps or tones changes nothing.
-  if (n > app_.Profile().LastUserPattern || step >= kPatternSteps || tone >= kPatternTones) return;
+  // A change addressed outside the patterns, steps or tones, to a pattern not
+  // held or of a value no pattern holds changes nothing: the sender asks the
+  // same rule before it sends one.
+  if (!PatternParameterChangeFault(app_.Image(), body).empty()) return;
   if (p <= kPatToneNote) {
     SetPatternCommonParameter(n, p, tone, lo);
   } else if (p == kPatPitch) {
@@ -134,49 +138,33 @@ void PatternModel::SetPatternCommonParameter(int pattern, int parameter, int ton
   Bytes r = UserPattern(pattern);
   std::function<void()> show;
   switch (parameter) {
-    case kPatType:
-      rec::SetBits(r, kPatternCommonByte, 2, 2, value & 3);
-      show = [&] { view_->SetComSP(0, FormatArpType(value & 3)); };
-      break;
-    case kPatOctaveMotion:
-      rec::SetBits(r, kPatternCommonByte, 0, 2, value & 3);
-      show = [&] { view_->SetComSP(1, FormatArpDirection(value & 3)); };
-      break;
-    case kPatLength:
-      rec::Set(r, kPatternLengthByte, value);
-      show = [&] { view_->SetPatternLeng(value & 0xFF); };
-      break;
+    case kPatType: show = [&] { view_->SetComSP(0, FormatArpType(value & 3)); }; break;
+    case kPatOctaveMotion: show = [&] { view_->SetComSP(1, FormatArpDirection(value & 3)); }; break;
+    case kPatLength: show = [&] { view_->SetPatternLeng(value & 0xFF); }; break;
     case kPatFixedNote:
-      rec::SetBits(r, kPatternCommonByte, 4, 1, value & 1);
       show = [&] {
         steps_.FixedNoteFlag = value & 1;
         view_->SetFixedNote(value & 1);
       };
       break;
-    case kPatMode:
-      rec::SetBits(r, kPatternCommonByte, 5, 1, value & 1);
-      show = [&] { view_->SetComSP(4, FormatKeySort(value & 1)); };
-      break;
-    case kPatToneNote:
-      if (tone < 0 || tone >= kPatternTones) return;
-      rec::Set(r, PatternToneNoteByte(tone), value);
-      show = [&] { view_->SetToneName(tone, GetToneKeyName(value & 0xFF)); };
-      break;
+    case kPatMode: show = [&] { view_->SetComSP(4, FormatKeySort(value & 1)); }; break;
+    case kPatToneNote: show = [&] { view_->SetToneName(tone, GetToneKeyName(value & 0xFF)); }; break;
     default: return;
   }
+  if (!WritePatternParameter(r, parameter, 0, tone, 0, value)) return;
   if (!PutUserPattern(pattern, std::move(r)).empty()) return;
   if (ShowsPattern(pattern)) show();
 }
 
-bool PatternModel::SetStepByte(int pattern, int step, int k, int value) {
+bool PatternModel::SetStepParameter(int pattern, int parameter, int step, int tone, int hi, int lo) {
   Bytes r = UserPattern(pattern);
-  rec::Set(r, PatternStepByte(step, k), value);
+  if (!WritePatternParameter(r, parameter, step, tone, hi, lo)) return false;
   return PutUserPattern(pattern, std::move(r)).empty();
 }
 
 void PatternModel::SetStepPitch(int pattern, int step, int hi, int lo) {
   if (step < 0 || step >= kPatternSteps) return;
-  if (!SetStepByte(pattern, step, 1, hi == 0 ? lo : lo + 128) || !ShowsPattern(pattern)) return;
+  if (!SetStepParameter(pattern, kPatPitch, step, 0, hi, lo) || !ShowsPattern(pattern)) return;
   FollowBar(kBarPitch, step, hi == 0 ? lo : lo - 128);
   if (step != steps_.CurrentStep) ShowStepValues(step);
   view_->SetComTP(0, NumberText(hi == 0 ? lo : lo - 128));
@@ -184,7 +172,7 @@ void PatternModel::SetStepPitch(int pattern, int step, int hi, int lo) {
 
 void PatternModel::SetStepGate(int pattern, int step, int hi, int lo) {
   if (step < 0 || step >= kPatternSteps) return;
-  if (!SetStepByte(pattern, step, 2, lo) || !ShowsPattern(pattern)) return;
+  if (!SetStepParameter(pattern, kPatGate, step, 0, hi, lo) || !ShowsPattern(pattern)) return;
   const bool legato = lo == 101;
   bool& flag = steps_.StepLegato[static_cast<std::size_t>(step)];
   if (flag != legato) {
@@ -199,7 +187,7 @@ void PatternModel::SetStepGate(int pattern, int step, int hi, int lo) {
 void PatternModel::SetStepVelocity(int pattern, int step, int hi, int lo) {
   if (step < 0 || step >= kPatternSteps) return;
   const int v = (lo + 128 * hi) & 0xFF;
-  if (!SetStepByte(pattern, step, 3, v) || !ShowsPattern(pattern)) return;
+  if (!SetStepParameter(pattern, kPatVelocity, step, 0, hi, lo) || !ShowsPattern(pattern)) return;
   FollowBar(kBarVelocity, step, v);
   if (step != steps_.CurrentStep) ShowStepValues(step);
   view_->SetComTP(2, FormatKeyOrNumber(v));
@@ -207,7 +195,7 @@ void PatternModel::SetStepVelocity(int pattern, int step, int hi, int lo) {
 
 void PatternModel::SetStepFlam(int pattern, int step, int hi, int lo) {
   if (step < 0 || step >= kPatternSteps) return;
-  if (!SetStepByte(pattern, step, 4, hi == 0 ? lo : lo + 128) || !ShowsPattern(pattern)) return;
+  if (!SetStepParameter(pattern, kPatFlam, step, 0, hi, lo) || !ShowsPattern(pattern)) return;
   FollowBar(kBarFlam, step, hi == 0 ? lo : lo - 128);
   if (step != steps_.CurrentStep) ShowStepValues(step);
   view_->SetComTP(3, NumberText(hi == 0 ? lo : lo - 128));
@@ -216,12 +204,7 @@ void PatternModel::SetStepFlam(int pattern, int step, int hi, int lo) {
 void PatternModel::SetStepTone(int pattern, int tone, int step, int hi, int lo) {
   if (step < 0 || step >= kPatternSteps || tone < 0 || tone >= kPatternTones) return;
   const int v = lo > 1 ? 1 : lo;
-  Bytes r = UserPattern(pattern);
-  if (tone < 8)
-    rec::SetBits(r, PatternStepByte(step, 6), tone, 1, v);
-  else
-    rec::SetBits(r, PatternStepByte(step, 5), tone - 8, 1, v);
-  if (!PutUserPattern(pattern, std::move(r)).empty() || !ShowsPattern(pattern)) return;
+  if (!SetStepParameter(pattern, kPatFirstTone + tone, step, tone, hi, lo) || !ShowsPattern(pattern)) return;
   const auto s = static_cast<std::size_t>(step);
   steps_.StepTones[s][static_cast<std::size_t>(tone)] = v;
   view_->SetCell(tone, step, steps_.StepLegato[s] ? Pictures::OnOff : Pictures::GreenLed, v);
@@ -453,6 +436,54 @@ void PatternModel::ChoosePattern(int n) {
   ShowPattern(UserPattern(n), n);
   s.Run.ApplyingReceivedData = false;
   app_.Receive().Parts().Sender().RequestDump(sysex::kRequestPattern, n / 128, n % 128);
+}
+
+bool WritePatternParameter(Bytes& r, int parameter, int step, int tone, int hi, int lo) {
+  if (r.size() != static_cast<std::size_t>(kPatternRecordLength)) return false;
+  if (step < 0 || step >= kPatternSteps || tone < 0 || tone >= kPatternTones) return false;
+  const int signedByte = hi == 0 ? lo : lo + 128;
+  switch (parameter) {
+    case kPatType: rec::SetBits(r, kPatternCommonByte, 2, 2, lo & 3); return true;
+    case kPatOctaveMotion: rec::SetBits(r, kPatternCommonByte, 0, 2, lo & 3); return true;
+    case kPatLength: rec::Set(r, kPatternLengthByte, lo); return true;
+    case kPatFixedNote: rec::SetBits(r, kPatternCommonByte, 4, 1, lo & 1); return true;
+    case kPatMode: rec::SetBits(r, kPatternCommonByte, 5, 1, lo & 1); return true;
+    case kPatToneNote: rec::Set(r, PatternToneNoteByte(tone), lo); return true;
+    case kPatPitch: rec::Set(r, PatternStepByte(step, 1), signedByte); return true;
+    case kPatGate: rec::Set(r, PatternStepByte(step, 2), lo); return true;
+    case kPatVelocity: rec::Set(r, PatternStepByte(step, 3), (lo + 128 * hi) & 0xFF); return true;
+    case kPatFlam: rec::Set(r, PatternStepByte(step, 4), signedByte); return true;
+    default: break;
+  }
+  if (parameter < kPatFirstTone || parameter > kPatLastTone) return false;
+  const int v = lo > 1 ? 1 : lo;
+  if (tone < 8)
+    rec::SetBits(r, PatternStepByte(step, 6), tone, 1, v);
+  else
+    rec::SetBits(r, PatternStepByte(step, 5), tone - 8, 1, v);
+  return true;
+}
+
+std::string PatternParameterChangeFault(const TritonImage& image, std::string_view body) {
+  if (body.size() < 9) return "the change is " + std::to_string(body.size()) + " bytes long, not 9";
+  const ModelProfile& p = image.Profile();
+  const int n = 128 * rec::Get(body, 2) + rec::Get(body, 3);
+  const int step = rec::Get(body, 4), tone = rec::Get(body, 5), parameter = rec::Get(body, 7);
+  const std::string name = "user pattern " + Digits3(n);
+  if (n > p.LastUserPattern)
+    return name + " is no user pattern of the " + p.ModelName + " (they run to " + Digits3(p.LastUserPattern) + ")";
+  if (step >= kPatternSteps)
+    return "step " + std::to_string(step + 1) + " is past the " + std::to_string(kPatternSteps) + " steps";
+  if (tone >= kPatternTones)
+    return "tone " + std::to_string(tone + 1) + " is past the " + std::to_string(kPatternTones) + " tones";
+  if (parameter > kPatLastTone)
+    return "parameter " + std::to_string(parameter) + " is no pattern parameter (they run to " +
+           std::to_string(kPatLastTone) + ")";
+  Bytes changed = image.Pattern(p.FirstUserPattern + n);
+  if (changed.size() != static_cast<std::size_t>(kPatternRecordLength)) return name + " is not held";
+  WritePatternParameter(changed, parameter, step, tone, rec::Get(body, 8), rec::Get(body, 9));
+  if (std::string fault = TritonImage::PatternFault(changed); !fault.empty()) return "in " + name + ", " + fault;
+  return {};
 }
 
 }  // namespace pel

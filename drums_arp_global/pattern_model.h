@@ -37,6 +37,25 @@ enum PatternParameter : int {
   kPatPitch = 6, kPatGate = 7, kPatVelocity = 8, kPatFlam = 9, kPatFirstTone = 10, kPatLastTone = 21,
 };
 
+class TritonImage;
+
+// Writes one pattern parameter into a whole pattern record: the common
+// parameters (kPatType to kPatToneNote: `lo`; kPatToneNote of tone `tone`),
+// the step values of step `step` (pitch and flam signed, from hi and lo) and
+// step `step`'s switch of tone `tone` (kPatFirstTone to kPatLastTone). The
+// other bits of a byte stay. False, and nothing written, for a record that
+// is not a whole pattern, a step or tone outside the pattern, or another
+// parameter.
+bool WritePatternParameter(Bytes& record, int parameter, int step, int tone, int hi, int lo);
+// A pattern parameter change (6Dh body: arpeggiator, pattern hi, lo, step,
+// tone, 0, parameter, hi, lo) as the pattern model takes it, whether the
+// user makes it or the instrument sends it: "" when it names a user pattern
+// of the image's model that the image holds, a step, a tone and a
+// parameter, and the pattern with the value written keeps to the pattern
+// rule; else why not ("user pattern 010 is not held", "in user pattern 010,
+// the length is 60 steps (at most 48)").
+std::string PatternParameterChangeFault(const TritonImage& image, std::string_view body);
+
 // Bars of the Pattern Edit window (TP0-TP3).
 enum PatternBar : int { kBarPitch = 0, kBarGate = 1, kBarVelocity = 2, kBarFlam = 3 };
 
@@ -155,9 +174,9 @@ class PatternModel : public EditorPages {
   EditorPages& next() { return next_ ? *next_ : none_; }
   bool Applying() const;
   bool ShowsPattern(int n) const { return view_ && n == shown_; }
-  // Byte k of a step of user pattern `pattern` set through the image's
-  // gate; false when it was refused.
-  bool SetStepByte(int pattern, int step, int k, int value);
+  // A step parameter of user pattern `pattern` written (WritePatternParameter)
+  // through the image's gate; false when it was refused.
+  bool SetStepParameter(int pattern, int parameter, int step, int tone, int hi, int lo);
   void NamesChanged(int first, int last);
   void ShowStepValues(int step);  // the four labels from the step view
   // An applied step value: the step view and the bar follow it.

@@ -8,13 +8,17 @@
 // combinations carried with their programs of either form), and pastes
 // across forms into the editor's banks (the bank windows' slot popup and
 // current slot), the phantom banks, the category libraries and a Bank
-// Manager image, with copies and auditions from these.
+// Manager image, with copies and auditions from these; and the acts that
+// wait for the instrument's current program (Add Current Program, Copy
+// Program of bank F, a Write with and without the WRITE command) with what
+// ends them (another act, a mode change, the time-out, an answer).
 //
 // After each step: the program serves the model it started with and every
 // image keeps that model's form; each edit buffer holding a record holds one
 // of its form; every image, copy buffer, phantom set and library holds only
-// records of its form; and nothing sent to the instrument is a record the
-// editor's image would refuse at its place.
+// records of its form; nothing sent to the instrument is a record the
+// editor's image would refuse at its place; and every act that waited for
+// the instrument is waiting still, completed, or ended with a word said.
 //
 // Input: a byte choosing the model (modulo 5) and, above that, whether the
 // program is on-line; then steps: a road byte, a choice byte, a length byte
@@ -42,8 +46,10 @@
 #include "fuzz_support.h"
 #include "midi/dump_receivers.h"
 #include "midi/midi_ports.h"
+#include "midi/pending_act.h"
 #include "midi/receive_dispatcher.h"
 #include "midi/sysex_messages.h"
+#include "midi/transfers.h"
 #include "moss/moss_library.h"
 #include "moss/moss_phantom.h"
 
@@ -217,6 +223,14 @@ struct Session {
     fuzz::CheckCategories(app, app.ProgramLibrary());
     fuzz::CheckCategories(app, app.CombiLibrary());
     fuzz::CheckCategories(app, app.MossLib());
+    // Every act armed has completed, ended with its word, or waits still;
+    // each word said was shown.
+    const PendingAct& pending = app.Transfer().Pending();
+    PEL_FUZZ_CHECK(pending.ArmedCount() ==
+                   pending.CompletedCount() + pending.SaidCount() + (pending.Waiting() != kPendingNothing ? 1 : 0));
+    PEL_FUZZ_CHECK(prompts.Messages - messagesBefore >= pending.SaidCount() - saidBefore);
+    messagesBefore = prompts.Messages;
+    saidBefore = pending.SaidCount();
   }
 
   fuzz::CountingPrompts prompts;
@@ -225,12 +239,13 @@ struct Session {
   BankManager manager{app};
   fuzz::HeldEditBuffers held;
   int started = 0;
+  int messagesBefore = 0, saidBefore = 0;
 };
 
 void Step(Session& s, fuzz::Input& in) {
   Application& app = s.app;
   const ModelProfile& p = app.Profile();
-  const int road = in.Below(10);
+  const int road = in.Below(11);
   const int choice = in.Byte();
   const int more = in.Byte();
   const std::string_view bytes = in.Take(static_cast<std::size_t>(in.Byte()));
@@ -307,6 +322,23 @@ void Step(Session& s, fuzz::Input& in) {
           break;
         case 2: s.manager.LoadAllUserBanks(); break;
         default: s.manager.GridClick(0, number, true, false); break;
+      }
+      break;
+    }
+    case 10: {  // an act that waits for the instrument, and what ends it
+      PendingAct& pending = app.Transfer().Pending();
+      switch (choice / 2 % 5) {
+        case 0: app.MossLib().AddCurrentProgram(); break;
+        case 1:
+          app.State().Edit.CurrentProgramBank = kMossBank;
+          CopyProgramToBuffer(app, {}, 0);
+          break;
+        case 2: static_cast<ManualTimer&>(pending.TimeOut()).Tick(); break;
+        case 3: app.Modes().SetMode(more % 5); break;
+        default:
+          app.Transfer().Write().WriteToTriton(programs, programs ? model.ShownBank(bank) : bank, number,
+                                              (choice & 4) != 0);
+          break;
       }
       break;
     }

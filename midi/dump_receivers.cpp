@@ -9,6 +9,7 @@
 #include "app/record_forms.h"
 #include "midi/midi_sender.h"
 #include "midi/sysex_messages.h"
+#include "midi/transfers.h"
 
 namespace pel {
 namespace {
@@ -74,15 +75,7 @@ int DumpReceivers::CombiImageBankOf(int sysexBank) const {
 // ---- current items ----
 
 void DumpReceivers::RefuseCurrentDump(bool programs, const std::string& why) {
-  TransferState& t = app_.State().Transfers;
-  const int action = t.PendingReceiveAction;
-  // A combination is waited for only by a write.
-  if (action != 0 && (programs || action == 1)) {
-    t.PendingReceiveAction = kPendingNothing;
-    parts_.Services().PendingReceiveRefused(action, why);
-    t.PendingWriteSlot.Pending = false;
-    return;
-  }
+  if (app_.Transfer().Pending().Refused(programs, why)) return;
   SayRefusedDump(programs ? "current program dump" : "current combination dump", why);
 }
 
@@ -99,24 +92,11 @@ void DumpReceivers::ReceiveCurrentProgram(const Bytes& program) {
   parts_.Pages().LoadProgramIntoEditor(program);
   s.Run.ApplyingReceivedData = applying;
   parts_.Windows().RefreshProgramProperty();
-
-  int& action = s.Transfers.PendingReceiveAction;
-  switch (action) {
-    case kPendingWrite:
-      action = kPendingNothing;
-      parts_.Services().WriteToTriton();
-      break;
-    case kPendingMossLibrary:
-      action = kPendingNothing;
-      parts_.Services().AddToMossLibrary(parts_.Pages().BuildCurrentProgram());
-      break;
-    case kPendingMossCopy:
-      action = kPendingNothing;
-      parts_.Services().PutIntoMossCopyBuffer(parts_.Pages().BuildCurrentProgram());
-      break;
-    default:
-      break;
-  }
+  PendingAct& pending = app_.Transfer().Pending();
+  if (pending.Waiting() == kPendingNothing) return;
+  // The write reads the edit buffer itself; the MOSS library and the copy
+  // buffer take the program as the editor now holds it.
+  pending.Answered(true, pending.Waiting() == kPendingWrite ? Bytes() : parts_.Pages().BuildCurrentProgram());
 }
 
 void DumpReceivers::ReceiveCurrentCombi(const Bytes& combi) {
@@ -131,10 +111,7 @@ void DumpReceivers::ReceiveCurrentCombi(const Bytes& combi) {
   parts_.Pages().LoadCombiIntoEditor(combi);
   s.Run.ApplyingReceivedData = false;
   parts_.Windows().RefreshCombiProperty();
-  if (s.Transfers.PendingReceiveAction == kPendingWrite) {
-    s.Transfers.PendingReceiveAction = kPendingNothing;
-    parts_.Services().WriteToTriton();
-  }
+  app_.Transfer().Pending().Answered(false, {});
 }
 
 // ---- whole banks ----

@@ -21,8 +21,9 @@ class DumpReceivers {
   // Current items, already decoded. A record the editor's own image would
   // not hold (SendFault: 540 or 604 (MOSS) bytes for a program and 448 for
   // a combination, 444 and 352 on the Triton LE, each of its part's form)
-  // is refused: an act waiting for it (PendingReceiveAction) ends with the
-  // refusal and says so in its own words; otherwise SayRefusedDump.
+  // is refused: an act waiting for it (PendingAct) ends with the refusal and
+  // says so in its own words; otherwise SayRefusedDump. One taken completes
+  // the act waiting for it.
   void ReceiveCurrentProgram(const Bytes& program);
   void ReceiveCurrentCombi(const Bytes& combi);
 
@@ -70,7 +71,7 @@ class DumpReceivers {
 
  private:
   // A current item refused: the act waiting for it ends, said in its words
-  // (ReceiveServices::PendingReceiveRefused), or the dump is said refused.
+  // (PendingAct::Refused), or the dump is said refused.
   void RefuseCurrentDump(bool programs, const std::string& why);
   // Stores one slot dump of SysEx bank `bank` in its cell when it holds one
   // record of the bank's form; anything else is said (SayRefusedDump).

@@ -4,8 +4,11 @@
 
 #include "app/list_routines.h"
 #include "app/record_forms.h"
+#include "app/record_rules.h"
 #include "app/text_helpers.h"
 #include "app/triton_image.h"
+#include "drums_arp_global/drum_kit_records.h"
+#include "drums_arp_global/pattern_model.h"
 #include "midi/sysex_messages.h"
 
 namespace pel {
@@ -181,8 +184,46 @@ void MidiSender::SendWriteRequest(int bankByte, int number) {
   SendSysEx(sysex::WriteRequest(state_.Profile, bankByte, number));
 }
 
+int MidiSender::EffectTypeSlotOf(int mode, int group, int parameter) const {
+  const ModeNumbers& m = state_.Profile.Modes;
+  const GroupNumbers& g = state_.Profile.Groups;
+  int ifx = -1, mossIfx = -1, mfx = -1, mossMfx = -1;
+  if (mode == m.ProgramEdit) {
+    ifx = g.Program.Ifx;
+    mfx = g.Program.Mfx;
+    mossIfx = 77;  // the MOSS program's effects
+    mossMfx = 78;
+  } else if (mode == m.CombiEdit) {
+    ifx = g.Combi.Ifx;
+    mfx = g.Combi.Mfx;
+  } else if (mode == m.Sequencer) {
+    ifx = g.Song.Ifx;
+    mfx = g.Song.Mfx;
+  }
+  // Parameters 0-4 of the insert effects' group and 0-1 of the master
+  // effects' are the slots' types (SendEffectType); the Triton LE's one
+  // insert effect has its type at 0 and its settings after it.
+  const int lastInsert = state_.Profile.IsLE() ? 0 : 4;
+  if (group >= 0 && (group == ifx || group == mossIfx) && parameter >= 0 && parameter <= lastInsert) return parameter;
+  if (group >= 0 && (group == mfx || group == mossMfx) && parameter >= 0 && parameter <= 1) return 5 + parameter;
+  return -1;
+}
+
+bool MidiSender::ChangeTaken(const std::string& fault) {
+  if (fault.empty()) return true;
+  if (Hooks.SayNotSent) Hooks.SayNotSent("The change was not sent to the " + state_.Profile.ModelName + ": " + fault + ".");
+  return false;
+}
+
 void MidiSender::SendParameterChange(int mode, int group, int parameter, int hi, int lo, bool send) {
   if (group < 0) return;  // a section the model addresses by no group
+  // An effect type the editor would not take (past 102) is neither sent nor
+  // applied.
+  if (const int slot = EffectTypeSlotOf(mode, group, parameter); slot >= 0) {
+    const bool oneInsert = state_.Profile.IsLE();
+    const int type = 128 * (hi & 0x7F) + (lo & 0x7F);
+    if (!ChangeTaken(EffectTypeFault(type, EffectSlotName(slot, oneInsert)))) return;
+  }
   const Bytes m = sysex::ParameterChange(state_.Profile, mode, group, parameter, hi, lo);
   state_.Status.StatC.clear();
   if (send) SendSysEx(m);
@@ -211,20 +252,23 @@ void MidiSender::SendSongParameter(int mode, int group, int parameter, int value
 void MidiSender::SendDrumParameter(int kit, int key, int parameter, int value) {
   const Bytes m = sysex::DrumParameterChange(state_.Profile, kit, key, parameter, value);
   const bool addressable = kit >= 0 && kit <= 127;
+  Bytes body = sysex::ChangeBody(m);
+  if (!addressable) rec::Set(body, 1, kit & 0xFF);  // the local model still gets its own kit
+  // What the drum kits would not take is neither sent nor applied.
+  if (!ChangeTaken(DrumParameterChangeFault(state_.EditorImage, body))) return;
   if (addressable) SendSysEx(m);
-  if (Hooks.UpdateFromDrumParameterChange) {
-    Bytes body = sysex::ChangeBody(m);
-    if (!addressable) rec::Set(body, 1, kit & 0xFF);  // the local model still gets its own kit
-    Hooks.UpdateFromDrumParameterChange(body);
-  }
+  if (Hooks.UpdateFromDrumParameterChange) Hooks.UpdateFromDrumParameterChange(body);
   ShowSysExOnStatusLine(state_.Status, m);
 }
 
 void MidiSender::SendPatternParameter(int arpeggiator, int patternNumber, int b5, int step, int parameter,
                                       int value) {
   const Bytes m = sysex::PatternParameterChange(state_.Profile, arpeggiator, patternNumber, b5, step, parameter, value);
+  const Bytes body = sysex::ChangeBody(m);
+  // What the pattern model would not take is neither sent nor applied.
+  if (!ChangeTaken(PatternParameterChangeFault(state_.EditorImage, body))) return;
   SendSysEx(m);
-  if (Hooks.UpdateFromPatternParameterChange) Hooks.UpdateFromPatternParameterChange(sysex::ChangeBody(m));
+  if (Hooks.UpdateFromPatternParameterChange) Hooks.UpdateFromPatternParameterChange(body);
   ShowSysExOnStatusLine(state_.Status, m);
 }
 

@@ -115,6 +115,12 @@ class MidiSender : public ShortMessageSender {
   void SendModeChange(int mode);
   void SendWriteRequest(int bankByte, int number);
 
+  // Every parameter change (41h, 53h, 6Dh) first passes the rule its local
+  // road applies: one the editor would refuse (an effect type past 102, a
+  // drum or pattern parameter out of its range, a kit or pattern not held)
+  // is neither sent nor applied, and "The change was not sent to the
+  // Triton KBD: ..." says why, once (SayNotSent).
+  //
   // 41h parameter change (nothing at all for a negative group, a section the
   // model addresses by no group): clears the third status field, sends (when send is
   // true), applies the body locally through the update road, then shows the
@@ -127,10 +133,12 @@ class MidiSender : public ShortMessageSender {
   void SendCombiParameter(int mode, int group, int parameter, int value, bool send = true);
   void SendSongParameter(int mode, int group, int parameter, int value, bool send = true);
   void SendModeParameter(int mode, int group, int parameter, int value, bool send = true);
-  // 53h drum kit change. A kit above 127 cannot be addressed in this message:
-  // its change is applied locally but not sent.
+  // 53h drum kit change, checked by DrumParameterChangeFault. A kit above
+  // 127 cannot be addressed in this message: its change is applied locally
+  // but not sent.
   void SendDrumParameter(int kit, int key, int parameter, int value);
-  // 6Dh pattern change; patternNumber is the user pattern number.
+  // 6Dh pattern change, checked by PatternParameterChangeFault;
+  // patternNumber is the user pattern number.
   void SendPatternParameter(int arpeggiator, int patternNumber, int b5, int step, int parameter, int value);
 
   // A channel message (status, data1, data2) to the instrument; nothing when
@@ -162,6 +170,10 @@ class MidiSender : public ShortMessageSender {
   bool Sendable(SendPlace place, int bank, int number, const Bytes& record);
   void LoopBack(const Bytes& message);
   void ShowRequest(const Bytes& message);
+  // The effect slot (0-6) whose type a 41h change of this address sets, or -1.
+  int EffectTypeSlotOf(int mode, int group, int parameter) const;
+  // True for a change its local road takes (`fault` empty); else says why.
+  bool ChangeTaken(const std::string& fault);
   bool InMode(int mode) const;
   // The program edit group of an insert effect slot's settings, or -1.
   int ProgramIfxGroupOf(int slot) const;

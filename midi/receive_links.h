@@ -94,14 +94,13 @@ class ReceiveServices {
   virtual void SendNextProgramParameter() {}
   virtual void SendNextCombiParameter() {}
   virtual void SendNextSeqParameter() {}
-  virtual void WriteToTriton() {}                          // the Write dialog's pending write
-  virtual void AddToMossLibrary(const Bytes& program) {}   // Lib_MOSS.PasteAdd
-  virtual void PutIntoMossCopyBuffer(const Bytes& program) {}
-  // The current item a pending act waited for (TransferState's
-  // PendingReceiveAction, a PendingReceive: the write, the MOSS library, the
-  // MOSS copy buffer) was refused, `why`: the act has ended unfinished and
-  // says so, once, in its own words.
-  virtual void PendingReceiveRefused(int action, const std::string& why) {}
+  virtual void WriteToTriton() {}  // the Write dialog's pending write
+  // The program the MOSS library's Add Current Program or bank F's Copy
+  // Program waited for: filed (Lib_MOSS.PasteAdd) or put into the MOSS copy
+  // buffer; "" when taken (or filed already), else why not, and nothing
+  // changed (the pending act says it, midi/pending_act.h).
+  virtual std::string AddToMossLibrary(const Bytes& program) { return {}; }
+  virtual std::string PutIntoMossCopyBuffer(const Bytes& program) { return {}; }
   virtual void SaveGlobalToStore() {}
 };
 

@@ -71,12 +71,6 @@ void TransferServices::SendNextSeqParameter() {
   else if (Next) Next->SendNextSeqParameter();
 }
 void TransferServices::WriteToTriton() { t_.Write().FinishPendingWrite(); }
-void TransferServices::PendingReceiveRefused(int action, const std::string& why) {
-  if (action == kPendingWrite)
-    t_.Write().RefusePendingWrite(why);
-  else if (Next)
-    Next->PendingReceiveRefused(action, why);
-}
 
 Transfers::Transfers(Application& app)
     : app_(app),
@@ -86,6 +80,7 @@ Transfers::Transfers(Application& app)
       write_(app),
       list_(app),
       drumKit_(app),
+      pending_(app),
       services_(*this) {
   MidiSetupPorts ports;
   ports.InputDevices = [&app] { return app.Ports().InputDeviceNames(); };
@@ -99,6 +94,8 @@ Transfers::Transfers(Application& app)
   setup_.Hooks().AllNotesOff = [&app] { app.Keyboard().Keyboard().SendAllNotesOff(); };
   // "Send anyway" after the ACK time-out takes the step an ACK would have.
   setup_.Hooks().SendCombiWithProgramsStep = [this](int step) { services_.SendCombiWithProgramsStep(step); };
+  // A mode change ends the act waiting for the instrument.
+  app.Modes().ModeChanged = [this] { pending_.ModeChanged(); };
 
   // Plug in ahead of what was there; the calls that are not ours go on to it.
   previous_ = app.Receive().Parts().Links();
@@ -110,6 +107,9 @@ Transfers::Transfers(Application& app)
   app.Receive().Plug(links);
 }
 
-Transfers::~Transfers() { app_.Receive().Plug(previous_); }
+Transfers::~Transfers() {
+  app_.Modes().ModeChanged = nullptr;
+  app_.Receive().Plug(previous_);
+}
 
 }  // namespace pel

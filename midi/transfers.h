@@ -2,7 +2,8 @@
 // instrument, together with their links to the receive side: the ACK and ERR
 // steps of a bulk transmission, the receive run's status, progress and close,
 // the identity reply's caption and channel, the TEST answer and the ACK
-// time-out, and the finishing of a pending write.
+// time-out, and the finishing of a pending write; and the one act that waits
+// for the instrument's current program or combination.
 #pragma once
 
 #include <functional>
@@ -11,6 +12,7 @@
 #include "app/application.h"
 #include "midi/bulk_transmitter.h"
 #include "midi/midi_setup.h"
+#include "midi/pending_act.h"
 #include "midi/receive_links.h"
 #include "midi/receive_run.h"
 #include "midi/small_transfers.h"
@@ -150,10 +152,12 @@ class TransferServices : public ReceiveServices {
   void SendNextProgramParameter() override;
   void SendNextCombiParameter() override;
   void SendNextSeqParameter() override;
-  void AddToMossLibrary(const Bytes& program) override { if (Next) Next->AddToMossLibrary(program); }
-  void PutIntoMossCopyBuffer(const Bytes& program) override { if (Next) Next->PutIntoMossCopyBuffer(program); }
-  // The write's own refusal; the other acts' go on to Next.
-  void PendingReceiveRefused(int action, const std::string& why) override;
+  std::string AddToMossLibrary(const Bytes& program) override {
+    return Next ? Next->AddToMossLibrary(program) : std::string();
+  }
+  std::string PutIntoMossCopyBuffer(const Bytes& program) override {
+    return Next ? Next->PutIntoMossCopyBuffer(program) : std::string();
+  }
   void SaveGlobalToStore() override { if (Next) Next->SaveGlobalToStore(); }
 
  private:
@@ -173,6 +177,8 @@ class Transfers {
   WriteOperation& Write() { return write_; }
   ListTransmit& ListTransmitWindow() { return list_; }
   DrumKitSendRequest& DrumKitWindow() { return drumKit_; }
+  // The act waiting for the instrument's current program or combination.
+  PendingAct& Pending() { return pending_; }
 
   // Windows that show or close on the receive side's word.
   std::function<void()> CloseReceivingWindow;       // "Receiving..." (REC_SM)
@@ -193,6 +199,7 @@ class Transfers {
   WriteOperation write_;
   ListTransmit list_;
   DrumKitSendRequest drumKit_;
+  PendingAct pending_;
   TransferWindowLinks windowLinks_{*this};
   TransferServices services_;
   ReceiveLinks previous_;

@@ -4,6 +4,7 @@
 #include "app/text_helpers.h"
 #include "app/triton_image.h"
 #include "files/combis_using_program.h"
+#include "midi/transfers.h"
 
 namespace pel {
 const WriteBankPanel* WriteDialogModel::Panel(int bank) const {
@@ -146,8 +147,7 @@ void WriteDialogModel::WriteClicked() {
     app_.Ui().ShowMessage(kWriteNoLocationMessage);
     return;
   }
-  app_.State().Transfers.PendingReceiveAction = UseWriteCommand ? kPendingWrite : kPendingNothing;
-  write_.WriteToTriton(ProgramModes, ChosenBank, ChosenNumber);
+  write_.WriteToTriton(ProgramModes, ChosenBank, ChosenNumber, UseWriteCommand);
   // The written item now shows in its row.
   const int keep = ChosenNumber;
   ChooseBank(ChosenBank);
@@ -155,9 +155,10 @@ void WriteDialogModel::WriteClicked() {
 }
 
 void WriteDialogModel::Closed() {
-  TransferState& t = app_.State().Transfers;
-  t.PendingReceiveAction = kPendingNothing;
-  t.PendingWriteSlot.Pending = false;
+  // A write still waiting for its item ends with the window; another act
+  // waiting for the instrument is none of the window's.
+  PendingAct& pending = app_.Transfer().Pending();
+  if (pending.Waiting() == kPendingWrite) pending.End("the Write window was closed before the item came back");
 }
 
 }  // namespace pel

@@ -4,6 +4,7 @@
 #include "midi/midi_sender.h"
 #include "midi/receive_dispatcher.h"
 #include "midi/receive_links.h"
+#include "midi/transfers.h"
 
 namespace pel {
 
@@ -45,31 +46,29 @@ std::string WriteOperation::Refusal(bool programs, int bank, int number, const B
   return "Not written into " + ImageSlotName(app_.Profile(), programs, bank, number) + ": " + why + ".";
 }
 
-void WriteOperation::WriteToTriton(bool programs, int bank, int number) {
+void WriteOperation::WriteToTriton(bool programs, int bank, int number, bool writeCommand) {
   AppState& s = app_.State();
   const Bytes item = CurrentItem(programs);
-  if (!Writable(programs, bank, number)) {
-    s.Transfers.PendingReceiveAction = kPendingNothing;
-    return;
-  }
+  if (!Writable(programs, bank, number)) return;
   // What the slot would not hold goes neither to the instrument nor into
   // the image: said once, and no write is left waiting.
   if (const std::string why = Refusal(programs, bank, number, item); !why.empty()) {
-    s.Transfers.PendingReceiveAction = kPendingNothing;
-    s.Transfers.PendingWriteSlot.Pending = false;
     app_.Ui().ShowMessage(why);
     return;
   }
-  if (s.Transfers.PendingReceiveAction != kPendingWrite) {
+  PendingAct& pending = app_.Transfer().Pending();
+  if (!writeCommand) {
+    // The write changes what the instrument holds: an act waiting for its
+    // current program or combination ends here, said.
+    pending.Asked(PendingAct::Title(kPendingWrite));
     StoreInSlot(programs, bank, number);
     return;
   }
+  pending.Arm(kPendingWrite);
   s.Transfers.PendingWriteSlot = {true, programs, bank, number};
   const bool sent = programs ? app_.Midi().SendCurrentProgramDump(item) : app_.Midi().SendCurrentCombiDump(item);
-  if (!sent) {
-    s.Transfers.PendingReceiveAction = kPendingNothing;
-    s.Transfers.PendingWriteSlot.Pending = false;
-  }
+  // Not sent: the sender said why, and nothing is left waiting.
+  if (!sent) pending.NotSent(kPendingWrite);
 }
 
 bool WriteOperation::StoreInSlot(bool programs, int bank, int number) {
@@ -82,16 +81,6 @@ bool WriteOperation::StoreInSlot(bool programs, int bank, int number) {
   const bool sent = programs ? app_.Midi().SendProgramBankSlot(item, bank, number, true)
                              : app_.Midi().SendCombiBankSlot(item, bank, number, true);
   return sent && Completed(programs, bank, number);
-}
-
-void WriteOperation::RefusePendingWrite(const std::string& why) {
-  AppState& s = app_.State();
-  const WriteTarget target = s.Transfers.PendingWriteSlot;
-  s.Transfers.PendingReceiveAction = kPendingNothing;
-  s.Transfers.PendingWriteSlot.Pending = false;
-  const std::string slot =
-      target.Pending ? " into " + ImageSlotName(app_.Profile(), target.Programs, target.Bank, target.Number) : "";
-  app_.Ui().ShowMessage("Not written" + slot + ": " + why + ".");
 }
 
 void WriteOperation::FinishPendingWrite() {

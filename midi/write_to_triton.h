@@ -3,7 +3,7 @@
 //
 // With the instrument's own WRITE command the item first goes to the
 // instrument's edit buffer as a current-item dump; its loop-back brings the
-// program back here (the receivers call FinishPendingWrite), and the write
+// program back here (the pending act calls FinishPendingWrite), and the write
 // request 11h then stores the edit buffer at the chosen slot. Without it the
 // item is sent as a slot dump, whose loop-back stores it in the image. Either
 // way the operation passes through its own loop-back once.
@@ -36,26 +36,22 @@ class WriteOperation {
   // image's record at the current location.
   Bytes CurrentItem(bool programs);
 
-  // Stores the current item at bank (image bank index) and number.
-  // PendingReceiveAction kPendingWrite ("Use WRITE command") goes through the
-  // instrument's edit buffer and the write request, 0 sends a slot dump
-  // (StoreInSlot). An item the slot would not hold (SendFault) is not
-  // written: nothing is sent, no write is left waiting, and "Not written
-  // into C005: ..." says why, once.
-  void WriteToTriton(bool programs, int bank, int number);
-  // The store without the instrument's WRITE command, whatever
-  // PendingReceiveAction holds: a slot dump whose loop-back stores the item
-  // in the image. True when the slot now holds the item.
+  // Stores the current item at bank (image bank index) and number. With
+  // the instrument's WRITE command (writeCommand) the item goes through the
+  // instrument's edit buffer and the write request: the write waits for its
+  // loop-back as the pending act kPendingWrite (midi/pending_act.h). Without
+  // it a slot dump is sent (StoreInSlot). Either way it ends an act still
+  // waiting for the instrument, said. An item the slot would not hold
+  // (SendFault) is not written: nothing is sent, no write is left waiting,
+  // and "Not written into C005: ..." says why, once.
+  void WriteToTriton(bool programs, int bank, int number, bool writeCommand = false);
+  // The store without the instrument's WRITE command: a slot dump whose
+  // loop-back stores the item in the image, leaving the act waiting for the
+  // instrument as it is. True when the slot now holds the item.
   bool StoreInSlot(bool programs, int bank, int number);
   // The current item came back while a write waited for it: sends the write
   // request and stores the item in the image.
   void FinishPendingWrite();
-  // The current item that came back was refused (`why`, e.g. "the type of
-  // insert effect 1 is 117 (effect types run to 102)"): the write waiting
-  // for it ends here, unwritten, and "Not written into C005: ..." says so
-  // once. No later dump completes it.
-  void RefusePendingWrite(const std::string& why);
-
   // A completed write with "Update Cubase Script" set rewrites the script.
   std::function<void()> ExportCubaseScript;
   // The item is in its slot of the image (the edit buffer now belongs there).

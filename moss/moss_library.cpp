@@ -15,6 +15,7 @@
 #include "banks/slot_writes.h"
 #include "midi/midi_sender.h"
 #include "midi/sysex_messages.h"
+#include "midi/transfers.h"
 #include "program/program_editor.h"
 
 namespace pel {
@@ -207,11 +208,18 @@ void MossLibrary::AddCurrentProgram() {
   // Off-line no answer would come (and a later dump would be taken for
   // one): the program being edited is the current one.
   if (app_.RunFlags().OfflineMode) {
-    PasteAdd(app_.Program().BuildCurrentProgram());
+    if (const std::string why = AddCurrent(app_.Program().BuildCurrentProgram()); !why.empty())
+      app_.Ui().ShowMessage("The program being edited was not added to the MOSS library: " + why + ".");
     return;
   }
-  app_.State().Transfers.PendingReceiveAction = kPendingMossLibrary;
+  app_.Transfer().Pending().Arm(kPendingMossLibrary);
   app_.Midi().RequestDump(sysex::kRequestCurrentProgram, 0, 0);
+}
+
+std::string MossLibrary::AddCurrent(const Bytes& program) {
+  if (std::string why = RecordFault(program); !why.empty()) return why;
+  PasteAdd(program);
+  return {};
 }
 
 void MossLibrary::DropPrograms() {

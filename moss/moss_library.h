@@ -95,10 +95,15 @@ class MossLibrary : public CategoryLibrary {
   // nothing was sent.
   bool Send(int row, bool autoWrite);
   // " &Add Current Program": asks the instrument for its current program,
-  // which the receive road then files here (a program received that is
-  // refused ends the wait, said once); off-line it files the program being
-  // edited.
+  // which the receive road then files here (AddCurrent) as the pending act
+  // kPendingMossLibrary (midi/pending_act.h: it ends said, whether its answer
+  // is refused, another act is asked before it or no answer comes); off-line
+  // it files the program being edited, and one refused is said.
   void AddCurrentProgram();
+  // Files the program Add Current Program brought: "" when filed (or filed
+  // already), else why not (a regular program, of another form), and
+  // nothing is filed.
+  std::string AddCurrent(const Bytes& program);
   // Programs dropped on the grid (DraggedPrograms); a file dropped from the
   // desktop goes to the file commands (LibraryFileCommands::Drop).
   void DropPrograms();

@@ -35,10 +35,10 @@ class ApplicationReceiveServices : public ReceiveServices {
   explicit ApplicationReceiveServices(Application& app) : app_(app) {}
   void SetMode(int mode) override;
   void SaveGlobalToStore() override;
-  void PutIntoMossCopyBuffer(const Bytes& program) override;
-  void AddToMossLibrary(const Bytes& program) override;
-  // The MOSS copy buffer's and the MOSS library's own refusals.
-  void PendingReceiveRefused(int action, const std::string& why) override;
+  // What the MOSS copy buffer and the MOSS library make of the program bank
+  // F's Copy Program and Add Current Program waited for.
+  std::string PutIntoMossCopyBuffer(const Bytes& program) override;
+  std::string AddToMossLibrary(const Bytes& program) override;
   void SendCombiWithProgramsStep(int step) override;
 
  private:

@@ -16,6 +16,7 @@
 #include "midi/sysex_messages.h"
 #include "moss/moss_library.h"
 #include "program/program_editor.h"
+#include "midi/transfers.h"
 #include "support/records.h"
 #include "support/standin_session.h"
 
@@ -83,7 +84,7 @@ TEST(CopyBuffers, CurrentProgramOfBankFIsCopiedWhenTheInstrumentSendsIt) {
   EXPECT_FALSE(b.Programs().Filled());
   ASSERT_TRUE(b.Moss().Filled());
   EXPECT_EQ(b.Moss().Slot(0), edited);
-  EXPECT_EQ(s.app.State().Transfers.PendingReceiveAction, 0);
+  EXPECT_EQ(s.app.Transfer().Pending().Waiting(), kPendingNothing);
   s.app.Midi().SendCurrentProgramDump(onBoard);
   EXPECT_EQ(b.Moss().Slot(0), edited);
   EXPECT_TRUE(s.link.Sent.empty());
@@ -95,19 +96,19 @@ TEST(CopyBuffers, CurrentProgramOfBankFIsCopiedWhenTheInstrumentSendsIt) {
   s.Pump();
   EXPECT_EQ(b.Moss().Count(), 1);
   EXPECT_EQ(b.Moss().Slot(0), onBoard);
-  EXPECT_EQ(s.app.State().Transfers.PendingReceiveAction, 0);
+  EXPECT_EQ(s.app.Transfer().Pending().Waiting(), kPendingNothing);
 }
 
 TEST(CopyBuffers, ACopyNowDropsAPendingMossRequest) {
   test::StandInSession s;
-  s.app.State().Transfers.PendingReceiveAction = 3;
+  s.app.Transfer().Pending().Arm(kPendingMossCopy);
   CopyProgramToBuffer(s.app, MakeInitialProgram(kModelTriton), 0);
-  EXPECT_EQ(s.app.State().Transfers.PendingReceiveAction, 0);
+  EXPECT_EQ(s.app.Transfer().Pending().Waiting(), kPendingNothing);
 }
 
 // A copy refused while the copy of bank F's current program waits for the
-// instrument ends that wait too: the refusal is said once, and the answer
-// that comes later is the current program, no copy. A copy ends only the
+// instrument ends that wait too: the end and the refusal are each said once,
+// and the answer that comes later is the current program, no copy. A copy ends only the
 // wait of a copy: the MOSS library's Add Current still takes its answer.
 TEST(CopyBuffers, ACopyRefusedEndsAPendingMossRequestToo) {
   test::StandInSession s;
@@ -115,24 +116,27 @@ TEST(CopyBuffers, ACopyRefusedEndsAPendingMossRequestToo) {
   s.standIn.CurrentProgram = test::WithName(MakeInitialMossProgram(), "On Board");
   CopyProgramToBuffer(s.app, "", 0);
   ASSERT_EQ(s.SentWith(0x10).size(), 1u);
-  ASSERT_EQ(s.app.State().Transfers.PendingReceiveAction, 3);
+  ASSERT_EQ(s.app.Transfer().Pending().Waiting(), kPendingMossCopy);
   Bytes bad = test::FormedProgram(form::kProgram, 1);
   rec::Set(bad, 57, 120);  // insert effect 2's type
   s.prompts.Messages.clear();
   EXPECT_FALSE(CopyProgramToBuffer(s.app, bad, 0));
-  EXPECT_EQ(s.app.State().Transfers.PendingReceiveAction, 0);
+  EXPECT_EQ(s.app.Transfer().Pending().Waiting(), kPendingNothing);
   s.Pump();
   const CopyBuffers& b = s.app.State().Copies;
   EXPECT_FALSE(b.Moss().Filled());
   EXPECT_FALSE(b.Programs().Filled());
   EXPECT_EQ(s.app.Program().BuildCurrentProgram(), s.standIn.CurrentProgram);
-  EXPECT_EQ(s.prompts.Messages, std::vector<std::string>{"This program was not copied: the type of insert effect 2 "
-                                                         "is 120 (effect types run to 102)."});
+  EXPECT_EQ(s.prompts.Messages,
+            (std::vector<std::string>{"The current program was not copied: Copy Program was asked before the Triton KBD "
+                                      "answered.\nThe copy buffer keeps what it held.",
+                                      "This program was not copied: the type of insert effect 2 is 120 (effect types "
+                                      "run to 102)."}));
 
   s.app.MossLib().AddCurrentProgram();
-  ASSERT_EQ(s.app.State().Transfers.PendingReceiveAction, 2);
+  ASSERT_EQ(s.app.Transfer().Pending().Waiting(), kPendingMossLibrary);
   EXPECT_TRUE(CopyProgramToBuffer(s.app, test::FormedProgram(form::kProgram, 2), 0));
-  EXPECT_EQ(s.app.State().Transfers.PendingReceiveAction, 2);
+  EXPECT_EQ(s.app.Transfer().Pending().Waiting(), kPendingMossLibrary);
   s.Pump();
   EXPECT_EQ(s.app.MossLib().TotalCount(), 1);
 }

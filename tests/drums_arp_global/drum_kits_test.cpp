@@ -11,6 +11,7 @@
 #include "midi/receive_dispatcher.h"
 #include "midi/receive_run.h"
 #include "midi/transfers.h"
+#include "support/records.h"
 #include "support/hex_bytes.h"
 #include "support/standin_session.h"
 #include "support/test_paths.h"
@@ -358,6 +359,7 @@ TEST(DrumVoice, ListsAndChoices) {
   StandInSession s(kModelTriton);
   test::TempDir other;
   DrumKits& d = s.app.Drums();
+  ASSERT_EQ(s.app.Image().PutDrumKit(1, test::FormedDrumKit(1)), "");
   s.app.State().Edit.CurrentDrumKit = 1;
   d.CurrentDrumKey = 36;
   d.VoiceLoaded();

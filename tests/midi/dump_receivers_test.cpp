@@ -11,6 +11,7 @@
 #include "midi/receive_dispatcher.h"
 #include "midi/sysex_messages.h"
 #include "moss/moss_library.h"
+#include "midi/transfers.h"
 #include "support/receive_fakes.h"
 #include "support/records.h"
 #include "support/standin_session.h"
@@ -74,18 +75,18 @@ TEST(DumpReceivers, PendingReceiveActionRunsOnceAfterTheLoad) {
     SCOPED_TRACE(c.action);
     Rx f;
     f.Pages.BuiltProgram = Filled(604, 'M');
-    f.T().PendingReceiveAction = c.action;
+    f.App.Transfer().Pending().Arm(static_cast<PendingReceive>(c.action));
     f.R().ReceiveCurrentProgram(Filled(604, 'M'));
     Calls expected = {"ShowCurrentProgramName MMMMMMMMMMMMMMMM", "LoadProgramIntoEditor 604", "RefreshProgramProperty"};
     expected.insert(expected.end(), c.tail.begin(), c.tail.end());
     EXPECT_EQ(f.Log.Calls, expected);
-    EXPECT_EQ(f.T().PendingReceiveAction, 0);
+    EXPECT_EQ(f.App.Transfer().Pending().Waiting(), kPendingNothing);
     f.Log.Clear();
     f.R().ReceiveCurrentProgram(Filled(604, 'M'));
     EXPECT_EQ(f.Log.Calls.size(), 3u);
   }
   Rx f;
-  f.T().PendingReceiveAction = 1;
+  f.App.Transfer().Pending().Arm(kPendingWrite);
   f.R().ReceiveCurrentCombi(Filled(448, 'C'));
   EXPECT_EQ(f.Log.Calls, (Calls{"ShowCurrentCombiName CCCCCCCCCCCCCCCC", "LoadCombiIntoEditor 448",
                                 "RefreshCombiProperty", "WriteToTriton"}));
@@ -114,7 +115,7 @@ TEST(PendingActs, ARefusedCurrentProgramEndsTheActThatWaitedForIt) {
       {"a write with the WRITE command",
        [](test::StandInSession& s) {
          // As the Write dialog leaves it while the program is on its way.
-         s.app.State().Transfers.PendingReceiveAction = 1;
+         s.app.Transfer().Pending().Arm(kPendingWrite);
          s.app.State().Transfers.PendingWriteSlot = {true, true, kMossBank, 5};
          s.app.Midi().RequestDump(sysex::kRequestCurrentProgram, 0, 0);
        },
@@ -138,7 +139,7 @@ TEST(PendingActs, ARefusedCurrentProgramEndsTheActThatWaitedForIt) {
     EXPECT_EQ(s.prompts.Messages,
               std::vector<std::string>{std::string(c.said) +
                                        ": the type of insert effect 1 is 117 (effect types run to 102)."});
-    EXPECT_EQ(s.app.State().Transfers.PendingReceiveAction, 0);
+    EXPECT_EQ(s.app.Transfer().Pending().Waiting(), kPendingNothing);
     EXPECT_FALSE(s.app.State().Transfers.PendingWriteSlot.Pending);
 
     s.standIn.CurrentProgram = good;

@@ -101,8 +101,7 @@ class EditBufferDocumentsTest : public ::testing::TestWithParam<BufferCase> {
   }
   EditBufferDocument& Document() { return app.EditBuffer(Programs()); }
   void Write(int bank, int n, bool writeCommand) {
-    app.State().Transfers.PendingReceiveAction = writeCommand ? 1 : 0;
-    app.Transfer().Write().WriteToTriton(Programs(), bank, n);
+    app.Transfer().Write().WriteToTriton(Programs(), bank, n, writeCommand);
   }
   std::string Question(const std::string& slot, const std::string& name) const {
     return std::string("Write the edited ") + GetParam().kind + " into its slot?\n" + slot + " " + name;
@@ -229,7 +228,7 @@ TEST_P(EditBufferDocumentsTest, AfterAWriteAChangeBackIsAnEditOfTheSlotWritten) 
     const Bytes first = Slot(bank, 3);
     Rename("Written");
     Write(toBank, toNumber, c.writeCommand);
-    EXPECT_EQ(app.State().Transfers.PendingReceiveAction, 0);
+    EXPECT_EQ(app.Transfer().Pending().Waiting(), kPendingNothing);
     const Bytes written = Built();
     ASSERT_EQ(Slot(toBank, toNumber), written);
     EXPECT_FALSE(Document().IsChanged());
@@ -257,10 +256,10 @@ TEST_P(EditBufferDocumentsTest, SaveLeavesWhatTheNextCurrentItemIsAwaitedFor) {
   const int bank = GetParam().bank;
   Select(bank, 3);
   Rename("Saved");
-  app.State().Transfers.PendingReceiveAction = 2;
+  app.Transfer().Pending().Arm(kPendingMossLibrary);
   EXPECT_TRUE(Quit({SaveAnswer::Save}));
   EXPECT_EQ(Slot(bank, 3), Built());
-  EXPECT_EQ(app.State().Transfers.PendingReceiveAction, 2);
+  EXPECT_EQ(app.Transfer().Pending().Waiting(), kPendingMossLibrary);
   EXPECT_TRUE(prompts.Messages.empty());
 }
 

@@ -37,6 +37,16 @@ class SenderTest : public ::testing::Test {
   }
   MidiSender& midi() { return app.Midi(); }
   void SetMode(int mode) { app.State().Edit.CurrentMode = mode; }
+  // The image holds drum kit `kit` and user pattern `pattern`: a change of
+  // one the image does not hold is refused before it is sent.
+  void Hold(int kit, int pattern) {
+    if (kit >= 0) {
+      ASSERT_EQ(app.Image().PutDrumKit(kit, test::FormedDrumKit(kit)), "");
+    }
+    if (pattern >= 0) {
+      ASSERT_EQ(app.Image().PutPattern(app.Profile().FirstUserPattern + pattern, test::FormedPattern(pattern)), "");
+    }
+  }
 
   test::TempDir dir;
   Application app;
@@ -95,6 +105,7 @@ TEST_F(SenderTest, DumpsReachTheInstrumentAndLoopBack) {
 }
 
 TEST_F(SenderTest, OfflineNothingIsSentButLoopBacksAndLocalChangesRun) {
+  Hold(1, 3);
   app.RunFlags().OfflineMode = true;
   midi().SendCurrentProgramDump(test::FormedProgram(540, 1));
   midi().SendCurrentCombiDump(test::FormedCombi(448, 2));
@@ -154,6 +165,7 @@ TEST_F(SenderTest, AcknowledgementsFollowTheInstrumentsAnswer) {
 }
 
 TEST_F(SenderTest, ParameterChangeOrderAndStatusLine) {
+  Hold(3, 200);
   app.State().Status.StatC = " ACK";
   midi().SendProgramParameter(3, 39, 2, -1);
   EXPECT_EQ(ToHex(link.Sent.back()), "F0 42 30 50 41 03 00 27 00 02 7F 7F F7");
@@ -176,11 +188,20 @@ TEST_F(SenderTest, ParameterChangeOrderAndStatusLine) {
   midi().SendPatternParameter(1, 200, 2, 7, 4, 300);
   EXPECT_EQ(ToHex(link.Sent.back()), "F0 42 30 50 6D 01 01 48 07 02 00 04 02 2C F7");
   EXPECT_EQ(applied.back().size(), 9u);
+}
 
-  // A kit above 127 cannot be addressed by 53h: applied locally, not sent.
-  const std::size_t sent = link.Sent.size();
+class StudioSenderTest : public SenderTest {
+ protected:
+  StudioSenderTest() : SenderTest(kModelTritonStudio) {}
+};
+
+// A kit above 127 (the Triton Studio's user kits run to 143) cannot be
+// addressed by 53h: applied locally, not sent.
+TEST_F(StudioSenderTest, AKitAbove127IsChangedHereOnly) {
+  Hold(140, -1);
   midi().SendDrumParameter(140, 60, 5, 1);
-  EXPECT_EQ(link.Sent.size(), sent);
+  EXPECT_TRUE(link.Sent.empty());
+  ASSERT_EQ(applied.size(), 1u);
   EXPECT_EQ(rec::Get(applied.back(), 1), 140);
 }
 

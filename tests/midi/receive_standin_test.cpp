@@ -11,6 +11,7 @@
 #include "midi/sysex_messages.h"
 #include "program/program_editor.h"
 #include "shell/receive_hookup.h"
+#include "support/records.h"
 #include "support/instrument_standin.h"
 #include "support/receive_fakes.h"
 #include "support/standin_midi_system.h"
@@ -213,6 +214,7 @@ class StandInLeTest : public ReceiveStandInTest {
 // The LE sends nothing back: the editor's own changes reach its pages as
 // they are sent.
 TEST_F(StandInLeTest, ParameterChangesAreSentAndAppliedToTheEditorsOwnPages) {
+  ASSERT_EQ(app.Image().PutDrumKit(3, test::FormedDrumKit(3)), "");
   app.Midi().SendProgramParameter(app.Profile().Modes.ProgramEdit, 7, 1, 5);
   app.Midi().SendDrumParameter(3, 36, 4, 9);
   EXPECT_EQ(standIn.ParameterValue(app.Profile().Modes.ProgramEdit, 7, 1), 5);

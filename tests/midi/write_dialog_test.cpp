@@ -228,7 +228,7 @@ TEST_F(WriteToTritonTest, WithoutTheWriteCommandTheItemGoesAsASlotDump) {
   EXPECT_EQ(loopBacks, 1);
   EXPECT_TRUE(s.SentWith(0x11).empty());
   EXPECT_EQ(dialog.Rows[17], "D017 Written         ");
-  EXPECT_EQ(s.app.State().Transfers.PendingReceiveAction, 0);
+  EXPECT_EQ(s.app.Transfer().Pending().Waiting(), kPendingNothing);
 }
 
 TEST_F(WriteToTritonTest, WithTheWriteCommandTheEditBufferIsLoadedThenWritten) {
@@ -247,7 +247,7 @@ TEST_F(WriteToTritonTest, WithTheWriteCommandTheEditBufferIsLoadedThenWritten) {
   EXPECT_EQ(s.standIn.Image.Program(1, 99), program);
   EXPECT_EQ(s.app.Image().Program(1, 99), program);
   EXPECT_EQ(loopBacks, 1);
-  EXPECT_EQ(s.app.State().Transfers.PendingReceiveAction, 0);
+  EXPECT_EQ(s.app.Transfer().Pending().Waiting(), kPendingNothing);
   EXPECT_FALSE(s.app.State().Transfers.PendingWriteSlot.Pending);
 }
 
@@ -276,9 +276,9 @@ TEST_F(WriteToTritonTest, ClosingBeforeTheItemCameBackWritesNothingLater) {
   dialog.UseWriteCommand = true;
   holdLoopBack = true;
   dialog.WriteClicked();
-  EXPECT_EQ(s.app.State().Transfers.PendingReceiveAction, 1);
+  EXPECT_EQ(s.app.Transfer().Pending().Waiting(), kPendingWrite);
   dialog.Closed();
-  EXPECT_EQ(s.app.State().Transfers.PendingReceiveAction, 0);
+  EXPECT_EQ(s.app.Transfer().Pending().Waiting(), kPendingNothing);
   ASSERT_EQ(held.size(), 1u);
   s.app.Receive().ReceiveSysEx(held[0]);  // the current program arrives after all
   s.Pump();

@@ -5,6 +5,7 @@
 #include "app/file_io.h"
 #include "app/triton_image.h"
 #include "banks/copy_buffers.h"
+#include "midi/transfers.h"
 #include "support/records.h"
 #include "support/scripted_file_chooser.h"
 #include "support/standin_session.h"
@@ -295,7 +296,7 @@ TEST_F(MossLibraryTest, AddCurrentProgramFilesTheInstrumentsProgram) {
   s.Pump();
   ASSERT_EQ(Names(6).size(), 1u);
   EXPECT_EQ(Names(6)[0], "On Board        ");
-  EXPECT_EQ(s.app.State().Transfers.PendingReceiveAction, 0);
+  EXPECT_EQ(s.app.Transfer().Pending().Waiting(), kPendingNothing);
 
   // Off-line nothing is asked and nothing waits: the program being edited
   // is filed, and a current program dump that comes later (an audition's
@@ -307,7 +308,7 @@ TEST_F(MossLibraryTest, AddCurrentProgramFilesTheInstrumentsProgram) {
   const std::size_t requests = s.SentWith(0x10).size();
   lib.AddCurrentProgram();
   EXPECT_EQ(s.SentWith(0x10).size(), requests);
-  EXPECT_EQ(s.app.State().Transfers.PendingReceiveAction, 0);
+  EXPECT_EQ(s.app.Transfer().Pending().Waiting(), kPendingNothing);
   ASSERT_EQ(Names(7).size(), 1u);
   EXPECT_EQ(Names(7)[0], "Edited          ");
   s.app.Midi().SendCurrentProgramDump(Moss("Auditioned", 7, 11));

@@ -151,9 +151,13 @@ void RecordingServices::SendNextProgramParameter() { log_.Add("SendNextProgramPa
 void RecordingServices::SendNextCombiParameter() { log_.Add("SendNextCombiParameter"); }
 void RecordingServices::SendNextSeqParameter() { log_.Add("SendNextSeqParameter"); }
 void RecordingServices::WriteToTriton() { log_.Add("WriteToTriton"); }
-void RecordingServices::AddToMossLibrary(const Bytes& program) { log_.Add("AddToMossLibrary " + std::to_string(program.size())); }
-void RecordingServices::PutIntoMossCopyBuffer(const Bytes& program) {
+std::string RecordingServices::AddToMossLibrary(const Bytes& program) {
+  log_.Add("AddToMossLibrary " + std::to_string(program.size()));
+  return {};
+}
+std::string RecordingServices::PutIntoMossCopyBuffer(const Bytes& program) {
   log_.Add("PutIntoMossCopyBuffer " + std::to_string(program.size()));
+  return {};
 }
 void RecordingServices::SaveGlobalToStore() { log_.Add("SaveGlobalToStore"); }
 

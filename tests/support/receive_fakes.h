@@ -104,8 +104,8 @@ class RecordingServices : public ReceiveServices {
   void SendNextCombiParameter() override;
   void SendNextSeqParameter() override;
   void WriteToTriton() override;
-  void AddToMossLibrary(const Bytes& program) override;
-  void PutIntoMossCopyBuffer(const Bytes& program) override;
+  std::string AddToMossLibrary(const Bytes& program) override;
+  std::string PutIntoMossCopyBuffer(const Bytes& program) override;
   void SaveGlobalToStore() override;
 
  private:

@@ -311,6 +311,7 @@ TEST_F(DrumWindowsTest, ChoosingAKitSwitchesTheProgramsKitAndThePage) {
 }
 
 TEST_F(DrumWindowsTest, AzEntriesSendTheirSampleNumbers) {
+  ASSERT_EQ(s.app.Image().PutDrumKit(3, test::FormedDrumKit(3)), "");
   s.app.State().Edit.CurrentDrumKit = 3;
   s.app.Drums().CurrentDrumKey = 40;
   auto* v = Window<A_Drm_Voice>(WindowId::A_Drm_Voice);

@@ -251,7 +251,7 @@ TEST_F(StudioTransferWindowsTest, WriteDialogChoosesABankPanelAndWritesThere) {
   EXPECT_EQ(w->Combo1->itemText(9), "x-A009 Written Here    ");
   w->Command1->click();
   EXPECT_FALSE(w->isVisible());
-  EXPECT_EQ(s.app.State().Transfers.PendingReceiveAction, 0);
+  EXPECT_EQ(s.app.Transfer().Pending().Waiting(), kPendingNothing);
 
   // Opened in the sequencer mode the dialog closes at once.
   s.app.State().Edit.CurrentMode = s.app.Profile().Modes.Sequencer;

@@ -36,7 +36,7 @@ namespace {
 
 class MossWindowsTest : public ::testing::Test {
  protected:
-  MossWindowsTest() : s(kModelTritonStudio), router(s.app.Keys()) {
+  explicit MossWindowsTest(bool extreme = false) : s(kModelTritonStudio, extreme), router(s.app.Keys()) {
     qApp->installEventFilter(&router);
     for (int c = 0; c < 16; ++c) s.app.Profile().ProgramCategoryNames[static_cast<std::size_t>(c)] = "Cat" + std::to_string(c);
     s.app.State().Edit.CurrentProgramBank = kMossBank;
@@ -120,6 +120,31 @@ TEST_F(MossWindowsTest, AddCurrentProgramEndsWithAProgramRefused) {
   EXPECT_EQ(s.app.State().Edit.CurrentProgram, s.standIn.CurrentProgram);
   EXPECT_TRUE(lib.Category(4).empty());
   EXPECT_EQ(s.prompts.Messages.size(), 1u);
+}
+
+class MossWindowsExtremeTest : public MossWindowsTest {
+ protected:
+  MossWindowsExtremeTest() : MossWindowsTest(true) {}
+};
+
+// On the Triton Extreme, bank F current, the instrument answers " &Add
+// Current Program" with a regular program: nothing is filed, and the message
+// window says why in the library's words, as the bank F copy does.
+TEST_F(MossWindowsExtremeTest, AddCurrentProgramAnsweredByARegularProgramSaysWhy) {
+  s.app.State().Edit.CurrentMode = s.app.Profile().Modes.Program;
+  s.app.State().Edit.CurrentProgramNumber = 0;
+  MossLibrary& lib = s.app.MossLib();
+  s.app.Windows().Show(WindowId::Lib_MOSS);
+  auto* w = dynamic_cast<Lib_MOSS*>(s.app.Windows().Loaded(WindowId::Lib_MOSS));
+  ASSERT_TRUE(w && w->isVisible());
+  s.standIn.CurrentProgram = test::WithName(test::FormedProgram(540, 3), "Regular");
+  QTest::mouseClick(w->mnpFile[1], Qt::LeftButton);
+  s.Pump();
+  EXPECT_EQ(s.app.State().Edit.CurrentProgram, s.standIn.CurrentProgram);
+  EXPECT_EQ(lib.TotalCount(), 0);
+  EXPECT_EQ(s.prompts.Messages,
+            std::vector<std::string>{"The program received was not added to the MOSS library: it is 540 bytes long; the "
+                                     "library keeps MOSS programs of 604 bytes."});
 }
 
 TEST_F(MossWindowsTest, LibraryWindowSendsFilesAndHides) {
