@@ -169,6 +169,23 @@ std::string TritonImage::BankFault(bool programs, int bank, const std::vector<By
   return {};
 }
 
+std::string TritonImage::SlotsFault(bool programs, int bank, const std::map<int, Bytes>& records) const {
+  const std::string kind = programs ? "program" : "combination";
+  if (!(programs ? ValidProgramCell(bank, 0) : ValidCombiCell(bank, 0)))
+    return "the image has no " + kind + " bank " + std::to_string(bank);
+  if (records.empty()) return "no " + kind + "s";
+  for (const auto& [slot, record] : records)
+    if (slot < 0 || slot >= kSlots) return "the image has no " + kind + " " + std::to_string(bank) + "/" + std::to_string(slot);
+  // Records all of another size are named by what they hold, as a bank's.
+  const std::size_t size = records.begin()->second.size();
+  if (std::all_of(records.begin(), records.end(), [size](const auto& r) { return r.second.size() == size; }))
+    if (std::string fault = BankSizeFault(programs, bank, size); !fault.empty()) return fault;
+  for (const auto& [slot, record] : records)
+    if (const std::string fault = programs ? ProgramFault(bank, record) : CombiFault(bank, record); !fault.empty())
+      return "in " + kind + " " + ImageSlotName(profile_, programs, bank, slot) + ", " + fault;
+  return {};
+}
+
 std::string TritonImage::PutProgramBank(int bank, std::vector<Bytes> records) {
   if (std::string fault = BankFault(true, bank, records); !fault.empty()) return fault;
   programs_[At(bank)] = std::move(records);
@@ -180,6 +197,20 @@ std::string TritonImage::PutProgramBank(int bank, std::vector<Bytes> records) {
 std::string TritonImage::PutCombiBank(int bank, std::vector<Bytes> records) {
   if (std::string fault = BankFault(false, bank, records); !fault.empty()) return fault;
   combis_[At(bank)] = std::move(records);
+  combiPresent_[At(bank)] = true;
+  return {};
+}
+
+std::string TritonImage::PutProgramSlots(int bank, std::map<int, Bytes> records) {
+  if (std::string fault = SlotsFault(true, bank, records); !fault.empty()) return fault;
+  for (auto& [slot, record] : records) programs_[At(bank)][At(slot)] = std::move(record);
+  programPresent_[At(bank)] = GmBankNumberOfImageBank(profile_, bank) < 0;
+  return {};
+}
+
+std::string TritonImage::PutCombiSlots(int bank, std::map<int, Bytes> records) {
+  if (std::string fault = SlotsFault(false, bank, records); !fault.empty()) return fault;
+  for (auto& [slot, record] : records) combis_[At(bank)][At(slot)] = std::move(record);
   combiPresent_[At(bank)] = true;
   return {};
 }
@@ -267,15 +298,15 @@ std::string TritonImage::FormFault() const {
   for (int b = 0; b < kProgramBanks; ++b)
     for (int k = 0; k < kSlots; ++k) {
       const Bytes& r = programs_[At(b)][At(k)];
-      // A slot of a bank not present may hold nothing.
-      if ((r.empty() && !programPresent_[At(b)])) continue;
+      // A slot may hold nothing (a bank not held, or held in part).
+      if (r.empty()) continue;
       if (std::string fault = ProgramFault(b, r); !fault.empty())
         return "program " + ImageSlotName(profile_, true, b, k) + ": " + fault;
     }
   for (int b = 0; b < kCombiBanks; ++b)
     for (int k = 0; k < kSlots; ++k) {
       const Bytes& r = combis_[At(b)][At(k)];
-      if (r.empty() && !combiPresent_[At(b)]) continue;
+      if (r.empty()) continue;
       if (std::string fault = CombiFault(b, r); !fault.empty())
         return "combination " + ImageSlotName(profile_, false, b, k) + ": " + fault;
     }

@@ -12,11 +12,15 @@
 // - the record rule of its part (app/record_rules.h);
 // - global data: the model's size in the editor's image, 850 or 870 bytes
 //   (as their file held them) in a full image.
-// A bank goes in whole or not at all. A refusal says why (the slot as the
-// windows number it and what is wrong) and leaves the image as it was; the
-// road that brought the record says it, once.
+// A bank goes in whole or not at all; so do the slots given together for a
+// bank held in part (a PCG file's bank of fewer than 128 programs): the
+// slots not given keep what they held, and a slot that held nothing still
+// holds nothing. A refusal says why (the slot as the windows number it and
+// what is wrong) and leaves the image as it was; the road that brought the
+// record says it, once.
 #pragma once
 
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -111,6 +115,13 @@ class TritonImage {
   // nothing: a road checks before it asks its question.
   std::string ProgramBankFault(int bank, const std::vector<Bytes>& records) const { return BankFault(true, bank, records); }
   std::string CombiBankFault(int bank, const std::vector<Bytes>& records) const { return BankFault(false, bank, records); }
+  // What PutProgramSlots / PutCombiSlots would refuse in `records`, "" when nothing.
+  std::string ProgramSlotsFault(int bank, const std::map<int, Bytes>& records) const {
+    return SlotsFault(true, bank, records);
+  }
+  std::string CombiSlotsFault(int bank, const std::map<int, Bytes>& records) const {
+    return SlotsFault(false, bank, records);
+  }
   static std::string DrumKitFault(std::string_view kit);
   static std::string PatternFault(std::string_view pattern);
   std::string GlobalFault(std::string_view global) const;
@@ -128,6 +139,12 @@ class TritonImage {
   std::string PutProgramBank(int bank, std::vector<Bytes> records);
   std::string PutCombi(int bank, int slot, Bytes record);
   std::string PutCombiBank(int bank, std::vector<Bytes> records);
+  // Records for some slots of one bank, by slot number (at least one): each
+  // replaces its slot, every slot not given keeps what it held (one that
+  // held nothing still holds nothing: the bank is then held in part). All or
+  // none are placed; marks the bank present as PutProgramBank does.
+  std::string PutProgramSlots(int bank, std::map<int, Bytes> records);
+  std::string PutCombiSlots(int bank, std::map<int, Bytes> records);
   // One kit by number (0 .. kMaxDrumKits - 1).
   std::string PutDrumKit(int kit, Bytes record);
   // The image's kits: kits 0 .. n - 1 replaced, LastDrumKit n - 1, kits
@@ -148,7 +165,8 @@ class TritonImage {
   void DropGlobal();
   // "" when every slot of every bank, kit and pattern the image holds, and
   // its global data, is of the form its slot holds; else the first that is
-  // not. What the gate keeps true, for the checks of every road.
+  // not (a slot that holds nothing, of a bank held in part too, is no
+  // fault). What the gate keeps true, for the checks of every road.
   std::string FormFault() const;
   // Another image of the same model and width replaces this one whole
   // (every record, flag and title); one of another form is refused.
@@ -170,6 +188,7 @@ class TritonImage {
 
  private:
   std::string BankFault(bool programs, int bank, const std::vector<Bytes>& records) const;
+  std::string SlotsFault(bool programs, int bank, const std::map<int, Bytes>& records) const;
 
   ModelProfile profile_;
   RecordWidth width_;

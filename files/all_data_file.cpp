@@ -144,12 +144,13 @@ std::vector<Bytes> ChunkItems(std::string_view text, const PcgChunk& c, int limi
 // How a bank chunk went into the image.
 enum class ChunkTaken { Placed, NoPlace, Refused };
 
-// The chunk's records padded to a bank with `initial` and handed to the
-// image's gate; `why` gets a refusal.
-ChunkTaken PlaceBank(TritonImage& image, bool programs, int bank, std::vector<Bytes> items, const Bytes& initial,
-                     std::string& why) {
-  items.resize(TritonImage::kSlots, initial);
-  why = programs ? image.PutProgramBank(bank, std::move(items)) : image.PutCombiBank(bank, std::move(items));
+// The chunk's records into slots 0 .. n - 1 of the bank through the image's
+// gate; the slots past them keep what they held (in a new image: nothing).
+// `why` gets a refusal.
+ChunkTaken PlaceBank(TritonImage& image, bool programs, int bank, std::vector<Bytes> items, std::string& why) {
+  std::map<int, Bytes> slots;
+  for (std::size_t k = 0; k < items.size(); ++k) slots.emplace(static_cast<int>(k), std::move(items[k]));
+  why = programs ? image.PutProgramSlots(bank, std::move(slots)) : image.PutCombiSlots(bank, std::move(slots));
   return why.empty() ? ChunkTaken::Placed : ChunkTaken::Refused;
 }
 
@@ -165,8 +166,7 @@ ChunkTaken ImportProgramChunk(const ModelProfile& p, TritonImage& image, std::st
   std::vector<Bytes> items = ChunkItems(text, c, TritonImage::kSlots);
   if (items.empty()) return ChunkTaken::Placed;
   for (Bytes& r : items) r = FitProgramRecord(p, r, image.Width());
-  const Bytes initial = moss ? MakeInitialMossProgram() : FitProgramRecord(p, MakeInitialProgram(kModelTriton), image.Width());
-  return PlaceBank(image, true, bank, std::move(items), initial, why);
+  return PlaceBank(image, true, bank, std::move(items), why);
 }
 
 ChunkTaken ImportCombiChunk(const ModelProfile& p, TritonImage& image, std::string_view text, const PcgChunk& c,
@@ -179,8 +179,7 @@ ChunkTaken ImportCombiChunk(const ModelProfile& p, TritonImage& image, std::stri
   std::vector<Bytes> items = ChunkItems(text, c, TritonImage::kSlots);
   if (items.empty()) return ChunkTaken::Placed;
   for (Bytes& r : items) r = FitCombiRecord(p, r, image.Width());
-  return PlaceBank(image, false, bank, std::move(items), FitCombiRecord(p, MakeInitialCombi(kModelTriton), image.Width()),
-                   why);
+  return PlaceBank(image, false, bank, std::move(items), why);
 }
 
 // Kits or patterns placed by number, at most `count` of them. False when the
@@ -239,28 +238,73 @@ std::string AllDataHeader(const ModelProfile& p, const AllDataStamp& stamp) {
   return h;
 }
 
+namespace {
+
+// The banks an all-data file of the image holds, in file order: its tag and
+// the image bank, for each present internal and EXB bank.
+struct WrittenBank {
+  std::string Tag;
+  bool Programs;
+  int Bank;
+};
+
+std::vector<WrittenBank> WrittenBanks(const ModelProfile& p, const TritonImage& image) {
+  std::vector<WrittenBank> out;
+  for (int n = 0; n < p.ProgramBankCount && n < TritonImage::kProgramBanks; ++n)
+    if (image.ProgramBankPresent(n)) out.push_back({BankTag("PrgBank I", n), true, n});
+  for (int n = 0; n < p.ExbBankCount; ++n) {
+    const int bank = ExbProgramImageBank(p, n);
+    if (bank >= 0 && image.ProgramBankPresent(bank)) out.push_back({BankTag("PrgBank E", n), true, bank});
+  }
+  for (int n = 0; n < p.CombiBankCount && n < TritonImage::kCombiBanks; ++n)
+    if (image.CombiBankPresent(n)) out.push_back({BankTag("CmbBank I", n), false, n});
+  for (int n = 0; n < p.ExbBankCount; ++n) {
+    const int bank = ExbCombiImageBank(p, n);
+    if (bank >= 0 && image.CombiBankPresent(bank)) out.push_back({BankTag("CmbBank E", n), false, bank});
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string AllDataFileFault(const ModelProfile& p, const TritonImage& image) {
+  for (const WrittenBank& b : WrittenBanks(p, image)) {
+    std::string why;
+    if ((b.Programs ? ProgramBankPartData(image, b.Bank, &why) : CombiBankPartData(image, b.Bank, &why)).empty())
+      return why;
+  }
+  return {};
+}
+
+std::string ImageNotSavedMessage(const std::string& name, const std::string& fault) {
+  return (name.empty() ? "" : name + "\n") + "This image was not saved: " + fault + ".";
+}
+
 Bytes BuildAllDataFile(const ModelProfile& p, const TritonImage& image, const AllDataStamp& stamp) {
+  // A bank held in part has no place in a file of whole banks: nothing is
+  // built rather than a file with a bank missing or made up.
+  std::vector<std::pair<const WrittenBank*, Bytes>> banks;
+  const std::vector<WrittenBank> written = WrittenBanks(p, image);
+  for (const WrittenBank& b : written) {
+    Bytes data = b.Programs ? ProgramBankPartData(image, b.Bank) : CombiBankPartData(image, b.Bank);
+    if (data.empty()) return {};
+    banks.emplace_back(&b, std::move(data));
+  }
   Bytes out = AllDataHeader(p, stamp);
   if (image.GlobalPresent()) {
     out += Tag("GlobI" + std::to_string(image.GlobalData().size()));
     out += GlobalPartData(image);
   }
   out += "ProgTriton";
-  for (int n = 0; n < p.ProgramBankCount && n < TritonImage::kProgramBanks; ++n)
-    if (image.ProgramBankPresent(n)) out += BankTag("PrgBank I", n) + ProgramBankPartData(image, n);
-  for (int n = 0; n < p.ExbBankCount; ++n) {
-    const int bank = ExbProgramImageBank(p, n);
-    if (bank >= 0 && image.ProgramBankPresent(bank))
-      out += BankTag("PrgBank E", n) + ProgramBankPartData(image, bank);
+  bool combis = false;
+  for (const auto& [b, data] : banks) {
+    if (!b->Programs && !combis) {
+      out += "CombTriton";
+      combis = true;
+    }
+    out += b->Tag + data;
   }
-  out += "CombTriton";
-  for (int n = 0; n < p.CombiBankCount && n < TritonImage::kCombiBanks; ++n)
-    if (image.CombiBankPresent(n)) out += BankTag("CmbBank I", n) + CombiBankPartData(image, n);
-  for (int n = 0; n < p.ExbBankCount; ++n) {
-    const int bank = ExbCombiImageBank(p, n);
-    if (bank >= 0 && image.CombiBankPresent(bank))
-      out += BankTag("CmbBank E", n) + CombiBankPartData(image, bank);
-  }
+  if (!combis) out += "CombTriton";
   if (image.DrumKitsPresent()) out += Tag("DrmKitI" + std::to_string(image.LastDrumKit())) + DrumKitPartData(image);
   if (image.PatternsPresent()) out += Tag("ArpPatI" + std::to_string(image.LastPattern())) + PatternPartData(p, image);
   out += kAllDataEndTag;

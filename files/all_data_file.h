@@ -41,8 +41,15 @@ AllDataStamp CurrentAllDataStamp();
 // the model code), version, date and time, padded to 50 characters.
 std::string AllDataHeader(const ModelProfile& p, const AllDataStamp& stamp);
 
-// The all-data file text of an image.
+// The all-data file text of an image; "" for an image AllDataFileFault
+// refuses (nothing half-written).
 Bytes BuildAllDataFile(const ModelProfile& p, const TritonImage& image, const AllDataStamp& stamp);
+// Why the image cannot be written as an all-data file, "" when it can: a
+// bank it holds in part, which a file of whole banks has no place for
+// ("program A064 holds nothing: Bank A is not held whole").
+std::string AllDataFileFault(const ModelProfile& p, const TritonImage& image);
+// "<name>\nThis image was not saved: <fault>." (no name line for an image of no name)
+std::string ImageNotSavedMessage(const std::string& name, const std::string& fault);
 
 // The extensions of all-data files, the model's own first ("tle" on the
 // Triton LE, "tri" on the others).
@@ -84,7 +91,9 @@ bool CheckAllDataModel(TritonImage& image, int code, Prompts& prompts);
 bool SetPcgImageSizes(TritonImage& image, int code);
 // Walks the chunk tree of a PCG file and takes its banks, kits, patterns and
 // global data into the image by bank id; parts the file lacks keep their
-// content. True when the file is a PCG file with bank chunks. A PCG file cut
+// content. A bank chunk of fewer than 128 records replaces only the slots it
+// holds (from slot 0): the others keep what they held, and in a new image
+// hold nothing (the bank is held in part). True when the file is a PCG file with bank chunks. A PCG file cut
 // short or with a damaged bank chunk (PcgCutShortPlace), or holding a record
 // that breaks its part's rule (PcgRecordFaultPlace), is not taken: the image
 // stays as it was; so is one holding a record the image's gate refuses.

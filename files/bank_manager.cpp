@@ -41,6 +41,15 @@ Bytes Name16(const std::string& text) {
 
 bool ExbModel(const ModelProfile& p) { return p.ModelCode == kModelTritonStudio || p.ModelCode == kModelTritonRack; }
 
+// The records a bank of the image holds, by slot; a slot that holds
+// nothing is not among them.
+std::map<int, Bytes> HeldSlots(const TritonImage& image, bool programs, int bank) {
+  std::map<int, Bytes> out;
+  for (int k = 0; k < TritonImage::kSlots; ++k)
+    if (const Bytes& r = programs ? image.Program(bank, k) : image.Combi(bank, k); !r.empty()) out.emplace(k, r);
+  return out;
+}
+
 // Category bytes of the full records the Bank Manager's images hold.
 int ProgramCategoryByte(const ModelProfile& p) { return p.Program.CategoryOffset + (p.IsLE() ? 96 : 0); }
 int CombiCategoryByte(const ModelProfile& p) { return p.Combi.CategoryOffset + (p.IsLE() ? 96 : 0); }
@@ -437,15 +446,21 @@ void BankManager::TransferAllToEditor() {
   }
   for (int n = 0; n < p.CombiBankCount + (ExbModel(p) ? p.ExbBankCount : 0); ++n)
     if (TritonImage::ValidCombiCell(n, 0) && image.CombiBankPresent(n)) combiBanks.push_back(n);
-  // An edit not written in a bank about to be replaced is asked for once,
-  // before anything is replaced.
-  const auto among = [](const std::vector<int>& banks) {
-    return [&banks](int bank, int) { return std::find(banks.begin(), banks.end(), bank) != banks.end(); };
+  // An edit not written in a slot about to be replaced (one the image's bank
+  // holds) is asked for once, before anything is replaced.
+  const auto among = [&image](const std::vector<int>& banks, bool programs) {
+    return [&banks, &image, programs](int bank, int number) {
+      return std::find(banks.begin(), banks.end(), bank) != banks.end() &&
+             !(programs ? image.Program(bank, number) : image.Combi(bank, number)).empty();
+    };
   };
-  if (!MayReplaceSlots(app_, BankKind::Programs, SlotRoad::Transfer, among(programBanks)) ||
-      !MayReplaceSlots(app_, BankKind::Combis, SlotRoad::Transfer, among(combiBanks)))
+  if (!MayReplaceSlots(app_, BankKind::Programs, SlotRoad::Transfer, among(programBanks, true)) ||
+      !MayReplaceSlots(app_, BankKind::Combis, SlotRoad::Transfer, among(combiBanks, false)))
     return;
   TransferAllFlag = true;
+  // The banks held in part are said together, in one message, once all is sent.
+  std::string heldInPart;
+  transferNote_ = &heldInPart;
   // The kits, the patterns and the global data each write their store file:
   // those that fail are said in one message.
   SayStoreFailuresOnce(app_, [&] {
@@ -455,7 +470,9 @@ void BankManager::TransferAllToEditor() {
     if (image.PatternsPresent()) SendImagePart(kKindPatternsSave, 0, 0);
     if (image.GlobalPresent()) SendImagePart(kKindGlobalSave, 0, 0);
   });
+  transferNote_ = nullptr;
   TransferAllFlag = false;
+  if (!heldInPart.empty()) app_.Ui().ShowMessage(heldInPart);
   OfferTransmitAll(app_);
 }
 
@@ -674,7 +691,14 @@ void BankManager::SavePart(int menu) {
       const bool moss = programs && bank == kMossBank;
       const int kind = programs ? (moss ? kKindMossBankSave : kKindProgramBankSave) : kKindCombiBankSave;
       if (CheckPartPresent(p, image, kind, bank, app_.Ui())) return;
-      Bytes data = programs ? ProgramBankPartData(image, bank) : CombiBankPartData(image, bank);
+      // A bank held in part (read from a PCG file) is no bank file: said
+      // before the chooser, and nothing is written.
+      std::string why;
+      Bytes data = programs ? ProgramBankPartData(image, bank, &why) : CombiBankPartData(image, bank, &why);
+      if (data.empty()) {
+        app_.Ui().ShowMessage(BankNotSavedMessage(p, programs, bank, why));
+        return;
+      }
       std::string path = BankFileTitle(image, programs, bank);
       if (!app_.FileDialogs().ShowFileDialog(kind, path, "save")) return;
       if (IsSysExPath(path)) {
@@ -742,13 +766,15 @@ void BankManager::SendImagePart(int kind, int source, int target) {
   if (CheckPartPresent(p, image, kind, source, app_.Ui())) return;
   const bool ask = !TransferAllFlag;
   switch (kind) {
+    // The slots the bank holds (a bank read from a PCG file may hold only
+    // some): the editor's others keep what they hold.
     case kKindProgramBankSave:
-      SendProgramBankToEditor(app_, target, ProgramBankPartData(image, source), ask,
-                              PartSource("Program " + ImageBankName(p, true, source)));
+      SendProgramSlotsToEditor(app_, target, HeldSlots(image, true, source), ask,
+                               PartSource("Program " + ImageBankName(p, true, source)), transferNote_);
       break;
     case kKindCombiBankSave:
-      SendCombiBankToEditor(app_, target, CombiBankPartData(image, source), ask,
-                            PartSource("Combination " + ImageBankName(p, false, source)));
+      SendCombiSlotsToEditor(app_, target, HeldSlots(image, false, source), ask,
+                             PartSource("Combination " + ImageBankName(p, false, source)), transferNote_);
       break;
     case kKindGlobalSave:
       // The image holds the global data its file held: those of another

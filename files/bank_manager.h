@@ -170,6 +170,9 @@ class BankManager {
 
   Application& app_;
   std::unique_ptr<Timer> timer_;
+  // While Transfer All runs: where the banks it sends held in part are
+  // said, for one message at its end (null otherwise: each send says its own).
+  std::string* transferNote_ = nullptr;
 };
 
 }  // namespace pel

@@ -61,7 +61,18 @@ DocumentSaveChooser BankManagerImageFile::SaveChooser() const {
   return {kKindImageSave, AllDataExtensions(app_.Profile()), Image().FileTitle};
 }
 
+bool BankManagerImageFile::ReadyToSave() {
+  // A bank held in part is said before the chooser opens.
+  if (const std::string fault = AllDataFileFault(app_.Profile(), Image()); !fault.empty()) {
+    app_.Ui().ShowMessage(ImageNotSavedMessage(NameForUser(), fault));
+    return false;
+  }
+  return true;
+}
+
 bool BankManagerImageFile::WriteTo(const std::string& path) {
+  // A bank held in part writes nothing (Save to its own file asks no chooser).
+  if (!ReadyToSave()) return false;
   // A failed write says so and leaves the image, its name and its mark.
   const Bytes file = BuildAllDataFile(app_.Profile(), Image(), CurrentAllDataStamp());
   if (!SaveFileReporting(path, file, kImageFileCap, app_.Ui())) return false;

@@ -58,6 +58,9 @@ class BankManagerImageFile : public FileDocument {
   // The chooser proposes the image's title: the file it was opened from, or
   // a PCG file's name with the all-data extension.
   DocumentSaveChooser SaveChooser() const override;
+  // An image holding a bank in part (read from a PCG file) is not saved: an
+  // all-data file holds whole banks. Said once, nothing written.
+  bool ReadyToSave() override;
   bool WriteTo(const std::string& path) override;
 
  private:

@@ -1,5 +1,6 @@
 #include "files/editor_part_sends.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "app/application.h"
@@ -37,61 +38,116 @@ void Transmit(Application& app, int kind, int tag) {
 // What the editor's bank `target` says of the records, "" when it takes
 // them: bank F's two situations in their own words (ProgramBankOfferRefusal),
 // else the gate's.
-std::string BankRefusal(const TritonImage& editor, bool programs, int target, const std::vector<Bytes>& records,
+std::string BankRefusal(const TritonImage& editor, bool programs, int target, const std::map<int, Bytes>& records,
                         const std::string& source) {
   if (records.empty()) return source + "\nThis is no bank of 128 " + (programs ? "programs." : "combinations.");
   if (programs)
-    if (std::string offer = ProgramBankOfferRefusal(editor, target, static_cast<int>(records[0].size()), source);
+    if (std::string offer =
+            ProgramBankOfferRefusal(editor, target, static_cast<int>(records.begin()->second.size()), source);
         !offer.empty())
       return offer;
-  const std::string fault = programs ? editor.ProgramBankFault(target, records) : editor.CombiBankFault(target, records);
+  const std::string fault = programs ? editor.ProgramSlotsFault(target, records) : editor.CombiSlotsFault(target, records);
   return fault.empty() ? std::string() : source + "\n" + fault + ".\nNot loaded.";
 }
 
-// The slots of image bank `bank`.
-std::function<bool(int, int)> InBank(int bank) {
-  return [bank](int b, int) { return b == bank; };
+// "A000-A063", "A100", "A000-A063 and A100": runs of the slots given.
+std::string SlotRuns(const ModelProfile& p, bool programs, int bank, const std::vector<int>& slots) {
+  std::vector<std::string> runs;
+  for (std::size_t k = 0; k < slots.size();) {
+    std::size_t end = k;
+    while (end + 1 < slots.size() && slots[end + 1] == slots[end] + 1) ++end;
+    runs.push_back(ImageSlotName(p, programs, bank, slots[k]) +
+                   (end > k ? "-" + ImageSlotName(p, programs, bank, slots[end]) : std::string()));
+    k = end + 1;
+  }
+  std::string out;
+  for (std::size_t k = 0; k < runs.size(); ++k)
+    out += (k == 0 ? "" : k + 1 == runs.size() ? " and " : ", ") + runs[k];
+  return out;
 }
 
 // The one road of both bank sends: checked first (a refusal is said once and
 // nothing changes), then asked (the send question, or in its stead the edit
-// buffer's over an edit not written in the bank), then placed through the
-// receive road's gate and shown, then sent.
-bool SendBankToEditor(Application& app, bool programs, int target, const Bytes& data, bool ask,
-                      const std::string& source) {
+// buffer's over an edit not written in a slot replaced), then placed through
+// the receive road's gate and shown, then sent. Only the slots given are
+// replaced; a bank held in part says so.
+bool SendSlotsToEditor(Application& app, bool programs, int target, const std::map<int, Bytes>& slots, bool ask,
+                       const std::string& source, std::string* note) {
   const ModelProfile& p = app.Profile();
-  std::vector<Bytes> records = ImageBankRecords(app.Image(), programs, data);
+  // The records in the editor's width (a MOSS program stays as it is).
+  std::map<int, Bytes> records;
+  for (const auto& [n, r] : slots)
+    records.emplace(n, programs ? FitProgramRecord(p, r, RecordWidth::Model) : FitCombiRecord(p, r, RecordWidth::Model));
   if (const std::string why = BankRefusal(app.Image(), programs, target, records, source); !why.empty()) {
     app.Ui().ShowMessage(why);
     return false;
   }
   const bool moss = programs && IsMossBank(p, target);
   const BankKind kind = programs ? BankKind::Programs : BankKind::Combis;
-  // One question: over an edit not written in the bank, the edit buffer's
-  // stands for the send question.
+  const auto replaced = [target, &records](int b, int n) { return b == target && records.count(n) > 0; };
+  // One question: over an edit not written in a slot replaced, the edit
+  // buffer's stands for the send question.
   if (ask) {
-    const bool editAsks = EditQuestionDue(app, kind, InBank(target));
-    if (editAsks ? !MayReplaceBank(app, kind, SlotRoad::Send, target)
+    const bool editAsks = EditQuestionDue(app, kind, replaced);
+    if (editAsks ? !MayReplaceSlots(app, kind, SlotRoad::Send, replaced)
                  : !AskToSend(app, std::string(moss ? "Send MOSS bank to " : "Send bank to ") + p.ModelName + "?"))
       return false;
   }
-  if (const std::string why = app.Receive().Receivers().PlaceBank(programs, target, std::move(records)); !why.empty()) {
+  std::vector<int> held;
+  for (const auto& entry : records) held.push_back(entry.first);
+  if (const std::string why = app.Receive().Receivers().PlaceSlots(programs, target, std::move(records)); !why.empty()) {
     app.Ui().ShowMessage(source + "\n" + why + ".\nNot loaded.");
     return false;
   }
-  CurrentBankReplaced(app, kind, target);
+  for (const int n : held) CurrentSlotReplaced(app, kind, target, n);
+  if (held.size() < static_cast<std::size_t>(TritonImage::kSlots)) {
+    const std::string said = ShortBankSentMessage(p, programs, target, held, source);
+    if (note) *note += (note->empty() ? "" : "\n\n") + said;
+    else app.Ui().ShowMessage(said);
+  }
   if (ask) Transmit(app, programs ? kTransmitProgramBank : kTransmitCombiBank, target);
   return true;
 }
 
+// A whole bank's data as its records by slot; none for data of no bank's length.
+std::map<int, Bytes> BankSlots(const TritonImage& editor, bool programs, const Bytes& data) {
+  std::map<int, Bytes> slots;
+  std::vector<Bytes> records = ImageBankRecords(editor, programs, data);
+  for (std::size_t k = 0; k < records.size(); ++k) slots.emplace(static_cast<int>(k), std::move(records[k]));
+  return slots;
+}
+
 }  // namespace
 
+std::string ShortBankSentMessage(const ModelProfile& p, bool programs, int target, const std::vector<int>& held,
+                                 const std::string& from) {
+  std::vector<int> kept;
+  for (int n = 0; n < TritonImage::kSlots; ++n)
+    if (std::find(held.begin(), held.end(), n) == held.end()) kept.push_back(n);
+  const bool one = held.size() == 1;
+  std::string text = from + "\nThis bank holds " + std::to_string(held.size()) + " " +
+                     (programs ? "program" : "combination") + (one ? ": it replaced " : "s: they replaced ") +
+                     SlotRuns(p, programs, target, held);
+  if (!kept.empty()) text += "; " + SlotRuns(p, programs, target, kept) + (kept.size() == 1 ? " kept what it held" : " kept what they held");
+  return text + ".";
+}
+
 bool SendProgramBankToEditor(Application& app, int target, const Bytes& data, bool ask, const std::string& source) {
-  return SendBankToEditor(app, true, target, data, ask, source);
+  return SendSlotsToEditor(app, true, target, BankSlots(app.Image(), true, data), ask, source, nullptr);
 }
 
 bool SendCombiBankToEditor(Application& app, int target, const Bytes& data, bool ask, const std::string& source) {
-  return SendBankToEditor(app, false, target, data, ask, source);
+  return SendSlotsToEditor(app, false, target, BankSlots(app.Image(), false, data), ask, source, nullptr);
+}
+
+bool SendProgramSlotsToEditor(Application& app, int target, const std::map<int, Bytes>& slots, bool ask,
+                              const std::string& source, std::string* note) {
+  return SendSlotsToEditor(app, true, target, slots, ask, source, note);
+}
+
+bool SendCombiSlotsToEditor(Application& app, int target, const std::map<int, Bytes>& slots, bool ask,
+                            const std::string& source, std::string* note) {
+  return SendSlotsToEditor(app, false, target, slots, ask, source, note);
 }
 
 void SendGlobalToEditor(Application& app, const Bytes& global, bool ask, const std::string& source) {

@@ -22,6 +22,7 @@ namespace pel {
 
 class Application;
 class TritonImage;
+struct ModelProfile;
 
 // What the sends need of windows and models built elsewhere; each is plugged
 // in where that piece is built. An empty member does nothing (patterns:
@@ -50,6 +51,24 @@ struct PartSendHooks {
 // once for all its banks before it starts. True when the bank was placed.
 bool SendProgramBankToEditor(Application& app, int target, const Bytes& data, bool ask, const std::string& source);
 bool SendCombiBankToEditor(Application& app, int target, const Bytes& data, bool ask, const std::string& source);
+// A bank held in part (a PCG file's bank of fewer than 128 records, a Bank
+// Manager image's bank read from one), its full records by slot number,
+// into editor bank `target` the same way: only the slots given are
+// replaced, every other slot keeps what the editor's bank holds, and the
+// edit buffer's question is asked only over a slot given. When fewer than
+// 128 are given, ShortBankSentMessage is said once they are placed; or,
+// with `note`, added to it (a paragraph of its own) for the caller to say
+// once with the others of a send of everything.
+bool SendProgramSlotsToEditor(Application& app, int target, const std::map<int, Bytes>& slots, bool ask,
+                              const std::string& source, std::string* note = nullptr);
+bool SendCombiSlotsToEditor(Application& app, int target, const std::map<int, Bytes>& slots, bool ask,
+                            const std::string& source, std::string* note = nullptr);
+// What a send of a bank holding only some of its 128 slots (`held`, by
+// number) into editor bank `target` says once it is placed, naming where
+// it comes from (`from`): "<from>\nThis bank holds 20 programs: they
+// replaced B000-B019; B020-B127 kept what they held."
+std::string ShortBankSentMessage(const ModelProfile& p, bool programs, int target, const std::vector<int>& held,
+                                 const std::string& from);
 // Global data into the editor at the model's size (TakeGlobalData: a
 // shorter block keeps the editor's bytes past its end, a longer one is cut,
 // and a message says so, naming what held them by `source`, as

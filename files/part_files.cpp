@@ -567,6 +567,10 @@ bool LoadPartFromFile(Application& app, TritonImage& image, int bank, int kind, 
   }
 }
 
+std::string BankNotSavedMessage(const ModelProfile& p, bool programs, int bank, const std::string& why) {
+  return ImageBankName(p, programs, bank) + " was not saved: " + (why.empty() ? "the model has no such bank" : why) + ".";
+}
+
 bool SavePartToFile(Application& app, TritonImage& image, int index, int kind) {
   return SavePartToFile(app, image, index, kind, CurrentAllDataStamp());
 }
@@ -581,11 +585,16 @@ bool SavePartToFile(Application& app, TritonImage& image, int index, int kind, c
     const bool programs = kind != kKindCombiBankSave;
     std::string why;
     if ((programs ? ProgramBankData(p, image, index, &why) : CombiBankData(p, image, index, &why)).empty()) {
-      app.Ui().ShowMessage(ImageBankName(p, programs, index) + " was not saved: " +
-                           (why.empty() ? "the model has no such bank" : why) + ".");
+      app.Ui().ShowMessage(BankNotSavedMessage(p, programs, index, why));
       return false;
     }
   }
+  // An image holding a bank in part has no all-data file.
+  if (kind == kKindImageSave)
+    if (const std::string fault = AllDataFileFault(p, image); !fault.empty()) {
+      app.Ui().ShowMessage(ImageNotSavedMessage(image.FileTitle, fault));
+      return false;
+    }
   Bytes data;
   switch (kind) {
     case kKindGlobalSave: data = GlobalPartData(image); break;

@@ -247,6 +247,9 @@ bool LoadPartFromFile(Application& app, TritonImage& image, int bank, int kind, 
 // image's gate took only records of their form, so what is saved loads
 // again. True when the file was written.
 bool SavePartToFile(Application& app, TritonImage& image, int index, int kind);
+// What a bank save refused says: "Bank A was not saved: program A064 holds
+// nothing: Bank A is not held whole."
+std::string BankNotSavedMessage(const ModelProfile& p, bool programs, int bank, const std::string& why);
 // The same with the stamp of the all-data header given.
 bool SavePartToFile(Application& app, TritonImage& image, int index, int kind, const AllDataStamp& stamp);
 

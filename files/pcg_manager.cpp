@@ -34,44 +34,16 @@ namespace {
 
 std::string Letter(char first, int k) { return std::string(1, static_cast<char>(first + k)); }
 
-// A bank of the file (records of r bytes) as the whole bank its send places
-// in the editor's bank `target`: one of fewer than 128 records is completed
-// with what the editor's bank holds in the slots past them, so that the send
-// replaces only what the file holds. `held` gets how many records the file's
-// bank holds. Empty, and `why` says it, when the data make no whole records
-// or the editor's bank does not hold the slots that are to keep what they
-// hold: no made-up record is sent in their place.
-Bytes FileBankOverEditor(const TritonImage& editor, bool programs, int target, std::string_view data, int r,
-                         int& held, std::string& why) {
-  held = r > 0 ? static_cast<int>(data.size() / static_cast<std::size_t>(r)) : 0;
-  const std::size_t whole = static_cast<std::size_t>(form::BankSize(r));
-  if (r <= 0 || data.empty() || data.size() > whole || data.size() % static_cast<std::size_t>(r) != 0) {
-    why = programs ? kPcgBankNotWholeMessage : kPcgCombiBankNotWholeMessage;
-    return {};
-  }
-  if (data.size() == whole) return Bytes(data);
-  std::string fault;
-  const Bytes own = programs ? ProgramBankPartData(editor, target, &fault) : CombiBankPartData(editor, target, &fault);
-  if (own.size() != whole) {
-    const ModelProfile& p = editor.Profile();
-    why = "This bank holds " + std::to_string(held) + (programs ? " programs; " : " combinations; ") +
-          ImageSlotName(p, programs, target, held) + "-" + ImageSlotName(p, programs, target, form::kBankSlots - 1) +
-          " of the editor were to keep what they hold, but " +
-          (fault.empty() ? "the editor does not hold " + ImageBankName(p, programs, target) + " whole" : fault) +
-          ".\nNothing was sent.";
-    return {};
-  }
-  return Bytes(data) + own.substr(data.size());
-}
-
-// What a send of a bank holding fewer than 128 records says once it is
-// placed: which slots it replaced and that the others kept what they held.
-std::string ShortBankSentMessage(const ModelProfile& p, bool programs, int target, int held, const std::string& from) {
-  const std::string word = programs ? "programs" : "combinations";
-  const std::string first = ImageSlotName(p, programs, target, 0), last = ImageSlotName(p, programs, target, held - 1);
-  return from + "\nThis bank holds " + std::to_string(held) + " " + word + ": they replaced " + first +
-         (held > 1 ? "-" + last : std::string()) + "; " + ImageSlotName(p, programs, target, held) + "-" +
-         ImageSlotName(p, programs, target, form::kBankSlots - 1) + " kept what they held.";
+// A bank of the file as its records by slot from 0, each of the bank's item
+// size `r` (a size a bank of its kind holds); none when its data make no
+// whole records of that size.
+std::map<int, Bytes> FileBankSlots(std::string_view data, int r, bool programs) {
+  std::map<int, Bytes> slots;
+  const bool formed = programs ? r == form::kProgram || r == form::kMossProgram : r == form::kCombi;
+  if (!formed || data.empty() || data.size() % static_cast<std::size_t>(r) != 0) return slots;
+  const int n = std::min(static_cast<int>(data.size() / static_cast<std::size_t>(r)), form::kBankSlots);
+  for (int k = 0; k < n; ++k) slots.emplace(k, Bytes(data.substr(static_cast<std::size_t>(k * r), static_cast<std::size_t>(r))));
+  return slots;
 }
 
 }  // namespace
@@ -771,15 +743,14 @@ void PcgManager::SEND_Component(int kind, int source, int target) {
         app_.Ui().ShowMessage(offer);
         return;
       }
-      int held = 0;
-      std::string why;
-      const Bytes data = FileBankOverEditor(app_.Image(), true, target, PcgProgramBankData(s, source), r, held, why);
-      if (data.empty()) {
-        app_.Ui().ShowMessage(why == kPcgBankNotWholeMessage ? why : from + "\n" + why);
+      // Only the slots the file's bank holds are replaced, and a bank of
+      // fewer than 128 says so.
+      const std::map<int, Bytes> slots = FileBankSlots(PcgProgramBankData(s, source), r, true);
+      if (slots.empty()) {
+        app_.Ui().ShowMessage(kPcgBankNotWholeMessage);
         return;
       }
-      if (SendProgramBankToEditor(app_, target, data, true, from) && held > 0 && held < form::kBankSlots)
-        app_.Ui().ShowMessage(ShortBankSentMessage(p, true, target, held, from));
+      SendProgramSlotsToEditor(app_, target, slots, true, from);
       break;
     }
     case kPcgPartCombiBank: {
@@ -787,15 +758,12 @@ void PcgManager::SEND_Component(int kind, int source, int target) {
       const int r = s.Combis.ItemSize[static_cast<std::size_t>(source)];
       const std::string from =
           "Combination Bank " + PcgBankButtonCaption(source, p.IsExtreme) + " of " + File().DocumentName();
-      int held = 0;
-      std::string why;
-      const Bytes data = FileBankOverEditor(app_.Image(), false, target, PcgCombiBankData(s, source), r, held, why);
-      if (data.empty()) {
-        app_.Ui().ShowMessage(why == kPcgCombiBankNotWholeMessage ? why : from + "\n" + why);
+      const std::map<int, Bytes> slots = FileBankSlots(PcgCombiBankData(s, source), r, false);
+      if (slots.empty()) {
+        app_.Ui().ShowMessage(kPcgCombiBankNotWholeMessage);
         return;
       }
-      if (SendCombiBankToEditor(app_, target, data, true, from) && held > 0 && held < form::kBankSlots)
-        app_.Ui().ShowMessage(ShortBankSentMessage(p, false, target, held, from));
+      SendCombiSlotsToEditor(app_, target, slots, true, from);
       break;
     }
     case kPcgPartGlobal: SendGlobalToEditor(app_, s.GlobalChunk, true, File().DocumentName() + "\nThis file holds"); break;

@@ -1,7 +1,8 @@
 // Whole-image files: all-data files, raw images and PCG imports, for every
 // model. Whatever the file, the image keeps its shape, an image read from a
-// file gives the same all-data file when written, read and written again, and
-// a Korg PCG file cut short is never taken. The image's global data, of the
+// file gives the same all-data file when written, read and written again, a
+// Korg PCG file cut short is never taken, and a PCG file replaces only the
+// slots it holds. The image's global data, of the
 // size the file gave them, are taken into the editor's by the one rule of
 // every road: at the model's size, a shorter block keeping the editor's
 // bytes past its end.
@@ -57,6 +58,31 @@ void CheckGlobalTaken(const ModelProfile& p, const Bytes& global, const Bytes& h
   if (taken.OtherSize()) PEL_FUZZ_CHECK(!GlobalSizeMessage("file", "the model has", taken).empty());
 }
 
+// A PCG file replaces only the slots it holds: read into an image of
+// nothing, the slots it does not hold stay holding nothing (its banks then
+// held in part, which no all-data file is built of); read over the initial
+// image, those slots keep what they held, and the others hold what the
+// file does.
+void CheckPcgKeepsWhatItDoesNotHold(const ModelProfile& p, int model, const TritonImage& read, std::string_view text,
+                                    const AllDataStamp& stamp) {
+  if (p.AllDataFileSize > 0 && text.size() == static_cast<std::size_t>(p.AllDataFileSize)) return;  // a raw image
+  TritonImage fresh(p, RecordWidth::Model);
+  if (!ImportPcgFile(p, fresh, text)) return;
+  PEL_FUZZ_CHECK(fresh.FormFault().empty());
+  PEL_FUZZ_CHECK(AllDataFileFault(p, fresh).empty() != BuildAllDataFile(p, fresh, stamp).empty());
+  const TritonImage& initial = InitialImage(model);
+  for (int b = 0; b < TritonImage::kProgramBanks; ++b)
+    for (int k = 0; k < TritonImage::kSlots; ++k) {
+      const Bytes& file = fresh.Program(b, k);
+      PEL_FUZZ_CHECK(read.Program(b, k) == (file.empty() ? initial.Program(b, k) : file));
+    }
+  for (int b = 0; b < TritonImage::kCombiBanks; ++b)
+    for (int k = 0; k < TritonImage::kSlots; ++k) {
+      const Bytes& file = fresh.Combi(b, k);
+      PEL_FUZZ_CHECK(read.Combi(b, k) == (file.empty() ? initial.Combi(b, k) : file));
+    }
+}
+
 void Check(int model, std::string_view text) {
   const ModelProfile& p = fuzz::Profile(model);
   fuzz::CountingPrompts prompts;
@@ -70,6 +96,7 @@ void Check(int model, std::string_view text) {
   PEL_FUZZ_CHECK(ReadImageFile(p, again, once, prompts));
   PEL_FUZZ_CHECK(BuildAllDataFile(p, again, stamp) == once);
   if (image.GlobalPresent()) CheckGlobalTaken(p, image.GlobalData(), InitialImage(model).GlobalData());
+  CheckPcgKeepsWhatItDoesNotHold(p, model, image, text, stamp);
 }
 
 }  // namespace

@@ -145,8 +145,16 @@ std::string BankDataFault(const TritonImage& image, bool programs, int bank, std
 }  // namespace
 
 std::string DumpReceivers::PlaceBank(bool programs, int imageBank, std::vector<Bytes> records) {
-  std::string why = programs ? app_.Image().PutProgramBank(imageBank, std::move(records))
-                             : app_.Image().PutCombiBank(imageBank, std::move(records));
+  return Placed(programs, imageBank, programs ? app_.Image().PutProgramBank(imageBank, std::move(records))
+                                              : app_.Image().PutCombiBank(imageBank, std::move(records)));
+}
+
+std::string DumpReceivers::PlaceSlots(bool programs, int imageBank, std::map<int, Bytes> records) {
+  return Placed(programs, imageBank, programs ? app_.Image().PutProgramSlots(imageBank, std::move(records))
+                                              : app_.Image().PutCombiSlots(imageBank, std::move(records)));
+}
+
+std::string DumpReceivers::Placed(bool programs, int imageBank, std::string why) {
   if (!why.empty()) return why;
   if (programs)
     parts_.Windows().RefreshProgramBankGrid(imageBank);

@@ -4,6 +4,7 @@
 // the next slot, start the next bank or kind of data, or close the window.
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,9 @@ class DumpReceivers {
   std::string StoreCombiBank(int imageBank, const Bytes& data);
   // 128 records, already cut, into an image bank the same way.
   std::string PlaceBank(bool programs, int imageBank, std::vector<Bytes> records);
+  // Records for some slots of an image bank, by number: the others keep
+  // what they hold (TritonImage::PutProgramSlots).
+  std::string PlaceSlots(bool programs, int imageBank, std::map<int, Bytes> records);
   // A dump of another form than the place it is for: said in the message
   // window, as a receive run's other failures are, and a receive run going
   // on stops.
@@ -70,6 +74,9 @@ class DumpReceivers {
   int CombiImageBankOf(int sysexBank) const;
 
  private:
+  // The gate's answer `why` for a bank (or its slots): "" shows the bank
+  // again; a refusal is given back as it is.
+  std::string Placed(bool programs, int imageBank, std::string why);
   // A current item refused: the act waiting for it ends, said in its words
   // (PendingAct::Refused), or the dump is said refused.
   void RefuseCurrentDump(bool programs, const std::string& why);

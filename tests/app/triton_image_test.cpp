@@ -1,3 +1,4 @@
+#include <map>
 #include <set>
 
 #include <gtest/gtest.h>
@@ -5,6 +6,7 @@
 #include "app/initial_records.h"
 #include "app/triton_image.h"
 #include "support/model_profiles.h"
+#include "support/records.h"
 
 namespace pel {
 namespace {
@@ -152,6 +154,48 @@ TEST(TritonImageGate, ABankGoesInWholeOrNotAtAll) {
   // The GM banks are the instrument's own: held, never present.
   EXPECT_EQ(image.PutProgramBank(GmBankImageIndex(p), regular), "");
   EXPECT_FALSE(image.ProgramBankPresent(GmBankImageIndex(p)));
+  EXPECT_EQ(image.FormFault(), "");
+}
+
+// Slots given together go in together: one refused places none; those
+// placed replace only their slots, the others keeping what they held (in a
+// bank never held: nothing, the bank then held in part, which is no fault
+// of its form).
+TEST(TritonImageGate, SlotsGoInTogetherAndTheOthersKeepWhatTheyHeld) {
+  const ModelProfile p = test::Profile(kModelTritonStudio);
+  TritonImage image(p, RecordWidth::Full);
+  std::vector<Bytes> own(TritonImage::kSlots);
+  for (int k = 0; k < TritonImage::kSlots; ++k) own[static_cast<std::size_t>(k)] = test::FormedProgram(540, k);
+  ASSERT_EQ(image.PutProgramBank(0, own), "");
+  const Bytes sent = test::FormedProgram(540, 500);
+  struct Case {
+    const char* what;
+    int bank;
+    std::map<int, Bytes> slots;
+    std::string refusal;
+  };
+  const Case refused[] = {
+      {"one of another form", 0, {{3, sent}, {100, WithEffectType(sent, 120)}},
+       "in program A100, the type of insert effect 1 is 120 (effect types run to 102)"},
+      {"regular programs for bank F", kMossBank, {{0, sent}, {1, sent}}, "it holds programs of 540 bytes; Bank F holds MOSS programs of 604 bytes"},
+      {"a slot past the bank", 0, {{128, sent}}, "the image has no program 0/128"},
+      {"none", 0, {}, "no programs"},
+  };
+  for (const Case& c : refused) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(image.PutProgramSlots(c.bank, c.slots), c.refusal);
+    EXPECT_EQ(image.ProgramSlotsFault(c.bank, c.slots), c.refusal);
+    EXPECT_TRUE(image.ProgramBank(0) == own);
+    EXPECT_FALSE(image.ProgramBankPresent(kMossBank));
+  }
+  ASSERT_EQ(image.PutProgramSlots(0, {{3, sent}, {100, sent}}), "");
+  for (int k = 0; k < TritonImage::kSlots; ++k)
+    EXPECT_EQ(image.Program(0, k), k == 3 || k == 100 ? sent : own[static_cast<std::size_t>(k)]) << k;
+  // A bank never held takes them and holds nothing elsewhere.
+  ASSERT_EQ(image.PutCombiSlots(2, {{0, test::FormedCombi(448, 1)}, {1, test::FormedCombi(448, 2)}}), "");
+  EXPECT_TRUE(image.CombiBankPresent(2));
+  EXPECT_EQ(image.Combi(2, 1), test::FormedCombi(448, 2));
+  EXPECT_TRUE(image.Combi(2, 2).empty());
   EXPECT_EQ(image.FormFault(), "");
 }
 

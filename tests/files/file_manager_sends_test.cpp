@@ -6,6 +6,7 @@
 #include "app/application.h"
 #include "app/bank_files.h"
 #include "app/file_io.h"
+#include "banks/copy_buffers.h"
 #include "banks/working_store.h"
 #include "files/all_data_file.h"
 #include "files/bank_manager.h"
@@ -15,6 +16,7 @@
 #include "files/pcg_manager.h"
 #include "midi/bulk_transmitter.h"
 #include "midi/transfers.h"
+#include "support/model_profiles.h"
 #include "support/records.h"
 #include "support/standin_session.h"
 #include "support/test_paths.h"
@@ -109,6 +111,75 @@ TEST(FileManagerSends, TransferAllAsksOnceAndTheInstrumentThenHoldsTheImage) {
   EXPECT_EQ(s.standIn.Image.DrumKit(5), image.DrumKit(5));
   EXPECT_EQ(s.standIn.Image.Pattern(s.app.Profile().FirstUserPattern + 10), image.Pattern(s.app.Profile().FirstUserPattern + 10));
   EXPECT_EQ(s.standIn.Image.GlobalData(), s.app.Image().GlobalData());
+}
+
+// What a send of a bank held in part says: the slots replaced and those
+// that kept what they held, each by its runs, in one sentence.
+TEST(FileManagerSends, ABankHeldInPartIsNamedByItsRuns) {
+  const ModelProfile p = test::Profile(kModelTriton);
+  struct Case {
+    std::vector<int> held;
+    std::string said;
+  };
+  std::vector<int> first127;
+  for (int k = 0; k < 127; ++k) first127.push_back(k);
+  const Case cases[] = {
+      {{0}, "This bank holds 1 program: it replaced B000; B001-B127 kept what they held."},
+      {first127, "This bank holds 127 programs: they replaced B000-B126; B127 kept what it held."},
+      {{5, 7, 8, 9}, "This bank holds 4 programs: they replaced B005 and B007-B009; B000-B004, B006 and B010-B127 kept "
+                     "what they held."},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ShortBankSentMessage(p, true, 1, c.held, "from"), "from\n" + c.said);
+  EXPECT_EQ(ShortBankSentMessage(p, false, 2, {0, 1}, "from"),
+            "from\nThis bank holds 2 combinations: they replaced C000-C001; C002-C127 kept what they held.");
+}
+
+// A Bank Manager bank held in part (read from a PCG file of 64 programs,
+// then a program pasted into A100), sent to the editor's bank B with Send
+// To: the one question, then only the slots it holds are replaced and the
+// others keep the editor's own; one message names both. The instrument gets
+// the editor's bank as the editor holds it: nothing made up.
+TEST(FileManagerSends, ABankHeldInPartReplacesOnlyTheEditorsSlotsItHolds) {
+  StandInSession s(kModelTriton);
+  const ModelProfile& p = s.app.Profile();
+  const auto be32 = [](std::uint32_t v) {
+    return Bytes{static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8), static_cast<char>(v)};
+  };
+  Bytes programs;
+  for (int k = 0; k < 64; ++k) programs += test::FormedProgram(540, 10 + k);
+  const Bytes bank = "PBK1" + be32(12 + static_cast<std::uint32_t>(programs.size())) + be32(64) + be32(540) + be32(0) + programs;
+  const Bytes text = "KORG" + Bytes{0x50, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0} + "PCG1" + be32(static_cast<std::uint32_t>(bank.size()) + 8) +
+                     "PRG1" + be32(static_cast<std::uint32_t>(bank.size())) + bank;
+  TritonImage read(p, RecordWidth::Full);
+  ASSERT_TRUE(ReadImageFile(p, read, text, s.prompts));
+  const std::string path = (s.app.WorkingFolder() / "short.pcg").string();
+  s.app.BankManagerFile(1).Opened(std::move(read), path);
+  BankManager manager(s.app);
+  manager.CurrentImage = 1;
+  manager.BnComClick(0);
+  const Bytes pasted = test::FormedProgram(540, 999);
+  ASSERT_TRUE(CopyProgramToBuffer(s.app, pasted, 0));
+  manager.Paste(0, 100);
+  ASSERT_EQ(manager.Image().Program(0, 100), pasted);
+  ASSERT_TRUE(manager.Image().Program(0, 99).empty());
+
+  std::vector<Bytes> own;
+  for (int k = 0; k < 128; ++k) own.push_back(test::FormedProgram(540, 300 + k));
+  ASSERT_EQ(s.app.Image().PutProgramBank(1, own), "");
+  s.app.SendHooks().ShowTransmit = [&](int kind, int tag) { RunTransmit(s, kind, tag); };
+  s.prompts.Messages.clear();
+  s.prompts.Answers = {true};
+  manager.SendPart(0, 1);
+  EXPECT_EQ(s.prompts.Questions, std::vector<std::string>{"Send bank to Triton KBD?"});
+  EXPECT_EQ(s.prompts.Messages,
+            std::vector<std::string>{"Program Bank A of " + path +
+                                     "\nThis bank holds 65 programs: they replaced B000-B063 and B100; B064-B099 and "
+                                     "B101-B127 kept what they held."});
+  for (int k = 0; k < 128; ++k) {
+    const Bytes expected = k < 64 ? test::FormedProgram(540, 10 + k) : k == 100 ? pasted : own[static_cast<std::size_t>(k)];
+    EXPECT_EQ(s.app.Image().Program(1, k), expected) << k;
+    EXPECT_EQ(s.standIn.Image.Program(1, k), expected) << k;
+  }
 }
 
 // Drum kits and patterns sent into the editor are written to their stores at

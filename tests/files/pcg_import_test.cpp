@@ -140,6 +140,59 @@ TEST(PcgImport, PlacesBanksByIdAndSkipsWhatTheModelLacks) {
   EXPECT_EQ(image.LeftOutNote, "");
 }
 
+// A bank chunk of fewer than 128 records places only the slots it holds,
+// from slot 0, fitted to the image's width: over a filled image every other
+// slot keeps its record byte for byte (no initial one stands in); in a new
+// image they hold nothing, the bank held in part, which an all-data file of
+// whole banks has no place for: it is not built, and the fault names the
+// first slot.
+TEST(PcgImport, AShortBankPlacesOnlyTheSlotsItHolds) {
+  struct Case {
+    const char* what;
+    int code;
+    RecordWidth width;
+    int programSize, combiSize;  // the image's records
+  };
+  const std::string body =
+      Chunk("PRG1", BankChunk("PBK1", 0, 540, Items(64, 540, 10)) + BankChunk("MBK1", 0x8000, 604, Items(7, 604, 20))) +
+      Chunk("CMB1", BankChunk("CBK1", 1, 448, Items(20, 448, 30)));
+  for (const Case& c : {Case{"Triton, full", kModelTriton, RecordWidth::Full, 540, 448},
+                        Case{"Triton, editor", kModelTriton, RecordWidth::Model, 540, 448},
+                        Case{"Triton LE, editor", kModelTritonLE, RecordWidth::Model, 444, 352}}) {
+    SCOPED_TRACE(c.what);
+    const ModelProfile p = Profile(c.code);
+    const bool moss = IsMossBank(p, kMossBank);
+    TritonImage image(p, c.width);
+    ASSERT_EQ(image.PutProgramBank(0, Items(128, c.programSize, 100)), "");
+    if (moss) {
+      ASSERT_EQ(image.PutProgramBank(kMossBank, Items(128, 604, 200)), "");
+    }
+    ASSERT_EQ(image.PutCombiBank(1, Items(128, c.combiSize, 300)), "");
+    const TritonImage before = image;
+    ASSERT_TRUE(ImportPcgFile(p, image, Pcg(body)));
+    for (int k = 0; k < 128; ++k) {
+      EXPECT_EQ(image.Program(0, k), k < 64 ? FitProgramRecord(p, Items(64, 540, 10)[k], c.width) : before.Program(0, k)) << k;
+      if (moss) {
+        EXPECT_EQ(image.Program(kMossBank, k), k < 7 ? Items(7, 604, 20)[k] : before.Program(kMossBank, k)) << k;
+      }
+      EXPECT_EQ(image.Combi(1, k), k < 20 ? FitCombiRecord(p, Items(20, 448, 30)[k], c.width) : before.Combi(1, k)) << k;
+    }
+    EXPECT_EQ(image.LeftOutNote.empty(), moss) << "the LE has no place for the MOSS bank";
+    EXPECT_EQ(AllDataFileFault(p, image), "");
+
+    TritonImage fresh(p, c.width);
+    ASSERT_TRUE(ImportPcgFile(p, fresh, Pcg(body)));
+    EXPECT_TRUE(fresh.ProgramBankPresent(0));
+    EXPECT_TRUE(fresh.CombiBankPresent(1));
+    EXPECT_EQ(fresh.Program(0, 63), image.Program(0, 63));
+    EXPECT_TRUE(fresh.Program(0, 64).empty());
+    EXPECT_TRUE(fresh.Combi(1, 20).empty());
+    EXPECT_EQ(fresh.FormFault(), "");
+    EXPECT_EQ(AllDataFileFault(p, fresh), "program A064 holds nothing: Bank A is not held whole");
+    EXPECT_EQ(BuildAllDataFile(p, fresh, AllDataStamp{"1.0.0", "d", "t"}), "");
+  }
+}
+
 // Every MOSS bank chunk is bank F, whatever its number (a GM bank's, an
 // expansion bank's, the old 5): the Bank Manager's import and the PCG
 // Manager's index both place it there, and nothing is left out.

@@ -5,7 +5,8 @@
 // they replace a changed image, and so do Ctrl+Q, the close box and the Synth
 // Model menu, with the window loaded or not. Cancel leaves everything, No
 // goes on, Yes saves and a save that does not happen stops. A file opened
-// replaces the image whole.
+// replaces the image whole; a PCG file's banks of fewer than 128 records
+// reach the editor through it replacing only the slots they hold.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -24,6 +25,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -938,6 +940,171 @@ TEST_F(BankManagerChangesTest, TheCaptionNamesTheImageTheWindowComesUpWith) {
     WithModalsAnswered([&] { ChooseFileItem("&Load from File\tCtrl+O"); });
     EXPECT_EQ(Bank()->windowTitle().toStdString(), image1);
     Bank()->hide();
+  }
+}
+
+// The editor's banks, each slot holding a program or combination of its own
+// ("Own A000", ...), so that a slot a road made up or lost is seen.
+void OwnEditorBanks(Application& app, const std::vector<std::pair<bool, int>>& banks) {
+  for (const auto& [programs, bank] : banks)
+    for (int k = 0; k < 128; ++k) {
+      Bytes r = programs ? app.Image().Program(bank, k) : app.Image().Combi(bank, k);
+      rec::Put(r, 1, ImageSlotName(app.Profile(), programs, bank, k) + " own   ");
+      ASSERT_EQ(programs ? app.Image().PutProgram(bank, k, r) : app.Image().PutCombi(bank, k, r), "");
+    }
+}
+
+// A PCG file whose bank chunks hold fewer than 128 records (64 programs in
+// bank A, 7 MOSS programs in bank F, 10 in bank EXB-A, 20 combinations in
+// bank B), or a whole bank A, opened on each road that reads a PCG file
+// (Load from File, its recent-files entry, a drop on the Bank Manager's
+// grid, a drop on the main window), then Transfer All to Editor: the
+// editor's slots the file holds are replaced, every other slot of every bank
+// holds what it held byte for byte (no initial program stands in), and one
+// message names, bank by bank, what was replaced and what kept what it held.
+// In the Bank Manager the slots the file does not hold hold nothing; the
+// bank's save and the image's are refused, said once, and nothing is written.
+TEST_F(BankManagerChangesTest, APcgFilesShortBanksReplaceOnlyTheEditorsSlotsTheyHold) {
+  const ModelProfile& p = app.Profile();
+  auto be32 = [](std::uint32_t v) {
+    return Bytes{static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8), static_cast<char>(v)};
+  };
+  auto chunk = [&](const std::string& id, const Bytes& data) { return id + be32(static_cast<std::uint32_t>(data.size())) + data; };
+  // `count` records named "<name> <number>", in a bank chunk under `bankId`.
+  const auto bankChunk = [&](const std::string& id, std::uint32_t bankId, const Bytes& initial, const std::string& name,
+                             int count) {
+    Bytes records;
+    for (int k = 0; k < count; ++k) {
+      Bytes r = initial;
+      rec::Put(r, 1, Name(name + " " + Digits3(k)));
+      records += r;
+    }
+    return chunk(id, be32(static_cast<std::uint32_t>(count)) + be32(static_cast<std::uint32_t>(initial.size())) +
+                         be32(bankId) + records);
+  };
+  const auto pcg = [](const Bytes& chunks) { return "KORG" + Bytes{0x50, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0} + chunks; };
+  const Bytes program = MakeInitialProgram(kModelTriton), moss = MakeInitialMossProgram(),
+              combi = MakeInitialCombi(kModelTriton);
+  const int exbA = ExbProgramImageBank(p, 0);
+
+  struct Held {
+    bool programs;
+    int bank, count;
+    std::string name;
+  };
+  struct FileCase {
+    const char* file;
+    std::vector<Held> held;
+  };
+  const FileCase files[] = {
+      {"short.pcg", {{true, 0, 64, "File A"}, {true, kMossBank, 7, "File F"}, {true, exbA, 10, "File X"}, {false, 1, 20, "File B"}}},
+      {"whole.pcg", {{true, 0, 128, "Whole A"}}},
+  };
+  const char* roads[] = {"Load from File", "recent entry", "drop on the grid", "drop on the main window"};
+  for (const FileCase& f : files) {
+    Bytes programs, combis;
+    for (const Held& h : f.held) {
+      if (!h.programs) combis += bankChunk("CBK1", static_cast<std::uint32_t>(h.bank), combi, h.name, h.count);
+      else if (h.bank == kMossBank) programs += bankChunk("MBK1", 0x8000, moss, h.name, h.count);
+      else if (h.bank == exbA) programs += bankChunk("PBK1", 0x20000, program, h.name, h.count);
+      else programs += bankChunk("PBK1", static_cast<std::uint32_t>(h.bank), program, h.name, h.count);
+    }
+    const fs::path path = dir.path() / f.file;
+    ASSERT_TRUE(WriteWholeFile(path, pcg(chunk("PCG1", chunk("PRG1", programs) + (combis.empty() ? Bytes() : chunk("CMB1", combis))))));
+    // The one message of Transfer All: each bank held in part, in the order sent.
+    std::string said;
+    for (const Held& h : f.held) {
+      if (h.count == 128) continue;
+      const std::string last = ImageSlotName(p, h.programs, h.bank, h.count - 1);
+      said += (said.empty() ? "" : "\n\n") + std::string(h.programs ? "Program " : "Combination ") +
+              ImageBankName(p, h.programs, h.bank) + " of " + path.string() + "\nThis bank holds " +
+              std::to_string(h.count) + (h.programs ? " programs" : " combinations") + ": they replaced " +
+              ImageSlotName(p, h.programs, h.bank, 0) + "-" + last + "; " +
+              ImageSlotName(p, h.programs, h.bank, h.count) + "-" + ImageSlotName(p, h.programs, h.bank, 127) +
+              " kept what they held.";
+    }
+    for (const char* road : roads) {
+      SCOPED_TRACE(std::string(f.file) + ", " + road);
+      OwnEditorBanks(app, {{true, 0}, {true, 1}, {true, kMossBank}, {true, exbA}, {false, 0}, {false, 1}});
+      const TritonImage before = app.Image();
+      prompts.Messages.clear();
+      prompts.Questions.clear();
+      const std::string r = road;
+      if (r == "drop on the main window") {
+        WithModalsAnswered([&] { DropOnMainWindow(path); }, [&] { ChooseFileItem("Transfer All to &Editor"); });
+      } else {
+        commands.BanksManager();
+        ASSERT_TRUE(Bank()->isVisible());
+        if (r == "Load from File") {
+          chooser.Answers = {path.string()};
+          WithModalsAnswered([&] { ChooseFileItem("&Load from File\tCtrl+O"); });
+        } else if (r == "recent entry") {
+          ASSERT_EQ(app.State().RecentFiles.at(0), path.string());
+          WithModalsAnswered([&] { ChooseFileItem(QString::fromStdString(Bank()->Manager().HistoryEntries()[0])); });
+        } else {
+          WithModalsAnswered([&] { EXPECT_TRUE(test::DropFileFromDesktop(Bank()->TRMGrid[0]->viewport(), path)); });
+        }
+        ASSERT_EQ(app.BankManagerFile(1).DocumentName(), path.string());
+        ChooseFileItem("Transfer All to &Editor");
+      }
+      const int n = Bank()->Manager().CurrentImage;
+      EXPECT_EQ(n, r == "drop on the main window" ? 0 : 1);
+      EXPECT_EQ(prompts.Messages, said.empty() ? std::vector<std::string>{} : std::vector<std::string>{said});
+      EXPECT_TRUE(prompts.Questions.empty());
+      // The Bank Manager's image: the file's records, nothing in the slots it does not hold.
+      for (const Held& h : f.held) {
+        ASSERT_TRUE(h.programs ? Image(n).ProgramBankPresent(h.bank) : Image(n).CombiBankPresent(h.bank));
+        for (int k = 0; k < 128; ++k) {
+          const Bytes& held = h.programs ? Image(n).Program(h.bank, k) : Image(n).Combi(h.bank, k);
+          if (k < h.count) {
+            EXPECT_EQ(held.substr(0, 16), Name(h.name + " " + Digits3(k))) << k;
+          } else {
+            EXPECT_TRUE(held.empty()) << k;
+          }
+        }
+      }
+      EXPECT_EQ(Image(n).FormFault(), "");
+      // The editor: the file's records in the slots it holds, every other slot as it was.
+      for (int b = 0; b < TritonImage::kProgramBanks; ++b)
+        for (int k = 0; k < 128; ++k) {
+          const auto h = std::find_if(f.held.begin(), f.held.end(), [&](const Held& x) { return x.programs && x.bank == b; });
+          const Bytes& expected = h != f.held.end() && k < h->count ? Image(n).Program(b, k) : before.Program(b, k);
+          EXPECT_EQ(app.Image().Program(b, k), expected) << b << "/" << k;
+        }
+      for (int b = 0; b < TritonImage::kCombiBanks; ++b)
+        for (int k = 0; k < 128; ++k) {
+          const auto h = std::find_if(f.held.begin(), f.held.end(), [&](const Held& x) { return !x.programs && x.bank == b; });
+          const Bytes& expected = h != f.held.end() && k < h->count ? Image(n).Combi(b, k) : before.Combi(b, k);
+          EXPECT_EQ(app.Image().Combi(b, k), expected) << b << "/" << k;
+        }
+      EXPECT_EQ(app.Image().FormFault(), "");
+      if (n == 1) Bank()->hide();
+    }
+    // A bank held in part is no bank file, and an image holding one no
+    // all-data file: each save says so once, before its chooser, and writes nothing.
+    if (f.held[0].count < 128) {
+      commands.BanksManager();
+      ASSERT_EQ(Image(1).ShownProgramBank, 0);
+      const std::string why = "program A064 holds nothing: Bank A is not held whole";
+      for (int panel : {0, 1}) {
+        SCOPED_TRACE(panel);
+        prompts.Messages.clear();
+        chooser.Shown.clear();
+        chooser.Answers = {(dir.path() / "saved.any").string()};
+        if (panel == 0) {
+          ChooseFileItem("&Save As...\tCtrl+S");
+        } else {
+          ChooseItem(1, "&Save Program Bank A As");
+        }
+        EXPECT_EQ(prompts.Messages, std::vector<std::string>{panel == 0 ? path.string() + "\nThis image was not saved: " + why + "."
+                                                                        : "Bank A was not saved: " + why + "."});
+        EXPECT_TRUE(chooser.Shown.empty());
+        EXPECT_FALSE(fs::exists(dir.path() / "saved.any"));
+        EXPECT_FALSE(fs::exists(dir.path() / "saved.tri"));
+      }
+      EXPECT_FALSE(Changed(1));
+      Bank()->hide();
+    }
   }
 }
 
