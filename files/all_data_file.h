@@ -41,8 +41,13 @@ AllDataStamp CurrentAllDataStamp();
 // the model code), version, date and time, padded to 50 characters.
 std::string AllDataHeader(const ModelProfile& p, const AllDataStamp& stamp);
 
-// The all-data file text of an image.
-Bytes BuildAllDataFile(const ModelProfile& p, const TritonImage& image, const AllDataStamp& stamp);
+// The all-data file text of an image. Its kit and pattern sections hold
+// the kits and user patterns the image holds from 000 on (DrumKitPartData);
+// `note` (when given) gets what the image holds that a section could not
+// (held past a place that holds nothing), for the save to say; "" when
+// everything held is written.
+Bytes BuildAllDataFile(const ModelProfile& p, const TritonImage& image, const AllDataStamp& stamp,
+                       std::string* note = nullptr);
 
 // The extensions of all-data files, the model's own first ("tle" on the
 // Triton LE, "tri" on the others).

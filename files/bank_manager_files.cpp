@@ -63,7 +63,8 @@ DocumentSaveChooser BankManagerImageFile::SaveChooser() const {
 
 bool BankManagerImageFile::WriteTo(const std::string& path) {
   // A failed write says so and leaves the image, its name and its mark.
-  const Bytes file = BuildAllDataFile(app_.Profile(), Image(), CurrentAllDataStamp());
+  std::string left;
+  const Bytes file = BuildAllDataFile(app_.Profile(), Image(), CurrentAllDataStamp(), &left);
   if (!SaveFileReporting(path, file, kImageFileCap, app_.Ui())) return false;
   Change([&] {
     Writable().FileTitle = path;
@@ -75,6 +76,8 @@ bool BankManagerImageFile::WriteTo(const std::string& path) {
     openedTitle_.clear();
   });
   AddRecentFile(app_, path);
+  // What the image holds that the file could not hold is said once.
+  if (!left.empty()) app_.Ui().ShowMessage(path + "\n" + left);
   return true;
 }
 

@@ -1138,6 +1138,10 @@ TEST_F(PcgFiles, EachCommandThatWritesTheFileMarksItAndTellsOnce) {
   ASSERT_TRUE(WriteWholeFile(Path("kits.dkb"), otherKits));
   ASSERT_TRUE(WriteWholeFile(Path("odd.pcb"), Bytes(100, 'x')));
   ASSERT_EQ(app().Image().PutGlobal(PatternedRecord(850, 9)), "");
+  // The editor holds its kits, as it does from its start.
+  std::vector<Bytes> editorKits;
+  for (int k = 0; k < p.UserDrumKitCount(); ++k) editorKits.push_back(test::FormedDrumKit(200 + k));
+  ASSERT_EQ(app().Image().PutDrumKits(editorKits), "");
   // The editor holds its bank A whole (bank B not at all).
   std::vector<Bytes> editorPrograms, editorCombis;
   for (int k = 0; k < 128; ++k) {

@@ -272,7 +272,7 @@ TEST_F(DrumWindowsTest, AShortKitBankFileReplacesTheKitsItHoldsAndKeepsTheOthers
   command("&Load Drum Kit Bank");
   EXPECT_EQ(s.prompts.Messages, std::vector<std::string>{sixtyFour +
                                                          "\nThis file holds 64 drum kits; the Triton Studio has 144.\n"
-                                                         "Drum kits 000-063 were loaded; 064-143 were left as they were."});
+                                                         "Drum kits 000-063 were taken; 064-143 were left as they were."});
   EXPECT_EQ(s.prompts.Questions.size(), 1u);
   EXPECT_TRUE(s.link.Sent.empty());
   EXPECT_EQ(image.LastDrumKit(), 143);

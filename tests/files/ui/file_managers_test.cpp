@@ -712,13 +712,19 @@ TEST_F(FileManagersTest, LoadFromFileRefusesAnAllDataFileThatDoesNotLineUp) {
 }
 
 // The instrument's factory file opened in the Bank Manager and saved as an
-// all-data file loads again whole through "&Load from File", with nothing said.
+// all-data file loads again whole through "&Load from File", saying only
+// what each said of its kits and patterns (16 kits and 200 patterns of the
+// Triton Studio's 144 and 507: the others left as they were).
 TEST_F(FileManagersTest, AFactoryFileSavedAsAllDataLoadsAgain) {
   PEL_REQUIRE_INSTRUMENT_FILE(factory, "Factory_Triton.PCG");
   commands.BanksManager();
   chooser.Answers = {factory.string()};
   QTimer::singleShot(0, [&] { Bank()->Contents->accept(); });
+  prompts.Messages.clear();
   ChooseFileItem("&Load from File\tCtrl+O");
+  const std::vector<std::string> placed{"Drum kits 000-015 were taken; 016-143 were left as they were.\n"
+                                        "User patterns 000-199 were taken; 200-506 were left as they were."};
+  EXPECT_EQ(prompts.Messages, placed);
   const AllDataStamp stamp{"1.2.3", "d", "t"};
   const Bytes opened = BuildAllDataFile(app.Profile(), Bank()->Manager().Image(), stamp);
   ASSERT_TRUE(Bank()->Manager().Image().CombiBankPresent(0));
@@ -734,7 +740,7 @@ TEST_F(FileManagersTest, AFactoryFileSavedAsAllDataLoadsAgain) {
   QTimer::singleShot(0, [&] { Bank()->Contents->accept(); });
   ChooseFileItem("&Load from File\tCtrl+O");
   EXPECT_EQ(chooser.Shown.size(), 1u);
-  EXPECT_TRUE(prompts.Messages.empty());
+  EXPECT_EQ(prompts.Messages, placed);
   EXPECT_TRUE(BuildAllDataFile(app.Profile(), Bank()->Manager().Image(), stamp) == opened);
   EXPECT_EQ(Bank()->Manager().Image().FileTitle, saved.string());
   Bank()->hide();
@@ -928,9 +934,9 @@ TEST_F(FileManagersTest, ShortKitAndPatternFilesKeepTheRestOfTheBankManagerImage
   };
   const Case cases[] = {
       {2, p.UserDrumKitCount(), kit, false,
-       "\nThis file holds 1 drum kit; this image holds 144.\nDrum kit 000 was loaded; 001-143 were left as they were."},
+       "\nThis file holds 1 drum kit; the Triton Studio has 144.\nDrum kit 000 was taken; 001-143 were left as they were."},
       {3, p.UserPatternCount(), patterns, true,
-       "\nThis file holds 2 patterns; this image holds 507.\nUser patterns 000-001 were loaded; 002-506 were left as "
+       "\nThis file holds 2 patterns; the Triton Studio has 507.\nUser patterns 000-001 were taken; 002-506 were left as "
        "they were."}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.grid);
@@ -2122,7 +2128,8 @@ TEST_F(ExtremePcgTest, BankFTakesItsOwnSavedMossBankAndAnotherModelsPatternsAreT
   EXPECT_EQ(prompts.Messages,
             std::vector<std::string>{patterns.string() + "\nThis file holds 232 patterns; this PCG File holds " +
                                      std::to_string(rows) +
-                                     ".\nThe 232 patterns it holds were loaded; the others were left as they were."});
+                                     ".\nUser patterns 000-231 were taken; 232-" + std::to_string(rows - 1) +
+                                     " were left as they were."});
   EXPECT_EQ(chooser.Shown.size(), 1u);
   EXPECT_EQ(JoinPcgPatterns(s).substr(0, 320), keyboard.substr(0, 320));
   pcg->hide();
