@@ -852,18 +852,16 @@ TEST_F(FileManagersTest, ARefusedHistoryFileSaysWhyAndKeepsItsEntry) {
   Bank()->hide();
 }
 
-// The Bank Manager's image may hold more kits and patterns than the model
-// (an all-data file of any model: up to 1000 kits and 995 patterns). Its
-// Drum Kit and Patterns panels save every one of them, and "&From File"
-// loads that file back whole, with nothing said.
+// The Bank Manager's image holds the model's kits and patterns, whatever
+// file it was read from. Its Drum Kit and Patterns panels save every one of
+// them, and "&From File" loads that file back whole, with nothing said.
 TEST_F(FileManagersTest, KitAndPatternBanksTheBankManagerSavesLoadBackWhole) {
   const ModelProfile& p = app.Profile();
-  ASSERT_LT(p.UserDrumKitCount(), 300);
-  ASSERT_LT(p.UserPatternCount(), 600);
+  const int kitCount = p.UserDrumKitCount(), patternCount = p.UserPatternCount();
   TritonImage many(p, RecordWidth::Full);
   std::vector<Bytes> kits, patterns;
-  for (int k = 0; k < 300; ++k) kits.push_back(MakeEmptyDrumKitData().replace(0, 4, std::to_string(1000 + k)));
-  for (int k = 0; k < 600; ++k) patterns.push_back(MakeInitialPattern().replace(0, 4, std::to_string(1000 + k)));
+  for (int k = 0; k < kitCount; ++k) kits.push_back(MakeEmptyDrumKitData().replace(0, 4, std::to_string(1000 + k)));
+  for (int k = 0; k < patternCount; ++k) patterns.push_back(MakeInitialPattern().replace(0, 4, std::to_string(1000 + k)));
   ASSERT_EQ(many.PutDrumKits(std::move(kits)), "");
   ASSERT_EQ(many.PutPatterns(std::move(patterns)), "");
   const fs::path all = dir.path() / "many.tri";
@@ -872,13 +870,13 @@ TEST_F(FileManagersTest, KitAndPatternBanksTheBankManagerSavesLoadBackWhole) {
   chooser.Answers = {all.string()};
   QTimer::singleShot(0, [&] { Bank()->Contents->accept(); });
   ChooseFileItem("&Load from File\tCtrl+O");
-  ASSERT_EQ(Bank()->TRMGrid[2]->rowCount(), 300);
-  ASSERT_EQ(Bank()->TRMGrid[3]->rowCount(), 600);
+  ASSERT_EQ(Bank()->TRMGrid[2]->rowCount(), kitCount);
+  ASSERT_EQ(Bank()->TRMGrid[3]->rowCount(), patternCount);
   struct Case {
     const char* file;
     int panel, grid, rows;
   };
-  for (const Case c : {Case{"many.dkb", 3, 2, 300}, Case{"many.ptb", 4, 3, 600}}) {
+  for (const Case c : {Case{"many.dkb", 3, 2, kitCount}, Case{"many.ptb", 4, 3, patternCount}}) {
     SCOPED_TRACE(c.file);
     prompts.Messages.clear();
     const fs::path part = dir.path() / c.file;

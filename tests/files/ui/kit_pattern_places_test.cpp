@@ -8,7 +8,9 @@
 // is named, and the store written at exit holds the kept kits.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QTimer>
+#include <QToolButton>
 
 #include <filesystem>
 #include <string>
@@ -80,7 +82,7 @@ class KitPatternPlacesTest : public ::testing::Test {
   }
   Tri_Load* Bank() { return dynamic_cast<Tri_Load*>(app.Windows().Get(WindowId::Tri_Load)); }
   void ChooseFileItem(const QString& text) {
-    QAction* item = test::PoppedUpItem(Bank()->mnpFile[0], {text});
+    QAction* item = test::PoppedUpItem(Bank()->mnpFile[0], text);
     ASSERT_NE(item, nullptr) << text.toStdString();
     item->trigger();
   }
