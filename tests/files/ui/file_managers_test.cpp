@@ -1971,7 +1971,10 @@ TEST_F(TritonPcgTest, BanksTheTritonHasNoPlaceForAreNamedOnce) {
   EXPECT_EQ(prompts.Messages, std::vector<std::string>{"This PCG File holds banks the Triton KBD has no place for:\n"
                                                        "Program Banks " + exb7 + "\nCombination Banks E, " + exb7 +
                                                        "\nDrum Kit Banks " + exb7 + ", EXB-H\nPattern Banks " + exb7 +
-                                                       ", EXB-H\nThey were left out."});
+                                                       ", EXB-H\nThey were left out.\n"
+                                                       "Drum kits 000-015 were taken; 016-063 were left as they were.\n"
+                                                       "User patterns 000-199 were taken; 200-231 were left as they "
+                                                       "were."});
   EXPECT_TRUE(Bank()->Manager().Image().ProgramBankPresent(0));
   EXPECT_EQ(Bank()->Manager().Image().LeftOutNote, "");
   Bank()->hide();
