@@ -222,16 +222,23 @@ std::string TritonImage::PutDrumKit(int kit, Bytes record) {
   return {};
 }
 
-std::string TritonImage::PutDrumKits(std::vector<Bytes> kits) {
+std::string TritonImage::PutNumberedDrumKits(std::map<int, Bytes> kits) {
   if (kits.empty()) return "no drum kits";
-  if (kits.size() > drumKits_.size()) return "more than " + std::to_string(kMaxDrumKits) + " drum kits";
-  for (std::size_t k = 0; k < kits.size(); ++k)
-    if (std::string fault = DrumKitFault(kits[k]); !fault.empty())
-      return "in drum kit " + Digits3(static_cast<int>(k)) + ", " + fault;
-  lastDrumKit_ = static_cast<int>(kits.size()) - 1;
-  std::move(kits.begin(), kits.end(), drumKits_.begin());
+  for (const auto& [k, kit] : kits) {
+    if (k < 0 || k > LastDrumKit())
+      return "the " + profile_.ModelName + " has no user drum kit " + Digits3(k) + " (its user kits are 000-" +
+             Digits3(LastDrumKit()) + ")";
+    if (std::string fault = DrumKitFault(kit); !fault.empty()) return "in drum kit " + Digits3(k) + ", " + fault;
+  }
+  for (auto& [k, kit] : kits) drumKits_[At(k)] = std::move(kit);
   drumKitsPresent_ = true;
   return {};
+}
+
+std::string TritonImage::PutDrumKits(std::vector<Bytes> kits) {
+  std::map<int, Bytes> numbered;
+  for (std::size_t k = 0; k < kits.size(); ++k) numbered.emplace(static_cast<int>(k), std::move(kits[k]));
+  return PutNumberedDrumKits(std::move(numbered));
 }
 
 std::string TritonImage::PutPattern(int pattern, Bytes record) {
@@ -244,18 +251,24 @@ std::string TritonImage::PutPattern(int pattern, Bytes record) {
   return {};
 }
 
-std::string TritonImage::PutPatterns(std::vector<Bytes> patterns) {
-  const std::size_t first = static_cast<std::size_t>(std::max(profile_.FirstUserPattern, 0));
+std::string TritonImage::PutNumberedPatterns(std::map<int, Bytes> patterns) {
   if (patterns.empty()) return "no patterns";
-  if (first + patterns.size() > patterns_.size())
-    return "more than " + std::to_string(patterns_.size() - first) + " user patterns";
-  for (std::size_t k = 0; k < patterns.size(); ++k)
-    if (std::string fault = PatternFault(patterns[k]); !fault.empty())
-      return "in user pattern " + Digits3(static_cast<int>(k)) + ", " + fault;
-  lastPattern_ = static_cast<int>(patterns.size()) - 1;
-  std::move(patterns.begin(), patterns.end(), patterns_.begin() + static_cast<std::ptrdiff_t>(first));
+  const int first = std::max(profile_.FirstUserPattern, 0);
+  for (const auto& [n, pattern] : patterns) {
+    if (n < 0 || n > LastPattern() || !ValidPattern(first + n))
+      return "the " + profile_.ModelName + " has no user pattern " + Digits3(n) + " (its user patterns are 000-" +
+             Digits3(LastPattern()) + ")";
+    if (std::string fault = PatternFault(pattern); !fault.empty()) return "in user pattern " + Digits3(n) + ", " + fault;
+  }
+  for (auto& [n, pattern] : patterns) patterns_[At(first + n)] = std::move(pattern);
   patternsPresent_ = true;
   return {};
+}
+
+std::string TritonImage::PutPatterns(std::vector<Bytes> patterns) {
+  std::map<int, Bytes> numbered;
+  for (std::size_t n = 0; n < patterns.size(); ++n) numbered.emplace(static_cast<int>(n), std::move(patterns[n]));
+  return PutNumberedPatterns(std::move(numbered));
 }
 
 std::string TritonImage::PutGlobal(Bytes global) {
@@ -279,13 +292,11 @@ void TritonImage::DropCombiBank(int bank) {
 
 void TritonImage::DropDrumKits() {
   drumKits_.assign(drumKits_.size(), Bytes());
-  lastDrumKit_ = 0;
   drumKitsPresent_ = false;
 }
 
 void TritonImage::DropPatterns() {
   patterns_.assign(patterns_.size(), Bytes());
-  lastPattern_ = 0;
   patternsPresent_ = false;
 }
 
@@ -330,10 +341,8 @@ std::string TritonImage::TakeWhole(TritonImage other) {
   combis_ = std::move(other.combis_);
   combiPresent_ = std::move(other.combiPresent_);
   drumKits_ = std::move(other.drumKits_);
-  lastDrumKit_ = other.lastDrumKit_;
   drumKitsPresent_ = other.drumKitsPresent_;
   patterns_ = std::move(other.patterns_);
-  lastPattern_ = other.lastPattern_;
   patternsPresent_ = other.patternsPresent_;
   global_ = std::move(other.global_);
   globalPresent_ = other.globalPresent_;

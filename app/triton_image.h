@@ -84,11 +84,16 @@ class TritonImage {
   // Kits by number from 0 (the user kits, then on the editor's image the
   // ROM kits after them); empty for a number that holds none.
   const Bytes& DrumKit(int kit) const;
-  int LastDrumKit() const { return lastDrumKit_; }
+  // The last user kit place: the model's, for the image's whole life (no
+  // file read or dump moves it). A place may hold nothing.
+  int LastDrumKit() const { return profile_.LastUserDrumKit; }
+  int DrumKitPlaces() const { return profile_.UserDrumKitCount(); }
   bool DrumKitsPresent() const { return drumKitsPresent_; }
   // Patterns by absolute number (user pattern n at FirstUserPattern + n).
   const Bytes& Pattern(int pattern) const;
-  int LastPattern() const { return lastPattern_; }
+  // The last user pattern place, the model's likewise.
+  int LastPattern() const { return profile_.LastUserPattern; }
+  int PatternPlaces() const { return profile_.UserPatternCount(); }
   bool PatternsPresent() const { return patternsPresent_; }
   const Bytes& GlobalData() const { return global_; }
   bool GlobalPresent() const { return globalPresent_; }
@@ -147,13 +152,20 @@ class TritonImage {
   std::string PutCombiSlots(int bank, std::map<int, Bytes> records);
   // One kit by number (0 .. kMaxDrumKits - 1).
   std::string PutDrumKit(int kit, Bytes record);
-  // The image's kits: kits 0 .. n - 1 replaced, LastDrumKit n - 1, kits
-  // present. No kits at all is refused.
+  // User kits by number (0 .. LastDrumKit): each replaces its place, every
+  // other place keeps what it holds (the ROM kits after the user kits too),
+  // and the kits are present. A number that is no user kit place, or a
+  // kit of no kit's form, is refused and nothing changes; so is no kit at
+  // all. (Roads place through PlaceNumberedItems, app/item_placement.h,
+  // which names what has no place.)
+  std::string PutNumberedDrumKits(std::map<int, Bytes> kits);
+  // Kits 0 .. n - 1, the same way.
   std::string PutDrumKits(std::vector<Bytes> kits);
   // One pattern by absolute number.
   std::string PutPattern(int pattern, Bytes record);
-  // The image's user patterns: user patterns 0 .. n - 1 replaced,
-  // LastPattern n - 1, patterns present. None at all is refused.
+  // User patterns by number (0 .. LastPattern), the same way.
+  std::string PutNumberedPatterns(std::map<int, Bytes> patterns);
+  // User patterns 0 .. n - 1.
   std::string PutPatterns(std::vector<Bytes> patterns);
   std::string PutGlobal(Bytes global);
   // The image holds no more of a part (the Bank Manager's Remove, a file
@@ -197,10 +209,8 @@ class TritonImage {
   std::vector<std::vector<Bytes>> combis_;
   std::vector<bool> combiPresent_;
   std::vector<Bytes> drumKits_;
-  int lastDrumKit_ = 0;
   bool drumKitsPresent_ = false;
   std::vector<Bytes> patterns_;
-  int lastPattern_ = 0;
   bool patternsPresent_ = false;
   Bytes global_;
   bool globalPresent_ = false;

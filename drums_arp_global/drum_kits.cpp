@@ -357,7 +357,7 @@ void DrumKits::ReceiveAllDrumKitsDump(const Bytes& message) {
     receivers.SayRefusedDump("drum kit bank dump", dump.Refusal);
     return;
   }
-  if (const std::string why = app_.Image().PutDrumKits(std::move(dump.Items)); !why.empty()) {
+  if (const std::string why = app_.Image().PutNumberedDrumKits(std::move(dump.Items)); !why.empty()) {
     receivers.SayRefusedDump("drum kit bank dump", why);
     return;
   }

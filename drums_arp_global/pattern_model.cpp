@@ -328,16 +328,9 @@ void PatternModel::InitializePattern(const std::string& what) {
 // ---------------------------------------------------------------------------
 // Whole patterns
 
-std::string PatternModel::StoreAllPatterns(const Bytes& block) {
+std::string PatternModel::StoreAllPatterns(const std::map<int, Bytes>& patterns) {
   const ModelProfile& p = app_.Profile();
-  std::vector<Bytes> patterns;
-  for (int c = 0; c <= p.LastUserPattern; ++c) {
-    Bytes one = rec::Mid(block, 1 + kPatternRecordLength * c, kPatternRecordLength);
-    // A pattern the block does not hold whole becomes the initial pattern.
-    if (one.size() != static_cast<std::size_t>(kPatternRecordLength)) one = MakeInitialPattern();
-    patterns.push_back(std::move(one));
-  }
-  if (std::string why = app_.Image().PutPatterns(std::move(patterns)); !why.empty()) return why;
+  if (std::string why = app_.Image().PutNumberedPatterns(patterns); !why.empty()) return why;
   SaveAllPatternsToStore(app_);
   NamesChanged(p.FirstUserPattern, p.FirstUserPattern + p.LastUserPattern);
   // The Pattern Edit window shows the new record of its pattern.
@@ -362,9 +355,7 @@ void PatternModel::ReceiveAllPatternsDump(const Bytes& message) {
     app_.Receive().Receivers().SayRefusedDump("pattern bank dump", dump.Refusal);
     return;
   }
-  Bytes block;
-  for (const Bytes& pattern : dump.Items) block += pattern;
-  if (const std::string why = StoreAllPatterns(block); !why.empty()) {
+  if (const std::string why = StoreAllPatterns(dump.Items); !why.empty()) {
     app_.Receive().Receivers().SayRefusedDump("pattern bank dump", why);
     return;
   }

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -156,11 +157,11 @@ class PatternModel : public EditorPages {
   std::string GetToneKeyName(int note) const;
   // "a" the whole pattern, "s" tones, "p" pitch, "v" velocity, "g" gate, "f" flam.
   void InitializePattern(const std::string& what);
-  // Stores a block of user patterns (320 bytes each from user pattern 0;
-  // patterns it does not hold whole are initial) through the image's gate,
-  // writes the store file and refreshes the lists. "" when taken, else why
-  // not, and nothing changed.
-  std::string StoreAllPatterns(const Bytes& block);
+  // Stores user patterns by number (each in its place; the other places
+  // keep what they hold) through the image's gate, writes the store file
+  // and refreshes the lists. "" when taken, else why not, and nothing
+  // changed.
+  std::string StoreAllPatterns(const std::map<int, Bytes>& patterns);
 
   // Sends the fixed note switch of the shown pattern with its present value
   // between a switch to global mode and back (ResetGlb).

@@ -31,6 +31,14 @@ std::string Fit(std::string text, std::size_t n) {
   return text;
 }
 
+// Notes joined line by line, the empty ones passed over.
+std::string JoinedNotes(const std::vector<std::string>& notes) {
+  std::string out;
+  for (const std::string& note : notes)
+    if (!note.empty()) out += (out.empty() ? "" : "\n") + note;
+  return out;
+}
+
 // A tag: the text, blank-padded to 10 characters.
 std::string Tag(const std::string& text) { return Fit(text, kTagLength); }
 
@@ -182,28 +190,13 @@ ChunkTaken ImportCombiChunk(const ModelProfile& p, TritonImage& image, std::stri
   return PlaceBank(image, false, bank, std::move(items), why);
 }
 
-// Kits or patterns placed by number, at most `count` of them. False when the
-// chunk holds items and none of them has a place.
-bool PlaceItems(std::string_view text, const PcgChunk& c, int start, int count, std::map<int, Bytes>& placed) {
-  if (start < 0 || start >= count) return c.WholeItems() == 0;
-  const std::vector<Bytes> items = ChunkItems(text, c, count);
-  for (std::size_t k = 0; k < items.size(); ++k) {
-    const int at = start + static_cast<int>(k);
-    if (at >= count) break;
-    placed[at] = items[k];
-  }
+// Kits or patterns by number, from the first of the chunk's bank on. False
+// when the bank has no number (none of its items has a place).
+bool NumberItems(std::string_view text, const PcgChunk& c, int start, std::map<int, Bytes>& numbered) {
+  if (start < 0) return c.WholeItems() == 0;
+  const std::vector<Bytes> items = ChunkItems(text, c, TritonImage::kMaxDrumKits);
+  for (std::size_t k = 0; k < items.size(); ++k) numbered[start + static_cast<int>(k)] = items[k];
   return true;
-}
-
-// The records 0 .. last placed joined; gaps filled with `filler`.
-Bytes JoinPlaced(const std::map<int, Bytes>& placed, const Bytes& filler) {
-  Bytes out;
-  const int last = placed.rbegin()->first;
-  for (int k = 0; k <= last; ++k) {
-    const auto it = placed.find(k);
-    out += it == placed.end() ? filler : it->second;
-  }
-  return out;
 }
 
 // The global record of a "GLB1" chunk (PcgGlobalChunkRecord).
@@ -280,7 +273,8 @@ std::string ImageNotSavedMessage(const std::string& name, const std::string& fau
   return (name.empty() ? "" : name + "\n") + "This image was not saved: " + fault + ".";
 }
 
-Bytes BuildAllDataFile(const ModelProfile& p, const TritonImage& image, const AllDataStamp& stamp) {
+Bytes BuildAllDataFile(const ModelProfile& p, const TritonImage& image, const AllDataStamp& stamp, std::string* note) {
+  if (note) note->clear();
   // A bank held in part has no place in a file of whole banks: nothing is
   // built rather than a file with a bank missing or made up.
   std::vector<std::pair<const WrittenBank*, Bytes>> banks;
@@ -305,8 +299,16 @@ Bytes BuildAllDataFile(const ModelProfile& p, const TritonImage& image, const Al
     out += b->Tag + data;
   }
   if (!combis) out += "CombTriton";
-  if (image.DrumKitsPresent()) out += Tag("DrmKitI" + std::to_string(image.LastDrumKit())) + DrumKitPartData(image);
-  if (image.PatternsPresent()) out += Tag("ArpPatI" + std::to_string(image.LastPattern())) + PatternPartData(p, image);
+  // The kits and patterns held from 000 on; a section holds at least one,
+  // and its tag names its last.
+  std::vector<std::string> left(2);
+  if (image.DrumKitsPresent())
+    if (const Bytes kits = DrumKitPartData(image, &left[0]); !kits.empty())
+      out += Tag("DrmKitI" + std::to_string(kits.size() / kDrumKitSize - 1)) + kits;
+  if (image.PatternsPresent())
+    if (const Bytes patterns = PatternPartData(p, image, &left[1]); !patterns.empty())
+      out += Tag("ArpPatI" + std::to_string(patterns.size() / kPatternSize - 1)) + patterns;
+  if (note) *note = JoinedNotes(left);
   out += kAllDataEndTag;
   return out;
 }
@@ -328,6 +330,9 @@ namespace {
 // record of no Triton's form (the file is damaged).
 struct ImageReadNotes {
   std::vector<std::string> LeftOut;
+  // What the kit and pattern sections brought: which were taken and which
+  // had no place (ItemPlacementSentence).
+  std::vector<std::string> Placed;
   std::string Damaged;
 };
 
@@ -437,24 +442,32 @@ bool ReadAllDataSections(const ModelProfile& p, TritonImage& image, std::string_
     if (length < 0) return notLinedUp();
     const Bytes section = rec::Mid(text, pos + kTagLength, length);
     image.DrumKitSectionLength = length;
+    // The model's kit places take the kits they have a place for; those
+    // past them (an Extreme's 144 on a Triton) are named, never placed over
+    // the kits after the user kits.
+    std::string placed;
     if (length > 0)
-      if (std::string why = SetImageDrumKits(image, section, length / kDrumKitSize - 1); !why.empty() && notes.Damaged.empty())
+      if (std::string why = SetImageDrumKits(image, section, &placed); !why.empty() && notes.Damaged.empty())
         notes.Damaged = std::move(why);
+    notes.Placed.push_back(std::move(placed));
     pos += kTagLength + length;
   }
   if (HasAt(text, pos, "ArpPatI") && fits(pos, 0)) {
     const int length = end - pos - kTagLength;
     if (length % kPatternSize != 0) return notLinedUp();
     image.PatternSectionLength = length;
+    std::string placed;
     if (length > 0)
-      if (std::string why = SetImagePatterns(image, rec::Mid(text, pos + kTagLength, length), length / kPatternSize - 1);
+      if (std::string why = SetImagePatterns(image, rec::Mid(text, pos + kTagLength, length), &placed);
           !why.empty() && notes.Damaged.empty())
         notes.Damaged = std::move(why);
+    notes.Placed.push_back(std::move(placed));
     pos = end;
   }
   if (pos != end) return notLinedUp();
   if (!notes.Damaged.empty()) return false;
-  image.LeftOutNote = LeftOutBanksNote(p, notes.LeftOut);
+  notes.Placed.insert(notes.Placed.begin(), LeftOutBanksNote(p, notes.LeftOut));
+  image.LeftOutNote = JoinedNotes(notes.Placed);
   return true;
 }
 
@@ -473,9 +486,9 @@ bool ReadRawImageSections(const ModelProfile& p, TritonImage& image, std::string
   const int combiBank = BankDataSize(p.CombiRecordLength());
   for (int n = 0; n < p.CombiBankCount; ++n, pos += combiBank)
     TakeBankSection(image, false, n, rec::Mid(text, pos, combiBank), notes);
-  note(SetImageDrumKits(image, rec::Mid(text, pos, p.DrumKitBankSize), p.LastUserDrumKit));
+  note(SetImageDrumKits(image, rec::Mid(text, pos, p.DrumKitBankSize)));
   pos += p.DrumKitBankSize;
-  note(SetImagePatterns(image, rec::Mid(text, pos, p.PatternBankSize), p.LastUserPattern));
+  note(SetImagePatterns(image, rec::Mid(text, pos, p.PatternBankSize)));
   if (!notes.Damaged.empty()) return false;
   image.LeftOutNote = LeftOutBanksNote(p, notes.LeftOut);
   return true;
@@ -556,9 +569,9 @@ bool ImportPcgFile(const ModelProfile& p, TritonImage& image, std::string_view t
       if (taken == ChunkTaken::Refused) return refuse(DamagedImageFileMessage(why));
       placed = taken == ChunkTaken::Placed;
     } else if (c.Id == "DBK1" && c.ItemSize == static_cast<std::uint32_t>(kDrumKitSize)) {
-      placed = PlaceItems(text, c, PcgDrumKitStart(c.BankId), p.UserDrumKitCount(), kits);
+      placed = NumberItems(text, c, PcgDrumKitStart(c.BankId), kits);
     } else if (c.Id == "ABK1" && c.ItemSize == static_cast<std::uint32_t>(kPatternSize)) {
-      placed = PlaceItems(text, c, PcgPatternStart(c.BankId), p.UserPatternCount(), patterns);
+      placed = NumberItems(text, c, PcgPatternStart(c.BankId), patterns);
     } else if (c.Id == "GLB1") {
       Bytes global;
       if (!PcgGlobalRecord(text, c, global)) continue;
@@ -570,20 +583,25 @@ bool ImportPcgFile(const ModelProfile& p, TritonImage& image, std::string_view t
     }
     if (!placed) leftOut.push_back(c);
   }
-  work.LeftOutNote = PcgBanksLeftOutMessage(leftOut, p.ModelName, p.IsExtreme, false);
   if (!globalTaken) work.DropGlobal();
-  if (!kits.empty()) {
-    const Bytes data = JoinPlaced(kits, MakeEmptyDrumKitData());
-    work.DrumKitSectionLength = static_cast<int>(data.size());
-    if (std::string why = SetImageDrumKits(work, data, static_cast<int>(data.size()) / kDrumKitSize - 1); !why.empty())
+  // The kits and patterns by number: the image's places take those they
+  // have a place for and keep what they hold in the others; the rest are
+  // named with the banks left out, in the one message said when the image
+  // is taken.
+  std::vector<std::string> notes{PcgBanksLeftOutMessage(leftOut, p.ModelName, p.IsExtreme, false)};
+  for (const bool kitsPart : {true, false}) {
+    std::map<int, Bytes>& items = kitsPart ? kits : patterns;
+    if (items.empty()) continue;
+    (kitsPart ? work.DrumKitSectionLength : work.PatternSectionLength) =
+        static_cast<int>(items.size()) * (kitsPart ? kDrumKitSize : kPatternSize);
+    std::string placed;
+    if (std::string why = kitsPart ? PlaceImageDrumKits(work, std::move(items), &placed)
+                                   : PlaceImagePatterns(work, std::move(items), &placed);
+        !why.empty())
       return refuse(DamagedImageFileMessage(why));
+    notes.push_back(std::move(placed));
   }
-  if (!patterns.empty()) {
-    const Bytes data = JoinPlaced(patterns, MakeInitialPattern());
-    work.PatternSectionLength = static_cast<int>(data.size());
-    if (std::string why = SetImagePatterns(work, data, static_cast<int>(data.size()) / kPatternSize - 1); !why.empty())
-      return refuse(DamagedImageFileMessage(why));
-  }
+  work.LeftOutNote = JoinedNotes(notes);
   return image.TakeWhole(std::move(work)).empty();
 }
 

@@ -42,8 +42,13 @@ AllDataStamp CurrentAllDataStamp();
 std::string AllDataHeader(const ModelProfile& p, const AllDataStamp& stamp);
 
 // The all-data file text of an image; "" for an image AllDataFileFault
-// refuses (nothing half-written).
-Bytes BuildAllDataFile(const ModelProfile& p, const TritonImage& image, const AllDataStamp& stamp);
+// refuses (nothing half-written). Its kit and pattern sections hold
+// the kits and user patterns the image holds from 000 on (DrumKitPartData);
+// `note` (when given) gets what the image holds that a section could not
+// (held past a place that holds nothing), for the save to say; "" when
+// everything held is written.
+Bytes BuildAllDataFile(const ModelProfile& p, const TritonImage& image, const AllDataStamp& stamp,
+                       std::string* note = nullptr);
 // Why the image cannot be written as an all-data file, "" when it can: a
 // bank it holds in part, which a file of whole banks has no place for
 // ("program A064 holds nothing: Bank A is not held whole").

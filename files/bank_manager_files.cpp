@@ -74,7 +74,8 @@ bool BankManagerImageFile::WriteTo(const std::string& path) {
   // A bank held in part writes nothing (Save to its own file asks no chooser).
   if (!ReadyToSave()) return false;
   // A failed write says so and leaves the image, its name and its mark.
-  const Bytes file = BuildAllDataFile(app_.Profile(), Image(), CurrentAllDataStamp());
+  std::string left;
+  const Bytes file = BuildAllDataFile(app_.Profile(), Image(), CurrentAllDataStamp(), &left);
   if (!SaveFileReporting(path, file, kImageFileCap, app_.Ui())) return false;
   Change([&] {
     Writable().FileTitle = path;
@@ -86,6 +87,8 @@ bool BankManagerImageFile::WriteTo(const std::string& path) {
     openedTitle_.clear();
   });
   AddRecentFile(app_, path);
+  // What the image holds that the file could not hold is said once.
+  if (!left.empty()) app_.Ui().ShowMessage(path + "\n" + left);
   return true;
 }
 

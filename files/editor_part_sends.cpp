@@ -6,7 +6,7 @@
 #include "app/application.h"
 #include "app/bank_files.h"
 #include "app/global_fit.h"
-#include "app/initial_records.h"
+#include "app/item_placement.h"
 #include "app/record_forms.h"
 #include "app/text_helpers.h"
 #include "banks/slot_writes.h"
@@ -170,24 +170,6 @@ void SendGlobalToEditor(Application& app, const Bytes& global, bool ask, const s
   if (ask) app.Midi().SendGlobalDump(image.GlobalData(), false);
 }
 
-std::vector<Bytes> EditorItemsWith(Application& app, const std::map<int, Bytes>& items, bool kits) {
-  const ModelProfile& p = app.Profile();
-  const TritonImage& image = app.Image();
-  const int count = kits ? p.UserDrumKitCount() : p.UserPatternCount();
-  const std::size_t size = static_cast<std::size_t>(kits ? form::kDrumKit : form::kPattern);
-  std::vector<Bytes> out;
-  out.reserve(static_cast<std::size_t>(count));
-  for (int n = 0; n < count; ++n) {
-    const auto it = items.find(n);
-    const Bytes& held = kits ? image.DrumKit(n) : image.Pattern(p.FirstUserPattern + n);
-    if (it != items.end() && it->second.size() == size)
-      out.push_back(it->second);
-    else
-      out.push_back(held.size() == size ? held : kits ? MakeEmptyDrumKitData() : MakeInitialPattern());
-  }
-  return out;
-}
-
 ItemBankDump TakeItemBankDump(Application& app, std::string_view data, bool kits) {
   const ModelProfile& p = app.Profile();
   const int count = kits ? p.UserDrumKitCount() : p.UserPatternCount();
@@ -201,51 +183,57 @@ ItemBankDump TakeItemBankDump(Application& app, std::string_view data, bool kits
     return dump;
   }
   std::map<int, Bytes> items;
-  for (int n = 0; n < held && n < count; ++n)
-    items[n] = Bytes(data.substr(static_cast<std::size_t>(n) * size, size));
-  dump.Items = EditorItemsWith(app, items, kits);
+  for (int n = 0; n < held; ++n) items[n] = Bytes(data.substr(static_cast<std::size_t>(n) * size, size));
+  dump.Items = PlaceNumberedItems(std::move(items), count).Taken;
   if (held != count || rest != 0) dump.Note = PartDumpCountMessage(p, kits ? kKindDrumKitsLoad : kKindPatternsLoad, held, rest);
   return dump;
 }
 
 namespace {
 
-// What the editor's gate says of the merged items, "" when it takes them all.
-std::string ItemsRefusal(const std::vector<Bytes>& items, bool kits, const std::string& source) {
-  for (std::size_t n = 0; n < items.size(); ++n) {
-    const std::string fault = kits ? TritonImage::DrumKitFault(items[n]) : TritonImage::PatternFault(items[n]);
+// What the editor's gate says of the items, "" when it takes them all.
+std::string ItemsRefusal(const std::map<int, Bytes>& items, bool kits, const std::string& source) {
+  for (const auto& [n, item] : items) {
+    const std::string fault = kits ? TritonImage::DrumKitFault(item) : TritonImage::PatternFault(item);
     if (!fault.empty())
-      return source + "\nin " + (kits ? "drum kit " : "user pattern ") + Digits3(static_cast<int>(n)) + ", " + fault +
-             ".\nNot loaded.";
+      return source + "\nin " + (kits ? "drum kit " : "user pattern ") + Digits3(n) + ", " + fault + ".\nNot loaded.";
   }
   return {};
 }
 
-}  // namespace
-
-namespace {
-
-// The editor's kits or patterns with those sent in their places, once they
-// are checked (a refusal is said once) and, for a send of its own, the send
-// question answered OK; nothing otherwise, and nothing changed.
-std::optional<std::vector<Bytes>> ItemsToSend(Application& app, const std::map<int, Bytes>& items, bool kits, bool ask,
-                                              const std::string& source) {
-  std::vector<Bytes> merged = EditorItemsWith(app, items, kits);
-  if (const std::string why = ItemsRefusal(merged, kits, source); !why.empty()) {
+// The items sent that the editor has a place for, once they are checked (a
+// refusal is said once) and, for a send of its own, the send question
+// answered OK; nothing otherwise, and nothing changed. A number the source
+// holds nothing for sends nothing; `sentence` gets what was taken, kept and
+// left out ("" when the items fill every place).
+std::optional<std::map<int, Bytes>> ItemsToSend(Application& app, const std::map<int, Bytes>& items, bool kits, bool ask,
+                                                const std::string& source, std::string& sentence) {
+  const ModelProfile& p = app.Profile();
+  std::map<int, Bytes> held;
+  for (const auto& [n, item] : items)
+    if (!item.empty()) held.emplace(n, item);
+  ItemPlacement placed = PlaceNumberedItems(std::move(held), kits ? p.UserDrumKitCount() : p.UserPatternCount());
+  if (const std::string why = ItemsRefusal(placed.Taken, kits, source); !why.empty()) {
     app.Ui().ShowMessage(why);
     return std::nullopt;
   }
+  sentence = ItemPlacementSentence(kits ? NumberedItem::DrumKit : NumberedItem::Pattern, placed);
+  if (placed.Taken.empty()) {
+    app.Ui().ShowMessage(source + "\n" + sentence);
+    return std::nullopt;
+  }
   // The question comes first: Cancel replaces nothing and writes no store.
-  if (ask && !AskToSend(app, "Send bank to " + app.Profile().ModelName + "?")) return std::nullopt;
-  return merged;
+  if (ask && !AskToSend(app, "Send bank to " + p.ModelName + "?")) return std::nullopt;
+  return std::move(placed.Taken);
 }
 
 }  // namespace
 
 void SendDrumKitsToEditor(Application& app, const std::map<int, Bytes>& kits, bool ask, const std::string& source) {
-  std::optional<std::vector<Bytes>> merged = ItemsToSend(app, kits, true, ask, source);
-  if (!merged) return;
-  if (const std::string why = app.Image().PutDrumKits(std::move(*merged)); !why.empty()) {
+  std::string sentence;
+  std::optional<std::map<int, Bytes>> taken = ItemsToSend(app, kits, true, ask, source, sentence);
+  if (!taken) return;
+  if (const std::string why = app.Image().PutNumberedDrumKits(std::move(*taken)); !why.empty()) {
     app.Ui().ShowMessage(source + "\n" + why + ".\nNot loaded.");
     return;
   }
@@ -259,23 +247,24 @@ void SendDrumKitsToEditor(Application& app, const std::map<int, Bytes>& kits, bo
   // The exit write leaves the drum kits out: the store is written now, and
   // a failure is shown.
   SaveAllDrumKitsToStore(app);
+  if (!sentence.empty()) app.Ui().ShowMessage(source + "\n" + sentence);
   if (ask) Transmit(app, kTransmitDrumKits, 0);
 }
 
 void SendPatternsToEditor(Application& app, const std::map<int, Bytes>& patterns, bool ask, const std::string& source) {
-  std::optional<std::vector<Bytes>> merged = ItemsToSend(app, patterns, false, ask, source);
-  if (!merged) return;
+  std::string sentence;
+  std::optional<std::map<int, Bytes>> taken = ItemsToSend(app, patterns, false, ask, source, sentence);
+  if (!taken) return;
   if (app.SendHooks().StoreAllPatterns) {
-    Bytes block;
-    for (const Bytes& pattern : *merged) block += pattern;
-    app.SendHooks().StoreAllPatterns(block);
+    app.SendHooks().StoreAllPatterns(*taken);
   } else {
-    if (const std::string why = app.Image().PutPatterns(std::move(*merged)); !why.empty()) {
+    if (const std::string why = app.Image().PutNumberedPatterns(std::move(*taken)); !why.empty()) {
       app.Ui().ShowMessage(source + "\n" + why + ".\nNot loaded.");
       return;
     }
     SaveAllPatternsToStore(app);
   }
+  if (!sentence.empty()) app.Ui().ShowMessage(source + "\n" + sentence);
   if (ask) Transmit(app, kTransmitPatterns, 0);
 }
 

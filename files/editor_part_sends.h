@@ -32,9 +32,9 @@ struct PartSendHooks {
   std::function<void(int kind, int tag)> ShowTransmit;
   // Shows the current drum kit again (called with ApplyingReceivedData set).
   std::function<void()> ShowDrumKit;
-  // Stores a block of user patterns (320 bytes each from user pattern 0),
+  // Stores user patterns by number (each in its place, the others kept),
   // writes the store file and refreshes the pattern windows.
-  std::function<void(const Bytes& block)> StoreAllPatterns;
+  std::function<void(const std::map<int, Bytes>& patterns)> StoreAllPatterns;
   // The property windows of a program or combination of an image (bank -1:
   // the image's current item); kind 1 = the Bank Manager's shown image.
   std::function<void(const TritonImage& image, int bank, int number, int kind)> ShowProgramProperty;
@@ -76,24 +76,24 @@ std::string ShortBankSentMessage(const ModelProfile& p, bool programs, int targe
 // written. A send of its own (`ask`) asks "Send Global to ...?" first:
 // Cancel replaces nothing and writes nothing; OK sends the global dump.
 void SendGlobalToEditor(Application& app, const Bytes& global, bool ask, const std::string& source);
-// Kits / user patterns by number: only the numbers given (below the model's
-// user count) are replaced.
+// Kits / user patterns by number, the one placement of numbered items
+// (app/item_placement.h): the numbers given that the editor has a place for
+// (its model's user kits or patterns) replace what their places held, every
+// other place keeps what it holds, a number given no record (a place the
+// source holds nothing in) sends nothing, and one message, naming the
+// source, says what was taken, kept and left out when the items did not
+// fill every place.
 void SendDrumKitsToEditor(Application& app, const std::map<int, Bytes>& kits, bool ask, const std::string& source);
 void SendPatternsToEditor(Application& app, const std::map<int, Bytes>& patterns, bool ask, const std::string& source);
-// The editor's user kits or patterns (the model's count) with those given by
-// number (below the model's user count) in their places; the others as the
-// editor holds them (an empty kit or initial pattern where it holds none).
-std::vector<Bytes> EditorItemsWith(Application& app, const std::map<int, Bytes>& items, bool kits);
 
-// A drum kit (`kits`) or pattern bank dump's data as the editor's user kits
-// or patterns: the whole ones it holds that the model has a place for, by
-// number from 0, the editor's own in the others (EditorItemsWith). A dump
+// A drum kit (`kits`) or pattern bank dump's data as items by number from
+// 000: the whole ones it holds that the model has a place for. A dump
 // holding no whole one gives no items and `Refusal` says why ("its 10 bytes
 // hold no whole drum kit of 4112 bytes"); one of another length than the
 // model's gives `Note`, the message to say once they are placed
 // (PartDumpCountMessage).
 struct ItemBankDump {
-  std::vector<Bytes> Items;
+  std::map<int, Bytes> Items;
   std::string Refusal;
   std::string Note;
 };

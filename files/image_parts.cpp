@@ -7,6 +7,7 @@
 #include "app/bank_files.h"
 #include "app/file_dialog.h"
 #include "app/initial_records.h"
+#include "app/item_placement.h"
 #include "app/model_profile.h"
 #include "app/prompts.h"
 #include "app/record_conversion.h"
@@ -130,20 +131,40 @@ Bytes CombiBankPartData(const TritonImage& image, int bank, std::string* why) {
   return BankPartData(image, false, bank, why);
 }
 
-Bytes DrumKitPartData(const TritonImage& image) {
-  const int last = std::min(image.LastDrumKit(), TritonImage::kMaxDrumKits - 1);
-  return JoinRecords(last + 1, kDrumKitSize, [&](int k) {
-    const Bytes& kit = image.DrumKit(k);
-    return kit.size() == static_cast<std::size_t>(kDrumKitSize) ? kit : MakeEmptyDrumKitData();
-  });
+namespace {
+
+// The records places 0 .. count - 1 hold, from place 0 up to the first that
+// holds none; `left` names the places held after it.
+Bytes HeldFromFirst(int count, int size, const std::function<const Bytes&(int)>& at, NumberedItem kind,
+                    std::string* left) {
+  if (left) left->clear();
+  const auto held = [&](int n) { return at(n).size() == static_cast<std::size_t>(size); };
+  int run = 0;
+  while (run < count && held(run)) ++run;
+  std::vector<int> after, gap;
+  for (int n = run; n < count; ++n) (held(n) ? after : gap).push_back(n);
+  if (left && !after.empty()) {
+    while (!gap.empty() && gap.back() > after.back()) gap.pop_back();
+    const char* word = kind == NumberedItem::DrumKit ? "drum kit" : "user pattern";
+    *left = std::string(kind == NumberedItem::DrumKit ? "Drum kit" : "User pattern") + (after.size() == 1 ? " " : "s ") +
+            NumberRuns(after) + (after.size() == 1 ? " was" : " were") + " not written: " + NumberRuns(gap) +
+            (gap.size() == 1 ? " holds" : " hold") + " nothing, and a file holds " + word + "s from 000 on.";
+  }
+  return JoinRecords(run, size, [&](int n) { return at(n); });
 }
 
-Bytes PatternPartData(const ModelProfile& p, const TritonImage& image) {
-  const int last = std::min(image.LastPattern(), TritonImage::kMaxPatterns - p.FirstUserPattern - 1);
-  return JoinRecords(last + 1, kPatternSize, [&](int n) {
-    const Bytes& pat = image.Pattern(p.FirstUserPattern + n);
-    return pat.size() == static_cast<std::size_t>(kPatternSize) ? pat : MakeInitialPattern();
-  });
+}  // namespace
+
+Bytes DrumKitPartData(const TritonImage& image, std::string* left) {
+  return HeldFromFirst(
+      image.DrumKitPlaces(), kDrumKitSize, [&](int k) -> const Bytes& { return image.DrumKit(k); },
+      NumberedItem::DrumKit, left);
+}
+
+Bytes PatternPartData(const ModelProfile& p, const TritonImage& image, std::string* left) {
+  return HeldFromFirst(
+      image.PatternPlaces(), kPatternSize,
+      [&](int n) -> const Bytes& { return image.Pattern(p.FirstUserPattern + n); }, NumberedItem::Pattern, left);
 }
 
 Bytes GlobalPartData(const TritonImage& image) { return image.GlobalData(); }
@@ -192,30 +213,47 @@ std::vector<Bytes> ImageBankRecords(const TritonImage& image, bool programs, std
   return records;
 }
 
-std::string SetImageDrumKits(TritonImage& image, std::string_view data, int n) {
-  if (n < 0) return "no drum kits";
-  n = std::min(n, TritonImage::kMaxDrumKits - 1);
-  std::vector<Bytes> kits;
-  kits.reserve(static_cast<std::size_t>(n + 1));
-  for (int k = 0; k <= n; ++k) {
-    Bytes kit = rec::Mid(data, 1 + k * kDrumKitSize, kDrumKitSize);
-    if (kit.size() != static_cast<std::size_t>(kDrumKitSize)) kit = MakeEmptyDrumKitData();
-    kits.push_back(std::move(kit));
-  }
-  return image.PutDrumKits(std::move(kits));
+namespace {
+
+// The one placement of numbered items into an image's kit or pattern places.
+std::string PlaceImageItems(TritonImage& image, bool kits, std::map<int, Bytes> items, std::string* sentence) {
+  ItemPlacement placed = PlaceNumberedItems(std::move(items), kits ? image.DrumKitPlaces() : image.PatternPlaces());
+  const std::string said = ItemPlacementSentence(kits ? NumberedItem::DrumKit : NumberedItem::Pattern, placed);
+  if (sentence) sentence->clear();
+  if (!placed.Taken.empty())
+    if (std::string why = kits ? image.PutNumberedDrumKits(std::move(placed.Taken))
+                                          : image.PutNumberedPatterns(std::move(placed.Taken));
+        !why.empty())
+      return why;
+  if (sentence) *sentence = said;
+  return {};
 }
 
-std::string SetImagePatterns(TritonImage& image, std::string_view data, int n) {
-  if (n < 0) return "no patterns";
-  n = std::min(n, TritonImage::kMaxPatterns - image.Profile().FirstUserPattern - 1);
-  std::vector<Bytes> patterns;
-  patterns.reserve(static_cast<std::size_t>(n + 1));
-  for (int k = 0; k <= n; ++k) {
-    Bytes pat = rec::Mid(data, 1 + k * kPatternSize, kPatternSize);
-    if (pat.size() != static_cast<std::size_t>(kPatternSize)) pat = MakeInitialPattern();
-    patterns.push_back(std::move(pat));
-  }
-  return image.PutPatterns(std::move(patterns));
+// The whole records of `size` bytes in data, numbered from 0.
+std::map<int, Bytes> WholeRecords(std::string_view data, int size) {
+  std::map<int, Bytes> out;
+  const std::size_t n = data.size() / static_cast<std::size_t>(size);
+  for (std::size_t k = 0; k < n; ++k)
+    out.emplace(static_cast<int>(k), Bytes(data.substr(k * static_cast<std::size_t>(size), static_cast<std::size_t>(size))));
+  return out;
+}
+
+}  // namespace
+
+std::string PlaceImageDrumKits(TritonImage& image, std::map<int, Bytes> kits, std::string* sentence) {
+  return PlaceImageItems(image, true, std::move(kits), sentence);
+}
+
+std::string PlaceImagePatterns(TritonImage& image, std::map<int, Bytes> patterns, std::string* sentence) {
+  return PlaceImageItems(image, false, std::move(patterns), sentence);
+}
+
+std::string SetImageDrumKits(TritonImage& image, std::string_view data, std::string* sentence) {
+  return PlaceImageDrumKits(image, WholeRecords(data, kDrumKitSize), sentence);
+}
+
+std::string SetImagePatterns(TritonImage& image, std::string_view data, std::string* sentence) {
+  return PlaceImagePatterns(image, WholeRecords(data, kPatternSize), sentence);
 }
 
 std::string SetImageGlobal(TritonImage& image, std::string_view data) { return image.PutGlobal(Bytes(data)); }
@@ -295,20 +333,20 @@ std::string CopyEditorCombiBank(const TritonImage& from, TritonImage& to, int so
 std::string CopyEditorDrumKits(const TritonImage& from, TritonImage& to, int n) {
   n = std::min(n, TritonImage::kMaxDrumKits - 1);
   if (n < 0) return "no drum kits";
-  std::vector<Bytes> kits;
-  kits.reserve(static_cast<std::size_t>(n + 1));
-  for (int k = 0; k <= n; ++k) kits.push_back(from.DrumKit(k));
-  return to.PutDrumKits(std::move(kits));
+  std::map<int, Bytes> kits;
+  for (int k = 0; k <= n; ++k)
+    if (!from.DrumKit(k).empty()) kits.emplace(k, from.DrumKit(k));
+  return to.PutNumberedDrumKits(std::move(kits));
 }
 
 std::string CopyEditorPatterns(const TritonImage& from, TritonImage& to, int n) {
   const int first = from.Profile().FirstUserPattern;
   n = std::min(n, TritonImage::kMaxPatterns - first - 1);
   if (n < 0) return "no patterns";
-  std::vector<Bytes> patterns;
-  patterns.reserve(static_cast<std::size_t>(n + 1));
-  for (int k = 0; k <= n; ++k) patterns.push_back(from.Pattern(first + k));
-  return to.PutPatterns(std::move(patterns));
+  std::map<int, Bytes> patterns;
+  for (int k = 0; k <= n; ++k)
+    if (!from.Pattern(first + k).empty()) patterns.emplace(k, from.Pattern(first + k));
+  return to.PutNumberedPatterns(std::move(patterns));
 }
 
 std::string CopyEditorGlobal(const TritonImage& from, TritonImage& to) { return to.PutGlobal(from.GlobalData()); }

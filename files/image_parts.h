@@ -12,6 +12,7 @@
 // 41-136 dropped): FitProgramRecord / FitCombiRecord are that one pair.
 #pragma once
 
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -73,12 +74,16 @@ std::string CombiForSlot(const TritonImage& image, int bank, std::string_view te
 Bytes ProgramBankPartData(const TritonImage& image, int bank, std::string* why = nullptr);
 // The 128 combinations joined (57344 bytes), likewise.
 Bytes CombiBankPartData(const TritonImage& image, int bank, std::string* why = nullptr);
-// Drum kits 0 .. LastDrumKit joined (empty kits for slots holding no kit:
-// an image not holding kits; a kit of another form no image holds).
-Bytes DrumKitPartData(const TritonImage& image);
-// User patterns 0 .. LastPattern (entries FirstUserPattern on) joined
-// (initial patterns where the image holds none).
-Bytes PatternPartData(const ModelProfile& p, const TritonImage& image);
+// The user kits the image holds, joined from kit 000 on up to the first
+// place that holds none: a kit file numbers its kits from 000, and nothing
+// made up stands in for a place not held (a file shorter than the model's
+// count replaces only what it holds wherever it is loaded). `left` (when
+// given) gets the sentence naming the kits held past that place, which are
+// not written ("Drum kits 032-047 were not written: 000-031 hold nothing,
+// and a file holds drum kits from 000 on."); "" when every kit held is.
+Bytes DrumKitPartData(const TritonImage& image, std::string* left = nullptr);
+// The user patterns (entries FirstUserPattern on) the same way.
+Bytes PatternPartData(const ModelProfile& p, const TritonImage& image, std::string* left = nullptr);
 Bytes GlobalPartData(const TritonImage& image);
 
 // --- Size fitting -------------------------------------------------------------
@@ -100,11 +105,20 @@ Bytes NormalizeCombiBank(std::string_view data, Prompts& prompts);
 // fitted to the width `image` holds (a MOSS program stays as it is). None
 // for data of any other length.
 std::vector<Bytes> ImageBankRecords(const TritonImage& image, bool programs, std::string_view data);
-// Kits 0 .. n from 4112-byte pieces of data (a piece the data do not hold
-// whole becomes an empty kit); LastDrumKit = n.
-std::string SetImageDrumKits(TritonImage& image, std::string_view data, int n);
-// User patterns 0 .. n from 320-byte pieces (missing ones initial); LastPattern = n.
-std::string SetImagePatterns(TritonImage& image, std::string_view data, int n);
+// Kits by number into the image's user kit places, the one placement of
+// numbered items (app/item_placement.h): the kits it has a place for
+// replace what their places held, every other place keeps what it holds,
+// and kits past the model's places are left out, never placed over the
+// kits after the user kits. "" when placed, `sentence` (when given) then
+// says what was taken, kept and left out ("" when the kits filled every
+// place); else the gate's refusal, and nothing changes.
+std::string PlaceImageDrumKits(TritonImage& image, std::map<int, Bytes> kits, std::string* sentence = nullptr);
+std::string PlaceImagePatterns(TritonImage& image, std::map<int, Bytes> patterns, std::string* sentence = nullptr);
+// The whole 4112-byte kits of `data` as kits 000 on, placed so (bytes past
+// the last whole kit are no kit and are not read).
+std::string SetImageDrumKits(TritonImage& image, std::string_view data, std::string* sentence = nullptr);
+// The whole 320-byte patterns of `data` as user patterns 000 on, placed so.
+std::string SetImagePatterns(TritonImage& image, std::string_view data, std::string* sentence = nullptr);
 // The global data, as they are: an image holds the global data its file
 // holds (TakeGlobalData brings them to the size of the place they go into).
 std::string SetImageGlobal(TritonImage& image, std::string_view data);
@@ -131,7 +145,7 @@ std::string SetImagePattern(TritonImage& image, int pattern, std::string_view re
 
 std::string CopyEditorProgramBank(const TritonImage& from, TritonImage& to, int sourceBank, int targetBank);
 std::string CopyEditorCombiBank(const TritonImage& from, TritonImage& to, int sourceBank, int targetBank);
-// Kits 0 .. n / user patterns 0 .. n; sets the count and the flag.
+// The kits 0 .. n / user patterns 0 .. n the editor holds, placed by number.
 std::string CopyEditorDrumKits(const TritonImage& from, TritonImage& to, int n);
 std::string CopyEditorPatterns(const TritonImage& from, TritonImage& to, int n);
 std::string CopyEditorGlobal(const TritonImage& from, TritonImage& to);

@@ -14,6 +14,7 @@
 #include "app/file_io.h"
 #include "app/global_fit.h"
 #include "app/initial_records.h"
+#include "app/item_placement.h"
 #include "app/item_names.h"
 #include "app/main_services.h"
 #include "app/record_forms.h"
@@ -317,80 +318,42 @@ std::string PartFileRefusedDetail(std::string_view file, int kind, const std::st
 }
 
 int PartFileCapacity(const Application& app, const TritonImage& image, int kind) {
-  const ModelProfile& p = app.State().Profile;
-  const bool kits = kind == kKindDrumKitsLoad;
-  if (app.State().BankManager.IsWorkingImage(&image))
-    return kits ? TritonImage::kMaxDrumKits : TritonImage::kMaxPatterns - p.FirstUserPattern;
-  return kits ? p.UserDrumKitCount() : p.UserPatternCount();
+  (void)app;
+  return kind == kKindDrumKitsLoad ? image.DrumKitPlaces() : image.PatternPlaces();
 }
 
-std::string PartFileCutMessage(const ModelProfile& p, const std::string& path, int kind, int held, int taken,
-                               bool bankManager) {
-  return PartFileCountMessage(path, kind, held, taken,
-                              bankManager ? "the Bank Manager takes" : "the " + p.ModelName + " has");
+namespace {
+
+// The placement sentence of `held` items numbered from 000 entering
+// `count` places, without its closing full stop ("" when they fill them).
+std::string HeldItemsSentence(int kind, int held, int count) {
+  std::map<int, Bytes> items;
+  for (int n = 0; n < held; ++n) items.emplace(n, Bytes());
+  std::string text = ItemPlacementSentence(kind == kKindDrumKitsLoad ? NumberedItem::DrumKit : NumberedItem::Pattern,
+                                           PlaceNumberedItems(std::move(items), count));
+  if (!text.empty()) text.pop_back();
+  return text;
 }
+
+}  // namespace
 
 std::string PartFileCountMessage(const std::string& path, int kind, int held, int count, const std::string& owner) {
   const std::string what = kind == kKindDrumKitsLoad ? "drum kit" : "pattern";
-  const std::string text = path + "\nThis file holds " + Count(held, what) + "; " + owner + " " +
-                           std::to_string(count) + ".\n";
-  if (held > count) return text + "The first " + Count(count, what) + (count == 1 ? " was" : " were") + " loaded.";
-  return text + "The " + Count(held, what) + " it holds " + (held == 1 ? "was" : "were") +
-         " loaded; the others were left as they were.";
+  return path + "\nThis file holds " + Count(held, what) + "; " + owner + " " + std::to_string(count) + ".\n" +
+         HeldItemsSentence(kind, held, count) + ".";
 }
 
 std::string GlobalFileSizeMessage(const ModelProfile& p, const std::string& path, const GlobalTaken& taken) {
   return GlobalSizeMessage(path + "\nThis file holds", "the " + p.ModelName + " has", taken);
 }
 
-namespace {
-
-// Items a to b by their numbers (from 000), "000" for one.
-std::string ItemRange(int a, int b) {
-  const auto digits = [](int n) {
-    std::string t = std::to_string(n);
-    return std::string(t.size() < 3 ? 3 - t.size() : 0, '0') + t;
-  };
-  return a == b ? digits(a) : digits(a) + "-" + digits(b);
-}
-
-}  // namespace
-
-std::string PartFileShortMessage(const ModelProfile& p, const std::string& path, int kind, int held, int count,
-                                 int kept, bool bankManager) {
-  const bool kits = kind == kKindDrumKitsLoad;
-  const std::string what = kits ? "drum kit" : "pattern";
-  const std::string whats = kits ? "Drum kit" : "User pattern";
-  std::string text = path + "\nThis file holds " + Count(held, what) + "; " +
-                     (bankManager ? "this image holds " : "the " + p.ModelName + " has ") + std::to_string(count) +
-                     ".\n" + whats + (held == 1 ? " " : "s ") + ItemRange(0, held - 1) +
-                     (held == 1 ? " was" : " were") + " loaded";
-  // The slots past the file's end: those the image held stay, the others
-  // are filled.
-  const int last = count - 1;
-  const int keptLast = std::min(std::max(kept, held), count) - 1;
-  if (keptLast >= held)
-    text += "; " + ItemRange(held, keptLast) + (keptLast == held ? " was left as it was" : " were left as they were");
-  if (last > keptLast) {
-    const bool one = keptLast + 1 == last;
-    text += "; " + ItemRange(keptLast + 1, last) + (one ? " is a new " : " are new ") +
-            (kits ? "empty drum kit" : "initial pattern") + (one ? "" : "s");
-  }
-  return text + ".";
-}
-
 std::string PartDumpCountMessage(const ModelProfile& p, int kind, int held, std::size_t rest) {
   const bool kits = kind == kKindDrumKitsLoad;
   const std::string what = kits ? "drum kit" : "pattern";
   const int count = kits ? p.UserDrumKitCount() : p.UserPatternCount();
-  const int taken = std::min(held, count);
   const std::string more = rest == 0 ? "" : " and " + std::to_string(rest) + " bytes more";
   std::string text = "The received " + what + " bank dump holds " + Count(held, what) + more + "; the " +
-                     p.ModelName + " has " + std::to_string(count) + ".\n" + (kits ? "Drum kit" : "User pattern") +
-                     (taken == 1 ? " " : "s ") + ItemRange(0, taken - 1) + (taken == 1 ? " was" : " were") + " taken";
-  if (held < count)
-    text += "; " + ItemRange(held, count - 1) + (held + 1 == count ? " was left as it was" : " were left as they were");
-  if (held > count) text += "; " + ItemRange(count, held - 1) + (count + 1 == held ? " was" : " were") + " left out";
+                     p.ModelName + " has " + std::to_string(count) + ".\n" + HeldItemsSentence(kind, held, count);
   if (rest != 0) text += "; the " + std::to_string(rest) + " bytes after them were left out";
   return text + ".";
 }
@@ -515,34 +478,20 @@ bool ReadPartFile(Application& app, TritonImage& image, int bank, int kind, cons
     }
     case kKindPatternsLoad:
     case kKindDrumKitsLoad: {
-      // As many as the image takes. A file holding fewer replaces those it
-      // holds and leaves the others as they were; slots the image held
-      // nothing in (up to the model's count) get empty kits or initial
-      // patterns.
+      // The image's places take the items they have a place for, by number
+      // from 000; every other place keeps what it holds, and one message
+      // says what was taken, kept and left out.
       const bool kits = kind == kKindDrumKitsLoad;
-      const bool bankManager = app.State().BankManager.IsWorkingImage(&image);
       const auto size = static_cast<std::size_t>(kits ? kDrumKitSize : kPatternSize);
       const int held = static_cast<int>(data.size() / size);
-      const int capacity = PartFileCapacity(app, image, kind);
-      const int taken = std::min(held, capacity);
-      const bool present = kits ? image.DrumKitsPresent() : image.PatternsPresent();
-      const int before = present ? std::min((kits ? image.LastDrumKit() : image.LastPattern()) + 1, capacity) : 0;
-      const int count = std::max({taken, before, kits ? p.UserDrumKitCount() : p.UserPatternCount()});
-      Bytes records = data.substr(0, static_cast<std::size_t>(taken) * size);
-      for (int k = taken; k < count; ++k) {
-        const Bytes kept = k < before ? (kits ? GetImageDrumKit(image, k) : GetImagePattern(image, p.FirstUserPattern + k))
-                                      : Bytes();
-        if (kept.size() == size) records += kept;
-        else records += kits ? MakeEmptyDrumKitData() : MakeInitialPattern();
-      }
-      if (std::string refused = kits ? SetImageDrumKits(image, records, count - 1)
-                                     : SetImagePatterns(image, records, count - 1);
+      std::string placed;
+      if (std::string refused = kits ? SetImageDrumKits(image, data, &placed) : SetImagePatterns(image, data, &placed);
           !refused.empty())
         return otherForm(refused);
       if (std::string* title = TitleField(image, kind)) *title = path;
-      if (held > taken) app.Ui().ShowMessage(PartFileCutMessage(p, path, kind, held, taken, bankManager));
-      else if (taken < count)
-        app.Ui().ShowMessage(PartFileShortMessage(p, path, kind, taken, count, before, bankManager));
+      if (!placed.empty())
+        app.Ui().ShowMessage(PartFileCountMessage(path, kind, held, PartFileCapacity(app, image, kind),
+                                                  "the " + p.ModelName + " has"));
       return true;
     }
     default: return false;
@@ -596,15 +545,22 @@ bool SavePartToFile(Application& app, TritonImage& image, int index, int kind, c
       return false;
     }
   Bytes data;
+  // What the image holds that the file cannot (held past a place that
+  // holds nothing), said once the file is written.
+  std::string left;
   switch (kind) {
     case kKindGlobalSave: data = GlobalPartData(image); break;
-    case kKindPatternsSave: data = PatternPartData(p, image); break;
-    case kKindDrumKitsSave: data = DrumKitPartData(image); break;
-    case kKindImageSave: data = BuildAllDataFile(p, image, stamp); break;
+    case kKindPatternsSave: data = PatternPartData(p, image, &left); break;
+    case kKindDrumKitsSave: data = DrumKitPartData(image, &left); break;
+    case kKindImageSave: data = BuildAllDataFile(p, image, stamp, &left); break;
     case kKindProgramBankSave:
     case kKindMossBankSave:
     case kKindCombiBankSave: break;  // built below, raw or SysEx by the chosen name
     default: return false;
+  }
+  if (data.empty() && (kind == kKindPatternsSave || kind == kKindDrumKitsSave)) {
+    app.Ui().ShowMessage(left + "\nNothing was saved.");
+    return false;
   }
   // An all-data file takes only a name of its kind (the chooser comes back
   // for another); a part file any name, raw or SysEx by the name.
@@ -621,6 +577,7 @@ bool SavePartToFile(Application& app, TritonImage& image, int index, int kind, c
   if (!SaveFileReporting(path, data, app.Ui())) return false;
   *title = path;
   if (kind == kKindImageSave) AddRecentFile(app, path);
+  if (!left.empty()) app.Ui().ShowMessage(path + "\n" + left);
   return true;
 }
 

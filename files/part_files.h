@@ -121,29 +121,18 @@ std::string PartFileRefusedDetail(std::string_view file, int kind, const std::st
 // programs of 540 bytes").
 std::string OtherRecordSizeFault(int kind, int size, int bankSize, const std::string& taker = "this bank");
 
-// How many kits (kind 27) or user patterns (kind 21) a part file brings into
-// the image at most: into a Bank Manager image as many as the image holds
-// (1000 kits, 995 user patterns), which is all its own part saves write, so
-// they load back whole; into the editor's image (or a copy a window loads
-// into) the model's own.
+// How many kits (kind 27) or user patterns (kind 21) places a part file
+// finds in the image: the model's user kits or user patterns, in the
+// editor's image and a Bank Manager image alike, for the image's life.
 int PartFileCapacity(const Application& app, const TritonImage& image, int kind);
-// The message of a kit or pattern file holding more than the image takes:
-// the file, how many it holds, how many are taken and that the first ones
-// were loaded.
-std::string PartFileCutMessage(const ModelProfile& p, const std::string& path, int kind, int held, int taken,
-                               bool bankManager);
 
-// The same for a kit or pattern file of another count than `owner` holds
-// (`owner` "this PCG File holds"): a longer one's first were loaded, a
-// shorter one's all, the others left as they were.
+// The one message of a kit or pattern file of another count than `owner`
+// holds (`owner` "the Triton has", "this PCG File holds"): the file, how
+// many it holds against `count`, and the placement sentence of its items
+// by number from 000 (ItemPlacementSentence: "Drum kits 000-002 were
+// taken; 003-063 were left as they were.", "Drum kits 000-063 were taken;
+// 064-143 were left out.").
 std::string PartFileCountMessage(const std::string& path, int kind, int held, int count, const std::string& owner);
-
-// The message of a kit or pattern file holding fewer than the image has
-// after the load (`count`): the file, how many it holds, which were loaded,
-// which of the rest were left as they were (the image held `kept`) and which
-// are new empty kits or initial patterns.
-std::string PartFileShortMessage(const ModelProfile& p, const std::string& path, int kind, int held, int count,
-                                 int kept, bool bankManager);
 
 // The message of a drum kit (kind 27) or pattern (kind 21) bank dump from
 // the instrument that is not of the model's length, once what it holds is
@@ -186,12 +175,11 @@ std::string PartFileWhat(const ModelProfile& p, int kind);
 // MOSS programs; kind 40 refuses a regular bank file with its message), 7 a
 // combination bank; a file that looks like another part is none
 // (PartFileLooksLike). Kinds 21 and 27 take, when every record is of its
-// kind's form (ParsePartFile), up to PartFileCapacity patterns or
-// kits: a file holding fewer than the image has replaces those it holds and
-// leaves the others as they were (slots the image held nothing in, up to the
-// model's count, get empty kits or initial patterns) and says so
-// (PartFileShortMessage); a file holding more loads its first ones and says
-// so (PartFileCutMessage). Kind 17 takes 850 or 870 bytes of global data
+// kind's form (ParsePartFile), the kits or patterns by number from 000
+// into the image's places (PlaceImageDrumKits): a file holding fewer than
+// the model's count replaces those it holds and leaves the others as they
+// were, one holding more has the rest left out, and either says so
+// (PartFileCountMessage). Kind 17 takes 850 or 870 bytes of global data
 // at the model's size: a block shorter than the model's leaves the bytes
 // past its end as they were, a longer one is cut, and either says so
 // (GlobalFileSizeMessage).

@@ -420,7 +420,10 @@ void A_Cnt_Arp::LoadPatternBank() {
   if (!LoadPartFromFile(app_, loaded, 0, kKindPatternsLoad, title)) return;
   app_.Image().PatternTitle = title;
   // The copy's gate took the file's patterns: the model's takes them too.
-  if (const std::string why = app_.Patterns().StoreAllPatterns(PatternBankData(p, loaded)); !why.empty()) {
+  std::map<int, Bytes> patterns;
+  for (int n = 0; n < loaded.PatternPlaces(); ++n)
+    if (!loaded.Pattern(p.FirstUserPattern + n).empty()) patterns.emplace(n, loaded.Pattern(p.FirstUserPattern + n));
+  if (const std::string why = app_.Patterns().StoreAllPatterns(patterns); !why.empty()) {
     app_.Ui().ShowMessage(title + "\n" + why + ".\nNot loaded.");
     return;
   }

@@ -97,7 +97,9 @@ void HookToolWindows(Application& app) {
 void HookPatternWindows(Application& app) {
   // Patterns sent in from the Bank Manager or the PCG Manager go through the
   // model, so the pattern lists and the Pattern Edit window follow.
-  app.SendHooks().StoreAllPatterns = [&app](const Bytes& block) { app.Patterns().StoreAllPatterns(block); };
+  app.SendHooks().StoreAllPatterns = [&app](const std::map<int, Bytes>& patterns) {
+    app.Patterns().StoreAllPatterns(patterns);
+  };
 }
 
 void HookLibraryWindows(Application& app) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <string>
 #include <vector>
 
@@ -178,9 +180,9 @@ TEST(ItemLibraryRecords, EveryPatternTheProgramAddsIsAPattern) {
   Application app(dir.path());
   app.ChooseModel(kModelTriton, false);
   PatternModel& m = app.Patterns();
-  Bytes block;
-  for (int n = 0; n <= app.Profile().LastUserPattern; ++n) block += realPattern.empty() ? MakeInitialPattern() : realPattern;
-  ASSERT_EQ(m.StoreAllPatterns(block), "");
+  std::map<int, Bytes> all;
+  for (int n = 0; n <= app.Profile().LastUserPattern; ++n) all[n] = realPattern.empty() ? MakeInitialPattern() : realPattern;
+  ASSERT_EQ(m.StoreAllPatterns(all), "");
   // A value as a parameter change carries it: 14 bits, two's complement.
   auto hiLo = [](int v) { return std::pair<int, int>{(v & 0x3FFF) / 128, (v & 0x3FFF) % 128}; };
   auto edited = [&](const std::string& what) { patterns.emplace_back("edited: " + what, m.UserPattern(0)); };

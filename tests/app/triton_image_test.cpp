@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "app/initial_records.h"
 #include "app/triton_image.h"
 #include "support/model_profiles.h"
@@ -204,13 +206,24 @@ TEST(TritonImageGate, KitsPatternsAndGlobalDataKeepTheirRules) {
   TritonImage editor(p, RecordWidth::Model), full(p, RecordWidth::Full);
   Bytes kit = MakeEmptyDrumKitData();
   ASSERT_EQ(editor.PutDrumKits(std::vector<Bytes>(4, kit)), "");
-  EXPECT_EQ(editor.LastDrumKit(), 3);
+  EXPECT_EQ(editor.LastDrumKit(), 143) << "the model's count, whatever was placed";
   EXPECT_TRUE(editor.DrumKitsPresent());
+  // Kits by number: only the places named change; none past the user kits.
+  const Bytes other = test::FormedDrumKit(7);
+  ASSERT_EQ(editor.PutNumberedDrumKits(std::map<int, Bytes>{{2, other}, {100, other}}), "");
+  EXPECT_EQ(editor.DrumKit(1), kit);
+  EXPECT_EQ(editor.DrumKit(2), other);
+  EXPECT_EQ(editor.DrumKit(3), kit);
+  EXPECT_EQ(editor.PutNumberedDrumKits(std::map<int, Bytes>{{0, other}, {144, other}}),
+            "the Triton Studio has no user drum kit 144 (its user kits are 000-143)");
+  EXPECT_EQ(editor.DrumKit(0), kit) << "a refusal changes nothing";
+  EXPECT_TRUE(editor.DrumKit(144).empty());
+  EXPECT_NE(editor.PutNumberedPatterns(std::map<int, Bytes>{{507, MakeInitialPattern()}}), "");
   kit[17 + 32 * 36 - 1] = static_cast<char>(200);  // key 36's high memory code
   EXPECT_EQ(editor.PutDrumKit(2, kit),
             "in drum kit 002, key 36: the high sample's memory code is 200 (memory codes run to 127)");
   EXPECT_NE(editor.PutDrumKits(std::vector<Bytes>(3, kit)), "");
-  EXPECT_EQ(editor.LastDrumKit(), 3);
+  EXPECT_EQ(editor.DrumKit(0), MakeEmptyDrumKitData());
   Bytes pattern = MakeInitialPattern();
   ASSERT_EQ(editor.PutPatterns(std::vector<Bytes>(2, pattern)), "");
   pattern[17] = 49;  // the length, byte 18

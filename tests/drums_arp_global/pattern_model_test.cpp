@@ -16,6 +16,7 @@
 #include "support/hex_bytes.h"
 #include "support/instrument_standin.h"
 #include "support/standin_session.h"
+#include "support/records.h"
 #include "support/test_paths.h"
 
 namespace pel {
@@ -223,10 +224,14 @@ TEST(PatternBank, FactoryPatternsThroughStoreAllPatterns) {
   test::TempDir dir;
   Application app(dir.path());
   app.ChooseModel(kModelTriton, false);
-  ASSERT_EQ(app.Patterns().StoreAllPatterns(block), "");
+  // Patterns 200-231 hold their own before; the 200 factory patterns
+  // replace 000-199 only.
+  ASSERT_EQ(app.Image().PutPatterns(std::vector<Bytes>(232, test::FormedPattern(7))), "");
+  std::map<int, Bytes> factory;
+  for (int n = 0; n < 200; ++n) factory[n] = block.substr(static_cast<std::size_t>(n) * 320, 320);
+  ASSERT_EQ(app.Patterns().StoreAllPatterns(factory), "");
   EXPECT_EQ(GetPatternName(app.Image(), 5), "000 Guitar Strum 1  ");
-  EXPECT_EQ(GetPatternName(app.Image(), 205), "200 Initial Pattern ");
-  for (int n = 200; n <= 231; ++n) EXPECT_EQ(app.Patterns().UserPattern(n), MakeInitialPattern());
+  for (int n = 200; n <= 231; ++n) EXPECT_EQ(app.Patterns().UserPattern(n), test::FormedPattern(7));
   EXPECT_EQ(std::filesystem::file_size(PatternStorePath(dir.path(), app.Profile())), 74240u);
 }
 

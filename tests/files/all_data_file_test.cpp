@@ -395,9 +395,12 @@ TEST(AllDataFile, AFileThatDoesNotLineUpIsNotTaken) {
   // The file as written reads whole, and so does it without its patterns.
   ASSERT_TRUE(ReadImageFile(p, target, good, prompts));
   ExpectSameParts(p, image, target);
-  EXPECT_EQ(target.LastPattern(), 1);
+  EXPECT_EQ(target.Pattern(p.FirstUserPattern + 1), FormedPattern(701));
+  EXPECT_TRUE(target.Pattern(p.FirstUserPattern + 2).empty());
+  EXPECT_EQ(target.LastPattern(), p.LastUserPattern) << "the model's count";
   ASSERT_TRUE(ReadImageFile(p, target, kitsOnly, prompts));
-  EXPECT_EQ(target.LastDrumKit(), 2);
+  EXPECT_EQ(target.DrumKit(2), FormedDrumKit(602));
+  EXPECT_TRUE(target.DrumKit(3).empty());
   EXPECT_FALSE(target.PatternsPresent());
   EXPECT_TRUE(prompts.Messages.empty());
 }
@@ -434,8 +437,8 @@ TEST(AllDataFile, OneKitOnePatternAndThreeBytesBeforeTheEndIsRefused) {
 }
 
 // The largest all-data file the program writes, on each model: every bank
-// the model has, MOSS programs in bank F, the most drum kits and patterns an
-// image holds. It stays under the limit the whole-image readers use, so an
+// the model has, MOSS programs in bank F, every kit and pattern place of the
+// model. It stays under the limit the whole-image readers use, so an
 // all-data file saved always loads again.
 TEST(AllDataFile, TheLargestFileOfEachModelFitsTheTritonDataLimit) {
   std::size_t largest = 0;
@@ -457,15 +460,14 @@ TEST(AllDataFile, TheLargestFileOfEachModelFitsTheTritonDataLimit) {
                 "");
     }
     for (const int b : combiBanks) ASSERT_EQ(image.PutCombiBank(b, CombiRecords(448, 0)), "");
-    ASSERT_EQ(image.PutDrumKits(std::vector<Bytes>(TritonImage::kMaxDrumKits, FormedDrumKit(7))), "");
-    ASSERT_EQ(image.PutPatterns(std::vector<Bytes>(
-                  static_cast<std::size_t>(TritonImage::kMaxPatterns - p.FirstUserPattern), FormedPattern(9))),
-              "");
-    EXPECT_EQ(image.LastDrumKit(), TritonImage::kMaxDrumKits - 1);
-    EXPECT_EQ(image.LastPattern(), TritonImage::kMaxPatterns - p.FirstUserPattern - 1);
+    ASSERT_EQ(image.PutDrumKits(std::vector<Bytes>(static_cast<std::size_t>(p.UserDrumKitCount()), FormedDrumKit(7))), "");
+    ASSERT_EQ(image.PutPatterns(std::vector<Bytes>(static_cast<std::size_t>(p.UserPatternCount()), FormedPattern(9))), "");
+    EXPECT_NE(image.PutDrumKits(std::vector<Bytes>(static_cast<std::size_t>(p.UserDrumKitCount() + 1), FormedDrumKit(7))),
+              "")
+        << "no place past the model's";
     const Bytes file = BuildAllDataFile(p, image, {std::string(60, '9'), "d", "t"});
     EXPECT_LE(file.size(), kImageFileCap.Max);
-    EXPECT_GT(file.size(), 4'500'000u);
+    EXPECT_GT(file.size(), 600'000u);
     largest = std::max(largest, file.size());
     if (m.code != kModelTritonRack) continue;  // the largest: read back
     TritonImage back(p, RecordWidth::Full);
@@ -475,7 +477,7 @@ TEST(AllDataFile, TheLargestFileOfEachModelFitsTheTritonDataLimit) {
     EXPECT_EQ(back.LastPattern(), image.LastPattern());
     EXPECT_TRUE(back.ProgramBankPresent(ExbProgramImageBank(p, 7)));
   }
-  EXPECT_GT(largest, 6'000'000u);
+  EXPECT_GT(largest, 2'000'000u);
 }
 
 TEST(RawImage, TritonLeImageIsWidened) {
@@ -506,7 +508,9 @@ TEST(RawImage, TritonLeImageIsWidened) {
   EXPECT_EQ(image.LastPattern(), 215);
 }
 
-TEST(RawImage, RackKitsBeyondTheBankAreEmpty) {
+// The Rack's memory image holds 64 kits of its 144 places: the places past
+// them hold nothing (nothing made up stands in), and the count is the Rack's.
+TEST(RawImage, RackKitsBeyondTheBankHoldNothing) {
   const ModelProfile p = Profile(kModelTritonRack);
   Bytes raw(static_cast<std::size_t>(p.AllDataFileSize), '\x11');
   TritonImage image(p, RecordWidth::Full);
@@ -514,7 +518,7 @@ TEST(RawImage, RackKitsBeyondTheBankAreEmpty) {
   ASSERT_TRUE(ReadImageFile(p, image, raw, prompts));
   EXPECT_EQ(image.LastDrumKit(), 143);
   EXPECT_EQ(image.DrumKit(63), Bytes(4112, '\x11'));
-  EXPECT_EQ(image.DrumKit(64), MakeEmptyDrumKitData());
+  EXPECT_TRUE(image.DrumKit(64).empty());
 }
 
 TEST(ImageFile, UnrecognisedTextLeavesTheImage) {

@@ -208,8 +208,10 @@ TEST(FileManagerSends, DrumKitAndPatternSendsReportAStoreThatCannotBeWritten) {
     SCOPED_TRACE(c.what);
     s.prompts.Messages.clear();
     c.send();
-    ASSERT_EQ(s.prompts.Messages.size(), 1u);
+    // The failed write, then what the one item sent took and kept.
+    ASSERT_EQ(s.prompts.Messages.size(), 2u);
     EXPECT_EQ(s.prompts.Messages[0].rfind("Cannot write " + c.store.string(), 0), 0u) << s.prompts.Messages[0];
+    EXPECT_NE(s.prompts.Messages[1].find(" taken; "), std::string::npos) << s.prompts.Messages[1];
     EXPECT_TRUE(fs::exists(c.store / "inside"));
   }
   EXPECT_EQ(s.app.Image().DrumKit(2), kit);
@@ -218,7 +220,8 @@ TEST(FileManagerSends, DrumKitAndPatternSendsReportAStoreThatCannotBeWritten) {
   fs::remove_all(kits);
   s.prompts.Messages.clear();
   SendDrumKitsToEditor(s.app, {{2, kit}}, false, "kits.pcg");
-  EXPECT_TRUE(s.prompts.Messages.empty());
+  EXPECT_EQ(s.prompts.Messages,
+            std::vector<std::string>{"kits.pcg\nDrum kit 002 was taken; 000-001 and 003-063 were left as they were."});
   Bytes store;
   ASSERT_TRUE(ReadWholeFile(kits, store));
   ASSERT_EQ(store.size(), static_cast<std::size_t>(DrumKitStoreSize(s.app.Profile())));

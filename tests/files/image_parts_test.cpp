@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <vector>
 
 #include "app/bank_files.h"
@@ -226,11 +228,22 @@ TEST(ImageParts, PartStringsGiveFullRecords) {
   EXPECT_EQ(why, "combination B000 holds nothing: Bank B is not held whole");
   EXPECT_EQ(ProgramBankPartData(image, 99, &why), "");
   EXPECT_EQ(why, "the image has no program bank 99");
+  // Kits and patterns: those held from 000 on, nothing made up after them;
+  // those held past a place that holds nothing are named, not written.
   ASSERT_EQ(image.PutDrumKits({MakeEmptyDrumKitData(), test::FormedDrumKit(1), MakeEmptyDrumKitData()}), "");
-  EXPECT_EQ(DrumKitPartData(image), MakeEmptyDrumKitData() + test::FormedDrumKit(1) + MakeEmptyDrumKitData());
+  EXPECT_EQ(DrumKitPartData(image, &why), MakeEmptyDrumKitData() + test::FormedDrumKit(1) + MakeEmptyDrumKitData());
+  EXPECT_EQ(why, "");
+  ASSERT_EQ(image.PutNumberedDrumKits(std::map<int, Bytes>{{7, test::FormedDrumKit(7)}, {9, test::FormedDrumKit(9)}}), "");
+  EXPECT_EQ(DrumKitPartData(image, &why), MakeEmptyDrumKitData() + test::FormedDrumKit(1) + MakeEmptyDrumKitData());
+  EXPECT_EQ(why, "Drum kits 007 and 009 were not written: 003-006 and 008 hold nothing, and a file holds drum kits from "
+                 "000 on.");
   ASSERT_EQ(image.PutPatterns({MakeInitialPattern(), test::FormedPattern(6)}), "");
   EXPECT_EQ(image.Pattern(6), test::FormedPattern(6));
   EXPECT_EQ(PatternPartData(le, image), MakeInitialPattern() + test::FormedPattern(6));
+  TritonImage gap(le, RecordWidth::Full);
+  ASSERT_EQ(gap.PutNumberedPatterns(std::map<int, Bytes>{{1, test::FormedPattern(1)}}), "");
+  EXPECT_EQ(PatternPartData(le, gap, &why), "");
+  EXPECT_EQ(why, "User pattern 001 was not written: 000 holds nothing, and a file holds user patterns from 000 on.");
 }
 
 TEST(ImageParts, CopiesFromTheEditorWidenAndMarkPresent) {
@@ -247,7 +260,8 @@ TEST(ImageParts, CopiesFromTheEditorWidenAndMarkPresent) {
   EXPECT_EQ(CopyEditorCombiBank(editor, image, 2, 0), "");
   EXPECT_EQ(image.Combi(0, 1), WidenCombiRecord(test::FormedCombi(352, 1)));
   EXPECT_EQ(CopyEditorDrumKits(editor, image, 4), "");
-  EXPECT_EQ(image.LastDrumKit(), 4);
+  EXPECT_EQ(image.LastDrumKit(), le.LastUserDrumKit);
+  EXPECT_TRUE(image.DrumKit(5).empty());
   EXPECT_EQ(image.DrumKit(4), editor.DrumKit(4));
   EXPECT_EQ(CopyEditorPatterns(editor, image, 3), "");
   EXPECT_EQ(image.Pattern(8), editor.Pattern(8));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -7,8 +8,10 @@
 #include "app/bank_files.h"
 #include "app/file_io.h"
 #include "app/initial_records.h"
+#include "app/item_placement.h"
 #include "app/prompts.h"
 #include "app/settings.h"
+#include "app/text_helpers.h"
 #include "banks/category_library.h"
 #include "banks/phantom_banks.h"
 #include "banks/working_store.h"
@@ -84,28 +87,28 @@ class PartFiles : public ::testing::Test {
   ScriptedFileChooser chooser;
 };
 
-// A kit file holding fewer kits than the model replaces those it holds:
-// into an image holding no kits the others are new empty kits, into one
-// holding kits they stay; the message says how many the file holds either
-// way. One holding more loads its first ones and says so.
+// A kit file holding fewer kits than the model replaces those it holds: the
+// others keep what they held (nothing, in an image holding no kits: nothing
+// made up stands in); the message says how many the file holds either way.
+// One holding more takes its first ones and names the rest left out.
 TEST_F(PartFiles, AShortKitFileReplacesTheKitsItHoldsAndACutOneSaysSo) {
   Model(kModelTriton);
   TritonImage image(app.Profile(), RecordWidth::Model);
   ASSERT_TRUE(ReadPartFile(app, image, 0, kKindDrumKitsLoad, Write("one.dkb", Records(1, 4112))));
   EXPECT_EQ(image.LastDrumKit(), 63);
   EXPECT_EQ(image.DrumKit(0), Record(4112, 0));
-  EXPECT_EQ(image.DrumKit(63), MakeEmptyDrumKitData());
+  EXPECT_TRUE(image.DrumKit(63).empty());
   EXPECT_EQ(image.DrumKitTitle, Path("one.dkb"));
   EXPECT_EQ(prompts.Messages, std::vector<std::string>{Path("one.dkb") +
                                                        "\nThis file holds 1 drum kit; the Triton KBD has 64.\n"
-                                                       "Drum kit 000 was loaded; 001-063 are new empty drum kits."});
+                                                       "Drum kit 000 was taken; 001-063 were left as they were."});
   prompts.Messages.clear();
   ASSERT_TRUE(ReadPartFile(app, image, 0, kKindDrumKitsLoad, Write("many.dkb", Records(70, 4112))));
   EXPECT_EQ(image.LastDrumKit(), 63);
   EXPECT_EQ(image.DrumKit(63), Record(4112, 63));
   EXPECT_EQ(prompts.Messages, std::vector<std::string>{Path("many.dkb") +
                                                        "\nThis file holds 70 drum kits; the Triton KBD has 64.\n"
-                                                       "The first 64 drum kits were loaded."});
+                                                       "Drum kits 000-063 were taken; 064-069 were left out."});
   prompts.Messages.clear();
   ASSERT_TRUE(
       ReadPartFile(app, image, 0, kKindDrumKitsLoad, Write("two.dkb", Record(4112, 500) + Record(4112, 501))));
@@ -114,7 +117,7 @@ TEST_F(PartFiles, AShortKitFileReplacesTheKitsItHoldsAndACutOneSaysSo) {
   for (int k = 2; k < 64; ++k) EXPECT_EQ(image.DrumKit(k), Record(4112, k)) << k;
   EXPECT_EQ(prompts.Messages, std::vector<std::string>{Path("two.dkb") +
                                                        "\nThis file holds 2 drum kits; the Triton KBD has 64.\n"
-                                                       "Drum kits 000-001 were loaded; 002-063 were left as they were."});
+                                                       "Drum kits 000-001 were taken; 002-063 were left as they were."});
   prompts.Messages.clear();
   const TritonImage before = image;
   EXPECT_FALSE(ReadPartFile(app, image, 0, kKindDrumKitsLoad, Write("odd.dkb", Bytes(4113, 'x'))));
@@ -122,67 +125,72 @@ TEST_F(PartFiles, AShortKitFileReplacesTheKitsItHoldsAndACutOneSaysSo) {
   EXPECT_EQ(image.DrumKitTitle, Path("two.dkb"));
 }
 
-// The message of a short file names what was loaded, what stayed and what
-// is new, in the model's numbers (from 000) or the Bank Manager image's.
-TEST_F(PartFiles, TheShortFileMessageSaysWhatItHoldsAndWhatStayed) {
-  Model(kModelTritonStudio);
-  const ModelProfile& p = app.Profile();
+// The one message of a kit or pattern file of another count names what it
+// holds against the places, which were taken, which were left as they were
+// and which had no place, in the model's numbers (from 000).
+TEST_F(PartFiles, TheCountMessageSaysWhatWasTakenKeptAndLeftOut) {
   struct Case {
-    int kind, held, count, kept;
-    bool bankManager;
+    int kind, held, count;
     const char* tail;
   };
   const Case cases[] = {
-      {kKindDrumKitsLoad, 1, 144, 144, false,
-       "This file holds 1 drum kit; the Triton Studio has 144.\nDrum kit 000 was loaded; 001-143 were left as they were."},
-      {kKindDrumKitsLoad, 143, 144, 144, false,
-       "This file holds 143 drum kits; the Triton Studio has 144.\nDrum kits 000-142 were loaded; 143 was left as it "
+      {kKindDrumKitsLoad, 1, 144,
+       "This file holds 1 drum kit; the Triton Studio has 144.\nDrum kit 000 was taken; 001-143 were left as they were."},
+      {kKindDrumKitsLoad, 143, 144,
+       "This file holds 143 drum kits; the Triton Studio has 144.\nDrum kits 000-142 were taken; 143 was left as it "
        "was."},
-      {kKindPatternsLoad, 200, 507, 507, false,
-       "This file holds 200 patterns; the Triton Studio has 507.\nUser patterns 000-199 were loaded; 200-506 were left "
+      {kKindPatternsLoad, 200, 507,
+       "This file holds 200 patterns; the Triton Studio has 507.\nUser patterns 000-199 were taken; 200-506 were left "
        "as they were."},
-      {kKindDrumKitsLoad, 64, 144, 100, true,
-       "This file holds 64 drum kits; this image holds 144.\nDrum kits 000-063 were loaded; 064-099 were left as they "
-       "were; 100-143 are new empty drum kits."},
-      {kKindPatternsLoad, 3, 507, 4, true,
-       "This file holds 3 patterns; this image holds 507.\nUser patterns 000-002 were loaded; 003 was left as it was; "
-       "004-506 are new initial patterns."},
-      {kKindPatternsLoad, 3, 5, 0, true,
-       "This file holds 3 patterns; this image holds 5.\nUser patterns 000-002 were loaded; 003-004 are new initial "
-       "patterns."},
-      {kKindDrumKitsLoad, 3, 4, 0, true,
-       "This file holds 3 drum kits; this image holds 4.\nDrum kits 000-002 were loaded; 003 is a new empty drum kit."},
+      {kKindDrumKitsLoad, 144, 64,
+       "This file holds 144 drum kits; the Triton Studio has 64.\nDrum kits 000-063 were taken; 064-143 were left out."},
+      {kKindPatternsLoad, 233, 232,
+       "This file holds 233 patterns; the Triton Studio has 232.\nUser patterns 000-231 were taken; 232 was left out."},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(PartFileShortMessage(p, "/f", c.kind, c.held, c.count, c.kept, c.bankManager), std::string("/f\n") + c.tail);
+    EXPECT_EQ(PartFileCountMessage("/f", c.kind, c.held, c.count, "the Triton Studio has"), std::string("/f\n") + c.tail);
+  // The sentence of any placement: runs of numbers, one clause each.
+  std::map<int, Bytes> items;
+  for (const int n : {32, 33, 34, 40, 70, 71}) items[n] = "x";
+  EXPECT_EQ(ItemPlacementSentence(NumberedItem::DrumKit, PlaceNumberedItems(items, 64)),
+            "Drum kits 032-034 and 040 were taken; 000-031, 035-039 and 041-063 were left as they were; 070-071 "
+            "were left out.");
+  EXPECT_EQ(ItemPlacementSentence(NumberedItem::Pattern, PlaceNumberedItems({{5, "x"}}, 3)),
+            "User patterns 000-002 were left as they were; 005 was left out.");
+  EXPECT_EQ(ItemPlacementSentence(NumberedItem::Pattern, PlaceNumberedItems({{0, "x"}, {1, "y"}}, 2)), "");
 }
 
-// The Bank Manager saves every kit and pattern its image holds (up to 1000
-// kits and 995 user patterns) and its part readers take them all back. Into
-// the editor's image a file is cut to the model's kits or patterns, and the
-// message says so; so is a file holding more than the Bank Manager's image.
-TEST_F(PartFiles, KitAndPatternFilesOfTheBankManagerLoadBackWhole) {
+// A kit or pattern file keeps the count of the image it enters, the
+// editor's or a Bank Manager image's: the model's. A file holding more has
+// the rest named left out, a short one replaces only what it holds, and
+// either says so once; the saves write every item the image holds and load
+// back whole.
+TEST_F(PartFiles, KitAndPatternFilesKeepTheImagesCount) {
   Model(kModelTritonLE);
   const ModelProfile& p = app.Profile();
   struct Case {
     const char* what;
-    int load, save, size, most, model;
+    int load, save, size, model;
   };
-  const Case cases[] = {{"kits", kKindDrumKitsLoad, kKindDrumKitsSave, 4112, 1000, 24},
-                        {"patterns", kKindPatternsLoad, kKindPatternsSave, 320, 995, 216}};
+  const Case cases[] = {{"kits", kKindDrumKitsLoad, kKindDrumKitsSave, 4112, 24},
+                        {"patterns", kKindPatternsLoad, kKindPatternsSave, 320, 216}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const bool kits = c.load == kKindDrumKitsLoad;
     TritonImage saved(p, RecordWidth::Full);
     std::vector<Bytes> items;
-    for (int k = 0; k < c.most; ++k) items.push_back(Record(c.size, k));
+    for (int k = 0; k < c.model; ++k) items.push_back(Record(c.size, k));
     ASSERT_EQ(kits ? saved.PutDrumKits(std::move(items)) : saved.PutPatterns(std::move(items)), "");
+    ASSERT_NE(kits ? saved.PutNumberedDrumKits({{c.model, Record(c.size, 0)}})
+                   : saved.PutNumberedPatterns({{c.model, Record(c.size, 0)}}),
+              "")
+        << "no place past the model's";
     const auto part = [&](const TritonImage& image) { return kits ? DrumKitPartData(image) : PatternPartData(p, image); };
     const auto last = [&](const TritonImage& image) { return kits ? image.LastDrumKit() : image.LastPattern(); };
     prompts.Messages.clear();
     chooser.Answers = {Path("all")};
     ASSERT_TRUE(SavePartToFile(app, saved, 0, c.save));
-    ASSERT_EQ(Read("all").size(), static_cast<std::size_t>(c.most) * static_cast<std::size_t>(c.size));
+    ASSERT_EQ(Read("all").size(), static_cast<std::size_t>(c.model) * static_cast<std::size_t>(c.size));
 
     // Into a Bank Manager image, dropped on its grid: all of them, nothing said.
     BankManager manager(app);
@@ -191,44 +199,57 @@ TEST_F(PartFiles, KitAndPatternFilesOfTheBankManagerLoadBackWhole) {
     const TritonImage& loaded = manager.Image();
     const int grid = kits ? 2 : 3;
     manager.LoadDroppedFile(Path("all"), grid);
-    EXPECT_EQ(last(loaded), c.most - 1);
+    EXPECT_EQ(last(loaded), c.model - 1);
     EXPECT_TRUE(part(loaded) == part(saved));
     EXPECT_TRUE(prompts.Messages.empty());
 
-    // Into an image of the editor: the model's own, and the message.
-    TritonImage editor(p, RecordWidth::Model);
-    ASSERT_TRUE(ReadPartFile(app, editor, 0, c.load, Path("all")));
-    EXPECT_EQ(last(editor), c.model - 1);
-    EXPECT_TRUE(part(editor) == part(saved).substr(0, static_cast<std::size_t>(c.model) * static_cast<std::size_t>(c.size)));
-    EXPECT_EQ(prompts.Messages, std::vector<std::string>{PartFileCutMessage(p, Path("all"), c.load, c.most, c.model, false)});
-
-    // One more than the Bank Manager's image holds: the first ones, and the message.
-    prompts.Messages.clear();
-    Write("more", Read("all") + Record(c.size, 5000));
+    // More than the model's: the count stays, the rest is named left out,
+    // in the Bank Manager image and the editor's alike.
+    Write("more", Read("all") + Record(c.size, 5000) + Record(c.size, 5001));
+    const std::string more = PartFileCountMessage(Path("more"), c.load, c.model + 2, c.model, "the Triton LE has");
+    EXPECT_NE(more.find(Digits3(c.model) + "-" + Digits3(c.model + 1) + " were left out."),
+              std::string::npos)
+        << more;
     manager.LoadDroppedFile(Path("more"), grid);
-    EXPECT_EQ(last(loaded), c.most - 1);
+    EXPECT_EQ(last(loaded), c.model - 1);
     EXPECT_TRUE(part(loaded) == part(saved));
-    EXPECT_EQ(prompts.Messages, std::vector<std::string>{PartFileCutMessage(p, Path("more"), c.load, c.most + 1, c.most, true)});
+    EXPECT_EQ(prompts.Messages, std::vector<std::string>{more});
+    TritonImage editor(p, RecordWidth::Model);
+    prompts.Messages.clear();
+    ASSERT_TRUE(ReadPartFile(app, editor, 0, c.load, Path("more")));
+    EXPECT_EQ(last(editor), c.model - 1);
+    EXPECT_TRUE(part(editor) == part(saved));
+    EXPECT_EQ(prompts.Messages, std::vector<std::string>{more});
+    EXPECT_TRUE(kits ? editor.DrumKit(c.model).empty() : editor.Pattern(p.FirstUserPattern + c.model).empty())
+        << "nothing past the user places";
 
     // A short file replaces those it holds and leaves the others, and says so.
     prompts.Messages.clear();
-    Write("three", Records(3, c.size));
+    const Bytes threeItems = Record(c.size, 900) + Record(c.size, 901) + Record(c.size, 902);
+    Write("three", threeItems);
     manager.LoadDroppedFile(Path("three"), grid);
-    EXPECT_EQ(last(loaded), c.most - 1);
+    EXPECT_EQ(last(loaded), c.model - 1);
     const std::size_t three = 3 * static_cast<std::size_t>(c.size);
-    EXPECT_TRUE(part(loaded).substr(0, three) == Records(3, c.size));
+    EXPECT_TRUE(part(loaded).substr(0, three) == threeItems);
     EXPECT_TRUE(part(loaded).substr(three) == part(saved).substr(three));
-    EXPECT_EQ(prompts.Messages,
-              std::vector<std::string>{PartFileShortMessage(p, Path("three"), c.load, 3, c.most, c.most, true)});
+    const std::string short3 = PartFileCountMessage(Path("three"), c.load, 3, c.model, "the Triton LE has");
+    EXPECT_EQ(prompts.Messages, std::vector<std::string>{short3});
     prompts.Messages.clear();
     ASSERT_TRUE(ReadPartFile(app, editor, 0, c.load, Path("three")));
     EXPECT_EQ(last(editor), c.model - 1);
-    EXPECT_TRUE(part(editor).substr(three) == part(saved).substr(three, static_cast<std::size_t>(c.model) * static_cast<std::size_t>(c.size) - three));
-    EXPECT_EQ(prompts.Messages,
-              std::vector<std::string>{PartFileShortMessage(p, Path("three"), c.load, 3, c.model, c.model, false)});
+    EXPECT_TRUE(part(editor).substr(three) == part(saved).substr(three));
+    EXPECT_EQ(prompts.Messages, std::vector<std::string>{short3});
+
+    // A short file into an image that held none: its items only, and a
+    // save writes them, nothing made up after them.
+    TritonImage fresh(p, RecordWidth::Full);
+    prompts.Messages.clear();
+    ASSERT_TRUE(ReadPartFile(app, fresh, 0, c.load, Path("three")));
+    EXPECT_TRUE(part(fresh) == threeItems);
+    chooser.Answers = {Path("again")};
+    ASSERT_TRUE(SavePartToFile(app, fresh, 0, c.save));
+    EXPECT_TRUE(Read("again") == threeItems);
   }
-  EXPECT_EQ(PartFileCutMessage(p, "/k.dkb", kKindDrumKitsLoad, 1001, 1000, true),
-            "/k.dkb\nThis file holds 1001 drum kits; the Bank Manager takes 1000.\nThe first 1000 drum kits were loaded.");
 }
 
 // A whole-image file chosen in the file chooser that is not taken says why,
@@ -319,8 +340,8 @@ TEST_F(PartFiles, RackTakesAllItsKitsAndOldSixtyFourKitFiles) {
   ASSERT_TRUE(ReadPartFile(app, image, 0, kKindDrumKitsLoad, Write("old.dkb", Records(64, 4112))));
   EXPECT_EQ(image.LastDrumKit(), 143);
   EXPECT_EQ(image.DrumKit(63), Record(4112, 63));
-  EXPECT_EQ(image.DrumKit(64), MakeEmptyDrumKitData());
-  EXPECT_EQ(DrumKitPartData(image).size(), 144u * 4112);
+  EXPECT_TRUE(image.DrumKit(64).empty());
+  EXPECT_EQ(DrumKitPartData(image).size(), 64u * 4112) << "the kits held, nothing made up";
 }
 
 TEST_F(PartFiles, KitAndPatternBanksInSysExForm) {
@@ -333,11 +354,11 @@ TEST_F(PartFiles, KitAndPatternBanksInSysExForm) {
   TritonImage image(app.Profile(), RecordWidth::Model);
   ASSERT_TRUE(ReadPartFile(app, image, 0, kKindDrumKitsLoad, Write("k.syx", kitFile)));
   EXPECT_EQ(image.DrumKit(23), Record(4112, 23));
-  EXPECT_EQ(image.DrumKit(24), MakeEmptyDrumKitData());
+  EXPECT_TRUE(image.DrumKit(24).empty());
   ASSERT_TRUE(ReadPartFile(app, image, 0, kKindPatternsLoad, Write("p.syx", patternFile)));
   EXPECT_EQ(image.LastPattern(), 231);
   EXPECT_EQ(image.Pattern(5 + 215), Record(320, 215));
-  EXPECT_EQ(image.Pattern(5 + 216), MakeInitialPattern());
+  EXPECT_TRUE(image.Pattern(5 + 216).empty());
 }
 
 // A global file of the other model's size is taken at this model's size and

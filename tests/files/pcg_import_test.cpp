@@ -128,13 +128,18 @@ TEST(PcgImport, PlacesBanksByIdAndSkipsWhatTheModelLacks) {
   EXPECT_FALSE(image.CombiBankPresent(4)) << "no combination bank E on the Triton";
   ASSERT_TRUE(image.CombiBankPresent(1));
   EXPECT_EQ(image.Combi(1, 0), WidenCombiRecord(Items(128, 352, 5)[0]));
-  EXPECT_EQ(image.LastDrumKit(), 15) << "neither the GM nor the EXB kit chunk is taken";
-  EXPECT_EQ(image.LastPattern(), 199);
+  EXPECT_EQ(image.DrumKit(15), Items(16, 4112, 0)[15]);
+  EXPECT_TRUE(image.DrumKit(16).empty()) << "neither the GM nor the EXB kit chunk is taken";
+  EXPECT_EQ(image.LastDrumKit(), 63) << "the model's";
+  EXPECT_EQ(image.LastPattern(), 231);
   EXPECT_FALSE(image.GlobalPresent());
-  // The banks left out are named, the GM banks (the instrument's own) not.
+  // The banks left out are named, the GM banks (the instrument's own) not,
+  // and what the kits and patterns took, in the same message.
   EXPECT_EQ(image.LeftOutNote,
             "This PCG File holds banks the Triton KBD has no place for:\nProgram Bank EXB-A\n"
-            "Combination Bank E\nDrum Kit Bank EXB-A\nThey were left out.");
+            "Combination Bank E\nDrum Kit Bank EXB-A\nThey were left out.\n"
+            "Drum kits 000-015 were taken; 016-063 were left as they were.\n"
+            "User patterns 000-199 were taken; 200-231 were left as they were.");
   // A file whose banks all have a place leaves no note, whatever the image had.
   ASSERT_TRUE(ImportPcgFile(kbd, image, Pcg(Chunk("PRG1", BankChunk("PBK1", 3, 540, Items(128, 540, 0))))));
   EXPECT_EQ(image.LeftOutNote, "");
@@ -297,21 +302,85 @@ TEST(PcgImport, KitAndPatternChunksGoToTheirNumbers) {
     EXPECT_EQ(PcgDrumKitStart(c.id), c.kitStart) << c.id;
     EXPECT_EQ(PcgPatternStart(c.id), c.patternStart) << c.id;
   }
-  // A gap before the placed kits reads as empty kits.
+  // The places before the placed kits keep what they held (here nothing:
+  // nothing made up stands in), and the count stays the model's.
   const std::string file = Pcg(Chunk("DKT1", BankChunk("DBK1", 0x20001, 4112, Items(14, 4112, 0))));
   TritonImage image(studio, RecordWidth::Full);
   ASSERT_TRUE(ImportPcgFile(studio, image, file));
-  EXPECT_EQ(image.LastDrumKit(), 32 + 14 - 1);
-  EXPECT_EQ(image.DrumKit(0), MakeEmptyDrumKitData());
+  EXPECT_EQ(image.LastDrumKit(), studio.LastUserDrumKit);
+  EXPECT_TRUE(image.DrumKit(0).empty());
   EXPECT_EQ(image.DrumKit(32), Items(1, 4112, 0)[0]);
+  EXPECT_EQ(image.LeftOutNote, "Drum kits 032-045 were taken; 000-031 and 046-143 were left as they were.");
   // One whole kit is a part; none leaves the part absent.
   TritonImage one(studio, RecordWidth::Full);
   ASSERT_TRUE(ImportPcgFile(studio, one, Pcg(Chunk("DKT1", BankChunk("DBK1", 0, 4112, Items(1, 4112, 0))))));
   EXPECT_TRUE(one.DrumKitsPresent());
-  EXPECT_EQ(one.LastDrumKit(), 0);
+  EXPECT_EQ(one.LastDrumKit(), studio.LastUserDrumKit);
   TritonImage none(studio, RecordWidth::Full);
   ASSERT_TRUE(ImportPcgFile(studio, none, Pcg(Chunk("DKT1", BankChunk("DBK1", 0, 4112, {})))));
   EXPECT_FALSE(none.DrumKitsPresent());
+}
+
+// Collections of other counts than the model's over an editor's image whose
+// every kit and pattern is distinct: each replaces only the places it holds
+// a record for, keeps every other (the kits after the user kits too), keeps
+// the model's count, and one note names what was taken, kept and left out.
+TEST(PcgImport, KitsAndPatternsOfOtherCountsReplaceOnlyTheirPlaces) {
+  const ModelProfile triton = Profile(kModelTriton), extreme = Profile(kModelTritonStudio, true);
+  TritonImage extremeImage(extreme, RecordWidth::Full);
+  ASSERT_EQ(extremeImage.PutDrumKits(Items(144, 4112, 500)), "");
+  ASSERT_EQ(extremeImage.PutPatterns(Items(507, 320, 600)), "");
+  struct Case {
+    const char* name;
+    Bytes file;
+    int firstKit, kits, firstPattern, patterns;  // the places the file holds
+    int seedKit, seedPattern;                     // its first kit's and pattern's seeds
+    const char* note;
+  };
+  const Case cases[] = {
+      {"a PCG file of bank 2 kits and patterns",
+       Pcg(Chunk("DKT1", BankChunk("DBK1", 2, 4112, Items(16, 4112, 50))) +
+           Chunk("ARP1", BankChunk("ABK1", 2, 320, Items(16, 320, 60)))),
+       32, 16, 216, 16, 50, 60,
+       "Drum kits 032-047 were taken; 000-031 and 048-063 were left as they were.\n"
+       "User patterns 216-231 were taken; 000-215 were left as they were."},
+      {"a PCG file of kits past the Triton's, bank 3 and 4",
+       Pcg(Chunk("DKT1", BankChunk("DBK1", 3, 4112, Items(16, 4112, 50)) + BankChunk("DBK1", 4, 4112, Items(16, 4112, 66)))),
+       48, 16, 0, 0, 50, 0, "Drum kits 048-063 were taken; 000-047 were left as they were; 064-079 were left out."},
+      {"an all-data file of the Triton Extreme", BuildAllDataFile(extreme, extremeImage, {"1", "d", "t"}), 0, 64, 0, 232,
+       500, 600,
+       "Drum kits 000-063 were taken; 064-143 were left out.\nUser patterns 000-231 were taken; 232-506 were left out."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TritonImage editor(triton, RecordWidth::Model);
+    ASSERT_EQ(editor.PutDrumKits(Items(64, 4112, 1000)), "");
+    ASSERT_EQ(editor.PutPatterns(Items(232, 320, 2000)), "");
+    ASSERT_EQ(editor.PutDrumKit(64, Items(1, 4112, 3000)[0]), "");  // a ROM kit
+    RecordingPrompts prompts;
+    ASSERT_TRUE(ReadImageFile(triton, editor, c.file, prompts));
+    EXPECT_TRUE(prompts.Messages.empty());
+    EXPECT_EQ(editor.LeftOutNote, c.note);
+    EXPECT_EQ(editor.LastDrumKit(), 63);
+    EXPECT_EQ(editor.LastPattern(), 231);
+    // An all-data file is read into an image of its own: the places it does
+    // not hold hold nothing there, never anything made up.
+    const bool whole = c.file.starts_with(kAllDataProduct);
+    for (int k = 0; k < 64; ++k) {
+      const bool held = k >= c.firstKit && k < c.firstKit + c.kits;
+      EXPECT_EQ(editor.DrumKit(k), held ? Items(1, 4112, c.seedKit + k - c.firstKit)[0]
+                                        : whole ? Bytes() : Items(1, 4112, 1000 + k)[0])
+          << "kit " << k;
+    }
+    EXPECT_EQ(editor.DrumKit(64), whole ? Bytes() : Items(1, 4112, 3000)[0]) << "the kits after the user kits";
+    for (int n = 0; n < 232; ++n) {
+      const bool held = n >= c.firstPattern && n < c.firstPattern + c.patterns;
+      EXPECT_EQ(editor.Pattern(triton.FirstUserPattern + n),
+                held ? Items(1, 320, c.seedPattern + n - c.firstPattern)[0] : whole ? Bytes() : Items(1, 320, 2000 + n)[0])
+          << "pattern " << n;
+    }
+    EXPECT_TRUE(editor.Pattern(triton.FirstUserPattern + 232).empty());
+  }
 }
 
 TEST(PcgImport, GlobalChunksOfEachSize) {
@@ -596,8 +665,15 @@ TEST(PcgImportFiles, FactoryTritonOnATriton) {
   Bytes a000;
   ASSERT_TRUE(ParseSingleProgramFile(ReadInstrumentFile(single), p, a000));
   EXPECT_TRUE(image.Program(0, 0) == a000);
-  EXPECT_EQ(image.LastDrumKit(), 15);
-  EXPECT_EQ(image.LastPattern(), 199);
+  EXPECT_FALSE(image.DrumKit(15).empty());
+  EXPECT_TRUE(image.DrumKit(16).empty());
+  EXPECT_FALSE(image.Pattern(p.FirstUserPattern + 199).empty());
+  EXPECT_TRUE(image.Pattern(p.FirstUserPattern + 200).empty());
+  EXPECT_EQ(image.LastDrumKit(), 63);
+  EXPECT_EQ(image.LastPattern(), 231);
+  EXPECT_EQ(image.LeftOutNote,
+            "Drum kits 000-015 were taken; 016-063 were left as they were.\n"
+            "User patterns 000-199 were taken; 200-231 were left as they were.");
   ASSERT_TRUE(image.GlobalPresent());
   EXPECT_EQ(image.GlobalData().size(), 850u);
   EXPECT_EQ(image.GlobalData().substr(840), rec::Of({0x7F, 0, 0, 0, 0x0C, 0x7F, 0x7F, 0, 0, 0x0C}));
@@ -654,7 +730,9 @@ TEST(PcgImportFiles, FactoryExtremeOnATritonNamesTheBanksLeftOut) {
   const std::string exb7 = "EXB-A, EXB-B, EXB-C, EXB-D, EXB-E, EXB-F, EXB-G";
   EXPECT_EQ(image.LeftOutNote, "This PCG File holds banks the Triton KBD has no place for:\nProgram Banks " + exb7 +
                                    "\nCombination Banks E, " + exb7 + "\nDrum Kit Banks " + exb7 + ", EXB-H\nPattern Banks " +
-                                   exb7 + ", EXB-H\nThey were left out.");
+                                   exb7 + ", EXB-H\nThey were left out.\n"
+                                   "Drum kits 000-015 were taken; 016-063 were left as they were.\n"
+                                   "User patterns 000-199 were taken; 200-231 were left as they were.");
 }
 
 // The Triton's factory file with bank C's program chunk renumbered as bank B

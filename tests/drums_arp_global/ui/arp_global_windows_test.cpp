@@ -588,7 +588,7 @@ TEST_F(ArpGlobalWindowsTest, AShortPatternBankFileReplacesThePatternsItHoldsAndK
   const std::string last = Digits3(count - 1);
   EXPECT_EQ(s.prompts.Messages, std::vector<std::string>{path.string() + "\nThis file holds 3 patterns; the " +
                                                          p.ModelName + " has " + std::to_string(count) +
-                                                         ".\nUser patterns 000-002 were loaded; 003-" + last +
+                                                         ".\nUser patterns 000-002 were taken; 003-" + last +
                                                          " were left as they were."});
   EXPECT_EQ(s.prompts.Questions, std::vector<std::string>{"Send Loaded bank to " + p.ModelName + "?"});
   EXPECT_TRUE(s.link.Sent.empty());

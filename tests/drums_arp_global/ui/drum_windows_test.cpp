@@ -248,7 +248,7 @@ TEST_F(DrumWindowsTest, AShortKitBankFileReplacesTheKitsItHoldsAndKeepsTheOthers
   command("&Load Drum Kit Bank");
   EXPECT_EQ(s.prompts.Messages, std::vector<std::string>{one +
                                                          "\nThis file holds 1 drum kit; the Triton Studio has 144.\n"
-                                                         "Drum kit 000 was loaded; 001-143 were left as they were."});
+                                                         "Drum kit 000 was taken; 001-143 were left as they were."});
   EXPECT_EQ(s.prompts.Questions, std::vector<std::string>{"Send Loaded bank to Triton Studio?"});
   EXPECT_TRUE(s.link.Sent.empty());
   EXPECT_EQ(image.DrumKit(0), file);
@@ -272,7 +272,7 @@ TEST_F(DrumWindowsTest, AShortKitBankFileReplacesTheKitsItHoldsAndKeepsTheOthers
   command("&Load Drum Kit Bank");
   EXPECT_EQ(s.prompts.Messages, std::vector<std::string>{sixtyFour +
                                                          "\nThis file holds 64 drum kits; the Triton Studio has 144.\n"
-                                                         "Drum kits 000-063 were loaded; 064-143 were left as they were."});
+                                                         "Drum kits 000-063 were taken; 064-143 were left as they were."});
   EXPECT_EQ(s.prompts.Questions.size(), 1u);
   EXPECT_TRUE(s.link.Sent.empty());
   EXPECT_EQ(image.LastDrumKit(), 143);

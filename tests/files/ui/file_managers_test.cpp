@@ -725,13 +725,19 @@ TEST_F(FileManagersTest, LoadFromFileRefusesAnAllDataFileThatDoesNotLineUp) {
 }
 
 // The instrument's factory file opened in the Bank Manager and saved as an
-// all-data file loads again whole through "&Load from File", with nothing said.
+// all-data file loads again whole through "&Load from File", saying only
+// what each said of its kits and patterns (16 kits and 200 patterns of the
+// Triton Studio's 144 and 507: the others left as they were).
 TEST_F(FileManagersTest, AFactoryFileSavedAsAllDataLoadsAgain) {
   PEL_REQUIRE_INSTRUMENT_FILE(factory, "Factory_Triton.PCG");
   commands.BanksManager();
   chooser.Answers = {factory.string()};
   QTimer::singleShot(0, [&] { Bank()->Contents->accept(); });
+  prompts.Messages.clear();
   ChooseFileItem("&Load from File\tCtrl+O");
+  const std::vector<std::string> placed{"Drum kits 000-015 were taken; 016-143 were left as they were.\n"
+                                        "User patterns 000-199 were taken; 200-506 were left as they were."};
+  EXPECT_EQ(prompts.Messages, placed);
   const AllDataStamp stamp{"1.2.3", "d", "t"};
   const Bytes opened = BuildAllDataFile(app.Profile(), Bank()->Manager().Image(), stamp);
   ASSERT_TRUE(Bank()->Manager().Image().CombiBankPresent(0));
@@ -747,7 +753,7 @@ TEST_F(FileManagersTest, AFactoryFileSavedAsAllDataLoadsAgain) {
   QTimer::singleShot(0, [&] { Bank()->Contents->accept(); });
   ChooseFileItem("&Load from File\tCtrl+O");
   EXPECT_EQ(chooser.Shown.size(), 1u);
-  EXPECT_TRUE(prompts.Messages.empty());
+  EXPECT_EQ(prompts.Messages, placed);
   EXPECT_TRUE(BuildAllDataFile(app.Profile(), Bank()->Manager().Image(), stamp) == opened);
   EXPECT_EQ(Bank()->Manager().Image().FileTitle, saved.string());
   Bank()->hide();
@@ -859,18 +865,16 @@ TEST_F(FileManagersTest, ARefusedHistoryFileSaysWhyAndKeepsItsEntry) {
   Bank()->hide();
 }
 
-// The Bank Manager's image may hold more kits and patterns than the model
-// (an all-data file of any model: up to 1000 kits and 995 patterns). Its
-// Drum Kit and Patterns panels save every one of them, and "&From File"
-// loads that file back whole, with nothing said.
+// The Bank Manager's image holds the model's kits and patterns, whatever
+// file it was read from. Its Drum Kit and Patterns panels save every one of
+// them, and "&From File" loads that file back whole, with nothing said.
 TEST_F(FileManagersTest, KitAndPatternBanksTheBankManagerSavesLoadBackWhole) {
   const ModelProfile& p = app.Profile();
-  ASSERT_LT(p.UserDrumKitCount(), 300);
-  ASSERT_LT(p.UserPatternCount(), 600);
+  const int kitCount = p.UserDrumKitCount(), patternCount = p.UserPatternCount();
   TritonImage many(p, RecordWidth::Full);
   std::vector<Bytes> kits, patterns;
-  for (int k = 0; k < 300; ++k) kits.push_back(MakeEmptyDrumKitData().replace(0, 4, std::to_string(1000 + k)));
-  for (int k = 0; k < 600; ++k) patterns.push_back(MakeInitialPattern().replace(0, 4, std::to_string(1000 + k)));
+  for (int k = 0; k < kitCount; ++k) kits.push_back(MakeEmptyDrumKitData().replace(0, 4, std::to_string(1000 + k)));
+  for (int k = 0; k < patternCount; ++k) patterns.push_back(MakeInitialPattern().replace(0, 4, std::to_string(1000 + k)));
   ASSERT_EQ(many.PutDrumKits(std::move(kits)), "");
   ASSERT_EQ(many.PutPatterns(std::move(patterns)), "");
   const fs::path all = dir.path() / "many.tri";
@@ -879,13 +883,13 @@ TEST_F(FileManagersTest, KitAndPatternBanksTheBankManagerSavesLoadBackWhole) {
   chooser.Answers = {all.string()};
   QTimer::singleShot(0, [&] { Bank()->Contents->accept(); });
   ChooseFileItem("&Load from File\tCtrl+O");
-  ASSERT_EQ(Bank()->TRMGrid[2]->rowCount(), 300);
-  ASSERT_EQ(Bank()->TRMGrid[3]->rowCount(), 600);
+  ASSERT_EQ(Bank()->TRMGrid[2]->rowCount(), kitCount);
+  ASSERT_EQ(Bank()->TRMGrid[3]->rowCount(), patternCount);
   struct Case {
     const char* file;
     int panel, grid, rows;
   };
-  for (const Case c : {Case{"many.dkb", 3, 2, 300}, Case{"many.ptb", 4, 3, 600}}) {
+  for (const Case c : {Case{"many.dkb", 3, 2, kitCount}, Case{"many.ptb", 4, 3, patternCount}}) {
     SCOPED_TRACE(c.file);
     prompts.Messages.clear();
     const fs::path part = dir.path() / c.file;
@@ -941,9 +945,9 @@ TEST_F(FileManagersTest, ShortKitAndPatternFilesKeepTheRestOfTheBankManagerImage
   };
   const Case cases[] = {
       {2, p.UserDrumKitCount(), kit, false,
-       "\nThis file holds 1 drum kit; this image holds 144.\nDrum kit 000 was loaded; 001-143 were left as they were."},
+       "\nThis file holds 1 drum kit; the Triton Studio has 144.\nDrum kit 000 was taken; 001-143 were left as they were."},
       {3, p.UserPatternCount(), patterns, true,
-       "\nThis file holds 2 patterns; this image holds 507.\nUser patterns 000-001 were loaded; 002-506 were left as "
+       "\nThis file holds 2 patterns; the Triton Studio has 507.\nUser patterns 000-001 were taken; 002-506 were left as "
        "they were."}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.grid);
@@ -1980,7 +1984,10 @@ TEST_F(TritonPcgTest, BanksTheTritonHasNoPlaceForAreNamedOnce) {
   EXPECT_EQ(prompts.Messages, std::vector<std::string>{"This PCG File holds banks the Triton KBD has no place for:\n"
                                                        "Program Banks " + exb7 + "\nCombination Banks E, " + exb7 +
                                                        "\nDrum Kit Banks " + exb7 + ", EXB-H\nPattern Banks " + exb7 +
-                                                       ", EXB-H\nThey were left out."});
+                                                       ", EXB-H\nThey were left out.\n"
+                                                       "Drum kits 000-015 were taken; 016-063 were left as they were.\n"
+                                                       "User patterns 000-199 were taken; 200-231 were left as they "
+                                                       "were."});
   EXPECT_TRUE(Bank()->Manager().Image().ProgramBankPresent(0));
   EXPECT_EQ(Bank()->Manager().Image().LeftOutNote, "");
   Bank()->hide();
@@ -2130,7 +2137,8 @@ TEST_F(ExtremePcgTest, BankFTakesItsOwnSavedMossBankAndAnotherModelsPatternsAreT
   EXPECT_EQ(prompts.Messages,
             std::vector<std::string>{patterns.string() + "\nThis file holds 232 patterns; this PCG File holds " +
                                      std::to_string(rows) +
-                                     ".\nThe 232 patterns it holds were loaded; the others were left as they were."});
+                                     ".\nUser patterns 000-231 were taken; 232-" + std::to_string(rows - 1) +
+                                     " were left as they were."});
   EXPECT_EQ(chooser.Shown.size(), 1u);
   EXPECT_EQ(PcgPatternsByNumber(s).at(0), keyboard.substr(0, 320));
   pcg->hide();

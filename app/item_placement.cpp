@@ -1,0 +1,72 @@
+#include "app/item_placement.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "app/text_helpers.h"
+
+namespace pel {
+
+ItemPlacement PlaceNumberedItems(std::map<int, Bytes> items, int places) {
+  ItemPlacement out;
+  out.Places = std::max(places, 0);
+  for (auto& [number, record] : items) {
+    if (number >= 0 && number < out.Places)
+      out.Taken.emplace(number, std::move(record));
+    else
+      out.LeftOut.push_back(number);
+  }
+  return out;
+}
+
+std::map<int, Bytes> NumberedFromZero(std::vector<Bytes> items) {
+  std::map<int, Bytes> out;
+  for (std::size_t n = 0; n < items.size(); ++n) out.emplace(static_cast<int>(n), std::move(items[n]));
+  return out;
+}
+
+std::string NumberRuns(const std::vector<int>& numbers) {
+  std::vector<int> sorted = numbers;
+  std::sort(sorted.begin(), sorted.end());
+  sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+  std::vector<std::string> runs;
+  for (std::size_t k = 0; k < sorted.size();) {
+    std::size_t e = k;
+    while (e + 1 < sorted.size() && sorted[e + 1] == sorted[e] + 1) ++e;
+    runs.push_back(e == k ? Digits3(sorted[k]) : Digits3(sorted[k]) + "-" + Digits3(sorted[e]));
+    k = e + 1;
+  }
+  std::string text;
+  for (std::size_t k = 0; k < runs.size(); ++k) {
+    if (k > 0) text += k + 1 == runs.size() ? " and " : ", ";
+    text += runs[k];
+  }
+  return text;
+}
+
+std::string ItemPlacementSentence(NumberedItem kind, const ItemPlacement& placement) {
+  if (placement.Whole()) return {};
+  std::vector<int> taken, kept;
+  for (int n = 0; n < placement.Places; ++n) (placement.Taken.count(n) ? taken : kept).push_back(n);
+  struct Clause {
+    const std::vector<int>& numbers;
+    const char* one;
+    const char* several;
+  };
+  const Clause clauses[] = {{taken, " was taken", " were taken"},
+                            {kept, " was left as it was", " were left as they were"},
+                            {placement.LeftOut, " was left out", " were left out"}};
+  std::string text;
+  for (const Clause& c : clauses) {
+    if (c.numbers.empty()) continue;
+    const bool one = c.numbers.size() == 1;
+    if (text.empty())
+      text = std::string(kind == NumberedItem::DrumKit ? "Drum kit" : "User pattern") + (one ? " " : "s ");
+    else
+      text += "; ";
+    text += NumberRuns(c.numbers) + (one ? c.one : c.several);
+  }
+  return text + ".";
+}
+
+}  // namespace pel
