@@ -4,6 +4,7 @@
 #include <cctype>
 #include <filesystem>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "app/application.h"
@@ -577,16 +578,18 @@ bool SavePartToFile(Application& app, TritonImage& image, int index, int kind, c
   if (!title) return false;
   if (CheckPartPresent(p, image, kind, index, app.Ui())) return false;
   // A bank holding a record it cannot write is not saved at all.
-  if (kind == kKindProgramBankSave || kind == kKindMossBankSave || kind == kKindCombiBankSave) {
-    const bool programs = kind != kKindCombiBankSave;
+  const bool bank = kind == kKindProgramBankSave || kind == kKindMossBankSave || kind == kKindCombiBankSave;
+  const bool programs = kind != kKindCombiBankSave;
+  Bytes data;
+  if (bank) {
     std::string why;
-    if ((programs ? ProgramBankData(p, image, index, &why) : CombiBankData(p, image, index, &why)).empty()) {
+    data = programs ? ProgramBankData(p, image, index, &why) : CombiBankData(p, image, index, &why);
+    if (data.empty()) {
       app.Ui().ShowMessage(ImageBankName(p, programs, index) + " was not saved: " +
                            (why.empty() ? "the model has no such bank" : why) + ".");
       return false;
     }
   }
-  Bytes data;
   switch (kind) {
     case kKindGlobalSave: data = GlobalPartData(image); break;
     case kKindPatternsSave: data = PatternPartData(p, image); break;
@@ -594,7 +597,7 @@ bool SavePartToFile(Application& app, TritonImage& image, int index, int kind, c
     case kKindImageSave: data = BuildAllDataFile(p, image, stamp); break;
     case kKindProgramBankSave:
     case kKindMossBankSave:
-    case kKindCombiBankSave: break;  // built below, raw or SysEx by the chosen name
+    case kKindCombiBankSave: break;  // built above, raw or SysEx by the chosen name
     default: return false;
   }
   // An all-data file takes only a name of its kind (the chooser comes back
@@ -602,9 +605,7 @@ bool SavePartToFile(Application& app, TritonImage& image, int index, int kind, c
   std::string path = *title;
   const std::vector<std::string> extensions = kind == kKindImageSave ? AllDataExtensions(p) : std::vector<std::string>();
   if (!ChooseSavePath(app.FileDialogs(), kind, extensions, path)) return false;
-  if (kind == kKindProgramBankSave || kind == kKindMossBankSave)
-    data = BuildProgramBankFile(p, image, index, IsSysExPath(path));
-  if (kind == kKindCombiBankSave) data = BuildCombiBankFile(p, image, index, IsSysExPath(path));
+  if (bank) data = BankDataFile(p, programs, std::move(data), IsSysExPath(path));
   if (IsSysExPath(path) && (kind == kKindPatternsSave || kind == kKindDrumKitsSave)) {
     app.Ui().ShowMessage(kSyxNotSupportedMessage);
     return false;
