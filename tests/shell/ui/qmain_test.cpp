@@ -123,6 +123,7 @@ class ScriptedWebOpener {
 // Help > On-Line Tutorial with nothing to open its address (no web browser)
 // says so in the message window, naming the address; opened, it says nothing.
 TEST_F(QmainTest, OnLineTutorialThatCannotBeOpenedSaysSoNamingItsAddress) {
+  prompts.Messages.clear();  // what the start said
   {
     ScriptedWebOpener opener(false);
     window->mnuOT->trigger();
