@@ -9,6 +9,8 @@
 #include "app/global_fit.h"
 #include "app/initial_records.h"
 #include "app/model_profile.h"
+#include "app/record_conversion.h"
+#include "app/record_forms.h"
 #include "app/record_rules.h"
 #include "app/triton_image.h"
 
@@ -125,15 +127,41 @@ Bytes InitialProgramOfBank(const ModelProfile& p, int bank) {
 
 }  // namespace
 
+namespace {
+
+// A record read in any form of its part, brought into the model's own
+// through the part's one conversion (a MOSS program keeps its form where the
+// model has a bank of them); what has no form the model holds is refused
+// naming both.
+bool IntoModelForm(const ModelProfile& p, bool programs, Bytes& record, std::string* fault) {
+  const bool moss = programs && record.size() == static_cast<std::size_t>(form::kMossProgram);
+  if (moss && !p.IsLE()) return true;
+  Bytes own;
+  const std::string why = programs ? ConvertProgramRecord(record, p.ProgramRecordLength(), own)
+                                   : ConvertCombiRecord(record, p.CombiRecordLength(), own);
+  if (why.empty()) {
+    record = std::move(own);
+    return true;
+  }
+  if (fault) *fault = OtherModelFormFault(p, programs, record.size());
+  record.clear();
+  return false;
+}
+
+std::vector<int> SizesOf(const auto& sizes) { return std::vector<int>(sizes.begin(), sizes.end()); }
+
+}  // namespace
+
 bool ParseSingleProgramFile(std::string_view file, const ModelProfile& p, Bytes& record, std::string* fault) {
-  std::vector<int> sizes{p.ProgramRecordLength()};
-  if (!p.IsLE()) sizes.push_back(kMossProgramSize);
-  return ParseSingleItem(file, p, kFnCurrentProgram, kFnProgramBank, sizes, &ProgramRecordFault, record, fault);
+  return ParseSingleItem(file, p, kFnCurrentProgram, kFnProgramBank, SizesOf(form::kProgramSizes),
+                         &ProgramRecordFault, record, fault) &&
+         IntoModelForm(p, true, record, fault);
 }
 
 bool ParseSingleCombiFile(std::string_view file, const ModelProfile& p, Bytes& record, std::string* fault) {
-  return ParseSingleItem(file, p, kFnCurrentCombi, kFnCombiBank, {p.CombiRecordLength()}, &CombiRecordFault, record,
-                         fault);
+  return ParseSingleItem(file, p, kFnCurrentCombi, kFnCombiBank, SizesOf(form::kCombiSizes), &CombiRecordFault,
+                         record, fault) &&
+         IntoModelForm(p, false, record, fault);
 }
 
 bool ParseSingleDrumKitFile(std::string_view file, Bytes& record, std::string* fault) {
@@ -281,16 +309,17 @@ namespace {
 Bytes BankFileHead() { return rec::Of({0x00, 0x01, 0x00}); }
 }  // namespace
 
-Bytes BuildProgramBankFile(const ModelProfile& p, const TritonImage& image, int bank, bool sysex, std::string* why) {
-  Bytes data = ProgramBankData(p, image, bank, why);
+Bytes BankDataFile(const ModelProfile& p, bool programs, Bytes data, bool sysex) {
   if (data.empty() || !sysex) return data;
-  return BuildSysExMessage(p, kFnProgramBank, BankFileHead(), data);
+  return BuildSysExMessage(p, programs ? kFnProgramBank : kFnCombiBank, BankFileHead(), data);
+}
+
+Bytes BuildProgramBankFile(const ModelProfile& p, const TritonImage& image, int bank, bool sysex, std::string* why) {
+  return BankDataFile(p, true, ProgramBankData(p, image, bank, why), sysex);
 }
 
 Bytes BuildCombiBankFile(const ModelProfile& p, const TritonImage& image, int bank, bool sysex, std::string* why) {
-  Bytes data = CombiBankData(p, image, bank, why);
-  if (data.empty() || !sysex) return data;
-  return BuildSysExMessage(p, kFnCombiBank, BankFileHead(), data);
+  return BankDataFile(p, false, CombiBankData(p, image, bank, why), sysex);
 }
 
 Bytes BuildDrumKitBankFile(const ModelProfile& p, const TritonImage& image, bool sysex) {

@@ -77,16 +77,21 @@ std::vector<int> DrumKitBankRawSizes(const ModelProfile& p);
 
 // --- Readers: parse a whole file already read ------------------------------
 
-// A single program: a raw record (the model's program size, or a 604-byte MOSS
-// program on the five-IFX models), a current-program dump (40h) or a program
-// slot dump (4Ch) carrying such a record. The length decides, not the
-// dialog the file was chosen in. A record of that length that is of no
-// program's form (ProgramRecordFault) is none: false, and `fault` (when
-// given) says what it holds.
+// A single program: a raw record of any program form (540 bytes, the Triton
+// LE's 444, a 604-byte MOSS program), a current-program dump (40h) or a
+// program slot dump (4Ch) carrying one. The length decides, not the dialog
+// the file was chosen in. The record comes in the model's own form, through
+// the program's one conversion (a full one narrowed on the LE, an LE one
+// widened on the others); a MOSS program stays one, and on the LE, which has
+// no place for it, is refused naming both forms. A record of a program's
+// length that is of no program's form (ProgramRecordFault) is none. False:
+// `fault` (when given) says why, or is empty for a file of no program's
+// length.
 bool ParseSingleProgramFile(std::string_view file, const ModelProfile& p, Bytes& record,
                             std::string* fault = nullptr);
 // A single combination: raw, current-combination dump (49h) or slot dump
-// (4Dh), of a combination's form (CombiRecordFault).
+// (4Dh), of either combination form (CombiRecordFault), in the model's own
+// form through the combination's one conversion.
 bool ParseSingleCombiFile(std::string_view file, const ModelProfile& p, Bytes& record, std::string* fault = nullptr);
 // A single drum kit: 4112 raw bytes of a kit's form (DrumKitRecordFault).
 bool ParseSingleDrumKitFile(std::string_view file, Bytes& record, std::string* fault = nullptr);
@@ -137,6 +142,10 @@ Bytes BuildProgramBankFile(const ModelProfile& p, const TritonImage& image, int 
                            std::string* why = nullptr);
 Bytes BuildCombiBankFile(const ModelProfile& p, const TritonImage& image, int bank, bool sysex,
                          std::string* why = nullptr);
+// A program (or, !programs, combination) bank's data already built
+// (ProgramBankData, CombiBankData) as its file: itself, or with sysex the
+// bank dump.
+Bytes BankDataFile(const ModelProfile& p, bool programs, Bytes data, bool sysex);
 Bytes BuildDrumKitBankFile(const ModelProfile& p, const TritonImage& image, bool sysex);
 Bytes BuildPatternBankFile(const ModelProfile& p, const TritonImage& image, bool sysex);
 

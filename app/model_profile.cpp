@@ -196,7 +196,7 @@ void SelectModel(ModelProfile& p, int code, int globalChannel, const ModelHooks*
       p.LastUserDrumKit = 23;
       p.HighestEffectType = 89;
       p.GlobalDataSize = form::kGlobal;
-      p.DrumKitBankSize = 98688;
+      p.DrumKitBankSize = form::kLeDrumKitBank;
       p.AllDataFileSize = 531154;
       SetTritonLeLayout(p);
       break;
@@ -211,7 +211,7 @@ void SelectModel(ModelProfile& p, int code, int globalChannel, const ModelHooks*
       p.LastUserDrumKit = 143;
       p.HighestEffectType = 102;
       p.GlobalDataSize = form::kGlobal;
-      p.DrumKitBankSize = 263168;
+      p.DrumKitBankSize = form::kDrumKitBank;
       p.AllDataFileSize = 1070418;
       SetFiveIfxLayout(p);
       break;
@@ -226,7 +226,7 @@ void SelectModel(ModelProfile& p, int code, int globalChannel, const ModelHooks*
       p.LastUserDrumKit = 143;
       p.HighestEffectType = 102;
       p.GlobalDataSize = form::kStudioGlobal;
-      p.DrumKitBankSize = 263168;
+      p.DrumKitBankSize = form::kDrumKitBank;
       p.AllDataFileSize = 1127718;
       SetFiveIfxLayout(p);
       if (p.IsExtreme)
@@ -243,19 +243,19 @@ void SelectModel(ModelProfile& p, int code, int globalChannel, const ModelHooks*
       p.LastUserDrumKit = 63;
       p.HighestEffectType = 102;
       p.GlobalDataSize = form::kGlobal;
-      p.DrumKitBankSize = 263168;
+      p.DrumKitBankSize = form::kDrumKitBank;
       p.AllDataFileSize = 982354;
       SetFiveIfxLayout(p);
       break;
   }
   SetOscillatorSections(p.Program);
-  p.PatternBankSize = (p.LastUserPattern + 1) * 320;
+  p.PatternBankSize = p.UserPatternCount() * form::kPattern;
   SetHeaderChannel(p, globalChannel);
 
   p.ProgramSysExLength = ItemSysExLength(p.Program.RecordLength);
   p.CombiSysExLength = ItemSysExLength(p.Combi.RecordLength);
-  p.ProgramBankSysExLength = BankSysExLength(128 * p.Program.RecordLength);
-  p.CombiBankSysExLength = BankSysExLength(128 * p.Combi.RecordLength);
+  p.ProgramBankSysExLength = BankSysExLength(form::BankSize(p.Program.RecordLength));
+  p.CombiBankSysExLength = BankSysExLength(form::BankSize(p.Combi.RecordLength));
   p.DrumKitBankSysExLength = BankSysExLength(p.DrumKitBankSize);
   p.PatternBankSysExLength = BankSysExLength(p.PatternBankSize);
 

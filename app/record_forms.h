@@ -75,6 +75,24 @@ constexpr bool IsGlobalSize(std::size_t n) {
 // The size of a whole bank of `recordSize`-byte records.
 constexpr int BankSize(int recordSize) { return recordSize * kBankSlots; }
 
+// Whole banks of each form.
+inline constexpr int kProgramBank = BankSize(kProgram);          // 69120
+inline constexpr int kLeProgramBank = BankSize(kLeProgram);      // 56832
+inline constexpr int kMossProgramBank = BankSize(kMossProgram);  // 77312
+inline constexpr int kCombiBank = BankSize(kCombi);              // 57344
+inline constexpr int kLeCombiBank = BankSize(kLeCombi);          // 45056
+// A drum kit bank (the drum kit dump, 52h): 64 kits, 24 on the Triton LE.
+inline constexpr int kDrumKitBank = 64 * kDrumKit;    // 263168
+inline constexpr int kLeDrumKitBank = 24 * kDrumKit;  // 98688
+
+// The records inside others and the libraries' own: a single effect (an
+// effect block's 20 bytes, then its type caption of 80 characters), one key
+// of a drum kit, and the drum sound library's record (a key, then its
+// 80-character label).
+inline constexpr int kSingleEffect = 100;
+inline constexpr int kDrumKey = 32;
+inline constexpr int kDrumLibraryRecord = kDrumKey + 80;  // 112
+
 }  // namespace form
 
 }  // namespace pel

@@ -10,11 +10,7 @@ namespace {
 
 // Where the ruled fields lie (1-based), as the kit, pattern, program and
 // combination records place them.
-constexpr int kDrumKitRecordSize = form::kDrumKit;
-constexpr int kDrumKeyRecordSize = 32;
-constexpr int kDrumLibraryRecordSize = 112;  // a key record, then its 80-character label
-constexpr int DrumKeyStart(int key) { return 17 + kDrumKeyRecordSize * key; }
-constexpr int kPatternRecordLength = form::kPattern;
+constexpr int DrumKeyStart(int key) { return 17 + form::kDrumKey * key; }
 constexpr int kPatternSteps = 48;
 constexpr int kPatternLengthByte = 18;
 constexpr int PatternStepByte(int step, int k) { return 32 + 6 * step + k; }
@@ -125,14 +121,13 @@ std::string EffectBlockFault(std::string_view block, std::size_t size, const std
 }
 
 std::string SingleEffectRecordFault(std::string_view record) {
-  constexpr std::size_t kSingleEffectSize = 100;
-  if (record.size() != kSingleEffectSize)
-    return "it is " + std::to_string(record.size()) + " bytes long, not " + std::to_string(kSingleEffectSize);
+  if (record.size() != static_cast<std::size_t>(form::kSingleEffect))
+    return "it is " + std::to_string(record.size()) + " bytes long, not " + std::to_string(form::kSingleEffect);
   return EffectTypeFault(rec::Get(record, kEffectTypeByte) % 128, "the effect");
 }
 
 int LibraryItemSize(LibraryItem item) {
-  return item == LibraryItem::DrumSound ? kDrumLibraryRecordSize : kPatternRecordLength;
+  return item == LibraryItem::DrumSound ? form::kDrumLibraryRecord : form::kPattern;
 }
 
 std::string LibraryItemWord(LibraryItem item) { return item == LibraryItem::DrumSound ? "drum sound" : "pattern"; }
@@ -145,10 +140,10 @@ std::string ItemLibraryRecordFault(LibraryItem item, std::string_view record) {
 }
 
 std::string DrumKitRecordFault(std::string_view kit) {
-  if (kit.size() != static_cast<std::size_t>(kDrumKitRecordSize))
-    return "it is " + std::to_string(kit.size()) + " bytes long, not " + std::to_string(kDrumKitRecordSize);
+  if (kit.size() != static_cast<std::size_t>(form::kDrumKit))
+    return "it is " + std::to_string(kit.size()) + " bytes long, not " + std::to_string(form::kDrumKit);
   for (int key = 0; key < 128; ++key) {
-    const std::string fault = DrumKeyFault(kit.substr(static_cast<std::size_t>(DrumKeyStart(key) - 1), kDrumKeyRecordSize));
+    const std::string fault = DrumKeyFault(kit.substr(static_cast<std::size_t>(DrumKeyStart(key) - 1), form::kDrumKey));
     if (!fault.empty()) return "key " + std::to_string(key) + ": " + fault;
   }
   return {};

@@ -44,6 +44,12 @@ std::string OtherSizeSlotFault(const ModelProfile& p, bool programs, int bank, i
          OtherSizeFault(p, programs, bank, slotSize, size, false);
 }
 
+std::string OtherModelFormFault(const ModelProfile& p, bool programs, std::size_t size) {
+  const int own = programs ? p.ProgramRecordLength() : p.CombiRecordLength();
+  return "it is " + RecordsOfSize(programs, size, false) + "; the " + p.ModelName + " holds " +
+         RecordsOfSize(programs, static_cast<std::size_t>(own), true);
+}
+
 TritonImage::TritonImage(const ModelProfile& p, RecordWidth width)
     : profile_(p),
       width_(width),

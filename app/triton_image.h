@@ -243,6 +243,10 @@ int CombiBankRecordSize(const ModelProfile& p, int bank);
 // programs of 540 bytes".
 std::string OtherSizeSlotFault(const ModelProfile& p, bool programs, int bank, int slot, int slotSize,
                                std::size_t size);
+// What the model says of a program (combination) of `size` bytes that has no
+// form it holds: "it is a MOSS program of 604 bytes; the Triton LE holds
+// programs of 444 bytes".
+std::string OtherModelFormFault(const ModelProfile& p, bool programs, std::size_t size);
 // Size of a whole bank: 128 records.
 inline int BankDataSize(int recordSize) { return recordSize * TritonImage::kSlots; }
 

@@ -289,22 +289,12 @@ bool SaveGlobalToStore(const fs::path& folder, const ModelProfile& p, const Trit
   return WriteStoreFile(GlobalStorePath(folder, p), FitGlobalData(p, image.GlobalData()), error);
 }
 
-ModelProfile StoreModel(const Application& app) {
-  const AppState& s = app.State();
-  if (s.StartModelCode == 0 || (s.StartModelCode == s.Profile.ModelCode && s.StartIsExtreme == s.Profile.IsExtreme))
-    return s.Profile;
-  ModelProfile p;
-  p.IsExtreme = s.StartIsExtreme;
-  SelectModel(p, s.StartModelCode, s.Config.GlobalChannel);
-  return p;
-}
-
 namespace {
 
 template <typename Save>
 bool SaveReporting(Application& app, Save save) {
   std::string error;
-  const bool ok = save(app.WorkingFolder(), StoreModel(app), app.Image(), &error);
+  const bool ok = save(app.WorkingFolder(), app.Profile(), app.Image(), &error);
   if (ok || error.empty()) return ok;
   StoreFailuresOfAct& act = app.State().StoreFailures;
   if (act.Open == 0) {
@@ -457,7 +447,7 @@ bool SaveChangedStoreFiles(const fs::path& folder, const ModelProfile& p, const 
 }
 
 bool SaveStoreAtExit(Application& app, StoreWriteFailure* failure) {
-  return SaveChangedStoreFiles(app.WorkingFolder(), StoreModel(app), app.Image(), failure);
+  return SaveChangedStoreFiles(app.WorkingFolder(), app.Profile(), app.Image(), failure);
 }
 
 // --- Sample name lists ----------------------------------------------------------

@@ -117,7 +117,6 @@ bool SaveGlobalToStore(const std::filesystem::path& folder, const ModelProfile& 
 // The application's store: the working folder and the model set up at start
 // (the store belongs to it, as the editor's image does).
 // Failures are shown in the message window.
-ModelProfile StoreModel(const Application& app);
 bool SaveDrumKitToStore(Application& app, int n);
 bool SavePatternToStore(Application& app, int n);
 bool SaveAllDrumKitsToStore(Application& app);

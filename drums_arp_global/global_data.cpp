@@ -41,10 +41,14 @@ std::string CategoryNameText(std::string_view text) {
   return s;
 }
 
+std::string GlobalCategoryName(std::string_view global, bool combis, int row) {
+  return rec::Mid(global, GlobalCategoryNameByte(combis, row), 16);
+}
+
 std::string RenameCategory(Application& app, int kind, int row, std::string_view text) {
   if (row < 0 || row > 15 || (kind != 0 && kind != 1)) return {};
   const std::string name = CategoryNameText(text);
-  GlobalData(app).SetName((kind == 0 ? kGlobalProgramCategories : kGlobalCombiCategories) + 16 * row, name);
+  GlobalData(app).SetName(GlobalCategoryNameByte(kind == 1, row), name);
   auto& table = kind == 0 ? app.Profile().ProgramCategoryNames : app.Profile().CombiCategoryNames;
   table[static_cast<std::size_t>(row)] = name;
   return name;

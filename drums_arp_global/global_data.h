@@ -26,6 +26,11 @@ inline constexpr int kGlobalPedalAssign = 7;
 inline constexpr int kGlobalProgramCategories = 329;
 inline constexpr int kGlobalCombiCategories = 585;
 inline constexpr int kGlobalAudioInputs = 841;
+// Byte 1 of the 16-character name of category `row` (0-15) of the programs
+// or, `combis`, of the combinations.
+inline constexpr int GlobalCategoryNameByte(bool combis, int row) {
+  return (combis ? kGlobalCombiCategories : kGlobalProgramCategories) + 16 * row;
+}
 // User octave scale n (0-15), note k (0-11); all-note scale note m (0-127).
 inline constexpr int OctaveScaleByte(int n, int k) { return 9 + 12 * n + k; }
 inline constexpr int AllNoteScaleByte(int m) { return 201 + m; }
@@ -87,6 +92,9 @@ int MasterTuneOf(const GlobalDataAccess& g);
 
 // A 16-character category name: cut, or filled with blanks.
 std::string CategoryNameText(std::string_view text);
+// Category `row`'s name (GlobalCategoryNameByte) as a global record holds it;
+// shorter, or empty, past the record's end.
+std::string GlobalCategoryName(std::string_view global, bool combis, int row);
 // Renames category `row` (0-15) of the program (kind 0) or combination
 // (kind 1) categories: the record and the name table. Returns the stored
 // name; an unknown kind or row changes nothing and gives "".

@@ -16,6 +16,7 @@
 #include "banks/file_commands.h"
 #include "banks/slot_writes.h"
 #include "banks/working_store.h"
+#include "drums_arp_global/global_data.h"
 #include "files/bank_manager_images.h"
 #include "files/bank_order.h"
 #include "files/editor_part_sends.h"
@@ -220,7 +221,7 @@ std::vector<std::array<std::string, 3>> BankManager::GridRows(int grid) const {
       for (int r = 0; r < kRows; ++r) {
         const Bytes& record = grid == 0 ? image.Program(image.ShownProgramBank, r) : image.Combi(image.ShownCombiBank, r);
         const int cat = rec::Get(record, grid == 0 ? ProgramCategoryByte(p) : CombiCategoryByte(p)) % 16;
-        rows.push_back({Digits3(r), rec::Mid(record, 1, 16), rec::Mid(g, (grid == 0 ? 329 : 585) + 16 * cat, 16)});
+        rows.push_back({Digits3(r), rec::Mid(record, 1, 16), GlobalCategoryName(g, grid == 1, cat)});
       }
       break;
     case 2:
@@ -233,10 +234,10 @@ std::vector<std::array<std::string, 3>> BankManager::GridRows(int grid) const {
       break;
     case 4:
       rows.push_back({"", "  Program Category", ""});
-      for (int k = 0; k < 16; ++k) rows.push_back({"", rec::Mid(g, 329 + 16 * k, 16), ""});
+      for (int k = 0; k < 16; ++k) rows.push_back({"", GlobalCategoryName(g, false, k), ""});
       rows.push_back({"", "", ""});
       rows.push_back({"", "  Combi Category", ""});
-      for (int k = 0; k < 16; ++k) rows.push_back({"", rec::Mid(g, 585 + 16 * k, 16), ""});
+      for (int k = 0; k < 16; ++k) rows.push_back({"", GlobalCategoryName(g, true, k), ""});
       break;
     default: break;
   }
@@ -279,7 +280,8 @@ void BankManager::CommitRename(int grid, int row, const std::string& text) {
         return changed && image.PutPattern(p.FirstUserPattern + row, std::move(record)).empty();
       }
       case 4: {
-        auto [global, changed] = renamed(image.GlobalData(), row <= 16 ? 329 + 16 * (row - 1) : 585 + 16 * (row - 19));
+        auto [global, changed] = renamed(image.GlobalData(), row <= 16 ? GlobalCategoryNameByte(false, row - 1)
+                                                                     : GlobalCategoryNameByte(true, row - 19));
         return changed && image.PutGlobal(std::move(global)).empty();
       }
       default: return false;

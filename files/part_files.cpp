@@ -4,6 +4,7 @@
 #include <cctype>
 #include <filesystem>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "app/application.h"
@@ -530,10 +531,13 @@ bool SavePartToFile(Application& app, TritonImage& image, int index, int kind, c
   if (!title) return false;
   if (CheckPartPresent(p, image, kind, index, app.Ui())) return false;
   // A bank holding a record it cannot write is not saved at all.
-  if (kind == kKindProgramBankSave || kind == kKindMossBankSave || kind == kKindCombiBankSave) {
-    const bool programs = kind != kKindCombiBankSave;
+  const bool bank = kind == kKindProgramBankSave || kind == kKindMossBankSave || kind == kKindCombiBankSave;
+  const bool programs = kind != kKindCombiBankSave;
+  Bytes data;
+  if (bank) {
     std::string why;
-    if ((programs ? ProgramBankData(p, image, index, &why) : CombiBankData(p, image, index, &why)).empty()) {
+    data = programs ? ProgramBankData(p, image, index, &why) : CombiBankData(p, image, index, &why);
+    if (data.empty()) {
       app.Ui().ShowMessage(BankNotSavedMessage(p, programs, index, why));
       return false;
     }
@@ -544,7 +548,6 @@ bool SavePartToFile(Application& app, TritonImage& image, int index, int kind, c
       app.Ui().ShowMessage(ImageNotSavedMessage(image.FileTitle, fault));
       return false;
     }
-  Bytes data;
   // What the image holds that the file cannot (held past a place that
   // holds nothing), said once the file is written.
   std::string left;
@@ -555,7 +558,7 @@ bool SavePartToFile(Application& app, TritonImage& image, int index, int kind, c
     case kKindImageSave: data = BuildAllDataFile(p, image, stamp, &left); break;
     case kKindProgramBankSave:
     case kKindMossBankSave:
-    case kKindCombiBankSave: break;  // built below, raw or SysEx by the chosen name
+    case kKindCombiBankSave: break;  // built above, raw or SysEx by the chosen name
     default: return false;
   }
   if (data.empty() && (kind == kKindPatternsSave || kind == kKindDrumKitsSave)) {
@@ -567,9 +570,7 @@ bool SavePartToFile(Application& app, TritonImage& image, int index, int kind, c
   std::string path = *title;
   const std::vector<std::string> extensions = kind == kKindImageSave ? AllDataExtensions(p) : std::vector<std::string>();
   if (!ChooseSavePath(app.FileDialogs(), kind, extensions, path)) return false;
-  if (kind == kKindProgramBankSave || kind == kKindMossBankSave)
-    data = BuildProgramBankFile(p, image, index, IsSysExPath(path));
-  if (kind == kKindCombiBankSave) data = BuildCombiBankFile(p, image, index, IsSysExPath(path));
+  if (bank) data = BankDataFile(p, programs, std::move(data), IsSysExPath(path));
   if (IsSysExPath(path) && (kind == kKindPatternsSave || kind == kKindDrumKitsSave)) {
     app.Ui().ShowMessage(kSyxNotSupportedMessage);
     return false;

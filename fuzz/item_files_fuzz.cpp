@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/bank_files.h"
+#include "app/record_forms.h"
 #include "app/record_rules.h"
 #include "app/triton_image.h"
 #include "fuzz_support.h"
@@ -78,9 +79,10 @@ void CheckBanks(const ModelProfile& p, std::string_view file) {
 
 // Every length one of the readers takes for the model.
 std::vector<int> AcceptedLengths(const ModelProfile& p) {
-  std::set<int> raw{p.ProgramRecordLength(), p.CombiRecordLength(), kDrumKitSize, p.GlobalDataSize,
-                    p.UserPatternCount() * kPatternSize};
-  if (!p.IsLE()) raw.insert(kMossProgramSize);
+  // A single program or combination file of any form.
+  std::set<int> raw{kDrumKitSize, p.GlobalDataSize, p.UserPatternCount() * kPatternSize};
+  raw.insert(form::kProgramSizes.begin(), form::kProgramSizes.end());
+  raw.insert(form::kCombiSizes.begin(), form::kCombiSizes.end());
   for (int size : DrumKitBankRawSizes(p)) raw.insert(size);
   for (int bank = 0; bank < TritonImage::kProgramBanks; ++bank)
     if (ProgramBankRecordSize(p, bank) > 0) raw.insert(BankDataSize(ProgramBankRecordSize(p, bank)));

@@ -73,7 +73,7 @@ void MidiSetupController::Load() {
 }
 
 void MidiSetupController::Activated() {
-  PollClicked();
+  Poll();
   BankMapCaption = app_.Config().BankSelectMap == 0 ? "GM" : "Korg";
   GlobalLabel = std::to_string(app_.Config().GlobalChannel + 1);
   Notify();
@@ -95,7 +95,7 @@ void MidiSetupController::EnableClicked() {
   if (ports_.OpenMidiPorts) ports_.OpenMidiPorts();
   // Opening may have unchecked "Activate" (keyboard input = instrument input).
   app_.WriteSettingsFileReporting();
-  PollClicked();
+  Poll();
 }
 
 void MidiSetupController::DisableClicked() {
@@ -106,7 +106,24 @@ void MidiSetupController::DisableClicked() {
   if (ports_.CloseMidiPorts) ports_.CloseMidiPorts();
 }
 
+bool MidiSetupController::SelectionsChanged() const {
+  const Settings& s = app_.Config();
+  return (InputSelection >= 0 && InputSelection != s.MidiInIndex) ||
+         (OutputSelection >= 0 && OutputSelection != s.MidiOutIndex) ||
+         (KeyboardSelection >= 0 && KeyboardSelection != s.ExtKeyboardInIndex);
+}
+
 void MidiSetupController::PollClicked() {
+  // Ports chosen in the boxes and not yet taken are taken as Enable takes
+  // them, and the inquiry goes through them.
+  if (SelectionsChanged()) {
+    EnableClicked();
+    return;
+  }
+  Poll();
+}
+
+void MidiSetupController::Poll() {
   Caption = "Midi Setup";
   Notify();
   app_.Midi().SendSysEx(rec::Of({0xF0, 0x7E, 0x7F, 0x06, 0x01, 0xF7}));

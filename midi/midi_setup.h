@@ -75,6 +75,8 @@ class MidiSetupController {
   void Activated();
   void EnableClicked();
   void DisableClicked();
+  // "Poll Triton": the device inquiry, through the ports the boxes show (ports
+  // chosen and not yet taken are taken first, by Enable's road).
   void PollClicked();
   void TestClicked();
   void BankMapClicked();
@@ -97,6 +99,8 @@ class MidiSetupController {
   Timer& CAPTimer() { return *capTimer_; }
 
  private:
+  void Poll();
+  bool SelectionsChanged() const;
   void TestTimerTick();
   void AckTimeoutTick();
   void TakeSelections();

@@ -30,7 +30,7 @@ namespace pel {
 
 class Application;
 
-inline constexpr int kMossBankFileSize = 128 * kMossProgramSize;  // 77312
+inline constexpr int kMossBankFileSize = form::kMossProgramBank;
 inline constexpr const char* kMossLibraryIniFile = "tpm_libm.ini";
 
 struct MossLibraryEditMenu {

@@ -8,8 +8,10 @@
 #include <QSplitter>
 #include <QTextBrowser>
 #include <QUrl>
+#include <utility>
 
 #include "app/help_topics.h"
+#include "app/prompts.h"
 
 namespace pel {
 
@@ -67,9 +69,28 @@ HelpWindow* ShowHelpTopic(int context) {
   return w;
 }
 
-void HelpOnLine(const std::string& topic) {
+namespace {
+
+WebAddressOpener& Opener() {
+  static WebAddressOpener opener;
+  return opener;
+}
+
+}  // namespace
+
+void SetWebAddressOpener(WebAddressOpener opener) { Opener() = std::move(opener); }
+
+bool OpenTutorialPage(const std::string& address, Prompts& prompts) {
+  const bool opened = Opener() ? Opener()(address)
+                               : QDesktopServices::openUrl(QUrl(QString::fromStdString(address)));
+  if (!opened)
+    prompts.ShowMessage("The on-line tutorial could not be opened: no web browser took its address.\n" + address);
+  return opened;
+}
+
+void HelpOnLine(const std::string& topic, Prompts& prompts) {
   const std::string address = TutorialAddress(topic);
-  if (!address.empty()) QDesktopServices::openUrl(QUrl(QString::fromStdString(address)));
+  if (!address.empty()) OpenTutorialPage(address, prompts);
 }
 
 }  // namespace pel

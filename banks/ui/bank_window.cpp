@@ -1076,8 +1076,9 @@ void BankWindow::PopupSave() {
 void BankWindow::PopupLoad() {
   if (!model_.ValidSlot(popupBank_, popupNumber_) || model_.IsGm(popupBank_)) return;
   if (!MayReplaceSlot(app_, model_.Kind(), SlotRoad::Load, popupBank_, popupNumber_)) return;
-  // Only a record of the slot's size is taken (a MOSS program only in bank
-  // F): any other file says why and the chooser comes back.
+  // A record of either form is taken in the slot's form, through the one
+  // conversion (a MOSS program only in bank F): any other file says why and
+  // the chooser comes back.
   const ModelProfile& p = app_.Profile();
   const bool programs = model_.Programs(), moss = programs && model_.IsMoss(popupBank_);
   const int kind = programs ? (moss ? 38 : 1) : 3;

@@ -13,6 +13,7 @@
 #include "app/file_dialog.h"
 #include "app/file_io.h"
 #include "app/formatters.h"
+#include "app/record_forms.h"
 #include "app/key_codes.h"
 #include "app/key_routing.h"
 #include "app/popup_menus.h"
@@ -526,7 +527,7 @@ void TRI_MFX::LoadMfx() {
           app_.FileDialogs(), app_.Ui(), kMfxFileOpenKind, what,
           [&](const Bytes& file) {
             why.clear();
-            if (file.size() != kSingleMfxRecordSize) return false;
+            if (file.size() != static_cast<std::size_t>(kSingleMfxRecordSize)) return false;
             why = SingleEffectRecordFault(file);
             if (!why.empty()) return false;
             data = file;

@@ -1,6 +1,7 @@
 #include "midi/ui/transfer_windows.h"
 
 #include <algorithm>
+#include <utility>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -149,6 +150,14 @@ MIDI_IO::MIDI_IO(Application& app, QWidget* parent)
   grid->addWidget(Label4, 5, 0, 1, 4);
   grid->addWidget(welcl, 6, 3);
 
+  // A port chosen in a box is held at once, so that nothing the window
+  // shows meanwhile (a reply's caption) puts the box back; Enable, Disable,
+  // Poll and Activate take it.
+  for (auto [box, selection] : {std::pair{cbi, &c_.InputSelection}, std::pair{cbo, &c_.OutputSelection},
+                                std::pair{cbk, &c_.KeyboardSelection}})
+    connect(box, &QComboBox::currentIndexChanged, this, [this, selection](int index) {
+      if (!refreshing_) *selection = index;
+    });
   auto take = [this] {
     c_.InputSelection = cbi->currentIndex();
     c_.OutputSelection = cbo->currentIndex();
@@ -162,7 +171,10 @@ MIDI_IO::MIDI_IO(Application& app, QWidget* parent)
     take();
     c_.DisableClicked();
   });
-  connect(Gtt, &QPushButton::clicked, this, [this] { c_.PollClicked(); });
+  connect(Gtt, &QPushButton::clicked, this, [this, take] {
+    take();
+    c_.PollClicked();
+  });
   connect(SSTest, &QPushButton::clicked, this, [this] { c_.TestClicked(); });
   connect(BankM, &QPushButton::clicked, this, [this] { c_.BankMapClicked(); });
   connect(welcl, &QPushButton::clicked, this, [this] { c_.CloseClicked(); });

@@ -4,7 +4,6 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QDockWidget>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -263,7 +262,7 @@ void Qmain::BuildMenus() {
   mnuver = AddEntry(mnuHelp, "Ver. ");
   connect(mnuHC, &QAction::triggered, this, [] { ShowHelpTopic(0); });
   connect(mnuOT, &QAction::triggered, this,
-          [] { QDesktopServices::openUrl(QUrl(QString::fromLatin1(kOnLineTutorialAddress))); });
+          [this] { OpenTutorialPage(kOnLineTutorialAddress, app_.Ui()); });
   connect(mnuhkb, &QAction::triggered, this, [] { ShowHelpTopic(16); });
   connect(mnuFly, &QAction::toggled, this, [this](bool on) { FLY->setVisible(on); });
   connect(mnuHelp, &QMenu::aboutToShow, this,

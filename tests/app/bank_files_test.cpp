@@ -5,6 +5,7 @@
 #include "app/file_io.h"
 #include "app/initial_records.h"
 #include "app/prompts.h"
+#include "app/record_conversion.h"
 #include "app/triton_image.h"
 #include "support/model_profiles.h"
 #include "support/read_only_folder.h"
@@ -66,6 +67,10 @@ TEST(BankFiles, SingleProgramFilesPerModel) {
   // Records of a program's length that hold what no program does.
   const Bytes badProg = WithEffectType(prog, 120), badMoss = WithEffectType(moss, 117),
               badLeProg = WithEffectType(leProg, 103);
+  // A program of the other form comes in the model's own, through the one conversion.
+  Bytes widened, narrowed;
+  ASSERT_EQ(ConvertProgramRecord(leProg, 540, widened), "");
+  ASSERT_EQ(ConvertProgramRecord(prog, 444, narrowed), "");
   struct Case {
     const char* name;
     const ModelProfile* p;
@@ -76,7 +81,7 @@ TEST(BankFiles, SingleProgramFilesPerModel) {
       {"raw 540", &kbd, prog, true, prog},
       {"raw 604 MOSS", &kbd, moss, true, moss},
       {"raw 539", &kbd, prog.substr(0, 539), false, {}},
-      {"raw 444 on KBD", &kbd, leProg, false, {}},
+      {"raw 444 on KBD, widened", &kbd, leProg, true, widened},
       {"current dump 40h", &kbd, Dump(kbd, 0x40, rec::Of({0}), prog), true, prog},
       {"current MOSS dump", &kbd, Dump(kbd, 0x40, rec::Of({1}), moss), true, moss},
       {"slot dump 4Ch", &kbd, Dump(kbd, 0x4C, rec::Of({0, 0x20, 0}), prog), true, prog},
@@ -84,7 +89,7 @@ TEST(BankFiles, SingleProgramFilesPerModel) {
       {"LE model id on KBD", &kbd, Dump(le, 0x40, rec::Of({0}), prog), false, {}},
       {"truncated dump", &kbd, Dump(kbd, 0x40, rec::Of({0}), prog).substr(0, 624), false, {}},
       {"LE raw 444", &le, leProg, true, leProg},
-      {"LE raw 540", &le, prog, false, {}},
+      {"LE raw 540, narrowed", &le, prog, true, narrowed},
       {"LE raw 604", &le, moss, false, {}},
       {"LE current dump (515)", &le, Dump(le, 0x40, rec::Of({0}), leProg), true, leProg},
       {"raw 540, effect type 120", &kbd, badProg, false, {}},
@@ -108,6 +113,10 @@ TEST(BankFiles, SingleProgramFilesPerModel) {
   EXPECT_EQ(fault, "the type of the insert effect is 103 (effect types run to 102)");
   EXPECT_FALSE(ParseSingleProgramFile(prog.substr(0, 539), kbd, record, &fault));
   EXPECT_EQ(fault, "");
+  // A MOSS program has no other form: the LE, which holds none, names both.
+  EXPECT_FALSE(ParseSingleProgramFile(moss, le, record, &fault));
+  EXPECT_EQ(fault, "it is a MOSS program of 604 bytes; the Triton LE holds programs of 444 bytes");
+  EXPECT_TRUE(record.empty());
   // A dump whose last byte is not F7 is not a dump.
   Bytes bad = Dump(kbd, 0x40, rec::Of({0}), prog);
   rec::Set(bad, static_cast<int>(bad.size()), 0x00);
@@ -125,7 +134,14 @@ TEST(BankFiles, SingleCombiAndDrumKitFiles) {
   EXPECT_EQ(r, combi);
   EXPECT_TRUE(ParseSingleCombiFile(Dump(studio, 0x4D, rec::Of({0, 0x20, 5}), combi), studio, r));
   EXPECT_EQ(r, combi);
-  EXPECT_FALSE(ParseSingleCombiFile(leCombi, studio, r));
+  // A combination of the other form comes in the model's own.
+  Bytes widened, narrowed;
+  ASSERT_EQ(ConvertCombiRecord(leCombi, 448, widened), "");
+  ASSERT_EQ(ConvertCombiRecord(combi, 352, narrowed), "");
+  EXPECT_TRUE(ParseSingleCombiFile(leCombi, studio, r));
+  EXPECT_EQ(r, widened);
+  EXPECT_TRUE(ParseSingleCombiFile(combi, le, r));
+  EXPECT_EQ(r, narrowed);
   // The LE's combination dump is 410 bytes and carries 352.
   const Bytes leFile = BuildSingleCombiFile(le, leCombi, true);
   EXPECT_EQ(leFile.size(), 410u);

@@ -290,7 +290,7 @@ TEST(WorkingStore, ApplicationWritesUnderTheStartModelAndReportsFailures) {
   Bytes before;
   ASSERT_TRUE(ReadWholeFile(dir.path() / "tstprg0.dat", before));
   ASSERT_EQ(app.Image().PutProgram(0, 0, FormedProgram(540, 1)), "");
-  ASSERT_EQ(app.Image().PutCombi(ExbCombiImageBank(StoreModel(app), 6), 0, FormedCombi(448, 1)), "");
+  ASSERT_EQ(app.Image().PutCombi(ExbCombiImageBank(app.Profile(), 6), 0, FormedCombi(448, 1)), "");
   ASSERT_EQ(app.Image().PutDrumKit(100, FormedDrumKit(100)), "");
   EXPECT_TRUE(test::RunWithReadOnlyFolder(dir.path(), [&] {
     StoreWriteFailure failure;

@@ -89,6 +89,38 @@ TEST_F(MidiSetupTest, SavedIndexesInsideTheListsAreSelectedAndOthersDefaultToThe
   EXPECT_EQ(setup().DisableColour, MidiSetupController::Colour::DarkRed);
 }
 
+// Poll Triton with other ports chosen in the boxes takes them as Enable
+// does (settings written, ports reopened) and polls through them; with the
+// ports in use it only polls.
+TEST_F(MidiSetupTest, PollTakesThePortsChosenInTheBoxesAsEnableDoes) {
+  inputs = {"In A", "In B"};
+  outputs = {"Default output", "Out A"};
+  s.app.Config().MidiInIndex = 0;
+  s.app.Config().MidiOutIndex = 0;
+  setup().Load();
+  setup().PollClicked();
+  EXPECT_TRUE(calls.empty());
+  EXPECT_EQ(ToHex(s.link.Sent.back()), "F0 7E 7F 06 01 F7");
+
+  setup().InputSelection = 1;
+  setup().OutputSelection = 1;
+  const std::size_t sent = s.link.Sent.size();
+  setup().PollClicked();
+  EXPECT_EQ(calls, (std::vector<std::string>{"open"}));
+  EXPECT_EQ(s.app.Config().MidiInIndex, 1);
+  EXPECT_EQ(s.app.Config().MidiOutIndex, 1);
+  EXPECT_EQ(setup().InputSelection, 1);
+  EXPECT_EQ(setup().OutputSelection, 1);
+  EXPECT_EQ(setup().EnableColour, MidiSetupController::Colour::Green);
+  Settings reread;
+  ASSERT_TRUE(ReadSettings(s.dir.path(), reread));
+  EXPECT_EQ(reread.MidiInIndex, 1);
+  EXPECT_EQ(reread.MidiOutIndex, 1);
+  // One inquiry, after the ports opened.
+  ASSERT_EQ(s.link.Sent.size(), sent + 1);
+  EXPECT_EQ(ToHex(s.link.Sent.back()), "F0 7E 7F 06 01 F7");
+}
+
 TEST_F(MidiSetupTest, TestBeforeAnyIdentityReplyOnlyShowsTheNoCommunicationMessage) {
   setup().TestClicked();
   EXPECT_TRUE(s.link.Sent.empty());

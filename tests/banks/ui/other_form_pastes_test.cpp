@@ -298,6 +298,91 @@ TEST_F(OtherFormPastesTest, AnLeCombinationCopiedWithItsProgramsPastesIntoTheBan
   manager->hide();
 }
 
+// The bank window's File > Load Single Program (Combination), chosen as the
+// user does, with the chooser answering `file` and then Cancel.
+void LoadSingleFromFileMenu(BankWindow* w, ScriptedFileChooser& chooser, const std::filesystem::path& file) {
+  QAction* load = nullptr;
+  for (QAction* a : w->mnuFile->actions())
+    if (a->text().startsWith("Load Single")) load = a;
+  ASSERT_NE(load, nullptr);
+  chooser.Answers = {file.string(), std::nullopt};
+  load->trigger();
+  chooser.Answers.clear();
+}
+
+// On the Triton LE a single program or combination file of the full form
+// loads narrowed by its part's one conversion, as a paste of the same record
+// does: File > Load Single puts it into the editor and the instrument's
+// current item, the slot popup's Load into the slot and the instrument's
+// slot, each byte for byte what the paste of that record gives.
+TEST_F(OtherFormPastesTest, AFullSingleFileLoadsIntoTheLeNarrowedAsItsPasteDoes) {
+  for (const bool combi : {false, true}) {
+    SCOPED_TRACE(combi ? "combination" : "program");
+    const Bytes full = combi ? FullCombiWithMasterEffects()
+                             : test::WithName(test::FormedProgram(form::kProgram, 57), "Full Single");
+    // The paste's result: the record copied from a Bank Manager image and
+    // pasted into slot A002 by the slot popup.
+    Tri_Load* manager = Manager();
+    ASSERT_NE(manager, nullptr);
+    LoadFullBankIntoManager(manager, combi, 2, full);
+    ManagerPopup(manager, combi ? 1 : 0, 2, "&Copy");
+    manager->hide();
+    BankWindow* w = Window(combi);
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(test::SlotPopupItem(w, 0, 2, &BankWindow::mnuPasteP));
+    const Bytes pasted = combi ? app.Image().Combi(0, 2) : app.Image().Program(0, 2);
+    Bytes narrowed;
+    ASSERT_EQ(combi ? ConvertCombiRecord(full, form::kLeCombi, narrowed)
+                    : ConvertProgramRecord(full, form::kLeProgram, narrowed),
+              "");
+    ASSERT_EQ(pasted, narrowed);
+
+    const std::filesystem::path file = dir.path() / (combi ? "full.t_c" : "full.t_p");
+    ASSERT_TRUE(WriteWholeFile(file, full));
+    prompts.Messages.clear();
+    // The slot popup's Load into A006.
+    chooser.Answers = {file.string()};
+    ASSERT_TRUE(test::SlotPopupItem(w, 0, 6, &BankWindow::mnuLoadP));
+    EXPECT_EQ(combi ? app.Image().Combi(0, 6) : app.Image().Program(0, 6), pasted);
+    EXPECT_EQ(combi ? standIn.Image.Combi(0, 6) : standIn.Image.Program(0, 6), pasted);
+    // File > Load Single into the editor and the current item.
+    const std::size_t before = link.Sent.size();
+    LoadSingleFromFileMenu(w, chooser, file);
+    const std::vector<Bytes> dumps = SentWith(before, combi ? 0x49 : 0x40);
+    ASSERT_EQ(dumps.size(), 1u);
+    EXPECT_EQ(dumps[0], combi ? sysex::CurrentCombiDump(app.Profile(), pasted)
+                              : sysex::CurrentProgramDump(app.Profile(), pasted));
+    EXPECT_EQ(combi ? standIn.CurrentCombi : standIn.CurrentProgram, pasted);
+    EXPECT_EQ(combi ? app.Combi().BuildCurrentCombi() : app.Program().BuildCurrentProgram(), pasted);
+    EXPECT_TRUE(prompts.Messages.empty());
+    EXPECT_TRUE(standIn.Refused.empty());
+  }
+}
+
+// A MOSS program has no place on the Triton LE: its single file is refused
+// naming both forms, by File > Load Single Program and the slot popup's
+// Load alike, and nothing changes or goes out.
+TEST_F(OtherFormPastesTest, AMossSingleFileIsRefusedOnTheLeNamingBothForms) {
+  const std::filesystem::path file = dir.path() / "moss.t_p";
+  ASSERT_TRUE(WriteWholeFile(file, MakeInitialMossProgram()));
+  BankWindow* w = Window(false);
+  ASSERT_NE(w, nullptr);
+  const Bytes held = app.Image().Program(0, 6), current = app.Program().BuildCurrentProgram();
+  const std::size_t before = link.Sent.size();
+  const std::string said = file.string() +
+                           "\nThis file cannot be loaded: it is a MOSS program of 604 bytes; the Triton LE holds "
+                           "programs of 444 bytes.";
+  LoadSingleFromFileMenu(w, chooser, file);
+  EXPECT_EQ(prompts.Messages, std::vector<std::string>{said});
+  prompts.Messages.clear();
+  chooser.Answers = {file.string()};  // then Cancel
+  ASSERT_TRUE(test::SlotPopupItem(w, 0, 6, &BankWindow::mnuLoadP));
+  EXPECT_EQ(prompts.Messages, std::vector<std::string>{said});
+  EXPECT_EQ(app.Image().Program(0, 6), held);
+  EXPECT_EQ(app.Program().BuildCurrentProgram(), current);
+  EXPECT_EQ(link.Sent.size(), before);
+}
+
 class KeyboardOtherFormTest : public OtherFormPastesTest {
  protected:
   KeyboardOtherFormTest() : OtherFormPastesTest(kModelTriton) {}
@@ -322,6 +407,33 @@ TEST_F(KeyboardOtherFormTest, AMossProgramLoadedIntoARegularSlotIsRefusedAloud) 
   EXPECT_EQ(app.Image().Program(0, 6), held);
   EXPECT_EQ(standIn.Image.Program(0, 6), held);
   EXPECT_TRUE(SentWith(before, 0x4C).empty());
+}
+
+// On the Triton an LE single program or combination file loads widened by
+// its part's one conversion, into a slot by the popup's Load and into the
+// editor by File > Load Single.
+TEST_F(KeyboardOtherFormTest, AnLeSingleFileLoadsWidened) {
+  for (const bool combi : {false, true}) {
+    SCOPED_TRACE(combi ? "combination" : "program");
+    const Bytes le = test::WithName(combi ? test::FormedCombi(form::kLeCombi, 21) : test::FormedProgram(form::kLeProgram, 22),
+                                    "LE Single");
+    Bytes widened;
+    ASSERT_EQ(combi ? ConvertCombiRecord(le, form::kCombi, widened) : ConvertProgramRecord(le, form::kProgram, widened),
+              "");
+    const std::filesystem::path file = dir.path() / (combi ? "le.t_c" : "le.t_p");
+    ASSERT_TRUE(WriteWholeFile(file, le));
+    BankWindow* w = Window(combi);
+    ASSERT_NE(w, nullptr);
+    prompts.Messages.clear();
+    chooser.Answers = {file.string()};
+    ASSERT_TRUE(test::SlotPopupItem(w, 1, 9, &BankWindow::mnuLoadP));
+    EXPECT_EQ(combi ? app.Image().Combi(1, 9) : app.Image().Program(1, 9), widened);
+    EXPECT_EQ(combi ? standIn.Image.Combi(1, 9) : standIn.Image.Program(1, 9), widened);
+    LoadSingleFromFileMenu(w, chooser, file);
+    EXPECT_EQ(combi ? standIn.CurrentCombi : standIn.CurrentProgram, widened);
+    EXPECT_EQ(combi ? app.Combi().BuildCurrentCombi() : app.Program().BuildCurrentProgram(), widened);
+    EXPECT_TRUE(prompts.Messages.empty());
+  }
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 
 #include "app/application.h"
 #include "app/file_io.h"
+#include "app/ui/help_window.h"
 #include "app/ui/key_event_router.h"
 #include "combi/ui/cmb_arr.h"
 #include "combi/ui/cmb_default.h"
@@ -109,6 +110,24 @@ TEST_F(CmbArrTest, NamesWithControlBytesShowBlanks) {
   EXPECT_EQ(w->CMBLab[3]->Text(), " A:013  Pro gram 3      ");
   QTest::mouseClick(w->SSCommand1, Qt::LeftButton);
   EXPECT_EQ(w->CMBLabN[3]->Text(), " A:013  Pro gram 3      ");
+}
+
+// The arranger's "?" opens its tutorial page; with nothing to open it the
+// message window says so, naming the page's address.
+TEST_F(CmbArrTest, ATutorialPageThatCannotBeOpenedSaysSoNamingItsAddress) {
+  std::vector<std::string> asked;
+  SetWebAddressOpener([&](const std::string& address) {
+    asked.push_back(address);
+    return false;
+  });
+  CmbArr* w = Open();
+  ASSERT_NE(w, nullptr);
+  QTest::mouseClick(w->SSHelp, Qt::LeftButton);
+  SetWebAddressOpener({});
+  const std::string address = "https://pelmoranth.github.io/tutorials/combination-arranger.html";
+  EXPECT_EQ(asked, std::vector<std::string>{address});
+  EXPECT_EQ(prompts.Messages, std::vector<std::string>{"The on-line tutorial could not be opened: no web browser "
+                                                       "took its address.\n" + address});
 }
 
 TEST_F(CmbArrTest, SourceDestinationAndNewProgramLocations) {

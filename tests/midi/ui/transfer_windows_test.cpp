@@ -14,12 +14,19 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include <deque>
+#include <utility>
+#include <vector>
+
 #include "app/main_services.h"
+#include "app/settings.h"
 #include "midi/transfers.h"
 #include "shell/main_commands.h"
 #include "shell/ui/window_hooks.h"
 #include "support/instrument_standin.h"
+#include "support/standin_midi_system.h"
 #include "support/standin_session.h"
+#include "support/test_paths.h"
 
 namespace pel {
 namespace {
@@ -305,6 +312,100 @@ TEST_F(TransferWindowsTest, AWriteTheSlotWouldNotHoldIsSaidOnceAndLeavesNoWriteW
   EXPECT_EQ(s.prompts.Messages.size(), 1u);
   QTest::mouseClick(w->Command1, Qt::LeftButton);
   EXPECT_FALSE(w->isVisible());
+}
+
+// Two instruments on the MIDI system: device 0 of each list is an old one
+// that answers nothing, device 1 the Triton stand-in. What it answers waits
+// until Pump, as the event loop would hand it on.
+class TwoInstrumentsSystem : public test::StandInMidiSystem {
+ public:
+  explicit TwoInstrumentsSystem(InstrumentStandIn& triton) : triton_(triton) {
+    Inputs = {"Old In", "Triton In"};
+    Outputs = {"Old Out", "Triton Out"};
+  }
+  void Send(const Bytes& message) override {
+    if (!IsOutputOpen()) throw MidiPortError(10, "no output open");
+    SentTo.emplace_back(OpenedOutputDevice, message);
+    if (OpenedOutputDevice == 1)
+      for (const Bytes& reply : triton_.Feed(message)) pending_.push_back(reply);
+  }
+  void Pump() {
+    while (!pending_.empty()) {
+      const Bytes reply = pending_.front();
+      pending_.pop_front();
+      Arrive(kInstrumentInput, reply);
+    }
+  }
+  std::vector<std::pair<int, Bytes>> SentTo;  // the output device of each message
+
+ private:
+  InstrumentStandIn& triton_;
+  std::deque<Bytes> pending_;
+};
+
+class MidiSetupPortsTest : public ::testing::Test {
+ protected:
+  MidiSetupPortsTest() {
+    app.ChooseModel(kModelTriton, false);
+    app.Ports().Attach(&system);
+    Settings& s = app.Config();
+    s.MidiInIndex = 0;   // Old In
+    s.MidiOutIndex = 1;  // Old Out (entry 0 is the default output)
+    s.SetExtKeyboardActive(false);
+    EXPECT_TRUE(app.Ports().OpenMidiPorts());
+    InstallTransferWindows(app, nullptr);
+    HookTransferWindows(app, app.Windows());
+    midi = dynamic_cast<MIDI_IO*>(app.Windows().Get(WindowId::MIDI_IO));
+  }
+  ~MidiSetupPortsTest() override {
+    delete midi;
+    app.Ports().Attach(nullptr);
+  }
+
+  test::TempDir dir;
+  RecordingPrompts prompts;
+  Application app{dir.path(), {}, &prompts};
+  InstrumentStandIn triton;
+  TwoInstrumentsSystem system{triton};
+  MIDI_IO* midi = nullptr;
+};
+
+// New ports chosen in the boxes, then Poll Triton: the boxes keep what was
+// chosen, the ports are taken as Enable takes them, and the inquiry goes to
+// the instrument they lead to, whose answer names it.
+TEST_F(MidiSetupPortsTest, PollTritonPollsThroughThePortsTheBoxesShow) {
+  const Bytes inquiry = rec::Of({0xF0, 0x7E, 0x7F, 0x06, 0x01, 0xF7});
+  app.Windows().Show(WindowId::MIDI_IO);  // activation polls the old instrument
+  ASSERT_NE(midi, nullptr);
+  ASSERT_TRUE(midi->isVisible());
+  ASSERT_FALSE(system.SentTo.empty());
+  EXPECT_EQ(system.SentTo.back(), std::make_pair(0, inquiry));
+  system.Pump();
+  EXPECT_EQ(midi->windowTitle(), "Midi Setup");
+
+  QTest::keyClick(midi->cbi, Qt::Key_Down);
+  QTest::keyClick(midi->cbo, Qt::Key_Down);
+  ASSERT_EQ(midi->cbi->currentText(), "Triton In");
+  ASSERT_EQ(midi->cbo->currentText(), "Triton Out");
+  system.SentTo.clear();
+  QTest::mouseClick(midi->Gtt, Qt::LeftButton);
+  EXPECT_EQ(midi->cbi->currentText(), "Triton In");
+  EXPECT_EQ(midi->cbo->currentText(), "Triton Out");
+  EXPECT_EQ(app.Config().MidiInIndex, 1);
+  EXPECT_EQ(app.Config().MidiOutIndex, 2);
+  EXPECT_EQ(system.OpenedInputDevice[kInstrumentInput], 1);
+  ASSERT_EQ(system.SentTo.size(), 1u);
+  EXPECT_EQ(system.SentTo[0], std::make_pair(1, inquiry));
+  system.Pump();
+  EXPECT_TRUE(midi->windowTitle().startsWith("KORG TRITON ")) << midi->windowTitle().toStdString();
+  // The reply's caption left the boxes as they were.
+  EXPECT_EQ(midi->cbi->currentText(), "Triton In");
+  EXPECT_EQ(midi->cbo->currentText(), "Triton Out");
+  Settings reread;
+  ASSERT_TRUE(ReadSettings(dir.path(), reread));
+  EXPECT_EQ(reread.MidiOutIndex, 2);
+  EXPECT_TRUE(prompts.Messages.empty());
+  midi->welcl->click();
 }
 
 class LeTransferWindowsTest : public TransferWindowsTest {

@@ -106,6 +106,38 @@ TEST_F(QmainTest, MenusToolbarAndStatusLine) {
   EXPECT_EQ(window->mnuver->text().toStdString(), VersionText());
 }
 
+// An opener of web addresses for the length of a test: it records each
+// address and answers `opens`; the desktop's comes back after.
+class ScriptedWebOpener {
+ public:
+  explicit ScriptedWebOpener(bool opens) {
+    SetWebAddressOpener([this, opens](const std::string& address) {
+      Asked.push_back(address);
+      return opens;
+    });
+  }
+  ~ScriptedWebOpener() { SetWebAddressOpener({}); }
+  std::vector<std::string> Asked;
+};
+
+// Help > On-Line Tutorial with nothing to open its address (no web browser)
+// says so in the message window, naming the address; opened, it says nothing.
+TEST_F(QmainTest, OnLineTutorialThatCannotBeOpenedSaysSoNamingItsAddress) {
+  prompts.Messages.clear();  // what the start said
+  {
+    ScriptedWebOpener opener(false);
+    window->mnuOT->trigger();
+    EXPECT_EQ(opener.Asked, std::vector<std::string>{"https://pelmoranth.github.io/tutorials/"});
+    EXPECT_EQ(prompts.Messages, std::vector<std::string>{"The on-line tutorial could not be opened: no web browser "
+                                                         "took its address.\nhttps://pelmoranth.github.io/tutorials/"});
+  }
+  prompts.Messages.clear();
+  ScriptedWebOpener opener(true);
+  window->mnuOT->trigger();
+  EXPECT_EQ(opener.Asked.size(), 1u);
+  EXPECT_TRUE(prompts.Messages.empty());
+}
+
 TEST_F(QmainTest, TheToolbarAndModeMenuFollowTheMode) {
   std::vector<int> sent;
   app.Modes().SendModeChange = [&](int mode) { sent.push_back(mode); };
