@@ -350,8 +350,10 @@ std::string PatternModel::StoreAllPatterns(const Bytes& block) {
   std::vector<Bytes> patterns;
   for (int c = 0; c <= p.LastUserPattern; ++c) {
     Bytes one = rec::Mid(block, 1 + kPatternRecordLength * c, kPatternRecordLength);
-    // A pattern the block does not hold whole becomes the initial pattern.
-    if (one.size() != static_cast<std::size_t>(kPatternRecordLength)) one = MakeInitialPattern();
+    // A pattern the block does not hold whole keeps the editor's: nothing
+    // made up takes its place (one the editor does not hold either is
+    // refused by the image's gate, and nothing changes).
+    if (one.size() != static_cast<std::size_t>(kPatternRecordLength)) one = UserPattern(c);
     patterns.push_back(std::move(one));
   }
   if (std::string why = app_.Image().PutPatterns(std::move(patterns)); !why.empty()) return why;

@@ -296,6 +296,14 @@ TEST_F(PasteTest, ValueLabelsCycleTheirSliderButLevelsDoNot) {
 namespace pel {
 namespace {
 
+// The editor holds its user kits, as the store read at a start does: the
+// key page edits only a kit the editor holds.
+void HoldUserKits(StandInSession& s) {
+  ASSERT_EQ(s.app.Image().PutDrumKits(
+                std::vector<Bytes>(static_cast<std::size_t>(s.app.Profile().UserDrumKitCount()), MakeEmptyDrumKitData())),
+            "");
+}
+
 // The program parameter changes (41h) sent: group 2, parameter 1 values.
 std::vector<int> SentProgramKitValues(const StandInSession& s) {
   std::vector<int> out;
@@ -318,6 +326,7 @@ TEST(DrumKitsWindow, KitChoiceSendsTheProgramsKitValue) {
   };
   for (const Case& c : cases) {
     StandInSession s(c.model);
+    HoldUserKits(s);
     DrumKits& d = s.app.Drums();
     d.KitListButton(c.list);
     EXPECT_TRUE(d.Window().KitListVisible);
@@ -465,6 +474,7 @@ namespace {
 
 TEST(DrumKitsWindow, ProgramEditorButtonAsksForAUserKitAndRefusesGmKits) {
   StandInSession s(kModelTritonStudio);
+  HoldUserKits(s);
   DrumKits& d = s.app.Drums();
   s.app.State().Edit.CurrentDrumKit = 146;
   d.OpenFromProgramEditor();

@@ -14,6 +14,7 @@
 #include "banks/working_store.h"
 #include "midi/sysex_messages.h"
 #include "support/hex_bytes.h"
+#include "support/records.h"
 #include "support/instrument_standin.h"
 #include "support/standin_session.h"
 #include "support/test_paths.h"
@@ -223,10 +224,15 @@ TEST(PatternBank, FactoryPatternsThroughStoreAllPatterns) {
   test::TempDir dir;
   Application app(dir.path());
   app.ChooseModel(kModelTriton, false);
+  // The editor's patterns as the store read at a start holds them: the
+  // patterns the block does not hold keep what they held.
+  std::vector<Bytes> held;
+  for (int n = 0; n < app.Profile().UserPatternCount(); ++n) held.push_back(test::FormedPattern(n));
+  ASSERT_EQ(app.Image().PutPatterns(held), "");
   ASSERT_EQ(app.Patterns().StoreAllPatterns(block), "");
   EXPECT_EQ(GetPatternName(app.Image(), 5), "000 Guitar Strum 1  ");
-  EXPECT_EQ(GetPatternName(app.Image(), 205), "200 Initial Pattern ");
-  for (int n = 200; n <= 231; ++n) EXPECT_EQ(app.Patterns().UserPattern(n), MakeInitialPattern());
+  for (int n = 200; n <= 231; ++n) EXPECT_EQ(app.Patterns().UserPattern(n), held[static_cast<std::size_t>(n)]) << n;
+  EXPECT_EQ(app.Image().LastPattern(), 231);
   EXPECT_EQ(std::filesystem::file_size(PatternStorePath(dir.path(), app.Profile())), 74240u);
 }
 

@@ -286,6 +286,132 @@ TEST_F(DrumWindowsTest, AShortKitBankFileReplacesTheKitsItHoldsAndKeepsTheOthers
   s.app.FileDialogs().SetChooser(nullptr);
 }
 
+// The Edit panel's menu of the Drum Kits window, popped up by its button
+// as the user does: the item of that caption (through the submenu named
+// first, when given), or null.
+QAction* EditPanelItem(BANKS_Drm* window, const QString& caption, const QString& submenu = {}) {
+  QTest::mouseClick(window->mnpFile[2], Qt::LeftButton);
+  auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  if (!popup) return nullptr;
+  QAction* found = nullptr;
+  QMenu* menu = popup;
+  if (!submenu.isEmpty()) {
+    menu = nullptr;
+    for (QAction* a : popup->actions())
+      if (a->text() == submenu) menu = a->menu();
+  }
+  if (menu)
+    for (QAction* a : menu->actions())
+      if (a->text() == caption || (submenu.isEmpty() && a->text().startsWith(caption))) found = a;
+  popup->hide();
+  return found;
+}
+
+// A working folder without the ROM kit file (the program ships none): the
+// store read at start holds the user kits but no ROM kit. Edit > Copy From
+// ROM Kit over a user kit keeps the kit's bytes, says once which ROM kit is
+// not held and why (the file, the folder, "it is missing"), asks nothing,
+// sends nothing, and the store keeps the kit.
+TEST_F(DrumWindowsTest, CopyFromRomKitWithoutTheRomKitFileKeepsTheKitAndSaysWhy) {
+  LoadWorkingStore(s.app);  // the editor's kits, as at a start
+  ASSERT_FALSE(std::filesystem::exists(s.dir.path() / kRomDrumKitFileName));
+  const Bytes kit = test::WithName(test::FormedDrumKit(7), "My Own Kit");
+  ASSERT_EQ(s.app.Image().PutDrumKit(2, kit), "");
+  ASSERT_TRUE(SaveAllDrumKitsToStore(s.app));
+  s.app.State().Edit.CurrentDrumKit = 2;
+  s.app.Drums().OpenDrumKitsWindow();
+  auto* window = dynamic_cast<BANKS_Drm*>(s.app.Windows().Loaded(WindowId::BANKS_Drm));
+  ASSERT_NE(window, nullptr);
+  const std::vector<std::string> roms = s.app.Drums().RomKitEntries();
+  ASSERT_FALSE(roms.empty());
+  s.link.Sent.clear();
+  s.prompts.Messages.clear();
+  s.prompts.Questions.clear();
+  QAction* rom = EditPanelItem(window, QString::fromStdString(roms[0]), "Copy From ROM Kit");
+  ASSERT_NE(rom, nullptr);
+  ASSERT_TRUE(rom->isEnabled());
+  rom->trigger();
+  EXPECT_EQ(s.prompts.Messages,
+            std::vector<std::string>{"Not copied: ROM drum kit " + roms[0] +
+                                     " is not held by the editor: the ROM kit file \"romdrk.dat\" was not read from the "
+                                     "working folder " +
+                                     s.dir.path().string() + " (it is missing)."});
+  EXPECT_TRUE(s.prompts.Questions.empty());
+  EXPECT_TRUE(s.link.Sent.empty());
+  EXPECT_EQ(s.app.Image().DrumKit(2), kit);
+  EXPECT_TRUE(s.app.Image().DrumKit(s.app.Profile().LastUserDrumKit + 1).empty());
+  ASSERT_TRUE(SaveAllDrumKitsToStore(s.app));
+  Bytes stored;
+  ASSERT_TRUE(ReadWholeFile(DrumKitStorePath(s.dir.path(), s.app.Profile()), stored));
+  EXPECT_EQ(stored.substr(2 * 4112, 4112), kit);
+
+  // A ROM kit the editor holds is copied as before.
+  Bytes romKit = test::WithName(test::FormedDrumKit(9), "Rom Kit Copy");
+  ASSERT_EQ(s.app.Image().PutDrumKit(s.app.Profile().LastUserDrumKit + 1, romKit), "");
+  s.prompts.Messages.clear();
+  s.prompts.Answers = {false};  // do not send it
+  rom = EditPanelItem(window, QString::fromStdString(roms[0]), "Copy From ROM Kit");
+  ASSERT_NE(rom, nullptr);
+  rom->trigger();
+  EXPECT_TRUE(s.prompts.Messages.empty());
+  EXPECT_EQ(s.prompts.Questions.size(), 1u);
+  EXPECT_EQ(s.app.Image().DrumKit(2), romKit);
+  EXPECT_TRUE(s.link.Sent.empty());
+  window->hide();
+}
+
+// A kit the editor does not hold (here user kit 003 of a session that read
+// no store) is shown blank and nothing stands in for it: the key page is
+// disabled, the Edit panel offers nothing that copies or changes it, and a
+// parameter change the instrument sends for it is said once and stores no
+// made-up kit. Copy From ROM Kit with the ROM kit held refuses it too.
+TEST_F(DrumWindowsTest, AKitNotHeldIsShownBlankAndNothingStandsInForIt) {
+  ASSERT_TRUE(s.app.Image().DrumKit(3).empty());
+  s.app.State().Edit.CurrentDrumKit = 3;
+  s.app.Drums().OpenDrumKitsWindow();
+  auto* window = dynamic_cast<BANKS_Drm*>(s.app.Windows().Loaded(WindowId::BANKS_Drm));
+  ASSERT_NE(window, nullptr);
+  EXPECT_FALSE(window->Page->isEnabled());
+  for (int row : {0, 36, 127}) {
+    for (int column : {2, 3}) {
+      QTableWidgetItem* cell = window->RKGrid->item(row, column);
+      EXPECT_TRUE(!cell || cell->text().trimmed().isEmpty()) << row << "," << column;
+    }
+  }
+  for (const QString& caption : {QString("Copy <003"), QString("Copy Drum Sound")}) {
+    QAction* item = EditPanelItem(window, caption);
+    ASSERT_NE(item, nullptr) << caption.toStdString();
+    EXPECT_FALSE(item->isEnabled()) << caption.toStdString();
+  }
+  QTest::mouseClick(window->mnpFile[2], Qt::LeftButton);
+  auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  ASSERT_NE(popup, nullptr);
+  for (QAction* a : popup->actions()) {
+    if (a->text() == "Copy From ROM Kit") {
+      EXPECT_FALSE(a->isEnabled());
+    }
+  }
+  popup->hide();
+
+  s.link.Sent.clear();
+  s.prompts.Messages.clear();
+  s.app.Receive().ReceiveSysEx(s.app.Profile().SysExHeader + rec::Of({0x53, 3, 60, 0, 9, 0x7F, 0x6C, 0xF7}));
+  s.app.Receive().Road().DmParTmr().OnTick();
+  EXPECT_EQ(s.prompts.Messages,
+            std::vector<std::string>{"Drum kit 003 is not held by the editor: the change of its key C4 was not stored."});
+  EXPECT_TRUE(s.app.Image().DrumKit(3).empty());
+  EXPECT_TRUE(s.link.Sent.empty());
+
+  // The command itself, reached with the ROM kit held, refuses the kit not held.
+  ASSERT_EQ(s.app.Image().PutDrumKit(s.app.Profile().LastUserDrumKit + 1, test::FormedDrumKit(9)), "");
+  s.prompts.Messages.clear();
+  s.app.Drums().CopyFromRomKit(0);
+  EXPECT_EQ(s.prompts.Messages, std::vector<std::string>{"Not copied: Drum kit 003 is not held by the editor."});
+  EXPECT_TRUE(s.app.Image().DrumKit(3).empty());
+  EXPECT_TRUE(s.prompts.Questions.empty());
+  window->hide();
+}
+
 TEST_F(DrumWindowsTest, ChoosingAKitSwitchesTheProgramsKitAndThePage) {
   auto* w = Window<BANKS_Drm>(WindowId::BANKS_Drm);
   ASSERT_NE(w, nullptr);
