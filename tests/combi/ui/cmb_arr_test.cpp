@@ -500,6 +500,7 @@ TEST_F(CmbArrTest, ACombinationCopiedFromAPcgWithoutItsTimbresBankWritesNoMadeUp
   }
   Bytes combi = FormedCombi(448, 11);
   rec::Put(combi, 1, "Pcg Combination ");
+  rec::Set(combi, p.Combi.CategoryOffset, 0);  // filed under the category the library shows
   for (int t = 0; t < 8; ++t) {
     const int at = p.Combi.TimbreStart(t + 1);
     rec::Set(combi, at, t == 0 ? 122 : t == 1 ? 5 : t);
@@ -548,7 +549,8 @@ TEST_F(CmbArrTest, ACombinationCopiedFromAPcgWithoutItsTimbresBankWritesNoMadeUp
   ASSERT_TRUE(paste->isEnabled());
   paste->trigger();
   CategoryLibrary& library = app.CombiLibrary();
-  ASSERT_EQ(library.Shown().size(), 1u);
+  ASSERT_EQ(library.Shown().size(), 1u) << library.StatusText << " / " << library.ShownCategory << " / "
+                                        << (prompts.Messages.empty() ? "" : prompts.Messages.back());
   EXPECT_EQ(library.Shown()[0], copied);
   ASSERT_EQ(lib->GridX()->rowCount(), 1);
   QTableWidgetItem* arrange = lib->GridX()->item(0, 4);
