@@ -710,6 +710,9 @@ TEST(CombiPickerModels, BankButtonsPerModel) {
 }
 
 TEST_F(CombiPageTest, DefaultProgramsWindowSendsToTheTestLocations) {
+  // The editor holds the instrument's programs, which the timbres play.
+  for (int b = 0; b < app.Profile().ProgramBankCount; ++b)
+    (void)app.Image().PutProgramBank(b, standIn.Image.ProgramBank(b));
   EnterCombiEdit();
   // The combination library opens it with a library combination.
   auto* w = dynamic_cast<CmbDefault*>(app.Windows().Get(WindowId::CmbDefault));

@@ -413,6 +413,10 @@ TEST_F(DrumWindowsTest, AKitNotHeldIsShownBlankAndNothingStandsInForIt) {
 }
 
 TEST_F(DrumWindowsTest, ChoosingAKitSwitchesTheProgramsKitAndThePage) {
+  // The editor's user kits, as the store read at a start holds them.
+  ASSERT_EQ(s.app.Image().PutDrumKits(std::vector<Bytes>(
+                static_cast<std::size_t>(s.app.Profile().UserDrumKitCount()), MakeEmptyDrumKitData())),
+            "");
   auto* w = Window<BANKS_Drm>(WindowId::BANKS_Drm);
   ASSERT_NE(w, nullptr);
   w->show();
@@ -437,6 +441,10 @@ TEST_F(DrumWindowsTest, ChoosingAKitSwitchesTheProgramsKitAndThePage) {
 }
 
 TEST_F(DrumWindowsTest, AzEntriesSendTheirSampleNumbers) {
+  // The editor's user kits, as the store read at a start holds them.
+  ASSERT_EQ(s.app.Image().PutDrumKits(std::vector<Bytes>(
+                static_cast<std::size_t>(s.app.Profile().UserDrumKitCount()), MakeEmptyDrumKitData())),
+            "");
   s.app.State().Edit.CurrentDrumKit = 3;
   s.app.Drums().CurrentDrumKey = 40;
   auto* v = Window<A_Drm_Voice>(WindowId::A_Drm_Voice);
