@@ -172,6 +172,9 @@ struct AppState {
   ArpeggiatorState& Arp;  // arpeggiator, pattern, EQ and valve windows
   // Damaged store files found at start (kept as NAME.bad), named once.
   std::vector<std::string> DamagedStoreFiles;
+  // Why the ROM kit file was not taken at start ("it is missing"), for the
+  // commands that need a ROM kit; "" when it was, or was never looked for.
+  std::string RomDrumKitsFault;
   StoreFailuresOfAct StoreFailures;
   ParameterListState& Lists;  // the program, combination and song parameter lists
 };

@@ -93,15 +93,27 @@ bool LoadDrumKitBankFile(const fs::path& path, const ModelProfile& p, TritonImag
   return ReadFileText(path, text) && ParseDrumKitBankFile(text, p, kits) && Taken(image.PutDrumKits(std::move(kits)), why);
 }
 
-bool LoadRomDrumKits(const fs::path& path, const ModelProfile& p, TritonImage& image) {
+bool LoadRomDrumKits(const fs::path& path, const ModelProfile& p, TritonImage& image, std::string* why) {
+  const auto refused = [why](std::string text) {
+    if (why) *why = std::move(text);
+    return false;
+  };
   Bytes text;
-  if (!ReadFileText(path, text) || text.size() != static_cast<std::size_t>(kRomDrumKitFileSize)) return false;
+  std::error_code ec;
+  if (!fs::exists(path, ec)) return refused(kRomDrumKitFileMissing);
+  if (!ReadFileText(path, text)) return refused("it cannot be read");
+  if (text.size() != static_cast<std::size_t>(kRomDrumKitFileSize))
+    return refused("it is " + std::to_string(text.size()) + " bytes long; it holds " + std::to_string(kRomDrumKitCount) +
+                   " kits of " + std::to_string(kDrumKitSize) + " bytes");
   // The nine kits go in together or not at all.
   for (int g = 0; g < kRomDrumKitCount; ++g)
-    if (!TritonImage::DrumKitFault(rec::Mid(text, 1 + g * kDrumKitSize, kDrumKitSize)).empty()) return false;
+    if (std::string fault = TritonImage::DrumKitFault(rec::Mid(text, 1 + g * kDrumKitSize, kDrumKitSize));
+        !fault.empty())
+      return refused("its kit " + std::to_string(g + 1) + ": " + fault);
   for (int g = 0; g < kRomDrumKitCount; ++g)
-    if (!image.PutDrumKit(p.LastUserDrumKit + 1 + g, rec::Mid(text, 1 + g * kDrumKitSize, kDrumKitSize)).empty())
-      return false;
+    if (std::string fault = image.PutDrumKit(p.LastUserDrumKit + 1 + g, rec::Mid(text, 1 + g * kDrumKitSize, kDrumKitSize));
+        !fault.empty())
+      return refused(fault);
   return true;
 }
 
@@ -191,7 +203,9 @@ StoreLoadResult LoadWorkingStore(const fs::path& folder, ModelProfile& p, Triton
   if (!r.DrumKits)
     (void)image.PutDrumKits(std::vector<Bytes>(static_cast<std::size_t>(p.UserDrumKitCount()), MakeEmptyDrumKitData()));
 
-  r.RomDrumKits = LoadRomDrumKits(folder / kRomDrumKitFileName, p, image);
+  // The program ships no ROM kit file: without one the ROM kits are not
+  // held, which the commands that need them say (RomDrumKitsFault).
+  r.RomDrumKits = LoadRomDrumKits(folder / kRomDrumKitFileName, p, image, &r.RomDrumKitsFault);
 
   for (int n = 0; n < p.ProgramBankCount; ++n) {
     const bool ok = LoadProgramBankFile(ProgramBankStorePath(folder, p, n), p, image, n, &why);
@@ -224,6 +238,7 @@ StoreLoadResult LoadWorkingStore(const fs::path& folder, ModelProfile& p, Triton
 
 StoreLoadResult LoadWorkingStore(Application& app) {
   StoreLoadResult r = LoadWorkingStore(app.WorkingFolder(), app.Profile(), app.Image(), app.Ui());
+  app.State().RomDrumKitsFault = r.RomDrumKitsFault;
   std::vector<std::string>& damaged = app.State().DamagedStoreFiles;
   damaged.insert(damaged.begin(), r.Damaged.begin(), r.Damaged.end());
   if (!damaged.empty()) app.Ui().ShowMessage(DamagedStoreFilesText(damaged));

@@ -22,6 +22,7 @@ class TritonImage;
 class Prompts;
 
 inline constexpr const char* kRomDrumKitFileName = "romdrk.dat";
+inline constexpr const char* kRomDrumKitFileMissing = "it is missing";
 inline constexpr const char* kGmBankFileName = "tritongm.dat";
 // Shown at start-up when "tritongm.dat" cannot be taken: what is wrong with
 // it (`why`, as LoadGmBanks says it), what is lost, and the working folder.
@@ -48,7 +49,10 @@ bool LoadPatternBankFile(const std::filesystem::path& path, const ModelProfile& 
                          std::string* why = nullptr);
 bool LoadDrumKitBankFile(const std::filesystem::path& path, const ModelProfile& p, TritonImage& image,
                          std::string* why = nullptr);
-bool LoadRomDrumKits(const std::filesystem::path& path, const ModelProfile& p, TritonImage& image);
+// The ROM kits (the kits after the user kits), all nine or none; `why`,
+// when given, gets what kept the file from being taken ("it is missing").
+bool LoadRomDrumKits(const std::filesystem::path& path, const ModelProfile& p, TritonImage& image,
+                     std::string* why = nullptr);
 bool LoadProgramBankFile(const std::filesystem::path& path, const ModelProfile& p, TritonImage& image, int bank,
                          std::string* why = nullptr);
 bool LoadCombiBankFile(const std::filesystem::path& path, const ModelProfile& p, TritonImage& image, int bank,
@@ -61,6 +65,8 @@ void FillInitialCombiBank(const ModelProfile& p, TritonImage& image, int bank);
 // What the start-up load took from files (false: initial records stand in).
 struct StoreLoadResult {
   bool Global = false, Patterns = false, DrumKits = false, RomDrumKits = false, GmBanks = false;
+  // Why the ROM kit file was not taken ("it is missing"); "" when it was.
+  std::string RomDrumKitsFault;
   std::vector<bool> ProgramBanks, CombiBanks;
   // Store files that were there but damaged (wrong size, empty): each is
   // kept as NAME.bad before initial records take its place.

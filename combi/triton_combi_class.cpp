@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "app/app_state.h"
-#include "app/initial_records.h"
 #include "app/item_names.h"
 #include "app/text_helpers.h"
 #include "combi/combi_editor.h"
@@ -42,11 +41,14 @@ void Triton_Combi_Class::Initialize(std::string_view data) {
     chBn_[u] = rec::Get(DataX, start + 1);
     chStatus_[u] = rec::Get(DataX, start + 2) / 32;
     const int x = BankOrder(p, chBn_[u]);
-    Bytes program = embedded ? GetEmbeddedProgram(DataX, t, CombiLength()) : Bytes();
-    if (program.empty() && x >= 0) program = s.EditorImage.Program(x, chPr_[u]);
-    if (program.empty()) program = MakeInitialProgram(p.ModelCode);
+    // A combination carried with its programs has those it carries; a bare
+    // one those the editor holds at its timbres' slots. A timbre whose
+    // program is not held carries none: nothing made up stands in for it.
+    Bytes program = embedded ? GetEmbeddedProgram(DataX, t, CombiLength())
+                    : x >= 0 ? s.EditorImage.Program(x, chPr_[u])
+                             : Bytes();
     chPrgData_[u] = program;
-    if (!embedded) CData += EmbeddedProgramOpenTag(t) + program + EmbeddedProgramCloseTag(t);
+    if (!embedded && !program.empty()) CData += EmbeddedProgramOpenTag(t) + program + EmbeddedProgramCloseTag(t);
     chPrgName_[u] = rec::Mid(program, 1, 16);
     chBankName_[u] = TimbreBankName(p, chBn_[u]);
     chPrgCat_[u] = rec::Get(program, p.Program.CategoryOffset) % 16;
@@ -119,7 +121,7 @@ Bytes Triton_Combi_Class::Program_Data(int i) const {
 }
 
 void Triton_Combi_Class::RenameProgram(int i, std::string_view NewName) {
-  if (!Timbre(i)) return;
+  if (!Timbre(i) || chPrgData_[static_cast<std::size_t>(i)].empty()) return;
   const auto u = static_cast<std::size_t>(i);
   const std::string field = Field16(NewName);
   chPrgName_[u] = field;

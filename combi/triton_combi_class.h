@@ -28,9 +28,11 @@ class Triton_Combi_Class {
   int CombiPr = 0;
 
   // Parses a combination. Data no longer than a combination record gets the
-  // programs of its timbres from the image appended (the initial program for
-  // a timbre whose bank names no bank of the model or whose slot is empty);
-  // longer data keeps its embedded programs and is taken as it stands.
+  // programs of its timbres from the image appended (none for a timbre whose
+  // bank names no bank of the model or whose slot is empty); longer data
+  // keeps its embedded programs and is taken as it stands (a timbre without
+  // a block carries no program). A timbre without a program shows no name
+  // and its program is never written.
   void Initialize(std::string_view DataX);
 
   std::string ProgramCat(int i) const;
@@ -50,7 +52,8 @@ class Triton_Combi_Class {
   // The combination record without the embedded programs.
   Bytes COMBI_DATA() const;
   Bytes Program_Data(int i) const;
-  // Renames timbre i's program (16 characters, blank-padded) in its block.
+  // Renames timbre i's program (16 characters, blank-padded) in its block;
+  // nothing for a timbre that carries none.
   void RenameProgram(int i, std::string_view NewName);
   int GetBn(int i) const;
   int GetPr(int i) const;

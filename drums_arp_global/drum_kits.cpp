@@ -6,7 +6,6 @@
 #include "app/application.h"
 #include "app/codec.h"
 #include "app/formatters.h"
-#include "app/initial_records.h"
 #include "app/item_names.h"
 #include "app/text_helpers.h"
 #include "app/virtual_keyboard.h"
@@ -23,6 +22,7 @@
 #include "midi/transfers.h"
 #include "program/name_tables.h"
 #include "program/program_state.h"
+#include "tools/drum_kit_texts.h"
 #include "tools/export_services.h"
 
 namespace pel {
@@ -110,9 +110,16 @@ void DrumKeyPage::ShowLamp(int p, int state, bool sendUnlessApplying) {
 }
 
 void DrumKeyPage::Show_Drum(const Bytes& r) {
+  KeyLabel = FormatNoteName(owner_.CurrentDrumKey);
+  if (r.empty()) {
+    // A kit not held: the page shows nothing of it and sends nothing.
+    for (std::string& l : Label) l.clear();
+    Lamp.fill(0);
+    Notify();
+    return;
+  }
   auto b = [&r](int j) { return rec::Get(r, j); };
   auto s = [&r](int j) { return DrumSignedValue(rec::Get(r, j)); };
-  KeyLabel = FormatNoteName(owner_.CurrentDrumKey);
   ShowLamp(2, b(2) & 1, true);
   ShowLamp(3, (b(2) >> 1) & 1, true);
   Label[1] = owner_.SampleText(b(1), 256 * b(3) + b(4));
@@ -137,6 +144,7 @@ void DrumKeyPage::Show_Drum(const Bytes& r) {
 void DrumKeyPage::Update_Drm(int kit, int key, int p, int high, int low) {
   if (key != owner_.CurrentDrumKey) owner_.Select_Drum(key);
   const Bytes r = owner_.CurrentKeyRecord();
+  if (r.empty()) return;
   const bool applying = owner_.app_.RunFlags().ApplyingReceivedData;
   const std::size_t i = static_cast<std::size_t>(p);
   switch (p) {
@@ -249,12 +257,18 @@ bool DrumKits::IsUserKit(int kit) const { return kit >= 0 && kit <= app_.Profile
 
 bool DrumKits::CurrentIsUserKit() const { return IsUserKit(app_.State().Edit.CurrentDrumKit); }
 
+bool DrumKits::KitHeld(int kit) const { return DrumKitHeld(app_.State(), kit); }
+
+bool DrumKits::CurrentIsEditable() const {
+  const int kit = app_.State().Edit.CurrentDrumKit;
+  return IsUserKit(kit) && KitHeld(kit);
+}
+
+std::string DrumKits::KitNotHeldText(int kit) const { return DrumKitNotHeldText(app_.State(), kit); }
+
 Bytes DrumKits::CurrentKit() const {
   const int kit = app_.State().Edit.CurrentDrumKit;
-  const ModelProfile& p = app_.Profile();
-  if (kit < 0 || kit > p.LastUserDrumKit + p.GmDrumKitCount || !TritonImage::ValidDrumKit(kit)) return {};
-  const Bytes& record = app_.State().EditorImage.DrumKit(kit);
-  return record.size() == static_cast<std::size_t>(kDrumKitRecordSize) ? record : MakeEmptyDrumKitData();
+  return KitHeld(kit) ? app_.State().EditorImage.DrumKit(kit) : Bytes();
 }
 
 std::string DrumKits::PutCurrentKit(Bytes record) {
@@ -262,9 +276,9 @@ std::string DrumKits::PutCurrentKit(Bytes record) {
 }
 
 Bytes DrumKits::CurrentKeyRecord() const {
-  const int kit = app_.State().Edit.CurrentDrumKit;
-  if (!TritonImage::ValidDrumKit(kit)) return Bytes(kDrumKeyRecordSize, '\0');
-  Bytes key = DrumKeyRecordOf(app_.State().EditorImage.DrumKit(kit), CurrentDrumKey);
+  const Bytes kit = CurrentKit();
+  if (kit.empty()) return {};
+  Bytes key = DrumKeyRecordOf(kit, CurrentDrumKey);
   key.resize(kDrumKeyRecordSize, '\0');
   return key;
 }
@@ -292,13 +306,13 @@ void DrumKits::SetGridCell(int row, int column, const std::string& text) {
 }
 
 void DrumKits::FillGrid() {
-  Bytes k = CurrentKit();
-  if (k.empty()) k = MakeEmptyDrumKitData();
+  // A kit not held shows blank sample cells.
+  const Bytes k = CurrentKit();
   for (int key = 0; key < kDrumKeyCount; ++key) {
     const int at = DrumKeyStart(key);
     auto& row = window_.Grid[static_cast<std::size_t>(key)];
-    row[2] = SampleText(rec::Get(k, at), rec::GetWordBE(k, at + 2));
-    row[3] = SampleText(rec::Get(k, at + 12), rec::GetWordBE(k, at + 14));
+    row[2] = k.empty() ? std::string() : SampleText(rec::Get(k, at), rec::GetWordBE(k, at + 2));
+    row[3] = k.empty() ? std::string() : SampleText(rec::Get(k, at + 12), rec::GetWordBE(k, at + 14));
   }
   if (GridRowChanged) GridRowChanged(-1);
 }
@@ -314,20 +328,24 @@ void DrumKits::ShowDrumKit() {
 
 void DrumKits::ApplyDrumKitParameterChange(const Bytes& body) {
   if (body.size() < 6) return;
-  // A change the kits would not take (a kit not held, a value no kit holds)
-  // changes nothing: the sender asks the same rule before it sends one.
-  if (!DrumParameterChangeFault(app_.Image(), body).empty()) return;
   const int kit = rec::Get(body, 1), key = rec::Get(body, 2), p = rec::Get(body, 4);
   const int high = rec::Get(body, 5), low = rec::Get(body, 6);
+  // A change the kits would not take (a kit not held, a value no kit holds)
+  // changes nothing: the sender asks the same rule before it sends one. A
+  // change of a kit not held is not stored into a made-up kit: it is said.
+  if (!DrumParameterChangeFault(app_.Image(), body).empty()) {
+    if (IsUserKit(kit) && !KitHeld(kit))
+      app_.Ui().ShowMessage(KitNotHeldText(kit) + ": the change of its key " + FormatNoteName(key) + " was not stored.");
+    return;
+  }
   // The page shows the current kit only; a change of another kit is stored.
   if (kit == app_.State().Edit.CurrentDrumKit) page_.Update_Drm(kit, key, p, high, low);
   StoreDrumKitParameter(kit, key, p, high, low);
 }
 
 void DrumKits::StoreDrumKitParameter(int kit, int key, int parameter, int high, int low) {
-  if (!IsUserKit(kit) || !TritonImage::ValidDrumKit(kit)) return;
+  if (!IsUserKit(kit) || !KitHeld(kit)) return;
   Bytes record = app_.Image().DrumKit(kit);
-  if (record.size() != static_cast<std::size_t>(kDrumKitRecordSize)) record = MakeEmptyDrumKitData();
   StoreDrumKeyParameter(record, key, parameter, high, low);
   // A value no kit holds (a memory code past 127) is refused by the image's
   // gate: the kit keeps what it held.
@@ -424,7 +442,10 @@ void DrumKits::PasteDrumKey(const Bytes& record) {
   // The kit with the pasted key goes through the image's gate before
   // anything is sent.
   Bytes changed = CurrentKit();
-  if (changed.empty()) return;
+  if (changed.empty()) {
+    app_.Ui().ShowMessage("Not pasted: " + KitNotHeldText(kit) + ".");
+    return;
+  }
   rec::Put(changed, DrumKeyStart(CurrentDrumKey), record);
   if (const std::string why = PutCurrentKit(std::move(changed)); !why.empty()) {
     app_.Ui().ShowMessage("Not pasted: " + why + ".");
@@ -486,7 +507,7 @@ void DrumKits::KitChosen(int index) {
     ShowDrumKit();
   }
   SendProgramKit(kit);
-  page_.SetEnabled(IsUserKit(kit));
+  page_.SetEnabled(CurrentIsEditable());
   HideKitList();
 }
 
@@ -496,6 +517,8 @@ void DrumKits::RenameDone(const std::string& text) {
   if (Bytes kit = CurrentKit(); !kit.empty()) {
     rec::Put(kit, 1, Padded(text, 16));
     (void)PutCurrentKit(std::move(kit));
+  } else if (CurrentIsUserKit()) {
+    app_.Ui().ShowMessage("Not renamed: " + KitNotHeldText(app_.State().Edit.CurrentDrumKit) + ".");
   }
   window_.KitName = GetDrumKitName(app_.Image(), app_.Profile(), app_.State().Edit.CurrentDrumKit);
   NotifyWindow();
@@ -530,7 +553,7 @@ void DrumKits::OpenFromProgramEditor() {
     page_.SetEnabled(false);
     return;
   }
-  page_.SetEnabled(true);
+  page_.SetEnabled(CurrentIsEditable());
   app_.Transfer().DrumKitWindow().SendDatas("RDRM", 0);
 }
 
@@ -539,7 +562,7 @@ void DrumKits::OpenDrumKitsWindow() {
     ApplyingScope applying(app_.RunFlags());
     ShowDrumKit();
   }
-  page_.SetEnabled(CurrentIsUserKit());
+  page_.SetEnabled(CurrentIsEditable());
   app_.Windows().Show(WindowId::BANKS_Drm);
 }
 
@@ -565,12 +588,15 @@ DrumMidiMenu DrumKits::PrepareMidiMenu() const {
 
 DrumEditMenu DrumKits::PrepareEditMenu() const {
   DrumEditMenu m;
-  const bool user = CurrentIsUserKit();
+  // The commands that copy or change the current kit need it held.
+  const bool user = CurrentIsEditable();
+  const bool held = KitHeld(app_.State().Edit.CurrentDrumKit);
   const CopyBuffers& c = app_.State().Copies;
   m.CopyFromRom = {"Copy From ROM Kit", user};
   m.CopyKit = {"Copy <" + GetDrumKitName(app_.Image(), app_.Profile(), app_.State().Edit.CurrentDrumKit) + "> Drum &Kit",
                user};
-  m.CopySound = {"Copy <" + GetKeySampleNames(CurrentKeyRecord()) + "> Drum Sound", true};
+  const Bytes key = CurrentKeyRecord();
+  m.CopySound = {held ? "Copy <" + GetKeySampleNames(key) + "> Drum Sound" : "Copy Drum Sound", held};
   m.PasteSound = {c.DrumKeyFilled() ? "&Paste <" + c.DrumKeyName() + "> Drum Sound" : "&Paste Drum Sound",
                   user && c.DrumKeyFilled()};
   m.PasteKit = {c.DrumKits().Filled() ? "Paste <" + rec::Mid(c.DrumKits().Slot(0), 1, 16) + "> &Drum Kit" : "Paste Drum Kit",
@@ -580,10 +606,20 @@ DrumEditMenu DrumKits::PrepareEditMenu() const {
 
 // ---------------------------------------------------------------- commands
 
-void DrumKits::SaveCurrentDrumKit() { SaveSingleDrumKit(app_); }
+void DrumKits::SaveCurrentDrumKit() {
+  if (CurrentKit().empty()) {
+    app_.Ui().ShowMessage("Not saved: " + KitNotHeldText(app_.State().Edit.CurrentDrumKit) + ".");
+    return;
+  }
+  SaveSingleDrumKit(app_);
+}
 
 void DrumKits::LoadSingleDrumKit() {
-  if (CurrentKit().empty()) return;
+  // A kit file loaded where the editor holds no kit is a kit it holds from
+  // then on.
+  const int kit = app_.State().Edit.CurrentDrumKit;
+  const ModelProfile& p = app_.Profile();
+  if (kit < 0 || kit > p.LastUserDrumKit + p.GmDrumKitCount || !TritonImage::ValidDrumKit(kit)) return;
   if (!LoadSingleDrumKitFile(app_.FileDialogs(), app_.Ui(), app_.Profile(), app_.Image(),
                              app_.State().Edit.CurrentDrumKit))
     return;
@@ -622,6 +658,10 @@ void DrumKits::AfterKitReplaced(bool) {
 
 void DrumKits::CopyDrumSound() {
   const Bytes key = CurrentKeyRecord();
+  if (key.empty()) {
+    app_.Ui().ShowMessage("Not copied: " + KitNotHeldText(app_.State().Edit.CurrentDrumKit) + ".");
+    return;
+  }
   const std::string names = GetKeySampleNames(key);
   CopyDrumKeyToBuffer(app_, MakeDrumLibraryRecord(key, names), names);
 }
@@ -634,14 +674,23 @@ void DrumKits::PasteDrumSound() {
 
 void DrumKits::CopyDrumKit() {
   if (!CurrentIsUserKit()) return;
-  if (const Bytes kit = CurrentKit(); !kit.empty()) CopyDrumKitToBuffer(app_, kit, 0);
+  const Bytes kit = CurrentKit();
+  if (kit.empty()) {
+    app_.Ui().ShowMessage("Not copied: " + KitNotHeldText(app_.State().Edit.CurrentDrumKit) + ".");
+    return;
+  }
+  CopyDrumKitToBuffer(app_, kit, 0);
 }
 
 void DrumKits::PasteDrumKit() {
   const CopyBuffers& c = app_.State().Copies;
   if (!CurrentIsUserKit() || !c.DrumKits().Filled()) return;
   const Bytes& copied = c.DrumKits().Slot(0);
-  if (CurrentKit().empty() || copied.size() != static_cast<std::size_t>(kDrumKitRecordSize)) return;
+  if (copied.size() != static_cast<std::size_t>(kDrumKitRecordSize)) return;
+  if (CurrentKit().empty()) {
+    app_.Ui().ShowMessage("Not pasted: " + KitNotHeldText(app_.State().Edit.CurrentDrumKit) + ".");
+    return;
+  }
   if (const std::string why = PutCurrentKit(copied); !why.empty()) {
     app_.Ui().ShowMessage("Not pasted: " + why + ".");
     return;
@@ -653,10 +702,13 @@ void DrumKits::CopyFromRomKit(int g) {
   const ModelProfile& p = app_.Profile();
   if (!CurrentIsUserKit() || g < 0 || g >= p.GmDrumKitCount) return;
   const int rom = p.LastUserDrumKit + 1 + g;
-  if (CurrentKit().empty() || !TritonImage::ValidDrumKit(rom)) return;
-  Bytes source = app_.Image().DrumKit(rom);
-  if (source.size() != static_cast<std::size_t>(kDrumKitRecordSize)) source = MakeEmptyDrumKitData();
-  if (const std::string why = PutCurrentKit(std::move(source)); !why.empty()) {
+  // Both kits must be held: nothing made up takes the user's kit's place.
+  for (const int kit : {app_.State().Edit.CurrentDrumKit, rom})
+    if (!KitHeld(kit)) {
+      app_.Ui().ShowMessage("Not copied: " + KitNotHeldText(kit) + ".");
+      return;
+    }
+  if (const std::string why = PutCurrentKit(app_.Image().DrumKit(rom)); !why.empty()) {
     app_.Ui().ShowMessage("Not copied: " + why + ".");
     return;
   }

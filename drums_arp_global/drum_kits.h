@@ -123,12 +123,24 @@ class DrumKits : public EditorPages {
   int CurrentDrumKey = 0;
   bool IsUserKit(int kit) const;
   bool CurrentIsUserKit() const;
-  // The current kit's record (4112 bytes; an empty kit for a slot holding
-  // none). Empty when the kit number lies outside the image.
+  // The current kit's record (4112 bytes); empty when the editor holds no
+  // kit there (a ROM kit whose file was not read, a number outside the image).
   Bytes CurrentKit() const;
+  // A kit the editor does not hold is shown blank and is not edited: its
+  // key page is disabled, the commands that would copy or change it are
+  // disabled, and one reached all the same changes nothing and says which
+  // kit is not held. Nothing stands in for it.
+  bool KitHeld(int kit) const;
+  // A user kit the editor holds: what the key page and the Edit menu edit.
+  bool CurrentIsEditable() const;
+  // What a command that needs kit `kit` says when it is not held: "Drum kit
+  // 005 is not held by the editor", or for a ROM kit the ROM kit file not read
+  // and why.
+  std::string KitNotHeldText(int kit) const;
   // The current kit replaced through the image's gate: "" when taken, else
   // why not (a kit of no kit's form), and the kit stays.
   std::string PutCurrentKit(Bytes record);
+  // The current key of the current kit; empty when the kit is not held.
   Bytes CurrentKeyRecord() const;
   std::string GetKeySampleNames(const Bytes& key) const;
   std::string SampleText(int memory, int n) const;

@@ -322,6 +322,10 @@ void ItemLibrary::AddCurrent() {
       return;
     }
     const Bytes key = drums.CurrentKeyRecord();
+    if (key.empty()) {
+      app_.Ui().ShowMessage("Not added: " + drums.KitNotHeldText(app_.State().Edit.CurrentDrumKit) + ".");
+      return;
+    }
     item = MakeDrumLibraryRecord(key, drums.GetKeySampleNames(key));
   } else {
     const int pattern = app_.State().Edit.CurrentPattern;

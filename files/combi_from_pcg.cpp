@@ -2,7 +2,6 @@
 
 #include "app/app_state.h"
 #include "app/bytes.h"
-#include "app/initial_records.h"
 #include "app/record_conversion.h"
 #include "app/record_forms.h"
 #include "files/combi_with_programs.h"
@@ -31,8 +30,9 @@ Bytes BuildCombiWithProgramsFromPcg(AppState& state, const PcgSlot& slot, const 
   for (int t = 0; t < 8; ++t) {
     const int at = p.Combi.TimbreStart(t + 1);
     const int bank = PcgBankIndexOfTimbreBank(rec::Get(own, at + 1));
-    Bytes program = bank >= 0 ? GetPcgProgramOfBank(slot, bank, rec::Get(own, at)) : Bytes();
-    if (program.size() != static_cast<std::size_t>(form::kProgram)) program = MakeInitialProgram(kModelTriton);
+    const Bytes program = bank >= 0 ? GetPcgProgramOfBank(slot, bank, rec::Get(own, at)) : Bytes();
+    // A program the file does not hold is not made up: the timbre carries none.
+    if (program.size() != static_cast<std::size_t>(form::kProgram)) continue;
     text += EmbeddedProgramOpenTag(t) + program + EmbeddedProgramCloseTag(t);
   }
   return text;

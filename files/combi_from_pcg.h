@@ -18,7 +18,7 @@ int PcgBankIndexOfTimbreBank(int bankByte);
 // the full form the file holds on every model (empty for a record of no
 // combination's form); a
 // timbre whose program the file does not hold as a 540-byte program (absent
-// bank, MOSS program, GM bank) carries the initial program.
+// bank or slot, MOSS program, GM bank) carries none: it has no block.
 Bytes BuildCombiWithProgramsFromPcg(AppState& state, const PcgSlot& slot, const Bytes& combination);
 
 }  // namespace pel

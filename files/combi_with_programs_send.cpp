@@ -54,6 +54,12 @@ Bytes TimbreProgramToWrite(Application& app, const Triton_Combi_Class& combi, in
   if (bank < 0 || !TritonImage::ValidProgramCell(bank, number)) return {};
   const bool internal = bank < p.ProgramBankCount;
   if (!internal && ExbNumberOfProgramImageBank(p, bank) < 0) return {};
+  // A timbre that carries no program (its copy could not read one) writes
+  // nothing into its slot: the send is refused naming the slot.
+  if (combi.Program_Data(i).empty()) {
+    if (why) *why = "the combination carries no program for timbre " + std::to_string(i + 1);
+    return {};
+  }
   Bytes program;
   std::string fault = ProgramForSlot(app.Image(), bank, combi.Program_Data(i), program);
   if (fault.empty()) fault = SendFault(app.Image(), SendPlace::Program, bank, number, program);

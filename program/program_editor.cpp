@@ -1,6 +1,5 @@
 #include "program/program_editor.h"
 
-#include "app/initial_records.h"
 #include "app/record_forms.h"
 #include "app/record_rules.h"
 
@@ -142,7 +141,10 @@ Bytes ProgramEditor::BuildCurrentProgram() const {
   out += B.ArpSettings;
   out += B.Arp;
   if (E.BufferHoldsMoss) {
-    out += B.MossVoice.empty() ? MakeInitialMossVoiceBlock() : B.MossVoice;
+    // A MOSS program whose voice block is not held is not built: nothing
+    // made up stands in for it.
+    if (B.MossVoice.empty()) return {};
+    out += B.MossVoice;
     if (out.size() != static_cast<std::size_t>(kMossRecordLength)) return {};
     return out;
   }

@@ -1,9 +1,13 @@
 #include "tools/drum_kit_texts.h"
 
+#include <algorithm>
+
 #include "app/app_state.h"
 #include "app/formatters.h"
 #include "app/item_names.h"
 #include "app/record_forms.h"
+#include "app/text_helpers.h"
+#include "banks/working_store.h"
 
 namespace pel {
 namespace {
@@ -12,9 +16,24 @@ constexpr std::size_t kDrumKitLength = form::kDrumKit;
 
 }  // namespace
 
+bool DrumKitHeld(const AppState& state, int kit) {
+  const ModelProfile& p = state.Profile;
+  return kit >= 0 && kit <= p.LastUserDrumKit + p.GmDrumKitCount &&
+         state.EditorImage.DrumKit(kit).size() == kDrumKitLength;
+}
+
+std::string DrumKitNotHeldText(const AppState& state, int kit) {
+  const ModelProfile& p = state.Profile;
+  if (kit <= p.LastUserDrumKit) return "Drum kit " + Digits3(std::max(0, kit)) + " is not held by the editor";
+  const std::string& why = state.RomDrumKitsFault;
+  return "ROM drum kit " + GetDrumKitName(state.EditorImage, p, kit) + " is not held by the editor: the ROM kit file \"" +
+         kRomDrumKitFileName + "\" was not read from the working folder " + state.WorkingFolder.string() +
+         (why.empty() ? "" : " (" + why + ")");
+}
+
 std::vector<std::string> DrumKitLayerTexts(const AppState& state, int kit, DrumLayer layer) {
-  Bytes record = state.EditorImage.DrumKit(kit);
-  if (record.size() != kDrumKitLength) record.assign(kDrumKitLength, '\0');
+  if (!DrumKitHeld(state, kit)) return {};
+  const Bytes& record = state.EditorImage.DrumKit(kit);
   const std::size_t layerStart = layer == DrumLayer::High ? 0 : 12;
   std::vector<std::string> texts;
   for (int k = 0; k < 128; ++k) {

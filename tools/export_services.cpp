@@ -57,6 +57,10 @@ std::string ExportServices::ExportCubaseScript(bool report) {
 }
 
 void ExportServices::ExportCakewalkDrumKit() {
+  if (!DrumKitHeld(state_, state_.Edit.CurrentDrumKit)) {
+    prompts_.ShowMessage("No drum map was made: " + DrumKitNotHeldText(state_, state_.Edit.CurrentDrumKit) + ".");
+    return;
+  }
   const std::string caption = CurrentDrumKitCaption(state_);
   std::string path = DrumKitFileNameOfCaption(caption);
   if (!files_.ShowFileDialog(kFileKindCakewalkIns, path, "save")) return;

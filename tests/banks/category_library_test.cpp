@@ -264,9 +264,12 @@ TEST(CategoryLibrary, CombinationsAreFiledWithTheirPrograms) {
   EXPECT_EQ(lib.AddToCategory(bank, lib.BoxPolicy()).Result, FilingResult::Filed);
   ASSERT_EQ(lib.Count(5), 1);
   const Bytes& filed = lib.Categories()[5][0];
-  EXPECT_EQ(filed.size(), 4928u);
+  // The other timbres play programs the image does not hold: they carry
+  // none, and nothing made up stands in for them.
+  EXPECT_EQ(filed.size(), 448u + 560u);
   EXPECT_EQ(filed.substr(0, 448), bank);
   EXPECT_EQ(GetEmbeddedProgram(filed, 0), f.Program(9, 1, "Timbre One"));
+  for (int t = 1; t < 8; ++t) EXPECT_TRUE(GetEmbeddedProgram(filed, t).empty()) << t;
   EXPECT_EQ(lib.StatusText, " Adding: Combi 1          -> CmbCat5");
 
   // Its library copy carries its programs and is the same record.

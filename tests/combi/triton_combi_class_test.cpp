@@ -76,9 +76,10 @@ TEST_F(CombiClassTest, BankNamesNumbersAndOtherFields) {
   EXPECT_EQ(o.BankName(3), "g d");
   EXPECT_EQ(o.GetBn(3), gm + 10);
   EXPECT_EQ(o.BankName(4), "F");
-  EXPECT_EQ(o.BankName(5), "");  // a byte naming no bank: the initial program
-  EXPECT_EQ(o.Program_Data(5), MakeInitialProgram(app.Profile().ModelCode));
-  EXPECT_EQ(o.ProgramName(5), "INITIAL PROGRAM ");
+  EXPECT_EQ(o.BankName(5), "");  // a byte naming no bank: no program, none made up
+  EXPECT_EQ(o.Program_Data(5), "");
+  EXPECT_EQ(o.ProgramName(5), "");
+  EXPECT_TRUE(GetEmbeddedProgram(o.CData, 5).empty());
   EXPECT_EQ(o.ArpBpm(), "120 bpm");
   EXPECT_EQ(o.ArpeggioABOn(), 1);
   EXPECT_EQ(o.ArpeggioOn(0), 0);
@@ -129,8 +130,7 @@ TEST(CombiClassLe, ShortRecordsAndOneInsertEffect) {
   o.Initialize(c);
   EXPECT_EQ(o.COMBI_DATA(), c);
   EXPECT_EQ(o.Program_Data(0), FormedProgram(444, 1));
-  EXPECT_EQ(o.Program_Data(1), MakeInitialProgram(kModelTritonLE));
-  EXPECT_EQ(o.Program_Data(1).size(), 444u);
+  EXPECT_EQ(o.Program_Data(1), "");  // none made up
   for (int k = 1; k < 5; ++k) EXPECT_EQ(o.InsertFX(k), NameAt(app.State().Names.EffectTypeNames, 0)) << k;
 }
 

@@ -297,6 +297,14 @@ TEST_F(PasteTest, ValueLabelsCycleTheirSliderButLevelsDoNot) {
 namespace pel {
 namespace {
 
+// The editor holds its user kits, as the store read at a start does: the
+// key page edits only a kit the editor holds.
+void HoldUserKits(StandInSession& s) {
+  ASSERT_EQ(s.app.Image().PutDrumKits(
+                std::vector<Bytes>(static_cast<std::size_t>(s.app.Profile().UserDrumKitCount()), MakeEmptyDrumKitData())),
+            "");
+}
+
 // The program parameter changes (41h) sent: group 2, parameter 1 values.
 std::vector<int> SentProgramKitValues(const StandInSession& s) {
   std::vector<int> out;
@@ -319,6 +327,7 @@ TEST(DrumKitsWindow, KitChoiceSendsTheProgramsKitValue) {
   };
   for (const Case& c : cases) {
     StandInSession s(c.model);
+    HoldUserKits(s);
     DrumKits& d = s.app.Drums();
     d.KitListButton(c.list);
     EXPECT_TRUE(d.Window().KitListVisible);
@@ -467,6 +476,7 @@ namespace {
 
 TEST(DrumKitsWindow, ProgramEditorButtonAsksForAUserKitAndRefusesGmKits) {
   StandInSession s(kModelTritonStudio);
+  HoldUserKits(s);
   DrumKits& d = s.app.Drums();
   s.app.State().Edit.CurrentDrumKit = 146;
   d.OpenFromProgramEditor();

@@ -42,6 +42,9 @@ class CombiWithProgramsSendTest : public ::testing::Test {
     point(1, 0, 10);
     point(2, p.ProgramBankCount, 0);
     point(4, 1, 20);
+    // The editor holds the programs the timbres play, as after a start.
+    for (const auto& [bank, number] : {std::pair{0, 10}, std::pair{1, 20}})
+      EXPECT_EQ(app.Image().PutProgram(bank, number, standIn.Image.Program(bank, number)), "");
     Triton_Combi_Class c(app.State());
     c.Initialize(combi);
     c.RenameProgram(1, "Timbre Two");

@@ -137,7 +137,7 @@ TEST(DrumKitTexts, LayerTextsOfAKit) {
   ASSERT_EQ(high.size(), 128u);
   EXPECT_EQ(high[5], " RAM:261");
   EXPECT_EQ(high[6], " ROM:000 Silence");
-  EXPECT_EQ(DrumKitLayerTexts(app.State(), 77, DrumLayer::Low)[0], " ROM:000 Silence");  // no such kit: empty
+  EXPECT_TRUE(DrumKitLayerTexts(app.State(), 77, DrumLayer::Low).empty());  // no such kit: no texts, none made up
 }
 
 }  // namespace

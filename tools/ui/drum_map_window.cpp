@@ -195,6 +195,12 @@ void CubDrmMap::Create(DrumMapKind kind) {
     return;
   }
   const AppState& s = app_.State();
+  // A map of a kit not held would name made-up samples: the map stays.
+  if (!DrumKitHeld(s, s.Edit.CurrentDrumKit)) {
+    app_.Ui().ShowMessage("No drum map was made: " + DrumKitNotHeldText(s, s.Edit.CurrentDrumKit) + ".");
+    ShowCreateChecks();
+    return;
+  }
   map_.Create(kind, CurrentDrumKitCaption(s), DrumKitLayerTexts(s, s.Edit.CurrentDrumKit, DrumLayer::High));
   ShowCreateChecks();
   Display_DrumM();

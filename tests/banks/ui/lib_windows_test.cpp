@@ -73,6 +73,16 @@ class LibWindowsTest : public ::testing::Test {
     rec::Set(r, 207, category);
     return r;
   }
+  // The combination with its eight timbres on A000-A007, programs the
+  // editor holds: filed, it carries all eight.
+  Bytes PlayingHeldPrograms(Bytes combi) {
+    for (int t = 0; t < 8; ++t) {
+      const int at = s.app.Profile().Combi.TimbreStart(t + 1);
+      rec::Set(combi, at, t);
+      rec::Set(combi, at + 1, 0);
+    }
+    return combi;
+  }
   template <class W>
   W* Open(WindowId id) {
     s.app.Windows().Show(id);
@@ -237,7 +247,7 @@ TEST_F(LibWindowsTest, AllRamBanksSkipsBankFAndNumberDragSwapsTwoRows) {
 TEST_F(LibWindowsTest, CombinationLibraryFilesWithProgramsAndSendsTheBareRecord) {
   auto* w = Open<CategoryLibraryWindow>(WindowId::Lib_CMB);
   ASSERT_NE(w, nullptr);
-  Bytes combi = test::FormedCombi(448, 5);
+  Bytes combi = PlayingHeldPrograms(test::FormedCombi(448, 5));
   rec::Put(combi, 1, "Library Combi   ");
   rec::Set(combi, 215, 2);
   ASSERT_EQ(s.app.Image().PutCombi(0, 0, combi), "");
@@ -365,7 +375,7 @@ class LibraryFilesTest : public LibWindowsTest {
   // one would leave them, and filed as they are.
   void FillCombis(int n, const std::string& prefix) {
     CategoryLibrary& lib = s.app.CombiLibrary();
-    Bytes bare = test::FormedCombi(448, 77);
+    Bytes bare = PlayingHeldPrograms(test::FormedCombi(448, 77));
     rec::Set(bare, 215, 0);
     ASSERT_EQ(lib.AddToCategory(bare, FilingPolicy::OwnCategory).Result, FilingResult::Filed);
     const Bytes filed = lib.Category(0).back();

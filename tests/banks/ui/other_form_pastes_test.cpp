@@ -272,6 +272,13 @@ TEST_F(OtherFormPastesTest, AFullProgramAuditionedFromTheBankManagerGoesInTheLes
 TEST_F(OtherFormPastesTest, AnLeCombinationCopiedWithItsProgramsPastesIntoTheBankManagerWidened) {
   Bytes le = test::WithName(test::FormedCombi(form::kLeCombi, 12), "LE With Progs");
   rec::Set(le, app.Profile().Combi.CategoryOffset, 0);
+  // Its timbres play A000-A007, which the editor holds: filed, it carries them.
+  for (int t = 0; t < 8; ++t) {
+    const int at = app.Profile().Combi.TimbreStart(t + 1);
+    rec::Set(le, at, t);
+    rec::Set(le, at + 1, 0);
+    ASSERT_EQ(app.Image().PutProgram(0, t, test::FormedProgram(form::kLeProgram, 60 + t)), "");
+  }
   app.CombiLibrary().SortItOut({le});
   app.Windows().Show(WindowId::Lib_CMB);
   auto* lib = dynamic_cast<CategoryLibraryWindow*>(app.Windows().Loaded(WindowId::Lib_CMB));

@@ -21,17 +21,23 @@
 #include "app/file_io.h"
 #include "app/ui/help_window.h"
 #include "app/ui/key_event_router.h"
+#include "banks/category_library.h"
+#include "banks/copy_buffers.h"
+#include "banks/ui/lib_windows.h"
 #include "combi/ui/cmb_arr.h"
 #include "combi/ui/cmb_default.h"
 #include "combi/ui/combi_property.h"
 #include "combi/ui/combi_windows.h"
 #include "files/combi_with_programs.h"
+#include "files/pcg_manager.h"
+#include "files/ui/pcg_manager_window.h"
 #include "midi/receive_dispatcher.h"
 #include "midi/transfers.h"
 #include "midi/ui/transfer_windows.h"
 #include "program/ui/cmb_prgsel.h"
 #include "shell/ui/window_hooks.h"
 #include "support/instrument_standin.h"
+#include "support/pcg_texts.h"
 #include "support/receive_fakes.h"
 #include "support/records.h"
 #include "support/scripted_file_chooser.h"
@@ -492,6 +498,118 @@ TEST_F(CmbArrTest, SendCancelledAfterAnAckTimeOutKeepsWhatWasWrittenOnly) {
   EXPECT_NE(e.CurrentCombi, combiBefore);
   EXPECT_EQ(e.CurrentProgram, edited);
   EXPECT_EQ(standIn.Image.Program(1, 101), test::InstrumentStandIn(kModelTriton).Image.Program(1, 101));
+}
+
+// A PCG file without bank B whose combination A000 plays B122 on timbre 1
+// and A005 on timbre 2: the PCG Manager copies it, the combination library
+// files it with Paste Add, and its Send column's arranger writes it. The
+// copy carries no program for timbre 1 (none is made up), the library
+// preview and the arranger name none, and Write Combination and Programs
+// with timbre 1 ticked refuses the whole send naming B122: nothing goes to
+// the instrument and the editor's B122 stays. With timbre 1 unticked the
+// combination and timbre 2's program from the file are written.
+TEST_F(CmbArrTest, ACombinationCopiedFromAPcgWithoutItsTimbresBankWritesNoMadeUpProgram) {
+  const ModelProfile& p = app.Profile();
+  Bytes programs;
+  for (int k = 0; k < 8; ++k) {
+    Bytes program = FormedProgram(540, 200 + k);
+    rec::Set(program, 205, 0);
+    rec::Put(program, 1, "Pcg Program " + std::to_string(k) + "   ");
+    programs += program;
+  }
+  Bytes combi = FormedCombi(448, 11);
+  rec::Put(combi, 1, "Pcg Combination ");
+  rec::Set(combi, p.Combi.CategoryOffset, 0);  // filed under the category the library shows
+  for (int t = 0; t < 8; ++t) {
+    const int at = p.Combi.TimbreStart(t + 1);
+    rec::Set(combi, at, t == 0 ? 122 : t == 1 ? 5 : t);
+    rec::Set(combi, at + 1, t == 0 ? 1 : 0);
+    rec::Set(combi, at + 2, t <= 1 ? 0 : 64);
+  }
+  const auto path = dir.path() / "no-bank-b.pcg";
+  ASSERT_TRUE(WriteWholeFile(path, test::PcgFile(test::Chunk("PRG1", test::BankChunk("PBK1", 8, 540, 0, programs)) +
+                                                 test::Chunk("CMB1", test::BankChunk("CBK1", 1, 448, 0, combi)))));
+  Bytes b122 = FormedProgram(540, 77);
+  rec::Set(b122, 205, 0);
+  rec::Put(b122, 1, "Editor B122     ");
+  ASSERT_EQ(app.Image().PutProgram(1, 122, b122), "");
+
+  InstallPcgManagerWindow(app, nullptr);
+  InstallLibraryWindows(app, nullptr);
+  HookLibraryWindows(app);
+  app.Windows().Show(WindowId::Cnt_PCG);
+  auto* pcg = dynamic_cast<Cnt_PCG*>(app.Windows().Loaded(WindowId::Cnt_PCG));
+  ASSERT_NE(pcg, nullptr);
+  chooser.Answers = {path.string()};
+  pcg->Manager().OpenPCG();
+  ASSERT_EQ(pcg->PCGList[1]->count(), 1);
+  pcg->PCGList[1]->item(0)->setSelected(true);
+  pcg->PCGList[1]->setCurrentRow(0, QItemSelectionModel::NoUpdate);
+  pcg->PreparePopup(1);
+  pcg->mnuPOP->actions()[0]->trigger();
+  ASSERT_EQ(app.State().Copies.Combis().Count(), 1);
+  const Bytes copied = app.State().Copies.Combis().Slot(0);
+  EXPECT_EQ(copied.size(), 448u + 7 * 560u);
+  EXPECT_TRUE(GetEmbeddedProgram(copied, 0).empty());
+  EXPECT_EQ(GetEmbeddedProgram(copied, 1), programs.substr(5 * 540, 540));
+  pcg->hide();
+
+  app.Windows().Show(WindowId::Lib_CMB);
+  auto* lib = dynamic_cast<CategoryLibraryWindow*>(app.Windows().Loaded(WindowId::Lib_CMB));
+  ASSERT_NE(lib, nullptr);
+  QTest::mouseClick(lib->Panel(2), Qt::LeftButton);  // the Edit menu
+  auto* edit = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  ASSERT_NE(edit, nullptr);
+  QAction* paste = nullptr;
+  for (QAction* a : edit->actions())
+    if (a->text().startsWith("&Paste")) paste = a;
+  edit->hide();
+  ASSERT_NE(paste, nullptr);
+  ASSERT_TRUE(paste->isEnabled());
+  paste->trigger();
+  CategoryLibrary& library = app.CombiLibrary();
+  ASSERT_EQ(library.Shown().size(), 1u) << library.StatusText << " / " << library.ShownCategory << " / "
+                                        << (prompts.Messages.empty() ? "" : prompts.Messages.back());
+  EXPECT_EQ(library.Shown()[0], copied);
+  ASSERT_EQ(lib->GridX()->rowCount(), 1);
+  QTableWidgetItem* arrange = lib->GridX()->item(0, 4);
+  ASSERT_NE(arrange, nullptr);
+  lib->GridX()->scrollToItem(arrange);
+  QTest::mouseClick(lib->GridX()->viewport(), Qt::LeftButton, {}, lib->GridX()->visualItemRect(arrange).center());
+
+  auto* w = dynamic_cast<CmbArr*>(app.Windows().Loaded(WindowId::CmbArr));
+  ASSERT_NE(w, nullptr);
+  ASSERT_TRUE(w->isVisible());
+  EXPECT_EQ(w->CmbPname->Text(), "Pcg Combination ");
+  EXPECT_EQ(w->CMBLab[0]->Text(), " B:122  ");
+  EXPECT_EQ(w->CMBLab[1]->Text(), " A:005  Pcg Program 5   ");
+  QTest::mouseClick(w->SSCommand1, Qt::LeftButton);
+  ASSERT_TRUE(w->Check1[0]->isChecked());
+  ASSERT_TRUE(w->Check1[1]->isChecked());
+  prompts.Messages.clear();
+  const std::size_t before = standIn.Received.size();
+  QTest::mouseClick(w->mnpFile[1], Qt::LeftButton);
+  EXPECT_EQ(prompts.Messages, std::vector<std::string>{"Program B122 was not sent to the Triton KBD: the combination "
+                                                       "carries no program for timbre 1.\nNothing was sent."});
+  EXPECT_EQ(standIn.Received.size(), before);
+  EXPECT_EQ(app.Image().Program(1, 122), b122);
+  EXPECT_FALSE(app.State().Transfers.ElementAckPending);
+
+  w->Check1[0]->setChecked(false);
+  prompts.Messages.clear();
+  QTest::mouseClick(w->mnpFile[1], Qt::LeftButton);
+  EXPECT_TRUE(prompts.Messages.empty());
+  std::vector<int> functions;
+  for (std::size_t i = before; i < standIn.Received.size(); ++i) functions.push_back(rec::Get(standIn.Received[i], 5));
+  EXPECT_EQ(functions, (std::vector<int>{0x4D, 0x4C}));
+  EXPECT_EQ(standIn.Image.Program(0, 5), programs.substr(5 * 540, 540));
+  EXPECT_EQ(app.Image().Program(1, 122), b122);
+  EXPECT_NE(standIn.Image.Program(1, 122).substr(0, 15), "INITIAL PROGRAM");
+
+  for (WindowId id : {WindowId::Lib_CMB, WindowId::Cnt_PCG}) {
+    app.Windows().SetOpen(id, false);
+    if (ManagedWindow* m = app.Windows().Loaded(id)) delete dynamic_cast<QWidget*>(m);
+  }
 }
 
 }  // namespace

@@ -721,6 +721,15 @@ TEST(CombiPickerModels, BankButtonsPerModel) {
 }
 
 TEST_F(CombiPageTest, DefaultProgramsWindowSendsToTheTestLocations) {
+  // The timbres play A000-A007, which the editor holds as the instrument does.
+  Bytes combi = standIn.Image.Combi(0, 3);
+  for (int t = 0; t < 8; ++t) {
+    const int at = app.Profile().Combi.TimbreStart(t + 1);
+    rec::Set(combi, at, t);
+    rec::Set(combi, at + 1, 0);
+  }
+  ASSERT_EQ(standIn.Image.PutCombi(0, 3, combi), "");
+  ASSERT_EQ(app.Image().PutProgramBank(0, standIn.Image.ProgramBank(0)), "");
   EnterCombiEdit();
   // The combination library opens it with a library combination.
   auto* w = dynamic_cast<CmbDefault*>(app.Windows().Get(WindowId::CmbDefault));
@@ -756,7 +765,7 @@ TEST_F(CombiPageTest, DefaultProgramsWindowSendsToTheTestLocations) {
   w->Send();
   std::vector<int> functions;
   for (std::size_t i = before; i < standIn.Received.size(); ++i) functions.push_back(rec::Get(standIn.Received[i], 5));
-  EXPECT_EQ(functions, (std::vector<int>{0x49, 0x4C, 0x4C}));
+  EXPECT_EQ(functions, (std::vector<int>{0x49, 0x4C, 0x4C})) << (prompts.Messages.empty() ? "" : prompts.Messages.back());
   EXPECT_EQ(standIn.Image.Program(2, 101).substr(0, 16), app.Image().Program(2, 101).substr(0, 16));
   EXPECT_FALSE(app.State().Transfers.ElementAckPending);
   delete w;

@@ -512,6 +512,10 @@ TEST_F(ProgramPageTest, DrumKitListSendsTheKitNumber) {
 // with the program's kit on show; a user kit's key page is enabled (and the
 // kit asked for on line), a GM kit gets the ROM kit message and a disabled page.
 TEST_F(ProgramPageTest, EditKitShowsTheProgramsKitInTheDrumKitsWindow) {
+  // The editor's user kits, as the store read at a start holds them.
+  ASSERT_EQ(app.Image().PutDrumKits(std::vector<Bytes>(
+                static_cast<std::size_t>(app.Profile().UserDrumKitCount()), MakeEmptyDrumKitData())),
+            "");
   InstallDrumWindows(app, nullptr);
   HookDrumWindows(app);
   EnterProgramEdit();

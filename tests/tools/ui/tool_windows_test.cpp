@@ -173,6 +173,10 @@ TEST_F(ToolWindowsTest, EscClosesAComboBoxListBeforeItsWindow) {
 }
 
 TEST_F(ToolWindowsTest, DrumMapEditorEditsScrollsSavesAndAuditions) {
+  // The editor's user kits, as the store read at a start holds them.
+  ASSERT_EQ(s.app.Image().PutDrumKits(std::vector<Bytes>(
+                static_cast<std::size_t>(s.app.Profile().UserDrumKitCount()), MakeEmptyDrumKitData())),
+            "");
   auto* w = new CubDrmMap(s.app, nullptr);
   w->show();
   w->activateWindow();
@@ -462,6 +466,10 @@ TEST_F(ToolWindowsTest, SnapshotsDeletedWithTheRenameBoxOpenRenamesNothing) {
 }
 
 TEST_F(ToolWindowsTest, DrumMapEditorWithoutAMapDoesNothing) {
+  // The editor's user kits, as the store read at a start holds them.
+  ASSERT_EQ(s.app.Image().PutDrumKits(std::vector<Bytes>(
+                static_cast<std::size_t>(s.app.Profile().UserDrumKitCount()), MakeEmptyDrumKitData())),
+            "");
   auto* w = new CubDrmMap(s.app, nullptr);
   w->show();
   QTest::mouseClick(w->Grid->viewport(), Qt::LeftButton, {}, QPoint(10, 10));
