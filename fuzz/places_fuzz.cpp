@@ -17,7 +17,9 @@
 // After each road, for the editor's image and the Bank Manager's:
 // - every place the road did not name holds byte for byte what it held
 //   before (a file opened as the Bank Manager's image replaces it whole: a
-//   place the file does not name holds what it held or nothing);
+//   place the file does not name holds what it held or nothing; a part file
+//   the PCG Manager saved reaches the places it holds when loaded, whatever
+//   the save wrote: there only the next rule is looked at);
 // - no place that held a record holds an initial or empty record
 //   (MakeInitialProgram / Combi / MossProgram, MakeEmptyDrumKitData,
 //   MakeInitialPattern, in any form), nor nothing, after a road that did
@@ -46,6 +48,7 @@
 #include "app/timer.h"
 #include "app/triton_image.h"
 #include "banks/copy_buffers.h"
+#include "drums_arp_global/drum_kits.h"
 #include "files/all_data_file.h"
 #include "files/bank_manager.h"
 #include "files/bank_manager_images.h"
@@ -54,7 +57,6 @@
 #include "files/pcg_chunks.h"
 #include "files/pcg_manager.h"
 #include "files/pcg_slot.h"
-#include "drums_arp_global/drum_kits.h"
 #include "fuzz_support.h"
 #include "midi/midi_ports.h"
 #include "midi/sysex_messages.h"
@@ -63,14 +65,6 @@
 namespace {
 
 using namespace pel;
-
-// --- A broken property, said with the place ---------------------------------
-
-[[noreturn]] void Broken(const std::string& what, int line) { fuzz::Fail(what.c_str(), __FILE__, line); }
-#define PLACES_CHECK(cond, text)      \
-  do {                                \
-    if (!(cond)) Broken(text, __LINE__); \
-  } while (0)
 
 // --- Time that passes ---------------------------------------------------------
 
@@ -258,12 +252,12 @@ template <typename Where>
 void CheckPlace(const Where& where, const Bytes& before, const Bytes& after, bool named, const RoadPlaces& road) {
   if (after == before) return;
   if (!before.empty()) {
-    PLACES_CHECK(!MadeUp(after), where() + " held a record and now holds an initial or empty record made up in its place");
-    PLACES_CHECK(road.Whole || !after.empty(), where() + " held a record and now holds nothing");
+    PEL_FUZZ_CHECK_SAID(!MadeUp(after), where() + " held a record and now holds an initial or empty record made up in its place");
+    PEL_FUZZ_CHECK_SAID(road.Whole || !after.empty(), where() + " held a record and now holds nothing");
   }
   if (named || road.AnyPlace) return;
-  PLACES_CHECK(road.Whole, where() + " was not named by the road, yet its record changed");
-  PLACES_CHECK(after.empty(), where() + " was not named by the file opened, yet holds another record than before");
+  PEL_FUZZ_CHECK_SAID(road.Whole, where() + " was not named by the road, yet its record changed");
+  PEL_FUZZ_CHECK_SAID(after.empty(), where() + " was not named by the file opened, yet holds another record than before");
 }
 
 std::string Three(int n) {
@@ -274,17 +268,17 @@ std::string Three(int n) {
 
 void CheckImage(const std::string& holder, const TritonImage& before, const TritonImage& after, const RoadPlaces& road) {
   const ModelProfile& p = after.Profile();
-  PLACES_CHECK(p.ModelCode == before.Profile().ModelCode && p.IsExtreme == before.Profile().IsExtreme,
+  PEL_FUZZ_CHECK_SAID(p.ModelCode == before.Profile().ModelCode && p.IsExtreme == before.Profile().IsExtreme,
                holder + " changed its model");
   for (int b = 0; b < TritonImage::kProgramBanks; ++b) {
-    PLACES_CHECK(!after.ProgramBankPresent(b) || ModelProgramBank(p, b),
+    PEL_FUZZ_CHECK_SAID(!after.ProgramBankPresent(b) || ModelProgramBank(p, b),
                  holder + " holds " + ImageBankName(p, true, b) + ", a program bank the " + p.ModelName + " lacks");
     for (int n = 0; n < TritonImage::kSlots; ++n)
       CheckPlace([&] { return holder + ": program " + ImageSlotName(p, true, b, n); }, before.Program(b, n),
                  after.Program(b, n), road.Programs.count({b, n}) > 0, road);
   }
   for (int b = 0; b < TritonImage::kCombiBanks; ++b) {
-    PLACES_CHECK(!after.CombiBankPresent(b) || ModelCombiBank(p, b),
+    PEL_FUZZ_CHECK_SAID(!after.CombiBankPresent(b) || ModelCombiBank(p, b),
                  holder + " holds " + ImageBankName(p, false, b) + ", a combination bank the " + p.ModelName + " lacks");
     for (int n = 0; n < TritonImage::kSlots; ++n)
       CheckPlace([&] { return holder + ": combination " + ImageSlotName(p, false, b, n); }, before.Combi(b, n),
@@ -298,16 +292,16 @@ void CheckImage(const std::string& holder, const TritonImage& before, const Trit
                after.Pattern(n), road.Patterns.count(n) > 0, road);
   if (!road.Global && !road.AnyPlace) {
     const bool kept = after.GlobalData() == before.GlobalData() && after.GlobalPresent() == before.GlobalPresent();
-    PLACES_CHECK(kept || (road.Whole && !after.GlobalPresent()),
+    PEL_FUZZ_CHECK_SAID(kept || (road.Whole && !after.GlobalPresent()),
                  holder + ": the global data were not named by the road, yet they changed");
   }
   // The counts are the model's, whatever the road brought.
   if (after.DrumKitsPresent())
-    PLACES_CHECK(after.LastDrumKit() == p.LastUserDrumKit, holder + ": its last drum kit is " +
+    PEL_FUZZ_CHECK_SAID(after.LastDrumKit() == p.LastUserDrumKit, holder + ": its last drum kit is " +
                                                                Three(after.LastDrumKit()) + "; the " + p.ModelName +
                                                                "'s is " + Three(p.LastUserDrumKit));
   if (after.PatternsPresent())
-    PLACES_CHECK(after.LastPattern() == p.LastUserPattern, holder + ": its last user pattern is " +
+    PEL_FUZZ_CHECK_SAID(after.LastPattern() == p.LastUserPattern, holder + ": its last user pattern is " +
                                                                Three(after.LastPattern()) + "; the " + p.ModelName +
                                                                "'s is " + Three(p.LastUserPattern));
 }
@@ -680,10 +674,10 @@ void Waits(Session& s, fuzz::Input& in) {
   }
   TimePasses();
   s.app.RunFlags().OfflineMode = true;
-  PLACES_CHECK(s.app.State().Transfers.PendingReceiveAction == kPendingNothing,
+  PEL_FUZZ_CHECK_SAID(s.app.State().Transfers.PendingReceiveAction == kPendingNothing,
                "an act waiting for the instrument's current program is still waiting after its time ran out with no "
                "answer");
-  PLACES_CHECK(s.answers.Messages - messages >= acts,
+  PEL_FUZZ_CHECK_SAID(s.answers.Messages - messages >= acts,
                std::to_string(acts) + " acts that waited for the instrument ended, but only " +
                    std::to_string(s.answers.Messages - messages) + " of them said so");
 }
@@ -714,7 +708,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckImage("Bank Manager image 1", bank, s.BankImage(), named.Bank);
     // No road but the waits asks the instrument anything: none leaves an
     // act waiting without a word.
-    PLACES_CHECK(s.app.State().Transfers.PendingReceiveAction == kPendingNothing || s.answers.Messages > messages,
+    PEL_FUZZ_CHECK_SAID(s.app.State().Transfers.PendingReceiveAction == kPendingNothing || s.answers.Messages > messages,
                  "a road left an act waiting for the instrument and said nothing");
   }
   return 0;
