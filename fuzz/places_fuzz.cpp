@@ -568,6 +568,21 @@ RoadNames AllDataThroughBankManager(Session& s, fuzz::Input& in, int road) {
   return named;
 }
 
+// Kits (0-159) or patterns (0-511) of their own, as many as the input
+// says, one after the other as a bank file or dump holds them; they name
+// the first places of the holder, as far as the model has them.
+Bytes KitsOrPatterns(const ModelProfile& p, fuzz::Input& in, bool kits, char tag, int road, RoadPlaces& named) {
+  const int count = kits ? in.Byte() % 160 : in.Byte() * 2 + in.Below(2);
+  Bytes data;
+  for (int k = 0; k < count; ++k) {
+    const std::string name = PlaceName(tag, static_cast<char>('0' + road % 10), kits ? 50 : 51, k);
+    data += kits ? KitNamed(name) : PatternNamed(name);
+  }
+  if (kits) NameKits(p, named, 0, count);
+  else NamePatterns(p, named, 0, count);
+  return data;
+}
+
 // A drum kit or pattern bank file of any count: loaded into the editor
 // (the Drum Kits window's Load Drum Kit Bank, the patterns' load) or
 // dropped on the Bank Manager's kit or pattern grid.
@@ -575,16 +590,8 @@ RoadNames ItemBankFileRoad(Session& s, fuzz::Input& in, int road) {
   const int choice = in.Byte();
   const bool kits = (choice & 1) == 0;
   const bool bankManager = (choice & 2) != 0;
-  const int count = kits ? in.Byte() % 160 : in.Byte() * 2 + in.Below(2);
-  Bytes data;
-  for (int k = 0; k < count; ++k) {
-    const std::string name = PlaceName('F', static_cast<char>('0' + road % 10), kits ? 50 : 51, k);
-    data += kits ? KitNamed(name) : PatternNamed(name);
-  }
   RoadNames named;
-  RoadPlaces& n = bankManager ? named.Bank : named.Editor;
-  if (kits) NameKits(s.P(), n, 0, count);
-  else NamePatterns(s.P(), n, 0, count);
+  const Bytes data = KitsOrPatterns(s.P(), in, kits, 'F', road, bankManager ? named.Bank : named.Editor);
   const auto path = s.Write(kits ? "kits.bin" : "patterns.bin", data);
   if (bankManager) {
     s.manager.LoadDroppedFile(path.string(), kits ? 2 : 3);
@@ -601,15 +608,8 @@ RoadNames ItemBankFileRoad(Session& s, fuzz::Input& in, int road) {
 // A kit or pattern bank dump of any count from the instrument.
 RoadNames KitOrPatternDumpRoad(Session& s, fuzz::Input& in, int road) {
   const bool kits = (in.Byte() & 1) == 0;
-  const int count = kits ? in.Byte() % 160 : in.Byte() * 2 + in.Below(2);
-  Bytes data;
-  for (int k = 0; k < count; ++k) {
-    const std::string name = PlaceName('D', static_cast<char>('0' + road % 10), kits ? 52 : 53, k);
-    data += kits ? KitNamed(name) : PatternNamed(name);
-  }
   RoadNames named;
-  if (kits) NameKits(s.P(), named.Editor, 0, count);
-  else NamePatterns(s.P(), named.Editor, 0, count);
+  const Bytes data = KitsOrPatterns(s.P(), in, kits, 'D', road, named.Editor);
   Bytes m = s.P().SysExHeader;
   m += static_cast<char>(kits ? sysex::kDrumKitDump : sysex::kPatternDump);
   m += rec::Of({0, 0, 0});
