@@ -31,6 +31,12 @@ namespace pel::fuzz {
   do {                                                         \
     if (!(cond)) ::pel::fuzz::Fail(#cond, __FILE__, __LINE__); \
   } while (0)
+// The same, saying what broke in words built only when it broke (the place
+// whose record changed, what it holds now).
+#define PEL_FUZZ_CHECK_SAID(cond, text)                                            \
+  do {                                                                             \
+    if (!(cond)) ::pel::fuzz::Fail(std::string(text).c_str(), __FILE__, __LINE__); \
+  } while (0)
 
 // The input read front to back: a few choice bytes first, the rest as data.
 // Past the end every choice reads 0.
