@@ -62,11 +62,11 @@ bool IsSysExPath(const fs::path& path) {
   return ext == ".syx";
 }
 
-int DrumKitStoreSize(const ModelProfile& p) { return p.UserDrumKitCount() * kDrumKitSize; }
+int DrumKitStoreSize(const ModelProfile& p) { return p.UserDrumKitCount() * form::kDrumKit; }
 
 std::vector<int> DrumKitBankRawSizes(const ModelProfile& p) {
   std::vector<int> sizes{DrumKitStoreSize(p)};
-  if (p.DrumKitBankSize > 0 && p.DrumKitBankSize != sizes[0] && p.DrumKitBankSize % kDrumKitSize == 0)
+  if (p.DrumKitBankSize > 0 && p.DrumKitBankSize != sizes[0] && p.DrumKitBankSize % form::kDrumKit == 0)
     sizes.push_back(p.DrumKitBankSize);
   return sizes;
 }
@@ -167,7 +167,7 @@ bool ParseSingleCombiFile(std::string_view file, const ModelProfile& p, Bytes& r
 bool ParseSingleDrumKitFile(std::string_view file, Bytes& record, std::string* fault) {
   record.clear();
   if (fault) fault->clear();
-  if (file.size() != static_cast<std::size_t>(kDrumKitSize)) return false;
+  if (file.size() != static_cast<std::size_t>(form::kDrumKit)) return false;
   std::string why = DrumKitRecordFault(file);
   if (!why.empty()) {
     if (fault) *fault = std::move(why);
@@ -201,17 +201,17 @@ bool ParseDrumKitBankFile(std::string_view file, const ModelProfile& p, std::vec
   kits.clear();
   Bytes data;
   if (!RawOrSysExData(file, p, kFnDrumKits, DrumKitBankRawSizes(p), data)) return false;
-  kits = Cut(data, p.UserDrumKitCount(), kDrumKitSize);
+  kits = Cut(data, p.UserDrumKitCount(), form::kDrumKit);
   for (Bytes& kit : kits)
-    if (kit.size() != static_cast<std::size_t>(kDrumKitSize)) kit = MakeEmptyDrumKitData();
+    if (kit.size() != static_cast<std::size_t>(form::kDrumKit)) kit = MakeEmptyDrumKitData();
   return true;
 }
 
 bool ParsePatternBankFile(std::string_view file, const ModelProfile& p, std::vector<Bytes>& patterns) {
   patterns.clear();
   Bytes data;
-  if (!RawOrSysExData(file, p, kFnPatterns, {p.UserPatternCount() * kPatternSize}, data)) return false;
-  patterns = Cut(data, p.UserPatternCount(), kPatternSize);
+  if (!RawOrSysExData(file, p, kFnPatterns, {p.UserPatternCount() * form::kPattern}, data)) return false;
+  patterns = Cut(data, p.UserPatternCount(), form::kPattern);
   return true;
 }
 
@@ -271,17 +271,17 @@ Bytes DrumKitBankData(const ModelProfile& p, const TritonImage& image) {
   out.reserve(static_cast<std::size_t>(DrumKitStoreSize(p)));
   for (int k = 0; k < p.UserDrumKitCount(); ++k) {
     const Bytes& kit = image.DrumKit(k);
-    out += kit.size() == static_cast<std::size_t>(kDrumKitSize) ? kit : MakeEmptyDrumKitData();
+    out += kit.size() == static_cast<std::size_t>(form::kDrumKit) ? kit : MakeEmptyDrumKitData();
   }
   return out;
 }
 
 Bytes PatternBankData(const ModelProfile& p, const TritonImage& image) {
   Bytes out;
-  out.reserve(static_cast<std::size_t>(p.UserPatternCount() * kPatternSize));
+  out.reserve(static_cast<std::size_t>(p.UserPatternCount() * form::kPattern));
   for (int n = 0; n < p.UserPatternCount(); ++n) {
     const Bytes& pat = image.Pattern(p.FirstUserPattern + n);
-    out += pat.size() == static_cast<std::size_t>(kPatternSize) ? pat : MakeInitialPattern();
+    out += pat.size() == static_cast<std::size_t>(form::kPattern) ? pat : MakeInitialPattern();
   }
   return out;
 }
@@ -292,7 +292,7 @@ Bytes FitGlobalData(const ModelProfile& p, std::string_view global) {
 
 Bytes BuildSingleProgramFile(const ModelProfile& p, std::string_view record, bool sysex) {
   const int n = static_cast<int>(record.size());
-  const bool moss = !p.IsLE() && n == kMossProgramSize;
+  const bool moss = !p.IsLE() && n == form::kMossProgram;
   if (n != p.ProgramRecordLength() && !moss) return {};
   if (!sysex) return Bytes(record);
   return BuildSysExMessage(p, kFnCurrentProgram, rec::Of({moss ? 1 : 0}), record);

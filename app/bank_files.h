@@ -33,11 +33,8 @@ enum SysExFunction : int {
   kFnPatterns = 0x69,
 };
 
-inline constexpr int kMossProgramSize = form::kMossProgram;
-inline constexpr int kDrumKitSize = form::kDrumKit;
-inline constexpr int kPatternSize = form::kPattern;
 inline constexpr int kRomDrumKitCount = 9;
-inline constexpr int kRomDrumKitFileSize = kRomDrumKitCount * kDrumKitSize;  // 37008
+inline constexpr int kRomDrumKitFileSize = kRomDrumKitCount * form::kDrumKit;  // 37008
 
 // One SysEx form of a file: the function byte, the 1-based position of the
 // first encoded data byte (7 for current-item dumps, 9 for slot and bank dumps)

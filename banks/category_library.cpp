@@ -69,7 +69,7 @@ LibraryTraits CombiLibraryTraits(const Application& app) {
 LibraryTraits MossLibraryTraits(const Application& app) {
   LibraryTraits t = ProgramLibraryTraits(app);
   t.Kind = CategoryLibraryKind::Moss;
-  t.RecordSize = kMossProgramSize;
+  t.RecordSize = form::kMossProgram;
   // Its own words: its question never reads as the program library's.
   t.SaveQuestion = "Save MOSS Program Library? ";
   t.TitleWord = " MOSS Program Library";
@@ -263,7 +263,7 @@ std::string CategoryLibrary::RecordWord() const {
 
 std::string CategoryLibrary::SizeFault(std::string_view record) const {
   const int size = Traits().RecordSize;
-  if (Traits().Kind == CategoryLibraryKind::Programs && record.size() == static_cast<std::size_t>(kMossProgramSize))
+  if (Traits().Kind == CategoryLibraryKind::Programs && record.size() == static_cast<std::size_t>(form::kMossProgram))
     return "it is a MOSS program, which the MOSS library keeps";
   return "it is " + std::to_string(record.size()) + " bytes long; the library keeps " + RecordWord() + "s of " +
          std::to_string(size) + " bytes" + (IsCombi() ? " with the programs of their timbres" : "");
@@ -294,7 +294,7 @@ Bytes CategoryLibrary::InOwnForm(std::string_view record) const {
 
 std::vector<std::size_t> CategoryLibrary::ProgramSizes() const {
   return {static_cast<std::size_t>(app_.State().Profile.ProgramRecordLength()),
-          static_cast<std::size_t>(kMossProgramSize)};
+          static_cast<std::size_t>(form::kMossProgram)};
 }
 
 Bytes CategoryLibrary::FormKept(const Bytes& record) const {
@@ -328,7 +328,7 @@ FilingOutcome CategoryLibrary::AddToCategory(Bytes& record, FilingPolicy policy,
   if (filed.empty() || !KeepsSize(filed)) {
     out.Result = FilingResult::WrongSize;
     out.Why = SizeFault(filed.empty() ? std::string_view(record) : std::string_view(filed));
-    if (Traits().Kind == CategoryLibraryKind::Programs && static_cast<int>(record.size()) == kMossProgramSize)
+    if (Traits().Kind == CategoryLibraryKind::Programs && static_cast<int>(record.size()) == form::kMossProgram)
       StatusText = Traits().ItemWord + ItemName(record) + " is a MOSS program: it belongs in the MOSS library!";
     else
       StatusText = Traits().ItemWord + ItemName(record) + " has not the size of a " + ModelName() +

@@ -58,7 +58,7 @@ bool HasSize(std::string_view record, const std::vector<std::size_t>& sizes) {
 // The size of the combination record a copy holds at its start: a bare one's
 // own, or the one its program blocks follow; 0 for none.
 std::size_t CombiPart(const ModelProfile& p, std::string_view record) {
-  const std::vector<std::size_t> sizes = HeldSizes(p.CombiRecordLength(), kFullCombiSize);
+  const std::vector<std::size_t> sizes = HeldSizes(p.CombiRecordLength(), form::kCombi);
   if (HasSize(record, sizes)) return record.size();
   for (const std::size_t size : sizes)
     if (record.size() > size && CombiWithProgramsFault(record, size, CarriedProgramSizes()).empty()) return size;
@@ -77,7 +77,7 @@ std::string Word(CopyBufferKind kind) {
 
 // The buffer a program copied goes to.
 CopyBufferKind ProgramBufferFor(const ModelProfile& p, std::string_view program) {
-  return program.size() == static_cast<std::size_t>(kMossProgramSize) && !p.IsLE() ? CopyBufferKind::Moss
+  return program.size() == static_cast<std::size_t>(form::kMossProgram) && !p.IsLE() ? CopyBufferKind::Moss
                                                                                     : CopyBufferKind::Programs;
 }
 
@@ -119,16 +119,16 @@ const Bytes& CopyBuffers::CombiProgram(int slot, int t) const {
 std::string CopyBuffers::RecordFault(CopyBufferKind kind, const ModelProfile& p, std::string_view record) {
   switch (kind) {
     case CopyBufferKind::Programs: {
-      const std::vector<std::size_t> sizes = HeldSizes(p.ProgramRecordLength(), kFullProgramSize);
+      const std::vector<std::size_t> sizes = HeldSizes(p.ProgramRecordLength(), form::kProgram);
       if (!HasSize(record, sizes)) return SizeFault(record, sizes, "programs");
       return ProgramRecordFault(record);
     }
     case CopyBufferKind::Moss:
-      if (record.size() != static_cast<std::size_t>(kMossProgramSize))
-        return SizeFault(record, {static_cast<std::size_t>(kMossProgramSize)}, "MOSS programs");
+      if (record.size() != static_cast<std::size_t>(form::kMossProgram))
+        return SizeFault(record, {static_cast<std::size_t>(form::kMossProgram)}, "MOSS programs");
       return ProgramRecordFault(record);
     case CopyBufferKind::Combis: {
-      const std::vector<std::size_t> sizes = HeldSizes(p.CombiRecordLength(), kFullCombiSize);
+      const std::vector<std::size_t> sizes = HeldSizes(p.CombiRecordLength(), form::kCombi);
       if (HasSize(record, sizes)) return CombiRecordFault(record);
       if (record.size() < sizes.front()) return SizeFault(record, sizes, "combinations");
       if (CombiPart(p, record) != 0) return {};

@@ -98,7 +98,7 @@ bool LoadSingleDrumKitFile(FileDialog& dialog, Prompts& prompts, const ModelProf
 }
 
 bool SaveSingleProgramFile(FileDialog& dialog, Prompts& prompts, const ModelProfile& p, const Bytes& record) {
-  const bool moss = !p.IsLE() && record.size() == static_cast<std::size_t>(kMossProgramSize);
+  const bool moss = !p.IsLE() && record.size() == static_cast<std::size_t>(form::kMossProgram);
   return SaveRecord(dialog, prompts, moss ? 39 : 2, record,
                     [&](bool sysex) { return BuildSingleProgramFile(p, record, sysex); });
 }

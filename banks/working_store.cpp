@@ -104,14 +104,14 @@ bool LoadRomDrumKits(const fs::path& path, const ModelProfile& p, TritonImage& i
   if (!ReadFileText(path, text)) return refused("it cannot be read");
   if (text.size() != static_cast<std::size_t>(kRomDrumKitFileSize))
     return refused("it is " + std::to_string(text.size()) + " bytes long; it holds " + std::to_string(kRomDrumKitCount) +
-                   " kits of " + std::to_string(kDrumKitSize) + " bytes");
+                   " kits of " + std::to_string(form::kDrumKit) + " bytes");
   // The nine kits go in together or not at all.
   for (int g = 0; g < kRomDrumKitCount; ++g)
-    if (std::string fault = TritonImage::DrumKitFault(rec::Mid(text, 1 + g * kDrumKitSize, kDrumKitSize));
+    if (std::string fault = TritonImage::DrumKitFault(rec::Mid(text, 1 + g * form::kDrumKit, form::kDrumKit));
         !fault.empty())
       return refused("its kit " + std::to_string(g + 1) + ": " + fault);
   for (int g = 0; g < kRomDrumKitCount; ++g)
-    if (std::string fault = image.PutDrumKit(p.LastUserDrumKit + 1 + g, rec::Mid(text, 1 + g * kDrumKitSize, kDrumKitSize));
+    if (std::string fault = image.PutDrumKit(p.LastUserDrumKit + 1 + g, rec::Mid(text, 1 + g * form::kDrumKit, form::kDrumKit));
         !fault.empty())
       return refused(fault);
   return true;
@@ -276,8 +276,8 @@ bool SaveDrumKitToStore(const fs::path& folder, const ModelProfile& p, const Tri
                         std::string* error) {
   if (n < 0 || n >= p.UserDrumKitCount()) return false;
   const Bytes all = DrumKitBankData(p, image);
-  const Bytes data = PatchedStoreData(DrumKitStorePath(folder, p), DrumKitBankRawSizes(p), all, kDrumKitSize, n,
-                                      rec::Mid(all, 1 + n * kDrumKitSize, kDrumKitSize));
+  const Bytes data = PatchedStoreData(DrumKitStorePath(folder, p), DrumKitBankRawSizes(p), all, form::kDrumKit, n,
+                                      rec::Mid(all, 1 + n * form::kDrumKit, form::kDrumKit));
   return WriteStoreFile(DrumKitStorePath(folder, p), data, error);
 }
 
@@ -285,8 +285,8 @@ bool SavePatternToStore(const fs::path& folder, const ModelProfile& p, const Tri
                         std::string* error) {
   if (n < 0 || n >= p.UserPatternCount()) return false;
   const Bytes all = PatternBankData(p, image);
-  const Bytes data = PatchedStoreData(PatternStorePath(folder, p), {static_cast<int>(all.size())}, all, kPatternSize,
-                                      n, rec::Mid(all, 1 + n * kPatternSize, kPatternSize));
+  const Bytes data = PatchedStoreData(PatternStorePath(folder, p), {static_cast<int>(all.size())}, all, form::kPattern,
+                                      n, rec::Mid(all, 1 + n * form::kPattern, form::kPattern));
   return WriteStoreFile(PatternStorePath(folder, p), data, error);
 }
 

@@ -11,7 +11,7 @@ namespace pel {
 
 Bytes DrumKeyRecordOf(std::string_view kit, int key) {
   if (key < 0 || key >= kDrumKeyCount) return {};
-  return rec::Mid(kit, DrumKeyStart(key), kDrumKeyRecordSize);
+  return rec::Mid(kit, DrumKeyStart(key), form::kDrumKey);
 }
 
 int DrumSignedValue(int byte) { return byte > 99 ? byte - 256 : byte; }
@@ -37,15 +37,15 @@ std::string GetKeySampleNames(const NameTables& names, const ModelProfile& profi
 }
 
 Bytes MakeDrumLibraryRecord(std::string_view key, std::string_view label) {
-  Bytes record(key.substr(0, kDrumKeyRecordSize));
-  record.resize(kDrumKeyRecordSize, '\0');
+  Bytes record(key.substr(0, form::kDrumKey));
+  record.resize(form::kDrumKey, '\0');
   Bytes text(label.substr(0, kDrumLabelSize));
   text.resize(kDrumLabelSize, ' ');
   return record + text;
 }
 
 bool StoreDrumKeyParameter(Bytes& kit, int key, int parameter, int high, int low) {
-  if (kit.size() != static_cast<std::size_t>(kDrumKitRecordSize)) return false;
+  if (kit.size() != static_cast<std::size_t>(form::kDrumKit)) return false;
   if (key < 0 || key >= kDrumKeyCount || parameter < 0 || parameter > kLastDrumParameter) return false;
   high &= 0x7F;
   low &= 0x7F;
@@ -128,7 +128,7 @@ std::string DrumParameterChangeFault(const TritonImage& image, std::string_view 
     return "parameter " + std::to_string(parameter) + " is no drum parameter (they run to " +
            std::to_string(kLastDrumParameter) + ")";
   Bytes changed = image.DrumKit(kit);
-  if (changed.size() != static_cast<std::size_t>(kDrumKitRecordSize)) return name + " is not held";
+  if (changed.size() != static_cast<std::size_t>(form::kDrumKit)) return name + " is not held";
   StoreDrumKeyParameter(changed, key, parameter, rec::Get(body, 5), rec::Get(body, 6));
   if (std::string fault = DrumKitRecordFault(changed); !fault.empty()) return "in " + name + ", " + fault;
   return {};

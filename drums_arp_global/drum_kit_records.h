@@ -14,16 +14,13 @@ struct ModelProfile;
 struct NameTables;
 class TritonImage;
 
-inline constexpr int kDrumKitRecordSize = form::kDrumKit;
-inline constexpr int kDrumKeyRecordSize = form::kDrumKey;
 inline constexpr int kDrumKeyCount = 128;
 inline constexpr int kDrumLabelSize = 80;
-inline constexpr int kDrumLibraryRecordSize = form::kDrumLibraryRecord;
 inline constexpr int kLastDrumParameter = 31;
 static_assert(form::kDrumLibraryRecord == form::kDrumKey + kDrumLabelSize);
 
 // 1-based position in the kit of byte 1 of key k's record.
-constexpr int DrumKeyStart(int key) { return 17 + kDrumKeyRecordSize * key; }
+constexpr int DrumKeyStart(int key) { return 17 + form::kDrumKey * key; }
 
 // Key k's record (empty for a key outside 0-127; short when the kit is).
 Bytes DrumKeyRecordOf(std::string_view kit, int key);

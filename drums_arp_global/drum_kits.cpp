@@ -279,7 +279,7 @@ Bytes DrumKits::CurrentKeyRecord() const {
   const Bytes kit = CurrentKit();
   if (kit.empty()) return {};
   Bytes key = DrumKeyRecordOf(kit, CurrentDrumKey);
-  key.resize(kDrumKeyRecordSize, '\0');
+  key.resize(form::kDrumKey, '\0');
   return key;
 }
 
@@ -433,7 +433,7 @@ void DrumKits::ReceiveDrumKitDump(int kit, const Bytes& message) {
 }
 
 void DrumKits::PasteDrumKey(const Bytes& record) {
-  if (record.size() != static_cast<std::size_t>(kDrumKeyRecordSize)) return;
+  if (record.size() != static_cast<std::size_t>(form::kDrumKey)) return;
   if (!CurrentIsUserKit()) {
     app_.Ui().ShowMessage("Current Drum Kit is not a User Drum Kit!\nSelect User Drum Kit first.");
     return;
@@ -669,7 +669,7 @@ void DrumKits::CopyDrumSound() {
 void DrumKits::PasteDrumSound() {
   const CopyBuffers& c = app_.State().Copies;
   if (!CurrentIsUserKit() || !c.DrumKeyFilled()) return;
-  PasteDrumKey(rec::Mid(c.DrumKey(), 1, kDrumKeyRecordSize));
+  PasteDrumKey(rec::Mid(c.DrumKey(), 1, form::kDrumKey));
 }
 
 void DrumKits::CopyDrumKit() {
@@ -686,7 +686,7 @@ void DrumKits::PasteDrumKit() {
   const CopyBuffers& c = app_.State().Copies;
   if (!CurrentIsUserKit() || !c.DrumKits().Filled()) return;
   const Bytes& copied = c.DrumKits().Slot(0);
-  if (copied.size() != static_cast<std::size_t>(kDrumKitRecordSize)) return;
+  if (copied.size() != static_cast<std::size_t>(form::kDrumKit)) return;
   if (CurrentKit().empty()) {
     app_.Ui().ShowMessage("Not pasted: " + KitNotHeldText(app_.State().Edit.CurrentDrumKit) + ".");
     return;

@@ -20,8 +20,8 @@ namespace {
 
 const LibraryKind kDrumKind = {
     LibraryItem::DrumSound,
-    kDrumLibraryRecordSize,
-    kDrumKeyRecordSize + 1,
+    form::kDrumLibraryRecord,
+    form::kDrumKey + 1,
     kDrumLabelSize,
     10,
     "Triton Drum Library",
@@ -39,11 +39,10 @@ const LibraryKind kDrumKind = {
     19,
 };
 
-constexpr int kPatternRecordSize = kPatternRecordLength;
 
 const LibraryKind kPatternKind = {
     LibraryItem::Pattern,
-    kPatternRecordSize,
+    form::kPattern,
     1,
     16,
     16,
@@ -153,13 +152,13 @@ std::string ItemLibrary::ReaderFault(const Bytes& content) const { return ItemLi
 
 bool ItemLibrary::SingleBufferUsable() const {
   const CopyBuffers& c = app_.State().Copies;
-  return IsDrums() ? c.DrumKey().size() > static_cast<std::size_t>(kDrumLibraryRecordSize - 1)
-                   : c.Pattern().size() == static_cast<std::size_t>(kPatternRecordSize);
+  return IsDrums() ? c.DrumKey().size() > static_cast<std::size_t>(form::kDrumLibraryRecord - 1)
+                   : c.Pattern().size() == static_cast<std::size_t>(form::kPattern);
 }
 
 Bytes ItemLibrary::SingleBufferItem() const {
   const CopyBuffers& c = app_.State().Copies;
-  return IsDrums() ? c.DrumKey().substr(0, kDrumLibraryRecordSize) : c.Pattern();
+  return IsDrums() ? c.DrumKey().substr(0, form::kDrumLibraryRecord) : c.Pattern();
 }
 
 LibraryEditMenu ItemLibrary::PrepareEditMenu() const {
@@ -173,7 +172,7 @@ void ItemLibrary::Copy() {
   if (CurrentRow <= 0 || CurrentRow > static_cast<int>(items_.size())) return;
   const Bytes& item = items_[static_cast<std::size_t>(CurrentRow - 1)];
   if (IsDrums())
-    CopyDrumKeyToBuffer(app_, item, app_.Drums().GetKeySampleNames(item.substr(0, kDrumKeyRecordSize)));
+    CopyDrumKeyToBuffer(app_, item, app_.Drums().GetKeySampleNames(item.substr(0, form::kDrumKey)));
   else
     CopyPatternToBuffer(app_, item);
   RangeCopy.clear();
@@ -287,14 +286,14 @@ void ItemLibrary::SendItem(int row) {
       app_.Ui().ShowMessage("Current Drum Kit is ROM Drumkit!\nSelect User Drum Kit first.");
       return;
     }
-    drums.PasteDrumKey(item.substr(0, kDrumKeyRecordSize));
+    drums.PasteDrumKey(item.substr(0, form::kDrumKey));
     return;
   }
   SendLibraryPattern(item);
 }
 
 void ItemLibrary::SendLibraryPattern(const Bytes& item) {
-  if (item.size() != static_cast<std::size_t>(kPatternRecordSize)) return;
+  if (item.size() != static_cast<std::size_t>(form::kPattern)) return;
   const int pattern = app_.State().Edit.CurrentPattern;
   const ModelProfile& p = app_.Profile();
   if (pattern < p.FirstUserPattern) {
@@ -337,7 +336,7 @@ void ItemLibrary::AddCurrent() {
     }
     if (!TritonImage::ValidPattern(pattern)) return;
     item = app_.Image().Pattern(pattern);
-    item.resize(static_cast<std::size_t>(kPatternRecordSize), '\0');
+    item.resize(static_cast<std::size_t>(form::kPattern), '\0');
   }
   AddLibraryItem(item);
 }

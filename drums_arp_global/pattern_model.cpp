@@ -430,7 +430,7 @@ void PatternModel::ChoosePattern(int n) {
 }
 
 bool WritePatternParameter(Bytes& r, int parameter, int step, int tone, int hi, int lo) {
-  if (r.size() != static_cast<std::size_t>(kPatternRecordLength)) return false;
+  if (r.size() != static_cast<std::size_t>(form::kPattern)) return false;
   if (step < 0 || step >= kPatternSteps || tone < 0 || tone >= kPatternTones) return false;
   const int signedByte = hi == 0 ? lo : lo + 128;
   switch (parameter) {
@@ -471,7 +471,7 @@ std::string PatternParameterChangeFault(const TritonImage& image, std::string_vi
     return "parameter " + std::to_string(parameter) + " is no pattern parameter (they run to " +
            std::to_string(kPatLastTone) + ")";
   Bytes changed = image.Pattern(p.FirstUserPattern + n);
-  if (changed.size() != static_cast<std::size_t>(kPatternRecordLength)) return name + " is not held";
+  if (changed.size() != static_cast<std::size_t>(form::kPattern)) return name + " is not held";
   WritePatternParameter(changed, parameter, step, tone, rec::Get(body, 8), rec::Get(body, 9));
   if (std::string fault = TritonImage::PatternFault(changed); !fault.empty()) return "in " + name + ", " + fault;
   return {};

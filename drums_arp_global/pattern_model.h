@@ -21,7 +21,6 @@ namespace pel {
 
 class Application;
 
-inline constexpr int kPatternRecordLength = form::kPattern;
 inline constexpr int kPatternSteps = 48;
 inline constexpr int kPatternTones = 12;
 

@@ -42,7 +42,6 @@ std::optional<ModeEffectBuffer> ShownEffectBuffer(Application& app);
 // combination; nothing in the other modes.
 std::optional<ModeEffectBuffer> AppliedEffectBuffer(Application& app);
 
-inline constexpr std::size_t kSingleMfxRecordSize = form::kSingleEffect;
 // A single effect: bytes 1-20 of the block, then the type caption cut or
 // blank-padded to 80 characters.
 Bytes SingleMfxRecord(std::string_view block, std::string_view caption);

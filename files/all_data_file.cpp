@@ -72,10 +72,10 @@ bool ProgramPartTagAt(std::string_view text, int pos) {
 // writes is followed by the next tag, which tells 128 full records from 128
 // MOSS programs; else the first record's byte 205 tells.
 int ProgramSectionRecordSize(std::string_view text, int pos) {
-  const bool full = ProgramPartTagAt(text, pos + kFullProgramBankSize);
-  const bool moss = ProgramPartTagAt(text, pos + kMossProgramBankSize);
-  if (full != moss) return full ? kFullProgramSize : kMossProgramSize;
-  return GetProgramRecordSize(rec::Mid(text, pos, kFullProgramBankSize));
+  const bool full = ProgramPartTagAt(text, pos + form::kProgramBank);
+  const bool moss = ProgramPartTagAt(text, pos + form::kMossProgramBank);
+  if (full != moss) return full ? form::kProgram : form::kMossProgram;
+  return GetProgramRecordSize(rec::Mid(text, pos, form::kProgramBank));
 }
 
 // The number at the end of a tag ("DrmKitI143" gives 143), or -1.
@@ -94,7 +94,7 @@ int TagNumber(std::string_view text, int pos, int prefixLength) {
 // file from its end to the closing tag at `end`.
 bool PatternSectionAt(std::string_view text, int pos, int end) {
   const int length = end - pos - kTagLength;
-  return HasAt(text, pos, "ArpPatI") && length >= 0 && length % kPatternSize == 0;
+  return HasAt(text, pos, "ArpPatI") && length >= 0 && length % form::kPattern == 0;
 }
 
 // Length of the drum kit section whose data start at `data`: the kits the tag
@@ -107,13 +107,13 @@ int DrumKitSectionLength(std::string_view text, int tag, int end) {
   const int data = tag + kTagLength;
   const int lastKit = TagNumber(text, tag, 7);
   if (lastKit >= 0 && lastKit < TritonImage::kMaxDrumKits) {
-    const int length = (lastKit + 1) * kDrumKitSize;
+    const int length = (lastKit + 1) * form::kDrumKit;
     if (data + length == end || PatternSectionAt(text, data + length, end)) return length;
   }
-  for (int length = 0; data + length < end; length += kDrumKitSize)
+  for (int length = 0; data + length < end; length += form::kDrumKit)
     if (PatternSectionAt(text, data + length, end)) return length;
   const int rest = end - data;
-  return rest >= 0 && rest % kDrumKitSize == 0 ? rest : -1;
+  return rest >= 0 && rest % form::kDrumKit == 0 ? rest : -1;
 }
 
 // --- PCG import pieces -----------------------------------------------------
@@ -165,9 +165,9 @@ ChunkTaken PlaceBank(TritonImage& image, bool programs, int bank, std::vector<By
 ChunkTaken ImportProgramChunk(const ModelProfile& p, TritonImage& image, std::string_view text, const PcgChunk& c,
                               std::string& why) {
   const bool moss = c.Id == "MBK1";
-  if (moss ? c.ItemSize != static_cast<std::uint32_t>(kMossProgramSize)
-           : c.ItemSize != static_cast<std::uint32_t>(kFullProgramSize) &&
-                 c.ItemSize != static_cast<std::uint32_t>(kCompactProgramSize))
+  if (moss ? c.ItemSize != static_cast<std::uint32_t>(form::kMossProgram)
+           : c.ItemSize != static_cast<std::uint32_t>(form::kProgram) &&
+                 c.ItemSize != static_cast<std::uint32_t>(form::kLeProgram))
     return ChunkTaken::NoPlace;
   const int bank = PcgProgramImageBank(p, c);
   if (bank < 0) return ChunkTaken::NoPlace;
@@ -179,8 +179,8 @@ ChunkTaken ImportProgramChunk(const ModelProfile& p, TritonImage& image, std::st
 
 ChunkTaken ImportCombiChunk(const ModelProfile& p, TritonImage& image, std::string_view text, const PcgChunk& c,
                             std::string& why) {
-  if (c.ItemSize != static_cast<std::uint32_t>(kFullCombiSize) &&
-      c.ItemSize != static_cast<std::uint32_t>(kCompactCombiSize))
+  if (c.ItemSize != static_cast<std::uint32_t>(form::kCombi) &&
+      c.ItemSize != static_cast<std::uint32_t>(form::kLeCombi))
     return ChunkTaken::NoPlace;
   const int bank = PcgCombiImageBank(p, c);
   if (bank < 0) return ChunkTaken::NoPlace;
@@ -304,10 +304,10 @@ Bytes BuildAllDataFile(const ModelProfile& p, const TritonImage& image, const Al
   std::vector<std::string> left(2);
   if (image.DrumKitsPresent())
     if (const Bytes kits = DrumKitPartData(image, &left[0]); !kits.empty())
-      out += Tag("DrmKitI" + std::to_string(kits.size() / kDrumKitSize - 1)) + kits;
+      out += Tag("DrmKitI" + std::to_string(kits.size() / form::kDrumKit - 1)) + kits;
   if (image.PatternsPresent())
     if (const Bytes patterns = PatternPartData(p, image, &left[1]); !patterns.empty())
-      out += Tag("ArpPatI" + std::to_string(patterns.size() / kPatternSize - 1)) + patterns;
+      out += Tag("ArpPatI" + std::to_string(patterns.size() / form::kPattern - 1)) + patterns;
   if (note) *note = JoinedNotes(left);
   out += kAllDataEndTag;
   return out;
@@ -414,7 +414,7 @@ bool ReadAllDataSections(const ModelProfile& p, TritonImage& image, std::string_
     const bool exb = rec::Get(text, pos + 8) == 'E';
     const int n = rec::Get(text, pos + 9);
     const int size = ProgramSectionRecordSize(text, pos + kTagLength);
-    if (size != kFullProgramSize && size != kMossProgramSize) return notLinedUp();
+    if (size != form::kProgram && size != form::kMossProgram) return notLinedUp();
     const int length = size * TritonImage::kSlots;
     if (!fits(pos, length)) return notLinedUp();
     const int target = exb ? ExbProgramImageBank(p, n) : (n < p.ProgramBankCount ? n : -1);
@@ -426,13 +426,13 @@ bool ReadAllDataSections(const ModelProfile& p, TritonImage& image, std::string_
 
   // Combination banks, internal and EXB.
   while (HasAt(text, pos, "CmbBank I") || HasAt(text, pos, "CmbBank E")) {
-    if (!fits(pos, kFullCombiBankSize)) return notLinedUp();
+    if (!fits(pos, form::kCombiBank)) return notLinedUp();
     const bool exb = rec::Get(text, pos + 8) == 'E';
     const int n = rec::Get(text, pos + 9);
     const int target = exb ? ExbCombiImageBank(p, n) : (n < p.CombiBankCount ? n : -1);
     if (target >= 0)
-      TakeBankSection(image, false, target, rec::Mid(text, pos + kTagLength, kFullCombiBankSize), notes);
-    pos += kTagLength + kFullCombiBankSize;
+      TakeBankSection(image, false, target, rec::Mid(text, pos + kTagLength, form::kCombiBank), notes);
+    pos += kTagLength + form::kCombiBank;
   }
 
   // The drum kits and the patterns, each a whole number of records; the
@@ -454,7 +454,7 @@ bool ReadAllDataSections(const ModelProfile& p, TritonImage& image, std::string_
   }
   if (HasAt(text, pos, "ArpPatI") && fits(pos, 0)) {
     const int length = end - pos - kTagLength;
-    if (length % kPatternSize != 0) return notLinedUp();
+    if (length % form::kPattern != 0) return notLinedUp();
     image.PatternSectionLength = length;
     std::string placed;
     if (length > 0)
@@ -568,9 +568,9 @@ bool ImportPcgFile(const ModelProfile& p, TritonImage& image, std::string_view t
       const ChunkTaken taken = c.Id == "CBK1" ? ImportCombiChunk(p, work, text, c, why) : ImportProgramChunk(p, work, text, c, why);
       if (taken == ChunkTaken::Refused) return refuse(DamagedImageFileMessage(why));
       placed = taken == ChunkTaken::Placed;
-    } else if (c.Id == "DBK1" && c.ItemSize == static_cast<std::uint32_t>(kDrumKitSize)) {
+    } else if (c.Id == "DBK1" && c.ItemSize == static_cast<std::uint32_t>(form::kDrumKit)) {
       placed = NumberItems(text, c, PcgDrumKitStart(c.BankId), kits);
-    } else if (c.Id == "ABK1" && c.ItemSize == static_cast<std::uint32_t>(kPatternSize)) {
+    } else if (c.Id == "ABK1" && c.ItemSize == static_cast<std::uint32_t>(form::kPattern)) {
       placed = NumberItems(text, c, PcgPatternStart(c.BankId), patterns);
     } else if (c.Id == "GLB1") {
       Bytes global;
@@ -593,7 +593,7 @@ bool ImportPcgFile(const ModelProfile& p, TritonImage& image, std::string_view t
     std::map<int, Bytes>& items = kitsPart ? kits : patterns;
     if (items.empty()) continue;
     (kitsPart ? work.DrumKitSectionLength : work.PatternSectionLength) =
-        static_cast<int>(items.size()) * (kitsPart ? kDrumKitSize : kPatternSize);
+        static_cast<int>(items.size()) * (kitsPart ? form::kDrumKit : form::kPattern);
     std::string placed;
     if (std::string why = kitsPart ? PlaceImageDrumKits(work, std::move(items), &placed)
                                    : PlaceImagePatterns(work, std::move(items), &placed);

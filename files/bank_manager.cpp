@@ -563,7 +563,7 @@ void BankManager::LoadEditorBank(int menu, int editorBank) {
   const ModelProfile& p = app_.Profile();
   // Bank F's two situations in their own words, before anything changes.
   if (menu == 0) {
-    const int size = ProgramBankRecordSize(p, editorBank) == kMossProgramSize ? kMossProgramSize : kFullProgramSize;
+    const int size = ProgramBankRecordSize(p, editorBank) == form::kMossProgram ? form::kMossProgram : form::kProgram;
     const std::string source = "Program " + ImageBankName(p, true, editorBank) + " of the editor";
     if (const std::string refusal = ProgramBankOfferRefusal(Image(), Image().ShownProgramBank, size, source);
         !refusal.empty()) {
@@ -704,7 +704,7 @@ void BankManager::SavePart(int menu) {
       std::string path = BankFileTitle(image, programs, bank);
       if (!app_.FileDialogs().ShowFileDialog(kind, path, "save")) return;
       if (IsSysExPath(path)) {
-        if (data.size() != static_cast<std::size_t>(programs ? kFullProgramBankSize : kFullCombiBankSize)) {
+        if (data.size() != static_cast<std::size_t>(programs ? form::kProgramBank : form::kCombiBank)) {
           app_.Ui().ShowMessage(kPcgMossSyxMessage);
           return;
         }

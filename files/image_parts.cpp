@@ -43,25 +43,25 @@ Bytes RefitBank(std::string_view data, int from, Bytes (*fit)(std::string_view))
 // that has no form of the size stays as it is, for its gate to refuse.
 Bytes WidenProgramRecord(std::string_view record) {
   Bytes out(record);
-  if (record.size() == static_cast<std::size_t>(kCompactProgramSize)) ConvertProgramRecord(record, kFullProgramSize, out);
+  if (record.size() == static_cast<std::size_t>(form::kLeProgram)) ConvertProgramRecord(record, form::kProgram, out);
   return out;
 }
 
 Bytes WidenCombiRecord(std::string_view record) {
   Bytes out(record);
-  if (record.size() == static_cast<std::size_t>(kCompactCombiSize)) ConvertCombiRecord(record, kFullCombiSize, out);
+  if (record.size() == static_cast<std::size_t>(form::kLeCombi)) ConvertCombiRecord(record, form::kCombi, out);
   return out;
 }
 
 Bytes NarrowProgramRecord(std::string_view record) {
   Bytes out(record);
-  if (record.size() == static_cast<std::size_t>(kFullProgramSize)) ConvertProgramRecord(record, kCompactProgramSize, out);
+  if (record.size() == static_cast<std::size_t>(form::kProgram)) ConvertProgramRecord(record, form::kLeProgram, out);
   return out;
 }
 
 Bytes NarrowCombiRecord(std::string_view record) {
   Bytes out(record);
-  if (record.size() == static_cast<std::size_t>(kFullCombiSize)) ConvertCombiRecord(record, kCompactCombiSize, out);
+  if (record.size() == static_cast<std::size_t>(form::kCombi)) ConvertCombiRecord(record, form::kLeCombi, out);
   return out;
 }
 
@@ -157,13 +157,13 @@ Bytes HeldFromFirst(int count, int size, const std::function<const Bytes&(int)>&
 
 Bytes DrumKitPartData(const TritonImage& image, std::string* left) {
   return HeldFromFirst(
-      image.DrumKitPlaces(), kDrumKitSize, [&](int k) -> const Bytes& { return image.DrumKit(k); },
+      image.DrumKitPlaces(), form::kDrumKit, [&](int k) -> const Bytes& { return image.DrumKit(k); },
       NumberedItem::DrumKit, left);
 }
 
 Bytes PatternPartData(const ModelProfile& p, const TritonImage& image, std::string* left) {
   return HeldFromFirst(
-      image.PatternPlaces(), kPatternSize,
+      image.PatternPlaces(), form::kPattern,
       [&](int n) -> const Bytes& { return image.Pattern(p.FirstUserPattern + n); }, NumberedItem::Pattern, left);
 }
 
@@ -173,16 +173,16 @@ Bytes GlobalPartData(const TritonImage& image) { return image.GlobalData(); }
 
 Bytes NormalizeProgramBank(std::string_view data, Prompts& prompts) {
   const int n = static_cast<int>(data.size());
-  if (n == kFullProgramBankSize || n == kMossProgramBankSize) return Bytes(data);
-  if (n == kCompactProgramBankSize) return RefitBank(data, kCompactProgramSize, &WidenProgramRecord);
+  if (n == form::kProgramBank || n == form::kMossProgramBank) return Bytes(data);
+  if (n == form::kLeProgramBank) return RefitBank(data, form::kLeProgram, &WidenProgramRecord);
   prompts.ShowMessage(kInvalidProgramBankMessage);
   return {};
 }
 
 Bytes NormalizeCombiBank(std::string_view data, Prompts& prompts) {
   const int n = static_cast<int>(data.size());
-  if (n == kFullCombiBankSize) return Bytes(data);
-  if (n == kCompactCombiBankSize) return RefitBank(data, kCompactCombiSize, &WidenCombiRecord);
+  if (n == form::kCombiBank) return Bytes(data);
+  if (n == form::kLeCombiBank) return RefitBank(data, form::kLeCombi, &WidenCombiRecord);
   prompts.ShowMessage(kInvalidCombiBankMessage);
   return {};
 }
@@ -193,12 +193,12 @@ std::vector<Bytes> ImageBankRecords(const TritonImage& image, bool programs, std
   // A bank of 128 full, MOSS or compact records is told by its length.
   const std::size_t n = data.size();
   const auto is = [n](int bankSize) { return n == static_cast<std::size_t>(bankSize); };
-  const int size = programs ? (is(kFullProgramBankSize)      ? kFullProgramSize
-                               : is(kMossProgramBankSize)    ? kMossProgramSize
-                               : is(kCompactProgramBankSize) ? kCompactProgramSize
+  const int size = programs ? (is(form::kProgramBank)      ? form::kProgram
+                               : is(form::kMossProgramBank)    ? form::kMossProgram
+                               : is(form::kLeProgramBank) ? form::kLeProgram
                                                              : 0)
-                            : (is(kFullCombiBankSize)      ? kFullCombiSize
-                               : is(kCompactCombiBankSize) ? kCompactCombiSize
+                            : (is(form::kCombiBank)      ? form::kCombi
+                               : is(form::kLeCombiBank) ? form::kLeCombi
                                                            : 0);
   std::vector<Bytes> records;
   if (size == 0) return records;
@@ -249,11 +249,11 @@ std::string PlaceImagePatterns(TritonImage& image, std::map<int, Bytes> patterns
 }
 
 std::string SetImageDrumKits(TritonImage& image, std::string_view data, std::string* sentence) {
-  return PlaceImageDrumKits(image, WholeRecords(data, kDrumKitSize), sentence);
+  return PlaceImageDrumKits(image, WholeRecords(data, form::kDrumKit), sentence);
 }
 
 std::string SetImagePatterns(TritonImage& image, std::string_view data, std::string* sentence) {
-  return PlaceImagePatterns(image, WholeRecords(data, kPatternSize), sentence);
+  return PlaceImagePatterns(image, WholeRecords(data, form::kPattern), sentence);
 }
 
 std::string SetImageGlobal(TritonImage& image, std::string_view data) { return image.PutGlobal(Bytes(data)); }
@@ -262,9 +262,9 @@ std::string SetImageGlobal(TritonImage& image, std::string_view data) { return i
 
 Bytes GetImageProgram(const TritonImage& image, int bank, int slot) {
   const Bytes& r = image.Program(bank, slot);
-  if (r.size() == static_cast<std::size_t>(kMossProgramSize)) return bank == kMossBank ? r : Bytes();
+  if (r.size() == static_cast<std::size_t>(form::kMossProgram)) return bank == kMossBank ? r : Bytes();
   Bytes wide = WidenProgramRecord(r);
-  return wide.size() == static_cast<std::size_t>(kFullProgramSize) ? wide : Bytes();
+  return wide.size() == static_cast<std::size_t>(form::kProgram) ? wide : Bytes();
 }
 
 std::string SetImageProgram(TritonImage& image, int bank, int slot, std::string_view record) {
@@ -277,7 +277,7 @@ std::string SetImageProgram(TritonImage& image, int bank, int slot, std::string_
 
 Bytes GetImageCombi(const TritonImage& image, int bank, int slot) {
   Bytes wide = WidenCombiRecord(image.Combi(bank, slot));
-  return wide.size() == static_cast<std::size_t>(kFullCombiSize) ? wide : Bytes();
+  return wide.size() == static_cast<std::size_t>(form::kCombi) ? wide : Bytes();
 }
 
 std::string SetImageCombi(TritonImage& image, int bank, int slot, std::string_view text) {

@@ -26,15 +26,6 @@ namespace pel {
 struct ModelProfile;
 class Prompts;
 
-inline constexpr int kFullProgramSize = form::kProgram;
-inline constexpr int kFullCombiSize = form::kCombi;
-inline constexpr int kCompactProgramSize = form::kLeProgram;  // Triton LE
-inline constexpr int kCompactCombiSize = form::kLeCombi;      // Triton LE
-inline constexpr int kFullProgramBankSize = form::BankSize(kFullProgramSize);        // 69120
-inline constexpr int kMossProgramBankSize = form::BankSize(form::kMossProgram);      // 77312
-inline constexpr int kCompactProgramBankSize = form::BankSize(kCompactProgramSize);  // 56832
-inline constexpr int kFullCombiBankSize = form::BankSize(kFullCombiSize);            // 57344
-inline constexpr int kCompactCombiBankSize = form::BankSize(kCompactCombiSize);      // 45056
 
 inline constexpr const char* kInvalidProgramBankMessage = "Invalid Program bank data!";
 inline constexpr const char* kInvalidCombiBankMessage = "Invalid Combi bank data!";

@@ -227,9 +227,9 @@ std::string PartRecordsFault(int kind, std::string_view data) {
   switch (kind) {
     case kKindPatternsLoad:
       return RecordsFault(
-          data, kPatternSize, "pattern",
+          data, form::kPattern, "pattern",
           [](std::string_view r) { return ItemLibraryRecordFault(LibraryItem::Pattern, r); }, 0);
-    case kKindDrumKitsLoad: return RecordsFault(data, kDrumKitSize, "drum kit", DrumKitRecordFault, 0);
+    case kKindDrumKitsLoad: return RecordsFault(data, form::kDrumKit, "drum kit", DrumKitRecordFault, 0);
     case kKindSingleDrumKitLoad: return DrumKitRecordFault(data);
     case kKindProgramBankLoad:
     case kKindMossBankLoad:
@@ -258,10 +258,10 @@ std::string PartFileLooksLike(std::string_view file, int kind) {
       return n == size ? one : std::to_string(n / size) + " " + what + "s";
     };
     if (n == 0) return {0, ""};
-    if (n % kDrumKitSize == 0 && PartRecordsFault(kKindDrumKitsLoad, file).empty())
-      return {kKindDrumKitsLoad, whole(kDrumKitSize, "a drum kit", "drum kit")};
-    if (n % kPatternSize == 0 && PartRecordsFault(kKindPatternsLoad, file).empty())
-      return {kKindPatternsLoad, whole(kPatternSize, "a pattern", "pattern")};
+    if (n % form::kDrumKit == 0 && PartRecordsFault(kKindDrumKitsLoad, file).empty())
+      return {kKindDrumKitsLoad, whole(form::kDrumKit, "a drum kit", "drum kit")};
+    if (n % form::kPattern == 0 && PartRecordsFault(kKindPatternsLoad, file).empty())
+      return {kKindPatternsLoad, whole(form::kPattern, "a pattern", "pattern")};
     for (const int part : {kKindProgramBankLoad, kKindCombiBankLoad})
       for (const PartForm& f : PartForms(part)) {
         const bool programs = part == kKindProgramBankLoad;
@@ -483,7 +483,7 @@ bool ReadPartFile(Application& app, TritonImage& image, int bank, int kind, cons
       // from 000; every other place keeps what it holds, and one message
       // says what was taken, kept and left out.
       const bool kits = kind == kKindDrumKitsLoad;
-      const auto size = static_cast<std::size_t>(kits ? kDrumKitSize : kPatternSize);
+      const auto size = static_cast<std::size_t>(kits ? form::kDrumKit : form::kPattern);
       const int held = static_cast<int>(data.size() / size);
       std::string placed;
       if (std::string refused = kits ? SetImageDrumKits(image, data, &placed) : SetImagePatterns(image, data, &placed);
@@ -586,7 +586,7 @@ bool SaveSingleDrumKit(Application& app) {
   const TritonImage& image = app.Image();
   const int kit = app.State().Edit.CurrentDrumKit;
   const Bytes record = image.DrumKit(kit);
-  if (record.size() != static_cast<std::size_t>(kDrumKitSize)) return false;
+  if (record.size() != static_cast<std::size_t>(form::kDrumKit)) return false;
   // The kit's number and name, as a file name (characters no file name holds replaced).
   const std::string name = GetDrumKitName(image, app.Profile(), kit);
   std::string path = RecordFileName(name.substr(0, 4)) + " " + RecordFileName(name.substr(4));

@@ -546,7 +546,7 @@ void PcgManager::LoadEditorItems(bool kits) {
   const ModelProfile& p = app_.Profile();
   const TritonImage& editor = app_.Image();
   const int places = kits ? p.UserDrumKitCount() : p.UserPatternCount();
-  const int size = kits ? kDrumKitSize : kPatternSize;
+  const int size = kits ? form::kDrumKit : form::kPattern;
   std::map<int, Bytes> held;
   for (int n = 0; n < places; ++n)
     if (const Bytes& item = kits ? editor.DrumKit(n) : editor.Pattern(p.FirstUserPattern + n);
@@ -608,11 +608,11 @@ bool PcgManager::ReadPcgPartFile(int kind, const std::string& path) {
   switch (kind) {
     case kKindProgramBankLoad:
     case kKindMossBankLoad:
-      if (recordSize == kCompactProgramSize) data = NormalizeProgramBank(data, app_.Ui());
+      if (recordSize == form::kLeProgram) data = NormalizeProgramBank(data, app_.Ui());
       if (!Took(File().LoadProgramBank(data, path))) return false;
       break;
     case kKindCombiBankLoad:
-      if (recordSize == kCompactCombiSize) data = NormalizeCombiBank(data, app_.Ui());
+      if (recordSize == form::kLeCombi) data = NormalizeCombiBank(data, app_.Ui());
       if (!Took(File().LoadCombiBank(data, path))) return false;
       break;
     case kKindDrumKitsLoad:
@@ -621,7 +621,7 @@ bool PcgManager::ReadPcgPartFile(int kind, const std::string& path) {
       // of another count (another model's) says how many it held.
       const bool kits = kind == kKindDrumKitsLoad;
       if (!Took(kits ? File().LoadDrumKits(data, path) : File().LoadPatterns(data, path))) return false;
-      const int held = static_cast<int>(data.size()) / (kits ? kDrumKitSize : kPatternSize);
+      const int held = static_cast<int>(data.size()) / (kits ? form::kDrumKit : form::kPattern);
       const int rows = kits ? PcgDrumKitRows(Slot()) : PcgPatternRows(Slot());
       if (held != rows) app_.Ui().ShowMessage(PartFileCountMessage(path, kind, held, rows, "this PCG File holds"));
       break;
@@ -687,7 +687,7 @@ bool PcgManager::SavePcgPart(int code) {
       const bool kits = code == kPcgPartDrumKits;
       const std::map<int, Bytes> held = kits ? PcgDrumKitsByNumber(s) : PcgPatternsByNumber(s);
       const HeldRun run =
-          HeldRunFromZero(held, kits ? p.UserDrumKitCount() : p.UserPatternCount(), kits ? kDrumKitSize : kPatternSize);
+          HeldRunFromZero(held, kits ? p.UserDrumKitCount() : p.UserPatternCount(), kits ? form::kDrumKit : form::kPattern);
       if (const std::string refusal = PcgItemsSaveRefusal(held, run, kits, p); !refusal.empty()) {
         app_.Ui().ShowMessage(refusal);
         return false;

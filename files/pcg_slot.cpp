@@ -107,7 +107,7 @@ std::string BankLetterOfSelected(const PcgSlot& slot) {
 
 bool AcceptPcgText(PcgSlot& slot, int productByte) {
   if (productByte != kPcgProductTriton) return false;
-  slot.GlobalChunkSize = kPcgGlobalRecordSize;
+  slot.GlobalChunkSize = form::kGlobal;
   return true;
 }
 
@@ -149,8 +149,8 @@ void IndexPcgChunks(PcgSlot& slot, std::string_view text, const std::vector<PcgC
       if (c.Id == "PBK1") table = &slot.Programs, size = form::kProgram;
       else if (c.Id == "MBK1") table = &slot.Programs, size = form::kMossProgram;
       else if (c.Id == "CBK1") table = &slot.Combis, size = form::kCombi;
-      else if (c.Id == "DBK1") table = &slot.DrumKits, size = kDrumKitSize;
-      else if (c.Id == "ABK1") table = &slot.Patterns, size = kPatternSize;
+      else if (c.Id == "DBK1") table = &slot.DrumKits, size = form::kDrumKit;
+      else if (c.Id == "ABK1") table = &slot.Patterns, size = form::kPattern;
       if (!table || c.ItemSize != size) continue;
       const int i = PcgBankIndexOf(c.Id, c.BankId);
       if (!ValidIndex(i)) continue;
@@ -250,10 +250,10 @@ void FillPcgCombiNames(PcgSlot& slot, int i) {
   if (ValidIndex(i)) FillNames(slot, slot.Combis, i, form::kCombi);
 }
 void FillPcgDrumKitNames(PcgSlot& slot, int i) {
-  if (ValidIndex(i)) FillNames(slot, slot.DrumKits, i, kDrumKitSize);
+  if (ValidIndex(i)) FillNames(slot, slot.DrumKits, i, form::kDrumKit);
 }
 void FillPcgPatternNames(PcgSlot& slot, int i) {
-  if (ValidIndex(i)) FillNames(slot, slot.Patterns, i, kPatternSize);
+  if (ValidIndex(i)) FillNames(slot, slot.Patterns, i, form::kPattern);
 }
 
 void SetPcgGlobal(PcgSlot& slot) {
@@ -284,13 +284,13 @@ bool LocatePcgPattern(const PcgSlot& slot, int row, int& i, int& n) { return Loc
 Bytes GetPcgDrumKit(const PcgSlot& slot, int row) {
   int i = 0, n = 0;
   if (!LocatePcgDrumKit(slot, row, i, n)) return {};
-  return rec::Mid(slot.FileText, slot.DrumKits.Offset[At(i)] + n * kDrumKitSize, kDrumKitSize);
+  return rec::Mid(slot.FileText, slot.DrumKits.Offset[At(i)] + n * form::kDrumKit, form::kDrumKit);
 }
 
 Bytes GetPcgPattern(const PcgSlot& slot, int row) {
   int i = 0, n = 0;
   if (!LocatePcgPattern(slot, row, i, n)) return {};
-  return rec::Mid(slot.FileText, slot.Patterns.Offset[At(i)] + n * kPatternSize, kPatternSize);
+  return rec::Mid(slot.FileText, slot.Patterns.Offset[At(i)] + n * form::kPattern, form::kPattern);
 }
 
 int PcgDrumKitRows(const PcgSlot& slot) { return Rows(slot.DrumKits); }
@@ -299,11 +299,11 @@ int PcgDrumKitNumber(const PcgSlot& slot, int row) { return Number(slot.DrumKits
 int PcgPatternNumber(const PcgSlot& slot, int row) { return Number(slot.Patterns, row, false); }
 
 std::map<int, Bytes> PcgDrumKitsByNumber(const PcgSlot& slot) {
-  return ByNumber(slot, slot.DrumKits, kDrumKitSize, true);
+  return ByNumber(slot, slot.DrumKits, form::kDrumKit, true);
 }
 
 std::map<int, Bytes> PcgPatternsByNumber(const PcgSlot& slot) {
-  return ByNumber(slot, slot.Patterns, kPatternSize, false);
+  return ByNumber(slot, slot.Patterns, form::kPattern, false);
 }
 
 Bytes PcgProgramBankData(const PcgSlot& slot, int i) {
@@ -339,8 +339,8 @@ int SlotSize(PcgPart part, int i) {
   switch (part) {
     case PcgPart::Programs: return i == kPcgMossBankIndex ? form::kMossProgram : form::kProgram;
     case PcgPart::Combis: return form::kCombi;
-    case PcgPart::DrumKits: return kDrumKitSize;
-    case PcgPart::Patterns: return kPatternSize;
+    case PcgPart::DrumKits: return form::kDrumKit;
+    case PcgPart::Patterns: return form::kPattern;
   }
   return 0;
 }
@@ -566,7 +566,7 @@ std::string LoadPcgPatterns(PcgSlot& slot, std::string_view data, const std::str
 std::string InsertPcgGlobal(PcgSlot& slot, std::string_view g, GlobalTaken* taken) {
   // A PCG file has one global chunk, whatever bank is shown.
   if (!slot.GlobalChunkPresent) return kPcgNoGlobalMessage;
-  if (g.size() < static_cast<std::size_t>(kPcgGlobalRecordSize)) return "Global data too short.";
+  if (g.size() < static_cast<std::size_t>(form::kGlobal)) return "Global data too short.";
   // At the chunk's own size: a shorter block keeps the chunk's bytes past
   // its end, a longer one is cut.
   const GlobalTaken t = TakeGlobalData(g, slot.GlobalChunk, slot.GlobalChunkSize);

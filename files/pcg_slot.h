@@ -34,7 +34,6 @@ class Prompts;
 inline constexpr int kPcgBankIndexes = 23;
 inline constexpr int kPcgMossBankIndex = 5;
 inline constexpr int kPcgProductTriton = 0x50;
-inline constexpr int kPcgGlobalRecordSize = form::kGlobal;
 
 // Part codes: the parts by their save kinds (app/file_dialog.h), one
 // numbering with the part loads.

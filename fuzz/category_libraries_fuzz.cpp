@@ -105,7 +105,7 @@ void CheckMossPhantomBank(Application& app, const fs::path& path) {
   const bool loaded = banks.Load_Phantom_Bank(path, 0);
   PEL_FUZZ_CHECK(loaded || banks.BankSlots(0).empty());
   if (!loaded) return;
-  CheckPhantomSlots(banks, [](std::string_view r) { return ProgramOfForm(r, {kMossProgramSize}); });
+  CheckPhantomSlots(banks, [](std::string_view r) { return ProgramOfForm(r, {form::kMossProgram}); });
   const Bytes data = banks.BankFileData(0);
   const fs::path again = fuzz::ScratchFolder() / "again.mbk";
   fuzz::WriteFile(again, data);
@@ -137,7 +137,7 @@ struct Containers {
     CheckPhantomSlots(combiBanks, [&](std::string_view r) {
       return Sized(r, {p.CombiRecordLength()}) && CombiRecordFault(r).empty();
     });
-    CheckPhantomSlots(mossBanks, [](std::string_view r) { return ProgramOfForm(r, {kMossProgramSize}); });
+    CheckPhantomSlots(mossBanks, [](std::string_view r) { return ProgramOfForm(r, {form::kMossProgram}); });
     CheckCopyBuffers(app);
     for (const ItemLibrary* items : {&drums, &patterns})
       for (const Bytes& item : items->Items()) PEL_FUZZ_CHECK(ItemLibraryRecordFault(items->Kind().Item, item).empty());
@@ -163,9 +163,9 @@ void CheckCombiConversions(std::string_view text) {
 
 // A record of a size the roads meet, cut from the input (zeros past its end).
 Bytes RecordOf(fuzz::Input& in, const ModelProfile& p) {
-  const int sizes[] = {p.ProgramRecordLength(), form::kProgram, kMossProgramSize, p.CombiRecordLength(), form::kCombi,
+  const int sizes[] = {p.ProgramRecordLength(), form::kProgram, form::kMossProgram, p.CombiRecordLength(), form::kCombi,
                        form::kLeCombi, form::kLeProgram,
-                       kDrumKitSize, kPatternSize, 112, 100, 148, 16};
+                       form::kDrumKit, form::kPattern, 112, 100, 148, 16};
   const int which = in.Byte();
   const std::size_t size = static_cast<std::size_t>(which < 13 * 16 ? sizes[which % 13] : which);
   Bytes r(in.Take(size));
@@ -335,7 +335,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case 4: {
       const bool combis = kind == 4;
       if (moss && !combis) {
-        if (fit) text.resize(static_cast<std::size_t>(128 * kMossProgramSize), '\0');
+        if (fit) text.resize(static_cast<std::size_t>(128 * form::kMossProgram), '\0');
         const fs::path path = fuzz::ScratchFolder() / "bank.mbk";
         fuzz::WriteFile(path, text);
         CheckMossPhantomBank(app, path);

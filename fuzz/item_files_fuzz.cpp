@@ -23,7 +23,7 @@ void CheckSingles(const ModelProfile& p, std::string_view file) {
   Bytes record;
   if (ParseSingleProgramFile(file, p, record)) {
     const int n = static_cast<int>(record.size());
-    PEL_FUZZ_CHECK(n == p.ProgramRecordLength() || (!p.IsLE() && n == kMossProgramSize));
+    PEL_FUZZ_CHECK(n == p.ProgramRecordLength() || (!p.IsLE() && n == form::kMossProgram));
     PEL_FUZZ_CHECK(BuildSingleProgramFile(p, record, false) == record);
     Bytes again;
     PEL_FUZZ_CHECK(ParseSingleProgramFile(BuildSingleProgramFile(p, record, true), p, again) && again == record);
@@ -69,18 +69,18 @@ void CheckBanks(const ModelProfile& p, std::string_view file) {
   }
   if (ParseDrumKitBankFile(file, p, records)) {
     PEL_FUZZ_CHECK(records.size() == static_cast<std::size_t>(p.UserDrumKitCount()));
-    for (const Bytes& kit : records) PEL_FUZZ_CHECK(kit.size() == static_cast<std::size_t>(kDrumKitSize));
+    for (const Bytes& kit : records) PEL_FUZZ_CHECK(kit.size() == static_cast<std::size_t>(form::kDrumKit));
   }
   if (ParsePatternBankFile(file, p, records)) {
     PEL_FUZZ_CHECK(records.size() == static_cast<std::size_t>(p.UserPatternCount()));
-    for (const Bytes& pattern : records) PEL_FUZZ_CHECK(pattern.size() == static_cast<std::size_t>(kPatternSize));
+    for (const Bytes& pattern : records) PEL_FUZZ_CHECK(pattern.size() == static_cast<std::size_t>(form::kPattern));
   }
 }
 
 // Every length one of the readers takes for the model.
 std::vector<int> AcceptedLengths(const ModelProfile& p) {
   // A single program or combination file of any form.
-  std::set<int> raw{kDrumKitSize, p.GlobalDataSize, p.UserPatternCount() * kPatternSize};
+  std::set<int> raw{form::kDrumKit, p.GlobalDataSize, p.UserPatternCount() * form::kPattern};
   raw.insert(form::kProgramSizes.begin(), form::kProgramSizes.end());
   raw.insert(form::kCombiSizes.begin(), form::kCombiSizes.end());
   for (int size : DrumKitBankRawSizes(p)) raw.insert(size);

@@ -35,7 +35,7 @@ bool EditBufferDocument::IsChanged() const { return ChangedFrom(Built()); }
 
 std::string EditBufferDocument::Kind() const {
   if (!programs_) return "combination";
-  return Built().size() == static_cast<std::size_t>(kMossProgramSize) ? "MOSS program" : "program";
+  return Built().size() == static_cast<std::size_t>(form::kMossProgram) ? "MOSS program" : "program";
 }
 
 std::string EditBufferDocument::SlotLabel() const {

@@ -49,10 +49,10 @@ int ReceiveRun::StepTimeoutMs(int kind, bool slot) const {
       break;
     }
     case kReceiveDrumKits:
-      data = static_cast<long long>(kDrumKitSize) * (slot ? 1 : p.UserDrumKitCount());
+      data = static_cast<long long>(form::kDrumKit) * (slot ? 1 : p.UserDrumKitCount());
       break;
     case kReceivePatterns:
-      data = static_cast<long long>(kPatternSize) * (slot ? 1 : p.UserPatternCount());
+      data = static_cast<long long>(form::kPattern) * (slot ? 1 : p.UserPatternCount());
       break;
     default:
       data = p.GlobalDataSize;

@@ -56,7 +56,7 @@ void MossLibrary::SortItOut(const std::vector<Bytes>& records) {
   ++batch_;
   FileRecords(records, BoxPolicy());
   const Bytes& last = records.back();
-  if (last.size() == static_cast<std::size_t>(kMossProgramSize)) {
+  if (last.size() == static_cast<std::size_t>(form::kMossProgram)) {
     const int c = CategoryOf(last);
     HighLightCat(c);
     if (c >= 0 && c <= 15 && c != CurrentCategory()) ShowCategory(c);
@@ -183,7 +183,7 @@ void MossLibrary::Rename(int row, const std::string& text) { RenameRow(row, text
 void MossLibrary::changecategory(int n) {
   if (n < 0 || n > 15) return;
   const Bytes* current = RecordAt(CurrentRow);
-  if (!current || current->size() != static_cast<std::size_t>(kMossProgramSize)) return;
+  if (!current || current->size() != static_cast<std::size_t>(form::kMossProgram)) return;
   if (CategoryOf(*current) == n) return;
   ++batch_;
   ChangeCategory(CurrentRow, n);
@@ -200,7 +200,7 @@ std::string MossLibrary::AutoWriteCaption() const {
 
 bool MossLibrary::Send(int row, bool autoWrite) {
   const Bytes* found = RecordAt(row);
-  if (!found || found->size() != static_cast<std::size_t>(kMossProgramSize)) return false;
+  if (!found || found->size() != static_cast<std::size_t>(form::kMossProgram)) return false;
   return AuditionCurrentProgram(app_, Bytes(*found), autoWrite && AutoWriteAllowed());
 }
 

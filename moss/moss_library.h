@@ -30,7 +30,6 @@ namespace pel {
 
 class Application;
 
-inline constexpr int kMossBankFileSize = form::kMossProgramBank;
 inline constexpr const char* kMossLibraryIniFile = "tpm_libm.ini";
 
 struct MossLibraryEditMenu {

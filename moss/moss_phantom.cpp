@@ -26,7 +26,7 @@ namespace {
 
 const Bytes kNoProgram;
 
-bool Whole(const Bytes& r) { return r.size() == static_cast<std::size_t>(kMossProgramSize); }
+bool Whole(const Bytes& r) { return r.size() == static_cast<std::size_t>(form::kMossProgram); }
 
 }  // namespace
 
@@ -75,7 +75,7 @@ void MossPhantomBanks::ShowPhantomBank(int bank) {
 
 bool MossPhantomBanks::Load_Phantom_Bank(const std::filesystem::path& path, int bank) {
   Bytes data;
-  return ReadFileOfSize(path, data, static_cast<std::uintmax_t>(kMossBankFileSize)) && TakeBankFile(data, bank);
+  return ReadFileOfSize(path, data, static_cast<std::uintmax_t>(form::kMossProgramBank)) && TakeBankFile(data, bank);
 }
 
 bool MossPhantomBanks::TakeBankFile(const Bytes& file, int bank, std::string* why, std::string* fault) {
@@ -84,17 +84,17 @@ bool MossPhantomBanks::TakeBankFile(const Bytes& file, int bank, std::string* wh
   // judges each.
   Bytes data;
   int size = 0;
-  if (!ReadPartRecords(kKindMossBankLoad, file, data, size) || size != kMossProgramSize) {
+  if (!ReadPartRecords(kKindMossBankLoad, file, data, size) || size != form::kMossProgram) {
     if (why)
       *why = PartFileRefusedDetail(file, kKindMossBankLoad,
-                                   size != 0 ? OtherRecordSizeFault(kKindMossBankLoad, size, kMossProgramSize) : "");
+                                   size != 0 ? OtherRecordSizeFault(kKindMossBankLoad, size, form::kMossProgram) : "");
     return false;
   }
   // Changed until the bank takes the file's name (Load Bank Data).
   std::vector<Bytes> programs;
   for (int i = 0; i < kMossPhantomSlots; ++i)
     programs.push_back(
-        data.substr(static_cast<std::size_t>(i * kMossProgramSize), static_cast<std::size_t>(kMossProgramSize)));
+        data.substr(static_cast<std::size_t>(i * form::kMossProgram), static_cast<std::size_t>(form::kMossProgram)));
   const std::string refused = PutSlots(bank, programs);
   if (fault) *fault = refused;
   return refused.empty();
@@ -105,14 +105,14 @@ Bytes MossPhantomBanks::BankFileData(int bank) const {
   // 77312 bytes long, whichever program bank is current.
   const Bytes init = MakeInitialMossProgram();
   Bytes data;
-  data.reserve(static_cast<std::size_t>(kMossBankFileSize));
+  data.reserve(static_cast<std::size_t>(form::kMossProgramBank));
   const std::vector<Bytes>& slots = BankSlots(bank);
   for (std::size_t i = 0; i < static_cast<std::size_t>(kMossPhantomSlots); ++i)
     data += i < slots.size() && Whole(slots[i]) ? slots[i] : init;
   return data;
 }
 
-int MossPhantomBanks::SlotRecordSize() const { return kMossProgramSize; }
+int MossPhantomBanks::SlotRecordSize() const { return form::kMossProgram; }
 
 std::string MossPhantomBanks::UnnamedEntry(int bank) const { return "Program Bank " + Digits3(bank); }
 

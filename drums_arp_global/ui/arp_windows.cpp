@@ -451,7 +451,7 @@ void A_Cnt_Arp::CopyPattern() {
 
 void A_Cnt_Arp::PastePattern() {
   const CopyBuffers& c = app_.State().Copies;
-  if (c.Pattern().size() != static_cast<std::size_t>(kPatternRecordLength)) return;
+  if (c.Pattern().size() != static_cast<std::size_t>(form::kPattern)) return;
   const int user = app_.Patterns().CurrentUserPattern();
   if (user < 0) {
     app_.Ui().ShowMessage(std::string(kPresetMessage) + "\r\nSelect User Pattern first.");
@@ -464,7 +464,7 @@ void A_Cnt_Arp::PastePattern() {
   // left program edit). The paste goes ahead all the same: the question
   // named the pattern it replaces, and the pattern and the copy are the
   // program's, not the window's.
-  if (c.Pattern().size() != static_cast<std::size_t>(kPatternRecordLength)) return;
+  if (c.Pattern().size() != static_cast<std::size_t>(form::kPattern)) return;
   if (!app_.Patterns().PutUserPattern(user, c.Pattern()).empty()) return;
   app_.Midi().SendPatternSlot(c.Pattern(), user, true);
 }

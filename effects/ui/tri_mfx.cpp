@@ -527,7 +527,7 @@ void TRI_MFX::LoadMfx() {
           app_.FileDialogs(), app_.Ui(), kMfxFileOpenKind, what,
           [&](const Bytes& file) {
             why.clear();
-            if (file.size() != static_cast<std::size_t>(kSingleMfxRecordSize)) return false;
+            if (file.size() != static_cast<std::size_t>(form::kSingleEffect)) return false;
             why = SingleEffectRecordFault(file);
             if (!why.empty()) return false;
             data = file;

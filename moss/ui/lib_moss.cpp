@@ -293,7 +293,7 @@ void Lib_MOSS::CellClicked(int row, int column) {
   if (filling_ || row < 0) return;
   TakeSelection(GridX, lib_);
   const Bytes* record = lib_.RecordAt(row + 1);
-  if (!record || record->size() != static_cast<std::size_t>(kMossProgramSize)) return;
+  if (!record || record->size() != static_cast<std::size_t>(form::kMossProgram)) return;
   if (column == 2) {
     lib_.CurrentRow = lib_.SelectionEnd = row + 1;
     const QRect cell = GridX->visualItemRect(GridX->item(row, column));

@@ -22,7 +22,7 @@ namespace pel {
 namespace {
 
 Bytes DrumItem(int memory, int number, int lowMemory = 0, int lowNumber = 0) {
-  Bytes key(kDrumKeyRecordSize, '\0');
+  Bytes key(form::kDrumKey, '\0');
   rec::Set(key, 1, memory);
   rec::Set(key, 3, number / 256);
   rec::Set(key, 4, number % 256);
@@ -122,8 +122,8 @@ TEST(ItemLibraryRecords, EveryDrumKeyTheProgramAddsIsADrumSound) {
     ASSERT_TRUE(ReadWholeFile(dump, text));
     const Bytes data = DecodeSysexData(std::string_view(text).substr(11, text.size() - 12));
     for (int k = 0; k < 64; ++k)  // after the 850 global bytes
-      addKit("all-data dump kit " + std::to_string(k), rec::Mid(data, 851 + kDrumKitRecordSize * k, kDrumKitRecordSize));
-    kit = rec::Mid(data, 851, kDrumKitRecordSize);
+      addKit("all-data dump kit " + std::to_string(k), rec::Mid(data, 851 + form::kDrumKit * k, form::kDrumKit));
+    kit = rec::Mid(data, 851, form::kDrumKit);
   }
   addKit("empty kit", MakeEmptyDrumKitData());
   addKit("kit cut short", MakeEmptyDrumKitData().substr(0, 100));
@@ -147,7 +147,7 @@ TEST(ItemLibraryRecords, EveryDrumKeyTheProgramAddsIsADrumSound) {
     const Bytes record = MakeDrumLibraryRecord(key, label);
     ASSERT_EQ(ItemLibraryRecordFault(LibraryItem::DrumSound, record), "") << from;
     ASSERT_EQ(buffers.PutDrumKey(record, "names"), "") << from;
-    ASSERT_TRUE(IsDrumLibraryRecord(buffers.DrumKey().substr(0, kDrumLibraryRecordSize))) << from;
+    ASSERT_TRUE(IsDrumLibraryRecord(buffers.DrumKey().substr(0, form::kDrumLibraryRecord))) << from;
   }
 }
 
@@ -165,15 +165,15 @@ TEST(ItemLibraryRecords, EveryPatternTheProgramAddsIsAPattern) {
     Bytes text;
     ASSERT_TRUE(ReadWholeFile(dump, text));
     const Bytes data = DecodeSysexData(std::string_view(text).substr(11, text.size() - 12));
-    const int start = 851 + 64 * kDrumKitRecordSize;  // after the global data and the kits
+    const int start = 851 + 64 * form::kDrumKit;  // after the global data and the kits
     for (int n = 0; n < 232; ++n)
-      patterns.emplace_back("all-data dump pattern " + std::to_string(n), rec::Mid(data, start + kPatternRecordLength * n, kPatternRecordLength));
+      patterns.emplace_back("all-data dump pattern " + std::to_string(n), rec::Mid(data, start + form::kPattern * n, form::kPattern));
     realPattern = patterns.back().second;
   }
   patterns.emplace_back("initial", MakeInitialPattern());
-  patterns.emplace_back("store made anew", Bytes(kPatternRecordLength, '\0'));
+  patterns.emplace_back("store made anew", Bytes(form::kPattern, '\0'));
   Bytes padded = MakeInitialPattern().substr(0, 20);
-  padded.resize(kPatternRecordLength, '\0');  // as Add Current takes a short pattern
+  padded.resize(form::kPattern, '\0');  // as Add Current takes a short pattern
   patterns.emplace_back("cut short", padded);
 
   test::TempDir dir;

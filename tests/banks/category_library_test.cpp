@@ -158,7 +158,7 @@ TEST(CategoryLibrary, TheGateTakesOnlyRecordsOfTheLibrarysForm) {
   rec::Set(badProgram, 33, 120);  // insert effect 1's type
   Bytes badCombi = f.Combi(2, 3);
   rec::Set(badCombi, 153, 110);  // master effect 1's type
-  Bytes mossProgram = test::FormedProgram(kMossProgramSize, 3);
+  Bytes mossProgram = test::FormedProgram(form::kMossProgram, 3);
   rec::Set(mossProgram, f.app.Profile().Program.CategoryOffset, 5);
   Bytes badMoss = mossProgram;
   rec::Set(badMoss, 81, 104);  // insert effect 3's type

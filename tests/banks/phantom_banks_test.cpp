@@ -87,7 +87,7 @@ TEST(PhantomBanks, EachSetsGateTakesOnlyRecordsOfItsSlotsForm) {
   rec::Set(badProgram, 33, 120);  // insert effect 1's type
   Bytes badCombi = f.Combi(2);
   rec::Set(badCombi, 173, 105);  // master effect 2's type
-  const Bytes mossProgram = test::FormedProgram(kMossProgramSize, 3);
+  const Bytes mossProgram = test::FormedProgram(form::kMossProgram, 3);
   Bytes badMoss = mossProgram;
   rec::Set(badMoss, 129, 103);  // insert effect 5's type
   using Put = std::function<std::string(const Bytes&)>;

@@ -132,15 +132,15 @@ TEST(EffectLibraryRecords, EveryRecordTheProgramListsIsOne) {
     EXPECT_TRUE(IsEffectLibraryRecord(FitText(from, kEffectLabelSize) + rec::Mid(r, 17, kEffectSystemSize))) << from;
   };
   auto program = [&](const Bytes& r, const std::string& from) {
-    if (r.size() == kCompactProgramSize) return check(r, false, true, from);
+    if (r.size() == form::kLeProgram) return check(r, false, true, from);
     check(r, false, false, from);
-    if (r.size() != kFullProgramSize) return;
+    if (r.size() != form::kProgram) return;
     check(NarrowProgramRecord(r), false, true, from + " on the LE");
     cut(r, from);
   };
   auto combi = [&](const Bytes& r, const std::string& from) {
     check(r, true, false, from);
-    if (r.size() != kFullCombiSize) return;
+    if (r.size() != form::kCombi) return;
     check(NarrowCombiRecord(r), true, true, from + " on the LE");
     cut(r, from);
   };

@@ -225,7 +225,7 @@ TEST(FileManagerSends, DrumKitAndPatternSendsReportAStoreThatCannotBeWritten) {
   Bytes store;
   ASSERT_TRUE(ReadWholeFile(kits, store));
   ASSERT_EQ(store.size(), static_cast<std::size_t>(DrumKitStoreSize(s.app.Profile())));
-  EXPECT_EQ(rec::Mid(store, 1 + 2 * kDrumKitSize, kDrumKitSize), kit);
+  EXPECT_EQ(rec::Mid(store, 1 + 2 * form::kDrumKit, form::kDrumKit), kit);
 }
 
 }  // namespace

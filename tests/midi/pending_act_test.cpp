@@ -24,7 +24,7 @@ namespace pel {
 namespace {
 
 Bytes MossNamed(const std::string& name, int seed) {
-  Bytes r = test::WithName(test::FormedProgram(kMossProgramSize, seed), name);
+  Bytes r = test::WithName(test::FormedProgram(form::kMossProgram, seed), name);
   rec::Set(r, 205, 3);
   return r;
 }

@@ -22,7 +22,7 @@ class MossLibraryTest : public ::testing::Test {
 
   // A MOSS program with a name and a category byte.
   Bytes Moss(const std::string& name, int category, int seed) {
-    Bytes r = test::FormedProgram(kMossProgramSize, seed);
+    Bytes r = test::FormedProgram(form::kMossProgram, seed);
     std::string n = name;
     n.resize(16, ' ');
     rec::Put(r, 1, n);
@@ -63,9 +63,9 @@ TEST_F(MossLibraryTest, LibraryFilesByLength) {
   // same, one with a category byte of 20, read as category 4.
   Bytes bank;
   for (int i = 0; i < 128; ++i) bank += Moss("P" + std::to_string(i), i % 16, i);
-  bank.replace(5 * kMossProgramSize, kMossProgramSize, Moss("P3", 3, 3));
+  bank.replace(5 * form::kMossProgram, form::kMossProgram, Moss("P3", 3, 3));
   const Bytes high = Moss("High", 20, 7);
-  bank.replace(7 * kMossProgramSize, kMossProgramSize, high);
+  bank.replace(7 * form::kMossProgram, form::kMossProgram, high);
   ASSERT_EQ(bank.size(), 77312u);
   const auto bankPath = Write("bank._mb", bank);
   ASSERT_TRUE(lib.FileCommands().ImportFile(bankPath.string()));
@@ -150,10 +150,10 @@ TEST_F(MossLibraryTest, SaveWritesTheCategoriesInOrder) {
   EXPECT_FALSE(lib.IsChanged());
   Bytes data;
   ASSERT_TRUE(ReadWholeFile(path, data));
-  ASSERT_EQ(data.size(), 3u * kMossProgramSize);
+  ASSERT_EQ(data.size(), 3u * form::kMossProgram);
   EXPECT_EQ(data.substr(0, 5), "Early");
-  EXPECT_EQ(data.substr(kMossProgramSize, 4), "Next");
-  EXPECT_EQ(data.substr(2 * kMossProgramSize, 4), "Late");
+  EXPECT_EQ(data.substr(form::kMossProgram, 4), "Next");
+  EXPECT_EQ(data.substr(2 * form::kMossProgram, 4), "Late");
 
   // A name of another kind goes through Save Library As.
   const auto bank = Write("lib._mb", data);
@@ -259,9 +259,9 @@ TEST_F(MossLibraryTest, UnsavedChangesAreAskedFor) {
   EXPECT_EQ(s.prompts.Questions.back(), "Save MOSS Program Library? \n" + path.string());
   Bytes data;
   ASSERT_TRUE(ReadWholeFile(path, data));
-  EXPECT_EQ(data.size(), 2u * kMossProgramSize);
+  EXPECT_EQ(data.size(), 2u * form::kMossProgram);
   ASSERT_TRUE(ReadWholeFile(more, data));
-  EXPECT_EQ(data.size(), 1u * kMossProgramSize);
+  EXPECT_EQ(data.size(), 1u * form::kMossProgram);
   EXPECT_FALSE(lib.IsChanged());
   const auto asked = s.prompts.Questions.size();
   EXPECT_TRUE(lib.FileCommands().MayDrop());

@@ -30,7 +30,7 @@ class MossPhantomTest : public ::testing::Test {
   }
 
   Bytes Moss(const std::string& name, int category, int seed) {
-    Bytes r = test::FormedProgram(kMossProgramSize, seed);
+    Bytes r = test::FormedProgram(form::kMossProgram, seed);
     std::string n = name;
     n.resize(16, ' ');
     rec::Put(r, 1, n);
@@ -76,7 +76,7 @@ TEST_F(MossPhantomTest, BankFilesAreAlways77312Bytes) {
   Bytes data;
   ASSERT_TRUE(ReadWholeFile(path, data));
   ASSERT_EQ(data.size(), 77312u);
-  EXPECT_EQ(data.substr(127 * kMossProgramSize, kMossProgramSize), MakeInitialMossProgram());
+  EXPECT_EQ(data.substr(127 * form::kMossProgram, form::kMossProgram), MakeInitialMossProgram());
   EXPECT_EQ(ph.ListEntry(0), "000 first");
   // A save that fails keeps the bank's name and file: nothing was written.
   const std::string status = ph.StatusText;
@@ -91,8 +91,8 @@ TEST_F(MossPhantomTest, BankFilesAreAlways77312Bytes) {
   // initial one too.
   ph.StorePhantomSlot(2, Moss("Keep", 3, 1));
   EXPECT_NE(ph.StorePhantomSlot(3, test::PatternedRecord(540, 2)), "");
-  EXPECT_EQ(ph.BankFileData(0).substr(2 * kMossProgramSize, kMossProgramSize), Moss("Keep", 3, 1));
-  EXPECT_EQ(ph.BankFileData(0).substr(3 * kMossProgramSize, kMossProgramSize), MakeInitialMossProgram());
+  EXPECT_EQ(ph.BankFileData(0).substr(2 * form::kMossProgram, form::kMossProgram), Moss("Keep", 3, 1));
+  EXPECT_EQ(ph.BankFileData(0).substr(3 * form::kMossProgram, form::kMossProgram), MakeInitialMossProgram());
 
   // Loading asks again for a file of another length, then reads the right one.
   const auto bankFile = s.dir.path() / "prg.tpb";

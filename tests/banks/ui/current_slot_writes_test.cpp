@@ -725,7 +725,7 @@ TEST_F(CurrentSlotWritesTest, APcgManagerBankSentOverTheCurrentSlotPutsItsRecord
 TEST_F(CurrentSlotWritesTest, EveryRoadThatReplacesTheCurrentMossSlotPutsItsRecordIntoTheEditor) {
   const ModelProfile& p = app.Profile();
   auto moss = [&](const std::string& name, int fill) {
-    Bytes r = test::WithFormedEffectTypes(InstrumentStandIn::NamedRecord(name, kMossProgramSize, fill));
+    Bytes r = test::WithFormedEffectTypes(InstrumentStandIn::NamedRecord(name, form::kMossProgram, fill));
     rec::Set(r, 205, 3);
     rec::Set(r, p.Program.CategoryOffset, 0);
     return r;
@@ -812,7 +812,7 @@ TEST_F(CurrentSlotWritesTest, EveryRoadThatReplacesTheCurrentMossSlotPutsItsReco
       ClickCell(w->PrGrid(kMossBank), 3, 1);
       ASSERT_EQ(app.Program().BuildCurrentProgram(), original.Program(kMossBank, 3));
       const Bytes expected = road.run(w, false);
-      ASSERT_EQ(expected.size(), static_cast<std::size_t>(kMossProgramSize));
+      ASSERT_EQ(expected.size(), static_cast<std::size_t>(form::kMossProgram));
       ASSERT_NE(expected, original.Program(kMossBank, 3));
       EXPECT_EQ(app.Image().Program(kMossBank, 3), expected);
       EXPECT_EQ(app.Program().BuildCurrentProgram(), expected);

@@ -420,7 +420,7 @@ TEST_F(UnsavedEditKeptTest, MossCopyToBankFReloadsTheCurrentProgramOnlyWhenItsSl
       const Bytes edited = Start(w, false, offline, kMossBank, 3);
       ASSERT_NE(w, nullptr);
       ASSERT_FALSE(HasFatalFailure());
-      ASSERT_EQ(edited.size(), static_cast<std::size_t>(kMossProgramSize));
+      ASSERT_EQ(edited.size(), static_cast<std::size_t>(form::kMossProgram));
       app.Windows().Show(WindowId::Phan_MOSS);
       auto* ph = dynamic_cast<Phan_MOSS*>(app.Windows().Loaded(WindowId::Phan_MOSS));
       ASSERT_NE(ph, nullptr);

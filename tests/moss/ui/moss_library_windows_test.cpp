@@ -51,7 +51,7 @@ class MossWindowsTest : public ::testing::Test {
   }
 
   Bytes Moss(const std::string& name, int category, int seed) {
-    Bytes r = test::FormedProgram(kMossProgramSize, seed);
+    Bytes r = test::FormedProgram(form::kMossProgram, seed);
     std::string n = name;
     n.resize(16, ' ');
     rec::Put(r, 1, n);
@@ -318,7 +318,7 @@ TEST_F(MossWindowsTest, LibraryFilesKeepTheWorkWhenALoadOrASaveFails) {
   }
   lib.SortItOut(many);
   ASSERT_EQ(lib.TotalCount(), 111202);
-  const std::uintmax_t size = 111202u * static_cast<std::uintmax_t>(kMossProgramSize);
+  const std::uintmax_t size = 111202u * static_cast<std::uintmax_t>(form::kMossProgram);
   ASSERT_GT(size, kLibraryFileCap.Max);
   const std::uintmax_t mineSize = fs::file_size(mine);
   const auto full = snapshot();
