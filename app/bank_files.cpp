@@ -286,7 +286,7 @@ Bytes PatternBankData(const ModelProfile& p, const TritonImage& image) {
   return out;
 }
 
-Bytes FitGlobalData(const ModelProfile& p, std::string_view global) {
+Bytes GlobalDataAtModelSize(const ModelProfile& p, std::string_view global) {
   return TakeGlobalData(global, {}, p.GlobalDataSize).Data;
 }
 

@@ -127,7 +127,7 @@ Bytes DrumKitBankData(const ModelProfile& p, const TritonImage& image);
 Bytes PatternBankData(const ModelProfile& p, const TritonImage& image);
 // Global data at the model's global size, with nothing held to keep
 // (TakeGlobalData): bytes past a shorter block hold their initial settings.
-Bytes FitGlobalData(const ModelProfile& p, std::string_view global);
+Bytes GlobalDataAtModelSize(const ModelProfile& p, std::string_view global);
 
 // Single items: the raw record, or with sysex the current-item dump. Empty
 // when the record has no size the model takes.

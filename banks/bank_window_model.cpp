@@ -155,11 +155,11 @@ bool BankWindowModel::FitsSlot(int bank, const Bytes& record) const {
   return record.size() == static_cast<std::size_t>(size);
 }
 
-Bytes BankWindowModel::FitForSlot(int bank, const Bytes& record, std::string* why) const {
+Bytes BankWindowModel::ConvertForSlot(int bank, const Bytes& record, std::string* why) const {
   if (SlotSize(bank) == 0) return {};
   Bytes fitted;
-  std::string fault = Programs() ? ProgramForSlot(app_.Image(), bank, record, fitted)
-                                 : CombiForSlot(app_.Image(), bank, record, fitted);
+  std::string fault = Programs() ? ConvertProgramForSlot(app_.Image(), bank, record, fitted)
+                                 : ConvertCombiForSlot(app_.Image(), bank, record, fitted);
   if (why) *why = std::move(fault);
   return fitted;
 }
@@ -283,7 +283,7 @@ Bytes BankWindowModel::PasteRecord(int bank, std::string* why) const {
   // A slot takes the copy's first record; a copy of rows whose first was
   // empty has none to give, as an empty buffer has none.
   const Bytes& first = buffer.Slot(0);
-  return first.empty() ? Bytes() : FitForSlot(bank, first, why);
+  return first.empty() ? Bytes() : ConvertForSlot(bank, first, why);
 }
 
 BankWindowModel::Popup BankWindowModel::PopupFor(int bank, int number, int shownBank) const {

@@ -89,11 +89,11 @@ class BankWindowModel {
   // The record has the size the bank's slots hold.
   bool FitsSlot(int bank, const Bytes& record) const;
   // A record in the form of a slot of the bank, through its part's one
-  // conversion (files/image_parts.h ProgramForSlot / CombiForSlot): a full
+  // conversion (files/image_parts.h ConvertProgramForSlot / ConvertCombiForSlot): a full
   // record narrowed on the Triton LE, a combination copied with its programs
   // its bare record. Empty when it has no form the bank holds, and *why (when
   // given) says why.
-  Bytes FitForSlot(int bank, const Bytes& record, std::string* why = nullptr) const;
+  Bytes ConvertForSlot(int bank, const Bytes& record, std::string* why = nullptr) const;
   // The initial record of the bank's kind (the MOSS program in bank F).
   Bytes InitialRecord(int bank) const;
 
@@ -140,7 +140,7 @@ class BankWindowModel {
   // (a row of the category listing names the GM bank's own record).
   Popup PopupFor(int bank, int number, int shownBank) const;
   // The copy-buffer record a paste into the bank takes (the copy's first), in
-  // the slot's form (FitForSlot); empty when the buffer holds none the bank
+  // the slot's form (ConvertForSlot); empty when the buffer holds none the bank
   // takes (an empty buffer, a copy of rows whose first was empty: nothing is
   // said), and *why (when given) says why of a record it holds.
   Bytes PasteRecord(int bank, std::string* why = nullptr) const;

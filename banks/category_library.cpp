@@ -278,7 +278,7 @@ std::string CategoryLibrary::KeptFault(std::string_view record) const {
 std::string CategoryLibrary::RecordFault(std::string_view offered) const {
   const Bytes record = InOwnForm(offered);
   if (!rec::Has(record, Traits().CategoryOffset) || !KeepsSize(record)) return SizeFault(record);
-  return KeptFault(FormKept(record));
+  return KeptFault(ConvertToLibraryForm(record));
 }
 
 Bytes CategoryLibrary::InOwnForm(std::string_view record) const {
@@ -297,7 +297,7 @@ std::vector<std::size_t> CategoryLibrary::ProgramSizes() const {
           static_cast<std::size_t>(form::kMossProgram)};
 }
 
-Bytes CategoryLibrary::FormKept(const Bytes& record) const {
+Bytes CategoryLibrary::ConvertToLibraryForm(const Bytes& record) const {
   if (!IsCombi()) return record;
   // A bare combination takes the programs of its timbres along; one that
   // carries them already is filed as it is.
@@ -324,7 +324,7 @@ FilingOutcome CategoryLibrary::AddToCategory(Bytes& record, FilingPolicy policy,
   // Like with like: a bare combination is compared, and kept, in the form it
   // is filed in, with the programs of its timbres; and checked in that form
   // before anything is placed.
-  Bytes filed = KeepsSize(record) ? FormKept(record) : Bytes();
+  Bytes filed = KeepsSize(record) ? ConvertToLibraryForm(record) : Bytes();
   if (filed.empty() || !KeepsSize(filed)) {
     out.Result = FilingResult::WrongSize;
     out.Why = SizeFault(filed.empty() ? std::string_view(record) : std::string_view(filed));

@@ -256,7 +256,7 @@ class CategoryLibrary : public LibraryFile {
 
  private:
   std::string ModelName() const;
-  Bytes FormKept(const Bytes& record) const;
+  Bytes ConvertToLibraryForm(const Bytes& record) const;
   // A program or combination of the other form in the library's form (its
   // part's one conversion); any other record as it is, for the checks to
   // refuse.

@@ -189,7 +189,7 @@ StoreLoadResult LoadWorkingStore(const fs::path& folder, ModelProfile& p, Triton
   r.Global = LoadGlobalFile(GlobalStorePath(folder, p), p, image);
   keep(GlobalStorePath(folder, p), r.Global);
   if (!r.Global) {
-    (void)image.PutGlobal(FitGlobalData(p, MakeInitialGlobal(p.ModelCode)));
+    (void)image.PutGlobal(GlobalDataAtModelSize(p, MakeInitialGlobal(p.ModelCode)));
     ApplyGlobalCategoryNames(p, image.GlobalData());
   }
 
@@ -301,7 +301,7 @@ bool SaveAllPatternsToStore(const fs::path& folder, const ModelProfile& p, const
 }
 
 bool SaveGlobalToStore(const fs::path& folder, const ModelProfile& p, const TritonImage& image, std::string* error) {
-  return WriteStoreFile(GlobalStorePath(folder, p), FitGlobalData(p, image.GlobalData()), error);
+  return WriteStoreFile(GlobalStorePath(folder, p), GlobalDataAtModelSize(p, image.GlobalData()), error);
 }
 
 namespace {
@@ -404,7 +404,7 @@ std::vector<StoreFile> StoreFiles(const fs::path& folder, const ModelProfile& p,
   }
   files.push_back({DrumKitStorePath(folder, p), DrumKitBankData(p, image), "the drum kits", ParseDrumKitBankFile, {}});
   files.push_back({PatternStorePath(folder, p), PatternBankData(p, image), "the patterns", ParsePatternBankFile, {}});
-  files.push_back({GlobalStorePath(folder, p), FitGlobalData(p, image.GlobalData()), "the global data", nullptr, {}});
+  files.push_back({GlobalStorePath(folder, p), GlobalDataAtModelSize(p, image.GlobalData()), "the global data", nullptr, {}});
   return files;
 }
 

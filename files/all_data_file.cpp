@@ -173,7 +173,7 @@ ChunkTaken ImportProgramChunk(const ModelProfile& p, TritonImage& image, std::st
   if (bank < 0) return ChunkTaken::NoPlace;
   std::vector<Bytes> items = ChunkItems(text, c, TritonImage::kSlots);
   if (items.empty()) return ChunkTaken::Placed;
-  for (Bytes& r : items) r = FitProgramRecord(p, r, image.Width());
+  for (Bytes& r : items) r = ConvertProgramForWidth(p, r, image.Width());
   return PlaceBank(image, true, bank, std::move(items), why);
 }
 
@@ -186,7 +186,7 @@ ChunkTaken ImportCombiChunk(const ModelProfile& p, TritonImage& image, std::stri
   if (bank < 0) return ChunkTaken::NoPlace;
   std::vector<Bytes> items = ChunkItems(text, c, TritonImage::kSlots);
   if (items.empty()) return ChunkTaken::Placed;
-  for (Bytes& r : items) r = FitCombiRecord(p, r, image.Width());
+  for (Bytes& r : items) r = ConvertCombiForWidth(p, r, image.Width());
   return PlaceBank(image, false, bank, std::move(items), why);
 }
 
@@ -400,7 +400,7 @@ bool ReadAllDataSections(const ModelProfile& p, TritonImage& image, std::string_
     // they go. A section of any other length is no model's and is fitted
     // to this one's size now.
     const Bytes global = rec::Mid(text, pos + kTagLength, length);
-    if (std::string why = SetImageGlobal(image, form::IsGlobalSize(global.size()) ? global : FitGlobalData(p, global));
+    if (std::string why = SetImageGlobal(image, form::IsGlobalSize(global.size()) ? global : GlobalDataAtModelSize(p, global));
         !why.empty() && notes.Damaged.empty())
       notes.Damaged = std::move(why);
     image.GlobalSize = p.GlobalDataSize;

@@ -61,7 +61,7 @@ Bytes TimbreProgramToWrite(Application& app, const Triton_Combi_Class& combi, in
     return {};
   }
   Bytes program;
-  std::string fault = ProgramForSlot(app.Image(), bank, combi.Program_Data(i), program);
+  std::string fault = ConvertProgramForSlot(app.Image(), bank, combi.Program_Data(i), program);
   if (fault.empty()) fault = SendFault(app.Image(), SendPlace::Program, bank, number, program);
   if (fault.empty()) return program;
   if (why) *why = fault;

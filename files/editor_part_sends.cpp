@@ -77,7 +77,7 @@ bool SendSlotsToEditor(Application& app, bool programs, int target, const std::m
   // The records in the editor's width (a MOSS program stays as it is).
   std::map<int, Bytes> records;
   for (const auto& [n, r] : slots)
-    records.emplace(n, programs ? FitProgramRecord(p, r, RecordWidth::Model) : FitCombiRecord(p, r, RecordWidth::Model));
+    records.emplace(n, programs ? ConvertProgramForWidth(p, r, RecordWidth::Model) : ConvertCombiForWidth(p, r, RecordWidth::Model));
   if (const std::string why = BankRefusal(app.Image(), programs, target, records, source); !why.empty()) {
     app.Ui().ShowMessage(why);
     return false;

@@ -30,7 +30,7 @@ Bytes JoinRecords(int count, int size, const std::function<Bytes(int)>& record) 
 }
 
 // The widening / narrowing of a whole bank of `count` records.
-Bytes RefitBank(std::string_view data, int from, Bytes (*fit)(std::string_view)) {
+Bytes ConvertBankRecords(std::string_view data, int from, Bytes (*fit)(std::string_view)) {
   Bytes out;
   const std::size_t n = data.size() / static_cast<std::size_t>(from);
   for (std::size_t k = 0; k < n; ++k) out += fit(data.substr(k * static_cast<std::size_t>(from), static_cast<std::size_t>(from)));
@@ -41,50 +41,50 @@ Bytes RefitBank(std::string_view data, int from, Bytes (*fit)(std::string_view))
 
 // Through the one conversion of each part (app/record_forms.h); a record
 // that has no form of the size stays as it is, for its gate to refuse.
-Bytes WidenProgramRecord(std::string_view record) {
+Bytes ConvertProgramToFull(std::string_view record) {
   Bytes out(record);
   if (record.size() == static_cast<std::size_t>(form::kLeProgram)) ConvertProgramRecord(record, form::kProgram, out);
   return out;
 }
 
-Bytes WidenCombiRecord(std::string_view record) {
+Bytes ConvertCombiToFull(std::string_view record) {
   Bytes out(record);
   if (record.size() == static_cast<std::size_t>(form::kLeCombi)) ConvertCombiRecord(record, form::kCombi, out);
   return out;
 }
 
-Bytes NarrowProgramRecord(std::string_view record) {
+Bytes ConvertProgramToCompact(std::string_view record) {
   Bytes out(record);
   if (record.size() == static_cast<std::size_t>(form::kProgram)) ConvertProgramRecord(record, form::kLeProgram, out);
   return out;
 }
 
-Bytes NarrowCombiRecord(std::string_view record) {
+Bytes ConvertCombiToCompact(std::string_view record) {
   Bytes out(record);
   if (record.size() == static_cast<std::size_t>(form::kCombi)) ConvertCombiRecord(record, form::kLeCombi, out);
   return out;
 }
 
-Bytes FitProgramRecord(const ModelProfile& p, std::string_view record, RecordWidth width) {
-  if (width == RecordWidth::Model && p.IsLE()) return NarrowProgramRecord(record);
-  return WidenProgramRecord(record);
+Bytes ConvertProgramForWidth(const ModelProfile& p, std::string_view record, RecordWidth width) {
+  if (width == RecordWidth::Model && p.IsLE()) return ConvertProgramToCompact(record);
+  return ConvertProgramToFull(record);
 }
 
-Bytes FitCombiRecord(const ModelProfile& p, std::string_view record, RecordWidth width) {
-  if (width == RecordWidth::Model && p.IsLE()) return NarrowCombiRecord(record);
-  return WidenCombiRecord(record);
+Bytes ConvertCombiForWidth(const ModelProfile& p, std::string_view record, RecordWidth width) {
+  if (width == RecordWidth::Model && p.IsLE()) return ConvertCombiToCompact(record);
+  return ConvertCombiToFull(record);
 }
 
 // --- Into a slot's form -------------------------------------------------------
 
-std::string ProgramForSlot(const TritonImage& image, int bank, std::string_view record, Bytes& out) {
+std::string ConvertProgramForSlot(const TritonImage& image, int bank, std::string_view record, Bytes& out) {
   const int size = image.ProgramSlotSize(bank);
   if (size > 0 && ConvertProgramRecord(record, size, out).empty()) return {};
   // The bank says what it holds (a record of its size has converted).
   return image.ProgramFault(bank, record);
 }
 
-std::string CombiForSlot(const TritonImage& image, int bank, std::string_view text, Bytes& out) {
+std::string ConvertCombiForSlot(const TritonImage& image, int bank, std::string_view text, Bytes& out) {
   const int size = image.CombiSlotSize(bank);
   if (size == 0) return image.CombiFault(bank, text);
   return ConvertBareCombi(text, size, out);
@@ -116,8 +116,8 @@ Bytes BankPartData(const TritonImage& image, bool programs, int bank, std::strin
     return {};
   }
   return JoinRecords(TritonImage::kSlots, size, [&](int k) {
-    if (!programs) return WidenCombiRecord(image.Combi(bank, k));
-    return moss ? image.Program(bank, k) : WidenProgramRecord(image.Program(bank, k));
+    if (!programs) return ConvertCombiToFull(image.Combi(bank, k));
+    return moss ? image.Program(bank, k) : ConvertProgramToFull(image.Program(bank, k));
   });
 }
 
@@ -169,20 +169,20 @@ Bytes PatternPartData(const ModelProfile& p, const TritonImage& image, std::stri
 
 Bytes GlobalPartData(const TritonImage& image) { return image.GlobalData(); }
 
-// --- Size fitting -----------------------------------------------------------
+// --- Whole banks to full records ---------------------------------------------
 
-Bytes NormalizeProgramBank(std::string_view data, Prompts& prompts) {
+Bytes ConvertProgramBankToFull(std::string_view data, Prompts& prompts) {
   const int n = static_cast<int>(data.size());
   if (n == form::kProgramBank || n == form::kMossProgramBank) return Bytes(data);
-  if (n == form::kLeProgramBank) return RefitBank(data, form::kLeProgram, &WidenProgramRecord);
+  if (n == form::kLeProgramBank) return ConvertBankRecords(data, form::kLeProgram, &ConvertProgramToFull);
   prompts.ShowMessage(kInvalidProgramBankMessage);
   return {};
 }
 
-Bytes NormalizeCombiBank(std::string_view data, Prompts& prompts) {
+Bytes ConvertCombiBankToFull(std::string_view data, Prompts& prompts) {
   const int n = static_cast<int>(data.size());
   if (n == form::kCombiBank) return Bytes(data);
-  if (n == form::kLeCombiBank) return RefitBank(data, form::kLeCombi, &WidenCombiRecord);
+  if (n == form::kLeCombiBank) return ConvertBankRecords(data, form::kLeCombi, &ConvertCombiToFull);
   prompts.ShowMessage(kInvalidCombiBankMessage);
   return {};
 }
@@ -207,8 +207,8 @@ std::vector<Bytes> ImageBankRecords(const TritonImage& image, bool programs, std
   // records are fitted.
   for (int k = 0; k < TritonImage::kSlots; ++k) {
     const Bytes r = rec::Mid(data, 1 + k * size, size);
-    records.push_back(programs ? FitProgramRecord(image.Profile(), r, image.Width())
-                               : FitCombiRecord(image.Profile(), r, image.Width()));
+    records.push_back(programs ? ConvertProgramForWidth(image.Profile(), r, image.Width())
+                               : ConvertCombiForWidth(image.Profile(), r, image.Width()));
   }
   return records;
 }
@@ -263,7 +263,7 @@ std::string SetImageGlobal(TritonImage& image, std::string_view data) { return i
 Bytes GetImageProgram(const TritonImage& image, int bank, int slot) {
   const Bytes& r = image.Program(bank, slot);
   if (r.size() == static_cast<std::size_t>(form::kMossProgram)) return bank == kMossBank ? r : Bytes();
-  Bytes wide = WidenProgramRecord(r);
+  Bytes wide = ConvertProgramToFull(r);
   return wide.size() == static_cast<std::size_t>(form::kProgram) ? wide : Bytes();
 }
 
@@ -271,19 +271,19 @@ std::string SetImageProgram(TritonImage& image, int bank, int slot, std::string_
   Bytes fitted;
   // A record of no form the slot holds goes to the gate as it is, which
   // says why, naming the slot.
-  if (!ProgramForSlot(image, bank, record, fitted).empty()) fitted = Bytes(record);
+  if (!ConvertProgramForSlot(image, bank, record, fitted).empty()) fitted = Bytes(record);
   return image.PutProgram(bank, slot, std::move(fitted));
 }
 
 Bytes GetImageCombi(const TritonImage& image, int bank, int slot) {
-  Bytes wide = WidenCombiRecord(image.Combi(bank, slot));
+  Bytes wide = ConvertCombiToFull(image.Combi(bank, slot));
   return wide.size() == static_cast<std::size_t>(form::kCombi) ? wide : Bytes();
 }
 
 std::string SetImageCombi(TritonImage& image, int bank, int slot, std::string_view text) {
   Bytes fitted;
   if (!TritonImage::ValidCombiCell(bank, slot)) return image.PutCombi(bank, slot, Bytes(text));
-  if (std::string why = CombiForSlot(image, bank, text, fitted); !why.empty())
+  if (std::string why = ConvertCombiForSlot(image, bank, text, fitted); !why.empty())
     return "in combination " + ImageSlotName(image.Profile(), false, bank, slot) + ", " + why;
   return image.PutCombi(bank, slot, std::move(fitted));
 }
@@ -316,7 +316,7 @@ std::vector<Bytes> WidenedBank(const TritonImage& from, bool programs, int bank)
   std::vector<Bytes> records;
   records.reserve(TritonImage::kSlots);
   for (int k = 0; k < TritonImage::kSlots; ++k)
-    records.push_back(programs ? WidenProgramRecord(from.Program(bank, k)) : WidenCombiRecord(from.Combi(bank, k)));
+    records.push_back(programs ? ConvertProgramToFull(from.Program(bank, k)) : ConvertCombiToFull(from.Combi(bank, k)));
   return records;
 }
 

@@ -1,6 +1,6 @@
-// The parts of a whole-instrument image as byte strings, the size fitting
-// every bank or block goes through on its way into an image, and single items
-// in and out of an image.
+// The parts of a whole-instrument image as byte strings, the conversion of
+// every bank or block on its way into an image (the Convert* family, all
+// through app/record_conversion.h), and single items in and out of an image.
 //
 // Record widths (RecordWidth, app/triton_image.h): the Bank Manager's images
 // and the all-data files hold full records on every model (540-byte
@@ -9,7 +9,7 @@
 // compact 444/352-byte forms. A compact record
 // is widened on its way into a full image (four initial insert-effect blocks
 // after byte 40) and narrowed on its way into the LE editor's image (bytes
-// 41-136 dropped): FitProgramRecord / FitCombiRecord are that one pair.
+// 41-136 dropped): ConvertProgramForWidth / ConvertCombiForWidth choose the way.
 #pragma once
 
 #include <map>
@@ -30,17 +30,17 @@ class Prompts;
 inline constexpr const char* kInvalidProgramBankMessage = "Invalid Program bank data!";
 inline constexpr const char* kInvalidCombiBankMessage = "Invalid Combi bank data!";
 
-// --- The fitting pair ---------------------------------------------------------
+// --- The conversion between widths ---------------------------------------------
 
 // A compact record widened to its full size; any other record unchanged.
-Bytes WidenProgramRecord(std::string_view record);
-Bytes WidenCombiRecord(std::string_view record);
+Bytes ConvertProgramToFull(std::string_view record);
+Bytes ConvertCombiToFull(std::string_view record);
 // A full record narrowed to the compact size; any other record unchanged.
-Bytes NarrowProgramRecord(std::string_view record);
-Bytes NarrowCombiRecord(std::string_view record);
+Bytes ConvertProgramToCompact(std::string_view record);
+Bytes ConvertCombiToCompact(std::string_view record);
 // The record in the width an image of that kind holds on the model.
-Bytes FitProgramRecord(const ModelProfile& p, std::string_view record, RecordWidth width);
-Bytes FitCombiRecord(const ModelProfile& p, std::string_view record, RecordWidth width);
+Bytes ConvertProgramForWidth(const ModelProfile& p, std::string_view record, RecordWidth width);
+Bytes ConvertCombiForWidth(const ModelProfile& p, std::string_view record, RecordWidth width);
 
 // --- Into a slot's form ---------------------------------------------------------
 // A program or combination from elsewhere (a copy buffer, a file, another
@@ -52,8 +52,8 @@ Bytes FitCombiRecord(const ModelProfile& p, std::string_view record, RecordWidth
 // untouched: a program by the bank's own words ("it is a MOSS program of 604
 // bytes; Bank A holds programs of 540 bytes"). The image's gate still judges
 // the record by its part's rule.
-std::string ProgramForSlot(const TritonImage& image, int bank, std::string_view record, Bytes& out);
-std::string CombiForSlot(const TritonImage& image, int bank, std::string_view text, Bytes& out);
+std::string ConvertProgramForSlot(const TritonImage& image, int bank, std::string_view record, Bytes& out);
+std::string ConvertCombiForSlot(const TritonImage& image, int bank, std::string_view text, Bytes& out);
 
 // --- Part strings (always full records) ---------------------------------------
 
@@ -77,13 +77,13 @@ Bytes DrumKitPartData(const TritonImage& image, std::string* left = nullptr);
 Bytes PatternPartData(const ModelProfile& p, const TritonImage& image, std::string* left = nullptr);
 Bytes GlobalPartData(const TritonImage& image);
 
-// --- Size fitting -------------------------------------------------------------
+// --- Whole banks to full records -----------------------------------------------
 
 // 69120 / 77312 bytes unchanged, 56832 (compact) widened record by record;
 // any other length shows "Invalid Program bank data!" and gives "".
-Bytes NormalizeProgramBank(std::string_view data, Prompts& prompts);
+Bytes ConvertProgramBankToFull(std::string_view data, Prompts& prompts);
 // 57344 unchanged, 45056 widened; else "Invalid Combi bank data!" and "".
-Bytes NormalizeCombiBank(std::string_view data, Prompts& prompts);
+Bytes ConvertCombiBankToFull(std::string_view data, Prompts& prompts);
 
 // --- Storing into an image ------------------------------------------------------
 // Each cuts the data into records, fits them to the image's width and hands
@@ -119,12 +119,12 @@ std::string SetImageGlobal(TritonImage& image, std::string_view data);
 // The program as a full record (a compact one widened; 604 bytes only in bank
 // F); "" for a slot holding no program.
 Bytes GetImageProgram(const TritonImage& image, int bank, int slot);
-// Stores a program in the form of the image's slot (ProgramForSlot); "" when
+// Stores a program in the form of the image's slot (ConvertProgramForSlot); "" when
 // it was placed, else why not, the slot named ("in program A005, ...").
 std::string SetImageProgram(TritonImage& image, int bank, int slot, std::string_view record);
 Bytes GetImageCombi(const TritonImage& image, int bank, int slot);
 // A combination, bare or carried with its programs, as its bare record in
-// the slot's form (CombiForSlot).
+// the slot's form (ConvertCombiForSlot).
 std::string SetImageCombi(TritonImage& image, int bank, int slot, std::string_view text);
 // Drum kits and patterns, when the image holds them; patterns by absolute number.
 Bytes GetImageDrumKit(const TritonImage& image, int kit);

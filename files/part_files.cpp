@@ -455,7 +455,7 @@ bool ReadPartFile(Application& app, TritonImage& image, int bank, int kind, cons
     }
     const bool programs = kind != kKindCombiBankLoad;
     // The records in the width the image holds (a MOSS program stays as it is).
-    for (Bytes& r : records) r = programs ? FitProgramRecord(p, r, image.Width()) : FitCombiRecord(p, r, image.Width());
+    for (Bytes& r : records) r = programs ? ConvertProgramForWidth(p, r, image.Width()) : ConvertCombiForWidth(p, r, image.Width());
     if (std::string refused = programs ? image.PutProgramBank(bank, std::move(records)) : image.PutCombiBank(bank, std::move(records));
         !refused.empty())
       return otherForm(refused);

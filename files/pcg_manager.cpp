@@ -608,11 +608,11 @@ bool PcgManager::ReadPcgPartFile(int kind, const std::string& path) {
   switch (kind) {
     case kKindProgramBankLoad:
     case kKindMossBankLoad:
-      if (recordSize == form::kLeProgram) data = NormalizeProgramBank(data, app_.Ui());
+      if (recordSize == form::kLeProgram) data = ConvertProgramBankToFull(data, app_.Ui());
       if (!Took(File().LoadProgramBank(data, path))) return false;
       break;
     case kKindCombiBankLoad:
-      if (recordSize == form::kLeCombi) data = NormalizeCombiBank(data, app_.Ui());
+      if (recordSize == form::kLeCombi) data = ConvertCombiBankToFull(data, app_.Ui());
       if (!Took(File().LoadCombiBank(data, path))) return false;
       break;
     case kKindDrumKitsLoad:

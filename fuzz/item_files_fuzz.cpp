@@ -35,7 +35,7 @@ void CheckSingles(const ModelProfile& p, std::string_view file) {
     PEL_FUZZ_CHECK(ParseSingleCombiFile(BuildSingleCombiFile(p, record, true), p, again) && again == record);
   }
   if (ParseSingleDrumKitFile(file, record)) PEL_FUZZ_CHECK(record == file);
-  if (ParseGlobalFile(file, p, record)) PEL_FUZZ_CHECK(FitGlobalData(p, record) == record);
+  if (ParseGlobalFile(file, p, record)) PEL_FUZZ_CHECK(GlobalDataAtModelSize(p, record) == record);
 }
 
 void CheckBanks(const ModelProfile& p, std::string_view file) {

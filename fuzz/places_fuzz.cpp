@@ -150,8 +150,8 @@ bool MadeUp(const Bytes& r) {
     std::vector<Bytes> all;
     for (const int code : {kModelTritonLE, kModelTriton}) {
       const Bytes program = MakeInitialProgram(code), combi = MakeInitialCombi(code);
-      for (const Bytes& p : {program, WidenProgramRecord(program), NarrowProgramRecord(program)}) all.push_back(p);
-      for (const Bytes& c : {combi, WidenCombiRecord(combi), NarrowCombiRecord(combi)}) all.push_back(c);
+      for (const Bytes& p : {program, ConvertProgramToFull(program), ConvertProgramToCompact(program)}) all.push_back(p);
+      for (const Bytes& c : {combi, ConvertCombiToFull(combi), ConvertCombiToCompact(combi)}) all.push_back(c);
     }
     all.push_back(MakeInitialMossProgram());
     all.push_back(MakeEmptyDrumKitData());

@@ -1093,7 +1093,7 @@ void BankWindow::PopupLoad() {
             Bytes record;
             if (!(programs ? ParseSingleProgramFile(file, p, record, &why) : ParseSingleCombiFile(file, p, record, &why)))
               return false;
-            fitted = model_.FitForSlot(popupBank_, record, &why);
+            fitted = model_.ConvertForSlot(popupBank_, record, &why);
             if (fitted.empty()) return false;
             // The slot's bank decides through the image's gate.
             why = programs ? app_.Image().ProgramFault(popupBank_, fitted) : app_.Image().CombiFault(popupBank_, fitted);

@@ -186,7 +186,7 @@ void ShowCombiProperty(Application& app, const TritonImage& image, int bank, int
   }
   if (!TritonImage::ValidCombiCell(bank, number)) return;
   Bytes data = image.Combi(bank, number);
-  if (&image != &app.Image()) data = FitCombiRecord(app.Profile(), data, RecordWidth::Model);
+  if (&image != &app.Image()) data = ConvertCombiForWidth(app.Profile(), data, RecordWidth::Model);
   if (static_cast<int>(data.size()) < app.Profile().Combi.CategoryOffset) return;
   auto* w = dynamic_cast<PROP_CMB*>(app.Windows().Get(WindowId::PROP_CMB));
   if (!w) return;

@@ -271,7 +271,7 @@ void ShowProgramProperty(Application& app, const TritonImage& image, int bank, i
       program = image.Program(bank, number);
       // The Bank Manager's images hold full records; the summary reads the
       // model's layout.
-      if (&image != &app.Image()) program = FitProgramRecord(p, program, RecordWidth::Model);
+      if (&image != &app.Image()) program = ConvertProgramForWidth(p, program, RecordWidth::Model);
     }
     w->SSComb->show();
   }

@@ -290,12 +290,12 @@ TEST(BankFiles, GlobalDataIsFittedToTheModel) {
   const ModelProfile studio = Profile(kModelTritonStudio);
   const ModelProfile kbd = Profile(kModelTriton);
   const Bytes g850 = MakeInitialGlobal(kModelTriton);
-  const Bytes fitted = FitGlobalData(studio, g850);
+  const Bytes fitted = GlobalDataAtModelSize(studio, g850);
   ASSERT_EQ(fitted.size(), 870u);
   EXPECT_EQ(fitted.substr(0, 850), g850);
   EXPECT_EQ(rec::Mid(fitted, 851, 5), rec::Of({0x7F, 0x7F, 0, 0, 0x0C}));
-  EXPECT_EQ(FitGlobalData(kbd, fitted), g850);
-  EXPECT_EQ(FitGlobalData(kbd, "").size(), 850u);
+  EXPECT_EQ(GlobalDataAtModelSize(kbd, fitted), g850);
+  EXPECT_EQ(GlobalDataAtModelSize(kbd, "").size(), 850u);
   Bytes g;
   EXPECT_TRUE(ParseGlobalFile(fitted, studio, g));
   EXPECT_FALSE(ParseGlobalFile(fitted, kbd, g));

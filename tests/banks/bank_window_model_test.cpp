@@ -161,12 +161,12 @@ TEST(BankWindowModel, SlotsTakeOnlyRecordsOfTheirBanksSize) {
   // the program's one conversion; a MOSS program has no LE form, and says so.
   Bytes narrowed;
   ASSERT_EQ(ConvertProgramRecord(MakeInitialProgram(kModelTriton), form::kLeProgram, narrowed), "");
-  EXPECT_EQ(lp.FitForSlot(0, MakeInitialProgram(kModelTriton)), narrowed);
+  EXPECT_EQ(lp.ConvertForSlot(0, MakeInitialProgram(kModelTriton)), narrowed);
   std::string why;
-  EXPECT_TRUE(lp.FitForSlot(0, MakeInitialMossProgram(), &why).empty());
+  EXPECT_TRUE(lp.ConvertForSlot(0, MakeInitialMossProgram(), &why).empty());
   EXPECT_EQ(why, "it is a MOSS program of 604 bytes; Bank A holds programs of 444 bytes");
   // Nor does a regular program go into the MOSS bank F.
-  EXPECT_TRUE(m.FitForSlot(kMossBank, MakeInitialProgram(kModelTriton), &why).empty());
+  EXPECT_TRUE(m.ConvertForSlot(kMossBank, MakeInitialProgram(kModelTriton), &why).empty());
   EXPECT_EQ(why, "it is a program of 540 bytes; Bank F holds MOSS programs of 604 bytes");
 }
 

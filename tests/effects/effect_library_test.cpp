@@ -135,13 +135,13 @@ TEST(EffectLibraryRecords, EveryRecordTheProgramListsIsOne) {
     if (r.size() == form::kLeProgram) return check(r, false, true, from);
     check(r, false, false, from);
     if (r.size() != form::kProgram) return;
-    check(NarrowProgramRecord(r), false, true, from + " on the LE");
+    check(ConvertProgramToCompact(r), false, true, from + " on the LE");
     cut(r, from);
   };
   auto combi = [&](const Bytes& r, const std::string& from) {
     check(r, true, false, from);
     if (r.size() != form::kCombi) return;
-    check(NarrowCombiRecord(r), true, true, from + " on the LE");
+    check(ConvertCombiToCompact(r), true, true, from + " on the LE");
     cut(r, from);
   };
 

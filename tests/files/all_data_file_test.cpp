@@ -127,7 +127,7 @@ TEST(AllDataFile, WholeEditorImagesHaveTheirSizesAndReadBack) {
     ASSERT_TRUE(ReadImageFile(p, back, file, prompts));
     EXPECT_TRUE(prompts.Messages.empty());
     ExpectSameParts(p, image, back);
-    EXPECT_EQ(GetImageProgram(back, 1, 7), WidenProgramRecord(editor.Program(1, 7)));
+    EXPECT_EQ(GetImageProgram(back, 1, 7), ConvertProgramToFull(editor.Program(1, 7)));
     EXPECT_EQ(back.Program(1, 7).size(), 540u) << "full records on every model";
   }
 }

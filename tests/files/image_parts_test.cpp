@@ -51,7 +51,7 @@ TritonImage FilledEditor(const ModelProfile& p) {
             "");
   EXPECT_EQ(editor.PutPatterns(std::vector<Bytes>(static_cast<std::size_t>(p.UserPatternCount()), MakeInitialPattern())),
             "");
-  EXPECT_EQ(editor.PutGlobal(FitGlobalData(p, MakeInitialGlobal(p.ModelCode))), "");
+  EXPECT_EQ(editor.PutGlobal(GlobalDataAtModelSize(p, MakeInitialGlobal(p.ModelCode))), "");
   return editor;
 }
 
@@ -63,21 +63,21 @@ Bytes WithInsertEffectType(Bytes record, int type) {
 
 TEST(ImageParts, CompactRecordsWidenAndNarrowAfterByteForty) {
   const Bytes le = PatternedRecord(444, 1);
-  const Bytes wide = WidenProgramRecord(le);
+  const Bytes wide = ConvertProgramToFull(le);
   ASSERT_EQ(wide.size(), 540u);
   EXPECT_EQ(wide.substr(0, 40), le.substr(0, 40));
   for (int i = 0; i < 4; ++i) EXPECT_EQ(wide.substr(40 + 24 * i, 24), MakeInitialIfxBlock());
   EXPECT_EQ(wide.substr(136), le.substr(40));
-  EXPECT_EQ(NarrowProgramRecord(wide), le);
+  EXPECT_EQ(ConvertProgramToCompact(wide), le);
   const Bytes combi = PatternedRecord(352, 2);
-  EXPECT_EQ(WidenCombiRecord(combi).size(), 448u);
-  EXPECT_EQ(NarrowCombiRecord(WidenCombiRecord(combi)), combi);
+  EXPECT_EQ(ConvertCombiToFull(combi).size(), 448u);
+  EXPECT_EQ(ConvertCombiToCompact(ConvertCombiToFull(combi)), combi);
   // Other sizes pass unchanged; the LE editor's image narrows, every other widens.
-  EXPECT_EQ(WidenProgramRecord("abc"), "abc");
+  EXPECT_EQ(ConvertProgramToFull("abc"), "abc");
   const ModelProfile le99 = Profile(kModelTritonLE), kbd = Profile(kModelTriton);
-  EXPECT_EQ(FitProgramRecord(le99, wide, RecordWidth::Model), le);
-  EXPECT_EQ(FitProgramRecord(le99, le, RecordWidth::Full), wide);
-  EXPECT_EQ(FitProgramRecord(kbd, le, RecordWidth::Model), wide);
+  EXPECT_EQ(ConvertProgramForWidth(le99, wide, RecordWidth::Model), le);
+  EXPECT_EQ(ConvertProgramForWidth(le99, le, RecordWidth::Full), wide);
+  EXPECT_EQ(ConvertProgramForWidth(kbd, le, RecordWidth::Model), wide);
 }
 
 TEST(ImageParts, NormalizeTakesTheBankSizesOnly) {
@@ -89,8 +89,8 @@ TEST(ImageParts, NormalizeTakesTheBankSizesOnly) {
                {79004, 0, 0}};
   for (const Case& c : cases) {
     prompts.Messages.clear();
-    EXPECT_EQ(NormalizeProgramBank(Bytes(c.length, 'x'), prompts).size(), static_cast<std::size_t>(c.programOut));
-    EXPECT_EQ(NormalizeCombiBank(Bytes(c.length, 'x'), prompts).size(), static_cast<std::size_t>(c.combiOut));
+    EXPECT_EQ(ConvertProgramBankToFull(Bytes(c.length, 'x'), prompts).size(), static_cast<std::size_t>(c.programOut));
+    EXPECT_EQ(ConvertCombiBankToFull(Bytes(c.length, 'x'), prompts).size(), static_cast<std::size_t>(c.combiOut));
     std::vector<std::string> expected;
     if (!c.programOut) expected.push_back(kInvalidProgramBankMessage);
     if (!c.combiOut) expected.push_back(kInvalidCombiBankMessage);
@@ -151,7 +151,7 @@ TEST(ImageParts, SingleItemsOfAnImage) {
   // The LE editor's compact records come out full.
   TritonImage leEditor(le, RecordWidth::Model);
   ASSERT_EQ(leEditor.PutProgram(0, 1, test::FormedProgram(444, 1)), "");
-  EXPECT_EQ(GetImageProgram(leEditor, 0, 1), WidenProgramRecord(test::FormedProgram(444, 1)));
+  EXPECT_EQ(GetImageProgram(leEditor, 0, 1), ConvertProgramToFull(test::FormedProgram(444, 1)));
   EXPECT_EQ(SetImageProgram(leEditor, 0, 7, test::FormedProgram(540, 7)), "");
   EXPECT_EQ(leEditor.Program(0, 7).size(), 444u);
 
@@ -159,7 +159,7 @@ TEST(ImageParts, SingleItemsOfAnImage) {
   EXPECT_EQ(GetImageProgram(image, 0, 3), "");
   EXPECT_EQ(SetImageProgram(image, 0, 4, test::FormedProgram(444, 4)), "");
   EXPECT_EQ(image.Program(0, 4).size(), 540u);
-  EXPECT_EQ(GetImageProgram(image, 0, 4), WidenProgramRecord(test::FormedProgram(444, 4)));
+  EXPECT_EQ(GetImageProgram(image, 0, 4), ConvertProgramToFull(test::FormedProgram(444, 4)));
   // A MOSS program goes into bank F only; a record of no program's size nowhere.
   EXPECT_EQ(SetImageProgram(image, 0, 5, test::FormedProgram(604, 5)),
             "in program A005, it is a MOSS program of 604 bytes; Bank A holds programs of 540 bytes");
@@ -173,7 +173,7 @@ TEST(ImageParts, SingleItemsOfAnImage) {
             "in program A008, the type of insert effect 1 is 117 (effect types run to 102)");
   EXPECT_EQ(SetImageProgram(image, 0, 4, WithInsertEffectType(test::FormedProgram(444, 4), 127)),
             "in program A004, the type of insert effect 1 is 127 (effect types run to 102)");
-  EXPECT_EQ(image.Program(0, 4), WidenProgramRecord(test::FormedProgram(444, 4)));
+  EXPECT_EQ(image.Program(0, 4), ConvertProgramToFull(test::FormedProgram(444, 4)));
   EXPECT_NE(SetImageCombi(image, 0, 0, PatternedRecord(447, 0)), "");
   EXPECT_EQ(SetImageCombi(image, 0, 0, test::FormedCombi(352, 0)), "");
   EXPECT_EQ(GetImageCombi(image, 0, 0).size(), 448u);
@@ -218,9 +218,9 @@ TEST(ImageParts, PartStringsGiveFullRecords) {
   const Bytes bank = ProgramBankPartData(image, 0, &why);
   ASSERT_EQ(bank.size(), 69120u);
   EXPECT_EQ(why, "");
-  EXPECT_EQ(bank.substr(0, 540), WidenProgramRecord(test::FormedProgram(444, 0)));
-  EXPECT_EQ(bank.substr(127 * 540, 540), WidenProgramRecord(test::FormedProgram(444, 127)));
-  EXPECT_EQ(CombiBankPartData(image, 2).substr(448, 448), WidenCombiRecord(test::FormedCombi(352, 1)));
+  EXPECT_EQ(bank.substr(0, 540), ConvertProgramToFull(test::FormedProgram(444, 0)));
+  EXPECT_EQ(bank.substr(127 * 540, 540), ConvertProgramToFull(test::FormedProgram(444, 127)));
+  EXPECT_EQ(CombiBankPartData(image, 2).substr(448, 448), ConvertCombiToFull(test::FormedCombi(352, 1)));
   ASSERT_EQ(image.PutProgram(1, 3, test::FormedProgram(444, 3)), "");
   EXPECT_EQ(ProgramBankPartData(image, 1, &why), "");
   EXPECT_EQ(why, "program B000 holds nothing: Bank B is not held whole");
@@ -256,9 +256,9 @@ TEST(ImageParts, CopiesFromTheEditorWidenAndMarkPresent) {
   TritonImage image(le, RecordWidth::Full);
   EXPECT_EQ(CopyEditorProgramBank(editor, image, 3, 1), "");
   EXPECT_TRUE(image.ProgramBankPresent(1));
-  EXPECT_EQ(image.Program(1, 9), WidenProgramRecord(test::FormedProgram(444, 9)));
+  EXPECT_EQ(image.Program(1, 9), ConvertProgramToFull(test::FormedProgram(444, 9)));
   EXPECT_EQ(CopyEditorCombiBank(editor, image, 2, 0), "");
-  EXPECT_EQ(image.Combi(0, 1), WidenCombiRecord(test::FormedCombi(352, 1)));
+  EXPECT_EQ(image.Combi(0, 1), ConvertCombiToFull(test::FormedCombi(352, 1)));
   EXPECT_EQ(CopyEditorDrumKits(editor, image, 4), "");
   EXPECT_EQ(image.LastDrumKit(), le.LastUserDrumKit);
   EXPECT_TRUE(image.DrumKit(5).empty());

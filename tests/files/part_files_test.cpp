@@ -399,7 +399,7 @@ TEST_F(PartFiles, AShortGlobalFileLeavesTheBytesItDoesNotHold) {
   prompts.Messages.clear();
   TritonImage none(app.Profile(), RecordWidth::Model);
   ASSERT_TRUE(ReadPartFile(app, none, 0, kKindGlobalLoad, Path("short.gbl")));
-  EXPECT_EQ(none.GlobalData(), FitGlobalData(app.Profile(), PatternedRecord(850, 2)));
+  EXPECT_EQ(none.GlobalData(), GlobalDataAtModelSize(app.Profile(), PatternedRecord(850, 2)));
   EXPECT_EQ(prompts.Messages, std::vector<std::string>{held + "Bytes 1-850 were loaded; 851-870 hold their initial settings."});
 }
 
@@ -527,7 +527,7 @@ TEST_F(PartFiles, WholeImagesSaveAndLoadWithTheirTitles) {
   chooser.Answers = {Path("all.tle")};
   std::string title;
   ASSERT_TRUE(LoadPartFromFile(app, other, 0, kKindImageLoad, title));
-  EXPECT_EQ(other.Program(2, 3), WidenProgramRecord(test::FormedProgram(444, 3)));
+  EXPECT_EQ(other.Program(2, 3), ConvertProgramToFull(test::FormedProgram(444, 3)));
   EXPECT_EQ(other.FileTitle, Path("all.tle"));
 
   // A file no reader takes leaves the list and the title; the dialog comes back.
@@ -540,7 +540,7 @@ TEST_F(PartFiles, WholeImagesSaveAndLoadWithTheirTitles) {
   // An empty file is refused and changes nothing.
   EXPECT_FALSE(ReadPartFile(app, other, 0, kKindImageLoad, Write("empty.tri", "")));
   EXPECT_EQ(other.FileTitle, Path("all.tle"));
-  EXPECT_EQ(other.Program(2, 3), WidenProgramRecord(test::FormedProgram(444, 3)));
+  EXPECT_EQ(other.Program(2, 3), ConvertProgramToFull(test::FormedProgram(444, 3)));
   EXPECT_EQ(app.State().RecentFiles.size(), 1u);
 }
 
@@ -803,7 +803,7 @@ TEST_P(PartFilesOfModel, AProgramBankTheProgramSavesLoadsAgainOnEveryRoad) {
     manager.LoadDroppedFile(path, 0);  // dropped on its program grid
     const int shown = manager.Image().ShownProgramBank;
     // Its image holds full records: the LE's are widened.
-    EXPECT_EQ(manager.Image().Program(shown, 5), size == 444 ? WidenProgramRecord(records[5]) : records[5]);
+    EXPECT_EQ(manager.Image().Program(shown, 5), size == 444 ? ConvertProgramToFull(records[5]) : records[5]);
 
     chooser.Answers = {path};
     ASSERT_TRUE(phantoms.LoadBankData(3));

@@ -127,7 +127,7 @@ TEST(PcgImport, PlacesBanksByIdAndSkipsWhatTheModelLacks) {
   EXPECT_FALSE(image.ProgramBankPresent(7)) << "no EXB banks on the Triton";
   EXPECT_FALSE(image.CombiBankPresent(4)) << "no combination bank E on the Triton";
   ASSERT_TRUE(image.CombiBankPresent(1));
-  EXPECT_EQ(image.Combi(1, 0), WidenCombiRecord(Items(128, 352, 5)[0]));
+  EXPECT_EQ(image.Combi(1, 0), ConvertCombiToFull(Items(128, 352, 5)[0]));
   EXPECT_EQ(image.DrumKit(15), Items(16, 4112, 0)[15]);
   EXPECT_TRUE(image.DrumKit(16).empty()) << "neither the GM nor the EXB kit chunk is taken";
   EXPECT_EQ(image.LastDrumKit(), 63) << "the model's";
@@ -176,11 +176,11 @@ TEST(PcgImport, AShortBankPlacesOnlyTheSlotsItHolds) {
     const TritonImage before = image;
     ASSERT_TRUE(ImportPcgFile(p, image, Pcg(body)));
     for (int k = 0; k < 128; ++k) {
-      EXPECT_EQ(image.Program(0, k), k < 64 ? FitProgramRecord(p, Items(64, 540, 10)[k], c.width) : before.Program(0, k)) << k;
+      EXPECT_EQ(image.Program(0, k), k < 64 ? ConvertProgramForWidth(p, Items(64, 540, 10)[k], c.width) : before.Program(0, k)) << k;
       if (moss) {
         EXPECT_EQ(image.Program(kMossBank, k), k < 7 ? Items(7, 604, 20)[k] : before.Program(kMossBank, k)) << k;
       }
-      EXPECT_EQ(image.Combi(1, k), k < 20 ? FitCombiRecord(p, Items(20, 448, 30)[k], c.width) : before.Combi(1, k)) << k;
+      EXPECT_EQ(image.Combi(1, k), k < 20 ? ConvertCombiForWidth(p, Items(20, 448, 30)[k], c.width) : before.Combi(1, k)) << k;
     }
     EXPECT_EQ(image.LeftOutNote.empty(), moss) << "the LE has no place for the MOSS bank";
     EXPECT_EQ(AllDataFileFault(p, image), "");
@@ -826,7 +826,7 @@ TEST(CombisUsingProgram, TimbreBankBytesStandForImageBanks) {
   Bytes compact = test::WithFormedEffectTypes(Bytes(352, '\x7F'));
   compact.replace(0, 16, "Compact         ");
   compact[le.Combi.TimbreStart(2) - 1] = 5, compact[le.Combi.TimbreStart(2)] = 1;
-  ASSERT_EQ(wide.PutCombi(0, 0, WidenCombiRecord(compact)), "");
+  ASSERT_EQ(wide.PutCombi(0, 0, ConvertCombiToFull(compact)), "");
   ASSERT_EQ(editor.PutCombi(0, 1, compact), "");
   EXPECT_EQ(FindCombisUsingProgram(wide, le, 1, 5), (std::vector<std::string>{"000000 Compact          Chn . 2"}));
   EXPECT_EQ(FindCombisUsingProgram(editor, le, 1, 5), (std::vector<std::string>{"000001 Compact          Chn . 2"}));
