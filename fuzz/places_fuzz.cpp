@@ -58,6 +58,8 @@
 #include "files/pcg_manager.h"
 #include "files/pcg_slot.h"
 #include "fuzz_support.h"
+#include "midi/pending_act.h"
+#include "midi/transfers.h"
 #include "midi/midi_ports.h"
 #include "midi/sysex_messages.h"
 #include "moss/moss_library.h"
@@ -674,7 +676,7 @@ void Waits(Session& s, fuzz::Input& in) {
   }
   TimePasses();
   s.app.RunFlags().OfflineMode = true;
-  PEL_FUZZ_CHECK_SAID(s.app.State().Transfers.PendingReceiveAction == kPendingNothing,
+  PEL_FUZZ_CHECK_SAID(s.app.Transfer().Pending().Waiting() == kPendingNothing,
                "an act waiting for the instrument's current program is still waiting after its time ran out with no "
                "answer");
   PEL_FUZZ_CHECK_SAID(s.answers.Messages - messages >= acts,
@@ -708,7 +710,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckImage("Bank Manager image 1", bank, s.BankImage(), named.Bank);
     // No road but the waits asks the instrument anything: none leaves an
     // act waiting without a word.
-    PEL_FUZZ_CHECK_SAID(s.app.State().Transfers.PendingReceiveAction == kPendingNothing || s.answers.Messages > messages,
+    PEL_FUZZ_CHECK_SAID(s.app.Transfer().Pending().Waiting() == kPendingNothing || s.answers.Messages > messages,
                  "a road left an act waiting for the instrument and said nothing");
   }
   return 0;
