@@ -1408,22 +1408,14 @@ TEST_F(PcgFiles, ShortProgramBanksAreCutByTheirChunksItemSize) {
       EXPECT_TRUE(app().Image().ProgramBank(1) == bankB);
       prompts.Messages.clear();
     }
-    // The editor's bank not held: no slot past the file's bank has a program
-    // to keep, and none is made up for them. Nothing is asked or sent.
+    // The editor's bank not held: the file's slots are placed, and the slots
+    // past them still hold nothing (none is made up for them).
     {
-      const std::size_t asked = prompts.Questions.size();
-      const std::vector<Bytes> held = app().Image().ProgramBank(target);
-      const std::string letter = c.size == 604 ? "F" : "B";
+      const std::vector<Bytes> before = app().Image().ProgramBank(target);
       manager.SEND_Component(kPcgPartProgramBank, c.bankIndex, target);
-      EXPECT_EQ(prompts.Messages,
-                std::vector<std::string>{"Program Bank " + PcgBankButtonCaption(c.bankIndex, false) + " of " +
-                                         manager.File().DocumentName() + "\nThis bank holds " +
-                                         std::to_string(c.count) + " programs; " + letter + Digits3(c.count) + "-" +
-                                         letter + "127 of the editor were to keep what they hold, but program " +
-                                         letter + "000 holds nothing: Bank " + letter + " is not held whole.\n"
-                                         "Nothing was sent."});
-      EXPECT_EQ(prompts.Questions.size(), asked);
-      EXPECT_TRUE(app().Image().ProgramBank(target) == held);
+      EXPECT_EQ(app().Image().Program(target, 0).size(), static_cast<std::size_t>(c.size));
+      for (int k = c.count; k < 128; ++k)
+        EXPECT_EQ(app().Image().Program(target, k), before[static_cast<std::size_t>(k)]) << k;
       prompts.Messages.clear();
     }
     // The editor's bank holds programs of its own, which the slots past the

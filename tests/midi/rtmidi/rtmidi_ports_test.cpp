@@ -117,6 +117,10 @@ void RtMidiPortsTest::AnArrangedCombinationIsWrittenWithItsProgramsOneElementPer
     rec::Set(combi, p.Combi.TimbreStart(t + 1), 10 + t);
     rec::Set(combi, p.Combi.TimbreStart(t + 1) + 1, 0);
   }
+  // The editor holds the programs the timbres play (bank A), as the
+  // instrument does: a bare combination carries the editor's own.
+  const std::vector<Bytes> bankA = port->With([](InstrumentStandIn& s) { return s.Image.ProgramBank(0); });
+  ASSERT_EQ(app.Image().PutProgramBank(0, bankA), "");
   CombiArranger arranger(app);
   ASSERT_TRUE(arranger.SetSource(combi));
   arranger.ResetDestination();
