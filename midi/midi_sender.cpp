@@ -8,7 +8,7 @@
 #include "app/text_helpers.h"
 #include "app/triton_image.h"
 #include "drums_arp_global/drum_kit_records.h"
-#include "drums_arp_global/pattern_model.h"
+#include "drums_arp_global/pattern_records.h"
 #include "midi/sysex_messages.h"
 
 namespace pel {
