@@ -57,6 +57,19 @@ const char* const kCopyNotMade = "The current program was not copied: ";
 const char* const kBufferKept = ".\nThe copy buffer keeps what it held.";
 
 // Edit > Copy Program of bank F asks the instrument for its current program.
+// The Write window writes the program being edited into C009.
+void WriteIntoC009(MossSession& m, bool writeCommand) {
+  WriteDialogModel dialog(m.s.app, m.s.app.Transfer().Write());
+  m.s.app.State().Edit.CurrentMode = m.s.app.Profile().Modes.Program;
+  m.s.app.State().Edit.CurrentProgram = test::FormedProgram(540, 7);
+  m.s.app.State().Edit.CurrentProgramBank = 0;
+  ASSERT_TRUE(dialog.Open());
+  ASSERT_TRUE(dialog.ChooseBank(2));
+  dialog.ChooseLocation(9);
+  dialog.UseWriteCommand = writeCommand;
+  dialog.WriteClicked();
+}
+
 // Whatever ends the copy before the answer (another act asked, a Write, a
 // mode change, no answer in time) says so in the copy's words, once; the
 // answer that comes later is no copy, and the slot popup's Paste into F010
@@ -70,30 +83,10 @@ TEST(PendingAct, ACopyEndedBeforeItsAnswerIsSaidAndThePasteKeepsTheEarlierCopy) 
       {"the MOSS library's Add Current Program", [](MossSession& m) { m.s.app.MossLib().AddCurrentProgram(); },
        "Add Current Program was asked before the Triton KBD answered"},
       {"a Write without \"Use WRITE command\"",
-       [](MossSession& m) {
-         WriteDialogModel dialog(m.s.app, m.s.app.Transfer().Write());
-         m.s.app.State().Edit.CurrentMode = m.s.app.Profile().Modes.Program;
-         m.s.app.State().Edit.CurrentProgram = test::FormedProgram(540, 7);
-         m.s.app.State().Edit.CurrentProgramBank = 0;
-         ASSERT_TRUE(dialog.Open());
-         ASSERT_TRUE(dialog.ChooseBank(2));
-         dialog.ChooseLocation(9);
-         dialog.UseWriteCommand = false;
-         dialog.WriteClicked();
-       },
+       [](MossSession& m) { WriteIntoC009(m, false); },
        "Write was asked before the Triton KBD answered"},
       {"a Write with \"Use WRITE command\"",
-       [](MossSession& m) {
-         WriteDialogModel dialog(m.s.app, m.s.app.Transfer().Write());
-         m.s.app.State().Edit.CurrentMode = m.s.app.Profile().Modes.Program;
-         m.s.app.State().Edit.CurrentProgram = test::FormedProgram(540, 7);
-         m.s.app.State().Edit.CurrentProgramBank = 0;
-         ASSERT_TRUE(dialog.Open());
-         ASSERT_TRUE(dialog.ChooseBank(2));
-         dialog.ChooseLocation(9);
-         dialog.UseWriteCommand = true;
-         dialog.WriteClicked();
-       },
+       [](MossSession& m) { WriteIntoC009(m, true); },
        "Write was asked before the Triton KBD answered"},
       {"a mode change", [](MossSession& m) { m.s.app.Modes().SetMode(m.s.app.Profile().Modes.Combi); },
        "the mode changed before the Triton KBD answered"},
