@@ -324,7 +324,12 @@ Bytes CombiEditor::BuildCurrentCombi() const { return JoinSections(state_.Profil
 // ---------------------------------------------------------------------------
 // Page properties
 
-void CombiEditor::CP_Name_Par(std::string_view s) { Sections().Name = Bytes(s); }
+void CombiEditor::CP_Name_Par(std::string_view s) {
+  Sections().Name = Bytes(s);
+  // The sequencer window's name panel names the set-up being edited, whichever
+  // road brought it (a file, the song search, the current set-up).
+  if (IsSong() && views_.Host) views_.Host->SetText(CombiCtl::CurMltT, kNoIndex, Bytes(s));
+}
 
 void CombiEditor::ReadValveSettings(int slot) {
   if (!state_.Run.ExtremeFeatures || slot < 0 || slot > 4) return;

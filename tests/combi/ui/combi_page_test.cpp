@@ -864,6 +864,7 @@ void CombiPageTest::LoadSetupFilesOfBothForms() {
                                                            " bytes long; a song set-up file holds 672 or 972 "
                                                            "bytes, 576 or 876 on the Triton LE."});
       EXPECT_EQ(app.Song().BuildCurrentCombi(), before);
+      EXPECT_EQ(seq->CurMltT()->text().toStdString(), nameShown);
       continue;
     }
     EXPECT_TRUE(prompts.Messages.empty());
@@ -887,8 +888,8 @@ void CombiPageTest::LoadSetupFilesOfBothForms() {
     for (int t = 0; t < 16; ++t)
       EXPECT_EQ(buffer.Channels[static_cast<std::size_t>(t)], rec::Mid(own, tracks + 28 * t, 28)) << t;
     EXPECT_EQ(buffer.Common, rec::Mid(own, tracks - 10, 10));
-    // A loaded file is no current set-up: the name panel keeps its name.
-    EXPECT_EQ(seq->CurMltT()->text().toStdString(), nameShown);
+    // The name panel names the set-up now being edited: the file's.
+    EXPECT_EQ(seq->CurMltT()->text().toStdString(), own.substr(0, 16));
   }
 
   // The last set-up taken was the LE's: saved in the served form, it loads
