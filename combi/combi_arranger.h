@@ -76,8 +76,11 @@ class CombiArranger {
   void RenameTimbre(int i, std::string_view name);
   void RenameCombi(std::string_view name);
   // "Enable Write" of a timbre as a redraw of the destination sets it: ticked
-  // for the status INT.
-  bool DefaultWriteTick(int i) const { return Combi_Type_New.StatusOn(i) == 0; }
+  // for the status INT when the timbre carries a program to write (one whose
+  // copy could not read its program has nothing to write into its slot).
+  bool DefaultWriteTick(int i) const {
+    return Combi_Type_New.StatusOn(i) == 0 && !Combi_Type_New.Program_Data(i).empty();
+  }
   // The destination timbre's location text ("B:005").
   std::string LocationText(int i) const;
   // The lines of the used-in list for destination timbre i: bank label, ":",

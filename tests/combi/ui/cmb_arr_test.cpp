@@ -504,10 +504,10 @@ TEST_F(CmbArrTest, SendCancelledAfterAnAckTimeOutKeepsWhatWasWrittenOnly) {
 // and A005 on timbre 2: the PCG Manager copies it, the combination library
 // files it with Paste Add, and its Send column's arranger writes it. The
 // copy carries no program for timbre 1 (none is made up), the library
-// preview and the arranger name none, and Write Combination and Programs
-// with timbre 1 ticked refuses the whole send naming B122: nothing goes to
-// the instrument and the editor's B122 stays. With timbre 1 unticked the
-// combination and timbre 2's program from the file are written.
+// preview and the arranger name none, and ">>" leaves timbre 1 unticked, so
+// that Write Combination and Programs writes the combination and timbre 2's
+// program from the file. Timbre 1 ticked by hand refuses the whole send
+// naming B122: nothing goes to the instrument and the editor's B122 stays.
 TEST_F(CmbArrTest, ACombinationCopiedFromAPcgWithoutItsTimbresBankWritesNoMadeUpProgram) {
   const ModelProfile& p = app.Profile();
   Bytes programs;
@@ -583,20 +583,13 @@ TEST_F(CmbArrTest, ACombinationCopiedFromAPcgWithoutItsTimbresBankWritesNoMadeUp
   EXPECT_EQ(w->CmbPname->Text(), "Pcg Combination ");
   EXPECT_EQ(w->CMBLab[0]->Text(), " B:122  ");
   EXPECT_EQ(w->CMBLab[1]->Text(), " A:005  Pcg Program 5   ");
+  // ">>" marks only the timbres that carry a program to write: the first
+  // Write writes the combination and timbre 2's program from the file.
   QTest::mouseClick(w->SSCommand1, Qt::LeftButton);
-  ASSERT_TRUE(w->Check1[0]->isChecked());
+  EXPECT_FALSE(w->Check1[0]->isChecked());
   ASSERT_TRUE(w->Check1[1]->isChecked());
   prompts.Messages.clear();
   const std::size_t before = standIn.Received.size();
-  QTest::mouseClick(w->mnpFile[1], Qt::LeftButton);
-  EXPECT_EQ(prompts.Messages, std::vector<std::string>{"Program B122 was not sent to the Triton KBD: the combination "
-                                                       "carries no program for timbre 1.\nNothing was sent."});
-  EXPECT_EQ(standIn.Received.size(), before);
-  EXPECT_EQ(app.Image().Program(1, 122), b122);
-  EXPECT_FALSE(app.State().Transfers.ElementAckPending);
-
-  w->Check1[0]->setChecked(false);
-  prompts.Messages.clear();
   QTest::mouseClick(w->mnpFile[1], Qt::LeftButton);
   EXPECT_TRUE(prompts.Messages.empty());
   std::vector<int> functions;
@@ -604,6 +597,19 @@ TEST_F(CmbArrTest, ACombinationCopiedFromAPcgWithoutItsTimbresBankWritesNoMadeUp
   EXPECT_EQ(functions, (std::vector<int>{0x4D, 0x4C}));
   EXPECT_EQ(standIn.Image.Program(0, 5), programs.substr(5 * 540, 540));
   EXPECT_EQ(app.Image().Program(1, 122), b122);
+  EXPECT_FALSE(app.State().Transfers.ElementAckPending);
+
+  // Timbre 1 ticked by hand: the whole send is refused naming B122.
+  QTest::mouseClick(w->Check1[0], Qt::LeftButton, {}, QPoint(6, w->Check1[0]->height() / 2));  // its box
+  ASSERT_TRUE(w->Check1[0]->isChecked());
+  prompts.Messages.clear();
+  const std::size_t written = standIn.Received.size();
+  QTest::mouseClick(w->mnpFile[1], Qt::LeftButton);
+  EXPECT_EQ(prompts.Messages, std::vector<std::string>{"Program B122 was not sent to the Triton KBD: the combination "
+                                                       "carries no program for timbre 1.\nNothing was sent."});
+  EXPECT_EQ(standIn.Received.size(), written);
+  EXPECT_EQ(app.Image().Program(1, 122), b122);
+  EXPECT_FALSE(app.State().Transfers.ElementAckPending);
   EXPECT_NE(standIn.Image.Program(1, 122).substr(0, 15), "INITIAL PROGRAM");
 
   for (WindowId id : {WindowId::Lib_CMB, WindowId::Cnt_PCG}) {
