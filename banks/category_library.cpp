@@ -213,6 +213,20 @@ LibraryTraits CategoryLibrary::Traits() const {
   }
 }
 
+int CategoryLibrary::CategoryOffset() const {
+  const ModelProfile& p = app_.State().Profile;
+  return IsCombi() ? p.Combi.CategoryOffset : p.Program.CategoryOffset;
+}
+
+int CategoryLibrary::RecordSize() const {
+  const ModelProfile& p = app_.State().Profile;
+  switch (kind_) {
+    case CategoryLibraryKind::Combis: return p.CombiRecordLength();
+    case CategoryLibraryKind::Moss: return form::kMossProgram;
+    default: return p.ProgramRecordLength();
+  }
+}
+
 std::string CategoryLibrary::ModelName() const { return app_.State().Profile.ModelName; }
 
 int CategoryLibrary::Count(int category) const {
@@ -227,12 +241,13 @@ int CategoryLibrary::TotalCount() const {
 }
 
 int CategoryLibrary::CategoryOf(std::string_view record) const {
-  if (!rec::Has(record, Traits().CategoryOffset)) return -1;
-  return rec::Get(record, Traits().CategoryOffset) % kLibraryCategories;
+  const int at = CategoryOffset();
+  if (!rec::Has(record, at)) return -1;
+  return rec::Get(record, at) % kLibraryCategories;
 }
 
 void CategoryLibrary::SetCategory(Bytes& record, int category) const {
-  const int at = Traits().CategoryOffset;
+  const int at = CategoryOffset();
   rec::Set(record, at, (rec::Get(record, at) & 0xF0) | (category & 0x0F));
 }
 
@@ -249,7 +264,7 @@ void CategoryLibrary::Notify() {
 }
 
 bool CategoryLibrary::KeepsSize(std::string_view record) const {
-  const std::size_t size = static_cast<std::size_t>(Traits().RecordSize);
+  const std::size_t size = static_cast<std::size_t>(RecordSize());
   if (!IsCombi() || record.size() <= size) return record.size() == size;
   // A combination that carries programs is kept only when they are whole
   // program blocks, as the library file's reader takes them back.
@@ -271,20 +286,20 @@ std::string CategoryLibrary::SizeFault(std::string_view record) const {
 
 std::string CategoryLibrary::KeptFault(std::string_view record) const {
   if (!KeepsSize(record)) return SizeFault(record);
-  if (IsCombi()) return CombiWithProgramsFault(record, static_cast<std::size_t>(Traits().RecordSize), ProgramSizes());
+  if (IsCombi()) return CombiWithProgramsFault(record, static_cast<std::size_t>(RecordSize()), ProgramSizes());
   return ProgramRecordFault(record);
 }
 
 std::string CategoryLibrary::RecordFault(std::string_view offered) const {
   const Bytes record = InOwnForm(offered);
-  if (!rec::Has(record, Traits().CategoryOffset) || !KeepsSize(record)) return SizeFault(record);
+  if (!rec::Has(record, CategoryOffset()) || !KeepsSize(record)) return SizeFault(record);
   return KeptFault(ConvertToLibraryForm(record));
 }
 
 Bytes CategoryLibrary::InOwnForm(std::string_view record) const {
   Bytes own(record);
-  const int size = Traits().RecordSize;
-  switch (Traits().Kind) {
+  const int size = RecordSize();
+  switch (kind_) {
     case CategoryLibraryKind::Programs: (void)ConvertProgramRecord(record, size, own); break;
     case CategoryLibraryKind::Combis: (void)ConvertCombiWithPrograms(record, size, own); break;
     case CategoryLibraryKind::Moss: break;  // one form
@@ -310,7 +325,7 @@ FilingOutcome CategoryLibrary::AddToCategory(Bytes& record, FilingPolicy policy,
   FilingOutcome out;
   record = InOwnForm(record);
   // A record too short for its category byte is never filed.
-  if (!rec::Has(record, Traits().CategoryOffset)) {
+  if (!rec::Has(record, CategoryOffset())) {
     out.Result = FilingResult::WrongSize;
     out.Why = SizeFault(record);
     StatusText = Traits().ItemWord + ItemName(record) + " is not a whole record: not filed!";
@@ -341,13 +356,15 @@ FilingOutcome CategoryLibrary::AddToCategory(Bytes& record, FilingPolicy policy,
     return out;
   }
   auto& category = categories_[static_cast<std::size_t>(c)];
-  if (std::find(category.begin(), category.end(), filed) != category.end()) {
+  RecordIndex& index = index_[static_cast<std::size_t>(c)];
+  if (index.Holds(category, filed)) {
     out.Result = FilingResult::Duplicate;
     StatusText = Traits().ItemWord + ItemName(record) + " exists already in " + CategoryName(c) + "!";
     return out;
   }
   StatusText = " Adding: " + ItemName(record) + " -> " + CategoryName(c);
   category.push_back(std::move(filed));
+  index.Appended(category);
   // Only a record filed changes the library: a duplicate or a record of
   // another form leaves it as it was.
   if (mark == FilingMark::Mark) MarkChanged();
@@ -682,6 +699,7 @@ Bytes CategoryLibrary::BytesToSave() const {
 
 void CategoryLibrary::Clear() {
   for (auto& c : categories_) c.clear();
+  for (RecordIndex& i : index_) i.Stale();
   Notify();
 }
 

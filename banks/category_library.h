@@ -27,6 +27,7 @@
 
 #include "app/bytes.h"
 #include "app/library_files.h"
+#include "app/record_index.h"
 #include "banks/library_links.h"
 
 namespace pel {
@@ -273,11 +274,23 @@ class CategoryLibrary : public LibraryFile {
   // One record word: "program", "combination", "MOSS program".
   std::string RecordWord() const;
 
-  std::vector<Bytes>& ShownRecords() { return categories_[static_cast<std::size_t>(ShownCategory & 15)]; }
+  // The shown category's records to change in place: their index is seen
+  // afresh at the next filing.
+  std::vector<Bytes>& ShownRecords() {
+    const std::size_t c = static_cast<std::size_t>(ShownCategory & 15);
+    index_[c].Stale();
+    return categories_[c];
+  }
+  // The traits the filing reads for every record, without the words.
+  int CategoryOffset() const;
+  int RecordSize() const;
 
   Application& app_;
   CategoryLibraryKind kind_;
   std::array<std::vector<Bytes>, kLibraryCategories> categories_;
+  // The records of each category by their bytes: a duplicate is found
+  // without comparing the record with every one of its category.
+  std::array<RecordIndex, kLibraryCategories> index_;
   bool autoSorting_ = true;
 };
 

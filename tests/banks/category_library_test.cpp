@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 
 #include "app/application.h"
 #include "app/codec.h"
@@ -399,6 +401,60 @@ TEST(CategoryLibrary, RowCommands) {
   EXPECT_EQ(lib.Count(9), 1);
   lib.DeleteRows(0, 1);
   EXPECT_EQ(lib.Count(9), 1);
+}
+
+// The duplicate check follows every change of the library: after each
+// step a record offered is refused as a copy exactly when its category holds
+// the same bytes (records renamed, exchanged or sorted in place included).
+TEST(CategoryLibrary, TheDuplicateCheckFollowsEveryChangeOfTheLibrary) {
+  LibraryFixture f;
+  CategoryLibrary& lib = f.programs();
+  std::vector<Bytes> seen;
+  for (int i = 0; i < 24; ++i) seen.push_back(f.Program(i, i % 3));
+  lib.SortItOut(seen);
+  ASSERT_EQ(lib.TotalCount(), 24);
+  // Every record seen is offered again: refused when held, else filed.
+  auto offerAll = [&] {
+    for (const Bytes& r : seen) {
+      const auto& category = lib.Category(lib.CategoryOf(r));
+      const bool held = std::find(category.begin(), category.end(), r) != category.end();
+      Bytes copy = r;
+      EXPECT_EQ(lib.AddToCategory(copy, FilingPolicy::OwnCategory).Result,
+                held ? FilingResult::Duplicate : FilingResult::Filed)
+          << Name16(r);
+    }
+  };
+  const struct {
+    const char* step;
+    std::function<void()> run;
+  } steps[] = {
+      {"rename", [&] { lib.RenameRow(2, "Renamed"); }},
+      {"rename to another's name", [&] { lib.RenameRow(1, Name16(lib.Shown()[2])); }},
+      {"exchange", [&] { lib.SwapRows(1, 5); }},
+      {"sort", [&] { lib.SortShown(); }},
+      {"delete", [&] { lib.DeleteRows(2, 4); }},
+      {"another category", [&] { lib.ChangeCategory(1, 7); }},
+      {"clear", [&] { lib.Clear(); }},
+      {"load", [&] { lib.TakeRecords({seen[0], seen[3], seen[6]}, LibraryTake::Load); }},
+  };
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.step);
+    lib.ShowCategoryNumber(0);
+    s.run();
+    // The records the step made are seen from now on.
+    for (const auto& category : lib.Categories())
+      for (const Bytes& r : category)
+        if (std::find(seen.begin(), seen.end(), r) == seen.end()) seen.push_back(r);
+    const auto before = lib.Categories();
+    // Offered right after the step: each held record is a copy.
+    for (const auto& category : before)
+      for (const Bytes& r : category) {
+        Bytes copy = r;
+        EXPECT_EQ(lib.AddToCategory(copy, FilingPolicy::OwnCategory).Result, FilingResult::Duplicate) << Name16(r);
+      }
+    EXPECT_TRUE(lib.Categories() == before);
+    offerAll();
+  }
 }
 
 // On the Triton LE the copy buffer holds the full records of the Bank
