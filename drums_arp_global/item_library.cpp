@@ -185,16 +185,19 @@ void ItemLibrary::Copy() {
   Notify();
 }
 
-void ItemLibrary::InsertItem(const Bytes& item) {
+void ItemLibrary::InsertItems(const std::vector<Bytes>& items) {
+  if (items.empty()) return;
   const int pos = CurrentRow <= 0 ? 1 : CurrentRow;
+  const int count = static_cast<int>(items.size());
   if (items_.empty() || pos > static_cast<int>(items_.size())) {
-    // An empty library, or a current row past the end: the item goes last,
-    // and the next one after it.
-    items_.push_back(item);
+    // An empty library, or a current row past the end: the items go last,
+    // and the next ones after them.
+    items_.insert(items_.end(), items.begin(), items.end());
     CurrentRow = static_cast<int>(items_.size()) + 1;
   } else {
-    items_.insert(items_.begin() + (pos - 1), item);
-    CurrentRow = pos + 1;
+    // All at once before the current row, which moves on past them.
+    items_.insert(items_.begin() + (pos - 1), items.begin(), items.end());
+    CurrentRow = pos + count;
   }
   SelectionEnd = CurrentRow;
 }
@@ -203,7 +206,7 @@ bool ItemLibrary::AddLibraryItems(const std::vector<Bytes>& items) {
   const LibraryItem kind = kind_.Item;
   const RecordsToAdd checked = CheckRecordsToAdd(
       items, LibraryItemWord(kind), [kind](std::string_view item) { return ItemLibraryRecordFault(kind, item); });
-  for (const Bytes& item : checked.Records) InsertItem(item);
+  InsertItems(checked.Records);
   if (!checked.Records.empty()) MarkChanged();
   Notify();
   if (!checked.Refusal.empty()) app_.Ui().ShowMessage(checked.Refusal);

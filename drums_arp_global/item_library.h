@@ -108,7 +108,8 @@ class ItemLibrary : public LibraryFile {
 
  private:
   bool IsDrums() const { return kind_.Item == LibraryItem::DrumSound; }
-  void InsertItem(const Bytes& item);
+  // Adds items before the current row, which moves on past them.
+  void InsertItems(const std::vector<Bytes>& items);
   void Notify();
   bool SingleBufferUsable() const;
   Bytes SingleBufferItem() const;

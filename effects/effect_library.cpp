@@ -40,12 +40,10 @@ int EffectLibrary::AddRecords(const std::vector<Bytes>& records, int before) {
     if (list_.empty()) {
       list_ = checked.Records;
     } else {
-      int p = std::clamp(before, 1, static_cast<int>(list_.size()) + 1);
-      for (const Bytes& r : checked.Records) {
-        list_.insert(list_.begin() + (p - 1), r);
-        ++p;
-      }
-      current = p;
+      // All at once, however many: the rows after them move once.
+      const int p = std::clamp(before, 1, static_cast<int>(list_.size()) + 1);
+      list_.insert(list_.begin() + (p - 1), checked.Records.begin(), checked.Records.end());
+      current = p + static_cast<int>(checked.Records.size());
     }
     Notify();
   }
