@@ -476,10 +476,28 @@ void CategoryLibraryWindow::ShowCategory(int category) {
   if (category < 0 || category > 15) return;
   lib_.ShownCategory = category;
   const auto& records = lib_.Shown();
+  const int rows = static_cast<int>(records.size());
   gridX_->hide();
-  gridX_->setRowCount(0);
-  gridX_->setRowCount(static_cast<int>(records.size()));
-  for (int t = 0; t < static_cast<int>(records.size()); ++t) {
+  // No row stays current or selected, nor marked as the current one; the
+  // caller makes one current again.
+  const int wasCurrent = gridX_->currentRow();
+  gridX_->clearSelection();
+  gridX_->setCurrentCell(-1, -1);
+  for (int c = 0; c < 3 && wasCurrent >= 0; ++c)
+    if (QTableWidgetItem* item = gridX_->item(wasCurrent, c)) item->setBackground(QBrush());
+  // Rows shown before keep their cells: a row's number and buttons stay
+  // what they were, only the name may differ (a name set again unchanged
+  // costs nothing). New rows get cells of their own, so that a large
+  // category is shown at once.
+  const int formed = std::min(gridX_->rowCount(), rows);
+  gridX_->setRowCount(rows);
+  for (int t = 0; t < rows; ++t) {
+    if (t < formed) {
+      if (QTableWidgetItem* name = gridX_->item(t, 1)) {
+        name->setText(ui::NameFromBytes(records[static_cast<std::size_t>(t)].substr(0, 16)));
+        continue;
+      }
+    }
     auto* num = Cell(" " + std::to_string(t + 1), Qt::AlignCenter);
     num->setForeground(QColor(0, 0, 192));
     gridX_->setItem(t, 0, num);

@@ -220,20 +220,37 @@ void Lib_MOSS::Refresh() {
   const auto& records = lib_.Shown();
   const int rows = static_cast<int>(records.size());
   GridX->setUpdatesEnabled(false);
+  // Rows shown before keep their cells and their look: only their texts may
+  // differ (a text set again unchanged costs nothing). New rows get cells
+  // formed whole before they go in, so that a large category is shown at
+  // once.
+  const int formed = std::min(GridX->rowCount(), rows);
   GridX->setRowCount(rows);
   static const QPixmap send = SendCellPicture();
+  const QBrush numberColour = ColourFromBbggrr(0xC00000), sendColour = ColourFromBbggrr(0x808080),
+               sendBack = ColourFromBbggrr(0xC0C0C0);
   for (int r = 0; r < rows; ++r) {
-    QTableWidgetItem* number = Cell(GridX, r, 0);
     const std::size_t i = static_cast<std::size_t>(r);
-    number->setText(i < lib_.RowNumbers.size() ? TextFromBytes(lib_.RowNumbers[i]) : QString());
-    number->setTextAlignment(Qt::AlignCenter);
-    number->setForeground(ColourFromBbggrr(0xC00000));
-    Cell(GridX, r, 1)->setText(NameFromBytes(records[i].substr(0, 16)));
-    Cell(GridX, r, 2)->setTextAlignment(Qt::AlignCenter);
-    QTableWidgetItem* s = Cell(GridX, r, 3);
-    s->setData(Qt::DecorationRole, send);
-    s->setForeground(ColourFromBbggrr(0x808080));
-    s->setBackground(ColourFromBbggrr(0xC0C0C0));
+    const QString number = i < lib_.RowNumbers.size() ? TextFromBytes(lib_.RowNumbers[i]) : QString();
+    const QString name = NameFromBytes(records[i].substr(0, 16));
+    if (r < formed) {
+      Cell(GridX, r, 0)->setText(number);
+      Cell(GridX, r, 1)->setText(name);
+      continue;
+    }
+    auto* numberCell = new QTableWidgetItem(number);
+    numberCell->setTextAlignment(Qt::AlignCenter);
+    numberCell->setForeground(numberColour);
+    GridX->setItem(r, 0, numberCell);
+    GridX->setItem(r, 1, new QTableWidgetItem(name));
+    auto* category = new QTableWidgetItem;
+    category->setTextAlignment(Qt::AlignCenter);
+    GridX->setItem(r, 2, category);
+    auto* sendCell = new QTableWidgetItem;
+    sendCell->setData(Qt::DecorationRole, send);
+    sendCell->setForeground(sendColour);
+    sendCell->setBackground(sendBack);
+    GridX->setItem(r, 3, sendCell);
   }
   if (lib_.CurrentRow >= 1 && lib_.CurrentRow <= rows) {
     const int row = lib_.CurrentRow - 1;
