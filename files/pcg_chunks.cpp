@@ -17,6 +17,7 @@ namespace {
 constexpr int kChunkHeader = 8;
 constexpr int kBankHeader = 12;  // count, item size, bank id
 constexpr int kMaxDepth = 8;     // deeper nesting than any real file; stops a crafted loop
+constexpr std::uint32_t kBankSlots = 128;  // the slots of a program or combination bank
 
 void Walk(std::string_view text, int from, int end, int depth, std::vector<PcgChunk>& out) {
   // from and end are 1-based; end is the last byte of the region.
@@ -179,6 +180,11 @@ std::string BankDamage(const PcgChunk& c, bool extreme) {
     return name + " holds " + std::to_string(data / c.ItemSize) + " " + w.Items + ", but its header names " +
            std::to_string(c.ItemCount) + ".";
   }
+  // A program or combination bank has 128 slots: a chunk counting more has
+  // items no slot takes.
+  if (c.Id != "DBK1" && c.Id != "ABK1" && c.ItemCount > kBankSlots)
+    return name + " holds at most " + std::to_string(kBankSlots) + " " + w.Items + ", but its header names " +
+           std::to_string(c.ItemCount) + ".";
   return {};
 }
 
@@ -301,6 +307,11 @@ std::string PcgRecordFaultMessage(const std::vector<PcgChunk>& chunks, std::stri
 
 std::string PcgBanksLeftOutMessage(const std::vector<PcgChunk>& banks, const std::string& modelName, bool extreme,
                                    bool keptInFile) {
+  return BanksLeftOutMessage(banks, kPcgFileHoldsBanks, modelName, extreme, keptInFile);
+}
+
+std::string BanksLeftOutMessage(const std::vector<PcgChunk>& banks, const std::string& fileHolds,
+                                const std::string& modelName, bool extreme, bool keptInFile) {
   if (banks.empty()) return {};
   // One line a kind, in the order the kinds first come in the file.
   std::vector<std::pair<std::string, std::vector<std::string>>> lines;
@@ -315,7 +326,7 @@ std::string PcgBanksLeftOutMessage(const std::vector<PcgChunk>& banks, const std
     }
     line->second.push_back(letter);
   }
-  std::string out = "This PCG File holds banks the " + modelName + " has no place for:";
+  std::string out = fileHolds + " banks the " + modelName + " has no place for:";
   for (const auto& [kind, letters] : lines) {
     out += "\n" + kind + (letters.size() == 1 ? " " : "s ");
     for (std::size_t k = 0; k < letters.size(); ++k) out += (k ? ", " : "") + letters[k];
