@@ -188,6 +188,28 @@ std::string BankDamage(const PcgChunk& c, bool extreme) {
   return {};
 }
 
+// The first kit (or pattern) number of chunk `c` that a kit (pattern) chunk
+// before it gives too, said: "The file holds drum kit 016 twice: in Drum
+// Kit Bank B and in Drum Kit Bank EXB-A."; "" when none.
+std::string NumberHeldTwice(const std::vector<PcgChunk>& chunks, const PcgChunk& c, bool extreme) {
+  if (!c.IsBank || (c.Id != "DBK1" && c.Id != "ABK1")) return {};
+  const auto firstOf = [](const PcgChunk& k) {
+    return k.Id == "DBK1" ? PcgDrumKitStart(k.BankId) : PcgPatternStart(k.BankId);
+  };
+  const int first = firstOf(c);
+  if (first < 0 || c.WholeItems() == 0) return {};
+  for (const PcgChunk* o = chunks.data(); o != &c; ++o) {
+    if (!o->IsBank || o->Id != c.Id) continue;
+    const int start = firstOf(*o);
+    if (start < 0) continue;
+    const int from = std::max(first, start), to = std::min(first + c.WholeItems(), start + o->WholeItems());
+    if (from < to)
+      return "The file holds " + std::string(c.Id == "DBK1" ? "drum kit " : "pattern ") + Digits3(from) +
+             " twice: in " + ChunkName(*o, extreme) + " and in " + ChunkName(c, extreme) + ".";
+  }
+  return {};
+}
+
 // The place PcgCutShortPlace names, and whether the file is cut there (rather
 // than damaged inside a whole chunk).
 std::pair<std::string, bool> FirstDamage(const std::vector<PcgChunk>& chunks, std::size_t size, bool extreme) {
@@ -216,6 +238,9 @@ std::pair<std::string, bool> FirstDamage(const std::vector<PcgChunk>& chunks, st
           return o.IsBank && o.Id == c.Id && (c.Id == "MBK1" || o.BankId == c.BankId);
         }))
       return {"The file holds " + ChunkName(c, extreme) + " twice.", false};
+    // Kits and patterns are numbered across the chunks: two chunks giving
+    // one number would have one of them hide the other.
+    if (std::string twice = NumberHeldTwice(chunks, c, extreme); !twice.empty()) return {twice, false};
   }
   return {{}, false};
 }

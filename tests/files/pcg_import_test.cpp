@@ -533,6 +533,14 @@ TEST(PcgImport, ABankWhoseHeaderDisagreesWithItsSizeIsRefused) {
        "Program Bank B holds at most 128 programs, but its header names 129."},
       {"130 MOSS programs", Pcg(Chunk("PRG1", BankChunk("MBK1", 0x8000, 604, Items(130, 604, 1)))),
        "Program Bank F (the MOSS bank) holds at most 128 programs, but its header names 130."},
+      // Kits and patterns are numbered across the chunks: two giving one
+      // number would have one hide the other.
+      {"kit chunk B beside the first expansion kit chunk",
+       Pcg(Chunk("DKT1", BankChunk("DBK1", 1, 4112, Items(2, 4112, 0)) + BankChunk("DBK1", 0x20000, 4112, Items(1, 4112, 5)))),
+       "The file holds drum kit 016 twice: in Drum Kit Bank B and in Drum Kit Bank EXB-A."},
+      {"201 patterns of bank A beside the first expansion pattern chunk",
+       Pcg(Chunk("ARP1", BankChunk("ABK1", 0, 320, Items(201, 320, 0)) + BankChunk("ABK1", 0x20000, 320, Items(16, 320, 5)))),
+       "The file holds pattern 200 twice: in Pattern Bank A and in Pattern Bank EXB-A."},
       {"129 combinations in an expansion bank", Pcg(Chunk("CMB1", BankChunk("CBK1", 0x20003, 448, Items(129, 448, 1)))),
        "Combination Bank EXB-D holds at most 128 combinations, but its header names 129."},
   };
