@@ -1156,7 +1156,8 @@ class PcgPasteTest : public FileManagersTest {
     qApp->removeEventFilter(&router);
     // The opening names the Extreme's banks this model has no button for, once.
     EXPECT_EQ(prompts.Messages.size(), 1u);
-    if (prompts.Messages.size() == 1 && prompts.Messages[0].rfind("This PCG File holds banks the ", 0) == 0)
+    if (prompts.Messages.size() == 1 &&
+        prompts.Messages[0].rfind((dir.path() / "unmarked-f.pcg").string() + "\nThis PCG File holds banks the ", 0) == 0)
       prompts.Messages.clear();
     return pcg;
   }
@@ -1973,7 +1974,8 @@ TEST_F(TritonPcgTest, BanksTheTritonHasNoPlaceForAreNamedOnce) {
   const std::string exb7 = "EXB-A, EXB-B, EXB-C, EXB-D, EXB-E, EXB-F, EXB-G";
   Cnt_PCG* pcg = OpenFile(extreme);
   ASSERT_NE(pcg, nullptr);
-  EXPECT_EQ(prompts.Messages, std::vector<std::string>{"This PCG File holds banks the Triton KBD has no place for:\n"
+  EXPECT_EQ(prompts.Messages, std::vector<std::string>{extreme.string() +
+                                                       "\nThis PCG File holds banks the Triton KBD has no place for:\n"
                                                        "Program Banks " + exb7 + "\nCombination Banks " + exb7 +
                                                        "\nThey are not shown; the file keeps them when it is saved."});
   EXPECT_EQ(pcg->windowTitle().toStdString(), "PCG Manager -" + extreme.string());
