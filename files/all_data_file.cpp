@@ -139,10 +139,12 @@ int PcgCombiImageBank(const ModelProfile& p, const PcgChunk& c) {
   return -1;
 }
 
-// The chunk's whole items, at most 128, each `size` bytes.
-std::vector<Bytes> ChunkItems(std::string_view text, const PcgChunk& c, int limit) {
+// The chunk's whole items, each `size` bytes. A program or combination
+// chunk counting more than a bank holds never gets here: PcgCutShortPlace
+// calls it damaged.
+std::vector<Bytes> ChunkItems(std::string_view text, const PcgChunk& c) {
   std::vector<Bytes> items;
-  const int n = std::min(c.WholeItems(), limit);
+  const int n = c.WholeItems();
   const int size = static_cast<int>(c.ItemSize);
   items.reserve(static_cast<std::size_t>(std::max(n, 0)));
   for (int k = 0; k < n; ++k) items.push_back(rec::Mid(text, c.ItemsStart + k * size, size));
@@ -171,7 +173,7 @@ ChunkTaken ImportProgramChunk(const ModelProfile& p, TritonImage& image, std::st
     return ChunkTaken::NoPlace;
   const int bank = PcgProgramImageBank(p, c);
   if (bank < 0) return ChunkTaken::NoPlace;
-  std::vector<Bytes> items = ChunkItems(text, c, TritonImage::kSlots);
+  std::vector<Bytes> items = ChunkItems(text, c);
   if (items.empty()) return ChunkTaken::Placed;
   for (Bytes& r : items) r = ConvertProgramForWidth(p, r, image.Width());
   return PlaceBank(image, true, bank, std::move(items), why);
@@ -184,7 +186,7 @@ ChunkTaken ImportCombiChunk(const ModelProfile& p, TritonImage& image, std::stri
     return ChunkTaken::NoPlace;
   const int bank = PcgCombiImageBank(p, c);
   if (bank < 0) return ChunkTaken::NoPlace;
-  std::vector<Bytes> items = ChunkItems(text, c, TritonImage::kSlots);
+  std::vector<Bytes> items = ChunkItems(text, c);
   if (items.empty()) return ChunkTaken::Placed;
   for (Bytes& r : items) r = ConvertCombiForWidth(p, r, image.Width());
   return PlaceBank(image, false, bank, std::move(items), why);
@@ -194,7 +196,7 @@ ChunkTaken ImportCombiChunk(const ModelProfile& p, TritonImage& image, std::stri
 // when the bank has no number (none of its items has a place).
 bool NumberItems(std::string_view text, const PcgChunk& c, int start, std::map<int, Bytes>& numbered) {
   if (start < 0) return c.WholeItems() == 0;
-  const std::vector<Bytes> items = ChunkItems(text, c, TritonImage::kMaxDrumKits);
+  const std::vector<Bytes> items = ChunkItems(text, c);
   for (std::size_t k = 0; k < items.size(); ++k) numbered[start + static_cast<int>(k)] = items[k];
   return true;
 }
@@ -330,6 +332,9 @@ namespace {
 // record of no Triton's form (the file is damaged).
 struct ImageReadNotes {
   std::vector<std::string> LeftOut;
+  // The banks the model has no place for (an expansion bank on a model
+  // without them, a bank past its last), named as a PCG file's are.
+  std::vector<PcgChunk> NoPlace;
   // What the kit and pattern sections brought: which were taken and which
   // had no place (ItemPlacementSentence).
   std::vector<std::string> Placed;
@@ -355,6 +360,16 @@ bool TakeBankSection(TritonImage& image, bool programs, int bank, std::string_vi
   if (why.empty()) return true;
   if (notes.Damaged.empty()) notes.Damaged = std::move(why);
   return false;
+}
+
+// A bank section of an all-data file as a PCG file's bank chunk of the
+// same kind and number, for the words that name it.
+PcgChunk FileBank(const char* id, bool exb, int n) {
+  PcgChunk bank;
+  bank.Id = id;
+  bank.IsBank = true;
+  bank.BankId = (exb ? kExbBankId : 0) + static_cast<std::uint32_t>(n);
+  return bank;
 }
 
 // The image's note of the banks left out, for the one message said when it is taken.
@@ -419,6 +434,7 @@ bool ReadAllDataSections(const ModelProfile& p, TritonImage& image, std::string_
     if (!fits(pos, length)) return notLinedUp();
     const int target = exb ? ExbProgramImageBank(p, n) : (n < p.ProgramBankCount ? n : -1);
     if (target >= 0) TakeBankSection(image, true, target, rec::Mid(text, pos + kTagLength, length), notes);
+    else notes.NoPlace.push_back(FileBank(size == form::kMossProgram && !exb && n == kMossBank ? "MBK1" : "PBK1", exb, n));
     pos += kTagLength + length;
   }
   if (!HasAt(text, pos, "CombTriton")) return notLinedUp();
@@ -432,6 +448,8 @@ bool ReadAllDataSections(const ModelProfile& p, TritonImage& image, std::string_
     const int target = exb ? ExbCombiImageBank(p, n) : (n < p.CombiBankCount ? n : -1);
     if (target >= 0)
       TakeBankSection(image, false, target, rec::Mid(text, pos + kTagLength, form::kCombiBank), notes);
+    else
+      notes.NoPlace.push_back(FileBank("CBK1", exb, n));
     pos += kTagLength + form::kCombiBank;
   }
 
@@ -467,6 +485,7 @@ bool ReadAllDataSections(const ModelProfile& p, TritonImage& image, std::string_
   if (pos != end) return notLinedUp();
   if (!notes.Damaged.empty()) return false;
   notes.Placed.insert(notes.Placed.begin(), LeftOutBanksNote(p, notes.LeftOut));
+  notes.Placed.insert(notes.Placed.begin(), BanksLeftOutMessage(notes.NoPlace, kFileHoldsBanks, p.ModelName, p.IsExtreme, false));
   image.LeftOutNote = JoinedNotes(notes.Placed);
   return true;
 }
@@ -558,10 +577,10 @@ bool ImportPcgFile(const ModelProfile& p, TritonImage& image, std::string_view t
     // before the GM and expansion banks.
     const bool numbered = c.IsBank && c.Id != "MBK1";
     if (numbered && IsGmId(c.BankId)) continue;  // the GM banks are the instrument's own
-    if (numbered && c.BankId >= kExbBankId && p.ExbBankCount <= 0) {  // no EXB banks on this model
-      leftOut.push_back(c);
-      continue;
-    }
+    // A model without expansion banks has no place for an expansion
+    // program or combination bank (PcgProgramImageBank, PcgCombiImageBank
+    // say so); kits and patterns are numbered across every chunk and go to
+    // their numbers whatever bank their chunk is.
     bool placed = true;
     std::string why;
     if (c.Id == "PBK1" || c.Id == "MBK1" || c.Id == "CBK1") {

@@ -520,12 +520,13 @@ void BankManager::OpenHistory(int entry) {
 }
 
 void BankManager::TakeOpened(TritonImage&& read, const std::string& path) {
-  // The banks of the file the image has no place for are named once.
+  // The banks of the file the image has no place for are named once, under
+  // the file's name, as its refusals are.
   const std::string note = std::exchange(read.LeftOutNote, {});
   ImageFile().Opened(std::move(read), path);
   AddRecentFile(app_, path);
   SelectFirstBank();
-  if (!note.empty()) app_.Ui().ShowMessage(note);
+  if (!note.empty()) app_.Ui().ShowMessage(path + "\n" + note);
 }
 
 void BankManager::SelectFirstBank() {

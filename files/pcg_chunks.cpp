@@ -17,6 +17,7 @@ namespace {
 constexpr int kChunkHeader = 8;
 constexpr int kBankHeader = 12;  // count, item size, bank id
 constexpr int kMaxDepth = 8;     // deeper nesting than any real file; stops a crafted loop
+constexpr std::uint32_t kBankSlots = 128;  // the slots of a program or combination bank
 
 void Walk(std::string_view text, int from, int end, int depth, std::vector<PcgChunk>& out) {
   // from and end are 1-based; end is the last byte of the region.
@@ -179,6 +180,33 @@ std::string BankDamage(const PcgChunk& c, bool extreme) {
     return name + " holds " + std::to_string(data / c.ItemSize) + " " + w.Items + ", but its header names " +
            std::to_string(c.ItemCount) + ".";
   }
+  // A program or combination bank has 128 slots: a chunk counting more has
+  // items no slot takes.
+  if (c.Id != "DBK1" && c.Id != "ABK1" && c.ItemCount > kBankSlots)
+    return name + " holds at most " + std::to_string(kBankSlots) + " " + w.Items + ", but its header names " +
+           std::to_string(c.ItemCount) + ".";
+  return {};
+}
+
+// The first kit (or pattern) number of chunk `c` that a kit (pattern) chunk
+// before it gives too, said: "The file holds drum kit 016 twice: in Drum
+// Kit Bank B and in Drum Kit Bank EXB-A."; "" when none.
+std::string NumberHeldTwice(const std::vector<PcgChunk>& chunks, const PcgChunk& c, bool extreme) {
+  if (!c.IsBank || (c.Id != "DBK1" && c.Id != "ABK1")) return {};
+  const auto firstOf = [](const PcgChunk& k) {
+    return k.Id == "DBK1" ? PcgDrumKitStart(k.BankId) : PcgPatternStart(k.BankId);
+  };
+  const int first = firstOf(c);
+  if (first < 0 || c.WholeItems() == 0) return {};
+  for (const PcgChunk* o = chunks.data(); o != &c; ++o) {
+    if (!o->IsBank || o->Id != c.Id) continue;
+    const int start = firstOf(*o);
+    if (start < 0) continue;
+    const int from = std::max(first, start), to = std::min(first + c.WholeItems(), start + o->WholeItems());
+    if (from < to)
+      return "The file holds " + std::string(c.Id == "DBK1" ? "drum kit " : "pattern ") + Digits3(from) +
+             " twice: in " + ChunkName(*o, extreme) + " and in " + ChunkName(c, extreme) + ".";
+  }
   return {};
 }
 
@@ -210,6 +238,9 @@ std::pair<std::string, bool> FirstDamage(const std::vector<PcgChunk>& chunks, st
           return o.IsBank && o.Id == c.Id && (c.Id == "MBK1" || o.BankId == c.BankId);
         }))
       return {"The file holds " + ChunkName(c, extreme) + " twice.", false};
+    // Kits and patterns are numbered across the chunks: two chunks giving
+    // one number would have one of them hide the other.
+    if (std::string twice = NumberHeldTwice(chunks, c, extreme); !twice.empty()) return {twice, false};
   }
   return {{}, false};
 }
@@ -301,6 +332,11 @@ std::string PcgRecordFaultMessage(const std::vector<PcgChunk>& chunks, std::stri
 
 std::string PcgBanksLeftOutMessage(const std::vector<PcgChunk>& banks, const std::string& modelName, bool extreme,
                                    bool keptInFile) {
+  return BanksLeftOutMessage(banks, kPcgFileHoldsBanks, modelName, extreme, keptInFile);
+}
+
+std::string BanksLeftOutMessage(const std::vector<PcgChunk>& banks, const std::string& fileHolds,
+                                const std::string& modelName, bool extreme, bool keptInFile) {
   if (banks.empty()) return {};
   // One line a kind, in the order the kinds first come in the file.
   std::vector<std::pair<std::string, std::vector<std::string>>> lines;
@@ -315,7 +351,7 @@ std::string PcgBanksLeftOutMessage(const std::vector<PcgChunk>& banks, const std
     }
     line->second.push_back(letter);
   }
-  std::string out = "This PCG File holds banks the " + modelName + " has no place for:";
+  std::string out = fileHolds + " banks the " + modelName + " has no place for:";
   for (const auto& [kind, letters] : lines) {
     out += "\n" + kind + (letters.size() == 1 ? " " : "s ");
     for (std::size_t k = 0; k < letters.size(); ++k) out += (k ? ", " : "") + letters[k];

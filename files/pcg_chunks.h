@@ -85,11 +85,13 @@ std::string PcgBankName(const PcgChunk& bank, bool extreme);
 // Where a PCG file is cut short or damaged, said for the user: the chunk
 // the file ends inside (the innermost chunk that runs past the end of the
 // file), a chunk that runs past the end of its container, a bank chunk
-// whose header does not agree with its size (item count x item size + 12),
+// whose header does not agree with its size (item count x item size + 12)
+// or counts more programs or combinations than a bank's 128 slots,
 // or whose item size or bank number has no place (said as the user places
-// the bank: "an expansion bank past EXB-H"), and a bank the file holds twice
+// the bank: "an expansion bank past EXB-H"), a bank the file holds twice
 // (two chunks of one kind with one bank id; any two MOSS bank chunks, each
-// of them bank F). Banks are named as the instrument names them ("Program
+// of them bank F), and a kit or pattern number two chunks give (kits and
+// patterns are numbered across the chunks: PcgDrumKitStart). Banks are named as the instrument names them ("Program
 // Bank E", "Combination Bank EXB-A", on the Triton Extreme the EXB banks by
 // their letters from H, "Program Bank F (the MOSS bank)"), with how many of
 // their items are there. Empty when every chunk is whole. A file that holds
@@ -132,6 +134,13 @@ std::string PcgRecordFaultMessage(const std::vector<PcgChunk>& chunks, std::stri
 // there are none.
 std::string PcgBanksLeftOutMessage(const std::vector<PcgChunk>& banks, const std::string& modelName, bool extreme,
                                    bool keptInFile);
+// The same message for any file holding banks by kind and number (an
+// all-data file's sections named as the bank chunks of their kind and
+// number), opening with `fileHolds` ("This file holds").
+inline constexpr const char* kPcgFileHoldsBanks = "This PCG File holds";
+inline constexpr const char* kFileHoldsBanks = "This file holds";
+std::string BanksLeftOutMessage(const std::vector<PcgChunk>& banks, const std::string& fileHolds,
+                                const std::string& modelName, bool extreme, bool keptInFile);
 
 // Where the kits and patterns of a PCG bank chunk start in an image: kit
 // chunk b at 16·b (EXB bank n, id 20000h + n, at 16 + 16n); pattern chunk 0 at

@@ -299,9 +299,10 @@ bool PcgManager::ReadPcgFile(const std::string& path) {
     return Slot().Programs.Present[u] || Slot().Combis.Present[u];
   });
   BnComClick(first != buttons.end() ? *first : 0);
-  // Banks no button reaches are named once; they stay in the file.
+  // Banks no button reaches are named once, under the file's name; they
+  // stay in the file.
   const std::string leftOut = PcgBanksLeftOutMessage(BanksWithoutButton(), app_.Profile().ModelName, Slot().Extreme, true);
-  if (!leftOut.empty()) app_.Ui().ShowMessage(leftOut);
+  if (!leftOut.empty()) app_.Ui().ShowMessage(path + "\n" + leftOut);
   return true;
 }
 

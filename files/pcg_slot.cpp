@@ -154,9 +154,9 @@ void IndexPcgChunks(PcgSlot& slot, std::string_view text, const std::vector<PcgC
       if (!table || c.ItemSize != size) continue;
       const int i = PcgBankIndexOf(c.Id, c.BankId);
       if (!ValidIndex(i)) continue;
-      // Program and combination banks hold at most 128 items.
-      int count = c.WholeItems();
-      if (table == &slot.Programs || table == &slot.Combis) count = std::min(count, 128);
+      // A program or combination chunk counting more than a bank's 128
+      // slots is damaged: LoadPcgText refuses its file before the index.
+      const int count = c.WholeItems();
       table->Offset[At(i)] = c.ItemsStart;
       table->Present[At(i)] = true;
       table->BankId[At(i)] = std::to_string(c.BankId);

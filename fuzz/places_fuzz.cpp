@@ -29,14 +29,23 @@
 //   lacks;
 // - no act is left waiting for an answer once time has passed without one,
 //   and each act asked was ended aloud (a message for each).
+// After a PCG file taken by the Bank Manager or the PCG Manager:
+// - every kit and pattern of the file the model has a place for is in the
+//   editor at its number, whatever chunk held it (an expansion chunk too);
+// - what the model has no place for (a program or combination bank, kits
+//   or patterns past its last) is said, naming the file;
+// - the two roads of one file (the Bank Manager's Load and Transfer All,
+//   the PCG Manager's sends) give the editor the same kits and patterns.
 //
 // Input: a byte choosing the model (modulo 5); then roads, each a road byte
 // and the choices it reads (see each road below). At most eight roads.
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -98,10 +107,22 @@ void TimePasses() {
 // Messages counted, questions answered OK; a changed document is given up.
 class Answers : public fuzz::CountingPrompts {
  public:
+  void ShowMessage(const std::string& text) override {
+    CountingPrompts::ShowMessage(text);
+    Said.push_back(text);
+  }
   SaveAnswer AskToSave(const std::string&) override {
     ++Questions;
     return SaveAnswer::Discard;
   }
+  // True when a message said since the last Forget holds every one of the texts.
+  bool SaidAll(const std::vector<std::string>& texts) const {
+    return std::any_of(Said.begin(), Said.end(), [&](const std::string& m) {
+      return std::all_of(texts.begin(), texts.end(), [&](const std::string& t) { return m.find(t) != std::string::npos; });
+    });
+  }
+  void Forget() { Said.clear(); }
+  std::vector<std::string> Said;
 };
 
 // The file chooser gives the path it was told once, then cancels (a road
@@ -359,42 +380,75 @@ Bytes PcgFileOf(const std::vector<PcgBank>& banks, int road) {
   return "KORG" + rec::Of({0x50, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0}) + ChunkText("PCG1", body);
 }
 
+constexpr std::uint32_t kExpansionId = 0x20000;
+
 // The banks of a PCG file, from the input: up to two program banks (A-E) of
 // 0-128 programs, a MOSS bank, up to two combination banks, a kit chunk of
 // bank 0-16 holding 0-32 kits, a pattern chunk of bank 0-16 holding 0-216
-// patterns.
+// patterns. With the shape's top bit the program and combination banks are
+// expansion banks (EXB-A to EXB-H), and so are the kit and pattern chunks,
+// each followed by a second chunk of bank 0-5 (whose numbers may meet the
+// first's: such a file is damaged).
 std::vector<PcgBank> PlanPcg(fuzz::Input& in) {
   const int shape = in.Byte();
+  const bool expansion = (shape & 0x80) != 0;
+  const auto bankId = [&](int internal) {
+    return expansion ? kExpansionId + static_cast<std::uint32_t>(in.Below(8)) : static_cast<std::uint32_t>(in.Below(internal));
+  };
   std::vector<PcgBank> banks;
   for (int c = 0; c < shape % 3; ++c) {
-    const auto id = static_cast<std::uint32_t>(in.Below(5));
+    const std::uint32_t id = bankId(5);
     banks.push_back({"PBK1", id, in.Byte() % 129});
   }
   if (shape & 0x08) banks.push_back({"MBK1", 0, in.Byte() % 129});
   for (int c = 0; c < shape / 3 % 3; ++c) {
-    const auto id = static_cast<std::uint32_t>(in.Below(5));
+    const std::uint32_t id = bankId(5);
     banks.push_back({"CBK1", id, in.Byte() % 129});
   }
-  if (shape & 0x20) {
-    const auto id = static_cast<std::uint32_t>(in.Below(17));
-    banks.push_back({"DBK1", id, in.Byte() % 33});
-  }
-  if (shape & 0x40) {
-    const auto id = static_cast<std::uint32_t>(in.Below(17));
-    banks.push_back({"ABK1", id, in.Byte() % 217});
+  for (const auto& [bit, id, most] : {std::tuple{0x20, "DBK1", 33}, std::tuple{0x40, "ABK1", 217}}) {
+    if (!(shape & bit)) continue;
+    const std::uint32_t first = bankId(17);
+    banks.push_back({id, first, in.Byte() % most});
+    if (expansion) {
+      const auto second = static_cast<std::uint32_t>(in.Below(6));
+      banks.push_back({id, second, in.Byte() % most});
+    }
   }
   return banks;
+}
+
+// The image bank of the model a program or combination chunk goes to, -1
+// when the model has no place for it.
+int PlaceOfBank(const ModelProfile& p, const PcgBank& b) {
+  if (b.Id == "MBK1") return IsMossBank(p, kMossBank) && kMossBank < p.ProgramBankCount ? kMossBank : -1;
+  const bool programs = b.Id == "PBK1";
+  if (b.BankId >= kExpansionId) {
+    const int n = static_cast<int>(b.BankId - kExpansionId);
+    return programs ? ExbProgramImageBank(p, n) : ExbCombiImageBank(p, n);
+  }
+  const int bank = static_cast<int>(b.BankId);
+  return bank < (programs ? p.ProgramBankCount : p.CombiBankCount) ? bank : -1;
+}
+
+// The kits (or patterns) of the file by number, as PcgFileOf writes them.
+std::map<int, Bytes> NumberedItemsOf(const std::vector<PcgBank>& banks, bool kits, int road) {
+  std::map<int, Bytes> out;
+  for (std::size_t c = 0; c < banks.size(); ++c) {
+    const PcgBank& b = banks[c];
+    if (b.Id != (kits ? "DBK1" : "ABK1")) continue;
+    const int first = kits ? PcgDrumKitStart(b.BankId) : PcgPatternStart(b.BankId);
+    for (int k = 0; first >= 0 && k < b.Count; ++k)
+      out[first + k] = ItemOf(b.Id, PlaceName('F', static_cast<char>('0' + road % 10), static_cast<int>(c), k));
+  }
+  return out;
 }
 
 // The places of the model a PCG file's banks name.
 RoadPlaces NamedByPcg(const ModelProfile& p, const std::vector<PcgBank>& banks) {
   RoadPlaces named;
   for (const PcgBank& b : banks) {
-    const int bank = static_cast<int>(b.BankId);
-    if (b.Id == "PBK1" && bank < p.ProgramBankCount) NameBank(named.Programs, bank, b.Count);
-    if (b.Id == "MBK1" && IsMossBank(p, kMossBank) && kMossBank < p.ProgramBankCount)
-      NameBank(named.Programs, kMossBank, b.Count);
-    if (b.Id == "CBK1" && bank < p.CombiBankCount) NameBank(named.Combis, bank, b.Count);
+    if ((b.Id == "PBK1" || b.Id == "MBK1") && PlaceOfBank(p, b) >= 0) NameBank(named.Programs, PlaceOfBank(p, b), b.Count);
+    if (b.Id == "CBK1" && PlaceOfBank(p, b) >= 0) NameBank(named.Combis, PlaceOfBank(p, b), b.Count);
     if (b.Id == "DBK1") NameKits(p, named, PcgDrumKitStart(b.BankId), b.Count);
     if (b.Id == "ABK1") NamePatterns(p, named, PcgPatternStart(b.BankId), b.Count);
   }
@@ -448,39 +502,111 @@ struct RoadNames {
   RoadPlaces Editor, Bank;
 };
 
+// The editor's kits and patterns, every place.
+std::vector<Bytes> EditorKitsAndPatterns(const TritonImage& image) {
+  std::vector<Bytes> out;
+  for (int k = 0; k < TritonImage::kMaxDrumKits; ++k) out.push_back(image.DrumKit(k));
+  for (int n = 0; n < TritonImage::kMaxPatterns; ++n) out.push_back(image.Pattern(n));
+  return out;
+}
+
+// After a PCG file was taken by a road: every kit and pattern of the file
+// the model has a place for is in the editor at its number, and the ones
+// past its places were said left out, naming the file; with `banks`, the
+// program and combination banks the model has no place for were said too.
+void CheckPcgTaken(Session& s, const std::vector<PcgBank>& plan, int road, const std::string& file, bool banks,
+                   const char* how) {
+  const ModelProfile& p = s.P();
+  for (const bool kits : {true, false}) {
+    const char* what = kits ? "drum kit " : "user pattern ";
+    const int places = kits ? p.UserDrumKitCount() : p.UserPatternCount();
+    bool past = false;
+    for (const auto& [n, record] : NumberedItemsOf(plan, kits, road)) {
+      if (n >= places) {
+        past = true;
+        continue;
+      }
+      const Bytes held = kits ? s.app.Image().DrumKit(n) : s.app.Image().Pattern(p.FirstUserPattern + n);
+      PEL_FUZZ_CHECK_SAID(held == record, std::string(how) + ": the file's " + what + Three(n) + " has a place in the " +
+                                              p.ModelName + ", yet the editor does not hold it there");
+    }
+    if (past)
+      PEL_FUZZ_CHECK_SAID(s.answers.SaidAll({file, "left out"}),
+                          std::string(how) + ": the file's " + what + "s past the " + p.ModelName +
+                              "'s places were not said to be left out, naming the file");
+  }
+  if (!banks) return;
+  for (const PcgBank& b : plan)
+    if (b.Id != "DBK1" && b.Id != "ABK1" && PlaceOfBank(p, b) < 0)
+      PEL_FUZZ_CHECK_SAID(s.answers.SaidAll({file, "has no place for"}),
+                          std::string(how) + ": a " + b.Id + " chunk the " + p.ModelName +
+                              " has no place for was not named, with the file");
+}
+
+// The file opened in the PCG Manager and its kits and patterns sent to the
+// editor, as its panels' "Send to Drum Kit Bank" and "Send to Pattern Bank"
+// do. False when the file was refused.
+bool SendPcgKitsAndPatterns(Session& s, PcgManager& pcg, const std::string& file) {
+  if (!pcg.OpenPcgFile(file)) return false;
+  pcg.SEND_Component(kPcgPartDrumKits, 0, 0);
+  pcg.SEND_Component(kPcgPartPatterns, 0, 0);
+  return true;
+}
+
 // A PCG file opened as the Bank Manager's image (dropped on it), then
-// Transfer All to Editor.
+// Transfer All to Editor. The same file then reaches the editor as it was
+// before by the PCG Manager's sends of its kits and patterns: the two roads
+// give the editor the same kits and patterns.
 RoadNames PcgThroughBankManager(Session& s, fuzz::Input& in, int road) {
   const std::vector<PcgBank> banks = PlanPcg(in);
   const auto path = s.Write("file" + std::to_string(road) + ".pcg", PcgFileOf(banks, road));
   RoadNames named{NamedByPcg(s.P(), banks), NamedByPcg(s.P(), banks)};
   named.Bank.Whole = true;
   const std::string before = s.app.BankManagerFile(1).DocumentName();
+  const TritonImage editor = s.app.Image();
+  s.answers.Forget();
   s.manager.LoadDroppedFile(path.string(), 0);
   // Only a file taken is transferred: another leaves the editor's banks.
-  if (s.app.BankManagerFile(1).DocumentName() != before) s.manager.TransferAllToEditor();
+  if (s.app.BankManagerFile(1).DocumentName() == before) return named;
+  s.manager.TransferAllToEditor();
+  CheckPcgTaken(s, banks, road, path.string(), true, "the Bank Manager's Load and Transfer All");
+  const std::vector<Bytes> transferred = EditorKitsAndPatterns(s.app.Image());
+  // The other road from the editor as it was: the PCG Manager's sends.
+  PEL_FUZZ_CHECK(s.app.Image().TakeWhole(editor).empty());
+  PcgManager pcg(s.app);
+  s.answers.Forget();
+  PEL_FUZZ_CHECK_SAID(SendPcgKitsAndPatterns(s, pcg, path.string()),
+                      "the Bank Manager took a PCG file the PCG Manager refused");
+  CheckPcgTaken(s, banks, road, path.string(), false, "the PCG Manager's sends");
+  PEL_FUZZ_CHECK_SAID(EditorKitsAndPatterns(s.app.Image()) == transferred,
+                      "one PCG file gave the editor other kits or patterns through the PCG Manager's sends than "
+                      "through the Bank Manager's Transfer All");
   return named;
 }
 
 // A PCG file opened in the PCG Manager and its parts sent to the editor,
-// each bank to its own.
+// each bank to the editor's bank of its kind and number.
 RoadNames PcgThroughPcgManager(Session& s, fuzz::Input& in, int road) {
   const std::vector<PcgBank> banks = PlanPcg(in);
   const auto path = s.Write("file" + std::to_string(road) + ".pcg", PcgFileOf(banks, road));
   RoadNames named{NamedByPcg(s.P(), banks), {}};
   PcgManager pcg(s.app);
+  s.answers.Forget();
   if (!pcg.OpenPcgFile(path.string())) return named;
   const PcgSlot& slot = pcg.Slot();
   // Each bank is shown before its send, as the window's bank button does.
   for (int i = 0; i < kPcgBankIndexes; ++i) {
-    const bool programs = slot.Programs.Present[static_cast<std::size_t>(i)] && ModelProgramBank(s.P(), i);
-    const bool combis = slot.Combis.Present[static_cast<std::size_t>(i)] && ModelCombiBank(s.P(), i);
-    if (programs || combis) pcg.BnComClick(i);
-    if (programs) pcg.SEND_Component(kPcgPartProgramBank, i, i);
-    if (combis) pcg.SEND_Component(kPcgPartCombiBank, i, i);
+    const std::size_t at = static_cast<std::size_t>(i);
+    const auto placeOf = [&](const char* id, std::uint32_t bankId) { return PlaceOfBank(s.P(), PcgBank{id, bankId, 0}); };
+    const int program = slot.Programs.Present[at] ? placeOf(i == kPcgMossBankIndex ? "MBK1" : "PBK1", slot.Programs.BankIdValue[at]) : -1;
+    const int combi = slot.Combis.Present[at] ? placeOf("CBK1", slot.Combis.BankIdValue[at]) : -1;
+    if (program >= 0 || combi >= 0) pcg.BnComClick(i);
+    if (program >= 0) pcg.SEND_Component(kPcgPartProgramBank, i, program);
+    if (combi >= 0) pcg.SEND_Component(kPcgPartCombiBank, i, combi);
   }
   pcg.SEND_Component(kPcgPartDrumKits, 0, 0);
   pcg.SEND_Component(kPcgPartPatterns, 0, 0);
+  CheckPcgTaken(s, banks, road, path.string(), false, "the PCG Manager's sends");
   return named;
 }
 

@@ -309,18 +309,73 @@ TEST(AllDataFile, KitsWithoutPatternsAndTagsAtTheirSizes) {
   EXPECT_FALSE(back.PatternsPresent());
 }
 
-TEST(AllDataFile, BankTagOfABankTheModelLacksIsPassedOver) {
-  // A Triton file with bank E (index 4) opened on the LE, whose image bank 4
-  // is its GM bank: bank E is not stored there.
-  const ModelProfile kbd = Profile(kModelTriton), le = Profile(kModelTritonLE);
-  TritonImage image(kbd, RecordWidth::Full);
-  ASSERT_EQ(image.PutProgramBank(4, ProgramRecords(540, 0)), "");
-  const Bytes file = BuildAllDataFile(kbd, image, kStamp);
-  TritonImage back(le, RecordWidth::Full);
-  RecordingPrompts prompts;
-  ASSERT_TRUE(ReadImageFile(le, back, file, prompts));
-  EXPECT_FALSE(back.ProgramBankPresent(4));
-  EXPECT_TRUE(back.Program(4, 0).empty());
+// The program and combination banks of an all-data file that the model
+// reading it has no place for (expansion banks on a model without them,
+// banks past its last) are never stored elsewhere (on the LE image bank 4
+// is its GM bank) and are named in the one note of the read, as a PCG
+// file's are; a Save of the image then writes the banks it holds.
+TEST(AllDataFile, BanksTheModelHasNoPlaceForAreNamed) {
+  ModelProfile extreme = Profile(kModelTritonStudio, true), studio = Profile(kModelTritonStudio),
+               kbd = Profile(kModelTriton), le = Profile(kModelTritonLE);
+  // Every bank of the file's model, and its kits and patterns from 000.
+  const auto file = [](const ModelProfile& q) {
+    TritonImage image(q, RecordWidth::Full);
+    for (int b = 0; b < TritonImage::kProgramBanks; ++b) {
+      const int size = ProgramBankRecordSize(q, b);
+      const bool exb = ExbNumberOfProgramImageBank(q, b) >= 0;
+      if (size > 0 && (b < q.ProgramBankCount || exb)) {
+        EXPECT_EQ(image.PutProgramBank(b, ProgramRecords(size, 1000 * b)), "") << b;
+      }
+    }
+    for (int b = 0; b < TritonImage::kCombiBanks; ++b) {
+      if (b < q.CombiBankCount || ExbNumberOfCombiImageBank(q, b) >= 0) {
+        EXPECT_EQ(image.PutCombiBank(b, CombiRecords(448, 1000 * b + 500)), "") << b;
+      }
+    }
+    return std::pair{image, BuildAllDataFile(q, image, kStamp)};
+  };
+  const std::string exb7 = "EXB-A, EXB-B, EXB-C, EXB-D, EXB-E, EXB-F, EXB-G";
+  struct Case {
+    ModelProfile* from;
+    ModelProfile* on;
+    std::string note;
+  };
+  const Case cases[] = {
+      {&extreme, &kbd,
+       "This file holds banks the Triton KBD has no place for:\nProgram Banks " + exb7 + "\nCombination Banks E, " + exb7 +
+           "\nThey were left out."},
+      {&studio, &le,
+       "This file holds banks the Triton LE has no place for:\nProgram Banks E, F (the MOSS bank), " + exb7 +
+           "\nCombination Banks D, E, " + exb7 + "\nThey were left out."},
+      {&kbd, &le, "This file holds banks the Triton LE has no place for:\nProgram Banks E, F (the MOSS bank)\n"
+                  "Combination Bank D\nThey were left out."},
+      {&kbd, &extreme, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.from->ModelName + " on the " + c.on->ModelName);
+    const auto [written, text] = file(*c.from);
+    TritonImage back(*c.on, RecordWidth::Full);
+    RecordingPrompts prompts;
+    ASSERT_TRUE(ReadImageFile(*c.on, back, text, prompts));
+    EXPECT_TRUE(prompts.Messages.empty());
+    EXPECT_EQ(back.LeftOutNote, c.note);
+    for (int b = 0; b < c.on->ProgramBankCount; ++b) {
+      EXPECT_EQ(back.ProgramBankPresent(b), written.ProgramBankPresent(b)) << b;
+      if (back.ProgramBankPresent(b)) {
+        EXPECT_EQ(back.Program(b, 3), written.Program(b, 3)) << b;
+      }
+    }
+    if (c.on->IsLE()) {
+      EXPECT_FALSE(back.ProgramBankPresent(4)) << "bank E is not stored in the LE's GM bank";
+    }
+    // The image saved holds what it took, and says nothing is missing.
+    std::string note;
+    TritonImage again(*c.on, RecordWidth::Full);
+    ASSERT_TRUE(ReadImageFile(*c.on, again, BuildAllDataFile(*c.on, back, kStamp, &note), prompts));
+    EXPECT_EQ(note, "");
+    EXPECT_EQ(again.LeftOutNote, "");
+    ExpectSameParts(*c.on, back, again);
+  }
 }
 
 // A file whose header, global part or sections do not line up is not taken

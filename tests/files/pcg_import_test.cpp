@@ -129,7 +129,11 @@ TEST(PcgImport, PlacesBanksByIdAndSkipsWhatTheModelLacks) {
   ASSERT_TRUE(image.CombiBankPresent(1));
   EXPECT_EQ(image.Combi(1, 0), ConvertCombiToFull(Items(128, 352, 5)[0]));
   EXPECT_EQ(image.DrumKit(15), Items(16, 4112, 0)[15]);
-  EXPECT_TRUE(image.DrumKit(16).empty()) << "neither the GM nor the EXB kit chunk is taken";
+  // Kits are numbered across every chunk: the expansion chunk's go to
+  // 016-031, which the Triton has, whether or not it has expansion banks.
+  EXPECT_EQ(image.DrumKit(16), Items(16, 4112, 2)[0]) << "the EXB kit chunk is taken by number";
+  EXPECT_EQ(image.DrumKit(31), Items(16, 4112, 2)[15]);
+  EXPECT_TRUE(image.DrumKit(32).empty()) << "the GM kit chunk is not taken";
   EXPECT_EQ(image.LastDrumKit(), 63) << "the model's";
   EXPECT_EQ(image.LastPattern(), 231);
   EXPECT_FALSE(image.GlobalPresent());
@@ -137,8 +141,8 @@ TEST(PcgImport, PlacesBanksByIdAndSkipsWhatTheModelLacks) {
   // and what the kits and patterns took, in the same message.
   EXPECT_EQ(image.LeftOutNote,
             "This PCG File holds banks the Triton KBD has no place for:\nProgram Bank EXB-A\n"
-            "Combination Bank E\nDrum Kit Bank EXB-A\nThey were left out.\n"
-            "Drum kits 000-015 were taken; 016-063 were left as they were.\n"
+            "Combination Bank E\nThey were left out.\n"
+            "Drum kits 000-031 were taken; 032-063 were left as they were.\n"
             "User patterns 000-199 were taken; 200-231 were left as they were.");
   // A file whose banks all have a place leaves no note, whatever the image had.
   ASSERT_TRUE(ImportPcgFile(kbd, image, Pcg(Chunk("PRG1", BankChunk("PBK1", 3, 540, Items(128, 540, 0))))));
@@ -523,6 +527,22 @@ TEST(PcgImport, ABankWhoseHeaderDisagreesWithItsSizeIsRefused) {
        Pcg(Chunk("PRG1", BankChunk("MBK1", 0x8000, 604, Items(2, 604, 0)) + BankChunk("MBK1", 0x8001, 604, Items(2, 604, 2)))),
        "The file holds Program Bank F (the MOSS bank) twice."},
       {"a header too short", shortHeader, "The header of a Program Bank is cut short."},
+      // A bank has 128 slots: a chunk holding more, as its header says, has
+      // items no slot takes.
+      {"129 programs", Pcg(Chunk("PRG1", BankChunk("PBK1", 1, 540, Items(129, 540, 1)))),
+       "Program Bank B holds at most 128 programs, but its header names 129."},
+      {"130 MOSS programs", Pcg(Chunk("PRG1", BankChunk("MBK1", 0x8000, 604, Items(130, 604, 1)))),
+       "Program Bank F (the MOSS bank) holds at most 128 programs, but its header names 130."},
+      // Kits and patterns are numbered across the chunks: two giving one
+      // number would have one hide the other.
+      {"kit chunk B beside the first expansion kit chunk",
+       Pcg(Chunk("DKT1", BankChunk("DBK1", 1, 4112, Items(2, 4112, 0)) + BankChunk("DBK1", 0x20000, 4112, Items(1, 4112, 5)))),
+       "The file holds drum kit 016 twice: in Drum Kit Bank B and in Drum Kit Bank EXB-A."},
+      {"201 patterns of bank A beside the first expansion pattern chunk",
+       Pcg(Chunk("ARP1", BankChunk("ABK1", 0, 320, Items(201, 320, 0)) + BankChunk("ABK1", 0x20000, 320, Items(16, 320, 5)))),
+       "The file holds pattern 200 twice: in Pattern Bank A and in Pattern Bank EXB-A."},
+      {"129 combinations in an expansion bank", Pcg(Chunk("CMB1", BankChunk("CBK1", 0x20003, 448, Items(129, 448, 1)))),
+       "Combination Bank EXB-D holds at most 128 combinations, but its header names 129."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -717,22 +737,43 @@ TEST(PcgImportFiles, FactoryExtremeOnAnExtreme) {
   EXPECT_EQ(image.LeftOutNote, "") << "every bank has its place";
 }
 
-// On the Triton the Extreme's file is taken, and the banks the Triton has no
-// place for are named, in one note: its 14 EXB program and combination banks,
-// its combination bank E and its EXB kit and pattern chunks.
+// On the Triton and the Triton LE the Extreme's file is taken: its kits
+// and patterns go to their numbers, expansion chunks and all, as far as
+// the model has places, and one note names the program and combination
+// banks the model has no place for and the kits and patterns past its last.
 TEST(PcgImportFiles, FactoryExtremeOnATritonNamesTheBanksLeftOut) {
   PEL_REQUIRE_INSTRUMENT_FILE(path, "Factory_TritonExtreme.PCG");
-  const ModelProfile p = Profile(kModelTriton);
-  TritonImage image(p, RecordWidth::Full);
-  RecordingPrompts prompts;
-  ASSERT_TRUE(ReadImageFile(p, image, ReadInstrumentFile(path), prompts));
-  EXPECT_TRUE(prompts.Messages.empty());
+  const Bytes text = ReadInstrumentFile(path);
+  const ModelProfile extreme = Profile(kModelTritonStudio, true);
+  TritonImage all(extreme, RecordWidth::Full);
+  ASSERT_TRUE(ImportPcgFile(extreme, all, text));
   const std::string exb7 = "EXB-A, EXB-B, EXB-C, EXB-D, EXB-E, EXB-F, EXB-G";
-  EXPECT_EQ(image.LeftOutNote, "This PCG File holds banks the Triton KBD has no place for:\nProgram Banks " + exb7 +
-                                   "\nCombination Banks E, " + exb7 + "\nDrum Kit Banks " + exb7 + ", EXB-H\nPattern Banks " +
-                                   exb7 + ", EXB-H\nThey were left out.\n"
-                                   "Drum kits 000-015 were taken; 016-063 were left as they were.\n"
-                                   "User patterns 000-199 were taken; 200-231 were left as they were.");
+  struct Case {
+    int code;
+    const char* note;
+  };
+  const std::string triton = "This PCG File holds banks the Triton KBD has no place for:\nProgram Banks " + exb7 +
+                             "\nCombination Banks E, " + exb7 +
+                             "\nThey were left out.\n"
+                             "Drum kits 000-063 were taken; 064-143 were left out.\n"
+                             "User patterns 000-231 were taken; 232-506 were left out.";
+  const std::string le = "This PCG File holds banks the Triton LE has no place for:\nProgram Banks E, F (the MOSS bank), " +
+                         exb7 + "\nCombination Banks D, E, " + exb7 +
+                         "\nThey were left out.\n"
+                         "Drum kits 000-023 were taken; 024-143 were left out.\n"
+                         "User patterns 000-215 were taken; 216-506 were left out.";
+  for (const auto& [code, note] : {std::pair{kModelTriton, triton}, std::pair{kModelTritonLE, le}}) {
+    const ModelProfile p = Profile(code);
+    SCOPED_TRACE(p.ModelName);
+    TritonImage image(p, RecordWidth::Full);
+    RecordingPrompts prompts;
+    ASSERT_TRUE(ReadImageFile(p, image, text, prompts));
+    EXPECT_TRUE(prompts.Messages.empty());
+    EXPECT_EQ(image.LeftOutNote, note);
+    for (int k = 0; k <= p.LastUserDrumKit; ++k) ASSERT_EQ(image.DrumKit(k), all.DrumKit(k)) << "kit " << k;
+    for (int n = 0; n < p.UserPatternCount(); ++n)
+      ASSERT_EQ(image.Pattern(p.FirstUserPattern + n), all.Pattern(extreme.FirstUserPattern + n)) << "pattern " << n;
+  }
 }
 
 // The Triton's factory file with bank C's program chunk renumbered as bank B

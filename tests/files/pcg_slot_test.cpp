@@ -206,7 +206,8 @@ TEST_F(PcgFiles, BanksNoButtonReachesAreNamedOnceAndKept) {
     PcgManager manager(app());
     ASSERT_TRUE(manager.OpenPcgFile(path.string()));
     const std::string exb7 = "EXB-A, EXB-B, EXB-C, EXB-D, EXB-E, EXB-F, EXB-G";
-    EXPECT_EQ(prompts.Messages, std::vector<std::string>{"This PCG File holds banks the Triton KBD has no place for:\n"
+    EXPECT_EQ(prompts.Messages, std::vector<std::string>{path.string() +
+                                                         "\nThis PCG File holds banks the Triton KBD has no place for:\n"
                                                          "Program Banks " + exb7 + "\nCombination Banks " + exb7 +
                                                          "\nThey are not shown; the file keeps them when it is saved."});
     EXPECT_EQ(app().PcgDocument().Records().SelectedBank, 0);
@@ -490,6 +491,38 @@ TEST_F(PcgFiles, ABankCountThatDisagreesWithItsSizeIsRefused) {
                                                          ".\nThis file cannot be loaded."});
     EXPECT_TRUE(app().PcgDocument().Records().FileText == text);
     EXPECT_EQ(manager.File().DocumentName(), path.string());
+  }
+}
+
+// A bank has 128 slots: a program or combination chunk counting more (its
+// size agreeing) is damaged, and the PCG Manager refuses its file naming
+// the file and the bank; the open file stays.
+TEST_F(PcgFiles, ABankOfMoreItemsThanSlotsIsRefusedNamingTheFileAndTheBank) {
+  Model(kModelTriton);
+  PcgManager manager(app());
+  const std::string open = Path("open.pcg"), more = Path("more.pcg");
+  ASSERT_TRUE(WriteWholeFile(open, PcgFile(Chunk("PRG1", BankChunk("PBK1", 128, 540, 0, Programs(128, 540))))));
+  ASSERT_TRUE(manager.OpenPcgFile(open));
+  const Bytes held = app().PcgDocument().Records().FileText;
+  struct Case {
+    Bytes file;
+    const char* place;
+  };
+  const Case cases[] = {
+      {PcgFile(Chunk("PRG1", BankChunk("PBK1", 129, 540, 2, Programs(129, 540)))),
+       "Program Bank C holds at most 128 programs, but its header names 129."},
+      {PcgFile(Chunk("CMB1", BankChunk("CBK1", 130, 448, 0, Programs(130, 448)))),
+       "Combination Bank A holds at most 128 combinations, but its header names 130."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.place);
+    ASSERT_TRUE(WriteWholeFile(more, c.file));
+    prompts.Messages.clear();
+    EXPECT_FALSE(manager.OpenPcgFile(more));
+    EXPECT_EQ(prompts.Messages, std::vector<std::string>{more + "\nThis PCG File is damaged!\n" + c.place +
+                                                         "\nThis file cannot be loaded."});
+    EXPECT_TRUE(app().PcgDocument().Records().FileText == held);
+    EXPECT_EQ(manager.File().DocumentName(), open);
   }
 }
 

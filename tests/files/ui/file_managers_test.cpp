@@ -17,11 +17,13 @@
 #include <QTimer>
 #include <QToolButton>
 #include <filesystem>
+#include <map>
 
 #include "app/application.h"
 #include "app/file_io.h"
 #include "app/initial_records.h"
 #include "app/settings.h"
+#include "app/text_helpers.h"
 #include "app/ui/key_event_router.h"
 #include "app/ui/vpiano.h"
 #include "banks/copy_buffers.h"
@@ -735,9 +737,10 @@ TEST_F(FileManagersTest, AFactoryFileSavedAsAllDataLoadsAgain) {
   QTimer::singleShot(0, [&] { Bank()->Contents->accept(); });
   prompts.Messages.clear();
   ChooseFileItem("&Load from File\tCtrl+O");
-  const std::vector<std::string> placed{"Drum kits 000-015 were taken; 016-143 were left as they were.\n"
-                                        "User patterns 000-199 were taken; 200-506 were left as they were."};
-  EXPECT_EQ(prompts.Messages, placed);
+  // The note of a file taken names it, as its refusals do.
+  const std::string placed = "\nDrum kits 000-015 were taken; 016-143 were left as they were.\n"
+                             "User patterns 000-199 were taken; 200-506 were left as they were.";
+  EXPECT_EQ(prompts.Messages, std::vector<std::string>{factory.string() + placed});
   const AllDataStamp stamp{"1.2.3", "d", "t"};
   const Bytes opened = BuildAllDataFile(app.Profile(), Bank()->Manager().Image(), stamp);
   ASSERT_TRUE(Bank()->Manager().Image().CombiBankPresent(0));
@@ -753,7 +756,7 @@ TEST_F(FileManagersTest, AFactoryFileSavedAsAllDataLoadsAgain) {
   QTimer::singleShot(0, [&] { Bank()->Contents->accept(); });
   ChooseFileItem("&Load from File\tCtrl+O");
   EXPECT_EQ(chooser.Shown.size(), 1u);
-  EXPECT_EQ(prompts.Messages, placed);
+  EXPECT_EQ(prompts.Messages, std::vector<std::string>{saved.string() + placed});
   EXPECT_TRUE(BuildAllDataFile(app.Profile(), Bank()->Manager().Image(), stamp) == opened);
   EXPECT_EQ(Bank()->Manager().Image().FileTitle, saved.string());
   Bank()->hide();
@@ -1153,7 +1156,8 @@ class PcgPasteTest : public FileManagersTest {
     qApp->removeEventFilter(&router);
     // The opening names the Extreme's banks this model has no button for, once.
     EXPECT_EQ(prompts.Messages.size(), 1u);
-    if (prompts.Messages.size() == 1 && prompts.Messages[0].rfind("This PCG File holds banks the ", 0) == 0)
+    if (prompts.Messages.size() == 1 &&
+        prompts.Messages[0].rfind((dir.path() / "unmarked-f.pcg").string() + "\nThis PCG File holds banks the ", 0) == 0)
       prompts.Messages.clear();
     return pcg;
   }
@@ -1957,7 +1961,8 @@ TEST_F(FileManagersTest, TheEditorsBankFTakesOnlyTheBankManagersMossBank) {
 // On the Triton the Extreme's factory file opens in both managers, and each
 // names once the banks it has no place for: the PCG Manager its 14 EXB
 // program and combination banks (kept in the file), the Bank Manager those
-// and its combination bank E and EXB kit and pattern chunks (left out).
+// and its combination bank E (left out), under the file's name, with the
+// kits and patterns past the Triton's, which have no place either.
 class TritonPcgTest : public PcgQuitTest {
  protected:
   TritonPcgTest() : PcgQuitTest(0) {}
@@ -1969,7 +1974,8 @@ TEST_F(TritonPcgTest, BanksTheTritonHasNoPlaceForAreNamedOnce) {
   const std::string exb7 = "EXB-A, EXB-B, EXB-C, EXB-D, EXB-E, EXB-F, EXB-G";
   Cnt_PCG* pcg = OpenFile(extreme);
   ASSERT_NE(pcg, nullptr);
-  EXPECT_EQ(prompts.Messages, std::vector<std::string>{"This PCG File holds banks the Triton KBD has no place for:\n"
+  EXPECT_EQ(prompts.Messages, std::vector<std::string>{extreme.string() +
+                                                       "\nThis PCG File holds banks the Triton KBD has no place for:\n"
                                                        "Program Banks " + exb7 + "\nCombination Banks " + exb7 +
                                                        "\nThey are not shown; the file keeps them when it is saved."});
   EXPECT_EQ(pcg->windowTitle().toStdString(), "PCG Manager -" + extreme.string());
@@ -1981,18 +1987,116 @@ TEST_F(TritonPcgTest, BanksTheTritonHasNoPlaceForAreNamedOnce) {
   chooser.Answers = {extreme.string()};
   QTimer::singleShot(0, [&] { Bank()->Contents->accept(); });
   ChooseFileItem("&Load from File\tCtrl+O");
-  EXPECT_EQ(prompts.Messages, std::vector<std::string>{"This PCG File holds banks the Triton KBD has no place for:\n"
+  EXPECT_EQ(prompts.Messages, std::vector<std::string>{extreme.string() +
+                                                       "\nThis PCG File holds banks the Triton KBD has no place for:\n"
                                                        "Program Banks " + exb7 + "\nCombination Banks E, " + exb7 +
-                                                       "\nDrum Kit Banks " + exb7 + ", EXB-H\nPattern Banks " + exb7 +
-                                                       ", EXB-H\nThey were left out.\n"
-                                                       "Drum kits 000-015 were taken; 016-063 were left as they were.\n"
-                                                       "User patterns 000-199 were taken; 200-231 were left as they "
-                                                       "were."});
+                                                       "\nThey were left out.\n"
+                                                       "Drum kits 000-063 were taken; 064-143 were left out.\n"
+                                                       "User patterns 000-231 were taken; 232-506 were left out."});
   EXPECT_TRUE(Bank()->Manager().Image().ProgramBankPresent(0));
   EXPECT_EQ(Bank()->Manager().Image().LeftOutNote, "");
   Bank()->hide();
   window->hide();
 }
+
+// The Extreme's factory file on a Triton and on a Triton LE, brought to the
+// editor by two roads: the PCG Manager's "Send to Drum Kit Bank" and "Send
+// to Pattern Bank", and the Bank Manager's Load from File then Transfer All
+// to Editor. Kits and patterns are numbered across every chunk of the file,
+// expansion chunks too: both roads give the editor the file's kits and
+// patterns at their numbers as far as the model has places (000-063 and
+// 000-231 on the Triton, 000-023 and 000-215 on the LE), and both say the
+// ones past them had no place.
+class ExtremeFileRoadsTest : public PcgQuitTest, public ::testing::WithParamInterface<int> {
+ protected:
+  ExtremeFileRoadsTest() : PcgQuitTest(GetParam()) {}
+  // Every user kit and pattern of the editor distinct from the file's.
+  void FillEditor(int seed) {
+    const ModelProfile& p = app.Profile();
+    std::vector<Bytes> kits, patterns;
+    for (int k = 0; k < p.UserDrumKitCount(); ++k) kits.push_back(test::FormedDrumKit(seed + k));
+    for (int n = 0; n < p.UserPatternCount(); ++n) patterns.push_back(test::FormedPattern(seed + n));
+    ASSERT_EQ(app.Image().PutDrumKits(std::move(kits)), "");
+    ASSERT_EQ(app.Image().PutPatterns(std::move(patterns)), "");
+  }
+  // The editor's user kits and patterns, one after the other.
+  std::vector<Bytes> EditorItems() {
+    const ModelProfile& p = app.Profile();
+    std::vector<Bytes> out;
+    for (int k = 0; k < p.UserDrumKitCount(); ++k) out.push_back(app.Image().DrumKit(k));
+    for (int n = 0; n < p.UserPatternCount(); ++n) out.push_back(app.Image().Pattern(p.FirstUserPattern + n));
+    return out;
+  }
+  bool Said(const std::string& sentence) const {
+    return std::any_of(prompts.Messages.begin(), prompts.Messages.end(),
+                       [&](const std::string& m) { return m.find(sentence) != std::string::npos; });
+  }
+};
+
+TEST_P(ExtremeFileRoadsTest, BothRoadsGiveTheEditorTheSameKitsAndPatterns) {
+  PEL_REQUIRE_INSTRUMENT_FILE(extreme, "Factory_TritonExtreme.PCG");
+  const ModelProfile& p = app.Profile();
+  // The file's kits and patterns by number, from its chunks.
+  Bytes text;
+  ASSERT_TRUE(ReadWholeFile(extreme, text));
+  std::map<int, Bytes> kits, patterns;
+  for (const PcgChunk& c : WalkPcgChunks(text)) {
+    if (c.Id != "DBK1" && c.Id != "ABK1") continue;
+    const bool kit = c.Id == "DBK1";
+    const int first = kit ? PcgDrumKitStart(c.BankId) : PcgPatternStart(c.BankId);
+    for (int k = 0; k < c.WholeItems(); ++k)
+      (kit ? kits : patterns)[first + k] = rec::Mid(text, c.ItemsStart + k * static_cast<int>(c.ItemSize), static_cast<int>(c.ItemSize));
+  }
+  std::vector<Bytes> expected;
+  for (int k = 0; k < p.UserDrumKitCount(); ++k) expected.push_back(kits.at(k));
+  for (int n = 0; n < p.UserPatternCount(); ++n) expected.push_back(patterns.at(n));
+  const std::string kitSentence = "Drum kits 000-" + Digits3(p.LastUserDrumKit) + " were taken; " +
+                                  Digits3(p.LastUserDrumKit + 1) + "-143 were left out.";
+  const std::string patternSentence = "User patterns 000-" + Digits3(p.LastUserPattern) + " were taken; " +
+                                      Digits3(p.LastUserPattern + 1) + "-506 were left out.";
+
+  // The PCG Manager's sends.
+  FillEditor(1000);
+  Cnt_PCG* pcg = OpenFile(extreme);
+  ASSERT_NE(pcg, nullptr);
+  prompts.Messages.clear();
+  for (const int panel : {3, 4}) {
+    QAction* send = test::PoppedUpItem(pcg->mnpFile[static_cast<std::size_t>(panel)],
+                                       QString(panel == 3 ? "Send to Drum Kit Bank" : "Send to Pattern Bank"));
+    ASSERT_NE(send, nullptr);
+    ASSERT_TRUE(send->isEnabled());
+    send->trigger();
+  }
+  const std::vector<Bytes> sent = EditorItems();
+  EXPECT_TRUE(sent == expected) << "the PCG Manager's send";
+  EXPECT_TRUE(Said(kitSentence)) << kitSentence;
+  EXPECT_TRUE(Said(patternSentence)) << patternSentence;
+  pcg->hide();
+
+  // The Bank Manager's Load from File, then Transfer All to Editor.
+  FillEditor(5000);
+  commands.BanksManager();
+  prompts.Messages.clear();
+  chooser.Answers = {extreme.string()};
+  QTimer::singleShot(0, [&] { Bank()->Contents->accept(); });
+  ChooseFileItem("&Load from File\tCtrl+O");
+  ASSERT_EQ(prompts.Messages.size(), 1u);
+  EXPECT_EQ(prompts.Messages[0].rfind(extreme.string() + "\nThis PCG File holds banks the " + p.ModelName +
+                                          " has no place for:\nProgram Banks ",
+                                      0),
+            0u)
+      << prompts.Messages[0];
+  EXPECT_EQ(prompts.Messages[0].find("Drum Kit Bank"), std::string::npos) << "every kit chunk has places";
+  EXPECT_EQ(prompts.Messages[0].find("Pattern Bank"), std::string::npos) << "every pattern chunk has places";
+  EXPECT_TRUE(Said(kitSentence)) << kitSentence;
+  EXPECT_TRUE(Said(patternSentence)) << patternSentence;
+  ChooseFileItem("Transfer All to &Editor");
+  EXPECT_TRUE(EditorItems() == sent) << "the Bank Manager's transfer places as the PCG Manager's send";
+  Bank()->hide();
+  window->hide();
+}
+
+INSTANTIATE_TEST_SUITE_P(TritonAndTritonLe, ExtremeFileRoadsTest, ::testing::Values(0, 3));
 
 // Factory_TritonExtreme.PCG open in the PCG Manager: the keyboard Triton's
 // 64 drum kits (as its Save Drum Kit Bank writes them) chosen with Program >
