@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "app/app_state.h"
+#include "app/instrument_waits.h"
 #include "app/key_routing.h"
 #include "app/keyboard_service.h"
 #include "app/mode_switch.h"
@@ -125,6 +126,9 @@ class Application {
   EffectLibrary& EffectLib() { return *effectLibrary_; }
 
   std::unique_ptr<Timer> MakeTimer() const;
+  // The acts waiting for the instrument's answer, each with its time-out and
+  // the words it ends with.
+  InstrumentWaits& Waits() { return *waits_; }
   ModelHooks& Hooks() { return hooks_; }
 
   // What a popup menu choice reaches in the running program (the MENUS
@@ -177,6 +181,7 @@ class Application {
   TimerFactory timers_;
   RecordingPrompts defaultPrompts_;
   Prompts* prompts_;
+  std::unique_ptr<InstrumentWaits> waits_;
   ModelHooks hooks_;
   WindowRegistry windows_;
   ModeSwitcher modes_{state_, windows_};

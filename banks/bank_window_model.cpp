@@ -5,6 +5,7 @@
 
 #include "app/application.h"
 #include "app/bank_files.h"
+#include "app/formatters.h"
 #include "app/initial_records.h"
 #include "app/text_helpers.h"
 #include "app/triton_image.h"
@@ -231,6 +232,38 @@ void BankWindowModel::SendSlot(const Bytes& record, int bank, int number) {
     app_.Midi().SendCombiBankSlot(record, bank, number, true);
 }
 
+void BankWindowModel::WaitForExchange(int sourceBank, int sourceNumber, int targetBank, int targetNumber) {
+  // The target goes out on the source's ACK. With no ACK the instrument is
+  // left in between: the source's new record went to it, the target's did
+  // not, so it holds that record in both slots.
+  const bool programs = Programs();
+  const ModelProfile& p = Profile();
+  const Bytes sent = Record(sourceBank, sourceNumber);
+  const std::string name = TrimmedRight(programs ? GetProgramName(sent) : GetCombiName(sent));
+  const std::string source = ImageSlotName(p, programs, sourceBank, sourceNumber);
+  const std::string target = ImageSlotName(p, programs, targetBank, targetNumber);
+  WaitEnding ending;
+  ending.Window = WindowId::TRM_Z;
+  // The model may be gone when the wait ends: the ending holds the application.
+  ending.Close = [&app = app_, programs, targetBank, targetNumber] {
+    TransferState& t = app.State().Transfers;
+    (programs ? t.PendingProgramSlotSend : t.PendingCombiSlotSend).Pending = false;
+    ReceiveWindows& views = app.Receive().Parts().Windows();
+    views.FinishTransmittingWindow();
+    // The target's row shows what the editor holds there.
+    if (programs)
+      views.RefreshProgramGridRow(targetBank, targetNumber);
+    else
+      views.RefreshCombiGridRow(targetBank, targetNumber);
+  };
+  ending.Words = [programs, name, source, target, model = p.ModelName](const std::string& why) {
+    return std::string(programs ? "Program " : "Combination ") + target + " was not sent to the " + model + ": " +
+           why + ".\nThe " + model + " holds " + name + " in both " + source + " and " + target + " (" + source +
+           " went to it first); the editor holds the two exchanged.";
+  };
+  app_.Waits().Start(WaitFor::Exchange, std::move(ending));
+}
+
 BankWindowModel::Exchange BankWindowModel::ExchangeSlots(int sourceBank, int sourceNumber, int targetBank,
                                                          int targetNumber) {
   // Only records of the banks' own sizes change places, so a MOSS program
@@ -257,6 +290,7 @@ BankWindowModel::Exchange BankWindowModel::ExchangeSlots(int sourceBank, int sou
   }
   PendingSlotSend& pending = Programs() ? s.Transfers.PendingProgramSlotSend : s.Transfers.PendingCombiSlotSend;
   pending = {true, targetBank, targetNumber};
+  WaitForExchange(sourceBank, sourceNumber, targetBank, targetNumber);
   SendSlot(Record(sourceBank, sourceNumber), sourceBank, sourceNumber);
   return Exchange::TargetPending;
 }

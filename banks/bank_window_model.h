@@ -117,7 +117,9 @@ class BankWindowModel {
   enum class Exchange { Refused, Done, TargetPending };
   // Exchanges two slots of the image: off-line both go out as looped-back
   // slot dumps (nothing is sent, the grids follow); on-line the source slot
-  // is sent and the target waits for the instrument's ACK.
+  // is sent and the target waits for the instrument's ACK, at most the ACK
+  // time-out: with none, the target is not sent and the message says what
+  // the instrument holds (as when "Transmitting..." is closed before it).
   Exchange ExchangeSlots(int sourceBank, int sourceNumber, int targetBank, int targetNumber);
   // Writes a record into a slot through the looped-back slot dump.
   void SendSlot(const Bytes& record, int bank, int number);
@@ -154,6 +156,8 @@ class BankWindowModel {
 
  private:
   const ModelProfile& Profile() const;
+  // Starts the wait for the ACK that sends the target of an exchange.
+  void WaitForExchange(int sourceBank, int sourceNumber, int targetBank, int targetNumber);
   Application& app_;
   BankKind kind_;
 };

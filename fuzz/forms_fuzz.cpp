@@ -11,14 +11,19 @@
 // Manager image, with copies and auditions from these; and the acts that
 // wait for the instrument's current program (Add Current Program, Copy
 // Program of bank F, a Write with and without the WRITE command) with what
-// ends them (another act, a mode change, the time-out, an answer).
+// ends them (another act, a mode change, the time-out, an answer); and the
+// waits of the other kinds (the drag exchange, the drum kit request, the
+// synchronised bulk and list sends, a poll) with what ends them (their
+// time-outs, their windows closed, an ERR) and ACKs that come late.
 //
 // After each step: the program serves the model it started with and every
 // image keeps that model's form; each edit buffer holding a record holds one
 // of its form; every image, copy buffer, phantom set and library holds only
 // records of its form; nothing sent to the instrument is a record the
 // editor's image would refuse at its place; and every act that waited for
-// the instrument is waiting still, completed, or ended with a word said.
+// the instrument is waiting still, completed, or ended with a word said;
+// every other wait started is answered, ended with its words, dropped by its
+// own road, or waiting; and an ACK that finds no wait sends nothing.
 //
 // Input: a byte choosing the model (modulo 5) and, above that, whether the
 // program is on-line; then steps: a road byte, a choice byte, a length byte
@@ -44,9 +49,11 @@
 #include "files/combi_with_programs.h"
 #include "form_checks.h"
 #include "fuzz_support.h"
+#include "midi/bulk_transmitter.h"
 #include "midi/dump_receivers.h"
 #include "midi/midi_ports.h"
 #include "midi/pending_act.h"
+#include "midi/small_transfers.h"
 #include "midi/receive_dispatcher.h"
 #include "midi/sysex_messages.h"
 #include "midi/transfers.h"
@@ -183,6 +190,15 @@ Bytes Dump(const ModelProfile& p, int kind, int bank, int number, const Bytes& r
   return m;
 }
 
+// Every wait for the instrument started is answered, ended with its words
+// said, dropped by its own road, or waits still.
+void CheckWaits(Application& app) {
+  const InstrumentWaits& waits = app.Waits();
+  int waiting = 0;
+  for (int i = 0; i < kWaitKinds; ++i) waiting += waits.Waiting(static_cast<WaitFor>(i)) ? 1 : 0;
+  PEL_FUZZ_CHECK(waits.StartedCount() == waits.AnsweredCount() + waits.SaidCount() + waits.DroppedCount() + waiting);
+}
+
 // Everything a step may reach, made for each input.
 struct Session {
   Session(int model, bool online)
@@ -231,6 +247,7 @@ struct Session {
     PEL_FUZZ_CHECK(prompts.Messages - messagesBefore >= pending.SaidCount() - saidBefore);
     messagesBefore = prompts.Messages;
     saidBefore = pending.SaidCount();
+    CheckWaits(app);
   }
 
   fuzz::CountingPrompts prompts;
@@ -242,10 +259,80 @@ struct Session {
   int messagesBefore = 0, saidBefore = 0;
 };
 
+// A wait of another kind than the pending act's, or what ends it: the drag
+// exchange of two slots, the drum kit request, the synchronised bulk and
+// list sends, a poll; a time-out, a window closed, an ERR, an ACK. An ACK
+// that comes when nothing waits for one sends nothing; every wait ended
+// with its words said one message.
+void WaitOfAnotherKind(Session& s, int choice, int more, int number, bool programs, int bank) {
+  Application& app = s.app;
+  InstrumentWaits& waits = app.Waits();
+  const ModelProfile& p = app.Profile();
+  const int messages = s.prompts.Messages, said = waits.SaidCount();
+  switch (choice / 2 % 9) {
+    case 0: {  // a slot dragged onto another of the same bank window
+      BankWindowModel m(app, programs ? BankKind::Programs : BankKind::Combis);
+      const int other = (more / 3) % m.ColumnCount(), target = (number + 1 + more) % form::kBankSlots;
+      if (m.ValidSlot(bank, number) && m.ValidSlot(other, target) && (bank != other || number != target))
+        m.ExchangeSlots(bank, number, other, target);
+      break;
+    }
+    case 1: {  // Receive in the Drum Kits window
+      app.State().Edit.CurrentDrumKit = more % (p.LastUserDrumKit + 1);
+      DrumKitSendRequest& kit = app.Transfer().DrumKitWindow();
+      kit.SendDatas(choice & 4 ? "SDRM" : "RDRM", 0);
+      static_cast<ManualTimer&>(kit.SendTimer()).Tick();
+      break;
+    }
+    case 2: {  // Transmit with "Sync to Triton"
+      BulkTransmitter& tx = app.Transfer().Transmit();
+      tx.TransmitKind = choice & 4 ? kTransmitDrumKits : programs ? kTransmitProgramBank : kTransmitCombiBank;
+      tx.Number = bank;
+      tx.Start(true);
+      break;
+    }
+    case 3: {  // the parameter list sent with "Sync to Triton", or its window closed
+      ListTransmit& list = app.Transfer().ListTransmitWindow();
+      if (choice & 4) {
+        list.Closed();
+        break;
+      }
+      list.ShowMe(more & 1 ? -1 : 0, 0);
+      list.SyncClicked(true);
+      list.OkClicked();
+      break;
+    }
+    case 4: app.Transfer().MidiSetup().PollClicked(); break;
+    case 5: {  // a time-out runs out (the combination send's asks; not here)
+      const auto wait = static_cast<WaitFor>(more % (kWaitKinds - 1));
+      static_cast<ManualTimer&>(waits.TimeOut(wait == WaitFor::CombiSend ? WaitFor::Poll : wait)).Tick();
+      break;
+    }
+    case 6: waits.WindowClosed(choice & 4 ? WindowId::TRM_Z : WindowId::RPQ); break;
+    case 7: app.Ports().OnInstrumentMessage(p.SysExHeader + rec::Of({0x24, 0xF7})); break;
+    default: {  // an ACK
+      const bool acked = waits.Waiting(WaitFor::Exchange) || waits.Waiting(WaitFor::BulkSend) ||
+                         waits.Waiting(WaitFor::ListSend) || app.State().Transfers.ElementAckPending ||
+                         app.Transfer().Pending().Waiting() != kPendingNothing;
+      int sent = 0;
+      const auto send = s.system.OnSend;
+      s.system.OnSend = [&sent, &send](const Bytes& m) {
+        ++sent;
+        if (send) send(m);
+      };
+      app.Ports().OnInstrumentMessage(p.SysExHeader + rec::Of({0x23, 0xF7}));
+      s.system.OnSend = send;
+      PEL_FUZZ_CHECK(acked || sent == 0);
+      break;
+    }
+  }
+  PEL_FUZZ_CHECK(s.prompts.Messages - messages >= waits.SaidCount() - said);
+}
+
 void Step(Session& s, fuzz::Input& in) {
   Application& app = s.app;
   const ModelProfile& p = app.Profile();
-  const int road = in.Below(11);
+  const int road = in.Below(12);
   const int choice = in.Byte();
   const int more = in.Byte();
   const std::string_view bytes = in.Take(static_cast<std::size_t>(in.Byte()));
@@ -342,6 +429,9 @@ void Step(Session& s, fuzz::Input& in) {
       }
       break;
     }
+    case 11:
+      WaitOfAnotherKind(s, choice, more, number, programs, bank);
+      break;
     default:  // rows of a phantom bank or a library copied
       if (choice & 2) {
         (programs ? app.ProgramPhantoms() : app.CombiPhantoms()).Copy(phantom, number, (number + more) % form::kBankSlots);

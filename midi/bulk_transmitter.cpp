@@ -27,8 +27,9 @@ int DefaultBulkInterval(int functionByte) {
   }
 }
 
-BulkTransmitter::BulkTransmitter(AppState& state, MidiSender& sender, std::unique_ptr<Timer> timer, Prompts& prompts)
-    : state_(state), sender_(sender), timer_(std::move(timer)), prompts_(prompts) {
+BulkTransmitter::BulkTransmitter(AppState& state, MidiSender& sender, std::unique_ptr<Timer> timer, Prompts& prompts,
+                                 InstrumentWaits& waits)
+    : state_(state), sender_(sender), timer_(std::move(timer)), prompts_(prompts), waits_(waits) {
   timer_->OnTick = [this] { SendNextBulkElement(); };
 }
 
@@ -326,28 +327,56 @@ void BulkTransmitter::SendNextBulkElement() {
   Status = "Sending " + e.Name;
   ++Progress;
   Notify();
+  if (state_.Transfers.SyncToTriton) WaitForAck();
   sender_.SendSysEx(e.Message);
 }
 
-void BulkTransmitter::InstrumentRefused() {
-  if (!running_ || !state_.Transfers.SyncToTriton) return;
-  const std::string element = lastSent_;
+void BulkTransmitter::Acknowledged() {
+  if (!state_.Transfers.SyncToTriton || !waits_.Answered(WaitFor::BulkSend)) return;
+  SendNextBulkElement();
+}
+
+void BulkTransmitter::WaitForAck() {
+  WaitEnding ending;
+  ending.Close = [this] {
+    const std::string element = lastSent_;
+    Halt();
+    Status = "Stopped: no answer after " + element;
+    Notify();
+  };
+  // What was left is counted before the ending empties the queue.
+  ending.Words = [this, left = ProgressMax - Progress,
+                  next = queue_.empty() ? std::string() : queue_.front().Name](const std::string& why) {
+    std::string text = "The transmission stopped after " + lastSent_ + ": " + why + ".\n";
+    if (left <= 0) return text + "Everything else was sent; the last element is not confirmed.";
+    text += "Not sent: ";
+    if (!next.empty()) text += next + (left > 1 ? " and the " + std::to_string(left - 1) + " elements after it." : ".");
+    else text += "the last " + std::to_string(left) + (left > 1 ? " elements." : " element.");
+    return text;
+  };
+  waits_.Start(WaitFor::BulkSend, std::move(ending));
+}
+
+void BulkTransmitter::Halt() {
+  waits_.Drop(WaitFor::BulkSend);
   timer_->Stop();
   queue_.clear();
   parts_.clear();
   running_ = false;
   state_.Transfers.SyncToTriton = false;
+}
+
+void BulkTransmitter::InstrumentRefused() {
+  if (!running_ || !state_.Transfers.SyncToTriton) return;
+  const std::string element = lastSent_;
+  Halt();
   Status = "Stopped: the Triton refused " + element;
   Notify();
   prompts_.ShowMessage("The Triton refused " + element + ".\nTransmission stopped.");
 }
 
 void BulkTransmitter::Refuse(const std::string& message) {
-  timer_->Stop();
-  queue_.clear();
-  parts_.clear();
-  running_ = false;
-  state_.Transfers.SyncToTriton = false;
+  Halt();
   refusal_.clear();
   Status = lastSent_.empty() ? std::string("Nothing sent") : "Stopped after " + lastSent_;
   Notify();
@@ -355,6 +384,7 @@ void BulkTransmitter::Refuse(const std::string& message) {
 }
 
 void BulkTransmitter::Finish() {
+  waits_.Drop(WaitFor::BulkSend);
   timer_->Stop();
   running_ = false;
   state_.Transfers.SyncToTriton = false;
@@ -373,11 +403,7 @@ void BulkTransmitter::Stop() {
 }
 
 void BulkTransmitter::Close() {
-  timer_->Stop();
-  queue_.clear();
-  parts_.clear();
-  running_ = false;
-  state_.Transfers.SyncToTriton = false;
+  Halt();
   sender_.BulkQueueMode = false;
 }
 

@@ -2,7 +2,8 @@
 // patterns or all data as a queue of dumps, sent one element per timer tick
 // (the interval of the data kind) or, with "Sync to Triton", one element per
 // ACK. An ERR during a synchronised transmission stops it and names the
-// element the instrument refused.
+// element the instrument refused; no ACK within the ACK time-out stops it and
+// names what was not sent.
 #pragma once
 
 #include <deque>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "app/app_state.h"
+#include "app/instrument_waits.h"
 #include "app/prompts.h"
 #include "app/timer.h"
 #include "midi/midi_sender.h"
@@ -48,7 +50,8 @@ class BulkTransmitter {
     std::string Name;
   };
 
-  BulkTransmitter(AppState& state, MidiSender& sender, std::unique_ptr<Timer> timer, Prompts& prompts);
+  BulkTransmitter(AppState& state, MidiSender& sender, std::unique_ptr<Timer> timer, Prompts& prompts,
+                  InstrumentWaits& waits);
 
   // What to send; set by the opener with the window's number (the bank of a
   // one-bank transmission, an image bank index).
@@ -72,6 +75,9 @@ class BulkTransmitter {
   // to the next part of an all-data transmission or finishes. Called by the
   // timer and, while synchronised, by each ACK.
   void SendNextBulkElement();
+  // An ACK arrived: while synchronised and waiting for it, the next element
+  // goes out; a late ACK sends nothing.
+  void Acknowledged();
   // Queues and starts the next part of an all-data transmission; finishes
   // after the last part.
   void ContinueAllDataTransmit();
@@ -123,6 +129,10 @@ class BulkTransmitter {
   // Stops the transmission for a refused record and says so, once.
   void Refuse(const std::string& message);
   bool QueueNextPart();
+  // Synchronised: the element just sent waits for its ACK.
+  void WaitForAck();
+  // Ends the run where it stands (nothing more is sent).
+  void Halt();
   void Finish();
   void Notify();
 
@@ -130,6 +140,7 @@ class BulkTransmitter {
   MidiSender& sender_;
   std::unique_ptr<Timer> timer_;
   Prompts& prompts_;
+  InstrumentWaits& waits_;
   std::vector<Part> parts_;
   std::size_t nextPart_ = 0;
   int partFunction_ = 0;

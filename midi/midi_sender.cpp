@@ -215,26 +215,27 @@ bool MidiSender::ChangeTaken(const std::string& fault) {
   return false;
 }
 
-void MidiSender::SendParameterChange(int mode, int group, int parameter, int hi, int lo, bool send) {
-  if (group < 0) return;  // a section the model addresses by no group
+bool MidiSender::SendParameterChange(int mode, int group, int parameter, int hi, int lo, bool send) {
+  if (group < 0) return false;  // a section the model addresses by no group
   // An effect type the editor would not take (past 102) is neither sent nor
   // applied.
   if (const int slot = EffectTypeSlotOf(mode, group, parameter); slot >= 0) {
     const bool oneInsert = state_.Profile.IsLE();
     const int type = 128 * (hi & 0x7F) + (lo & 0x7F);
-    if (!ChangeTaken(EffectTypeFault(type, EffectSlotName(slot, oneInsert)))) return;
+    if (!ChangeTaken(EffectTypeFault(type, EffectSlotName(slot, oneInsert)))) return false;
   }
   const Bytes m = sysex::ParameterChange(state_.Profile, mode, group, parameter, hi, lo);
   state_.Status.StatC.clear();
   if (send) SendSysEx(m);
   if (Hooks.UpdateFromParameterChange) Hooks.UpdateFromParameterChange(sysex::ChangeBody(m));
   if (send) ShowSysExOnStatusLine(state_.Status, m);
+  return true;
 }
 
-void MidiSender::SendModeParameter(int mode, int group, int parameter, int value, bool send) {
+bool MidiSender::SendModeParameter(int mode, int group, int parameter, int value, bool send) {
   int hi = 0, lo = 0;
   sysex::SplitValue(value, hi, lo);
-  SendParameterChange(mode, group, parameter, hi, lo, send);
+  return SendParameterChange(mode, group, parameter, hi, lo, send);
 }
 
 void MidiSender::SendProgramParameter(int mode, int group, int parameter, int value, bool send) {

@@ -124,15 +124,16 @@ class MidiSender : public ShortMessageSender {
   // 41h parameter change (nothing at all for a negative group, a section the
   // model addresses by no group): clears the third status field, sends (when send is
   // true), applies the body locally through the update road, then shows the
-  // message on the status line (when send is true).
-  void SendParameterChange(int mode, int group, int parameter, int hi, int lo, bool send = true);
+  // message on the status line (when send is true). False when the change
+  // was refused or has no group: nothing was sent nor applied.
+  bool SendParameterChange(int mode, int group, int parameter, int hi, int lo, bool send = true);
   // The same with a signed value split into hi and lo. The four are one
   // sender under the names the program, combination, song set-up and
   // mode-computing callers use.
   void SendProgramParameter(int mode, int group, int parameter, int value, bool send = true);
   void SendCombiParameter(int mode, int group, int parameter, int value, bool send = true);
   void SendSongParameter(int mode, int group, int parameter, int value, bool send = true);
-  void SendModeParameter(int mode, int group, int parameter, int value, bool send = true);
+  bool SendModeParameter(int mode, int group, int parameter, int value, bool send = true);
   // 53h drum kit change, checked by DrumParameterChangeFault. A kit above
   // 127 cannot be addressed in this message: its change is applied locally
   // but not sent.

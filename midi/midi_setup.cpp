@@ -18,10 +18,8 @@ std::string FirstEntry(const std::vector<std::string>& list) { return list.empty
 }  // namespace
 
 MidiSetupController::MidiSetupController(Application& app, MidiSetupPorts ports, MidiSetupHooks hooks)
-    : app_(app), ports_(std::move(ports)), hooks_(std::move(hooks)), testTimer_(app.MakeTimer()),
-      capTimer_(app.MakeTimer()) {
+    : app_(app), ports_(std::move(ports)), hooks_(std::move(hooks)), testTimer_(app.MakeTimer()) {
   testTimer_->OnTick = [this] { TestTimerTick(); };
-  capTimer_->OnTick = [this] { AckTimeoutTick(); };
 }
 
 void MidiSetupController::Notify() {
@@ -126,6 +124,19 @@ void MidiSetupController::PollClicked() {
 void MidiSetupController::Poll() {
   Caption = "Midi Setup";
   Notify();
+  // Only the reply to this inquiry, in time, names the instrument (the
+  // receive side asks the wait); with none the caption stays as it is and
+  // the user is told.
+  // A poll still waiting is taken over by this one: either reply answers both.
+  app_.Waits().Drop(WaitFor::Poll);
+  if (!app_.RunFlags().OfflineMode) {
+    WaitEnding ending;
+    ending.Words = [](const std::string& why) {
+      return "Poll Triton had no answer: " + why +
+             ".\nCheck the MIDI ports chosen, the cables, and that the instrument is switched on.";
+    };
+    app_.Waits().Start(WaitFor::Poll, std::move(ending));
+  }
   app_.Midi().SendSysEx(rec::Of({0xF0, 0x7E, 0x7F, 0x06, 0x01, 0xF7}));
 }
 
@@ -216,10 +227,19 @@ void MidiSetupController::SetGlobalChannelLabel(int channelFrom1) {
 
 // ---- the ACK time-out of the combination-with-programs send ----
 
+void MidiSetupController::StartAckTimeout() {
+  // Each element of the send waits anew: the wait goes on, not asked again.
+  app_.Waits().Drop(WaitFor::CombiSend);
+  WaitEnding ending;
+  ending.Ask = [this](const std::string&) { AckTimeoutTick(); };
+  app_.Waits().Start(WaitFor::CombiSend, std::move(ending));
+}
+
+void MidiSetupController::StopAckTimeout() { app_.Waits().Answered(WaitFor::CombiSend); }
+
 void MidiSetupController::AckTimeoutTick() {
   TransferState& t = app_.State().Transfers;
   t.ElementAckPending = false;
-  capTimer_->Stop();
   int i = t.ElementSendIndex < 0 ? 0 : t.ElementSendIndex;
   while (i <= 7 && !t.TimbreProgramWriteFlags[static_cast<std::size_t>(i)]) ++i;
   if (i > 7) {

@@ -1,8 +1,8 @@
 // The MIDI set-up window's logic: the port lists and their saved indexes,
 // Enable and Disable, "Poll Triton" (device inquiry), the TEST of the
 // communication (mode request answered by mode data within 500 ms), the bank
-// map, the local echo and MOSS board boxes, and the 2-second ACK time-out of
-// the combination-with-programs send. The window shows what it holds.
+// map, the local echo and MOSS board boxes, and the ACK wait of the
+// combination-with-programs send. The window shows what it holds.
 #pragma once
 
 #include <functional>
@@ -41,7 +41,6 @@ struct MidiSetupHooks {
 inline constexpr const char* kMidiInTag = "MIDI IN Sysex";
 inline constexpr const char* kMidiOutTag = "MIDI OUT Sysex";
 inline constexpr int kTestTimerMs = 500;
-inline constexpr int kAckTimeoutMs = 2000;
 
 class MidiSetupController {
  public:
@@ -91,12 +90,14 @@ class MidiSetupController {
   void SetCaption(const std::string& text);
   void SetGlobalChannelLabel(int channelFrom1);
   void MarkTestOk() { TestTag = "OK"; }
-  // The ACK time-out of the combination-with-programs send.
-  void StartAckTimeout() { capTimer_->Start(kAckTimeoutMs); }
-  void StopAckTimeout() { capTimer_->Stop(); }
+  // The ACK wait of the combination-with-programs send: at its time-out the
+  // user is asked whether to send the next element anyway.
+  void StartAckTimeout();
+  // The ACK came: the wait is over.
+  void StopAckTimeout();
 
   Timer& TestTimer() { return *testTimer_; }
-  Timer& CAPTimer() { return *capTimer_; }
+  Timer& CAPTimer() { return app_.Waits().TimeOut(WaitFor::CombiSend); }
 
  private:
   void Poll();
@@ -110,7 +111,6 @@ class MidiSetupController {
   MidiSetupPorts ports_;
   MidiSetupHooks hooks_;
   std::unique_ptr<Timer> testTimer_;
-  std::unique_ptr<Timer> capTimer_;
 };
 
 }  // namespace pel

@@ -2,7 +2,7 @@
 
 #include "app/application.h"
 #include "app/triton_image.h"
-#include "midi/midi_setup.h"
+#include "app/instrument_waits.h"
 #include "midi/receive_dispatcher.h"
 #include "midi/receive_links.h"
 

@@ -89,7 +89,10 @@ void ReceiveDispatcher::ReceiveSysEx(const Bytes& message) {
   s.Status.StatB = " SYSEX SIZE: " + std::to_string(message.size());
 
   if (IsIdentityReply(message)) {
-    ParseIdentityReply(app_, parts_, message);
+    // Only the answer to a poll waiting is taken: a late or unasked reply
+    // changes no caption and asks for nothing.
+    if (message.size() >= static_cast<std::size_t>(kIdentityReplyLength) && app_.Waits().Answered(WaitFor::Poll))
+      ParseIdentityReply(app_, parts_, message);
   } else {
     switch (rec::Get(message, 5)) {
       case kAck:
@@ -206,6 +209,7 @@ void ReceiveDispatcher::Refused() {
   s.Status.StatC = " ERR";
   // An exchange sends its second slot on the first one's ACK: refused, the
   // exchange ends there, and no later ACK sends it.
+  app_.Waits().Drop(WaitFor::Exchange);
   for (const bool programs : {true, false}) {
     PendingSlotSend& send = programs ? t.PendingProgramSlotSend : t.PendingCombiSlotSend;
     if (!send.Pending) continue;
@@ -232,6 +236,10 @@ void ReceiveDispatcher::Acknowledge() {
   }
 
   if (t.SyncToTriton) parts_.Services().SendNextBulkElement();
+  // The second slot of an exchange goes out only while the exchange waits:
+  // after its time-out or its cancel no ACK sends it.
+  const bool exchange = app_.Waits().Answered(WaitFor::Exchange);
+  if (!exchange) t.PendingProgramSlotSend.Pending = t.PendingCombiSlotSend.Pending = false;
   if (t.PendingProgramSlotSend.Pending) {
     const PendingSlotSend send = t.PendingProgramSlotSend;
     t.PendingProgramSlotSend.Pending = false;

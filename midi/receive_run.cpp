@@ -58,7 +58,7 @@ int ReceiveRun::StepTimeoutMs(int kind, bool slot) const {
       data = p.GlobalDataSize;
       break;
   }
-  return kReceiveAckTimeoutMs + static_cast<int>(DumpLength(data) * 1000 / kMidiBytesPerSecond);
+  return kAckTimeoutMs + static_cast<int>(DumpLength(data) * 1000 / kMidiBytesPerSecond);
 }
 
 int ReceiveRun::EverythingSteps() const {

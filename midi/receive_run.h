@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/app_state.h"
+#include "app/instrument_waits.h"
 #include "app/prompts.h"
 #include "app/timer.h"
 #include "midi/midi_sender.h"
@@ -26,8 +27,6 @@ enum ReceiveKindCode : int {
 
 // MIDI carries 3,125 bytes a second.
 inline constexpr int kMidiBytesPerSecond = 3125;
-// What a step of a run may wait beyond its dump's wire time.
-inline constexpr int kReceiveAckTimeoutMs = 2000;
 inline constexpr const char* kOfflineReceiveStatus = "OFF-LINE: nothing requested";
 
 class ReceiveRun {

@@ -1,6 +1,7 @@
 #include "midi/small_transfers.h"
 
 #include "app/item_names.h"
+#include "app/text_helpers.h"
 #include "midi/midi_sender.h"
 #include "midi/sysex_messages.h"
 
@@ -36,12 +37,19 @@ void ListTransmit::OkClicked() {
 }
 
 void ListTransmit::CancelClicked() {
+  app_.Waits().Drop(WaitFor::ListSend);
   app_.State().Transfers.ListTransmitSync = false;
   TransmitAllMode = 0;
   if (CloseRequested) CloseRequested();
 }
 
+bool ListTransmit::Acknowledged() {
+  return app_.State().Transfers.ListTransmitSync && app_.Waits().Answered(WaitFor::ListSend);
+}
+
 void ListTransmit::Closed() {
+  // What the user stops is not sent; a change waiting for its ACK needs no word.
+  app_.Waits().Drop(WaitFor::ListSend);
   timer_->Stop();
   app_.State().Transfers.ListTransmitSync = false;
   TransmitAllMode = 0;
@@ -65,6 +73,10 @@ void DrumKitSendRequest::SendDatas(const std::string& mode, int) {
   // Off-line nothing reaches the instrument and no kit comes back to close
   // the window, so it is not shown at all.
   if (app_.State().Run.OfflineMode) return;
+  // A request still waiting is not answered by what this asks.
+  if (mode == "RDRM" || mode == "SDRM")
+    app_.Waits().End(WaitFor::DrumKit, "another drum kit transfer was asked before " + app_.Waits().Instrument() +
+                                           " answered");
   mode_ = mode;
   if (ShowRequested) ShowRequested();
   timer_->Start(kDrumKitSendTimerMs);
@@ -76,6 +88,16 @@ void DrumKitSendRequest::Tick() {
   if (mode_ == "RDRM") {
     Label = "Requesting Drum kit...";
     if (Changed) Changed();
+    // The kit's dump answers the request (DrumKits takes it); with none in
+    // time the request ends, said, and its window closes.
+    WaitEnding ending;
+    ending.Window = WindowId::RPQ;
+    ending.Close = [&app = app_] { app.Windows().Hide(WindowId::RPQ); };
+    ending.Words = [kit](const std::string& why) {
+      return "Drum kit " + Digits3(kit) + " was not received: " + why + ".\nThe editor's drum kit " + Digits3(kit) +
+             " is as it was.";
+    };
+    app_.Waits().Start(WaitFor::DrumKit, std::move(ending));
     app_.Midi().RequestDump(sysex::kRequestDrumKit, 0, kit);
   } else if (mode_ == "SDRM") {
     const Bytes record = app_.Image().DrumKit(kit);

@@ -32,6 +32,9 @@ class ListTransmit {
   void OkClicked();
   void CancelClicked();
   void Closed();  // closing in any way
+  // An ACK arrived: true when a synchronised run waited for it (its next row
+  // goes out); a late ACK moves nothing.
+  bool Acknowledged();
 
   // The parameter lists drive the window: caption, progress, the 10 ms timer.
   void StartTimer() { timer_->Start(kListTransmitTimerMs); }

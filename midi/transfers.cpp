@@ -53,19 +53,22 @@ void TransferWindowLinks::SetGlobalChannelLabel(int channelFrom1) { t_.MidiSetup
 void TransferWindowLinks::MarkMidiTestOk() { t_.MidiSetup().MarkTestOk(); }
 void TransferWindowLinks::StopAckTimeout() { t_.MidiSetup().StopAckTimeout(); }
 
-void TransferServices::SendNextBulkElement() { t_.Transmit().SendNextBulkElement(); }
+void TransferServices::SendNextBulkElement() { t_.Transmit().Acknowledged(); }
 void TransferServices::InstrumentRefused() { t_.Transmit().InstrumentRefused(); }
 void TransferServices::SendNextProgramParameter() {
+  if (!t_.ListTransmitWindow().Acknowledged()) return;
   const auto& next = t_.ListTransmitWindow().Hooks.SendNextProgramParameter;
   if (next) next();
   else if (Next) Next->SendNextProgramParameter();
 }
 void TransferServices::SendNextCombiParameter() {
+  if (!t_.ListTransmitWindow().Acknowledged()) return;
   const auto& next = t_.ListTransmitWindow().Hooks.SendNextCombiParameter;
   if (next) next();
   else if (Next) Next->SendNextCombiParameter();
 }
 void TransferServices::SendNextSeqParameter() {
+  if (!t_.ListTransmitWindow().Acknowledged()) return;
   const auto& next = t_.ListTransmitWindow().Hooks.SendNextSeqParameter;
   if (next) next();
   else if (Next) Next->SendNextSeqParameter();
@@ -75,7 +78,7 @@ void TransferServices::WriteToTriton() { t_.Write().FinishPendingWrite(); }
 Transfers::Transfers(Application& app)
     : app_(app),
       receive_(app.State(), app.Midi()),
-      transmit_(app.State(), app.Midi(), app.MakeTimer(), app.Ui()),
+      transmit_(app.State(), app.Midi(), app.MakeTimer(), app.Ui(), app.Waits()),
       setup_(app),
       write_(app),
       list_(app),

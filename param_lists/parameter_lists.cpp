@@ -86,14 +86,14 @@ bool ParameterLists::Sendable(ParameterListKind kind, int r) const {
   return true;
 }
 
-void ParameterLists::Send(ParameterListKind kind, int group, int parameter, int value) {
+bool ParameterLists::Send(ParameterListKind kind, int group, int parameter, int value) {
   AppState& s = app_.State();
   // A MOSS program's effects are addressed by their own groups.
   if (kind == ParameterListKind::Program && s.Edit.CurrentProgramIsMoss) {
     if (group == 30) group = 77;
     if (group == 36) group = 78;
   }
-  app_.Midi().SendModeParameter(s.Edit.CurrentMode, group, parameter, value, true);
+  return app_.Midi().SendModeParameter(s.Edit.CurrentMode, group, parameter, value, true);
 }
 
 void ParameterLists::Start(ParameterListKind kind) {
@@ -123,6 +123,7 @@ void ParameterLists::Start(ParameterListKind kind) {
 
 void ParameterLists::EndRun() {
   running_ = false;
+  app_.Waits().Drop(WaitFor::ListSend);
   ListTransmit& w = app_.Transfer().ListTransmitWindow();
   app_.State().Transfers.ListTransmitSync = false;
   w.StopTimer();
@@ -133,40 +134,70 @@ void ParameterLists::EndRun() {
 void ParameterLists::Step(ParameterListKind kind) {
   ListTransmit& w = app_.Transfer().ListTransmitWindow();
   ParameterListState& L = app_.State().Lists;
-  // Empty slots and rows that are never sent take no step of their own.
-  while (L.ListTransmitNext <= L.ListTransmitLast && !Sendable(kind, L.ListTransmitNext)) {
-    ++L.ListTransmitNext;
+  // Synchronised, each change sent waits for its ACK; one the sender refused
+  // (said there) sends nothing, so nothing answers it and the next row goes
+  // out at once. Off-line nothing would answer at all.
+  const bool sync = app_.State().Transfers.ListTransmitSync && !app_.RunFlags().OfflineMode;
+  while (true) {
+    // Empty slots and rows that are never sent take no step of their own.
+    while (L.ListTransmitNext <= L.ListTransmitLast && !Sendable(kind, L.ListTransmitNext)) {
+      ++L.ListTransmitNext;
+      ++w.Progress;
+    }
+    if (L.ListTransmitNext > L.ListTransmitLast) {
+      if (w.TransmitAllMode == 0) return EndRun();
+      if (w.ListTransmitGroup == 19) {
+        w.ListTransmitGroup = 50;
+        return Start(kind);
+      }
+      if (w.ListTransmitGroup < LastTrackHeader(kind)) {
+        ++w.ListTransmitGroup;
+        return Start(kind);
+      }
+      return EndRun();
+    }
+    const ParameterList& list = List(kind);
+    const int r = L.ListTransmitNext;
+    const ParameterListRow* row = list.Row(r);
+    const int group = ParameterListNumber(row->Cell(3));
+    const int parameter = ParameterListNumber(row->Cell(4));
+    int value = ParameterListNumber(row->Cell(5));
+    if (row->Cell(0) == "Bank") {
+      // Bank and program travel as one change.
+      ++L.ListTransmitNext;
+      value = value * 128 + RowValue(list, r + 1);
+    } else if (row->Cell(0) == "Program") {
+      value = RowValue(list, r - 1) * 128 + value;
+    }
+    const bool sent = Send(kind, group, parameter, value);
     ++w.Progress;
-  }
-  if (L.ListTransmitNext > L.ListTransmitLast) {
-    if (w.TransmitAllMode == 0) return EndRun();
-    if (w.ListTransmitGroup == 19) {
-      w.ListTransmitGroup = 50;
-      return Start(kind);
-    }
-    if (w.ListTransmitGroup < LastTrackHeader(kind)) {
-      ++w.ListTransmitGroup;
-      return Start(kind);
-    }
-    return EndRun();
-  }
-  const ParameterList& list = List(kind);
-  const int r = L.ListTransmitNext;
-  const ParameterListRow* row = list.Row(r);
-  const int group = ParameterListNumber(row->Cell(3));
-  const int parameter = ParameterListNumber(row->Cell(4));
-  int value = ParameterListNumber(row->Cell(5));
-  if (row->Cell(0) == "Bank") {
-    // Bank and program travel as one change.
     ++L.ListTransmitNext;
-    value = value * 128 + RowValue(list, r + 1);
-  } else if (row->Cell(0) == "Program") {
-    value = RowValue(list, r - 1) * 128 + value;
+    if (w.Changed) w.Changed();
+    if (!sync) return;
+    if (sent) return WaitForAck(std::string(row->Cell(0)));
   }
-  Send(kind, group, parameter, value);
-  ++w.Progress;
-  ++L.ListTransmitNext;
-  if (w.Changed) w.Changed();
+}
+
+void ParameterLists::WaitForAck(const std::string& rowName) {
+  ListTransmit& w = app_.Transfer().ListTransmitWindow();
+  const ParameterListState& L = app_.State().Lists;
+  WaitEnding ending;
+  ending.Close = [this] { EndRun(); };
+  const int left = std::max(0, L.ListTransmitLast - L.ListTransmitNext + 1);
+  const std::string group = w.Caption.rfind("Transmiting ", 0) == 0 ? w.Caption.substr(12) : w.Caption;
+  const bool allGroups = w.TransmitAllMode != 0;
+  ending.Words = [rowName, left, group, allGroups](const std::string& why) {
+    std::string text = "The parameter list transmission stopped after " + rowName + " of " + group + ": " + why + ".";
+    if (left > 0 || allGroups) {
+      text += "\nNot sent:";
+      if (left > 0) text += " the " + std::to_string(left) + (left > 1 ? " rows after it" : " row after it");
+      if (left > 0 && allGroups) text += " and";
+      if (allGroups) text += " the groups after " + group;
+      text += ".";
+    }
+    return text;
+  };
+  app_.Waits().Start(WaitFor::ListSend, std::move(ending));
 }
 
 void ParameterLists::SendListRow(ParameterListKind kind, int header, int j, int v) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
 #include "param_lists/list_builders.h"
 #include "param_lists/list_fillers.h"
@@ -52,7 +53,10 @@ class ParameterLists {
   void Start(ParameterListKind kind);
   void Step(ParameterListKind kind);
   void EndRun();
-  void Send(ParameterListKind kind, int group, int parameter, int value);
+  // False when the sender refused the change (and said why).
+  bool Send(ParameterListKind kind, int group, int parameter, int value);
+  // Synchronised: the change of row `rowName` just sent waits for its ACK.
+  void WaitForAck(const std::string& rowName);
   ParameterListFiller Filler(ParameterListKind kind);
   Application& app_;
   bool running_ = false;

@@ -44,6 +44,7 @@ namespace pel {
 Application::Application(std::filesystem::path workingFolder, TimerFactory timers, Prompts* prompts)
     : timers_(std::move(timers)),
       prompts_(prompts ? prompts : &defaultPrompts_),
+      waits_(std::make_unique<InstrumentWaits>(state_.Profile, *prompts_, [this] { return MakeTimer(); })),
       midi_(std::make_unique<MidiSender>(state_)),
       senderLink_(std::make_unique<MidiSenderLink>(*midi_)),
       moss_(std::make_unique<MossEditor>(state_,

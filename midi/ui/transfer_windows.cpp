@@ -482,12 +482,17 @@ RPQ::RPQ(Application& app, QWidget* parent)
   Progress->setRange(0, 0);  // busy until the kit is through
   v->addLayout(top);
   v->addWidget(Progress);
-  connect(CloseButton, &QPushButton::clicked, this, [this] { hide(); });
+  connect(CloseButton, &QPushButton::clicked, this, [this] { close(); });
   kit_.Changed = [this] { Label->setText(Q(kit_.Label)); };
 }
 
 RPQ::~RPQ() {
   if (OwnsItsHooks()) kit_.Changed = nullptr;
+}
+
+void RPQ::done(int r) {
+  QDialog::done(r);
+  app_.Waits().WindowClosed(WindowId::RPQ);
 }
 
 // ---- Receiving... ----
@@ -519,6 +524,12 @@ TRM_Z::TRM_Z(Application& app, QWidget* parent) : TransferDialog(app, ProgressFr
 void TRM_Z::Finish() {
   Progress->setValue(100);
   close();
+}
+
+void TRM_Z::done(int r) {
+  QDialog::done(r);
+  // Hidden first: the wait's ending closes nothing twice.
+  app_.Waits().WindowClosed(WindowId::TRM_Z);
 }
 
 void TRM_Z::ShowProgress(int maximum, int value) {

@@ -148,6 +148,10 @@ class RPQ : public TransferDialog {
   QProgressBar* Progress = nullptr;
   QPushButton* CloseButton = nullptr;
 
+ protected:
+  // Closed by the user (Esc, the "x" button): a request waiting ends, said.
+  void done(int r) override;
+
  private:
   DrumKitSendRequest& kit_;
 };
@@ -167,6 +171,10 @@ class TRM_Z : public TransferDialog {
   // Shown modeless at value of maximum.
   void ShowProgress(int maximum, int value);
   QProgressBar* Progress = nullptr;
+
+ protected:
+  // Closed by the user (Esc, Return, the close box): the wait it shows ends, said.
+  void done(int r) override;
 };
 
 class WRITE_Edit : public TransferDialog {

@@ -4,6 +4,7 @@
 
 #include "app/prompts.h"
 #include "midi/receive_dispatcher.h"
+#include "midi/transfers.h"
 #include "support/receive_fakes.h"
 
 namespace pel {
@@ -67,6 +68,7 @@ TEST(IdentityReply, CaptionsAndChannelByInstrumentTheModelStays) {
     SetHeaderChannel(f.App.Profile(), 4);
     auto& said = dynamic_cast<RecordingPrompts&>(f.App.Ui()).Messages;
     ReceiveDispatcher& rx = f.App.Receive();
+    f.App.Transfer().MidiSetup().Activated();  // the MIDI set-up window polls
     rx.ReceiveSysEx(c.reply);
     EXPECT_EQ(f.Windows.MidiSetupCaption, c.caption);
     EXPECT_EQ(f.App.Profile().ModelCode, c.served);
@@ -87,6 +89,7 @@ TEST(IdentityReply, CaptionsAndChannelByInstrumentTheModelStays) {
 TEST(IdentityReply, AnotherModelsReplyChangesNoModel) {
   ReceiveFixture f(kModelTritonStudio, true);
   ReceiveDispatcher& rx = f.App.Receive();
+  f.App.Transfer().MidiSetup().Activated();
   rx.ReceiveSysEx(Reply(0, 0x42, 0x63, 10));
   EXPECT_EQ(f.App.Profile().ModelCode, kModelTritonStudio);
   EXPECT_TRUE(f.App.Profile().IsExtreme);

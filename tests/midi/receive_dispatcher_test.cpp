@@ -27,6 +27,19 @@ struct DispatchCase {
   bool hexShown;
 };
 
+// A wait started as its act starts it, with words of its own.
+void StartWait(Application& app, WaitFor wait) {
+  WaitEnding ending;
+  ending.Words = [](const std::string& why) { return "not done: " + why; };
+  ASSERT_TRUE(app.Waits().Start(wait, std::move(ending)));
+}
+
+// The second slot of an exchange waits for the first one's ACK.
+void WaitForExchange(Application& app, PendingSlotSend& send, int bank, int number) {
+  send = {true, bank, number};
+  StartWait(app, WaitFor::Exchange);
+}
+
 const Bytes kProgram = Filled(540, 'A');
 const Bytes kCombi = Filled(448, 'C');
 
@@ -108,6 +121,7 @@ TEST(ReceiveDispatcher, EachFunctionByteReachesItsReceiverAndRejectsWhatIsNotWho
     SCOPED_TRACE(c.name);
     ReceiveFixture f;
     ReceiveDispatcher& rx = f.App.Receive();
+    StartWait(f.App, WaitFor::Poll);  // the identity reply answers a poll
     const Bytes message = c.message(f.App.Profile());
     rx.ReceiveSysEx(message);
     EXPECT_EQ(f.Log.Calls, c.calls);
@@ -248,7 +262,7 @@ TEST(ReceiveDispatcher, AckReleasesBulkElementThenProgramSlotThenCombiSlotThenLi
   ReceiveDispatcher& rx = f.App.Receive();
   TransferState& t = f.App.State().Transfers;
   t.SyncToTriton = true;
-  t.PendingProgramSlotSend = {true, 2, 7};
+  WaitForExchange(f.App, t.PendingProgramSlotSend, 2, 7);
   t.PendingCombiSlotSend = {true, 1, 4};
   t.ListTransmitSync = true;
   f.App.State().Edit.CurrentMode = f.App.Profile().Modes.ProgramEdit;
@@ -293,11 +307,12 @@ TEST(ReceiveDispatcher, AckOfACombinationWithProgramsSendTakesTheAckAlone) {
   t.ElementAckPending = true;
   t.ElementSendIndex = 3;
   t.SyncToTriton = true;
-  t.PendingProgramSlotSend = {true, 2, 7};
+  WaitForExchange(f.App, t.PendingProgramSlotSend, 2, 7);
   rx.ReceiveSysEx(KorgMessage(f.App.Profile(), {0x23}));
   EXPECT_EQ(f.Log.Calls, (std::vector<std::string>{"StopAckTimeout", "SendCombiWithProgramsStep 3"}));
   EXPECT_FALSE(t.ElementAckPending);
   EXPECT_TRUE(t.PendingProgramSlotSend.Pending);  // left for the next ACK
+  EXPECT_TRUE(f.App.Waits().Waiting(WaitFor::Exchange));
   EXPECT_FALSE(f.App.RunFlags().ApplyingReceivedData);
 }
 
@@ -309,7 +324,7 @@ TEST(ReceiveDispatcher, ErrEndsTheExchangeThatWaitedForItsAck) {
   ReceiveDispatcher& rx = f.App.Receive();
   TransferState& t = f.App.State().Transfers;
   t.ElementAckPending = true;
-  t.PendingProgramSlotSend = {true, 2, 7};
+  WaitForExchange(f.App, t.PendingProgramSlotSend, 2, 7);
   rx.ReceiveSysEx(KorgMessage(f.App.Profile(), {0x24}));
   EXPECT_EQ(f.Log.Calls, std::vector<std::string>{"FinishTransmittingWindow"});
   EXPECT_TRUE(t.ElementAckPending);
@@ -317,6 +332,43 @@ TEST(ReceiveDispatcher, ErrEndsTheExchangeThatWaitedForItsAck) {
   EXPECT_EQ(f.App.State().Status.StatC, " ERR");
   EXPECT_EQ(dynamic_cast<RecordingPrompts&>(f.App.Ui()).Messages,
             std::vector<std::string>{"The Triton KBD refused the exchange: program C007 was not sent to it."});
+  EXPECT_FALSE(f.App.Waits().Waiting(WaitFor::Exchange));
+}
+
+// The exchange's second slot goes out only on an ACK that comes while the
+// exchange waits: after its time-out the ACK of another act sends nothing,
+// and the time-out said once what was not sent.
+TEST(ReceiveDispatcher, AnAckAfterTheExchangeEndedSendsNothing) {
+  AckFixture f;
+  ReceiveDispatcher& rx = f.App.Receive();
+  TransferState& t = f.App.State().Transfers;
+  WaitForExchange(f.App, t.PendingProgramSlotSend, 2, 7);
+  ASSERT_TRUE(dynamic_cast<ManualTimer&>(f.App.Waits().TimeOut(WaitFor::Exchange)).Tick());
+  auto& prompts = dynamic_cast<RecordingPrompts&>(f.App.Ui());
+  EXPECT_EQ(prompts.Messages, std::vector<std::string>{"not done: the Triton KBD did not answer within 2 s"});
+  // A stale slot left behind is not sent either.
+  t.PendingProgramSlotSend = {true, 2, 7};
+  rx.ReceiveSysEx(KorgMessage(f.App.Profile(), {0x23}));
+  EXPECT_TRUE(f.Log.Calls.empty());
+  EXPECT_TRUE(f.Sender.Records.empty());
+  EXPECT_FALSE(t.PendingProgramSlotSend.Pending);
+  EXPECT_EQ(prompts.Messages.size(), 1u);
+}
+
+// Only the reply to a poll waiting names the instrument: one that comes
+// unasked, or after the poll's time-out, changes no caption and asks for
+// nothing.
+TEST(ReceiveDispatcher, AnIdentityReplyWithNoPollWaitingIsLeftAlone) {
+  const Bytes reply = rec::Of({0xF0, 0x7E, 0x02, 0x06, 0x02, 0x42, 0x50, 0, 0x25, 0, 3, 0, 1, 0, 0xF7});
+  ReceiveFixture f;
+  const int channel = f.App.Config().GlobalChannel;
+  f.App.Receive().ReceiveSysEx(reply);
+  EXPECT_TRUE(f.Log.Calls.empty());
+  StartWait(f.App, WaitFor::Poll);
+  ASSERT_TRUE(dynamic_cast<ManualTimer&>(f.App.Waits().TimeOut(WaitFor::Poll)).Tick());
+  f.App.Receive().ReceiveSysEx(reply);
+  EXPECT_TRUE(f.Log.Calls.empty());
+  EXPECT_EQ(f.App.Config().GlobalChannel, channel);
 }
 
 // With the program's own sender, the slot dump that an ACK releases comes
@@ -331,7 +383,7 @@ TEST(ReceiveDispatcher, ALoopedBackSlotDumpIsHandledInsideTheAck) {
   Bytes marked = Filled(540, 'P');
   marked[20] = 'x';
   ASSERT_EQ(f.App.Image().PutProgram(2, 7, marked), "");
-  f.App.State().Transfers.PendingProgramSlotSend = {true, 2, 7};
+  WaitForExchange(f.App, f.App.State().Transfers.PendingProgramSlotSend, 2, 7);
   const Bytes sent = f.App.Image().Program(2, 7);
   rx.ReceiveSysEx(KorgMessage(f.App.Profile(), {0x23}));
   EXPECT_EQ(f.Log.Calls, (std::vector<std::string>{"RefreshProgramGridRow 2 7", "FinishTransmittingWindow"}));

@@ -7,6 +7,7 @@
 
 #include "app/application.h"
 #include "app/file_io.h"
+#include "banks/bank_window_model.h"
 #include "midi/receive_dispatcher.h"
 #include "midi/sysex_messages.h"
 #include "program/program_editor.h"
@@ -161,8 +162,9 @@ TEST_F(ReceiveStandInTest, AnExchangeSendsItsSecondSlotOnTheAckOfTheFirst) {
   TritonImage& image = app.Image();
   ASSERT_EQ(image.PutProgram(0, 1, InstrumentStandIn::NamedRecord("FIRST", 540, 1)), "");
   ASSERT_EQ(image.PutProgram(0, 2, InstrumentStandIn::NamedRecord("SECOND", 540, 2)), "");
-  app.State().Transfers.PendingProgramSlotSend = {true, 0, 2};
-  app.Midi().SendProgramBankSlot(image.Program(0, 1), 0, 1, true);
+  ASSERT_EQ(BankWindowModel(app, BankKind::Programs).ExchangeSlots(0, 1, 0, 2),
+            BankWindowModel::Exchange::TargetPending);
+  EXPECT_EQ(image.Program(0, 1), InstrumentStandIn::NamedRecord("SECOND", 540, 2));
   Pump();
   EXPECT_EQ(standIn.Image.Program(0, 1), image.Program(0, 1));
   EXPECT_EQ(standIn.Image.Program(0, 2), image.Program(0, 2));

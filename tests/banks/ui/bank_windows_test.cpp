@@ -21,7 +21,9 @@
 #include "app/application.h"
 #include "app/bank_files.h"
 #include "app/file_io.h"
+#include "app/formatters.h"
 #include "app/initial_records.h"
+#include "app/text_helpers.h"
 #include "app/triton_image.h"
 #include "app/ui/key_event_router.h"
 #include "app/ui/menus_window.h"
@@ -640,16 +642,70 @@ TEST_F(BankWindowsTest, OnLineExchangeShowsTransmittingAndTheAckSendsTheTarget) 
   EXPECT_TRUE(trm->isVisible());
   EXPECT_EQ(c->PrGrid(0)->item(1, 1)->text().toStdString(), b.substr(0, 16));  // the source, looped back
   EXPECT_EQ(c->PrGrid(1)->item(2, 1)->text().toStdString(), b.substr(0, 16));  // waits for the ACK
-  // Esc closes the window; the target stays pending.
-  QTest::keyClick(trm, Qt::Key_Escape);
-  EXPECT_FALSE(trm->isVisible());
-  EXPECT_TRUE(app.State().Transfers.PendingCombiSlotSend.Pending);
   ASSERT_EQ(held.size(), 1u);
   app.Receive().ReceiveSysEx(held[0]);  // the ACK
   EXPECT_FALSE(app.State().Transfers.PendingCombiSlotSend.Pending);
+  EXPECT_FALSE(trm->isVisible());
   EXPECT_EQ(c->PrGrid(1)->item(2, 1)->text().toStdString(), a.substr(0, 16));
   EXPECT_EQ(standIn.Image.Combi(0, 1), b);
   EXPECT_EQ(standIn.Image.Combi(1, 2), a);
+  EXPECT_TRUE(prompts.Messages.empty());
+}
+
+// The exchange's second slot waits for the first one's ACK at most the ACK
+// time-out, and Esc on "Transmitting..." ends the wait as well: either way
+// the target is not sent, one message names it and what the instrument now
+// holds, the window closes, and an ACK of another act later sends nothing.
+TEST_F(BankWindowsTest, AnExchangeWithNoAckEndsAloudAndALaterAckSendsNothing) {
+  const struct {
+    const char* name;
+    bool escape;
+    const char* why;
+  } cases[] = {{"no ACK within the time-out", false, "the Triton KBD did not answer within 2 s"},
+               {"Esc on Transmitting...", true, "it was cancelled before the Triton KBD answered"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    BankWindow* w = Programs();
+    ASSERT_NE(w, nullptr);
+    w->mnuDRAGP->setChecked(true);
+    prompts.Messages.clear();
+    standIn.AnswerWith = test::InstrumentStandIn::Answer::Silent;
+    const Bytes first = app.Image().Program(0, 10), second = app.Image().Program(0, 11);
+    const std::size_t before = link.Sent.size();
+    ASSERT_TRUE(w->StartSlotDrag(0, 10));
+    w->DropOnSlot(0, 11);
+    auto* trm = dynamic_cast<QWidget*>(app.Windows().Loaded(WindowId::TRM_Z));
+    ASSERT_NE(trm, nullptr);
+    EXPECT_TRUE(trm->isVisible());
+    ASSERT_EQ(SentSince(before).size(), 1u);  // A010, now holding A011's program
+    if (c.escape)
+      QTest::keyClick(trm, Qt::Key_Escape);
+    else
+      ASSERT_TRUE(dynamic_cast<ManualTimer&>(app.Waits().TimeOut(WaitFor::Exchange)).Tick());
+    EXPECT_FALSE(trm->isVisible());
+    EXPECT_FALSE(app.State().Transfers.PendingProgramSlotSend.Pending);
+    const std::string name = TrimmedRight(GetProgramName(second));
+    EXPECT_EQ(prompts.Messages, std::vector<std::string>{"Program A011 was not sent to the Triton KBD: " +
+                                                         std::string(c.why) + ".\nThe Triton KBD holds " + name +
+                                                         " in both A010 and A011 (A010 went to it first); the "
+                                                         "editor holds the two exchanged."});
+    // The editor holds the exchange, and its grid shows it.
+    EXPECT_EQ(app.Image().Program(0, 10), second);
+    EXPECT_EQ(app.Image().Program(0, 11), first);
+    EXPECT_EQ(w->PrGrid(0)->item(11, 1)->text().toStdString(), first.substr(0, 16));
+    EXPECT_EQ(standIn.Image.Program(0, 11), second);
+    // An ACK that comes later, of another act, sends nothing unasked.
+    standIn.AnswerWith = test::InstrumentStandIn::Answer::Ack;
+    const std::size_t sent = link.Sent.size();
+    app.Receive().ReceiveSysEx(standIn.Header() + rec::Of({0x23, 0xF7}));
+    EXPECT_EQ(link.Sent.size(), sent);
+    EXPECT_EQ(standIn.Image.Program(0, 11), second);
+    EXPECT_EQ(prompts.Messages.size(), 1u);
+    // Back as it was for the next case.
+    ASSERT_EQ(app.Image().PutProgram(0, 10, first), "");
+    ASSERT_EQ(app.Image().PutProgram(0, 11, second), "");
+    ASSERT_EQ(standIn.Image.PutProgram(0, 10, first), "");
+  }
 }
 
 TEST_F(BankWindowsTest, BankFileDropsOnTheGrids) {

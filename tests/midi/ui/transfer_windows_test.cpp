@@ -20,6 +20,7 @@
 
 #include "app/main_services.h"
 #include "app/settings.h"
+#include "banks/bank_window_model.h"
 #include "midi/transfers.h"
 #include "shell/main_commands.h"
 #include "shell/ui/window_hooks.h"
@@ -204,7 +205,9 @@ TEST_F(TransferWindowsTest, SmallWindowsFollowTheirEngines) {
   s.app.Windows().Show(WindowId::TRM_Z);
   auto* trm = Window<TRM_Z>(WindowId::TRM_Z);
   ASSERT_TRUE(trm->isVisible());
-  s.app.State().Transfers.PendingProgramSlotSend = {true, 0, 4};
+  ASSERT_EQ(BankWindowModel(s.app, BankKind::Programs).ExchangeSlots(0, 3, 0, 4),
+            BankWindowModel::Exchange::TargetPending);
+  s.replies.clear();
   s.app.Receive().ReceiveSysEx(s.standIn.Header() + rec::Of({0x23, 0xF7}));
   EXPECT_EQ(trm->Progress->value(), 100);
   EXPECT_FALSE(trm->isVisible());

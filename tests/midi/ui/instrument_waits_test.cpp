@@ -1,0 +1,177 @@
+// The waits for the instrument outside the pending act, as the user meets
+// them with an instrument that does not answer: each ends at the ACK
+// time-out, said once, its window closed, and an answer that comes later
+// completes nothing and sends nothing.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+#include "app/application.h"
+#include "app/initial_records.h"
+#include "midi/receive_dispatcher.h"
+#include "midi/transfers.h"
+#include "midi/ui/transfer_windows.h"
+#include "program/program_editor.h"
+#include "program/program_state.h"
+#include "shell/ui/window_hooks.h"
+#include "support/instrument_standin.h"
+#include "support/standin_session.h"
+
+namespace pel {
+namespace {
+
+using test::InstrumentStandIn;
+using test::StandInSession;
+
+class InstrumentWaitsTest : public ::testing::Test {
+ protected:
+  InstrumentWaitsTest() {
+    InstallTransferWindows(s.app, nullptr);
+    HookTransferWindows(s.app, s.app.Windows());
+  }
+  ~InstrumentWaitsTest() override {
+    for (WindowId id : {WindowId::M_TRN, WindowId::TRN_SMALL, WindowId::RPQ, WindowId::TRM_Z, WindowId::MIDI_IO})
+      delete dynamic_cast<QWidget*>(s.app.Windows().Loaded(id));
+  }
+  template <typename W>
+  W* Window(WindowId id) {
+    return dynamic_cast<W*>(s.app.Windows().Get(id));
+  }
+  // The time-out of a wait runs out.
+  bool TimeOut(WaitFor wait) { return dynamic_cast<ManualTimer&>(s.app.Waits().TimeOut(wait)).Tick(); }
+  void Ack() { s.app.Receive().ReceiveSysEx(s.standIn.Header() + rec::Of({0x23, 0xF7})); }
+  // The program's requests and dumps since `before`.
+  std::size_t SentSince(std::size_t before) const { return s.link.Sent.size() - before; }
+
+  StandInSession s;
+};
+
+// Receive in the Drum Kits window: "Requesting Drum kit..." ends when no kit
+// comes, and closing the window while it waits ends the request as well.
+TEST_F(InstrumentWaitsTest, ADrumKitRequestWithNoKitEndsAloudAndItsWindowCloses) {
+  for (const bool closeButton : {false, true}) {
+    SCOPED_TRACE(closeButton ? "the window's x" : "the time-out");
+    s.prompts.Messages.clear();
+    s.standIn.AnswerWith = InstrumentStandIn::Answer::Silent;
+    s.app.State().Edit.CurrentDrumKit = 5;
+    const Bytes kit = s.app.Image().DrumKit(5);
+    s.app.Transfer().DrumKitWindow().SendDatas("RDRM", 0);
+    auto* rpq = Window<RPQ>(WindowId::RPQ);
+    ASSERT_TRUE(rpq && rpq->isVisible());
+    ASSERT_TRUE(dynamic_cast<ManualTimer&>(s.app.Transfer().DrumKitWindow().SendTimer()).Tick());
+    EXPECT_EQ(rpq->Label->text(), "Requesting Drum kit...");
+    s.replies.clear();  // the kit the stand-in sends back is lost on the way
+    if (closeButton)
+      rpq->CloseButton->click();
+    else
+      ASSERT_TRUE(TimeOut(WaitFor::DrumKit));
+    EXPECT_FALSE(rpq->isVisible());
+    const std::string why = closeButton ? "it was cancelled before the Triton KBD answered"
+                                        : "the Triton KBD did not answer within 2 s";
+    EXPECT_EQ(s.prompts.Messages, std::vector<std::string>{"Drum kit 005 was not received: " + why +
+                                                           ".\nThe editor's drum kit 005 is as it was."});
+    EXPECT_EQ(s.app.Image().DrumKit(5), kit);
+    EXPECT_FALSE(s.app.Waits().Waiting(WaitFor::DrumKit));
+  }
+}
+
+// Poll Triton with no reply says so; a reply that comes after the time-out
+// does not name the instrument in the caption, nor ask for its global data.
+TEST_F(InstrumentWaitsTest, APollWithNoReplyIsSaidAndALateReplyChangesNoCaption) {
+  auto* midi = Window<MIDI_IO>(WindowId::MIDI_IO);
+  ASSERT_NE(midi, nullptr);
+  s.app.Windows().Show(WindowId::MIDI_IO);  // opening polls
+  ASSERT_EQ(s.replies.size(), 1u);
+  const Bytes reply = s.replies.front();  // the identity reply, held back
+  s.replies.clear();
+  midi->Gtt->click();  // Poll Triton
+  s.replies.clear();
+  EXPECT_EQ(midi->windowTitle(), "Midi Setup");
+  ASSERT_TRUE(TimeOut(WaitFor::Poll));
+  EXPECT_EQ(s.prompts.Messages,
+            std::vector<std::string>{"Poll Triton had no answer: the Triton KBD did not answer within 2 s.\nCheck the "
+                                     "MIDI ports chosen, the cables, and that the instrument is switched on."});
+  const std::size_t before = s.link.Sent.size();
+  s.app.Receive().ReceiveSysEx(reply);
+  EXPECT_EQ(midi->windowTitle(), "Midi Setup");
+  EXPECT_EQ(SentSince(before), 0u);
+  EXPECT_EQ(s.prompts.Messages.size(), 1u);
+  // A reply in time names it.
+  midi->Gtt->click();
+  s.Pump();
+  EXPECT_EQ(midi->windowTitle().left(12), "KORG TRITON ");
+  EXPECT_FALSE(s.app.Waits().Waiting(WaitFor::Poll));
+}
+
+// "Sync to Triton" in the Transmit window: an element with no ACK stops the
+// transmission, naming what was not sent, and a later ACK sends nothing.
+TEST_F(InstrumentWaitsTest, ASynchronisedBulkSendWithNoAckStopsAndNamesWhatWasNotSent) {
+  for (int n = 0; n < 128; ++n)
+    ASSERT_EQ(s.app.Image().PutProgram(0, n, InstrumentStandIn::NamedRecord("OUT " + std::to_string(n), 540, n)), "");
+  ShowTransmitWindow(s.app, kTransmitProgramBank, 0);
+  auto* trn = Window<M_TRN>(WindowId::M_TRN);
+  ASSERT_TRUE(trn && trn->isVisible());
+  trn->SyncBox->setChecked(true);
+  trn->StartButton->click();
+  for (int i = 0; i < 3; ++i) {  // A000, A001 and A002 acknowledged: A003 goes out
+    ASSERT_EQ(s.replies.size(), 1u);
+    s.app.Receive().ReceiveSysEx(s.replies.front());
+    s.replies.pop_front();
+  }
+  s.replies.clear();  // A003's ACK never comes
+  ASSERT_TRUE(TimeOut(WaitFor::BulkSend));
+  EXPECT_EQ(s.prompts.Messages,
+            std::vector<std::string>{"The transmission stopped after Program A003 OUT 3: the Triton KBD did not answer "
+                                     "within 2 s.\nNot sent: Program A004 OUT 4 and the 123 elements after it."});
+  EXPECT_EQ(trn->Status->text(), "Stopped: no answer after Program A003 OUT 3");
+  EXPECT_TRUE(trn->StartButton->isEnabled());
+  EXPECT_FALSE(s.app.State().Transfers.SyncToTriton);
+  const std::size_t before = s.link.Sent.size();
+  Ack();
+  EXPECT_EQ(SentSince(before), 0u);
+  EXPECT_EQ(s.prompts.Messages.size(), 1u);
+}
+
+// The synchronised parameter-list send: a change the sender refuses is said
+// once and the run goes on to the next row (no ACK can come for it); with
+// no ACK for a change sent, the run stops, said, and its window closes.
+TEST_F(InstrumentWaitsTest, AListSendSaysARefusedChangeGoesOnAndEndsAloudWithNoAck) {
+  s.app.State().Edit.CurrentMode = s.app.Profile().Modes.ProgramEdit;
+  ASSERT_TRUE(s.app.Program().LoadProgramIntoEditor(MakeInitialProgram(s.app.Profile().ModelCode, 0)));
+  // Insert effect 1 of the edit buffer names a type past the last.
+  rec::Set(s.app.State().Program.ProgramEditBuffer->Effect[0], 17, 120);
+  ListTransmit& list = s.app.Transfer().ListTransmitWindow();
+  list.ShowMe(-1, 0);  // every group
+  auto* small = Window<TRN_SMALL>(WindowId::TRN_SMALL);
+  ASSERT_TRUE(small && small->isVisible());
+  small->SyncBox->click();
+  small->OK->click();
+  s.Pump();  // each change's ACK sends the next
+  EXPECT_EQ(s.prompts.Messages, std::vector<std::string>{"The change was not sent to the Triton KBD: the type of "
+                                                         "insert effect 1 is 120 (effect types run to 102)."});
+  EXPECT_FALSE(small->isVisible());  // the run went on to its end
+  EXPECT_FALSE(s.app.Waits().Waiting(WaitFor::ListSend));
+
+  // Again, the instrument silent after the first change.
+  s.prompts.Messages.clear();
+  list.ShowMe(-1, 0);
+  ASSERT_TRUE(small->isVisible());
+  small->OK->click();
+  s.replies.clear();
+  ASSERT_TRUE(TimeOut(WaitFor::ListSend));
+  ASSERT_EQ(s.prompts.Messages.size(), 1u);
+  EXPECT_EQ(s.prompts.Messages[0].rfind("The parameter list transmission stopped after ", 0), 0u);
+  EXPECT_NE(s.prompts.Messages[0].find(": the Triton KBD did not answer within 2 s.\nNot sent: the "),
+            std::string::npos);
+  EXPECT_FALSE(small->isVisible());
+  EXPECT_FALSE(s.app.State().Transfers.ListTransmitSync);
+  const std::size_t before = s.link.Sent.size();
+  Ack();
+  EXPECT_EQ(SentSince(before), 0u);
+}
+
+}  // namespace
+}  // namespace pel
