@@ -1,7 +1,7 @@
 // Pelmoranth's benchmarks. Figures against the MIDI wire are printed as
 // "wire%": the time measured as a percentage of the time the same bytes take
-// on a MIDI cable (3,125 bytes/s). The PCG Manager, store and grid figures are
-// absolute times. Run through ./bench.sh.
+// on a MIDI cable (3,125 bytes/s). The PCG Manager, store, grid and library
+// figures are absolute times. Run through ./bench.sh.
 //
 //   pelmoranth_bench [benchmark options]       the benchmarks
 //   pelmoranth_bench --prepare-folder DIR [--later]
