@@ -1,7 +1,7 @@
 // Pelmoranth's benchmarks. Figures against the MIDI wire are printed as
 // "wire%": the time measured as a percentage of the time the same bytes take
-// on a MIDI cable (3,125 bytes/s). The PCG Manager, store and grid figures are
-// absolute times. Run through ./bench.sh.
+// on a MIDI cable (3,125 bytes/s). The PCG Manager, store, grid and library
+// figures are absolute times. Run through ./bench.sh.
 //
 //   pelmoranth_bench [benchmark options]       the benchmarks
 //   pelmoranth_bench --prepare-folder DIR [--later]
@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QTableWidget>
+#include <QWidget>
 
 
 #include <cstdio>
@@ -33,13 +34,20 @@
 #include "app/triton_image.h"
 #include "app/ui/value_controls.h"
 #include "app/window_registry.h"
+#include "banks/category_library.h"
 #include "banks/ui/banks_prg.h"
+#include "banks/ui/lib_windows.h"
 #include "banks/working_store.h"
+#include "combi/triton_combi_class.h"
+#include "drums_arp_global/item_library.h"
+#include "drums_arp_global/ui/drum_windows.h"
 #include "files/gm_banks.h"
 #include "files/ui/pcg_manager_window.h"
 #include "midi/midi_ports.h"
 #include "midi/midi_sender.h"
 #include "midi/receive_dispatcher.h"
+#include "moss/moss_library.h"
+#include "moss/ui/lib_moss.h"
 #include "program/ui/program_edit_pane.h"
 #include "program/ui/x_progedit.h"
 #include "shell/startup.h"
@@ -262,6 +270,122 @@ void BM_BankGridFilled(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_BankGridFilled)->Unit(benchmark::kMillisecond);
+
+// --- Libraries filled to the file cap ------------------------------------------------
+
+// `count` records made from one, each named by its number (so that none is a
+// copy of another) and given category n % 16.
+std::vector<Bytes> NumberedRecords(const Bytes& record, int categoryOffset, int count) {
+  std::vector<Bytes> records;
+  records.reserve(static_cast<std::size_t>(count));
+  for (int n = 0; n < count; ++n) {
+    Bytes r = record;
+    std::string name = "Bench " + std::to_string(n);
+    name.resize(16, ' ');
+    rec::Put(r, 1, name);
+    rec::Set(r, categoryOffset, n % 16);
+    records.push_back(std::move(r));
+  }
+  return records;
+}
+
+// The largest MOSS library a user can build: 111,202 MOSS programs (past the
+// 64 MB a library file holds, as drops and pastes reach), filed into the
+// MOSS library with its window open, spread over the sixteen categories
+// ("Auto Sorting" on) or all into the category shown (off, the grid then
+// showing every one).
+constexpr int kLargestMossLibrary = 111202;
+
+void BM_MossLibraryFilled(benchmark::State& state, bool oneCategory) {
+  OnLineApp s(kModelTritonStudio);
+  s.app.State().Edit.CurrentProgramBank = kMossBank;
+  InstallMossLibraryWindows(s.app, nullptr);
+  s.app.Windows().Show(WindowId::Lib_MOSS);
+  auto* window = dynamic_cast<QWidget*>(s.app.Windows().Loaded(WindowId::Lib_MOSS));
+  if (!window || !window->isVisible()) return state.SkipWithError("no MOSS library window");
+  MossLibrary& lib = s.app.MossLib();
+  lib.SetAutoSorting(!oneCategory);
+  const std::vector<Bytes> records =
+      NumberedRecords(MakeInitialMossProgram(), s.app.Profile().Program.CategoryOffset, kLargestMossLibrary);
+  for (auto _ : state) {
+    state.PauseTiming();
+    lib.Clear();
+    QCoreApplication::processEvents();
+    state.ResumeTiming();
+    lib.SortItOut(records);  // the drop's road
+    QCoreApplication::processEvents();
+  }
+  if (lib.TotalCount() != kLargestMossLibrary) state.SkipWithError("not every program was filed");
+  delete window;
+}
+BENCHMARK_CAPTURE(BM_MossLibraryFilled, sorted, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_MossLibraryFilled, one_category, true)->Unit(benchmark::kMillisecond);
+
+// The program and combination libraries filled to the library file's 64 MB
+// (124,275 programs; 13,618 combinations with the programs of their eight
+// timbres) with their windows open, "Auto Sorting" off: every record in the
+// category shown.
+void BM_CategoryLibraryFilled(benchmark::State& state, bool combis) {
+  OnLineApp s;
+  InstallLibraryWindows(s.app, nullptr);
+  const WindowId id = combis ? WindowId::Lib_CMB : WindowId::Lib_PRG;
+  s.app.Windows().Show(id);
+  auto* window = dynamic_cast<QWidget*>(s.app.Windows().Loaded(id));
+  if (!window) return state.SkipWithError("no library window");
+  CategoryLibrary& lib = combis ? s.app.CombiLibrary() : s.app.ProgramLibrary();
+  lib.SetAutoSorting(false);
+  const ModelProfile& p = s.app.Profile();
+  Bytes record = combis ? MakeInitialCombi(kModelTriton) : MakeInitialProgram(kModelTriton);
+  if (combis) {
+    // A combination carries its timbres' programs.
+    Triton_Combi_Class withPrograms(s.app.State());
+    withPrograms.Initialize(record);
+    record = withPrograms.CData;
+  }
+  const int count = static_cast<int>(kLibraryFileCap.Max / record.size());
+  const std::vector<Bytes> records =
+      NumberedRecords(record, combis ? p.Combi.CategoryOffset : p.Program.CategoryOffset, count);
+  for (auto _ : state) {
+    state.PauseTiming();
+    lib.Clear();
+    QCoreApplication::processEvents();
+    state.ResumeTiming();
+    lib.SortItOut(records);
+    QCoreApplication::processEvents();
+  }
+  if (lib.TotalCount() != count) state.SkipWithError("not every record was filed");
+  state.counters["records"] = count;
+  delete window;
+}
+BENCHMARK_CAPTURE(BM_CategoryLibraryFilled, programs, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CategoryLibraryFilled, combinations, true)->Unit(benchmark::kMillisecond);
+
+// The pattern library filled to the library file's 64 MB (209,715
+// patterns) with its window open: the whole range pasted before row 1 of a
+// library that holds one pattern.
+void BM_PatternLibraryFilled(benchmark::State& state) {
+  OnLineApp s;
+  InstallDrumWindows(s.app, nullptr);
+  s.app.Windows().Show(WindowId::PhanArp);
+  auto* window = dynamic_cast<QWidget*>(s.app.Windows().Loaded(WindowId::PhanArp));
+  if (!window) return state.SkipWithError("no pattern library window");
+  ItemLibrary& lib = s.app.Libraries().Patterns;
+  const Bytes pattern = MakeInitialPattern();
+  const std::vector<Bytes> patterns(kLibraryFileCap.Max / pattern.size(), pattern);
+  for (auto _ : state) {
+    state.PauseTiming();
+    lib.Clear();
+    lib.AddLibraryItem(pattern);
+    lib.CurrentRow = lib.SelectionEnd = 1;
+    QCoreApplication::processEvents();
+    state.ResumeTiming();
+    lib.AddLibraryItems(patterns);
+    QCoreApplication::processEvents();
+  }
+  if (lib.Items().size() != patterns.size() + 1) state.SkipWithError("not every pattern was added");
+  delete window;
+}
+BENCHMARK(BM_PatternLibraryFilled)->Unit(benchmark::kMillisecond);
 
 // The console report, then a summary of the figures: each time against its
 // goal, as a percentage of the wire time where it has one.

@@ -143,20 +143,31 @@ void LibraryWindow::Set_Bar() {
 void LibraryWindow::Refresh() {
   refreshing_ = true;
   const int rows = static_cast<int>(lib_.Items().size());
+  // Rows shown before keep their cells and their look: only the name may
+  // differ (a text set again unchanged costs nothing). New rows get cells
+  // formed whole before they go in.
+  const int formed = std::min(GridX->rowCount(), rows);
   GridX->setRowCount(rows);
   static const QPixmap send = SendCellPicture();
+  const QBrush numberColour = ColourFromBbggrr(0xC00000), sendColour = ColourFromBbggrr(0x808080),
+               sendBack = ColourFromBbggrr(0xC0C0C0);
   for (int r = 0; r < rows; ++r) {
-    auto cell = [this, r](int c) { return Cell(GridX, r, c); };
-    QTableWidgetItem* number = cell(0);
-    number->setText(QString::number(r));
+    const QString name = Q(lib_.NameOf(lib_.Items()[static_cast<std::size_t>(r)]));
+    if (r < formed) {
+      Cell(GridX, r, 1)->setText(name);
+      continue;
+    }
+    auto* number = new QTableWidgetItem(QString::number(r));
     number->setTextAlignment(Qt::AlignCenter);
-    number->setForeground(ColourFromBbggrr(0xC00000));
-    cell(1)->setText(Q(lib_.NameOf(lib_.Items()[static_cast<std::size_t>(r)])));
-    QTableWidgetItem* s = cell(2);
+    number->setForeground(numberColour);
+    GridX->setItem(r, 0, number);
+    GridX->setItem(r, 1, new QTableWidgetItem(name));
+    auto* s = new QTableWidgetItem;
     s->setData(Qt::DecorationRole, send);
-    s->setForeground(ColourFromBbggrr(0x808080));
-    s->setBackground(ColourFromBbggrr(0xC0C0C0));
+    s->setForeground(sendColour);
+    s->setBackground(sendBack);
     s->setTextAlignment(Qt::AlignCenter);
+    GridX->setItem(r, 2, s);
   }
   const int current = std::clamp(lib_.CurrentRow, 0, rows);
   if (current >= 1) {
