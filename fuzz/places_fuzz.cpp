@@ -672,17 +672,21 @@ RoadNames AllDataThroughBankManager(Session& s, fuzz::Input& in, int road) {
   const ModelProfile& p = s.P();
   RoadNames named;
   RoadPlaces& n = named.Editor;
+  // A bank of the file the served model has no place for is said.
+  bool noPlace = false;
   for (int b = 0; b < TritonImage::kProgramBanks; ++b) {
     if (!file.ProgramBankPresent(b)) continue;
     const int exb = ExbNumberOfProgramImageBank(q, b);
     const int target = b < q.ProgramBankCount ? (b < p.ProgramBankCount ? b : -1) : exb >= 0 ? ExbProgramImageBank(p, exb) : -1;
     if (target >= 0) NameBank(n.Programs, target, TritonImage::kSlots);
+    noPlace = noPlace || target < 0;
   }
   for (int b = 0; b < TritonImage::kCombiBanks; ++b) {
     if (!file.CombiBankPresent(b)) continue;
     const int exb = ExbNumberOfCombiImageBank(q, b);
     const int target = b < q.CombiBankCount ? (b < p.CombiBankCount ? b : -1) : exb >= 0 ? ExbCombiImageBank(p, exb) : -1;
     if (target >= 0) NameBank(n.Combis, target, TritonImage::kSlots);
+    noPlace = noPlace || target < 0;
   }
   if (file.DrumKitsPresent()) NameKits(p, n, 0, file.LastDrumKit() + 1);
   if (file.PatternsPresent()) NamePatterns(p, n, 0, file.LastPattern() + 1);
@@ -691,8 +695,13 @@ RoadNames AllDataThroughBankManager(Session& s, fuzz::Input& in, int road) {
   named.Bank.Whole = true;
   const auto path = s.Write("file" + std::to_string(road) + ".tri", BuildAllDataFile(q, file, AllDataStamp{"1.0.0", "2026-01-01", "12:00:00"}));
   const std::string before = s.app.BankManagerFile(1).DocumentName();
+  s.answers.Forget();
   s.manager.LoadDroppedFile(path.string(), 0);
-  if (s.app.BankManagerFile(1).DocumentName() != before) s.manager.TransferAllToEditor();
+  if (s.app.BankManagerFile(1).DocumentName() == before) return named;
+  PEL_FUZZ_CHECK_SAID(!noPlace || s.answers.SaidAll({path.string(), "has no place for"}),
+                      "an all-data file of the " + q.ModelName + " holds banks the " + p.ModelName +
+                          " has no place for, and its read did not name them with the file");
+  s.manager.TransferAllToEditor();
   return named;
 }
 
