@@ -303,9 +303,10 @@ void WaitOfAnotherKind(Session& s, int choice, int more, int number, bool progra
       break;
     }
     case 4: app.Transfer().MidiSetup().PollClicked(); break;
-    case 5: {  // a time-out runs out (the combination send's asks; not here)
-      const auto wait = static_cast<WaitFor>(more % (kWaitKinds - 1));
-      static_cast<ManualTimer&>(waits.TimeOut(wait == WaitFor::CombiSend ? WaitFor::Poll : wait)).Tick();
+    case 5: {  // a time-out runs out (not the combination send's, which asks)
+      const WaitFor kinds[] = {WaitFor::Exchange, WaitFor::DrumKit, WaitFor::BulkSend, WaitFor::ListSend,
+                               WaitFor::Poll};
+      static_cast<ManualTimer&>(waits.TimeOut(kinds[more % 5])).Tick();
       break;
     }
     case 6: waits.WindowClosed(choice & 4 ? WindowId::TRM_Z : WindowId::RPQ); break;

@@ -126,8 +126,8 @@ void MidiSetupController::Poll() {
   Notify();
   // Only the reply to this inquiry, in time, names the instrument (the
   // receive side asks the wait); with none the caption stays as it is and
-  // the user is told.
-  // A poll still waiting is taken over by this one: either reply answers both.
+  // the user is told. A poll still waiting is taken over by this one:
+  // either reply answers both.
   app_.Waits().Drop(WaitFor::Poll);
   if (!app_.RunFlags().OfflineMode) {
     WaitEnding ending;

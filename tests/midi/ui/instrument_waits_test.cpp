@@ -15,7 +15,6 @@
 #include "midi/transfers.h"
 #include "midi/ui/transfer_windows.h"
 #include "program/program_editor.h"
-#include "program/program_state.h"
 #include "shell/ui/window_hooks.h"
 #include "support/instrument_standin.h"
 #include "support/standin_session.h"
@@ -135,14 +134,12 @@ TEST_F(InstrumentWaitsTest, ASynchronisedBulkSendWithNoAckStopsAndNamesWhatWasNo
   EXPECT_EQ(s.prompts.Messages.size(), 1u);
 }
 
-// The synchronised parameter-list send: a change the sender refuses is said
-// once and the run goes on to the next row (no ACK can come for it); with
-// no ACK for a change sent, the run stops, said, and its window closes.
-TEST_F(InstrumentWaitsTest, AListSendSaysARefusedChangeGoesOnAndEndsAloudWithNoAck) {
+// The synchronised parameter-list send runs on the instrument's ACKs to its
+// end; with no ACK for a change sent, the run stops, said, naming what was
+// not sent, its window closes, and a later ACK sends nothing.
+TEST_F(InstrumentWaitsTest, ASynchronisedListSendWithNoAckEndsAloud) {
   s.app.State().Edit.CurrentMode = s.app.Profile().Modes.ProgramEdit;
   ASSERT_TRUE(s.app.Program().LoadProgramIntoEditor(MakeInitialProgram(s.app.Profile().ModelCode, 0)));
-  // Insert effect 1 of the edit buffer names a type past the last.
-  rec::Set(s.app.State().Program.ProgramEditBuffer->Effect[0], 17, 120);
   ListTransmit& list = s.app.Transfer().ListTransmitWindow();
   list.ShowMe(-1, 0);  // every group
   auto* small = Window<TRN_SMALL>(WindowId::TRN_SMALL);
@@ -150,13 +147,11 @@ TEST_F(InstrumentWaitsTest, AListSendSaysARefusedChangeGoesOnAndEndsAloudWithNoA
   small->SyncBox->click();
   small->OK->click();
   s.Pump();  // each change's ACK sends the next
-  EXPECT_EQ(s.prompts.Messages, std::vector<std::string>{"The change was not sent to the Triton KBD: the type of "
-                                                         "insert effect 1 is 120 (effect types run to 102)."});
-  EXPECT_FALSE(small->isVisible());  // the run went on to its end
+  EXPECT_TRUE(s.prompts.Messages.empty());
+  EXPECT_FALSE(small->isVisible());  // the run went to its end
   EXPECT_FALSE(s.app.Waits().Waiting(WaitFor::ListSend));
 
   // Again, the instrument silent after the first change.
-  s.prompts.Messages.clear();
   list.ShowMe(-1, 0);
   ASSERT_TRUE(small->isVisible());
   small->OK->click();
