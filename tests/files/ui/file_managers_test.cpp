@@ -735,9 +735,10 @@ TEST_F(FileManagersTest, AFactoryFileSavedAsAllDataLoadsAgain) {
   QTimer::singleShot(0, [&] { Bank()->Contents->accept(); });
   prompts.Messages.clear();
   ChooseFileItem("&Load from File\tCtrl+O");
-  const std::vector<std::string> placed{"Drum kits 000-015 were taken; 016-143 were left as they were.\n"
-                                        "User patterns 000-199 were taken; 200-506 were left as they were."};
-  EXPECT_EQ(prompts.Messages, placed);
+  // Each names the file it read.
+  const std::string placed{"Drum kits 000-015 were taken; 016-143 were left as they were.\n"
+                           "User patterns 000-199 were taken; 200-506 were left as they were."};
+  EXPECT_EQ(prompts.Messages, std::vector<std::string>{factory.string() + "\n" + placed});
   const AllDataStamp stamp{"1.2.3", "d", "t"};
   const Bytes opened = BuildAllDataFile(app.Profile(), Bank()->Manager().Image(), stamp);
   ASSERT_TRUE(Bank()->Manager().Image().CombiBankPresent(0));
@@ -753,7 +754,7 @@ TEST_F(FileManagersTest, AFactoryFileSavedAsAllDataLoadsAgain) {
   QTimer::singleShot(0, [&] { Bank()->Contents->accept(); });
   ChooseFileItem("&Load from File\tCtrl+O");
   EXPECT_EQ(chooser.Shown.size(), 1u);
-  EXPECT_EQ(prompts.Messages, placed);
+  EXPECT_EQ(prompts.Messages, std::vector<std::string>{saved.string() + "\n" + placed});
   EXPECT_TRUE(BuildAllDataFile(app.Profile(), Bank()->Manager().Image(), stamp) == opened);
   EXPECT_EQ(Bank()->Manager().Image().FileTitle, saved.string());
   Bank()->hide();
@@ -1969,7 +1970,8 @@ TEST_F(TritonPcgTest, BanksTheTritonHasNoPlaceForAreNamedOnce) {
   const std::string exb7 = "EXB-A, EXB-B, EXB-C, EXB-D, EXB-E, EXB-F, EXB-G";
   Cnt_PCG* pcg = OpenFile(extreme);
   ASSERT_NE(pcg, nullptr);
-  EXPECT_EQ(prompts.Messages, std::vector<std::string>{"This PCG File holds banks the Triton KBD has no place for:\n"
+  EXPECT_EQ(prompts.Messages, std::vector<std::string>{extreme.string() +
+                                                       "\nThis PCG File holds banks the Triton KBD has no place for:\n"
                                                        "Program Banks " + exb7 + "\nCombination Banks " + exb7 +
                                                        "\nThey are not shown; the file keeps them when it is saved."});
   EXPECT_EQ(pcg->windowTitle().toStdString(), "PCG Manager -" + extreme.string());
@@ -1981,7 +1983,8 @@ TEST_F(TritonPcgTest, BanksTheTritonHasNoPlaceForAreNamedOnce) {
   chooser.Answers = {extreme.string()};
   QTimer::singleShot(0, [&] { Bank()->Contents->accept(); });
   ChooseFileItem("&Load from File\tCtrl+O");
-  EXPECT_EQ(prompts.Messages, std::vector<std::string>{"This PCG File holds banks the Triton KBD has no place for:\n"
+  EXPECT_EQ(prompts.Messages, std::vector<std::string>{extreme.string() +
+                                                       "\nThis PCG File holds banks the Triton KBD has no place for:\n"
                                                        "Program Banks " + exb7 + "\nCombination Banks E, " + exb7 +
                                                        "\nDrum Kit Banks " + exb7 + ", EXB-H\nPattern Banks " + exb7 +
                                                        ", EXB-H\nThey were left out.\n"

@@ -142,13 +142,14 @@ TEST_F(KitPatternPlacesTest, APcgOfBankTwoKitsAndPatternsReplacesOnlyThosePlaces
   OpenAndTransfer(file);
   const std::string kitSentence = "Drum kits 032-047 were taken; 000-031 and 048-063 were left as they were.";
   const std::string patternSentence = "User patterns 216-231 were taken; 000-215 were left as they were.";
-  EXPECT_EQ(opened, std::vector<std::string>{kitSentence + "\n" + patternSentence});
+  EXPECT_EQ(opened, std::vector<std::string>{file.string() + "\n" + kitSentence + "\n" + patternSentence});
   const TritonImage& image = Bank()->Manager().Image();
   EXPECT_EQ(image.LastDrumKit(), 63);
   EXPECT_EQ(image.LastPattern(), 231);
   EXPECT_TRUE(image.DrumKit(0).empty()) << "nothing made up in the Bank Manager image";
   EXPECT_TRUE(image.Pattern(app.Profile().FirstUserPattern).empty());
-  ASSERT_EQ(transferred.size(), 2u);
+  // One act, one message.
+  ASSERT_EQ(transferred.size(), 1u);
   EXPECT_TRUE(Said(transferred, kitSentence));
   EXPECT_TRUE(Said(transferred, patternSentence));
 
@@ -181,7 +182,7 @@ TEST_F(KitPatternPlacesTest, AnExtremeAllDataFileKeepsTheTritonsCount) {
   ASSERT_TRUE(WriteWholeFile(file, BuildAllDataFile(extreme, source, AllDataStamp{"1.2.3", "d", "t"})));
 
   OpenAndTransfer(file);
-  EXPECT_EQ(opened, std::vector<std::string>{"Drum kits 000-063 were taken; 064-143 were left out.\n"
+  EXPECT_EQ(opened, std::vector<std::string>{file.string() + "\nDrum kits 000-063 were taken; 064-143 were left out.\n"
                                              "User patterns 000-231 were taken; 232-506 were left out."});
   const TritonImage& image = Bank()->Manager().Image();
   EXPECT_EQ(image.LastDrumKit(), 63);
