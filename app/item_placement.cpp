@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "app/record_forms.h"
 #include "app/text_helpers.h"
 
 namespace pel {
@@ -26,6 +27,10 @@ std::map<int, Bytes> NumberedFromZero(std::vector<Bytes> items) {
 }
 
 std::string NumberRuns(const std::vector<int>& numbers) {
+  return NumberRuns(numbers, [](int n) { return Digits3(n); });
+}
+
+std::string NumberRuns(const std::vector<int>& numbers, const std::function<std::string(int)>& name) {
   std::vector<int> sorted = numbers;
   std::sort(sorted.begin(), sorted.end());
   sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
@@ -33,7 +38,7 @@ std::string NumberRuns(const std::vector<int>& numbers) {
   for (std::size_t k = 0; k < sorted.size();) {
     std::size_t e = k;
     while (e + 1 < sorted.size() && sorted[e + 1] == sorted[e] + 1) ++e;
-    runs.push_back(e == k ? Digits3(sorted[k]) : Digits3(sorted[k]) + "-" + Digits3(sorted[e]));
+    runs.push_back(e == k ? name(sorted[k]) : name(sorted[k]) + "-" + name(sorted[e]));
     k = e + 1;
   }
   std::string text;
@@ -44,10 +49,28 @@ std::string NumberRuns(const std::vector<int>& numbers) {
   return text;
 }
 
+std::string HeldSlotsSentence(const std::vector<int>& held, const std::string& what,
+                              const std::function<std::string(int)>& slotName) {
+  std::vector<int> kept;
+  for (int n = 0; n < form::kBankSlots; ++n)
+    if (std::find(held.begin(), held.end(), n) == held.end()) kept.push_back(n);
+  const bool one = held.size() == 1;
+  std::string text = "holds " + std::to_string(held.size()) + " " + what + (one ? ": it replaced " : "s: they replaced ") +
+                     NumberRuns(held, slotName);
+  if (!kept.empty()) text += "; " + NumberRuns(kept, slotName) + (kept.size() == 1 ? " kept what it held" : " kept what they held");
+  return text + ".";
+}
+
 std::string ItemPlacementSentence(NumberedItem kind, const ItemPlacement& placement) {
   if (placement.Whole()) return {};
   std::vector<int> taken, kept;
   for (int n = 0; n < placement.Places; ++n) (placement.Taken.count(n) ? taken : kept).push_back(n);
+  return ItemPlacementSentence(kind, taken, kept, placement.LeftOut);
+}
+
+std::string ItemPlacementSentence(NumberedItem kind, const std::vector<int>& taken, const std::vector<int>& kept,
+                                  const std::vector<int>& leftOut) {
+  if (kept.empty() && leftOut.empty()) return {};
   struct Clause {
     const std::vector<int>& numbers;
     const char* one;
@@ -55,7 +78,7 @@ std::string ItemPlacementSentence(NumberedItem kind, const ItemPlacement& placem
   };
   const Clause clauses[] = {{taken, " was taken", " were taken"},
                             {kept, " was left as it was", " were left as they were"},
-                            {placement.LeftOut, " was left out", " were left out"}};
+                            {leftOut, " was left out", " were left out"}};
   std::string text;
   for (const Clause& c : clauses) {
     if (c.numbers.empty()) continue;

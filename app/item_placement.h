@@ -7,6 +7,7 @@
 // they were; 064-143 were left out."
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -38,9 +39,25 @@ std::map<int, Bytes> NumberedFromZero(std::vector<Bytes> items);
 // "User pattern 000 was taken; 001-231 were left as they were.",
 // "Drum kits 000-063 were taken; 064-143 were left out."
 std::string ItemPlacementSentence(NumberedItem kind, const ItemPlacement& placement);
+// The same of places that need not run from 000: the numbers taken, those
+// left as they were and those left out, "" when none was kept or left out.
+std::string ItemPlacementSentence(NumberedItem kind, const std::vector<int>& taken, const std::vector<int>& kept,
+                                  const std::vector<int>& leftOut);
 
-// Numbers as the windows show them, in runs: "000-031 and 048-063",
-// "005", "000-003, 007 and 010-012".
+// The one writing of runs of numbers in the program's messages: numbers
+// in order, a run of two or more as its first and last ("000-031 and
+// 048-063", "005", "000-003, 007 and 010-012"), each number as the
+// windows show it: three digits, or as `name` writes it ("A000-A063 and
+// A100" for the slots of bank A).
 std::string NumberRuns(const std::vector<int>& numbers);
+std::string NumberRuns(const std::vector<int>& numbers, const std::function<std::string(int)>& name);
+
+// What a bank holding only some of its 128 slots (`held`, by number) says
+// once it replaced them in a bank whose slots `slotName` names, the others
+// keeping what they held: "holds 20 programs: they replaced B000-B019;
+// B020-B127 kept what they held." (`what` "program", "combination"), for
+// the caller to put its holder before ("This bank ").
+std::string HeldSlotsSentence(const std::vector<int>& held, const std::string& what,
+                              const std::function<std::string(int)>& slotName);
 
 }  // namespace pel

@@ -11,6 +11,7 @@
 #include "app/file_dialog.h"
 #include "app/file_io.h"
 #include "app/initial_records.h"
+#include "app/item_placement.h"
 #include "app/record_conversion.h"
 #include "app/record_forms.h"
 #include "app/record_rules.h"
@@ -257,6 +258,18 @@ void PhantomSet::SayNotPut(std::size_t count, int refused, std::size_t at, const
                     ": " + why + ".");
 }
 
+bool PhantomSet::SayNoneToCopy(int bank, const std::vector<int>& held) const {
+  if (!held.empty()) return false;
+  ui_.ShowMessage(ListEntry(bank) + "\nThis phantom bank holds no " + SlotWord() + "s.\nNothing was copied.");
+  return true;
+}
+
+void PhantomSet::SayCopied(int bank, const std::vector<int>& held,
+                           const std::function<std::string(int)>& slotName) const {
+  if (held.size() >= static_cast<std::size_t>(kPhantomSlots)) return;
+  ui_.ShowMessage(ListEntry(bank) + "\nThis phantom bank " + HeldSlotsSentence(held, SlotWord(), slotName));
+}
+
 void PhantomSet::NameBankAfterFile(int bank, const std::string& path) {
   if (!ValidBank(bank)) return;
   files_[static_cast<std::size_t>(bank)] = path;
@@ -380,9 +393,12 @@ bool PhantomBanks::CopyToImageBank(int bank, int imageBank) {
   TritonImage& image = app_.State().EditorImage;
   const int size = IsCombi() ? CombiBankRecordSize(p, imageBank) : ProgramBankRecordSize(p, imageBank);
   if (size != RecordSize()) return false;
+  std::vector<int> held;
+  for (int s = 0; s < kPhantomSlots; ++s)
+    if (Holds(bank, s)) held.push_back(s);
+  if (SayNoneToCopy(bank, held)) return false;
   // Every slot is checked by the image's gate before anything is asked or written.
-  for (int s = 0; s < kPhantomSlots; ++s) {
-    if (!Holds(bank, s)) continue;
+  for (const int s : held) {
     const std::string why = IsCombi() ? image.CombiFault(imageBank, Slot(bank, s)) : image.ProgramFault(imageBank, Slot(bank, s));
     if (!why.empty()) {
       app_.Ui().ShowMessage("Not copied: in slot " + Digits3(s) + " of " + ListEntry(bank) + ", " + why + ".");
@@ -392,10 +408,9 @@ bool PhantomBanks::CopyToImageBank(int bank, int imageBank) {
   if (!MayReplaceSlots(app_, IsCombi() ? BankKind::Combis : BankKind::Programs, SlotRoad::Copy,
                        [&](int b, int n) { return b == imageBank && Holds(bank, n); }))
     return false;
-  for (int s = 0; s < kPhantomSlots; ++s) {
-    if (!Holds(bank, s)) continue;
+  for (const int s : held)
     (void)(IsCombi() ? image.PutCombi(imageBank, s, Slot(bank, s)) : image.PutProgram(imageBank, s, Slot(bank, s)));
-  }
+  SayCopied(bank, held, [&p, this, imageBank](int n) { return ImageSlotName(p, !IsCombi(), imageBank, n); });
   return true;
 }
 

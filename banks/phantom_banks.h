@@ -149,6 +149,14 @@ class PhantomSet {
   // `refused` were refused, the first at `at` (from 0) for `why`. Nothing
   // when none was.
   void SayNotPut(std::size_t count, int refused, std::size_t at, const std::string& why) const;
+  // A Copy To of `bank` places only the slots it holds (`held`, by number)
+  // into a bank of the editor whose slots `slotName` names: one holding none
+  // copies nothing and says so (false, nothing asked); one holding only some
+  // says once copied which slots were replaced and which kept what they held
+  // ("<entry>\nThis phantom bank holds 20 programs: they replaced
+  // B000-B019; B020-B127 kept what they held.").
+  bool SayNoneToCopy(int bank, const std::vector<int>& held) const;
+  void SayCopied(int bank, const std::vector<int>& held, const std::function<std::string(int)>& slotName) const;
   // The bank was loaded whole from, or written to, `path`: it is that
   // file's now, unchanged.
   void NameBankAfterFile(int bank, const std::string& path);

@@ -170,7 +170,7 @@ class BankManager {
 
   Application& app_;
   std::unique_ptr<Timer> timer_;
-  // While Transfer All runs: where the banks it sends held in part are
+  // While Transfer All runs: where what its sends placed and refused is
   // said, for one message at its end (null otherwise: each send says its own).
   std::string* transferNote_ = nullptr;
 };

@@ -31,6 +31,13 @@ bool AskToSend(Application& app, const std::string& text) {
   return app.Ui().ShowQuestion(text, options);
 }
 
+// Says `text` at once; or, with `note` (a send of everything), adds it to
+// the act's one message as a paragraph of its own.
+void Say(Application& app, std::string* note, const std::string& text) {
+  if (note) *note += (note->empty() ? "" : "\n\n") + text;
+  else app.Ui().ShowMessage(text);
+}
+
 void Transmit(Application& app, int kind, int tag) {
   if (app.SendHooks().ShowTransmit) app.SendHooks().ShowTransmit(kind, tag);
 }
@@ -50,22 +57,6 @@ std::string BankRefusal(const TritonImage& editor, bool programs, int target, co
   return fault.empty() ? std::string() : source + "\n" + fault + ".\nNot loaded.";
 }
 
-// "A000-A063", "A100", "A000-A063 and A100": runs of the slots given.
-std::string SlotRuns(const ModelProfile& p, bool programs, int bank, const std::vector<int>& slots) {
-  std::vector<std::string> runs;
-  for (std::size_t k = 0; k < slots.size();) {
-    std::size_t end = k;
-    while (end + 1 < slots.size() && slots[end + 1] == slots[end] + 1) ++end;
-    runs.push_back(ImageSlotName(p, programs, bank, slots[k]) +
-                   (end > k ? "-" + ImageSlotName(p, programs, bank, slots[end]) : std::string()));
-    k = end + 1;
-  }
-  std::string out;
-  for (std::size_t k = 0; k < runs.size(); ++k)
-    out += (k == 0 ? "" : k + 1 == runs.size() ? " and " : ", ") + runs[k];
-  return out;
-}
-
 // The one road of both bank sends: checked first (a refusal is said once and
 // nothing changes), then asked (the send question, or in its stead the edit
 // buffer's over an edit not written in a slot replaced), then placed through
@@ -79,7 +70,7 @@ bool SendSlotsToEditor(Application& app, bool programs, int target, const std::m
   for (const auto& [n, r] : slots)
     records.emplace(n, programs ? ConvertProgramForWidth(p, r, RecordWidth::Model) : ConvertCombiForWidth(p, r, RecordWidth::Model));
   if (const std::string why = BankRefusal(app.Image(), programs, target, records, source); !why.empty()) {
-    app.Ui().ShowMessage(why);
+    Say(app, note, why);
     return false;
   }
   const bool moss = programs && IsMossBank(p, target);
@@ -96,15 +87,12 @@ bool SendSlotsToEditor(Application& app, bool programs, int target, const std::m
   std::vector<int> held;
   for (const auto& entry : records) held.push_back(entry.first);
   if (const std::string why = app.Receive().Receivers().PlaceSlots(programs, target, std::move(records)); !why.empty()) {
-    app.Ui().ShowMessage(source + "\n" + why + ".\nNot loaded.");
+    Say(app, note, source + "\n" + why + ".\nNot loaded.");
     return false;
   }
   for (const int n : held) CurrentSlotReplaced(app, kind, target, n);
-  if (held.size() < static_cast<std::size_t>(TritonImage::kSlots)) {
-    const std::string said = ShortBankSentMessage(p, programs, target, held, source);
-    if (note) *note += (note->empty() ? "" : "\n\n") + said;
-    else app.Ui().ShowMessage(said);
-  }
+  if (held.size() < static_cast<std::size_t>(TritonImage::kSlots))
+    Say(app, note, ShortBankSentMessage(p, programs, target, held, source));
   if (ask) Transmit(app, programs ? kTransmitProgramBank : kTransmitCombiBank, target);
   return true;
 }
@@ -121,15 +109,9 @@ std::map<int, Bytes> BankSlots(const TritonImage& editor, bool programs, const B
 
 std::string ShortBankSentMessage(const ModelProfile& p, bool programs, int target, const std::vector<int>& held,
                                  const std::string& from) {
-  std::vector<int> kept;
-  for (int n = 0; n < TritonImage::kSlots; ++n)
-    if (std::find(held.begin(), held.end(), n) == held.end()) kept.push_back(n);
-  const bool one = held.size() == 1;
-  std::string text = from + "\nThis bank holds " + std::to_string(held.size()) + " " +
-                     (programs ? "program" : "combination") + (one ? ": it replaced " : "s: they replaced ") +
-                     SlotRuns(p, programs, target, held);
-  if (!kept.empty()) text += "; " + SlotRuns(p, programs, target, kept) + (kept.size() == 1 ? " kept what it held" : " kept what they held");
-  return text + ".";
+  return from + "\nThis bank " +
+         HeldSlotsSentence(held, programs ? "program" : "combination",
+                           [&p, programs, target](int n) { return ImageSlotName(p, programs, target, n); });
 }
 
 bool SendProgramBankToEditor(Application& app, int target, const Bytes& data, bool ask, const std::string& source) {
@@ -150,20 +132,20 @@ bool SendCombiSlotsToEditor(Application& app, int target, const std::map<int, By
   return SendSlotsToEditor(app, false, target, slots, ask, source, note);
 }
 
-void SendGlobalToEditor(Application& app, const Bytes& global, bool ask, const std::string& source) {
+void SendGlobalToEditor(Application& app, const Bytes& global, bool ask, const std::string& source, std::string* note) {
   ModelProfile& p = app.Profile();
   // The question comes first: Cancel replaces nothing and writes no store.
   if (ask && !AskToSend(app, "Send Global to " + p.ModelName + "?")) return;
   TritonImage& image = app.Image();
   const GlobalTaken taken = TakeGlobalData(global, image.GlobalPresent() ? image.GlobalData() : Bytes(), p.GlobalDataSize);
   if (const std::string why = image.PutGlobal(taken.Data); !why.empty()) {
-    app.Ui().ShowMessage(source + " " + why + ".\nNot loaded.");
+    Say(app, note, source + " " + why + ".\nNot loaded.");
     return;
   }
   ApplyGlobalCategoryNames(p, image.GlobalData());
   SaveGlobalToStore(app);
   if (const auto& show = app.Transfer().WindowLinks().ShowGlobals) show(image.GlobalData());
-  if (taken.OtherSize()) app.Ui().ShowMessage(GlobalSizeMessage(source, "the " + p.ModelName + " has", taken));
+  if (taken.OtherSize()) Say(app, note, GlobalSizeMessage(source, "the " + p.ModelName + " has", taken));
   // The editor holds them and the store is written: the dump goes to the
   // instrument only, so that its loop-back does not store and write them
   // again (a failed write would be said twice).
@@ -207,19 +189,19 @@ std::string ItemsRefusal(const std::map<int, Bytes>& items, bool kits, const std
 // holds nothing for sends nothing; `sentence` gets what was taken, kept and
 // left out ("" when the items fill every place).
 std::optional<std::map<int, Bytes>> ItemsToSend(Application& app, const std::map<int, Bytes>& items, bool kits, bool ask,
-                                                const std::string& source, std::string& sentence) {
+                                                const std::string& source, std::string& sentence, std::string* note) {
   const ModelProfile& p = app.Profile();
   std::map<int, Bytes> held;
   for (const auto& [n, item] : items)
     if (!item.empty()) held.emplace(n, item);
   ItemPlacement placed = PlaceNumberedItems(std::move(held), kits ? p.UserDrumKitCount() : p.UserPatternCount());
   if (const std::string why = ItemsRefusal(placed.Taken, kits, source); !why.empty()) {
-    app.Ui().ShowMessage(why);
+    Say(app, note, why);
     return std::nullopt;
   }
   sentence = ItemPlacementSentence(kits ? NumberedItem::DrumKit : NumberedItem::Pattern, placed);
   if (placed.Taken.empty()) {
-    app.Ui().ShowMessage(source + "\n" + sentence);
+    Say(app, note, source + "\n" + sentence);
     return std::nullopt;
   }
   // The question comes first: Cancel replaces nothing and writes no store.
@@ -229,12 +211,13 @@ std::optional<std::map<int, Bytes>> ItemsToSend(Application& app, const std::map
 
 }  // namespace
 
-void SendDrumKitsToEditor(Application& app, const std::map<int, Bytes>& kits, bool ask, const std::string& source) {
+void SendDrumKitsToEditor(Application& app, const std::map<int, Bytes>& kits, bool ask, const std::string& source,
+                          std::string* note) {
   std::string sentence;
-  std::optional<std::map<int, Bytes>> taken = ItemsToSend(app, kits, true, ask, source, sentence);
+  std::optional<std::map<int, Bytes>> taken = ItemsToSend(app, kits, true, ask, source, sentence, note);
   if (!taken) return;
   if (const std::string why = app.Image().PutNumberedDrumKits(std::move(*taken)); !why.empty()) {
-    app.Ui().ShowMessage(source + "\n" + why + ".\nNot loaded.");
+    Say(app, note, source + "\n" + why + ".\nNot loaded.");
     return;
   }
   {
@@ -247,24 +230,25 @@ void SendDrumKitsToEditor(Application& app, const std::map<int, Bytes>& kits, bo
   // The exit write leaves the drum kits out: the store is written now, and
   // a failure is shown.
   SaveAllDrumKitsToStore(app);
-  if (!sentence.empty()) app.Ui().ShowMessage(source + "\n" + sentence);
+  if (!sentence.empty()) Say(app, note, source + "\n" + sentence);
   if (ask) Transmit(app, kTransmitDrumKits, 0);
 }
 
-void SendPatternsToEditor(Application& app, const std::map<int, Bytes>& patterns, bool ask, const std::string& source) {
+void SendPatternsToEditor(Application& app, const std::map<int, Bytes>& patterns, bool ask, const std::string& source,
+                          std::string* note) {
   std::string sentence;
-  std::optional<std::map<int, Bytes>> taken = ItemsToSend(app, patterns, false, ask, source, sentence);
+  std::optional<std::map<int, Bytes>> taken = ItemsToSend(app, patterns, false, ask, source, sentence, note);
   if (!taken) return;
   if (app.SendHooks().StoreAllPatterns) {
     app.SendHooks().StoreAllPatterns(*taken);
   } else {
     if (const std::string why = app.Image().PutNumberedPatterns(std::move(*taken)); !why.empty()) {
-      app.Ui().ShowMessage(source + "\n" + why + ".\nNot loaded.");
+      Say(app, note, source + "\n" + why + ".\nNot loaded.");
       return;
     }
     SaveAllPatternsToStore(app);
   }
-  if (!sentence.empty()) app.Ui().ShowMessage(source + "\n" + sentence);
+  if (!sentence.empty()) Say(app, note, source + "\n" + sentence);
   if (ask) Transmit(app, kTransmitPatterns, 0);
 }
 

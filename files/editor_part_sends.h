@@ -57,8 +57,8 @@ bool SendCombiBankToEditor(Application& app, int target, const Bytes& data, bool
 // replaced, every other slot keeps what the editor's bank holds, and the
 // edit buffer's question is asked only over a slot given. When fewer than
 // 128 are given, ShortBankSentMessage is said once they are placed; or,
-// with `note`, added to it (a paragraph of its own) for the caller to say
-// once with the others of a send of everything.
+// with `note`, added to it (a paragraph of its own), as a refusal is, for
+// the caller to say once with the others of a send of everything.
 bool SendProgramSlotsToEditor(Application& app, int target, const std::map<int, Bytes>& slots, bool ask,
                               const std::string& source, std::string* note = nullptr);
 bool SendCombiSlotsToEditor(Application& app, int target, const std::map<int, Bytes>& slots, bool ask,
@@ -75,16 +75,21 @@ std::string ShortBankSentMessage(const ModelProfile& p, bool programs, int targe
 // "<path>\nThis file holds"), with the category names, and the store
 // written. A send of its own (`ask`) asks "Send Global to ...?" first:
 // Cancel replaces nothing and writes nothing; OK sends the global dump.
-void SendGlobalToEditor(Application& app, const Bytes& global, bool ask, const std::string& source);
+// With `note`, what it says (its refusal or the sizes) is added to it
+// instead, as the bank sends' is.
+void SendGlobalToEditor(Application& app, const Bytes& global, bool ask, const std::string& source,
+                        std::string* note = nullptr);
 // Kits / user patterns by number, the one placement of numbered items
 // (app/item_placement.h): the numbers given that the editor has a place for
 // (its model's user kits or patterns) replace what their places held, every
 // other place keeps what it holds, a number given no record (a place the
 // source holds nothing in) sends nothing, and one message, naming the
 // source, says what was taken, kept and left out when the items did not
-// fill every place.
-void SendDrumKitsToEditor(Application& app, const std::map<int, Bytes>& kits, bool ask, const std::string& source);
-void SendPatternsToEditor(Application& app, const std::map<int, Bytes>& patterns, bool ask, const std::string& source);
+// fill every place; with `note`, added to it instead, as the bank sends' is.
+void SendDrumKitsToEditor(Application& app, const std::map<int, Bytes>& kits, bool ask, const std::string& source,
+                          std::string* note = nullptr);
+void SendPatternsToEditor(Application& app, const std::map<int, Bytes>& patterns, bool ask, const std::string& source,
+                          std::string* note = nullptr);
 
 // A drum kit (`kits`) or pattern bank dump's data as items by number from
 // 000: the whole ones it holds that the model has a place for. A dump

@@ -12,6 +12,7 @@
 #include "app/file_dialog.h"
 #include "app/file_io.h"
 #include "app/global_fit.h"
+#include "app/item_placement.h"
 #include "app/record_conversion.h"
 #include "app/record_forms.h"
 #include "app/text_helpers.h"
@@ -55,8 +56,19 @@ namespace {
 // "1 drum kit", "20 patterns".
 std::string ItemCount(int n, const std::string& what) { return std::to_string(n) + " " + what + (n == 1 ? "" : "s"); }
 
-// Items a to b by their numbers, "000" for one.
-std::string ItemRange(int a, int b) { return Digits3(a) + (b > a ? "-" + Digits3(b) : std::string()); }
+// The slots of a PCG bank by its button's caption: the bank's letter and
+// the number, an expansion bank's letter without "EXB-" ("C005", "A100").
+std::function<std::string(int)> PcgSlotNames(const std::string& caption) {
+  const std::string letter = caption.size() > 1 ? caption.substr(caption.size() - 1) : caption;
+  return [letter](int n) { return letter + Digits3(n); };
+}
+
+// The numbers a to b.
+std::vector<int> NumbersFrom(int a, int b) {
+  std::vector<int> out;
+  for (int n = a; n <= b; ++n) out.push_back(n);
+  return out;
+}
 
 std::vector<int> HeldNumbers(const std::map<int, Bytes>& held) {
   std::vector<int> out;
@@ -65,18 +77,6 @@ std::vector<int> HeldNumbers(const std::map<int, Bytes>& held) {
 }
 
 }  // namespace
-
-std::string ItemNumberRanges(const std::vector<int>& numbers) {
-  std::string out;
-  for (std::size_t a = 0; a < numbers.size();) {
-    std::size_t b = a;
-    while (b + 1 < numbers.size() && numbers[b + 1] == numbers[b] + 1) ++b;
-    if (!out.empty()) out += ", ";
-    out += Digits3(numbers[a]) + (b > a ? "-" + Digits3(numbers[b]) : std::string());
-    a = b + 1;
-  }
-  return out;
-}
 
 HeldRun HeldRunFromZero(const std::map<int, Bytes>& held, int places, int itemSize) {
   HeldRun run;
@@ -100,14 +100,14 @@ std::string PcgItemsSaveRefusal(const std::map<int, Bytes>& held, const HeldRun&
   if (run.Count > 0) return {};
   const std::string what = kits ? "drum kits" : "patterns";
   const std::string holds = held.empty() ? "This PCG File holds no " + what
-                                         : "This PCG File holds " + what + " " + ItemNumberRanges(HeldNumbers(held));
+                                         : "This PCG File holds " + what + " " + NumberRuns(HeldNumbers(held));
   if (!run.Lacking.empty())
     return holds + "; a " + (kits ? "drum kit" : "pattern") + " bank file holds its " + (kits ? "kits" : "patterns") +
-           " in a row from 000, and this file lacks " + ItemNumberRanges(run.Lacking) + ".\nNothing was saved.";
+           " in a row from 000, and this file lacks " + NumberRuns(run.Lacking) + ".\nNothing was saved.";
   if (held.empty()) return holds + ".\nNothing was saved.";
   const int places = kits ? p.UserDrumKitCount() : p.UserPatternCount();
   return holds + "; the " + p.ModelName + " has " + std::to_string(places) + " (" +
-         ItemRange(0, places - 1) + ").\nNothing was saved.";
+         NumberRuns(NumbersFrom(0, places - 1)) + ").\nNothing was saved.";
 }
 
 std::string PcgItemsLeftOutMessage(const std::map<int, Bytes>& held, const HeldRun& run, bool kits,
@@ -118,22 +118,19 @@ std::string PcgItemsLeftOutMessage(const std::map<int, Bytes>& held, const HeldR
   const bool one = run.Count == 1, oneOut = run.NoPlace.size() == 1;
   return "This PCG File holds " + ItemCount(static_cast<int>(held.size()), what) + "; the " + p.ModelName + " has " +
          std::to_string(places) + ".\n" + (kits ? "Drum kit" : "Pattern") + (one ? " " : "s ") +
-         ItemRange(0, run.Count - 1) + (one ? " was" : " were") + " saved; " +
-         ItemNumberRanges(run.NoPlace) + " had no place and " + (oneOut ? "was" : "were") + " left out.";
+         NumberRuns(NumbersFrom(0, run.Count - 1)) + (one ? " was" : " were") + " saved; " +
+         NumberRuns(run.NoPlace) + " had no place and " + (oneOut ? "was" : "were") + " left out.";
 }
 
 std::string PcgShortBankSaveRefusal(bool programs, int r, const std::string& caption, int held) {
   if (held >= form::kBankSlots) return {};
   const bool moss = programs && r == form::kMossProgram;
   const std::string what = !programs ? "combination" : moss ? "MOSS program" : "program";
-  // The slots take the bank's letter, an expansion bank's without "EXB-".
-  const std::string letter = caption.size() > 1 ? caption.substr(caption.size() - 1) : caption;
   const bool oneLacking = held == form::kBankSlots - 1;
   return std::string(programs ? "Program" : "Combination") + " Bank " + caption + " of this PCG File holds " +
          (held == 0 ? "no " + what + "s" : ItemCount(held, what)) + "; a " + (moss ? "MOSS" : what) +
-         " bank file holds all 128.\n" + letter + Digits3(held) +
-         (oneLacking ? std::string(" is") : "-" + letter + Digits3(form::kBankSlots - 1) + " are") +
-         " not in this bank.\nNothing was saved.";
+         " bank file holds all 128.\n" + NumberRuns(NumbersFrom(held, form::kBankSlots - 1), PcgSlotNames(caption)) +
+         (oneLacking ? " is" : " are") + " not in this bank.\nNothing was saved.";
 }
 
 std::string PcgProgramPasteRefusal(const std::string& bankCaption, int bankSize, int copiedSize) {
@@ -220,20 +217,20 @@ std::string PcgFileDocument::PutPattern(int row, std::string_view pattern) {
   return Write([&](PcgSlot& s) { return PutPcgPattern(s, row, pattern); });
 }
 
-std::string PcgFileDocument::LoadProgramBank(std::string_view data, const std::string& path) {
-  return Write([&](PcgSlot& s) { return LoadPcgProgramBank(s, data, path); });
+std::string PcgFileDocument::LoadProgramBank(std::string_view data, const std::string& path, PcgPlacement* placement) {
+  return Write([&](PcgSlot& s) { return LoadPcgProgramBank(s, data, path, placement); });
 }
 
-std::string PcgFileDocument::LoadCombiBank(std::string_view data, const std::string& path) {
-  return Write([&](PcgSlot& s) { return LoadPcgCombiBank(s, data, path); });
+std::string PcgFileDocument::LoadCombiBank(std::string_view data, const std::string& path, PcgPlacement* placement) {
+  return Write([&](PcgSlot& s) { return LoadPcgCombiBank(s, data, path, placement); });
 }
 
-std::string PcgFileDocument::LoadDrumKits(std::string_view data, const std::string& path) {
-  return Write([&](PcgSlot& s) { return LoadPcgDrumKits(s, data, path); });
+std::string PcgFileDocument::LoadDrumKits(std::string_view data, const std::string& path, PcgPlacement* placement) {
+  return Write([&](PcgSlot& s) { return LoadPcgDrumKits(s, data, path, placement); });
 }
 
-std::string PcgFileDocument::LoadPatterns(std::string_view data, const std::string& path) {
-  return Write([&](PcgSlot& s) { return LoadPcgPatterns(s, data, path); });
+std::string PcgFileDocument::LoadPatterns(std::string_view data, const std::string& path, PcgPlacement* placement) {
+  return Write([&](PcgSlot& s) { return LoadPcgPatterns(s, data, path, placement); });
 }
 
 std::string PcgFileDocument::InsertGlobal(std::string_view global, GlobalTaken* taken) {
@@ -534,7 +531,45 @@ void PcgManager::LoadEditorBank(bool programs, int editorBank) {
     Took(source + " was not loaded: " + why + ".\nNothing was replaced.");
     return;
   }
-  Took(programs ? File().LoadProgramBank(data, source) : File().LoadCombiBank(data, source));
+  LoadBankInto(programs, data, source, false,
+               [&editor, programs, editorBank](int n) { return ImageSlotName(editor.Profile(), programs, editorBank, n); });
+}
+
+bool PcgManager::LoadBankInto(bool programs, std::string_view data, const std::string& source, bool fromFile,
+                              const std::function<std::string(int)>& offeredName) {
+  PcgPlacement placed;
+  if (!Took(programs ? File().LoadProgramBank(data, source, &placed) : File().LoadCombiBank(data, source, &placed)))
+    return false;
+  if (placed.Kept.empty() && placed.NoPlace.empty()) return true;
+  const std::string caption = BankButtonCaption(Slot().SelectedBank);
+  const bool moss = programs && Slot().SelectedBank == kPcgMossBankIndex;
+  const std::string what = !programs ? "combination" : moss ? "MOSS program" : "program";
+  std::string text = source + "\n" + (fromFile ? "This file" : "This bank") + " holds " + ItemCount(placed.Held, what) +
+                     "; " + (programs ? "Program" : "Combination") + " Bank " + caption + " of this PCG File holds " +
+                     std::to_string(placed.Places) + ".\n";
+  const auto clause = [&text](const std::vector<int>& numbers, const std::function<std::string(int)>& name,
+                              const char* one, const char* several) {
+    if (numbers.empty()) return;
+    if (text.back() != '\n') text += "; ";
+    text += NumberRuns(numbers, name) + (numbers.size() == 1 ? one : several);
+  };
+  clause(placed.Taken, PcgSlotNames(caption), " was replaced", " were replaced");
+  clause(placed.Kept, PcgSlotNames(caption), " kept what it held", " kept what they held");
+  clause(placed.NoPlace, offeredName, " had no place and was left out", " had no place and were left out");
+  app_.Ui().ShowMessage(text + ".");
+  return true;
+}
+
+bool PcgManager::LoadItemsInto(bool kits, std::string_view data, const std::string& source, bool fromFile) {
+  PcgPlacement placed;
+  if (!Took(kits ? File().LoadDrumKits(data, source, &placed) : File().LoadPatterns(data, source, &placed))) return false;
+  const std::string sentence = ItemPlacementSentence(kits ? NumberedItem::DrumKit : NumberedItem::Pattern, placed.Taken,
+                                                     placed.Kept, placed.NoPlace);
+  if (sentence.empty()) return true;
+  const std::string what = kits ? "drum kit" : "pattern";
+  app_.Ui().ShowMessage(source + "\n" + (fromFile ? "This file" : "The editor") + " holds " + ItemCount(placed.Held, what) +
+                        "; this PCG File holds " + std::to_string(placed.Places) + ".\n" + sentence);
+  return true;
 }
 
 void PcgManager::LoadEditorProgramBank(int editorBank) { LoadEditorBank(true, editorBank); }
@@ -558,11 +593,11 @@ void PcgManager::LoadEditorItems(bool kits) {
   if (run.Count == 0) {
     Took(source + "\nThe editor " +
          (run.Lacking.empty() ? std::string("holds none") : "does not hold " + std::string(kits ? "drum kits " : "patterns ") +
-                                                        ItemNumberRanges(run.Lacking)) +
+                                                        NumberRuns(run.Lacking)) +
          ".\nNothing was loaded.");
     return;
   }
-  Took(kits ? File().LoadDrumKits(run.Data, source) : File().LoadPatterns(run.Data, source));
+  LoadItemsInto(kits, run.Data, source, false);
 }
 
 void PcgManager::LoadEditorDrumKits() { LoadEditorItems(true); }
@@ -610,23 +645,15 @@ bool PcgManager::ReadPcgPartFile(int kind, const std::string& path) {
     case kKindProgramBankLoad:
     case kKindMossBankLoad:
       if (recordSize == form::kLeProgram) data = ConvertProgramBankToFull(data, app_.Ui());
-      if (!Took(File().LoadProgramBank(data, path))) return false;
-      break;
+      return LoadBankInto(true, data, path, true, [](int n) { return Digits3(n); });
     case kKindCombiBankLoad:
       if (recordSize == form::kLeCombi) data = ConvertCombiBankToFull(data, app_.Ui());
-      if (!Took(File().LoadCombiBank(data, path))) return false;
-      break;
+      return LoadBankInto(false, data, path, true, [](int n) { return Digits3(n); });
     case kKindDrumKitsLoad:
-    case kKindPatternsLoad: {
-      // By number, as many as the file holds and the PCG file has; a file
-      // of another count (another model's) says how many it held.
-      const bool kits = kind == kKindDrumKitsLoad;
-      if (!Took(kits ? File().LoadDrumKits(data, path) : File().LoadPatterns(data, path))) return false;
-      const int held = static_cast<int>(data.size()) / (kits ? form::kDrumKit : form::kPattern);
-      const int rows = kits ? PcgDrumKitRows(Slot()) : PcgPatternRows(Slot());
-      if (held != rows) app_.Ui().ShowMessage(PartFileCountMessage(path, kind, held, rows, "this PCG File holds"));
-      break;
-    }
+    case kKindPatternsLoad:
+      // By number, as many as the file holds and the PCG file has places
+      // for; a file of another count (another model's) says what had none.
+      return LoadItemsInto(kind == kKindDrumKitsLoad, data, path, true);
     case kKindGlobalLoad:
       // Into the file's global data at their own size: a shorter file leaves
       // the bytes past its end as they were, a longer one is cut; either says so.
@@ -719,7 +746,7 @@ bool PcgManager::SavePcgPart(int code) {
   // The file's gate took only kits and patterns of their form: what is
   // saved loads again.
   if (!SaveFileReporting(path, data, app_.Ui())) return false;
-  if (!leftOut.empty()) app_.Ui().ShowMessage(leftOut);
+  if (!leftOut.empty()) app_.Ui().ShowMessage(path + "\n" + leftOut);
   return true;
 }
 

@@ -37,9 +37,6 @@ inline constexpr const char* kPcgCombiBankNotWholeMessage =
 // takes records of bankSize bytes, the copy holds records of copiedSize.
 std::string PcgProgramPasteRefusal(const std::string& bankCaption, int bankSize, int copiedSize);
 
-// Item numbers as three-digit ranges: "000-031, 040".
-std::string ItemNumberRanges(const std::vector<int>& numbers);
-
 // The items a drum kit or pattern bank file takes of items held by number.
 // Such a file holds its items in a row from 000, and no made-up item stands
 // in a place not held: the items are those from 000 up to the last one held
@@ -120,10 +117,11 @@ class PcgFileDocument : public FileDocument {
   std::string PutCombis(const std::map<int, Bytes>& combis);
   std::string PutDrumKit(int row, std::string_view kit);
   std::string PutPattern(int row, std::string_view pattern);
-  std::string LoadProgramBank(std::string_view data, const std::string& path = {});
-  std::string LoadCombiBank(std::string_view data, const std::string& path = {});
-  std::string LoadDrumKits(std::string_view data, const std::string& path = {});
-  std::string LoadPatterns(std::string_view data, const std::string& path = {});
+  // A load taken tells `placement` what it placed (pcg_slot.h).
+  std::string LoadProgramBank(std::string_view data, const std::string& path = {}, PcgPlacement* placement = nullptr);
+  std::string LoadCombiBank(std::string_view data, const std::string& path = {}, PcgPlacement* placement = nullptr);
+  std::string LoadDrumKits(std::string_view data, const std::string& path = {}, PcgPlacement* placement = nullptr);
+  std::string LoadPatterns(std::string_view data, const std::string& path = {}, PcgPlacement* placement = nullptr);
   std::string InsertGlobal(std::string_view global, GlobalTaken* taken = nullptr);
 
  protected:
@@ -262,6 +260,18 @@ class PcgManager {
   bool Took(const std::string& refusal);
   // The editor's program (or combination) bank into the selected bank.
   void LoadEditorBank(bool programs, int editorBank);
+  // A bank (`programs`, else combinations) offered to the selected bank
+  // from `source` (a file's path, or "Program Bank A of the editor"), whose
+  // records `offeredName` names: taken, or refused, said once; a bank of
+  // another count than the selected bank's says which slots were replaced,
+  // which kept what they held and which records had no place. True when
+  // taken.
+  bool LoadBankInto(bool programs, std::string_view data, const std::string& source, bool fromFile,
+                    const std::function<std::string(int)>& offeredName);
+  // Kits (or patterns) by number from 000 offered from `source`: taken, or
+  // refused, said once; when they do not fill the file's kits (patterns)
+  // one message says which were taken, which kept and which had no place.
+  bool LoadItemsInto(bool kits, std::string_view data, const std::string& source, bool fromFile);
   // The editor's drum kits (or user patterns) into the file's, by number.
   void LoadEditorItems(bool kits);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 
 #include "app/bank_files.h"
 #include "app/global_fit.h"
@@ -474,7 +475,8 @@ std::string PutByNumber(PcgSlot& slot, PcgPart part, const std::map<int, Bytes>&
   return WritePlaced(slot, part, placed, {});
 }
 
-std::string LoadBank(PcgSlot& slot, PcgPart part, std::string_view data, const std::string& path) {
+std::string LoadBank(PcgSlot& slot, PcgPart part, std::string_view data, const std::string& path,
+                     PcgPlacement* placement) {
   if (std::string why = SelectedBankReady(slot, part); !why.empty()) return why;
   const int i = slot.SelectedBank;
   const auto size = static_cast<std::size_t>(SlotSize(part, i));
@@ -486,15 +488,26 @@ std::string LoadBank(PcgSlot& slot, PcgPart part, std::string_view data, const s
     if (const std::string fault = RecordFault(part, data.substr(k * size, size)); !fault.empty())
       return RuleRefusal(slot, part, i, static_cast<int>(k), fault, path);
   const int count = TableOf(slot, part).Count[At(i)];
+  const int held = static_cast<int>(data.size() / size);
   std::vector<Placed> placed;
-  for (int n = 0; n < count && static_cast<std::size_t>(n) < data.size() / size; ++n)
-    placed.push_back({i, n, data.substr(static_cast<std::size_t>(n) * size, size)});
-  return WritePlaced(slot, part, placed, path);
+  PcgPlacement said{held, count, {}, {}, {}};
+  for (int n = 0; n < std::max(count, held); ++n) {
+    if (n >= held) said.Kept.push_back(n);
+    else if (n >= count) said.NoPlace.push_back(n);
+    else {
+      placed.push_back({i, n, data.substr(static_cast<std::size_t>(n) * size, size)});
+      said.Taken.push_back(n);
+    }
+  }
+  std::string why = WritePlaced(slot, part, placed, path);
+  if (why.empty() && placement) *placement = std::move(said);
+  return why;
 }
 
 // Kits or patterns by number: the records of `data` (from number 0) placed
 // at the items of the file that have their numbers.
-std::string LoadByNumber(PcgSlot& slot, PcgPart part, std::string_view data, const std::string& path) {
+std::string LoadByNumber(PcgSlot& slot, PcgPart part, std::string_view data, const std::string& path,
+                         PcgPlacement* placement) {
   if (!slot.FileOpen()) return kPcgNoFileMessage;
   const bool kits = part == PcgPart::DrumKits;
   if (std::string missing = PcgPartMissingMessage(slot, kits ? kPcgPartDrumKits : kPcgPartPatterns); !missing.empty())
@@ -507,13 +520,24 @@ std::string LoadByNumber(PcgSlot& slot, PcgPart part, std::string_view data, con
   }
   const std::size_t held = data.size() / size;
   std::vector<Placed> placed;
+  std::set<int> places;
   ForEachNumbered(table, kits, [&](int i, int e, int number) {
+    places.insert(number);
     if (number >= 0 && static_cast<std::size_t>(number) < held)
       placed.push_back({i, e, data.substr(static_cast<std::size_t>(number) * size, size)});
   });
   if (placed.empty())
     return FromFile(path) + "The PCG File holds no " + ItemsWord(part) + " of the numbers these data hold.";
-  return WritePlaced(slot, part, placed, path);
+  std::string why = WritePlaced(slot, part, placed, path);
+  if (why.empty() && placement) {
+    PcgPlacement said{static_cast<int>(held), static_cast<int>(places.size()), {}, {}, {}};
+    for (const int number : places)
+      (number >= 0 && static_cast<std::size_t>(number) < held ? said.Taken : said.Kept).push_back(number);
+    for (int n = 0; static_cast<std::size_t>(n) < held; ++n)
+      if (!places.count(n)) said.NoPlace.push_back(n);
+    *placement = std::move(said);
+  }
+  return why;
 }
 
 std::string PutAtRow(PcgSlot& slot, PcgPart part, int row, std::string_view record) {
@@ -547,20 +571,20 @@ std::string PutPcgPattern(PcgSlot& slot, int row, std::string_view pattern) {
   return PutAtRow(slot, PcgPart::Patterns, row, pattern);
 }
 
-std::string LoadPcgProgramBank(PcgSlot& slot, std::string_view data, const std::string& path) {
-  return LoadBank(slot, PcgPart::Programs, data, path);
+std::string LoadPcgProgramBank(PcgSlot& slot, std::string_view data, const std::string& path, PcgPlacement* placement) {
+  return LoadBank(slot, PcgPart::Programs, data, path, placement);
 }
 
-std::string LoadPcgCombiBank(PcgSlot& slot, std::string_view data, const std::string& path) {
-  return LoadBank(slot, PcgPart::Combis, data, path);
+std::string LoadPcgCombiBank(PcgSlot& slot, std::string_view data, const std::string& path, PcgPlacement* placement) {
+  return LoadBank(slot, PcgPart::Combis, data, path, placement);
 }
 
-std::string LoadPcgDrumKits(PcgSlot& slot, std::string_view data, const std::string& path) {
-  return LoadByNumber(slot, PcgPart::DrumKits, data, path);
+std::string LoadPcgDrumKits(PcgSlot& slot, std::string_view data, const std::string& path, PcgPlacement* placement) {
+  return LoadByNumber(slot, PcgPart::DrumKits, data, path, placement);
 }
 
-std::string LoadPcgPatterns(PcgSlot& slot, std::string_view data, const std::string& path) {
-  return LoadByNumber(slot, PcgPart::Patterns, data, path);
+std::string LoadPcgPatterns(PcgSlot& slot, std::string_view data, const std::string& path, PcgPlacement* placement) {
+  return LoadByNumber(slot, PcgPart::Patterns, data, path, placement);
 }
 
 std::string InsertPcgGlobal(PcgSlot& slot, std::string_view g, GlobalTaken* taken) {

@@ -161,14 +161,28 @@ std::string PutPcgCombis(PcgSlot& slot, const std::map<int, Bytes>& combis);
 // A kit (pattern) into the list row.
 std::string PutPcgDrumKit(PcgSlot& slot, int row, std::string_view kit);
 std::string PutPcgPattern(PcgSlot& slot, int row, std::string_view pattern);
+// What a load placed, for its road to say: `Held` records offered, the
+// file's `Places` for them; by number, the places written (`Taken`), the
+// file's places the data held nothing for, which kept what they held
+// (`Kept`), and the records offered that had no place (`NoPlace`). Numbers
+// are the items of the selected bank for a bank, the instrument's numbers
+// for kits and patterns.
+struct PcgPlacement {
+  int Held = 0, Places = 0;
+  std::vector<int> Taken, Kept, NoPlace;
+};
 // Whole banks (up to 128 records) into the selected bank from its first
-// item; records past the bank's last item are left out.
-std::string LoadPcgProgramBank(PcgSlot& slot, std::string_view data, const std::string& path = {});
-std::string LoadPcgCombiBank(PcgSlot& slot, std::string_view data, const std::string& path = {});
+// item; records past the bank's last item have no place and are left out.
+std::string LoadPcgProgramBank(PcgSlot& slot, std::string_view data, const std::string& path = {},
+                               PcgPlacement* placement = nullptr);
+std::string LoadPcgCombiBank(PcgSlot& slot, std::string_view data, const std::string& path = {},
+                             PcgPlacement* placement = nullptr);
 // Kits / user patterns placed by number (data from number 0): every kit of
 // the file whose number the data hold is replaced.
-std::string LoadPcgDrumKits(PcgSlot& slot, std::string_view data, const std::string& path = {});
-std::string LoadPcgPatterns(PcgSlot& slot, std::string_view data, const std::string& path = {});
+std::string LoadPcgDrumKits(PcgSlot& slot, std::string_view data, const std::string& path = {},
+                            PcgPlacement* placement = nullptr);
+std::string LoadPcgPatterns(PcgSlot& slot, std::string_view data, const std::string& path = {},
+                            PcgPlacement* placement = nullptr);
 // Global data (at least 850 bytes) into the file's global chunk, whatever
 // bank is selected, at the chunk's size (TakeGlobalData, which `taken` gets
 // to say what was done); refused when the file has no global chunk.

@@ -165,20 +165,24 @@ void MossPhantomBanks::LoadFromBankF() {
 void MossPhantomBanks::CopyToBankF() {
   // Every slot is checked by the image's gate before anything is asked or written.
   TritonImage& image = app_.Image();
+  std::vector<int> held;
   for (int i = 0; i < kMossPhantomSlots; ++i)
-    if (IsFilled(i))
-      if (const std::string why = image.ProgramFault(kMossBank, Slot(i)); !why.empty()) {
-        app_.Ui().ShowMessage("Not copied: in slot " + Digits3(i) + " of " + ListEntry(SelectedBank) + ", " + why + ".");
-        return;
-      }
+    if (IsFilled(i)) held.push_back(i);
+  if (SayNoneToCopy(SelectedBank, held)) return;
+  for (const int i : held)
+    if (const std::string why = image.ProgramFault(kMossBank, Slot(i)); !why.empty()) {
+      app_.Ui().ShowMessage("Not copied: in slot " + Digits3(i) + " of " + ListEntry(SelectedBank) + ", " + why + ".");
+      return;
+    }
   if (!MayReplaceSlots(app_, BankKind::Programs, SlotRoad::Copy, [this](int b, int n) { return b == kMossBank && IsFilled(n); })) return;
-  for (int i = 0; i < kMossPhantomSlots; ++i)
-    if (IsFilled(i)) (void)image.PutProgram(kMossBank, i, Slot(i));
+  for (const int i : held) (void)image.PutProgram(kMossBank, i, Slot(i));
   // The current program goes to the editor only when its slot was written;
   // otherwise the edit buffer keeps its edits.
   ImageBankChanged(app_, BankKind::Programs, kMossBank);
   const int current = app_.State().Edit.CurrentProgramNumber;
   if (IsFilled(current)) CurrentSlotReplaced(app_, BankKind::Programs, kMossBank, current);
+  const ModelProfile& p = app_.Profile();
+  SayCopied(SelectedBank, held, [&p](int n) { return ImageSlotName(p, true, kMossBank, n); });
 }
 
 void MossPhantomBanks::FromTopOffspring() {

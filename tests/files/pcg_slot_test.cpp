@@ -1368,8 +1368,8 @@ TEST(PcgParts, AKitOrPatternSaveTakesTheHeldItemsFromZeroAndNamesTheRest) {
        "lacks 000-031.\nNothing was saved.",
        ""},
       {"two gaps", false, held({{0, 9}, {16, 20}, {30, 30}}, 320), 0,
-       "This PCG File holds patterns 000-009, 016-020, 030; a pattern bank file holds its patterns in a row from 000, "
-       "and this file lacks 010-015, 021-029.\nNothing was saved.",
+       "This PCG File holds patterns 000-009, 016-020 and 030; a pattern bank file holds its patterns in a row from "
+       "000, and this file lacks 010-015 and 021-029.\nNothing was saved.",
        ""},
       {"a gap past the places only", true, held({{0, 63}, {100, 143}}, 4112), 64, "",
        "This PCG File holds 108 drum kits; the Triton KBD has 64.\nDrum kits 000-063 were saved; 100-143 had no "
@@ -1397,7 +1397,7 @@ TEST(PcgParts, AKitOrPatternSaveTakesTheHeldItemsFromZeroAndNamesTheRest) {
 // program stands in for them); sent into the editor's image (a MOSS bank
 // into bank F only) it replaces only the slots it holds, the others keep
 // what they held, and one message says so. A whole bank file reads back
-// into the short bank.
+// into the short bank, naming what had no place.
 TEST_F(PcgFiles, ShortProgramBanksAreCutByTheirChunksItemSize) {
   struct Case {
     const char* id;
@@ -1474,7 +1474,8 @@ TEST_F(PcgFiles, ShortProgramBanksAreCutByTheirChunksItemSize) {
                                        "127 kept what they held."});
     prompts.Messages.clear();
   }
-  // A whole bank file of ordinary programs reads back into the short bank.
+  // A whole bank file of ordinary programs reads back into the short bank,
+  // saying which of its programs had no place.
   PcgManager manager(app());
   ASSERT_TRUE(manager.OpenPcgFile(Path("short-PBK1.pcg")));
   const Bytes whole = Programs(128, 540, 500);
@@ -1483,14 +1484,18 @@ TEST_F(PcgFiles, ShortProgramBanksAreCutByTheirChunksItemSize) {
   chooser.Answers.push_back(Path("bank-PBK1.tpb"));
   manager.LoadPcgPartFromFile(5);
   EXPECT_EQ(GetPcgProgram(app().PcgDocument().Records(), 19), rec::Mid(whole, 1 + 19 * 540, 540));
-  EXPECT_TRUE(prompts.Messages.empty());
+  EXPECT_EQ(prompts.Messages, std::vector<std::string>{Path("bank-PBK1.tpb") +
+                                                       "\nThis file holds 128 programs; Program Bank A of this PCG "
+                                                       "File holds 20.\nA000-A019 were replaced; 020-127 had no place "
+                                                       "and were left out."});
 }
 
 // A combination bank chunk of fewer than 128 combinations is not saved as a
 // bank file, in either form: the refusal names the slots it lacks (no
 // initial combination stands in for them); sent into the editor's image it
 // replaces only the slots it holds. A whole bank file reads back into the
-// short bank. A chunk of no combinations is refused with a message.
+// short bank, naming what had no place. A chunk of no combinations is
+// refused with a message.
 TEST_F(PcgFiles, ShortCombiBanksAreNotSavedAndReplaceOnlyTheirSlotsWhenSent) {
   Model(kModelTriton);
   const int count = 20;
@@ -1526,7 +1531,8 @@ TEST_F(PcgFiles, ShortCombiBanksAreNotSavedAndReplaceOnlyTheirSlotsWhenSent) {
                                                        "C020-C127 kept what they held."});
   prompts.Messages.clear();
 
-  // A whole bank file reads back into the short bank, and the file keeps its length.
+  // A whole bank file reads back into the short bank, saying which of its
+  // combinations had no place, and the file keeps its length.
   const Bytes whole = Programs(128, 448, 60);
   ASSERT_EQ(whole.substr(0, items.size()), items);
   ASSERT_TRUE(WriteWholeFile(Path("bank-CBK1.tcb"), whole));
@@ -1535,7 +1541,11 @@ TEST_F(PcgFiles, ShortCombiBanksAreNotSavedAndReplaceOnlyTheirSlotsWhenSent) {
   manager.LoadPcgPartFromFile(7);
   EXPECT_EQ(GetPcgCombi(slot, 19), rec::Mid(items, 1 + 19 * 448, 448));
   EXPECT_EQ(slot.FileText, Read(path));
-  EXPECT_TRUE(prompts.Messages.empty());
+  EXPECT_EQ(prompts.Messages, std::vector<std::string>{Path("bank-CBK1.tcb") +
+                                                       "\nThis file holds 128 combinations; Combination Bank B of "
+                                                       "this PCG File holds 20.\nB000-B019 were replaced; 020-127 "
+                                                       "had no place and were left out."});
+  prompts.Messages.clear();
 
   // No combinations at all: a message, nothing saved or sent.
   ASSERT_TRUE(WriteWholeFile(Path("empty-CBK1.pcg"), PcgFile(Chunk("CMB1", BankChunk("CBK1", 0, 448, 1, {})))));

@@ -148,7 +148,8 @@ TEST_F(KitPatternPlacesTest, APcgOfBankTwoKitsAndPatternsReplacesOnlyThosePlaces
   EXPECT_EQ(image.LastPattern(), 231);
   EXPECT_TRUE(image.DrumKit(0).empty()) << "nothing made up in the Bank Manager image";
   EXPECT_TRUE(image.Pattern(app.Profile().FirstUserPattern).empty());
-  ASSERT_EQ(transferred.size(), 2u);
+  // One act, one message.
+  ASSERT_EQ(transferred.size(), 1u);
   EXPECT_TRUE(Said(transferred, kitSentence));
   EXPECT_TRUE(Said(transferred, patternSentence));
 

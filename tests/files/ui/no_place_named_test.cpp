@@ -1,0 +1,291 @@
+// What had no place is named, once, through the user's roads: the PCG
+// Manager's Load to PCG Bank (from the editor and from a file) into a
+// shorter program, MOSS or combination bank, its Load Bank of drum kits and
+// patterns into a file holding fewer; the Bank Manager's Load from File
+// names the file with what it left out, and its Transfer All to Editor says
+// everything it placed in one message.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/application.h"
+#include "app/file_io.h"
+#include "app/initial_records.h"
+#include "app/record_forms.h"
+#include "app/ui/key_event_router.h"
+#include "files/pcg_slot.h"
+#include "files/ui/bank_manager_window.h"
+#include "files/ui/pcg_manager_window.h"
+#include "shell/ui/window_hooks.h"
+#include "support/records.h"
+#include "support/test_paths.h"
+#include "support/ui/main_window_session.h"
+#include "support/ui/popup_menus.h"
+
+namespace pel {
+namespace {
+
+namespace fs = std::filesystem;
+
+Bytes Be32(std::uint32_t v) {
+  return Bytes{static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8), static_cast<char>(v)};
+}
+Bytes Chunk(const std::string& id, const Bytes& data) { return id + Be32(static_cast<std::uint32_t>(data.size())) + data; }
+Bytes BankChunk(const std::string& id, std::uint32_t bankId, int size, const Bytes& records) {
+  const auto count = static_cast<std::uint32_t>(records.size() / static_cast<std::size_t>(size));
+  return Chunk(id, Be32(count) + Be32(static_cast<std::uint32_t>(size)) + Be32(bankId) + records);
+}
+Bytes Pcg(const Bytes& chunks) { return "KORG" + Bytes{0x50, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0} + Chunk("PCG1", chunks); }
+// `count` records, each `record` named `name` and its number.
+Bytes Named(const Bytes& record, const std::string& name, int count) {
+  Bytes out;
+  for (int k = 0; k < count; ++k) {
+    Bytes r = record;
+    std::string text = name + " " + std::to_string(k);
+    text.resize(16, ' ');
+    rec::Put(r, 1, text);
+    out += r;
+  }
+  return out;
+}
+
+class NoPlaceNamedTest : public ::testing::Test, protected test::MainWindowSession {
+ protected:
+  explicit NoPlaceNamedTest(int button) : test::MainWindowSession(button) {
+    InstallBankManagerWindow(app, window.get());
+    HookBankManagerWindow(app, commands.Services);
+    InstallPcgManagerWindow(app, window.get());
+    window->show();
+    // A file taken whole in the Bank Manager shows its contents modally: closed.
+    QObject::connect(&contents_, &QTimer::timeout, [this] {
+      if (auto* w = dynamic_cast<Tri_Load*>(app.Windows().Loaded(WindowId::Tri_Load)); w && w->Contents->isVisible())
+        w->Contents->accept();
+    });
+    contents_.start(5);
+    prompts.Messages.clear();
+  }
+
+  fs::path Write(const std::string& name, const Bytes& data) {
+    const fs::path path = dir.path() / name;
+    EXPECT_TRUE(WriteWholeFile(path, data));
+    return path;
+  }
+  // A file opened in the PCG Manager with its Ctrl+O, the window active.
+  Cnt_PCG* OpenInPcgManager(const fs::path& path) {
+    app.Windows().Show(WindowId::Cnt_PCG);
+    auto* pcg = dynamic_cast<Cnt_PCG*>(app.Windows().Loaded(WindowId::Cnt_PCG));
+    if (!pcg) return nullptr;
+    KeyEventRouter router(app.Keys());
+    qApp->installEventFilter(&router);
+    chooser.Answers = {path.string(), std::nullopt};
+    QKeyEvent ctrlO(QEvent::KeyPress, Qt::Key_O, Qt::ControlModifier);
+    QApplication::sendEvent(pcg, &ctrlO);
+    qApp->removeEventFilter(&router);
+    pcg->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(pcg));
+    return pcg;
+  }
+  // An item of a PCG Manager panel's menu chosen as the user does, a file
+  // chooser answered with `file` when one is given; what it said.
+  std::vector<std::string> Choose(Cnt_PCG* pcg, int panel, const std::vector<QString>& path, const fs::path& file = {}) {
+    prompts.Messages.clear();
+    chooser.Answers = {file.string()};
+    QAction* item = test::PoppedUpItem(pcg->mnpFile[static_cast<std::size_t>(panel)], path);
+    EXPECT_NE(item, nullptr) << path.back().toStdString();
+    if (item) {
+      EXPECT_TRUE(item->isEnabled()) << path.back().toStdString();
+      item->trigger();
+    }
+    return prompts.Messages;
+  }
+  Tri_Load* Bank() { return dynamic_cast<Tri_Load*>(app.Windows().Get(WindowId::Tri_Load)); }
+  void ChooseInBankManager(const std::vector<QString>& path) {
+    QAction* item = test::PoppedUpItem(Bank()->mnpFile[0], path);
+    ASSERT_NE(item, nullptr) << path.back().toStdString();
+    item->trigger();
+  }
+  const PcgSlot& Records() { return app.PcgDocument().Records(); }
+
+ private:
+  QTimer contents_;
+};
+
+// The Triton (64 kits, 232 patterns).
+class TritonNoPlaceTest : public NoPlaceNamedTest {
+ protected:
+  TritonNoPlaceTest() : NoPlaceNamedTest(0) {}
+};
+
+// The Triton Studio, with bank F.
+class StudioNoPlaceTest : public NoPlaceNamedTest {
+ protected:
+  StudioNoPlaceTest() : NoPlaceNamedTest(2) {}
+};
+
+// Factory_Triton.PCG (16 kits, 200 patterns) open in the PCG Manager on a
+// Triton whose editor holds 64 distinct kits and 232 patterns: Load Bank >
+// User Drum Kits (User Patterns) takes 000-015 (000-199) and says that
+// 016-063 (200-231) had no place; a file of the 64 kits (232 patterns)
+// through Load Bank > From File says the same of its items, naming the file.
+TEST_F(TritonNoPlaceTest, ThePcgManagersKitAndPatternLoadsNameWhatHadNoPlace) {
+  PEL_REQUIRE_INSTRUMENT_FILE(factory, "Factory_Triton.PCG");
+  Bytes kits, patterns;
+  std::vector<Bytes> kitList, patternList;
+  for (int k = 0; k < 64; ++k) kitList.push_back(test::FormedDrumKit(1000 + k)), kits += kitList.back();
+  for (int n = 0; n < 232; ++n) patternList.push_back(test::FormedPattern(2000 + n)), patterns += patternList.back();
+  ASSERT_EQ(app.Image().PutDrumKits(kitList), "");
+  ASSERT_EQ(app.Image().PutPatterns(patternList), "");
+  const fs::path kitFile = Write("TRITON.DKB", kits), patternFile = Write("TRITON.PTB", patterns);
+  Cnt_PCG* pcg = OpenInPcgManager(factory);
+  ASSERT_NE(pcg, nullptr);
+  ASSERT_EQ(pcg->PCGList[2]->count(), 16);
+  ASSERT_EQ(pcg->PCGList[3]->count(), 200);
+
+  const std::string kitsHeld = "drum kits; this PCG File holds 16.\nDrum kits 000-015 were taken; 016-063 were left out.";
+  const std::string patternsHeld =
+      "patterns; this PCG File holds 200.\nUser patterns 000-199 were taken; 200-231 were left out.";
+  struct Case {
+    const char* name;
+    int panel;
+    std::vector<QString> path;
+    fs::path file;
+    std::string said;
+  };
+  const Case cases[] = {
+      {"the editor's kits", 3, {"&Load Bank", "User Drum Kits"}, {}, "The editor's drum kits\nThe editor holds 64 " + kitsHeld},
+      {"the editor's patterns", 4, {"&Load Bank", "&User Patterns"}, {}, "The editor's patterns\nThe editor holds 232 " + patternsHeld},
+      {"a kit file", 3, {"&Load Bank", "&From File"}, kitFile, kitFile.string() + "\nThis file holds 64 " + kitsHeld},
+      {"a pattern file", 4, {"&Load Bank", "&From File"}, patternFile, patternFile.string() + "\nThis file holds 232 " + patternsHeld},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Each from the file as opened.
+    ASSERT_NE(OpenInPcgManager(factory), nullptr);
+    EXPECT_EQ(Choose(pcg, c.panel, c.path, c.file), std::vector<std::string>{c.said});
+    const std::map<int, Bytes> held = c.panel == 3 ? PcgDrumKitsByNumber(Records()) : PcgPatternsByNumber(Records());
+    ASSERT_EQ(held.size(), c.panel == 3 ? 16u : 200u);
+    for (const auto& [n, item] : held)
+      EXPECT_EQ(item, (c.panel == 3 ? kitList : patternList)[static_cast<std::size_t>(n)]) << n;
+    prompts.SaveAnswers = {SaveAnswer::Discard};  // the next open drops the change
+  }
+  pcg->hide();
+}
+
+// A PCG file whose program bank A, MOSS bank F and combination bank A hold
+// 64 records each: the editor's 128-record banks loaded into them through
+// Load to PCG Bank > Program Bank A (F, Combi Bank A), and bank files of
+// 128 through From File, replace the 64 and say that the other 64 had no
+// place, the editor's by their slots and a file's by their numbers.
+TEST_F(StudioNoPlaceTest, ThePcgManagersBankLoadsNameWhatHadNoPlace) {
+  const fs::path pcgFile =
+      Write("short-banks.pcg",
+            Pcg(Chunk("PRG1", BankChunk("PBK1", 0, form::kProgram, Named(MakeInitialProgram(kModelTritonStudio), "Prog", 64)) +
+                                  BankChunk("MBK1", 0, form::kMossProgram, Named(MakeInitialMossProgram(), "Moss", 64))) +
+                Chunk("CMB1", BankChunk("CBK1", 0, form::kCombi, Named(MakeInitialCombi(kModelTritonStudio), "Combi", 64)))));
+  ASSERT_TRUE(app.Image().ProgramBankPresent(kMossBank));
+  const fs::path programs = Write("programs.pbk", Named(MakeInitialProgram(kModelTritonStudio), "File Prog", 128));
+  const fs::path combis = Write("combis.cbk", Named(MakeInitialCombi(kModelTritonStudio), "File Combi", 128));
+  const fs::path moss = Write("moss.pbk", Named(MakeInitialMossProgram(), "File Moss", 128));
+  Cnt_PCG* pcg = OpenInPcgManager(pcgFile);
+  ASSERT_NE(pcg, nullptr);
+  ASSERT_EQ(prompts.Messages, std::vector<std::string>{});
+
+  const std::string programsHeld = "; Program Bank A of this PCG File holds 64.\nA000-A063 were replaced; ";
+  const std::string mossHeld = "; Program Bank F of this PCG File holds 64.\nF000-F063 were replaced; ";
+  const std::string combisHeld = "; Combination Bank A of this PCG File holds 64.\nA000-A063 were replaced; ";
+  struct Case {
+    const char* name;
+    bool bankF;
+    int panel;
+    std::vector<QString> path;
+    fs::path file;
+    std::string said;
+    std::string first;  // the name of the bank's first item once loaded
+  };
+  const Case cases[] = {
+      {"the editor's program bank A", false, 1, {"&Load to PCG Bank A from", "Program Bank &A"}, {},
+       "Program Bank A of the editor\nThis bank holds 128 programs" + programsHeld +
+           "A064-A127 had no place and were left out.",
+       Bytes(app.Image().Program(0, 0).substr(0, 16))},
+      {"a program bank file", false, 1, {"&Load to PCG Bank A from", "&From File"}, programs,
+       programs.string() + "\nThis file holds 128 programs" + programsHeld + "064-127 had no place and were left out.",
+       "File Prog 0     "},
+      {"the editor's combination bank A", false, 2, {"&Load to PCG Bank A from", "Combi Bank &A"}, {},
+       "Combination Bank A of the editor\nThis bank holds 128 combinations" + combisHeld +
+           "A064-A127 had no place and were left out.",
+       Bytes(app.Image().Combi(0, 0).substr(0, 16))},
+      {"a combination bank file", false, 2, {"&Load to PCG Bank A from", "&From File"}, combis,
+       combis.string() + "\nThis file holds 128 combinations" + combisHeld + "064-127 had no place and were left out.",
+       "File Combi 0    "},
+      {"the editor's bank F", true, 1, {"&Load to PCG Bank F from", "Program Bank &F"}, {},
+       "Program Bank F of the editor\nThis bank holds 128 MOSS programs" + mossHeld +
+           "F064-F127 had no place and were left out.",
+       Bytes(app.Image().Program(kMossBank, 0).substr(0, 16))},
+      {"a MOSS bank file", true, 1, {"&Load to PCG Bank F from", "&From File"}, moss,
+       moss.string() + "\nThis file holds 128 MOSS programs" + mossHeld + "064-127 had no place and were left out.",
+       "File Moss 0     "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_NE(OpenInPcgManager(pcgFile), nullptr);
+    if (c.bankF) {
+      for (QToolButton* b : pcg->BnCom)
+        if (b->property("bank").toInt() == kPcgMossBankIndex) QTest::mouseClick(b, Qt::LeftButton);
+      ASSERT_EQ(Records().SelectedBank, kPcgMossBankIndex);
+    }
+    EXPECT_EQ(Choose(pcg, c.panel, c.path, c.file), std::vector<std::string>{c.said});
+    QListWidget* list = pcg->PCGList[c.panel == 1 ? 0 : 1];
+    ASSERT_EQ(list->count(), 64) << "the bank keeps its 64 places";
+    EXPECT_EQ(list->item(0)->text().toStdString(), "000 " + c.first);
+    EXPECT_EQ(list->item(63)->text().toStdString().substr(0, 4), "063 ");
+    prompts.SaveAnswers = {SaveAnswer::Discard};
+  }
+  pcg->hide();
+}
+
+// A PCG file of a program bank of 20, kits 032-047 and patterns 216-231,
+// opened in the Bank Manager by Load from File and given to the editor by
+// Transfer All to Editor: the note of what the image took names the file,
+// and the transfer says the bank's slots, the kits and the patterns in one
+// message.
+TEST_F(TritonNoPlaceTest, TransferAllSaysEveryPlacementInOneMessage) {
+  Bytes kits, patterns;
+  for (int k = 0; k < 16; ++k) kits += test::FormedDrumKit(50 + k);
+  for (int n = 0; n < 16; ++n) patterns += test::FormedPattern(60 + n);
+  const fs::path file =
+      Write("parts.pcg", Pcg(Chunk("PRG1", BankChunk("PBK1", 1, form::kProgram, Named(MakeInitialProgram(kModelTriton), "Twenty", 20))) +
+                             Chunk("DKT1", BankChunk("DBK1", 2, form::kDrumKit, kits)) +
+                             Chunk("ARP1", BankChunk("ABK1", 2, form::kPattern, patterns))));
+  commands.BanksManager();
+  ASSERT_TRUE(Bank()->isVisible());
+  chooser.Answers = {file.string()};
+  prompts.Messages.clear();
+  ChooseInBankManager({"&Load from File\tCtrl+O"});
+  const std::string kitSentence = "Drum kits 032-047 were taken; 000-031 and 048-063 were left as they were.";
+  const std::string patternSentence = "User patterns 216-231 were taken; 000-215 were left as they were.";
+  EXPECT_EQ(prompts.Messages, std::vector<std::string>{file.string() + "\n" + kitSentence + "\n" + patternSentence});
+
+  prompts.Messages.clear();
+  ChooseInBankManager({"Transfer All to &Editor"});
+  EXPECT_EQ(prompts.Messages,
+            std::vector<std::string>{"Program Bank B of " + file.string() +
+                                     "\nThis bank holds 20 programs: they replaced B000-B019; B020-B127 kept what they "
+                                     "held.\n\nThe drum kits of " + file.string() + "\n" + kitSentence +
+                                     "\n\nThe patterns of " + file.string() + "\n" + patternSentence});
+  EXPECT_EQ(app.Image().Program(1, 0).substr(0, 16), "Twenty 0        ");
+  EXPECT_EQ(app.Image().DrumKit(32), kits.substr(0, form::kDrumKit));
+  Bank()->hide();
+}
+
+}  // namespace
+}  // namespace pel
