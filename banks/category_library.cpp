@@ -323,7 +323,10 @@ Bytes CategoryLibrary::ConvertToLibraryForm(const Bytes& record) const {
 
 FilingOutcome CategoryLibrary::AddToCategory(Bytes& record, FilingPolicy policy, FilingMark mark) {
   FilingOutcome out;
-  record = InOwnForm(record);
+  // A program of the library's size (a MOSS program: always) is in its form
+  // already; a combination's programs may not be.
+  if (IsCombi() || (kind_ == CategoryLibraryKind::Programs && record.size() != static_cast<std::size_t>(RecordSize())))
+    record = InOwnForm(record);
   // A record too short for its category byte is never filed.
   if (!rec::Has(record, CategoryOffset())) {
     out.Result = FilingResult::WrongSize;
