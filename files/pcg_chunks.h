@@ -91,10 +91,10 @@ std::string PcgBankName(const PcgChunk& bank, bool extreme);
 // the bank: "an expansion bank past EXB-H"), a bank the file holds twice
 // (two chunks of one kind with one bank id; any two MOSS bank chunks, each
 // of them bank F), and a kit or pattern number two chunks give (kits and
-// patterns are numbered across the chunks: PcgDrumKitStart). Banks are named as the instrument names them ("Program
-// Bank E", "Combination Bank EXB-A", on the Triton Extreme the EXB banks by
-// their letters from H, "Program Bank F (the MOSS bank)"), with how many of
-// their items are there. Empty when every chunk is whole. A file that holds
+// patterns are numbered across the chunks: PcgDrumKitStart). Banks are
+// named as the instrument names them ("Program Bank E", "Combination Bank
+// EXB-A", on the Triton Extreme the EXB banks by their letters from H,
+// "Program Bank F (the MOSS bank)"), with how many of their items are there. Empty when every chunk is whole. A file that holds
 // fewer chunks (one program bank, no global data) is whole.
 std::string PcgCutShortPlace(std::string_view text, bool extreme);
 // The same for the chunks WalkPcgChunks gave for a text of `size` bytes.
