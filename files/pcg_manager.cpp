@@ -468,7 +468,7 @@ void PcgManager::Paste(int list, int row) {
       // into no 540-byte bank, nor a regular one into bank F.
       const int size = s.Programs.ItemSize[static_cast<std::size_t>(s.SelectedBank)];
       std::map<int, Bytes> programs;
-      for (int k = 0; k < buffer.Count() && row + k < 128; ++k)
+      for (int k = 0; k < buffer.Count(); ++k)
         if (Bytes fitted; ConvertProgramRecord(buffer.Slot(k), size, fitted).empty()) programs.emplace(row + k, fitted);
       if (programs.empty()) {
         const int copied = static_cast<int>(buffer.Slot(0).size());
@@ -477,7 +477,8 @@ void PcgManager::Paste(int list, int row) {
                                   : PcgProgramPasteRefusal(BankButtonCaption(s.SelectedBank), size, copied));
         return;
       }
-      Took(File().PutPrograms(programs));
+      const int places = s.Programs.Count[static_cast<std::size_t>(s.SelectedBank)];
+      if (Took(File().PutPrograms(programs))) SayPastedPastTheBank(programs, places, moss ? "MOSS program" : "program");
       return;
     }
     case 1: {
@@ -486,7 +487,7 @@ void PcgManager::Paste(int list, int row) {
       // in the file's form (the Triton LE's own widened); one that has no
       // such form is said and nothing is pasted.
       std::map<int, Bytes> combis;
-      const int count = std::min(b.Combis().Count(), 128 - row);
+      const int count = b.Combis().Count();
       for (int k = 0; k < count; ++k) {
         if (b.Combis().Slot(k).empty()) continue;
         Bytes fitted;
@@ -498,7 +499,8 @@ void PcgManager::Paste(int list, int row) {
         }
         combis.emplace(row + k, std::move(fitted));
       }
-      Took(File().PutCombis(combis));
+      const int places = Slot().Combis.Count[static_cast<std::size_t>(Slot().SelectedBank)];
+      if (Took(File().PutCombis(combis))) SayPastedPastTheBank(combis, places, "combination");
       return;
     }
     case 2:
@@ -509,6 +511,21 @@ void PcgManager::Paste(int list, int row) {
       return;
     default: return;
   }
+}
+
+void PcgManager::SayPastedPastTheBank(const std::map<int, Bytes>& pasted, int places, const std::string& what) {
+  std::vector<int> taken;
+  int left = 0;
+  for (const auto& entry : pasted) {
+    if (entry.first < places) taken.push_back(entry.first);
+    else ++left;
+  }
+  if (left == 0) return;
+  const int offered = static_cast<int>(pasted.size());
+  app_.Ui().ShowMessage(std::to_string(taken.size()) + " of the " + std::to_string(offered) + " copied " + what + "s " +
+                        (taken.size() == 1 ? "was" : "were") + " pasted into " +
+                        NumberRuns(taken, PcgSlotNames(BankButtonCaption(Slot().SelectedBank))) + "; the other " +
+                        std::to_string(left) + (left == 1 ? " had no place and was left out." : " had no place and were left out."));
 }
 
 void PcgManager::AuditionProgram(int row) {

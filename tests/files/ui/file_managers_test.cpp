@@ -1152,10 +1152,11 @@ class PcgPasteTest : public FileManagersTest {
       QApplication::sendEvent(pcg, &ctrlO);
     }
     qApp->removeEventFilter(&router);
-    // The opening names the Extreme's banks this model has no button for, once.
+    // The opening names, with the file, the Extreme's banks this model has
+    // no button for, once.
     EXPECT_EQ(prompts.Messages.size(), 1u);
-    if (prompts.Messages.size() == 1 && prompts.Messages[0].rfind("This PCG File holds banks the ", 0) == 0)
-      prompts.Messages.clear();
+    const std::string opened = (dir.path() / "unmarked-f.pcg").string() + "\nThis PCG File holds banks the ";
+    if (prompts.Messages.size() == 1 && prompts.Messages[0].rfind(opened, 0) == 0) prompts.Messages.clear();
     return pcg;
   }
   void SaveFile(Cnt_PCG* pcg, const std::string& name) {
