@@ -522,6 +522,12 @@ void PcgManager::SayPastedPastTheBank(const std::map<int, Bytes>& pasted, int pl
   }
   if (left == 0) return;
   const int offered = static_cast<int>(pasted.size());
+  if (taken.empty()) {
+    app_.Ui().ShowMessage("Nothing was pasted: the " + (offered == 1 ? "copied " + what + " had no place and was left out."
+                                                                     : std::to_string(offered) + " copied " + what +
+                                                                           "s had no place and were left out."));
+    return;
+  }
   app_.Ui().ShowMessage(std::to_string(taken.size()) + " of the " + std::to_string(offered) + " copied " + what + "s " +
                         (taken.size() == 1 ? "was" : "were") + " pasted into " +
                         NumberRuns(taken, PcgSlotNames(BankButtonCaption(Slot().SelectedBank))) + "; the other " +
@@ -762,7 +768,7 @@ bool PcgManager::SavePcgPart(int code) {
   // The file's gate took only kits and patterns of their form: what is
   // saved loads again.
   if (!SaveFileReporting(path, data, app_.Ui())) return false;
-  if (!leftOut.empty()) app_.Ui().ShowMessage(path + "\n" + leftOut);
+  if (!leftOut.empty()) app_.Ui().ShowMessage(leftOut);
   return true;
 }
 
