@@ -2286,7 +2286,7 @@ TEST_F(TritonKitSaveTest, KitAndPatternBanksSaveWhatTheTritonHasPlacesForAndName
   ASSERT_EQ(pcg->PCGList[2]->item(16)->text().left(2).toStdString(), "32");
   prompts.Messages.clear();
   SaveAsBank(pcg, true, "bank2.dkb");
-  EXPECT_EQ(prompts.Messages, std::vector<std::string>{"This PCG File holds drum kits 000-015, 032-047; a drum kit "
+  EXPECT_EQ(prompts.Messages, std::vector<std::string>{"This PCG File holds drum kits 000-015 and 032-047; a drum kit "
                                                        "bank file holds its kits in a row from 000, and this file "
                                                        "lacks 016-031.\nNothing was saved."});
   EXPECT_TRUE(chooser.Shown.empty());
