@@ -469,7 +469,7 @@ void PcgManager::Paste(int list, int row) {
       // into no 540-byte bank, nor a regular one into bank F.
       const int size = s.Programs.ItemSize[static_cast<std::size_t>(s.SelectedBank)];
       std::map<int, Bytes> programs;
-      for (int k = 0; k < buffer.Count() && row + k < 128; ++k)
+      for (int k = 0; k < buffer.Count(); ++k)
         if (Bytes fitted; ConvertProgramRecord(buffer.Slot(k), size, fitted).empty()) programs.emplace(row + k, fitted);
       if (programs.empty()) {
         const int copied = static_cast<int>(buffer.Slot(0).size());
@@ -478,7 +478,8 @@ void PcgManager::Paste(int list, int row) {
                                   : PcgProgramPasteRefusal(BankButtonCaption(s.SelectedBank), size, copied));
         return;
       }
-      Took(File().PutPrograms(programs));
+      const int places = s.Programs.Count[static_cast<std::size_t>(s.SelectedBank)];
+      if (Took(File().PutPrograms(programs))) SayPastedPastTheBank(programs, places, moss ? "MOSS program" : "program");
       return;
     }
     case 1: {
@@ -487,7 +488,7 @@ void PcgManager::Paste(int list, int row) {
       // in the file's form (the Triton LE's own widened); one that has no
       // such form is said and nothing is pasted.
       std::map<int, Bytes> combis;
-      const int count = std::min(b.Combis().Count(), 128 - row);
+      const int count = b.Combis().Count();
       for (int k = 0; k < count; ++k) {
         if (b.Combis().Slot(k).empty()) continue;
         Bytes fitted;
@@ -499,7 +500,8 @@ void PcgManager::Paste(int list, int row) {
         }
         combis.emplace(row + k, std::move(fitted));
       }
-      Took(File().PutCombis(combis));
+      const int places = Slot().Combis.Count[static_cast<std::size_t>(Slot().SelectedBank)];
+      if (Took(File().PutCombis(combis))) SayPastedPastTheBank(combis, places, "combination");
       return;
     }
     case 2:
@@ -510,6 +512,27 @@ void PcgManager::Paste(int list, int row) {
       return;
     default: return;
   }
+}
+
+void PcgManager::SayPastedPastTheBank(const std::map<int, Bytes>& pasted, int places, const std::string& what) {
+  std::vector<int> taken;
+  int left = 0;
+  for (const auto& entry : pasted) {
+    if (entry.first < places) taken.push_back(entry.first);
+    else ++left;
+  }
+  if (left == 0) return;
+  const int offered = static_cast<int>(pasted.size());
+  if (taken.empty()) {
+    app_.Ui().ShowMessage("Nothing was pasted: the " + (offered == 1 ? "copied " + what + " had no place and was left out."
+                                                                     : std::to_string(offered) + " copied " + what +
+                                                                           "s had no place and were left out."));
+    return;
+  }
+  app_.Ui().ShowMessage(std::to_string(taken.size()) + " of the " + std::to_string(offered) + " copied " + what + "s " +
+                        (taken.size() == 1 ? "was" : "were") + " pasted into " +
+                        NumberRuns(taken, PcgSlotNames(BankButtonCaption(Slot().SelectedBank))) + "; the other " +
+                        std::to_string(left) + (left == 1 ? " had no place and was left out." : " had no place and were left out."));
 }
 
 void PcgManager::AuditionProgram(int row) {
@@ -746,7 +769,7 @@ bool PcgManager::SavePcgPart(int code) {
   // The file's gate took only kits and patterns of their form: what is
   // saved loads again.
   if (!SaveFileReporting(path, data, app_.Ui())) return false;
-  if (!leftOut.empty()) app_.Ui().ShowMessage(path + "\n" + leftOut);
+  if (!leftOut.empty()) app_.Ui().ShowMessage(leftOut);
   return true;
 }
 

@@ -209,7 +209,8 @@ class PcgManager {
   // Programs go into the selected bank only, each copied record by its own
   // length: those of the bank's item size are offered to the file's gate,
   // the others skipped; when none fits, a message says why (regular programs
-  // for bank F: PcgRegularProgramsForBankFMessage).
+  // for bank F: PcgRegularProgramsForBankFMessage). Copies past the bank's
+  // last item have no place, which one message says (SayPastedPastTheBank).
   void Paste(int list, int row);
   // Auto audition of a program row.
   void AuditionProgram(int row);
@@ -258,6 +259,12 @@ class PcgManager {
   // What the file's gate answered a command: a refusal is said once; when
   // taken, the lists are filled again. True when taken.
   bool Took(const std::string& refusal);
+  // After a paste of `pasted` (records by the number of the place they were
+  // offered) into the selected bank of `places` items: those offered past
+  // its last item had no place, and one message says so with the places
+  // pasted ("4 of the 10 copied programs were pasted into A060-A063; the
+  // other 6 had no place and were left out.").
+  void SayPastedPastTheBank(const std::map<int, Bytes>& pasted, int places, const std::string& what);
   // The editor's program (or combination) bank into the selected bank.
   void LoadEditorBank(bool programs, int editorBank);
   // A bank (`programs`, else combinations) offered to the selected bank

@@ -1154,11 +1154,11 @@ class PcgPasteTest : public FileManagersTest {
       QApplication::sendEvent(pcg, &ctrlO);
     }
     qApp->removeEventFilter(&router);
-    // The opening names the Extreme's banks this model has no button for, once.
+    // The opening names, with the file, the Extreme's banks this model has
+    // no button for, once.
     EXPECT_EQ(prompts.Messages.size(), 1u);
-    if (prompts.Messages.size() == 1 &&
-        prompts.Messages[0].rfind((dir.path() / "unmarked-f.pcg").string() + "\nThis PCG File holds banks the ", 0) == 0)
-      prompts.Messages.clear();
+    const std::string opened = (dir.path() / "unmarked-f.pcg").string() + "\nThis PCG File holds banks the ";
+    if (prompts.Messages.size() == 1 && prompts.Messages[0].rfind(opened, 0) == 0) prompts.Messages.clear();
     return pcg;
   }
   void SaveFile(Cnt_PCG* pcg, const std::string& name) {
@@ -2386,7 +2386,7 @@ TEST_F(TritonKitSaveTest, KitAndPatternBanksSaveWhatTheTritonHasPlacesForAndName
   ASSERT_EQ(pcg->PCGList[2]->item(16)->text().left(2).toStdString(), "32");
   prompts.Messages.clear();
   SaveAsBank(pcg, true, "bank2.dkb");
-  EXPECT_EQ(prompts.Messages, std::vector<std::string>{"This PCG File holds drum kits 000-015, 032-047; a drum kit "
+  EXPECT_EQ(prompts.Messages, std::vector<std::string>{"This PCG File holds drum kits 000-015 and 032-047; a drum kit "
                                                        "bank file holds its kits in a row from 000, and this file "
                                                        "lacks 016-031.\nNothing was saved."});
   EXPECT_TRUE(chooser.Shown.empty());

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QListWidget>
+#include <QMenu>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -115,6 +116,33 @@ class NoPlaceNamedTest : public ::testing::Test, protected test::MainWindowSessi
     item->trigger();
   }
   const PcgSlot& Records() { return app.PcgDocument().Records(); }
+  static QPoint RowPoint(QListWidget* list, int row) { return list->visualItemRect(list->item(row)).center(); }
+  static void ClickRow(QListWidget* list, int row, Qt::KeyboardModifiers mods = {}) {
+    list->scrollToItem(list->item(row));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, mods, RowPoint(list, row));
+  }
+  // A right click on a row, then the popup's item of that object name, chosen.
+  static void PopupItem(QListWidget* list, int row, const char* name) {
+    list->scrollToItem(list->item(row));
+    QTest::mouseClick(list->viewport(), Qt::RightButton, {}, RowPoint(list, row));
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    QAction* item = nullptr;
+    for (QAction* a : menu->actions())
+      if (a->objectName() == name) item = a;
+    menu->hide();
+    ASSERT_NE(item, nullptr) << name;
+    ASSERT_TRUE(item->isEnabled()) << name;
+    item->trigger();
+  }
+  // A PCG file whose program bank A, MOSS bank F and combination bank A hold
+  // 64 records each.
+  fs::path ShortBanksPcg() {
+    return Write("short-banks.pcg",
+                 Pcg(Chunk("PRG1", BankChunk("PBK1", 0, form::kProgram, Named(MakeInitialProgram(kModelTritonStudio), "Prog", 64)) +
+                                       BankChunk("MBK1", 0, form::kMossProgram, Named(MakeInitialMossProgram(), "Moss", 64))) +
+                     Chunk("CMB1", BankChunk("CBK1", 0, form::kCombi, Named(MakeInitialCombi(kModelTritonStudio), "Combi", 64)))));
+  }
 
  private:
   QTimer contents_;
@@ -187,11 +215,7 @@ TEST_F(TritonNoPlaceTest, ThePcgManagersKitAndPatternLoadsNameWhatHadNoPlace) {
 // 128 through From File, replace the 64 and say that the other 64 had no
 // place, the editor's by their slots and a file's by their numbers.
 TEST_F(StudioNoPlaceTest, ThePcgManagersBankLoadsNameWhatHadNoPlace) {
-  const fs::path pcgFile =
-      Write("short-banks.pcg",
-            Pcg(Chunk("PRG1", BankChunk("PBK1", 0, form::kProgram, Named(MakeInitialProgram(kModelTritonStudio), "Prog", 64)) +
-                                  BankChunk("MBK1", 0, form::kMossProgram, Named(MakeInitialMossProgram(), "Moss", 64))) +
-                Chunk("CMB1", BankChunk("CBK1", 0, form::kCombi, Named(MakeInitialCombi(kModelTritonStudio), "Combi", 64)))));
+  const fs::path pcgFile = ShortBanksPcg();
   ASSERT_TRUE(app.Image().ProgramBankPresent(kMossBank));
   const fs::path programs = Write("programs.pbk", Named(MakeInitialProgram(kModelTritonStudio), "File Prog", 128));
   const fs::path combis = Write("combis.cbk", Named(MakeInitialCombi(kModelTritonStudio), "File Combi", 128));
@@ -249,6 +273,36 @@ TEST_F(StudioNoPlaceTest, ThePcgManagersBankLoadsNameWhatHadNoPlace) {
     EXPECT_EQ(list->item(0)->text().toStdString(), "000 " + c.first);
     EXPECT_EQ(list->item(63)->text().toStdString().substr(0, 4), "063 ");
     prompts.SaveAnswers = {SaveAnswer::Discard};
+  }
+  pcg->hide();
+}
+
+// Ten programs (combinations) of bank A copied from its list and pasted at
+// 060 of its 64: 060-063 take the first four, and one message says that the
+// other six had no place.
+TEST_F(StudioNoPlaceTest, APastePastTheBanksLastItemNamesWhatHadNoPlace) {
+  Cnt_PCG* pcg = OpenInPcgManager(ShortBanksPcg());
+  ASSERT_NE(pcg, nullptr);
+  for (const int l : {0, 1}) {
+    SCOPED_TRACE(l == 0 ? "programs" : "combinations");
+    QListWidget* list = pcg->PCGList[static_cast<std::size_t>(l)];
+    ASSERT_EQ(list->count(), 64);
+    const std::string name = l == 0 ? "Prog " : "Combi ";
+    ClickRow(list, 0);
+    ClickRow(list, 9, Qt::ShiftModifier);
+    PopupItem(list, 9, "mnuCopyI");
+    prompts.Messages.clear();
+    ClickRow(list, 60);
+    PopupItem(list, 60, "mnuPasteI");
+    EXPECT_EQ(prompts.Messages,
+              std::vector<std::string>{std::string("4 of the 10 copied ") + (l == 0 ? "programs" : "combinations") +
+                                       " were pasted into A060-A063; the other 6 had no place and were left out."});
+    ASSERT_EQ(list->count(), 64);
+    for (int r = 0; r < 4; ++r) {
+      std::string shown = name + std::to_string(r);
+      shown.resize(16, ' ');
+      EXPECT_EQ(list->item(60 + r)->text().toStdString(), std::to_string(60 + r).insert(0, "0") + " " + shown) << r;
+    }
   }
   pcg->hide();
 }
