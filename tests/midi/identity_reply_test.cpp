@@ -68,6 +68,7 @@ TEST(IdentityReply, CaptionsAndChannelByInstrumentTheModelStays) {
     SetHeaderChannel(f.App.Profile(), 4);
     auto& said = dynamic_cast<RecordingPrompts&>(f.App.Ui()).Messages;
     ReceiveDispatcher& rx = f.App.Receive();
+    f.App.RunFlags().OfflineMode = false;
     f.App.Transfer().MidiSetup().Activated();  // the MIDI set-up window polls
     rx.ReceiveSysEx(c.reply);
     EXPECT_EQ(f.Windows.MidiSetupCaption, c.caption);
@@ -89,6 +90,7 @@ TEST(IdentityReply, CaptionsAndChannelByInstrumentTheModelStays) {
 TEST(IdentityReply, AnotherModelsReplyChangesNoModel) {
   ReceiveFixture f(kModelTritonStudio, true);
   ReceiveDispatcher& rx = f.App.Receive();
+  f.App.RunFlags().OfflineMode = false;
   f.App.Transfer().MidiSetup().Activated();
   rx.ReceiveSysEx(Reply(0, 0x42, 0x63, 10));
   EXPECT_EQ(f.App.Profile().ModelCode, kModelTritonStudio);

@@ -10,6 +10,7 @@
 #include "banks/bank_window_model.h"
 #include "midi/receive_dispatcher.h"
 #include "midi/sysex_messages.h"
+#include "midi/transfers.h"
 #include "program/program_editor.h"
 #include "shell/receive_hookup.h"
 #include "support/records.h"
@@ -198,7 +199,7 @@ TEST_F(StandInStudioTest, OneByOneRunOfAllProgramBanksFillsTheInternalAndExbBank
 }
 
 TEST_F(StandInStudioTest, IdentityNamesTheInstrumentAndFetchesItsGlobalData) {
-  app.Midi().SendSysEx(rec::Of({0xF0, 0x7E, 0x7F, 0x06, 0x01, 0xF7}));
+  app.Transfer().MidiSetup().PollClicked();
   EXPECT_EQ(Pump(), 2);  // the identity reply, then the global data it asked for
   EXPECT_EQ(windows.MidiSetupCaption, "KORG TRITON STUDIO 61  / System 01-3 / Version 01-1");
   EXPECT_EQ(app.Config().GlobalChannel, 15);

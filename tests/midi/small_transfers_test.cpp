@@ -91,8 +91,15 @@ TEST(ListTransmit, OkStartsTheListOfTheCurrentModeAndEachAckOrTickSendsTheNextRo
   list.OkClicked();
   EXPECT_TRUE(s.app.State().Transfers.ListTransmitSync);
   calls.clear();
+  // The row sent waits for its ACK, as the parameter lists start it.
+  WaitEnding ending;
+  ending.Words = [](const std::string& why) { return "not sent: " + why; };
+  ASSERT_TRUE(s.app.Waits().Start(WaitFor::ListSend, std::move(ending)));
   s.app.Receive().ReceiveSysEx(s.standIn.Header() + rec::Of({0x23, 0xF7}));
   EXPECT_EQ(calls, (std::vector<std::string>{"next program"}));
+  // An ACK with no row waiting for it sends none.
+  s.app.Receive().ReceiveSysEx(s.standIn.Header() + rec::Of({0x23, 0xF7}));
+  EXPECT_EQ(calls.size(), 1u);
 
   // Timed: each 10 ms tick sends the next row; closing stops it.
   s.app.State().Edit.CurrentMode = m.Sequencer;

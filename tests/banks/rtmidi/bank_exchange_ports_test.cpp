@@ -100,8 +100,8 @@ TEST_F(BankExchangePortsTest, OneSlotGoesOutAndTheAckSendsTheOther) {
   EXPECT_EQ(port->With([](InstrumentStandIn& s) { return s.Image.Combi(2, 6); }), a);
   EXPECT_EQ(w->PrGrid(2)->item(6, 1)->text().toStdString(), a.substr(0, 16));
 
-  // Esc before the ACK leaves the target pending. (The ACK of the second
-  // slot comes first: any ACK sends a pending slot.)
+  // Esc before the ACK ends the exchange: the target is not sent, said
+  // once, and no later ACK sends it.
   QTest::qWait(500);
   port->With([](InstrumentStandIn& s) {
     s.AnswerWith = InstrumentStandIn::Answer::Silent;
@@ -109,10 +109,13 @@ TEST_F(BankExchangePortsTest, OneSlotGoesOutAndTheAckSendsTheOther) {
   });
   ASSERT_TRUE(w->StartSlotDrag(1, 0));
   w->DropOnSlot(1, 1);
+  const std::size_t said = prompts.Messages.size();
   QTest::keyClick(trm, Qt::Key_Escape);
   EXPECT_FALSE(trm->isVisible());
   QTest::qWait(200);
-  EXPECT_TRUE(app.State().Transfers.PendingCombiSlotSend.Pending);
+  EXPECT_FALSE(app.State().Transfers.PendingCombiSlotSend.Pending);
+  ASSERT_EQ(prompts.Messages.size(), said + 1);
+  EXPECT_EQ(prompts.Messages.back().rfind("Combination B001 was not sent to the Triton KBD: it was cancelled", 0), 0u);
 }
 
 }  // namespace

@@ -20,7 +20,6 @@
 
 #include "app/main_services.h"
 #include "app/settings.h"
-#include "banks/bank_window_model.h"
 #include "midi/transfers.h"
 #include "shell/main_commands.h"
 #include "shell/ui/window_hooks.h"
@@ -205,9 +204,11 @@ TEST_F(TransferWindowsTest, SmallWindowsFollowTheirEngines) {
   s.app.Windows().Show(WindowId::TRM_Z);
   auto* trm = Window<TRM_Z>(WindowId::TRM_Z);
   ASSERT_TRUE(trm->isVisible());
-  ASSERT_EQ(BankWindowModel(s.app, BankKind::Programs).ExchangeSlots(0, 3, 0, 4),
-            BankWindowModel::Exchange::TargetPending);
-  s.replies.clear();
+  // (the exchange's second slot waits for the first one's ACK)
+  s.app.State().Transfers.PendingProgramSlotSend = {true, 0, 4};
+  WaitEnding exchange;
+  exchange.Words = [](const std::string& why) { return "A004 not sent: " + why; };
+  ASSERT_TRUE(s.app.Waits().Start(WaitFor::Exchange, std::move(exchange)));
   s.app.Receive().ReceiveSysEx(s.standIn.Header() + rec::Of({0x23, 0xF7}));
   EXPECT_EQ(trm->Progress->value(), 100);
   EXPECT_FALSE(trm->isVisible());

@@ -334,8 +334,12 @@ TEST_F(QmainTest, TheMidiSetupOpenedFromTheMenuShowsWhatCameBeforeIt) {
   EXPECT_EQ(app.Windows().Loaded(WindowId::MIDI_IO), nullptr);
   EXPECT_TRUE(window->mnuMidi->isEnabled());
 
+  // On line, a poll is answered.
+  const bool offline = app.RunFlags().OfflineMode;
+  app.RunFlags().OfflineMode = false;
   app.Transfer().MidiSetup().PollClicked();
   app.Receive().ReceiveSysEx(rec::Of({0xF0, 0x7E, 0x02, 0x06, 0x02, 0x42, 0x50, 0, 0x25, 0, 3, 0, 1, 0, 0xF7}));
+  app.RunFlags().OfflineMode = offline;
   app.Transfer().MidiSetup().MossClicked(true);
   window->show();
   window->mnuMidi->trigger();
