@@ -247,7 +247,14 @@ TEST(PendingAct, ARoadThatSendsOrAsksForACurrentProgramEndsTheActWaiting) {
        },
        "F001 was replaced"},
       {"the program being edited sent",
-       [](MossSession& m) { m.s.app.Receive().Receivers().SendCurrentProgram("the program being edited was sent"); },
+       [](MossSession& m) {
+         // "MOSS TWO" is being edited (loaded as the program's own, which
+         // answers nothing).
+         m.s.app.Receive().ReceiveSysEx(sysex::CurrentProgramDump(m.s.app.Profile(), m.two),
+                                        ReceiveDispatcher::Source::Program);
+         ASSERT_EQ(m.s.app.Program().BuildCurrentProgram(), m.two);
+         m.s.app.Receive().Receivers().SendCurrentProgram("the program being edited was sent");
+       },
        "the program being edited was sent"},
       {"the current program asked for",
        [](MossSession& m) { m.s.app.Midi().RequestDump(sysex::kRequestCurrentProgram, 0, 0); },

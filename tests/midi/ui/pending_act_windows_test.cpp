@@ -25,6 +25,7 @@
 #include "app/file_io.h"
 #include "app/record_forms.h"
 #include "app/triton_image.h"
+#include "banks/copy_buffers.h"
 #include "banks/ui/bank_window.h"
 #include "files/part_files.h"
 #include "midi/receive_dispatcher.h"
@@ -85,7 +86,7 @@ class PendingActWindowsTest : public ::testing::Test {
     return nullptr;
   }
   // A MOSS program of category 0 named `name`.
-  Bytes Moss(const std::string& name, int fill) const {
+  Bytes Moss(const std::string& name, int fill) {
     Bytes r = test::WithFormedEffectTypes(InstrumentStandIn::NamedRecord(name, form::kMossProgram, fill));
     rec::Set(r, 205, 3);
     rec::Set(r, s.app.Profile().Program.CategoryOffset, 0);
