@@ -69,13 +69,16 @@ struct PendingSlotSend {
 };
 
 // Where a write to the instrument stores the item being edited (the Write
-// dialog's choice), kept while the item is on its way to the instrument's
-// edit buffer.
+// dialog's choice), kept while the write waits for the instrument: first
+// for the ACK of the item sent to its edit buffer, then (RequestSent) for
+// the ACK of the write request.
 struct WriteTarget {
   bool Pending = false;
   bool Programs = true;  // a program, else a combination
   int Bank = 0;          // EditorImage bank index
   int Number = 0;
+  Bytes Item;            // the item sent, which the slot of the image takes
+  bool RequestSent = false;
 };
 
 // The acts that wait for the next current program or combination dump; the

@@ -220,8 +220,10 @@ bool CopyProgramToBuffer(Application& app, const Bytes& record, int slot) {
       // The MOSS program being edited is asked of the instrument; the receive
       // road finishes the copy (off-line, where no answer would come, the
       // edit buffer's is copied).
-      app.Transfer().Pending().Arm(kPendingMossCopy);
-      app.Midi().RequestDump(sysex::kRequestCurrentProgram, 0, 0);
+      app.Transfer().Pending().Ask(kPendingMossCopy, [&app] {
+        app.Midi().RequestDump(sysex::kRequestCurrentProgram, 0, 0);
+        return true;
+      });
       return false;
     }
     copied = app.Program().BuildCurrentProgram();

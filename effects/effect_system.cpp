@@ -30,9 +30,9 @@ std::string TwoDigitNumber(int n) { return n < 10 ? "0" + std::to_string(n) : st
 
 void SendBuffer(Application& app, ModeEffectBuffer::Kind kind) {
   if (kind == ModeEffectBuffer::Kind::Program)
-    app.Receive().Receivers().SendCurrentProgram();
+    app.Receive().Receivers().SendCurrentProgram("an effect was put into the program being edited");
   else
-    app.Receive().Receivers().SendCurrentCombi();
+    app.Receive().Receivers().SendCurrentCombi("an effect was put into the combination being edited");
 }
 
 ModeEffectBuffer ProgramBuffer(Application& app) {

@@ -162,7 +162,7 @@ void SendCombiWithProgramsStep(Application& app, int step, bool toSlot) {
       if (toSlot)
         app.Midi().SendCombiBankSlot(data, c.CombiBn, c.CombiPr, true);
       else
-        app.Midi().SendCurrentCombiDump(data);
+        app.Midi().SendCurrentCombiDump(data, "a combination was sent with its programs");
       closeProgress();
       if (!offline) return;
       step = 0;

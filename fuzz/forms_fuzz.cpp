@@ -9,10 +9,12 @@
 // across forms into the editor's banks (the bank windows' slot popup and
 // current slot), the phantom banks, the category libraries and a Bank
 // Manager image, with copies and auditions from these; and the acts that
-// wait for the instrument's current program (Add Current Program, Copy
-// Program of bank F, a Write with and without the WRITE command) with what
-// ends them (another act, a mode change, the time-out, an answer); and the
-// waits of the other kinds (the drag exchange, the drum kit request, the
+// wait for the instrument (Add Current Program, Copy Program of bank F, a
+// Write with and without the WRITE command) with what ends them (another
+// act, a mode change, the time-out, an answer, an ACK or ERR, late or in
+// time) and the program's own sends of a current program between (a slot
+// selected, an audition, Load Single, a paste into the current slot); and
+// the waits of the other kinds (the drag exchange, the drum kit request, the
 // synchronised bulk and list sends, a poll) with what ends them (their
 // time-outs, their windows closed, an ERR) and ACKs that come late.
 //
@@ -20,8 +22,9 @@
 // image keeps that model's form; each edit buffer holding a record holds one
 // of its form; every image, copy buffer, phantom set and library holds only
 // records of its form; nothing sent to the instrument is a record the
-// editor's image would refuse at its place; and every act that waited for
-// the instrument is waiting still, completed, or ended with a word said;
+// editor's image would refuse at its place; every act that waited for the
+// instrument is waiting still, completed, or ended with a word said; no
+// send of the program's own completes an act (one that goes out ends it);
 // every other wait started is answered, ended with its words, dropped by its
 // own road, or waiting; and an ACK that finds no wait sends nothing.
 //
@@ -415,7 +418,15 @@ void Step(Session& s, fuzz::Input& in) {
     }
     case 10: {  // an act that waits for the instrument, and what ends it
       PendingAct& pending = app.Transfer().Pending();
-      switch (choice / 2 % 5) {
+      const int completed = pending.CompletedCount();
+      const EditState& e = app.State().Edit;
+      // The program's own sends of a current program: each ends the act
+      // waiting, when it goes out, and none completes one.
+      const auto ownSend = [&](bool ends) {
+        PEL_FUZZ_CHECK(pending.CompletedCount() == completed);
+        PEL_FUZZ_CHECK(!ends || pending.Waiting() == kPendingNothing);
+      };
+      switch (choice / 2 % 11) {
         case 0: app.MossLib().AddCurrentProgram(); break;
         case 1:
           app.State().Edit.CurrentProgramBank = kMossBank;
@@ -423,6 +434,33 @@ void Step(Session& s, fuzz::Input& in) {
           break;
         case 2: static_cast<ManualTimer&>(pending.TimeOut()).Tick(); break;
         case 3: app.Modes().SetMode(more % 5); break;
+        case 5: {  // a slot selected in the bank window: its current item asked for
+          BankWindowModel banks(app, programs ? BankKind::Programs : BankKind::Combis);
+          banks.SendSelection(bank % banks.ColumnCount(), number);
+          ownSend(true);
+          break;
+        }
+        case 6:  // an audition
+          AuditionCurrentProgram(app, RecordOf(p, more, bytes), false);
+          ownSend(false);
+          break;
+        case 7: {  // File > Load Single
+          const bool sent = app.Midi().SendCurrentProgramDump(RecordOf(p, more, bytes), "a program file was loaded");
+          ownSend(sent);
+          break;
+        }
+        case 8:  // the copy pasted into the current slot
+          PasteIntoSlot(app, model, PasteRoad::CurrentSlot, programs ? e.CurrentProgramBank : e.CurrentCombiBank,
+                        programs ? e.CurrentProgramNumber : e.CurrentCombiNumber);
+          ownSend(false);
+          break;
+        case 9:  // an answer of the instrument's, late or in time: ACK or ERR
+          app.Ports().OnInstrumentMessage(p.SysExHeader + Bytes(1, static_cast<char>(more & 1 ? 0x24 : 0x23)) +
+                                          Bytes(1, static_cast<char>(0xF7)));
+          break;
+        case 10:  // the instrument's current program, late or in time
+          app.Ports().OnInstrumentMessage(Dump(p, 0, 0, 0, RecordOf(p, more, bytes)));
+          break;
         default:
           app.Transfer().Write().WriteToTriton(programs, programs ? model.ShownBank(bank) : bank, number,
                                               (choice & 4) != 0);

@@ -9,7 +9,6 @@
 #include "app/record_forms.h"
 #include "midi/midi_sender.h"
 #include "midi/sysex_messages.h"
-#include "midi/transfers.h"
 
 namespace pel {
 namespace {
@@ -74,14 +73,14 @@ int DumpReceivers::CombiImageBankOf(int sysexBank) const {
 
 // ---- current items ----
 
-void DumpReceivers::RefuseCurrentDump(bool programs, const std::string& why) {
-  if (app_.Transfer().Pending().Refused(programs, why)) return;
+void DumpReceivers::RefuseCurrentDump(bool programs, bool fromInstrument, const std::string& why) {
+  if (fromInstrument && parts_.Pending().Refused(programs, why)) return;
   SayRefusedDump(programs ? "current program dump" : "current combination dump", why);
 }
 
-void DumpReceivers::ReceiveCurrentProgram(const Bytes& program) {
+void DumpReceivers::ReceiveCurrentProgram(const Bytes& program, bool fromInstrument) {
   if (std::string why = SendFault(app_.Image(), SendPlace::CurrentProgram, 0, 0, program); !why.empty()) {
-    RefuseCurrentDump(true, why);
+    RefuseCurrentDump(true, fromInstrument, why);
     return;
   }
   AppState& s = app_.State();
@@ -92,16 +91,15 @@ void DumpReceivers::ReceiveCurrentProgram(const Bytes& program) {
   parts_.Pages().LoadProgramIntoEditor(program);
   s.Run.ApplyingReceivedData = applying;
   parts_.Windows().RefreshProgramProperty();
-  PendingAct& pending = app_.Transfer().Pending();
-  if (pending.Waiting() == kPendingNothing) return;
-  // The write reads the edit buffer itself; the MOSS library and the copy
-  // buffer take the program as the editor now holds it.
-  pending.Answered(true, pending.Waiting() == kPendingWrite ? Bytes() : parts_.Pages().BuildCurrentProgram());
+  // The MOSS library and the copy buffer take the program as the editor
+  // now holds it.
+  PendingAnswers& pending = parts_.Pending();
+  if (fromInstrument && pending.WaitsFor(true)) pending.Answered(true, parts_.Pages().BuildCurrentProgram());
 }
 
-void DumpReceivers::ReceiveCurrentCombi(const Bytes& combi) {
+void DumpReceivers::ReceiveCurrentCombi(const Bytes& combi, bool fromInstrument) {
   if (std::string why = SendFault(app_.Image(), SendPlace::CurrentCombi, 0, 0, combi); !why.empty()) {
-    RefuseCurrentDump(false, why);
+    RefuseCurrentDump(false, fromInstrument, why);
     return;
   }
   AppState& s = app_.State();
@@ -111,7 +109,8 @@ void DumpReceivers::ReceiveCurrentCombi(const Bytes& combi) {
   parts_.Pages().LoadCombiIntoEditor(combi);
   s.Run.ApplyingReceivedData = false;
   parts_.Windows().RefreshCombiProperty();
-  app_.Transfer().Pending().Answered(false, {});
+  PendingAnswers& pending = parts_.Pending();
+  if (fromInstrument && pending.WaitsFor(false)) pending.Answered(false, combi);
 }
 
 // ---- whole banks ----
@@ -384,23 +383,23 @@ void DumpReceivers::CombiSlotRunStep(int bank, int number, bool exb) {
 
 // ---- sending the current items ----
 
-void DumpReceivers::SendCurrentProgram() {
+void DumpReceivers::SendCurrentProgram(const std::string& cause) {
   const Bytes program = parts_.Pages().BuildCurrentProgram();
   if (!IsCurrentProgramLength(program.size())) return;
   const EditState& e = app_.State().Edit;
   // Into its slot when the slot takes it (a MOSS program only in bank F).
   if (app_.Image().PutProgram(e.CurrentProgramBank, e.CurrentProgramNumber, program).empty())
     parts_.Windows().RefreshProgramGridRow(e.CurrentProgramBank, e.CurrentProgramNumber);
-  parts_.Sender().SendCurrentProgramDump(program);
+  parts_.Sender().SendCurrentProgramDump(program, cause);
 }
 
-void DumpReceivers::SendCurrentCombi() {
+void DumpReceivers::SendCurrentCombi(const std::string& cause) {
   const Bytes combi = parts_.Pages().BuildCurrentCombi();
   if (!IsCurrentCombiLength(combi.size())) return;
   const EditState& e = app_.State().Edit;
   if (app_.Image().PutCombi(e.CurrentCombiBank, e.CurrentCombiNumber, combi).empty())
     parts_.Windows().RefreshCombiGridRow(e.CurrentCombiBank, e.CurrentCombiNumber);
-  parts_.Sender().SendCurrentCombiDump(combi);
+  parts_.Sender().SendCurrentCombiDump(combi, cause);
 }
 
 }  // namespace pel

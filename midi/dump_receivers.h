@@ -22,11 +22,13 @@ class DumpReceivers {
   // Current items, already decoded. A record the editor's own image would
   // not hold (SendFault: 540 or 604 (MOSS) bytes for a program and 448 for
   // a combination, 444 and 352 on the Triton LE, each of its part's form)
-  // is refused: an act waiting for it (PendingAct) ends with the refusal and
-  // says so in its own words; otherwise SayRefusedDump. One taken completes
-  // the act waiting for it.
-  void ReceiveCurrentProgram(const Bytes& program);
-  void ReceiveCurrentCombi(const Bytes& combi);
+  // is refused. Only one the instrument sent (`fromInstrument`), never the
+  // program's own loop-back or an off-line load, answers the act waiting
+  // for it (the links' pending act): taken, it completes the act; refused,
+  // the act ends with the refusal in its own words. Any other refusal is
+  // SayRefusedDump.
+  void ReceiveCurrentProgram(const Bytes& program, bool fromInstrument = false);
+  void ReceiveCurrentCombi(const Bytes& combi, bool fromInstrument = false);
 
   // Whole-bank dumps (4Ch/4Dh with bank nibble 1): bank is the SysEx bank
   // number; the data start at byte 9 of the message.
@@ -57,9 +59,10 @@ class DumpReceivers {
   void ReceiveExbCombiSlot(int bank, int number, const Bytes& message);
 
   // Builds the current record from its edit buffer, stores it in its image
-  // slot and sends it as the current-item dump (which loops back).
-  void SendCurrentProgram();
-  void SendCurrentCombi();
+  // slot and sends it as the current-item dump (which loops back); `cause`
+  // names the road for the act it ends (MidiSender::SendCurrentProgramDump).
+  void SendCurrentProgram(const std::string& cause);
+  void SendCurrentCombi(const std::string& cause);
 
   // True for the lengths a current program or combination may have.
   bool IsCurrentProgramLength(std::size_t n) const;
@@ -77,9 +80,9 @@ class DumpReceivers {
   // The gate's answer `why` for a bank (or its slots): "" shows the bank
   // again; a refusal is given back as it is.
   std::string Placed(bool programs, int imageBank, std::string why);
-  // A current item refused: the act waiting for it ends, said in its words
-  // (PendingAct::Refused), or the dump is said refused.
-  void RefuseCurrentDump(bool programs, const std::string& why);
+  // A current item refused: the act waiting for the instrument's answer
+  // ends, said in its words, or the dump is said refused.
+  void RefuseCurrentDump(bool programs, bool fromInstrument, const std::string& why);
   // Stores one slot dump of SysEx bank `bank` in its cell when it holds one
   // record of the bank's form; anything else is said (SayRefusedDump).
   bool StoreSlot(bool programs, int bank, int number, const Bytes& message);

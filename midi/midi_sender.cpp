@@ -96,18 +96,24 @@ bool MidiSender::Sendable(SendPlace place, int bank, int number, const Bytes& re
   return false;
 }
 
-bool MidiSender::SendCurrentProgramDump(const Bytes& program) {
+void MidiSender::CurrentItemMoved(const std::string& cause) {
+  if (Hooks.CurrentItemMoved) Hooks.CurrentItemMoved(cause);
+}
+
+bool MidiSender::SendCurrentProgramDump(const Bytes& program, const std::string& cause) {
   if (!Sendable(SendPlace::CurrentProgram, 0, 0, program)) return false;
   const Bytes m = sysex::CurrentProgramDump(state_.Profile, program);
   if (m.empty()) return false;
+  CurrentItemMoved(cause);
   SendSysEx(m);
   LoopBack(m);
   return true;
 }
 
-bool MidiSender::SendCurrentCombiDump(const Bytes& combi) {
+bool MidiSender::SendCurrentCombiDump(const Bytes& combi, const std::string& cause) {
   if (!Sendable(SendPlace::CurrentCombi, 0, 0, combi)) return false;
   const Bytes m = sysex::CurrentCombiDump(state_.Profile, combi);
+  CurrentItemMoved(cause);
   SendSysEx(m);
   LoopBack(m);
   return true;
@@ -164,9 +170,14 @@ bool MidiSender::SendPatternSlot(const Bytes& pattern, int number, bool loopback
 
 void MidiSender::ShowRequest(const Bytes& message) { ShowSysExOnStatusLine(state_.Status, message); }
 
-void MidiSender::RequestDump(int kind, int a, int b) {
+void MidiSender::RequestDump(int kind, int a, int b, const std::string& cause) {
   const Bytes m = sysex::DumpRequest(state_.Profile, kind, a, b);
   if (m.empty()) return;
+  if (kind == sysex::kRequestCurrentProgram || kind == sysex::kRequestCurrentCombi)
+    CurrentItemMoved(!cause.empty() ? cause
+                                    : std::string("the current ") +
+                                          (kind == sysex::kRequestCurrentProgram ? "program" : "combination") +
+                                          " was asked for");
   SendSysEx(m);
   ShowRequest(m);
 }

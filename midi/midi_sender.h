@@ -64,6 +64,10 @@ struct MidiSenderHooks {
   std::function<void(int userPatternNumber)> SavePatternToStore;
   // The message window: a record not sent (NotSentMessage), said once.
   std::function<void(const std::string& text)> SayNotSent;
+  // The act waiting for the instrument (midi/pending_act.h): a current
+  // program or combination is about to be sent or asked for, `cause` naming
+  // the road ("F005 was selected"); the act waiting ends there, said.
+  std::function<void(const std::string& cause)> CurrentItemMoved;
 };
 
 class MidiSender : public ShortMessageSender {
@@ -91,9 +95,12 @@ class MidiSender : public ShortMessageSender {
   // and NotSentMessage says why, once (SayNotSent). Each returns whether the
   // dump was sent (or kept).
   //
-  // Current-item dumps: sent, then always looped back.
-  bool SendCurrentProgramDump(const Bytes& program);
-  bool SendCurrentCombiDump(const Bytes& combi);
+  // Current-item dumps: sent, then always looped back. Every one first ends
+  // the act waiting for the instrument, said with `cause`, the road as the
+  // act's words name it: "F005 was selected", "the program \"Grand\" was
+  // auditioned" (CurrentItemMoved); the loop-back answers no act.
+  bool SendCurrentProgramDump(const Bytes& program, const std::string& cause);
+  bool SendCurrentCombiDump(const Bytes& combi, const std::string& cause);
   // The global dump: sent (or kept in BulkMessage), then looped back when
   // asked (the loop-back stores the data in the editor's image and writes
   // the store file).
@@ -109,8 +116,11 @@ class MidiSender : public ShortMessageSender {
   // number: the user pattern number (0 = the first user pattern).
   bool SendPatternSlot(const Bytes& pattern, int number, bool loopback);
 
-  // Requests (kinds in midi/sysex_messages.h), shown on the status line.
-  void RequestDump(int kind, int a, int b);
+  // Requests (kinds in midi/sysex_messages.h), shown on the status line. A
+  // request for the current program or combination ends the act waiting for
+  // the instrument as a current-item dump does, said with `cause` ("F005 was
+  // selected"; none: "the current program was asked for").
+  void RequestDump(int kind, int a, int b, const std::string& cause = {});
   void RequestBank(int kind, int bank, int c);
   void SendModeChange(int mode);
   void SendWriteRequest(int bankByte, int number);
@@ -170,6 +180,7 @@ class MidiSender : public ShortMessageSender {
   // SendFault of the record; a refusal is said (or kept in BulkRefusal).
   bool Sendable(SendPlace place, int bank, int number, const Bytes& record);
   void LoopBack(const Bytes& message);
+  void CurrentItemMoved(const std::string& cause);
   void ShowRequest(const Bytes& message);
   // The effect slot (0-6) whose type a 41h change of this address sets, or -1.
   int EffectTypeSlotOf(int mode, int group, int parameter) const;

@@ -1,5 +1,7 @@
 #include "midi/pending_act.h"
 
+#include <utility>
+
 #include "app/application.h"
 #include "app/triton_image.h"
 #include "app/instrument_waits.h"
@@ -66,12 +68,21 @@ void PendingAct::Say(const std::string& message) {
   app_.Ui().ShowMessage(message);
 }
 
-void PendingAct::Arm(PendingReceive act) {
-  if (act == kPendingNothing) return;
+bool PendingAct::Ask(PendingReceive act, const std::function<bool()>& send) {
+  if (act == kPendingNothing) return false;
   Asked(Title(act));
   act_ = act;
   ++armed_;
   timer_->Start(kAckTimeoutMs);
+  const bool asking = std::exchange(asking_, true);
+  const bool sent = send();
+  asking_ = asking;
+  // Not sent: the road that refused it said why, and nothing waits.
+  if (!sent && act_ == act) {
+    Clear();
+    ++said_;
+  }
+  return act_ == act;
 }
 
 void PendingAct::Asked(const std::string& title, PendingReceive ends) {
@@ -81,44 +92,39 @@ void PendingAct::Asked(const std::string& title, PendingReceive ends) {
 
 void PendingAct::End(const std::string& reason) {
   if (act_ == kPendingNothing) return;
-  const std::string message = EndedMessage(act_, reason);
+  EndSaying(EndedMessage(act_, reason));
+}
+
+void PendingAct::EndSaying(const std::string& message) {
   Clear();
   Say(message);
 }
 
 void PendingAct::ModeChanged() { End("the mode changed before " + Instrument() + " answered"); }
 
-void PendingAct::NotSent(PendingReceive act) {
-  if (act_ != act || act == kPendingNothing) return;
-  Clear();
-  ++said_;
+void PendingAct::CurrentItemMoved(const std::string& cause) {
+  if (asking_) return;
+  End(cause + " before " + Instrument() + " answered");
 }
 
-bool PendingAct::Waits(bool programs) const {
-  // A combination is waited for only by a write.
-  return act_ != kPendingNothing && (programs || act_ == kPendingWrite);
+bool PendingAct::WaitsFor(bool programs) const {
+  // The write waits for ACKs, not for a dump.
+  return programs && (act_ == kPendingMossLibrary || act_ == kPendingMossCopy);
 }
 
 void PendingAct::Clear() {
-  if (act_ == kPendingWrite) app_.State().Transfers.PendingWriteSlot.Pending = false;
+  if (act_ == kPendingWrite) app_.State().Transfers.PendingWriteSlot = {};
   act_ = kPendingNothing;
   timer_->Stop();
 }
 
 void PendingAct::Answered(bool programs, const Bytes& program) {
-  if (!Waits(programs)) return;
+  if (!WaitsFor(programs)) return;
   const PendingReceive act = act_;
-  // The write finishes from the slot it keeps (FinishPendingWrite frees it).
-  act_ = kPendingNothing;
-  timer_->Stop();
+  Clear();
   ReceiveServices& services = app_.Receive().Parts().Services();
-  std::string why;
-  switch (act) {
-    case kPendingWrite: services.WriteToTriton(); break;
-    case kPendingMossLibrary: why = services.AddToMossLibrary(program); break;
-    case kPendingMossCopy: why = services.PutIntoMossCopyBuffer(program); break;
-    case kPendingNothing: break;
-  }
+  const std::string why =
+      act == kPendingMossLibrary ? services.AddToMossLibrary(program) : services.PutIntoMossCopyBuffer(program);
   if (why.empty()) {
     ++completed_;
     return;
@@ -127,10 +133,41 @@ void PendingAct::Answered(bool programs, const Bytes& program) {
 }
 
 bool PendingAct::Refused(bool programs, const std::string& why) {
-  if (!Waits(programs)) return false;
-  const std::string message = UnfitMessage(act_, why);
-  Clear();
-  Say(message);
+  if (!WaitsFor(programs)) return false;
+  EndSaying(UnfitMessage(act_, why));
+  return true;
+}
+
+bool PendingAct::Acknowledged() {
+  if (act_ != kPendingWrite) return false;
+  WriteTarget& target = app_.State().Transfers.PendingWriteSlot;
+  ReceiveServices& services = app_.Receive().Parts().Services();
+  if (!target.RequestSent) {
+    // The instrument's edit buffer holds the item: the write request goes
+    // out, and its own ACK is waited for.
+    target.RequestSent = true;
+    timer_->Start(kAckTimeoutMs);
+    const bool asking = std::exchange(asking_, true);
+    services.SendPendingWriteRequest();
+    asking_ = asking;
+    return true;
+  }
+  // The write finishes from the target it keeps (FinishPendingWrite frees it).
+  act_ = kPendingNothing;
+  timer_->Stop();
+  services.FinishPendingWrite();
+  app_.State().Transfers.PendingWriteSlot = {};
+  ++completed_;
+  return true;
+}
+
+bool PendingAct::InstrumentRefused() {
+  if (act_ != kPendingWrite) return false;
+  const WriteTarget& target = app_.State().Transfers.PendingWriteSlot;
+  const std::string what = target.RequestSent ? "the write request"
+                                              : std::string(target.Programs ? "the program" : "the combination") +
+                                                    " sent to its edit buffer";
+  EndSaying(UnfitMessage(kPendingWrite, Instrument() + " refused " + what));
   return true;
 }
 

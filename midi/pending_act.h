@@ -1,47 +1,59 @@
-// The one act that waits for the instrument's next current program or
-// combination (PendingReceive): Copy Program of bank F's current program,
-// the MOSS library's Add Current Program, a Write with "Use WRITE command".
+// The one act that waits for the instrument (PendingReceive): Copy Program of
+// bank F's current program and the MOSS library's Add Current Program wait
+// for the instrument's current program, a Write with "Use WRITE command" for
+// its ACK of the item sent to its edit buffer and then of the write request.
 // There is one slot: the unit owns it, its time-out and what each act says.
+//
+// Only the instrument answers an act: what the program sends itself and its
+// loop-back never complete one. Any road that sends the instrument a current
+// program or combination, or asks it for one, while an act waits ends that
+// act first, said (CurrentItemMoved, which the sender calls for every such
+// send), so the answer that comes after it is no answer to the act.
 //
 // An act armed ends in exactly one of three ways, each said once in the
 // act's own words (or, completed, as the act itself says what it did):
-// - its answer completes it (Answered);
+// - its answer completes it (Answered, Acknowledged);
 // - its answer is one it cannot take: a dump of another form, or a program
 //   the copy buffer or the MOSS library refuses ("The program received was
-//   not copied: ...");
+//   not copied: ..."), or an ERR to the write;
 // - it is ended before any answer: another act is asked while it waits (a
-//   new act never waits behind an old one: the old one ends, said), a Write
-//   or a mode change clears it, or no answer comes within the ACK time-out
-//   ("The current program was not copied: the Triton did not answer within
-//   2 s.").
+//   new act never waits behind an old one: the old one ends, said), a road
+//   sends or asks for a current item, a Write or a mode change clears it, or
+//   no answer comes within the ACK time-out ("The current program was not
+//   copied: the Triton did not answer within 2 s.").
 // An act that has ended is out of the slot: no answer that comes later
 // completes it, and what it would have changed stays as it was.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "app/app_state.h"
 #include "app/timer.h"
+#include "midi/receive_links.h"
 
 namespace pel {
 
 class Application;
 
-class PendingAct {
+class PendingAct : public PendingAnswers {
  public:
   explicit PendingAct(Application& app);
   PendingAct(const PendingAct&) = delete;
   PendingAct& operator=(const PendingAct&) = delete;
-  ~PendingAct();
+  ~PendingAct() override;
 
   // The act waiting (kPendingNothing for none).
   PendingReceive Waiting() const { return act_; }
 
   // `act` waits from now on for the instrument's answer, for at most the ACK
-  // time-out; the caller then sends its request. An act still waiting is
-  // ended first, said: `act` was asked before its answer.
-  void Arm(PendingReceive act);
+  // time-out (an act still waiting is ended first, said: `act` was asked
+  // before its answer); then `send` sends its request (the write: its item),
+  // which ends no act. When `send` says it sent nothing, the road that
+  // refused it said why, and the act ends without a second word. True when
+  // the act waits.
+  bool Ask(PendingReceive act, const std::function<bool()>& send);
   // Another act that needs no answer is asked (`title`, as Title names the
   // acts: "Write", "Copy Program"): the act waiting, when `ends` it, is ended,
   // said. `ends` kPendingNothing ends any act waiting.
@@ -51,20 +63,24 @@ class PendingAct {
   void End(const std::string& reason);
   // The mode changed: the act waiting ends, said.
   void ModeChanged();
-  // The request (or dump) of `act`, waiting, did not go out: the road that
-  // refused it said why (the sender's "... was not sent to the Triton:
-  // ..."), so the act ends without a second word.
-  void NotSent(PendingReceive act);
+  // A road sends the instrument a current program or combination, or asks
+  // it for one (`cause`, "F005 was selected"): the act waiting ends, said
+  // ("The current program was not copied: F005 was selected before the
+  // Triton KBD answered."). The waiting act's own request ends nothing.
+  void CurrentItemMoved(const std::string& cause);
 
-  // A current program (programs) or combination the editor took arrived:
-  // the act waiting for it is completed (the write stored, the program filed
-  // or copied; one they refuse is said in the act's words). A combination
-  // answers only a write; with nothing waiting nothing is done.
-  void Answered(bool programs, const Bytes& program);
-  // The current item that arrived was refused (`why`): the act waiting for
-  // it ends, said in its words; false when none waited for it (the caller
-  // says the dump refused).
-  bool Refused(bool programs, const std::string& why);
+  // The instrument's answers (PendingAnswers). A current program (programs)
+  // or combination the editor took completes the copy or the MOSS library's
+  // act waiting for it (one they refuse is said in the act's words); an ACK
+  // steps the write on (its item is in the instrument's edit buffer: the
+  // write request goes out) or completes it (the slot of the image takes the
+  // item); an ERR ends the write, said. With nothing waiting for it, nothing
+  // is done (false).
+  void Answered(bool programs, const Bytes& program) override;
+  bool WaitsFor(bool programs) const override;
+  bool Refused(bool programs, const std::string& why) override;
+  bool Acknowledged() override;
+  bool InstrumentRefused() override;
 
   // The words. Title: "Write", "Add Current Program", "Copy Program".
   static std::string Title(PendingReceive act);
@@ -87,10 +103,10 @@ class PendingAct {
   int SaidCount() const { return said_; }
 
  private:
-  // Whether the act waiting waits for a current item of this kind.
-  bool Waits(bool programs) const;
   // Empties the slot (and the write's target) and stops the time-out.
   void Clear();
+  // The act waiting ends with `message`, said.
+  void EndSaying(const std::string& message);
   void Say(const std::string& message);
   // "the Triton" as the sentences name it.
   std::string Instrument() const;
@@ -98,6 +114,8 @@ class PendingAct {
   Application& app_;
   std::unique_ptr<Timer> timer_;
   PendingReceive act_ = kPendingNothing;
+  // While an act sends its own request, the sends it makes end nothing.
+  bool asking_ = false;
   int armed_ = 0, completed_ = 0, said_ = 0;
 };
 

@@ -81,7 +81,8 @@ bool ReceiveDispatcher::Accepts(const Bytes& m) const {
   return layout.exact ? m.size() == need : m.size() >= need;
 }
 
-void ReceiveDispatcher::ReceiveSysEx(const Bytes& message) {
+void ReceiveDispatcher::ReceiveSysEx(const Bytes& message, Source from) {
+  const bool fromInstrument = from == Source::Instrument;
   if (!Accepts(message)) return;
   AppState& s = app_.State();
   const ModelProfile& p = app_.Profile();
@@ -96,13 +97,15 @@ void ReceiveDispatcher::ReceiveSysEx(const Bytes& message) {
   } else {
     switch (rec::Get(message, 5)) {
       case kAck:
-        Acknowledge();
+        if (fromInstrument) Acknowledge();
+        s.Run.ApplyingReceivedData = false;
         return;
       case kErr:
-        Refused();
+        if (fromInstrument) Refused();
+        s.Run.ApplyingReceivedData = false;
         return;
       case kCurrentProgram:
-        receivers_.ReceiveCurrentProgram(DecodeItemData(message));
+        receivers_.ReceiveCurrentProgram(DecodeItemData(message), fromInstrument);
         break;
       case kParameterChange:
         ShowSysExOnStatusLine(s.Status, message);
@@ -117,7 +120,7 @@ void ReceiveDispatcher::ReceiveSysEx(const Bytes& message) {
         parts_.Windows().ShowSongChooser();
         break;
       case kCurrentCombi:
-        receivers_.ReceiveCurrentCombi(DecodeItemData(message));
+        receivers_.ReceiveCurrentCombi(DecodeItemData(message), fromInstrument);
         break;
       case kProgramBank:
       case kCombiBank: {
@@ -207,6 +210,7 @@ void ReceiveDispatcher::Refused() {
   TransferState& t = s.Transfers;
   s.Run.ApplyingReceivedData = false;
   s.Status.StatC = " ERR";
+  if (parts_.Pending().InstrumentRefused()) return;
   // An exchange sends its second slot on the first one's ACK: refused, the
   // exchange ends there, and no later ACK sends it.
   app_.Waits().Drop(WaitFor::Exchange);
@@ -226,6 +230,10 @@ void ReceiveDispatcher::Acknowledge() {
   AppState& s = app_.State();
   TransferState& t = s.Transfers;
   s.Status.StatC = " ACK";
+  if (parts_.Pending().Acknowledged()) {
+    s.Run.ApplyingReceivedData = false;
+    return;
+  }
 
   if (t.ElementAckPending) {
     t.ElementAckPending = false;

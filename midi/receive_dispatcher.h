@@ -24,9 +24,14 @@ class ReceiveDispatcher {
   // one at a time through Parts() (PlugPages, PlugWindows, ...).
   void Plug(const ReceiveLinks& links) { parts_.Plug(links); }
 
+  // Where a message comes from: the instrument (its MIDI input), or the
+  // program itself (the loop-back of a dump it sent).
+  enum class Source { Instrument, Program };
+
   // Handles one message. A step may enter again through the loop-back of a
-  // dump it sends; the inner call is handled completely first.
-  void ReceiveSysEx(const Bytes& message);
+  // dump it sends; the inner call is handled completely first. Only what the
+  // instrument sent answers the act waiting for it (the links' pending act).
+  void ReceiveSysEx(const Bytes& message, Source from = Source::Instrument);
 
   // True for a message the dispatcher takes: F0 42 3n with the profile's model
   // id, or a universal identity reply; whole (ends with F7) and long enough for
@@ -38,10 +43,12 @@ class ReceiveDispatcher {
   ReceiveParts& Parts() { return parts_; }
 
  private:
+  // An ACK: the act waiting for one takes it (the write), else the steps
+  // that wait for it go on.
   void Acknowledge();
-  // An ERR: what waited for the instrument's ACK ends with its refusal (the
-  // second slot of an exchange is not sent, said once), and the services
-  // hear of it.
+  // An ERR: the act waiting for an ACK ends with it, said; else what waited
+  // for the instrument's ACK ends with its refusal (the second slot of an
+  // exchange is not sent, said once), and the services hear of it.
   void Refused();
   void ReceiveGlobalData(const Bytes& message);
 

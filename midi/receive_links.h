@@ -18,8 +18,10 @@ class ReceiveSender {
   virtual void RequestDump(int kind, int a, int b) {}
   virtual void SendProgramBankSlot(const Bytes& program, int bank, int number, bool loopback) {}
   virtual void SendCombiBankSlot(const Bytes& combi, int bank, int number, bool loopback) {}
-  virtual void SendCurrentProgramDump(const Bytes& program) {}
-  virtual void SendCurrentCombiDump(const Bytes& combi) {}
+  // `cause` names the road for the act it ends ("the program being edited
+  // was sent"), as MidiSender's current-item dumps take it.
+  virtual void SendCurrentProgramDump(const Bytes& program, const std::string& cause) {}
+  virtual void SendCurrentCombiDump(const Bytes& combi, const std::string& cause) {}
 };
 
 // The owners of the edited data: the program, combination and song-setup
@@ -94,7 +96,11 @@ class ReceiveServices {
   virtual void SendNextProgramParameter() {}
   virtual void SendNextCombiParameter() {}
   virtual void SendNextSeqParameter() {}
-  virtual void WriteToTriton() {}  // the Write dialog's pending write
+  // The Write dialog's pending write: the instrument took the item into its
+  // edit buffer (send the write request), then the write request (store the
+  // item in the image).
+  virtual void SendPendingWriteRequest() {}
+  virtual void FinishPendingWrite() {}
   // The program the MOSS library's Add Current Program or bank F's Copy
   // Program waited for: filed (Lib_MOSS.PasteAdd) or put into the MOSS copy
   // buffer; "" when taken (or filed already), else why not, and nothing
@@ -104,12 +110,35 @@ class ReceiveServices {
   virtual void SaveGlobalToStore() {}
 };
 
-// The four parts; a null pointer stands for the do-nothing part.
+// The one act that waits for the instrument's answer (midi/pending_act.h):
+// what of the instrument's answers the receive side hands it. Only what the
+// instrument sent comes here, never the program's own loop-back. The base is
+// an act that never waits.
+class PendingAnswers {
+ public:
+  virtual ~PendingAnswers() = default;
+  // A current program (programs) or combination the editor took: the act
+  // waiting for it is completed with `program` (the program as the editor
+  // now holds it).
+  virtual void Answered(bool programs, const Bytes& program) {}
+  // Whether an act waits for a current item of this kind (the caller then
+  // builds what Answered takes).
+  virtual bool WaitsFor(bool programs) const { return false; }
+  // The current item that arrived was refused (`why`): the act waiting for
+  // it ends, said; false when none waited (the caller says the refusal).
+  virtual bool Refused(bool programs, const std::string& why) { return false; }
+  // An ACK or an ERR: true when an act waited for it and took it.
+  virtual bool Acknowledged() { return false; }
+  virtual bool InstrumentRefused() { return false; }
+};
+
+// The five parts; a null pointer stands for the do-nothing part.
 struct ReceiveLinks {
   ReceiveSender* Sender = nullptr;
   EditorPages* Pages = nullptr;
   ReceiveWindows* Windows = nullptr;
   ReceiveServices* Services = nullptr;
+  PendingAnswers* Pending = nullptr;
 };
 
 // Holds the plugged parts and hands out the do-nothing part for a missing one.
@@ -122,12 +151,14 @@ class ReceiveParts {
   void PlugPages(EditorPages* pages) { links_.Pages = pages; }
   void PlugWindows(ReceiveWindows* windows) { links_.Windows = windows; }
   void PlugServices(ReceiveServices* services) { links_.Services = services; }
+  void PlugPending(PendingAnswers* pending) { links_.Pending = pending; }
   const ReceiveLinks& Links() const { return links_; }
 
   ReceiveSender& Sender() { return links_.Sender ? *links_.Sender : noSender_; }
   EditorPages& Pages() { return links_.Pages ? *links_.Pages : noPages_; }
   ReceiveWindows& Windows() { return links_.Windows ? *links_.Windows : noWindows_; }
   ReceiveServices& Services() { return links_.Services ? *links_.Services : noServices_; }
+  PendingAnswers& Pending() { return links_.Pending ? *links_.Pending : noPending_; }
 
  private:
   ReceiveLinks links_;
@@ -135,6 +166,7 @@ class ReceiveParts {
   EditorPages noPages_;
   ReceiveWindows noWindows_;
   ReceiveServices noServices_;
+  PendingAnswers noPending_;
 };
 
 }  // namespace pel

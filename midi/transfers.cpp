@@ -1,6 +1,7 @@
 #include "midi/transfers.h"
 
 #include "midi/midi_ports.h"
+#include "midi/midi_sender.h"
 #include "midi/receive_dispatcher.h"
 
 namespace pel {
@@ -35,7 +36,21 @@ ReceiveWindowLink::ReceiveWindowLink(Transfers& t) : t_(t) {
   t_.WindowLinks().Next = this;
 }
 ReceiveWindowLink::~ReceiveWindowLink() {
-  if (t_.WindowLinks().Next == this) t_.WindowLinks().Next = Next;
+  // Out of the chain wherever it stands: a link made after it keeps going
+  // on to what follows this one.
+  if (t_.WindowLinks().Next == this) {
+    t_.WindowLinks().Next = Next;
+    return;
+  }
+  for (ReceiveWindows* at = t_.WindowLinks().Next; at;) {
+    auto* link = dynamic_cast<ReceiveWindowLink*>(at);
+    if (!link) break;
+    if (link->Next == this) {
+      link->Next = Next;
+      break;
+    }
+    at = link->Next;
+  }
 }
 
 void TransferWindowLinks::StartReceive(int kind) { t_.Receive().Start_Receive(kind); }
@@ -73,17 +88,18 @@ void TransferServices::SendNextSeqParameter() {
   if (next) next();
   else if (Next) Next->SendNextSeqParameter();
 }
-void TransferServices::WriteToTriton() { t_.Write().FinishPendingWrite(); }
+void TransferServices::SendPendingWriteRequest() { t_.Write().SendPendingWriteRequest(); }
+void TransferServices::FinishPendingWrite() { t_.Write().FinishPendingWrite(); }
 
 Transfers::Transfers(Application& app)
     : app_(app),
       receive_(app.State(), app.Midi()),
       transmit_(app.State(), app.Midi(), app.MakeTimer(), app.Ui(), app.Waits()),
       setup_(app),
-      write_(app),
+      pending_(app),
+      write_(app, pending_),
       list_(app),
       drumKit_(app),
-      pending_(app),
       services_(*this) {
   MidiSetupPorts ports;
   ports.InputDevices = [&app] { return app.Ports().InputDeviceNames(); };
@@ -97,8 +113,10 @@ Transfers::Transfers(Application& app)
   setup_.Hooks().AllNotesOff = [&app] { app.Keyboard().Keyboard().SendAllNotesOff(); };
   // "Send anyway" after the ACK time-out takes the step an ACK would have.
   setup_.Hooks().SendCombiWithProgramsStep = [this](int step) { services_.SendCombiWithProgramsStep(step); };
-  // A mode change ends the act waiting for the instrument.
+  // A mode change ends the act waiting for the instrument, and so does any
+  // current program or combination sent to it or asked of it.
   app.Modes().ModeChanged = [this] { pending_.ModeChanged(); };
+  app.Midi().Hooks.CurrentItemMoved = [this](const std::string& cause) { pending_.CurrentItemMoved(cause); };
 
   // Plug in ahead of what was there; the calls that are not ours go on to it.
   previous_ = app.Receive().Parts().Links();
@@ -107,11 +125,13 @@ Transfers::Transfers(Application& app)
   ReceiveLinks links = previous_;
   links.Windows = &windowLinks_;
   links.Services = &services_;
+  links.Pending = &pending_;
   app.Receive().Plug(links);
 }
 
 Transfers::~Transfers() {
   app_.Modes().ModeChanged = nullptr;
+  app_.Midi().Hooks.CurrentItemMoved = nullptr;
   app_.Receive().Plug(previous_);
 }
 

@@ -146,7 +146,8 @@ class TransferServices : public ReceiveServices {
 
   void SendNextBulkElement() override;
   void InstrumentRefused() override;
-  void WriteToTriton() override;
+  void SendPendingWriteRequest() override;
+  void FinishPendingWrite() override;
   void SendCombiWithProgramsStep(int step) override { if (Next) Next->SendCombiWithProgramsStep(step); }
   // The parameter-list rows of a synchronised list transmission.
   void SendNextProgramParameter() override;
@@ -196,10 +197,10 @@ class Transfers {
   ReceiveRun receive_;
   BulkTransmitter transmit_;
   MidiSetupController setup_;
+  PendingAct pending_;
   WriteOperation write_;
   ListTransmit list_;
   DrumKitSendRequest drumKit_;
-  PendingAct pending_;
   TransferWindowLinks windowLinks_{*this};
   TransferServices services_;
   ReceiveLinks previous_;

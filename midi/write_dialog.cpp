@@ -155,10 +155,11 @@ void WriteDialogModel::WriteClicked() {
 }
 
 void WriteDialogModel::Closed() {
-  // A write still waiting for its item ends with the window; another act
+  // A write still waiting for the instrument ends with the window; another act
   // waiting for the instrument is none of the window's.
   PendingAct& pending = app_.Transfer().Pending();
-  if (pending.Waiting() == kPendingWrite) pending.End("the Write window was closed before the item came back");
+  if (pending.Waiting() == kPendingWrite)
+    pending.End("the Write window was closed before the " + app_.Profile().ModelName + " answered");
 }
 
 }  // namespace pel

@@ -2,9 +2,9 @@
 
 #include "app/triton_image.h"
 #include "midi/midi_sender.h"
+#include "midi/pending_act.h"
 #include "midi/receive_dispatcher.h"
 #include "midi/receive_links.h"
-#include "midi/transfers.h"
 
 namespace pel {
 
@@ -56,19 +56,20 @@ void WriteOperation::WriteToTriton(bool programs, int bank, int number, bool wri
     app_.Ui().ShowMessage(why);
     return;
   }
-  PendingAct& pending = app_.Transfer().Pending();
-  if (!writeCommand) {
+  // Off-line no instrument answers or writes: the item is stored as without
+  // the command.
+  if (!writeCommand || s.Run.OfflineMode) {
     // The write changes what the instrument holds: an act waiting for its
     // current program or combination ends here, said.
-    pending.Asked(PendingAct::Title(kPendingWrite));
+    pending_.Asked(PendingAct::Title(kPendingWrite));
     StoreInSlot(programs, bank, number);
     return;
   }
-  pending.Arm(kPendingWrite);
-  s.Transfers.PendingWriteSlot = {true, programs, bank, number};
-  const bool sent = programs ? app_.Midi().SendCurrentProgramDump(item) : app_.Midi().SendCurrentCombiDump(item);
-  // Not sent: the sender said why, and nothing is left waiting.
-  if (!sent) pending.NotSent(kPendingWrite);
+  pending_.Ask(kPendingWrite, [&] {
+    s.Transfers.PendingWriteSlot = {true, programs, bank, number, item, false};
+    const std::string cause = "Write sent the " + std::string(programs ? "program" : "combination");
+    return programs ? app_.Midi().SendCurrentProgramDump(item, cause) : app_.Midi().SendCurrentCombiDump(item, cause);
+  });
 }
 
 bool WriteOperation::StoreInSlot(bool programs, int bank, int number) {
@@ -83,27 +84,30 @@ bool WriteOperation::StoreInSlot(bool programs, int bank, int number) {
   return sent && Completed(programs, bank, number);
 }
 
+void WriteOperation::SendPendingWriteRequest() {
+  const WriteTarget& target = app_.State().Transfers.PendingWriteSlot;
+  if (!target.Pending) return;
+  app_.Midi().SendWriteRequest(WriteRequestBankByte(app_.Profile(), target.Programs, target.Bank), target.Number);
+}
+
 void WriteOperation::FinishPendingWrite() {
   AppState& s = app_.State();
-  WriteTarget target = s.Transfers.PendingWriteSlot;
+  const WriteTarget target = s.Transfers.PendingWriteSlot;
   if (!target.Pending) return;
-  s.Transfers.PendingWriteSlot.Pending = false;
-  const Bytes item = CurrentItem(target.Programs);
-  const ModelProfile& p = app_.Profile();
-  TritonImage& image = app_.Image();
+  s.Transfers.PendingWriteSlot = {};
   // The slot takes only a record of its bank's form: anything else is said
-  // and neither the instrument nor the image is written.
-  if (const std::string why = Refusal(target.Programs, target.Bank, target.Number, item); !why.empty()) {
+  // and the image is not written.
+  if (const std::string why = Refusal(target.Programs, target.Bank, target.Number, target.Item); !why.empty()) {
     app_.Ui().ShowMessage(why);
     return;
   }
-  app_.Midi().SendWriteRequest(WriteRequestBankByte(p, target.Programs, target.Bank), target.Number);
+  TritonImage& image = app_.Image();
   ReceiveWindows& windows = app_.Receive().Parts().Windows();
   if (target.Programs) {
-    (void)image.PutProgram(target.Bank, target.Number, item);
+    (void)image.PutProgram(target.Bank, target.Number, target.Item);
     windows.RefreshProgramGridRow(target.Bank, target.Number);
   } else {
-    (void)image.PutCombi(target.Bank, target.Number, item);
+    (void)image.PutCombi(target.Bank, target.Number, target.Item);
     windows.RefreshCombiGridRow(target.Bank, target.Number);
   }
   Completed(target.Programs, target.Bank, target.Number);

@@ -2,11 +2,13 @@
 // bank slot of the instrument, and of the image.
 //
 // With the instrument's own WRITE command the item first goes to the
-// instrument's edit buffer as a current-item dump; its loop-back brings the
-// program back here (the pending act calls FinishPendingWrite), and the write
-// request 11h then stores the edit buffer at the chosen slot. Without it the
-// item is sent as a slot dump, whose loop-back stores it in the image. Either
-// way the operation passes through its own loop-back once.
+// instrument's edit buffer as a current-item dump; the instrument's ACK of it
+// sends the write request 11h, which stores the edit buffer at the chosen
+// slot, and the instrument's ACK of that stores the item in the image (the
+// pending act steps the write on, midi/pending_act.h). An ERR, or no answer
+// within the ACK time-out, ends the write, said, and the image keeps what it
+// held. Without the command the item is sent as a slot dump, whose loop-back
+// stores it in the image.
 //
 // The write request's bank byte carries the kind and the bank: bits 0-3 the
 // SysEx bank number (the image bank, one less for an EXB program bank), bit 6
@@ -27,9 +29,11 @@ int WriteRequestBankByte(const ModelProfile& p, bool programs, int imageBank);
 // "H"); empty for any other bank.
 std::string WriteBankLabel(const ModelProfile& p, bool programs, int imageBank);
 
+class PendingAct;
+
 class WriteOperation {
  public:
-  explicit WriteOperation(Application& app) : app_(app) {}
+  WriteOperation(Application& app, PendingAct& pending) : app_(app), pending_(pending) {}
 
   // The item being edited: the record built from the edit buffer, or the
   // last current item received when no editor page builds one, or else the
@@ -38,8 +42,8 @@ class WriteOperation {
 
   // Stores the current item at bank (image bank index) and number. With
   // the instrument's WRITE command (writeCommand) the item goes through the
-  // instrument's edit buffer and the write request: the write waits for its
-  // loop-back as the pending act kPendingWrite (midi/pending_act.h). Without
+  // instrument's edit buffer and the write request: the write waits for the
+  // instrument's ACKs as the pending act kPendingWrite. Without
   // it a slot dump is sent (StoreInSlot). Either way it ends an act still
   // waiting for the instrument, said. An item the slot would not hold
   // (SendFault) is not written: nothing is sent, no write is left waiting,
@@ -49,8 +53,10 @@ class WriteOperation {
   // loop-back stores the item in the image, leaving the act waiting for the
   // instrument as it is. True when the slot now holds the item.
   bool StoreInSlot(bool programs, int bank, int number);
-  // The current item came back while a write waited for it: sends the write
-  // request and stores the item in the image.
+  // The steps of the write waiting (PendingWriteSlot): the instrument took
+  // the item into its edit buffer, so the write request goes out; the
+  // instrument wrote it, so the slot of the image takes the item sent.
+  void SendPendingWriteRequest();
   void FinishPendingWrite();
   // A completed write with "Update Cubase Script" set rewrites the script.
   std::function<void()> ExportCubaseScript;
@@ -65,6 +71,7 @@ class WriteOperation {
   // True when the slot holds the item; tells Wrote.
   bool Completed(bool programs, int bank, int number);
   Application& app_;
+  PendingAct& pending_;
 };
 
 }  // namespace pel

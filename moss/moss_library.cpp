@@ -212,8 +212,10 @@ void MossLibrary::AddCurrentProgram() {
       app_.Ui().ShowMessage("The program being edited was not added to the MOSS library: " + why + ".");
     return;
   }
-  app_.Transfer().Pending().Arm(kPendingMossLibrary);
-  app_.Midi().RequestDump(sysex::kRequestCurrentProgram, 0, 0);
+  app_.Transfer().Pending().Ask(kPendingMossLibrary, [this] {
+    app_.Midi().RequestDump(sysex::kRequestCurrentProgram, 0, 0);
+    return true;
+  });
 }
 
 std::string MossLibrary::AddCurrent(const Bytes& program) {

@@ -53,7 +53,7 @@ bool SectionEditMenu::BuildAndSend() {
   Bytes program = editor_.BuildCurrentProgram();
   if (program.empty()) return false;
   state_.Edit.CurrentProgram = program;
-  midi_.SendCurrentProgramDump(program);
+  midi_.SendCurrentProgramDump(program, "a section of the program being edited was sent");
   return true;
 }
 

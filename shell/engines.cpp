@@ -93,7 +93,11 @@ Application::Application(std::filesystem::path workingFolder, TimerFactory timer
   // A snapshot taken is acknowledged with a beep (the snapshots window, once
   // built, adds its row here as well).
   keyboard_.SnapshotAdded = [this](bool) { prompts_->Beep(); };
-  midi_->Hooks.LoopBack = [this](const Bytes& message) { receive_->ReceiveSysEx(message); };
+  // The program's own dumps come back as the program's: they answer no act
+  // that waits for the instrument.
+  midi_->Hooks.LoopBack = [this](const Bytes& message) {
+    receive_->ReceiveSysEx(message, ReceiveDispatcher::Source::Program);
+  };
   midi_->Hooks.UpdateFromParameterChange = [this](const Bytes& body) {
     receive_->Road().UpdateFromSentParameterChange(body);
   };

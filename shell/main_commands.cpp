@@ -42,8 +42,12 @@ std::string VersionText() { return std::string("Version ") + PELMORANTH_VERSION;
 
 MainCommands::MainCommands(Application& app) : app_(app) {
   Services.RequestDump = [&app](int kind, int a, int b) { app.Midi().RequestDump(kind, a, b); };
-  Services.SendCurrentProgram = [&app] { app.Receive().Receivers().SendCurrentProgram(); };
-  Services.SendCurrentCombi = [&app] { app.Receive().Receivers().SendCurrentCombi(); };
+  Services.SendCurrentProgram = [&app] {
+    app.Receive().Receivers().SendCurrentProgram("the program being edited was sent");
+  };
+  Services.SendCurrentCombi = [&app] {
+    app.Receive().Receivers().SendCurrentCombi("the combination being edited was sent");
+  };
   InstallImagePartServices(app, Services);
 }
 

@@ -21,8 +21,12 @@ class MidiSenderLink : public ReceiveSender {
   void SendCombiBankSlot(const Bytes& combi, int bank, int number, bool loopback) override {
     midi_.SendCombiBankSlot(combi, bank, number, loopback);
   }
-  void SendCurrentProgramDump(const Bytes& program) override { midi_.SendCurrentProgramDump(program); }
-  void SendCurrentCombiDump(const Bytes& combi) override { midi_.SendCurrentCombiDump(combi); }
+  void SendCurrentProgramDump(const Bytes& program, const std::string& cause) override {
+    midi_.SendCurrentProgramDump(program, cause);
+  }
+  void SendCurrentCombiDump(const Bytes& combi, const std::string& cause) override {
+    midi_.SendCurrentCombiDump(combi, cause);
+  }
 
  private:
   MidiSender& midi_;

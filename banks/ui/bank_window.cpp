@@ -826,7 +826,7 @@ void BankWindow::SEditClicked() {
   PlaceBanks(editMode_);
   if (model_.Programs()) {
     ChangeBank(CurrentBank());
-    app_.Midi().RequestDump(sysex::kRequestCurrentProgram, 0, 0);
+    app_.Midi().RequestDump(sysex::kRequestCurrentProgram, 0, 0, "the edit pages were opened");
   }
 }
 
@@ -1226,9 +1226,9 @@ void BankWindow::LoadSingle() {
   Bytes record;
   if (model_.Programs()) {
     if (LoadSingleProgramFile(app_.FileDialogs(), app_.Ui(), app_.Profile(), model_.IsMoss(CurrentBank()), record))
-      app_.Midi().SendCurrentProgramDump(record);
+      app_.Midi().SendCurrentProgramDump(record, "a program file was loaded");
   } else if (LoadSingleCombiFile(app_.FileDialogs(), app_.Ui(), app_.Profile(), record)) {
-    app_.Midi().SendCurrentCombiDump(record);
+    app_.Midi().SendCurrentCombiDump(record, "a combination file was loaded");
   }
 }
 

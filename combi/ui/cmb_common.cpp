@@ -265,7 +265,7 @@ void Cmb_Common::RebuildAndSend() {
   const Bytes combi = app_.Combi().BuildCurrentCombi();
   if (combi.empty()) return;
   app_.State().Edit.CurrentCombi = combi;
-  app_.Midi().SendCurrentCombiDump(combi);
+  app_.Midi().SendCurrentCombiDump(combi, "the combination being edited was sent");
 }
 
 }  // namespace pel

@@ -544,6 +544,8 @@ WRITE_Edit::WRITE_Edit(Application& app, QWidget* parent)
     : TransferDialog(app, DialogFrame(WindowId::WRITE_Edit), parent), model_(app, app.Transfer().Write()) {
   setWindowTitle("Write");
   setWindowModality(Qt::ApplicationModal);
+  link_ = std::make_unique<ReceiveWindowLink>(app.Transfer());
+  link_->GridRow = [this](bool, int, int) { SlotWritten(); };
   auto* v = new QVBoxLayout(this);
   panelRow_ = new QWidget(this);
   panelRow_->setMinimumHeight(30);
@@ -677,6 +679,16 @@ bool WRITE_Edit::eventFilter(QObject* watched, QEvent* event) {
     return true;
   }
   return QDialog::eventFilter(watched, event);
+}
+
+WRITE_Edit::~WRITE_Edit() { link_.reset(); }
+
+void WRITE_Edit::SlotWritten() {
+  if (!isVisible() || model_.ChosenBank < 0) return;
+  const int keep = model_.ChosenNumber;
+  model_.ChooseBank(model_.ChosenBank);
+  if (keep >= 0) model_.ChooseLocation(keep);
+  Refresh();
 }
 
 void WRITE_Edit::done(int r) {

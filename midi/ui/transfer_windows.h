@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/ui/frame_window.h"
+#include "midi/transfers.h"
 #include "midi/write_dialog.h"
 
 class QCheckBox;
@@ -181,6 +182,7 @@ class WRITE_Edit : public TransferDialog {
   Q_OBJECT
  public:
   WRITE_Edit(Application& app, QWidget* parent);
+  ~WRITE_Edit() override;
   void ShowWindow() override;  // modal; closes at once in other modes
   void Refresh();
 
@@ -204,7 +206,11 @@ class WRITE_Edit : public TransferDialog {
 
  private:
   void BuildPanels();
+  // A slot of the image was written (a write waiting for the instrument
+  // completed): the rows show it.
+  void SlotWritten();
   WriteDialogModel model_;
+  std::unique_ptr<ReceiveWindowLink> link_;
   QWidget* panelRow_ = nullptr;
   bool refreshing_ = false;
 };

@@ -306,7 +306,7 @@ void Cmb_PrgSel::PasteBlock(const Bytes& block, const std::string& source) {
   Bytes combi = app_.Combi().BuildCurrentCombi();
   if (combi.empty()) return;
   app_.State().Edit.CurrentCombi = combi;
-  app_.Midi().SendCurrentCombiDump(combi);
+  app_.Midi().SendCurrentCombiDump(combi, source + " was pasted into the combination being edited");
 }
 
 void Cmb_PrgSel::PasteChannel() { PasteBlock(app_.State().Combi.TimbreCopyBuffer, "The copied channel"); }

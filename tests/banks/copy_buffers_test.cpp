@@ -85,7 +85,7 @@ TEST(CopyBuffers, CurrentProgramOfBankFIsCopiedWhenTheInstrumentSendsIt) {
   ASSERT_TRUE(b.Moss().Filled());
   EXPECT_EQ(b.Moss().Slot(0), edited);
   EXPECT_EQ(s.app.Transfer().Pending().Waiting(), kPendingNothing);
-  s.app.Midi().SendCurrentProgramDump(onBoard);
+  s.app.Midi().SendCurrentProgramDump(onBoard, "a program was auditioned");
   EXPECT_EQ(b.Moss().Slot(0), edited);
   EXPECT_TRUE(s.link.Sent.empty());
 
@@ -101,7 +101,7 @@ TEST(CopyBuffers, CurrentProgramOfBankFIsCopiedWhenTheInstrumentSendsIt) {
 
 TEST(CopyBuffers, ACopyNowDropsAPendingMossRequest) {
   test::StandInSession s;
-  s.app.Transfer().Pending().Arm(kPendingMossCopy);
+  s.app.Transfer().Pending().Ask(kPendingMossCopy, [] { return true; });
   CopyProgramToBuffer(s.app, MakeInitialProgram(kModelTriton), 0);
   EXPECT_EQ(s.app.Transfer().Pending().Waiting(), kPendingNothing);
 }

@@ -62,42 +62,74 @@ TEST(DumpReceivers, CurrentItemsOfTheModelsLengthsOnly) {
   }
 }
 
-TEST(DumpReceivers, PendingReceiveActionRunsOnceAfterTheLoad) {
+// A current program the instrument sent completes the act waiting for it,
+// once, after the load; the same program looped back from the program's own
+// send, or loaded off-line, completes nothing.
+TEST(DumpReceivers, OnlyTheInstrumentsCurrentProgramCompletesTheActWaiting) {
   const struct {
-    int action;
-    Calls tail;
+    PendingReceive act;
+    const char* tail;
   } cases[] = {
-      {1, {"WriteToTriton"}},
-      {2, {"BuildCurrentProgram", "AddToMossLibrary 604"}},
-      {3, {"BuildCurrentProgram", "PutIntoMossCopyBuffer 604"}},
+      {kPendingMossLibrary, "AddToMossLibrary 604"},
+      {kPendingMossCopy, "PutIntoMossCopyBuffer 604"},
   };
+  const Calls loaded = {"ShowCurrentProgramName MMMMMMMMMMMMMMMM", "LoadProgramIntoEditor 604", "RefreshProgramProperty"};
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.action);
+    SCOPED_TRACE(c.tail);
     Rx f;
+    PendingAct& pending = f.App.Transfer().Pending();
     f.Pages.BuiltProgram = Filled(604, 'M');
-    f.App.Transfer().Pending().Arm(static_cast<PendingReceive>(c.action));
+    pending.Ask(c.act, [] { return true; });
     f.R().ReceiveCurrentProgram(Filled(604, 'M'));
-    Calls expected = {"ShowCurrentProgramName MMMMMMMMMMMMMMMM", "LoadProgramIntoEditor 604", "RefreshProgramProperty"};
-    expected.insert(expected.end(), c.tail.begin(), c.tail.end());
-    EXPECT_EQ(f.Log.Calls, expected);
-    EXPECT_EQ(f.App.Transfer().Pending().Waiting(), kPendingNothing);
+    f.rx.ReceiveSysEx(test::ItemDump(f.P(), 0x40, Filled(604, 'M')), ReceiveDispatcher::Source::Program);
+    EXPECT_EQ(f.Log.Calls, (Calls{loaded[0], loaded[1], loaded[2], loaded[0], loaded[1], loaded[2]}));
+    EXPECT_EQ(pending.Waiting(), c.act);
     f.Log.Clear();
-    f.R().ReceiveCurrentProgram(Filled(604, 'M'));
-    EXPECT_EQ(f.Log.Calls.size(), 3u);
+    f.rx.ReceiveSysEx(test::ItemDump(f.P(), 0x40, Filled(604, 'M')));
+    EXPECT_EQ(f.Log.Calls, (Calls{loaded[0], loaded[1], loaded[2], "BuildCurrentProgram", c.tail}));
+    EXPECT_EQ(pending.Waiting(), kPendingNothing);
+    f.Log.Clear();
+    f.R().ReceiveCurrentProgram(Filled(604, 'M'), true);
+    EXPECT_EQ(f.Log.Calls, loaded);
   }
+}
+
+// A write with the WRITE command waits for the instrument's ACKs, not for a
+// dump: the first sends the write request, the second finishes the write; an
+// ACK looped back from the program itself steps nothing, and an ACK after
+// the write finished goes to the other steps.
+TEST(DumpReceivers, TheWriteStepsOnTheInstrumentsAcks) {
   Rx f;
-  f.App.Transfer().Pending().Arm(kPendingWrite);
-  f.R().ReceiveCurrentCombi(Filled(448, 'C'));
-  EXPECT_EQ(f.Log.Calls, (Calls{"ShowCurrentCombiName CCCCCCCCCCCCCCCC", "LoadCombiIntoEditor 448",
-                                "RefreshCombiProperty", "WriteToTriton"}));
+  PendingAct& pending = f.App.Transfer().Pending();
+  const Bytes ack = test::KorgMessage(f.P(), {0x23});
+  pending.Ask(kPendingWrite, [&f] {
+    f.T().PendingWriteSlot = {true, true, 0, 5, Filled(540, 'W'), false};
+    return true;
+  });
+  f.R().ReceiveCurrentCombi(Filled(448, 'C'), true);
+  f.R().ReceiveCurrentProgram(Filled(540, 'W'), true);
+  f.rx.ReceiveSysEx(ack, ReceiveDispatcher::Source::Program);
+  EXPECT_EQ(f.Log.Starting("SendPendingWriteRequest").size() + f.Log.Starting("FinishPendingWrite").size(), 0u);
+  f.Log.Clear();
+  f.rx.ReceiveSysEx(ack);
+  EXPECT_EQ(f.Log.Calls, Calls{"SendPendingWriteRequest"});
+  EXPECT_EQ(pending.Waiting(), kPendingWrite);
+  f.rx.ReceiveSysEx(ack);
+  EXPECT_EQ(f.Log.Calls, (Calls{"SendPendingWriteRequest", "FinishPendingWrite"}));
+  EXPECT_EQ(pending.Waiting(), kPendingNothing);
+  EXPECT_FALSE(f.T().PendingWriteSlot.Pending);
+  EXPECT_EQ(pending.CompletedCount(), 1);
+  f.T().SyncToTriton = true;
+  f.rx.ReceiveSysEx(ack);
+  EXPECT_EQ(f.Log.Calls, (Calls{"SendPendingWriteRequest", "FinishPendingWrite", "SendNextBulkElement"}));
   EXPECT_FALSE(f.App.RunFlags().ApplyingReceivedData);
 }
 
 // An act waiting for the instrument's current program (the MOSS library's
-// Add Current, the MOSS copy buffer's copy of bank F's program, a write with
-// the WRITE command) ends with a program received that is refused: said
-// once, in the act's own words, and a good program that arrives later (a
-// request of the user's, an audition's loop-back) finishes nothing.
+// Add Current, the MOSS copy buffer's copy of bank F's program) ends with a
+// program received that is refused: said once, in the act's own words, and
+// a good program that arrives later (a request of the user's, an audition's
+// loop-back) finishes nothing.
 TEST(PendingActs, ARefusedCurrentProgramEndsTheActThatWaitedForIt) {
   const struct {
     const char* name;
@@ -112,14 +144,6 @@ TEST(PendingActs, ARefusedCurrentProgramEndsTheActThatWaitedForIt) {
          CopyProgramToBuffer(s.app, "", 0);
        },
        "The program received was not copied"},
-      {"a write with the WRITE command",
-       [](test::StandInSession& s) {
-         // As the Write dialog leaves it while the program is on its way.
-         s.app.Transfer().Pending().Arm(kPendingWrite);
-         s.app.State().Transfers.PendingWriteSlot = {true, true, kMossBank, 5};
-         s.app.Midi().RequestDump(sysex::kRequestCurrentProgram, 0, 0);
-       },
-       "Not written into F005"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -145,7 +169,7 @@ TEST(PendingActs, ARefusedCurrentProgramEndsTheActThatWaitedForIt) {
     s.standIn.CurrentProgram = good;
     s.app.Midi().RequestDump(sysex::kRequestCurrentProgram, 0, 0);
     s.Pump();
-    s.app.Midi().SendCurrentProgramDump(good);
+    s.app.Midi().SendCurrentProgramDump(good, "a program was auditioned");
     EXPECT_EQ(s.app.State().Edit.CurrentProgram, good);
     EXPECT_TRUE(s.app.MossLib().Category(0).empty());
     EXPECT_FALSE(s.app.State().Copies.Moss().Filled());
@@ -441,28 +465,28 @@ TEST(DumpReceivers, SendCurrentProgramStoresAndSendsOnlyAWholeRecord) {
   EditState& e = f.App.State().Edit;
   e.CurrentProgramBank = 3;
   e.CurrentProgramNumber = 77;
-  f.R().SendCurrentProgram();  // nothing loaded: nothing to send
+  f.R().SendCurrentProgram("sent");  // nothing loaded: nothing to send
   EXPECT_TRUE(f.Sender.Records.empty());
   f.Pages.BuiltProgram = Filled(500, 'x');
-  f.R().SendCurrentProgram();
+  f.R().SendCurrentProgram("sent");
   EXPECT_TRUE(f.Sender.Records.empty());
   EXPECT_TRUE(f.App.Image().Program(3, 77).empty());
 
   f.Pages.BuiltProgram = Filled(540, 'P');
-  f.R().SendCurrentProgram();
+  f.R().SendCurrentProgram("sent");
   EXPECT_EQ(f.App.Image().Program(3, 77), Filled(540, 'P'));
   EXPECT_EQ(f.Log.Starting("SendCurrentProgramDump"), Calls{"SendCurrentProgramDump 540"});
 
   // A plain program is sent but never stored into the MOSS bank.
   e.CurrentProgramBank = 5;
-  f.R().SendCurrentProgram();
+  f.R().SendCurrentProgram("sent");
   EXPECT_TRUE(f.App.Image().Program(5, 77).empty());
   EXPECT_EQ(f.Sender.Records.size(), 2u);
 
   e.CurrentCombiBank = 2;
   e.CurrentCombiNumber = 1;
   f.Pages.BuiltCombi = Filled(448, 'C');
-  f.R().SendCurrentCombi();
+  f.R().SendCurrentCombi("sent");
   EXPECT_EQ(f.App.Image().Combi(2, 1), Filled(448, 'C'));
   EXPECT_EQ(f.Log.Starting("SendCurrentCombiDump"), Calls{"SendCurrentCombiDump 448"});
 }

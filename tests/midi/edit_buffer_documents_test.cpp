@@ -256,7 +256,7 @@ TEST_P(EditBufferDocumentsTest, SaveLeavesWhatTheNextCurrentItemIsAwaitedFor) {
   const int bank = GetParam().bank;
   Select(bank, 3);
   Rename("Saved");
-  app.Transfer().Pending().Arm(kPendingMossLibrary);
+  app.Transfer().Pending().Ask(kPendingMossLibrary, [] { return true; });
   EXPECT_TRUE(Quit({SaveAnswer::Save}));
   EXPECT_EQ(Slot(bank, 3), Built());
   EXPECT_EQ(app.Transfer().Pending().Waiting(), kPendingMossLibrary);
@@ -272,9 +272,9 @@ TEST_P(EditBufferDocumentsTest, AnEditSentAsTheCurrentItemStaysAnEdit) {
   Rename("Sent Back");
   const Bytes edited = Built();
   if (Programs())
-    app.Midi().SendCurrentProgramDump(edited);
+    app.Midi().SendCurrentProgramDump(edited, "a section was pasted");
   else
-    app.Midi().SendCurrentCombiDump(edited);
+    app.Midi().SendCurrentCombiDump(edited, "a timbre was pasted");
   ASSERT_EQ(Built(), edited);
   EXPECT_TRUE(Document().IsChanged());
   EXPECT_FALSE(Quit({SaveAnswer::Cancel}));

@@ -205,7 +205,7 @@ TEST_F(PortsTest, ErrorEventsShowThePortsTag) {
 TEST_F(PortsTest, OffLineNothingReachesTheInstrument) {
   ASSERT_TRUE(ports().OpenMidiPorts());
   app.RunFlags().OfflineMode = true;
-  app.Midi().SendCurrentProgramDump(Bytes(540, 'a'));
+  app.Midi().SendCurrentProgramDump(Bytes(540, 'a'), "a program was sent");
   app.Midi().SendProgramParameter(3, 39, 1, 2);
   app.Midi().SendShortMessage(0x90, 60, 1);
   EXPECT_TRUE(system.Sent.empty());

@@ -69,7 +69,7 @@ TEST_F(SenderTest, CurrentProgramRequestIsAnsweredWithTheWholeDump) {
 TEST_F(SenderTest, DumpsReachTheInstrumentAndLoopBack) {
   const Bytes program = InstrumentStandIn::NamedRecord("MY PROGRAM", 540, 1);
   app.State().Status.StatA = "before";
-  midi().SendCurrentProgramDump(program);
+  midi().SendCurrentProgramDump(program, "sent");
   EXPECT_EQ(standIn.CurrentProgram, program);
   ASSERT_EQ(loopedBack.size(), 1u);
   EXPECT_EQ(loopedBack[0], link.Sent.back());
@@ -107,8 +107,8 @@ TEST_F(SenderTest, DumpsReachTheInstrumentAndLoopBack) {
 TEST_F(SenderTest, OfflineNothingIsSentButLoopBacksAndLocalChangesRun) {
   Hold(1, 3);
   app.RunFlags().OfflineMode = true;
-  midi().SendCurrentProgramDump(test::FormedProgram(540, 1));
-  midi().SendCurrentCombiDump(test::FormedCombi(448, 2));
+  midi().SendCurrentProgramDump(test::FormedProgram(540, 1), "sent");
+  midi().SendCurrentCombiDump(test::FormedCombi(448, 2), "sent");
   midi().SendGlobalDump(Bytes(850, 'g'), true);
   midi().SendProgramBankSlot(test::FormedProgram(540, 3), 0, 0, true);
   midi().RequestDump(sysex::kRequestGlobal, 0, 0);
@@ -137,7 +137,7 @@ TEST_F(SenderTest, BulkQueueModeKeepsSlotDumpsInsteadOfSending) {
   EXPECT_EQ(ToHex(midi().BulkMessage.substr(0, 8)), "F0 42 30 50 52 01 02 00");
   EXPECT_TRUE(link.Sent.empty());
   // Current-item dumps are not slot dumps: they are sent at once.
-  midi().SendCurrentCombiDump(Bytes(448, 'c'));
+  midi().SendCurrentCombiDump(Bytes(448, 'c'), "sent");
   EXPECT_EQ(link.Sent.size(), 1u);
   midi().BulkQueueMode = false;
   midi().SendPatternSlot(test::FormedPattern(2), 0, false);
@@ -415,15 +415,15 @@ TEST(SendGate, ARecordTheEditorWouldNotHoldIsNotSentAndIsSaidOnce) {
     const char* message;
   } cases[] = {
       {"a full program as the Triton LE's current program", kModelTritonLE,
-       [](MidiSender& m) { return m.SendCurrentProgramDump(test::FormedProgram(540, 1)); },
+       [](MidiSender& m) { return m.SendCurrentProgramDump(test::FormedProgram(540, 1), "sent"); },
        "The current program was not sent to the Triton LE: it is a program of 540 bytes; Bank A holds programs of "
        "444 bytes."},
       {"a MOSS program as the Triton LE's current program", kModelTritonLE,
-       [](MidiSender& m) { return m.SendCurrentProgramDump(test::FormedProgram(604, 2)); },
+       [](MidiSender& m) { return m.SendCurrentProgramDump(test::FormedProgram(604, 2), "sent"); },
        "The current program was not sent to the Triton LE: it is a MOSS program of 604 bytes; Bank A holds "
        "programs of 444 bytes."},
       {"a current program of effect type 117", kModelTriton,
-       [](MidiSender& m) { return m.SendCurrentProgramDump(WithEffectType117(test::FormedProgram(540, 3))); },
+       [](MidiSender& m) { return m.SendCurrentProgramDump(WithEffectType117(test::FormedProgram(540, 3)), "sent"); },
        "The current program was not sent to the Triton KBD: the type of insert effect 1 is 117 (effect types run to "
        "102)."},
       {"a program of effect type 117 to C005", kModelTriton,
@@ -438,7 +438,7 @@ TEST(SendGate, ARecordTheEditorWouldNotHoldIsNotSentAndIsSaidOnce) {
        "Combination B010 was not sent to the Triton LE: it is a combination of 448 bytes; Bank B holds "
        "combinations of 352 bytes."},
       {"a compact combination as the Triton's current one", kModelTriton,
-       [](MidiSender& m) { return m.SendCurrentCombiDump(test::FormedCombi(352, 7)); },
+       [](MidiSender& m) { return m.SendCurrentCombiDump(test::FormedCombi(352, 7), "sent"); },
        "The current combination was not sent to the Triton KBD: it is a combination of 352 bytes; Bank A holds "
        "combinations of 448 bytes."},
       {"a drum kit a byte short", kModelTriton,

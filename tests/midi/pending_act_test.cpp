@@ -179,10 +179,9 @@ TEST(PendingAct, EveryActSaysItsOwnEnd) {
       {kPendingMossCopy, [](MossSession& m) { CopyProgramToBuffer(m.s.app, {}, 0); }, kCopyNotMade},
       {kPendingWrite,
        [](MossSession& m) {
-         // "MOSS ONE" is being edited; the write's own loop-back is held
-         // back, as a slow port would.
+         // "MOSS ONE" is being edited; the instrument's ACK stays in the
+         // queue until after the end.
          m.s.app.Receive().ReceiveSysEx(sysex::CurrentProgramDump(m.s.app.Profile(), m.one));
-         m.s.app.Midi().Hooks.LoopBack = [](const Bytes&) {};
          m.s.app.Transfer().Write().WriteToTriton(true, kMossBank, 5, true);
        },
        "Not written into F005: "},
@@ -216,6 +215,148 @@ TEST(PendingAct, EveryActSaysItsOwnEnd) {
       m.s.app.Modes().SetMode(m.s.app.Profile().Modes.Program);
       EXPECT_EQ(m.s.prompts.Messages.size(), 1u);
     }
+  }
+}
+
+// Every road that sends the instrument a current program, or asks it for
+// one, while the copy of bank F's program or the MOSS library's Add Current
+// Program waits, ends the act first, said in its words and naming the road;
+// the instrument's answer to the act's request then completes nothing: the
+// copy buffer keeps "MOSS ONE" (the slot popup's Paste writes it into F010)
+// and the library files nothing.
+TEST(PendingAct, ARoadThatSendsOrAsksForACurrentProgramEndsTheActWaiting) {
+  const struct {
+    const char* name;
+    std::function<void(MossSession&)> road;
+    std::string cause;
+  } roads[] = {
+      {"bank F selected", [](MossSession& m) { BankWindowModel(m.s.app, BankKind::Programs).SendSelection(kMossBank, 5); },
+       "F005 was selected"},
+      {"a MOSS program auditioned",
+       [](MossSession& m) { EXPECT_TRUE(AuditionCurrentProgram(m.s.app, MossNamed("MOSS THREE", 3), false)); },
+       "the program \"MOSS THREE\" was auditioned"},
+      {"a regular program auditioned",
+       [](MossSession& m) {
+         EXPECT_TRUE(AuditionCurrentProgram(m.s.app, test::WithName(test::FormedProgram(540, 4), "PLAIN"), false));
+       },
+       "the program \"PLAIN\" was auditioned"},
+      {"the copy pasted into the current slot",
+       [](MossSession& m) {
+         BankWindowModel model(m.s.app, BankKind::Programs);
+         EXPECT_TRUE(PasteIntoSlot(m.s.app, model, PasteRoad::CurrentSlot, kMossBank, 1));
+       },
+       "F001 was replaced"},
+      {"the program being edited sent",
+       [](MossSession& m) {
+         // "MOSS TWO" is being edited (loaded as the program's own, which
+         // answers nothing).
+         m.s.app.Receive().ReceiveSysEx(sysex::CurrentProgramDump(m.s.app.Profile(), m.two),
+                                        ReceiveDispatcher::Source::Program);
+         ASSERT_EQ(m.s.app.Program().BuildCurrentProgram(), m.two);
+         m.s.app.Receive().Receivers().SendCurrentProgram("the program being edited was sent");
+       },
+       "the program being edited was sent"},
+      {"the current program asked for",
+       [](MossSession& m) { m.s.app.Midi().RequestDump(sysex::kRequestCurrentProgram, 0, 0); },
+       "the current program was asked for"},
+  };
+  for (const PendingReceive act : {kPendingMossCopy, kPendingMossLibrary}) {
+    for (const auto& r : roads) {
+      SCOPED_TRACE(PendingAct::Title(act) + ", " + r.name);
+      MossSession m;
+      ASSERT_TRUE(CopyProgramToBuffer(m.s.app, m.one, 0));
+      if (act == kPendingMossCopy)
+        CopyProgramToBuffer(m.s.app, {}, 0);
+      else
+        m.s.app.MossLib().AddCurrentProgram();
+      ASSERT_EQ(m.Pending().Waiting(), act);
+      m.s.prompts.Messages.clear();
+      r.road(m);
+      const std::string ended = r.cause + " before the Triton KBD answered";
+      EXPECT_EQ(m.s.prompts.Messages,
+                std::vector<std::string>{act == kPendingMossCopy
+                                             ? kCopyNotMade + ended + kBufferKept
+                                             : "The current program was not added to the MOSS library: " + ended + "."});
+      EXPECT_EQ(m.Pending().Waiting(), kPendingNothing);
+      m.s.Pump();  // the instrument's answer to the act's request, and to the road's
+      EXPECT_EQ(m.s.prompts.Messages.size(), 1u);
+      EXPECT_EQ(m.s.app.State().Copies.Moss().Slot(0), m.one);
+      EXPECT_EQ(m.s.app.MossLib().TotalCount(), 0);
+      EXPECT_EQ(m.Pending().ArmedCount(), m.Pending().SaidCount());
+      EXPECT_TRUE(m.PasteIntoF010());
+      m.s.Pump();
+      EXPECT_EQ(m.s.app.Image().Program(kMossBank, 10), m.one);
+      EXPECT_EQ(m.s.standIn.Image.Program(kMossBank, 10), m.one);
+    }
+  }
+}
+
+// A write with "Use WRITE command": the item goes to the instrument's edit
+// buffer, the instrument's ACK of it sends the write request, and its ACK of
+// that stores the item in C009 of the image. With no answer, or an ERR, at
+// either step the write ends, said once, naming the slot, and the image
+// keeps what it held; an ACK that comes after that completes nothing and
+// sends no write request.
+TEST(PendingAct, AWriteWaitsForTheInstrumentsAcks) {
+  {
+    SCOPED_TRACE("answered");
+    MossSession m;
+    WriteIntoC009(m, true);
+    const Bytes item = m.s.app.State().Transfers.PendingWriteSlot.Item;
+    ASSERT_EQ(item.size(), 540u);
+    EXPECT_EQ(m.Pending().Waiting(), kPendingWrite);
+    EXPECT_TRUE(m.s.SentWith(sysex::kWriteRequest).empty());
+    EXPECT_NE(m.s.app.Image().Program(2, 9), item);
+    m.s.Pump();
+    EXPECT_EQ(m.s.SentWith(sysex::kWriteRequest).size(), 1u);
+    EXPECT_EQ(m.s.standIn.Image.Program(2, 9), item);
+    EXPECT_EQ(m.s.app.Image().Program(2, 9), item);
+    EXPECT_EQ(m.Pending().Waiting(), kPendingNothing);
+    EXPECT_EQ(m.Pending().CompletedCount(), 1);
+    EXPECT_TRUE(m.s.prompts.Messages.empty());
+  }
+  const struct {
+    const char* name;
+    int answered;  // ACKs the instrument gives before it falls silent or refuses
+    test::InstrumentStandIn::Answer last;
+    const char* said;
+  } cases[] = {
+      {"silent", 0, test::InstrumentStandIn::Answer::Silent, "the Triton KBD did not answer within 2 s"},
+      {"silent after the item", 1, test::InstrumentStandIn::Answer::Silent, "the Triton KBD did not answer within 2 s"},
+      {"ERR to the item", 0, test::InstrumentStandIn::Answer::Err,
+       "the Triton KBD refused the program sent to its edit buffer"},
+      {"ERR to the write request", 1, test::InstrumentStandIn::Answer::Err,
+       "the Triton KBD refused the write request"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    MossSession m;
+    const Bytes c009 = m.s.app.Image().Program(2, 9);
+    if (c.answered == 0) m.s.standIn.AnswerWith = c.last;
+    WriteIntoC009(m, true);
+    if (c.answered == 1) {
+      m.s.standIn.AnswerWith = c.last;
+      m.s.Pump();
+      ASSERT_EQ(m.s.SentWith(sysex::kWriteRequest).size(), 1u);
+    }
+    m.s.Pump();
+    auto& timer = dynamic_cast<ManualTimer&>(m.Pending().TimeOut());
+    if (c.last == test::InstrumentStandIn::Answer::Silent) {
+      EXPECT_TRUE(m.s.prompts.Messages.empty());
+      ASSERT_TRUE(timer.IsActive());
+      timer.Tick();
+    }
+    EXPECT_FALSE(timer.IsActive());
+    EXPECT_EQ(m.s.prompts.Messages, std::vector<std::string>{std::string("Not written into C009: ") + c.said + "."});
+    EXPECT_EQ(m.Pending().Waiting(), kPendingNothing);
+    // A late ACK completes nothing.
+    const std::size_t requests = m.s.SentWith(sysex::kWriteRequest).size();
+    m.s.app.Receive().ReceiveSysEx(m.s.standIn.Header() + Bytes("\x23\xF7", 2));
+    m.s.app.Receive().ReceiveSysEx(m.s.standIn.Header() + Bytes("\x23\xF7", 2));
+    EXPECT_EQ(m.s.SentWith(sysex::kWriteRequest).size(), requests);
+    EXPECT_EQ(m.s.app.Image().Program(2, 9), c009);
+    EXPECT_EQ(m.s.prompts.Messages.size(), 1u);
+    EXPECT_EQ(m.Pending().ArmedCount(), m.Pending().SaidCount());
   }
 }
 

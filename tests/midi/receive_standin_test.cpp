@@ -113,7 +113,7 @@ TEST_F(ReceiveStandInTest, TheCurrentProgramArrivesInTheEditBuffer) {
   app.State().Edit.CurrentProgramBank = 2;
   app.State().Edit.CurrentProgramNumber = 33;
   pages.BuiltProgram = app.State().Edit.CurrentProgram;
-  app.Receive().Receivers().SendCurrentProgram();
+  app.Receive().Receivers().SendCurrentProgram("the program being edited was sent");
   EXPECT_EQ(app.Image().Program(2, 33), standIn.CurrentProgram);
   EXPECT_EQ(Pump(), 1);  // the instrument's ACK
   EXPECT_EQ(app.State().Status.StatC, " ACK");

@@ -266,7 +266,9 @@ TEST_F(WriteToTritonTest, ACombinationWrittenWithTheWriteCommandLandsInItsBank) 
   EXPECT_EQ(s.app.Image().Combi(2, 5), combi);
 }
 
-TEST_F(WriteToTritonTest, ClosingBeforeTheItemCameBackWritesNothingLater) {
+// Closed before the instrument answered, the write ends, said; the ACK that
+// comes after that sends no write request and writes nothing.
+TEST_F(WriteToTritonTest, ClosingBeforeTheInstrumentAnsweredWritesNothingLater) {
   Mode(modes().Program);
   s.app.State().Edit.CurrentProgram = InstrumentStandIn::NamedRecord("Late", 540, 6);
   const Bytes before = s.app.Image().Program(0, 1);
@@ -274,16 +276,16 @@ TEST_F(WriteToTritonTest, ClosingBeforeTheItemCameBackWritesNothingLater) {
   ASSERT_TRUE(dialog.ChooseBank(0));
   dialog.ChooseLocation(1);
   dialog.UseWriteCommand = true;
-  holdLoopBack = true;
   dialog.WriteClicked();
   EXPECT_EQ(s.app.Transfer().Pending().Waiting(), kPendingWrite);
   dialog.Closed();
   EXPECT_EQ(s.app.Transfer().Pending().Waiting(), kPendingNothing);
-  ASSERT_EQ(held.size(), 1u);
-  s.app.Receive().ReceiveSysEx(held[0]);  // the current program arrives after all
-  s.Pump();
+  EXPECT_EQ(s.prompts.Messages,
+            std::vector<std::string>{"Not written into A001: the Write window was closed before the Triton KBD answered."});
+  s.Pump();  // the instrument's ACK
   EXPECT_TRUE(s.SentWith(0x11).empty());
   EXPECT_EQ(s.app.Image().Program(0, 1), before);
+  EXPECT_EQ(s.prompts.Messages.size(), 1u);
 }
 
 TEST_F(WriteToTritonTest, AnItemThatDoesNotFitTheBankIsNotWritten) {

@@ -311,7 +311,7 @@ TEST_F(MossLibraryTest, AddCurrentProgramFilesTheInstrumentsProgram) {
   EXPECT_EQ(s.app.Transfer().Pending().Waiting(), kPendingNothing);
   ASSERT_EQ(Names(7).size(), 1u);
   EXPECT_EQ(Names(7)[0], "Edited          ");
-  s.app.Midi().SendCurrentProgramDump(Moss("Auditioned", 7, 11));
+  s.app.Midi().SendCurrentProgramDump(Moss("Auditioned", 7, 11), "a program was auditioned");
   EXPECT_EQ(Names(7).size(), 1u);
   s.app.RunFlags().OfflineMode = false;
 

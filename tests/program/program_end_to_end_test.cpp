@@ -82,7 +82,7 @@ TEST_P(ProgramEndToEnd, ReceivedProgramLoadsAndChangesComeBackThroughTheRoad) {
   // The edited buffer goes back to the instrument whole and into its image slot.
   app.State().Edit.CurrentProgramBank = 1;
   app.State().Edit.CurrentProgramNumber = 9;
-  rx.Receivers().SendCurrentProgram();
+  rx.Receivers().SendCurrentProgram("the program being edited was sent");
   EXPECT_EQ(standIn.CurrentProgram, expect);
   EXPECT_EQ(app.Image().Program(1, 9), expect);
 }

@@ -2,6 +2,7 @@
 #include "receive_fakes.h"
 
 #include "app/codec.h"
+#include "midi/transfers.h"
 
 namespace pel::test {
 namespace {
@@ -39,11 +40,11 @@ void RecordingSender::SendCombiBankSlot(const Bytes& combi, int bank, int number
   Records.push_back(combi);
   log_.Add("SendCombiBankSlot " + std::to_string(bank) + " " + std::to_string(number) + (loopback ? " loopback" : ""));
 }
-void RecordingSender::SendCurrentProgramDump(const Bytes& program) {
+void RecordingSender::SendCurrentProgramDump(const Bytes& program, const std::string&) {
   Records.push_back(program);
   log_.Add("SendCurrentProgramDump " + std::to_string(program.size()));
 }
-void RecordingSender::SendCurrentCombiDump(const Bytes& combi) {
+void RecordingSender::SendCurrentCombiDump(const Bytes& combi, const std::string&) {
   Records.push_back(combi);
   log_.Add("SendCurrentCombiDump " + std::to_string(combi.size()));
 }
@@ -150,7 +151,8 @@ void RecordingServices::SendCombiWithProgramsStep(int step) { log_.Add("SendComb
 void RecordingServices::SendNextProgramParameter() { log_.Add("SendNextProgramParameter"); }
 void RecordingServices::SendNextCombiParameter() { log_.Add("SendNextCombiParameter"); }
 void RecordingServices::SendNextSeqParameter() { log_.Add("SendNextSeqParameter"); }
-void RecordingServices::WriteToTriton() { log_.Add("WriteToTriton"); }
+void RecordingServices::SendPendingWriteRequest() { log_.Add("SendPendingWriteRequest"); }
+void RecordingServices::FinishPendingWrite() { log_.Add("FinishPendingWrite"); }
 std::string RecordingServices::AddToMossLibrary(const Bytes& program) {
   log_.Add("AddToMossLibrary " + std::to_string(program.size()));
   return {};
@@ -170,6 +172,8 @@ TimerFactory ManualTimers::Factory() {
     return std::unique_ptr<Timer>(std::move(t));
   };
 }
+
+ReceiveLinks ReceiveFixture::Links() { return {&Sender, &Pages, &Windows, &Services, &App.Transfer().Pending()}; }
 
 ReceiveFixture::ReceiveFixture(int model, bool extreme) : App("", Timers.Factory()) {
   App.ChooseModel(model, extreme);

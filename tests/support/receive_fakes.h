@@ -27,8 +27,8 @@ class RecordingSender : public ReceiveSender {
   void RequestDump(int kind, int a, int b) override;
   void SendProgramBankSlot(const Bytes& program, int bank, int number, bool loopback) override;
   void SendCombiBankSlot(const Bytes& combi, int bank, int number, bool loopback) override;
-  void SendCurrentProgramDump(const Bytes& program) override;
-  void SendCurrentCombiDump(const Bytes& combi) override;
+  void SendCurrentProgramDump(const Bytes& program, const std::string& cause) override;
+  void SendCurrentCombiDump(const Bytes& combi, const std::string& cause) override;
   std::vector<Bytes> Records;  // the records of the dumps sent, in order
 
  private:
@@ -103,7 +103,8 @@ class RecordingServices : public ReceiveServices {
   void SendNextProgramParameter() override;
   void SendNextCombiParameter() override;
   void SendNextSeqParameter() override;
-  void WriteToTriton() override;
+  void SendPendingWriteRequest() override;
+  void FinishPendingWrite() override;
   std::string AddToMossLibrary(const Bytes& program) override;
   std::string PutIntoMossCopyBuffer(const Bytes& program) override;
   void SaveGlobalToStore() override;
@@ -134,7 +135,9 @@ struct ReceiveFixture {
   RecordingPages Pages{Log, App.RunFlags()};
   RecordingWindows Windows{Log};
   RecordingServices Services{Log};
-  ReceiveLinks Links() { return {&Sender, &Pages, &Windows, &Services}; }
+  // The application's own pending act stays linked (its services are the
+  // recording ones).
+  ReceiveLinks Links();
 };
 
 // SysEx messages made by hand: the header of the profile (F0 42 3n id), the

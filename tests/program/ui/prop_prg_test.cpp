@@ -195,7 +195,7 @@ TEST_F(ProgramPropertyTest, CurrentProgramHidesTheSearchAndFollowsReceivedProgra
 
   // A current program arrives while the window is open.
   program.replace(0, 16, "Second Program  ");
-  app->Midi().SendCurrentProgramDump(program);
+  app->Midi().SendCurrentProgramDump(program, "a program was sent");
   EXPECT_EQ(w->PrgPname->Text(), "Second Program  ");
 
   // A too-short record shows nothing.

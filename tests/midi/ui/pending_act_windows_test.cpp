@@ -1,0 +1,242 @@
+// Only the instrument answers an act that waits for it, through the windows:
+// the bank window's Edit > Copy Program of bank F's current program, ended
+// by a road of the user's that sends or asks for a current program before
+// the instrument answered (a bank F selection, an audition from the MOSS
+// library, File > Load Single), and the Write window's write with "Use WRITE
+// command", which waits for the instrument's ACKs.
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/file_io.h"
+#include "app/record_forms.h"
+#include "app/triton_image.h"
+#include "banks/copy_buffers.h"
+#include "banks/ui/bank_window.h"
+#include "files/part_files.h"
+#include "midi/receive_dispatcher.h"
+#include "midi/sysex_messages.h"
+#include "midi/transfers.h"
+#include "midi/ui/transfer_windows.h"
+#include "moss/moss_library.h"
+#include "program/program_editor.h"
+#include "moss/ui/lib_moss.h"
+#include "shell/main_commands.h"
+#include "shell/ui/window_hooks.h"
+#include "support/instrument_standin.h"
+#include "support/records.h"
+#include "support/scripted_file_chooser.h"
+#include "support/standin_session.h"
+#include "support/ui/bank_window_roads.h"
+
+namespace pel {
+namespace {
+
+using test::ClickCell;
+using test::InstrumentStandIn;
+
+// A Triton with its EXB-MOSS board on line; what the instrument answers
+// waits until Pump, as the MIDI input would hand it on.
+class PendingActWindowsTest : public ::testing::Test {
+ protected:
+  PendingActWindowsTest() {
+    s.app.Config().MossBoardPresent = true;
+    EXPECT_EQ(s.app.Image().TakeWhole(s.standIn.Image), "");
+    s.app.FileDialogs().SetChooser(&chooser);
+    InstallImagePartServices(s.app, commands.Services);
+    bankLinks = InstallBankWindows(s.app, nullptr, commands.Links());
+    HookBankWindows(s.app, commands.Services);
+    InstallTransferWindows(s.app, nullptr);
+    HookTransferWindows(s.app, s.app.Windows());
+    InstallMossLibraryWindows(s.app, nullptr);
+  }
+  ~PendingActWindowsTest() override {
+    s.app.Windows().SetOpen(WindowId::Lib_MOSS, false);
+    for (WindowId id : {WindowId::Lib_MOSS, WindowId::BANKS_Prg, WindowId::BANKS_Cmb, WindowId::TRM_Z,
+                        WindowId::TRN_SMALL, WindowId::RPQ, WindowId::WRITE_Edit, WindowId::MIDI_IO})
+      if (ManagedWindow* w = s.app.Windows().Loaded(id)) delete dynamic_cast<QWidget*>(w);
+  }
+
+  PendingAct& Pending() { return s.app.Transfer().Pending(); }
+  static void Popup(BankWindow* w, int bank, int row, QAction* BankWindow::*item) {
+    EXPECT_TRUE(test::SlotPopupItem(w, bank, row, item)) << (w->*item)->text().toStdString();
+  }
+  // The caption of the slot popup's Paste over F010, the popup closed again.
+  static std::string PasteCaption(BankWindow* w) {
+    test::SlotPopupItem(w, kMossBank, 10, &BankWindow::mnuPasteP, false);
+    return w->mnuPasteP->text().toStdString();
+  }
+  static QAction* MenuItem(QMenu* menu, const QString& starting) {
+    for (QAction* a : menu->actions())
+      if (a->text().startsWith(starting)) return a;
+    return nullptr;
+  }
+  // A MOSS program of category 0 named `name`.
+  Bytes Moss(const std::string& name, int fill) {
+    Bytes r = test::WithFormedEffectTypes(InstrumentStandIn::NamedRecord(name, form::kMossProgram, fill));
+    rec::Set(r, 205, 3);
+    rec::Set(r, s.app.Profile().Program.CategoryOffset, 0);
+    return r;
+  }
+
+  test::StandInSession s;
+  MainCommands commands{s.app};
+  ScriptedFileChooser chooser;
+  std::unique_ptr<ReceiveWindows> bankLinks;
+};
+
+// F000 copied from the slot popup; F001 current, the instrument holding it;
+// Edit > Copy Program asks the instrument for it. Before the instrument
+// answers, a road of the user's sends or asks for another current program:
+// the copy ends there, said once, naming the road; the instrument's answers
+// then complete nothing, and the slot popup over F010 offers the Paste of
+// F000, which it writes into F010.
+TEST_F(PendingActWindowsTest, ARoadBeforeTheAnswerEndsTheCopyAloudAndThePasteKeepsTheEarlierCopy) {
+  const Bytes auditioned = Moss("Auditioned", 41);
+  const Bytes single = Moss("Single File", 43);
+  const std::filesystem::path file = s.dir.path() / "single.t_p";
+  ASSERT_TRUE(WriteWholeFile(file, single));
+  const struct {
+    const char* name;
+    std::function<void(BankWindow*)> road;
+    std::string cause;
+  } roads[] = {
+      {"F005 selected", [](BankWindow* w) { ClickCell(w->PrGrid(kMossBank), 5, 1); }, "F005 was selected"},
+      {"an audition from the MOSS library",
+       [&](BankWindow*) {
+         s.app.MossLib().PasteAdd(auditioned);
+         s.app.Windows().Show(WindowId::Lib_MOSS);
+         auto* lib = dynamic_cast<Lib_MOSS*>(s.app.Windows().Loaded(WindowId::Lib_MOSS));
+         ASSERT_NE(lib, nullptr);
+         lib->AutoWrite->setChecked(false);
+         int row = -1;
+         for (int i = 0; i < lib->GridX->rowCount(); ++i)
+           if (lib->GridX->item(i, 1) && lib->GridX->item(i, 1)->text().startsWith("Auditioned")) row = i;
+         ASSERT_GE(row, 0);
+         ClickCell(lib->GridX, row, 3);
+         lib->hide();
+       },
+       "the program \"Auditioned\" was auditioned"},
+      {"File > Load Single",
+       [&](BankWindow* w) {
+         QAction* load = MenuItem(w->mnuFile, "Load Single");
+         ASSERT_NE(load, nullptr);
+         chooser.Answers = {file.string()};
+         load->trigger();
+         chooser.Answers.clear();
+       },
+       "a program file was loaded"},
+  };
+  for (const auto& r : roads) {
+    SCOPED_TRACE(r.name);
+    BankWindow* w = test::ShownBankWindow(s.app, false);
+    ASSERT_NE(w, nullptr);
+    const Bytes f000 = s.app.Image().Program(kMossBank, 0), f001 = s.app.Image().Program(kMossBank, 1);
+    s.standIn.CurrentProgram = f001;
+    ClickCell(w->PrGrid(kMossBank), 1, 1);
+    s.Pump();
+    ASSERT_EQ(s.app.State().Edit.CurrentProgramBank, kMossBank);
+    ASSERT_EQ(s.app.State().Edit.CurrentProgramNumber, 1);
+    Popup(w, kMossBank, 0, &BankWindow::mnuCopyP);
+    ASSERT_EQ(s.app.State().Copies.Moss().Slot(0), f000);
+    const std::string pasteF000 = PasteCaption(w);
+    s.prompts.Messages.clear();
+
+    QAction* copy = MenuItem(w->mnuEdit, "&Copy");
+    ASSERT_NE(copy, nullptr);
+    copy->trigger();
+    ASSERT_EQ(Pending().Waiting(), kPendingMossCopy);
+    r.road(w);
+    EXPECT_EQ(s.prompts.Messages,
+              std::vector<std::string>{"The current program was not copied: " + r.cause +
+                                       " before the Triton KBD answered.\nThe copy buffer keeps what it held."});
+    EXPECT_EQ(Pending().Waiting(), kPendingNothing);
+
+    // The instrument's answer to the copy's request (F001), and to the road's.
+    s.Pump();
+    EXPECT_EQ(s.prompts.Messages.size(), 1u);
+    EXPECT_EQ(s.app.State().Copies.Moss().Slot(0), f000);
+    EXPECT_EQ(PasteCaption(w), pasteF000);
+    Popup(w, kMossBank, 10, &BankWindow::mnuPasteP);
+    s.Pump();
+    EXPECT_EQ(s.app.Image().Program(kMossBank, 10), f000);
+    EXPECT_EQ(s.standIn.Image.Program(kMossBank, 10), f000);
+    EXPECT_EQ(Pending().ArmedCount(), Pending().SaidCount());
+  }
+}
+
+// The tool bar's WRITE, "Use WRITE command" checked, into A006: the write
+// waits for the instrument. Answered with ACKs it writes A006 in the
+// instrument and the image and says nothing; with the instrument silent it
+// ends after the ACK time-out, said once, and A006 keeps what it held; an
+// ACK that comes after that sends no write request.
+TEST_F(PendingActWindowsTest, AWriteWithTheWriteCommandWaitsForTheInstrument) {
+  for (const bool answers : {true, false}) {
+    SCOPED_TRACE(answers ? "answered" : "silent");
+    s.app.State().Edit.CurrentMode = s.app.Profile().Modes.Program;
+    // The program being edited came from the instrument.
+    const Bytes edited = InstrumentStandIn::NamedRecord(answers ? "Written" : "Not Written", 540, answers ? 5 : 6);
+    s.app.Receive().ReceiveSysEx(sysex::CurrentProgramDump(s.app.Profile(), edited));
+    ASSERT_EQ(s.app.Program().BuildCurrentProgram(), edited);
+    const Bytes a006 = s.app.Image().Program(0, 6), onBoard = s.standIn.Image.Program(0, 6);
+    s.standIn.AnswerWith = answers ? InstrumentStandIn::Answer::Ack : InstrumentStandIn::Answer::Silent;
+    s.prompts.Messages.clear();
+
+    ASSERT_TRUE(commands.ToolbarButton("Write"));
+    auto* write = dynamic_cast<WRITE_Edit*>(s.app.Windows().Loaded(WindowId::WRITE_Edit));
+    ASSERT_TRUE(write && write->isVisible());
+    QLabel* a = nullptr;
+    for (QLabel* l : write->SSbnk)
+      if (l->isVisible() && l->text() == "A") a = l;
+    ASSERT_NE(a, nullptr);
+    QTest::mouseClick(a, Qt::LeftButton);
+    write->Combo1->setCurrentIndex(6);
+    if (!write->WriteType->isChecked()) QTest::mouseClick(write->WriteType, Qt::LeftButton);
+    ASSERT_TRUE(write->WriteType->isChecked());
+    const std::size_t dumps = s.SentWith(sysex::kCurrentProgramDump).size();
+    const std::size_t requests = s.SentWith(sysex::kWriteRequest).size();
+    QTest::mouseClick(write->Command2, Qt::LeftButton);
+    EXPECT_EQ(s.SentWith(sysex::kCurrentProgramDump).size(), dumps + 1);
+    EXPECT_TRUE(s.SentWith(sysex::kWriteRequest).size() == requests);
+    EXPECT_EQ(Pending().Waiting(), kPendingWrite);
+    s.Pump();
+    if (answers) {
+      EXPECT_EQ(s.SentWith(sysex::kWriteRequest).size(), requests + 1);
+      EXPECT_EQ(write->Combo1->itemText(6).trimmed(), "A006 Written");
+      EXPECT_EQ(s.standIn.Image.Program(0, 6), edited);
+      EXPECT_EQ(s.app.Image().Program(0, 6), edited);
+      EXPECT_EQ(Pending().Waiting(), kPendingNothing);
+      EXPECT_TRUE(s.prompts.Messages.empty());
+    } else {
+      EXPECT_TRUE(s.prompts.Messages.empty());
+      EXPECT_EQ(Pending().Waiting(), kPendingWrite);
+      dynamic_cast<ManualTimer&>(Pending().TimeOut()).Tick();
+      EXPECT_EQ(s.prompts.Messages,
+                std::vector<std::string>{"Not written into A006: the Triton KBD did not answer within 2 s."});
+      EXPECT_EQ(Pending().Waiting(), kPendingNothing);
+      s.app.Receive().ReceiveSysEx(s.standIn.Header() + Bytes("\x23\xF7", 2));
+      EXPECT_EQ(s.SentWith(sysex::kWriteRequest).size(), requests);
+      EXPECT_EQ(s.app.Image().Program(0, 6), a006);
+      EXPECT_EQ(s.standIn.Image.Program(0, 6), onBoard);
+      EXPECT_EQ(s.prompts.Messages.size(), 1u);
+    }
+    if (write->isVisible()) QTest::mouseClick(write->Command1, Qt::LeftButton);
+  }
+}
+
+}  // namespace
+}  // namespace pel
