@@ -44,7 +44,6 @@ namespace pel {
 Application::Application(std::filesystem::path workingFolder, TimerFactory timers, Prompts* prompts)
     : timers_(std::move(timers)),
       prompts_(prompts ? prompts : &defaultPrompts_),
-      waits_(std::make_unique<InstrumentWaits>(state_.Profile, *prompts_, [this] { return MakeTimer(); })),
       midi_(std::make_unique<MidiSender>(state_)),
       senderLink_(std::make_unique<MidiSenderLink>(*midi_)),
       moss_(std::make_unique<MossEditor>(state_,
@@ -119,6 +118,9 @@ Application::Application(std::filesystem::path workingFolder, TimerFactory timer
   program_->Views().Moss = moss_.get();
   // A key whose window is not there beeps rather than doing nothing.
   windows_.Unavailable = [this](WindowId) { prompts_->Beep(); };
+  // The waits for the instrument, before the transfers that start them (their
+  // time-outs made after the receive side's timers).
+  waits_ = std::make_unique<InstrumentWaits>(state_.Profile, *prompts_, [this] { return MakeTimer(); });
   transfers_ = std::make_unique<Transfers>(*this);
   drums_ = std::make_unique<DrumKits>(*this);
   combiPages_->SetOthers(drums_.get());
