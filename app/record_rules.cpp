@@ -53,10 +53,10 @@ constexpr int kInsertSlots = 5;
 // master effects) of a program or combination, full or compact (the Triton
 // LE's, which keep one insert effect: slot 0, then the master effects).
 constexpr int EffectTypeByte(int k, bool compact) {
-  constexpr int kFirstBlock = 17, kInsertBlock = 24, kMasterBlock = 20;
+  constexpr int kFirstBlock = 17;
   const int inserts = compact ? 1 : kInsertSlots;
-  if (k < kInsertSlots) return kFirstBlock + kInsertBlock * k + kEffectTypeByte - 1;
-  return kFirstBlock + kInsertBlock * inserts + kMasterBlock * (k - kInsertSlots) + kEffectTypeByte - 1;
+  if (k < kInsertSlots) return kFirstBlock + form::kInsertEffect * k + kEffectTypeByte - 1;
+  return kFirstBlock + form::kInsertEffect * inserts + form::kMasterEffect * (k - kInsertSlots) + kEffectTypeByte - 1;
 }
 
 bool IsCompact(std::size_t size) {
