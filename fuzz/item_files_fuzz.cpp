@@ -70,8 +70,8 @@ void CheckBanks(const ModelProfile& p, std::string_view file) {
   }
   if (ParseDrumKitBankFile(file, p, records)) {
     // The kits the file holds, from 000 on, and none made up past them.
-    PEL_FUZZ_CHECK(records.size() * static_cast<std::size_t>(form::kDrumKit) == file.size() ||
-                   records.size() == static_cast<std::size_t>(p.UserDrumKitCount()));
+    PEL_FUZZ_CHECK(records.size() == static_cast<std::size_t>(p.UserDrumKitCount()) ||
+                   static_cast<int>(records.size()) * form::kDrumKit == p.DrumKitBankSize);
     for (const Bytes& kit : records) PEL_FUZZ_CHECK(kit.size() == static_cast<std::size_t>(form::kDrumKit));
   }
   if (ParsePatternBankFile(file, p, records)) {
