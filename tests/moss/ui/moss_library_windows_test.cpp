@@ -471,6 +471,7 @@ TEST_F(MossWindowsTest, LibraryTakesTheMossBankThatBankFsSaveBankWrites) {
   }
 
   // A regular program bank of the model, raw and dumped: refused aloud.
+  for (int i = 0; i < 128; ++i) ASSERT_EQ(s.app.Image().PutProgram(0, i, test::FormedProgram(540, i)), "");
   for (const bool sysex : {false, true}) {
     const fs::path regular = s.dir.path() / (sysex ? "bank A.syx" : "bank A.pcb");
     ASSERT_TRUE(WriteWholeFile(regular, test::SavedProgramBankFile(s.app.Profile(), s.app.Image(), 0, sysex)));
