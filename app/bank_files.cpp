@@ -2,16 +2,17 @@
 
 #include <algorithm>
 #include <cctype>
+#include <functional>
 #include <system_error>
 
 #include "app/codec.h"
 #include "app/file_io.h"
 #include "app/global_fit.h"
-#include "app/initial_records.h"
 #include "app/model_profile.h"
 #include "app/record_conversion.h"
 #include "app/record_forms.h"
 #include "app/record_rules.h"
+#include "app/text_helpers.h"
 #include "app/triton_image.h"
 
 namespace pel {
@@ -121,10 +122,6 @@ bool ParseSingleItem(std::string_view file, const ModelProfile& p, int currentFu
   return false;
 }
 
-Bytes InitialProgramOfBank(const ModelProfile& p, int bank) {
-  return IsMossBank(p, bank) ? MakeInitialMossProgram() : MakeInitialProgram(p.ModelCode);
-}
-
 }  // namespace
 
 namespace {
@@ -182,7 +179,7 @@ bool ParseProgramBankFile(std::string_view file, const ModelProfile& p, int bank
   const int size = ProgramBankRecordSize(p, bank);
   if (size <= 0) return false;
   Bytes data;
-  if (!RawOrSysExData(file, p, kFnProgramBank, {BankDataSize(size)}, data)) return false;
+  if (!RawOrSysExData(file, p, kFnProgramBank, {form::BankSize(size)}, data)) return false;
   records = Cut(data, TritonImage::kSlots, size);
   return true;
 }
@@ -192,7 +189,7 @@ bool ParseCombiBankFile(std::string_view file, const ModelProfile& p, int bank, 
   const int size = CombiBankRecordSize(p, bank);
   if (size <= 0) return false;
   Bytes data;
-  if (!RawOrSysExData(file, p, kFnCombiBank, {BankDataSize(size)}, data)) return false;
+  if (!RawOrSysExData(file, p, kFnCombiBank, {form::BankSize(size)}, data)) return false;
   records = Cut(data, TritonImage::kSlots, size);
   return true;
 }
@@ -201,9 +198,7 @@ bool ParseDrumKitBankFile(std::string_view file, const ModelProfile& p, std::vec
   kits.clear();
   Bytes data;
   if (!RawOrSysExData(file, p, kFnDrumKits, DrumKitBankRawSizes(p), data)) return false;
-  kits = Cut(data, p.UserDrumKitCount(), form::kDrumKit);
-  for (Bytes& kit : kits)
-    if (kit.size() != static_cast<std::size_t>(form::kDrumKit)) kit = MakeEmptyDrumKitData();
+  kits = Cut(data, std::min(p.UserDrumKitCount(), static_cast<int>(data.size()) / form::kDrumKit), form::kDrumKit);
   return true;
 }
 
@@ -231,32 +226,51 @@ bool ReadFileText(const fs::path& path, Bytes& text) {
 namespace {
 
 // The records of a bank joined in slot order, each at the bank's record size
-// on the model; a slot holding nothing (a bank not held) gives the initial
-// record. A record of another size is not written in another's place: "" and
-// `why` names it.
+// on the model; a slot holding nothing or a record of another size is not
+// written in another's place: "" and `why` names it.
 Bytes BankData(const ModelProfile& p, const TritonImage& image, bool programs, int bank, std::string* why) {
   if (why) why->clear();
   const int size = programs ? ProgramBankRecordSize(p, bank) : CombiBankRecordSize(p, bank);
   if (size <= 0) return {};
   Bytes out;
-  out.reserve(static_cast<std::size_t>(BankDataSize(size)));
-  Bytes initial;
+  out.reserve(static_cast<std::size_t>(form::BankSize(size)));
   for (int k = 0; k < TritonImage::kSlots; ++k) {
     const Bytes& r = programs ? image.Program(bank, k) : image.Combi(bank, k);
-    if (static_cast<int>(r.size()) == size) {
-      out += r;
-    } else if (r.empty()) {
-      if (initial.empty()) initial = programs ? InitialProgramOfBank(p, bank) : MakeInitialCombi(p.ModelCode);
-      out += initial;
-    } else {
-      if (why) *why = OtherSizeSlotFault(p, programs, bank, k, size, r.size());
+    if (static_cast<int>(r.size()) != size) {
+      if (why) *why = BankSlotFault(p, programs, bank, k, size, r.size());
       return {};
     }
+    out += r;
+  }
+  return out;
+}
+
+// The `count` numbered items places 0 .. count - 1 hold (`at`), joined, each
+// of `size` bytes; "" and `why` at the first place that holds none.
+Bytes NumberedItemsData(int count, int size, const std::function<const Bytes&(int)>& at, const char* word,
+                        const char* whole, std::string* why) {
+  if (why) why->clear();
+  Bytes out;
+  out.reserve(static_cast<std::size_t>(count) * static_cast<std::size_t>(size));
+  for (int n = 0; n < count; ++n) {
+    const Bytes& item = at(n);
+    if (item.size() != static_cast<std::size_t>(size)) {
+      if (why) *why = std::string(word) + " " + Digits3(n) + " holds nothing: " + whole + " are not held whole";
+      return {};
+    }
+    out += item;
   }
   return out;
 }
 
 }  // namespace
+
+std::string BankSlotFault(const ModelProfile& p, bool programs, int bank, int slot, int slotSize, std::size_t held) {
+  if (held == 0)
+    return std::string(programs ? "program " : "combination ") + ImageSlotName(p, programs, bank, slot) +
+           " holds nothing: " + ImageBankName(p, programs, bank) + " is not held whole";
+  return OtherSizeSlotFault(p, programs, bank, slot, slotSize, held);
+}
 
 Bytes ProgramBankData(const ModelProfile& p, const TritonImage& image, int bank, std::string* why) {
   return BankData(p, image, true, bank, why);
@@ -266,24 +280,17 @@ Bytes CombiBankData(const ModelProfile& p, const TritonImage& image, int bank, s
   return BankData(p, image, false, bank, why);
 }
 
-Bytes DrumKitBankData(const ModelProfile& p, const TritonImage& image) {
-  Bytes out;
-  out.reserve(static_cast<std::size_t>(DrumKitStoreSize(p)));
-  for (int k = 0; k < p.UserDrumKitCount(); ++k) {
-    const Bytes& kit = image.DrumKit(k);
-    out += kit.size() == static_cast<std::size_t>(form::kDrumKit) ? kit : MakeEmptyDrumKitData();
-  }
-  return out;
+Bytes DrumKitBankData(const ModelProfile& p, const TritonImage& image, std::string* why) {
+  return NumberedItemsData(
+      p.UserDrumKitCount(), form::kDrumKit, [&](int k) -> const Bytes& { return image.DrumKit(k); }, "drum kit",
+      "the drum kits", why);
 }
 
-Bytes PatternBankData(const ModelProfile& p, const TritonImage& image) {
-  Bytes out;
-  out.reserve(static_cast<std::size_t>(p.UserPatternCount() * form::kPattern));
-  for (int n = 0; n < p.UserPatternCount(); ++n) {
-    const Bytes& pat = image.Pattern(p.FirstUserPattern + n);
-    out += pat.size() == static_cast<std::size_t>(form::kPattern) ? pat : MakeInitialPattern();
-  }
-  return out;
+Bytes PatternBankData(const ModelProfile& p, const TritonImage& image, std::string* why) {
+  return NumberedItemsData(
+      p.UserPatternCount(), form::kPattern,
+      [&](int n) -> const Bytes& { return image.Pattern(p.FirstUserPattern + n); }, "user pattern",
+      "the user patterns", why);
 }
 
 Bytes GlobalDataAtModelSize(const ModelProfile& p, std::string_view global) {
@@ -312,27 +319,6 @@ Bytes BankFileHead() { return rec::Of({0x00, 0x01, 0x00}); }
 Bytes BankDataFile(const ModelProfile& p, bool programs, Bytes data, bool sysex) {
   if (data.empty() || !sysex) return data;
   return BuildSysExMessage(p, programs ? kFnProgramBank : kFnCombiBank, BankFileHead(), data);
-}
-
-Bytes BuildProgramBankFile(const ModelProfile& p, const TritonImage& image, int bank, bool sysex, std::string* why) {
-  return BankDataFile(p, true, ProgramBankData(p, image, bank, why), sysex);
-}
-
-Bytes BuildCombiBankFile(const ModelProfile& p, const TritonImage& image, int bank, bool sysex, std::string* why) {
-  return BankDataFile(p, false, CombiBankData(p, image, bank, why), sysex);
-}
-
-Bytes BuildDrumKitBankFile(const ModelProfile& p, const TritonImage& image, bool sysex) {
-  Bytes data = DrumKitBankData(p, image);
-  if (!sysex) return data;
-  return BuildSysExMessage(p, kFnDrumKits, rec::Of({0, 0, 0}), data);
-}
-
-Bytes BuildPatternBankFile(const ModelProfile& p, const TritonImage& image, bool sysex) {
-  Bytes data = PatternBankData(p, image);
-  if (!sysex) return data;
-  const int kind = p.ModelCode == kModelTritonStudio ? 0x60 : p.ModelCode == kModelTritonRack ? 0x20 : 0x00;
-  return BuildSysExMessage(p, kFnPatterns, rec::Of({kind, 0, 0}), data);
 }
 
 }  // namespace pel

@@ -97,7 +97,10 @@ bool ParseSingleDrumKitFile(std::string_view file, Bytes& record, std::string* f
 // size, or a program bank dump (4Ch) of that data. records gets 128 records.
 bool ParseProgramBankFile(std::string_view file, const ModelProfile& p, int bank, std::vector<Bytes>& records);
 bool ParseCombiBankFile(std::string_view file, const ModelProfile& p, int bank, std::vector<Bytes>& records);
-// Every user drum kit (raw or 52h dump); kits the file lacks are empty kits.
+// The user drum kits a drum kit bank file holds (raw or 52h dump), from kit
+// 000 on: every user kit, or the 64 kits of the model's drum kit bank where
+// the model has more user kits (an older store file of the Studio). Nothing
+// stands in for a kit the file does not hold.
 bool ParseDrumKitBankFile(std::string_view file, const ModelProfile& p, std::vector<Bytes>& kits);
 // Every user pattern (raw or 69h dump).
 bool ParsePatternBankFile(std::string_view file, const ModelProfile& p, std::vector<Bytes>& patterns);
@@ -115,16 +118,24 @@ bool ReadFileText(const std::filesystem::path& path, Bytes& text);
 
 // --- Writers: build the file contents ---------------------------------------
 
+// Why slot `slot` of a bank whose slots hold `slotSize`-byte records cannot
+// be written as its bank's part: it holds nothing ("program A005 holds
+// nothing: Bank A is not held whole"), or a record of another size
+// (OtherSizeSlotFault).
+std::string BankSlotFault(const ModelProfile& p, bool programs, int bank, int slot, int slotSize, std::size_t held);
+
 // The records of a bank joined in slot order, each at the bank's record size
-// on the model; a slot that holds nothing (a bank never filled) gives the
-// bank's initial record. A record of another size is never replaced: the
-// data are "" and `why` names the slot and its size ("in program A005, it is
-// a program of 444 bytes; Bank A holds programs of 540 bytes").
+// on the model. A slot that holds nothing or a record of another size is
+// never written as another record: the data are "" and `why` names the slot
+// (BankSlotFault: "in program A005, it is a program of 444 bytes; Bank A
+// holds programs of 540 bytes").
 Bytes ProgramBankData(const ModelProfile& p, const TritonImage& image, int bank, std::string* why = nullptr);
 Bytes CombiBankData(const ModelProfile& p, const TritonImage& image, int bank, std::string* why = nullptr);
-// Every user drum kit / user pattern, each at its exact size.
-Bytes DrumKitBankData(const ModelProfile& p, const TritonImage& image);
-Bytes PatternBankData(const ModelProfile& p, const TritonImage& image);
+// Every user drum kit / user pattern, each at its exact size; "" and `why`
+// when a place holds none ("drum kit 070 holds nothing: the drum kits are
+// not held whole").
+Bytes DrumKitBankData(const ModelProfile& p, const TritonImage& image, std::string* why = nullptr);
+Bytes PatternBankData(const ModelProfile& p, const TritonImage& image, std::string* why = nullptr);
 // Global data at the model's global size, with nothing held to keep
 // (TakeGlobalData): bytes past a shorter block hold their initial settings.
 Bytes GlobalDataAtModelSize(const ModelProfile& p, std::string_view global);
@@ -133,17 +144,9 @@ Bytes GlobalDataAtModelSize(const ModelProfile& p, std::string_view global);
 // when the record has no size the model takes.
 Bytes BuildSingleProgramFile(const ModelProfile& p, std::string_view record, bool sysex);
 Bytes BuildSingleCombiFile(const ModelProfile& p, std::string_view record, bool sysex);
-// Banks: the raw data, or with sysex the bank dump; "" (and why) as
-// ProgramBankData.
-Bytes BuildProgramBankFile(const ModelProfile& p, const TritonImage& image, int bank, bool sysex,
-                           std::string* why = nullptr);
-Bytes BuildCombiBankFile(const ModelProfile& p, const TritonImage& image, int bank, bool sysex,
-                         std::string* why = nullptr);
 // A program (or, !programs, combination) bank's data already built
 // (ProgramBankData, CombiBankData) as its file: itself, or with sysex the
 // bank dump.
 Bytes BankDataFile(const ModelProfile& p, bool programs, Bytes data, bool sysex);
-Bytes BuildDrumKitBankFile(const ModelProfile& p, const TritonImage& image, bool sysex);
-Bytes BuildPatternBankFile(const ModelProfile& p, const TritonImage& image, bool sysex);
 
 }  // namespace pel

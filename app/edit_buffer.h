@@ -16,6 +16,7 @@
 #include <utility>
 
 #include "app/bytes.h"
+#include "app/record_forms.h"
 
 namespace pel {
 
@@ -82,12 +83,13 @@ struct EffectPatch {
 // Triton LE's single insert effect.
 std::string PatchEffects(std::array<Bytes, 7>& effects, Bytes& routing, const EffectPatch& patch, bool oneInsert);
 
-// The sizes of the effect part's blocks and routing in every program,
+// The size of the effect routing, and of effect slot k's block (0-4 the
+// insert effects, 5 and 6 the master effects), in every program,
 // combination and song set-up.
-inline constexpr std::size_t kInsertBlockSize = 24;
-inline constexpr std::size_t kMasterBlockSize = 20;
 inline constexpr std::size_t kRoutingSize = 4;
-constexpr std::size_t EffectBlockSize(int slot) { return slot < 5 ? kInsertBlockSize : kMasterBlockSize; }
+constexpr std::size_t EffectBlockSize(int slot) {
+  return static_cast<std::size_t>(slot < 5 ? form::kInsertEffect : form::kMasterEffect);
+}
 
 // A section put whole in place of another: "" when `text` is of the section's
 // `size` and the buffer holds the section (`held` of that size: a record was

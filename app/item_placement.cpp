@@ -20,12 +20,6 @@ ItemPlacement PlaceNumberedItems(std::map<int, Bytes> items, int places) {
   return out;
 }
 
-std::map<int, Bytes> NumberedFromZero(std::vector<Bytes> items) {
-  std::map<int, Bytes> out;
-  for (std::size_t n = 0; n < items.size(); ++n) out.emplace(static_cast<int>(n), std::move(items[n]));
-  return out;
-}
-
 std::string NumberRuns(const std::vector<int>& numbers) {
   return NumberRuns(numbers, [](int n) { return Digits3(n); });
 }

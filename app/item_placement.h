@@ -31,8 +31,6 @@ struct ItemPlacement {
 // Splits `items` between the `places` places of a holder (0 .. places - 1)
 // and the numbers it has no place for.
 ItemPlacement PlaceNumberedItems(std::map<int, Bytes> items, int places);
-// Items 0 .. n - 1 in order.
-std::map<int, Bytes> NumberedFromZero(std::vector<Bytes> items);
 
 // The one sentence of a placement, "" when it was whole: "Drum kits
 // 032-047 were taken; 000-031 and 048-063 were left as they were.",

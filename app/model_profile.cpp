@@ -1,6 +1,7 @@
 #include "app/model_profile.h"
 
 #include "app/record_forms.h"
+#include "app/record_layouts.h"
 #include "app/sysex_length.h"
 
 namespace pel {
@@ -274,8 +275,8 @@ void SelectModel(ModelProfile& p, int code, int globalChannel, const ModelHooks*
 
 void ApplyGlobalCategoryNames(ModelProfile& p, std::string_view global) {
   for (int i = 0; i < 16; ++i) {
-    p.ProgramCategoryNames[static_cast<std::size_t>(i)] = rec::Mid(global, 329 + 16 * i, 16);
-    p.CombiCategoryNames[static_cast<std::size_t>(i)] = rec::Mid(global, 585 + 16 * i, 16);
+    p.ProgramCategoryNames[static_cast<std::size_t>(i)] = GlobalCategoryName(global, false, i);
+    p.CombiCategoryNames[static_cast<std::size_t>(i)] = GlobalCategoryName(global, true, i);
   }
 }
 

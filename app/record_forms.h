@@ -45,11 +45,16 @@ inline constexpr std::array<int, 2> kCombiSizes{kCombi, kLeCombi};
 inline constexpr std::array<int, 2> kSongSetupSizes{kSongSetup, kLeSongSetup};
 inline constexpr std::array<int, 2> kGlobalSizes{kGlobal, kStudioGlobal};
 
+// The effect blocks of every program, combination and song set-up: an
+// insert effect's block (24 bytes) and a master effect's (20 bytes).
+inline constexpr int kInsertEffect = 24;
+inline constexpr int kMasterEffect = 20;
+
 // The compact form (of a program, a combination or a song set-up) lacks the
 // four insert-effect blocks that the full form holds after byte 40 (bytes
-// 41-136).
+// 41-136): the gap of four insert blocks.
 inline constexpr int kCompactSplit = 40;
-inline constexpr int kCompactGap = 4 * 24;
+inline constexpr int kCompactGap = 4 * kInsertEffect;
 
 constexpr bool IsProgramSize(std::size_t n) {
   for (int s : kProgramSizes)
@@ -89,7 +94,7 @@ inline constexpr int kLeDrumKitBank = 24 * kDrumKit;  // 98688
 // effect block's 20 bytes, then its type caption of 80 characters), one key
 // of a drum kit, and the drum sound library's record (a key, then its
 // 80-character label).
-inline constexpr int kSingleEffect = 100;
+inline constexpr int kSingleEffect = kMasterEffect + 80;  // 100
 inline constexpr int kDrumKey = 32;
 inline constexpr int kDrumLibraryRecord = kDrumKey + 80;  // 112
 

@@ -4,16 +4,10 @@
 
 #include "app/library_files.h"
 #include "app/record_forms.h"
+#include "app/record_layouts.h"
 
 namespace pel {
 namespace {
-
-// Where the ruled fields lie (1-based), as the kit, pattern, program and
-// combination records place them.
-constexpr int DrumKeyStart(int key) { return 17 + form::kDrumKey * key; }
-constexpr int kPatternSteps = 48;
-constexpr int kPatternLengthByte = 18;
-constexpr int PatternStepByte(int step, int k) { return 32 + 6 * step + k; }
 
 constexpr int kHighestMemoryCode = 127;     // one 7-bit value
 constexpr int kHighestSampleNumber = 16383;  // one 14-bit value
@@ -59,10 +53,10 @@ constexpr int kInsertSlots = 5;
 // master effects) of a program or combination, full or compact (the Triton
 // LE's, which keep one insert effect: slot 0, then the master effects).
 constexpr int EffectTypeByte(int k, bool compact) {
-  constexpr int kFirstBlock = 17, kInsertBlock = 24, kMasterBlock = 20;
+  constexpr int kFirstBlock = 17;
   const int inserts = compact ? 1 : kInsertSlots;
-  if (k < kInsertSlots) return kFirstBlock + kInsertBlock * k + kEffectTypeByte - 1;
-  return kFirstBlock + kInsertBlock * inserts + kMasterBlock * (k - kInsertSlots) + kEffectTypeByte - 1;
+  if (k < kInsertSlots) return kFirstBlock + form::kInsertEffect * k + kEffectTypeByte - 1;
+  return kFirstBlock + form::kInsertEffect * inserts + form::kMasterEffect * (k - kInsertSlots) + kEffectTypeByte - 1;
 }
 
 bool IsCompact(std::size_t size) {
@@ -142,7 +136,7 @@ std::string ItemLibraryRecordFault(LibraryItem item, std::string_view record) {
 std::string DrumKitRecordFault(std::string_view kit) {
   if (kit.size() != static_cast<std::size_t>(form::kDrumKit))
     return "it is " + std::to_string(kit.size()) + " bytes long, not " + std::to_string(form::kDrumKit);
-  for (int key = 0; key < 128; ++key) {
+  for (int key = 0; key < kDrumKeyCount; ++key) {
     const std::string fault = DrumKeyFault(kit.substr(static_cast<std::size_t>(DrumKeyStart(key) - 1), form::kDrumKey));
     if (!fault.empty()) return "key " + std::to_string(key) + ": " + fault;
   }

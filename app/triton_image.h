@@ -27,6 +27,7 @@
 
 #include "app/bytes.h"
 #include "app/model_profile.h"
+#include "app/record_forms.h"
 
 namespace pel {
 
@@ -45,7 +46,7 @@ class TritonImage {
   static constexpr int kProgramBanks = 25;
   // Combination banks: internal, then the EXB banks from CombiBankCount.
   static constexpr int kCombiBanks = 21;
-  static constexpr int kSlots = 128;
+  static constexpr int kSlots = form::kBankSlots;
   static constexpr int kMaxDrumKits = 1000;
   static constexpr int kMaxPatterns = 1000;
 
@@ -247,8 +248,6 @@ std::string OtherSizeSlotFault(const ModelProfile& p, bool programs, int bank, i
 // form it holds: "it is a MOSS program of 604 bytes; the Triton LE holds
 // programs of 444 bytes".
 std::string OtherModelFormFault(const ModelProfile& p, bool programs, std::size_t size);
-// Size of a whole bank: 128 records.
-inline int BankDataSize(int recordSize) { return recordSize * TritonImage::kSlots; }
 
 // A bank as the windows name it in a sentence: "Bank A", "Bank F" (MOSS),
 // "Bank EXB-A" ("Bank H" on the Triton Extreme), "Bank GM", "GM variation

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <map>
 #include <utility>
 
 #include "app/application.h"
@@ -10,6 +12,7 @@
 #include "app/initial_records.h"
 #include "app/model_profile.h"
 #include "app/prompts.h"
+#include "app/record_forms.h"
 #include "app/triton_image.h"
 #include "files/gm_banks.h"
 
@@ -174,6 +177,19 @@ std::string GmFileMessage(const std::string& why, const fs::path& folder) {
          (missing ? "Place it" : "Place a whole copy of it") + " in the working folder:\n" + folder.string();
 }
 
+namespace {
+
+// An older store file holds fewer kits than the model's user kits (64 on the
+// Studio): the kits past it start empty, as every kit does without a file.
+void FillKitsNotHeld(const ModelProfile& p, TritonImage& image) {
+  std::map<int, Bytes> empty;
+  for (int k = 0; k < p.UserDrumKitCount(); ++k)
+    if (image.DrumKit(k).size() != static_cast<std::size_t>(form::kDrumKit)) empty.emplace(k, MakeEmptyDrumKitData());
+  if (!empty.empty()) (void)image.PutNumberedDrumKits(std::move(empty));
+}
+
+}  // namespace
+
 StoreLoadResult LoadWorkingStore(const fs::path& folder, ModelProfile& p, TritonImage& image, Prompts& prompts) {
   StoreLoadResult r;
   // A file refused for a record of another form names it, and says what
@@ -202,6 +218,8 @@ StoreLoadResult LoadWorkingStore(const fs::path& folder, ModelProfile& p, Triton
   keep(DrumKitStorePath(folder, p), r.DrumKits, p.UserDrumKitCount(), "user drum kits", "empty kits");
   if (!r.DrumKits)
     (void)image.PutDrumKits(std::vector<Bytes>(static_cast<std::size_t>(p.UserDrumKitCount()), MakeEmptyDrumKitData()));
+  else
+    FillKitsNotHeld(p, image);
 
   // The program ships no ROM kit file: without one the ROM kits are not
   // held, which the commands that need them say (RomDrumKitsFault).
@@ -249,6 +267,30 @@ StoreLoadResult LoadWorkingStore(Application& app) {
 
 namespace {
 
+// The store keeps every user kit and pattern: a place the image holds none
+// of is written as a start gives it (an empty kit, the initial pattern).
+Bytes StoreItemsData(int count, int size, const std::function<const Bytes&(int)>& at, const Bytes& start) {
+  Bytes out;
+  out.reserve(static_cast<std::size_t>(count) * static_cast<std::size_t>(size));
+  for (int n = 0; n < count; ++n) {
+    const Bytes& item = at(n);
+    out += item.size() == static_cast<std::size_t>(size) ? item : start;
+  }
+  return out;
+}
+
+Bytes StoreKitData(const ModelProfile& p, const TritonImage& image) {
+  return StoreItemsData(
+      p.UserDrumKitCount(), form::kDrumKit, [&](int k) -> const Bytes& { return image.DrumKit(k); },
+      MakeEmptyDrumKitData());
+}
+
+Bytes StorePatternData(const ModelProfile& p, const TritonImage& image) {
+  return StoreItemsData(
+      p.UserPatternCount(), form::kPattern,
+      [&](int n) -> const Bytes& { return image.Pattern(p.FirstUserPattern + n); }, MakeInitialPattern());
+}
+
 // The store file's records as they stand when the file has an accepted size,
 // otherwise the image's; then one record replaced.
 Bytes PatchedStoreData(const fs::path& path, const std::vector<int>& acceptedSizes, std::string_view imageData,
@@ -275,7 +317,7 @@ Bytes PatchedStoreData(const fs::path& path, const std::vector<int>& acceptedSiz
 bool SaveDrumKitToStore(const fs::path& folder, const ModelProfile& p, const TritonImage& image, int n,
                         std::string* error) {
   if (n < 0 || n >= p.UserDrumKitCount()) return false;
-  const Bytes all = DrumKitBankData(p, image);
+  const Bytes all = StoreKitData(p, image);
   const Bytes data = PatchedStoreData(DrumKitStorePath(folder, p), DrumKitBankRawSizes(p), all, form::kDrumKit, n,
                                       rec::Mid(all, 1 + n * form::kDrumKit, form::kDrumKit));
   return WriteStoreFile(DrumKitStorePath(folder, p), data, error);
@@ -284,7 +326,7 @@ bool SaveDrumKitToStore(const fs::path& folder, const ModelProfile& p, const Tri
 bool SavePatternToStore(const fs::path& folder, const ModelProfile& p, const TritonImage& image, int n,
                         std::string* error) {
   if (n < 0 || n >= p.UserPatternCount()) return false;
-  const Bytes all = PatternBankData(p, image);
+  const Bytes all = StorePatternData(p, image);
   const Bytes data = PatchedStoreData(PatternStorePath(folder, p), {static_cast<int>(all.size())}, all, form::kPattern,
                                       n, rec::Mid(all, 1 + n * form::kPattern, form::kPattern));
   return WriteStoreFile(PatternStorePath(folder, p), data, error);
@@ -292,12 +334,12 @@ bool SavePatternToStore(const fs::path& folder, const ModelProfile& p, const Tri
 
 bool SaveAllDrumKitsToStore(const fs::path& folder, const ModelProfile& p, const TritonImage& image,
                             std::string* error) {
-  return WriteStoreFile(DrumKitStorePath(folder, p), DrumKitBankData(p, image), error);
+  return WriteStoreFile(DrumKitStorePath(folder, p), StoreKitData(p, image), error);
 }
 
 bool SaveAllPatternsToStore(const fs::path& folder, const ModelProfile& p, const TritonImage& image,
                             std::string* error) {
-  return WriteStoreFile(PatternStorePath(folder, p), PatternBankData(p, image), error);
+  return WriteStoreFile(PatternStorePath(folder, p), StorePatternData(p, image), error);
 }
 
 bool SaveGlobalToStore(const fs::path& folder, const ModelProfile& p, const TritonImage& image, std::string* error) {
@@ -374,15 +416,36 @@ struct StoreFile {
   // Why the image's bank cannot be written to the file ("" when it can): the
   // file is then left as it is.
   std::string Refused;
+  // The image holds nothing of the file's part: the file is left as it is.
+  bool NotHeld = false;
+  // The record a start gives every place past a shorter file ("" when a
+  // shorter file is not the store's).
+  Bytes PastFile;
 };
+
+// Whether any of places 0 .. count - 1 holds a record.
+bool HoldsAny(int count, const std::function<const Bytes&(int)>& at) {
+  for (int n = 0; n < count; ++n)
+    if (!at(n).empty()) return true;
+  return false;
+}
+
+// A bank's store file of what the image holds for it; refused (`why`) when
+// the image holds it in part, left as it is when it holds none of it.
+StoreFile HeldStoreFile(const fs::path& path, Bytes data, const std::string& why, const char* part, bool heldAny) {
+  StoreFile f{path, std::move(data), part, nullptr, {}, !heldAny, {}};
+  if (!why.empty()) f.Refused = path.filename().string() + " was not written: " + why + ".";
+  return f;
+}
 
 StoreFile BankStoreFile(const fs::path& path, const ModelProfile& p, const TritonImage& image, bool programs,
                         int bank, const char* part) {
   std::string why;
-  StoreFile f{path, programs ? ProgramBankData(p, image, bank, &why) : CombiBankData(p, image, bank, &why), part,
-              nullptr, {}};
-  if (!why.empty()) f.Refused = path.filename().string() + " was not written: " + why + ".";
-  return f;
+  Bytes data = programs ? ProgramBankData(p, image, bank, &why) : CombiBankData(p, image, bank, &why);
+  const bool held = HoldsAny(TritonImage::kSlots, [&](int k) -> const Bytes& {
+    return programs ? image.Program(bank, k) : image.Combi(bank, k);
+  });
+  return HeldStoreFile(path, std::move(data), why, part, held);
 }
 
 std::vector<StoreFile> StoreFiles(const fs::path& folder, const ModelProfile& p, const TritonImage& image) {
@@ -402,9 +465,12 @@ std::vector<StoreFile> StoreFiles(const fs::path& folder, const ModelProfile& p,
       files.push_back(
           BankStoreFile(ExbCombiStorePath(folder, p, i), p, image, false, bank, "the EXB combination banks"));
   }
-  files.push_back({DrumKitStorePath(folder, p), DrumKitBankData(p, image), "the drum kits", ParseDrumKitBankFile, {}});
-  files.push_back({PatternStorePath(folder, p), PatternBankData(p, image), "the patterns", ParsePatternBankFile, {}});
-  files.push_back({GlobalStorePath(folder, p), GlobalDataAtModelSize(p, image.GlobalData()), "the global data", nullptr, {}});
+  files.push_back({DrumKitStorePath(folder, p), StoreKitData(p, image), "the drum kits", ParseDrumKitBankFile, {}, false,
+                   MakeEmptyDrumKitData()});
+  files.push_back(
+      {PatternStorePath(folder, p), StorePatternData(p, image), "the patterns", ParsePatternBankFile, {}, false, {}});
+  files.push_back({GlobalStorePath(folder, p), GlobalDataAtModelSize(p, image.GlobalData()), "the global data", nullptr,
+                   {}, false, {}});
   return files;
 }
 
@@ -426,6 +492,9 @@ bool StoreHolds(const StoreFile& f, const ModelProfile& p) {
     if (f.Data.compare(at, r.size(), r) != 0) return false;
     at += r.size();
   }
+  // Past a shorter file, what a start gives those places.
+  for (; at < f.Data.size() && !f.PastFile.empty(); at += f.PastFile.size())
+    if (f.Data.compare(at, f.PastFile.size(), f.PastFile) != 0) return false;
   return at == f.Data.size();
 }
 
@@ -438,6 +507,7 @@ bool SaveChangedStoreFiles(const fs::path& folder, const ModelProfile& p, const 
   std::vector<WholeFile> writes;
   bool ok = true;
   for (const StoreFile& f : files) {
+    if (f.NotHeld) continue;
     if (!f.Refused.empty()) {
       // Nothing is written in place of a record the file cannot hold.
       ok = false;

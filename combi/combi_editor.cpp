@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/formatters.h"
+#include "app/record_forms.h"
 #include "app/record_rules.h"
 #include "app/text_helpers.h"
 #include "combi/combi_sections.h"
@@ -12,7 +13,7 @@
 namespace pel {
 namespace {
 
-constexpr int kNameLength = 16, kIfxLength = 24, kMfxLength = 20;
+constexpr int kNameLength = 16;
 
 // Detune: bytes 9 and 10 as one signed 16-bit number, high byte first.
 int Detune(std::string_view b) {
@@ -275,9 +276,9 @@ void CombiEditor::LoadSections(std::string_view data, int insertSlots) {
   auto mid = [&](const SectionRange& r) { return rec::Mid(data, r.start, r.length); };
   CP_Name_Par(rec::Mid(data, 1, kNameLength));
   for (int k = 0; k < insertSlots; ++k)
-    CP_InsertFX_Par(k, rec::Mid(data, L.IfxStarts[static_cast<std::size_t>(k)], kIfxLength));
-  CP_MasterFX1_Par(rec::Mid(data, L.MfxStarts[0], kMfxLength));
-  CP_MasterFX2_Par(rec::Mid(data, L.MfxStarts[1], kMfxLength));
+    CP_InsertFX_Par(k, rec::Mid(data, L.IfxStarts[static_cast<std::size_t>(k)], form::kInsertEffect));
+  CP_MasterFX1_Par(rec::Mid(data, L.MfxStarts[0], form::kMasterEffect));
+  CP_MasterFX2_Par(rec::Mid(data, L.MfxStarts[1], form::kMasterEffect));
   CP_MasterFXO_Par(mid(L.MfxRouting));
   ShowEffectSlots();
   CP_MasterEQ_Par(mid(L.Eq));
@@ -355,7 +356,7 @@ void CombiEditor::CP_InsertFX_Par(int index, std::string_view s) {
   const auto u = static_cast<std::size_t>(index);
   Bytes& block = Sections().Effects[u];
   block = Bytes(s);
-  if (!rec::Has(block, kIfxLength)) return;
+  if (!rec::Has(block, form::kInsertEffect)) return;
   const int on = rec::GetBits(block, 18, 6, 1);
   const int type = rec::Get(block, 17) % 128;
   state_.Combi.CombiEffectOnFlags[u] = on;

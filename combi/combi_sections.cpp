@@ -1,11 +1,12 @@
 #include "combi/combi_sections.h"
 
 #include "app/model_profile.h"
+#include "app/record_forms.h"
 
 namespace pel {
 
 namespace {
-constexpr int kNameLength = 16, kIfxLength = 24, kMfxLength = 20;
+constexpr int kNameLength = 16;
 }
 
 int SongSetupLength(const ModelProfile& p) {
@@ -18,9 +19,9 @@ void CutSections(const ModelProfile& p, std::string_view record, CombiSections& 
   const CombiLayout& L = p.Combi;
   auto mid = [&](const SectionRange& r) { return rec::Mid(record, r.start, r.length); };
   out.Name = rec::Mid(record, 1, kNameLength);
-  for (std::size_t k = 0; k < 5; ++k) out.Effects[k] = rec::Mid(record, L.IfxStarts[k], kIfxLength);
-  out.Effects[5] = rec::Mid(record, L.MfxStarts[0], kMfxLength);
-  out.Effects[6] = rec::Mid(record, L.MfxStarts[1], kMfxLength);
+  for (std::size_t k = 0; k < 5; ++k) out.Effects[k] = rec::Mid(record, L.IfxStarts[k], form::kInsertEffect);
+  out.Effects[5] = rec::Mid(record, L.MfxStarts[0], form::kMasterEffect);
+  out.Effects[6] = rec::Mid(record, L.MfxStarts[1], form::kMasterEffect);
   out.MasterFxRouting = mid(L.MfxRouting);
   out.MasterEq = mid(L.Eq);
   out.ArpCommon = mid(L.ArpCommon);
@@ -45,9 +46,9 @@ Bytes JoinSections(const ModelProfile& p, const CombiSections& s) {
   put(1, kNameLength, s.Name);
   const int ifxSlots = p.IsLE() ? 1 : 5;
   for (int k = 0; k < ifxSlots; ++k)
-    put(L.IfxStarts[static_cast<std::size_t>(k)], kIfxLength, s.Effects[static_cast<std::size_t>(k)]);
-  put(L.MfxStarts[0], kMfxLength, s.Effects[5]);
-  put(L.MfxStarts[1], kMfxLength, s.Effects[6]);
+    put(L.IfxStarts[static_cast<std::size_t>(k)], form::kInsertEffect, s.Effects[static_cast<std::size_t>(k)]);
+  put(L.MfxStarts[0], form::kMasterEffect, s.Effects[5]);
+  put(L.MfxStarts[1], form::kMasterEffect, s.Effects[6]);
   put(L.MfxRouting.start, L.MfxRouting.length, s.MasterFxRouting);
   put(L.Eq.start, L.Eq.length, s.MasterEq);
   put(L.ArpCommon.start, L.ArpCommon.length, s.ArpCommon);

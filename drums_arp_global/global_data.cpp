@@ -35,16 +35,6 @@ const std::array<const char*, 12>& PedalAssignTexts() {
 
 int MasterTuneOf(const GlobalDataAccess& g) { return std::clamp(g.Signed(kGlobalMasterTune), -50, 50); }
 
-std::string CategoryNameText(std::string_view text) {
-  std::string s(text.substr(0, std::min<std::size_t>(16, text.size())));
-  s.resize(16, ' ');
-  return s;
-}
-
-std::string GlobalCategoryName(std::string_view global, bool combis, int row) {
-  return rec::Mid(global, GlobalCategoryNameByte(combis, row), 16);
-}
-
 std::string RenameCategory(Application& app, int kind, int row, std::string_view text) {
   if (row < 0 || row > 15 || (kind != 0 && kind != 1)) return {};
   const std::string name = CategoryNameText(text);

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "app/bytes.h"
+#include "app/record_layouts.h"
 
 namespace pel {
 
@@ -15,27 +16,7 @@ class Application;
 struct ModelProfile;
 class TritonImage;
 
-// Field positions (1-based).
-inline constexpr int kGlobalMasterTune = 1;
-inline constexpr int kGlobalTranspose = 2;
-inline constexpr int kGlobalVelocityCurve = 3;
-inline constexpr int kGlobalAfterTouchCurve = 4;
-inline constexpr int kGlobalSwitches = 5;  // bits 0 foot switch, 1 damper, 2 convert, 3 / 4 auto arpeggiator
-inline constexpr int kGlobalFootSwitchAssign = 6;
-inline constexpr int kGlobalPedalAssign = 7;
-inline constexpr int kGlobalProgramCategories = 329;
-inline constexpr int kGlobalCombiCategories = 585;
-inline constexpr int kGlobalAudioInputs = 841;
-// Byte 1 of the 16-character name of category `row` (0-15) of the programs
-// or, `combis`, of the combinations.
-inline constexpr int GlobalCategoryNameByte(bool combis, int row) {
-  return (combis ? kGlobalCombiCategories : kGlobalProgramCategories) + 16 * row;
-}
-// User octave scale n (0-15), note k (0-11); all-note scale note m (0-127).
-inline constexpr int OctaveScaleByte(int n, int k) { return 9 + 12 * n + k; }
-inline constexpr int AllNoteScaleByte(int m) { return 201 + m; }
-// Byte k (0 level, 1 pan, 2 send 1, 3 send 2, 4 bus) of audio input j (0-5).
-inline constexpr int AudioInputByte(int j, int k) { return kGlobalAudioInputs + 5 * j + k; }
+// The field positions are app/record_layouts.h.
 
 // Reads and writes one global record: a record of the caller's own, or the
 // editor's global data, whose every write goes through the image's gate.
@@ -90,11 +71,6 @@ const std::array<const char*, 12>& PedalAssignTexts();
 // Master tune: clamped to -50..+50 after the signed read.
 int MasterTuneOf(const GlobalDataAccess& g);
 
-// A 16-character category name: cut, or filled with blanks.
-std::string CategoryNameText(std::string_view text);
-// Category `row`'s name (GlobalCategoryNameByte) as a global record holds it;
-// shorter, or empty, past the record's end.
-std::string GlobalCategoryName(std::string_view global, bool combis, int row);
 // Renames category `row` (0-15) of the program (kind 0) or combination
 // (kind 1) categories: the record and the name table. Returns the stored
 // name; an unknown kind or row changes nothing and gives "".

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "app/bytes.h"
+#include "app/parameter_changes.h"
 #include "app/record_forms.h"
-#include "drums_arp_global/pattern_records.h"
 #include "midi/receive_links.h"
 #include "program/program_view.h"
 

@@ -9,6 +9,7 @@
 #include "app/file_io.h"
 #include "app/library_files.h"
 #include "app/prompts.h"
+#include "app/record_forms.h"
 #include "app/record_rules.h"
 #include "app/text_helpers.h"
 #include "combi/combi_editor.h"
@@ -114,7 +115,8 @@ bool ApplyMfxBlock(Application& app, std::string_view record, int slot, const st
   const std::optional<ModeEffectBuffer> b = AppliedEffectBuffer(app);
   if (!b) return false;
   EffectPatch patch;
-  patch.Blocks[static_cast<std::size_t>(slot)] = Bytes(record.substr(0, std::min(kMasterBlockSize, record.size())));
+  patch.Blocks[static_cast<std::size_t>(slot)] =
+      Bytes(record.substr(0, std::min<std::size_t>(form::kMasterEffect, record.size())));
   if (!PutEffects(app, b->kind, patch, source)) return false;
   SendBuffer(app, b->kind);
   return true;
@@ -196,7 +198,8 @@ std::optional<EffectFileItems> ReadEffectFileItems(const std::vector<std::string
 // An item's effect data start with the effect block a send writes over a
 // program's or combination's: its type keeps the rule every effect does.
 std::string EffectFileItemFault(std::string_view data) {
-  return EffectBlockFault(data.substr(0, std::min(kMasterBlockSize, data.size())), kMasterBlockSize, "the effect");
+  return EffectBlockFault(data.substr(0, std::min<std::size_t>(form::kMasterEffect, data.size())), form::kMasterEffect,
+                          "the effect");
 }
 
 }  // namespace
@@ -226,22 +229,22 @@ EffectSendResult SendEffectSystem(Application& app, std::string_view system, int
   const std::optional<ModeEffectBuffer> b = AppliedEffectBuffer(app);
   if (!b) return EffectSendResult::NotThisMode;
   // Where the system keeps the insert block, master effects 1 and 2 and the routing.
-  static constexpr std::size_t kStarts[] = {0, kInsertBlockSize, kInsertBlockSize + kMasterBlockSize,
-                                            kInsertBlockSize + 2 * kMasterBlockSize};
+  static constexpr std::size_t kStarts[] = {0, form::kInsertEffect, form::kInsertEffect + form::kMasterEffect,
+                                            form::kInsertEffect + 2 * form::kMasterEffect};
   if (target == 0) {
     if (system.size() < kEffectSystemSize) return EffectSendResult::SourceIncomplete;
     EffectPatch patch;
-    patch.Blocks[0] = Bytes(system.substr(kStarts[0], kInsertBlockSize));
-    patch.Blocks[5] = Bytes(system.substr(kStarts[1], kMasterBlockSize));
-    patch.Blocks[6] = Bytes(system.substr(kStarts[2], kMasterBlockSize));
+    patch.Blocks[0] = Bytes(system.substr(kStarts[0], form::kInsertEffect));
+    patch.Blocks[5] = Bytes(system.substr(kStarts[1], form::kMasterEffect));
+    patch.Blocks[6] = Bytes(system.substr(kStarts[2], form::kMasterEffect));
     patch.Routing = Bytes(system.substr(kStarts[3], kRoutingSize));
     if (!PutEffects(app, b->kind, patch, source)) return EffectSendResult::Refused;
     SendBuffer(app, b->kind);
     return EffectSendResult::Sent;
   }
   const std::size_t start = kStarts[(target - 1) / 3];
-  if (system.size() < start + kMasterBlockSize) return EffectSendResult::SourceIncomplete;
-  if (!ApplyMfxBlock(app, system.substr(start, kMasterBlockSize), EffectTargetSlot(target), source))
+  if (system.size() < start + form::kMasterEffect) return EffectSendResult::SourceIncomplete;
+  if (!ApplyMfxBlock(app, system.substr(start, form::kMasterEffect), EffectTargetSlot(target), source))
     return AppliedEffectBuffer(app) ? EffectSendResult::Refused : EffectSendResult::NotThisMode;
   return EffectSendResult::Sent;
 }

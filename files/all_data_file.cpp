@@ -499,10 +499,10 @@ bool ReadRawImageSections(const ModelProfile& p, TritonImage& image, std::string
   image.GlobalSize = p.GlobalDataSize;
   note(SetImageGlobal(image, rec::Mid(text, 1, p.GlobalDataSize)));
   int pos = p.GlobalDataSize + 1;
-  const int programBank = BankDataSize(p.ProgramRecordLength());
+  const int programBank = form::BankSize(p.ProgramRecordLength());
   for (int n = 0; n < p.ProgramBankCount; ++n, pos += programBank)
     TakeBankSection(image, true, n, rec::Mid(text, pos, programBank), notes);
-  const int combiBank = BankDataSize(p.CombiRecordLength());
+  const int combiBank = form::BankSize(p.CombiRecordLength());
   for (int n = 0; n < p.CombiBankCount; ++n, pos += combiBank)
     TakeBankSection(image, false, n, rec::Mid(text, pos, combiBank), notes);
   note(SetImageDrumKits(image, rec::Mid(text, pos, p.DrumKitBankSize)));

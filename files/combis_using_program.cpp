@@ -9,15 +9,6 @@
 
 namespace pel {
 
-namespace {
-
-// The four insert-effect blocks a compact (Triton LE) record lacks: a full
-// combination held on the LE (a Bank Manager image) has its timbres that much
-// further on.
-constexpr int kCompactShift = form::kCompactGap;
-
-}  // namespace
-
 std::vector<std::string> FindCombisUsingProgram(const TritonImage& image, const ModelProfile& profile, int bank,
                                                 int number) {
   std::vector<std::string> found;
@@ -25,7 +16,10 @@ std::vector<std::string> FindCombisUsingProgram(const TritonImage& image, const 
   for (int h = 0; h < TritonImage::kCombiBanks; ++h) {
     for (int n = 0; n < TritonImage::kSlots; ++n) {
       const Bytes& combi = image.Combi(h, n);
-      const int shift = profile.IsLE() && combi.size() == static_cast<std::size_t>(form::kCombi) ? kCompactShift : 0;
+      // A full combination held on the Triton LE (a Bank Manager image) has
+      // its timbres past the four insert-effect blocks the LE's own lacks.
+      const int shift =
+          profile.IsLE() && combi.size() == static_cast<std::size_t>(form::kCombi) ? form::kCompactGap : 0;
       if (static_cast<int>(combi.size()) < layout.CategoryOffset + shift || combi.size() < 16) continue;
       std::string timbres;
       for (int t = 1; t <= 8; ++t) {

@@ -3,6 +3,7 @@
 #include "app/bank_files.h"
 #include "app/initial_records.h"
 #include "app/model_profile.h"
+#include "app/record_forms.h"
 #include "app/text_helpers.h"
 #include "app/triton_image.h"
 #include "banks/working_store.h"
@@ -65,7 +66,7 @@ bool LoadExbBankFromStore(const fs::path& folder, const ModelProfile& p, TritonI
   Bytes text;
   std::vector<Bytes> records;
   std::string why;
-  if (ReadFileText(path, text) && text.size() == static_cast<std::size_t>(BankDataSize(size)) &&
+  if (ReadFileText(path, text) && text.size() == static_cast<std::size_t>(form::BankSize(size)) &&
       (programs ? ParseProgramBankFile(text, p, bank, records) : ParseCombiBankFile(text, p, bank, records))) {
     why = programs ? image.PutProgramBank(bank, std::move(records)) : image.PutCombiBank(bank, std::move(records));
     if (why.empty()) return true;

@@ -108,11 +108,7 @@ Bytes BankPartData(const TritonImage& image, bool programs, int bank, std::strin
   for (int k = 0; k < TritonImage::kSlots; ++k) {
     const Bytes& held = programs ? image.Program(bank, k) : image.Combi(bank, k);
     if (held.size() == static_cast<std::size_t>(slotSize)) continue;
-    if (why)
-      *why = held.empty() ? std::string(programs ? "program " : "combination ") +
-                                ImageSlotName(image.Profile(), programs, bank, k) + " holds nothing: " +
-                                ImageBankName(image.Profile(), programs, bank) + " is not held whole"
-                          : OtherSizeSlotFault(image.Profile(), programs, bank, k, slotSize, held.size());
+    if (why) *why = BankSlotFault(image.Profile(), programs, bank, k, slotSize, held.size());
     return {};
   }
   return JoinRecords(TritonImage::kSlots, size, [&](int k) {

@@ -52,23 +52,26 @@ void CheckBanks(const ModelProfile& p, std::string_view file) {
     const bool formed = ruled(records, &ProgramRecordFault);
     PEL_FUZZ_CHECK(image.PutProgramBank(bank, records).empty() == formed);
     if (!formed) continue;
-    const Bytes raw = BuildProgramBankFile(p, image, bank, false);
+    // Saved as the saves write it, raw and SysEx, the bank reads back the same.
+    const Bytes raw = ProgramBankData(p, image, bank);
     std::vector<Bytes> again;
-    PEL_FUZZ_CHECK(ParseProgramBankFile(raw, p, bank, again) && again == records);
-    PEL_FUZZ_CHECK(ParseProgramBankFile(BuildProgramBankFile(p, image, bank, true), p, bank, again) &&
-                   again == records);
+    PEL_FUZZ_CHECK(ParseProgramBankFile(BankDataFile(p, true, raw, false), p, bank, again) && again == records);
+    PEL_FUZZ_CHECK(ParseProgramBankFile(BankDataFile(p, true, raw, true), p, bank, again) && again == records);
   }
   for (int bank = 0; bank < TritonImage::kCombiBanks; ++bank) {
     if (!ParseCombiBankFile(file, p, bank, records)) continue;
     const bool formed = ruled(records, &CombiRecordFault);
     PEL_FUZZ_CHECK(image.PutCombiBank(bank, records).empty() == formed);
     if (!formed) continue;
+    const Bytes raw = CombiBankData(p, image, bank);
     std::vector<Bytes> again;
-    PEL_FUZZ_CHECK(ParseCombiBankFile(BuildCombiBankFile(p, image, bank, false), p, bank, again) && again == records);
-    PEL_FUZZ_CHECK(ParseCombiBankFile(BuildCombiBankFile(p, image, bank, true), p, bank, again) && again == records);
+    PEL_FUZZ_CHECK(ParseCombiBankFile(BankDataFile(p, false, raw, false), p, bank, again) && again == records);
+    PEL_FUZZ_CHECK(ParseCombiBankFile(BankDataFile(p, false, raw, true), p, bank, again) && again == records);
   }
   if (ParseDrumKitBankFile(file, p, records)) {
-    PEL_FUZZ_CHECK(records.size() == static_cast<std::size_t>(p.UserDrumKitCount()));
+    // The kits the file holds, from 000 on, and none made up past them.
+    PEL_FUZZ_CHECK(records.size() == static_cast<std::size_t>(p.UserDrumKitCount()) ||
+                   static_cast<int>(records.size()) * form::kDrumKit == p.DrumKitBankSize);
     for (const Bytes& kit : records) PEL_FUZZ_CHECK(kit.size() == static_cast<std::size_t>(form::kDrumKit));
   }
   if (ParsePatternBankFile(file, p, records)) {
@@ -85,9 +88,9 @@ std::vector<int> AcceptedLengths(const ModelProfile& p) {
   raw.insert(form::kCombiSizes.begin(), form::kCombiSizes.end());
   for (int size : DrumKitBankRawSizes(p)) raw.insert(size);
   for (int bank = 0; bank < TritonImage::kProgramBanks; ++bank)
-    if (ProgramBankRecordSize(p, bank) > 0) raw.insert(BankDataSize(ProgramBankRecordSize(p, bank)));
+    if (ProgramBankRecordSize(p, bank) > 0) raw.insert(form::BankSize(ProgramBankRecordSize(p, bank)));
   for (int bank = 0; bank < TritonImage::kCombiBanks; ++bank)
-    if (CombiBankRecordSize(p, bank) > 0) raw.insert(BankDataSize(CombiBankRecordSize(p, bank)));
+    if (CombiBankRecordSize(p, bank) > 0) raw.insert(form::BankSize(CombiBankRecordSize(p, bank)));
   std::set<int> all;
   for (int n : raw) {
     if (n <= 0) continue;

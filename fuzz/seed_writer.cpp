@@ -61,10 +61,15 @@ int main(int argc, char** argv) {
     const fs::path items = out / "item_files";
     Put(items, "program-" + tag + ".syx", BuildSingleProgramFile(p, image.Program(0, 0), true));
     Put(items, "combi-" + tag + ".syx", BuildSingleCombiFile(p, image.Combi(0, 0), true));
-    Put(items, "program-bank-" + tag + ".syx", BuildProgramBankFile(p, image, 0, true));
-    Put(items, "combi-bank-" + tag + ".syx", BuildCombiBankFile(p, image, 0, true));
-    Put(items, "drum-kits-" + tag + ".syx", BuildDrumKitBankFile(p, image, true));
-    Put(items, "patterns-" + tag + ".syx", BuildPatternBankFile(p, image, true));
+    const Bytes programBank = BankDataFile(p, true, ProgramBankData(p, image, 0), true);
+    Put(items, "program-bank-" + tag + ".syx", programBank);
+    Put(items, "combi-bank-" + tag + ".syx", BankDataFile(p, false, CombiBankData(p, image, 0), true));
+    // The instrument's drum kit and pattern bank dumps (52h, 69h).
+    Put(items, "drum-kits-" + tag + ".syx",
+        BuildSysExMessage(p, kFnDrumKits, rec::Of({0, 0, 0}), DrumKitBankData(p, image)));
+    const int patternKind = p.ModelCode == kModelTritonStudio ? 0x60 : p.ModelCode == kModelTritonRack ? 0x20 : 0x00;
+    Put(items, "patterns-" + tag + ".syx",
+        BuildSysExMessage(p, kFnPatterns, rec::Of({patternKind, 0, 0}), PatternBankData(p, image)));
 
     // Song set-ups after their model byte, and after the byte of a model of
     // the other form (the Triton LE's on the Triton, the Triton's on the LE).
@@ -72,7 +77,7 @@ int main(int argc, char** argv) {
     Put(out / "song_setup", "song-setup-" + tag + "-other-form", Choice(m == 0 ? 1 : 0) + BuildInitialSongSetup(p));
 
     // The receive side: the dumps the program sends of its own items.
-    Put(out / "receive", "bank-" + tag, Choice(m) + BuildProgramBankFile(p, image, 0, true));
+    Put(out / "receive", "bank-" + tag, Choice(m) + programBank);
     // An instrument of the other family answering the identify, then a
     // current program dump of the model's own form.
     const Bytes reply = rec::Of({0xF0, 0x7E, 0, 0x06, 0x02, 0x42, p.IsLE() ? 0x50 : 0x63, 0, 1, 0, 3, 0, 1, 0, 0xF7});

@@ -3,12 +3,11 @@
 #include <cctype>
 
 #include "app/list_routines.h"
+#include "app/parameter_changes.h"
 #include "app/record_forms.h"
 #include "app/record_rules.h"
 #include "app/text_helpers.h"
 #include "app/triton_image.h"
-#include "drums_arp_global/drum_kit_records.h"
-#include "drums_arp_global/pattern_records.h"
 #include "midi/sysex_messages.h"
 
 namespace pel {

@@ -8,7 +8,6 @@ namespace {
 
 constexpr int kCyan = 0xFFFF00;  // BBGGRR
 constexpr int kBlack = 0;
-constexpr int kMossRecordLength = form::kMossProgram;
 constexpr int kMossVoiceLength = 400;
 constexpr std::size_t kNameLength = 16;
 
@@ -39,7 +38,7 @@ void ProgramEditor::UpdateProgram(std::string_view body) {
 bool ProgramEditor::IsWholeRecordLength(std::size_t n) const {
   const ModelProfile& p = state_.Profile;
   if (n == static_cast<std::size_t>(p.ProgramRecordLength())) return true;
-  return !p.IsLE() && n == static_cast<std::size_t>(kMossRecordLength);
+  return !p.IsLE() && n == static_cast<std::size_t>(form::kMossProgram);
 }
 
 bool ProgramEditor::OutputMixShown() const { return views_.OutputMix && views_.OutputMix->IsVisible(); }
@@ -59,7 +58,7 @@ std::string ProgramEditor::RecordFault(std::string_view record) const {
   if (!IsWholeRecordLength(record.size()))
     return "it is " + std::to_string(record.size()) + " bytes long; the " + p.ModelName + " edits programs of " +
            std::to_string(p.ProgramRecordLength()) + " bytes" +
-           (p.IsLE() ? "" : " (MOSS programs of " + std::to_string(kMossRecordLength) + ")");
+           (p.IsLE() ? "" : " (MOSS programs of " + std::to_string(form::kMossProgram) + ")");
   return ProgramRecordFault(record);
 }
 
@@ -86,7 +85,7 @@ bool ProgramEditor::LoadProgramIntoEditor(std::string_view record, std::string* 
   PP_ArpPar_Par(rec::Mid(record, L.ArpSettings.start, L.ArpSettings.length));
   PP_Arp_Par(rec::Mid(record, L.Arp.start, L.Arp.length));
 
-  if (record.size() == static_cast<std::size_t>(kMossRecordLength)) {
+  if (record.size() == static_cast<std::size_t>(form::kMossProgram)) {
     E.BufferHoldsMoss = true;
     state_.Edit.CurrentProgramIsMoss = true;
     PP_Moss_Par(record);
@@ -131,7 +130,7 @@ Bytes ProgramEditor::BuildCurrentProgram() const {
   // Built on every edit (the edit buffer's changed mark follows it): one
   // allocation, and the record is moved out, not copied.
   Bytes out;
-  out.reserve(static_cast<std::size_t>(kMossRecordLength));
+  out.reserve(static_cast<std::size_t>(form::kMossProgram));
   out += B.Name;
   for (int slot = 0; slot < (le ? 1 : 5); ++slot) out += B.Effect[static_cast<std::size_t>(slot)];
   out += B.Effect[5];
@@ -145,7 +144,7 @@ Bytes ProgramEditor::BuildCurrentProgram() const {
     // made up stands in for it.
     if (B.MossVoice.empty()) return {};
     out += B.MossVoice;
-    if (out.size() != static_cast<std::size_t>(kMossRecordLength)) return {};
+    if (out.size() != static_cast<std::size_t>(form::kMossProgram)) return {};
     return out;
   }
   out += B.Common;
@@ -209,7 +208,7 @@ std::string ProgramEditor::SetCategory(int category) {
 
 void ProgramEditor::TakeMossVoice() {
   const ProgramEditing& E = state_.Program;
-  if (!E.BufferHoldsMoss || E.CurrentMossProgram.size() != static_cast<std::size_t>(kMossRecordLength)) return;
+  if (!E.BufferHoldsMoss || E.CurrentMossProgram.size() != static_cast<std::size_t>(form::kMossProgram)) return;
   Sections().MossVoice = rec::Mid(E.CurrentMossProgram, state_.Profile.Program.Common.start, kMossVoiceLength);
 }
 

@@ -5,6 +5,7 @@
 
 #include "app/file_dialog.h"
 #include "app/file_io.h"
+#include "app/parameter_changes.h"
 #include "banks/category_library.h"
 #include "banks/library_links.h"
 #include "banks/phantom_banks.h"
@@ -131,7 +132,7 @@ Application::Application(std::filesystem::path workingFolder, TimerFactory timer
   drums_->SetNext(patterns_.get());
   patterns_->KeySampleNames = [this](int kit, int key) {
     if (!TritonImage::ValidDrumKit(kit)) return std::string();
-    return drums_->GetKeySampleNames(rec::Mid(state_.EditorImage.DrumKit(kit), 17 + 32 * key, 32));
+    return drums_->GetKeySampleNames(DrumKeyRecordOf(state_.EditorImage.DrumKit(kit), key));
   };
   lists_ = std::make_unique<ParameterLists>(*this);
   // The parameter lists build and send what the small transmit window asks

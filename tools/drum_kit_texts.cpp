@@ -10,16 +10,11 @@
 #include "banks/working_store.h"
 
 namespace pel {
-namespace {
-
-constexpr std::size_t kDrumKitLength = form::kDrumKit;
-
-}  // namespace
 
 bool DrumKitHeld(const AppState& state, int kit) {
   const ModelProfile& p = state.Profile;
   return kit >= 0 && kit <= p.LastUserDrumKit + p.GmDrumKitCount &&
-         state.EditorImage.DrumKit(kit).size() == kDrumKitLength;
+         state.EditorImage.DrumKit(kit).size() == static_cast<std::size_t>(form::kDrumKit);
 }
 
 std::string DrumKitNotHeldText(const AppState& state, int kit) {

@@ -7,6 +7,7 @@
 #include "app/prompts.h"
 #include "app/record_conversion.h"
 #include "app/triton_image.h"
+#include "support/bank_file_fixtures.h"
 #include "support/model_profiles.h"
 #include "support/read_only_folder.h"
 #include "support/records.h"
@@ -32,6 +33,30 @@ Bytes Dump(const ModelProfile& p, int fn, Bytes head, const Bytes& data) {
   return BuildSysExMessage(p, fn, head, data);
 }
 
+// An editor's image of the model with every bank,
+// kit and pattern filled.
+TritonImage ImageWithRecords(const ModelProfile& p) {
+  TritonImage image(p, RecordWidth::Model);
+  for (int bank = 0; bank < TritonImage::kProgramBanks; ++bank) {
+    std::vector<Bytes> records;
+    for (int k = 0; k < TritonImage::kSlots; ++k)
+      records.push_back(FormedProgram(ProgramBankRecordSize(p, bank), bank * 128 + k));
+    EXPECT_EQ(image.PutProgramBank(bank, std::move(records)), "") << bank;
+  }
+  for (int bank = 0; bank < TritonImage::kCombiBanks; ++bank) {
+    std::vector<Bytes> records;
+    for (int k = 0; k < TritonImage::kSlots; ++k)
+      records.push_back(FormedCombi(CombiBankRecordSize(p, bank), 7 + bank * 128 + k));
+    EXPECT_EQ(image.PutCombiBank(bank, std::move(records)), "") << bank;
+  }
+  std::vector<Bytes> kits, patterns;
+  for (int k = 0; k < p.UserDrumKitCount(); ++k) kits.push_back(FormedDrumKit(k));
+  for (int n = 0; n < p.UserPatternCount(); ++n) patterns.push_back(FormedPattern(n + 3));
+  EXPECT_EQ(image.PutDrumKits(std::move(kits)), "");
+  EXPECT_EQ(image.PutPatterns(std::move(patterns)), "");
+  return image;
+}
+
 TEST(BankFiles, BankSysExLengthsPerModel) {
   struct Case {
     int code;
@@ -50,9 +75,9 @@ TEST(BankFiles, BankSysExLengthsPerModel) {
     EXPECT_EQ(p.ProgramSysExLength, c.programItem) << p.ModelName;
     EXPECT_EQ(p.CombiSysExLength, c.combiItem) << p.ModelName;
     // What the program writes has exactly those lengths.
-    const TritonImage image(p, RecordWidth::Model);
-    EXPECT_EQ(static_cast<int>(BuildProgramBankFile(p, image, 0, true).size()), c.program);
-    EXPECT_EQ(static_cast<int>(BuildCombiBankFile(p, image, 0, true).size()), c.combi);
+    const TritonImage image = ImageWithRecords(p);
+    EXPECT_EQ(static_cast<int>(test::SavedProgramBankFile(p, image, 0, true).size()), c.program);
+    EXPECT_EQ(static_cast<int>(test::SavedCombiBankFile(p, image, 0, true).size()), c.combi);
     EXPECT_EQ(static_cast<int>(BuildSingleProgramFile(p, MakeInitialProgram(p.ModelCode), true).size()),
               c.programItem);
     EXPECT_EQ(static_cast<int>(BuildSingleCombiFile(p, MakeInitialCombi(p.ModelCode), true).size()), c.combiItem);
@@ -170,30 +195,6 @@ TEST(BankFiles, SingleCombiAndDrumKitFiles) {
   EXPECT_TRUE(r.empty());
 }
 
-// An editor's image of the model with every bank,
-// kit and pattern filled.
-TritonImage ImageWithRecords(const ModelProfile& p) {
-  TritonImage image(p, RecordWidth::Model);
-  for (int bank = 0; bank < TritonImage::kProgramBanks; ++bank) {
-    std::vector<Bytes> records;
-    for (int k = 0; k < TritonImage::kSlots; ++k)
-      records.push_back(FormedProgram(ProgramBankRecordSize(p, bank), bank * 128 + k));
-    EXPECT_EQ(image.PutProgramBank(bank, std::move(records)), "") << bank;
-  }
-  for (int bank = 0; bank < TritonImage::kCombiBanks; ++bank) {
-    std::vector<Bytes> records;
-    for (int k = 0; k < TritonImage::kSlots; ++k)
-      records.push_back(FormedCombi(CombiBankRecordSize(p, bank), 7 + bank * 128 + k));
-    EXPECT_EQ(image.PutCombiBank(bank, std::move(records)), "") << bank;
-  }
-  std::vector<Bytes> kits, patterns;
-  for (int k = 0; k < p.UserDrumKitCount(); ++k) kits.push_back(FormedDrumKit(k));
-  for (int n = 0; n < p.UserPatternCount(); ++n) patterns.push_back(FormedPattern(n + 3));
-  EXPECT_EQ(image.PutDrumKits(std::move(kits)), "");
-  EXPECT_EQ(image.PutPatterns(std::move(patterns)), "");
-  return image;
-}
-
 // Every bank kind, raw and SysEx, on every model: what is saved reloads to
 // the same records.
 TEST(BankFiles, SavedBanksReloadToTheSameRecords) {
@@ -204,20 +205,20 @@ TEST(BankFiles, SavedBanksReloadToTheSameRecords) {
       const std::string what = m.name + (sysex ? " sysex" : " raw");
       for (int bank : {0, p.ProgramBankCount - 1, GmBankImageIndex(p)}) {
         std::vector<Bytes> records;
-        ASSERT_TRUE(ParseProgramBankFile(BuildProgramBankFile(p, image, bank, sysex), p, bank, records))
+        ASSERT_TRUE(ParseProgramBankFile(test::SavedProgramBankFile(p, image, bank, sysex), p, bank, records))
             << what << " bank " << bank;
         EXPECT_EQ(records, image.ProgramBank(bank)) << what << " bank " << bank;
       }
       std::vector<Bytes> records;
-      ASSERT_TRUE(ParseCombiBankFile(BuildCombiBankFile(p, image, 0, sysex), p, 0, records)) << what;
+      ASSERT_TRUE(ParseCombiBankFile(test::SavedCombiBankFile(p, image, 0, sysex), p, 0, records)) << what;
       EXPECT_EQ(records, image.CombiBank(0)) << what;
       std::vector<Bytes> kits;
-      ASSERT_TRUE(ParseDrumKitBankFile(BuildDrumKitBankFile(p, image, sysex), p, kits)) << what;
+      ASSERT_TRUE(ParseDrumKitBankFile(test::DrumKitBankFile(p, image, sysex), p, kits)) << what;
       ASSERT_EQ(static_cast<int>(kits.size()), p.UserDrumKitCount());
       for (int k = 0; k < p.UserDrumKitCount(); ++k)
         EXPECT_EQ(kits[static_cast<std::size_t>(k)], image.DrumKit(k)) << what << " kit " << k;
       std::vector<Bytes> patterns;
-      ASSERT_TRUE(ParsePatternBankFile(BuildPatternBankFile(p, image, sysex), p, patterns)) << what;
+      ASSERT_TRUE(ParsePatternBankFile(test::PatternBankFile(p, image, sysex), p, patterns)) << what;
       ASSERT_EQ(static_cast<int>(patterns.size()), p.UserPatternCount());
       for (int n = 0; n < p.UserPatternCount(); ++n)
         EXPECT_EQ(patterns[static_cast<std::size_t>(n)], image.Pattern(p.FirstUserPattern + n)) << what << " pattern " << n;
@@ -225,7 +226,7 @@ TEST(BankFiles, SavedBanksReloadToTheSameRecords) {
     if (!p.IsLE()) {
       // The MOSS bank F keeps its 604-byte programs, raw and SysEx.
       for (bool sysex : {false, true}) {
-        const Bytes file = BuildProgramBankFile(p, image, kMossBank, sysex);
+        const Bytes file = test::SavedProgramBankFile(p, image, kMossBank, sysex);
         if (!sysex) {
           EXPECT_EQ(file.size(), 77312u);
         }
@@ -241,13 +242,13 @@ TEST(BankFiles, BankFilesOfTheWrongKindOrSizeAreRefused) {
   const ModelProfile kbd = Profile(kModelTriton);
   const ModelProfile le = Profile(kModelTritonLE);
   const TritonImage image = ImageWithRecords(kbd);
-  const Bytes bank0 = BuildProgramBankFile(kbd, image, 0, false);
-  const Bytes bank0Syx = BuildProgramBankFile(kbd, image, 0, true);
+  const Bytes bank0 = test::SavedProgramBankFile(kbd, image, 0, false);
+  const Bytes bank0Syx = test::SavedProgramBankFile(kbd, image, 0, true);
   std::vector<Bytes> r;
   EXPECT_FALSE(ParseProgramBankFile(bank0.substr(1), kbd, 0, r));
   EXPECT_FALSE(ParseProgramBankFile(bank0 + "x", kbd, 0, r));
   EXPECT_FALSE(ParseProgramBankFile(bank0, kbd, kMossBank, r)) << "540-byte programs never enter bank F";
-  EXPECT_FALSE(ParseProgramBankFile(BuildProgramBankFile(kbd, image, kMossBank, false), kbd, 0, r));
+  EXPECT_FALSE(ParseProgramBankFile(test::SavedProgramBankFile(kbd, image, kMossBank, false), kbd, 0, r));
   EXPECT_FALSE(ParseProgramBankFile(bank0, le, 0, r)) << "the LE takes 444-byte programs";
   EXPECT_FALSE(ParseProgramBankFile(bank0, kbd, TritonImage::kProgramBanks, r));
   EXPECT_TRUE(r.empty());
@@ -259,9 +260,9 @@ TEST(BankFiles, BankFilesOfTheWrongKindOrSizeAreRefused) {
   Bytes leSyx = bank0Syx;
   rec::Set(leSyx, 4, le.ModelId);
   EXPECT_FALSE(ParsePatternBankFile(leSyx, le, patterns));
-  EXPECT_TRUE(ParsePatternBankFile(BuildPatternBankFile(le, ImageWithRecords(le), true), le, patterns));
+  EXPECT_TRUE(ParsePatternBankFile(test::PatternBankFile(le, ImageWithRecords(le), true), le, patterns));
   // A combination bank dump is not a program bank.
-  EXPECT_FALSE(ParseProgramBankFile(BuildCombiBankFile(kbd, image, 0, true), kbd, 0, r));
+  EXPECT_FALSE(ParseProgramBankFile(test::SavedCombiBankFile(kbd, image, 0, true), kbd, 0, r));
 }
 
 TEST(BankFiles, OlderDrumKitStoresOfSixtyFourKitsStillLoad) {
@@ -274,10 +275,10 @@ TEST(BankFiles, OlderDrumKitStoresOfSixtyFourKitsStillLoad) {
     const Bytes file = sysex ? BuildSysExMessage(studio, 0x52, rec::Of({0, 0, 0}), older) : older;
     std::vector<Bytes> kits;
     ASSERT_TRUE(ParseDrumKitBankFile(file, studio, kits)) << sysex;
-    ASSERT_EQ(kits.size(), 144u);
+    // The 64 kits the file holds, and nothing made up for kits 064-143.
+    ASSERT_EQ(kits.size(), 64u);
+    EXPECT_EQ(kits[0], PatternedRecord(4112, 0));
     EXPECT_EQ(kits[63], PatternedRecord(4112, 63));
-    EXPECT_EQ(kits[64], MakeEmptyDrumKitData());
-    EXPECT_EQ(kits[143], MakeEmptyDrumKitData());
   }
   const ModelProfile le = Profile(kModelTritonLE);
   std::vector<Bytes> kits;
@@ -315,25 +316,41 @@ TEST(BankFiles, WrongSizedRecordsNeverReachAFile) {
   EXPECT_NE(image.PutProgramBank(1, records), "");
   for (int bank : {0, 1, kMossBank}) EXPECT_EQ(image.ProgramBank(bank), before.ProgramBank(bank)) << bank;
   EXPECT_EQ(image.CombiBank(0), before.CombiBank(0));
-  // A slot that holds nothing (a bank the image does not hold) is written as
-  // the bank's initial record.
+  // A slot that holds nothing (a bank the image does not hold) is never
+  // written as another record: nothing is made, and why names the slot.
   const TritonImage empty(kbd, RecordWidth::Model);
-  const Bytes bank0 = ProgramBankData(kbd, empty, 0);
-  ASSERT_EQ(bank0.size(), 69120u);
-  EXPECT_EQ(rec::Mid(bank0, 1 + 3 * 540, 540), MakeInitialProgram(kModelTriton));
-  EXPECT_EQ(rec::Mid(ProgramBankData(kbd, image, 0), 1 + 4 * 540, 540), image.Program(0, 4));
-  const Bytes moss = ProgramBankData(kbd, empty, kMossBank);
-  ASSERT_EQ(moss.size(), 77312u);
-  EXPECT_EQ(rec::Mid(moss, 1 + 4 * 604, 604), MakeInitialMossProgram());
-  EXPECT_EQ(rec::Mid(CombiBankData(kbd, empty, 0), 1 + 5 * 448, 448), MakeInitialCombi(kModelTriton));
+  std::string why;
+  struct Case {
+    bool programs;
+    int bank;
+    const char* why;
+  } const cases[] = {
+      {true, 0, "program A000 holds nothing: Bank A is not held whole"},
+      {true, kMossBank, "program F000 holds nothing: Bank F is not held whole"},
+      {false, 0, "combination A000 holds nothing: Bank A is not held whole"},
+  };
+  for (const Case& c : cases) {
+    const Bytes data = c.programs ? ProgramBankData(kbd, empty, c.bank, &why) : CombiBankData(kbd, empty, c.bank, &why);
+    EXPECT_EQ(data, "") << c.why;
+    EXPECT_EQ(why, c.why);
+  }
+  // Kits and patterns held only in part are not written either: the first
+  // place holding none is named.
+  TritonImage part(kbd, RecordWidth::Model);
+  ASSERT_EQ(part.PutNumberedDrumKits({{0, FormedDrumKit(0)}, {1, FormedDrumKit(1)}}), "");
+  ASSERT_EQ(part.PutNumberedPatterns({{0, FormedPattern(0)}}), "");
+  EXPECT_EQ(DrumKitBankData(kbd, part, &why), "");
+  EXPECT_EQ(why, "drum kit 002 holds nothing: the drum kits are not held whole");
+  EXPECT_EQ(PatternBankData(kbd, part, &why), "");
+  EXPECT_EQ(why, "user pattern 001 holds nothing: the user patterns are not held whole");
+  EXPECT_EQ(DrumKitBankData(kbd, image, &why).size(), 64u * 4112u);
+  EXPECT_EQ(why, "");
   // Records of another form than the model's bank holds (a keyboard's image
   // written as the Triton LE's banks) are never replaced by initial records:
   // nothing is made, and why names the first of them as the windows do.
   const ModelProfile le = test::Profile(kModelTritonLE);
-  std::string why;
   EXPECT_EQ(ProgramBankData(le, image, 0, &why), "");
   EXPECT_EQ(why, "in program A000, it is a program of 540 bytes; Bank A holds programs of 444 bytes");
-  EXPECT_EQ(BuildProgramBankFile(le, image, 0, true, &why), "");
   EXPECT_EQ(CombiBankData(le, image, 0, &why), "");
   EXPECT_EQ(why, "in combination A000, it is a combination of 448 bytes; Bank A holds combinations of 352 bytes");
   EXPECT_EQ(ProgramBankData(kbd, image, 0, &why).size(), 69120u);
@@ -408,7 +425,7 @@ TEST(BankFilesInstrument, ProgramBankDumpGives128Programs) {
   TritonImage image(kbd, RecordWidth::Model);
   ASSERT_EQ(image.PutProgramBank(0, records), "");
   std::vector<Bytes> again;
-  ASSERT_TRUE(ParseProgramBankFile(BuildProgramBankFile(kbd, image, 0, true), kbd, 0, again));
+  ASSERT_TRUE(ParseProgramBankFile(test::SavedProgramBankFile(kbd, image, 0, true), kbd, 0, again));
   EXPECT_EQ(again, records);
   // Not a pattern bank, not a drum kit bank, not the MOSS bank.
   std::vector<Bytes> other;

@@ -11,6 +11,7 @@
 #include "app/file_io.h"
 #include "app/initial_records.h"
 #include "app/prompts.h"
+#include "app/record_forms.h"
 #include "app/record_rules.h"
 #include "app/triton_image.h"
 #include "banks/working_store.h"
@@ -18,6 +19,7 @@
 #include "files/gm_banks.h"
 #include "midi/dump_receivers.h"
 #include "midi/receive_dispatcher.h"
+#include "support/bank_file_fixtures.h"
 #include "support/fifo_reader.h"
 #include "support/model_profiles.h"
 #include "support/read_only_folder.h"
@@ -160,7 +162,7 @@ TEST(WorkingStore, WrittenStoreLoadsBackTheSameImage) {
     EXPECT_EQ(first.image.GlobalData(), second.image.GlobalData());
     // Every store file has the bank's exact size.
     EXPECT_EQ(fs::file_size(ProgramBankStorePath(dir.path(), p, 0)),
-              static_cast<std::uintmax_t>(BankDataSize(p.ProgramRecordLength())));
+              static_cast<std::uintmax_t>(form::BankSize(p.ProgramRecordLength())));
     EXPECT_EQ(fs::file_size(DrumKitStorePath(dir.path(), p)), static_cast<std::uintmax_t>(DrumKitStoreSize(p)));
   }
 }
@@ -263,6 +265,29 @@ TEST(WorkingStore, OneKitOrPatternIsWrittenIntoItsRecord) {
   EXPECT_EQ(rec::Mid(text, 1 + 8 * 320, 320), MakeInitialPattern());
 }
 
+// A start from an older 64-kit file takes its kits and starts the rest
+// empty, as a start without the file does; the exit writes no bank the
+// image holds nothing of.
+TEST(WorkingStore, AnOlderKitFileStartsTheRestEmptyAndBanksNotHeldKeepTheirFiles) {
+  test::TempDir dir;
+  ModelProfile p = Profile(kModelTritonStudio);
+  Bytes older;
+  for (int k = 0; k < 64; ++k) older += FormedDrumKit(1000 + k);
+  ASSERT_TRUE(WriteWholeFile(DrumKitStorePath(dir.path(), p), older));
+  Loaded l(p);
+  LoadAll(dir.path(), p, l);
+  EXPECT_TRUE(l.result.DrumKits);
+  EXPECT_EQ(l.image.DrumKit(63), FormedDrumKit(1063));
+  EXPECT_EQ(l.image.DrumKit(64), MakeEmptyDrumKitData());
+  EXPECT_EQ(l.image.DrumKit(143), MakeEmptyDrumKitData());
+
+  test::TempDir other;
+  const TritonImage none(p, RecordWidth::Model);
+  ASSERT_TRUE(SaveChangedStoreFiles(other.path(), p, none));
+  EXPECT_FALSE(fs::exists(ProgramBankStorePath(other.path(), p, 0)));
+  EXPECT_FALSE(fs::exists(CombiBankStorePath(other.path(), p, 0)));
+}
+
 TEST(WorkingStore, ApplicationWritesUnderTheStartModelAndReportsFailures) {
   test::TempDir dir;
   RecordingPrompts prompts;
@@ -348,7 +373,7 @@ TEST(WorkingStore, DamagedStoreFilesAreKeptAsBadAndNamedOnce) {
   const fs::path bank1 = ProgramBankStorePath(dir.path(), p, 1);
   const fs::path combi0 = CombiBankStorePath(dir.path(), p, 0);
   const fs::path exb0 = ExbProgramStorePath(dir.path(), p, 0);
-  const Bytes truncated(static_cast<std::size_t>(BankDataSize(ProgramBankRecordSize(p, 1))) - 100, '\x11');
+  const Bytes truncated(static_cast<std::size_t>(form::BankSize(ProgramBankRecordSize(p, 1))) - 100, '\x11');
   ASSERT_TRUE(WriteWholeFile(bank1, truncated));
   ASSERT_TRUE(WriteWholeFile(combi0, ""));
   ASSERT_TRUE(WriteWholeFile(exb0, "short"));
@@ -428,7 +453,7 @@ TEST(WorkingStore, DamagedStoreFilesAreKeptAsBadAndNamedOnce) {
   ASSERT_TRUE(SaveStoreAtExit(app));
   ASSERT_TRUE(ReadWholeFile(dir.path() / (bank1.filename().string() + ".bad"), kept));
   EXPECT_EQ(kept, truncated);
-  EXPECT_EQ(fs::file_size(bank1), static_cast<std::uintmax_t>(static_cast<std::size_t>(BankDataSize(ProgramBankRecordSize(p, 1)))));
+  EXPECT_EQ(fs::file_size(bank1), static_cast<std::uintmax_t>(static_cast<std::size_t>(form::BankSize(ProgramBankRecordSize(p, 1)))));
 }
 
 std::vector<std::string> Temporaries(const fs::path& folder) {
@@ -535,8 +560,8 @@ TEST(WorkingStore, TheExitWriteWritesOnlyTheFilesThatChanged) {
 
   // A kit or pattern file in the other forms the readers take (a bank dump)
   // holding what the editor holds is left as it is.
-  ASSERT_TRUE(WriteWholeFile(files[files.size() - 3], BuildDrumKitBankFile(p, app.Image(), true)));
-  ASSERT_TRUE(WriteWholeFile(files[files.size() - 2], BuildPatternBankFile(p, app.Image(), true)));
+  ASSERT_TRUE(WriteWholeFile(files[files.size() - 3], test::DrumKitBankFile(p, app.Image(), true)));
+  ASSERT_TRUE(WriteWholeFile(files[files.size() - 2], test::PatternBankFile(p, app.Image(), true)));
   age();
   ASSERT_TRUE(SaveStoreAtExit(app));
   EXPECT_TRUE(written().empty());

@@ -9,6 +9,7 @@
 #include "app/prompts.h"
 #include "banks/working_store.h"
 #include "files/part_files.h"
+#include "support/bank_file_fixtures.h"
 #include "support/records.h"
 #include "support/scripted_file_chooser.h"
 #include "support/test_paths.h"
@@ -70,7 +71,7 @@ TEST_F(BankPartFiles, ProgramBankLoadsIntoItsBankByTheBanksRecordSize) {
   EXPECT_FALSE(ReadPartFile(app, app.Image(), kMossBank, kKindMossBankLoad, Write("r.tpb", bank), &why));
   EXPECT_EQ(why, NotAMossBankMessage((dir.path() / "r.tpb").string(), 540));
   // The same in SysEx form; a file of the LE's SysEx length is no regular bank here.
-  const Bytes sysex = BuildProgramBankFile(app.Profile(), app.Image(), 1, true);
+  const Bytes sysex = test::SavedProgramBankFile(app.Profile(), app.Image(), 1, true);
   ASSERT_EQ(sysex.size(), 79004u);
   why.clear();
   EXPECT_FALSE(ReadPartFile(app, app.Image(), kMossBank, kKindMossBankLoad, Write("r.syx", sysex), &why));

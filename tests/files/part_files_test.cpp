@@ -19,6 +19,7 @@
 #include "files/image_parts.h"
 #include "files/part_files.h"
 #include "shell/main_commands.h"
+#include "support/bank_file_fixtures.h"
 #include "support/fifo_reader.h"
 #include "support/other_form_files.h"
 #include "support/model_profiles.h"
@@ -640,7 +641,7 @@ TEST_F(PartFiles, APartFileIsTakenOnlyWhenItsRecordsAreOfThatPartsForm) {
       {"a program bank as patterns", kKindPatternsLoad, programs, "it looks like a program bank"},
       {"a Triton LE pattern bank as programs", kKindProgramBankLoad, patterns(216), "it looks like 216 patterns"},
       {"kits as combinations", kKindCombiBankLoad, kits(64), "it looks like 64 drum kits"},
-      {"a program bank dump as patterns", kKindPatternsLoad, BuildProgramBankFile(p, app.Image(), 0, true),
+      {"a program bank dump as patterns", kKindPatternsLoad, test::SavedProgramBankFile(p, app.Image(), 0, true),
        "it looks like a program bank in SysEx form"},
       {"a pattern dump as kits", kKindDrumKitsLoad, BuildSysExMessage(p, 0x69, rec::Of({0, 0, 0}), patterns(216)),
        "it looks like patterns in SysEx form"},

@@ -12,6 +12,7 @@
 #include "app/record_forms.h"
 #include "app/settings.h"
 #include "app/working_folder.h"
+#include "banks/working_store.h"
 #include "shell/exit_sequence.h"
 #include "shell/startup.h"
 #include "support/fake_windows.h"
@@ -26,6 +27,7 @@ TEST(ExitSequence, NotesOffSettingsStoreWindowsPortsInThatOrder) {
   test::TempDir dir;
   Application app(dir.path());
   app.ChooseModel(kModelTriton, false);
+  LoadWorkingStore(app);
   test::FakeWindowSet windows(app.Windows(), true);
   auto& log = windows.Log.Calls;
   app.Keyboard().SendShort = [&](int status, int d1, int d2) {

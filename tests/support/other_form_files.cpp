@@ -9,6 +9,7 @@
 #include "app/prompts.h"
 #include "files/all_data_file.h"
 #include "files/image_parts.h"
+#include "support/bank_file_fixtures.h"
 #include "support/model_profiles.h"
 #include "support/test_paths.h"
 
@@ -59,10 +60,10 @@ std::vector<NamedBytes> FactoryBankFiles() {
   std::vector<NamedBytes> out;
   for (const bool sysex : {false, true}) {
     const std::string form = sysex ? " in SysEx form" : " raw";
-    out.push_back({"program bank" + form, BuildProgramBankFile(kbd, full, 0, sysex)});
-    out.push_back({"combination bank" + form, BuildCombiBankFile(kbd, full, 0, sysex)});
-    out.push_back({"LE program bank" + form, BuildProgramBankFile(le, compact, 0, sysex)});
-    out.push_back({"LE combination bank" + form, BuildCombiBankFile(le, compact, 0, sysex)});
+    out.push_back({"program bank" + form, test::SavedProgramBankFile(kbd, full, 0, sysex)});
+    out.push_back({"combination bank" + form, test::SavedCombiBankFile(kbd, full, 0, sysex)});
+    out.push_back({"LE program bank" + form, test::SavedProgramBankFile(le, compact, 0, sysex)});
+    out.push_back({"LE combination bank" + form, test::SavedCombiBankFile(le, compact, 0, sysex)});
   }
   return out;
 }

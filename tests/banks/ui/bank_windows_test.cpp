@@ -54,6 +54,7 @@
 #include "shell/startup.h"
 #include "shell/ui/qmain.h"
 #include "shell/ui/window_hooks.h"
+#include "support/bank_file_fixtures.h"
 #include "support/fake_windows.h"
 #include "support/hex_bytes.h"
 #include "support/instrument_standin.h"
@@ -742,7 +743,7 @@ TEST_F(ExtremeBankWindowsTest, BankFTakesADroppedMossBankAndSaysWhyItRefusesAReg
     ASSERT_EQ(other.PutProgram(kMossBank, n, moss), "");
   }
   const std::filesystem::path regular = dir.path() / "a.bank";
-  ASSERT_TRUE(WriteWholeFile(regular, BuildProgramBankFile(app.Profile(), other, 0, false)));
+  ASSERT_TRUE(WriteWholeFile(regular, test::SavedProgramBankFile(app.Profile(), other, 0, false)));
   const Bytes bankF = app.Image().Program(kMossBank, 1);
   prompts.Messages.clear();
   EXPECT_TRUE(test::DropFileFromDesktop(w->PrGrid(kMossBank)->viewport(), regular));
@@ -752,7 +753,7 @@ TEST_F(ExtremeBankWindowsTest, BankFTakesADroppedMossBankAndSaysWhyItRefusesAReg
   for (const bool sysex : {false, true}) {
     SCOPED_TRACE(sysex ? "dump" : "raw");
     const std::filesystem::path moss = dir.path() / (sysex ? "f.syx" : "f.bank");
-    ASSERT_TRUE(WriteWholeFile(moss, BuildProgramBankFile(app.Profile(), other, kMossBank, sysex)));
+    ASSERT_TRUE(WriteWholeFile(moss, test::SavedProgramBankFile(app.Profile(), other, kMossBank, sysex)));
     ASSERT_EQ(app.Image().PutProgram(kMossBank, 1, bankF), "");
     prompts.Messages.clear();
     EXPECT_TRUE(test::DropFileFromDesktop(w->PrGrid(kMossBank)->viewport(), moss));

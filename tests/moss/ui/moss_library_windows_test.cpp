@@ -25,6 +25,7 @@
 #include "moss/ui/lib_moss.h"
 #include "moss/ui/phan_moss.h"
 #include "shell/main_commands.h"
+#include "support/bank_file_fixtures.h"
 #include "support/fake_windows.h"
 #include "support/records.h"
 #include "support/scripted_file_chooser.h"
@@ -422,7 +423,7 @@ TEST_F(MossWindowsTest, LibraryTakesTheMossBankThatBankFsSaveBankWrites) {
   const fs::path raw = s.dir.path() / "bank F.mbk", dumped = s.dir.path() / "bank F.syx";
   // As bank F's Save Bank builds them by the name chosen.
   for (const fs::path& path : {raw, dumped})
-    ASSERT_TRUE(WriteWholeFile(path, BuildProgramBankFile(s.app.Profile(), s.app.Image(), kMossBank, IsSysExPath(path))));
+    ASSERT_TRUE(WriteWholeFile(path, test::SavedProgramBankFile(s.app.Profile(), s.app.Image(), kMossBank, IsSysExPath(path))));
   ASSERT_EQ(fs::file_size(raw), 77312u);
   Bytes dump;
   ASSERT_TRUE(ReadWholeFile(dumped, dump));
@@ -470,9 +471,10 @@ TEST_F(MossWindowsTest, LibraryTakesTheMossBankThatBankFsSaveBankWrites) {
   }
 
   // A regular program bank of the model, raw and dumped: refused aloud.
+  for (int i = 0; i < 128; ++i) ASSERT_EQ(s.app.Image().PutProgram(0, i, test::FormedProgram(540, i)), "");
   for (const bool sysex : {false, true}) {
     const fs::path regular = s.dir.path() / (sysex ? "bank A.syx" : "bank A.pcb");
-    ASSERT_TRUE(WriteWholeFile(regular, BuildProgramBankFile(s.app.Profile(), s.app.Image(), 0, sysex)));
+    ASSERT_TRUE(WriteWholeFile(regular, test::SavedProgramBankFile(s.app.Profile(), s.app.Image(), 0, sysex)));
     const auto before = lib.Categories();
     s.prompts.Messages.clear();
     chooser.Answers = {regular.string()};
