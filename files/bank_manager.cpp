@@ -460,9 +460,11 @@ void BankManager::TransferAllToEditor() {
       !MayReplaceSlots(app_, BankKind::Combis, SlotRoad::Transfer, among(combiBanks, false)))
     return;
   TransferAllFlag = true;
-  // The banks held in part are said together, in one message, once all is sent.
-  std::string heldInPart;
-  transferNote_ = &heldInPart;
+  // What the parts placed (banks held in part, kits and patterns by number,
+  // global data of another size) and what they refused are said together,
+  // in one message, once all is sent.
+  std::string placed;
+  transferNote_ = &placed;
   // The kits, the patterns and the global data each write their store file:
   // those that fail are said in one message.
   SayStoreFailuresOnce(app_, [&] {
@@ -474,7 +476,7 @@ void BankManager::TransferAllToEditor() {
   });
   transferNote_ = nullptr;
   TransferAllFlag = false;
-  if (!heldInPart.empty()) app_.Ui().ShowMessage(heldInPart);
+  if (!placed.empty()) app_.Ui().ShowMessage(placed);
   OfferTransmitAll(app_);
 }
 
@@ -782,18 +784,18 @@ void BankManager::SendImagePart(int kind, int source, int target) {
     case kKindGlobalSave:
       // The image holds the global data its file held: those of another
       // size are said of the image, by the file it was read from.
-      SendGlobalToEditor(app_, GlobalPartData(image), ask, ImageHoldsText());
+      SendGlobalToEditor(app_, GlobalPartData(image), ask, ImageHoldsText(), transferNote_);
       break;
     case kKindPatternsSave: {
       std::map<int, Bytes> patterns;
       for (int n = 0; n <= image.LastPattern(); ++n) patterns[n] = GetImagePattern(image, p.FirstUserPattern + n);
-      SendPatternsToEditor(app_, patterns, ask, PartSource("The patterns"));
+      SendPatternsToEditor(app_, patterns, ask, PartSource("The patterns"), transferNote_);
       break;
     }
     case kKindDrumKitsSave: {
       std::map<int, Bytes> kits;
       for (int n = 0; n <= image.LastDrumKit(); ++n) kits[n] = GetImageDrumKit(image, n);
-      SendDrumKitsToEditor(app_, kits, ask, PartSource("The drum kits"));
+      SendDrumKitsToEditor(app_, kits, ask, PartSource("The drum kits"), transferNote_);
       break;
     }
     default: break;
