@@ -400,7 +400,6 @@ void DrumKits::ReceiveDrumKitDump(int kit, const Bytes& message) {
       message.size() < 10 ? Bytes() : DecodeSysexData(rec::Mid(message, 9, static_cast<int>(message.size()) - 9));
   // Only a whole kit of a kit's form replaces the stored one; any other is
   // said, and the request's window closes all the same.
-  app_.Waits().Answered(WaitFor::DrumKit);
   TransferState& t = app_.State().Transfers;
   if (const std::string why = app_.Image().PutDrumKit(kit, data); !why.empty()) {
     if (!t.OneByOneReceive) app_.Windows().Hide(WindowId::RPQ);

@@ -151,9 +151,12 @@ void ReceiveDispatcher::ReceiveSysEx(const Bytes& message, Source from) {
           parts_.Pages().ReceiveAllDrumKitsDump(message);
         } else if (what == 1) {
           const int kit = rec::Get(message, 7) + 128 * rec::Get(message, 8);
-          if (kit <= p.LastUserDrumKit)
+          if (kit <= p.LastUserDrumKit) {
+            // Only the instrument's kit answers a kit request: the program's
+            // own kit sends, looped back, leave the request waiting.
+            if (fromInstrument) app_.Waits().Answered(WaitFor::DrumKit);
             parts_.Pages().ReceiveDrumKitDump(kit, message);
-          else
+          } else
             receivers_.SayRefusedDump("drum kit dump", "the " + p.ModelName + " has no user drum kit " + Digits3(kit) +
                                                            " (its user drum kits run to " +
                                                            Digits3(p.LastUserDrumKit) + ")");

@@ -75,6 +75,18 @@ TEST_F(InstrumentWaitsTest, ADrumKitRequestWithNoKitEndsAloudAndItsWindowCloses)
     EXPECT_EQ(s.app.Image().DrumKit(5), kit);
     EXPECT_FALSE(s.app.Waits().Waiting(WaitFor::DrumKit));
   }
+  // The kit looped back from a send of the program's own answers nothing:
+  // the request still waits for the instrument, and ends at its time-out.
+  s.prompts.Messages.clear();
+  s.app.Transfer().DrumKitWindow().SendDatas("RDRM", 0);
+  ASSERT_TRUE(dynamic_cast<ManualTimer&>(s.app.Transfer().DrumKitWindow().SendTimer()).Tick());
+  ASSERT_FALSE(s.replies.empty());
+  const Bytes answer = s.replies.front();
+  s.replies.clear();
+  s.app.Receive().ReceiveSysEx(answer, ReceiveDispatcher::Source::Program);
+  EXPECT_TRUE(s.app.Waits().Waiting(WaitFor::DrumKit));
+  ASSERT_TRUE(TimeOut(WaitFor::DrumKit));
+  EXPECT_FALSE(s.app.Waits().Waiting(WaitFor::DrumKit));
 }
 
 // Poll Triton with no reply says so; a reply that comes after the time-out
