@@ -126,6 +126,13 @@ class Application {
   EffectLibrary& EffectLib() { return *effectLibrary_; }
 
   std::unique_ptr<Timer> MakeTimer() const;
+  // The time the deadlines count by: the steady clock in the running
+  // program, a manual clock when the program was made without timers (tests
+  // move it).
+  Clock& Time() { return *clock_; }
+  // The one conversation with the instrument: what each message sent is
+  // owed, in order, with its deadline; every answer goes to its request.
+  Conversation& Talk() { return *conversation_; }
   // The acts waiting for the instrument's answer, each with its time-out and
   // the words it ends with.
   InstrumentWaits& Waits() { return *waits_; }
@@ -181,6 +188,8 @@ class Application {
   TimerFactory timers_;
   RecordingPrompts defaultPrompts_;
   Prompts* prompts_;
+  std::unique_ptr<Clock> clock_;
+  std::unique_ptr<Conversation> conversation_;
   std::unique_ptr<InstrumentWaits> waits_;
   ModelHooks hooks_;
   WindowRegistry windows_;

@@ -1,49 +1,81 @@
 #include "app/instrument_waits.h"
 
-#include "app/model_profile.h"
+#include <utility>
 
 namespace pel {
 
-InstrumentWaits::InstrumentWaits(const ModelProfile& profile, Prompts& prompts,
-                                 const std::function<std::unique_ptr<Timer>()>& timers)
-    : profile_(profile), prompts_(prompts) {
-  for (int i = 0; i < kWaitKinds; ++i) {
-    const auto wait = static_cast<WaitFor>(i);
-    Slot& slot = slots_[Index(wait)];
-    slot.timer = timers ? timers() : std::make_unique<ManualTimer>();
-    Timer* timer = slot.timer.get();
-    slot.timer->OnTick = [this, wait, timer] {
-      const int ms = timer->Interval();
-      End(wait, NoAnswer(ms));
-    };
-  }
+InstrumentWaits::InstrumentWaits(Conversation& conversation, Prompts& prompts)
+    : conversation_(conversation), prompts_(prompts) {
+  // The waits that step on ACKs, by the names a refused act gives them.
+  ackAct_ = conversation_.AddAckAct([this]() -> std::string {
+    if (Waiting(WaitFor::Exchange)) return "the exchange";
+    if (Waiting(WaitFor::BulkSend)) return "the transmission";
+    if (Waiting(WaitFor::ListSend)) return "the parameter list transmission";
+    if (Waiting(WaitFor::CombiSend)) return "the combination send";
+    return {};
+  });
 }
 
-std::string InstrumentWaits::Instrument() const { return "the " + profile_.ModelName; }
-
-std::string InstrumentWaits::NoAnswer(int ms) const {
-  return Instrument() + " did not answer within " + std::to_string((ms + 999) / 1000) + " s";
+InstrumentWaits::~InstrumentWaits() {
+  conversation_.RemoveAckAct(ackAct_);
+  conversation_.Forget(*this);
 }
 
-bool InstrumentWaits::Start(WaitFor wait, WaitEnding ending, int ms) {
+std::string InstrumentWaits::Instrument() const { return conversation_.Instrument(); }
+
+std::string InstrumentWaits::NoAnswer(WaitFor wait) const {
+  return conversation_.NoAnswerWithin(DeadlineMs(wait) > 0 ? DeadlineMs(wait) : kAckTimeoutMs);
+}
+
+int InstrumentWaits::DeadlineMs(WaitFor wait) const {
+  return Waiting(wait) ? conversation_.DeadlineMs(slots_[Index(wait)].ticket) : 0;
+}
+
+bool InstrumentWaits::Start(WaitFor wait, WaitEnding ending, const std::function<void()>& send) {
   if (wait == WaitFor::kCount || (!ending.Words && !ending.Ask)) return false;
+  if (ending.Ask && !ending.Words && !ending.Refused) return false;  // a refusal would go unsaid
   if (Waiting(wait)) End(wait, "it was asked again before " + Instrument() + " answered");
   Slot& slot = slots_[Index(wait)];
   slot.ending = std::move(ending);
   slot.waiting = true;
+  slot.ticket = 0;
+  const WaitFor before = std::exchange(asking_, wait);
+  const std::uint64_t ticket = conversation_.Ask(*this, send);
+  asking_ = before;
+  if (ticket == 0) {
+    // Nothing owed an answer went out: nothing waits.
+    if (slot.waiting && slot.ticket == 0) {
+      slot.waiting = false;
+      slot.ending = {};
+    }
+    return false;
+  }
   ++started_;
-  slot.timer->Start(ms);
   return true;
+}
+
+void InstrumentWaits::Entered(std::uint64_t ticket) {
+  if (asking_ == WaitFor::kCount) return;
+  slots_[Index(asking_)].ticket = ticket;
 }
 
 bool InstrumentWaits::Waiting(WaitFor wait) const {
   return wait != WaitFor::kCount && slots_[Index(wait)].waiting;
 }
 
+WaitFor InstrumentWaits::Of(std::uint64_t ticket) const {
+  if (ticket == 0) return WaitFor::kCount;
+  for (int i = 0; i < kWaitKinds; ++i)
+    if (slots_[static_cast<std::size_t>(i)].waiting && slots_[static_cast<std::size_t>(i)].ticket == ticket)
+      return static_cast<WaitFor>(i);
+  return WaitFor::kCount;
+}
+
 WaitEnding InstrumentWaits::Clear(WaitFor wait) {
   Slot& slot = slots_[Index(wait)];
-  slot.timer->Stop();
+  if (slot.ticket) conversation_.Abandon(slot.ticket);
   slot.waiting = false;
+  slot.ticket = 0;
   WaitEnding ending = std::move(slot.ending);
   slot.ending = {};
   return ending;
@@ -51,9 +83,31 @@ WaitEnding InstrumentWaits::Clear(WaitFor wait) {
 
 bool InstrumentWaits::Answered(WaitFor wait) {
   if (!Waiting(wait)) return false;
+  slots_[Index(wait)].ticket = 0;  // answered: nothing of it is owed any more
   Clear(wait);
   ++answered_;
   return true;
+}
+
+void InstrumentWaits::Say(const WaitEnding& ending, const std::string& why, bool refused) {
+  ++said_;
+  if (refused && ending.Refused) {
+    ending.Refused(why);
+    return;
+  }
+  if (ending.Close) ending.Close();
+  if (ending.Ask && !refused) {
+    ending.Ask(why);
+    return;
+  }
+  if (ending.Words) prompts_.ShowMessage(ending.Words(why));
+}
+
+void InstrumentWaits::Refused(WaitFor wait, const std::string& what) {
+  if (!Waiting(wait)) return;
+  slots_[Index(wait)].ticket = 0;  // answered, with ERR
+  const WaitEnding ending = Clear(wait);
+  Say(ending, Instrument() + " refused " + what, true);
 }
 
 void InstrumentWaits::End(WaitFor wait, const std::string& why) {
@@ -61,13 +115,12 @@ void InstrumentWaits::End(WaitFor wait, const std::string& why) {
   // Out of the slot first: what the ending closes may report the window
   // closed, and finds nothing waiting.
   const WaitEnding ending = Clear(wait);
-  ++said_;
-  if (ending.Close) ending.Close();
-  if (ending.Ask) {
-    ending.Ask(why);
-    return;
-  }
-  prompts_.ShowMessage(ending.Words(why));
+  Say(ending, why, false);
+}
+
+void InstrumentWaits::Expired(std::uint64_t ticket, const std::string& why) {
+  const WaitFor wait = Of(ticket);
+  if (wait != WaitFor::kCount) End(wait, why);
 }
 
 void InstrumentWaits::Drop(WaitFor wait) {

@@ -1,43 +1,46 @@
 // The acts that wait for the instrument's answer to what they sent: the
-// second slot of a drag exchange, the drum kit request, the synchronised bulk
-// and parameter-list sends, the poll, the combination-with-programs send.
-// Each wait has one time-out here, and is started only with the words it
-// says when no answer comes, so that none can wait for ever in silence.
+// second slot of a drag exchange, the drum kit, pattern, global and sequence
+// requests, the synchronised bulk and parameter-list sends, the poll, the
+// combination-with-programs send. Each wait belongs to the one entry of the
+// conversation (app/conversation.h) its request made: only the answer to that
+// request answers it, and its deadline is that entry's, which counts the
+// wire. A wait is started only with the words it says when no answer comes,
+// so that none can wait for ever in silence.
 //
 // A wait ends in exactly one of these ways:
-// - the instrument answers (Answered): the act goes on or completes;
-// - no answer comes within the ACK time-out, or the window showing it is
-//   closed, or the act ends it (End): its words are said once, naming what
-//   was not done, and its window closes;
+// - the instrument answers its own request (Answered): the act goes on or
+//   completes;
+// - the instrument refuses it with ERR (Refused): said once, as the act's
+//   refusal;
+// - no answer comes by its deadline, or the window showing it is closed, or
+//   the act ends it (End): its words are said once, naming what was not
+//   done, and its window closes;
 // - its own road ended it and said why, or the user stopped it (Drop).
-// An answer that comes after the wait ended finds nothing waiting: it
-// completes nothing and sends nothing.
+// An answer that comes after the wait ended is taken by its request as late:
+// it completes nothing and sends nothing.
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <functional>
-#include <memory>
 #include <string>
 
+#include "app/conversation.h"
 #include "app/prompts.h"
-#include "app/timer.h"
 #include "app/window_registry.h"
 
 namespace pel {
 
-struct ModelProfile;
-
-// How long the program waits for the instrument's answer (an ACK, a dump, an
-// identity reply) before an act ends.
-inline constexpr int kAckTimeoutMs = 2000;
-
 enum class WaitFor : int {
   Exchange,   // the second slot of a bank window's drag exchange, sent on the first one's ACK
   DrumKit,    // the Drum Kits window's Receive: the kit requested
-  BulkSend,   // "Sync to Triton" of the Transmit window: the ACK of the element sent
+  BulkSend,   // the Transmit window: the ACK of the element sent
   ListSend,   // "Sync to Triton" of the parameter-list send: the ACK of the change sent
   Poll,       // "Poll Triton": the identity reply
   CombiSend,  // the combination-with-programs send: the ACK of the element sent
+  Sequence,   // Receive Sequence Data: the sequencer data
+  Pattern,    // the arpeggiator window's Receive: the pattern requested
+  Global,     // the Global window's Receive: the global data
   kCount
 };
 inline constexpr int kWaitKinds = static_cast<int>(WaitFor::kCount);
@@ -45,13 +48,17 @@ inline constexpr int kWaitKinds = static_cast<int>(WaitFor::kCount);
 // How a wait ends when no answer comes.
 struct WaitEnding {
   // The message, given why the wait ended ("the Triton did not answer within
-  // 2 s"): what was not done and what the instrument now holds. Called when
-  // the wait ends, so it reads the act's state then. Required.
+  // 2 s", "the Triton KBD refused drum kit 003"): what was not done and what
+  // the instrument now holds. Called when the wait ends, so it reads the
+  // act's state then. Required.
   std::function<std::string(const std::string& why)> Words;
   // An act whose end is a question (whether to go on without the answer)
   // asks it here instead of saying words; the question names what was not
-  // done. Words or Ask is required.
+  // done. Words or Ask is required. A refusal (ERR) never asks.
   std::function<void(const std::string& why)> Ask;
+  // An act whose end on a time-out is a question ends on a refusal (ERR)
+  // here: it says the refusal and ends. Empty: the refusal is said with Words.
+  std::function<void(const std::string& why)> Refused;
   // What the act clears or closes when it ends unanswered (before its words
   // are said); may be empty.
   std::function<void()> Close;
@@ -60,22 +67,32 @@ struct WaitEnding {
   WindowId Window = WindowId::kCount;
 };
 
-class InstrumentWaits {
+class InstrumentWaits : public Asker {
  public:
-  InstrumentWaits(const ModelProfile& profile, Prompts& prompts, const std::function<std::unique_ptr<Timer>()>& timers);
+  InstrumentWaits(Conversation& conversation, Prompts& prompts);
   InstrumentWaits(const InstrumentWaits&) = delete;
   InstrumentWaits& operator=(const InstrumentWaits&) = delete;
+  ~InstrumentWaits() override;
 
-  // `wait` waits from now for at most `ms`, ending as `ending` says. A wait
-  // of the same kind still waiting is ended first, said (asked again before
-  // the answer). An ending without words (nor question) starts nothing:
-  // false.
-  bool Start(WaitFor wait, WaitEnding ending, int ms = kAckTimeoutMs);
+  // `wait` waits for the instrument's answer to the first message `send`
+  // sends that is owed one, until that request's deadline, ending as
+  // `ending` says. A wait of the same kind still waiting is ended first,
+  // said (asked again before the answer). An ending without words (nor
+  // question) starts nothing, and `send` does not run: false. When `send`
+  // sent nothing owed an answer (off-line, or its road refused and said
+  // why), nothing waits: false.
+  bool Start(WaitFor wait, WaitEnding ending, const std::function<void()>& send);
   bool Waiting(WaitFor wait) const;
-  // The instrument answered: the wait ends, and true tells the caller to go
-  // on with the act. False when nothing waited: a late or unasked answer,
-  // which the caller leaves alone.
+  // The wait an entry of the conversation belongs to (kCount: none waiting
+  // on it any more).
+  WaitFor Of(std::uint64_t ticket) const;
+  // The instrument answered the wait's own request: the wait ends, and true
+  // tells the caller to go on with the act. False when nothing waited: a
+  // late or unasked answer, which the caller leaves alone.
   bool Answered(WaitFor wait);
+  // The instrument refused the wait's request (`what`, as the conversation
+  // names it): the wait ends, said once with "the Triton KBD refused what".
+  void Refused(WaitFor wait, const std::string& what);
   // Ends the wait now, said with `why` ("the Transmitting window was closed
   // before the Triton answered").
   void End(WaitFor wait, const std::string& why);
@@ -85,13 +102,19 @@ class InstrumentWaits {
   // The user closed `window`: the waits it shows end, said.
   void WindowClosed(WindowId window);
 
-  // "the Triton did not answer within 2 s"
-  std::string NoAnswer(int ms = kAckTimeoutMs) const;
+  // "the Triton KBD did not answer within 4 s", for the wait's own deadline.
+  std::string NoAnswer(WaitFor wait) const;
   // "the Triton" as the sentences name it.
   std::string Instrument() const;
+  // The deadline of the wait's request in ms (0 when it does not wait).
+  int DeadlineMs(WaitFor wait) const;
 
-  // The time-out of a wait (tests tick it).
-  Timer& TimeOut(WaitFor wait) { return *slots_[Index(wait)].timer; }
+  // The conversation the waits' requests are entered in.
+  Conversation& Talk() { return conversation_; }
+
+  // The conversation's deadlines end the waits.
+  void Entered(std::uint64_t ticket) override;
+  void Expired(std::uint64_t ticket, const std::string& why) override;
 
   // What became of the waits started so far: answered, ended with their
   // words said, or dropped. Every wait started is one of these or waiting.
@@ -102,17 +125,21 @@ class InstrumentWaits {
 
  private:
   struct Slot {
-    std::unique_ptr<Timer> timer;
     WaitEnding ending;
+    std::uint64_t ticket = 0;
     bool waiting = false;
   };
   static std::size_t Index(WaitFor wait) { return static_cast<std::size_t>(wait); }
-  // Empties the slot and returns its ending.
+  // Empties the slot and returns its ending; the request's entry stays, its
+  // answer to come taken as late.
   WaitEnding Clear(WaitFor wait);
+  void Say(const WaitEnding& ending, const std::string& why, bool refused);
 
-  const ModelProfile& profile_;
+  Conversation& conversation_;
   Prompts& prompts_;
   std::array<Slot, kWaitKinds> slots_;
+  WaitFor asking_ = WaitFor::kCount;
+  int ackAct_ = 0;
   int started_ = 0, answered_ = 0, said_ = 0, dropped_ = 0;
 };
 

@@ -234,7 +234,7 @@ void BankWindowModel::SendSlot(const Bytes& record, int bank, int number) {
     app_.Midi().SendCombiBankSlot(record, bank, number, true);
 }
 
-void BankWindowModel::WaitForExchange(int sourceBank, int sourceNumber, int targetBank, int targetNumber) {
+bool BankWindowModel::WaitForExchange(int sourceBank, int sourceNumber, int targetBank, int targetNumber) {
   // The target goes out on the source's ACK. With no ACK the instrument is
   // left in between: the source's new record went to it, the target's did
   // not, so it holds that record in both slots.
@@ -263,7 +263,7 @@ void BankWindowModel::WaitForExchange(int sourceBank, int sourceNumber, int targ
            why + ".\nThe " + model + " holds " + name + " in both " + source + " and " + target + " (" + source +
            " went to it first); the editor holds the two exchanged.";
   };
-  app_.Waits().Start(WaitFor::Exchange, std::move(ending));
+  return app_.Waits().Start(WaitFor::Exchange, std::move(ending), [&] { SendSlot(sent, sourceBank, sourceNumber); });
 }
 
 BankWindowModel::Exchange BankWindowModel::ExchangeSlots(int sourceBank, int sourceNumber, int targetBank,
@@ -279,6 +279,16 @@ BankWindowModel::Exchange BankWindowModel::ExchangeSlots(int sourceBank, int sou
     return Programs() ? image.ProgramFault(bank, r) : image.CombiFault(bank, r);
   };
   if (!fault(sourceBank, target).empty() || !fault(targetBank, source).empty()) return Exchange::Refused;
+  // An exchange steps on the instrument's ACK: while another act that does
+  // waits for its own, nothing changes places (an ACK names no request).
+  if (!app_.State().Run.OfflineMode) {
+    if (const std::string busy = app_.Talk().BusyWith(); !busy.empty()) {
+      app_.Ui().ShowMessage("The exchange of " + ImageSlotName(Profile(), Programs(), sourceBank, sourceNumber) +
+                            " and " + ImageSlotName(Profile(), Programs(), targetBank, targetNumber) +
+                            " was not made: " + busy + ".");
+      return Exchange::Refused;
+    }
+  }
   const auto put = [&](int bank, int number, const Bytes& r) {
     (void)(Programs() ? image.PutProgram(bank, number, r) : image.PutCombi(bank, number, r));
   };
@@ -292,9 +302,12 @@ BankWindowModel::Exchange BankWindowModel::ExchangeSlots(int sourceBank, int sou
   }
   PendingSlotSend& pending = Programs() ? s.Transfers.PendingProgramSlotSend : s.Transfers.PendingCombiSlotSend;
   pending = {true, targetBank, targetNumber};
-  WaitForExchange(sourceBank, sourceNumber, targetBank, targetNumber);
-  SendSlot(Record(sourceBank, sourceNumber), sourceBank, sourceNumber);
-  return Exchange::TargetPending;
+  if (!WaitForExchange(sourceBank, sourceNumber, targetBank, targetNumber)) {
+    // Nothing went out (the sender said why): no ACK will send the target.
+    pending.Pending = false;
+    return Exchange::Done;
+  }
+  return pending.Pending ? Exchange::TargetPending : Exchange::Done;
 }
 
 BankWindowModel::Drop BankWindowModel::DropAction(int bank, std::uintmax_t fileSize) const {

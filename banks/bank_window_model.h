@@ -157,7 +157,9 @@ class BankWindowModel {
  private:
   const ModelProfile& Profile() const;
   // Starts the wait for the ACK that sends the target of an exchange.
-  void WaitForExchange(int sourceBank, int sourceNumber, int targetBank, int targetNumber);
+  // Sends the source slot, whose own ACK sends the target; false when
+  // nothing went out.
+  bool WaitForExchange(int sourceBank, int sourceNumber, int targetBank, int targetNumber);
   Application& app_;
   BankKind kind_;
 };

@@ -115,6 +115,14 @@ bool StartCombiWithProgramsSend(Application& app, const Triton_Combi_Class& comb
     app.Ui().ShowMessage(why + "\nNothing was sent.");
     return false;
   }
+  // The send steps on the instrument's ACKs: not while another act that
+  // does waits for its own (an ACK names no request).
+  if (!app.RunFlags().OfflineMode) {
+    if (const std::string busy = app.Talk().BusyWith(); !busy.empty()) {
+      app.Ui().ShowMessage("The combination was not sent with its programs: " + busy + ".\nNothing was sent.");
+      return false;
+    }
+  }
   if (toSlot && !MayReplaceSlot(app, BankKind::Combis, SlotRoad::Send, combi.CombiBn, combi.CombiPr)) return false;
   if (!MayReplaceSlots(app, BankKind::Programs, SlotRoad::Send, programWritten)) return false;
   TransferState& t = app.State().Transfers;
@@ -156,13 +164,23 @@ void SendCombiWithProgramsStep(Application& app, int step, bool toSlot) {
     }
     const Triton_Combi_Class c = Outgoing(app);
     if (step == -1) {
-      if (!offline) setup.StartAckTimeout();
       const Bytes data = c.COMBI_DATA();
       progress(0);
-      if (toSlot)
-        app.Midi().SendCombiBankSlot(data, c.CombiBn, c.CombiPr, true);
-      else
-        app.Midi().SendCurrentCombiDump(data, "a combination was sent with its programs");
+      const auto send = [&] {
+        if (toSlot)
+          app.Midi().SendCombiBankSlot(data, c.CombiBn, c.CombiPr, true);
+        else
+          app.Midi().SendCurrentCombiDump(data, "a combination was sent with its programs");
+      };
+      if (offline) {
+        send();
+      } else if (!setup.StartAckTimeout(send)) {
+        // Nothing went out (the sender said why): the send ends here.
+        t.ElementAckPending = false;
+        closeProgress();
+        if (setup.Hooks().CombiSendEnded) setup.Hooks().CombiSendEnded();
+        return;
+      }
       closeProgress();
       if (!offline) return;
       step = 0;
@@ -175,9 +193,19 @@ void SendCombiWithProgramsStep(Application& app, int step, bool toSlot) {
     if (step >= 0 && i <= 7) {
       progress(step + 1);
       t.ElementSendIndex = i + 1;
-      if (!offline) setup.StartAckTimeout();
-      app.Midi().SendProgramBankSlot(TimbreProgramToWrite(app, c, i), BankOrder(app.Profile(), c.GetBn(i)), c.GetPr(i),
-                                     true);
+      const auto send = [&] {
+        app.Midi().SendProgramBankSlot(TimbreProgramToWrite(app, c, i), BankOrder(app.Profile(), c.GetBn(i)),
+                                       c.GetPr(i), true);
+      };
+      if (offline) {
+        send();
+      } else if (!setup.StartAckTimeout(send)) {
+        // Nothing went out (the sender said why): the send ends here.
+        t.ElementAckPending = false;
+        closeProgress();
+        if (setup.Hooks().CombiSendEnded) setup.Hooks().CombiSendEnded();
+        return;
+      }
       if (!offline) return;
       step = i + 1;
       continue;

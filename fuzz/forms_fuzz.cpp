@@ -306,10 +306,9 @@ void WaitOfAnotherKind(Session& s, int choice, int more, int number, bool progra
       break;
     }
     case 4: app.Transfer().MidiSetup().PollClicked(); break;
-    case 5: {  // a time-out runs out (not the combination send's, which asks)
-      const WaitFor kinds[] = {WaitFor::Exchange, WaitFor::DrumKit, WaitFor::BulkSend, WaitFor::ListSend,
-                               WaitFor::Poll};
-      static_cast<ManualTimer&>(waits.TimeOut(kinds[more % 5])).Tick();
+    case 5: {  // time passes: deadlines run out, late requests are dropped
+      if (auto* clock = dynamic_cast<ManualClock*>(&app.Time())) clock->Advance(500 + 500 * (more % 8));
+      app.Talk().RunDue();
       break;
     }
     case 6: waits.WindowClosed(choice & 4 ? WindowId::TRM_Z : WindowId::RPQ); break;
@@ -432,7 +431,10 @@ void Step(Session& s, fuzz::Input& in) {
           app.State().Edit.CurrentProgramBank = kMossBank;
           CopyProgramToBuffer(app, {}, 0);
           break;
-        case 2: static_cast<ManualTimer&>(pending.TimeOut()).Tick(); break;
+        case 2:
+          if (auto* clock = dynamic_cast<ManualClock*>(&app.Time())) clock->Advance(4000);
+          app.Talk().RunDue();
+          break;
         case 3: app.Modes().SetMode(more % 5); break;
         case 5: {  // a slot selected in the bank window: its current item asked for
           BankWindowModel banks(app, programs ? BankKind::Programs : BankKind::Combis);

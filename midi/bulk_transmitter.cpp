@@ -31,7 +31,11 @@ BulkTransmitter::BulkTransmitter(AppState& state, MidiSender& sender, std::uniqu
                                  InstrumentWaits& waits)
     : state_(state), sender_(sender), timer_(std::move(timer)), prompts_(prompts), waits_(waits) {
   timer_->OnTick = [this] { SendNextBulkElement(); };
+  // A transmission steps on (or collects) the instrument's ACKs while it runs.
+  ackAct_ = waits_.Talk().AddAckAct([this] { return running_ ? std::string("the transmission") : std::string(); });
 }
+
+BulkTransmitter::~BulkTransmitter() { waits_.Talk().RemoveAckAct(ackAct_); }
 
 int BulkTransmitter::IntervalFor(int functionByte) const {
   const int ms = state_.Config.BulkInterval(functionByte);
@@ -240,6 +244,13 @@ void BulkTransmitter::Start(bool syncToTriton) {
     return;
   }
   if (running_) return;
+  if (const std::string busy = waits_.Talk().BusyWith(ackAct_); !busy.empty()) {
+    AllDataConfirmed = false;
+    Status = "Nothing sent";
+    Notify();
+    prompts_.ShowMessage("The transmission was not started: " + busy + ".");
+    return;
+  }
   const bool confirmed = AllDataConfirmed;
   AllDataConfirmed = false;
   if (TransmitKind == kTransmitAllData && !confirmed && !prompts_.ShowConfirm(kTransmitAllDataQuestion)) {
@@ -327,8 +338,10 @@ void BulkTransmitter::SendNextBulkElement() {
   Status = "Sending " + e.Name;
   ++Progress;
   Notify();
-  if (state_.Transfers.SyncToTriton) WaitForAck();
-  sender_.SendSysEx(e.Message);
+  if (state_.Transfers.SyncToTriton)
+    WaitForAck(e);
+  else
+    sender_.SendSysEx(e.Message, e.Name);
 }
 
 void BulkTransmitter::Acknowledged() {
@@ -336,7 +349,7 @@ void BulkTransmitter::Acknowledged() {
   SendNextBulkElement();
 }
 
-void BulkTransmitter::WaitForAck() {
+void BulkTransmitter::WaitForAck(const Element& e) {
   WaitEnding ending;
   ending.Close = [this] {
     const std::string element = lastSent_;
@@ -354,7 +367,7 @@ void BulkTransmitter::WaitForAck() {
     else text += "the last " + std::to_string(left) + (left > 1 ? " elements." : " element.");
     return text;
   };
-  waits_.Start(WaitFor::BulkSend, std::move(ending));
+  waits_.Start(WaitFor::BulkSend, std::move(ending), [&] { sender_.SendSysEx(e.Message, e.Name); });
 }
 
 void BulkTransmitter::Halt() {

@@ -52,6 +52,9 @@ class BulkTransmitter {
 
   BulkTransmitter(AppState& state, MidiSender& sender, std::unique_ptr<Timer> timer, Prompts& prompts,
                   InstrumentWaits& waits);
+  ~BulkTransmitter();
+  BulkTransmitter(const BulkTransmitter&) = delete;
+  BulkTransmitter& operator=(const BulkTransmitter&) = delete;
 
   // What to send; set by the opener with the window's number (the bank of a
   // one-bank transmission, an image bank index).
@@ -129,8 +132,8 @@ class BulkTransmitter {
   // Stops the transmission for a refused record and says so, once.
   void Refuse(const std::string& message);
   bool QueueNextPart();
-  // Synchronised: the element just sent waits for its ACK.
-  void WaitForAck();
+  // Synchronised: sends the element, which waits for its own ACK.
+  void WaitForAck(const Element& e);
   // Ends the run where it stands (nothing more is sent).
   void Halt();
   void Finish();
@@ -148,6 +151,7 @@ class BulkTransmitter {
   std::string lastSent_;
   std::string refusal_;
   bool running_ = false;
+  int ackAct_ = 0;
 };
 
 }  // namespace pel

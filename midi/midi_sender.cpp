@@ -72,18 +72,20 @@ Bytes ShortMessageBytes(int status, int data1, int data2) {
   return m;
 }
 
-void MidiSender::SendSysEx(const Bytes& message) {
-  if (state_.Run.OfflineMode || message.empty() || !output_) return;
+std::uint64_t MidiSender::SendSysEx(const Bytes& message, const std::string& what) {
+  if (state_.Run.OfflineMode || message.empty() || !output_) return 0;
+  if (conversation_) return conversation_->Send(message, what);
   output_->SendMessage(message);
+  return 0;
 }
 
 void MidiSender::LoopBack(const Bytes& message) {
   if (Hooks.LoopBack) Hooks.LoopBack(message);
 }
 
-void MidiSender::SendOrKeep(const Bytes& message) {
+void MidiSender::SendOrKeep(const Bytes& message, const std::string& what) {
   if (BulkQueueMode) BulkMessage = message;
-  else SendSysEx(message);
+  else SendSysEx(message, what);
 }
 
 bool MidiSender::Sendable(SendPlace place, int bank, int number, const Bytes& record) {
@@ -104,7 +106,7 @@ bool MidiSender::SendCurrentProgramDump(const Bytes& program, const std::string&
   const Bytes m = sysex::CurrentProgramDump(state_.Profile, program);
   if (m.empty()) return false;
   CurrentItemMoved(cause);
-  SendSysEx(m);
+  SendSysEx(m, "the current program");
   LoopBack(m);
   return true;
 }
@@ -113,7 +115,7 @@ bool MidiSender::SendCurrentCombiDump(const Bytes& combi, const std::string& cau
   if (!Sendable(SendPlace::CurrentCombi, 0, 0, combi)) return false;
   const Bytes m = sysex::CurrentCombiDump(state_.Profile, combi);
   CurrentItemMoved(cause);
-  SendSysEx(m);
+  SendSysEx(m, "the current combination");
   LoopBack(m);
   return true;
 }
@@ -121,7 +123,7 @@ bool MidiSender::SendCurrentCombiDump(const Bytes& combi, const std::string& cau
 bool MidiSender::SendGlobalDump(const Bytes& global, bool loopback) {
   if (!Sendable(SendPlace::Global, 0, 0, global)) return false;
   const Bytes m = sysex::GlobalDump(state_.Profile, global);
-  SendOrKeep(m);
+  SendOrKeep(m, SendPlaceName(state_.Profile, SendPlace::Global, 0, 0));
   if (loopback) LoopBack(m);
   return true;
 }
@@ -133,7 +135,7 @@ bool MidiSender::SendProgramBankSlot(const Bytes& program, int bank, int number,
   if (!writable || !TritonImage::ValidProgramCell(bank, number)) return false;
   if (!Sendable(SendPlace::Program, bank, number, program)) return false;
   const Bytes m = sysex::ProgramBankSlotDump(state_.Profile, program, bank, number);
-  SendOrKeep(m);
+  SendOrKeep(m, SendPlaceName(state_.Profile, SendPlace::Program, bank, number));
   if (loopback) LoopBack(m);
   return true;
 }
@@ -142,7 +144,7 @@ bool MidiSender::SendCombiBankSlot(const Bytes& combi, int bank, int number, boo
   if (!TritonImage::ValidCombiCell(bank, number)) return false;
   if (!Sendable(SendPlace::Combi, bank, number, combi)) return false;
   const Bytes m = sysex::CombiBankSlotDump(state_.Profile, combi, bank, number);
-  SendOrKeep(m);
+  SendOrKeep(m, SendPlaceName(state_.Profile, SendPlace::Combi, bank, number));
   if (loopback) LoopBack(m);
   return true;
 }
@@ -151,7 +153,7 @@ bool MidiSender::SendDrumKitSlot(const Bytes& kit, int number, bool loopback) {
   if (number < 0 || number >= TritonImage::kMaxDrumKits) return false;
   if (!Sendable(SendPlace::DrumKit, 0, number, kit)) return false;
   const Bytes m = sysex::DrumKitSlotDump(state_.Profile, kit, number);
-  SendOrKeep(m);
+  SendOrKeep(m, SendPlaceName(state_.Profile, SendPlace::DrumKit, 0, number));
   if (loopback) LoopBack(m);
   else if (Hooks.SaveDrumKitToStore) Hooks.SaveDrumKitToStore(number);
   return true;
@@ -161,7 +163,7 @@ bool MidiSender::SendPatternSlot(const Bytes& pattern, int number, bool loopback
   if (number < 0 || number >= TritonImage::kMaxPatterns) return false;
   if (!Sendable(SendPlace::Pattern, 0, number, pattern)) return false;
   const Bytes m = sysex::PatternSlotDump(state_.Profile, pattern, number);
-  SendOrKeep(m);
+  SendOrKeep(m, SendPlaceName(state_.Profile, SendPlace::Pattern, 0, number));
   if (loopback) LoopBack(m);
   else if (Hooks.SavePatternToStore) Hooks.SavePatternToStore(number);
   return true;
@@ -190,8 +192,8 @@ void MidiSender::RequestBank(int kind, int bank, int c) {
 
 void MidiSender::SendModeChange(int mode) { SendSysEx(sysex::ModeChange(state_.Profile, mode)); }
 
-void MidiSender::SendWriteRequest(int bankByte, int number) {
-  SendSysEx(sysex::WriteRequest(state_.Profile, bankByte, number));
+void MidiSender::SendWriteRequest(int bankByte, int number, const std::string& what) {
+  SendSysEx(sysex::WriteRequest(state_.Profile, bankByte, number), what);
 }
 
 int MidiSender::EffectTypeSlotOf(int mode, int group, int parameter) const {

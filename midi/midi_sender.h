@@ -12,6 +12,7 @@
 
 #include "app/app_state.h"
 #include "app/bytes.h"
+#include "app/conversation.h"
 #include "files/exb_banks.h"
 
 namespace pel {
@@ -75,6 +76,10 @@ class MidiSender : public ShortMessageSender {
   explicit MidiSender(AppState& state) : state_(state) {}
 
   void SetOutput(MidiOutput* output) { output_ = output; }
+  // The conversation every SysEx message goes through (what the instrument
+  // owes for it is entered there as it goes out); without one, messages go
+  // straight to the output.
+  void SetConversation(Conversation* conversation) { conversation_ = conversation; }
   MidiOutput* Output() const { return output_; }
 
   MidiSenderHooks Hooks;
@@ -87,8 +92,11 @@ class MidiSender : public ShortMessageSender {
   Bytes BulkMessage;
   std::string BulkRefusal;
 
-  // Hands a whole SysEx message to the output; nothing while off-line.
-  void SendSysEx(const Bytes& message);
+  // Hands a whole SysEx message to the output through the conversation;
+  // nothing while off-line. `what` names it where the instrument may refuse
+  // it ("program A006"); empty: named after its function byte. Returns the
+  // ticket of what the instrument owes for it (0: nothing, or not sent).
+  std::uint64_t SendSysEx(const Bytes& message, const std::string& what = {});
 
   // Every record dump below passes SendFault first: a record the editor's
   // own image would refuse there is not sent, not looped back and not kept,
@@ -123,7 +131,8 @@ class MidiSender : public ShortMessageSender {
   void RequestDump(int kind, int a, int b, const std::string& cause = {});
   void RequestBank(int kind, int bank, int c);
   void SendModeChange(int mode);
-  void SendWriteRequest(int bankByte, int number);
+  // `what` names it in a refusal ("the write request into A006").
+  void SendWriteRequest(int bankByte, int number, const std::string& what = {});
 
   // Every parameter change (41h, 53h, 6Dh) first passes the rule its local
   // road applies: one the editor would refuse (an effect type past 102, a
@@ -176,7 +185,7 @@ class MidiSender : public ShortMessageSender {
 
  private:
   void SendCombiBankSelect(int channel, int bank, int number);
-  void SendOrKeep(const Bytes& message);
+  void SendOrKeep(const Bytes& message, const std::string& what);
   // SendFault of the record; a refusal is said (or kept in BulkRefusal).
   bool Sendable(SendPlace place, int bank, int number, const Bytes& record);
   void LoopBack(const Bytes& message);
@@ -193,6 +202,7 @@ class MidiSender : public ShortMessageSender {
 
   AppState& state_;
   MidiOutput* output_ = nullptr;
+  Conversation* conversation_ = nullptr;
 };
 
 // Length of a MIDI message by its status byte (1 for bytes without data and

@@ -135,9 +135,9 @@ void MidiSetupController::Poll() {
       return "Poll Triton had no answer: " + why +
              ".\nCheck the MIDI ports chosen, the cables, and that the instrument is switched on.";
     };
-    app_.Waits().Start(WaitFor::Poll, std::move(ending));
+    app_.Waits().Start(WaitFor::Poll, std::move(ending),
+                       [this] { app_.Midi().SendSysEx(rec::Of({0xF0, 0x7E, 0x7F, 0x06, 0x01, 0xF7})); });
   }
-  app_.Midi().SendSysEx(rec::Of({0xF0, 0x7E, 0x7F, 0x06, 0x01, 0xF7}));
 }
 
 void MidiSetupController::TestClicked() {
@@ -227,12 +227,24 @@ void MidiSetupController::SetGlobalChannelLabel(int channelFrom1) {
 
 // ---- the ACK time-out of the combination-with-programs send ----
 
-void MidiSetupController::StartAckTimeout() {
-  // Each element of the send waits anew: the wait goes on, not asked again.
+bool MidiSetupController::StartAckTimeout(const std::function<void()>& send) {
+  // Each element of the send waits anew for its own ACK: the wait goes on,
+  // not asked again.
   app_.Waits().Drop(WaitFor::CombiSend);
   WaitEnding ending;
   ending.Ask = [this](const std::string&) { AckTimeoutTick(); };
-  app_.Waits().Start(WaitFor::CombiSend, std::move(ending));
+  ending.Refused = [this](const std::string& why) {
+    TransferState& t = app_.State().Transfers;
+    t.ElementAckPending = false;
+    const int i = t.ElementSendIndex;
+    const std::string element =
+        i <= 0 ? std::string("the combination")
+               : (hooks_.ElementName ? hooks_.ElementName(i - 1) : "the program of timbre " + std::to_string(i));
+    if (hooks_.CombiSendEnded) hooks_.CombiSendEnded();
+    app_.Ui().ShowMessage("The combination and its programs were not all sent: " + why + " (" + element +
+                          ").\nNothing after it was sent.");
+  };
+  return app_.Waits().Start(WaitFor::CombiSend, std::move(ending), send);
 }
 
 void MidiSetupController::StopAckTimeout() { app_.Waits().Answered(WaitFor::CombiSend); }
@@ -269,7 +281,9 @@ void MidiSetupController::AckTimeoutTick() {
     }
   }
   const bool ok = app_.Ui().ShowConfirm(
-      "ACK message not received from the Triton.\nSend another element (" + name + ") anyway?", false, nullptr);
+      "ACK message not received from the " + app_.Profile().ModelName + ".\nSend another element (" + name +
+          ") anyway?",
+      false, nullptr);
   if (ok && hooks_.SendCombiWithProgramsStep)
     hooks_.SendCombiWithProgramsStep(i);
   else if (!ok && hooks_.CombiSendEnded)

@@ -90,14 +90,15 @@ class MidiSetupController {
   void SetCaption(const std::string& text);
   void SetGlobalChannelLabel(int channelFrom1);
   void MarkTestOk() { TestTag = "OK"; }
-  // The ACK wait of the combination-with-programs send: at its time-out the
-  // user is asked whether to send the next element anyway.
-  void StartAckTimeout();
+  // The ACK wait of the combination-with-programs send: `send` sends the
+  // element, which waits for its own ACK; at its deadline the user is asked
+  // whether to send the next element anyway, and an ERR ends the send, said.
+  // False when nothing went out.
+  bool StartAckTimeout(const std::function<void()>& send);
   // The ACK came: the wait is over.
   void StopAckTimeout();
 
   Timer& TestTimer() { return *testTimer_; }
-  Timer& CAPTimer() { return app_.Waits().TimeOut(WaitFor::CombiSend); }
 
  private:
   void Poll();

@@ -10,14 +10,14 @@
 
 namespace pel {
 
-PendingAct::PendingAct(Application& app) : app_(app), timer_(app.MakeTimer()) {
-  timer_->OnTick = [this] {
-    timer_->Stop();
-    End(Instrument() + " did not answer within " + std::to_string((kAckTimeoutMs + 999) / 1000) + " s");
-  };
+PendingAct::PendingAct(Application& app) : app_(app) {
+  ackAct_ = app_.Talk().AddAckAct([this] { return AckActName(); });
 }
 
-PendingAct::~PendingAct() = default;
+PendingAct::~PendingAct() {
+  app_.Talk().RemoveAckAct(ackAct_);
+  app_.Talk().Forget(*this);
+}
 
 std::string PendingAct::Instrument() const { return "the " + app_.Profile().ModelName; }
 
@@ -53,8 +53,14 @@ std::string PendingAct::UnfitMessage(PendingReceive act, const std::string& why)
 }
 
 std::string PendingAct::EndedMessage(PendingReceive act, const std::string& reason) const {
+  const WriteTarget& target = app_.State().Transfers.PendingWriteSlot;
   switch (act) {
-    case kPendingWrite: return "Not written" + WriteSlot(app_) + ": " + reason + ".";
+    case kPendingWrite:
+      // The write request went out: the instrument may have stored it.
+      if (target.Pending && target.RequestSent)
+        return ImageSlotName(app_.Profile(), target.Programs, target.Bank, target.Number) +
+               " may have been written: " + reason + ".";
+      return "Not written" + WriteSlot(app_) + ": " + reason + ".";
     case kPendingMossLibrary: return "The current program was not added to the MOSS library: " + reason + ".";
     case kPendingMossCopy:
       return "The current program was not copied: " + reason + ".\nThe copy buffer keeps what it held.";
@@ -72,15 +78,19 @@ bool PendingAct::Ask(PendingReceive act, const std::function<bool()>& send) {
   if (act == kPendingNothing) return false;
   Asked(Title(act));
   act_ = act;
+  ticket_ = 0;
   ++armed_;
-  timer_->Start(kAckTimeoutMs);
+  bool sent = false;
   const bool asking = std::exchange(asking_, true);
-  const bool sent = send();
+  app_.Talk().Ask(*this, [&] { sent = send(); });
   asking_ = asking;
   // Not sent: the road that refused it said why, and nothing waits.
   if (!sent && act_ == act) {
     Clear();
     ++said_;
+  } else if (act_ == act && ticket_ == 0) {
+    // Sent, but nothing reached an instrument that could answer it.
+    End(Instrument() + " was not reached: no MIDI output is open");
   }
   return act_ == act;
 }
@@ -107,15 +117,34 @@ void PendingAct::CurrentItemMoved(const std::string& cause) {
   End(cause + " before " + Instrument() + " answered");
 }
 
+void PendingAct::Entered(std::uint64_t ticket) {
+  if (act_ != kPendingNothing) ticket_ = ticket;
+}
+
+void PendingAct::Expired(std::uint64_t ticket, const std::string& why) {
+  if (act_ != kPendingNothing && ticket != 0 && ticket == ticket_) End(why);
+}
+
+std::string PendingAct::AckActName() const {
+  return act_ == kPendingWrite ? "the Write" + WriteSlot(app_) : std::string();
+}
+
+bool PendingAct::OwnAnswer() const {
+  const Conversation::Taken& answer = app_.Receive().Answering();
+  return act_ != kPendingNothing && ticket_ != 0 && answer.By == this && answer.Ticket == ticket_;
+}
+
 bool PendingAct::WaitsFor(bool programs) const {
-  // The write waits for ACKs, not for a dump.
-  return programs && (act_ == kPendingMossLibrary || act_ == kPendingMossCopy);
+  // The write waits for ACKs, not for a dump; the others only for the answer
+  // to their own request.
+  return programs && (act_ == kPendingMossLibrary || act_ == kPendingMossCopy) && OwnAnswer();
 }
 
 void PendingAct::Clear() {
   if (act_ == kPendingWrite) app_.State().Transfers.PendingWriteSlot = {};
   act_ = kPendingNothing;
-  timer_->Stop();
+  if (ticket_ != 0) app_.Talk().Abandon(ticket_);
+  ticket_ = 0;
 }
 
 void PendingAct::Answered(bool programs, const Bytes& program) {
@@ -139,22 +168,23 @@ bool PendingAct::Refused(bool programs, const std::string& why) {
 }
 
 bool PendingAct::Acknowledged() {
-  if (act_ != kPendingWrite) return false;
+  if (act_ != kPendingWrite || !OwnAnswer()) return false;
   WriteTarget& target = app_.State().Transfers.PendingWriteSlot;
   ReceiveServices& services = app_.Receive().Parts().Services();
   if (!target.RequestSent) {
     // The instrument's edit buffer holds the item: the write request goes
     // out, and its own ACK is waited for.
     target.RequestSent = true;
-    timer_->Start(kAckTimeoutMs);
+    ticket_ = 0;
     const bool asking = std::exchange(asking_, true);
-    services.SendPendingWriteRequest();
+    app_.Talk().Ask(*this, [&] { services.SendPendingWriteRequest(); });
     asking_ = asking;
+    if (act_ == kPendingWrite && ticket_ == 0) End(Instrument() + " was not reached: no MIDI output is open");
     return true;
   }
   // The write finishes from the target it keeps (FinishPendingWrite frees it).
   act_ = kPendingNothing;
-  timer_->Stop();
+  ticket_ = 0;
   services.FinishPendingWrite();
   app_.State().Transfers.PendingWriteSlot = {};
   ++completed_;
@@ -162,7 +192,7 @@ bool PendingAct::Acknowledged() {
 }
 
 bool PendingAct::InstrumentRefused() {
-  if (act_ != kPendingWrite) return false;
+  if (act_ != kPendingWrite || !OwnAnswer()) return false;
   const WriteTarget& target = app_.State().Transfers.PendingWriteSlot;
   const std::string what = target.RequestSent ? "the write request"
                                               : std::string(target.Programs ? "the program" : "the combination") +

@@ -1,8 +1,11 @@
 // The one act that waits for the instrument (PendingReceive): Copy Program of
 // bank F's current program and the MOSS library's Add Current Program wait
-// for the instrument's current program, a Write with "Use WRITE command" for
-// its ACK of the item sent to its edit buffer and then of the write request.
-// There is one slot: the unit owns it, its time-out and what each act says.
+// for the instrument's answer to their own request for its current program,
+// a Write with "Use WRITE command" for the ACK of the item it sent to the
+// edit buffer and then for the ACK of its own write request. There is one
+// slot: the unit owns it and what each act says; the deadline of each step
+// is that of its request in the conversation (app/conversation.h), which
+// hands it only the answer to that request.
 //
 // Only the instrument answers an act: what the program sends itself and its
 // loop-back never complete one. Any road that sends the instrument a current
@@ -19,8 +22,10 @@
 // - it is ended before any answer: another act is asked while it waits (a
 //   new act never waits behind an old one: the old one ends, said), a road
 //   sends or asks for a current item, a Write or a mode change clears it, or
-//   no answer comes within the ACK time-out ("The current program was not
-//   copied: the Triton did not answer within 2 s.").
+//   no answer comes by its request's deadline ("The current program was not
+//   copied: the Triton did not answer within 3 s."). A Write whose write
+//   request had gone out says the instrument may hold it ("A006 may have
+//   been written: ..."); the editor keeps what it held.
 // An act that has ended is out of the slot: no answer that comes later
 // completes it, and what it would have changed stays as it was.
 #pragma once
@@ -30,14 +35,14 @@
 #include <string>
 
 #include "app/app_state.h"
-#include "app/timer.h"
+#include "app/conversation.h"
 #include "midi/receive_links.h"
 
 namespace pel {
 
 class Application;
 
-class PendingAct : public PendingAnswers {
+class PendingAct : public PendingAnswers, public Asker {
  public:
   explicit PendingAct(Application& app);
   PendingAct(const PendingAct&) = delete;
@@ -47,12 +52,14 @@ class PendingAct : public PendingAnswers {
   // The act waiting (kPendingNothing for none).
   PendingReceive Waiting() const { return act_; }
 
-  // `act` waits from now on for the instrument's answer, for at most the ACK
-  // time-out (an act still waiting is ended first, said: `act` was asked
-  // before its answer); then `send` sends its request (the write: its item),
-  // which ends no act. When `send` says it sent nothing, the road that
-  // refused it said why, and the act ends without a second word. True when
-  // the act waits.
+  // `act` waits from now on for the instrument's answer to the request
+  // `send` sends (the write: its item), which ends no act, until that
+  // request's deadline. An act still waiting is ended first, said (`act` was
+  // asked before its answer), but for a Write asked while a Write waits:
+  // the second is refused, said, and the first goes on (the instrument's
+  // edit buffer is the first one's until it answers). When `send` says it
+  // sent nothing, the road that refused it said why, and the act ends
+  // without a second word. True when the act waits.
   bool Ask(PendingReceive act, const std::function<bool()>& send);
   // Another act that needs no answer is asked (`title`, as Title names the
   // acts: "Write", "Copy Program"): the act waiting, when `ends` it, is ended,
@@ -82,6 +89,14 @@ class PendingAct : public PendingAnswers {
   bool Acknowledged() override;
   bool InstrumentRefused() override;
 
+  // The conversation's word on the act's request: entered (its ticket), or
+  // past its deadline with no answer.
+  void Entered(std::uint64_t ticket) override;
+  void Expired(std::uint64_t ticket, const std::string& why) override;
+  // What the act waiting is, as a refusal of another act names it ("the
+  // Write into A006"); "" when none waits for an ACK.
+  std::string AckActName() const;
+
   // The words. Title: "Write", "Add Current Program", "Copy Program".
   static std::string Title(PendingReceive act);
   // What an act says when its answer (or, off-line, the program being
@@ -92,9 +107,6 @@ class PendingAct : public PendingAnswers {
   // not copied: reason." ("The copy buffer keeps what it held.").
   std::string EndedMessage(PendingReceive act, const std::string& reason) const;
 
-  // The time-out (tests tick it).
-  Timer& TimeOut() { return *timer_; }
-
   // What became of the acts armed so far: completed, or ended (refused,
   // unfit or ended before an answer) with their words said. Every act armed
   // is one of these or the one waiting.
@@ -103,8 +115,11 @@ class PendingAct : public PendingAnswers {
   int SaidCount() const { return said_; }
 
  private:
-  // Empties the slot (and the write's target) and stops the time-out.
+  // Empties the slot (and the write's target); the request's entry stays,
+  // its answer to come taken as late.
   void Clear();
+  // Whether the answer the receive side is handling is the act's own.
+  bool OwnAnswer() const;
   // The act waiting ends with `message`, said.
   void EndSaying(const std::string& message);
   void Say(const std::string& message);
@@ -112,8 +127,9 @@ class PendingAct : public PendingAnswers {
   std::string Instrument() const;
 
   Application& app_;
-  std::unique_ptr<Timer> timer_;
   PendingReceive act_ = kPendingNothing;
+  std::uint64_t ticket_ = 0;
+  int ackAct_ = 0;
   // While an act sends its own request, the sends it makes end nothing.
   bool asking_ = false;
   int armed_ = 0, completed_ = 0, said_ = 0;

@@ -1,6 +1,7 @@
 #include "midi/receive_dispatcher.h"
 
 #include <string>
+#include <utility>
 
 #include "app/application.h"
 #include "app/codec.h"
@@ -86,13 +87,32 @@ void ReceiveDispatcher::ReceiveSysEx(const Bytes& message, Source from) {
   if (!Accepts(message)) return;
   AppState& s = app_.State();
   const ModelProfile& p = app_.Profile();
+  // Which request the instrument's message answers: the oldest that expects
+  // it. The program's own loop-back answers nothing.
+  Conversation::Taken taken;
+  if (fromInstrument) taken = app_.Talk().Take(message);
+  const Conversation::Taken outer = std::exchange(answering_, taken);
+  struct Restore {
+    Conversation::Taken& at;
+    Conversation::Taken was;
+    ~Restore() { at = std::move(was); }
+  } restore{answering_, outer};
+  // A late answer to an act that has ended changes nothing its ending said
+  // was kept: dropped (the conversation said so on the status line); a late
+  // refusal is still said, once.
+  if (taken.Late && taken.Owned) {
+    if (taken.Refused)
+      app_.Ui().ShowMessage("The " + p.ModelName + " refused " + taken.What + " after the wait for it had ended.");
+    return;
+  }
   s.Run.ApplyingReceivedData = true;
   s.Status.StatB = " SYSEX SIZE: " + std::to_string(message.size());
 
   if (IsIdentityReply(message)) {
     // Only the answer to a poll waiting is taken: a late or unasked reply
     // changes no caption and asks for nothing.
-    if (message.size() >= static_cast<std::size_t>(kIdentityReplyLength) && app_.Waits().Answered(WaitFor::Poll))
+    if (message.size() >= static_cast<std::size_t>(kIdentityReplyLength) && AnsweredWait() == WaitFor::Poll &&
+        app_.Waits().Answered(WaitFor::Poll))
       ParseIdentityReply(app_, parts_, message);
   } else {
     switch (rec::Get(message, 5)) {
@@ -115,6 +135,9 @@ void ReceiveDispatcher::ReceiveSysEx(const Bytes& message, Source from) {
         parts_.Windows().MarkMidiTestOk();
         break;
       case kSequenceData:
+        // The answer to Receive Sequence Data, or data the instrument sent
+        // of itself: kept, and the song chooser shows them.
+        if (AnsweredWait() == WaitFor::Sequence) app_.Waits().Answered(WaitFor::Sequence);
         s.Transfers.LastSequencerDump = message;
         parts_.Windows().CloseReceivingWindow();
         parts_.Windows().ShowSongChooser();
@@ -152,9 +175,10 @@ void ReceiveDispatcher::ReceiveSysEx(const Bytes& message, Source from) {
         } else if (what == 1) {
           const int kit = rec::Get(message, 7) + 128 * rec::Get(message, 8);
           if (kit <= p.LastUserDrumKit) {
-            // Only the instrument's kit answers a kit request: the program's
-            // own kit sends, looped back, leave the request waiting.
-            if (fromInstrument) app_.Waits().Answered(WaitFor::DrumKit);
+            // Only the instrument's answer to the kit request (the kit asked
+            // for, by its number) answers it: another kit, or the program's
+            // own kit sends looped back, leave it waiting.
+            if (AnsweredWait() == WaitFor::DrumKit) app_.Waits().Answered(WaitFor::DrumKit);
             parts_.Pages().ReceiveDrumKitDump(kit, message);
           } else
             receivers_.SayRefusedDump("drum kit dump", "the " + p.ModelName + " has no user drum kit " + Digits3(kit) +
@@ -173,8 +197,10 @@ void ReceiveDispatcher::ReceiveSysEx(const Bytes& message, Source from) {
           parts_.Pages().ReceiveAllPatternsDump(message);
         } else if (what == 0x40) {
           const int pattern = (rec::Get(message, 7) % 4) * 128 + rec::Get(message, 8);
-          if (pattern <= p.LastUserPattern)
+          if (pattern <= p.LastUserPattern) {
+            if (AnsweredWait() == WaitFor::Pattern) app_.Waits().Answered(WaitFor::Pattern);
             parts_.Pages().ReceivePatternDump(pattern, message);
+          }
           else
             receivers_.SayRefusedDump("pattern dump", "the " + p.ModelName + " has no user pattern " + Digits3(pattern) +
                                                           " (its user patterns run to " + Digits3(p.LastUserPattern) +
@@ -194,7 +220,12 @@ void ReceiveDispatcher::ReceiveSysEx(const Bytes& message, Source from) {
   ShowSysExOnStatusLine(s.Status, message);
 }
 
+WaitFor ReceiveDispatcher::AnsweredWait() const {
+  return answering_.By == &app_.Waits() ? app_.Waits().Of(answering_.Ticket) : WaitFor::kCount;
+}
+
 void ReceiveDispatcher::ReceiveGlobalData(const Bytes& message) {
+  if (AnsweredWait() == WaitFor::Global) app_.Waits().Answered(WaitFor::Global);
   AppState& s = app_.State();
   s.Transfers.ReceiveEverything = false;
   Bytes global = DecodeItemData(message);
@@ -211,71 +242,94 @@ void ReceiveDispatcher::ReceiveGlobalData(const Bytes& message) {
 void ReceiveDispatcher::Refused() {
   AppState& s = app_.State();
   TransferState& t = s.Transfers;
+  const ModelProfile& p = app_.Profile();
   s.Run.ApplyingReceivedData = false;
   s.Status.StatC = " ERR";
+  if (!answering_.Matched) return;  // an ERR to nothing the program asked
   if (parts_.Pending().InstrumentRefused()) return;
-  // An exchange sends its second slot on the first one's ACK: refused, the
-  // exchange ends there, and no later ACK sends it.
-  app_.Waits().Drop(WaitFor::Exchange);
-  for (const bool programs : {true, false}) {
-    PendingSlotSend& send = programs ? t.PendingProgramSlotSend : t.PendingCombiSlotSend;
-    if (!send.Pending) continue;
-    send.Pending = false;
-    parts_.Windows().FinishTransmittingWindow();
-    const ModelProfile& p = app_.Profile();
-    app_.Ui().ShowMessage("The " + p.ModelName + " refused the exchange: " + (programs ? "program " : "combination ") +
-                          ImageSlotName(p, programs, send.Bank, send.Number) + " was not sent to it.");
+  switch (AnsweredWait()) {
+    case WaitFor::Exchange: {
+      // An exchange sends its second slot on the first one's ACK: refused,
+      // the exchange ends there, and no later ACK sends it.
+      app_.Waits().Drop(WaitFor::Exchange);
+      for (const bool programs : {true, false}) {
+        PendingSlotSend& send = programs ? t.PendingProgramSlotSend : t.PendingCombiSlotSend;
+        if (!send.Pending) continue;
+        send.Pending = false;
+        parts_.Windows().FinishTransmittingWindow();
+        app_.Ui().ShowMessage("The " + p.ModelName + " refused the exchange: " + answering_.What +
+                              " was not taken, and " + (programs ? "program " : "combination ") +
+                              ImageSlotName(p, programs, send.Bank, send.Number) + " was not sent to it.");
+      }
+      return;
+    }
+    case WaitFor::BulkSend:
+      parts_.Services().InstrumentRefused();
+      return;
+    case WaitFor::kCount:
+      break;
+    default:
+      app_.Waits().Refused(AnsweredWait(), answering_.What);
+      return;
   }
-  parts_.Services().InstrumentRefused();
+  // A send no act waits for (a slot written without the WRITE command, a
+  // paste, a kit, pattern or global send, a parameter change): said once.
+  app_.Ui().ShowMessage("The " + p.ModelName + " refused " + answering_.What + ".");
 }
 
 void ReceiveDispatcher::Acknowledge() {
   AppState& s = app_.State();
   TransferState& t = s.Transfers;
   s.Status.StatC = " ACK";
-  if (parts_.Pending().Acknowledged()) {
-    s.Run.ApplyingReceivedData = false;
-    return;
-  }
+  const auto done = [&s] { s.Run.ApplyingReceivedData = false; };
+  if (!answering_.Matched || answering_.By == nullptr) return done();
+  if (parts_.Pending().Acknowledged()) return done();
 
-  if (t.ElementAckPending) {
-    t.ElementAckPending = false;
-    parts_.Windows().StopAckTimeout();
-    parts_.Services().SendCombiWithProgramsStep(t.ElementSendIndex);
-    s.Run.ApplyingReceivedData = false;
-    return;
-  }
-
-  if (t.SyncToTriton) parts_.Services().SendNextBulkElement();
-  // The second slot of an exchange goes out only while the exchange waits:
-  // after its time-out or its cancel no ACK sends it.
-  const bool exchange = app_.Waits().Answered(WaitFor::Exchange);
-  if (!exchange) t.PendingProgramSlotSend.Pending = t.PendingCombiSlotSend.Pending = false;
-  if (t.PendingProgramSlotSend.Pending) {
-    const PendingSlotSend send = t.PendingProgramSlotSend;
-    t.PendingProgramSlotSend.Pending = false;
-    const Bytes program = app_.Image().Program(send.Bank, send.Number);
-    parts_.Sender().SendProgramBankSlot(program, send.Bank, send.Number, true);
-    parts_.Windows().FinishTransmittingWindow();
-  }
-  if (t.PendingCombiSlotSend.Pending) {
-    const PendingSlotSend send = t.PendingCombiSlotSend;
-    t.PendingCombiSlotSend.Pending = false;
-    const Bytes combi = app_.Image().Combi(send.Bank, send.Number);
-    parts_.Sender().SendCombiBankSlot(combi, send.Bank, send.Number, true);
-    parts_.Windows().FinishTransmittingWindow();
-  }
-  s.Run.ApplyingReceivedData = false;
-
-  if (t.ListTransmitSync) {
-    const int mode = app_.State().Edit.CurrentMode;
-    const ModeNumbers& m = app_.Profile().Modes;
-    if (mode == m.ProgramEdit)
-      parts_.Services().SendNextProgramParameter();
-    else if (mode == m.CombiEdit)
-      parts_.Services().SendNextCombiParameter();
-    else if (mode == m.Sequencer)
-      parts_.Services().SendNextSeqParameter();
+  switch (AnsweredWait()) {
+    case WaitFor::CombiSend:
+      if (t.ElementAckPending) {
+        t.ElementAckPending = false;
+        parts_.Windows().StopAckTimeout();
+        parts_.Services().SendCombiWithProgramsStep(t.ElementSendIndex);
+      }
+      return done();
+    case WaitFor::BulkSend:
+      parts_.Services().SendNextBulkElement();
+      return done();
+    case WaitFor::Exchange: {
+      // The second slot of an exchange goes out only on the first one's own
+      // ACK: after its time-out or its cancel no ACK sends it.
+      if (!app_.Waits().Answered(WaitFor::Exchange)) return done();
+      if (t.PendingProgramSlotSend.Pending) {
+        const PendingSlotSend send = t.PendingProgramSlotSend;
+        t.PendingProgramSlotSend.Pending = false;
+        const Bytes program = app_.Image().Program(send.Bank, send.Number);
+        parts_.Sender().SendProgramBankSlot(program, send.Bank, send.Number, true);
+        parts_.Windows().FinishTransmittingWindow();
+      }
+      if (t.PendingCombiSlotSend.Pending) {
+        const PendingSlotSend send = t.PendingCombiSlotSend;
+        t.PendingCombiSlotSend.Pending = false;
+        const Bytes combi = app_.Image().Combi(send.Bank, send.Number);
+        parts_.Sender().SendCombiBankSlot(combi, send.Bank, send.Number, true);
+        parts_.Windows().FinishTransmittingWindow();
+      }
+      return done();
+    }
+    case WaitFor::ListSend: {
+      done();
+      const int mode = app_.State().Edit.CurrentMode;
+      const ModeNumbers& m = app_.Profile().Modes;
+      if (mode == m.ProgramEdit)
+        parts_.Services().SendNextProgramParameter();
+      else if (mode == m.CombiEdit)
+        parts_.Services().SendNextCombiParameter();
+      else if (mode == m.Sequencer)
+        parts_.Services().SendNextSeqParameter();
+      return;
+    }
+    default:
+      return done();
   }
 }
 

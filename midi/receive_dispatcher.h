@@ -6,6 +6,8 @@
 #pragma once
 
 #include "app/bytes.h"
+#include "app/conversation.h"
+#include "app/instrument_waits.h"
 #include "midi/dump_receivers.h"
 #include "midi/receive_links.h"
 #include "midi/update_road.h"
@@ -38,24 +40,31 @@ class ReceiveDispatcher {
   // every field its function byte says it carries.
   bool Accepts(const Bytes& message) const;
 
+  // The answer being handled: which entry of the conversation took it (an
+  // act's own answer is the one whose entry is the act's). Empty outside a
+  // message, for the program's own loop-back and for what answers nothing.
+  const Conversation::Taken& Answering() const { return answering_; }
+
   UpdateRoad& Road() { return road_; }
   DumpReceivers& Receivers() { return receivers_; }
   ReceiveParts& Parts() { return parts_; }
 
  private:
-  // An ACK: the act waiting for one takes it (the write), else the steps
-  // that wait for it go on.
+  // An ACK: the act whose send it answers steps on (the write, the exchange,
+  // the synchronised sends); an ACK to a send no act waits for does nothing.
   void Acknowledge();
-  // An ERR: the act waiting for an ACK ends with it, said; else what waited
-  // for the instrument's ACK ends with its refusal (the second slot of an
-  // exchange is not sent, said once), and the services hear of it.
+  // An ERR: the act whose send it answers ends with it, said as that act's
+  // refusal; a refusal of a send no act waits for is said once, naming it.
   void Refused();
+  // The wait the answer being handled belongs to (kCount: none).
+  WaitFor AnsweredWait() const;
   void ReceiveGlobalData(const Bytes& message);
 
   Application& app_;
   ReceiveParts parts_;
   UpdateRoad road_;
   DumpReceivers receivers_;
+  Conversation::Taken answering_;
 };
 
 }  // namespace pel

@@ -25,8 +25,6 @@ enum ReceiveKindCode : int {
   kReceivePatterns = 308,
 };
 
-// MIDI carries 3,125 bytes a second.
-inline constexpr int kMidiBytesPerSecond = 3125;
 inline constexpr const char* kOfflineReceiveStatus = "OFF-LINE: nothing requested";
 
 class ReceiveRun {

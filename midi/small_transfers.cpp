@@ -19,6 +19,14 @@ void ListTransmit::ShowMe(int groupChoice, int groupIndex) {
 }
 
 void ListTransmit::OkClicked() {
+  // Synchronised, the list steps on the instrument's ACKs: not while another
+  // act that does waits for its own (an ACK names no request).
+  if (SyncBox && !app_.RunFlags().OfflineMode) {
+    if (const std::string busy = app_.Talk().BusyWith(); !busy.empty()) {
+      app_.Ui().ShowMessage("The parameter list was not sent: " + busy + ".");
+      return;
+    }
+  }
   app_.State().Transfers.ListTransmitSync = SyncBox;
   const ModeNumbers& m = app_.Profile().Modes;
   const int mode = app_.State().Edit.CurrentMode;
@@ -97,8 +105,9 @@ void DrumKitSendRequest::Tick() {
       return "Drum kit " + Digits3(kit) + " was not received: " + why + ".\nThe editor's drum kit " + Digits3(kit) +
              " is as it was.";
     };
-    app_.Waits().Start(WaitFor::DrumKit, std::move(ending));
-    app_.Midi().RequestDump(sysex::kRequestDrumKit, 0, kit);
+    if (!app_.Waits().Start(WaitFor::DrumKit, std::move(ending),
+                            [&] { app_.Midi().RequestDump(sysex::kRequestDrumKit, 0, kit); }))
+      app_.Windows().Hide(WindowId::RPQ);
   } else if (mode_ == "SDRM") {
     const Bytes record = app_.Image().DrumKit(kit);
     const std::string name = GetDrumKitName(app_.Image(), app_.Profile(), kit);

@@ -65,6 +65,13 @@ void WriteOperation::WriteToTriton(bool programs, int bank, int number, bool wri
     StoreInSlot(programs, bank, number);
     return;
   }
+  // A Write steps on the instrument's ACKs: while another act that does
+  // waits for its own, this one is not started (an ACK names no request).
+  if (const std::string busy = app_.Talk().BusyWith(); !busy.empty()) {
+    app_.Ui().ShowMessage("Not written into " + ImageSlotName(app_.Profile(), programs, bank, number) + ": " + busy +
+                          ".");
+    return;
+  }
   pending_.Ask(kPendingWrite, [&] {
     s.Transfers.PendingWriteSlot = {true, programs, bank, number, item, false};
     const std::string cause = "Write sent the " + std::string(programs ? "program" : "combination");
@@ -87,7 +94,9 @@ bool WriteOperation::StoreInSlot(bool programs, int bank, int number) {
 void WriteOperation::SendPendingWriteRequest() {
   const WriteTarget& target = app_.State().Transfers.PendingWriteSlot;
   if (!target.Pending) return;
-  app_.Midi().SendWriteRequest(WriteRequestBankByte(app_.Profile(), target.Programs, target.Bank), target.Number);
+  app_.Midi().SendWriteRequest(WriteRequestBankByte(app_.Profile(), target.Programs, target.Bank), target.Number,
+                               "the write request into " +
+                                   ImageSlotName(app_.Profile(), target.Programs, target.Bank, target.Number));
 }
 
 void WriteOperation::FinishPendingWrite() {

@@ -169,16 +169,19 @@ void ParameterLists::Step(ParameterListKind kind) {
     } else if (row->Cell(0) == "Program") {
       value = RowValue(list, r - 1) * 128 + value;
     }
-    const bool sent = Send(kind, group, parameter, value);
+    const std::string rowName(row->Cell(0));
     ++w.Progress;
     ++L.ListTransmitNext;
     if (w.Changed) w.Changed();
-    if (!sync) return;
-    if (sent) return WaitForAck(std::string(row->Cell(0)));
+    if (!sync) {
+      (void)Send(kind, group, parameter, value);
+      return;
+    }
+    if (WaitForAck(rowName, [&] { (void)Send(kind, group, parameter, value); })) return;
   }
 }
 
-void ParameterLists::WaitForAck(const std::string& rowName) {
+bool ParameterLists::WaitForAck(const std::string& rowName, const std::function<void()>& send) {
   ListTransmit& w = app_.Transfer().ListTransmitWindow();
   const ParameterListState& L = app_.State().Lists;
   WaitEnding ending;
@@ -197,7 +200,7 @@ void ParameterLists::WaitForAck(const std::string& rowName) {
     }
     return text;
   };
-  app_.Waits().Start(WaitFor::ListSend, std::move(ending));
+  return app_.Waits().Start(WaitFor::ListSend, std::move(ending), send);
 }
 
 void ParameterLists::SendListRow(ParameterListKind kind, int header, int j, int v) {

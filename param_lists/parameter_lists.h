@@ -4,6 +4,8 @@
 // sending of single rows from the parameter list window.
 #pragma once
 
+#include <functional>
+
 #include <optional>
 #include <string>
 
@@ -55,8 +57,9 @@ class ParameterLists {
   void EndRun();
   // False when the sender refused the change (and said why).
   bool Send(ParameterListKind kind, int group, int parameter, int value);
-  // Synchronised: the change of row `rowName` just sent waits for its ACK.
-  void WaitForAck(const std::string& rowName);
+  // Synchronised: sends the row's change through `send`, waiting for its own ACK; false
+  // when nothing went out (the sender refused it and said why).
+  bool WaitForAck(const std::string& rowName, const std::function<void()>& send);
   ParameterListFiller Filler(ParameterListKind kind);
   Application& app_;
   bool running_ = false;

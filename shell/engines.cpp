@@ -45,6 +45,8 @@ namespace pel {
 Application::Application(std::filesystem::path workingFolder, TimerFactory timers, Prompts* prompts)
     : timers_(std::move(timers)),
       prompts_(prompts ? prompts : &defaultPrompts_),
+      clock_(timers_ ? std::unique_ptr<Clock>(std::make_unique<SteadyClock>())
+                     : std::unique_ptr<Clock>(std::make_unique<ManualClock>())),
       midi_(std::make_unique<MidiSender>(state_)),
       senderLink_(std::make_unique<MidiSenderLink>(*midi_)),
       moss_(std::make_unique<MossEditor>(state_,
@@ -121,7 +123,13 @@ Application::Application(std::filesystem::path workingFolder, TimerFactory timer
   windows_.Unavailable = [this](WindowId) { prompts_->Beep(); };
   // The waits for the instrument, before the transfers that start them (their
   // time-outs made after the receive side's timers).
-  waits_ = std::make_unique<InstrumentWaits>(state_.Profile, *prompts_, [this] { return MakeTimer(); });
+  conversation_ = std::make_unique<Conversation>(state_.Profile, *clock_, MakeTimer());
+  conversation_->Output = [this](const Bytes& message) {
+    if (MidiOutput* output = midi_->Output(); output && !state_.Run.OfflineMode) output->SendMessage(message);
+  };
+  conversation_->Status = [this](const std::string& text) { state_.Status.StatC = text; };
+  midi_->SetConversation(conversation_.get());
+  waits_ = std::make_unique<InstrumentWaits>(*conversation_, *prompts_);
   transfers_ = std::make_unique<Transfers>(*this);
   drums_ = std::make_unique<DrumKits>(*this);
   combiPages_->SetOthers(drums_.get());

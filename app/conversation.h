@@ -1,0 +1,253 @@
+// The one conversation with the instrument. SysEx answers carry no request
+// id: the instrument answers what it was asked, in the order asked. So every
+// message the program sends that the instrument answers (a dump or request,
+// a parameter change, a write request, an identity request) is entered here
+// as it goes out, in one ordered record of what is owed: the kind of answer
+// (an ACK or ERR; a dump of a kind and, where the dump carries one, its
+// number; an identity reply), its deadline and the act it belongs to (none
+// for a selection's request or a slot paste). Each answer from the
+// instrument goes to the oldest entry that expects it, and so to the act of
+// that entry only: an answer owed to an earlier request is taken by that
+// request and never completes, advances or ends a later act.
+//
+// The deadline of an entry counts the wire: from the moment the request's
+// last byte has left (after whatever the output still had to send) and the
+// answers owed before it have arrived, plus the answer's own transfer time
+// at MIDI speed, plus the one ACK time-out. At its deadline the act that
+// waits is told (it ends, said in its own words). The entry then keeps its
+// place for one more deadline at most: an answer that comes in that time is
+// taken by it, as late (its act changes nothing), so that an instrument that
+// was slow does not shift every later answer by one, and one that was off
+// does not hold the conversation for ever. While such a late entry lingers,
+// a new message whose answer could not be told from the late one (two
+// current programs, two ACKs; a kit's number tells kits apart) waits, and
+// every message after it with it, until the late one is answered or gone;
+// the status line says so.
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/bytes.h"
+#include "app/timer.h"
+
+namespace pel {
+
+struct ModelProfile;
+
+// How long the program waits for the instrument's answer once its bytes have
+// had the time the wire takes (an ACK, a dump, an identity reply).
+inline constexpr int kAckTimeoutMs = 2000;
+// MIDI carries 31,250 bits a second, ten bits a byte.
+inline constexpr int kMidiBytesPerSecond = 3125;
+// The time `bytes` take on the MIDI wire, in whole ms (rounded up).
+int WireMs(std::size_t bytes);
+// How much of the instrument's sequencer data the program counts on the wire
+// for the answer to a sequence-data request (its length is not known before
+// it comes): 128 KB, 42 s.
+inline constexpr std::size_t kSequenceDataBytes = 128 * 1024;
+
+// The time the program's deadlines count by, in ms. The running program uses
+// the steady clock; tests move a manual one.
+class Clock {
+ public:
+  virtual ~Clock() = default;
+  virtual std::int64_t NowMs() const = 0;
+};
+class SteadyClock : public Clock {
+ public:
+  std::int64_t NowMs() const override {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+  }
+};
+class ManualClock : public Clock {
+ public:
+  std::int64_t NowMs() const override { return now_; }
+  void Advance(std::int64_t ms) { now_ += ms; }
+
+ private:
+  std::int64_t now_ = 0;
+};
+
+// What the instrument answers a message with, or what a message from it is
+// as an answer.
+enum class Answer : int {
+  None,            // no answer (a mode change), or a message that answers nothing
+  Ack,             // ACK (23h) or ERR (24h)
+  CurrentProgram,  // 40h
+  CurrentCombi,    // 49h
+  ProgramData,     // 4Ch: a bank or a slot (the number tells which)
+  CombiData,       // 4Dh
+  DrumKit,         // 52h: one kit (by number)
+  AllDrumKits,     // 52h: every user kit
+  Pattern,         // 69h: one user pattern (by number)
+  AllPatterns,     // 69h: every user pattern
+  Global,          // 51h
+  Sequence,        // 48h
+  ModeData,        // 42h
+  Identity,        // universal identity reply
+};
+
+struct Owed {
+  Answer Kind = Answer::None;
+  // The number the answer carries where it carries one (a kit, a pattern, a
+  // bank or slot address); -1 for none.
+  int Number = -1;
+  // The answer's length on the wire, as the program counts it.
+  std::size_t Bytes = 0;
+};
+
+// What the instrument owes for a message the program sends to it.
+Owed OwedFor(const ModelProfile& p, std::string_view message);
+// What a message from the instrument is as an answer (its Bytes unset).
+// `Refusal` is set for an ERR.
+Owed AnswerIn(std::string_view message, bool* refusal = nullptr);
+
+// An act that waits in the conversation: it is told the ticket of each entry
+// it asks for as the entry is made (before its bytes go out), and when an
+// entry's deadline passes with no answer.
+class Asker {
+ public:
+  virtual ~Asker() = default;
+  virtual void Entered(std::uint64_t ticket) {}
+  // `why`: "the Triton KBD did not answer within 4 s".
+  virtual void Expired(std::uint64_t ticket, const std::string& why) = 0;
+};
+
+class Conversation {
+ public:
+  Conversation(const ModelProfile& profile, Clock& clock, std::unique_ptr<Timer> timer);
+  Conversation(const Conversation&) = delete;
+  Conversation& operator=(const Conversation&) = delete;
+
+  // Where the messages go out (the MIDI output), and the status line's word
+  // of a message that waits behind a late answer, or of a late answer taken.
+  std::function<void(const Bytes& message)> Output;
+  std::function<void(const std::string& text)> Status;
+
+  // Sends `message`: at once, or, while a late entry lingers whose answer it
+  // could not be told from, after it (and every message sent after it with
+  // it, in order). `what` names it in a refusal ("program A006"; empty: a
+  // name made from the message). While an act asks (Ask), the first entry
+  // made is its. Returns the entry's ticket; 0 when nothing is owed.
+  std::uint64_t Send(const Bytes& message, const std::string& what = {});
+
+  // `asker` asks: the first message `send` sends that is owed an answer is
+  // its entry (Asker::Entered tells it the ticket before the bytes go out).
+  // Returns that ticket, 0 when `send` sent nothing owed an answer.
+  std::uint64_t Ask(Asker& asker, const std::function<void()>& send);
+
+  // An answer from the instrument: the oldest entry that expects it takes
+  // it. Late: the entry's deadline had passed or its act had ended; its act
+  // changes nothing on it.
+  struct Taken {
+    bool Matched = false;
+    bool Refused = false;  // an ERR
+    bool Late = false;
+    Asker* By = nullptr;  // null: the entry belongs to no act (or its act ended)
+    bool Owned = false;   // the entry was an act's (ended or not)
+    std::uint64_t Ticket = 0;
+    std::string What;  // the entry's name
+  };
+  Taken Take(std::string_view message);
+
+  // The act of `ticket` ended before its answer (said by it): the entry keeps
+  // its place, and its answer, when it comes, is taken as late.
+  void Abandon(std::uint64_t ticket);
+  // Whether the entry is still waiting for its answer (not answered, not
+  // past its deadline, its act not ended).
+  bool Waiting(std::uint64_t ticket) const;
+  // Whether the entry's message went out (false while it waits behind a
+  // late answer).
+  bool Sent(std::uint64_t ticket) const;
+  // The entry's deadline, in ms after its message was handed on (0 for no
+  // such entry), and the words of an act that ends at it: "the Triton KBD
+  // did not answer within 4 s".
+  int DeadlineMs(std::uint64_t ticket) const;
+  std::string NoAnswer(std::uint64_t ticket) const;
+  std::string NoAnswerWithin(int ms) const;
+  // "the Triton KBD"
+  std::string Instrument() const;
+
+  // The acts that step on ACKs run one at a time: an ACK names no request,
+  // and each such act steps on its own (a Write needs the instrument's edit
+  // buffer to itself, too). Each act registers what it is while it runs
+  // ("the Write into A006", "" while it does not run); a second one asked
+  // while another runs is refused aloud, naming it (AckActRunning).
+  int AddAckAct(std::function<std::string()> running);
+  void RemoveAckAct(int id);
+  // The act that runs, by its name; "" for none. `except`: the asking act.
+  std::string AckActRunning(int except = 0) const;
+  // The words of that refusal: "the Triton KBD has not yet answered the
+  // Write into A006"; "" when none runs.
+  std::string BusyWith(int except = 0) const;
+
+  // An asker that goes away takes its entries with it (they stay, as
+  // belonging to no act).
+  void Forget(Asker& asker);
+
+  // What is owed, oldest first (tests and the fuzz targets read it).
+  struct Entry {
+    std::uint64_t Ticket = 0;
+    Owed Expects;
+    std::string What;
+    Asker* By = nullptr;
+    bool Held = true;       // not sent yet: waits behind a late entry
+    bool Abandoned = false;  // its act ended
+    bool Expired = false;   // its deadline passed
+    std::int64_t SentAt = 0, Deadline = 0, DropAt = 0;
+  };
+  const std::deque<Entry>& Entries() const { return entries_; }
+  // Messages waiting behind a late answer, in order.
+  std::size_t HeldCount() const { return held_.size(); }
+
+  // The one timer of the deadlines (tests tick it after moving the clock).
+  Timer& TimeOut() { return *timer_; }
+  Clock& Time() { return clock_; }
+  // Runs what is due now: deadlines passed, late entries dropped, held
+  // messages sent. The timer calls it.
+  void RunDue();
+
+  // Counts for the fuzz targets' properties.
+  int ExpiredCount() const { return expired_; }
+  int LateCount() const { return late_; }
+
+ private:
+  struct Held {
+    Bytes Message;
+    std::uint64_t Ticket = 0;  // 0: owed nothing
+  };
+  Entry* Find(std::uint64_t ticket);
+  const Entry* Find(std::uint64_t ticket) const;
+  // Hands the message on and starts the entry's deadline.
+  void Emit(const Bytes& message, std::uint64_t ticket);
+  void ReleaseHeld();
+  void Reschedule();
+  static std::string NameOf(std::string_view message);
+
+  const ModelProfile& profile_;
+  Clock& clock_;
+  std::unique_ptr<Timer> timer_;
+  std::deque<Entry> entries_;
+  std::deque<Held> held_;
+  std::vector<std::pair<int, std::function<std::string()>>> ackActs_;
+  int nextAckAct_ = 1;
+  std::uint64_t nextTicket_ = 1;
+  Asker* asking_ = nullptr;
+  std::uint64_t askedTicket_ = 0;
+  // When the output has sent everything handed to it, and when the answers
+  // owed so far will have arrived.
+  std::int64_t outputFree_ = 0, inputFree_ = 0;
+  bool running_ = false;
+  int expired_ = 0, late_ = 0;
+};
+
+}  // namespace pel
