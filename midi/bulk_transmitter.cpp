@@ -35,7 +35,10 @@ BulkTransmitter::BulkTransmitter(AppState& state, MidiSender& sender, std::uniqu
   ackAct_ = waits_.Talk().AddAckAct([this] { return running_ ? std::string("the transmission") : std::string(); });
 }
 
-BulkTransmitter::~BulkTransmitter() { waits_.Talk().RemoveAckAct(ackAct_); }
+BulkTransmitter::~BulkTransmitter() {
+  waits_.Talk().RemoveAckAct(ackAct_);
+  waits_.Talk().Forget(*this);
+}
 
 int BulkTransmitter::IntervalFor(int functionByte) const {
   const int ms = state_.Config.BulkInterval(functionByte);
@@ -274,6 +277,11 @@ void BulkTransmitter::StartBulkTransmit(int number) {
   Progress = 0;
   lastSent_.clear();
   refusal_.clear();
+  owed_.clear();
+  refused_.clear();
+  unanswered_.clear();
+  sent_ = 0;
+  awaiting_ = false;
   if (parts_.empty()) {
     Status = "Nothing to send";
     Notify();
@@ -338,10 +346,84 @@ void BulkTransmitter::SendNextBulkElement() {
   Status = "Sending " + e.Name;
   ++Progress;
   Notify();
-  if (state_.Transfers.SyncToTriton)
+  ++sent_;
+  if (state_.Transfers.SyncToTriton) {
     WaitForAck(e);
-  else
-    sender_.SendSysEx(e.Message, e.Name);
+    return;
+  }
+  entering_ = e.Name;
+  waits_.Talk().Ask(*this, [&] { sender_.SendSysEx(e.Message, e.Name); });
+  entering_.clear();
+}
+
+void BulkTransmitter::Entered(std::uint64_t ticket) { owed_.emplace_back(ticket, entering_); }
+
+bool BulkTransmitter::Settle(std::uint64_t ticket) {
+  for (auto it = owed_.begin(); it != owed_.end(); ++it) {
+    if (it->first != ticket) continue;
+    owed_.erase(it);
+    if (awaiting_ && owed_.empty()) Conclude();
+    return true;
+  }
+  return false;
+}
+
+bool BulkTransmitter::Acknowledged(std::uint64_t ticket) { return Settle(ticket); }
+
+bool BulkTransmitter::Refused(std::uint64_t ticket, const std::string& what) {
+  for (const auto& [t, name] : owed_)
+    if (t == ticket) {
+      refused_.push_back(name.empty() ? what : name);
+      break;
+    }
+  return Settle(ticket);
+}
+
+void BulkTransmitter::Expired(std::uint64_t ticket, const std::string&) {
+  for (const auto& [t, name] : owed_)
+    if (t == ticket) {
+      unanswered_.push_back(name);
+      break;
+    }
+  Settle(ticket);
+}
+
+namespace {
+std::string Listed(const std::vector<std::string>& names) {
+  std::string text;
+  for (std::size_t i = 0; i < names.size(); ++i) text += (i ? ", " : "") + names[i];
+  return text;
+}
+}  // namespace
+
+std::string BulkTransmitter::Tally() const {
+  const std::string model = state_.Profile.ModelName;
+  std::string text;
+  if (!refused_.empty())
+    text += "The " + model + " refused " + std::to_string(refused_.size()) + " of the " + std::to_string(sent_) +
+            " elements sent: " + Listed(refused_) + ".";
+  if (!unanswered_.empty())
+    text += std::string(text.empty() ? "" : "\n") + "The " + model + " did not answer for " +
+            std::to_string(unanswered_.size()) + " of the " + std::to_string(sent_) +
+            " elements sent: " + Listed(unanswered_) + ".";
+  return text;
+}
+
+void BulkTransmitter::Conclude() {
+  awaiting_ = false;
+  running_ = false;
+  Progress = ProgressMax;
+  const std::string tally = Tally();
+  if (tally.empty()) {
+    Status = "Done";
+    Notify();
+    if (Finished) Finished();
+    return;
+  }
+  Status = "Finished: " + std::to_string(refused_.size()) + " refused, " + std::to_string(unanswered_.size()) +
+           " not answered";
+  Notify();
+  prompts_.ShowMessage(tally);
 }
 
 void BulkTransmitter::Acknowledged() {
@@ -356,6 +438,8 @@ void BulkTransmitter::WaitForAck(const Element& e) {
     Halt();
     Status = "Stopped: no answer after " + element;
     Notify();
+    // The message says what became of the transmission: its window closes.
+    if (Finished) Finished();
   };
   // What was left is counted before the ending empties the queue.
   ending.Words = [this, left = ProgressMax - Progress,
@@ -372,6 +456,10 @@ void BulkTransmitter::WaitForAck(const Element& e) {
 
 void BulkTransmitter::Halt() {
   waits_.Drop(WaitFor::BulkSend);
+  // What the paced elements are still owed is no longer waited for.
+  for (const auto& [ticket, name] : owed_) waits_.Talk().Abandon(ticket);
+  owed_.clear();
+  awaiting_ = false;
   timer_->Stop();
   queue_.clear();
   parts_.clear();
@@ -383,9 +471,9 @@ void BulkTransmitter::InstrumentRefused() {
   if (!running_ || !state_.Transfers.SyncToTriton) return;
   const std::string element = lastSent_;
   Halt();
-  Status = "Stopped: the Triton refused " + element;
+  Status = "Stopped: the " + state_.Profile.ModelName + " refused " + element;
   Notify();
-  prompts_.ShowMessage("The Triton refused " + element + ".\nTransmission stopped.");
+  prompts_.ShowMessage("The " + state_.Profile.ModelName + " refused " + element + ".\nTransmission stopped.");
 }
 
 void BulkTransmitter::Refuse(const std::string& message) {
@@ -399,12 +487,17 @@ void BulkTransmitter::Refuse(const std::string& message) {
 void BulkTransmitter::Finish() {
   waits_.Drop(WaitFor::BulkSend);
   timer_->Stop();
-  running_ = false;
   state_.Transfers.SyncToTriton = false;
   Progress = ProgressMax;
-  Status = "Done";
-  Notify();
-  if (Finished) Finished();
+  // A paced run ends when the last element is answered (or past its
+  // deadline): what the instrument refused is said then.
+  if (!owed_.empty()) {
+    awaiting_ = true;
+    Status = "Waiting for the " + state_.Profile.ModelName + "'s answers";
+    Notify();
+    return;
+  }
+  Conclude();
 }
 
 void BulkTransmitter::Stop() {
@@ -416,8 +509,14 @@ void BulkTransmitter::Stop() {
 }
 
 void BulkTransmitter::Close() {
+  const bool was = running_;
+  const std::string tally = Tally();
   Halt();
   sender_.BulkQueueMode = false;
+  // What the instrument refused before the stop is said, once.
+  refused_.clear();
+  unanswered_.clear();
+  if (was && !tally.empty()) prompts_.ShowMessage(tally + "\nTransmission stopped.");
 }
 
 }  // namespace pel

@@ -42,7 +42,7 @@ inline constexpr const char* kTransmitAllDataQuestion =
 // 69h) when the settings hold 0: 200, 150, 1500 and 300 ms.
 int DefaultBulkInterval(int functionByte);
 
-class BulkTransmitter {
+class BulkTransmitter : public Asker {
  public:
   // One queued dump and the name the user knows it by ("Program A005").
   struct Element {
@@ -52,7 +52,7 @@ class BulkTransmitter {
 
   BulkTransmitter(AppState& state, MidiSender& sender, std::unique_ptr<Timer> timer, Prompts& prompts,
                   InstrumentWaits& waits);
-  ~BulkTransmitter();
+  ~BulkTransmitter() override;
   BulkTransmitter(const BulkTransmitter&) = delete;
   BulkTransmitter& operator=(const BulkTransmitter&) = delete;
 
@@ -87,6 +87,16 @@ class BulkTransmitter {
   // The instrument answered ERR: a synchronised transmission stops and the
   // message window names the refused element.
   void InstrumentRefused();
+
+  // A paced transmission's elements each wait for their own answer in the
+  // conversation: an ERR is kept and the transmission goes on; it ends once
+  // every element is answered or past its deadline, "Done" only when the
+  // instrument took them all, else naming how many and which it refused
+  // (and which it did not answer), once.
+  void Entered(std::uint64_t ticket) override;
+  void Expired(std::uint64_t ticket, const std::string& why) override;
+  bool Acknowledged(std::uint64_t ticket) override;
+  bool Refused(std::uint64_t ticket, const std::string& what) override;
   // Closing the window: stops everything, clears SyncToTriton and BulkQueueMode.
   void Close();
   // The stop button: the same, and the window says so.
@@ -104,7 +114,9 @@ class BulkTransmitter {
   int ProgressMax = 0;
   int Progress = 0;
   std::function<void()> Changed;   // status or progress moved
-  std::function<void()> Finished;  // everything sent: the window closes
+  // Everything sent and answered, or a synchronised run ended at a deadline
+  // (its message says what was not sent): the window closes.
+  std::function<void()> Finished;
 
  private:
   // The parts of a transmission in sending order; each queued when reached.
@@ -137,6 +149,12 @@ class BulkTransmitter {
   // Ends the run where it stands (nothing more is sent).
   void Halt();
   void Finish();
+  // Takes `ticket` out of what the paced elements are owed; false when it
+  // is none of theirs. Concludes the transmission when the last is in.
+  bool Settle(std::uint64_t ticket);
+  void Conclude();
+  // The refusals and silences so far, said once (the end of a paced run).
+  std::string Tally() const;
   void Notify();
 
   AppState& state_;
@@ -152,6 +170,13 @@ class BulkTransmitter {
   std::string refusal_;
   bool running_ = false;
   int ackAct_ = 0;
+  // The paced elements' entries still owed an answer, by ticket, with their
+  // names; what was refused and what had no answer.
+  std::vector<std::pair<std::uint64_t, std::string>> owed_;
+  std::string entering_;
+  std::vector<std::string> refused_, unanswered_;
+  int sent_ = 0;
+  bool awaiting_ = false;
 };
 
 }  // namespace pel

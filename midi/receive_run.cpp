@@ -15,13 +15,22 @@ long long DumpLength(long long n) { return 9 + (n * 8 + 6) / 7; }
 
 }  // namespace
 
-void ReceiveRun::Attach(std::unique_ptr<Timer> timer, Prompts* prompts) {
+void ReceiveRun::Attach(std::unique_ptr<Timer> timer, Prompts* prompts, const Conversation* conversation) {
   timer_ = std::move(timer);
   prompts_ = prompts;
+  conversation_ = conversation;
   if (timer_) timer_->OnTick = [this] { StepTimedOut(); };
 }
 
 void ReceiveRun::Arm(int ms) {
+  // The step waits as long as its request's deadline in the conversation,
+  // which counts the wire from when the request has left; the step's own
+  // length stands in where no request went out.
+  if (conversation_ && !conversation_->Entries().empty()) {
+    const Conversation::Entry& last = conversation_->Entries().back();
+    if (last.Expects.Kind != Answer::Ack && last.Expects.Kind != Answer::None)
+      ms = conversation_->DeadlineMs(last.Ticket);
+  }
   if (timer_) timer_->Start(ms);
 }
 
@@ -88,9 +97,10 @@ void ReceiveRun::StepTimedOut() {
   Status = "Nothing arrived: " + step;
   Notify();
   if (prompts_)
-    prompts_->ShowMessage("Nothing arrived from the Triton within " + std::to_string(seconds) + " s at:\n" + step +
-                          "\n\nThe receive run stopped. Check the MIDI connection and the Triton's Global MIDI "
-                          "settings (EXC enabled).");
+    prompts_->ShowMessage("Nothing arrived from the " + state_.Profile.ModelName + " within " +
+                          std::to_string(seconds) + " s at:\n" + step +
+                          "\n\nThe receive run stopped. Check the MIDI connection and the " + state_.Profile.ModelName +
+                          "'s Global MIDI settings (EXC enabled).");
   CloseWindow();
 }
 

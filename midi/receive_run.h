@@ -31,9 +31,10 @@ class ReceiveRun {
  public:
   ReceiveRun(AppState& state, MidiSender& sender) : state_(state), sender_(sender) {}
 
-  // The step timer (a step whose dump does not arrive in time ends the run)
-  // and the message window. Without them a run waits as long as it takes.
-  void Attach(std::unique_ptr<Timer> timer, Prompts* prompts);
+  // The step timer (a step whose dump does not arrive by its request's
+  // deadline in the conversation ends the run) and the message window.
+  // Without them a run waits as long as it takes.
+  void Attach(std::unique_ptr<Timer> timer, Prompts* prompts, const Conversation* conversation = nullptr);
 
   // The "Small Dumps" box: one slot at a time.
   bool SmallDumps = false;
@@ -85,6 +86,7 @@ class ReceiveRun {
   std::unique_ptr<Timer> timer_;
   Prompts* prompts_ = nullptr;
   int slotTimeoutMs_ = 0;
+  const Conversation* conversation_ = nullptr;
 };
 
 }  // namespace pel

@@ -73,6 +73,53 @@ void ListTransmit::Tick() {
   if (next && *next) (*next)();
 }
 
+namespace {
+
+// Off-line nothing reaches the instrument: said, and nothing is asked.
+bool OnLine(Application& app, const std::string& what) {
+  if (!app.RunFlags().OfflineMode) return true;
+  app.Ui().ShowMessage(what + " was not requested: the program is off-line, and nothing reaches the " +
+                       app.Profile().ModelName + ".");
+  return false;
+}
+
+}  // namespace
+
+bool RequestSequenceData(Application& app) {
+  if (!OnLine(app, "The sequencer data")) return false;
+  WaitEnding ending;
+  ending.Window = WindowId::REC_SM;
+  ending.Close = [&app] { app.Windows().Hide(WindowId::REC_SM); };
+  ending.Words = [](const std::string& why) {
+    return "The sequencer data were not received: " + why + ".\nThe song data the editor holds are as they were.";
+  };
+  return app.Waits().Start(WaitFor::Sequence, std::move(ending),
+                           [&app] { app.Midi().RequestDump(sysex::kRequestSequenceData, 0, 0); });
+}
+
+bool RequestUserPattern(Application& app, int userPattern) {
+  const std::string name = "User pattern " + Digits3(userPattern);
+  if (!OnLine(app, name)) return false;
+  WaitEnding ending;
+  ending.Words = [name, userPattern](const std::string& why) {
+    return name + " was not received: " + why + ".\nThe editor's user pattern " + Digits3(userPattern) +
+           " is as it was.";
+  };
+  return app.Waits().Start(WaitFor::Pattern, std::move(ending), [&app, userPattern] {
+    app.Midi().RequestDump(sysex::kRequestPattern, userPattern / 128, userPattern % 128);
+  });
+}
+
+bool RequestGlobalData(Application& app) {
+  if (!OnLine(app, "The global data")) return false;
+  WaitEnding ending;
+  ending.Words = [](const std::string& why) {
+    return "The global data were not received: " + why + ".\nThe editor's global data are as they were.";
+  };
+  return app.Waits().Start(WaitFor::Global, std::move(ending),
+                           [&app] { app.Midi().RequestDump(sysex::kRequestGlobal, 0, 0); });
+}
+
 DrumKitSendRequest::DrumKitSendRequest(Application& app) : app_(app), timer_(app.MakeTimer()) {
   timer_->OnTick = [this] { Tick(); };
 }

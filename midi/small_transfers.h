@@ -61,6 +61,20 @@ class ListTransmit {
 
 inline constexpr int kDrumKitSendTimerMs = 10;
 
+// The requests of one item that wait for the instrument's answer, each with
+// its deadline and its words (app/instrument_waits.h): no answer is said
+// once, and an answer after it is taken as late and changes nothing. False
+// when nothing was asked (off-line, said once).
+//
+// Receive Sequence Data and the song search's request: the "Receiving..."
+// window shows while the data are awaited (the caller shows it on true); it
+// closes with the answer or at the deadline, and closing it ends the wait.
+bool RequestSequenceData(Application& app);
+// The arpeggiator window's Receive of a user pattern (numbered from 0).
+bool RequestUserPattern(Application& app, int userPattern);
+// The Global window's Receive of the global data.
+bool RequestGlobalData(Application& app);
+
 class DrumKitSendRequest {
  public:
   explicit DrumKitSendRequest(Application& app);

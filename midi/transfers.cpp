@@ -109,7 +109,7 @@ Transfers::Transfers(Application& app)
   ports.SetChannelThru = [&app](bool on) { app.Ports().ExtKeyboardChannelThru = on; };
   ports.SetShowNotes = [&app](bool on) { app.Ports().ShowExtKeyboardNotes = on; };
   setup_.SetPorts(std::move(ports));
-  receive_.Attach(app.MakeTimer(), &app.Ui());
+  receive_.Attach(app.MakeTimer(), &app.Ui(), &app.Talk());
   setup_.Hooks().AllNotesOff = [&app] { app.Keyboard().Keyboard().SendAllNotesOff(); };
   // "Send anyway" after the ACK time-out takes the step an ACK would have.
   setup_.Hooks().SendCombiWithProgramsStep = [this](int step) { services_.SendCombiWithProgramsStep(step); };

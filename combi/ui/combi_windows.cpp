@@ -104,8 +104,7 @@ BANKS_Seq::BANKS_Seq(Application& app, QWidget* parent)
 
   auto* midi = bar->addMenu("&Midi");
   connect(midi->addAction("&Receive Sequence Data"), &QAction::triggered, this, [this] {
-    app_.Midi().RequestDump(sysex::kRequestSequenceData, 0, 0);
-    app_.Windows().Show(WindowId::REC_SM);
+    if (RequestSequenceData(app_)) app_.Windows().Show(WindowId::REC_SM);
   });
   auto* trn = midi->addMenu("&Transmit");
   mnuTAll_ = trn->addAction("All Parameters");
@@ -268,8 +267,7 @@ void Song_Sel::Search() {
   if (text.size() >= 17) return;
   if (t.LastSequencerDump.empty()) {
     if (!app_.Ui().ShowConfirm("No Sequencer data loaded!\nRequest the Sequencer data?", false, nullptr)) return;
-    app_.Midi().RequestDump(sysex::kRequestSequenceData, 0, 0);
-    app_.Windows().Show(WindowId::REC_SM);
+    if (RequestSequenceData(app_)) app_.Windows().Show(WindowId::REC_SM);
   }
   Label2->clear();
   if (t.LastSequencerDump.empty()) return;

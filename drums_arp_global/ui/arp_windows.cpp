@@ -24,6 +24,7 @@
 #include "drums_arp_global/pattern_model.h"
 #include "files/part_files.h"
 #include "midi/midi_sender.h"
+#include "midi/small_transfers.h"
 #include "midi/sysex_messages.h"
 #include "midi/ui/transfer_windows.h"
 #include "program/program_editor.h"
@@ -475,7 +476,7 @@ void A_Cnt_Arp::ReceivePattern() {
   app_.State().Run.ApplyingReceivedData = true;
   app_.Patterns().ShowPattern(app_.Patterns().UserPattern(u), u);
   app_.State().Run.ApplyingReceivedData = false;
-  app_.Midi().RequestDump(sysex::kRequestPattern, u / 128, u % 128);
+  RequestUserPattern(app_, u);
 }
 
 void A_Cnt_Arp::TransmitPattern() {

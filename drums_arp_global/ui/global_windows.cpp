@@ -287,7 +287,7 @@ void A_Cnt_Glb::InitializeGlobalSettings() {
   Send();
 }
 
-void A_Cnt_Glb::Receive() { app_.Midi().RequestDump(sysex::kRequestGlobal, 0, 0); }
+void A_Cnt_Glb::Receive() { RequestGlobalData(app_); }
 
 void A_Cnt_Glb::Send() { app_.Midi().SendGlobalDump(app_.Image().GlobalData(), true); }
 

@@ -510,6 +510,11 @@ REC_SM::REC_SM(Application& app, QWidget* parent) : TransferDialog(app, Progress
   v->addWidget(Label);
 }
 
+void REC_SM::done(int r) {
+  QDialog::done(r);
+  app_.Waits().WindowClosed(WindowId::REC_SM);
+}
+
 // ---- Transmitting... ----
 
 TRM_Z::TRM_Z(Application& app, QWidget* parent) : TransferDialog(app, ProgressFrame(WindowId::TRM_Z), parent) {

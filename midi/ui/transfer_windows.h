@@ -162,6 +162,10 @@ class REC_SM : public TransferDialog {
  public:
   REC_SM(Application& app, QWidget* parent);
   QLabel* Label = nullptr;
+
+ protected:
+  // Closed by the user (Esc): the request waiting ends, said.
+  void done(int r) override;
 };
 
 class TRM_Z : public TransferDialog {
