@@ -1,5 +1,7 @@
 #include "midi/midi_setup.h"
 
+#include <algorithm>
+
 #include "app/formatters.h"
 #include "app/text_helpers.h"
 #include "app/triton_image.h"
@@ -143,8 +145,11 @@ void MidiSetupController::Poll() {
 void MidiSetupController::TestClicked() {
   if (Caption.rfind("KORG TRI", 0) == 0) {
     TestTag = "EF";
-    app_.Midi().SendSysEx(sysex::DumpRequest(app_.Profile(), sysex::kRequestModeData, 0, 0));
-    testTimer_->Start(kTestTimerMs);
+    // The test reports at its own time, or at its request's deadline when
+    // the wire makes that later.
+    const std::uint64_t ticket =
+        app_.Midi().SendSysEx(sysex::DumpRequest(app_.Profile(), sysex::kRequestModeData, 0, 0));
+    testTimer_->Start(std::max(kTestTimerMs, app_.Talk().DeadlineMs(ticket)));
     return;
   }
   app_.Ui().ShowMessage(

@@ -135,8 +135,8 @@ void ReceiveRun::Start_Receive(int kind) {
     Progress = 0;
     Notify();
     if (prompts_)
-      prompts_->ShowMessage("OFF-LINE: nothing can be received from the Triton.\n"
-                            "Enable its MIDI ports in Midi Setup (F2), or clear Options - OFF-LINE Editing.");
+      prompts_->ShowMessage("OFF-LINE: nothing can be received from the " + p.ModelName +
+                            ".\nEnable its MIDI ports in Midi Setup (F2), or clear Options - OFF-LINE Editing.");
     return;
   }
   Status = "Check Midi Communication";

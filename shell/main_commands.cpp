@@ -16,6 +16,16 @@
 
 namespace pel {
 
+std::string CannotGoOnlineMessage(const ModelProfile& p) {
+  return "OFF-LINE Editing stays on: the MIDI IN and MIDI OUT ports of the " + p.ModelName +
+         " are not both open.\nChoose and enable them in Midi Setup (F2).";
+}
+
+std::string OfflineRequestMessage(const ModelProfile& p) {
+  return "OFF-LINE: nothing can be requested from the " + p.ModelName +
+         ".\nEnable its MIDI ports in Midi Setup (F2), or clear Options - OFF-LINE Editing.";
+}
+
 ModelChoice ModelChoiceOfMenuEntry(int index) {
   switch (index) {
     case 0: return {kModelTritonLE, false};
@@ -111,7 +121,7 @@ void MainCommands::TransmitAllData() {
 void MainCommands::ToggleOffline() {
   Flags& f = app_.RunFlags();
   if (f.OfflineMode && !app_.Ports().InstrumentPortsOpen()) {
-    app_.Ui().ShowMessage(kCannotGoOnlineMessage);
+    app_.Ui().ShowMessage(CannotGoOnlineMessage(app_.Profile()));
     return;
   }
   f.OfflineMode = !f.OfflineMode;
@@ -165,7 +175,7 @@ bool MainCommands::ToolbarButton(const std::string& key) {
   } else if (key == "GETdump") {
     if (!Services.RequestDump) return true;
     if (app_.RunFlags().OfflineMode) {
-      app_.Ui().ShowMessage(kOfflineRequestMessage);
+      app_.Ui().ShowMessage(OfflineRequestMessage(app_.Profile()));
       return true;
     }
     if (ProgramModes()) {

@@ -10,14 +10,12 @@
 namespace pel {
 
 class Application;
+struct ModelProfile;
 
-// Why OFF-LINE stays on, and why nothing is requested while off-line.
-inline constexpr const char* kCannotGoOnlineMessage =
-    "OFF-LINE Editing stays on: the MIDI IN and MIDI OUT ports of the Triton are not both open.\n"
-    "Choose and enable them in Midi Setup (F2).";
-inline constexpr const char* kOfflineRequestMessage =
-    "OFF-LINE: nothing can be requested from the Triton.\n"
-    "Enable its MIDI ports in Midi Setup (F2), or clear Options - OFF-LINE Editing.";
+// Why OFF-LINE stays on, and why nothing is requested while off-line, naming
+// the served model.
+std::string CannotGoOnlineMessage(const ModelProfile& p);
+std::string OfflineRequestMessage(const ModelProfile& p);
 // Dump requests of the GETdump button.
 inline constexpr int kRequestCurrentProgramDump = 0x10;
 inline constexpr int kRequestSongSetupDump = 0x18;

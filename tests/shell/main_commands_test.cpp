@@ -132,7 +132,7 @@ TEST_F(MainCommandsTest, OfflineEditingToggles) {
   commands.ToggleOffline();
   EXPECT_TRUE(app.RunFlags().OfflineMode) << "no ports are open";
   ASSERT_EQ(prompts.Messages.size(), 1u);
-  EXPECT_EQ(prompts.Messages[0], kCannotGoOnlineMessage);
+  EXPECT_EQ(prompts.Messages[0], CannotGoOnlineMessage(app.Profile()));
 }
 
 // GET asks the instrument for a dump: off-line it says that nothing can come.
@@ -142,7 +142,7 @@ TEST_F(MainCommandsTest, GetRefusesOffline) {
   commands.ToolbarButton("GETdump");
   EXPECT_TRUE(calls().empty());
   ASSERT_EQ(prompts.Messages.size(), 1u);
-  EXPECT_EQ(prompts.Messages[0], kOfflineRequestMessage);
+  EXPECT_EQ(prompts.Messages[0], OfflineRequestMessage(app.Profile()));
 }
 
 TEST_F(MainCommandsTest, CtrlShortcutsOfTheMainWindow) {

@@ -370,7 +370,7 @@ TEST_F(QmainTest, StatusLineShowsOffLine) {
   EXPECT_EQ(window->OfflineField->text(), "OFF-LINE");
   window->mnuOL->trigger();
   EXPECT_TRUE(app.RunFlags().OfflineMode);
-  EXPECT_EQ(prompts.Messages.back(), kCannotGoOnlineMessage);
+  EXPECT_EQ(prompts.Messages.back(), CannotGoOnlineMessage(app.Profile()));
   app.RunFlags().OfflineMode = false;
   window->RefreshStatusLine();
   EXPECT_FALSE(window->OfflineField->isVisible());
