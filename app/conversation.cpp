@@ -117,7 +117,7 @@ Conversation::Conversation(const ModelProfile& profile, Clock& clock, std::uniqu
 std::string Conversation::Instrument() const { return "the " + profile_.ModelName; }
 
 std::string Conversation::NoAnswerWithin(int ms) const {
-  return Instrument() + " did not answer within " + std::to_string((ms + 999) / 1000) + " s";
+  return Instrument() + " did not answer within " + std::to_string(std::max(1, (ms + 500) / 1000)) + " s";
 }
 
 std::string Conversation::NoAnswer(std::uint64_t ticket) const { return NoAnswerWithin(DeadlineMs(ticket)); }

@@ -23,7 +23,7 @@
 //   new act never waits behind an old one: the old one ends, said), a road
 //   sends or asks for a current item, a Write or a mode change clears it, or
 //   no answer comes by its request's deadline ("The current program was not
-//   copied: the Triton did not answer within 3 s."). A Write whose write
+//   copied: the Triton did not answer within 2 s."). A Write whose write
 //   request had gone out says the instrument may hold it ("A006 may have
 //   been written: ..."); the editor keeps what it held.
 // An act that has ended is out of the slot: no answer that comes later
