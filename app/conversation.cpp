@@ -172,11 +172,23 @@ std::uint64_t Conversation::Send(const Bytes& message, const std::string& what) 
       askedTicket_ = ticket;
     }
     entries_.push_back(std::move(e));
+    // The wire carries a few hundred messages a second and each entry
+    // leaves within two of its deadlines, so a record this long only grows
+    // where time stands still (a benchmark sending into nothing): the oldest
+    // entry no act waits on makes room.
+    if (entries_.size() > kMaxEntries) {
+      for (auto it = entries_.begin(); it != entries_.end(); ++it)
+        if (!it->By && !it->Held) {
+          if (it->Expired) --lingering_;
+          entries_.erase(it);
+          break;
+        }
+    }
     if (asking_ && askedTicket_ == ticket) asking_->Entered(ticket);
   }
   const bool blocked = [&] {
     if (!held_.empty()) return true;
-    if (owed.Kind == Answer::None) return false;
+    if (owed.Kind == Answer::None || lingering_ == 0) return false;
     for (const Entry& e : entries_)
       if (e.Expired && e.Ticket != ticket && Alike(e.Expects, owed)) return true;
     return false;
@@ -201,8 +213,10 @@ void Conversation::Emit(const Bytes& message, std::uint64_t ticket) {
     e->SentAt = now;
     e->Deadline = inputFree_ + kAckTimeoutMs;
     e->DropAt = e->Deadline + (e->Deadline - now);
+    // The timer runs for the earliest event already: only an earlier
+    // deadline moves it.
+    if (!running_ && (!timer_->IsActive() || e->Deadline < scheduledAt_)) ScheduleAt(e->Deadline);
   }
-  Reschedule();
   if (Output) Output(message);
 }
 
@@ -233,6 +247,7 @@ Conversation::Taken Conversation::Take(std::string_view message) {
     taken.Late = it->Expired || it->Abandoned;
     taken.By = taken.Late ? nullptr : it->By;
     taken.Owned = it->By != nullptr;
+    if (it->Expired) --lingering_;
     if (taken.Late) {
       ++late_;
       if (Status) Status(" Late answer to " + it->What + " dropped");
@@ -301,8 +316,9 @@ void Conversation::ReleaseHeld() {
     const Entry* e = h.Ticket ? Find(h.Ticket) : nullptr;
     if (e) {
       bool blocked = false;
-      for (const Entry& other : entries_)
-        if (other.Expired && other.Ticket != h.Ticket && Alike(other.Expects, e->Expects)) blocked = true;
+      if (lingering_ > 0)
+        for (const Entry& other : entries_)
+          if (other.Expired && other.Ticket != h.Ticket && Alike(other.Expects, e->Expects)) blocked = true;
       if (blocked) return;
     }
     const Held next = held_.front();
@@ -323,12 +339,17 @@ void Conversation::RunDue() {
     if (e.Held || e.Expired || now < e.Deadline) continue;
     e.Expired = true;
     ++expired_;
+    ++lingering_;
     if (e.By && !e.Abandoned) told.emplace_back(e.By, e.Ticket);
   }
   std::vector<std::string> whys;
   for (const auto& [by, ticket] : told) whys.push_back(NoAnswer(ticket));
   entries_.erase(std::remove_if(entries_.begin(), entries_.end(),
-                                [now](const Entry& e) { return !e.Held && e.Expired && now >= e.DropAt; }),
+                                [this, now](const Entry& e) {
+                                  const bool gone = !e.Held && e.Expired && now >= e.DropAt;
+                                  if (gone) --lingering_;
+                                  return gone;
+                                }),
                  entries_.end());
   ReleaseHeld();
   running_ = false;
@@ -348,7 +369,12 @@ void Conversation::Reschedule() {
     timer_->Stop();
     return;
   }
-  const std::int64_t wait = std::max<std::int64_t>(0, next - clock_.NowMs());
+  ScheduleAt(next);
+}
+
+void Conversation::ScheduleAt(std::int64_t at) {
+  scheduledAt_ = at;
+  const std::int64_t wait = std::max<std::int64_t>(0, at - clock_.NowMs());
   timer_->Start(static_cast<int>(std::min<std::int64_t>(wait, 24 * 3600 * 1000)));
 }
 

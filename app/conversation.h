@@ -235,6 +235,7 @@ class Conversation {
   void Emit(const Bytes& message, std::uint64_t ticket);
   void ReleaseHeld();
   void Reschedule();
+  void ScheduleAt(std::int64_t at);
   static std::string NameOf(std::string_view message);
 
   const ModelProfile& profile_;
@@ -252,6 +253,10 @@ class Conversation {
   std::int64_t outputFree_ = 0, inputFree_ = 0;
   bool running_ = false;
   int expired_ = 0, late_ = 0;
+  // Entries past their deadline still in the record.
+  int lingering_ = 0;
+  std::int64_t scheduledAt_ = 0;
+  static constexpr std::size_t kMaxEntries = 65536;
 };
 
 }  // namespace pel
