@@ -1,5 +1,7 @@
 #include "files/combi_with_programs_send.h"
 
+#include <functional>
+
 #include "app/application.h"
 #include "app/formatters.h"
 #include "app/text_helpers.h"
@@ -155,6 +157,19 @@ void SendCombiWithProgramsStep(Application& app, int step, bool toSlot) {
   auto closeProgress = [&windows] {
     if (windows.CloseTransmittingWindow) windows.CloseTransmittingWindow();
   };
+  // Sends one element, which on line waits for its own ACK; false when
+  // nothing went out (the sender said why) and the send ended there.
+  const auto sendElement = [&](const std::function<void()>& send) {
+    if (offline) {
+      send();
+      return true;
+    }
+    if (setup.StartAckTimeout(send)) return true;
+    t.ElementAckPending = false;
+    closeProgress();
+    if (setup.Hooks().CombiSendEnded) setup.Hooks().CombiSendEnded();
+    return false;
+  };
   while (true) {
     t.ElementSendIndex = step + 1;
     t.ElementAckPending = true;
@@ -172,15 +187,7 @@ void SendCombiWithProgramsStep(Application& app, int step, bool toSlot) {
         else
           app.Midi().SendCurrentCombiDump(data, "a combination was sent with its programs");
       };
-      if (offline) {
-        send();
-      } else if (!setup.StartAckTimeout(send)) {
-        // Nothing went out (the sender said why): the send ends here.
-        t.ElementAckPending = false;
-        closeProgress();
-        if (setup.Hooks().CombiSendEnded) setup.Hooks().CombiSendEnded();
-        return;
-      }
+      if (!sendElement(send)) return;
       closeProgress();
       if (!offline) return;
       step = 0;
@@ -197,15 +204,7 @@ void SendCombiWithProgramsStep(Application& app, int step, bool toSlot) {
         app.Midi().SendProgramBankSlot(TimbreProgramToWrite(app, c, i), BankOrder(app.Profile(), c.GetBn(i)),
                                        c.GetPr(i), true);
       };
-      if (offline) {
-        send();
-      } else if (!setup.StartAckTimeout(send)) {
-        // Nothing went out (the sender said why): the send ends here.
-        t.ElementAckPending = false;
-        closeProgress();
-        if (setup.Hooks().CombiSendEnded) setup.Hooks().CombiSendEnded();
-        return;
-      }
+      if (!sendElement(send)) return;
       if (!offline) return;
       step = i + 1;
       continue;
