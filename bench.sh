@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Builds the benchmarks (Release) and prints Pelmoranth's figures: the receive
 # side and the edit round trip against the MIDI wire, the PCG Manager, the
-# store and a bank grid in absolute times, and the start-up and resident
-# memory of the program against a bare Qt window. Figures hold on a quiet
-# machine. Extra arguments go to Google Benchmark (e.g.
-# --benchmark_filter=Pcg).
+# store, a bank grid and the libraries in absolute times, the resident memory
+# of the drum sound library window on a library at the file cap, and the
+# start-up and resident memory of the program against a bare Qt window.
+# Figures hold on a quiet machine. Extra arguments go to Google Benchmark
+# (e.g. --benchmark_filter=Pcg).
 set -euo pipefail
 cd "$(dirname "$0")"
 . scripts/deps.sh
@@ -14,9 +15,22 @@ cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DPELMORANTH_BENCH
 cmake --build build/bench --target pelmoranth pelmoranth_bench bench_probe bench_bare_window
 
 bin=build/bench/bench
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
 echo
 echo "== In-process figures (wire% = time as a percentage of the same bytes' time on the MIDI wire, 3,125 bytes/s)"
 "$bin/pelmoranth_bench" "$@"
+
+# The resident memory of the drum sound library window open on an empty
+# library, then on one at the library file's 64 MB, in a process of its own.
+echo
+echo "== The drum sound library window (offscreen) on a library at the library file's cap"
+QT_QPA_PLATFORM=offscreen "$bin/pelmoranth_bench" --drum-library-memory > "$work/drums" 2>/dev/null || true
+awk '$1 == "drum_sounds" { n = $2 } $1 == "rss_empty_kb" { e = $2 } $1 == "rss_kb" { r = $2 }
+  END {
+    if (r == "") { print "the drum sound library gave no figures"; exit }
+    printf "%d drum sounds loaded, window open: resident memory %.1f MB (%.1f MB with the library empty)\n", n, r / 1024, e / 1024
+  }' "$work/drums"
 
 # The start-up and the resident memory: the program on a working folder
 # holding settings naming the Triton, a whole store and the GM bank file, the
@@ -24,8 +38,6 @@ echo "== In-process figures (wire% = time as a percentage of the same bytes' tim
 # start (the MIDI set-up window shows beside the main window and stays open)
 # and a later one (only the main window); and a shown 800 x 600 QMainWindow the
 # same way.
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
 "$bin/pelmoranth_bench" --prepare-folder "$work/first"
 "$bin/pelmoranth_bench" --prepare-folder "$work/later" --later
 probe="$(realpath "$bin/libbench_probe.so")"

@@ -1,7 +1,7 @@
 // The routines every library window shares: exchanging and removing rows of
 // a library grid together with the items of the collection behind it, the
-// small list files in which the windows keep their lists, and copying a range
-// of a collection.
+// rows an edit changed, the small list files in which the windows keep their
+// lists, and copying a range of a collection.
 //
 // A library grid's row 0 holds no item (a header row) and its column 0 is the
 // row number; data row r (from 1) shows item r of the collection, which is
@@ -10,6 +10,8 @@
 // cannot be written is reported.
 #pragma once
 
+#include <algorithm>
+#include <climits>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -28,6 +30,23 @@ class LibraryGridRows {
   virtual std::string Text(int row, int column) const = 0;
   virtual void SetText(int row, int column, const std::string& text) = 0;
   virtual void RemoveRow(int row) = 0;
+};
+
+// The rows of a library grid an edit changed, in the grid's numbering: rows
+// First to Last, both included (none when First > Last). Rows added or
+// removed move every row after them, so an edit that adds or removes rows
+// changes every row from the first of them on, through the end (Last lies
+// past any row).
+struct ChangedRows {
+  int First = 1;
+  int Last = INT_MAX;
+
+  static ChangedRows All() { return {}; }
+  static ChangedRows None() { return {1, 0}; }
+  static ChangedRows From(int first) { return {first, INT_MAX}; }
+  static ChangedRows Between(int a, int b) { return {std::min(a, b), std::max(a, b)}; }
+  bool Any() const { return First <= Last; }
+  bool operator==(const ChangedRows&) const = default;
 };
 
 // Exchanges data rows a and b (columns 1 and up) and the two matching items;

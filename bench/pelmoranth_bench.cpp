@@ -11,16 +11,22 @@
 //                                              GM bank file; a first start
 //                                              (the MIDI set-up window shows)
 //                                              or with --later a later one
+//   pelmoranth_bench --drum-library-memory     prints the resident memory of
+//                                              the drum sound library window
+//                                              open on an empty library and on
+//                                              one at the library file's cap
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QTableWidget>
+#include <QThread>
 #include <QWidget>
 
-
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,6 +37,7 @@
 #include "app/file_io.h"
 #include "app/initial_records.h"
 #include "app/settings.h"
+#include "app/text_helpers.h"
 #include "app/triton_image.h"
 #include "app/ui/value_controls.h"
 #include "app/window_registry.h"
@@ -39,8 +46,14 @@
 #include "banks/ui/lib_windows.h"
 #include "banks/working_store.h"
 #include "combi/triton_combi_class.h"
+#include "drums_arp_global/drum_kit_records.h"
 #include "drums_arp_global/item_library.h"
 #include "drums_arp_global/ui/drum_windows.h"
+#include "drums_arp_global/ui/library_windows.h"
+#include "effects/effect_library.h"
+#include "effects/effect_system.h"
+#include "effects/ui/phan_fx.h"
+#include "effects/ui/tri_mfx.h"
 #include "files/gm_banks.h"
 #include "files/ui/pcg_manager_window.h"
 #include "midi/midi_ports.h"
@@ -387,6 +400,105 @@ void BM_PatternLibraryFilled(benchmark::State& state) {
 }
 BENCHMARK(BM_PatternLibraryFilled)->Unit(benchmark::kMillisecond);
 
+// --- Edits on a library at the file cap ----------------------------------------------
+
+// A library file of `count` records made by `record(n)`, written whole.
+template <typename Make>
+fs::path WriteLibraryFile(const fs::path& path, int count, Make record) {
+  Bytes data;
+  for (int n = 0; n < count; ++n) data += record(n);
+  WriteWholeFile(path, data);
+  return path;
+}
+
+// The effect library at the library file's 64 MB (453,438 effect systems),
+// loaded with its window open, row 2 current: one edit through the window
+// and the window shown again (the event loop run), each time. Rename gives
+// row 2 another name; Paste adds the copied row before the current one (the
+// library grows by one a time); Delete removes the current row.
+enum class LibraryEdit { Rename, Paste, Delete };
+
+void BM_EffectLibraryEdit(benchmark::State& state, LibraryEdit edit) {
+  OnLineApp s;
+  InstallEffectLibraryWindow(s.app, nullptr);
+  s.app.Windows().Show(WindowId::PhanFX);
+  auto* window = dynamic_cast<PhanFX*>(s.app.Windows().Loaded(WindowId::PhanFX));
+  if (!window || !window->isVisible()) return state.SkipWithError("no effect library window");
+  const int count = static_cast<int>(kLibraryFileCap.Max / kEffectLibraryRecordSize);
+  const fs::path file = WriteLibraryFile(s.folder.path / "cap.lfx", count, [](int n) {
+    return FitText("Effect " + std::to_string(n), kEffectLabelSize) + Bytes(68, '\0');
+  });
+  if (!s.app.EffectLib().FileCommands().LoadFile(file.string())) return state.SkipWithError("library not loaded");
+  fs::remove(file);
+  window->GridX()->setCurrentCell(1, 1);
+  if (edit == LibraryEdit::Paste) window->Copy();
+  QCoreApplication::processEvents();
+  int n = 0;
+  for (auto _ : state) {
+    switch (edit) {
+      case LibraryEdit::Rename: window->Rename(2, (n++ % 2) ? "Renamed" : "Named again"); break;
+      case LibraryEdit::Paste: window->PasteAdd(); break;
+      case LibraryEdit::Delete: window->Delete(); break;
+    }
+    QCoreApplication::processEvents();
+  }
+  const auto size = static_cast<int>(s.app.EffectLib().List().size());
+  if (window->GridX()->rowCount() != size) state.SkipWithError("the grid lost count of the rows");
+  state.counters["records"] = size;
+  delete window;
+}
+BENCHMARK_CAPTURE(BM_EffectLibraryEdit, rename, LibraryEdit::Rename)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_EffectLibraryEdit, paste, LibraryEdit::Paste)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_EffectLibraryEdit, del, LibraryEdit::Delete)->Unit(benchmark::kMillisecond);
+
+// The resident memory of this process (VmRSS), in kB.
+long ResidentKb() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
+  return -1;
+}
+
+// Runs the event loop for a while, so that the windows shown are painted.
+void Settle() {
+  for (int k = 0; k < 20; ++k) {
+    QCoreApplication::processEvents();
+    QThread::msleep(10);
+  }
+}
+
+// The drum sound library window open on an empty library, then the library
+// at the library file's 64 MB (599,186 drum sounds) loaded into it: the
+// resident memory of each ("rss_empty_kb", "rss_kb").
+int DrumLibraryMemory() {
+  OnLineApp s;
+  InstallDrumWindows(s.app, nullptr);
+  s.app.Windows().Show(WindowId::PhanDrm);
+  auto* window = dynamic_cast<LibraryWindow*>(s.app.Windows().Loaded(WindowId::PhanDrm));
+  if (!window || !window->isVisible()) {
+    std::fprintf(stderr, "no drum sound library window\n");
+    return 1;
+  }
+  Settle();
+  const long empty = ResidentKb();
+  const int count = static_cast<int>(kLibraryFileCap.Max / form::kDrumLibraryRecord);
+  const fs::path file = WriteLibraryFile(s.folder.path / "cap.dtl", count, [](int n) {
+    return MakeDrumLibraryRecord(Bytes(form::kDrumKey, '\0'), "Sound " + std::to_string(n));
+  });
+  ItemLibrary& lib = s.app.Libraries().Drums;
+  if (!lib.FileCommands().LoadFile(file.string()) || static_cast<int>(lib.Items().size()) != count ||
+      window->GridX->rowCount() != count) {
+    std::fprintf(stderr, "the drum sound library was not loaded whole\n");
+    return 1;
+  }
+  fs::remove(file);
+  Settle();
+  std::printf("drum_sounds %d\nrss_empty_kb %ld\nrss_kb %ld\n", count, empty, ResidentKb());
+  delete window;
+  return 0;
+}
+
 // The console report, then a summary of the figures: each time against its
 // goal, as a percentage of the wire time where it has one.
 class SummaryReporter : public benchmark::ConsoleReporter {
@@ -431,6 +543,10 @@ int main(int argc, char** argv) {
   }
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication qapp(argc, argv);
+  if (argc == 2 && std::strcmp(argv[1], "--drum-library-memory") == 0) {
+    qInstallMessageHandler(QuietQt);
+    return DrumLibraryMemory();
+  }
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   qInstallMessageHandler(QuietQt);

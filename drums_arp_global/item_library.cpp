@@ -75,8 +75,8 @@ const LibraryKind& PatternLibraryKind() { return kPatternKind; }
 ItemLibrary::ItemLibrary(Application& app, const LibraryKind& kind)
     : LibraryFile(app.FileDialogs(), app.Ui()), app_(app), kind_(kind) {}
 
-void ItemLibrary::Notify() {
-  if (Changed) Changed();
+void ItemLibrary::Notify(const ChangedRows& rows) {
+  if (Changed) Changed(rows);
 }
 
 std::string ItemLibrary::NameOf(const Bytes& item) const { return rec::Mid(item, kind_.NamePos, kind_.NameLength); }
@@ -123,7 +123,7 @@ std::optional<LibraryFileContents> ItemLibrary::ReadFile(const std::string& path
 void ItemLibrary::Clear() {
   items_.clear();
   CurrentRow = SelectionEnd = 0;
-  Notify();
+  Notify(ChangedRows::All());
 }
 
 RecordsTaken ItemLibrary::TakeRecords(const std::vector<Bytes>& records, LibraryTake) {
@@ -137,7 +137,7 @@ RecordsTaken ItemLibrary::TakeRecords(const std::vector<Bytes>& records, Library
   });
   CurrentRow = items_.empty() ? 0 : 1;
   SelectionEnd = CurrentRow;
-  Notify();
+  Notify(ChangedRows::All());
   return out;
 }
 
@@ -182,16 +182,17 @@ void ItemLibrary::Copy() {
     CopyCollectionRange(CurrentRow, SelectionEnd, items_, range);
     RangeCopy.assign(range.begin(), range.end());
   }
-  Notify();
+  Notify(ChangedRows::None());
 }
 
-void ItemLibrary::InsertItems(const std::vector<Bytes>& items) {
-  if (items.empty()) return;
+int ItemLibrary::InsertItems(const std::vector<Bytes>& items) {
   const int pos = CurrentRow <= 0 ? 1 : CurrentRow;
   const int count = static_cast<int>(items.size());
+  int first = pos;
   if (items_.empty() || pos > static_cast<int>(items_.size())) {
     // An empty library, or a current row past the end: the items go last,
     // and the next ones after them.
+    first = static_cast<int>(items_.size()) + 1;
     items_.insert(items_.end(), items.begin(), items.end());
     CurrentRow = static_cast<int>(items_.size()) + 1;
   } else {
@@ -200,15 +201,17 @@ void ItemLibrary::InsertItems(const std::vector<Bytes>& items) {
     CurrentRow = pos + count;
   }
   SelectionEnd = CurrentRow;
+  return first;
 }
 
 bool ItemLibrary::AddLibraryItems(const std::vector<Bytes>& items) {
   const LibraryItem kind = kind_.Item;
   const RecordsToAdd checked = CheckRecordsToAdd(
       items, LibraryItemWord(kind), [kind](std::string_view item) { return ItemLibraryRecordFault(kind, item); });
-  InsertItems(checked.Records);
-  if (!checked.Records.empty()) MarkChanged();
-  Notify();
+  const bool any = !checked.Records.empty();
+  const int first = any ? InsertItems(checked.Records) : 0;
+  if (any) MarkChanged();
+  Notify(any ? ChangedRows::From(first) : ChangedRows::None());
   if (!checked.Refusal.empty()) app_.Ui().ShowMessage(checked.Refusal);
   return !checked.Records.empty();
 }
@@ -223,12 +226,13 @@ void ItemLibrary::PasteAdd() {
 
 void ItemLibrary::Delete() {
   if (CurrentRow <= 0) return;
-  const std::size_t before = items_.size();
-  RemoveCollectionRows(CurrentRow, SelectionEnd <= 0 ? CurrentRow : SelectionEnd, items_);
-  if (items_.size() != before) MarkChanged();
+  const int end = SelectionEnd <= 0 ? CurrentRow : SelectionEnd;
+  const bool removed = RemoveCollectionRows(CurrentRow, end, items_);
+  if (removed) MarkChanged();
+  const int first = std::min(CurrentRow, end);
   CurrentRow = std::min(CurrentRow, static_cast<int>(items_.size()));
   SelectionEnd = CurrentRow;
-  Notify();
+  Notify(removed ? ChangedRows::From(first) : ChangedRows::None());
 }
 
 void ItemLibrary::Cut() {
@@ -258,12 +262,13 @@ void ItemLibrary::Sort() {
   items_ = std::move(sorted);
   // A new order is a change to keep.
   if (moved) MarkChanged();
-  Notify();
+  Notify(moved ? ChangedRows::All() : ChangedRows::None());
 }
 
 void ItemLibrary::SwapRows(int a, int b) {
-  if (SwapCollectionRows(a, b, items_)) MarkChanged();
-  Notify();
+  const bool swapped = SwapCollectionRows(a, b, items_);
+  if (swapped) MarkChanged();
+  Notify(swapped ? ChangedRows::Between(a, b) : ChangedRows::None());
 }
 
 void ItemLibrary::Rename(int row, const std::string& text) {
@@ -276,8 +281,9 @@ void ItemLibrary::Rename(int row, const std::string& text) {
     item.resize(static_cast<std::size_t>(kind_.NamePos - 1 + kind_.NameLength), ' ');
   rec::Put(item, kind_.NamePos, name);
   // A new name is a change to keep; the same name again changes nothing.
-  if (item != old) MarkChanged();
-  Notify();
+  const bool changed = item != old;
+  if (changed) MarkChanged();
+  Notify(changed ? ChangedRows::Between(row, row) : ChangedRows::None());
 }
 
 void ItemLibrary::SendItem(int row) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/bytes.h"
+#include "app/grid_utilities.h"
 #include "app/library_files.h"
 #include "app/record_rules.h"
 
@@ -104,13 +105,16 @@ class ItemLibrary : public LibraryFile {
   // Ctrl shortcuts by the key's character.
   void MENUSHORT(char key);
 
-  std::function<void()> Changed;
+  // Told after every change of the items or of the current row, with the
+  // rows whose items changed.
+  std::function<void(const ChangedRows&)> Changed;
 
  private:
   bool IsDrums() const { return kind_.Item == LibraryItem::DrumSound; }
-  // Adds items before the current row, which moves on past them.
-  void InsertItems(const std::vector<Bytes>& items);
-  void Notify();
+  // Adds items before the current row, which moves on past them; gives the
+  // row of the first one.
+  int InsertItems(const std::vector<Bytes>& items);
+  void Notify(const ChangedRows& rows);
   bool SingleBufferUsable() const;
   Bytes SingleBufferItem() const;
 

@@ -13,8 +13,8 @@ namespace pel {
 
 EffectLibrary::EffectLibrary(Application& app) : LibraryFile(app.FileDialogs(), app.Ui()), app_(app) {}
 
-void EffectLibrary::Notify() const {
-  if (Changed) Changed();
+void EffectLibrary::Notify(const ChangedRows& rows) const {
+  if (Changed) Changed(rows);
 }
 
 void EffectLibrary::WindowLoaded() {
@@ -37,15 +37,16 @@ int EffectLibrary::AddRecords(const std::vector<Bytes>& records, int before) {
   int current = 0;
   if (!checked.Records.empty()) {
     MarkChanged();
+    int first = 1;
     if (list_.empty()) {
       list_ = checked.Records;
     } else {
       // All at once, however many: the rows after them move once.
-      const int p = std::clamp(before, 1, static_cast<int>(list_.size()) + 1);
-      list_.insert(list_.begin() + (p - 1), checked.Records.begin(), checked.Records.end());
-      current = p + static_cast<int>(checked.Records.size());
+      first = std::clamp(before, 1, static_cast<int>(list_.size()) + 1);
+      list_.insert(list_.begin() + (first - 1), checked.Records.begin(), checked.Records.end());
+      current = first + static_cast<int>(checked.Records.size());
     }
-    Notify();
+    Notify(ChangedRows::From(first));
   }
   if (!checked.Refusal.empty()) app_.Ui().ShowMessage(checked.Refusal);
   return current;
@@ -53,10 +54,9 @@ int EffectLibrary::AddRecords(const std::vector<Bytes>& records, int before) {
 
 void EffectLibrary::Delete(int a, int b) {
   if (std::min(a, b) < 1) return;
-  const std::size_t before = list_.size();
-  RemoveCollectionRows(a, b, list_);
-  if (list_.size() != before) MarkChanged();
-  Notify();
+  const bool removed = RemoveCollectionRows(a, b, list_);
+  if (removed) MarkChanged();
+  Notify(removed ? ChangedRows::From(std::min(a, b)) : ChangedRows::None());
 }
 
 void EffectLibrary::Sort() {
@@ -69,12 +69,13 @@ void EffectLibrary::Sort() {
   list_ = std::move(sorted);
   // A new order is a change to keep; a list already in order is unchanged.
   if (moved) MarkChanged();
-  Notify();
+  Notify(moved ? ChangedRows::All() : ChangedRows::None());
 }
 
 void EffectLibrary::Exchange(int a, int b) {
-  if (SwapCollectionRows(a, b, list_)) MarkChanged();
-  Notify();
+  const bool swapped = SwapCollectionRows(a, b, list_);
+  if (swapped) MarkChanged();
+  Notify(swapped ? ChangedRows::Between(a, b) : ChangedRows::None());
 }
 
 void EffectLibrary::Rename(int row, std::string_view text) {
@@ -84,9 +85,10 @@ void EffectLibrary::Rename(int row, std::string_view text) {
   // rests on, stays as it is.
   Bytes renamed = FitText(text, kEffectLabelSize) + (r.size() > kEffectLabelSize ? r.substr(kEffectLabelSize) : Bytes());
   // A new name is a change to keep; the same name again is none.
-  if (renamed != r) MarkChanged();
+  const bool changed = renamed != r;
+  if (changed) MarkChanged();
   r = std::move(renamed);
-  Notify();
+  Notify(changed ? ChangedRows::Between(row, row) : ChangedRows::None());
 }
 
 LibraryFileForm EffectLibrary::Form() const {
@@ -120,7 +122,7 @@ std::optional<LibraryFileContents> EffectLibrary::ReadFile(const std::string& pa
 
 void EffectLibrary::Clear() {
   list_.clear();
-  Notify();
+  Notify(ChangedRows::All());
 }
 
 RecordsTaken EffectLibrary::TakeRecords(const std::vector<Bytes>& records, LibraryTake) {
@@ -131,7 +133,7 @@ RecordsTaken EffectLibrary::TakeRecords(const std::vector<Bytes>& records, Libra
     if (took) list_.push_back(record);
     return why;
   });
-  Notify();
+  Notify(ChangedRows::All());
   return out;
 }
 

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/bytes.h"
+#include "app/grid_utilities.h"
 #include "app/library_files.h"
 
 namespace pel {
@@ -40,9 +41,9 @@ class EffectLibrary : public LibraryFile {
   // The lines of "fx_lib.ini", read when the window loads and written when
   // it goes for good; nothing else reads or changes them.
   std::vector<std::string> IniLines;
-  // Told after every change of the records the window shows (the name and
-  // the mark are told through FileCommands()).
-  std::function<void()> Changed;
+  // Told after every change of the records the window shows, with the rows
+  // it changed (the name and the mark are told through FileCommands()).
+  std::function<void(const ChangedRows&)> Changed;
 
   // The window was built, or goes for good: the list file is read, or
   // written when it changed.
@@ -81,7 +82,7 @@ class EffectLibrary : public LibraryFile {
   std::string ReaderFault(const Bytes& content) const override;
 
  private:
-  void Notify() const;
+  void Notify(const ChangedRows& rows) const;
 
   Application& app_;
   std::vector<Bytes> list_;

@@ -22,6 +22,7 @@
 #include "app/ui/frame_window.h"
 #include "app/ui/key_event_router.h"
 #include "app/ui/library_grid.h"
+#include "app/ui/shown_rows.h"
 #include "app/ui/text.h"
 
 namespace pel {
@@ -197,7 +198,7 @@ QLineEdit* MakeRenameBox(FrameWindow& frame, QTableWidget* grid, const LibraryFr
 
 void MarkCurrentCell(QTableWidget* grid, bool bold, int plainFrom) {
   auto mark = [grid, bold, plainFrom](int row, int column, bool on) {
-    QTableWidgetItem* item = grid->item(row, column);
+    QTableWidgetItem* item = GridCell(grid, row, column);
     if (!item || column >= plainFrom) return;
     if (bold) {
       QFont f = item->font();

@@ -5,6 +5,7 @@
 #include <QTableWidget>
 
 #include "app/ui/grid_routines.h"
+#include "app/ui/shown_rows.h"
 #include "app/ui/text.h"
 
 namespace pel {
@@ -14,13 +15,13 @@ int TableGridRows::RowCount() const { return table_->rowCount() + 1; }
 int TableGridRows::ColumnCount() const { return table_->columnCount(); }
 
 std::string TableGridRows::Text(int row, int column) const {
-  const QTableWidgetItem* item = row >= 1 ? table_->item(row - 1, column) : nullptr;
+  const QTableWidgetItem* item = row >= 1 ? GridCell(table_, row - 1, column) : nullptr;
   return item ? ui::BytesFromText(item->text()) : std::string();
 }
 
 void TableGridRows::SetText(int row, int column, const std::string& text) {
   if (row < 1 || row > table_->rowCount() || column < 0 || column >= table_->columnCount()) return;
-  QTableWidgetItem* item = table_->item(row - 1, column);
+  QTableWidgetItem* item = GridCell(table_, row - 1, column);
   if (!item) {
     item = new QTableWidgetItem;
     table_->setItem(row - 1, column, item);
@@ -34,7 +35,7 @@ void TableGridRows::RemoveRow(int row) {
 
 void ShowRenameOverCell(QTableWidget* grid, QLineEdit* box) {
   if (grid->currentColumn() != 1 || grid->currentRow() < 0) return;
-  const QTableWidgetItem* item = grid->currentItem();
+  const QTableWidgetItem* item = GridCell(grid, grid->currentRow(), grid->currentColumn());
   ShowRenameBox(box, grid, item ? item->text() : QString());
   box->setProperty("tag", QString::number(grid->currentRow() + 1));
 }

@@ -29,6 +29,7 @@
 #include "app/ui/key_event_router.h"
 #include "app/ui/library_frame.h"
 #include "app/ui/library_grid.h"
+#include "app/ui/shown_rows.h"
 #include "app/ui/text.h"
 #include "app/ui/ui_helpers.h"
 #include "banks/category_library.h"
@@ -118,6 +119,7 @@ CategoryLibraryWindow::CategoryLibraryWindow(Application& app, bool combi, QWidg
   sortC_->setChecked(lib_.AutoSorting());
   autoWrite_ = f.Checks[1];
   gridX_ = f.Grid;
+  rows_ = new ShownRows(gridX_, [this](int t) { WriteRow(t); });
   QHBoxLayout* body = f.Body;
 
   // Categories with the arrow strip, before the library grid.
@@ -475,8 +477,7 @@ void CategoryLibraryWindow::HighLightCat(int category) {
 void CategoryLibraryWindow::ShowCategory(int category) {
   if (category < 0 || category > 15) return;
   lib_.ShownCategory = category;
-  const auto& records = lib_.Shown();
-  const int rows = static_cast<int>(records.size());
+  const int rows = static_cast<int>(lib_.Shown().size());
   gridX_->hide();
   // No row stays current or selected, nor marked as the current one; the
   // caller makes one current again.
@@ -485,38 +486,40 @@ void CategoryLibraryWindow::ShowCategory(int category) {
   gridX_->setCurrentCell(-1, -1);
   for (int c = 0; c < 3 && wasCurrent >= 0; ++c)
     if (QTableWidgetItem* item = gridX_->item(wasCurrent, c)) item->setBackground(QBrush());
-  // Rows shown before keep their cells: a row's number and buttons stay
-  // what they were, only the name may differ (a name set again unchanged
-  // costs nothing). New rows get cells of their own, so that a large
-  // category is shown at once.
-  const int formed = std::min(gridX_->rowCount(), rows);
-  gridX_->setRowCount(rows);
-  for (int t = 0; t < rows; ++t) {
-    if (t < formed) {
-      if (QTableWidgetItem* name = gridX_->item(t, 1)) {
-        name->setText(ui::NameFromBytes(records[static_cast<std::size_t>(t)].substr(0, 16)));
-        continue;
-      }
-    }
-    auto* num = Cell(" " + std::to_string(t + 1), Qt::AlignCenter);
-    num->setForeground(QColor(0, 0, 192));
-    gridX_->setItem(t, 0, num);
-    gridX_->setItem(t, 1, Cell(records[static_cast<std::size_t>(t)].substr(0, 16)));
-    gridX_->setItem(t, 2, Cell("", Qt::AlignCenter));
-    auto* send = Cell(">", Qt::AlignCenter);
-    send->setForeground(kGrey);
-    send->setBackground(kLight);
-    send->setToolTip("Send");
-    gridX_->setItem(t, 3, send);
-    if (combi_) {
-      auto* arr = Cell("A", Qt::AlignCenter);
-      arr->setBackground(kLight);
-      arr->setToolTip("Open the arranger");
-      gridX_->setItem(t, 4, arr);
-    }
-  }
+  // Any row may show another record now: the rows with cells are written
+  // again, the others when they come into view.
+  rows_->Update(rows);
   gridX_->show();
   RefreshCounts();
+}
+
+void CategoryLibraryWindow::WriteRow(int t) {
+  const auto& records = lib_.Shown();
+  // A row the grid still holds while it goes has no record.
+  if (t < 0 || t >= static_cast<int>(records.size())) return;
+  const std::string name = records[static_cast<std::size_t>(t)].substr(0, 16);
+  // A row's number and buttons stay what they were: only the name may
+  // differ (a name set again unchanged costs nothing).
+  if (QTableWidgetItem* cell = gridX_->item(t, 1)) {
+    cell->setText(ui::NameFromBytes(name));
+    return;
+  }
+  auto* num = Cell(" " + std::to_string(t + 1), Qt::AlignCenter);
+  num->setForeground(QColor(0, 0, 192));
+  gridX_->setItem(t, 0, num);
+  gridX_->setItem(t, 1, Cell(name));
+  gridX_->setItem(t, 2, Cell("", Qt::AlignCenter));
+  auto* send = Cell(">", Qt::AlignCenter);
+  send->setForeground(kGrey);
+  send->setBackground(kLight);
+  send->setToolTip("Send");
+  gridX_->setItem(t, 3, send);
+  if (combi_) {
+    auto* arr = Cell("A", Qt::AlignCenter);
+    arr->setBackground(kLight);
+    arr->setToolTip("Open the arranger");
+    gridX_->setItem(t, 4, arr);
+  }
 }
 
 void CategoryLibraryWindow::SetArrowCategory(int category) {
@@ -569,7 +572,7 @@ void CategoryLibraryWindow::LibraryGridClicked(int row, int column) {
     return;
   }
   if (column == 2) {
-    const QRect cell = gridX_->visualItemRect(gridX_->item(row - 1, 2));
+    const QRect cell = gridX_->visualItemRect(GridCell(gridX_, row - 1, 2));
     PopupCategoryMenu(app_, combi_, "l", gridX_->viewport()->mapToGlobal(cell.bottomLeft()));
   } else if (column == 3) {
     std::string status;

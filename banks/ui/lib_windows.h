@@ -34,6 +34,7 @@ class Application;
 class CategoryLibrary;
 class CombiSummary;
 class ArrowStrip;
+class ShownRows;
 class SketchCnt;
 
 class CategoryLibraryWindow : public QWidget, public FrameWindow {
@@ -104,6 +105,8 @@ class CategoryLibraryWindow : public QWidget, public FrameWindow {
   void RefreshFromLibrary();
   void RefreshCounts();
   void RefreshEditMenu();
+  // Writes library grid row t (from 0): its cells formed, or its name set.
+  void WriteRow(int t);
   void FillBankRow(int row, const Bytes& record, const std::string& number, int bank, int slot);
   void ShowBank(int bank, const std::string& caption);
   void ShowCategoryList(int category);
@@ -119,6 +122,7 @@ class CategoryLibraryWindow : public QWidget, public FrameWindow {
   bool combi_;
   CategoryLibrary& lib_;
   QTableWidget* gridX_ = nullptr;
+  ShownRows* rows_ = nullptr;
   QTableWidget* prGrid_ = nullptr;
   QCheckBox* sortC_ = nullptr;
   QCheckBox* autoWrite_ = nullptr;

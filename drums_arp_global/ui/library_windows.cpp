@@ -24,6 +24,7 @@
 #include "app/key_routing.h"
 #include "app/ui/library_frame.h"
 #include "app/ui/library_grid.h"
+#include "app/ui/shown_rows.h"
 #include "app/ui/text.h"
 #include "app/ui/ui_helpers.h"
 #include "app/ui/value_controls.h"
@@ -63,6 +64,7 @@ LibraryWindow::LibraryWindow(Application& app, ItemLibrary& library, WindowId id
   std::copy(f.Panels.begin(), f.Panels.end(), mnpFile.begin());
   GridX = f.Grid;
   GridX->viewport()->installEventFilter(this);
+  rows_ = new ShownRows(GridX, [this](int r) { WriteRow(r); });
   // A library file dropped from the desktop replaces the library as "&Load
   // Library" does: read and checked first, then a changed library is asked
   // for; a file that does not load says why and changes nothing.
@@ -112,13 +114,13 @@ LibraryWindow::LibraryWindow(Application& app, ItemLibrary& library, WindowId id
   });
   MarkCurrentCell(GridX, false, 2);
 
-  lib_.Changed = [this] { Refresh(); };
+  lib_.Changed = [this](const ChangedRows& changed) { Refresh(changed); };
   FollowDocument(lib_.FileCommands(), [this] { setWindowTitle(Q(lib_.Caption() + lib_.FileCommands().ChangedMark())); });
   Unloading = [this] { lib_.Unloaded(); };
   lib_.Loaded();
   resize(Px(390 + 4390 + 510 + 360) + 8, Px(6000));
   Set_Bar();
-  Refresh();
+  Refresh(ChangedRows::All());
 }
 
 LibraryWindow::~LibraryWindow() {
@@ -140,35 +142,10 @@ void LibraryWindow::Set_Bar() {
     if (QTableWidgetItem* h = GridX->horizontalHeaderItem(c)) h->setForeground(ColourFromBbggrr(0xC00000));
 }
 
-void LibraryWindow::Refresh() {
+void LibraryWindow::Refresh(const ChangedRows& changed) {
   refreshing_ = true;
   const int rows = static_cast<int>(lib_.Items().size());
-  // Rows shown before keep their cells and their look: only the name may
-  // differ (a text set again unchanged costs nothing). New rows get cells
-  // formed whole before they go in.
-  const int formed = std::min(GridX->rowCount(), rows);
-  GridX->setRowCount(rows);
-  static const QPixmap send = SendCellPicture();
-  const QBrush numberColour = ColourFromBbggrr(0xC00000), sendColour = ColourFromBbggrr(0x808080),
-               sendBack = ColourFromBbggrr(0xC0C0C0);
-  for (int r = 0; r < rows; ++r) {
-    const QString name = Q(lib_.NameOf(lib_.Items()[static_cast<std::size_t>(r)]));
-    if (r < formed) {
-      Cell(GridX, r, 1)->setText(name);
-      continue;
-    }
-    auto* number = new QTableWidgetItem(QString::number(r));
-    number->setTextAlignment(Qt::AlignCenter);
-    number->setForeground(numberColour);
-    GridX->setItem(r, 0, number);
-    GridX->setItem(r, 1, new QTableWidgetItem(name));
-    auto* s = new QTableWidgetItem;
-    s->setData(Qt::DecorationRole, send);
-    s->setForeground(sendColour);
-    s->setBackground(sendBack);
-    s->setTextAlignment(Qt::AlignCenter);
-    GridX->setItem(r, 2, s);
-  }
+  rows_->Update(rows, changed);
   const int current = std::clamp(lib_.CurrentRow, 0, rows);
   if (current >= 1) {
     GridX->setCurrentCell(current - 1, std::max(0, GridX->currentColumn()));
@@ -176,6 +153,30 @@ void LibraryWindow::Refresh() {
     GridX->setCurrentCell(-1, -1);
   }
   refreshing_ = false;
+}
+
+void LibraryWindow::WriteRow(int r) {
+  // A row the grid still holds while it goes is no longer in the library.
+  if (r < 0 || r >= static_cast<int>(lib_.Items().size())) return;
+  const QString name = Q(lib_.NameOf(lib_.Items()[static_cast<std::size_t>(r)]));
+  // A row's number and send cell stay what they are: only the name may
+  // differ (a text set again unchanged costs nothing).
+  if (QTableWidgetItem* cell = GridX->item(r, 1)) {
+    cell->setText(name);
+    return;
+  }
+  static const QPixmap send = SendCellPicture();
+  auto* number = new QTableWidgetItem(QString::number(r));
+  number->setTextAlignment(Qt::AlignCenter);
+  number->setForeground(ColourFromBbggrr(0xC00000));
+  GridX->setItem(r, 0, number);
+  GridX->setItem(r, 1, new QTableWidgetItem(name));
+  auto* s = new QTableWidgetItem;
+  s->setData(Qt::DecorationRole, send);
+  s->setForeground(ColourFromBbggrr(0x808080));
+  s->setBackground(ColourFromBbggrr(0xC0C0C0));
+  s->setTextAlignment(Qt::AlignCenter);
+  GridX->setItem(r, 2, s);
 }
 
 void LibraryWindow::Command(void (ItemLibrary::*member)()) { RunLibraryCommand(ReText, GridX, lib_, member); }
@@ -211,7 +212,7 @@ bool LibraryWindow::eventFilter(QObject* watched, QEvent* event) {
           GridX->viewport()->setCursor(Qt::SizeVerCursor);
           const int to = GridX->rowAt(e->pos().y());
           auto nameAt = [this](int row) {
-            const QTableWidgetItem* item = GridX->item(row, 1);
+            const QTableWidgetItem* item = GridCell(GridX, row, 1);
             return item ? item->text() : QString();
           };
           StatPanel->setText(" " + nameAt(dragFrom_ - 1) + " <-> " + nameAt(to));

@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <array>
 
+#include "app/grid_utilities.h"
 #include "app/ui/frame_window.h"
 #include "app/ui/library_frame.h"
 #include "app/window_registry.h"
@@ -20,6 +21,7 @@ namespace pel {
 
 class Application;
 class ItemLibrary;
+class ShownRows;
 
 class LibraryWindow : public QWidget, public FrameWindow {
   Q_OBJECT
@@ -47,12 +49,16 @@ class LibraryWindow : public QWidget, public FrameWindow {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void Refresh();
+  // Shows the rows an edit changed and the library's current row.
+  void Refresh(const ChangedRows& changed);
+  // Writes table row r: its cells formed, or its name set.
+  void WriteRow(int r);
   void Command(void (ItemLibrary::*member)());
 
   Application& app_;
   ItemLibrary& lib_;
   WindowId id_;
+  ShownRows* rows_ = nullptr;
   bool refreshing_ = false;
   int dragFrom_ = 1;
   bool dragging_ = false;

@@ -30,6 +30,7 @@
 #include "app/ui/key_event_router.h"
 #include "app/ui/library_frame.h"
 #include "app/ui/library_grid.h"
+#include "app/ui/shown_rows.h"
 #include "app/ui/text.h"
 #include "app/ui/ui_helpers.h"
 #include "app/ui/value_controls.h"
@@ -243,10 +244,11 @@ PhanFX::PhanFX(Application& app, QWidget* parent)
   GridFocused(0);
 
   lib_.WindowLoaded();
-  RebuildLibraryGrid();
+  libraryRows_ = new ShownRows(gridX_, [this](int r) { WriteLibraryRow(r + 1); });
+  ShowLibraryRows(ChangedRows::All());
   // Every change of the library (an edit here, a file command here or at
-  // quit while the window is loaded) is shown.
-  lib_.Changed = [this] { RebuildLibraryGrid(); };
+  // quit while the window is loaded) is shown, in the rows it changed.
+  lib_.Changed = [this](const ChangedRows& changed) { ShowLibraryRows(changed); };
   FollowDocument(lib_.FileCommands(), [this] {
     setWindowTitle(QString::fromStdString(lib_.Caption() + lib_.FileCommands().ChangedMark()));
   });
@@ -310,17 +312,22 @@ void PhanFX::WriteLibraryRow(int row) {
   const Bytes* record = lib_.RecordAt(row);
   if (!record) return;
   const int t = row - 1;
+  const std::string label = record->substr(0, kEffectLabelSize);
+  // A row's number and send cell stay what they are: only the label may
+  // differ (a text set again unchanged costs nothing).
+  if (QTableWidgetItem* cell = gridX_->item(t, 1)) {
+    cell->setText(ui::TextFromBytes(label));
+    return;
+  }
   auto* num = DraggableCell(std::to_string(row - 1), Qt::AlignCenter);
   num->setForeground(QColor(0x00, 0x00, 0xC0));
   gridX_->setItem(t, 0, num);
-  gridX_->setItem(t, 1, DraggableCell(record->substr(0, kEffectLabelSize)));
+  gridX_->setItem(t, 1, DraggableCell(label));
   gridX_->setItem(t, 2, SendCell());
 }
 
-void PhanFX::RebuildLibraryGrid() {
-  const int rows = static_cast<int>(lib_.List().size());
-  gridX_->setRowCount(rows);
-  for (int r = 1; r <= rows; ++r) WriteLibraryRow(r);
+void PhanFX::ShowLibraryRows(const ChangedRows& changed) {
+  libraryRows_->Update(static_cast<int>(lib_.List().size()), changed);
 }
 
 void PhanFX::LoadLibrary() {
@@ -545,9 +552,10 @@ void PhanFX::keyPressEvent(QKeyEvent* e) {
 void PhanFX::CellEntered(int grid, int row, int column, int oldRow, int oldColumn) {
   QTableWidget* t = grid == 0 ? gridX_ : gridY_;
   QTableWidget* other = grid == 0 ? gridY_ : gridX_;
-  if (QTableWidgetItem* old = t->item(oldRow, oldColumn)) old->setBackground(ColourFromBbggrr(0xC0C0C0));
-  if (QTableWidgetItem* now = t->item(row, column)) now->setBackground(ColourFromBbggrr(0x808080));
-  if (QTableWidgetItem* theirs = other->currentItem()) theirs->setBackground(ColourFromBbggrr(0xC0C0C0));
+  if (QTableWidgetItem* old = GridCell(t, oldRow, oldColumn)) old->setBackground(ColourFromBbggrr(0xC0C0C0));
+  if (QTableWidgetItem* now = GridCell(t, row, column)) now->setBackground(ColourFromBbggrr(0x808080));
+  if (QTableWidgetItem* theirs = GridCell(other, other->currentRow(), other->currentColumn()))
+    theirs->setBackground(ColourFromBbggrr(0xC0C0C0));
 }
 
 void PhanFX::GridFocused(int grid) {
@@ -562,7 +570,7 @@ bool PhanFX::LibraryMouse(QEvent* event) {
   // The row-number strip at the grid's left edge.
   const bool inStrip = gridX_->columnAt(at.x()) == 0 && at.x() < Px(390);
   auto label = [this](int row) {
-    const QTableWidgetItem* item = row >= 1 ? gridX_->item(row - 1, 1) : nullptr;
+    const QTableWidgetItem* item = row >= 1 ? GridCell(gridX_, row - 1, 1) : nullptr;
     return item ? item->text() : QString();
   };
   switch (event->type()) {

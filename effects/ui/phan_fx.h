@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include "app/bytes.h"
+#include "app/grid_utilities.h"
 #include "app/ui/frame_window.h"
 #include "app/ui/library_frame.h"
 #include "app/window_registry.h"
@@ -27,6 +28,7 @@ namespace pel {
 
 class Application;
 class EffectLibrary;
+class ShownRows;
 
 class PhanFX : public QWidget, public FrameWindow {
   Q_OBJECT
@@ -93,8 +95,10 @@ class PhanFX : public QWidget, public FrameWindow {
  private:
   void SetBar();
   void SetBarBk();
+  // Writes library row `row` (from 1): its cells formed, or its label set.
   void WriteLibraryRow(int row);
-  void RebuildLibraryGrid();
+  // Shows the rows an edit of the library changed.
+  void ShowLibraryRows(const ChangedRows& changed);
   // Adds records to the library before the current row, which moves on.
   void AddRecords(const std::vector<Bytes>& records);
   // The other end of a table's selection from `row` (table rows).
@@ -114,6 +118,7 @@ class PhanFX : public QWidget, public FrameWindow {
   EffectLibrary& lib_;
   QTableWidget* gridX_ = nullptr;
   QTableWidget* gridY_ = nullptr;
+  ShownRows* libraryRows_ = nullptr;
   QLabel* fxLab_[3]{};
   QLabel* label_ = nullptr;
   QLabel* stat_ = nullptr;

@@ -23,6 +23,7 @@
 #include "app/key_routing.h"
 #include "app/ui/library_frame.h"
 #include "app/ui/library_grid.h"
+#include "app/ui/shown_rows.h"
 #include "app/ui/text.h"
 #include "app/ui/ui_helpers.h"
 #include "app/ui/value_controls.h"
@@ -74,6 +75,7 @@ Lib_MOSS::Lib_MOSS(Application& app, QWidget* parent)
   CatGrid = f.Categories;
   GridX = f.Grid;
   GridX->viewport()->installEventFilter(this);
+  rows_ = new ShownRows(GridX, [this](int r) { WriteRow(r); });
   TakeDrops(GridX, [](const QMimeData* m) { return m->hasUrls() || CarriesPrograms(m); }, [this](QDropEvent* e) {
     if (CarriesPrograms(e->mimeData())) {
       lib_.DropPrograms();
@@ -217,47 +219,47 @@ void Lib_MOSS::Refresh() {
   }
   if (CatGrid->currentRow() != shown) CatGrid->setCurrentCell(shown, 1);
 
-  const auto& records = lib_.Shown();
-  const int rows = static_cast<int>(records.size());
+  const int rows = static_cast<int>(lib_.Shown().size());
   GridX->setUpdatesEnabled(false);
-  // Rows shown before keep their cells and their look: only their texts may
-  // differ (a text set again unchanged costs nothing). New rows get cells
-  // formed whole before they go in, so that a large category is shown at
-  // once.
-  const int formed = std::min(GridX->rowCount(), rows);
-  GridX->setRowCount(rows);
-  static const QPixmap send = SendCellPicture();
-  const QBrush numberColour = ColourFromBbggrr(0xC00000), sendColour = ColourFromBbggrr(0x808080),
-               sendBack = ColourFromBbggrr(0xC0C0C0);
-  for (int r = 0; r < rows; ++r) {
-    const std::size_t i = static_cast<std::size_t>(r);
-    const QString number = i < lib_.RowNumbers.size() ? TextFromBytes(lib_.RowNumbers[i]) : QString();
-    const QString name = NameFromBytes(records[i].substr(0, 16));
-    if (r < formed) {
-      Cell(GridX, r, 0)->setText(number);
-      Cell(GridX, r, 1)->setText(name);
-      continue;
-    }
-    auto* numberCell = new QTableWidgetItem(number);
-    numberCell->setTextAlignment(Qt::AlignCenter);
-    numberCell->setForeground(numberColour);
-    GridX->setItem(r, 0, numberCell);
-    GridX->setItem(r, 1, new QTableWidgetItem(name));
-    auto* category = new QTableWidgetItem;
-    category->setTextAlignment(Qt::AlignCenter);
-    GridX->setItem(r, 2, category);
-    auto* sendCell = new QTableWidgetItem;
-    sendCell->setData(Qt::DecorationRole, send);
-    sendCell->setForeground(sendColour);
-    sendCell->setBackground(sendBack);
-    GridX->setItem(r, 3, sendCell);
-  }
+  // Any row of the category shown may have changed: the rows with cells
+  // are written again, the others when they come into view.
+  rows_->Update(rows);
   if (lib_.CurrentRow >= 1 && lib_.CurrentRow <= rows) {
     const int row = lib_.CurrentRow - 1;
     if (GridX->currentRow() != row) GridX->setCurrentCell(row, std::max(0, GridX->currentColumn()));
   }
   GridX->setUpdatesEnabled(true);
   filling_ = false;
+}
+
+void Lib_MOSS::WriteRow(int r) {
+  const auto& records = lib_.Shown();
+  const std::size_t i = static_cast<std::size_t>(r);
+  // A row the grid still holds while it goes has no record.
+  if (r < 0 || i >= records.size()) return;
+  const QString number = i < lib_.RowNumbers.size() ? TextFromBytes(lib_.RowNumbers[i]) : QString();
+  const QString name = NameFromBytes(records[i].substr(0, 16));
+  // A row's cells keep their look: only the number and the name may differ
+  // (a text set again unchanged costs nothing).
+  if (QTableWidgetItem* numberCell = GridX->item(r, 0)) {
+    numberCell->setText(number);
+    Cell(GridX, r, 1)->setText(name);
+    return;
+  }
+  static const QPixmap send = SendCellPicture();
+  auto* numberCell = new QTableWidgetItem(number);
+  numberCell->setTextAlignment(Qt::AlignCenter);
+  numberCell->setForeground(ColourFromBbggrr(0xC00000));
+  GridX->setItem(r, 0, numberCell);
+  GridX->setItem(r, 1, new QTableWidgetItem(name));
+  auto* category = new QTableWidgetItem;
+  category->setTextAlignment(Qt::AlignCenter);
+  GridX->setItem(r, 2, category);
+  auto* sendCell = new QTableWidgetItem;
+  sendCell->setData(Qt::DecorationRole, send);
+  sendCell->setForeground(ColourFromBbggrr(0x808080));
+  sendCell->setBackground(ColourFromBbggrr(0xC0C0C0));
+  GridX->setItem(r, 3, sendCell);
 }
 
 void Lib_MOSS::ShowWindow() {
@@ -313,7 +315,7 @@ void Lib_MOSS::CellClicked(int row, int column) {
   if (!record || record->size() != static_cast<std::size_t>(form::kMossProgram)) return;
   if (column == 2) {
     lib_.CurrentRow = lib_.SelectionEnd = row + 1;
-    const QRect cell = GridX->visualItemRect(GridX->item(row, column));
+    const QRect cell = GridX->visualItemRect(GridCell(GridX, row, column));
     PopupCategoryMenu(app_, false, "m", GridX->viewport()->mapToGlobal(cell.bottomLeft()));
   } else if (column == 3) {
     lib_.Send(row + 1, AutoWrite->isChecked());
@@ -336,7 +338,7 @@ bool Lib_MOSS::eventFilter(QObject* watched, QEvent* event) {
           GridX->viewport()->setCursor(Qt::SizeVerCursor);
           const int to = GridX->rowAt(e->pos().y());
           auto nameAt = [this](int row) {
-            const QTableWidgetItem* item = GridX->item(row, 1);
+            const QTableWidgetItem* item = GridCell(GridX, row, 1);
             return item ? item->text() : QString();
           };
           StatPanel->setText(" " + nameAt(dragFrom_ - 1) + " <-> " + nameAt(to));

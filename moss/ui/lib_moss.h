@@ -23,6 +23,7 @@ namespace pel {
 
 class Application;
 class MossLibrary;
+class ShownRows;
 
 class Lib_MOSS : public QWidget, public FrameWindow {
   Q_OBJECT
@@ -61,9 +62,13 @@ class Lib_MOSS : public QWidget, public FrameWindow {
   void Command(void (MossLibrary::*member)());
   QMenu* PreparedEditMenu();
   void CellClicked(int row, int column);
+  // Writes program grid row r (from 0): its cells formed, or its number and
+  // name set.
+  void WriteRow(int r);
 
   Application& app_;
   MossLibrary& lib_;
+  ShownRows* rows_ = nullptr;
   bool filling_ = false;
   bool dragging_ = false;
   int dragFrom_ = 1;

@@ -10,6 +10,7 @@
 #include "banks/copy_buffers.h"
 #include "drums_arp_global/drum_kit_records.h"
 #include "drums_arp_global/drum_kits.h"
+#include "support/changed_rows.h"
 #include "support/library_items.h"
 #include "support/scripted_file_chooser.h"
 #include "support/standin_session.h"
@@ -205,6 +206,39 @@ TEST_F(LibraryTest, DeleteCutAndSwap) {
   drums().Rename(2, "item2");
   EXPECT_EQ(Labels(drums()), (std::vector<std::string>{"item1", "item2", "item3"}));
   EXPECT_FALSE(drums().IsChanged());
+}
+
+// Each edit tells the window the rows it changed: items added every row
+// from the first of them on, Delete every row from the first one removed
+// on (the rows after them moved), a swap the rows from one to the other, a
+// rename its row, a sort and a load every row; Copy and an edit that
+// changes nothing tell none.
+TEST_F(LibraryTest, EachEditTellsTheRowsItChanged) {
+  Fill(drums(), 5);
+  auto current = [this](int row, int end) {
+    drums().CurrentRow = row;
+    drums().SelectionEnd = end;
+  };
+  test::ExpectEditsTellTheirRows(
+      drums(),
+      {
+          {"row 2 copied", [&] { current(2, 2); drums().Copy(); }, ChangedRows::None()},
+          {"an item added before row 3", [&] { current(3, 3); drums().AddLibraryItem(DrumItem("x")); },
+           ChangedRows::From(3)},
+          {"an item added past the end", [&] { current(99, 99); drums().AddLibraryItem(DrumItem("y")); },
+           ChangedRows::From(7)},
+          {"rows 4 to 2 deleted", [&] { current(4, 2); drums().Delete(); }, ChangedRows::From(2)},
+          {"a row past the end deleted", [&] { current(9, 9); drums().Delete(); }, ChangedRows::None()},
+          {"rows 4 and 1 swapped", [&] { drums().SwapRows(4, 1); }, ChangedRows::Between(1, 4)},
+          {"the header swapped", [&] { drums().SwapRows(0, 2); }, ChangedRows::None()},
+          {"row 2 renamed", [&] { drums().Rename(2, "renamed"); }, ChangedRows::Between(2, 2)},
+          {"row 2 given its name again", [&] { drums().Rename(2, "renamed"); }, ChangedRows::None()},
+          {"a sort", [&] { drums().Sort(); }, ChangedRows::All()},
+          {"a sort of a list in order", [&] { drums().Sort(); }, ChangedRows::None()},
+          {"items taken", [&] { drums().TakeRecords({DrumItem("z")}, LibraryTake::Import); }, ChangedRows::All()},
+          {"the library emptied", [&] { drums().Clear(); }, ChangedRows::All()},
+      });
+  EXPECT_TRUE(s.prompts.Messages.empty());
 }
 
 TEST_F(LibraryTest, SortKeepsEqualKeysInNumberTextOrder) {

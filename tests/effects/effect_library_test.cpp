@@ -15,6 +15,7 @@
 #include "effects/mfx_default_blocks.h"
 #include "files/image_parts.h"
 #include "program/name_tables.h"
+#include "support/changed_rows.h"
 #include "support/model_profiles.h"
 #include "support/other_form_files.h"
 #include "support/scripted_file_chooser.h"
@@ -238,7 +239,7 @@ TEST(EffectLibraryEdits, AddDeleteExchangeRenameAndSort) {
   app.FileDialogs().SetChooser(&chooser);
   EffectLibrary& lib = app.EffectLib();
   int told = 0;
-  lib.Changed = [&] { ++told; };
+  lib.Changed = [&](const ChangedRows&) { ++told; };
   auto labels = [&] {
     std::string out;
     for (const Bytes& r : lib.List()) out += Trimmed(r.substr(0, kEffectLabelSize)) + " ";
@@ -292,6 +293,34 @@ TEST(EffectLibraryEdits, AddDeleteExchangeRenameAndSort) {
   lib.Delete(7, 9);
   EXPECT_EQ(labels(), "a " + std::string(80, 'n') + " z ");
   EXPECT_FALSE(lib.IsChanged());
+}
+
+// Each edit tells the window the rows it changed: a rename its row, an
+// exchange the rows from one to the other, an add or a delete every row
+// from the first one added or removed on (the rows after it moved), a sort
+// and a load every row; an edit that changes nothing tells none.
+TEST(EffectLibraryEdits, EachEditTellsTheRowsItChanged) {
+  test::TempDir dir;
+  RecordingPrompts prompts;
+  Application app(dir.path(), TimerFactory{}, &prompts);
+  EffectLibrary& lib = app.EffectLib();
+  const Bytes r = EffectRecord("r", 1, 2, 3);
+  test::ExpectEditsTellTheirRows(
+      lib, {
+               {"records into an empty library", [&] { lib.AddRecords({r, r, r, r, r}, 0); }, ChangedRows::All()},
+               {"a record before row 3", [&] { lib.AddRecords({r}, 3); }, ChangedRows::From(3)},
+               {"records past the end", [&] { lib.AddRecords({r, r}, 99); }, ChangedRows::From(7)},
+               {"row 4 renamed", [&] { lib.Rename(4, "renamed"); }, ChangedRows::Between(4, 4)},
+               {"row 4 given its name again", [&] { lib.Rename(4, "renamed"); }, ChangedRows::None()},
+               {"rows 6 and 2 exchanged", [&] { lib.Exchange(6, 2); }, ChangedRows::Between(2, 6)},
+               {"the header exchanged", [&] { lib.Exchange(0, 2); }, ChangedRows::None()},
+               {"rows 8 to 7 deleted", [&] { lib.Delete(8, 7); }, ChangedRows::From(7)},
+               {"rows past the end deleted", [&] { lib.Delete(9, 12); }, ChangedRows::None()},
+               {"a sort", [&] { lib.Sort(); }, ChangedRows::All()},
+               {"a sort of a list in order", [&] { lib.Sort(); }, ChangedRows::None()},
+               {"a library taken", [&] { lib.TakeRecords({r}, LibraryTake::Load); }, ChangedRows::All()},
+               {"a library emptied", [&] { lib.Clear(); }, ChangedRows::All()},
+           });
 }
 
 // A record of another form is not added, whichever road offers it: the

@@ -27,6 +27,7 @@
 #include "app/file_io.h"
 #include "app/initial_records.h"
 #include "app/ui/key_event_router.h"
+#include "app/ui/shown_rows.h"
 #include "app/ui/value_controls.h"
 #include "banks/working_store.h"
 #include "drums_arp_global/drum_kit_records.h"
@@ -46,6 +47,7 @@
 #include "support/standin_session.h"
 #include "support/test_paths.h"
 #include "support/ui/desktop_drop.h"
+#include "support/ui/grid_cells.h"
 
 namespace pel {
 namespace {
@@ -1273,6 +1275,88 @@ TEST_F(DrumWindowsTest, AnItemOfAnotherFormReachesNeitherTheImageNorALibrary) {
     w->hide();
   }
   qApp->removeEventFilter(&keys);
+}
+
+}  // namespace
+}  // namespace pel
+
+namespace pel {
+namespace {
+
+// A drum sound library of thousands of sounds: its grid has cells for the
+// rows it shows only. A rename through the cell's box writes that row, the
+// other rows keeping their cells as they were; Delete (Ctrl+Del) and Paste
+// Add (Ctrl+V) move the rows after the current one, whose names follow while
+// their numbers stay; rows far below get no cells from any of it, and the
+// last rows, the scroll bar dragged to the end, show theirs.
+TEST_F(DrumWindowsTest, ALargeDrumLibraryHasCellsForTheRowsShownAndAnEditWritesItsRows) {
+  KeyEventRouter keys(s.app.Keys());
+  qApp->installEventFilter(&keys);
+  constexpr int kCount = 3000;
+  ItemLibrary& model = s.app.Libraries().Drums;
+  std::vector<Bytes> items;
+  for (int i = 0; i < kCount; ++i)
+    items.push_back(MakeDrumLibraryRecord(Bytes(32, '\0'), "sound" + std::to_string(i)));
+  test::PutItems(model, items);
+  auto* lib = Window<PhanDrm>(WindowId::PhanDrm);
+  ASSERT_NE(lib, nullptr);
+  lib->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(lib));
+  QTableWidget* g = lib->GridX;
+  ASSERT_EQ(g->rowCount(), kCount);
+  auto name = [g](int r) { return test::CellText(g, r, 1).trimmed(); };
+  auto modelName = [&model](int r) {
+    return QString::fromLatin1(model.NameOf(model.Items()[static_cast<std::size_t>(r)])).trimmed();
+  };
+  EXPECT_EQ(name(0), "sound0");
+  EXPECT_EQ(name(5), "sound5");
+  EXPECT_LE(test::RowsWithCells(g), ShownRows::kBlockRows);
+  EXPECT_EQ(g->item(kCount - 1, 1), nullptr);
+
+  QTableWidgetItem* first = g->item(0, 1);
+  QTableWidgetItem* second = g->item(1, 1);
+  const QRect cell = g->visualItemRect(second);
+  QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, cell.center());
+  QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, cell.center());
+  ASSERT_TRUE(lib->ReText->isVisible());
+  lib->ReText->clear();
+  QTest::keyClicks(lib->ReText, "Renamed");
+  QTest::keyClick(lib->ReText, Qt::Key_Return);
+  EXPECT_EQ(modelName(1), "Renamed");
+  EXPECT_EQ(name(1), "Renamed");
+  EXPECT_EQ(g->item(1, 1), second);
+  EXPECT_EQ(g->item(0, 1), first);
+  EXPECT_EQ(name(0), "sound0");
+
+  auto click = [g](int r) {
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualItemRect(g->item(r, 1)).center());
+  };
+  click(2);
+  QTest::keyClick(g, Qt::Key_Delete, Qt::ControlModifier);
+  ASSERT_EQ(g->rowCount(), kCount - 1);
+  EXPECT_EQ(name(2), "sound3");
+  EXPECT_EQ(name(3), "sound4");
+  EXPECT_EQ(g->item(2, 0)->text(), "2");
+  EXPECT_EQ(g->item(0, 1), first);
+
+  click(0);
+  QTest::keyClick(g, Qt::Key_C, Qt::ControlModifier);
+  click(2);
+  QTest::keyClick(g, Qt::Key_V, Qt::ControlModifier);
+  ASSERT_EQ(g->rowCount(), kCount);
+  EXPECT_EQ(name(2), modelName(2));
+  EXPECT_EQ(name(3), "sound3");
+  EXPECT_EQ(g->item(3, 0)->text(), "3");
+  EXPECT_EQ(g->item(0, 1), first);
+  EXPECT_LE(test::RowsWithCells(g), ShownRows::kBlockRows);
+
+  QScrollBar* bar = g->verticalScrollBar();
+  bar->setValue(bar->maximum());
+  QCoreApplication::processEvents();
+  EXPECT_EQ(name(kCount - 1), "sound2999");
+  EXPECT_EQ(name(kCount - 2), modelName(kCount - 2));
+  EXPECT_EQ(g->item(kCount / 2, 0), nullptr);
+  EXPECT_LE(test::RowsWithCells(g), 2 * ShownRows::kBlockRows);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTest>
 #include <QUrl>
@@ -28,6 +29,7 @@
 #include "app/initial_records.h"
 #include "app/prompts.h"
 #include "app/ui/key_event_router.h"
+#include "app/ui/shown_rows.h"
 #include "app/ui/text.h"
 #include "app/ui/value_controls.h"
 #include "banks/copy_buffers.h"
@@ -52,6 +54,7 @@
 #include "support/scripted_file_chooser.h"
 #include "support/test_paths.h"
 #include "support/ui/desktop_drop.h"
+#include "support/ui/grid_cells.h"
 
 namespace pel {
 namespace {
@@ -484,6 +487,64 @@ TEST_F(EffectLibraryTest, OpensUnderItsOwnCaptionHidesWithItsModeAndGoesAtCloseA
   EXPECT_TRUE(app.EffectLib().Loaded);
   ASSERT_EQ(lib->GridX()->rowCount(), 1);
   EXPECT_EQ(lib->GridX()->item(0, 1)->text().trimmed(), "kept");
+}
+
+// A library of thousands of effect systems: its grid has cells for the
+// rows it shows only. A rename writes that row, the other rows keeping
+// their cells; Paste Add and Delete move the rows after the current one,
+// whose labels follow while their numbers stay; rows far below get no
+// cells from any of it, and the last rows, the scroll bar dragged to the
+// end, show theirs.
+TEST_F(EffectLibraryTest, ALargeLibraryHasCellsForTheRowsShownAndAnEditWritesItsRows) {
+  PhanFX* lib = Library();
+  ASSERT_NE(lib, nullptr);
+  constexpr int kCount = 3000;
+  std::string data;
+  for (int n = 0; n < kCount; ++n) data += Record("fx" + std::to_string(n), 0);
+  ASSERT_TRUE(app.EffectLib().FileCommands().LoadFile(WriteFile("many.lfx", data).string()));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(lib));
+  QTableWidget* g = lib->GridX();
+  ASSERT_EQ(g->rowCount(), kCount);
+  auto label = [g](int r) { return test::CellText(g, r, 1).trimmed(); };
+  EXPECT_EQ(label(0), "fx0");
+  EXPECT_EQ(label(9), "fx9");
+  EXPECT_LE(test::RowsWithCells(g), ShownRows::kBlockRows);
+  EXPECT_EQ(g->item(kCount - 1, 1), nullptr);
+  QTableWidgetItem* first = g->item(0, 1);
+  QTableWidgetItem* third = g->item(2, 1);
+
+  lib->Rename(3, "renamed");  // what the rename box commits
+  EXPECT_EQ(label(2), "renamed");
+  EXPECT_EQ(g->item(2, 1), third);
+  EXPECT_EQ(g->item(0, 1), first);
+
+  // Row 1 pasted before row 2.
+  g->setCurrentCell(0, 1);
+  lib->Copy();
+  g->setCurrentCell(1, 1);
+  lib->PasteAdd();
+  ASSERT_EQ(g->rowCount(), kCount + 1);
+  EXPECT_EQ(label(1), "fx0");
+  EXPECT_EQ(label(2), "fx1");
+  EXPECT_EQ(label(3), "renamed");
+  EXPECT_EQ(g->item(3, 0)->text(), "3");
+  EXPECT_EQ(g->item(0, 1), first);
+
+  // The current row (the one after the row pasted) deleted.
+  ASSERT_EQ(g->currentRow(), 2);
+  lib->Delete();
+  ASSERT_EQ(g->rowCount(), kCount);
+  EXPECT_EQ(label(2), "renamed");
+  EXPECT_EQ(label(3), "fx3");
+  EXPECT_EQ(g->item(0, 1), first);
+  EXPECT_LE(test::RowsWithCells(g), ShownRows::kBlockRows);
+
+  QScrollBar* bar = g->verticalScrollBar();
+  bar->setValue(bar->maximum());
+  QCoreApplication::processEvents();
+  EXPECT_EQ(label(kCount - 1), "fx2999");
+  EXPECT_EQ(g->item(kCount / 2, 0), nullptr);
+  EXPECT_LE(test::RowsWithCells(g), 2 * ShownRows::kBlockRows);
 }
 
 TEST_F(EffectLibraryTest, RowExchangeByTheNumberStripAndCellColours) {
