@@ -729,7 +729,7 @@ TEST_F(FileManagersTest, LoadFromFileRefusesAnAllDataFileThatDoesNotLineUp) {
 // The instrument's factory file opened in the Bank Manager and saved as an
 // all-data file loads again whole through "&Load from File", saying only
 // what each said of its kits and patterns (16 kits and 200 patterns of the
-// Triton Studio's 144 and 507: the others left as they were).
+// Triton Studio's 144 and 507: the others, in a new image, held nothing).
 TEST_F(FileManagersTest, AFactoryFileSavedAsAllDataLoadsAgain) {
   PEL_REQUIRE_INSTRUMENT_FILE(factory, "Factory_Triton.PCG");
   commands.BanksManager();
@@ -738,8 +738,8 @@ TEST_F(FileManagersTest, AFactoryFileSavedAsAllDataLoadsAgain) {
   prompts.Messages.clear();
   ChooseFileItem("&Load from File\tCtrl+O");
   // The note of a file taken names it, as its refusals do.
-  const std::string placed = "\nDrum kits 000-015 were taken; 016-143 were left as they were.\n"
-                             "User patterns 000-199 were taken; 200-506 were left as they were.";
+  const std::string placed = "\nDrum kits 000-015 were taken; 016-143 held nothing.\n"
+                             "User patterns 000-199 were taken; 200-506 held nothing.";
   EXPECT_EQ(prompts.Messages, std::vector<std::string>{factory.string() + placed});
   const AllDataStamp stamp{"1.2.3", "d", "t"};
   const Bytes opened = BuildAllDataFile(app.Profile(), Bank()->Manager().Image(), stamp);

@@ -309,9 +309,10 @@ TEST_F(StudioNoPlaceTest, APastePastTheBanksLastItemNamesWhatHadNoPlace) {
 
 // A PCG file of a program bank of 20, kits 032-047 and patterns 216-231,
 // opened in the Bank Manager by Load from File and given to the editor by
-// Transfer All to Editor: the note of what the image took names the file,
-// and the transfer says the bank's slots, the kits and the patterns in one
-// message.
+// Transfer All to Editor: the note of what the image took names the file
+// (the new image's other places held nothing: they are not "left as they
+// were"), and the transfer says the bank's slots, the kits and the patterns
+// in one message (the editor's other places were left as they were).
 TEST_F(TritonNoPlaceTest, TransferAllSaysEveryPlacementInOneMessage) {
   Bytes kits, patterns;
   for (int k = 0; k < 16; ++k) kits += test::FormedDrumKit(50 + k);
@@ -325,9 +326,12 @@ TEST_F(TritonNoPlaceTest, TransferAllSaysEveryPlacementInOneMessage) {
   chooser.Answers = {file.string()};
   prompts.Messages.clear();
   ChooseInBankManager({"&Load from File\tCtrl+O"});
+  EXPECT_EQ(prompts.Messages, std::vector<std::string>{file.string() +
+                                                       "\nDrum kits 032-047 were taken; 000-031 and 048-063 held "
+                                                       "nothing.\nUser patterns 216-231 were taken; 000-215 held "
+                                                       "nothing."});
   const std::string kitSentence = "Drum kits 032-047 were taken; 000-031 and 048-063 were left as they were.";
   const std::string patternSentence = "User patterns 216-231 were taken; 000-215 were left as they were.";
-  EXPECT_EQ(prompts.Messages, std::vector<std::string>{file.string() + "\n" + kitSentence + "\n" + patternSentence});
 
   prompts.Messages.clear();
   ChooseInBankManager({"Transfer All to &Editor"});
