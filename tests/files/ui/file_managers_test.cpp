@@ -1959,10 +1959,10 @@ TEST_F(FileManagersTest, TheEditorsBankFTakesOnlyTheBankManagersMossBank) {
 }
 
 // On the Triton the Extreme's factory file opens in both managers, and each
-// names once the banks it has no place for: the PCG Manager its 14 EXB
-// program and combination banks (kept in the file), the Bank Manager those
-// and its combination bank E (left out), under the file's name, with the
-// kits and patterns past the Triton's, which have no place either.
+// names once the banks it has no place for alike, under the file's name:
+// its 14 EXB program and combination banks and its combination bank E (kept
+// in the file by the PCG Manager, left out by the Bank Manager, with the
+// kits and patterns past the Triton's, which have no place either).
 class TritonPcgTest : public PcgQuitTest {
  protected:
   TritonPcgTest() : PcgQuitTest(0) {}
@@ -1976,7 +1976,7 @@ TEST_F(TritonPcgTest, BanksTheTritonHasNoPlaceForAreNamedOnce) {
   ASSERT_NE(pcg, nullptr);
   EXPECT_EQ(prompts.Messages, std::vector<std::string>{extreme.string() +
                                                        "\nThis PCG File holds banks the Triton KBD has no place for:\n"
-                                                       "Program Banks " + exb7 + "\nCombination Banks " + exb7 +
+                                                       "Program Banks " + exb7 + "\nCombination Banks E, " + exb7 +
                                                        "\nThey are not shown; the file keeps them when it is saved."});
   EXPECT_EQ(pcg->windowTitle().toStdString(), "PCG Manager -" + extreme.string());
   EXPECT_EQ(pcg->PCGList[0]->count(), 128);
