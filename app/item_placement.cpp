@@ -8,7 +8,7 @@
 
 namespace pel {
 
-ItemPlacement PlaceNumberedItems(std::map<int, Bytes> items, int places) {
+ItemPlacement PlaceNumberedItems(std::map<int, Bytes> items, int places, const PlaceHeld& held) {
   ItemPlacement out;
   out.Places = std::max(places, 0);
   for (auto& [number, record] : items) {
@@ -17,6 +17,9 @@ ItemPlacement PlaceNumberedItems(std::map<int, Bytes> items, int places) {
     else
       out.LeftOut.push_back(number);
   }
+  if (held)
+    for (int n = 0; n < out.Places; ++n)
+      if (!out.Taken.count(n) && !held(n)) out.HeldNothing.push_back(n);
   return out;
 }
 
@@ -58,13 +61,19 @@ std::string HeldSlotsSentence(const std::vector<int>& held, const std::string& w
 std::string ItemPlacementSentence(NumberedItem kind, const ItemPlacement& placement) {
   if (placement.Whole()) return {};
   std::vector<int> taken, kept;
-  for (int n = 0; n < placement.Places; ++n) (placement.Taken.count(n) ? taken : kept).push_back(n);
-  return ItemPlacementSentence(kind, taken, kept, placement.LeftOut);
+  const auto empty = [&placement](int n) {
+    return std::find(placement.HeldNothing.begin(), placement.HeldNothing.end(), n) != placement.HeldNothing.end();
+  };
+  for (int n = 0; n < placement.Places; ++n) {
+    if (placement.Taken.count(n)) taken.push_back(n);
+    else if (!empty(n)) kept.push_back(n);
+  }
+  return ItemPlacementSentence(kind, taken, kept, placement.LeftOut, placement.HeldNothing);
 }
 
 std::string ItemPlacementSentence(NumberedItem kind, const std::vector<int>& taken, const std::vector<int>& kept,
-                                  const std::vector<int>& leftOut) {
-  if (kept.empty() && leftOut.empty()) return {};
+                                  const std::vector<int>& leftOut, const std::vector<int>& heldNothing) {
+  if (kept.empty() && leftOut.empty() && heldNothing.empty()) return {};
   struct Clause {
     const std::vector<int>& numbers;
     const char* one;
@@ -72,6 +81,7 @@ std::string ItemPlacementSentence(NumberedItem kind, const std::vector<int>& tak
   };
   const Clause clauses[] = {{taken, " was taken", " were taken"},
                             {kept, " was left as it was", " were left as they were"},
+                            {heldNothing, " held nothing", " held nothing"},
                             {leftOut, " was left out", " were left out"}};
   std::string text;
   for (const Clause& c : clauses) {

@@ -2,7 +2,8 @@
 // fixed number of places for them: a file's kits or patterns, a dump, a
 // Manager's send or transfer. The holder takes the items it has a place
 // for, every other place keeps what it holds, and one sentence says what
-// was taken, which places were left as they were and which items had no
+// was taken, which places were left as they were, which held nothing (a
+// place holding nothing is not "left as it was") and which items had no
 // place: "Drum kits 032-047 were taken; 000-031 and 048-063 were left as
 // they were; 064-143 were left out."
 #pragma once
@@ -24,23 +25,30 @@ struct ItemPlacement {
   std::map<int, Bytes> Taken;
   // The numbers that have none.
   std::vector<int> LeftOut;
+  // The places not taken that held nothing before.
+  std::vector<int> HeldNothing;
   // True when every place was taken and nothing was left out.
   bool Whole() const { return LeftOut.empty() && static_cast<int>(Taken.size()) == Places; }
 };
 
+// Whether a holder's place n held something before the items came in.
+using PlaceHeld = std::function<bool(int)>;
+
 // Splits `items` between the `places` places of a holder (0 .. places - 1)
-// and the numbers it has no place for.
-ItemPlacement PlaceNumberedItems(std::map<int, Bytes> items, int places);
+// and the numbers it has no place for; `held` tells which places held
+// something (none given: every place did).
+ItemPlacement PlaceNumberedItems(std::map<int, Bytes> items, int places, const PlaceHeld& held = {});
 
 // The one sentence of a placement, "" when it was whole: "Drum kits
 // 032-047 were taken; 000-031 and 048-063 were left as they were.",
-// "User pattern 000 was taken; 001-231 were left as they were.",
+// "User pattern 000 was taken; 001-231 held nothing.",
 // "Drum kits 000-063 were taken; 064-143 were left out."
 std::string ItemPlacementSentence(NumberedItem kind, const ItemPlacement& placement);
 // The same of places that need not run from 000: the numbers taken, those
-// left as they were and those left out, "" when none was kept or left out.
+// left as they were, those left out and the places not taken that held
+// nothing, "" when none was kept, left out or held nothing.
 std::string ItemPlacementSentence(NumberedItem kind, const std::vector<int>& taken, const std::vector<int>& kept,
-                                  const std::vector<int>& leftOut);
+                                  const std::vector<int>& leftOut, const std::vector<int>& heldNothing = {});
 
 // The one writing of runs of numbers in the program's messages: numbers
 // in order, a run of two or more as its first and last ("000-031 and

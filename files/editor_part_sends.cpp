@@ -167,7 +167,9 @@ ItemBankDump TakeItemBankDump(Application& app, std::string_view data, bool kits
   std::map<int, Bytes> items;
   for (int n = 0; n < held; ++n) items[n] = Bytes(data.substr(static_cast<std::size_t>(n) * size, size));
   dump.Items = PlaceNumberedItems(std::move(items), count).Taken;
-  if (held != count || rest != 0) dump.Note = PartDumpCountMessage(p, kits ? kKindDrumKitsLoad : kKindPatternsLoad, held, rest);
+  if (held != count || rest != 0)
+    dump.Note = PartDumpCountMessage(p, kits ? kKindDrumKitsLoad : kKindPatternsLoad, held, rest,
+                                     ImageItemPlacesHeld(app.Image(), kits));
   return dump;
 }
 
@@ -194,7 +196,8 @@ std::optional<std::map<int, Bytes>> ItemsToSend(Application& app, const std::map
   std::map<int, Bytes> held;
   for (const auto& [n, item] : items)
     if (!item.empty()) held.emplace(n, item);
-  ItemPlacement placed = PlaceNumberedItems(std::move(held), kits ? p.UserDrumKitCount() : p.UserPatternCount());
+  ItemPlacement placed = PlaceNumberedItems(std::move(held), kits ? p.UserDrumKitCount() : p.UserPatternCount(),
+                                            ImageItemPlacesHeld(app.Image(), kits));
   if (const std::string why = ItemsRefusal(placed.Taken, kits, source); !why.empty()) {
     Say(app, note, why);
     return std::nullopt;

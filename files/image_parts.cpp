@@ -209,11 +209,24 @@ std::vector<Bytes> ImageBankRecords(const TritonImage& image, bool programs, std
   return records;
 }
 
+PlaceHeld ImageItemPlacesHeld(const TritonImage& image, bool kits) {
+  const int first = kits ? 0 : image.Profile().FirstUserPattern;
+  std::vector<bool> held(static_cast<std::size_t>(std::max(kits ? image.DrumKitPlaces() : image.PatternPlaces(), 0)));
+  for (std::size_t n = 0; n < held.size(); ++n) {
+    const int place = first + static_cast<int>(n);
+    held[n] = !(kits ? image.DrumKit(place) : image.Pattern(place)).empty();
+  }
+  return [held = std::move(held)](int n) {
+    return n >= 0 && static_cast<std::size_t>(n) < held.size() && held[static_cast<std::size_t>(n)];
+  };
+}
+
 namespace {
 
 // The one placement of numbered items into an image's kit or pattern places.
 std::string PlaceImageItems(TritonImage& image, bool kits, std::map<int, Bytes> items, std::string* sentence) {
-  ItemPlacement placed = PlaceNumberedItems(std::move(items), kits ? image.DrumKitPlaces() : image.PatternPlaces());
+  ItemPlacement placed = PlaceNumberedItems(std::move(items), kits ? image.DrumKitPlaces() : image.PatternPlaces(),
+                                            ImageItemPlacesHeld(image, kits));
   const std::string said = ItemPlacementSentence(kits ? NumberedItem::DrumKit : NumberedItem::Pattern, placed);
   if (sentence) sentence->clear();
   if (!placed.Taken.empty())

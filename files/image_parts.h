@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/bytes.h"
+#include "app/item_placement.h"
 #include "app/record_forms.h"
 #include "app/triton_image.h"
 
@@ -96,13 +97,17 @@ Bytes ConvertCombiBankToFull(std::string_view data, Prompts& prompts);
 // fitted to the width `image` holds (a MOSS program stays as it is). None
 // for data of any other length.
 std::vector<Bytes> ImageBankRecords(const TritonImage& image, bool programs, std::string_view data);
+// Which of the image's user kit (pattern) places hold something now: what a
+// placement into them says of the places it does not take, asked even after
+// the image has changed.
+PlaceHeld ImageItemPlacesHeld(const TritonImage& image, bool kits);
 // Kits by number into the image's user kit places, the one placement of
 // numbered items (app/item_placement.h): the kits it has a place for
 // replace what their places held, every other place keeps what it holds,
 // and kits past the model's places are left out, never placed over the
 // kits after the user kits. "" when placed, `sentence` (when given) then
-// says what was taken, kept and left out ("" when the kits filled every
-// place); else the gate's refusal, and nothing changes.
+// says what was taken, kept, held nothing and was left out ("" when the
+// kits filled every place); else the gate's refusal, and nothing changes.
 std::string PlaceImageDrumKits(TritonImage& image, std::map<int, Bytes> kits, std::string* sentence = nullptr);
 std::string PlaceImagePatterns(TritonImage& image, std::map<int, Bytes> patterns, std::string* sentence = nullptr);
 // The whole 4112-byte kits of `data` as kits 000 on, placed so (bytes past

@@ -326,35 +326,39 @@ int PartFileCapacity(const Application& app, const TritonImage& image, int kind)
 namespace {
 
 // The placement sentence of `held` items numbered from 000 entering
-// `count` places, without its closing full stop ("" when they fill them).
-std::string HeldItemsSentence(int kind, int held, int count) {
+// `count` places, of which `placeHeld` tells which held something, without
+// its closing full stop ("" when they fill them).
+std::string HeldItemsSentence(int kind, int held, int count, const PlaceHeld& placeHeld) {
   std::map<int, Bytes> items;
   for (int n = 0; n < held; ++n) items.emplace(n, Bytes());
   std::string text = ItemPlacementSentence(kind == kKindDrumKitsLoad ? NumberedItem::DrumKit : NumberedItem::Pattern,
-                                           PlaceNumberedItems(std::move(items), count));
+                                           PlaceNumberedItems(std::move(items), count, placeHeld));
   if (!text.empty()) text.pop_back();
   return text;
 }
 
 }  // namespace
 
-std::string PartFileCountMessage(const std::string& path, int kind, int held, int count, const std::string& owner) {
+std::string PartFileCountMessage(const std::string& path, int kind, int held, int count, const std::string& owner,
+                                 const PlaceHeld& placeHeld) {
   const std::string what = kind == kKindDrumKitsLoad ? "drum kit" : "pattern";
   return path + "\nThis file holds " + Count(held, what) + "; " + owner + " " + std::to_string(count) + ".\n" +
-         HeldItemsSentence(kind, held, count) + ".";
+         HeldItemsSentence(kind, held, count, placeHeld) + ".";
 }
 
 std::string GlobalFileSizeMessage(const ModelProfile& p, const std::string& path, const GlobalTaken& taken) {
   return GlobalSizeMessage(path + "\nThis file holds", "the " + p.ModelName + " has", taken);
 }
 
-std::string PartDumpCountMessage(const ModelProfile& p, int kind, int held, std::size_t rest) {
+std::string PartDumpCountMessage(const ModelProfile& p, int kind, int held, std::size_t rest,
+                                 const PlaceHeld& placeHeld) {
   const bool kits = kind == kKindDrumKitsLoad;
   const std::string what = kits ? "drum kit" : "pattern";
   const int count = kits ? p.UserDrumKitCount() : p.UserPatternCount();
   const std::string more = rest == 0 ? "" : " and " + std::to_string(rest) + " bytes more";
   std::string text = "The received " + what + " bank dump holds " + Count(held, what) + more + "; the " +
-                     p.ModelName + " has " + std::to_string(count) + ".\n" + HeldItemsSentence(kind, held, count);
+                     p.ModelName + " has " + std::to_string(count) + ".\n" +
+                     HeldItemsSentence(kind, held, count, placeHeld);
   if (rest != 0) text += "; the " + std::to_string(rest) + " bytes after them were left out";
   return text + ".";
 }
@@ -485,6 +489,7 @@ bool ReadPartFile(Application& app, TritonImage& image, int bank, int kind, cons
       const bool kits = kind == kKindDrumKitsLoad;
       const auto size = static_cast<std::size_t>(kits ? form::kDrumKit : form::kPattern);
       const int held = static_cast<int>(data.size() / size);
+      const PlaceHeld heldBefore = ImageItemPlacesHeld(image, kits);
       std::string placed;
       if (std::string refused = kits ? SetImageDrumKits(image, data, &placed) : SetImagePatterns(image, data, &placed);
           !refused.empty())
@@ -492,7 +497,7 @@ bool ReadPartFile(Application& app, TritonImage& image, int bank, int kind, cons
       if (std::string* title = TitleField(image, kind)) *title = path;
       if (!placed.empty())
         app.Ui().ShowMessage(PartFileCountMessage(path, kind, held, PartFileCapacity(app, image, kind),
-                                                  "the " + p.ModelName + " has"));
+                                                  "the " + p.ModelName + " has", heldBefore));
       return true;
     }
     default: return false;

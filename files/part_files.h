@@ -129,19 +129,22 @@ int PartFileCapacity(const Application& app, const TritonImage& image, int kind)
 // The one message of a kit or pattern file of another count than `owner`
 // holds (`owner` "the Triton has", "this PCG File holds"): the file, how
 // many it holds against `count`, and the placement sentence of its items
-// by number from 000 (ItemPlacementSentence: "Drum kits 000-002 were
-// taken; 003-063 were left as they were.", "Drum kits 000-063 were taken;
-// 064-143 were left out.").
-std::string PartFileCountMessage(const std::string& path, int kind, int held, int count, const std::string& owner);
+// by number from 000 into places of which `placeHeld` tells which held
+// something (ItemPlacementSentence: "Drum kits 000-002 were taken; 003-063
+// were left as they were.", "Drum kits 000-063 were taken; 064-143 were
+// left out.", "Drum kit 000 was taken; 001-063 held nothing.").
+std::string PartFileCountMessage(const std::string& path, int kind, int held, int count, const std::string& owner,
+                                 const PlaceHeld& placeHeld);
 
 // The message of a drum kit (kind 27) or pattern (kind 21) bank dump from
 // the instrument that is not of the model's length, once what it holds is
 // taken: how many whole kits or patterns it held (and the `rest` bytes after
 // them) against the model's, which were taken and which were left as they
-// were or left out ("The received drum kit bank dump holds 24 drum kits; the
-// Triton has 64.\nDrum kits 000-023 were taken; 024-063 were left as they
-// were.").
-std::string PartDumpCountMessage(const ModelProfile& p, int kind, int held, std::size_t rest);
+// were, held nothing (by `placeHeld`, before the dump) or were left out
+// ("The received drum kit bank dump holds 24 drum kits; the Triton has
+// 64.\nDrum kits 000-023 were taken; 024-063 were left as they were.").
+std::string PartDumpCountMessage(const ModelProfile& p, int kind, int held, std::size_t rest,
+                                 const PlaceHeld& placeHeld);
 
 // The message of a global settings file whose size is not the model's
 // (850 bytes on a Triton Studio, 870 on the others), taken at the model's

@@ -293,7 +293,9 @@ bool PcgManager::ReadPcgFile(const std::string& path) {
   const std::vector<int> buttons = BankButtons();
   const auto first = std::find_if(buttons.begin(), buttons.end(), [this](int i) {
     const auto u = static_cast<std::size_t>(i);
-    return Slot().Programs.Present[u] || Slot().Combis.Present[u];
+    const ModelProfile& p = app_.Profile();
+    return (Slot().Programs.Present[u] && PcgBankOfModel(p, true, i)) ||
+           (Slot().Combis.Present[u] && PcgBankOfModel(p, false, i));
   });
   BnComClick(first != buttons.end() ? *first : 0);
   // Banks no button reaches are named once, under the file's name; they
@@ -306,12 +308,11 @@ bool PcgManager::ReadPcgFile(const std::string& path) {
 std::vector<PcgChunk> PcgManager::BanksWithoutButton() const {
   // Program and combination banks the file holds that no bank button shows
   // (the GM banks are the instrument's own and never shown).
-  const std::vector<int> buttons = BankButtons();
   std::vector<PcgChunk> out;
   for (const PcgChunk& c : WalkPcgChunks(Slot().FileText)) {
     if (!c.IsBank || (c.Id != "PBK1" && c.Id != "MBK1" && c.Id != "CBK1")) continue;
     const int i = PcgBankIndexOf(c.Id, c.BankId);
-    if (i >= 0 && std::find(buttons.begin(), buttons.end(), i) == buttons.end()) out.push_back(c);
+    if (i >= 0 && !PcgBankOfModel(app_.Profile(), c.Id != "CBK1", i)) out.push_back(c);
   }
   return out;
 }
@@ -320,12 +321,17 @@ void PcgManager::BnComClick(int index) {
   Took(File().ShowBank(index));
 }
 
+bool PcgBankOfModel(const ModelProfile& p, bool programs, int index) {
+  if (index < 0 || index >= kPcgBankIndexes) return false;
+  if (index < kPcgFirstExbIndex) return index < (programs ? p.ProgramBankCount : p.CombiBankCount);
+  return (p.ModelCode == kModelTritonStudio || p.ModelCode == kModelTritonRack) &&
+         index - kPcgFirstExbIndex < p.ExbBankCount;
+}
+
 std::vector<int> PcgManager::BankButtons() const {
-  const ModelProfile& p = app_.Profile();
   std::vector<int> out;
-  for (int i = 0; i < p.ProgramBankCount && i < 6; ++i) out.push_back(i);
-  if (p.ModelCode == kModelTritonStudio || p.ModelCode == kModelTritonRack)
-    for (int j = 0; j < p.ExbBankCount; ++j) out.push_back(6 + j);
+  for (int i = 0; i < kPcgBankIndexes; ++i)
+    if (PcgBankOfModel(app_.Profile(), true, i) || PcgBankOfModel(app_.Profile(), false, i)) out.push_back(i);
   return out;
 }
 
@@ -337,8 +343,8 @@ bool PcgManager::ListVisible(int list) const {
   const PcgSlot& s = Slot();
   const int i = s.SelectedBank;
   switch (list) {
-    case 0: return s.Programs.Present[static_cast<std::size_t>(i)];
-    case 1: return s.Combis.Present[static_cast<std::size_t>(i)];
+    case 0: return s.Programs.Present[static_cast<std::size_t>(i)] && PcgBankOfModel(app_.Profile(), true, i);
+    case 1: return s.Combis.Present[static_cast<std::size_t>(i)] && HoldsCombiBank();
     case 2:
     case 3: return s.FileOpen();
     case 4: return !s.GlobalChunk.empty();
@@ -663,15 +669,17 @@ bool PcgManager::ReadPcgPartFile(int kind, const std::string& path) {
   }
   // A bank of the Triton LE's compact records is widened; the bank takes
   // records of its own size only (bank F of the Triton Extreme MOSS
-  // programs), else it says so and the chooser comes back.
+  // programs), else it says so and the chooser comes back. A file's records
+  // are named by the slots of the bank they were offered to ("A064").
+  const auto offered = PcgSlotNames(BankButtonCaption(Slot().SelectedBank));
   switch (kind) {
     case kKindProgramBankLoad:
     case kKindMossBankLoad:
       if (recordSize == form::kLeProgram) data = ConvertProgramBankToFull(data, app_.Ui());
-      return LoadBankInto(true, data, path, true, [](int n) { return Digits3(n); });
+      return LoadBankInto(true, data, path, true, offered);
     case kKindCombiBankLoad:
       if (recordSize == form::kLeCombi) data = ConvertCombiBankToFull(data, app_.Ui());
-      return LoadBankInto(false, data, path, true, [](int n) { return Digits3(n); });
+      return LoadBankInto(false, data, path, true, offered);
     case kKindDrumKitsLoad:
     case kKindPatternsLoad:
       // By number, as many as the file holds and the PCG file has places
@@ -788,14 +796,10 @@ void PcgManager::SEND_Component(int kind, int source, int target) {
                               " has no bank F to take them.\nNothing was sent.");
         return;
       }
-      // A bank of records the editor's bank does not take is said as its
-      // send says it, before the slots past a short bank are looked at.
-      if (const std::string offer = ProgramBankOfferRefusal(app_.Image(), target, r, from); !offer.empty()) {
-        app_.Ui().ShowMessage(offer);
-        return;
-      }
       // Only the slots the file's bank holds are replaced, and a bank of
-      // fewer than 128 says so.
+      // fewer than 128 says so. The send fits them to the editor's form (the
+      // Triton LE's compact programs) through the one conversion, as the
+      // Bank Manager's does, before its bank judges them.
       const std::map<int, Bytes> slots = FileBankSlots(PcgProgramBankData(s, source), r, true);
       if (slots.empty()) {
         app_.Ui().ShowMessage(kPcgBankNotWholeMessage);
@@ -873,7 +877,7 @@ bool PcgManager::ProgramEntryEnabled(int n) const {
   return ProgramMenuEntryFits(app_.Profile(), app_.Image(), Slot().SelectedBank == kPcgMossBankIndex, n);
 }
 
-bool PcgManager::HoldsCombiBank() const { return Slot().SelectedBank != kPcgMossBankIndex; }
+bool PcgManager::HoldsCombiBank() const { return PcgBankOfModel(app_.Profile(), false, Slot().SelectedBank); }
 
 std::string PcgManager::ProgramFrameCaption() const {
   return "Program Bank " + BankButtonCaption(Slot().SelectedBank);

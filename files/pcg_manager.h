@@ -70,6 +70,13 @@ Bytes PcgBankSysExFile(const Bytes& header, int function, std::string_view bank)
 
 // BuildCombiWithProgramsFromPcg lives in files/combi_from_pcg.h.
 
+// Whether PCG bank index `index` (A-F, then the expansion banks) is a
+// program (`programs`) or combination bank of the model: the Triton KBD has
+// program banks A-F and combination banks A-D, the Triton LE A-D and A-C, the
+// Triton Studio and Rack A-F and A-E and their expansion banks of both. A
+// file's bank the model has none of is named when the file opens, and kept.
+bool PcgBankOfModel(const ModelProfile& p, bool programs, int index);
+
 // The editor-image bank items of the program and combination menus of the
 // PCG Manager and the Bank Manager: caption by editor bank (empty: the
 // hidden GM item).
@@ -183,14 +190,17 @@ class PcgManager {
   void BnComClick(int index);
 
   // The bank indexes the window shows buttons for (model's internal banks,
-  // then its EXB banks) and their captions.
+  // then its EXB banks: each a program or a combination bank of the model,
+  // PcgBankOfModel) and their captions.
   std::vector<int> BankButtons() const;
   std::string BankButtonCaption(int index) const;
   // The program lists' item n (editor bank n) fits the selected bank
   // (ProgramMenuEntryFits).
   bool ProgramEntryEnabled(int n) const;
-  // Whether the selected bank index can hold a combination bank (bank F, the
-  // MOSS bank, has none: the Combi panel then has no menu).
+  // Whether the selected bank index is a combination bank of the model
+  // (bank F, the MOSS bank, is none, nor is bank E on the keyboard Triton or
+  // bank D on the Triton LE: the Combi panel then has no menu and the
+  // combination list stays hidden).
   bool HoldsCombiBank() const;
   // The captions of the program and combination lists' frames: "Program Bank
   // C", "Combination Bank C"; "Combination Bank" alone while bank F is shown.

@@ -33,6 +33,7 @@ class Prompts;
 
 inline constexpr int kPcgBankIndexes = 23;
 inline constexpr int kPcgMossBankIndex = 5;
+inline constexpr int kPcgFirstExbIndex = 6;  // the expansion banks' indexes follow A-F
 inline constexpr int kPcgProductTriton = 0x50;
 
 // Part codes: the parts by their save kinds (app/file_dialog.h), one

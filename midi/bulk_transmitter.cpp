@@ -10,12 +10,27 @@
 namespace pel {
 namespace {
 
-// A record's name without its padding blanks.
+// A record's name without the blanks and NULs that pad it: nothing for a
+// name never given.
 std::string NameOf(const Bytes& record) {
-  return TrimmedRight(GetProgramName(record));
+  std::string name = GetProgramName(record);
+  name.erase(name.find_last_not_of(std::string(" \0", 2)) + 1);  // npos + 1: all padding
+  return name;
+}
+
+// The element's label and, when it has one, its record's name ("Drum Kit
+// 000 Kick Kit", "Drum Kit 001").
+std::string Labelled(const std::string& label, const Bytes& record) {
+  const std::string name = NameOf(record);
+  return name.empty() ? label : label + " " + name;
 }
 
 }  // namespace
+
+std::string TransmitAllDataQuestion(const std::string& modelName) {
+  return "Transmit All Data replaces the programs, combinations, drum kits, arpeggio patterns and global data on the " +
+         modelName + " with those of the editor.\n\nStart the transmission?";
+}
 
 int DefaultBulkInterval(int functionByte) {
   switch (functionByte) {
@@ -115,7 +130,7 @@ BulkTransmitter::Part BulkTransmitter::BankPart(bool programs, int bank) {
         else
           sender_.SendCombiBankSlot(item, bank, n, false);
       });
-      if (!m.empty()) out.push_back({std::move(m), kind + Digits3(n) + " " + NameOf(item)});
+      if (!m.empty()) out.push_back({std::move(m), Labelled(kind + Digits3(n), item)});
     }
     return out;
   };
@@ -137,7 +152,7 @@ BulkTransmitter::Part BulkTransmitter::DrumKitsPart() {
       const Bytes& kit = self->state_.EditorImage.DrumKit(k);
       if (kit.empty()) continue;
       Bytes m = self->Keep([&] { self->sender_.SendDrumKitSlot(kit, k, false); });
-      if (!m.empty()) out.push_back({std::move(m), "Drum Kit " + Digits3(k) + " " + NameOf(kit)});
+      if (!m.empty()) out.push_back({std::move(m), Labelled("Drum Kit " + Digits3(k), kit)});
     }
     return out;
   };
@@ -164,7 +179,7 @@ BulkTransmitter::Part BulkTransmitter::PatternsPart() {
       const Bytes& pattern = self->state_.EditorImage.Pattern(at(n));
       if (pattern.empty()) continue;
       Bytes m = self->Keep([&] { self->sender_.SendPatternSlot(pattern, n, false); });
-      if (!m.empty()) out.push_back({std::move(m), "User Pattern " + Digits3(n) + " " + NameOf(pattern)});
+      if (!m.empty()) out.push_back({std::move(m), Labelled("User Pattern " + Digits3(n), pattern)});
     }
     return out;
   };
@@ -256,7 +271,8 @@ void BulkTransmitter::Start(bool syncToTriton) {
   }
   const bool confirmed = AllDataConfirmed;
   AllDataConfirmed = false;
-  if (TransmitKind == kTransmitAllData && !confirmed && !prompts_.ShowConfirm(kTransmitAllDataQuestion)) {
+  if (TransmitKind == kTransmitAllData && !confirmed &&
+      !prompts_.ShowConfirm(TransmitAllDataQuestion(state_.Profile.ModelName))) {
     Status = "Nothing sent";
     Notify();
     return;

@@ -34,9 +34,9 @@ enum TransmitKindCode : int {
   kTransmitAllData = 35,
 };
 
-inline constexpr const char* kTransmitAllDataQuestion =
-    "Transmit All Data replaces the programs, combinations, drum kits, arpeggio patterns and global data "
-    "on the Triton with those of the editor.\n\nStart the transmission?";
+// The question before all data are sent, naming the model served ("on the
+// Triton KBD").
+std::string TransmitAllDataQuestion(const std::string& modelName);
 
 // The element interval in ms of a data kind (function byte 4Ch, 4Dh, 52h,
 // 69h) when the settings hold 0: 200, 150, 1500 and 300 ms.

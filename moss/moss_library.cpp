@@ -49,7 +49,12 @@ void MossLibrary::RecordFiled(int category) {
   CurrentRow = SelectionEnd = static_cast<int>(RowNumbers.size());
 }
 
-bool MossLibrary::PasteAdd(const Bytes& record) { return FileRecords({record}, BoxPolicy()) > 0; }
+bool MossLibrary::PasteAdd(const Bytes& record) {
+  const bool filed = FileRecords({record}, BoxPolicy()) > 0;
+  // The window shows the record and the categories' counts at once.
+  Notify();
+  return filed;
+}
 
 void MossLibrary::SortItOut(const std::vector<Bytes>& records) {
   if (records.empty()) return;

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QDropEvent>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -165,10 +166,15 @@ void Lib_MOSS::BuildMenus() {
 
 void Lib_MOSS::Set_BarBk() {
   filling_ = true;
+  // The count column takes a four-digit count whole, in the bold of the
+  // category shown.
+  QFont bold = CatGrid->font();
+  bold.setBold(true);
+  const int countWidth = std::max(Px(510), QFontMetrics(bold).horizontalAdvance("0000") + 12);
   CatGrid->setColumnWidth(0, Px(510));
   CatGrid->setColumnWidth(1, Px(2200));
-  CatGrid->setColumnWidth(2, Px(510));
-  CatGrid->setFixedWidth(Px(510 + 2200 + 510 + 360));
+  CatGrid->setColumnWidth(2, countWidth);
+  CatGrid->setFixedWidth(Px(510 + 2200 + 360) + countWidth);
   CatGrid->setHorizontalHeaderLabels({"", " Program Category:", ""});
   for (int c = 0; c < 3; ++c) {
     QTableWidgetItem* h = CatGrid->horizontalHeaderItem(c);

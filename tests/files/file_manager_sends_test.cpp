@@ -221,7 +221,7 @@ TEST(FileManagerSends, DrumKitAndPatternSendsReportAStoreThatCannotBeWritten) {
   s.prompts.Messages.clear();
   SendDrumKitsToEditor(s.app, {{2, kit}}, false, "kits.pcg");
   EXPECT_EQ(s.prompts.Messages,
-            std::vector<std::string>{"kits.pcg\nDrum kit 002 was taken; 000-001 and 003-063 were left as they were."});
+            std::vector<std::string>{"kits.pcg\nDrum kit 002 was taken; 000-001 and 003-063 held nothing."});
   Bytes store;
   ASSERT_TRUE(ReadWholeFile(kits, store));
   ASSERT_EQ(store.size(), static_cast<std::size_t>(DrumKitStoreSize(s.app.Profile())));

@@ -102,7 +102,7 @@ TEST_F(PartFiles, AShortKitFileReplacesTheKitsItHoldsAndACutOneSaysSo) {
   EXPECT_EQ(image.DrumKitTitle, Path("one.dkb"));
   EXPECT_EQ(prompts.Messages, std::vector<std::string>{Path("one.dkb") +
                                                        "\nThis file holds 1 drum kit; the Triton KBD has 64.\n"
-                                                       "Drum kit 000 was taken; 001-063 were left as they were."});
+                                                       "Drum kit 000 was taken; 001-063 held nothing."});
   prompts.Messages.clear();
   ASSERT_TRUE(ReadPartFile(app, image, 0, kKindDrumKitsLoad, Write("many.dkb", Records(70, 4112))));
   EXPECT_EQ(image.LastDrumKit(), 63);
@@ -127,35 +127,54 @@ TEST_F(PartFiles, AShortKitFileReplacesTheKitsItHoldsAndACutOneSaysSo) {
 }
 
 // The one message of a kit or pattern file of another count names what it
-// holds against the places, which were taken, which were left as they were
-// and which had no place, in the model's numbers (from 000).
+// holds against the places, which were taken, which were left as they were,
+// which held nothing (never "left as they were") and which had no place, in
+// the model's numbers (from 000).
 TEST_F(PartFiles, TheCountMessageSaysWhatWasTakenKeptAndLeftOut) {
   struct Case {
     int kind, held, count;
+    int heldBefore;  // the places 000 on that held something before
     const char* tail;
   };
   const Case cases[] = {
-      {kKindDrumKitsLoad, 1, 144,
+      {kKindDrumKitsLoad, 1, 144, 144,
        "This file holds 1 drum kit; the Triton Studio has 144.\nDrum kit 000 was taken; 001-143 were left as they were."},
-      {kKindDrumKitsLoad, 143, 144,
+      {kKindDrumKitsLoad, 143, 144, 144,
        "This file holds 143 drum kits; the Triton Studio has 144.\nDrum kits 000-142 were taken; 143 was left as it "
        "was."},
-      {kKindPatternsLoad, 200, 507,
+      {kKindPatternsLoad, 200, 507, 507,
        "This file holds 200 patterns; the Triton Studio has 507.\nUser patterns 000-199 were taken; 200-506 were left "
        "as they were."},
-      {kKindDrumKitsLoad, 144, 64,
+      {kKindDrumKitsLoad, 144, 64, 0,
        "This file holds 144 drum kits; the Triton Studio has 64.\nDrum kits 000-063 were taken; 064-143 were left out."},
-      {kKindPatternsLoad, 233, 232,
+      {kKindPatternsLoad, 233, 232, 232,
        "This file holds 233 patterns; the Triton Studio has 232.\nUser patterns 000-231 were taken; 232 was left out."},
+      {kKindDrumKitsLoad, 16, 64, 0,
+       "This file holds 16 drum kits; the Triton Studio has 64.\nDrum kits 000-015 were taken; 016-063 held nothing."},
+      {kKindDrumKitsLoad, 1, 144, 1,
+       "This file holds 1 drum kit; the Triton Studio has 144.\nDrum kit 000 was taken; 001-143 held nothing."},
+      {kKindPatternsLoad, 200, 507, 300,
+       "This file holds 200 patterns; the Triton Studio has 507.\nUser patterns 000-199 were taken; 200-299 were left "
+       "as they were; 300-506 held nothing."},
+      {kKindDrumKitsLoad, 143, 144, 143,
+       "This file holds 143 drum kits; the Triton Studio has 144.\nDrum kits 000-142 were taken; 143 held nothing."},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(PartFileCountMessage("/f", c.kind, c.held, c.count, "the Triton Studio has"), std::string("/f\n") + c.tail);
+    EXPECT_EQ(PartFileCountMessage("/f", c.kind, c.held, c.count, "the Triton Studio has",
+                                   [&c](int n) { return n < c.heldBefore; }),
+              std::string("/f\n") + c.tail);
   // The sentence of any placement: runs of numbers, one clause each.
   std::map<int, Bytes> items;
   for (const int n : {32, 33, 34, 40, 70, 71}) items[n] = "x";
   EXPECT_EQ(ItemPlacementSentence(NumberedItem::DrumKit, PlaceNumberedItems(items, 64)),
             "Drum kits 032-034 and 040 were taken; 000-031, 035-039 and 041-063 were left as they were; 070-071 "
             "were left out.");
+  EXPECT_EQ(ItemPlacementSentence(NumberedItem::DrumKit,
+                                  PlaceNumberedItems(items, 64, [](int n) { return n >= 10 && n < 36; })),
+            "Drum kits 032-034 and 040 were taken; 010-031 and 035 were left as they were; 000-009, 036-039 and "
+            "041-063 held nothing; 070-071 were left out.");
+  EXPECT_EQ(ItemPlacementSentence(NumberedItem::Pattern, PlaceNumberedItems({{5, "x"}}, 3, [](int) { return false; })),
+            "User patterns 000-002 held nothing; 005 was left out.");
   EXPECT_EQ(ItemPlacementSentence(NumberedItem::Pattern, PlaceNumberedItems({{5, "x"}}, 3)),
             "User patterns 000-002 were left as they were; 005 was left out.");
   EXPECT_EQ(ItemPlacementSentence(NumberedItem::Pattern, PlaceNumberedItems({{0, "x"}, {1, "y"}}, 2)), "");
@@ -207,7 +226,9 @@ TEST_F(PartFiles, KitAndPatternFilesKeepTheImagesCount) {
     // More than the model's: the count stays, the rest is named left out,
     // in the Bank Manager image and the editor's alike.
     Write("more", Read("all") + Record(c.size, 5000) + Record(c.size, 5001));
-    const std::string more = PartFileCountMessage(Path("more"), c.load, c.model + 2, c.model, "the Triton LE has");
+    const PlaceHeld everyPlaceHeld = [](int) { return true; };
+    const std::string more =
+        PartFileCountMessage(Path("more"), c.load, c.model + 2, c.model, "the Triton LE has", everyPlaceHeld);
     EXPECT_NE(more.find(Digits3(c.model) + "-" + Digits3(c.model + 1) + " were left out."),
               std::string::npos)
         << more;
@@ -233,7 +254,8 @@ TEST_F(PartFiles, KitAndPatternFilesKeepTheImagesCount) {
     const std::size_t three = 3 * static_cast<std::size_t>(c.size);
     EXPECT_TRUE(part(loaded).substr(0, three) == threeItems);
     EXPECT_TRUE(part(loaded).substr(three) == part(saved).substr(three));
-    const std::string short3 = PartFileCountMessage(Path("three"), c.load, 3, c.model, "the Triton LE has");
+    const std::string short3 =
+        PartFileCountMessage(Path("three"), c.load, 3, c.model, "the Triton LE has", everyPlaceHeld);
     EXPECT_EQ(prompts.Messages, std::vector<std::string>{short3});
     prompts.Messages.clear();
     ASSERT_TRUE(ReadPartFile(app, editor, 0, c.load, Path("three")));
@@ -241,12 +263,18 @@ TEST_F(PartFiles, KitAndPatternFilesKeepTheImagesCount) {
     EXPECT_TRUE(part(editor).substr(three) == part(saved).substr(three));
     EXPECT_EQ(prompts.Messages, std::vector<std::string>{short3});
 
-    // A short file into an image that held none: its items only, and a
-    // save writes them, nothing made up after them.
+    // A short file into an image that held none: its items only, the
+    // places after them said to hold nothing (not "left as they were"),
+    // and a save writes them, nothing made up after them.
     TritonImage fresh(p, RecordWidth::Full);
     prompts.Messages.clear();
     ASSERT_TRUE(ReadPartFile(app, fresh, 0, c.load, Path("three")));
     EXPECT_TRUE(part(fresh) == threeItems);
+    EXPECT_EQ(prompts.Messages,
+              std::vector<std::string>{Path("three") + "\nThis file holds 3 " + (kits ? "drum kits" : "patterns") +
+                                       "; the Triton LE has " + std::to_string(c.model) + ".\n" +
+                                       (kits ? "Drum kits" : "User patterns") + " 000-002 were taken; 003-" +
+                                       Digits3(c.model - 1) + " held nothing."});
     chooser.Answers = {Path("again")};
     ASSERT_TRUE(SavePartToFile(app, fresh, 0, c.save));
     EXPECT_TRUE(Read("again") == threeItems);

@@ -142,8 +142,8 @@ TEST(PcgImport, PlacesBanksByIdAndSkipsWhatTheModelLacks) {
   EXPECT_EQ(image.LeftOutNote,
             "This PCG File holds banks the Triton KBD has no place for:\nProgram Bank EXB-A\n"
             "Combination Bank E\nThey were left out.\n"
-            "Drum kits 000-031 were taken; 032-063 were left as they were.\n"
-            "User patterns 000-199 were taken; 200-231 were left as they were.");
+            "Drum kits 000-031 were taken; 032-063 held nothing.\n"
+            "User patterns 000-199 were taken; 200-231 held nothing.");
   // A file whose banks all have a place leaves no note, whatever the image had.
   ASSERT_TRUE(ImportPcgFile(kbd, image, Pcg(Chunk("PRG1", BankChunk("PBK1", 3, 540, Items(128, 540, 0))))));
   EXPECT_EQ(image.LeftOutNote, "");
@@ -307,14 +307,15 @@ TEST(PcgImport, KitAndPatternChunksGoToTheirNumbers) {
     EXPECT_EQ(PcgPatternStart(c.id), c.patternStart) << c.id;
   }
   // The places before the placed kits keep what they held (here nothing:
-  // nothing made up stands in), and the count stays the model's.
+  // nothing made up stands in, and the note says they held nothing), and
+  // the count stays the model's.
   const std::string file = Pcg(Chunk("DKT1", BankChunk("DBK1", 0x20001, 4112, Items(14, 4112, 0))));
   TritonImage image(studio, RecordWidth::Full);
   ASSERT_TRUE(ImportPcgFile(studio, image, file));
   EXPECT_EQ(image.LastDrumKit(), studio.LastUserDrumKit);
   EXPECT_TRUE(image.DrumKit(0).empty());
   EXPECT_EQ(image.DrumKit(32), Items(1, 4112, 0)[0]);
-  EXPECT_EQ(image.LeftOutNote, "Drum kits 032-045 were taken; 000-031 and 046-143 were left as they were.");
+  EXPECT_EQ(image.LeftOutNote, "Drum kits 032-045 were taken; 000-031 and 046-143 held nothing.");
   // One whole kit is a part; none leaves the part absent.
   TritonImage one(studio, RecordWidth::Full);
   ASSERT_TRUE(ImportPcgFile(studio, one, Pcg(Chunk("DKT1", BankChunk("DBK1", 0, 4112, Items(1, 4112, 0))))));
@@ -692,8 +693,8 @@ TEST(PcgImportFiles, FactoryTritonOnATriton) {
   EXPECT_EQ(image.LastDrumKit(), 63);
   EXPECT_EQ(image.LastPattern(), 231);
   EXPECT_EQ(image.LeftOutNote,
-            "Drum kits 000-015 were taken; 016-063 were left as they were.\n"
-            "User patterns 000-199 were taken; 200-231 were left as they were.");
+            "Drum kits 000-015 were taken; 016-063 held nothing.\n"
+            "User patterns 000-199 were taken; 200-231 held nothing.");
   ASSERT_TRUE(image.GlobalPresent());
   EXPECT_EQ(image.GlobalData().size(), 850u);
   EXPECT_EQ(image.GlobalData().substr(840), rec::Of({0x7F, 0, 0, 0, 0x0C, 0x7F, 0x7F, 0, 0, 0x0C}));

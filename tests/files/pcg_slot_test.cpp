@@ -197,8 +197,9 @@ TEST_F(PcgFiles, GuitarFileHoldsBankEOnly) {
 }
 
 // On the Triton the Extreme's file opens, naming once the 14 EXB program and
-// combination banks no bank button reaches; they stay in the file, which is
-// saved byte for byte (checksums recomputed as they were).
+// combination banks and the combination bank E (the Triton has A-D) no bank
+// button reaches; they stay in the file, which is saved byte for byte
+// (checksums recomputed as they were).
 TEST_F(PcgFiles, BanksNoButtonReachesAreNamedOnceAndKept) {
   PEL_REQUIRE_INSTRUMENT_FILE(path, "Factory_TritonExtreme.PCG");
   Model(kModelTriton);
@@ -208,7 +209,7 @@ TEST_F(PcgFiles, BanksNoButtonReachesAreNamedOnceAndKept) {
     const std::string exb7 = "EXB-A, EXB-B, EXB-C, EXB-D, EXB-E, EXB-F, EXB-G";
     EXPECT_EQ(prompts.Messages, std::vector<std::string>{path.string() +
                                                          "\nThis PCG File holds banks the Triton KBD has no place for:\n"
-                                                         "Program Banks " + exb7 + "\nCombination Banks " + exb7 +
+                                                         "Program Banks " + exb7 + "\nCombination Banks E, " + exb7 +
                                                          "\nThey are not shown; the file keeps them when it is saved."});
     EXPECT_EQ(app().PcgDocument().Records().SelectedBank, 0);
     chooser.Answers.push_back(Path("saved.pcg"));
@@ -1486,7 +1487,7 @@ TEST_F(PcgFiles, ShortProgramBanksAreCutByTheirChunksItemSize) {
   EXPECT_EQ(GetPcgProgram(app().PcgDocument().Records(), 19), rec::Mid(whole, 1 + 19 * 540, 540));
   EXPECT_EQ(prompts.Messages, std::vector<std::string>{Path("bank-PBK1.tpb") +
                                                        "\nThis file holds 128 programs; Program Bank A of this PCG "
-                                                       "File holds 20.\nA000-A019 were replaced; 020-127 had no place "
+                                                       "File holds 20.\nA000-A019 were replaced; A020-A127 had no place "
                                                        "and were left out."});
 }
 
@@ -1543,7 +1544,7 @@ TEST_F(PcgFiles, ShortCombiBanksAreNotSavedAndReplaceOnlyTheirSlotsWhenSent) {
   EXPECT_EQ(slot.FileText, Read(path));
   EXPECT_EQ(prompts.Messages, std::vector<std::string>{Path("bank-CBK1.tcb") +
                                                        "\nThis file holds 128 combinations; Combination Bank B of "
-                                                       "this PCG File holds 20.\nB000-B019 were replaced; 020-127 "
+                                                       "this PCG File holds 20.\nB000-B019 were replaced; B020-B127 "
                                                        "had no place and were left out."});
   prompts.Messages.clear();
 

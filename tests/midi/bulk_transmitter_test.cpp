@@ -5,6 +5,7 @@
 #include "midi/receive_dispatcher.h"
 #include "midi/transfers.h"
 #include "support/instrument_standin.h"
+#include "support/records.h"
 #include "support/standin_session.h"
 
 namespace pel {
@@ -188,14 +189,17 @@ TEST_F(BulkTransmitTest, EmptySlotsAreLeftOutAndAnUnknownKindSendsNothing) {
   EXPECT_FALSE(tx().Running());
 }
 
-// All data replace everything on the instrument: the run asks first, and
-// Cancel sends nothing.
+// All data replace everything on the instrument: the run asks first,
+// naming the model served as the other messages do, and Cancel sends
+// nothing.
 TEST_F(BulkTransmitTest, AllDataAskBeforeTheyStart) {
   FillProgramBank(s.app, 0, 540);
   s.prompts.Answers = {false};
   Start(kTransmitAllData, 0, false);
   ASSERT_EQ(s.prompts.Questions.size(), 1u);
-  EXPECT_EQ(s.prompts.Questions[0], kTransmitAllDataQuestion);
+  EXPECT_EQ(s.prompts.Questions[0],
+            "Transmit All Data replaces the programs, combinations, drum kits, arpeggio patterns and global data on the "
+            "Triton KBD with those of the editor.\n\nStart the transmission?");
   EXPECT_FALSE(tx().Running());
   EXPECT_TRUE(s.link.Sent.empty());
   Start(kTransmitAllData, 0, false);  // OK
@@ -205,6 +209,39 @@ TEST_F(BulkTransmitTest, AllDataAskBeforeTheyStart) {
   s.prompts.Questions.clear();
   Start(kTransmitProgramBank, 0, false);
   EXPECT_TRUE(s.prompts.Questions.empty());
+}
+
+// A kit's name padded with NULs or blanks, or never given (sixteen NULs),
+// is named without them: the status and the refusal name the kit by its
+// number alone when it has no name.
+TEST_F(BulkTransmitTest, AKitNamedByNulsOrBlanksIsNamedWithoutThem) {
+  struct Case {
+    const char* what;
+    Bytes name;  // the kit's 16 name bytes
+    std::string named;
+  };
+  const Case cases[] = {
+      {"never named", Bytes(16, '\0'), "Drum Kit 000"},
+      {"blanks", Bytes(16, ' '), "Drum Kit 000"},
+      {"NULs after the name", Bytes("Kick Kit") + Bytes(8, '\0'), "Drum Kit 000 Kick Kit"},
+      {"blanks after the name", Bytes("Kick Kit        "), "Drum Kit 000 Kick Kit"},
+      {"a blank inside", Bytes("Kick Kit") + Bytes(4, ' ') + Bytes(4, '\0'), "Drum Kit 000 Kick Kit"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Bytes kit = test::FormedDrumKit(7);
+    rec::Put(kit, 1, c.name);
+    ASSERT_EQ(s.app.Image().PutDrumKit(0, kit), "");
+    s.prompts.Messages.clear();
+    s.standIn.AnswerWith = InstrumentStandIn::Answer::Err;
+    Start(kTransmitDrumKits, 0, true);
+    EXPECT_EQ(tx().Status, "Sending " + c.named);
+    s.Pump();
+    EXPECT_EQ(tx().Status, "Stopped: the Triton refused " + c.named);
+    EXPECT_EQ(s.prompts.Messages, std::vector<std::string>{"The Triton refused " + c.named + ".\nTransmission stopped."});
+    s.standIn.AnswerWith = InstrumentStandIn::Answer::Ack;
+    tx().Close();
+  }
 }
 
 // The stop button ends a run; a second start while one runs does nothing.

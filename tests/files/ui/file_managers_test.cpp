@@ -729,7 +729,7 @@ TEST_F(FileManagersTest, LoadFromFileRefusesAnAllDataFileThatDoesNotLineUp) {
 // The instrument's factory file opened in the Bank Manager and saved as an
 // all-data file loads again whole through "&Load from File", saying only
 // what each said of its kits and patterns (16 kits and 200 patterns of the
-// Triton Studio's 144 and 507: the others left as they were).
+// Triton Studio's 144 and 507: the others, in a new image, held nothing).
 TEST_F(FileManagersTest, AFactoryFileSavedAsAllDataLoadsAgain) {
   PEL_REQUIRE_INSTRUMENT_FILE(factory, "Factory_Triton.PCG");
   commands.BanksManager();
@@ -738,8 +738,8 @@ TEST_F(FileManagersTest, AFactoryFileSavedAsAllDataLoadsAgain) {
   prompts.Messages.clear();
   ChooseFileItem("&Load from File\tCtrl+O");
   // The note of a file taken names it, as its refusals do.
-  const std::string placed = "\nDrum kits 000-015 were taken; 016-143 were left as they were.\n"
-                             "User patterns 000-199 were taken; 200-506 were left as they were.";
+  const std::string placed = "\nDrum kits 000-015 were taken; 016-143 held nothing.\n"
+                             "User patterns 000-199 were taken; 200-506 held nothing.";
   EXPECT_EQ(prompts.Messages, std::vector<std::string>{factory.string() + placed});
   const AllDataStamp stamp{"1.2.3", "d", "t"};
   const Bytes opened = BuildAllDataFile(app.Profile(), Bank()->Manager().Image(), stamp);
@@ -1959,10 +1959,10 @@ TEST_F(FileManagersTest, TheEditorsBankFTakesOnlyTheBankManagersMossBank) {
 }
 
 // On the Triton the Extreme's factory file opens in both managers, and each
-// names once the banks it has no place for: the PCG Manager its 14 EXB
-// program and combination banks (kept in the file), the Bank Manager those
-// and its combination bank E (left out), under the file's name, with the
-// kits and patterns past the Triton's, which have no place either.
+// names once the banks it has no place for alike, under the file's name:
+// its 14 EXB program and combination banks and its combination bank E (kept
+// in the file by the PCG Manager, left out by the Bank Manager, with the
+// kits and patterns past the Triton's, which have no place either).
 class TritonPcgTest : public PcgQuitTest {
  protected:
   TritonPcgTest() : PcgQuitTest(0) {}
@@ -1976,7 +1976,7 @@ TEST_F(TritonPcgTest, BanksTheTritonHasNoPlaceForAreNamedOnce) {
   ASSERT_NE(pcg, nullptr);
   EXPECT_EQ(prompts.Messages, std::vector<std::string>{extreme.string() +
                                                        "\nThis PCG File holds banks the Triton KBD has no place for:\n"
-                                                       "Program Banks " + exb7 + "\nCombination Banks " + exb7 +
+                                                       "Program Banks " + exb7 + "\nCombination Banks E, " + exb7 +
                                                        "\nThey are not shown; the file keeps them when it is saved."});
   EXPECT_EQ(pcg->windowTitle().toStdString(), "PCG Manager -" + extreme.string());
   EXPECT_EQ(pcg->PCGList[0]->count(), 128);

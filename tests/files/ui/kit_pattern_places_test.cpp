@@ -128,8 +128,9 @@ class KitPatternPlacesTest : public ::testing::Test {
 };
 
 // Kits 032-047 and patterns 216-231 of a PCG file: only those places change,
-// in the Bank Manager image and in the editor, each saying so once; the
-// store written at exit keeps kits 000-031 and 048-063.
+// in the Bank Manager image and in the editor, each saying so once (the new
+// image's other places held nothing, the editor's were left as they were);
+// the store written at exit keeps kits 000-031 and 048-063.
 TEST_F(KitPatternPlacesTest, APcgOfBankTwoKitsAndPatternsReplacesOnlyThosePlaces) {
   const std::vector<Bytes> kits = Kits(16, 50), patterns = Patterns(16, 60);
   const fs::path file = dir.path() / "bank2.pcg";
@@ -142,7 +143,9 @@ TEST_F(KitPatternPlacesTest, APcgOfBankTwoKitsAndPatternsReplacesOnlyThosePlaces
   OpenAndTransfer(file);
   const std::string kitSentence = "Drum kits 032-047 were taken; 000-031 and 048-063 were left as they were.";
   const std::string patternSentence = "User patterns 216-231 were taken; 000-215 were left as they were.";
-  EXPECT_EQ(opened, std::vector<std::string>{file.string() + "\n" + kitSentence + "\n" + patternSentence});
+  EXPECT_EQ(opened, std::vector<std::string>{file.string() +
+                                             "\nDrum kits 032-047 were taken; 000-031 and 048-063 held nothing.\n"
+                                             "User patterns 216-231 were taken; 000-215 held nothing."});
   const TritonImage& image = Bank()->Manager().Image();
   EXPECT_EQ(image.LastDrumKit(), 63);
   EXPECT_EQ(image.LastPattern(), 231);

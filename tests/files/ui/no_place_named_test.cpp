@@ -3,11 +3,15 @@
 // shorter program, MOSS or combination bank, its Load Bank of drum kits and
 // patterns into a file holding fewer; the Bank Manager's Load from File
 // names the file with what it left out, and its Transfer All to Editor says
-// everything it placed in one message.
+// everything it placed in one message. The PCG Manager's bank buttons show
+// each part by the model's own count of its banks, both managers name one
+// file's banks the model has no place for alike, and both send a bank of
+// full records to the Triton LE's editor in its form alike.
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QApplication>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QMenu>
@@ -24,6 +28,7 @@
 #include "app/initial_records.h"
 #include "app/record_forms.h"
 #include "app/ui/key_event_router.h"
+#include "files/image_parts.h"
 #include "files/pcg_slot.h"
 #include "files/ui/bank_manager_window.h"
 #include "files/ui/pcg_manager_window.h"
@@ -213,7 +218,9 @@ TEST_F(TritonNoPlaceTest, ThePcgManagersKitAndPatternLoadsNameWhatHadNoPlace) {
 // 64 records each: the editor's 128-record banks loaded into them through
 // Load to PCG Bank > Program Bank A (F, Combi Bank A), and bank files of
 // 128 through From File, replace the 64 and say that the other 64 had no
-// place, the editor's by their slots and a file's by their numbers.
+// place, by the slots they were offered: the editor's bank's, or for a
+// file's records the bank's they were loaded into (the runs keep the bank
+// letter on every road).
 TEST_F(StudioNoPlaceTest, ThePcgManagersBankLoadsNameWhatHadNoPlace) {
   const fs::path pcgFile = ShortBanksPcg();
   ASSERT_TRUE(app.Image().ProgramBankPresent(kMossBank));
@@ -242,21 +249,21 @@ TEST_F(StudioNoPlaceTest, ThePcgManagersBankLoadsNameWhatHadNoPlace) {
            "A064-A127 had no place and were left out.",
        Bytes(app.Image().Program(0, 0).substr(0, 16))},
       {"a program bank file", false, 1, {"&Load to PCG Bank A from", "&From File"}, programs,
-       programs.string() + "\nThis file holds 128 programs" + programsHeld + "064-127 had no place and were left out.",
+       programs.string() + "\nThis file holds 128 programs" + programsHeld + "A064-A127 had no place and were left out.",
        "File Prog 0     "},
       {"the editor's combination bank A", false, 2, {"&Load to PCG Bank A from", "Combi Bank &A"}, {},
        "Combination Bank A of the editor\nThis bank holds 128 combinations" + combisHeld +
            "A064-A127 had no place and were left out.",
        Bytes(app.Image().Combi(0, 0).substr(0, 16))},
       {"a combination bank file", false, 2, {"&Load to PCG Bank A from", "&From File"}, combis,
-       combis.string() + "\nThis file holds 128 combinations" + combisHeld + "064-127 had no place and were left out.",
+       combis.string() + "\nThis file holds 128 combinations" + combisHeld + "A064-A127 had no place and were left out.",
        "File Combi 0    "},
       {"the editor's bank F", true, 1, {"&Load to PCG Bank F from", "Program Bank &F"}, {},
        "Program Bank F of the editor\nThis bank holds 128 MOSS programs" + mossHeld +
            "F064-F127 had no place and were left out.",
        Bytes(app.Image().Program(kMossBank, 0).substr(0, 16))},
       {"a MOSS bank file", true, 1, {"&Load to PCG Bank F from", "&From File"}, moss,
-       moss.string() + "\nThis file holds 128 MOSS programs" + mossHeld + "064-127 had no place and were left out.",
+       moss.string() + "\nThis file holds 128 MOSS programs" + mossHeld + "F064-F127 had no place and were left out.",
        "File Moss 0     "},
   };
   for (const Case& c : cases) {
@@ -309,9 +316,10 @@ TEST_F(StudioNoPlaceTest, APastePastTheBanksLastItemNamesWhatHadNoPlace) {
 
 // A PCG file of a program bank of 20, kits 032-047 and patterns 216-231,
 // opened in the Bank Manager by Load from File and given to the editor by
-// Transfer All to Editor: the note of what the image took names the file,
-// and the transfer says the bank's slots, the kits and the patterns in one
-// message.
+// Transfer All to Editor: the note of what the image took names the file
+// (the new image's other places held nothing: they are not "left as they
+// were"), and the transfer says the bank's slots, the kits and the patterns
+// in one message (the editor's other places were left as they were).
 TEST_F(TritonNoPlaceTest, TransferAllSaysEveryPlacementInOneMessage) {
   Bytes kits, patterns;
   for (int k = 0; k < 16; ++k) kits += test::FormedDrumKit(50 + k);
@@ -325,9 +333,12 @@ TEST_F(TritonNoPlaceTest, TransferAllSaysEveryPlacementInOneMessage) {
   chooser.Answers = {file.string()};
   prompts.Messages.clear();
   ChooseInBankManager({"&Load from File\tCtrl+O"});
+  EXPECT_EQ(prompts.Messages, std::vector<std::string>{file.string() +
+                                                       "\nDrum kits 032-047 were taken; 000-031 and 048-063 held "
+                                                       "nothing.\nUser patterns 216-231 were taken; 000-215 held "
+                                                       "nothing."});
   const std::string kitSentence = "Drum kits 032-047 were taken; 000-031 and 048-063 were left as they were.";
   const std::string patternSentence = "User patterns 216-231 were taken; 000-215 were left as they were.";
-  EXPECT_EQ(prompts.Messages, std::vector<std::string>{file.string() + "\n" + kitSentence + "\n" + patternSentence});
 
   prompts.Messages.clear();
   ChooseInBankManager({"Transfer All to &Editor"});
@@ -338,6 +349,204 @@ TEST_F(TritonNoPlaceTest, TransferAllSaysEveryPlacementInOneMessage) {
                                      "\n\nThe patterns of " + file.string() + "\n" + patternSentence});
   EXPECT_EQ(app.Image().Program(1, 0).substr(0, 16), "Twenty 0        ");
   EXPECT_EQ(app.Image().DrumKit(32), kits.substr(0, form::kDrumKit));
+  Bank()->hide();
+}
+
+// The lines of a message that name the banks a file holds and the model has
+// no place for, up to (not with) the line that says what became of them.
+std::string BanksNamed(const std::string& message) {
+  const std::size_t from = message.find("This PCG File holds banks");
+  if (from == std::string::npos) return {};
+  const std::size_t to = message.find("\nThey ", from);
+  return message.substr(from, to == std::string::npos ? std::string::npos : to - from);
+}
+
+struct ModelCase {
+  const char* name;
+  int button;           // the model chooser's button
+  const char* model;    // the model's name
+  int noCombiBank;      // the bank button of no combination bank (bank F aside)
+  const char* buttons;  // the bank buttons' captions
+  const char* noPlace;  // the lines naming the banks of the test file the model lacks
+};
+
+void PrintTo(const ModelCase& c, std::ostream* os) { *os << c.name; }
+
+class ModelBanksTest : public NoPlaceNamedTest, public ::testing::WithParamInterface<ModelCase> {
+ protected:
+  ModelBanksTest() : NoPlaceNamedTest(GetParam().button) {}
+  // A file opened in the PCG Manager by its File panel's Load PCG File;
+  // what it said.
+  std::vector<std::string> OpenedInPcgManager(const fs::path& path) {
+    app.Windows().Show(WindowId::Cnt_PCG);
+    pcg_ = dynamic_cast<Cnt_PCG*>(app.Windows().Loaded(WindowId::Cnt_PCG));
+    if (!pcg_) {
+      ADD_FAILURE() << "no PCG Manager";
+      return {};
+    }
+    return Choose(pcg_, 0, {"&Load PCG File\tCtrl+O"}, path);
+  }
+  // A file opened in the Bank Manager by Load from File; what it said.
+  std::vector<std::string> OpenedInBankManager(const fs::path& path) {
+    commands.BanksManager();
+    EXPECT_TRUE(Bank()->isVisible());
+    prompts.Messages.clear();
+    chooser.Answers = {path.string(), std::nullopt};
+    ChooseInBankManager({"&Load from File\tCtrl+O"});
+    return prompts.Messages;
+  }
+  QToolButton* BankButton(const QString& caption) {
+    for (QToolButton* b : pcg_->BnCom)
+      if (b->text() == caption) return b;
+    return nullptr;
+  }
+
+  Cnt_PCG* pcg_ = nullptr;
+};
+
+// A file holding program and combination banks A-E and the expansion bank
+// A of both: the PCG Manager's buttons are the model's program banks, and
+// the button of a bank the model has no combination bank of (E on the Triton
+// KBD, D on the Triton LE) shows the program list alone, names no
+// combination bank and opens no Combi menu. The banks the model lacks are
+// named when the file opens, in the PCG Manager and in the Bank Manager
+// alike.
+TEST_P(ModelBanksTest, EachPartFollowsItsOwnBankCountAndBothManagersNameWhatHasNoPlace) {
+  const ModelCase& c = GetParam();
+  ASSERT_EQ(app.Profile().ModelName, c.model);
+  Bytes programs, combis;
+  for (std::uint32_t b = 0; b < 5; ++b) {
+    programs += BankChunk("PBK1", b, form::kProgram, Named(MakeInitialProgram(kModelTriton), "Prog", 4));
+    combis += BankChunk("CBK1", b, form::kCombi, Named(MakeInitialCombi(kModelTriton), "Combi", 4));
+  }
+  programs += BankChunk("PBK1", 0x20000, form::kProgram, Named(MakeInitialProgram(kModelTriton), "Prog", 4));
+  combis += BankChunk("CBK1", 0x20000, form::kCombi, Named(MakeInitialCombi(kModelTriton), "Combi", 4));
+  const fs::path file = Write("banks.pcg", Pcg(Chunk("PRG1", programs) + Chunk("CMB1", combis)));
+  const std::string named = std::string("This PCG File holds banks the ") + c.model + " has no place for:\n" + c.noPlace;
+
+  EXPECT_EQ(OpenedInPcgManager(file), std::vector<std::string>{file.string() + "\n" + named +
+                                                              "\nThey are not shown; the file keeps them when it is saved."});
+  ASSERT_NE(pcg_, nullptr);
+  QString captions;
+  for (QToolButton* b : pcg_->BnCom) captions += (captions.isEmpty() ? "" : " ") + b->text();
+  EXPECT_EQ(captions.toStdString(), c.buttons);
+  const QString letter(QChar('A' + c.noCombiBank));
+  for (const QString& bank : {QString(QChar('A' + c.noCombiBank - 1)), letter}) {
+    SCOPED_TRACE(bank.toStdString());
+    QToolButton* button = BankButton(bank);
+    ASSERT_NE(button, nullptr);
+    QTest::mouseClick(button, Qt::LeftButton);
+    const bool combis = bank != letter;
+    EXPECT_EQ(pcg_->Frames[0]->title(), "Program Bank " + bank);
+    EXPECT_EQ(pcg_->PCGList[0]->count(), 4);
+    EXPECT_FALSE(pcg_->PCGList[0]->isHidden());
+    EXPECT_EQ(pcg_->Frames[1]->title(), combis ? "Combination Bank " + bank : "Combination Bank");
+    EXPECT_EQ(pcg_->PCGList[1]->isHidden(), !combis);
+    QTest::mouseClick(pcg_->mnpFile[2], Qt::LeftButton);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    EXPECT_EQ(menu != nullptr, combis) << "the Combi panel's menu";
+    if (menu) menu->hide();
+  }
+  pcg_->hide();
+
+  EXPECT_EQ(OpenedInBankManager(file), std::vector<std::string>{file.string() + "\n" + named + "\nThey were left out."});
+  Bank()->hide();
+}
+
+// Each instrument file there is, opened on each model: the PCG Manager and
+// the Bank Manager name the same banks as having no place (or none).
+TEST_P(ModelBanksTest, TheInstrumentFilesBanksWithoutAPlaceAreNamedAlikeByBothManagers) {
+  int files = 0;
+  for (const char* name : {"Factory_Triton.PCG", "Factory_TritonExtreme.PCG", "GUITAR.PCG"}) {
+    const fs::path path = test::InstrumentFile(name);
+    if (path.empty()) continue;
+    ++files;
+    SCOPED_TRACE(name);
+    const std::vector<std::string> pcg = OpenedInPcgManager(path);
+    ASSERT_NE(pcg_, nullptr);
+    EXPECT_EQ(pcg_->windowTitle().toStdString(), "PCG Manager -" + path.string());
+    pcg_->hide();
+    const std::vector<std::string> bank = OpenedInBankManager(path);
+    Bank()->hide();
+    const std::string pcgNamed = pcg.empty() ? std::string() : BanksNamed(pcg.front());
+    EXPECT_EQ(pcgNamed, bank.empty() ? std::string() : BanksNamed(bank.front()));
+    if (std::string(name) == "Factory_TritonExtreme.PCG") {
+      EXPECT_NE(pcgNamed.find(std::string("Combination Banks ") + char('A' + GetParam().noCombiBank) + ", "),
+                std::string::npos)
+          << pcgNamed;
+    }
+  }
+  if (files == 0) GTEST_SKIP() << "no instrument files";
+}
+
+const ModelCase kModelCases[] = {
+    {"TritonKbd", 0, "Triton KBD", 4, "A B C D E F", "Program Bank EXB-A\nCombination Banks E, EXB-A"},
+    {"TritonLe", 3, "Triton LE", 3, "A B C D", "Program Banks E, EXB-A\nCombination Banks D, E, EXB-A"},
+};
+INSTANTIATE_TEST_SUITE_P(Models, ModelBanksTest, ::testing::ValuesIn(kModelCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The Triton LE.
+class LeNoPlaceTest : public NoPlaceNamedTest {
+ protected:
+  LeNoPlaceTest() : NoPlaceNamedTest(3) {}
+};
+
+// Factory_Triton.PCG on the Triton LE: its bank A of 540-byte programs (its
+// combination bank A of 448-byte combinations) sent to the editor's bank A by
+// the PCG Manager's Send To, and by the Bank Manager's Transfer All to
+// Editor, reaches it narrowed to the LE's form alike, through the one
+// conversion; nothing is refused.
+TEST_F(LeNoPlaceTest, BothManagersSendAFullBankToTheLesEditorAlike) {
+  PEL_REQUIRE_INSTRUMENT_FILE(factory, "Factory_Triton.PCG");
+  ASSERT_TRUE(app.Profile().IsLE());
+  struct Case {
+    const char* what;
+    bool programs;
+    int panel;
+    QString item;
+  };
+  const Case cases[] = {{"programs", true, 1, "Program Bank &A"}, {"combinations", false, 2, "Combi Bank &A"}};
+  const auto narrowed = [this](bool programs, int n) {
+    return programs ? ConvertProgramToCompact(GetPcgProgramOfBank(Records(), 0, n))
+                    : ConvertCombiToCompact(GetPcgCombi(Records(), n));
+  };
+  const auto editorBank = [this](bool programs) {
+    return programs ? app.Image().ProgramBank(0) : app.Image().CombiBank(0);
+  };
+  prompts.Messages.clear();
+  Cnt_PCG* pcg = OpenInPcgManager(factory);
+  ASSERT_NE(pcg, nullptr);
+  ASSERT_EQ(prompts.Messages.size(), 1u) << "the banks the Triton LE has no place for";
+  ASSERT_EQ(Records().SelectedBank, 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<Bytes> expected;
+    for (int n = 0; n < 128; ++n) expected.push_back(narrowed(c.programs, n));
+    ASSERT_EQ(expected[0].size(), static_cast<std::size_t>(c.programs ? form::kLeProgram : form::kLeCombi));
+    ASSERT_FALSE(editorBank(c.programs) == expected);
+    prompts.Questions.clear();
+    prompts.Answers = {true};
+    EXPECT_EQ(Choose(pcg, c.panel, {"Send To", c.item}), std::vector<std::string>{});
+    EXPECT_EQ(prompts.Questions, std::vector<std::string>{"Send bank to Triton LE?"});
+    EXPECT_TRUE(editorBank(c.programs) == expected);
+  }
+  pcg->hide();
+
+  // The editor's banks A as they were, then the file's by Transfer All.
+  ASSERT_EQ(app.Image().PutProgramBank(0, std::vector<Bytes>(128, MakeInitialProgram(kModelTritonLE))), "");
+  ASSERT_EQ(app.Image().PutCombiBank(0, std::vector<Bytes>(128, MakeInitialCombi(kModelTritonLE))), "");
+  commands.BanksManager();
+  chooser.Answers = {factory.string()};
+  ChooseInBankManager({"&Load from File\tCtrl+O"});
+  prompts.Messages.clear();
+  ChooseInBankManager({"Transfer All to &Editor"});
+  for (const std::string& said : prompts.Messages) EXPECT_EQ(said.find("Not loaded"), std::string::npos) << said;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (int n = 0; n < 128; ++n)
+      ASSERT_EQ(c.programs ? app.Image().Program(0, n) : app.Image().Combi(0, n), narrowed(c.programs, n)) << n;
+  }
   Bank()->hide();
 }
 

@@ -185,6 +185,43 @@ TEST_F(TransferWindowsTest, TransmitWindowStops) {
   EXPECT_TRUE(trn->isVisible());
 }
 
+// The Transmit window's Start for all data asks first, naming the model
+// served as the other messages do; Cancel sends nothing.
+TEST_F(TransferWindowsTest, TransmitAllDataAsksNamingTheModel) {
+  ShowTransmitWindow(s.app, kTransmitAllData, 0);
+  auto* trn = Window<M_TRN>(WindowId::M_TRN);
+  ASSERT_TRUE(trn && trn->isVisible());
+  s.prompts.Answers = {false};
+  QTest::mouseClick(trn->StartButton, Qt::LeftButton);
+  EXPECT_EQ(s.prompts.Questions,
+            std::vector<std::string>{"Transmit All Data replaces the programs, combinations, drum kits, arpeggio "
+                                     "patterns and global data on the Triton KBD with those of the editor.\n\nStart "
+                                     "the transmission?"});
+  EXPECT_EQ(trn->Status->text(), "Nothing sent");
+  EXPECT_TRUE(s.link.Sent.empty());
+}
+
+// A kit never named (sixteen NULs) is shown by its number alone while it is
+// sent; a named one by its name, without the padding.
+TEST_F(TransferWindowsTest, TransmitStatusNamesAKitNeverNamedByItsNumber) {
+  Bytes unnamed = InstrumentStandIn::NamedRecord("x", 4112, 1), named = InstrumentStandIn::NamedRecord("x", 4112, 2);
+  rec::Put(unnamed, 1, Bytes(16, '\0'));
+  rec::Put(named, 1, Bytes("Kick") + Bytes(12, '\0'));
+  ASSERT_EQ(s.app.Image().PutDrumKit(0, unnamed), "");
+  ASSERT_EQ(s.app.Image().PutDrumKit(1, named), "");
+  ShowTransmitWindow(s.app, kTransmitDrumKits, 0);
+  auto* trn = Window<M_TRN>(WindowId::M_TRN);
+  ASSERT_TRUE(trn && trn->isVisible());
+  trn->SyncBox->setChecked(false);
+  QTest::mouseClick(trn->StartButton, Qt::LeftButton);
+  auto& timer = Timer(s.app.Transfer().Transmit().SendTimer());
+  timer.Tick();
+  EXPECT_EQ(trn->Status->text(), "Sending Drum Kit 000");
+  timer.Tick();
+  EXPECT_EQ(trn->Status->text(), "Sending Drum Kit 001 Kick");
+  QTest::mouseClick(trn->StopButton, Qt::LeftButton);
+}
+
 TEST_F(TransferWindowsTest, SmallWindowsFollowTheirEngines) {
   // The drum kit window requests the current kit after its 10 ms timer.
   s.app.State().Edit.CurrentDrumKit = 3;

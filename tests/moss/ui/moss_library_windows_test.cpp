@@ -6,6 +6,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QStyleOptionViewItem>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -205,6 +206,47 @@ TEST_F(MossWindowsTest, LibraryWindowSendsFilesAndHides) {
   s.app.Windows().Unload(WindowId::Lib_MOSS);
   QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(std::filesystem::exists(s.dir.path() / kMossLibraryIniFile));
+}
+
+// The category counts follow every change at once, whatever category is
+// shown: a program the instrument sends for " &Add Current Program" is
+// counted in its category before any category is clicked, and a library of
+// 2000 programs loaded by Ctrl+O shows its count whole, in the bold of the
+// category shown.
+TEST_F(MossWindowsTest, CategoryCountsFollowEveryChangeAndShowFourDigitsWhole) {
+  namespace fs = std::filesystem;
+  s.app.State().Edit.CurrentMode = s.app.Profile().Modes.Program;
+  s.app.Windows().Show(WindowId::Lib_MOSS);
+  auto* w = dynamic_cast<Lib_MOSS*>(s.app.Windows().Loaded(WindowId::Lib_MOSS));
+  ASSERT_TRUE(w && w->isVisible());
+  const auto count = [w](int c) { return w->CatGrid->item(c, 2)->text().toStdString(); };
+  EXPECT_EQ(count(4), "0");
+  s.standIn.CurrentProgram = Moss("Board", 4, 9);
+  QTest::mouseClick(w->mnpFile[1], Qt::LeftButton);
+  s.Pump();
+  ASSERT_EQ(s.app.MossLib().Category(4).size(), 1u);
+  EXPECT_EQ(count(4), "1");
+  EXPECT_EQ(count(0), "0");
+
+  Bytes library;
+  for (int i = 0; i < 2000; ++i) library += Moss("P" + std::to_string(i), 0, 1000 + i);
+  const fs::path file = s.dir.path() / "large._ml";
+  ASSERT_TRUE(WriteWholeFile(file, library));
+  s.prompts.SaveAnswers = {SaveAnswer::Discard};
+  chooser.Answers = {file.string()};
+  QTest::keyClick(w->GridX, Qt::Key_O, Qt::ControlModifier);
+  ASSERT_EQ(s.app.MossLib().Category(0).size(), 2000u);
+  EXPECT_EQ(count(0), "2000");
+  EXPECT_EQ(count(4), "0");
+  const QModelIndex cell = w->CatGrid->model()->index(0, 2);
+  ASSERT_TRUE(w->CatGrid->item(0, 2)->font().bold()) << "the category shown";
+  QStyleOptionViewItem option;
+  option.initFrom(w->CatGrid);
+  EXPECT_LE(w->CatGrid->itemDelegate()->sizeHint(option, cell).width(), w->CatGrid->columnWidth(2))
+      << "the count is cut";
+  int columns = 0;
+  for (int c = 0; c < 3; ++c) columns += w->CatGrid->columnWidth(c);
+  EXPECT_LE(columns, w->CatGrid->viewport()->width()) << "the counts column is inside the grid";
 }
 
 TEST_F(MossWindowsTest, PhantomWindowClicksKeysAndActivation) {
