@@ -175,7 +175,7 @@ TimerFactory ManualTimers::Factory() {
 
 ReceiveLinks ReceiveFixture::Links() { return {&Sender, &Pages, &Windows, &Services, &App.Transfer().Pending()}; }
 
-ReceiveFixture::ReceiveFixture(int model, bool extreme) : App("", Timers.Factory()) {
+ReceiveFixture::ReceiveFixture(int model, bool extreme) : App("") {
   App.ChooseModel(model, extreme);
   App.Receive().Plug(Links());
 }

@@ -128,7 +128,8 @@ class ManualTimers {
 // fakes.
 struct ReceiveFixture {
   explicit ReceiveFixture(int model = kModelTriton, bool extreme = false);
-  ManualTimers Timers;
+  // Made without timers: its timers are ManualTimers, and the conversation's
+  // deadlines count by a manual clock (support/conversation_clock.h).
   Application App;
   CallLog Log;
   RecordingSender Sender{Log};
