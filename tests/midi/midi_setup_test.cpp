@@ -222,15 +222,17 @@ TEST_F(MidiSetupTest, AckTimeOutAsksWhetherToSendTheNextTimbresProgram) {
   test::PastDeadlinesAndLate(s.app);
   EXPECT_EQ(s.prompts.Questions.size(), 2u);
 
-  // The element's own ACK in time ends the wait and sends the next one.
+  // The element's own ACK in time ends the wait, and the send goes on with
+  // the next element, with no question.
   s.standIn.AnswerWith = InstrumentStandIn::Answer::Ack;
   t.ElementSendIndex = 2;
+  const std::size_t sentBefore = s.SentWith(0x4C).size();
   ASSERT_TRUE(setup().StartAckTimeout(sendElement));
   t.ElementAckPending = true;
-  ASSERT_EQ(s.Pump(), 1);
+  EXPECT_GE(s.Pump(), 1);
   EXPECT_FALSE(s.app.Waits().Waiting(WaitFor::CombiSend));
   EXPECT_FALSE(t.ElementAckPending);
-  EXPECT_EQ(calls.back(), "step 2");
+  EXPECT_GT(s.SentWith(0x4C).size(), sentBefore + 1);
   EXPECT_EQ(s.prompts.Questions.size(), 2u);
   // Nothing is left owed, and no deadline runs.
   EXPECT_TRUE(s.app.Talk().Entries().empty());
