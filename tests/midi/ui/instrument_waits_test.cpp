@@ -174,7 +174,9 @@ TEST_F(InstrumentWaitsTest, ASynchronisedListSendWithNoAckEndsAloud) {
   EXPECT_FALSE(small->isVisible());  // the run went to its end
   EXPECT_FALSE(s.app.Waits().Waiting(WaitFor::ListSend));
 
-  // Again, the instrument silent after the first change.
+  // Again a while later (the first run's bytes have left), the instrument
+  // silent after the first change.
+  test::Elapse(s.app, 10000);
   list.ShowMe(-1, 0);
   ASSERT_TRUE(small->isVisible());
   small->OK->click();
@@ -183,7 +185,8 @@ TEST_F(InstrumentWaitsTest, ASynchronisedListSendWithNoAckEndsAloud) {
   ASSERT_EQ(s.prompts.Messages.size(), 1u);
   EXPECT_EQ(s.prompts.Messages[0].rfind("The parameter list transmission stopped after ", 0), 0u);
   EXPECT_NE(s.prompts.Messages[0].find(": the Triton KBD did not answer within 3 s.\nNot sent: the "),
-            std::string::npos);
+            std::string::npos)
+      << s.prompts.Messages[0];
   EXPECT_FALSE(small->isVisible());
   EXPECT_FALSE(s.app.State().Transfers.ListTransmitSync);
   const std::size_t before = s.link.Sent.size();
