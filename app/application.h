@@ -57,9 +57,11 @@ class DrumMapDocument;
 class Application {
  public:
   // prompts: the message windows; tests pass a RecordingPrompts (the default
-  // records and answers OK).
+  // records and answers OK). clock: the time the deadlines count by; without
+  // one, the steady clock when timers are given, a manual clock when not
+  // (whoever makes timers that tick by hand passes a ManualClock too).
   explicit Application(std::filesystem::path workingFolder, TimerFactory timers = {},
-                       Prompts* prompts = nullptr);
+                       Prompts* prompts = nullptr, std::unique_ptr<Clock> clock = nullptr);
   Application(const Application&) = delete;  // hooks and prompts point into it
   Application& operator=(const Application&) = delete;
   ~Application();

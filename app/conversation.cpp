@@ -264,6 +264,14 @@ void Conversation::Abandon(std::uint64_t ticket) {
   if (Entry* e = Find(ticket)) e->Abandoned = true;
 }
 
+void Conversation::Withdraw(std::uint64_t ticket) {
+  entries_.erase(
+      std::remove_if(entries_.begin(), entries_.end(), [ticket](const Entry& e) { return e.Ticket == ticket; }),
+      entries_.end());
+  ReleaseHeld();
+  Reschedule();
+}
+
 bool Conversation::Waiting(std::uint64_t ticket) const {
   const Entry* e = Find(ticket);
   return e && !e->Expired && !e->Abandoned;

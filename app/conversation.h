@@ -166,6 +166,10 @@ class Conversation {
   // The act of `ticket` ended before its answer (said by it): the entry keeps
   // its place, and its answer, when it comes, is taken as late.
   void Abandon(std::uint64_t ticket);
+  // The request of `ticket` was asked again by a new one whose answer is the
+  // same (a poll taken over by the next): its entry goes, and the first
+  // answer that comes is the new request's.
+  void Withdraw(std::uint64_t ticket);
   // Whether the entry is still waiting for its answer (not answered, not
   // past its deadline, its act not ended).
   bool Waiting(std::uint64_t ticket) const;

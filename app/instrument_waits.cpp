@@ -129,6 +129,13 @@ void InstrumentWaits::Drop(WaitFor wait) {
   ++dropped_;
 }
 
+void InstrumentWaits::TakeOver(WaitFor wait) {
+  if (!Waiting(wait)) return;
+  const std::uint64_t ticket = slots_[Index(wait)].ticket;
+  Drop(wait);
+  if (ticket) conversation_.Withdraw(ticket);
+}
+
 void InstrumentWaits::WindowClosed(WindowId window) {
   if (window == WindowId::kCount) return;
   for (int i = 0; i < kWaitKinds; ++i) {

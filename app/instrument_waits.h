@@ -99,6 +99,10 @@ class InstrumentWaits : public Asker {
   // Ends the wait without a word: the act's own road said why already, or
   // the user stopped it.
   void Drop(WaitFor wait);
+  // The wait is asked again by a request whose answer is the same (a poll):
+  // it ends without a word, and its request leaves the conversation, so
+  // that the first answer that comes answers the new one.
+  void TakeOver(WaitFor wait);
   // The user closed `window`: the waits it shows end, said.
   void WindowClosed(WindowId window);
 

@@ -21,7 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const int model = in.Below(fuzz::kModels);
   fuzz::ClearScratchFolder();
   fuzz::CountingPrompts prompts;
-  Application app(fuzz::ScratchFolder(), [] { return std::make_unique<ManualTimer>(); }, &prompts);
+  Application app(fuzz::ScratchFolder(), [] { return std::make_unique<ManualTimer>(); }, &prompts,
+                  std::make_unique<ManualClock>());
   app.ChooseModel(fuzz::ModelCodeOf(model), fuzz::IsExtremeOf(model));
   fuzz::HeldEditBuffers held;
   for (int steps = 0; !in.Empty() && steps < 64; ++steps) {

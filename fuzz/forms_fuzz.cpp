@@ -205,7 +205,8 @@ void CheckWaits(Application& app) {
 // Everything a step may reach, made for each input.
 struct Session {
   Session(int model, bool online)
-      : app(fuzz::ScratchFolder() / "app", [] { return std::make_unique<ManualTimer>(); }, &prompts) {
+      : app(fuzz::ScratchFolder() / "app", [] { return std::make_unique<ManualTimer>(); }, &prompts,
+            std::make_unique<ManualClock>()) {
     app.ChooseModel(fuzz::ModelCodeOf(model), fuzz::IsExtremeOf(model));
     (void)LoadWorkingStore(app);
     // What the program sends: whole, and no record its slot would refuse.
@@ -314,9 +315,12 @@ void WaitOfAnotherKind(Session& s, int choice, int more, int number, bool progra
     case 6: waits.WindowClosed(choice & 4 ? WindowId::TRM_Z : WindowId::RPQ); break;
     case 7: app.Ports().OnInstrumentMessage(p.SysExHeader + rec::Of({0x24, 0xF7})); break;
     default: {  // an ACK
+      // Only an act that waits sends on an ACK; else what goes out is what
+      // waited behind a late answer the ACK was (sent in order, as asked).
       const bool acked = waits.Waiting(WaitFor::Exchange) || waits.Waiting(WaitFor::BulkSend) ||
                          waits.Waiting(WaitFor::ListSend) || app.State().Transfers.ElementAckPending ||
                          app.Transfer().Pending().Waiting() != kPendingNothing;
+      const int held = static_cast<int>(app.Talk().HeldCount());
       int sent = 0;
       const auto send = s.system.OnSend;
       s.system.OnSend = [&sent, &send](const Bytes& m) {
@@ -325,7 +329,7 @@ void WaitOfAnotherKind(Session& s, int choice, int more, int number, bool progra
       };
       app.Ports().OnInstrumentMessage(p.SysExHeader + rec::Of({0x23, 0xF7}));
       s.system.OnSend = send;
-      PEL_FUZZ_CHECK(acked || sent == 0);
+      PEL_FUZZ_CHECK(acked || sent <= held);
       break;
     }
   }

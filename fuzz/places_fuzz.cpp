@@ -79,8 +79,9 @@ using namespace pel;
 
 // --- Time that passes ---------------------------------------------------------
 
-// Every timer the application makes, so that time may pass: each running
-// timer fires, as it would when its interval ends with nothing answering.
+// Every timer the application makes, so that time may pass: the clock the
+// deadlines count by moves on, and each running timer fires, as it would
+// when its interval ends with nothing answering.
 std::vector<ManualTimer*>& Timers() {
   static std::vector<ManualTimer*> timers;
   return timers;
@@ -92,8 +93,11 @@ class ClockTimer : public ManualTimer {
   ~ClockTimer() override { Timers().erase(std::find(Timers().begin(), Timers().end(), this)); }
 };
 
-void TimePasses() {
+void TimePasses(Application& app) {
   for (int round = 0; round < 4; ++round) {
+    // Past any deadline (the longest, sequence data's, is under a minute)
+    // and the time a late entry lingers.
+    if (auto* clock = dynamic_cast<ManualClock*>(&app.Time())) clock->Advance(10 * 60 * 1000);
     const std::vector<ManualTimer*> now = Timers();
     bool fired = false;
     for (ManualTimer* t : now)
@@ -467,7 +471,8 @@ std::filesystem::path WorkingFolder() {
 
 struct Session {
   explicit Session(int which)
-      : model(which), app(WorkingFolder(), [] { return std::make_unique<ClockTimer>(); }, &answers) {
+      : model(which),
+        app(WorkingFolder(), [] { return std::make_unique<ClockTimer>(); }, &answers, std::make_unique<ManualClock>()) {
     app.ChooseModel(fuzz::ModelCodeOf(model), fuzz::IsExtremeOf(model));
     app.Ports().Attach(&midi);
     app.RunFlags().OfflineMode = true;
@@ -809,7 +814,7 @@ void Waits(Session& s, fuzz::Input& in) {
       CopyProgramToBuffer(s.app, Bytes(), 0);
     }
   }
-  TimePasses();
+  TimePasses(s.app);
   s.app.RunFlags().OfflineMode = true;
   PEL_FUZZ_CHECK_SAID(s.app.Transfer().Pending().Waiting() == kPendingNothing,
                "an act waiting for the instrument's current program is still waiting after its time ran out with no "

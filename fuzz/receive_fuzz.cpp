@@ -67,7 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   fuzz::ClearScratchFolder();
   fuzz::CountingPrompts prompts;
-  Application app(fuzz::ScratchFolder(), [] { return std::make_unique<ManualTimer>(); }, &prompts);
+  Application app(fuzz::ScratchFolder(), [] { return std::make_unique<ManualTimer>(); }, &prompts,
+                  std::make_unique<ManualClock>());
   app.ChooseModel(fuzz::ModelCodeOf(model), fuzz::IsExtremeOf(model));
   // Every SysEx message the program sends in answer is whole and clean; the
   // keyboard's own is passed on as it came, not the program's answer.

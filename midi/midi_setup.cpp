@@ -128,9 +128,10 @@ void MidiSetupController::Poll() {
   Notify();
   // Only the reply to this inquiry, in time, names the instrument (the
   // receive side asks the wait); with none the caption stays as it is and
-  // the user is told. A poll still waiting is taken over by this one:
-  // either reply answers both.
-  app_.Waits().Drop(WaitFor::Poll);
+  // the user is told. A poll still waiting is taken over by this one: an
+  // identity reply is the same whichever inquiry it answers, so the first
+  // that comes answers this one (through the ports taken since, too).
+  app_.Waits().TakeOver(WaitFor::Poll);
   if (!app_.RunFlags().OfflineMode) {
     WaitEnding ending;
     ending.Words = [](const std::string& why) {

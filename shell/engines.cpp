@@ -42,11 +42,13 @@
 
 namespace pel {
 
-Application::Application(std::filesystem::path workingFolder, TimerFactory timers, Prompts* prompts)
+Application::Application(std::filesystem::path workingFolder, TimerFactory timers, Prompts* prompts,
+                         std::unique_ptr<Clock> clock)
     : timers_(std::move(timers)),
       prompts_(prompts ? prompts : &defaultPrompts_),
-      clock_(timers_ ? std::unique_ptr<Clock>(std::make_unique<SteadyClock>())
-                     : std::unique_ptr<Clock>(std::make_unique<ManualClock>())),
+      clock_(clock     ? std::move(clock)
+             : timers_ ? std::unique_ptr<Clock>(std::make_unique<SteadyClock>())
+                       : std::unique_ptr<Clock>(std::make_unique<ManualClock>())),
       midi_(std::make_unique<MidiSender>(state_)),
       senderLink_(std::make_unique<MidiSenderLink>(*midi_)),
       moss_(std::make_unique<MossEditor>(state_,

@@ -30,6 +30,7 @@
 #include "shell/ui/qmain.h"
 #include "shell/ui/window_hooks.h"
 #include "support/fake_windows.h"
+#include "support/receive_fakes.h"
 #include "support/test_paths.h"
 
 namespace pel {
@@ -337,8 +338,13 @@ TEST_F(QmainTest, TheMidiSetupOpenedFromTheMenuShowsWhatCameBeforeIt) {
   // On line, a poll is answered.
   const bool offline = app.RunFlags().OfflineMode;
   app.RunFlags().OfflineMode = false;
+  test::OutputLog output;
+  MidiOutput* const before = app.Midi().Output();
+  app.Midi().SetOutput(&output);
   app.Transfer().MidiSetup().PollClicked();
+  ASSERT_EQ(output.Sent.size(), 1u);
   app.Receive().ReceiveSysEx(rec::Of({0xF0, 0x7E, 0x02, 0x06, 0x02, 0x42, 0x50, 0, 0x25, 0, 3, 0, 1, 0, 0xF7}));
+  app.Midi().SetOutput(before);
   app.RunFlags().OfflineMode = offline;
   app.Transfer().MidiSetup().MossClicked(true);
   window->show();
