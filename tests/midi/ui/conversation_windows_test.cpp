@@ -473,21 +473,25 @@ TEST_F(ConversationWindowsTest, AnAckSteppingActAskedWhileAnotherRunsIsRefusedAl
 // ---- 4. refusals ----
 
 // An ERR to a send no act waits for (a slot paste, a Write without the WRITE
-// command) is said once, naming what it refused.
+// command) is said once, naming what it refused; one that comes while a
+// synchronised Transmit runs is the paste's, and the Transmit, stepping on
+// its own ACKs, goes to its end.
 TEST_F(ConversationWindowsTest, AnErrToASendNoActWaitsForIsSaidOnceNamingIt) {
+  const auto paste = [this](int bank) {
+    BankWindow* w = test::ShownBankWindow(s.app, false);
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(test::SlotPopupItem(w, 2, 1, &BankWindow::mnuCopyP));
+    s.standIn.AnswerWith = InstrumentStandIn::Answer::Err;
+    ASSERT_TRUE(test::SlotPopupItem(w, bank, 6, &BankWindow::mnuPasteP));
+  };
   const struct {
     const char* name;
+    bool transmitting;
     std::function<void()> send;
+    std::string words;
   } cases[] = {
-      {"a slot paste",
-       [this] {
-         BankWindow* w = test::ShownBankWindow(s.app, false);
-         ASSERT_NE(w, nullptr);
-         ASSERT_TRUE(test::SlotPopupItem(w, 0, 1, &BankWindow::mnuCopyP));
-         s.standIn.AnswerWith = InstrumentStandIn::Answer::Err;
-         ASSERT_TRUE(test::SlotPopupItem(w, 0, 6, &BankWindow::mnuPasteP));
-       }},
-      {"a Write without the WRITE command",
+      {"a slot paste", false, [&] { paste(0); }, "The Triton KBD refused program A006."},
+      {"a Write without the WRITE command", false,
        [this] {
          Edit(InstrumentStandIn::NamedRecord("Plain Write", 540, 44));
          WRITE_Edit* write = WriteWindow(6, false);
@@ -495,17 +499,28 @@ TEST_F(ConversationWindowsTest, AnErrToASendNoActWaitsForIsSaidOnceNamingIt) {
          s.standIn.AnswerWith = InstrumentStandIn::Answer::Err;
          QTest::mouseClick(write->Command2, Qt::LeftButton);
          QTest::mouseClick(write->Command1, Qt::LeftButton);
-       }},
+       },
+       "The Triton KBD refused program A006."},
+      {"a slot paste while a synchronised Transmit runs", true, [&] { paste(1); },
+       "The Triton KBD refused program B006."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     s.standIn.AnswerWith = InstrumentStandIn::Answer::Ack;
     s.Pump();
     s.prompts.Messages.clear();
+    const std::size_t dumps = s.SentWith(sysex::kProgramBankDump).size();
+    M_TRN* trn = c.transmitting ? TransmitBankA(true) : nullptr;
+    const std::size_t before = s.replies.size();
     c.send();
-    ASSERT_EQ(s.replies.size(), 1u);
+    ASSERT_EQ(s.replies.size(), before + 1);
+    s.standIn.AnswerWith = InstrumentStandIn::Answer::Ack;
     s.Pump();
-    EXPECT_EQ(Said(), Words{"The Triton KBD refused program A006."});
+    EXPECT_EQ(Said(), Words{c.words});
+    if (!trn) continue;
+    EXPECT_FALSE(trn->isVisible());
+    EXPECT_EQ(s.SentWith(sysex::kProgramBankDump).size(), dumps + 128 + 1);  // bank A, and the paste
+    EXPECT_EQ(s.standIn.Image.Program(0, 127), s.app.Image().Program(0, 127));
   }
 }
 
