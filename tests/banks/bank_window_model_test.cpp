@@ -233,7 +233,8 @@ TEST(BankWindowModel, AnExchangeTheInstrumentRefusesEndsThere) {
   s.Pump();
   EXPECT_FALSE(s.app.State().Transfers.PendingProgramSlotSend.Pending);
   EXPECT_EQ(s.prompts.Messages,
-            std::vector<std::string>{"The Triton KBD refused the exchange: program B002 was not sent to it."});
+            std::vector<std::string>{"The Triton KBD refused the exchange: program A001 was not taken, and program "
+                                     "B002 was not sent to it."});
   s.standIn.AnswerWith = test::InstrumentStandIn::Answer::Ack;
   s.app.Midi().SendCombiBankSlot(s.app.Image().Combi(0, 0), 0, 0, true);
   s.Pump();

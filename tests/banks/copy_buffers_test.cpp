@@ -108,8 +108,9 @@ TEST(CopyBuffers, ACopyNowDropsAPendingMossRequest) {
 
 // A copy refused while the copy of bank F's current program waits for the
 // instrument ends that wait too: the end and the refusal are each said once,
-// and the answer that comes later is the current program, no copy. A copy ends only the
-// wait of a copy: the MOSS library's Add Current still takes its answer.
+// and the answer that comes later, to the ended copy's request, is dropped:
+// no copy, and the program being edited stays. A copy ends only the wait of
+// a copy: the MOSS library's Add Current still takes its answer.
 TEST(CopyBuffers, ACopyRefusedEndsAPendingMossRequestToo) {
   test::StandInSession s;
   s.app.State().Edit.CurrentProgramBank = kMossBank;
@@ -122,11 +123,13 @@ TEST(CopyBuffers, ACopyRefusedEndsAPendingMossRequestToo) {
   s.prompts.Messages.clear();
   EXPECT_FALSE(CopyProgramToBuffer(s.app, bad, 0));
   EXPECT_EQ(s.app.Transfer().Pending().Waiting(), kPendingNothing);
+  const Bytes edited = s.app.Program().BuildCurrentProgram();
   s.Pump();
   const CopyBuffers& b = s.app.State().Copies;
   EXPECT_FALSE(b.Moss().Filled());
   EXPECT_FALSE(b.Programs().Filled());
-  EXPECT_EQ(s.app.Program().BuildCurrentProgram(), s.standIn.CurrentProgram);
+  EXPECT_NE(edited, s.standIn.CurrentProgram);
+  EXPECT_EQ(s.app.Program().BuildCurrentProgram(), edited);
   EXPECT_EQ(s.prompts.Messages,
             (std::vector<std::string>{"The current program was not copied: Copy Program was asked before the Triton KBD "
                                       "answered.\nThe copy buffer keeps what it held.",

@@ -11,6 +11,7 @@
 #include "files/combi_with_programs_send.h"
 #include "midi/receive_dispatcher.h"
 #include "midi/transfers.h"
+#include "support/conversation_clock.h"
 #include "support/instrument_standin.h"
 #include "support/receive_fakes.h"
 #include "support/records.h"
@@ -22,7 +23,7 @@ namespace {
 class CombiWithProgramsSendTest : public ::testing::Test {
  protected:
   explicit CombiWithProgramsSendTest(int model = kModelTriton)
-      : app(dir.path(), timers.Factory(), &prompts), standIn(model), link(standIn) {
+      : app(dir.path(), {}, &prompts), standIn(model), link(standIn) {
     app.ChooseModel(model, false);
     app.RunFlags().OfflineMode = false;
     app.Midi().SetOutput(&link);
@@ -61,7 +62,6 @@ class CombiWithProgramsSendTest : public ::testing::Test {
 
   test::TempDir dir;
   RecordingPrompts prompts;
-  test::ManualTimers timers;
   Application app;
   test::InstrumentStandIn standIn;
   test::StandInOutput link;
@@ -94,24 +94,31 @@ TEST_F(CombiWithProgramsSendTest, UnansweredStepWaitsForTheTimeOut) {
   EXPECT_EQ(Functions(before), (std::vector<int>{0x4D}));
   EXPECT_TRUE(app.State().Transfers.ElementAckPending);
   // The time-out asks, naming the timbre's program as the timbre does; OK sends it.
-  Timer& cap = app.Transfer().MidiSetup().CAPTimer();
-  EXPECT_TRUE(cap.IsActive());
+  EXPECT_TRUE(app.Waits().Waiting(WaitFor::CombiSend));
   prompts.Answers = {true};
-  static_cast<ManualTimer&>(cap).Tick();
-  ASSERT_FALSE(prompts.Questions.empty());
+  test::PastDeadlines(app);
+  ASSERT_EQ(prompts.Questions.size(), 1u);
   EXPECT_NE(prompts.Questions.back().find("Timbre 2: A010 Timbre Two"), std::string::npos) << prompts.Questions.back();
-  EXPECT_EQ(Functions(before), (std::vector<int>{0x4D, 0x4C}));
   EXPECT_TRUE(app.State().Transfers.ElementAckPending);  // the program step waits too
-  EXPECT_TRUE(cap.IsActive());
+  EXPECT_TRUE(app.Waits().Waiting(WaitFor::CombiSend));
+  // It goes out once the combination's late ACK is no longer awaited: an
+  // ACK of the combination coming now could not be told from the program's.
+  EXPECT_EQ(Functions(before), (std::vector<int>{0x4D}));
+  test::PastLate(app);
+  EXPECT_EQ(Functions(before), (std::vector<int>{0x4D, 0x4C}));
   // Cancel at the next time-out ends the send and closes "Transmitting...".
   int closed = 0;
   app.Transfer().CloseTransmittingWindow = [&] { ++closed; };
   prompts.Answers = {false};
-  static_cast<ManualTimer&>(cap).Tick();
+  test::PastDeadlines(app);
+  EXPECT_EQ(prompts.Questions.size(), 2u);
   EXPECT_EQ(Functions(before), (std::vector<int>{0x4D, 0x4C}));
   EXPECT_FALSE(app.State().Transfers.ElementAckPending);
+  EXPECT_FALSE(app.Waits().Waiting(WaitFor::CombiSend));
   EXPECT_EQ(closed, 1);
   // A late ACK sends nothing more.
+  app.Receive().ReceiveSysEx(standIn.Header() + "\x23\xF7");
+  test::PastLate(app);
   app.Receive().ReceiveSysEx(standIn.Header() + "\x23\xF7");
   EXPECT_EQ(Functions(before), (std::vector<int>{0x4D, 0x4C}));
 }

@@ -79,7 +79,11 @@ TEST(DumpReceivers, OnlyTheInstrumentsCurrentProgramCompletesTheActWaiting) {
     Rx f;
     PendingAct& pending = f.App.Transfer().Pending();
     f.Pages.BuiltProgram = Filled(604, 'M');
-    pending.Ask(c.act, [] { return true; });
+    // The act's request for the current program goes out.
+    pending.Ask(c.act, [&f] {
+      f.App.Talk().Send(test::KorgMessage(f.P(), {0x10, 0}));
+      return true;
+    });
     f.R().ReceiveCurrentProgram(Filled(604, 'M'));
     f.rx.ReceiveSysEx(test::ItemDump(f.P(), 0x40, Filled(604, 'M')), ReceiveDispatcher::Source::Program);
     EXPECT_EQ(f.Log.Calls, (Calls{loaded[0], loaded[1], loaded[2], loaded[0], loaded[1], loaded[2]}));
@@ -97,13 +101,14 @@ TEST(DumpReceivers, OnlyTheInstrumentsCurrentProgramCompletesTheActWaiting) {
 // A write with the WRITE command waits for the instrument's ACKs, not for a
 // dump: the first sends the write request, the second finishes the write; an
 // ACK looped back from the program itself steps nothing, and an ACK after
-// the write finished goes to the other steps.
+// the write finished goes to the send that waits for it.
 TEST(DumpReceivers, TheWriteStepsOnTheInstrumentsAcks) {
   Rx f;
   PendingAct& pending = f.App.Transfer().Pending();
   const Bytes ack = test::KorgMessage(f.P(), {0x23});
   pending.Ask(kPendingWrite, [&f] {
     f.T().PendingWriteSlot = {true, true, 0, 5, Filled(540, 'W'), false};
+    f.App.Talk().Send(test::ItemDump(f.P(), 0x40, Filled(540, 'W')));
     return true;
   });
   f.R().ReceiveCurrentCombi(Filled(448, 'C'), true);
@@ -119,7 +124,14 @@ TEST(DumpReceivers, TheWriteStepsOnTheInstrumentsAcks) {
   EXPECT_EQ(pending.Waiting(), kPendingNothing);
   EXPECT_FALSE(f.T().PendingWriteSlot.Pending);
   EXPECT_EQ(pending.CompletedCount(), 1);
+  f.rx.ReceiveSysEx(ack);  // nothing waits for it
+  EXPECT_EQ(f.Log.Calls, (Calls{"SendPendingWriteRequest", "FinishPendingWrite"}));
   f.T().SyncToTriton = true;
+  WaitEnding ending;
+  ending.Words = [](const std::string& why) { return "not sent: " + why; };
+  ASSERT_TRUE(f.App.Waits().Start(WaitFor::BulkSend, std::move(ending), [&f] {
+    f.App.Talk().Send(SlotDump(f.P(), 0x4C, 0, 6, Filled(540, 'B')));
+  }));
   f.rx.ReceiveSysEx(ack);
   EXPECT_EQ(f.Log.Calls, (Calls{"SendPendingWriteRequest", "FinishPendingWrite", "SendNextBulkElement"}));
   EXPECT_FALSE(f.App.RunFlags().ApplyingReceivedData);

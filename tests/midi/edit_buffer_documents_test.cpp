@@ -26,6 +26,7 @@
 #include "midi/dump_receivers.h"
 #include "midi/midi_sender.h"
 #include "midi/receive_dispatcher.h"
+#include "midi/sysex_messages.h"
 #include "midi/transfers.h"
 #include "program/program_editor.h"
 #include "program/program_state.h"
@@ -256,7 +257,12 @@ TEST_P(EditBufferDocumentsTest, SaveLeavesWhatTheNextCurrentItemIsAwaitedFor) {
   const int bank = GetParam().bank;
   Select(bank, 3);
   Rename("Saved");
-  app.Transfer().Pending().Ask(kPendingMossLibrary, [] { return true; });
+  // The library's request for the current program is owed its answer.
+  app.Transfer().Pending().Ask(kPendingMossLibrary, [this] {
+    app.Talk().Send(sysex::DumpRequest(app.Profile(), sysex::kRequestCurrentProgram, 0, 0));
+    return true;
+  });
+  ASSERT_EQ(app.Transfer().Pending().Waiting(), kPendingMossLibrary);
   EXPECT_TRUE(Quit({SaveAnswer::Save}));
   EXPECT_EQ(Slot(bank, 3), Built());
   EXPECT_EQ(app.Transfer().Pending().Waiting(), kPendingMossLibrary);

@@ -4,6 +4,7 @@
 
 #include "midi/receive_dispatcher.h"
 #include "midi/transfers.h"
+#include "support/conversation_clock.h"
 #include "support/hex_bytes.h"
 #include "support/instrument_standin.h"
 #include "support/standin_session.h"
@@ -190,34 +191,51 @@ TEST_F(MidiSetupTest, AckTimeOutAsksWhetherToSendTheNextTimbresProgram) {
   t.ElementSendIndex = 1;
   t.ElementAckPending = true;
 
-  setup().StartAckTimeout();
-  EXPECT_EQ(setup().CAPTimer().Interval(), 2000);
+  // Each element goes out with its own wait: a program slot the instrument
+  // owes an ACK for.
+  const Bytes program = s.app.Image().Program(1, 12);
+  const auto sendElement = [&] { ASSERT_TRUE(s.app.Midi().SendProgramBankSlot(program, 1, 12, false)); };
+  s.standIn.AnswerWith = InstrumentStandIn::Answer::Silent;
+  ASSERT_TRUE(setup().StartAckTimeout(sendElement));
+  // The deadline counts the element's bytes on the wire, then the ACK's.
+  const std::size_t sent = s.SentWith(0x4C).back().size();
+  EXPECT_EQ(s.app.Waits().DeadlineMs(WaitFor::CombiSend), WireMs(sent) + WireMs(6) + kAckTimeoutMs);
   s.prompts.Answers = {true};
-  timer(setup().CAPTimer()).Tick();
+  test::PastDeadlines(s.app);
   EXPECT_FALSE(t.ElementAckPending);
-  EXPECT_FALSE(setup().CAPTimer().IsActive());
+  EXPECT_FALSE(s.app.Waits().Waiting(WaitFor::CombiSend));
   ASSERT_EQ(s.prompts.Questions.size(), 1u);
   EXPECT_EQ(s.prompts.Questions[0],
-            "ACK message not received from the Triton.\nSend another element (Timbre 3: B012 Piano) anyway?");
+            "ACK message not received from the Triton KBD.\nSend another element (Timbre 3: B012 Piano) anyway?");
   EXPECT_EQ(calls, (std::vector<std::string>{"step 2"}));
 
   // Cancel sends nothing; with no timbre left nothing is asked.
+  test::PastLate(s.app);
   t.ElementSendIndex = 3;
   s.prompts.Answers = {false};
-  setup().StartAckTimeout();
-  timer(setup().CAPTimer()).Tick();
+  ASSERT_TRUE(setup().StartAckTimeout(sendElement));
+  test::PastDeadlinesAndLate(s.app);
   EXPECT_EQ(t.ElementSendIndex, 5);
   EXPECT_EQ(calls.size(), 1u);
   t.ElementSendIndex = 6;
-  setup().StartAckTimeout();
-  timer(setup().CAPTimer()).Tick();
+  ASSERT_TRUE(setup().StartAckTimeout(sendElement));
+  test::PastDeadlinesAndLate(s.app);
   EXPECT_EQ(s.prompts.Questions.size(), 2u);
 
-  // An ACK in time stops the time-out.
-  setup().StartAckTimeout();
+  // The element's own ACK in time ends the wait, and the send goes on with
+  // the next element, with no question.
+  s.standIn.AnswerWith = InstrumentStandIn::Answer::Ack;
+  t.ElementSendIndex = 2;
+  const std::size_t sentBefore = s.SentWith(0x4C).size();
+  ASSERT_TRUE(setup().StartAckTimeout(sendElement));
   t.ElementAckPending = true;
-  s.app.Receive().ReceiveSysEx(s.standIn.Header() + rec::Of({0x23, 0xF7}));
-  EXPECT_FALSE(setup().CAPTimer().IsActive());
+  EXPECT_GE(s.Pump(), 1);
+  EXPECT_FALSE(s.app.Waits().Waiting(WaitFor::CombiSend));
+  EXPECT_FALSE(t.ElementAckPending);
+  EXPECT_GT(s.SentWith(0x4C).size(), sentBefore + 1);
+  EXPECT_EQ(s.prompts.Questions.size(), 2u);
+  // Nothing is left owed, and no deadline runs.
+  EXPECT_TRUE(s.app.Talk().Entries().empty());
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "midi/write_dialog.h"
 #include "moss/moss_library.h"
 #include "program/program_editor.h"
+#include "support/conversation_clock.h"
 #include "support/records.h"
 #include "support/standin_session.h"
 
@@ -54,6 +55,14 @@ struct MossSession {
 };
 
 const char* const kCopyNotMade = "The current program was not copied: ";
+
+// Whether the conversation still waits for an answer to anything (an entry
+// not past its deadline and whose act has not ended).
+bool AnythingAwaited(Application& app) {
+  for (const Conversation::Entry& e : app.Talk().Entries())
+    if (app.Talk().Waiting(e.Ticket)) return true;
+  return false;
+}
 const char* const kBufferKept = ".\nThe copy buffer keeps what it held.";
 
 // Edit > Copy Program of bank F asks the instrument for its current program.
@@ -93,12 +102,18 @@ TEST(PendingAct, ACopyEndedBeforeItsAnswerIsSaidAndThePasteKeepsTheEarlierCopy) 
       {"no answer within the time-out",
        [](MossSession& m) {
          m.s.replies.clear();  // the Triton never answers
-         auto& timer = dynamic_cast<ManualTimer&>(m.Pending().TimeOut());
-         ASSERT_TRUE(timer.IsActive());
-         EXPECT_EQ(timer.Interval(), 2000);
-         timer.Tick();
+         // The deadline counts the request and the current program (a
+         // MOSS program, the largest) on the wire, then the ACK time-out.
+         ASSERT_EQ(m.s.app.Talk().Entries().size(), 1u);
+         const Conversation::Entry& e = m.s.app.Talk().Entries().front();
+         EXPECT_EQ(e.Deadline - e.SentAt, WireMs(m.s.SentWith(sysex::kRequestCurrentProgram).back().size()) +
+                                              WireMs(e.Expects.Bytes) + kAckTimeoutMs);
+         EXPECT_GT(e.Expects.Bytes, static_cast<std::size_t>(form::kMossProgram));
+         test::Elapse(m.s.app, e.Deadline - e.SentAt - 1);
+         ASSERT_EQ(m.Pending().Waiting(), kPendingMossCopy);
+         test::Elapse(m.s.app, 1);
        },
-       "the Triton KBD did not answer within 2 s"},
+       "the Triton KBD did not answer within 3 s"},
   };
   for (const bool copiedBefore : {true, false}) {
     for (const auto& c : cases) {
@@ -161,7 +176,7 @@ TEST(PendingAct, TheActAskedLastTakesTheAnswer) {
   CopyProgramToBuffer(m.s.app, {}, 0);
   m.s.Pump();
   EXPECT_EQ(m.s.app.State().Copies.Moss().Slot(0), m.two);
-  EXPECT_FALSE(m.Pending().TimeOut().IsActive());
+  EXPECT_TRUE(m.s.app.Talk().Entries().empty());
   EXPECT_TRUE(m.s.prompts.Messages.empty());
 }
 
@@ -195,10 +210,10 @@ TEST(PendingAct, EveryActSaysItsOwnEnd) {
       ASSERT_EQ(m.Pending().Waiting(), c.act);
       m.s.prompts.Messages.clear();
       if (timeOut)
-        dynamic_cast<ManualTimer&>(m.Pending().TimeOut()).Tick();
+        test::PastDeadlines(m.s.app);
       else
         m.s.app.Modes().SetMode(m.s.app.Profile().Modes.Sequencer);
-      const std::string reason = timeOut ? "the Triton KBD did not answer within 2 s"
+      const std::string reason = timeOut ? "the Triton KBD did not answer within 3 s"
                                          : "the mode changed before the Triton KBD answered";
       const std::string tail = c.act == kPendingMossCopy ? kBufferKept : ".";
       EXPECT_EQ(m.s.prompts.Messages, std::vector<std::string>{c.said + reason + tail});
@@ -315,18 +330,22 @@ TEST(PendingAct, AWriteWaitsForTheInstrumentsAcks) {
     EXPECT_EQ(m.Pending().CompletedCount(), 1);
     EXPECT_TRUE(m.s.prompts.Messages.empty());
   }
+  // Silent after the write request went out, the instrument may have
+  // stored the item: said so; the editor keeps what it held.
   const struct {
     const char* name;
     int answered;  // ACKs the instrument gives before it falls silent or refuses
     test::InstrumentStandIn::Answer last;
     const char* said;
   } cases[] = {
-      {"silent", 0, test::InstrumentStandIn::Answer::Silent, "the Triton KBD did not answer within 2 s"},
-      {"silent after the item", 1, test::InstrumentStandIn::Answer::Silent, "the Triton KBD did not answer within 2 s"},
+      {"silent", 0, test::InstrumentStandIn::Answer::Silent,
+       "Not written into C009: the Triton KBD did not answer within 3 s."},
+      {"silent after the item", 1, test::InstrumentStandIn::Answer::Silent,
+       "C009 may have been written: the Triton KBD did not answer within 3 s."},
       {"ERR to the item", 0, test::InstrumentStandIn::Answer::Err,
-       "the Triton KBD refused the program sent to its edit buffer"},
+       "Not written into C009: the Triton KBD refused the program sent to its edit buffer."},
       {"ERR to the write request", 1, test::InstrumentStandIn::Answer::Err,
-       "the Triton KBD refused the write request"},
+       "Not written into C009: the Triton KBD refused the write request."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -340,14 +359,13 @@ TEST(PendingAct, AWriteWaitsForTheInstrumentsAcks) {
       ASSERT_EQ(m.s.SentWith(sysex::kWriteRequest).size(), 1u);
     }
     m.s.Pump();
-    auto& timer = dynamic_cast<ManualTimer&>(m.Pending().TimeOut());
     if (c.last == test::InstrumentStandIn::Answer::Silent) {
       EXPECT_TRUE(m.s.prompts.Messages.empty());
-      ASSERT_TRUE(timer.IsActive());
-      timer.Tick();
+      ASSERT_TRUE(AnythingAwaited(m.s.app));
+      test::PastDeadlines(m.s.app);
     }
-    EXPECT_FALSE(timer.IsActive());
-    EXPECT_EQ(m.s.prompts.Messages, std::vector<std::string>{std::string("Not written into C009: ") + c.said + "."});
+    EXPECT_FALSE(AnythingAwaited(m.s.app));
+    EXPECT_EQ(m.s.prompts.Messages, std::vector<std::string>{c.said});
     EXPECT_EQ(m.Pending().Waiting(), kPendingNothing);
     // A late ACK completes nothing.
     const std::size_t requests = m.s.SentWith(sysex::kWriteRequest).size();

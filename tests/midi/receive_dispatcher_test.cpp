@@ -8,6 +8,7 @@
 #include "app/list_routines.h"
 #include "app/prompts.h"
 #include "shell/receive_hookup.h"
+#include "support/conversation_clock.h"
 #include "support/receive_fakes.h"
 
 namespace pel {
@@ -27,11 +28,20 @@ struct DispatchCase {
   bool hexShown;
 };
 
-// A wait started as its act starts it, with words of its own.
+// What an act sends as its request: the identity request of a poll, else a
+// slot dump (program A000) the instrument answers with ACK or ERR.
+Bytes RequestOf(const ModelProfile& p, WaitFor wait) {
+  if (wait == WaitFor::Poll) return rec::Of({0xF0, 0x7E, 0x7F, 0x06, 0x01, 0xF7});
+  return test::SlotDump(p, 0x4C, 0, 0, Filled(540, 'S'));
+}
+
+// A wait started as its act starts it, with words of its own: its request
+// goes out and is entered in the conversation.
 void StartWait(Application& app, WaitFor wait) {
   WaitEnding ending;
   ending.Words = [](const std::string& why) { return "not done: " + why; };
-  ASSERT_TRUE(app.Waits().Start(wait, std::move(ending)));
+  const Bytes request = RequestOf(app.Profile(), wait);
+  ASSERT_TRUE(app.Waits().Start(wait, std::move(ending), [&] { app.Talk().Send(request, "program A000"); }));
 }
 
 // The second slot of an exchange waits for the first one's ACK.
@@ -257,30 +267,49 @@ TEST(ReceiveDispatcher, AckWithNothingWaitingOnlyShowsAck) {
   EXPECT_FALSE(f.App.RunFlags().ApplyingReceivedData);
 }
 
-TEST(ReceiveDispatcher, AckReleasesBulkElementThenProgramSlotThenCombiSlotThenListRow) {
+// Each ACK goes to the oldest send that waits for one, and steps on that
+// send's act only: the bulk element, then the exchange (its second slot),
+// then the list row. An ACK no send waits for steps on nothing.
+TEST(ReceiveDispatcher, EachAckStepsOnlyTheActWhoseSendItAnswersOldestFirst) {
   AckFixture f;
   ReceiveDispatcher& rx = f.App.Receive();
   TransferState& t = f.App.State().Transfers;
   t.SyncToTriton = true;
+  StartWait(f.App, WaitFor::BulkSend);
   WaitForExchange(f.App, t.PendingProgramSlotSend, 2, 7);
   t.PendingCombiSlotSend = {true, 1, 4};
   t.ListTransmitSync = true;
+  StartWait(f.App, WaitFor::ListSend);
   f.App.State().Edit.CurrentMode = f.App.Profile().Modes.ProgramEdit;
+  const Bytes ack = KorgMessage(f.App.Profile(), {0x23});
 
-  rx.ReceiveSysEx(KorgMessage(f.App.Profile(), {0x23}));
-  EXPECT_EQ(f.Log.Calls, (std::vector<std::string>{"SendNextBulkElement", "SendProgramBankSlot 2 7 loopback",
-                                                    "FinishTransmittingWindow", "SendCombiBankSlot 1 4 loopback",
-                                                    "FinishTransmittingWindow", "SendNextProgramParameter"}));
+  rx.ReceiveSysEx(ack);
+  EXPECT_EQ(f.Log.Calls, std::vector<std::string>{"SendNextBulkElement"});
+  EXPECT_TRUE(f.Sender.Records.empty());
+  EXPECT_TRUE(t.PendingProgramSlotSend.Pending);
+
+  f.Log.Clear();
+  rx.ReceiveSysEx(ack);
+  EXPECT_EQ(f.Log.Calls, (std::vector<std::string>{"SendProgramBankSlot 2 7 loopback", "FinishTransmittingWindow",
+                                                    "SendCombiBankSlot 1 4 loopback", "FinishTransmittingWindow"}));
   ASSERT_EQ(f.Sender.Records.size(), 2u);
   EXPECT_EQ(f.Sender.Records[0], Filled(540, 'P'));
   EXPECT_EQ(f.Sender.Records[1], Filled(448, 'Q'));
   EXPECT_FALSE(t.PendingProgramSlotSend.Pending);
   EXPECT_FALSE(t.PendingCombiSlotSend.Pending);
+  EXPECT_FALSE(f.App.Waits().Waiting(WaitFor::Exchange));
 
-  // The slot sends are released once; the synchronised sends go on per ACK.
   f.Log.Clear();
-  rx.ReceiveSysEx(KorgMessage(f.App.Profile(), {0x23}));
-  EXPECT_EQ(f.Log.Calls, (std::vector<std::string>{"SendNextBulkElement", "SendNextProgramParameter"}));
+  rx.ReceiveSysEx(ack);
+  EXPECT_EQ(f.Log.Calls, std::vector<std::string>{"SendNextProgramParameter"});
+
+  // Nothing waits any more: the slot sends went out once, and no ACK steps
+  // on the synchronised sends.
+  f.Log.Clear();
+  rx.ReceiveSysEx(ack);
+  EXPECT_TRUE(f.Log.Calls.empty());
+  EXPECT_EQ(f.Sender.Records.size(), 2u);
+  EXPECT_EQ(f.App.State().Status.StatC, " ACK");
 }
 
 TEST(ReceiveDispatcher, AckSendsTheNextListRowOfTheCurrentMode) {
@@ -294,6 +323,7 @@ TEST(ReceiveDispatcher, AckSendsTheNextListRowOfTheCurrentMode) {
     ReceiveFixture f;
     ReceiveDispatcher& rx = f.App.Receive();
     f.App.State().Transfers.ListTransmitSync = true;
+    StartWait(f.App, WaitFor::ListSend);
     f.App.State().Edit.CurrentMode = c.mode;
     rx.ReceiveSysEx(KorgMessage(f.App.Profile(), {0x23}));
     EXPECT_EQ(f.Log.Calls, c.calls);
@@ -306,52 +336,89 @@ TEST(ReceiveDispatcher, AckOfACombinationWithProgramsSendTakesTheAckAlone) {
   TransferState& t = f.App.State().Transfers;
   t.ElementAckPending = true;
   t.ElementSendIndex = 3;
-  t.SyncToTriton = true;
+  StartWait(f.App, WaitFor::CombiSend);
   WaitForExchange(f.App, t.PendingProgramSlotSend, 2, 7);
   rx.ReceiveSysEx(KorgMessage(f.App.Profile(), {0x23}));
   EXPECT_EQ(f.Log.Calls, (std::vector<std::string>{"StopAckTimeout", "SendCombiWithProgramsStep 3"}));
   EXPECT_FALSE(t.ElementAckPending);
-  EXPECT_TRUE(t.PendingProgramSlotSend.Pending);  // left for the next ACK
+  EXPECT_TRUE(t.PendingProgramSlotSend.Pending);  // left for its own ACK
   EXPECT_TRUE(f.App.Waits().Waiting(WaitFor::Exchange));
   EXPECT_FALSE(f.App.RunFlags().ApplyingReceivedData);
+  // The next ACK is the exchange's.
+  f.Log.Clear();
+  rx.ReceiveSysEx(KorgMessage(f.App.Profile(), {0x23}));
+  EXPECT_EQ(f.Log.Calls, (std::vector<std::string>{"SendProgramBankSlot 2 7 loopback", "FinishTransmittingWindow"}));
+  EXPECT_FALSE(f.App.Waits().Waiting(WaitFor::Exchange));
 }
 
-// An ERR ends the exchange whose second slot waited for the first one's
-// ACK: no later ACK sends it, and one message says so. The combination sent
-// with its programs keeps waiting: its ACK time-out asks whether to go on.
+// An ERR to the exchange's first slot ends the exchange whose second slot
+// waited for that slot's ACK: no later ACK sends it, and one message says
+// so. The combination sent with its programs, whose send the ERR did not
+// answer, keeps waiting.
 TEST(ReceiveDispatcher, ErrEndsTheExchangeThatWaitedForItsAck) {
   AckFixture f;
   ReceiveDispatcher& rx = f.App.Receive();
   TransferState& t = f.App.State().Transfers;
-  t.ElementAckPending = true;
   WaitForExchange(f.App, t.PendingProgramSlotSend, 2, 7);
+  t.ElementAckPending = true;
+  StartWait(f.App, WaitFor::CombiSend);
   rx.ReceiveSysEx(KorgMessage(f.App.Profile(), {0x24}));
   EXPECT_EQ(f.Log.Calls, std::vector<std::string>{"FinishTransmittingWindow"});
   EXPECT_TRUE(t.ElementAckPending);
+  EXPECT_TRUE(f.App.Waits().Waiting(WaitFor::CombiSend));
   EXPECT_FALSE(t.PendingProgramSlotSend.Pending);
   EXPECT_EQ(f.App.State().Status.StatC, " ERR");
   EXPECT_EQ(dynamic_cast<RecordingPrompts&>(f.App.Ui()).Messages,
-            std::vector<std::string>{"The Triton KBD refused the exchange: program C007 was not sent to it."});
+            std::vector<std::string>{"The Triton KBD refused the exchange: program A000 was not taken, and program "
+                                     "C007 was not sent to it."});
   EXPECT_FALSE(f.App.Waits().Waiting(WaitFor::Exchange));
+  // A later ACK is the combination send's, and sends no slot.
+  f.Log.Clear();
+  rx.ReceiveSysEx(KorgMessage(f.App.Profile(), {0x23}));
+  EXPECT_EQ(f.Log.Calls, (std::vector<std::string>{"StopAckTimeout", "SendCombiWithProgramsStep 0"}));
+  EXPECT_TRUE(f.Sender.Records.empty());
 }
 
-// The exchange's second slot goes out only on an ACK that comes while the
-// exchange waits: after its time-out the ACK of another act sends nothing,
-// and the time-out said once what was not sent.
+// An ERR to a send no act waits for names the send, once.
+TEST(ReceiveDispatcher, ErrToASendNoActWaitsForNamesTheSend) {
+  AckFixture f;
+  f.App.Talk().Send(test::SlotDump(f.App.Profile(), 0x4C, 0, 6, Filled(540, 'S')), "program A006");
+  f.App.Receive().ReceiveSysEx(KorgMessage(f.App.Profile(), {0x24}));
+  EXPECT_EQ(dynamic_cast<RecordingPrompts&>(f.App.Ui()).Messages,
+            std::vector<std::string>{"The Triton KBD refused program A006."});
+  EXPECT_TRUE(f.Log.Calls.empty());
+  EXPECT_TRUE(f.App.Talk().Entries().empty());
+}
+
+// The exchange's second slot goes out only on the first slot's own ACK:
+// after its time-out, that ACK coming late is dropped, and the ACK of
+// another act sends nothing of it; the time-out said once what was not
+// sent.
 TEST(ReceiveDispatcher, AnAckAfterTheExchangeEndedSendsNothing) {
   AckFixture f;
   ReceiveDispatcher& rx = f.App.Receive();
   TransferState& t = f.App.State().Transfers;
   WaitForExchange(f.App, t.PendingProgramSlotSend, 2, 7);
-  ASSERT_TRUE(dynamic_cast<ManualTimer&>(f.App.Waits().TimeOut(WaitFor::Exchange)).Tick());
+  const int deadline = f.App.Waits().DeadlineMs(WaitFor::Exchange);
+  EXPECT_EQ(deadline, WireMs(RequestOf(f.App.Profile(), WaitFor::Exchange).size()) + WireMs(6) + kAckTimeoutMs);
+  test::Elapse(f.App, deadline - 1);
+  EXPECT_TRUE(f.App.Waits().Waiting(WaitFor::Exchange));
+  test::Elapse(f.App, 1);
   auto& prompts = dynamic_cast<RecordingPrompts&>(f.App.Ui());
-  EXPECT_EQ(prompts.Messages, std::vector<std::string>{"not done: the Triton KBD did not answer within 2 s"});
-  // A stale slot left behind is not sent either.
+  EXPECT_EQ(prompts.Messages, std::vector<std::string>{"not done: the Triton KBD did not answer within 3 s"});
+  // A stale slot left behind is not sent either: not by the late ACK, nor
+  // by the ACK of a list row sent after it (which waits for the late one).
   t.PendingProgramSlotSend = {true, 2, 7};
+  t.ListTransmitSync = true;
+  f.App.State().Edit.CurrentMode = f.App.Profile().Modes.ProgramEdit;
+  StartWait(f.App, WaitFor::ListSend);
+  EXPECT_EQ(f.App.Talk().HeldCount(), 1u);
   rx.ReceiveSysEx(KorgMessage(f.App.Profile(), {0x23}));
   EXPECT_TRUE(f.Log.Calls.empty());
+  EXPECT_EQ(f.App.Talk().HeldCount(), 0u);
+  rx.ReceiveSysEx(KorgMessage(f.App.Profile(), {0x23}));
+  EXPECT_EQ(f.Log.Calls, std::vector<std::string>{"SendNextProgramParameter"});
   EXPECT_TRUE(f.Sender.Records.empty());
-  EXPECT_FALSE(t.PendingProgramSlotSend.Pending);
   EXPECT_EQ(prompts.Messages.size(), 1u);
 }
 
@@ -365,7 +432,8 @@ TEST(ReceiveDispatcher, AnIdentityReplyWithNoPollWaitingIsLeftAlone) {
   f.App.Receive().ReceiveSysEx(reply);
   EXPECT_TRUE(f.Log.Calls.empty());
   StartWait(f.App, WaitFor::Poll);
-  ASSERT_TRUE(dynamic_cast<ManualTimer&>(f.App.Waits().TimeOut(WaitFor::Poll)).Tick());
+  test::PastDeadlines(f.App);
+  EXPECT_FALSE(f.App.Waits().Waiting(WaitFor::Poll));
   f.App.Receive().ReceiveSysEx(reply);
   EXPECT_TRUE(f.Log.Calls.empty());
   EXPECT_EQ(f.App.Config().GlobalChannel, channel);

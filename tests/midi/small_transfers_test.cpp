@@ -94,8 +94,11 @@ TEST(ListTransmit, OkStartsTheListOfTheCurrentModeAndEachAckOrTickSendsTheNextRo
   // The row sent waits for its ACK, as the parameter lists start it.
   WaitEnding ending;
   ending.Words = [](const std::string& why) { return "not sent: " + why; };
-  ASSERT_TRUE(s.app.Waits().Start(WaitFor::ListSend, std::move(ending)));
-  s.app.Receive().ReceiveSysEx(s.standIn.Header() + rec::Of({0x23, 0xF7}));
+  const Bytes row = s.standIn.Image.Program(0, 0);
+  ASSERT_TRUE(s.app.Waits().Start(WaitFor::ListSend, std::move(ending),
+                                  [&] { s.app.Midi().SendProgramBankSlot(row, 0, 0, false); }));
+  EXPECT_TRUE(calls.empty());
+  ASSERT_EQ(s.Pump(), 1);  // the instrument's ACK of the row
   EXPECT_EQ(calls, (std::vector<std::string>{"next program"}));
   // An ACK with no row waiting for it sends none.
   s.app.Receive().ReceiveSysEx(s.standIn.Header() + rec::Of({0x23, 0xF7}));

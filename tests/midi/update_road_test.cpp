@@ -14,6 +14,9 @@ using test::KorgMessage;
 using test::ReceiveFixture;
 using Calls = std::vector<std::string>;
 
+// The main window's timers of the received changes, ticked by hand.
+bool Tick(Timer& timer) { return static_cast<ManualTimer&>(timer).Tick(); }
+
 Bytes Change(const ModelProfile& p, int mode, int group, int parameter, int value) {
   return KorgMessage(p, {0x41, mode, 0, group, 0, parameter, value >> 7, value & 0x7F});
 }
@@ -27,7 +30,7 @@ TEST(UpdateRoad, QueuedChangesAreAppliedInArrivalOrderWithinOneTick) {
   rx.ReceiveSysEx(Change(p, 4, 63, 3, 9));
   EXPECT_TRUE(f.Pages.Bodies.empty());
 
-  ASSERT_TRUE(f.Timers[0].Tick());  // ParTmr
+  ASSERT_TRUE(Tick(f.App.Receive().Road().ParTmr()));
   EXPECT_EQ(f.Log.Calls, (Calls{"UpdateProgram 03 00 07 00 01 00 05", "UpdateCombi 01 00 0C 00 02 02 2C",
                                 "UpdateSeq 04 00 3F 00 03 00 09"}));
   EXPECT_EQ(f.Pages.ApplyingWhile, (std::vector<bool>{true, true, true}));
@@ -35,7 +38,7 @@ TEST(UpdateRoad, QueuedChangesAreAppliedInArrivalOrderWithinOneTick) {
   EXPECT_TRUE(f.App.State().Queues.ProgramChanges.empty());
   EXPECT_FALSE(rx.Road().ParTmr().IsActive());
   EXPECT_EQ(f.App.State().Status.StatA, SysExStatusText(Change(p, 4, 63, 3, 9)));
-  EXPECT_FALSE(f.Timers[0].Tick());  // stopped until the next change arrives
+  EXPECT_FALSE(Tick(f.App.Receive().Road().ParTmr()));  // stopped until the next change arrives
 }
 
 TEST(UpdateRoad, ChangesInPlayModesOrUnknownModesUpdateNothing) {
@@ -55,11 +58,11 @@ TEST(UpdateRoad, OnTheTritonLEChangesAreShownButUpdateNoPageWhileKitAndPatternCh
   rx.ReceiveSysEx(change);
   rx.ReceiveSysEx(KorgMessage(p, {0x53, 2, 36, 0, 4, 0, 9}));
   rx.ReceiveSysEx(KorgMessage(p, {0x6D, 0, 1, 7, 3, 1, 0, 3, 0, 64}));
-  f.Timers[0].Tick();
+  Tick(f.App.Receive().Road().ParTmr());
   EXPECT_TRUE(f.Log.Calls.empty());
   EXPECT_EQ(f.App.State().Status.StatA, SysExStatusText(change));
-  f.Timers[1].Tick();  // DmParTmr
-  f.Timers[2].Tick();  // ArParTmr
+  Tick(f.App.Receive().Road().DmParTmr());
+  Tick(f.App.Receive().Road().ArParTmr());
   EXPECT_EQ(f.Log.Calls, (Calls{"ApplyDrumKitParameterChange 02 24 00 04 00 09",
                                 "ApplyPatternParameterChange 00 01 07 03 01 00 03 00 40"}));
   EXPECT_EQ(f.Pages.ApplyingWhile, (std::vector<bool>{true, true}));
@@ -103,7 +106,7 @@ TEST(UpdateRoad, ChangesQueuedDuringATickAreDrainedByIt) {
   pages.rx = &rx;
   pages.next = Change(f.App.Profile(), 3, 8, 2, 2);
   rx.ReceiveSysEx(Change(f.App.Profile(), 3, 8, 1, 1));
-  f.Timers[0].Tick();
+  Tick(f.App.Receive().Road().ParTmr());
   EXPECT_EQ(pages.Bodies.size(), 2u);
   EXPECT_TRUE(f.App.State().Queues.ProgramChanges.empty());
 }

@@ -389,9 +389,10 @@ TEST(ListTransmission, AllParametersOfASongSetUpAndSync) {
   EXPECT_EQ(groups.front(), 51);
   EXPECT_EQ(s.app.State().Transfers.TransmitAllMode, 0);
 
-  // Synchronised: nothing follows the first change before its ACK.
+  // Synchronised: nothing follows the first change before its ACK. (The
+  // timed run's changes have their ACKs first.)
+  s.Pump();
   s.link.Sent.clear();
-  s.replies.clear();
   run.closed = 0;
   run.w.SyncClicked(true);
   run.w.ShowMe(0, 0);

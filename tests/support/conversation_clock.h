@@ -26,4 +26,22 @@ inline void PastDeadlines(Application& app) {
   Elapse(app, latest > now ? latest - now : 0);
 }
 
+// Moves the clock past the time every entry whose deadline has passed keeps
+// its place (its late answer no longer awaited), so that the messages held
+// behind it go out and a new one of its kind is sent at once.
+inline void PastLate(Application& app) {
+  std::int64_t latest = 0;
+  for (const Conversation::Entry& e : app.Talk().Entries())
+    if (!e.Held && e.Expired && e.DropAt > latest) latest = e.DropAt;
+  const std::int64_t now = app.Time().NowMs();
+  Elapse(app, latest > now ? latest - now : 0);
+}
+
+// A wait timed out and forgotten: past every deadline running now, then past
+// the time the expired entries linger.
+inline void PastDeadlinesAndLate(Application& app) {
+  PastDeadlines(app);
+  PastLate(app);
+}
+
 }  // namespace pel::test

@@ -2,6 +2,7 @@
 #include "receive_fakes.h"
 
 #include "app/codec.h"
+#include "midi/sysex_messages.h"
 #include "midi/transfers.h"
 
 namespace pel::test {
@@ -151,7 +152,10 @@ void RecordingServices::SendCombiWithProgramsStep(int step) { log_.Add("SendComb
 void RecordingServices::SendNextProgramParameter() { log_.Add("SendNextProgramParameter"); }
 void RecordingServices::SendNextCombiParameter() { log_.Add("SendNextCombiParameter"); }
 void RecordingServices::SendNextSeqParameter() { log_.Add("SendNextSeqParameter"); }
-void RecordingServices::SendPendingWriteRequest() { log_.Add("SendPendingWriteRequest"); }
+void RecordingServices::SendPendingWriteRequest() {
+  log_.Add("SendPendingWriteRequest");
+  if (WriteRequestSent) WriteRequestSent();
+}
 void RecordingServices::FinishPendingWrite() { log_.Add("FinishPendingWrite"); }
 std::string RecordingServices::AddToMossLibrary(const Bytes& program) {
   log_.Add("AddToMossLibrary " + std::to_string(program.size()));
@@ -175,8 +179,10 @@ TimerFactory ManualTimers::Factory() {
 
 ReceiveLinks ReceiveFixture::Links() { return {&Sender, &Pages, &Windows, &Services, &App.Transfer().Pending()}; }
 
-ReceiveFixture::ReceiveFixture(int model, bool extreme) : App("", Timers.Factory()) {
+ReceiveFixture::ReceiveFixture(int model, bool extreme) : App("") {
   App.ChooseModel(model, extreme);
+  App.Midi().SetOutput(&Output);
+  Services.WriteRequestSent = [this] { App.Talk().Send(sysex::WriteRequest(App.Profile(), 0, 0)); };
   App.Receive().Plug(Links());
 }
 

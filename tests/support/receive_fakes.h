@@ -2,12 +2,14 @@
 // and hand-made SysEx messages for feeding it.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/application.h"
 #include "app/timer.h"
+#include "midi/midi_sender.h"
 #include "midi/receive_links.h"
 
 namespace pel::test {
@@ -108,6 +110,9 @@ class RecordingServices : public ReceiveServices {
   std::string AddToMossLibrary(const Bytes& program) override;
   std::string PutIntoMossCopyBuffer(const Bytes& program) override;
   void SaveGlobalToStore() override;
+  // What the write request sends (the fixture enters it in the conversation,
+  // as the real one goes out to the instrument); may be empty.
+  std::function<void()> WriteRequestSent;
 
  private:
   CallLog& log_;
@@ -124,11 +129,20 @@ class ManualTimers {
   std::vector<ManualTimer*> timers_;
 };
 
+// A MIDI output that keeps what the program sends.
+class OutputLog : public MidiOutput {
+ public:
+  void SendMessage(const Bytes& message) override { Sent.push_back(message); }
+  std::vector<Bytes> Sent;
+};
+
 // An application on a model whose receive side calls a full set of recording
-// fakes.
+// fakes. Its MIDI output keeps what is sent (nothing while off-line).
 struct ReceiveFixture {
   explicit ReceiveFixture(int model = kModelTriton, bool extreme = false);
-  ManualTimers Timers;
+  OutputLog Output;
+  // Made without timers: its timers are ManualTimers, and the conversation's
+  // deadlines count by a manual clock (support/conversation_clock.h).
   Application App;
   CallLog Log;
   RecordingSender Sender{Log};

@@ -32,6 +32,7 @@
 #include "banks/copy_buffers.h"
 #include "banks/ui/banks_prg.h"
 #include "banks/working_store.h"
+#include "support/conversation_clock.h"
 #include "files/part_files.h"
 #include "combi/combi_editor.h"
 #include "combi/combi_state.h"
@@ -662,7 +663,7 @@ TEST_F(BankWindowsTest, AnExchangeWithNoAckEndsAloudAndALaterAckSendsNothing) {
     const char* name;
     bool escape;
     const char* why;
-  } cases[] = {{"no ACK within the time-out", false, "the Triton KBD did not answer within 2 s"},
+  } cases[] = {{"no ACK within the time-out", false, "the Triton KBD did not answer within 3 s"},
                {"Esc on Transmitting...", true, "it was cancelled before the Triton KBD answered"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -682,7 +683,7 @@ TEST_F(BankWindowsTest, AnExchangeWithNoAckEndsAloudAndALaterAckSendsNothing) {
     if (c.escape)
       QTest::keyClick(trm, Qt::Key_Escape);
     else
-      ASSERT_TRUE(dynamic_cast<ManualTimer&>(app.Waits().TimeOut(WaitFor::Exchange)).Tick());
+      test::PastDeadlines(app);
     EXPECT_FALSE(trm->isVisible());
     EXPECT_FALSE(app.State().Transfers.PendingProgramSlotSend.Pending);
     const std::string name = TrimmedRight(GetProgramName(second));

@@ -36,6 +36,7 @@
 #include "midi/ui/transfer_windows.h"
 #include "program/ui/cmb_prgsel.h"
 #include "shell/ui/window_hooks.h"
+#include "support/conversation_clock.h"
 #include "support/instrument_standin.h"
 #include "support/pcg_texts.h"
 #include "support/receive_fakes.h"
@@ -51,7 +52,7 @@ using test::FormedProgram;
 
 class CmbArrTest : public ::testing::Test {
  protected:
-  CmbArrTest() : app(dir.path(), timers.Factory(), &prompts), standIn(kModelTriton), link(standIn) {
+  CmbArrTest() : app(dir.path(), {}, &prompts), standIn(kModelTriton), link(standIn) {
     app.ChooseModel(kModelTriton, false);
     app.RunFlags().OfflineMode = false;
     app.Midi().SetOutput(&link);
@@ -97,7 +98,6 @@ class CmbArrTest : public ::testing::Test {
 
   test::TempDir dir;
   RecordingPrompts prompts;
-  test::ManualTimers timers;
   Application app;
   test::InstrumentStandIn standIn;
   test::StandInOutput link;
@@ -471,15 +471,18 @@ TEST_F(CmbArrTest, SendCancelledAfterAnAckTimeOutKeepsWhatWasWrittenOnly) {
   const Bytes combi = w->Model().Combi_Type_New.COMBI_DATA();
   const Bytes program = app.Image().Program(0, 11);
   EXPECT_TRUE(app.State().Transfers.ElementAckPending);
-  auto& cap = static_cast<ManualTimer&>(app.Transfer().MidiSetup().CAPTimer());
-  ASSERT_TRUE(cap.IsActive());
+  ASSERT_TRUE(app.Waits().Waiting(WaitFor::CombiSend));
   prompts.Answers = {true};
-  cap.Tick();  // OK: timbre 2's program goes out
-  ASSERT_TRUE(cap.IsActive());
+  test::PastDeadlines(app);  // OK: timbre 2's program goes out
+  ASSERT_EQ(prompts.Questions.size(), 1u);
+  ASSERT_TRUE(app.Waits().Waiting(WaitFor::CombiSend));
+  // It goes out once the combination's late ACK is no longer awaited.
+  test::PastLate(app);
   prompts.Answers = {false};
-  cap.Tick();  // Cancel: timbre 5's program stays behind
+  test::PastDeadlines(app);  // Cancel: timbre 5's program stays behind
+  EXPECT_EQ(prompts.Questions.size(), 2u);
   EXPECT_FALSE(app.State().Transfers.ElementAckPending);
-  EXPECT_FALSE(cap.IsActive());
+  EXPECT_FALSE(app.Waits().Waiting(WaitFor::CombiSend));
 
   EXPECT_EQ(app.Image().Combi(2, 9), combi);
   EXPECT_EQ(app.Image().Program(1, 100), program);

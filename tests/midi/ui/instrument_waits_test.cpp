@@ -1,6 +1,6 @@
 // The waits for the instrument outside the pending act, as the user meets
-// them with an instrument that does not answer: each ends at the ACK
-// time-out, said once, its window closed, and an answer that comes later
+// them with an instrument that does not answer: each ends at its request's
+// deadline, said once, its window closed, and an answer that comes later
 // completes nothing and sends nothing.
 #include <gtest/gtest.h>
 
@@ -16,6 +16,7 @@
 #include "midi/ui/transfer_windows.h"
 #include "program/program_editor.h"
 #include "shell/ui/window_hooks.h"
+#include "support/conversation_clock.h"
 #include "support/instrument_standin.h"
 #include "support/standin_session.h"
 
@@ -39,8 +40,13 @@ class InstrumentWaitsTest : public ::testing::Test {
   W* Window(WindowId id) {
     return dynamic_cast<W*>(s.app.Windows().Get(id));
   }
-  // The time-out of a wait runs out.
-  bool TimeOut(WaitFor wait) { return dynamic_cast<ManualTimer&>(s.app.Waits().TimeOut(wait)).Tick(); }
+  // The deadline of a wait's request passes: true when the wait was waiting
+  // and ended then.
+  bool TimeOut(WaitFor wait) {
+    if (!s.app.Waits().Waiting(wait)) return false;
+    test::PastDeadlines(s.app);
+    return !s.app.Waits().Waiting(wait);
+  }
   void Ack() { s.app.Receive().ReceiveSysEx(s.standIn.Header() + rec::Of({0x23, 0xF7})); }
   // The program's requests and dumps since `before`.
   std::size_t SentSince(std::size_t before) const { return s.link.Sent.size() - before; }
@@ -69,11 +75,14 @@ TEST_F(InstrumentWaitsTest, ADrumKitRequestWithNoKitEndsAloudAndItsWindowCloses)
       ASSERT_TRUE(TimeOut(WaitFor::DrumKit));
     EXPECT_FALSE(rpq->isVisible());
     const std::string why = closeButton ? "it was cancelled before the Triton KBD answered"
-                                        : "the Triton KBD did not answer within 2 s";
+                                        : "the Triton KBD did not answer within 4 s";
     EXPECT_EQ(s.prompts.Messages, std::vector<std::string>{"Drum kit 005 was not received: " + why +
                                                            ".\nThe editor's drum kit 005 is as it was."});
     EXPECT_EQ(s.app.Image().DrumKit(5), kit);
     EXPECT_FALSE(s.app.Waits().Waiting(WaitFor::DrumKit));
+    // The same kit asked again goes out once the late one is no longer
+    // awaited.
+    test::PastLate(s.app);
   }
   // The kit looped back from a send of the program's own answers nothing:
   // the request still waits for the instrument, and ends at its time-out.
@@ -103,14 +112,16 @@ TEST_F(InstrumentWaitsTest, APollWithNoReplyIsSaidAndALateReplyChangesNoCaption)
   EXPECT_EQ(midi->windowTitle(), "Midi Setup");
   ASSERT_TRUE(TimeOut(WaitFor::Poll));
   EXPECT_EQ(s.prompts.Messages,
-            std::vector<std::string>{"Poll Triton had no answer: the Triton KBD did not answer within 2 s.\nCheck the "
+            std::vector<std::string>{"Poll Triton had no answer: the Triton KBD did not answer within 3 s.\nCheck the "
                                      "MIDI ports chosen, the cables, and that the instrument is switched on."});
   const std::size_t before = s.link.Sent.size();
   s.app.Receive().ReceiveSysEx(reply);
   EXPECT_EQ(midi->windowTitle(), "Midi Setup");
   EXPECT_EQ(SentSince(before), 0u);
   EXPECT_EQ(s.prompts.Messages.size(), 1u);
-  // A reply in time names it.
+  // A reply in time names it (once the late poll is no longer awaited: its
+  // reply could not be told from this one's).
+  test::PastLate(s.app);
   midi->Gtt->click();
   s.Pump();
   EXPECT_EQ(midi->windowTitle().left(12), "KORG TRITON ");
@@ -136,7 +147,7 @@ TEST_F(InstrumentWaitsTest, ASynchronisedBulkSendWithNoAckStopsAndNamesWhatWasNo
   ASSERT_TRUE(TimeOut(WaitFor::BulkSend));
   EXPECT_EQ(s.prompts.Messages,
             std::vector<std::string>{"The transmission stopped after Program A003 OUT 3: the Triton KBD did not answer "
-                                     "within 2 s.\nNot sent: Program A004 OUT 4 and the 123 elements after it."});
+                                     "within 3 s.\nNot sent: Program A004 OUT 4 and the 123 elements after it."});
   EXPECT_EQ(trn->Status->text(), "Stopped: no answer after Program A003 OUT 3");
   EXPECT_TRUE(trn->StartButton->isEnabled());
   EXPECT_FALSE(s.app.State().Transfers.SyncToTriton);
@@ -171,7 +182,7 @@ TEST_F(InstrumentWaitsTest, ASynchronisedListSendWithNoAckEndsAloud) {
   ASSERT_TRUE(TimeOut(WaitFor::ListSend));
   ASSERT_EQ(s.prompts.Messages.size(), 1u);
   EXPECT_EQ(s.prompts.Messages[0].rfind("The parameter list transmission stopped after ", 0), 0u);
-  EXPECT_NE(s.prompts.Messages[0].find(": the Triton KBD did not answer within 2 s.\nNot sent: the "),
+  EXPECT_NE(s.prompts.Messages[0].find(": the Triton KBD did not answer within 3 s.\nNot sent: the "),
             std::string::npos);
   EXPECT_FALSE(small->isVisible());
   EXPECT_FALSE(s.app.State().Transfers.ListTransmitSync);

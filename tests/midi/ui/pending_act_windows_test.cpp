@@ -37,6 +37,7 @@
 #include "moss/ui/lib_moss.h"
 #include "shell/main_commands.h"
 #include "shell/ui/window_hooks.h"
+#include "support/conversation_clock.h"
 #include "support/instrument_standin.h"
 #include "support/records.h"
 #include "support/scripted_file_chooser.h"
@@ -224,9 +225,9 @@ TEST_F(PendingActWindowsTest, AWriteWithTheWriteCommandWaitsForTheInstrument) {
     } else {
       EXPECT_TRUE(s.prompts.Messages.empty());
       EXPECT_EQ(Pending().Waiting(), kPendingWrite);
-      dynamic_cast<ManualTimer&>(Pending().TimeOut()).Tick();
+      test::PastDeadlines(s.app);
       EXPECT_EQ(s.prompts.Messages,
-                std::vector<std::string>{"Not written into A006: the Triton KBD did not answer within 2 s."});
+                std::vector<std::string>{"Not written into A006: the Triton KBD did not answer within 3 s."});
       EXPECT_EQ(Pending().Waiting(), kPendingNothing);
       s.app.Receive().ReceiveSysEx(s.standIn.Header() + Bytes("\x23\xF7", 2));
       EXPECT_EQ(s.SentWith(sysex::kWriteRequest).size(), requests);

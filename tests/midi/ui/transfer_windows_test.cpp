@@ -208,8 +208,10 @@ TEST_F(TransferWindowsTest, SmallWindowsFollowTheirEngines) {
   s.app.State().Transfers.PendingProgramSlotSend = {true, 0, 4};
   WaitEnding exchange;
   exchange.Words = [](const std::string& why) { return "A004 not sent: " + why; };
-  ASSERT_TRUE(s.app.Waits().Start(WaitFor::Exchange, std::move(exchange)));
-  s.app.Receive().ReceiveSysEx(s.standIn.Header() + rec::Of({0x23, 0xF7}));
+  const Bytes source = s.standIn.Image.Program(0, 3);
+  ASSERT_TRUE(s.app.Waits().Start(WaitFor::Exchange, std::move(exchange),
+                                  [&] { s.app.Midi().SendProgramBankSlot(source, 0, 3, false); }));
+  s.Pump();  // the kit asked for, then the ACK of A003
   EXPECT_EQ(trm->Progress->value(), 100);
   EXPECT_FALSE(trm->isVisible());
 
