@@ -399,16 +399,19 @@ void DrumKits::ReceiveDrumKitDump(int kit, const Bytes& message) {
   const Bytes data =
       message.size() < 10 ? Bytes() : DecodeSysexData(rec::Mid(message, 9, static_cast<int>(message.size()) - 9));
   // Only a whole kit of a kit's form replaces the stored one; any other is
-  // said, and the request's window closes all the same.
+  // said, and the request's window closes all the same. A kit that is not
+  // the answer to the kit request waiting (another kit the instrument sent
+  // of itself) leaves that request's window up.
   TransferState& t = app_.State().Transfers;
+  const bool closeWindow = !t.OneByOneReceive && !app_.Waits().Waiting(WaitFor::DrumKit);
   if (const std::string why = app_.Image().PutDrumKit(kit, data); !why.empty()) {
-    if (!t.OneByOneReceive) app_.Windows().Hide(WindowId::RPQ);
+    if (closeWindow) app_.Windows().Hide(WindowId::RPQ);
     app_.Receive().Receivers().SayRefusedDump("drum kit dump", why);
     return;
   }
   SaveDrumKitToStore(app_, kit);
   if (!t.OneByOneReceive) {
-    app_.Windows().Hide(WindowId::RPQ);
+    if (closeWindow) app_.Windows().Hide(WindowId::RPQ);
     ApplyingScope applying(app_.RunFlags());
     ShowDrumKit();
     return;

@@ -1,0 +1,807 @@
+// The instrument answers what it was asked, in the order asked, and its
+// answers carry no request number: through the user's roads, each answer
+// goes to the request it answers. The stand-in holds its answers until the
+// test gives them, all in order or one at a time, and the clock moves only
+// when the test moves it: an answer owed to an earlier request (a
+// selection's, a kit sent just before, a first Receive) never completes,
+// steps or ends a later act; a refusal is said once in the words of what it
+// refused; an act that steps on ACKs waits for no other; every wait ends at
+// a deadline that counts the wire, said once, and what comes after it
+// changes nothing.
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/initial_records.h"
+#include "app/item_names.h"
+#include "app/record_forms.h"
+#include "app/text_helpers.h"
+#include "app/triton_image.h"
+#include "banks/copy_buffers.h"
+#include "banks/ui/bank_window.h"
+#include "combi/ui/combi_windows.h"
+#include "drums_arp_global/pattern_model.h"
+#include "files/part_files.h"
+#include "drums_arp_global/ui/arp_global_install.h"
+#include "drums_arp_global/ui/arp_windows.h"
+#include "drums_arp_global/ui/drum_windows.h"
+#include "drums_arp_global/ui/global_windows.h"
+#include "midi/bulk_transmitter.h"
+#include "midi/pending_act.h"
+#include "midi/receive_dispatcher.h"
+#include "midi/small_transfers.h"
+#include "midi/sysex_messages.h"
+#include "midi/transfers.h"
+#include "midi/ui/transfer_windows.h"
+#include "moss/moss_library.h"
+#include "moss/ui/lib_moss.h"
+#include "program/program_editor.h"
+#include "shell/main_commands.h"
+#include "shell/ui/window_hooks.h"
+#include "support/conversation_clock.h"
+#include "support/instrument_standin.h"
+#include "support/scripted_file_chooser.h"
+#include "support/standin_session.h"
+#include "support/ui/bank_window_roads.h"
+
+namespace pel {
+namespace {
+
+using test::ClickCell;
+using test::InstrumentStandIn;
+using Words = std::vector<std::string>;
+
+// A Triton KBD with its EXB-MOSS board on line, holding what the editor
+// holds; every window the roads below go through is installed as the
+// program installs it.
+class ConversationWindowsTest : public ::testing::Test {
+ protected:
+  ConversationWindowsTest() {
+    s.app.Config().MossBoardPresent = true;
+    EXPECT_EQ(s.app.Image().TakeWhole(s.standIn.Image), "");
+    s.app.FileDialogs().SetChooser(&chooser);
+    InstallImagePartServices(s.app, commands.Services);
+    InstallTransferWindows(s.app, nullptr);
+    HookTransferWindows(s.app, s.app.Windows());
+    InstallDrumWindows(s.app, nullptr);
+    HookDrumWindows(s.app);
+    InstallArpGlobalWindows(s.app, nullptr);
+    HookPatternWindows(s.app);
+    combiLinks = InstallCombiWindows(s.app, nullptr);
+    bankLinks = InstallBankWindows(s.app, nullptr, commands.Links());
+    HookBankWindows(s.app, commands.Services);
+    InstallMossLibraryWindows(s.app, nullptr);
+  }
+  ~ConversationWindowsTest() override {
+    s.app.Windows().SetOpen(WindowId::Lib_MOSS, false);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (int i = 0; i < kWindowCount; ++i)
+      delete dynamic_cast<QWidget*>(s.app.Windows().Loaded(static_cast<WindowId>(i)));
+  }
+
+  template <typename W>
+  W* Window(WindowId id) {
+    return dynamic_cast<W*>(s.app.Windows().Get(id));
+  }
+  PendingAct& Pending() { return s.app.Transfer().Pending(); }
+  const Words& Said() const { return s.prompts.Messages; }
+
+  // The stand-in's next answer, given to the program alone.
+  void DeliverOne() {
+    ASSERT_FALSE(s.replies.empty());
+    const Bytes m = s.replies.front();
+    s.replies.pop_front();
+    s.app.Receive().ReceiveSysEx(m);
+  }
+  // Takes the answers the stand-in made so far out of its queue (they come
+  // later, or never).
+  std::vector<Bytes> HoldAnswers() {
+    std::vector<Bytes> held(s.replies.begin(), s.replies.end());
+    s.replies.clear();
+    return held;
+  }
+  void Give(const std::vector<Bytes>& answers) {
+    for (const Bytes& m : answers) s.app.Receive().ReceiveSysEx(m);
+  }
+  Bytes Ack() const { return s.standIn.Header() + rec::Of({0x23, 0xF7}); }
+
+  static QAction* MenuItem(QMenu* menu, const QString& starting) {
+    for (QAction* a : menu->actions())
+      if (a->text().startsWith(starting)) return a;
+    return nullptr;
+  }
+  // The item starting with `starting` of the menu a button pops up, chosen
+  // as the user does.
+  static void ChoosePoppedUp(QAbstractButton* button, const QString& starting) {
+    QTest::mouseClick(button, Qt::LeftButton);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    QAction* item = MenuItem(menu, starting);
+    ASSERT_NE(item, nullptr) << starting.toStdString();
+    ASSERT_TRUE(item->isEnabled()) << starting.toStdString();
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+    EXPECT_FALSE(menu->isVisible());
+  }
+
+  // The program being edited, as the instrument sent it of itself.
+  void Edit(const Bytes& program) {
+    s.app.State().Edit.CurrentMode = s.app.Profile().Modes.Program;
+    s.app.Receive().ReceiveSysEx(sysex::CurrentProgramDump(s.app.Profile(), program));
+    ASSERT_EQ(s.app.Program().BuildCurrentProgram(), program);
+  }
+  // The tool bar's WRITE, set to write into A`number`, with or without
+  // "Use WRITE command".
+  WRITE_Edit* WriteWindow(int number, bool writeCommand) {
+    EXPECT_TRUE(commands.ToolbarButton("Write"));
+    auto* write = dynamic_cast<WRITE_Edit*>(s.app.Windows().Loaded(WindowId::WRITE_Edit));
+    if (!write || !write->isVisible()) {
+      ADD_FAILURE() << "no Write window";
+      return nullptr;
+    }
+    QLabel* a = nullptr;
+    for (QLabel* l : write->SSbnk)
+      if (l->isVisible() && l->text() == "A") a = l;
+    EXPECT_NE(a, nullptr);
+    if (a) QTest::mouseClick(a, Qt::LeftButton);
+    write->Combo1->setCurrentIndex(number);
+    if (write->WriteType->isChecked() != writeCommand) QTest::mouseClick(write->WriteType, Qt::LeftButton);
+    EXPECT_EQ(write->WriteType->isChecked(), writeCommand);
+    return write;
+  }
+  // The Drum Kits window, shown, with kit `kit` chosen from its kit list.
+  BANKS_Drm* DrumKitsWindowOn(int kit) {
+    s.app.Windows().Show(WindowId::BANKS_Drm);
+    auto* w = Window<BANKS_Drm>(WindowId::BANKS_Drm);
+    if (!w || !w->isVisible()) {
+      ADD_FAILURE() << "no Drum Kits window";
+      return nullptr;
+    }
+    QTest::mouseClick(w->PBnCom[0], Qt::LeftButton);
+    EXPECT_TRUE(w->BNList->isVisible());
+    QListWidgetItem* item = w->BNList->item(kit);
+    EXPECT_NE(item, nullptr);
+    if (!item) return w;
+    w->BNList->scrollToItem(item);
+    QTest::mouseClick(w->BNList->viewport(), Qt::LeftButton, {}, w->BNList->visualItemRect(item).center());
+    EXPECT_EQ(s.app.State().Edit.CurrentDrumKit, kit);
+    return w;
+  }
+  // The Drum Kits window's Midi menu item, chosen; the kit transfer's window
+  // (RPQ) starts it after its 10 ms.
+  void KitTransfer(BANKS_Drm* w, const QString& item) {
+    ChoosePoppedUp(w->RecMen, item);
+    ASSERT_TRUE(dynamic_cast<ManualTimer&>(s.app.Transfer().DrumKitWindow().SendTimer()).Tick());
+  }
+  // The Transmit window of program bank A, every program named after its
+  // slot ("OUT 3"), started with or without "Sync to Triton".
+  M_TRN* TransmitBankA(bool sync) {
+    for (int n = 0; n < 128; ++n)
+      EXPECT_EQ(s.app.Image().PutProgram(0, n, InstrumentStandIn::NamedRecord("OUT " + std::to_string(n), 540, n)),
+                "");
+    ShowTransmitWindow(s.app, kTransmitProgramBank, 0);
+    auto* trn = Window<M_TRN>(WindowId::M_TRN);
+    if (!trn || !trn->isVisible()) {
+      ADD_FAILURE() << "no Transmit window";
+      return nullptr;
+    }
+    trn->SyncBox->setChecked(sync);
+    QTest::mouseClick(trn->StartButton, Qt::LeftButton);
+    return trn;
+  }
+  // The program bank window's drag of `from` dropped on `to` (bank A), with
+  // "Enable Drag-Drop between banks" on.
+  void ExchangeInBankA(int from, int to) {
+    BankWindow* w = test::ShownBankWindow(s.app, false);
+    ASSERT_NE(w, nullptr);
+    w->mnuDRAGP->setChecked(true);
+    ASSERT_TRUE(w->StartSlotDrag(0, from));
+    QMimeData mime;
+    mime.setData(kBankSlotMimeType, QByteArray::number(0));
+    QTableWidget* grid = w->PrGrid(0);
+    const QPoint at = test::CellCenter(grid, to);
+    QDragEnterEvent enter(at, Qt::MoveAction | Qt::CopyAction, &mime, Qt::LeftButton, {});
+    QApplication::sendEvent(grid->viewport(), &enter);
+    QDragMoveEvent move(at, Qt::MoveAction | Qt::CopyAction, &mime, Qt::LeftButton, {});
+    QApplication::sendEvent(grid->viewport(), &move);
+    QDropEvent drop(QPointF(at), Qt::MoveAction | Qt::CopyAction, &mime, Qt::LeftButton, {});
+    QApplication::sendEvent(grid->viewport(), &drop);
+  }
+
+  test::StandInSession s;
+  MainCommands commands{s.app};
+  ScriptedFileChooser chooser;
+  std::unique_ptr<ReceiveWindows> combiLinks;
+  std::unique_ptr<ReceiveWindows> bankLinks;
+};
+
+// ---- 1. bank F's current program, asked after two selections ----
+
+// F005 then F006 selected in the bank window's grid, the instrument's
+// current program following each; then Copy Program (Edit > Copy) or the
+// MOSS library's Add Current Program, all before any answer. The three
+// answers come in order: the first two are the selections', the third the
+// act's own, F006's program. The copy then offers F006's name in the slot
+// popup's Paste, which writes F006's program into F010 in the editor and the
+// instrument; the library files F006's program.
+TEST_F(ConversationWindowsTest, AnActAfterTwoSelectionsTakesItsOwnAnswerNotTheFirst) {
+  const struct {
+    const char* name;
+    std::function<void(BankWindow*)> ask;
+  } acts[] = {
+      {"Edit > Copy",
+       [](BankWindow* w) {
+         QAction* copy = MenuItem(w->mnuEdit, "&Copy");
+         ASSERT_NE(copy, nullptr);
+         copy->trigger();
+       }},
+      {"Add Current Program",
+       [this](BankWindow*) {
+         s.app.Windows().Show(WindowId::Lib_MOSS);
+         auto* lib = Window<Lib_MOSS>(WindowId::Lib_MOSS);
+         ASSERT_TRUE(lib && lib->isVisible());
+         QTest::mouseClick(lib->mnpFile[1], Qt::LeftButton);
+         lib->hide();
+       }},
+  };
+  for (const auto& act : acts) {
+    SCOPED_TRACE(act.name);
+    BankWindow* w = test::ShownBankWindow(s.app, false);
+    ASSERT_NE(w, nullptr);
+    s.Pump();
+    const Bytes f005 = s.app.Image().Program(kMossBank, 5), f006 = s.app.Image().Program(kMossBank, 6);
+    ASSERT_EQ(f005.size(), static_cast<std::size_t>(form::kMossProgram));
+    ASSERT_NE(f005, f006);
+    const int category = rec::Get(f006, s.app.Profile().Program.CategoryOffset);
+    const std::size_t filed = s.app.MossLib().Category(category).size();
+    s.prompts.Messages.clear();
+
+    s.standIn.CurrentProgram = f005;
+    ClickCell(w->PrGrid(kMossBank), 5, 1);
+    s.standIn.CurrentProgram = f006;
+    ClickCell(w->PrGrid(kMossBank), 6, 1);
+    act.ask(w);
+    ASSERT_NE(Pending().Waiting(), kPendingNothing);
+    ASSERT_EQ(s.replies.size(), 3u);
+    s.Pump();
+    EXPECT_TRUE(Said().empty()) << Said().front();
+    EXPECT_EQ(Pending().Waiting(), kPendingNothing);
+    EXPECT_EQ(Pending().ArmedCount(), Pending().CompletedCount() + Pending().SaidCount());
+
+    if (std::string(act.name) == "Edit > Copy") {
+      EXPECT_EQ(s.app.State().Copies.Moss().Slot(0), f006);
+      test::SlotPopupItem(w, kMossBank, 10, &BankWindow::mnuPasteP, false);
+      EXPECT_EQ(w->mnuPasteP->text().toStdString(), "&Paste: " + TrimmedRight(f006.substr(0, 16)));
+      EXPECT_TRUE(test::SlotPopupItem(w, kMossBank, 10, &BankWindow::mnuPasteP));
+      s.Pump();
+      EXPECT_EQ(s.app.Image().Program(kMossBank, 10), f006);
+      EXPECT_EQ(s.standIn.Image.Program(kMossBank, 10), f006);
+    } else {
+      const std::vector<Bytes>& records = s.app.MossLib().Category(category);
+      ASSERT_EQ(records.size(), filed + 1);
+      EXPECT_EQ(records.back(), f006);
+    }
+    EXPECT_TRUE(Said().empty());
+  }
+}
+
+// ---- 2. the Write with "Use WRITE command" ----
+
+// Clicked twice before the instrument answered: the second is refused, said,
+// naming the first, and sends nothing; the first completes on its own ACKs.
+TEST_F(ConversationWindowsTest, ASecondWriteBeforeTheAnswersIsRefusedAndTheFirstCompletes) {
+  const Bytes edited = InstrumentStandIn::NamedRecord("Written Once", 540, 5);
+  Edit(edited);
+  WRITE_Edit* write = WriteWindow(6, true);
+  ASSERT_NE(write, nullptr);
+  QTest::mouseClick(write->Command2, Qt::LeftButton);
+  ASSERT_EQ(Pending().Waiting(), kPendingWrite);
+  const std::size_t sent = s.link.Sent.size();
+  QTest::mouseClick(write->Command2, Qt::LeftButton);
+  EXPECT_EQ(Said(), Words{"Not written into A006: the Triton KBD has not yet answered the Write into A006."});
+  EXPECT_EQ(s.link.Sent.size(), sent);
+  EXPECT_EQ(Pending().Waiting(), kPendingWrite);
+
+  s.Pump();
+  EXPECT_EQ(s.SentWith(sysex::kCurrentProgramDump).size(), 1u);
+  EXPECT_EQ(s.SentWith(sysex::kWriteRequest).size(), 1u);
+  EXPECT_EQ(Pending().Waiting(), kPendingNothing);
+  EXPECT_EQ(s.app.Image().Program(0, 6), edited);
+  EXPECT_EQ(s.standIn.Image.Program(0, 6), edited);
+  EXPECT_EQ(Said().size(), 1u);
+  QTest::mouseClick(write->Command1, Qt::LeftButton);
+}
+
+// A drum kit sent from the Drum Kits window just before the Write: the kit's
+// ACK comes first and is the kit's; the write request goes out on the second
+// ACK, its own. What the instrument then answers the write request with
+// decides the end: ACK writes A006; ERR is said once and A006 keeps what it
+// held; no answer is said once at the request's deadline ("may have been
+// written") and A006 keeps what it held, a late ACK storing nothing.
+TEST_F(ConversationWindowsTest, AWriteAfterAKitSendStepsOnlyOnItsOwnAcks) {
+  const struct {
+    const char* name;
+    InstrumentStandIn::Answer answer;
+    Words words;
+  } cases[] = {
+      {"ACK", InstrumentStandIn::Answer::Ack, {}},
+      {"ERR", InstrumentStandIn::Answer::Err, {"Not written into A006: the Triton KBD refused the write request."}},
+      {"silence", InstrumentStandIn::Answer::Silent,
+       {"A006 may have been written: the Triton KBD did not answer within 2 s."}},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    s.standIn.AnswerWith = InstrumentStandIn::Answer::Ack;
+    Edit(InstrumentStandIn::NamedRecord("Write " + std::to_string(n), 540, 20 + n));
+    ++n;
+    BANKS_Drm* kits = DrumKitsWindowOn(2);
+    ASSERT_NE(kits, nullptr);
+    s.Pump();
+    // Choosing the kit set the kit of the program being edited.
+    const Bytes edited = s.app.Program().BuildCurrentProgram();
+    const Bytes a006 = s.app.Image().Program(0, 6);
+    ASSERT_NE(a006, edited);
+    s.prompts.Messages.clear();
+    const std::size_t requests = s.SentWith(sysex::kWriteRequest).size();
+    const std::size_t kitsSent = s.SentWith(sysex::kDrumKitDump).size();
+
+    KitTransfer(kits, "&Transmit ");
+    ASSERT_EQ(s.SentWith(sysex::kDrumKitDump).size(), kitsSent + 1);
+    WRITE_Edit* write = WriteWindow(6, true);
+    ASSERT_NE(write, nullptr);
+    QTest::mouseClick(write->Command2, Qt::LeftButton);
+    ASSERT_EQ(Pending().Waiting(), kPendingWrite);
+    ASSERT_EQ(s.replies.size(), 2u);  // the kit's ACK, the current program's ACK
+    s.standIn.AnswerWith = c.answer;
+    // The answers come once the kit and the program have crossed the wire.
+    test::Elapse(s.app, 1800);
+    EXPECT_EQ(Pending().Waiting(), kPendingWrite);
+
+    DeliverOne();  // the kit's
+    EXPECT_EQ(s.SentWith(sysex::kWriteRequest).size(), requests);
+    EXPECT_EQ(Pending().Waiting(), kPendingWrite);
+    DeliverOne();  // the Write's own: the write request goes out
+    EXPECT_EQ(s.SentWith(sysex::kWriteRequest).size(), requests + 1);
+    if (c.answer == InstrumentStandIn::Answer::Silent) {
+      EXPECT_TRUE(s.replies.empty());
+      test::Elapse(s.app, kAckTimeoutMs - 100);
+      EXPECT_EQ(Pending().Waiting(), kPendingWrite);
+      EXPECT_TRUE(Said().empty());
+      test::PastDeadlines(s.app);
+      EXPECT_EQ(Pending().Waiting(), kPendingNothing);
+      s.app.Receive().ReceiveSysEx(Ack());  // late
+    } else {
+      DeliverOne();
+    }
+    EXPECT_EQ(Said(), c.words);
+    EXPECT_EQ(Pending().Waiting(), kPendingNothing);
+    EXPECT_EQ(s.app.Image().Program(0, 6), c.answer == InstrumentStandIn::Answer::Ack ? edited : a006);
+    EXPECT_EQ(s.SentWith(sysex::kWriteRequest).size(), requests + 1);
+    EXPECT_TRUE(s.replies.empty());
+    if (write->isVisible()) QTest::mouseClick(write->Command1, Qt::LeftButton);
+    test::Elapse(s.app, 10000);  // the next case starts on a quiet wire
+  }
+}
+
+// ---- 3. one ACK-stepping act at a time ----
+
+// An act that steps on the instrument's ACKs, asked while another waits for
+// its own, is refused aloud naming the one that runs, sends nothing and
+// changes nothing; the one that runs then completes on its answers.
+TEST_F(ConversationWindowsTest, AnAckSteppingActAskedWhileAnotherRunsIsRefusedAloud) {
+  const Bytes edited = InstrumentStandIn::NamedRecord("Busy Write", 540, 33);
+  const struct {
+    const char* name;
+    std::function<void()> first;
+    std::function<void()> second;
+    std::string words;
+  } cases[] = {
+      {"a drag exchange while a Write waits",
+       [&] {
+         Edit(edited);
+         WRITE_Edit* write = WriteWindow(6, true);
+         ASSERT_NE(write, nullptr);
+         QTest::mouseClick(write->Command2, Qt::LeftButton);
+         ASSERT_EQ(Pending().Waiting(), kPendingWrite);
+       },
+       [&] { ExchangeInBankA(20, 21); },
+       "The exchange of A020 and A021 was not made: the Triton KBD has not yet answered the Write into A006."},
+      {"a Write while a synchronised Transmit runs", [&] { ASSERT_NE(TransmitBankA(true), nullptr); },
+       [&] {
+         Edit(edited);
+         WRITE_Edit* write = WriteWindow(6, true);
+         ASSERT_NE(write, nullptr);
+         QTest::mouseClick(write->Command2, Qt::LeftButton);
+       },
+       "Not written into A006: the Triton KBD has not yet answered the transmission."},
+      {"a Transmit while a Write waits",
+       [&] {
+         Edit(edited);
+         WRITE_Edit* write = WriteWindow(6, true);
+         ASSERT_NE(write, nullptr);
+         QTest::mouseClick(write->Command2, Qt::LeftButton);
+         ASSERT_EQ(Pending().Waiting(), kPendingWrite);
+       },
+       [&] { TransmitBankA(true); },
+       "The transmission was not started: the Triton KBD has not yet answered the Write into A006."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    s.Pump();
+    s.prompts.Messages.clear();
+    c.first();
+    const std::vector<Bytes> image = [&] {
+      std::vector<Bytes> all;
+      for (int n = 0; n < 128; ++n) all.push_back(s.app.Image().Program(0, n));
+      return all;
+    }();
+    const std::size_t sent = s.link.Sent.size();
+    const std::size_t answers = s.replies.size();
+    c.second();
+    EXPECT_EQ(Said(), Words{c.words});
+    EXPECT_EQ(s.link.Sent.size(), sent);
+    EXPECT_EQ(s.replies.size(), answers);
+    for (int n = 0; n < 128; ++n) EXPECT_EQ(s.app.Image().Program(0, n), image[static_cast<std::size_t>(n)]) << n;
+    // The one that runs goes to its end on its own answers.
+    s.Pump();
+    EXPECT_EQ(Said().size(), 1u);
+    EXPECT_EQ(Pending().Waiting(), kPendingNothing);
+    EXPECT_FALSE(s.app.Waits().Waiting(WaitFor::BulkSend));
+    EXPECT_EQ(s.app.Talk().AckActRunning(), "");
+    if (auto* write = Window<WRITE_Edit>(WindowId::WRITE_Edit); write && write->isVisible())
+      QTest::mouseClick(write->Command1, Qt::LeftButton);
+  }
+}
+
+// ---- 4. refusals ----
+
+// An ERR to a send no act waits for (a slot paste, a Write without the WRITE
+// command) is said once, naming what it refused; one that comes while a
+// synchronised Transmit runs is the paste's, and the Transmit, stepping on
+// its own ACKs, goes to its end.
+TEST_F(ConversationWindowsTest, AnErrToASendNoActWaitsForIsSaidOnceNamingIt) {
+  const auto paste = [this](int bank) {
+    BankWindow* w = test::ShownBankWindow(s.app, false);
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(test::SlotPopupItem(w, 2, 1, &BankWindow::mnuCopyP));
+    s.standIn.AnswerWith = InstrumentStandIn::Answer::Err;
+    ASSERT_TRUE(test::SlotPopupItem(w, bank, 6, &BankWindow::mnuPasteP));
+  };
+  const struct {
+    const char* name;
+    bool transmitting;
+    std::function<void()> send;
+    std::string words;
+  } cases[] = {
+      {"a slot paste", false, [&] { paste(0); }, "The Triton KBD refused program A006."},
+      {"a Write without the WRITE command", false,
+       [this] {
+         Edit(InstrumentStandIn::NamedRecord("Plain Write", 540, 44));
+         WRITE_Edit* write = WriteWindow(6, false);
+         ASSERT_NE(write, nullptr);
+         s.standIn.AnswerWith = InstrumentStandIn::Answer::Err;
+         QTest::mouseClick(write->Command2, Qt::LeftButton);
+         QTest::mouseClick(write->Command1, Qt::LeftButton);
+       },
+       "The Triton KBD refused program A006."},
+      {"a slot paste while a synchronised Transmit runs", true, [&] { paste(1); },
+       "The Triton KBD refused program B006."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    s.standIn.AnswerWith = InstrumentStandIn::Answer::Ack;
+    s.Pump();
+    s.prompts.Messages.clear();
+    const std::size_t dumps = s.SentWith(sysex::kProgramBankDump).size();
+    M_TRN* trn = c.transmitting ? TransmitBankA(true) : nullptr;
+    const std::size_t before = s.replies.size();
+    c.send();
+    ASSERT_EQ(s.replies.size(), before + 1);
+    s.standIn.AnswerWith = InstrumentStandIn::Answer::Ack;
+    s.Pump();
+    EXPECT_EQ(Said(), Words{c.words});
+    if (!trn) continue;
+    EXPECT_FALSE(trn->isVisible());
+    EXPECT_EQ(s.SentWith(sysex::kProgramBankDump).size(), dumps + 128 + 1);  // bank A, and the paste
+    EXPECT_EQ(s.standIn.Image.Program(0, 127), s.app.Image().Program(0, 127));
+  }
+}
+
+// A paced Transmit of bank A (no Sync) the instrument refuses two elements
+// of ends when every element is answered, naming how many and which it
+// refused, and its status is no "Done"; synchronised, the first refusal
+// stops it, said in the model's name.
+TEST_F(ConversationWindowsTest, ATransmitTheInstrumentRefusesPartOfEndsNamingTheRefused) {
+  const struct {
+    bool sync;
+    std::set<int> refused;
+    Words words;
+    std::string status;
+  } cases[] = {
+      {false,
+       {3, 100},
+       {"The Triton KBD refused 2 of the 128 elements sent: Program A003 OUT 3, Program A100 OUT 100."},
+       "Finished: 2 refused, 0 not answered"},
+      {true,
+       {2},
+       {"The Triton KBD refused Program A002 OUT 2.\nTransmission stopped."},
+       "Stopped: the Triton KBD refused Program A002 OUT 2"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sync ? "synchronised" : "paced");
+    s.standIn.AnswerWith = InstrumentStandIn::Answer::Ack;
+    s.Pump();
+    s.prompts.Messages.clear();
+    const std::size_t before = s.SentWith(sysex::kProgramBankDump).size();
+    const auto next = [&] { return static_cast<int>(s.SentWith(sysex::kProgramBankDump).size() - before); };
+    // Each element's answer is made as it goes out.
+    const auto answerFor = [&](int element) {
+      s.standIn.AnswerWith = c.refused.count(element) ? InstrumentStandIn::Answer::Err : InstrumentStandIn::Answer::Ack;
+    };
+    answerFor(0);
+    M_TRN* trn = TransmitBankA(c.sync);
+    ASSERT_NE(trn, nullptr);
+    if (c.sync) {
+      for (int i = 0; i < 128 && !s.replies.empty(); ++i) {
+        answerFor(next());
+        DeliverOne();
+      }
+    } else {
+      auto& timer = dynamic_cast<ManualTimer&>(s.app.Transfer().Transmit().SendTimer());
+      for (int i = 0; i < 200 && timer.IsActive(); ++i) {
+        answerFor(next());
+        timer.Tick();
+      }
+      EXPECT_EQ(next(), 128);
+      EXPECT_TRUE(Said().empty());  // said when every element is answered
+      s.Pump();
+    }
+    EXPECT_EQ(Said(), c.words);
+    EXPECT_EQ(trn->Status->text().toStdString(), c.status);
+    EXPECT_NE(trn->Status->text(), "Done");
+    EXPECT_FALSE(s.app.Waits().Waiting(WaitFor::BulkSend));
+    EXPECT_EQ(s.app.Talk().AckActRunning(), "");
+    if (trn->isVisible()) trn->close();
+  }
+}
+
+// ---- 5. the Drum Kits window's Receive ----
+
+// Receive of kit 002: a kit 003 the instrument sends of itself does not
+// answer it; its own kit does.
+TEST_F(ConversationWindowsTest, AnotherKitDoesNotAnswerTheKitReceive) {
+  ASSERT_EQ(s.app.Image().PutDrumKit(2, InstrumentStandIn::NamedRecord("Editor Kit", form::kDrumKit, 90)), "");
+  BANKS_Drm* w = DrumKitsWindowOn(2);
+  ASSERT_NE(w, nullptr);
+  s.Pump();
+  KitTransfer(w, "&Receive Current Drum Kit");
+  auto* rpq = Window<RPQ>(WindowId::RPQ);
+  ASSERT_TRUE(rpq && rpq->isVisible());
+  ASSERT_EQ(s.replies.size(), 1u);
+  s.app.Receive().ReceiveSysEx(sysex::DrumKitSlotDump(s.app.Profile(), s.standIn.Image.DrumKit(3), 3));
+  EXPECT_TRUE(s.app.Waits().Waiting(WaitFor::DrumKit));
+  EXPECT_TRUE(rpq->isVisible());
+  EXPECT_NE(s.app.Image().DrumKit(2), s.standIn.Image.DrumKit(2));
+  s.Pump();
+  EXPECT_FALSE(s.app.Waits().Waiting(WaitFor::DrumKit));
+  EXPECT_FALSE(rpq->isVisible());
+  EXPECT_EQ(s.app.Image().DrumKit(2), s.standIn.Image.DrumKit(2));
+  EXPECT_TRUE(Said().empty());
+}
+
+// Receive of kit 002, then of kit 004, before any answer: the first ends,
+// said; 002's answer, coming first, is its own (late: kit 002 stays as it
+// was) and leaves 004's request waiting, which 004's answer completes.
+TEST_F(ConversationWindowsTest, ASecondKitReceiveIsNotAnsweredByTheFirstOnesKit) {
+  const Bytes kit2 = InstrumentStandIn::NamedRecord("Editor Kit 2", form::kDrumKit, 91);
+  ASSERT_EQ(s.app.Image().PutDrumKit(2, kit2), "");
+  ASSERT_EQ(s.app.Image().PutDrumKit(4, InstrumentStandIn::NamedRecord("Editor Kit 4", form::kDrumKit, 92)), "");
+  BANKS_Drm* w = DrumKitsWindowOn(2);
+  ASSERT_NE(w, nullptr);
+  s.Pump();
+  KitTransfer(w, "&Receive Current Drum Kit");
+  DrumKitsWindowOn(4);
+  KitTransfer(w, "&Receive Current Drum Kit");
+  EXPECT_EQ(Said(), Words{"Drum kit 002 was not received: another drum kit transfer was asked before the Triton KBD "
+                          "answered.\nThe editor's drum kit 002 is as it was."});
+  ASSERT_TRUE(s.app.Waits().Waiting(WaitFor::DrumKit));
+  auto* rpq = Window<RPQ>(WindowId::RPQ);
+  ASSERT_TRUE(rpq && rpq->isVisible());
+  // Kit 002's answer, and whatever the selection of 004 is answered with.
+  while (s.replies.size() > 1) DeliverOne();
+  EXPECT_EQ(s.app.Image().DrumKit(2), kit2);
+  EXPECT_TRUE(s.app.Waits().Waiting(WaitFor::DrumKit));
+  EXPECT_TRUE(rpq->isVisible());
+  DeliverOne();  // kit 004's
+  EXPECT_FALSE(s.app.Waits().Waiting(WaitFor::DrumKit));
+  EXPECT_FALSE(rpq->isVisible());
+  EXPECT_EQ(s.app.Image().DrumKit(4), s.standIn.Image.DrumKit(4));
+  EXPECT_EQ(s.app.Image().DrumKit(2), kit2);
+  EXPECT_EQ(Said().size(), 1u);
+}
+
+// A kit takes 1.5 s on the wire: its request still waits at 2.1 s, ends at
+// its deadline, said once, and the kit that comes after changes nothing.
+TEST_F(ConversationWindowsTest, AKitReceiveWaitsForTheKitsTimeOnTheWire) {
+  const Bytes kit2 = InstrumentStandIn::NamedRecord("Editor Kit 2", form::kDrumKit, 93);
+  ASSERT_EQ(s.app.Image().PutDrumKit(2, kit2), "");
+  BANKS_Drm* w = DrumKitsWindowOn(2);
+  ASSERT_NE(w, nullptr);
+  s.Pump();
+  KitTransfer(w, "&Receive Current Drum Kit");
+  auto* rpq = Window<RPQ>(WindowId::RPQ);
+  ASSERT_TRUE(rpq && rpq->isVisible());
+  const std::vector<Bytes> kit = HoldAnswers();
+  ASSERT_EQ(kit.size(), 1u);
+  test::Elapse(s.app, 2100);
+  EXPECT_TRUE(s.app.Waits().Waiting(WaitFor::DrumKit));
+  EXPECT_TRUE(rpq->isVisible());
+  EXPECT_TRUE(Said().empty());
+  test::PastDeadlines(s.app);
+  EXPECT_EQ(Said(), Words{"Drum kit 002 was not received: the Triton KBD did not answer within 4 s.\nThe editor's "
+                          "drum kit 002 is as it was."});
+  EXPECT_FALSE(s.app.Waits().Waiting(WaitFor::DrumKit));
+  EXPECT_FALSE(rpq->isVisible());
+  Give(kit);
+  EXPECT_EQ(s.app.Image().DrumKit(2), kit2);
+  EXPECT_EQ(Said().size(), 1u);
+}
+
+// ---- 6. Receive Sequence Data, the pattern and the global Receive ----
+
+// With the instrument silent, each Receive ends at its deadline, said once
+// ("Receiving..." closes with it); the dump that comes later changes nothing
+// and opens no song chooser.
+TEST_F(ConversationWindowsTest, AReceiveWithNoAnswerEndsAtItsDeadlineAndALateDumpChangesNothing) {
+  const int user = 2;
+  const int pattern = s.app.Profile().FirstUserPattern + user;
+  ASSERT_EQ(s.app.Patterns().PutUserPattern(user, MakeInitialPattern()), "");
+  ASSERT_EQ(s.app.Image().PutGlobal(MakeInitialGlobal(s.app.Profile().ModelCode)), "");
+  const Bytes patternHeld = s.app.Image().Pattern(pattern), globalHeld = s.app.Image().GlobalData();
+  ASSERT_NE(patternHeld, s.standIn.Image.Pattern(pattern));
+  ASSERT_NE(globalHeld, s.standIn.Image.GlobalData());
+  const struct {
+    const char* name;
+    std::function<void()> ask;
+    std::string words;
+  } cases[] = {
+      {"Receive Sequence Data",
+       [this] {
+         s.app.Modes().SelectMode(2);
+         auto* seq = Window<BANKS_Seq>(WindowId::BANKS_Seq);
+         ASSERT_TRUE(seq && seq->isVisible());
+         QAction* receive = nullptr;
+         for (QAction* menu : seq->menuBar()->actions())
+           if (menu->menu() && menu->text() == "&Midi") receive = MenuItem(menu->menu(), "&Receive Sequence Data");
+         ASSERT_NE(receive, nullptr);
+         receive->trigger();
+         auto* receiving = Window<REC_SM>(WindowId::REC_SM);
+         ASSERT_TRUE(receiving && receiving->isVisible());
+         EXPECT_EQ(receiving->Label->text(), "Receiving...");
+       },
+       "The sequencer data were not received: the Triton KBD did not answer within 44 s.\nThe song data the "
+       "editor holds are as they were."},
+      {"the arpeggiator's Receive Pattern",
+       [this, pattern] {
+         s.app.State().Edit.CurrentMode = s.app.Profile().Modes.ProgramEdit;
+         s.app.State().Edit.CurrentPattern = pattern;
+         ShowArpeggiatorWindow(s.app);
+         auto* arp = Window<A_Cnt_Arp>(WindowId::A_Cnt_Arp);
+         ASSERT_TRUE(arp && arp->isVisible());
+         arp->mnuGet->trigger();
+       },
+       "User pattern 002 was not received: the Triton KBD did not answer within 2 s.\nThe editor's user pattern "
+       "002 is as it was."},
+      {"the Global window's RECEIVE",
+       [this] {
+         s.app.Windows().Show(WindowId::A_Cnt_Glb);
+         auto* global = Window<A_Cnt_Glb>(WindowId::A_Cnt_Glb);
+         ASSERT_TRUE(global && global->isVisible());
+         QAction* receive = MenuItem(global->MidiMenu, "RECEIVE");
+         ASSERT_NE(receive, nullptr);
+         receive->trigger();
+       },
+       "The global data were not received: the Triton KBD did not answer within 2 s.\nThe editor's global data "
+       "are as they were."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    s.Pump();
+    s.prompts.Messages.clear();
+    c.ask();
+    const std::vector<Bytes> late = HoldAnswers();
+    ASSERT_EQ(late.size(), 1u);
+    test::Elapse(s.app, kAckTimeoutMs);
+    EXPECT_TRUE(Said().empty());
+    test::PastDeadlines(s.app);
+    EXPECT_EQ(Said(), Words{c.words});
+    auto* receiving = dynamic_cast<QWidget*>(s.app.Windows().Loaded(WindowId::REC_SM));
+    EXPECT_TRUE(receiving == nullptr || !receiving->isVisible());
+    Give(late);
+    EXPECT_EQ(Said().size(), 1u);
+    EXPECT_EQ(s.app.Image().Pattern(pattern), patternHeld);
+    EXPECT_EQ(s.app.Image().GlobalData(), globalHeld);
+    EXPECT_TRUE(s.app.State().Transfers.LastSequencerDump.empty());
+    auto* chooser = dynamic_cast<QWidget*>(s.app.Windows().Loaded(WindowId::Song_Sel));
+    EXPECT_TRUE(chooser == nullptr || !chooser->isVisible());
+  }
+}
+
+// Esc on "Receiving..." ends the wait for the sequencer data, said once; the
+// data that come later open no song chooser.
+TEST_F(ConversationWindowsTest, EscOnReceivingEndsTheSequenceDataWaitAloud) {
+  s.app.Modes().SelectMode(2);
+  auto* seq = Window<BANKS_Seq>(WindowId::BANKS_Seq);
+  ASSERT_TRUE(seq && seq->isVisible());
+  s.Pump();
+  s.prompts.Messages.clear();
+  QAction* receive = nullptr;
+  for (QAction* menu : seq->menuBar()->actions())
+    if (menu->menu() && menu->text() == "&Midi") receive = MenuItem(menu->menu(), "&Receive Sequence Data");
+  ASSERT_NE(receive, nullptr);
+  receive->trigger();
+  auto* receiving = Window<REC_SM>(WindowId::REC_SM);
+  ASSERT_TRUE(receiving && receiving->isVisible());
+  const std::vector<Bytes> late = HoldAnswers();
+  QTest::keyClick(receiving, Qt::Key_Escape);
+  EXPECT_FALSE(receiving->isVisible());
+  EXPECT_EQ(Said(), Words{"The sequencer data were not received: it was cancelled before the Triton KBD "
+                          "answered.\nThe song data the editor holds are as they were."});
+  EXPECT_FALSE(s.app.Waits().Waiting(WaitFor::Sequence));
+  Give(late);
+  EXPECT_EQ(Said().size(), 1u);
+  EXPECT_TRUE(s.app.State().Transfers.LastSequencerDump.empty());
+  auto* chooser = dynamic_cast<QWidget*>(s.app.Windows().Loaded(WindowId::Song_Sel));
+  EXPECT_TRUE(chooser == nullptr || !chooser->isVisible());
+}
+
+// ---- 7. a synchronised send of slow kits ----
+
+// "Sync to Triton" over all the RAM drum kits, the instrument taking 3 s to
+// answer each kit: less than each element's own deadline, which counts the
+// kit's 4,709 bytes on the wire, so the send goes to its end.
+TEST_F(ConversationWindowsTest, ASynchronisedKitSendWaitsForEachKitsTimeOnTheWire) {
+  BANKS_Drm* w = DrumKitsWindowOn(2);
+  ASSERT_NE(w, nullptr);
+  s.Pump();
+  s.prompts.Messages.clear();
+  ChoosePoppedUp(w->RecMen, "Tr&ansmit All RAM Drum Kits");
+  auto* trn = Window<M_TRN>(WindowId::M_TRN);
+  ASSERT_TRUE(trn && trn->isVisible());
+  trn->SyncBox->setChecked(true);
+  const std::size_t before = s.SentWith(sysex::kDrumKitDump).size();
+  QTest::mouseClick(trn->StartButton, Qt::LeftButton);
+  const int kits = s.app.Profile().UserDrumKitCount();
+  for (int k = 0; k < kits; ++k) {
+    SCOPED_TRACE(k);
+    ASSERT_EQ(s.SentWith(sysex::kDrumKitDump).size(), before + static_cast<std::size_t>(k) + 1);
+    ASSERT_EQ(s.replies.size(), 1u);
+    test::Elapse(s.app, 3000);
+    ASSERT_TRUE(Said().empty()) << Said().front();
+    DeliverOne();
+  }
+  EXPECT_EQ(s.SentWith(sysex::kDrumKitDump).size(), before + static_cast<std::size_t>(kits));
+  EXPECT_TRUE(Said().empty());
+  EXPECT_FALSE(trn->isVisible());
+  EXPECT_FALSE(s.app.Waits().Waiting(WaitFor::BulkSend));
+}
+
+}  // namespace
+}  // namespace pel
