@@ -208,10 +208,19 @@ void Conversation::Emit(const Bytes& message, std::uint64_t ticket) {
   const std::int64_t now = clock_.NowMs();
   outputFree_ = std::max(now, outputFree_) + WireMs(message.size());
   if (Entry* e = ticket ? Find(ticket) : nullptr) {
-    inputFree_ = std::max(outputFree_, inputFree_) + WireMs(e->Expects.Bytes);
+    // The answer comes after those still owed before it (the newest request
+    // still waiting is answered last of them): answers already taken, or
+    // given up on, no longer count.
+    std::int64_t after = outputFree_;
+    for (auto it = entries_.rbegin(); it != entries_.rend(); ++it)
+      if (it->Ticket != ticket && !it->Held && !it->Expired) {
+        after = std::max(after, it->ArrivesBy);
+        break;
+      }
+    e->ArrivesBy = after + WireMs(e->Expects.Bytes);
     e->Held = false;
     e->SentAt = now;
-    e->Deadline = inputFree_ + kAckTimeoutMs;
+    e->Deadline = e->ArrivesBy + kAckTimeoutMs;
     e->DropAt = e->Deadline + (e->Deadline - now);
     // The timer runs for the earliest event already: only an earlier
     // deadline moves it.

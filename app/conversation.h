@@ -211,7 +211,9 @@ class Conversation {
     bool Held = true;       // not sent yet: waits behind a late entry
     bool Abandoned = false;  // its act ended
     bool Expired = false;   // its deadline passed
-    std::int64_t SentAt = 0, Deadline = 0, DropAt = 0;
+    // When it was handed on, when its answer should have come whole, its
+    // deadline, and when it leaves the record unanswered.
+    std::int64_t SentAt = 0, ArrivesBy = 0, Deadline = 0, DropAt = 0;
   };
   const std::deque<Entry>& Entries() const { return entries_; }
   // Messages waiting behind a late answer, in order.
@@ -252,9 +254,8 @@ class Conversation {
   std::uint64_t nextTicket_ = 1;
   Asker* asking_ = nullptr;
   std::uint64_t askedTicket_ = 0;
-  // When the output has sent everything handed to it, and when the answers
-  // owed so far will have arrived.
-  std::int64_t outputFree_ = 0, inputFree_ = 0;
+  // When the output has sent everything handed to it.
+  std::int64_t outputFree_ = 0;
   bool running_ = false;
   int expired_ = 0, late_ = 0;
   // Entries past their deadline still in the record.

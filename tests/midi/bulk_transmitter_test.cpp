@@ -112,8 +112,8 @@ TEST_F(BulkTransmitTest, AnErrStopsASynchronisedTransmissionAndNamesTheRefusedEl
   EXPECT_TRUE(tx().Queue().empty());
   EXPECT_FALSE(s.app.State().Transfers.SyncToTriton);
   ASSERT_EQ(s.prompts.Messages.size(), 1u);
-  EXPECT_EQ(s.prompts.Messages[0], "The Triton refused Program A003 MINE 3.\nTransmission stopped.");
-  EXPECT_EQ(tx().Status, "Stopped: the Triton refused Program A003 MINE 3");
+  EXPECT_EQ(s.prompts.Messages[0], "The Triton KBD refused Program A003 MINE 3.\nTransmission stopped.");
+  EXPECT_EQ(tx().Status, "Stopped: the Triton KBD refused Program A003 MINE 3");
   // A later ACK sends nothing more.
   s.standIn.AnswerWith = InstrumentStandIn::Answer::Ack;
   s.app.Receive().ReceiveSysEx(s.standIn.Header() + rec::Of({0x23, 0xF7}));
@@ -237,8 +237,8 @@ TEST_F(BulkTransmitTest, AKitNamedByNulsOrBlanksIsNamedWithoutThem) {
     Start(kTransmitDrumKits, 0, true);
     EXPECT_EQ(tx().Status, "Sending " + c.named);
     s.Pump();
-    EXPECT_EQ(tx().Status, "Stopped: the Triton refused " + c.named);
-    EXPECT_EQ(s.prompts.Messages, std::vector<std::string>{"The Triton refused " + c.named + ".\nTransmission stopped."});
+    EXPECT_EQ(tx().Status, "Stopped: the Triton KBD refused " + c.named);
+    EXPECT_EQ(s.prompts.Messages, std::vector<std::string>{"The Triton KBD refused " + c.named + ".\nTransmission stopped."});
     s.standIn.AnswerWith = InstrumentStandIn::Answer::Ack;
     tx().Close();
   }

@@ -113,7 +113,7 @@ TEST(PendingAct, ACopyEndedBeforeItsAnswerIsSaidAndThePasteKeepsTheEarlierCopy) 
          ASSERT_EQ(m.Pending().Waiting(), kPendingMossCopy);
          test::Elapse(m.s.app, 1);
        },
-       "the Triton KBD did not answer within 3 s"},
+       "the Triton KBD did not answer within 2 s"},
   };
   for (const bool copiedBefore : {true, false}) {
     for (const auto& c : cases) {
@@ -213,7 +213,7 @@ TEST(PendingAct, EveryActSaysItsOwnEnd) {
         test::PastDeadlines(m.s.app);
       else
         m.s.app.Modes().SetMode(m.s.app.Profile().Modes.Sequencer);
-      const std::string reason = timeOut ? "the Triton KBD did not answer within 3 s"
+      const std::string reason = timeOut ? "the Triton KBD did not answer within 2 s"
                                          : "the mode changed before the Triton KBD answered";
       const std::string tail = c.act == kPendingMossCopy ? kBufferKept : ".";
       EXPECT_EQ(m.s.prompts.Messages, std::vector<std::string>{c.said + reason + tail});
@@ -339,9 +339,9 @@ TEST(PendingAct, AWriteWaitsForTheInstrumentsAcks) {
     const char* said;
   } cases[] = {
       {"silent", 0, test::InstrumentStandIn::Answer::Silent,
-       "Not written into C009: the Triton KBD did not answer within 3 s."},
+       "Not written into C009: the Triton KBD did not answer within 2 s."},
       {"silent after the item", 1, test::InstrumentStandIn::Answer::Silent,
-       "C009 may have been written: the Triton KBD did not answer within 3 s."},
+       "C009 may have been written: the Triton KBD did not answer within 2 s."},
       {"ERR to the item", 0, test::InstrumentStandIn::Answer::Err,
        "Not written into C009: the Triton KBD refused the program sent to its edit buffer."},
       {"ERR to the write request", 1, test::InstrumentStandIn::Answer::Err,

@@ -405,7 +405,7 @@ TEST(ReceiveDispatcher, AnAckAfterTheExchangeEndedSendsNothing) {
   EXPECT_TRUE(f.App.Waits().Waiting(WaitFor::Exchange));
   test::Elapse(f.App, 1);
   auto& prompts = dynamic_cast<RecordingPrompts&>(f.App.Ui());
-  EXPECT_EQ(prompts.Messages, std::vector<std::string>{"not done: the Triton KBD did not answer within 3 s"});
+  EXPECT_EQ(prompts.Messages, std::vector<std::string>{"not done: the Triton KBD did not answer within 2 s"});
   // A stale slot left behind is not sent either: not by the late ACK, nor
   // by the ACK of a list row sent after it (which waits for the late one).
   t.PendingProgramSlotSend = {true, 2, 7};
