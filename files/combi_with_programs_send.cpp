@@ -1,5 +1,7 @@
 #include "files/combi_with_programs_send.h"
 
+#include <functional>
+
 #include "app/application.h"
 #include "app/formatters.h"
 #include "app/text_helpers.h"
@@ -155,6 +157,19 @@ void SendCombiWithProgramsStep(Application& app, int step, bool toSlot) {
   auto closeProgress = [&windows] {
     if (windows.CloseTransmittingWindow) windows.CloseTransmittingWindow();
   };
+  // Sends an element: at once off-line, else waiting for its own ACK. False
+  // when nothing went out (the sender said why): the send ends there.
+  const auto sendElement = [&](const std::function<void()>& send) {
+    if (offline) {
+      send();
+      return true;
+    }
+    if (setup.StartAckTimeout(send)) return true;
+    t.ElementAckPending = false;
+    closeProgress();
+    if (setup.Hooks().CombiSendEnded) setup.Hooks().CombiSendEnded();
+    return false;
+  };
   while (true) {
     t.ElementSendIndex = step + 1;
     t.ElementAckPending = true;
@@ -166,21 +181,13 @@ void SendCombiWithProgramsStep(Application& app, int step, bool toSlot) {
     if (step == -1) {
       const Bytes data = c.COMBI_DATA();
       progress(0);
-      const auto send = [&] {
+      const bool sent = sendElement([&] {
         if (toSlot)
           app.Midi().SendCombiBankSlot(data, c.CombiBn, c.CombiPr, true);
         else
           app.Midi().SendCurrentCombiDump(data, "a combination was sent with its programs");
-      };
-      if (offline) {
-        send();
-      } else if (!setup.StartAckTimeout(send)) {
-        // Nothing went out (the sender said why): the send ends here.
-        t.ElementAckPending = false;
-        closeProgress();
-        if (setup.Hooks().CombiSendEnded) setup.Hooks().CombiSendEnded();
-        return;
-      }
+      });
+      if (!sent) return;
       closeProgress();
       if (!offline) return;
       step = 0;
@@ -193,20 +200,11 @@ void SendCombiWithProgramsStep(Application& app, int step, bool toSlot) {
     if (step >= 0 && i <= 7) {
       progress(step + 1);
       t.ElementSendIndex = i + 1;
-      const auto send = [&] {
+      const bool sent = sendElement([&] {
         app.Midi().SendProgramBankSlot(TimbreProgramToWrite(app, c, i), BankOrder(app.Profile(), c.GetBn(i)),
                                        c.GetPr(i), true);
-      };
-      if (offline) {
-        send();
-      } else if (!setup.StartAckTimeout(send)) {
-        // Nothing went out (the sender said why): the send ends here.
-        t.ElementAckPending = false;
-        closeProgress();
-        if (setup.Hooks().CombiSendEnded) setup.Hooks().CombiSendEnded();
-        return;
-      }
-      if (!offline) return;
+      });
+      if (!sent || !offline) return;
       step = i + 1;
       continue;
     }
