@@ -180,6 +180,25 @@ TEST_F(MidiSetupTest, ActivateClickedByTheUserSilencesNotesAndEnablesButNotWhile
   EXPECT_TRUE(s.app.Config().ExtKeyboardActive());
 }
 
+// Poll Triton asked again while a poll waits takes it over: an identity
+// reply is the same whichever inquiry it answers, so the first that comes
+// answers the poll, and nothing is said when the other never comes.
+TEST_F(MidiSetupTest, APollAskedAgainIsAnsweredByTheFirstReply) {
+  setup().PollClicked();
+  ASSERT_EQ(s.replies.size(), 1u);
+  const Bytes first = s.replies.front();
+  s.replies.clear();
+  setup().PollClicked();
+  ASSERT_EQ(s.replies.size(), 1u);
+  s.replies.clear();  // the second reply is lost on the way
+  EXPECT_EQ(setup().Caption, "Midi Setup");
+  s.app.Receive().ReceiveSysEx(first);
+  EXPECT_EQ(setup().Caption.rfind("KORG TRITON ", 0), 0u) << setup().Caption;
+  EXPECT_FALSE(s.app.Waits().Waiting(WaitFor::Poll));
+  test::PastDeadlinesAndLate(s.app);
+  EXPECT_TRUE(s.prompts.Messages.empty());
+}
+
 TEST_F(MidiSetupTest, AckTimeOutAsksWhetherToSendTheNextTimbresProgram) {
   TransferState& t = s.app.State().Transfers;
   const ModelProfile& p = s.app.Profile();

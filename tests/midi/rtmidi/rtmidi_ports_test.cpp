@@ -46,7 +46,9 @@ class RtMidiPortsTest : public ::testing::Test {
     port = std::make_unique<test::StandInPort>(standIn, system.ApiName(), "Triton stand-in " + std::to_string(getpid()));
     app.ChooseModel(kModelTriton, false);
     app.Ports().Attach(&system);
-    app.Ports().ReceiveSysEx = [this](const Bytes& m) { received.push_back(m); };
+    // What the instrument sends is kept; the conversation takes each answer,
+    // as the receive side would, so that later answers go to their requests.
+    app.Ports().ReceiveSysEx = [this](const Bytes& m) { Keep(m); };
     Settings& s = app.Config();
     const std::vector<std::string> inputs = app.Ports().InputDeviceNames();
     const std::vector<std::string> outputs = app.Ports().OutputDeviceNames();
@@ -65,6 +67,10 @@ class RtMidiPortsTest : public ::testing::Test {
   void ACombinationDumpLoadsTheBufferAndItsChangesReachTheInstrument();
   void AnArrangedCombinationIsWrittenWithItsProgramsOneElementPerAck();
 
+  void Keep(const Bytes& m) {
+    received.push_back(m);
+    (void)app.Talk().Take(m);
+  }
   bool WaitForReceived(std::size_t n) {
     return QTest::qWaitFor([&] { return received.size() >= n; }, 30000);
   }
@@ -143,7 +149,7 @@ void RtMidiPortsTest::AnArrangedCombinationIsWrittenWithItsProgramsOneElementPer
     EXPECT_TRUE(s.Image.Program(1, 101) == arranger.Combi_Type_New.Program_Data(4));
     return 0;
   });
-  app.Ports().ReceiveSysEx = [this](const Bytes& m) { received.push_back(m); };
+  app.Ports().ReceiveSysEx = [this](const Bytes& m) { Keep(m); };
 }
 
 void RtMidiPortsTest::ACombinationDumpLoadsTheBufferAndItsChangesReachTheInstrument() {
