@@ -663,7 +663,7 @@ TEST_F(BankWindowsTest, AnExchangeWithNoAckEndsAloudAndALaterAckSendsNothing) {
     const char* name;
     bool escape;
     const char* why;
-  } cases[] = {{"no ACK within the time-out", false, "the Triton KBD did not answer within 3 s"},
+  } cases[] = {{"no ACK within the time-out", false, "the Triton KBD did not answer within 2 s"},
                {"Esc on Transmitting...", true, "it was cancelled before the Triton KBD answered"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -112,7 +112,7 @@ TEST_F(InstrumentWaitsTest, APollWithNoReplyIsSaidAndALateReplyChangesNoCaption)
   EXPECT_EQ(midi->windowTitle(), "Midi Setup");
   ASSERT_TRUE(TimeOut(WaitFor::Poll));
   EXPECT_EQ(s.prompts.Messages,
-            std::vector<std::string>{"Poll Triton had no answer: the Triton KBD did not answer within 3 s.\nCheck the "
+            std::vector<std::string>{"Poll Triton had no answer: the Triton KBD did not answer within 2 s.\nCheck the "
                                      "MIDI ports chosen, the cables, and that the instrument is switched on."});
   const std::size_t before = s.link.Sent.size();
   s.app.Receive().ReceiveSysEx(reply);
@@ -147,7 +147,7 @@ TEST_F(InstrumentWaitsTest, ASynchronisedBulkSendWithNoAckStopsAndNamesWhatWasNo
   ASSERT_TRUE(TimeOut(WaitFor::BulkSend));
   EXPECT_EQ(s.prompts.Messages,
             std::vector<std::string>{"The transmission stopped after Program A003 OUT 3: the Triton KBD did not answer "
-                                     "within 3 s.\nNot sent: Program A004 OUT 4 and the 123 elements after it."});
+                                     "within 2 s.\nNot sent: Program A004 OUT 4 and the 123 elements after it."});
   EXPECT_EQ(trn->Status->text(), "Stopped: no answer after Program A003 OUT 3");
   EXPECT_TRUE(trn->StartButton->isEnabled());
   EXPECT_FALSE(s.app.State().Transfers.SyncToTriton);
@@ -184,7 +184,7 @@ TEST_F(InstrumentWaitsTest, ASynchronisedListSendWithNoAckEndsAloud) {
   ASSERT_TRUE(TimeOut(WaitFor::ListSend));
   ASSERT_EQ(s.prompts.Messages.size(), 1u);
   EXPECT_EQ(s.prompts.Messages[0].rfind("The parameter list transmission stopped after ", 0), 0u);
-  EXPECT_NE(s.prompts.Messages[0].find(": the Triton KBD did not answer within 3 s.\nNot sent: the "),
+  EXPECT_NE(s.prompts.Messages[0].find(": the Triton KBD did not answer within 2 s.\nNot sent: the "),
             std::string::npos)
       << s.prompts.Messages[0];
   EXPECT_FALSE(small->isVisible());

@@ -227,7 +227,7 @@ TEST_F(PendingActWindowsTest, AWriteWithTheWriteCommandWaitsForTheInstrument) {
       EXPECT_EQ(Pending().Waiting(), kPendingWrite);
       test::PastDeadlines(s.app);
       EXPECT_EQ(s.prompts.Messages,
-                std::vector<std::string>{"Not written into A006: the Triton KBD did not answer within 3 s."});
+                std::vector<std::string>{"Not written into A006: the Triton KBD did not answer within 2 s."});
       EXPECT_EQ(Pending().Waiting(), kPendingNothing);
       s.app.Receive().ReceiveSysEx(s.standIn.Header() + Bytes("\x23\xF7", 2));
       EXPECT_EQ(s.SentWith(sysex::kWriteRequest).size(), requests);
