@@ -147,7 +147,7 @@ TEST_F(InstrumentWaitsTest, ASynchronisedBulkSendWithNoAckStopsAndNamesWhatWasNo
   ASSERT_TRUE(TimeOut(WaitFor::BulkSend));
   EXPECT_EQ(s.prompts.Messages,
             std::vector<std::string>{"The transmission stopped after Program A003 OUT 3: the Triton KBD did not answer "
-                                     "within 2 s.\nNot sent: Program A004 OUT 4 and the 123 elements after it."});
+                                     "within 3 s.\nNot sent: Program A004 OUT 4 and the 123 elements after it."});
   EXPECT_EQ(trn->Status->text(), "Stopped: no answer after Program A003 OUT 3");
   EXPECT_TRUE(trn->StartButton->isEnabled());
   EXPECT_FALSE(s.app.State().Transfers.SyncToTriton);
