@@ -122,8 +122,8 @@ class Asker {
   virtual void Expired(std::uint64_t ticket, const std::string& why) = 0;
   // An ACK or an ERR to one of its entries, for an asker that takes its own
   // (the receive side calls these first): true when it took it.
-  virtual bool Acknowledged(std::uint64_t ticket) { return false; }
-  virtual bool Refused(std::uint64_t ticket, const std::string& what) { return false; }
+  virtual bool AckTaken(std::uint64_t ticket) { return false; }
+  virtual bool ErrTaken(std::uint64_t ticket, const std::string& what) { return false; }
 };
 
 class Conversation {

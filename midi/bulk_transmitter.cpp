@@ -384,9 +384,9 @@ bool BulkTransmitter::Settle(std::uint64_t ticket) {
   return false;
 }
 
-bool BulkTransmitter::Acknowledged(std::uint64_t ticket) { return Settle(ticket); }
+bool BulkTransmitter::AckTaken(std::uint64_t ticket) { return Settle(ticket); }
 
-bool BulkTransmitter::Refused(std::uint64_t ticket, const std::string& what) {
+bool BulkTransmitter::ErrTaken(std::uint64_t ticket, const std::string& what) {
   for (const auto& [t, name] : owed_)
     if (t == ticket) {
       refused_.push_back(name.empty() ? what : name);

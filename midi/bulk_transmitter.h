@@ -95,8 +95,8 @@ class BulkTransmitter : public Asker {
   // (and which it did not answer), once.
   void Entered(std::uint64_t ticket) override;
   void Expired(std::uint64_t ticket, const std::string& why) override;
-  bool Acknowledged(std::uint64_t ticket) override;
-  bool Refused(std::uint64_t ticket, const std::string& what) override;
+  bool AckTaken(std::uint64_t ticket) override;
+  bool ErrTaken(std::uint64_t ticket, const std::string& what) override;
   // Closing the window: stops everything, clears SyncToTriton and BulkQueueMode.
   void Close();
   // The stop button: the same, and the window says so.

@@ -246,7 +246,7 @@ void ReceiveDispatcher::Refused() {
   s.Run.ApplyingReceivedData = false;
   s.Status.StatC = " ERR";
   if (!answering_.Matched) return;  // an ERR to nothing the program asked
-  if (answering_.By && answering_.By->Refused(answering_.Ticket, answering_.What)) return;
+  if (answering_.By && answering_.By->ErrTaken(answering_.Ticket, answering_.What)) return;
   if (parts_.Pending().InstrumentRefused()) return;
   switch (AnsweredWait()) {
     case WaitFor::Exchange: {
@@ -284,7 +284,7 @@ void ReceiveDispatcher::Acknowledge() {
   s.Status.StatC = " ACK";
   const auto done = [&s] { s.Run.ApplyingReceivedData = false; };
   if (!answering_.Matched || answering_.By == nullptr) return done();
-  if (answering_.By->Acknowledged(answering_.Ticket)) return done();
+  if (answering_.By->AckTaken(answering_.Ticket)) return done();
   if (parts_.Pending().Acknowledged()) return done();
 
   switch (AnsweredWait()) {
