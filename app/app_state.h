@@ -96,14 +96,6 @@ enum PendingReceive : int {
 struct TransferState {
   Bytes LastSequencerDump;  // the last sequence data (48h), read by the song chooser
 
-  // Receive window run: kind 28 programs, 29 combinations, 269 drum kits,
-  // 308 patterns; RecBank is the bank being received, from 0.
-  int ReceiveKind = 0;
-  int RecBank = 0;
-  bool OneByOneReceive = false;
-  bool ReceiveEverything = false;
-  bool ReceiveAllBanksOfKind = false;
-
   PendingSlotSend PendingProgramSlotSend;
   PendingSlotSend PendingCombiSlotSend;
   WriteTarget PendingWriteSlot;
@@ -118,14 +110,6 @@ struct TransferState {
   bool ListTransmitSync = false;  // the parameter list sends its next row on each ACK
   // Non-zero while the parameter list sends every parameter of a group.
   int TransmitAllMode = 0;
-
-  // Ends a receive run: what closing the Receive window clears.
-  void ClearReceiveRun() {
-    OneByOneReceive = false;
-    ReceiveKind = 0;
-    ReceiveEverything = false;
-    ReceiveAllBanksOfKind = false;
-  }
 };
 
 // The working-image store files one act of the user's failed to write,

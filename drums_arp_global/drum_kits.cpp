@@ -17,7 +17,6 @@
 #include "files/exb_pcm_names.h"
 #include "files/part_files.h"
 #include "midi/receive_dispatcher.h"
-#include "midi/receive_run.h"
 #include "midi/small_transfers.h"
 #include "midi/transfers.h"
 #include "program/name_tables.h"
@@ -37,7 +36,6 @@ const std::array<DrumCategory, 18> kDrumCategories = {{
 namespace {
 
 constexpr int kDrumKitReceiveKind = 269;
-constexpr int kPatternReceiveKind = kReceivePatterns;
 constexpr int kDrumKitTransmitKind = 82;
 constexpr const char* kRomKitMessage = "Current Drum Kit is ROM Drumkit!";
 
@@ -352,18 +350,6 @@ void DrumKits::StoreDrumKitParameter(int kit, int key, int parameter, int high, 
   (void)app_.Image().PutDrumKit(kit, std::move(record));
 }
 
-void DrumKits::EndKitRun() {
-  TransferState& t = app_.State().Transfers;
-  ReceiveParts& parts = app_.Receive().Parts();
-  if (t.ReceiveEverything) {
-    t.RecBank = 0;
-    parts.Windows().StartReceive(kPatternReceiveKind);
-  } else if (!t.OneByOneReceive) {
-    parts.Windows().CloseReceiveWindow();
-    t.ClearReceiveRun();
-  }
-}
-
 void DrumKits::ReceiveAllDrumKitsDump(const Bytes& message) {
   Bytes data;
   if (message.size() >= 10) DecodeBankData(rec::Mid(message, 9, static_cast<int>(message.size()) - 9), data);
@@ -385,13 +371,6 @@ void DrumKits::ReceiveAllDrumKitsDump(const Bytes& message) {
   }
   SaveAllDrumKitsToStore(app_);
   if (!dump.Note.empty()) app_.Ui().ShowMessage(dump.Note);
-  TransferState& t = app_.State().Transfers;
-  if (t.ReceiveEverything) {
-    EndKitRun();
-  } else if (!t.OneByOneReceive) {
-    app_.Receive().Parts().Windows().CloseReceiveWindow();
-    t.ClearReceiveRun();
-  }
 }
 
 void DrumKits::ReceiveDrumKitDump(int kit, const Bytes& message) {
@@ -401,38 +380,19 @@ void DrumKits::ReceiveDrumKitDump(int kit, const Bytes& message) {
   // Only a whole kit of a kit's form replaces the stored one; any other is
   // said, and the request's window closes all the same. A kit that is not
   // the answer to the kit request waiting (another kit the instrument sent
-  // of itself) leaves that request's window up.
-  TransferState& t = app_.State().Transfers;
-  const bool closeWindow = !t.OneByOneReceive && !app_.Waits().Waiting(WaitFor::DrumKit);
+  // of itself, or a receive run's) leaves that request's window up.
+  const bool closeWindow = !app_.Waits().Waiting(WaitFor::DrumKit);
   if (const std::string why = app_.Image().PutDrumKit(kit, data); !why.empty()) {
     if (closeWindow) app_.Windows().Hide(WindowId::RPQ);
     app_.Receive().Receivers().SayRefusedDump("drum kit dump", why);
     return;
   }
   SaveDrumKitToStore(app_, kit);
-  if (!t.OneByOneReceive) {
-    if (closeWindow) app_.Windows().Hide(WindowId::RPQ);
-    ApplyingScope applying(app_.RunFlags());
-    ShowDrumKit();
-    return;
-  }
-  if (kit < app_.Profile().LastUserDrumKit && kit + 1 < 127) {
-    ReceiveParts& parts = app_.Receive().Parts();
-    parts.Sender().RequestDump(kDrumKitReceiveKind, 0, kit + 1);
-    parts.Windows().SetReceiveStatus("Drum Kit - Int: " + std::to_string(kit + 2) + " received...");
-    parts.Windows().SetReceiveProgress(kit + 1);
-    return;
-  }
-  {
-    ApplyingScope applying(app_.RunFlags());
-    ShowDrumKit();
-  }
-  if (t.ReceiveEverything) {
-    EndKitRun();
-  } else {
-    app_.Receive().Parts().Windows().CloseReceiveWindow();
-    t.ClearReceiveRun();
-  }
+  if (closeWindow) app_.Windows().Hide(WindowId::RPQ);
+  // The window shows the current kit: only its own dump changes it.
+  if (kit != app_.State().Edit.CurrentDrumKit) return;
+  ApplyingScope applying(app_.RunFlags());
+  ShowDrumKit();
 }
 
 void DrumKits::PasteDrumKey(const Bytes& record) {

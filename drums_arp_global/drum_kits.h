@@ -236,7 +236,6 @@ class DrumKits : public EditorPages {
   void FillGrid();
   void SendProgramKit(int kit);
   void AfterKitReplaced(bool ask);
-  void EndKitRun();
   void NotifyWindow();
   void NotifyVoice();
 

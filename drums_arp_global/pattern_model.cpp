@@ -360,12 +360,6 @@ void PatternModel::ReceiveAllPatternsDump(const Bytes& message) {
     return;
   }
   if (!dump.Note.empty()) app_.Ui().ShowMessage(dump.Note);
-  TransferState& t = app_.State().Transfers;
-  ReceiveParts& parts = app_.Receive().Parts();
-  if (t.OneByOneReceive && !t.ReceiveEverything) return;
-  if (t.OneByOneReceive) parts.Sender().RequestDump(sysex::kRequestGlobal, 0, 0);
-  parts.Windows().CloseReceiveWindow();
-  t.ClearReceiveRun();
 }
 
 void PatternModel::ReceivePatternDump(int n, const Bytes& message) {
@@ -380,21 +374,9 @@ void PatternModel::ReceivePatternDump(int n, const Bytes& message) {
   }
   NamesChanged(p.FirstUserPattern + n, p.FirstUserPattern + n);
   SavePatternToStore(app_, n);
-  TransferState& t = app_.State().Transfers;
-  ReceiveParts& parts = app_.Receive().Parts();
-  if (!t.OneByOneReceive) {
-    ShowPattern(UserPattern(n), n);
-    return;
-  }
-  if (n < p.LastUserPattern) {
-    parts.Sender().RequestDump(sysex::kRequestPattern, (n + 1) / 128, (n + 1) % 128);
-    parts.Windows().SetReceiveStatus("Pattern - Int: " + std::to_string(n + 2) + " received...");
-    parts.Windows().SetReceiveProgress(n + 1);
-    return;
-  }
-  if (t.ReceiveEverything) parts.Sender().RequestDump(sysex::kRequestGlobal, 0, 0);
-  parts.Windows().CloseReceiveWindow();
-  t.ClearReceiveRun();
+  // The Pattern Edit window shows the new record of its pattern; another
+  // pattern (a receive run's, one sent from the panel) leaves it as it is.
+  if (n == shown_) ShowPattern(UserPattern(n), n);
 }
 
 // ---------------------------------------------------------------------------

@@ -15,18 +15,7 @@ namespace {
 
 constexpr int kLastSlot = 127;
 
-// Request kinds that start the next part of a receive run.
-constexpr int kKindPrograms = sysex::kRequestProgram;
-constexpr int kKindCombis = sysex::kRequestCombi;
-constexpr int kKindDrumKits = sysex::kRequestDrumKit;
-
 std::string RecordName(const Bytes& record) { return rec::Mid(record, 1, 16); }
-
-// The Receive window's name of EXB bank exb: "EXB-A" and on, or "H" and on
-// on the Triton Extreme.
-std::string ExbLetter(const ModelProfile& p, int exb) {
-  return p.IsExtreme ? std::string(1, char('H' + exb)) : std::string("EXB-") + char('A' + exb);
-}
 
 // The data of a bank or slot dump: from byte 9 up to the closing F7.
 Bytes DecodeDumpData(const Bytes& message) {
@@ -177,9 +166,9 @@ std::string DumpReceivers::StoreCombiBank(int imageBank, const Bytes& data) {
 }
 
 void DumpReceivers::SayRefusedDump(const std::string& what, const std::string& why) {
-  // Said as the run's other failures are, and the run stops: what follows
-  // would be asked of a bank the editor did not take.
-  if (app_.State().Transfers.ReceiveKind != 0 || InBankRun()) CloseReceiveRun();
+  // Counted: a receive run whose own answer this was stops (what follows
+  // would be asked of a bank the editor did not take).
+  ++refused_;
   app_.Ui().ShowMessage("The received " + what + " was not taken: " + why + ".\nNothing was replaced.");
 }
 
@@ -199,15 +188,6 @@ void DumpReceivers::ReceiveProgramBank(int bank, const Bytes& message) {
     SayRefusedDump("program bank dump for " + ImageBankName(app_.Profile(), true, image), why);
     return;
   }
-  TransferState& t = app_.State().Transfers;
-  if (!t.ReceiveEverything) {
-    CloseReceiveRun();
-    return;
-  }
-  if (bank + 1 == app_.Profile().ProgramBankCount)
-    ReceiveNextBank(kKindCombis, 0);
-  else
-    ReceiveNextBank(kKindPrograms, bank + 1);
 }
 
 void DumpReceivers::ReceiveCombiBank(int bank, const Bytes& message) {
@@ -220,12 +200,6 @@ void DumpReceivers::ReceiveCombiBank(int bank, const Bytes& message) {
     SayRefusedDump("combination bank dump for " + ImageBankName(app_.Profile(), false, image), why);
     return;
   }
-  // Outside a receive-everything run the Receive window stays open.
-  if (!app_.State().Transfers.ReceiveEverything) return;
-  if (bank + 1 == app_.Profile().CombiBankCount)
-    ReceiveNextBank(kKindDrumKits, 0);
-  else
-    ReceiveNextBank(kKindCombis, bank + 1);
 }
 
 // ---- single slots ----
@@ -256,11 +230,11 @@ void DumpReceivers::ReceiveProgramSlot(int bank, int number, const Bytes& messag
     ReceiveExbProgramSlot(bank, number, message);
     return;
   }
-  if (StoreSlot(true, bank, number, message)) ProgramSlotRunStep(bank, number);
+  StoreSlot(true, bank, number, message);
 }
 
 void DumpReceivers::ReceiveExbProgramSlot(int bank, int number, const Bytes& message) {
-  if (StoreSlot(true, bank, number, message)) ExbProgramSlotRunStep(bank, number);
+  StoreSlot(true, bank, number, message);
 }
 
 void DumpReceivers::ReceiveCombiSlot(int bank, int number, const Bytes& message) {
@@ -268,117 +242,11 @@ void DumpReceivers::ReceiveCombiSlot(int bank, int number, const Bytes& message)
     ReceiveExbCombiSlot(bank, number, message);
     return;
   }
-  if (StoreSlot(false, bank, number, message)) CombiSlotRunStep(bank, number, false);
+  StoreSlot(false, bank, number, message);
 }
 
 void DumpReceivers::ReceiveExbCombiSlot(int bank, int number, const Bytes& message) {
-  if (StoreSlot(false, bank, number, message)) CombiSlotRunStep(bank, number, true);
-}
-
-// ---- the one-by-one receive run ----
-
-bool DumpReceivers::InBankRun() const {
-  const TransferState& t = app_.State().Transfers;
-  return t.ReceiveEverything || t.ReceiveAllBanksOfKind;
-}
-
-void DumpReceivers::CloseReceiveRun() {
-  parts_.Windows().CloseReceiveWindow();
-  app_.State().Transfers.ClearReceiveRun();
-}
-
-void DumpReceivers::ReceiveNextBank(int kind, int bank) {
-  app_.State().Transfers.RecBank = bank;
-  parts_.Windows().StartReceive(kind);
-}
-
-void DumpReceivers::RequestNextSlot(bool programs, int bank, int number, const std::string& letter) {
-  parts_.Sender().RequestDump(programs ? kKindPrograms : kKindCombis, bank, number + 1);
-  parts_.Windows().SetReceiveStatus(std::string(programs ? "Program - Bn: " : "Combi - Bn: ") + letter +
-                                    (programs ? " Pr: " : " Cm: ") + std::to_string(number + 1) + " received...");
-  parts_.Windows().SetReceiveProgress(number + 1);
-}
-
-void DumpReceivers::ProgramSlotRunStep(int bank, int number) {
-  const TransferState& t = app_.State().Transfers;
-  const ModelProfile& p = app_.Profile();
-  if (!t.OneByOneReceive) return;
-  if (number < kLastSlot) {
-    RequestNextSlot(true, bank, number, std::string(1, char('A' + bank)));
-    return;
-  }
-  if (!InBankRun()) {
-    CloseReceiveRun();
-    return;
-  }
-  const bool hasExb = p.ExbBankCount > 0;
-  int n = bank + 1;
-  if (n == kMossBank && !p.IsLE()) {
-    if (app_.Config().MossBoardPresent == 0) n = kMossBank + 1;
-    if (n == kMossBank || hasExb) {
-      ReceiveNextBank(kKindPrograms, n);
-    } else if (t.ReceiveEverything) {
-      ReceiveNextBank(kKindCombis, 0);
-    }  // an all-program-banks run stops here, its window left open
-    return;
-  }
-  if (n == kMossBank + 1 && !p.IsLE()) {
-    if (hasExb) {
-      ReceiveNextBank(kKindPrograms, n);
-    } else if (t.ReceiveEverything) {
-      ReceiveNextBank(kKindCombis, 0);
-    }
-    return;
-  }
-  if (n == p.ProgramBankCount) {
-    if (t.ReceiveEverything)
-      ReceiveNextBank(kKindCombis, 0);
-    else
-      CloseReceiveRun();
-    return;
-  }
-  ReceiveNextBank(kKindPrograms, n);
-}
-
-void DumpReceivers::ExbProgramSlotRunStep(int bank, int number) {
-  const TransferState& t = app_.State().Transfers;
-  const ModelProfile& p = app_.Profile();
-  if (!t.OneByOneReceive) return;
-  if (number < kLastSlot) {
-    RequestNextSlot(true, bank, number, ExbLetter(p, bank - p.ProgramBankCount));
-    return;
-  }
-  if (!InBankRun()) {
-    CloseReceiveRun();
-    return;
-  }
-  if (bank + 1 < p.ProgramBankCount + p.ExbBankCount)
-    ReceiveNextBank(kKindPrograms, bank + 1);
-  else if (t.ReceiveEverything)
-    ReceiveNextBank(kKindCombis, 0);
-  else
-    CloseReceiveRun();
-}
-
-void DumpReceivers::CombiSlotRunStep(int bank, int number, bool exb) {
-  const TransferState& t = app_.State().Transfers;
-  const ModelProfile& p = app_.Profile();
-  if (!t.OneByOneReceive) return;
-  if (number < kLastSlot) {
-    RequestNextSlot(false, bank, number,
-                    exb ? ExbLetter(p, bank - p.CombiBankCount) : std::string(1, char('A' + bank)));
-    return;
-  }
-  if (!InBankRun()) {
-    CloseReceiveRun();
-    return;
-  }
-  if (bank + 1 < p.CombiBankCount + std::max(0, p.ExbBankCount))
-    ReceiveNextBank(kKindCombis, bank + 1);
-  else if (t.ReceiveEverything)
-    ReceiveNextBank(kKindDrumKits, 0);
-  else
-    CloseReceiveRun();
+  StoreSlot(false, bank, number, message);
 }
 
 // ---- sending the current items ----

@@ -1,7 +1,7 @@
 // Received (or looped-back) program and combination dumps: the current item
 // goes into the edit buffer and its pages, a bank or a slot into EditorImage.
-// During a receive run the slot receivers also drive the run: they request
-// the next slot, start the next bank or kind of data, or close the window.
+// Every dump is stored the same way whoever asked for it: a receive run
+// steps on its own answers (midi/receive_run.h), never here.
 #pragma once
 
 #include <map>
@@ -46,9 +46,11 @@ class DumpReceivers {
   // what they hold (TritonImage::PutProgramSlots).
   std::string PlaceSlots(bool programs, int imageBank, std::map<int, Bytes> records);
   // A dump of another form than the place it is for: said in the message
-  // window, as a receive run's other failures are, and a receive run going
-  // on stops.
+  // window, as a receive run's other failures are, and counted (a receive
+  // run whose own answer it was stops).
   void SayRefusedDump(const std::string& what, const std::string& why);
+  // How many dumps were refused so far.
+  int RefusedCount() const { return refused_; }
 
   // Slot dumps (bank nibble 2): bank is the SysEx bank number, number 0-127.
   // A slot whose data are not one record of the bank's form is refused
@@ -89,17 +91,10 @@ class DumpReceivers {
   // Why a dump for SysEx bank `bank` has no place: "the Triton KBD has no
   // program bank of number 9".
   std::string NoBankFault(bool programs, int bank) const;
-  // Requests slot number + 1 of the bank and shows the run's status and progress.
-  void RequestNextSlot(bool programs, int bank, int number, const std::string& letter);
-  void ProgramSlotRunStep(int bank, int number);
-  void ExbProgramSlotRunStep(int bank, int number);
-  void CombiSlotRunStep(int bank, int number, bool exb);
-  void ReceiveNextBank(int kind, int bank);
-  void CloseReceiveRun();
-  bool InBankRun() const;
 
   Application& app_;
   ReceiveParts& parts_;
+  int refused_ = 0;
 };
 
 }  // namespace pel

@@ -107,6 +107,7 @@ void ReceiveDispatcher::ReceiveSysEx(const Bytes& message, Source from) {
   }
   s.Run.ApplyingReceivedData = true;
   s.Status.StatB = " SYSEX SIZE: " + std::to_string(message.size());
+  const int refusedBefore = receivers_.RefusedCount();
 
   if (IsIdentityReply(message)) {
     // Only the answer to a poll waiting is taken: a late or unasked reply
@@ -218,6 +219,9 @@ void ReceiveDispatcher::ReceiveSysEx(const Bytes& message, Source from) {
   }
   s.Run.ApplyingReceivedData = false;
   ShowSysExOnStatusLine(s.Status, message);
+  // The act whose own request this answers goes on from it, once it is
+  // stored as every dump is (or refused, said): nothing else steps an act.
+  if (answering_.By) parts_.Services().ActAnswered(answering_, receivers_.RefusedCount() == refusedBefore);
 }
 
 WaitFor ReceiveDispatcher::AnsweredWait() const {
@@ -226,8 +230,6 @@ WaitFor ReceiveDispatcher::AnsweredWait() const {
 
 void ReceiveDispatcher::ReceiveGlobalData(const Bytes& message) {
   if (AnsweredWait() == WaitFor::Global) app_.Waits().Answered(WaitFor::Global);
-  AppState& s = app_.State();
-  s.Transfers.ReceiveEverything = false;
   Bytes global = DecodeItemData(message);
   TritonImage& image = app_.Image();
   if (std::string why = image.PutGlobal(std::move(global)); !why.empty()) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/bytes.h"
+#include "app/conversation.h"
 
 namespace pel {
 
@@ -44,7 +45,7 @@ class EditorPages {
   virtual Bytes BuildCurrentProgram() { return {}; }
   virtual Bytes BuildCurrentCombi() { return {}; }
   // Drum kit and pattern dumps (52h, 69h), whole bank or one item; each
-  // stores and saves its data and drives its part of a receive run.
+  // stores and saves its data (a receive run steps on its own answers).
   virtual void ReceiveAllDrumKitsDump(const Bytes& message) {}
   virtual void ReceiveDrumKitDump(int kit, const Bytes& message) {}
   virtual void ReceiveAllPatternsDump(const Bytes& message) {}
@@ -67,11 +68,6 @@ class ReceiveWindows {
   virtual void RefreshProgramProperty() {}
   virtual void RefreshCombiProperty() {}
   virtual void DisplayGlobals(const Bytes& global) {}  // the Global Settings window, when open
-  // The Receive window of a receive run (the run flags live in TransferState).
-  virtual void StartReceive(int kind) {}
-  virtual void SetReceiveStatus(const std::string& text) {}
-  virtual void SetReceiveProgress(int value) {}
-  virtual void CloseReceiveWindow() {}
   // "Transmitting..." of a slot exchange: progress to 100, then closed.
   virtual void FinishTransmittingWindow() {}
   // "Receiving..." of the sequence data, and the song chooser.
@@ -108,6 +104,11 @@ class ReceiveServices {
   virtual std::string AddToMossLibrary(const Bytes& program) { return {}; }
   virtual std::string PutIntoMossCopyBuffer(const Bytes& program) { return {}; }
   virtual void SaveGlobalToStore() {}
+  // The instrument's answer to an act's own request (`answer`, as the
+  // conversation gave it) has been handled: stored (`stored`), or refused
+  // and said. The act whose entry it was goes on from it; no other act
+  // takes it.
+  virtual void ActAnswered(const Conversation::Taken& answer, bool stored) {}
 };
 
 // The one act that waits for the instrument's answer (midi/pending_act.h):

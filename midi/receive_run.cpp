@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "app/bank_files.h"
 #include "app/triton_image.h"
 #include "midi/sysex_messages.h"
 
@@ -10,127 +9,99 @@ namespace pel {
 
 namespace {
 
-// The length of a SysEx dump of n data bytes: header, 7-bit data, F7.
-long long DumpLength(long long n) { return 9 + (n * 8 + 6) / 7; }
+constexpr int kLastSlot = 127;
 
 }  // namespace
 
-void ReceiveRun::Attach(std::unique_ptr<Timer> timer, Prompts* prompts, const Conversation* conversation) {
-  timer_ = std::move(timer);
+ReceiveRun::~ReceiveRun() {
+  if (conversation_) conversation_->Forget(*this);
+}
+
+void ReceiveRun::Attach(Prompts* prompts, Conversation* conversation) {
   prompts_ = prompts;
   conversation_ = conversation;
-  if (timer_) timer_->OnTick = [this] { StepTimedOut(); };
 }
 
-void ReceiveRun::Arm(int ms) {
-  // The step waits as long as its request's deadline in the conversation,
-  // which counts the wire from when the request has left; the step's own
-  // length stands in where no request went out.
-  if (conversation_ && !conversation_->Entries().empty()) {
-    const Conversation::Entry& last = conversation_->Entries().back();
-    if (last.Expects.Kind != Answer::Ack && last.Expects.Kind != Answer::None)
-      ms = conversation_->DeadlineMs(last.Ticket);
-  }
-  if (timer_) timer_->Start(ms);
-}
-
-int ReceiveRun::StepTimeoutMs(int kind, bool slot) const {
-  const ModelProfile& p = state_.Profile;
-  const TransferState& t = state_.Transfers;
-  long long data = 0;
-  switch (kind) {
-    case kReceiveProgramBanks:
-    case kReceiveEverything: {
-      const int bank = kind == kReceiveEverything ? 0 : t.RecBank;
-      const int exb = bank - p.ProgramBankCount;
-      const int image = exb >= 0 ? ExbProgramImageBank(p, exb) : bank;
-      data = ProgramBankRecordSize(p, image < 0 ? 0 : image);
-      if (data == 0) data = p.ProgramRecordLength();
-      if (!slot) data *= TritonImage::kSlots;
-      break;
-    }
-    case kReceiveCombiBanks: {
-      const int exb = t.RecBank - p.CombiBankCount;
-      const int image = exb >= 0 ? ExbCombiImageBank(p, exb) : t.RecBank;
-      data = CombiBankRecordSize(p, image < 0 ? 0 : image);
-      if (data == 0) data = p.CombiRecordLength();
-      if (!slot) data *= TritonImage::kSlots;
-      break;
-    }
-    case kReceiveDrumKits:
-      data = static_cast<long long>(form::kDrumKit) * (slot ? 1 : p.UserDrumKitCount());
-      break;
-    case kReceivePatterns:
-      data = static_cast<long long>(form::kPattern) * (slot ? 1 : p.UserPatternCount());
-      break;
-    default:
-      data = p.GlobalDataSize;
-      break;
-  }
-  return kAckTimeoutMs + static_cast<int>(DumpLength(data) * 1000 / kMidiBytesPerSecond);
-}
-
-int ReceiveRun::EverythingSteps() const {
-  const ModelProfile& p = state_.Profile;
-  return p.ProgramBankCount + p.CombiBankCount + 2;  // then the drum kits and the patterns
-}
-
-void ReceiveRun::StopButton() {
-  const bool was = Running() || state_.Transfers.ReceiveKind != 0;
-  if (timer_) timer_->Stop();
-  state_.Transfers.ClearReceiveRun();
-  if (!was) return;
-  Status = "Stopped";
-  Notify();
-}
-
-void ReceiveRun::DataArrived() {
-  if (timer_) timer_->Stop();
-}
-
-void ReceiveRun::StepTimedOut() {
-  if (timer_) timer_->Stop();
-  const TransferState& t = state_.Transfers;
-  if (t.ReceiveKind == 0 && !t.ReceiveEverything) return;  // the run ended meanwhile
-  const std::string step = Status;
-  const int seconds = timer_ ? (timer_->Interval() + 999) / 1000 : 0;
-  Status = "Nothing arrived: " + step;
-  Notify();
-  if (prompts_)
-    prompts_->ShowMessage("Nothing arrived from the " + state_.Profile.ModelName + " within " +
-                          std::to_string(seconds) + " s at:\n" + step +
-                          "\n\nThe receive run stopped. Check the MIDI connection and the " + state_.Profile.ModelName +
-                          "'s Global MIDI settings (EXC enabled).");
-  CloseWindow();
+void ReceiveRun::Choose(int kind, int bank, bool allBanks) {
+  kind_ = kind;
+  chosenBank_ = bank;
+  chosenAllBanks_ = allBanks;
 }
 
 void ReceiveRun::Notify() {
   if (Changed) Changed();
 }
 
-// Internal banks by their letter; EXB banks by their label (x-A.., or H.. on
-// the Extreme), as the bank windows show them.
-std::string ReceiveRun::ProgramBankLetter(int sysexBank) const {
+// ---- the order of the banks ----
+
+int ReceiveRun::NextProgramBank(int bank) const {
   const ModelProfile& p = state_.Profile;
-  const int exb = sysexBank - p.ProgramBankCount;
-  if (exb >= 0 && exb < p.ExbBankCount) return p.ExbBankLetters[static_cast<std::size_t>(exb)];
-  return std::string(1, char('A' + sysexBank));
+  int n = bank + 1;
+  // Bank F holds the MOSS programs: without the board there is none.
+  if (!p.IsLE() && n == kMossBank && state_.Config.MossBoardPresent == 0) ++n;
+  return n < p.ProgramBankCount + std::max(0, p.ExbBankCount) ? n : -1;
 }
 
-std::string ReceiveRun::CombiBankLetter(int sysexBank) const {
+int ReceiveRun::NextCombiBank(int bank) const {
   const ModelProfile& p = state_.Profile;
-  const int exb = sysexBank - p.CombiBankCount;
-  if (exb >= 0 && exb < p.ExbBankCount) return p.ExbBankLetters[static_cast<std::size_t>(exb)];
-  return std::string(1, char('A' + sysexBank));
+  const int n = bank + 1;
+  return n < p.CombiBankCount + std::max(0, p.ExbBankCount) ? n : -1;
 }
+
+int ReceiveRun::BankSteps(bool programs) const {
+  int steps = 1;
+  for (int b = 0; (b = programs ? NextProgramBank(b) : NextCombiBank(b)) >= 0;) ++steps;
+  return steps;
+}
+
+int ReceiveRun::StepIndex() const {
+  const auto banksBefore = [this](bool programs, int bank) {
+    int steps = 0;
+    for (int b = 0; b >= 0 && b < bank; b = programs ? NextProgramBank(b) : NextCombiBank(b)) ++steps;
+    return steps;
+  };
+  const int programs = everything_ ? BankSteps(true) : 0;
+  const int combis = everything_ ? BankSteps(false) : 0;
+  switch (part_) {
+    case Part::Programs: return banksBefore(true, bank_);
+    case Part::Combis: return programs + banksBefore(false, bank_);
+    case Part::Kits: return programs + combis;
+    case Part::Patterns: return programs + combis + 1;
+    case Part::Global: return programs + combis + 2;
+    default: return 0;
+  }
+}
+
+// Internal banks by their letter; EXB banks as the bank windows show them
+// (x-A.., or H.. on the Extreme).
+std::string ReceiveRun::BankLetter(bool programs, int bank) const {
+  const ModelProfile& p = state_.Profile;
+  const int exb = bank - (programs ? p.ProgramBankCount : p.CombiBankCount);
+  if (exb >= 0 && exb < p.ExbBankCount) return p.ExbBankLetters[static_cast<std::size_t>(exb)];
+  return std::string(1, char('A' + bank));
+}
+
+// The slot steps name EXB banks "EXB-A" and on, or "H" and on on the Extreme.
+std::string ReceiveRun::SlotBankLetter(bool programs, int bank) const {
+  const ModelProfile& p = state_.Profile;
+  const int exb = bank - (programs ? p.ProgramBankCount : p.CombiBankCount);
+  if (exb < 0) return std::string(1, char('A' + bank));
+  return p.IsExtreme ? std::string(1, char('H' + exb)) : std::string("EXB-") + char('A' + exb);
+}
+
+// ---- starting ----
 
 void ReceiveRun::Start_Receive(int kind) {
-  TransferState& t = state_.Transfers;
   const ModelProfile& p = state_.Profile;
+  if (kind != kReceiveProgramBanks && kind != kReceiveCombiBanks && kind != kReceiveEverything &&
+      kind != kReceiveDrumKits && kind != kReceivePatterns)
+    return;
+  // A run still waiting is replaced, said.
+  End("Another receive run was started before " + (conversation_ ? conversation_->Instrument() : "the " + p.ModelName) +
+      " answered");
+  Reset();
   if (state_.Run.OfflineMode) {
     // Nothing would reach the instrument: say so rather than wait for ever.
-    if (timer_) timer_->Stop();
-    t.ClearReceiveRun();
     Status = kOfflineReceiveStatus;
     Progress = 0;
     Notify();
@@ -139,102 +110,229 @@ void ReceiveRun::Start_Receive(int kind) {
                             ".\nEnable its MIDI ports in Midi Setup (F2), or clear Options - OFF-LINE Editing.");
     return;
   }
-  Status = "Check Midi Communication";
-  t.OneByOneReceive = true;
-  t.ReceiveKind = kind;
-  // The request of the first item alone ("Small Dumps"), and of everything at
-  // once: a whole bank, or all drum kits or patterns.
-  int first = kind, bank = t.RecBank;
-  int whole = kind;
-  bool wholeBank = true;
+  small_ = SmallDumps;
+  everything_ = kind == kReceiveEverything;
+  allBanks_ = chosenAllBanks_ && (kind == kReceiveProgramBanks || kind == kReceiveCombiBanks);
   switch (kind) {
-    case kReceiveProgramBanks:
-    case kReceiveCombiBanks:
+    case kReceiveProgramBanks: StartPart(Part::Programs, chosenBank_); break;
+    case kReceiveCombiBanks: StartPart(Part::Combis, chosenBank_); break;
+    case kReceiveEverything: StartPart(Part::Programs, 0); break;
+    case kReceiveDrumKits: StartPart(Part::Kits, 0); break;
+    default: StartPart(Part::Patterns, 0); break;
+  }
+}
+
+void ReceiveRun::StartPart(Part part, int bank) {
+  const ModelProfile& p = state_.Profile;
+  part_ = part;
+  bank_ = bank;
+  item_ = 0;
+  switch (part) {
+    case Part::Programs:
+    case Part::Combis:
       ProgressMax = 128;
-      Status = kind == kReceiveProgramBanks ? "Requesting Program Bank " + ProgramBankLetter(t.RecBank)
-                                            : "Requesting Combi Bank " + CombiBankLetter(t.RecBank);
+      Status = part == Part::Programs ? "Requesting Program Bank " + BankLetter(true, bank)
+                                      : "Requesting Combi Bank " + BankLetter(false, bank);
       break;
-    case kReceiveEverything:
-      t.ReceiveEverything = true;
-      t.ReceiveKind = kReceiveProgramBanks;
-      t.RecBank = 0;
-      first = whole = sysex::kRequestProgram;
-      bank = 0;
-      ProgressMax = 128;
-      Status = "Requesting Program Bank A";
-      break;
-    case kReceiveDrumKits:
-      first = sysex::kRequestDrumKit;
-      whole = sysex::kRequestAllDrumKits;
-      wholeBank = false;
-      bank = 0;
+    case Part::Kits:
       ProgressMax = p.LastUserDrumKit + 1;
       Status = "Requesting User Drum Kits... ";
       break;
-    case kReceivePatterns:
-      first = sysex::kRequestPattern;
-      whole = sysex::kRequestAllPatterns;
-      wholeBank = false;
-      bank = 0;
+    case Part::Patterns:
       ProgressMax = p.LastUserPattern + 1;
       Status = "Requesting User Patterns... ";
       break;
-    default:
-      Notify();
+    case Part::Global:
+      ProgressMax = 1;
+      Status = "Requesting Global Data";
+      break;
+    case Part::None:
       return;
   }
   Progress = 0;
-  const int timeoutKind = t.ReceiveKind;
-  slotTimeoutMs_ = StepTimeoutMs(timeoutKind, true);
-  if (SmallDumps) {
-    Notify();
-    sender_.RequestDump(first, bank, 0);
-    Arm(slotTimeoutMs_);
-    if (timer_) Notify();  // the window shows the run going
+  // Whole dumps over several steps: the bar moves by step (per bank).
+  if (!small_ && (everything_ || allBanks_)) {
+    ProgressMax = everything_ ? BankSteps(true) + BankSteps(false) + 3 : BankSteps(part == Part::Programs);
+    Progress = std::min(StepIndex(), ProgressMax);
+  }
+  Notify();
+  Request();
+}
+
+void ReceiveRun::Request() {
+  const ModelProfile& p = state_.Profile;
+  const std::function<void()> send = [&] {
+    switch (part_) {
+      case Part::Programs:
+      case Part::Combis: {
+        const int kind = part_ == Part::Programs ? sysex::kRequestProgram : sysex::kRequestCombi;
+        if (small_)
+          sender_.RequestDump(kind, bank_, item_);
+        else
+          sender_.RequestBank(kind, bank_, 0);
+        break;
+      }
+      case Part::Kits:
+        if (small_)
+          sender_.RequestDump(sysex::kRequestDrumKit, 0, item_);
+        else
+          sender_.RequestDump(sysex::kRequestAllDrumKits, 0, 0);
+        break;
+      case Part::Patterns:
+        if (small_)
+          sender_.RequestDump(sysex::kRequestPattern, item_ / 128, item_ % 128);
+        else
+          sender_.RequestDump(sysex::kRequestAllPatterns, 0, 0);
+        break;
+      case Part::Global:
+        sender_.RequestDump(sysex::kRequestGlobal, 0, 0);
+        break;
+      case Part::None:
+        break;
+    }
+  };
+  ticket_ = 0;
+  if (!conversation_) {
+    send();
     return;
   }
-  // Whole dumps: the bar moves by step (per bank in a run of everything).
-  if (t.ReceiveEverything) {
-    ProgressMax = EverythingSteps();
-    switch (t.ReceiveKind) {
-      case kReceiveProgramBanks: Progress = t.RecBank; break;
-      case kReceiveCombiBanks: Progress = p.ProgramBankCount + t.RecBank; break;
-      case kReceiveDrumKits: Progress = p.ProgramBankCount + p.CombiBankCount; break;
-      case kReceivePatterns: Progress = p.ProgramBankCount + p.CombiBankCount + 1; break;
-      default: break;
-    }
-    Progress = std::min(Progress, ProgressMax);
+  // The entry is the run's from the moment it is made (Entered), before
+  // its bytes go out.
+  if (conversation_->Ask(*this, send) != 0 || ticket_ != 0) {
+    Notify();  // the window shows the run going
+    return;
   }
+  // Nothing went out that the instrument would answer: nothing to wait for.
+  const std::string step = Status;
+  Reset();
+  Status = "Nothing requested: " + step;
   Notify();
-  t.OneByOneReceive = false;
-  if (wholeBank)
-    sender_.RequestBank(whole, bank, 0);
-  else
-    sender_.RequestDump(whole, 0, 0);
-  Arm(StepTimeoutMs(timeoutKind, false));
-  if (timer_) Notify();  // the window shows the run going
+  if (prompts_)
+    prompts_->ShowMessage("Nothing could be requested from the " + p.ModelName + " at:\n" + step +
+                          "\n\nThe receive run stopped. Check that its MIDI output is open in Midi Setup (F2).");
 }
 
-void ReceiveRun::SetStatus(const std::string& text) {
-  Status = text;
-  Notify();
+// ---- the run's answers ----
+
+void ReceiveRun::Entered(std::uint64_t ticket) { ticket_ = ticket; }
+
+void ReceiveRun::Answered(const Conversation::Taken& answer, bool stored) {
+  if (ticket_ == 0 || answer.By != this || answer.Ticket != ticket_) return;
+  ticket_ = 0;
+  if (!stored) {
+    // The receive side said why it did not take it: what follows would be
+    // asked of data the editor refused.
+    Status = "Stopped";
+    Reset();
+    Notify();
+    if (CloseRequested) CloseRequested();
+    return;
+  }
+  Next();
 }
 
-void ReceiveRun::SetProgress(int value) {
-  Progress = value < 0 ? 0 : (value > ProgressMax ? ProgressMax : value);
-  // A slot of a one-by-one run arrived and the next is requested.
-  if (state_.Transfers.OneByOneReceive && slotTimeoutMs_ > 0) Arm(slotTimeoutMs_);
-  Notify();
+void ReceiveRun::Next() {
+  const ModelProfile& p = state_.Profile;
+  switch (part_) {
+    case Part::Programs:
+    case Part::Combis: {
+      const bool programs = part_ == Part::Programs;
+      if (small_ && item_ < kLastSlot) {
+        ++item_;
+        Status = std::string(programs ? "Program - Bn: " : "Combi - Bn: ") + SlotBankLetter(programs, bank_) +
+                 (programs ? " Pr: " : " Cm: ") + std::to_string(item_) + " received...";
+        Progress = std::min(item_, ProgressMax);
+        Request();
+        return;
+      }
+      if (!everything_ && !allBanks_) return Complete();
+      const int next = programs ? NextProgramBank(bank_) : NextCombiBank(bank_);
+      if (next >= 0) return StartPart(part_, next);
+      if (!everything_) return Complete();
+      return StartPart(programs ? Part::Combis : Part::Kits, 0);
+    }
+    case Part::Kits:
+      if (small_ && item_ < p.LastUserDrumKit && item_ + 1 < 127) {
+        ++item_;
+        Status = "Drum Kit - Int: " + std::to_string(item_ + 1) + " received...";
+        Progress = std::min(item_, ProgressMax);
+        Request();
+        return;
+      }
+      if (!everything_) return Complete();
+      return StartPart(Part::Patterns, 0);
+    case Part::Patterns:
+      if (small_ && item_ < p.LastUserPattern) {
+        ++item_;
+        Status = "Pattern - Int: " + std::to_string(item_ + 1) + " received...";
+        Progress = std::min(item_, ProgressMax);
+        Request();
+        return;
+      }
+      if (!everything_) return Complete();
+      return StartPart(Part::Global, 0);
+    case Part::Global:
+      return Complete();
+    case Part::None:
+      return;
+  }
 }
 
-void ReceiveRun::CloseWindow() {
+void ReceiveRun::Complete() {
+  Reset();
   if (CloseRequested) CloseRequested();
-  Closed();
+}
+
+void ReceiveRun::Reset() {
+  ticket_ = 0;
+  part_ = Part::None;
+  everything_ = allBanks_ = false;
+}
+
+// ---- endings ----
+
+void ReceiveRun::Expired(std::uint64_t ticket, const std::string& why) {
+  if (ticket == 0 || ticket != ticket_) return;
+  const ModelProfile& p = state_.Profile;
+  const int ms = conversation_ ? conversation_->DeadlineMs(ticket) : 0;
+  const std::string step = Status;
+  Reset();
+  Status = "Nothing arrived: " + step;
+  Notify();
+  if (prompts_) {
+    const std::string within =
+        ms > 0 ? "within " + std::to_string(std::max(1, (ms + 500) / 1000)) + " s " : std::string();
+    prompts_->ShowMessage("Nothing arrived from the " + p.ModelName + " " + within + "at:\n" + step +
+                          (ms > 0 ? std::string() : "\n(" + why + ")") +
+                          "\n\nThe receive run stopped. Check the MIDI connection and the " + p.ModelName +
+                          "'s Global MIDI settings (EXC enabled).");
+  }
+  if (CloseRequested) CloseRequested();
+}
+
+void ReceiveRun::End(const std::string& cause) {
+  if (ticket_ == 0) return;
+  if (conversation_) conversation_->Abandon(ticket_);
+  const std::string step = Status;
+  Reset();
+  Status = "Stopped";
+  Notify();
+  if (prompts_ && !cause.empty())
+    prompts_->ShowMessage("The receive run stopped at:\n" + step + "\n\n" + cause + ".");
+}
+
+void ReceiveRun::StopButton() {
+  // Said in the window: its status reads "Stopped".
+  End("");
+}
+
+void ReceiveRun::ModeChanged() {
+  End("The mode changed before " + (conversation_ ? conversation_->Instrument() : "the instrument") + " answered");
 }
 
 void ReceiveRun::Closed() {
-  if (timer_) timer_->Stop();
-  state_.Transfers.ClearReceiveRun();
+  End("The Receive window was closed before " + (conversation_ ? conversation_->Instrument() : "the instrument") +
+      " answered");
 }
 
 }  // namespace pel

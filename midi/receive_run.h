@@ -1,22 +1,33 @@
-// The Receive window's engine: starts a receive run of program banks,
-// combination banks, drum kits, user patterns or everything. The receivers
-// drive the run on (they request the next item, start the next kind or close
-// the window) through the status, progress and close calls below.
+// The Receive window's engine: a receive run of program banks, combination
+// banks, drum kits, user patterns or everything (program banks, then
+// combination banks, drum kits, user patterns and the global data), whole
+// or one item at a time ("Small Dumps").
+//
+// A run is an act of the conversation (app/conversation.h): it keeps its own
+// state (what it receives, the bank, the next item, where a run of
+// everything stands) and sends each step's request as its own entry. It
+// steps only on the answer to that entry, after the receive side has stored
+// it as it stores any dump (Answered): a dump from the instrument's panel,
+// another window's own answer (a kit or pattern asked alone, the Global
+// window's Receive) and the program's own loop-back are stored as always but
+// never step, end or clear a run. A step ends at its own entry's deadline
+// (Expired), said once. A run ended by the user (Stop, the window closed) or
+// by a mode change ends aloud, once; its request's answer, when it comes, is
+// dropped as late and changes nothing.
 #pragma once
 
+#include <cstdint>
 #include <functional>
-#include <memory>
 #include <string>
 
 #include "app/app_state.h"
-#include "app/instrument_waits.h"
+#include "app/conversation.h"
 #include "app/prompts.h"
-#include "app/timer.h"
 #include "midi/midi_sender.h"
 
 namespace pel {
 
-// What the Receive window receives (ReceiveKind).
+// What the Receive window receives.
 enum ReceiveKindCode : int {
   kReceiveProgramBanks = 28,
   kReceiveCombiBanks = 29,
@@ -27,66 +38,106 @@ enum ReceiveKindCode : int {
 
 inline constexpr const char* kOfflineReceiveStatus = "OFF-LINE: nothing requested";
 
-class ReceiveRun {
+class ReceiveRun : public Asker {
  public:
   ReceiveRun(AppState& state, MidiSender& sender) : state_(state), sender_(sender) {}
+  ReceiveRun(const ReceiveRun&) = delete;
+  ReceiveRun& operator=(const ReceiveRun&) = delete;
+  ~ReceiveRun() override;
 
-  // The step timer (a step whose dump does not arrive by its request's
-  // deadline in the conversation ends the run) and the message window.
-  // Without them a run waits as long as it takes.
-  void Attach(std::unique_ptr<Timer> timer, Prompts* prompts, const Conversation* conversation = nullptr);
+  // The conversation the run's requests are entered in, and the message
+  // window. Without the conversation a run sends its first request and
+  // waits for nothing.
+  void Attach(Prompts* prompts, Conversation* conversation);
 
-  // The "Small Dumps" box: one slot at a time.
+  // The "Small Dumps" box: one item at a time.
   bool SmallDumps = false;
 
-  // Starts (or continues with) the kind: sets the run flags, the status and
-  // the progress range, and sends the first request. Off-line nothing is
-  // requested: the status and a message say so.
+  // What the window's Start receives: set by the menus before they show it
+  // (a program or combination bank by its SysEx number; allBanks: every
+  // bank of the kind from `bank` on).
+  void Choose(int kind, int bank = 0, bool allBanks = false);
+  int ChosenKind() const { return kind_; }
+
+  // Starts a run of `kind` (the bank and all-banks as chosen): the status,
+  // the progress range and the first request. Off-line nothing is
+  // requested: the status and a message say so. Any other kind does
+  // nothing.
   void Start_Receive(int kind);
   // The start button.
-  void StartButton() { Start_Receive(state_.Transfers.ReceiveKind); }
-  // The stop button: the run ends, the window stays.
+  void StartButton() { Start_Receive(kind_); }
+  // The stop button: the run ends, said in the window ("Stopped"); the
+  // window stays.
   void StopButton();
-  // A request is out and its dump awaited.
-  bool Running() const { return timer_ && timer_->IsActive(); }
-  // A dump of the run arrived: the step is done (the next one, if any, is
-  // started by the receivers).
-  void DataArrived();
-  // How long a step may take: the ACK time-out plus the wire time of the
-  // dump it waits for (kind as Start_Receive takes it; slot: one record).
-  int StepTimeoutMs(int kind, bool slot) const;
-  // The step timer ran out: the run ends with a message naming the step.
-  void StepTimedOut();
-  Timer* StepTimer() { return timer_.get(); }
+  // A request of the run is out and its answer awaited.
+  bool Running() const { return ticket_ != 0; }
 
-  // Called by the receivers as the run goes on.
-  void SetStatus(const std::string& text);
-  void SetProgress(int value);
-  // The receivers end the run: the window closes.
-  void CloseWindow();
-  // Closing the window (by the user too): clears the run flags, so that late
-  // dumps are stored but request nothing.
+  // The receive side has handled an answer owed to an act (stored, or
+  // refused and said): when it is the answer to the run's own request, the
+  // run goes on with its next step, or completes (the window closes); a
+  // refused one ends the run (its refusal was said). Any other answer
+  // changes nothing here.
+  void Answered(const Conversation::Taken& answer, bool stored);
+  // The mode changed: a run waiting for its answer ends, said.
+  void ModeChanged();
+  // The window closed (by the run or the user): a run still waiting for its
+  // answer ends, said.
   void Closed();
+
+  // The conversation's calls: the entry of the run's request, and its
+  // deadline passed with no answer (the run ends, said).
+  void Entered(std::uint64_t ticket) override;
+  void Expired(std::uint64_t ticket, const std::string& why) override;
 
   std::string Status;
   int ProgressMax = 128;
   int Progress = 0;
-  std::function<void()> Changed;       // status or progress moved
+  std::function<void()> Changed;         // status or progress moved
   std::function<void()> CloseRequested;  // the window is to close
 
  private:
+  enum class Part { None, Programs, Combis, Kits, Patterns, Global };
+
   void Notify();
-  void Arm(int ms);
-  std::string ProgramBankLetter(int sysexBank) const;
-  std::string CombiBankLetter(int sysexBank) const;
-  int EverythingSteps() const;
+  // Starts receiving `part` (for banks: of SysEx bank `bank`): status,
+  // progress and its first request.
+  void StartPart(Part part, int bank);
+  // Sends the request of the step the run stands at as its own entry.
+  void Request();
+  // The run's own answer was stored: the next step, or the end.
+  void Next();
+  // The run completed: the window closes.
+  void Complete();
+  // The run ends before its answer came, said with `cause`.
+  void End(const std::string& cause);
+  void Reset();
+  // The bank after `bank` in a run of several banks; -1 after the last.
+  int NextProgramBank(int bank) const;
+  int NextCombiBank(int bank) const;
+  int BankSteps(bool programs) const;
+  // The bar's step of the run of everything or of all banks of a kind.
+  int StepIndex() const;
+  std::string BankLetter(bool programs, int bank) const;
+  std::string SlotBankLetter(bool programs, int bank) const;
 
   AppState& state_;
   MidiSender& sender_;
-  std::unique_ptr<Timer> timer_;
   Prompts* prompts_ = nullptr;
-  int slotTimeoutMs_ = 0;
-  const Conversation* conversation_ = nullptr;
+  Conversation* conversation_ = nullptr;
+
+  // As chosen for the window.
+  int kind_ = 0;
+  int chosenBank_ = 0;
+  bool chosenAllBanks_ = false;
+
+  // The run.
+  Part part_ = Part::None;
+  int bank_ = 0;  // SysEx bank of a program or combination part
+  int item_ = 0;  // the slot, kit or pattern asked for (Small Dumps)
+  bool small_ = false;
+  bool everything_ = false;
+  bool allBanks_ = false;
+  std::uint64_t ticket_ = 0;  // the entry of the request awaited (0: none)
 };
 
 }  // namespace pel

@@ -7,27 +7,22 @@
 namespace pel {
 
 void TransferWindowLinks::RefreshProgramBankGrid(int bank) {
-  t_.Receive().DataArrived();
   if (ImageBankChanged) ImageBankChanged(false, bank);
   if (Next) Next->RefreshProgramBankGrid(bank);
 }
 void TransferWindowLinks::RefreshCombiBankGrid(int bank) {
-  t_.Receive().DataArrived();
   if (ImageBankChanged) ImageBankChanged(true, bank);
   if (Next) Next->RefreshCombiBankGrid(bank);
 }
 void TransferWindowLinks::RefreshProgramGridRow(int bank, int number) {
-  t_.Receive().DataArrived();
   if (ImageBankChanged) ImageBankChanged(false, bank);
   if (Next) Next->RefreshProgramGridRow(bank, number);
 }
 void TransferWindowLinks::RefreshCombiGridRow(int bank, int number) {
-  t_.Receive().DataArrived();
   if (ImageBankChanged) ImageBankChanged(true, bank);
   if (Next) Next->RefreshCombiGridRow(bank, number);
 }
 void TransferWindowLinks::DisplayGlobals(const Bytes& global) {
-  t_.Receive().DataArrived();
   if (ShowGlobals) ShowGlobals(global);
   if (Next) Next->DisplayGlobals(global);
 }
@@ -53,10 +48,6 @@ ReceiveWindowLink::~ReceiveWindowLink() {
   }
 }
 
-void TransferWindowLinks::StartReceive(int kind) { t_.Receive().Start_Receive(kind); }
-void TransferWindowLinks::SetReceiveStatus(const std::string& text) { t_.Receive().SetStatus(text); }
-void TransferWindowLinks::SetReceiveProgress(int value) { t_.Receive().SetProgress(value); }
-void TransferWindowLinks::CloseReceiveWindow() { t_.Receive().CloseWindow(); }
 void TransferWindowLinks::FinishTransmittingWindow() {
   if (t_.FinishTransmittingWindow) t_.FinishTransmittingWindow();
 }
@@ -68,6 +59,10 @@ void TransferWindowLinks::SetGlobalChannelLabel(int channelFrom1) { t_.MidiSetup
 void TransferWindowLinks::MarkMidiTestOk() { t_.MidiSetup().MarkTestOk(); }
 void TransferWindowLinks::StopAckTimeout() { t_.MidiSetup().StopAckTimeout(); }
 
+void TransferServices::ActAnswered(const Conversation::Taken& answer, bool stored) {
+  t_.Receive().Answered(answer, stored);
+  if (Next) Next->ActAnswered(answer, stored);
+}
 void TransferServices::SendNextBulkElement() { t_.Transmit().Acknowledged(); }
 void TransferServices::InstrumentRefused() { t_.Transmit().InstrumentRefused(); }
 void TransferServices::SendNextProgramParameter() {
@@ -109,13 +104,17 @@ Transfers::Transfers(Application& app)
   ports.SetChannelThru = [&app](bool on) { app.Ports().ExtKeyboardChannelThru = on; };
   ports.SetShowNotes = [&app](bool on) { app.Ports().ShowExtKeyboardNotes = on; };
   setup_.SetPorts(std::move(ports));
-  receive_.Attach(app.MakeTimer(), &app.Ui(), &app.Talk());
+  receive_.Attach(&app.Ui(), &app.Talk());
   setup_.Hooks().AllNotesOff = [&app] { app.Keyboard().Keyboard().SendAllNotesOff(); };
   // "Send anyway" after the ACK time-out takes the step an ACK would have.
   setup_.Hooks().SendCombiWithProgramsStep = [this](int step) { services_.SendCombiWithProgramsStep(step); };
-  // A mode change ends the act waiting for the instrument, and so does any
-  // current program or combination sent to it or asked of it.
-  app.Modes().ModeChanged = [this] { pending_.ModeChanged(); };
+  // A mode change ends the act waiting for the instrument and a receive
+  // run, said; any current program or combination sent to the instrument
+  // or asked of it ends the act waiting too.
+  app.Modes().ModeChanged = [this] {
+    pending_.ModeChanged();
+    receive_.ModeChanged();
+  };
   app.Midi().Hooks.CurrentItemMoved = [this](const std::string& cause) { pending_.CurrentItemMoved(cause); };
 
   // Plug in ahead of what was there; the calls that are not ours go on to it.

@@ -1,7 +1,7 @@
 // The MIDI set-up, the bulk receive and transmit engines and the write to the
 // instrument, together with their links to the receive side: the ACK and ERR
-// steps of a bulk transmission, the receive run's status, progress and close,
-// the identity reply's caption and channel, the TEST answer and the ACK
+// steps of a bulk transmission, the receive run's own answers, the identity
+// reply's caption and channel, the TEST answer and the ACK
 // time-out, and the finishing of a pending write; and the one act that waits
 // for the instrument's current program or combination.
 #pragma once
@@ -39,7 +39,7 @@ class TransferWindowLinks : public ReceiveWindows {
 
   void ShowCurrentProgramName(const std::string& name) override { if (Next) Next->ShowCurrentProgramName(name); }
   void ShowCurrentCombiName(const std::string& name) override { if (Next) Next->ShowCurrentCombiName(name); }
-  // A bank, slot or the global data arrived: the receive run's step is done.
+  // A bank, slot or the global data arrived: the windows that show them.
   void RefreshProgramBankGrid(int bank) override;
   void RefreshCombiBankGrid(int bank) override;
   void RefreshProgramGridRow(int bank, int number) override;
@@ -52,10 +52,6 @@ class TransferWindowLinks : public ReceiveWindows {
   void DisplayGlobals(const Bytes& global) override;
   void ShowSongChooser() override { if (Next) Next->ShowSongChooser(); }
 
-  void StartReceive(int kind) override;
-  void SetReceiveStatus(const std::string& text) override;
-  void SetReceiveProgress(int value) override;
-  void CloseReceiveWindow() override;
   void FinishTransmittingWindow() override;
   void CloseReceivingWindow() override;
   void SetMidiSetupCaption(const std::string& text) override;
@@ -120,10 +116,6 @@ class ReceiveWindowLink : public ReceiveWindows {
   }
   void RefreshProgramProperty() override { if (Next) Next->RefreshProgramProperty(); }
   void DisplayGlobals(const Bytes& g) override { if (Next) Next->DisplayGlobals(g); }
-  void StartReceive(int k) override { if (Next) Next->StartReceive(k); }
-  void SetReceiveStatus(const std::string& t) override { if (Next) Next->SetReceiveStatus(t); }
-  void SetReceiveProgress(int v) override { if (Next) Next->SetReceiveProgress(v); }
-  void CloseReceiveWindow() override { if (Next) Next->CloseReceiveWindow(); }
   void FinishTransmittingWindow() override { if (Next) Next->FinishTransmittingWindow(); }
   void CloseReceivingWindow() override { if (Next) Next->CloseReceivingWindow(); }
   void SetMidiSetupCaption(const std::string& t) override { if (Next) Next->SetMidiSetupCaption(t); }
@@ -160,6 +152,8 @@ class TransferServices : public ReceiveServices {
     return Next ? Next->PutIntoMossCopyBuffer(program) : std::string();
   }
   void SaveGlobalToStore() override { if (Next) Next->SaveGlobalToStore(); }
+  // The receive run takes its own answers.
+  void ActAnswered(const Conversation::Taken& answer, bool stored) override;
 
  private:
   Transfers& t_;

@@ -569,10 +569,7 @@ void BankWindow::BuildMenus() {
   bankMenu(receive, mnuRB, [this](int b) { ReceiveBank(b); });
   receive->addSeparator();
   mnuRSA = receive->addAction(programs ? "All Program Banks" : "All Combination  Banks");
-  connect(mnuRSA, &QAction::triggered, this, [this] {
-    app_.State().Transfers.ReceiveAllBanksOfKind = true;
-    ReceiveBank(0);
-  });
+  connect(mnuRSA, &QAction::triggered, this, [this] { ReceiveBank(0, true); });
   QMenu* transmit = mnuMidi->addMenu("&Transmit Bank");
   bankMenu(transmit, mnuTr, [this](int b) { TransmitBank(b); });
   transmit->addSeparator();
@@ -1197,16 +1194,14 @@ void BankWindow::SaveBank(int bank) {
   SavePartToFile(app_, app_.Image(), bank, kind);
 }
 
-void BankWindow::ReceiveBank(int item) {
+void BankWindow::ReceiveBank(int item, bool allBanks) {
   const ModelProfile& p = app_.Profile();
-  TransferState& t = app_.State().Transfers;
+  int bank = item;
   if (model_.Programs()) {
     if (item == p.ProgramBankCount) return;  // the GM item
-    t.RecBank = item < p.ProgramBankCount ? item : item - 1;
-  } else {
-    t.RecBank = item;
+    bank = item < p.ProgramBankCount ? item : item - 1;
   }
-  ShowReceiveWindow(app_, model_.Programs() ? 28 : 29);
+  ShowReceiveWindow(app_, model_.Programs() ? 28 : 29, bank, allBanks);
 }
 
 void BankWindow::TransmitBank(int item) {

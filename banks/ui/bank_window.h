@@ -166,7 +166,7 @@ class BankWindow : public QMainWindow, public FrameWindow {
   void InitializeBank(int bank);
   void LoadBank(int bank);
   void SaveBank(int bank);
-  void ReceiveBank(int item);
+  void ReceiveBank(int item, bool allBanks = false);
   void TransmitBank(int item);
   void LoadSingle();
   void SaveSingle();

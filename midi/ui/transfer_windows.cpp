@@ -725,8 +725,8 @@ void InstallTransferWindows(Application& app, QWidget* owner) {
   w.SetFactory(WindowId::WRITE_Edit, make(static_cast<WRITE_Edit*>(nullptr)));
 }
 
-void ShowReceiveWindow(Application& app, int kind) {
-  app.State().Transfers.ReceiveKind = kind;
+void ShowReceiveWindow(Application& app, int kind, int bank, bool allBanks) {
+  app.Transfer().Receive().Choose(kind, bank, allBanks);
   app.Windows().Show(WindowId::M_REC);
 }
 

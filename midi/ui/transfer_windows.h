@@ -223,9 +223,11 @@ class WRITE_Edit : public TransferDialog {
 // application's window registry (each built when first shown).
 void InstallTransferWindows(Application& app, QWidget* owner);
 
-// The Receive window for a kind (ReceiveKind), and the Transmit window for a
-// kind and its number (the bank of a one-bank transmission).
-void ShowReceiveWindow(Application& app, int kind);
+// The Receive window for a kind (ReceiveRun's kinds; for program and
+// combination banks the SysEx bank, and whether every bank of the kind from
+// it on), and the Transmit window for a kind and its number (the bank of a
+// one-bank transmission).
+void ShowReceiveWindow(Application& app, int kind, int bank = 0, bool allBanks = false);
 void ShowTransmitWindow(Application& app, int kind, int number);
 
 }  // namespace pel

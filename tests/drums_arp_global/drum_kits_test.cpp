@@ -175,7 +175,7 @@ TEST(DrumKitModel, OneByOneReceiveAsksForEveryUserKitAndEnds) {
     ASSERT_EQ(static_cast<int>(requests.size()), last + 1) << model;
     for (int k = 0; k <= last; ++k) EXPECT_EQ(rec::Get(requests[static_cast<std::size_t>(k)], 7), k) << model;
     EXPECT_EQ(closed, 1) << model;
-    EXPECT_FALSE(s.app.State().Transfers.OneByOneReceive);
+    EXPECT_FALSE(run.Running());
     EXPECT_TRUE(s.app.Image().DrumKit(last) == s.standIn.Image.DrumKit(last));
   }
 }

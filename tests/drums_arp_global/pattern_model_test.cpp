@@ -12,7 +12,9 @@
 #include "app/initial_records.h"
 #include "app/item_names.h"
 #include "banks/working_store.h"
+#include "midi/receive_run.h"
 #include "midi/sysex_messages.h"
+#include "midi/transfers.h"
 #include "support/hex_bytes.h"
 #include "support/instrument_standin.h"
 #include "support/standin_session.h"
@@ -237,24 +239,23 @@ TEST(PatternBank, FactoryPatternsThroughStoreAllPatterns) {
 
 // One-by-one receive on the Triton LE, and initializing a pattern, against
 // the instrument stand-in.
-TEST(PatternStandIn, OneByOneReceiveAsksForEveryPatternThenTheGlobalData) {
+TEST(PatternStandIn, OneByOneReceiveAsksForEveryPatternInTurnAndEnds) {
   test::StandInSession s(kModelTritonLE);
-  TransferState& t = s.app.State().Transfers;
-  t.OneByOneReceive = true;
-  t.ReceiveEverything = true;
-  s.app.Midi().RequestDump(sysex::kRequestPattern, 0, 0);
+  ReceiveRun& run = s.app.Transfer().Receive();
+  int closed = 0;
+  run.CloseRequested = [&closed] { ++closed; };
+  run.SmallDumps = true;
+  run.Start_Receive(kReceivePatterns);
   s.Pump();
   std::vector<int> asked;
-  bool globalAfter = false;
-  for (const Bytes& m : s.link.Sent) {
+  for (const Bytes& m : s.link.Sent)
     if (rec::Get(m, 5) == 0x34 && rec::Get(m, 6) == 0x40) asked.push_back(rec::Get(m, 7) * 128 + rec::Get(m, 8));
-    if (rec::Get(m, 5) == 0x0E) globalAfter = asked.size() == 216;
-  }
   ASSERT_EQ(asked.size(), 216u);
   for (int n = 0; n < 216; ++n) EXPECT_EQ(asked[static_cast<std::size_t>(n)], n);
-  EXPECT_TRUE(globalAfter);
+  EXPECT_TRUE(s.SentWith(0x0E).empty()) << "a pattern run asks for no global data";
   EXPECT_EQ(s.app.Patterns().UserPattern(215), s.standIn.Image.Pattern(220));
-  EXPECT_FALSE(t.OneByOneReceive);
+  EXPECT_EQ(closed, 1);
+  EXPECT_FALSE(run.Running());
 }
 
 TEST(PatternStandIn, InitializingAUserPatternSendsAndStoresTheInitialPattern) {

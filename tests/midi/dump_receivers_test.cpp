@@ -29,8 +29,8 @@ using Calls = std::vector<std::string>;
 struct Rx : ReceiveFixture {
   explicit Rx(int model = kModelTriton, bool extreme = false) : ReceiveFixture(model, extreme), rx(App.Receive()) {}
   DumpReceivers& R() { return rx.Receivers(); }
-  const ModelProfile& P() { return App.Profile(); }
   TransferState& T() { return App.State().Transfers; }
+  const ModelProfile& P() { return App.Profile(); }
   ReceiveDispatcher& rx;
 };
 
@@ -267,13 +267,14 @@ TEST(DumpReceivers, StoreCombiBankTakesExactly128RecordsOfTheModelsSize) {
   EXPECT_EQ(le.Log.Calls, Calls{"RefreshCombiBankGrid 2"});
 }
 
-TEST(DumpReceivers, BankDumpsGoToTheirImageBankAndDriveAReceiveEverythingRun) {
+// A bank dump is stored the same way whoever asked for it, and starts,
+// steps and closes nothing: a receive run steps on its own answers.
+TEST(DumpReceivers, BankDumpsGoToTheirImageBank) {
   Rx f(kModelTritonStudio);
   const Bytes bank = NumberedRecords(128, 540);
-  // Alone, a program bank closes the Receive window.
   f.rx.ReceiveSysEx(BankDump(f.P(), 0x4C, 2, bank));
   EXPECT_EQ(f.App.Image().Program(2, 3), Numbered(540, 3));
-  EXPECT_EQ(f.Log.Calls, (Calls{"RefreshProgramBankGrid 2", "CloseReceiveWindow"}));
+  EXPECT_EQ(f.Log.Calls, (Calls{"RefreshProgramBankGrid 2"}));
 
   // The first EXB bank (SysEx bank 6) lies after the GM bank.
   f.Log.Clear();
@@ -281,31 +282,16 @@ TEST(DumpReceivers, BankDumpsGoToTheirImageBankAndDriveAReceiveEverythingRun) {
   EXPECT_EQ(f.App.Image().Program(7, 3), Numbered(540, 3));
   EXPECT_TRUE(f.App.Image().Program(6, 3).empty());
 
-  f.T().ReceiveEverything = true;
-  f.Log.Clear();
-  f.rx.ReceiveSysEx(BankDump(f.P(), 0x4C, 0, bank));
-  EXPECT_EQ(f.Log.Calls, (Calls{"RefreshProgramBankGrid 0", "StartReceive 28"}));
-  EXPECT_EQ(f.T().RecBank, 1);
   f.Log.Clear();
   f.rx.ReceiveSysEx(BankDump(f.P(), 0x4C, 5, NumberedRecords(128, 604)));
-  EXPECT_EQ(f.Log.Calls, (Calls{"RefreshProgramBankGrid 5", "StartReceive 29"}));
-  EXPECT_EQ(f.T().RecBank, 0);
+  EXPECT_EQ(f.Log.Calls, (Calls{"RefreshProgramBankGrid 5"}));
+  EXPECT_EQ(f.App.Image().Program(5, 3), Numbered(604, 3));
 
   const Bytes combis = NumberedRecords(128, 448);
   f.Log.Clear();
-  f.rx.ReceiveSysEx(BankDump(f.P(), 0x4D, 3, combis));
-  EXPECT_EQ(f.Log.Calls, (Calls{"RefreshCombiBankGrid 3", "StartReceive 29"}));
-  EXPECT_EQ(f.T().RecBank, 4);
-  f.Log.Clear();
   f.rx.ReceiveSysEx(BankDump(f.P(), 0x4D, 4, combis));
-  EXPECT_EQ(f.Log.Calls, (Calls{"RefreshCombiBankGrid 4", "StartReceive 269"}));
-  EXPECT_EQ(f.T().RecBank, 0);
-
-  // Outside a receive-everything run a combination bank leaves the window open.
-  f.T().ReceiveEverything = false;
-  f.Log.Clear();
-  f.rx.ReceiveSysEx(BankDump(f.P(), 0x4D, 0, combis));
-  EXPECT_EQ(f.Log.Calls, Calls{"RefreshCombiBankGrid 0"});
+  EXPECT_EQ(f.Log.Calls, (Calls{"RefreshCombiBankGrid 4"}));
+  EXPECT_EQ(f.App.Image().Combi(4, 3), Numbered(448, 3));
 }
 
 TEST(DumpReceivers, BankDumpsOfBanksTheModelHasNotAreSaidAndReplaceNothing) {
@@ -371,97 +357,7 @@ TEST(DumpReceivers, SlotDumpsLandInTheirCell) {
   }
 }
 
-// ---- the one-by-one run ----
-
-struct ChainCase {
-  const char* name;
-  int model;
-  bool extreme;
-  bool moss;
-  bool everything;
-  bool allBanks;
-  int function;
-  int sysexBank;
-  int number;
-  Calls calls;      // after the grid row refresh
-  int recBank;      // RecBank afterwards
-  bool runCleared;  // the run flags are cleared (Receive window closed)
-};
-
-TEST(DumpReceivers, OneByOneRunRequestsTheNextSlotOrBankAndStopsWhereItShould) {
-  const ChainCase cases[] = {
-      {"next slot", kModelTriton, false, false, false, true, 0x4C, 0, 126,
-       {"RequestDump 28 0 127", "SetReceiveStatus Program - Bn: A Pr: 127 received...", "SetReceiveProgress 127"}, 0,
-       false},
-      {"first slot of bank C", kModelTriton, false, false, false, false, 0x4C, 2, 0,
-       {"RequestDump 28 2 1", "SetReceiveStatus Program - Bn: C Pr: 1 received...", "SetReceiveProgress 1"}, 0,
-       false},
-      {"a single bank ends", kModelTriton, false, false, false, false, 0x4C, 1, 127, {"CloseReceiveWindow"}, 0, true},
-      {"next bank", kModelTriton, false, false, false, true, 0x4C, 1, 127, {"StartReceive 28"}, 2, false},
-      {"no MOSS, no EXB: all program banks stop after E, window open", kModelTriton, false, false, false, true, 0x4C,
-       4, 127, {}, 0, false},
-      {"no MOSS, no EXB: everything goes on with combinations", kModelTriton, false, false, true, false, 0x4C, 4, 127,
-       {"StartReceive 29"}, 0, false},
-      {"with MOSS: bank F follows", kModelTriton, false, true, false, true, 0x4C, 4, 127, {"StartReceive 28"}, 5,
-       false},
-      {"after the MOSS bank without EXB: all program banks stop", kModelTriton, false, true, false, true, 0x4C, 5,
-       127, {}, 0, false},
-      {"Studio without MOSS skips F to the first EXB bank", kModelTritonStudio, false, false, false, true, 0x4C, 4,
-       127, {"StartReceive 28"}, 6, false},
-      {"EXB slot", kModelTritonStudio, false, false, false, true, 0x4C, 7, 4,
-       {"RequestDump 28 7 5", "SetReceiveStatus Program - Bn: EXB-B Pr: 5 received...", "SetReceiveProgress 5"}, 0,
-       false},
-      {"Extreme EXB slot", kModelTritonStudio, true, false, false, true, 0x4C, 6, 4,
-       {"RequestDump 28 6 5", "SetReceiveStatus Program - Bn: H Pr: 5 received...", "SetReceiveProgress 5"}, 0,
-       false},
-      {"next EXB bank", kModelTritonStudio, false, false, false, true, 0x4C, 6, 127, {"StartReceive 28"}, 7, false},
-      {"last EXB bank ends all program banks", kModelTritonStudio, false, false, false, true, 0x4C, 12, 127,
-       {"CloseReceiveWindow"}, 0, true},
-      {"last EXB bank: everything goes on with combinations", kModelTritonStudio, false, false, true, false, 0x4C, 12,
-       127, {"StartReceive 29"}, 0, false},
-      {"LE: after bank D all program banks end", kModelTritonLE, false, false, false, true, 0x4C, 3, 127,
-       {"CloseReceiveWindow"}, 0, true},
-      {"LE: after bank D everything goes on", kModelTritonLE, false, false, true, false, 0x4C, 3, 127,
-       {"StartReceive 29"}, 0, false},
-      {"combination slot", kModelTriton, false, false, false, true, 0x4D, 1, 9,
-       {"RequestDump 29 1 10", "SetReceiveStatus Combi - Bn: B Cm: 10 received...", "SetReceiveProgress 10"}, 0,
-       false},
-      {"next combination bank", kModelTriton, false, false, false, true, 0x4D, 1, 127, {"StartReceive 29"}, 2, false},
-      {"last combination bank without EXB: everything goes on with drum kits", kModelTriton, false, false, true, false,
-       0x4D, 3, 127, {"StartReceive 269"}, 0, false},
-      {"last combination bank without EXB ends all combination banks", kModelTriton, false, false, false, true, 0x4D,
-       3, 127, {"CloseReceiveWindow"}, 0, true},
-      {"Rack: internal combinations lead to the EXB ones", kModelTritonRack, false, false, false, true, 0x4D, 4, 127,
-       {"StartReceive 29"}, 5, false},
-      {"EXB combination slot", kModelTritonRack, false, false, false, true, 0x4D, 6, 0,
-       {"RequestDump 29 6 1", "SetReceiveStatus Combi - Bn: EXB-B Cm: 1 received...", "SetReceiveProgress 1"}, 0,
-       false},
-      {"Extreme EXB combination slot", kModelTritonStudio, true, false, false, true, 0x4D, 5, 0,
-       {"RequestDump 29 5 1", "SetReceiveStatus Combi - Bn: H Cm: 1 received...", "SetReceiveProgress 1"}, 0,
-       false},
-      {"last EXB combination bank: everything goes on with drum kits", kModelTritonRack, false, false, true, false,
-       0x4D, 12, 127, {"StartReceive 269"}, 0, false},
-      {"a single EXB combination bank ends", kModelTritonRack, false, false, false, false, 0x4D, 6, 127,
-       {"CloseReceiveWindow"}, 0, true},
-  };
-  for (const ChainCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    Rx f(c.model, c.extreme);
-    f.App.Config().MossBoardPresent = c.moss ? 1 : 0;
-    TransferState& t = f.T();
-    t.OneByOneReceive = true;
-    t.ReceiveEverything = c.everything;
-    t.ReceiveAllBanksOfKind = c.allBanks;
-    const bool programs = c.function == 0x4C;
-    const int size = !programs ? f.P().CombiRecordLength() : (c.sysexBank == 5 && !f.P().IsLE()) ? 604
-                                                                                             : f.P().ProgramRecordLength();
-    f.rx.ReceiveSysEx(SlotDump(f.P(), c.function, c.sysexBank, c.number, Filled(size, 'S')));
-    ASSERT_FALSE(f.Log.Calls.empty());
-    EXPECT_EQ(Calls(f.Log.Calls.begin() + 1, f.Log.Calls.end()), c.calls);
-    EXPECT_EQ(t.RecBank, c.recBank);
-    EXPECT_EQ(!t.OneByOneReceive && !t.ReceiveEverything && !t.ReceiveAllBanksOfKind, c.runCleared);
-  }
-}
+// ---- single slots ----
 
 TEST(DumpReceivers, ASlotOutsideARunRequestsNothing) {
   Rx f;

@@ -213,12 +213,10 @@ TEST(ReceiveDispatcher, ReceivedItemsLandInTheImageAndTheEditState) {
   EXPECT_EQ(f.App.State().Transfers.LastSequencerDump, KorgMessage(p, {0x48, 0, 1, 2, 3}));
 }
 
-TEST(ReceiveDispatcher, GlobalDataEndAReceiveEverythingRunAndOnlyTheModelsSizeIsTaken) {
+TEST(ReceiveDispatcher, GlobalDataOfTheModelsSizeOnlyAreTaken) {
   ReceiveFixture f(kModelTritonStudio);
   ReceiveDispatcher& rx = f.App.Receive();
-  f.App.State().Transfers.ReceiveEverything = true;
   rx.ReceiveSysEx(ItemDump(f.App.Profile(), 0x51, Filled(850, 'G')));  // the Studio's global data are 870 bytes
-  EXPECT_FALSE(f.App.State().Transfers.ReceiveEverything);
   EXPECT_TRUE(f.App.Image().GlobalData().empty());
   EXPECT_TRUE(f.Log.Starting("SaveGlobalToStore").empty());
   // The refusal is said once.

@@ -1,14 +1,15 @@
-#include "combi/combi_pages.h"
-#include "midi/receive_dispatcher.h"
 #include "midi/receive_run.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "app/codec.h"
+#include "midi/receive_dispatcher.h"
 #include "midi/transfers.h"
+#include "support/conversation_clock.h"
 #include "support/hex_bytes.h"
 #include "support/standin_session.h"
 
@@ -17,59 +18,49 @@ namespace {
 
 using test::StandInSession;
 using test::ToHex;
+using Words = std::vector<std::string>;
 
-// The drum kit and pattern receivers as the receive run needs them: they
-// store the user kits or patterns and carry a receive-everything run on.
-class KitAndPatternReceivers : public EditorPages {
- public:
-  explicit KitAndPatternReceivers(Application& app) : app_(app) {}
-  void ReceiveAllDrumKitsDump(const Bytes& m) override {
-    Bytes data;
-    DecodeBankData(std::string_view(m).substr(8, m.size() - 9), data);
-    std::vector<Bytes> kits;
-    for (int k = 0; k <= app_.Profile().LastUserDrumKit; ++k) kits.push_back(rec::Mid(data, 1 + 4112 * k, 4112));
-    EXPECT_EQ(app_.Image().PutDrumKits(std::move(kits)), "");
-    Continue(kReceivePatterns);
-  }
-  void ReceiveAllPatternsDump(const Bytes& m) override {
-    Bytes data;
-    DecodeBankData(std::string_view(m).substr(8, m.size() - 9), data);
-    const ModelProfile& p = app_.Profile();
-    std::vector<Bytes> patterns;
-    for (int n = 0; n <= p.LastUserPattern; ++n) patterns.push_back(rec::Mid(data, 1 + 320 * n, 320));
-    EXPECT_EQ(app_.Image().PutPatterns(std::move(patterns)), "");
-    if (app_.State().Transfers.ReceiveEverything)
-      app_.Midi().RequestDump(14, 0, 0);
-    else
-      app_.Transfer().Receive().CloseWindow();
-  }
-
- private:
-  void Continue(int kind) {
-    if (app_.State().Transfers.ReceiveEverything)
-      app_.Transfer().Receive().Start_Receive(kind);
-    else if (!app_.State().Transfers.OneByOneReceive)
-      app_.Transfer().Receive().CloseWindow();
-  }
-  Application& app_;
-};
-
-class ReceiveRunTest : public ::testing::Test {
- protected:
-  explicit ReceiveRunTest(int model = kModelTriton) : s(model), pages(s.app) {
-    ReceiveLinks links = s.app.Receive().Parts().Links();
-    links.Pages = &pages;
-    s.app.Receive().Plug(links);
+// A session on line to the stand-in whose Receive window's calls are
+// counted.
+struct RunSession {
+  explicit RunSession(int model = kModelTriton, bool extreme = false) : s(model, extreme) {
     run().Changed = [this] { progress.push_back(run().Progress); };
     run().CloseRequested = [this] { ++closed; };
   }
   ReceiveRun& run() { return s.app.Transfer().Receive(); }
-  TransferState& t() { return s.app.State().Transfers; }
+  const Words& Said() const { return s.prompts.Messages; }
+
+  // What the run asked for, in order, one word per bank or part: "P0" a
+  // program bank (SysEx number), "C3" a combination bank, "K" the drum kits,
+  // "T" the patterns, "G" the global data.
+  std::string Asked() const {
+    std::string out;
+    std::string last;
+    for (const Bytes& m : s.link.Sent) {
+      std::string word;
+      switch (rec::Get(m, 5)) {
+        case 0x1C: word = "P" + std::to_string(rec::Get(m, 6) % 16); break;
+        case 0x1D: word = "C" + std::to_string(rec::Get(m, 6) % 16); break;
+        case 0x0D: word = "K"; break;
+        case 0x34: word = "T"; break;
+        case 0x0E: word = "G"; break;
+        default: continue;
+      }
+      if (word == last) continue;
+      out += (out.empty() ? "" : " ") + word;
+      last = word;
+    }
+    return out;
+  }
 
   StandInSession s;
-  KitAndPatternReceivers pages;
   std::vector<int> progress;
   int closed = 0;
+};
+
+class ReceiveRunTest : public ::testing::Test, public RunSession {
+ protected:
+  explicit ReceiveRunTest(int model = kModelTriton) : RunSession(model) {}
 };
 
 TEST_F(ReceiveRunTest, EachKindSetsItsStatusRangeAndFirstRequest) {
@@ -79,54 +70,153 @@ TEST_F(ReceiveRunTest, EachKindSetsItsStatusRangeAndFirstRequest) {
     std::string request;  // bytes after the header
     std::string status;
     int range;
-    bool oneByOne;
   };
   const ModelProfile& p = s.app.Profile();
+  // Whole banks of everything: the bar counts the steps of the run, one per
+  // bank (A-E without the MOSS board, A-D), then the kits, the patterns and
+  // the global data.
+  const int everythingSteps = (p.ProgramBankCount - 1) + p.CombiBankCount + 3;
   const Case cases[] = {
-      {kReceiveProgramBanks, true, "1C 22 00 00 F7", "Requesting Program Bank C", 128, true},
-      {kReceiveProgramBanks, false, "1C 12 00 00 F7", "Requesting Program Bank C", 128, false},
-      {kReceiveCombiBanks, true, "1D 22 00 00 F7", "Requesting Combi Bank C", 128, true},
-      {kReceiveEverything, true, "1C 20 00 00 F7", "Requesting Program Bank A", 128, true},
-      // Whole banks: the bar counts the steps of the run, one per bank.
-      {kReceiveEverything, false, "1C 10 00 00 F7", "Requesting Program Bank A",
-       p.ProgramBankCount + p.CombiBankCount + 2, false},
-      {kReceiveDrumKits, true, "0D 01 00 00 F7", "Requesting User Drum Kits... ", p.LastUserDrumKit + 1, true},
-      {kReceiveDrumKits, false, "0D 00 00 00 F7", "Requesting User Drum Kits... ", p.LastUserDrumKit + 1, false},
-      {kReceivePatterns, true, "34 40 00 00 F7", "Requesting User Patterns... ", p.LastUserPattern + 1, true},
-      {kReceivePatterns, false, "34 00 00 00 F7", "Requesting User Patterns... ", p.LastUserPattern + 1, false},
+      {kReceiveProgramBanks, true, "1C 22 00 00 F7", "Requesting Program Bank C", 128},
+      {kReceiveProgramBanks, false, "1C 12 00 00 F7", "Requesting Program Bank C", 128},
+      {kReceiveCombiBanks, true, "1D 22 00 00 F7", "Requesting Combi Bank C", 128},
+      {kReceiveEverything, true, "1C 20 00 00 F7", "Requesting Program Bank A", 128},
+      {kReceiveEverything, false, "1C 10 00 00 F7", "Requesting Program Bank A", everythingSteps},
+      {kReceiveDrumKits, true, "0D 01 00 00 F7", "Requesting User Drum Kits... ", p.LastUserDrumKit + 1},
+      {kReceiveDrumKits, false, "0D 00 00 00 F7", "Requesting User Drum Kits... ", p.LastUserDrumKit + 1},
+      {kReceivePatterns, true, "34 40 00 00 F7", "Requesting User Patterns... ", p.LastUserPattern + 1},
+      {kReceivePatterns, false, "34 00 00 00 F7", "Requesting User Patterns... ", p.LastUserPattern + 1},
   };
   for (const Case& c : cases) {
     s.link.Sent.clear();
-    t().ClearReceiveRun();
-    t().RecBank = 2;
+    run().StopButton();
+    run().Choose(c.kind, 2);
     run().SmallDumps = c.small;
-    run().Start_Receive(c.kind);
+    run().StartButton();
     ASSERT_EQ(s.link.Sent.size(), 1u) << c.kind;
     EXPECT_EQ(ToHex(s.link.Sent[0].substr(4)), c.request) << c.kind << " " << c.small;
     EXPECT_EQ(run().Status, c.status);
     EXPECT_EQ(run().ProgressMax, c.range);
-    EXPECT_EQ(t().OneByOneReceive, c.oneByOne);
-    EXPECT_EQ(t().ReceiveEverything, c.kind == kReceiveEverything);
+    EXPECT_TRUE(run().Running());
     s.replies.clear();
   }
   // Any other kind sends nothing.
   s.link.Sent.clear();
   run().Start_Receive(77);
   EXPECT_TRUE(s.link.Sent.empty());
+  EXPECT_TRUE(Said().empty());
 }
 
-TEST_F(ReceiveRunTest, ClosingTheWindowEndsTheRunSoLateDumpsRequestNothing) {
+// Where a run goes after each bank, one slot at a time and whole: every
+// bank of the kind the model has (bank F only with the MOSS board, the EXB
+// banks after the internal ones), one bank alone, or everything: programs,
+// combinations, kits, patterns and the global data. Each run ends with its
+// window closed once its last answer came.
+TEST(ReceiveRunOrder, EachRunAsksForItsBanksInTurnAndClosesAtItsEnd) {
+  const struct {
+    const char* name;
+    int model;
+    bool extreme;
+    bool moss;
+    int kind;
+    int bank;
+    bool allBanks;
+    const char* asked;
+  } cases[] = {
+      {"all program banks, no MOSS board: A-E", kModelTriton, false, false, kReceiveProgramBanks, 0, true,
+       "P0 P1 P2 P3 P4"},
+      {"all program banks with the MOSS board: A-F", kModelTriton, false, true, kReceiveProgramBanks, 0, true,
+       "P0 P1 P2 P3 P4 P5"},
+      {"one program bank", kModelTriton, false, false, kReceiveProgramBanks, 1, false, "P1"},
+      {"LE: all program banks A-D", kModelTritonLE, false, false, kReceiveProgramBanks, 0, true, "P0 P1 P2 P3"},
+      {"Studio without MOSS: F skipped to the EXB banks", kModelTritonStudio, false, false, kReceiveProgramBanks, 0,
+       true, "P0 P1 P2 P3 P4 P6 P7 P8 P9 P10 P11 P12"},
+      {"one EXB program bank", kModelTritonStudio, true, false, kReceiveProgramBanks, 7, false, "P7"},
+      {"all combination banks", kModelTriton, false, false, kReceiveCombiBanks, 0, true, "C0 C1 C2 C3"},
+      {"Rack: internal combinations, then the EXB ones", kModelTritonRack, false, false, kReceiveCombiBanks, 0, true,
+       "C0 C1 C2 C3 C4 C5 C6 C7 C8 C9 C10 C11 C12"},
+      {"one EXB combination bank", kModelTritonRack, false, false, kReceiveCombiBanks, 6, false, "C6"},
+      {"everything", kModelTriton, false, true, kReceiveEverything, 0, false,
+       "P0 P1 P2 P3 P4 P5 C0 C1 C2 C3 K T G"},
+      {"LE: everything", kModelTritonLE, false, false, kReceiveEverything, 0, false, "P0 P1 P2 P3 C0 C1 C2 K T G"},
+      {"drum kits", kModelTriton, false, false, kReceiveDrumKits, 0, false, "K"},
+      {"patterns", kModelTriton, false, false, kReceivePatterns, 0, false, "T"},
+  };
+  for (const auto& c : cases) {
+    for (const bool small : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (small ? ", Small Dumps" : ", whole"));
+      // The longest ones whole only: the slot road is the same.
+      if (small && ((c.model != kModelTriton && c.model != kModelTritonLE && c.allBanks) ||
+                    (c.kind == kReceiveEverything && c.model == kModelTriton)))
+        continue;
+      RunSession f(c.model, c.extreme);
+      f.s.app.Config().MossBoardPresent = c.moss ? 1 : 0;
+      f.run().SmallDumps = small;
+      f.run().Choose(c.kind, c.bank, c.allBanks);
+      f.run().StartButton();
+      f.s.Pump();
+      EXPECT_EQ(f.Asked(), c.asked);
+      EXPECT_EQ(f.closed, 1);
+      EXPECT_FALSE(f.run().Running());
+      EXPECT_TRUE(f.Said().empty()) << f.Said().front();
+    }
+  }
+}
+
+// The slot steps name the bank as the Receive window does, EXB banks
+// "EXB-B", or "H" on the Extreme, and the bar follows the slots.
+TEST(ReceiveRunOrder, SlotStepsNameTheirBank) {
+  const struct {
+    int model;
+    bool extreme;
+    int kind;
+    int bank;
+    const char* status;
+  } cases[] = {
+      {kModelTriton, false, kReceiveProgramBanks, 2, "Program - Bn: C Pr: 5 received..."},
+      {kModelTritonStudio, false, kReceiveProgramBanks, 7, "Program - Bn: EXB-B Pr: 5 received..."},
+      {kModelTritonStudio, true, kReceiveProgramBanks, 6, "Program - Bn: H Pr: 5 received..."},
+      {kModelTritonRack, false, kReceiveCombiBanks, 6, "Combi - Bn: EXB-B Cm: 5 received..."},
+      {kModelTritonStudio, true, kReceiveCombiBanks, 5, "Combi - Bn: H Cm: 5 received..."},
+      {kModelTriton, false, kReceiveDrumKits, 0, "Drum Kit - Int: 6 received..."},
+      {kModelTriton, false, kReceivePatterns, 0, "Pattern - Int: 6 received..."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.status);
+    StandInSession s(c.model, c.extreme);
+    ReceiveRun& run = s.app.Transfer().Receive();
+    run.SmallDumps = true;
+    run.Choose(c.kind, c.bank);
+    run.StartButton();
+    for (int i = 0; i < 5; ++i) {
+      ASSERT_EQ(s.replies.size(), 1u);
+      const Bytes m = s.replies.front();
+      s.replies.pop_front();
+      s.app.Receive().ReceiveSysEx(m);
+    }
+    EXPECT_EQ(run.Status, c.status);
+    EXPECT_EQ(run.Progress, 5);
+    EXPECT_TRUE(run.Running());
+  }
+}
+
+// Closing the window ends the run, said once; its answer, when it comes, is
+// dropped as late: nothing stored, nothing requested.
+TEST_F(ReceiveRunTest, ClosingTheWindowEndsTheRunAloudAndItsLateAnswerChangesNothing) {
   run().SmallDumps = true;
-  t().ReceiveAllBanksOfKind = true;
-  run().Start_Receive(kReceiveProgramBanks);
+  run().Choose(kReceiveProgramBanks, 0, true);
+  run().StartButton();
+  const Bytes held = s.app.Image().Program(0, 0);
   run().Closed();
-  EXPECT_FALSE(t().OneByOneReceive);
-  EXPECT_EQ(t().ReceiveKind, 0);
-  EXPECT_FALSE(t().ReceiveAllBanksOfKind);
+  EXPECT_FALSE(run().Running());
+  EXPECT_EQ(Said(), Words{"The receive run stopped at:\nRequesting Program Bank A\n\nThe Receive window was closed "
+                          "before the Triton KBD answered."});
   s.link.Sent.clear();
-  s.Pump();  // slot 0 arrives late: stored, nothing requested
-  EXPECT_EQ(s.app.Image().Program(0, 0), s.standIn.Image.Program(0, 0));
+  s.Pump();
+  EXPECT_EQ(s.app.Image().Program(0, 0), held);
   EXPECT_TRUE(s.link.Sent.empty());
+  run().Closed();  // closing again says nothing more
+  EXPECT_EQ(Said().size(), 1u);
 }
 
 class StudioReceiveRunTest : public ReceiveRunTest {
@@ -137,9 +227,8 @@ class StudioReceiveRunTest : public ReceiveRunTest {
 TEST_F(StudioReceiveRunTest, EveryProgramBankOneByOneFillsTheImageWithTheProgressMoving) {
   s.app.Config().MossBoardPresent = 1;
   run().SmallDumps = true;
-  t().ReceiveAllBanksOfKind = true;
-  t().RecBank = 0;
-  run().Start_Receive(kReceiveProgramBanks);
+  run().Choose(kReceiveProgramBanks, 0, true);
+  run().StartButton();
   s.Pump();
   const ModelProfile& p = s.app.Profile();
   // Banks A-F and the seven EXB banks, 128 slots each, one request per slot.
@@ -149,7 +238,7 @@ TEST_F(StudioReceiveRunTest, EveryProgramBankOneByOneFillsTheImageWithTheProgres
   EXPECT_EQ(s.app.Image().Program(xg, 64), s.standIn.Image.Program(xg, 64));
   EXPECT_EQ(s.app.Image().Program(5, 3).size(), 604u);
   EXPECT_EQ(closed, 1);
-  EXPECT_FALSE(t().OneByOneReceive);
+  EXPECT_FALSE(run().Running());
   // The bar climbed to 127 in every bank.
   EXPECT_EQ(std::count(progress.begin(), progress.end(), 127), 13);
   EXPECT_NE(std::find(progress.begin(), progress.end(), 64), progress.end());
@@ -172,71 +261,101 @@ TEST_F(ReceiveRunTest, AllDataAtOnceFillsTheImageKindByKind) {
   EXPECT_EQ(s.app.Image().DrumKit(p.LastUserDrumKit), s.standIn.Image.DrumKit(p.LastUserDrumKit));
   EXPECT_EQ(s.app.Image().Pattern(p.FirstUserPattern + 9), s.standIn.Image.Pattern(p.FirstUserPattern + 9));
   EXPECT_EQ(s.app.Image().GlobalData(), s.standIn.Image.GlobalData());
-  EXPECT_FALSE(t().ReceiveEverything);
-  EXPECT_EQ(run().Status, "Requesting User Patterns... ");
-}
-
-
-// A run of everything whose drum-kit step gets no answer (here the drum kit
-// and pattern receivers are unplugged) ends after the ACK time-out plus the kit dump's
-// wire time, with a message naming the step, instead of waiting for ever;
-// the bar moved bank by bank up to there.
-TEST(ReceiveRunTimeout, AStepThatGetsNoDumpEndsTheRunWithAMessage) {
-  StandInSession s;
-  s.app.ComboPages().SetOthers(nullptr);
-  ReceiveRun& run = s.app.Transfer().Receive();
-  std::vector<int> progress;
-  int closed = 0;
-  run.Changed = [&] { progress.push_back(run.Progress); };
-  run.CloseRequested = [&] { ++closed; };
-  run.SmallDumps = false;
-  run.Start_Receive(kReceiveEverything);
-  s.Pump();
-  const ModelProfile& p = s.app.Profile();
-  EXPECT_EQ(run.Status, "Requesting User Drum Kits... ");
-  EXPECT_EQ(run.ProgressMax, p.ProgramBankCount + p.CombiBankCount + 2);
-  for (int step = 0; step <= p.ProgramBankCount + p.CombiBankCount; ++step)
-    EXPECT_NE(std::find(progress.begin(), progress.end(), step), progress.end()) << step;
-
-  auto* timer = dynamic_cast<ManualTimer*>(run.StepTimer());
-  ASSERT_NE(timer, nullptr);
-  ASSERT_TRUE(timer->IsActive());
-  // 2 s for the ACK plus the wire time of every user kit at 3,125 bytes/s.
-  const int kitBytes = p.UserDrumKitCount() * 4112;
-  EXPECT_NEAR(timer->Interval(), 2000 + kitBytes * 8 / 7 * 1000 / 3125, 50);
-  EXPECT_EQ(closed, 0);
-  s.prompts.Messages.clear();
-  timer->Tick();
+  EXPECT_FALSE(run().Running());
   EXPECT_EQ(closed, 1);
-  EXPECT_FALSE(timer->IsActive());
-  EXPECT_FALSE(s.app.State().Transfers.ReceiveEverything);
-  ASSERT_EQ(s.prompts.Messages.size(), 1u);
-  EXPECT_NE(s.prompts.Messages[0].find("Requesting User Drum Kits"), std::string::npos);
+  EXPECT_EQ(run().Status, "Requesting Global Data");
+  // The bar moved step by step, to the global data's.
+  for (int step = 0; step < run().ProgressMax; ++step)
+    EXPECT_NE(std::find(progress.begin(), progress.end(), step), progress.end()) << step;
 }
 
-// A program bank's step may take the ACK time-out and about 25 s of wire.
-TEST(ReceiveRunTimeout, StepTimesFollowTheDumpLength) {
-  StandInSession s;
-  ReceiveRun& run = s.app.Transfer().Receive();
-  const int bank = run.StepTimeoutMs(kReceiveProgramBanks, false);
-  EXPECT_GT(bank, 2000 + 24000);
-  EXPECT_LT(bank, 2000 + 27000);
-  EXPECT_LT(run.StepTimeoutMs(kReceiveProgramBanks, true), 2000 + 1000);
+// A run of everything whose drum-kit step gets no answer ends at that
+// request's own deadline (its 2 s plus the kits' wire time), with a message
+// naming the step and the span, and not a moment before; the bar moved bank
+// by bank up to there.
+TEST_F(ReceiveRunTest, AStepThatGetsNoAnswerEndsTheRunAtItsOwnDeadline) {
+  run().SmallDumps = false;
+  run().Start_Receive(kReceiveEverything);
+  const ModelProfile& p = s.app.Profile();
+  while (s.SentWith(0x0D).empty()) {
+    ASSERT_EQ(s.replies.size(), 1u);
+    const Bytes m = s.replies.front();
+    s.replies.pop_front();
+    s.app.Receive().ReceiveSysEx(m);
+  }
+  s.replies.clear();  // the instrument is silent
+  EXPECT_EQ(run().Status, "Requesting User Drum Kits... ");
+  for (int step = 0; step < run().ProgressMax - 3; ++step)
+    EXPECT_NE(std::find(progress.begin(), progress.end(), step), progress.end()) << step;
+  // 2 s plus the wire time of every user kit at 3,125 bytes/s.
+  const Conversation::Entry& kits = s.app.Talk().Entries().back();
+  const int deadline = s.app.Talk().DeadlineMs(kits.Ticket);
+  const int kitBytes = p.UserDrumKitCount() * 4112;
+  EXPECT_NEAR(deadline, 2000 + kitBytes * 8 / 7 * 1000 / 3125, 50);
+  test::Elapse(s.app, deadline - 10);
+  EXPECT_TRUE(Said().empty());
+  EXPECT_EQ(closed, 0);
+  EXPECT_TRUE(run().Running());
+  test::PastDeadlines(s.app);
+  EXPECT_EQ(closed, 1);
+  EXPECT_FALSE(run().Running());
+  ASSERT_EQ(Said().size(), 1u);
+  const std::string seconds = std::to_string((deadline + 500) / 1000);
+  EXPECT_EQ(Said()[0], "Nothing arrived from the Triton KBD within " + seconds +
+                           " s at:\nRequesting User Drum Kits... \n\nThe receive run stopped. Check the MIDI "
+                           "connection and the Triton KBD's Global MIDI settings (EXC enabled).");
 }
 
-// The stop button ends a run at once; a late dump requests nothing.
+// A whole program bank's step waits its bank's time on the wire (25-28 s,
+// counted for the largest programs the bank may hold) and the 2 s beside
+// it; one slot's, about 2.2 s.
+TEST_F(ReceiveRunTest, AStepWaitsForItsDumpsTimeOnTheWire) {
+  for (const bool small : {false, true}) {
+    SCOPED_TRACE(small);
+    run().SmallDumps = small;
+    run().Choose(kReceiveProgramBanks, 1);
+    run().StartButton();
+    s.replies.clear();
+    const int deadline = s.app.Talk().DeadlineMs(s.app.Talk().Entries().back().Ticket);
+    if (small) {
+      EXPECT_GT(deadline, 2000);
+      EXPECT_LT(deadline, 2000 + 1000);
+    } else {
+      EXPECT_GT(deadline, 2000 + 24000);
+      EXPECT_LT(deadline, 2000 + 29000);
+    }
+    test::Elapse(s.app, deadline - 10);
+    EXPECT_TRUE(run().Running());
+    EXPECT_TRUE(Said().empty());
+    test::PastDeadlinesAndLate(s.app);
+    EXPECT_FALSE(run().Running());
+    ASSERT_EQ(Said().size(), 1u);
+    EXPECT_EQ(Said()[0].rfind("Nothing arrived from the Triton KBD within " + std::to_string((deadline + 500) / 1000) +
+                                  " s at:\nRequesting Program Bank B\n",
+                              0),
+              0u)
+        << Said()[0];
+    s.prompts.Messages.clear();
+  }
+}
+
+// The stop button ends a run at once, said in the window; its late answer
+// stores and requests nothing.
 TEST(ReceiveRunStop, StopEndsTheRun) {
   StandInSession s;
   ReceiveRun& run = s.app.Transfer().Receive();
   run.SmallDumps = true;
   run.Start_Receive(kReceiveEverything);
   EXPECT_TRUE(run.Running());
+  const Bytes held = s.app.Image().Program(0, 0);
   run.StopButton();
   EXPECT_FALSE(run.Running());
   EXPECT_EQ(run.Status, "Stopped");
   s.link.Sent.clear();
   s.Pump();
   EXPECT_TRUE(s.link.Sent.empty());
+  EXPECT_EQ(s.app.Image().Program(0, 0), held);
+  EXPECT_TRUE(s.prompts.Messages.empty());
 }
 
 // Off-line nothing is requested: the window and a message say so.
@@ -251,7 +370,6 @@ TEST(ReceiveRunOffline, RefusesToStart) {
   EXPECT_FALSE(run.Running());
   EXPECT_EQ(run.Status, kOfflineReceiveStatus);
   EXPECT_EQ(s.prompts.Messages.size(), 1u);
-  EXPECT_FALSE(s.app.State().Transfers.ReceiveEverything);
 }
 
 }  // namespace

@@ -24,28 +24,14 @@ namespace {
 
 using test::InstrumentStandIn;
 
-// A Receive window that starts its runs with "Small Dumps" checked or not,
-// as the bank windows' receive menus do.
-class ReceiveWindowStandIn : public test::RecordingWindows {
+// The transfer services as the receive side reaches them, recorded, with
+// the receive run taking its own answers.
+class RunServices : public test::RecordingServices {
  public:
-  ReceiveWindowStandIn(test::CallLog& log, Application& app) : RecordingWindows(log), app_(app) {}
-  void StartReceive(int kind) override {
-    RecordingWindows::StartReceive(kind);
-    TransferState& t = app_.State().Transfers;
-    t.ReceiveKind = kind;
-    t.OneByOneReceive = SmallDumps;
-    if (kind != sysex::kRequestProgram && kind != sysex::kRequestCombi) return;
-    if (SmallDumps)
-      app_.Midi().RequestDump(kind, t.RecBank, 0);
-    else
-      app_.Midi().RequestBank(kind, t.RecBank, 0);
+  RunServices(test::CallLog& log, Application& app) : RecordingServices(log), app_(app) {}
+  void ActAnswered(const Conversation::Taken& answer, bool stored) override {
+    app_.Transfer().Receive().Answered(answer, stored);
   }
-  void CloseReceiveWindow() override {
-    RecordingWindows::CloseReceiveWindow();
-    Closed = true;
-  }
-  bool SmallDumps = true;
-  bool Closed = false;
 
  private:
   Application& app_;
@@ -70,7 +56,7 @@ class QueuedStandInSystem : public test::StandInMidiSystem {
 class ReceiveStandInTest : public ::testing::Test {
  protected:
   explicit ReceiveStandInTest(int model = kModelTriton, bool extreme = false, int channel = 0)
-      : app(dir.path()), standIn(model, extreme, channel), system(standIn), windows(log, app), sender(app.Midi()) {
+      : app(dir.path()), standIn(model, extreme, channel), system(standIn), sender(app.Midi()) {
     app.ChooseModel(model, extreme);
     app.Ports().Attach(&system);
     EXPECT_TRUE(app.Ports().OpenMidiPorts());
@@ -97,8 +83,8 @@ class ReceiveStandInTest : public ::testing::Test {
   QueuedStandInSystem system;
   test::CallLog log;
   test::RecordingPages pages{log, app.RunFlags()};
-  ReceiveWindowStandIn windows;
-  test::RecordingServices services{log};
+  test::RecordingWindows windows{log};
+  RunServices services{log, app};
   MidiSenderLink sender;
 };
 
@@ -135,7 +121,6 @@ TEST_F(ReceiveStandInTest, OneProgramSlotArrivesInItsCell) {
 }
 
 TEST_F(ReceiveStandInTest, AWholeProgramBankGives128Programs) {
-  windows.SmallDumps = false;
   app.Midi().RequestBank(sysex::kRequestProgram, 1, 0);
   EXPECT_EQ(Pump(), 1);
   for (int slot = 0; slot < TritonImage::kSlots; ++slot)
@@ -144,17 +129,23 @@ TEST_F(ReceiveStandInTest, AWholeProgramBankGives128Programs) {
   EXPECT_EQ(log.Starting("RefreshProgramBankGrid"), std::vector<std::string>{"RefreshProgramBankGrid 1"});
 }
 
-TEST_F(ReceiveStandInTest, ReceiveEverythingInWholeBanksGoesThroughProgramsAndCombinationsToTheDrumKits) {
-  windows.SmallDumps = false;
-  app.State().Transfers.ReceiveEverything = true;
-  app.State().Transfers.RecBank = 0;
-  windows.StartReceive(sysex::kRequestProgram);
+TEST_F(ReceiveStandInTest, ReceiveEverythingInWholeBanksGoesThroughProgramsAndCombinationsToTheGlobalData) {
+  ReceiveRun& run = app.Transfer().Receive();
+  bool closed = false;
+  run.CloseRequested = [&closed] { closed = true; };
+  app.Config().MossBoardPresent = 1;
+  run.SmallDumps = false;
+  run.Start_Receive(kReceiveEverything);
   Pump();
   for (int bank = 0; bank < app.Profile().ProgramBankCount; ++bank)
     EXPECT_EQ(app.Image().Program(bank, 64), standIn.Image.Program(bank, 64)) << bank;
   for (int bank = 0; bank < app.Profile().CombiBankCount; ++bank)
     EXPECT_EQ(app.Image().Combi(bank, 64), standIn.Image.Combi(bank, 64)) << bank;
-  EXPECT_EQ(log.Starting("StartReceive").back(), "StartReceive 269");
+  EXPECT_EQ(log.Starting("ReceiveAllDrumKitsDump").size(), 1u);
+  EXPECT_EQ(log.Starting("ReceiveAllPatternsDump").size(), 1u);
+  EXPECT_EQ(app.Image().GlobalData(), standIn.Image.GlobalData());
+  EXPECT_TRUE(closed);
+  EXPECT_FALSE(run.Running());
 }
 
 TEST_F(ReceiveStandInTest, AnExchangeSendsItsSecondSlotOnTheAckOfTheFirst) {
@@ -179,12 +170,14 @@ class StandInStudioTest : public ReceiveStandInTest {
 };
 
 TEST_F(StandInStudioTest, OneByOneRunOfAllProgramBanksFillsTheInternalAndExbBanks) {
-  TransferState& t = app.State().Transfers;
-  t.ReceiveAllBanksOfKind = true;
-  t.RecBank = 0;
+  ReceiveRun& run = app.Transfer().Receive();
+  bool closed = false;
+  run.CloseRequested = [&closed] { closed = true; };
   app.Config().GlobalChannel = 15;
   SetHeaderChannel(app.Profile(), 15);
-  windows.StartReceive(sysex::kRequestProgram);
+  run.SmallDumps = true;
+  run.Choose(kReceiveProgramBanks, 0, true);
+  run.StartButton();
   const int handled = Pump();
   // A..E, then (no MOSS board) the seven EXB banks; bank F is skipped.
   EXPECT_EQ(handled, 12 * 128);
@@ -193,9 +186,9 @@ TEST_F(StandInStudioTest, OneByOneRunOfAllProgramBanksFillsTheInternalAndExbBank
       EXPECT_EQ(app.Image().Program(bank, slot), standIn.Image.Program(bank, slot)) << bank << " " << slot;
   EXPECT_TRUE(app.Image().Program(5, 0).empty());
   EXPECT_TRUE(app.Image().Program(6, 0).empty());  // the GM bank is not received
-  EXPECT_TRUE(windows.Closed);
-  EXPECT_FALSE(t.OneByOneReceive);
-  EXPECT_EQ(windows.ReceiveStatus, "Program - Bn: EXB-G Pr: 127 received...");
+  EXPECT_TRUE(closed);
+  EXPECT_FALSE(run.Running());
+  EXPECT_EQ(run.Status, "Program - Bn: EXB-G Pr: 127 received...");
 }
 
 TEST_F(StandInStudioTest, IdentityNamesTheInstrumentAndFetchesItsGlobalData) {

@@ -120,16 +120,6 @@ void RecordingWindows::RefreshCombiGridRow(int bank, int number) {
 void RecordingWindows::RefreshProgramProperty() { log_.Add("RefreshProgramProperty"); }
 void RecordingWindows::RefreshCombiProperty() { log_.Add("RefreshCombiProperty"); }
 void RecordingWindows::DisplayGlobals(const Bytes& global) { log_.Add("DisplayGlobals " + std::to_string(global.size())); }
-void RecordingWindows::StartReceive(int kind) { log_.Add("StartReceive " + std::to_string(kind)); }
-void RecordingWindows::SetReceiveStatus(const std::string& text) {
-  ReceiveStatus = text;
-  log_.Add("SetReceiveStatus " + text);
-}
-void RecordingWindows::SetReceiveProgress(int value) {
-  ReceiveProgress = value;
-  log_.Add("SetReceiveProgress " + std::to_string(value));
-}
-void RecordingWindows::CloseReceiveWindow() { log_.Add("CloseReceiveWindow"); }
 void RecordingWindows::FinishTransmittingWindow() { log_.Add("FinishTransmittingWindow"); }
 void RecordingWindows::CloseReceivingWindow() { log_.Add("CloseReceivingWindow"); }
 void RecordingWindows::ShowSongChooser() { log_.Add("ShowSongChooser"); }

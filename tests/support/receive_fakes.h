@@ -77,10 +77,6 @@ class RecordingWindows : public ReceiveWindows {
   void RefreshProgramProperty() override;
   void RefreshCombiProperty() override;
   void DisplayGlobals(const Bytes& global) override;
-  void StartReceive(int kind) override;
-  void SetReceiveStatus(const std::string& text) override;
-  void SetReceiveProgress(int value) override;
-  void CloseReceiveWindow() override;
   void FinishTransmittingWindow() override;
   void CloseReceivingWindow() override;
   void ShowSongChooser() override;
@@ -89,8 +85,8 @@ class RecordingWindows : public ReceiveWindows {
   void MarkMidiTestOk() override;
   void StopAckTimeout() override;
 
-  std::string ReceiveStatus, MidiSetupCaption;
-  int ReceiveProgress = -1, GlobalChannelLabel = -1;
+  std::string MidiSetupCaption;
+  int GlobalChannelLabel = -1;
 
  private:
   CallLog& log_;

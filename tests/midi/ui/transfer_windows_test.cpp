@@ -96,8 +96,7 @@ TEST_F(TransferWindowsTest, MidiSetupLoadsHiddenWithoutMidiAndShowsItsControls) 
 }
 
 TEST_F(TransferWindowsTest, ReceiveWindowRunsOneBankSlotBySlotAndClosesAtTheEnd) {
-  s.app.State().Transfers.RecBank = 1;
-  ShowReceiveWindow(s.app, kReceiveProgramBanks);
+  ShowReceiveWindow(s.app, kReceiveProgramBanks, 1);
   auto* rec = Window<M_REC>(WindowId::M_REC);
   ASSERT_TRUE(rec && rec->isVisible());
   rec->SmallDumps->setChecked(true);
@@ -110,7 +109,8 @@ TEST_F(TransferWindowsTest, ReceiveWindowRunsOneBankSlotBySlotAndClosesAtTheEnd)
   s.Pump();
   EXPECT_FALSE(rec->isVisible());
   EXPECT_EQ(s.app.Image().Program(1, 127), s.standIn.Image.Program(1, 127));
-  EXPECT_FALSE(s.app.State().Transfers.OneByOneReceive);
+  EXPECT_FALSE(s.app.Transfer().Receive().Running());
+  EXPECT_TRUE(s.prompts.Messages.empty());
 }
 
 TEST_F(TransferWindowsTest, TransmitWindowOpensWithTheDefaultIntervalsAndSendsABank) {
@@ -150,14 +150,13 @@ TEST_F(TransferWindowsTest, ReceiveWindowStopsAndRefusesOffLine) {
   QTest::mouseClick(rec->StopButton, Qt::LeftButton);
   EXPECT_EQ(rec->Status->text(), "Stopped");
   EXPECT_TRUE(rec->StartButton->isEnabled());
-  EXPECT_FALSE(s.app.State().Transfers.ReceiveEverything);
+  EXPECT_FALSE(s.app.Transfer().Receive().Running());
   s.link.Sent.clear();
   s.Pump();
   EXPECT_TRUE(s.link.Sent.empty()) << "a late dump requests nothing more";
 
   s.app.RunFlags().OfflineMode = true;
   s.prompts.Messages.clear();
-  s.app.State().Transfers.ReceiveKind = kTransferAllData;
   QTest::mouseClick(rec->StartButton, Qt::LeftButton);
   EXPECT_EQ(rec->Status->text(), kOfflineReceiveStatus);
   EXPECT_TRUE(rec->StartButton->isEnabled());
