@@ -100,6 +100,20 @@ class ReceiveRunWindowsTest : public ::testing::Test {
   void Give(const std::vector<Bytes>& answers) {
     for (const Bytes& m : answers) s.app.Receive().ReceiveSysEx(m);
   }
+  // Gives the stand-in's answers one at a time until the Receive window
+  // closes, then the rest; returns those still to come when it closed.
+  std::vector<Bytes> PumpUntilClosed() {
+    while (!s.replies.empty() && ReceiveWindowShown()) DeliverOne();
+    const std::vector<Bytes> left = HoldAnswers();
+    Give(left);
+    s.Pump();
+    return left;
+  }
+  static bool Holds(const std::vector<Bytes>& messages, int function) {
+    for (const Bytes& m : messages)
+      if (rec::Get(m, 5) == function) return true;
+    return false;
+  }
   // A program dump the instrument sends of itself (its panel's dump).
   void PanelProgramDump(int bank, int number) {
     s.app.Receive().ReceiveSysEx(
@@ -232,7 +246,7 @@ TEST_F(ReceiveRunWindowsTest, AKitRunStepsOnlyOnItsOwnKits) {
               "");
     StartReceive(KitRun(w), true);
     c.other(w);
-    s.Pump();
+    EXPECT_FALSE(Holds(PumpUntilClosed(), sysex::kDrumKitDump)) << "the run closed before its own last kit came";
     const std::vector<Bytes> asked = Requests(0x0D, 1);
     ASSERT_EQ(static_cast<int>(asked.size()), kits + c.otherKitRequests);
     std::vector<int> numbers;
@@ -280,7 +294,7 @@ TEST_F(ReceiveRunWindowsTest, ABankRunIsNotMovedByAnotherBanksDump) {
     StartReceive(BankRun(false, 1), true);
     EXPECT_EQ(ReceiveWindow()->Status->text(), "Requesting Program Bank B");
     c.other();
-    s.Pump();
+    EXPECT_FALSE(Holds(PumpUntilClosed(), sysex::kProgramBankDump)) << "the run closed before its own B127 came";
     const std::vector<Bytes> asked = Requests(0x1C, 0x21);
     EXPECT_EQ(asked.size(), 128u);
     EXPECT_EQ(s.SentWith(0x1C).size(), asked.size()) << "only bank B asked for";
@@ -315,7 +329,7 @@ TEST_F(ReceiveRunWindowsTest, AnotherWindowsGlobalDataDoNotEndARunOfEverything) 
   EXPECT_EQ(s.app.Image().GlobalData(), s.standIn.Image.GlobalData());
   EXPECT_TRUE(Run().Running());
   EXPECT_TRUE(ReceiveWindowShown());
-  s.Pump();
+  EXPECT_FALSE(Holds(PumpUntilClosed(), sysex::kGlobalDump)) << "the run closed before its own global data came";
   EXPECT_EQ(s.SentWith(0x1C).size(), 6u);  // A-F whole
   EXPECT_EQ(s.SentWith(0x1D).size(), 4u);
   EXPECT_EQ(s.SentWith(0x0D).size(), 1u);
