@@ -27,6 +27,8 @@
 #include "banks/ui/bank_window.h"
 #include "combi/ui/combi_windows.h"
 #include "drums_arp_global/ui/arp_global_install.h"
+#include "drums_arp_global/ui/arp_windows.h"
+#include "drums_arp_global/pattern_model.h"
 #include "drums_arp_global/ui/drum_windows.h"
 #include "drums_arp_global/ui/global_windows.h"
 #include "files/part_files.h"
@@ -261,6 +263,44 @@ TEST_F(ReceiveRunWindowsTest, AKitRunStepsOnlyOnItsOwnKits) {
     EXPECT_EQ(s.app.Image().DrumKit(kits - 1), s.standIn.Image.DrumKit(kits - 1));
     EXPECT_TRUE(Said().empty()) << Said().front();
   }
+}
+
+// The arpeggiator window's Receive All Patterns with Small Dumps, and before
+// its first answer the same window's Receive Pattern of user pattern 002:
+// the window takes its own pattern; the run asks for every user pattern
+// once and closes on its own last one.
+TEST_F(ReceiveRunWindowsTest, APatternRunStepsOnlyOnItsOwnPatterns) {
+  const ModelProfile& p = s.app.Profile();
+  const int user = 2;
+  s.app.State().Edit.CurrentMode = p.Modes.ProgramEdit;
+  s.app.State().Edit.CurrentPattern = p.FirstUserPattern + user;
+  ShowArpeggiatorWindow(s.app);
+  auto* arp = Window<A_Cnt_Arp>(WindowId::A_Cnt_Arp);
+  ASSERT_TRUE(arp && arp->isVisible());
+  s.Pump();
+  s.link.Sent.clear();
+  s.prompts.Messages.clear();
+  StartReceive(
+      [arp] {
+        QAction* all = MenuItem(arp->mnuMidi, "Receive &All Patterns");
+        ASSERT_NE(all, nullptr);
+        all->trigger();
+      },
+      true);
+  arp->mnuGet->trigger();
+  EXPECT_TRUE(s.app.Waits().Waiting(WaitFor::Pattern));
+  EXPECT_FALSE(Holds(PumpUntilClosed(), sysex::kPatternDump)) << "the run closed before its own last pattern came";
+  EXPECT_FALSE(s.app.Waits().Waiting(WaitFor::Pattern));
+  std::vector<int> asked;
+  for (const Bytes& m : Requests(0x34, 0x40)) asked.push_back(rec::Get(m, 7) * 128 + rec::Get(m, 8));
+  ASSERT_EQ(static_cast<int>(asked.size()), p.UserPatternCount() + 1);
+  for (int n = 0; n <= p.LastUserPattern; ++n)
+    EXPECT_EQ(std::count(asked.begin(), asked.end(), n), n == user ? 2 : 1) << n;
+  EXPECT_EQ(s.app.Patterns().UserPattern(p.LastUserPattern),
+            s.standIn.Image.Pattern(p.FirstUserPattern + p.LastUserPattern));
+  EXPECT_FALSE(Run().Running());
+  EXPECT_FALSE(ReceiveWindowShown());
+  EXPECT_TRUE(Said().empty()) << Said().front();
 }
 
 // Receive Bank B with Small Dumps, A005 edited in the editor and not sent;
