@@ -11,6 +11,7 @@
 #include "midi/transfers.h"
 #include "support/conversation_clock.h"
 #include "support/hex_bytes.h"
+#include "support/receive_fakes.h"
 #include "support/standin_session.h"
 
 namespace pel {
@@ -336,6 +337,44 @@ TEST_F(ReceiveRunTest, AStepWaitsForItsDumpsTimeOnTheWire) {
               0u)
         << Said()[0];
     s.prompts.Messages.clear();
+  }
+}
+
+// A dump the editor refuses is said once. When it was the run's own
+// answer the run ends there (what follows would be asked over data the
+// editor did not take); a refused dump no run asked for (one from the
+// instrument's panel, of a bank the model has not) leaves the run going.
+TEST_F(ReceiveRunTest, ARefusedDumpEndsOnlyTheRunWhoseOwnAnswerItWas) {
+  const struct {
+    const char* name;
+    bool own;
+  } cases[] = {{"the run's own bank B, of 100 programs", true}, {"a panel dump of a bank the model has not", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    closed = 0;
+    s.prompts.Messages.clear();
+    run().SmallDumps = false;
+    run().Choose(kReceiveProgramBanks, 1);
+    run().StartButton();
+    const std::vector<Bytes> answer(s.replies.begin(), s.replies.end());
+    s.replies.clear();
+    ASSERT_EQ(answer.size(), 1u);
+    const Bytes held = s.app.Image().Program(1, 5);
+    s.app.Receive().ReceiveSysEx(
+        test::BankDump(s.app.Profile(), 0x4C, c.own ? 1 : 9, test::Filled(540 * (c.own ? 100 : 128), 'R')));
+    ASSERT_EQ(Said().size(), 1u);
+    EXPECT_EQ(Said()[0].rfind("The received program bank dump", 0), 0u) << Said()[0];
+    EXPECT_EQ(run().Running(), !c.own);
+    EXPECT_EQ(closed, c.own ? 1 : 0);
+    EXPECT_EQ(s.app.Image().Program(1, 5), held);
+    if (!c.own) {
+      for (const Bytes& m : answer) s.app.Receive().ReceiveSysEx(m);
+      EXPECT_EQ(s.app.Image().Program(1, 5), s.standIn.Image.Program(1, 5));
+      EXPECT_EQ(closed, 1);
+      EXPECT_FALSE(run().Running());
+    }
+    EXPECT_EQ(Said().size(), 1u);
+    test::PastDeadlinesAndLate(s.app);
   }
 }
 
