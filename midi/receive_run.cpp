@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/text_helpers.h"
 #include "app/triton_image.h"
 #include "midi/sysex_messages.h"
 
@@ -258,6 +259,15 @@ void ReceiveRun::Next() {
         Progress = std::min(item_, ProgressMax);
         Request();
         return;
+      }
+      if (small_ && item_ < p.LastUserDrumKit && prompts_) {
+        // A one-kit request carries kit numbers up to 127 only, and the run
+        // stops short of the last: the kits past it are said, not passed
+        // over as received.
+        prompts_->ShowMessage("Drum kits " + Digits3(item_ + 1) + "-" + Digits3(p.LastUserDrumKit) +
+                              " were not received: one kit at a time, the " + p.ModelName +
+                              " is asked for kits up to " + Digits3(item_) +
+                              " only.\nReceive the drum kits without Small Dumps to get them all.");
       }
       if (!everything_) return Complete();
       return StartPart(Part::Patterns, 0);

@@ -177,6 +177,16 @@ TEST(DrumKitModel, OneByOneReceiveAsksForEveryUserKitAndEnds) {
     EXPECT_EQ(closed, 1) << model;
     EXPECT_FALSE(run.Running());
     EXPECT_TRUE(s.app.Image().DrumKit(last) == s.standIn.Image.DrumKit(last));
+    // The Studio's kits past 126 cannot be asked for one at a time: said,
+    // never passed over as received.
+    if (model == kModelTritonStudio) {
+      ASSERT_EQ(s.prompts.Messages.size(), 1u);
+      EXPECT_EQ(s.prompts.Messages[0],
+                "Drum kits 127-143 were not received: one kit at a time, the Triton Studio is asked for kits up to "
+                "126 only.\nReceive the drum kits without Small Dumps to get them all.");
+    } else {
+      EXPECT_TRUE(s.prompts.Messages.empty()) << s.prompts.Messages[0];
+    }
   }
 }
 
