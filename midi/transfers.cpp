@@ -70,23 +70,11 @@ void TransferWindowLinks::StopAckTimeout() { t_.MidiSetup().StopAckTimeout(); }
 
 void TransferServices::SendNextBulkElement() { t_.Transmit().Acknowledged(); }
 void TransferServices::InstrumentRefused() { t_.Transmit().InstrumentRefused(); }
-void TransferServices::SendNextProgramParameter() {
+void TransferServices::SendNextListParameter() {
   if (!t_.ListTransmitWindow().Acknowledged()) return;
-  const auto& next = t_.ListTransmitWindow().Hooks.SendNextProgramParameter;
+  const auto& next = t_.ListTransmitWindow().Hooks.SendNextParameter;
   if (next) next();
-  else if (Next) Next->SendNextProgramParameter();
-}
-void TransferServices::SendNextCombiParameter() {
-  if (!t_.ListTransmitWindow().Acknowledged()) return;
-  const auto& next = t_.ListTransmitWindow().Hooks.SendNextCombiParameter;
-  if (next) next();
-  else if (Next) Next->SendNextCombiParameter();
-}
-void TransferServices::SendNextSeqParameter() {
-  if (!t_.ListTransmitWindow().Acknowledged()) return;
-  const auto& next = t_.ListTransmitWindow().Hooks.SendNextSeqParameter;
-  if (next) next();
-  else if (Next) Next->SendNextSeqParameter();
+  else if (Next) Next->SendNextListParameter();
 }
 void TransferServices::SendPendingWriteRequest() { t_.Write().SendPendingWriteRequest(); }
 void TransferServices::FinishPendingWrite() { t_.Write().FinishPendingWrite(); }
@@ -113,9 +101,13 @@ Transfers::Transfers(Application& app)
   setup_.Hooks().AllNotesOff = [&app] { app.Keyboard().Keyboard().SendAllNotesOff(); };
   // "Send anyway" after the ACK time-out takes the step an ACK would have.
   setup_.Hooks().SendCombiWithProgramsStep = [this](int step) { services_.SendCombiWithProgramsStep(step); };
-  // A mode change ends the act waiting for the instrument, and so does any
-  // current program or combination sent to it or asked of it.
-  app.Modes().ModeChanged = [this] { pending_.ModeChanged(); };
+  // A mode change ends the act waiting for the instrument and the
+  // parameter-list transmission (of the mode left), and so does any current
+  // program or combination sent to it or asked of it the act waiting.
+  app.Modes().ModeChanged = [this] {
+    pending_.ModeChanged();
+    list_.ModeChanged();
+  };
   app.Midi().Hooks.CurrentItemMoved = [this](const std::string& cause) { pending_.CurrentItemMoved(cause); };
 
   // Plug in ahead of what was there; the calls that are not ours go on to it.

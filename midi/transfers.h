@@ -149,10 +149,9 @@ class TransferServices : public ReceiveServices {
   void SendPendingWriteRequest() override;
   void FinishPendingWrite() override;
   void SendCombiWithProgramsStep(int step) override { if (Next) Next->SendCombiWithProgramsStep(step); }
-  // The parameter-list rows of a synchronised list transmission.
-  void SendNextProgramParameter() override;
-  void SendNextCombiParameter() override;
-  void SendNextSeqParameter() override;
+  void CombiElementAcknowledged() override { if (Next) Next->CombiElementAcknowledged(); }
+  // The next row of a synchronised list transmission, on its own ACK.
+  void SendNextListParameter() override;
   std::string AddToMossLibrary(const Bytes& program) override {
     return Next ? Next->AddToMossLibrary(program) : std::string();
   }
@@ -183,6 +182,7 @@ class Transfers {
 
   // Windows that show or close on the receive side's word.
   std::function<void()> CloseReceivingWindow;       // "Receiving..." (REC_SM)
+  std::function<void(const std::string& text)> ReceivingText;  // its words, while it waits
   std::function<void()> FinishTransmittingWindow;   // "Transmitting..." (TRM_Z)
   // The same window as the progress of a stepwise send: shown modeless at
   // value of maximum, and closed again.

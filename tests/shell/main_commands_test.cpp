@@ -25,6 +25,7 @@ class MainCommandsTest : public ::testing::Test {
     s.RefreshCombiBankGrid = [this](int bank) { Log("RefreshCmb " + std::to_string(bank)); };
     s.RequestDump = [this](int kind, int a, int b) {
       Log("Request " + std::to_string(kind) + " " + std::to_string(a) + " " + std::to_string(b));
+      app.Midi().RequestDump(kind, a, b);  // entered in the conversation: the request is waited for
     };
     s.SendCurrentProgram = [this] { Log("SendPrg"); };
     s.SendCurrentCombi = [this] { Log("SendCmb"); };

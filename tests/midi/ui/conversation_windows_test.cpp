@@ -526,7 +526,8 @@ TEST_F(ConversationWindowsTest, AnErrToASendNoActWaitsForIsSaidOnceNamingIt) {
 
 // A paced Transmit of bank A (no Sync) the instrument refuses two elements
 // of ends when every element is answered, naming how many and which it
-// refused, and its status is no "Done"; synchronised, the first refusal
+// refused (consecutive ones as runs), and its status is no "Done";
+// synchronised, the first refusal
 // stops it, said in the model's name.
 TEST_F(ConversationWindowsTest, ATransmitTheInstrumentRefusesPartOfEndsNamingTheRefused) {
   const struct {
@@ -539,6 +540,11 @@ TEST_F(ConversationWindowsTest, ATransmitTheInstrumentRefusesPartOfEndsNamingThe
        {3, 100},
        {"The Triton KBD refused 2 of the 128 elements sent: Program A003 OUT 3, Program A100 OUT 100."},
        "Finished: 2 refused, 0 not answered"},
+      {false,
+       {3, 5, 6, 7, 8, 9, 10, 11, 12, 100, 126, 127},
+       {"The Triton KBD refused 12 of the 128 elements sent: Program A003 OUT 3, Program A005-A012, Program A100 OUT "
+        "100, Program A126-A127."},
+       "Finished: 12 refused, 0 not answered"},
       {true,
        {2},
        {"The Triton KBD refused Program A002 OUT 2.\nTransmission stopped."},
