@@ -195,6 +195,9 @@ bool MainCommands::ToolbarButton(const std::string& key) {
     } else if (seq) {
       if (RequestSequenceData(app_, [this] { Services.RequestDump(kRequestSongSetupDump, 0, 0); }))
         app_.Windows().Show(WindowId::REC_SM);
+      else
+        app_.Ui().ShowMessage("The sequencer data were not requested: no MIDI output is open, and nothing reaches the " +
+                              app_.Profile().ModelName + ".");
     }
   } else if (key == "SENDdump") {
     if (ProgramModes() && Services.SendCurrentProgram) Services.SendCurrentProgram();

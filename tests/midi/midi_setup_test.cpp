@@ -284,6 +284,9 @@ TEST_F(MidiSetupTest, AckTimeOutAsksWhetherToSendTheNextTimbresProgram) {
   EXPECT_EQ(s.prompts.Questions[0],
             "ACK message not received from the Triton KBD.\nSend another element (Timbre 3: B012 Piano) anyway?");
   EXPECT_EQ(calls, (std::vector<std::string>{"step 2"}));
+  // The send ends here (the hook sent nothing): the element gone past, whose
+  // entry kept its place while the send ran, is let go.
+  setup().CombiSendOver();
 
   // Cancel sends nothing; with no timbre left nothing is asked.
   test::PastLate(s.app);

@@ -65,7 +65,7 @@ std::vector<DispatchCase> Cases() {
        [](auto& p) { return ItemDump(p, 0x40, Filled(600, 'A')); }, {}, " SYSEX SIZE: 693", "", true},
       {"parameter change is queued, not applied",
        [](auto& p) { return KorgMessage(p, {0x41, 3, 0, 39, 0, 2, 0x7F, 0x7F}); }, {}, " SYSEX SIZE: 13", "", true},
-      {"mode data answer the MIDI test", [](auto& p) { return KorgMessage(p, {0x42, 2, 0}); }, {"MarkMidiTestOk"},
+      {"mode data no TEST asked for mark nothing", [](auto& p) { return KorgMessage(p, {0x42, 2, 0}); }, {},
        " SYSEX SIZE: 8", "", true},
       {"sequence data open the song chooser", [](auto& p) { return KorgMessage(p, {0x48, 0, 1, 2, 3}); },
        {"CloseReceivingWindow", "ShowSongChooser"}, " SYSEX SIZE: 10", "", true},

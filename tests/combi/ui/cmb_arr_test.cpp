@@ -531,6 +531,7 @@ TEST_F(CmbArrTest, EachElementTakesItsOwnAnswerAndARefusedOneIsNotCountedAsWritt
     return n;
   };
   const std::size_t currentBefore = sentWith(0x40);
+  const std::size_t programsBefore = sentWith(0x4C);
   const auto take = [&] {
     Bytes r = replies.front();
     replies.pop_front();
@@ -544,22 +545,21 @@ TEST_F(CmbArrTest, EachElementTakesItsOwnAnswerAndARefusedOneIsNotCountedAsWritt
   test::PastDeadlines(app);  // OK: timbre 2's program goes out at once
   ASSERT_EQ(prompts.Questions.size(), 1u);
   EXPECT_NE(prompts.Questions[0].find("Send another element (Timbre 2: "), std::string::npos) << prompts.Questions[0];
-  EXPECT_EQ(sentWith(0x4C), 1u);
+  EXPECT_EQ(sentWith(0x4C), programsBefore + 1);
   ASSERT_EQ(replies.size(), 1u);
   const Bytes timbre2Ack = take();
   standIn.AnswerWith = test::InstrumentStandIn::Answer::Err;
   test::PastDeadlines(app);  // OK: timbre 5's program, which the instrument refuses
   ASSERT_EQ(prompts.Questions.size(), 2u);
   EXPECT_NE(prompts.Questions[1].find("Send another element (Timbre 5: "), std::string::npos) << prompts.Questions[1];
-  EXPECT_EQ(sentWith(0x4C), 2u);
+  EXPECT_EQ(sentWith(0x4C), programsBefore + 2);
   ASSERT_EQ(replies.size(), 1u);
   const Bytes timbre5Err = take();
 
-  // The answers come, in order, late.
-  test::Elapse(app, 3000);
+  // The answers come, in order: the first two late.
   app.Receive().ReceiveSysEx(combiAck);
   app.Receive().ReceiveSysEx(timbre2Ack);
-  EXPECT_EQ(sentWith(0x4C), 2u) << "the late ACKs step nothing";
+  EXPECT_EQ(sentWith(0x4C), programsBefore + 2) << "the late ACKs step nothing";
   EXPECT_TRUE(prompts.Messages.empty()) << prompts.Messages[0];
   EXPECT_TRUE(app.Waits().Waiting(WaitFor::CombiSend));
   app.Receive().ReceiveSysEx(timbre5Err);
