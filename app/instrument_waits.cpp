@@ -123,7 +123,7 @@ void InstrumentWaits::Expired(std::uint64_t ticket, const std::string& why) {
   if (wait == WaitFor::kCount) return;
   if (const auto overdue = slots_[Index(wait)].ending.Overdue) {
     conversation_.KeepOpen(ticket);
-    overdue(why);
+    if (WindowText) WindowText(slots_[Index(wait)].ending.Window, overdue(why));
     return;
   }
   End(wait, why);

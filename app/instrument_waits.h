@@ -65,11 +65,12 @@ struct WaitEnding {
   // are said); may be empty.
   std::function<void()> Close;
   // A wait whose answer can take longer than its deadline counts (data of a
-  // length the program cannot know before they come): at the deadline it
-  // says so here and goes on waiting, its request still owed, until the
+  // length the program cannot know before they come): at the deadline its
+  // window shows these words (given why: "the Triton KBD did not answer
+  // within 44 s"), and it goes on waiting, its request still owed, until the
   // answer comes or the user ends it (its window closed). Empty: the wait
   // ends at its deadline.
-  std::function<void(const std::string& why)> Overdue;
+  std::function<std::string(const std::string& why)> Overdue;
   // The window that shows the wait (kCount: none): the user closing it ends
   // the wait, said.
   WindowId Window = WindowId::kCount;
@@ -124,6 +125,9 @@ class InstrumentWaits : public Asker {
 
   // The conversation the waits' requests are entered in.
   Conversation& Talk() { return conversation_; }
+  // Shows the words of a wait gone past its deadline in its window (the
+  // windows plug it in).
+  std::function<void(WindowId window, const std::string& text)> WindowText;
 
   // The conversation's deadlines end the waits.
   void Entered(std::uint64_t ticket) override;

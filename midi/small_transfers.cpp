@@ -4,7 +4,6 @@
 #include "app/text_helpers.h"
 #include "midi/midi_sender.h"
 #include "midi/sysex_messages.h"
-#include "midi/transfers.h"
 
 namespace pel {
 
@@ -101,9 +100,8 @@ bool RequestSequenceData(Application& app, const std::function<void()>& send) {
   // The data's length is known only once they come: past the deadline the
   // wait says that nothing has come yet and goes on until the data come or
   // the user closes the window.
-  ending.Overdue = [&app](const std::string& why) {
-    if (app.Transfer().ReceivingText)
-      app.Transfer().ReceivingText("Nothing has come yet: " + why + ".\nStill waiting; Esc stops the wait.");
+  ending.Overdue = [](const std::string& why) {
+    return "Nothing has come yet: " + why + ".\nStill waiting; Esc stops the wait.";
   };
   if (send) return app.Waits().Start(WaitFor::Sequence, std::move(ending), send);
   return app.Waits().Start(WaitFor::Sequence, std::move(ending),

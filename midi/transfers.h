@@ -182,7 +182,6 @@ class Transfers {
 
   // Windows that show or close on the receive side's word.
   std::function<void()> CloseReceivingWindow;       // "Receiving..." (REC_SM)
-  std::function<void(const std::string& text)> ReceivingText;  // its words, while it waits
   std::function<void()> FinishTransmittingWindow;   // "Transmitting..." (TRM_Z)
   // The same window as the progress of a stepwise send: shown modeless at
   // value of maximum, and closed again.

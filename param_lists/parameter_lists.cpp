@@ -1,6 +1,7 @@
 #include "param_lists/parameter_lists.h"
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "app/application.h"
 #include "combi/combi_editor.h"
@@ -98,18 +99,31 @@ std::string ParameterLists::ChangeName(int mode, int group, int parameter) {
     if (*kind == ParameterListKind::Combi && !L.CombiParameterListBuilt) Build(*kind);
     names = ChangeNames{p.ModelName, p.IsLE(), {}};
     const ParameterList& list = List(*kind);
-    std::string caption;
+    // The groups' captions by the rows they hold (a header names its first
+    // and last row; a last row before the first: up to the next header).
+    struct Group {
+      int first, last;
+      std::string caption;
+    };
+    std::vector<Group> groups;
     for (int r = 0; r <= ParameterList::kLastRow; ++r) {
       const ParameterListRow* row = list.Row(r);
-      if (!row) continue;
-      if (!IsEntryRow(row)) {
-        caption = std::string(row->Cell(0));
-        continue;
-      }
+      if (!row || IsEntryRow(row) || row->cells.size() < 3) continue;
+      groups.push_back({ParameterListNumber(row->Cell(1)), ParameterListNumber(row->Cell(2)), std::string(row->Cell(0))});
+    }
+    const auto captionOf = [&groups](int r) {
+      const Group* best = nullptr;
+      for (const Group& g : groups)
+        if (g.first <= r && (g.last >= r || g.last < g.first) && (!best || g.first > best->first)) best = &g;
+      return best ? best->caption : std::string();
+    };
+    for (int r = 0; r <= ParameterList::kLastRow; ++r) {
+      const ParameterListRow* row = list.Row(r);
+      if (!IsEntryRow(row)) continue;
       const int g = ParameterListNumber(row->Cell(3)), n = ParameterListNumber(row->Cell(4));
       if (g < 0 || row->Cell(0).empty()) continue;
       std::string name = "the change of " + std::string(row->Cell(0));
-      if (!caption.empty()) name += " (" + caption + ")";
+      if (const std::string caption = captionOf(r); !caption.empty()) name += " (" + caption + ")";
       names->byAddress.emplace(g * 65536 + n, std::move(name));
     }
   }

@@ -27,7 +27,8 @@ void HookTransferWindows(Application& app, WindowRegistry& w) {
   t.CloseReceivingWindow = [&w] {
     if (ManagedWindow* rec = w.Loaded(WindowId::REC_SM)) rec->HideWindow();
   };
-  t.ReceivingText = [&w](const std::string& text) {
+  app.Waits().WindowText = [&w](WindowId id, const std::string& text) {
+    if (id != WindowId::REC_SM) return;
     if (auto* rec = dynamic_cast<REC_SM*>(w.Loaded(WindowId::REC_SM))) rec->Label->setText(QString::fromStdString(text));
   };
   t.FinishTransmittingWindow = [&w] {

@@ -192,12 +192,6 @@ TEST_F(ListParTest, RefusedChangesInARowAreSaidOnceNamingTheParameter) {
   ListPar* w = Open(m.ProgramEdit);
   ASSERT_NE(w, nullptr);
   w->show();
-  const ParameterList& list = s.app.Lists().List(ParameterListKind::Program);
-  const ParameterListRow* row = list.Row(100);
-  ASSERT_NE(row, nullptr);
-  std::string caption;
-  for (int r = 100; r >= 0 && caption.empty(); --r)
-    if (const ParameterListRow* h = list.Row(r); h && h->cells.size() < 7) caption = std::string(h->Cell(0));
   s.standIn.AnswerWith = test::InstrumentStandIn::Answer::Err;
   for (int v = 40; v < 50; ++v) {
     Choose(w, 100, v);
@@ -207,8 +201,8 @@ TEST_F(ListParTest, RefusedChangesInARowAreSaidOnceNamingTheParameter) {
   auto& gather = static_cast<ManualTimer&>(s.app.Receive().RefusalTimer());
   ASSERT_TRUE(gather.IsActive());
   gather.Tick();
-  EXPECT_EQ(s.prompts.Messages, std::vector<std::string>{"The Triton KBD refused 10 changes of " +
-                                                         std::string(row->Cell(0)) + " (" + caption + ")."});
+  EXPECT_EQ(s.prompts.Messages,
+            std::vector<std::string>{"The Triton KBD refused 10 changes of TEMPO (ARPEGGIO SETTINGS)."});
   EXPECT_FALSE(gather.IsActive());
 
   // An ERR no entry is owed for.
